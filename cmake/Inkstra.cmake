@@ -1,0 +1,65 @@
+# Build conventions shared by every module: warnings as errors, no contraction of
+# floating-point expressions (results must not depend on the compiler's choice of
+# fused multiply-add), and the sanitizers of the CI build.
+
+add_compile_options(-Wall -Wextra -Werror -ffp-contract=off -fno-strict-aliasing)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+
+if(INKSTRA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_compile_definitions(INKSTRA_SANITIZE=1)
+endif()
+
+# inkstra_add_library(NAME [DIR dir]): one static library per folder, from every
+# .cpp directly in the folder.
+function(inkstra_add_library name)
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC platform)
+endfunction()
+
+# inkstra_add_tests(NAME LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,
+# run with the test kit's main (a fresh INKSTRA_HOME and the virtual clock).
+function(inkstra_add_tests name)
+  if(NOT INKSTRA_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} testkit_main GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    INKSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" INKSTRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
+endfunction()
+
+# inkstra_shared_module(TARGET): a module that other code loads by file name. It
+# exports only its extern "C" entries: the static libraries it carries stay its own.
+function(inkstra_shared_module target)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
+endfunction()
+
+# inkstra_add_resources(TARGET MODULE RCFILE): compile a module's resource script
+# into a table linked into the module.
+function(inkstra_add_resources target module rcfile)
+  get_filename_component(rcabs ${rcfile} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND rescomp --module ${module} --output ${out} --depfile ${out}.d ${rcabs}
+    DEPENDS rescomp ${rcabs}
+    DEPFILE ${out}.d
+    COMMENT "Compiling resources of ${module}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -1,0 +1,162 @@
+// The platform's own services that have no Windows name: the home folder and
+// its configuration, the drive map, the clock, code pages and fault injection.
+// Code above the platform uses the Windows calls; these serve the platform's own
+// parts, the test kit and the program's start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#define PLATFORM_API __attribute__((visibility("default")))
+
+namespace platform {
+
+// $INKSTRA_HOME (else $XDG_CONFIG_HOME/inkstra, else ~/.config/inkstra), created
+// and filled with its default files on first use.
+PLATFORM_API const std::string& HomeDir();
+
+// platform.ini, read once; values are UTF-8.
+PLATFORM_API std::string ConfigString(std::string_view section, std::string_view key,
+                                      std::string_view defaultValue);
+PLATFORM_API int ConfigInt(std::string_view section, std::string_view key, int defaultValue);
+
+// Forgets every cached setting and the drive map, so that a test can point
+// INKSTRA_HOME elsewhere; platform parts register what they must drop too.
+PLATFORM_API void ResetForTests();
+PLATFORM_API void RegisterResetHook(void (*hook)());
+
+// Drives. Kinds follow GetDriveType, plus CD-ROM and RAM disk for the file library.
+enum DriveKind : uint8_t {
+  DRIVEKIND_NONE = 0,
+  DRIVEKIND_REMOVABLE = 2,
+  DRIVEKIND_FIXED = 3,
+  DRIVEKIND_REMOTE = 4,
+  DRIVEKIND_CDROM = 10,
+  DRIVEKIND_RAMDISK = 11,
+};
+
+struct DriveInfo {
+  char letter = 0;         // 'A'..'Z'
+  std::string root;        // host folder, UTF-8, without a trailing '/'
+  DriveKind kind = DRIVEKIND_NONE;
+  bool readOnly = false;
+  std::string label;       // volume label (ANSI)
+  uint64_t capacity = 0;   // bytes reported as the drive's size; 0 = the host's
+};
+
+// The drive of index 0 = A: .. 25 = Z:, or null when unmapped.
+PLATFORM_API const DriveInfo* GetDrive(int index);
+
+// Which code page a name is in: the Windows calls take ANSI names, the DOS calls OEM.
+enum class NameCodePage { Ansi, Oem };
+
+// DOS error numbers the resolver reports.
+enum DosError : uint16_t {
+  DOSERR_NONE = 0,
+  DOSERR_INVALID_FUNCTION = 1,
+  DOSERR_FILE_NOT_FOUND = 2,
+  DOSERR_PATH_NOT_FOUND = 3,
+  DOSERR_TOO_MANY_OPEN_FILES = 4,
+  DOSERR_ACCESS_DENIED = 5,
+  DOSERR_INVALID_HANDLE = 6,
+  DOSERR_NOT_ENOUGH_MEMORY = 8,
+  DOSERR_INVALID_ACCESS = 12,
+  DOSERR_INVALID_DRIVE = 15,
+  DOSERR_CURRENT_DIRECTORY = 16,
+  DOSERR_NOT_SAME_DEVICE = 17,
+  DOSERR_NO_MORE_FILES = 18,
+  DOSERR_WRITE_PROTECT = 19,
+  DOSERR_NOT_READY = 21,
+  DOSERR_WRITE_FAULT = 29,
+  DOSERR_READ_FAULT = 30,
+  DOSERR_SHARING_VIOLATION = 32,
+  DOSERR_LOCK_VIOLATION = 33,
+  DOSERR_HANDLE_DISK_FULL = 39,
+  DOSERR_FILE_EXISTS = 80,
+  DOSERR_CANNOT_MAKE = 82,
+  DOSERR_INVALID_PARAMETER = 87,
+  DOSERR_DISK_FULL = 112,
+  DOSERR_INVALID_NAME = 123,
+};
+
+// A DOS path split into its drive and its absolute, normalised directory part
+// ("\DIR\NAME.EXT"): relative paths are taken from the current directory of the
+// drive; "." and ".." are resolved and never climb above the drive's root.
+struct DosPath {
+  int drive = -1;          // 0 = A:
+  std::string path;        // starts with '\', in the code page it was given in
+};
+PLATFORM_API bool ParseDosPath(std::string_view dos, NameCodePage cp, DosPath& out,
+                               uint16_t* dosError);
+
+// Resolves a DOS path to a host path. Components that do not exist in their exact
+// case are matched case-insensitively; a missing last component keeps its name
+// (for creating). The host path is UTF-8.
+PLATFORM_API bool DosToHostPath(std::string_view dos, NameCodePage cp, std::string& host,
+                                uint16_t* dosError);
+// The DOS form ("Z:\HOME\...") of a host path, in ANSI; unmappable characters
+// become '_'.
+PLATFORM_API std::string HostToDosPath(const std::string& host);
+
+// Current drive (0 = A:) and current directory of each drive ("\DIR" form, ANSI).
+PLATFORM_API int CurrentDrive();
+PLATFORM_API bool SetCurrentDrive(int drive);
+PLATFORM_API std::string CurrentDirectory(int drive);
+PLATFORM_API void SetCurrentDirectory(int drive, const std::string& dir);
+
+// The clock: monotonic for people, virtual in tests (INKSTRA_TEST=1 or on
+// request), where it moves only when a test or the idle queue advances it.
+PLATFORM_API uint32_t ClockNow();
+PLATFORM_API bool ClockIsVirtual();
+PLATFORM_API void ClockSetVirtual(bool on);
+PLATFORM_API void ClockAdvance(uint32_t ms);
+// Reads of the clock with nothing else happening in between advance a virtual
+// clock after a while, so that loops busy-waiting on the tick count end; the
+// message queue calls this whenever it does real work.
+PLATFORM_API void ClockNoteActivity();
+
+// Code pages. The program's text is ANSI (Windows-1252), OEM is 850; a test can
+// switch to 932 to exercise two-byte character handling.
+PLATFORM_API int AnsiCodePage();
+PLATFORM_API void SetAnsiCodePageForTests(int codePage);  // 1252 or 932
+PLATFORM_API int OemCodePage();                            // 850 (437 on request)
+PLATFORM_API void SetOemCodePageForTests(int codePage);
+PLATFORM_API bool IsLeadByte(uint8_t ch);
+PLATFORM_API uint8_t AnsiToOemChar(uint8_t ch);
+PLATFORM_API uint8_t OemToAnsiChar(uint8_t ch);
+PLATFORM_API uint32_t AnsiCharToUnicode(uint8_t ch);
+// Windows-1252 case mapping: a-z, 0xE0-0xFE but 0xF7, 0x9A/0x9C/0x9E and 0xFF.
+PLATFORM_API uint8_t AnsiUpperChar(uint8_t ch);
+PLATFORM_API uint8_t AnsiLowerChar(uint8_t ch);
+// The ANSI byte of a code point, or -1 when Windows-1252 has none.
+PLATFORM_API int UnicodeToAnsiChar(uint32_t codePoint);
+PLATFORM_API std::string AnsiToUtf8(std::string_view ansi);
+PLATFORM_API std::string OemToUtf8(std::string_view oem);
+// False when the text holds a character the code page cannot represent (it is
+// written as '_') or is not valid UTF-8.
+PLATFORM_API bool Utf8ToAnsi(std::string_view utf8, std::string& ansi);
+PLATFORM_API bool Utf8ToOem(std::string_view utf8, std::string& oem);
+
+// Fault injection for tests: the n-th next operation of a kind fails (1 = the next).
+enum FaultKind : int {
+  FAULT_GLOBAL_ALLOC,
+  FAULT_LOCAL_ALLOC,
+  FAULT_FILE_OPEN,
+  FAULT_FILE_READ,
+  FAULT_FILE_WRITE,
+  FAULT_FILE_RENAME,
+  FAULT_POOL_ALLOC,
+  FAULT_KIND_COUNT
+};
+PLATFORM_API void FailNth(FaultKind kind, int n);
+PLATFORM_API void ClearFaults();
+// Called by the implementations before an operation of the kind.
+PLATFORM_API bool ShouldFail(FaultKind kind);
+
+// Debug output goes to standard error when [debug] OutputDebugString=1 in
+// platform.ini or INKSTRA_DEBUG=1.
+PLATFORM_API bool DebugOutputEnabled();
+PLATFORM_API void DebugLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+// The platform's declarations, in one include.
+#pragma once
+
+#include "win/wintypes.h"
+#include "win/kernel.h"

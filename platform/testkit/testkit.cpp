@@ -1,0 +1,58 @@
+#include "platform/testkit/testkit.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace testkit {
+namespace {
+std::vector<std::string>& Homes() {
+  static std::vector<std::string> homes;
+  return homes;
+}
+std::string g_home;
+}  // namespace
+
+const std::string& Home() { return g_home; }
+
+void FreshHome() {
+  std::string tmpl = std::filesystem::temp_directory_path().string() + "/inkstra-test-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back(0);
+  if (!::mkdtemp(buf.data())) std::abort();
+  g_home = buf.data();
+  Homes().push_back(g_home);
+  ::setenv("INKSTRA_HOME", g_home.c_str(), 1);
+  platform::ResetForTests();
+  platform::HomeDir();
+}
+
+void RemoveHomes() {
+  std::error_code ec;
+  for (auto& h : Homes()) std::filesystem::remove_all(h, ec);
+  Homes().clear();
+}
+
+std::string DriveC(const std::string& relative) { return g_home + "/drive_c/" + relative; }
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool WriteHostFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary);
+  f << bytes;
+  return bool(f);
+}
+
+}  // namespace testkit

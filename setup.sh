@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Inkstra, builds it and starts the editor.
+#   ./setup.sh                      install what is missing, build (release), run the editor
+#   ./setup.sh --preset=asan --no-run   the same for the test build, without running
+set -euo pipefail
+cd "$(dirname "$0")"
+
+preset=release
+run=1
+args=()
+for a in "$@"; do
+  case "$a" in
+    --preset=*) preset="${a#*=}" ;;
+    --no-run) run=0 ;;
+    *) args+=("$a") ;;
+  esac
+done
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
+  libx11-dev libxext-dev xvfb x11-apps x11-utils
+  fonts-dejavu-core fonts-liberation fonts-urw-base35
+  libwmf-bin ghostscript libcairo2-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+
+if ((run)); then
+  if [ -x "build/$preset/bin/inkstra" ]; then
+    exec "build/$preset/bin/inkstra" "${args[@]}"
+  fi
+  echo "Built everything in build/$preset."
+fi

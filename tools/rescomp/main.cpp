@@ -1,0 +1,5 @@
+#include <cstdio>
+int main() {
+  std::fprintf(stderr, "rescomp: not built yet\n");
+  return 1;
+}
