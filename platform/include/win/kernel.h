@@ -178,3 +178,39 @@ WINAPI_EXPORT DWORD GetVersion(void);
 WINAPI_EXPORT DWORD GetWinFlags(void);
 
 WINAPI_END
+
+// Catch and Throw. A Catch point is a scope here rather than a second return:
+// CatchScope(buf, body) runs body and answers 0 when it completes, or the value
+// of a Throw(buf, value) made anywhere inside it. The Throw unwinds as a C++
+// exception, so destructors run; scopes of other buffers let it pass.
+typedef int16_t CATCHBUF[9];
+typedef int16_t* LPCATCHBUF;
+
+namespace platform {
+// What Throw raises; code between the Throw and its scope must let it pass.
+struct WINAPI_EXPORT ThrowSignal {
+  const int16_t* buffer;
+  int value;
+  ThrowSignal(const int16_t* b, int v) : buffer(b), value(v) {}
+  virtual ~ThrowSignal();
+};
+}  // namespace platform
+
+[[noreturn]] WINAPI_EXPORT void Throw(const int16_t* catchBuf, int value);
+
+template <class Body>
+int CatchScope(CATCHBUF& buf, Body&& body) {
+  try {
+    body();
+  } catch (const platform::ThrowSignal& signal) {
+    if (signal.buffer != buf) throw;
+    return int16_t(signal.value);
+  }
+  return 0;
+}
+
+// The original's name for the same scope.
+template <class Body>
+int Catch(CATCHBUF& buf, Body&& body) {
+  return CatchScope(buf, static_cast<Body&&>(body));
+}
