@@ -1,0 +1,82 @@
+#include "document/propertylist.h"
+
+#include <cstdio>
+
+namespace document {
+
+PropertyList::Map& PropertyList::EnsureMap() {
+  if (!m_map) m_map = std::make_unique<Map>();
+  return *m_map;
+}
+
+int16_t PropertyList::SetProperty(uint16_t id, int16_t value) {
+  if (id == PROP_LOCKED) {
+    m_flagWord = uint16_t((m_flagWord & ~1u) | (uint16_t(value) & 1u));
+    return 1;
+  }
+  if (id == PROP_SHOWN) {
+    m_flagWord = uint16_t((m_flagWord & ~2u) | ((uint16_t(value) & 1u) << 1));
+    return 1;
+  }
+  return StorePropertyNumber(id, value);
+}
+
+int16_t PropertyList::StorePropertyNumber(uint32_t key, int16_t value) {
+  Value& v = EnsureMap()[key];
+  v.isText = false;
+  v.text.clear();
+  v.text.shrink_to_fit();
+  v.number = value;
+  return 1;
+}
+
+int16_t PropertyList::SetPropertyText(const char* text, uint32_t key) {
+  if (!text) {
+    RemoveKey(key);
+    return 1;
+  }
+  Value& v = EnsureMap()[key];
+  v.isText = true;
+  v.number = 0;
+  v.text = text;
+  return 1;
+}
+
+void PropertyList::RemoveKey(uint32_t key) {
+  if (!m_map) return;
+  m_map->erase(key);
+  if (m_map->empty()) m_map.reset();
+}
+
+int16_t PropertyList::GetProperty(uint16_t id, int16_t& value) const {
+  if (id == PROP_LOCKED || id == PROP_SHOWN) {
+    value = int16_t((m_flagWord >> (id - 1)) & 1);
+    return 1;
+  }
+  if (!m_map) return 0;
+  auto it = m_map->find(id);
+  if (it == m_map->end() || it->second.isText) return 0;
+  value = it->second.number;
+  return 1;
+}
+
+int16_t PropertyList::GetPropertyText(uint32_t key, std::string& text) const {
+  if (!m_map) return 0;
+  auto it = m_map->find(key);
+  if (it == m_map->end()) return 0;
+  if (it->second.isText) {
+    text = it->second.text;
+  } else {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%d", int(it->second.number));
+    text = buf;
+  }
+  return 1;
+}
+
+void PropertyList::CopyPropertyList(const PropertyList& source, PropertyList& destination) {
+  destination.m_flagWord = source.m_flagWord;
+  destination.m_map = source.m_map ? std::make_unique<Map>(*source.m_map) : nullptr;
+}
+
+}  // namespace document

@@ -1,0 +1,108 @@
+// A doubly linked list whose nodes each hold one counted reference. Positions
+// are node pointers, stable while the node lives; null means "no position".
+#pragma once
+
+#include <cstdint>
+
+#include "document/sharedobject.h"
+
+namespace document {
+
+template <class T>
+class SharedList {
+ public:
+  struct Node {
+    Node* next = nullptr;
+    Node* prev = nullptr;
+    SharedRef<T> data;
+  };
+  using Position = Node*;
+
+  SharedList() = default;
+  SharedList(const SharedList& other) {
+    for (Node* n = other.m_head; n; n = n->next) InsertSharedInList(nullptr, n->data.Get());
+  }
+  SharedList& operator=(const SharedList& other) {
+    if (this != &other) {
+      SharedList copy(other);
+      Swap(copy);
+    }
+    return *this;
+  }
+  ~SharedList() { ReleaseListItems(); }
+
+  // Before pos, or at the tail without one; the node takes a reference.
+  Position InsertSharedInList(Position pos, T* object) {
+    Node* n = new Node;
+    if (!pos) {
+      n->prev = m_tail;
+      (m_tail ? m_tail->next : m_head) = n;
+      m_tail = n;
+    } else {
+      n->next = pos;
+      n->prev = pos->prev;
+      (pos->prev ? pos->prev->next : m_head) = n;
+      pos->prev = n;
+    }
+    ++m_count;
+    n->data.Set(object);
+    return n;
+  }
+
+  // After pos, or at the head without one.
+  Position InsertSharedAfter(Position pos, T* object) {
+    if (!pos) return InsertSharedInList(m_head, object);
+    return InsertSharedInList(pos->next, object);
+  }
+
+  // Releases every reference from head to tail, then removes every node.
+  void ReleaseListItems() {
+    for (Node* n = m_head; n; n = n->next) n->data.Release();
+    while (m_head) {
+      Node* next = m_head->next;
+      delete m_head;
+      m_head = next;
+    }
+    m_tail = nullptr;
+    m_count = 0;
+  }
+
+  // Releases the node's reference and removes it; returns the next position.
+  Position RemoveAt(Position pos) {
+    if (!pos) return nullptr;
+    Node* next = pos->next;
+    (pos->prev ? pos->prev->next : m_head) = pos->next;
+    (pos->next ? pos->next->prev : m_tail) = pos->prev;
+    --m_count;
+    delete pos;
+    return next;
+  }
+
+  Position Find(const T* object, Position start = nullptr) const {
+    for (Node* n = start ? start : m_head; n; n = n->next)
+      if (n->data.Get() == object) return n;
+    return nullptr;
+  }
+
+  Position GetHeadPosition() const { return m_head; }
+  Position GetTailPosition() const { return m_tail; }
+  static Position Next(Position pos) { return pos ? pos->next : nullptr; }
+  static Position Prev(Position pos) { return pos ? pos->prev : nullptr; }
+  static T* GetAt(Position pos) { return pos ? pos->data.Get() : nullptr; }
+  static SharedRef<T>& RefAt(Position pos) { return pos->data; }
+  uint32_t GetCount() const { return m_count; }
+  bool IsEmpty() const { return m_count == 0; }
+
+  void Swap(SharedList& other) {
+    std::swap(m_head, other.m_head);
+    std::swap(m_tail, other.m_tail);
+    std::swap(m_count, other.m_count);
+  }
+
+ private:
+  Node* m_head = nullptr;
+  Node* m_tail = nullptr;
+  uint32_t m_count = 0;  // wider than the original's 16 bits: layers may hold more
+};
+
+}  // namespace document

@@ -1,0 +1,20 @@
+#include "document/sharedobject.h"
+
+namespace document {
+
+CSharedObject* CSharedObject::AddRef(CSharedObject* object) {
+  if (object && object->m_refCount != kImmortal) ++object->m_refCount;
+  return object;
+}
+
+void CSharedObject::Release(CSharedObject* object) {
+  if (!object || object->m_refCount == kImmortal) return;
+  if (object->m_refCount >= 2) {
+    --object->m_refCount;
+    return;
+  }
+  object->m_refCount = 0;
+  delete object;
+}
+
+}  // namespace document

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "document/propertylist.h"
+
+namespace document {
+namespace {
+
+TEST(PropertyList, FlagPropertiesLiveOutsideTheMap) {
+  PropertyList p;
+  int16_t v = 0;
+  std::string text = "unchanged";
+  EXPECT_EQ(p.GetProperty(PROP_SHOWN, v), 1);
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(p.GetPropertyText(PROP_SHOWN, text), 0);
+  EXPECT_EQ(text, "unchanged");
+  EXPECT_EQ(p.SetProperty(PROP_LOCKED, 1), 1);
+  EXPECT_TRUE(p.IsLocked());
+  p.SetProperty(PROP_LOCKED, 2);  // only bit 0 counts
+  EXPECT_FALSE(p.IsLocked());
+  p.SetProperty(PROP_SHOWN, 0);
+  EXPECT_FALSE(p.IsShown());
+  EXPECT_EQ(p.Entries(), nullptr);
+}
+
+TEST(PropertyList, NumbersAndTexts) {
+  PropertyList p;
+  p.SetProperty(13, -1);
+  std::string text;
+  ASSERT_EQ(p.GetPropertyText(13, text), 1);
+  EXPECT_EQ(text, "-1");
+  p.SetPropertyTextById("Layer 1", PROP_NAME);
+  int16_t v = 99;
+  EXPECT_EQ(p.GetProperty(PROP_NAME, v), 0);
+  EXPECT_EQ(v, 99);
+  p.SetProperty(PROP_NAME, 4);  // a number replaces the text
+  EXPECT_EQ(p.GetProperty(PROP_NAME, v), 1);
+  EXPECT_EQ(v, 4);
+  ASSERT_EQ(p.GetPropertyText(PROP_NAME, text), 1);
+  EXPECT_EQ(text, "4");
+  const uint32_t named = 0x00050001;
+  p.SetPropertyText(std::string(100000, 'x').c_str(), named);
+  ASSERT_EQ(p.GetPropertyText(named, text), 1);
+  EXPECT_EQ(text.size(), 100000u);
+  p.SetPropertyText(nullptr, named);
+  EXPECT_FALSE(p.HasKey(named));
+  p.RemoveKey(13);
+  p.RemoveKey(PROP_NAME);
+  EXPECT_EQ(p.Entries(), nullptr);
+}
+
+TEST(PropertyList, CopiesShareNothing) {
+  PropertyList a;
+  a.SetProperty(PROP_LOCKED, 1);
+  a.SetPropertyTextById("page", PROP_NAME);
+  PropertyList b(a);
+  a.FreePropertyList();
+  std::string text;
+  ASSERT_EQ(b.GetPropertyText(PROP_NAME, text), 1);
+  EXPECT_EQ(text, "page");
+  EXPECT_TRUE(b.IsLocked());
+}
+
+}  // namespace
+}  // namespace document
