@@ -177,6 +177,10 @@ WINAPI_EXPORT void MessageBeep(UINT type);
 WINAPI_EXPORT DWORD GetVersion(void);
 WINAPI_EXPORT DWORD GetWinFlags(void);
 
+// Tasks: one per process (platform/tasks.h has the test switch).
+WINAPI_EXPORT HTASK GetCurrentTask(void);
+WINAPI_EXPORT void Yield(void);
+
 WINAPI_END
 
 // Catch and Throw. A Catch point is a scope here rather than a second return:
