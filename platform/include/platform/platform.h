@@ -154,6 +154,16 @@ PLATFORM_API void ClearFaults();
 // Called by the implementations before an operation of the kind.
 PLATFORM_API bool ShouldFail(FaultKind kind);
 
+// Memory. GetFreeSpace reports the budget less the bytes of live global and local
+// blocks, and an allocation beyond it fails. The budget is [memory] BudgetKB in
+// platform.ini (64 MB when absent); a test can set it in bytes (0 = back to the
+// configured one).
+PLATFORM_API void SetMemoryBudgetForTests(uint32_t bytes);
+// Live global and local memory handles; ReportOpenMemoryHandles also lists them
+// on standard error (which happens at exit when INKSTRA_DEBUG=1).
+PLATFORM_API size_t OpenMemoryHandles();
+PLATFORM_API size_t ReportOpenMemoryHandles();
+
 // Debug output goes to standard error when [debug] OutputDebugString=1 in
 // platform.ini or INKSTRA_DEBUG=1.
 PLATFORM_API bool DebugOutputEnabled();

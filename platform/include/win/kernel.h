@@ -36,6 +36,9 @@
 #define LMEM_DISCARDED 0x4000
 #define LMEM_LOCKCOUNT 0x00FF
 
+#define GlobalDiscard(h) GlobalReAlloc((h), 0, GMEM_MOVEABLE)
+#define LocalDiscard(h) LocalReAlloc((h), 0, LMEM_MOVEABLE)
+
 // Files.
 #define OF_READ 0x0000
 #define OF_WRITE 0x0001
@@ -91,8 +94,15 @@ typedef struct tagOFSTRUCT {
 
 WINAPI_BEGIN
 
+// Every GlobalAlloc, and every GlobalReAlloc that needs memory, is an allocation
+// that platform::FailNth(FAULT_GLOBAL_ALLOC, n) can make fail (FAULT_LOCAL_ALLOC
+// for the local calls). A failed call returns 0 and changes nothing.
 WINAPI_EXPORT HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+// Keeps the contents and the handle. An unlocked moveable block may move; a
+// locked or fixed one moves only when flags hold GMEM_MOVEABLE, else it must fit
+// where it is. 0 bytes with GMEM_MOVEABLE discards an unlocked moveable block.
 WINAPI_EXPORT HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
+// 0 on success, the handle when it names no block.
 WINAPI_EXPORT HGLOBAL GlobalFree(HGLOBAL mem);
 WINAPI_EXPORT void* GlobalLock(HGLOBAL mem);
 WINAPI_EXPORT BOOL GlobalUnlock(HGLOBAL mem);
