@@ -164,6 +164,12 @@ PLATFORM_API void SetMemoryBudgetForTests(uint32_t bytes);
 PLATFORM_API size_t OpenMemoryHandles();
 PLATFORM_API size_t ReportOpenMemoryHandles();
 
+// MessageBeep calls, counted so that tests can see them; the display installs a
+// sink that rings.
+PLATFORM_API uint32_t MessageBeepCount();
+PLATFORM_API uint16_t LastMessageBeepType();
+PLATFORM_API void SetMessageBeepSink(void (*sink)(uint16_t type));
+
 // Debug output goes to standard error when [debug] OutputDebugString=1 in
 // platform.ini or INKSTRA_DEBUG=1.
 PLATFORM_API bool DebugOutputEnabled();
