@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/testkit/testkit.h"
 #include "win/windows.h"
 
 namespace {
@@ -254,6 +255,19 @@ TEST(GlobalMemory, HugeAndNegativeSizesFailCleanly) {
   EXPECT_EQ(GlobalReAlloc(h, DWORD(-1), GMEM_MOVEABLE), 0);
   EXPECT_EQ(GlobalSize(h), 4u);
   GlobalFree(h);
+}
+
+TEST(GlobalMemory, TheBudgetComesFromPlatformIni) {
+  platform::SetMemoryBudgetForTests(0x40000000);
+  DWORD used = 0x40000000 - GetFreeSpace(0);
+  platform::SetMemoryBudgetForTests(0);
+  EXPECT_EQ(GetFreeSpace(0), 64u * 1024 * 1024 - used);
+  std::string ini = testkit::Home() + "/platform.ini";
+  ASSERT_TRUE(
+      testkit::WriteHostFile(ini, testkit::ReadHostFile(ini) + "\n[memory]\nBudgetKB=2048\n"));
+  platform::ResetForTests();
+  EXPECT_EQ(GetFreeSpace(0), 2048u * 1024 - used);
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 2048 * 1024 - used + 1), 0);
 }
 
 TEST(GlobalMemory, HandleOfAnyPointerIntoABlock) {
