@@ -35,6 +35,7 @@ function(inkstra_add_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  inkstra_test_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} testkit_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
@@ -50,16 +51,35 @@ function(inkstra_shared_module target)
 endfunction()
 
 # inkstra_add_resources(TARGET MODULE RCFILE): compile a module's resource script
-# into a table linked into the module.
+# into the generated unit linked into the module: its resource table, its
+# registration with the platform and its platform_ThisModule(). A script may
+# #include headers beside it or by their path from the repository root.
 function(inkstra_add_resources target module rcfile)
   get_filename_component(rcabs ${rcfile} ABSOLUTE)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   add_custom_command(
     OUTPUT ${out}
-    COMMAND rescomp --module ${module} --output ${out} --depfile ${out}.d ${rcabs}
+    COMMAND rescomp --module ${module} --output ${out} --depfile ${out}.d
+            -I ${CMAKE_SOURCE_DIR} ${rcabs}
     DEPENDS rescomp ${rcabs}
     DEPFILE ${out}.d
     COMMENT "Compiling resources of ${module}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# inkstra_test_resources(TARGET DIR): a test program's own resources, from the one
+# script in DIR/tests/resources/ when there is one; the module takes the
+# script's name in upper case.
+function(inkstra_test_resources target dir)
+  file(GLOB scripts CONFIGURE_DEPENDS ${dir}/tests/resources/*.rc)
+  list(LENGTH scripts count)
+  if(count GREATER 1)
+    message(FATAL_ERROR "${dir}/tests/resources holds more than one resource script")
+  endif()
+  if(count EQUAL 1)
+    get_filename_component(name ${scripts} NAME_WE)
+    string(TOUPPER ${name} module)
+    inkstra_add_resources(${target} ${module} ${scripts})
+  endif()
 endfunction()

@@ -1,5 +1,137 @@
+// rescomp: compiles a module's resource script into the C++ unit that carries
+// the module's resource table and registers the module with the platform.
+//
+//   rescomp --module NAME --output OUT.cpp [--depfile OUT.d] [-I DIR]... [SCRIPT.rc]
+//
+// Without a script the unit registers the module with an empty table, so that
+// every module has a handle. Errors are printed as "file:line: message"; on any
+// error nothing is written and the exit status is 1.
 #include <cstdio>
-int main() {
-  std::fprintf(stderr, "rescomp: not built yet\n");
-  return 1;
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "diagnostics.h"
+#include "resources.h"
+#include "script.h"
+#include "source.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: rescomp --module NAME --output OUT.cpp [--depfile OUT.d] [-I DIR]... "
+               "[SCRIPT.rc]\n");
+  return 2;
+}
+
+// Writes through a temporary file, so that a failed run never leaves half a unit.
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    out.close();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
+// Make's rules: a blank, '#' and '\' before a blank are escaped with '\', '$' is doubled.
+std::string DepPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == ' ' || c == '#') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
+}
+
+bool ValidModuleName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '-' || c == '.'))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string module, output, depfile, script;
+  std::vector<std::string> includeDirs;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& to) {
+      if (i + 1 >= argc) return false;
+      to = argv[++i];
+      return true;
+    };
+    bool ok = true;
+    if (a == "--module") {
+      ok = value(module);
+    } else if (a == "--output") {
+      ok = value(output);
+    } else if (a == "--depfile") {
+      ok = value(depfile);
+    } else if (a == "-I") {
+      std::string d;
+      ok = value(d);
+      includeDirs.push_back(d);
+    } else if (a.size() > 2 && a.compare(0, 2, "-I") == 0) {
+      includeDirs.push_back(a.substr(2));
+    } else if (!a.empty() && a[0] == '-') {
+      ok = false;
+    } else if (script.empty()) {
+      script = a;
+    } else {
+      ok = false;
+    }
+    if (!ok) return Usage();
+  }
+  if (module.empty() || output.empty()) return Usage();
+  if (!ValidModuleName(module)) {
+    std::fprintf(stderr, "rescomp: %s is not a module name (letters, digits, _ - .)\n",
+                 module.c_str());
+    return 1;
+  }
+
+  rescomp::Diagnostics diag;
+  rescomp::Source source(diag, includeDirs);
+  rescomp::ResourceSet resources(diag);
+  if (!script.empty() && source.Load(script)) {
+    rescomp::Parser parser(source, resources, diag);
+    parser.Run();
+  }
+  resources.Finish();
+
+  std::error_code ec;
+  if (diag.Count() > 0) {
+    fs::remove(output, ec);
+    return 1;
+  }
+  std::string scriptName = script.empty() ? std::string() : fs::path(script).filename().string();
+  if (!WriteFile(output, rescomp::WriteModuleUnit(module, scriptName, resources.Resources()))) {
+    std::fprintf(stderr, "rescomp: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  if (!depfile.empty()) {
+    std::string deps = DepPath(output) + ":";
+    for (const std::string& f : source.Files()) deps += " \\\n  " + DepPath(f);
+    deps += "\n";
+    if (!WriteFile(depfile, deps)) {
+      std::fprintf(stderr, "rescomp: cannot write %s\n", depfile.c_str());
+      return 1;
+    }
+  }
+  return 0;
 }

@@ -92,6 +92,20 @@ typedef struct tagOFSTRUCT {
 // GetFreeSpace flags.
 #define GFS_NOCOMPACT 0x0002
 
+// Resource types.
+#define RT_CURSOR MAKEINTRESOURCE(1)
+#define RT_BITMAP MAKEINTRESOURCE(2)
+#define RT_ICON MAKEINTRESOURCE(3)
+#define RT_MENU MAKEINTRESOURCE(4)
+#define RT_DIALOG MAKEINTRESOURCE(5)
+#define RT_STRING MAKEINTRESOURCE(6)
+#define RT_FONTDIR MAKEINTRESOURCE(7)
+#define RT_FONT MAKEINTRESOURCE(8)
+#define RT_ACCELERATOR MAKEINTRESOURCE(9)
+#define RT_RCDATA MAKEINTRESOURCE(10)
+#define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
+#define RT_GROUP_ICON MAKEINTRESOURCE(14)
+
 WINAPI_BEGIN
 
 // Every GlobalAlloc, and every GlobalReAlloc that needs memory, is an allocation
@@ -149,6 +163,7 @@ WINAPI_EXPORT int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultTex
 WINAPI_EXPORT UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 WINAPI_EXPORT BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
+// Copies at most size - 1 characters and a NUL; a missing string gives "" and 0.
 WINAPI_EXPORT int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
 WINAPI_EXPORT void AnsiToOem(LPCSTR ansi, LPSTR oem);

@@ -1,0 +1,23 @@
+// The module registry shared by the kernel's parts: the live modules by handle.
+#pragma once
+
+#include "platform/core/handles.h"
+#include "platform/module.h"
+
+namespace platform::internal {
+
+// What the platform keeps about a registered module. The tables themselves stay
+// in the module's image.
+struct Module {
+  const ModuleInfo* info = nullptr;
+};
+
+// Module handles are even values from 0x0200 on: above 32, so that they never
+// read as the error values below 32 that loading a library answers, and apart
+// from the small values other kinds start at.
+HandleTable<Module>& Modules();
+
+// The live module of a handle, or null.
+Module* GetModule(HMODULE module);
+
+}  // namespace platform::internal

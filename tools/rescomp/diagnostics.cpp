@@ -1,0 +1,17 @@
+#include "diagnostics.h"
+
+#include <cstdio>
+
+namespace rescomp {
+
+void Diagnostics::Error(const Location& at, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", at.Describe().c_str(), message.c_str());
+  ++m_count;
+}
+
+void Diagnostics::Fatal(const std::string& message) {
+  std::fprintf(stderr, "rescomp: %s\n", message.c_str());
+  ++m_count;
+}
+
+}  // namespace rescomp

@@ -1,0 +1,31 @@
+// Where a token came from, and the compiler's error list. Errors are printed as
+// "file:line: message" the moment they are found; the compiler keeps going where
+// it safely can, so that one run lists every bad id and string of a script.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace rescomp {
+
+struct Location {
+  std::shared_ptr<const std::string> file;
+  int line = 0;
+
+  std::string Describe() const {
+    return (file ? *file : std::string("<command line>")) + ":" + std::to_string(line);
+  }
+};
+
+class Diagnostics {
+ public:
+  void Error(const Location& at, const std::string& message);
+  // A failure with no place in a script (a file that cannot be written).
+  void Fatal(const std::string& message);
+  int Count() const { return m_count; }
+
+ private:
+  int m_count = 0;
+};
+
+}  // namespace rescomp

@@ -1,0 +1,289 @@
+#include "script.h"
+
+#include <cstring>
+
+namespace rescomp {
+
+namespace {
+
+const char* const kOptions[] = {"DISCARDABLE", "MOVEABLE", "FIXED",     "PURE",
+                                "IMPURE",      "PRELOAD",  "LOADONCALL"};
+
+bool IsHexText(const std::string& s) {
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+int Hex(char c) {
+  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// A C integer literal: decimal, 0x hex or 0 octal, with an optional U/L suffix.
+bool ParseInteger(const std::string& text, int64_t& value) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == 'L' || text[end - 1] == 'l' || text[end - 1] == 'U' ||
+                     text[end - 1] == 'u'))
+    --end;
+  std::string digits = text.substr(0, end);
+  int base = 10;
+  size_t i = 0;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    i = 2;
+  } else if (digits.size() > 1 && digits[0] == '0') {
+    base = 8;
+    i = 1;
+  }
+  if (i >= digits.size()) return false;
+  value = 0;
+  for (; i < digits.size(); ++i) {
+    char c = digits[i];
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && IsHexText(std::string(1, c)))
+      d = Hex(c);
+    else
+      return false;
+    if (d >= base) return false;
+    value = value * base + d;
+    if (value > 0xFFFFFFFFll) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const Token& TokenCursor::Peek(size_t ahead) const {
+  return m_pos + ahead < m_tokens.size() ? m_tokens[m_pos + ahead] : m_end;
+}
+
+const Token& TokenCursor::Next() {
+  const Token& t = Peek();
+  if (m_pos < m_tokens.size()) ++m_pos;
+  return t;
+}
+
+const Parser::Statement Parser::kStatements[] = {
+    {"STRINGTABLE", &Parser::StringTable},
+    {"RCDATA", &Parser::RcData},
+};
+
+bool Parser::Run() {
+  try {
+    while (!m_cursor.AtEnd()) {
+      const Token& t = m_cursor.Peek();
+      if (t.kind == TokenKind::Identifier && !m_source.FindDefine(t.text)) {
+        const Statement* statement = nullptr;
+        for (const Statement& s : kStatements)
+          if (IsKeyword(t, s.keyword)) statement = &s;
+        if (!statement) Fail(t, "unknown statement " + t.text);
+        m_cursor.Next();
+        (this->*statement->parse)(t);
+      } else if (t.kind == TokenKind::String) {
+        m_cursor.Next();
+        if (t.text.empty()) Fail(t, "a resource type name cannot be empty");
+        RawData(ResourceName::Named(t.text), t);
+      } else if (StartsExpression(t)) {
+        uint16_t type = Id("a resource type");
+        if (type == 0) Fail(t, "a resource type cannot be 0");
+        RawData(ResourceName::Number(type), t);
+      } else {
+        Fail(t, "expected a statement, found " + Spell(t));
+      }
+    }
+  } catch (const SyntaxError&) {
+    return false;
+  }
+  return true;
+}
+
+void Parser::Fail(const Token& at, const std::string& message) {
+  m_diag.Error(at.at, message);
+  throw SyntaxError(message);
+}
+
+bool Parser::IsKeyword(const Token& t, const char* keyword) {
+  return t.kind == TokenKind::Identifier && strcasecmp(t.text.c_str(), keyword) == 0;
+}
+
+std::string Parser::Spell(const Token& t) {
+  switch (t.kind) {
+    case TokenKind::End:
+      return "the end of the script";
+    case TokenKind::String:
+      return "a string";
+    default:
+      return "'" + t.text + "'";
+  }
+}
+
+bool Parser::StartsExpression(const Token& t) const {
+  return t.kind == TokenKind::Number || t.IsPunct('(') || t.IsPunct('-') || t.IsPunct('~') ||
+         (t.kind == TokenKind::Identifier && m_source.FindDefine(t.text));
+}
+
+int64_t Parser::Expression(TokenCursor& c) {
+  int64_t v = Term(c);
+  while (c.Peek().IsPunct('+') || c.Peek().IsPunct('-') || c.Peek().IsPunct('|')) {
+    char op = c.Next().text[0];
+    int64_t r = Term(c);
+    v = op == '+' ? v + r : op == '-' ? v - r : (v | r);
+  }
+  return v;
+}
+
+int64_t Parser::Term(TokenCursor& c) {
+  if (c.Peek().IsPunct('-')) {
+    c.Next();
+    return -Term(c);
+  }
+  if (c.Peek().IsPunct('~')) {
+    c.Next();
+    return ~Term(c) & 0xFFFFFFFFll;
+  }
+  return Primary(c);
+}
+
+int64_t Parser::Primary(TokenCursor& c) {
+  const Token& t = c.Next();
+  if (t.kind == TokenKind::Number) {
+    int64_t v;
+    if (!ParseInteger(t.text, v)) Fail(t, "bad number " + t.text);
+    return v;
+  }
+  if (t.IsPunct('(')) {
+    int64_t v = Expression(c);
+    if (!c.Peek().IsPunct(')')) Fail(c.Peek(), "expected ')', found " + Spell(c.Peek()));
+    c.Next();
+    return v;
+  }
+  if (t.kind == TokenKind::Identifier) return DefineValue(t);
+  Fail(t, "expected a number, found " + Spell(t));
+}
+
+int64_t Parser::DefineValue(const Token& name) {
+  const Define* d = m_source.FindDefine(name.text);
+  if (!d) Fail(name, name.text + " is not defined");
+  if (m_evaluating.count(name.text)) Fail(name, name.text + " is defined in terms of itself");
+  if (d->value.empty()) Fail(name, name.text + " is defined without a value");
+  m_evaluating.insert(name.text);
+  TokenCursor c(d->value);
+  int64_t v;
+  try {
+    v = Expression(c);
+  } catch (const SyntaxError&) {
+    m_evaluating.erase(name.text);
+    throw;
+  }
+  m_evaluating.erase(name.text);
+  if (!c.AtEnd()) Fail(name, name.text + " is not a number (defined at " + d->at.Describe() + ")");
+  return v;
+}
+
+uint16_t Parser::Id(const char* what) {
+  const Token& first = m_cursor.Peek();
+  if (!StartsExpression(first)) {
+    if (first.kind == TokenKind::Identifier) Fail(first, first.text + " is not defined");
+    Fail(first, std::string("expected ") + what + ", found " + Spell(first));
+  }
+  int64_t v = Expression(m_cursor);
+  if (v < 0 || v > 0xFFFF)
+    Fail(first, std::string(what) + " " + std::to_string(v) + " is not a 16-bit number");
+  return uint16_t(v);
+}
+
+ResourceName Parser::Name(const char* what) {
+  const Token& t = m_cursor.Peek();
+  if (t.kind == TokenKind::String) {
+    m_cursor.Next();
+    if (t.text.empty()) Fail(t, std::string(what) + " cannot be an empty string");
+    if (t.text[0] == '#') Fail(t, std::string(what) + " cannot start with '#'");
+    if (t.text.find('\0') != std::string::npos)
+      Fail(t, std::string(what) + " cannot hold a NUL character");
+    return ResourceName::Named(t.text);
+  }
+  uint16_t id = Id(what);
+  if (id == 0) Fail(t, std::string(what) + " cannot be 0");
+  return ResourceName::Number(id);
+}
+
+void Parser::SkipOptions() {
+  while (true) {
+    const Token& t = m_cursor.Peek();
+    bool option = false;
+    for (const char* o : kOptions) option = option || IsKeyword(t, o);
+    if (!option) return;
+    m_cursor.Next();
+  }
+}
+
+void Parser::Open(const char* what) {
+  const Token& t = m_cursor.Next();
+  if (!t.IsPunct('{') && !IsKeyword(t, "BEGIN"))
+    Fail(t, std::string("expected '{' to start ") + what + ", found " + Spell(t));
+}
+
+bool Parser::Close() {
+  const Token& t = m_cursor.Peek();
+  if (t.IsPunct('}') || IsKeyword(t, "END")) {
+    m_cursor.Next();
+    return true;
+  }
+  if (t.kind == TokenKind::End) Fail(t, "missing '}' at the end of the script");
+  return false;
+}
+
+void Parser::StringTable(const Token&) {
+  SkipOptions();
+  Open("the string table");
+  while (!Close()) {
+    Location at = m_cursor.Peek().at;
+    uint16_t id = Id("a string id");
+    if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+    const Token& text = m_cursor.Next();
+    if (text.kind != TokenKind::String)
+      Fail(text, "expected the text of string " + std::to_string(id) + ", found " + Spell(text));
+    m_out.AddString(id, text.text, at);
+  }
+}
+
+void Parser::RcData(const Token& keyword) {
+  RawData(ResourceName::Number(RT_RCDATA), keyword);
+}
+
+void Parser::RawData(const ResourceName& type, const Token& at) {
+  // The standard types have their own binary forms and statements.
+  bool structured =
+      type.id <= RT_ACCELERATOR || type.id == RT_GROUP_CURSOR || type.id == RT_GROUP_ICON;
+  if (type.isNumber && structured)
+    Fail(at, "resource type " + std::to_string(type.id) + " is written with its own statement");
+  Resource r;
+  r.type = type;
+  r.at = m_cursor.Peek().at;
+  r.name = Name("a resource name");
+  SkipOptions();
+  Open("the resource's data");
+  while (!Close()) {
+    const Token& t = m_cursor.Next();
+    if (t.IsPunct(',')) continue;
+    if (t.kind == TokenKind::String) {
+      r.bytes.insert(r.bytes.end(), t.text.begin(), t.text.end());
+      continue;
+    }
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::Identifier) {
+      if (t.text.size() > 1 && t.text[0] == '0' && (t.text[1] == 'x' || t.text[1] == 'X'))
+        Fail(t, "raw data is written as pairs of hex digits without 0x: " + t.text);
+      if (!IsHexText(t.text)) Fail(t, "expected hex digits or a string, found " + Spell(t));
+      if (t.text.size() % 2) Fail(t, "hex digits come in pairs: " + t.text);
+      for (size_t i = 0; i < t.text.size(); i += 2)
+        r.bytes.push_back(uint8_t(Hex(t.text[i]) * 16 + Hex(t.text[i + 1])));
+      continue;
+    }
+    Fail(t, "expected hex digits or a string, found " + Spell(t));
+  }
+  m_out.Add(std::move(r));
+}
+
+}  // namespace rescomp

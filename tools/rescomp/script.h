@@ -1,0 +1,93 @@
+// The statements of a resource script. A statement starts with a keyword that
+// picks its parser (STRINGTABLE, RCDATA; later MENU, ACCELERATORS, BITMAP,
+// CURSOR, ICON, DIALOG, QMTEMPLATE) or with a resource type, a number or a name
+// #defined to one, or a string for a named type, whose data is given raw:
+//
+//   STRINGTABLE { IDS_TITLE, "Untitled" 28697 "Caf\xE9" }
+//   RCDATA 5 { 01 02 "text" }          10 is RCDATA
+//   1000 1000 { 0A0B0C0D, 0E 0F }
+//   "textdata" 101 { "Line one\r\n" }
+//   "PALETTE" "DefaultPalette" { 00 00 00 00 }
+//
+// Raw data is a list of strings (their bytes, no terminating NUL) and runs of
+// hex digit pairs, separated by blanks or commas. Braces may be written BEGIN
+// and END; load and memory options (DISCARDABLE, MOVEABLE ...) are accepted and
+// ignored. Ids are 16-bit numbers written as expressions of numbers, #defined
+// names, + - | ~ and parentheses.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "resources.h"
+#include "source.h"
+
+namespace rescomp {
+
+// Thrown for a syntax error, which ends the script's compilation; errors in
+// values (duplicates, lengths, characters) are counted and parsing goes on.
+struct SyntaxError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A position in a list of tokens: the script's own, or a #define's value.
+class TokenCursor {
+ public:
+  explicit TokenCursor(const std::vector<Token>& tokens) : m_tokens(tokens) {}
+  const Token& Peek(size_t ahead = 0) const;
+  const Token& Next();
+  bool AtEnd() const { return Peek().kind == TokenKind::End; }
+
+ private:
+  const std::vector<Token>& m_tokens;
+  size_t m_pos = 0;
+  Token m_end;
+};
+
+class Parser {
+ public:
+  Parser(const Source& source, ResourceSet& out, Diagnostics& diag)
+      : m_source(source), m_out(out), m_diag(diag), m_cursor(source.Tokens()) {}
+
+  // Parses every statement; false after a syntax error.
+  bool Run();
+
+ private:
+  using StatementParser = void (Parser::*)(const Token& keyword);
+  struct Statement {
+    const char* keyword;
+    StatementParser parse;
+  };
+  static const Statement kStatements[];
+
+  [[noreturn]] void Fail(const Token& at, const std::string& message);
+  static bool IsKeyword(const Token& t, const char* keyword);
+  static std::string Spell(const Token& t);
+
+  // Pieces shared by the statements.
+  int64_t Expression(TokenCursor& c);
+  int64_t Term(TokenCursor& c);
+  int64_t Primary(TokenCursor& c);
+  int64_t DefineValue(const Token& name);
+  bool StartsExpression(const Token& t) const;
+  uint16_t Id(const char* what);
+  ResourceName Name(const char* what);
+  void SkipOptions();
+  void Open(const char* what);
+  bool Close();
+
+  // The statements.
+  void StringTable(const Token& keyword);
+  void RcData(const Token& keyword);
+  void RawData(const ResourceName& type, const Token& at);
+
+  const Source& m_source;
+  ResourceSet& m_out;
+  Diagnostics& m_diag;
+  TokenCursor m_cursor;
+  std::set<std::string> m_evaluating;  // #defines being evaluated, to catch loops
+};
+
+}  // namespace rescomp
