@@ -1,0 +1,191 @@
+#include "geometry/bounds.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace geometry {
+
+bool InitEmptyBounds(BoundsL& bounds) {
+  bounds = kEmptyBounds;
+  return true;
+}
+
+bool UnionBounds(const BoundsL& a, const BoundsL& b, BoundsL& out) {
+  // Each coordinate is read from both inputs before it is written, so out may alias.
+  int32_t v = a.right > b.right ? a.right : b.right;
+  out.right = v;
+  v = a.left < b.left ? a.left : b.left;
+  out.left = v;
+  v = a.top < b.top ? a.top : b.top;
+  out.top = v;
+  v = a.bottom > b.bottom ? a.bottom : b.bottom;
+  out.bottom = v;
+  return !IsRectEmptyL(out);
+}
+
+bool RectsOverlap(const BoundsL& a, const BoundsL& b, BoundsL& out) {
+  if (b.right < a.left || a.right < b.left || a.top > b.bottom || a.bottom < b.top) {
+    out = kEmptyBounds;
+    return false;
+  }
+  int32_t v = a.left > b.left ? a.left : b.left;
+  out.left = v;
+  v = a.top > b.top ? a.top : b.top;
+  out.top = v;
+  v = a.right < b.right ? a.right : b.right;
+  out.right = v;
+  v = a.bottom < b.bottom ? a.bottom : b.bottom;
+  out.bottom = v;
+  return true;
+}
+
+void ExtendBoundsByPoints(BoundsL& bounds, const PointL* points, uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i) {
+    const PointL& p = points[i];
+    if (p.x < bounds.left) bounds.left = p.x;
+    if (p.x > bounds.right) bounds.right = p.x;
+    if (p.y < bounds.top) bounds.top = p.y;
+    if (p.y > bounds.bottom) bounds.bottom = p.y;
+  }
+}
+
+int32_t MulDivRound(int32_t a, int32_t b, int32_t d) {
+  const bool negative = ((a < 0) != (b < 0)) != (d < 0);
+  const uint64_t ua = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+  const uint64_t ub = b < 0 ? 0 - static_cast<uint64_t>(b) : static_cast<uint64_t>(b);
+  const uint64_t ud = d < 0 ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d);
+  const uint64_t product = ua * ub;  // at most 2^62
+  if (ud == 0) {
+    if (product == 0) return 0;
+    return ((a < 0) != (b < 0)) ? kMinCoord : kMaxCoord;
+  }
+  const uint64_t q = (product + ud / 2) / ud;
+  if (q > static_cast<uint64_t>(kMaxCoord)) return negative ? kMinCoord : kMaxCoord;
+  const int32_t r = static_cast<int32_t>(q);
+  return negative ? -r : r;
+}
+
+int32_t RoundToLong(double v) {
+  if (v > 2147483647.0) return kMaxCoord;
+  if (v < -2147483647.0) return kMinCoord;
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+int32_t TruncToLong(double v) {
+  if (v > 2147483647.0) return kMaxCoord;
+  if (v < -2147483647.0) return kMinCoord;
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(v);
+}
+
+uint64_t SquareRoot64(uint64_t n) {
+  // Restoring digit-by-digit root of n * 2^64, two radicand bits per step.
+  using u128 = unsigned __int128;
+  const u128 radicand = static_cast<u128>(n) << 64;
+  u128 remainder = 0;
+  u128 root = 0;
+  for (int step = 63; step >= 0; --step) {
+    remainder = (remainder << 2) | ((radicand >> (2 * step)) & 3);
+    const u128 trial = (root << 2) | 1;
+    root <<= 1;
+    if (remainder >= trial) {
+      remainder -= trial;
+      root |= 1;
+    }
+  }
+  return static_cast<uint64_t>(root);
+}
+
+void SquareRoot64To(uint64_t n, uint8_t out[8]) {
+  const uint64_t r = SquareRoot64(n);
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(r >> (8 * i));
+}
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// floor(sqrt(s)) for s below 2^66: a double estimate corrected exactly.
+uint64_t IntegerRoot(u128 s) {
+  uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(s)));
+  while (static_cast<u128>(r) * r > s) --r;
+  while (static_cast<u128>(r + 1) * (r + 1) <= s) ++r;
+  return r;
+}
+
+}  // namespace
+
+uint32_t PointDistanceXY(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t dx = int64_t{x1} - x2;
+  const int64_t dy = int64_t{y1} - y2;
+  const u128 s = static_cast<u128>(static_cast<uint64_t>(dx < 0 ? -dx : dx)) *
+                     static_cast<uint64_t>(dx < 0 ? -dx : dx) +
+                 static_cast<u128>(static_cast<uint64_t>(dy < 0 ? -dy : dy)) *
+                     static_cast<uint64_t>(dy < 0 ? -dy : dy);
+  // Rounding up from one half: sqrt(s) >= r + 1/2 exactly when s > r * r + r.
+  const uint64_t r = IntegerRoot(s);
+  const uint64_t rounded = r + (s > static_cast<u128>(r) * r + r ? 1 : 0);
+  return rounded > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(rounded);
+}
+
+namespace {
+
+// A zero step counts as positive.
+inline bool SameSign(int64_t a, int64_t b) {
+  return (a >= 0) == (b >= 0);
+}
+inline int64_t Abs64(int64_t v) {
+  return v < 0 ? -v : v;
+}
+
+// Whether p continues the straight run p0 -> p1 in the same direction.
+bool ContinuesRun(const PointL& p0, const PointL& p1, const PointL& p) {
+  const int64_t sx0 = int64_t{p1.x} - p0.x, sy0 = int64_t{p1.y} - p0.y;
+  const int64_t sx1 = int64_t{p.x} - p1.x, sy1 = int64_t{p.y} - p1.y;
+  if (p.x == p1.x) return p0.x == p.x && SameSign(sy0, sy1);
+  if (p.y == p1.y) return p0.y == p.y && SameSign(sx0, sx1);
+  return Abs64(sx1) == Abs64(sy1) && SameSign(sx0, sx1) && SameSign(sy0, sy1) &&
+         Abs64(sx0) == Abs64(sy0);
+}
+
+}  // namespace
+
+uint16_t RemoveRepeatedPoints(PointL* points, uint16_t count) {
+  if (count <= 1) return count;
+  uint16_t write = 1;
+  for (uint16_t read = 1; read < count; ++read) {
+    if (points[read] == points[write - 1]) continue;
+    points[write++] = points[read];
+  }
+  return write;
+}
+
+uint16_t AppendPointMerged(PointL* points, int32_t x, int32_t y, uint16_t count) {
+  const PointL p{x, y};
+  if (count >= 1 && points[count - 1] == p) return count;
+  if (count >= 2 && ContinuesRun(points[count - 2], points[count - 1], p)) {
+    points[count - 1] = p;
+    return count;
+  }
+  points[count] = p;
+  return static_cast<uint16_t>(count + 1);
+}
+
+uint16_t PrependPointMerged(PointL* lastSlot, int32_t x, int32_t y, uint16_t count) {
+  const PointL p{x, y};
+  if (count == 0) {
+    *lastSlot = p;
+    return 1;
+  }
+  PointL* first = lastSlot - (count - 1);
+  if (*first == p) return count;
+  if (count >= 2 && ContinuesRun(first[1], first[0], p)) {
+    *first = p;
+    return count;
+  }
+  first[-1] = p;
+  return static_cast<uint16_t>(count + 1);
+}
+
+}  // namespace geometry

@@ -1,0 +1,90 @@
+// Integer points and rectangles, the rounding rules of scaled integer products,
+// distances, and the merging of redundant points in point arrays. Every other
+// geometry module stands on these.
+#pragma once
+
+#include <cstdint>
+
+namespace geometry {
+
+// A point in internal units (or device units); arrays of points are contiguous.
+struct PointL {
+  int32_t x;
+  int32_t y;
+  friend bool operator==(const PointL&, const PointL&) = default;
+};
+
+// An inclusive rectangle: it holds left <= x <= right and top <= y <= bottom, and is
+// empty exactly when right < left or bottom < top.
+struct BoundsL {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+  friend bool operator==(const BoundsL&, const BoundsL&) = default;
+};
+
+// The empty rectangle's values: every coordinate lies inside them, so the first union
+// or extension yields exactly the rectangle or point added.
+inline constexpr int32_t kEmptyBoundsLow = 0x7FFFFFFF;
+inline constexpr int32_t kEmptyBoundsHigh = -0x7FFFFFFF;  // 0x80000001
+inline constexpr BoundsL kEmptyBounds = {kEmptyBoundsLow, kEmptyBoundsLow, kEmptyBoundsHigh,
+                                         kEmptyBoundsHigh};
+
+// The range every rounded coordinate is clamped to.
+inline constexpr int32_t kMaxCoord = 0x7FFFFFFF;
+inline constexpr int32_t kMinCoord = -0x7FFFFFFF;
+
+bool InitEmptyBounds(BoundsL& bounds);
+inline bool IsRectEmptyL(const BoundsL& b) {
+  return b.right < b.left || b.bottom < b.top;
+}
+// Width and height without the +1 of the inclusive edge, as 32-bit values; the difference
+// wraps (as the 32-bit subtraction always did) rather than overflowing.
+inline int32_t RectWidthL(const BoundsL& b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(b.right) - static_cast<uint32_t>(b.left));
+}
+inline int32_t RectHeightL(const BoundsL& b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(b.bottom) - static_cast<uint32_t>(b.top));
+}
+// out may be a or b. Returns whether the union is non-empty.
+bool UnionBounds(const BoundsL& a, const BoundsL& b, BoundsL& out);
+// Rectangles touching along an edge overlap. out receives the intersection, or the empty
+// value when they are disjoint; out may be a or b.
+bool RectsOverlap(const BoundsL& a, const BoundsL& b, BoundsL& out);
+void ExtendBoundsByPoints(BoundsL& bounds, const PointL* points, uint16_t count);
+
+// a * b / d rounded half away from zero through a 64-bit product. A zero divisor gives
+// the clamp value of the product's sign (0 for a zero product); a quotient outside 32
+// bits is clamped to kMinCoord..kMaxCoord.
+int32_t MulDivRound(int32_t a, int32_t b, int32_t d);
+// Rounds half away from zero and clamps to kMinCoord..kMaxCoord; NaN gives 0.
+int32_t RoundToLong(double v);
+// Truncates towards zero with the same clamp; NaN gives 0.
+int32_t TruncToLong(double v);
+// Clamps a wide integer to kMinCoord..kMaxCoord.
+inline int32_t ClampToLong(int64_t v) {
+  return v > kMaxCoord ? kMaxCoord : (v < kMinCoord ? kMinCoord : static_cast<int32_t>(v));
+}
+
+// floor(sqrt(n) * 2^32): the integer part in the upper 32 bits, 32 fraction bits below.
+uint64_t SquareRoot64(uint64_t n);
+void SquareRoot64To(uint64_t n, uint8_t out[8]);
+// Distance rounded to the nearest integer, halves up. Differences are taken exactly, so
+// points at opposite ends of the coordinate range give 0xFFFFFFFF rather than a wrap.
+uint32_t PointDistanceXY(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+inline uint32_t PointDistance(const PointL& p, const PointL& q) {
+  return PointDistanceXY(p.x, p.y, q.x, q.y);
+}
+
+// Drops every point equal to the one kept before it, in place; returns the new count.
+uint16_t RemoveRepeatedPoints(PointL* points, uint16_t count);
+// Adds (x, y) after the count points (the caller guarantees room for one more): a repeat
+// of the last point is dropped, and a point continuing an axis-parallel or 45-degree run
+// in the same direction replaces the run's end. Returns the new count.
+uint16_t AppendPointMerged(PointL* points, int32_t x, int32_t y, uint16_t count);
+// The same at the front of an array filled downwards from lastSlot: the count points
+// occupy the count slots ending at lastSlot.
+uint16_t PrependPointMerged(PointL* lastSlot, int32_t x, int32_t y, uint16_t count);
+
+}  // namespace geometry

@@ -1,0 +1,96 @@
+// Affine matrices of doubles and their application to integer and double points, vectors
+// and rectangles. A point maps as x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy; long
+// results pass through RoundToLong. Every application classifies the matrix first and
+// takes a fast path for identity, translation and axis scales.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/bounds.h"
+
+namespace geometry {
+
+struct PointD {
+  double x;
+  double y;
+};
+
+struct BoundsD {
+  double left;
+  double top;
+  double right;
+  double bottom;
+};
+
+struct AffineMatrix {
+  double m11;
+  double m12;
+  double m21;
+  double m22;
+  double dx;
+  double dy;
+};
+
+enum : int16_t {
+  MATRIXKIND_IDENTITY = 0,
+  MATRIXKIND_TRANSLATE = 1,
+  MATRIXKIND_SCALE = 2,
+  MATRIXKIND_SCALE_TRANSLATE = 3,
+  MATRIXKIND_GENERAL = 4,
+  MATRIXKIND_MIRROR = 5,
+  MATRIXKIND_SKEW = 6,
+};
+
+inline constexpr AffineMatrix kIdentityMatrix = {1, 0, 0, 1, 0, 0};
+// Values within this of their target count as equal when classifying and inverting.
+inline constexpr double kMatrixEpsilon = 2.220446049250313e-16;
+// Tenths of a degree per radian, inverted.
+inline constexpr double kRadiansPerTenth = 0.0017453292520882224;
+
+void SetIdentityMatrix(AffineMatrix& m);
+AffineMatrix& SetMatrix(double m11, double m12, double m21, double m22, double dx, double dy,
+                        AffineMatrix& m);
+// dst = b applied first, then a; dst may be a or b.
+void MultiplyMatrices(AffineMatrix& dst, const AffineMatrix& a, const AffineMatrix& b);
+// m = old m applied first, then a; a may be m.
+void PremultiplyMatrix(const AffineMatrix& a, AffineMatrix& m);
+// A near-singular linear part is kept as it is; only the translation is recomputed.
+void InvertMatrix(AffineMatrix& dst, const AffineMatrix& src);
+void InvertMatrixLinear(AffineMatrix& dst, const AffineMatrix& src);
+void RotateMatrixAbout(const PointD& centre, double radians, AffineMatrix& m);
+void ScaleMatrixAbout(const PointD& centre, double sx, double sy, AffineMatrix& m);
+
+int16_t ClassifyMatrixLinear(const AffineMatrix& m);
+int16_t ClassifyMatrix(const AffineMatrix& m);
+bool IsLinearPartIdentity(const AffineMatrix& m);
+bool IsIdentityMatrix(const AffineMatrix& m);
+// Whether the linear part rotates (and maybe scales uniformly) without skew or mirror;
+// angleOut receives the angle in tenths of a degree.
+bool IsPureRotation(int16_t& angleOut, const AffineMatrix& m);
+bool IsPureRotationStrict(int16_t& angleOut, const AffineMatrix& m);
+int16_t ClassifyMatrixLinearExtended(int16_t& angleOut, const AffineMatrix& m);
+int16_t ClassifyMatrixLinearExtendedAxes(int16_t& angleOut, const AffineMatrix& m);
+int16_t ClassifyMatrixExtended(int16_t& angleOut, const AffineMatrix& m);
+int16_t ClassifyMatrixExtendedAxes(int16_t& angleOut, const AffineMatrix& m);
+
+// In place. A general matrix maps a rectangle to its mapped top-left corner plus the
+// lengths of its mapped top and left edges, not to the bounding box of the image.
+void TransformPoints(PointL* points, uint16_t count, const AffineMatrix& m);
+void TransformDoublePoints(PointD* points, uint16_t count, const AffineMatrix& m);
+void TransformRect(BoundsL& rect, const AffineMatrix& m);
+void TransformDoubleRect(BoundsD& rect, const AffineMatrix& m);
+void TransformVectors(PointL* vectors, uint16_t count, const AffineMatrix& m);
+void TransformDoubleVectors(PointD* vectors, uint16_t count, const AffineMatrix& m);
+void TransformRectLinear(BoundsL& rect, const AffineMatrix& m);
+void TransformDoubleRectLinear(BoundsD& rect, const AffineMatrix& m);
+
+void TransformPointsInverse(PointL* points, uint16_t count, const AffineMatrix& m);
+void TransformDoublePointsInverse(PointD* points, uint16_t count, const AffineMatrix& m);
+void TransformRectInverse(BoundsL& rect, const AffineMatrix& m);
+void TransformDoubleRectInverse(BoundsD& rect, const AffineMatrix& m);
+void TransformVectorsInverse(PointL* vectors, uint16_t count, const AffineMatrix& m);
+void TransformDoubleVectorsInverse(PointD* vectors, uint16_t count, const AffineMatrix& m);
+void TransformRectLinearInverse(BoundsL& rect, const AffineMatrix& m);
+void TransformDoubleRectLinearInverse(BoundsD& rect, const AffineMatrix& m);
+
+}  // namespace geometry

@@ -1,0 +1,100 @@
+#include "geometry/pointlist.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace geometry {
+
+PointList::~PointList() {
+  std::free(points);
+}
+
+PointList::PointList(PointList&& other) noexcept
+    : points(std::exchange(other.points, nullptr)),
+      count(std::exchange(other.count, 0)),
+      capacity(std::exchange(other.capacity, 0)) {}
+
+PointList& PointList::operator=(PointList&& other) noexcept {
+  if (this != &other) {
+    std::free(points);
+    points = std::exchange(other.points, nullptr);
+    count = std::exchange(other.count, 0);
+    capacity = std::exchange(other.capacity, 0);
+  }
+  return *this;
+}
+
+bool CPointList::InitEmpty(PointList& list) {
+  std::free(list.points);
+  list.points = nullptr;
+  list.count = 0;
+  list.capacity = 0;
+  return true;
+}
+
+bool CPointList::InitWithCapacity(PointList& list, int32_t n) {
+  InitEmpty(list);
+  return Reserve(list, n);
+}
+
+bool CPointList::Grow(PointList& list, int32_t extra) {
+  if (extra <= 0) return extra == 0;
+  const int32_t wanted = int32_t{list.capacity} + extra;
+  if (wanted > kMaxListPoints) return false;
+  if (platform::ShouldFail(platform::FAULT_POOL_ALLOC)) return false;
+  void* grown = std::realloc(list.points, static_cast<size_t>(wanted) * sizeof(PointL));
+  if (!grown) return false;
+  list.points = static_cast<PointL*>(grown);
+  list.capacity = static_cast<uint16_t>(wanted);
+  return true;
+}
+
+bool CPointList::Reserve(PointList& list, int32_t n) {
+  if (n <= list.capacity) return true;
+  if (n > kMaxListPoints) return false;
+  int32_t target = n + kReserveSlack;
+  if (target > kMaxListPoints) target = kMaxListPoints;
+  return Grow(list, target - list.capacity);
+}
+
+namespace {
+
+// Growing may move the storage; a source inside the list's own points follows it.
+bool ReserveFor(PointList& list, const PointL*& source, int32_t count) {
+  if (!source) return false;
+  const bool inside = list.points && source >= list.points && source < list.points + list.count;
+  const std::ptrdiff_t offset = inside ? source - list.points : 0;
+  if (!CPointList::Reserve(list, int32_t{list.count} + count)) return false;
+  if (inside) source = list.points + offset;
+  return true;
+}
+
+}  // namespace
+
+bool CPointList::Append(PointList& list, const PointL* source, int32_t count) {
+  if (count <= 0) return count == 0;
+  if (!ReserveFor(list, source, count)) return false;
+  std::memmove(list.points + list.count, source, static_cast<size_t>(count) * sizeof(PointL));
+  list.count = static_cast<uint16_t>(list.count + count);
+  return true;
+}
+
+bool CPointList::AppendSkipDuplicates(PointList& list, const PointL* source, int32_t count) {
+  if (count <= 0) return count == 0;
+  if (!ReserveFor(list, source, count)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    list.count = AppendPointMerged(list.points, source[i].x, source[i].y, list.count);
+  }
+  return true;
+}
+
+bool CPointList::CopyFrom(PointList& dst, const PointList& src) {
+  InitEmpty(dst);
+  return Append(dst, src.points, src.count);
+}
+
+}  // namespace geometry

@@ -1,0 +1,62 @@
+// Growable point lists: the storage of every outline. A list never holds more than
+// kMaxListPoints points, so its bytes fit one 64 KB segment.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/bounds.h"
+
+namespace geometry {
+
+inline constexpr uint16_t kMaxListPoints = 8189;
+// Room added beyond a request, so that repeated appends do not reallocate each time.
+inline constexpr uint16_t kReserveSlack = 32;
+
+// Invariant: count <= capacity <= kMaxListPoints; points is null exactly when capacity is
+// 0. The list owns its storage and releases it when destroyed.
+struct PointList {
+  PointL* points = nullptr;
+  uint16_t count = 0;
+  uint16_t capacity = 0;
+
+  PointList() = default;
+  ~PointList();
+  PointList(PointList&& other) noexcept;
+  PointList& operator=(PointList&& other) noexcept;
+  PointList(const PointList&) = delete;
+  PointList& operator=(const PointList&) = delete;
+
+  PointL* begin() { return points; }
+  PointL* end() { return points + count; }
+  const PointL* begin() const { return points; }
+  const PointL* end() const { return points + count; }
+  PointL& operator[](uint16_t i) { return points[i]; }
+  const PointL& operator[](uint16_t i) const { return points[i]; }
+};
+
+// The operations on point lists. Every growth failure (the point limit or memory) returns
+// false and leaves the list's points, count and capacity as they were.
+struct CPointList {
+  // Releases the storage: null, count and capacity 0.
+  static bool InitEmpty(PointList& list);
+  static void Free(PointList& list) { InitEmpty(list); }
+  // Empties the list, then reserves room for n points.
+  static bool InitWithCapacity(PointList& list, int32_t n);
+  // Room for n points in all: n + 32, or 8189 when that passes the limit; more than 8189
+  // fails.
+  static bool Reserve(PointList& list, int32_t n);
+  // Raises the capacity by extra; fails when the result would reach 8190.
+  static bool Grow(PointList& list, int32_t extra);
+  // Copies count points to the end (nothing added on failure).
+  static bool Append(PointList& list, const PointL* source, int32_t count);
+  static bool AppendPoint(PointList& list, PointL p) { return Append(list, &p, 1); }
+  // Adds the points one at a time through AppendPointMerged.
+  static bool AppendSkipDuplicates(PointList& list, const PointL* source, int32_t count);
+  static bool AppendPointSkipDuplicates(PointList& list, PointL p) {
+    return AppendSkipDuplicates(list, &p, 1);
+  }
+  // Makes dst a copy of src's points (capacity src.count + 32); false leaves dst empty.
+  static bool CopyFrom(PointList& dst, const PointList& src);
+};
+
+}  // namespace geometry

@@ -1,0 +1,175 @@
+#include "geometry/bounds.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace geometry {
+namespace {
+
+TEST(Bounds, EmptyValueAndFirstExtension) {
+  BoundsL b;
+  EXPECT_TRUE(InitEmptyBounds(b));
+  EXPECT_EQ(b, (BoundsL{0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF, -0x7FFFFFFF}));
+  EXPECT_TRUE(IsRectEmptyL(b));
+  const PointL p{5, 7};
+  ExtendBoundsByPoints(b, &p, 1);
+  EXPECT_EQ(b, (BoundsL{5, 7, 5, 7}));
+  EXPECT_FALSE(IsRectEmptyL(b));
+  ExtendBoundsByPoints(b, nullptr, 0);
+  EXPECT_EQ(b, (BoundsL{5, 7, 5, 7}));
+  // The empty value's width does not overflow.
+  EXPECT_EQ(RectWidthL(kEmptyBounds), 2);
+}
+
+TEST(Bounds, UnionWithAliasedOutput) {
+  BoundsL out = kEmptyBounds;
+  EXPECT_FALSE(UnionBounds(out, kEmptyBounds, out));
+  EXPECT_EQ(out, kEmptyBounds);
+  const BoundsL r{1, 2, 3, 4};
+  EXPECT_TRUE(UnionBounds(out, r, out));
+  EXPECT_EQ(out, r);
+  BoundsL b{-5, 10, 0, 20};
+  EXPECT_TRUE(UnionBounds(r, b, b));
+  EXPECT_EQ(b, (BoundsL{-5, 2, 3, 20}));
+}
+
+TEST(Bounds, Overlap) {
+  struct Case {
+    BoundsL a, b;
+    bool overlap;
+    BoundsL out;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 10}, {10, 5, 20, 20}, true, {10, 5, 10, 10}},
+      {{0, 0, 10, 10}, {11, 0, 20, 10}, false, kEmptyBounds},
+      {{0, 0, 10, 10}, {2, 3, 4, 5}, true, {2, 3, 4, 5}},
+      {{0, 0, 10, 10}, {0, 11, 10, 20}, false, kEmptyBounds},
+      {{0, 0, 10, 10}, {10, 10, 12, 12}, true, {10, 10, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    BoundsL out{1, 1, 1, 1};
+    EXPECT_EQ(RectsOverlap(c.a, c.b, out), c.overlap);
+    EXPECT_EQ(out, c.out);
+    BoundsL a = c.a;  // out aliasing a
+    RectsOverlap(a, c.b, a);
+    EXPECT_EQ(a, c.out);
+  }
+}
+
+TEST(IntegerMath, MulDivRound) {
+  struct Case {
+    int32_t a, b, d, want;
+  };
+  const Case cases[] = {
+      {-7, 3, 4, -5},
+      {7, 3, -4, -5},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {7, 3, 4, 5},
+      {1, 1, 3, 0},
+      {6, 1, 4, 2},
+      {-6, -1, 4, 2},
+      {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+      // Out of range and zero divisors saturate instead of trapping.
+      {0x7FFFFFFF, 4, 2, 0x7FFFFFFF},
+      {-0x7FFFFFFF - 1, 4, 2, -0x7FFFFFFF},
+      {5, 5, 0, 0x7FFFFFFF},
+      {-5, 5, 0, -0x7FFFFFFF},
+      {0, 5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MulDivRound(c.a, c.b, c.d), c.want) << c.a << "*" << c.b << "/" << c.d;
+  }
+}
+
+TEST(IntegerMath, RoundToLong) {
+  EXPECT_EQ(RoundToLong(2.5), 3);
+  EXPECT_EQ(RoundToLong(-2.5), -3);
+  EXPECT_EQ(RoundToLong(2.4999), 2);
+  EXPECT_EQ(RoundToLong(3e9), 0x7FFFFFFF);
+  EXPECT_EQ(RoundToLong(-3e9), -0x7FFFFFFF);
+  EXPECT_EQ(RoundToLong(2147483647.0), 0x7FFFFFFF);
+  EXPECT_EQ(RoundToLong(-2147483647.4), -0x7FFFFFFF);
+  EXPECT_EQ(RoundToLong(__builtin_nan("")), 0);
+  EXPECT_EQ(TruncToLong(-2.9), -2);
+}
+
+TEST(IntegerMath, SquareRootAndDistance) {
+  EXPECT_EQ(SquareRoot64(0), 0u);
+  EXPECT_EQ(SquareRoot64(4), uint64_t{2} << 32);
+  EXPECT_EQ(SquareRoot64(2), 0x16A09E667ull);  // floor(sqrt(2) * 2^32)
+  EXPECT_EQ(SquareRoot64(~uint64_t{0}) >> 32, 0xFFFFFFFFu);
+  uint8_t bytes[8];
+  SquareRoot64To(4, bytes);
+  EXPECT_EQ(bytes[4], 2);
+  EXPECT_EQ(bytes[0], 0);
+
+  struct Case {
+    int32_t x, y;
+    uint32_t want;
+  };
+  const Case cases[] = {{3, 4, 5}, {1, 1, 1}, {1, 2, 2}, {2, 3, 4}, {0, 0, 0}, {-3, -4, 5}};
+  for (const Case& c : cases) EXPECT_EQ(PointDistanceXY(0, 0, c.x, c.y), c.want);
+  // Agrees with the root's first fraction bit across a range of sums.
+  for (int32_t x = 0; x < 60; ++x) {
+    for (int32_t y = 0; y < 60; y += 7) {
+      const uint64_t r = SquareRoot64(uint64_t(x) * x + uint64_t(y) * y);
+      EXPECT_EQ(PointDistanceXY(x, y, 0, 0), (r >> 32) + ((r >> 31) & 1));
+    }
+  }
+  // Opposite ends of the range saturate instead of wrapping.
+  EXPECT_EQ(PointDistanceXY(-0x7FFFFFFF, 0, 0x7FFFFFFF, 0), 0xFFFFFFFEu);
+  EXPECT_EQ(PointDistanceXY(-0x7FFFFFFF, -0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF), 0xFFFFFFFFu);
+}
+
+TEST(PointArrays, RemoveRepeatedPoints) {
+  PointL p[] = {{0, 0}, {0, 0}, {1, 1}, {1, 1}, {0, 0}};
+  EXPECT_EQ(RemoveRepeatedPoints(p, 5), 3);
+  EXPECT_EQ(p[0], (PointL{0, 0}));
+  EXPECT_EQ(p[1], (PointL{1, 1}));
+  EXPECT_EQ(p[2], (PointL{0, 0}));
+  EXPECT_EQ(RemoveRepeatedPoints(p, 1), 1);
+  EXPECT_EQ(RemoveRepeatedPoints(p, 0), 0);
+}
+
+struct MergeCase {
+  std::vector<PointL> start;
+  PointL add;
+  std::vector<PointL> want;
+};
+
+const MergeCase kMergeCases[] = {
+    {{{0, 0}, {10, 0}}, {20, 0}, {{0, 0}, {20, 0}}},
+    {{{0, 0}, {10, 0}}, {5, 0}, {{0, 0}, {10, 0}, {5, 0}}},  // reversed direction
+    {{{0, 0}, {10, 10}}, {15, 15}, {{0, 0}, {15, 15}}},
+    {{{0, 0}, {10, 5}}, {20, 10}, {{0, 0}, {10, 5}, {20, 10}}},  // not 45 degrees
+    {{{0, 0}, {0, -10}}, {0, -30}, {{0, 0}, {0, -30}}},
+    {{{0, 0}, {10, -10}}, {20, -20}, {{0, 0}, {20, -20}}},
+    {{{0, 0}, {10, 0}}, {10, 0}, {{0, 0}, {10, 0}}},  // repeat dropped
+    {{{3, 3}}, {3, 3}, {{3, 3}}},
+    {{}, {1, 2}, {{1, 2}}},
+    {{{0, 0}, {10, 0}}, {10, 10}, {{0, 0}, {10, 0}, {10, 10}}},  // corner
+};
+
+TEST(PointArrays, AppendAndPrependMerged) {
+  for (const MergeCase& c : kMergeCases) {
+    PointL buf[8] = {};
+    for (size_t i = 0; i < c.start.size(); ++i) buf[i] = c.start[i];
+    const uint16_t n = AppendPointMerged(buf, c.add.x, c.add.y, uint16_t(c.start.size()));
+    ASSERT_EQ(n, c.want.size());
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(buf[i], c.want[i]);
+
+    // The mirror image at the front of a buffer filled downwards.
+    PointL back[8] = {};
+    PointL* last = &back[7];
+    const size_t k = c.start.size();
+    for (size_t i = 0; i < k; ++i) back[7 - i] = c.start[i];  // first point lowest
+    const uint16_t m = PrependPointMerged(last, c.add.x, c.add.y, uint16_t(k));
+    ASSERT_EQ(m, c.want.size());
+    for (size_t i = 0; i < m; ++i) EXPECT_EQ(back[7 - i], c.want[i]);
+  }
+}
+
+}  // namespace
+}  // namespace geometry
