@@ -1,0 +1,145 @@
+#include "document/recordstore.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace document {
+namespace {
+
+struct StoreGuard {
+  HLOCAL h;
+  explicit StoreGuard(uint16_t expected) : h(CreateRecordStore(GMEM_MOVEABLE, expected)) {}
+  ~StoreGuard() {
+    if (h) DestroyRecordStore(h);
+  }
+};
+
+TEST(RecordStore, RecordsPerBlockFollowTheExpectedCount) {
+  const struct {
+    uint16_t expected, perBlock;
+  } cases[] = {{0, 24}, {48, 24}, {100, 34}, {1000, 48}, {60000, 48}, {10, 10}};
+  for (auto c : cases) {
+    StoreGuard s(c.expected);
+    ASSERT_NE(s.h, 0);
+    EXPECT_EQ(RecordsPerBlock(s.h), c.perBlock) << c.expected;
+  }
+}
+
+TEST(RecordStore, BlocksAreSizedForTheirRecordsAndFreedWhenEmpty) {
+  StoreGuard s(0);
+  RecordAddress first = NewStoreRecord(s.h);
+  ASSERT_NE(first, 0u);
+  HGLOBAL block = HGLOBAL(first >> 16);
+  EXPECT_EQ(GlobalSize(block), 8u + 24u * 83u);
+  EXPECT_EQ(first & 0xFFFF, 8u);
+  std::vector<RecordAddress> all{first};
+  for (int i = 1; i < 24; ++i) all.push_back(NewStoreRecord(s.h));
+  EXPECT_EQ(all.back() >> 16, block);
+  RecordAddress next = NewStoreRecord(s.h);  // the 25th starts a new block
+  EXPECT_NE(next >> 16, block);
+  for (RecordAddress r : all) FreeStoreRecord(r, s.h);
+  EXPECT_EQ(GlobalSize(block), 0u);  // every slot free: the block is gone
+  FreeStoreRecord(next, s.h);
+}
+
+TEST(RecordStore, FreedSlotsAreReusedBeforeNewOnes) {
+  StoreGuard s(0);
+  RecordAddress a = NewStoreRecord(s.h);
+  RecordAddress b = NewStoreRecord(s.h);
+  SetRecordByte(a, REC_KIND, 3);
+  FreeStoreRecord(a, s.h);
+  RecordAddress c = NewStoreRecord(s.h);
+  EXPECT_EQ(c, a);
+  EXPECT_EQ(GetRecordKind(c), 0);  // zeroed
+  FreeStoreRecord(b, s.h);
+  FreeStoreRecord(c, s.h);
+}
+
+TEST(RecordStore, ChainsAreCircular) {
+  StoreGuard s(0);
+  RecordChain chain;
+  RecordAddress a = NewStoreRecord(s.h);
+  LinkStoreRecord(chain, a);
+  EXPECT_EQ(NextRecord(a), a);
+  EXPECT_EQ(PrevRecord(a), a);
+  RecordAddress b = NewStoreRecord(s.h), c = NewStoreRecord(s.h);
+  LinkStoreRecord(chain, b);
+  LinkStoreRecord(chain, c);
+  EXPECT_EQ(chain.count, 3);
+  EXPECT_EQ(NextRecord(c), a);
+  EXPECT_EQ(PrevRecord(a), c);
+  auto stopAtC = [](RecordAddress r, void* arg) -> int16_t {
+    return r != *static_cast<RecordAddress*>(arg);
+  };
+  EXPECT_EQ(ForEachInChain(stopAtC, a, &c), c);
+  RecordAddress none = 0;
+  EXPECT_EQ(ForEachInChain(stopAtC, a, &none), 0u);
+  UnlinkRecord(a, chain);
+  EXPECT_EQ(chain.head, b);
+  UnlinkRecord(b, chain);
+  UnlinkRecord(c, chain);
+  EXPECT_EQ(chain.count, 0);
+  EXPECT_EQ(chain.head, 0u);
+  for (RecordAddress r : {a, b, c}) FreeStoreRecord(r, s.h);
+}
+
+TEST(RecordStore, MakersFillTheirFields) {
+  StoreGuard s(0);
+  Point16 two[] = {{10, 20}, {15, 18}};
+  RecordAddress line = AddPointsRecord(s.h, 1, two, 2);
+  EXPECT_EQ(GetRecordKind(line), 6);
+  EXPECT_EQ(GetRecordWord(line, 34), 5);
+  EXPECT_EQ(GetRecordWord(line, 36), -2);
+  EXPECT_EQ(AddPointsRecord(s.h, 1, two, 1), 0u);
+  Point16 three[] = {{0, 0}, {10, 0}, {10, 10}};
+  RecordAddress poly = AddPointsRecord(s.h, 1, three, 3);
+  EXPECT_EQ(GetRecordWord(poly, 41), 3);
+  HGLOBAL pts = HGLOBAL(GetRecordWord(poly, 39));
+  EXPECT_EQ(GlobalSize(pts), 12u);
+  RecordAddress rect = AddRectRecord(s.h, 3, Rect16{5, 5, 5, 9}, 7);
+  EXPECT_EQ(GetRecordWord(rect, 43), 1);  // right = left still has a width of 1
+  EXPECT_EQ(GetRecordWord(rect, 45), 4);
+  RecordAddress text = AddTextRecord(s.h, 5, Point16{1, 2}, "Hello", 5, 0x3, 0, 0, 0, 0);
+  EXPECT_EQ(GetRecordWord(text, 37), 5);
+  EXPECT_EQ(GetRecordByte(text, REC_FLAGS), 3);
+  RecordChain members;
+  LinkStoreRecord(members, line);
+  LinkStoreRecord(members, poly);
+  RecordAddress group = AddChainRecord(s.h, 2, members, 0);
+  FreeStoreRecord(group, s.h);  // frees its members and their point block
+  EXPECT_EQ(GlobalSize(pts), 0u);
+  FreeStoreRecord(rect, s.h);
+  FreeStoreRecord(text, s.h);
+}
+
+TEST(RecordStore, FailedAllocationsLeaveNothing) {
+  StoreGuard s(0);
+  Point16 three[] = {{0, 0}, {10, 0}, {10, 10}};
+  platform::FailNth(platform::FAULT_GLOBAL_ALLOC, 1);
+  EXPECT_EQ(AddPointsRecord(s.h, 1, three, 3), 0u);
+  platform::FailNth(platform::FAULT_GLOBAL_ALLOC, 2);  // the record's block fails
+  EXPECT_EQ(AddPointsRecord(s.h, 1, three, 3), 0u);
+  platform::FailNth(platform::FAULT_LOCAL_ALLOC, 1);
+  EXPECT_EQ(CreateRecordStore(GMEM_MOVEABLE, 0), 0);
+}
+
+TEST(RecordStore, UnreadableAddressesAreHarmless) {
+  RecordAddress bogus = 0x77770008;
+  EXPECT_EQ(NextRecord(bogus), 0u);
+  Rect16 r = GetRecordBounds(bogus);
+  EXPECT_EQ(r.left, 0x7FFF);
+  EXPECT_EQ(r.right, int16_t(0x8001));
+  EXPECT_FALSE(SetRecordWord(bogus, 2, 1));
+}
+
+TEST(RecordStore, CountRecordCharsStepsOverTwoByteCharacters) {
+  EXPECT_EQ(CountRecordChars("abc", 10), 3);
+  EXPECT_EQ(CountRecordChars("abcdef", 4), 4);
+  platform::SetAnsiCodePageForTests(932);
+  EXPECT_EQ(CountRecordChars("a\x82\xA0" "b", 4), 3);
+  platform::SetAnsiCodePageForTests(1252);
+}
+
+}  // namespace
+}  // namespace document

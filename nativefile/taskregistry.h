@@ -1,0 +1,67 @@
+// The per-task handler registry. The drawing reader and writer find the
+// application around them (part and object factories, yield, progress, error
+// reports) through handlers registered under 32-bit keys. One registry exists
+// per task, because the rendering library serves several client programs, each
+// with its own handlers, property names and measuring context.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "win/windows.h"
+
+namespace nativefile {
+
+// A key is (category, code): the category in the low word, the code in the high.
+constexpr uint32_t MakeHandlerKey(uint16_t category, uint16_t code) {
+  return (uint32_t(code) << 16) | category;
+}
+
+// Handlers are stored type-erased; each user registers and looks up one exact
+// function type per key.
+using TaskHandler = void (*)();
+
+struct TaskRegistry {
+  HTASK task = 0;
+  void* measuringContext = nullptr;
+  std::map<uint32_t, TaskHandler> handlers;
+  // Names of numbered properties (filled by whoever knows them; null until then)
+  // and every property name the task uses, each once.
+  std::map<uint16_t, std::string>* idToName = nullptr;
+  std::vector<std::string> nameList;
+
+  ~TaskRegistry() { delete idToName; }
+};
+
+// Run by the program's start-up and exit: creates the current task's registry
+// (with the built-in handlers) into holder, and destroys it again.
+void CreateTaskRegistry(TaskRegistry*& holder);
+void DestroyTaskRegistry(TaskRegistry*& holder);
+
+// The current task's registry, or null.
+TaskRegistry* GetTaskRegistry();
+
+TaskHandler LookupTaskHandler(uint32_t key);
+// A null handler counts as not registered.
+void RegisterHandler(uint32_t key, TaskHandler handler);
+void RegisterTaskHandler(TaskRegistry* registry, uint32_t key, TaskHandler handler);
+
+template <class F>
+F LookupTaskHandlerAs(uint32_t key) {
+  return reinterpret_cast<F>(LookupTaskHandler(key));
+}
+template <class F>
+void RegisterHandlerAs(uint32_t key, F handler) {
+  RegisterHandler(key, reinterpret_cast<TaskHandler>(handler));
+}
+
+// Property names: a named property's key is its entry in the task's name list
+// (its high word is never 0). Interning gives the key of a name, adding it once.
+uint32_t InternPropertyName(const std::string& name);
+// The name of a property key (named keys from the list, numbered ones from the
+// id-to-name map); false when there is none.
+bool LookupTaskTable(uint32_t key, std::string& name);
+
+}  // namespace nativefile
