@@ -78,7 +78,9 @@ bool Parser::Run() {
         const Statement* statement = nullptr;
         for (const Statement& s : kStatements)
           if (IsKeyword(t, s.keyword)) statement = &s;
-        if (!statement) Fail(t, "unknown statement " + t.text);
+        if (!statement)
+          Fail(t, "unknown statement " + t.text +
+                      " (a named resource type is written in quotes: \"" + t.text + "\")");
         m_cursor.Next();
         (this->*statement->parse)(t);
       } else if (t.kind == TokenKind::String) {
@@ -86,8 +88,8 @@ bool Parser::Run() {
         if (t.text.empty()) Fail(t, "a resource type name cannot be empty");
         RawData(ResourceName::Named(t.text), t);
       } else if (StartsExpression(t)) {
-        uint16_t type = Id("a resource type");
-        if (type == 0) Fail(t, "a resource type cannot be 0");
+        uint16_t type = Id("resource type");
+        if (type == 0) Fail(t, "resource type 0 is not allowed");
         RawData(ResourceName::Number(type), t);
       } else {
         Fail(t, "expected a statement, found " + Spell(t));
@@ -186,11 +188,11 @@ uint16_t Parser::Id(const char* what) {
   const Token& first = m_cursor.Peek();
   if (!StartsExpression(first)) {
     if (first.kind == TokenKind::Identifier) Fail(first, first.text + " is not defined");
-    Fail(first, std::string("expected ") + what + ", found " + Spell(first));
+    Fail(first, std::string("expected a ") + what + ", found " + Spell(first));
   }
   int64_t v = Expression(m_cursor);
   if (v < 0 || v > 0xFFFF)
-    Fail(first, std::string(what) + " " + std::to_string(v) + " is not a 16-bit number");
+    Fail(first, std::string(what) + " " + std::to_string(v) + " is out of range (0 to 65535)");
   return uint16_t(v);
 }
 
@@ -205,7 +207,7 @@ ResourceName Parser::Name(const char* what) {
     return ResourceName::Named(t.text);
   }
   uint16_t id = Id(what);
-  if (id == 0) Fail(t, std::string(what) + " cannot be 0");
+  if (id == 0) Fail(t, std::string(what) + " 0 is not allowed");
   return ResourceName::Number(id);
 }
 
@@ -240,7 +242,7 @@ void Parser::StringTable(const Token&) {
   Open("the string table");
   while (!Close()) {
     Location at = m_cursor.Peek().at;
-    uint16_t id = Id("a string id");
+    uint16_t id = Id("string id");
     if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
     const Token& text = m_cursor.Next();
     if (text.kind != TokenKind::String)
@@ -262,7 +264,7 @@ void Parser::RawData(const ResourceName& type, const Token& at) {
   Resource r;
   r.type = type;
   r.at = m_cursor.Peek().at;
-  r.name = Name("a resource name");
+  r.name = Name("resource name");
   SkipOptions();
   Open("the resource's data");
   while (!Close()) {

@@ -137,6 +137,7 @@ struct RunResult {
   std::string output;
 };
 
+// An empty script runs the compiler without one.
 RunResult RunRescomp(const std::string& script, const std::vector<std::string>& extraFiles = {}) {
   std::string dir = testkit::Home() + "/rescomp";
   ::mkdir(dir.c_str(), 0755);
@@ -167,8 +168,11 @@ RunResult RunRescomp(const std::string& script, const std::vector<std::string>& 
 }
 
 TEST(Rescomp, CompilesAScriptAndListsItsIncludes) {
-  RunResult r = RunRescomp("#include \"inc.h\"\nSTRINGTABLE { NAME, \"x\" }\n",
-                           {"inc.h", "#define NAME 3\n"});
+  // The region that is not used may hold anything.
+  RunResult r = RunRescomp(
+      "#include \"inc.h\"\n#ifdef NAME\nSTRINGTABLE { NAME, \"x\" "
+      "}\n#else\n\"\xE4\xB8\xAD\n#endif\n",
+      {"inc.h", "#pragma once\n#define NAME 3\n"});
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output, "");
   std::string dir = testkit::Home() + "/rescomp";
@@ -178,6 +182,12 @@ TEST(Rescomp, CompilesAScriptAndListsItsIncludes) {
   std::string deps = testkit::ReadHostFile(dir + "/test_resources.cpp.d");
   EXPECT_NE(deps.find(dir + "/test.rc"), std::string::npos) << deps;
   EXPECT_NE(deps.find(dir + "/inc.h"), std::string::npos) << deps;
+
+  // A module without a script still gets its unit, with an empty table.
+  r = RunRescomp("");
+  EXPECT_EQ(r.status, 0) << r.output;
+  unit = testkit::ReadHostFile(dir + "/test_resources.cpp");
+  EXPECT_NE(unit.find("\"TEST\", nullptr, 0, nullptr, 0}"), std::string::npos) << unit;
 }
 
 TEST(Rescomp, RejectsBadScriptsWithTheirPlace) {
@@ -197,12 +207,15 @@ TEST(Rescomp, RejectsBadScriptsWithTheirPlace) {
       {"STRINGTABLE {\n 1, \"a\"\n", "test.rc:2: missing '}' at the end of the script"},
       {"STRINGTABLE {\n 1, \"abc\n}\n", "test.rc:2: unterminated string"},
       {"STRINGTABLE {\n IDS_NOPE, \"a\"\n}\n", "test.rc:2: IDS_NOPE is not defined"},
-      {"STRINGTABLE {\n 70000, \"a\"\n}\n", "test.rc:2: a string id 70000 is not a 16-bit number"},
+      {"STRINGTABLE {\n 70000, \"a\"\n}\n",
+       "test.rc:2: string id 70000 is out of range (0 to 65535)"},
       {"STRINGTABLE {\n 1 2\n}\n", "test.rc:2: expected the text of string 1, found '2'"},
       {"\nRCDATA 5 { 0x41 }\n", "test.rc:2: raw data is written as pairs of hex digits without 0x"},
       {"RCDATA 5 { 414 }\n", "test.rc:1: hex digits come in pairs: 414"},
       {"RCDATA 5 { 4G }\n", "test.rc:1: expected hex digits or a string, found '4G'"},
       {"6 1 { 00 }\n", "test.rc:1: resource type 6 is written with its own statement"},
+      {"RCDATA 0 { 00 }\n", "test.rc:1: resource name 0 is not allowed"},
+      {"RCDATA \"#1\" { 00 }\n", "test.rc:1: resource name cannot start with '#'"},
       {"\n\nWIDGET 1 { 00 }\n", "test.rc:3: unknown statement WIDGET"},
       {"STRINGTABLE {\n 1, \"\\q\"\n}\n", "test.rc:2: unknown escape sequence \\q"},
       {"#include \"missing.h\"\n", "test.rc:1: cannot find include file missing.h"},
