@@ -41,6 +41,7 @@ DriveInfo ParseDrive(char letter, const std::string& spec) {
   DriveInfo d;
   d.letter = letter;
   d.kind = DRIVEKIND_FIXED;
+  bool kindGiven = false;
   size_t pos = 0;
   bool first = true;
   while (pos <= spec.size()) {
@@ -51,6 +52,8 @@ DriveInfo ParseDrive(char letter, const std::string& spec) {
       first = false;
     } else {
       std::string l = Lower(part);
+      if (l == "removable" || l == "cdrom" || l == "ramdisk" || l == "remote" || l == "fixed")
+        kindGiven = true;
       if (l == "removable") d.kind = DRIVEKIND_REMOVABLE;
       else if (l == "cdrom") d.kind = DRIVEKIND_CDROM;
       else if (l == "ramdisk") d.kind = DRIVEKIND_RAMDISK;
@@ -64,7 +67,12 @@ DriveInfo ParseDrive(char letter, const std::string& spec) {
     pos = comma + 1;
   }
   while (d.root.size() > 1 && d.root.back() == '/') d.root.pop_back();
-  if (d.root == "/") d.root.clear();  // the root of the host: components are appended after '/'
+  if (d.root == "/") {
+    d.root.clear();  // the root of the host: components are appended after '/'
+    // The whole host is no disk of the user's: code that walks every fixed drive
+    // (font and file searches) must not walk it.
+    if (!kindGiven) d.kind = DRIVEKIND_REMOTE;
+  }
   if (d.kind == DRIVEKIND_CDROM) d.readOnly = true;
   return d;
 }
@@ -97,6 +105,8 @@ DriveState& State() {
   }
   return s;
 }
+
+constexpr size_t kMaxDosPath = 259;
 
 bool IsInvalidNameChar(uint8_t c) {
   return c < 0x20 || c == '<' || c == '>' || c == '|' || c == '"' || c == ':';
@@ -144,7 +154,9 @@ std::optional<std::string> FindFolded(const std::string& dir, std::string_view n
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
     std::string ansi;
-    Utf8ToAnsi(e->d_name, ansi);
+    // A name with characters ANSI lacks would read with '_' in their place and
+    // match a different name.
+    if (!Utf8ToAnsi(e->d_name, ansi)) continue;
     if (FoldName(ansi, NameCodePage::Ansi) == want) {
       found = e->d_name;
       break;
@@ -158,6 +170,20 @@ std::optional<std::string> FindFolded(const std::string& dir, std::string_view n
 
 namespace internal {
 void ResetDrives() { State() = DriveState{}; }
+
+std::string FoldDosName(std::string_view name, NameCodePage cp) { return FoldName(name, cp); }
+
+std::string HostToDriveDir(int drive, const std::string& host) {
+  const DriveInfo* d = GetDrive(drive);
+  if (!d || host.size() < d->root.size() || host.compare(0, d->root.size(), d->root) != 0)
+    return "\\";
+  std::string ansi;
+  Utf8ToAnsi(host.substr(d->root.size()), ansi);
+  for (char& c : ansi)
+    if (c == '/') c = '\\';
+  while (ansi.size() > 1 && ansi.back() == '\\') ansi.pop_back();
+  return ansi.empty() ? "\\" : ansi;
+}
 }  // namespace internal
 
 const DriveInfo* GetDrive(int index) {
@@ -206,6 +232,8 @@ bool ParseDosPath(std::string_view dos, NameCodePage cp, DosPath& out, uint16_t*
   bool absolute = !dos.empty() && (dos[0] == '\\' || dos[0] == '/');
   if (!absolute) {
     std::string cur = CurrentDirectory(drive);
+    if (cp == NameCodePage::Oem)
+      for (char& c : cur) c = char(AnsiToOemChar(uint8_t(c)));
     std::string comp;
     for (size_t i = 0; i < cur.size(); ++i) {
       if (cur[i] == '\\') {
@@ -251,6 +279,8 @@ bool ParseDosPath(std::string_view dos, NameCodePage cp, DosPath& out, uint16_t*
   out.path.clear();
   for (auto& p : parts) out.path += "\\" + p;
   if (out.path.empty()) out.path = "\\";
+  // "X:" and the path within the 259 characters of a DOS path buffer.
+  if (out.path.size() + 2 > kMaxDosPath) return fail(DOSERR_PATH_NOT_FOUND);
   if (dosError) *dosError = DOSERR_NONE;
   return true;
 }

@@ -76,8 +76,10 @@ enum DosError : uint16_t {
   DOSERR_FILE_EXISTS = 80,
   DOSERR_CANNOT_MAKE = 82,
   DOSERR_INVALID_PARAMETER = 87,
+  DOSERR_BUFFER_OVERFLOW = 111,
   DOSERR_DISK_FULL = 112,
   DOSERR_INVALID_NAME = 123,
+  DOSERR_NEGATIVE_SEEK = 131,
 };
 
 // A DOS path split into its drive and its absolute, normalised directory part
@@ -115,6 +117,23 @@ PLATFORM_API void ClockAdvance(uint32_t ms);
 // clock after a while, so that loops busy-waiting on the tick count end; the
 // message queue calls this whenever it does real work.
 PLATFORM_API void ClockNoteActivity();
+
+// The wall clock: local date and time for DOS dates. People get the host's
+// local time; a test can fix it, after which it moves with ClockNow, so that a
+// test can also step it across midnight.
+struct WallTime {
+  uint16_t year = 1980;    // full year
+  uint8_t month = 1;       // 1..12
+  uint8_t day = 1;         // 1..31
+  uint8_t dayOfWeek = 0;   // 0 = Sunday; filled in by WallClockNow
+  uint8_t hour = 0;
+  uint8_t minute = 0;
+  uint8_t second = 0;
+  uint16_t millisecond = 0;
+};
+PLATFORM_API WallTime WallClockNow();
+PLATFORM_API void SetWallClockForTests(const WallTime& t);
+PLATFORM_API void ClearWallClockForTests();
 
 // Code pages. The program's text is ANSI (Windows-1252), OEM is 850; a test can
 // switch to 932 to exercise two-byte character handling.

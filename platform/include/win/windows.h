@@ -3,3 +3,4 @@
 
 #include "win/wintypes.h"
 #include "win/kernel.h"
+#include "win/dos.h"
