@@ -137,6 +137,14 @@ int64_t Parser::Expression(TokenCursor& c) {
 }
 
 int64_t Parser::Term(TokenCursor& c) {
+  // Nesting (parentheses, signs, names defined by names) is bounded so that no
+  // script can exhaust the stack.
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(++depth) {}
+    ~Depth() { --d; }
+  } depth(m_depth);
+  if (m_depth > 200) Fail(c.Peek(), "expression nested too deeply");
   if (c.Peek().IsPunct('-')) {
     c.Next();
     return -Term(c);

@@ -88,6 +88,7 @@ class Parser {
   Diagnostics& m_diag;
   TokenCursor m_cursor;
   std::set<std::string> m_evaluating;  // #defines being evaluated, to catch loops
+  int m_depth = 0;
 };
 
 }  // namespace rescomp

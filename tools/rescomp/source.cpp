@@ -97,6 +97,8 @@ void Source::ReadFile(const std::string& path, const Location* from) {
   while (std::getline(in, line)) {
     ++at.line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Editors may start a UTF-8 file with a byte order mark.
+    if (at.line == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     bool active = Active(conds);
     std::vector<Token> tokens;
     // Lines of a region that is not used are only read for their directives.

@@ -168,9 +168,9 @@ RunResult RunRescomp(const std::string& script, const std::vector<std::string>& 
 }
 
 TEST(Rescomp, CompilesAScriptAndListsItsIncludes) {
-  // The region that is not used may hold anything.
+  // A byte order mark is skipped; the region that is not used may hold anything.
   RunResult r = RunRescomp(
-      "#include \"inc.h\"\n#ifdef NAME\nSTRINGTABLE { NAME, \"x\" "
+      "\xEF\xBB\xBF#include \"inc.h\"\n#ifdef NAME\nSTRINGTABLE { NAME, \"x\" "
       "}\n#else\n\"\xE4\xB8\xAD\n#endif\n",
       {"inc.h", "#pragma once\n#define NAME 3\n"});
   EXPECT_EQ(r.status, 0) << r.output;
