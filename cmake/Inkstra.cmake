@@ -4,6 +4,11 @@
 
 add_compile_options(-Wall -Wextra -Werror -ffp-contract=off -fno-strict-aliasing)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+# GCC 12 reports impossible overlaps in std::string concatenation at -O2 and
+# above (a known false positive of its restrict analysis).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()
 
 if(INKSTRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(CatchThrow, ThrowReachesItsOwnBufferPastAnotherScope) {
-  CATCHBUF outer, inner;
+  CATCHBUF outer{}, inner{};
   bool innerBodyFinished = false, innerScopeReturned = false;
   std::string unwound;
   struct Mark {
@@ -30,7 +30,7 @@ TEST(CatchThrow, ThrowReachesItsOwnBufferPastAnotherScope) {
 }
 
 TEST(CatchThrow, ScopeAnswersZeroOrTheValueOfItsOwnThrow) {
-  CATCHBUF buf, other;
+  CATCHBUF buf{}, other{};
   EXPECT_EQ(CatchScope(buf, [] {}), 0);
   EXPECT_EQ(Catch(buf, [&] { Throw(buf, 2); }), 2);
   // The value is a 16-bit int, as on the original.
