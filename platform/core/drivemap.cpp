@@ -329,18 +329,33 @@ std::string HostToDosPath(const std::string& hostIn) {
     host = r;
     std::free(r);
   }
+  // The host path has its links resolved, so a drive whose folder is reached
+  // through a link is matched by its resolved folder as well.
   const DriveInfo* best = nullptr;
+  std::string bestRoot;
   for (int i = 0; i < 26; ++i) {
     const DriveInfo* d = GetDrive(i);
     if (!d) continue;
-    const std::string& root = d->root;
-    bool match = root.empty() || host == root ||
-                 (host.compare(0, root.size(), root) == 0 && host.size() > root.size() &&
-                  host[root.size()] == '/');
-    if (match && (!best || root.size() > best->root.size())) best = d;
+    std::string resolved = d->root;
+    if (!resolved.empty()) {
+      if (char* r = ::realpath(d->root.c_str(), nullptr)) {
+        resolved = r;
+        std::free(r);
+      }
+      if (resolved == "/") resolved.clear();
+    }
+    for (const std::string& root : {d->root, resolved}) {
+      bool match = root.empty() || host == root ||
+                   (host.compare(0, root.size(), root) == 0 && host.size() > root.size() &&
+                    host[root.size()] == '/');
+      if (match && (!best || root.size() > bestRoot.size())) {
+        best = d;
+        bestRoot = root;
+      }
+    }
   }
   if (!best) return {};
-  std::string rest = host.substr(best->root.size());
+  std::string rest = host.substr(bestRoot.size());
   std::string ansi;
   Utf8ToAnsi(rest, ansi);
   for (char& c : ansi)

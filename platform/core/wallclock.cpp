@@ -67,6 +67,8 @@ void SetWallClockForTests(const WallTime& w) {
   s.clockAtFix = ClockNow();
 }
 
-void ClearWallClockForTests() { State() = WallState{}; }
+void ClearWallClockForTests() {
+  State() = WallState{};
+}
 
 }  // namespace platform

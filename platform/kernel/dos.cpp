@@ -3,6 +3,8 @@
 //
 // Sections: helpers; drives and directories; searches; attributes and stamps;
 // handles; disks; date and time.
+#include "win/dos.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -20,7 +22,6 @@
 
 #include "platform/core/internal.h"
 #include "platform/kernel/files_internal.h"
-#include "win/dos.h"
 #include "win/kernel.h"
 
 using namespace platform;
@@ -36,7 +37,9 @@ WORD Result(uint16_t e) {
 }
 
 // drive 0 = the current drive, 1 = A:.
-int DriveFromDos(WORD drive) { return drive == 0 ? CurrentDrive() : int(drive) - 1; }
+int DriveFromDos(WORD drive) {
+  return drive == 0 ? CurrentDrive() : int(drive) - 1;
+}
 
 bool IsHostDir(const std::string& path) {
   struct stat st;
@@ -170,8 +173,8 @@ void FillRecord(DOSFINDDATA* r, const FoundEntry& e) {
   std::memcpy(r->name, e.name.data(), std::min(e.name.size(), sizeof r->name - 1));
 }
 
-void ListDirectory(const std::string& dir, bool atRoot, const std::string& pattern,
-                   WORD attributes, std::vector<FoundEntry>& out) {
+void ListDirectory(const std::string& dir, bool atRoot, const std::string& pattern, WORD attributes,
+                   std::vector<FoundEntry>& out) {
   if (IsPseudoFileSystem(dir)) return;
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
@@ -198,7 +201,8 @@ void ListDirectory(const std::string& dir, bool atRoot, const std::string& patte
     if (f.attrib & ~wanted & (_A_HIDDEN | _A_SYSTEM | _A_SUBDIR)) continue;
     if (!PatternMatches(folded, internal::FoldDosName(f.name, NameCodePage::Oem))) continue;
     HostTimeToDos(int64_t(st.st_mtime), &f.date, &f.time);
-    f.size = S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<uint64_t>(uint64_t(st.st_size), 0xFFFFFFFFu));
+    f.size =
+        S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<uint64_t>(uint64_t(st.st_size), 0xFFFFFFFFu));
     out.push_back(std::move(f));
   }
   ::closedir(d);
@@ -223,7 +227,9 @@ void StoreState(DOSFINDDATA* r, int drive, uint16_t id, uint32_t next) {
 
 WINAPI_BEGIN
 
-WORD DosGetCurrentDrive(void) { return WORD(CurrentDrive()); }
+WORD DosGetCurrentDrive(void) {
+  return WORD(CurrentDrive());
+}
 
 WORD DosSelectDrive(WORD drive) {
   if (!SetCurrentDrive(int(drive))) return Result(DOSERR_INVALID_DRIVE);
@@ -260,7 +266,8 @@ WORD DosMakeDirectory(LPCSTR path) {
   if (r.dosPath == "\\") return Result(DOSERR_ACCESS_DENIED);
   // An existing entry of that name is "access denied" on DOS, not "exists".
   if (::mkdir(r.host.c_str(), 0777) != 0)
-    return Result(errno == EEXIST ? WORD(DOSERR_ACCESS_DENIED) : ErrnoToDos(errno, DOSERR_PATH_NOT_FOUND));
+    return Result(errno == EEXIST ? WORD(DOSERR_ACCESS_DENIED)
+                                  : ErrnoToDos(errno, DOSERR_PATH_NOT_FOUND));
   return 0;
 }
 
@@ -343,8 +350,7 @@ WORD DosFindFirst(LPCSTR pattern, WORD attributes, DOSFINDDATA* record) {
     // The folder searched is the resolved path without its last component.
     std::string dir = r.dosPath.find('\\', 1) == std::string::npos ? root : Parent(r.host);
     if (!IsHostDir(dir)) return Result(DOSERR_PATH_NOT_FOUND);
-    ListDirectory(dir, r.dosPath.find('\\', 1) == std::string::npos, pat, attributes,
-                  s.entries);
+    ListDirectory(dir, r.dosPath.find('\\', 1) == std::string::npos, pat, attributes, s.entries);
   }
   if (s.entries.empty()) return Result(DOSERR_FILE_NOT_FOUND);
   FillRecord(record, s.entries[0]);
@@ -479,8 +485,8 @@ WORD DosWrite(HFILE file, const void* buffer, WORD count, WORD* done) {
   return 0;
 }
 
-WORD DosGetFreeSpace(WORD drive, WORD* sectorsPerCluster, WORD* bytesPerSector,
-                     WORD* freeClusters, WORD* totalClusters) {
+WORD DosGetFreeSpace(WORD drive, WORD* sectorsPerCluster, WORD* bytesPerSector, WORD* freeClusters,
+                     WORD* totalClusters) {
   int d = DriveFromDos(drive);
   std::string root;
   if (uint16_t e = DriveRoot(d, root)) return Result(e);

@@ -5,6 +5,7 @@
 // Sections: handles and errors; share modes; opening; reading, writing and
 // seeking; the Windows calls.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,7 +34,9 @@ HandleTable<DosFile>& Files() {
 
 uint16_t g_lastError = 0;
 
-bool HasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view s) {
+  return s.find_first_of("*?") != std::string_view::npos;
+}
 
 std::string LastComponent(const std::string& dosPath) {
   size_t slash = dosPath.rfind('\\');
@@ -102,8 +105,7 @@ std::string PrinterPort(std::string_view name) {
   return {};
 }
 
-HFILE AddFile(int fd, bool reads, bool writes, int drive, const std::string& host,
-              uint16_t* err) {
+HFILE AddFile(int fd, bool reads, bool writes, int drive, const std::string& host, uint16_t* err) {
   auto f = std::make_unique<DosFile>();
   f->fd = fd;
   f->canRead = reads;
@@ -148,7 +150,9 @@ DosFile* GetFile(HFILE file) {
   return f;
 }
 
-uint16_t LastDosError() { return g_lastError; }
+uint16_t LastDosError() {
+  return g_lastError;
+}
 
 uint16_t SetDosError(uint16_t e) {
   g_lastError = e;
@@ -157,30 +161,43 @@ uint16_t SetDosError(uint16_t e) {
 
 uint16_t ErrnoToDos(int err, uint16_t notFound) {
   switch (err) {
-    case ENOENT: return notFound;
-    case ENOTDIR: return DOSERR_PATH_NOT_FOUND;
+    case ENOENT:
+      return notFound;
+    case ENOTDIR:
+      return DOSERR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ENOTEMPTY:
-    case EEXIST: return err == EEXIST ? DOSERR_FILE_EXISTS : DOSERR_ACCESS_DENIED;
-    case EROFS: return DOSERR_WRITE_PROTECT;
+    case EEXIST:
+      return err == EEXIST ? DOSERR_FILE_EXISTS : DOSERR_ACCESS_DENIED;
+    case EROFS:
+      return DOSERR_WRITE_PROTECT;
     case EMFILE:
-    case ENFILE: return DOSERR_TOO_MANY_OPEN_FILES;
+    case ENFILE:
+      return DOSERR_TOO_MANY_OPEN_FILES;
     case ENOSPC:
-    case EDQUOT: return DOSERR_DISK_FULL;
-    case EXDEV: return DOSERR_NOT_SAME_DEVICE;
+    case EDQUOT:
+      return DOSERR_DISK_FULL;
+    case EXDEV:
+      return DOSERR_NOT_SAME_DEVICE;
     case EBUSY:
-    case ETXTBSY: return DOSERR_SHARING_VIOLATION;
+    case ETXTBSY:
+      return DOSERR_SHARING_VIOLATION;
     case ENAMETOOLONG:
     case EILSEQ:
-    case EINVAL: return DOSERR_INVALID_NAME;
-    case ENOMEM: return DOSERR_NOT_ENOUGH_MEMORY;
+    case EINVAL:
+      return DOSERR_INVALID_NAME;
+    case ENOMEM:
+      return DOSERR_NOT_ENOUGH_MEMORY;
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM: return DOSERR_NOT_READY;
-    case EIO: return DOSERR_READ_FAULT;
-    default: return DOSERR_ACCESS_DENIED;
+    case ENOMEDIUM:
+      return DOSERR_NOT_READY;
+    case EIO:
+      return DOSERR_READ_FAULT;
+    default:
+      return DOSERR_ACCESS_DENIED;
   }
 }
 
@@ -358,6 +375,33 @@ uint16_t DeleteDosFile(std::string_view name, NameCodePage cp) {
 
 }  // namespace platform::kernel
 
+namespace platform {
+
+int16_t OpenMemoryFile(const void* bytes, uint32_t size) {
+  using kernel::ErrnoToDos;
+  using kernel::SetDosError;
+  if (size != 0 && !bytes) return HFILE_ERROR;
+  int fd = ::memfd_create("inkstra-memory-file", MFD_CLOEXEC);
+  if (fd < 0) return SetDosError(ErrnoToDos(errno)), HFILE_ERROR;
+  uint32_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, static_cast<const char*>(bytes) + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return SetDosError(DOSERR_NOT_ENOUGH_MEMORY), HFILE_ERROR;
+    }
+    done += uint32_t(n);
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  uint16_t err = 0;
+  HFILE h = kernel::AddFile(fd, true, false, -1, std::string(), &err);
+  if (h == HFILE_ERROR) SetDosError(err);
+  return h;
+}
+
+}  // namespace platform
+
 // --- The Windows calls ---------------------------------------------------------
 
 using namespace platform;
@@ -397,8 +441,12 @@ bool HostExists(std::string_view name, NameCodePage cp) {
   return DosToHostPath(name, cp, host, nullptr) && ::stat(host.c_str(), &st) == 0;
 }
 
-std::string WindowsDir() { return "C:\\WINDOWS"; }
-std::string SystemDir() { return "C:\\WINDOWS\\SYSTEM"; }
+std::string WindowsDir() {
+  return "C:\\WINDOWS";
+}
+std::string SystemDir() {
+  return "C:\\WINDOWS\\SYSTEM";
+}
 
 // The TEMP setting of platform.ini's [environment], else C:\TEMP; a folder that
 // does not exist gives the root of its drive.
@@ -427,13 +475,17 @@ std::string& EnvironmentBlock() {
   return block;
 }
 
-void ResetEnvironment() { EnvironmentBlock().clear(); }
+void ResetEnvironment() {
+  EnvironmentBlock().clear();
+}
 
 }  // namespace
 
 WINAPI_BEGIN
 
-WORD DosGetExtendedError(void) { return LastDosError(); }
+WORD DosGetExtendedError(void) {
+  return LastDosError();
+}
 
 HFILE _lopen(LPCSTR path, int mode) {
   if (!path) return SetDosError(DOSERR_PATH_NOT_FOUND), HFILE_ERROR;
@@ -603,27 +655,37 @@ int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFile) {
   return SetDosError(DOSERR_CANNOT_MAKE), 0;
 }
 
-BYTE GetTempDrive(char) { return BYTE(TempDir()[0]); }
+BYTE GetTempDrive(char) {
+  return BYTE(TempDir()[0]);
+}
 
 UINT GetDriveType(int drive) {
   if (drive < 0 || drive >= 26) return 0;
   const DriveInfo* d = GetDrive(drive);
   if (!d) return 1;
   switch (d->kind) {
-    case DRIVEKIND_REMOVABLE: return DRIVE_REMOVABLE;
+    case DRIVEKIND_REMOVABLE:
+      return DRIVE_REMOVABLE;
     case DRIVEKIND_FIXED:
-    case DRIVEKIND_RAMDISK: return DRIVE_FIXED;
+    case DRIVEKIND_RAMDISK:
+      return DRIVE_FIXED;
     // CD-ROM drives come through the network redirector, as with the CD-ROM
     // extension of DOS.
     case DRIVEKIND_REMOTE:
-    case DRIVEKIND_CDROM: return DRIVE_REMOTE;
-    default: return 0;
+    case DRIVEKIND_CDROM:
+      return DRIVE_REMOTE;
+    default:
+      return 0;
   }
 }
 
-UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return CopyDir(WindowsDir(), buffer, size); }
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+  return CopyDir(WindowsDir(), buffer, size);
+}
 
-UINT GetSystemDirectory(LPSTR buffer, UINT size) { return CopyDir(SystemDir(), buffer, size); }
+UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+  return CopyDir(SystemDir(), buffer, size);
+}
 
 LPSTR GetDOSEnvironment(void) {
   static bool hooked = false;

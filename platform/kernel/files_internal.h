@@ -34,7 +34,7 @@ uint16_t ErrnoToDos(int err, uint16_t notFound = DOSERR_FILE_NOT_FOUND);
 struct Resolved {
   int drive = -1;
   std::string host;
-  std::string dosPath;  // "\DIR\NAME" in the code page of the name
+  std::string dosPath;     // "\DIR\NAME" in the code page of the name
   bool wildcards = false;  // the last component holds '*' or '?'
 };
 // 0 or the DOS error; forWrite refuses read-only drives with 19.

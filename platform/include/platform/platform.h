@@ -101,6 +101,10 @@ PLATFORM_API bool DosToHostPath(std::string_view dos, NameCodePage cp, std::stri
 // become '_'.
 PLATFORM_API std::string HostToDosPath(const std::string& host);
 
+// A read-only DOS handle on a copy of bytes that are no file (AccessResource
+// hands out one); -1 when it cannot be made.
+PLATFORM_API int16_t OpenMemoryFile(const void* bytes, uint32_t size);
+
 // Current drive (0 = A:) and current directory of each drive ("\DIR" form, ANSI).
 PLATFORM_API int CurrentDrive();
 PLATFORM_API bool SetCurrentDrive(int drive);

@@ -48,7 +48,7 @@ static_assert(offsetof(DOSFINDDATA, name) == DOSFIND_NAME_OFFSET);
 
 // Packed DOS dates and times: date = (year - 1980) << 9 | month << 5 | day,
 // time = hour << 11 | minute << 5 | seconds / 2.
-#define DOS_PACK_DATE(y, m, d) ((WORD)((((y) - 1980) << 9) | ((m) << 5) | (d)))
+#define DOS_PACK_DATE(y, m, d) ((WORD)((((y)-1980) << 9) | ((m) << 5) | (d)))
 #define DOS_PACK_TIME(h, m, s) ((WORD)(((h) << 11) | ((m) << 5) | ((s) / 2)))
 
 #define DOS_SEEK_SET 0

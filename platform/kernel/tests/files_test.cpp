@@ -361,6 +361,15 @@ TEST_F(Files, WindowsDirectoriesEnvironmentAndDriveTypes) {
   for (auto t : types) EXPECT_EQ(GetDriveType(t.drive), t.type) << t.drive;
 }
 
+TEST_F(Files, MemoryFilesReadLikeFiles) {
+  HFILE h = platform::OpenMemoryFile("resource bytes", 14);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_llseek(h, 9, 0), 9);
+  EXPECT_EQ(ReadAll(h), "bytes");
+  EXPECT_EQ(_lwrite(h, "x", 1), UINT(HFILE_ERROR));
+  EXPECT_EQ(_lclose(h), 0);
+}
+
 TEST_F(Files, PrinterPortsWriteTheSpoolFile) {
   OFSTRUCT of{};
   HFILE h = OpenFile("LPT1:", &of, OF_WRITE);
