@@ -1,0 +1,88 @@
+#include "foundation/settings.h"
+
+#include "foundation/format.h"
+#include "foundation/locale.h"
+#include "win/kernel.h"
+
+const SettingsFile g_productSettings("ik41.ini");
+const SettingsFile g_catalogSettings("viviza.ini");
+const SettingsFile g_sharedSettings("onx.ini");
+const SettingsFile g_systemSettings("");
+
+namespace {
+
+int16_t ReadString(const char* file, const char* section, const char* key,
+                   const char* defaultText, char* buffer, int16_t size) {
+  if (!buffer || size <= 0) return 0;
+  if (*file) {
+    return static_cast<int16_t>(
+        GetPrivateProfileString(section, key, defaultText, buffer, size, file));
+  }
+  return static_cast<int16_t>(GetProfileString(section, key, defaultText, buffer, size));
+}
+
+int16_t ReadInt(const char* file, const char* section, const char* key, int16_t defaultValue) {
+  if (*file) return static_cast<int16_t>(GetPrivateProfileInt(section, key, defaultValue, file));
+  return static_cast<int16_t>(GetProfileInt(section, key, defaultValue));
+}
+
+BOOL WriteString(const char* file, const char* section, const char* key, const char* value) {
+  if (*file) return WritePrivateProfileString(section, key, value, file);
+  return WriteProfileString(section, key, value);
+}
+
+}  // namespace
+
+int16_t ReadSettingsString(const SettingsFile& file, const char* section, const char* key,
+                           const char* defaultText, char* buffer, int16_t size) {
+  return ReadString(file.Name(), section, key, defaultText, buffer, size);
+}
+
+int16_t ReadSettingsInt(const SettingsFile& file, const char* section, const char* key,
+                        int16_t defaultValue) {
+  return ReadInt(file.Name(), section, key, defaultValue);
+}
+
+BOOL WriteSettingsString(const SettingsFile& file, const char* section, const char* key,
+                         const char* value) {
+  return WriteString(file.Name(), section, key, value);
+}
+
+void WriteSettingsInt(const char* section, const char* key, int16_t value, int16_t width,
+                      const SettingsFile& file) {
+  // A width beyond the text a 16-bit value needs only adds spaces; keep it to
+  // what the buffer holds.
+  if (width > 64) width = 64;
+  if (width < -64) width = -64;
+  char text[80];
+  FormatIntWidth(value, text, width);
+  WriteString(file.Name(), section, key, text);
+}
+
+std::string& CatalogSettingsFile::ReadString(const char* section, const char* key,
+                                             const char* defaultText, std::string& result) const {
+  char buffer[1025];
+  const int16_t n = ::ReadString(m_fileName.c_str(), section, key, defaultText ? defaultText : "",
+                                 buffer, sizeof(buffer));
+  result.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  return result;
+}
+
+int16_t CatalogSettingsFile::ReadInt(const char* section, const char* key,
+                                     int16_t defaultValue) const {
+  return ::ReadInt(m_fileName.c_str(), section, key, defaultValue);
+}
+
+BOOL CatalogSettingsFile::WriteString(const char* section, const char* key, const char* value) {
+  const BOOL ok = ::WriteString(m_fileName.c_str(), section, key, value);
+  if (ok && m_flushAfterWrite) Flush();
+  return ok;
+}
+
+BOOL CatalogSettingsFile::WriteInt(const char* section, const char* key, int16_t value) {
+  char text[8];
+  FormatText(text, sizeof(text), "%i", &value);
+  return WriteString(section, key, text);
+}
+
+void CatalogSettingsFile::Flush() { ::WriteString(m_fileName.c_str(), nullptr, nullptr, nullptr); }

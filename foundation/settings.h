@@ -1,0 +1,65 @@
+// The settings files: every setting is read and written through one of the four
+// application-wide file names, where a non-empty name is a private INI file in the
+// Windows directory and an empty name is WIN.INI.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "win/wintypes.h"
+
+// The name of one INI file; empty means WIN.INI. Never changes once built.
+class SettingsFile {
+ public:
+  explicit SettingsFile(const char* name) : m_name(name ? name : "") {}
+
+  const char* Name() const { return m_name.c_str(); }
+  bool IsSystem() const { return m_name.empty(); }
+
+ private:
+  std::string m_name;
+};
+
+extern const SettingsFile g_productSettings;  // "ik41.ini"
+extern const SettingsFile g_catalogSettings;  // "viviza.ini"
+extern const SettingsFile g_sharedSettings;   // "onx.ini"
+extern const SettingsFile g_systemSettings;   // WIN.INI
+
+// The profile calls on the file a SettingsFile names.
+int16_t ReadSettingsString(const SettingsFile& file, const char* section, const char* key,
+                           const char* defaultText, char* buffer, int16_t size);
+int16_t ReadSettingsInt(const SettingsFile& file, const char* section, const char* key,
+                        int16_t defaultValue);
+BOOL WriteSettingsString(const SettingsFile& file, const char* section, const char* key,
+                         const char* value);
+// Writes the value right-aligned in width; the result of the write is not reported.
+void WriteSettingsInt(const char* section, const char* key, int16_t value, int16_t width,
+                      const SettingsFile& file);
+
+// The clip-art catalog's settings: one file, optionally flushed after every
+// successful write.
+class CatalogSettingsFile {
+ public:
+  explicit CatalogSettingsFile(const char* fileName = "", int16_t flushAfterWrite = 0)
+      : m_flushAfterWrite(flushAfterWrite), m_fileName(fileName ? fileName : "") {}
+  virtual ~CatalogSettingsFile() = default;
+
+  void SetFileName(const char* fileName) { m_fileName = fileName ? fileName : ""; }
+  const std::string& FileName() const { return m_fileName; }
+  void SetFlushAfterWrite(int16_t on) { m_flushAfterWrite = on; }
+  int16_t FlushAfterWrite() const { return m_flushAfterWrite; }
+
+  // Up to 1024 characters; a null default reads as empty text.
+  std::string& ReadString(const char* section, const char* key, const char* defaultText,
+                          std::string& result) const;
+  int16_t ReadInt(const char* section, const char* key, int16_t defaultValue) const;
+  // A null value deletes the key, a null key the section.
+  BOOL WriteString(const char* section, const char* key, const char* value);
+  BOOL WriteInt(const char* section, const char* key, int16_t value);
+  // Asks the system to write its cached copy of the file to disk.
+  virtual void Flush();
+
+ private:
+  int16_t m_flushAfterWrite;
+  std::string m_fileName;
+};
