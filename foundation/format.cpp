@@ -17,21 +17,22 @@ constexpr int kDoubleDigits = 18;
 
 // The output of one call. Stores nothing beyond capacity; a two-byte character
 // that does not fit ends the output, so that nothing after it is written either.
+// The count is always the bytes actually stored.
 class Output {
  public:
   Output(char* buffer, uint16_t capacity) : m_buffer(buffer), m_capacity(capacity) {}
 
   void Put(uint16_t ch) {
     if (ch > 0xFF) {
-      if (m_count + 2 <= m_capacity) {
+      if (!m_full && m_count + 2 <= m_capacity) {
         m_buffer[m_count++] = static_cast<char>(ch & 0xFF);
         m_buffer[m_count++] = static_cast<char>(ch >> 8);
       } else {
-        m_count = m_capacity;
+        m_full = true;
       }
       return;
     }
-    if (m_count < m_capacity) m_buffer[m_count++] = static_cast<char>(ch);
+    if (!m_full && m_count < m_capacity) m_buffer[m_count++] = static_cast<char>(ch);
   }
   void PutText(const char* text) {
     while (*text) Put(static_cast<uint8_t>(*text++));
@@ -39,7 +40,7 @@ class Output {
   void PutRepeated(char ch, int32_t n) {
     for (int32_t i = 0; i < n && !Full(); ++i) Put(static_cast<uint8_t>(ch));
   }
-  bool Full() const { return m_count >= m_capacity; }
+  bool Full() const { return m_full || m_count >= m_capacity; }
   uint16_t Finish() {
     m_buffer[m_count] = 0;
     return m_count;
@@ -49,6 +50,8 @@ class Output {
   char* m_buffer;
   uint16_t m_capacity;
   uint16_t m_count = 0;
+  // Set when a two-byte character did not fit; the count stays the bytes written.
+  bool m_full = false;
 };
 
 // The character at p as a value: both bytes of a two-byte character.
@@ -488,6 +491,12 @@ uint16_t RunFormat(char* buffer, uint16_t capacity, const char* format, Argument
     }
     if (*p == '0' || *p == ' ') spec.pad = *p++;
     spec.width = ReadDecimal(p);
+    // Grouping may also come before the precision: the program's own formats
+    // write "%,.2li".
+    if (*p == ',') {
+      spec.group = true;
+      ++p;
+    }
     if (*p == precisionIntro && *p) {
       ++p;
       spec.precision = ReadDecimal(p);

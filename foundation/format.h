@@ -14,7 +14,9 @@
 #include "win/wintypes.h"
 
 // One argument reference: the address of the value and the bytes it spans. Text
-// (any char pointer) is zero-terminated and has no fixed size.
+// (any char pointer) is zero-terminated and has no fixed size. Pass the whole
+// value (a record or an array such as int16_t[2] for "%P"), not a pointer to its
+// first element, so that every element is in reach.
 struct FormatArg {
   static constexpr uint32_t kText = 0xFFFFFFFFu;
 
@@ -27,10 +29,26 @@ struct FormatArg {
   constexpr FormatArg(char* text) : address(text), size(kText) {}
   constexpr FormatArg(const unsigned char* text) : address(text), size(kText) {}
   constexpr FormatArg(unsigned char* text) : address(text), size(kText) {}
-  template <class T>
-    requires(!std::is_void_v<T> && !std::is_function_v<T>)
-  constexpr FormatArg(const T* value) : address(value), size(sizeof(T)) {}
   constexpr FormatArg(const void* value, uint32_t bytes) : address(value), size(bytes) {}
+  // The address of a value, or an array.
+  template <class T>
+  FormatArg(const T& value) {
+    if constexpr (std::is_array_v<T>) {
+      address = value;
+      size = sizeof(T);
+    } else if constexpr (std::is_pointer_v<T>) {
+      using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+      static_assert(!std::is_void_v<Pointee>, "give the value's type, or FormatArg(p, bytes)");
+      if constexpr (std::is_function_v<Pointee>) {
+        address = reinterpret_cast<const void*>(value);
+      } else {
+        address = value;
+        size = sizeof(Pointee);
+      }
+    } else {
+      static_assert(std::is_pointer_v<T>, "FormatText takes the address of every argument");
+    }
+  }
 };
 
 // Formats into buffer (size bytes with the terminating zero; size 0 means the
@@ -58,21 +76,25 @@ struct TraceArg {
   double real = 0;
   FormatArg pointer;
 
-  constexpr TraceArg() = default;
+  TraceArg() = default;
   template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-  constexpr TraceArg(T value) : kind(TRACE_INT), integer(static_cast<int64_t>(value)) {}
-  constexpr TraceArg(double value) : kind(TRACE_DOUBLE), real(value) {}
-  constexpr TraceArg(float value) : kind(TRACE_DOUBLE), real(value) {}
-  template <class T>
-  TraceArg(T* value) : kind(TRACE_POINTER) {
-    if constexpr (std::is_void_v<T> || std::is_function_v<T>) {
-      pointer = FormatArg(reinterpret_cast<const void*>(value), 0);
+  TraceArg(const T& value) {
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+      integer = static_cast<int64_t>(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      kind = TRACE_DOUBLE;
+      real = static_cast<double>(value);
+    } else if constexpr (std::is_null_pointer_v<T>) {
+      kind = TRACE_POINTER;
+    } else if constexpr (std::is_pointer_v<T> &&
+                         std::is_void_v<std::remove_cv_t<std::remove_pointer_t<T>>>) {
+      kind = TRACE_POINTER;
+      pointer = FormatArg(value, 0);
     } else {
+      kind = TRACE_POINTER;
       pointer = FormatArg(value);
     }
   }
-  constexpr TraceArg(std::nullptr_t) : kind(TRACE_POINTER) {}
 };
 
 // Formats one line (at most 255 bytes, then CR LF) for the debugger output and

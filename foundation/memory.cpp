@@ -3,39 +3,32 @@
 #include <cstring>
 
 #include "win/kernel.h"
+#include "win/mempool.h"
 
-// The program's pool is global memory: each block is a movable global block kept
-// locked for its whole life, so its pointer leads back to its handle.
+// The program's pool: created on first use, one for the whole program.
+static MEM_POOL ProgramPool() {
+  static MEM_POOL s_pool = nullptr;
+  if (!s_pool) s_pool = MemDefaultPool();
+  return s_pool;
+}
 
 void* AllocMemBlock(uint32_t size) {
   if (size == 0) return nullptr;
-  const HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!h) return nullptr;
-  void* p = GlobalLock(h);
-  if (!p) GlobalFree(h);
-  return p;
+  const MEM_POOL pool = ProgramPool();
+  return pool ? MemAllocPtr(pool, size, 0) : nullptr;
 }
 
 void* ReallocMemBlock(void* block, uint32_t size) {
   if (!block) return AllocMemBlock(size);
+  // The pool would keep a block of size 0; a caller asking for none gets null and
+  // keeps its block, as for any failed resize.
   if (size == 0) return nullptr;
-  const HGLOBAL h = LOWORD(GlobalHandle(block));
-  if (!h) return nullptr;
-  GlobalUnlock(h);
-  const HGLOBAL resized = GlobalReAlloc(h, size, GMEM_MOVEABLE);
-  if (!resized) {
-    GlobalLock(h);  // the old block stays valid where it was
-    return nullptr;
-  }
-  return GlobalLock(resized);
+  return MemReAllocPtr(block, size, 0);
 }
 
 BOOL FreeMemBlock(void* block) {
   if (!block) return 1;
-  const HGLOBAL h = LOWORD(GlobalHandle(block));
-  if (!h) return 0;
-  GlobalUnlock(h);
-  return GlobalFree(h) == 0 ? 1 : 0;
+  return MemFreePtr(block) ? 1 : 0;
 }
 
 void* MoveFarMemory(void* destination, const void* source, uint16_t count) {
