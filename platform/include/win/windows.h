@@ -4,3 +4,4 @@
 #include "win/wintypes.h"
 #include "win/kernel.h"
 #include "win/dos.h"
+#include "win/mmsystem.h"
