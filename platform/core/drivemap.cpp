@@ -253,6 +253,12 @@ bool ParseDosPath(std::string_view dos, NameCodePage cp, DosPath& out, uint16_t*
     } else {
       for (char c : comp)
         if (IsInvalidNameChar(uint8_t(c))) return false;
+      // "NAME." is "NAME" on DOS, and trailing blanks are no part of a name;
+      // patterns keep theirs ("*." means names without an extension).
+      if (!HasWildcards(comp)) {
+        while (!comp.empty() && (comp.back() == '.' || comp.back() == ' ')) comp.pop_back();
+        if (comp.empty()) return false;
+      }
       parts.push_back(comp);
     }
     comp.clear();

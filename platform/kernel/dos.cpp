@@ -309,11 +309,17 @@ WORD DosRename(LPCSTR oldPath, LPCSTR newPath) {
   }
   if (S_ISREG(so.st_mode) && IsWriteDenied(ro.host)) return Result(DOSERR_SHARING_VIOLATION);
   if (ShouldFail(FAULT_FILE_RENAME)) return Result(DOSERR_ACCESS_DENIED);
-  // Never replaces a file that appeared in the meantime.
-  if (::renameat2(AT_FDCWD, ro.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+  // Never replaces a file that appeared in the meantime, where the host's file
+  // system can promise that.
+  int rc = ::renameat2(AT_FDCWD, ro.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && (errno == ENOSYS || (errno == EINVAL && target.rfind(ro.host + "/", 0) != 0))) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) return Result(DOSERR_ACCESS_DENIED);
+    rc = ::rename(ro.host.c_str(), target.c_str());
+  }
+  if (rc != 0) {
     int err = errno;
-    if (err == EINVAL && std::string(target).rfind(ro.host + "/", 0) == 0)
-      return Result(DOSERR_ACCESS_DENIED);  // a folder into itself
+    if (err == EINVAL) return Result(DOSERR_ACCESS_DENIED);  // a folder into itself
     if (err == EEXIST) return Result(DOSERR_ACCESS_DENIED);
     return Result(ErrnoToDos(err, DOSERR_PATH_NOT_FOUND));
   }

@@ -77,20 +77,19 @@ void SetMark(int fd, LockByte b) {
 bool ClaimShare(int fd, bool reads, bool writes, unsigned share) {
   bool deniesRead = share == OF_SHARE_EXCLUSIVE || share == OF_SHARE_DENY_READ;
   bool deniesWrite = share == OF_SHARE_EXCLUSIVE || share == OF_SHARE_DENY_WRITE;
-  if ((reads && LockHeldByOthers(fd, LOCK_DENIES_READ)) ||
-      (writes && LockHeldByOthers(fd, LOCK_DENIES_WRITE)) ||
-      (deniesRead && LockHeldByOthers(fd, LOCK_READS)) ||
-      (deniesWrite && LockHeldByOthers(fd, LOCK_WRITES)))
-    return false;
-  // A read lock needs a descriptor open for reading; write-only opens that could
-  // not get one go unmarked.
-  int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
-  if (mode == O_WRONLY) return true;
-  if (reads) SetMark(fd, LOCK_READS);
-  if (writes) SetMark(fd, LOCK_WRITES);
-  if (deniesRead) SetMark(fd, LOCK_DENIES_READ);
-  if (deniesWrite) SetMark(fd, LOCK_DENIES_WRITE);
-  return true;
+  // The marks go first and the probes after, so that of two opens racing each
+  // other at least one sees the other. A read lock needs a descriptor open for
+  // reading; write-only opens that could not get one go unmarked.
+  if ((::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY) {
+    if (reads) SetMark(fd, LOCK_READS);
+    if (writes) SetMark(fd, LOCK_WRITES);
+    if (deniesRead) SetMark(fd, LOCK_DENIES_READ);
+    if (deniesWrite) SetMark(fd, LOCK_DENIES_WRITE);
+  }
+  return !((reads && LockHeldByOthers(fd, LOCK_DENIES_READ)) ||
+           (writes && LockHeldByOthers(fd, LOCK_DENIES_WRITE)) ||
+           (deniesRead && LockHeldByOthers(fd, LOCK_READS)) ||
+           (deniesWrite && LockHeldByOthers(fd, LOCK_WRITES)));
 }
 
 // --- Opening ------------------------------------------------------------------
@@ -236,6 +235,13 @@ HFILE OpenDosFile(std::string_view name, NameCodePage cp, unsigned access, unsig
   Resolved r;
   if (uint16_t e = ResolveName(name, cp, writes, r)) return fail(e);
   if (r.wildcards) return fail(create ? DOSERR_INVALID_NAME : DOSERR_FILE_NOT_FOUND);
+
+  // The read-only attribute keeps a file from being written or emptied, also
+  // for a user the host lets write anything.
+  struct stat before;
+  if (writes && ::stat(r.host.c_str(), &before) == 0 && S_ISREG(before.st_mode) &&
+      !(before.st_mode & S_IWUSR))
+    return fail(DOSERR_ACCESS_DENIED);
 
   // Non-blocking, so that a FIFO named by mistake cannot hang the open; only
   // regular files are let through below.

@@ -89,6 +89,7 @@ TEST_F(Dos, MakeRemoveRenameDelete) {
   EXPECT_EQ(DosRename("C:\\WINDOWS\\G.TXT", "Z:\\TMP\\G.TXT"), 17);
   EXPECT_EQ(DosRename("C:\\WINDOWS\\NONE.TXT", "C:\\WINDOWS\\H.TXT"), 2);
   EXPECT_EQ(DosRename("C:\\WINDOWS\\G.TXT", "C:\\NODIR\\G.TXT"), 3);
+  EXPECT_EQ(DosRename("C:\\TEMP\\NEW", "C:\\TEMP\\NEW\\INNER"), 5);  // a folder into itself
   // A change of case renames the file itself.
   EXPECT_EQ(DosRename("C:\\WINDOWS\\G.TXT", "C:\\WINDOWS\\g.txt"), 0);
   EXPECT_TRUE(std::filesystem::exists(testkit::DriveC("WINDOWS/g.txt")));

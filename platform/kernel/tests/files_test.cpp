@@ -49,8 +49,9 @@ class Files : public ::testing::Test {
 
 TEST_F(Files, WinIniIsTheFileUnderDriveC) {
   ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("WINDOWS/WIN.INI"), "[windows]\r\n"));
-  for (const char* name : {"C:\\WINDOWS\\WIN.INI", "c:\\windows\\win.ini",
-                           "C:\\..\\..\\WINDOWS\\.\\WIN.INI", "C:/WINDOWS/WIN.INI"}) {
+  for (const char* name :
+       {"C:\\WINDOWS\\WIN.INI", "c:\\windows\\win.ini", "C:\\..\\..\\WINDOWS\\.\\WIN.INI",
+        "C:/WINDOWS/WIN.INI", "C:\\WINDOWS.\\WIN.INI. "}) {
     OFSTRUCT of{};
     HFILE h = OpenFile(name, &of, OF_READ);
     ASSERT_NE(h, HFILE_ERROR) << name;
@@ -128,6 +129,15 @@ TEST_F(Files, FailuresGiveDosErrorNumbers) {
     EXPECT_EQ(of.nErrCode, c.err) << c.name;
     EXPECT_EQ(DosGetExtendedError(), c.err) << c.name;
   }
+  // The read-only attribute holds even for a user the host lets write anything.
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("TEMP/RO.TXT"), "keep"));
+  ASSERT_EQ(DosSetFileAttributes("C:\\TEMP\\RO.TXT", _A_RDONLY), 0);
+  for (UINT style : {UINT(OF_WRITE), UINT(OF_READWRITE), UINT(OF_CREATE)}) {
+    OFSTRUCT of{};
+    EXPECT_EQ(OpenFile("C:\\TEMP\\RO.TXT", &of, style), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 5);
+  }
+  EXPECT_EQ(testkit::ReadHostFile(testkit::DriveC("TEMP/RO.TXT")), "keep");
   EXPECT_EQ(_lopen("C:\\NODIR\\X.TXT", OF_READ), HFILE_ERROR);
   EXPECT_EQ(DosGetExtendedError(), 3);
   HFILE h = 0;
