@@ -1,0 +1,161 @@
+#include "foundation/statecontext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/listhelpers.h"
+#include "foundation/waitcursor.h"
+
+namespace {
+
+// Records every notification in one shared log, and can run an action inside
+// its OnChange.
+struct Listener : CStateListener {
+  std::string name;
+  std::string* log;
+  void (*action)(Listener* self, CStateContext* context) = nullptr;
+  Listener* other = nullptr;
+  Listener(const char* n, std::string* l) : name(n), log(l) {}
+  void OnChange(CStateContext* context) override {
+    *log += name;
+    if (action) action(this, context);
+  }
+};
+
+struct StateContextTest : ::testing::Test {
+  std::string log;
+  Listener l1{"1", &log}, l2{"2", &log}, l3{"3", &log};
+  CStateContext context;
+  void SetUp() override {
+    for (Listener* l : {&l1, &l2, &l3}) context.AddListener(l);
+  }
+};
+
+TEST_F(StateContextTest, EveryListenerButTheSenderIsToldOnce) {
+  struct Case {
+    const CStateListener* sender;
+    const char* told;
+  } cases[] = {{nullptr, "123"}, {&l1, "23"}, {&l2, "13"}, {&l3, "12"}};
+  for (const Case& c : cases) {
+    log.clear();
+    EXPECT_EQ(context.NotifyChange(c.sender), 1);
+    EXPECT_EQ(log, c.told);
+    EXPECT_FALSE(context.IsChanged());
+    EXPECT_FALSE(context.IsBatchOpen());
+  }
+}
+
+TEST_F(StateContextTest, BatchesTellOnceAtTheOuterEnd) {
+  CStateContext::BatchToken outer = context.BeginBatch();
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(context.NotifyChange(&l2), 0);
+  EXPECT_EQ(context.NotifyChange(&l2), 0);
+  CStateContext::BatchToken inner = context.BeginBatch();
+  EXPECT_EQ(inner, nullptr);
+  EXPECT_EQ(context.EndBatch(inner, &l2), 0);
+  EXPECT_EQ(log, "");
+  EXPECT_TRUE(context.IsBatchOpen());
+  context.EndBatch(outer, &l2);
+  EXPECT_EQ(log, "13");
+  EXPECT_FALSE(context.IsBatchOpen());
+
+  // A batch without a change tells nobody and still closes.
+  log.clear();
+  context.EndBatch(context.BeginBatch(), nullptr);
+  EXPECT_EQ(log, "");
+  EXPECT_FALSE(context.IsBatchOpen());
+}
+
+TEST_F(StateContextTest, ListenersMayRemoveListenersDuringTheWalk) {
+  // The first removes itself, the second removes the third before it is told.
+  l1.action = [](Listener* self, CStateContext* c) { c->RemoveListener(self); };
+  l2.other = &l3;
+  l2.action = [](Listener* self, CStateContext* c) { RemoveFromMemberList(self->other, c); };
+  context.NotifyChange(nullptr);
+  EXPECT_EQ(log, "12");
+  ASSERT_EQ(context.Listeners().size(), 1u);
+  EXPECT_EQ(context.Listeners().front(), &l2);
+  log.clear();
+  context.NotifyChange(nullptr);
+  EXPECT_EQ(log, "2");
+}
+
+TEST_F(StateContextTest, AChangeMadeWhileTellingWaitsForTheNextNotification) {
+  l1.action = [](Listener* self, CStateContext* c) {
+    EXPECT_EQ(c->NotifyChange(self), 0);  // the walk keeps the batch open
+  };
+  context.NotifyChange(nullptr);
+  EXPECT_EQ(log, "123");
+  EXPECT_TRUE(context.IsChanged());
+}
+
+TEST(ListHelpers, OnceAndAbsentItems) {
+  int a = 1, b = 2, c = 3;
+  std::list<int*> list;
+  auto pos = AddToList(&a, list);
+  EXPECT_EQ(*pos, &a);
+  AddToList(&a, list);  // no duplicate test
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(AddToListOnce(&a, list), 1);
+  EXPECT_EQ(AddToListOnce(&b, list), 0);
+  EXPECT_EQ(list.size(), 3u);
+  RemoveFromList(&c, list);
+  EXPECT_EQ(list.size(), 3u);
+  RemoveFromList(&a, list);  // the first occurrence only
+  EXPECT_EQ(list, (std::list<int*>{&a, &b}));
+}
+
+// The window manager's part of the wait cursor, as a test sees it.
+HCURSOR g_shown = 0;
+int g_loads = 0;
+constexpr HCURSOR kArrow = 7, kHourglass = 32;
+HCURSOR TestLoadHourglass() {
+  ++g_loads;
+  return kHourglass;
+}
+HCURSOR TestSetCursor(HCURSOR c) {
+  HCURSOR previous = g_shown;
+  g_shown = c;
+  return previous;
+}
+
+TEST(WaitCursor, OnlyTheOutermostPairChangesTheCursor) {
+  SetWaitCursorCalls({TestLoadHourglass, TestSetCursor});
+  g_shown = kArrow;
+  g_loads = 0;
+  EXPECT_EQ(BeginWaitCursor(), kArrow);
+  uint32_t start = GetWaitCursorStartTick();
+  EXPECT_EQ(BeginWaitCursor(), 1);
+  EXPECT_EQ(BeginWaitCursor(), 2);
+  EXPECT_EQ(g_shown, kHourglass);
+  EXPECT_EQ(EndWaitCursor(), 0);
+  EXPECT_EQ(EndWaitCursor(), 0);
+  EXPECT_EQ(g_shown, kHourglass);
+  EXPECT_EQ(GetWaitCursorNesting(), 1);
+  EXPECT_EQ(EndWaitCursor(), kHourglass);
+  EXPECT_EQ(g_shown, kArrow);
+  EXPECT_EQ(GetWaitCursorStartTick(), start);
+
+  // The hourglass is loaded once; an animation frame shown meanwhile is the one
+  // replaced at the end.
+  BeginWaitCursor();
+  SetCurrentWaitCursor(TestSetCursor(33));
+  EXPECT_EQ(EndWaitCursor(), 33);
+  EXPECT_EQ(g_loads, 1);
+}
+
+TEST(WaitCursor, AnUnmatchedEndRestoresOnlyOnTheWayBackToZero) {
+  SetWaitCursorCalls({TestLoadHourglass, TestSetCursor});
+  g_shown = kArrow;
+  EXPECT_EQ(EndWaitCursor(), 0);
+  EXPECT_EQ(GetWaitCursorNesting(), -1);
+  EXPECT_EQ(BeginWaitCursor(), -1);
+  EXPECT_EQ(BeginWaitCursor(), kArrow);  // the count was 0 again
+  EXPECT_EQ(g_shown, kHourglass);
+  EXPECT_EQ(EndWaitCursor(), kHourglass);
+  EXPECT_EQ(g_shown, kArrow);
+}
+
+}  // namespace
