@@ -125,8 +125,8 @@ constexpr size_t kMaxSearches = 32;
 constexpr BYTE kSearchMagic = 0xF5;
 
 std::deque<Search>& Searches() {
-  static std::deque<Search> searches;
-  return searches;
+  static auto* searches = new std::deque<Search>;
+  return *searches;
 }
 
 // DOS wildcards over folded names: '?' is one character, '*' any run.

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -26,11 +27,21 @@ namespace {
 
 // --- Handles and errors ---------------------------------------------------
 
-// Handles 0 to 4 are the standard devices of DOS, never files of ours.
+// Handles 0 to 4 are the standard devices of DOS, never files of ours. Never
+// destroyed: modules may close their files from their own exit code.
 HandleTable<DosFile>& Files() {
-  static HandleTable<DosFile> files(5, 255);
-  return files;
+  static auto* files = new HandleTable<DosFile>(5, 255);
+  return *files;
 }
+
+// Files still open at exit are reported when debugging output is asked for.
+struct ExitReport {
+  ~ExitReport() {
+    const char* d = std::getenv("INKSTRA_DEBUG");
+    if (d && *d == '1' && Files().Count() != 0)
+      std::fprintf(stderr, "platform: %zu DOS file handles left open\n", Files().Count());
+  }
+} g_exitReport;
 
 uint16_t g_lastError = 0;
 
@@ -382,6 +393,10 @@ uint16_t DeleteDosFile(std::string_view name, NameCodePage cp) {
 }  // namespace platform::kernel
 
 namespace platform {
+
+size_t OpenFileHandles() {
+  return kernel::Files().Count();
+}
 
 int16_t OpenMemoryFile(const void* bytes, uint32_t size) {
   using kernel::ErrnoToDos;

@@ -101,6 +101,9 @@ PLATFORM_API bool DosToHostPath(std::string_view dos, NameCodePage cp, std::stri
 // become '_'.
 PLATFORM_API std::string HostToDosPath(const std::string& host);
 
+// Open DOS file handles (reported on standard error at exit when INKSTRA_DEBUG=1).
+PLATFORM_API size_t OpenFileHandles();
+
 // A read-only DOS handle on a copy of bytes that are no file (AccessResource
 // hands out one); -1 when it cannot be made.
 PLATFORM_API int16_t OpenMemoryFile(const void* bytes, uint32_t size);

@@ -22,6 +22,7 @@ class Dos : public ::testing::Test {
     testkit::FreshHome();
     platform::ClearWallClockForTests();
   }
+  void TearDown() override { EXPECT_EQ(platform::OpenFileHandles(), 0u); }
 
   static void AddDrives(const std::string& lines) {
     std::string ini = testkit::Home() + "/platform.ini";

@@ -20,7 +20,10 @@ namespace {
 class Files : public ::testing::Test {
  protected:
   void SetUp() override { testkit::FreshHome(); }
-  void TearDown() override { platform::ClearFaults(); }
+  void TearDown() override {
+    platform::ClearFaults();
+    EXPECT_EQ(platform::OpenFileHandles(), 0u);
+  }
 
   // Adds lines to platform.ini's [drives] and reloads the drive map.
   static void AddDrives(const std::string& lines) {
