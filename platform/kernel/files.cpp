@@ -652,6 +652,9 @@ int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFile) {
     if (tempFile) std::memcpy(tempFile, name.c_str(), name.size() + 1);
     return int(n);
   };
+  // Callers hold the name in the 144 bytes the call has always asked for; a
+  // longer TEMP setting must not write past them.
+  if (nameFor(0).size() >= 144) return SetDosError(DOSERR_PATH_NOT_FOUND), 0;
   if (unique != 0) return give(unique);
   // Numbers start from the clock and step on past names that are taken.
   UINT start = UINT(ClockNow() & 0xFFFF);

@@ -351,6 +351,16 @@ TEST_F(Files, TemporaryFileNames) {
   platform::ResetForTests();
   EXPECT_EQ(GetTempFileName(0, "SAV", 1, a), 1);
   EXPECT_STREQ(a, "C:\\WINDOWS\\~SAV0001.TMP");
+
+  // A TEMP folder too long for the caller's 144 bytes gives no name at all.
+  std::string deep = "C:\\" + std::string(140, 'D');
+  ASSERT_EQ(DosMakeDirectory(deep.c_str()), 0);
+  ASSERT_TRUE(testkit::WriteHostFile(
+      ini, testkit::ReadHostFile(ini) + "\n[environment]\nTEMP=" + deep + "\n"));
+  platform::ResetForTests();
+  std::memset(a, 'z', sizeof a);
+  EXPECT_EQ(GetTempFileName(0, "ONX", 0, a), 0);
+  EXPECT_EQ(a[0], 'z');
 }
 
 TEST_F(Files, WindowsDirectoriesEnvironmentAndDriveTypes) {
