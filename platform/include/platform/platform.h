@@ -84,7 +84,9 @@ enum DosError : uint16_t {
 
 // A DOS path split into its drive and its absolute, normalised directory part
 // ("\DIR\NAME.EXT"): relative paths are taken from the current directory of the
-// drive; "." and ".." are resolved and never climb above the drive's root.
+// drive; "." and ".." are resolved and never climb above the drive's root;
+// trailing dots and blanks of a name are dropped ("NAME." is "NAME"); a path
+// longer than the 259 characters of a DOS path buffer is error 3.
 struct DosPath {
   int drive = -1;          // 0 = A:
   std::string path;        // starts with '\', in the code page it was given in

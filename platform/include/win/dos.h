@@ -86,7 +86,7 @@ WINAPI_EXPORT WORD DosGetFileAttributes(LPCSTR path, WORD* attributes);
 WINAPI_EXPORT WORD DosSetFileAttributes(LPCSTR path, WORD attributes);
 
 // Creates a file that must not exist yet (80 when it does), open for reading
-// and writing.
+// and writing; it is closed with _lclose.
 WINAPI_EXPORT WORD DosCreateNewFile(LPCSTR path, WORD attributes, HFILE* file);
 
 // On open handles.
