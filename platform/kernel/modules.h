@@ -1,6 +1,8 @@
 // The module registry shared by the kernel's parts: the live modules by handle.
 #pragma once
 
+#include <string>
+
 #include "platform/core/handles.h"
 #include "platform/module.h"
 
@@ -10,6 +12,12 @@ namespace platform::internal {
 // in the module's image.
 struct Module {
   const ModuleInfo* info = nullptr;
+  const ModuleProcs* procs = nullptr;
+  bool builtin = false;         // one of the platform's own modules
+  bool entered = false;         // its library entry has run
+  void* library = nullptr;      // the dlopen handle, when LoadLibrary loaded it
+  std::string hostPath;         // the file LoadLibrary loaded it from
+  uint32_t usage = 0;           // LoadLibrary calls not yet freed
 };
 
 // Module handles are even values from 0x0200 on: above 32, so that they never

@@ -71,9 +71,9 @@ Context* g_currentContext = &g_main;
 Fiber* g_currentFiber = nullptr;
 Fiber* g_starting = nullptr;
 HTASK g_taskOverride = 0;
-// The process's own task handle; task handles never collide with module handles,
-// which stay below this value.
-constexpr HTASK kProcessTask = 0xF000;
+// The process's own task handle: odd and below 0x0200, so that it never equals a
+// module handle (even values from 0x0200 on).
+constexpr HTASK kProcessTask = 0x0101;
 
 size_t PageSize() {
   static const size_t page = size_t(sysconf(_SC_PAGESIZE));

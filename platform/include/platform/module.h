@@ -50,6 +50,42 @@ struct ModuleInfo {
   uint32_t exportCount;
 };
 
+// A module's library entry (run when the module is loaded, or at start-up for a
+// module linked into the program; answering 0 fails the load) and its exit
+// procedure (run before the module is unloaded).
+typedef int16_t (*LibEntryProc)(HINSTANCE instance, WORD dataSegment, WORD heapSize,
+                                LPSTR commandLine);
+typedef int16_t (*LibExitProc)(int16_t exitType);
+#define WEP_FREE_DLL 0
+#define WEP_SYSTEM_EXIT 1
+
+// What a module's own code declares about itself: its export table (ordinals as
+// the module documents them) and its library entry and exit procedures, each
+// optional. Declared with INKSTRA_MODULE_PROCS below.
+struct ModuleProcs {
+  const ExportEntry* exports;
+  uint32_t exportCount;
+  LibEntryProc entry;
+  LibExitProc exit;
+};
+
+// Attaches a module's procedures to its registration; procs must stay valid while
+// the module is registered.
+PLATFORM_API bool SetModuleProcs(HMODULE module, const ModuleProcs* procs);
+// Runs the library entries of the modules linked into the program that have not
+// run yet; the program's start-up calls it once. False when one answered 0.
+PLATFORM_API bool RunLibraryEntries();
+
+template <class F>
+ExportedProc AsExport(F* function) {
+  return reinterpret_cast<ExportedProc>(function);
+}
+template <uint32_t N>
+constexpr uint32_t ExportCount(const ExportEntry (&)[N]) {
+  return N;
+}
+constexpr uint32_t ExportCount(decltype(nullptr)) { return 0; }
+
 // Adds a module to the registry and returns its handle (0 when the registry is
 // full or info is unusable). Called by the generated unit; info must stay valid
 // until UnregisterModule.
@@ -72,3 +108,19 @@ PLATFORM_API const ResourceEntry* FindResourceEntry(HMODULE module, LPCSTR type,
 // module's generated unit with hidden visibility, so that code in a static
 // library carried by several modules gets the handle of the module it is in.
 extern "C" __attribute__((visibility("hidden"))) HINSTANCE platform_ThisModule(void);
+
+// In one source file of a module:
+//   const platform::ExportEntry kExports[] = {{1, "LOADDRAWING", platform::AsExport(&LOADDRAWING)}};
+//   INKSTRA_MODULE_PROCS(kExports, LibMain, WEP)
+// (nullptr for what the module does not have).
+#define INKSTRA_MODULE_PROCS(exportTable, entryProc, exitProc)                                \
+  namespace {                                                                                \
+  const platform::ModuleProcs inkstraModuleProcs = {exportTable,                             \
+                                                    platform::ExportCount(exportTable),      \
+                                                    entryProc, exitProc};                    \
+  struct InkstraModuleProcsRegistration {                                                    \
+    InkstraModuleProcsRegistration() {                                                       \
+      platform::SetModuleProcs(platform_ThisModule(), &inkstraModuleProcs);                  \
+    }                                                                                        \
+  } inkstraModuleProcsRegistration;                                                          \
+  }

@@ -202,6 +202,39 @@ WINAPI_EXPORT void MessageBeep(UINT type);
 WINAPI_EXPORT DWORD GetVersion(void);
 WINAPI_EXPORT DWORD GetWinFlags(void);
 
+// Modules and libraries. A load failure answers a value below 32: 2 no such
+// file, 3 no such path, 11 not a module, 20 the library entry refused.
+typedef void (*FARPROC)(void);
+
+#define SEM_FAILCRITICALERRORS 0x0001
+#define SEM_NOGPFAULTERRORBOX 0x0002
+#define SEM_NOOPENFILEERRORBOX 0x8000
+
+WINAPI_EXPORT HINSTANCE LoadLibrary(LPCSTR fileName);
+WINAPI_EXPORT void FreeLibrary(HINSTANCE module);
+// By name (case-insensitive) or by ordinal (MAKEINTRESOURCE).
+WINAPI_EXPORT FARPROC GetProcAddress(HINSTANCE module, LPCSTR procName);
+WINAPI_EXPORT HMODULE GetModuleHandle(LPCSTR moduleName);
+// The module's file in DOS form; the length copied.
+WINAPI_EXPORT int GetModuleFileName(HINSTANCE module, LPSTR fileName, int size);
+WINAPI_EXPORT UINT SetErrorMode(UINT mode);
+WINAPI_EXPORT FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
+WINAPI_EXPORT void FreeProcInstance(FARPROC proc);
+// Starts a program from a command line split into arguments (never through a
+// shell); above 31 on success.
+WINAPI_EXPORT UINT WinExec(LPCSTR commandLine, UINT show);
+
+// Resources of a module. LoadResource gives a writable copy of the bytes per load.
+WINAPI_EXPORT HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type);
+WINAPI_EXPORT HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
+WINAPI_EXPORT void* LockResource(HGLOBAL resource);
+WINAPI_EXPORT DWORD SizeofResource(HINSTANCE module, HRSRC resource);
+// 0 when freed, as the original.
+WINAPI_EXPORT BOOL FreeResource(HGLOBAL resource);
+// A read-only DOS handle on the resource's bytes, or -1.
+WINAPI_EXPORT HFILE AccessResource(HINSTANCE module, HRSRC resource);
+#define UnlockResource(h) GlobalUnlock(h)
+
 // Tasks: one per process (platform/tasks.h has the test switch).
 WINAPI_EXPORT HTASK GetCurrentTask(void);
 WINAPI_EXPORT void Yield(void);
