@@ -1,0 +1,16 @@
+# Libraries the platform builds on, found through pkg-config.
+find_package(PkgConfig REQUIRED)
+
+# Fonts: fontconfig finds the installed faces, FreeType reads them.
+pkg_check_modules(INKSTRA_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(INKSTRA_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+list(APPEND PLATFORM_INCLUDE_LIBS PkgConfig::INKSTRA_FREETYPE PkgConfig::INKSTRA_FONTCONFIG)
+
+# The font tests compare with FreeType itself; the test programs are made after
+# this file is read, so the link is added once the folder is done.
+function(inkstra_link_font_tests)
+  if(TARGET platform_gdi_tests)
+    target_link_libraries(platform_gdi_tests PRIVATE PkgConfig::INKSTRA_FREETYPE)
+  endif()
+endfunction()
+cmake_language(DEFER CALL inkstra_link_font_tests)
