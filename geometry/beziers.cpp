@@ -1,0 +1,308 @@
+#include "geometry/beziers.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "geometry/fixedtrig.h"
+
+namespace geometry {
+
+namespace {
+
+using i128 = __int128;
+
+inline BoundsL Ordered(BoundsL r) {
+  if (r.right < r.left) std::swap(r.left, r.right);
+  if (r.bottom < r.top) std::swap(r.top, r.bottom);
+  return r;
+}
+
+inline int32_t Mid(int32_t a, int32_t b) {
+  return static_cast<int32_t>((int64_t{a} + b) / 2);
+}
+
+// a * b / d for 64-bit values, rounded half away from zero, clamped.
+int32_t MulDivRound64(int64_t a, int64_t b, int64_t d) {
+  const i128 p = i128{a} * b;
+  const bool negative = (p < 0) != (d < 0);
+  const i128 ap = p < 0 ? -p : p;
+  const i128 ad = d < 0 ? -i128{d} : i128{d};
+  const i128 q = (ap + ad / 2) / ad;
+  const i128 r = negative ? -q : q;
+  if (r > kMaxCoord) return kMaxCoord;
+  if (r < kMinCoord) return kMinCoord;
+  return static_cast<int32_t>(r);
+}
+
+inline PointL Offset(PointL p, int64_t dx, int64_t dy) {
+  return PointL{ClampToLong(p.x + dx), ClampToLong(p.y + dy)};
+}
+
+inline bool OnNoAxis(int64_t dx, int64_t dy) {
+  return dx != 0 && dy != 0;
+}
+
+// Quadrants: 0 holds angles 2700..3599, 1 0..899, 2 900..1799, 3 1800..2699 (and the centre).
+inline int16_t QuadrantOf(int64_t dx, int64_t dy) {
+  if (dy > 0 && dx >= 0) return 0;
+  if (dx > 0 && dy <= 0) return 1;
+  if (dy < 0 && dx <= 0) return 2;
+  return 3;
+}
+
+inline PointL AxisPoint(int16_t q, PointL c, int32_t xr, int32_t yr) {
+  switch (q) {
+    case 0:
+      return Offset(c, 0, yr);
+    case 1:
+      return Offset(c, xr, 0);
+    case 2:
+      return Offset(c, 0, -int64_t{yr});
+    default:
+      return Offset(c, -int64_t{xr}, 0);
+  }
+}
+
+}  // namespace
+
+int32_t ScaleByFixed(int64_t v, int64_t f) {
+  i128 p = i128{v} * f;
+  p += ((v > 0 && f > 0) || (v <= 0 && f <= 0)) ? 8192 : -8192;
+  const i128 q = p / 16384;
+  if (q > kMaxCoord) return kMaxCoord;
+  if (q < kMinCoord) return kMinCoord;
+  return static_cast<int32_t>(q);
+}
+
+bool AppendBezierSegment(PointList& list, const PointL* four) {
+  if (list.count == 0) return CPointList::Append(list, four, 4);
+  return CPointList::Append(list, four + 1, 3);
+}
+
+bool AppendLineAsBezier(PointList& list, PointL p, PointL q) {
+  const int64_t dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
+  const PointL seg[4] = {p, Offset(p, dx / 3, dy / 3), Offset(p, (2 * dx) / 3, (2 * dy) / 3), q};
+  return AppendBezierSegment(list, seg);
+}
+
+bool AppendLineFromLast(PointList& list, PointL q) {
+  if (list.count == 0) return false;
+  return AppendLineAsBezier(list, list.points[list.count - 1], q);
+}
+
+bool AppendStraightBezier(PointList& list, PointL q) {
+  if (list.count == 0) return false;
+  const PointL seg[3] = {list.points[list.count - 1], q, q};
+  return CPointList::Append(list, seg, 3);
+}
+
+bool AppendQuarterEllipse(PointList& list, PointL a, PointL b) {
+  const int64_t dx = 4 * (int64_t{b.x} - a.x), dy = 4 * (int64_t{b.y} - a.y);
+  // The control distance is 6786 / 12288 = 0.55225 of the extent.
+  const int32_t kx = MulDivRound64(dx, 6786, 49152);
+  const int32_t ky = MulDivRound64(dy, 6786, 49152);
+  PointL seg[4] = {a, a, b, b};
+  if ((dx < 0) == (dy < 0)) {
+    seg[1] = Offset(a, 0, ky);
+    seg[2] = Offset(b, -int64_t{kx}, 0);
+  } else {
+    seg[1] = Offset(a, kx, 0);
+    seg[2] = Offset(b, 0, -int64_t{ky});
+  }
+  return AppendBezierSegment(list, seg);
+}
+
+void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool reverse, PointL* out) {
+  const int32_t u = FixedCos(a), v = FixedSin(a);
+  // The sweep is measured from the axis angle of s, so that an end exactly on the next axis
+  // sweeps 900 rather than 0 (a plain a mod 900 would flatten a whole quarter to a chord).
+  int32_t f = a % 900;
+  if (s.x != 0 || s.y != 0) {
+    const int32_t axis = s.x > 0 ? 0 : (s.y < 0 ? 900 : (s.x < 0 ? 1800 : 2700));
+    int32_t d = (a - axis) % 3600;
+    if (d <= -1800) d += 3600;
+    if (d > 1800) d -= 3600;
+    f = reverse ? d + 900 : d;
+  }
+  const int32_t f2 = reverse ? f - 900 : f;
+  const int16_t m = static_cast<int16_t>(a - f2 / 2);
+  out[0] = out[1] = s;
+  out[2] = out[3] = PointL{ScaleByFixed(xr, u), ScaleByFixed(yr, v)};
+  // Under 10 degrees the controls stay on the ends.
+  if ((!reverse && f < 100) || (reverse && f > 800)) return;
+  const int64_t um = FixedCos(m), vm = FixedSin(m);
+  const bool horizontal = s.x != 0;
+  const int64_t n = horizontal ? (2 * vm - v) * 65536 : (2 * um - u) * 65536;
+  const int64_t d =
+      horizontal ? 3 * (16384 - int64_t{u < 0 ? -u : u}) : 3 * (16384 - int64_t{v < 0 ? -v : v});
+  const int64_t h = n > 0 ? d / 2 : -(d / 2);
+  const int64_t k = (n + h) / (d == 0 ? 16384 : d);
+  int64_t c2x, c2y;
+  if (horizontal) {
+    const int64_t k2 = u < 0 ? -k : k;
+    c2x = u + ScaleByFixed(k2, v);
+    c2y = v - ScaleByFixed(k2, u);
+    out[1] = PointL{s.x, ScaleByFixed(k, yr)};
+  } else {
+    const int64_t k2 = v < 0 ? -k : k;
+    c2x = u - ScaleByFixed(k2, v);
+    c2y = v + ScaleByFixed(k2, u);
+    out[1] = PointL{ScaleByFixed(k, xr), s.y};
+  }
+  out[2] = PointL{ScaleByFixed(c2x, xr), ScaleByFixed(c2y, yr)};
+}
+
+bool AppendArcFromAxis(PointList& list, PointL centre, int32_t xr, int32_t yr, PointL w, PointL e,
+                       bool reverse) {
+  if (xr < 0) xr = xr == INT32_MIN ? kMaxCoord : -xr;
+  if (yr < 0) yr = yr == INT32_MIN ? kMaxCoord : -yr;
+  const int16_t a = VectorAngle(ClampToLong(int64_t{e.x} - centre.x),
+                                ClampToLong(int64_t{e.y} - centre.y), xr, yr);
+  PointL seg[4];
+  ComputeArcPieceBezier(
+      a, PointL{ClampToLong(int64_t{w.x} - centre.x), ClampToLong(int64_t{w.y} - centre.y)}, xr, yr,
+      reverse, seg);
+  for (PointL& p : seg) p = Offset(p, centre.x, centre.y);
+  if (reverse) {
+    std::swap(seg[0], seg[3]);
+    std::swap(seg[1], seg[2]);
+  }
+  return AppendBezierSegment(list, seg);
+}
+
+bool AppendArcInQuadrant(PointList& list, int16_t quadrant, const BoundsL& rect, PointL s,
+                         PointL e) {
+  const int32_t cx = Mid(rect.left, rect.right), cy = Mid(rect.top, rect.bottom);
+  const int32_t xr = ClampToLong(int64_t{rect.right} - cx);
+  const int32_t yr = ClampToLong(int64_t{rect.bottom} - cy);
+  const int16_t a1 =
+      VectorAngle(ClampToLong(int64_t{s.x} - cx), ClampToLong(int64_t{s.y} - cy), xr, yr);
+  const int16_t a2 =
+      VectorAngle(ClampToLong(int64_t{e.x} - cx), ClampToLong(int64_t{e.y} - cy), xr, yr);
+  const int32_t us = FixedCos(a1), vs = FixedSin(a1), ue = FixedCos(a2), ve = FixedSin(a2);
+  const int16_t t = static_cast<int16_t>(a1 % 900);
+  static constexpr PointL kUnitAxis[4] = {{0, 16384}, {16384, 0}, {0, -16384}, {-16384, 0}};
+  PointL unit[4];
+  ComputeArcPieceBezier(static_cast<int16_t>(a2 - t), kUnitAxis[quadrant & 3], 16384, 16384, false,
+                        unit);
+  RotatePointsAbout(unit + 1, 2, 0, 0, t, 1, 1);
+  PointL seg[4] = {{ScaleByFixed(xr, us), ScaleByFixed(yr, vs)},
+                   {ScaleByFixed(xr, unit[1].x), ScaleByFixed(yr, unit[1].y)},
+                   {ScaleByFixed(xr, unit[2].x), ScaleByFixed(yr, unit[2].y)},
+                   {ScaleByFixed(xr, ue), ScaleByFixed(yr, ve)}};
+  for (PointL& p : seg) p = Offset(p, cx, cy);
+  return AppendBezierSegment(list, seg);
+}
+
+bool EllipticArcToBeziers(PointList& list, const BoundsL& rect, PointL a, PointL b, int16_t pie,
+                          int16_t closed, int16_t direction) {
+  const BoundsL r = Ordered(rect);
+  const PointL c{Mid(r.left, r.right), Mid(r.top, r.bottom)};
+  const int32_t xr = ClampToLong(int64_t{r.right} - c.x);
+  const int32_t yr = ClampToLong(std::min(int64_t{c.y} - r.top, int64_t{r.bottom} - c.y));
+  const PointL s = direction ? b : a;
+  const PointL e = direction ? a : b;
+  const int64_t dsx = int64_t{s.x} - c.x, dsy = int64_t{s.y} - c.y;
+  const int64_t dex = int64_t{e.x} - c.x, dey = int64_t{e.y} - c.y;
+  const int16_t qs = QuadrantOf(dsx, dsy), qe = QuadrantOf(dex, dey);
+  bool ok;
+  if (qs == qe && OnNoAxis(dsx, dsy) && OnNoAxis(dex, dey) && i128{dex} * dsy > i128{dey} * dsx) {
+    ok = AppendArcInQuadrant(list, qs, r, s, e);
+  } else {
+    int16_t q = OnNoAxis(dsx, dsy) ? static_cast<int16_t>((qs + 1) % 4) : qs;
+    PointL w = AxisPoint(q, c, xr, yr);
+    ok = true;
+    if (OnNoAxis(dsx, dsy)) ok = AppendArcFromAxis(list, c, xr, yr, w, s, true);
+    // Whole quarters up to E's quadrant; equal ends go once all the way round.
+    bool first = true;
+    while (ok) {
+      if (q == qe && !(first && s == e)) break;
+      first = false;
+      q = static_cast<int16_t>((q + 1) % 4);
+      const PointL next = AxisPoint(q, c, xr, yr);
+      ok = AppendQuarterEllipse(list, w, next);
+      w = next;
+    }
+    if (ok && OnNoAxis(dex, dey)) ok = AppendArcFromAxis(list, c, xr, yr, w, e, false);
+  }
+  if (ok && pie) ok = AppendLineFromLast(list, c);
+  if (ok && closed) ok = list.count > 0 && AppendLineFromLast(list, list.points[0]);
+  if (direction) ReversePointList(list);
+  if (list.count == 0) {
+    const PointL ends[4] = {a, a, b, b};
+    CPointList::AppendSkipDuplicates(list, ends, 4);
+  }
+  return ok;
+}
+
+bool EllipseToBeziers(PointList& list, const BoundsL& rect) {
+  const BoundsL r = Ordered(rect);
+  const int32_t cx = Mid(r.left, r.right), cy = Mid(r.top, r.bottom);
+  const PointL p[5] = {{r.left, cy}, {cx, r.bottom}, {r.right, cy}, {cx, r.top}, {r.left, cy}};
+  for (int i = 0; i < 4; ++i) {
+    if (!AppendQuarterEllipse(list, p[i], p[i + 1])) return false;
+  }
+  return true;
+}
+
+bool RectangleToBeziers(PointList& list, const BoundsL& rect) {
+  const BoundsL r = Ordered(rect);
+  const PointL p[5] = {
+      {r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}};
+  for (int i = 0; i < 4; ++i) {
+    if (!AppendLineAsBezier(list, p[i], p[i + 1])) return false;
+  }
+  return true;
+}
+
+bool RoundRectToBeziers(PointList& list, const BoundsL& rect, int32_t cornerWidth,
+                        int32_t cornerHeight) {
+  const BoundsL r = Ordered(rect);
+  const int64_t hx = (cornerWidth < 0 ? -int64_t{cornerWidth} : cornerWidth) / 2;
+  const int64_t hy = (cornerHeight < 0 ? -int64_t{cornerHeight} : cornerHeight) / 2;
+  int32_t x1 = ClampToLong(r.left + hx), x2 = ClampToLong(r.right - hx);
+  int32_t y1 = ClampToLong(r.top + hy), y2 = ClampToLong(r.bottom - hy);
+  bool horizontalSides = true, verticalSides = true;
+  if (x2 < x1) {
+    x1 = x2 = Mid(r.left, r.right);
+    horizontalSides = false;
+  }
+  if (y2 < y1) {
+    y1 = y2 = Mid(r.top, r.bottom);
+    verticalSides = false;
+  }
+  if (!AppendQuarterEllipse(list, {x1, r.top}, {r.left, y1})) return false;
+  if (verticalSides && !AppendLineAsBezier(list, {r.left, y1}, {r.left, y2})) return false;
+  if (!AppendQuarterEllipse(list, {r.left, y2}, {x1, r.bottom})) return false;
+  if (horizontalSides && !AppendLineAsBezier(list, {x1, r.bottom}, {x2, r.bottom})) return false;
+  if (!AppendQuarterEllipse(list, {x2, r.bottom}, {r.right, y2})) return false;
+  if (verticalSides && !AppendLineAsBezier(list, {r.right, y2}, {r.right, y1})) return false;
+  if (!AppendQuarterEllipse(list, {r.right, y1}, {x2, r.top})) return false;
+  if (horizontalSides && !AppendLineAsBezier(list, {x2, r.top}, {x1, r.top})) return false;
+  return true;
+}
+
+bool AppendConnectorOrStart(PointList& list, PointL first) {
+  if (list.count == 0) return CPointList::AppendPoint(list, first);
+  const PointL connector[3] = {list.points[list.count - 1], first, first};
+  CPointList::Append(list, connector, 3);
+  return true;
+}
+
+bool PolylineToBeziers(PointList& list, const PointL* points, int32_t n) {
+  if (n <= 1) return true;
+  if (!AppendConnectorOrStart(list, points[0])) return false;
+  for (int32_t i = 0; i + 1 < n; ++i) {
+    if (!AppendLineAsBezier(list, points[i], points[i + 1])) return false;
+  }
+  return true;
+}
+
+void ReversePointList(PointList& list) {
+  if (list.count < 2) return;
+  for (uint16_t i = 0, j = static_cast<uint16_t>(list.count - 1); i < j; ++i, --j) {
+    std::swap(list.points[i], list.points[j]);
+  }
+}
+
+}  // namespace geometry

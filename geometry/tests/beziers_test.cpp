@@ -1,0 +1,298 @@
+#include "geometry/beziers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/fixedtrig.h"
+#include "geometry/reduce.h"
+#include "geometry/splines.h"
+#include "geometry/steppers.h"
+
+namespace geometry {
+namespace {
+
+std::vector<PointL> Points(const PointList& l) {
+  return std::vector<PointL>(l.begin(), l.end());
+}
+
+PointL Cubic(const PointL* p, double t) {
+  const double s = 1 - t;
+  auto c = [&](double a, double b, double cc, double d) {
+    return std::lround(s * s * s * a + 3 * t * s * s * b + 3 * t * t * s * cc + t * t * t * d);
+  };
+  return PointL{static_cast<int32_t>(c(p[0].x, p[1].x, p[2].x, p[3].x)),
+                static_cast<int32_t>(c(p[0].y, p[1].y, p[2].y, p[3].y))};
+}
+
+TEST(BezierForm, EllipseAndRectangle) {
+  PointList l;
+  ASSERT_TRUE(EllipseToBeziers(l, {2000, 1000, 0, 0}));  // unordered on purpose
+  ASSERT_EQ(l.count, 13);
+  EXPECT_EQ(l[0], (PointL{0, 500}));
+  EXPECT_EQ(l[12], (PointL{0, 500}));
+  EXPECT_EQ(l[1], (PointL{0, 776}));     // 500 * 0.55225 rounded
+  EXPECT_EQ(l[2], (PointL{448, 1000}));  // 1000 - 552
+  EXPECT_EQ(l[3], (PointL{1000, 1000}));
+  EXPECT_EQ(l[9], (PointL{1000, 0}));
+  // The curve stays close to the true ellipse.
+  for (int s = 0; s < 4; ++s) {
+    const PointL mid = Cubic(&l[3 * s], 0.5);
+    const double e = std::pow((mid.x - 1000) / 1000.0, 2) + std::pow((mid.y - 500) / 500.0, 2);
+    EXPECT_NEAR(e, 1.0, 0.003);
+  }
+
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(RectangleToBeziers(l, {0, 0, 100, 50}));
+  EXPECT_EQ(Points(l), (std::vector<PointL>{{0, 0},
+                                            {0, 16},
+                                            {0, 33},
+                                            {0, 50},
+                                            {33, 50},
+                                            {66, 50},
+                                            {100, 50},
+                                            {100, 34},
+                                            {100, 17},
+                                            {100, 0},
+                                            {67, 0},
+                                            {34, 0},
+                                            {0, 0}}));
+  // Zero-size shapes give coincident points, not failures.
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(EllipseToBeziers(l, {5, 5, 5, 5}));
+  EXPECT_EQ(l.count, 13);
+  for (const PointL& p : l) EXPECT_EQ(p, (PointL{5, 5}));
+}
+
+TEST(BezierForm, RoundedRectangleSides) {
+  struct Case {
+    BoundsL r;
+    int32_t w, h;
+    uint16_t count;
+  };
+  const Case cases[] = {{{0, 0, 100, 50}, 20, 10, 25},
+                        {{0, 0, 100, 50}, 300, 10, 19},  // no top or bottom side
+                        {{0, 0, 100, 50}, 20, 80, 19},   // no left or right side
+                        {{0, 0, 100, 50}, -300, -80, 13}};
+  for (const Case& c : cases) {
+    PointList l;
+    ASSERT_TRUE(RoundRectToBeziers(l, c.r, c.w, c.h));
+    EXPECT_EQ(l.count, c.count);
+    EXPECT_EQ(l[0], l[l.count - 1]);
+  }
+}
+
+TEST(BezierForm, ArcPieces) {
+  // Under 10 degrees the controls stay on the ends.
+  PointL out[4];
+  ComputeArcPieceBezier(50, {1000, 0}, 1000, 1000, false, out);
+  EXPECT_EQ(out[1], out[0]);
+  EXPECT_EQ(out[2], out[3]);
+  ComputeArcPieceBezier(850, {0, -1000}, 1000, 1000, true, out);
+  EXPECT_EQ(out[1], out[0]);
+  // A quarter matches the quarter-ellipse control distance.
+  ComputeArcPieceBezier(900, {1000, 0}, 1000, 1000, false, out);
+  EXPECT_EQ(out[3], (PointL{0, -1000}));
+  EXPECT_EQ(out[1].x, 1000);
+  EXPECT_NEAR(out[1].y, -552, 1);
+  EXPECT_NEAR(out[2].x, 552, 1);
+  EXPECT_EQ(out[2].y, -1000);
+  // An end just short of the next axis still bulges like a quarter, not a chord.
+  PointList l;
+  ASSERT_TRUE(EllipticArcToBeziers(l, {-1000, -1000, 1000, 1000}, {1000, 0}, {1, -1000}, 0, 0, 0));
+  ASSERT_EQ(l.count, 4);
+  EXPECT_NEAR(std::hypot(Cubic(&l[0], 0.5).x, Cubic(&l[0], 0.5).y), 1000, 2);
+}
+
+TEST(BezierForm, EllipticArcs) {
+  const BoundsL r{-1000, -1000, 1000, 1000};
+  struct Case {
+    PointL a, b;
+    int16_t pie, closed, direction;
+    uint16_t count;
+  };
+  const Case cases[] = {
+      {{1000, 0}, {1000, 0}, 0, 0, 0, 13},      // equal ends on an axis: four quarters
+      {{500, -500}, {500, -500}, 0, 0, 0, 16},  // equal ends off the axes: split there
+      {{1000, 0}, {0, -1000}, 0, 0, 0, 4},      // one quarter
+      {{1000, 0}, {0, -1000}, 1, 1, 0, 10},     // pie: to the centre and back
+      {{1000, 0}, {0, -1000}, 0, 0, 1, 10},     // the complementary three quarters
+      {{900, -100}, {100, -900}, 0, 0, 0, 4},   // one segment inside a quadrant
+      {{100, -900}, {900, -100}, 0, 0, 0, 16},  // behind the start: nearly all round
+  };
+  for (const Case& c : cases) {
+    PointList l;
+    ASSERT_TRUE(EllipticArcToBeziers(l, r, c.a, c.b, c.pie, c.closed, c.direction));
+    EXPECT_EQ(l.count, c.count) << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+    EXPECT_EQ((l.count - 1) % 3, 0);
+  }
+  // The complementary arc still begins at A.
+  PointList l;
+  ASSERT_TRUE(EllipticArcToBeziers(l, r, {1000, 0}, {0, -1000}, 0, 0, 1));
+  EXPECT_EQ(l[0], (PointL{1000, 0}));
+  EXPECT_EQ(l[l.count - 1], (PointL{0, -1000}));
+  EXPECT_EQ(l[3], (PointL{0, 1000}));  // through the bottom first
+  // One segment whose ends lie on the ellipse at the points' angles.
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(EllipticArcToBeziers(l, r, {900, -100}, {100, -900}, 0, 0, 0));
+  const int16_t a1 = VectorAngle(900, -100, 1000, 1000), a2 = VectorAngle(100, -900, 1000, 1000);
+  EXPECT_EQ(l[0], (PointL{MulCos(a1, 1000), MulSin(a1, 1000)}));
+  EXPECT_EQ(l[3], (PointL{MulCos(a2, 1000), MulSin(a2, 1000)}));
+  const PointL mid = Cubic(&l[0], 0.5);
+  EXPECT_NEAR(std::hypot(mid.x, mid.y), 1000, 2);
+  // A flat rectangle or coincident ends never divide by zero.
+  CPointList::InitEmpty(l);
+  EXPECT_TRUE(EllipticArcToBeziers(l, {0, 0, 0, 0}, {0, 0}, {0, 0}, 0, 0, 0));
+  EXPECT_GE(l.count, 1);
+}
+
+TEST(BezierForm, PolylineConnectorAndReverse) {
+  PointList l;
+  CPointList::AppendPoint(l, {-5, -5});
+  const PointL p[] = {{0, 0}, {30, 0}};
+  ASSERT_TRUE(PolylineToBeziers(l, p, 2));
+  EXPECT_EQ(Points(l),
+            (std::vector<PointL>{{-5, -5}, {-5, -5}, {0, 0}, {0, 0}, {10, 0}, {20, 0}, {30, 0}}));
+  ReversePointList(l);
+  EXPECT_EQ(l[0], (PointL{30, 0}));
+  EXPECT_EQ(l[6], (PointL{-5, -5}));
+  EXPECT_TRUE(PolylineToBeziers(l, p, 1));
+  EXPECT_EQ(l.count, 7);
+  PointList empty;
+  EXPECT_FALSE(AppendLineFromLast(empty, {1, 1}));
+  EXPECT_FALSE(AppendStraightBezier(empty, {1, 1}));
+  CPointList::AppendPoint(empty, {0, 0});
+  EXPECT_TRUE(AppendStraightBezier(empty, {9, 9}));
+  EXPECT_EQ(Points(empty), (std::vector<PointL>{{0, 0}, {0, 0}, {9, 9}, {9, 9}}));
+}
+
+TEST(SplineForm, BSplines) {
+  const PointL p[] = {{0, 0}, {300, 600}, {600, 0}, {900, 600}, {1200, 0}};
+  PointList l;
+  ASSERT_TRUE(BSplineToBeziers(l, p, 3));
+  EXPECT_EQ(Points(l),
+            (std::vector<PointL>{
+                {0, 0}, {100, 200}, {200, 400}, {300, 400}, {400, 400}, {500, 200}, {600, 0}}));
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(BSplineToBeziers(l, p, 2));
+  EXPECT_EQ(Points(l), (std::vector<PointL>{{0, 0}, {100, 200}, {200, 400}, {300, 600}}));
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(BSplineToBeziers(l, p, 5));
+  ASSERT_EQ(l.count, 13);
+  for (int i = 1; i <= 3; ++i) {  // junctions at (P[i-1] + 4 P[i] + P[i+1]) / 6
+    EXPECT_NEAR(l[3 * i].x, (p[i - 1].x + 4 * p[i].x + p[i + 1].x) / 6.0, 1);
+    EXPECT_NEAR(l[3 * i].y, (p[i - 1].y + 4 * p[i].y + p[i + 1].y) / 6.0, 1);
+  }
+  struct Case {
+    int16_t mode;
+    uint16_t count;
+    PointL first, last;
+  };
+  const Case ends[] = {
+      {1, 10, {0, 0}, {900, 400}}, {2, 10, {300, 400}, {1200, 0}}, {0, 7, {300, 400}, {900, 400}}};
+  for (const Case& c : ends) {
+    CPointList::InitEmpty(l);
+    ASSERT_TRUE(BSplineEndsToBeziers(l, p, 5, c.mode));
+    EXPECT_EQ(l.count, c.count);
+    EXPECT_EQ(l[0], c.first);
+    EXPECT_EQ(l[l.count - 1], c.last);
+  }
+  // A list near the limit refuses the whole output and keeps its points.
+  std::vector<PointL> many(3000, PointL{1, 1});
+  CPointList::InitEmpty(l);
+  EXPECT_FALSE(BSplineToBeziers(l, many.data(), 3000));
+  EXPECT_EQ(l.count, 0);
+  EXPECT_FALSE(InterpolatingSplineToBeziers(l, many.data(), 3000, 0));
+  EXPECT_EQ(l.count, 0);
+}
+
+TEST(SplineForm, CurvesThroughPoints) {
+  const PointL p[] = {{0, 0}, {300, 600}, {600, 0}, {900, 600}};
+  PointList l;
+  ASSERT_TRUE(InterpolatingSplineToBeziers(l, p, 4, 0));
+  ASSERT_EQ(l.count, 10);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(l[3 * i], p[i]);
+  // The open end spans follow the parabola through their three points.
+  PointL onParabola;
+  QuadCurvePointAt(onParabola, 256, p[0], p[1], p[2]);
+  EXPECT_NEAR(Cubic(&l[0], 0.5).x, onParabola.x, 2);
+  EXPECT_NEAR(Cubic(&l[0], 0.5).y, onParabola.y, 2);
+  // Closing an open curve adds a straight segment back to the start.
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(InterpolatingSplineToBeziers(l, p, 4, 1));
+  EXPECT_EQ(l.count, 13);
+  EXPECT_EQ(l[12], p[0]);
+  // A loop is smooth at its join: the tangents on both sides are parallel.
+  const PointL loop[] = {{0, -1000}, {1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}};
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(InterpolatingSplineToBeziers(l, loop, 5, 1));
+  ASSERT_EQ(l.count, 13);
+  const double in = std::atan2(l[12].y - l[11].y, l[12].x - l[11].x);
+  const double out = std::atan2(l[1].y - l[0].y, l[1].x - l[0].x);
+  EXPECT_NEAR(in, out, 0.05);
+  // Two points make one straight segment.
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(InterpolatingSplineToBeziers(l, p, 2, 0));
+  EXPECT_EQ(Points(l), (std::vector<PointL>{{0, 0}, {100, 200}, {200, 400}, {300, 600}}));
+}
+
+TEST(SplineForm, KnotVector) {
+  const PointL p[] = {{0, 0}, {100, 300}, {400, 300}, {500, 0}};
+  const double clamped[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  PointList l;
+  ASSERT_TRUE(KnotSplineToBeziers(l, p, clamped, 4));
+  EXPECT_EQ(Points(l), std::vector<PointL>(p, p + 4));
+  const PointL q[] = {{0, 0}, {100, 300}, {400, 300}, {500, 0}, {800, 200}};
+  const double knots[] = {0, 0, 0, 0, 1, 2, 2, 2, 2};
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(KnotSplineToBeziers(l, q, knots, 5));
+  EXPECT_EQ(l.count, 7);
+  EXPECT_EQ(l[0], q[0]);
+  EXPECT_EQ(l[1], q[1]);
+  EXPECT_EQ(l[6], q[4]);
+}
+
+TEST(DegreeReduction, QuarticToFourCubics) {
+  const PointL p[] = {{0, 0}, {1000, 4000}, {2000, -4000}, {3000, 4000}, {4000, 0}};
+  PointList l;
+  ASSERT_TRUE(ReduceBezierDegree(l, p, 5, 5));
+  ASSERT_EQ(l.count, 13);
+  EXPECT_EQ(l[0], p[0]);
+  EXPECT_EQ(l[12], p[4]);
+  for (int j = 1; j <= 3; ++j) {
+    PointDbl q;
+    EvaluateBezierDouble(q, j / 4.0, p, 5);
+    EXPECT_NEAR(l[3 * j].x, q.x, 1);
+    EXPECT_NEAR(l[3 * j].y, q.y, 1);
+  }
+  // A fitted quarter follows the curve between its ends.
+  PointDbl q;
+  EvaluateBezierDouble(q, 0.125, p, 5);
+  const PointL mid = Cubic(&l[0], 0.5);
+  EXPECT_NEAR(mid.x, q.x, 5);
+  EXPECT_NEAR(mid.y, q.y, 5);
+
+  // Leftover points that do not fill a segment are appended unchanged.
+  const PointL seven[] = {{0, 0}, {1, 5}, {2, 5}, {3, 5}, {4, 0}, {5, 5}, {6, 0}};
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(ReduceBezierDegree(l, seven, 7, 5));
+  EXPECT_EQ(l.count, 1 + 12 + 3);
+  EXPECT_EQ(l[13], seven[4]);
+  EXPECT_EQ(l[15], seven[6]);
+
+  // A zero start direction puts the first piece's first control on its start.
+  const PointL flat[] = {{0, 0}, {0, 0}, {2000, 0}, {3000, 1000}, {4000, 0}};
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(ReduceBezierDegree(l, flat, 5, 5));
+  EXPECT_EQ(l[1], l[0]);
+  EXPECT_TRUE(ReduceBezierDegree(l, flat, 0, 5));
+
+  double b[4];
+  CubicBernstein(b, 0.5);
+  EXPECT_DOUBLE_EQ(b[0] + b[1] + b[2] + b[3], 1.0);
+  EXPECT_DOUBLE_EQ(b[1], 0.375);
+}
+
+}  // namespace
+}  // namespace geometry
