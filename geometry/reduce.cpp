@@ -14,7 +14,7 @@ inline int32_t Unscale(int64_t v) {
 
 // de Casteljau at t = 1/2 with floor halving: the first half in place, the second in out.
 void HalveScaled(ScaledPoint* p, int32_t k, ScaledPoint* second) {
-  ScaledPoint work[kMaxSegmentPoints];
+  ScaledPoint work[kMaxSegmentPoints] = {};
   for (int32_t i = 0; i < k; ++i) work[i] = p[i];
   second[k - 1] = work[k - 1];
   for (int32_t level = 1; level < k; ++level) {
@@ -33,7 +33,7 @@ bool SplitLevels(PointList& list, ScaledPoint* p, int32_t k, int32_t levels) {
     }
     return true;
   }
-  ScaledPoint second[kMaxSegmentPoints];
+  ScaledPoint second[kMaxSegmentPoints] = {};
   HalveScaled(p, k, second);
   return SplitLevels(list, p, k, levels - 1) && SplitLevels(list, second, k, levels - 1);
 }
@@ -46,7 +46,7 @@ inline double Dot(double ax, double ay, double bx, double by) {
 
 bool SplitToPieces(PointList& list, const ScaledPoint* scaled, int32_t k, int32_t levels) {
   if (k < 2 || k > kMaxSegmentPoints) return false;
-  ScaledPoint p[kMaxSegmentPoints];
+  ScaledPoint p[kMaxSegmentPoints] = {};
   for (int32_t i = 0; i < k; ++i) p[i] = scaled[i];
   return SplitLevels(list, p, k, levels);
 }
@@ -80,7 +80,7 @@ void EvaluateBezierDouble(PointDbl& out, double t, const PointL* p, int32_t k) {
 
 bool ReduceSegmentToCubics(PointList& list, const PointL* points, int32_t k) {
   if (k < 2 || k > kMaxSegmentPoints) return false;
-  ScaledPoint scaled[kMaxSegmentPoints];
+  ScaledPoint scaled[kMaxSegmentPoints] = {};
   for (int32_t i = 0; i < k; ++i) {
     scaled[i] = ScaledPoint{int64_t{points[i].x} * 16384, int64_t{points[i].y} * 16384};
   }
