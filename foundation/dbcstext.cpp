@@ -16,9 +16,13 @@ const char* Next(const char* p) {
   return p + 1;
 }
 
-size_t CharBytes(const char* p) { return static_cast<size_t>(Next(p) - p); }
+size_t CharBytes(const char* p) {
+  return static_cast<size_t>(Next(p) - p);
+}
 
-int16_t Sign(int v) { return static_cast<int16_t>(v < 0 ? -1 : v > 0 ? 1 : 0); }
+int16_t Sign(int v) {
+  return static_cast<int16_t>(v < 0 ? -1 : v > 0 ? 1 : 0);
+}
 
 }  // namespace
 

@@ -25,7 +25,7 @@ int16_t CompareCharsN(const char* a, const char* b, int16_t n, bool caseSensitiv
 
 // MatchWildcard flags.
 enum : uint16_t {
-  WILDCARD_ESCAPE = 0x0001,          // "\" makes the next pattern character literal
+  WILDCARD_ESCAPE = 0x0001,  // "\" makes the next pattern character literal
   WILDCARD_CASE_SENSITIVE = 0x0002,
 };
 // "*" matches any run of characters, "?" exactly one.

@@ -11,12 +11,14 @@ namespace {
 constexpr int64_t kFixedMax = 0x7FFFFFFF;
 
 Fixed Saturate(uint64_t magnitude, bool negative) {
-  const int64_t v = magnitude > static_cast<uint64_t>(kFixedMax) ? kFixedMax
-                                                                  : static_cast<int64_t>(magnitude);
+  const int64_t v =
+      magnitude > static_cast<uint64_t>(kFixedMax) ? kFixedMax : static_cast<int64_t>(magnitude);
   return static_cast<Fixed>(negative ? -v : v);
 }
 
-uint64_t Magnitude(int64_t v) { return static_cast<uint64_t>(v < 0 ? -v : v); }
+uint64_t Magnitude(int64_t v) {
+  return static_cast<uint64_t>(v < 0 ? -v : v);
+}
 
 int16_t ToShort(int32_t v) {
   if (v > 32767) return 32767;

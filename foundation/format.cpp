@@ -168,7 +168,9 @@ class ValueArguments final : public ArgumentSource {
   int32_t Integer(bool isLong, bool isSigned) override {
     int64_t v = 0;
     switch (m_current.kind) {
-      case TraceArg::TRACE_INT: v = m_current.integer; break;
+      case TraceArg::TRACE_INT:
+        v = m_current.integer;
+        break;
       case TraceArg::TRACE_DOUBLE:
         v = std::isfinite(m_current.real) && std::fabs(m_current.real) < 9.2e18
                 ? static_cast<int64_t>(m_current.real)
@@ -433,7 +435,8 @@ void FormatString(Output& out, const Spec& spec, const char* text, uint32_t limi
 
 void PutHex4(Output& out, uint16_t v) {
   static const char kHex[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) out.Put(static_cast<uint8_t>(kHex[(v >> shift) & 15]));
+  for (int shift = 12; shift >= 0; shift -= 4)
+    out.Put(static_cast<uint8_t>(kHex[(v >> shift) & 15]));
 }
 
 // The elements of P (2) or R/r (4): decimal, or hexadecimal with "#".
@@ -636,5 +639,9 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   return old;
 }
 
-void SetMessageModule(HINSTANCE module) { s_messageModule = module; }
-HINSTANCE GetMessageModule() { return s_messageModule; }
+void SetMessageModule(HINSTANCE module) {
+  s_messageModule = module;
+}
+HINSTANCE GetMessageModule() {
+  return s_messageModule;
+}

@@ -31,8 +31,7 @@ struct GrowBuffer {
   uint16_t flags = 0;
 };
 
-void InitGrowBuffer(struct GrowBuffer* buffer, uint16_t elementSize, uint16_t step,
-                    uint16_t flags);
+void InitGrowBuffer(struct GrowBuffer* buffer, uint16_t elementSize, uint16_t step, uint16_t flags);
 // Capacity 0 frees the block and gives 1; on failure the old block stays.
 BOOL SetGrowBufferCapacity(struct GrowBuffer* buffer, uint16_t capacity);
 // Makes room for needed elements, growing by at least the step.

@@ -11,8 +11,8 @@ const SettingsFile g_systemSettings("");
 
 namespace {
 
-int16_t ReadString(const char* file, const char* section, const char* key,
-                   const char* defaultText, char* buffer, int16_t size) {
+int16_t ReadString(const char* file, const char* section, const char* key, const char* defaultText,
+                   char* buffer, int16_t size) {
   if (!buffer || size <= 0) return 0;
   if (*file) {
     return static_cast<int16_t>(
@@ -85,4 +85,6 @@ BOOL CatalogSettingsFile::WriteInt(const char* section, const char* key, int16_t
   return WriteString(section, key, text);
 }
 
-void CatalogSettingsFile::Flush() { ::WriteString(m_fileName.c_str(), nullptr, nullptr, nullptr); }
+void CatalogSettingsFile::Flush() {
+  ::WriteString(m_fileName.c_str(), nullptr, nullptr, nullptr);
+}

@@ -46,14 +46,11 @@ TEST_P(FormatTable, Gives) {
 INSTANTIATE_TEST_SUITE_P(
     Positions, FormatTable,
     testing::Values(Case{"%[0]02i/%[1]02i/%[2]02i", {&k5, &k7, &k94}, "05/07/94"},
-                    Case{"%[1]s-%[0]s", {"a", "b"}, "b-a"},
-                    Case{"%[1]s %s", {"a", "b"}, "b b"},
+                    Case{"%[1]s-%[0]s", {"a", "b"}, "b-a"}, Case{"%[1]s %s", {"a", "b"}, "b b"},
                     Case{"%s %s", {"a", "b"}, "a b"},
                     // An unknown letter is copied but still spends a position.
-                    Case{"%q %s", {"a", "b"}, "%q b"},
-                    Case{"%-08.3,lq|%s", {"a", "b"}, "%q|b"},
-                    Case{"100%%", {}, "100%"},
-                    Case{"%[0}i %[1)i", {&k5, &k7}, "5 7"}));
+                    Case{"%q %s", {"a", "b"}, "%q b"}, Case{"%-08.3,lq|%s", {"a", "b"}, "%q|b"},
+                    Case{"100%%", {}, "100%"}, Case{"%[0}i %[1)i", {&k5, &k7}, "5 7"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Integers, FormatTable,
@@ -63,14 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"%.2i", {&kMinus5}, "-0.05"}, Case{"%7.2i|", {&k5}, "   0.05|"},
                     Case{"%,li", {&kL1234567}, "1,234,567"},
                     Case{"%,.2li", {&kL123456}, "1,234.56"},
-                    Case{"%12,li|", {&kL1234567}, "   1,234,567|"},
-                    Case{"%i", {&kU65535}, "-1"}, Case{"%u", {&kU65535}, "65535"},
-                    Case{"%li", {&kLMinus1}, "-1"}, Case{"%lu", {&kLMinus1}, "4294967295"},
-                    Case{"%#x", {&k255}, "0xFF"}, Case{"%x", {&kMinus5}, "FFFB"},
-                    Case{"%#6x|", {&k255}, "0x    FF|"}, Case{"%b", {&k5}, "0000000000000101"},
-                    Case{"%#b", {&k5}, "0000000000000101b"},
-                    Case{"%19b|", {&k5}, "   0000000000000101|"},
-                    Case{"%P", {kPoint}, "(3,-4)"}, Case{"%#P", {kPoint}, "(0x3,0xFFFC)"},
+                    Case{"%12,li|", {&kL1234567}, "   1,234,567|"}, Case{"%i", {&kU65535}, "-1"},
+                    Case{"%u", {&kU65535}, "65535"}, Case{"%li", {&kLMinus1}, "-1"},
+                    Case{"%lu", {&kLMinus1}, "4294967295"}, Case{"%#x", {&k255}, "0xFF"},
+                    Case{"%x", {&kMinus5}, "FFFB"}, Case{"%#6x|", {&k255}, "0x    FF|"},
+                    Case{"%b", {&k5}, "0000000000000101"}, Case{"%#b", {&k5}, "0000000000000101b"},
+                    Case{"%19b|", {&k5}, "   0000000000000101|"}, Case{"%P", {kPoint}, "(3,-4)"},
+                    Case{"%#P", {kPoint}, "(0x3,0xFFFC)"},
                     Case{"%,lR", {kRectL}, "[1,2,300,000,-4]"}, Case{"%c", {&k94}, "^"},
                     Case{"%c", {&kDbcsA}, "\x82\x41"}));
 
@@ -79,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"%.2d", {&kPi}, "3.14"}, Case{"%d", {&k2_5}, "2.500000"},
                     Case{"%.2d", {&kQuarter}, ".25"}, Case{"%.2d", {&k0006}, ".01"},
                     Case{"%.2d", {&k0004}, ".00"}, Case{"%.1d", {&k0096}, ".1"},
-                    Case{"%6.2d|", {&kMinus1_5}, " -1.50|"}, Case{"%07.2d|", {&kMinus1_5}, "-001.50|"},
+                    Case{"%6.2d|", {&kMinus1_5}, " -1.50|"},
+                    Case{"%07.2d|", {&kMinus1_5}, "-001.50|"},
                     Case{"%-7.1d|", {&kMinus1_5}, "-1.5   |"},
                     Case{"%,.2d", {&kBig}, "1,234,567.89"}, Case{"%.2d", {&kZero}, "0.00"},
                     Case{"%s", {nullptr}, "(NULL)"}, Case{"%.3s", {"abcdef"}, "abc"},

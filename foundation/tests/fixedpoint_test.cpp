@@ -1,0 +1,157 @@
+#include "foundation/fixedpoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "win/kernel.h"
+
+namespace {
+
+constexpr Fixed F(double v) {
+  return static_cast<Fixed>(v * 65536);
+}
+
+TEST(FixedPoint, RatiosAndProducts) {
+  EXPECT_EQ(ScaledRatio(1, 2), 0x8000);
+  EXPECT_EQ(ScaledRatio(5, 0), 0);
+  EXPECT_EQ(ScaledRatio(-3, 2), F(-1.5));
+  EXPECT_EQ(ScaledRatio(3, -2), F(-1.5));
+  EXPECT_EQ(ScaledRatio(-3, -2), F(1.5));
+  EXPECT_EQ(ScaledRatio(200000, 100000), F(2));       // both halved until 16 bits
+  EXPECT_EQ(ScaledRatio(INT32_MIN, -1), 0x7FFFFFFF);  // too large: saturates
+  EXPECT_EQ(ScaledRatio(65535, 1), 0x7FFFFFFF);
+  EXPECT_EQ(ScaledProduct(F(1.5), F(2)), F(3));
+  EXPECT_EQ(ScaledProduct(F(-1.5), F(2)), F(-3));
+  EXPECT_EQ(ScaledProduct(200, F(0.5)), 100);
+  EXPECT_EQ(ScaledProduct(3, 0x8000), 2);  // 1.5 rounds to nearest
+  EXPECT_EQ(ScaledProduct(F(30000), F(30000)), 0x7FFFFFFF);
+  EXPECT_EQ(ScaledProduct(F(-30000), F(30000)), -0x7FFFFFFF);
+}
+
+TEST(FixedPoint, FitToBoxAndScaleRect) {
+  int16_t w = 100, h = 100;
+  EXPECT_EQ(FitToBox(&w, &h, 200, 100), 0x8000);
+  EXPECT_EQ(w, 100);
+  EXPECT_EQ(h, 50);
+  w = 100, h = 100;
+  EXPECT_EQ(FitToBox(&w, &h, 0, 50), 0);  // an empty box gives nothing
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  RECT r = {10, 20, 19, 39};
+  ScaleRect(&r, F(2));
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right, 39);
+  EXPECT_EQ(r.bottom, 79);
+  EXPECT_EQ(Clamp(5, 0, 3), 3);
+  EXPECT_EQ(Clamp(-5, 0, 3), 0);
+  EXPECT_EQ(Clamp(2, 0, 3), 2);
+}
+
+TEST(FixedPoint, FillRamp) {
+  uint8_t table[256];
+  EXPECT_EQ(FillRamp(table, 0, 0, 255, 255), 255);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(table[i], i);
+  FillRamp(table, 0, 255, 255, 0);
+  EXPECT_EQ(table[0], 255);
+  EXPECT_EQ(table[255], 0);
+  // Entries outside the table are not written.
+  std::memset(table, 7, sizeof table);
+  FillRamp(table, -100, 0, 300, 100);
+  EXPECT_EQ(table[0], 25);
+  EXPECT_EQ(table[255], 89);
+}
+
+TEST(FixedPoint, ParseSmallInt) {
+  struct Case {
+    const char* text;
+    int16_t value;
+  };
+  const Case cases[] = {{"99999", 32767}, {" 5", 0},    {"\t\n12", 12}, {"-12", -12},
+                        {"1-2", -12},     {"12a3", 12}, {"", 0},        {"-", 0}};
+  for (const Case& c : cases) EXPECT_EQ(ParseSmallInt(c.text), c.value) << c.text;
+  EXPECT_EQ(ParseSmallInt(nullptr), 0);
+}
+
+TEST(FixedPoint, NumberText) {
+  struct Case {
+    Fixed value;
+    int16_t decimals;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {F(1.5), 2, "1.5"},
+      {F(2), 2, "2."},
+      {F(-1.25), 2, "-1.25"},
+      {F(0.999), 2, "1."},
+      {F(1.5), 0, "2."},
+      {F(0.0001), -1, "0.0001"},
+      {F(3.25), -2, "3.25"},
+      {F(-32768), 1, "-32768."},
+      {0x7FFFFFFF, 4, "32768."},
+      {F(1.5), 40, "1.5"},
+      {static_cast<Fixed>(0x80000000), 2, "-32768."},
+  };
+  for (const Case& c : cases) {
+    char out[32];
+    EXPECT_STREQ(FixedToText(c.value, out, c.decimals), c.expected);
+  }
+  struct Parse {
+    const char* text;
+    Fixed value;
+  };
+  const Parse parses[] = {
+      {"-1.25", F(-1.25)},
+      {"3.14159", F(3) + ScaledRatio(1415, 10000)},
+      {"-0.5", F(-0.5)},
+      {"7", F(7)},
+      {"2.x", F(2)},
+      {"", 0},
+      {"-32768.9", F(-32767) - ScaledRatio(9, 10)},  // the integer part stops at 32767
+  };
+  for (const Parse& p : parses) EXPECT_EQ(TextToFixed(p.text), p.value) << p.text;
+  EXPECT_EQ(TextToFixed(nullptr), 0);
+}
+
+TEST(FixedPoint, CommaSeparatorIsReadOnceAndKept) {
+  WriteProfileString("intl", "sDecimal", ",");
+  char out[32];
+  // The separator is kept from the first use in this process, so this only
+  // shows something when the test runs alone (as ctest runs it).
+  if (std::strcmp(FixedToText(F(2), out, 2), "2.") == 0) GTEST_SKIP() << "separator already read";
+  EXPECT_STREQ(out, "2,0");
+  EXPECT_STREQ(FixedToText(F(2.5), out, 2), "2,5");
+  EXPECT_STREQ(FixedToText(F(2), out, -2), "2.");  // below -1 always "."
+  EXPECT_EQ(TextToFixed("1,5"), F(1.5));
+  WriteProfileString("intl", "sDecimal", ".");
+  EXPECT_STREQ(FixedToText(F(2.5), out, 2), "2,5");  // kept for the run
+}
+
+TEST(FixedPoint, ColourText) {
+  const uint8_t rgb[3] = {255, 0, 18};
+  char out[16];
+  EXPECT_STREQ(RgbToText(rgb, out), "255,0,18");
+  struct Case {
+    const char* text;
+    uint8_t r, g, b;
+  };
+  const Case cases[] = {{"255,0,18", 255, 0, 18},
+                        {"1,2", 1, 2, 0},
+                        {"", 0, 0, 0},
+                        {"300,-5,7,9", 255, 0, 7},
+                        {",,,,,", 0, 0, 0}};
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    uint8_t t[3] = {9, 9, 9};
+    TextToRgb(text.data(), t);
+    EXPECT_EQ(t[0], c.r) << c.text;
+    EXPECT_EQ(t[1], c.g) << c.text;
+    EXPECT_EQ(t[2], c.b) << c.text;
+  }
+  char out2[8];
+  EXPECT_STREQ(IntToText(out2, -32768), "-32768");
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "foundation/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/testkit/testkit.h"
+#include "win/kernel.h"
+
+namespace {
+
+std::string WindowsFile(const char* name) {
+  return testkit::ReadHostFile(testkit::DriveC(std::string("WINDOWS/") + name));
+}
+
+TEST(SettingsFile, TheFourFiles) {
+  EXPECT_STREQ(g_productSettings.Name(), "ik41.ini");
+  EXPECT_STREQ(g_catalogSettings.Name(), "viviza.ini");
+  EXPECT_STREQ(g_sharedSettings.Name(), "onx.ini");
+  EXPECT_TRUE(g_systemSettings.IsSystem());
+  EXPECT_FALSE(g_productSettings.IsSystem());
+}
+
+TEST(SettingsFile, NamedFileOrWinIni) {
+  ASSERT_TRUE(WriteSettingsString(g_productSettings, "Preferences", "SaveOnExit", "0"));
+  ASSERT_TRUE(WriteSettingsString(g_systemSettings, "intl", "iMeasure", "1"));
+  EXPECT_NE(WindowsFile("ik41.ini").find("SaveOnExit=0"), std::string::npos);
+  EXPECT_EQ(WindowsFile("ik41.ini").find("iMeasure"), std::string::npos);
+  EXPECT_NE(WindowsFile("WIN.INI").find("iMeasure=1"), std::string::npos);
+  EXPECT_EQ(ReadSettingsInt(g_productSettings, "Preferences", "SaveOnExit", 1), 0);
+  EXPECT_EQ(ReadSettingsInt(g_productSettings, "Preferences", "Missing", -7), -7);
+  EXPECT_EQ(ReadSettingsInt(g_systemSettings, "intl", "iMeasure", 0), 1);
+  char buffer[8];
+  EXPECT_EQ(ReadSettingsString(g_sharedSettings, "Inkstra 4.1", "Libraries", "dflt", buffer, 8), 4);
+  EXPECT_STREQ(buffer, "dflt");
+  EXPECT_EQ(ReadSettingsString(g_sharedSettings, "a", "b", "dflt", buffer, 0), 0);
+}
+
+TEST(SettingsFile, WriteSettingsIntPadsToTheWidth) {
+  struct Case {
+    int16_t value, width;
+    const char* line;
+  };
+  const Case cases[] = {{1, 1, "K=1"}, {7, 3, "K=  7"}, {-5, 0, "K=-5"}, {12345, 2, "K=12345"}};
+  for (const Case& c : cases) {
+    WriteSettingsInt("Preferences", "K", c.value, c.width, g_productSettings);
+    EXPECT_NE(WindowsFile("ik41.ini").find(std::string(c.line) + "\r\n"), std::string::npos)
+        << c.line;
+  }
+  WriteSettingsInt("Preferences", "W", 3, 30000, g_productSettings);  // kept to the buffer
+  EXPECT_EQ(ReadSettingsInt(g_productSettings, "Preferences", "W", 0), 3);
+  WriteSettingsInt("intl", "iDigits", 2, 1, g_systemSettings);
+  EXPECT_NE(WindowsFile("WIN.INI").find("iDigits=2"), std::string::npos);
+}
+
+class CountingCatalogFile : public CatalogSettingsFile {
+ public:
+  using CatalogSettingsFile::CatalogSettingsFile;
+  void Flush() override {
+    ++flushes;
+    CatalogSettingsFile::Flush();
+  }
+  int flushes = 0;
+};
+
+TEST(CatalogSettingsFile, ReadsAndWrites) {
+  CatalogSettingsFile file("viviza.ini");
+  std::string s = "stale";
+  EXPECT_EQ(file.ReadString("Catalog", "Missing", nullptr, s), "");
+  EXPECT_EQ(file.ReadString("Catalog", "Missing", "dflt", s), "dflt");
+  EXPECT_TRUE(file.WriteInt("Catalog", "Count", -5));
+  EXPECT_NE(WindowsFile("viviza.ini").find("Count=-5"), std::string::npos);
+  EXPECT_EQ(file.ReadInt("Catalog", "Count", 0), -5);
+  EXPECT_TRUE(file.WriteString("Catalog", "Path", "C:\\CLIPART"));
+  EXPECT_EQ(file.ReadString("Catalog", "Path", nullptr, s), "C:\\CLIPART");
+  EXPECT_TRUE(file.WriteString("Catalog", "Path", nullptr));  // deletes the key
+  EXPECT_EQ(file.ReadString("Catalog", "Path", "gone", s), "gone");
+  EXPECT_TRUE(file.WriteString("Catalog", nullptr, nullptr));  // deletes the section
+  EXPECT_EQ(file.ReadInt("Catalog", "Count", 9), 9);
+  // A value longer than the 1024 characters read is cut there.
+  EXPECT_TRUE(file.WriteString("Catalog", "Long", std::string(5000, 'v').c_str()));
+  EXPECT_EQ(file.ReadString("Catalog", "Long", nullptr, s).size(), 1024u);
+}
+
+TEST(CatalogSettingsFile, EmptyNameMeansWinIni) {
+  CatalogSettingsFile file;
+  EXPECT_TRUE(file.WriteInt("Catalog", "Shown", 1));
+  EXPECT_NE(WindowsFile("WIN.INI").find("Shown=1"), std::string::npos);
+  EXPECT_EQ(GetProfileInt("Catalog", "Shown", 0), 1);
+}
+
+TEST(CatalogSettingsFile, FlushesAfterASuccessfulWriteOnlyWhenSet) {
+  CountingCatalogFile file("viviza.ini", 0);
+  EXPECT_TRUE(file.WriteInt("S", "K", 1));
+  EXPECT_EQ(file.flushes, 0);
+  file.SetFlushAfterWrite(1);
+  EXPECT_TRUE(file.WriteInt("S", "K", 2));
+  EXPECT_TRUE(file.WriteString("S", "K", "3"));
+  EXPECT_EQ(file.flushes, 2);
+  platform::FailNth(platform::FAULT_FILE_WRITE, 1);
+  EXPECT_FALSE(file.WriteInt("S", "K", -5));
+  platform::ClearFaults();
+  EXPECT_EQ(file.flushes, 2);
+  EXPECT_EQ(file.ReadInt("S", "K", 0), 3);
+}
+
+const char kOriginal[] =
+    "; the user's own notes\r\n"
+    "[Preferences]\r\n"
+    "SaveOnExit=1\r\n"
+    "; keep this\r\n"
+    "ProfileDocument=DEFAULT.PRO\r\n"
+    "\r\n"
+    "[Recall]\r\n"
+    "File1=C:\\A.DRW\r\n";
+
+TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
+  const std::string path = testkit::DriveC("WINDOWS/ik41.ini");
+  ASSERT_TRUE(testkit::WriteHostFile(path, kOriginal));
+  for (platform::FaultKind fault : {platform::FAULT_FILE_WRITE, platform::FAULT_FILE_RENAME}) {
+    platform::FailNth(fault, 1);
+    WriteSettingsInt("Preferences", "SaveOnExit", 0, 1, g_productSettings);
+    platform::ClearFaults();
+    EXPECT_EQ(testkit::ReadHostFile(path), kOriginal);
+  }
+}
+
+TEST(SettingsFile, AWriteKeepsCommentsSectionsAndOrder) {
+  const std::string path = testkit::DriveC("WINDOWS/ik41.ini");
+  ASSERT_TRUE(testkit::WriteHostFile(path, kOriginal));
+  WriteSettingsInt("Preferences", "SaveOnExit", 0, 1, g_productSettings);
+  const std::string after = testkit::ReadHostFile(path);
+  std::string expected = kOriginal;
+  expected.replace(expected.find("SaveOnExit=1"), 12, "SaveOnExit=0");
+  EXPECT_EQ(after, expected);
+}
+
+TEST(SettingsFile, MalformedIniTextReadsSafely) {
+  const std::string path = testkit::DriveC("WINDOWS/onx.ini");
+  std::string text = "[Inkstra 4.1\r\nno equals sign\r\n=value without key\r\n[Fonts]\r\n";
+  text += "Big=" + std::string(70000, 'x') + "\r\n";
+  text += std::string("Bin=\x01\x02\xFF\r\n", 9);
+  text += "[]\r\nEmpty=\r\nSpaced =  padded  \r\n[Fonts]\r\nDup=second\r\n";
+  ASSERT_TRUE(testkit::WriteHostFile(path, text));
+  char buffer[16];
+  EXPECT_EQ(ReadSettingsString(g_sharedSettings, "Fonts", "Big", "", buffer, sizeof buffer), 15);
+  EXPECT_EQ(std::string(buffer), std::string(15, 'x'));
+  EXPECT_EQ(ReadSettingsString(g_sharedSettings, "Fonts", "Missing", "d", buffer, 2), 1);
+  EXPECT_EQ(ReadSettingsInt(g_sharedSettings, "Fonts", "Empty", 4), 4);
+  EXPECT_EQ(ReadSettingsInt(g_sharedSettings, "Fonts", "Bin", 4), 4);  // no digits: the default
+  // Writing into the file keeps every other line, however odd.
+  ASSERT_TRUE(WriteSettingsString(g_sharedSettings, "Fonts", "New", "1"));
+  const std::string after = testkit::ReadHostFile(path);
+  EXPECT_NE(after.find("no equals sign"), std::string::npos);
+  EXPECT_NE(after.find(std::string(70000, 'x')), std::string::npos);
+  EXPECT_NE(after.find("New=1"), std::string::npos);
+}
+
+}  // namespace
