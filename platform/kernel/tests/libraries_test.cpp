@@ -106,6 +106,20 @@ TEST(Libraries, ModuleLoadsByDosNameAnswersExportsAndUnloadsAtLastFree) {
   FreeLibrary(again);
 }
 
+TEST(Libraries, AThrowInAModuleReachesTheCallersCatch) {
+  HINSTANCE h = LoadLibrary("TESTMOD.DLL");
+  ASSERT_GE(h, 32);
+  typedef void (*ThrowToProc)(int16_t*, int16_t);
+  auto throwTo = reinterpret_cast<ThrowToProc>(GetProcAddress(h, "THROWTO"));
+  ASSERT_NE(throwTo, nullptr);
+  CATCHBUF outer, inner;
+  int innerResult = -1;
+  int r = CatchScope(outer, [&] { innerResult = CatchScope(inner, [&] { throwTo(outer, 9); }); });
+  EXPECT_EQ(r, 9);
+  EXPECT_EQ(innerResult, -1);
+  FreeLibrary(h);
+}
+
 TEST(Libraries, FailuresAnswerTheOriginalValues) {
   // Neither a text file nor an ELF object without module tables is a module.
   ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("WINDOWS/SYSTEM/JUNK.DLL"), "not a module"));

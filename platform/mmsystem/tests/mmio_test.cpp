@@ -314,3 +314,47 @@ TEST(Mmio, OpenFailuresAndFourccs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walks every chunk of a file, reading each chunk's data, as a reader of
+// unknown files does.
+int WalkChunks(HMMIO h, const MMCKINFO* parent, int depth) {
+  int chunks = 0;
+  MMCKINFO ck{};
+  while (chunks < 1000 && mmioDescend(h, &ck, parent, 0) == 0) {
+    ++chunks;
+    bool isList = ck.ckid == FOURCC_RIFF || ck.ckid == FOURCC_LIST;
+    if (isList && depth < 8) {
+      chunks += WalkChunks(h, &ck, depth + 1);
+    } else {
+      std::string data(std::min<DWORD>(ck.cksize, 4096), '\0');
+      LONG n = mmioRead(h, data.data(), LONG(data.size()));
+      EXPECT_LE(n, LONG(data.size()));
+    }
+    if (mmioAscend(h, &ck, 0) != 0) break;
+  }
+  return chunks;
+}
+
+TEST(Mmio, DamagedFilesAreWalkedWithoutReadingPastTheBuffer) {
+  std::mt19937 rng(99);
+  const std::string good = ExpectedForm();
+  for (int round = 0; round < 3000; ++round) {
+    // An exact-size heap copy, so that the sanitizer sees any read past the end.
+    std::string bytes = good.substr(0, good.size() - rng() % 12);
+    for (int k = int(rng() % 4); k >= 0; --k)
+      bytes[rng() % bytes.size()] = char(rng() % 3 == 0 ? 0xFF : rng());
+    std::vector<char> block(bytes.begin(), bytes.end());
+    MMIOINFO info{};
+    info.fccIOProc = FOURCC_MEM;
+    info.pchBuffer = block.data();
+    info.cchBuffer = LONG(block.size());
+    HMMIO h = mmioOpen(nullptr, &info, MMIO_READ);
+    ASSERT_NE(h, 0);
+    EXPECT_LE(WalkChunks(h, nullptr, 0), 1000);
+    EXPECT_EQ(mmioClose(h, 0), 0u);
+  }
+}
+
+}  // namespace

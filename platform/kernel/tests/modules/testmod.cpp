@@ -31,11 +31,14 @@ int16_t Wep(int16_t exitType) {
 
 extern "C" int32_t ADDTWO(int32_t a, int32_t b) { return a + b; }
 extern "C" HINSTANCE MYINSTANCE(void) { return platform_ThisModule(); }
+// Throws to a Catch buffer of its caller, as a translator module does.
+extern "C" void THROWTO(int16_t* catchBuf, int16_t value) { Throw(catchBuf, value); }
 
 namespace {
 const platform::ExportEntry kExports[] = {
     {1, "ADDTWO", platform::AsExport(&ADDTWO)},
     {7, "MyInstance", platform::AsExport(&MYINSTANCE)},
+    {8, "THROWTO", platform::AsExport(&THROWTO)},
 };
 }  // namespace
 
