@@ -14,3 +14,7 @@ function(inkstra_link_font_tests)
   endif()
 endfunction()
 cmake_language(DEFER CALL inkstra_link_font_tests)
+
+# Surfaces are written to and read from PNG files through libpng.
+find_package(PNG REQUIRED)
+list(APPEND PLATFORM_INCLUDE_LIBS PNG::PNG)

@@ -5,3 +5,4 @@
 #include "win/kernel.h"
 #include "win/dos.h"
 #include "win/mmsystem.h"
+#include "win/gdi.h"

@@ -1,0 +1,447 @@
+// Bitmaps and DIBs: device bitmaps, their bits, DIB decoding (1, 4, 8, 16, 24
+// and 32 bits, BI_RLE4 and BI_RLE8) and encoding, and the DIB drawing calls.
+// Every DIB header is checked before its bits are touched, and run-length data
+// is never read past its stated size nor written outside the image.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/internal.h"
+
+namespace platform::gdi {
+
+HBITMAP StockBitmap();
+
+namespace {
+
+struct DibInfo {
+  int32_t width = 0, height = 0;  // height positive; rows bottom-up
+  int bpp = 0;
+  uint32_t compression = BI_RGB;
+  uint32_t stride = 0;
+  uint32_t sizeImage = 0;
+  std::vector<uint32_t> colors;  // RGB of each colour-table entry
+  size_t headerBytes = 0;        // header plus colour table
+};
+
+uint32_t DibStride(int32_t w, int bpp) { return uint32_t((int64_t(w) * bpp + 31) / 32 * 4); }
+
+// Reads and checks a DIB header and its colour table; palette indices
+// (DIB_PAL_COLORS) are resolved through the DC's palette.
+bool ParseDib(const BITMAPINFO* bi, UINT usage, const DC* dc, DibInfo& out) {
+  if (!bi) return false;
+  const BITMAPINFOHEADER& h = bi->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 1024) return false;
+  if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > 32767 || h.biHeight > 32767) return false;
+  if (h.biPlanes != 1) return false;
+  int bpp = h.biBitCount;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+  if (h.biCompression == BI_RLE8 && bpp != 8) return false;
+  if (h.biCompression == BI_RLE4 && bpp != 4) return false;
+  if (h.biCompression > BI_RLE4) return false;
+  if (usage > DIB_PAL_COLORS) return false;
+  out.width = h.biWidth;
+  out.height = h.biHeight;
+  out.bpp = bpp;
+  out.compression = h.biCompression;
+  out.stride = DibStride(h.biWidth, bpp);
+  if (uint64_t(out.stride) * uint64_t(out.height) > (uint64_t(1) << 28)) return false;
+  out.sizeImage = h.biSizeImage;
+  uint32_t n = 0;
+  if (bpp <= 8) {
+    n = h.biClrUsed ? h.biClrUsed : (1u << bpp);
+    if (n > (1u << bpp)) return false;
+  }
+  const uint8_t* table = reinterpret_cast<const uint8_t*>(bi) + h.biSize;
+  out.colors.assign(size_t(1) << (bpp <= 8 ? bpp : 0), 0);
+  Palette* pal = dc ? Get<Palette>(dc->s.palette, KIND_PALETTE) : nullptr;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (usage == DIB_PAL_COLORS) {
+      uint16_t idx;
+      std::memcpy(&idx, table + i * 2, 2);
+      if (pal && !pal->entries.empty()) {
+        const PALETTEENTRY& e = pal->entries[idx < pal->entries.size() ? idx : 0];
+        out.colors[i] = (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
+      }
+    } else {
+      RGBQUAD q;
+      std::memcpy(&q, table + i * 4, 4);
+      out.colors[i] = (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
+    }
+  }
+  out.headerBytes = h.biSize + n * (usage == DIB_PAL_COLORS ? 2 : 4);
+  return true;
+}
+
+uint32_t DibPixel(const DibInfo& di, const uint8_t* row, int32_t x) {
+  switch (di.bpp) {
+    case 1:
+      return di.colors[(row[x >> 3] >> (7 - (x & 7))) & 1];
+    case 4:
+      return di.colors[(x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4];
+    case 8:
+      return di.colors[row[x]];
+    case 16: {
+      uint16_t v = uint16_t(row[x * 2] | (row[x * 2 + 1] << 8));
+      uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+      return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+    }
+    case 24:
+      return (uint32_t(row[x * 3 + 2]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3];
+    default:
+      return (uint32_t(row[x * 4 + 2]) << 16) | (uint32_t(row[x * 4 + 1]) << 8) | row[x * 4];
+  }
+}
+
+// Decodes scan lines [first, first + count) of a DIB (bottom-up numbering)
+// into a 32-bit surface of count rows, top-down. Pixels a run-length image
+// skips keep the colour of entry 0.
+bool DecodeDib(const DibInfo& di, const void* bitsV, int32_t first, int32_t count,
+               Surface& out) {
+  if (!bitsV || count <= 0) return false;
+  if (!out.Allocate(di.width, count, 32)) return false;
+  const uint8_t* bits = static_cast<const uint8_t*>(bitsV);
+  auto put = [&](int32_t x, int32_t line, uint32_t rgb) {
+    int32_t r = line - first;
+    if (x < 0 || x >= di.width || r < 0 || r >= count) return;
+    out.Put(x, count - 1 - r, rgb);
+  };
+  if (di.compression == BI_RGB) {
+    for (int32_t r = 0; r < count; ++r) {
+      const uint8_t* row = bits + size_t(r) * di.stride;
+      for (int32_t x = 0; x < di.width; ++x) out.Put(x, count - 1 - r, DibPixel(di, row, x));
+    }
+    return true;
+  }
+  // Run-length data: the stated size bounds every read.
+  if (di.sizeImage == 0) return false;
+  uint32_t fill = di.colors.empty() ? 0 : di.colors[0];
+  for (int32_t y = 0; y < count; ++y)
+    for (int32_t x = 0; x < di.width; ++x) out.Put(x, y, fill);
+  size_t n = di.sizeImage, i = 0;
+  int32_t x = 0, line = 0;
+  bool rle4 = di.compression == BI_RLE4;
+  auto colour = [&](uint32_t idx) { return idx < di.colors.size() ? di.colors[idx] : 0; };
+  while (i + 1 < n && line < di.height) {
+    uint8_t a = bits[i], b = bits[i + 1];
+    i += 2;
+    if (a > 0) {  // a run of a pixels
+      for (int k = 0; k < a; ++k, ++x) {
+        uint32_t idx = rle4 ? ((k & 1) ? b & 0x0F : b >> 4) : b;
+        put(x, line, colour(idx));
+      }
+      continue;
+    }
+    if (b == 0) {  // end of line
+      x = 0;
+      ++line;
+    } else if (b == 1) {  // end of image
+      break;
+    } else if (b == 2) {  // delta
+      if (i + 1 >= n) break;
+      x += bits[i];
+      line += bits[i + 1];
+      i += 2;
+    } else {  // b literal pixels, padded to a word
+      size_t bytes = rle4 ? (size_t(b) + 1) / 2 : b;
+      if (i + bytes > n) break;
+      for (int k = 0; k < b; ++k, ++x) {
+        uint32_t idx = rle4 ? ((k & 1) ? bits[i + size_t(k / 2)] & 0x0F : bits[i + size_t(k / 2)] >> 4)
+                            : bits[i + size_t(k)];
+        put(x, line, colour(idx));
+      }
+      i += (bytes + 1) & ~size_t(1);
+    }
+  }
+  return true;
+}
+
+// The bitmap format of a DC's device: a memory DC's bitmaps are of the display's.
+int DeviceBpp(const DC* dc) {
+  if (dc && dc->driver->Kind() == DRIVER_PRINTER && dc->surface) return dc->surface->Bpp();
+  int bpp = DesktopSurface().Bpp();
+  return bpp;
+}
+
+HBITMAP NewBitmap(int32_t w, int32_t h, int bpp) {
+  auto b = std::make_unique<Bitmap>();
+  // Device bitmaps have rows padded to words, as GetBitmapBits returns them.
+  if (!b->surface.Allocate(w, h, bpp, 2)) return 0;
+  if (bpp == 8) b->surface.SetPaletteManaged(true);
+  if (bpp <= 8) {
+    // New bitmaps are white where they have a white, as a cleared bitmap is; mono ones black.
+    if (bpp == 1) std::fill(b->surface.Bytes().begin(), b->surface.Bytes().end(), 0);
+  }
+  return AddObject(std::move(b));
+}
+
+}  // namespace
+
+bool DibPatternFromPacked(Brush& b, const void* packed, UINT usage) {
+  const BITMAPINFO* bi = static_cast<const BITMAPINFO*>(packed);
+  DibInfo di;
+  if (!ParseDib(bi, DIB_RGB_COLORS, nullptr, di)) return false;
+  if (di.compression != BI_RGB || di.bpp > 8) {
+    if (usage == DIB_PAL_COLORS) return false;
+  }
+  // Palette-index DIBs keep the indices so that they follow the DC's palette.
+  DibInfo raw = di;
+  if (usage == DIB_PAL_COLORS) {
+    const uint16_t* idx = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(bi) +
+                                                            bi->bmiHeader.biSize);
+    size_t n = raw.colors.size();
+    size_t used = bi->bmiHeader.biClrUsed ? bi->bmiHeader.biClrUsed : n;
+    for (size_t i = 0; i < n; ++i) {
+      uint16_t v = 0;
+      if (i < used) std::memcpy(&v, idx + i, 2);
+      raw.colors[i] = v;
+    }
+    raw.headerBytes = bi->bmiHeader.biSize + used * 2;
+  }
+  Surface s;
+  const uint8_t* bits = reinterpret_cast<const uint8_t*>(bi) + raw.headerBytes;
+  if (!DecodeDib(raw, bits, 0, raw.height, s)) return false;
+  b.dibColors.resize(64);
+  b.dibPalIndices = usage == DIB_PAL_COLORS;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) b.dibColors[size_t(y * 8 + x)] = s.Get(x % s.Width(), y % s.Height());
+  return true;
+}
+
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+WINAPI_BEGIN
+
+HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
+  int16_t W = int16_t(w), H = int16_t(h);
+  if (W < 0 || H < 0) return 0;
+  if (W == 0 || H == 0) return NewBitmap(1, 1, 1);
+  int depth = int(planes) * int(bpp);
+  if (planes == 0 || (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32))
+    return 0;
+  HBITMAP hb = NewBitmap(W, H, depth);
+  if (hb && bits) {
+    Bitmap* b = Get<Bitmap>(hb, KIND_BITMAP);
+    std::memcpy(b->surface.Bytes().data(), bits, b->surface.Bytes().size());
+  }
+  return hb;
+}
+
+HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
+  if (!bm) return 0;
+  return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC h, int w, int hh) {
+  DC* dc = GetDC(h);
+  if (!dc) return 0;
+  int16_t W = int16_t(w), H = int16_t(hh);
+  if (W < 0 || H < 0) return 0;
+  if (W == 0 || H == 0) return NewBitmap(1, 1, 1);
+  int bpp = dc->driver->Kind() == DRIVER_MEMORY && dc->surface ? dc->surface->Bpp() : DeviceBpp(dc);
+  return NewBitmap(W, H, bpp);
+}
+
+HBITMAP CreateDiscardableBitmap(HDC h, int w, int hh) { return CreateCompatibleBitmap(h, w, hh); }
+
+LONG GetBitmapBits(HBITMAP h, LONG bytes, void* bits) {
+  Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
+  if (!b || !bits || bytes <= 0) return 0;
+  size_t n = std::min<size_t>(size_t(bytes), b->surface.Bytes().size());
+  std::memcpy(bits, b->surface.Bytes().data(), n);
+  return LONG(n);
+}
+
+LONG SetBitmapBits(HBITMAP h, DWORD bytes, const void* bits) {
+  Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
+  if (!b || !bits || b->stock) return 0;
+  size_t n = std::min<size_t>(bytes, b->surface.Bytes().size());
+  std::memcpy(b->surface.Bytes().data(), bits, n);
+  return LONG(n);
+}
+
+DWORD SetBitmapDimension(HBITMAP h, int w, int hh) {
+  Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
+  if (!b) return 0;
+  DWORD old = MAKELONG(uint16_t(b->dimX), uint16_t(b->dimY));
+  b->dimX = int16_t(w);
+  b->dimY = int16_t(hh);
+  return old;
+}
+
+DWORD GetBitmapDimension(HBITMAP h) {
+  Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
+  return b ? MAKELONG(uint16_t(b->dimX), uint16_t(b->dimY)) : 0;
+}
+
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bitsV, BITMAPINFO* bi,
+              UINT usage) {
+  DC* dc = GetDC(hdc);
+  Bitmap* b = Get<Bitmap>(hbm, KIND_BITMAP);
+  if (!dc || !b || !bi || usage > DIB_PAL_COLORS) return 0;
+  BITMAPINFOHEADER& h = bi->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  const platform::Surface& s = b->surface;
+  int bpp = h.biBitCount ? h.biBitCount : (s.Bpp() == 32 ? 24 : s.Bpp());
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) return 0;
+  h.biWidth = s.Width();
+  h.biHeight = s.Height();
+  h.biPlanes = 1;
+  h.biBitCount = WORD(bpp);
+  h.biCompression = BI_RGB;
+  uint32_t stride = DibStride(s.Width(), bpp);
+  h.biSizeImage = stride * uint32_t(s.Height());
+  h.biClrUsed = 0;
+  h.biClrImportant = 0;
+  // The colour table of the DIB, and the lookup from it.
+  std::vector<uint32_t> table;
+  if (bpp == 1) table.assign(kMono2, kMono2 + 2);
+  if (bpp == 4) table.assign(kVga16, kVga16 + 16);
+  if (bpp == 8) {
+    const uint32_t* p = s.Bpp() == 8 && s.Palette() ? s.Palette() : SystemPalette();
+    table.assign(p, p + 256);
+  }
+  uint8_t* colors = reinterpret_cast<uint8_t*>(bi) + h.biSize;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (usage == DIB_PAL_COLORS) {
+      uint16_t v = uint16_t(i);
+      std::memcpy(colors + i * 2, &v, 2);
+    } else {
+      RGBQUAD q{BYTE(table[i]), BYTE(table[i] >> 8), BYTE(table[i] >> 16), 0};
+      std::memcpy(colors + i * 4, &q, 4);
+    }
+  }
+  if (!bitsV) return s.Height();
+  uint8_t* bits = static_cast<uint8_t*>(bitsV);
+  bool direct = bpp == s.Bpp() && bpp <= 8 && (bpp != 8 || s.Palette() == SystemPalette() ||
+                                               s.Palette() == nullptr);
+  int copied = 0;
+  for (uint32_t line = start; line < uint32_t(start) + lines && line < uint32_t(s.Height());
+       ++line, ++copied) {
+    int32_t y = s.Height() - 1 - int32_t(line);
+    uint8_t* row = bits + size_t(line - start) * stride;
+    std::memset(row, 0, stride);
+    for (int32_t x = 0; x < s.Width(); ++x) {
+      uint32_t v = s.Get(x, y);
+      if (bpp == 24) {
+        uint32_t rgb = s.IndexToRgb(v);
+        row[x * 3] = uint8_t(rgb);
+        row[x * 3 + 1] = uint8_t(rgb >> 8);
+        row[x * 3 + 2] = uint8_t(rgb >> 16);
+        continue;
+      }
+      uint32_t idx = direct ? v : uint32_t(NearestIndex(table.data(), int(table.size()), s.IndexToRgb(v)));
+      if (bpp == 1)
+        row[x >> 3] |= uint8_t((idx & 1) << (7 - (x & 7)));
+      else if (bpp == 4)
+        row[x >> 1] |= uint8_t((x & 1) ? idx & 0xF : (idx & 0xF) << 4);
+      else
+        row[x] = uint8_t(idx);
+    }
+  }
+  return copied;
+}
+
+int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, const BITMAPINFO* bi,
+              UINT usage) {
+  DC* dc = GetDC(hdc);
+  Bitmap* b = Get<Bitmap>(hbm, KIND_BITMAP);
+  DibInfo di;
+  if (!dc || !b || b->stock || !bits || !ParseDib(bi, usage, dc, di)) return 0;
+  if (start >= uint32_t(di.height)) return 0;
+  int32_t count = int32_t(std::min<uint32_t>(lines, uint32_t(di.height) - start));
+  if (di.compression != BI_RGB) {
+    // Run-length images are decoded whole.
+    start = 0;
+    count = di.height;
+  }
+  platform::Surface tmp;
+  if (!DecodeDib(di, bits, int32_t(start), count, tmp)) return 0;
+  platform::Surface& s = b->surface;
+  for (int32_t r = 0; r < count; ++r) {
+    int32_t line = int32_t(start) + r;
+    int32_t y = s.Height() - 1 - line;
+    if (y < 0 || y >= s.Height()) continue;
+    int32_t ty = count - 1 - r;
+    for (int32_t x = 0; x < std::min(s.Width(), tmp.Width()); ++x)
+      s.Put(x, y, RgbToPixel(s, tmp.Get(x, ty)));
+  }
+  return count;
+}
+
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* h, DWORD init, const void* bits,
+                       const BITMAPINFO* bi, UINT usage) {
+  DC* dc = GetDC(hdc);
+  if (!dc || !h) return 0;
+  if (h->biWidth <= 0 || h->biHeight <= 0 || h->biWidth > 32767 || h->biHeight > 32767) return 0;
+  HBITMAP hb = NewBitmap(h->biWidth, h->biHeight, DeviceBpp(dc));
+  if (!hb) return 0;
+  if (init & CBM_INIT) {
+    if (!SetDIBits(hdc, hb, 0, UINT(std::min<LONG>(h->biHeight, 0xFFFF)), bits, bi, usage)) {
+      DeleteObject(hb);
+      return 0;
+    }
+  }
+  return hb;
+}
+
+int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int hh, int xs, int ys, UINT start,
+                      UINT lines, const void* bits, const BITMAPINFO* bi, UINT usage) {
+  DC* dc = GetDC(hdc);
+  DibInfo di;
+  if (!dc || !bits || !ParseDib(bi, usage, dc, di)) return 0;
+  if (dc->meta) {
+    // The metafile code records the bits; here only the call is handed over.
+    return dc->meta->Record(0x0D33, {uint16_t(usage), uint16_t(lines), uint16_t(start),
+                                     uint16_t(ys), uint16_t(xs), uint16_t(hh), uint16_t(w),
+                                     uint16_t(y), uint16_t(x)})
+               ? int(lines)
+               : 0;
+  }
+  if (lines == 0) return 0;
+  int32_t count = int32_t(std::min<uint32_t>(lines, uint32_t(di.height)));
+  if (di.compression != BI_RGB) {
+    start = 0;
+    count = di.height;
+  }
+  platform::Surface tmp;
+  if (!DecodeDib(di, bits, int32_t(start), count, tmp)) return 0;
+  int32_t dx = int16_t(x), dy = int16_t(y);
+  LpToDp(*dc, dx, dy);
+  int32_t W = int16_t(w), H = int16_t(hh);
+  if (W <= 0 || H <= 0) return 0;
+  // DIB row ys + H - 1 is the top of the copied area; tmp row 0 is DIB row start + count - 1.
+  int32_t ty = int32_t(start) + count - int16_t(ys) - H;
+  Blit(*dc, dx, dy, W, H, &tmp, nullptr, int16_t(xs), ty, W, H, 0xCC);
+  return count;
+}
+
+int StretchDIBits(HDC hdc, int x, int y, int w, int hh, int xs, int ys, int sw, int sh,
+                  const void* bits, const BITMAPINFO* bi, UINT usage, DWORD rop) {
+  DC* dc = GetDC(hdc);
+  DibInfo di;
+  if (!dc || !ParseDib(bi, usage, dc, di)) return 0;
+  uint8_t r = uint8_t(rop >> 16);
+  if (RopUsesSource(r) && !bits) return 0;
+  if (dc->meta)
+    return dc->meta->Record(0x0F43, {uint16_t(rop >> 16), uint16_t(rop & 0xFFFF), uint16_t(usage),
+                                     uint16_t(sh), uint16_t(sw), uint16_t(ys), uint16_t(xs),
+                                     uint16_t(hh), uint16_t(w), uint16_t(y), uint16_t(x)})
+               ? int16_t(sh)
+               : 0;
+  platform::Surface tmp;
+  if (RopUsesSource(r) && !DecodeDib(di, bits, 0, di.height, tmp)) return 0;
+  int32_t x0 = int16_t(x), y0 = int16_t(y);
+  int32_t x1 = x0 + int16_t(w), y1 = y0 + int16_t(hh);
+  LpToDp(*dc, x0, y0);
+  LpToDp(*dc, x1, y1);
+  int32_t SW = int16_t(sw), SH = int16_t(sh);
+  // Source rows count from the bottom of the DIB.
+  int32_t sy = di.height - (int16_t(ys) + SH);
+  Blit(*dc, x0, y0, x1 - x0, y1 - y0, RopUsesSource(r) ? &tmp : nullptr, nullptr, int16_t(xs), sy,
+       SW, SH, r);
+  return SH < 0 ? -SH : SH;
+}
+
+WINAPI_END

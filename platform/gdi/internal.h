@@ -1,0 +1,310 @@
+// GDI's own types, shared by its sources (and by the font, metafile and printer
+// code that continues it): the object table, regions, DCs with their drivers and
+// the span painter every drawing call ends in.
+//
+// Sections: objects; regions; drivers and metafile sinks; DCs; colours;
+// painting; blits and DIBs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/handles.h"
+#include "platform/surface.h"
+#include "win/gdi.h"
+
+namespace platform::gdi {
+
+// ---- Objects --------------------------------------------------------------
+
+enum ObjKind : uint8_t {
+  KIND_PEN = 1,
+  KIND_BRUSH,
+  KIND_FONT,
+  KIND_PALETTE,
+  KIND_BITMAP,
+  KIND_REGION,
+  KIND_DC,
+};
+
+struct GdiObject {
+  explicit GdiObject(ObjKind k) : kind(k) {}
+  virtual ~GdiObject() = default;
+  // GetObject: the record of the object, at most bytes of it; returns the count.
+  virtual int GetRecord(int bytes, void* buffer) const {
+    (void)bytes;
+    (void)buffer;
+    return 0;
+  }
+  ObjKind kind;
+  bool stock = false;
+};
+
+// Every GDI object and DC shares one table of even 16-bit handles.
+HandleTable<GdiObject>& Objects();
+HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
+template <class T>
+T* Get(HGDIOBJ h, ObjKind kind) {
+  GdiObject* o = Objects().Get(h);
+  return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
+}
+
+struct Pen : GdiObject {
+  Pen() : GdiObject(KIND_PEN) {}
+  int GetRecord(int bytes, void* buffer) const override;
+  LOGPEN log{};
+};
+
+struct Bitmap : GdiObject {
+  Bitmap() : GdiObject(KIND_BITMAP) {}
+  int GetRecord(int bytes, void* buffer) const override;
+  Surface surface;
+  int16_t dimX = 0, dimY = 0;  // SetBitmapDimension, 0.1 mm
+  int selectedIn = 0;          // DCs holding it
+};
+
+struct Brush : GdiObject {
+  Brush() : GdiObject(KIND_BRUSH) {}
+  int GetRecord(int bytes, void* buffer) const override;
+  LOGBRUSH log{};
+  // BS_PATTERN: a copy of the bitmap's 8 x 8 top-left corner.
+  std::unique_ptr<Surface> pattern;
+  // BS_DIBPATTERN: the 8 x 8 top-left corner as colours (0x00RRGGBB), or as
+  // palette indices when dibPalIndices.
+  std::vector<uint32_t> dibColors;
+  bool dibPalIndices = false;
+};
+
+struct Palette : GdiObject {
+  Palette() : GdiObject(KIND_PALETTE) {}
+  int GetRecord(int bytes, void* buffer) const override;
+  std::vector<PALETTEENTRY> entries;
+  // For each entry, the system palette index it was realised to (8-bit display).
+  std::vector<uint8_t> map;
+  bool realized = false;
+};
+
+// ---- Regions --------------------------------------------------------------
+
+// A region as y-bands, each with sorted, disjoint, non-touching x intervals;
+// bands are sorted, disjoint, non-empty, and equal neighbours are merged, so
+// two equal areas have equal representations.
+struct Band {
+  int32_t top, bottom;
+  std::vector<int32_t> xs;  // pairs [x0, x1)
+  bool operator==(const Band&) const = default;
+};
+
+struct RegionData {
+  std::vector<Band> bands;
+  bool Empty() const { return bands.empty(); }
+  RECT Box() const;
+  int Type() const;
+  bool Contains(int32_t x, int32_t y) const;
+  void SetRect(int32_t l, int32_t t, int32_t r, int32_t b);
+  void Offset(int32_t dx, int32_t dy);
+  bool operator==(const RegionData&) const = default;
+  // The intervals of row y, or null.
+  const Band* BandAt(int32_t y) const;
+};
+
+RegionData Combine(const RegionData& a, const RegionData& b, int mode);
+// Builds a region from spans (y, x0, x1); spans may overlap and come in any order.
+struct Span {
+  int32_t y, x0, x1;
+};
+RegionData RegionFromSpans(std::vector<Span> spans);
+
+struct Region : GdiObject {
+  Region() : GdiObject(KIND_REGION) {}
+  RegionData data;
+};
+
+// ---- Drivers and metafile sinks ---------------------------------------------
+
+struct DC;
+
+enum DriverKind : uint8_t { DRIVER_DISPLAY, DRIVER_MEMORY, DRIVER_METAFILE, DRIVER_PRINTER };
+
+// What differs between devices: capabilities, escapes and page output. Drawing
+// itself is shared and goes to the DC's surface.
+struct Driver {
+  virtual ~Driver() = default;
+  virtual DriverKind Kind() const = 0;
+  virtual int DeviceCaps(const DC& dc, int index) const;
+  // QUERYESCSUPPORT is answered through SupportsEscape.
+  virtual bool SupportsEscape(const DC& dc, int escape) const;
+  virtual int DoEscape(DC& dc, int escape, int inBytes, const void* in, void* out);
+  // Called when the DC is deleted (a printer ends its job, a metafile closes).
+  virtual void OnDelete(DC& dc) { (void)dc; }
+};
+
+// A metafile DC records instead of drawing: every drawing and attribute call
+// hands its standard record (function number and parameter words in the order
+// they are stored) to the sink, and selections hand over the object.
+struct MetaSink {
+  virtual ~MetaSink() = default;
+  virtual bool Record(uint16_t function, const std::vector<uint16_t>& words) = 0;
+  virtual bool SelectObject(HGDIOBJ object) = 0;
+  virtual bool DeleteObject(HGDIOBJ object) = 0;
+};
+
+// Printer DCs come from the printer drivers, which register a factory; the
+// factory returns null when it does not know the device.
+using PrinterFactory = std::unique_ptr<Driver> (*)(const char* driver, const char* device,
+                                                   const char* output, const void* devmode,
+                                                   Surface** surface);
+void RegisterPrinterFactory(PrinterFactory factory);
+
+// ---- DCs --------------------------------------------------------------------
+
+struct DCState {
+  HPEN pen = 0;
+  HBRUSH brush = 0;
+  HFONT font = 0;
+  HBITMAP bitmap = 0;
+  HPALETTE palette = 0;
+  COLORREF bkColor = RGB(255, 255, 255);
+  COLORREF textColor = RGB(0, 0, 0);
+  int16_t bkMode = OPAQUE;
+  int16_t rop2 = R2_COPYPEN;
+  int16_t polyFillMode = ALTERNATE;
+  int16_t stretchMode = BLACKONWHITE;
+  int16_t mapMode = MM_TEXT;
+  POINT windowOrg{0, 0}, viewportOrg{0, 0};
+  SIZE windowExt{1, 1}, viewportExt{1, 1};
+  POINT pos{0, 0};
+  POINT brushOrg{0, 0};
+  std::optional<RegionData> clip;  // device coordinates, relative to the DC origin
+  // Text state kept here for the font code.
+  uint16_t textAlign = 0;
+  int16_t charExtra = 0;
+  int16_t breakExtra = 0, breakCount = 0;
+};
+
+struct DC : GdiObject {
+  DC() : GdiObject(KIND_DC) {}
+  std::unique_ptr<Driver> driver;
+  std::unique_ptr<MetaSink> meta;  // set on metafile DCs
+  bool infoOnly = false;           // CreateIC: no drawing
+  Surface* surface = nullptr;      // where drawing goes (null for an IC)
+  DCState s;
+  std::vector<DCState> saved;
+  int32_t orgX = 0, orgY = 0;  // the DC's origin on its surface
+  std::optional<RegionData> vis;  // surface coordinates
+  // Effective clip in surface coordinates; rebuilt when dirty.
+  RegionData eff;
+  bool effDirty = true;
+  // Position in the dash pattern of the current pen, kept across LineTo calls.
+  uint32_t styleStep = 0;
+};
+
+DC* GetDC(HDC h);
+const RegionData& EffectiveClip(DC& dc);
+void ClipChanged(DC& dc);
+// The device size of the DC (its surface, or the driver's page).
+int32_t DeviceWidth(const DC& dc);
+int32_t DeviceHeight(const DC& dc);
+
+// Coordinates: logical -> device (relative to the DC origin), in 32 bits, and back.
+void LpToDp(const DC& dc, int32_t& x, int32_t& y);
+void DpToLp(const DC& dc, int32_t& x, int32_t& y);
+// Converts a logical width (a pen's) to device units.
+int32_t LogWidthToDevice(const DC& dc, int32_t w);
+
+// ---- Colours ----------------------------------------------------------------
+
+// The 20 static colours of the system palette and the 16 of the 4-bit device.
+extern const uint32_t kStatic20[20];
+extern const uint32_t kVga16[16];
+extern const uint32_t kMono2[2];
+const uint32_t* SystemPalette();  // 256 entries, the current 8-bit system palette
+void SetSystemPaletteEntry(int index, uint32_t rgb);
+void ResetSystemPalette();
+uint32_t* SystemPaletteMutable();
+// Gives free system palette slots to the palette's entries (foreground or background)
+// and fills its map; returns how many system entries changed.
+int RealizeOnSystem(Palette& pal, bool background);
+
+inline uint32_t RefToRgb(COLORREF c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF RgbToRef(uint32_t rgb) {
+  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+// Nearest entry of a table (squared distance; the first on ties).
+int NearestIndex(const uint32_t* table, int count, uint32_t rgb);
+// The surface pixel value of a plain RGB colour.
+uint32_t RgbToPixel(const Surface& surf, uint32_t rgb);
+// The surface pixel value of a COLORREF as the DC draws it (palette indices and
+// palette-relative colours through the selected palette).
+uint32_t ColorToPixel(const DC& dc, const Surface& surf, COLORREF color);
+// The RGB of a COLORREF without the device (palette entries resolved).
+uint32_t ColorToRgb(const DC& dc, COLORREF color);
+uint32_t PixelMask(int bpp);
+
+// ---- Painting ---------------------------------------------------------------
+
+// How spans are painted: a solid colour or an 8 x 8 pattern, combined with the
+// destination by a ternary raster operation index (P = the paint, S unused).
+struct Paint {
+  bool pattern = false;
+  uint32_t color = 0;
+  uint32_t pat[64] = {};
+  uint64_t patSkip = 0;  // bit i set: pattern pixel i is left alone (transparent hatch)
+  int32_t orgX = 0, orgY = 0;
+  uint8_t rop3 = 0xF0;
+  bool none = false;  // null brush or pen: nothing is painted
+};
+
+uint8_t Rop2ToRop3(int rop2);
+inline uint32_t EvalRop3(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
+  uint32_t r = 0;
+  if (rop & 0x01) r |= ~p & ~s & ~d;
+  if (rop & 0x02) r |= ~p & ~s & d;
+  if (rop & 0x04) r |= ~p & s & ~d;
+  if (rop & 0x08) r |= ~p & s & d;
+  if (rop & 0x10) r |= p & ~s & ~d;
+  if (rop & 0x20) r |= p & ~s & d;
+  if (rop & 0x40) r |= p & s & ~d;
+  if (rop & 0x80) r |= p & s & d;
+  return r;
+}
+
+// The paint of the DC's brush (or of another brush) for its surface.
+Paint BrushPaint(const DC& dc, HBRUSH brush, int rop2);
+Paint SolidPaint(const DC& dc, COLORREF color, int rop2);
+// Paints spans given in device coordinates relative to the DC origin, clipped.
+void PaintSpans(DC& dc, const std::vector<Span>& spans, const Paint& paint);
+void PaintSpan(DC& dc, int32_t y, int32_t x0, int32_t x1, const Paint& paint);
+void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint);
+// Paints a region given in device coordinates relative to the DC origin.
+void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint);
+
+// Scan conversion: a polygon's pixels by the pixel-centre rule.
+void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys,
+                  bool winding, std::vector<Span>& out);
+// Rows of a rounded box [l, r) x [t, b) with corner radii rx, ry (an ellipse
+// when they are half the box).
+void RoundBoxSpans(double l, double t, double r, double b, double rx, double ry,
+                   std::vector<Span>& out);
+
+// ---- Blits and DIBs ---------------------------------------------------------
+
+// The one blit: a device rectangle of the DC (extents may be negative: the
+// image is mirrored) from a rectangle of a source surface (null when the
+// operation reads no source), combined by a ternary raster operation index.
+// srcDC gives the colours of mono conversions; null for decoded DIBs, whose
+// pixels are RGB.
+void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface* src,
+          const DC* srcDC, int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint8_t rop);
+inline bool RopUsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
+inline bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
+
+// Metafile recording helper: true when the DC records instead of drawing.
+inline bool Recording(const DC& dc) { return dc.meta != nullptr; }
+bool Record(DC& dc, uint16_t function, std::initializer_list<int16_t> params);
+
+}  // namespace platform::gdi

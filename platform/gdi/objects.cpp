@@ -1,0 +1,328 @@
+// The object table, stock objects, pens, brushes, palettes and the calls common
+// to every object: SelectObject, DeleteObject, GetObject, UnrealizeObject.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/internal.h"
+
+namespace platform::gdi {
+
+namespace {
+
+HGDIOBJ g_stock[17] = {};
+bool g_stockMade = false;
+
+void MakeStock();
+
+}  // namespace
+
+HandleTable<GdiObject>& Objects() {
+  // Even values from 0x0010, as the original's local-heap handles are.
+  static HandleTable<GdiObject> table(0x0010, 0xFFFE, 2);
+  return table;
+}
+
+HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
+  return Objects().Add(std::move(object));
+}
+
+int Pen::GetRecord(int bytes, void* buffer) const {
+  int n = std::min<int>(bytes, sizeof(LOGPEN));
+  if (n > 0) std::memcpy(buffer, &log, size_t(n));
+  return n;
+}
+
+int Brush::GetRecord(int bytes, void* buffer) const {
+  int n = std::min<int>(bytes, sizeof(LOGBRUSH));
+  if (n > 0) std::memcpy(buffer, &log, size_t(n));
+  return n;
+}
+
+int Bitmap::GetRecord(int bytes, void* buffer) const {
+  BITMAP bm{};
+  bm.bmType = 0;
+  bm.bmWidth = int16_t(surface.Width());
+  bm.bmHeight = int16_t(surface.Height());
+  bm.bmWidthBytes = int16_t(surface.Stride());
+  bm.bmPlanes = 1;
+  bm.bmBitsPixel = BYTE(surface.Bpp());
+  bm.bmBits = nullptr;
+  int n = std::min<int>(bytes, sizeof(BITMAP));
+  if (n > 0) std::memcpy(buffer, &bm, size_t(n));
+  return n;
+}
+
+int Palette::GetRecord(int bytes, void* buffer) const {
+  uint16_t count = uint16_t(entries.size());
+  int n = std::min<int>(bytes, 2);
+  if (n > 0) std::memcpy(buffer, &count, size_t(n));
+  return n;
+}
+
+namespace {
+
+HPEN NewPen(UINT style, int16_t width, COLORREF color) {
+  auto p = std::make_unique<Pen>();
+  p->log.lopnStyle = style;
+  p->log.lopnWidth.x = width;
+  p->log.lopnWidth.y = 0;
+  p->log.lopnColor = color;
+  return AddObject(std::move(p));
+}
+
+HBRUSH NewBrush(UINT style, COLORREF color, int16_t hatch) {
+  auto b = std::make_unique<Brush>();
+  b->log.lbStyle = style;
+  b->log.lbColor = color;
+  b->log.lbHatch = hatch;
+  return AddObject(std::move(b));
+}
+
+void MakeStock() {
+  if (g_stockMade) return;
+  g_stockMade = true;
+  static const uint32_t greys[5] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+                                    RGB(64, 64, 64), RGB(0, 0, 0)};
+  for (int i = 0; i < 5; ++i) g_stock[i] = NewBrush(BS_SOLID, greys[i], 0);
+  g_stock[NULL_BRUSH] = NewBrush(BS_NULL, 0, 0);
+  g_stock[WHITE_PEN] = NewPen(PS_SOLID, 0, RGB(255, 255, 255));
+  g_stock[BLACK_PEN] = NewPen(PS_SOLID, 0, RGB(0, 0, 0));
+  g_stock[NULL_PEN] = NewPen(PS_NULL, 0, 0);
+  auto pal = std::make_unique<Palette>();
+  for (int i = 0; i < 20; ++i) {
+    uint32_t c = kStatic20[i];
+    pal->entries.push_back(PALETTEENTRY{BYTE(c >> 16), BYTE(c >> 8), BYTE(c), 0});
+    pal->map.push_back(uint8_t(i < 10 ? i : 236 + i));
+  }
+  pal->realized = true;
+  g_stock[DEFAULT_PALETTE] = AddObject(std::move(pal));
+  for (HGDIOBJ h : g_stock)
+    if (GdiObject* o = Objects().Get(h)) o->stock = true;
+}
+
+}  // namespace
+
+HGDIOBJ StockObject(int index) {
+  MakeStock();
+  return index >= 0 && index < 17 ? g_stock[index] : 0;
+}
+
+// Fonts are added to the stock table by the font code.
+void SetStockObject(int index, HGDIOBJ h) {
+  MakeStock();
+  if (index >= 0 && index < 17) {
+    g_stock[index] = h;
+    if (GdiObject* o = Objects().Get(h)) o->stock = true;
+  }
+}
+
+HBITMAP StockBitmap() {
+  static HBITMAP h = 0;
+  if (!h || !Get<Bitmap>(h, KIND_BITMAP)) {
+    auto b = std::make_unique<Bitmap>();
+    b->surface.Allocate(1, 1, 1, 2);
+    b->stock = true;
+    h = AddObject(std::move(b));
+  }
+  return h;
+}
+
+// True when any DC has the object selected now.
+bool SelectedAnywhere(HGDIOBJ h) {
+  bool found = false;
+  Objects().ForEach([&](uint16_t, GdiObject* o) {
+    if (o->kind != KIND_DC) return;
+    const DCState& s = static_cast<DC*>(o)->s;
+    if (s.pen == h || s.brush == h || s.font == h || s.bitmap == h || s.palette == h) found = true;
+  });
+  return found;
+}
+
+void CopyPattern(Brush& b, const Surface& src) {
+  b.pattern = std::make_unique<Surface>();
+  b.pattern->Allocate(8, 8, src.Bpp(), 2);
+  b.pattern->SetPalette(src.Palette());
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      b.pattern->Put(x, y, src.Get(x % src.Width(), y % src.Height()));
+}
+
+bool DibPatternFromPacked(Brush& b, const void* packed, UINT usage);
+
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+WINAPI_BEGIN
+
+HGDIOBJ GetStockObject(int index) { return StockObject(index); }
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  if (style < PS_SOLID || style > PS_INSIDEFRAME) return 0;
+  return NewPen(UINT(style), int16_t(width), color);
+}
+
+HPEN CreatePenIndirect(const LOGPEN* pen) {
+  if (!pen) return 0;
+  return CreatePen(pen->lopnStyle, pen->lopnWidth.x, pen->lopnColor);
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) { return NewBrush(BS_SOLID, color, 0); }
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+  if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return 0;
+  return NewBrush(BS_HATCHED, color, int16_t(hatch));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+  Bitmap* bm = Get<Bitmap>(bitmap, KIND_BITMAP);
+  if (!bm) return 0;
+  auto b = std::make_unique<Brush>();
+  b->log.lbStyle = BS_PATTERN;
+  b->log.lbHatch = int16_t(bitmap);
+  CopyPattern(*b, bm->surface);
+  return AddObject(std::move(b));
+}
+
+HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
+  if (!packedDib || usage > DIB_PAL_COLORS) return 0;
+  auto b = std::make_unique<Brush>();
+  b->log.lbStyle = BS_DIBPATTERN;
+  b->log.lbColor = usage;
+  if (!DibPatternFromPacked(*b, packedDib, usage)) return 0;
+  return AddObject(std::move(b));
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
+  if (!lb) return 0;
+  switch (lb->lbStyle) {
+    case BS_SOLID:
+      return CreateSolidBrush(lb->lbColor);
+    case BS_NULL:
+      return NewBrush(BS_NULL, lb->lbColor, lb->lbHatch);
+    case BS_HATCHED:
+      return CreateHatchBrush(lb->lbHatch, lb->lbColor);
+    case BS_PATTERN:
+      return CreatePatternBrush(HBITMAP(lb->lbHatch));
+    default:
+      // A DIB pattern needs its packed DIB, given through CreateDIBPatternBrushPt.
+      return 0;
+  }
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+  DC* dc = GetDC(hdc);
+  GdiObject* o = Objects().Get(h);
+  if (!dc || !o) return 0;
+  if (dc->meta) {
+    if (o->kind == KIND_DC || o->kind == KIND_BITMAP || o->kind == KIND_PALETTE) return 0;
+    return dc->meta->SelectObject(h) ? HGDIOBJ(1) : 0;
+  }
+  switch (o->kind) {
+    case KIND_PEN:
+      std::swap(dc->s.pen, h);
+      dc->styleStep = 0;
+      return h;
+    case KIND_BRUSH:
+      std::swap(dc->s.brush, h);
+      return h;
+    case KIND_FONT:
+      std::swap(dc->s.font, h);
+      return h;
+    case KIND_BITMAP: {
+      if (dc->driver->Kind() != DRIVER_MEMORY) return 0;
+      Bitmap* bm = static_cast<Bitmap*>(o);
+      if (h == dc->s.bitmap) return h;
+      if (bm->selectedIn > 0 && !bm->stock) return 0;
+      if (Bitmap* old = Get<Bitmap>(dc->s.bitmap, KIND_BITMAP)) --old->selectedIn;
+      ++bm->selectedIn;
+      std::swap(dc->s.bitmap, h);
+      dc->surface = &bm->surface;
+      // A new bitmap drops the clip region, as the original does.
+      dc->s.clip.reset();
+      ClipChanged(*dc);
+      return h;
+    }
+    case KIND_REGION:
+      return HGDIOBJ(SelectClipRgn(hdc, h));
+    default:
+      return 0;
+  }
+}
+
+BOOL DeleteObject(HGDIOBJ h) {
+  GdiObject* o = Objects().Get(h);
+  if (!o || o->kind == KIND_DC) return FALSE;
+  if (o->stock) return TRUE;
+  // An object still selected into a DC stays alive: deleting it would leave
+  // the DC drawing with a dangling object.
+  if (SelectedAnywhere(h)) return FALSE;
+  if (o->kind == KIND_BITMAP && static_cast<Bitmap*>(o)->selectedIn > 0) return FALSE;
+  Objects().Remove(h);
+  return TRUE;
+}
+
+int GetObject(HGDIOBJ h, int bytes, void* buffer) {
+  GdiObject* o = Objects().Get(h);
+  if (!o || o->kind == KIND_DC || o->kind == KIND_REGION) return 0;
+  if (!buffer) return 0;
+  if (bytes <= 0) return 0;
+  return o->GetRecord(bytes, buffer);
+}
+
+BOOL UnrealizeObject(HGDIOBJ h) {
+  GdiObject* o = Objects().Get(h);
+  if (!o) return FALSE;
+  if (o->kind == KIND_PALETTE) {
+    static_cast<Palette*>(o)->realized = false;
+    return TRUE;
+  }
+  // Brushes are realised afresh at each use, so the next use takes the new origin.
+  return o->kind == KIND_BRUSH ? TRUE : FALSE;
+}
+
+HPALETTE CreatePalette(const LOGPALETTE* lp) {
+  if (!lp || lp->palVersion != 0x300 || lp->palNumEntries == 0 || lp->palNumEntries > 1024)
+    return 0;
+  auto p = std::make_unique<Palette>();
+  p->entries.assign(lp->palPalEntry, lp->palPalEntry + lp->palNumEntries);
+  return AddObject(std::move(p));
+}
+
+UINT GetPaletteEntries(HPALETTE h, UINT start, UINT count, PALETTEENTRY* out) {
+  Palette* p = Get<Palette>(h, KIND_PALETTE);
+  if (!p) return 0;
+  if (!out) return UINT(p->entries.size());
+  if (start >= p->entries.size()) return 0;
+  UINT n = UINT(std::min<size_t>(count, p->entries.size() - start));
+  std::copy_n(p->entries.begin() + start, n, out);
+  return n;
+}
+
+UINT SetPaletteEntries(HPALETTE h, UINT start, UINT count, const PALETTEENTRY* in) {
+  Palette* p = Get<Palette>(h, KIND_PALETTE);
+  if (!p || !in || p->stock || start >= p->entries.size()) return 0;
+  UINT n = UINT(std::min<size_t>(count, p->entries.size() - start));
+  std::copy_n(in, n, p->entries.begin() + start);
+  p->realized = false;
+  return n;
+}
+
+UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color) {
+  Palette* p = Get<Palette>(h, KIND_PALETTE);
+  if (!p || p->entries.empty()) return 0;
+  std::vector<uint32_t> t;
+  for (const PALETTEENTRY& e : p->entries)
+    t.push_back((uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue);
+  return UINT(NearestIndex(t.data(), int(t.size()), RefToRgb(color & 0xFFFFFF)));
+}
+
+BOOL ResizePalette(HPALETTE h, UINT n) {
+  Palette* p = Get<Palette>(h, KIND_PALETTE);
+  if (!p || p->stock || n == 0 || n > 1024) return FALSE;
+  p->entries.resize(n, PALETTEENTRY{0, 0, 0, 0});
+  p->realized = false;
+  return TRUE;
+}
+
+WINAPI_END

@@ -1,0 +1,350 @@
+// Colours and the span painter: colour mapping to device pixels, realised pens
+// and brushes, clipped span filling with binary raster operations, and the scan
+// conversion of polygons and rounded boxes that every filled shape ends in.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/internal.h"
+
+namespace platform::gdi {
+
+int NearestIndex(const uint32_t* table, int count, uint32_t rgb) {
+  int best = 0;
+  int64_t bestD = INT64_MAX;
+  int r = int(rgb >> 16) & 0xFF, g = int(rgb >> 8) & 0xFF, b = int(rgb) & 0xFF;
+  for (int i = 0; i < count; ++i) {
+    int dr = r - int((table[i] >> 16) & 0xFF), dg = g - int((table[i] >> 8) & 0xFF),
+        db = b - int(table[i] & 0xFF);
+    int64_t d = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+uint32_t PixelMask(int bpp) {
+  switch (bpp) {
+    case 1:
+      return 1;
+    case 4:
+      return 0xF;
+    case 8:
+      return 0xFF;
+    default:
+      return 0x00FFFFFF;
+  }
+}
+
+uint32_t RgbToPixel(const Surface& s, uint32_t rgb) {
+  rgb &= 0x00FFFFFF;
+  switch (s.Bpp()) {
+    case 1:
+      return uint32_t(NearestIndex(kMono2, 2, rgb));
+    case 4:
+      return uint32_t(NearestIndex(s.Palette() ? s.Palette() : kVga16, 16, rgb));
+    case 8:
+      if (s.PaletteManaged() || !s.Palette()) {
+        // Plain colours map to the static colours of the system palette.
+        int i = NearestIndex(kStatic20, 20, rgb);
+        return uint32_t(i < 10 ? i : i + 236);
+      }
+      return uint32_t(NearestIndex(s.Palette(), 256, rgb));
+    default:
+      return rgb;
+  }
+}
+
+namespace {
+
+Palette* DCPalette(const DC& dc) { return Get<Palette>(dc.s.palette, KIND_PALETTE); }
+
+uint32_t EntryRgb(const PALETTEENTRY& e) {
+  return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
+}
+
+}  // namespace
+
+uint32_t ColorToRgb(const DC& dc, COLORREF c) {
+  uint8_t flag = uint8_t(c >> 24);
+  if (flag == 1) {
+    Palette* p = DCPalette(dc);
+    if (!p || p->entries.empty()) return 0;
+    size_t i = c & 0xFFFF;
+    if (i >= p->entries.size()) i = 0;
+    return EntryRgb(p->entries[i]);
+  }
+  return RefToRgb(c & 0x00FFFFFF);
+}
+
+uint32_t ColorToPixel(const DC& dc, const Surface& s, COLORREF c) {
+  uint8_t flag = uint8_t(c >> 24);
+  Palette* p = flag ? DCPalette(dc) : nullptr;
+  bool paletteDevice = s.Bpp() == 8 && s.PaletteManaged();
+  if (p && !p->entries.empty() && (flag == 1 || flag == 2)) {
+    size_t i = c & 0xFFFF;
+    if (flag == 2) {
+      std::vector<uint32_t> t;
+      t.reserve(p->entries.size());
+      for (const PALETTEENTRY& e : p->entries) t.push_back(EntryRgb(e));
+      i = size_t(NearestIndex(t.data(), int(t.size()), RefToRgb(c & 0xFFFFFF)));
+    } else if (i >= p->entries.size()) {
+      i = 0;
+    }
+    if (paletteDevice && p->realized && i < p->map.size()) return p->map[i];
+    if (paletteDevice) {
+      // An unrealised palette's entries fall on the nearest system colours.
+      return uint32_t(NearestIndex(SystemPalette(), 256, EntryRgb(p->entries[i])));
+    }
+    return RgbToPixel(s, EntryRgb(p->entries[i]));
+  }
+  return RgbToPixel(s, RefToRgb(c & 0x00FFFFFF));
+}
+
+uint8_t Rop2ToRop3(int rop2) {
+  int idx = (rop2 - 1) & 15;
+  uint8_t r = 0;
+  for (int i = 0; i < 8; ++i) {
+    int p = (i >> 2) & 1, d = i & 1;
+    if ((idx >> (p * 2 + d)) & 1) r |= uint8_t(1 << i);
+  }
+  return r;
+}
+
+namespace {
+
+// 8 x 8 hatch patterns, one byte a row, most significant bit leftmost.
+const uint8_t kHatch[6][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF},  // horizontal
+    {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01},  // vertical
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // forward diagonal, top left to bottom right
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // backward diagonal
+    {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF},  // cross
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
+};
+
+}  // namespace
+
+Paint SolidPaint(const DC& dc, COLORREF color, int rop2) {
+  Paint p;
+  p.rop3 = Rop2ToRop3(rop2);
+  if (dc.surface) p.color = ColorToPixel(dc, *dc.surface, color);
+  return p;
+}
+
+Paint BrushPaint(const DC& dc, HBRUSH hb, int rop2) {
+  Paint p;
+  p.rop3 = Rop2ToRop3(rop2);
+  Brush* b = Get<Brush>(hb, KIND_BRUSH);
+  if (!b || !dc.surface || b->log.lbStyle == BS_NULL) {
+    p.none = true;
+    return p;
+  }
+  const Surface& s = *dc.surface;
+  p.orgX = dc.s.brushOrg.x;
+  p.orgY = dc.s.brushOrg.y;
+  switch (b->log.lbStyle) {
+    case BS_SOLID:
+      p.color = ColorToPixel(dc, s, b->log.lbColor);
+      return p;
+    case BS_HATCHED: {
+      p.pattern = true;
+      uint32_t fg = ColorToPixel(dc, s, b->log.lbColor);
+      uint32_t bg = ColorToPixel(dc, s, dc.s.bkColor);
+      int h = std::clamp<int>(b->log.lbHatch, 0, 5);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          bool on = (kHatch[h][y] >> (7 - x)) & 1;
+          p.pat[y * 8 + x] = on ? fg : bg;
+          if (!on && dc.s.bkMode == TRANSPARENT) p.patSkip |= uint64_t(1) << (y * 8 + x);
+        }
+      return p;
+    }
+    case BS_PATTERN: {
+      p.pattern = true;
+      const Surface& ps = *b->pattern;
+      uint32_t fg = ColorToPixel(dc, s, dc.s.textColor);
+      uint32_t bg = ColorToPixel(dc, s, dc.s.bkColor);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          uint32_t v = ps.Get(x, y);
+          if (ps.Bpp() == 1)
+            v = v ? bg : fg;
+          else if (ps.Bpp() != s.Bpp() || ps.Palette() != s.Palette())
+            v = RgbToPixel(s, ps.IndexToRgb(v));
+          p.pat[y * 8 + x] = v;
+        }
+      return p;
+    }
+    case BS_DIBPATTERN: {
+      p.pattern = true;
+      for (int i = 0; i < 64; ++i)
+        p.pat[i] = b->dibPalIndices ? ColorToPixel(dc, s, PALETTEINDEX(b->dibColors[size_t(i)]))
+                                    : RgbToPixel(s, b->dibColors[size_t(i)]);
+      return p;
+    }
+    default:
+      p.none = true;
+      return p;
+  }
+}
+
+namespace {
+
+void FillRun(Surface& s, int32_t y, int32_t x0, int32_t x1, const Paint& p) {
+  const uint32_t mask = PixelMask(s.Bpp());
+  const uint8_t rop = p.rop3;
+  if (rop == 0xAA) return;  // the destination unchanged
+  if (!p.pattern) {
+    uint32_t c = p.color & mask;
+    if (rop == 0xF0 || rop == 0x00 || rop == 0xFF) {
+      if (rop == 0x00) c = 0;
+      if (rop == 0xFF) c = mask;
+      if (s.Bpp() == 32) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(s.Row(y));
+        std::fill(row + x0, row + x1, c);
+        return;
+      }
+      if (s.Bpp() == 8) {
+        std::memset(s.Row(y) + x0, int(c), size_t(x1 - x0));
+        return;
+      }
+      for (int32_t x = x0; x < x1; ++x) s.Put(x, y, c);
+      return;
+    }
+    if (s.Bpp() == 32) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(s.Row(y));
+      for (int32_t x = x0; x < x1; ++x) row[x] = EvalRop3(rop, c, 0, row[x]) & mask;
+      return;
+    }
+    for (int32_t x = x0; x < x1; ++x) s.Put(x, y, EvalRop3(rop, c, 0, s.Get(x, y)) & mask);
+    return;
+  }
+  int32_t rowBase = ((y - p.orgY) & 7) * 8;
+  for (int32_t x = x0; x < x1; ++x) {
+    int32_t i = rowBase + ((x - p.orgX) & 7);
+    if ((p.patSkip >> i) & 1) continue;
+    uint32_t c = p.pat[i] & mask;
+    if (rop == 0xF0)
+      s.Put(x, y, c);
+    else
+      s.Put(x, y, EvalRop3(rop, c, 0, s.Get(x, y)) & mask);
+  }
+}
+
+}  // namespace
+
+void PaintSpan(DC& dc, int32_t y, int32_t x0, int32_t x1, const Paint& paint) {
+  if (paint.none || !dc.surface || x0 >= x1) return;
+  y += dc.orgY;
+  x0 += dc.orgX;
+  x1 += dc.orgX;
+  const RegionData& clip = EffectiveClip(dc);
+  const Band* b = clip.BandAt(y);
+  if (!b) return;
+  for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
+    int32_t a = std::max(x0, b->xs[i]), e = std::min(x1, b->xs[i + 1]);
+    if (a < e) FillRun(*dc.surface, y, a, e, paint);
+  }
+}
+
+void PaintSpans(DC& dc, const std::vector<Span>& spans, const Paint& paint) {
+  if (paint.none) return;
+  for (const Span& s : spans) PaintSpan(dc, s.y, s.x0, s.x1, paint);
+}
+
+void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint) {
+  PaintSpan(dc, y, x, x + 1, paint);
+}
+
+void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint) {
+  if (paint.none || !dc.surface) return;
+  RegionData r = rgn;
+  r.Offset(dc.orgX, dc.orgY);
+  RegionData c = Combine(r, EffectiveClip(dc), RGN_AND);
+  for (const Band& b : c.bands)
+    for (int32_t y = b.top; y < b.bottom; ++y)
+      for (size_t i = 0; i + 1 < b.xs.size(); i += 2) FillRun(*dc.surface, y, b.xs[i], b.xs[i + 1], paint);
+}
+
+void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys, bool winding,
+                  std::vector<Span>& out) {
+  struct Edge {
+    double x0, y0, x1, y1;
+    int dir;
+  };
+  std::vector<Edge> edges;
+  double ymin = 1e18, ymax = -1e18;
+  for (const auto& poly : polys) {
+    size_t n = poly.size();
+    if (n < 2) continue;
+    for (size_t i = 0; i < n; ++i) {
+      auto a = poly[i], b = poly[(i + 1) % n];
+      if (a.second == b.second) continue;
+      int dir = b.second > a.second ? 1 : -1;
+      if (dir < 0) std::swap(a, b);
+      edges.push_back(Edge{a.first, a.second, b.first, b.second, dir});
+      ymin = std::min(ymin, a.second);
+      ymax = std::max(ymax, b.second);
+    }
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  int32_t yStart = int32_t(std::ceil(ymin - 0.5)), yEnd = int32_t(std::ceil(ymax - 0.5));
+  std::vector<const Edge*> active;
+  std::vector<std::pair<double, int>> xs;
+  size_t next = 0;
+  for (int32_t y = yStart; y < yEnd; ++y) {
+    double yc = y + 0.5;
+    while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(),
+                                [&](const Edge* e) { return e->y1 <= yc; }),
+                 active.end());
+    xs.clear();
+    for (const Edge* e : active) {
+      if (e->y0 > yc) continue;
+      double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+      xs.emplace_back(x, e->dir);
+    }
+    std::sort(xs.begin(), xs.end());
+    int count = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      count += winding ? xs[i].second : 1;
+      bool inside = winding ? count != 0 : (count & 1) != 0;
+      if (!inside) continue;
+      int32_t a = int32_t(std::ceil(xs[i].first - 0.5)), b = int32_t(std::ceil(xs[i + 1].first - 0.5));
+      if (a < b) {
+        if (!out.empty() && out.back().y == y && out.back().x1 >= a)
+          out.back().x1 = std::max(out.back().x1, b);
+        else
+          out.push_back(Span{y, a, b});
+      }
+    }
+  }
+}
+
+void RoundBoxSpans(double l, double t, double r, double b, double rx, double ry,
+                   std::vector<Span>& out) {
+  if (r <= l || b <= t) return;
+  int32_t y0 = int32_t(std::ceil(t - 0.5)), y1 = int32_t(std::ceil(b - 0.5));
+  for (int32_t y = y0; y < y1; ++y) {
+    double yc = y + 0.5, d = 0;
+    if (rx > 0 && ry > 0) {
+      if (yc < t + ry)
+        d = (t + ry - yc) / ry;
+      else if (yc > b - ry)
+        d = (yc - (b - ry)) / ry;
+    }
+    if (d > 1) continue;
+    double inset = rx > 0 && ry > 0 ? rx * (1 - std::sqrt(1 - d * d)) : 0;
+    int32_t a = int32_t(std::ceil(l + inset - 0.5));
+    int32_t e = int32_t(std::floor(r - inset - 0.5)) + 1;
+    if (inset == 0) e = int32_t(std::ceil(r - 0.5));
+    if (a < e) out.push_back(Span{y, a, e});
+  }
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,728 @@
+// Lines and shapes: pens (cosmetic styles, wide pens with round ends and joins,
+// inside-frame), the current position, polylines and polygons, rectangles,
+// rounded rectangles, ellipses, arcs, chords and pies, rectangles filled with a
+// brush, pixels, and the region painting calls.
+//
+// Pixel rules: a cosmetic line covers its Bresenham pixels without its last
+// one; a filled area covers the pixels whose centres lie inside it; a box
+// (l, t, r, b) covers l..r-1 and t..b-1.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/internal.h"
+
+namespace platform::gdi {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct PenInfo {
+  bool null = true;
+  int style = PS_SOLID;
+  int32_t width = 1;  // device pixels
+  COLORREF color = 0;
+};
+
+PenInfo DevicePen(const DC& dc) {
+  PenInfo p;
+  Pen* pen = Get<Pen>(dc.s.pen, KIND_PEN);
+  if (!pen || pen->log.lopnStyle == PS_NULL) return p;
+  p.null = false;
+  p.style = pen->log.lopnStyle;
+  p.color = pen->log.lopnColor;
+  p.width = std::max<int32_t>(1, LogWidthToDevice(dc, pen->log.lopnWidth.x));
+  // Wide pens are solid, as on the original.
+  if (p.width > 1 && p.style != PS_INSIDEFRAME) p.style = PS_SOLID;
+  return p;
+}
+
+// Dash patterns of the cosmetic styles: on, off, on, off ... pixel runs.
+struct Dashes {
+  int runs[6];
+  int count;
+};
+const Dashes kDashes[5] = {
+    {{1}, 0}, {{18, 6}, 2}, {{3, 3}, 2}, {{9, 6, 3, 6}, 4}, {{9, 3, 3, 3, 3, 3}, 6},
+};
+
+// Whether a dash pattern is on at a step, and the pattern's period.
+bool DashOn(int style, uint32_t step) {
+  if (style < PS_DASH || style > PS_DASHDOTDOT) return true;
+  const Dashes& d = kDashes[style];
+  int period = 0;
+  for (int i = 0; i < d.count; ++i) period += d.runs[i];
+  int pos = int(step % uint32_t(period));
+  for (int i = 0; i < d.count; ++i) {
+    if (pos < d.runs[i]) return (i & 1) == 0;
+    pos -= d.runs[i];
+  }
+  return true;
+}
+
+int32_t Clamp16(int64_t v) { return int32_t(std::clamp<int64_t>(v, -32767, 32767)); }
+
+void ToDevice(const DC& dc, int x, int y, int32_t& dx, int32_t& dy) {
+  dx = int16_t(x);
+  dy = int16_t(y);
+  LpToDp(dc, dx, dy);
+  dx = Clamp16(dx);
+  dy = Clamp16(dy);
+}
+
+template <class F>
+void Bresenham(int32_t x0, int32_t y0, int32_t x1, int32_t y1, F&& plot) {
+  int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int32_t err = dx - dy;
+  while (x0 != x1 || y0 != y1) {
+    plot(x0, y0);
+    int32_t e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x0 += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+// A cosmetic line, dashes continuing from the DC's style position.
+void CosmeticLine(DC& dc, const PenInfo& pen, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                  const Paint& on, const Paint& off) {
+  if (pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME) {
+    if (y0 == y1 && on.rop3 == 0xF0) {  // a horizontal run at once
+      int32_t a = x0 < x1 ? x0 : x1 + 1, b = x0 < x1 ? x1 : x0 + 1;
+      PaintSpan(dc, y0, a, b, on);
+      return;
+    }
+    Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) { PaintPixel(dc, x, y, on); });
+    return;
+  }
+  bool opaque = dc.s.bkMode == OPAQUE;
+  Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+    if (DashOn(pen.style, dc.styleStep))
+      PaintPixel(dc, x, y, on);
+    else if (opaque)
+      PaintPixel(dc, x, y, off);
+    ++dc.styleStep;
+  });
+}
+
+// Spans of a disc of diameter w centred on pixel (x, y).
+void DiscSpans(int32_t x, int32_t y, int32_t w, std::vector<Span>& out) {
+  double r = w / 2.0, cx = x + 0.5, cy = y + 0.5;
+  RoundBoxSpans(cx - r, cy - r, cx + r, cy + r, r, r, out);
+}
+
+// The spans of a wide polyline: each segment a band of width w with round ends.
+void WideSpans(const std::vector<std::pair<int32_t, int32_t>>& pts, bool closed, int32_t w,
+               std::vector<Span>& out) {
+  size_t n = pts.size();
+  if (n == 0) return;
+  double r = w / 2.0;
+  size_t segs = closed ? n : n - 1;
+  for (size_t i = 0; i < n; ++i) DiscSpans(pts[i].first, pts[i].second, w, out);
+  for (size_t i = 0; i < segs; ++i) {
+    auto a = pts[i], b = pts[(i + 1) % n];
+    double ax = a.first + 0.5, ay = a.second + 0.5, bx = b.first + 0.5, by = b.second + 0.5;
+    double dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0) continue;
+    double nx = -dy / len * r, ny = dx / len * r;
+    std::vector<std::vector<std::pair<double, double>>> poly{
+        {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}};
+    PolygonSpans(poly, true, out);
+  }
+}
+
+// Draws the outline of a point list with the DC's pen.
+void Outline(DC& dc, const PenInfo& pen, const std::vector<std::pair<int32_t, int32_t>>& pts,
+             bool closed) {
+  if (pen.null || pts.empty()) return;
+  Paint on = SolidPaint(dc, pen.color, dc.s.rop2);
+  if (pen.width > 1) {
+    std::vector<Span> spans;
+    WideSpans(pts, closed, pen.width, spans);
+    PaintRegion(dc, RegionFromSpans(std::move(spans)), on);
+    return;
+  }
+  Paint off = SolidPaint(dc, dc.s.bkColor, dc.s.rop2);
+  size_t n = pts.size();
+  for (size_t i = 0; i + 1 < n; ++i)
+    CosmeticLine(dc, pen, pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second, on,
+                 off);
+  if (closed && n > 1)
+    CosmeticLine(dc, pen, pts[n - 1].first, pts[n - 1].second, pts[0].first, pts[0].second, on,
+                 off);
+}
+
+// The pixels an outline covers, for keeping a fill off them.
+RegionData OutlineRegion(const PenInfo& pen, const std::vector<std::pair<int32_t, int32_t>>& pts,
+                         bool closed) {
+  std::vector<Span> spans;
+  if (pen.width > 1) {
+    WideSpans(pts, closed, pen.width, spans);
+  } else {
+    size_t n = pts.size();
+    auto seg = [&](std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) {
+      Bresenham(a.first, a.second, b.first, b.second,
+                [&](int32_t x, int32_t y) { spans.push_back(Span{y, x, x + 1}); });
+    };
+    for (size_t i = 0; i + 1 < n; ++i) seg(pts[i], pts[i + 1]);
+    if (closed && n > 1) seg(pts[n - 1], pts[0]);
+  }
+  return RegionFromSpans(std::move(spans));
+}
+
+bool IsInvolution(int rop2) {
+  return rop2 == R2_NOT || rop2 == R2_XORPEN || rop2 == R2_NOTXORPEN;
+}
+
+struct Box {
+  int32_t l, t, r, b;
+};
+
+Box DeviceBox(const DC& dc, int l, int t, int r, int b) {
+  Box x;
+  ToDevice(dc, l, t, x.l, x.t);
+  ToDevice(dc, r, b, x.r, x.b);
+  if (x.l > x.r) std::swap(x.l, x.r);
+  if (x.t > x.b) std::swap(x.t, x.b);
+  return x;
+}
+
+// The outer and inner boxes of a shape's border for a pen.
+void BorderBoxes(const Box& box, const PenInfo& pen, Box& outer, Box& inner) {
+  int32_t w = pen.width;
+  if (pen.null) {
+    outer = inner = Box{box.l, box.t, box.r - 1, box.b - 1};
+    return;
+  }
+  if (w <= 1 || pen.style == PS_INSIDEFRAME) {
+    outer = box;
+    inner = Box{box.l + w, box.t + w, box.r - w, box.b - w};
+    return;
+  }
+  outer = Box{box.l - (w - 1) / 2, box.t - (w - 1) / 2, box.r + w / 2, box.b + w / 2};
+  inner = Box{box.l + w / 2 + 1, box.t + w / 2 + 1, box.r - 1 - (w - 1) / 2,
+              box.b - 1 - (w - 1) / 2};
+}
+
+enum ShapeKind { SHAPE_ELLIPSE, SHAPE_ARC, SHAPE_CHORD, SHAPE_PIE };
+
+double Angle(double cx, double cy, double x, double y) {
+  // Counter-clockwise as seen on the screen, where y grows downwards.
+  double a = std::atan2(-(y - cy), x - cx);
+  return a < 0 ? a + 2 * kPi : a;
+}
+
+double Norm(double a) {
+  while (a < 0) a += 2 * kPi;
+  while (a >= 2 * kPi) a -= 2 * kPi;
+  return a;
+}
+
+// Keeps the parts of spans whose pixel centres pass a test.
+template <class F>
+void FilterSpans(std::vector<Span>& spans, F&& keep) {
+  std::vector<Span> out;
+  for (const Span& s : spans) {
+    int32_t start = s.x0;
+    bool in = false;
+    for (int32_t x = s.x0; x <= s.x1; ++x) {
+      bool k = x < s.x1 && keep(x + 0.5, s.y + 0.5);
+      if (k && !in) {
+        start = x;
+        in = true;
+      } else if (!k && in) {
+        out.push_back(Span{s.y, start, x});
+        in = false;
+      }
+    }
+  }
+  spans.swap(out);
+}
+
+BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye,
+               int cw = 0, int ch = 0, bool round = false) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  Box box = DeviceBox(*dc, l, t, r, b);
+  if (box.r <= box.l || box.b <= box.t) return TRUE;
+  PenInfo pen = DevicePen(*dc);
+  Box outer, inner;
+  BorderBoxes(box, pen, outer, inner);
+  double rx = (box.r - box.l) / 2.0, ry = (box.b - box.t) / 2.0;
+  double shrinkX = 0, shrinkY = 0;
+  if (round) {
+    int32_t cx = 0, cy = 0, ox = 0, oy = 0;
+    ToDevice(*dc, cw, ch, cx, cy);
+    ToDevice(*dc, 0, 0, ox, oy);
+    rx = std::min<double>(std::abs(cx - ox), box.r - box.l) / 2.0;
+    ry = std::min<double>(std::abs(cy - oy), box.b - box.t) / 2.0;
+  }
+  auto radii = [&](const Box& bx, double& ax, double& ay) {
+    if (round) {
+      double d = (bx.r - bx.l) - (box.r - box.l);
+      ax = std::max(0.0, rx + d / 2.0);
+      ay = std::max(0.0, ry + ((bx.b - bx.t) - (box.b - box.t)) / 2.0);
+    } else {
+      ax = (bx.r - bx.l) / 2.0;
+      ay = (bx.b - bx.t) / 2.0;
+    }
+  };
+  (void)shrinkX;
+  (void)shrinkY;
+  std::vector<Span> fill, ringOuter, ringInner;
+  double ax, ay;
+  radii(inner, ax, ay);
+  if (kind != SHAPE_ARC) RoundBoxSpans(inner.l, inner.t, inner.r, inner.b, ax, ay, fill);
+  // Angles of the end points, on the box's centre.
+  double ccx = (box.l + box.r) / 2.0, ccy = (box.t + box.b) / 2.0;
+  double a0 = 0, sweep = 2 * kPi;
+  std::pair<int32_t, int32_t> p0, p1, centre{int32_t(std::floor(ccx)), int32_t(std::floor(ccy))};
+  if (kind != SHAPE_ELLIPSE) {
+    int32_t dxs, dys, dxe, dye;
+    ToDevice(*dc, xs, ys, dxs, dys);
+    ToDevice(*dc, xe, ye, dxe, dye);
+    a0 = Angle(ccx, ccy, dxs, dys);
+    double a1 = Angle(ccx, ccy, dxe, dye);
+    sweep = Norm(a1 - a0);
+    if (sweep == 0) sweep = 2 * kPi;
+    auto onEllipse = [&](double a) {
+      double ex = (box.r - box.l) / 2.0, ey = (box.b - box.t) / 2.0;
+      double dx = std::cos(a), dy = -std::sin(a);
+      double k = 1 / std::sqrt((dx / ex) * (dx / ex) + (dy / ey) * (dy / ey));
+      int32_t px = int32_t(std::floor(ccx + k * dx)), py = int32_t(std::floor(ccy + k * dy));
+      px = std::clamp(px, box.l, box.r - 1);
+      py = std::clamp(py, box.t, box.b - 1);
+      return std::make_pair(px, py);
+    };
+    p0 = onEllipse(a0);
+    p1 = onEllipse(a0 + sweep);
+  }
+  auto inSweep = [&](double x, double y) {
+    if (sweep >= 2 * kPi) return true;
+    return Norm(Angle(ccx, ccy, x, y) - a0) <= sweep;
+  };
+  if (kind == SHAPE_PIE) FilterSpans(fill, inSweep);
+  if (kind == SHAPE_CHORD) {
+    double mx = ccx + std::cos(a0 + sweep / 2), my = ccy - std::sin(a0 + sweep / 2);
+    double ax0 = p0.first + 0.5, ay0 = p0.second + 0.5, bx0 = p1.first + 0.5, by0 = p1.second + 0.5;
+    auto side = [&](double x, double y) { return (bx0 - ax0) * (y - ay0) - (by0 - ay0) * (x - ax0); };
+    double ms = side(mx, my);
+    FilterSpans(fill, [&](double x, double y) {
+      double s = side(x, y);
+      return ms >= 0 ? s >= 0 : s <= 0;
+    });
+  }
+  // The border ring.
+  RegionData ring;
+  if (!pen.null) {
+    double ox, oy;
+    radii(outer, ox, oy);
+    RoundBoxSpans(outer.l, outer.t, outer.r, outer.b, ox, oy, ringOuter);
+    RoundBoxSpans(inner.l, inner.t, inner.r, inner.b, ax, ay, ringInner);
+    if (kind != SHAPE_ELLIPSE) FilterSpans(ringOuter, inSweep);
+    ring = Combine(RegionFromSpans(std::move(ringOuter)), RegionFromSpans(std::move(ringInner)),
+                   RGN_DIFF);
+  }
+  if (dc->meta) return TRUE;  // recorded by the caller
+  RegionData lines;
+  std::vector<std::pair<int32_t, int32_t>> linePts;
+  if (!pen.null && kind == SHAPE_CHORD) linePts = {p0, p1};
+  if (!pen.null && kind == SHAPE_PIE) linePts = {p1, centre, p0};
+  if (!linePts.empty()) lines = OutlineRegion(pen, linePts, false);
+  RegionData border = Combine(ring, lines, RGN_OR);
+  RegionData fillRgn = RegionFromSpans(std::move(fill));
+  if (!pen.null) fillRgn = Combine(fillRgn, border, RGN_DIFF);
+  PaintRegion(*dc, fillRgn, BrushPaint(*dc, dc->s.brush, dc->s.rop2));
+  if (!pen.null) {
+    Paint on = SolidPaint(*dc, pen.color, dc->s.rop2);
+    if (pen.width <= 1 && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
+      // Styled cosmetic borders: the dashes follow the angle around the centre.
+      Paint off = SolidPaint(*dc, dc->s.bkColor, dc->s.rop2);
+      double perim = kPi * (rx + ry);
+      for (const Band& bd : ring.bands)
+        for (int32_t y = bd.top; y < bd.bottom; ++y)
+          for (size_t i = 0; i + 1 < bd.xs.size(); i += 2)
+            for (int32_t x = bd.xs[i]; x < bd.xs[i + 1]; ++x) {
+              double a = Norm(Angle(ccx, ccy, x + 0.5, y + 0.5) - a0);
+              uint32_t step = uint32_t(a / (2 * kPi) * perim);
+              if (DashOn(pen.style, step))
+                PaintPixel(*dc, x, y, on);
+              else if (dc->s.bkMode == OPAQUE)
+                PaintPixel(*dc, x, y, off);
+            }
+      if (!linePts.empty()) Outline(*dc, pen, linePts, false);
+    } else {
+      PaintRegion(*dc, border, on);
+    }
+  }
+  return TRUE;
+}
+
+std::vector<std::pair<int32_t, int32_t>> DevicePoints(const DC& dc, const POINT* pts, int n) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  out.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    int32_t x, y;
+    ToDevice(dc, pts[i].x, pts[i].y, x, y);
+    out.emplace_back(x, y);
+  }
+  return out;
+}
+
+bool RecordPoints(DC& dc, uint16_t fn, const POINT* pts, int n) {
+  std::vector<uint16_t> w{uint16_t(n)};
+  for (int i = 0; i < n; ++i) w.insert(w.end(), {uint16_t(pts[i].x), uint16_t(pts[i].y)});
+  return dc.meta->Record(fn, w);
+}
+
+// A region in logical coordinates turned into device coordinates.
+RegionData RegionToDevice(const DC& dc, const RegionData& r) {
+  const DCState& s = dc.s;
+  int32_t ox = 0, oy = 0;
+  LpToDp(dc, ox, oy);
+  if (s.mapMode == MM_TEXT ||
+      (s.windowExt.cx == s.viewportExt.cx && s.windowExt.cy == s.viewportExt.cy)) {
+    RegionData d = r;
+    d.Offset(ox, oy);
+    return d;
+  }
+  RegionData out;
+  for (const Band& b : r.bands)
+    for (size_t i = 0; i + 1 < b.xs.size(); i += 2) {
+      int32_t x0 = b.xs[i], y0 = b.top, x1 = b.xs[i + 1], y1 = b.bottom;
+      LpToDp(dc, x0, y0);
+      LpToDp(dc, x1, y1);
+      RegionData one;
+      one.SetRect(x0, y0, x1, y1);
+      out = Combine(out, one, RGN_OR);
+    }
+  return out;
+}
+
+}  // namespace
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+WINAPI_BEGIN
+
+BOOL MoveToEx(HDC h, int x, int y, LPPOINT old) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  if (old) *old = dc->s.pos;
+  if (dc->meta) return Record(*dc, 0x0214, {int16_t(x), int16_t(y)});
+  dc->s.pos = POINT{int16_t(x), int16_t(y)};
+  dc->styleStep = 0;
+  return TRUE;
+}
+
+DWORD MoveTo(HDC h, int x, int y) {
+  POINT old{};
+  if (!MoveToEx(h, x, y, &old)) return 0;
+  return MAKELONG(uint16_t(old.x), uint16_t(old.y));
+}
+
+DWORD GetCurrentPosition(HDC h) {
+  DC* dc = GetDC(h);
+  return dc ? MAKELONG(uint16_t(dc->s.pos.x), uint16_t(dc->s.pos.y)) : 0;
+}
+
+BOOL LineTo(HDC h, int x, int y) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  if (dc->meta) return Record(*dc, 0x0213, {int16_t(x), int16_t(y)});
+  POINT from = dc->s.pos;
+  dc->s.pos = POINT{int16_t(x), int16_t(y)};
+  PenInfo pen = DevicePen(*dc);
+  if (pen.null || dc->infoOnly) return TRUE;
+  POINT pts[2] = {from, dc->s.pos};
+  Outline(*dc, pen, DevicePoints(*dc, pts, 2), false);
+  return TRUE;
+}
+
+BOOL Polyline(HDC h, const POINT* pts, int count) {
+  DC* dc = GetDC(h);
+  int n = int16_t(count);
+  if (!dc || !pts || n < 2) return FALSE;
+  if (dc->meta) return RecordPoints(*dc, 0x0325, pts, n);
+  PenInfo pen = DevicePen(*dc);
+  uint32_t step = dc->styleStep;
+  dc->styleStep = 0;
+  Outline(*dc, pen, DevicePoints(*dc, pts, n), false);
+  dc->styleStep = step;
+  return TRUE;
+}
+
+BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) {
+  DC* dc = GetDC(h);
+  int np = int16_t(polygons);
+  if (!dc || !pts || !counts || np <= 0) return FALSE;
+  int total = 0;
+  for (int i = 0; i < np; ++i) {
+    if (counts[i] < 2) return FALSE;
+    total += counts[i];
+  }
+  if (dc->meta) {
+    std::vector<uint16_t> w{uint16_t(np)};
+    for (int i = 0; i < np; ++i) w.push_back(uint16_t(counts[i]));
+    for (int i = 0; i < total; ++i) w.insert(w.end(), {uint16_t(pts[i].x), uint16_t(pts[i].y)});
+    return dc->meta->Record(0x0538, w);
+  }
+  PenInfo pen = DevicePen(*dc);
+  std::vector<std::vector<std::pair<double, double>>> polys;
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> outlines;
+  int k = 0;
+  for (int i = 0; i < np; ++i) {
+    outlines.push_back(DevicePoints(*dc, pts + k, counts[i]));
+    k += counts[i];
+    std::vector<std::pair<double, double>> poly;
+    for (auto& p : outlines.back()) poly.emplace_back(p.first, p.second);
+    polys.push_back(std::move(poly));
+  }
+  std::vector<Span> spans;
+  PolygonSpans(polys, dc->s.polyFillMode == WINDING, spans);
+  Paint brush = BrushPaint(*dc, dc->s.brush, dc->s.rop2);
+  if (!pen.null && IsInvolution(dc->s.rop2)) {
+    // Pixels the border covers are left to the border, so that drawing twice
+    // restores the screen.
+    RegionData fill = RegionFromSpans(std::move(spans));
+    for (auto& o : outlines) fill = Combine(fill, OutlineRegion(pen, o, true), RGN_DIFF);
+    PaintRegion(*dc, fill, brush);
+  } else {
+    PaintSpans(*dc, spans, brush);
+  }
+  for (auto& o : outlines) {
+    dc->styleStep = 0;
+    Outline(*dc, pen, o, true);
+  }
+  return TRUE;
+}
+
+BOOL Polygon(HDC h, const POINT* pts, int count) {
+  DC* dc = GetDC(h);
+  int n = int16_t(count);
+  if (!dc || !pts || n < 2) return FALSE;
+  if (dc->meta) return RecordPoints(*dc, 0x0324, pts, n);
+  int16_t c = int16_t(n);
+  return PolyPolygon(h, pts, &c, 1);
+}
+
+BOOL Rectangle(HDC h, int l, int t, int r, int b) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  if (dc->meta) return Record(*dc, 0x041B, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)});
+  Box box = DeviceBox(*dc, l, t, r, b);
+  if (box.r <= box.l || box.b <= box.t) return TRUE;
+  PenInfo pen = DevicePen(*dc);
+  Box outer, inner;
+  BorderBoxes(box, pen, outer, inner);
+  Paint brush = BrushPaint(*dc, dc->s.brush, dc->s.rop2);
+  if (!brush.none)
+    for (int32_t y = inner.t; y < inner.b; ++y) PaintSpan(*dc, y, inner.l, inner.r, brush);
+  if (pen.null) return TRUE;
+  if (pen.width <= 1) {
+    dc->styleStep = 0;
+    std::vector<std::pair<int32_t, int32_t>> pts{
+        {box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}};
+    if (box.r - box.l == 1 || box.b - box.t == 1) {
+      PaintRegion(*dc, OutlineRegion(pen, pts, true), SolidPaint(*dc, pen.color, dc->s.rop2));
+      return TRUE;
+    }
+    Outline(*dc, pen, pts, true);
+    return TRUE;
+  }
+  RegionData o, i;
+  o.SetRect(outer.l, outer.t, outer.r, outer.b);
+  if (inner.l < inner.r && inner.t < inner.b) i.SetRect(inner.l, inner.t, inner.r, inner.b);
+  PaintRegion(*dc, Combine(o, i, RGN_DIFF), SolidPaint(*dc, pen.color, dc->s.rop2));
+  return TRUE;
+}
+
+BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  if (dc->meta)
+    return Record(*dc, 0x061C,
+                  {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(w), int16_t(hh)});
+  return DrawCurve(h, SHAPE_ELLIPSE, l, t, r, b, 0, 0, 0, 0, w, hh, true);
+}
+
+BOOL Ellipse(HDC h, int l, int t, int r, int b) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  if (dc->meta) return Record(*dc, 0x0418, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)});
+  return DrawCurve(h, SHAPE_ELLIPSE, l, t, r, b, 0, 0, 0, 0);
+}
+
+BOOL Arc(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  if (dc->meta)
+    return Record(*dc, 0x0817,
+                  {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
+                   int16_t(xe), int16_t(ye)});
+  return DrawCurve(h, SHAPE_ARC, l, t, r, b, xs, ys, xe, ye);
+}
+
+BOOL Chord(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  if (dc->meta)
+    return Record(*dc, 0x0830,
+                  {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
+                   int16_t(xe), int16_t(ye)});
+  return DrawCurve(h, SHAPE_CHORD, l, t, r, b, xs, ys, xe, ye);
+}
+
+BOOL Pie(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  DC* dc = GetDC(h);
+  if (!dc) return FALSE;
+  if (dc->meta)
+    return Record(*dc, 0x081A,
+                  {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
+                   int16_t(xe), int16_t(ye)});
+  return DrawCurve(h, SHAPE_PIE, l, t, r, b, xs, ys, xe, ye);
+}
+
+int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
+  DC* dc = GetDC(h);
+  if (!dc || !rect) return 0;
+  if (dc->meta) {
+    // Recorded as the original records it: the brush selected around a PatBlt.
+    if (!dc->meta->SelectObject(brush)) return 0;
+    return Record(*dc, 0x061D,
+                  {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
+                   int16_t(rect->bottom - rect->top), int16_t(PATCOPY & 0xFFFF),
+                   int16_t(PATCOPY >> 16)});
+  }
+  Box box = DeviceBox(*dc, rect->left, rect->top, rect->right, rect->bottom);
+  Paint p = BrushPaint(*dc, brush, R2_COPYPEN);
+  for (int32_t y = box.t; y < box.b; ++y) PaintSpan(*dc, y, box.l, box.r, p);
+  return 1;
+}
+
+int FrameRect(HDC h, const RECT* rect, HBRUSH brush) {
+  DC* dc = GetDC(h);
+  if (!dc || !rect) return 0;
+  if (!Get<Brush>(brush, KIND_BRUSH)) return 0;
+  if (dc->meta) {
+    HRGN rgn = CreateRectRgnIndirect(rect);
+    BOOL ok = FrameRgn(h, rgn, brush, 1, 1);
+    DeleteObject(rgn);
+    return ok;
+  }
+  Box box = DeviceBox(*dc, rect->left, rect->top, rect->right, rect->bottom);
+  if (box.r <= box.l || box.b <= box.t) return 1;
+  RegionData o, i;
+  o.SetRect(box.l, box.t, box.r, box.b);
+  i.SetRect(box.l + 1, box.t + 1, box.r - 1, box.b - 1);
+  PaintRegion(*dc, Combine(o, i, RGN_DIFF), BrushPaint(*dc, brush, R2_COPYPEN));
+  return 1;
+}
+
+void InvertRect(HDC h, const RECT* rect) {
+  DC* dc = GetDC(h);
+  if (!dc || !rect) return;
+  if (dc->meta) {
+    Record(*dc, 0x061D,
+           {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
+            int16_t(rect->bottom - rect->top), int16_t(DSTINVERT & 0xFFFF),
+            int16_t(DSTINVERT >> 16)});
+    return;
+  }
+  Box box = DeviceBox(*dc, rect->left, rect->top, rect->right, rect->bottom);
+  Paint p;
+  p.rop3 = 0x55;
+  for (int32_t y = box.t; y < box.b; ++y) PaintSpan(*dc, y, box.l, box.r, p);
+}
+
+COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
+  DC* dc = GetDC(h);
+  if (!dc) return CLR_INVALID;
+  if (dc->meta) {
+    Record(*dc, 0x041F,
+           {int16_t(x), int16_t(y), int16_t(color & 0xFFFF), int16_t(color >> 16)});
+    return color;
+  }
+  if (!dc->surface) return CLR_INVALID;
+  int32_t dx, dy;
+  ToDevice(*dc, x, y, dx, dy);
+  if (!EffectiveClip(*dc).Contains(dx + dc->orgX, dy + dc->orgY)) return CLR_INVALID;
+  Paint p = SolidPaint(*dc, color, R2_COPYPEN);
+  PaintPixel(*dc, dx, dy, p);
+  return RgbToRef(dc->surface->IndexToRgb(p.color));
+}
+
+COLORREF GetPixel(HDC h, int x, int y) {
+  DC* dc = GetDC(h);
+  if (!dc || !dc->surface || dc->meta) return CLR_INVALID;
+  int32_t dx, dy;
+  ToDevice(*dc, x, y, dx, dy);
+  dx += dc->orgX;
+  dy += dc->orgY;
+  if (!EffectiveClip(*dc).Contains(dx, dy)) return CLR_INVALID;
+  return RgbToRef(dc->surface->Rgb(dx, dy));
+}
+
+void LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {
+  if (!proc) return;
+  Bresenham(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2),
+            [&](int32_t x, int32_t y) { proc(int16_t(x), int16_t(y), data); });
+}
+
+BOOL FillRgn(HDC h, HRGN rgn, HBRUSH brush) {
+  DC* dc = GetDC(h);
+  Region* r = Get<Region>(rgn, KIND_REGION);
+  if (!dc || !r || !Get<Brush>(brush, KIND_BRUSH)) return FALSE;
+  if (dc->meta) return dc->meta->Record(0x0228, {uint16_t(brush), uint16_t(rgn)});
+  PaintRegion(*dc, RegionToDevice(*dc, r->data), BrushPaint(*dc, brush, dc->s.rop2));
+  return TRUE;
+}
+
+BOOL PaintRgn(HDC h, HRGN rgn) {
+  DC* dc = GetDC(h);
+  Region* r = Get<Region>(rgn, KIND_REGION);
+  if (!dc || !r) return FALSE;
+  if (dc->meta) return dc->meta->Record(0x012B, {uint16_t(rgn)});
+  PaintRegion(*dc, RegionToDevice(*dc, r->data), BrushPaint(*dc, dc->s.brush, dc->s.rop2));
+  return TRUE;
+}
+
+BOOL InvertRgn(HDC h, HRGN rgn) {
+  DC* dc = GetDC(h);
+  Region* r = Get<Region>(rgn, KIND_REGION);
+  if (!dc || !r) return FALSE;
+  if (dc->meta) return dc->meta->Record(0x012A, {uint16_t(rgn)});
+  Paint p;
+  p.rop3 = 0x55;
+  PaintRegion(*dc, RegionToDevice(*dc, r->data), p);
+  return TRUE;
+}
+
+BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int hh) {
+  DC* dc = GetDC(h);
+  Region* r = Get<Region>(rgn, KIND_REGION);
+  if (!dc || !r || !Get<Brush>(brush, KIND_BRUSH)) return FALSE;
+  if (dc->meta)
+    return dc->meta->Record(0x0429, {uint16_t(int16_t(hh)), uint16_t(int16_t(w)), uint16_t(brush),
+                                     uint16_t(rgn)});
+  RegionData d = RegionToDevice(*dc, r->data);
+  int32_t fw = std::max<int32_t>(1, LogWidthToDevice(*dc, int16_t(w)));
+  int32_t fh = std::max<int32_t>(1, std::abs(int32_t(int16_t(hh))));
+  // The frame is what erosion by the frame's width and height removes.
+  RegionData inner = d;
+  for (auto [dx, dy] : {std::pair{fw, 0}, {-fw, 0}, {0, fh}, {0, -fh}}) {
+    RegionData s = d;
+    s.Offset(dx, dy);
+    inner = Combine(inner, s, RGN_AND);
+  }
+  PaintRegion(*dc, Combine(d, inner, RGN_DIFF), BrushPaint(*dc, brush, dc->s.rop2));
+  return TRUE;
+}
+
+WINAPI_END

@@ -1,0 +1,89 @@
+// Pixel surfaces: what GDI draws into (the desktop, bitmaps) and what tests and
+// the display backend read back, with PNG files for snapshots and references.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "win/wintypes.h"
+
+namespace platform {
+
+// Rows top-down; 1, 4, 8, 24 or 32 bits per pixel. Pixel values are palette
+// indices up to 8 bits (1-bit: most significant bit first, 0 = black) and
+// 0x00RRGGBB above (24-bit rows hold B, G, R bytes; 32-bit ones B, G, R, 0).
+// A surface of 8 bits or fewer names the colour table its indices refer to.
+class PLATFORM_API Surface {
+ public:
+  Surface() = default;
+  // False when the size is not positive or the bytes would be too many.
+  bool Allocate(int32_t width, int32_t height, int bitsPerPixel, uint32_t rowAlign = 4);
+
+  int32_t Width() const { return m_width; }
+  int32_t Height() const { return m_height; }
+  int Bpp() const { return m_bpp; }
+  uint32_t Stride() const { return m_stride; }
+  uint8_t* Row(int32_t y) { return m_bits.data() + size_t(y) * m_stride; }
+  const uint8_t* Row(int32_t y) const { return m_bits.data() + size_t(y) * m_stride; }
+  std::vector<uint8_t>& Bytes() { return m_bits; }
+  const std::vector<uint8_t>& Bytes() const { return m_bits; }
+
+  // The raw pixel value; callers keep x and y inside the surface.
+  uint32_t Get(int32_t x, int32_t y) const;
+  void Put(int32_t x, int32_t y, uint32_t value);
+  // The colour of a pixel as 0x00RRGGBB.
+  uint32_t Rgb(int32_t x, int32_t y) const;
+  uint32_t IndexToRgb(uint32_t value) const;
+
+  // The colour table of a 1, 4 or 8-bit surface (0x00RRGGBB entries); it may be
+  // shared (the system palette), so it is held by pointer.
+  const uint32_t* Palette() const { return m_palette; }
+  void SetPalette(const uint32_t* palette) { m_palette = palette; }
+  // True when RGB colours map to the static entries only (a palette device).
+  bool PaletteManaged() const { return m_managed; }
+  void SetPaletteManaged(bool on) { m_managed = on; }
+
+ private:
+  int32_t m_width = 0, m_height = 0;
+  int m_bpp = 0;
+  uint32_t m_stride = 0;
+  std::vector<uint8_t> m_bits;
+  const uint32_t* m_palette = nullptr;
+  bool m_managed = false;
+};
+
+// An RGB image as read from a PNG file: 0x00RRGGBB per pixel, rows top-down.
+struct RgbImage {
+  int32_t width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+PLATFORM_API bool WritePng(const Surface& surface, const std::string& hostPath);
+PLATFORM_API bool WritePng(const RgbImage& image, const std::string& hostPath);
+PLATFORM_API bool ReadPng(const std::string& hostPath, RgbImage& image);
+PLATFORM_API RgbImage SurfaceToRgb(const Surface& surface);
+
+// The desktop: one surface the display DC draws into, sized and of the depth
+// given by platform.ini [display] Width, Height and BitsPerPixel (1, 4, 8 or 32;
+// default 1024 x 768 x 32). Created on first use.
+PLATFORM_API Surface& DesktopSurface();
+// Drops the desktop so that the next use reads the settings again (tests).
+PLATFORM_API void ResetDesktop();
+// Bumped whenever the 8-bit desktop's system palette changes, so that the
+// display backend knows to redraw.
+PLATFORM_API uint32_t SystemPaletteSerial();
+
+// The surface a DC draws into (the desktop, a memory DC's bitmap), or null.
+PLATFORM_API Surface* SurfaceOfDC(HDC dc);
+// The surface of a bitmap object, or null.
+PLATFORM_API Surface* SurfaceOfBitmap(HBITMAP bitmap);
+
+// What the window manager sets on a window's DC: its origin on the desktop and
+// the visible region (in desktop coordinates; 0 = the whole surface), which
+// clips in addition to the application's clip region.
+PLATFORM_API bool SetDCOrigin(HDC dc, int32_t x, int32_t y);
+PLATFORM_API bool SetDCVisibleRegion(HDC dc, HRGN region);
+
+}  // namespace platform
