@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/locale.h"
 #include "win/kernel.h"
@@ -417,8 +418,14 @@ void FormatString(Output& out, const Spec& spec, const char* text, uint32_t limi
     text = "(NULL)";
     limit = FormatArg::kText;
   }
-  int32_t length = static_cast<int32_t>(
-      strnlen(text, limit == FormatArg::kText ? static_cast<size_t>(kMaxWidth) : limit));
+  // A value that is not text (the format asked "%s" of a number) may hold no
+  // terminating zero: its bytes are taken from a terminated copy.
+  std::string bounded;
+  if (limit != FormatArg::kText) {
+    bounded.assign(text, strnlen(text, limit));
+    text = bounded.c_str();
+  }
+  int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(kMaxWidth)));
   if (spec.precision > 0 && spec.precision < length) length = spec.precision;
   const int32_t padding = spec.width - length;
   if (!spec.left) out.PutRepeated(' ', padding);

@@ -5,7 +5,9 @@
 namespace {
 
 HCURSOR s_shownByDefault = 0;
-HCURSOR DefaultLoadHourglass() { return 0; }
+HCURSOR DefaultLoadHourglass() {
+  return 0;
+}
 HCURSOR DefaultSetCursor(HCURSOR cursor) {
   HCURSOR previous = s_shownByDefault;
   s_shownByDefault = cursor;
@@ -46,10 +48,18 @@ int16_t EndWaitCursor() {
   return int16_t(g_waitCursor.calls.setCursor(g_waitCursor.replaced));
 }
 
-int16_t GetWaitCursorNesting() { return g_waitCursor.nesting; }
-uint32_t GetWaitCursorStartTick() { return g_waitCursor.startTick; }
-HCURSOR GetCurrentWaitCursor() { return g_waitCursor.current; }
-void SetCurrentWaitCursor(HCURSOR cursor) { g_waitCursor.current = cursor; }
+int16_t GetWaitCursorNesting() {
+  return g_waitCursor.nesting;
+}
+uint32_t GetWaitCursorStartTick() {
+  return g_waitCursor.startTick;
+}
+HCURSOR GetCurrentWaitCursor() {
+  return g_waitCursor.current;
+}
+void SetCurrentWaitCursor(HCURSOR cursor) {
+  g_waitCursor.current = cursor;
+}
 
 void SetWaitCursorCalls(const WaitCursorCalls& calls) {
   g_waitCursor = WaitCursorState();

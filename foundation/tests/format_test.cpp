@@ -34,7 +34,9 @@ const double kPi = 3.14159, kQuarter = 0.25, k0006 = 0.006, k0004 = 0.004, k2_5 
              kMinus1_5 = -1.5, kBig = 1234567.891, kZero = 0, k0096 = 0.096;
 const int16_t kPoint[2] = {3, -4};
 const int32_t kRectL[4] = {1, 2, 300000, -4};
-const uint16_t kDbcsA = 0x4182;  // a two-byte character value: lead 0x82, trail 0x41
+const uint16_t kDbcsA = 0x4182;
+const uint16_t kAB = 0x4241;  // the bytes "AB" without a terminating zero  // a two-byte character
+                              // value: lead 0x82, trail 0x41
 
 class FormatTable : public testing::TestWithParam<Case> {};
 
@@ -93,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"%li", {&k5}, "5"},          // 32 bits asked of a 16-bit value
                     Case{"%d", {&k5}, ".000000"},     // a double asked of a 16-bit value
                     Case{"%lR", {&k5}, "[5,0,0,0]"},  // elements beyond the value read as 0
-                    Case{"%lu", {"ab"}, "25185"},     // numbers of text stop at its end
+                    Case{"%lu", {"ab"}, "25185"},
+                    Case{"%s|", {&kAB}, "AB|"},  // text of a number stops at its end     // numbers
+                                                 // of text stop at its end
                     Case{"%c|", {}, "|"}, Case{"abc%", {}, "abc%"}, Case{"%[", {}, "%"},
                     Case{"%[12", {}, "%"}, Case{"%#-0", {}, "%"},
                     // Decimals beyond the digit buffer are cut to 37.
