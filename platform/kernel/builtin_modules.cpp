@@ -40,3 +40,8 @@ struct BuiltinModules {
 } g_builtinModules;
 
 }  // namespace
+
+void ___EXPORTEDSTUB(void) {}
+
+// The heap gives memory back to the system by itself.
+int _fheapmin(void) { return 0; }

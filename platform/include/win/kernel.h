@@ -235,6 +235,10 @@ WINAPI_EXPORT BOOL FreeResource(HGLOBAL resource);
 WINAPI_EXPORT HFILE AccessResource(HINSTANCE module, HRSRC resource);
 #define UnlockResource(h) GlobalUnlock(h)
 
+// Run-time stubs that modules export or call: they have nothing to do on Linux.
+WINAPI_EXPORT void ___EXPORTEDSTUB(void);
+WINAPI_EXPORT int _fheapmin(void);
+
 // Tasks: one per process (platform/tasks.h has the test switch).
 WINAPI_EXPORT HTASK GetCurrentTask(void);
 WINAPI_EXPORT void Yield(void);

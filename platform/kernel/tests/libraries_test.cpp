@@ -214,6 +214,8 @@ TEST(Libraries, ErrorModeAndProcInstances) {
   FARPROC p = platform::AsExport(&TESTLOG);
   EXPECT_EQ(MakeProcInstance(p, platform_ThisModule()), p);
   FreeProcInstance(p);
+  ___EXPORTEDSTUB();
+  EXPECT_EQ(_fheapmin(), 0);
 }
 
 std::string ResourceBytes(HINSTANCE module, HRSRC r) {
