@@ -1,3 +1,7 @@
+// The formatter, in this order: the output writer; reading argument bytes within
+// their sizes; the two argument sources (by reference for FormatText, by value for
+// DebugTrace); the integer, double, text, pointer and element conversions; the
+// shared main loop; the public entries and the message box.
 #include "foundation/format.h"
 
 #include <cmath>
