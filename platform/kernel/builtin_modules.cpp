@@ -15,12 +15,12 @@ const platform::ExportEntry kKernelExports[] = {
     {114, "__AHINCR", &KernelAhIncr},
 };
 
-const platform::ModuleInfo kKernel = {platform::kModuleInfoVersion, "KERNEL", nullptr, 0,
-                                      kKernelExports, 1};
+const platform::ModuleInfo kKernel = {
+    platform::kModuleInfoVersion, "KERNEL", nullptr, 0, kKernelExports, 1};
 const platform::ModuleInfo kGdi = {platform::kModuleInfoVersion, "GDI", nullptr, 0, nullptr, 0};
 const platform::ModuleInfo kUser = {platform::kModuleInfoVersion, "USER", nullptr, 0, nullptr, 0};
-const platform::ModuleInfo kMmsystem = {platform::kModuleInfoVersion, "MMSYSTEM", nullptr, 0,
-                                        nullptr, 0};
+const platform::ModuleInfo kMmsystem = {
+    platform::kModuleInfoVersion, "MMSYSTEM", nullptr, 0, nullptr, 0};
 
 struct BuiltinModules {
   HMODULE handles[4] = {};
@@ -44,4 +44,6 @@ struct BuiltinModules {
 void ___EXPORTEDSTUB(void) {}
 
 // The heap gives memory back to the system by itself.
-int _fheapmin(void) { return 0; }
+int _fheapmin(void) {
+  return 0;
+}

@@ -7,4 +7,6 @@ namespace platform {
 ThrowSignal::~ThrowSignal() = default;
 }  // namespace platform
 
-void Throw(const int16_t* catchBuf, int value) { throw platform::ThrowSignal(catchBuf, value); }
+void Throw(const int16_t* catchBuf, int value) {
+  throw platform::ThrowSignal(catchBuf, value);
+}

@@ -164,8 +164,7 @@ const ExportEntry* FindExport(const ExportEntry* table, uint32_t count, LPCSTR p
   uint16_t ordinal = uint16_t(uintptr_t(procName));
   for (uint32_t i = 0; i < count; ++i) {
     const ExportEntry& e = table[i];
-    if (byOrdinal ? (ordinal != 0 && e.ordinal == ordinal)
-                  : (e.name && SameName(e.name, procName)))
+    if (byOrdinal ? (ordinal != 0 && e.ordinal == ordinal) : (e.name && SameName(e.name, procName)))
       return &e;
   }
   return nullptr;
@@ -295,6 +294,8 @@ UINT SetErrorMode(UINT mode) {
   return old;
 }
 
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
+  return proc;
+}
 
 void FreeProcInstance(FARPROC) {}

@@ -50,8 +50,7 @@ HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type) {
     T().handles.Remove(it->second);
     T().byEntry.erase(it);
   }
-  auto ref = std::make_unique<ResourceRef>(
-      ResourceRef{module, platform::GetModuleInfo(module), e});
+  auto ref = std::make_unique<ResourceRef>(ResourceRef{module, platform::GetModuleInfo(module), e});
   HRSRC h = T().handles.Add(std::move(ref));
   if (h) T().byEntry[e] = h;
   return h;
@@ -73,7 +72,9 @@ HGLOBAL LoadResource(HINSTANCE, HRSRC resource) {
   return copy;
 }
 
-void* LockResource(HGLOBAL resource) { return resource ? GlobalLock(resource) : nullptr; }
+void* LockResource(HGLOBAL resource) {
+  return resource ? GlobalLock(resource) : nullptr;
+}
 
 DWORD SizeofResource(HINSTANCE, HRSRC resource) {
   const ResourceRef* r = Live(resource);

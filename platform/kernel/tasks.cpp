@@ -34,7 +34,9 @@ struct EhState {
   unsigned int uncaughtExceptions = 0;
 };
 
-EhState* CurrentEhState() { return reinterpret_cast<EhState*>(__cxxabiv1::__cxa_get_globals()); }
+EhState* CurrentEhState() {
+  return reinterpret_cast<EhState*>(__cxxabiv1::__cxa_get_globals());
+}
 
 struct Context {
   ucontext_t uc{};
@@ -52,7 +54,7 @@ struct Fiber {
   uintptr_t arg = 0;
   void* mapping = nullptr;  // guard page + stack
   size_t mappingBytes = 0;
-  Context* caller = nullptr;    // the context of the FiberRun running it
+  Context* caller = nullptr;  // the context of the FiberRun running it
   Fiber* callerFiber = nullptr;
   bool started = false, finished = false, active = false;
 };
@@ -142,8 +144,8 @@ Fiber* FiberCreate(FiberEntry entry, uintptr_t arg, uint32_t requestedStack) {
   if (!entry) return nullptr;
   size_t stackBytes = FiberStackBytes(requestedStack);
   size_t total = stackBytes + PageSize();
-  void* mem = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
-                   -1, 0);
+  void* mem =
+      mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (mem == MAP_FAILED) return nullptr;
   // The guard page sits below the stack, which grows down towards it.
   if (mprotect(mem, PageSize(), PROT_NONE) != 0) {
@@ -196,10 +198,18 @@ bool FiberYield() {
   return true;
 }
 
-Fiber* FiberCurrent() { return g_currentFiber; }
-bool FiberStarted(const Fiber* f) { return f && f->started; }
-bool FiberFinished(const Fiber* f) { return f && f->finished; }
-bool FiberActive(const Fiber* f) { return f && f->active; }
+Fiber* FiberCurrent() {
+  return g_currentFiber;
+}
+bool FiberStarted(const Fiber* f) {
+  return f && f->started;
+}
+bool FiberFinished(const Fiber* f) {
+  return f && f->finished;
+}
+bool FiberActive(const Fiber* f) {
+  return f && f->active;
+}
 
 bool FiberDestroy(Fiber* f) {
   if (!f) return true;
@@ -209,7 +219,9 @@ bool FiberDestroy(Fiber* f) {
   return true;
 }
 
-void SetCurrentTaskForTests(HTASK task) { g_taskOverride = task; }
+void SetCurrentTaskForTests(HTASK task) {
+  g_taskOverride = task;
+}
 
 }  // namespace platform
 

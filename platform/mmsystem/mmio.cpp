@@ -9,8 +9,6 @@
 //
 // Chunk sizes come from the file and are never trusted: a chunk that does not fit
 // in its parent or in the file is not entered.
-#include "win/mmsystem.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -19,6 +17,7 @@
 #include "platform/core/handles.h"
 #include "platform/platform.h"
 #include "win/kernel.h"
+#include "win/mmsystem.h"
 
 namespace {
 
@@ -27,10 +26,10 @@ struct MmioFile {
   bool memory = false;
   bool readable = true, writable = false;
   HFILE dos = HFILE_ERROR;
-  bool keepDosHandle = false;            // opened from a handle the caller owns
-  std::unique_ptr<char[]> ownBuffer;     // MMIO_ALLOCBUF on a DOS file
-  HGLOBAL ownBlock = 0;                  // a memory file whose block mmio made
-  LONG pos = 0;                          // position of an unbuffered file
+  bool keepDosHandle = false;         // opened from a handle the caller owns
+  std::unique_ptr<char[]> ownBuffer;  // MMIO_ALLOCBUF on a DOS file
+  HGLOBAL ownBlock = 0;               // a memory file whose block mmio made
+  LONG pos = 0;                       // position of an unbuffered file
 };
 
 platform::HandleTable<MmioFile>& Files() {
@@ -38,10 +37,16 @@ platform::HandleTable<MmioFile>& Files() {
   return table;
 }
 
-MmioFile* Get(HMMIO h) { return Files().Get(h); }
+MmioFile* Get(HMMIO h) {
+  return Files().Get(h);
+}
 
-bool Dirty(const MmioFile& f) { return (f.info.dwFlags & MMIO_DIRTY) != 0; }
-bool Buffered(const MmioFile& f) { return f.info.pchBuffer != nullptr; }
+bool Dirty(const MmioFile& f) {
+  return (f.info.dwFlags & MMIO_DIRTY) != 0;
+}
+bool Buffered(const MmioFile& f) {
+  return f.info.pchBuffer != nullptr;
+}
 
 LONG Position(const MmioFile& f) {
   if (!Buffered(f)) return f.pos;
@@ -103,7 +108,8 @@ LONG Extent(MmioFile& f) {
   if (f.memory) return f.info.cchBuffer;
   LONG size = DiskSize(f);
   if (size < 0) return -1;
-  if (Buffered(f)) size = std::max(size, f.info.lBufOffset + LONG(f.info.pchEndRead - f.info.pchBuffer));
+  if (Buffered(f))
+    size = std::max(size, f.info.lBufOffset + LONG(f.info.pchEndRead - f.info.pchBuffer));
   return size;
 }
 
@@ -195,15 +201,20 @@ LONG WriteBytes(MmioFile& f, const char* src, LONG n) {
 LONG SeekTo(MmioFile& f, LONG offset, int origin) {
   int64_t base;
   switch (origin) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = Position(f); break;
+    case SEEK_SET:
+      base = 0;
+      break;
+    case SEEK_CUR:
+      base = Position(f);
+      break;
     case SEEK_END: {
       LONG extent = Extent(f);
       if (extent < 0) return -1;
       base = extent;
       break;
     }
-    default: return -1;
+    default:
+      return -1;
   }
   int64_t target = base + offset;
   if (target < 0 || target > 0x7FFFFFFF) return -1;

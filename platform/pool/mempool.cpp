@@ -35,7 +35,9 @@ State& S() {
   return *s;
 }
 
-bool LivePool(MEM_POOL pool) { return pool && S().pools.count(pool) != 0; }
+bool LivePool(MEM_POOL pool) {
+  return pool && S().pools.count(pool) != 0;
+}
 
 // One try, then one more when the error handler asks for it.
 void* RawAlloc(MEM_POOL pool, void* old, DWORD size) {
@@ -75,7 +77,9 @@ MEM_POOL MemDefaultPool(void) {
   return S().defaultPool;
 }
 
-DWORD MemPoolCount(MEM_POOL pool) { return LivePool(pool) ? DWORD(pool->blocks.size()) : 0; }
+DWORD MemPoolCount(MEM_POOL pool) {
+  return LivePool(pool) ? DWORD(pool->blocks.size()) : 0;
+}
 
 void* MemAllocPtr(MEM_POOL pool, DWORD size, WORD flags) {
   if (!LivePool(pool)) {

@@ -8,7 +8,7 @@ typedef DWORD FOURCC;
 typedef char* HPSTR;
 typedef LRESULT (*LPMMIOPROC)(LPSTR info, UINT message, LPARAM param1, LPARAM param2);
 
-#define mmioFOURCC(c0, c1, c2, c3)                                                   \
+#define mmioFOURCC(c0, c1, c2, c3)                                            \
   ((DWORD)(BYTE)(c0) | ((DWORD)(BYTE)(c1) << 8) | ((DWORD)(BYTE)(c2) << 16) | \
    ((DWORD)(BYTE)(c3) << 24))
 

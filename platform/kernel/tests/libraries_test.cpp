@@ -127,9 +127,8 @@ TEST(Libraries, FailuresAnswerTheOriginalValues) {
     const char* name;
     HINSTANCE result;
   } cases[] = {
-      {"NOSUCH.DLL", 2}, {"C:\\NODIR\\NOSUCH.DLL", 3}, {"C:\\WINDOWS\\NOSUCH.DLL", 2},
-      {"", 2},           {"JUNK.DLL", 11},              {"NOTABLES.DLL", 11},
-      {"FAILINIT.DLL", 20},
+      {"NOSUCH.DLL", 2}, {"C:\\NODIR\\NOSUCH.DLL", 3}, {"C:\\WINDOWS\\NOSUCH.DLL", 2}, {"", 2},
+      {"JUNK.DLL", 11},  {"NOTABLES.DLL", 11},         {"FAILINIT.DLL", 20},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadLibrary(c.name), c.result) << c.name;
   EXPECT_EQ(LoadLibrary(nullptr), 2);
@@ -235,7 +234,9 @@ TEST(Resources, ModuleResourcesByNumberAndNameWithExactBytes) {
   ASSERT_NE(data, 0);
   EXPECT_EQ(FindResource(h, "#1", RT_RCDATA), data);
   EXPECT_EQ(SizeofResource(h, data), 9u);
-  EXPECT_EQ(ResourceBytes(h, data), std::string("\x00\x01\x02\x03\xFE\xFF" "odd", 9));
+  EXPECT_EQ(ResourceBytes(h, data), std::string("\x00\x01\x02\x03\xFE\xFF"
+                                                "odd",
+                                                9));
   HRSRC notes = FindResource(h, "notes", "TEXTDATA");
   ASSERT_NE(notes, 0);
   EXPECT_EQ(ResourceBytes(h, notes), "In the module");
@@ -257,7 +258,9 @@ TEST(Resources, ModuleResourcesByNumberAndNameWithExactBytes) {
   ASSERT_NE(f, HFILE_ERROR);
   char buf[16] = {};
   EXPECT_EQ(_lread(f, buf, sizeof buf), 9u);
-  EXPECT_EQ(std::string(buf, 9), std::string("\x00\x01\x02\x03\xFE\xFF" "odd", 9));
+  EXPECT_EQ(std::string(buf, 9), std::string("\x00\x01\x02\x03\xFE\xFF"
+                                             "odd",
+                                             9));
   _lclose(f);
 
   // Ids, types and modules that do not exist.

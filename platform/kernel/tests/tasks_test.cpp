@@ -1,3 +1,5 @@
+#include "platform/tasks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/tasks.h"
 #include "win/kernel.h"
 
 namespace {

@@ -213,9 +213,9 @@ TEST(Mmio, NextChunkWalkAndMissingFormsGive265) {
 TEST(Mmio, SizesBeyondTheParentOrTheFileAreNotBelieved) {
   struct Case {
     const char* what;
-    size_t sizeAt;     // offset of the size field to corrupt
+    size_t sizeAt;  // offset of the size field to corrupt
     uint32_t size;
-    FOURCC findType;   // descend into the form first when nonzero
+    FOURCC findType;  // descend into the form first when nonzero
   };
   const Case cases[] = {
       {"form larger than the file", 4, 1000, 0},

@@ -1,10 +1,11 @@
+#include "win/mempool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
-#include "win/mempool.h"
 
 namespace {
 

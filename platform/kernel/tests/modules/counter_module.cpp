@@ -2,7 +2,9 @@
 #include "counter.h"
 #include "platform/module.h"
 
-extern "C" int32_t BUMP(void) { return BumpCounter(); }
+extern "C" int32_t BUMP(void) {
+  return BumpCounter();
+}
 
 namespace {
 const platform::ExportEntry kExports[] = {{1, "BUMP", platform::AsExport(&BUMP)}};

@@ -2,7 +2,9 @@
 #include "platform/module.h"
 
 namespace {
-int16_t LibMain(HINSTANCE, WORD, WORD, LPSTR) { return 0; }
+int16_t LibMain(HINSTANCE, WORD, WORD, LPSTR) {
+  return 0;
+}
 }  // namespace
 
 INKSTRA_MODULE_PROCS(nullptr, LibMain, nullptr)

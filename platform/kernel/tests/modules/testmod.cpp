@@ -14,7 +14,9 @@ void Log(const char* what) {
   if (p) reinterpret_cast<LogProc>(p)(what);
 }
 
-void AtExit() { Log("exitlist"); }
+void AtExit() {
+  Log("exitlist");
+}
 
 int16_t LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
   Log(instance == platform_ThisModule() ? "entry" : "entry with a wrong handle");
@@ -29,10 +31,16 @@ int16_t Wep(int16_t exitType) {
 
 }  // namespace
 
-extern "C" int32_t ADDTWO(int32_t a, int32_t b) { return a + b; }
-extern "C" HINSTANCE MYINSTANCE(void) { return platform_ThisModule(); }
+extern "C" int32_t ADDTWO(int32_t a, int32_t b) {
+  return a + b;
+}
+extern "C" HINSTANCE MYINSTANCE(void) {
+  return platform_ThisModule();
+}
 // Throws to a Catch buffer of its caller, as a translator module does.
-extern "C" void THROWTO(int16_t* catchBuf, int16_t value) { Throw(catchBuf, value); }
+extern "C" void THROWTO(int16_t* catchBuf, int16_t value) {
+  Throw(catchBuf, value);
+}
 
 namespace {
 const platform::ExportEntry kExports[] = {
