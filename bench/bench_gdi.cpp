@@ -1,0 +1,140 @@
+// The software GDI on a 4K surface (3840 x 2160, 32 bits): solid polygon fills,
+// BitBlt SRCCOPY and StretchDIBits, each beside memset/memcpy of the same bytes
+// and, for the fills, cairo filling the same polygons without antialiasing.
+// Bytes are those of the pixels written.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/surface.h"
+#include "win/windows.h"
+
+namespace {
+
+constexpr int kW = 3840, kH = 2160;
+
+// A memory DC with a 4K bitmap.
+struct Target {
+  HDC dc;
+  HBITMAP bm, old;
+  Target() {
+    dc = CreateCompatibleDC(0);
+    bm = CreateBitmap(kW, kH, 1, 32, nullptr);
+    old = HBITMAP(SelectObject(dc, bm));
+  }
+  ~Target() {
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+  }
+};
+
+// A 64-sided polygon inscribed in the surface, and a 5-pointed star.
+std::vector<POINT> Shape(bool star) {
+  std::vector<POINT> pts;
+  int n = star ? 5 : 64;
+  for (int i = 0; i < n; ++i) {
+    double a = (star ? i * 4.0 * M_PI / 5 : i * 2.0 * M_PI / n) - M_PI / 2;
+    pts.push_back(POINT{int16_t(kW / 2 + std::cos(a) * (kH / 2 - 2)),
+                        int16_t(kH / 2 + std::sin(a) * (kH / 2 - 2))});
+  }
+  return pts;
+}
+
+int64_t Covered(const std::vector<POINT>& pts) {
+  HRGN r = CreatePolygonRgn(pts.data(), int(pts.size()), WINDING);
+  int64_t n = 0;
+  RECT box;
+  GetRgnBox(r, &box);
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; x += 1) n += PtInRegion(r, x, y) ? 1 : 0;
+  DeleteObject(r);
+  return n;
+}
+
+void BM_GdiPolygonFill(benchmark::State& state) {
+  Target t;
+  std::vector<POINT> pts = Shape(state.range(0) == 1);
+  HBRUSH b = CreateSolidBrush(RGB(10, 200, 30));
+  SelectObject(t.dc, b);
+  SelectObject(t.dc, GetStockObject(NULL_PEN));
+  SetPolyFillMode(t.dc, WINDING);
+  for (auto _ : state) Polygon(t.dc, pts.data(), int(pts.size()));
+  state.SetBytesProcessed(state.iterations() * Covered(pts) * 4);
+  SelectObject(t.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(b);
+}
+BENCHMARK(BM_GdiPolygonFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CairoPolygonFill(benchmark::State& state) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_set_source_rgb(cr, 10 / 255.0, 200 / 255.0, 30 / 255.0);
+  std::vector<POINT> pts = Shape(state.range(0) == 1);
+  for (auto _ : state) {
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  state.SetBytesProcessed(state.iterations() * Covered(pts) * 4);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+BENCHMARK(BM_CairoPolygonFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Memset(benchmark::State& state) {
+  std::vector<uint8_t> buf(size_t(kW) * kH * 4);
+  for (auto _ : state) {
+    std::memset(buf.data(), int(state.iterations() & 0xFF), buf.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buf.size()));
+}
+BENCHMARK(BM_Memset)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<uint8_t> a(size_t(kW) * kH * 4, 1), b(a.size());
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+void BM_GdiBitBltSrcCopy(benchmark::State& state) {
+  Target a, b;
+  PatBlt(a.dc, 0, 0, kW, kH, WHITENESS);
+  for (auto _ : state) BitBlt(b.dc, 0, 0, kW, kH, a.dc, 0, 0, SRCCOPY);
+  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4);
+}
+BENCHMARK(BM_GdiBitBltSrcCopy)->Unit(benchmark::kMillisecond);
+
+void BM_GdiStretchDIBits(benchmark::State& state) {
+  Target t;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = kW;
+  bi.bmiHeader.biHeight = kH;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  std::vector<uint8_t> bits(size_t((kW * 3 + 3) & ~3) * kH);
+  for (size_t i = 0; i < bits.size(); ++i) bits[i] = uint8_t(i * 7);
+  // Argument 1 draws at half size, so that every pixel is sampled.
+  int div = int(state.range(0));
+  for (auto _ : state)
+    StretchDIBits(t.dc, 0, 0, kW / div, kH / div, 0, 0, kW, kH, bits.data(), &bi, DIB_RGB_COLORS,
+                  SRCCOPY);
+  state.SetBytesProcessed(int64_t(state.iterations()) * (kW / div) * (kH / div) * 4);
+}
+BENCHMARK(BM_GdiStretchDIBits)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
