@@ -338,7 +338,7 @@ void ConvertDigits(double value, int ndigits, char* digits, int32_t* point) {
   char text[64];
   std::snprintf(text, sizeof(text), "%.40e", value);
   // text: d.ddd...e[+-]xx
-  char all[48];
+  char all[48] = {};
   int count = 0;
   const char* p = text;
   for (; *p && *p != 'e'; ++p)
