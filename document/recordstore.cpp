@@ -73,7 +73,6 @@ uint16_t OffsetOf(RecordAddress r) { return uint16_t(r & 0xFFFF); }
 RecordAddress MakeAddress(HGLOBAL block, uint16_t offset) { return (uint32_t(block) << 16) | offset; }
 
 int16_t g_penWidths[32];
-BOOL (*g_deleteGdiObject)(HGDIOBJ) = nullptr;
 
 void RemoveFromFreeChain(StoreDescriptor* d, HGLOBAL block) {
   HGLOBAL prev = 0;
@@ -299,8 +298,7 @@ void FreeStoreRecord(RecordAddress record, HLOCAL store) {
   if (OwnsPointBlock(kind)) FreeHandleField(record, 39);
   if (kind == 5 || kind == 12) FreeHandleField(record, REC_SPECIFIC);
   if (kind == 22) {
-    if (auto h = HGDIOBJ(GetRecordWord(record, REC_SPECIFIC)); h && g_deleteGdiObject)
-      g_deleteGdiObject(h);
+    if (auto h = HGDIOBJ(GetRecordWord(record, REC_SPECIFIC))) DeleteObject(h);
     SetRecordWord(record, REC_SPECIFIC, 0);
   }
   if (kind == 25) ReleaseEntryBlock(record, store);
@@ -695,8 +693,6 @@ void ShrinkByMargins(RecordAddress record) {
   SetRecordBounds(record, b);
 }
 
-void SetRecordGdiObjectDeleter(BOOL (*deleter)(HGDIOBJ)) { g_deleteGdiObject = deleter; }
-
 void SetPenWidthTable(const int16_t widths[32]) { std::memcpy(g_penWidths, widths, sizeof g_penWidths); }
 
 void PrepareRecord(RecordAddress record, int16_t stage) {
@@ -760,6 +756,15 @@ void PrepareRecord(RecordAddress record, int16_t stage) {
     if (extra) margin = int16_t(margin + GetRecordByte(record, 63));
   }
   for (int i = 0; i < 4; ++i) SetRecordWord(record, uint16_t(REC_MARGINS + 2 * i), margin);
+}
+
+BOOL LPtoDPNoOrigin(HDC dc, POINT* points, int16_t count) {
+  DWORD windowOrg = SetWindowOrg(dc, 0, 0);
+  DWORD viewportOrg = SetViewportOrg(dc, 0, 0);
+  BOOL ok = LPtoDP(dc, points, count);
+  SetWindowOrg(dc, int16_t(LOWORD(windowOrg)), int16_t(HIWORD(windowOrg)));
+  SetViewportOrg(dc, int16_t(LOWORD(viewportOrg)), int16_t(HIWORD(viewportOrg)));
+  return ok;
 }
 
 int16_t CountRecordChars(const char* text, int16_t byteLength) {

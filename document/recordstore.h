@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "win/gdi.h"
 #include "win/windows.h"
 
 namespace document {
@@ -114,13 +115,13 @@ void AccumulateRecordBounds(RecordAddress record, Rect16& inner, Rect16& outer);
 void WidenByMargins(RecordAddress record);
 void ShrinkByMargins(RecordAddress record);
 
-// Kind 22 records own a GDI object, deleted through this when they are freed.
-void SetRecordGdiObjectDeleter(BOOL (*deleter)(HGDIOBJ));
-
 // The pen widths, in device units, by the pen style bits (3 to 7) of a record's
 // flags; the element converter fills the table.
 void SetPenWidthTable(const int16_t widths[32]);
 void PrepareRecord(RecordAddress record, int16_t stage);
+
+// Converts logical to device points as if the window and viewport origins were 0.
+BOOL LPtoDPNoOrigin(HDC dc, POINT* points, int16_t count);
 
 // Characters of a text up to its byte length or its terminating 0; a two-byte
 // character counts once.

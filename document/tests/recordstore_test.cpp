@@ -143,3 +143,38 @@ TEST(RecordStore, CountRecordCharsStepsOverTwoByteCharacters) {
 
 }  // namespace
 }  // namespace document
+
+namespace document {
+namespace {
+
+TEST(RecordStore, GdiObjectRecordsDeleteTheirObject) {
+  StoreGuard s(0);
+  RecordAddress r = NewStoreRecord(s.h);
+  SetRecordByte(r, REC_KIND, 22);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  ASSERT_NE(pen, 0);
+  SetRecordWord(r, REC_SPECIFIC, int16_t(pen));
+  FreeStoreRecord(r, s.h);
+  LOGPEN lp;
+  EXPECT_EQ(GetObject(pen, sizeof lp, &lp), 0);  // deleted
+}
+
+TEST(RecordStore, LPtoDPNoOriginIgnoresAndKeepsTheOrigins) {
+  HDC dc = CreateCompatibleDC(0);
+  ASSERT_NE(dc, 0);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExt(dc, 10, 10);
+  SetViewportExt(dc, 20, 20);
+  SetWindowOrg(dc, 5, 5);
+  SetViewportOrg(dc, 100, 100);
+  POINT p{3, 4};
+  ASSERT_TRUE(LPtoDPNoOrigin(dc, &p, 1));
+  EXPECT_EQ(p.x, 6);
+  EXPECT_EQ(p.y, 8);
+  EXPECT_EQ(LOWORD(GetWindowOrg(dc)), 5);
+  EXPECT_EQ(LOWORD(GetViewportOrg(dc)), 100);
+  DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace document
