@@ -1,0 +1,195 @@
+// Helper library binding, the calling task's handlers and the property accessors.
+#include "foundation/libbinding.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/filelib.h"
+#include "foundation/propertyaccess.h"
+#include "foundation/taskhandlers.h"
+#include "platform/testkit/testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+typedef int32_t (*AddTwoProc)(int32_t, int32_t);
+typedef UINT (*ErrorModeProc)(void);
+constexpr uint16_t kLoadErrorMode = 1, kAddTwo = 2;
+
+// A binding that keeps its entry slots as members and forgets them on request.
+struct HelperBinding : CLibraryBinding {
+  using CLibraryBinding::CLibraryBinding;
+  FARPROC addTwo = nullptr;
+  int forgotten = 0;
+  void ForgetEntries() override {
+    addTwo = nullptr;
+    ++forgotten;
+  }
+};
+
+class LibBinding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    fs::create_directories(testkit::DriveC("DOCS"));
+    ASSERT_TRUE(SetCurrentDirectoryPath("C:\\DOCS"));
+  }
+  // A copy of the test helper library under drive C.
+  static void PlaceHelper(const std::string& relative) {
+    fs::path target = testkit::DriveC(relative);
+    fs::create_directories(target.parent_path());
+    fs::copy_file(fs::canonical("/proc/self/exe").parent_path() / "FHELPER.DLL", target,
+                  fs::copy_options::overwrite_existing);
+  }
+  static void SetLibraryDirectory(const char* dir) {
+    ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Libraries", dir, "onx.ini"));
+  }
+  static std::string FileOf(HINSTANCE module) {
+    char name[260] = "";
+    GetModuleFileName(module, name, sizeof name);
+    return name;
+  }
+};
+
+TEST_F(LibBinding, AFilledSlotLoadsNothing) {
+  HelperBinding binding("FHELPER.DLL");
+  FARPROC slot = reinterpret_cast<FARPROC>(&LookupTaskHandler);
+  EXPECT_EQ(BindLibraryEntry(nullptr, &slot, kAddTwo, &binding), 1);
+  EXPECT_EQ(binding.m_module, 0);
+  EXPECT_EQ(BindLibraryEntry("FHELPER.DLL", nullptr, kAddTwo, &binding), 0);
+  EXPECT_EQ(binding.m_module, 0);
+}
+
+TEST_F(LibBinding, AMissingLibraryIsTriedAgainOnTheNextCall) {
+  HelperBinding binding;
+  EXPECT_EQ(BindLibraryEntry("ONXLIB.DLL", &binding.addTwo, kAddTwo, &binding), 0);
+  EXPECT_EQ(binding.addTwo, nullptr);
+  EXPECT_EQ(binding.m_module, 0);
+  EXPECT_EQ(GetDllProcByOrdinal(kAddTwo, &binding), nullptr);
+
+  PlaceHelper("LIBS/ONXLIB.DLL");
+  PlaceHelper("WINDOWS/SYSTEM/ONXLIB.DLL");
+  SetLibraryDirectory("C:\\LIBS");
+  UINT before = SetErrorMode(0);
+  ASSERT_EQ(BindLibraryEntry("ONXLIB.DLL", &binding.addTwo, kAddTwo, &binding), 1);
+  EXPECT_EQ(SetErrorMode(before), 0);  // put back after the load
+  EXPECT_EQ(reinterpret_cast<AddTwoProc>(binding.addTwo)(40, 2), 42);
+  EXPECT_EQ(FileOf(binding.m_module), "C:\\LIBS\\ONXLIB.DLL");
+  auto loadMode = reinterpret_cast<ErrorModeProc>(GetDllProcByOrdinal(kLoadErrorMode, &binding));
+  ASSERT_NE(loadMode, nullptr);
+  EXPECT_EQ(loadMode() & SEM_NOOPENFILEERRORBOX, SEM_NOOPENFILEERRORBOX);
+  EXPECT_EQ(GetDllProcByOrdinal(99, &binding), nullptr);
+
+  EXPECT_EQ(FreeBoundLibrary(&binding), 1);
+  EXPECT_EQ(binding.m_module, 0);
+  EXPECT_EQ(binding.addTwo, nullptr);  // nothing points into the freed library
+  EXPECT_EQ(binding.forgotten, 1);
+}
+
+TEST_F(LibBinding, SearchOrderNeverIncludesTheCurrentDirectory) {
+  PlaceHelper("WINDOWS/SYSTEM/SYSLIB.DLL");
+  PlaceHelper("DOCS/CWDLIB.DLL");
+  PlaceHelper("DOCS/REL/RELLIB.DLL");
+  struct {
+    const char* libraries;  // onx.ini's directory
+    const char* file;
+    const char* loadedFrom;  // null: not loaded
+  } cases[] = {
+      {"", "SYSLIB.DLL", "C:\\WINDOWS\\SYSTEM\\SYSLIB.DLL"},
+      {"C:\\NOWHERE", "syslib.dll", "C:\\WINDOWS\\SYSTEM\\SYSLIB.DLL"},
+      {"", "CWDLIB.DLL", nullptr},
+      {"", "C:\\DOCS\\CWDLIB.DLL", nullptr},  // only the file name is looked for
+      {"REL", "RELLIB.DLL", nullptr},          // a relative setting is passed over
+      {"C:\\DOCS\\REL\\", "RELLIB.DLL", "C:\\DOCS\\REL\\RELLIB.DLL"},
+  };
+  for (const auto& c : cases) {
+    SetLibraryDirectory(c.libraries);
+    HINSTANCE h = LoadLibraryFromIniDirectory(c.file);
+    if (!c.loadedFrom) {
+      EXPECT_EQ(h, 0) << c.file;
+      continue;
+    }
+    ASSERT_GT(h, 32) << c.file;
+    EXPECT_EQ(FileOf(h), c.loadedFrom);
+    FreeLibrary(h);
+  }
+  EXPECT_EQ(LoadLibraryFromIniDirectory(nullptr), 0);
+
+  // By bare name: the program's own directory.
+  HelperBinding binding("FHELPER.DLL");
+  ASSERT_TRUE(LoadHelperDll(&binding));
+  EXPECT_TRUE(LoadHelperDll(&binding));  // once
+  FreeBoundLibrary(&binding);
+}
+
+TEST_F(LibBinding, UnbindFreesForgetsAndLoadsTheNewName) {
+  PlaceHelper("LIBS/FIRST.DLL");
+  PlaceHelper("LIBS/SECOND.DLL");
+  SetLibraryDirectory("C:\\LIBS");
+  HelperBinding binding("FIRST.DLL");
+  ASSERT_TRUE(BindLibraryEntry(nullptr, &binding.addTwo, kAddTwo, &binding));
+  HINSTANCE first = binding.m_module;
+  ASSERT_TRUE(UnbindLibrary("SECOND.DLL", &binding));
+  EXPECT_EQ(binding.forgotten, 1);
+  EXPECT_EQ(binding.addTwo, nullptr);
+  EXPECT_EQ(FileOf(binding.m_module), "C:\\LIBS\\SECOND.DLL");
+  EXPECT_NE(FileOf(first), "C:\\LIBS\\FIRST.DLL");  // the first one is gone
+  EXPECT_FALSE(UnbindLibrary("MISSING.DLL", &binding));
+  EXPECT_EQ(binding.m_module, 0);
+  EXPECT_EQ(binding.forgotten, 2);
+}
+
+void FirstHandler() {}
+
+TEST(TaskHandlers, LookupsReachTheCallingTasksRegistry) {
+  const uint32_t key = nativefile::MakeHandlerKey(2, 1);
+  EXPECT_EQ(LookupTaskHandler(key), nullptr);  // no registry yet
+  nativefile::TaskRegistry* registry = nullptr;
+  nativefile::CreateTaskRegistry(registry);
+  ASSERT_NE(registry, nullptr);
+  nativefile::RegisterHandler(key, &FirstHandler);
+  EXPECT_EQ(LookupTaskHandler(key), &FirstHandler);
+  EXPECT_EQ(LookupTaskHandler(key + 1), nullptr);
+  EXPECT_EQ(LookupRegistryKey(key, registry), &FirstHandler);
+  EXPECT_EQ(LookupRegistryKey(key + 1, registry), nullptr);
+  EXPECT_EQ(LookupRegistryKey(key, nullptr), nullptr);
+  nativefile::DestroyTaskRegistry(registry);
+  EXPECT_EQ(LookupTaskHandler(key), nullptr);
+}
+
+TEST(PropertyAccess, FlagsWithoutAMapAndTheMapGoesWithItsLastEntry) {
+  document::PropertyList list;
+  int16_t value = -5;
+  EXPECT_EQ(GetPropertyValue(&list, &value, 1), 1);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(GetPropertyValue(&list, &value, 2), 1);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(GetMappedPropertyValue(1, &value, &list), 0);
+  EXPECT_EQ(list.Entries(), nullptr);
+
+  ASSERT_EQ(SetPropertyText(&list, "Layer", 5), 1);
+  ASSERT_EQ(SetPropertyTextKey(&list, "named", 0x00030001), 1);
+  list.SetProperty(13, -7);
+  std::string text;
+  EXPECT_EQ(GetPropertyString(13, &text, &list), 1);
+  EXPECT_EQ(text, "-7");
+  EXPECT_EQ(GetPropertyValue(&list, &value, 13), 1);
+  EXPECT_EQ(value, -7);
+  EXPECT_EQ(GetMappedPropertyValue(5, &value, &list), 0);  // a text is no number
+  EXPECT_EQ(GetPropertyString(5, &text, &list), 1);
+  EXPECT_EQ(text, "Layer");
+  EXPECT_EQ(GetPropertyString(6, &text, &list), 0);
+
+  for (uint32_t id : {5u, 13u}) EXPECT_EQ(SetPropertyTextKey(&list, nullptr, id), 1);
+  ASSERT_NE(list.Entries(), nullptr);
+  EXPECT_EQ(SetPropertyTextKey(&list, nullptr, 0x00030001), 1);
+  EXPECT_EQ(list.Entries(), nullptr);
+  EXPECT_EQ(SetPropertyText(&list, nullptr, 5), 1);  // nothing there: still fine
+  EXPECT_EQ(GetPropertyValue(nullptr, &value, 1), 0);
+  EXPECT_EQ(SetPropertyText(nullptr, "x", 5), 0);
+}
+
+}  // namespace
