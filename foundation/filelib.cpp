@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-
 uint16_t LastFileError = 0;
 
 namespace {
@@ -36,13 +35,15 @@ std::string ToOem(const char* ansi) {
   std::string oem(ansi ? ansi : "");
   // Names longer than DOS takes are refused by DOS itself; converting a prefix
   // keeps them refused.
-  if (!oem.empty()) AnsiToOemBuff(oem.data(), oem.data(), UINT(std::min<size_t>(oem.size(), 0xFFFF)));
+  if (!oem.empty())
+    AnsiToOemBuff(oem.data(), oem.data(), UINT(std::min<size_t>(oem.size(), 0xFFFF)));
   return oem;
 }
 
 std::string ToAnsi(const char* oem) {
   std::string ansi(oem ? oem : "");
-  if (!ansi.empty()) OemToAnsiBuff(ansi.data(), ansi.data(), UINT(std::min<size_t>(ansi.size(), 0xFFFF)));
+  if (!ansi.empty())
+    OemToAnsiBuff(ansi.data(), ansi.data(), UINT(std::min<size_t>(ansi.size(), 0xFFFF)));
   return ansi;
 }
 
@@ -55,8 +56,12 @@ bool EndsWithChar(const char* text, char c) {
   return end - last == 1 && *last == c;
 }
 
-bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-int UpperLetter(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+bool IsLetter(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+int UpperLetter(int c) {
+  return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
 
 bool CopyOut(const std::string& text, char* buffer, uint32_t size) {
   if (text.size() >= size) return Fail(FILEERR_BUFFER_TOO_SMALL);
@@ -66,7 +71,7 @@ bool CopyOut(const std::string& text, char* buffer, uint32_t size) {
 
 // "X:\DIR" of a drive (0 = A:), or false with the DOS error.
 bool DrivePath(int drive, std::string& out) {
-  char dir[DOS_FINDNAME_MAX];
+  char dir[260];
   if (drive < 0 || drive > 25) return Fail(FILEERR_INVALID_DRIVE);
   if (WORD e = DosGetCurrentDirectory(WORD(drive + 1), dir, sizeof dir)) return Fail(e);
   out = std::string(1, char('A' + drive)) + ":\\" + ToAnsi(dir);
@@ -84,7 +89,9 @@ uint32_t DirectoryPathInto(int drive, char* buffer, uint32_t size) {
 
 }  // namespace
 
-int16_t GetLastFileError() { return int16_t(LastFileError); }
+int16_t GetLastFileError() {
+  return int16_t(LastFileError);
+}
 
 // --- Directories and drives ---------------------------------------------------
 
@@ -96,7 +103,9 @@ uint32_t GetDriveDirectoryPath(int16_t drive, char* buffer, uint32_t size) {
   return DirectoryPathInto(drive, buffer, size);
 }
 
-int16_t GetCurrentDrive() { return int16_t(DosGetCurrentDrive()); }
+int16_t GetCurrentDrive() {
+  return int16_t(DosGetCurrentDrive());
+}
 
 BOOL SelectDrive(int16_t drive) {
   LastFileError = 0;
@@ -215,7 +224,8 @@ HGLOBAL FindFirstFileInfo(const char* pattern, FindFileInfo* info) {
   auto* record = reinterpret_cast<DOSFINDDATA*>(bytes);
   std::string oem = ToOem(pattern);
   std::memcpy(bytes + sizeof(DOSFINDDATA), oem.data(), std::min(oem.size(), kPatternBytes - 1));
-  WORD e = pattern ? DosFindFirst(oem.c_str(), kFindAttributes, record) : WORD(DOSERR_FILE_NOT_FOUND);
+  WORD e =
+      pattern ? DosFindFirst(oem.c_str(), kFindAttributes, record) : WORD(DOSERR_FILE_NOT_FOUND);
   if (e == 0) FillInfo(*record, info);
   GlobalUnlock(block);
   if (e != 0) {
@@ -228,7 +238,8 @@ HGLOBAL FindFirstFileInfo(const char* pattern, FindFileInfo* info) {
 
 BOOL FindNextFileInfo(HGLOBAL handle, FindFileInfo* info) {
   LastFileError = 0;
-  auto* record = static_cast<DOSFINDDATA*>(handle == FIND_HANDLE_NONE ? nullptr : GlobalLock(handle));
+  auto* record =
+      static_cast<DOSFINDDATA*>(handle == FIND_HANDLE_NONE ? nullptr : GlobalLock(handle));
   if (!record) return Fail(DOSERR_INVALID_HANDLE);
   WORD e = DosFindNext(record);
   if (e == 0) FillInfo(*record, info);
@@ -276,7 +287,8 @@ int16_t FindFileOnPath(const char* directory, const char* name, const char* defa
   if (!name) return Fail(FILEERR_INVALID_NAME), 0;
   std::string fileName = name;
   const char* slash = FindLastCharDBCS(name, '\\');
-  if (defaultExtension && !FindLastCharDBCS(slash ? slash : name, '.')) fileName += defaultExtension;
+  if (defaultExtension && !FindLastCharDBCS(slash ? slash : name, '.'))
+    fileName += defaultExtension;
   if (fileName.size() > 12) return Fail(FILEERR_INVALID_NAME), 0;
 
   std::string full;
@@ -301,7 +313,9 @@ int16_t FindFileOnPath(const char* directory, const char* name, const char* defa
   if (!found) {
     // Folders that do not exist along the way are part of "not found".
     uint16_t e = LastFileError;
-    Fail(e == 0 || e == DOSERR_PATH_NOT_FOUND || e == DOSERR_NO_MORE_FILES ? uint16_t(FILEERR_NOT_FOUND) : e);
+    Fail(e == 0 || e == DOSERR_PATH_NOT_FOUND || e == DOSERR_NO_MORE_FILES
+             ? uint16_t(FILEERR_NOT_FOUND)
+             : e);
     return 0;
   }
   LastFileError = 0;
@@ -381,15 +395,15 @@ BOOL TransferLarge(Byte* buffer, uint32_t count, uint32_t* done, Transfer transf
 }  // namespace
 
 BOOL ReadFileLarge(HFILE file, void* buffer, uint32_t count, uint32_t* done, int16_t) {
-  return TransferLarge(static_cast<uint8_t*>(buffer), count, done,
-                       [file](uint8_t* at, uint16_t n, WORD* got) { return DosRead(file, at, n, got); });
+  return TransferLarge(
+      static_cast<uint8_t*>(buffer), count, done,
+      [file](uint8_t* at, uint16_t n, WORD* got) { return DosRead(file, at, n, got); });
 }
 
 BOOL WriteFileLarge(HFILE file, const void* buffer, uint32_t count, uint32_t* done, int16_t) {
-  return TransferLarge(static_cast<const uint8_t*>(buffer), count, done,
-                       [file](const uint8_t* at, uint16_t n, WORD* got) {
-                         return DosWrite(file, at, n, got);
-                       });
+  return TransferLarge(
+      static_cast<const uint8_t*>(buffer), count, done,
+      [file](const uint8_t* at, uint16_t n, WORD* got) { return DosWrite(file, at, n, got); });
 }
 
 BOOL TruncateFileAtPosition(HFILE file) {
@@ -619,10 +633,14 @@ uint16_t SplitPath(const char* path, char* drive, char* directory, char* name, c
   for (const char* p = s; *p; p = AnsiNext(p)) {
     if (AnsiNext(p) - p != 1) continue;
     long at = long(p - s);
-    if (*p == ':' && at == 1) colon = lastSeparator = at;
-    else if (*p == '\\') lastSeparator = at;
-    else if (*p == '.') lastDot = at;
-    else if (*p == '*' || *p == '?') flags |= SPLIT_WILDCARDS;
+    if (*p == ':' && at == 1)
+      colon = lastSeparator = at;
+    else if (*p == '\\')
+      lastSeparator = at;
+    else if (*p == '.')
+      lastDot = at;
+    else if (*p == '*' || *p == '?')
+      flags |= SPLIT_WILDCARDS;
   }
   std::string driveText, directoryText, nameText, extensionText;
   size_t rest = 0;

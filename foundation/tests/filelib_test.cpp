@@ -107,8 +107,8 @@ TEST(PathNames, MakePathJoinsWithOneBackslash) {
 }
 
 TEST(PathNames, DirectoryTestsAndJoins) {
-  for (auto [path, isDirectory] : {std::pair{"C:\\DIR\\", 1}, {"C:\\DIR\\X.DRW", 0}, {"*.DRW", 1},
-                                   {"C:", 1}, {"NAME", 0}})
+  for (auto [path, isDirectory] :
+       {std::pair{"C:\\DIR\\", 1}, {"C:\\DIR\\X.DRW", 0}, {"*.DRW", 1}, {"C:", 1}, {"NAME", 0}})
     EXPECT_EQ(IsDirectoryPath(path), isDirectory) << path;
 
   char out[64];
@@ -216,8 +216,8 @@ TEST_F(FileLib, BadNamesAndDrivesGiveTheirErrors) {
          return BOOL(GetDriveDirectoryPath(16, small, sizeof small) != 0);
        },
        15},
-      {"empty drive text", [] { return GetDiskFreeSpaceInfo("", nullptr, nullptr, nullptr, nullptr); },
-       15},
+      {"empty drive text",
+       [] { return GetDiskFreeSpaceInfo("", nullptr, nullptr, nullptr, nullptr); }, 15},
       {"missing drive's space",
        [] { return GetDiskFreeSpaceInfo("q", nullptr, nullptr, nullptr, nullptr); }, 15},
       {"refused character", [] { return MakeDirectory("C:\\A<B"); }, 123},
@@ -258,6 +258,35 @@ TEST_F(FileLib, UnreadableDirectoriesFailCleanly) {
   EXPECT_FALSE(CopyFileByName("C:\\LOCKED\\A.TXT", "C:\\TEMP\\A.TXT", 0));
   EXPECT_NE(GetLastFileError(), 0);
   ::chmod(testkit::DriveC("LOCKED").c_str(), 0755);
+}
+
+TEST_F(FileLib, AWriteProtectedDriveRefusesChangesAndKeepsItsFiles) {
+  std::string ro = testkit::Home() + "/ro";
+  fs::create_directories(ro);
+  ASSERT_TRUE(testkit::WriteHostFile(ro + "/KEEP.TXT", "keep"));
+  AddDrives("R=" + ro + ",readonly\n");
+  ASSERT_TRUE(SetCurrentDirectoryPath("C:\\"));
+  struct Case {
+    const char* what;
+    BOOL (*call)();
+  };
+  const Case cases[] = {
+      {"make directory", [] { return MakeDirectory("R:\\NEW"); }},
+      {"delete", [] { return DeleteFileByName("R:\\KEEP.TXT"); }},
+      {"rename", [] { return RenameFile("R:\\KEEP.TXT", "R:\\GONE.TXT"); }},
+      {"copy onto", [] { return CopyFileByName("C:\\WINDOWS\\WIN.INI", "R:\\KEEP.TXT", 0); }},
+      {"copy into", [] { return CopyFileByName("C:\\WINDOWS\\WIN.INI", "R:\\NEW.TXT", 0); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.call()) << c.what;
+    EXPECT_EQ(GetLastFileError(), 19) << c.what;
+  }
+  EXPECT_EQ(testkit::ReadHostFile(ro + "/KEEP.TXT"), "keep");
+  EXPECT_EQ(std::distance(fs::directory_iterator(ro), fs::directory_iterator()), 1);
+  // Reading from it works.
+  ASSERT_TRUE(CopyFileByName("R:\\KEEP.TXT", "C:\\TEMP\\KEEP.TXT", 1));
+  EXPECT_EQ(Read("TEMP/KEEP.TXT"), "keep");
+  EXPECT_TRUE(DirectoryExists("R:\\"));
 }
 
 TEST_F(FileLib, NamesReachTheHostAsUtf8AndMatchInAnyCase) {
@@ -351,8 +380,10 @@ TEST_F(FileLib, AFailedCopyLeavesSourceAndTargetAsTheyWere) {
   struct {
     platform::FaultKind kind;
     int nth;
-  } faults[] = {{platform::FAULT_FILE_WRITE, 2}, {platform::FAULT_FILE_WRITE, 3},
-                {platform::FAULT_FILE_RENAME, 2}, {platform::FAULT_FILE_READ, 1}};
+  } faults[] = {{platform::FAULT_FILE_WRITE, 2},
+                {platform::FAULT_FILE_WRITE, 3},
+                {platform::FAULT_FILE_RENAME, 2},
+                {platform::FAULT_FILE_READ, 1}};
   for (const auto& f : faults) {
     platform::FailNth(f.kind, f.nth);
     EXPECT_FALSE(CopyFileByName("C:\\TEMP\\BIG.DAT", "C:\\TEMP\\OLD.DAT", 0));

@@ -102,7 +102,7 @@ TEST_F(LibBinding, SearchOrderNeverIncludesTheCurrentDirectory) {
       {"C:\\NOWHERE", "syslib.dll", "C:\\WINDOWS\\SYSTEM\\SYSLIB.DLL"},
       {"", "CWDLIB.DLL", nullptr},
       {"", "C:\\DOCS\\CWDLIB.DLL", nullptr},  // only the file name is looked for
-      {"REL", "RELLIB.DLL", nullptr},          // a relative setting is passed over
+      {"REL", "RELLIB.DLL", nullptr},         // a relative setting is passed over
       {"C:\\DOCS\\REL\\", "RELLIB.DLL", "C:\\DOCS\\REL\\RELLIB.DLL"},
   };
   for (const auto& c : cases) {

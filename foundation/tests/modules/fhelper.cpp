@@ -15,8 +15,12 @@ int16_t LibMain(HINSTANCE, WORD, WORD, LPSTR) {
 
 }  // namespace
 
-extern "C" UINT LOADERRORMODE(void) { return g_loadErrorMode; }
-extern "C" int32_t ADDTWO(int32_t a, int32_t b) { return a + b; }
+extern "C" UINT LOADERRORMODE(void) {
+  return g_loadErrorMode;
+}
+extern "C" int32_t ADDTWO(int32_t a, int32_t b) {
+  return a + b;
+}
 
 namespace {
 const platform::ExportEntry kExports[] = {{1, "LOADERRORMODE", platform::AsExport(&LOADERRORMODE)},
