@@ -18,6 +18,7 @@ struct Converter {
   uint32_t srcBk = 0;
   const Surface* src = nullptr;
   const Surface* dst = nullptr;
+  const DC* dstDC = nullptr;
   mutable uint32_t lastIn = 0xFFFFFFFF, lastOut = 0;
 
   uint32_t operator()(uint32_t v) const {
@@ -31,7 +32,7 @@ struct Converter {
       default:
         if (v != lastIn) {
           lastIn = v;
-          lastOut = RgbToPixel(*dst, v);
+          lastOut = ImageRgbToPixel(*dstDC, *dst, v);
         }
         return lastOut;
     }
@@ -43,6 +44,7 @@ Converter MakeConverter(const DC& dstDC, const Surface& dst, const Surface& src,
   Converter c;
   c.src = &src;
   c.dst = &dst;
+  c.dstDC = &dstDC;
   bool samePixels = src.Bpp() == dst.Bpp() && (src.Bpp() > 8 || src.Palette() == dst.Palette());
   if (samePixels) return c;
   if (src.Bpp() == 1 && srcDC) {

@@ -8,7 +8,6 @@
 
 namespace platform::gdi {
 
-HGDIOBJ StockObject(int index);
 HBITMAP StockBitmap();
 
 namespace {
@@ -105,7 +104,9 @@ void InitState(DC& dc) {
   dc.s.palette = StockObject(DEFAULT_PALETTE);
 }
 
-HDC NewDC(std::unique_ptr<Driver> driver, Surface* surface, bool info) {
+}  // namespace
+
+HDC CreateDCWithDriver(std::unique_ptr<Driver> driver, Surface* surface, bool info) {
   auto dc = std::make_unique<DC>();
   dc->driver = std::move(driver);
   dc->surface = surface;
@@ -113,6 +114,8 @@ HDC NewDC(std::unique_ptr<Driver> driver, Surface* surface, bool info) {
   InitState(*dc);
   return AddObject(std::move(dc));
 }
+
+namespace {
 
 int64_t MulDivRound(int64_t a, int64_t b, int64_t c) {
   if (c == 0) return 0;
@@ -299,12 +302,12 @@ WINAPI_BEGIN
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) {
   if (IsDisplayName(driver) || (!driver && IsDisplayName(device)))
-    return NewDC(std::make_unique<DisplayDriver>(), &platform::DesktopSurface(), false);
+    return CreateDCWithDriver(std::make_unique<DisplayDriver>(), &platform::DesktopSurface(), false);
   if (!g_printerFactory || !driver) return 0;
   platform::Surface* surface = nullptr;
   std::unique_ptr<Driver> d = g_printerFactory(driver, device, output, init, &surface);
   if (!d) return 0;
-  return NewDC(std::move(d), surface, false);
+  return CreateDCWithDriver(std::move(d), surface, false);
 }
 
 HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) {
@@ -320,7 +323,7 @@ HDC CreateCompatibleDC(HDC h) {
   if (h && !GetDC(h)) return 0;
   HBITMAP bm = StockBitmap();
   Bitmap* b = Get<Bitmap>(bm, KIND_BITMAP);
-  HDC m = NewDC(std::make_unique<MemoryDriver>(), &b->surface, false);
+  HDC m = CreateDCWithDriver(std::make_unique<MemoryDriver>(), &b->surface, false);
   if (DC* dc = GetDC(m)) {
     dc->s.bitmap = bm;
     ++b->selectedIn;

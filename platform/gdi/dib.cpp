@@ -19,15 +19,18 @@ struct DibInfo {
   uint32_t compression = BI_RGB;
   uint32_t stride = 0;
   uint32_t sizeImage = 0;
-  std::vector<uint32_t> colors;  // RGB of each colour-table entry
+  std::vector<uint32_t> colors;  // RGB of each colour-table entry (or system indices)
+  bool sysIndices = false;       // colors are system palette indices
   size_t headerBytes = 0;        // header plus colour table
 };
 
 uint32_t DibStride(int32_t w, int bpp) { return uint32_t((int64_t(w) * bpp + 31) / 32 * 4); }
 
 // Reads and checks a DIB header and its colour table; palette indices
-// (DIB_PAL_COLORS) are resolved through the DC's palette.
-bool ParseDib(const BITMAPINFO* bi, UINT usage, const DC* dc, DibInfo& out) {
+// (DIB_PAL_COLORS) are resolved through the DC's palette: to the system entries
+// it was realised on when the target is a palette device, else to colours.
+bool ParseDib(const BITMAPINFO* bi, UINT usage, const DC* dc, DibInfo& out,
+              const Surface* target = nullptr) {
   if (!bi) return false;
   const BITMAPINFOHEADER& h = bi->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 1024) return false;
@@ -54,11 +57,16 @@ bool ParseDib(const BITMAPINFO* bi, UINT usage, const DC* dc, DibInfo& out) {
   const uint8_t* table = reinterpret_cast<const uint8_t*>(bi) + h.biSize;
   out.colors.assign(size_t(1) << (bpp <= 8 ? bpp : 0), 0);
   Palette* pal = dc ? Get<Palette>(dc->s.palette, KIND_PALETTE) : nullptr;
+  if (!target && dc) target = dc->surface;
+  out.sysIndices = usage == DIB_PAL_COLORS && pal && pal->realized && target &&
+                   target->Bpp() == 8 && target->PaletteManaged() && bpp <= 8;
   for (uint32_t i = 0; i < n; ++i) {
     if (usage == DIB_PAL_COLORS) {
       uint16_t idx;
       std::memcpy(&idx, table + i * 2, 2);
-      if (pal && !pal->entries.empty()) {
+      if (out.sysIndices) {
+        out.colors[i] = idx < pal->map.size() ? pal->map[idx] : 0;
+      } else if (pal && !pal->entries.empty()) {
         const PALETTEENTRY& e = pal->entries[idx < pal->entries.size() ? idx : 0];
         out.colors[i] = (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
       }
@@ -98,7 +106,8 @@ uint32_t DibPixel(const DibInfo& di, const uint8_t* row, int32_t x) {
 bool DecodeDib(const DibInfo& di, const void* bitsV, int32_t first, int32_t count,
                Surface& out) {
   if (!bitsV || count <= 0) return false;
-  if (!out.Allocate(di.width, count, 32)) return false;
+  if (!out.Allocate(di.width, count, di.sysIndices ? 8 : 32)) return false;
+  if (di.sysIndices) out.SetPaletteManaged(true);
   const uint8_t* bits = static_cast<const uint8_t*>(bitsV);
   auto put = [&](int32_t x, int32_t line, uint32_t rgb) {
     int32_t r = line - first;
@@ -176,10 +185,22 @@ HBITMAP NewBitmap(int32_t w, int32_t h, int bpp) {
 
 }  // namespace
 
-bool DibPatternFromPacked(Brush& b, const void* packed, UINT usage) {
+bool DibPatternFromPacked(Brush& b, const void* packed, uint32_t bytes, UINT usage) {
   const BITMAPINFO* bi = static_cast<const BITMAPINFO*>(packed);
   DibInfo di;
-  if (!ParseDib(bi, DIB_RGB_COLORS, nullptr, di)) return false;
+  if (bytes < sizeof(BITMAPINFOHEADER)) return false;
+  // The header, colour table and bits must lie inside the block before any is read.
+  const BITMAPINFOHEADER& h = bi->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > bytes || h.biWidth <= 0 ||
+      h.biHeight <= 0 || h.biWidth > 32767 || h.biHeight > 32767 || h.biBitCount > 32)
+    return false;
+  uint64_t n = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : 1u << h.biBitCount) : 0;
+  if (n > 256) return false;
+  uint64_t need = uint64_t(h.biSize) + n * (usage == DIB_PAL_COLORS ? 2 : 4);
+  need += h.biCompression == BI_RGB ? uint64_t(DibStride(h.biWidth, h.biBitCount)) * h.biHeight
+                                    : uint64_t(h.biSizeImage);
+  if (need > bytes) return false;
+  if (!ParseDib(bi, usage, nullptr, di)) return false;
   if (di.compression != BI_RGB || di.bpp > 8) {
     if (usage == DIB_PAL_COLORS) return false;
   }
@@ -348,7 +369,7 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
   DC* dc = GetDC(hdc);
   Bitmap* b = Get<Bitmap>(hbm, KIND_BITMAP);
   DibInfo di;
-  if (!dc || !b || b->stock || !bits || !ParseDib(bi, usage, dc, di)) return 0;
+  if (!dc || !b || b->stock || !bits || !ParseDib(bi, usage, dc, di, &b->surface)) return 0;
   if (start >= uint32_t(di.height)) return 0;
   int32_t count = int32_t(std::min<uint32_t>(lines, uint32_t(di.height) - start));
   if (di.compression != BI_RGB) {
@@ -364,8 +385,20 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
     int32_t y = s.Height() - 1 - line;
     if (y < 0 || y >= s.Height()) continue;
     int32_t ty = count - 1 - r;
-    for (int32_t x = 0; x < std::min(s.Width(), tmp.Width()); ++x)
-      s.Put(x, y, RgbToPixel(s, tmp.Get(x, ty)));
+    uint32_t lastIn = 0xFFFFFFFF, lastOut = 0;
+    for (int32_t x = 0; x < std::min(s.Width(), tmp.Width()); ++x) {
+      uint32_t v = tmp.Get(x, ty);
+      if (tmp.Bpp() == 8 && s.Bpp() == 8) {
+        s.Put(x, y, v);
+        continue;
+      }
+      if (tmp.Bpp() == 8) v = tmp.IndexToRgb(v);
+      if (v != lastIn) {
+        lastIn = v;
+        lastOut = ImageRgbToPixel(*dc, s, v);
+      }
+      s.Put(x, y, lastOut);
+    }
   }
   return count;
 }

@@ -201,6 +201,13 @@ struct DC : GdiObject {
   uint32_t styleStep = 0;
 };
 
+// A new DC on a driver (the metafile and printer code make theirs so), with
+// the default state; surface is where drawing goes (null for none).
+HDC CreateDCWithDriver(std::unique_ptr<Driver> driver, Surface* surface, bool infoOnly);
+// Stock objects; the font code adds the stock fonts.
+HGDIOBJ StockObject(int index);
+void SetStockObject(int index, HGDIOBJ object);
+
 DC* GetDC(HDC h);
 const RegionData& EffectiveClip(DC& dc);
 void ClipChanged(DC& dc);
@@ -241,6 +248,9 @@ uint32_t RgbToPixel(const Surface& surf, uint32_t rgb);
 // The surface pixel value of a COLORREF as the DC draws it (palette indices and
 // palette-relative colours through the selected palette).
 uint32_t ColorToPixel(const DC& dc, const Surface& surf, COLORREF color);
+// The pixel value of an image colour (a DIB's): on a palette device the
+// colours of the DC's realised palette are candidates besides the static ones.
+uint32_t ImageRgbToPixel(const DC& dc, const Surface& surf, uint32_t rgb);
 // The RGB of a COLORREF without the device (palette entries resolved).
 uint32_t ColorToRgb(const DC& dc, COLORREF color);
 uint32_t PixelMask(int bpp);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gdi/internal.h"
+#include "win/kernel.h"
 
 namespace platform::gdi {
 
@@ -147,7 +148,7 @@ void CopyPattern(Brush& b, const Surface& src) {
       b.pattern->Put(x, y, src.Get(x % src.Width(), y % src.Height()));
 }
 
-bool DibPatternFromPacked(Brush& b, const void* packed, UINT usage);
+bool DibPatternFromPacked(Brush& b, const void* packed, uint32_t bytes, UINT usage);
 
 }  // namespace platform::gdi
 
@@ -184,13 +185,18 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   return AddObject(std::move(b));
 }
 
-HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
-  if (!packedDib || usage > DIB_PAL_COLORS) return 0;
+HBRUSH CreateDIBPatternBrush(HGLOBAL packed, UINT usage) {
+  if (!packed || usage > DIB_PAL_COLORS) return 0;
+  DWORD bytes = GlobalSize(packed);
+  const void* p = GlobalLock(packed);
+  if (!p) return 0;
   auto b = std::make_unique<Brush>();
   b->log.lbStyle = BS_DIBPATTERN;
   b->log.lbColor = usage;
-  if (!DibPatternFromPacked(*b, packedDib, usage)) return 0;
-  return AddObject(std::move(b));
+  b->log.lbHatch = int16_t(packed);
+  bool ok = DibPatternFromPacked(*b, p, bytes, usage);
+  GlobalUnlock(packed);
+  return ok ? AddObject(std::move(b)) : 0;
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
@@ -204,8 +210,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
       return CreateHatchBrush(lb->lbHatch, lb->lbColor);
     case BS_PATTERN:
       return CreatePatternBrush(HBITMAP(lb->lbHatch));
+    case BS_DIBPATTERN:
+      return CreateDIBPatternBrush(HGLOBAL(lb->lbHatch), UINT(lb->lbColor & 0xFFFF));
     default:
-      // A DIB pattern needs its packed DIB, given through CreateDIBPatternBrushPt.
       return 0;
   }
 }

@@ -104,6 +104,29 @@ uint32_t ColorToPixel(const DC& dc, const Surface& s, COLORREF c) {
   return RgbToPixel(s, RefToRgb(c & 0x00FFFFFF));
 }
 
+uint32_t ImageRgbToPixel(const DC& dc, const Surface& s, uint32_t rgb) {
+  Palette* p = DCPalette(dc);
+  if (s.Bpp() != 8 || !s.PaletteManaged() || !p || p->stock || !p->realized)
+    return RgbToPixel(s, rgb);
+  rgb &= 0x00FFFFFF;
+  uint32_t best = RgbToPixel(s, rgb);
+  auto dist = [](uint32_t a, uint32_t b) {
+    int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
+    int dg = int((a >> 8) & 0xFF) - int((b >> 8) & 0xFF);
+    int db = int(a & 0xFF) - int(b & 0xFF);
+    return dr * dr + dg * dg + db * db;
+  };
+  int bestD = dist(SystemPalette()[best], rgb);
+  for (size_t i = 0; i < p->entries.size() && i < p->map.size() && bestD > 0; ++i) {
+    int d = dist(EntryRgb(p->entries[i]), rgb);
+    if (d < bestD) {
+      bestD = d;
+      best = p->map[i];
+    }
+  }
+  return best;
+}
+
 uint8_t Rop2ToRop3(int rop2) {
   int idx = (rop2 - 1) & 15;
   uint8_t r = 0;

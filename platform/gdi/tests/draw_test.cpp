@@ -269,6 +269,41 @@ TEST(Palettes, PaletteIndexOnAnEightBitDisplay) {
   EXPECT_EQ(sys[53].peRed, 43);
   EXPECT_EQ(sys[255].peRed, 255);
   EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(43, 212, 45)), 43u);
+  // An 8 x 8 DIB of palette indices turned into a pattern brush keeps the
+  // realised entries (the dither brushes are made so).
+  std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + 256 * 2 + 64);
+  auto* bi = reinterpret_cast<BITMAPINFO*>(dib.data());
+  bi->bmiHeader = BITMAPINFOHEADER{40, 8, 8, 1, 8, BI_RGB, 64, 0, 0, 0, 0};
+  for (uint16_t i = 0; i < 256; ++i) std::memcpy(dib.data() + 40 + i * 2, &i, 2);
+  uint8_t* px = dib.data() + 40 + 512;
+  for (int i = 0; i < 64; ++i) px[i] = uint8_t(i % 2 ? 43 : 100);
+  HBITMAP pbm = CreateDIBitmap(dc, &bi->bmiHeader, CBM_INIT, px, bi, DIB_PAL_COLORS);
+  ASSERT_NE(pbm, 0);
+  HBRUSH pb = CreatePatternBrush(pbm);
+  RECT r{0, 0, 8, 8};
+  FillRect(dc, &r, pb);
+  EXPECT_EQ(GetPixel(dc, 1, 0), want);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(100, 155, (100 * 7 + 1) & 0xFF));
+  DeleteObject(pb);
+  DeleteObject(pbm);
+  // The same through a DIB pattern brush in global memory.
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, DWORD(dib.size()));
+  std::memcpy(GlobalLock(mem), dib.data(), dib.size());
+  GlobalUnlock(mem);
+  LOGBRUSH lb{BS_DIBPATTERN, DIB_PAL_COLORS, int16_t(mem)};
+  HBRUSH db = CreateBrushIndirect(&lb);
+  ASSERT_NE(db, 0);
+  FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  FillRect(dc, &r, db);
+  EXPECT_EQ(GetPixel(dc, 1, 0), want);
+  DeleteObject(db);
+  // A block too small for what its header states is refused.
+  HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE, 60);
+  std::memcpy(GlobalLock(small), dib.data(), 60);
+  GlobalUnlock(small);
+  EXPECT_EQ(CreateDIBPatternBrush(small, DIB_PAL_COLORS), 0);
+  GlobalFree(small);
+  GlobalFree(mem);
   SelectPalette(dc, old, FALSE);
   EXPECT_TRUE(DeleteObject(pal));
   DeleteDC(dc);

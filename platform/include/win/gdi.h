@@ -369,8 +369,8 @@ WINAPI_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
 WINAPI_EXPORT HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 WINAPI_EXPORT HBRUSH CreatePatternBrush(HBITMAP bitmap);
 WINAPI_EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
-// The packed DIB (header, colour table, bits) is copied; bytes bounds what is read.
-WINAPI_EXPORT HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
+// The packed DIB in the block (header, colour table, bits) is copied.
+WINAPI_EXPORT HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage);
 
 // Attributes.
 WINAPI_EXPORT COLORREF SetBkColor(HDC dc, COLORREF color);
