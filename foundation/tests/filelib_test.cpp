@@ -244,20 +244,40 @@ TEST_F(FileLib, BadNamesAndDrivesGiveTheirErrors) {
   EXPECT_EQ(FileExists("C:\\TEMP\\B.TXT"), 1);
 }
 
+// What a folder that may not be read gives: a bit for each check that failed.
+int UnreadableDirectoryFailures() {
+  int failures = 0;
+  FindFileInfo info;
+  if (FindFirstFileInfo("C:\\LOCKED\\*.*", &info) != FIND_HANDLE_NONE || GetLastFileError() == 0)
+    failures |= 1;
+  if (FileExists("C:\\LOCKED\\A.TXT") != -1) failures |= 2;
+  if (CopyFileByName("C:\\LOCKED\\A.TXT", "C:\\TEMP\\A.TXT", 0) || GetLastFileError() == 0)
+    failures |= 4;
+  if (MakeDirectory("C:\\LOCKED\\SUB") || GetLastFileError() == 0) failures |= 8;
+  return failures;
+}
+
 TEST_F(FileLib, UnreadableDirectoriesFailCleanly) {
   Write("LOCKED/A.TXT", "a");
-  ::chmod(testkit::DriveC("LOCKED").c_str(), 0);
-  if (::access(testkit::DriveC("LOCKED/A.TXT").c_str(), R_OK) == 0) {
+  if (::geteuid() != 0) {
+    ::chmod(testkit::DriveC("LOCKED").c_str(), 0);
+    EXPECT_EQ(UnreadableDirectoryFailures(), 0);
     ::chmod(testkit::DriveC("LOCKED").c_str(), 0755);
-    GTEST_SKIP() << "permissions do not apply to this user";
+    return;
   }
-  FindFileInfo info;
-  EXPECT_EQ(FindFirstFileInfo("C:\\LOCKED\\*.*", &info), FIND_HANDLE_NONE);
-  EXPECT_NE(GetLastFileError(), 0);
-  EXPECT_EQ(FileExists("C:\\LOCKED\\A.TXT"), -1);
-  EXPECT_FALSE(CopyFileByName("C:\\LOCKED\\A.TXT", "C:\\TEMP\\A.TXT", 0));
-  EXPECT_NE(GetLastFileError(), 0);
-  ::chmod(testkit::DriveC("LOCKED").c_str(), 0755);
+  // Permissions bind only users other than root: the checks run in a child
+  // process that gives up root first.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        for (const auto& e : fs::recursive_directory_iterator(testkit::Home()))
+          ::chmod(e.path().c_str(), e.is_directory() ? 0777 : 0666);
+        ::chmod(testkit::Home().c_str(), 0777);
+        ::chmod(testkit::DriveC("LOCKED").c_str(), 0);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit(UnreadableDirectoryFailures());
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FileLib, AWriteProtectedDriveRefusesChangesAndKeepsItsFiles) {
