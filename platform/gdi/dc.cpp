@@ -803,10 +803,10 @@ HPALETTE SelectPalette(HDC h, HPALETTE pal, BOOL background) {
   DC_OR(0);
   Palette* p = Get<Palette>(pal, KIND_PALETTE);
   if (!p) return 0;
-  (void)background;
   if (dc->meta) return dc->meta->SelectObject(pal) ? dc->s.palette : 0;
   HPALETTE old = dc->s.palette;
   dc->s.palette = pal;
+  dc->s.paletteBackground = background != 0;
   return old;
 }
 
@@ -819,7 +819,7 @@ UINT RealizePalette(HDC h) {
   Palette* p = Get<Palette>(dc->s.palette, KIND_PALETTE);
   if (!p || !dc->surface || !dc->surface->PaletteManaged()) return 0;
   if (p->stock) return 0;
-  return UINT(RealizeOnSystem(*p, false));
+  return UINT(RealizeOnSystem(*p, dc->s.paletteBackground));
 }
 
 UINT GetSystemPaletteEntries(HDC h, UINT start, UINT count, PALETTEENTRY* out) {

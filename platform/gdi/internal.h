@@ -143,7 +143,11 @@ struct Driver {
 
 // A metafile DC records instead of drawing: every drawing and attribute call
 // hands its standard record (function number and parameter words in the order
-// they are stored) to the sink, and selections hand over the object.
+// they are stored) to the sink, and selections hand over the object. Records
+// that name objects (FillRgn, FrameRgn, InvertRgn, PaintRgn, SelectClipRgn, and
+// StretchBlt with the source DC as its last word) carry the handles in those
+// words: the sink turns them into object indices and records a DC's bits.
+// DeleteObject tells every sink, so that it can drop the object from its table.
 struct MetaSink {
   virtual ~MetaSink() = default;
   virtual bool Record(uint16_t function, const std::vector<uint16_t>& words) = 0;
@@ -166,6 +170,7 @@ struct DCState {
   HFONT font = 0;
   HBITMAP bitmap = 0;
   HPALETTE palette = 0;
+  bool paletteBackground = false;
   COLORREF bkColor = RGB(255, 255, 255);
   COLORREF textColor = RGB(0, 0, 0);
   int16_t bkMode = OPAQUE;

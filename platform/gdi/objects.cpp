@@ -264,6 +264,9 @@ BOOL DeleteObject(HGDIOBJ h) {
   // An object still selected into a DC stays alive: deleting it would leave
   // the DC drawing with a dangling object.
   if (SelectedAnywhere(h)) return FALSE;
+  Objects().ForEach([&](uint16_t, GdiObject* d) {
+    if (d->kind == KIND_DC && static_cast<DC*>(d)->meta) static_cast<DC*>(d)->meta->DeleteObject(h);
+  });
   if (o->kind == KIND_BITMAP && static_cast<Bitmap*>(o)->selectedIn > 0) return FALSE;
   Objects().Remove(h);
   return TRUE;

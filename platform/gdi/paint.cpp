@@ -151,6 +151,26 @@ const uint8_t kHatch[6][8] = {
 
 }  // namespace
 
+namespace {
+
+// A solid brush on a mono surface is a pattern of black and white pixels as
+// light as the colour, by an 8 x 8 ordered dither.
+void DitherMono(const DC& dc, COLORREF color, Paint& p) {
+  static const uint8_t kBayer[64] = {
+      0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26, 12, 44, 4,  36, 14, 46,
+      6,  38, 60, 28, 52, 20, 62, 30, 54, 22, 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27,
+      49, 17, 57, 25, 15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
+  uint32_t rgb = ColorToRgb(dc, color);
+  int r = int(rgb >> 16) & 0xFF, g = int(rgb >> 8) & 0xFF, b = int(rgb) & 0xFF;
+  int level = (r * 30 + g * 59 + b * 11 + 50) / 100;  // 0..255
+  int on = (level * 64 + 127) / 255;                  // white pixels of 64
+  if (on == 0 || on == 64) return;
+  p.pattern = true;
+  for (int i = 0; i < 64; ++i) p.pat[i] = kBayer[i] < on ? 1 : 0;
+}
+
+}  // namespace
+
 Paint SolidPaint(const DC& dc, COLORREF color, int rop2) {
   Paint p;
   p.rop3 = Rop2ToRop3(rop2);
@@ -172,6 +192,7 @@ Paint BrushPaint(const DC& dc, HBRUSH hb, int rop2) {
   switch (b->log.lbStyle) {
     case BS_SOLID:
       p.color = ColorToPixel(dc, s, b->log.lbColor);
+      if (s.Bpp() == 1) DitherMono(dc, b->log.lbColor, p);
       return p;
     case BS_HATCHED: {
       p.pattern = true;

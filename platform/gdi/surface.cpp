@@ -4,7 +4,6 @@
 #include <png.h>
 
 #include <cstring>
-#include <memory>
 
 #include "platform/gdi/internal.h"
 
@@ -151,24 +150,21 @@ bool ReadPng(const std::string& path, RgbImage& img) {
 
 namespace {
 
-std::unique_ptr<Surface>& Desktop() {
-  static std::unique_ptr<Surface> s;
-  return s;
-}
-
+// The desktop object lives for the whole process, so that DCs on it stay valid
+// when a test asks for another size or depth; only its pixels are remade.
+Surface g_desktop;
+bool g_desktopValid = false;
 uint32_t g_paletteSerial = 1;
 
 }  // namespace
 
 Surface& DesktopSurface() {
-  std::unique_ptr<Surface>& d = Desktop();
-  if (!d) {
+  if (!g_desktopValid) {
     static bool hooked = false;
     if (!hooked) {
       hooked = true;
       RegisterResetHook(&ResetDesktop);
     }
-    d = std::make_unique<Surface>();
     int w = ConfigInt("display", "Width", 1024);
     int h = ConfigInt("display", "Height", 768);
     int bpp = ConfigInt("display", "BitsPerPixel", 32);
@@ -176,17 +172,19 @@ Surface& DesktopSurface() {
     if (w < 64 || w > 8192) w = 1024;
     if (h < 64 || h > 8192) h = 768;
     gdi::ResetSystemPalette();
-    d->Allocate(w, h, bpp);
-    d->SetPaletteManaged(bpp == 8);
+    g_desktop.Allocate(w, h, bpp);
+    g_desktop.SetPaletteManaged(bpp == 8);
+    g_desktopValid = true;
     // The desktop starts white, as a cleared screen would be.
+    uint32_t white = gdi::RgbToPixel(g_desktop, 0xFFFFFF);
     for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) d->Put(x, y, gdi::RgbToPixel(*d, 0xFFFFFF));
+      for (int32_t x = 0; x < w; ++x) g_desktop.Put(x, y, white);
   }
-  return *d;
+  return g_desktop;
 }
 
 void ResetDesktop() {
-  Desktop().reset();
+  g_desktopValid = false;
   gdi::ResetSystemPalette();
 }
 
