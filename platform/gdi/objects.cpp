@@ -17,6 +17,9 @@ void MakeStock();
 
 }  // namespace
 
+// The font code makes the six stock fonts (fonts.cpp).
+void MakeStockFonts();
+
 HandleTable<GdiObject>& Objects() {
   // Even values from 0x0010, as the original's local-heap handles are.
   static HandleTable<GdiObject> table(0x0010, 0xFFFE, 2);
@@ -97,6 +100,7 @@ void MakeStock() {
   }
   pal->realized = true;
   g_stock[DEFAULT_PALETTE] = AddObject(std::move(pal));
+  MakeStockFonts();
   for (HGDIOBJ h : g_stock)
     if (GdiObject* o = Objects().Get(h)) o->stock = true;
 }

@@ -237,3 +237,42 @@ typedef int (*FONTENUMPROC)(const ENUMLOGFONT* logFont, const NEWTEXTMETRIC* met
                             int fontType, LPARAM data);
 typedef int (*OLDFONTENUMPROC)(const LOGFONT* logFont, const TEXTMETRIC* metrics, int fontType,
                                LPARAM data);
+
+WINAPI_BEGIN
+
+// Logical fonts. A face that is not installed is drawn in a substitute; a
+// positive height is the cell height, a negative one the character height.
+WINAPI_EXPORT HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
+                               BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
+                               BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                               BYTE pitchAndFamily, LPCSTR face);
+WINAPI_EXPORT HFONT CreateFontIndirect(const LOGFONT* logFont);
+// Without a family: one face of each family; with one: every face of it.
+WINAPI_EXPORT int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
+WINAPI_EXPORT int EnumFonts(HDC dc, LPCSTR face, OLDFONTENUMPROC proc, LPARAM data);
+
+// Metrics of the DC's font, in logical units.
+WINAPI_EXPORT BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+WINAPI_EXPORT int GetTextFace(HDC dc, int count, LPSTR face);
+WINAPI_EXPORT DWORD GetTextExtent(HDC dc, LPCSTR text, int count);
+WINAPI_EXPORT BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, LPSIZE size);
+// Win16 widths are 16-bit integers.
+WINAPI_EXPORT BOOL GetCharWidth(HDC dc, UINT first, UINT last, int16_t* widths);
+// In device units of the DC's font; the escapement does not turn outlines.
+WINAPI_EXPORT DWORD GetGlyphOutline(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics,
+                                    DWORD bytes, void* buffer, const MAT2* matrix);
+
+// Text state and output.
+WINAPI_EXPORT UINT SetTextAlign(HDC dc, UINT align);
+WINAPI_EXPORT UINT GetTextAlign(HDC dc);
+WINAPI_EXPORT int SetTextCharacterExtra(HDC dc, int extra);
+WINAPI_EXPORT int GetTextCharacterExtra(HDC dc);
+WINAPI_EXPORT int SetTextJustification(HDC dc, int breakExtra, int breakCount);
+WINAPI_EXPORT BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
+// The advances are 16-bit logical widths, one per character.
+WINAPI_EXPORT BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
+                              UINT count, const int16_t* advances);
+// Formatted text for the user interface; returns the height of the text.
+WINAPI_EXPORT int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+
+WINAPI_END

@@ -6,3 +6,4 @@
 #include "win/dos.h"
 #include "win/mmsystem.h"
 #include "win/gdi.h"
+#include "win/font.h"

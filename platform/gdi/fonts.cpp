@@ -1,0 +1,263 @@
+// Font objects and the font calls: creation, the stock fonts, enumeration,
+// metrics, the face name and glyph outlines.
+#include "platform/gdi/fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+namespace platform::gdi {
+
+void SetStockObject(int index, HGDIOBJ h);
+
+namespace {
+
+LOGFONT MakeLog(int16_t height, int16_t weight, uint8_t charSet, uint8_t pitchAndFamily,
+                const char* face) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfCharSet = charSet;
+  lf.lfPitchAndFamily = pitchAndFamily;
+  strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return lf;
+}
+
+HFONT NewFont(const LOGFONT& lf, bool systemCharSet = false) {
+  auto f = std::make_unique<FontObject>();
+  f->log = lf;
+  f->log.lfFaceName[LF_FACESIZE - 1] = 0;
+  f->systemCharSet = systemCharSet;
+  return AddObject(std::move(f));
+}
+
+int32_t Scale(int32_t v, int32_t num, int32_t den) {
+  if (den == 0) return v;
+  double r = std::fabs(double(v) * num / den);
+  return int32_t(std::min(std::floor(r + 0.5), 32767.0));
+}
+
+}  // namespace
+
+int FontObject::GetRecord(int bytes, void* buffer) const {
+  LOGFONT lf = Log();
+  int n = std::min<int>(bytes, sizeof(LOGFONT));
+  if (n > 0) memcpy(buffer, &lf, size_t(n));
+  return n;
+}
+
+LOGFONT FontObject::Log() const {
+  LOGFONT lf = log;
+  if (systemCharSet) lf.lfCharSet = AnsiCodePage() == 932 ? SHIFTJIS_CHARSET : ANSI_CHARSET;
+  return lf;
+}
+
+// The six stock fonts, made with the other stock objects.
+void MakeStockFonts() {
+  const uint8_t var = VARIABLE_PITCH | FF_SWISS, fixed = FIXED_PITCH | FF_MODERN;
+  SetStockObject(SYSTEM_FONT, NewFont(MakeLog(16, FW_BOLD, ANSI_CHARSET, var, "System"), true));
+  SetStockObject(DEVICE_DEFAULT_FONT,
+                 NewFont(MakeLog(16, FW_BOLD, ANSI_CHARSET, var, "System"), true));
+  SetStockObject(SYSTEM_FIXED_FONT,
+                 NewFont(MakeLog(16, FW_NORMAL, ANSI_CHARSET, fixed, "Fixedsys"), true));
+  SetStockObject(ANSI_VAR_FONT,
+                 NewFont(MakeLog(12, FW_NORMAL, ANSI_CHARSET, var, "MS Sans Serif")));
+  SetStockObject(ANSI_FIXED_FONT, NewFont(MakeLog(12, FW_NORMAL, ANSI_CHARSET, fixed, "Courier")));
+  SetStockObject(OEM_FIXED_FONT, NewFont(MakeLog(12, FW_NORMAL, OEM_CHARSET, fixed, "Terminal")));
+}
+
+int32_t DevToLogX(const DC& dc, int32_t v) {
+  return dc.s.mapMode == MM_TEXT ? std::abs(v) : Scale(v, dc.s.windowExt.cx, dc.s.viewportExt.cx);
+}
+int32_t DevToLogY(const DC& dc, int32_t v) {
+  return dc.s.mapMode == MM_TEXT ? std::abs(v) : Scale(v, dc.s.windowExt.cy, dc.s.viewportExt.cy);
+}
+int32_t LogToDevX(const DC& dc, int32_t v) {
+  return dc.s.mapMode == MM_TEXT ? std::abs(v) : Scale(v, dc.s.viewportExt.cx, dc.s.windowExt.cx);
+}
+int32_t LogToDevY(const DC& dc, int32_t v) {
+  return dc.s.mapMode == MM_TEXT ? std::abs(v) : Scale(v, dc.s.viewportExt.cy, dc.s.windowExt.cy);
+}
+
+std::shared_ptr<fonts::Font> RealizedFont(const DC& dc) {
+  const FontObject* f = Get<FontObject>(dc.s.font, KIND_FONT);
+  LOGFONT lf = f ? f->Log() : MakeLog(16, FW_BOLD, ANSI_CHARSET, 0, "System");
+  if (dc.s.mapMode != MM_TEXT) {
+    int32_t h = LogToDevY(dc, lf.lfHeight), w = LogToDevX(dc, lf.lfWidth);
+    if (lf.lfHeight != 0 && h == 0) h = 1;
+    lf.lfHeight = int16_t(lf.lfHeight < 0 ? -h : h);
+    lf.lfWidth = int16_t(w);
+  }
+  int dpi = dc.driver ? dc.driver->DeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dpi <= 0) dpi = 96;
+  return fonts::Font::Realize(lf, dpi);
+}
+
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+using platform::fonts::Font;
+
+namespace {
+
+// The enumeration record of a face: its LOGFONT at the face's usual size and
+// its metrics there.
+struct Enumerated {
+  ENUMLOGFONT elf{};
+  NEWTEXTMETRIC tm{};
+  int type = 0;
+};
+
+bool Describe(const platform::fonts::FaceEntry& face, int dpi, Enumerated& out) {
+  LOGFONT lf{};
+  lf.lfHeight = int16_t(-(12 * dpi + 36) / 72);
+  lf.lfWeight = int16_t(face.weight);
+  lf.lfItalic = face.italic ? 1 : 0;
+  strncpy(lf.lfFaceName, face.family.c_str(), LF_FACESIZE - 1);
+  auto font = Font::Realize(lf, dpi);
+  if (!font) return false;
+  out.tm = font->Metrics();
+  out.elf = ENUMLOGFONT{};
+  LOGFONT& e = out.elf.elfLogFont;
+  e.lfHeight = out.tm.tmHeight;
+  e.lfWidth = out.tm.tmAveCharWidth;
+  e.lfWeight = out.tm.tmWeight;
+  e.lfItalic = out.tm.tmItalic;
+  e.lfCharSet = out.tm.tmCharSet;
+  e.lfOutPrecision = OUT_STROKE_PRECIS;
+  e.lfClipPrecision = CLIP_STROKE_PRECIS;
+  e.lfQuality = DRAFT_QUALITY;
+  e.lfPitchAndFamily =
+      uint8_t((out.tm.tmPitchAndFamily & 0xF0) |
+              ((out.tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH));
+  strncpy(e.lfFaceName, face.family.c_str(), LF_FACESIZE - 1);
+  strncpy(out.elf.elfFullName, face.fullName.c_str(), LF_FULLFACESIZE - 1);
+  strncpy(out.elf.elfStyle, face.style.c_str(), LF_FACESIZE - 1);
+  out.type = (out.tm.tmPitchAndFamily & TMPF_TRUETYPE) ? TRUETYPE_FONTTYPE : 0;
+  return true;
+}
+
+// Calls back for every face the enumeration reports, until a callback answers 0.
+template <class F>
+int Enumerate(HDC hdc, LPCSTR family, F&& callback) {
+  DC* dc = GetDC(hdc);
+  if (!dc) return 0;
+  int dpi = dc->driver ? dc->driver->DeviceCaps(*dc, LOGPIXELSY) : 96;
+  if (dpi <= 0) dpi = 96;
+  int result = 1;
+  if (!family || !*family) {
+    for (const std::string& name : platform::fonts::Families()) {
+      if (name.empty() || name[0] == '@') continue;
+      auto faces = platform::fonts::FacesOf(name);
+      // The family's regular face stands for it, else its first face.
+      const platform::fonts::FaceEntry* pick = faces.empty() ? nullptr : faces.front();
+      int best = INT32_MAX;
+      for (auto* f : faces) {
+        int score = std::abs(f->weight - FW_NORMAL) + (f->italic ? 1000 : 0) +
+                    std::abs(f->width - 100) * 10 + int(f->format);
+        if (score < best) best = score, pick = f;
+      }
+      Enumerated e;
+      if (!pick || !Describe(*pick, dpi, e)) continue;
+      result = callback(e);
+      if (result == 0) return 0;
+    }
+    return result;
+  }
+  if (family[0] == '@') return result;
+  std::set<std::string> styles;
+  for (auto* f : platform::fonts::FacesOf(family)) {
+    if (!styles.insert(f->style).second) continue;
+    Enumerated e;
+    if (!Describe(*f, dpi, e)) continue;
+    result = callback(e);
+    if (result == 0) return 0;
+  }
+  return result;
+}
+
+}  // namespace
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
+                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face) {
+  LOGFONT lf{};
+  lf.lfHeight = int16_t(height);
+  lf.lfWidth = int16_t(width);
+  lf.lfEscapement = int16_t(escapement);
+  lf.lfOrientation = int16_t(orientation);
+  lf.lfWeight = int16_t(weight);
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  lf.lfStrikeOut = strikeOut;
+  lf.lfCharSet = charSet;
+  lf.lfOutPrecision = outPrecision;
+  lf.lfClipPrecision = clipPrecision;
+  lf.lfQuality = quality;
+  lf.lfPitchAndFamily = pitchAndFamily;
+  if (face) strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}
+
+HFONT CreateFontIndirect(const LOGFONT* logFont) {
+  if (!logFont) return 0;
+  return NewFont(*logFont);
+}
+
+int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+  if (!proc) return 0;
+  return Enumerate(dc, family, [&](const Enumerated& e) {
+    return int16_t(proc(&e.elf, &e.tm, e.type, data));
+  });
+}
+
+int EnumFonts(HDC dc, LPCSTR face, OLDFONTENUMPROC proc, LPARAM data) {
+  if (!proc) return 0;
+  return Enumerate(dc, face, [&](const Enumerated& e) {
+    TEXTMETRIC tm;
+    memcpy(&tm, &e.tm, sizeof tm);
+    return int16_t(proc(&e.elf.elfLogFont, &tm, e.type, data));
+  });
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
+  DC* dc = GetDC(hdc);
+  if (!dc || !metrics) return FALSE;
+  auto font = RealizedFont(*dc);
+  if (!font) return FALSE;
+  const NEWTEXTMETRIC& n = font->Metrics();
+  TEXTMETRIC tm;
+  memcpy(&tm, &n, sizeof tm);
+  if (dc->s.mapMode != MM_TEXT) {
+    tm.tmHeight = int16_t(DevToLogY(*dc, n.tmHeight));
+    tm.tmAscent = int16_t(DevToLogY(*dc, n.tmAscent));
+    tm.tmDescent = int16_t(tm.tmHeight - tm.tmAscent);
+    tm.tmInternalLeading = int16_t(DevToLogY(*dc, n.tmInternalLeading));
+    tm.tmExternalLeading = int16_t(DevToLogY(*dc, n.tmExternalLeading));
+    tm.tmAveCharWidth = int16_t(DevToLogX(*dc, n.tmAveCharWidth));
+    tm.tmMaxCharWidth = int16_t(DevToLogX(*dc, n.tmMaxCharWidth));
+  }
+  memcpy(metrics, &tm, sizeof tm);
+  return TRUE;
+}
+
+int GetTextFace(HDC hdc, int count, LPSTR face) {
+  DC* dc = GetDC(hdc);
+  if (!dc || !face || count <= 0) return 0;
+  auto font = RealizedFont(*dc);
+  if (!font) return 0;
+  size_t n = std::min<size_t>(font->FaceName().size(), size_t(count - 1));
+  memcpy(face, font->FaceName().data(), n);
+  face[n] = 0;
+  return int(n);
+}
+
+DWORD GetGlyphOutline(HDC hdc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD bytes,
+                      void* buffer, const MAT2* matrix) {
+  DC* dc = GetDC(hdc);
+  if (!dc) return GDI_ERROR;
+  auto font = RealizedFont(*dc);
+  if (!font) return GDI_ERROR;
+  return font->GlyphOutline(uint16_t(character), uint16_t(format), metrics, bytes, buffer, matrix);
+}
