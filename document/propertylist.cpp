@@ -22,6 +22,8 @@ int16_t PropertyList::SetProperty(uint16_t id, int16_t value) {
 }
 
 int16_t PropertyList::StorePropertyNumber(uint32_t key, int16_t value) {
+  // The flag properties live in the flag word, never in the map.
+  if (key == PROP_LOCKED || key == PROP_SHOWN) return SetProperty(uint16_t(key), value);
   Value& v = EnsureMap()[key];
   v.isText = false;
   v.text.clear();
@@ -31,6 +33,7 @@ int16_t PropertyList::StorePropertyNumber(uint32_t key, int16_t value) {
 }
 
 int16_t PropertyList::SetPropertyText(const char* text, uint32_t key) {
+  if (key == PROP_LOCKED || key == PROP_SHOWN) return 0;
   if (!text) {
     RemoveKey(key);
     return 1;

@@ -53,6 +53,7 @@ class PropertyList {
   // Stores a number under the key, freeing a text stored there before.
   int16_t StorePropertyNumber(uint32_t key, int16_t value);
   // Stores a copy of the text; a null text removes the key (and the map once empty).
+  // The flag properties 1 and 2 take no text (0).
   int16_t SetPropertyText(const char* text, uint32_t key);
   int16_t SetPropertyTextById(const char* text, uint16_t id) { return SetPropertyText(text, id); }
 

@@ -20,6 +20,10 @@ TEST(PropertyList, FlagPropertiesLiveOutsideTheMap) {
   p.SetProperty(PROP_SHOWN, 0);
   EXPECT_FALSE(p.IsShown());
   EXPECT_EQ(p.Entries(), nullptr);
+  EXPECT_EQ(p.SetPropertyText("x", PROP_SHOWN), 0);
+  p.StorePropertyNumber(PROP_SHOWN, 1);
+  EXPECT_TRUE(p.IsShown());
+  EXPECT_EQ(p.Entries(), nullptr);
 }
 
 TEST(PropertyList, NumbersAndTexts) {
