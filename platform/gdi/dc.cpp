@@ -708,7 +708,8 @@ int ClipType(DC& dc) { return EffectiveClip(dc).Type(); }
 
 RegionData WholeDevice(const DC& dc) {
   RegionData rd;
-  rd.SetRect(0, 0, DeviceWidth(dc), DeviceHeight(dc));
+  // The whole surface, seen from the DC's origin.
+  rd.SetRect(-dc.orgX, -dc.orgY, DeviceWidth(dc) - dc.orgX, DeviceHeight(dc) - dc.orgY);
   return rd;
 }
 

@@ -223,6 +223,27 @@ double Norm(double a) {
   return a;
 }
 
+// Cuts spans (device coordinates relative to the DC origin) to the clip box, so
+// that work per pixel never grows with the part of a shape that is not seen.
+void ClipSpans(DC& dc, std::vector<Span>& spans) {
+  const RegionData& clip = EffectiveClip(dc);
+  if (clip.Empty()) {
+    spans.clear();
+    return;
+  }
+  RECT box = clip.Box();
+  int32_t l = box.left - dc.orgX, t = box.top - dc.orgY, r = box.right - dc.orgX,
+          b = box.bottom - dc.orgY;
+  std::vector<Span> out;
+  out.reserve(spans.size());
+  for (const Span& s : spans) {
+    if (s.y < t || s.y >= b) continue;
+    int32_t x0 = std::max(s.x0, l), x1 = std::min(s.x1, r);
+    if (x0 < x1) out.push_back(Span{s.y, x0, x1});
+  }
+  spans.swap(out);
+}
+
 // Keeps the parts of spans whose pixel centres pass a test.
 template <class F>
 void FilterSpans(std::vector<Span>& spans, F&& keep) {
@@ -278,6 +299,7 @@ BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys
   double ax, ay;
   radii(inner, ax, ay);
   if (kind != SHAPE_ARC) RoundBoxSpans(inner.l, inner.t, inner.r, inner.b, ax, ay, fill);
+  ClipSpans(*dc, fill);
   // Angles of the end points, on the box's centre.
   double ccx = (box.l + box.r) / 2.0, ccy = (box.t + box.b) / 2.0;
   double a0 = 0, sweep = 2 * kPi;
@@ -324,6 +346,8 @@ BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys
     radii(outer, ox, oy);
     RoundBoxSpans(outer.l, outer.t, outer.r, outer.b, ox, oy, ringOuter);
     RoundBoxSpans(inner.l, inner.t, inner.r, inner.b, ax, ay, ringInner);
+    ClipSpans(*dc, ringOuter);
+    ClipSpans(*dc, ringInner);
     if (kind != SHAPE_ELLIPSE) FilterSpans(ringOuter, inSweep);
     ring = Combine(RegionFromSpans(std::move(ringOuter)), RegionFromSpans(std::move(ringInner)),
                    RGN_DIFF);
@@ -486,6 +510,7 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) {
   }
   std::vector<Span> spans;
   PolygonSpans(polys, dc->s.polyFillMode == WINDING, spans);
+  ClipSpans(*dc, spans);
   Paint brush = BrushPaint(*dc, dc->s.brush, dc->s.rop2);
   if (!pen.null && IsInvolution(dc->s.rop2)) {
     // Pixels the border covers are left to the border, so that drawing twice

@@ -236,3 +236,42 @@ TEST(Mapping, AnisotropicIsotropicAndMetric) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeviceContexts, WindowOriginAndVisibleRegionClipTheDesktop) {
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  platform::Surface& desk = *platform::SurfaceOfDC(dc);
+  ASSERT_TRUE(platform::SetDCOrigin(dc, 100, 50));
+  HRGN vis = CreateRectRgn(100, 50, 140, 70);  // desktop coordinates
+  ASSERT_TRUE(platform::SetDCVisibleRegion(dc, vis));
+  DeleteObject(vis);
+  EXPECT_EQ(GetDCOrg(dc), DWORD(MAKELONG(100, 50)));
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(box.right, 40);
+  EXPECT_EQ(box.bottom, 20);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(dc, -5, 10, 50, 30);
+  EXPECT_EQ(desk.Rgb(100, 60), 0u);
+  EXPECT_EQ(desk.Rgb(139, 69), 0u);
+  EXPECT_EQ(desk.Rgb(99, 60), 0xFFFFFFu) << "left of the visible region";
+  EXPECT_EQ(desk.Rgb(120, 70), 0xFFFFFFu) << "below it";
+  // The application's clip narrows the visible region further.
+  IntersectClipRect(dc, 0, 0, 10, 5);
+  EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.right, 10);
+  EXPECT_EQ(box.bottom, 5);
+  PatBlt(dc, 0, 0, 40, 20, WHITENESS);
+  EXPECT_EQ(desk.Rgb(100, 50), 0xFFFFFFu);
+  EXPECT_EQ(desk.Rgb(100, 60), 0u);
+  // A BitBlt from the window DC reads at its origin too.
+  MemDC m(4, 4, 32);
+  BitBlt(m.dc, 0, 0, 4, 4, dc, 0, 10, SRCCOPY);
+  EXPECT_EQ(m.Rgb(0, 0), 0u);
+  DeleteDC(dc);
+}
+
+}  // namespace

@@ -509,6 +509,14 @@ TEST(BadInput, CoordinatesAreSixteenBitAndDrawingStaysInside) {
   PatBlt(m.dc, 10, 10, -30000, -30000, BLACKNESS);
   POINT far[3] = {{-32768, 0}, {32767, 16}, {0, 32767}};
   Polygon(m.dc, far, 3);
+  HPEN dashed = CreatePen(PS_DASH, 1, 0);
+  SelectObject(m.dc, dashed);
+  Pie(m.dc, -30000, -30000, 30000, 30000, 30000, 0, 0, -30000);
+  Chord(m.dc, -30000, -30000, 30000, 30000, 30000, 30000, -30000, -30000);
+  Arc(m.dc, -30000, -30000, 30000, 30000, 1, 1, 1, 1);
+  RoundRect(m.dc, -30000, -30000, 30000, 30000, 60000, -5);
+  SelectObject(m.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(dashed);
   HPEN wide = CreatePen(PS_SOLID, 30000, 0);
   SelectObject(m.dc, wide);
   MoveTo(m.dc, 8, 8);
