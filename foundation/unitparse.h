@@ -1,0 +1,80 @@
+// Reading measurement text typed into a field: a number, a number with a unit
+// abbreviation (which switches the field to that unit) or a compound value, and the
+// stepping of a field's value by its spin buttons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/units.h"
+#include "win/wintypes.h"
+
+// Character classes, and the token classes the parser sees (a word is 4 or 5 when
+// it names a unit's major or minor part, else it ends the text like class 0).
+inline constexpr int16_t MEASURE_END = 0;
+inline constexpr int16_t MEASURE_WHITE = 1;
+inline constexpr int16_t MEASURE_SEPARATOR = 2;
+inline constexpr int16_t MEASURE_NUMBER = 3;
+inline constexpr int16_t MEASURE_OTHER = 4;
+inline constexpr int16_t MEASURE_MAJOR = 4;
+inline constexpr int16_t MEASURE_MINOR = 5;
+
+// The parser's reusable state. The character sets and the list separator are read
+// on the first classification and kept for the tokenizer's life.
+struct MeasureTokenizer {
+  std::string text;
+  uint16_t position = 0;
+  std::string whiteSpace;
+  std::string numberSet;
+  char listSeparator = 0;  // 0: the locale has none
+  bool loaded = false;
+};
+
+// The one tokenizer every measurement field shares.
+extern MeasureTokenizer g_measureTokenizer;
+
+int16_t ClassifyMeasureChar(char c, MeasureTokenizer& tokenizer);
+// 4 for the working unit's abbreviation, 5 for its minor abbreviation, 4 or 5 for
+// another unit's (which becomes the working unit), else 0.
+int16_t ClassifyUnitWord(const std::string& word, UnitDef& working);
+// Reads one token and gives the state it leads to, -1 to stop.
+int16_t NextMeasureToken(int16_t state, std::string& token, double& number, UnitDef& working,
+                         MeasureTokenizer& tokenizer);
+// True when the text began with a number; only then are result and unit written.
+bool ParseMeasurementText(int32_t& result, const char* text, UnitDef& unit,
+                          MeasureTokenizer& tokenizer = g_measureTokenizer);
+int32_t MinorToInternal(double major, double minor, const UnitDef& unit);
+
+// The value side of a measurement edit field: the stored value and whether the
+// text changed since (1 unchanged, 2 changed and possibly empty). The control reads
+// its edit window's text.
+class MeasureFieldRecord {
+ public:
+  virtual ~MeasureFieldRecord() = default;
+  virtual std::string ReadEditText() const = 0;
+
+  HWND edit = 0;
+  int32_t* value = nullptr;
+  int16_t editState = 1;
+};
+
+// The value behind a field with spin buttons; StoreValue shows a new value.
+class MeasureSpinnerRecord {
+ public:
+  virtual ~MeasureSpinnerRecord() = default;
+  virtual void StoreValue(int32_t value) = 0;
+
+  static constexpr uint8_t kStepping = 0x20;
+  UnitDef unit;
+  uint8_t flags = 0;
+  int32_t minimum = 0;
+  int32_t maximum = 0;
+  MeasureFieldRecord* field = nullptr;
+};
+
+// The stored value, after parsing the text when it changed. Text that does not
+// parse leaves the value as it was.
+int32_t GetMeasurementFieldValue(UnitDef& unit, MeasureFieldRecord& field);
+int32_t GetSpinStep(const UnitDef& unit);
+int32_t GetDisplayTolerance(const UnitDef& unit);
+void StepMeasurementValue(bool up, MeasureSpinnerRecord& spinner);
