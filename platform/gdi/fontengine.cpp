@@ -422,6 +422,111 @@ uint32_t CharToUnicode(uint16_t code, uint8_t charSet) {
   }
 }
 
+const FaceEntry* FindFace(std::string_view family, FaceFormat format, int weight, bool italic) {
+  const FaceEntry* best = nullptr;
+  int bestScore = 0;
+  for (const FaceEntry* e : FacesOf(family)) {
+    if (e->format != format) continue;
+    int s = Score(*e, weight <= 0 ? FW_NORMAL : weight, italic);
+    if (!best || s < bestScore) best = e, bestScore = s;
+  }
+  return best;
+}
+
+namespace {
+
+struct DecomposeState {
+  OutlineSink* sink;
+  bool open = false;
+  bool stopped = false;
+  FT_Vector last{0, 0};
+};
+
+int OnMove(const FT_Vector* to, void* user) {
+  auto* st = static_cast<DecomposeState*>(user);
+  if (st->open && !st->sink->ClosePath()) return st->stopped = true, 1;
+  st->open = true;
+  st->last = *to;
+  return st->sink->MoveTo(double(to->x), double(to->y)) ? 0 : (st->stopped = true, 1);
+}
+int OnLine(const FT_Vector* to, void* user) {
+  auto* st = static_cast<DecomposeState*>(user);
+  st->last = *to;
+  return st->sink->LineTo(double(to->x), double(to->y)) ? 0 : (st->stopped = true, 1);
+}
+int OnConic(const FT_Vector* c, const FT_Vector* to, void* user) {
+  auto* st = static_cast<DecomposeState*>(user);
+  double x0 = double(st->last.x), y0 = double(st->last.y);
+  double c1x = x0 + 2.0 / 3.0 * (c->x - x0), c1y = y0 + 2.0 / 3.0 * (c->y - y0);
+  double c2x = to->x + 2.0 / 3.0 * (c->x - to->x), c2y = to->y + 2.0 / 3.0 * (c->y - to->y);
+  st->last = *to;
+  return st->sink->CurveTo(c1x, c1y, c2x, c2y, double(to->x), double(to->y))
+             ? 0
+             : (st->stopped = true, 1);
+}
+int OnCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* st = static_cast<DecomposeState*>(user);
+  st->last = *to;
+  return st->sink->CurveTo(double(c1->x), double(c1->y), double(c2->x), double(c2->y),
+                           double(to->x), double(to->y))
+             ? 0
+             : (st->stopped = true, 1);
+}
+
+FT_UInt CharIndex(FT_Face face, uint32_t unicode) {
+  FT_UInt gi = FT_Get_Char_Index(face, unicode);
+  if (!gi && face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL && unicode < 0x100)
+    gi = FT_Get_Char_Index(face, 0xF000u + unicode);
+  return gi;
+}
+
+}  // namespace
+
+OutlineResult DecomposeGlyph(const FaceEntry& entry, uint32_t unicode, OutlineSink& sink,
+                             int* unitsPerEm) {
+  auto h = OpenFace(entry);
+  if (!h) return OUTLINE_NO_FONT;
+  FT_Face face = h->face;
+  if (unitsPerEm) *unitsPerEm = face->units_per_EM ? face->units_per_EM : 1000;
+  FT_UInt gi = CharIndex(face, unicode);
+  if (!gi && unicode != 0) return OUTLINE_NO_CHAR;
+  if (FT_Load_Glyph(face, gi, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return OUTLINE_NO_CHAR;
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = &OnMove;
+  funcs.line_to = &OnLine;
+  funcs.conic_to = &OnConic;
+  funcs.cubic_to = &OnCubic;
+  DecomposeState st{&sink};
+  FT_Outline_Decompose(&face->glyph->outline, &funcs, &st);
+  if (st.stopped) return OUTLINE_STOPPED;
+  if (st.open && !sink.ClosePath()) return OUTLINE_STOPPED;
+  return OUTLINE_OK;
+}
+
+bool AnsiWidths1000(const FaceEntry& entry, int first, int last, std::vector<int16_t>& widths) {
+  widths.clear();
+  auto h = OpenFace(entry);
+  if (!h || first < 0 || last > 255 || first > last) return false;
+  FT_Face face = h->face;
+  double upem = face->units_per_EM ? face->units_per_EM : 1000;
+  for (int c = first; c <= last; ++c) {
+    FT_UInt gi = CharIndex(face, AnsiCharToUnicode(uint8_t(c)));
+    int32_t w = 0;
+    if (FT_Load_Glyph(face, gi, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0)
+      w = RoundToInt(face->glyph->advance.x * 1000.0 / upem);
+    widths.push_back(int16_t(std::clamp<int32_t>(w, -32768, 32767)));
+  }
+  return true;
+}
+
+std::string PostScriptName(const FaceEntry& entry) {
+  auto h = OpenFace(entry);
+  const char* n = h ? FT_Get_Postscript_Name(h->face) : nullptr;
+  return n ? std::string(n) : std::string();
+}
+
 void ResetFontEngine() {
   g_recent.clear();
   g_fonts.clear();

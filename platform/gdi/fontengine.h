@@ -121,6 +121,29 @@ class PLATFORM_API Font {
 // fonts); 0 when there is none.
 PLATFORM_API uint32_t CharToUnicode(uint16_t code, uint8_t charSet);
 
+// What the outline font manager and the PostScript conversion need of a face:
+// its outline in font units (y up), its widths and its names.
+struct OutlineSink {
+  virtual ~OutlineSink() = default;
+  // Each answers false to stop the walk.
+  virtual bool MoveTo(double x, double y) = 0;
+  virtual bool LineTo(double x, double y) = 0;
+  virtual bool CurveTo(double x1, double y1, double x2, double y2, double x, double y) = 0;
+  virtual bool ClosePath() = 0;
+};
+enum OutlineResult { OUTLINE_OK = 0, OUTLINE_NO_FONT = -1, OUTLINE_NO_CHAR = -2, OUTLINE_STOPPED = -3 };
+// Quadratic pieces are raised to cubic ones. unitsPerEm receives the face's em.
+PLATFORM_API OutlineResult DecomposeGlyph(const FaceEntry& face, uint32_t unicode,
+                                          OutlineSink& sink, int* unitsPerEm);
+// Advance widths of the ANSI characters first..last in thousandths of an em.
+PLATFORM_API bool AnsiWidths1000(const FaceEntry& face, int first, int last,
+                                 std::vector<int16_t>& widths);
+// The face's PostScript name ("NimbusSans-Regular"), empty when it has none.
+PLATFORM_API std::string PostScriptName(const FaceEntry& face);
+// The best face of a family in one format for a weight and slant, or null.
+PLATFORM_API const FaceEntry* FindFace(std::string_view family, FaceFormat format, int weight,
+                                       bool italic);
+
 // Drops every realised font and the face catalogue (tests).
 PLATFORM_API void ResetFontEngine();
 
