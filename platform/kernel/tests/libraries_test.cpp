@@ -193,7 +193,7 @@ TEST(Libraries, BuiltInModules) {
   FreeLibrary(kernel);
   EXPECT_EQ(GetModuleHandle("KERNEL"), kernel);
   for (const char* m : {"GDI", "USER", "MMSYSTEM"}) EXPECT_GE(GetModuleHandle(m), 32) << m;
-  EXPECT_EQ(GetModuleHandle("ATM"), 0);
+  EXPECT_EQ(GetModuleHandle("NOSUCH"), 0);  // ("ATM" is the resident outline font manager)
   EXPECT_EQ(GetModuleHandle(nullptr), 0);
   char name[300];
   GetModuleFileName(kernel, name, sizeof name);
