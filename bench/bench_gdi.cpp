@@ -128,6 +128,7 @@ void BM_GdiStretchDIBits(benchmark::State& state) {
   for (size_t i = 0; i < bits.size(); ++i) bits[i] = uint8_t(i * 7);
   // Argument 1 draws at half size, so that every pixel is sampled.
   int div = int(state.range(0));
+  SetStretchBltMode(t.dc, COLORONCOLOR);
   for (auto _ : state)
     StretchDIBits(t.dc, 0, 0, kW / div, kH / div, 0, 0, kW, kH, bits.data(), &bi, DIB_RGB_COLORS,
                   SRCCOPY);

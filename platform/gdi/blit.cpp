@@ -170,10 +170,36 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
     int32_t k = mirrorX ? dw - 1 - i : i;
     return int32_t((int64_t(2 * k + 1) * sw) / (2 * int64_t(dw)));
   };
+  // Sampled copies between 32-bit surfaces go straight through row pointers.
+  bool fast32 = useS && !combine && rop == 0xCC && conv.mode == 0 && d.Bpp() == 32 &&
+                s->Bpp() == 32;
+  std::vector<int32_t> colMap;
+  if (fast32) {
+    colMap.resize(size_t(dw));
+    for (int32_t c = 0; c < dw; ++c) {
+      int32_t px = sx + srcCol(c);
+      colMap[size_t(c)] = px >= 0 && px < s->Width() ? px : -1;
+    }
+  }
   for (int32_t y = y0; y < y1; ++y) {
     const Band* b = clip.BandAt(y);
     if (!b) continue;
     int32_t r = y - dy;
+    if (fast32) {
+      int32_t rs = mirrorY ? dh - 1 - r : r;
+      int32_t py = sy + int32_t((int64_t(2 * rs + 1) * sh) / (2 * int64_t(dh)));
+      if (py < 0 || py >= s->Height()) continue;
+      const uint32_t* srow = reinterpret_cast<const uint32_t*>(s->Row(py));
+      uint32_t* drow = reinterpret_cast<uint32_t*>(d.Row(y));
+      for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
+        int32_t a = std::max(dx, b->xs[i]), e = std::min(dx + dw, b->xs[i + 1]);
+        for (int32_t x = a; x < e; ++x) {
+          int32_t px = colMap[size_t(x - dx)];
+          if (px >= 0) drow[x] = srow[px] & 0x00FFFFFF;
+        }
+      }
+      continue;
+    }
     int32_t rs = mirrorY ? dh - 1 - r : r;
     int32_t srow = 0, srowEnd = 0;
     if (useS) {
@@ -246,8 +272,8 @@ DevRect ToDeviceRect(const DC& dc, int x, int y, int w, int h) {
 
 bool RecordBlitNoSource(DC& dc, int x, int y, int w, int h, DWORD rop) {
   return Record(dc, 0x061D,
-                {int16_t(x), int16_t(y), int16_t(w), int16_t(h), int16_t(rop & 0xFFFF),
-                 int16_t(rop >> 16)});
+                {int16_t(x), int16_t(y), int16_t(w), int16_t(h), int16_t(rop >> 16),
+                 int16_t(rop & 0xFFFF)});
 }
 
 }  // namespace
@@ -280,11 +306,18 @@ BOOL StretchBlt(HDC h, int x, int y, int w, int hh, HDC hs, int xs, int ys, int 
     if (!sdc || !sdc->surface) return FALSE;
   }
   if (dc->meta) {
-    // A source DC's bits are recorded by the metafile code through its sink.
     if (!sdc) return RecordBlitNoSource(*dc, x, y, w, hh, rop);
-    return dc->meta->Record(0x0B41, {uint16_t(rop >> 16), uint16_t(rop & 0xFFFF), uint16_t(sh),
-                                     uint16_t(sw), uint16_t(ys), uint16_t(xs), uint16_t(hh),
-                                     uint16_t(w), uint16_t(y), uint16_t(x), hs});
+    // The source goes into the record as a DIB of the source rectangle.
+    DevRect s = ToDeviceRect(*sdc, xs, ys, sw, sh);
+    std::vector<uint8_t> dib;
+    if (!SurfaceToPackedDib(*sdc->surface, s.x + sdc->orgX, s.y + sdc->orgY, s.w, s.h, dib))
+      return FALSE;
+    const auto* hd = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+    return dc->meta->RecordDib(
+        0x0B41,
+        {uint16_t(rop & 0xFFFF), uint16_t(rop >> 16), uint16_t(hd->biHeight),
+         uint16_t(hd->biWidth), 0, 0, uint16_t(hh), uint16_t(w), uint16_t(y), uint16_t(x)},
+        dib.data(), uint32_t(dib.size()));
   }
   DevRect d = ToDeviceRect(*dc, x, y, w, hh);
   DevRect s{0, 0, 0, 0};

@@ -393,7 +393,7 @@ DWORD GetDCOrg(HDC h) {
 
 COLORREF SetBkColor(HDC h, COLORREF c) {
   DC_OR(CLR_INVALID);
-  if (dc->meta) Record(*dc, 0x0201, {int16_t(c & 0xFFFF), int16_t(c >> 16)});
+  if (dc->meta) Record(*dc, 0x0201, {int16_t(c >> 16), int16_t(c & 0xFFFF)});
   std::swap(dc->s.bkColor, c);
   return c;
 }
@@ -403,7 +403,7 @@ COLORREF GetBkColor(HDC h) {
 }
 COLORREF SetTextColor(HDC h, COLORREF c) {
   DC_OR(CLR_INVALID);
-  if (dc->meta) Record(*dc, 0x0209, {int16_t(c & 0xFFFF), int16_t(c >> 16)});
+  if (dc->meta) Record(*dc, 0x0209, {int16_t(c >> 16), int16_t(c & 0xFFFF)});
   std::swap(dc->s.textColor, c);
   return c;
 }

@@ -117,6 +117,12 @@ bool DecodeDib(const DibInfo& di, const void* bitsV, int32_t first, int32_t coun
   if (di.compression == BI_RGB) {
     for (int32_t r = 0; r < count; ++r) {
       const uint8_t* row = bits + size_t(r) * di.stride;
+      if (di.bpp == 24) {
+        uint32_t* o = reinterpret_cast<uint32_t*>(out.Row(count - 1 - r));
+        for (int32_t x = 0; x < di.width; ++x, row += 3)
+          o[x] = (uint32_t(row[2]) << 16) | (uint32_t(row[1]) << 8) | row[0];
+        continue;
+      }
       for (int32_t x = 0; x < di.width; ++x) out.Put(x, count - 1 - r, DibPixel(di, row, x));
     }
     return true;
@@ -161,6 +167,21 @@ bool DecodeDib(const DibInfo& di, const void* bitsV, int32_t first, int32_t coun
       i += (bytes + 1) & ~size_t(1);
     }
   }
+  return true;
+}
+
+// Copies a caller's DIB into one block: the header and colour table as given,
+// then rows scan lines of bits (run-length data: its stated size).
+bool PackDib(const BITMAPINFO* bi, const DibInfo& di, const void* bits, int32_t rows,
+             std::vector<uint8_t>& out) {
+  uint64_t bitBytes = di.compression == BI_RGB ? uint64_t(di.stride) * uint64_t(std::max(rows, 0))
+                                               : di.sizeImage;
+  if (!bits) bitBytes = 0;
+  out.resize(size_t(di.headerBytes + bitBytes));
+  std::memcpy(out.data(), bi, di.headerBytes);
+  if (bitBytes) std::memcpy(out.data() + di.headerBytes, bits, size_t(bitBytes));
+  auto* h = reinterpret_cast<BITMAPINFOHEADER*>(out.data());
+  h->biSizeImage = uint32_t(bitBytes);
   return true;
 }
 
@@ -225,6 +246,49 @@ bool DibPatternFromPacked(Brush& b, const void* packed, uint32_t bytes, UINT usa
   b.dibPalIndices = usage == DIB_PAL_COLORS;
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) b.dibColors[size_t(y * 8 + x)] = s.Get(x % s.Width(), y % s.Height());
+  return true;
+}
+
+bool SurfaceToPackedDib(const Surface& s, int32_t x, int32_t y, int32_t w, int32_t h,
+                        std::vector<uint8_t>& out) {
+  if (w < 0) {
+    x += w;
+    w = -w;
+  }
+  if (h < 0) {
+    y += h;
+    h = -h;
+  }
+  if (w == 0 || h == 0 || w > 32767 || h > 32767) return false;
+  int bpp = s.Bpp() == 1 ? 1 : 24;
+  uint32_t stride = DibStride(w, bpp);
+  uint32_t colors = bpp == 1 ? 2 : 0;
+  if (uint64_t(stride) * uint64_t(h) > (uint64_t(1) << 28)) return false;
+  out.assign(sizeof(BITMAPINFOHEADER) + colors * 4 + size_t(stride) * size_t(h), 0);
+  BITMAPINFOHEADER hd{40, w, h, 1, WORD(bpp), BI_RGB, stride * uint32_t(h), 0, 0, colors, 0};
+  std::memcpy(out.data(), &hd, sizeof hd);
+  if (colors) {
+    const RGBQUAD table[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    std::memcpy(out.data() + sizeof hd, table, sizeof table);
+  }
+  uint8_t* bits = out.data() + sizeof hd + colors * 4;
+  for (int32_t r = 0; r < h; ++r) {
+    int32_t sy = y + h - 1 - r;  // DIB rows go bottom-up
+    uint8_t* row = bits + size_t(r) * stride;
+    if (sy < 0 || sy >= s.Height()) continue;
+    for (int32_t c = 0; c < w; ++c) {
+      int32_t sx = x + c;
+      if (sx < 0 || sx >= s.Width()) continue;
+      if (bpp == 1) {
+        if (s.Get(sx, sy)) row[c >> 3] |= uint8_t(0x80 >> (c & 7));
+        continue;
+      }
+      uint32_t rgb = s.Rgb(sx, sy);
+      row[c * 3] = uint8_t(rgb);
+      row[c * 3 + 1] = uint8_t(rgb >> 8);
+      row[c * 3 + 2] = uint8_t(rgb >> 16);
+    }
+  }
   return true;
 }
 
@@ -425,10 +489,13 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int hh, int xs, int ys, UINT
   DibInfo di;
   if (!dc || !bits || !ParseDib(bi, usage, dc, di)) return 0;
   if (dc->meta) {
-    // The metafile code records the bits; here only the call is handed over.
-    return dc->meta->Record(0x0D33, {uint16_t(usage), uint16_t(lines), uint16_t(start),
-                                     uint16_t(ys), uint16_t(xs), uint16_t(hh), uint16_t(w),
-                                     uint16_t(y), uint16_t(x)})
+    std::vector<uint8_t> packed;
+    if (!PackDib(bi, di, bits, di.compression == BI_RGB ? int32_t(lines) : di.height, packed))
+      return 0;
+    return dc->meta->RecordDib(0x0D33,
+                               {uint16_t(usage), uint16_t(lines), uint16_t(start), uint16_t(ys),
+                                uint16_t(xs), uint16_t(hh), uint16_t(w), uint16_t(y), uint16_t(x)},
+                               packed.data(), uint32_t(packed.size()))
                ? int(lines)
                : 0;
   }
@@ -457,12 +524,17 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int hh, int xs, int ys, int sw, 
   if (!dc || !ParseDib(bi, usage, dc, di)) return 0;
   uint8_t r = uint8_t(rop >> 16);
   if (RopUsesSource(r) && !bits) return 0;
-  if (dc->meta)
-    return dc->meta->Record(0x0F43, {uint16_t(rop >> 16), uint16_t(rop & 0xFFFF), uint16_t(usage),
-                                     uint16_t(sh), uint16_t(sw), uint16_t(ys), uint16_t(xs),
-                                     uint16_t(hh), uint16_t(w), uint16_t(y), uint16_t(x)})
+  if (dc->meta) {
+    std::vector<uint8_t> packed;
+    if (!PackDib(bi, di, RopUsesSource(r) ? bits : nullptr, di.height, packed)) return 0;
+    return dc->meta->RecordDib(0x0F43,
+                               {uint16_t(rop & 0xFFFF), uint16_t(rop >> 16), uint16_t(usage),
+                                uint16_t(sh), uint16_t(sw), uint16_t(ys), uint16_t(xs),
+                                uint16_t(hh), uint16_t(w), uint16_t(y), uint16_t(x)},
+                               packed.data(), uint32_t(packed.size()))
                ? int16_t(sh)
                : 0;
+  }
   platform::Surface tmp;
   if (RopUsesSource(r) && !DecodeDib(di, bits, 0, di.height, tmp)) return 0;
   int32_t x0 = int16_t(x), y0 = int16_t(y);

@@ -145,12 +145,16 @@ struct Driver {
 // hands its standard record (function number and parameter words in the order
 // they are stored) to the sink, and selections hand over the object. Records
 // that name objects (FillRgn, FrameRgn, InvertRgn, PaintRgn, SelectClipRgn, and
-// StretchBlt with the source DC as its last word) carry the handles in those
-// words: the sink turns them into object indices and records a DC's bits.
+// ) carry the handles in those
+// words: the sink turns them into object indices.
 // DeleteObject tells every sink, so that it can drop the object from its table.
 struct MetaSink {
   virtual ~MetaSink() = default;
   virtual bool Record(uint16_t function, const std::vector<uint16_t>& words) = 0;
+  // A record ending in a packed DIB (header, colour table, bits): StretchDIBits,
+  // SetDIBitsToDevice, and BitBlt/StretchBlt, whose source is taken as a DIB.
+  virtual bool RecordDib(uint16_t function, const std::vector<uint16_t>& words,
+                         const uint8_t* packedDib, uint32_t bytes) = 0;
   virtual bool SelectObject(HGDIOBJ object) = 0;
   virtual bool DeleteObject(HGDIOBJ object) = 0;
 };
@@ -299,12 +303,14 @@ void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint);
 void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint);
 
 // Scan conversion: a polygon's pixels by the pixel-centre rule.
+// Only rows in [rowMin, rowMax) are produced.
 void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys,
-                  bool winding, std::vector<Span>& out);
+                  bool winding, std::vector<Span>& out, int32_t rowMin = INT32_MIN,
+                  int32_t rowMax = INT32_MAX);
 // Rows of a rounded box [l, r) x [t, b) with corner radii rx, ry (an ellipse
 // when they are half the box).
 void RoundBoxSpans(double l, double t, double r, double b, double rx, double ry,
-                   std::vector<Span>& out);
+                   std::vector<Span>& out, int32_t rowMin = INT32_MIN, int32_t rowMax = INT32_MAX);
 
 // ---- Blits and DIBs ---------------------------------------------------------
 
@@ -317,6 +323,11 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
           const DC* srcDC, int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint8_t rop);
 inline bool RopUsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
 inline bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
+
+// The pixels of a device rectangle of a surface as a packed DIB: 1 bit for a
+// mono surface, else 24 bits.
+bool SurfaceToPackedDib(const Surface& s, int32_t x, int32_t y, int32_t w, int32_t h,
+                        std::vector<uint8_t>& out);
 
 // Metafile recording helper: true when the DC records instead of drawing.
 inline bool Recording(const DC& dc) { return dc.meta != nullptr; }

@@ -315,7 +315,7 @@ void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint) {
 }
 
 void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys, bool winding,
-                  std::vector<Span>& out) {
+                  std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -338,12 +338,17 @@ void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& pol
   if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   int32_t yStart = int32_t(std::ceil(ymin - 0.5)), yEnd = int32_t(std::ceil(ymax - 0.5));
+  yStart = std::max(yStart, rowMin);
+  yEnd = std::min(yEnd, rowMax);
   std::vector<const Edge*> active;
   std::vector<std::pair<double, int>> xs;
   size_t next = 0;
   for (int32_t y = yStart; y < yEnd; ++y) {
     double yc = y + 0.5;
-    while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
+    while (next < edges.size() && edges[next].y0 <= yc) {
+      if (edges[next].y1 > yc) active.push_back(&edges[next]);
+      ++next;
+    }
     active.erase(std::remove_if(active.begin(), active.end(),
                                 [&](const Edge* e) { return e->y1 <= yc; }),
                  active.end());
@@ -371,9 +376,11 @@ void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& pol
 }
 
 void RoundBoxSpans(double l, double t, double r, double b, double rx, double ry,
-                   std::vector<Span>& out) {
+                   std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
   if (r <= l || b <= t) return;
   int32_t y0 = int32_t(std::ceil(t - 0.5)), y1 = int32_t(std::ceil(b - 0.5));
+  y0 = std::max(y0, rowMin);
+  y1 = std::min(y1, rowMax);
   for (int32_t y = y0; y < y1; ++y) {
     double yc = y + 0.5, d = 0;
     if (rx > 0 && ry > 0) {

@@ -139,9 +139,11 @@ RegionData Combine(const RegionData& a, const RegionData& b, int mode) {
 }
 
 RegionData RegionFromSpans(std::vector<Span> spans) {
-  std::sort(spans.begin(), spans.end(), [](const Span& p, const Span& q) {
+  auto before = [](const Span& p, const Span& q) {
     return p.y != q.y ? p.y < q.y : p.x0 < q.x0;
-  });
+  };
+  if (!std::is_sorted(spans.begin(), spans.end(), before))
+    std::sort(spans.begin(), spans.end(), before);
   RegionData out;
   size_t i = 0;
   while (i < spans.size()) {

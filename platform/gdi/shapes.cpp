@@ -111,19 +111,31 @@ void CosmeticLine(DC& dc, const PenInfo& pen, int32_t x0, int32_t y0, int32_t x1
 }
 
 // Spans of a disc of diameter w centred on pixel (x, y).
-void DiscSpans(int32_t x, int32_t y, int32_t w, std::vector<Span>& out) {
+struct Rows {
+  int32_t lo = INT32_MIN, hi = INT32_MAX;
+};
+
+// The rows of the DC's clip box, relative to its origin: nothing outside is drawn.
+Rows ClipRows(DC& dc) {
+  const RegionData& clip = EffectiveClip(dc);
+  if (clip.Empty()) return Rows{0, 0};
+  RECT box = clip.Box();
+  return Rows{box.top - dc.orgY, box.bottom - dc.orgY};
+}
+
+void DiscSpans(int32_t x, int32_t y, int32_t w, std::vector<Span>& out, Rows rows) {
   double r = w / 2.0, cx = x + 0.5, cy = y + 0.5;
-  RoundBoxSpans(cx - r, cy - r, cx + r, cy + r, r, r, out);
+  RoundBoxSpans(cx - r, cy - r, cx + r, cy + r, r, r, out, rows.lo, rows.hi);
 }
 
 // The spans of a wide polyline: each segment a band of width w with round ends.
 void WideSpans(const std::vector<std::pair<int32_t, int32_t>>& pts, bool closed, int32_t w,
-               std::vector<Span>& out) {
+               std::vector<Span>& out, Rows rows) {
   size_t n = pts.size();
   if (n == 0) return;
   double r = w / 2.0;
   size_t segs = closed ? n : n - 1;
-  for (size_t i = 0; i < n; ++i) DiscSpans(pts[i].first, pts[i].second, w, out);
+  for (size_t i = 0; i < n; ++i) DiscSpans(pts[i].first, pts[i].second, w, out, rows);
   for (size_t i = 0; i < segs; ++i) {
     auto a = pts[i], b = pts[(i + 1) % n];
     double ax = a.first + 0.5, ay = a.second + 0.5, bx = b.first + 0.5, by = b.second + 0.5;
@@ -132,7 +144,7 @@ void WideSpans(const std::vector<std::pair<int32_t, int32_t>>& pts, bool closed,
     double nx = -dy / len * r, ny = dx / len * r;
     std::vector<std::vector<std::pair<double, double>>> poly{
         {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}};
-    PolygonSpans(poly, true, out);
+    PolygonSpans(poly, true, out, rows.lo, rows.hi);
   }
 }
 
@@ -143,7 +155,7 @@ void Outline(DC& dc, const PenInfo& pen, const std::vector<std::pair<int32_t, in
   Paint on = SolidPaint(dc, pen.color, dc.s.rop2);
   if (pen.width > 1) {
     std::vector<Span> spans;
-    WideSpans(pts, closed, pen.width, spans);
+    WideSpans(pts, closed, pen.width, spans, ClipRows(dc));
     PaintRegion(dc, RegionFromSpans(std::move(spans)), on);
     return;
   }
@@ -159,15 +171,17 @@ void Outline(DC& dc, const PenInfo& pen, const std::vector<std::pair<int32_t, in
 
 // The pixels an outline covers, for keeping a fill off them.
 RegionData OutlineRegion(const PenInfo& pen, const std::vector<std::pair<int32_t, int32_t>>& pts,
-                         bool closed) {
+                         bool closed, Rows rows) {
   std::vector<Span> spans;
   if (pen.width > 1) {
-    WideSpans(pts, closed, pen.width, spans);
+    WideSpans(pts, closed, pen.width, spans, rows);
   } else {
     size_t n = pts.size();
     auto seg = [&](std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) {
       Bresenham(a.first, a.second, b.first, b.second,
-                [&](int32_t x, int32_t y) { spans.push_back(Span{y, x, x + 1}); });
+                [&](int32_t x, int32_t y) {
+                  if (y >= rows.lo && y < rows.hi) spans.push_back(Span{y, x, x + 1});
+                });
     };
     for (size_t i = 0; i + 1 < n; ++i) seg(pts[i], pts[i + 1]);
     if (closed && n > 1) seg(pts[n - 1], pts[0]);
@@ -298,7 +312,9 @@ BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys
   std::vector<Span> fill, ringOuter, ringInner;
   double ax, ay;
   radii(inner, ax, ay);
-  if (kind != SHAPE_ARC) RoundBoxSpans(inner.l, inner.t, inner.r, inner.b, ax, ay, fill);
+  Rows rows = ClipRows(*dc);
+  if (kind != SHAPE_ARC)
+    RoundBoxSpans(inner.l, inner.t, inner.r, inner.b, ax, ay, fill, rows.lo, rows.hi);
   ClipSpans(*dc, fill);
   // Angles of the end points, on the box's centre.
   double ccx = (box.l + box.r) / 2.0, ccy = (box.t + box.b) / 2.0;
@@ -344,8 +360,8 @@ BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys
   if (!pen.null) {
     double ox, oy;
     radii(outer, ox, oy);
-    RoundBoxSpans(outer.l, outer.t, outer.r, outer.b, ox, oy, ringOuter);
-    RoundBoxSpans(inner.l, inner.t, inner.r, inner.b, ax, ay, ringInner);
+    RoundBoxSpans(outer.l, outer.t, outer.r, outer.b, ox, oy, ringOuter, rows.lo, rows.hi);
+    RoundBoxSpans(inner.l, inner.t, inner.r, inner.b, ax, ay, ringInner, rows.lo, rows.hi);
     ClipSpans(*dc, ringOuter);
     ClipSpans(*dc, ringInner);
     if (kind != SHAPE_ELLIPSE) FilterSpans(ringOuter, inSweep);
@@ -357,7 +373,7 @@ BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys
   std::vector<std::pair<int32_t, int32_t>> linePts;
   if (!pen.null && kind == SHAPE_CHORD) linePts = {p0, p1};
   if (!pen.null && kind == SHAPE_PIE) linePts = {p1, centre, p0};
-  if (!linePts.empty()) lines = OutlineRegion(pen, linePts, false);
+  if (!linePts.empty()) lines = OutlineRegion(pen, linePts, false, ClipRows(*dc));
   RegionData border = Combine(ring, lines, RGN_OR);
   RegionData fillRgn = RegionFromSpans(std::move(fill));
   if (!pen.null) fillRgn = Combine(fillRgn, border, RGN_DIFF);
@@ -509,14 +525,15 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) {
     polys.push_back(std::move(poly));
   }
   std::vector<Span> spans;
-  PolygonSpans(polys, dc->s.polyFillMode == WINDING, spans);
+  Rows rows = ClipRows(*dc);
+  PolygonSpans(polys, dc->s.polyFillMode == WINDING, spans, rows.lo, rows.hi);
   ClipSpans(*dc, spans);
   Paint brush = BrushPaint(*dc, dc->s.brush, dc->s.rop2);
   if (!pen.null && IsInvolution(dc->s.rop2)) {
     // Pixels the border covers are left to the border, so that drawing twice
     // restores the screen.
     RegionData fill = RegionFromSpans(std::move(spans));
-    for (auto& o : outlines) fill = Combine(fill, OutlineRegion(pen, o, true), RGN_DIFF);
+    for (auto& o : outlines) fill = Combine(fill, OutlineRegion(pen, o, true, ClipRows(*dc)), RGN_DIFF);
     PaintRegion(*dc, fill, brush);
   } else {
     PaintSpans(*dc, spans, brush);
@@ -548,14 +565,14 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
   BorderBoxes(box, pen, outer, inner);
   Paint brush = BrushPaint(*dc, dc->s.brush, dc->s.rop2);
   if (!brush.none)
-    for (int32_t y = inner.t; y < inner.b; ++y) PaintSpan(*dc, y, inner.l, inner.r, brush);
+    for (int32_t y = std::max(inner.t, ClipRows(*dc).lo), e = std::min(inner.b, ClipRows(*dc).hi); y < e; ++y) PaintSpan(*dc, y, inner.l, inner.r, brush);
   if (pen.null) return TRUE;
   if (pen.width <= 1) {
     dc->styleStep = 0;
     std::vector<std::pair<int32_t, int32_t>> pts{
         {box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}};
     if (box.r - box.l == 1 || box.b - box.t == 1) {
-      PaintRegion(*dc, OutlineRegion(pen, pts, true), SolidPaint(*dc, pen.color, dc->s.rop2));
+      PaintRegion(*dc, OutlineRegion(pen, pts, true, ClipRows(*dc)), SolidPaint(*dc, pen.color, dc->s.rop2));
       return TRUE;
     }
     Outline(*dc, pen, pts, true);
@@ -622,12 +639,12 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
     if (!dc->meta->SelectObject(brush)) return 0;
     return Record(*dc, 0x061D,
                   {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
-                   int16_t(rect->bottom - rect->top), int16_t(PATCOPY & 0xFFFF),
-                   int16_t(PATCOPY >> 16)});
+                   int16_t(rect->bottom - rect->top), int16_t(PATCOPY >> 16),
+                   int16_t(PATCOPY & 0xFFFF)});
   }
   Box box = DeviceBox(*dc, rect->left, rect->top, rect->right, rect->bottom);
   Paint p = BrushPaint(*dc, brush, R2_COPYPEN);
-  for (int32_t y = box.t; y < box.b; ++y) PaintSpan(*dc, y, box.l, box.r, p);
+  for (int32_t y = std::max(box.t, ClipRows(*dc).lo), e = std::min(box.b, ClipRows(*dc).hi); y < e; ++y) PaintSpan(*dc, y, box.l, box.r, p);
   return 1;
 }
 
@@ -656,14 +673,14 @@ void InvertRect(HDC h, const RECT* rect) {
   if (dc->meta) {
     Record(*dc, 0x061D,
            {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
-            int16_t(rect->bottom - rect->top), int16_t(DSTINVERT & 0xFFFF),
-            int16_t(DSTINVERT >> 16)});
+            int16_t(rect->bottom - rect->top), int16_t(DSTINVERT >> 16),
+            int16_t(DSTINVERT & 0xFFFF)});
     return;
   }
   Box box = DeviceBox(*dc, rect->left, rect->top, rect->right, rect->bottom);
   Paint p;
   p.rop3 = 0x55;
-  for (int32_t y = box.t; y < box.b; ++y) PaintSpan(*dc, y, box.l, box.r, p);
+  for (int32_t y = std::max(box.t, ClipRows(*dc).lo), e = std::min(box.b, ClipRows(*dc).hi); y < e; ++y) PaintSpan(*dc, y, box.l, box.r, p);
 }
 
 COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
@@ -671,7 +688,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
   if (!dc) return CLR_INVALID;
   if (dc->meta) {
     Record(*dc, 0x041F,
-           {int16_t(x), int16_t(y), int16_t(color & 0xFFFF), int16_t(color >> 16)});
+           {int16_t(x), int16_t(y), int16_t(color >> 16), int16_t(color & 0xFFFF)});
     return color;
   }
   if (!dc->surface) return CLR_INVALID;

@@ -540,3 +540,112 @@ TEST(BadInput, CoordinatesAreSixteenBitAndDrawingStaysInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random drawing calls with wild arguments at every depth: nothing may crash or
+// write outside a surface (the sanitizers watch), and the surface stays the size it was.
+TEST(BadInput, RandomCallsStayInsideTheSurface) {
+  uint32_t seed = 12345;
+  auto rnd = [&](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+  };
+  auto coord = [&]() {
+    switch (rnd(0, 3)) {
+      case 0:
+        return rnd(-40000, 40000);
+      case 1:
+        return rnd(-5, 45);
+      default:
+        return rnd(-2, 42);
+    }
+  };
+  for (int bpp : {1, 4, 8, 24, 32}) {
+    MemDC m(40, 30, bpp);
+    MemDC src(17, 9, rnd(0, 1) ? 1 : 32);
+    size_t bytes = m.Surf().Bytes().size();
+    HPEN pens[4] = {CreatePen(PS_DASHDOT, 0, RGB(255, 0, 0)), CreatePen(PS_SOLID, 7, 0),
+                    CreatePen(PS_INSIDEFRAME, 3, RGB(0, 0, 255)), HPEN(GetStockObject(NULL_PEN))};
+    HBITMAP pat = CreateBitmap(3, 5, 1, 1, nullptr);
+    HBRUSH brushes[4] = {CreateHatchBrush(HS_DIAGCROSS, RGB(0, 255, 0)), CreatePatternBrush(pat),
+                         CreateSolidBrush(RGB(90, 90, 200)), HBRUSH(GetStockObject(NULL_BRUSH))};
+    for (int i = 0; i < 400; ++i) {
+      SelectObject(m.dc, pens[rnd(0, 3)]);
+      SelectObject(m.dc, brushes[rnd(0, 3)]);
+      SetROP2(m.dc, rnd(1, 16));
+      SetBkMode(m.dc, rnd(1, 2));
+      if (rnd(0, 9) == 0) SetMapMode(m.dc, rnd(1, 8));
+      if (rnd(0, 9) == 0) {
+        SetWindowExt(m.dc, coord(), coord());
+        SetViewportExt(m.dc, coord(), coord());
+      }
+      if (rnd(0, 19) == 0) SelectClipRgn(m.dc, 0);
+      if (rnd(0, 19) == 0) IntersectClipRect(m.dc, coord(), coord(), coord(), coord());
+      POINT pts[6];
+      for (POINT& p : pts) p = POINT{int16_t(coord()), int16_t(coord())};
+      int16_t counts[2] = {3, 3};
+      switch (rnd(0, 13)) {
+        case 0:
+          Rectangle(m.dc, coord(), coord(), coord(), coord());
+          break;
+        case 1:
+          Ellipse(m.dc, coord(), coord(), coord(), coord());
+          break;
+        case 2:
+          RoundRect(m.dc, coord(), coord(), coord(), coord(), coord(), coord());
+          break;
+        case 3:
+          Pie(m.dc, coord(), coord(), coord(), coord(), coord(), coord(), coord(), coord());
+          break;
+        case 4:
+          Chord(m.dc, coord(), coord(), coord(), coord(), coord(), coord(), coord(), coord());
+          break;
+        case 5:
+          Arc(m.dc, coord(), coord(), coord(), coord(), coord(), coord(), coord(), coord());
+          break;
+        case 6:
+          Polygon(m.dc, pts, rnd(2, 6));
+          break;
+        case 7:
+          PolyPolygon(m.dc, pts, counts, 2);
+          break;
+        case 8:
+          MoveTo(m.dc, coord(), coord());
+          LineTo(m.dc, coord(), coord());
+          break;
+        case 9:
+          PatBlt(m.dc, coord(), coord(), coord(), coord(), DWORD(rnd(0, 255)) << 16);
+          break;
+        case 10:
+          StretchBlt(m.dc, coord(), coord(), coord(), coord(), src.dc, coord(), coord(), coord(),
+                     coord(), DWORD(rnd(0, 255)) << 16);
+          break;
+        case 11:
+          SetStretchBltMode(m.dc, rnd(1, 4));
+          BitBlt(m.dc, coord(), coord(), coord(), coord(), m.dc, coord(), coord(),
+                 DWORD(rnd(0, 255)) << 16);
+          break;
+        case 12: {
+          RECT r{int16_t(coord()), int16_t(coord()), int16_t(coord()), int16_t(coord())};
+          HRGN u = CreateRectRgn(0, 0, 0, 0);
+          ScrollDC(m.dc, coord(), coord(), &r, rnd(0, 1) ? &r : nullptr, u, &r);
+          DeleteObject(u);
+          break;
+        }
+        default:
+          SetPixel(m.dc, coord(), coord(), RGB(rnd(0, 255), 0, 0));
+          GetPixel(m.dc, coord(), coord());
+          break;
+      }
+    }
+    EXPECT_EQ(m.Surf().Bytes().size(), bytes);
+    SelectObject(m.dc, GetStockObject(BLACK_PEN));
+    SelectObject(m.dc, GetStockObject(WHITE_BRUSH));
+    for (HPEN p : pens) DeleteObject(p);
+    for (HBRUSH b : brushes) DeleteObject(b);
+    DeleteObject(pat);
+  }
+}
+
+}  // namespace
