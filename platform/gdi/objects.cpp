@@ -207,7 +207,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
   if (!lb) return 0;
   switch (lb->lbStyle) {
     case BS_SOLID:
-      return CreateSolidBrush(lb->lbColor);
+      // The hatch word is kept: callers carry a palette handle in it.
+      return NewBrush(BS_SOLID, lb->lbColor, lb->lbHatch);
     case BS_NULL:
       return NewBrush(BS_NULL, lb->lbColor, lb->lbHatch);
     case BS_HATCHED:

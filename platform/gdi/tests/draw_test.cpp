@@ -243,6 +243,63 @@ TEST(Regions, CombineModesAndClipping) {
   for (HRGN r : {a, b, empty, e}) EXPECT_TRUE(DeleteObject(r));
 }
 
+TEST(Regions, PaintingCallsFollowTheMapping) {
+  MemDC m(24, 24, 32);
+  SetWindowOrg(m.dc, -4, -2);  // logical (0, 0) is device (4, 2)
+  HRGN r = CreateRectRgn(0, 0, 6, 4);
+  HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(FillRgn(m.dc, r, black));
+  EXPECT_TRUE(m.Black(4, 2));
+  EXPECT_TRUE(m.Black(9, 5));
+  EXPECT_FALSE(m.Black(10, 5));
+  EXPECT_FALSE(m.Black(3, 2));
+  EXPECT_TRUE(InvertRgn(m.dc, r));
+  EXPECT_EQ(CountBlack(m, 24, 24), 0);
+  OffsetRgn(r, 10, 10);
+  EXPECT_TRUE(FrameRgn(m.dc, r, black, 2, 1));
+  // A frame 2 wide at the sides and 1 high at the top and bottom of a 6 x 4 box.
+  EXPECT_EQ(CountBlack(m, 24, 24), 6 * 4 - 2 * 2);
+  EXPECT_TRUE(m.Black(14, 12));
+  EXPECT_FALSE(m.Black(16, 13));
+  SelectObject(m.dc, black);
+  PatBlt(m.dc, -4, -2, 24, 24, WHITENESS);
+  EXPECT_TRUE(PaintRgn(m.dc, r));
+  EXPECT_EQ(CountBlack(m, 24, 24), 24);
+  SelectObject(m.dc, GetStockObject(WHITE_BRUSH));
+  EXPECT_FALSE(FillRgn(m.dc, r, HBRUSH(r)));
+  LOGBRUSH lb{BS_SOLID, RGB(1, 2, 3), 0x1234};
+  HBRUSH kept = CreateBrushIndirect(&lb);
+  LOGBRUSH back{};
+  GetObject(kept, sizeof back, &back);
+  EXPECT_EQ(back.lbHatch, 0x1234) << "the hatch word survives";
+  DeleteObject(kept);
+  DeleteObject(r);
+}
+
+TEST(Dibs, GetDIBitsAtPaletteDepths) {
+  MemDC mono(16, 2, 1);
+  SetPixel(mono.dc, 3, 0, 0);
+  std::vector<uint8_t> buf(sizeof(BITMAPINFOHEADER) + 256 * 4);
+  auto* bi = reinterpret_cast<BITMAPINFO*>(buf.data());
+  bi->bmiHeader = BITMAPINFOHEADER{40, 0, 0, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  uint8_t bits[8] = {};
+  EXPECT_EQ(GetDIBits(mono.dc, mono.bm, 0, 2, bits, bi, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(bi->bmiColors[0].rgbRed, 0);
+  EXPECT_EQ(bi->bmiColors[1].rgbRed, 255);
+  EXPECT_EQ(bits[4], 0xEF) << "the top row is last, pixel 3 black";
+  EXPECT_EQ(bits[0], 0xFF);
+  // A colour bitmap read as 4 bits takes the 16 colours.
+  MemDC col(4, 1, 32);
+  SetPixel(col.dc, 0, 0, RGB(255, 0, 0));
+  SetPixel(col.dc, 1, 0, RGB(0, 0, 130));
+  bi->bmiHeader = BITMAPINFOHEADER{40, 0, 0, 1, 4, BI_RGB, 0, 0, 0, 0, 0};
+  EXPECT_EQ(GetDIBits(col.dc, col.bm, 0, 1, bits, bi, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(bits[0], 0x94) << "bright red 9, dark blue 4";
+  EXPECT_EQ(bits[1], 0xFF);
+  EXPECT_EQ(GetDIBits(col.dc, col.bm, 0, 1, bits, bi, 7), 0);
+  EXPECT_EQ(GetDIBits(col.dc, HBITMAP(col.dc), 0, 1, bits, bi, DIB_RGB_COLORS), 0);
+}
+
 TEST(Palettes, PaletteIndexOnAnEightBitDisplay) {
   gditest::SetDisplayDepth(8);
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
