@@ -169,6 +169,53 @@ void DitherMono(const DC& dc, COLORREF color, Paint& p) {
   for (int i = 0; i < 64; ++i) p.pat[i] = kBayer[i] < on ? 1 : 0;
 }
 
+// On the 16-colour device a solid brush between its colours mixes the two
+// nearest ones in the proportion that comes closest to the colour.
+void DitherVga(const DC& dc, const Surface& s, COLORREF color, Paint& p) {
+  static const uint8_t kBayer[64] = {
+      0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26, 12, 44, 4,  36, 14, 46,
+      6,  38, 60, 28, 52, 20, 62, 30, 54, 22, 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27,
+      49, 17, 57, 25, 15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
+  const uint32_t* t = s.Palette() ? s.Palette() : kVga16;
+  uint32_t rgb = ColorToRgb(dc, color);
+  auto comp = [](uint32_t c, int k) { return double((c >> (16 - 8 * k)) & 0xFF); };
+  int first = NearestIndex(t, 16, rgb);
+  if (t[first] == rgb) return;
+  // The second colour: the one whose mix with the first passes nearest the colour.
+  int second = first;
+  double bestD = 1e18, bestA = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i == first) continue;
+    double num = 0, den = 0;
+    for (int k = 0; k < 3; ++k) {
+      double d = comp(t[i], k) - comp(t[first], k);
+      num += (comp(rgb, k) - comp(t[first], k)) * d;
+      den += d * d;
+    }
+    double a = den > 0 ? std::clamp(num / den, 0.0, 1.0) : 0;
+    double dist = 0;
+    for (int k = 0; k < 3; ++k) {
+      double m = comp(t[first], k) + a * (comp(t[i], k) - comp(t[first], k)) - comp(rgb, k);
+      dist += m * m;
+    }
+    // On a tie the colour nearer to the one asked for mixes better.
+    double own = 0, best = 0;
+    for (int k = 0; k < 3; ++k) {
+      own += (comp(t[i], k) - comp(rgb, k)) * (comp(t[i], k) - comp(rgb, k));
+      best += (comp(t[second], k) - comp(rgb, k)) * (comp(t[second], k) - comp(rgb, k));
+    }
+    if (dist < bestD - 1e-6 || (dist < bestD + 1e-6 && own < best)) {
+      bestD = dist;
+      second = i;
+      bestA = a;
+    }
+  }
+  int on = int(bestA * 64 + 0.5);
+  if (on == 0 || second == first) return;
+  p.pattern = true;
+  for (int i = 0; i < 64; ++i) p.pat[i] = uint32_t(kBayer[i] < on ? second : first);
+}
+
 }  // namespace
 
 Paint SolidPaint(const DC& dc, COLORREF color, int rop2) {
@@ -193,6 +240,7 @@ Paint BrushPaint(const DC& dc, HBRUSH hb, int rop2) {
     case BS_SOLID:
       p.color = ColorToPixel(dc, s, b->log.lbColor);
       if (s.Bpp() == 1) DitherMono(dc, b->log.lbColor, p);
+      if (s.Bpp() == 4) DitherVga(dc, s, b->log.lbColor, p);
       return p;
     case BS_HATCHED: {
       p.pattern = true;
