@@ -680,11 +680,17 @@ char* MakePath(char* out, const char* drive, const char* directory, const char* 
     path += drive;
     if (std::strlen(drive) == 1 && drive[0] != ':') path += ':';
   }
+  bool endsWithBackslash = false;
   if (directory && *directory) {
     path += directory;
-    if (!EndsWithChar(directory, '\\') && !(name && name[0] == '\\')) path += '\\';
+    endsWithBackslash = EndsWithChar(directory, '\\');
+    if (!endsWithBackslash && !(name && name[0] == '\\')) {
+      path += '\\';
+      endsWithBackslash = true;
+    }
   }
-  if (name) path += name;
+  // "\DIR\" and "\FILE" join with one separator: a doubled one names no DOS file.
+  if (name) path += endsWithBackslash && name[0] == '\\' ? name + 1 : name;
   if (extension && *extension) {
     if (!EndsWithChar(path.c_str(), '.') && extension[0] != '.') path += '.';
     path += extension;

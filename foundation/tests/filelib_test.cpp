@@ -92,7 +92,9 @@ TEST(PathNames, MakePathJoinsWithOneBackslash) {
     const char* expected;
   } cases[] = {
       {"C", "\\DIR", "FILE", "TXT", "C:\\DIR\\FILE.TXT"},
-      {"C:", "\\DIR\\", "\\FILE", ".TXT", "C:\\DIR\\\\FILE.TXT"},
+      {"C:", "\\DIR\\", "\\FILE", ".TXT", "C:\\DIR\\FILE.TXT"},
+      {"C", "\\", "\\FILE", nullptr, "C:\\FILE"},
+      {nullptr, nullptr, "\\FILE", nullptr, "\\FILE"},
       {nullptr, "\\DIR\\", "FILE", nullptr, "\\DIR\\FILE"},
       {nullptr, "\\DIR", "\\FILE", nullptr, "\\DIR\\FILE"},
       {nullptr, nullptr, "FILE.", "TXT", "FILE.TXT"},
