@@ -28,7 +28,7 @@ struct MeasureSettingsTest : ::testing::Test {
   }
   std::string Entry(uint16_t property) {
     std::string text = "(missing)";
-    GetProfileEntryString(kProfileMeasureUnitsEntry, property, text, profile);
+    GetProfileEntryString(112, property, text, profile);  // the measure units entry
     return text;
   }
 };

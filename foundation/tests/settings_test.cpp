@@ -88,6 +88,10 @@ TEST(CatalogSettingsFile, EmptyNameMeansWinIni) {
   EXPECT_TRUE(file.WriteInt("Catalog", "Shown", 1));
   EXPECT_NE(WindowsFile("WIN.INI").find("Shown=1"), std::string::npos);
   EXPECT_EQ(GetProfileInt("Catalog", "Shown", 0), 1);
+  ASSERT_TRUE(WriteProfileString("Catalog", "Path", "C:\\CLIPART"));
+  std::string s;
+  EXPECT_EQ(file.ReadString("Catalog", "Path", nullptr, s), "C:\\CLIPART");
+  EXPECT_EQ(file.ReadInt("Catalog", "Shown", 0), 1);
 }
 
 TEST(CatalogSettingsFile, FlushesAfterASuccessfulWriteOnlyWhenSet) {

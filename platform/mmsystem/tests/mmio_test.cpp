@@ -69,7 +69,7 @@ void ReadFormBack(HMMIO h) {
   // Nothing else in the list: 265, and the position is at the list's end.
   MMCKINFO missing{};
   missing.ckid = kOdd2;
-  EXPECT_EQ(mmioDescend(h, &missing, &list, MMIO_FINDCHUNK), UINT(MMIOERR_CHUNKNOTFOUND));
+  EXPECT_EQ(mmioDescend(h, &missing, &list, MMIO_FINDCHUNK), 265u);  // MMIOERR_CHUNKNOTFOUND
   EXPECT_EQ(mmioSeek(h, 0, SEEK_CUR), LONG(list.dwDataOffset + list.cksize));
   ASSERT_EQ(mmioAscend(h, &list, 0), 0u);
   chunk = MMCKINFO{};
@@ -237,7 +237,7 @@ TEST(Mmio, SizesBeyondTheParentOrTheFileAreNotBelieved) {
       ASSERT_EQ(mmioDescend(h, &parent, nullptr, MMIO_FINDRIFF), 0u);
       p = &parent;
     }
-    EXPECT_EQ(mmioDescend(h, &ck, p, 0), UINT(MMIOERR_CHUNKNOTFOUND));
+    EXPECT_EQ(mmioDescend(h, &ck, p, 0), 265u);
     EXPECT_EQ(mmioClose(h, 0), 0u);
   }
   // Ascending past the end of a memory file cannot seek.
@@ -246,7 +246,7 @@ TEST(Mmio, SizesBeyondTheParentOrTheFileAreNotBelieved) {
   MMCKINFO bogus{};
   bogus.dwDataOffset = 8;
   bogus.cksize = 4000;
-  EXPECT_EQ(mmioAscend(h, &bogus, 0), UINT(MMIOERR_CANNOTSEEK));
+  EXPECT_EQ(mmioAscend(h, &bogus, 0), 263u);  // MMIOERR_CANNOTSEEK
   EXPECT_EQ(mmioClose(h, 0), 0u);
 }
 
