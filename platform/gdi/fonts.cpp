@@ -2,6 +2,8 @@
 // metrics, the face name and glyph outlines.
 #include "platform/gdi/fonts.h"
 
+#include "platform/module.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -140,11 +142,7 @@ bool Describe(const platform::fonts::FaceEntry& face, int dpi, Enumerated& out) 
 
 // Calls back for every face the enumeration reports, until a callback answers 0.
 template <class F>
-int Enumerate(HDC hdc, LPCSTR family, F&& callback) {
-  DC* dc = GetDC(hdc);
-  if (!dc) return 0;
-  int dpi = dc->driver ? dc->driver->DeviceCaps(*dc, LOGPIXELSY) : 96;
-  if (dpi <= 0) dpi = 96;
+int Enumerate(int dpi, LPCSTR family, bool trueTypeOnly, F&& callback) {
   int result = 1;
   if (!family || !*family) {
     for (const std::string& name : platform::fonts::Families()) {
@@ -160,6 +158,7 @@ int Enumerate(HDC hdc, LPCSTR family, F&& callback) {
       }
       Enumerated e;
       if (!pick || !Describe(*pick, dpi, e)) continue;
+      if (trueTypeOnly && e.type != TRUETYPE_FONTTYPE) continue;
       result = callback(e);
       if (result == 0) return 0;
     }
@@ -171,13 +170,37 @@ int Enumerate(HDC hdc, LPCSTR family, F&& callback) {
     if (!styles.insert(f->style).second) continue;
     Enumerated e;
     if (!Describe(*f, dpi, e)) continue;
+    if (trueTypeOnly && e.type != TRUETYPE_FONTTYPE) continue;
     result = callback(e);
     if (result == 0) return 0;
   }
   return result;
 }
 
+int DpiOf(HDC hdc) {
+  DC* dc = GetDC(hdc);
+  if (!dc) return 0;
+  int dpi = dc->driver ? dc->driver->DeviceCaps(*dc, LOGPIXELSY) : 96;
+  return dpi > 0 ? dpi : 96;
+}
+
+// GDI's ordinal 300: the TrueType engine's enumeration, without a device.
+extern "C" int EngineEnumerateFont(LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+  if (!proc) return 0;
+  return Enumerate(96, family, true, [&](const Enumerated& e) {
+    return int16_t(proc(&e.elf, &e.tm, e.type, data));
+  });
+}
+
 }  // namespace
+
+namespace platform::gdi {
+// The exports of the built-in module GDI (builtin_modules.cpp).
+extern const ExportEntry kGdiExports[] = {
+    {300, "ENGINEENUMERATEFONT", AsExport(&EngineEnumerateFont)},
+};
+extern const uint32_t kGdiExportCount = 1;
+}  // namespace platform::gdi
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
                  BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
@@ -206,15 +229,17 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
 }
 
 int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
-  if (!proc) return 0;
-  return Enumerate(dc, family, [&](const Enumerated& e) {
+  int dpi = DpiOf(dc);
+  if (!proc || !dpi) return 0;
+  return Enumerate(dpi, family, false, [&](const Enumerated& e) {
     return int16_t(proc(&e.elf, &e.tm, e.type, data));
   });
 }
 
 int EnumFonts(HDC dc, LPCSTR face, OLDFONTENUMPROC proc, LPARAM data) {
-  if (!proc) return 0;
-  return Enumerate(dc, face, [&](const Enumerated& e) {
+  int dpi = DpiOf(dc);
+  if (!proc || !dpi) return 0;
+  return Enumerate(dpi, face, false, [&](const Enumerated& e) {
     TEXTMETRIC tm;
     memcpy(&tm, &e.tm, sizeof tm);
     return int16_t(proc(&e.elf.elfLogFont, &tm, e.type, data));

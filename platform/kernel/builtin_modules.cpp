@@ -17,7 +17,18 @@ const platform::ExportEntry kKernelExports[] = {
 
 const platform::ModuleInfo kKernel = {
     platform::kModuleInfoVersion, "KERNEL", nullptr, 0, kKernelExports, 1};
-const platform::ModuleInfo kGdi = {platform::kModuleInfoVersion, "GDI", nullptr, 0, nullptr, 0};
+}  // namespace
+
+// GDI's exports are the font code's (the TrueType engine's enumeration).
+namespace platform::gdi {
+extern const platform::ExportEntry kGdiExports[];
+extern const uint32_t kGdiExportCount;
+}  // namespace platform::gdi
+
+namespace {
+
+const platform::ModuleInfo kGdi = {platform::kModuleInfoVersion, "GDI", nullptr, 0,
+                                   platform::gdi::kGdiExports, platform::gdi::kGdiExportCount};
 const platform::ModuleInfo kUser = {platform::kModuleInfoVersion, "USER", nullptr, 0, nullptr, 0};
 const platform::ModuleInfo kMmsystem = {
     platform::kModuleInfoVersion, "MMSYSTEM", nullptr, 0, nullptr, 0};

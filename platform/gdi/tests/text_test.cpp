@@ -345,6 +345,34 @@ TEST(FontEnumeration, FamiliesAndTheirFaces) {
   for (const std::string& s : old) EXPECT_EQ(s, "DejaVu Serif");
 }
 
+// The TrueType engine's enumeration walks families, and the faces of each
+// family from inside the family callback.
+ENGINEENUMERATEFONTPROC g_engineEnum = nullptr;
+
+int EngineFace(const ENUMLOGFONT* elf, const NEWTEXTMETRIC*, int type, LPARAM data) {
+  EXPECT_EQ(type, TRUETYPE_FONTTYPE);
+  reinterpret_cast<std::vector<std::string>*>(data)->push_back(
+      std::string(elf->elfLogFont.lfFaceName) + "/" + elf->elfStyle);
+  return 1;
+}
+
+int EngineFamily(const ENUMLOGFONT* elf, const NEWTEXTMETRIC*, int, LPARAM data) {
+  return g_engineEnum(elf->elfLogFont.lfFaceName, &EngineFace, data);
+}
+
+TEST(FontEnumeration, TrueTypeEngineEntryOfGdi) {
+  g_engineEnum = reinterpret_cast<ENGINEENUMERATEFONTPROC>(
+      GetProcAddress(GetModuleHandle("GDI"), MAKEINTRESOURCE(300)));
+  ASSERT_NE(g_engineEnum, nullptr);
+  std::vector<std::string> faces;
+  EXPECT_EQ(g_engineEnum(nullptr, &EngineFamily, LPARAM(&faces)), 1);
+  auto has = [&](const std::string& s) {
+    return std::find(faces.begin(), faces.end(), s) != faces.end();
+  };
+  EXPECT_TRUE(has("DejaVu Sans/Bold"));
+  EXPECT_TRUE(has("Liberation Mono/Italic"));
+}
+
 TEST(GlyphOutlines, ThroughTheDCsFont) {
   MemDC m(4, 4, 32);
   WithFont f(m.dc, MakeFont("DejaVu Sans", -200));

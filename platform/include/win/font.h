@@ -235,6 +235,10 @@ static_assert(sizeof(TTPOLYGONHEADER) == 16 && sizeof(TTPOLYCURVE) == 12, "outli
 
 typedef int (*FONTENUMPROC)(const ENUMLOGFONT* logFont, const NEWTEXTMETRIC* metrics,
                             int fontType, LPARAM data);
+// GDI's ordinal 300 (by GetProcAddress on the module "GDI"): the TrueType
+// engine's enumeration, without a DC: one face per family without a family
+// name, every face of the family with one; TrueType faces only.
+typedef int (*ENGINEENUMERATEFONTPROC)(LPCSTR family, FONTENUMPROC proc, LPARAM data);
 typedef int (*OLDFONTENUMPROC)(const LOGFONT* logFont, const TEXTMETRIC* metrics, int fontType,
                                LPARAM data);
 
