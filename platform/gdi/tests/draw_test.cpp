@@ -528,6 +528,16 @@ TEST(Dibs, RoundTripRunLengthAndBadHeaders) {
   EXPECT_EQ(r.Rgb(4, 1), 0x00FF00u);
   EXPECT_EQ(r.Rgb(1, 0), 0x0000FFu) << "after a delta of one pixel on the second line";
   EXPECT_EQ(r.Rgb(0, 0), 0u) << "skipped pixels take entry 0";
+  // Run-length 4: a run alternates its two nibbles; a literal is padded to a word.
+  std::vector<uint8_t> r4 = Dib(6, 1, 4, BI_RLE4, pal, {3, 0x12, 0, 3, 0x31, 0x20, 0, 1});
+  auto* r4i = reinterpret_cast<BITMAPINFO*>(r4.data());
+  EXPECT_EQ(SetDIBitsToDevice(r.dc, 0, 4, 6, 1, 0, 0, 0, 1,
+                              r4.data() + sizeof(BITMAPINFOHEADER) + 16, r4i, DIB_RGB_COLORS),
+            1);
+  std::string got4;
+  for (int x = 0; x < 6; ++x)
+    got4 += r.Rgb(x, 4) == 0xFF0000u ? 'r' : r.Rgb(x, 4) == 0x00FF00u ? 'g' : 'b';
+  EXPECT_EQ(got4, "rgrbrg");
   // Run-length data that overruns its size or the image is cut off, never read past.
   for (std::vector<uint8_t> bad : {std::vector<uint8_t>{255, 1, 0, 2, 255, 255, 40, 2},
                                    std::vector<uint8_t>{0, 200, 1, 2}, std::vector<uint8_t>{0}}) {
