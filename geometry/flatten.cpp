@@ -1,0 +1,401 @@
+#include "geometry/flatten.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "geometry/beziers.h"
+#include "geometry/splines.h"
+
+namespace geometry {
+
+namespace {
+
+constexpr int32_t kMaxChunk = 11;  // degree 10
+constexpr int64_t kScaledRange = 32768;
+// The scaled subdivision halves at most this deep, like the unscaled one: a curve inside
+// +-32768 units is flat within one unit long before, and a zero or negative tolerance then
+// costs at most 2^16 chords instead of recursing without end.
+constexpr int32_t kScaledDepth = 16;
+constexpr int32_t kLongDepth = 16;
+constexpr int32_t kMaxUniformLevels = 16;
+
+inline int32_t Unscale(int64_t v) {
+  return ClampToLong((v + 8192) >> 14);
+}
+inline PointL UnscalePoint(const ScaledPoint& p) {
+  return PointL{Unscale(p.x), Unscale(p.y)};
+}
+inline PointL Narrow(const ScaledPoint& p) {
+  return PointL{ClampToLong(p.x), ClampToLong(p.y)};
+}
+inline int64_t Abs64(int64_t v) {
+  return v < 0 ? -v : v;
+}
+
+inline bool AppendKeep(PointList& list, PointL p) {
+  return CPointList::AppendPoint(list, p);
+}
+inline bool AppendMerged(PointList& list, PointL p) {
+  return CPointList::AppendPointSkipDuplicates(list, p);
+}
+
+inline int64_t Flatness(const ScaledPoint* c) {
+  const ScaledPoint chord{(c[0].x + c[3].x) >> 1, (c[0].y + c[3].y) >> 1};
+  const ScaledPoint controls{(c[1].x + c[2].x) >> 1, (c[1].y + c[2].y) >> 1};
+  return ApproxDistance(chord, controls);
+}
+
+bool ScaledFlatStep(PointList& list, ScaledPoint* c, int64_t tolerance, int32_t depth) {
+  if (depth <= 1 || Flatness(c) <= tolerance) return AppendMerged(list, UnscalePoint(c[3]));
+  ScaledPoint second[4];
+  SplitCubicHalf(c, second);
+  return ScaledFlatStep(list, c, tolerance, depth - 1) &&
+         ScaledFlatStep(list, second, tolerance, depth - 1);
+}
+
+bool ScaledStep(PointList& list, ScaledPoint* c, int64_t tolerance, int32_t depth) {
+  if (depth <= 1) return AppendMerged(list, UnscalePoint(c[3]));
+  if (HasInflection(c)) {
+    const ScaledPoint z{0, 0};
+    const ScaledPoint d0{c[1].x - c[0].x, c[1].y - c[0].y};
+    const ScaledPoint d1{c[3].x - c[2].x, c[3].y - c[2].y};
+    if (ApproxDistance(d0, z) < tolerance && ApproxDistance(d1, z) < tolerance) {
+      return AppendMerged(list, UnscalePoint(c[3]));
+    }
+    ScaledPoint second[4];
+    SplitCubicHalf(c, second);
+    return ScaledStep(list, c, tolerance, depth - 1) &&
+           ScaledStep(list, second, tolerance, depth - 1);
+  }
+  if (Flatness(c) <= tolerance) return AppendMerged(list, UnscalePoint(c[3]));
+  ScaledPoint second[4];
+  SplitCubicHalf(c, second);
+  return ScaledFlatStep(list, c, tolerance, depth - 1) &&
+         ScaledFlatStep(list, second, tolerance, depth - 1);
+}
+
+bool LongFlatStep(PointList& list, ScaledPoint* c, int64_t tolerance, int32_t depth) {
+  if (depth <= 1 || Flatness(c) <= tolerance) return AppendMerged(list, Narrow(c[3]));
+  ScaledPoint second[4];
+  SplitCubicHalf(c, second);
+  return LongFlatStep(list, c, tolerance, depth - 1) &&
+         LongFlatStep(list, second, tolerance, depth - 1);
+}
+
+bool LongStep(PointList& list, ScaledPoint* c, int64_t tolerance, int32_t depth) {
+  if (depth <= 1) return AppendKeep(list, Narrow(c[3]));
+  ScaledPoint second[4];
+  if (HasInflection(c)) {
+    SplitCubicHalf(c, second);
+    return LongStep(list, c, tolerance, depth - 1) && LongStep(list, second, tolerance, depth - 1);
+  }
+  if (Flatness(c) <= tolerance) return AppendMerged(list, Narrow(c[3]));
+  SplitCubicHalf(c, second);
+  return LongFlatStep(list, c, tolerance, depth - 1) &&
+         LongFlatStep(list, second, tolerance, depth - 1);
+}
+
+bool SubdivideUniform(PointList& list, ScaledPoint* p, int32_t degree, int32_t levels) {
+  if (levels <= 0) return AppendKeep(list, UnscalePoint(p[degree]));
+  ScaledPoint second[kMaxChunk];
+  SplitBezierHalf(p, second, degree);
+  return SubdivideUniform(list, p, degree, levels - 1) &&
+         SubdivideUniform(list, second, degree, levels - 1);
+}
+
+inline bool AppendPoints(PointList& list, const PointL* p, int32_t n, bool keepRepeats) {
+  return keepRepeats ? CPointList::Append(list, p, n)
+                     : CPointList::AppendSkipDuplicates(list, p, n);
+}
+
+inline BoundsL Ordered(BoundsL r) {
+  if (r.right < r.left) std::swap(r.left, r.right);
+  if (r.bottom < r.top) std::swap(r.top, r.bottom);
+  return r;
+}
+
+inline bool IsFlat(const BoundsL& r) {
+  return r.left == r.right || r.top == r.bottom;
+}
+
+// The corners a degenerate closed shape leaves: top-left, bottom-right, top-left.
+bool AppendFlatShape(PointList& list, const BoundsL& r) {
+  const PointL p[3] = {{r.left, r.top}, {r.right, r.bottom}, {r.left, r.top}};
+  return CPointList::Append(list, p, 3);
+}
+
+}  // namespace
+
+int16_t AppendPointCallback(void* context, int32_t x, int32_t y) {
+  auto* c = static_cast<AppendContext*>(context);
+  const PointL p{x, y};
+  return (c->keepRepeats ? CPointList::AppendPoint(*c->list, p)
+                         : CPointList::AppendPointSkipDuplicates(*c->list, p))
+             ? 1
+             : 0;
+}
+
+int64_t ApproxDistance(const ScaledPoint& a, const ScaledPoint& b) {
+  const int64_t dx = Abs64(a.x - b.x), dy = Abs64(a.y - b.y);
+  const int64_t larger = dx > dy ? dx : dy, smaller = dx > dy ? dy : dx;
+  return larger + (smaller >> 1) - (smaller >> 4);
+}
+
+bool HasInflection(const ScaledPoint* c) {
+  auto back = [](int64_t d) { return (d + 8192) >> 14; };
+  const int64_t x1 = back(c[1].x - c[0].x), y1 = back(c[1].y - c[0].y);
+  const int64_t x2 = back(c[2].x - c[1].x), y2 = back(c[2].y - c[1].y);
+  const int64_t x3 = back(c[3].x - c[2].x), y3 = back(c[3].y - c[2].y);
+  const __int128 c1 = __int128{x1} * y2 - __int128{x2} * y1;
+  const __int128 c2 = __int128{x2} * y3 - __int128{x3} * y2;
+  return (c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0);
+}
+
+void SplitCubicHalf(ScaledPoint* c, ScaledPoint* second) {
+  SplitBezierHalf(c, second, 3);
+}
+
+void SplitBezierHalf(ScaledPoint* p, ScaledPoint* second, int32_t degree) {
+  if (degree < 1 || degree >= kMaxChunk) return;
+  ScaledPoint work[kMaxChunk] = {};
+  const int32_t k = degree + 1;
+  for (int32_t i = 0; i < k; ++i) work[i] = p[i];
+  second[degree] = work[degree];
+  for (int32_t level = 1; level <= degree; ++level) {
+    for (int32_t i = 0; i < k - level; ++i) {
+      work[i] = ScaledPoint{(work[i].x + work[i + 1].x) >> 1, (work[i].y + work[i + 1].y) >> 1};
+    }
+    p[level] = work[0];
+    second[degree - level] = work[degree - level];
+  }
+}
+
+void ElevateQuadratic(PointL* p) {
+  const PointL q0 = p[0], q1 = p[1], q2 = p[2];
+  p[1] = PointL{ClampToLong(q1.x + (int64_t{q0.x} - q1.x) / 3),
+                ClampToLong(q1.y + (int64_t{q0.y} - q1.y) / 3)};
+  p[2] = PointL{ClampToLong(q1.x + (int64_t{q2.x} - q1.x) / 3),
+                ClampToLong(q1.y + (int64_t{q2.y} - q1.y) / 3)};
+  p[3] = q2;
+}
+
+bool SubdivideScaled(PointList& list, const ScaledPoint* cubic, int64_t tolerance) {
+  ScaledPoint c[4] = {cubic[0], cubic[1], cubic[2], cubic[3]};
+  return ScaledStep(list, c, tolerance, kScaledDepth);
+}
+
+bool SubdivideScaledFlat(PointList& list, const ScaledPoint* cubic, int64_t tolerance) {
+  ScaledPoint c[4] = {cubic[0], cubic[1], cubic[2], cubic[3]};
+  return ScaledFlatStep(list, c, tolerance, kScaledDepth);
+}
+
+bool SubdivideLong(PointList& list, const ScaledPoint* cubic, int64_t tolerance, int32_t depth) {
+  ScaledPoint c[4] = {cubic[0], cubic[1], cubic[2], cubic[3]};
+  return LongStep(list, c, tolerance, depth);
+}
+
+bool SubdivideLongFlat(PointList& list, const ScaledPoint* cubic, int64_t tolerance,
+                       int32_t depth) {
+  ScaledPoint c[4] = {cubic[0], cubic[1], cubic[2], cubic[3]};
+  return LongFlatStep(list, c, tolerance, depth);
+}
+
+bool FlattenCubic(PointList& list, const PointL* p, int32_t tolerance) {
+  if (!AppendKeep(list, p[0])) return false;
+  bool small = true;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i].x < -kScaledRange || p[i].x > kScaledRange || p[i].y < -kScaledRange ||
+        p[i].y > kScaledRange) {
+      small = false;
+    }
+  }
+  ScaledPoint c[4];
+  bool ok;
+  if (small) {
+    for (int i = 0; i < 4; ++i)
+      c[i] = ScaledPoint{int64_t{p[i].x} * 16384, int64_t{p[i].y} * 16384};
+    ok = ScaledStep(list, c, int64_t{tolerance} * 16384, kScaledDepth);
+  } else {
+    for (int i = 0; i < 4; ++i) c[i] = ScaledPoint{p[i].x, p[i].y};
+    ok = LongStep(list, c, tolerance, kLongDepth);
+  }
+  AppendKeep(list, p[3]);
+  return ok;
+}
+
+bool FlattenHighDegreeBezier(PointList& list, int32_t, const PointL* points, int32_t k) {
+  if (k < 2 || k > kMaxChunk) return false;
+  // Scaled points are 64-bit, so no range check or shift to the centroid is needed: halving
+  // is exact for every 32-bit coordinate.
+  if (!AppendKeep(list, points[0])) return false;
+  ScaledPoint p[kMaxChunk] = {};
+  int64_t length = 0;
+  for (int32_t i = 0; i < k; ++i) {
+    p[i] = ScaledPoint{int64_t{points[i].x}, int64_t{points[i].y}};
+    if (i) length += ApproxDistance(p[i - 1], p[i]);
+  }
+  int32_t levels = 0;
+  while (length > 0 && levels < kMaxUniformLevels) {
+    length >>= 2;
+    ++levels;
+  }
+  for (int32_t i = 0; i < k; ++i) p[i] = ScaledPoint{p[i].x * 16384, p[i].y * 16384};
+  return SubdivideUniform(list, p, k - 1, levels);
+}
+
+bool FlattenPolyBezier(PointList& list, const PointL* points, int32_t n, int16_t degree, bool fast,
+                       bool keepRepeats, int32_t tolerance) {
+  if (n <= 0) return true;
+  const bool closed = n > 1 && points[n - 1] == points[0];
+  if (keepRepeats) fast = true;
+  if (degree < 1 || degree > 10) degree = 3;
+  if (degree == 1) return AppendPoints(list, points, n, keepRepeats);
+  AppendContext context{&list, keepRepeats};
+  bool ok = true;
+  int32_t start = 0;
+  int32_t lastChunk = 0;
+  do {
+    const int32_t k = n - start < degree + 1 ? n - start : degree + 1;
+    PointL chunk[kMaxChunk + 1];
+    for (int32_t i = 0; i < k; ++i) chunk[i] = points[start + i];
+    lastChunk = start;
+    if (k < 3) {
+      ok = AppendPoints(list, chunk, k, keepRepeats);
+    } else if (k <= 4) {
+      if (k == 3) ElevateQuadratic(chunk);
+      ok = fast ? StepCubicBezier(&AppendPointCallback, &context, chunk)
+                : FlattenCubic(list, chunk, tolerance);
+    } else {
+      ok = FlattenHighDegreeBezier(list, tolerance, chunk, k);
+    }
+    start += k - 1;
+  } while (ok && start < n - 1);
+  if (closed && ok) {
+    while (list.count < 3 && ok) ok = AppendKeep(list, points[lastChunk]);
+  }
+  return ok;
+}
+
+bool FlattenArcPiece(PointList& list, const BoundsL& rect, PointL a, PointL b, int16_t pie,
+                     int16_t closed, int16_t direction, bool fast, bool) {
+  const BoundsL r = Ordered(rect);
+  if (direction) std::swap(a, b);
+  if (IsFlat(r)) {
+    const PointL p[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    return CPointList::AppendSkipDuplicates(list, p, 2);
+  }
+  PointList temp;
+  if (!EllipticArcToBeziers(temp, r, a, b, pie, closed, 0)) return false;
+  const uint16_t before = list.count;
+  const bool ok = FlattenPolyBezier(list, temp.points, temp.count, 3, fast, false, 1);
+  if (direction && list.count - before >= 4) {
+    for (uint16_t i = before, j = static_cast<uint16_t>(list.count - 1); i < j; ++i, --j) {
+      std::swap(list.points[i], list.points[j]);
+    }
+  }
+  return ok;
+}
+
+bool FlattenBSpline(PointList& list, const PointL* points, int32_t n, bool fast, bool keepRepeats,
+                    int16_t variant) {
+  if (n <= 0) return true;
+  if (fast) {
+    AppendContext context{&list, true};
+    return StepQuadraticSpline(static_cast<uint16_t>(n > 0xFFFF ? 0xFFFF : n), points,
+                               &AppendPointCallback, &context);
+  }
+  PointList temp;
+  bool ok;
+  switch (variant) {
+    case 1:
+      ok = BSplineEndsToBeziers(temp, points, n, 1);
+      break;
+    case 2:
+      ok = BSplineEndsToBeziers(temp, points, n, 2);
+      break;
+    case 3:
+      ok = BSplineEndsToBeziers(temp, points, n, 0);
+      break;
+    default:
+      ok = BSplineToBeziers(temp, points, n);
+  }
+  if (!ok) return false;
+  return FlattenPolyBezier(list, temp.points, temp.count, 3, keepRepeats, false, 1);
+}
+
+bool TraceEllipseCentred(PointList& list, uint16_t startIndex, StepCallback callback, void* context,
+                         const BoundsL& rect, const PointL* p1, const PointL* p2, uint16_t mode) {
+  const int64_t cx = rect.left + (int64_t{rect.right} - rect.left) / 2;
+  const int64_t cy = rect.top + (int64_t{rect.bottom} - rect.top) / 2;
+  const BoundsL moved{ClampToLong(rect.left - cx), ClampToLong(rect.top - cy),
+                      ClampToLong(rect.right - cx), ClampToLong(rect.bottom - cy)};
+  const bool movePoints = mode != 8 && mode != 16;
+  PointL a = p1 ? *p1 : PointL{0, 0}, b = p2 ? *p2 : PointL{0, 0};
+  if (movePoints) {
+    a = PointL{ClampToLong(a.x - cx), ClampToLong(a.y - cy)};
+    b = PointL{ClampToLong(b.x - cx), ClampToLong(b.y - cy)};
+  }
+  if (!StepEllipseArc(callback, context, moved, p1 ? &a : nullptr, p2 ? &b : nullptr, mode)) {
+    return false;
+  }
+  for (uint16_t i = startIndex; i < list.count; ++i) {
+    list.points[i] = PointL{ClampToLong(list.points[i].x + cx), ClampToLong(list.points[i].y + cy)};
+  }
+  return true;
+}
+
+bool FlattenEllipse(PointList& list, const BoundsL& rect, bool fast, bool keepRepeats) {
+  const BoundsL r = Ordered(rect);
+  if (IsFlat(r)) return AppendFlatShape(list, r);
+  if (fast || int64_t{r.right} - r.left > 256 || int64_t{r.bottom} - r.top > 256) {
+    PointList temp;
+    if (!EllipseToBeziers(temp, r)) return false;
+    return FlattenPolyBezier(list, temp.points, temp.count, 3, fast, false, 1);
+  }
+  // The tracer's points are moved back from the list's count on entry, so points the caller
+  // already holds stay where they are.
+  AppendContext context{&list, keepRepeats};
+  return TraceEllipseCentred(list, list.count, &AppendPointCallback, &context, r, nullptr, nullptr,
+                             8);
+}
+
+bool FlattenCurveThrough(PointList& list, const PointL* points, int32_t n, bool keepRepeats,
+                         int16_t variant) {
+  if (n < 3) return CPointList::AppendSkipDuplicates(list, points, n < 0 ? 0 : n);
+  if (n > kMaxListPoints) return false;
+  const bool loop = n >= 4 && points[n - 1] == points[0];
+  AppendContext context{&list, keepRepeats};
+  const uint16_t count = static_cast<uint16_t>(n);
+  if (variant >= 1 && variant <= 3) {
+    return FlattenSplineEnds(&AppendPointCallback, &context, points, count,
+                             static_cast<int16_t>(variant == 3 ? 0 : variant));
+  }
+  if (loop && variant == 0) {
+    // Neighbours across the join: P[n-2] before and P[1] after.
+    std::vector<PointL> wrapped(static_cast<size_t>(n) + 2);
+    wrapped[0] = points[n - 2];
+    for (int32_t i = 0; i < n; ++i) wrapped[i + 1] = points[i];
+    wrapped[n + 1] = points[1];
+    return FlattenSpline(&AppendPointCallback, &context, wrapped.data(),
+                         static_cast<uint16_t>(n + 2), true);
+  }
+  return FlattenSpline(&AppendPointCallback, &context, points, count, loop);
+}
+
+bool FlattenRectangle(PointList& list, const BoundsL& r) {
+  const PointL p[5] = {
+      {r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}};
+  return CPointList::Append(list, p, 5);
+}
+
+bool FlattenRoundRect(PointList& list, const BoundsL& rect, int32_t cornerWidth,
+                      int32_t cornerHeight, bool fast) {
+  const BoundsL r = Ordered(rect);
+  if (IsFlat(r)) return AppendFlatShape(list, r);
+  PointList temp;
+  if (!RoundRectToBeziers(temp, r, cornerWidth, cornerHeight)) return false;
+  return FlattenPolyBezier(list, temp.points, temp.count, 3, fast, false, 1);
+}
+
+}  // namespace geometry

@@ -1,0 +1,229 @@
+#include "geometry/flatten.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "geometry/beziers.h"
+
+namespace geometry {
+namespace {
+
+std::vector<PointL> Points(const PointList& l) {
+  return std::vector<PointL>(l.begin(), l.end());
+}
+
+TEST(Flattening, ShortChunksAndDegrees) {
+  // Two points: a line; three points: a quadratic raised to a cubic.
+  const PointL line[] = {{0, 0}, {100, 0}};
+  PointList l;
+  ASSERT_TRUE(FlattenPolyBezier(l, line, 2, 3, false, false, 1));
+  EXPECT_EQ(Points(l), (std::vector<PointL>{{0, 0}, {100, 0}}));
+
+  PointL quad[4] = {{0, 0}, {300, 600}, {600, 0}};
+  ElevateQuadratic(quad);
+  EXPECT_EQ(quad[1], (PointL{200, 400}));
+  EXPECT_EQ(quad[2], (PointL{400, 400}));
+  EXPECT_EQ(quad[3], (PointL{600, 0}));
+  const PointL q3[] = {{0, 0}, {300, 600}, {600, 0}};
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(FlattenPolyBezier(l, q3, 3, 3, false, false, 1));
+  PointList viaCubic;
+  ASSERT_TRUE(FlattenCubic(viaCubic, quad, 1));
+  EXPECT_GT(l.count, 10);
+  EXPECT_EQ(l[l.count - 1], (PointL{600, 0}));
+
+  // A degree of 0 or 11 is taken as cubic.
+  const PointL c[] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
+  for (int16_t degree : {0, 11, 3}) {
+    PointList d;
+    ASSERT_TRUE(FlattenPolyBezier(d, c, 4, degree, false, false, 1));
+    PointList e;
+    ASSERT_TRUE(FlattenPolyBezier(e, c, 4, 3, false, false, 1));
+    EXPECT_EQ(Points(d), Points(e));
+  }
+}
+
+TEST(Flattening, CubicEndsTwiceAndStaysWithinTolerance) {
+  const PointL c[] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
+  PointList l;
+  ASSERT_TRUE(FlattenCubic(l, c, 1));
+  ASSERT_GE(l.count, 3);
+  EXPECT_EQ(l[0], c[0]);
+  EXPECT_EQ(l[l.count - 1], c[3]);
+  EXPECT_EQ(l[l.count - 2], c[3]);  // once from the subdivision, once appended
+  // Every sampled curve point lies within a couple of units of the polyline.
+  for (int i = 0; i <= 200; ++i) {
+    const double t = i / 200.0, s = 1 - t;
+    const double x = 3 * t * s * s * 0 + 3 * t * t * s * 1000 + t * t * t * 1000;
+    const double y = 3 * t * s * s * 1000 + 3 * t * t * s * 1000;
+    double best = 1e9;
+    for (uint16_t k = 0; k + 1 < l.count; ++k) {
+      const double ax = l[k].x, ay = l[k].y, bx = l[k + 1].x - ax, by = l[k + 1].y - ay;
+      const double len2 = bx * bx + by * by;
+      double u = len2 > 0 ? ((x - ax) * bx + (y - ay) * by) / len2 : 0;
+      u = u < 0 ? 0 : (u > 1 ? 1 : u);
+      best = std::min(best, std::hypot(x - ax - u * bx, y - ay - u * by));
+    }
+    EXPECT_LT(best, 2.0);
+  }
+  // Beyond +-32768 the unscaled route runs at most 16 levels deep.
+  const PointL big[] = {{0, 0}, {0, 4000000}, {4000000, 4000000}, {4000000, 0}};
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(FlattenCubic(l, big, 1));
+  EXPECT_LE(l.count, (1 << 15) + 2);
+  EXPECT_EQ(l[l.count - 1], big[3]);
+  // Zero and negative tolerances terminate.
+  for (int32_t tol : {0, -5}) {
+    CPointList::InitEmpty(l);
+    EXPECT_TRUE(FlattenCubic(l, c, tol));
+  }
+}
+
+TEST(Flattening, InflectionSplitsAtTheMiddle) {
+  // An S whose chord midpoint and control midpoint coincide is still split.
+  const ScaledPoint s[] = {
+      {0, 0}, {1000 * 16384, 1000 * 16384}, {0, 1000 * 16384}, {1000 * 16384, 0}};
+  EXPECT_FALSE(HasInflection(s));
+  const ScaledPoint z[] = {
+      {0, 0}, {500 * 16384, -500 * 16384}, {500 * 16384, 500 * 16384}, {1000 * 16384, 0}};
+  EXPECT_TRUE(HasInflection(z));
+  PointList l;
+  ASSERT_TRUE(SubdivideScaled(l, z, 16384));
+  EXPECT_GT(l.count, 2);
+  EXPECT_NE(std::find(l.begin(), l.end(), PointL{500, 0}), l.end());
+  // Differences of a wide unscaled cubic do not overflow the cross products.
+  const ScaledPoint wide[] = {
+      {0, 0}, {1 << 30, -(1 << 30)}, {1 << 30, 1 << 30}, {int64_t{1} << 31, 0}};
+  EXPECT_TRUE(HasInflection(wide));
+}
+
+TEST(Flattening, ClosedCurvesArePaddedToThreePoints) {
+  const PointL dot[] = {{5, 5}, {5, 5}, {5, 5}, {5, 5}};
+  PointList l;
+  ASSERT_TRUE(FlattenPolyBezier(l, dot, 4, 3, false, false, 1));
+  EXPECT_EQ(l.count, 3);
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(FlattenPolyBezier(l, dot, 4, 3, true, true, 1));
+  EXPECT_GE(l.count, 3);
+}
+
+TEST(Flattening, HighDegreeUniformChords) {
+  const PointL p[] = {{0, 0}, {1000, 4000}, {2000, -4000}, {3000, 4000}, {4000, 0}};
+  PointList l;
+  ASSERT_TRUE(FlattenHighDegreeBezier(l, 1, p, 5));
+  // Polygon length ~ 25000 (8 base-4 digits): 2^8 chords after the start.
+  EXPECT_EQ(l.count, 1 + 256);
+  EXPECT_EQ(l[l.count - 1], p[4]);
+  // Far coordinates scale without overflow.
+  const PointL far[] = {
+      {2000000000, 0}, {2000000000, 1000}, {2000001000, 1000}, {2000001000, 0}, {2000002000, 0}};
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(FlattenHighDegreeBezier(l, 1, far, 5));
+  EXPECT_EQ(l[l.count - 1], far[4]);
+  // Too many chords for a list fails cleanly at the limit.
+  const PointL huge[] = {{-2000000000, 0},
+                         {2000000000, 2000000000},
+                         {-2000000000, -2000000000},
+                         {2000000000, 0},
+                         {0, 0}};
+  CPointList::InitEmpty(l);
+  EXPECT_FALSE(FlattenHighDegreeBezier(l, 1, huge, 5));
+  EXPECT_EQ(l.count, kMaxListPoints);
+}
+
+TEST(Flattening, EllipsesTracedOrSubdivided) {
+  // 256 x 256 is traced pixel by pixel (8-connected), 257 goes through Beziers.
+  PointList traced;
+  ASSERT_TRUE(FlattenEllipse(traced, {0, 0, 256, 256}, false, false));
+  PointList subdivided;
+  ASSERT_TRUE(FlattenEllipse(subdivided, {0, 0, 257, 256}, false, false));
+  EXPECT_GT(traced.count, 300);
+  EXPECT_LT(subdivided.count, 200);
+  for (const PointL& p : traced) {
+    EXPECT_NEAR(std::hypot(p.x - 128.0, p.y - 128.0), 128, 1.0);
+  }
+  // The tracer keeps points the list held before.
+  PointList held;
+  CPointList::AppendPoint(held, {-7, -7});
+  ASSERT_TRUE(FlattenEllipse(held, {1000, 1000, 1010, 1010}, false, true));
+  EXPECT_EQ(held[0], (PointL{-7, -7}));
+  for (uint16_t i = 1; i < held.count; ++i) {
+    EXPECT_GE(held[i].x, 1000);
+    EXPECT_LE(held[i].x, 1010);
+  }
+  // A zero-size ellipse gives its corners.
+  PointList flat;
+  ASSERT_TRUE(FlattenEllipse(flat, {10, 10, 10, 40}, false, false));
+  EXPECT_EQ(Points(flat), (std::vector<PointL>{{10, 10}, {10, 40}, {10, 10}}));
+}
+
+TEST(Flattening, RectanglesRoundRectsArcsSplines) {
+  PointList l;
+  ASSERT_TRUE(FlattenRectangle(l, {100, 50, 0, 0}));  // unordered: corner order kept
+  EXPECT_EQ(Points(l), (std::vector<PointL>{{100, 50}, {100, 0}, {0, 0}, {0, 50}, {100, 50}}));
+
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(FlattenRoundRect(l, {0, 0, 100, 0}, 10, 10, false));
+  EXPECT_EQ(Points(l), (std::vector<PointL>{{0, 0}, {100, 0}, {0, 0}}));
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(FlattenRoundRect(l, {0, 0, 1000, 500}, 200, 100, false));
+  EXPECT_GT(l.count, 12);
+
+  // The complementary arc is listed from A like the Bezier form.
+  const BoundsL r{-1000, -1000, 1000, 1000};
+  PointList ccw, cw;
+  ASSERT_TRUE(FlattenArcPiece(ccw, r, {1000, 0}, {0, -1000}, 0, 0, 0, false, false));
+  ASSERT_TRUE(FlattenArcPiece(cw, r, {1000, 0}, {0, -1000}, 0, 0, 1, false, false));
+  EXPECT_EQ(ccw[0], (PointL{1000, 0}));
+  EXPECT_EQ(cw[0], (PointL{1000, 0}));
+  EXPECT_EQ(cw[cw.count - 1], (PointL{0, -1000}));
+  EXPECT_GT(cw.count, ccw.count);
+  for (const PointL& p : cw) EXPECT_FALSE(p.x > 100 && p.y < -100);  // not the upper right
+  PointList flatArc;
+  ASSERT_TRUE(FlattenArcPiece(flatArc, {0, 5, 100, 5}, {0, 5}, {100, 5}, 0, 0, 0, false, false));
+  EXPECT_EQ(Points(flatArc), (std::vector<PointL>{{0, 5}, {100, 5}}));
+
+  const PointL pts[] = {{0, 0}, {300, 600}, {600, 0}, {900, 600}, {0, 0}};
+  for (bool fast : {false, true}) {
+    for (int16_t variant : {0, 1, 2, 3}) {
+      PointList b;
+      ASSERT_TRUE(FlattenBSpline(b, pts, 4, fast, false, variant));
+      EXPECT_GT(b.count, 4);
+      PointList c;
+      ASSERT_TRUE(FlattenCurveThrough(c, pts, 5, false, variant));
+      EXPECT_GT(c.count, 4);
+    }
+  }
+  // A closed curve-through loop runs all the way round through every point.
+  PointList loop;
+  ASSERT_TRUE(FlattenCurveThrough(loop, pts, 5, true, 0));
+  for (int i = 0; i < 4; ++i) EXPECT_NE(std::find(loop.begin(), loop.end(), pts[i]), loop.end());
+  EXPECT_EQ(loop[0], pts[0]);
+  EXPECT_EQ(loop[loop.count - 1], pts[0]);
+}
+
+TEST(Flattening, ApproxDistanceAndHalving) {
+  EXPECT_EQ(ApproxDistance({0, 0}, {16, 16}), 16 + 8 - 1);
+  EXPECT_EQ(ApproxDistance({0, 0}, {-100, 0}), 100);
+  ScaledPoint c[4] = {{0, 0}, {0, 8}, {8, 8}, {8, 0}};
+  ScaledPoint second[4];
+  SplitCubicHalf(c, second);
+  EXPECT_EQ(c[3].x, 4);
+  EXPECT_EQ(c[3].y, 6);
+  EXPECT_EQ(second[0].x, 4);
+  EXPECT_EQ(second[3].x, 8);
+  // Floor halving of negatives.
+  ScaledPoint n[2] = {{-1, -3}, {0, 0}};
+  ScaledPoint m[2];
+  SplitBezierHalf(n, m, 1);
+  EXPECT_EQ(n[1].x, -1);
+  EXPECT_EQ(n[1].y, -2);
+}
+
+}  // namespace
+}  // namespace geometry
