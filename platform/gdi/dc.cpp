@@ -112,7 +112,14 @@ HDC CreateDCWithDriver(std::unique_ptr<Driver> driver, Surface* surface, bool in
   dc->surface = surface;
   dc->infoOnly = info;
   InitState(*dc);
-  return AddObject(std::move(dc));
+  HDC h = AddObject(std::move(dc));
+  if (h) LiveDCs().push_back(h);
+  return h;
+}
+
+std::vector<HDC>& LiveDCs() {
+  static std::vector<HDC> dcs;
+  return dcs;
 }
 
 namespace {
@@ -336,6 +343,8 @@ BOOL DeleteDC(HDC h) {
   if (!dc) return FALSE;
   dc->driver->OnDelete(*dc);
   if (Bitmap* b = Get<Bitmap>(dc->s.bitmap, KIND_BITMAP)) --b->selectedIn;
+  std::vector<HDC>& live = LiveDCs();
+  live.erase(std::remove(live.begin(), live.end(), h), live.end());
   Objects().Remove(h);
   return TRUE;
 }

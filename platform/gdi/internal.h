@@ -218,6 +218,8 @@ HGDIOBJ StockObject(int index);
 void SetStockObject(int index, HGDIOBJ object);
 
 DC* GetDC(HDC h);
+// Every live DC, so that object deletion need not walk the whole table.
+std::vector<HDC>& LiveDCs();
 const RegionData& EffectiveClip(DC& dc);
 void ClipChanged(DC& dc);
 // The device size of the DC (its surface, or the driver's page).

@@ -134,13 +134,13 @@ HBITMAP StockBitmap() {
 
 // True when any DC has the object selected now.
 bool SelectedAnywhere(HGDIOBJ h) {
-  bool found = false;
-  Objects().ForEach([&](uint16_t, GdiObject* o) {
-    if (o->kind != KIND_DC) return;
-    const DCState& s = static_cast<DC*>(o)->s;
-    if (s.pen == h || s.brush == h || s.font == h || s.bitmap == h || s.palette == h) found = true;
-  });
-  return found;
+  for (HDC d : LiveDCs()) {
+    const DC* dc = GetDC(d);
+    if (!dc) continue;
+    const DCState& s = dc->s;
+    if (s.pen == h || s.brush == h || s.font == h || s.bitmap == h || s.palette == h) return true;
+  }
+  return false;
 }
 
 void CopyPattern(Brush& b, const Surface& src) {
@@ -269,9 +269,10 @@ BOOL DeleteObject(HGDIOBJ h) {
   // An object still selected into a DC stays alive: deleting it would leave
   // the DC drawing with a dangling object.
   if (SelectedAnywhere(h)) return FALSE;
-  Objects().ForEach([&](uint16_t, GdiObject* d) {
-    if (d->kind == KIND_DC && static_cast<DC*>(d)->meta) static_cast<DC*>(d)->meta->DeleteObject(h);
-  });
+  // A copy: a sink may create or delete DCs of its own while it is told.
+  std::vector<HDC> dcs = LiveDCs();
+  for (HDC d : dcs)
+    if (DC* dc = GetDC(d); dc && dc->meta) dc->meta->DeleteObject(h);
   if (o->kind == KIND_BITMAP && static_cast<Bitmap*>(o)->selectedIn > 0) return FALSE;
   Objects().Remove(h);
   return TRUE;
