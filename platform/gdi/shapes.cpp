@@ -381,20 +381,28 @@ BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys
   if (!pen.null) {
     Paint on = SolidPaint(*dc, pen.color, dc->s.rop2);
     if (pen.width <= 1 && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
-      // Styled cosmetic borders: the dashes follow the angle around the centre.
+      // Styled cosmetic borders: the border's pixels are walked counter-clockwise
+      // from the start angle, one dash step each.
       Paint off = SolidPaint(*dc, dc->s.bkColor, dc->s.rop2);
-      double perim = kPi * (rx + ry);
+      struct RingPixel {
+        double angle;
+        int32_t x, y;
+      };
+      std::vector<RingPixel> walk;
       for (const Band& bd : ring.bands)
         for (int32_t y = bd.top; y < bd.bottom; ++y)
           for (size_t i = 0; i + 1 < bd.xs.size(); i += 2)
-            for (int32_t x = bd.xs[i]; x < bd.xs[i + 1]; ++x) {
-              double a = Norm(Angle(ccx, ccy, x + 0.5, y + 0.5) - a0);
-              uint32_t step = uint32_t(a / (2 * kPi) * perim);
-              if (DashOn(pen.style, step))
-                PaintPixel(*dc, x, y, on);
-              else if (dc->s.bkMode == OPAQUE)
-                PaintPixel(*dc, x, y, off);
-            }
+            for (int32_t x = bd.xs[i]; x < bd.xs[i + 1]; ++x)
+              walk.push_back(RingPixel{Norm(Angle(ccx, ccy, x + 0.5, y + 0.5) - a0), x, y});
+      std::sort(walk.begin(), walk.end(), [](const RingPixel& p, const RingPixel& q) {
+        return p.angle != q.angle ? p.angle < q.angle : (p.y != q.y ? p.y < q.y : p.x < q.x);
+      });
+      for (size_t i = 0; i < walk.size(); ++i) {
+        if (DashOn(pen.style, uint32_t(i)))
+          PaintPixel(*dc, walk[i].x, walk[i].y, on);
+        else if (dc->s.bkMode == OPAQUE)
+          PaintPixel(*dc, walk[i].x, walk[i].y, off);
+      }
       if (!linePts.empty()) Outline(*dc, pen, linePts, false);
     } else {
       PaintRegion(*dc, border, on);

@@ -57,7 +57,13 @@ void DrawScene(HDC dc) {
   HGDIOBJ oldPen = SelectObject(dc, dash);
   MoveTo(dc, 2, 37);
   LineTo(dc, 40, 47);
+  HPEN dot = CreatePen(PS_DOT, 0, RGB(0, 0, 255));
+  SelectObject(dc, dot);
+  HGDIOBJ hollow = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Ellipse(dc, 43, 36, 63, 49);
+  SelectObject(dc, hollow);
   SelectObject(dc, oldPen);
+  DeleteObject(dot);
   DeleteObject(dash);
   SetBkMode(dc, OPAQUE);
   HPEN wide = CreatePen(PS_SOLID, 5, RGB(0, 128, 0));
