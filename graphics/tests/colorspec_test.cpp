@@ -1,0 +1,218 @@
+#include "graphics/colorspec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace graphics {
+namespace {
+
+TEST(ColorSpec, ConversionsBetweenModels) {
+  struct Case {
+    ColorSpec in;
+    RgbColor rgb;
+    uint32_t cmyk;  // packed, cyan low
+    uint32_t hls;   // packed, hue low
+  };
+  const Case cases[] = {
+      {MakeRgbColor(255, 0, 0), {255, 0, 0}, PackCmyk({0, 100, 100, 0}), PackHls({0, 50, 100})},
+      {MakeRgbColor(0, 128, 255),
+       {0, 128, 255},
+       PackCmyk({100, 50, 0, 0}),
+       PackHls({209, 50, 100})},
+      {MakeRgbColor(128, 128, 128),
+       {128, 128, 128},
+       PackCmyk({50, 50, 50, 0}),
+       PackHls({0, 50, 0})},
+      {MakeHlsColor(120, 75, 50),
+       {161, 222, 161},
+       PackCmyk({37, 13, 37, 0}),
+       PackHls({120, 75, 50})},
+      {MakeHlsColor(0, 50, 100), {255, 0, 0}, PackCmyk({0, 100, 100, 0}), PackHls({0, 50, 100})},
+      {MakeCmykColor(20, 40, 60, 10),
+       {179, 128, 77},
+       PackCmyk({20, 40, 60, 10}),
+       PackHls({30, 50, 40})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.in.Model()));
+    EXPECT_EQ(ColorToRGB(c.in), c.rgb);
+    EXPECT_EQ(ColorToCMYK(c.in), c.cmyk);
+    EXPECT_EQ(ColorToHls(c.in), c.hls);
+  }
+}
+
+TEST(ColorSpec, HlsLightnessAboveSixtyFourDoesNotWrap) {
+  // 510 L passes 32767 from L = 65 on; every lightness must give its grey or colour.
+  for (int l = 0; l <= 100; ++l) {
+    RgbColor grey = HlsToRgb(HlsColor{0, uint8_t(l), 0});
+    EXPECT_EQ(grey.red, (255 * l + 50) / 100) << l;
+    RgbColor red = HlsToRgb(HlsColor{0, uint8_t(l), 100});
+    EXPECT_GE(red.red, red.green) << l;
+  }
+  EXPECT_EQ(HlsToRgb(HlsColor{0, 100, 100}), (RgbColor{255, 255, 255}));
+}
+
+TEST(ColorSpec, ResultsAreValuesThatDoNotAlias) {
+  ColorSpec a = MakeRgbColor(10, 20, 30), b = MakeCmykColor(0, 0, 0, 100);
+  RgbColor ra = ColorToRGB(a), rb = ColorToRGB(b);
+  EXPECT_EQ(ra, (RgbColor{10, 20, 30}));
+  EXPECT_EQ(rb, (RgbColor{0, 0, 0}));
+  EXPECT_NE(ColorToRGB(a), ColorToRGB(b));
+}
+
+TEST(ColorSpec, ColorrefRoundTripKeepsThePaletteFlag) {
+  ColorSpec c = MakeHlsColor(10, 10, 10);
+  c.flags |= 0x30;
+  SetColorFromCOLORREF(0x020000FF, c);
+  EXPECT_EQ(c.Model(), COLORMODEL_RGB);
+  EXPECT_EQ(c.flags & 0x70, 0x30);
+  EXPECT_TRUE(c.flags & kColorPaletteRelative);
+  EXPECT_EQ(ColorToCOLORREF(c), 0x020000FFu);
+  SetColorFromCOLORREF(0x0000FF00, c);
+  EXPECT_FALSE(c.flags & kColorPaletteRelative);
+  EXPECT_EQ(ColorToCOLORREF(c), 0x0000FF00u);
+}
+
+TEST(ColorSpec, EqualityAndModelConversion) {
+  ColorSpec a = MakeRgbColor(1, 2, 3), b = a;
+  b.flags |= kColorPaletteRelative;
+  b.value[3] = 99;  // not part of an RGB value
+  EXPECT_EQ(EqualColorSpecs(a, b), 1);
+  b.idWord = 7;
+  EXPECT_EQ(EqualColorSpecs(a, b), 0);
+
+  ColorSpec c = MakeRgbColor(255, 0, 0);
+  c.id = 5;
+  c.flags |= kColorPaletteRelative;
+  EXPECT_EQ(ConvertColorModel(COLORMODEL_CMYK, c), 1);
+  EXPECT_EQ(c.Model(), COLORMODEL_CMYK);
+  EXPECT_EQ(c.id, 5);
+  EXPECT_TRUE(c.flags & kColorPaletteRelative);
+  EXPECT_EQ(ColorToCMYK(c), PackCmyk({0, 100, 100, 0}));
+  ColorSpec before = c;
+  for (uint8_t bad : {uint8_t(COLORMODEL_SPOT), uint8_t(COLORMODEL_SPOT2), uint8_t(9)}) {
+    EXPECT_EQ(ConvertColorModel(bad, c), 0);
+    EXPECT_EQ(std::memcmp(&c, &before, sizeof c), 0);
+  }
+}
+
+TEST(ColorSpec, OutOfRangeValuesClamp) {
+  // Damaged records: percentages above 100, an unknown model, a hue past 359.
+  EXPECT_EQ(ColorToRGB(MakeCmykColor(250, 0, 0, 250)), (RgbColor{0, 0, 0}));
+  EXPECT_EQ(PercentToByte(-5), 255);
+  EXPECT_EQ(PercentToByte(100), 0);
+  ColorSpec unknown;
+  unknown.flags = 7;
+  unknown.value[0] = 200;
+  EXPECT_EQ(ColorToRGB(unknown), (RgbColor{}));
+  EXPECT_EQ(ColorToCMYK(unknown), 0u);
+  EXPECT_EQ(GetColorValueSize(unknown), 0);
+  EXPECT_EQ(HlsToRgb(HlsColor{360 + 120, 75, 50}), (RgbColor{161, 222, 161}));
+  (void)HlsToRgb(HlsColor{0xFFFF, 255, 255});  // no overflow under the sanitizers
+}
+
+// A small stand-in for the spot-colour library: palette 0 holds black and a red.
+struct FakeSpots {
+  static int16_t Count(int16_t palette) { return palette == 0 ? 2 : 0; }
+  static int16_t Name(int16_t palette, char* buf, int16_t size) {
+    ++nameCalls;
+    std::strncpy(buf, palette == 0 ? "Pal" : "Second", size_t(size));
+    return 1;
+  }
+  static int16_t Color(int16_t palette, int16_t kind, int16_t index, uint8_t rec[4]) {
+    if (palette != 0) return 0;
+    if (kind == 2) {
+      if (rec[0] != 0xAB) return 0;
+      rec[0] = 1;
+      rec[1] = 0;
+      return 1;
+    }
+    if (index == 0) {
+      std::memset(rec, 0, 4);
+      if (kind == 3) rec[3] = 100;
+      return 1;
+    }
+    if (index == 1) {
+      const uint8_t rgb[4] = {200, 0, 0, 0}, cmyk[4] = {0, 100, 100, 20};
+      std::memcpy(rec, kind == 4 ? rgb : cmyk, 4);
+      return 1;
+    }
+    return 0;
+  }
+  static int16_t ColorName(int16_t, int16_t index, char* buf, int16_t size) {
+    std::strncpy(buf, index == 0 ? "Black" : "Red", size_t(size));
+    return 1;
+  }
+  static inline int nameCalls = 0;
+};
+
+class SpotColors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib.GetNumSpotPalColors = FakeSpots::Count;
+    lib.GetSpotPalName = FakeSpots::Name;
+    lib.GetSpotPalColor = FakeSpots::Color;
+    lib.GetSpotPalColorName = FakeSpots::ColorName;
+    SetSpotColorLibrary(&lib);
+  }
+  void TearDown() override { SetSpotColorLibrary(nullptr); }
+  SpotColorLibrary lib;
+};
+
+TEST_F(SpotColors, TintsMixTowardWhite) {
+  EXPECT_EQ(ColorToRGB(MakeSpotColor(COLORMODEL_SPOT, 0, 50)), (RgbColor{127, 127, 127}));
+  EXPECT_EQ(ColorToRGB(MakeSpotColor(COLORMODEL_SPOT, 1, 100)), (RgbColor{200, 0, 0}));
+  EXPECT_EQ(ColorToCMYK(MakeSpotColor(COLORMODEL_SPOT, 0, 50)), PackCmyk({0, 0, 0, 50}));
+  // A tint above 100 is damage; it counts as the full colour rather than darkening.
+  EXPECT_EQ(ColorToRGB(MakeSpotColor(COLORMODEL_SPOT, 1, 250)), (RgbColor{200, 0, 0}));
+  // An index the library does not know, and a palette it lacks, give black.
+  EXPECT_EQ(ColorToRGB(MakeSpotColor(COLORMODEL_SPOT2, 1, 100)), (RgbColor{}));
+  ColorSpec spot = MakeSpotColor(COLORMODEL_SPOT, 1, 100);
+  EXPECT_EQ(ConvertColorModel(COLORMODEL_RGB, spot), 1);
+  EXPECT_EQ(ColorToRGB(spot), (RgbColor{200, 0, 0}));
+}
+
+TEST_F(SpotColors, IndicesAndNames) {
+  SpotValue v{0, 40};
+  EXPECT_EQ(SetSpotIndex(0, 1, v), 1);
+  EXPECT_EQ(v.index, 1);
+  EXPECT_EQ(SetSpotIndex(0, 2, v), 0);  // the colour count itself is out of range
+  EXPECT_EQ(SetSpotIndex(0, -1, v), 0);
+  EXPECT_EQ(v.index, 1);
+  SpotValue w{0, 40};
+  EXPECT_EQ(SpotFromLibraryColor(0, 0xAB, w), 1);
+  EXPECT_EQ(w.index, 1);
+  EXPECT_EQ(w.tint, 100);
+  SpotValue x{0, 40};
+  EXPECT_EQ(SpotFromLibraryColor(0, 0x12, x), 0);
+  EXPECT_EQ(x.tint, 40);
+
+  const struct {
+    int16_t size;
+    const char* text;
+    int16_t result;
+  } cases[] = {{64, "Pal Red", 3}, {6, "Pal R", 1}, {5, "Pal", 0}, {4, "Pal", 0}, {2, "P", 0}};
+  FakeSpots::nameCalls = 0;
+  for (auto c : cases) {
+    char buf[64];
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(GetSpotColorName(0, buf, c.size, v), c.result) << c.size;
+    EXPECT_STREQ(buf, c.text) << c.size;
+  }
+  EXPECT_EQ(FakeSpots::nameCalls, 1);  // the first palette's name is asked once
+  char none[4] = "abc";
+  EXPECT_EQ(GetSpotColorName(0, none, 0, v), 0);
+  EXPECT_STREQ(none, "abc");
+}
+
+TEST(SpotColorsWithoutLibrary, AnswerEmpty) {
+  SpotColorLibrary empty;
+  SetSpotColorLibrary(&empty);
+  EXPECT_EQ(ColorToRGB(MakeSpotColor(COLORMODEL_SPOT, 3, 100)), (RgbColor{}));
+  EXPECT_EQ(GetSpotColorCount(0), 0);
+  SetSpotColorLibrary(nullptr);
+}
+
+}  // namespace
+}  // namespace graphics

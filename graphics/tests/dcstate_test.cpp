@@ -1,0 +1,229 @@
+#include "graphics/dcstate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "graphics/ditherbrush.h"
+#include "graphics/engine.h"
+#include "graphics/tests/engine_test_util.h"
+
+namespace graphics {
+namespace {
+
+LOGPEN Pen(COLORREF color, int16_t width = 1) {
+  return LOGPEN{PS_SOLID, {width, 0}, color};
+}
+
+LOGFONT Font(int16_t height) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = 400;
+  std::strcpy(lf.lfFaceName, "Arial");
+  return lf;
+}
+
+bool Alive(HGDIOBJ h) {
+  char buf[64];
+  return GetObject(h, sizeof buf, buf) > 0;
+}
+
+// A memory DC with its DC state, on a running engine.
+class DCStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddEngineUser();
+    dc = CreateCompatibleDC(0);
+    bitmap = CreateBitmap(16, 16, 1, 32, nullptr);
+    SelectObject(dc, bitmap);
+    state = AcquireDCState(dc);
+    ASSERT_NE(state, nullptr);
+  }
+  void TearDown() override {
+    ReleaseDCState(dc);
+    EXPECT_EQ(DCStateCount(), 0);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    ReleaseEngineUser();
+  }
+  // The pen the DC now has, learnt by swapping the stock pen in and back.
+  HGDIOBJ SelectedPen() {
+    HGDIOBJ cur = SelectObject(dc, GetStockObject(WHITE_PEN));
+    SelectObject(dc, cur);
+    return cur;
+  }
+  HDC dc = 0;
+  HBITMAP bitmap = 0;
+  CDCState* state = nullptr;
+};
+
+TEST_F(DCStateTest, EqualPenIsNotSelectedAgain) {
+  state->SelectPen(Pen(RGB(1, 2, 3)));
+  HGDIOBJ h = state->m_pens.entries[0].handle;
+  EXPECT_EQ(SelectedPen(), h);
+  SelectObject(dc, GetStockObject(WHITE_PEN));
+  state->SelectPen(Pen(RGB(1, 2, 3)));  // equal to the current key: no GDI call
+  EXPECT_EQ(SelectedPen(), GetStockObject(WHITE_PEN));
+  EXPECT_EQ(state->m_pens.count, 1);
+}
+
+TEST_F(DCStateTest, PenCacheKeepsTheFiveMostRecent) {
+  HGDIOBJ handles[6];
+  for (int i = 0; i < 6; ++i) {
+    state->SelectPen(Pen(RGB(i, 0, 0)));
+    handles[i] = state->m_pens.entries[0].handle;
+    EXPECT_EQ(state->m_pens.count, i < 5 ? i + 1 : 5);
+  }
+  EXPECT_FALSE(Alive(handles[0]));  // made room for the sixth
+  for (int i = 1; i < 6; ++i) EXPECT_TRUE(Alive(handles[i]));
+  state->SelectPen(Pen(RGB(1, 0, 0)));  // a hit moves to the front, nothing created
+  EXPECT_EQ(state->m_pens.entries[0].handle, handles[1]);
+  EXPECT_EQ(state->m_pens.entries[1].handle, handles[5]);
+  EXPECT_EQ(SelectedPen(), handles[1]);
+  EXPECT_EQ(state->m_pens.count, 5);
+}
+
+TEST_F(DCStateTest, FontCacheHoldsThree) {
+  HGDIOBJ first = 0;
+  for (int16_t i = 0; i < 4; ++i) {
+    state->SelectFont(Font(int16_t(10 + i)));
+    if (i == 0) first = state->m_fonts.entries[0].handle;
+    EXPECT_LE(state->m_fonts.count, 3);
+  }
+  EXPECT_EQ(state->m_fonts.count, 3);
+  EXPECT_FALSE(Alive(first));
+  EXPECT_EQ(FindCachedFont(state->m_fonts, Font(10)), -1);
+  EXPECT_EQ(FindCachedFont(state->m_fonts, Font(13)), 0);
+  EXPECT_EQ(FindCachedFont(state->m_fonts, Font(11)), 2);
+}
+
+TEST_F(DCStateTest, RefusedObjectsLeaveTheCachesAsTheyWere) {
+  state->SelectPen(Pen(RGB(9, 9, 9)));
+  state->SelectBrush(LOGBRUSH{BS_SOLID, RGB(5, 5, 5), 0});
+  HGDIOBJ pen = state->m_pens.entries[0].handle;
+  LOGPEN goodPen = state->m_currentPen;
+  LOGBRUSH goodBrush = state->m_currentBrush;
+  const LOGPEN badPens[] = {LOGPEN{99, {1, 0}, 0}, LOGPEN{0xFFFF, {0, 0}, 0}};
+  for (const LOGPEN& p : badPens) {
+    state->SelectPen(p);
+    EXPECT_EQ(state->m_pens.count, 1);
+    EXPECT_EQ(std::memcmp(&state->m_currentPen, &goodPen, sizeof goodPen), 0);
+    EXPECT_EQ(SelectedPen(), pen);
+  }
+  const LOGBRUSH badBrushes[] = {
+      {BS_PATTERN, 0, 0x7777}, {BS_HATCHED, 0, 40}, {77, 0, 0}, {BS_DIBPATTERN, 0, 0x1234}};
+  for (const LOGBRUSH& b : badBrushes) {
+    state->SelectBrush(b);
+    EXPECT_EQ(state->m_brushes.count, 1);
+    EXPECT_EQ(std::memcmp(&state->m_currentBrush, &goodBrush, sizeof goodBrush), 0);
+  }
+  EXPECT_EQ(CreatePenCached(dc, badPens[0], state->m_pens), 0);
+  // The next request of a good object still reaches GDI.
+  state->SelectPen(Pen(RGB(8, 8, 8)));
+  EXPECT_EQ(state->m_pens.count, 2);
+}
+
+TEST_F(DCStateTest, ModesAndColoursReachGdiOnlyOnAChange) {
+  state->SetROP2(R2_XORPEN);
+  EXPECT_EQ(GetROP2(dc), R2_XORPEN);
+  SetROP2(dc, R2_COPYPEN);  // behind the state's back: the shadow still says XOR
+  state->SetROP2(R2_XORPEN);
+  EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+  EXPECT_EQ(SetDeviceTextColor(RGB(1, 2, 3), *state), 0u);
+  EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+  EXPECT_EQ(SetDeviceTextColor(RGB(1, 2, 3), *state), RGB(1, 2, 3));
+  state->ResetCaches();  // after StartPage the shadows are read again
+  EXPECT_EQ(state->m_rop2, R2_COPYPEN);
+  LOGPEN none;
+  std::memset(&none, 0xFF, sizeof none);
+  EXPECT_EQ(std::memcmp(&state->m_currentPen, &none, sizeof none), 0);
+}
+
+TEST_F(DCStateTest, StatesAreCountedPerDC) {
+  EXPECT_EQ(AcquireDCState(dc), state);
+  EXPECT_EQ(DCStateCount(), 1);
+  EXPECT_TRUE(ReleaseDCState(dc));
+  EXPECT_EQ(FindDCState(dc), state);
+  EXPECT_FALSE(ReleaseDCState(HDC(0x7FF0)));
+  EXPECT_EQ(AcquireDCState(0), nullptr);
+  state->SelectPen(Pen(RGB(4, 4, 4)));
+  HGDIOBJ pen = state->m_pens.entries[0].handle;
+  EXPECT_TRUE(ReleaseDCState(dc));
+  EXPECT_EQ(FindDCState(dc), nullptr);
+  EXPECT_FALSE(Alive(pen));  // restored: the stock pen is back and the cached one gone
+  EXPECT_EQ(SelectedPen(), GetStockObject(BLACK_PEN));
+  state = AcquireDCState(dc);  // for TearDown
+}
+
+TEST(DCStatePalette, DisplayPensArePaletteRelative) {
+  test::SetDisplayDepth(8);
+  AddEngineUser();
+  ASSERT_NE(Engine().enginePalette, 0);
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  CDCState* s = AcquireDCState(dc);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NE(s->m_savedPalette, 0);
+  s->SelectPen(Pen(RGB(255, 0, 0)));
+  EXPECT_EQ(COLORREF(s->m_pens.entries[0].key.lopnColor), 0x020000FFu);
+  EXPECT_EQ(COLORREF(s->m_currentPen.lopnColor), 0x000000FFu);
+  s->SelectBrush(LOGBRUSH{BS_SOLID, RGB(100, 0, 0), 1});  // a dithered brush
+  LOGBRUSH lb{};
+  ASSERT_GT(GetObject(s->m_brushes.entries[0].handle, sizeof lb, &lb), 0);
+  EXPECT_EQ(int(lb.lbStyle), BS_PATTERN);
+  HBITMAP pattern = HBITMAP(lb.lbHatch);
+  EXPECT_TRUE(Alive(pattern));
+  ReleaseDCState(dc);
+  EXPECT_FALSE(Alive(pattern));  // freed with its brush
+  DeleteDC(dc);
+  ReleaseEngineUser();
+}
+
+TEST(DitherBrush, SolidWhereThePaletteHasTheColour) {
+  test::SetDisplayDepth(8);
+  AddEngineUser();
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  const struct {
+    COLORREF color;
+    int16_t style;
+  } cases[] = {{RGB(255, 0, 0), BS_SOLID},
+               {RGB(120, 120, 120), BS_SOLID},
+               {RGB(64, 160, 192), BS_SOLID},
+               {RGB(100, 0, 0), BS_PATTERN},
+               {RGB(121, 121, 121), BS_PATTERN}};
+  for (auto c : cases) {
+    HBRUSH b = CreateDitherBrush(dc, c.color);
+    ASSERT_NE(b, 0);
+    LOGBRUSH lb{};
+    ASSERT_GT(GetObject(b, sizeof lb, &lb), 0);
+    EXPECT_EQ(int16_t(lb.lbStyle), c.style) << std::hex << c.color;
+    if (c.style == BS_SOLID) {
+      EXPECT_EQ(COLORREF(lb.lbColor), c.color | 0x02000000u);
+    }
+    EXPECT_TRUE(FreeDitherBrush(b));
+  }
+  EXPECT_EQ(FreeDitherBrush(0), 0);
+  DeleteDC(dc);
+  ReleaseEngineUser();
+}
+
+TEST(DitherBrush, PixelsMixTheNeighbouringLevels) {
+  // F(100) = 36 between red levels 64 (entry 36) and 128 (entry 72).
+  int high = 0, low = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint8_t i = DitherPixelIndex(RGB(100, 0, 0), x, y);
+      EXPECT_TRUE(i == 36 || i == 72) << int(i);
+      (i == 72 ? high : low)++;
+      EXPECT_EQ(DitherPixelIndex(RGB(100, 0, 0), x + 8, y + 16), i);
+    }
+  EXPECT_EQ(high, 36);
+  EXPECT_EQ(low, 28);
+  EXPECT_EQ(DitherPixelIndex(RGB(120, 120, 120), 3, 5), 222);
+  EXPECT_EQ(DitherPixelIndex(RGB(255, 255, 255), 0, 0), 215);
+  EXPECT_EQ(PaletteIndexToColor(43), RGB(64, 64, 64));
+  EXPECT_EQ(PaletteIndexToColor(216), RGB(16, 16, 16));
+  EXPECT_EQ(PaletteIndexToColor(300), RGB(0, 0, 0));  // past the used entries: black
+}
+
+}  // namespace
+}  // namespace graphics
