@@ -1,5 +1,6 @@
 #include "graphics/bandtable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -33,17 +34,48 @@ int16_t CBandTable::EmitBand(const PointL* points, uint16_t count) {
 
 int16_t CBandTable::Emit(uint16_t i) {
   Entry& e = m_entries[i];
-  uint16_t n = uint16_t(e.left.count + e.right.count);
-  std::unique_ptr<PointL[]> outline(new (std::nothrow) PointL[n ? n : 1]);
+  // The chains hold each rectangle's inclusive corners, two points per rectangle.
+  uint16_t rects = uint16_t(e.left.count / 2);
+  uint16_t n = uint16_t(4 * rects + 2);
+  std::unique_ptr<PointL[]> outline(new (std::nothrow) PointL[n]);
   if (!outline) return 0;
   uint16_t k = 0;
-  for (const PointL& p : e.left) outline[k++] = p;
-  for (uint16_t j = e.right.count; j > 0; --j) outline[k++] = e.right[uint16_t(j - 1)];
+  // Left chain down. A step inwards lies on the last row of the rectangle above it, a
+  // step outwards on the first row of the rectangle below, so that the row slicer
+  // (which gives a row with a horizontal edge the union of its ends) paints each row
+  // exactly as wide as its rectangle.
+  for (uint16_t r = 0; r < rects; ++r) {
+    PointL top = e.left[uint16_t(2 * r)], bottom = e.left[uint16_t(2 * r + 1)];
+    if (r == 0) outline[k++] = top;
+    if (r + 1 == rects) {
+      outline[k++] = PointL{bottom.x, bottom.y + 1};
+      break;
+    }
+    int32_t next = e.left[uint16_t(2 * r + 2)].x;
+    int32_t y = next > bottom.x ? bottom.y : bottom.y + 1;
+    outline[k++] = PointL{bottom.x, y};
+    outline[k++] = PointL{next, y};
+  }
+  // Right chain up, at the exclusive right edge.
+  uint16_t rightStart = k;
+  for (uint16_t r = 0; r < rects; ++r) {
+    PointL top = e.right[uint16_t(2 * r)], bottom = e.right[uint16_t(2 * r + 1)];
+    if (r == 0) outline[k++] = PointL{top.x + 1, top.y};
+    if (r + 1 == rects) {
+      outline[k++] = PointL{bottom.x + 1, bottom.y + 1};
+      break;
+    }
+    int32_t next = e.right[uint16_t(2 * r + 2)].x;
+    int32_t y = next < bottom.x ? bottom.y : bottom.y + 1;
+    outline[k++] = PointL{bottom.x + 1, y};
+    outline[k++] = PointL{next + 1, y};
+  }
+  std::reverse(outline.get() + rightStart, outline.get() + k);
   if (m_columns)
-    for (uint16_t j = 0; j < n; ++j) outline[j] = PointL{outline[j].y, outline[j].x};
+    for (uint16_t j = 0; j < k; ++j) outline[j] = PointL{outline[j].y, outline[j].x};
   InitBandEntry(e);
   --m_count;
-  return EmitBand(outline.get(), n);
+  return EmitBand(outline.get(), k);
 }
 
 int16_t CBandTable::AddBand(PointL topLeft, PointL bottomRight, int32_t bottomRow) {
@@ -54,7 +86,7 @@ int16_t CBandTable::AddBand(PointL topLeft, PointL bottomRight, int32_t bottomRo
     Entry& e = m_entries[i];
     if (!e.inUse || int64_t(e.bounds.bottom) != int64_t(t) - 1 || !e.left.count) continue;
     int32_t lastLeft = e.left[uint16_t(e.left.count - 1)].x;
-    int32_t lastRight = e.right[uint16_t(e.right.count - 1)].x - 1;
+    int32_t lastRight = e.right[uint16_t(e.right.count - 1)].x;
     if (l <= lastRight && r >= lastLeft) slot = int16_t(i);
   }
   bool fresh = slot < 0;
@@ -70,7 +102,7 @@ int16_t CBandTable::AddBand(PointL topLeft, PointL bottomRight, int32_t bottomRo
     }
   }
   Entry& e = m_entries[slot];
-  PointL left[2] = {{l, t}, {l, b + 1}}, right[2] = {{r + 1, t}, {r + 1, b + 1}};
+  PointL left[2] = {{l, t}, {l, b}}, right[2] = {{r, t}, {r, b}};
   uint16_t lc = e.left.count, rc = e.right.count;
   if (!geometry::CPointList::Append(e.left, left, 2) ||
       !geometry::CPointList::Append(e.right, right, 2)) {

@@ -17,11 +17,11 @@ using geometry::PointList;
 using RectCallback = int16_t (*)(void* argument, const BoundsL* rect);
 using BandCallback = int16_t (*)(void* argument, const PointL* points, uint16_t count);
 
-// Up to 64 open bands. A band's outline is kept as its left and right chains, top to
-// bottom, in the exclusive form that a polygon fill expects: a band covering columns
-// l..r of rows t..b has its left chain at x = l and its right chain at x = r + 1,
-// from y = t down to y = b + 1. An emitted outline is the left chain down, then the
-// right chain back up.
+// Up to 64 open bands. A band keeps the inclusive corners of its rectangles in its
+// left and right chains, top to bottom. An emitted outline is the left chain down,
+// then the right chain back up, in exclusive form (right edge at x + 1, bottom at
+// y + 1), with its steps placed so that the row slicer with exclusive ends turns it
+// back into exactly the band's rectangles.
 class CBandTable {
  public:
   static constexpr uint16_t kMaxBands = 64;
