@@ -580,7 +580,7 @@ std::shared_ptr<Font> Font::Realize(const LOGFONT& request, int dpi) {
   std::shared_ptr<Font> font(new Font());
   font->m_request = request;
   font->m_request.lfFaceName[LF_FACESIZE - 1] = 0;
-  font->m_face = chosen;
+  font->m_face = *chosen;
   font->m_faceName = chosen->family;
   Impl& impl = *font->m_impl;
   impl.face = handle;

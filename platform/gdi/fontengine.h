@@ -66,7 +66,7 @@ class PLATFORM_API Font {
   static std::shared_ptr<Font> Realize(const LOGFONT& request, int dpi = 96);
 
   const LOGFONT& Request() const { return m_request; }
-  const FaceEntry& Face() const { return *m_face; }
+  const FaceEntry& Face() const { return m_face; }
   // The face name GDI reports (at most 31 characters).
   const std::string& FaceName() const { return m_faceName; }
   const NEWTEXTMETRIC& Metrics() const { return m_metrics; }
@@ -107,7 +107,7 @@ class PLATFORM_API Font {
   Font();
   std::unique_ptr<Impl> m_impl;
   LOGFONT m_request{};
-  const FaceEntry* m_face = nullptr;
+  FaceEntry m_face;  // a copy: the catalogue may be rebuilt while the font lives
   std::string m_faceName;
   NEWTEXTMETRIC m_metrics{};
   int32_t m_underlineOffset = 0, m_underlineSize = 1, m_strikeOffset = 0, m_strikeSize = 1;

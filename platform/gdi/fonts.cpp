@@ -165,8 +165,14 @@ int Enumerate(int dpi, LPCSTR family, bool trueTypeOnly, F&& callback) {
     return result;
   }
   if (family[0] == '@') return result;
+  // The faces of the family's usual width: narrower or wider ones are families
+  // of their own.
+  auto faces = platform::fonts::FacesOf(family);
+  int widthDistance = INT32_MAX;
+  for (auto* f : faces) widthDistance = std::min(widthDistance, std::abs(f->width - 100));
   std::set<std::string> styles;
-  for (auto* f : platform::fonts::FacesOf(family)) {
+  for (auto* f : faces) {
+    if (std::abs(f->width - 100) != widthDistance) continue;
     if (!styles.insert(f->style).second) continue;
     Enumerated e;
     if (!Describe(*f, dpi, e)) continue;

@@ -332,6 +332,12 @@ TEST(FontEnumeration, FamiliesAndTheirFaces) {
   EXPECT_TRUE(has("Liberation Sans/Italic/4"));
   EXPECT_TRUE(has("Liberation Sans/Bold Italic/4"));
 
+  all.clear();
+  EnumFontFamilies(m.dc, "DejaVu Sans", &CountFaces, LPARAM(&all));
+  EXPECT_TRUE(has("DejaVu Sans/Bold Oblique/4"));
+  for (const std::string& s : all)
+    EXPECT_EQ(s.find("Condensed"), std::string::npos) << "condensed faces are a family of their own";
+
   int calls = 0;
   EXPECT_EQ(EnumFontFamilies(m.dc, nullptr, &StopAtOnce, LPARAM(&calls)), 0);
   EXPECT_EQ(calls, 1);
