@@ -283,7 +283,7 @@ using namespace platform::gdi;
 
 WINAPI_BEGIN
 
-BOOL PatBlt(HDC h, int x, int y, int w, int hh, DWORD rop) {
+BOOL PatBlt(HDC h, int x, int y, int w, int hh, DWORD rop) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta) return RecordBlitNoSource(*dc, x, y, w, hh, rop);
@@ -293,10 +293,12 @@ BOOL PatBlt(HDC h, int x, int y, int w, int hh, DWORD rop) {
   DevRect d = ToDeviceRect(*dc, x, y, w, hh);
   Blit(*dc, d.x, d.y, d.w, d.h, nullptr, nullptr, 0, 0, 0, 0, r);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 BOOL StretchBlt(HDC h, int x, int y, int w, int hh, HDC hs, int xs, int ys, int sw, int sh,
-                DWORD rop) {
+                DWORD rop) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   uint8_t r = uint8_t(rop >> 16);
@@ -328,9 +330,11 @@ BOOL StretchBlt(HDC h, int x, int y, int w, int hh, HDC hs, int xs, int ys, int 
   }
   Blit(*dc, d.x, d.y, d.w, d.h, sdc ? sdc->surface : nullptr, sdc, s.x, s.y, s.w, s.h, r);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL BitBlt(HDC h, int x, int y, int w, int hh, HDC hs, int xs, int ys, DWORD rop) {
+BOOL BitBlt(HDC h, int x, int y, int w, int hh, HDC hs, int xs, int ys, DWORD rop) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   DC* sdc = GetDC(hs);
@@ -346,10 +350,12 @@ BOOL BitBlt(HDC h, int x, int y, int w, int hh, HDC hs, int xs, int ys, DWORD ro
   DevRect s = ToDeviceRect(*sdc, xs, ys, w, hh);
   Blit(*dc, d.x, d.y, d.w, d.h, sdc->surface, sdc, s.x + sdc->orgX, s.y + sdc->orgY, s.w, s.h, r);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 BOOL ScrollDC(HDC h, int dx, int dy, const RECT* scroll, const RECT* clipRect, HRGN update,
-              LPRECT updateRect) {
+              LPRECT updateRect) try {
   DC* dc = GetDC(h);
   if (!dc || !dc->surface) return FALSE;
   Region* upd = update ? Get<Region>(update, KIND_REGION) : nullptr;
@@ -404,6 +410,8 @@ BOOL ScrollDC(HDC h, int dx, int dy, const RECT* scroll, const RECT* clipRect, H
     *updateRect = RECT{int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1)};
   }
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 WINAPI_END

@@ -307,7 +307,7 @@ bool SetDCVisibleRegion(HDC h, HRGN rgn) {
 
 WINAPI_BEGIN
 
-HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) {
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) try {
   if (IsDisplayName(driver) || (!driver && IsDisplayName(device)))
     return CreateDCWithDriver(std::make_unique<DisplayDriver>(), &platform::DesktopSurface(), false);
   if (!g_printerFactory || !driver) return 0;
@@ -315,18 +315,22 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) {
   std::unique_ptr<Driver> d = g_printerFactory(driver, device, output, init, &surface);
   if (!d) return 0;
   return CreateDCWithDriver(std::move(d), surface, false);
+} catch (...) {
+  return 0;
 }
 
-HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) {
+HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) try {
   HDC h = CreateDC(driver, device, output, init);
   if (DC* dc = GetDC(h)) {
     dc->infoOnly = true;
     ClipChanged(*dc);
   }
   return h;
+} catch (...) {
+  return 0;
 }
 
-HDC CreateCompatibleDC(HDC h) {
+HDC CreateCompatibleDC(HDC h) try {
   if (h && !GetDC(h)) return 0;
   HBITMAP bm = StockBitmap();
   Bitmap* b = Get<Bitmap>(bm, KIND_BITMAP);
@@ -336,9 +340,11 @@ HDC CreateCompatibleDC(HDC h) {
     ++b->selectedIn;
   }
   return m;
+} catch (...) {
+  return 0;
 }
 
-BOOL DeleteDC(HDC h) {
+BOOL DeleteDC(HDC h) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   dc->driver->OnDelete(*dc);
@@ -347,18 +353,22 @@ BOOL DeleteDC(HDC h) {
   live.erase(std::remove(live.begin(), live.end(), h), live.end());
   Objects().Remove(h);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-int SaveDC(HDC h) {
+int SaveDC(HDC h) try {
   DC* dc = GetDC(h);
   if (!dc) return 0;
   if (dc->meta) Record(*dc, 0x001E, {});
   if (dc->saved.size() >= 1000) return 0;
   dc->saved.push_back(dc->s);
   return int(dc->saved.size());
+} catch (...) {
+  return 0;
 }
 
-BOOL RestoreDC(HDC h, int level) {
+BOOL RestoreDC(HDC h, int level) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta) return Record(*dc, 0x0127, {int16_t(level)});
@@ -369,15 +379,19 @@ BOOL RestoreDC(HDC h, int level) {
   dc->saved.resize(size_t(target));
   RestoreObjects(*dc, st);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-int GetDeviceCaps(HDC h, int index) {
+int GetDeviceCaps(HDC h, int index) try {
   DC* dc = GetDC(h);
   if (!dc) return 0;
   return dc->driver->DeviceCaps(*dc, index);
+} catch (...) {
+  return 0;
 }
 
-int Escape(HDC h, int escape, int inBytes, LPCSTR in, void* out) {
+int Escape(HDC h, int escape, int inBytes, LPCSTR in, void* out) try {
   DC* dc = GetDC(h);
   if (!dc) return 0;
   if (escape == QUERYESCSUPPORT) {
@@ -387,11 +401,15 @@ int Escape(HDC h, int escape, int inBytes, LPCSTR in, void* out) {
     return dc->driver->SupportsEscape(*dc, which) ? 1 : 0;
   }
   return dc->driver->DoEscape(*dc, escape, inBytes, in, out);
+} catch (...) {
+  return 0;
 }
 
-DWORD GetDCOrg(HDC h) {
+DWORD GetDCOrg(HDC h) try {
   DC* dc = GetDC(h);
   return dc ? PackPoint(int16_t(dc->orgX), int16_t(dc->orgY)) : 0;
+} catch (...) {
+  return 0;
 }
 
 // Attributes.
@@ -400,95 +418,125 @@ DWORD GetDCOrg(HDC h) {
   DC* dc = GetDC(h);     \
   if (!dc) return ret;
 
-COLORREF SetBkColor(HDC h, COLORREF c) {
+COLORREF SetBkColor(HDC h, COLORREF c) try {
   DC_OR(CLR_INVALID);
   if (dc->meta) Record(*dc, 0x0201, {int16_t(c >> 16), int16_t(c & 0xFFFF)});
   std::swap(dc->s.bkColor, c);
   return c;
+} catch (...) {
+  return CLR_INVALID;
 }
-COLORREF GetBkColor(HDC h) {
+COLORREF GetBkColor(HDC h) try {
   DC_OR(0);
   return dc->s.bkColor;
+} catch (...) {
+  return CLR_INVALID;
 }
-COLORREF SetTextColor(HDC h, COLORREF c) {
+COLORREF SetTextColor(HDC h, COLORREF c) try {
   DC_OR(CLR_INVALID);
   if (dc->meta) Record(*dc, 0x0209, {int16_t(c >> 16), int16_t(c & 0xFFFF)});
   std::swap(dc->s.textColor, c);
   return c;
+} catch (...) {
+  return CLR_INVALID;
 }
-COLORREF GetTextColor(HDC h) {
+COLORREF GetTextColor(HDC h) try {
   DC_OR(0);
   return dc->s.textColor;
+} catch (...) {
+  return CLR_INVALID;
 }
 
-int SetBkMode(HDC h, int mode) {
+int SetBkMode(HDC h, int mode) try {
   DC_OR(0);
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
   if (dc->meta) Record(*dc, 0x0102, {int16_t(mode)});
   int old = dc->s.bkMode;
   dc->s.bkMode = int16_t(mode);
   return old;
+} catch (...) {
+  return 0;
 }
-int GetBkMode(HDC h) {
+int GetBkMode(HDC h) try {
   DC_OR(0);
   return dc->s.bkMode;
+} catch (...) {
+  return 0;
 }
-int SetROP2(HDC h, int rop) {
+int SetROP2(HDC h, int rop) try {
   DC_OR(0);
   if (rop < R2_BLACK || rop > R2_WHITE) return 0;
   if (dc->meta) Record(*dc, 0x0104, {int16_t(rop)});
   int old = dc->s.rop2;
   dc->s.rop2 = int16_t(rop);
   return old;
+} catch (...) {
+  return 0;
 }
-int GetROP2(HDC h) {
+int GetROP2(HDC h) try {
   DC_OR(0);
   return dc->s.rop2;
+} catch (...) {
+  return 0;
 }
-int SetPolyFillMode(HDC h, int mode) {
+int SetPolyFillMode(HDC h, int mode) try {
   DC_OR(0);
   if (mode != ALTERNATE && mode != WINDING) return 0;
   if (dc->meta) Record(*dc, 0x0106, {int16_t(mode)});
   int old = dc->s.polyFillMode;
   dc->s.polyFillMode = int16_t(mode);
   return old;
+} catch (...) {
+  return 0;
 }
-int GetPolyFillMode(HDC h) {
+int GetPolyFillMode(HDC h) try {
   DC_OR(0);
   return dc->s.polyFillMode;
+} catch (...) {
+  return 0;
 }
-int SetStretchBltMode(HDC h, int mode) {
+int SetStretchBltMode(HDC h, int mode) try {
   DC_OR(0);
   if (mode < BLACKONWHITE || mode > 4) return 0;
   if (dc->meta) Record(*dc, 0x0107, {int16_t(mode)});
   int old = dc->s.stretchMode;
   dc->s.stretchMode = int16_t(mode);
   return old;
+} catch (...) {
+  return 0;
 }
-int GetStretchBltMode(HDC h) {
+int GetStretchBltMode(HDC h) try {
   DC_OR(0);
   return dc->s.stretchMode;
+} catch (...) {
+  return 0;
 }
-DWORD SetBrushOrg(HDC h, int x, int y) {
+DWORD SetBrushOrg(HDC h, int x, int y) try {
   DC_OR(0);
   POINT old = dc->s.brushOrg;
   dc->s.brushOrg = POINT{int16_t(x & 7), int16_t(y & 7)};
   return PackPoint(old.x, old.y);
+} catch (...) {
+  return 0;
 }
-DWORD GetBrushOrg(HDC h) {
+DWORD GetBrushOrg(HDC h) try {
   DC_OR(0);
   return PackPoint(dc->s.brushOrg.x, dc->s.brushOrg.y);
+} catch (...) {
+  return 0;
 }
 
-COLORREF GetNearestColor(HDC h, COLORREF c) {
+COLORREF GetNearestColor(HDC h, COLORREF c) try {
   DC_OR(CLR_INVALID);
   if (!dc->surface) return c & 0x00FFFFFF;
   return RgbToRef(dc->surface->IndexToRgb(ColorToPixel(*dc, *dc->surface, c)));
+} catch (...) {
+  return CLR_INVALID;
 }
 
 // Mapping modes.
 
-int SetMapMode(HDC h, int mode) {
+int SetMapMode(HDC h, int mode) try {
   DC_OR(0);
   if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
   if (dc->meta) Record(*dc, 0x0103, {int16_t(mode)});
@@ -530,28 +578,36 @@ int SetMapMode(HDC h, int mode) {
     dc->s.viewportExt = SIZE{1, 1};
   }
   return old;
+} catch (...) {
+  return 0;
 }
 
-int GetMapMode(HDC h) {
+int GetMapMode(HDC h) try {
   DC_OR(0);
   return dc->s.mapMode;
+} catch (...) {
+  return 0;
 }
 
-BOOL SetWindowOrgEx(HDC h, int x, int y, LPPOINT old) {
+BOOL SetWindowOrgEx(HDC h, int x, int y, LPPOINT old) try {
   DC_OR(FALSE);
   if (old) *old = dc->s.windowOrg;
   if (dc->meta) return Record(*dc, 0x020B, {int16_t(x), int16_t(y)});
   dc->s.windowOrg = POINT{int16_t(x), int16_t(y)};
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
-BOOL SetViewportOrgEx(HDC h, int x, int y, LPPOINT old) {
+BOOL SetViewportOrgEx(HDC h, int x, int y, LPPOINT old) try {
   DC_OR(FALSE);
   if (old) *old = dc->s.viewportOrg;
   if (dc->meta) return Record(*dc, 0x020D, {int16_t(x), int16_t(y)});
   dc->s.viewportOrg = POINT{int16_t(x), int16_t(y)};
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
-BOOL SetWindowExtEx(HDC h, int x, int y, LPSIZE old) {
+BOOL SetWindowExtEx(HDC h, int x, int y, LPSIZE old) try {
   DC_OR(FALSE);
   if (old) *old = dc->s.windowExt;
   if (dc->meta) return Record(*dc, 0x020C, {int16_t(x), int16_t(y)});
@@ -560,8 +616,10 @@ BOOL SetWindowExtEx(HDC h, int x, int y, LPSIZE old) {
   dc->s.windowExt = SIZE{int16_t(x), int16_t(y)};
   FixIsotropic(*dc);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
-BOOL SetViewportExtEx(HDC h, int x, int y, LPSIZE old) {
+BOOL SetViewportExtEx(HDC h, int x, int y, LPSIZE old) try {
   DC_OR(FALSE);
   if (old) *old = dc->s.viewportExt;
   if (dc->meta) return Record(*dc, 0x020E, {int16_t(x), int16_t(y)});
@@ -570,62 +628,88 @@ BOOL SetViewportExtEx(HDC h, int x, int y, LPSIZE old) {
   dc->s.viewportExt = SIZE{int16_t(x), int16_t(y)};
   FixIsotropic(*dc);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-DWORD SetWindowOrg(HDC h, int x, int y) {
+DWORD SetWindowOrg(HDC h, int x, int y) try {
   POINT p{};
   return SetWindowOrgEx(h, x, y, &p) ? PackPoint(p.x, p.y) : 0;
+} catch (...) {
+  return 0;
 }
-DWORD SetViewportOrg(HDC h, int x, int y) {
+DWORD SetViewportOrg(HDC h, int x, int y) try {
   POINT p{};
   return SetViewportOrgEx(h, x, y, &p) ? PackPoint(p.x, p.y) : 0;
+} catch (...) {
+  return 0;
 }
-DWORD SetWindowExt(HDC h, int x, int y) {
+DWORD SetWindowExt(HDC h, int x, int y) try {
   SIZE s{};
   return SetWindowExtEx(h, x, y, &s) ? PackPoint(s.cx, s.cy) : 0;
+} catch (...) {
+  return 0;
 }
-DWORD SetViewportExt(HDC h, int x, int y) {
+DWORD SetViewportExt(HDC h, int x, int y) try {
   SIZE s{};
   return SetViewportExtEx(h, x, y, &s) ? PackPoint(s.cx, s.cy) : 0;
+} catch (...) {
+  return 0;
 }
-BOOL GetWindowOrgEx(HDC h, LPPOINT p) {
+BOOL GetWindowOrgEx(HDC h, LPPOINT p) try {
   DC_OR(FALSE);
   if (p) *p = dc->s.windowOrg;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
-BOOL GetViewportOrgEx(HDC h, LPPOINT p) {
+BOOL GetViewportOrgEx(HDC h, LPPOINT p) try {
   DC_OR(FALSE);
   if (p) *p = dc->s.viewportOrg;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
-BOOL GetWindowExtEx(HDC h, LPSIZE s) {
+BOOL GetWindowExtEx(HDC h, LPSIZE s) try {
   DC_OR(FALSE);
   if (s) *s = dc->s.windowExt;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
-BOOL GetViewportExtEx(HDC h, LPSIZE s) {
+BOOL GetViewportExtEx(HDC h, LPSIZE s) try {
   DC_OR(FALSE);
   if (s) *s = dc->s.viewportExt;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
-DWORD GetWindowOrg(HDC h) {
+DWORD GetWindowOrg(HDC h) try {
   DC_OR(0);
   return PackPoint(dc->s.windowOrg.x, dc->s.windowOrg.y);
+} catch (...) {
+  return 0;
 }
-DWORD GetViewportOrg(HDC h) {
+DWORD GetViewportOrg(HDC h) try {
   DC_OR(0);
   return PackPoint(dc->s.viewportOrg.x, dc->s.viewportOrg.y);
+} catch (...) {
+  return 0;
 }
-DWORD GetWindowExt(HDC h) {
+DWORD GetWindowExt(HDC h) try {
   DC_OR(0);
   return PackPoint(dc->s.windowExt.cx, dc->s.windowExt.cy);
+} catch (...) {
+  return 0;
 }
-DWORD GetViewportExt(HDC h) {
+DWORD GetViewportExt(HDC h) try {
   DC_OR(0);
   return PackPoint(dc->s.viewportExt.cx, dc->s.viewportExt.cy);
+} catch (...) {
+  return 0;
 }
 
-DWORD OffsetWindowOrg(HDC h, int x, int y) {
+DWORD OffsetWindowOrg(HDC h, int x, int y) try {
   DC_OR(0);
   POINT o = dc->s.windowOrg;
   if (dc->meta) {
@@ -634,8 +718,10 @@ DWORD OffsetWindowOrg(HDC h, int x, int y) {
   }
   dc->s.windowOrg = POINT{int16_t(o.x + x), int16_t(o.y + y)};
   return PackPoint(o.x, o.y);
+} catch (...) {
+  return 0;
 }
-DWORD OffsetViewportOrg(HDC h, int x, int y) {
+DWORD OffsetViewportOrg(HDC h, int x, int y) try {
   DC_OR(0);
   POINT o = dc->s.viewportOrg;
   if (dc->meta) {
@@ -644,10 +730,12 @@ DWORD OffsetViewportOrg(HDC h, int x, int y) {
   }
   dc->s.viewportOrg = POINT{int16_t(o.x + x), int16_t(o.y + y)};
   return PackPoint(o.x, o.y);
+} catch (...) {
+  return 0;
 }
 
 namespace {
-DWORD ScaleExt(DC* dc, SIZE& ext, int xn, int xd, int yn, int yd) {
+DWORD ScaleExt(DC* dc, SIZE& ext, int xn, int xd, int yn, int yd) try {
   SIZE o = ext;
   if (dc->s.mapMode != MM_ISOTROPIC && dc->s.mapMode != MM_ANISOTROPIC)
     return PackPoint(o.cx, o.cy);
@@ -658,27 +746,33 @@ DWORD ScaleExt(DC* dc, SIZE& ext, int xn, int xd, int yn, int yd) {
   ext = SIZE{int16_t(cx), int16_t(cy)};
   FixIsotropic(*dc);
   return PackPoint(o.cx, o.cy);
+} catch (...) {
+  return 0;
 }
 }  // namespace
 
-DWORD ScaleWindowExt(HDC h, int xn, int xd, int yn, int yd) {
+DWORD ScaleWindowExt(HDC h, int xn, int xd, int yn, int yd) try {
   DC_OR(0);
   if (dc->meta) {
     Record(*dc, 0x0410, {int16_t(xn), int16_t(xd), int16_t(yn), int16_t(yd)});
     return PackPoint(dc->s.windowExt.cx, dc->s.windowExt.cy);
   }
   return ScaleExt(dc, dc->s.windowExt, xn, xd, yn, yd);
+} catch (...) {
+  return 0;
 }
-DWORD ScaleViewportExt(HDC h, int xn, int xd, int yn, int yd) {
+DWORD ScaleViewportExt(HDC h, int xn, int xd, int yn, int yd) try {
   DC_OR(0);
   if (dc->meta) {
     Record(*dc, 0x0412, {int16_t(xn), int16_t(xd), int16_t(yn), int16_t(yd)});
     return PackPoint(dc->s.viewportExt.cx, dc->s.viewportExt.cy);
   }
   return ScaleExt(dc, dc->s.viewportExt, xn, xd, yn, yd);
+} catch (...) {
+  return 0;
 }
 
-BOOL LPtoDP(HDC h, LPPOINT pts, int count) {
+BOOL LPtoDP(HDC h, LPPOINT pts, int count) try {
   DC_OR(FALSE);
   if (!pts || count < 0) return FALSE;
   for (int i = 0; i < count; ++i) {
@@ -687,9 +781,11 @@ BOOL LPtoDP(HDC h, LPPOINT pts, int count) {
     pts[i] = POINT{int16_t(x), int16_t(y)};
   }
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL DPtoLP(HDC h, LPPOINT pts, int count) {
+BOOL DPtoLP(HDC h, LPPOINT pts, int count) try {
   DC_OR(FALSE);
   if (!pts || count < 0) return FALSE;
   for (int i = 0; i < count; ++i) {
@@ -698,6 +794,8 @@ BOOL DPtoLP(HDC h, LPPOINT pts, int count) {
     pts[i] = POINT{int16_t(x), int16_t(y)};
   }
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 // Clipping.
@@ -724,7 +822,7 @@ RegionData WholeDevice(const DC& dc) {
 
 }  // namespace
 
-int SelectClipRgn(HDC h, HRGN rgn) {
+int SelectClipRgn(HDC h, HRGN rgn) try {
   DC_OR(ERROR);
   if (dc->meta) return Record(*dc, 0x012C, {int16_t(rgn)}) ? SIMPLEREGION : ERROR;
   if (!rgn) {
@@ -736,9 +834,11 @@ int SelectClipRgn(HDC h, HRGN rgn) {
   }
   ClipChanged(*dc);
   return ClipType(*dc);
+} catch (...) {
+  return 0;
 }
 
-int IntersectClipRect(HDC h, int l, int t, int r, int b) {
+int IntersectClipRect(HDC h, int l, int t, int r, int b) try {
   DC_OR(ERROR);
   if (dc->meta)
     return Record(*dc, 0x0416, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)}) ? SIMPLEREGION
@@ -747,9 +847,11 @@ int IntersectClipRect(HDC h, int l, int t, int r, int b) {
   dc->s.clip = Combine(base, DeviceRect(*dc, l, t, r, b), RGN_AND);
   ClipChanged(*dc);
   return ClipType(*dc);
+} catch (...) {
+  return 0;
 }
 
-int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
+int ExcludeClipRect(HDC h, int l, int t, int r, int b) try {
   DC_OR(ERROR);
   if (dc->meta)
     return Record(*dc, 0x0415, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)}) ? SIMPLEREGION
@@ -758,9 +860,11 @@ int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
   dc->s.clip = Combine(base, DeviceRect(*dc, l, t, r, b), RGN_DIFF);
   ClipChanged(*dc);
   return ClipType(*dc);
+} catch (...) {
+  return 0;
 }
 
-int OffsetClipRgn(HDC h, int x, int y) {
+int OffsetClipRgn(HDC h, int x, int y) try {
   DC_OR(ERROR);
   if (dc->meta) return Record(*dc, 0x0220, {int16_t(x), int16_t(y)}) ? SIMPLEREGION : ERROR;
   if (dc->s.clip) {
@@ -771,9 +875,11 @@ int OffsetClipRgn(HDC h, int x, int y) {
     ClipChanged(*dc);
   }
   return ClipType(*dc);
+} catch (...) {
+  return 0;
 }
 
-int GetClipBox(HDC h, LPRECT rect) {
+int GetClipBox(HDC h, LPRECT rect) try {
   DC_OR(ERROR);
   if (!rect) return ERROR;
   const RegionData& eff = EffectiveClip(*dc);
@@ -790,26 +896,32 @@ int GetClipBox(HDC h, LPRECT rect) {
   *rect = RECT{int16_t(std::min(x0, x1)), int16_t(std::min(y0, y1)), int16_t(std::max(x0, x1)),
                int16_t(std::max(y0, y1))};
   return type;
+} catch (...) {
+  return 0;
 }
 
-BOOL PtVisible(HDC h, int x, int y) {
+BOOL PtVisible(HDC h, int x, int y) try {
   DC_OR(FALSE);
   int32_t px = int16_t(x), py = int16_t(y);
   LpToDp(*dc, px, py);
   return EffectiveClip(*dc).Contains(px + dc->orgX, py + dc->orgY);
+} catch (...) {
+  return FALSE;
 }
 
-BOOL RectVisible(HDC h, const RECT* r) {
+BOOL RectVisible(HDC h, const RECT* r) try {
   DC_OR(FALSE);
   if (!r) return FALSE;
   RegionData rd = DeviceRect(*dc, r->left, r->top, r->right, r->bottom);
   rd.Offset(dc->orgX, dc->orgY);
   return !Combine(rd, EffectiveClip(*dc), RGN_AND).Empty();
+} catch (...) {
+  return FALSE;
 }
 
 // Palettes in DCs.
 
-HPALETTE SelectPalette(HDC h, HPALETTE pal, BOOL background) {
+HPALETTE SelectPalette(HDC h, HPALETTE pal, BOOL background) try {
   DC_OR(0);
   Palette* p = Get<Palette>(pal, KIND_PALETTE);
   if (!p) return 0;
@@ -818,9 +930,11 @@ HPALETTE SelectPalette(HDC h, HPALETTE pal, BOOL background) {
   dc->s.palette = pal;
   dc->s.paletteBackground = background != 0;
   return old;
+} catch (...) {
+  return 0;
 }
 
-UINT RealizePalette(HDC h) {
+UINT RealizePalette(HDC h) try {
   DC_OR(0);
   if (dc->meta) {
     Record(*dc, 0x0035, {});
@@ -830,9 +944,11 @@ UINT RealizePalette(HDC h) {
   if (!p || !dc->surface || !dc->surface->PaletteManaged()) return 0;
   if (p->stock) return 0;
   return UINT(RealizeOnSystem(*p, dc->s.paletteBackground));
+} catch (...) {
+  return 0;
 }
 
-UINT GetSystemPaletteEntries(HDC h, UINT start, UINT count, PALETTEENTRY* out) {
+UINT GetSystemPaletteEntries(HDC h, UINT start, UINT count, PALETTEENTRY* out) try {
   DC_OR(0);
   if (dc->driver->DeviceCaps(*dc, RASTERCAPS) & RC_PALETTE) {
     if (!out) return 256;
@@ -843,11 +959,15 @@ UINT GetSystemPaletteEntries(HDC h, UINT start, UINT count, PALETTEENTRY* out) {
     return n;
   }
   return 0;
+} catch (...) {
+  return 0;
 }
 
-UINT GetSystemPaletteUse(HDC h) {
+UINT GetSystemPaletteUse(HDC h) try {
   DC_OR(0);
   return SYSPAL_STATIC;
+} catch (...) {
+  return 0;
 }
 
 WINAPI_END

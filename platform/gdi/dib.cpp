@@ -298,7 +298,7 @@ using namespace platform::gdi;
 
 WINAPI_BEGIN
 
-HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
+HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) try {
   int16_t W = int16_t(w), H = int16_t(h);
   if (W < 0 || H < 0) return 0;
   if (W == 0 || H == 0) return NewBitmap(1, 1, 1);
@@ -311,14 +311,18 @@ HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
     std::memcpy(b->surface.Bytes().data(), bits, b->surface.Bytes().size());
   }
   return hb;
+} catch (...) {
+  return 0;
 }
 
-HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
+HBITMAP CreateBitmapIndirect(const BITMAP* bm) try {
   if (!bm) return 0;
   return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
+} catch (...) {
+  return 0;
 }
 
-HBITMAP CreateCompatibleBitmap(HDC h, int w, int hh) {
+HBITMAP CreateCompatibleBitmap(HDC h, int w, int hh) try {
   DC* dc = GetDC(h);
   if (!dc) return 0;
   int16_t W = int16_t(w), H = int16_t(hh);
@@ -326,42 +330,52 @@ HBITMAP CreateCompatibleBitmap(HDC h, int w, int hh) {
   if (W == 0 || H == 0) return NewBitmap(1, 1, 1);
   int bpp = dc->driver->Kind() == DRIVER_MEMORY && dc->surface ? dc->surface->Bpp() : DeviceBpp(dc);
   return NewBitmap(W, H, bpp);
+} catch (...) {
+  return 0;
 }
 
 HBITMAP CreateDiscardableBitmap(HDC h, int w, int hh) { return CreateCompatibleBitmap(h, w, hh); }
 
-LONG GetBitmapBits(HBITMAP h, LONG bytes, void* bits) {
+LONG GetBitmapBits(HBITMAP h, LONG bytes, void* bits) try {
   Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
   if (!b || !bits || bytes <= 0) return 0;
   size_t n = std::min<size_t>(size_t(bytes), b->surface.Bytes().size());
   std::memcpy(bits, b->surface.Bytes().data(), n);
   return LONG(n);
+} catch (...) {
+  return 0;
 }
 
-LONG SetBitmapBits(HBITMAP h, DWORD bytes, const void* bits) {
+LONG SetBitmapBits(HBITMAP h, DWORD bytes, const void* bits) try {
   Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
   if (!b || !bits || b->stock) return 0;
   size_t n = std::min<size_t>(bytes, b->surface.Bytes().size());
   std::memcpy(b->surface.Bytes().data(), bits, n);
   return LONG(n);
+} catch (...) {
+  return 0;
 }
 
-DWORD SetBitmapDimension(HBITMAP h, int w, int hh) {
+DWORD SetBitmapDimension(HBITMAP h, int w, int hh) try {
   Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
   if (!b) return 0;
   DWORD old = MAKELONG(uint16_t(b->dimX), uint16_t(b->dimY));
   b->dimX = int16_t(w);
   b->dimY = int16_t(hh);
   return old;
+} catch (...) {
+  return 0;
 }
 
-DWORD GetBitmapDimension(HBITMAP h) {
+DWORD GetBitmapDimension(HBITMAP h) try {
   Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
   return b ? MAKELONG(uint16_t(b->dimX), uint16_t(b->dimY)) : 0;
+} catch (...) {
+  return 0;
 }
 
 int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bitsV, BITMAPINFO* bi,
-              UINT usage) {
+              UINT usage) try {
   DC* dc = GetDC(hdc);
   Bitmap* b = Get<Bitmap>(hbm, KIND_BITMAP);
   if (!dc || !b || !bi || usage > DIB_PAL_COLORS) return 0;
@@ -426,10 +440,12 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bitsV, BITMAPI
     }
   }
   return copied;
+} catch (...) {
+  return 0;
 }
 
 int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, const BITMAPINFO* bi,
-              UINT usage) {
+              UINT usage) try {
   DC* dc = GetDC(hdc);
   Bitmap* b = Get<Bitmap>(hbm, KIND_BITMAP);
   DibInfo di;
@@ -465,10 +481,12 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
     }
   }
   return count;
+} catch (...) {
+  return 0;
 }
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* h, DWORD init, const void* bits,
-                       const BITMAPINFO* bi, UINT usage) {
+                       const BITMAPINFO* bi, UINT usage) try {
   DC* dc = GetDC(hdc);
   if (!dc || !h) return 0;
   if (h->biWidth <= 0 || h->biHeight <= 0 || h->biWidth > 32767 || h->biHeight > 32767) return 0;
@@ -481,10 +499,12 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* h, DWORD init, const voi
     }
   }
   return hb;
+} catch (...) {
+  return 0;
 }
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int hh, int xs, int ys, UINT start,
-                      UINT lines, const void* bits, const BITMAPINFO* bi, UINT usage) {
+                      UINT lines, const void* bits, const BITMAPINFO* bi, UINT usage) try {
   DC* dc = GetDC(hdc);
   DibInfo di;
   if (!dc || !bits || !ParseDib(bi, usage, dc, di)) return 0;
@@ -515,10 +535,12 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int hh, int xs, int ys, UINT
   int32_t ty = int32_t(start) + count - int16_t(ys) - H;
   Blit(*dc, dx, dy, W, H, &tmp, nullptr, int16_t(xs), ty, W, H, 0xCC);
   return count;
+} catch (...) {
+  return 0;
 }
 
 int StretchDIBits(HDC hdc, int x, int y, int w, int hh, int xs, int ys, int sw, int sh,
-                  const void* bits, const BITMAPINFO* bi, UINT usage, DWORD rop) {
+                  const void* bits, const BITMAPINFO* bi, UINT usage, DWORD rop) try {
   DC* dc = GetDC(hdc);
   DibInfo di;
   if (!dc || !ParseDib(bi, usage, dc, di)) return 0;
@@ -547,6 +569,8 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int hh, int xs, int ys, int sw, 
   Blit(*dc, x0, y0, x1 - x0, y1 - y0, RopUsesSource(r) ? &tmp : nullptr, nullptr, int16_t(xs), sy,
        SW, SH, r);
   return SH < 0 ? -SH : SH;
+} catch (...) {
+  return 0;
 }
 
 WINAPI_END

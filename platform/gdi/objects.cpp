@@ -162,24 +162,30 @@ WINAPI_BEGIN
 
 HGDIOBJ GetStockObject(int index) { return StockObject(index); }
 
-HPEN CreatePen(int style, int width, COLORREF color) {
+HPEN CreatePen(int style, int width, COLORREF color) try {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return 0;
   return NewPen(UINT(style), int16_t(width), color);
+} catch (...) {
+  return 0;
 }
 
-HPEN CreatePenIndirect(const LOGPEN* pen) {
+HPEN CreatePenIndirect(const LOGPEN* pen) try {
   if (!pen) return 0;
   return CreatePen(pen->lopnStyle, pen->lopnWidth.x, pen->lopnColor);
+} catch (...) {
+  return 0;
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) { return NewBrush(BS_SOLID, color, 0); }
 
-HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) try {
   if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return 0;
   return NewBrush(BS_HATCHED, color, int16_t(hatch));
+} catch (...) {
+  return 0;
 }
 
-HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+HBRUSH CreatePatternBrush(HBITMAP bitmap) try {
   Bitmap* bm = Get<Bitmap>(bitmap, KIND_BITMAP);
   if (!bm) return 0;
   auto b = std::make_unique<Brush>();
@@ -187,9 +193,11 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   b->log.lbHatch = int16_t(bitmap);
   CopyPattern(*b, bm->surface);
   return AddObject(std::move(b));
+} catch (...) {
+  return 0;
 }
 
-HBRUSH CreateDIBPatternBrush(HGLOBAL packed, UINT usage) {
+HBRUSH CreateDIBPatternBrush(HGLOBAL packed, UINT usage) try {
   if (!packed || usage > DIB_PAL_COLORS) return 0;
   DWORD bytes = GlobalSize(packed);
   const void* p = GlobalLock(packed);
@@ -201,9 +209,11 @@ HBRUSH CreateDIBPatternBrush(HGLOBAL packed, UINT usage) {
   bool ok = DibPatternFromPacked(*b, p, bytes, usage);
   GlobalUnlock(packed);
   return ok ? AddObject(std::move(b)) : 0;
+} catch (...) {
+  return 0;
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
+HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) try {
   if (!lb) return 0;
   switch (lb->lbStyle) {
     case BS_SOLID:
@@ -220,9 +230,11 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     default:
       return 0;
   }
+} catch (...) {
+  return 0;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) try {
   DC* dc = GetDC(hdc);
   GdiObject* o = Objects().Get(h);
   if (!dc || !o) return 0;
@@ -260,9 +272,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     default:
       return 0;
   }
+} catch (...) {
+  return 0;
 }
 
-BOOL DeleteObject(HGDIOBJ h) {
+BOOL DeleteObject(HGDIOBJ h) try {
   GdiObject* o = Objects().Get(h);
   if (!o || o->kind == KIND_DC) return FALSE;
   if (o->stock) return TRUE;
@@ -276,17 +290,21 @@ BOOL DeleteObject(HGDIOBJ h) {
   if (o->kind == KIND_BITMAP && static_cast<Bitmap*>(o)->selectedIn > 0) return FALSE;
   Objects().Remove(h);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-int GetObject(HGDIOBJ h, int bytes, void* buffer) {
+int GetObject(HGDIOBJ h, int bytes, void* buffer) try {
   GdiObject* o = Objects().Get(h);
   if (!o || o->kind == KIND_DC || o->kind == KIND_REGION) return 0;
   if (!buffer) return 0;
   if (bytes <= 0) return 0;
   return o->GetRecord(bytes, buffer);
+} catch (...) {
+  return 0;
 }
 
-BOOL UnrealizeObject(HGDIOBJ h) {
+BOOL UnrealizeObject(HGDIOBJ h) try {
   GdiObject* o = Objects().Get(h);
   if (!o) return FALSE;
   if (o->kind == KIND_PALETTE) {
@@ -295,17 +313,21 @@ BOOL UnrealizeObject(HGDIOBJ h) {
   }
   // Brushes are realised afresh at each use, so the next use takes the new origin.
   return o->kind == KIND_BRUSH ? TRUE : FALSE;
+} catch (...) {
+  return FALSE;
 }
 
-HPALETTE CreatePalette(const LOGPALETTE* lp) {
+HPALETTE CreatePalette(const LOGPALETTE* lp) try {
   if (!lp || lp->palVersion != 0x300 || lp->palNumEntries == 0 || lp->palNumEntries > 1024)
     return 0;
   auto p = std::make_unique<Palette>();
   p->entries.assign(lp->palPalEntry, lp->palPalEntry + lp->palNumEntries);
   return AddObject(std::move(p));
+} catch (...) {
+  return 0;
 }
 
-UINT GetPaletteEntries(HPALETTE h, UINT start, UINT count, PALETTEENTRY* out) {
+UINT GetPaletteEntries(HPALETTE h, UINT start, UINT count, PALETTEENTRY* out) try {
   Palette* p = Get<Palette>(h, KIND_PALETTE);
   if (!p) return 0;
   if (!out) return UINT(p->entries.size());
@@ -313,32 +335,40 @@ UINT GetPaletteEntries(HPALETTE h, UINT start, UINT count, PALETTEENTRY* out) {
   UINT n = UINT(std::min<size_t>(count, p->entries.size() - start));
   std::copy_n(p->entries.begin() + start, n, out);
   return n;
+} catch (...) {
+  return 0;
 }
 
-UINT SetPaletteEntries(HPALETTE h, UINT start, UINT count, const PALETTEENTRY* in) {
+UINT SetPaletteEntries(HPALETTE h, UINT start, UINT count, const PALETTEENTRY* in) try {
   Palette* p = Get<Palette>(h, KIND_PALETTE);
   if (!p || !in || p->stock || start >= p->entries.size()) return 0;
   UINT n = UINT(std::min<size_t>(count, p->entries.size() - start));
   std::copy_n(in, n, p->entries.begin() + start);
   p->realized = false;
   return n;
+} catch (...) {
+  return 0;
 }
 
-UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color) {
+UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color) try {
   Palette* p = Get<Palette>(h, KIND_PALETTE);
   if (!p || p->entries.empty()) return 0;
   std::vector<uint32_t> t;
   for (const PALETTEENTRY& e : p->entries)
     t.push_back((uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue);
   return UINT(NearestIndex(t.data(), int(t.size()), RefToRgb(color & 0xFFFFFF)));
+} catch (...) {
+  return 0;
 }
 
-BOOL ResizePalette(HPALETTE h, UINT n) {
+BOOL ResizePalette(HPALETTE h, UINT n) try {
   Palette* p = Get<Palette>(h, KIND_PALETTE);
   if (!p || p->stock || n == 0 || n > 1024) return FALSE;
   p->entries.resize(n, PALETTEENTRY{0, 0, 0, 0});
   p->realized = false;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 WINAPI_END

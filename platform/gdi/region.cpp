@@ -179,18 +179,22 @@ using namespace platform::gdi;
 
 WINAPI_BEGIN
 
-HRGN CreateRectRgn(int l, int t, int r, int b) {
+HRGN CreateRectRgn(int l, int t, int r, int b) try {
   RegionData d;
   d.SetRect(int16_t(l), int16_t(t), int16_t(r), int16_t(b));
   return NewRegion(std::move(d));
+} catch (...) {
+  return 0;
 }
 
-HRGN CreateRectRgnIndirect(const RECT* r) {
+HRGN CreateRectRgnIndirect(const RECT* r) try {
   if (!r) return 0;
   return CreateRectRgn(r->left, r->top, r->right, r->bottom);
+} catch (...) {
+  return 0;
 }
 
-HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) try {
   int32_t L = int16_t(l), T = int16_t(t), R = int16_t(r), B = int16_t(b);
   if (L > R) std::swap(L, R);
   if (T > B) std::swap(T, B);
@@ -199,23 +203,29 @@ HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
   std::vector<Span> spans;
   RoundBoxSpans(L, T, R, B, rx, ry, spans);
   return NewRegion(RegionFromSpans(std::move(spans)));
+} catch (...) {
+  return 0;
 }
 
-HRGN CreateEllipticRgn(int l, int t, int r, int b) {
+HRGN CreateEllipticRgn(int l, int t, int r, int b) try {
   int32_t L = int16_t(l), T = int16_t(t), R = int16_t(r), B = int16_t(b);
   if (L > R) std::swap(L, R);
   if (T > B) std::swap(T, B);
   std::vector<Span> spans;
   RoundBoxSpans(L, T, R, B, (R - L) / 2.0, (B - T) / 2.0, spans);
   return NewRegion(RegionFromSpans(std::move(spans)));
+} catch (...) {
+  return 0;
 }
 
-HRGN CreateEllipticRgnIndirect(const RECT* r) {
+HRGN CreateEllipticRgnIndirect(const RECT* r) try {
   if (!r) return 0;
   return CreateEllipticRgn(r->left, r->top, r->right, r->bottom);
+} catch (...) {
+  return 0;
 }
 
-HRGN CreatePolyPolygonRgn(const POINT* pts, const int16_t* counts, int n, int mode) {
+HRGN CreatePolyPolygonRgn(const POINT* pts, const int16_t* counts, int n, int mode) try {
   if (!pts || !counts || int16_t(n) <= 0 || (mode != ALTERNATE && mode != WINDING)) return 0;
   std::vector<std::vector<std::pair<double, double>>> polys;
   size_t k = 0;
@@ -228,19 +238,24 @@ HRGN CreatePolyPolygonRgn(const POINT* pts, const int16_t* counts, int n, int mo
   std::vector<Span> spans;
   PolygonSpans(polys, mode == WINDING, spans);
   return NewRegion(RegionFromSpans(std::move(spans)));
+} catch (...) {
+  return 0;
 }
 
-HRGN CreatePolygonRgn(const POINT* pts, int count, int mode) {
+HRGN CreatePolygonRgn(const POINT* pts, int count, int mode) try {
   int16_t c = int16_t(count);
   if (c < 0) return 0;
   return CreatePolyPolygonRgn(pts, &c, 1, mode);
+} catch (...) {
+  return 0;
 }
 
-void SetRectRgn(HRGN h, int l, int t, int r, int b) {
+void SetRectRgn(HRGN h, int l, int t, int r, int b) try {
   if (Region* rg = Rgn(h)) rg->data.SetRect(int16_t(l), int16_t(t), int16_t(r), int16_t(b));
+} catch (...) {
 }
 
-int CombineRgn(HRGN dest, HRGN s1, HRGN s2, int mode) {
+int CombineRgn(HRGN dest, HRGN s1, HRGN s2, int mode) try {
   Region* d = Rgn(dest);
   Region* a = Rgn(s1);
   if (!d || !a || mode < RGN_AND || mode > RGN_COPY) return ERROR;
@@ -252,40 +267,52 @@ int CombineRgn(HRGN dest, HRGN s1, HRGN s2, int mode) {
   if (!b) return ERROR;
   d->data = Combine(a->data, b->data, mode);
   return d->data.Type();
+} catch (...) {
+  return 0;
 }
 
-BOOL EqualRgn(HRGN a, HRGN b) {
+BOOL EqualRgn(HRGN a, HRGN b) try {
   Region* ra = Rgn(a);
   Region* rb = Rgn(b);
   if (!ra || !rb) return ERROR;
   return ra->data == rb->data;
+} catch (...) {
+  return FALSE;
 }
 
-int OffsetRgn(HRGN h, int x, int y) {
+int OffsetRgn(HRGN h, int x, int y) try {
   Region* r = Rgn(h);
   if (!r) return ERROR;
   r->data.Offset(int16_t(x), int16_t(y));
   return r->data.Type();
+} catch (...) {
+  return 0;
 }
 
-int GetRgnBox(HRGN h, LPRECT rect) {
+int GetRgnBox(HRGN h, LPRECT rect) try {
   Region* r = Rgn(h);
   if (!r || !rect) return ERROR;
   *rect = r->data.Box();
   return r->data.Type();
+} catch (...) {
+  return 0;
 }
 
-BOOL PtInRegion(HRGN h, int x, int y) {
+BOOL PtInRegion(HRGN h, int x, int y) try {
   Region* r = Rgn(h);
   return r && r->data.Contains(int16_t(x), int16_t(y));
+} catch (...) {
+  return FALSE;
 }
 
-BOOL RectInRegion(HRGN h, const RECT* rect) {
+BOOL RectInRegion(HRGN h, const RECT* rect) try {
   Region* r = Rgn(h);
   if (!r || !rect) return FALSE;
   RegionData rd;
   rd.SetRect(rect->left, rect->top, rect->right, rect->bottom);
   return !Combine(rd, r->data, RGN_AND).Empty();
+} catch (...) {
+  return FALSE;
 }
 
 WINAPI_END

@@ -459,7 +459,7 @@ using namespace platform::gdi;
 
 WINAPI_BEGIN
 
-BOOL MoveToEx(HDC h, int x, int y, LPPOINT old) {
+BOOL MoveToEx(HDC h, int x, int y, LPPOINT old) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (old) *old = dc->s.pos;
@@ -467,20 +467,26 @@ BOOL MoveToEx(HDC h, int x, int y, LPPOINT old) {
   dc->s.pos = POINT{int16_t(x), int16_t(y)};
   dc->styleStep = 0;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-DWORD MoveTo(HDC h, int x, int y) {
+DWORD MoveTo(HDC h, int x, int y) try {
   POINT old{};
   if (!MoveToEx(h, x, y, &old)) return 0;
   return MAKELONG(uint16_t(old.x), uint16_t(old.y));
+} catch (...) {
+  return 0;
 }
 
-DWORD GetCurrentPosition(HDC h) {
+DWORD GetCurrentPosition(HDC h) try {
   DC* dc = GetDC(h);
   return dc ? MAKELONG(uint16_t(dc->s.pos.x), uint16_t(dc->s.pos.y)) : 0;
+} catch (...) {
+  return 0;
 }
 
-BOOL LineTo(HDC h, int x, int y) {
+BOOL LineTo(HDC h, int x, int y) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta) return Record(*dc, 0x0213, {int16_t(x), int16_t(y)});
@@ -491,9 +497,11 @@ BOOL LineTo(HDC h, int x, int y) {
   POINT pts[2] = {from, dc->s.pos};
   Outline(*dc, pen, DevicePoints(*dc, pts, 2), false);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL Polyline(HDC h, const POINT* pts, int count) {
+BOOL Polyline(HDC h, const POINT* pts, int count) try {
   DC* dc = GetDC(h);
   int n = int16_t(count);
   if (!dc || !pts || n < 2) return FALSE;
@@ -504,9 +512,11 @@ BOOL Polyline(HDC h, const POINT* pts, int count) {
   Outline(*dc, pen, DevicePoints(*dc, pts, n), false);
   dc->styleStep = step;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) {
+BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) try {
   DC* dc = GetDC(h);
   int np = int16_t(polygons);
   if (!dc || !pts || !counts || np <= 0) return FALSE;
@@ -551,18 +561,22 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) {
     Outline(*dc, pen, o, true);
   }
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL Polygon(HDC h, const POINT* pts, int count) {
+BOOL Polygon(HDC h, const POINT* pts, int count) try {
   DC* dc = GetDC(h);
   int n = int16_t(count);
   if (!dc || !pts || n < 2) return FALSE;
   if (dc->meta) return RecordPoints(*dc, 0x0324, pts, n);
   int16_t c = int16_t(n);
   return PolyPolygon(h, pts, &c, 1);
+} catch (...) {
+  return FALSE;
 }
 
-BOOL Rectangle(HDC h, int l, int t, int r, int b) {
+BOOL Rectangle(HDC h, int l, int t, int r, int b) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta) return Record(*dc, 0x041B, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)});
@@ -591,25 +605,31 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
   if (inner.l < inner.r && inner.t < inner.b) i.SetRect(inner.l, inner.t, inner.r, inner.b);
   PaintRegion(*dc, Combine(o, i, RGN_DIFF), SolidPaint(*dc, pen.color, dc->s.rop2));
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) {
+BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta)
     return Record(*dc, 0x061C,
                   {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(w), int16_t(hh)});
   return DrawCurve(h, SHAPE_ELLIPSE, l, t, r, b, 0, 0, 0, 0, w, hh, true);
+} catch (...) {
+  return FALSE;
 }
 
-BOOL Ellipse(HDC h, int l, int t, int r, int b) {
+BOOL Ellipse(HDC h, int l, int t, int r, int b) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta) return Record(*dc, 0x0418, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)});
   return DrawCurve(h, SHAPE_ELLIPSE, l, t, r, b, 0, 0, 0, 0);
+} catch (...) {
+  return FALSE;
 }
 
-BOOL Arc(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+BOOL Arc(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta)
@@ -617,9 +637,11 @@ BOOL Arc(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
                   {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
                    int16_t(xe), int16_t(ye)});
   return DrawCurve(h, SHAPE_ARC, l, t, r, b, xs, ys, xe, ye);
+} catch (...) {
+  return FALSE;
 }
 
-BOOL Chord(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+BOOL Chord(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta)
@@ -627,9 +649,11 @@ BOOL Chord(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
                   {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
                    int16_t(xe), int16_t(ye)});
   return DrawCurve(h, SHAPE_CHORD, l, t, r, b, xs, ys, xe, ye);
+} catch (...) {
+  return FALSE;
 }
 
-BOOL Pie(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+BOOL Pie(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta)
@@ -637,9 +661,11 @@ BOOL Pie(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
                   {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
                    int16_t(xe), int16_t(ye)});
   return DrawCurve(h, SHAPE_PIE, l, t, r, b, xs, ys, xe, ye);
+} catch (...) {
+  return FALSE;
 }
 
-int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
+int FillRect(HDC h, const RECT* rect, HBRUSH brush) try {
   DC* dc = GetDC(h);
   if (!dc || !rect) return 0;
   if (dc->meta) {
@@ -654,9 +680,11 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
   Paint p = BrushPaint(*dc, brush, R2_COPYPEN);
   for (int32_t y = std::max(box.t, ClipRows(*dc).lo), e = std::min(box.b, ClipRows(*dc).hi); y < e; ++y) PaintSpan(*dc, y, box.l, box.r, p);
   return 1;
+} catch (...) {
+  return 0;
 }
 
-int FrameRect(HDC h, const RECT* rect, HBRUSH brush) {
+int FrameRect(HDC h, const RECT* rect, HBRUSH brush) try {
   DC* dc = GetDC(h);
   if (!dc || !rect) return 0;
   if (!Get<Brush>(brush, KIND_BRUSH)) return 0;
@@ -673,9 +701,11 @@ int FrameRect(HDC h, const RECT* rect, HBRUSH brush) {
   i.SetRect(box.l + 1, box.t + 1, box.r - 1, box.b - 1);
   PaintRegion(*dc, Combine(o, i, RGN_DIFF), BrushPaint(*dc, brush, R2_COPYPEN));
   return 1;
+} catch (...) {
+  return 0;
 }
 
-void InvertRect(HDC h, const RECT* rect) {
+void InvertRect(HDC h, const RECT* rect) try {
   DC* dc = GetDC(h);
   if (!dc || !rect) return;
   if (dc->meta) {
@@ -689,9 +719,10 @@ void InvertRect(HDC h, const RECT* rect) {
   Paint p;
   p.rop3 = 0x55;
   for (int32_t y = std::max(box.t, ClipRows(*dc).lo), e = std::min(box.b, ClipRows(*dc).hi); y < e; ++y) PaintSpan(*dc, y, box.l, box.r, p);
+} catch (...) {
 }
 
-COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
+COLORREF SetPixel(HDC h, int x, int y, COLORREF color) try {
   DC* dc = GetDC(h);
   if (!dc) return CLR_INVALID;
   if (dc->meta) {
@@ -706,9 +737,11 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
   Paint p = SolidPaint(*dc, color, R2_COPYPEN);
   PaintPixel(*dc, dx, dy, p);
   return RgbToRef(dc->surface->IndexToRgb(p.color));
+} catch (...) {
+  return CLR_INVALID;
 }
 
-COLORREF GetPixel(HDC h, int x, int y) {
+COLORREF GetPixel(HDC h, int x, int y) try {
   DC* dc = GetDC(h);
   if (!dc || !dc->surface || dc->meta) return CLR_INVALID;
   int32_t dx, dy;
@@ -717,33 +750,40 @@ COLORREF GetPixel(HDC h, int x, int y) {
   dy += dc->orgY;
   if (!EffectiveClip(*dc).Contains(dx, dy)) return CLR_INVALID;
   return RgbToRef(dc->surface->Rgb(dx, dy));
+} catch (...) {
+  return CLR_INVALID;
 }
 
-void LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {
+void LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) try {
   if (!proc) return;
   Bresenham(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2),
             [&](int32_t x, int32_t y) { proc(int16_t(x), int16_t(y), data); });
+} catch (...) {
 }
 
-BOOL FillRgn(HDC h, HRGN rgn, HBRUSH brush) {
+BOOL FillRgn(HDC h, HRGN rgn, HBRUSH brush) try {
   DC* dc = GetDC(h);
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r || !Get<Brush>(brush, KIND_BRUSH)) return FALSE;
   if (dc->meta) return dc->meta->Record(0x0228, {uint16_t(brush), uint16_t(rgn)});
   PaintRegion(*dc, RegionToDevice(*dc, r->data), BrushPaint(*dc, brush, dc->s.rop2));
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL PaintRgn(HDC h, HRGN rgn) {
+BOOL PaintRgn(HDC h, HRGN rgn) try {
   DC* dc = GetDC(h);
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r) return FALSE;
   if (dc->meta) return dc->meta->Record(0x012B, {uint16_t(rgn)});
   PaintRegion(*dc, RegionToDevice(*dc, r->data), BrushPaint(*dc, dc->s.brush, dc->s.rop2));
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL InvertRgn(HDC h, HRGN rgn) {
+BOOL InvertRgn(HDC h, HRGN rgn) try {
   DC* dc = GetDC(h);
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r) return FALSE;
@@ -752,9 +792,11 @@ BOOL InvertRgn(HDC h, HRGN rgn) {
   p.rop3 = 0x55;
   PaintRegion(*dc, RegionToDevice(*dc, r->data), p);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int hh) {
+BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int hh) try {
   DC* dc = GetDC(h);
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r || !Get<Brush>(brush, KIND_BRUSH)) return FALSE;
@@ -773,6 +815,8 @@ BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int hh) {
   }
   PaintRegion(*dc, Combine(d, inner, RGN_DIFF), BrushPaint(*dc, brush, dc->s.rop2));
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 WINAPI_END
