@@ -1,0 +1,144 @@
+#include "graphics/attrstream.h"
+
+#include <cstring>
+
+namespace graphics {
+
+void AttrStreamWriter::WriteU8(uint8_t v) {
+  m_bytes.push_back(v);
+}
+
+void AttrStreamWriter::WriteU16(uint16_t v) {
+  m_bytes.push_back(static_cast<uint8_t>(v));
+  m_bytes.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void AttrStreamWriter::WriteU32(uint32_t v) {
+  for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void AttrStreamWriter::WriteDouble(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (int i = 0; i < 8; ++i) m_bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+}
+
+void AttrStreamWriter::WriteBytes(const uint8_t* bytes, uint32_t count) {
+  if (count) m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+}
+
+bool AttrStreamReader::Take(uint32_t count) {
+  if (!m_ok || m_size - m_pos < count) {
+    m_ok = false;
+    return false;
+  }
+  return true;
+}
+
+uint8_t AttrStreamReader::ReadU8() {
+  if (!Take(1)) return 0;
+  return m_data[m_pos++];
+}
+
+uint16_t AttrStreamReader::ReadU16() {
+  if (!Take(2)) return 0;
+  const uint16_t v = static_cast<uint16_t>(m_data[m_pos] | m_data[m_pos + 1] << 8);
+  m_pos += 2;
+  return v;
+}
+
+uint32_t AttrStreamReader::ReadU32() {
+  if (!Take(4)) return 0;
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t{m_data[m_pos + i]} << (8 * i);
+  m_pos += 4;
+  return v;
+}
+
+double AttrStreamReader::ReadDouble() {
+  if (!Take(8)) return 0;
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= uint64_t{m_data[m_pos + i]} << (8 * i);
+  m_pos += 8;
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+bool AttrStreamReader::ReadBytes(uint8_t* out, uint32_t count) {
+  if (!Take(count)) return false;
+  if (count) std::memcpy(out, m_data + m_pos, count);
+  m_pos += count;
+  return true;
+}
+
+uint32_t GetColorSpecStreamSize(const ColorSpec& color) {
+  return 4u + GetColorValueSize(color);
+}
+
+void WriteColorSpec(AttrStreamWriter& out, const ColorSpec& color) {
+  out.WriteU8(color.flags);
+  out.WriteU8(color.id);
+  out.WriteU16(color.idWord);
+  out.WriteBytes(color.value, GetColorValueSize(color));
+}
+
+bool ReadColorSpec(AttrStreamReader& in, ColorSpec& color) {
+  ColorSpec c;
+  c.flags = in.ReadU8();
+  c.id = in.ReadU8();
+  c.idWord = in.ReadU16();
+  const uint16_t n = in.Ok() ? GetColorValueSize(c) : 0;
+  in.ReadBytes(c.value, n);
+  if (!in.Ok()) {
+    color = ColorSpec{};
+    return false;
+  }
+  c.flags &= static_cast<uint8_t>(~kColorPaletteRelative);
+  color = c;
+  return true;
+}
+
+namespace {
+
+uint8_t CompactMatrixFlags(const geometry::AffineMatrix& m) {
+  uint8_t f = 0;
+  if (m.m11 != 1.0) f |= 1;
+  if (m.m12 != 0.0) f |= 2;
+  if (m.m21 != 0.0) f |= 4;
+  if (m.m22 != 1.0) f |= 8;
+  if (m.dx != 0.0) f |= 16;
+  if (m.dy != 0.0) f |= 32;
+  return f;
+}
+
+}  // namespace
+
+uint32_t GetCompactMatrixSize(const geometry::AffineMatrix& m) {
+  return 1u + 8u * static_cast<uint32_t>(__builtin_popcount(CompactMatrixFlags(m)));
+}
+
+void WriteCompactMatrix(AttrStreamWriter& out, const geometry::AffineMatrix& m) {
+  const uint8_t f = CompactMatrixFlags(m);
+  out.WriteU8(f);
+  const double values[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
+  for (int i = 0; i < 6; ++i) {
+    if (f & (1 << i)) out.WriteDouble(values[i]);
+  }
+}
+
+bool ReadCompactMatrix(AttrStreamReader& in, geometry::AffineMatrix& m) {
+  m = geometry::kIdentityMatrix;
+  const uint8_t f = in.ReadU8();
+  if (f & 0xC0) in.Fail();
+  if (!in.Ok()) return false;
+  double values[6] = {1, 0, 0, 1, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    if (f & (1 << i)) values[i] = in.ReadDouble();
+  }
+  if (!in.Ok()) return false;
+  m = {values[0], values[1], values[2], values[3], values[4], values[5]};
+  return true;
+}
+
+}  // namespace graphics

@@ -1,0 +1,264 @@
+// Interior fills: the attribute objects that say how the inside of a closed path is
+// painted (solid colour, hatch line families, a tiled image, a gradient, nothing). They
+// are small value objects compared by Equals and copied by Clone; a render context either
+// borrows one or owns a clone. Stream bodies are exact: GetStreamSize is the byte count
+// that Write produces.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/attrstream.h"
+#include "graphics/colorspec.h"
+
+namespace geometry {
+struct Path;
+}
+
+namespace graphics {
+
+class CRenderContext;
+
+enum : uint16_t {
+  FILLKIND_SYMBOL = 0,
+  FILLKIND_SOLID = 2,
+  FILLKIND_PATTERN = 3,
+  FILLKIND_IMAGE = 4,
+  FILLKIND_GRADIENT = 5,
+  FILLKIND_NONE = 6,
+};
+// The short stream form of the invisible fill; never the kind of an object in memory.
+inline constexpr uint16_t kFillCodeShortInvisible = 1;
+
+enum : uint16_t { FILLRULE_ALTERNATE = 1, FILLRULE_WINDING = 2 };
+
+class CInteriorFill {
+ public:
+  virtual ~CInteriorFill() = default;
+
+  // Paints the interior of a device-space path through the context; 0 only when the
+  // context's abort callback asked to stop.
+  virtual int16_t PaintPath(CRenderContext& ctx, geometry::Path& path);
+  // Null when memory runs out.
+  virtual std::unique_ptr<CInteriorFill> Clone() const = 0;
+  virtual bool Equals(const CInteriorFill& other) const;
+  virtual const ColorSpec* GetForeColor() const;
+  virtual const ColorSpec* GetBackColor() const;
+  virtual int16_t SetForeColor(const ColorSpec& color);
+  virtual int16_t SetBackColor(const ColorSpec& color);
+  virtual uint32_t GetStreamSize() const;
+  // Reads the body that follows the kind word.
+  virtual int16_t Read(AttrStreamReader& in);
+  // Writes the kind word and the body.
+  virtual int16_t Write(AttrStreamWriter& out) const;
+
+  uint16_t Kind() const { return m_kind; }
+  uint16_t FillRule() const { return m_fillRule; }
+  void SetFillRule(uint16_t rule) { m_fillRule = rule; }
+
+ protected:
+  CInteriorFill(uint16_t kind, uint16_t fillRule) : m_kind(kind), m_fillRule(fillRule) {}
+  CInteriorFill(const CInteriorFill&) = default;
+  CInteriorFill& operator=(const CInteriorFill&) = default;
+
+  uint16_t m_kind;
+  uint16_t m_fillRule;
+};
+
+class CSolidFill : public CInteriorFill {
+ public:
+  explicit CSolidFill(const ColorSpec& color = ColorSpec{}, uint16_t fillRule = FILLRULE_ALTERNATE)
+      : CInteriorFill(FILLKIND_SOLID, fillRule), m_color(color) {}
+
+  int16_t PaintPath(CRenderContext& ctx, geometry::Path& path) override;
+  std::unique_ptr<CInteriorFill> Clone() const override;
+  bool Equals(const CInteriorFill& other) const override;
+  const ColorSpec* GetForeColor() const override { return &m_color; }
+  const ColorSpec* GetBackColor() const override { return &m_color; }
+  int16_t SetForeColor(const ColorSpec& color) override;
+  int16_t SetBackColor(const ColorSpec& color) override;
+  uint32_t GetStreamSize() const override;
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
+
+ private:
+  ColorSpec m_color;
+};
+
+// One family of hatch lines, 14 bytes in the stream.
+struct HatchEntry {
+  uint16_t style = 6;  // 6 a line family; 0 to 5 a device hatch in device pixels
+  int16_t angle = 0;   // tenths of a degree
+  int32_t spacing = 0;
+  int16_t width = 0;  // 0 a hairline
+  int16_t offset = 0;
+  int16_t dash = 0;
+  friend bool operator==(const HatchEntry&, const HatchEntry&) = default;
+};
+inline constexpr uint16_t kHatchLineFamily = 6;
+inline constexpr uint32_t kHatchEntryBytes = 14;
+
+enum : uint16_t {
+  PATTERNFLAG_OPAQUE = 1,          // the shape is filled with the back colour first
+  PATTERNFLAG_FOLLOWS_OBJECT = 2,  // the lines follow the object's transform
+};
+
+class CPatternFill : public CInteriorFill {
+ public:
+  CPatternFill();
+  // One entry of the style, all its other fields 0.
+  explicit CPatternFill(uint16_t style);
+  CPatternFill(const HatchEntry* entries, uint16_t count, const ColorSpec& fore,
+               const ColorSpec& back);
+  CPatternFill(const CPatternFill& other);
+  CPatternFill& operator=(const CPatternFill& other);
+
+  int16_t PaintPath(CRenderContext& ctx, geometry::Path& path) override;
+  std::unique_ptr<CInteriorFill> Clone() const override;
+  bool Equals(const CInteriorFill& other) const override;
+  const ColorSpec* GetForeColor() const override { return &m_fore; }
+  const ColorSpec* GetBackColor() const override { return &m_back; }
+  int16_t SetForeColor(const ColorSpec& color) override;
+  int16_t SetBackColor(const ColorSpec& color) override;
+  uint32_t GetStreamSize() const override;
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
+
+  // Style 6 changes nothing and returns 0; another replaces the entries by one entry.
+  int16_t SetDeviceHatch(uint16_t style);
+  void SetEntries(const HatchEntry* entries, uint16_t count);
+  // The style all entries share; 6 without entries, for a line family or mixed styles.
+  uint16_t GetDeviceHatch() const;
+
+  uint16_t Count() const { return m_count; }
+  const HatchEntry* Entries() const { return m_entries.get(); }
+  uint16_t Flags() const { return m_flags; }
+  void SetFlags(uint16_t flags) { m_flags = flags & 3; }
+  uint16_t SpacingScale() const { return m_spacingScale; }
+  uint16_t WidthScale() const { return m_widthScale; }
+  int32_t DefaultWidth() const { return m_defaultWidth; }
+
+ private:
+  uint16_t m_count = 0;
+  std::unique_ptr<HatchEntry[]> m_entries;
+  ColorSpec m_fore;
+  ColorSpec m_back;
+  uint16_t m_flags = PATTERNFLAG_OPAQUE | PATTERNFLAG_FOLLOWS_OBJECT;
+  uint16_t m_spacingScale = 100;
+  uint16_t m_widthScale = 100;
+  int32_t m_defaultWidth = 352;
+};
+
+// A built-in pattern 0 to 40 in default black on default white; null for another n.
+std::unique_ptr<CPatternFill> NewPatternFill(int32_t n);
+
+// The reference of an image fill: the kind (1 GDI bitmap, 2 DIB, 3 frame, 5 raster record)
+// and the image, which the image services own. Only references without an image body in
+// the stream (kind 1, or empty) are read and written here.
+struct ImageRef {
+  uint16_t kind = 0;
+  const void* image = nullptr;
+  friend bool operator==(const ImageRef&, const ImageRef&) = default;
+};
+
+enum : uint16_t {
+  IMAGEFLAG_FOLLOWS_OBJECT = 1,
+  IMAGEFLAG_DEVICE_PATTERN = 2,
+};
+
+class CImageFill : public CInteriorFill {
+ public:
+  CImageFill(bool follows = true, uint16_t scale = 100, bool pattern = true);
+
+  std::unique_ptr<CInteriorFill> Clone() const override;
+  bool Equals(const CInteriorFill& other) const override;
+  const ColorSpec* GetForeColor() const override;
+  const ColorSpec* GetBackColor() const override;
+  uint32_t GetStreamSize() const override;
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
+
+  const ImageRef& Image() const { return m_image; }
+  void TakeImage(const ImageRef& image) { m_image = image; }
+  uint16_t Flags() const { return m_flags; }
+  uint16_t Scale() const { return m_scale; }
+
+ private:
+  uint16_t m_flags;
+  uint16_t m_scale;
+  ImageRef m_image;
+};
+
+struct GradientStop {
+  ColorSpec color;
+  uint16_t position = 0;  // percent from the start colour (0) to the end colour (100)
+};
+
+// The description of a gradient: 10 leading bytes, two colours and the stops.
+struct GradientSpec {
+  uint16_t kind = 0;  // 0 linear, 1 elliptical, 2 square
+  uint16_t reserved = 0;
+  uint16_t angle = 0;
+  uint8_t step = 0;
+  uint8_t stopCount = 0;
+  uint8_t centreX = 0;
+  uint8_t centreY = 0;
+  ColorSpec start;
+  ColorSpec end;
+  std::unique_ptr<GradientStop[]> stops;
+
+  GradientSpec() = default;
+  GradientSpec(const GradientSpec& other);
+  GradientSpec& operator=(const GradientSpec& other);
+};
+bool EqualGradientSpecs(const GradientSpec& a, const GradientSpec& b);
+uint32_t GetGradientSpecStreamSize(const GradientSpec& spec);
+void WriteGradientSpec(AttrStreamWriter& out, const GradientSpec& spec);
+bool ReadGradientSpec(AttrStreamReader& in, GradientSpec& spec);
+
+class CGradientFill : public CInteriorFill {
+ public:
+  CGradientFill() : CInteriorFill(FILLKIND_GRADIENT, FILLRULE_ALTERNATE) {}
+  explicit CGradientFill(const GradientSpec& spec)
+      : CInteriorFill(FILLKIND_GRADIENT, FILLRULE_ALTERNATE), m_spec(spec) {}
+
+  std::unique_ptr<CInteriorFill> Clone() const override;
+  bool Equals(const CInteriorFill& other) const override;
+  const ColorSpec* GetForeColor() const override { return &m_spec.start; }
+  const ColorSpec* GetBackColor() const override { return &m_spec.end; }
+  int16_t SetForeColor(const ColorSpec& color) override;
+  int16_t SetBackColor(const ColorSpec& color) override;
+  uint32_t GetStreamSize() const override;
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
+
+  const GradientSpec& Spec() const { return m_spec; }
+
+ private:
+  GradientSpec m_spec;
+};
+
+class CInvisibleFill : public CInteriorFill {
+ public:
+  explicit CInvisibleFill(uint16_t fillRule = FILLRULE_ALTERNATE)
+      : CInteriorFill(FILLKIND_NONE, fillRule) {}
+
+  int16_t PaintPath(CRenderContext&, geometry::Path&) override { return 1; }
+  std::unique_ptr<CInteriorFill> Clone() const override;
+  bool Equals(const CInteriorFill& other) const override;
+  uint32_t GetStreamSize() const override;
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
+
+  uint16_t Extra() const { return m_extra; }
+  void SetExtra(uint16_t extra) { m_extra = extra; }
+
+ private:
+  uint16_t m_extra = 0;
+};
+
+// Reads a kind word and the body of that class (codes 1 to 6, 1 the short invisible form);
+// null for a code that names no class here (the reader then fails), or on a short body.
+std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in);
+
+}  // namespace graphics

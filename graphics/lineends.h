@@ -1,0 +1,127 @@
+// Line ends: shapes (arrowheads, bars, squares, circles, triangles) put on the two ends of
+// an open path and sized from the path's line fill. The built-in shapes live in a box from
+// -100 to 100 with the tip at the origin pointing along +x.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "geometry/bounds.h"
+#include "graphics/attrstream.h"
+#include "graphics/colorspec.h"
+
+namespace graphics {
+
+class CLineFill;
+class CRenderContext;
+
+enum : uint16_t {
+  LINEENDS_SYMBOL = 0,
+  LINEENDS_NONE = 1,
+  LINEENDS_SHAPE = 2,
+};
+
+inline constexpr uint16_t kLineEndShapeCount = 14;
+inline constexpr int16_t kLineEndBaseSize = 3175;
+inline constexpr int16_t kLineEndSizeFactor = 4;
+inline constexpr int16_t kNoDirection = -1;
+
+// Where the two ends of the path being drawn are and which way they point (tenths of a
+// degree; -1 when an end has no direction). 20 bytes in the context.
+struct LineEndPlacement {
+  int16_t startAngle = kNoDirection;
+  int16_t endAngle = kNoDirection;
+  geometry::PointL start = {0, 0};
+  geometry::PointL end = {0, 0};
+};
+
+class CLineEnds {
+ public:
+  virtual ~CLineEnds() = default;
+
+  virtual std::unique_ptr<CLineEnds> Clone() const = 0;
+  virtual bool Equals(const CLineEnds& other) const { return m_kind == other.m_kind; }
+  // Draws the end shapes through the context; 0 only when stopped.
+  virtual int16_t DrawEnds(CRenderContext&, const LineEndPlacement&, const CLineFill*) { return 1; }
+  virtual const ColorSpec* GetForeColor() const;
+  virtual const ColorSpec* GetBackColor() const;
+  virtual int16_t SetForeColor(const ColorSpec&) { return 0; }
+  virtual int16_t SetBackColor(const ColorSpec&) { return 0; }
+  virtual uint32_t GetStreamSize() const { return 2; }
+  virtual int16_t Read(AttrStreamReader&) { return 1; }
+  virtual int16_t Write(AttrStreamWriter& out) const;
+
+  uint16_t Kind() const { return m_kind; }
+
+ protected:
+  explicit CLineEnds(uint16_t kind) : m_kind(kind) {}
+  CLineEnds(const CLineEnds&) = default;
+  CLineEnds& operator=(const CLineEnds&) = default;
+
+  uint16_t m_kind;
+};
+
+class CNoLineEnds : public CLineEnds {
+ public:
+  CNoLineEnds() : CLineEnds(LINEENDS_NONE) {}
+  std::unique_ptr<CLineEnds> Clone() const override;
+};
+
+enum : uint8_t {
+  ENDFLAG_KEEP_Y = 1,        // the shape's y axis is kept as drawn (else mirrored)
+  ENDFLAG_MIRROR_ALONG = 2,  // the shape is mirrored along the line
+};
+
+// One end, 16 bytes (eight words) in the stream.
+struct LineEndRecord {
+  uint16_t shape = 0;  // 0 none, 1 to 14 a built-in shape
+  int16_t lengthScale = 100;
+  int16_t widthScale = 100;
+  int16_t xOffset = 0;
+  int16_t yOffset = 0;
+  int16_t rotation = 0;
+  uint8_t flags = 0;
+  uint8_t pad = 0;
+  int16_t useLineFill = 1;
+  friend bool operator==(const LineEndRecord&, const LineEndRecord&) = default;
+};
+
+class CShapeLineEnds : public CLineEnds {
+ public:
+  CShapeLineEnds(uint16_t startShape = 0, uint16_t endShape = 0);
+
+  std::unique_ptr<CLineEnds> Clone() const override;
+  // Both end records word by word; the base size and size factor do not take part.
+  bool Equals(const CLineEnds& other) const override;
+  int16_t DrawEnds(CRenderContext& ctx, const LineEndPlacement& placement,
+                   const CLineFill* line) override;
+  // The 18 words after the kind. Write adds the kind word, so two bytes more are written
+  // than this counts, which is the record length files have always carried.
+  uint32_t GetStreamSize() const override { return 36; }
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
+
+  void SetStartStyle(uint16_t shape) { start.shape = shape; }
+  void SetEndStyle(uint16_t shape) { end.shape = shape; }
+
+  // The line width K the shapes are sized from: for a wide line its nib extent along its
+  // angle, for a thin line the base size over the size factor, else 0.
+  double LineWidthFor(const CLineFill* line) const;
+  // The unit d (the 200-unit box becomes 200 d): K x size factor / 200; for a thin line
+  // exactly base size / 200.
+  double ShapeUnitFor(const CLineFill* line) const;
+
+  LineEndRecord start;
+  LineEndRecord end;
+  int16_t baseSize = kLineEndBaseSize;
+  int16_t sizeFactor = kLineEndSizeFactor;
+
+ private:
+  int16_t DrawOneEnd(CRenderContext& ctx, const LineEndRecord& record, geometry::PointL at,
+                     int16_t angle, bool isEnd, const CLineFill* line);
+};
+
+// Reads a kind (1 or 2) and the body; null for another kind or a short body.
+std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in);
+
+}  // namespace graphics

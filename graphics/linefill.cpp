@@ -1,0 +1,292 @@
+#include "graphics/linefill.h"
+
+#include <new>
+
+#include "graphics/stockattributes.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr int32_t kDashLengths[] = {
+    16, 4,                                                      // 1
+    4,  4,                                                      // 2
+    16, 4,  4,  4,                                              // 3
+    16, 4,  4,  4,  4,  4,                                      // 4
+    8,  4,                                                      // 5
+    8,  4,  4,  4,                                              // 6
+    8,  8,                                                      // 7
+    16, 8,                                                      // 8
+    24, 4,                                                      // 9
+    24, 8,                                                      // 10
+    32, 4,                                                      // 11
+    32, 8,                                                      // 12
+    32, 16,                                                     // 13
+    16, 8,  4,  8,                                              // 14
+    24, 4,  4,  4,                                              // 15
+    32, 4,  4,  4,                                              // 16
+    32, 4,  8,  4,                                              // 17
+    32, 8,  8,  8,                                              // 18
+    48, 8,  8,  8,                                              // 19
+    16, 8,  4,  4,  4,  8,                                      // 20
+    24, 4,  4,  4,  4,  4,                                      // 21
+    24, 4,  8,  4,  8,  4,                                      // 22
+    32, 8,  4,  4,  4,  8,                                      // 23
+    32, 4,  8,  4,  8,  4,                                      // 24
+    32, 8,  8,  8,  8,  8,                                      // 25
+    32, 8,  12, 8,  12, 8,                                      // 26
+    16, 4,  4,  4,  4,  4, 4,  4,                               // 27
+    16, 8,  4,  4,  4,  4, 4,  8,                               // 28
+    24, 4,  4,  4,  4,  4, 4,  4,                               // 29
+    24, 4,  8,  4,  4,  4, 8,  4,                               // 30
+    24, 4,  8,  4,  8,  4, 8,  4,                               // 31
+    32, 4,  4,  4,  4,  4, 4,  4,                               // 32
+    32, 8,  4,  4,  4,  4, 4,  8,                               // 33
+    32, 4,  12, 4,  4,  4, 12, 4,                               // 34
+    16, 4,  16, 4,  4,  4,                                      // 35
+    4,  4,  8,  4,  16, 4,                                      // 36
+    4,  4,  8,  4,  16, 4, 32, 4,                               // 37
+    16, 4,  8,  4,  4,  4,                                      // 38
+    32, 4,  16, 4,  8,  4, 4,  4,                               // 39
+    4,  4,  16, 4,  16, 4, 4,  4,                               // 40
+    4,  4,  8,  4,  16, 4, 8,  4,                               // 41
+    4,  4,  8,  4,  4,  4, 12, 4, 4,  4,  8, 4,                 // 42
+    4,  4,  8,  12, 12, 8, 8,  4, 16, 12, 4, 4, 12, 4, 24, 12,  // 43
+};
+
+constexpr uint8_t kDashCounts[kDashStyleCount] = {2, 2, 4, 6, 2, 4, 2, 2, 2, 2, 2, 2,  2, 4, 4,
+                                                  4, 4, 4, 4, 6, 6, 6, 6, 6, 6, 6, 8,  8, 8, 8,
+                                                  8, 8, 8, 8, 6, 6, 8, 6, 8, 8, 8, 12, 16};
+
+const ColorSpec& ZeroColor() {
+  static const ColorSpec s_zero;
+  return s_zero;
+}
+
+}  // namespace
+
+bool GetDashPattern(int32_t style, const int32_t*& lengths, uint16_t& count) {
+  if (style < 1 || style > kDashStyleCount) return false;
+  uint32_t offset = 0;
+  for (int32_t i = 0; i < style - 1; ++i) offset += kDashCounts[i];
+  lengths = kDashLengths + offset;
+  count = kDashCounts[style - 1];
+  return true;
+}
+
+int32_t ScaledDashLength(const int32_t* lengths, uint16_t index, int32_t dpi) {
+  if (dpi <= 0) dpi = 96;
+  const int32_t n = static_cast<int32_t>(int64_t{lengths[index]} * dpi / 96);
+  return n < 1 ? 1 : n;
+}
+
+// Base.
+
+int16_t CLineFill::StrokePath(CRenderContext&, geometry::Path&) {
+  return 1;
+}
+const ColorSpec* CLineFill::GetForeColor() const {
+  return &ZeroColor();
+}
+const ColorSpec* CLineFill::GetBackColor() const {
+  return &ZeroColor();
+}
+
+int16_t CLineFill::Write(AttrStreamWriter& out) const {
+  out.WriteU16(m_kind);
+  return 1;
+}
+
+// Solid.
+
+std::unique_ptr<CLineFill> CSolidLineFill::Clone() const {
+  return std::unique_ptr<CLineFill>(new (std::nothrow) CSolidLineFill(*this));
+}
+
+bool CSolidLineFill::Equals(const CLineFill& other) const {
+  if (!CLineFill::Equals(other)) return false;
+  const auto& o = static_cast<const CSolidLineFill&>(other);
+  return EqualColorSpecs(m_color, o.m_color) && m_dash == o.m_dash;
+}
+
+int16_t CSolidLineFill::SetForeColor(const ColorSpec& color) {
+  m_color = color;
+  return 1;
+}
+int16_t CSolidLineFill::SetBackColor(const ColorSpec& color) {
+  m_color = color;
+  return 1;
+}
+
+int16_t CSolidLineFill::Read(AttrStreamReader& in) {
+  ReadColorSpec(in, m_color);
+  m_dash = in.ReadI16();
+  return in.Ok() ? 1 : 0;
+}
+
+int16_t CSolidLineFill::Write(AttrStreamWriter& out) const {
+  out.WriteU16(m_kind);
+  WriteColorSpec(out, m_color);
+  out.WriteI16(m_dash);
+  return 1;
+}
+
+// Wide.
+
+CWideLineFill::CWideLineFill(const CWideLineFill& other) : CLineFill(other) {
+  *this = other;
+}
+
+CWideLineFill& CWideLineFill::operator=(const CWideLineFill& other) {
+  if (this == &other) return *this;
+  CLineFill::operator=(other);
+  widthX = other.widthX;
+  widthY = other.widthY;
+  nibAngle = other.nibAngle;
+  dashStyle = other.dashStyle;
+  flags = other.flags;
+  m_paint = other.m_paint ? other.m_paint->Clone() : nullptr;
+  return *this;
+}
+
+std::unique_ptr<CLineFill> CWideLineFill::Clone() const {
+  std::unique_ptr<CWideLineFill> copy(new (std::nothrow) CWideLineFill(*this));
+  if (!copy || !copy->PaintCopied(*this)) return nullptr;
+  return copy;
+}
+
+bool CWideLineFill::Equals(const CLineFill& other) const {
+  if (!CLineFill::Equals(other)) return false;
+  const auto& o = static_cast<const CWideLineFill&>(other);
+  // Bit 7 (which of stroke and fill goes first) does not make two pens differ.
+  if (widthX != o.widthX || widthY != o.widthY || nibAngle != o.nibAngle ||
+      dashStyle != o.dashStyle || (flags & 0x7F) != (o.flags & 0x7F)) {
+    return false;
+  }
+  if (!m_paint) return !o.m_paint;
+  const CInteriorFill* theirs = o.m_paint ? o.m_paint.get() : StockSolidFill();
+  return theirs && m_paint->Equals(*theirs);
+}
+
+const ColorSpec* CWideLineFill::GetForeColor() const {
+  if (m_paint) return m_paint->GetForeColor();
+  static ColorSpec s_white;
+  s_white = MakeRgbColor(255, 255, 255);
+  return &s_white;
+}
+
+const ColorSpec* CWideLineFill::GetBackColor() const {
+  if (m_paint) return m_paint->GetBackColor();
+  return GetForeColor();
+}
+
+int16_t CWideLineFill::SetForeColor(const ColorSpec& color) {
+  return m_paint ? m_paint->SetForeColor(color) : 0;
+}
+int16_t CWideLineFill::SetBackColor(const ColorSpec& color) {
+  return m_paint ? m_paint->SetBackColor(color) : 0;
+}
+
+namespace {
+// A paint of kind 0 (symbol tiles) is written outside the line fill's body.
+bool WritesPaint(const CInteriorFill* paint) {
+  return paint && paint->Kind() != FILLKIND_SYMBOL;
+}
+}  // namespace
+
+uint32_t CWideLineFill::GetStreamSize() const {
+  return 17 + (WritesPaint(m_paint.get()) ? m_paint->GetStreamSize() : 0);
+}
+
+int16_t CWideLineFill::Write(AttrStreamWriter& out) const {
+  out.WriteU16(m_kind);
+  if (WritesPaint(m_paint.get())) {
+    out.WriteU16(0);
+    m_paint->Write(out);
+  } else {
+    out.WriteU16(1);
+  }
+  out.WriteI32(widthX);
+  out.WriteI32(widthY);
+  out.WriteI16(nibAngle);
+  out.WriteI16(dashStyle);
+  out.WriteU8(flags);
+  return 1;
+}
+
+int16_t CWideLineFill::ReadFields(AttrStreamReader& in) {
+  widthX = in.ReadI32();
+  widthY = in.ReadI32();
+  nibAngle = in.ReadI16();
+  dashStyle = in.ReadI16();
+  flags = in.ReadU8();
+  return in.Ok() ? 1 : 0;
+}
+
+int16_t CWideLineFill::Read(AttrStreamReader& in) {
+  m_paint.reset();
+  const uint16_t word = in.ReadU16();
+  if (!in.Ok()) return 0;
+  if (word == 0) {
+    m_paint = ReadInteriorFill(in);
+    if (!m_paint) return 0;
+  }
+  return ReadFields(in);
+}
+
+int16_t CWideLineFill::ReadOldForm(AttrStreamReader& in) {
+  m_paint = ReadInteriorFill(in);
+  if (!m_paint) return 0;
+  return ReadFields(in);
+}
+
+// Invisible.
+
+std::unique_ptr<CLineFill> CInvisibleLineFill::Clone() const {
+  return std::unique_ptr<CLineFill>(new (std::nothrow) CInvisibleLineFill(*this));
+}
+
+int16_t CInvisibleLineFill::Read(AttrStreamReader& in) {
+  m_extra = in.ReadU16();
+  return in.Ok() ? 1 : 0;
+}
+
+int16_t CInvisibleLineFill::Write(AttrStreamWriter& out) const {
+  if (m_extra == 0) {
+    out.WriteU16(kLineCodeShortInvisible);
+    return 1;
+  }
+  out.WriteU16(m_kind);
+  out.WriteU16(m_extra);
+  return 1;
+}
+
+std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in) {
+  const uint16_t code = in.ReadU16();
+  if (!in.Ok()) return nullptr;
+  switch (code) {
+    case kLineCodeShortInvisible:
+      return std::unique_ptr<CLineFill>(new (std::nothrow) CInvisibleLineFill());
+    case LINEFILL_NONE:
+    case LINEFILL_SOLID:
+    case LINEFILL_WIDE: {
+      std::unique_ptr<CLineFill> fill;
+      if (code == LINEFILL_NONE) fill.reset(new (std::nothrow) CInvisibleLineFill());
+      if (code == LINEFILL_SOLID) fill.reset(new (std::nothrow) CSolidLineFill());
+      if (code == LINEFILL_WIDE) fill.reset(new (std::nothrow) CWideLineFill());
+      if (!fill || !fill->Read(in)) break;
+      return fill;
+    }
+    case kLineCodeOldWide: {
+      std::unique_ptr<CWideLineFill> wide(new (std::nothrow) CWideLineFill());
+      if (!wide || !wide->ReadOldForm(in)) break;
+      return wide;
+    }
+    default:
+      break;
+  }
+  in.Fail();
+  return nullptr;
+}
+
+}  // namespace graphics

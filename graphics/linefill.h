@@ -1,0 +1,147 @@
+// Line fills: the attribute objects that say how a path's outline is stroked (a one-pixel
+// line with an optional dash pattern, a wide line whose outline is filled with an interior
+// fill, or nothing), with the engine's 43 dash patterns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/attrstream.h"
+#include "graphics/colorspec.h"
+#include "graphics/interiorfill.h"
+
+namespace graphics {
+
+enum : uint16_t {
+  LINEFILL_SOLID = 2,
+  LINEFILL_WIDE = 4,
+  LINEFILL_NONE = 5,
+};
+// Stream-only codes: 1 the short invisible form, 3 the older wide form without a flag word.
+inline constexpr uint16_t kLineCodeShortInvisible = 1;
+inline constexpr uint16_t kLineCodeOldWide = 3;
+
+inline constexpr uint16_t kDashStyleCount = 43;
+
+// The lengths of dash style 1 to 43 (dash, gap, dash, gap ...) in pixels at 96 dpi; false
+// for any other style, which strokes solid.
+bool GetDashPattern(int32_t style, const int32_t*& lengths, uint16_t& count);
+// lengths[index] scaled to a device of dpi dots per inch (96 when dpi is not positive),
+// never below 1 so that a walk along the pattern always advances.
+int32_t ScaledDashLength(const int32_t* lengths, uint16_t index, int32_t dpi);
+
+class CLineFill {
+ public:
+  virtual ~CLineFill() = default;
+
+  virtual std::unique_ptr<CLineFill> Clone() const = 0;
+  virtual bool Equals(const CLineFill& other) const { return m_kind == other.m_kind; }
+  // Strokes a device-space path through the context by itself; 0 only when stopped.
+  virtual int16_t StrokePath(CRenderContext& ctx, geometry::Path& path);
+  virtual const ColorSpec* GetForeColor() const;
+  virtual const ColorSpec* GetBackColor() const;
+  virtual int16_t SetForeColor(const ColorSpec&) { return 0; }
+  virtual int16_t SetBackColor(const ColorSpec&) { return 0; }
+  virtual uint32_t GetStreamSize() const { return 2; }
+  virtual int16_t Read(AttrStreamReader&) { return 1; }
+  virtual int16_t Write(AttrStreamWriter& out) const;
+
+  uint16_t Kind() const { return m_kind; }
+
+ protected:
+  explicit CLineFill(uint16_t kind) : m_kind(kind) {}
+  CLineFill(const CLineFill&) = default;
+  CLineFill& operator=(const CLineFill&) = default;
+
+  uint16_t m_kind;
+};
+
+class CSolidLineFill : public CLineFill {
+ public:
+  explicit CSolidLineFill(const ColorSpec& color = ColorSpec{}, int16_t dashStyle = 0)
+      : CLineFill(LINEFILL_SOLID), m_color(color), m_dash(dashStyle) {}
+
+  std::unique_ptr<CLineFill> Clone() const override;
+  bool Equals(const CLineFill& other) const override;
+  int16_t StrokePath(CRenderContext& ctx, geometry::Path& path) override;
+  const ColorSpec* GetForeColor() const override { return &m_color; }
+  const ColorSpec* GetBackColor() const override { return &m_color; }
+  int16_t SetForeColor(const ColorSpec& color) override;
+  int16_t SetBackColor(const ColorSpec& color) override;
+  uint32_t GetStreamSize() const override { return 4 + GetColorSpecStreamSize(m_color); }
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
+
+  int16_t DashStyle() const { return m_dash; }
+
+ private:
+  ColorSpec m_color;
+  int16_t m_dash;
+};
+
+enum : uint8_t {
+  WIDEFLAG_CAP_MASK = 0x07,
+  WIDEFLAG_JOIN_MASK = 0x38,
+  WIDEFLAG_SCALE_WITH_OBJECT = 0x40,
+  WIDEFLAG_STROKE_FIRST = 0x80,
+};
+
+class CWideLineFill : public CLineFill {
+ public:
+  CWideLineFill() : CLineFill(LINEFILL_WIDE) {}
+  CWideLineFill(const CWideLineFill& other);
+  CWideLineFill& operator=(const CWideLineFill& other);
+
+  std::unique_ptr<CLineFill> Clone() const override;
+  bool Equals(const CLineFill& other) const override;
+  int16_t StrokePath(CRenderContext& ctx, geometry::Path& path) override;
+  const ColorSpec* GetForeColor() const override;
+  const ColorSpec* GetBackColor() const override;
+  int16_t SetForeColor(const ColorSpec& color) override;
+  int16_t SetBackColor(const ColorSpec& color) override;
+  uint32_t GetStreamSize() const override;
+  // Reads the flag word, the paint when the word is 0, then the fields.
+  int16_t Read(AttrStreamReader& in) override;
+  // The older form: the paint always follows, without a flag word.
+  int16_t ReadOldForm(AttrStreamReader& in);
+  int16_t Write(AttrStreamWriter& out) const override;
+
+  // Null stands for the stock solid fill.
+  const CInteriorFill* Paint() const { return m_paint.get(); }
+  void SetPaint(std::unique_ptr<CInteriorFill> paint) { m_paint = std::move(paint); }
+  // A copy whose paint could not be cloned lost it.
+  bool PaintCopied(const CWideLineFill& source) const { return !source.m_paint || m_paint; }
+
+  int32_t widthX = 0;
+  int32_t widthY = 0;
+  int16_t nibAngle = 0;
+  int16_t dashStyle = 0;
+  uint8_t flags = 0;
+
+ private:
+  int16_t ReadFields(AttrStreamReader& in);
+
+  std::unique_ptr<CInteriorFill> m_paint;
+};
+
+class CInvisibleLineFill : public CLineFill {
+ public:
+  CInvisibleLineFill() : CLineFill(LINEFILL_NONE) {}
+
+  std::unique_ptr<CLineFill> Clone() const override;
+  int16_t StrokePath(CRenderContext&, geometry::Path&) override { return 1; }
+  uint32_t GetStreamSize() const override { return m_extra == 0 ? 2 : 4; }
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
+
+  uint16_t Extra() const { return m_extra; }
+  void SetExtra(uint16_t extra) { m_extra = extra; }
+
+ private:
+  uint16_t m_extra = 0;
+};
+
+// Reads a code (1 to 5) and the body of its class; null for another code or a short body.
+std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in);
+
+}  // namespace graphics
