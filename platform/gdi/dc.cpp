@@ -824,7 +824,12 @@ RegionData WholeDevice(const DC& dc) {
 
 int SelectClipRgn(HDC h, HRGN rgn) try {
   DC_OR(ERROR);
-  if (dc->meta) return Record(*dc, 0x012C, {int16_t(rgn)}) ? SIMPLEREGION : ERROR;
+  if (dc->meta) {
+    // The metafile format has no record that drops the clip region.
+    if (!rgn) return SIMPLEREGION;
+    if (!Get<Region>(rgn, KIND_REGION)) return ERROR;
+    return RecordWithObjects(*dc, 0x012C, {rgn}, {}) ? SIMPLEREGION : ERROR;
+  }
   if (!rgn) {
     dc->s.clip.reset();
   } else {

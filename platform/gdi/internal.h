@@ -27,6 +27,7 @@ enum ObjKind : uint8_t {
   KIND_BITMAP,
   KIND_REGION,
   KIND_DC,
+  KIND_METAFILE,
 };
 
 struct GdiObject {
@@ -144,9 +145,8 @@ struct Driver {
 // A metafile DC records instead of drawing: every drawing and attribute call
 // hands its standard record (function number and parameter words in the order
 // they are stored) to the sink, and selections hand over the object. Records
-// that name objects (FillRgn, FrameRgn, InvertRgn, PaintRgn, SelectClipRgn, and
-// ) carry the handles in those
-// words: the sink turns them into object indices.
+// that name objects (FillRgn, FrameRgn, InvertRgn, PaintRgn, SelectClipRgn) go
+// through RecordWithObjects, which turns the handles into object indices.
 // DeleteObject tells every sink, so that it can drop the object from its table.
 struct MetaSink {
   virtual ~MetaSink() = default;
@@ -333,6 +333,13 @@ bool SurfaceToPackedDib(const Surface& s, int32_t x, int32_t y, int32_t w, int32
 
 // Metafile recording helper: true when the DC records instead of drawing.
 inline bool Recording(const DC& dc) { return dc.meta != nullptr; }
+// Records a call whose parameters are given in call order (stored last first).
+// A 32-bit parameter is given high word first, so that it is stored low word first.
 bool Record(DC& dc, uint16_t function, std::initializer_list<int16_t> params);
+
+// Records a call whose first stored words are object indices: each object is
+// emitted the first time the metafile sees it, then params as Record stores them.
+bool RecordWithObjects(DC& dc, uint16_t function, std::initializer_list<HGDIOBJ> objects,
+                       std::initializer_list<int16_t> params);
 
 }  // namespace platform::gdi

@@ -136,7 +136,8 @@ HBITMAP StockBitmap() {
 bool SelectedAnywhere(HGDIOBJ h) {
   for (HDC d : LiveDCs()) {
     const DC* dc = GetDC(d);
-    if (!dc) continue;
+    // A metafile DC holds no object: deleting one it has seen is recorded.
+    if (!dc || dc->meta) continue;
     const DCState& s = dc->s;
     if (s.pen == h || s.brush == h || s.font == h || s.bitmap == h || s.palette == h) return true;
   }
@@ -239,8 +240,18 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) try {
   GdiObject* o = Objects().Get(h);
   if (!dc || !o) return 0;
   if (dc->meta) {
-    if (o->kind == KIND_DC || o->kind == KIND_BITMAP || o->kind == KIND_PALETTE) return 0;
-    return dc->meta->SelectObject(h) ? HGDIOBJ(1) : 0;
+    if (o->kind == KIND_DC || o->kind == KIND_BITMAP || o->kind == KIND_PALETTE ||
+        o->kind == KIND_METAFILE)
+      return 0;
+    if (!dc->meta->SelectObject(h)) return 0;
+    // The metafile DC keeps what was selected only to hand back the previous object.
+    HGDIOBJ* slot = o->kind == KIND_PEN     ? &dc->s.pen
+                    : o->kind == KIND_BRUSH ? &dc->s.brush
+                    : o->kind == KIND_FONT  ? &dc->s.font
+                                            : nullptr;
+    if (!slot) return HGDIOBJ(SIMPLEREGION);
+    std::swap(*slot, h);
+    return h ? h : HGDIOBJ(1);
   }
   switch (o->kind) {
     case KIND_PEN:
@@ -283,11 +294,12 @@ BOOL DeleteObject(HGDIOBJ h) try {
   // An object still selected into a DC stays alive: deleting it would leave
   // the DC drawing with a dangling object.
   if (SelectedAnywhere(h)) return FALSE;
+  if (o->kind == KIND_BITMAP && static_cast<Bitmap*>(o)->selectedIn > 0) return FALSE;
+  if (o->kind == KIND_METAFILE) return FALSE;
   // A copy: a sink may create or delete DCs of its own while it is told.
   std::vector<HDC> dcs = LiveDCs();
   for (HDC d : dcs)
     if (DC* dc = GetDC(d); dc && dc->meta) dc->meta->DeleteObject(h);
-  if (o->kind == KIND_BITMAP && static_cast<Bitmap*>(o)->selectedIn > 0) return FALSE;
   Objects().Remove(h);
   return TRUE;
 } catch (...) {

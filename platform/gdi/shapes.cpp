@@ -669,12 +669,14 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) try {
   DC* dc = GetDC(h);
   if (!dc || !rect) return 0;
   if (dc->meta) {
-    // Recorded as the original records it: the brush selected around a PatBlt.
+    // Recorded as the original records it: the brush selected around a PatBlt,
+    // then the DC's own brush again.
     if (!dc->meta->SelectObject(brush)) return 0;
-    return Record(*dc, 0x061D,
-                  {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
-                   int16_t(rect->bottom - rect->top), int16_t(PATCOPY >> 16),
-                   int16_t(PATCOPY & 0xFFFF)});
+    bool ok = Record(*dc, 0x061D,
+                     {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
+                      int16_t(rect->bottom - rect->top), int16_t(PATCOPY >> 16),
+                      int16_t(PATCOPY & 0xFFFF)});
+    return ok && dc->meta->SelectObject(dc->s.brush) ? 1 : 0;
   }
   Box box = DeviceBox(*dc, rect->left, rect->top, rect->right, rect->bottom);
   Paint p = BrushPaint(*dc, brush, R2_COPYPEN);
@@ -765,7 +767,7 @@ BOOL FillRgn(HDC h, HRGN rgn, HBRUSH brush) try {
   DC* dc = GetDC(h);
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r || !Get<Brush>(brush, KIND_BRUSH)) return FALSE;
-  if (dc->meta) return dc->meta->Record(0x0228, {uint16_t(brush), uint16_t(rgn)});
+  if (dc->meta) return RecordWithObjects(*dc, 0x0228, {rgn, brush}, {});
   PaintRegion(*dc, RegionToDevice(*dc, r->data), BrushPaint(*dc, brush, dc->s.rop2));
   return TRUE;
 } catch (...) {
@@ -776,7 +778,7 @@ BOOL PaintRgn(HDC h, HRGN rgn) try {
   DC* dc = GetDC(h);
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r) return FALSE;
-  if (dc->meta) return dc->meta->Record(0x012B, {uint16_t(rgn)});
+  if (dc->meta) return RecordWithObjects(*dc, 0x012B, {rgn}, {});
   PaintRegion(*dc, RegionToDevice(*dc, r->data), BrushPaint(*dc, dc->s.brush, dc->s.rop2));
   return TRUE;
 } catch (...) {
@@ -787,7 +789,7 @@ BOOL InvertRgn(HDC h, HRGN rgn) try {
   DC* dc = GetDC(h);
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r) return FALSE;
-  if (dc->meta) return dc->meta->Record(0x012A, {uint16_t(rgn)});
+  if (dc->meta) return RecordWithObjects(*dc, 0x012A, {rgn}, {});
   Paint p;
   p.rop3 = 0x55;
   PaintRegion(*dc, RegionToDevice(*dc, r->data), p);
@@ -801,8 +803,7 @@ BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int hh) try {
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r || !Get<Brush>(brush, KIND_BRUSH)) return FALSE;
   if (dc->meta)
-    return dc->meta->Record(0x0429, {uint16_t(int16_t(hh)), uint16_t(int16_t(w)), uint16_t(brush),
-                                     uint16_t(rgn)});
+    return RecordWithObjects(*dc, 0x0429, {rgn, brush}, {int16_t(w), int16_t(hh)});
   RegionData d = RegionToDevice(*dc, r->data);
   int32_t fw = std::max<int32_t>(1, LogWidthToDevice(*dc, int16_t(w)));
   int32_t fh = std::max<int32_t>(1, std::abs(int32_t(int16_t(hh))));

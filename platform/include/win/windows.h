@@ -7,3 +7,4 @@
 #include "win/mmsystem.h"
 #include "win/gdi.h"
 #include "win/font.h"
+#include "win/metafile.h"
