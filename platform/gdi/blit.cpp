@@ -224,12 +224,13 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
           }
           bool any = false;
           uint32_t acc = 0;
-          for (int32_t yy = srow; yy < srowEnd; ++yy) {
+          // Only source pixels inside the source surface are visited.
+          int32_t ya = std::max(srow, -sy), yb = std::min(srowEnd, s->Height() - sy);
+          int32_t xa = std::max(scol, -sx), xb = std::min(scolEnd, s->Width() - sx);
+          for (int32_t yy = ya; yy < yb; ++yy) {
             int32_t py = sy + yy;
-            if (py < 0 || py >= s->Height()) continue;
-            for (int32_t xx = scol; xx < scolEnd; ++xx) {
+            for (int32_t xx = xa; xx < xb; ++xx) {
               int32_t px = sx + xx;
-              if (px < 0 || px >= s->Width()) continue;
               uint32_t v = s->Get(px, py);
               acc = !any ? v : mode == BLACKONWHITE ? (acc & v) : (acc | v);
               any = true;

@@ -209,8 +209,14 @@ int32_t DeviceHeight(const DC& dc) { return dc.surface ? dc.surface->Height() : 
 void ClipChanged(DC& dc) { dc.effDirty = true; }
 
 const RegionData& EffectiveClip(DC& dc) {
-  if (!dc.effDirty) return dc.eff;
+  // A surface remade at another size (the desktop) also makes the clip stale.
+  if (!dc.effDirty && dc.effSurface == dc.surface &&
+      (!dc.surface || (dc.surface->Width() == dc.effW && dc.surface->Height() == dc.effH)))
+    return dc.eff;
   dc.effDirty = false;
+  dc.effSurface = dc.surface;
+  dc.effW = dc.surface ? dc.surface->Width() : 0;
+  dc.effH = dc.surface ? dc.surface->Height() : 0;
   dc.eff = RegionData{};
   if (!dc.surface || dc.infoOnly) return dc.eff;
   dc.eff.SetRect(0, 0, dc.surface->Width(), dc.surface->Height());

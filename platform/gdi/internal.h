@@ -206,6 +206,8 @@ struct DC : GdiObject {
   // Effective clip in surface coordinates; rebuilt when dirty.
   RegionData eff;
   bool effDirty = true;
+  const Surface* effSurface = nullptr;  // what eff was made for, and its size
+  int32_t effW = 0, effH = 0;
   // Position in the dash pattern of the current pen, kept across LineTo calls.
   uint32_t styleStep = 0;
 };

@@ -590,6 +590,9 @@ TEST(BadInput, CoordinatesAreSixteenBitAndDrawingStaysInside) {
   LineTo(m.dc, 9, 9);
   SelectObject(m.dc, GetStockObject(BLACK_PEN));
   DeleteObject(wide);
+  // Shrinking a source rectangle far larger than its surface visits only the surface.
+  MemDC big(64, 64, 1);
+  StretchBlt(m.dc, 0, 0, 2, 2, big.dc, -30000, -30000, 32767, 32767, SRCCOPY);
   EXPECT_EQ(GetPixel(m.dc, 40, 40), CLR_INVALID);
   EXPECT_EQ(SetPixel(m.dc, -1, 0, 0), CLR_INVALID);
   // Deleted and wrong-kind handles fail and draw nothing.
