@@ -769,7 +769,7 @@ int32_t Font::TextWidth(const char* text, int count) const {
   return w;
 }
 
-bool Font::Render(uint16_t code, GlyphBitmap& out) const {
+bool Font::Render(uint16_t code, GlyphBitmap& out, const Window* window) const {
   out = GlyphBitmap{};
   FT_Face face = m_impl->Activate();
   FT_UInt gi = GlyphIndex(face, m_impl->symbolMap, code, m_metrics.tmCharSet);
@@ -786,21 +786,38 @@ bool Font::Render(uint16_t code, GlyphBitmap& out) const {
     m.yy = m.xx;
     FT_Outline_Transform(&slot->outline, &m);
   }
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
-  const FT_Bitmap& bm = slot->bitmap;
-  if (bm.width == 0 || bm.rows == 0) return false;
-  out.left = slot->bitmap_left;
-  out.top = -slot->bitmap_top;
-  out.width = int32_t(bm.width);
-  out.rows = int32_t(bm.rows);
-  out.pitch = int32_t((bm.width + 7) / 8);
-  out.bits.resize(size_t(out.pitch) * size_t(out.rows));
-  for (int32_t y = 0; y < out.rows; ++y) {
-    const uint8_t* src = bm.pitch >= 0 ? bm.buffer + size_t(y) * size_t(bm.pitch)
-                                       : bm.buffer + size_t(out.rows - 1 - y) * size_t(-bm.pitch);
-    memcpy(&out.bits[size_t(y) * size_t(out.pitch)], src, size_t(out.pitch));
+  // The pixel box of the outline (y up), cut to the window.
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  int64_t x0 = box.xMin >> 6, x1 = (box.xMax + 63) >> 6;
+  int64_t y0 = box.yMin >> 6, y1 = (box.yMax + 63) >> 6;
+  if (window) {
+    x0 = std::max<int64_t>(x0, window->left);
+    x1 = std::min<int64_t>(x1, window->right);
+    y0 = std::max<int64_t>(y0, -int64_t(window->bottom));
+    y1 = std::min<int64_t>(y1, -int64_t(window->top));
   }
-  return true;
+  if (x0 >= x1 || y0 >= y1) return false;
+  if ((x1 - x0) * (y1 - y0) > (int64_t(1) << 28)) return false;  // beyond any surface
+  out.left = int32_t(x0);
+  out.top = int32_t(-y1);
+  out.width = int32_t(x1 - x0);
+  out.rows = int32_t(y1 - y0);
+  out.pitch = (out.width + 7) / 8;
+  out.bits.assign(size_t(out.pitch) * size_t(out.rows), 0);
+  FT_Outline_Translate(&slot->outline, FT_Pos(-x0 * 64), FT_Pos(-y0 * 64));
+  FT_Bitmap bm;
+  FT_Bitmap_Init(&bm);
+  bm.width = unsigned(out.width);
+  bm.rows = unsigned(out.rows);
+  bm.pitch = out.pitch;  // positive: the top row first
+  bm.pixel_mode = FT_PIXEL_MODE_MONO;
+  bm.num_grays = 2;
+  bm.buffer = out.bits.data();
+  if (FT_Outline_Get_Bitmap(m_impl->face->lib->ft, &slot->outline, &bm) != 0) return false;
+  for (uint8_t byte : out.bits)
+    if (byte) return true;
+  return false;
 }
 
 // ---- Outlines ----------------------------------------------------------------------

@@ -82,8 +82,14 @@ class PLATFORM_API Font {
   int32_t TextWidth(const char* text, int count) const;
 
   // The glyph image of a character, turned by the font's escapement. Returns
-  // false for a character without pixels (the image is then empty).
-  bool Render(uint16_t code, GlyphBitmap& out) const;
+  // false for a character without pixels (the image is then empty). With a
+  // window (pixels relative to the pen position, y down, right and bottom
+  // excluded) only the part of the image inside it is made, so that huge
+  // sizes cost no more than what is seen.
+  struct Window {
+    int32_t left, top, right, bottom;
+  };
+  bool Render(uint16_t code, GlyphBitmap& out, const Window* window = nullptr) const;
 
   // Underline and strike-out bars: offset of the bar's top from the baseline
   // (positive downwards) and thickness, in pixels.

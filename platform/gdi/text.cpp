@@ -199,13 +199,25 @@ BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const cha
   }
 
   Paint ink = SolidPaint(dc, dc.s.textColor, R2_COPYPEN);
+  // Only what can be seen is rasterised: the clip box in DC device pixels.
+  RECT seen = EffectiveClip(dc).Box();
+  Box visible{seen.left - dc.orgX, seen.top - dc.orgY, seen.right - dc.orgX,
+              seen.bottom - dc.orgY};
+  if (clip) {
+    visible.l = std::max(visible.l, clip->l);
+    visible.t = std::max(visible.t, clip->t);
+    visible.r = std::min(visible.r, clip->r);
+    visible.b = std::min(visible.b, clip->b);
+  }
   std::vector<Span> spans;
   double pen = 0;
   fonts::GlyphBitmap g;
   for (size_t i = 0; i < l.codes.size(); ++i) {
-    if (font->Render(l.codes[i], g)) {
-      int32_t gx = RoundHalfAway(bx + pen * ux) + g.left;
-      int32_t gy = RoundHalfAway(by + pen * uy) + g.top;
+    int32_t px = RoundHalfAway(bx + pen * ux), py = RoundHalfAway(by + pen * uy);
+    fonts::Font::Window window{visible.l - px, visible.t - py, visible.r - px, visible.b - py};
+    if (!visible.Empty() && font->Render(l.codes[i], g, &window)) {
+      int32_t gx = px + g.left;
+      int32_t gy = py + g.top;
       for (int32_t r = 0; r < g.rows; ++r) {
         for (int32_t c = 0; c < g.width;) {
           if (!g.Pixel(c, r)) {

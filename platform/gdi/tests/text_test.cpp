@@ -261,6 +261,21 @@ TEST(TextOutput, CurrentPositionSpacingClippingAndOpaqueRectangles) {
   EXPECT_GT(black, 0);
 }
 
+TEST(TextOutput, HugeTextRastersOnlyWhatIsSeen) {
+  MemDC m(100, 100, 32);
+  WithFont f(m.dc, MakeFont("DejaVu Sans", -30000));
+  SetBkMode(m.dc, TRANSPARENT);
+  // The stem of a 30000-pixel I covers the whole DC.
+  EXPECT_TRUE(TextOut(m.dc, -4000, -20000, "I", 1));
+  EXPECT_TRUE(m.Black(0, 0));
+  EXPECT_TRUE(m.Black(99, 99));
+  // Nothing visible: nothing drawn, nothing made.
+  MemDC n(10, 10, 32);
+  WithFont g(n.dc, MakeFont("DejaVu Sans", -30000));
+  EXPECT_TRUE(TextOut(n.dc, 20000, 20000, "WWWW", 4));
+  EXPECT_TRUE(Ink(n, 10, 10).Empty());
+}
+
 TEST(TextOutput, EscapementUnderlineAndStrikeOut) {
   MemDC m(100, 100, 32);
   WithFont f(m.dc, CreateFont(-20, 0, 900, 900, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"));
