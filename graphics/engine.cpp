@@ -5,6 +5,7 @@
 
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
+#include "graphics/stockattributes.h"
 
 namespace graphics {
 
@@ -121,6 +122,8 @@ void EngineStartup() {
     if (font && GetObject(font, sizeof lf, &lf) > 0) e.stockFonts[i] = FontRecordFromLogFont(lf);
   }
   e.defaultFontRecord = &e.stockFonts[STOCKFONT_SYSTEM];
+  // A stock object that cannot be made stays null; its users treat it as absent.
+  CreateStockAttributes();
 
   e.defaultBitmap = screen ? CreateCompatibleBitmap(screen, 1, 1) : 0;
   e.monoBitmap = CreateBitmap(1, 1, 1, 1, nullptr);
@@ -144,6 +147,7 @@ void EngineStartup() {
 
 void EngineShutdown() {
   EngineGlobals& e = Engine();
+  DestroyStockAttributes();
   e.psExcludeList.clear();
   if (e.memoryDCState) {
     e.memoryDCState->RestoreDC();

@@ -100,7 +100,9 @@ int16_t FlattenPathCollection(Path& out, bool keepCurves, const FlattenParams& p
   return 1;
 }
 
-void FreePathGroup(PathGroup& g) { g.entries.clear(); }
+void FreePathGroup(PathGroup& g) {
+  g.entries.clear();
+}
 
 void FreePathCollection(PathCollection& c) {
   while (!c.groups.empty()) {

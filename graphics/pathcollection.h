@@ -13,9 +13,9 @@
 namespace graphics {
 
 enum : uint16_t {
-  PATHCOLL_AREAS = 0x0001,         // every group closed when flattened; DrawPieces fills it
-  PATHCOLL_CLOSED_GROUPS = 0x0002, // each closed piece added becomes a group of its own
-  PATHCOLL_DEVICE_CLIP = 0x0004,   // a clip the device refuses is not done in software
+  PATHCOLL_AREAS = 0x0001,          // every group closed when flattened; DrawPieces fills it
+  PATHCOLL_CLOSED_GROUPS = 0x0002,  // each closed piece added becomes a group of its own
+  PATHCOLL_DEVICE_CLIP = 0x0004,    // a clip the device refuses is not done in software
 };
 
 struct PathPieceEntry {
@@ -54,8 +54,7 @@ int16_t AddPathToCollection(const Path& path, const AffineMatrix* matrix,
 int16_t AddPieceToCollection(const PathPiece& piece, const AffineMatrix* matrix,
                              PathCollection& collection);
 int16_t AddPathToGroup(const Path& path, const AffineMatrix* matrix, PathGroup& group);
-int16_t AppendPieceToGroup(const PathPiece& piece, const AffineMatrix* matrix,
-                           PathGroup& group);
+int16_t AppendPieceToGroup(const PathPiece& piece, const AffineMatrix* matrix, PathGroup& group);
 // One piece per group with pieces, appended to out: poly-Bezier outlines with keepCurves,
 // else polylines. Every group but the first is closed, the first too with
 // PATHCOLL_AREAS. False when a group cannot be converted.

@@ -95,8 +95,7 @@ void TransformPathPieceByMatrix(const AffineMatrix& m, PathPiece& piece) {
   }
   int16_t kind = geometry::ClassifyMatrix(m);
   bool axisAligned = kind == geometry::MATRIXKIND_IDENTITY ||
-                     kind == geometry::MATRIXKIND_TRANSLATE ||
-                     kind == geometry::MATRIXKIND_SCALE ||
+                     kind == geometry::MATRIXKIND_TRANSLATE || kind == geometry::MATRIXKIND_SCALE ||
                      kind == geometry::MATRIXKIND_SCALE_TRANSLATE;
   if (axisAligned && piece.kind != geometry::PIECE_ARC) {
     geometry::TransformRect(piece.rect, m);
@@ -195,8 +194,7 @@ bool AppendPieceBeziers(PointList& list, const PathPiece& piece) {
     case geometry::PIECE_RECT:
       return geometry::RectangleToBeziers(list, piece.rect);
     case geometry::PIECE_ROUNDRECT:
-      return geometry::RoundRectToBeziers(list, piece.rect, 2 * piece.radii.x,
-                                          2 * piece.radii.y);
+      return geometry::RoundRectToBeziers(list, piece.rect, 2 * piece.radii.x, 2 * piece.radii.y);
     default:
       return geometry::PolylineToBeziers(list, pts, n);
   }
@@ -210,7 +208,9 @@ void InitPathPieceHeader(uint16_t kind, int16_t closed, int16_t option, PathPiec
   piece.degree = piece.reserved1 = piece.pie = piece.direction = piece.reserved2 = 0;
 }
 
-void FreePieceStorage(PathPiece& piece) { CPointList::Free(piece.points); }
+void FreePieceStorage(PathPiece& piece) {
+  CPointList::Free(piece.points);
+}
 
 namespace {
 
@@ -243,8 +243,7 @@ int16_t GroupToPolylinePiece(PathPiece& out, int16_t closed, bool applyMatrices,
     int16_t c = n == 2 ? int16_t(0) : closed;
     geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, list.points, n, c, 0, 0, out);
   } else {
-    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, list.points, n, closed, 0, 0,
-                                      out);
+    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, list.points, n, closed, 0, 0, out);
   }
   return out.points.count == n ? 1 : -1;
 }
@@ -258,8 +257,7 @@ int16_t GroupToBezierPiece(PathPiece& out, int16_t closed, bool applyMatrices,
     const PathPiece* piece = EntryPiece(*e, applyMatrices, temp);
     if (list.count) {
       PointL first = FirstPointOf(*piece);
-      if (!(first == list[uint16_t(list.count - 1)]) &&
-          !geometry::AppendLineFromLast(list, first))
+      if (!(first == list[uint16_t(list.count - 1)]) && !geometry::AppendLineFromLast(list, first))
         return -1;
     }
     PointList part;
@@ -271,12 +269,11 @@ int16_t GroupToBezierPiece(PathPiece& out, int16_t closed, bool applyMatrices,
   if (list.count == 0) return 0;
   PointL first = list[0], last = list[uint16_t(list.count - 1)];
   if (closed && !(first == last)) {
-    PointL seg[3] = {
-        {int32_t(last.x + (int64_t(first.x) - last.x) / 3),
-         int32_t(last.y + (int64_t(first.y) - last.y) / 3)},
-        {int32_t(last.x + 2 * (int64_t(first.x) - last.x) / 3),
-         int32_t(last.y + 2 * (int64_t(first.y) - last.y) / 3)},
-        first};
+    PointL seg[3] = {{int32_t(last.x + (int64_t(first.x) - last.x) / 3),
+                      int32_t(last.y + (int64_t(first.y) - last.y) / 3)},
+                     {int32_t(last.x + 2 * (int64_t(first.x) - last.x) / 3),
+                      int32_t(last.y + 2 * (int64_t(first.y) - last.y) / 3)},
+                     first};
     if (!CPointList::Append(list, seg, 3)) return -1;
   }
   geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, list.points, list.count, closed, 3, 0,

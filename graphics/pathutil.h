@@ -58,13 +58,27 @@ bool AppendPieceBeziers(PointList& list, const PathPiece& piece);
 
 // Header accessors.
 void InitPathPieceHeader(uint16_t kind, int16_t closed, int16_t option, PathPiece& piece);
-inline uint16_t GetPieceKind(const PathPiece& p) { return p.kind; }
-inline int16_t GetPieceClosed(const PathPiece& p) { return p.closed; }
-inline int16_t GetPieceOption(const PathPiece& p) { return p.option; }
-inline BoundsL* GetPieceRect(PathPiece& p) { return &p.rect; }
-inline PointL* GetPieceRadii(PathPiece& p) { return &p.radii; }
-inline PointL* GetPieceArcStart(PathPiece& p) { return &p.start; }
-inline PointL* GetPieceArcEnd(PathPiece& p) { return &p.end; }
+inline uint16_t GetPieceKind(const PathPiece& p) {
+  return p.kind;
+}
+inline int16_t GetPieceClosed(const PathPiece& p) {
+  return p.closed;
+}
+inline int16_t GetPieceOption(const PathPiece& p) {
+  return p.option;
+}
+inline BoundsL* GetPieceRect(PathPiece& p) {
+  return &p.rect;
+}
+inline PointL* GetPieceRadii(PathPiece& p) {
+  return &p.radii;
+}
+inline PointL* GetPieceArcStart(PathPiece& p) {
+  return &p.start;
+}
+inline PointL* GetPieceArcEnd(PathPiece& p) {
+  return &p.end;
+}
 void FreePieceStorage(PathPiece& piece);
 
 // Flatten one group of a path collection into the out piece: a polygon or polyline,

@@ -4,6 +4,7 @@
 
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
+#include "graphics/stockattributes.h"
 #include "graphics/tests/engine_test_util.h"
 
 namespace graphics {
@@ -21,10 +22,12 @@ TEST(Engine, RunsWhileAnyUserRemains) {
   EXPECT_NE(Engine().memoryDCState, nullptr);
   EXPECT_EQ(Engine().defaultFontRecord, &Engine().stockFonts[STOCKFONT_SYSTEM]);
   EXPECT_EQ(Engine().defaultColors[DEFCOLOR_DARKGREY].value[0], 64);
+  EXPECT_NE(StockBlackLine(), nullptr);
   ReleaseEngineUser();
   EXPECT_EQ(Engine().userCount, 0);
   EXPECT_EQ(Engine().memoryDC, 0);
   EXPECT_EQ(Engine().fullRegion, 0);
+  EXPECT_EQ(StockBlackLine(), nullptr);
   ReleaseEngineUser();  // one release too many changes nothing
   EXPECT_EQ(Engine().userCount, 0);
   AddEngineUser();  // and the engine starts again

@@ -1,0 +1,124 @@
+#include "graphics/pathcollection.h"
+
+#include <gtest/gtest.h>
+
+namespace graphics {
+namespace {
+
+geometry::PathPiece Polygon(std::initializer_list<PointL> pts, int16_t closed) {
+  geometry::PathPiece p;
+  std::vector<PointL> v(pts);
+  geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, v.data(), int32_t(v.size()), closed,
+                                    0, 0, p);
+  return p;
+}
+
+TEST(PathCollection, NestedGroupsWithoutForcing) {
+  PathCollection c;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(BeginPathGroup(false, c), 1);
+  EXPECT_EQ(c.groupCount(), 1);
+  EXPECT_EQ(c.nesting, 3);
+  EXPECT_EQ(EndPathGroup(c), 2);
+  EXPECT_EQ(EndPathGroup(c), 1);
+  EXPECT_EQ(EndPathGroup(c), 0);
+  EXPECT_EQ(c.currentGroup, 0);
+  EXPECT_EQ(EndPathGroup(c), 0);  // an end too many changes nothing
+  EXPECT_EQ(c.depth, 0);
+}
+
+TEST(PathCollection, ForcedGroupRestoresThePreviousOne) {
+  PathCollection c;
+  ASSERT_EQ(InitPathCollection(0, 5, c), 1);
+  EXPECT_EQ(c.kind, 5);
+  ASSERT_EQ(BeginPathGroup(true, c), 1);
+  EXPECT_EQ(c.currentGroup, 1);
+  ASSERT_EQ(BeginPathGroup(false, c), 1);
+  EXPECT_EQ(c.nesting, 2);
+  EXPECT_EQ(EndPathGroup(c), 2);
+  EXPECT_EQ(c.currentGroup, 1);
+  EXPECT_EQ(EndPathGroup(c), 1);
+  EXPECT_EQ(c.currentGroup, 0);
+  EXPECT_EQ(c.nesting, 1);
+  FreePathCollection(c);
+  EXPECT_EQ(c.groupCount(), 0);
+}
+
+TEST(PathCollection, ClosedPiecesBecomeGroupsOfTheirOwn) {
+  PathCollection c;
+  ASSERT_EQ(InitPathCollection(PATHCOLL_CLOSED_GROUPS, 0, c), 1);
+  geometry::Path path;
+  geometry::PathPiece pieces[] = {Polygon({{0, 0}, {4, 0}, {4, 4}}, 1),
+                                  Polygon({{0, 0}, {9, 9}}, 0),
+                                  Polygon({{5, 5}, {8, 5}, {8, 8}}, 1)};
+  for (const auto& piece : pieces) geometry::CopyPathPiece(piece, *geometry::AddPathPiece(path));
+  ASSERT_EQ(AddPathToCollection(path, nullptr, c), 1);
+  EXPECT_EQ(c.groupCount(), 3);
+  EXPECT_EQ(c.groups[0]->entries.size(), 1u);  // the open piece
+  EXPECT_EQ(c.groups[1]->entries.size(), 1u);
+  EXPECT_EQ(c.currentGroup, 0);
+  EXPECT_EQ(c.depth, 1);
+  FreePathCollection(c);
+}
+
+TEST(PathCollection, FlatteningClosesGroupsAndUsesPrivateMatrices) {
+  const struct {
+    uint16_t flags;
+    int16_t firstClosed;
+  } cases[] = {{PATHCOLL_AREAS, 1}, {0, 0}};
+  for (auto tc : cases) {
+    PathCollection c;
+    ASSERT_EQ(InitPathCollection(tc.flags, 0, c), 1);
+    geometry::AffineMatrix shift = {1, 0, 0, 1, 100, 0};
+    ASSERT_EQ(AddPieceToCollection(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1), &shift, c), 1);
+    shift.dx = 5000;                        // the collection keeps its own copy
+    ASSERT_EQ(BeginPathGroup(true, c), 1);  // an empty group
+    EndPathGroup(c);
+    ASSERT_EQ(BeginPathGroup(true, c), 1);
+    ASSERT_EQ(AddPieceToCollection(Polygon({{0, 0}, {3, 0}, {3, 3}, {0, 0}}, 0), nullptr, c), 1);
+    geometry::Path out;
+    ASSERT_EQ(FlattenPathCollection(out, false, FlattenParams{}, c), 1);
+    ASSERT_EQ(out.count(), 2);
+    EXPECT_EQ(out.piece(0)->closed, tc.firstClosed);
+    EXPECT_EQ(out.piece(0)->points[0].x, 100);
+    EXPECT_EQ(out.piece(1)->closed, 1);
+    EXPECT_EQ(out.piece(1)->points.count, 3);  // the repeated first point is dropped
+    geometry::Path curves;
+    ASSERT_EQ(FlattenPathCollection(curves, true, FlattenParams{}, c), 1);
+    ASSERT_EQ(curves.count(), 2);
+    EXPECT_EQ(curves.piece(0)->kind, geometry::PIECE_BEZIER);
+    EXPECT_EQ(curves.piece(0)->points.count % 3, 1);
+    FreePathCollection(c);
+  }
+}
+
+TEST(PathUtilities, BoundsAnchorsAndSmallGroups) {
+  EXPECT_EQ(ComputePointsBounds(nullptr, 0), geometry::kEmptyBounds);
+  const PointL straight[] = {{0, 0}, {5, 5}, {10, 10}};
+  EXPECT_EQ(ComputeSplineBounds(straight, 3), (BoundsL{0, 0, 10, 10}));
+  const BoundsL r{0, 0, 10, 20};
+  EXPECT_EQ(GetRectAnchor(0x12, r), (PointL{5, 20}));
+  EXPECT_EQ(GetRectAnchor(0x21, r), (PointL{10, 10}));
+  EXPECT_EQ(GetRectAnchor(0x00, r), (PointL{0, 0}));
+
+  geometry::Path path;
+  EXPECT_EQ(AppendPathPiece(new geometry::PathPiece, path), 1);
+  EXPECT_EQ(path.count(), 1);
+  EXPECT_EQ(AppendPathPiece(nullptr, path), 0);
+  geometry::Path copy;
+  CopyPath(path, copy);
+  EXPECT_EQ(copy.count(), 1);
+
+  PathGroup g;
+  ASSERT_EQ(AppendPieceToGroup(Polygon({{0, 0}, {7, 3}}, 1), nullptr, g), 1);
+  geometry::PathPiece out;
+  ASSERT_EQ(GroupToPolylinePiece(out, 1, false, FlattenParams{}, g), 1);
+  EXPECT_EQ(out.closed, 0);  // two points make an open line
+  PathGroup one;
+  ASSERT_EQ(AppendPieceToGroup(Polygon({{4, 4}, {4, 4}}, 0), nullptr, one), 1);
+  EXPECT_EQ(GroupToPolylinePiece(out, 0, false, FlattenParams{}, one), 0);
+  PathGroup none;
+  EXPECT_EQ(GroupToBezierPiece(out, 1, false, none), 0);
+}
+
+}  // namespace
+}  // namespace graphics
