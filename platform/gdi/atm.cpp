@@ -5,6 +5,8 @@
 // program reads there and what the module confirms always agree.
 //
 // Sections: outlines; the entry points; ATM.INI and PFM files; the module.
+#include "win/atm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +18,6 @@
 #include "platform/kernel/modules.h"
 #include "platform/module.h"
 #include "platform/outlinefonts.h"
-#include "win/atm.h"
 #include "win/kernel.h"
 
 namespace {
@@ -67,7 +68,9 @@ std::string FaceOf(const char* face) {
 
 // ---- The entry points -------------------------------------------------------------
 
-extern "C" WORD ATMGetVersion(void) { return 0x0300; }
+extern "C" WORD ATMGetVersion(void) {
+  return 0x0300;
+}
 
 extern "C" BOOL ATMFontAvailable(LPCSTR face, int16_t weight, BYTE italic, BYTE underline,
                                  BYTE strikeOut, BOOL* fromOutline) {
@@ -83,9 +86,8 @@ extern "C" BOOL ATMFontAvailable(LPCSTR face, int16_t weight, BYTE italic, BYTE 
 }
 
 extern "C" int16_t ATMGetOutline(HDC hdc, char character, const ATMFIXEDMATRIX* matrix,
-                                 ATMMOVETOPROC moveTo, ATMLINETOPROC lineTo,
-                                 ATMCURVETOPROC curveTo, ATMCLOSEPATHPROC closePath,
-                                 LPVOID data) {
+                                 ATMMOVETOPROC moveTo, ATMLINETOPROC lineTo, ATMCURVETOPROC curveTo,
+                                 ATMCLOSEPATHPROC closePath, LPVOID data) {
   if (!matrix || !moveTo || !lineTo || !curveTo || !closePath) return ATM_BADPARAMETER;
   platform::gdi::DC* dc = platform::gdi::GetDC(hdc);
   if (!dc) return ATM_BADPARAMETER;
@@ -93,9 +95,8 @@ extern "C" int16_t ATMGetOutline(HDC hdc, char character, const ATMFIXEDMATRIX* 
       platform::gdi::Get<platform::gdi::FontObject>(dc->s.font, platform::gdi::KIND_FONT);
   if (!f) return ATM_INVALIDFONT;
   LOGFONT lf = f->Log();
-  const FaceEntry* e = platform::fonts::FindFace(FaceOf(lf.lfFaceName),
-                                                 platform::fonts::FORMAT_TYPE1, lf.lfWeight,
-                                                 lf.lfItalic != 0);
+  const FaceEntry* e = platform::fonts::FindFace(
+      FaceOf(lf.lfFaceName), platform::fonts::FORMAT_TYPE1, lf.lfWeight, lf.lfItalic != 0);
   if (!e) return ATM_INVALIDFONT;
   CallbackSink sink;
   sink.a = matrix->a / 65536.0;
@@ -127,15 +128,25 @@ extern "C" int16_t ATMGetOutline(HDC hdc, char character, const ATMFIXEDMATRIX* 
 extern "C" int16_t ATMXYShowText(HDC, int16_t, int16_t, LPCSTR, int16_t) {
   return ATM_NOTSUPPORTED;
 }
-extern "C" int16_t ATMFillStart(HDC) { return ATM_NOTSUPPORTED; }
-extern "C" int16_t ATMFillMoveTo(const ATMFIXEDPOINT*) { return ATM_NOTSUPPORTED; }
-extern "C" int16_t ATMFillLineTo(const ATMFIXEDPOINT*) { return ATM_NOTSUPPORTED; }
+extern "C" int16_t ATMFillStart(HDC) {
+  return ATM_NOTSUPPORTED;
+}
+extern "C" int16_t ATMFillMoveTo(const ATMFIXEDPOINT*) {
+  return ATM_NOTSUPPORTED;
+}
+extern "C" int16_t ATMFillLineTo(const ATMFIXEDPOINT*) {
+  return ATM_NOTSUPPORTED;
+}
 extern "C" int16_t ATMFillCurveTo(const ATMFIXEDPOINT*, const ATMFIXEDPOINT*,
                                   const ATMFIXEDPOINT*) {
   return ATM_NOTSUPPORTED;
 }
-extern "C" int16_t ATMFillClosePath(void) { return ATM_NOTSUPPORTED; }
-extern "C" int16_t ATMFillEnd(void) { return ATM_NOTSUPPORTED; }
+extern "C" int16_t ATMFillClosePath(void) {
+  return ATM_NOTSUPPORTED;
+}
+extern "C" int16_t ATMFillEnd(void) {
+  return ATM_NOTSUPPORTED;
+}
 
 // ---- ATM.INI and PFM files ------------------------------------------------------------
 
@@ -235,9 +246,32 @@ std::vector<uint8_t> MakePfm(const FaceEntry& face, const std::string& psName) {
   // Extended text metrics.
   p.Set32(extMetricsAt, uint32_t(p.b.size()));
   int16_t capHeight = int16_t(tm.tmAscent - tm.tmInternalLeading);
-  int16_t etm[26] = {52, 240, 0, 1000, 3, 1000, 1000, capHeight, int16_t(capHeight * 2 / 3),
-                     capHeight, int16_t(tm.tmDescent), int16_t(face.italic ? -120 : 0),
-                     -500, 250, 500, 500, 100, 50, 0, 0, 0, 0, 300, 50, 0, 0};
+  int16_t etm[26] = {52,
+                     240,
+                     0,
+                     1000,
+                     3,
+                     1000,
+                     1000,
+                     capHeight,
+                     int16_t(capHeight * 2 / 3),
+                     capHeight,
+                     int16_t(tm.tmDescent),
+                     int16_t(face.italic ? -120 : 0),
+                     -500,
+                     250,
+                     500,
+                     500,
+                     100,
+                     50,
+                     0,
+                     0,
+                     0,
+                     0,
+                     300,
+                     50,
+                     0,
+                     0};
   for (int16_t v : etm) p.U16(uint16_t(v));
   p.Set32(deviceAt, uint32_t(p.b.size()));
   p.Str("PostScript");
@@ -283,8 +317,9 @@ const platform::ExportEntry kAtmExports[] = {
     {10, "ATMFillEnd", platform::AsExport(&ATMFillEnd)},
 };
 
-const platform::ModuleInfo kAtmInfo = {platform::kModuleInfoVersion, "ATM", nullptr, 0,
-                                       kAtmExports, platform::ExportCount(kAtmExports)};
+const platform::ModuleInfo kAtmInfo = {
+    platform::kModuleInfoVersion,      "ATM", nullptr, 0, kAtmExports,
+    platform::ExportCount(kAtmExports)};
 
 int16_t AtmLibEntry(HINSTANCE, WORD, WORD, LPSTR) {
   platform::BuildAtmIni();
@@ -323,7 +358,9 @@ void SetAtmAvailable(bool on) {
   }
 }
 
-bool AtmAvailable() { return g_atm != 0 && GetModuleInfo(g_atm) != nullptr; }
+bool AtmAvailable() {
+  return g_atm != 0 && GetModuleInfo(g_atm) != nullptr;
+}
 
 bool BuildAtmIni() {
   // One entry per face name and style; the face nearest the style's weight wins.

@@ -91,7 +91,7 @@ struct Catalogue {
   std::deque<FaceEntry> faces;
   std::vector<std::string> families;
   std::map<std::string, std::vector<const FaceEntry*>> byFamily;  // upper-case key
-  std::map<std::string, bool> japanese;                             // family key -> covers ja
+  std::map<std::string, bool> japanese;                           // family key -> covers ja
 };
 
 std::unique_ptr<Catalogue> g_catalogue;
@@ -111,9 +111,9 @@ void BuildCatalogue(Catalogue& cat) {
   if (!config) return;
   FcPattern* pattern = FcPatternBuild(nullptr, FC_OUTLINE, FcTypeBool, FcTrue, FC_SCALABLE,
                                       FcTypeBool, FcTrue, nullptr);
-  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX,
-                                     FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING, FC_FONTFORMAT,
-                                     FC_LANG, nullptr);
+  FcObjectSet* os =
+      FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
+                       FC_WIDTH, FC_SPACING, FC_FONTFORMAT, FC_LANG, nullptr);
   FcFontSet* set = FcFontList(config, pattern, os);
   struct Found {
     FaceEntry e;
@@ -226,8 +226,8 @@ std::shared_ptr<FaceHandle> OpenFace(const FaceEntry& e) {
 
 const char* const kSansChain[] = {"Liberation Sans", "DejaVu Sans", "Nimbus Sans", "FreeSans",
                                   nullptr};
-const char* const kSerifChain[] = {"Liberation Serif", "DejaVu Serif", "Nimbus Roman",
-                                   "FreeSerif", nullptr};
+const char* const kSerifChain[] = {"Liberation Serif", "DejaVu Serif", "Nimbus Roman", "FreeSerif",
+                                   nullptr};
 const char* const kMonoChain[] = {"Liberation Mono", "DejaVu Sans Mono", "Nimbus Mono PS",
                                   "FreeMono", nullptr};
 const char* const kNarrowChain[] = {"Liberation Sans Narrow", "Nimbus Sans Narrow",
@@ -329,11 +329,15 @@ int Score(const FaceEntry& e, int weight, bool italic) {
   return s;
 }
 
-int RequestedWeight(const LOGFONT& lf) { return lf.lfWeight <= 0 ? FW_NORMAL : lf.lfWeight; }
+int RequestedWeight(const LOGFONT& lf) {
+  return lf.lfWeight <= 0 ? FW_NORMAL : lf.lfWeight;
+}
 
 // ---- Realising a font ----------------------------------------------------------
 
-int32_t RoundToInt(double v) { return int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+int32_t RoundToInt(double v) {
+  return int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
 
 std::map<std::string, std::weak_ptr<Font>> g_fonts;
 // The most recently realised fonts stay alive even without users, so that a
@@ -372,7 +376,9 @@ uint32_t DecodeShiftJis(uint16_t code) {
 
 // ---- Public catalogue calls ----------------------------------------------------
 
-const std::vector<std::string>& Families() { return Cat().families; }
+const std::vector<std::string>& Families() {
+  return Cat().families;
+}
 
 std::vector<const FaceEntry*> FacesOf(std::string_view family) {
   Catalogue& cat = Cat();
@@ -643,7 +649,7 @@ std::shared_ptr<Font> Font::Realize(const LOGFONT& request, int dpi) {
   }
   tm.tmExternalLeading = int16_t(external);
   tm.tmAveCharWidth = int16_t(request.lfWidth != 0 ? std::abs(request.lfWidth)
-                                                    : std::max(1, RoundToInt(avgUnits * xs)));
+                                                   : std::max(1, RoundToInt(avgUnits * xs)));
   tm.tmMaxCharWidth = int16_t(std::max(1, RoundToInt(face->max_advance_width * xs)));
   tm.tmWeight = int16_t(impl.embolden ? FW_BOLD : chosen->weight);
   tm.tmItalic = (italic || chosen->italic) ? 1 : 0;
@@ -673,9 +679,9 @@ std::shared_ptr<Font> Font::Realize(const LOGFONT& request, int dpi) {
     if (up.find("ROMAN") != std::string::npos || up.find("TIMES") != std::string::npos)
       ff = FF_ROMAN;
   }
-  tm.tmPitchAndFamily = uint8_t(ff | TMPF_VECTOR |
-                                (chosen->format != FORMAT_TYPE1 ? TMPF_TRUETYPE : 0) |
-                                (chosen->fixedPitch ? 0 : TMPF_FIXED_PITCH));
+  tm.tmPitchAndFamily =
+      uint8_t(ff | TMPF_VECTOR | (chosen->format != FORMAT_TYPE1 ? TMPF_TRUETYPE : 0) |
+              (chosen->fixedPitch ? 0 : TMPF_FIXED_PITCH));
   uint8_t cs = request.lfCharSet;
   if (cs == DEFAULT_CHARSET) cs = AnsiCodePage() == 932 ? SHIFTJIS_CHARSET : ANSI_CHARSET;
   if (impl.symbolMap) cs = SYMBOL_CHARSET;
@@ -694,8 +700,7 @@ std::shared_ptr<Font> Font::Realize(const LOGFONT& request, int dpi) {
   double ut = face->underline_thickness > 0 ? face->underline_thickness : upem / 14;
   double up = face->underline_position != 0 ? face->underline_position : -upem / 10;
   font->m_underlineSize = std::max(1, RoundToInt(ut * ys));
-  font->m_underlineOffset =
-      std::max(1, RoundToInt(-up * ys - font->m_underlineSize / 2.0));
+  font->m_underlineOffset = std::max(1, RoundToInt(-up * ys - font->m_underlineSize / 2.0));
   if (font->m_underlineOffset + font->m_underlineSize > descent)
     font->m_underlineOffset = std::max(1, descent - font->m_underlineSize);
   double sp = upem * 0.26, ss = ut;
@@ -884,7 +889,9 @@ struct NativeWriter {
   }
 };
 
-FT_Vector Mid(FT_Vector a, FT_Vector b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+FT_Vector Mid(FT_Vector a, FT_Vector b) {
+  return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
 
 // A cubic segment as quadratic ones: one quadratic per piece whose error bound
 // (sqrt(3)/36 of the third difference) stays within a sixteenth of a pixel,
@@ -965,12 +972,14 @@ void WriteContour(NativeWriter& w, const FT_Outline& o, int first, int last) {
   w.EndPolygon();
 }
 
-FT_Fixed FixedValue(const FIXED& f) { return FT_Fixed(int32_t(uint32_t(uint16_t(f.value)) << 16 | f.fract)); }
+FT_Fixed FixedValue(const FIXED& f) {
+  return FT_Fixed(int32_t(uint32_t(uint16_t(f.value)) << 16 | f.fract));
+}
 
 }  // namespace
 
-uint32_t Font::GlyphOutline(uint16_t code, uint16_t format, GLYPHMETRICS* metrics,
-                            uint32_t bytes, void* buffer, const MAT2* matrix) const {
+uint32_t Font::GlyphOutline(uint16_t code, uint16_t format, GLYPHMETRICS* metrics, uint32_t bytes,
+                            void* buffer, const MAT2* matrix) const {
   if (format != GGO_METRICS && format != GGO_BITMAP && format != GGO_NATIVE) return GDI_ERROR;
   int32_t advance = Advance(code);
   FT_Face face = m_impl->Activate();

@@ -137,7 +137,12 @@ struct OutlineSink {
   virtual bool CurveTo(double x1, double y1, double x2, double y2, double x, double y) = 0;
   virtual bool ClosePath() = 0;
 };
-enum OutlineResult { OUTLINE_OK = 0, OUTLINE_NO_FONT = -1, OUTLINE_NO_CHAR = -2, OUTLINE_STOPPED = -3 };
+enum OutlineResult {
+  OUTLINE_OK = 0,
+  OUTLINE_NO_FONT = -1,
+  OUTLINE_NO_CHAR = -2,
+  OUTLINE_STOPPED = -3
+};
 // Quadratic pieces are raised to cubic ones. unitsPerEm receives the face's em.
 PLATFORM_API OutlineResult DecomposeGlyph(const FaceEntry& face, uint32_t unicode,
                                           OutlineSink& sink, int* unitsPerEm);

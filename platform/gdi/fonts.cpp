@@ -2,12 +2,12 @@
 // metrics, the face name and glyph outlines.
 #include "platform/gdi/fonts.h"
 
-#include "platform/module.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
+
+#include "platform/module.h"
 
 namespace platform::gdi {
 
@@ -193,9 +193,8 @@ int DpiOf(HDC hdc) {
 // GDI's ordinal 300: the TrueType engine's enumeration, without a device.
 extern "C" int EngineEnumerateFont(LPCSTR family, FONTENUMPROC proc, LPARAM data) {
   if (!proc) return 0;
-  return Enumerate(96, family, true, [&](const Enumerated& e) {
-    return int16_t(proc(&e.elf, &e.tm, e.type, data));
-  });
+  return Enumerate(96, family, true,
+                   [&](const Enumerated& e) { return int16_t(proc(&e.elf, &e.tm, e.type, data)); });
 }
 
 }  // namespace
@@ -208,8 +207,8 @@ extern const ExportEntry kGdiExports[] = {
 extern const uint32_t kGdiExportCount = 1;
 }  // namespace platform::gdi
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face) {
   LOGFONT lf{};
   lf.lfHeight = int16_t(height);
@@ -237,9 +236,8 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
 int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
   int dpi = DpiOf(dc);
   if (!proc || !dpi) return 0;
-  return Enumerate(dpi, family, false, [&](const Enumerated& e) {
-    return int16_t(proc(&e.elf, &e.tm, e.type, data));
-  });
+  return Enumerate(dpi, family, false,
+                   [&](const Enumerated& e) { return int16_t(proc(&e.elf, &e.tm, e.type, data)); });
 }
 
 int EnumFonts(HDC dc, LPCSTR face, OLDFONTENUMPROC proc, LPARAM data) {

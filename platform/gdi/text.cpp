@@ -111,8 +111,8 @@ void BandSpans(double bx, double by, double ux, double uy, double from, double t
 }
 
 // Records the text call on a metafile DC: the string padded to whole words.
-bool RecordText(DC& dc, int x, int y, UINT options, const RECT* rect, const char* text,
-                int count, const int16_t* dx) {
+bool RecordText(DC& dc, int x, int y, UINT options, const RECT* rect, const char* text, int count,
+                const int16_t* dx) {
   std::vector<uint16_t> w;
   auto putString = [&] {
     for (int i = 0; i < count; i += 2)
@@ -141,8 +141,8 @@ bool RecordText(DC& dc, int x, int y, UINT options, const RECT* rect, const char
   return dc.meta->Record(0x0A32, w);
 }
 
-BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const char* text,
-                 int count, const int16_t* dx) {
+BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const char* text, int count,
+                 const int16_t* dx) {
   if (count < 0) return FALSE;
   if (count > 0 && !text) return FALSE;
   if (Recording(dc)) return RecordText(dc, x, y, options, rect, text, count, dx) ? TRUE : FALSE;
@@ -201,8 +201,7 @@ BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const cha
   Paint ink = SolidPaint(dc, dc.s.textColor, R2_COPYPEN);
   // Only what can be seen is rasterised: the clip box in DC device pixels.
   RECT seen = EffectiveClip(dc).Box();
-  Box visible{seen.left - dc.orgX, seen.top - dc.orgY, seen.right - dc.orgX,
-              seen.bottom - dc.orgY};
+  Box visible{seen.left - dc.orgX, seen.top - dc.orgY, seen.right - dc.orgX, seen.bottom - dc.orgY};
   if (clip) {
     visible.l = std::max(visible.l, clip->l);
     visible.t = std::max(visible.t, clip->t);
@@ -492,7 +491,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
       if (i == l.text.size() || (expandTabs && l.text[i] == '\t')) {
         if (i > start)
           ExtTextOut(hdc, x + px, y, clip, rect, l.text.data() + start, UINT(i - start), nullptr);
-        if (i > start) px += int16_t(LOWORD(GetTextExtent(hdc, l.text.data() + start, int(i - start))));
+        if (i > start)
+          px += int16_t(LOWORD(GetTextExtent(hdc, l.text.data() + start, int(i - start))));
         if (i < l.text.size() && tabWidth > 0) px = (px / tabWidth + 1) * tabWidth;
         start = i + 1;
       }

@@ -1,4 +1,6 @@
 // The outline font manager stand-in, bound by name as the program binds it.
+#include "win/atm.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -6,14 +8,12 @@
 #include "platform/gdi/fontengine.h"
 #include "platform/gdi/tests/gdi_test_util.h"
 #include "platform/outlinefonts.h"
-#include "win/atm.h"
 
 namespace {
 
-const char* const kAtmNames[] = {"ATMGetVersion",  "ATMFontAvailable", "ATMXYShowText",
-                                 "ATMGetOutline",  "ATMFillStart",     "ATMFillMoveTo",
-                                 "ATMFillLineTo",  "ATMFillCurveTo",   "ATMFillClosePath",
-                                 "ATMFillEnd"};
+const char* const kAtmNames[] = {
+    "ATMGetVersion", "ATMFontAvailable", "ATMXYShowText",  "ATMGetOutline",    "ATMFillStart",
+    "ATMFillMoveTo", "ATMFillLineTo",    "ATMFillCurveTo", "ATMFillClosePath", "ATMFillEnd"};
 
 bool HaveType1(const char* family) {
   return platform::fonts::FindFace(family, platform::fonts::FORMAT_TYPE1, FW_NORMAL, false);
@@ -68,9 +68,8 @@ TEST(OutlineFontManager, FoundByNameWithAllTenEntries) {
 
 TEST(OutlineFontManager, ConfirmsType1FacesOnly) {
   if (!HaveType1("Nimbus Sans")) GTEST_SKIP() << "no Type 1 faces installed";
-  auto available =
-      reinterpret_cast<ATMFONTAVAILABLEPROC>(GetProcAddress(GetModuleHandle("ATM"),
-                                                            "ATMFontAvailable"));
+  auto available = reinterpret_cast<ATMFONTAVAILABLEPROC>(
+      GetProcAddress(GetModuleHandle("ATM"), "ATMFontAvailable"));
   BOOL outline = FALSE;
   EXPECT_TRUE(available("Nimbus Sans", FW_NORMAL, 0, 0, 0, &outline));
   EXPECT_TRUE(outline);
@@ -84,8 +83,8 @@ TEST(OutlineFontManager, ConfirmsType1FacesOnly) {
 
 TEST(OutlineFontManager, OutlinesThroughTheCallbacks) {
   if (!HaveType1("Nimbus Sans")) GTEST_SKIP() << "no Type 1 faces installed";
-  auto getOutline = reinterpret_cast<ATMGETOUTLINEPROC>(
-      GetProcAddress(GetModuleHandle("ATM"), "ATMGetOutline"));
+  auto getOutline =
+      reinterpret_cast<ATMGETOUTLINEPROC>(GetProcAddress(GetModuleHandle("ATM"), "ATMGetOutline"));
   gditest::MemDC m(4, 4, 32);
   HFONT font = CreateFont(-1000, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Nimbus Sans");
   HGDIOBJ old = SelectObject(m.dc, font);
@@ -107,8 +106,7 @@ TEST(OutlineFontManager, OutlinesThroughTheCallbacks) {
   // A callback answering FALSE stops the walk.
   Figures stop;
   stop.stopAfter = 1;
-  EXPECT_EQ(getOutline(m.dc, 'O', &mx, &OnMove, &OnLine, &OnCurve, &OnClose, &stop),
-            ATM_CANCELLED);
+  EXPECT_EQ(getOutline(m.dc, 'O', &mx, &OnMove, &OnLine, &OnCurve, &OnClose, &stop), ATM_CANCELLED);
   EXPECT_EQ(stop.moves, 1);
   EXPECT_EQ(getOutline(m.dc, 'O', nullptr, &OnMove, &OnLine, &OnCurve, &OnClose, &o),
             ATM_BADPARAMETER);
@@ -116,8 +114,7 @@ TEST(OutlineFontManager, OutlinesThroughTheCallbacks) {
   // A TrueType face is not the manager's.
   HFONT tt = CreateFont(-1000, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
   SelectObject(m.dc, tt);
-  EXPECT_EQ(getOutline(m.dc, 'O', &mx, &OnMove, &OnLine, &OnCurve, &OnClose, &o),
-            ATM_INVALIDFONT);
+  EXPECT_EQ(getOutline(m.dc, 'O', &mx, &OnMove, &OnLine, &OnCurve, &OnClose, &o), ATM_INVALIDFONT);
   SelectObject(m.dc, old);
   DeleteObject(font);
   DeleteObject(tt);
@@ -132,21 +129,18 @@ TEST(OutlineFontManager, AtmIniListsTheInstalledFacesWithMetricsFiles) {
   if (!HaveType1("Nimbus Sans")) GTEST_SKIP() << "no Type 1 faces installed";
   ASSERT_TRUE(platform::BuildAtmIni());
   char value[256];
-  ASSERT_GT(GetPrivateProfileString("Fonts", "Nimbus Sans", "", value, sizeof value, "atm.ini"),
-            0);
+  ASSERT_GT(GetPrivateProfileString("Fonts", "Nimbus Sans", "", value, sizeof value, "atm.ini"), 0);
   std::string v = value;
   size_t comma = v.find(',');
   ASSERT_NE(comma, std::string::npos);
   std::string pfm = v.substr(0, comma), pfb = v.substr(comma + 1);
   EXPECT_EQ(pfb.substr(pfb.size() - 4), ".pfb");
-  EXPECT_GT(GetPrivateProfileString("Fonts", "Nimbus Sans,BOLD", "", value, sizeof value,
+  EXPECT_GT(
+      GetPrivateProfileString("Fonts", "Nimbus Sans,BOLD", "", value, sizeof value, "atm.ini"), 0);
+  EXPECT_GT(GetPrivateProfileString("Fonts", "Nimbus Sans,BOLDITALIC", "", value, sizeof value,
                                     "atm.ini"),
             0);
-  EXPECT_GT(GetPrivateProfileString("Fonts", "Nimbus Sans,BOLDITALIC", "", value,
-                                    sizeof value, "atm.ini"),
-            0);
-  EXPECT_EQ(GetPrivateProfileString("Fonts", "DejaVu Sans", "", value, sizeof value, "atm.ini"),
-            0);
+  EXPECT_EQ(GetPrivateProfileString("Fonts", "DejaVu Sans", "", value, sizeof value, "atm.ini"), 0);
 
   std::string host;
   ASSERT_TRUE(platform::DosToHostPath(pfm, platform::NameCodePage::Ansi, host, nullptr));

@@ -39,7 +39,9 @@ int32_t Fixed(const uint8_t* p) {
   return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
                  uint32_t(p[3]) << 24);
 }
-uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Word(const uint8_t* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
 
 struct Contour {
   std::vector<std::pair<int32_t, int32_t>> points;  // start, then every record's points
@@ -67,7 +69,8 @@ std::vector<Contour> ParseNative(const std::vector<uint8_t>& data) {
       EXPECT_GE(n, 1);
       c.types.push_back(type);
       p += 4;
-      for (uint16_t i = 0; i < n; ++i, p += 8) c.points.push_back({Fixed(&data[p]), Fixed(&data[p + 4])});
+      for (uint16_t i = 0; i < n; ++i, p += 8)
+        c.points.push_back({Fixed(&data[p]), Fixed(&data[p + 4])});
     }
     EXPECT_EQ(p, at + cb);
     out.push_back(std::move(c));
@@ -243,7 +246,7 @@ TEST(FontEngine, GlyphsAreMonochromeAndTurnWithTheEscapement) {
   platform::fonts::GlyphBitmap g;
   ASSERT_TRUE(font->Render('I', g));
   EXPECT_GT(g.rows, g.width * 2);  // a tall bar
-  EXPECT_LT(g.top, 0);            // above the baseline
+  EXPECT_LT(g.top, 0);             // above the baseline
   int set = 0;
   for (int32_t y = 0; y < g.rows; ++y)
     for (int32_t x = 0; x < g.width; ++x) set += g.Pixel(x, y);

@@ -156,11 +156,15 @@ TEST_P(TextAlignment, TextSitsOnTheReferencePoint) {
   Bounds b = Ink(m, 200, 100);
   ASSERT_FALSE(b.Empty());
   int left = x;
-  if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
-  else if (align & TA_RIGHT) left = x - width;
+  if ((align & TA_CENTER) == TA_CENTER)
+    left = x - width / 2;
+  else if (align & TA_RIGHT)
+    left = x - width;
   int baseline = y + tm.tmAscent;
-  if ((align & TA_BASELINE) == TA_BASELINE) baseline = y;
-  else if (align & TA_BOTTOM) baseline = y - tm.tmDescent;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    baseline = y;
+  else if (align & TA_BOTTOM)
+    baseline = y - tm.tmDescent;
   EXPECT_NEAR(b.x0, left + 2, 2);
   EXPECT_NEAR(b.x1, left + width - 2, 2);
   EXPECT_EQ(b.y1, baseline - 1) << "capitals stand on the baseline";
@@ -351,7 +355,8 @@ TEST(FontEnumeration, FamiliesAndTheirFaces) {
   EnumFontFamilies(m.dc, "DejaVu Sans", &CountFaces, LPARAM(&all));
   EXPECT_TRUE(has("DejaVu Sans/Bold Oblique/4"));
   for (const std::string& s : all)
-    EXPECT_EQ(s.find("Condensed"), std::string::npos) << "condensed faces are a family of their own";
+    EXPECT_EQ(s.find("Condensed"), std::string::npos)
+        << "condensed faces are a family of their own";
 
   int calls = 0;
   EXPECT_EQ(EnumFontFamilies(m.dc, nullptr, &StopAtOnce, LPARAM(&calls)), 0);
@@ -432,8 +437,7 @@ TEST(DrawTextCalls, LayoutOfTheUserInterface) {
   EXPECT_EQ(p.right, LOWORD(GetTextExtent(m.dc, "A&&B", 4)));
 
   RECT box{0, 0, 200, 100};
-  EXPECT_EQ(DrawText(m.dc, "Open", 4, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER),
-            tm.tmHeight);
+  EXPECT_EQ(DrawText(m.dc, "Open", 4, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER), tm.tmHeight);
   Bounds b = Ink(m, 200, 100);
   ASSERT_FALSE(b.Empty());
   EXPECT_NEAR((b.x0 + b.x1) / 2.0, 100, 3);

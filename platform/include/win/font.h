@@ -233,8 +233,8 @@ static_assert(sizeof(TTPOLYGONHEADER) == 16 && sizeof(TTPOLYCURVE) == 12, "outli
 #define DT_NOPREFIX 0x0800
 #define DT_INTERNAL 0x1000
 
-typedef int (*FONTENUMPROC)(const ENUMLOGFONT* logFont, const NEWTEXTMETRIC* metrics,
-                            int fontType, LPARAM data);
+typedef int (*FONTENUMPROC)(const ENUMLOGFONT* logFont, const NEWTEXTMETRIC* metrics, int fontType,
+                            LPARAM data);
 // GDI's ordinal 300 (by GetProcAddress on the module "GDI"): the TrueType
 // engine's enumeration, without a DC: one face per family without a family
 // name, every face of the family with one; TrueType faces only.

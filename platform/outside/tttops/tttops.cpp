@@ -206,8 +206,7 @@ std::string Type42(FT_Face face, const char* name) {
   ps += buf;
   // Windows-1252 characters by glyph name.
   std::map<std::string, FT_UInt> names;
-  std::string encoding =
-      "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\n";
+  std::string encoding = "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\n";
   for (int c = 32; c < 256; ++c) {
     uint32_t cp = platform::fonts::CharToUnicode(uint16_t(c), ANSI_CHARSET);
     FT_UInt gi = cp ? FT_Get_Char_Index(face, cp) : 0;
@@ -227,8 +226,7 @@ std::string Type42(FT_Face face, const char* name) {
     encoding += buf;
   }
   ps += encoding + "readonly def\n";
-  snprintf(buf, sizeof buf, "/CharStrings %zu dict dup begin\n/.notdef 0 def\n",
-           names.size() + 1);
+  snprintf(buf, sizeof buf, "/CharStrings %zu dict dup begin\n/.notdef 0 def\n", names.size() + 1);
   ps += buf;
   for (const auto& [n, gi] : names) {
     snprintf(buf, sizeof buf, "/%s %u def\n", n.c_str(), unsigned(gi));
