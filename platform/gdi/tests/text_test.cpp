@@ -265,6 +265,20 @@ TEST(TextOutput, CurrentPositionSpacingClippingAndOpaqueRectangles) {
   EXPECT_GT(black, 0);
 }
 
+TEST(TextOutput, TheSamePixelsAtEveryDepth) {
+  auto draw = [](int bpp) {
+    MemDC m(80, 30, bpp);
+    WithFont f(m.dc, MakeFont("Liberation Sans", -18));
+    SetBkMode(m.dc, TRANSPARENT);
+    TextOut(m.dc, 2, 2, "Ink 42", 6);
+    std::string picture = gditest::Picture(m.Surf(), 0, 0, 80, 30);
+    return picture;
+  };
+  std::string reference = draw(32);
+  EXPECT_NE(reference.find('#'), std::string::npos);
+  for (int bpp : {1, 4, 8, 24}) EXPECT_EQ(draw(bpp), reference) << bpp << " bits";
+}
+
 TEST(TextOutput, HugeTextRastersOnlyWhatIsSeen) {
   MemDC m(100, 100, 32);
   WithFont f(m.dc, MakeFont("DejaVu Sans", -30000));
