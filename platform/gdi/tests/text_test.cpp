@@ -279,6 +279,28 @@ TEST(TextOutput, TheSamePixelsAtEveryDepth) {
   for (int bpp : {1, 4, 8, 24}) EXPECT_EQ(draw(bpp), reference) << bpp << " bits";
 }
 
+TEST(TextOutput, UprightInAMappingModeWithYUp) {
+  MemDC m(200, 100, 32);
+  SetMapMode(m.dc, MM_HIMETRIC);                    // 0.01 mm, y up: (0, -1000) is 1 cm down
+  WithFont f(m.dc, MakeFont("DejaVu Sans", -500));  // 5 mm characters
+  SetBkMode(m.dc, TRANSPARENT);
+  SetTextAlign(m.dc, TA_BASELINE);
+  TEXTMETRIC tm;
+  GetTextMetrics(m.dc, &tm);
+  EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, 500, 15);
+  TextOut(m.dc, 500, -2000, "T", 1);
+  POINT ref{500, -2000};
+  LPtoDP(m.dc, &ref, 1);
+  Bounds b = Ink(m, 200, 100);
+  ASSERT_FALSE(b.Empty());
+  EXPECT_EQ(b.y1, ref.y - 1) << "standing on the baseline";
+  EXPECT_LT(b.y0, ref.y - 10);
+  // The T's bar is at the top: its first row is wider than its last.
+  int top = 0, bottom = 0;
+  for (int x = 0; x < 200; ++x) top += m.Black(x, b.y0), bottom += m.Black(x, b.y1);
+  EXPECT_GT(top, bottom * 3);
+}
+
 TEST(TextOutput, HugeTextRastersOnlyWhatIsSeen) {
   MemDC m(100, 100, 32);
   WithFont f(m.dc, MakeFont("DejaVu Sans", -30000));
