@@ -63,7 +63,11 @@ bool Scan(const PointListSet& set, bool winding, const BoundsL* clip, Emit emit)
     }
   }
   if (edges.empty()) return true;
-  if (clip) {
+  // Without a clip the device range bounds the rows, so far coordinates cannot make the scan
+  // run for billions of rows.
+  static constexpr BoundsL kDeviceRange{-32767, -32767, 32767, 32767};
+  if (!clip) clip = &kDeviceRange;
+  {
     minY = std::max<int64_t>(minY, clip->top);
     maxY = std::min<int64_t>(maxY, int64_t{clip->bottom} + 1);
   }

@@ -29,7 +29,8 @@ bool WalkPointListSegmentsInRect(const PointListSet& set, const BoundsL& rect,
                                  SegmentCallback callback, void* user);
 // The area of the closed outlines (each list closed from its last point to its first) as
 // spans of pixels whose centres lie inside: nonzero winding when winding is set, even-odd
-// otherwise. Only rows inside clip are produced when clip is given. False when stopped.
+// otherwise. Only spans inside clip are produced; without a clip, those inside the device
+// range -32767..32767. False when stopped.
 bool ScanConvertPointListSet(const PointListSet& set, bool winding, const BoundsL* clip,
                              SpanCallback callback, void* user);
 // The same area as rectangles, equal spans of consecutive rows joined; false when the list
