@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/stockattributes.h"
@@ -93,6 +95,18 @@ TEST(Engine, SettingsAndTheirBadValues) {
   AddEngineUser();
   EXPECT_EQ(Engine().settings.pclBorderTextAsCurves, 1);
   EXPECT_EQ(Engine().defaultFace, "Arial");
+  ReleaseEngineUser();
+}
+
+TEST(Engine, DefaultFontTakesTheScreensCharacterSet) {
+  SetEngineSetting("DefaultFont", "Courier New");
+  AddEngineUser();
+  EXPECT_EQ(Engine().defaultFace, "Courier New");
+  ReleaseEngineUser();
+  // A name longer than the key allows is cut to 80 characters, never overrun.
+  SetEngineSetting("DefaultFont", std::string(200, 'x').c_str());
+  AddEngineUser();
+  EXPECT_LE(Engine().defaultFace.size(), 80u);
   ReleaseEngineUser();
 }
 
