@@ -271,3 +271,45 @@ TEST(BitmapWrapper, CopyOrTakeTheBitmap) {
 
 }  // namespace
 }  // namespace graphics
+
+namespace graphics {
+namespace {
+
+TEST(DCStateMetafile, ModesAreAssumedAndNothingIsAskedOrClipped) {
+  AddEngineUser();
+  HDC meta = CreateMetaFile(nullptr);
+  ASSERT_NE(meta, 0);
+  CDCState* s = AcquireDCState(meta);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(int16_t(s->m_caps.technology), DT_METAFILE);
+  EXPECT_TRUE(HasDevCap(s->m_caps, DEVCAPS_METAFILE));
+  EXPECT_EQ(s->m_bkMode, OPAQUE);
+  EXPECT_EQ(s->m_rop2, R2_COPYPEN);
+  EXPECT_EQ(s->m_bkColor, 0x00FFFFFFu);
+  HRGN rgn = CreateRectRgn(0, 0, 5, 5);
+  s->SelectClipRgn(rgn);  // a metafile DC never gets a clip region from the state
+  s->SelectClipRgn(0);
+  s->SelectPen(LOGPEN{PS_SOLID, {1, 0}, RGB(1, 1, 1)});
+  s->ReleaseCachedObjects();  // before the metafile closes
+  EXPECT_EQ(s->m_pens.count, 0);
+  ReleaseDCState(meta);
+  HMETAFILE mf = CloseMetaFile(meta);
+  EXPECT_NE(mf, 0);
+  DeleteMetaFile(mf);
+  DeleteObject(rgn);
+  ReleaseEngineUser();
+}
+
+TEST_F(DCStateTest, AfterStartPageEqualObjectsAreSelectedAgain) {
+  LOGPEN pen{PS_SOLID, {1, 0}, RGB(3, 3, 3)};
+  state->SelectPen(pen);
+  HGDIOBJ h = state->m_pens.entries[0].handle;
+  SelectObject(dc, GetStockObject(WHITE_PEN));  // the driver reset the DC
+  state->ResetCaches();
+  state->SelectPen(pen);
+  EXPECT_EQ(SelectedPen(), h);  // taken from the cache, selected again
+  EXPECT_EQ(state->m_pens.count, 1);
+}
+
+}  // namespace
+}  // namespace graphics
