@@ -54,6 +54,24 @@ PointList TakePoints(PathPiece& piece) {
   return taken;
 }
 
+// A quadratic poly-Bezier (chunks of three points sharing their ends) raised to cubics; a
+// last chunk of two points is a straight segment.
+bool QuadraticsToBeziers(PointList& out, const PointL* p, int32_t n) {
+  if (n <= 0) return true;
+  if (!CPointList::AppendPoint(out, p[0])) return false;
+  for (int32_t i = 0; i + 1 < n; i += 2) {
+    PointL c[4] = {p[i], p[i + 1], i + 2 < n ? p[i + 2] : p[i + 1]};
+    if (i + 2 < n) {
+      ElevateQuadratic(c);
+    } else {
+      c[1] = c[0];
+      c[2] = c[3] = p[i + 1];
+    }
+    if (!CPointList::Append(out, c + 1, 3)) return false;
+  }
+  return true;
+}
+
 bool BezierForm(PointList& out, const PathPiece& piece, const PointList& points) {
   switch (piece.kind) {
     case PIECE_ARC:
@@ -63,6 +81,8 @@ bool BezierForm(PointList& out, const PathPiece& piece, const PointList& points)
       if (piece.degree > 3) {
         return ReduceBezierDegree(out, points.points, points.count, piece.degree + 1);
       }
+      if (piece.degree == 1) return PolylineToBeziers(out, points.points, points.count);
+      if (piece.degree == 2) return QuadraticsToBeziers(out, points.points, points.count);
       return CPointList::Append(out, points.points, points.count);
     case PIECE_SPLINE:
       return BSplineToBeziers(out, points.points, points.count);
@@ -150,7 +170,7 @@ void GetBezierBounds(BoundsL& bounds, const PointL* p, uint16_t count) {
 void GetPathPieceBounds(BoundsL& bounds, const PathPiece& piece) {
   switch (piece.kind) {
     case PIECE_BEZIER:
-      if (piece.points.count >= 4 && piece.degree <= 3) {
+      if (piece.points.count >= 4 && (piece.degree == 3 || piece.degree <= 0)) {
         BoundsL b;
         GetBezierBounds(b, piece.points.points, piece.points.count);
         UnionInto(bounds, b);
@@ -191,7 +211,7 @@ void GetPathPieceControlBounds(BoundsL& bounds, const PathPiece& piece) {
 
 bool PathPieceToBeziers(PathPiece& piece) {
   if (piece.kind > PIECE_ROUNDRECT) return false;
-  if (piece.kind == PIECE_BEZIER && piece.degree <= 3) {
+  if (piece.kind == PIECE_BEZIER && (piece.degree == 3 || piece.degree <= 0)) {
     NormaliseStraightSegments(piece.points);
     piece.degree = 3;
     return true;
@@ -247,7 +267,8 @@ bool SimplifyPathPiece(PathPiece& piece) {
 }
 
 bool AppendPathPieceBeziers(PointList& list, const PathPiece& piece) {
-  if (piece.kind == PIECE_POLYLINE || (piece.kind == PIECE_BEZIER && piece.degree <= 3)) {
+  if (piece.kind == PIECE_POLYLINE ||
+      (piece.kind == PIECE_BEZIER && (piece.degree == 3 || piece.degree <= 0))) {
     return CPointList::Append(list, piece.points.points, piece.points.count);
   }
   return BezierForm(list, piece, piece.points);

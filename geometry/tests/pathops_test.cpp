@@ -290,3 +290,41 @@ TEST(Ramps, TwoColoursAndStops) {
 
 }  // namespace
 }  // namespace geometry
+
+namespace geometry {
+namespace {
+
+TEST(PathOps, LowDegreeBeziersBecomeCubics) {
+  const PointL pts[] = {{0, 0}, {30, 60}, {60, 0}, {90, 60}};
+  PathPiece quad;
+  InitPathPieceFromPoints(PIECE_BEZIER, pts, 4, 0, 2, 0, quad);
+  ASSERT_TRUE(PathPieceToBeziers(quad));
+  EXPECT_EQ(quad.degree, 3);
+  ASSERT_EQ(quad.points.count, 7);  // one raised quadratic, one straight tail
+  EXPECT_EQ(quad.points[1], (PointL{20, 40}));
+  EXPECT_EQ(quad.points[3], pts[2]);
+  EXPECT_EQ(quad.points[6], pts[3]);
+  PathPiece lines;
+  InitPathPieceFromPoints(PIECE_BEZIER, pts, 3, 0, 1, 0, lines);
+  ASSERT_TRUE(PathPieceToBeziers(lines));
+  EXPECT_EQ(lines.points.count, 7);
+  EXPECT_EQ(lines.points[1], (PointL{10, 20}));
+  // A polyline appends its points unchanged; a quadratic piece appends its cubic form.
+  PathPiece poly;
+  InitPathPieceFromPolygonPoints(pts, 4, 0, poly);
+  PointList out;
+  ASSERT_TRUE(AppendPathPieceBeziers(out, poly));
+  EXPECT_EQ(out.count, 4);
+  InitPathPieceFromPoints(PIECE_BEZIER, pts, 4, 0, 2, 0, quad);
+  CPointList::InitEmpty(out);
+  ASSERT_TRUE(AppendPathPieceBeziers(out, quad));
+  EXPECT_EQ(out.count, 7);
+  BoundsL b = kEmptyBounds;
+  GetPathPieceBounds(b, quad);
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.right, 90);
+  EXPECT_EQ(b.bottom, 60);  // the straight tail ends at (90, 60)
+}
+
+}  // namespace
+}  // namespace geometry
