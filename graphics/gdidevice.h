@@ -1,0 +1,51 @@
+// The output device that draws through GDI on a device context: solid and device-hatch
+// interiors become brushes, solid lines of the five device dash styles and invisible lines
+// become pens, and paths reach GDI as polygons and polylines in 16-bit coordinates. What
+// GDI cannot express is left to the attribute objects, which come back through the pixel
+// and rectangle operations.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/dcstate.h"
+#include "graphics/outputdevice.h"
+
+namespace graphics {
+
+// Coordinates handed to GDI polygons and polylines stay within these.
+inline constexpr int32_t kGdiCoordMin = -8192;
+inline constexpr int32_t kGdiCoordMax = 16384;
+
+class CGdiDevice : public COutputDevice {
+ public:
+  // Binds to the DC's engine state (its capabilities are copied); a DC of 0 leaves the
+  // device unbound.
+  explicit CGdiDevice(HDC hdc);
+  ~CGdiDevice() override;
+
+  COutputDevice* Clone() const override;
+  int16_t IsBound() const override { return m_state ? 1 : 0; }
+  uint16_t SelectAttributes(const CInteriorFill* fill, const CLineFill* line,
+                            int16_t combined) override;
+  int16_t FillPath(geometry::Path& path) override;
+  int16_t DrawPolyline(const PointL* points, uint16_t count, int16_t fill) override;
+  int16_t FillRect(const BoundsL& rect) override;
+  ColorSpec GetPixel(PointL point) override;
+  void SetPixel(PointL point, const ColorSpec& color) override;
+  BoundsL GetClipBounds() override;
+
+  HDC DC() const { return m_hdc; }
+  CDCState* State() const { return m_state; }
+
+  // Whether GDI can draw the attribute with one brush or one pen.
+  bool CanBrush(const CInteriorFill* fill) const;
+  static bool CanPen(const CLineFill* line);
+
+ private:
+  void RealizeAttributes(bool withBrush);
+
+  HDC m_hdc;
+  CDCState* m_state;
+};
+
+}  // namespace graphics

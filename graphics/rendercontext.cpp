@@ -1,0 +1,432 @@
+#include "graphics/rendercontext.h"
+
+#include <new>
+
+#include "graphics/gdidevice.h"
+#include "graphics/outputdevice.h"
+#include "graphics/stockattributes.h"
+
+namespace graphics {
+
+using geometry::AffineMatrix;
+using geometry::BoundsL;
+using geometry::PointL;
+
+namespace {
+
+// The bounding box of a rectangle's four corners through a matrix.
+BoundsL MapRect(const BoundsL& r, const AffineMatrix& m) {
+  if (geometry::IsRectEmptyL(r)) return r;
+  PointL corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+  geometry::TransformPoints(corners, 4, m);
+  BoundsL out = geometry::kEmptyBounds;
+  geometry::ExtendBoundsByPoints(out, corners, 4);
+  return out;
+}
+
+BoundsL MapRectInverse(const BoundsL& r, const AffineMatrix& m) {
+  AffineMatrix inverse;
+  geometry::InvertMatrix(inverse, m);
+  return MapRect(r, inverse);
+}
+
+// The protocol shared by the four attribute setters.
+template <typename T>
+int16_t SetAttribute(const T*& slot, uint8_t& owned, uint8_t bit, const T* a, bool copy,
+                     const T* stock) {
+  if (!a) {
+    a = stock;
+    copy = false;
+  }
+  if (copy && slot && a && slot->Equals(*a)) return 1;
+  // Setting the object the slot already holds changes nothing (deleting it first would
+  // leave the slot dangling).
+  if (a == slot && !copy) return slot ? 1 : 0;
+  if (slot && (owned & bit)) delete slot;
+  slot = nullptr;
+  owned &= static_cast<uint8_t>(~bit);
+  if (copy && a) {
+    slot = a->Clone().release();
+    if (slot) owned |= bit;
+  } else {
+    slot = a;
+  }
+  return slot ? 1 : 0;
+}
+
+}  // namespace
+
+bool BuildDeviceMatrix(int32_t hRes, int32_t vRes, int32_t dpiX, int32_t dpiY, int32_t offsetX,
+                       int32_t offsetY, int32_t units, bool metric, AffineMatrix& m) {
+  const int64_t d = metric ? 100 : 1;
+  const int64_t f = metric ? 254 : 1;
+  if (hRes <= 0 || vRes <= 0 || dpiX <= 0 || dpiY <= 0 || units <= 0) return false;
+  // Wide intermediates: with the metric factor a 32-bit product overflows.
+  const int64_t sx = (hRes * f * units + (dpiX * d) / 2) / (dpiX * d);
+  const int64_t sy = (vRes * f * units + (dpiY * d) / 2) / (dpiY * d);
+  if (sx <= 0 || sy <= 0) return false;
+  m = {static_cast<double>(hRes) / static_cast<double>(sx), 0, 0,
+       static_cast<double>(vRes) / static_cast<double>(sy), static_cast<double>(-offsetX),
+       static_cast<double>(-offsetY)};
+  return true;
+}
+
+CRenderContext::CRenderContext() { Init(DEVTYPE_GDI); }
+
+CRenderContext::~CRenderContext() { Teardown(); }
+
+void CRenderContext::Teardown() {
+  if (m_variant == Variant::kOffscreen) {
+    DestroyOffscreen();
+  } else {
+    CloseDC();
+    Destroy();
+  }
+  m_variant = Variant::kBase;
+  m_hdc = 0;
+  m_ownsDC = 0;
+}
+
+void CRenderContext::Init(uint16_t deviceType) {
+  m_dirty = 0;
+  m_transforms.clear();
+  m_view = m_deviceMatrix = m_objectToDevice = m_object = m_objectToView = m_worldToDevice =
+      geometry::kIdentityMatrix;
+  m_deviceType = deviceType;
+  m_device = nullptr;
+  // A new context strokes in black and fills nothing.
+  m_lineFill = StockBlackLine();
+  m_lineEnds = StockNoLineEnds();
+  m_interiorFill = StockInvisibleFill();
+  m_lineStyle = StockPlainStyle();
+  m_owned = 0;
+  m_depth = 0;
+  m_rop2 = R2_COPYPEN;
+  m_abort = nullptr;
+  m_flags = RCFLAG_OUTPUT;
+  m_bounds = geometry::kEmptyBounds;
+  m_placement = LineEndPlacement{};
+  m_clipOrigin = 1;
+  m_deviceClip = kFullDeviceClip;
+  m_worldClip = kFullWorldClip;
+  m_boundsStack.clear();
+}
+
+void CRenderContext::Destroy() {
+  ReleaseDevice();
+  if (m_owned & RCOWN_LINE_FILL) delete m_lineFill;
+  if (m_owned & RCOWN_LINE_ENDS) delete m_lineEnds;
+  if (m_owned & RCOWN_INTERIOR_FILL) delete m_interiorFill;
+  if (m_owned & RCOWN_LINE_STYLE) delete m_lineStyle;
+  m_lineFill = nullptr;
+  m_lineEnds = nullptr;
+  m_interiorFill = nullptr;
+  m_lineStyle = nullptr;
+  m_owned = 0;
+  m_boundsStack.clear();
+  m_boundsStack.shrink_to_fit();
+  m_transforms.clear();
+  m_transforms.shrink_to_fit();
+}
+
+void CRenderContext::InitEmpty() {
+  Teardown();
+  Init(DEVTYPE_GDI);
+}
+
+void CRenderContext::InitWithoutDevice() {
+  Teardown();
+  Init(DEVTYPE_GDI);
+}
+
+// Devices.
+
+int16_t CRenderContext::AttachDevice(COutputDevice* device) {
+  if (!device) return 0;
+  m_device = device;
+  ++m_device->m_refCount;
+  return 1;
+}
+
+int16_t CRenderContext::ReleaseDevice() {
+  if (!m_device) return 0;
+  if (--m_device->m_refCount <= 0) delete m_device;
+  m_device = nullptr;
+  return 1;
+}
+
+void CRenderContext::CloseDC() {
+  ReleaseDevice();
+  if (m_ownsDC && m_hdc) {
+    DeleteDC(m_hdc);
+    m_hdc = 0;
+  }
+  m_ownsDC = 0;
+}
+
+bool CRenderContext::InitFromDC(HDC hdc) {
+  Teardown();
+  Init(DEVTYPE_GDI);
+  m_hdc = hdc;
+  m_ownsDC = 0;
+  if (!hdc) return false;
+  return AttachDevice(new (std::nothrow) CGdiDevice(hdc)) != 0;
+}
+
+void CRenderContext::CopySharingDC(const CRenderContext& source) {
+  Teardown();
+  Init(source.m_deviceType);
+  // Private clones of the four attributes; a clone that fails leaves its slot empty.
+  m_lineFill = source.m_lineFill ? source.m_lineFill->Clone().release() : nullptr;
+  m_lineEnds = source.m_lineEnds ? source.m_lineEnds->Clone().release() : nullptr;
+  m_interiorFill = source.m_interiorFill ? source.m_interiorFill->Clone().release() : nullptr;
+  m_lineStyle = source.m_lineStyle ? source.m_lineStyle->Clone().release() : nullptr;
+  m_owned = RCOWN_LINE_FILL | RCOWN_LINE_ENDS | RCOWN_INTERIOR_FILL | RCOWN_LINE_STYLE;
+  m_rop2 = source.m_rop2;
+  m_abort = source.m_abort;
+  m_clipOrigin = source.m_clipOrigin;
+  m_deviceClip = source.m_deviceClip;
+  m_worldClip = source.m_worldClip;
+  if (source.m_device) AttachDevice(source.m_device->Clone());
+  m_hdc = source.m_hdc;
+  m_ownsDC = 0;
+}
+
+bool CRenderContext::InitOffscreen(const CRenderContext& reference, int32_t width,
+                                   int32_t height) {
+  Teardown();
+  Init(DEVTYPE_GDI);
+  m_variant = Variant::kOffscreen;
+  m_width = width;
+  m_height = height;
+  if (!reference.m_device || !reference.m_hdc) return false;
+  HDC memory = CreateCompatibleDC(reference.m_hdc);
+  if (!memory) return false;
+  m_hdc = memory;
+  if (!AttachDevice(new (std::nothrow) CGdiDevice(memory))) return false;
+  // A size GDI cannot make leaves the context without bitmap; it draws nothing visible.
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+  const DeviceCapsBlock& caps = reference.m_device->m_caps;
+  m_bitmap = CreateBitmap(width, height, static_cast<UINT>(caps.planes > 0 ? caps.planes : 1),
+                          static_cast<UINT>(caps.bitsPixel > 0 ? caps.bitsPixel : 32), nullptr);
+  if (!m_bitmap) return false;
+  m_previousBitmap = HBITMAP(SelectObject(memory, m_bitmap));
+  return true;
+}
+
+HBITMAP CRenderContext::ResizeOffscreen(bool recreate) {
+  const HBITMAP held = m_bitmap;
+  if (!m_hdc) return held;
+  if (recreate) {
+    if (!m_bitmap) return held;
+    BITMAP info;
+    if (!GetObject(m_bitmap, sizeof info, &info)) return held;
+    HBITMAP fresh = CreateBitmap(m_width, m_height, info.bmPlanes, info.bmBitsPixel, nullptr);
+    if (!fresh) return held;
+    SelectObject(m_hdc, fresh);
+    m_bitmap = fresh;
+    return held;
+  }
+  if (m_bitmap) SelectObject(m_hdc, m_previousBitmap);
+  m_bitmap = 0;
+  return held;
+}
+
+void CRenderContext::DestroyOffscreen() {
+  if (m_bitmap) {
+    SelectObject(m_hdc, m_previousBitmap);
+    DeleteObject(m_bitmap);
+    m_bitmap = 0;
+  }
+  m_previousBitmap = 0;
+  if (m_hdc) {
+    ReleaseDevice();
+    DeleteDC(m_hdc);
+    m_hdc = 0;
+  }
+  CloseDC();
+  Destroy();
+}
+
+int16_t CRenderContext::SetUnitsPerInch(int32_t units, bool metric) {
+  if (!m_device) return 0;
+  const DeviceCapsBlock& c = m_device->m_caps;
+  AffineMatrix m;
+  if (!BuildDeviceMatrix(c.horzRes, c.vertRes, c.logPixelsX, c.logPixelsY, c.printingOffsetX,
+                         c.printingOffsetY, units, metric, m)) {
+    return 1;  // a device without a usable resolution keeps its matrix
+  }
+  SetDeviceMatrix(m);
+  return 1;
+}
+
+uint16_t CRenderContext::SetFlags(uint16_t flags) {
+  const uint16_t old = m_flags;
+  m_flags = flags;
+  return old;
+}
+
+CRenderContext::AbortCallback CRenderContext::SwapHookField(AbortCallback callback) {
+  const AbortCallback old = m_abort;
+  m_abort = callback;
+  return old;
+}
+
+// Bounds.
+
+void CRenderContext::AddBounds(const BoundsL& rect) {
+  geometry::UnionBounds(m_bounds, rect, m_bounds);
+}
+
+void CRenderContext::SetBoundsRect(const BoundsL& rect) {
+  m_bounds = (m_flags & RCFLAG_DEVICE_COORDS) ? rect : MapRect(rect, ObjectMatrix());
+}
+
+void CRenderContext::SetBoundsPoint(PointL p) { SetBoundsRect({p.x, p.y, p.x, p.y}); }
+
+BoundsL CRenderContext::GetBoundsDevice() { return MapRect(m_bounds, m_worldToDevice); }
+BoundsL CRenderContext::GetBoundsView() const { return MapRect(m_bounds, m_view); }
+BoundsL CRenderContext::GetBoundsObject() { return MapRectInverse(m_bounds, ObjectMatrix()); }
+
+int16_t CRenderContext::PushBounds(const BoundsL& rect) {
+  try {
+    m_boundsStack.push_back(rect);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+void CRenderContext::PopBounds() {
+  if (m_boundsStack.empty()) return;
+  m_boundsStack.pop_back();
+  if (m_boundsStack.empty()) m_boundsStack.shrink_to_fit();
+}
+
+const BoundsL* CRenderContext::TopBounds() const {
+  return m_boundsStack.empty() ? nullptr : &m_boundsStack.back();
+}
+
+// Transforms.
+
+void CRenderContext::SetViewMatrix(const AffineMatrix& m) {
+  m_view = m;
+  geometry::MultiplyMatrices(m_worldToDevice, m_deviceMatrix, m_view);
+  m_dirty |= RCDIRTY_OBJECT_TO_DEVICE | RCDIRTY_OBJECT_TO_VIEW;
+  RefreshClip();
+}
+
+void CRenderContext::SetDeviceMatrix(const AffineMatrix& m) {
+  m_deviceMatrix = m;
+  geometry::MultiplyMatrices(m_worldToDevice, m_deviceMatrix, m_view);
+  m_dirty |= RCDIRTY_OBJECT_TO_DEVICE;
+  RefreshClip();
+}
+
+int16_t CRenderContext::PushTransform(const AffineMatrix& m) {
+  try {
+    m_transforms.push_back(m);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  m_dirty |= RCDIRTY_OBJECT | RCDIRTY_OBJECT_TO_DEVICE | RCDIRTY_OBJECT_TO_VIEW;
+  return 1;
+}
+
+int16_t CRenderContext::PopTransform() {
+  if (m_transforms.empty()) return 0;
+  m_transforms.pop_back();
+  m_dirty |= RCDIRTY_OBJECT | RCDIRTY_OBJECT_TO_DEVICE | RCDIRTY_OBJECT_TO_VIEW;
+  return 1;
+}
+
+void CRenderContext::UpdateMatrices() {
+  if (m_dirty & RCDIRTY_OBJECT) {
+    // The first pushed entry applies last.
+    AffineMatrix object = geometry::kIdentityMatrix;
+    for (size_t i = m_transforms.size(); i-- > 0;) {
+      geometry::MultiplyMatrices(object, m_transforms[i], object);
+    }
+    m_object = object;
+    m_dirty &= static_cast<uint8_t>(~RCDIRTY_OBJECT);
+  }
+  if (m_dirty & RCDIRTY_OBJECT_TO_DEVICE) {
+    geometry::MultiplyMatrices(m_objectToDevice, m_worldToDevice, m_object);
+    m_dirty &= static_cast<uint8_t>(~RCDIRTY_OBJECT_TO_DEVICE);
+  }
+  if (m_dirty & RCDIRTY_OBJECT_TO_VIEW) {
+    geometry::MultiplyMatrices(m_objectToView, m_view, m_object);
+    m_dirty &= static_cast<uint8_t>(~RCDIRTY_OBJECT_TO_VIEW);
+  }
+}
+
+const AffineMatrix& CRenderContext::ObjectMatrix() {
+  UpdateMatrices();
+  return m_object;
+}
+const AffineMatrix& CRenderContext::ObjectToDeviceMatrix() {
+  UpdateMatrices();
+  return m_objectToDevice;
+}
+const AffineMatrix& CRenderContext::ObjectToViewMatrix() {
+  UpdateMatrices();
+  return m_objectToView;
+}
+
+void CRenderContext::ObjectToDevicePoints(PointL* points, uint16_t count) {
+  geometry::TransformPoints(points, count, ObjectToDeviceMatrix());
+}
+
+void CRenderContext::WorldToDeviceVectors(PointL* vectors, uint16_t count) {
+  geometry::TransformVectors(vectors, count, ObjectToDeviceMatrix());
+}
+
+void CRenderContext::DeviceToWorldRect(BoundsL& rect) {
+  rect = MapRectInverse(rect, ObjectToDeviceMatrix());
+}
+
+// Clip.
+
+void CRenderContext::SetClipRectDevice(const BoundsL& rect) {
+  m_clipOrigin = 1;
+  m_worldClip = MapRectInverse(rect, m_worldToDevice);
+  m_deviceClip = rect;
+}
+
+void CRenderContext::SetClipRectWorld(const BoundsL& rect) {
+  m_clipOrigin = 0;
+  m_worldClip = rect;
+  m_deviceClip = MapRect(rect, m_worldToDevice);
+}
+
+void CRenderContext::RefreshClip() {
+  if (m_clipOrigin) {
+    SetClipRectDevice(BoundsL(m_deviceClip));
+  } else {
+    SetClipRectWorld(BoundsL(m_worldClip));
+  }
+}
+
+// Attributes.
+
+int16_t CRenderContext::SetLineFill(const CLineFill* fill, bool copy) {
+  return SetAttribute<CLineFill>(m_lineFill, m_owned, RCOWN_LINE_FILL, fill, copy,
+                                 StockBlackLine());
+}
+
+int16_t CRenderContext::SetLineEnds(const CLineEnds* ends, bool copy) {
+  return SetAttribute<CLineEnds>(m_lineEnds, m_owned, RCOWN_LINE_ENDS, ends, copy,
+                                 StockNoLineEnds());
+}
+
+int16_t CRenderContext::SetInteriorFill(const CInteriorFill* fill, bool copy) {
+  return SetAttribute<CInteriorFill>(m_interiorFill, m_owned, RCOWN_INTERIOR_FILL, fill, copy,
+                                     StockSolidFill());
+}
+
+int16_t CRenderContext::SetLineStyle(const CLineStyle* style, bool copy) {
+  return SetAttribute<CLineStyle>(m_lineStyle, m_owned, RCOWN_LINE_STYLE, style, copy,
+                                  StockPlainStyle());
+}
+
+}  // namespace graphics
