@@ -124,8 +124,7 @@ class DashWalker {
     const double x0 = a.x, y0 = a.y;
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - m_clip.left, m_clip.right - x0, y0 - m_clip.top,
-                         m_clip.bottom - y0};
+    const double q[4] = {x0 - m_clip.left, m_clip.right - x0, y0 - m_clip.top, m_clip.bottom - y0};
     for (int i = 0; i < 4; ++i) {
       if (p[i] == 0) {
         if (q[i] < 0) return false;
@@ -283,21 +282,47 @@ constexpr PointL kTriangle[] = {{0, -100}, {100, 100}, {-100, 100}};
 uint16_t ShapePolygons(uint16_t shape, ShapePolygon* out, bool& circle) {
   circle = false;
   switch (shape) {
-    case 1: out[0] = {kBarbed, 4, true}; return 1;
-    case 2: out[0] = {kArrow, 3, true}; return 1;
-    case 3: out[0] = {kArrow, 3, false}; return 1;
-    case 4: out[0] = {kBarbed, 4, true}; out[1] = {kBar, 2, false}; return 2;
-    case 5: out[0] = {kArrow, 3, true}; out[1] = {kBar, 2, false}; return 2;
-    case 6: out[0] = {kArrow, 3, false}; out[1] = {kBar, 2, false}; return 2;
-    case 7: out[0] = {kBar, 2, false}; return 1;
-    case 8: out[0] = {kSlash, 2, false}; return 1;
+    case 1:
+      out[0] = {kBarbed, 4, true};
+      return 1;
+    case 2:
+      out[0] = {kArrow, 3, true};
+      return 1;
+    case 3:
+      out[0] = {kArrow, 3, false};
+      return 1;
+    case 4:
+      out[0] = {kBarbed, 4, true};
+      out[1] = {kBar, 2, false};
+      return 2;
+    case 5:
+      out[0] = {kArrow, 3, true};
+      out[1] = {kBar, 2, false};
+      return 2;
+    case 6:
+      out[0] = {kArrow, 3, false};
+      out[1] = {kBar, 2, false};
+      return 2;
+    case 7:
+      out[0] = {kBar, 2, false};
+      return 1;
+    case 8:
+      out[0] = {kSlash, 2, false};
+      return 1;
     case 9:
-    case 10: out[0] = {kSquare, 4, true}; return 1;
+    case 10:
+      out[0] = {kSquare, 4, true};
+      return 1;
     case 11:
-    case 12: circle = true; return 0;
+    case 12:
+      circle = true;
+      return 0;
     case 13:
-    case 14: out[0] = {kTriangle, 3, true}; return 1;
-    default: return 0;
+    case 14:
+      out[0] = {kTriangle, 3, true};
+      return 1;
+    default:
+      return 0;
   }
 }
 

@@ -71,16 +71,15 @@ class DrawJob {
 void DrawJob::AdaptWidePen(bool cloneAllowed) {
   const auto& pen = static_cast<const CWideLineFill&>(*m_line);
   PointL v = {pen.widthX, pen.widthY};
-  const AffineMatrix& m = (pen.flags & WIDEFLAG_SCALE_WITH_OBJECT)
-                              ? m_ctx.ObjectToDeviceMatrix()
-                              : m_ctx.WorldToDeviceMatrix();
+  const AffineMatrix& m = (pen.flags & WIDEFLAG_SCALE_WITH_OBJECT) ? m_ctx.ObjectToDeviceMatrix()
+                                                                   : m_ctx.WorldToDeviceMatrix();
   geometry::TransformVectors(&v, 1, m);
   const int32_t dx = v.x < 0 ? -v.x : v.x;
   const int32_t dy = v.y < 0 ? -v.y : v.y;
   if (dx < 2 && dy < 2) {
     // Too thin to be a wide line on this device: a cosmetic line of its colour and dash.
-    std::unique_ptr<CLineFill> thin(
-        new (std::nothrow) CSolidLineFill(*pen.GetForeColor(), pen.dashStyle));
+    std::unique_ptr<CLineFill> thin(new (std::nothrow)
+                                        CSolidLineFill(*pen.GetForeColor(), pen.dashStyle));
     if (!thin) return;
     m_ownedLine = std::move(thin);
     m_line = m_ownedLine.get();
@@ -103,14 +102,14 @@ int16_t DrawJob::Prepare() {
   const bool gathering = (m_ctx.GetFlags() & RCFLAG_GATHER_BOUNDS) != 0;
   if (!(gathering && m_path) && device) m_mask = device->SelectAttributes(m_fill, m_line, 0);
   if (m_ctx.GetFlags() & RCFLAG_DEVICE_COORDS) return 1;
-  const bool native = !gathering && (m_mask & 2) && device &&
-                      HasDevCap(device->m_caps, DEVCAPS_WIDE_LINES);
+  const bool native =
+      !gathering && (m_mask & 2) && device && HasDevCap(device->m_caps, DEVCAPS_WIDE_LINES);
   if (m_line && m_line->Kind() == LINEFILL_WIDE) {
     AdaptWidePen(!native || gathering);
     if (m_line->Kind() == LINEFILL_WIDE && native) {
       const auto& pen = static_cast<const CWideLineFill&>(*m_line);
       m_penMatrix = (pen.flags & WIDEFLAG_SCALE_WITH_OBJECT) ? &m_ctx.ObjectToDeviceMatrix()
-                                                              : &m_ctx.WorldToDeviceMatrix();
+                                                             : &m_ctx.WorldToDeviceMatrix();
     }
   }
   if (!(m_mask & 2) && m_ownedLine && (!gathering || !m_path) && device) {
@@ -294,8 +293,8 @@ int16_t CRenderContext::DrawRectangle(const BoundsL& rect) {
 int16_t CRenderContext::DrawPolyline(const PointL* points, uint16_t count, bool closed) {
   auto* piece = new (std::nothrow) PathPiece;
   if (piece) {
-    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, points, count, closed ? 1 : 0, 0,
-                                      0, *piece);
+    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, points, count, closed ? 1 : 0, 0, 0,
+                                      *piece);
   }
   return DrawOnePiece(*this, piece);
 }

@@ -65,15 +65,22 @@ bool BuildDeviceMatrix(int32_t hRes, int32_t vRes, int32_t dpiX, int32_t dpiY, i
   const int64_t sx = (hRes * f * units + (dpiX * d) / 2) / (dpiX * d);
   const int64_t sy = (vRes * f * units + (dpiY * d) / 2) / (dpiY * d);
   if (sx <= 0 || sy <= 0) return false;
-  m = {static_cast<double>(hRes) / static_cast<double>(sx), 0, 0,
-       static_cast<double>(vRes) / static_cast<double>(sy), static_cast<double>(-offsetX),
+  m = {static_cast<double>(hRes) / static_cast<double>(sx),
+       0,
+       0,
+       static_cast<double>(vRes) / static_cast<double>(sy),
+       static_cast<double>(-offsetX),
        static_cast<double>(-offsetY)};
   return true;
 }
 
-CRenderContext::CRenderContext() { Init(DEVTYPE_GDI); }
+CRenderContext::CRenderContext() {
+  Init(DEVTYPE_GDI);
+}
 
-CRenderContext::~CRenderContext() { Teardown(); }
+CRenderContext::~CRenderContext() {
+  Teardown();
+}
 
 void CRenderContext::Teardown() {
   if (m_variant == Variant::kOffscreen) {
@@ -192,8 +199,7 @@ void CRenderContext::CopySharingDC(const CRenderContext& source) {
   m_ownsDC = 0;
 }
 
-bool CRenderContext::InitOffscreen(const CRenderContext& reference, int32_t width,
-                                   int32_t height) {
+bool CRenderContext::InitOffscreen(const CRenderContext& reference, int32_t width, int32_t height) {
   Teardown();
   Init(DEVTYPE_GDI);
   m_variant = Variant::kOffscreen;
@@ -282,11 +288,19 @@ void CRenderContext::SetBoundsRect(const BoundsL& rect) {
   m_bounds = (m_flags & RCFLAG_DEVICE_COORDS) ? rect : MapRect(rect, ObjectMatrix());
 }
 
-void CRenderContext::SetBoundsPoint(PointL p) { SetBoundsRect({p.x, p.y, p.x, p.y}); }
+void CRenderContext::SetBoundsPoint(PointL p) {
+  SetBoundsRect({p.x, p.y, p.x, p.y});
+}
 
-BoundsL CRenderContext::GetBoundsDevice() { return MapRect(m_bounds, m_worldToDevice); }
-BoundsL CRenderContext::GetBoundsView() const { return MapRect(m_bounds, m_view); }
-BoundsL CRenderContext::GetBoundsObject() { return MapRectInverse(m_bounds, ObjectMatrix()); }
+BoundsL CRenderContext::GetBoundsDevice() {
+  return MapRect(m_bounds, m_worldToDevice);
+}
+BoundsL CRenderContext::GetBoundsView() const {
+  return MapRect(m_bounds, m_view);
+}
+BoundsL CRenderContext::GetBoundsObject() {
+  return MapRectInverse(m_bounds, ObjectMatrix());
+}
 
 int16_t CRenderContext::PushBounds(const BoundsL& rect) {
   try {

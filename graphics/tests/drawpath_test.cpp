@@ -39,8 +39,7 @@ class RecordingDevice : public COutputDevice {
     m_caps.vertRes = 3300;
     m_caps.logPixelsX = m_caps.logPixelsY = 300;
   }
-  uint16_t SelectAttributes(const CInteriorFill* fill, const CLineFill* line,
-                            int16_t) override {
+  uint16_t SelectAttributes(const CInteriorFill* fill, const CLineFill* line, int16_t) override {
     (void)fill;
     asked.push_back(line ? line->Kind() : 0);
     askedRed.push_back(line ? line->GetForeColor()->value[0] : 0);
@@ -70,7 +69,8 @@ class RecordingDevice : public COutputDevice {
  private:
   void Note(char op, uint8_t red) {
     const std::string run = std::string(1, op) + std::to_string(red) + " ";
-    if (m_log->size() >= run.size() && m_log->compare(m_log->size() - run.size(), run.size(), run) == 0) {
+    if (m_log->size() >= run.size() &&
+        m_log->compare(m_log->size() - run.size(), run.size(), run) == 0) {
       return;
     }
     *m_log += run;
