@@ -99,6 +99,32 @@ void RotateMatrixTenths(AffineMatrix& m, int16_t tenths, const PointD& centre) {
   geometry::RotateMatrixAbout(centre, a * geometry::kRadiansPerTenth, m);
 }
 
+void InitTransformCopy(TransformRecord& destination, const TransformRecord& source) {
+  geometry::ConstructTransformRecord(destination);
+  geometry::CopyTransform(source, destination);
+}
+
+int16_t TransformHasExtras(const TransformRecord& record) {
+  return !geometry::TransformExtrasEmpty(record.warps);
+}
+
+void DestroyTransformArray(TransformArray& array) {
+  while (!array.empty()) {
+    if (array.back()) geometry::DestroyTransformRecord(*array.back());
+    array.pop_back();
+  }
+}
+
+const TransformRecord& TransformArrayAt(uint16_t index, const TransformArray& array) {
+  if (index >= array.size() || !array[index]) return geometry::IdentityTransformRecord();
+  return *array[index];
+}
+
+const TransformRecord& TransformArrayLast(const TransformArray& array) {
+  if (array.empty()) return geometry::IdentityTransformRecord();
+  return TransformArrayAt(uint16_t(array.size() - 1), array);
+}
+
 void ClearRecordOf26Bytes(void* record) {
   if (record) std::memset(record, 0, 26);
 }

@@ -6,6 +6,10 @@
 
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
+#include "geometry/transform.h"
+
+#include <memory>
+#include <vector>
 
 namespace document {
 
@@ -54,6 +58,20 @@ inline void SetMatrixDY(AffineMatrix& m, double v) { m.dy = v; }
 inline double GetMatrixM22(const AffineMatrix& m) { return m.m22; }
 // An angle above 1800 tenths is taken as the angle minus 3600.
 void RotateMatrixTenths(AffineMatrix& m, int16_t tenths, const PointD& centre);
+
+// Transform records of a symbol's record array.
+using geometry::TransformRecord;
+using TransformArray = std::vector<std::unique_ptr<TransformRecord>>;
+
+// destination starts as a copy of source: its matrix and its own copy of the extras.
+void InitTransformCopy(TransformRecord& destination, const TransformRecord& source);
+int16_t TransformHasExtras(const TransformRecord& record);
+// Frees every record from the last down, then empties the array.
+void DestroyTransformArray(TransformArray& array);
+// The entry at index (the last one), or the shared identity record when the index is
+// beyond the count (the array is empty).
+const TransformRecord& TransformArrayAt(uint16_t index, const TransformArray& array);
+const TransformRecord& TransformArrayLast(const TransformArray& array);
 
 inline int32_t DerefOrNull(const int32_t* p) { return p ? *p : 0; }
 void ClearRecordOf26Bytes(void* record);

@@ -55,5 +55,30 @@ TEST(PointOps, PointsAndMatrices) {
   EXPECT_DOUBLE_EQ(m.m21, n.m21);
 }
 
+TEST(PointOps, TransformArrays) {
+  TransformArray array;
+  EXPECT_TRUE(geometry::IsIdentityMatrix(TransformArrayLast(array).matrix));
+  auto warped = std::make_unique<TransformRecord>();
+  warped->matrix.dx = 5;
+  geometry::MeshWarp warp;
+  warp.patchesAcross = warp.patchesDown = 1;
+  warp.cubic = 1;
+  ASSERT_TRUE(geometry::InitMeshWarpFromRect(BoundsL{0, 0, 100, 100}, warp));
+  ASSERT_TRUE(geometry::AppendPointerToArray(warp, warped->warps));
+  EXPECT_EQ(TransformHasExtras(*warped), 1);
+  TransformRecord copy;
+  InitTransformCopy(copy, *warped);
+  EXPECT_EQ(copy.matrix.dx, 5);
+  EXPECT_EQ(TransformHasExtras(copy), 1);
+  EXPECT_NE(copy.warps.entries[0].get(), warped->warps.entries[0].get());
+  array.push_back(std::move(warped));
+  EXPECT_EQ(TransformArrayAt(0, array).matrix.dx, 5);
+  EXPECT_EQ(&TransformArrayAt(1, array), &geometry::IdentityTransformRecord());  // index == count
+  EXPECT_EQ(TransformArrayLast(array).matrix.dx, 5);
+  DestroyTransformArray(array);
+  EXPECT_TRUE(array.empty());
+  geometry::DestroyTransformRecord(copy);
+}
+
 }  // namespace
 }  // namespace document
