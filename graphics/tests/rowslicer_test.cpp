@@ -74,6 +74,11 @@ TEST(RowSlicer, OverlapUnderWindingAndEvenOdd) {
   EXPECT_EQ(SliceRuns({a, b}, 0, 1), evenOdd);
 }
 
+TEST(RowSlicer, TouchingRunsJoin) {
+  for (int16_t winding : {0, 1})
+    EXPECT_EQ(SliceRuns({Rect(0, 0, 5, 3), Rect(5, 0, 10, 3)}, winding, 1), Rows(0, 9, 0, 2));
+}
+
 TEST(RowSlicer, FlatAndDegeneratePolygons) {
   std::vector<PointL> flat = {{3, 7}, {9, 7}, {1, 7}};
   EXPECT_TRUE(SliceRuns({flat}, 0, 1).empty());
