@@ -77,9 +77,12 @@ std::string DefaultHome() {
   return std::string(home && *home ? home : "/tmp") + "/.config/inkstra";
 }
 
-// WIN.INI lines are CR LF, as the profile code writes them.
+// WIN.INI lines are CR LF, as the profile code writes them. Both printer
+// drivers of the platform are listed, the PostScript one as the default; the
+// sections named "device,port" hold each printer's settings.
 const char kDefaultWinIni[] =
     "[windows]\r\n"
+    "device=PostScript Printer,PSCRIPT,LPT1:\r\n"
     "\r\n"
     "[intl]\r\n"
     "iCountry=1\r\n"
@@ -90,7 +93,23 @@ const char kDefaultWinIni[] =
     "sShortDate=M/d/yy\r\n"
     "sTime=:\r\n"
     "\r\n"
-    "[devices]\r\n";
+    "[devices]\r\n"
+    "PostScript Printer=PSCRIPT,LPT1:\r\n"
+    "Raster Printer=RASTER,LPT2:\r\n"
+    "\r\n"
+    "[PostScript Printer,LPT1:]\r\n"
+    "Orientation=1\r\n"
+    "PaperSize=1\r\n"
+    "Copies=1\r\n"
+    "Resolution=300\r\n"
+    "Colors=2\r\n"
+    "\r\n"
+    "[Raster Printer,LPT2:]\r\n"
+    "Orientation=1\r\n"
+    "PaperSize=1\r\n"
+    "Copies=1\r\n"
+    "Resolution=150\r\n"
+    "Colors=2\r\n";
 
 void CreateDefaults(const std::string& home) {
   MakeDirs(home);

@@ -8,3 +8,4 @@
 #include "win/gdi.h"
 #include "win/font.h"
 #include "win/metafile.h"
+#include "win/print.h"

@@ -1,0 +1,110 @@
+// The raster printer driver, module RASTER: every page is rendered at the
+// printer's resolution (150 or 300 dpi) and written as one PNG file, named
+// after the job with the page number ("C:\SPOOL\LPT2-1-1.PNG", or "OUT-1.PNG"
+// for an output file "OUT.PNG"). An aborted job takes its written pages away.
+#include <string>
+#include <vector>
+
+#include "platform/drivers/printer.h"
+#include "platform/kernel/modules.h"
+#include "platform/module.h"
+#include "platform/surface.h"
+#include "win/kernel.h"
+
+namespace platform::print {
+
+namespace {
+
+class RasterDriver : public PrinterDriver {
+ public:
+  explicit RasterDriver(const Settings& s) : PrinterDriver(s) {}
+
+ protected:
+  bool Begin() override {
+    std::string t = Target(".PNG");
+    size_t dot = t.find_last_of('.');
+    size_t slash = t.find_last_of("\\/:");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+      m_base = t.substr(0, dot);
+      m_ext = t.substr(dot);
+    } else {
+      m_base = t;
+      m_ext = ".PNG";
+    }
+    m_written.clear();
+    return true;
+  }
+
+  void OpenPage(int) override {}
+
+  bool TakePage(const Surface& page, int number) override {
+    std::string dos = m_base + "-" + std::to_string(number) + m_ext, host;
+    if (!DosToHostPath(dos, NameCodePage::Ansi, host, nullptr)) return false;
+    m_written.push_back(dos);
+    return WritePng(page, host);
+  }
+
+  bool Finish() override {
+    for (const std::string& f : m_written)
+      if (!Spool(f)) return false;
+    m_written.clear();
+    return true;
+  }
+
+  void Discard() override {
+    for (const std::string& f : m_written) {
+      OFSTRUCT of{};
+      OpenFile(f.c_str(), &of, OF_DELETE);
+    }
+    m_written.clear();
+  }
+
+  bool ModelEscape(int) const override { return false; }
+  int DoModelEscape(gdi::DC&, int, int, const void*, void*) override { return 0; }
+
+ private:
+  std::string m_base, m_ext;
+  std::vector<std::string> m_written;
+};
+
+extern "C" {
+
+static int16_t RasterExtDeviceMode(HWND window, HMODULE, LPDEVMODE out, LPSTR device, LPSTR port,
+                                   LPDEVMODE in, LPSTR profile, WORD mode) {
+  return ExtDeviceModeFor(MODEL_RASTER, window, out, device, port, in, profile, mode);
+}
+
+static void RasterDeviceMode(HWND window, HMODULE, LPSTR device, LPSTR port) {
+  DeviceModeFor(MODEL_RASTER, window, device, port);
+}
+}
+
+const ExportEntry kExports[] = {
+    {90, "ExtDeviceMode", AsExport(&RasterExtDeviceMode)},
+    {13, "DeviceMode", AsExport(&RasterDeviceMode)},
+};
+
+const ModuleInfo kInfo = {kModuleInfoVersion,   "RASTER", nullptr, 0, kExports,
+                          ExportCount(kExports)};
+
+struct Registration {
+  HMODULE module = 0;
+  Registration() {
+    module = RegisterModule(&kInfo);
+    if (internal::Module* m = internal::GetModule(module)) {
+      m->builtin = true;
+      m->entered = true;
+    }
+  }
+  ~Registration() {
+    if (module) UnregisterModule(module);
+  }
+} g_registration;
+
+}  // namespace
+
+std::unique_ptr<PrinterDriver> NewRasterDriver(const Settings& s) {
+  return std::make_unique<RasterDriver>(s);
+}
+
+}  // namespace platform::print
