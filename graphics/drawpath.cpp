@@ -115,7 +115,7 @@ int16_t DrawJob::Prepare() {
   if (!(m_mask & 2) && m_ownedLine && (!gathering || !m_path) && device) {
     m_mask = device->SelectAttributes(m_fill, m_line, 0);
   }
-  if (m_path) TransformPath(m_ctx.ObjectToDeviceMatrix(), *m_path);
+  if (m_path) return m_ctx.TransformPathToDevice(*m_path) ? 1 : 0;
   return 1;
 }
 

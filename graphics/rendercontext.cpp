@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "geometry/path.h"
+#include "geometry/pathops.h"
 #include "graphics/gdidevice.h"
 #include "graphics/outputdevice.h"
 #include "graphics/stockattributes.h"
@@ -96,7 +98,8 @@ void CRenderContext::Teardown() {
 
 void CRenderContext::Init(uint16_t deviceType) {
   m_dirty = 0;
-  m_transforms.clear();
+  m_transforms.records.clear();
+  m_transforms.warpedCount = 0;
   m_view = m_deviceMatrix = m_objectToDevice = m_object = m_objectToView = m_worldToDevice =
       geometry::kIdentityMatrix;
   m_deviceType = deviceType;
@@ -132,8 +135,10 @@ void CRenderContext::Destroy() {
   m_owned = 0;
   m_boundsStack.clear();
   m_boundsStack.shrink_to_fit();
-  m_transforms.clear();
-  m_transforms.shrink_to_fit();
+  // From the last entry to the first, each with its warps.
+  while (geometry::PopTransform(m_transforms)) {
+  }
+  m_transforms.records.shrink_to_fit();
 }
 
 void CRenderContext::InitEmpty() {
@@ -338,30 +343,48 @@ void CRenderContext::SetDeviceMatrix(const AffineMatrix& m) {
 }
 
 int16_t CRenderContext::PushTransform(const AffineMatrix& m) {
-  try {
-    m_transforms.push_back(m);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  geometry::TransformRecord record;
+  record.matrix = m;
+  return PushTransformRecord(record);
+}
+
+int16_t CRenderContext::PushTransformRecord(const geometry::TransformRecord& record) {
+  if (!geometry::AppendTransform(m_transforms, record)) return 0;
   m_dirty |= RCDIRTY_OBJECT | RCDIRTY_OBJECT_TO_DEVICE | RCDIRTY_OBJECT_TO_VIEW;
   return 1;
 }
 
 int16_t CRenderContext::PopTransform() {
-  if (m_transforms.empty()) return 0;
-  m_transforms.pop_back();
+  if (!geometry::PopTransform(m_transforms)) return 0;
   m_dirty |= RCDIRTY_OBJECT | RCDIRTY_OBJECT_TO_DEVICE | RCDIRTY_OBJECT_TO_VIEW;
   return 1;
+}
+
+bool CRenderContext::TransformPathToDevice(geometry::Path& path) {
+  UpdateMatrices();
+  bool ok = true;
+  for (auto& piece : path.pieces) {
+    if (!piece) continue;
+    if (!HasNonlinearTransforms()) {
+      ok = geometry::TransformPathPieceByMatrix(m_objectToDevice, *piece) && ok;
+      continue;
+    }
+    bool first = true;
+    for (size_t i = m_transforms.records.size(); i-- > 0;) {
+      const geometry::TransformRecord* r = m_transforms.records[i].get();
+      if (!r) continue;
+      ok = geometry::TransformPathPiece(*piece, first, *r) && ok;
+      if (!geometry::TransformExtrasEmpty(r->warps)) first = false;
+    }
+    ok = geometry::TransformPathPieceByMatrix(m_worldToDevice, *piece) && ok;
+  }
+  return ok;
 }
 
 void CRenderContext::UpdateMatrices() {
   if (m_dirty & RCDIRTY_OBJECT) {
     // The first pushed entry applies last.
-    AffineMatrix object = geometry::kIdentityMatrix;
-    for (size_t i = m_transforms.size(); i-- > 0;) {
-      geometry::MultiplyMatrices(object, m_transforms[i], object);
-    }
-    m_object = object;
+    geometry::ComputeTransformMatrix(m_object, m_transforms);
     m_dirty &= static_cast<uint8_t>(~RCDIRTY_OBJECT);
   }
   if (m_dirty & RCDIRTY_OBJECT_TO_DEVICE) {
@@ -388,6 +411,12 @@ const AffineMatrix& CRenderContext::ObjectToViewMatrix() {
 }
 
 void CRenderContext::ObjectToDevicePoints(PointL* points, uint16_t count) {
+  if (HasNonlinearTransforms()) {
+    UpdateMatrices();
+    geometry::ApplyNonlinearTransforms(m_transforms, count, points);
+    geometry::TransformPoints(points, count, m_worldToDevice);
+    return;
+  }
   geometry::TransformPoints(points, count, ObjectToDeviceMatrix());
 }
 

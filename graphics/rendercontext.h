@@ -11,6 +11,7 @@
 
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
+#include "geometry/transform.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
@@ -133,9 +134,15 @@ class CRenderContext {
   const geometry::AffineMatrix& ObjectToViewMatrix();
   int16_t SetUnitsPerInch(int32_t units, bool metric);
   // Object transforms (symbols push theirs while they draw); the last pushed applies first.
+  // A private copy of the record (its mesh warps too) is kept; 0 when memory runs out.
   int16_t PushTransform(const geometry::AffineMatrix& m);
+  int16_t PushTransformRecord(const geometry::TransformRecord& record);
   int16_t PopTransform();
-  uint16_t TransformCount() const { return static_cast<uint16_t>(m_transforms.size()); }
+  uint16_t TransformCount() const { return m_transforms.count(); }
+  bool HasNonlinearTransforms() const { return m_transforms.warpedCount != 0; }
+  // Maps every piece to device space in place: through the object transforms' warps and
+  // then the world-to-device matrix when there are warps, else the object-to-device matrix.
+  bool TransformPathToDevice(geometry::Path& path);
   void UpdateMatrices();
   void ObjectToDevicePoints(geometry::PointL* points, uint16_t count);
   void WorldToDeviceVectors(geometry::PointL* vectors, uint16_t count);
@@ -187,7 +194,7 @@ class CRenderContext {
   Variant m_variant = Variant::kBase;
   // Transform state.
   uint8_t m_dirty = 0;
-  std::vector<geometry::AffineMatrix> m_transforms;
+  geometry::TransformList m_transforms;
   geometry::AffineMatrix m_view = geometry::kIdentityMatrix;
   geometry::AffineMatrix m_deviceMatrix = geometry::kIdentityMatrix;
   geometry::AffineMatrix m_objectToDevice = geometry::kIdentityMatrix;

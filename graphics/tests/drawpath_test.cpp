@@ -11,6 +11,7 @@
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 #include "platform/surface.h"
+#include "platform/testkit/testkit.h"
 
 namespace graphics {
 namespace {
@@ -352,6 +353,11 @@ void DrawReferenceScene(CRenderContext& ctx) {
 }
 
 TEST_F(EngineFixture, ReferenceImageMatchesPixelForPixel) {
+  // The scene is drawn on the default 32-bit desktop, whatever earlier tests set up.
+  ReleaseEngineUser();
+  testkit::FreshHome();
+  platform::ResetDesktop();
+  AddEngineUser();
   HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   ASSERT_NE(screen, 0);
   {

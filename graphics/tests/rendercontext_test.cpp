@@ -150,3 +150,31 @@ TEST_F(RenderContextTest, BoundsAndBoundsStack) {
 
 }  // namespace
 }  // namespace graphics
+
+namespace graphics {
+namespace {
+
+TEST_F(RenderContextTest, WarpedTransformsMapPointsAndPaths) {
+  CRenderContext ctx;
+  ctx.SetDeviceMatrix({0.5, 0, 0, 0.5, 0, 0});
+  geometry::TransformRecord record;
+  auto warp = std::make_unique<geometry::MeshWarp>();
+  warp->patchesAcross = warp->patchesDown = 1;
+  ASSERT_TRUE(geometry::InitMeshWarpFromRect({0, 0, 1000, 1000}, *warp));
+  // Every grid point moved right by 100: the warp shifts what lies inside its rectangle.
+  for (uint16_t i = 0; i < warp->columns * warp->rows; ++i) warp->grid[i].x += 100;
+  record.warps.entries.push_back(std::move(warp));
+  ASSERT_EQ(ctx.PushTransformRecord(record), 1);
+  EXPECT_TRUE(ctx.HasNonlinearTransforms());
+  geometry::PointL p = {500, 500};
+  ctx.ObjectToDevicePoints(&p, 1);
+  EXPECT_EQ(p, (geometry::PointL{300, 250}));
+  EXPECT_EQ(ctx.PopTransform(), 1);
+  EXPECT_FALSE(ctx.HasNonlinearTransforms());
+  p = {500, 500};
+  ctx.ObjectToDevicePoints(&p, 1);
+  EXPECT_EQ(p, (geometry::PointL{250, 250}));
+}
+
+}  // namespace
+}  // namespace graphics
