@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "win/wintypes.h"
 
 namespace testkit {
 
@@ -15,5 +18,31 @@ std::string DriveC(const std::string& relative);
 // Reads and writes whole host files.
 std::string ReadHostFile(const std::string& path);
 bool WriteHostFile(const std::string& path, const std::string& bytes);
+
+// Input, as a person would give it, in screen coordinates. Nothing happens
+// until the queue is pumped.
+void MouseMove(int x, int y);
+void MouseDown(int x, int y, int button = 0);
+void MouseUp(int x, int y, int button = 0);
+void Click(int x, int y, int button = 0);
+void DoubleClick(int x, int y);
+void Drag(int x0, int y0, int x1, int y1, int steps = 4);
+// A point of a window's client area on the screen.
+POINT ClientPoint(HWND hwnd, int x, int y);
+void ClickClient(HWND hwnd, int x, int y);
+// Keys by virtual key; KeyPress is down and up. Chord holds the modifiers
+// (VK_SHIFT, VK_CONTROL, VK_MENU) around a key.
+void KeyDown(uint16_t vk);
+void KeyUp(uint16_t vk);
+void KeyPress(uint16_t vk);
+void Chord(std::vector<uint16_t> modifiers, uint16_t vk);
+// Types the characters of ANSI text, with Shift where the US layout needs it.
+void TypeText(const std::string& text);
+bool DropFiles(int x, int y, const std::vector<std::string>& dosPaths);
+
+// Dispatches messages until the queue is empty (translating keys); returns
+// how many were dispatched. At most `limit`, so that a window that never
+// validates cannot hang a test.
+int PumpMessages(int limit = 100000);
 
 }  // namespace testkit

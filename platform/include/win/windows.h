@@ -9,3 +9,4 @@
 #include "win/font.h"
 #include "win/metafile.h"
 #include "win/print.h"
+#include "win/user.h"

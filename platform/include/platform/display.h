@@ -1,0 +1,100 @@
+// Where the desktop is shown and where input comes from. A backend shows the
+// desktop surface (headless: nowhere, read back by tests; X11: one window) and
+// feeds the mouse and keyboard into the queue through the Input calls, which
+// are also what tests use to inject input. Nothing above the platform sees the
+// backend.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "win/wintypes.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------------------
+// Input, queued as the hardware input of the original: the message it becomes,
+// its window and the key state are decided when the queue hands it out.
+// Positions are screen coordinates. Mouse moves in a row are merged.
+enum MouseButton : int { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };
+PLATFORM_API void InputMouseMove(int x, int y);
+PLATFORM_API void InputMouseButton(MouseButton button, bool down, int x, int y);
+// A key going down (again, for auto-repeat) or up. ch is the ANSI character
+// the keyboard produced for a key-down (0: the platform's US layout decides),
+// so that a backend's own layout reaches WM_CHAR.
+PLATFORM_API void InputKey(uint16_t vk, bool down, uint8_t ch = 0);
+// Files dropped at a screen point (DOS paths, ANSI); the window under the point
+// that accepts files, or an ancestor that does, gets WM_DROPFILES. False when
+// no window there accepts files.
+PLATFORM_API bool InputDropFiles(int x, int y, const std::vector<std::string>& dosPaths);
+// Pending input events (for tests).
+PLATFORM_API size_t PendingInput();
+
+// ---------------------------------------------------------------------------
+// The backend.
+class PLATFORM_API DisplayBackend {
+ public:
+  virtual ~DisplayBackend();
+  virtual const char* Name() const = 0;
+  // Shows the desktop surface where it changed since the last call.
+  virtual void Present() = 0;
+  // Waits at most timeoutMs (-1: until something arrives) for input and feeds
+  // it in; true when it waited for real (a headless backend cannot).
+  virtual bool Wait(int timeoutMs) = 0;
+  // Takes input that has arrived without waiting.
+  virtual void Poll() = 0;
+  // The cursor to show: a standard cursor id (32512 ...) or 0 for a program's.
+  virtual void SetCursorShape(uint16_t standardId, bool visible) {
+    (void)standardId, (void)visible;
+  }
+  virtual void Bell() {}
+  // The host's clipboard text (UTF-8) for CF_TEXT, where the backend has one.
+  virtual bool OfferClipboardText(const std::string& utf8) {
+    (void)utf8;
+    return false;
+  }
+  virtual bool ReadClipboardText(std::string& utf8) {
+    (void)utf8;
+    return false;
+  }
+};
+
+// The backend in use, made on first use: X11 when DISPLAY is set and
+// INKSTRA_DISPLAY is not "headless" (and X11 can be opened), else headless.
+PLATFORM_API DisplayBackend& Display();
+PLATFORM_API bool DisplayIsHeadless();
+// Replaces the backend (tests; null goes back to choosing one).
+PLATFORM_API void SetDisplayBackend(std::unique_ptr<DisplayBackend> backend);
+// Marks the desktop as changed, so that the next Present shows it.
+PLATFORM_API void DesktopChanged();
+PLATFORM_API uint32_t DesktopSerial();
+
+// ---------------------------------------------------------------------------
+// Message boxes in tests: each MessageBox takes the oldest scripted answer
+// (IDOK ...) at once instead of running its loop; the text and caption of the
+// last box are kept.
+PLATFORM_API void ScriptMessageBoxAnswer(int answer);
+PLATFORM_API void ClearMessageBoxScript();
+PLATFORM_API const std::string& LastMessageBoxText();
+PLATFORM_API const std::string& LastMessageBoxCaption();
+PLATFORM_API int MessageBoxCount();
+
+// What a wait with nothing to wait for does: by default, in tests (the virtual
+// clock) it reports the wait and stops the process, since it would hang.
+PLATFORM_API void SetStarvationHandler(void (*handler)(const char* why));
+
+// Deadlines of other time sources (multimedia timers, MCI devices): the idle
+// queue moves a virtual clock to the earliest one and then calls the source.
+struct DeadlineSource {
+  // True with the next deadline (a ClockNow value) when there is one.
+  bool (*next)(uint32_t* deadline);
+  // Runs what is due at the current time.
+  void (*run)();
+};
+PLATFORM_API void AddDeadlineSource(const DeadlineSource* source);
+PLATFORM_API void RemoveDeadlineSource(const DeadlineSource* source);
+
+}  // namespace platform

@@ -1,0 +1,313 @@
+// The clipboard of the process: formats in the order they were set, delayed
+// rendering through the owner, CF_TEXT and CF_OEMTEXT made from each other,
+// registered formats, and the viewer chain. When the display has a host
+// clipboard, CF_TEXT goes there and comes from there.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/user/internal.h"
+#include "win/gdi.h"
+#include "win/kernel.h"
+
+namespace platform::user {
+namespace {
+
+struct Entry {
+  UINT format;
+  HANDLE data;       // 0 while the owner has not rendered it
+  bool synthesized;  // made by the clipboard from another format
+};
+
+struct Clipboard {
+  std::vector<Entry> entries;
+  bool open = false;
+  HWND openWindow = 0;
+  HWND owner = 0;
+  HWND viewer = 0;
+  bool changed = false;
+  bool emptied = false;  // the opener emptied it, so it may set data
+  bool fromHost = false;
+};
+Clipboard s_clip;
+
+Entry* Find(UINT format) {
+  for (Entry& e : s_clip.entries)
+    if (e.format == format) return &e;
+  return nullptr;
+}
+
+bool IsGdiFormat(UINT f) {
+  return f == CF_BITMAP || f == CF_PALETTE || f == CF_DSPBITMAP ||
+         (f >= CF_GDIOBJFIRST && f <= CF_GDIOBJLAST);
+}
+
+void FreeData(const Entry& e) {
+  if (!e.data) return;
+  if (e.format >= CF_PRIVATEFIRST && e.format <= CF_PRIVATELAST) return;  // the owner's
+  if (IsGdiFormat(e.format)) {
+    DeleteObject(e.data);
+    return;
+  }
+  GlobalFree(e.data);
+}
+
+void FreeAll() {
+  for (const Entry& e : s_clip.entries) FreeData(e);
+  s_clip.entries.clear();
+}
+
+HANDLE CopyText(HANDLE src, bool toOem) {
+  const char* p = static_cast<const char*>(GlobalLock(src));
+  if (!p) return 0;
+  DWORD size = GlobalSize(src);
+  DWORD n = 0;
+  while (n < size && p[n]) ++n;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, n + 1);
+  if (h) {
+    char* q = static_cast<char*>(GlobalLock(h));
+    if (toOem)
+      AnsiToOemBuff(p, q, UINT(n));
+    else
+      OemToAnsiBuff(p, q, UINT(n));
+    q[n] = 0;
+    GlobalUnlock(h);
+  }
+  GlobalUnlock(src);
+  return h;
+}
+
+// The host's text, when the display has a clipboard of its own that changed.
+void PullHostText() {
+  if (!s_clip.entries.empty() && !s_clip.fromHost) return;
+  std::string utf8;
+  if (!platform::Display().ReadClipboardText(utf8)) return;
+  std::string ansi;
+  platform::Utf8ToAnsi(utf8, ansi);
+  std::string text;
+  for (size_t i = 0; i < ansi.size(); ++i) {
+    if (ansi[i] == '\n' && (i == 0 || ansi[i - 1] != '\r')) text.push_back('\r');
+    text.push_back(ansi[i]);
+  }
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(text.size() + 1));
+  if (!h) return;
+  char* q = static_cast<char*>(GlobalLock(h));
+  memcpy(q, text.c_str(), text.size() + 1);
+  GlobalUnlock(h);
+  FreeAll();
+  s_clip.entries.push_back(Entry{CF_TEXT, h, false});
+  s_clip.owner = 0;
+  s_clip.fromHost = true;
+}
+
+void PushHostText() {
+  Entry* e = Find(CF_TEXT);
+  if (!e || !e->data) return;
+  const char* p = static_cast<const char*>(GlobalLock(e->data));
+  if (!p) return;
+  DWORD size = GlobalSize(e->data);
+  std::string text;
+  for (DWORD i = 0; i < size && p[i]; ++i)
+    if (p[i] != '\r') text.push_back(p[i]);
+  GlobalUnlock(e->data);
+  platform::Display().OfferClipboardText(platform::AnsiToUtf8(text));
+}
+
+}  // namespace
+
+void ClipboardWindowDestroyed(Window* w) {
+  HWND hwnd = w->handle;
+  if (s_clip.owner == hwnd) {
+    bool delayed = false;
+    for (const Entry& e : s_clip.entries) delayed = delayed || !e.data;
+    if (delayed) Send(w, WM_RENDERALLFORMATS, 0, 0);
+    // What the owner did not render is gone with it.
+    s_clip.entries.erase(std::remove_if(s_clip.entries.begin(), s_clip.entries.end(),
+                                        [](const Entry& e) { return !e.data; }),
+                         s_clip.entries.end());
+    s_clip.owner = 0;
+  }
+  if (s_clip.openWindow == hwnd) {
+    s_clip.open = false;
+    s_clip.openWindow = 0;
+  }
+  if (s_clip.viewer == hwnd) s_clip.viewer = 0;
+}
+
+void ResetClipboard() {
+  FreeAll();
+  s_clip = Clipboard{};
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+WINAPI_BEGIN
+
+BOOL OpenClipboard(HWND hwnd) {
+  if (hwnd && !Win(hwnd)) return FALSE;
+  if (s_clip.open) return FALSE;
+  s_clip.open = true;
+  s_clip.openWindow = hwnd;
+  s_clip.emptied = false;
+  PullHostText();
+  return TRUE;
+}
+
+BOOL CloseClipboard(void) {
+  if (!s_clip.open) return FALSE;
+  s_clip.open = false;
+  s_clip.openWindow = 0;
+  if (s_clip.changed) {
+    s_clip.changed = false;
+    if (!s_clip.fromHost) PushHostText();
+    if (Window* v = Win(s_clip.viewer)) Send(v, WM_DRAWCLIPBOARD, 0, 0);
+  }
+  return TRUE;
+}
+
+BOOL EmptyClipboard(void) {
+  if (!s_clip.open) return FALSE;
+  if (Window* o = Win(s_clip.owner)) Send(o, WM_DESTROYCLIPBOARD, 0, 0);
+  FreeAll();
+  s_clip.owner = s_clip.openWindow;
+  s_clip.changed = true;
+  s_clip.emptied = true;
+  s_clip.fromHost = false;
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  if (format == 0) return 0;
+  // The owner may render a delayed format while someone else has it open.
+  bool rendering = false;
+  if (Entry* e = Find(format)) rendering = e->data == 0;
+  if (!s_clip.open && !rendering) return 0;
+  if (Entry* e = Find(format)) {
+    if (e->data != data) FreeData(*e);
+    e->data = data;
+    e->synthesized = false;
+  } else {
+    s_clip.entries.push_back(Entry{format, data, false});
+  }
+  // A text format replaces the one made from its twin.
+  UINT twin = format == CF_TEXT ? CF_OEMTEXT : format == CF_OEMTEXT ? CF_TEXT : 0;
+  if (twin) {
+    for (auto it = s_clip.entries.begin(); it != s_clip.entries.end(); ++it)
+      if (it->format == twin && it->synthesized) {
+        FreeData(*it);
+        s_clip.entries.erase(it);
+        break;
+      }
+  }
+  if (!rendering) s_clip.changed = true;
+  s_clip.fromHost = false;
+  return data ? data : HANDLE(0);
+}
+
+HANDLE GetClipboardData(UINT format) {
+  if (!s_clip.open) return 0;
+  Entry* e = Find(format);
+  if (!e && (format == CF_TEXT || format == CF_OEMTEXT)) {
+    UINT twin = format == CF_TEXT ? CF_OEMTEXT : CF_TEXT;
+    HANDLE src = GetClipboardData(twin);
+    if (!src) return 0;
+    HANDLE made = CopyText(src, format == CF_OEMTEXT);
+    if (!made) return 0;
+    s_clip.entries.push_back(Entry{format, made, true});
+    return made;
+  }
+  if (!e) return 0;
+  if (!e->data) {
+    Window* o = Win(s_clip.owner);
+    if (!o) return 0;
+    Send(o, WM_RENDERFORMAT, WPARAM(format), 0);
+    e = Find(format);
+    if (!e) return 0;
+  }
+  return e->data;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  PullHostText();
+  if (Find(format)) return TRUE;
+  if (format == CF_TEXT) return Find(CF_OEMTEXT) != nullptr;
+  if (format == CF_OEMTEXT) return Find(CF_TEXT) != nullptr;
+  return FALSE;
+}
+
+int CountClipboardFormats(void) {
+  PullHostText();
+  int n = int(s_clip.entries.size());
+  if ((Find(CF_TEXT) != nullptr) != (Find(CF_OEMTEXT) != nullptr)) ++n;
+  return n;
+}
+
+UINT EnumClipboardFormats(UINT format) {
+  if (!s_clip.open) return 0;
+  std::vector<UINT> all;
+  for (const Entry& e : s_clip.entries) all.push_back(e.format);
+  if (Find(CF_TEXT) && !Find(CF_OEMTEXT)) all.push_back(CF_OEMTEXT);
+  if (Find(CF_OEMTEXT) && !Find(CF_TEXT)) all.push_back(CF_TEXT);
+  if (format == 0) return all.empty() ? 0 : all.front();
+  for (size_t i = 0; i + 1 < all.size(); ++i)
+    if (all[i] == format) return all[i + 1];
+  return 0;
+}
+
+int GetPriorityClipboardFormat(UINT* formats, int count) {
+  if (CountClipboardFormats() == 0) return 0;
+  if (!formats) return -1;
+  for (int i = 0; i < count; ++i)
+    if (IsClipboardFormatAvailable(formats[i])) return int(formats[i]);
+  return -1;
+}
+
+UINT RegisterClipboardFormat(LPCSTR name) {
+  if (!name || IS_INTRESOURCE(name) || !*name) return 0;
+  // The same name always gives the same number; the atom keeps it.
+  ATOM a = FindAtom(name);
+  if (a >= 0xC000) return a;
+  return AddAtom(name);
+}
+
+int GetClipboardFormatName(UINT format, LPSTR buffer, int size) {
+  if (format < 0xC000 || !buffer || size <= 0) return 0;
+  return int(GetAtomName(ATOM(format), buffer, size));
+}
+
+HWND GetClipboardOwner(void) {
+  return Win(s_clip.owner) ? s_clip.owner : 0;
+}
+
+HWND GetOpenClipboardWindow(void) {
+  return s_clip.open ? s_clip.openWindow : 0;
+}
+
+HWND SetClipboardViewer(HWND hwnd) {
+  Window* w = Win(hwnd);
+  if (!w) return 0;
+  HWND next = Win(s_clip.viewer) ? s_clip.viewer : 0;
+  s_clip.viewer = hwnd;
+  Send(w, WM_DRAWCLIPBOARD, 0, 0);
+  return next;
+}
+
+HWND GetClipboardViewer(void) {
+  return Win(s_clip.viewer) ? s_clip.viewer : 0;
+}
+
+BOOL ChangeClipboardChain(HWND remove, HWND next) {
+  Window* first = Win(s_clip.viewer);
+  if (!first) return FALSE;
+  if (s_clip.viewer == remove) {
+    s_clip.viewer = next;
+    return TRUE;
+  }
+  // Each viewer passes the news on to the next one it knows.
+  return Send(first, WM_CHANGECBCHAIN, remove, MAKELPARAM(next, 0)) != 0 ? TRUE : TRUE;
+}
+
+WINAPI_END

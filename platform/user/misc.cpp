@@ -1,0 +1,104 @@
+// USER's drawing helpers, message boxes and help.
+#include <deque>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/user/internal.h"
+#include "platform/user/nonclient.h"
+#include "win/gdi.h"
+#include "win/kernel.h"
+
+namespace platform {
+namespace {
+std::deque<int> s_answers;
+std::string s_lastText, s_lastCaption;
+int s_boxes = 0;
+}  // namespace
+
+void ScriptMessageBoxAnswer(int answer) {
+  s_answers.push_back(answer);
+}
+void ClearMessageBoxScript() {
+  s_answers.clear();
+}
+const std::string& LastMessageBoxText() {
+  return s_lastText;
+}
+const std::string& LastMessageBoxCaption() {
+  return s_lastCaption;
+}
+int MessageBoxCount() {
+  return s_boxes;
+}
+
+namespace user {
+int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+bool TakeScriptedAnswer(LPCSTR text, LPCSTR caption, int* answer) {
+  ++s_boxes;
+  s_lastText = text ? text : "";
+  s_lastCaption = caption ? caption : "Error";
+  if (s_answers.empty()) return false;
+  *answer = s_answers.front();
+  s_answers.pop_front();
+  return true;
+}
+}  // namespace user
+}  // namespace platform
+
+using namespace platform::user;
+
+WINAPI_BEGIN
+
+void DrawFocusRect(HDC dc, const RECT* r) {
+  if (!dc || !r || r->right <= r->left || r->bottom <= r->top) return;
+  // A dotted rectangle drawn by inverting every other pixel, so that drawing
+  // it twice removes it.
+  auto dot = [&](int x, int y) { PatBlt(dc, x, y, 1, 1, DSTINVERT); };
+  for (int x = r->left; x < r->right; x += 2) {
+    dot(x, r->top);
+    if (r->bottom - 1 > r->top) dot(x, r->bottom - 1);
+  }
+  for (int y = r->top + 2; y < r->bottom - 1; y += 2) {
+    dot(r->left, y);
+    if (r->right - 1 > r->left) dot(r->right - 1, y);
+  }
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+  if (!dc || !icon) return FALSE;
+  // Standard icons are drawn as a framed square with a mark; program icons
+  // from resources likewise, until the icon images are decoded.
+  RECT r{int16_t(x), int16_t(y), int16_t(x + 32), int16_t(y + 32)};
+  InflateRect(&r, -2, -2);
+  FillColor(dc, r, 0xFFFFFF);
+  FrameColor(dc, r, 0x000000);
+  return TRUE;
+}
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  int answer = 0;
+  if (TakeScriptedAnswer(text, caption, &answer)) return answer;
+  return RunMessageBox(owner, text, caption, type);
+}
+
+BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD data) {
+  (void)hwnd;
+  (void)data;
+  platform::DebugLog("WinHelp %s command %u", file ? file : "(none)", command);
+  return TRUE;
+}
+
+WINAPI_END
+
+namespace platform::user {
+// Until the dialog manager builds the box, an unscripted box waits like one:
+// in tests that is a wait with nothing scheduled.
+int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  (void)owner;
+  (void)caption;
+  (void)type;
+  WaitForWork(text);
+  return IDOK;
+}
+}  // namespace platform::user

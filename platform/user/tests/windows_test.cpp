@@ -1,0 +1,406 @@
+// Classes, windows, the tree, positions and the frame geometry.
+#include <algorithm>
+
+#include "platform/user/tests/user_fixture.h"
+
+using namespace usertest;
+
+namespace {
+
+TEST_F(UserTest, ClassesRegisterOnceAndUnregisterOnlyWithoutWindows) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = RecordingProc;
+  wc.lpszClassName = "recordingwindow";  // same name, other case
+  EXPECT_EQ(RegisterClass(&wc), 0);
+  HWND w = Top();
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(UnregisterClass(kClass, 0));
+  char name[40];
+  EXPECT_EQ(GetClassName(w, name, sizeof name), 15);
+  EXPECT_STREQ(name, kClass);
+  DestroyWindow(w);
+  EXPECT_TRUE(UnregisterClass(kClass, 0));
+  EXPECT_EQ(CreateWindow(kClass, "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr), 0);
+}
+
+TEST_F(UserTest, SystemClassInfoRegistersUnderAnotherName) {
+  WNDCLASS wc{};
+  ASSERT_TRUE(GetClassInfo(0, "BUTTON", &wc));
+  EXPECT_TRUE(wc.lpfnWndProc != nullptr);
+  wc.lpszClassName = "MyButton";
+  wc.hInstance = 0;
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND top = Top();
+  HWND b = CreateWindow("mybutton", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 60, 20, top,
+                        HMENU(7), 0, nullptr);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(SendMessage(b, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+  DestroyWindow(top);
+  EXPECT_TRUE(UnregisterClass("MyButton", 0));
+}
+
+TEST_F(UserTest, WindowAndClassBytesHoldWordsLongsAndPointers) {
+  HWND w = Top();
+  EXPECT_EQ(SetWindowWord(w, 0, 0x1234), 0);
+  EXPECT_EQ(GetWindowWord(w, 0), 0x1234);
+  SetWindowLong(w, 2, 0x7FEDCBA9);
+  EXPECT_EQ(GetWindowLong(w, 2), 0x7FEDCBA9);
+  int marker = 0;
+  SetWindowPtr(w, 8, LONG_PTR(&marker));
+  EXPECT_EQ(GetWindowPtr(w, 8), LONG_PTR(&marker));
+  // Beyond the bytes: nothing changes, 0 comes back.
+  EXPECT_EQ(SetWindowLong(w, 14, 5), 0);
+  EXPECT_EQ(GetWindowLong(w, 14), 0);
+  EXPECT_EQ(GetWindowPtr(w, 9), 0);
+  EXPECT_EQ(GetClassWord(w, GCW_HBRBACKGROUND), COLOR_WINDOW + 1);
+  EXPECT_EQ(GetClassWord(w, GCW_HCURSOR), LoadCursor(0, IDC_ARROW));
+  EXPECT_EQ(GetClassPtr(w, GCL_WNDPROC), LONG_PTR(&RecordingProc));
+}
+
+LRESULT CALLBACK Subclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_USER + 5) return 55;
+  return CallWindowProc(WNDPROC(GetProp(hwnd, "old") ? RecordingProc : nullptr), hwnd, msg, wp, lp);
+}
+
+TEST_F(UserTest, SubclassingReplacesTheProcedure) {
+  HWND w = Top();
+  SetProp(w, "old", 1);
+  LONG_PTR old = SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(&Subclass));
+  EXPECT_EQ(old, LONG_PTR(&RecordingProc));
+  EXPECT_EQ(SendMessage(w, WM_USER + 5, 0, 0), 55);
+  Log().clear();
+  SendMessage(w, WM_USER + 6, 0, 0);
+  EXPECT_EQ(Count(w, WM_USER + 6), 1);
+  EXPECT_EQ(RemoveProp(w, "OLD"), 1);
+}
+
+TEST_F(UserTest, CreationSendsTheFirstMessagesInOrder) {
+  HWND top = Top();
+  std::vector<UINT> m = MessagesTo(top);
+  ASSERT_GE(m.size(), 6u);
+  EXPECT_EQ(std::vector<UINT>(m.begin(), m.begin() + 4),
+            (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
+  EXPECT_TRUE(IsWindowVisible(top));
+  EXPECT_EQ(GetActiveWindow(), top);
+  Log().clear();
+  HWND child = Child(top, 5, 10, 10, 50, 20);
+  m = MessagesTo(child);
+  ASSERT_GE(m.size(), 3u);
+  EXPECT_EQ(std::vector<UINT>(m.begin(), m.begin() + 3),
+            (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
+  const Seen* pn = Last(top, WM_PARENTNOTIFY);
+  ASSERT_TRUE(pn);
+  EXPECT_EQ(pn->wp, WM_CREATE);
+  EXPECT_EQ(LOWORD(pn->lp), child);
+  EXPECT_EQ(HIWORD(pn->lp), 5);
+  Log().clear();
+  HWND quiet = CreateWindowEx(WS_EX_NOPARENTNOTIFY, kClass, "", WS_CHILD, 0, 0, 5, 5, top, HMENU(6),
+                              0, nullptr);
+  ASSERT_TRUE(quiet);
+  EXPECT_EQ(Count(top, WM_PARENTNOTIFY), 0);
+}
+
+int g_cbtCreates = 0;
+HHOOK g_cbt = 0;
+LRESULT CALLBACK RefuseCreate(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_CREATEWND) {
+    ++g_cbtCreates;
+    auto* c = reinterpret_cast<CBT_CREATEWND*>(lp);
+    if (c->lpcs->lpszName && std::string(c->lpcs->lpszName) == "refuse") return 1;
+  }
+  return CallNextHookEx(g_cbt, code, wp, lp);
+}
+
+std::vector<UINT> g_hooked;
+HHOOK g_cwp = 0;
+LRESULT CALLBACK SeeSends(int code, WPARAM wp, LPARAM lp) {
+  auto* c = reinterpret_cast<CWPSTRUCT*>(lp);
+  g_hooked.push_back(c->message);
+  return CallNextHookEx(g_cwp, code, wp, lp);
+}
+
+TEST_F(UserTest, HooksSeeCreationAndCanRefuseIt) {
+  g_cbt = SetWindowsHookEx(WH_CBT, RefuseCreate, 0, 0);
+  g_cwp = SetWindowsHookEx(WH_CALLWNDPROC, SeeSends, 0, 0);
+  g_hooked.clear();
+  EXPECT_EQ(CreateWindow(kClass, "refuse", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr), 0);
+  EXPECT_TRUE(g_hooked.empty());
+  HWND w = CreateWindow(kClass, "fine", WS_OVERLAPPED, 0, 0, 200, 100, 0, 0, 0, nullptr);
+  EXPECT_TRUE(w);
+  EXPECT_EQ(g_cbtCreates, 2);
+  ASSERT_GE(g_hooked.size(), 2u);
+  EXPECT_EQ(g_hooked[0], WM_GETMINMAXINFO);
+  EXPECT_EQ(g_hooked[1], WM_NCCREATE);
+  EXPECT_TRUE(UnhookWindowsHookEx(g_cbt));
+  EXPECT_TRUE(UnhookWindowsHookEx(g_cwp));
+  EXPECT_FALSE(UnhookWindowsHookEx(g_cwp));
+}
+
+TEST_F(UserTest, DestructionReachesParentThenChildrenAndLeavesStaleHandles) {
+  HWND top = Top();
+  HWND child = Child(top, 1, 0, 0, 10, 10);
+  HWND grand = Child(child, 2, 0, 0, 5, 5);
+  Log().clear();
+  EXPECT_TRUE(DestroyWindow(top));
+  std::vector<std::pair<HWND, UINT>> order;
+  for (const Seen& s : Log())
+    if (s.msg == WM_DESTROY || s.msg == WM_NCDESTROY) order.emplace_back(s.hwnd, s.msg);
+  std::vector<std::pair<HWND, UINT>> want{{top, WM_DESTROY},     {child, WM_DESTROY},
+                                          {grand, WM_DESTROY},   {grand, WM_NCDESTROY},
+                                          {child, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+  EXPECT_EQ(order, want);
+  for (HWND h : {top, child, grand}) {
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(h, WM_USER, 0, 0));
+    EXPECT_FALSE(DestroyWindow(h));
+    EXPECT_FALSE(ShowWindow(h, SW_SHOW));
+  }
+  // Handles of other kinds are no windows.
+  HBRUSH brush = CreateSolidBrush(0x123456);
+  EXPECT_FALSE(IsWindow(brush));
+  EXPECT_FALSE(IsWindow(LoadCursor(0, IDC_ARROW)));
+  DeleteObject(brush);
+}
+
+TEST_F(UserTest, AWindowMayDestroyItselfInItsOwnProcedure) {
+  HWND w = Top();
+  Handler() = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+    if (msg != WM_USER) return false;
+    DestroyWindow(hwnd);
+    SendMessage(hwnd, WM_USER + 1, 0, 0);
+    *r = 9;
+    return true;
+  };
+  EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), 9);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(Count(w, WM_USER + 1), 0);
+}
+
+TEST_F(UserTest, RecursiveSendsFailInsteadOfOverflowing) {
+  HWND w = Top();
+  Handler() = [](HWND hwnd, UINT msg, WPARAM wp, LPARAM, LRESULT* r) {
+    if (msg != WM_USER) return false;
+    *r = 1 + SendMessage(hwnd, WM_USER, wp + 1, 0);
+    return true;
+  };
+  LRESULT depth = SendMessage(w, WM_USER, 0, 0);
+  EXPECT_GT(depth, 50);
+  EXPECT_LT(depth, 1000);
+  EXPECT_TRUE(IsWindow(w));
+}
+
+TEST_F(UserTest, NewChildrenGoBelowTheirSiblings) {
+  HWND top = Top();
+  HWND a = Child(top, 1, 0, 0, 10, 10), b = Child(top, 2, 0, 0, 10, 10),
+       c = Child(top, 3, 0, 0, 10, 10);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), a);
+  EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+  EXPECT_EQ(GetWindow(c, GW_HWNDPREV), b);
+  EXPECT_EQ(GetWindow(b, GW_HWNDLAST), c);
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), b);
+  EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), a);
+  std::vector<HWND> seen;
+  EnumChildWindows(
+      top,
+      [](HWND h, LPARAM lp) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+        return TRUE;
+      },
+      LPARAM(&seen));
+  EXPECT_EQ(seen, (std::vector<HWND>{b, c, a}));
+  EXPECT_EQ(GetParent(a), top);
+  EXPECT_TRUE(IsChild(top, a));
+  // A pop-up owned by a child is owned by its top-level window.
+  HWND pop = CreateWindow(kClass, "pop", WS_POPUP | WS_CHILD, 0, 0, 20, 20, a, 0, 0, nullptr);
+  EXPECT_EQ(GetWindow(pop, GW_OWNER), top);
+  EXPECT_EQ(GetParent(pop), top);
+  EXPECT_EQ(SetParent(a, GetDesktopWindow()), top);
+  EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), a);
+  EXPECT_EQ(FindWindow(kClass, "pop"), pop);
+  EXPECT_EQ(FindWindow("nosuchclass", nullptr), 0);
+}
+
+TEST_F(UserTest, TopmostWindowsStayAbove) {
+  HWND t = CreateWindowEx(WS_EX_TOPMOST, kClass, "t", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0,
+                          nullptr);
+  HWND n = Top();
+  EXPECT_EQ(GetTopWindow(0), t);
+  EXPECT_EQ(GetWindow(t, GW_HWNDNEXT), n);
+}
+
+struct FrameCase {
+  DWORD style;
+  DWORD exStyle;
+  RECT client;  // of a 200 x 100 window at (0, 0)
+};
+
+class FrameGeometry : public UserTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FrameGeometry, ClientAreaFollowsTheStyle) {
+  const FrameCase& c = GetParam();
+  HWND w =
+      CreateWindowEx(c.exStyle, kClass, "x", c.style | WS_POPUP, 0, 0, 200, 100, 0, 0, 0, nullptr);
+  ASSERT_TRUE(w);
+  POINT origin{0, 0};
+  ClientToScreen(w, &origin);
+  RECT rc;
+  GetClientRect(w, &rc);
+  RECT got{origin.x, origin.y, int16_t(origin.x + rc.right), int16_t(origin.y + rc.bottom)};
+  EXPECT_TRUE(EqualRect(&got, &c.client))
+      << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+  RECT adjusted = c.client;
+  AdjustWindowRectEx(&adjusted, c.style | WS_POPUP, FALSE, c.exStyle);
+  if (!(c.style & (WS_VSCROLL | WS_HSCROLL))) {
+    RECT win{0, 0, 200, 100};
+    EXPECT_TRUE(EqualRect(&adjusted, &win));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, FrameGeometry,
+    ::testing::Values(FrameCase{0, 0, {0, 0, 200, 100}}, FrameCase{WS_BORDER, 0, {1, 1, 199, 99}},
+                      FrameCase{WS_CAPTION, 0, {1, 20, 199, 99}},
+                      FrameCase{WS_DLGFRAME, 0, {4, 4, 196, 96}},
+                      FrameCase{WS_CAPTION | WS_THICKFRAME, 0, {4, 23, 196, 96}},
+                      FrameCase{WS_CAPTION, WS_EX_DLGMODALFRAME, {4, 23, 196, 96}},
+                      FrameCase{WS_BORDER | WS_VSCROLL, 0, {1, 1, 183, 99}},
+                      FrameCase{WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, {1, 1, 183, 83}},
+                      FrameCase{WS_VSCROLL, 0, {0, 0, 183, 100}}),
+    [](const ::testing::TestParamInfo<FrameCase>& i) { return "Style" + std::to_string(i.index); });
+
+TEST_F(UserTest, HitTestsNameTheFrameParts) {
+  HWND w = Top(100, 100, 300, 200, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE);
+  struct {
+    int x, y, hit;
+  } cases[] = {{101, 101, HTTOPLEFT},     {250, 101, HTTOP},       {110, 110, HTSYSMENU},
+               {250, 110, HTCAPTION},     {390, 110, HTMAXBUTTON}, {372, 110, HTMINBUTTON},
+               {250, 150, HTCLIENT},      {390, 150, HTVSCROLL},   {101, 200, HTLEFT},
+               {398, 298, HTBOTTOMRIGHT}, {50, 50, HTNOWHERE}};
+  for (auto& c : cases)
+    EXPECT_EQ(int16_t(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y))), c.hit)
+        << c.x << "," << c.y;
+}
+
+TEST_F(UserTest, SetWindowPosReportsMovesAndSizes) {
+  HWND w = Top(10, 10, 200, 100, WS_POPUP | WS_VISIBLE);
+  Log().clear();
+  SetWindowPos(w, 0, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(Count(w, WM_WINDOWPOSCHANGING), 1);
+  EXPECT_EQ(Count(w, WM_MOVE), 1);
+  EXPECT_EQ(Count(w, WM_SIZE), 0);
+  EXPECT_EQ(Last(w, WM_MOVE)->lp, MAKELPARAM(30, 40));
+  Log().clear();
+  MoveWindow(w, 30, 40, 120, 80, TRUE);
+  EXPECT_EQ(Count(w, WM_MOVE), 0);
+  ASSERT_TRUE(Last(w, WM_SIZE));
+  EXPECT_EQ(Last(w, WM_SIZE)->lp, MAKELPARAM(120, 80));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right, 150);
+  // The application may change the position while it is being changed.
+  Handler() = [](HWND, UINT msg, WPARAM, LPARAM lp, LRESULT*) {
+    if (msg == WM_WINDOWPOSCHANGING) reinterpret_cast<WINDOWPOS*>(lp)->x = 7;
+    return false;
+  };
+  SetWindowPos(w, 0, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 7);
+}
+
+TEST_F(UserTest, DeferredPositionsApplyTogether) {
+  HWND top = Top();
+  HWND a = Child(top, 1, 0, 0, 10, 10), b = Child(top, 2, 0, 0, 10, 10);
+  HDWP d = BeginDeferWindowPos(2);
+  d = DeferWindowPos(d, a, 0, 5, 6, 20, 30, SWP_NOZORDER);
+  d = DeferWindowPos(d, b, 0, 40, 50, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(EndDeferWindowPos(d));
+  EXPECT_FALSE(EndDeferWindowPos(d));
+  POINT p{0, 0};
+  MapWindowPoints(a, top, &p, 1);
+  EXPECT_EQ(p.x, 5);
+  EXPECT_EQ(p.y, 6);
+  RECT r;
+  GetClientRect(a, &r);
+  EXPECT_EQ(r.right, 20);
+  EXPECT_EQ(r.bottom, 30);
+  // A stale window in the list ends the whole list.
+  HDWP bad = BeginDeferWindowPos(1);
+  EXPECT_EQ(DeferWindowPos(bad, HWND(0x0A02 + 0x1000), 0, 0, 0, 0, 0, 0), 0);
+}
+
+TEST_F(UserTest, ShowWindowMinimisesMaximisesAndRestores) {
+  HWND w = Top(50, 60, 300, 200);
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(w));
+  EXPECT_EQ(Last(w, WM_SIZE)->wp, SIZE_MAXIMIZED);
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, -4);
+  EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN) + 4);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_FALSE(IsZoomed(w));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.bottom, 260);
+  ShowWindow(w, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(w));
+  EXPECT_EQ(Last(w, WM_SIZE)->wp, SIZE_MINIMIZED);
+  EXPECT_TRUE(OpenIcon(w));
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_TRUE(ShowWindow(w, SW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(w));
+  EXPECT_FALSE(ShowWindow(w, SW_HIDE));
+}
+
+TEST_F(UserTest, DisabledChildrenPassTheMouseToTheirParent) {
+  HWND top = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+  HWND a = Child(top, 1, 10, 10, 100, 100);
+  POINT inA{50, 50};
+  EXPECT_EQ(WindowFromPoint(inA), a);
+  EnableWindow(a, FALSE);
+  EXPECT_EQ(Last(a, WM_ENABLE)->wp, FALSE);
+  EXPECT_EQ(WindowFromPoint(inA), top);
+  testkit::Click(50, 50);
+  testkit::PumpMessages();
+  EXPECT_EQ(Count(a, WM_LBUTTONDOWN), 0);
+  ASSERT_TRUE(Last(top, WM_LBUTTONDOWN));
+  EXPECT_EQ(Last(top, WM_LBUTTONDOWN)->lp, MAKELPARAM(50, 50));
+  EXPECT_EQ(ChildWindowFromPoint(top, inA), a);
+}
+
+TEST_F(UserTest, TransparentWindowsLetTheMouseThrough) {
+  HWND top = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+  HWND under = Child(top, 1, 10, 10, 100, 100);
+  HWND over = Child(top, 2, 10, 10, 100, 100);
+  SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Handler() = [over](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+    if (hwnd == over && msg == WM_NCHITTEST) {
+      *r = HTTRANSPARENT;
+      return true;
+    }
+    return false;
+  };
+  EXPECT_EQ(WindowFromPoint(POINT{50, 50}), under);
+  testkit::Click(50, 50);
+  testkit::PumpMessages();
+  EXPECT_EQ(Count(under, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Count(over, WM_LBUTTONDOWN), 0);
+}
+
+TEST_F(UserTest, WindowTextAndProperties) {
+  HWND w = Top();
+  SetWindowText(w, "Caption");
+  char buf[5];
+  EXPECT_EQ(GetWindowText(w, buf, sizeof buf), 4);
+  EXPECT_STREQ(buf, "Capt");
+  EXPECT_EQ(GetWindowTextLength(w), 7);
+  EXPECT_EQ(FindWindow(nullptr, "CAPTION"), w);
+  EXPECT_TRUE(SetProp(w, "Key", 42));
+  EXPECT_EQ(GetProp(w, "KEY"), 42);
+  EXPECT_EQ(GetProp(w, "other"), 0);
+}
+
+}  // namespace
