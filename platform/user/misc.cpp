@@ -90,15 +90,3 @@ BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD data) {
 }
 
 WINAPI_END
-
-namespace platform::user {
-// Until the dialog manager builds the box, an unscripted box waits like one:
-// in tests that is a wait with nothing scheduled.
-int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  (void)owner;
-  (void)caption;
-  (void)type;
-  WaitForWork(text);
-  return IDOK;
-}
-}  // namespace platform::user

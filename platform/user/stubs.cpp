@@ -5,9 +5,6 @@
 
 namespace platform::user {
 
-LRESULT CALLBACK EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProc(h, m, w, l);
-}
 LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
@@ -17,18 +14,8 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 LRESULT CALLBACK ComboLBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
-LRESULT CALLBACK DialogProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProc(h, m, w, l);
-}
-LRESULT CALLBACK MenuPopupProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProc(h, m, w, l);
-}
 LRESULT CALLBACK MdiClientProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
-LRESULT SystemMenuCommand(Window*, WPARAM, LPARAM) {
-  return 0;
-}
-void PaintMenuBarInto(Window*, HDC, const RECT&) {}
 
 }  // namespace platform::user

@@ -1163,6 +1163,10 @@ void DestroyImpl(Window* w) {
   KillWindowTimers(hwnd);
   RemoveWindowMessages(hwnd);
   CaretWindowDestroyed(hwnd);
+  // A window takes its menus with it.
+  if (w->sysMenu) DestroyMenu(w->sysMenu);
+  if (IsTopLevel(w) && w->menu && IsMenu(w->menu)) DestroyMenu(w->menu);
+  w->sysMenu = w->menu = 0;
   ReleaseWindowDCs(w);
   // Anything created during the messages above is an orphan now.
   kids.clear();

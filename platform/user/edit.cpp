@@ -1,0 +1,615 @@
+// The "edit" class: single-line and multi-line text with a selection, the
+// clipboard commands, undo of the last change, and the EM_ messages and EN_
+// notifications (code in HIWORD(lParam) of WM_COMMAND). The text is the
+// window text; lines of a multi-line edit end with CR LF.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/user/controls.h"
+#include "platform/user/ctlutil.h"
+#include "platform/user/internal.h"
+#include "platform/user/nonclient.h"
+#include "win/font.h"
+#include "win/gdi.h"
+#include "win/kernel.h"
+
+namespace platform::user {
+namespace {
+
+constexpr int kMargin = 1;
+
+struct EditData : ControlData {
+  uint16_t selStart = 0, selEnd = 0;  // selEnd is where the caret is
+  bool modified = false;
+  uint16_t limit = 30000;
+  char password = 0;
+  bool readOnly = false;
+  bool focus = false;
+  bool tracking = false;
+  int scrollX = 0;    // pixels, single-line
+  int firstLine = 0;  // multi-line
+  std::string undoText;
+  uint16_t undoStart = 0, undoEnd = 0;
+  bool canUndo = false;
+};
+
+EditData* Data(Window* w) {
+  if (!w->control) {
+    auto d = std::make_unique<EditData>();
+    d->password = (w->style & ES_PASSWORD) ? '*' : 0;
+    d->readOnly = (w->style & ES_READONLY) != 0;
+    w->control = std::move(d);
+  }
+  return static_cast<EditData*>(w->control.get());
+}
+
+bool Multi(const Window* w) {
+  return (w->style & ES_MULTILINE) != 0;
+}
+
+// Line starts (indices into the text) of a multi-line edit.
+std::vector<uint16_t> LineStarts(const std::string& t) {
+  std::vector<uint16_t> starts{0};
+  for (size_t i = 0; i + 1 < t.size(); ++i)
+    if (t[i] == '\r' && t[i + 1] == '\n') starts.push_back(uint16_t(i + 2));
+  return starts;
+}
+
+int LineOf(const std::string& t, uint16_t index) {
+  auto s = LineStarts(t);
+  int line = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] <= index) line = int(i);
+  return line;
+}
+
+uint16_t LineEnd(const std::string& t, uint16_t start) {
+  size_t e = t.find("\r\n", start);
+  return uint16_t(e == std::string::npos ? t.size() : e);
+}
+
+std::string Shown(const EditData* d, const std::string& s) {
+  return d->password ? std::string(s.size(), d->password) : s;
+}
+
+int LineHeight(HDC dc) {
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  return tm.tmHeight > 0 ? tm.tmHeight : 16;
+}
+
+int TextWidth(HDC dc, const std::string& s) {
+  if (s.empty()) return 0;
+  SIZE sz{0, 0};
+  GetTextExtentPoint(dc, s.c_str(), int(s.size()), &sz);
+  return sz.cx;
+}
+
+HDC MeasureDC(Window* w) {
+  HDC dc = GetDC(w->handle);
+  if (dc) SelectObject(dc, ControlFont(w));
+  return dc;
+}
+
+void PlaceCaret(Window* w) {
+  EditData* d = Data(w);
+  if (!d->focus) return;
+  HDC dc = MeasureDC(w);
+  if (!dc) return;
+  const std::string& t = w->text;
+  int h = LineHeight(dc);
+  int x, y;
+  if (Multi(w)) {
+    int line = LineOf(t, d->selEnd);
+    uint16_t start = LineStarts(t)[size_t(line)];
+    x = kMargin + TextWidth(dc, Shown(d, t.substr(start, d->selEnd - start)));
+    y = kMargin + (line - d->firstLine) * h;
+  } else {
+    RECT rc;
+    GetClientRect(w->handle, &rc);
+    int cx = TextWidth(dc, Shown(d, t.substr(0, d->selEnd)));
+    int room = rc.right - 2 * kMargin;
+    if (cx - d->scrollX > room) d->scrollX = cx - room + room / 3;
+    if (cx < d->scrollX) d->scrollX = std::max(0, cx - room / 3);
+    x = kMargin + cx - d->scrollX;
+    y = kMargin;
+  }
+  ReleaseDC(w->handle, dc);
+  SetCaretPos(x, y);
+}
+
+void Changed(Window* w) {
+  HWND hwnd = w->handle;
+  Data(w)->modified = true;
+  Redraw(w);
+  PlaceCaret(w);
+  Notify(w, EN_UPDATE);
+  if (Win(hwnd)) Notify(w, EN_CHANGE);
+}
+
+void SaveUndo(Window* w) {
+  EditData* d = Data(w);
+  d->undoText = w->text;
+  d->undoStart = d->selStart;
+  d->undoEnd = d->selEnd;
+  d->canUndo = true;
+}
+
+uint16_t SelLow(const EditData* d) {
+  return std::min(d->selStart, d->selEnd);
+}
+uint16_t SelHigh(const EditData* d) {
+  return std::max(d->selStart, d->selEnd);
+}
+
+// Replaces the selection with text; false when nothing could be inserted.
+bool ReplaceSel(Window* w, std::string text, bool undoable) {
+  EditData* d = Data(w);
+  if (!Multi(w)) {
+    size_t cut = text.find_first_of("\r\n");
+    if (cut != std::string::npos) text.resize(cut);
+  }
+  if (w->style & ES_UPPERCASE)
+    for (char& c : text) c = char(AnsiUpperChar(uint8_t(c)));
+  if (w->style & ES_LOWERCASE)
+    for (char& c : text) c = char(AnsiLowerChar(uint8_t(c)));
+  uint16_t lo = SelLow(d), hi = SelHigh(d);
+  size_t after = w->text.size() - (hi - lo) + text.size();
+  if (after > d->limit) {
+    size_t room =
+        d->limit > w->text.size() - (hi - lo) ? d->limit - (w->text.size() - (hi - lo)) : 0;
+    text.resize(std::min(text.size(), room));
+    Notify(w, EN_MAXTEXT);
+    if (text.empty() && lo == hi) return false;
+  }
+  if (undoable) SaveUndo(w);
+  w->text.replace(lo, hi - lo, text);
+  d->selStart = d->selEnd = uint16_t(lo + text.size());
+  Changed(w);
+  return true;
+}
+
+void SetSel(Window* w, int start, int end) {
+  EditData* d = Data(w);
+  int n = int(w->text.size());
+  if (start == -1) {
+    d->selStart = d->selEnd;
+  } else {
+    if (end == -1 || end > n) end = n;
+    if (start > n) start = n;
+    d->selStart = uint16_t(std::max(0, start));
+    d->selEnd = uint16_t(std::max(0, end));
+  }
+  Redraw(w);
+  PlaceCaret(w);
+}
+
+void CopySel(Window* w) {
+  EditData* d = Data(w);
+  if (d->password || SelLow(d) == SelHigh(d)) return;
+  std::string s = w->text.substr(SelLow(d), SelHigh(d) - SelLow(d));
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(s.size() + 1));
+  if (!h) return;
+  memcpy(GlobalLock(h), s.c_str(), s.size() + 1);
+  GlobalUnlock(h);
+  if (!OpenClipboard(w->handle)) {
+    GlobalFree(h);
+    return;
+  }
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, h);
+  CloseClipboard();
+}
+
+void Paste(Window* w) {
+  if (Data(w)->readOnly || !OpenClipboard(w->handle)) return;
+  HANDLE h = GetClipboardData(CF_TEXT);
+  std::string s;
+  if (const char* p = static_cast<const char*>(h ? GlobalLock(h) : nullptr)) {
+    DWORD n = GlobalSize(h);
+    for (DWORD i = 0; i < n && p[i]; ++i) s.push_back(p[i]);
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  if (!s.empty()) ReplaceSel(w, s, true);
+}
+
+int IndexFromPoint(Window* w, int x, int y) {
+  EditData* d = Data(w);
+  HDC dc = MeasureDC(w);
+  if (!dc) return 0;
+  const std::string& t = w->text;
+  uint16_t start = 0, end = uint16_t(t.size());
+  int originX = kMargin - (Multi(w) ? 0 : d->scrollX);
+  if (Multi(w)) {
+    auto starts = LineStarts(t);
+    int line = d->firstLine + std::max(0, (y - kMargin)) / LineHeight(dc);
+    line = std::min<int>(line, int(starts.size()) - 1);
+    start = starts[size_t(line)];
+    end = LineEnd(t, start);
+  }
+  int best = start;
+  for (int i = start; i <= end; ++i) {
+    int cx = originX + TextWidth(dc, Shown(d, t.substr(start, size_t(i - start))));
+    int next =
+        i < end ? originX + TextWidth(dc, Shown(d, t.substr(start, size_t(i + 1 - start)))) : cx;
+    best = i;
+    if (x < (cx + next) / 2) break;
+  }
+  ReleaseDC(w->handle, dc);
+  return best;
+}
+
+bool IsWordChar(char c) {
+  return IsCharAlphaNumeric(c) || c == '_';
+}
+
+void Paint(Window* w, HDC dc) {
+  EditData* d = Data(w);
+  RECT rc;
+  GetClientRect(w->handle, &rc);
+  HBRUSH b = CtlColor(w, dc, CTLCOLOR_EDIT);
+  FillWithBrush(dc, rc, b);
+  SelectObject(dc, ControlFont(w));
+  SetBkMode(dc, TRANSPARENT);
+  if (!IsEnabledWin(w)) SetTextColor(dc, SysColor(COLOR_GRAYTEXT));
+  int h = LineHeight(dc);
+  const std::string& t = w->text;
+  auto starts = Multi(w) ? LineStarts(t) : std::vector<uint16_t>{0};
+  uint16_t lo = SelLow(d), hi = SelHigh(d);
+  bool showSel = d->focus || (w->style & ES_NOHIDESEL);
+  for (size_t i = size_t(Multi(w) ? d->firstLine : 0); i < starts.size(); ++i) {
+    int y = kMargin + int(i - size_t(Multi(w) ? d->firstLine : 0)) * h;
+    if (y > rc.bottom) break;
+    uint16_t s = starts[i];
+    uint16_t e = Multi(w) ? LineEnd(t, s) : uint16_t(t.size());
+    std::string line = Shown(d, t.substr(s, e - s));
+    int x0 = kMargin - (Multi(w) ? 0 : d->scrollX);
+    TextOut(dc, x0, y, line.c_str(), int(line.size()));
+    if (showSel && lo < hi && hi > s && lo < e + (Multi(w) ? 2 : 0)) {
+      uint16_t a = std::max(lo, s), z = std::min(hi, e);
+      if (a < z) {
+        int xa = x0 + TextWidth(dc, line.substr(0, a - s));
+        int xz = x0 + TextWidth(dc, line.substr(0, z - s));
+        RECT sel{int16_t(xa), int16_t(y), int16_t(xz), int16_t(y + h)};
+        InvertRect(dc, &sel);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Window* w = Win(hwnd);
+  if (!w) return 0;
+  EditData* d = Data(w);
+  bool multi = Multi(w);
+  switch (msg) {
+    case WM_NCCREATE: {
+      LRESULT r = DefProc(w, msg, wp, lp);
+      // A single-line edit holds one line only.
+      if (!multi) {
+        size_t cut = w->text.find_first_of("\r\n");
+        if (cut != std::string::npos) w->text.resize(cut);
+      }
+      return r;
+    }
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      auto* m = reinterpret_cast<MSG*>(lp);
+      if (multi && (w->style & ES_WANTRETURN) && m && m->message == WM_KEYDOWN &&
+          m->wParam == VK_RETURN)
+        code |= DLGC_WANTALLKEYS;
+      return code;
+    }
+    case WM_SETTEXT: {
+      std::string s = lp ? reinterpret_cast<const char*>(lp) : "";
+      if (!multi) {
+        size_t cut = s.find_first_of("\r\n");
+        if (cut != std::string::npos) s.resize(cut);
+      }
+      if (s.size() > d->limit) s.resize(d->limit);
+      w->text = s;
+      d->selStart = d->selEnd = 0;
+      d->scrollX = 0;
+      d->firstLine = 0;
+      d->canUndo = false;
+      Changed(w);
+      if (Win(hwnd)) d->modified = false;
+      return TRUE;
+    }
+    case WM_CHAR: {
+      uint8_t c = uint8_t(wp);
+      if (d->readOnly) {
+        MessageBeep(0);
+        return 0;
+      }
+      switch (c) {
+        case 8:
+          if (SelLow(d) == SelHigh(d)) {
+            if (d->selEnd == 0) return 0;
+            uint16_t back = 1;
+            if (multi && d->selEnd >= 2 && w->text.compare(d->selEnd - 2, 2, "\r\n") == 0) back = 2;
+            d->selStart = uint16_t(d->selEnd - back);
+          }
+          ReplaceSel(w, "", true);
+          return 0;
+        case 3:
+          CopySel(w);
+          return 0;
+        case 22:
+          Paste(w);
+          return 0;
+        case 24:
+          CopySel(w);
+          if (!d->password) ReplaceSel(w, "", true);
+          return 0;
+        case 26:
+          SendMessage(hwnd, EM_UNDO, 0, 0);
+          return 0;
+        case '\r':
+        case '\n':
+          if (multi) ReplaceSel(w, "\r\n", true);
+          return 0;
+        case '\t':
+          if (multi) ReplaceSel(w, "\t", true);
+          return 0;
+        default:
+          if (c < 0x20) return 0;
+          ReplaceSel(w, std::string(1, char(c)), true);
+          return 0;
+      }
+    }
+    case WM_KEYDOWN: {
+      bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+      const std::string& t = w->text;
+      int caret = d->selEnd;
+      int to = caret;
+      switch (wp) {
+        case VK_LEFT:
+          if (!shift && SelLow(d) != SelHigh(d)) {
+            to = SelLow(d);
+          } else if (ctrl) {
+            while (to > 0 && !IsWordChar(t[size_t(to - 1)])) --to;
+            while (to > 0 && IsWordChar(t[size_t(to - 1)])) --to;
+          } else if (to > 0) {
+            to -= (multi && to >= 2 && t.compare(size_t(to - 2), 2, "\r\n") == 0) ? 2 : 1;
+          }
+          break;
+        case VK_RIGHT:
+          if (!shift && SelLow(d) != SelHigh(d)) {
+            to = SelHigh(d);
+          } else if (ctrl) {
+            while (to < int(t.size()) && IsWordChar(t[size_t(to)])) ++to;
+            while (to < int(t.size()) && !IsWordChar(t[size_t(to)])) ++to;
+          } else if (to < int(t.size())) {
+            to += (multi && t.compare(size_t(to), 2, "\r\n") == 0) ? 2 : 1;
+          }
+          break;
+        case VK_HOME:
+          to = (multi && !ctrl) ? LineStarts(t)[size_t(LineOf(t, uint16_t(caret)))] : 0;
+          break;
+        case VK_END:
+          to = (multi && !ctrl) ? LineEnd(t, LineStarts(t)[size_t(LineOf(t, uint16_t(caret)))])
+                                : int(t.size());
+          break;
+        case VK_UP:
+        case VK_DOWN: {
+          if (!multi) return 0;
+          auto starts = LineStarts(t);
+          int line = LineOf(t, uint16_t(caret));
+          int col = caret - starts[size_t(line)];
+          int target = line + (wp == VK_UP ? -1 : 1);
+          if (target < 0 || target >= int(starts.size())) return 0;
+          to = std::min<int>(starts[size_t(target)] + col, LineEnd(t, starts[size_t(target)]));
+          break;
+        }
+        case VK_DELETE:
+          if (d->readOnly) return 0;
+          if (shift) {
+            CopySel(w);
+            if (!d->password) ReplaceSel(w, "", true);
+            return 0;
+          }
+          if (SelLow(d) == SelHigh(d)) {
+            if (caret >= int(t.size())) return 0;
+            d->selStart = uint16_t(caret);
+            d->selEnd =
+                uint16_t(caret + ((multi && t.compare(size_t(caret), 2, "\r\n") == 0) ? 2 : 1));
+          }
+          ReplaceSel(w, "", true);
+          return 0;
+        case VK_INSERT:
+          if (ctrl)
+            CopySel(w);
+          else if (shift)
+            Paste(w);
+          return 0;
+        default:
+          return 0;
+      }
+      d->selEnd = uint16_t(to);
+      if (!shift) d->selStart = d->selEnd;
+      Redraw(w);
+      PlaceCaret(w);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      if (!d->focus) SetFocus(hwnd);
+      if (!Win(hwnd)) return 0;
+      int at = IndexFromPoint(w, int16_t(LOWORD(lp)), int16_t(HIWORD(lp)));
+      d->selEnd = uint16_t(at);
+      if (!(wp & MK_SHIFT)) d->selStart = d->selEnd;
+      d->tracking = true;
+      SetCapture(hwnd);
+      Redraw(w);
+      PlaceCaret(w);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (d->tracking) {
+        d->selEnd = uint16_t(IndexFromPoint(w, int16_t(LOWORD(lp)), int16_t(HIWORD(lp))));
+        Redraw(w);
+        PlaceCaret(w);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (d->tracking) {
+        d->tracking = false;
+        ReleaseCapture();
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      const std::string& t = w->text;
+      int at = IndexFromPoint(w, int16_t(LOWORD(lp)), int16_t(HIWORD(lp)));
+      int a = at, z = at;
+      while (a > 0 && IsWordChar(t[size_t(a - 1)])) --a;
+      while (z < int(t.size()) && IsWordChar(t[size_t(z)])) ++z;
+      SetSel(w, a, z);
+      return 0;
+    }
+    case WM_SETFOCUS: {
+      d->focus = true;
+      HDC dc = MeasureDC(w);
+      int h = dc ? LineHeight(dc) : 16;
+      if (dc) ReleaseDC(hwnd, dc);
+      CreateCaret(hwnd, 0, 1, h);
+      PlaceCaret(w);
+      ShowCaret(hwnd);
+      Redraw(w);
+      Notify(w, EN_SETFOCUS);
+      return 0;
+    }
+    case WM_KILLFOCUS:
+      d->focus = false;
+      DestroyCaret();
+      Redraw(w);
+      Notify(w, EN_KILLFOCUS);
+      return 0;
+    case WM_CUT:
+      CopySel(w);
+      if (!d->readOnly && !d->password) ReplaceSel(w, "", true);
+      return 0;
+    case WM_COPY:
+      CopySel(w);
+      return 0;
+    case WM_PASTE:
+      Paste(w);
+      return 0;
+    case WM_CLEAR:
+      if (!d->readOnly) ReplaceSel(w, "", true);
+      return 0;
+    case WM_UNDO:
+    case EM_UNDO: {
+      if (!d->canUndo) return FALSE;
+      std::string t = d->undoText;
+      uint16_t s = d->undoStart, e = d->undoEnd;
+      SaveUndo(w);
+      w->text = t;
+      d->selStart = s;
+      d->selEnd = e;
+      Changed(w);
+      return TRUE;
+    }
+    case EM_CANUNDO:
+      return d->canUndo;
+    case EM_EMPTYUNDOBUFFER:
+      d->canUndo = false;
+      return 0;
+    case EM_GETSEL:
+      return MAKELRESULT(SelLow(d), SelHigh(d));
+    case EM_SETSEL:
+      SetSel(w, int16_t(LOWORD(lp)), int16_t(HIWORD(lp)));
+      return 0;
+    case EM_REPLACESEL:
+      ReplaceSel(w, lp ? reinterpret_cast<const char*>(lp) : "", true);
+      return 0;
+    case EM_GETMODIFY:
+      return d->modified;
+    case EM_SETMODIFY:
+      d->modified = wp != 0;
+      return 0;
+    case EM_LIMITTEXT:
+      d->limit = wp ? uint16_t(wp) : 0xFFFE;
+      return 0;
+    case EM_SETREADONLY:
+      d->readOnly = wp != 0;
+      if (wp)
+        w->style |= ES_READONLY;
+      else
+        w->style &= ~DWORD(ES_READONLY);
+      return TRUE;
+    case EM_SETPASSWORDCHAR:
+      d->password = char(wp);
+      Redraw(w);
+      return 0;
+    case EM_GETLINECOUNT:
+      return multi ? LRESULT(LineStarts(w->text).size()) : 1;
+    case EM_LINEINDEX: {
+      auto s = LineStarts(w->text);
+      int line = int16_t(wp) == -1 ? LineOf(w->text, d->selEnd) : int(wp);
+      return line < int(s.size()) ? LRESULT(s[size_t(line)]) : -1;
+    }
+    case EM_LINEFROMCHAR: {
+      int index = int16_t(wp) == -1 ? d->selEnd : int(wp);
+      return LineOf(w->text, uint16_t(std::min<int>(index, int(w->text.size()))));
+    }
+    case EM_LINELENGTH: {
+      if (!multi) return LRESULT(w->text.size());
+      int index = int16_t(wp) == -1 ? d->selEnd : int(wp);
+      uint16_t start = LineStarts(w->text)[size_t(LineOf(w->text, uint16_t(index)))];
+      return LineEnd(w->text, start) - start;
+    }
+    case EM_GETLINE: {
+      char* buf = reinterpret_cast<char*>(lp);
+      if (!buf) return 0;
+      uint16_t size;
+      memcpy(&size, buf, 2);
+      auto s = LineStarts(w->text);
+      if (wp >= s.size()) return 0;
+      uint16_t start = s[wp], end = multi ? LineEnd(w->text, start) : uint16_t(w->text.size());
+      size_t n = std::min<size_t>(size, end - start);
+      memcpy(buf, w->text.data() + start, n);
+      return LRESULT(n);
+    }
+    case EM_GETFIRSTVISIBLELINE:
+      return d->firstLine;
+    case EM_LINESCROLL:
+      if (multi) {
+        d->firstLine = std::clamp<int>(d->firstLine + int16_t(LOWORD(lp)), 0,
+                                       int(LineStarts(w->text).size()) - 1);
+        Redraw(w);
+        PlaceCaret(w);
+      }
+      return TRUE;
+    case EM_SETTABSTOPS:
+      return TRUE;
+    case EM_GETRECT:
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+      if (msg == EM_GETRECT && lp) GetClientRect(hwnd, reinterpret_cast<RECT*>(lp));
+      return 0;
+    case WM_SETFONT:
+      w->font = HFONT(wp);
+      if (LOWORD(lp)) Redraw(w);
+      PlaceCaret(w);
+      return 0;
+    case WM_ENABLE:
+      Redraw(w);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (dc) Paint(w, dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    default:
+      return DefProc(w, msg, wp, lp);
+  }
+}
+
+}  // namespace platform::user
