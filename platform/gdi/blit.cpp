@@ -316,6 +316,17 @@ BOOL StretchBlt(HDC h, int x, int y, int w, int hh, HDC hs, int xs, int ys, int 
     if (!SurfaceToPackedDib(*sdc->surface, s.x + sdc->orgX, s.y + sdc->orgY, s.w, s.h, dib))
       return FALSE;
     const auto* hd = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+    if (hd->biBitCount == 1 && dib.size() >= 48) {
+      // A monochrome source takes the DC's colours as it is drawn, so the
+      // record's colour table holds them: text colour for 0, background for 1.
+      uint32_t c[2] = {ColorToRgb(*dc, dc->s.textColor), ColorToRgb(*dc, dc->s.bkColor)};
+      for (int i = 0; i < 2; ++i) {
+        dib[40 + 4 * i] = uint8_t(c[i]);
+        dib[41 + 4 * i] = uint8_t(c[i] >> 8);
+        dib[42 + 4 * i] = uint8_t(c[i] >> 16);
+        dib[43 + 4 * i] = 0;
+      }
+    }
     return dc->meta->RecordDib(
         0x0B41,
         {uint16_t(rop & 0xFFFF), uint16_t(rop >> 16), uint16_t(hd->biHeight),

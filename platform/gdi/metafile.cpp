@@ -325,6 +325,29 @@ class Recorder : public MetaSink {
       std::vector<uint32_t> rgb(64, 0);
       if (lb.lbStyle == BS_DIBPATTERN && b.dibColors.size() == 64) {
         rgb = b.dibColors;
+      } else if (lb.lbStyle == BS_PATTERN && b.pattern && b.pattern->Bpp() == 1) {
+        // A monochrome pattern stays one: it is drawn in the DC's colours, so
+        // it is stored as a 1-bit bitmap pattern (0 black, 1 white).
+        PutDword(dib, 40);
+        PutDword(dib, 8);
+        PutDword(dib, 8);
+        PutWord(dib, 1);
+        PutWord(dib, 1);
+        PutDword(dib, BI_RGB);
+        PutDword(dib, 32);
+        for (int i = 0; i < 4; ++i) PutDword(dib, 0);
+        PutDword(dib, 0);
+        PutDword(dib, 0xFFFFFF);
+        for (int y = 7; y >= 0; --y) {
+          uint8_t bits = 0;
+          for (int x = 0; x < 8; ++x)
+            if (b.pattern->Rgb(x, y) != 0) bits |= uint8_t(0x80 >> x);
+          PutDword(dib, bits);
+        }
+        fn = META_DIBCREATEPATTERNBRUSH;
+        w = {BS_PATTERN, DIB_RGB_COLORS};
+        PutBytes(w, dib.data(), dib.size());
+        return true;
       } else if (lb.lbStyle == BS_PATTERN && b.pattern) {
         for (int y = 0; y < 8; ++y)
           for (int x = 0; x < 8; ++x) rgb[size_t(y * 8 + x)] = b.pattern->Rgb(x, y);
@@ -617,6 +640,19 @@ bool Play(HDC dc, Table& tab, const Rec& r) {
       std::vector<uint32_t> store;
       DibSize ds;
       if (!ReadDib(r.p + 4, (r.n - 2) * 2, usage, -1, store, ds)) return false;
+      if (r.W(0) == BS_PATTERN) {
+        // A bitmap pattern: made a monochrome bitmap when the DIB has one bit,
+        // so that it is drawn in the DC's colours.
+        const auto* bi = reinterpret_cast<const BITMAPINFO*>(store.data());
+        const uint8_t* bits = reinterpret_cast<const uint8_t*>(store.data()) + ds.header + ds.table;
+        int32_t w = bi->bmiHeader.biWidth, h = bi->bmiHeader.biHeight;
+        HBITMAP bm = bi->bmiHeader.biBitCount == 1 ? CreateBitmap(w, h, 1, 1, nullptr)
+                                                   : CreateCompatibleBitmap(dc, w, h);
+        bool made = bm && SetDIBits(dc, bm, 0, UINT(h), bits, bi, DIB_RGB_COLORS) != 0;
+        HBRUSH brush = made ? CreatePatternBrush(bm) : 0;
+        if (bm) DeleteObject(bm);
+        return tab.Put(brush);
+      }
       HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, ds.Total());
       void* q = g ? GlobalLock(g) : nullptr;
       if (!q) {

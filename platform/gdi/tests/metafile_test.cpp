@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -301,6 +302,91 @@ TEST(MetafilePlay, EnumVisitsRecordsInOrderAndRecordPlayMatches) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
       ASSERT_EQ(m.Rgb(x, y), played[size_t(y * kW + x)]) << x << "," << y;
+}
+
+// Regions, clipping, hatched and pattern brushes, a blit from a memory DC and
+// the state records: what playback draws equals drawing directly.
+void DrawRegionsAndPatterns(HDC dc) {
+  SetBkColor(dc, RGB(255, 255, 0));
+  HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 128));
+  HRGN rgn = CreateEllipticRgn(5, 5, 60, 45);
+  FillRgn(dc, rgn, hatch);
+  FrameRgn(dc, rgn, GetStockObject(BLACK_BRUSH), 2, 2);
+  HBITMAP bm = CreateBitmap(8, 8, 1, 1, nullptr);
+  HDC mem = CreateCompatibleDC(0);
+  HGDIOBJ oldBm = SelectObject(mem, bm);
+  PatBlt(mem, 0, 0, 8, 8, WHITENESS);
+  PatBlt(mem, 0, 0, 4, 4, BLACKNESS);
+  HBRUSH pattern = CreatePatternBrush(bm);
+  SaveDC(dc);
+  HRGN clip = CreateRectRgn(60, 10, 110, 80);
+  SelectClipRgn(dc, clip);
+  ExcludeClipRect(dc, 80, 30, 90, 40);
+  HGDIOBJ oldBrush = SelectObject(dc, pattern);
+  Ellipse(dc, 50, 0, 120, 90);
+  RestoreDC(dc, -1);
+  BitBlt(dc, 10, 60, 8, 8, mem, 0, 0, SRCCOPY);
+  SetROP2(dc, R2_NOT);
+  MoveToEx(dc, 0, 88, nullptr);
+  LineTo(dc, 119, 50);
+  SelectObject(dc, oldBrush);
+  SelectObject(mem, oldBm);
+  DeleteDC(mem);
+  DeleteObject(pattern);
+  DeleteObject(bm);
+  DeleteObject(clip);
+  DeleteObject(rgn);
+  DeleteObject(hatch);
+}
+
+TEST(MetafilePlay, RegionsPatternsAndBlitsPlayAsDrawn) {
+  HDC mdc = CreateMetaFile(nullptr);
+  DrawRegionsAndPatterns(mdc);
+  HMETAFILE mf = CloseMetaFile(mdc);
+  ASSERT_NE(mf, 0);
+  std::vector<uint8_t> b = Bits(mf);
+  std::vector<uint16_t> fns;
+  for (const Record& r : Records(b)) fns.push_back(r.fn);
+  for (uint16_t fn : {0x06FF, 0x0228, 0x0429, 0x012C, 0x0142, 0x0B41})
+    EXPECT_NE(std::find(fns.begin(), fns.end(), fn), fns.end()) << std::hex << fn;
+  MemDC played(kW, kH, 32), direct(kW, kH, 32);
+  EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+  DeleteMetaFile(mf);
+  DrawRegionsAndPatterns(direct.dc);
+  int differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) differ += played.Rgb(x, y) != direct.Rgb(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
+// Metafiles with random damage: every one is refused or played without a read
+// outside its bits (the sanitizers watch), and the objects it made are freed.
+TEST(MetafileDamage, RandomDamagePlaysSafely) {
+  HMETAFILE mf = RecordScene();
+  std::vector<uint8_t> good = Bits(mf);
+  DeleteMetaFile(mf);
+  EXPECT_EQ(CopyMetaFile(0, nullptr), 0);
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  MemDC m(kW, kH, 32);
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> b = good;
+    int hits = 1 + int(next() % 6);
+    for (int i = 0; i < hits; ++i) {
+      size_t at = 18 + next() % (b.size() - 18);
+      b[at] = uint8_t(next());
+    }
+    if (round % 7 == 0) b.resize(18 + next() % (b.size() - 18));
+    HMETAFILE bad = FromBits(b);
+    if (!bad) continue;
+    PlayMetaFile(m.dc, bad);
+    Visit v;
+    EnumMetaFile(m.dc, bad, Replay, reinterpret_cast<LPARAM>(&v));
+    DeleteMetaFile(bad);
+  }
 }
 
 TEST(MetafileFiles, DiskMetafileRoundTripAndBitsHandOver) {
