@@ -50,6 +50,83 @@ struct FlatPath {
   }
 };
 
+// Cuts a closed polygon to a rectangle (one pass per edge). The row slicer sweeps every
+// row of its input's bounds, so a shape far larger than the device is brought down to the
+// part that can be seen first; the edges that run along the rectangle change no pixel
+// inside it.
+std::vector<PointL> ClipPolygonToRect(const PointL* points, uint16_t count, const BoundsL& r) {
+  std::vector<PointL> in(points, points + count);
+  std::vector<PointL> out;
+  for (int edge = 0; edge < 4 && !in.empty(); ++edge) {
+    out.clear();
+    auto inside = [&](const PointL& p) {
+      switch (edge) {
+        case 0:
+          return p.x >= r.left;
+        case 1:
+          return p.x <= r.right;
+        case 2:
+          return p.y >= r.top;
+        default:
+          return p.y <= r.bottom;
+      }
+    };
+    auto cross = [&](const PointL& a, const PointL& b) {
+      const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+      double t;
+      if (edge < 2) {
+        const double x = edge == 0 ? r.left : r.right;
+        t = (x - ax) / (bx - ax);
+        return PointL{static_cast<int32_t>(x), geometry::RoundToLong(ay + t * (by - ay))};
+      }
+      const double y = edge == 2 ? r.top : r.bottom;
+      t = (y - ay) / (by - ay);
+      return PointL{geometry::RoundToLong(ax + t * (bx - ax)), static_cast<int32_t>(y)};
+    };
+    for (size_t i = 0; i < in.size(); ++i) {
+      const PointL& cur = in[i];
+      const PointL& prev = in[(i + in.size() - 1) % in.size()];
+      const bool curIn = inside(cur), prevIn = inside(prev);
+      if (curIn != prevIn) out.push_back(cross(prev, cur));
+      if (curIn) out.push_back(cur);
+    }
+    in.swap(out);
+  }
+  return in;
+}
+
+// The device rectangle a painting can reach: the context's device clip within the
+// device's own clip bounds, with a margin.
+BoundsL PaintLimits(CRenderContext& ctx, COutputDevice& device) {
+  BoundsL r = ctx.GetClipRectDevice();
+  BoundsL d = device.GetClipBounds();
+  BoundsL both;
+  if (!geometry::RectsOverlap(r, d, both)) return geometry::kEmptyBounds;
+  return {geometry::ClampToLong(int64_t{both.left} - 2),
+          geometry::ClampToLong(int64_t{both.top} - 2),
+          geometry::ClampToLong(int64_t{both.right} + 2),
+          geometry::ClampToLong(int64_t{both.bottom} + 2)};
+}
+
+// Closed polygons cut to the limits, ready for the slicer.
+struct ClippedPolygons {
+  std::vector<std::vector<PointL>> polygons;
+  std::vector<PointListEntry> entries;
+
+  void Add(const PointL* points, uint16_t count, const BoundsL& limits) {
+    if (count < 3 || geometry::IsRectEmptyL(limits)) return;
+    std::vector<PointL> clipped = ClipPolygonToRect(points, count, limits);
+    if (clipped.size() < 3 || clipped.size() > geometry::kMaxListPoints) return;
+    polygons.push_back(std::move(clipped));
+  }
+  const PointListEntry* Entries() {
+    entries.clear();
+    for (auto& p : polygons) entries.push_back({p.data(), static_cast<uint16_t>(p.size())});
+    return entries.data();
+  }
+  uint16_t Count() const { return static_cast<uint16_t>(polygons.size()); }
+};
+
 int16_t FillRectThroughDevice(void* argument, const BoundsL* rect) {
   static_cast<COutputDevice*>(argument)->FillRect(*rect);
   return 1;
@@ -167,8 +244,12 @@ int16_t CSolidFill::PaintPath(CRenderContext& ctx, Path& path) {
   if (!flat.Build(path)) return 1;
   COutputDevice* device = ctx.Device();
   if (!device || flat.entries.empty()) return 1;
+  const BoundsL limits = PaintLimits(ctx, *device);
+  ClippedPolygons set;
+  for (const PointListEntry& e : flat.entries) set.Add(e.points, e.count, limits);
+  if (set.Count() == 0) return 1;
   SlicePolygonsToRects(FillRectThroughDevice, device, m_fillRule == FILLRULE_WINDING ? 1 : 0, 1,
-                       flat.entries.data(), static_cast<uint16_t>(flat.entries.size()));
+                       set.Entries(), set.Count());
   return 1;
 }
 
@@ -248,15 +329,16 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, Path& path) {
     }
   }
   if (quads.empty()) return 1;
-  std::vector<PointListEntry> entries;
-  for (auto& q : quads) entries.push_back({q.data(), 4});
+  const BoundsL limits = PaintLimits(ctx, *device);
+  ClippedPolygons set;
+  for (auto& q : quads) set.Add(q.data(), 4, limits);
+  if (set.Count() == 0) return 1;
   const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();
   CSolidFill fallback(*GetForeColor(), FILLRULE_WINDING);
   CInteriorFill* saved = device->m_interiorFill;
   device->m_interiorFill =
       const_cast<CInteriorFill*>(paint && paint->Kind() == FILLKIND_SOLID ? paint : &fallback);
-  SlicePolygonsToRects(FillRectThroughDevice, device, 1, 1, entries.data(),
-                       static_cast<uint16_t>(entries.size()));
+  SlicePolygonsToRects(FillRectThroughDevice, device, 1, 1, set.Entries(), set.Count());
   device->m_interiorFill = saved;
   return 1;
 }

@@ -235,6 +235,32 @@ TEST(AttributeReaders, UnknownCodesAndHostileCountsFail) {
   }
 }
 
+TEST(AttributeReaders, RandomBodiesNeverReadPastTheirEnd) {
+  // Seeded noise after each valid code: a reader either builds an object from bytes it
+  // really has, or fails; the sanitizers watch the rest.
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<uint8_t> bytes(2 + next() % 48);
+    for (uint8_t& b : bytes) b = next();
+    bytes[0] = static_cast<uint8_t>(1 + round % 6);
+    bytes[1] = 0;
+    for (int family = 0; family < 4; ++family) {
+      AttrStreamReader r(bytes);
+      bool made = false;
+      if (family == 0) made = ReadInteriorFill(r) != nullptr;
+      if (family == 1) made = ReadLineFill(r) != nullptr;
+      if (family == 2) made = ReadLineEnds(r) != nullptr;
+      if (family == 3) made = ReadLineStyle(r) != nullptr;
+      EXPECT_EQ(made, r.Ok());
+      EXPECT_LE(r.Position(), bytes.size());
+    }
+  }
+}
+
 TEST(AttributeReaders, OlderWideFormAlwaysCarriesItsPaint) {
   AttrStreamWriter w;
   w.WriteU16(kLineCodeOldWide);
