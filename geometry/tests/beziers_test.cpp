@@ -141,6 +141,14 @@ TEST(BezierForm, EllipticArcs) {
   EXPECT_EQ(l[3], (PointL{MulCos(a2, 1000), MulSin(a2, 1000)}));
   const PointL mid = Cubic(&l[0], 0.5);
   EXPECT_NEAR(std::hypot(mid.x, mid.y), 1000, 2);
+  // Under 10 degrees the whole arc is one segment with its controls on its ends.
+  CPointList::InitEmpty(l);
+  ASSERT_TRUE(EllipticArcToBeziers(l, r, {1000, 0}, {996, -87}, 0, 0, 0));
+  ASSERT_EQ(l.count, 4);
+  EXPECT_EQ(l[0], (PointL{1000, 0}));
+  EXPECT_EQ(l[1], l[0]);
+  EXPECT_EQ(l[2], l[3]);
+  EXPECT_NE(l[3], l[0]);
   // A flat rectangle or coincident ends never divide by zero.
   CPointList::InitEmpty(l);
   EXPECT_TRUE(EllipticArcToBeziers(l, {0, 0, 0, 0}, {0, 0}, {0, 0}, 0, 0, 0));

@@ -146,9 +146,10 @@ TEST(QuadraticStepping, SplineAndSpans) {
   ASSERT_EQ(r.points.size(), 66u);
   EXPECT_EQ(r.points[0], (PointL{0, 0}));
   EXPECT_EQ(r.points[1], (PointL{500, 0}));
-  EXPECT_GE(r.points[64].x, 990);  // approaching (1000, 500)
-  EXPECT_LT(r.points[64].y, 500);
-  EXPECT_GT(r.points[64].y, 480);
+  // 64 steps of 16/1024 from t = 0; t = 1024 itself, (1000, 500), is not delivered.
+  EXPECT_EQ(r.points[2], (PointL{515, 0}));
+  EXPECT_EQ(r.points[33], (PointL{875, 125}));
+  EXPECT_EQ(r.points[64], (PointL{999, 484}));
   EXPECT_EQ(r.points[65], (PointL{1000, 1000}));
 
   Recorder two;
