@@ -250,7 +250,12 @@ bool FlattenPolyBezier(PointList& list, const PointL* points, int32_t n, int16_t
   const bool closed = n > 1 && points[n - 1] == points[0];
   if (keepRepeats) fast = true;
   if (degree < 1 || degree > 10) degree = 3;
-  if (degree == 1) return AppendPoints(list, points, n, keepRepeats);
+  if (degree == 1) {
+    // A closed polyline is padded like a closed curve (its only chunk starts at point 0).
+    bool ok = AppendPoints(list, points, n, keepRepeats);
+    while (closed && ok && list.count < 3) ok = AppendKeep(list, points[0]);
+    return ok;
+  }
   AppendContext context{&list, keepRepeats};
   bool ok = true;
   int32_t start = 0;

@@ -95,7 +95,11 @@ TEST(CurveFitting, ErrorMeasure) {
 
 TEST(PointReduction, ThinsWithinTolerance) {
   PointL two[] = {{0, 0}, {5, 5}};
-  EXPECT_EQ(ReducePoints(two, 2, 0, 100), 2);
+  for (int32_t n : {0, 1, 2}) {
+    EXPECT_EQ(ReducePoints(two, n, 0, 100), n);
+    EXPECT_EQ(ReducePoints(two, n, 1, 100), n);
+  }
+  EXPECT_EQ(two[1], (PointL{5, 5}));
   struct Case {
     std::vector<PointL> in;
     int32_t tolerance;

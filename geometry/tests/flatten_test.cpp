@@ -34,7 +34,7 @@ TEST(Flattening, ShortChunksAndDegrees) {
   ASSERT_TRUE(FlattenPolyBezier(l, q3, 3, 3, false, false, 1));
   PointList viaCubic;
   ASSERT_TRUE(FlattenCubic(viaCubic, quad, 1));
-  EXPECT_GT(l.count, 10);
+  EXPECT_EQ(Points(l), Points(viaCubic));
   EXPECT_EQ(l[l.count - 1], (PointL{600, 0}));
 
   // A degree of 0 or 11 is taken as cubic.
@@ -103,13 +103,27 @@ TEST(Flattening, InflectionSplitsAtTheMiddle) {
 }
 
 TEST(Flattening, ClosedCurvesArePaddedToThreePoints) {
-  const PointL dot[] = {{5, 5}, {5, 5}, {5, 5}, {5, 5}};
-  PointList l;
-  ASSERT_TRUE(FlattenPolyBezier(l, dot, 4, 3, false, false, 1));
-  EXPECT_EQ(l.count, 3);
-  CPointList::InitEmpty(l);
-  ASSERT_TRUE(FlattenPolyBezier(l, dot, 4, 3, true, true, 1));
-  EXPECT_GE(l.count, 3);
+  struct Case {
+    std::vector<PointL> in;
+    int16_t degree;
+    bool fast, keep;
+    std::vector<PointL> want;
+  };
+  const Case cases[] = {
+      {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}, 3, false, false, {{5, 5}, {5, 5}, {5, 5}}},
+      {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}, 3, true, true, {{5, 5}, {5, 5}, {5, 5}}},
+      {{{5, 5}, {5, 5}}, 1, false, false, {{5, 5}, {5, 5}, {5, 5}}},
+      {{{5, 5}, {6, 5}, {6, 5}, {5, 5}}, 3, false, false, {{5, 5}, {5, 5}, {5, 5}}},
+      // Open curves are left as they flatten.
+      {{{5, 5}, {6, 5}}, 1, false, false, {{5, 5}, {6, 5}}},
+      {{{5, 5}, {5, 5}, {6, 5}}, 1, false, false, {{5, 5}, {6, 5}}},
+  };
+  for (const Case& c : cases) {
+    PointList l;
+    ASSERT_TRUE(
+        FlattenPolyBezier(l, c.in.data(), uint16_t(c.in.size()), c.degree, c.fast, c.keep, 1));
+    EXPECT_EQ(Points(l), c.want) << c.in.size() << " points, degree " << c.degree;
+  }
 }
 
 TEST(Flattening, HighDegreeUniformChords) {
@@ -144,6 +158,15 @@ TEST(Flattening, EllipsesTracedOrSubdivided) {
   ASSERT_TRUE(FlattenEllipse(subdivided, {0, 0, 257, 256}, false, false));
   EXPECT_GT(traced.count, 300);
   EXPECT_LT(subdivided.count, 200);
+  // Over 256 in either direction the outline is the flattened Bezier form.
+  for (const BoundsL& r :
+       {BoundsL{0, 0, 257, 256}, BoundsL{0, 0, 256, 257}, BoundsL{0, 0, 256, 256}}) {
+    PointList bez, viaBeziers, got;
+    ASSERT_TRUE(EllipseToBeziers(bez, r));
+    ASSERT_TRUE(FlattenPolyBezier(viaBeziers, bez.points, bez.count, 3, false, false, 1));
+    ASSERT_TRUE(FlattenEllipse(got, r, false, false));
+    EXPECT_EQ(Points(got) == Points(viaBeziers), r.right > 256 || r.bottom > 256) << r.right;
+  }
   for (const PointL& p : traced) {
     EXPECT_NEAR(std::hypot(p.x - 128.0, p.y - 128.0), 128, 1.0);
   }
