@@ -69,6 +69,10 @@ TEST(PathOps, BoundsAndBezierForm) {
   const PointL line[] = {{0, 0}, {10, 10}, {20, 20}, {30, 30}};
   GetBezierBounds(b, line, 4);
   EXPECT_EQ(b, (BoundsL{0, 0, 30, 30}));
+  // x' = 30t^2 - 40t + 20 (times 3) has a negative discriminant: x is monotone.
+  const PointL monotone[] = {{0, 0}, {20, 5}, {20, 10}, {30, 15}};
+  GetBezierBounds(b, monotone, 4);
+  EXPECT_EQ(b, (BoundsL{0, 0, 30, 15}));
 
   PathPiece empty;
   BoundsL e = kEmptyBounds;
@@ -263,7 +267,12 @@ TEST(Ramps, TwoColoursAndStops) {
   std::vector<RampColor> r = BuildTwoColorRamp(5, black, white, &RgbOf);
   ASSERT_EQ(r.size(), 5u);
   const uint8_t grey[] = {0, 64, 128, 191, 255};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(r[i].bytes[4], grey[i]);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(r[i], MakeRampRgb(grey[i], grey[i], grey[i])) << i;
+  }
+  r = BuildTwoColorRamp(1, black, white, &RgbOf);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0], black);
   GradientRampSource fill;
   fill.first = black;
   fill.last = white;

@@ -24,8 +24,10 @@ TEST(TransformRecords, Composition) {
   a.matrix = {2, 0, 0, 2, 0, 0};
   b.matrix = {1, 0, 0, 1, 10, 5};
   ComposeTransforms(a, b, d);
-  EXPECT_DOUBLE_EQ(d.matrix.m11, 2);
-  EXPECT_DOUBLE_EQ(d.matrix.dx, 10);
+  const double want[6] = {2, 0, 0, 2, 10, 5};
+  const double got[6] = {d.matrix.m11, d.matrix.m12, d.matrix.m21,
+                         d.matrix.m22, d.matrix.dx,  d.matrix.dy};
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(got[i], want[i]) << i;
   EXPECT_EQ(d.warps.count(), 0);
   EXPECT_TRUE(TransformExtrasEmpty(d.warps));
 
@@ -145,6 +147,15 @@ TEST(RenderTransform, LazyRecomputation) {
   BoundsL again{0, 0, 1, 1};
   s.WorldToDeviceRect(again);
   EXPECT_EQ(s.deviceUpdates(), before + 1);  // not recomputed twice
+  s.SetViewMatrix({3, 0, 0, 3, 0, 0});
+  EXPECT_EQ(s.deviceUpdates(), before + 1);  // only on the next use
+  BoundsL third{0, 0, 3, 3}, fourth{1, 1, 2, 2};
+  s.WorldToDeviceRect(third);
+  s.WorldToDeviceRect(fourth);
+  EXPECT_EQ(third, (BoundsL{0, 0, 9, 9}));
+  EXPECT_EQ(fourth, (BoundsL{3, 3, 6, 6}));
+  EXPECT_EQ(s.deviceUpdates(), before + 2);
+  s.SetViewMatrix({2, 0, 0, 2, 0, 0});
   // No transforms attached: device = model-view, view-object = view.
   s.SetModelMatrix({1, 0, 0, 1, 7, 0});
   s.UpdateMatrices();
