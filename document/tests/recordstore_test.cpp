@@ -23,6 +23,11 @@ TEST(RecordStore, RecordsPerBlockFollowTheExpectedCount) {
     StoreGuard s(c.expected);
     ASSERT_NE(s.h, 0);
     EXPECT_EQ(RecordsPerBlock(s.h), c.perBlock) << c.expected;
+    // Each block is its 8-byte header and perBlock records of 83 bytes.
+    const RecordAddress first = NewStoreRecord(s.h);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(GlobalSize(HGLOBAL(first >> 16)), 8u + c.perBlock * 83u) << c.expected;
+    FreeStoreRecord(first, s.h);
   }
 }
 
@@ -92,6 +97,8 @@ TEST(RecordStore, MakersFillTheirFields) {
   EXPECT_EQ(GetRecordWord(line, 34), 5);
   EXPECT_EQ(GetRecordWord(line, 36), -2);
   EXPECT_EQ(AddPointsRecord(s.h, 1, two, 1), 0u);
+  EXPECT_EQ(AddPointsRecord(s.h, 1, two, 0), 0u);
+  EXPECT_EQ(AddPointsRecord(s.h, 1, nullptr, 0), 0u);
   Point16 three[] = {{0, 0}, {10, 0}, {10, 10}};
   RecordAddress poly = AddPointsRecord(s.h, 1, three, 3);
   EXPECT_EQ(GetRecordWord(poly, 41), 3);

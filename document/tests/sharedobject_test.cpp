@@ -35,8 +35,11 @@ TEST_F(SharedTest, ReleaseDropsOneHolderOrDestroys) {
   r3.Release();
   EXPECT_EQ(b->RefCount(), 2);
   r2.Release();
-  r1.Release();
+  EXPECT_EQ(b->RefCount(), 1);
+  EXPECT_EQ(g_live, 1);
+  r1.Release();  // at count 1: destroyed
   EXPECT_EQ(g_live, 0);
+  EXPECT_FALSE(r1);
   CSharedObject::Release(new Blob(2));  // never held
   EXPECT_EQ(g_live, 0);
 }
