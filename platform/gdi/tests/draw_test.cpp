@@ -154,6 +154,14 @@ TEST(Shapes, FillModesDifferExactlyInTheOverlap) {
       }
     }
   EXPECT_GT(differ, 50);
+  // Independent of the regions: the star's centre is filled only with WINDING, its points
+  // in both modes.
+  EXPECT_FALSE(alt.Black(30, 22));
+  EXPECT_TRUE(win.Black(30, 22));
+  for (auto [x, y] : {std::pair{30, 6}, std::pair{44, 17}, std::pair{20, 35}}) {
+    EXPECT_TRUE(alt.Black(x, y)) << x << "," << y;
+    EXPECT_TRUE(win.Black(x, y)) << x << "," << y;
+  }
   RECT box;
   GetRgnBox(overlap, &box);
   EXPECT_GT(box.left, 12);
