@@ -53,7 +53,10 @@ void DeviceModeFor(Model model, HWND window, LPSTR device, LPSTR port);
 
 class PrinterDriver : public gdi::Driver {
  public:
-  explicit PrinterDriver(const Settings& s);
+  // followDefaults: the DC was made without a device-mode record, so it takes
+  // the orientation and paper of its printer's defaults at each page, as a
+  // set-up changes them during a job.
+  PrinterDriver(const Settings& s, bool followDefaults);
   gdi::DriverKind Kind() const override { return gdi::DRIVER_PRINTER; }
   int DeviceCaps(const gdi::DC& dc, int index) const override;
   bool SupportsEscape(const gdi::DC& dc, int escape) const override;
@@ -91,8 +94,12 @@ class PrinterDriver : public gdi::Driver {
   // Clears the page to white and gives the DC its defaults back.
   void ResetPage(gdi::DC& dc);
 
+  // Sizes the page for the settings; false when it cannot be had.
+  bool AllocatePage();
+
   Settings m_set;
   Geometry m_geo;
+  bool m_followDefaults = false;
   Surface m_page;
   std::string m_docName, m_output;
   bool m_inDoc = false, m_inPage = false;
@@ -102,7 +109,7 @@ class PrinterDriver : public gdi::Driver {
 };
 
 // The driver of a model for a new DC.
-std::unique_ptr<PrinterDriver> NewPostScriptDriver(const Settings& s);
-std::unique_ptr<PrinterDriver> NewRasterDriver(const Settings& s);
+std::unique_ptr<PrinterDriver> NewPostScriptDriver(const Settings& s, bool followDefaults);
+std::unique_ptr<PrinterDriver> NewRasterDriver(const Settings& s, bool followDefaults);
 
 }  // namespace platform::print

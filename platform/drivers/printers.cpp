@@ -252,10 +252,16 @@ const uint32_t* PagePalette() {
 
 }  // namespace
 
-PrinterDriver::PrinterDriver(const Settings& s) : m_set(s), m_geo(PageGeometry(s)) {
-  if (m_page.Allocate(m_geo.printW, m_geo.printH, s.colors > 2 ? 8 : 1)) {
-    if (s.colors > 2) m_page.SetPalette(PagePalette());
-  }
+PrinterDriver::PrinterDriver(const Settings& s, bool followDefaults)
+    : m_set(s), m_followDefaults(followDefaults) {
+  AllocatePage();
+}
+
+bool PrinterDriver::AllocatePage() {
+  m_geo = PageGeometry(m_set);
+  if (!m_page.Allocate(m_geo.printW, m_geo.printH, m_set.colors > 2 ? 8 : 1)) return false;
+  if (m_set.colors > 2) m_page.SetPalette(PagePalette());
+  return true;
 }
 
 int PrinterDriver::DeviceCaps(const gdi::DC&, int index) const {
@@ -380,6 +386,18 @@ int PrinterDriver::StartDoc(gdi::DC& dc, const DOCINFO* info) {
 
 int PrinterDriver::StartPage(gdi::DC& dc) {
   if (!m_inDoc || m_inPage) return SP_ERROR;
+  if (m_followDefaults) {
+    Settings d = LoadSettings(m_set.model, m_set.device.c_str(), m_set.port.c_str(), nullptr);
+    if (d.orientation != m_set.orientation || d.paperSize != m_set.paperSize) {
+      Settings old = m_set;
+      m_set.orientation = d.orientation;
+      m_set.paperSize = d.paperSize;
+      if (!AllocatePage()) {
+        m_set = old;
+        if (!AllocatePage()) return SP_OUTOFMEMORY;
+      }
+    }
+  }
   ResetPage(dc);
   m_inPage = true;
   OpenPage(++m_pageNumber);
@@ -486,8 +504,9 @@ std::unique_ptr<platform::gdi::Driver> MakePrinter(const char* driver, const cha
   if (!ModelOfDriver(driver, model)) return nullptr;
   Settings s = LoadSettings(model, device, output, nullptr);
   if (devmode && !ApplyDevMode(s, static_cast<const DEVMODE*>(devmode))) return nullptr;
+  bool follow = devmode == nullptr;
   std::unique_ptr<PrinterDriver> d =
-      model == MODEL_POSTSCRIPT ? NewPostScriptDriver(s) : NewRasterDriver(s);
+      model == MODEL_POSTSCRIPT ? NewPostScriptDriver(s, follow) : NewRasterDriver(s, follow);
   if (!d->Allocated()) return nullptr;
   *surface = d->PageSurface();
   return d;

@@ -46,7 +46,7 @@ void PutHex(std::string& out, const uint8_t* p, size_t n, size_t& column) {
 
 class PostScriptDriver : public PrinterDriver {
  public:
-  explicit PostScriptDriver(const Settings& s) : PrinterDriver(s) {}
+  PostScriptDriver(const Settings& s, bool follow) : PrinterDriver(s, follow) {}
 
  protected:
   bool Begin() override {
@@ -262,8 +262,8 @@ struct Registration {
 
 }  // namespace
 
-std::unique_ptr<PrinterDriver> NewPostScriptDriver(const Settings& s) {
-  return std::make_unique<PostScriptDriver>(s);
+std::unique_ptr<PrinterDriver> NewPostScriptDriver(const Settings& s, bool followDefaults) {
+  return std::make_unique<PostScriptDriver>(s, followDefaults);
 }
 
 }  // namespace platform::print

@@ -17,7 +17,7 @@ namespace {
 
 class RasterDriver : public PrinterDriver {
  public:
-  explicit RasterDriver(const Settings& s) : PrinterDriver(s) {}
+  RasterDriver(const Settings& s, bool follow) : PrinterDriver(s, follow) {}
 
  protected:
   bool Begin() override {
@@ -103,8 +103,8 @@ struct Registration {
 
 }  // namespace
 
-std::unique_ptr<PrinterDriver> NewRasterDriver(const Settings& s) {
-  return std::make_unique<RasterDriver>(s);
+std::unique_ptr<PrinterDriver> NewRasterDriver(const Settings& s, bool followDefaults) {
+  return std::make_unique<RasterDriver>(s, followDefaults);
 }
 
 }  // namespace platform::print

@@ -330,6 +330,51 @@ TEST(PostScriptJobs, IgnoredGdiOutputAndColourPages) {
   EXPECT_EQ(at(75 + 50, 75 + 50), 0xFFFFFFu);  // drawn while ignored: not on the page
 }
 
+// A set-up that turns the paper while a job is open (ExtDeviceMode with
+// DM_MODIFY and DM_UPDATE) turns the next page of that job.
+TEST(PostScriptJobs, OrientationChangesBetweenPages) {
+  HDC dc = PostScriptDC();
+  DOCINFO di{10, "Turn", "C:\\TURN.PS"};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2400);
+  ASSERT_GT(EndPage(dc), 0);
+  HINSTANCE m = LoadLibrary("PSCRIPT.DRV");
+  char device[40] = "PostScript Printer", port[10] = "LPT1:";
+  DEVMODE dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_ORIENTATION;
+  dm.dmOrientation = DMORIENT_LANDSCAPE;
+  ASSERT_EQ(ExtDeviceModeOf(m)(0, m, nullptr, device, port, &dm, nullptr, DM_MODIFY | DM_UPDATE),
+            IDOK);
+  ASSERT_GT(StartPage(dc), 0);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3150);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 2400);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(dc, 3000, 100, 3100, 200);  // beyond a portrait page's width
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  dm.dmOrientation = DMORIENT_PORTRAIT;
+  ExtDeviceModeOf(m)(0, m, nullptr, device, port, &dm, nullptr, DM_MODIFY | DM_UPDATE);
+  FreeLibrary(m);
+  std::string png = testkit::Home() + "/turn%d.png", out;
+  ASSERT_EQ(RunTool({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=pnggray", "-r30",
+                     "-sOutputFile=" + png, Host("C:\\TURN.PS")},
+                    out),
+            0)
+      << out;
+  platform::RgbImage one, two;
+  ASSERT_TRUE(platform::ReadPng(testkit::Home() + "/turn1.png", one));
+  ASSERT_TRUE(platform::ReadPng(testkit::Home() + "/turn2.png", two));
+  EXPECT_EQ(one.width, 255);
+  EXPECT_EQ(one.height, 330);
+  EXPECT_EQ(two.width, 330);
+  EXPECT_EQ(two.height, 255);
+  // The rectangle at device (3050, 150) plus the offset, at a tenth of the resolution.
+  EXPECT_LT(two.pixels[size_t(22) * 330 + 312] & 0xFF, 128u);
+}
+
 int g_abortCalls = 0;
 BOOL CALLBACK StopPrinting(HDC, int16_t) {
   ++g_abortCalls;
