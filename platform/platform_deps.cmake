@@ -18,3 +18,7 @@ cmake_language(DEFER CALL inkstra_link_font_tests)
 # Surfaces are written to and read from PNG files through libpng.
 find_package(PNG REQUIRED)
 list(APPEND PLATFORM_INCLUDE_LIBS PNG::PNG)
+
+# The X11 display backend shows the desktop in a window when X11 is there.
+pkg_check_modules(INKSTRA_X11 REQUIRED IMPORTED_TARGET x11)
+list(APPEND PLATFORM_INCLUDE_LIBS PkgConfig::INKSTRA_X11)

@@ -44,6 +44,7 @@ DisplayBackend& Display() {
     bool headless = (mode && std::strcmp(mode, "headless") == 0) || !display || !*display;
     if (!headless) b = MakeX11Backend();
     if (!b) b = std::make_unique<HeadlessBackend>();
+    SetMessageBeepSink([](uint16_t) { Display().Bell(); });
   }
   return *b;
 }

@@ -1,8 +1,402 @@
-// The X11 backend: not built yet.
+// The X11 backend: the desktop in one window of its size, its mouse and
+// keyboard fed into the queue (keys through XLookupString into virtual keys
+// and Windows-1252 characters), the standard cursors as X core cursors,
+// XBell for MessageBeep, and CF_TEXT through the CLIPBOARD selection.
+// Closing the window ends the session as the original's shut-down does.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "platform/display.h"
+#include "platform/surface.h"
+#include "win/user.h"
 
 namespace platform {
-std::unique_ptr<DisplayBackend> MakeX11Backend() {
-  return nullptr;
+namespace {
+
+uint16_t VkFromKeysym(KeySym k) {
+  if (k >= XK_a && k <= XK_z) return uint16_t('A' + (k - XK_a));
+  if (k >= XK_A && k <= XK_Z) return uint16_t(k);
+  if (k >= XK_0 && k <= XK_9) return uint16_t(k);
+  if (k >= XK_F1 && k <= XK_F12) return uint16_t(VK_F1 + (k - XK_F1));
+  if (k >= XK_KP_0 && k <= XK_KP_9) return uint16_t(VK_NUMPAD0 + (k - XK_KP_0));
+  switch (k) {
+    case XK_BackSpace:
+      return VK_BACK;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+      return VK_TAB;
+    case XK_Return:
+    case XK_KP_Enter:
+      return VK_RETURN;
+    case XK_Escape:
+      return VK_ESCAPE;
+    case XK_space:
+      return VK_SPACE;
+    case XK_Shift_L:
+    case XK_Shift_R:
+      return VK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R:
+      return VK_CONTROL;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+      return VK_MENU;
+    case XK_Caps_Lock:
+      return VK_CAPITAL;
+    case XK_Pause:
+      return VK_PAUSE;
+    case XK_Prior:
+      return VK_PRIOR;
+    case XK_Next:
+      return VK_NEXT;
+    case XK_End:
+      return VK_END;
+    case XK_Home:
+      return VK_HOME;
+    case XK_Left:
+      return VK_LEFT;
+    case XK_Up:
+      return VK_UP;
+    case XK_Right:
+      return VK_RIGHT;
+    case XK_Down:
+      return VK_DOWN;
+    case XK_Insert:
+      return VK_INSERT;
+    case XK_Delete:
+      return VK_DELETE;
+    case XK_KP_Multiply:
+      return VK_MULTIPLY;
+    case XK_KP_Add:
+      return VK_ADD;
+    case XK_KP_Subtract:
+      return VK_SUBTRACT;
+    case XK_KP_Decimal:
+      return VK_DECIMAL;
+    case XK_KP_Divide:
+      return VK_DIVIDE;
+    case XK_Num_Lock:
+      return VK_NUMLOCK;
+    case XK_Scroll_Lock:
+      return VK_SCROLL;
+    case XK_semicolon:
+    case XK_colon:
+      return 0xBA;
+    case XK_equal:
+    case XK_plus:
+      return 0xBB;
+    case XK_comma:
+    case XK_less:
+      return 0xBC;
+    case XK_minus:
+    case XK_underscore:
+      return 0xBD;
+    case XK_period:
+    case XK_greater:
+      return 0xBE;
+    case XK_slash:
+    case XK_question:
+      return 0xBF;
+    case XK_grave:
+    case XK_asciitilde:
+      return 0xC0;
+    case XK_bracketleft:
+    case XK_braceleft:
+      return 0xDB;
+    case XK_backslash:
+    case XK_bar:
+      return 0xDC;
+    case XK_bracketright:
+    case XK_braceright:
+      return 0xDD;
+    case XK_apostrophe:
+    case XK_quotedbl:
+      return 0xDE;
+    default:
+      return 0;
+  }
 }
+
+class X11Backend : public DisplayBackend {
+ public:
+  bool Open() {
+    m_dpy = XOpenDisplay(nullptr);
+    if (!m_dpy) return false;
+    Surface& s = DesktopSurface();
+    m_width = s.Width();
+    m_height = s.Height();
+    int screen = DefaultScreen(m_dpy);
+    Visual* visual = DefaultVisual(m_dpy, screen);
+    int depth = DefaultDepth(m_dpy, screen);
+    if (depth < 24 || visual->c_class != TrueColor) {
+      XCloseDisplay(m_dpy);
+      m_dpy = nullptr;
+      return false;
+    }
+    m_win = XCreateSimpleWindow(m_dpy, RootWindow(m_dpy, screen), 0, 0, unsigned(m_width),
+                                unsigned(m_height), 0, BlackPixel(m_dpy, screen),
+                                BlackPixel(m_dpy, screen));
+    XSelectInput(m_dpy, m_win,
+                 ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                     ButtonReleaseMask | PointerMotionMask | StructureNotifyMask);
+    XStoreName(m_dpy, m_win, "Inkstra");
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = m_width;
+    hints->min_height = hints->max_height = m_height;
+    XSetWMNormalHints(m_dpy, m_win, hints);
+    XFree(hints);
+    m_deleteAtom = XInternAtom(m_dpy, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(m_dpy, m_win, &m_deleteAtom, 1);
+    m_clipboard = XInternAtom(m_dpy, "CLIPBOARD", False);
+    m_utf8 = XInternAtom(m_dpy, "UTF8_STRING", False);
+    m_targets = XInternAtom(m_dpy, "TARGETS", False);
+    m_property = XInternAtom(m_dpy, "INKSTRA_CLIP", False);
+    m_gc = XCreateGC(m_dpy, m_win, 0, nullptr);
+    m_pixels.assign(size_t(m_width) * size_t(m_height), 0);
+    m_image = XCreateImage(m_dpy, visual, unsigned(depth), ZPixmap, 0,
+                           reinterpret_cast<char*>(m_pixels.data()), unsigned(m_width),
+                           unsigned(m_height), 32, 0);
+    XMapWindow(m_dpy, m_win);
+    XFlush(m_dpy);
+    return m_image != nullptr;
+  }
+
+  ~X11Backend() override {
+    if (!m_dpy) return;
+    if (m_image) {
+      m_image->data = nullptr;  // the pixels belong to the vector
+      XDestroyImage(m_image);
+    }
+    XFreeGC(m_dpy, m_gc);
+    XDestroyWindow(m_dpy, m_win);
+    XCloseDisplay(m_dpy);
+  }
+
+  const char* Name() const override { return "x11"; }
+
+  void Present() override {
+    uint32_t serial = DesktopSerial();
+    if (serial == m_shown && !m_exposed) return;
+    m_shown = serial;
+    m_exposed = false;
+    Surface& s = DesktopSurface();
+    int w = std::min(m_width, int(s.Width())), h = std::min(m_height, int(s.Height()));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) m_pixels[size_t(y) * size_t(m_width) + size_t(x)] = s.Rgb(x, y);
+    XPutImage(m_dpy, m_win, m_gc, m_image, 0, 0, 0, 0, unsigned(m_width), unsigned(m_height));
+    XFlush(m_dpy);
+  }
+
+  bool Wait(int timeoutMs) override {
+    Present();
+    XFlush(m_dpy);
+    if (!XPending(m_dpy)) {
+      pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
+      poll(&p, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    }
+    Poll();
+    return true;
+  }
+
+  void Poll() override {
+    while (XPending(m_dpy)) {
+      XEvent e;
+      XNextEvent(m_dpy, &e);
+      Handle(e);
+    }
+  }
+
+  void SetCursorShape(uint16_t id, bool visible) override {
+    unsigned shape = XC_left_ptr;
+    switch (id) {
+      case 32513:
+        shape = XC_xterm;
+        break;
+      case 32514:
+        shape = XC_watch;
+        break;
+      case 32515:
+        shape = XC_crosshair;
+        break;
+      case 32516:
+        shape = XC_sb_up_arrow;
+        break;
+      case 32640:
+      case 32646:
+        shape = XC_fleur;
+        break;
+      case 32642:
+        shape = XC_bottom_right_corner;
+        break;
+      case 32643:
+        shape = XC_bottom_left_corner;
+        break;
+      case 32644:
+        shape = XC_sb_h_double_arrow;
+        break;
+      case 32645:
+        shape = XC_sb_v_double_arrow;
+        break;
+      default:
+        break;
+    }
+    (void)visible;
+    if (shape == m_cursorShape) return;
+    m_cursorShape = shape;
+    Cursor c = XCreateFontCursor(m_dpy, shape);
+    XDefineCursor(m_dpy, m_win, c);
+    XFreeCursor(m_dpy, c);
+  }
+
+  void Bell() override { XBell(m_dpy, 0); }
+
+  bool OfferClipboardText(const std::string& utf8) override {
+    m_clipText = utf8;
+    XSetSelectionOwner(m_dpy, m_clipboard, m_win, CurrentTime);
+    return XGetSelectionOwner(m_dpy, m_clipboard) == m_win;
+  }
+
+  bool ReadClipboardText(std::string& utf8) override {
+    ::Window owner = XGetSelectionOwner(m_dpy, m_clipboard);
+    if (owner == None || owner == m_win) return false;
+    XConvertSelection(m_dpy, m_clipboard, m_utf8, m_property, m_win, CurrentTime);
+    XFlush(m_dpy);
+    // The answer comes as an event; other events that arrive meanwhile are
+    // handled as usual. A selection owner that does not answer soon is
+    // given up on.
+    for (int tries = 0; tries < 20; ++tries) {
+      XEvent e;
+      while (XPending(m_dpy)) {
+        XNextEvent(m_dpy, &e);
+        if (e.type == SelectionNotify && e.xselection.selection == m_clipboard) {
+          if (e.xselection.property == None) return false;
+          Atom type;
+          int format;
+          unsigned long count, after;
+          unsigned char* data = nullptr;
+          XGetWindowProperty(m_dpy, m_win, m_property, 0, 1 << 20, True, AnyPropertyType, &type,
+                             &format, &count, &after, &data);
+          bool ok = data && format == 8;
+          if (ok) utf8.assign(reinterpret_cast<char*>(data), count);
+          if (data) XFree(data);
+          return ok;
+        }
+        Handle(e);
+      }
+      pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
+      poll(&p, 1, 25);
+    }
+    return false;
+  }
+
+ private:
+  void Handle(XEvent& e) {
+    switch (e.type) {
+      case Expose:
+        m_exposed = true;
+        break;
+      case MotionNotify:
+        InputMouseMove(e.xmotion.x, e.xmotion.y);
+        break;
+      case ButtonPress:
+      case ButtonRelease: {
+        int b = e.xbutton.button;
+        if (b < 1 || b > 3) break;
+        MouseButton mb = b == 1 ? MOUSE_LEFT : b == 2 ? MOUSE_MIDDLE : MOUSE_RIGHT;
+        InputMouseButton(mb, e.type == ButtonPress, e.xbutton.x, e.xbutton.y);
+        break;
+      }
+      case KeyPress:
+      case KeyRelease: {
+        char buf[8] = {};
+        KeySym sym = 0;
+        int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
+        uint16_t vk = VkFromKeysym(sym);
+        uint8_t ch = 0;
+        // XLookupString gives Latin-1, which is Windows-1252 from 0xA0 up.
+        if (n == 1 && (uint8_t(buf[0]) >= 0x20 && uint8_t(buf[0]) != 0x7F) &&
+            !(uint8_t(buf[0]) >= 0x80 && uint8_t(buf[0]) < 0xA0))
+          ch = uint8_t(buf[0]);
+        if (!vk && ch) vk = 0xE5;
+        if (vk) InputKey(vk, e.type == KeyPress, e.type == KeyPress ? ch : 0);
+        break;
+      }
+      case SelectionRequest: {
+        XSelectionRequestEvent& r = e.xselectionrequest;
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = r.requestor;
+        reply.selection = r.selection;
+        reply.target = r.target;
+        reply.time = r.time;
+        reply.property = None;
+        if (r.target == m_targets) {
+          Atom list[] = {m_targets, m_utf8, XA_STRING};
+          XChangeProperty(m_dpy, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
+                          reinterpret_cast<unsigned char*>(list), 3);
+          reply.property = r.property;
+        } else if (r.target == m_utf8 || r.target == XA_STRING) {
+          XChangeProperty(m_dpy, r.requestor, r.property, r.target, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(m_clipText.data()),
+                          int(m_clipText.size()));
+          reply.property = r.property;
+        }
+        XSendEvent(m_dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        break;
+      }
+      case ClientMessage:
+        if (Atom(e.xclient.data.l[0]) == m_deleteAtom) EndSession();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Every top-level window is asked; when all agree, each is told and the
+  // process ends without destroying them, as on the original.
+  void EndSession() {
+    std::vector<HWND> tops;
+    for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) tops.push_back(h);
+    for (HWND h : tops)
+      if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
+        for (HWND t : tops)
+          if (IsWindow(t)) SendMessage(t, WM_ENDSESSION, FALSE, 0);
+        return;
+      }
+    for (HWND h : tops)
+      if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, TRUE, 0);
+    std::exit(0);
+  }
+
+  ::Display* m_dpy = nullptr;
+  ::Window m_win = 0;
+  GC m_gc = nullptr;
+  XImage* m_image = nullptr;
+  std::vector<uint32_t> m_pixels;
+  int m_width = 0, m_height = 0;
+  uint32_t m_shown = ~0u;
+  bool m_exposed = true;
+  Atom m_deleteAtom = 0, m_clipboard = 0, m_utf8 = 0, m_targets = 0, m_property = 0;
+  unsigned m_cursorShape = ~0u;
+  std::string m_clipText;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> MakeX11Backend() {
+  auto b = std::make_unique<X11Backend>();
+  if (!b->Open()) return nullptr;
+  return b;
+}
+
 }  // namespace platform

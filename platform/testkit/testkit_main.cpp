@@ -12,6 +12,8 @@ void RemoveHomes();
 
 int main(int argc, char** argv) {
   ::setenv("INKSTRA_TEST", "1", 1);
+  // Tests see the headless display unless one asks for X11 itself.
+  ::setenv("INKSTRA_DISPLAY", "headless", 1);
   testing::InitGoogleTest(&argc, argv);
   testkit::FreshHome();
   platform::ClockSetVirtual(true);

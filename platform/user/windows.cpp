@@ -120,6 +120,8 @@ Window* Desktop() {
   d->handle = Table().Add(std::move(w));
   if (d->cls) ++d->cls->windows;
   s_desktop = d;
+  // The desktop paints its background first thing.
+  InvalidateWin(d, nullptr, true, false);
   return d;
 }
 

@@ -123,6 +123,7 @@ TEST(UserDeathTest, WaitingWithNothingScheduledFailsAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
+        testkit::PumpMessages();
         MSG m;
         GetMessage(&m, 0, 0, 0);
       },
