@@ -1,18 +1,12 @@
 #include "foundation/waitcursor.h"
 
 #include "win/kernel.h"
+#include "win/user.h"
 
 namespace {
 
-HCURSOR s_shownByDefault = 0;
-HCURSOR DefaultLoadHourglass() {
-  return 0;
-}
-HCURSOR DefaultSetCursor(HCURSOR cursor) {
-  HCURSOR previous = s_shownByDefault;
-  s_shownByDefault = cursor;
-  return previous;
-}
+HCURSOR DefaultLoadHourglass() { return LoadCursor(0, IDC_WAIT); }
+HCURSOR DefaultSetCursor(HCURSOR cursor) { return SetCursor(cursor); }
 
 struct WaitCursorState {
   WaitCursorCalls calls = {DefaultLoadHourglass, DefaultSetCursor};

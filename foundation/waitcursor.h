@@ -21,7 +21,8 @@ void SetCurrentWaitCursor(HCURSOR cursor);
 
 // The window manager's cursor calls that the wait cursor uses: loading the
 // system hourglass and showing a cursor (answering the one shown before). The
-// defaults only remember the shown cursor; start-up installs the real calls.
+// defaults are the window manager's LoadCursor(0, IDC_WAIT) and SetCursor; tests
+// install their own.
 struct WaitCursorCalls {
   HCURSOR (*loadHourglass)();
   HCURSOR (*setCursor)(HCURSOR cursor);

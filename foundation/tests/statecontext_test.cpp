@@ -7,6 +7,7 @@
 
 #include "foundation/listhelpers.h"
 #include "foundation/waitcursor.h"
+#include "win/user.h"
 
 namespace {
 
@@ -159,3 +160,13 @@ TEST(WaitCursor, AnUnmatchedEndRestoresOnlyOnTheWayBackToZero) {
 }
 
 }  // namespace
+
+TEST(WaitCursor, DefaultsShowTheSystemHourglass) {
+  SetWaitCursorCalls({nullptr, nullptr});
+  HCURSOR arrow = LoadCursor(0, IDC_ARROW);
+  SetCursor(arrow);
+  BeginWaitCursor();
+  EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
+  EndWaitCursor();
+  EXPECT_EQ(GetCursor(), arrow);
+}
