@@ -42,7 +42,19 @@ COutputDevice* CGdiDevice::Clone() const {
   copy->m_rop2 = m_rop2;
   copy->m_fillRule = m_fillRule;
   copy->m_context = m_context;
+  copy->m_clipRegion = m_clipRegion;
   return copy;
+}
+
+void CGdiDevice::SetClipRegion(HRGN region) {
+  m_clipRegion = region;
+  if (m_state) m_state->SelectClipRgn(region);
+}
+
+BOOL CGdiDevice::ScrollDC(int16_t dx, int16_t dy, const RECT* scroll, const RECT* clip, HRGN update,
+                          RECT* updateRect) {
+  if (!m_state) return FALSE;
+  return ::ScrollDC(m_hdc, dx, dy, scroll, clip, update, updateRect);
 }
 
 bool CGdiDevice::CanBrush(const CInteriorFill* fill) const {

@@ -34,6 +34,12 @@ class CGdiDevice : public COutputDevice {
   void SetPixel(PointL point, const ColorSpec& color) override;
   BoundsL GetClipBounds() override;
 
+  // The region GDI clips the device's output to (not owned); 0 for none.
+  void SetClipRegion(HRGN region);
+  HRGN ClipRegion() const { return m_clipRegion; }
+  BOOL ScrollDC(int16_t dx, int16_t dy, const RECT* scroll, const RECT* clip, HRGN update,
+                RECT* updateRect);
+
   HDC DC() const { return m_hdc; }
   CDCState* State() const { return m_state; }
 
@@ -46,6 +52,7 @@ class CGdiDevice : public COutputDevice {
 
   HDC m_hdc;
   CDCState* m_state;
+  HRGN m_clipRegion = 0;
 };
 
 }  // namespace graphics

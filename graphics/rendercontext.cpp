@@ -7,6 +7,7 @@
 #include "graphics/gdidevice.h"
 #include "graphics/outputdevice.h"
 #include "graphics/stockattributes.h"
+#include "win/user.h"
 
 namespace graphics {
 
@@ -85,15 +86,35 @@ CRenderContext::~CRenderContext() {
 }
 
 void CRenderContext::Teardown() {
-  if (m_variant == Variant::kOffscreen) {
-    DestroyOffscreen();
-  } else {
-    CloseDC();
-    Destroy();
+  switch (m_variant) {
+    case Variant::kOffscreen:
+      DestroyOffscreen();
+      break;
+    case Variant::kWindow:
+      DestroyWindowContext();
+      break;
+    case Variant::kWindowFrame:
+      if (m_holdsDC) ReleaseWindowFrame();
+      CloseDC();
+      Destroy();
+      break;
+    case Variant::kPaint:
+      EndPaint();
+      break;
+    case Variant::kBase:
+      CloseDC();
+      Destroy();
+      break;
   }
   m_variant = Variant::kBase;
   m_hdc = 0;
   m_ownsDC = 0;
+  m_hwnd = 0;
+  m_clipRegion = 0;
+  m_holdsDC = 0;
+  m_updateRegion = 0;
+  m_erase = 0;
+  m_tookDC = 0;
 }
 
 void CRenderContext::Init(uint16_t deviceType) {
@@ -144,6 +165,233 @@ void CRenderContext::Destroy() {
 void CRenderContext::InitEmpty() {
   Teardown();
   Init(DEVTYPE_GDI);
+  m_variant = Variant::kWindow;
+}
+
+// Window contexts.
+
+void CRenderContext::SetDeviceClipRegion(HRGN region) {
+  if (m_device && m_hdc) static_cast<CGdiDevice*>(m_device)->SetClipRegion(region);
+}
+
+bool CRenderContext::InitForWindow(HWND window) {
+  Teardown();
+  Init(DEVTYPE_GDI);
+  m_variant = Variant::kWindow;
+  return AttachWindow(window) != 0;
+}
+
+int16_t CRenderContext::AttachWindow(HWND window) {
+  ReleaseWindow();
+  m_hwnd = window;
+  HDC dc = window ? ::GetDC(window) : 0;
+  if (dc) {
+    m_hdc = dc;
+    AttachDevice(new (std::nothrow) CGdiDevice(dc));
+    m_holdsDC = 1;
+  }
+  return m_holdsDC;
+}
+
+int16_t CRenderContext::ReleaseWindow() {
+  if (m_holdsDC) {
+    ReleaseDevice();
+    ::ReleaseDC(m_hwnd, m_hdc);
+    m_holdsDC = 0;
+    m_hwnd = 0;
+    m_hdc = 0;
+  }
+  return m_holdsDC ? 0 : 1;
+}
+
+void CRenderContext::DestroyWindowContext() {
+  if (m_holdsDC) ReleaseWindow();
+  if (m_clipRegion) DeleteObject(m_clipRegion);
+  m_clipRegion = 0;
+  CloseDC();
+  Destroy();
+}
+
+void CRenderContext::CopyWindowContext(const CRenderContext& source) {
+  CopySharingDC(source);
+  m_variant = Variant::kWindow;
+  m_hwnd = source.m_hwnd;
+  m_hdc = source.m_hdc;
+  // The DC stays the source's: the copy must not release it as well.
+  m_holdsDC = 0;
+  if (source.m_clipRegion) {
+    m_clipRegion = CreateRectRgn(0, 0, 0, 0);
+    if (m_clipRegion && CombineRgn(m_clipRegion, source.m_clipRegion, 0, RGN_COPY) == ERROR) {
+      DeleteObject(m_clipRegion);
+      m_clipRegion = 0;
+    }
+  }
+}
+
+int16_t CRenderContext::ExcludeRegion(const CRenderContext& other) {
+  if (!other.m_clipRegion || !m_device || !other.m_device || !m_hdc) return 0;
+  HRGN own = m_clipRegion;
+  HRGN box = 0;
+  if (!own) {
+    RECT r;
+    if (GetClipBox(m_hdc, &r) == ERROR) return 0;
+    box = own = CreateRectRgnIndirect(&r);
+    if (!own) return 0;
+  }
+  HRGN result = CreateRectRgn(0, 0, 0, 0);
+  if (!result || CombineRgn(result, own, other.m_clipRegion, RGN_DIFF) == ERROR) {
+    if (result) DeleteObject(result);
+    if (box) DeleteObject(box);
+    return 0;
+  }
+  if (box) DeleteObject(box);
+  if (m_clipRegion) DeleteObject(m_clipRegion);
+  m_clipRegion = result;
+  SetDeviceClipRegion(m_clipRegion);
+  return 1;
+}
+
+int16_t CRenderContext::AddRegion(const CRenderContext& other) {
+  if (!other.m_clipRegion) return 0;
+  HRGN result = CreateRectRgn(0, 0, 0, 0);
+  if (!result) return 0;
+  const int made = m_clipRegion ? CombineRgn(result, m_clipRegion, other.m_clipRegion, RGN_OR)
+                                : CombineRgn(result, other.m_clipRegion, 0, RGN_COPY);
+  if (made == ERROR) {
+    DeleteObject(result);
+    return 0;
+  }
+  if (m_clipRegion) DeleteObject(m_clipRegion);
+  m_clipRegion = result;
+  SetDeviceClipRegion(m_clipRegion);
+  return 1;
+}
+
+int16_t CRenderContext::FillClipRegion(const ColorSpec& color) {
+  if (!m_clipRegion || !m_device || !m_hdc) return 0;
+  HBRUSH brush = CreateSolidBrush(ColorToCOLORREF(color));
+  if (!brush) return 0;
+  const BOOL done = FillRgn(m_hdc, m_clipRegion, brush);
+  DeleteObject(brush);
+  return done ? 1 : 0;
+}
+
+BOOL CRenderContext::ScrollWindowDC(int16_t dx, int16_t dy, const RECT* scroll, const RECT* clip,
+                                    HRGN update, RECT* updateRect) {
+  if (!m_device || !m_hdc) return FALSE;
+  return static_cast<CGdiDevice*>(m_device)->ScrollDC(dx, dy, scroll, clip, update, updateRect);
+}
+
+BoundsL CRenderContext::GetWindowClientRect() const {
+  if (!m_hwnd) return geometry::kEmptyBounds;
+  RECT r;
+  ::GetClientRect(m_hwnd, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+BoundsL CRenderContext::GetWindowScreenRect() const {
+  if (!m_hwnd) return geometry::kEmptyBounds;
+  RECT r;
+  ::GetWindowRect(m_hwnd, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+int16_t CRenderContext::AttachWindowFrame(HWND window) {
+  if (m_variant != Variant::kWindowFrame) {
+    Teardown();
+    Init(DEVTYPE_GDI);
+    m_variant = Variant::kWindowFrame;
+  }
+  if (m_holdsDC) ReleaseWindowFrame();
+  m_hwnd = window;
+  HDC dc = window ? ::GetWindowDC(window) : 0;
+  if (dc) {
+    m_hdc = dc;
+    AttachDevice(new (std::nothrow) CGdiDevice(dc));
+    m_holdsDC = 1;
+  }
+  return m_holdsDC;
+}
+
+void CRenderContext::ReleaseWindowFrame() {
+  if (m_holdsDC) {
+    // The device goes first: it must not outlive the DC it draws on.
+    ReleaseDevice();
+    ::ReleaseDC(m_hwnd, m_hdc);
+    m_hdc = 0;
+  }
+  m_holdsDC = 0;
+  m_hwnd = 0;
+}
+
+// Paint contexts.
+
+void CRenderContext::BeginPaint(HWND window, HDC hdc) {
+  Teardown();
+  Init(DEVTYPE_GDI);
+  m_variant = Variant::kPaint;
+  m_hwnd = window;
+  m_hdc = 0;
+  m_tookDC = 0;
+  m_erase = 0;
+  m_updateBox[0] = m_updateBox[1] = 0x7FFF;
+  m_updateBox[2] = m_updateBox[3] = -0x7FFF;
+  m_updateRegion = CreateRectRgn(0, 0, 0, 0);
+  if (m_updateRegion && GetUpdateRgn(window, m_updateRegion, TRUE) != ERROR) {
+    RECT box;
+    if (GetRgnBox(m_updateRegion, &box) != NULLREGION) {
+      // Validates the window; only the erase flag of the paint is kept.
+      PAINTSTRUCT ps;
+      ::BeginPaint(window, &ps);
+      ::EndPaint(window, &ps);
+      m_erase = ps.fErase ? 1 : 0;
+      m_updateBox[0] = box.left;
+      m_updateBox[1] = box.top;
+      m_updateBox[2] = box.right;
+      m_updateBox[3] = box.bottom;
+    }
+    if (!hdc) {
+      hdc = ::GetDC(window);
+      m_tookDC = hdc ? 1 : 0;
+    }
+    m_hdc = hdc;
+    if (m_hdc && AttachDevice(new (std::nothrow) CGdiDevice(m_hdc))) {
+      SetDeviceClipRegion(m_updateRegion);
+    }
+  }
+  SetClipRectDevice({m_updateBox[0], m_updateBox[1], m_updateBox[2], m_updateBox[3]});
+}
+
+void CRenderContext::EndPaint() {
+  if (m_hdc) {
+    ReleaseDevice();
+    if (m_tookDC) ::ReleaseDC(m_hwnd, m_hdc);
+    m_hdc = 0;
+  }
+  m_tookDC = 0;
+  if (m_updateRegion) DeleteObject(m_updateRegion);
+  m_updateRegion = 0;
+  CloseDC();
+  Destroy();
+  m_variant = Variant::kBase;
+}
+
+void CRenderContext::CopyPaintContext(const CRenderContext& source) {
+  CopySharingDC(source);
+  m_variant = Variant::kPaint;
+  m_hwnd = source.m_hwnd;
+  m_hdc = source.m_hdc;
+  m_erase = source.m_erase;
+  for (int i = 0; i < 4; ++i) m_updateBox[i] = source.m_updateBox[i];
+  m_tookDC = 0;
+  if (source.m_updateRegion) {
+    m_updateRegion = CreateRectRgn(0, 0, 0, 0);
+    if (m_updateRegion && CombineRgn(m_updateRegion, source.m_updateRegion, 0, RGN_COPY) == ERROR) {
+      DeleteObject(m_updateRegion);
+      m_updateRegion = 0;
+    }
+    SetDeviceClipRegion(m_updateRegion);
+  }
 }
 
 void CRenderContext::InitWithoutDevice() {

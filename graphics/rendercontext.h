@@ -94,6 +94,36 @@ class CRenderContext {
   HBITMAP ResizeOffscreen(bool recreate);
   HBITMAP OffscreenBitmap() const { return m_bitmap; }
 
+  // Window variants. A window context holds a DC from GetDC while attached; a frame
+  // context one from GetWindowDC.
+  bool InitForWindow(HWND window);
+  int16_t AttachWindow(HWND window);
+  int16_t ReleaseWindow();
+  void CopyWindowContext(const CRenderContext& source);
+  // The clip region less (or united with) the other window context's region, made the
+  // GDI device's clip region.
+  int16_t ExcludeRegion(const CRenderContext& other);
+  int16_t AddRegion(const CRenderContext& other);
+  int16_t FillClipRegion(const ColorSpec& color);
+  BOOL ScrollWindowDC(int16_t dx, int16_t dy, const RECT* scroll, const RECT* clip, HRGN update,
+                      RECT* updateRect);
+  geometry::BoundsL GetWindowClientRect() const;
+  geometry::BoundsL GetWindowScreenRect() const;
+  int16_t AttachWindowFrame(HWND window);
+  void ReleaseWindowFrame();
+  HWND Window() const { return m_hwnd; }
+  HRGN ClipRegion() const { return m_clipRegion; }
+  bool HoldsDC() const { return m_holdsDC != 0; }
+
+  // Paint variant: the window's update region becomes the clip; with hdc 0 the context
+  // takes a DC of its own.
+  void BeginPaint(HWND window, HDC hdc);
+  void EndPaint();
+  void CopyPaintContext(const CRenderContext& source);
+  HRGN UpdateRegion() const { return m_updateRegion; }
+  bool EraseFlag() const { return m_erase != 0; }
+  bool TookDC() const { return m_tookDC != 0; }
+
   // Device.
   int16_t AttachDevice(COutputDevice* device);
   int16_t ReleaseDevice();
@@ -177,12 +207,14 @@ class CRenderContext {
   const LineEndPlacement& Placement() const { return m_placement; }
 
  private:
-  enum class Variant : uint8_t { kBase, kOffscreen };
+  enum class Variant : uint8_t { kBase, kWindow, kWindowFrame, kPaint, kOffscreen };
 
   void Init(uint16_t deviceType);
   void Destroy();
   void Teardown();
   void DestroyOffscreen();
+  void DestroyWindowContext();
+  void SetDeviceClipRegion(HRGN region);
   int16_t DrawFillAndLine(geometry::Path& path, bool lineFirst);
   int16_t DrawStyledLine(geometry::Path& path);
   int16_t DrawPathLineEnds();
@@ -221,6 +253,15 @@ class CRenderContext {
   std::vector<geometry::BoundsL> m_boundsStack;
   int16_t m_ownsDC = 0;
   HDC m_hdc = 0;
+
+  // Window, window frame and paint variants.
+  HWND m_hwnd = 0;
+  HRGN m_clipRegion = 0;
+  int16_t m_holdsDC = 0;
+  HRGN m_updateRegion = 0;
+  int16_t m_erase = 0;
+  int16_t m_tookDC = 0;
+  int16_t m_updateBox[4] = {0x7FFF, 0x7FFF, -0x7FFF, -0x7FFF};
 
   // Off-screen variant.
   HBITMAP m_bitmap = 0;
