@@ -304,3 +304,54 @@ TEST(DegreeReduction, QuarticToFourCubics) {
 
 }  // namespace
 }  // namespace geometry
+
+namespace geometry {
+namespace {
+
+TEST(BezierForm, ConversionsStopCleanlyAtTheListLimit) {
+  static const PointL pts[] = {{0, 0}, {300, 600}, {600, 0}, {900, 600}, {1200, 0}};
+  struct Case {
+    bool (*convert)(PointList&);
+    int32_t slack;  // room asked for beyond the output (the B-spline grows by 3n + 1 at once)
+  };
+  const Case cases[] = {
+      {[](PointList& l) { return PolylineToBeziers(l, pts, 5); }, 0},
+      {[](PointList& l) {
+         return RectangleToBeziers(l, {0, 0, 100, 50});
+       },
+       0},
+      {[](PointList& l) {
+         return EllipseToBeziers(l, {0, 0, 100, 50});
+       },
+       0},
+      {[](PointList& l) {
+         return RoundRectToBeziers(l, {0, 0, 100, 50}, 20, 10);
+       },
+       0},
+      {[](PointList& l) {
+         return EllipticArcToBeziers(l, {-100, -100, 100, 100}, {100, 0}, {0, 100}, 1, 1, 0);
+       },
+       0},
+      {[](PointList& l) { return BSplineToBeziers(l, pts, 5); }, 1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    PointList probe;
+    CPointList::AppendPoint(probe, {-7, -7});
+    ASSERT_TRUE(cases[i].convert(probe)) << i;
+    const int32_t needed = probe.count - 1 + cases[i].slack;
+    for (int32_t extra : {0, 1}) {
+      const std::vector<PointL> fill(kMaxListPoints - needed + extra, PointL{-7, -7});
+      PointList l;
+      ASSERT_TRUE(CPointList::Append(l, fill.data(), int32_t(fill.size())));
+      EXPECT_EQ(cases[i].convert(l), extra == 0) << i;
+      EXPECT_LE(l.count, kMaxListPoints) << i;
+      if (extra == 0) {
+        EXPECT_EQ(l.count, kMaxListPoints - cases[i].slack) << i;
+      }
+      EXPECT_EQ(l[uint16_t(fill.size() - 1)], (PointL{-7, -7})) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace geometry
