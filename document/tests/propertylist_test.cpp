@@ -26,6 +26,29 @@ TEST(PropertyList, FlagPropertiesLiveOutsideTheMap) {
   EXPECT_EQ(p.Entries(), nullptr);
 }
 
+TEST(PropertyList, FlagValuesUseOnlyBitZero) {
+  struct Case {
+    uint16_t id;
+    int16_t value;
+    uint16_t flagWord;  // starting from the initial word 2 (shown, not locked)
+  };
+  const Case cases[] = {{PROP_LOCKED, 1, 3}, {PROP_LOCKED, 2, 2},     {PROP_LOCKED, -1, 3},
+                        {PROP_SHOWN, 0, 0},  {PROP_SHOWN, 2, 0},      {PROP_SHOWN, 3, 2},
+                        {PROP_SHOWN, -2, 0}, {PROP_LOCKED, -32768, 2}};
+  for (const Case& c : cases) {
+    PropertyList p;
+    EXPECT_EQ(p.SetProperty(c.id, c.value), 1);
+    EXPECT_EQ(p.FlagWord(), c.flagWord) << c.id << " = " << c.value;
+    int16_t v = 99;
+    EXPECT_EQ(p.GetProperty(c.id, v), 1);
+    EXPECT_EQ(v, c.value & 1);
+    EXPECT_EQ(p.Entries(), nullptr);
+  }
+  PropertyList p;
+  p.SetFlagWord(0xFFFC);  // unknown bits from a file are dropped
+  EXPECT_EQ(p.FlagWord(), 0);
+}
+
 TEST(PropertyList, NumbersAndTexts) {
   PropertyList p;
   p.SetProperty(13, -1);
