@@ -250,3 +250,45 @@ TEST(Flattening, ApproxDistanceAndHalving) {
 
 }  // namespace
 }  // namespace geometry
+
+namespace geometry {
+namespace {
+
+TEST(Flattening, EveryFlattenerStopsCleanlyAtTheListLimit) {
+  static const PointL pts[] = {{0, 0}, {300, 600}, {600, 0}, {900, 600}, {0, 0}};
+  static const PointL cubic[] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
+  bool (*const flatteners[])(PointList&) = {
+      [](PointList& l) { return FlattenCubic(l, cubic, 1); },
+      [](PointList& l) { return FlattenPolyBezier(l, pts, 5, 4, false, false, 1); },
+      [](PointList& l) {
+        return FlattenEllipse(l, {0, 0, 100, 100}, false, false);
+      },
+      [](PointList& l) {
+        return FlattenEllipse(l, {0, 0, 1000, 1000}, false, false);
+      },
+      [](PointList& l) {
+        return FlattenRoundRect(l, {0, 0, 1000, 500}, 200, 100, false);
+      },
+      [](PointList& l) {
+        return FlattenArcPiece(l, {-1000, -1000, 1000, 1000}, {1000, 0}, {0, -1000}, 1, 1, 1, false,
+                               false);
+      },
+      [](PointList& l) { return FlattenBSpline(l, pts, 5, true, false, 0); },
+      [](PointList& l) { return FlattenBSpline(l, pts, 5, false, false, 2); },
+      [](PointList& l) { return FlattenCurveThrough(l, pts, 5, false, 0); },
+  };
+  for (size_t i = 0; i < std::size(flatteners); ++i) {
+    // The held points end in a corner, so that no new point merges into them.
+    std::vector<PointL> fill(kMaxListPoints - 3, PointL{-7, -7});
+    fill.back() = PointL{-9, -3};
+    PointList l;
+    ASSERT_TRUE(CPointList::Append(l, fill.data(), int32_t(fill.size())));
+    EXPECT_FALSE(flatteners[i](l)) << i;
+    EXPECT_LE(l.count, kMaxListPoints) << i;
+    EXPECT_GE(l.count, fill.size()) << i;
+    EXPECT_EQ(l[uint16_t(fill.size() - 1)], (PointL{-9, -3})) << i;
+  }
+}
+
+}  // namespace
+}  // namespace geometry
