@@ -105,6 +105,7 @@ class PostScriptDriver : public PrinterDriver {
       case POSTSCRIPT_DATA:
       case POSTSCRIPT_IGNORE:
       case GETFACENAME:
+      case EXT_DEVICE_CAPS:
         return true;
       default:
         return false;
@@ -144,6 +145,17 @@ class PostScriptDriver : public PrinterDriver {
         if (inBytes != 0 && n > inBytes - 2) return -1;
         m_job.append(static_cast<const char*>(in) + 2, n);
         return n ? n : 1;
+      }
+      case EXT_DEVICE_CAPS: {
+        // Only the path capabilities are answered: the driver takes no path
+        // escapes, so callers draw paths through GDI.
+        if (!in || !out || (inBytes != 0 && inBytes < 2)) return -1;
+        int16_t index;
+        std::memcpy(&index, in, 2);
+        if (index != 3) return 0;
+        uint32_t caps = 0;
+        std::memcpy(out, &caps, 4);
+        return 1;
       }
       case POSTSCRIPT_IGNORE: {
         if (!in || (inBytes != 0 && inBytes < 2)) return -1;

@@ -377,10 +377,12 @@ int SaveDC(HDC h) try {
 BOOL RestoreDC(HDC h, int level) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
-  if (dc->meta) return Record(*dc, 0x0127, {int16_t(level)});
+  // A metafile DC records the call and also pops its own saved states, which
+  // keep what SelectObject hands back.
+  if (dc->meta && !Record(*dc, 0x0127, {int16_t(level)})) return FALSE;
   int n = int(dc->saved.size());
   int target = level < 0 ? n + level : level - 1;  // index of the state to restore
-  if (level == 0 || target < 0 || target >= n) return FALSE;
+  if (level == 0 || target < 0 || target >= n) return dc->meta ? TRUE : FALSE;
   DCState st = dc->saved[size_t(target)];
   dc->saved.resize(size_t(target));
   RestoreObjects(*dc, st);

@@ -205,7 +205,7 @@ TEST(Printers, QueryEscSupportAnswersEachDriver) {
                {SETLINEJOIN, true, false},       {SETMITERLIMIT, true, false},
                {PASSTHROUGH, true, false},       {POSTSCRIPT_DATA, true, false},
                {POSTSCRIPT_IGNORE, true, false}, {GETFACENAME, true, false},
-               {BEGIN_PATH, false, false},       {EXT_DEVICE_CAPS, false, false},
+               {BEGIN_PATH, false, false},       {EXT_DEVICE_CAPS, true, false},
                {SET_POLY_MODE, false, false},    {4115, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(Escape(ps, QUERYESCSUPPORT, 2, reinterpret_cast<LPCSTR>(&c.escape), nullptr) != 0,
@@ -221,6 +221,10 @@ TEST(Printers, QueryEscSupportAnswersEachDriver) {
   int16_t cap = 2, old = -1;
   EXPECT_GT(Escape(ps, SETLINECAP, 2, reinterpret_cast<LPCSTR>(&cap), &old), 0);
   EXPECT_EQ(old, 0);
+  int16_t pathCaps = 3;
+  uint32_t caps = 0xFFFFFFFF;
+  EXPECT_EQ(Escape(ps, EXT_DEVICE_CAPS, 2, reinterpret_cast<LPCSTR>(&pathCaps), &caps), 1);
+  EXPECT_EQ(caps, 0u);  // no path escapes
   DeleteDC(ps);
   DeleteDC(raster);
 }

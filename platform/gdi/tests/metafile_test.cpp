@@ -256,6 +256,30 @@ TEST(MetafileBytes, SlotReuseAfterDeleteAndTechnology) {
   EXPECT_EQ(W16(bytes, 10), 3);
 }
 
+TEST(MetafileBytes, SavedStatesAndSelectionsOfTheRecordingDC) {
+  HDC mdc = CreateMetaFile(nullptr);
+  HPEN pen = CreatePen(PS_DOT, 1, 0);
+  // Saves and restores balance: the DC can go on saving for as long as it likes.
+  for (int i = 0; i < 1500; ++i) {
+    ASSERT_NE(SaveDC(mdc), 0) << i;
+    EXPECT_EQ(SelectObject(mdc, pen), GetStockObject(BLACK_PEN));
+    EXPECT_TRUE(RestoreDC(mdc, -1));
+  }
+  EXPECT_EQ(SelectObject(mdc, pen), GetStockObject(BLACK_PEN));
+  HMETAFILE mf = CloseMetaFile(mdc);
+  DeleteObject(pen);
+  std::vector<uint8_t> b = Bits(mf);
+  DeleteMetaFile(mf);
+  // One pen record, selected 1501 times, between 1500 saves and restores.
+  size_t pens = 0, restores = 0;
+  for (const Record& r : Records(b)) {
+    pens += r.fn == 0x02FA;
+    restores += r.fn == 0x0127;
+  }
+  EXPECT_EQ(pens, 1u);
+  EXPECT_EQ(restores, 1500u);
+}
+
 TEST(MetafilePlay, DrawsTheSceneAsDirectDrawingDoes) {
   HMETAFILE mf = RecordScene();
   std::vector<uint32_t> played = Played(mf);
