@@ -2,6 +2,7 @@
 // ends; the draw job that asks the device which attributes it draws itself and adapts wide
 // pens to the device; bounds gathering without output; and the convenience operations
 // that draw one-piece paths.
+#include <cmath>
 #include <new>
 
 #include "geometry/path.h"
@@ -311,6 +312,142 @@ int16_t CRenderContext::DrawArcThroughPoints(PointL start, PointL middle, PointL
   // Two points are the straight line that degenerate input gives.
   if (piece->points.count == 2) piece->kind = geometry::PIECE_POLYLINE;
   return DrawOnePiece(*this, piece);
+}
+
+namespace {
+PathPiece* NewPiece() {
+  return new (std::nothrow) PathPiece;
+}
+}  // namespace
+
+int16_t CRenderContext::DrawArc(const BoundsL& rect, PointL start, PointL end, int16_t closed,
+                                int16_t pie) {
+  PathPiece* piece = NewPiece();
+  if (piece) geometry::InitArcPathPiece(rect, start, end, closed, 0, pie, *piece);
+  return DrawOnePiece(*this, piece);
+}
+
+int16_t CRenderContext::DrawBezier(const PointL* points, uint16_t count, bool closed) {
+  PathPiece* piece = NewPiece();
+  if (piece) {
+    geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, points, count, closed ? 1 : 0, 3, 0,
+                                      *piece);
+  }
+  return DrawOnePiece(*this, piece);
+}
+
+int16_t CRenderContext::DrawSpline(const PointL* points, uint16_t count) {
+  PathPiece* piece = NewPiece();
+  if (piece) geometry::InitSplinePathPiece(geometry::PIECE_SPLINE, points, count, 0, 0, *piece);
+  return DrawOnePiece(*this, piece);
+}
+
+int16_t CRenderContext::DrawClosedSpline(const PointL* points, uint16_t count) {
+  PathPiece* piece = NewPiece();
+  if (piece) {
+    geometry::InitSplinePathPiece(geometry::PIECE_CURVE_THROUGH, points, count, 1, 0, *piece);
+  }
+  return DrawOnePiece(*this, piece);
+}
+
+int16_t CRenderContext::DrawEllipse(const BoundsL& rect) {
+  PathPiece* piece = NewPiece();
+  if (piece) geometry::InitPathPieceFromRect(geometry::PIECE_ELLIPSE, rect, *piece);
+  return DrawOnePiece(*this, piece);
+}
+
+int16_t CRenderContext::DrawCircle(PointL c, int32_t radius) {
+  if (radius < 0) radius = -radius;
+  return DrawEllipse(
+      {geometry::ClampToLong(int64_t{c.x} - radius), geometry::ClampToLong(int64_t{c.y} - radius),
+       geometry::ClampToLong(int64_t{c.x} + radius), geometry::ClampToLong(int64_t{c.y} + radius)});
+}
+
+int16_t CRenderContext::DrawCircleOnDiameter(PointL a, PointL b) {
+  const PointL centre = {static_cast<int32_t>((int64_t{a.x} + b.x) / 2),
+                         static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
+  const double d = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+  return DrawCircle(centre, geometry::RoundToLong(d / 2));
+}
+
+int16_t CRenderContext::DrawCircleThroughPoints(PointL a, PointL b, PointL c) {
+  BoundsL square;
+  CircleRectThroughPoints(square, a, b, c);
+  return DrawEllipse(square);
+}
+
+int16_t CRenderContext::DrawRoundRect(const BoundsL& rect, int32_t radiusX, int32_t radiusY) {
+  PathPiece* piece = NewPiece();
+  if (piece) {
+    geometry::InitRoundRectPathPiece(geometry::PIECE_ROUNDRECT, rect, {radiusX, radiusY}, *piece);
+  }
+  return DrawOnePiece(*this, piece);
+}
+
+int16_t CRenderContext::DrawRegularPolygon(PointL centre, PointL first, uint16_t sides) {
+  PathPiece* piece = NewPiece();
+  if (piece && !geometry::SetRegularPolygonPathPiece(centre, first, sides, 0, *piece)) {
+    delete piece;
+    return 0;
+  }
+  return DrawOnePiece(*this, piece);
+}
+
+int16_t CRenderContext::DrawStar(PointL centre, PointL first, uint16_t points,
+                                 int32_t innerRadius) {
+  PathPiece* piece = NewPiece();
+  if (piece && !geometry::SetStarPathPiece(centre, first, points, innerRadius, *piece)) {
+    delete piece;
+    return 0;
+  }
+  return DrawOnePiece(*this, piece);
+}
+
+int16_t CRenderContext::FillRectangle(const BoundsL& rect, const CInteriorFill* fill) {
+  const CLineFill* savedLine = m_lineFill;
+  const CInteriorFill* savedFill = m_interiorFill;
+  const uint8_t savedOwned = m_owned & (RCOWN_LINE_FILL | RCOWN_INTERIOR_FILL);
+  m_owned &= static_cast<uint8_t>(~(RCOWN_LINE_FILL | RCOWN_INTERIOR_FILL));
+  m_lineFill = StockInvisibleLine() ? StockInvisibleLine() : StockBlackLine();
+  if (fill) m_interiorFill = fill;
+  const int16_t result = DrawRectangle(rect);
+  m_lineFill = savedLine;
+  m_interiorFill = savedFill;
+  m_owned |= savedOwned;
+  return result;
+}
+
+namespace {
+// Runs a feedback drawing with R2_NOT and the given attributes, then restores them.
+template <typename Draw>
+int16_t WithFeedback(CRenderContext& ctx, const CLineFill* line, Draw draw) {
+  const CLineFill* savedLine = ctx.LineFill();
+  const CInteriorFill* savedFill = ctx.InteriorFill();
+  const int16_t savedRop = ctx.RasterOp();
+  // Borrowed for the call: the context's own objects stay where they are.
+  std::unique_ptr<CLineFill> keepLine;
+  std::unique_ptr<CInteriorFill> keepFill;
+  if (ctx.OwnershipBits() & RCOWN_LINE_FILL) keepLine = savedLine->Clone();
+  if (ctx.OwnershipBits() & RCOWN_INTERIOR_FILL) keepFill = savedFill->Clone();
+  ctx.SetRasterOp(R2_NOT);
+  ctx.SetLineFill(line, false);
+  const CInteriorFill* fill = StockSolidFill2() ? StockSolidFill2() : StockSolidFill();
+  ctx.SetInteriorFill(fill, false);
+  const int16_t result = draw();
+  ctx.SetRasterOp(savedRop);
+  ctx.SetLineFill(keepLine ? keepLine.get() : savedLine, keepLine != nullptr);
+  ctx.SetInteriorFill(keepFill ? keepFill.get() : savedFill, keepFill != nullptr);
+  return result;
+}
+}  // namespace
+
+int16_t CRenderContext::DrawFeedbackPolyline(const PointL* points, uint16_t count, bool closed) {
+  return WithFeedback(*this, StockBlackLine(), [&] { return DrawPolyline(points, count, closed); });
+}
+
+int16_t CRenderContext::DrawFeedbackRect(const BoundsL& rect) {
+  const CLineFill* line = StockInvisibleLine() ? StockInvisibleLine() : StockBlackLine();
+  return WithFeedback(*this, line, [&] { return DrawRectangle(rect); });
 }
 
 }  // namespace graphics

@@ -203,6 +203,26 @@ class CRenderContext {
   int16_t DrawPolyline(const geometry::PointL* points, uint16_t count, bool closed);
   int16_t DrawArcThroughPoints(geometry::PointL start, geometry::PointL middle,
                                geometry::PointL end);
+  // closed: 0 open arc, 1 chord; pie closes through the centre.
+  int16_t DrawArc(const geometry::BoundsL& rect, geometry::PointL start, geometry::PointL end,
+                  int16_t closed, int16_t pie);
+  int16_t DrawBezier(const geometry::PointL* points, uint16_t count, bool closed);
+  int16_t DrawSpline(const geometry::PointL* points, uint16_t count);
+  int16_t DrawClosedSpline(const geometry::PointL* points, uint16_t count);
+  int16_t DrawEllipse(const geometry::BoundsL& rect);
+  int16_t DrawCircle(geometry::PointL centre, int32_t radius);
+  int16_t DrawCircleOnDiameter(geometry::PointL a, geometry::PointL b);
+  int16_t DrawCircleThroughPoints(geometry::PointL a, geometry::PointL b, geometry::PointL c);
+  int16_t DrawRoundRect(const geometry::BoundsL& rect, int32_t radiusX, int32_t radiusY);
+  int16_t DrawRegularPolygon(geometry::PointL centre, geometry::PointL first, uint16_t sides);
+  int16_t DrawStar(geometry::PointL centre, geometry::PointL first, uint16_t points,
+                   int32_t innerRadius);
+  // A rectangle without outline, in the given fill when there is one; the context's own
+  // attributes are put back afterwards.
+  int16_t FillRectangle(const geometry::BoundsL& rect, const CInteriorFill* fill);
+  // Tracking feedback inverted on the device (a second identical call erases it).
+  int16_t DrawFeedbackPolyline(const geometry::PointL* points, uint16_t count, bool closed);
+  int16_t DrawFeedbackRect(const geometry::BoundsL& rect);
   uint16_t DrawingDepth() const { return m_depth; }
   const LineEndPlacement& Placement() const { return m_placement; }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,84 @@ TEST_F(EngineFixture, ContextsOnADcAndOffscreenBitmaps) {
     EXPECT_EQ(bad.DrawPath(rect), 1);
     CRenderContext none;
     EXPECT_FALSE(none.InitOffscreen(CRenderContext(), 10, 10));
+  }
+  DeleteDC(screen);
+}
+
+TEST_F(EngineFixture, ConvenienceShapesGatherTheirBounds) {
+  CRenderContext ctx;
+  std::string log;
+  ctx.AttachDevice(new RecordingDevice(0, &log));
+  ctx.SetFlags(RCFLAG_GATHER_BOUNDS);
+  struct Case {
+    const char* name;
+    std::function<int16_t()> draw;
+    BoundsL bounds;
+  };
+  const PointL poly[4] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  const Case cases[] = {
+      {"Circle",
+       [&] {
+         return ctx.DrawCircle({100, 100}, 50);
+       },
+       {50, 50, 150, 150}},
+      {"OnDiameter",
+       [&] {
+         return ctx.DrawCircleOnDiameter({0, 0}, {200, 0});
+       },
+       {0, -100, 200, 100}},
+      {"ThroughPoints",
+       [&] {
+         return ctx.DrawCircleThroughPoints({10, 0}, {0, 10}, {-10, 0});
+       },
+       {-10, -10, 10, 10}},
+      {"RoundRect",
+       [&] {
+         return ctx.DrawRoundRect({0, 0, 80, 40}, 10, 10);
+       },
+       {0, 0, 80, 40}},
+      {"Polyline", [&] { return ctx.DrawPolyline(poly, 4, true); }, {0, 0, 100, 50}},
+      {"Bezier", [&] { return ctx.DrawBezier(poly, 4, false); }, {0, 0, 100, 50}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.draw(), 1) << c.name;
+    const BoundsL b = ctx.GetBounds();
+    EXPECT_NEAR(b.left, c.bounds.left, 1) << c.name;
+    EXPECT_NEAR(b.top, c.bounds.top, 1) << c.name;
+    EXPECT_NEAR(b.right, c.bounds.right, 1) << c.name;
+    EXPECT_NEAR(b.bottom, c.bounds.bottom, 1) << c.name;
+  }
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(EngineFixture, FeedbackInvertsTwiceToNothingAndRestoresTheContext) {
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  {
+    CRenderContext ref;
+    ASSERT_TRUE(ref.InitFromDC(screen));
+    CRenderContext off;
+    ASSERT_TRUE(off.InitOffscreen(ref, 64, 64));
+    CSolidFill grey(MakeRgbColor(100, 120, 140), 1);
+    off.FillRectangle({0, 0, 63, 63}, &grey);
+    EXPECT_EQ(off.InteriorFill(), StockInvisibleFill());
+    EXPECT_EQ(off.LineFill(), StockBlackLine());
+    platform::Surface* s = platform::SurfaceOfBitmap(off.OffscreenBitmap());
+    ASSERT_NE(s, nullptr);
+    const platform::RgbImage before = platform::SurfaceToRgb(*s);
+    CSolidLineFill red(MakeRgbColor(255, 0, 0), 0);
+    off.SetLineFill(&red, true);
+    off.DrawFeedbackRect({10, 10, 40, 30});
+    EXPECT_NE(platform::SurfaceToRgb(*s).pixels, before.pixels);
+    off.DrawFeedbackRect({10, 10, 40, 30});
+    EXPECT_EQ(platform::SurfaceToRgb(*s).pixels, before.pixels);
+    const PointL v[3] = {{5, 5}, {50, 20}, {20, 50}};
+    off.DrawFeedbackPolyline(v, 3, false);
+    off.DrawFeedbackPolyline(v, 3, false);
+    EXPECT_EQ(platform::SurfaceToRgb(*s).pixels, before.pixels);
+    EXPECT_EQ(off.RasterOp(), R2_COPYPEN);
+    ASSERT_NE(off.LineFill(), nullptr);
+    EXPECT_TRUE(off.LineFill()->Equals(red));
+    EXPECT_EQ(off.OwnershipBits() & RCOWN_LINE_FILL, RCOWN_LINE_FILL);
   }
   DeleteDC(screen);
 }
