@@ -170,6 +170,11 @@ TEST(NearestSegment, SearchAndTies) {
   const Path empty = PolylinePath({{{5, 5}}});
   EXPECT_FALSE(FindNearestPolylineSegment({0, 0}, &piece, &segment, &nearest, empty));
   EXPECT_EQ(piece, 77);
+  EXPECT_EQ(segment, 77);
+  EXPECT_EQ(nearest, (PointL{-9, -9}));
+  EXPECT_FALSE(FindNearestPolylineSegment({0, 0}, &piece, &segment, &nearest, Path{}));
+  EXPECT_EQ(piece, 77);
+  EXPECT_EQ(segment, 77);
   EXPECT_EQ(nearest, (PointL{-9, -9}));
 
   // Two pieces at the same distance: the lower piece wins, then the lower segment.
@@ -177,6 +182,12 @@ TEST(NearestSegment, SearchAndTies) {
   ASSERT_TRUE(FindNearestPolylineSegment({10, 0}, &piece, &segment, &nearest, ties));
   EXPECT_EQ(piece, 0);
   EXPECT_EQ(segment, 0);
+  EXPECT_EQ(nearest, (PointL{10, 10}));
+  // The lower piece wins even when its tying segment comes later than the other piece's.
+  const Path later = PolylinePath({{{50, 50}, {60, 50}, {0, 10}, {20, 10}}, {{0, -10}, {20, -10}}});
+  ASSERT_TRUE(FindNearestPolylineSegment({10, 0}, &piece, &segment, &nearest, later));
+  EXPECT_EQ(piece, 0);
+  EXPECT_EQ(segment, 2);
   EXPECT_EQ(nearest, (PointL{10, 10}));
 
   const Path slope = PolylinePath({{{0, 0}, {100, 100}, {200, 0}}});

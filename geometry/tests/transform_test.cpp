@@ -37,7 +37,15 @@ TEST(TransformRecords, Composition) {
   EXPECT_DOUBLE_EQ(d.matrix.m11, 2);
   EXPECT_DOUBLE_EQ(d.matrix.dx, 0);
   ASSERT_EQ(d.warps.count(), 1);
-  EXPECT_EQ(d.warps.entries[0]->At(0, 0), (PointL{10, 5}));
+  const MeshWarp& mapped = *d.warps.entries[0];
+  const MeshWarp& source = *a.warps.entries[0];
+  ASSERT_EQ(mapped.columns, source.columns);
+  ASSERT_EQ(mapped.rows, source.rows);
+  for (uint16_t i = 0; i < mapped.columns; ++i) {
+    for (uint16_t j = 0; j < mapped.rows; ++j) {
+      EXPECT_EQ(mapped.At(i, j), (PointL{source.At(i, j).x + 10, source.At(i, j).y + 5}));
+    }
+  }
   EXPECT_EQ(d.warps.entries[0]->left, 0);                   // the source rectangle stays
   EXPECT_EQ(a.warps.entries[0]->At(0, 0), (PointL{0, 0}));  // A itself is untouched
   // Composing into the first record keeps one copy of its warps.
