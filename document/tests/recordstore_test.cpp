@@ -99,6 +99,13 @@ TEST(RecordStore, MakersFillTheirFields) {
   EXPECT_EQ(AddPointsRecord(s.h, 1, two, 1), 0u);
   EXPECT_EQ(AddPointsRecord(s.h, 1, two, 0), 0u);
   EXPECT_EQ(AddPointsRecord(s.h, 1, nullptr, 0), 0u);
+  {
+    StoreGuard fresh(0);
+    EXPECT_EQ(AddPointsRecord(fresh.h, 1, two, 1), 0u);
+    const RecordAddress first = NewStoreRecord(fresh.h);
+    EXPECT_EQ(first & 0xFFFF, 8u) << "the refused record took no slot";
+    FreeStoreRecord(first, fresh.h);
+  }
   Point16 three[] = {{0, 0}, {10, 0}, {10, 10}};
   RecordAddress poly = AddPointsRecord(s.h, 1, three, 3);
   EXPECT_EQ(GetRecordWord(poly, 41), 3);
