@@ -1,0 +1,176 @@
+// List boxes and combo boxes.
+#include <cstring>
+
+#include "platform/user/tests/user_fixture.h"
+
+using namespace usertest;
+
+namespace {
+
+HWND List(HWND parent, DWORD style, int id = 7) {
+  return CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY | style, 10, 10,
+                      150, 100, parent, HMENU(id), 0, nullptr);
+}
+
+TEST_F(UserTest, ListBoxesSortFindAndKeepItemData) {
+  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  HWND lb = List(top, LBS_SORT);
+  for (const char* s : {"pear", "Apple", "fig",
+                        "\xE9"
+                        "clair"})
+    EXPECT_GE(SendMessage(lb, LB_ADDSTRING, 0, LPARAM(s)), 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 4);
+  char buf[32];
+  SendMessage(lb, LB_GETTEXT, 0, LPARAM(buf));
+  EXPECT_STREQ(buf, "Apple");
+  SendMessage(lb, LB_GETTEXT, 3, LPARAM(buf));
+  EXPECT_STREQ(buf,
+               "\xE9"
+               "clair");  // above the ASCII letters, as lstrcmpi orders it
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), LPARAM("F")), 1);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("PEAR")), 2);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), LPARAM("z")), LB_ERR);
+  int marker = 0;
+  EXPECT_EQ(SendMessage(lb, LB_SETITEMDATA, 1, LPARAM(&marker)), LB_OKAY);
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMDATA, 1, 0), LPARAM(&marker));
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(SendMessage(lb, LB_SETCURSEL, 2, 0), 2);
+  EXPECT_EQ(SendMessage(lb, LB_GETTEXTLEN, 9, 0), LB_ERR);
+  EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 0, 0), 3);
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 5, 0), LB_ERR);
+}
+
+TEST_F(UserTest, ListBoxClicksSelectAndNotify) {
+  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  HWND lb = List(top, 0);
+  for (const char* s : {"one", "two", "three"}) SendMessage(lb, LB_ADDSTRING, 0, LPARAM(s));
+  int h = int(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+  testkit::PumpMessages();
+  Log().clear();
+  testkit::ClickClient(lb, 20, h + h / 2);
+  testkit::PumpMessages();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
+  const Seen* c = Last(top, WM_COMMAND);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->wp, 7);
+  EXPECT_EQ(LOWORD(c->lp), lb);
+  EXPECT_EQ(HIWORD(c->lp), LBN_SELCHANGE);
+  testkit::KeyPress(VK_DOWN);
+  testkit::PumpMessages();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);
+  Log().clear();
+  POINT p = testkit::ClientPoint(lb, 20, h / 2);
+  testkit::DoubleClick(p.x, p.y);
+  testkit::PumpMessages();
+  EXPECT_EQ(HIWORD(Last(top, WM_COMMAND)->lp), LBN_DBLCLK);
+}
+
+TEST_F(UserTest, MultipleAndExtendedSelection) {
+  HWND top = Top(0, 0, 400, 200, WS_POPUP | WS_VISIBLE);
+  HWND multi = List(top, LBS_MULTIPLESEL, 1);
+  HWND ext = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL, 200, 10, 150, 100,
+                          top, HMENU(2), 0, nullptr);
+  for (HWND lb : {multi, ext})
+    for (const char* s : {"a", "b", "c", "d"}) SendMessage(lb, LB_ADDSTRING, 0, LPARAM(s));
+  int h = int(SendMessage(multi, LB_GETITEMHEIGHT, 0, 0));
+  testkit::PumpMessages();
+  testkit::ClickClient(multi, 5, h / 2);
+  testkit::ClickClient(multi, 5, 2 * h + h / 2);
+  testkit::PumpMessages();
+  int16_t items[4] = {};
+  EXPECT_EQ(SendMessage(multi, LB_GETSELCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessage(multi, LB_GETSELITEMS, 4, LPARAM(items)), 2);
+  EXPECT_EQ(items[0], 0);
+  EXPECT_EQ(items[1], 2);
+  testkit::ClickClient(ext, 5, h / 2);
+  testkit::PumpMessages();
+  testkit::KeyDown(VK_SHIFT);
+  testkit::ClickClient(ext, 5, 2 * h + h / 2);
+  testkit::KeyUp(VK_SHIFT);
+  testkit::PumpMessages();
+  EXPECT_EQ(SendMessage(ext, LB_GETSELCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(ext, LB_SETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST_F(UserTest, OwnerDrawnListsAskTheirParent) {
+  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  Handler() = [](HWND, UINT msg, WPARAM, LPARAM lp, LRESULT* r) {
+    if (msg == WM_MEASUREITEM) {
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 22;
+      *r = TRUE;
+      return true;
+    }
+    return false;
+  };
+  HWND lb = List(top, LBS_OWNERDRAWFIXED);
+  int data = 0;
+  SendMessage(lb, LB_ADDSTRING, 0, LPARAM(&data));
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0), 22);
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMDATA, 0, 0), LPARAM(&data));
+  testkit::PumpMessages();
+  const Seen* draw = Last(top, WM_DRAWITEM);
+  ASSERT_TRUE(draw);
+  Log().clear();
+  SendMessage(lb, LB_DELETESTRING, 0, 0);
+  EXPECT_EQ(Count(top, WM_DELETEITEM), 1);
+}
+
+TEST_F(UserTest, ListBoxListsADirectory) {
+  testkit::WriteHostFile(testkit::DriveC("TEMP/Alpha.drw"), "x");
+  testkit::WriteHostFile(testkit::DriveC("TEMP/beta.drw"), "x");
+  testkit::WriteHostFile(testkit::DriveC("TEMP/gamma.txt"), "x");
+  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  HWND lb = List(top, LBS_SORT);
+  EXPECT_GE(SendMessage(lb, LB_DIR, 0, LPARAM("C:\\TEMP\\*.DRW")), 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 2);
+  char buf[32];
+  SendMessage(lb, LB_GETTEXT, 0, LPARAM(buf));
+  EXPECT_STREQ(buf, "alpha.drw");
+}
+
+TEST_F(UserTest, ComboBoxesDropTheirListAndNotify) {
+  HWND top = Top(0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+  HWND cb = CreateWindow("combobox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 120,
+                         top, HMENU(9), 0, nullptr);
+  ASSERT_TRUE(cb);
+  char name[16];
+  GetClassName(cb, name, sizeof name);
+  EXPECT_STREQ(name, "combobox");
+  RECT r;
+  GetWindowRect(cb, &r);
+  EXPECT_LT(r.bottom - r.top, 40);  // the field only
+  for (const char* s : {"red", "green", "blue"}) SendMessage(cb, CB_ADDSTRING, 0, LPARAM(s));
+  EXPECT_EQ(SendMessage(cb, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(cb, CB_SETCURSEL, 1, 0), 1);
+  char buf[16];
+  GetWindowText(cb, buf, sizeof buf);
+  EXPECT_STREQ(buf, "green");
+  SetFocus(cb);
+  testkit::PumpMessages();
+  Log().clear();
+  SendMessage(cb, CB_SHOWDROPDOWN, TRUE, 0);
+  EXPECT_TRUE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0));
+  testkit::PumpMessages();
+  // Click the third item in the dropped list.
+  RECT dropped;
+  SendMessage(cb, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped));
+  int h = int(SendMessage(cb, CB_GETITEMHEIGHT, 0, 0));
+  testkit::Click(r.left + 20, r.bottom + 1 + 2 * h + h / 2);
+  testkit::PumpMessages();
+  EXPECT_FALSE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), 2);
+  std::vector<int> codes;
+  for (const Seen& s : Log())
+    if (s.hwnd == top && s.msg == WM_COMMAND && s.wp == 9) codes.push_back(HIWORD(s.lp));
+  EXPECT_EQ(codes, (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  // A drop-down combo box keeps the focus on its edit.
+  HWND dd = CreateWindow("combobox", "start", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 100, 150,
+                         120, top, HMENU(10), 0, nullptr);
+  SetFocus(dd);
+  EXPECT_EQ(GetParent(GetFocus()), dd);
+  GetWindowText(dd, buf, sizeof buf);
+  EXPECT_STREQ(buf, "start");
+}
+
+}  // namespace
