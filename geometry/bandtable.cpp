@@ -1,29 +1,53 @@
 #include "geometry/bandtable.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace geometry {
 
-bool CBandTable::EmitPolygon(const PointL*, uint16_t) {
-  return true;
-}
-
-void CBandTable::FreeEntry(Entry& e) {
+void InitBandEntry(CBandTable::Entry& e) {
   e.count = 0;
   e.bounds = kEmptyBounds;
   CPointList::InitEmpty(e.left);
   CPointList::InitEmpty(e.right);
 }
 
-bool CBandTable::Emit(PointList& outline) {
-  if (m_transpose) {
-    for (PointL& p : outline) std::swap(p.x, p.y);
+void PlaceStepsForRowSlicer(PointL* points, uint16_t count) {
+  if (count < 3) return;
+  int32_t bottom = points[0].y;
+  for (uint16_t i = 1; i < count; ++i) bottom = std::max(bottom, points[i].y);
+  // The outline runs down its left side, so an edge running towards +x has its inside
+  // above. A point moves when either of its edges is such a step (once when both are),
+  // decided from the unmoved points.
+  auto isStep = [bottom](PointL p, PointL q) { return p.y == q.y && p.x < q.x && p.y < bottom; };
+  const PointL first = points[0];
+  PointL previous = points[count - 1];
+  for (uint16_t i = 0; i < count; ++i) {
+    const PointL current = points[i];
+    const PointL next = i + 1 < count ? points[i + 1] : first;
+    if (isStep(previous, current) || isStep(current, next)) --points[i].y;
+    previous = current;
   }
+}
+
+int16_t CBandTable::EmitBand(const PointL* points, uint16_t count) {
+  return m_callback ? m_callback(m_argument, points, count) : 1;
+}
+
+bool CBandTable::Emit(PointList& outline) {
   // Two cleaning passes: repeated points, then the middle points of straight runs.
   outline.count = RemoveRepeatedPoints(outline.points, outline.count);
   PointList clean;
   if (!CPointList::AppendSkipDuplicates(clean, outline.points, outline.count)) return false;
-  return EmitPolygon(clean.points, clean.count);
+  if (m_steps == Steps::kRowSlicer) {
+    PlaceStepsForRowSlicer(clean.points, clean.count);
+    // A band one row high leaves a side of length 0 behind.
+    clean.count = RemoveRepeatedPoints(clean.points, clean.count);
+  }
+  if (m_columns) {
+    for (PointL& p : clean) std::swap(p.x, p.y);
+  }
+  return EmitBand(clean.points, clean.count) != 0;
 }
 
 bool CBandTable::FlushEntry(Entry& e) {
@@ -33,7 +57,7 @@ bool CBandTable::FlushEntry(Entry& e) {
     ok = CPointList::AppendPoint(outline, e.right.points[i]);
   }
   if (ok) ok = Emit(outline);
-  FreeEntry(e);
+  InitBandEntry(e);
   return ok;
 }
 
@@ -68,13 +92,13 @@ bool CBandTable::Merge(Entry& into, Entry& other) {
   into.bounds.left = into.left.points[into.left.count - 1].x;
   into.bounds.right = into.right.points[into.right.count - 1].x;
   into.bounds.bottom = bottom;
-  FreeEntry(other);
+  InitBandEntry(other);
   return true;
 }
 
 bool CBandTable::AddBand(const BoundsL& band, int32_t limit) {
   int64_t x0 = band.left, y0 = band.top, x1 = band.right, y1 = band.bottom;
-  if (m_transpose) {
+  if (m_columns) {
     std::swap(x0, y0);
     std::swap(x1, y1);
   }
@@ -89,6 +113,10 @@ bool CBandTable::AddBand(const BoundsL& band, int32_t limit) {
     }
     if (!first) {
       first = &e;
+      // A merge joins the two sides by a slit of width 0 along the band's top; once a step
+      // next to it moves up a row, a row slicer fills across the slit. The other entries
+      // stay open as bands of their own instead.
+      if (m_steps == Steps::kRowSlicer) break;
     } else if (!Merge(*first, e)) {
       return false;
     }
@@ -125,7 +153,7 @@ bool CBandTable::FlushAll() {
 }
 
 void CBandTable::Reset() {
-  for (Entry& e : m_entries) FreeEntry(e);
+  for (Entry& e : m_entries) InitBandEntry(e);
   m_inUse = 0;
 }
 

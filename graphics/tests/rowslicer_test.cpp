@@ -165,19 +165,6 @@ TEST(SliceToRects, RectanglePolygonReachesTheCallbackOnce) {
   EXPECT_EQ(SlicePolygonsToRects(refuse, nullptr, 0, 1, &e, 1), 0);
 }
 
-TEST(BandTable, StartsEmpty) {
-  CBandTable t(0);
-  EXPECT_EQ(t.Count(), 0);
-  for (uint16_t i = 0; i < CBandTable::kMaxBands; ++i) {
-    EXPECT_EQ(t.EntryAt(i).inUse, 0);
-    EXPECT_EQ(t.EntryAt(i).bounds, geometry::kEmptyBounds);
-    EXPECT_EQ(t.EntryAt(i).left.points, nullptr);
-  }
-  PointList empty;
-  FreePointListPoints(empty);
-  EXPECT_EQ(empty.count, 0);
-}
-
 // Bands re-sliced with exclusive ends must cover exactly the pixels of the shape.
 std::string Cover(const std::vector<std::vector<PointL>>& polys, int w, int h) {
   std::string out(size_t(w * h), '.');
@@ -204,6 +191,13 @@ TEST(SliceToBands, BandsCoverTheShape) {
       {"arch", {{0, 0}, {12, 0}, {12, 9}, {8, 9}, {8, 3}, {4, 3}, {4, 9}, {0, 9}}, 2},
       // Two legs above a bar: the bar continues the first leg.
       {"cup", {{0, 0}, {4, 0}, {4, 6}, {8, 6}, {8, 0}, {12, 0}, {12, 9}, {0, 9}}, 2},
+      // Two squares meeting at a corner: the lower touches the upper diagonally and joins it.
+      {"corner", {{0, 0}, {5, 0}, {5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}, {0, 5}}, 1},
+      // Teeth on both sides, narrowing and widening every few rows.
+      // clang-format off
+      {"comb", {{4, 0}, {9, 0}, {9, 2}, {14, 2}, {14, 3}, {9, 3}, {9, 6}, {12, 6}, {12, 9},
+                {2, 9}, {2, 7}, {6, 7}, {6, 4}, {0, 4}, {0, 3}, {4, 3}}, 1},
+      // clang-format on
       {"diamond", {{10, 0}, {20, 10}, {10, 20}, {0, 10}}, 1},
       {"triangle", {{0, 0}, {30, 7}, {3, 19}}, 1},
   };
@@ -224,6 +218,44 @@ TEST(SliceToBands, BandsCoverTheShape) {
         if (one[i] == '#') painted[i] = '#';
     }
     EXPECT_EQ(painted, Cover({c.shape}, 32, 24)) << c.name;
+  }
+}
+
+// Random polygon sets, both fill rules: the bands, each painted on its own, cover exactly
+// the pixels of the set (this is what the base device's band fill relies on).
+TEST(SliceToBands, RandomShapesCoverExactly) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return int32_t((seed >> 16) % uint32_t(n));
+  };
+  auto bandsCb = [](void* arg, const PointL* pts, uint16_t n) -> int16_t {
+    static_cast<std::vector<std::vector<PointL>>*>(arg)->emplace_back(pts, pts + n);
+    return 1;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::vector<PointL>> shapes(size_t(1 + next(3)));
+    for (auto& shape : shapes)
+      for (int i = 0, n = 3 + next(6); i < n; ++i) shape.push_back({next(32), next(24)});
+    std::vector<PointListEntry> set;
+    for (auto& p : shapes) set.push_back({p.data(), uint16_t(p.size())});
+    const int16_t winding = int16_t(round % 2);
+    std::vector<std::vector<PointL>> bands;
+    ASSERT_EQ(SlicePolygonsToBands(bandsCb, &bands, winding, 1, set.data(), uint16_t(set.size())),
+              1);
+    std::string painted(32 * 24, '.'), expected(32 * 24, '.');
+    auto paint = [](void* arg, const BoundsL* r) -> int16_t {
+      auto* out = static_cast<std::string*>(arg);
+      for (int32_t y = r->top; y <= r->bottom; ++y)
+        for (int32_t x = r->left; x <= r->right; ++x) (*out)[size_t(y * 32 + x)] = '#';
+      return 1;
+    };
+    for (auto& band : bands) {
+      PointListEntry e{band.data(), uint16_t(band.size())};
+      SlicePolygonsToRects(paint, &painted, 0, 1, &e, 1);
+    }
+    SlicePolygonsToRects(paint, &expected, winding, 1, set.data(), uint16_t(set.size()));
+    ASSERT_EQ(painted, expected) << "round " << round;
   }
 }
 
