@@ -2,6 +2,7 @@
 // interiors cut into rectangles, one-pixel lines walked pixel by pixel along their dash
 // pattern, wide lines as filled segment outlines, line-end shapes and custom line styles
 // drawn back through the render context.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -341,6 +342,68 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, Path& path) {
   SlicePolygonsToRects(FillRectThroughDevice, device, 1, 1, set.Entries(), set.Count());
   device->m_interiorFill = saved;
   return 1;
+}
+
+// Samples.
+
+int16_t CInteriorFill::DrawSample(CRenderContext& ctx, const BoundsL& rect,
+                                  const CLineFill* line) const {
+  const CLineFill* savedLine = ctx.m_lineFill;
+  const CInteriorFill* savedFill = ctx.m_interiorFill;
+  const uint8_t savedOwned = ctx.m_owned & (RCOWN_LINE_FILL | RCOWN_INTERIOR_FILL);
+  ctx.m_owned &= static_cast<uint8_t>(~(RCOWN_LINE_FILL | RCOWN_INTERIOR_FILL));
+  ctx.m_interiorFill = this;
+  ctx.m_lineFill = line ? line : StockBlackLine();
+  BoundsL world = rect;
+  ctx.DeviceToWorldRect(world);
+  const int16_t result = ctx.DrawRectangle(world);
+  ctx.m_lineFill = savedLine;
+  ctx.m_interiorFill = savedFill;
+  ctx.m_owned |= savedOwned;
+  return result;
+}
+
+int16_t CPatternFill::DrawSample(CRenderContext& ctx, const BoundsL& rect,
+                                 const CLineFill* line) const {
+  int64_t spacing = 0;
+  for (uint16_t i = 0; i < m_count; ++i) {
+    if (m_entries[i].style != kHatchLineFamily) continue;
+    const int64_t s = int64_t{m_entries[i].spacing} * m_spacingScale / 100;
+    if (s > 0 && (spacing == 0 || s < spacing)) spacing = s;
+  }
+  if (spacing == 0) return CInteriorFill::DrawSample(ctx, rect, line);
+  BoundsL world = rect;
+  ctx.DeviceToWorldRect(world);
+  const double w = static_cast<double>(world.right) - world.left;
+  const double h = static_cast<double>(world.bottom) - world.top;
+  const double side = std::min(std::fabs(w), std::fabs(h));
+  if (side <= 0) return CInteriorFill::DrawSample(ctx, rect, line);
+  const AffineMatrix saved = ctx.ViewMatrix();
+  AffineMatrix view = saved;
+  const double scale = side / (4.0 * static_cast<double>(spacing));
+  geometry::ScaleMatrixAbout({0, 0}, scale, scale, view);
+  ctx.SetViewMatrix(view);
+  const int16_t result = CInteriorFill::DrawSample(ctx, rect, line);
+  ctx.SetViewMatrix(saved);
+  return result;
+}
+
+int16_t CInvisibleFill::DrawSample(CRenderContext& ctx, const BoundsL& rect,
+                                   const CLineFill* line) const {
+  BoundsL world = rect;
+  ctx.DeviceToWorldRect(world);
+  if (ctx.m_owned & RCOWN_LINE_FILL) delete ctx.m_lineFill;
+  if (ctx.m_owned & RCOWN_INTERIOR_FILL) delete ctx.m_interiorFill;
+  ctx.m_owned &= static_cast<uint8_t>(~(RCOWN_LINE_FILL | RCOWN_INTERIOR_FILL));
+  ctx.m_interiorFill = StockWhiteFill();
+  ctx.m_lineFill = line ? line : StockBlackLine();
+  int16_t result = ctx.DrawRectangle(world);
+  ctx.m_lineFill = StockBlackLine();
+  const PointL d1[2] = {{world.left, world.top}, {world.right, world.bottom}};
+  const PointL d2[2] = {{world.right, world.top}, {world.left, world.bottom}};
+  if (result) result = ctx.DrawPolyline(d1, 2, false);
+  if (result) result = ctx.DrawPolyline(d2, 2, false);
+  return result;
 }
 
 // Line ends.

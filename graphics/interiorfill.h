@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/bounds.h"
 #include "graphics/attrstream.h"
 #include "graphics/colorspec.h"
 
@@ -17,6 +18,7 @@ struct Path;
 
 namespace graphics {
 
+class CLineFill;
 class CRenderContext;
 
 enum : uint16_t {
@@ -42,6 +44,10 @@ class CInteriorFill {
   // Null when memory runs out.
   virtual std::unique_ptr<CInteriorFill> Clone() const = 0;
   virtual bool Equals(const CInteriorFill& other) const;
+  // Paints a sample of the fill into a rectangle in device units, outlined with the line
+  // fill (null: the stock black line); the context's fill and line fill are put back.
+  virtual int16_t DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
+                             const CLineFill* line) const;
   virtual const ColorSpec* GetForeColor() const;
   virtual const ColorSpec* GetBackColor() const;
   virtual int16_t SetForeColor(const ColorSpec& color);
@@ -116,6 +122,9 @@ class CPatternFill : public CInteriorFill {
   int16_t PaintPath(CRenderContext& ctx, geometry::Path& path) override;
   std::unique_ptr<CInteriorFill> Clone() const override;
   bool Equals(const CInteriorFill& other) const override;
+  // Four line spacings span the shorter side of the sample.
+  int16_t DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
+                     const CLineFill* line) const override;
   const ColorSpec* GetForeColor() const override { return &m_fore; }
   const ColorSpec* GetBackColor() const override { return &m_back; }
   int16_t SetForeColor(const ColorSpec& color) override;
@@ -246,6 +255,9 @@ class CInvisibleFill : public CInteriorFill {
   int16_t PaintPath(CRenderContext&, geometry::Path&) override { return 1; }
   std::unique_ptr<CInteriorFill> Clone() const override;
   bool Equals(const CInteriorFill& other) const override;
+  // A white box with both diagonals; the context keeps the stock white fill and black line.
+  int16_t DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
+                     const CLineFill* line) const override;
   uint32_t GetStreamSize() const override;
   int16_t Read(AttrStreamReader& in) override;
   int16_t Write(AttrStreamWriter& out) const override;

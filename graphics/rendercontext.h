@@ -241,6 +241,9 @@ class CRenderContext {
   void GatherPathBounds(geometry::Path& path);
   friend class DrawJob;
   friend class CShapeLineEnds;
+  friend class CInteriorFill;
+  friend class CPatternFill;
+  friend class CInvisibleFill;
   friend class CCustomLineStyle;
 
   Variant m_variant = Variant::kBase;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -442,6 +443,37 @@ TEST_F(EngineFixture, FeedbackInvertsTwiceToNothingAndRestoresTheContext) {
     ASSERT_NE(off.LineFill(), nullptr);
     EXPECT_TRUE(off.LineFill()->Equals(red));
     EXPECT_EQ(off.OwnershipBits() & RCOWN_LINE_FILL, RCOWN_LINE_FILL);
+  }
+  DeleteDC(screen);
+}
+
+TEST_F(EngineFixture, FillSamples) {
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  {
+    CRenderContext ref;
+    ASSERT_TRUE(ref.InitFromDC(screen));
+    CRenderContext off;
+    ASSERT_TRUE(off.InitOffscreen(ref, 64, 64));
+    off.SetUnitsPerInch(25400, false);
+    platform::Surface* s = platform::SurfaceOfBitmap(off.OffscreenBitmap());
+    ASSERT_NE(s, nullptr);
+
+    CSolidFill green(MakeRgbColor(0, 200, 0), 1);
+    ASSERT_EQ(green.DrawSample(off, {4, 4, 27, 27}, nullptr), 1);
+    EXPECT_EQ(s->Rgb(15, 15), 0x00C800u);
+    EXPECT_EQ(off.InteriorFill(), StockInvisibleFill());
+
+    const geometry::AffineMatrix view = off.ViewMatrix();
+    auto hatch = NewPatternFill(4);
+    ASSERT_EQ(hatch->DrawSample(off, {32, 4, 60, 27}, nullptr), 1);
+    EXPECT_EQ(std::memcmp(&view, &off.ViewMatrix(), sizeof view), 0);
+
+    CInvisibleFill none;
+    ASSERT_EQ(none.DrawSample(off, {4, 32, 28, 56}, nullptr), 1);
+    EXPECT_EQ(off.InteriorFill(), StockWhiteFill());
+    EXPECT_EQ(off.LineFill(), StockBlackLine());
+    EXPECT_EQ(s->Rgb(16, 44), 0x000000u);  // where the diagonals cross
+    EXPECT_EQ(s->Rgb(10, 44), 0xFFFFFFu);
   }
   DeleteDC(screen);
 }
