@@ -23,6 +23,13 @@ using geometry::PointL;
 
 class EngineFixture : public ::testing::Test {
  protected:
+  // Pixel tests draw on the default 32-bit desktop, whatever earlier tests set up.
+  void UseDefaultDesktop() {
+    ReleaseEngineUser();
+    testkit::FreshHome();
+    platform::ResetDesktop();
+    AddEngineUser();
+  }
   void SetUp() override {
     AddEngineUser();
     ASSERT_TRUE(CreateStockAttributes());
@@ -416,6 +423,7 @@ TEST_F(EngineFixture, ConvenienceShapesGatherTheirBounds) {
 }
 
 TEST_F(EngineFixture, FeedbackInvertsTwiceToNothingAndRestoresTheContext) {
+  UseDefaultDesktop();
   HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   {
     CRenderContext ref;
@@ -448,6 +456,7 @@ TEST_F(EngineFixture, FeedbackInvertsTwiceToNothingAndRestoresTheContext) {
 }
 
 TEST_F(EngineFixture, FillSamples) {
+  UseDefaultDesktop();
   HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   {
     CRenderContext ref;
@@ -504,11 +513,7 @@ void DrawReferenceScene(CRenderContext& ctx) {
 }
 
 TEST_F(EngineFixture, ReferenceImageMatchesPixelForPixel) {
-  // The scene is drawn on the default 32-bit desktop, whatever earlier tests set up.
-  ReleaseEngineUser();
-  testkit::FreshHome();
-  platform::ResetDesktop();
-  AddEngineUser();
+  UseDefaultDesktop();
   HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   ASSERT_NE(screen, 0);
   {
