@@ -433,6 +433,22 @@ bool CRenderContext::InitFromDC(HDC hdc) {
   return AttachDevice(new (std::nothrow) CGdiDevice(hdc)) != 0;
 }
 
+bool CRenderContext::InitForDevice(const char* driver, const char* device, const char* port,
+                                   const void* deviceMode) {
+  Teardown();
+  Init(DEVTYPE_GDI);
+  HDC dc = CreateDC(driver, device, port, deviceMode);
+  if (!dc) return false;
+  m_hdc = dc;
+  if (!AttachDevice(new (std::nothrow) CGdiDevice(dc))) {
+    DeleteDC(dc);
+    m_hdc = 0;
+    return false;
+  }
+  m_ownsDC = 1;
+  return true;
+}
+
 void CRenderContext::CopySharingDC(const CRenderContext& source) {
   Teardown();
   Init(source.m_deviceType);

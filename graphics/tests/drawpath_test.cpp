@@ -487,6 +487,30 @@ TEST_F(EngineFixture, FillSamples) {
   DeleteDC(screen);
 }
 
+TEST_F(EngineFixture, PrinterContextsOwnTheirDC) {
+  CRenderContext printer;
+  EXPECT_FALSE(printer.InitForDevice("NOSUCH", "Printer", "LPT1:", nullptr));
+  EXPECT_EQ(printer.Device(), nullptr);
+  ASSERT_TRUE(printer.InitForDevice("RASTER", "Raster Printer", "LPT2:", nullptr));
+  ASSERT_NE(printer.Device(), nullptr);
+  EXPECT_EQ(printer.Device()->m_caps.technology, DT_RASPRINTER);
+  EXPECT_EQ(printer.SetUnitsPerInch(25400, false), 1);
+  const auto& caps = printer.Device()->m_caps;
+  ASSERT_GT(caps.logPixelsX, 0);
+  const int64_t sx = (int64_t{caps.horzRes} * 25400 + caps.logPixelsX / 2) / caps.logPixelsX;
+  EXPECT_DOUBLE_EQ(printer.DeviceMatrix().m11, double(caps.horzRes) / double(sx));
+  // A path draws in the same order as on screen; hatches paint themselves on a printer.
+  auto hatch = NewPatternFill(4);
+  printer.SetInteriorFill(hatch.get(), false);
+  CShapeLineEnds ends(2, 2);
+  printer.SetLineEnds(&ends, false);
+  printer.SetFlags(RCFLAG_OUTPUT | RCFLAG_LINE_ENDS);
+  EXPECT_EQ(printer.DrawRectangle({25400, 25400, 50800, 50800}), 1);
+  const PointL line[2] = {{25400, 76200}, {101600, 76200}};
+  EXPECT_EQ(printer.DrawPolyline(line, 2, false), 1);
+  printer.SetInteriorFill(nullptr, false);
+}
+
 // A rectangle with a hatch, a dashed outline and an arrowed open line, drawn into a
 // 200 x 200 off-screen bitmap at 96 dpi.
 void DrawReferenceScene(CRenderContext& ctx) {
