@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace rescomp {
@@ -68,6 +70,8 @@ const Token& TokenCursor::Next() {
 const Parser::Statement Parser::kStatements[] = {
     {"STRINGTABLE", &Parser::StringTable},
     {"RCDATA", &Parser::RcData},
+    {"MENU", &Parser::Menu},
+    {"ACCELERATORS", &Parser::Accelerators},
 };
 
 bool Parser::Run() {
@@ -261,6 +265,177 @@ void Parser::StringTable(const Token&) {
 
 void Parser::RcData(const Token& keyword) {
   RawData(ResourceName::Number(RT_RCDATA), keyword);
+}
+
+// A menu compiles to the binary form LoadMenu reads: a header of two zero
+// words, then per item its flags (MF_END on the last item of each level), its
+// command id unless it opens a pop-up, and its text.
+void Parser::Menu(const Token&) {
+  Resource r;
+  r.type = ResourceName::Number(RT_MENU);
+  r.at = m_cursor.Peek().at;
+  r.name = Name("menu name");
+  SkipOptions();
+  r.bytes = {0, 0, 0, 0};
+  Open("the menu");
+  MenuItems(r.bytes, 0);
+  m_out.Add(std::move(r));
+}
+
+uint16_t Parser::MenuFlags() {
+  static const struct {
+    const char* name;
+    uint16_t flag;
+  } kFlags[] = {{"GRAYED", 0x0001},       {"INACTIVE", 0x0002},  {"CHECKED", 0x0008},
+                {"MENUBARBREAK", 0x0020}, {"MENUBREAK", 0x0040}, {"HELP", 0x4000}};
+  uint16_t flags = 0;
+  for (;;) {
+    if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+    bool found = false;
+    for (const auto& f : kFlags)
+      if (IsKeyword(m_cursor.Peek(), f.name)) {
+        flags |= f.flag;
+        found = true;
+      }
+    if (!found) return flags;
+    m_cursor.Next();
+  }
+}
+
+void Parser::MenuItems(std::vector<uint8_t>& bytes, int depth) {
+  if (depth > 8) Fail(m_cursor.Peek(), "menus nest at most eight deep");
+  size_t lastFlags = SIZE_MAX;
+  auto word = [&bytes](uint16_t v) {
+    bytes.push_back(uint8_t(v));
+    bytes.push_back(uint8_t(v >> 8));
+  };
+  while (!Close()) {
+    const Token& t = m_cursor.Next();
+    if (IsKeyword(t, "MENUITEM")) {
+      lastFlags = bytes.size();
+      if (IsKeyword(m_cursor.Peek(), "SEPARATOR")) {
+        m_cursor.Next();
+        word(0);
+        word(0);
+        bytes.push_back(0);
+        continue;
+      }
+      const Token& text = m_cursor.Next();
+      if (text.kind != TokenKind::String)
+        Fail(text, "expected the item's text, found " + Spell(text));
+      if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+      uint16_t id = Id("menu item id");
+      uint16_t flags = MenuFlags();
+      word(flags);
+      word(id);
+      bytes.insert(bytes.end(), text.text.begin(), text.text.end());
+      bytes.push_back(0);
+    } else if (IsKeyword(t, "POPUP")) {
+      lastFlags = bytes.size();
+      const Token& text = m_cursor.Next();
+      if (text.kind != TokenKind::String)
+        Fail(text, "expected the pop-up's text, found " + Spell(text));
+      uint16_t flags = uint16_t(MenuFlags() | 0x0010);
+      word(flags);
+      bytes.insert(bytes.end(), text.text.begin(), text.text.end());
+      bytes.push_back(0);
+      Open("the pop-up");
+      size_t before = bytes.size();
+      MenuItems(bytes, depth + 1);
+      if (bytes.size() == before) Fail(text, "a pop-up needs at least one item");
+    } else {
+      Fail(t, "expected MENUITEM or POPUP, found " + Spell(t));
+    }
+  }
+  if (lastFlags == SIZE_MAX) {
+    if (depth == 0) Fail(m_cursor.Peek(), "a menu needs at least one item");
+    return;
+  }
+  bytes[lastFlags] = uint8_t(bytes[lastFlags] | 0x80);
+}
+
+// A key is a character ("a", "^A" for Ctrl+A) or, with VIRTKEY, a virtual key
+// code, which may be named by its VK_ name.
+uint16_t Parser::AcceleratorKey(const Token& at, bool* isString) {
+  const Token& t = m_cursor.Peek();
+  *isString = t.kind == TokenKind::String;
+  if (*isString) {
+    m_cursor.Next();
+    if (t.text.size() == 2 && t.text[0] == '^') {
+      char c = char(toupper(uint8_t(t.text[1])));
+      if (c < 'A' || c > 'Z') Fail(t, "^ takes a letter: " + t.text);
+      return uint16_t(c - 'A' + 1);
+    }
+    if (t.text.size() != 1) Fail(t, "an accelerator's key is one character: \"" + t.text + "\"");
+    return uint8_t(t.text[0]);
+  }
+  static const struct {
+    const char* name;
+    uint16_t vk;
+  } kKeys[] = {
+      {"VK_BACK", 0x08},     {"VK_TAB", 0x09},      {"VK_RETURN", 0x0D}, {"VK_ESCAPE", 0x1B},
+      {"VK_SPACE", 0x20},    {"VK_PRIOR", 0x21},    {"VK_NEXT", 0x22},   {"VK_END", 0x23},
+      {"VK_HOME", 0x24},     {"VK_LEFT", 0x25},     {"VK_UP", 0x26},     {"VK_RIGHT", 0x27},
+      {"VK_DOWN", 0x28},     {"VK_INSERT", 0x2D},   {"VK_DELETE", 0x2E}, {"VK_ADD", 0x6B},
+      {"VK_SUBTRACT", 0x6D}, {"VK_MULTIPLY", 0x6A}, {"VK_DIVIDE", 0x6F}, {"VK_F1", 0x70},
+      {"VK_F2", 0x71},       {"VK_F3", 0x72},       {"VK_F4", 0x73},     {"VK_F5", 0x74},
+      {"VK_F6", 0x75},       {"VK_F7", 0x76},       {"VK_F8", 0x77},     {"VK_F9", 0x78},
+      {"VK_F10", 0x79},      {"VK_F11", 0x7A},      {"VK_F12", 0x7B}};
+  if (t.kind == TokenKind::Identifier && !m_source.FindDefine(t.text)) {
+    for (const auto& k : kKeys)
+      if (strcasecmp(k.name, t.text.c_str()) == 0) {
+        m_cursor.Next();
+        return k.vk;
+      }
+  }
+  (void)at;
+  return Id("accelerator key");
+}
+
+// Accelerator tables compile to five-byte entries: flags (0x80 on the last),
+// the key and the command, little-endian.
+void Parser::Accelerators(const Token&) {
+  Resource r;
+  r.type = ResourceName::Number(RT_ACCELERATOR);
+  r.at = m_cursor.Peek().at;
+  r.name = Name("accelerator table name");
+  SkipOptions();
+  Open("the accelerator table");
+  static const struct {
+    const char* name;
+    uint8_t flag;
+  } kFlags[] = {{"VIRTKEY", 0x01}, {"ASCII", 0x00},   {"NOINVERT", 0x02},
+                {"SHIFT", 0x04},   {"CONTROL", 0x08}, {"ALT", 0x10}};
+  size_t last = SIZE_MAX;
+  while (!Close()) {
+    const Token& at = m_cursor.Peek();
+    bool isString = false;
+    uint16_t key = AcceleratorKey(at, &isString);
+    if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+    uint16_t cmd = Id("command id");
+    uint8_t flags = 0;
+    for (;;) {
+      if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+      bool found = false;
+      for (const auto& f : kFlags)
+        if (IsKeyword(m_cursor.Peek(), f.name)) {
+          flags |= f.flag;
+          found = true;
+        }
+      if (!found) break;
+      m_cursor.Next();
+    }
+    if (isString && (flags & 0x01) && key >= 'a' && key <= 'z') key = uint16_t(key - 32);
+    last = r.bytes.size();
+    r.bytes.push_back(flags);
+    r.bytes.push_back(uint8_t(key));
+    r.bytes.push_back(uint8_t(key >> 8));
+    r.bytes.push_back(uint8_t(cmd));
+    r.bytes.push_back(uint8_t(cmd >> 8));
+  }
+  if (last == SIZE_MAX) Fail(m_cursor.Peek(), "an accelerator table needs at least one entry");
+  r.bytes[last] = uint8_t(r.bytes[last] | 0x80);
+  m_out.Add(std::move(r));
 }
 
 void Parser::RawData(const ResourceName& type, const Token& at) {

@@ -1,5 +1,5 @@
 // The statements of a resource script. A statement starts with a keyword that
-// picks its parser (STRINGTABLE, RCDATA; later MENU, ACCELERATORS, BITMAP,
+// picks its parser (STRINGTABLE, RCDATA, MENU, ACCELERATORS; later BITMAP,
 // CURSOR, ICON, DIALOG, QMTEMPLATE) or with a resource type, a number or a name
 // #defined to one, or a string for a named type, whose data is given raw:
 //
@@ -8,6 +8,9 @@
 //   1000 1000 { 0A0B0C0D, 0E 0F }
 //   "textdata" 101 { "Line one\r\n" }
 //   "PALETTE" "DefaultPalette" { 00 00 00 00 }
+//   MENU 100 { POPUP "&File" { MENUITEM "&Open...", 101  MENUITEM SEPARATOR
+//                              MENUITEM "E&xit", 102, GRAYED } }
+//   ACCELERATORS 1 { "^S", 201  VK_F1, 202, VIRTKEY  VK_DELETE, 203, VIRTKEY, SHIFT }
 //
 // Raw data is a list of strings (their bytes, no terminating NUL) and runs of
 // hex digit pairs, separated by blanks or commas. Braces may be written BEGIN
@@ -81,6 +84,11 @@ class Parser {
   // The statements.
   void StringTable(const Token& keyword);
   void RcData(const Token& keyword);
+  void Menu(const Token& keyword);
+  void Accelerators(const Token& keyword);
+  void MenuItems(std::vector<uint8_t>& bytes, int depth);
+  uint16_t MenuFlags();
+  uint16_t AcceleratorKey(const Token& at, bool* isString);
   void RawData(const ResourceName& type, const Token& at);
 
   const Source& m_source;

@@ -221,6 +221,13 @@ TEST(Rescomp, RejectsBadScriptsWithTheirPlace) {
       {"#include \"missing.h\"\n", "test.rc:1: cannot find include file missing.h"},
       {"#ifdef X\n", "test.rc:1: #if without #endif"},
       {"#define A B\n#define B A\nRCDATA A { 00 }\n", "is defined in terms of itself"},
+      {"MENU 1 {\n POPUP \"&F\" {\n }\n}\n", "test.rc:2: a pop-up needs at least one item"},
+      {"MENU 1 { }\n", "a menu needs at least one item"},
+      {"MENU 1 {\n MENUITEM 5, 6\n}\n", "test.rc:2: expected the item's text, found '5'"},
+      {"MENU 1 {\n ITEM \"a\", 6\n}\n", "test.rc:2: expected MENUITEM or POPUP, found 'ITEM'"},
+      {"ACCELERATORS 1 {\n \"ab\", 5\n}\n", "test.rc:2: an accelerator's key is one character"},
+      {"ACCELERATORS 1 {\n \"^1\", 5\n}\n", "test.rc:2: ^ takes a letter"},
+      {"ACCELERATORS 1 { }\n", "an accelerator table needs at least one entry"},
   };
   for (const Case& c : cases) {
     RunResult r = RunRescomp(c.script);

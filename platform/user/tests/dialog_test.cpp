@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/display.h"
+#include "platform/module.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;
@@ -380,6 +381,45 @@ TEST_F(UserTest, AcceleratorsSendCommandsWithTheirMark) {
   EXPECT_EQ(TranslateAccelerator(w, acc, &ch), 1);
   EXPECT_TRUE(DestroyAcceleratorTable(acc));
   EXPECT_EQ(TranslateAccelerator(w, acc, &ch), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserResources, MenusLoadFromTheModule) {
+  HMENU m = LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(100));
+  ASSERT_TRUE(m);
+  ASSERT_EQ(GetMenuItemCount(m), 3);
+  HMENU file = GetSubMenu(m, 0);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(GetMenuItemCount(file), 3);
+  EXPECT_EQ(GetMenuItemID(file, 0), 101u);
+  EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+  EXPECT_EQ(GetMenuState(file, 102, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+  char text[32];
+  GetMenuString(m, 101, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&Open...\tCtrl+O");
+  EXPECT_EQ(GetMenuState(m, 201, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+  EXPECT_EQ(GetMenuState(m, 1, MF_BYPOSITION) >> 8, 2u);  // a pop-up of two items
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(GetSubMenu(m, 1), 1), 0), 301u);
+  EXPECT_EQ(GetMenuItemID(m, 2), 401u);
+  EXPECT_EQ(LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(999)), 0);
+  DestroyMenu(m);
+}
+
+TEST(UserResources, AcceleratorsLoadFromTheModule) {
+  HACCEL a = LoadAccelerators(platform_ThisModule(), "KEYS");
+  ASSERT_TRUE(a);
+  HWND w = CreateWindow("static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  MSG ctrlO{w, WM_CHAR, 15, 1, 0, {0, 0}};
+  EXPECT_EQ(TranslateAccelerator(w, a, &ctrlO), 1);
+  MSG f1{w, WM_KEYDOWN, VK_F1, 1, 0, {0, 0}};
+  EXPECT_EQ(TranslateAccelerator(w, a, &f1), 1);
+  MSG del{w, WM_KEYDOWN, VK_DELETE, 1, 0, {0, 0}};
+  EXPECT_EQ(TranslateAccelerator(w, a, &del), 0);  // Shift is not down
+  DestroyWindow(w);
+  DestroyAcceleratorTable(a);
 }
 
 }  // namespace
