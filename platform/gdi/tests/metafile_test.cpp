@@ -531,4 +531,78 @@ TEST(MetafileDamage, RefusesBadHeadersAndBadRecordsAlone) {
   EXPECT_EQ(m.Rgb(0, 0), 0xFFFFFFu);
 }
 
+// Every record cut short, in a buffer of exactly its claimed size (so that the
+// sanitizer sees any read past it), and every object reference pointed past the
+// table, is refused on its own: a scratch DC stays white and the intact records
+// still play as the whole metafile does.
+struct Truncating {
+  HDC scratch;
+  int records = 0;
+};
+
+int CALLBACK PlayCutsThenRecord(HDC dc, HANDLETABLE* table, METARECORD* rec, int objects,
+                                LPARAM data) {
+  auto* t = reinterpret_cast<Truncating*>(data);
+  ++t->records;
+  const uint32_t words = rec->rdSize;
+  const auto* w = reinterpret_cast<const uint16_t*>(rec);
+  // A table of its own, so that objects made by a damaged record cannot take
+  // the slots of the real ones.
+  std::vector<HGDIOBJ> own(size_t(std::max(objects, 1)));
+  std::memcpy(own.data(), table->objectHandle, sizeof(HGDIOBJ) * size_t(objects));
+  const std::vector<HGDIOBJ> before = own;
+  auto play = [&](std::vector<uint16_t> cut) {
+    PlayMetaFileRecord(t->scratch, reinterpret_cast<HANDLETABLE*>(own.data()),
+                       reinterpret_cast<METARECORD*>(cut.data()), UINT(objects));
+  };
+  for (uint32_t n = 3; n < words; ++n) {
+    std::vector<uint16_t> cut(w, w + n);
+    cut[0] = uint16_t(n), cut[1] = 0;
+    play(std::move(cut));
+  }
+  const uint16_t slotUsers[] = {0x012D, 0x01F0, 0x0234, 0x012C, 0x0228, 0x0429, 0x012B, 0x012A};
+  if (words > 3 && std::find(std::begin(slotUsers), std::end(slotUsers), rec->rdFunction) !=
+                       std::end(slotUsers)) {
+    for (uint16_t slot : {uint16_t(objects), uint16_t(0xFFFF)}) {
+      std::vector<uint16_t> bad(w, w + words);
+      bad[3] = slot;
+      play(std::move(bad));
+      if (words > 4) {  // the brush of a region fill
+        bad = std::vector<uint16_t>(w, w + words);
+        bad[4] = slot;
+        play(std::move(bad));
+      }
+    }
+  }
+  for (size_t i = 0; i < own.size(); ++i)
+    if (own[i] && (i >= before.size() || own[i] != before[i])) DeleteObject(own[i]);
+  PlayMetaFileRecord(dc, table, rec, UINT(objects));
+  return 1;
+}
+
+TEST(MetafileDamage, ShortRecordsAndBadSlotsAreRefusedOneByOne) {
+  HDC rdc = CreateMetaFile(nullptr);
+  DrawRegionsAndPatterns(rdc);
+  HMETAFILE regions = CloseMetaFile(rdc);
+  for (HMETAFILE mf : {RecordScene(), regions}) {
+    ASSERT_NE(mf, 0);
+    std::vector<uint32_t> played = Played(mf);
+    MemDC m(kW, kH, 32), scratch(kW, kH, 32);
+    SetMapMode(m.dc, MM_ANISOTROPIC);
+    SetViewportExt(m.dc, kW, kH);
+    Truncating t{scratch.dc};
+    EXPECT_TRUE(EnumMetaFile(m.dc, mf, PlayCutsThenRecord, reinterpret_cast<LPARAM>(&t)));
+    EXPECT_GT(t.records, 10);
+    DeleteMetaFile(mf);
+    int drawn = 0, differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        drawn += scratch.Rgb(x, y) != 0xFFFFFFu;
+        differ += m.Rgb(x, y) != played[size_t(y * kW + x)];
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(drawn, 0);
+  }
+}
+
 }  // namespace

@@ -279,6 +279,47 @@ TEST(TextOutput, TheSamePixelsAtEveryDepth) {
   for (int bpp : {1, 4, 8, 24}) EXPECT_EQ(draw(bpp), reference) << bpp << " bits";
 }
 
+// A face that is not installed never stops text from drawing: the DC gets a
+// substitute of the asked pitch and family, whatever the character set.
+TEST(TextOutput, MissingFacesDrawInASubstitute) {
+  const struct {
+    const char* face;
+    uint8_t charSet;
+    uint8_t pitchAndFamily;
+    int16_t height;
+    const char* expected;
+  } cases[] = {
+      {"No Such Face", ANSI_CHARSET, 0, -16, "Liberation Sans"},
+      {"No Such Face", ANSI_CHARSET, FF_ROMAN, -16, "Liberation Serif"},
+      {"No Such Face", ANSI_CHARSET, FIXED_PITCH, 16, "Liberation Mono"},
+      {"No Such Face", OEM_CHARSET, 0, -16, "Liberation Sans"},
+      {"No Such Face", SHIFTJIS_CHARSET, 0, -16, nullptr},
+      {"Wingdings", SYMBOL_CHARSET, 0, -16, nullptr},
+      {"Zapf Chancery Italic", 200, FF_SCRIPT, 0, nullptr},
+      {"", DEFAULT_CHARSET, 0, 0, "Liberation Sans"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " charset " + std::to_string(c.charSet));
+    MemDC m(80, 30, 32);
+    HFONT font = CreateFont(c.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, c.charSet, 0, 0, 0,
+                            c.pitchAndFamily, c.face);
+    ASSERT_NE(font, 0);
+    WithFont f(m.dc, font);
+    char face[LF_FACESIZE] = {};
+    EXPECT_GT(GetTextFace(m.dc, sizeof face, face), 0);
+    if (c.expected) {
+      EXPECT_STREQ(face, c.expected);
+    }
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(m.dc, &tm));
+    EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_GT(LOWORD(GetTextExtent(m.dc, "Ink", 3)), 0);
+    SetBkMode(m.dc, TRANSPARENT);
+    EXPECT_TRUE(TextOut(m.dc, 2, 2, "Ink", 3));
+    EXPECT_FALSE(Ink(m, 80, 30).Empty());
+  }
+}
+
 TEST(TextOutput, UprightInAMappingModeWithYUp) {
   MemDC m(200, 100, 32);
   SetMapMode(m.dc, MM_HIMETRIC);                    // 0.01 mm, y up: (0, -1000) is 1 cm down
