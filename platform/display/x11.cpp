@@ -362,21 +362,7 @@ class X11Backend : public DisplayBackend {
     }
   }
 
-  // Every top-level window is asked; when all agree, each is told and the
-  // process ends without destroying them, as on the original.
-  void EndSession() {
-    std::vector<HWND> tops;
-    for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) tops.push_back(h);
-    for (HWND h : tops)
-      if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
-        for (HWND t : tops)
-          if (IsWindow(t)) SendMessage(t, WM_ENDSESSION, FALSE, 0);
-        return;
-      }
-    for (HWND h : tops)
-      if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, TRUE, 0);
-    std::exit(0);
-  }
+  void EndSession() { platform::EndSession(); }
 
   ::Display* m_dpy = nullptr;
   ::Window m_win = 0;

@@ -6,6 +6,7 @@
 // pile up. A virtual clock (tests) moves only when the queue is idle: to the
 // next deadline, or, with nothing scheduled at all, the wait fails the test.
 #include <poll.h>
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -58,6 +59,25 @@ int s_hookCalls = 0;
 std::vector<const DeadlineSource*> s_sources;
 
 void (*s_starvation)(const char*) = nullptr;
+
+volatile sig_atomic_t s_endRequested = 0;
+
+void OnEndSignal(int) {
+  s_endRequested = 1;
+}
+
+// People end the program with SIGTERM or SIGHUP too; tests, on the virtual
+// clock, keep the default so that a stuck test can still be stopped.
+void InstallSessionSignals() {
+  static bool installed = false;
+  if (installed || ClockIsVirtual()) return;
+  installed = true;
+  struct sigaction sa {};
+  sa.sa_handler = OnEndSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+}
 
 bool Due(uint32_t due, uint32_t now) {
   return int32_t(now - due) >= 0;
@@ -140,8 +160,13 @@ void RunDeadlineSources() {
 // One look at everything in the queue's order: posted messages, input, paint,
 // timers.
 bool Fetch(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
+  InstallSessionSignals();
   for (;;) {
     ClockNoteActivity();
+    if (s_endRequested) {
+      s_endRequested = 0;
+      EndSession();
+    }
     RunDeadlineSources();
     for (auto it = s_posted.begin(); it != s_posted.end(); ++it) {
       if (!MatchFilter(filter, it->hwnd, first, last, it->message)) continue;
@@ -288,6 +313,24 @@ namespace platform {
 
 void SetStarvationHandler(void (*handler)(const char* why)) {
   user::s_starvation = handler;
+}
+
+void RequestSessionEnd() {
+  user::s_endRequested = 1;
+}
+
+bool EndSession() {
+  std::vector<HWND> tops;
+  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) tops.push_back(h);
+  for (HWND h : tops)
+    if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
+      for (HWND t : tops)
+        if (IsWindow(t)) SendMessage(t, WM_ENDSESSION, FALSE, 0);
+      return false;
+    }
+  for (HWND h : tops)
+    if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, TRUE, 0);
+  std::exit(0);
 }
 
 void AddDeadlineSource(const DeadlineSource* source) {

@@ -73,6 +73,15 @@ PLATFORM_API void DesktopChanged();
 PLATFORM_API uint32_t DesktopSerial();
 
 // ---------------------------------------------------------------------------
+// The end of the session (the X11 window closed, SIGTERM or SIGHUP): every
+// top-level window is asked with WM_QUERYENDSESSION; when all agree each gets
+// WM_ENDSESSION(TRUE) and the process exits without destroying them, as on the
+// original. False when a window refused (each then got WM_ENDSESSION(FALSE)).
+PLATFORM_API bool EndSession();
+// Safe in a signal handler: the queue ends the session at its next look.
+PLATFORM_API void RequestSessionEnd();
+
+// ---------------------------------------------------------------------------
 // Message boxes in tests: each MessageBox takes the oldest scripted answer
 // (IDOK ...) at once instead of running its loop; the text and caption of the
 // last box are kept.

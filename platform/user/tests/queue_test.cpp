@@ -404,6 +404,38 @@ TEST_F(UserTest, MessageFilterHooksAnswerCallMsgFilter) {
   EXPECT_FALSE(CallMsgFilter(&m, MSGF_DIALOGBOX));
 }
 
+TEST_F(UserTest, ARefusedSessionEndGoesOn) {
+  HWND a = Top();
+  HWND b = Top();
+  Handler() = [a](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+    if (hwnd == a && msg == WM_QUERYENDSESSION) {
+      *r = FALSE;
+      return true;
+    }
+    return false;
+  };
+  platform::RequestSessionEnd();
+  testkit::PumpMessages();
+  EXPECT_EQ(Count(a, WM_ENDSESSION), 1);
+  EXPECT_EQ(Last(b, WM_ENDSESSION)->wp, FALSE);
+  EXPECT_TRUE(IsWindow(a) && IsWindow(b));
+}
+
+TEST_F(UserTest, AnAgreedSessionEndExitsWithoutDestroying) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Top();
+  EXPECT_EXIT(
+      {
+        Handler() = [](HWND, UINT msg, WPARAM wp, LPARAM, LRESULT*) {
+          if (msg == WM_ENDSESSION && wp) fprintf(stderr, "ended ");
+          if (msg == WM_DESTROY) fprintf(stderr, "destroyed ");
+          return false;
+        };
+        platform::EndSession();
+      },
+      ::testing::ExitedWithCode(0), "^ended $");
+}
+
 TEST_F(UserTest, SystemMetricsAndColoursAreFixed) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
