@@ -488,6 +488,25 @@ TEST(GlyphOutlines, ThroughTheDCsFont) {
   GLYPHMETRICS gm{};
   EXPECT_EQ(GetGlyphOutline(m.dc, 'O', GGO_NATIVE, &gm, size, data.data(), &id), size);
   EXPECT_EQ(gm.gmCellIncX, int16_t(LOWORD(GetTextExtent(m.dc, "O", 1))));
+  // Two closed contours, byte for byte those of the font engine (checked there
+  // against FreeType's own outline).
+  int contours = 0;
+  for (size_t at = 0; at + 8 <= data.size(); ++contours) {
+    uint32_t cb = uint32_t(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | data[at + 3] << 24);
+    ASSERT_GE(cb, 16u);
+    ASSERT_LE(cb, data.size() - at);
+    EXPECT_EQ(data[at + 4], TT_POLYGON_TYPE);
+    at += cb;
+  }
+  EXPECT_EQ(contours, 2);
+  LOGFONT lf{};
+  lf.lfHeight = -200;
+  lf.lfWeight = FW_NORMAL;
+  strcpy(lf.lfFaceName, "DejaVu Sans");
+  auto font = platform::fonts::Font::Realize(lf);
+  std::vector<uint8_t> engine(size);
+  ASSERT_EQ(font->GlyphOutline('O', GGO_NATIVE, nullptr, size, engine.data(), &id), size);
+  EXPECT_EQ(data, engine);
   EXPECT_EQ(GetGlyphOutline(0, 'O', GGO_NATIVE, nullptr, 0, nullptr, &id), GDI_ERROR);
 }
 
