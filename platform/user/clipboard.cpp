@@ -10,6 +10,7 @@
 #include "platform/user/internal.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
+#include "win/metafile.h"
 
 namespace platform::user {
 namespace {
@@ -49,6 +50,16 @@ void FreeData(const Entry& e) {
   if (IsGdiFormat(e.format)) {
     DeleteObject(e.data);
     return;
+  }
+  // A picture's block holds the metafile, which goes with it.
+  if (e.format == CF_METAFILEPICT || e.format == CF_DSPMETAFILEPICT) {
+    if (GlobalSize(e.data) >= sizeof(METAFILEPICT)) {
+      if (auto* mfp = static_cast<METAFILEPICT*>(GlobalLock(e.data))) {
+        HMETAFILE mf = mfp->hMF;
+        GlobalUnlock(e.data);
+        if (mf) DeleteMetaFile(mf);
+      }
+    }
   }
   GlobalFree(e.data);
 }

@@ -655,6 +655,17 @@ HANDLE LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool icon) {
   return Cursors().Add(std::move(c));
 }
 
+}  // namespace
+
+namespace platform::user {
+uint16_t StandardIconId(HICON icon) {
+  CursorObject* c = Cursors().Get(icon);
+  return c && c->icon ? c->standardId : 0;
+}
+}  // namespace platform::user
+
+namespace {
+
 void ShowCurrentCursor() {
   CursorObject* c = Cursors().Get(s_cursorHandle);
   platform::Display().SetCursorShape(c ? c->standardId : 0, s_cursorCount >= 0 && c);

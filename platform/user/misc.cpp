@@ -5,8 +5,13 @@
 #include "platform/display.h"
 #include "platform/user/internal.h"
 #include "platform/user/nonclient.h"
+#include "win/font.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
+
+namespace platform::user {
+uint16_t StandardIconId(HICON icon);
+}
 
 namespace platform {
 namespace {
@@ -67,12 +72,42 @@ void DrawFocusRect(HDC dc, const RECT* r) {
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   if (!dc || !icon) return FALSE;
-  // Standard icons are drawn as a framed square with a mark; program icons
-  // from resources likewise, until the icon images are decoded.
+  // The standard icons are drawn as their shapes and marks; other icons as a
+  // framed square, since icon images are not decoded.
+  struct Look {
+    uint16_t id;
+    COLORREF fill, ink;
+    const char* mark;
+  };
+  static const Look kLooks[] = {{32513, 0x0000FF, 0xFFFFFF, "X"},
+                                {32514, 0xFFFFFF, 0x000000, "?"},
+                                {32515, 0x00FFFF, 0x000000, "!"},
+                                {32516, 0x800000, 0xFFFFFF, "i"}};
+  uint16_t id = StandardIconId(icon);
+  const Look* look = nullptr;
+  for (const Look& l : kLooks)
+    if (l.id == id) look = &l;
   RECT r{int16_t(x), int16_t(y), int16_t(x + 32), int16_t(y + 32)};
   InflateRect(&r, -2, -2);
-  FillColor(dc, r, 0xFFFFFF);
-  FrameColor(dc, r, 0x000000);
+  if (!look) {
+    FillColor(dc, r, 0xFFFFFF);
+    FrameColor(dc, r, 0x000000);
+    return TRUE;
+  }
+  HBRUSH fill = CreateSolidBrush(look->fill);
+  HGDIOBJ ob = SelectObject(dc, fill);
+  HGDIOBJ op = SelectObject(dc, GetStockObject(BLACK_PEN));
+  Ellipse(dc, r.left, r.top, r.right, r.bottom);
+  SelectObject(dc, op);
+  SelectObject(dc, ob);
+  DeleteObject(fill);
+  HGDIOBJ of = SelectObject(dc, SystemFont());
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  COLORREF oldInk = SetTextColor(dc, look->ink);
+  DrawText(dc, look->mark, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SetTextColor(dc, oldInk);
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, of);
   return TRUE;
 }
 

@@ -250,7 +250,13 @@ using namespace platform::user;
 WINAPI_BEGIN
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
-  Window* w = hwnd ? Win(hwnd) : Desktop();
+  if (!hwnd) {
+    // The screen's DC draws over every window, as tracking feedback does.
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    if (dc) s_dcs[dc] = DCInfo{0, true};
+    return dc;
+  }
+  Window* w = Win(hwnd);
   if (!w) return 0;
   HRGN inter = 0;
   if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {

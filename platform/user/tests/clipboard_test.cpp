@@ -132,3 +132,21 @@ TEST_F(UserTest, DroppedFilesReachWindowsThatAcceptThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserTest, TheScreenDCDrawsOverWindows) {
+  HWND w = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  testkit::PumpMessages();
+  HDC screen = GetDC(0);
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(GetPixel(screen, 50, 50), 0xFFFFFFu);
+  PatBlt(screen, 40, 40, 20, 20, DSTINVERT);
+  EXPECT_EQ(GetPixel(screen, 50, 50), 0x000000u);
+  PatBlt(screen, 40, 40, 20, 20, DSTINVERT);
+  EXPECT_EQ(ReleaseDC(0, screen), 1);
+  EXPECT_EQ(ReleaseDC(0, screen), 0);
+  DestroyWindow(w);
+}
+
+}  // namespace
