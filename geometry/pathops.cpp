@@ -34,6 +34,11 @@ void FlattenedBounds(BoundsL& bounds, const PathPiece& piece) {
   ExtendBoundsByPoints(bounds, temp.points, temp.count);
 }
 
+// The width and height of a rounded rectangle's corner ellipse: twice its radii.
+inline int32_t CornerSize(int32_t radius) {
+  return ClampToLong(2 * int64_t{radius});
+}
+
 // The straight segments of a cubic poly-Bezier get their controls at the thirds.
 void NormaliseStraightSegments(PointList& list) {
   for (uint32_t i = 0; i + 3 < list.count; i += 3) {
@@ -95,7 +100,8 @@ bool BezierForm(PointList& out, const PathPiece& piece, const PointList& points)
     case PIECE_RECT:
       return RectangleToBeziers(out, piece.rect);
     case PIECE_ROUNDRECT:
-      return RoundRectToBeziers(out, piece.rect, piece.radii.x, piece.radii.y);
+      return RoundRectToBeziers(out, piece.rect, CornerSize(piece.radii.x),
+                                CornerSize(piece.radii.y));
     default:
       return false;
   }
@@ -122,7 +128,8 @@ bool FlattenInto(PointList& out, bool fast, bool keep, const PathPiece& piece,
     case PIECE_RECT:
       return FlattenRectangle(out, piece.rect);
     case PIECE_ROUNDRECT:
-      return FlattenRoundRect(out, piece.rect, piece.radii.x, piece.radii.y, fast);
+      return FlattenRoundRect(out, piece.rect, CornerSize(piece.radii.x),
+                              CornerSize(piece.radii.y), fast);
     default:
       return false;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,6 +48,16 @@ TEST(PathOps, TransformPiecesByMatrix) {
   }
   PathPiece round;
   InitRoundRectPathPiece(PIECE_ROUNDRECT, {0, 0, 100, 100}, {10, 10}, round);
+  // The radii are the corner's: its curves meet the sides 10 from each corner, both in
+  // Bezier form and flattened.
+  PointList beziers, flat;
+  ASSERT_TRUE(AppendPathPieceBeziers(beziers, round));
+  ASSERT_TRUE(AppendFlattenedPathPiece(flat, false, false, round));
+  for (const PointList* l : {&beziers, &flat}) {
+    for (PointL end : {PointL{0, 10}, PointL{0, 90}, PointL{10, 0}, PointL{90, 100}}) {
+      EXPECT_NE(std::find(l->begin(), l->end(), end), l->end()) << end.x << "," << end.y;
+    }
+  }
   ASSERT_TRUE(TransformPathPieceByMatrix({1, 0, 0, 0, 0, 0}, round));
   EXPECT_EQ(round.kind, PIECE_RECT);
   // An arc squashed until its ends meet becomes a polyline.
