@@ -6,7 +6,7 @@
 
 #include "geometry/beziers.h"
 #include "geometry/flatten.h"
-#include "geometry/splines.h"
+#include "geometry/pathops.h"
 #include "graphics/pathcollection.h"
 
 namespace graphics {
@@ -14,11 +14,6 @@ namespace graphics {
 using geometry::CPointList;
 
 namespace {
-
-bool IsPointKind(uint16_t kind) {
-  return kind == geometry::PIECE_BEZIER || kind == geometry::PIECE_SPLINE ||
-         kind == geometry::PIECE_POLYLINE || kind == geometry::PIECE_CURVE_THROUGH;
-}
 
 // The point of the quadratic spline of a triple at t / 1024 over the span from the
 // middle of AB to the middle of BC (t 256 to 768 covers it).
@@ -47,18 +42,6 @@ BoundsL TripleBounds(PointL a, PointL b, PointL c) {
   return r;
 }
 
-PointL FirstPointOf(const PathPiece& piece) {
-  switch (piece.kind) {
-    case geometry::PIECE_ARC:
-      return piece.start;
-    case geometry::PIECE_RECT:
-    case geometry::PIECE_ROUNDRECT:
-      return PointL{piece.rect.left, piece.rect.top};
-    default:
-      return piece.points.count ? piece.points[0] : PointL{0, 0};
-  }
-}
-
 }  // namespace
 
 void CopyPath(const Path& source, Path& destination) {
@@ -71,50 +54,16 @@ void CopyPath(const Path& source, Path& destination) {
   }
 }
 
-void GetPathPieceBounds(BoundsL& bounds, const PathPiece& piece) {
-  BoundsL b;
-  if (IsPointKind(piece.kind)) {
-    b = ComputePointsBounds(piece.points.points, piece.points.count);
-  } else {
-    b = piece.rect;
-    if (b.left > b.right) std::swap(b.left, b.right);
-    if (b.top > b.bottom) std::swap(b.top, b.bottom);
-  }
-  geometry::UnionBounds(bounds, b, bounds);
-}
-
 void ForEachPathPiece(const Path& path, BoundsL& bounds) {
-  for (const auto& p : path.pieces)
-    if (p) GetPathPieceBounds(bounds, *p);
+  // The control geometry: cheap, and never smaller than the outline.
+  geometry::GetPathControlBounds(bounds, path);
 }
 
-void TransformPathPieceByMatrix(const AffineMatrix& m, PathPiece& piece) {
-  if (IsPointKind(piece.kind)) {
-    geometry::TransformPoints(piece.points.points, piece.points.count, m);
-    return;
-  }
-  int16_t kind = geometry::ClassifyMatrix(m);
-  bool axisAligned = kind == geometry::MATRIXKIND_IDENTITY ||
-                     kind == geometry::MATRIXKIND_TRANSLATE || kind == geometry::MATRIXKIND_SCALE ||
-                     kind == geometry::MATRIXKIND_SCALE_TRANSLATE;
-  if (axisAligned && piece.kind != geometry::PIECE_ARC) {
-    geometry::TransformRect(piece.rect, m);
-    PointL r = piece.radii;
-    geometry::TransformVectors(&r, 1, m);
-    piece.radii = PointL{std::abs(r.x), std::abs(r.y)};
-    return;
-  }
-  // A rotated or skewed shape keeps its outline as Bezier points.
-  PointList list;
-  if (!AppendPieceBeziers(list, piece)) return;
-  geometry::TransformPoints(list.points, list.count, m);
-  int16_t closed = piece.kind == geometry::PIECE_ARC ? piece.closed : int16_t(1);
-  geometry::SetBezierPathPiece(list.points, list.count, closed, 3, piece);
-}
-
-void TransformPath(const AffineMatrix& matrix, Path& path) {
+int16_t TransformPath(const AffineMatrix& matrix, Path& path) {
+  int16_t ok = 1;
   for (auto& p : path.pieces)
-    if (p) TransformPathPieceByMatrix(matrix, *p);
+    if (p && !geometry::TransformPathPieceByMatrix(matrix, *p)) ok = 0;
+  return ok;
 }
 
 int16_t AppendPathPiece(PathPiece* piece, Path& path) {
@@ -150,54 +99,12 @@ PointL GetRectAnchor(uint8_t anchor, const BoundsL& r) {
 }
 
 bool FlattenPieceInto(PointList& list, const PathPiece& piece, const FlattenParams& f) {
-  const PointL* pts = piece.points.points;
-  int32_t n = piece.points.count;
-  switch (piece.kind) {
-    case geometry::PIECE_ARC:
-      return geometry::FlattenArcPiece(list, piece.rect, piece.start, piece.end, piece.pie,
-                                       piece.closed, piece.direction, f.fast, f.keepRepeats);
-    case geometry::PIECE_BEZIER:
-      return geometry::FlattenPolyBezier(list, pts, n, piece.degree ? piece.degree : 3, f.fast,
-                                         f.keepRepeats, f.tolerance);
-    case geometry::PIECE_SPLINE:
-      return geometry::FlattenBSpline(list, pts, n, f.fast, f.keepRepeats, piece.option);
-    case geometry::PIECE_ELLIPSE:
-      return geometry::FlattenEllipse(list, piece.rect, f.fast, f.keepRepeats);
-    case geometry::PIECE_CURVE_THROUGH:
-      return geometry::FlattenCurveThrough(list, pts, n, f.keepRepeats, piece.option);
-    case geometry::PIECE_RECT:
-      return geometry::FlattenRectangle(list, piece.rect);
-    case geometry::PIECE_ROUNDRECT:
-      return geometry::FlattenRoundRect(list, piece.rect, 2 * piece.radii.x, 2 * piece.radii.y,
-                                        f.fast);
-    default:
-      return f.keepRepeats ? CPointList::Append(list, pts, n)
-                           : CPointList::AppendSkipDuplicates(list, pts, n);
+  // Only poly-Beziers take a tolerance of their own.
+  if (piece.kind == geometry::PIECE_BEZIER && f.tolerance != 1) {
+    return geometry::FlattenPolyBezier(list, piece.points.points, piece.points.count, piece.degree,
+                                       f.fast, f.keepRepeats, f.tolerance);
   }
-}
-
-bool AppendPieceBeziers(PointList& list, const PathPiece& piece) {
-  const PointL* pts = piece.points.points;
-  int32_t n = piece.points.count;
-  switch (piece.kind) {
-    case geometry::PIECE_ARC:
-      return geometry::EllipticArcToBeziers(list, piece.rect, piece.start, piece.end, piece.pie,
-                                            piece.closed, piece.direction);
-    case geometry::PIECE_BEZIER:
-      return CPointList::Append(list, pts, n);
-    case geometry::PIECE_SPLINE:
-      return geometry::BSplineToBeziers(list, pts, n);
-    case geometry::PIECE_ELLIPSE:
-      return geometry::EllipseToBeziers(list, piece.rect);
-    case geometry::PIECE_CURVE_THROUGH:
-      return geometry::InterpolatingSplineToBeziers(list, pts, n, piece.closed);
-    case geometry::PIECE_RECT:
-      return geometry::RectangleToBeziers(list, piece.rect);
-    case geometry::PIECE_ROUNDRECT:
-      return geometry::RoundRectToBeziers(list, piece.rect, 2 * piece.radii.x, 2 * piece.radii.y);
-    default:
-      return geometry::PolylineToBeziers(list, pts, n);
-  }
+  return geometry::AppendFlattenedPathPiece(list, f.fast, f.keepRepeats, piece);
 }
 
 void InitPathPieceHeader(uint16_t kind, int16_t closed, int16_t option, PathPiece& piece) {
@@ -214,12 +121,13 @@ void FreePieceStorage(PathPiece& piece) {
 
 namespace {
 
-// The piece of an entry, transformed by its matrix when asked, into a temporary.
+// The piece of an entry, transformed by its matrix when asked, into a temporary; null
+// when memory ran out.
 const PathPiece* EntryPiece(const PathPieceEntry& entry, bool applyMatrices, PathPiece& temp) {
   if (!applyMatrices || !entry.matrix) return &entry.piece;
   geometry::CopyPathPiece(entry.piece, temp);
-  TransformPathPieceByMatrix(*entry.matrix, temp);
-  return &temp;
+  if (entry.piece.points.count && !temp.points.count) return nullptr;
+  return geometry::TransformPathPieceByMatrix(*entry.matrix, temp) ? &temp : nullptr;
 }
 
 }  // namespace
@@ -231,7 +139,7 @@ int16_t GroupToPolylinePiece(PathPiece& out, int16_t closed, bool applyMatrices,
     if (!e) continue;
     PathPiece temp;
     const PathPiece* piece = EntryPiece(*e, applyMatrices, temp);
-    if (!FlattenPieceInto(list, *piece, params)) return -1;
+    if (!piece || !FlattenPieceInto(list, *piece, params)) return -1;
   }
   uint16_t n = list.count;
   if (n == 0) return 0;
@@ -253,18 +161,21 @@ int16_t GroupToBezierPiece(PathPiece& out, int16_t closed, bool applyMatrices,
   PointList list;
   for (const auto& e : group.entries) {
     if (!e) continue;
-    PathPiece temp;
-    const PathPiece* piece = EntryPiece(*e, applyMatrices, temp);
-    if (list.count) {
-      PointL first = FirstPointOf(*piece);
+    PathPiece part;
+    geometry::CopyPathPiece(e->piece, part);
+    if (e->piece.points.count && !part.points.count) return -1;
+    if (applyMatrices && e->matrix && !geometry::TransformPathPieceByMatrix(*e->matrix, part))
+      return -1;
+    if (!geometry::PathPieceToBeziers(part)) return -1;
+    if (list.count && part.points.count) {
+      PointL first = part.points[0];
       if (!(first == list[uint16_t(list.count - 1)]) && !geometry::AppendLineFromLast(list, first))
         return -1;
     }
-    PointList part;
-    if (!AppendPieceBeziers(part, *piece)) return -1;
     // A piece continuing from the current end drops its own start point.
-    uint16_t skip = list.count && part.count && part[0] == list[uint16_t(list.count - 1)];
-    if (!CPointList::Append(list, part.points + skip, part.count - skip)) return -1;
+    const PointList& bez = part.points;
+    uint16_t skip = list.count && bez.count && bez[0] == list[uint16_t(list.count - 1)];
+    if (!CPointList::Append(list, bez.points + skip, bez.count - skip)) return -1;
   }
   if (list.count == 0) return 0;
   PointL first = list[0], last = list[uint16_t(list.count - 1)];

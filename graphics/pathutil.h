@@ -30,11 +30,12 @@ struct FlattenParams {
 
 // The destination becomes a deep copy; a piece that cannot be copied is a null entry.
 void CopyPath(const Path& source, Path& destination);
-// Unites the bounds of every piece into bounds.
+// Unites the control bounds of every piece (the rectangle of arcs, ellipses and
+// rectangles, the points of the other kinds) into bounds.
 void ForEachPathPiece(const Path& path, BoundsL& bounds);
 // Transforms every piece in place; rectangles, ellipses and arcs that the matrix rotates
-// or skews become point pieces.
-void TransformPath(const AffineMatrix& matrix, Path& path);
+// or skews become point pieces. 0 when a piece could not be converted (memory).
+int16_t TransformPath(const AffineMatrix& matrix, Path& path);
 // Appends a piece the path then owns; 0 when memory runs out (the path unchanged and
 // the piece still the caller's).
 int16_t AppendPathPiece(PathPiece* piece, Path& path);
@@ -47,14 +48,8 @@ BoundsL ComputeSplineBounds(const PointL* points, uint16_t count);
 // the centre.
 PointL GetRectAnchor(uint8_t anchor, const BoundsL& rect);
 
-// One piece's bounding box united into bounds.
-void GetPathPieceBounds(BoundsL& bounds, const PathPiece& piece);
-// Maps one piece in place (see TransformPath).
-void TransformPathPieceByMatrix(const AffineMatrix& matrix, PathPiece& piece);
-// Appends the polyline approximation of a piece.
+// Appends the polyline approximation of a piece with the given parameters.
 bool FlattenPieceInto(PointList& list, const PathPiece& piece, const FlattenParams& params);
-// Appends a piece as cubic Bezier control points (a start point and three per segment).
-bool AppendPieceBeziers(PointList& list, const PathPiece& piece);
 
 // Header accessors.
 void InitPathPieceHeader(uint16_t kind, int16_t closed, int16_t option, PathPiece& piece);

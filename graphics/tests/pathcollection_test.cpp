@@ -120,5 +120,23 @@ TEST(PathUtilities, BoundsAnchorsAndSmallGroups) {
   EXPECT_EQ(GroupToBezierPiece(out, 1, false, none), 0);
 }
 
+// Every piece kind reaches the Bezier outline as cubic segments: a quadratic is raised,
+// a polyline's sides become straight cubics, and the next piece is joined by a line.
+TEST(PathUtil, GroupToBezierPieceRaisesEveryKindToCubics) {
+  PathGroup g;
+  const PointL quad[] = {{0, 0}, {30, 30}, {60, 0}};
+  geometry::PathPiece q;
+  geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, quad, 3, 0, 2, 0, q);
+  ASSERT_EQ(AppendPieceToGroup(q, nullptr, g), 1);
+  ASSERT_EQ(AppendPieceToGroup(Polygon({{90, 0}, {90, 30}}, 0), nullptr, g), 1);
+  geometry::PathPiece out;
+  ASSERT_EQ(GroupToBezierPiece(out, 0, false, g), 1);
+  EXPECT_EQ(out.kind, geometry::PIECE_BEZIER);
+  EXPECT_EQ(out.degree, 3);
+  const std::vector<PointL> want = {{0, 0},  {20, 20}, {40, 20}, {60, 0},  {70, 0},
+                                    {80, 0}, {90, 0},  {90, 10}, {90, 20}, {90, 30}};
+  EXPECT_EQ(std::vector<PointL>(out.points.begin(), out.points.end()), want);
+}
+
 }  // namespace
 }  // namespace graphics
