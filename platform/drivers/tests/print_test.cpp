@@ -279,6 +279,17 @@ TEST(PostScriptJobs, TwoPagesGhostscriptAccepts) {
             0)
       << out;
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  // Ghostscript sees exactly the two pages.
+  ASSERT_EQ(RunTool({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=bbox",
+                     Host("C:\\JOB.PS")},
+                    out),
+            0)
+      << out;
+  size_t pages = 0;
+  for (size_t at = out.find("%%BoundingBox:"); at != std::string::npos;
+       at = out.find("%%BoundingBox:", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 2u) << out;
   // Rendered at the device's resolution, the rectangle sits at its device
   // pixels plus the printing offset.
   std::string png = testkit::Home() + "/page1.png";
@@ -447,6 +458,7 @@ TEST(RasterJobs, TwoPngPagesOfThePageSize) {
     EXPECT_EQ(img.pixels[size_t(120) * size_t(w) + size_t(100 * page + 20)], 0u);
     EXPECT_EQ(img.pixels[size_t(120) * size_t(w) + size_t(100 * (3 - page) + 20)], 0xFFFFFFu);
   }
+  EXPECT_FALSE(Exists("C:\\SPOOL\\LPT2-1-3.PNG"));  // two pages, two files
   // The next job takes the next spool name.
   dc = CreateDC("RASTER", "Raster Printer", nullptr, nullptr);
   ASSERT_GT(StartDoc(dc, &di), 0);
