@@ -55,8 +55,8 @@ void CopyPath(const Path& source, Path& destination) {
 }
 
 void ForEachPathPiece(const Path& path, BoundsL& bounds) {
-  // The control geometry: cheap, and never smaller than the outline.
-  geometry::GetPathControlBounds(bounds, path);
+  for (const auto& p : path.pieces)
+    if (p) geometry::GetPathPieceBounds(bounds, *p);
 }
 
 int16_t TransformPath(const AffineMatrix& matrix, Path& path) {

@@ -409,7 +409,7 @@ TEST_F(EngineFixture, ConvenienceShapesGatherTheirBounds) {
        },
        {0, 0, 80, 40}},
       {"Polyline", [&] { return ctx.DrawPolyline(poly, 4, true); }, {0, 0, 100, 50}},
-      {"Bezier", [&] { return ctx.DrawBezier(poly, 4, false); }, {0, 0, 100, 50}},
+      {"Bezier", [&] { return ctx.DrawBezier(poly, 4, false); }, {0, 0, 75, 50}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.draw(), 1) << c.name;
