@@ -30,14 +30,13 @@ void DoubleClick(int x, int y) {
   Click(x, y);
 }
 
+// Everything is queued before anything is pumped, so that a window that
+// tracks the mouse in a loop of its own finds the whole drag waiting.
 void Drag(int x0, int y0, int x1, int y1, int steps) {
   MouseDown(x0, y0);
-  PumpMessages();
   if (steps < 1) steps = 1;
-  for (int i = 1; i <= steps; ++i) {
+  for (int i = 1; i <= steps; ++i)
     MouseMove(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-    PumpMessages();
-  }
   MouseUp(x1, y1);
 }
 

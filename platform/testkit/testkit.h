@@ -26,6 +26,8 @@ void MouseDown(int x, int y, int button = 0);
 void MouseUp(int x, int y, int button = 0);
 void Click(int x, int y, int button = 0);
 void DoubleClick(int x, int y);
+// A press, moves in steps (merged as the queue merges moves) and a release,
+// all queued before anything is pumped.
 void Drag(int x0, int y0, int x1, int y1, int steps = 4);
 // A point of a window's client area on the screen.
 POINT ClientPoint(HWND hwnd, int x, int y);

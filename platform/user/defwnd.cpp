@@ -321,6 +321,16 @@ LRESULT DefProc(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
         case SC_KEYMENU:
         case SC_MOUSEMENU:
           return SystemMenuCommand(w, wp, lp);
+        case SC_MOVE:
+        case SC_SIZE:
+          if ((wp & 0x000F) && !(w->style & WS_MAXIMIZE)) {
+            static const int kHits[] = {HTCAPTION,  HTLEFT,   HTRIGHT,      HTTOP,        HTTOPLEFT,
+                                        HTTOPRIGHT, HTBOTTOM, HTBOTTOMLEFT, HTBOTTOMRIGHT};
+            int code = int(wp & 0x000F);
+            int hit = (wp & 0xFFF0) == SC_MOVE ? HTCAPTION : (code <= 8 ? kHits[code] : HTCAPTION);
+            TrackMoveSize(w, wp & 0xFFF0, hit, POINT{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))});
+          }
+          return 0;
         default:
           return 0;
       }
@@ -341,6 +351,19 @@ LRESULT DefProc(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
         case HTHSCROLL:
           TrackWindowScrollBar(w, hit == HTVSCROLL ? SB_VERT : SB_HORZ,
                                POINT{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))});
+          return 0;
+        case HTCAPTION:
+          Send(w, WM_SYSCOMMAND, SC_MOVE + 2, lp);
+          return 0;
+        case HTLEFT:
+        case HTRIGHT:
+        case HTTOP:
+        case HTTOPLEFT:
+        case HTTOPRIGHT:
+        case HTBOTTOM:
+        case HTBOTTOMLEFT:
+        case HTBOTTOMRIGHT:
+          if (w->style & WS_THICKFRAME) Send(w, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lp);
           return 0;
         default:
           return 0;

@@ -44,6 +44,11 @@ HFONT SystemFont();
 // Draws a scroll bar into r (window DC coordinates).
 void DrawScrollBarInto(HDC dc, const RECT& r, bool vertical, const ScrollInfo& info, bool enabled);
 
+// track.cpp: moving, sizing and thumb dragging with the mouse held down.
+void TrackMoveSize(Window* w, UINT cmd, int hit, POINT start);
+void TrackThumb(HWND capture, Window* owner, bool vertical, HWND control, const RECT& bar,
+                ScrollInfo* info, int grab);
+
 // caret.cpp: the caret is hidden while its window paints.
 void HideCaretForPaint(HWND hwnd);
 void ShowCaretAfterPaint(HWND hwnd);

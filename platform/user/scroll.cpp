@@ -69,7 +69,8 @@ void TrackWindowScrollBar(Window* w, int bar, POINT screen) {
   if (part < 0) return;
   HWND hwnd = w->handle;
   if (part == SB_THUMBTRACK) {
-    SendScroll(w, vertical, SB_THUMBPOSITION, info.pos, 0);
+    TrackThumb(hwnd, w, vertical, 0, r, &info, at - thumb);
+    return;
   } else {
     SendScroll(w, vertical, part, 0, 0);
   }
@@ -100,9 +101,11 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (part < 0) return 0;
       Window* owner = w->parent;
       HWND oh = owner->handle;
-      if (part == SB_THUMBTRACK)
-        SendScroll(owner, vertical, SB_THUMBPOSITION, info.pos, hwnd);
-      else
+      if (part == SB_THUMBTRACK) {
+        RECT bar = ScreenClientRect(w);
+        TrackThumb(hwnd, owner, vertical, hwnd, bar, &info, at - thumb);
+        return 0;
+      } else
         SendScroll(owner, vertical, part, 0, hwnd);
       if (Win(oh) && Win(hwnd)) SendScroll(owner, vertical, SB_ENDSCROLL, 0, hwnd);
       return 0;

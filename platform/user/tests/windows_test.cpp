@@ -404,3 +404,50 @@ TEST_F(UserTest, WindowTextAndProperties) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserTest, DraggingTheFrameMovesAndSizesTheWindow) {
+  HWND w = Top(100, 100, 300, 200);
+  testkit::PumpMessages();
+  testkit::Drag(250, 110, 300, 150);  // by the caption
+  testkit::PumpMessages();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 150);
+  EXPECT_EQ(r.top, 140);
+  EXPECT_EQ(r.right - r.left, 300);
+  testkit::Drag(r.right - 1, 250, r.right + 49, 250);  // the right border
+  testkit::PumpMessages();
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 350);
+  EXPECT_EQ(r.left, 150);
+}
+
+TEST_F(UserTest, DraggingAThumbTracksAndPositions) {
+  HWND w = Top(0, 0, 300, 300, WS_POPUP | WS_BORDER | WS_VSCROLL | WS_VISIBLE);
+  SetScrollRange(w, SB_VERT, 0, 100, TRUE);
+  testkit::PumpMessages();
+  Log().clear();
+  // The thumb sits just below the top arrow; drag it half way down.
+  RECT wr;
+  GetWindowRect(w, &wr);
+  int x = wr.right - 9, y = wr.top + 1 + 17 + 8;
+  testkit::Drag(x, y, x, y + 120);
+  testkit::PumpMessages();
+  std::vector<WPARAM> codes;
+  for (const Seen& s : Log())
+    if (s.hwnd == w && s.msg == WM_VSCROLL) codes.push_back(s.wp);
+  ASSERT_GE(codes.size(), 3u);
+  EXPECT_EQ(codes.front(), SB_THUMBTRACK);
+  EXPECT_EQ(codes[codes.size() - 2], SB_THUMBPOSITION);
+  EXPECT_EQ(codes.back(), SB_ENDSCROLL);
+  const Seen* pos = nullptr;
+  for (const Seen& s : Log())
+    if (s.msg == WM_VSCROLL && s.wp == SB_THUMBPOSITION) pos = &s;
+  ASSERT_TRUE(pos);
+  EXPECT_GT(LOWORD(pos->lp), 40);
+  EXPECT_LT(LOWORD(pos->lp), 60);
+}
+
+}  // namespace
