@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/matrix.h"
-#include "graphics/colorspec.h"
+#include "graphics/colorrecord.h"
 
 namespace graphics {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "graphics/colorspec.h"
+#include "graphics/colorrecord.h"
 #include "win/gdi.h"
 
 namespace graphics {

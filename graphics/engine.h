@@ -9,7 +9,7 @@
 #include <string>
 
 #include "geometry/matrix.h"
-#include "graphics/colorspec.h"
+#include "graphics/colorrecord.h"
 #include "graphics/devicecaps.h"
 #include "graphics/fontrecord.h"
 #include "win/mempool.h"

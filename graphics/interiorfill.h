@@ -10,7 +10,7 @@
 
 #include "geometry/bounds.h"
 #include "graphics/attrstream.h"
-#include "graphics/colorspec.h"
+#include "graphics/colorrecord.h"
 
 namespace geometry {
 struct Path;

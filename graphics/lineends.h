@@ -8,7 +8,7 @@
 
 #include "geometry/bounds.h"
 #include "graphics/attrstream.h"
-#include "graphics/colorspec.h"
+#include "graphics/colorrecord.h"
 
 namespace graphics {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "graphics/attrstream.h"
-#include "graphics/colorspec.h"
+#include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
 
 namespace graphics {

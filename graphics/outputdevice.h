@@ -10,7 +10,7 @@
 
 #include "geometry/matrix.h"
 #include "geometry/path.h"
-#include "graphics/colorspec.h"
+#include "graphics/colorrecord.h"
 #include "graphics/devicecaps.h"
 #include "win/font.h"
 #include "win/gdi.h"

@@ -1,4 +1,4 @@
-#include "graphics/colorspec.h"
+#include "graphics/colorrecord.h"
 
 #include <gtest/gtest.h>
 
