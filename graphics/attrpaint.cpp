@@ -290,17 +290,15 @@ int16_t CSolidLineFill::StrokePath(CRenderContext& ctx, Path& path) {
 }
 
 int16_t CWideLineFill::StrokePath(CRenderContext& ctx, Path& path) {
-  const int32_t hx = (widthX < 0 ? -widthX : widthX) / 2 + 1;
-  const int32_t hy = (widthY < 0 ? -widthY : widthY) / 2 + 1;
+  const int64_t hx = std::llabs(int64_t{widthX}) / 2 + 1;
+  const int64_t hy = std::llabs(int64_t{widthY}) / 2 + 1;
   if (ctx.GetFlags() & RCFLAG_GATHER_BOUNDS) {
     // The pen adds its own extent around the path.
     BoundsL b = geometry::kEmptyBounds;
     ForEachPathPiece(path, b);
     if (!geometry::IsRectEmptyL(b)) {
-      ctx.AddBounds({geometry::ClampToLong(int64_t{b.left} - hx),
-                     geometry::ClampToLong(int64_t{b.top} - hy),
-                     geometry::ClampToLong(int64_t{b.right} + hx),
-                     geometry::ClampToLong(int64_t{b.bottom} + hy)});
+      ctx.AddBounds({geometry::ClampToLong(b.left - hx), geometry::ClampToLong(b.top - hy),
+                     geometry::ClampToLong(b.right + hx), geometry::ClampToLong(b.bottom + hy)});
     }
     return 1;
   }
@@ -499,7 +497,8 @@ int16_t CShapeLineEnds::DrawOneEnd(CRenderContext& ctx, const LineEndRecord& rec
   const uint16_t count = ShapePolygons(record.shape, polygons, circle);
   if (count == 0 && !circle) return 1;
   const double d = ShapeUnitFor(line);
-  if (d == 0 || !std::isfinite(d)) return 1;
+  // A negative unit (a damaged size) would turn the shape round onto the line.
+  if (!(d > 0) || !std::isfinite(d)) return 1;
 
   AffineMatrix m = geometry::kIdentityMatrix;
   if (!(record.flags & ENDFLAG_KEEP_Y)) m.m22 = -1;

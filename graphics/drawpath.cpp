@@ -3,6 +3,7 @@
 // pens to the device; bounds gathering without output; and the convenience operations
 // that draw one-piece paths.
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "geometry/path.h"
@@ -75,8 +76,9 @@ void DrawJob::AdaptWidePen(bool cloneAllowed) {
   const AffineMatrix& m = (pen.flags & WIDEFLAG_SCALE_WITH_OBJECT) ? m_ctx.ObjectToDeviceMatrix()
                                                                    : m_ctx.WorldToDeviceMatrix();
   geometry::TransformVectors(&v, 1, m);
-  const int32_t dx = v.x < 0 ? -v.x : v.x;
-  const int32_t dy = v.y < 0 ? -v.y : v.y;
+  // 64-bit: a width of -2^31 read from a file has no 32-bit magnitude.
+  const int64_t dx = std::llabs(int64_t{v.x});
+  const int64_t dy = std::llabs(int64_t{v.y});
   if (dx < 2 && dy < 2) {
     // Too thin to be a wide line on this device: a cosmetic line of its colour and dash.
     std::unique_ptr<CLineFill> thin(new (std::nothrow)
@@ -90,8 +92,8 @@ void DrawJob::AdaptWidePen(bool cloneAllowed) {
   std::unique_ptr<CLineFill> copy = pen.Clone();
   if (!copy) return;  // drawn unadapted
   auto& wide = static_cast<CWideLineFill&>(*copy);
-  wide.widthX = dx;
-  wide.widthY = dy;
+  wide.widthX = geometry::ClampToLong(dx);
+  wide.widthY = geometry::ClampToLong(dy);
   m_ownedLine = std::move(copy);
   m_line = m_ownedLine.get();
 }

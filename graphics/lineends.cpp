@@ -1,5 +1,6 @@
 #include "graphics/lineends.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "geometry/fixedtrig.h"
@@ -92,9 +93,10 @@ double CShapeLineEnds::LineWidthFor(const CLineFill* line) const {
   if (!line) return 0;
   if (line->Kind() == LINEFILL_WIDE) {
     const auto& wide = static_cast<const CWideLineFill&>(*line);
-    // cos and sin in fixed point (16384 = 1.0); FixedSin gives -sin.
-    const int64_t k = int64_t{wide.widthX} * geometry::FixedCos(wide.nibAngle) -
-                      int64_t{wide.widthY} * geometry::FixedSin(wide.nibAngle);
+    // cos and sin in fixed point (16384 = 1.0). The magnitudes: a nib turned by half a
+    // turn (or mirrored) is the same nib and must not turn the shapes round or cancel out.
+    const int64_t k = std::llabs(int64_t{wide.widthX} * geometry::FixedCos(wide.nibAngle)) +
+                      std::llabs(int64_t{wide.widthY} * geometry::FixedSin(wide.nibAngle));
     return static_cast<double>(k) / geometry::kFixedOne;
   }
   if (line->Kind() == LINEFILL_SOLID) {
