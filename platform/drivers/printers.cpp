@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/drivers/printer.h"
+#include "platform/kernel/modules.h"
+#include "platform/module.h"
 #include "win/kernel.h"
 
 extern char** environ;
@@ -511,6 +513,45 @@ std::unique_ptr<platform::gdi::Driver> MakePrinter(const char* driver, const cha
   *surface = d->PageSurface();
   return d;
 }
+
+// The driver modules "PSCRIPT" and "RASTER", each exporting the device-mode
+// entries of its model, as the program finds them by name in "<driver>.drv".
+template <Model M>
+int16_t DriverExtDeviceMode(HWND window, HMODULE, LPDEVMODE out, LPSTR device, LPSTR port,
+                            LPDEVMODE in, LPSTR profile, WORD mode) {
+  return ExtDeviceModeFor(M, window, out, device, port, in, profile, mode);
+}
+
+template <Model M>
+void DriverDeviceMode(HWND window, HMODULE, LPSTR device, LPSTR port) {
+  DeviceModeFor(M, window, device, port);
+}
+
+template <Model M>
+struct DriverModule {
+  platform::ExportEntry exports[2] = {
+      {90, "ExtDeviceMode", platform::AsExport(&DriverExtDeviceMode<M>)},
+      {13, "DeviceMode", platform::AsExport(&DriverDeviceMode<M>)},
+  };
+  platform::ModuleInfo info;
+  HMODULE module = 0;
+
+  explicit DriverModule(const char* name)
+      : info{platform::kModuleInfoVersion, name, nullptr, 0, exports,
+             platform::ExportCount(exports)} {
+    module = platform::RegisterModule(&info);
+    if (platform::internal::Module* m = platform::internal::GetModule(module)) {
+      m->builtin = true;
+      m->entered = true;
+    }
+  }
+  ~DriverModule() {
+    if (module) platform::UnregisterModule(module);
+  }
+};
+
+DriverModule<MODEL_POSTSCRIPT> g_postScriptModule("PSCRIPT");
+DriverModule<MODEL_RASTER> g_rasterModule("RASTER");
 
 struct FactoryRegistration {
   FactoryRegistration() { platform::gdi::RegisterPrinterFactory(&MakePrinter); }

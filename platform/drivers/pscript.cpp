@@ -9,8 +9,6 @@
 #include <string>
 
 #include "platform/drivers/printer.h"
-#include "platform/kernel/modules.h"
-#include "platform/module.h"
 #include "win/kernel.h"
 
 namespace platform::print {
@@ -237,40 +235,6 @@ class PostScriptDriver : public PrinterDriver {
   std::string m_job, m_target;
   int16_t m_ignore = 0;
 };
-
-extern "C" {
-
-static int16_t PscriptExtDeviceMode(HWND window, HMODULE, LPDEVMODE out, LPSTR device, LPSTR port,
-                                    LPDEVMODE in, LPSTR profile, WORD mode) {
-  return ExtDeviceModeFor(MODEL_POSTSCRIPT, window, out, device, port, in, profile, mode);
-}
-
-static void PscriptDeviceMode(HWND window, HMODULE, LPSTR device, LPSTR port) {
-  DeviceModeFor(MODEL_POSTSCRIPT, window, device, port);
-}
-}
-
-const ExportEntry kExports[] = {
-    {90, "ExtDeviceMode", AsExport(&PscriptExtDeviceMode)},
-    {13, "DeviceMode", AsExport(&PscriptDeviceMode)},
-};
-
-const ModuleInfo kInfo = {kModuleInfoVersion,   "PSCRIPT", nullptr, 0, kExports,
-                          ExportCount(kExports)};
-
-struct Registration {
-  HMODULE module = 0;
-  Registration() {
-    module = RegisterModule(&kInfo);
-    if (internal::Module* m = internal::GetModule(module)) {
-      m->builtin = true;
-      m->entered = true;
-    }
-  }
-  ~Registration() {
-    if (module) UnregisterModule(module);
-  }
-} g_registration;
 
 }  // namespace
 

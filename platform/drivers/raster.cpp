@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/drivers/printer.h"
-#include "platform/kernel/modules.h"
-#include "platform/module.h"
 #include "platform/surface.h"
 #include "win/kernel.h"
 
@@ -66,40 +64,6 @@ class RasterDriver : public PrinterDriver {
   std::string m_base, m_ext;
   std::vector<std::string> m_written;
 };
-
-extern "C" {
-
-static int16_t RasterExtDeviceMode(HWND window, HMODULE, LPDEVMODE out, LPSTR device, LPSTR port,
-                                   LPDEVMODE in, LPSTR profile, WORD mode) {
-  return ExtDeviceModeFor(MODEL_RASTER, window, out, device, port, in, profile, mode);
-}
-
-static void RasterDeviceMode(HWND window, HMODULE, LPSTR device, LPSTR port) {
-  DeviceModeFor(MODEL_RASTER, window, device, port);
-}
-}
-
-const ExportEntry kExports[] = {
-    {90, "ExtDeviceMode", AsExport(&RasterExtDeviceMode)},
-    {13, "DeviceMode", AsExport(&RasterDeviceMode)},
-};
-
-const ModuleInfo kInfo = {kModuleInfoVersion,   "RASTER", nullptr, 0, kExports,
-                          ExportCount(kExports)};
-
-struct Registration {
-  HMODULE module = 0;
-  Registration() {
-    module = RegisterModule(&kInfo);
-    if (internal::Module* m = internal::GetModule(module)) {
-      m->builtin = true;
-      m->entered = true;
-    }
-  }
-  ~Registration() {
-    if (module) UnregisterModule(module);
-  }
-} g_registration;
 
 }  // namespace
 
