@@ -298,5 +298,89 @@ TEST_F(AcceptanceFixture, CustomStyleWithACollapsedMatrixStillDrawsThePath) {
   }
 }
 
+// A thin red-50 line along +x ending at device (100, 0) with one end shape: closed shapes
+// are filled in the line's colour except the hollow ones, open shapes are only stroked,
+// and unknown shape numbers draw nothing.
+TEST_F(AcceptanceFixture, EachBuiltInEndShapeIsFilledOrOutlined) {
+  const char* kFilled =
+      "-FFO"
+      "FFOO"
+      "OHFH"
+      "FHF";  // shape 0 to 14
+  for (uint16_t shape = 0; shape <= 16; ++shape) {
+    auto* device = new LogDevice;
+    CRenderContext ctx;
+    ctx.AttachDevice(device);
+    ctx.SetDeviceMatrix({0.01, 0, 0, 0.01, 0, 0});
+    CSolidLineFill line(MakeRgbColor(50, 0, 0), 0);
+    ctx.SetLineFill(&line, false);
+    CShapeLineEnds ends(0, shape);
+    ctx.SetLineEnds(&ends, false);
+    ctx.SetFlags(RCFLAG_OUTPUT | RCFLAG_LINE_ENDS);
+    geometry::Path path = LinePath({0, 0}, {10000, 0});
+    ASSERT_EQ(ctx.DrawPath(path), 1);
+    const char kind = shape <= 14 ? kFilled[shape] : '-';
+    bool beyondLine = false;  // pixels off the line itself
+    for (const PointL& p : device->pixels) beyondLine |= p.y != 0;
+    EXPECT_EQ(device->log.find("R50") != std::string::npos, kind == 'F') << shape;
+    EXPECT_EQ(beyondLine, kind != '-') << shape;
+    // A hollow shape is not filled with anything.
+    if (kind == 'H') {
+      EXPECT_TRUE(device->rects.empty()) << shape;
+    }
+  }
+}
+
+// The slash is mirrored by default; flag bit 0 keeps it as drawn.
+TEST_F(AcceptanceFixture, SlashFlagGivesTheMirrorImage) {
+  std::vector<PointL> slashes[2];
+  for (uint8_t flags : {uint8_t{0}, uint8_t{ENDFLAG_KEEP_Y}}) {
+    auto* device = new LogDevice;
+    CRenderContext ctx;
+    ctx.AttachDevice(device);
+    ctx.SetDeviceMatrix({0.01, 0, 0, 0.01, 0, 0});
+    CShapeLineEnds ends(0, 8);
+    ends.end.flags = flags;
+    ctx.SetLineEnds(&ends, false);
+    ctx.SetFlags(RCFLAG_OUTPUT | RCFLAG_LINE_ENDS);
+    geometry::Path path = LinePath({0, 0}, {10000, 0});
+    ASSERT_EQ(ctx.DrawPath(path), 1);
+    for (const PointL& p : device->pixels) {
+      if (p.y != 0) slashes[flags].push_back(p);
+    }
+  }
+  ASSERT_FALSE(slashes[0].empty());
+  ASSERT_EQ(slashes[0].size(), slashes[1].size());
+  // Beyond the tip (page y runs down): mirrored above the line, kept below it.
+  for (int i = 0; i < 2; ++i) {
+    for (const PointL& p : slashes[i]) {
+      if (p.x > 101) {
+        EXPECT_EQ(p.y < 0, i == 0) << p.x << "," << p.y;
+      }
+      if (p.x < 99) {
+        EXPECT_EQ(p.y > 0, i == 0) << p.x << "," << p.y;
+      }
+    }
+  }
+}
+
+// The dash pattern runs on across the corners of a polyline instead of starting afresh.
+TEST_F(AcceptanceFixture, DashPatternRunsOnAcrossSegments) {
+  auto* device = new LogDevice(96);
+  CRenderContext ctx;
+  ctx.AttachDevice(device);
+  CSolidLineFill dashed(MakeRgbColor(0, 0, 0), 2);  // 4 on, 4 off
+  ctx.SetLineFill(&dashed, false);
+  const PointL corner[3] = {{0, 0}, {10, 0}, {10, 9}};
+  ASSERT_EQ(ctx.DrawPolyline(corner, 3, false), 1);
+  // 20 pixels walked in order: 0..9 along x, then 0..9 down from the corner.
+  std::vector<PointL> expected;
+  for (int32_t i = 0; i < 20; ++i) {
+    if (i % 8 >= 4) continue;
+    expected.push_back(i < 10 ? PointL{i, 0} : PointL{10, i - 10});
+  }
+  EXPECT_EQ(device->pixels, expected);
+}
+
 }  // namespace
 }  // namespace graphics
