@@ -166,7 +166,8 @@ void PaintButton(Window* w, HDC dc) {
       calc.right = int16_t(std::min<int>(calc.right + 1, t.right));
       FillWithBrush(dc, calc, b);
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, textColor);
+      // The parent's WM_CTLCOLOR answer chose the text colour.
+      if (!enabled) SetTextColor(dc, textColor);
       DrawLabel(dc, w->text, t, DT_LEFT | DT_SINGLELINE);
     }
   } else {
@@ -214,7 +215,7 @@ void PaintButton(Window* w, HDC dc) {
     else
       t.left = int16_t(br.right + 4);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, textColor);
+    if (!enabled) SetTextColor(dc, textColor);
     DrawLabel(dc, w->text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (d->focus && !w->text.empty()) {
       RECT calc = t;

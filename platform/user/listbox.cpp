@@ -227,6 +227,7 @@ void Paint(Window* w, HDC dc) {
   GetClientRect(w->handle, &rc);
   HBRUSH b = CtlColor(w, dc, CTLCOLOR_LISTBOX);
   FillWithBrush(dc, rc, b);
+  COLORREF textColor = GetTextColor(dc);
   SelectObject(dc, ControlFont(w));
   SetBkMode(dc, TRANSPARENT);
   int h = ItemHeight(w, d);
@@ -252,9 +253,10 @@ void Paint(Window* w, HDC dc) {
       if (Window* t = Win(NotifyTarget(w))) Send(t, WM_DRAWITEM, WPARAM(w->id), LPARAM(&dis));
     } else {
       if (sel) FillColor(dc, r, SysColor(COLOR_HIGHLIGHT));
+      // Unselected items keep the colour the parent's WM_CTLCOLOR answer set.
       SetTextColor(dc, !IsEnabledWin(w) ? SysColor(COLOR_GRAYTEXT)
                        : sel            ? SysColor(COLOR_HIGHLIGHTTEXT)
-                                        : SysColor(COLOR_WINDOWTEXT));
+                                        : textColor);
       RECT t = r;
       t.left = int16_t(t.left + 2);
       DrawText(dc, it.text.c_str(), int(it.text.size()), &t,

@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/module.h"
+#include "platform/surface.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;
@@ -420,6 +421,42 @@ TEST(UserResources, AcceleratorsLoadFromTheModule) {
   EXPECT_EQ(TranslateAccelerator(w, a, &del), 0);  // Shift is not down
   DestroyWindow(w);
   DestroyAcceleratorTable(a);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserTest, ControlsHonourTheColoursOfWmCtlColor) {
+  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  static HBRUSH red = CreateSolidBrush(0x0000FF);
+  std::vector<std::pair<HWND, UINT>> asked;
+  Handler() = [&asked](HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r) {
+    if (msg != WM_CTLCOLOR) return false;
+    asked.emplace_back(HWND(LOWORD(lp)), HIWORD(lp));
+    SetTextColor(HDC(wp), 0x00FF00);
+    SetBkMode(HDC(wp), TRANSPARENT);
+    *r = red;
+    return true;
+  };
+  HWND st =
+      CreateWindow("static", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, top, HMENU(1), 0, nullptr);
+  HWND ed =
+      CreateWindow("edit", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, top, HMENU(2), 0, nullptr);
+  testkit::PumpMessages();
+  platform::Surface& s = platform::DesktopSurface();
+  EXPECT_EQ(s.Rgb(30, 20), 0xFF0000u);  // the red brush, as 0x00RRGGBB
+  EXPECT_EQ(s.Rgb(30, 50), 0xFF0000u);
+  bool sawStatic = false, sawEdit = false;
+  for (auto& a : asked) {
+    sawStatic = sawStatic || (a.first == st && a.second == CTLCOLOR_STATIC);
+    sawEdit = sawEdit || (a.first == ed && a.second == CTLCOLOR_EDIT);
+  }
+  EXPECT_TRUE(sawStatic);
+  EXPECT_TRUE(sawEdit);
+  Handler() = nullptr;
+  DestroyWindow(top);
+  DeleteObject(red);
 }
 
 }  // namespace
