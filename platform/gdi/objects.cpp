@@ -21,8 +21,9 @@ void MakeStock();
 void MakeStockFonts();
 
 HandleTable<GdiObject>& Objects() {
-  // Even values from 0x0010, as the original's local-heap handles are.
-  static HandleTable<GdiObject> table(0x0010, 0xFFFE, 2);
+  // Even values, as the original's local-heap handles are, and above 0x20:
+  // USER reads the values 1 to 21 as system colours (COLOR_x + 1 brushes).
+  static HandleTable<GdiObject> table(0x0040, 0xFFFE, 2);
   return table;
 }
 
