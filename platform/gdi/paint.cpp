@@ -362,8 +362,139 @@ void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint) {
       for (size_t i = 0; i + 1 < b.xs.size(); i += 2) FillRun(*dc.surface, y, b.xs[i], b.xs[i + 1], paint);
 }
 
+namespace {
+
+// Appends the spans of one row's sorted crossings (pixel x, direction),
+// joining a span that touches the row's last one.
+template <class X>
+void EmitRow(const std::vector<std::pair<X, int>>& xs, bool winding, int32_t y,
+             std::vector<Span>& out, int32_t (*pixel)(X)) {
+  int count = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i) {
+    count += winding ? xs[i].second : 1;
+    bool inside = winding ? count != 0 : (count & 1) != 0;
+    if (!inside) continue;
+    int32_t a = pixel(xs[i].first), b = pixel(xs[i + 1].first);
+    if (a < b) {
+      if (!out.empty() && out.back().y == y && out.back().x1 >= a)
+        out.back().x1 = std::max(out.back().x1, b);
+      else
+        out.push_back(Span{y, a, b});
+    }
+  }
+}
+
+int32_t CentrePixel(double x) { return int32_t(std::ceil(x - 0.5)); }
+int32_t SamePixel(int32_t x) { return x; }
+
+// Vertices within this range take the integer path: there the exact pixel of
+// every crossing equals what the floating-point formula rounds to, because a
+// crossing that is not exactly on a pixel boundary stays at least 1 / (2 dy)
+// away from it, far more than the rounding error.
+constexpr double kIntLimit = 1 << 20;
+
+bool AllIntegral(const std::vector<std::vector<std::pair<double, double>>>& polys) {
+  for (const auto& poly : polys)
+    for (const auto& p : poly)
+      if (!(std::abs(p.first) <= kIntLimit && std::abs(p.second) <= kIntLimit &&
+            p.first == std::floor(p.first) && p.second == std::floor(p.second)))
+        return false;
+  return true;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return q * b > a ? q - 1 : q;
+}
+
+// Integer vertices: an active-edge table stepping each edge's pixel exactly.
+// Row y's crossing of an edge is at x0 + (y + 0.5 - y0) dx / dy, its first
+// pixel at or right of the centre ceil(x - 0.5) = ceil(N / D) with D = 2 dy and
+// N = 2 x0 dy - dy + (2 (y - y0) + 1) dx; N grows by 2 dx a row.
+void IntegerPolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys,
+                         bool winding, std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
+  struct Edge {
+    int32_t y0, y1;
+    int64_t x0, dx;
+    int dir;
+  };
+  struct Active {
+    int32_t x;  // pixel of the current row
+    int32_t y1;
+    int dir;
+    int64_t r, d, stepQ, stepR;  // remainder in [0, d), per-row quotient and remainder
+  };
+  std::vector<Edge> edges;
+  int32_t ymin = INT32_MAX, ymax = INT32_MIN;
+  for (const auto& poly : polys) {
+    size_t n = poly.size();
+    if (n < 2) continue;
+    for (size_t i = 0; i < n; ++i) {
+      auto a = poly[i], b = poly[(i + 1) % n];
+      if (a.second == b.second) continue;
+      int dir = b.second > a.second ? 1 : -1;
+      if (dir < 0) std::swap(a, b);
+      Edge e{int32_t(a.second), int32_t(b.second), int64_t(a.first),
+             int64_t(b.first) - int64_t(a.first), dir};
+      edges.push_back(e);
+      ymin = std::min(ymin, e.y0);
+      ymax = std::max(ymax, e.y1);
+    }
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  int32_t yStart = std::max(ymin, rowMin), yEnd = std::min(ymax, rowMax);
+  std::vector<Active> active;
+  std::vector<std::pair<int32_t, int>> xs;
+  size_t next = 0;
+  for (int32_t y = yStart; y < yEnd; ++y) {
+    // Edges ending above the row leave; the rest step on; edges starting here join.
+    size_t keep = 0;
+    for (size_t i = 0; i < active.size(); ++i) {
+      Active a = active[i];
+      if (a.y1 <= y) continue;
+      if (y != yStart) {
+        a.x += int32_t(a.stepQ);
+        a.r += a.stepR;
+        if (a.r >= a.d) {
+          ++a.x;
+          a.r -= a.d;
+        }
+      }
+      active[keep++] = a;
+    }
+    active.resize(keep);
+    while (next < edges.size() && edges[next].y0 <= y) {
+      const Edge& e = edges[next++];
+      if (e.y1 <= y) continue;
+      int64_t dy = int64_t(e.y1) - e.y0, d = 2 * dy;
+      int64_t m = 2 * e.x0 * dy - dy + (2 * (int64_t(y) - e.y0) + 1) * e.dx + d - 1;
+      int64_t q = FloorDiv(m, d), sq = FloorDiv(2 * e.dx, d);
+      active.push_back(Active{int32_t(q), e.y1, e.dir, m - q * d, d, sq, 2 * e.dx - sq * d});
+    }
+    // Nearly sorted from the last row: insertion sort.
+    for (size_t i = 1; i < active.size(); ++i) {
+      Active a = active[i];
+      size_t j = i;
+      for (; j > 0 && active[j - 1].x > a.x; --j) active[j] = active[j - 1];
+      active[j] = a;
+    }
+    // Crossings on one pixel may come in either order: what lies between them
+    // is empty, and the count after them is the same.
+    xs.clear();
+    for (const Active& a : active) xs.emplace_back(a.x, a.dir);
+    EmitRow(xs, winding, y, out, SamePixel);
+  }
+}
+
+}  // namespace
+
 void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys, bool winding,
                   std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
+  if (AllIntegral(polys)) {
+    IntegerPolygonSpans(polys, winding, out, rowMin, rowMax);
+    return;
+  }
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -407,19 +538,7 @@ void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& pol
       xs.emplace_back(x, e->dir);
     }
     std::sort(xs.begin(), xs.end());
-    int count = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-      count += winding ? xs[i].second : 1;
-      bool inside = winding ? count != 0 : (count & 1) != 0;
-      if (!inside) continue;
-      int32_t a = int32_t(std::ceil(xs[i].first - 0.5)), b = int32_t(std::ceil(xs[i + 1].first - 0.5));
-      if (a < b) {
-        if (!out.empty() && out.back().y == y && out.back().x1 >= a)
-          out.back().x1 = std::max(out.back().x1, b);
-        else
-          out.push_back(Span{y, a, b});
-      }
-    }
+    EmitRow(xs, winding, y, out, CentrePixel);
   }
 }
 
