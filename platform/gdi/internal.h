@@ -306,6 +306,33 @@ void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint);
 // Paints a region given in device coordinates relative to the DC origin.
 void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint);
 
+// Paints runs and pixels of one paint through the DC's effective clip, in
+// device coordinates relative to the DC origin. It keeps the clip band (or the
+// gap between bands) of the last row, so that runs on neighbouring rows need no
+// search; the clip must not change while it is in use.
+class ClipPainter {
+ public:
+  ClipPainter(DC& dc, const Paint& paint);
+  void Run(int32_t y, int32_t x0, int32_t x1);
+  void Pixel(int32_t x, int32_t y);
+
+ private:
+  // The band of surface row y, or null in a gap.
+  const Band* BandOf(int32_t y) {
+    if (y < m_top || y >= m_bottom) Find(y);
+    return m_band;
+  }
+  void Find(int32_t y);
+  const Paint& m_paint;
+  Surface* m_surface = nullptr;
+  const RegionData* m_clip = nullptr;
+  int32_t m_orgX = 0, m_orgY = 0;
+  const Band* m_band = nullptr;
+  int32_t m_top = 0, m_bottom = 0;  // rows of m_band or of the gap
+  bool m_direct = false;            // solid R2_COPYPEN-like on 32 bits: plain stores
+  uint32_t m_color = 0;
+};
+
 // Scan conversion: a polygon's pixels by the pixel-centre rule.
 // Only rows in [rowMin, rowMax) are produced.
 void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys,

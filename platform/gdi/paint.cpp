@@ -329,23 +329,86 @@ void FillRun(Surface& s, int32_t y, int32_t x0, int32_t x1, const Paint& p) {
 
 }  // namespace
 
-void PaintSpan(DC& dc, int32_t y, int32_t x0, int32_t x1, const Paint& paint) {
-  if (paint.none || !dc.surface || x0 >= x1) return;
-  y += dc.orgY;
-  x0 += dc.orgX;
-  x1 += dc.orgX;
-  const RegionData& clip = EffectiveClip(dc);
-  const Band* b = clip.BandAt(y);
-  if (!b) return;
-  for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
-    int32_t a = std::max(x0, b->xs[i]), e = std::min(x1, b->xs[i + 1]);
-    if (a < e) FillRun(*dc.surface, y, a, e, paint);
+ClipPainter::ClipPainter(DC& dc, const Paint& paint) : m_paint(paint) {
+  if (paint.none || !dc.surface) return;
+  m_surface = dc.surface;
+  m_clip = &EffectiveClip(dc);
+  m_orgX = dc.orgX;
+  m_orgY = dc.orgY;
+  const uint8_t rop = paint.rop3;
+  if (!paint.pattern && m_surface->Bpp() == 32 && (rop == 0xF0 || rop == 0x00 || rop == 0xFF)) {
+    const uint32_t mask = PixelMask(32);
+    m_direct = true;
+    m_color = rop == 0x00 ? 0 : rop == 0xFF ? mask : paint.color & mask;
   }
 }
 
+void ClipPainter::Find(int32_t y) {
+  const std::vector<Band>& bands = m_clip->bands;
+  auto it = std::upper_bound(bands.begin(), bands.end(), y,
+                             [](int32_t v, const Band& b) { return v < b.bottom; });
+  if (it != bands.end() && y >= it->top) {
+    m_band = &*it;
+    m_top = it->top;
+    m_bottom = it->bottom;
+    return;
+  }
+  m_band = nullptr;
+  m_top = it == bands.begin() ? INT32_MIN : (it - 1)->bottom;
+  m_bottom = it == bands.end() ? INT32_MAX : it->top;
+}
+
+void ClipPainter::Run(int32_t y, int32_t x0, int32_t x1) {
+  if (!m_surface || x0 >= x1) return;
+  y += m_orgY;
+  x0 += m_orgX;
+  x1 += m_orgX;
+  const Band* b = BandOf(y);
+  if (!b) return;
+  const int32_t* xs = b->xs.data();
+  const size_t n = b->xs.size();
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    if (xs[i] >= x1) break;  // intervals are sorted
+    int32_t a = std::max(x0, xs[i]), e = std::min(x1, xs[i + 1]);
+    if (a >= e) continue;
+    if (m_direct) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(m_surface->Row(y));
+      std::fill(row + a, row + e, m_color);
+    } else {
+      FillRun(*m_surface, y, a, e, m_paint);
+    }
+  }
+}
+
+void ClipPainter::Pixel(int32_t x, int32_t y) {
+  if (!m_surface) return;
+  y += m_orgY;
+  x += m_orgX;
+  const Band* b = BandOf(y);
+  if (!b) return;
+  const int32_t* xs = b->xs.data();
+  const size_t n = b->xs.size();
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    if (xs[i] > x) return;
+    if (x < xs[i + 1]) {
+      if (m_direct)
+        reinterpret_cast<uint32_t*>(m_surface->Row(y))[x] = m_color;
+      else
+        FillRun(*m_surface, y, x, x + 1, m_paint);
+      return;
+    }
+  }
+}
+
+void PaintSpan(DC& dc, int32_t y, int32_t x0, int32_t x1, const Paint& paint) {
+  if (paint.none || !dc.surface || x0 >= x1) return;
+  ClipPainter(dc, paint).Run(y, x0, x1);
+}
+
 void PaintSpans(DC& dc, const std::vector<Span>& spans, const Paint& paint) {
-  if (paint.none) return;
-  for (const Span& s : spans) PaintSpan(dc, s.y, s.x0, s.x1, paint);
+  if (paint.none || !dc.surface || spans.empty()) return;
+  ClipPainter painter(dc, paint);
+  for (const Span& s : spans) painter.Run(s.y, s.x0, s.x1);
 }
 
 void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint) {

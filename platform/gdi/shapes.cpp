@@ -97,15 +97,17 @@ void CosmeticLine(DC& dc, const PenInfo& pen, int32_t x0, int32_t y0, int32_t x1
       PaintSpan(dc, y0, a, b, on);
       return;
     }
-    Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) { PaintPixel(dc, x, y, on); });
+    ClipPainter paint(dc, on);
+    Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) { paint.Pixel(x, y); });
     return;
   }
   bool opaque = dc.s.bkMode == OPAQUE;
+  ClipPainter paintOn(dc, on), paintOff(dc, off);
   Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
     if (DashOn(pen.style, dc.styleStep))
-      PaintPixel(dc, x, y, on);
+      paintOn.Pixel(x, y);
     else if (opaque)
-      PaintPixel(dc, x, y, off);
+      paintOff.Pixel(x, y);
     ++dc.styleStep;
   });
 }
