@@ -382,5 +382,33 @@ TEST_F(AcceptanceFixture, DashPatternRunsOnAcrossSegments) {
   EXPECT_EQ(device->pixels, expected);
 }
 
+// The style's copy is placed by its matrix about the anchor point of the path's bounds.
+TEST_F(AcceptanceFixture, CustomStyleCopyIsPlacedAboutItsAnchor) {
+  struct Case {
+    uint16_t anchor;
+    geometry::AffineMatrix matrix;
+    BoundsL copy;  // where the copy of (0, 0, 100, 100) lands
+  };
+  const Case cases[] = {
+      {0x11, {2, 0, 0, 2, 0, 0}, {-50, -50, 150, 150}},
+      {0x00, {2, 0, 0, 2, 0, 0}, {0, 0, 200, 200}},
+      {0x22, {2, 0, 0, 2, 0, 0}, {-100, -100, 100, 100}},
+      {0x02, {1, 0, 0, 1, 5, -7}, {5, -7, 105, 93}},
+  };
+  for (const Case& c : cases) {
+    CRenderContext ctx;
+    ctx.AttachDevice(new LogDevice);
+    CCustomLineStyle style;
+    style.anchor = c.anchor;
+    style.matrix = c.matrix;
+    ctx.SetLineStyle(&style, false);
+    ctx.SetFlags(RCFLAG_GATHER_BOUNDS);
+    ASSERT_EQ(ctx.DrawRectangle({0, 0, 100, 100}), 1);
+    BoundsL expected;
+    geometry::UnionBounds(c.copy, BoundsL{0, 0, 100, 100}, expected);
+    EXPECT_EQ(ctx.GetBounds(), expected) << c.anchor;
+  }
+}
+
 }  // namespace
 }  // namespace graphics
