@@ -2,9 +2,7 @@
 // its painting, the Windows 3.1 system menu, TrackPopupMenu's loop (which
 // offers every message to the WH_MSGFILTER hook with MSGF_MENU first), and
 // accelerators.
-//
-// Limits: a pop-up shows one level; an item that opens a further pop-up is
-// shown with its arrow but does not cascade.
+// Pop-ups of pop-up items cascade to the right.
 #include <algorithm>
 #include <cstring>
 
@@ -311,13 +309,15 @@ void Select(Window* pw, int index) {
               MAKELPARAM((it.flags & 0xFFFF) | MF_HILITE, d->menu));
 }
 
-// Runs a pop-up at a screen point; the chosen command (0 when none) comes
-// back and is not yet sent.
-UINT RunPopup(HMENU menu, UINT flags, int x, int y, HWND owner, bool system) {
+// An open pop-up of a menu loop: its window and menu.
+struct Level {
+  HWND popup = 0;
+  HMENU menu = 0;
+};
+
+HWND OpenLevel(HMENU menu, UINT flags, int x, int y, HWND owner, bool system, int index) {
+  SendMessage(owner, WM_INITMENUPOPUP, menu, MAKELPARAM(index, system ? 1 : 0));
   Menu* m = M(menu);
-  if (!m || !Win(owner)) return 0;
-  SendMessage(owner, WM_INITMENUPOPUP, menu, MAKELPARAM(0, system ? 1 : 0));
-  m = M(menu);
   if (!m || m->items.empty() || !Win(owner)) return 0;
   Layout l = PopupLayout(menu, owner);
   int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
@@ -330,27 +330,56 @@ UINT RunPopup(HMENU menu, UINT flags, int x, int y, HWND owner, bool system) {
   HWND popup = CreateWindowEx(WS_EX_TOPMOST, "#32768", "", WS_POPUP, x, y, l.size.cx, l.size.cy,
                               owner, 0, 0, nullptr);
   if (!popup) return 0;
-  Window* pw = Win(popup);
-  PopupData* d = Popup(pw);
+  PopupData* d = Popup(Win(popup));
   d->menu = menu;
   d->owner = owner;
   d->layout = l;
   SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   UpdateWindow(popup);
+  return popup;
+}
+
+// Runs a pop-up at a screen point, with pop-ups of its items cascading to the
+// right; the chosen command (0 when none) comes back and is not yet sent.
+UINT RunPopup(HMENU menu, UINT flags, int x, int y, HWND owner, bool system) {
+  if (!M(menu) || !Win(owner)) return 0;
+  std::vector<Level> levels;
+  HWND first = OpenLevel(menu, flags, x, y, owner, system, 0);
+  if (!first) return 0;
+  levels.push_back(Level{first, menu});
+  auto closeFrom = [&levels](size_t keep) {
+    while (levels.size() > keep) {
+      if (IsWindow(levels.back().popup)) DestroyWindow(levels.back().popup);
+      levels.pop_back();
+    }
+  };
+  auto data = [&levels](size_t i) { return Popup(Win(levels[i].popup)); };
+  // Opens the pop-up of the selected item of level i, when it has one.
+  auto openSub = [&](size_t i) {
+    PopupData* d = data(i);
+    Menu* m = M(levels[i].menu);
+    if (!m || d->selected < 0) return;
+    const MenuItem& it = m->items[size_t(d->selected)];
+    if (!(it.flags & MF_POPUP) || (it.flags & (MF_GRAYED | MF_DISABLED)) || !M(it.popup)) return;
+    closeFrom(i + 1);
+    RECT wr;
+    GetWindowRect(levels[i].popup, &wr);
+    RECT ir = d->layout.rects[size_t(d->selected)];
+    HWND sub = OpenLevel(it.popup, 0, wr.right - 2, wr.top + ir.top, owner, false, d->selected);
+    if (sub) levels.push_back(Level{sub, it.popup});
+  };
   HWND oldCapture = GetCapture();
-  SetCapture(popup);
+  SetCapture(first);
   UINT chosen = 0;
   bool done = false, idleSent = false;
   bool rightToo = (flags & TPM_RIGHTBUTTON) != 0;
-  // A release of the button that opened the menu does not choose anything
-  // until the pointer has moved onto an item.
-  while (!done && IsWindow(popup) && IsWindow(owner)) {
+  while (!done && !levels.empty() && IsWindow(first) && IsWindow(owner)) {
     MSG msg;
     if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
       if (!idleSent) {
         idleSent = true;
-        SendMessage(owner, WM_ENTERIDLE, MSGF_MENU, MAKELPARAM(popup, 0));
+        SendMessage(owner, WM_ENTERIDLE, MSGF_MENU, MAKELPARAM(levels.back().popup, 0));
         continue;
       }
       WaitMessage();
@@ -362,28 +391,40 @@ UINT RunPopup(HMENU menu, UINT flags, int x, int y, HWND owner, bool system) {
       break;
     }
     if (CallMsgFilter(&msg, MSGF_MENU)) continue;
-    Menu* cur = M(menu);
-    if (!cur) break;
     bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
-    if (mouse && msg.hwnd == popup) {
+    if (mouse) {
       POINT pt{int16_t(LOWORD(msg.lParam)), int16_t(HIWORD(msg.lParam))};
-      RECT rc;
-      GetClientRect(popup, &rc);
-      bool inside = PtInRect(&rc, pt);
-      int at = inside ? ItemAt(d, pt) : -1;
+      if (msg.hwnd) ClientToScreen(msg.hwnd, &pt);
+      // The deepest open pop-up under the pointer.
+      int li = -1;
+      for (int i = int(levels.size()) - 1; i >= 0 && li < 0; --i) {
+        RECT wr;
+        GetWindowRect(levels[size_t(i)].popup, &wr);
+        if (PtInRect(&wr, pt)) li = i;
+      }
+      if (li < 0) {
+        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN)
+          done = true;
+        else if (msg.message == WM_MOUSEMOVE)
+          Select(Win(levels.back().popup), -1);
+        continue;
+      }
+      Window* pw = Win(levels[size_t(li)].popup);
+      PopupData* d = Popup(pw);
+      Menu* cur = M(levels[size_t(li)].menu);
+      if (!cur) break;
+      POINT client = pt;
+      ScreenToClient(pw->handle, &client);
+      int at = ItemAt(d, client);
       switch (msg.message) {
         case WM_MOUSEMOVE:
-          if (at >= 0 && Selectable(cur->items[size_t(at)]))
-            Select(pw, at);
-          else if (!inside)
-            Select(pw, -1);
-          break;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-          if (!inside)
-            done = true;  // a press outside closes the menu
-          else if (at >= 0)
+          if (at >= 0 && Selectable(cur->items[size_t(at)]) && d->selected != at) {
+            closeFrom(size_t(li) + 1);
             Select(pw, at);
+            openSub(size_t(li));
+          }
           break;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP: {
@@ -400,12 +441,26 @@ UINT RunPopup(HMENU menu, UINT flags, int x, int y, HWND owner, bool system) {
       }
       continue;
     }
+    size_t top = levels.size() - 1;
+    Window* pw = Win(levels[top].popup);
+    PopupData* d = Popup(pw);
+    Menu* cur = M(levels[top].menu);
+    if (!cur) break;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
       int n = int(cur->items.size());
       switch (msg.wParam) {
-        case VK_ESCAPE:
         case VK_MENU:
           done = true;
+          break;
+        case VK_ESCAPE:
+        case VK_LEFT:
+          if (top > 0)
+            closeFrom(top);
+          else if (msg.wParam == VK_ESCAPE)
+            done = true;
+          break;
+        case VK_RIGHT:
+          openSub(top);
           break;
         case VK_UP:
         case VK_DOWN: {
@@ -421,7 +476,9 @@ UINT RunPopup(HMENU menu, UINT flags, int x, int y, HWND owner, bool system) {
         case VK_RETURN:
           if (d->selected >= 0) {
             const MenuItem& it = cur->items[size_t(d->selected)];
-            if (!(it.flags & (MF_GRAYED | MF_DISABLED | MF_POPUP | MF_SEPARATOR))) {
+            if (it.flags & MF_POPUP) {
+              openSub(top);
+            } else if (!(it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) {
               chosen = it.id;
               done = true;
             }
@@ -435,28 +492,29 @@ UINT RunPopup(HMENU menu, UINT flags, int x, int y, HWND owner, bool system) {
     if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
       char c = char(AnsiLowerChar(uint8_t(msg.wParam)));
       for (size_t i = 0; i < cur->items.size(); ++i) {
-        const std::string& t = cur->items[i].text;
-        size_t amp = t.find('&');
-        if (amp != std::string::npos && amp + 1 < t.size() &&
-            char(AnsiLowerChar(uint8_t(t[amp + 1]))) == c &&
-            !(cur->items[i].flags & (MF_GRAYED | MF_DISABLED | MF_POPUP))) {
-          chosen = cur->items[i].id;
+        const MenuItem& it = cur->items[i];
+        size_t amp = it.text.find('&');
+        if (amp == std::string::npos || amp + 1 >= it.text.size() ||
+            char(AnsiLowerChar(uint8_t(it.text[amp + 1]))) != c ||
+            (it.flags & (MF_GRAYED | MF_DISABLED)))
+          continue;
+        Select(pw, int(i));
+        if (it.flags & MF_POPUP) {
+          openSub(top);
+        } else {
+          chosen = it.id;
           done = true;
-          break;
         }
+        break;
       }
-      continue;
-    }
-    if (mouse) {
-      // The popup has the capture, so this is another window's business.
       continue;
     }
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-  if (GetCapture() == popup) ReleaseCapture();
-  if (oldCapture && IsWindow(oldCapture) && oldCapture != popup) SetCapture(oldCapture);
-  if (IsWindow(popup)) DestroyWindow(popup);
+  if (GetCapture() == first) ReleaseCapture();
+  if (oldCapture && IsWindow(oldCapture) && oldCapture != first) SetCapture(oldCapture);
+  closeFrom(0);
   if (IsWindow(owner)) SendMessage(owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
   return chosen;
 }

@@ -460,3 +460,32 @@ TEST_F(UserTest, ControlsHonourTheColoursOfWmCtlColor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserTest, PopupsCascadeToTheirSubmenus) {
+  HWND owner = Top(0, 0, 600, 400);
+  HMENU m = LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(100));
+  HMENU edit = GetSubMenu(m, 1);
+  int row = GetSystemMetrics(SM_CYMENU);
+  IdleSteps() = {
+      [row](HWND) { testkit::MouseMove(110, 100 + 1 + row + row / 2); },
+      [row](HWND) {
+        HWND sub = FindWindow("#32768", nullptr);
+        RECT r;
+        GetWindowRect(sub, &r);
+        EXPECT_GT(r.left, 110);
+        testkit::Click(r.left + 20, r.top + 1 + row / 2);
+      },
+  };
+  RunIdleStepsOn(owner);
+  EXPECT_TRUE(TrackPopupMenu(edit, 0, 100, 100, 0, owner, nullptr));
+  testkit::PumpMessages();
+  const Seen* cmd = Last(owner, WM_COMMAND);
+  ASSERT_TRUE(cmd);
+  EXPECT_EQ(cmd->wp, 301);
+  EXPECT_EQ(FindWindow("#32768", nullptr), 0);
+  DestroyMenu(m);
+}
+
+}  // namespace
