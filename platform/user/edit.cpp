@@ -102,6 +102,17 @@ void PlaceCaret(Window* w) {
   if (Multi(w)) {
     int line = LineOf(t, d->selEnd);
     uint16_t start = LineStarts(t)[size_t(line)];
+    // The caret's line stays in view.
+    RECT rc;
+    GetClientRect(w->handle, &rc);
+    int rows = std::max(1, (rc.bottom - 2 * kMargin) / std::max(1, h));
+    if (line < d->firstLine) {
+      d->firstLine = line;
+      Redraw(w);
+    } else if (line >= d->firstLine + rows) {
+      d->firstLine = line - rows + 1;
+      Redraw(w);
+    }
     x = kMargin + TextWidth(dc, Shown(d, t.substr(start, d->selEnd - start)));
     y = kMargin + (line - d->firstLine) * h;
   } else {

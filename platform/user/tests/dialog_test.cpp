@@ -73,6 +73,14 @@ TEST_F(UserTest, MultiLineEditsCountTheirLines) {
   EXPECT_EQ(std::string(line, 3), "two");
   HWND single = CreateWindow("edit", "a\r\nb", WS_CHILD, 0, 0, 50, 20, top, HMENU(2), 0, nullptr);
   EXPECT_EQ(GetWindowTextLength(single), 1);
+  // Typing Enter at the end adds lines; the view follows the caret down.
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(-1, -1));
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(15, 15));
+  for (int i = 0; i < 12; ++i) testkit::TypeText("\rx");
+  testkit::PumpMessages();
+  EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 15);
+  EXPECT_GT(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
 // Builds dialog templates in the original's binary layout.
