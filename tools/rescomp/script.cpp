@@ -72,6 +72,7 @@ const Parser::Statement Parser::kStatements[] = {
     {"RCDATA", &Parser::RcData},
     {"MENU", &Parser::Menu},
     {"ACCELERATORS", &Parser::Accelerators},
+    {"DIALOG", &Parser::Dialog},
 };
 
 bool Parser::Run() {
@@ -126,8 +127,71 @@ std::string Parser::Spell(const Token& t) {
 }
 
 bool Parser::StartsExpression(const Token& t) const {
+  int64_t v;
   return t.kind == TokenKind::Number || t.IsPunct('(') || t.IsPunct('-') || t.IsPunct('~') ||
-         (t.kind == TokenKind::Identifier && m_source.FindDefine(t.text));
+         (t.kind == TokenKind::Identifier &&
+          (m_source.FindDefine(t.text) || BuiltinValue(t.text, &v)));
+}
+
+bool Parser::BuiltinValue(const std::string& name, int64_t* value) {
+  static const struct {
+    const char* name;
+    uint32_t value;
+  } kNames[] = {
+      {"WS_OVERLAPPED", 0x00000000}, {"WS_POPUP", 0x80000000},      {"WS_CHILD", 0x40000000},
+      {"WS_MINIMIZE", 0x20000000},   {"WS_VISIBLE", 0x10000000},    {"WS_DISABLED", 0x08000000},
+      {"WS_CLIPSIBLINGS", 0x04000000}, {"WS_CLIPCHILDREN", 0x02000000},
+      {"WS_MAXIMIZE", 0x01000000},   {"WS_CAPTION", 0x00C00000},    {"WS_BORDER", 0x00800000},
+      {"WS_DLGFRAME", 0x00400000},   {"WS_VSCROLL", 0x00200000},    {"WS_HSCROLL", 0x00100000},
+      {"WS_SYSMENU", 0x00080000},    {"WS_THICKFRAME", 0x00040000}, {"WS_GROUP", 0x00020000},
+      {"WS_TABSTOP", 0x00010000},    {"WS_MINIMIZEBOX", 0x00020000},
+      {"WS_MAXIMIZEBOX", 0x00010000}, {"WS_OVERLAPPEDWINDOW", 0x00CF0000},
+      {"WS_POPUPWINDOW", 0x80880000}, {"DS_ABSALIGN", 0x01},         {"DS_SYSMODAL", 0x02},
+      {"DS_LOCALEDIT", 0x20},        {"DS_SETFONT", 0x40},          {"DS_MODALFRAME", 0x80},
+      {"DS_NOIDLEMSG", 0x100},       {"BS_PUSHBUTTON", 0},          {"BS_DEFPUSHBUTTON", 1},
+      {"BS_CHECKBOX", 2},            {"BS_AUTOCHECKBOX", 3},        {"BS_RADIOBUTTON", 4},
+      {"BS_3STATE", 5},              {"BS_AUTO3STATE", 6},          {"BS_GROUPBOX", 7},
+      {"BS_USERBUTTON", 8},          {"BS_AUTORADIOBUTTON", 9},     {"BS_OWNERDRAW", 11},
+      {"BS_LEFTTEXT", 0x20},         {"ES_LEFT", 0},                {"ES_CENTER", 1},
+      {"ES_RIGHT", 2},               {"ES_MULTILINE", 4},           {"ES_UPPERCASE", 8},
+      {"ES_LOWERCASE", 0x10},        {"ES_PASSWORD", 0x20},         {"ES_AUTOVSCROLL", 0x40},
+      {"ES_AUTOHSCROLL", 0x80},      {"ES_NOHIDESEL", 0x100},       {"ES_OEMCONVERT", 0x400},
+      {"ES_READONLY", 0x800},        {"ES_WANTRETURN", 0x1000},     {"SS_LEFT", 0},
+      {"SS_CENTER", 1},              {"SS_RIGHT", 2},               {"SS_ICON", 3},
+      {"SS_BLACKRECT", 4},           {"SS_GRAYRECT", 5},            {"SS_WHITERECT", 6},
+      {"SS_BLACKFRAME", 7},          {"SS_GRAYFRAME", 8},           {"SS_WHITEFRAME", 9},
+      {"SS_SIMPLE", 11},             {"SS_LEFTNOWORDWRAP", 12},     {"SS_NOPREFIX", 0x80},
+      {"LBS_NOTIFY", 1},             {"LBS_SORT", 2},               {"LBS_NOREDRAW", 4},
+      {"LBS_MULTIPLESEL", 8},        {"LBS_OWNERDRAWFIXED", 0x10},  {"LBS_OWNERDRAWVARIABLE", 0x20},
+      {"LBS_HASSTRINGS", 0x40},      {"LBS_USETABSTOPS", 0x80},     {"LBS_NOINTEGRALHEIGHT", 0x100},
+      {"LBS_MULTICOLUMN", 0x200},    {"LBS_WANTKEYBOARDINPUT", 0x400},
+      {"LBS_EXTENDEDSEL", 0x800},    {"LBS_DISABLENOSCROLL", 0x1000}, {"LBS_STANDARD", 0xA00003},
+      {"CBS_SIMPLE", 1},             {"CBS_DROPDOWN", 2},           {"CBS_DROPDOWNLIST", 3},
+      {"CBS_OWNERDRAWFIXED", 0x10},  {"CBS_OWNERDRAWVARIABLE", 0x20}, {"CBS_AUTOHSCROLL", 0x40},
+      {"CBS_OEMCONVERT", 0x80},      {"CBS_SORT", 0x100},           {"CBS_HASSTRINGS", 0x200},
+      {"CBS_NOINTEGRALHEIGHT", 0x400}, {"SBS_HORZ", 0},             {"SBS_VERT", 1},
+      {"IDOK", 1},                   {"IDCANCEL", 2},               {"IDABORT", 3},
+      {"IDRETRY", 4},                {"IDIGNORE", 5},               {"IDYES", 6},
+      {"IDNO", 7},
+  };
+  for (const auto& n : kNames)
+    if (name == n.name) {
+      *value = n.value;
+      return true;
+    }
+  return false;
+}
+
+uint32_t Parser::Style(const char* what) {
+  const Token& first = m_cursor.Peek();
+  if (!StartsExpression(first)) {
+    if (first.kind == TokenKind::Identifier) Fail(first, first.text + " is not defined");
+    Fail(first, std::string("expected a ") + what + ", found " + Spell(first));
+  }
+  int64_t v = Expression(m_cursor);
+  if (v < -0x80000000ll || v > 0xFFFFFFFFll)
+    Fail(first, std::string(what) + " " + std::to_string(v) + " does not fit 32 bits");
+  return uint32_t(v);
 }
 
 int64_t Parser::Expression(TokenCursor& c) {
@@ -179,6 +243,8 @@ int64_t Parser::Primary(TokenCursor& c) {
 
 int64_t Parser::DefineValue(const Token& name) {
   const Define* d = m_source.FindDefine(name.text);
+  int64_t builtin;
+  if (!d && BuiltinValue(name.text, &builtin)) return builtin;
   if (!d) Fail(name, name.text + " is not defined");
   if (m_evaluating.count(name.text)) Fail(name, name.text + " is defined in terms of itself");
   if (d->value.empty()) Fail(name, name.text + " is defined without a value");
@@ -435,6 +501,180 @@ void Parser::Accelerators(const Token&) {
   }
   if (last == SIZE_MAX) Fail(m_cursor.Peek(), "an accelerator table needs at least one entry");
   r.bytes[last] = uint8_t(r.bytes[last] | 0x80);
+  m_out.Add(std::move(r));
+}
+
+// A dialog compiles to the binary template the dialog manager reads: style,
+// item count, position and size in dialog units, menu, class, caption and the
+// font for DS_SETFONT; then per item its rectangle, id, style, class (a byte
+// 0x80 to 0x85 for the standard ones), text and no creation data.
+void Parser::Dialog(const Token& keyword) {
+  Resource r;
+  r.type = ResourceName::Number(RT_DIALOG);
+  r.at = m_cursor.Peek().at;
+  r.name = Name("dialog name");
+  SkipOptions();
+  auto number = [this](const char* what) {
+    if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+    int64_t v = Expression(m_cursor);
+    if (v < -32768 || v > 32767) Fail(m_cursor.Peek(), std::string(what) + " is out of range");
+    return int16_t(v);
+  };
+  int16_t x = number("x"), y = number("y"), cx = number("width"), cy = number("height");
+  uint32_t style = 0x80880000;  // WS_POPUP | WS_BORDER | WS_SYSMENU
+  std::string caption, face, cls;
+  uint16_t points = 0, menu = 0;
+  bool explicitStyle = false;
+  for (;;) {
+    const Token& t = m_cursor.Peek();
+    if (IsKeyword(t, "STYLE")) {
+      m_cursor.Next();
+      style = Style("dialog style");
+      explicitStyle = true;
+    } else if (IsKeyword(t, "CAPTION")) {
+      m_cursor.Next();
+      const Token& s = m_cursor.Next();
+      if (s.kind != TokenKind::String) Fail(s, "expected the caption, found " + Spell(s));
+      caption = s.text;
+      if (!explicitStyle) style |= 0x00C00000;
+    } else if (IsKeyword(t, "FONT")) {
+      m_cursor.Next();
+      points = Id("point size");
+      if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+      const Token& s = m_cursor.Next();
+      if (s.kind != TokenKind::String) Fail(s, "expected the font's face name, found " + Spell(s));
+      face = s.text;
+    } else if (IsKeyword(t, "CLASS")) {
+      m_cursor.Next();
+      const Token& s = m_cursor.Next();
+      if (s.kind != TokenKind::String) Fail(s, "expected the class name, found " + Spell(s));
+      cls = s.text;
+    } else if (IsKeyword(t, "MENU")) {
+      m_cursor.Next();
+      menu = Id("menu id");
+    } else {
+      break;
+    }
+  }
+  if (!face.empty()) style |= 0x40;  // DS_SETFONT
+  std::vector<uint8_t>& b = r.bytes;
+  auto word = [&b](uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  auto dword = [&word](uint32_t v) {
+    word(uint16_t(v));
+    word(uint16_t(v >> 16));
+  };
+  auto text = [&b](const std::string& s) {
+    b.insert(b.end(), s.begin(), s.end());
+    b.push_back(0);
+  };
+  dword(style);
+  size_t countAt = b.size();
+  b.push_back(0);
+  word(uint16_t(x));
+  word(uint16_t(y));
+  word(uint16_t(cx));
+  word(uint16_t(cy));
+  if (menu) {
+    b.push_back(0xFF);
+    word(menu);
+  } else {
+    b.push_back(0);
+  }
+  text(cls);
+  text(caption);
+  if (style & 0x40) {
+    word(points);
+    text(face);
+  }
+  struct Kind {
+    const char* keyword;
+    uint8_t cls;
+    uint32_t style;
+    bool hasText;
+  };
+  static const Kind kKinds[] = {
+      {"LTEXT", 0x82, 0x00020000, true},          {"CTEXT", 0x82, 0x00020001, true},
+      {"RTEXT", 0x82, 0x00020002, true},          {"PUSHBUTTON", 0x80, 0x00010000, true},
+      {"DEFPUSHBUTTON", 0x80, 0x00010001, true},  {"CHECKBOX", 0x80, 0x00010002, true},
+      {"AUTOCHECKBOX", 0x80, 0x00010003, true},   {"RADIOBUTTON", 0x80, 0x00000004, true},
+      {"AUTORADIOBUTTON", 0x80, 0x00000009, true}, {"GROUPBOX", 0x80, 0x00000007, true},
+      {"EDITTEXT", 0x81, 0x00810000, false},      {"LISTBOX", 0x83, 0x00800001, false},
+      {"COMBOBOX", 0x85, 0x00010001, false},      {"SCROLLBAR", 0x84, 0x00000000, false},
+      {"ICON", 0x82, 0x00000003, true},
+  };
+  Open("the dialog's items");
+  int count = 0;
+  while (!Close()) {
+    const Token& t = m_cursor.Next();
+    const Kind* kind = nullptr;
+    for (const Kind& k : kKinds)
+      if (IsKeyword(t, k.keyword)) kind = &k;
+    bool control = IsKeyword(t, "CONTROL");
+    if (!kind && !control) Fail(t, "expected a control statement, found " + Spell(t));
+    if (++count > 255) Fail(t, "a dialog holds at most 255 items");
+    std::string itemText;
+    uint16_t textId = 0;
+    if (control || kind->hasText) {
+      const Token& s = m_cursor.Peek();
+      if (s.kind == TokenKind::String) {
+        m_cursor.Next();
+        itemText = s.text;
+      } else {
+        textId = Id("item text id");
+      }
+      if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+    }
+    int16_t id = number("item id");
+    std::string itemClass;
+    uint8_t classByte = control ? 0 : kind->cls;
+    uint32_t itemStyle = control ? 0 : kind->style;
+    if (control) {
+      if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+      const Token& c = m_cursor.Next();
+      if (c.kind != TokenKind::String) Fail(c, "expected the control's class, found " + Spell(c));
+      static const char* const kStandard[] = {"button", "edit", "static", "listbox",
+                                              "scrollbar", "combobox"};
+      for (int i = 0; i < 6; ++i)
+        if (strcasecmp(c.text.c_str(), kStandard[i]) == 0) classByte = uint8_t(0x80 + i);
+      if (!classByte) itemClass = c.text;
+      if (m_cursor.Peek().IsPunct(',')) m_cursor.Next();
+      itemStyle = Style("control style");
+    }
+    int16_t ix = number("x"), iy = number("y");
+    int16_t icx = 0, icy = 0;
+    bool icon = kind && IsKeyword(t, "ICON");
+    if (!icon || m_cursor.Peek().IsPunct(',')) {
+      icx = number("width");
+      icy = number("height");
+    }
+    if (!control && m_cursor.Peek().IsPunct(',')) {
+      m_cursor.Next();
+      itemStyle |= Style("control style");
+    }
+    itemStyle |= 0x50000000;  // WS_CHILD | WS_VISIBLE
+    word(uint16_t(ix));
+    word(uint16_t(iy));
+    word(uint16_t(icx));
+    word(uint16_t(icy));
+    word(uint16_t(id));
+    dword(itemStyle);
+    if (classByte)
+      b.push_back(classByte);
+    else
+      text(itemClass);
+    if (textId) {
+      b.push_back(0xFF);
+      word(textId);
+    } else {
+      text(itemText);
+    }
+    b.push_back(0);
+  }
+  b[countAt] = uint8_t(count);
+  (void)keyword;
   m_out.Add(std::move(r));
 }
 

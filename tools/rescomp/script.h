@@ -11,6 +11,12 @@
 //   MENU 100 { POPUP "&File" { MENUITEM "&Open...", 101  MENUITEM SEPARATOR
 //                              MENUITEM "E&xit", 102, GRAYED } }
 //   ACCELERATORS 1 { "^S", 201  VK_F1, 202, VIRTKEY  VK_DELETE, 203, VIRTKEY, SHIFT }
+//   DIALOG 2003 10, 10, 180, 60 STYLE DS_MODALFRAME | WS_CAPTION CAPTION "About"
+//     FONT 8, "MS Sans Serif" { LTEXT "Text", -1, 5, 5, 100, 8
+//                               DEFPUSHBUTTON "OK", IDOK, 65, 40, 50, 14 }
+//
+// The window manager's names (WS_, DS_, BS_, ES_, SS_, LBS_, CBS_, SBS_ and the
+// IDOK family) are known without a #define.
 //
 // Raw data is a list of strings (their bytes, no terminating NUL) and runs of
 // hex digit pairs, separated by blanks or commas. Braces may be written BEGIN
@@ -87,6 +93,9 @@ class Parser {
   void Menu(const Token& keyword);
   void Accelerators(const Token& keyword);
   void MenuItems(std::vector<uint8_t>& bytes, int depth);
+  void Dialog(const Token& keyword);
+  uint32_t Style(const char* what);
+  static bool BuiltinValue(const std::string& name, int64_t* value);
   uint16_t MenuFlags();
   uint16_t AcceleratorKey(const Token& at, bool* isString);
   void RawData(const ResourceName& type, const Token& at);

@@ -228,6 +228,11 @@ TEST(Rescomp, RejectsBadScriptsWithTheirPlace) {
       {"ACCELERATORS 1 {\n \"ab\", 5\n}\n", "test.rc:2: an accelerator's key is one character"},
       {"ACCELERATORS 1 {\n \"^1\", 5\n}\n", "test.rc:2: ^ takes a letter"},
       {"ACCELERATORS 1 { }\n", "an accelerator table needs at least one entry"},
+      {"DIALOG 1 0, 0, 10, 10 {\n WIDGET \"x\", 1, 0, 0, 1, 1\n}\n",
+       "test.rc:2: expected a control statement, found 'WIDGET'"},
+      {"DIALOG 1 0, 0, 10, 10 CAPTION 5 { }\n", "test.rc:1: expected the caption, found '5'"},
+      {"DIALOG 1 0, 0, 10, 10 {\n CONTROL \"a\", 1, 5, 0, 0, 0, 1, 1\n}\n",
+       "test.rc:2: expected the control's class, found '5'"},
   };
   for (const Case& c : cases) {
     RunResult r = RunRescomp(c.script);

@@ -497,3 +497,51 @@ TEST_F(UserTest, PopupsCascadeToTheirSubmenus) {
 }
 
 }  // namespace
+
+namespace {
+
+BOOL CALLBACK CountDialog(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    SetDlgItemInt(dlg, 10, UINT(lp), FALSE);
+    return TRUE;
+  }
+  if (msg == WM_COMMAND && (wp == IDOK || wp == IDCANCEL)) {
+    BOOL ok = FALSE;
+    UINT n = GetDlgItemInt(dlg, 10, &ok, FALSE);
+    EndDialog(dlg, wp == IDOK && ok ? int(n) : -2);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(UserTest, DialogsComeFromResourceTemplates) {
+  HWND owner = Top(0, 0, 600, 400);
+  HWND custom = 0;
+  IdleSteps() = {[&](HWND box) {
+    custom = GetDlgItem(box, 12);
+    char caption[32];
+    GetWindowText(box, caption, sizeof caption);
+    EXPECT_STREQ(caption, "About the Show");
+    EXPECT_EQ(GetFocus(), GetDlgItem(box, 10));  // the first tab stop, its text selected
+    testkit::TypeText("42");
+    testkit::KeyPress(VK_RETURN);
+  }};
+  RunIdleStepsOn(owner);
+  EXPECT_EQ(DialogBoxParam(platform_ThisModule(), MAKEINTRESOURCE(2003), owner, CountDialog, 7),
+            42);
+  EXPECT_TRUE(custom != 0);  // a custom class made by name
+  EXPECT_EQ(DialogBoxParam(platform_ThisModule(), MAKEINTRESOURCE(2004), owner, CountDialog, 0),
+            -1);
+  HWND modeless =
+      CreateDialogParam(platform_ThisModule(), MAKEINTRESOURCE(2003), owner, CountDialog, 5);
+  ASSERT_TRUE(modeless);
+  EXPECT_EQ(GetDlgItemInt(modeless, 10, nullptr, FALSE), 5u);
+  EXPECT_EQ(SendMessage(modeless, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+  RECT r{0, 0, 4, 8};
+  MapDialogRect(modeless, &r);
+  EXPECT_GT(r.right, 0);
+  EXPECT_GT(r.bottom, 0);
+  DestroyWindow(modeless);
+}
+
+}  // namespace
