@@ -97,8 +97,25 @@ void CosmeticLine(DC& dc, const PenInfo& pen, int32_t x0, int32_t y0, int32_t x1
       PaintSpan(dc, y0, a, b, on);
       return;
     }
+    // Pixels that follow each other on a row are painted as one run.
     ClipPainter paint(dc, on);
-    Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) { paint.Pixel(x, y); });
+    int32_t runY = 0, runX0 = 0, runX1 = 0;
+    bool run = false;
+    Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+      if (run && y == runY && (x == runX1 || x == runX0 - 1)) {
+        if (x == runX1)
+          ++runX1;
+        else
+          --runX0;
+        return;
+      }
+      if (run) paint.Run(runY, runX0, runX1);
+      run = true;
+      runY = y;
+      runX0 = x;
+      runX1 = x + 1;
+    });
+    if (run) paint.Run(runY, runX0, runX1);
     return;
   }
   bool opaque = dc.s.bkMode == OPAQUE;
@@ -250,14 +267,13 @@ void ClipSpans(DC& dc, std::vector<Span>& spans) {
   RECT box = clip.Box();
   int32_t l = box.left - dc.orgX, t = box.top - dc.orgY, r = box.right - dc.orgX,
           b = box.bottom - dc.orgY;
-  std::vector<Span> out;
-  out.reserve(spans.size());
+  size_t keep = 0;
   for (const Span& s : spans) {
     if (s.y < t || s.y >= b) continue;
     int32_t x0 = std::max(s.x0, l), x1 = std::min(s.x1, r);
-    if (x0 < x1) out.push_back(Span{s.y, x0, x1});
+    if (x0 < x1) spans[keep++] = Span{s.y, x0, x1};
   }
-  spans.swap(out);
+  spans.resize(keep);
 }
 
 // Keeps the parts of spans whose pixel centres pass a test.
