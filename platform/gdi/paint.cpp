@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/gdi/internal.h"
 
@@ -286,6 +287,22 @@ Paint BrushPaint(const DC& dc, HBRUSH hb, int rop2) {
 
 namespace {
 
+// A run of 32-bit pixels of one value. The C library's wide-character fill is
+// a 32-bit word fill tuned for this machine (wide stores, string instructions
+// on long runs); short runs are cheaper stored one by one.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+void Fill32(uint32_t* p, size_t n, uint32_t v) {
+  if (n < 16) {
+    for (size_t i = 0; i < n; ++i) p[i] = v;
+    return;
+  }
+  std::wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(v), n);
+}
+
+}  // namespace
+
+namespace {
+
 void FillRun(Surface& s, int32_t y, int32_t x0, int32_t x1, const Paint& p) {
   const uint32_t mask = PixelMask(s.Bpp());
   const uint8_t rop = p.rop3;
@@ -297,7 +314,7 @@ void FillRun(Surface& s, int32_t y, int32_t x0, int32_t x1, const Paint& p) {
       if (rop == 0xFF) c = mask;
       if (s.Bpp() == 32) {
         uint32_t* row = reinterpret_cast<uint32_t*>(s.Row(y));
-        std::fill(row + x0, row + x1, c);
+        Fill32(row + x0, size_t(x1 - x0), c);
         return;
       }
       if (s.Bpp() == 8) {
@@ -373,7 +390,7 @@ void ClipPainter::Run(int32_t y, int32_t x0, int32_t x1) {
     if (a >= e) continue;
     if (m_direct) {
       uint32_t* row = reinterpret_cast<uint32_t*>(m_surface->Row(y));
-      std::fill(row + a, row + e, m_color);
+      Fill32(row + a, size_t(e - a), m_color);
     } else {
       FillRun(*m_surface, y, a, e, m_paint);
     }
@@ -448,7 +465,6 @@ void EmitRow(const std::vector<std::pair<X, int>>& xs, bool winding, int32_t y,
 }
 
 int32_t CentrePixel(double x) { return int32_t(std::ceil(x - 0.5)); }
-int32_t SamePixel(int32_t x) { return x; }
 
 // Vertices within this range take the integer path: there the exact pixel of
 // every crossing equals what the floating-point formula rounds to, because a
@@ -508,15 +524,15 @@ void IntegerPolygonSpans(const std::vector<std::vector<std::pair<double, double>
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   int32_t yStart = std::max(ymin, rowMin), yEnd = std::min(ymax, rowMax);
   std::vector<Active> active;
-  std::vector<std::pair<int32_t, int>> xs;
   size_t next = 0;
   for (int32_t y = yStart; y < yEnd; ++y) {
     // Edges ending above the row leave; the rest step on; edges starting here join.
     size_t keep = 0;
-    for (size_t i = 0; i < active.size(); ++i) {
-      Active a = active[i];
+    const bool step = y != yStart;
+    for (size_t i = 0, n = active.size(); i < n; ++i) {
+      Active& a = active[i];
       if (a.y1 <= y) continue;
-      if (y != yStart) {
+      if (step) {
         a.x += int32_t(a.stepQ);
         a.r += a.stepR;
         if (a.r >= a.d) {
@@ -524,7 +540,8 @@ void IntegerPolygonSpans(const std::vector<std::vector<std::pair<double, double>
           a.r -= a.d;
         }
       }
-      active[keep++] = a;
+      if (keep != i) active[keep] = a;
+      ++keep;
     }
     active.resize(keep);
     while (next < edges.size() && edges[next].y0 <= y) {
@@ -537,6 +554,7 @@ void IntegerPolygonSpans(const std::vector<std::vector<std::pair<double, double>
     }
     // Nearly sorted from the last row: insertion sort.
     for (size_t i = 1; i < active.size(); ++i) {
+      if (active[i - 1].x <= active[i].x) continue;
       Active a = active[i];
       size_t j = i;
       for (; j > 0 && active[j - 1].x > a.x; --j) active[j] = active[j - 1];
@@ -544,9 +562,19 @@ void IntegerPolygonSpans(const std::vector<std::vector<std::pair<double, double>
     }
     // Crossings on one pixel may come in either order: what lies between them
     // is empty, and the count after them is the same.
-    xs.clear();
-    for (const Active& a : active) xs.emplace_back(a.x, a.dir);
-    EmitRow(xs, winding, y, out, SamePixel);
+    int count = 0;
+    for (size_t i = 0; i + 1 < active.size(); ++i) {
+      count += winding ? active[i].dir : 1;
+      bool inside = winding ? count != 0 : (count & 1) != 0;
+      if (!inside) continue;
+      int32_t a = active[i].x, b = active[i + 1].x;
+      if (a < b) {
+        if (!out.empty() && out.back().y == y && out.back().x1 >= a)
+          out.back().x1 = std::max(out.back().x1, b);
+        else
+          out.push_back(Span{y, a, b});
+      }
+    }
   }
 }
 
