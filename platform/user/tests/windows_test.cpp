@@ -451,3 +451,38 @@ TEST_F(UserTest, DraggingAThumbTracksAndPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserTest, HandlesOfTheWrongKindFail) {
+  HWND w = Top();
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 1, "x");
+  HBRUSH brush = CreateSolidBrush(0);
+  HWND gone = Top();
+  DestroyWindow(gone);
+  // Windows taken for menus, menus and brushes taken for windows, stale ones.
+  for (HANDLE h : {HANDLE(menu), HANDLE(brush), HANDLE(gone), HANDLE(0xFFF0)}) {
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(SendMessage(h, WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_EQ(GetDlgItem(h, 1), 0);
+    EXPECT_EQ(GetParent(h), 0);
+    EXPECT_EQ(SetFocus(h), 0);
+    EXPECT_EQ(SetTimer(h, 1, 10, nullptr), 0u);
+    EXPECT_EQ(GetDC(h), 0);
+    EXPECT_FALSE(SetWindowPos(h, 0, 0, 0, 1, 1, 0));
+  }
+  for (HANDLE h : {HANDLE(w), HANDLE(brush), HANDLE(0)}) {
+    EXPECT_FALSE(IsMenu(h));
+    EXPECT_EQ(GetMenuItemCount(h), -1);
+    EXPECT_FALSE(TrackPopupMenu(h, 0, 0, 0, 0, w, nullptr));
+    EXPECT_FALSE(AppendMenu(h, MF_STRING, 1, "x"));
+    EXPECT_FALSE(SetMenu(w, h) && h);
+  }
+  EXPECT_FALSE(AppendMenu(menu, MF_POPUP, w, "not a menu"));
+  EXPECT_EQ(TranslateAccelerator(w, HACCEL(menu), nullptr), 0);
+  DestroyMenu(menu);
+  DeleteObject(brush);
+}
+
+}  // namespace
