@@ -1,6 +1,7 @@
 // Filled polygons against a brute-force pixel-centre test: random polygon sets
-// in both fill modes, under clip regions and every binary raster operation,
-// must cover exactly the pixels whose centres lie inside, and only those.
+// in both fill modes, drawn or painted as regions under clip regions and every
+// binary raster operation, must cover exactly the pixels whose centres lie
+// inside, and only those.
 #include <cstdint>
 #include <vector>
 
@@ -101,7 +102,16 @@ TEST(PolygonFill, RandomPolygonsMatchThePixelCentreRule) {
     SelectClipRgn(m.dc, clip);
     SetPolyFillMode(m.dc, winding ? WINDING : ALTERNATE);
     SetROP2(m.dc, rop);
-    ASSERT_TRUE(PolyPolygon(m.dc, pts.data(), counts.data(), int(counts.size())));
+    // Every third set is painted as a region, which must cover the same pixels.
+    if (round % 3 == 2) {
+      HRGN r = CreatePolyPolygonRgn(pts.data(), counts.data(), int(counts.size()),
+                                    winding ? WINDING : ALTERNATE);
+      ASSERT_TRUE(r);
+      ASSERT_TRUE(PaintRgn(m.dc, r));
+      DeleteObject(r);
+    } else {
+      ASSERT_TRUE(PolyPolygon(m.dc, pts.data(), counts.data(), int(counts.size())));
+    }
     SetROP2(m.dc, R2_COPYPEN);
     SelectClipRgn(m.dc, 0);
     SelectObject(m.dc, oldBrush);
