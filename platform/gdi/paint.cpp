@@ -434,12 +434,18 @@ void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint) {
 
 void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint) {
   if (paint.none || !dc.surface) return;
-  RegionData r = rgn;
-  r.Offset(dc.orgX, dc.orgY);
-  RegionData c = Combine(r, EffectiveClip(dc), RGN_AND);
-  for (const Band& b : c.bands)
-    for (int32_t y = b.top; y < b.bottom; ++y)
-      for (size_t i = 0; i + 1 < b.xs.size(); i += 2) FillRun(*dc.surface, y, b.xs[i], b.xs[i + 1], paint);
+  const RegionData& clip = EffectiveClip(dc);
+  if (clip.Empty()) return;
+  // Only the rows of the clip box; the painter cuts each row to the clip.
+  RECT box = clip.Box();
+  const int64_t top = int64_t(box.top) - dc.orgY, bottom = int64_t(box.bottom) - dc.orgY;
+  ClipPainter painter(dc, paint);
+  for (const Band& b : rgn.bands) {
+    int32_t y0 = int32_t(std::max<int64_t>(b.top, top));
+    int32_t y1 = int32_t(std::min<int64_t>(b.bottom, bottom));
+    for (int32_t y = y0; y < y1; ++y)
+      for (size_t i = 0; i + 1 < b.xs.size(); i += 2) painter.Run(y, b.xs[i], b.xs[i + 1]);
+  }
 }
 
 namespace {
