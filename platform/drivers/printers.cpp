@@ -254,9 +254,12 @@ const uint32_t* PagePalette() {
 
 }  // namespace
 
+// The page image is made when the first page starts: information contexts and
+// DCs that never print cost no page memory (a 256-colour page at 1270 dpi is
+// about 150 MB).
 PrinterDriver::PrinterDriver(const Settings& s, bool followDefaults)
     : m_set(s), m_followDefaults(followDefaults) {
-  AllocatePage();
+  m_geo = PageGeometry(m_set);
 }
 
 bool PrinterDriver::AllocatePage() {
@@ -373,7 +376,7 @@ void PrinterDriver::ResetPage(gdi::DC& dc) {
 }
 
 int PrinterDriver::StartDoc(gdi::DC& dc, const DOCINFO* info) {
-  if (!info || info->cbSize <= 0 || m_inDoc || dc.infoOnly || !Allocated()) return SP_ERROR;
+  if (!info || info->cbSize <= 0 || m_inDoc || dc.infoOnly) return SP_ERROR;
   m_docName = info->lpszDocName ? info->lpszDocName : "";
   m_output = info->lpszOutput ? info->lpszOutput : "";
   // A printer on no port prints only to a file it is given.
@@ -400,6 +403,7 @@ int PrinterDriver::StartPage(gdi::DC& dc) {
       }
     }
   }
+  if (!Allocated() && !AllocatePage()) return SP_OUTOFMEMORY;
   ResetPage(dc);
   m_inPage = true;
   OpenPage(++m_pageNumber);
@@ -509,7 +513,6 @@ std::unique_ptr<platform::gdi::Driver> MakePrinter(const char* driver, const cha
   bool follow = devmode == nullptr;
   std::unique_ptr<PrinterDriver> d =
       model == MODEL_POSTSCRIPT ? NewPostScriptDriver(s, follow) : NewRasterDriver(s, follow);
-  if (!d->Allocated()) return nullptr;
   *surface = d->PageSurface();
   return d;
 }

@@ -490,3 +490,27 @@ TEST(PrintJobs, SpoolerGetsTheJobAsArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page image is made when a page starts; drawing before that reaches nothing.
+TEST(RasterJobs, DrawingBeforeTheFirstPageIsDropped) {
+  HDC dc = CreateDC("RASTER", "Raster Printer", nullptr, nullptr);
+  ASSERT_NE(dc, 0);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(dc, 0, 0, 50, 50);
+  DOCINFO di{10, "Raster", nullptr};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);  // resets the DC
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(dc, 100, 100, 150, 150);
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  platform::RgbImage img;
+  ASSERT_TRUE(platform::ReadPng(Host("C:\\SPOOL\\LPT2-1-1.PNG"), img));
+  EXPECT_EQ(img.pixels[size_t(10) * size_t(img.width) + 10], 0xFFFFFFu);
+  EXPECT_EQ(img.pixels[size_t(120) * size_t(img.width) + 120], 0u);
+}
+
+}  // namespace
