@@ -163,16 +163,18 @@ LRESULT DefDlgWork(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
       return DefCtlColor(HDC(wp), HIWORD(lp));
     case DM_GETDEFID:
       return st ? MAKELRESULT(st->defId, DC_HASDEFID) : 0;
-    case DM_SETDEFID:
-      if (st) {
-        HWND oldDef = GetDlgItem(hwnd, st->defId), newDef = GetDlgItem(hwnd, int(wp));
-        st->defId = int16_t(wp);
-        if (oldDef && (Code(oldDef, nullptr) & DLGC_DEFPUSHBUTTON))
-          SendMessage(oldDef, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        if (newDef && (Code(newDef, nullptr) & DLGC_UNDEFPUSHBUTTON))
-          SendMessage(newDef, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-      }
+    case DM_SETDEFID: {
+      // A window made of the dialog class directly, without a template, keeps
+      // its default id too.
+      if (!st) st = &s_dialogs[hwnd];
+      HWND oldDef = GetDlgItem(hwnd, st->defId), newDef = GetDlgItem(hwnd, int(wp));
+      st->defId = int16_t(wp);
+      if (oldDef && (Code(oldDef, nullptr) & DLGC_DEFPUSHBUTTON))
+        SendMessage(oldDef, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+      if (newDef && (Code(newDef, nullptr) & DLGC_UNDEFPUSHBUTTON))
+        SendMessage(newDef, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
       return TRUE;
+    }
     case WM_NEXTDLGCTL: {
       HWND focus = GetFocus();
       HWND target;

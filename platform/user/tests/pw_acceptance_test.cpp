@@ -277,3 +277,48 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogFilterOrder,
                                            FilterCase{WM_CHAR, 'x'}));
 
 }  // namespace
+
+namespace {
+
+// ---- Enter in a dialog sends the default button's id ----
+
+WNDPROC g_dialogProc = nullptr;
+
+LRESULT CALLBACK WatchDialog(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COMMAND) Log().push_back(Seen{hwnd, msg, wp, lp});
+  return CallWindowProc(g_dialogProc, hwnd, msg, wp, lp);
+}
+
+TEST_F(UserTest, EnterSendsTheDefaultIdOrTheFocusedPushButtons) {
+  HWND dlg = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr);
+  g_dialogProc = WNDPROC(SetWindowPtr(dlg, GWL_WNDPROC, LONG_PTR(WatchDialog)));
+  HWND field = Child(dlg, 5, 0, 0, 50, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  HWND go = CreateWindow("button", "Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 30,
+                         50, 20, dlg, HMENU(20), 0, nullptr);
+  HWND other = CreateWindow("button", "Other", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                            0, 60, 50, 20, dlg, HMENU(21), 0, nullptr);
+  SendMessage(dlg, DM_SETDEFID, 20, 0);
+  EXPECT_EQ(SendMessage(dlg, DM_GETDEFID, 0, 0), MAKELRESULT(20, DC_HASDEFID));
+  struct Row {
+    HWND focus;
+    WPARAM id;
+    HWND button;
+  };
+  for (const Row& row : {Row{field, 20, go}, Row{other, 21, other}}) {
+    SetFocus(row.focus);
+    Log().clear();
+    MSG m{};
+    m.hwnd = row.focus;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_RETURN;
+    EXPECT_TRUE(IsDialogMessage(dlg, &m));
+    const Seen* c = Last(dlg, WM_COMMAND);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->wp, row.id);
+    EXPECT_EQ(c->lp, MAKELPARAM(row.button, BN_CLICKED));
+  }
+  SetWindowPtr(dlg, GWL_WNDPROC, LONG_PTR(g_dialogProc));
+  DestroyWindow(dlg);
+}
+
+}  // namespace
