@@ -322,3 +322,27 @@ TEST_F(UserTest, EnterSendsTheDefaultIdOrTheFocusedPushButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- What was queued for a destroyed window dies with it ----
+
+TEST_F(UserTest, PostsTimersAndPaintsOfADestroyedWindowLeaveTheQueue) {
+  HWND w = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  testkit::PumpMessages();
+  ASSERT_TRUE(PostMessage(w, WM_USER + 7, 1, 2));
+  ASSERT_EQ(SetTimer(w, 4, 20, nullptr), 4);
+  InvalidateRect(w, nullptr, TRUE);
+  DestroyWindow(w);
+  platform::ClockAdvance(500);
+  // A stale handle is reused later: nothing may still be addressed to it.
+  MSG m;
+  int seen = 0;
+  while (seen < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    ++seen;
+    EXPECT_NE(m.hwnd, w) << "message " << m.message;
+  }
+  EXPECT_FALSE(KillTimer(w, 4));
+}
+
+}  // namespace
