@@ -346,3 +346,55 @@ TEST_F(UserTest, PostsTimersAndPaintsOfADestroyedWindowLeaveTheQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Tab and the arrows across two radio groups of a modeless dialog ----
+
+void PumpThroughDialog(HWND dlg) {
+  MSG m;
+  for (int n = 0; n < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD); ++n) {
+    if (IsDialogMessage(dlg, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+TEST_F(UserTest, TabEntersARadioGroupAtItsCheckedButton) {
+  HWND dlg = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+  auto radio = [dlg](int id, DWORD extra, int y) {
+    return CreateWindow("button", "r", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | extra, 10, y,
+                        80, 16, dlg, HMENU(id), 0, nullptr);
+  };
+  HWND a1 = radio(101, WS_GROUP | WS_TABSTOP, 10);
+  radio(102, 0, 30);
+  radio(201, WS_GROUP | WS_TABSTOP, 60);
+  radio(202, 0, 80);
+  CreateWindow("button", "OK", WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 10,
+               120, 60, 20, dlg, HMENU(IDOK), 0, nullptr);
+  SetFocus(a1);
+  PumpThroughDialog(dlg);
+  struct Step {
+    uint16_t key;
+    bool shift;
+    int focus;
+  };
+  const Step steps[] = {{VK_DOWN, false, 102}, {VK_TAB, false, 201}, {VK_TAB, false, IDOK},
+                        {VK_TAB, false, 102},  {VK_UP, false, 101},  {VK_TAB, true, IDOK},
+                        {VK_TAB, true, 201}};
+  int n = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(n++);
+    if (s.shift)
+      testkit::Chord({VK_SHIFT}, s.key);
+    else
+      testkit::KeyPress(s.key);
+    PumpThroughDialog(dlg);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), s.focus);
+  }
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 101), 1u);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 102), 0u);
+  DestroyWindow(dlg);
+}
+
+}  // namespace
