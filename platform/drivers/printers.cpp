@@ -296,20 +296,12 @@ int PrinterDriver::DeviceCaps(const gdi::DC&, int index) const {
     case PDEVICESIZE:
       return 64;
     case CURVECAPS:
-      return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_INTERIORS |
-             CC_ROUNDRECT;
     case LINECAPS:
-      return LC_POLYLINE | LC_WIDE | LC_STYLED | LC_INTERIORS;
     case POLYGONALCAPS:
-      return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED |
-             PC_INTERIORS;
     case TEXTCAPS:
-      return TC_CP_STROKE | TC_RA_ABLE;
     case CLIPCAPS:
-      return CP_REGION;
     case RASTERCAPS:
-      return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
-             RC_STRETCHBLT | RC_STRETCHDIB;
+      return gdi::SoftwareDrawingCaps(index);
     case ASPECTX:
     case ASPECTY:
       return dpi;

@@ -8,6 +8,28 @@
 
 namespace platform::gdi {
 
+int SoftwareDrawingCaps(int index) {
+  switch (index) {
+    case CURVECAPS:
+      return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_INTERIORS |
+             CC_ROUNDRECT;
+    case LINECAPS:
+      return LC_POLYLINE | LC_WIDE | LC_STYLED | LC_INTERIORS;
+    case POLYGONALCAPS:
+      return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED |
+             PC_INTERIORS;
+    case TEXTCAPS:
+      return TC_CP_STROKE | TC_RA_ABLE;
+    case CLIPCAPS:
+      return CP_REGION;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+             RC_STRETCHBLT | RC_STRETCHDIB;
+    default:
+      return 0;
+  }
+}
+
 HBITMAP StockBitmap();
 
 namespace {
@@ -55,20 +77,13 @@ int DisplayCaps(const Surface& desk, int index) {
     case PDEVICESIZE:
       return 64;
     case CURVECAPS:
-      return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_INTERIORS |
-             CC_ROUNDRECT;
     case LINECAPS:
-      return LC_POLYLINE | LC_WIDE | LC_STYLED | LC_INTERIORS;
     case POLYGONALCAPS:
-      return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED |
-             PC_INTERIORS;
     case TEXTCAPS:
-      return TC_CP_STROKE | TC_RA_ABLE;
     case CLIPCAPS:
-      return CP_REGION;
+      return SoftwareDrawingCaps(index);
     case RASTERCAPS:
-      return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
-             RC_STRETCHBLT | RC_STRETCHDIB | (bpp == 8 ? RC_PALETTE : 0);
+      return SoftwareDrawingCaps(index) | (bpp == 8 ? RC_PALETTE : 0);
     case ASPECTX:
     case ASPECTY:
       return 10;

@@ -165,6 +165,9 @@ using PrinterFactory = std::unique_ptr<Driver> (*)(const char* driver, const cha
                                                    const char* output, const void* devmode,
                                                    Surface** surface);
 void RegisterPrinterFactory(PrinterFactory factory);
+// The curve, line, polygon, text, clip and raster capabilities of the shared
+// rasteriser, the same for every device it draws for (0 for other indices).
+int SoftwareDrawingCaps(int index);
 
 // ---- DCs --------------------------------------------------------------------
 
