@@ -144,13 +144,7 @@ class FileLib : public ::testing::Test {
     return testkit::ReadHostFile(testkit::DriveC(relative));
   }
   static void AddDrives(const std::string& lines) {
-    std::string ini = testkit::Home() + "/platform.ini";
-    std::string text = testkit::ReadHostFile(ini);
-    size_t pos = text.find("[drives]\n");
-    ASSERT_NE(pos, std::string::npos);
-    text.insert(pos + 9, lines);
-    ASSERT_TRUE(testkit::WriteHostFile(ini, text));
-    platform::ResetForTests();
+    ASSERT_TRUE(testkit::AddDrives(lines));
   }
   static std::vector<std::string> Listing(const std::string& relative) {
     std::vector<std::string> names;

@@ -42,6 +42,17 @@ void RemoveHomes() {
 
 std::string DriveC(const std::string& relative) { return g_home + "/drive_c/" + relative; }
 
+bool AddDrives(const std::string& lines) {
+  std::string ini = g_home + "/platform.ini";
+  std::string text = ReadHostFile(ini);
+  size_t pos = text.find("[drives]\n");
+  if (pos == std::string::npos) return false;
+  text.insert(pos + 9, lines);
+  if (!WriteHostFile(ini, text)) return false;
+  platform::ResetForTests();
+  return true;
+}
+
 std::string ReadHostFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::ostringstream s;

@@ -15,6 +15,9 @@ const std::string& Home();
 void FreshHome();
 // The host path of a file under drive C: ("WINDOWS/WIN.INI").
 std::string DriveC(const std::string& relative);
+// Adds lines ("A=<dir>,removable\n") to platform.ini's [drives] and reloads the
+// drive map; false when the file has no [drives] section or cannot be written.
+bool AddDrives(const std::string& lines);
 // Reads and writes whole host files.
 std::string ReadHostFile(const std::string& path);
 bool WriteHostFile(const std::string& path, const std::string& bytes);

@@ -25,13 +25,7 @@ class Dos : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(platform::OpenFileHandles(), 0u); }
 
   static void AddDrives(const std::string& lines) {
-    std::string ini = testkit::Home() + "/platform.ini";
-    std::string text = testkit::ReadHostFile(ini);
-    size_t pos = text.find("[drives]\n");
-    ASSERT_NE(pos, std::string::npos);
-    text.insert(pos + 9, lines);
-    ASSERT_TRUE(testkit::WriteHostFile(ini, text));
-    platform::ResetForTests();
+    ASSERT_TRUE(testkit::AddDrives(lines));
   }
 
   // Every name a search finds, in order.

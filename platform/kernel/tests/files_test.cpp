@@ -27,13 +27,7 @@ class Files : public ::testing::Test {
 
   // Adds lines to platform.ini's [drives] and reloads the drive map.
   static void AddDrives(const std::string& lines) {
-    std::string ini = testkit::Home() + "/platform.ini";
-    std::string text = testkit::ReadHostFile(ini);
-    size_t pos = text.find("[drives]\n");
-    ASSERT_NE(pos, std::string::npos);
-    text.insert(pos + 9, lines);
-    ASSERT_TRUE(testkit::WriteHostFile(ini, text));
-    platform::ResetForTests();
+    ASSERT_TRUE(testkit::AddDrives(lines));
   }
 
   static std::string ReadAll(HFILE h) {
