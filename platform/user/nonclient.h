@@ -2,6 +2,8 @@
 // scroll bars, the controls and the menus.
 #pragma once
 
+#include <functional>
+
 #include "platform/user/internal.h"
 
 namespace platform::user {
@@ -48,6 +50,12 @@ void DrawScrollBarInto(HDC dc, const RECT& r, bool vertical, const ScrollInfo& i
 void TrackMoveSize(Window* w, UINT cmd, int hit, POINT start);
 void TrackThumb(HWND capture, Window* owner, bool vertical, HWND control, const RECT& bar,
                 ScrollInfo* info, int grab);
+// Holding the button on an arrow or the page area: send(code) at once, again
+// after a first delay and then at the repeat rate while partAt(screen point)
+// still names that code; SB_ENDSCROLL is left to the caller.
+void TrackScrollRepeat(HWND capture, int code, POINT start,
+                       const std::function<int(POINT)>& partAt,
+                       const std::function<bool()>& send);
 
 // caret.cpp: the caret is hidden while its window paints.
 void HideCaretForPaint(HWND hwnd);

@@ -71,10 +71,25 @@ void TrackWindowScrollBar(Window* w, int bar, POINT screen) {
   if (part == SB_THUMBTRACK) {
     TrackThumb(hwnd, w, vertical, 0, r, &info, at - thumb);
     return;
-  } else {
-    SendScroll(w, vertical, part, 0, 0);
   }
-  if (Win(hwnd)) SendScroll(w, vertical, SB_ENDSCROLL, 0, 0);
+  auto partAt = [hwnd, bar, vertical](POINT p) {
+    Window* win = Win(hwnd);
+    if (!win) return -1;
+    NcLayout now = LayoutOf(win);
+    RECT br = vertical ? now.vscroll : now.hscroll;
+    if (!PtInRect(&br, p)) return -1;
+    int len = vertical ? br.bottom - br.top : br.right - br.left;
+    int th = vertical ? br.right - br.left : br.bottom - br.top;
+    int start;
+    return PartAt(win->scroll[bar], len, th, vertical ? p.y - br.top : p.x - br.left, &start);
+  };
+  TrackScrollRepeat(hwnd, part, screen, partAt, [hwnd, vertical, part] {
+    Window* win = Win(hwnd);
+    if (!win) return false;
+    SendScroll(win, vertical, part, 0, 0);
+    return Win(hwnd) != nullptr;
+  });
+  if (Window* win = Win(hwnd)) SendScroll(win, vertical, SB_ENDSCROLL, 0, 0);
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -105,9 +120,27 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         RECT bar = ScreenClientRect(w);
         TrackThumb(hwnd, owner, vertical, hwnd, bar, &info, at - thumb);
         return 0;
-      } else
-        SendScroll(owner, vertical, part, 0, hwnd);
-      if (Win(oh) && Win(hwnd)) SendScroll(owner, vertical, SB_ENDSCROLL, 0, hwnd);
+      }
+      auto partAt = [hwnd, vertical](POINT p) {
+        Window* win = Win(hwnd);
+        if (!win) return -1;
+        RECT br = ScreenClientRect(win);
+        if (!PtInRect(&br, p)) return -1;
+        int len = vertical ? br.bottom - br.top : br.right - br.left;
+        int th = vertical ? br.right - br.left : br.bottom - br.top;
+        int start;
+        return PartAt(win->scroll[SB_HORZ], len, th, vertical ? p.y - br.top : p.x - br.left,
+                      &start);
+      };
+      POINT start{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
+      ClientToScreen(hwnd, &start);
+      TrackScrollRepeat(hwnd, part, start, partAt, [hwnd, oh, vertical, part] {
+        Window* o = Win(oh);
+        if (!o || !Win(hwnd)) return false;
+        SendScroll(o, vertical, part, 0, hwnd);
+        return Win(oh) && Win(hwnd);
+      });
+      if (Win(oh) && Win(hwnd)) SendScroll(Win(oh), vertical, SB_ENDSCROLL, 0, hwnd);
       return 0;
     }
     case WM_KEYDOWN: {

@@ -99,4 +99,52 @@ void TrackThumb(HWND capture, Window* owner, bool vertical, HWND control, const 
   if (IsWindow(oh)) SendMessage(oh, msg, SB_ENDSCROLL, MAKELPARAM(0, control));
 }
 
+// The first repeat waits longer than the ones after it, so that a single
+// click scrolls one step.
+constexpr UINT kScrollFirstDelay = 400;
+constexpr UINT kScrollRepeatDelay = 100;
+// The timer of the repeat, on the capturing window, taken from its messages
+// before they reach its procedure.
+constexpr UINT kScrollTimerId = 0xFFF0;
+
+void TrackScrollRepeat(HWND capture, int code, POINT start,
+                       const std::function<int(POINT)>& partAt,
+                       const std::function<bool()>& send) {
+  if (!IsWindow(capture)) return;
+  SetCapture(capture);
+  POINT pt = start;
+  bool alive = send();
+  if (alive && IsWindow(capture)) SetTimer(capture, kScrollTimerId, kScrollFirstDelay, nullptr);
+  while (alive) {
+    MSG msg;
+    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    if (!IsWindow(capture) || GetCapture() != capture) break;
+    if (msg.message == WM_TIMER && msg.hwnd == capture && msg.wParam == kScrollTimerId) {
+      SetTimer(capture, kScrollTimerId, kScrollRepeatDelay, nullptr);
+      // Off the part (or once the thumb reaches the pointer) the repeat
+      // pauses; it resumes when the pointer comes back.
+      if (partAt(pt) == code) alive = send();
+      continue;
+    }
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+      pt = POINT{int16_t(LOWORD(msg.lParam)), int16_t(HIWORD(msg.lParam))};
+      if (msg.hwnd) ClientToScreen(msg.hwnd, &pt);
+      if (msg.message == WM_LBUTTONUP) break;
+      continue;
+    }
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) continue;
+    DispatchMessage(&msg);
+  }
+  if (IsWindow(capture)) KillTimer(capture, kScrollTimerId);
+  if (GetCapture() == capture) ReleaseCapture();
+}
+
 }  // namespace platform::user
