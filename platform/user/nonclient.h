@@ -53,8 +53,7 @@ void TrackThumb(HWND capture, Window* owner, bool vertical, HWND control, const 
 // Holding the button on an arrow or the page area: send(code) at once, again
 // after a first delay and then at the repeat rate while partAt(screen point)
 // still names that code; SB_ENDSCROLL is left to the caller.
-void TrackScrollRepeat(HWND capture, int code, POINT start,
-                       const std::function<int(POINT)>& partAt,
+void TrackScrollRepeat(HWND capture, int code, POINT start, const std::function<int(POINT)>& partAt,
                        const std::function<bool()>& send);
 
 // caret.cpp: the caret is hidden while its window paints.

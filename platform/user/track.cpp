@@ -107,8 +107,7 @@ constexpr UINT kScrollRepeatDelay = 100;
 // before they reach its procedure.
 constexpr UINT kScrollTimerId = 0xFFF0;
 
-void TrackScrollRepeat(HWND capture, int code, POINT start,
-                       const std::function<int(POINT)>& partAt,
+void TrackScrollRepeat(HWND capture, int code, POINT start, const std::function<int(POINT)>& partAt,
                        const std::function<bool()>& send) {
   if (!IsWindow(capture)) return;
   SetCapture(capture);
