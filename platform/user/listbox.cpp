@@ -37,6 +37,9 @@ struct ListData : ControlData {
   int16_t itemHeight = 0;
   bool focus = false;
   bool measured = false;
+  // LBS_USETABSTOPS: stops in dialog units; none means one every 32, one
+  // means equal spacing by it.
+  std::vector<int16_t> tabs;
 };
 
 ListData* Data(Window* w) {
@@ -221,6 +224,38 @@ void Choose(Window* w, int index, WPARAM keys, bool byKey) {
   if (changed) NotifyList(w, LBN_SELCHANGE);
 }
 
+// An item's text with its tabs moved to the box's stops, measured from
+// where the text starts.
+void DrawTabbed(HDC dc, const RECT& r, int x0, const std::string& text,
+                const std::vector<int16_t>& tabs) {
+  int baseX = LOWORD(GetDialogBaseUnits());
+  auto px = [baseX](int du) { return du * baseX / 4; };
+  int every = tabs.empty() ? px(32) : tabs.size() == 1 ? px(tabs[0]) : 0;
+  int x = x0;
+  size_t at = 0;
+  for (;;) {
+    size_t tab = text.find('\t', at);
+    size_t n = (tab == std::string::npos ? text.size() : tab) - at;
+    if (n) {
+      ExtTextOut(dc, x, r.top, ETO_CLIPPED, &r, text.c_str() + at, int(n), nullptr);
+      x += LOWORD(GetTextExtent(dc, text.c_str() + at, int(n)));
+    }
+    if (tab == std::string::npos) break;
+    at = tab + 1;
+    int rel = x - x0;
+    if (every > 0) {
+      x = x0 + (rel / every + 1) * every;
+    } else {
+      // Past the last stop a tab adds nothing.
+      for (int16_t t : tabs)
+        if (px(t) > rel) {
+          x = x0 + px(t);
+          break;
+        }
+    }
+  }
+}
+
 void Paint(Window* w, HDC dc) {
   ListData* d = Data(w);
   RECT rc;
@@ -259,8 +294,11 @@ void Paint(Window* w, HDC dc) {
                                         : textColor);
       RECT t = r;
       t.left = int16_t(t.left + 2);
-      DrawText(dc, it.text.c_str(), int(it.text.size()), &t,
-               DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+      if (w->style & LBS_USETABSTOPS)
+        DrawTabbed(dc, t, t.left, it.text, d->tabs);
+      else
+        DrawText(dc, it.text.c_str(), int(it.text.size()), &t,
+                 DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
       if (focusItem) DrawFocusRect(dc, &r);
     }
     y += ih;
@@ -456,8 +494,20 @@ LRESULT ListBoxMessage(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
           RECT{0, int16_t((i - d->top) * h), rc.right, int16_t((i - d->top + 1) * h)};
       return LB_OKAY;
     }
-    case LB_SETTABSTOPS:
+    case LB_SETTABSTOPS: {
+      if (!(w->style & LBS_USETABSTOPS)) return FALSE;
+      if (wp && !lp) return FALSE;
+      const int16_t* stops = reinterpret_cast<const int16_t*>(lp);
+      std::vector<int16_t> tabs;
+      for (UINT i = 0; i < wp; ++i) {
+        if (stops[i] <= 0) return FALSE;  // a stop must lie right of the text's start
+        tabs.push_back(stops[i]);
+      }
+      std::sort(tabs.begin(), tabs.end());
+      d->tabs = std::move(tabs);
+      Redraw(w);
       return TRUE;
+    }
     case LB_SETCOLUMNWIDTH:
     case LB_SETHORIZONTALEXTENT:
       return 0;
