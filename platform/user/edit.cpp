@@ -47,25 +47,75 @@ bool Multi(const Window* w) {
   return (w->style & ES_MULTILINE) != 0;
 }
 
-// Line starts (indices into the text) of a multi-line edit.
-std::vector<uint16_t> LineStarts(const std::string& t) {
-  std::vector<uint16_t> starts{0};
-  for (size_t i = 0; i + 1 < t.size(); ++i)
-    if (t[i] == '\r' && t[i + 1] == '\n') starts.push_back(uint16_t(i + 2));
-  return starts;
-}
+std::string Shown(const EditData* d, const std::string& s);
+int TextWidth(HDC dc, const std::string& s);
+HDC MeasureDC(Window* w);
 
-int LineOf(const std::string& t, uint16_t index) {
-  auto s = LineStarts(t);
-  int line = 0;
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] <= index) line = int(i);
-  return line;
-}
+// The lines of an edit as shown: CR LF ends a line, and a multi-line edit
+// without ES_AUTOHSCROLL also wraps at the client width, after the last
+// space that fits (inside a word too long for a line). A line's end is
+// where its CR LF or the next wrapped line starts.
+struct Lines {
+  std::vector<uint16_t> starts, ends;
+  size_t size() const { return starts.size(); }
+  int Of(uint16_t index) const {
+    int line = 0;
+    for (size_t i = 0; i < starts.size(); ++i)
+      if (starts[i] <= index) line = int(i);
+    return line;
+  }
+};
 
-uint16_t LineEnd(const std::string& t, uint16_t start) {
-  size_t e = t.find("\r\n", start);
-  return uint16_t(e == std::string::npos ? t.size() : e);
+Lines LinesOf(Window* w) {
+  const std::string& t = w->text;
+  Lines out;
+  if (!Multi(w)) {
+    out.starts.push_back(0);
+    out.ends.push_back(uint16_t(t.size()));
+    return out;
+  }
+  int room = 0;
+  HDC dc = 0;
+  if (!(w->style & ES_AUTOHSCROLL)) {
+    RECT rc;
+    GetClientRect(w->handle, &rc);
+    room = rc.right - 2 * kMargin;
+    if (room > 0) dc = MeasureDC(w);
+  }
+  const EditData* d = Data(w);
+  size_t s = 0;
+  for (;;) {
+    size_t e = t.find("\r\n", s);
+    if (e == std::string::npos) e = t.size();
+    size_t pos = s;
+    while (dc) {
+      int width = 0;
+      size_t next = e, after = pos;  // after: just past the last space seen
+      for (size_t i = pos; i < e; ++i) {
+        char c = t[i];
+        if (c == ' ') {
+          after = i + 1;
+          width += TextWidth(dc, Shown(d, " "));
+          continue;  // spaces may hang past the edge
+        }
+        width += TextWidth(dc, Shown(d, std::string(1, c)));
+        if (width > room) {
+          next = after > pos ? after : std::max(i, pos + 1);
+          break;
+        }
+      }
+      if (next >= e) break;
+      out.starts.push_back(uint16_t(pos));
+      out.ends.push_back(uint16_t(next));
+      pos = next;
+    }
+    out.starts.push_back(uint16_t(pos));
+    out.ends.push_back(uint16_t(e));
+    if (e >= t.size()) break;
+    s = e + 2;
+  }
+  if (dc) ReleaseDC(w->handle, dc);
+  return out;
 }
 
 std::string Shown(const EditData* d, const std::string& s) {
@@ -100,8 +150,9 @@ void PlaceCaret(Window* w) {
   int h = LineHeight(dc);
   int x, y;
   if (Multi(w)) {
-    int line = LineOf(t, d->selEnd);
-    uint16_t start = LineStarts(t)[size_t(line)];
+    Lines lines = LinesOf(w);
+    int line = lines.Of(d->selEnd);
+    uint16_t start = lines.starts[size_t(line)];
     // The caret's line stays in view.
     RECT rc;
     GetClientRect(w->handle, &rc);
@@ -233,11 +284,11 @@ int IndexFromPoint(Window* w, int x, int y) {
   uint16_t start = 0, end = uint16_t(t.size());
   int originX = kMargin - (Multi(w) ? 0 : d->scrollX);
   if (Multi(w)) {
-    auto starts = LineStarts(t);
+    Lines lines = LinesOf(w);
     int line = d->firstLine + std::max(0, (y - kMargin)) / LineHeight(dc);
-    line = std::min<int>(line, int(starts.size()) - 1);
-    start = starts[size_t(line)];
-    end = LineEnd(t, start);
+    line = std::clamp<int>(line, 0, int(lines.size()) - 1);
+    start = lines.starts[size_t(line)];
+    end = lines.ends[size_t(line)];
   }
   int best = start;
   for (int i = start; i <= end; ++i) {
@@ -266,14 +317,15 @@ void Paint(Window* w, HDC dc) {
   if (!IsEnabledWin(w)) SetTextColor(dc, SysColor(COLOR_GRAYTEXT));
   int h = LineHeight(dc);
   const std::string& t = w->text;
-  auto starts = Multi(w) ? LineStarts(t) : std::vector<uint16_t>{0};
+  Lines lines = LinesOf(w);
+  const std::vector<uint16_t>& starts = lines.starts;
   uint16_t lo = SelLow(d), hi = SelHigh(d);
   bool showSel = d->focus || (w->style & ES_NOHIDESEL);
   for (size_t i = size_t(Multi(w) ? d->firstLine : 0); i < starts.size(); ++i) {
     int y = kMargin + int(i - size_t(Multi(w) ? d->firstLine : 0)) * h;
     if (y > rc.bottom) break;
     uint16_t s = starts[i];
-    uint16_t e = Multi(w) ? LineEnd(t, s) : uint16_t(t.size());
+    uint16_t e = lines.ends[i];
     std::string line = Shown(d, t.substr(s, e - s));
     int x0 = kMargin - (Multi(w) ? 0 : d->scrollX);
     TextOut(dc, x0, y, line.c_str(), int(line.size()));
@@ -399,21 +451,30 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           }
           break;
         case VK_HOME:
-          to = (multi && !ctrl) ? LineStarts(t)[size_t(LineOf(t, uint16_t(caret)))] : 0;
+          if (multi && !ctrl) {
+            Lines lines = LinesOf(w);
+            to = lines.starts[size_t(lines.Of(uint16_t(caret)))];
+          } else {
+            to = 0;
+          }
           break;
         case VK_END:
-          to = (multi && !ctrl) ? LineEnd(t, LineStarts(t)[size_t(LineOf(t, uint16_t(caret)))])
-                                : int(t.size());
+          if (multi && !ctrl) {
+            Lines lines = LinesOf(w);
+            to = lines.ends[size_t(lines.Of(uint16_t(caret)))];
+          } else {
+            to = int(t.size());
+          }
           break;
         case VK_UP:
         case VK_DOWN: {
           if (!multi) return 0;
-          auto starts = LineStarts(t);
-          int line = LineOf(t, uint16_t(caret));
-          int col = caret - starts[size_t(line)];
+          Lines lines = LinesOf(w);
+          int line = lines.Of(uint16_t(caret));
+          int col = caret - lines.starts[size_t(line)];
           int target = line + (wp == VK_UP ? -1 : 1);
-          if (target < 0 || target >= int(starts.size())) return 0;
-          to = std::min<int>(starts[size_t(target)] + col, LineEnd(t, starts[size_t(target)]));
+          if (target < 0 || target >= int(lines.size())) return 0;
+          to = std::min<int>(lines.starts[size_t(target)] + col, lines.ends[size_t(target)]);
           break;
         }
         case VK_DELETE:
@@ -556,30 +617,31 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       Redraw(w);
       return 0;
     case EM_GETLINECOUNT:
-      return multi ? LRESULT(LineStarts(w->text).size()) : 1;
+      return multi ? LRESULT(LinesOf(w).size()) : 1;
     case EM_LINEINDEX: {
-      auto s = LineStarts(w->text);
-      int line = int16_t(wp) == -1 ? LineOf(w->text, d->selEnd) : int(wp);
-      return line < int(s.size()) ? LRESULT(s[size_t(line)]) : -1;
+      Lines lines = LinesOf(w);
+      int line = int16_t(wp) == -1 ? lines.Of(d->selEnd) : int(wp);
+      return line < int(lines.size()) ? LRESULT(lines.starts[size_t(line)]) : -1;
     }
     case EM_LINEFROMCHAR: {
       int index = int16_t(wp) == -1 ? d->selEnd : int(wp);
-      return LineOf(w->text, uint16_t(std::min<int>(index, int(w->text.size()))));
+      return LinesOf(w).Of(uint16_t(std::min<int>(index, int(w->text.size()))));
     }
     case EM_LINELENGTH: {
       if (!multi) return LRESULT(w->text.size());
       int index = int16_t(wp) == -1 ? d->selEnd : int(wp);
-      uint16_t start = LineStarts(w->text)[size_t(LineOf(w->text, uint16_t(index)))];
-      return LineEnd(w->text, start) - start;
+      Lines lines = LinesOf(w);
+      size_t line = size_t(lines.Of(uint16_t(index)));
+      return lines.ends[line] - lines.starts[line];
     }
     case EM_GETLINE: {
       char* buf = reinterpret_cast<char*>(lp);
       if (!buf) return 0;
       uint16_t size;
       memcpy(&size, buf, 2);
-      auto s = LineStarts(w->text);
-      if (wp >= s.size()) return 0;
-      uint16_t start = s[wp], end = multi ? LineEnd(w->text, start) : uint16_t(w->text.size());
+      Lines lines = LinesOf(w);
+      if (wp >= lines.size()) return 0;
+      uint16_t start = lines.starts[wp], end = lines.ends[wp];
       size_t n = std::min<size_t>(size, end - start);
       memcpy(buf, w->text.data() + start, n);
       return LRESULT(n);
@@ -589,7 +651,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_LINESCROLL:
       if (multi) {
         d->firstLine = std::clamp<int>(d->firstLine + int16_t(LOWORD(lp)), 0,
-                                       int(LineStarts(w->text).size()) - 1);
+                                       int(LinesOf(w).size()) - 1);
         Redraw(w);
         PlaceCaret(w);
       }

@@ -154,4 +154,80 @@ TEST_F(TabStopTest, RefusedWithoutTheStyleOrWithBadStops) {
   EXPECT_TRUE(SendMessage(tabbed, LB_SETTABSTOPS, 0, 0));
 }
 
+// Word wrap: a multi-line edit without ES_AUTOHSCROLL breaks lines at its
+// client width; the line messages and the caret follow the shown lines,
+// while the text keeps only its own CR LF.
+class WordWrapTest : public UserTest {
+ protected:
+  int Width(HWND edit, const char* s) {
+    HDC dc = GetDC(edit);
+    if (HFONT f = HFONT(SendMessage(edit, WM_GETFONT, 0, 0))) SelectObject(dc, f);
+    SIZE sz{0, 0};
+    GetTextExtentPoint(dc, s, int(strlen(s)), &sz);
+    ReleaseDC(edit, dc);
+    return sz.cx;
+  }
+  // An edit whose lines hold "aaaa bbbb " but not "aaaa bbbb c".
+  HWND Make(HWND top, DWORD extra, const char* text) {
+    HWND e = Child(top, 3, 0, 0, 10, 100, WS_CHILD | WS_VISIBLE | ES_MULTILINE | extra, "edit");
+    int w = Width(e, "aaaa bbbb c") + 2 - 1;  // a 1-pixel margin each side
+    MoveWindow(e, 0, 0, w, 100, TRUE);
+    SetWindowText(e, text);
+    return e;
+  }
+  static constexpr const char* kText = "aaaa bbbb cccc\r\ndddd";
+};
+
+TEST_F(WordWrapTest, LinesBreakAfterTheLastSpaceThatFits) {
+  HWND e = Make(Top(), 0, kText);
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 3);
+  const int starts[] = {0, 10, 16}, lengths[] = {10, 4, 4};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(SendMessage(e, EM_LINEINDEX, WPARAM(i), 0), starts[i]) << i;
+    EXPECT_EQ(SendMessage(e, EM_LINELENGTH, WPARAM(starts[i]), 0), lengths[i]) << i;
+    EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, WPARAM(starts[i] + 1), 0), i) << i;
+  }
+  EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 3, 0), -1);
+  char buf[64] = {};
+  GetWindowText(e, buf, sizeof buf);
+  EXPECT_STREQ(buf, kText);  // no breaks added to the text
+  // ES_AUTOHSCROLL scrolls instead of wrapping.
+  HWND wide = Make(Top(), ES_AUTOHSCROLL, kText);
+  EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 2);
+}
+
+TEST_F(WordWrapTest, AWordLongerThanALineBreaksInside) {
+  std::string word(40, 'x');
+  HWND e = Make(Top(), 0, word.c_str());
+  int lines = int(SendMessage(e, EM_GETLINECOUNT, 0, 0));
+  ASSERT_GT(lines, 1);
+  RECT rc;
+  GetClientRect(e, &rc);
+  int total = 0;
+  for (int i = 0; i < lines; ++i) {
+    int at = int(SendMessage(e, EM_LINEINDEX, WPARAM(i), 0));
+    int n = int(SendMessage(e, EM_LINELENGTH, WPARAM(at), 0));
+    EXPECT_EQ(at, total);
+    EXPECT_GT(n, 0);
+    EXPECT_LE(Width(e, word.substr(0, size_t(n)).c_str()), rc.right - 2);
+    total += n;
+  }
+  EXPECT_EQ(total, 40);
+}
+
+TEST_F(WordWrapTest, UpAndDownMoveByShownLines) {
+  HWND e = Make(Top(), 0, kText);
+  SetFocus(e);
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(2, 2));
+  const struct {
+    uint16_t key;
+    int caret;
+  } steps[] = {{VK_DOWN, 12}, {VK_DOWN, 18}, {VK_DOWN, 18}, {VK_UP, 12}, {VK_UP, 2}};
+  for (const auto& s : steps) {
+    testkit::KeyPress(s.key);
+    testkit::PumpMessages();
+    EXPECT_EQ(LOWORD(SendMessage(e, EM_GETSEL, 0, 0)), s.caret) << s.key;
+  }
+}
+
 }  // namespace
