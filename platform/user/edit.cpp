@@ -650,8 +650,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return d->firstLine;
     case EM_LINESCROLL:
       if (multi) {
-        d->firstLine = std::clamp<int>(d->firstLine + int16_t(LOWORD(lp)), 0,
-                                       int(LinesOf(w).size()) - 1);
+        d->firstLine =
+            std::clamp<int>(d->firstLine + int16_t(LOWORD(lp)), 0, int(LinesOf(w).size()) - 1);
         Redraw(w);
         PlaceCaret(w);
       }
