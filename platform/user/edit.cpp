@@ -31,6 +31,7 @@ struct EditData : ControlData {
   std::string undoText;
   uint16_t undoStart = 0, undoEnd = 0;
   bool canUndo = false;
+  bool fmtLines = false;  // EM_FMTLINES: the text read back marks wrapped breaks
 };
 
 EditData* Data(Window* w) {
@@ -612,6 +613,28 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       else
         w->style &= ~DWORD(ES_READONLY);
       return TRUE;
+    case EM_FMTLINES:
+      d->fmtLines = multi && wp != 0;
+      return LRESULT(d->fmtLines);
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+      if (!d->fmtLines) return DefProc(w, msg, wp, lp);
+      // Each wrapped break reads as CR CR LF; the stored text is unchanged.
+      Lines lines = LinesOf(w);
+      std::string out;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        size_t end = i + 1 < lines.size() ? lines.starts[i + 1] : w->text.size();
+        out.append(w->text, lines.starts[i], end - lines.starts[i]);
+        if (i + 1 < lines.size() && lines.ends[i] == lines.starts[i + 1]) out += "\r\r\n";
+      }
+      if (msg == WM_GETTEXTLENGTH) return LRESULT(std::min<size_t>(out.size(), 0xFFFF));
+      char* buf = reinterpret_cast<char*>(lp);
+      if (!buf || wp == 0) return 0;
+      size_t n = std::min(out.size(), size_t(wp - 1));
+      memcpy(buf, out.data(), n);
+      buf[n] = 0;
+      return LRESULT(n);
+    }
     case EM_SETPASSWORDCHAR:
       d->password = char(wp);
       Redraw(w);

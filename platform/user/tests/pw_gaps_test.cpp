@@ -191,6 +191,14 @@ TEST_F(WordWrapTest, LinesBreakAfterTheLastSpaceThatFits) {
   char buf[64] = {};
   GetWindowText(e, buf, sizeof buf);
   EXPECT_STREQ(buf, kText);  // no breaks added to the text
+  // EM_FMTLINES marks the wrapped break when the text is read back.
+  EXPECT_TRUE(SendMessage(e, EM_FMTLINES, TRUE, 0));
+  GetWindowText(e, buf, sizeof buf);
+  EXPECT_STREQ(buf, "aaaa bbbb \r\r\ncccc\r\ndddd");
+  EXPECT_EQ(GetWindowTextLength(e), int(strlen(buf)));
+  SendMessage(e, EM_FMTLINES, FALSE, 0);
+  GetWindowText(e, buf, sizeof buf);
+  EXPECT_STREQ(buf, kText);
   // ES_AUTOHSCROLL scrolls instead of wrapping.
   HWND wide = Make(Top(), ES_AUTOHSCROLL, kText);
   EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 2);
