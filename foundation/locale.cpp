@@ -1,5 +1,7 @@
 #include "foundation/locale.h"
 
+#include "win/windows.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -23,10 +25,11 @@ char ReadIntlChar(const char* key, const char* defaultText) {
 
 // The system font has a two-byte character set exactly when the ANSI code page
 // has lead bytes.
+// The stock system font's character set tells whether text is two-byte.
 bool SystemCharsetIsTwoByte() {
-  for (int ch = 0x80; ch <= 0xFF; ++ch)
-    if (IsDBCSLeadByte(static_cast<BYTE>(ch))) return true;
-  return false;
+  LOGFONT lf = {};
+  if (GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf) != sizeof lf) return false;
+  return lf.lfCharSet == SHIFTJIS_CHARSET;
 }
 
 int32_t SaturatingStep(int32_t value, int digit) {

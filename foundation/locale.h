@@ -13,7 +13,8 @@ extern int16_t g_twoByteText;
 extern char g_thousandSeparator;
 extern char g_decimalSeparator;
 
-// Sets the two-byte flag from the system's character set, then reads both
+// Sets the two-byte flag from the stock system font's character set (128 is
+// two-byte), then reads both
 // separators; returns the decimal separator.
 char InitLocaleInfo();
 // Read WIN.INI [intl] afresh on every call, store and return the separator.
