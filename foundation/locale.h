@@ -14,8 +14,7 @@ extern char g_thousandSeparator;
 extern char g_decimalSeparator;
 
 // Sets the two-byte flag from the stock system font's character set (128 is
-// two-byte), then reads both
-// separators; returns the decimal separator.
+// two-byte), then reads both separators; returns the decimal separator.
 char InitLocaleInfo();
 // Read WIN.INI [intl] afresh on every call, store and return the separator.
 char GetDecimalSeparator();
