@@ -1,6 +1,7 @@
 #include "document/propertylist.h"
 
 #include <cstdio>
+#include <new>
 
 namespace document {
 
@@ -38,11 +39,18 @@ int16_t PropertyList::SetPropertyText(const char* text, uint32_t key) {
     RemoveKey(key);
     return 1;
   }
-  Value& v = EnsureMap()[key];
-  v.isText = true;
-  v.number = 0;
-  v.text = text;
-  return 1;
+  const bool hadMap = m_map != nullptr;
+  try {
+    std::string copy = text;
+    Value& v = EnsureMap()[key];
+    v.isText = true;
+    v.number = 0;
+    v.text = std::move(copy);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    if (!hadMap && m_map && m_map->empty()) m_map.reset();
+    return 0;
+  }
 }
 
 void PropertyList::RemoveKey(uint32_t key) {
@@ -56,6 +64,10 @@ int16_t PropertyList::GetProperty(uint16_t id, int16_t& value) const {
     value = int16_t((m_flagWord >> (id - 1)) & 1);
     return 1;
   }
+  return GetMappedPropertyValue(id, value);
+}
+
+int16_t PropertyList::GetMappedPropertyValue(uint16_t id, int16_t& value) const {
   if (!m_map) return 0;
   auto it = m_map->find(id);
   if (it == m_map->end() || it->second.isText) return 0;

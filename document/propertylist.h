@@ -53,12 +53,14 @@ class PropertyList {
   // Stores a number under the key, freeing a text stored there before.
   int16_t StorePropertyNumber(uint32_t key, int16_t value);
   // Stores a copy of the text; a null text removes the key (and the map once empty).
-  // The flag properties 1 and 2 take no text (0).
+  // The flag properties 1 and 2 take no text (0); out of memory gives 0 and the
+  // list keeps what it had.
   int16_t SetPropertyText(const char* text, uint32_t key);
-  int16_t SetPropertyTextById(const char* text, uint16_t id) { return SetPropertyText(text, id); }
 
   // 1 with the number; ids 1 and 2 give their flag bit; 0 for a text or nothing.
   int16_t GetProperty(uint16_t id, int16_t& value) const;
+  // The same from the map alone: ids 1 and 2 are never found there.
+  int16_t GetMappedPropertyValue(uint16_t id, int16_t& value) const;
   // 1 with the text (a number in decimal) when the map holds the key; otherwise 0
   // and the text is left unchanged. Ids 1 and 2 are not in the map.
   int16_t GetPropertyText(uint32_t key, std::string& text) const;

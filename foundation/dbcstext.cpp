@@ -5,6 +5,7 @@
 #include "foundation/locale.h"
 #include "win/kernel.h"
 
+namespace foundation {
 namespace {
 
 // One character further, never past the terminating zero and never by more than
@@ -168,3 +169,5 @@ char* MakeDosBaseName(const char* source, const char* extension, char* out) {
   if (extension) lstrcat(out, extension);
   return out;
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 // The character at position: 0 at the end.
 uint16_t GetCharAt(const char* position);
 // The last character of text (0 for empty or null text).
@@ -34,3 +36,5 @@ int16_t MatchWildcard(const char* text, const char* pattern, uint16_t flags);
 // The first up to 8 bytes of source that DOS accepts in a name, plus extension
 // when given. Null source or out gives null; out holds 9 bytes plus the extension.
 char* MakeDosBaseName(const char* source, const char* extension, char* out);
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 
 #include "win/wintypes.h"
 
+namespace foundation {
+
 template <class... Args>
 constexpr int16_t DefaultTrue(Args...) {
   return 1;
@@ -126,3 +128,5 @@ void TranslateHandleList(Mapper* mapper, HandleListEntry* entries, uint16_t* cou
     }
   }
 }
+
+}  // namespace foundation

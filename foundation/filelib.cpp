@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace foundation {
+
 uint16_t LastFileError = 0;
 
 namespace {
@@ -730,3 +732,5 @@ const char* GetPathVariable() {
     if (std::strncmp(entry, "PATH=", 5) == 0) return entry + 5;
   return nullptr;
 }
+
+}  // namespace foundation

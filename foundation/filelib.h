@@ -9,6 +9,8 @@
 
 #include "win/windows.h"
 
+namespace foundation {
+
 // The one program-wide status word of the library.
 extern uint16_t LastFileError;
 
@@ -152,3 +154,5 @@ void JoinPath(char* out, const char* directory, const char* name);
 const char* FindLastCharDBCS(const char* text, char c);
 // The value of PATH= in the program's environment, or null.
 const char* GetPathVariable();
+
+}  // namespace foundation

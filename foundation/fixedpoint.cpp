@@ -6,6 +6,7 @@
 
 #include "foundation/settings.h"
 
+namespace foundation {
 namespace {
 
 constexpr int64_t kFixedMax = 0x7FFFFFFF;
@@ -187,3 +188,5 @@ void TextToRgb(char* text, uint8_t triple[3]) {
     triple[i] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
   }
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 
 #include "win/wintypes.h"
 
+namespace foundation {
+
 using Fixed = int32_t;
 
 int16_t Clamp(int16_t value, int16_t low, int16_t high);
@@ -35,3 +37,5 @@ Fixed TextToFixed(const char* text);
 // each part within 0..255.
 char* RgbToText(const uint8_t triple[3], char* out);
 void TextToRgb(char* text, uint8_t triple[3]);
+
+}  // namespace foundation

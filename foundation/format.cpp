@@ -12,6 +12,7 @@
 #include "foundation/locale.h"
 #include "win/kernel.h"
 
+namespace foundation {
 namespace {
 
 constexpr uint16_t kUnboundedCapacity = 32766;
@@ -656,3 +657,5 @@ void SetMessageModule(HINSTANCE module) {
 HINSTANCE GetMessageModule() {
   return s_messageModule;
 }
+
+}  // namespace foundation

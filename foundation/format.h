@@ -13,6 +13,8 @@
 
 #include "win/wintypes.h"
 
+namespace foundation {
+
 // One argument reference: the address of the value and the bytes it spans. Text
 // (any char pointer) is zero-terminated and has no fixed size. Pass the whole
 // value (a record or an array such as int16_t[2] for "%P"), not a pointer to its
@@ -129,3 +131,5 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // The module whose string table ShowMessageFmt reads (set at start-up).
 void SetMessageModule(HINSTANCE module);
 HINSTANCE GetMessageModule();
+
+}  // namespace foundation

@@ -4,6 +4,7 @@
 
 #include "foundation/filelib.h"
 
+namespace foundation {
 namespace {
 
 // Suppresses the critical-error box for the lifetime of the guard.
@@ -108,3 +109,5 @@ BOOL UnbindLibrary(const char* newName, CLibraryBinding* binding) {
   binding->m_fileName = newName ? newName : "";
   return LoadHelperDll(binding);
 }
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 
 #include "win/windows.h"
 
+namespace foundation {
+
 class CLibraryBinding {
  public:
   explicit CLibraryBinding(const char* fileName = nullptr) : m_fileName(fileName ? fileName : "") {}
@@ -45,3 +47,5 @@ BOOL FreeBoundLibrary(CLibraryBinding* binding);
 // The library from [Inkstra 4.1] Libraries of onx.ini, else from the search path;
 // 0 when neither load succeeded.
 HINSTANCE LoadLibraryFromIniDirectory(const char* fileName);
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <list>
 
+namespace foundation {
+
 // Appends the item at the tail, without looking for an earlier copy.
 template <class T>
 typename std::list<T*>::iterator AddToList(T* item, std::list<T*>& list) {
@@ -28,3 +30,5 @@ void RemoveFromList(const T* item, std::list<T*>& list) {
   auto it = std::find(list.begin(), list.end(), item);
   if (it != list.end()) list.erase(it);
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "foundation/settings.h"
 #include "win/kernel.h"
 
+namespace foundation {
+
 int16_t g_twoByteText = 1;
 char g_thousandSeparator = ',';
 char g_decimalSeparator = '.';
@@ -238,3 +240,5 @@ std::string& BuildDateTimeFormat(std::string& out) {
   out = DateTimeFormatFor(s_shortDate, s_timeSeparator);
   return out;
 }
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace foundation {
+
 // The application-wide locale state, set at start-up by InitLocaleInfo. Until then
 // text counts as two-byte, the thousands separator is "," and the decimal
 // separator ".". A thousands separator of 0 turns digit grouping off.
@@ -55,3 +57,5 @@ void AppendCommaInt(std::string& out, const char* text, int16_t value);
 std::string& BuildDateTimeFormat(std::string& out);
 // The date-and-time format for one short-date picture and time separator.
 std::string DateTimeFormatFor(const char* shortDate, char timeSeparator);
+
+}  // namespace foundation

@@ -2,6 +2,7 @@
 
 #include "foundation/settings.h"
 
+namespace foundation {
 namespace {
 
 void StoreUnit(UnitDef& slot, MeasureSettings& record, const CStateListener* sender,
@@ -76,3 +77,5 @@ void InitUnitsFromLocale(MeasureSettings& record) {
   }
   record.notifier.NotifyChange(nullptr);
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "foundation/statecontext.h"
 #include "foundation/units.h"
 
+namespace foundation {
+
 // A change is announced only when a value really changes, so that applying the
 // same settings twice tells nobody.
 struct MeasureSettings {
@@ -49,3 +51,5 @@ void SetSuffix(MeasureSettings& record, const CStateListener* sender, const char
 // Chooses inches or centimeters by [intl] iMeasure, reads the three units from the
 // profile (writing back the default where none could be read) and notifies.
 void InitUnitsFromLocale(MeasureSettings& record);
+
+}  // namespace foundation

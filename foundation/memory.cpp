@@ -5,6 +5,8 @@
 #include "win/kernel.h"
 #include "win/mempool.h"
 
+namespace foundation {
+
 // The program's pool: created on first use, one for the whole program.
 static MEM_POOL ProgramPool() {
   static MEM_POOL s_pool = nullptr;
@@ -149,3 +151,5 @@ BOOL AppendBufferElement(struct GrowBuffer* buffer, const void* element) {
   ++buffer->count;
   return 1;
 }
+
+}  // namespace foundation

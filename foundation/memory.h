@@ -6,6 +6,8 @@
 
 #include "win/wintypes.h"
 
+namespace foundation {
+
 // A block of the program's pool: size 0 or no memory gives null.
 void* AllocMemBlock(uint32_t size);
 // A null block is allocated; on failure null comes back and the old block stays.
@@ -40,3 +42,5 @@ BOOL GrowBuffer(struct GrowBuffer* buffer, uint16_t needed);
 uint32_t FreeGrowBuffer(struct GrowBuffer* buffer);
 void* GetBufferElement(const struct GrowBuffer* buffer, uint16_t index);
 BOOL AppendBufferElement(struct GrowBuffer* buffer, const void* element);
+
+}  // namespace foundation

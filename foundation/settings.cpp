@@ -4,6 +4,8 @@
 #include "foundation/locale.h"
 #include "win/kernel.h"
 
+namespace foundation {
+
 const SettingsFile g_productSettings("ik41.ini");
 const SettingsFile g_catalogSettings("viviza.ini");
 const SettingsFile g_sharedSettings("onx.ini");
@@ -62,7 +64,7 @@ void WriteSettingsInt(const char* section, const char* key, int16_t value, int16
 std::string& CatalogSettingsFile::ReadString(const char* section, const char* key,
                                              const char* defaultText, std::string& result) const {
   char buffer[1025];
-  const int16_t n = ::ReadString(m_fileName.c_str(), section, key, defaultText ? defaultText : "",
+  const int16_t n = foundation::ReadString(m_fileName.c_str(), section, key, defaultText ? defaultText : "",
                                  buffer, sizeof(buffer));
   result.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
   return result;
@@ -70,11 +72,11 @@ std::string& CatalogSettingsFile::ReadString(const char* section, const char* ke
 
 int16_t CatalogSettingsFile::ReadInt(const char* section, const char* key,
                                      int16_t defaultValue) const {
-  return ::ReadInt(m_fileName.c_str(), section, key, defaultValue);
+  return foundation::ReadInt(m_fileName.c_str(), section, key, defaultValue);
 }
 
 BOOL CatalogSettingsFile::WriteString(const char* section, const char* key, const char* value) {
-  const BOOL ok = ::WriteString(m_fileName.c_str(), section, key, value);
+  const BOOL ok = foundation::WriteString(m_fileName.c_str(), section, key, value);
   if (ok && m_flushAfterWrite) Flush();
   return ok;
 }
@@ -86,5 +88,7 @@ BOOL CatalogSettingsFile::WriteInt(const char* section, const char* key, int16_t
 }
 
 void CatalogSettingsFile::Flush() {
-  ::WriteString(m_fileName.c_str(), nullptr, nullptr, nullptr);
+  foundation::WriteString(m_fileName.c_str(), nullptr, nullptr, nullptr);
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 
 #include "win/wintypes.h"
 
+namespace foundation {
+
 // The name of one INI file; empty means WIN.INI. Never changes once built.
 class SettingsFile {
  public:
@@ -63,3 +65,5 @@ class CatalogSettingsFile {
   int16_t m_flushAfterWrite;
   std::string m_fileName;
 };
+
+}  // namespace foundation

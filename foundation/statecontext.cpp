@@ -4,6 +4,8 @@
 
 #include "foundation/listhelpers.h"
 
+namespace foundation {
+
 CStateContext::BatchToken CStateContext::BeginBatch() {
   if (m_batchOpen) return nullptr;
   m_batchOpen = 1;
@@ -42,16 +44,16 @@ void CStateContext::TellListeners(const CStateListener* sender) {
 }
 
 CStateContext::ListenerList::iterator CStateContext::AddListener(CStateListener* listener) {
-  return ::AddToList(listener, m_listeners);
+  return foundation::AddToList(listener, m_listeners);
 }
 
 int16_t CStateContext::AddListenerOnce(CStateListener* listener) {
-  return ::AddToListOnce(listener, m_listeners);
+  return foundation::AddToListOnce(listener, m_listeners);
 }
 
 void CStateContext::RemoveListener(const CStateListener* listener) {
   if (!m_walking) {
-    ::RemoveFromList(listener, m_listeners);
+    foundation::RemoveFromList(listener, m_listeners);
     return;
   }
   auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
@@ -59,3 +61,5 @@ void CStateContext::RemoveListener(const CStateListener* listener) {
   *it = nullptr;
   m_holesLeft = true;
 }
+
+}  // namespace foundation

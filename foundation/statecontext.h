@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <list>
 
+namespace foundation {
+
 class CStateContext;
 
 // Anything that follows a context. A listener that is told reads the new state
@@ -74,3 +76,5 @@ inline int16_t AddToListOnce(CStateListener* item, CStateContext& context, int16
 inline void RemoveFromMemberList(const CStateListener* item, CStateContext* owner) {
   if (owner) owner->RemoveListener(item);
 }
+
+}  // namespace foundation

@@ -5,6 +5,7 @@
 
 #include "foundation/format.h"
 
+namespace foundation {
 namespace {
 
 constexpr int16_t kMeasureTextLimit = 120;  // 119 characters and the zero
@@ -97,3 +98,5 @@ void FormatMeasurement(std::string& out, int32_t value, bool minorDecimals, cons
   }
   out = text;
 }
+
+}  // namespace foundation

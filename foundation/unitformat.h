@@ -7,6 +7,8 @@
 
 #include "foundation/units.h"
 
+namespace foundation {
+
 // The limits of a number in a unit and of an internal value; -2147483648 is never
 // produced.
 inline constexpr double kMeasureLimit = 2147483647.0;
@@ -29,3 +31,5 @@ void FormatUnitNumber(std::string& out, double x, const UnitDef& unit);
 // "1.25 in", "5 ft 3 in" (minorDecimals: "5 ft 3.25 in"), "12.5°"; at most 119
 // characters.
 void FormatMeasurement(std::string& out, int32_t value, bool minorDecimals, const UnitDef& unit);
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "foundation/settings.h"
 #include "foundation/unitformat.h"
 
+namespace foundation {
+
 MeasureTokenizer g_measureTokenizer;
 
 namespace {
@@ -215,3 +217,5 @@ void StepMeasurementValue(bool up, MeasureSpinnerRecord& spinner) {
   spinner.StoreValue(static_cast<int32_t>(value));
   spinner.flags &= static_cast<uint8_t>(~MeasureSpinnerRecord::kStepping);
 }
+
+}  // namespace foundation

@@ -9,6 +9,8 @@
 #include "foundation/units.h"
 #include "win/wintypes.h"
 
+namespace foundation {
+
 // Character classes, and the token classes the parser sees (a word is 4 or 5 when
 // it names a unit's major or minor part, else it ends the text like class 0).
 inline constexpr int16_t MEASURE_END = 0;
@@ -78,3 +80,5 @@ int32_t GetMeasurementFieldValue(UnitDef& unit, MeasureFieldRecord& field);
 int32_t GetSpinStep(const UnitDef& unit);
 int32_t GetDisplayTolerance(const UnitDef& unit);
 void StepMeasurementValue(bool up, MeasureSpinnerRecord& spinner);
+
+}  // namespace foundation

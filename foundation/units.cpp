@@ -10,6 +10,8 @@
 #include "foundation/locale.h"
 #include "win/kernel.h"
 
+namespace foundation {
+
 UnitRegistry g_unitRegistry;
 
 namespace {
@@ -704,3 +706,5 @@ bool SetProfileEntryText(uint16_t entryId, uint16_t propertyId, const char* text
   if (entryId == 0 || propertyId == 0 || !text) return false;
   return profile.SetText(entryId, propertyId, text);
 }
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace foundation {
+
 // Flag bits of UnitDef::flags. The low four bits are the base index: a built-in
 // unit's own table index, or for a derived unit the linear unit it is measured
 // against.
@@ -229,3 +231,5 @@ bool SetProfileEntryText(uint16_t entryId, uint16_t propertyId, const char* text
 // A string of the program's string table, or the given built-in text when the table
 // does not hold it.
 std::string LoadProgramString(uint16_t id, const char* builtin);
+
+}  // namespace foundation

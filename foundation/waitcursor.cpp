@@ -3,6 +3,7 @@
 #include "win/kernel.h"
 #include "win/user.h"
 
+namespace foundation {
 namespace {
 
 HCURSOR DefaultLoadHourglass() { return LoadCursor(0, IDC_WAIT); }
@@ -60,3 +61,5 @@ void SetWaitCursorCalls(const WaitCursorCalls& calls) {
   if (calls.loadHourglass) g_waitCursor.calls.loadHourglass = calls.loadHourglass;
   if (calls.setCursor) g_waitCursor.calls.setCursor = calls.setCursor;
 }
+
+}  // namespace foundation

@@ -7,6 +7,8 @@
 
 #include "win/wintypes.h"
 
+namespace foundation {
+
 // Gives the nesting count before the call, or on the outermost call the cursor
 // that the hourglass replaced.
 int16_t BeginWaitCursor();
@@ -30,3 +32,5 @@ struct WaitCursorCalls {
 // Null members fall back to the defaults. Also forgets the loaded hourglass and
 // resets the nesting, so that tests start clean.
 void SetWaitCursorCalls(const WaitCursorCalls& calls);
+
+}  // namespace foundation

@@ -12,7 +12,7 @@ namespace {
 
 // The outside spot-colour library, bound by entry name on first use. A library that
 // cannot be loaded leaves every answer empty (black, no names, no colours).
-struct SpotBinding : CLibraryBinding {
+struct SpotBinding : foundation::CLibraryBinding {
   SpotBinding() : CLibraryBinding("VURODIDO.DLL") {}
   void ForgetEntries() override {
     entries = SpotColorLibrary{};
@@ -36,7 +36,7 @@ const SpotColorLibrary& Library() {
   SpotBinding& b = Binding();
   if (!b.tried) {
     b.tried = true;
-    if (LoadHelperDll(&b)) {
+    if (foundation::LoadHelperDll(&b)) {
       b.entries.GetNumSpotPalColors =
           reinterpret_cast<int16_t (*)(int16_t)>(GetProcAddress(b.m_module, "GetNumSpotPalColors"));
       b.entries.GetSpotPalName = reinterpret_cast<int16_t (*)(int16_t, char*, int16_t)>(

@@ -55,7 +55,7 @@ TEST(PropertyList, NumbersAndTexts) {
   std::string text;
   ASSERT_EQ(p.GetPropertyText(13, text), 1);
   EXPECT_EQ(text, "-1");
-  p.SetPropertyTextById("Layer 1", PROP_NAME);
+  p.SetPropertyText("Layer 1", PROP_NAME);
   int16_t v = 99;
   EXPECT_EQ(p.GetProperty(PROP_NAME, v), 0);
   EXPECT_EQ(v, 99);
@@ -78,13 +78,44 @@ TEST(PropertyList, NumbersAndTexts) {
 TEST(PropertyList, CopiesShareNothing) {
   PropertyList a;
   a.SetProperty(PROP_LOCKED, 1);
-  a.SetPropertyTextById("page", PROP_NAME);
+  a.SetPropertyText("page", PROP_NAME);
   PropertyList b(a);
   a.FreePropertyList();
   std::string text;
   ASSERT_EQ(b.GetPropertyText(PROP_NAME, text), 1);
   EXPECT_EQ(text, "page");
   EXPECT_TRUE(b.IsLocked());
+}
+
+TEST(PropertyList, FlagsWithoutAMapAndTheMapGoesWithItsLastEntry) {
+  PropertyList list;
+  int16_t value = -5;
+  EXPECT_EQ(list.GetProperty(1, value), 1);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(list.GetProperty(2, value), 1);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(list.GetMappedPropertyValue(1, value), 0);
+  EXPECT_EQ(list.Entries(), nullptr);
+
+  ASSERT_EQ(list.SetPropertyText("Layer", 5), 1);
+  ASSERT_EQ(list.SetPropertyText("named", 0x00030001), 1);
+  list.SetProperty(13, -7);
+  std::string text;
+  EXPECT_EQ(list.GetPropertyText(13, text), 1);
+  EXPECT_EQ(text, "-7");
+  EXPECT_EQ(list.GetProperty(13, value), 1);
+  EXPECT_EQ(value, -7);
+  EXPECT_EQ(list.GetMappedPropertyValue(13, value), 1);
+  EXPECT_EQ(list.GetMappedPropertyValue(5, value), 0);  // a text is no number
+  EXPECT_EQ(list.GetPropertyText(5, text), 1);
+  EXPECT_EQ(text, "Layer");
+  EXPECT_EQ(list.GetPropertyText(6, text), 0);
+
+  for (uint32_t id : {5u, 13u}) EXPECT_EQ(list.SetPropertyText(nullptr, id), 1);
+  ASSERT_NE(list.Entries(), nullptr);
+  EXPECT_EQ(list.SetPropertyText(nullptr, 0x00030001), 1);
+  EXPECT_EQ(list.Entries(), nullptr);
+  EXPECT_EQ(list.SetPropertyText(nullptr, 5), 1);  // nothing there: still fine
 }
 
 }  // namespace

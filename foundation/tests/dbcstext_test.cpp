@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "win/kernel.h"
 
+namespace foundation {
 namespace {
 
 // Runs a test under the two-byte code page 932 with the two-byte flag set.
@@ -189,3 +190,4 @@ TEST_F(TwoByte, MakeDosBaseNameKeepsTwoByteCharactersWhole) {
 }
 
 }  // namespace
+}  // namespace foundation

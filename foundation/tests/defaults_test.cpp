@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace foundation {
 namespace {
 
 struct Widget {
@@ -124,3 +125,4 @@ TEST(TranslateHandleList, CutsTheListAtTheFirstFailure) {
 }
 
 }  // namespace
+}  // namespace foundation

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 
+namespace foundation {
 namespace {
 
 namespace fs = std::filesystem;
@@ -576,3 +577,4 @@ TEST_F(FileLib, SearchesSkipHiddenFilesAndWalkInOrder) {
 }
 
 }  // namespace
+}  // namespace foundation

@@ -7,6 +7,7 @@
 
 #include "win/kernel.h"
 
+namespace foundation {
 namespace {
 
 constexpr Fixed F(double v) {
@@ -155,3 +156,4 @@ TEST(FixedPoint, ColourText) {
 }
 
 }  // namespace
+}  // namespace foundation

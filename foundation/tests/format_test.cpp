@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "win/kernel.h"
 
+namespace foundation {
 namespace {
 
 std::string Format(const char* format, std::vector<FormatArg> args, int16_t size = 256) {
@@ -217,3 +218,4 @@ TEST(ShowMessageFmt, LoadsFormatsAndShows) {
 }
 
 }  // namespace
+}  // namespace foundation

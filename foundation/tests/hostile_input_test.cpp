@@ -15,6 +15,7 @@
 #include "foundation/locale.h"
 #include "platform/platform.h"
 
+namespace foundation {
 namespace {
 
 std::string RandomText(std::mt19937& rng, const char* alphabet, size_t maxLength) {
@@ -100,3 +101,4 @@ TEST_P(HostileInput, WildcardsAgreeWithAReferenceMatcher) {
 INSTANTIATE_TEST_SUITE_P(Seeds, HostileInput, testing::Range(1, 5));
 
 }  // namespace
+}  // namespace foundation

@@ -10,6 +10,8 @@
 #include "foundation/locale.h"
 #include "win/kernel.h"
 
+namespace foundation {
+
 class ScopedIntl {
  public:
   ScopedIntl(std::initializer_list<std::pair<const char*, const char*>> keys) {
@@ -29,3 +31,5 @@ class ScopedIntl {
  private:
   std::vector<std::string> m_keys;
 };
+
+}  // namespace foundation

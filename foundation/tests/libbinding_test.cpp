@@ -1,4 +1,3 @@
-// Helper library binding, the calling task's handlers and the property accessors.
 #include "foundation/libbinding.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +6,10 @@
 #include <string>
 
 #include "foundation/filelib.h"
-#include "foundation/propertyaccess.h"
-#include "foundation/taskhandlers.h"
+#include "foundation/taskregistry.h"
 #include "platform/testkit/testkit.h"
 
+namespace foundation {
 namespace {
 
 namespace fs = std::filesystem;
@@ -142,54 +141,5 @@ TEST_F(LibBinding, UnbindFreesForgetsAndLoadsTheNewName) {
   EXPECT_EQ(binding.forgotten, 2);
 }
 
-void FirstHandler() {}
-
-TEST(TaskHandlers, LookupsReachTheCallingTasksRegistry) {
-  const uint32_t key = nativefile::MakeHandlerKey(2, 1);
-  EXPECT_EQ(LookupTaskHandler(key), nullptr);  // no registry yet
-  nativefile::TaskRegistry* registry = nullptr;
-  nativefile::CreateTaskRegistry(registry);
-  ASSERT_NE(registry, nullptr);
-  nativefile::RegisterHandler(key, &FirstHandler);
-  EXPECT_EQ(LookupTaskHandler(key), &FirstHandler);
-  EXPECT_EQ(LookupTaskHandler(key + 1), nullptr);
-  EXPECT_EQ(LookupRegistryKey(key, registry), &FirstHandler);
-  EXPECT_EQ(LookupRegistryKey(key + 1, registry), nullptr);
-  EXPECT_EQ(LookupRegistryKey(key, nullptr), nullptr);
-  nativefile::DestroyTaskRegistry(registry);
-  EXPECT_EQ(LookupTaskHandler(key), nullptr);
-}
-
-TEST(PropertyAccess, FlagsWithoutAMapAndTheMapGoesWithItsLastEntry) {
-  document::PropertyList list;
-  int16_t value = -5;
-  EXPECT_EQ(GetPropertyValue(&list, &value, 1), 1);
-  EXPECT_EQ(value, 0);
-  EXPECT_EQ(GetPropertyValue(&list, &value, 2), 1);
-  EXPECT_EQ(value, 1);
-  EXPECT_EQ(GetMappedPropertyValue(1, &value, &list), 0);
-  EXPECT_EQ(list.Entries(), nullptr);
-
-  ASSERT_EQ(SetPropertyText(&list, "Layer", 5), 1);
-  ASSERT_EQ(SetPropertyTextKey(&list, "named", 0x00030001), 1);
-  list.SetProperty(13, -7);
-  std::string text;
-  EXPECT_EQ(GetPropertyString(13, &text, &list), 1);
-  EXPECT_EQ(text, "-7");
-  EXPECT_EQ(GetPropertyValue(&list, &value, 13), 1);
-  EXPECT_EQ(value, -7);
-  EXPECT_EQ(GetMappedPropertyValue(5, &value, &list), 0);  // a text is no number
-  EXPECT_EQ(GetPropertyString(5, &text, &list), 1);
-  EXPECT_EQ(text, "Layer");
-  EXPECT_EQ(GetPropertyString(6, &text, &list), 0);
-
-  for (uint32_t id : {5u, 13u}) EXPECT_EQ(SetPropertyTextKey(&list, nullptr, id), 1);
-  ASSERT_NE(list.Entries(), nullptr);
-  EXPECT_EQ(SetPropertyTextKey(&list, nullptr, 0x00030001), 1);
-  EXPECT_EQ(list.Entries(), nullptr);
-  EXPECT_EQ(SetPropertyText(&list, nullptr, 5), 1);  // nothing there: still fine
-  EXPECT_EQ(GetPropertyValue(nullptr, &value, 1), 0);
-  EXPECT_EQ(SetPropertyText(nullptr, "x", 5), 0);
-}
-
 }  // namespace
+}  // namespace foundation

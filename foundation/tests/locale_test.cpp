@@ -8,6 +8,7 @@
 #include "foundation/tests/intl.h"
 #include "platform/platform.h"
 
+namespace foundation {
 namespace {
 
 struct ShortCase {
@@ -197,3 +198,4 @@ TEST(DateTimeFormat, ReadsWinIniOnce) {
 }
 
 }  // namespace
+}  // namespace foundation

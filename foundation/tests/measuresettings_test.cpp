@@ -6,6 +6,7 @@
 
 #include "foundation/tests/intl.h"
 
+namespace foundation {
 namespace {
 
 struct Counter : CStateListener {
@@ -83,3 +84,4 @@ TEST_F(MeasureSettingsTest, OnlyRealChangesNotify) {
 }
 
 }  // namespace
+}  // namespace foundation

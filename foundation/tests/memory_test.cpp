@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "win/kernel.h"
 
+namespace foundation {
 namespace {
 
 TEST(MemBlock, NullRules) {
@@ -159,3 +160,4 @@ TEST(GrowBufferEdges, EmptyAndZeroSizedBuffers) {
 }
 
 }  // namespace
+}  // namespace foundation

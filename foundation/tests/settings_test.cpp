@@ -8,6 +8,7 @@
 #include "platform/testkit/testkit.h"
 #include "win/kernel.h"
 
+namespace foundation {
 namespace {
 
 std::string WindowsFile(const char* name) {
@@ -162,3 +163,4 @@ TEST(SettingsFile, MalformedIniTextReadsSafely) {
 }
 
 }  // namespace
+}  // namespace foundation

@@ -9,6 +9,7 @@
 #include "foundation/waitcursor.h"
 #include "win/user.h"
 
+namespace foundation {
 namespace {
 
 // Records every notification in one shared log, and can run an action inside
@@ -170,3 +171,5 @@ TEST(WaitCursor, DefaultsShowTheSystemHourglass) {
   EndWaitCursor();
   EXPECT_EQ(GetCursor(), arrow);
 }
+
+}  // namespace foundation

@@ -8,6 +8,7 @@
 
 #include "foundation/tests/intl.h"
 
+namespace foundation {
 namespace {
 
 UnitDef Unit(int16_t index) {
@@ -119,3 +120,4 @@ TEST_F(UnitFormatTest, CompoundValuesSplitTowardZero) {
 }
 
 }  // namespace
+}  // namespace foundation

@@ -7,6 +7,7 @@
 #include "foundation/tests/intl.h"
 #include "foundation/unitformat.h"
 
+namespace foundation {
 namespace {
 
 UnitDef Unit(int16_t index) {
@@ -173,3 +174,4 @@ TEST_F(UnitParseTest, SpinningWrapsAtTheLimits) {
 }
 
 }  // namespace
+}  // namespace foundation

@@ -7,6 +7,7 @@
 
 #include "foundation/tests/intl.h"
 
+namespace foundation {
 namespace {
 
 // A registry filled from a profile the test prepares first.
@@ -282,3 +283,4 @@ TEST_F(UnitsTest, ProfileEntryTextsRefuseZeroIds) {
 }
 
 }  // namespace
+}  // namespace foundation

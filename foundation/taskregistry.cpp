@@ -1,70 +1,77 @@
-#include "nativefile/taskregistry.h"
+#include "foundation/taskregistry.h"
 
 #include <new>
 
-namespace nativefile {
+namespace foundation {
 namespace {
 
+// Every task's registry, by task; the registries belong to their holders.
 std::map<HTASK, TaskRegistry*>& TaskMap() {
   static std::map<HTASK, TaskRegistry*> map;
   return map;
 }
 
-HTASK g_cachedTask = 0;
-TaskRegistry* g_cachedRegistry = nullptr;
+struct LookupCache {
+  HTASK task = 0;
+  TaskRegistry* registry = nullptr;
+};
+
+LookupCache& Cache() {
+  static LookupCache cache;
+  return cache;
+}
+
+void ForgetCached(const TaskRegistry* registry) {
+  if (Cache().registry == registry) Cache() = LookupCache();
+}
 
 // The handlers every task's registry starts with. The readers of the native
 // format register their factories here as they are built.
-void RegisterDefaultFileHandlers(TaskRegistry*) {}
-
-void ReleaseTaskRegistry(TaskRegistry* registry) {
-  if (g_cachedRegistry == registry) {
-    g_cachedTask = 0;
-    g_cachedRegistry = nullptr;
-  }
-  delete registry;
-}
+void RegisterDefaultFileHandlers(TaskRegistry&) {}
 
 }  // namespace
 
-void CreateTaskRegistry(TaskRegistry*& holder) {
-  holder = new (std::nothrow) TaskRegistry;
+void CreateTaskRegistry(std::unique_ptr<TaskRegistry>& holder) {
+  holder.reset(new (std::nothrow) TaskRegistry);
   if (!holder) return;
   holder->task = GetCurrentTask();
-  TaskMap()[holder->task] = holder;
-  RegisterDefaultFileHandlers(holder);
+  TaskMap()[holder->task] = holder.get();
+  RegisterDefaultFileHandlers(*holder);
 }
 
-void DestroyTaskRegistry(TaskRegistry*& holder) {
+void DestroyTaskRegistry(std::unique_ptr<TaskRegistry>& holder) {
   HTASK task = GetCurrentTask();
   auto& map = TaskMap();
   auto it = map.find(task);
-  if (it != map.end() && (!holder || it->second == holder)) map.erase(it);
+  if (it != map.end() && (!holder || it->second == holder.get())) map.erase(it);
   if (holder) {
-    ReleaseTaskRegistry(holder);
-    holder = nullptr;
-  } else if (g_cachedTask == task) {
-    g_cachedTask = 0;
-    g_cachedRegistry = nullptr;
+    ForgetCached(holder.get());
+    holder.reset();
+  } else if (Cache().task == task) {
+    Cache() = LookupCache();
   }
 }
 
 TaskRegistry* GetTaskRegistry() {
   HTASK task = GetCurrentTask();
-  if (g_cachedRegistry && g_cachedTask == task) return g_cachedRegistry;
+  LookupCache& cache = Cache();
+  if (cache.registry && cache.task == task) return cache.registry;
   auto& map = TaskMap();
   auto it = map.find(task);
   if (it == map.end()) return nullptr;
-  g_cachedTask = task;
-  g_cachedRegistry = it->second;
+  cache.task = task;
+  cache.registry = it->second;
   return it->second;
 }
 
+TaskHandler LookupRegistryKey(uint32_t key, const TaskRegistry* registry) {
+  if (!registry) return nullptr;
+  auto it = registry->handlers.find(key);
+  return it == registry->handlers.end() ? nullptr : it->second;
+}
+
 TaskHandler LookupTaskHandler(uint32_t key) {
-  TaskRegistry* r = GetTaskRegistry();
-  if (!r) return nullptr;
-  auto it = r->handlers.find(key);
-  return it == r->handlers.end() ? nullptr : it->second;
+  return LookupRegistryKey(key, GetTaskRegistry());
 }
 
 void RegisterHandler(uint32_t key, TaskHandler handler) {
@@ -105,4 +112,4 @@ bool LookupTaskTable(uint32_t key, std::string& name) {
   return true;
 }
 
-}  // namespace nativefile
+}  // namespace foundation

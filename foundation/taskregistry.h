@@ -1,18 +1,19 @@
-// The per-task handler registry. The drawing reader and writer find the
-// application around them (part and object factories, yield, progress, error
-// reports) through handlers registered under 32-bit keys. One registry exists
-// per task, because the rendering library serves several client programs, each
-// with its own handlers, property names and measuring context.
+// The per-task handler registry. Code of every layer finds the application
+// around it (part and object factories, yield, progress, error reports) through
+// handlers registered under 32-bit keys. One registry exists per task, because
+// the rendering library serves several client programs, each with its own
+// handlers, property names and measuring context.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "win/windows.h"
 
-namespace nativefile {
+namespace foundation {
 
 // A key is (category, code): the category in the low word, the code in the high.
 constexpr uint32_t MakeHandlerKey(uint16_t category, uint16_t code) {
@@ -23,26 +24,31 @@ constexpr uint32_t MakeHandlerKey(uint16_t category, uint16_t code) {
 // function type per key.
 using TaskHandler = void (*)();
 
+// One task's handlers and property names. It owns its id-to-name map, so it
+// moves but never copies.
 struct TaskRegistry {
   HTASK task = 0;
   void* measuringContext = nullptr;
   std::map<uint32_t, TaskHandler> handlers;
   // Names of numbered properties (filled by whoever knows them; null until then)
   // and every property name the task uses, each once.
-  std::map<uint16_t, std::string>* idToName = nullptr;
+  std::unique_ptr<std::map<uint16_t, std::string>> idToName;
   std::vector<std::string> nameList;
-
-  ~TaskRegistry() { delete idToName; }
 };
 
 // Run by the program's start-up and exit: creates the current task's registry
-// (with the built-in handlers) into holder, and destroys it again.
-void CreateTaskRegistry(TaskRegistry*& holder);
-void DestroyTaskRegistry(TaskRegistry*& holder);
+// (with the built-in handlers) into holder, and destroys it again. Destroying
+// with an empty holder only forgets the current task's registry.
+void CreateTaskRegistry(std::unique_ptr<TaskRegistry>& holder);
+void DestroyTaskRegistry(std::unique_ptr<TaskRegistry>& holder);
 
-// The current task's registry, or null.
+// The current task's registry, or null. The last task found is remembered, so
+// the main task's lookups skip the search.
 TaskRegistry* GetTaskRegistry();
 
+// The handler under key in one registry; null for a null registry or an absent key.
+TaskHandler LookupRegistryKey(uint32_t key, const TaskRegistry* registry);
+// The same in the current task's registry.
 TaskHandler LookupTaskHandler(uint32_t key);
 // A null handler counts as not registered.
 void RegisterHandler(uint32_t key, TaskHandler handler);
@@ -64,4 +70,4 @@ uint32_t InternPropertyName(const std::string& name);
 // id-to-name map); false when there is none.
 bool LookupTaskTable(uint32_t key, std::string& name);
 
-}  // namespace nativefile
+}  // namespace foundation
