@@ -16,17 +16,23 @@ if(INKSTRA_SANITIZE)
   add_compile_definitions(INKSTRA_SANITIZE=1)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # inkstra_add_library(NAME [DIR dir]): one static library per folder, from every
-# .cpp directly in the folder.
+# .cpp directly in the folder. The folder must have a layer in Layers.cmake.
 function(inkstra_add_library name)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC platform)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${ARG_DIR})
+  inkstra_register_layered(${name} ${folder})
+  set_target_properties(${name} PROPERTIES INKSTRA_SCAN_FILES "${srcs};${headers}")
 endfunction()
 
 # inkstra_add_tests(NAME LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,
@@ -39,13 +45,20 @@ function(inkstra_add_tests name)
   if(NOT srcs)
     return()
   endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   add_executable(${name} ${srcs})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES INKSTRA_FOLDER ${folder}
+                                           INKSTRA_SCAN_FILES "${srcs};${headers}")
+  set_property(GLOBAL APPEND PROPERTY INKSTRA_SCANNED_TESTS ${name})
   inkstra_test_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} testkit_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     INKSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" INKSTRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Test names stay as written: a parameter's printed value (bytes, pointers)
+  # never becomes part of a name.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
 endfunction()
 
