@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/locale.h"
+#include "foundation/upcalls.h"
 #include "win/kernel.h"
 
 namespace foundation {
@@ -603,13 +604,6 @@ uint16_t RunFormat(char* buffer, uint16_t capacity, const char* format, Argument
   return out.Finish();
 }
 
-int16_t DefaultMessageBox(const char* text, int16_t, uint16_t, HWND) {
-  OutputDebugString(text);
-  OutputDebugString("\r\n");
-  return 0;
-}
-
-MessageBoxHandler s_messageBox = DefaultMessageBox;
 HINSTANCE s_messageModule = 0;
 // The trace switch starts on; nothing turns it off.
 bool s_traceOn = true;
@@ -642,13 +636,7 @@ int16_t ShowMessageFmt(uint16_t messageId, FormatArg argument, int16_t helpConte
   if (LoadString(s_messageModule, messageId, format, sizeof(format)) <= 0) format[0] = 0;
   char text[256];
   FormatText(text, sizeof(text), format, argument);
-  return s_messageBox(text, helpContext, style, owner);
-}
-
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-  MessageBoxHandler old = s_messageBox;
-  s_messageBox = handler ? handler : DefaultMessageBox;
-  return old;
+  return GetUpcalls().messageBox(text, helpContext, style, owner);
 }
 
 void SetMessageModule(HINSTANCE module) {

@@ -115,18 +115,11 @@ int16_t DebugTrace(const char* format, const Args&... args) {
 
 // Loads message messageId from the string table of the message module, formats it
 // with the one argument (position 0) into 256 bytes and shows it in the program's
-// message box with the help context (0 for none), the MB_ style bits and the
-// owner. Returns the button that closed the box (1 OK, 6 Yes, 7 No), 0 when no
-// box could be shown.
+// message box (Upcalls::messageBox) with the help context (0 for none), the MB_
+// style bits and the owner. Returns the button that closed the box (1 OK, 6 Yes,
+// 7 No), 0 when no box could be shown.
 int16_t ShowMessageFmt(uint16_t messageId, FormatArg argument, int16_t helpContext, uint16_t style,
                        HWND owner);
-
-// The program's message box. The dialog framework installs its own; until then
-// the text goes to the debugger output and 0 comes back, which no caller takes
-// for a Yes.
-using MessageBoxHandler = int16_t (*)(const char* text, int16_t helpContext, uint16_t style,
-                                      HWND owner);
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The module whose string table ShowMessageFmt reads (set at start-up).
 void SetMessageModule(HINSTANCE module);

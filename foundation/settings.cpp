@@ -64,8 +64,8 @@ void WriteSettingsInt(const char* section, const char* key, int16_t value, int16
 std::string& CatalogSettingsFile::ReadString(const char* section, const char* key,
                                              const char* defaultText, std::string& result) const {
   char buffer[1025];
-  const int16_t n = foundation::ReadString(m_fileName.c_str(), section, key, defaultText ? defaultText : "",
-                                 buffer, sizeof(buffer));
+  const int16_t n = foundation::ReadString(m_fileName.c_str(), section, key,
+                                           defaultText ? defaultText : "", buffer, sizeof(buffer));
   result.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
   return result;
 }

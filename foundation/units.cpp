@@ -8,6 +8,7 @@
 
 #include "foundation/format.h"
 #include "foundation/locale.h"
+#include "foundation/upcalls.h"
 #include "win/kernel.h"
 
 namespace foundation {
@@ -74,7 +75,6 @@ constexpr int16_t kUnitTextLimit = 120;  // 119 characters and the zero
 // A factor this close to zero cannot scale anything and reads as 1.
 constexpr double kFactorEpsilon = 2.220446049250313e-16;
 
-ActiveDrawingUnitsProc s_activeDrawingUnits = nullptr;
 CProfileEntryTexts s_memoryProfile;
 CProfileEntryTexts* s_currentProfile = &s_memoryProfile;
 
@@ -391,10 +391,6 @@ void UnitRegistry::Reset() {
 // ---------------------------------------------------------------------------
 // Lookups
 
-void SetActiveDrawingUnitsProc(ActiveDrawingUnitsProc proc) {
-  s_activeDrawingUnits = proc;
-}
-
 CUnitCollection& GetUnitsRecord(int16_t scope, UnitRegistry& registry) {
   switch (scope) {
     case UNITSCOPE_ANGLE:
@@ -402,9 +398,8 @@ CUnitCollection& GetUnitsRecord(int16_t scope, UnitRegistry& registry) {
     case UNITSCOPE_PROFILE:
       return registry.profileUnits;
     case UNITSCOPE_DRAWING:
-      if (s_activeDrawingUnits) {
-        if (CUnitCollection* active = s_activeDrawingUnits()) return *active;
-      }
+      // The active drawing window's units, when one is active.
+      if (CUnitCollection* active = GetUpcalls().activeDrawingUnits()) return *active;
       return registry.drawingUnits;
     default:
       return registry.linearUnits;

@@ -161,11 +161,6 @@ struct UnitRegistry {
 
 extern UnitRegistry g_unitRegistry;
 
-// The frame tells which custom units belong to the active drawing window (null
-// when no window of the program is active).
-using ActiveDrawingUnitsProc = CUnitCollection* (*)();
-void SetActiveDrawingUnitsProc(ActiveDrawingUnitsProc proc);
-
 CUnitCollection& GetUnitsRecord(int16_t scope, UnitRegistry& registry = g_unitRegistry);
 // Units per internal unit.
 double GetUnitScale(const UnitDef& unit);

@@ -1,16 +1,12 @@
 #include "foundation/waitcursor.h"
 
+#include "foundation/upcalls.h"
 #include "win/kernel.h"
-#include "win/user.h"
 
 namespace foundation {
 namespace {
 
-HCURSOR DefaultLoadHourglass() { return LoadCursor(0, IDC_WAIT); }
-HCURSOR DefaultSetCursor(HCURSOR cursor) { return SetCursor(cursor); }
-
 struct WaitCursorState {
-  WaitCursorCalls calls = {DefaultLoadHourglass, DefaultSetCursor};
   int16_t nesting = 0;
   uint32_t startTick = 0;
   bool hourglassLoaded = false;
@@ -29,18 +25,18 @@ int16_t BeginWaitCursor() {
   if (previous != 0) return previous;
   g_waitCursor.startTick = GetTickCount();
   if (!g_waitCursor.hourglassLoaded) {
-    g_waitCursor.hourglass = g_waitCursor.calls.loadHourglass();
+    g_waitCursor.hourglass = GetUpcalls().loadWaitCursor();
     g_waitCursor.hourglassLoaded = true;
   }
   g_waitCursor.current = g_waitCursor.hourglass;
-  g_waitCursor.replaced = g_waitCursor.calls.setCursor(g_waitCursor.current);
+  g_waitCursor.replaced = GetUpcalls().setCursor(g_waitCursor.current);
   return int16_t(g_waitCursor.replaced);
 }
 
 int16_t EndWaitCursor() {
   g_waitCursor.nesting = int16_t(g_waitCursor.nesting - 1);
   if (g_waitCursor.nesting != 0) return 0;
-  return int16_t(g_waitCursor.calls.setCursor(g_waitCursor.replaced));
+  return int16_t(GetUpcalls().setCursor(g_waitCursor.replaced));
 }
 
 int16_t GetWaitCursorNesting() {
@@ -56,10 +52,8 @@ void SetCurrentWaitCursor(HCURSOR cursor) {
   g_waitCursor.current = cursor;
 }
 
-void SetWaitCursorCalls(const WaitCursorCalls& calls) {
+void ResetWaitCursor() {
   g_waitCursor = WaitCursorState();
-  if (calls.loadHourglass) g_waitCursor.calls.loadHourglass = calls.loadHourglass;
-  if (calls.setCursor) g_waitCursor.calls.setCursor = calls.setCursor;
 }
 
 }  // namespace foundation

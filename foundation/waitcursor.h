@@ -21,16 +21,8 @@ uint32_t GetWaitCursorStartTick();
 HCURSOR GetCurrentWaitCursor();
 void SetCurrentWaitCursor(HCURSOR cursor);
 
-// The window manager's cursor calls that the wait cursor uses: loading the
-// system hourglass and showing a cursor (answering the one shown before). The
-// defaults are the window manager's LoadCursor(0, IDC_WAIT) and SetCursor; tests
-// install their own.
-struct WaitCursorCalls {
-  HCURSOR (*loadHourglass)();
-  HCURSOR (*setCursor)(HCURSOR cursor);
-};
-// Null members fall back to the defaults. Also forgets the loaded hourglass and
-// resets the nesting, so that tests start clean.
-void SetWaitCursorCalls(const WaitCursorCalls& calls);
+// Forgets the loaded hourglass and the nesting, as at start-up. The cursor
+// calls themselves are the upcall table's (loadWaitCursor, setCursor).
+void ResetWaitCursor();
 
 }  // namespace foundation

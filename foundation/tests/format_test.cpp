@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/tests/intl.h"
+#include "foundation/upcalls.h"
 #include "platform/module.h"
 #include "platform/platform.h"
 #include "win/kernel.h"
@@ -197,7 +198,9 @@ int16_t RecordingBox(const char* text, int16_t helpContext, uint16_t style, HWND
 
 TEST(ShowMessageFmt, LoadsFormatsAndShows) {
   SetMessageModule(platform_ThisModule());
-  MessageBoxHandler old = SetMessageBoxHandler(RecordingBox);
+  Upcalls calls{};
+  calls.messageBox = RecordingBox;
+  const Upcalls old = SetUpcalls(calls);
   EXPECT_EQ(ShowMessageFmt(100, "C:\\A?.DRW", 0, 48, 7), 1);
   EXPECT_EQ(g_lastText, "Invalid filename C:\\A?.DRW");
   EXPECT_EQ(g_lastHelp, 0);
@@ -213,7 +216,7 @@ TEST(ShowMessageFmt, LoadsFormatsAndShows) {
   // A missing message shows an empty box.
   EXPECT_EQ(ShowMessageFmt(9999, nullptr, 0, 48, 0), 1);
   EXPECT_EQ(g_lastText, "");
-  SetMessageBoxHandler(old);
+  SetUpcalls(old);
   EXPECT_EQ(ShowMessageFmt(100, "x", 0, 52, 0), 0);  // no box yet: not a Yes
 }
 

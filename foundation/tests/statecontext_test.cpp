@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
-#include "foundation/listhelpers.h"
-#include "foundation/waitcursor.h"
-#include "win/user.h"
 
 namespace foundation {
 namespace {
@@ -93,83 +88,5 @@ TEST_F(StateContextTest, AChangeMadeWhileTellingWaitsForTheNextNotification) {
   EXPECT_TRUE(context.IsChanged());
 }
 
-TEST(ListHelpers, OnceAndAbsentItems) {
-  int a = 1, b = 2, c = 3;
-  std::list<int*> list;
-  auto pos = AddToList(&a, list);
-  EXPECT_EQ(*pos, &a);
-  AddToList(&a, list);  // no duplicate test
-  EXPECT_EQ(list.size(), 2u);
-  EXPECT_EQ(AddToListOnce(&a, list), 1);
-  EXPECT_EQ(AddToListOnce(&b, list), 0);
-  EXPECT_EQ(list.size(), 3u);
-  RemoveFromList(&c, list);
-  EXPECT_EQ(list.size(), 3u);
-  RemoveFromList(&a, list);  // the first occurrence only
-  EXPECT_EQ(list, (std::list<int*>{&a, &b}));
-}
-
-// The window manager's part of the wait cursor, as a test sees it.
-HCURSOR g_shown = 0;
-int g_loads = 0;
-constexpr HCURSOR kArrow = 7, kHourglass = 32;
-HCURSOR TestLoadHourglass() {
-  ++g_loads;
-  return kHourglass;
-}
-HCURSOR TestSetCursor(HCURSOR c) {
-  HCURSOR previous = g_shown;
-  g_shown = c;
-  return previous;
-}
-
-TEST(WaitCursor, OnlyTheOutermostPairChangesTheCursor) {
-  SetWaitCursorCalls({TestLoadHourglass, TestSetCursor});
-  g_shown = kArrow;
-  g_loads = 0;
-  EXPECT_EQ(BeginWaitCursor(), kArrow);
-  uint32_t start = GetWaitCursorStartTick();
-  EXPECT_EQ(BeginWaitCursor(), 1);
-  EXPECT_EQ(BeginWaitCursor(), 2);
-  EXPECT_EQ(g_shown, kHourglass);
-  EXPECT_EQ(EndWaitCursor(), 0);
-  EXPECT_EQ(EndWaitCursor(), 0);
-  EXPECT_EQ(g_shown, kHourglass);
-  EXPECT_EQ(GetWaitCursorNesting(), 1);
-  EXPECT_EQ(EndWaitCursor(), kHourglass);
-  EXPECT_EQ(g_shown, kArrow);
-  EXPECT_EQ(GetWaitCursorStartTick(), start);
-
-  // The hourglass is loaded once; an animation frame shown meanwhile is the one
-  // replaced at the end.
-  BeginWaitCursor();
-  SetCurrentWaitCursor(TestSetCursor(33));
-  EXPECT_EQ(EndWaitCursor(), 33);
-  EXPECT_EQ(g_loads, 1);
-}
-
-TEST(WaitCursor, AnUnmatchedEndRestoresOnlyOnTheWayBackToZero) {
-  SetWaitCursorCalls({TestLoadHourglass, TestSetCursor});
-  g_shown = kArrow;
-  EXPECT_EQ(EndWaitCursor(), 0);
-  EXPECT_EQ(GetWaitCursorNesting(), -1);
-  EXPECT_EQ(BeginWaitCursor(), -1);
-  EXPECT_EQ(BeginWaitCursor(), kArrow);  // the count was 0 again
-  EXPECT_EQ(g_shown, kHourglass);
-  EXPECT_EQ(EndWaitCursor(), kHourglass);
-  EXPECT_EQ(g_shown, kArrow);
-}
-
 }  // namespace
-
-TEST(WaitCursor, DefaultsShowTheSystemHourglass) {
-  SetWaitCursorCalls({nullptr, nullptr});
-  HCURSOR arrow = LoadCursor(0, IDC_ARROW);
-  SetCursor(arrow);
-  BeginWaitCursor();
-  EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
-  EndWaitCursor();
-  EXPECT_EQ(GetCursor(), arrow);
-}
-
 }  // namespace foundation

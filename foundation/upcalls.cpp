@@ -1,0 +1,74 @@
+#include "foundation/upcalls.h"
+
+#include "win/kernel.h"
+#include "win/user.h"
+
+namespace foundation {
+namespace {
+
+int16_t DefaultMessageBox(const char* text, int16_t, uint16_t, HWND) {
+  OutputDebugString(text);
+  OutputDebugString("\r\n");
+  return 0;
+}
+
+HCURSOR DefaultLoadWaitCursor() {
+  return LoadCursor(0, IDC_WAIT);
+}
+HCURSOR DefaultSetCursor(HCURSOR cursor) {
+  return SetCursor(cursor);
+}
+void DefaultStepBusyCursor() {}
+CUnitCollection* DefaultActiveDrawingUnits() {
+  return nullptr;
+}
+
+int16_t& HelpContext() {
+  static int16_t context = 0;
+  return context;
+}
+
+int16_t DefaultExchangeHelpContext(int16_t context) {
+  const int16_t previous = HelpContext();
+  HelpContext() = context;
+  return previous;
+}
+
+BOOL DefaultShowHelp(HWND, uint16_t, uint32_t) {
+  return 0;
+}
+
+constexpr Upcalls kDefaults = {
+    DefaultMessageBox,         DefaultLoadWaitCursor,      DefaultSetCursor, DefaultStepBusyCursor,
+    DefaultActiveDrawingUnits, DefaultExchangeHelpContext, DefaultShowHelp};
+
+Upcalls& Table() {
+  static Upcalls table = kDefaults;
+  return table;
+}
+
+template <class F>
+void Take(F& member, F given, F fallback) {
+  member = given ? given : fallback;
+}
+
+}  // namespace
+
+const Upcalls& GetUpcalls() {
+  return Table();
+}
+
+Upcalls SetUpcalls(const Upcalls& calls) {
+  const Upcalls previous = Table();
+  Upcalls& t = Table();
+  Take(t.messageBox, calls.messageBox, kDefaults.messageBox);
+  Take(t.loadWaitCursor, calls.loadWaitCursor, kDefaults.loadWaitCursor);
+  Take(t.setCursor, calls.setCursor, kDefaults.setCursor);
+  Take(t.stepBusyCursor, calls.stepBusyCursor, kDefaults.stepBusyCursor);
+  Take(t.activeDrawingUnits, calls.activeDrawingUnits, kDefaults.activeDrawingUnits);
+  Take(t.exchangeHelpContext, calls.exchangeHelpContext, kDefaults.exchangeHelpContext);
+  Take(t.showHelp, calls.showHelp, kDefaults.showHelp);
+  return previous;
+}
+
+}  // namespace foundation
