@@ -1,6 +1,6 @@
 // Modules as the platform knows them. Every module (an executable, a shared
 // object, the platform's own built-in modules) carries a generated unit, written
-// by tools/rescomp, that holds the module's resource table and export table and
+// by buildtools/rescomp, that holds the module's resource table and export table and
 // registers them here from a static initialiser. The registry hands back the
 // module's handle, which serves both as its HINSTANCE and its HMODULE.
 //
