@@ -56,9 +56,12 @@ foreach(file ${files})
 endforeach()
 
 if(errors)
-  list(JOIN errors "\n" text)
-  message(FATAL_ERROR "${text}\nA library includes only its own folder and the folders of "
-                      "the lower layers it links (ARCHITECTURE.md).")
+  # One line per include, unwrapped, so that editors and tests can read it.
+  foreach(error ${errors})
+    message(NOTICE "${error}")
+  endforeach()
+  message(FATAL_ERROR "A library includes only its own folder and the folders of the lower "
+                      "layers it links (ARCHITECTURE.md).")
 endif()
 if(DEFINED STAMP)
   file(TOUCH ${STAMP})

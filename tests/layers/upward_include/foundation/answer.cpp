@@ -1,0 +1,4 @@
+#include "foundation/answer.h"
+#include "geometry/twice.h"
+
+int FoundationAnswer() { return Twice(Answer()); }
