@@ -33,6 +33,12 @@ BOOL FreeMemBlock(void* block) {
   return MemFreePtr(block) ? 1 : 0;
 }
 
+int32_t GetLongAt(const void* address) {
+  int32_t value = 0;
+  if (address) std::memcpy(&value, address, sizeof value);
+  return value;
+}
+
 void* MoveFarMemory(void* destination, const void* source, uint16_t count) {
   if (count && destination && source) std::memmove(destination, source, count);
   return destination;

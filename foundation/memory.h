@@ -18,6 +18,8 @@ BOOL FreeMemBlock(void* block);
 // Copies count bytes; overlapping blocks are copied safely.
 void* MoveFarMemory(void* destination, const void* source, uint16_t count);
 void* FillFarMemory(void* destination, uint8_t value, uint16_t count);
+// The 32-bit value stored at address, read at any alignment; 0 for null.
+int32_t GetLongAt(const void* address);
 // A new global block with flags holding a copy of the bytes of block; 0 on failure.
 HGLOBAL DuplicateGlobalBlock(HGLOBAL block, uint16_t flags);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace geometry {
 
@@ -186,6 +187,76 @@ uint16_t PrependPointMerged(PointL* lastSlot, int32_t x, int32_t y, uint16_t cou
   }
   first[-1] = p;
   return static_cast<uint16_t>(count + 1);
+}
+
+void PointDifference(PointL& out, const PointL& a, const PointL& b) {
+  out.x = int32_t(uint32_t(b.x) - uint32_t(a.x));
+  out.y = int32_t(uint32_t(b.y) - uint32_t(a.y));
+}
+
+void AddPointL(const PointL& v, PointL& p) {
+  p.x = int32_t(uint32_t(p.x) + uint32_t(v.x));
+  p.y = int32_t(uint32_t(p.y) + uint32_t(v.y));
+}
+
+void OffsetPoints(const PointL& vector, uint16_t first, uint16_t count, PointL* points) {
+  if (!points) return;
+  for (uint32_t i = first; i < uint32_t(first) + count; ++i) AddPointL(vector, points[i]);
+}
+
+void OffsetRectL(const PointL& v, BoundsL& r) {
+  r.left = int32_t(uint32_t(r.left) + uint32_t(v.x));
+  r.right = int32_t(uint32_t(r.right) + uint32_t(v.x));
+  r.top = int32_t(uint32_t(r.top) + uint32_t(v.y));
+  r.bottom = int32_t(uint32_t(r.bottom) + uint32_t(v.y));
+}
+
+PointL* RectTopLeft(BoundsL& r) {
+  return reinterpret_cast<PointL*>(&r.left);
+}
+PointL* RectBottomRight(BoundsL& r) {
+  return reinterpret_cast<PointL*>(&r.right);
+}
+PointL RectTopRight(const BoundsL& r) {
+  return PointL{r.right, r.top};
+}
+PointL RectBottomLeft(const BoundsL& r) {
+  return PointL{r.left, r.bottom};
+}
+
+int32_t ClampedRectWidthL(const BoundsL& r) {
+  const int64_t w = int64_t(r.right) - r.left;
+  return w < 0 ? 0 : ClampToLong(w);
+}
+
+int32_t ClampedRectHeightL(const BoundsL& r) {
+  const int64_t h = int64_t(r.bottom) - r.top;
+  return h < 0 ? 0 : ClampToLong(h);
+}
+
+bool RectsOverlap(const BoundsL& a, const BoundsL& b) {
+  return a.right >= b.left && b.right >= a.left && a.bottom >= b.top && b.bottom >= a.top;
+}
+
+void NormalizeRect(BoundsL& r) {
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+}
+
+int32_t ScalePercent(int32_t value, int16_t percent) {
+  // A 64-bit product: the 32-bit one of the original wrapped for large values.
+  const int64_t p = int64_t(value) * percent;
+  const int64_t q = (p >= 0 ? p + 50 : p - 50) / 100;
+  return ClampToLong(q);
+}
+
+BoundsL& GlobalBounds() {
+  static BoundsL bounds = kEmptyBounds;
+  return bounds;
+}
+
+void EmptyGlobalBounds() {
+  InitEmptyBounds(GlobalBounds());
 }
 
 }  // namespace geometry

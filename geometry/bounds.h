@@ -87,4 +87,76 @@ uint16_t AppendPointMerged(PointL* points, int32_t x, int32_t y, uint16_t count)
 // occupy the count slots ending at lastSlot.
 uint16_t PrependPointMerged(PointL* lastSlot, int32_t x, int32_t y, uint16_t count);
 
+// Operations of the symbol code on points and rectangles. Point and rectangle
+// arithmetic wraps, as the 32-bit arithmetic always did.
+// out = b - a.
+void PointDifference(PointL& out, const PointL& a, const PointL& b);
+void AddPointL(const PointL& vector, PointL& p);
+// Adds vector to count points from index first.
+void OffsetPoints(const PointL& vector, uint16_t first, uint16_t count, PointL* points);
+void OffsetRectL(const PointL& vector, BoundsL& r);
+// The rectangle's corners; the first two are its own fields seen as points.
+PointL* RectTopLeft(BoundsL& r);
+PointL* RectBottomRight(BoundsL& r);
+PointL RectTopRight(const BoundsL& r);
+PointL RectBottomLeft(const BoundsL& r);
+// Width and height as the symbol code measures them: 0 for an empty rectangle
+// (where RectWidthL wraps), clamped to kMaxCoord.
+int32_t ClampedRectWidthL(const BoundsL& r);
+int32_t ClampedRectHeightL(const BoundsL& r);
+// Whether the rectangles meet; touching edges meet.
+bool RectsOverlap(const BoundsL& a, const BoundsL& b);
+// Swaps left and right when left > right, then top and bottom when top > bottom.
+void NormalizeRect(BoundsL& r);
+// value * percent / 100, rounded half away from zero, clamped to kMinCoord..kMaxCoord.
+int32_t ScalePercent(int32_t value, int16_t percent);
+
+// Moves rect, keeping its size, so that it lies inside limits: first right and
+// down by what lies outside at the left and top, then left and up by what lies
+// outside at the right and bottom (a rectangle larger than the limits ends with
+// its right and bottom on them). Works on any rectangle with left, top, right and
+// bottom fields (BoundsL, RECT).
+template <class Rect>
+void KeepRectInside(const Rect* limits, Rect* rect) {
+  if (rect->left < limits->left) {
+    const auto d = limits->left - rect->left;
+    rect->left += d;
+    rect->right += d;
+  }
+  if (rect->top < limits->top) {
+    const auto d = limits->top - rect->top;
+    rect->top += d;
+    rect->bottom += d;
+  }
+  if (rect->right > limits->right) {
+    const auto d = rect->right - limits->right;
+    rect->left -= d;
+    rect->right -= d;
+  }
+  if (rect->bottom > limits->bottom) {
+    const auto d = rect->bottom - limits->bottom;
+    rect->top -= d;
+    rect->bottom -= d;
+  }
+}
+
+// The one application-wide rectangle that callers collect into, and its reset
+// to the empty value.
+BoundsL& GlobalBounds();
+void EmptyGlobalBounds();
+
+// A callback of any signature that empties the bounds it is given (its BoundsL*
+// arguments) and ignores every other argument: &EmptyBoundsCallback<Context*,
+// BoundsL*, int16_t> fills a slot that must leave its bounds empty.
+inline void EmptyIfBounds(BoundsL* bounds) {
+  if (bounds) InitEmptyBounds(*bounds);
+}
+template <class T>
+void EmptyIfBounds(const T&) {}
+template <class... Args>
+int16_t EmptyBoundsCallback(Args... args) {
+  (EmptyIfBounds(args), ...);
+  return 1;
+}
+
 }  // namespace geometry

@@ -395,4 +395,17 @@ void TransformDoubleRectLinearInverse(BoundsD& rect, const AffineMatrix& m) {
   TransformDoubleRectLinear(rect, InverseLinear(m));
 }
 
+PointD PointDFromPointL(const PointL& p) {
+  return PointD{double(p.x), double(p.y)};
+}
+
+PointL PointLFromPointD(const PointD& p) {
+  return PointL{TruncToLong(p.x), TruncToLong(p.y)};
+}
+
+void RotateMatrixTenths(AffineMatrix& m, int16_t tenths, const PointD& centre) {
+  const int32_t a = tenths > 1800 ? tenths - 3600 : tenths;
+  RotateMatrixAbout(centre, a * kRadiansPerTenth, m);
+}
+
 }  // namespace geometry

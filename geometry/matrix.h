@@ -93,4 +93,12 @@ void TransformDoubleVectorsInverse(PointD* vectors, uint16_t count, const Affine
 void TransformRectLinearInverse(BoundsL& rect, const AffineMatrix& m);
 void TransformDoubleRectLinearInverse(BoundsD& rect, const AffineMatrix& m);
 
+// Conversions between integer and double points; to integers by truncation toward
+// zero, clamped to the coordinate range.
+PointD PointDFromPointL(const PointL& p);
+PointL PointLFromPointD(const PointD& p);
+// Rotates m by an angle in tenths of a degree about centre (RotateMatrixAbout);
+// an angle above 1800 is taken as the angle minus 3600.
+void RotateMatrixTenths(AffineMatrix& m, int16_t tenths, const PointD& centre);
+
 }  // namespace geometry

@@ -396,4 +396,21 @@ bool InitMeshWarpFromRect(const BoundsL& rect, MeshWarp& warp) {
   return true;
 }
 
+void DestroyTransformArray(TransformArray& array) {
+  while (!array.empty()) {
+    if (array.back()) DestroyTransformRecord(*array.back());
+    array.pop_back();
+  }
+}
+
+const TransformRecord& TransformArrayAt(uint16_t index, const TransformArray& array) {
+  if (index >= array.size() || !array[index]) return IdentityTransformRecord();
+  return *array[index];
+}
+
+const TransformRecord& TransformArrayLast(const TransformArray& array) {
+  if (array.empty()) return IdentityTransformRecord();
+  return TransformArrayAt(uint16_t(array.size() - 1), array);
+}
+
 }  // namespace geometry

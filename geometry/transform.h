@@ -106,4 +106,13 @@ bool ReplaceLastMeshWarp(const MeshWarp& warp, WarpList& list);
 // Source rectangle and the regular lattice (columns and rows from the patch counts).
 bool InitMeshWarpFromRect(const BoundsL& rect, MeshWarp& warp);
 
+// A symbol's array of transform records.
+using TransformArray = std::vector<std::unique_ptr<TransformRecord>>;
+// Frees every record from the last down, then empties the array.
+void DestroyTransformArray(TransformArray& array);
+// The entry at index (the last one), or the shared identity record when the index is
+// beyond the count (the array is empty).
+const TransformRecord& TransformArrayAt(uint16_t index, const TransformArray& array);
+const TransformRecord& TransformArrayLast(const TransformArray& array);
+
 }  // namespace geometry

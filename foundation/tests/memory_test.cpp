@@ -51,6 +51,13 @@ TEST(MemBlock, MoveAndFillOverlapSafely) {
   EXPECT_EQ(MoveFarMemory(block, nullptr, 0), block);
 }
 
+TEST(MemBlock, GetLongAtReadsAnyAlignment) {
+  const uint8_t bytes[7] = {0xFF, 0x78, 0x56, 0x34, 0x12, 0xEF, 0xFF};
+  EXPECT_EQ(GetLongAt(bytes + 1), 0x12345678);
+  EXPECT_EQ(GetLongAt(bytes + 3), int32_t(0xFFEF1234));
+  EXPECT_EQ(GetLongAt(nullptr), 0);
+}
+
 TEST(MemBlock, DuplicateGlobalBlock) {
   const HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 5);
   std::memcpy(GlobalLock(h), "hello", 5);

@@ -171,5 +171,95 @@ TEST(PointArrays, AppendAndPrependMerged) {
   }
 }
 
+TEST(SymbolRects, ScalePercentRoundsHalfAwayFromZero) {
+  const struct {
+    int32_t value;
+    int16_t percent;
+    int32_t expected;
+  } cases[] = {{-3, 50, -2}, {3, 50, 2}, {200, 150, 300}, {0x7FFFFFFF, 200, 0x7FFFFFFF}};
+  for (auto c : cases) EXPECT_EQ(ScalePercent(c.value, c.percent), c.expected) << c.value;
+}
+
+TEST(SymbolRects, Rectangles) {
+  BoundsL r{10, 0, 0, 5};
+  NormalizeRect(r);
+  EXPECT_EQ(r, (BoundsL{0, 0, 10, 5}));
+  EXPECT_EQ(ClampedRectWidthL(kEmptyBounds), 0);
+  EXPECT_EQ(ClampedRectHeightL(BoundsL{0, 5, 0, 0}), 0);
+  EXPECT_EQ(ClampedRectWidthL(BoundsL{-0x7FFFFFFF, 0, 0x7FFFFFFF, 0}), kMaxCoord);
+  BoundsL a{0, 0, 10, 10};
+  EXPECT_EQ(RectsOverlap(a, BoundsL{10, 5, 20, 20}), 1);
+  EXPECT_EQ(RectsOverlap(a, BoundsL{11, 5, 20, 20}), 0);
+  PointL v{3, -4};
+  OffsetRectL(v, a);
+  EXPECT_EQ(a, (BoundsL{3, -4, 13, 6}));
+  EXPECT_EQ(RectTopRight(a), (PointL{13, -4}));
+  EXPECT_EQ(RectBottomLeft(a), (PointL{3, 6}));
+  EXPECT_EQ(*RectBottomRight(a), (PointL{13, 6}));
+  RectTopLeft(a)->x = 0;
+  EXPECT_EQ(a.left, 0);
+}
+
+TEST(SymbolRects, Points) {
+  PointL out;
+  PointDifference(out, PointL{1, 1}, PointL{4, -1});
+  EXPECT_EQ(out, (PointL{3, -2}));
+  PointL pts[3] = {{0, 0}, {1, 1}, {2, 2}};
+  OffsetPoints(PointL{10, 10}, 1, 2, pts);
+  EXPECT_EQ(pts[0], (PointL{0, 0}));
+  EXPECT_EQ(pts[1], (PointL{11, 11}));
+  EXPECT_EQ(pts[2], (PointL{12, 12}));
+  PointL p{0x7FFFFFFF, 0};
+  AddPointL(PointL{1, -1}, p);  // wraps as the 32-bit addition did
+  EXPECT_EQ(p, (PointL{int32_t(0x80000000), -1}));
+}
+
+struct Rect {
+  int32_t left, top, right, bottom;
+};
+
+TEST(KeepRectInside, MovesWithoutResizing) {
+  struct Case {
+    Rect rect, expected;
+  };
+  const Rect limits = {0, 0, 100, 100};
+  const Case cases[] = {
+      {{-10, 0, 20, 10}, {0, 0, 30, 10}},     {{90, 0, 120, 10}, {70, 0, 100, 10}},
+      {{-10, 0, 150, 10}, {-60, 0, 100, 10}}, {{0, -5, 10, 5}, {0, 0, 10, 10}},
+      {{0, 95, 10, 105}, {0, 90, 10, 100}},   {{40, 40, 60, 60}, {40, 40, 60, 60}},
+  };
+  for (const Case& c : cases) {
+    Rect r = c.rect;
+    KeepRectInside(&limits, &r);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+  }
+  BoundsL b{-10, 0, 20, 10};
+  const BoundsL bLimits{0, 0, 100, 100};
+  KeepRectInside(&bLimits, &b);
+  EXPECT_EQ(b, (BoundsL{0, 0, 30, 10}));
+}
+
+struct Context;
+
+TEST(Bounds, GlobalBoundsAndTheEmptyingCallback) {
+  GlobalBounds() = BoundsL{1, 2, 3, 4};
+  EmptyGlobalBounds();
+  EXPECT_EQ(GlobalBounds(), kEmptyBounds);
+
+  // The callback fills a slot of any signature and touches only the bounds.
+  int16_t (*slot)(Context*, BoundsL*, int16_t, int32_t, void*, const char*, uint16_t, double) =
+      &EmptyBoundsCallback<Context*, BoundsL*, int16_t, int32_t, void*, const char*, uint16_t,
+                           double>;
+  BoundsL b{1, 2, 3, 4};
+  int32_t untouched = 9;
+  EXPECT_EQ(slot(nullptr, &b, 5, 6, &untouched, "x", 7, 8.0), 1);
+  EXPECT_EQ(b, kEmptyBounds);
+  EXPECT_EQ(untouched, 9);
+  EXPECT_EQ(slot(nullptr, nullptr, 5, 6, nullptr, nullptr, 7, 8.0), 1);  // no bounds: nothing
+}
+
 }  // namespace
 }  // namespace geometry

@@ -165,5 +165,40 @@ TEST(Matrix, TransformRect) {
   EXPECT_EQ(r, (BoundsL{0, 0, 10, 10}));
 }
 
+TEST(Matrix, PointConversionsTruncateAndClamp) {
+  EXPECT_EQ(PointLFromPointD(PointD{-2.7, 3.9}), (PointL{-2, 3}));
+  EXPECT_EQ(PointLFromPointD(PointD{1e12, -1e12}), (PointL{kMaxCoord, kMinCoord}));
+  const PointD d = PointDFromPointL(PointL{-5, 0x7FFFFFFF});
+  EXPECT_EQ(d.x, -5.0);
+  EXPECT_EQ(d.y, 2147483647.0);
+}
+
+TEST(Matrix, RotateMatrixTenthsTurnsAboutTheCentre) {
+  // 900 tenths turn a point a quarter turn up the page about the centre; angles
+  // above 1800 count from -3600, so 2700 is the turn of -900.
+  struct Case {
+    int16_t tenths;
+    PointD centre;
+    PointL point, expected;
+  };
+  const Case cases[] = {
+      {0, {0, 0}, {20, 0}, {20, 0}},      {900, {0, 0}, {20, 0}, {0, -20}},
+      {900, {10, 0}, {20, 0}, {10, -10}}, {-900, {10, 0}, {20, 0}, {10, 10}},
+      {2700, {10, 0}, {20, 0}, {10, 10}}, {1800, {10, 5}, {20, 0}, {0, 10}},
+      {450, {0, 0}, {100, 0}, {71, -71}}, {3600, {0, 0}, {20, 7}, {20, 7}},
+  };
+  for (const Case& c : cases) {
+    AffineMatrix m = kIdentityMatrix;
+    RotateMatrixTenths(m, c.tenths, c.centre);
+    PointL p = c.point;
+    TransformPoints(&p, 1, m);
+    EXPECT_EQ(p, c.expected) << c.tenths;
+  }
+  AffineMatrix m = kIdentityMatrix, n = kIdentityMatrix;
+  RotateMatrixTenths(m, 2700, PointD{3, 4});
+  RotateMatrixTenths(n, -900, PointD{3, 4});
+  ExpectMatrix(m, n);
+}
+
 }  // namespace
 }  // namespace geometry

@@ -191,5 +191,30 @@ TEST(RenderTransform, LazyRecomputation) {
   EXPECT_FALSE(s.HasNonlinear());
 }
 
+TEST(TransformArrays, LookupsFallBackOnTheIdentityRecord) {
+  TransformArray array;
+  EXPECT_TRUE(IsIdentityMatrix(TransformArrayLast(array).matrix));
+  auto warped = std::make_unique<TransformRecord>();
+  warped->matrix.dx = 5;
+  MeshWarp warp;
+  warp.patchesAcross = warp.patchesDown = 1;
+  warp.cubic = 1;
+  ASSERT_TRUE(InitMeshWarpFromRect(BoundsL{0, 0, 100, 100}, warp));
+  ASSERT_TRUE(AppendPointerToArray(warp, warped->warps));
+  EXPECT_FALSE(TransformExtrasEmpty(warped->warps));
+  TransformRecord copy;
+  CopyTransform(*warped, copy);
+  EXPECT_EQ(copy.matrix.dx, 5);
+  EXPECT_FALSE(TransformExtrasEmpty(copy.warps));
+  EXPECT_NE(copy.warps.entries[0].get(), warped->warps.entries[0].get());
+  array.push_back(std::move(warped));
+  EXPECT_EQ(TransformArrayAt(0, array).matrix.dx, 5);
+  EXPECT_EQ(&TransformArrayAt(1, array), &IdentityTransformRecord());  // index == count
+  EXPECT_EQ(TransformArrayLast(array).matrix.dx, 5);
+  DestroyTransformArray(array);
+  EXPECT_TRUE(array.empty());
+  DestroyTransformRecord(copy);
+}
+
 }  // namespace
 }  // namespace geometry
