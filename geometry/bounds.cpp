@@ -50,6 +50,13 @@ void ExtendBoundsByPoints(BoundsL& bounds, const PointL* points, uint16_t count)
   }
 }
 
+PointL GetRectAnchor(uint16_t anchor, const BoundsL& r) {
+  const uint16_t v = anchor & 0x0F, h = anchor >> 4;
+  const int32_t x = h == 0 ? r.left : h == 2 ? r.right : int32_t((int64_t(r.left) + r.right) / 2);
+  const int32_t y = v == 0 ? r.top : v == 2 ? r.bottom : int32_t((int64_t(r.top) + r.bottom) / 2);
+  return PointL{x, y};
+}
+
 int32_t MulDivRound(int32_t a, int32_t b, int32_t d) {
   const bool negative = ((a < 0) != (b < 0)) != (d < 0);
   const uint64_t ua = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);

@@ -14,6 +14,12 @@ struct PointL {
   friend bool operator==(const PointL&, const PointL&) = default;
 };
 
+// A point in double precision: the exact form of a mapped or evaluated point.
+struct PointD {
+  double x;
+  double y;
+};
+
 // An inclusive rectangle: it holds left <= x <= right and top <= y <= bottom, and is
 // empty exactly when right < left or bottom < top.
 struct BoundsL {
@@ -53,6 +59,9 @@ bool UnionBounds(const BoundsL& a, const BoundsL& b, BoundsL& out);
 // value when they are disjoint; out may be a or b.
 bool RectsOverlap(const BoundsL& a, const BoundsL& b, BoundsL& out);
 void ExtendBoundsByPoints(BoundsL& bounds, const PointL* points, uint16_t count);
+// A point of the rectangle by an anchor code: bits 0 to 3 say 0 top, 2 bottom, else the
+// middle; the bits above say 0 left, 2 right, else the centre (halves towards zero).
+PointL GetRectAnchor(uint16_t anchor, const BoundsL& rect);
 
 // a * b / d rounded half away from zero through a 64-bit product. A zero divisor gives
 // the clamp value of the product's sign (0 for a zero product); a quotient outside 32
@@ -65,6 +74,21 @@ int32_t TruncToLong(double v);
 // Clamps a wide integer to kMinCoord..kMaxCoord.
 inline int32_t ClampToLong(int64_t v) {
   return v > kMaxCoord ? kMaxCoord : (v < kMinCoord ? kMinCoord : static_cast<int32_t>(v));
+}
+
+// The coordinates a device can address: what fits GDI's 16-bit coordinates. Every clamp to
+// device space uses this range.
+inline constexpr int32_t kDeviceCoordMin = -32767;
+inline constexpr int32_t kDeviceCoordMax = 32767;
+inline constexpr BoundsL kDeviceRange = {kDeviceCoordMin, kDeviceCoordMin, kDeviceCoordMax,
+                                         kDeviceCoordMax};
+inline int32_t ClampToDevice(int64_t v) {
+  return v > kDeviceCoordMax ? kDeviceCoordMax
+                             : (v < kDeviceCoordMin ? kDeviceCoordMin : static_cast<int32_t>(v));
+}
+inline bool IsInDeviceRange(PointL p) {
+  return p.x >= kDeviceCoordMin && p.x <= kDeviceCoordMax && p.y >= kDeviceCoordMin &&
+         p.y <= kDeviceCoordMax;
 }
 
 // floor(sqrt(n) * 2^32): the integer part in the upper 32 bits, 32 fraction bits below.

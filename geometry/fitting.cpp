@@ -264,7 +264,7 @@ double CurveFitError(int32_t& worstIndex, const PointL* p, int32_t m, const doub
     if (i) run += legs[i - 1];
     if (i < 2) continue;
     const double u = total > 0 ? run / total : double(i) / (m - 1);
-    PointDbl q;
+    PointD q;
     EvaluateBezierDouble(q, u, cubic, 4);
     const double d = std::hypot(q.x - p[i].x, q.y - p[i].y);
     if (d > worst) {

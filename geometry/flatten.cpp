@@ -1,10 +1,12 @@
 #include "geometry/flatten.h"
 
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "geometry/beziers.h"
+#include "geometry/pathpiece.h"
 #include "geometry/splines.h"
 
 namespace geometry {
@@ -401,6 +403,128 @@ bool FlattenRoundRect(PointList& list, const BoundsL& rect, int32_t cornerWidth,
   PointList temp;
   if (!RoundRectToBeziers(temp, r, cornerWidth, cornerHeight)) return false;
   return FlattenPolyBezier(list, temp.points, temp.count, 3, fast, false, 1);
+}
+
+// Path pieces and paths.
+
+namespace {
+
+// The piece's geometry with the given points (the piece's own, or ones taken out of it).
+bool FlattenInto(PointList& out, const FlattenParams& f, const PathPiece& piece,
+                 const PointList& points) {
+  const PointL* p = points.points;
+  const int32_t n = points.count;
+  switch (piece.kind) {
+    case PIECE_ARC:
+      return FlattenArcPiece(out, piece.rect, piece.start, piece.end, piece.pie, piece.closed,
+                             piece.direction, f.fast, f.keepRepeats);
+    case PIECE_BEZIER:
+      return FlattenPolyBezier(out, p, n, piece.degree, f.fast, f.keepRepeats, f.tolerance);
+    case PIECE_SPLINE:
+      return FlattenBSpline(out, p, n, f.fast, f.keepRepeats, piece.option);
+    case PIECE_ELLIPSE:
+      return FlattenEllipse(out, piece.rect, f.fast, f.keepRepeats);
+    case PIECE_POLYLINE:
+      return CPointList::Append(out, p, n);
+    case PIECE_CURVE_THROUGH:
+      return FlattenCurveThrough(out, p, n, f.keepRepeats, piece.option);
+    case PIECE_RECT:
+      return FlattenRectangle(out, piece.rect);
+    case PIECE_ROUNDRECT:
+      return FlattenRoundRect(out, piece.rect, RoundRectCornerSize(piece.radii.x),
+                              RoundRectCornerSize(piece.radii.y), f.fast);
+    default:
+      return false;
+  }
+}
+
+// Replaces the piece's points by what flatten gives from them; on failure the piece keeps
+// its points.
+template <typename Flatten>
+bool FlattenInPlace(PathPiece& piece, Flatten flatten) {
+  PointList source = std::move(piece.points);
+  CPointList::InitEmpty(piece.points);
+  PointList out;
+  if (!flatten(out, source)) {
+    piece.points = std::move(source);
+    return false;
+  }
+  piece.points = std::move(out);
+  piece.kind = PIECE_POLYLINE;
+  return true;
+}
+
+}  // namespace
+
+bool AppendFlattenedPathPiece(PointList& list, const PathPiece& piece, const FlattenParams& f) {
+  if (piece.kind == PIECE_SPLINE && !f.fast) {
+    PointList temp;
+    if (!BSplineToBeziers(temp, piece.points.points, piece.points.count)) return false;
+    return FlattenPolyBezier(list, temp.points, temp.count, 3, f.fast, f.keepRepeats, 1);
+  }
+  return FlattenInto(list, f, piece, piece.points);
+}
+
+bool FlattenBezierPathPiece(PathPiece& piece, const FlattenParams& f) {
+  if (piece.kind != PIECE_BEZIER) return false;
+  return FlattenInPlace(piece, [&](PointList& out, const PointList& source) {
+    return FlattenPolyBezier(out, source.points, source.count, piece.degree, f.fast, f.keepRepeats,
+                             f.tolerance);
+  });
+}
+
+bool FlattenPathPiece(PathPiece& piece, const FlattenParams& f) {
+  if (piece.kind == PIECE_POLYLINE) return true;
+  if (piece.kind > PIECE_ROUNDRECT) return false;
+  if (piece.kind == PIECE_BEZIER) return FlattenBezierPathPiece(piece, f);
+  return FlattenInPlace(piece, [&](PointList& out, const PointList& source) {
+    return FlattenInto(out, f, piece, source);
+  });
+}
+
+std::unique_ptr<PathPiece> GetFlattenedPathPiece(const PathPiece& piece) {
+  std::unique_ptr<PathPiece> copy(new (std::nothrow) PathPiece);
+  if (!copy) return nullptr;
+  CopyPathPiece(piece, *copy);
+  if (piece.points.count && !copy->points.count) return nullptr;
+  if (!FlattenPathPiece(*copy)) return nullptr;
+  PointList& l = copy->points;
+  if (copy->closed && l.count > 2 && !(l.points[0] == l.points[l.count - 1])) {
+    if (!CPointList::AppendPoint(l, l.points[0])) return nullptr;
+  }
+  return copy;
+}
+
+bool FlattenPath(Path& path, const FlattenParams& f) {
+  for (auto& p : path.pieces) {
+    if (p && !FlattenPathPiece(*p, f)) return false;
+  }
+  return true;
+}
+
+bool FlattenBezierPath(Path& path, const FlattenParams& f) {
+  for (auto& p : path.pieces) {
+    if (p && !FlattenBezierPathPiece(*p, f)) return false;
+  }
+  return true;
+}
+
+bool FlattenPathToPointLists(const Path& path, PolygonSet& set) {
+  for (const auto& p : path.pieces) {
+    if (!p) continue;
+    PointList* polygon = AddPolygon(set);
+    if (!polygon) return false;
+    if (p->kind == PIECE_POLYLINE) {
+      if (!CPointList::Append(*polygon, p->points.points, p->points.count)) return false;
+      continue;
+    }
+    PathPiece copy;
+    CopyPathPiece(*p, copy);
+    if (p->points.count && !copy.points.count) return false;
+    if (!FlattenPathPiece(copy)) return false;
+    *polygon = std::move(copy.points);
+  }
+  return true;
 }
 
 }  // namespace geometry

@@ -1,16 +1,46 @@
-// Flattening of every piece kind into polylines, and the adaptive subdivision of Bezier
-// segments with its tolerance, flatness measure and inflection test. Cubic subdivision uses
-// integers only: halving by shifts and a distance estimate without square roots.
+// Flattening: of path pieces and whole paths into polylines, of every piece kind's geometry,
+// and the adaptive subdivision of Bezier segments with its tolerance, flatness measure and
+// inflection test. Cubic subdivision uses integers only: halving by shifts and a distance
+// estimate without square roots. Every flattening of the program goes through here.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "geometry/bounds.h"
+#include "geometry/path.h"
 #include "geometry/pointlist.h"
+#include "geometry/polygonset.h"
 #include "geometry/reduce.h"
 #include "geometry/steppers.h"
 
 namespace geometry {
+
+// How curves are flattened: fast steps cubics by forward differences, keepRepeats keeps
+// repeated points (and implies fast for Beziers), tolerance is the allowed deviation of a
+// poly-Bezier in the points' units; the other kinds keep their own tolerances.
+struct FlattenParams {
+  bool fast = false;
+  bool keepRepeats = false;
+  int32_t tolerance = 1;
+};
+
+// Appends the polyline approximation of a piece. A spline flattened without fast goes through
+// its Bezier form.
+[[nodiscard]] bool AppendFlattenedPathPiece(PointList& list, const PathPiece& piece,
+                                            const FlattenParams& params = {});
+// In place: to a polyline (the piece keeps its old kind and points when this fails). A spline
+// is stepped directly with its variant.
+[[nodiscard]] bool FlattenPathPiece(PathPiece& piece, const FlattenParams& params = {});
+// In place, poly-Beziers only: false for another kind.
+[[nodiscard]] bool FlattenBezierPathPiece(PathPiece& piece, const FlattenParams& params);
+// A flattened copy (explicitly closed when the piece is closed); null when memory runs out.
+std::unique_ptr<PathPiece> GetFlattenedPathPiece(const PathPiece& piece);
+[[nodiscard]] bool FlattenPath(Path& path, const FlattenParams& params = {});
+[[nodiscard]] bool FlattenBezierPath(Path& path, const FlattenParams& params);
+// One polygon per piece (polylines copied, the others flattened); false when memory runs
+// out.
+[[nodiscard]] bool FlattenPathToPointLists(const Path& path, PolygonSet& set);
 
 // The context of AppendPointCallback: keepRepeats appends every point, otherwise repeats
 // are dropped and straight runs merged.

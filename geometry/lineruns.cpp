@@ -71,69 +71,24 @@ bool StepPolylinePoints(StepCallback callback, void* context, const PointList& l
   return StepPolylineRuns(&ExpandRun, 0, &e, list);
 }
 
-bool StepContourListRuns(RunCallback callback, uint16_t context, void* contextPointer,
-                         const ContourList& contours) {
-  for (const PointList& l : contours.contours) {
+bool StepPolygonSetRuns(RunCallback callback, uint16_t context, void* contextPointer,
+                        const PolygonSet& set) {
+  for (const PointList& l : set.polygons) {
     if (!StepPolylineRuns(callback, context, contextPointer, l)) return false;
   }
   return true;
 }
 
-bool StepContourListPoints(StepCallback callback, void* context, const ContourList& contours) {
-  for (const PointList& l : contours.contours) {
+bool StepPolygonSetPoints(StepCallback callback, void* context, const PolygonSet& set) {
+  for (const PointList& l : set.polygons) {
     if (!StepPolylinePoints(callback, context, l)) return false;
   }
   return true;
 }
 
-PointList* AddContourEntry(ContourList& contours) {
-  if (contours.contours.size() >= 0xFFFF) return nullptr;
-  contours.contours.emplace_back();
-  return &contours.contours.back();
-}
-
-bool AddContourCopy(ContourList& contours, const PointL* points, int32_t count) {
-  if (count <= 0) return count == 0;
-  PointList copy;
-  if (!CPointList::Grow(copy, count)) return false;
-  if (!CPointList::Append(copy, points, count)) return false;
-  PointList* entry = AddContourEntry(contours);
-  if (!entry) return false;
-  *entry = std::move(copy);
-  return true;
-}
-
-bool AddContourFromPointList(ContourList& contours, const PointList& list) {
-  return AddContourCopy(contours, list.points, list.count);
-}
-
-bool MoveContourFromPointList(ContourList& contours, PointList& list) {
-  PointList* entry = AddContourEntry(contours);
-  if (!entry) return false;
-  *entry = std::move(list);
-  CPointList::InitEmpty(list);
-  return true;
-}
-
-void FreeContourList(ContourList& contours) {
-  contours.contours.clear();
-  contours.contours.shrink_to_fit();
-}
-
-bool ReadContourList(ContourList& contours, ContourReader& reader) {
-  FreeContourList(contours);
-  uint16_t count = 0;
-  if (!reader.ReadContourCount(count)) return false;
-  for (uint16_t i = 0; i < count; ++i) {
-    PointList* entry = AddContourEntry(contours);
-    if (!entry || !reader.ReadContour(*entry)) return false;
-  }
-  return true;
-}
-
-bool FillContourList(const ContourList& contours, int32_t a, int32_t b, BandGenerator& generator,
-                     CBandTable& table) {
-  const bool ok = generator.AddContours(contours, a, b, table);
+bool FillPolygonSet(const PolygonSet& set, int32_t a, int32_t b, BandGenerator& generator,
+                    CBandTable& table) {
+  const bool ok = generator.AddPolygons(set, a, b, table);
   const bool flushed = table.FlushAll();
   table.Reset();
   return ok && flushed;

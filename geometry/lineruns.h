@@ -1,6 +1,6 @@
-// Line runs and contour lists: polylines stepped into horizontal or vertical runs of integer
-// positions (a run-length form of Bresenham's method), and sets of closed point lists that
-// together form one area for the band fillers.
+// Line runs: polylines and polygon sets stepped into horizontal or vertical runs of integer
+// positions (a run-length form of Bresenham's method), and the hand-over of a polygon set to
+// the graphics engine's band generator.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "geometry/bounds.h"
 #include "geometry/pointlist.h"
+#include "geometry/polygonset.h"
 #include "geometry/steppers.h"
 
 namespace geometry {
@@ -26,41 +27,20 @@ bool StepPolylineRuns(RunCallback callback, uint16_t context, void* contextPoint
 // Every position of every run, both ends included, in the run's direction.
 bool StepPolylinePoints(StepCallback callback, void* context, const PointList& list);
 
-struct ContourList {
-  std::vector<PointList> contours;
-  uint16_t count() const { return static_cast<uint16_t>(contours.size()); }
-};
+// The two operations above for every polygon of a set, in order (each polygon as the open
+// polyline of its points), stopping at the first false.
+bool StepPolygonSetRuns(RunCallback callback, uint16_t context, void* contextPointer,
+                        const PolygonSet& set);
+bool StepPolygonSetPoints(StepCallback callback, void* context, const PolygonSet& set);
 
-bool StepContourListRuns(RunCallback callback, uint16_t context, void* contextPointer,
-                         const ContourList& contours);
-bool StepContourListPoints(StepCallback callback, void* context, const ContourList& contours);
-// A new zeroed entry, or null (list unchanged) at the 16-bit count limit.
-PointList* AddContourEntry(ContourList& contours);
-// Nothing is added for count 0 (still true).
-bool AddContourCopy(ContourList& contours, const PointL* points, int32_t count);
-bool AddContourFromPointList(ContourList& contours, const PointList& list);
-// The entry takes over the list's storage; the list is left empty.
-bool MoveContourFromPointList(ContourList& contours, PointList& list);
-void FreeContourList(ContourList& contours);
-
-// What reads contours from a drawing stream: the count, then each contour's points.
-class ContourReader {
- public:
-  virtual ~ContourReader() = default;
-  virtual bool ReadContourCount(uint16_t& count) = 0;
-  virtual bool ReadContour(PointList& contour) = 0;
-};
-bool ReadContourList(ContourList& contours, ContourReader& reader);
-
-// The graphics engine's band generator: cuts the contours' area into bands for a table.
+// The graphics engine's band generator: cuts the set's area into bands for a table.
 class BandGenerator {
  public:
   virtual ~BandGenerator() = default;
-  virtual bool AddContours(const ContourList& contours, int32_t a, int32_t b,
-                           CBandTable& table) = 0;
+  virtual bool AddPolygons(const PolygonSet& set, int32_t a, int32_t b, CBandTable& table) = 0;
 };
-// Hands the contours to the generator, then flushes and resets its band table.
-bool FillContourList(const ContourList& contours, int32_t a, int32_t b, BandGenerator& generator,
-                     CBandTable& table);
+// Hands the set to the generator, then flushes and resets its band table.
+bool FillPolygonSet(const PolygonSet& set, int32_t a, int32_t b, BandGenerator& generator,
+                    CBandTable& table);
 
 }  // namespace geometry

@@ -10,11 +10,6 @@
 
 namespace geometry {
 
-struct PointD {
-  double x;
-  double y;
-};
-
 struct BoundsD {
   double left;
   double top;

@@ -13,12 +13,22 @@ PathPiece* AddPathPiece(Path& path) {
   return raw;
 }
 
+bool AppendPathPiece(std::unique_ptr<PathPiece> piece, Path& path) {
+  if (!piece || path.pieces.size() >= kMaxPathPieces) return false;
+  try {
+    path.pieces.push_back(std::move(piece));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 void FreePath(Path& path) {
   while (!path.pieces.empty()) path.pieces.pop_back();
   path.pieces.shrink_to_fit();
 }
 
-void AssignPath(const Path& source, Path& destination) {
+void CopyPath(const Path& source, Path& destination) {
   if (&source == &destination) return;
   FreePath(destination);
   destination.pieces.reserve(source.pieces.size());

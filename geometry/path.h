@@ -23,9 +23,13 @@ struct Path {
 // Adds a new empty piece (an open polyline) and returns it; null at the piece limit or when
 // memory runs out.
 PathPiece* AddPathPiece(Path& path);
+// Appends a piece the path then owns; false when the path is full or memory runs out (the
+// path unchanged, the piece freed).
+[[nodiscard]] bool AppendPathPiece(std::unique_ptr<PathPiece> piece, Path& path);
 // Frees the pieces from the last to the first and empties the path.
 void FreePath(Path& path);
-// Frees the destination, then makes it a deep copy (pieces copied with CopyPathPiece).
-void AssignPath(const Path& source, Path& destination);
+// Frees the destination, then makes it a deep copy (pieces copied with CopyPathPiece); a
+// piece that cannot be copied is a null entry.
+void CopyPath(const Path& source, Path& destination);
 
 }  // namespace geometry

@@ -27,16 +27,11 @@ inline BoundsL OrderedRect(BoundsL r) {
   return r;
 }
 
-// Bounds of the outline a flattening gives.
+// Bounds of the outline a flattening gives (what was flattened when memory ran out).
 void FlattenedBounds(BoundsL& bounds, const PathPiece& piece) {
   PointList temp;
-  AppendFlattenedPathPiece(temp, false, false, piece);
+  (void)AppendFlattenedPathPiece(temp, piece);
   ExtendBoundsByPoints(bounds, temp.points, temp.count);
-}
-
-// The width and height of a rounded rectangle's corner ellipse: twice its radii.
-inline int32_t CornerSize(int32_t radius) {
-  return ClampToLong(2 * int64_t{radius});
 }
 
 // The straight segments of a cubic poly-Bezier get their controls at the thirds.
@@ -100,36 +95,8 @@ bool BezierForm(PointList& out, const PathPiece& piece, const PointList& points)
     case PIECE_RECT:
       return RectangleToBeziers(out, piece.rect);
     case PIECE_ROUNDRECT:
-      return RoundRectToBeziers(out, piece.rect, CornerSize(piece.radii.x),
-                                CornerSize(piece.radii.y));
-    default:
-      return false;
-  }
-}
-
-bool FlattenInto(PointList& out, bool fast, bool keep, const PathPiece& piece,
-                 const PointList& points) {
-  const PointL* p = points.points;
-  const int32_t n = points.count;
-  switch (piece.kind) {
-    case PIECE_ARC:
-      return FlattenArcPiece(out, piece.rect, piece.start, piece.end, piece.pie, piece.closed,
-                             piece.direction, fast, keep);
-    case PIECE_BEZIER:
-      return FlattenPolyBezier(out, p, n, piece.degree, fast, keep, 1);
-    case PIECE_SPLINE:
-      return FlattenBSpline(out, p, n, fast, keep, piece.option);
-    case PIECE_ELLIPSE:
-      return FlattenEllipse(out, piece.rect, fast, keep);
-    case PIECE_POLYLINE:
-      return CPointList::Append(out, p, n);
-    case PIECE_CURVE_THROUGH:
-      return FlattenCurveThrough(out, p, n, keep, piece.option);
-    case PIECE_RECT:
-      return FlattenRectangle(out, piece.rect);
-    case PIECE_ROUNDRECT:
-      return FlattenRoundRect(out, piece.rect, CornerSize(piece.radii.x),
-                              CornerSize(piece.radii.y), fast);
+      return RoundRectToBeziers(out, piece.rect, RoundRectCornerSize(piece.radii.x),
+                                RoundRectCornerSize(piece.radii.y));
     default:
       return false;
   }
@@ -236,30 +203,6 @@ bool PathPieceToBeziers(PathPiece& piece) {
   return true;
 }
 
-bool FlattenBezierPathPiece(int32_t tolerance, bool fast, bool keep, PathPiece& piece) {
-  if (piece.kind != PIECE_BEZIER) return false;
-  PointList source = TakePoints(piece);
-  const bool ok = FlattenPolyBezier(piece.points, source.points, source.count, piece.degree, fast,
-                                    keep, tolerance);
-  if (ok) piece.kind = PIECE_POLYLINE;
-  return ok;
-}
-
-bool FlattenPathPiece(bool fast, bool keep, PathPiece& piece) {
-  if (piece.kind == PIECE_POLYLINE) return true;
-  if (piece.kind > PIECE_ROUNDRECT) return false;
-  if (piece.kind == PIECE_BEZIER) return FlattenBezierPathPiece(1, fast, keep, piece);
-  PointList source = TakePoints(piece);
-  PointList out;
-  if (!FlattenInto(out, fast, keep, piece, source)) {
-    piece.points = std::move(source);
-    return false;
-  }
-  piece.points = std::move(out);
-  piece.kind = PIECE_POLYLINE;
-  return true;
-}
-
 bool SimplifyPathPiece(PathPiece& piece) {
   switch (piece.kind) {
     case PIECE_ARC:
@@ -267,7 +210,7 @@ bool SimplifyPathPiece(PathPiece& piece) {
     case PIECE_ROUNDRECT:
       return PathPieceToBeziers(piece);
     case PIECE_RECT:
-      return FlattenPathPiece(false, false, piece);
+      return FlattenPathPiece(piece);
     default:
       return piece.kind <= PIECE_ROUNDRECT;
   }
@@ -279,28 +222,6 @@ bool AppendPathPieceBeziers(PointList& list, const PathPiece& piece) {
     return CPointList::Append(list, piece.points.points, piece.points.count);
   }
   return BezierForm(list, piece, piece.points);
-}
-
-bool AppendFlattenedPathPiece(PointList& list, bool fast, bool keep, const PathPiece& piece) {
-  if (piece.kind == PIECE_SPLINE && !fast) {
-    PointList temp;
-    if (!BSplineToBeziers(temp, piece.points.points, piece.points.count)) return false;
-    return FlattenPolyBezier(list, temp.points, temp.count, 3, fast, keep, 1);
-  }
-  return FlattenInto(list, fast, keep, piece, piece.points);
-}
-
-std::unique_ptr<PathPiece> GetFlattenedPathPiece(const PathPiece& piece) {
-  std::unique_ptr<PathPiece> copy(new (std::nothrow) PathPiece);
-  if (!copy) return nullptr;
-  CopyPathPiece(piece, *copy);
-  if (piece.points.count && !copy->points.count) return nullptr;
-  if (!FlattenPathPiece(false, false, *copy)) return nullptr;
-  PointList& l = copy->points;
-  if (copy->closed && l.count > 2 && !(l.points[0] == l.points[l.count - 1])) {
-    if (!CPointList::AppendPoint(l, l.points[0])) return nullptr;
-  }
-  return copy;
 }
 
 void SnapArcEndsToEllipse(PointL& startOut, PointL& endOut, const BoundsL& rect, PointL start,
@@ -326,7 +247,7 @@ void SnapArcEndsToEllipse(PointL& startOut, PointL& endOut, const BoundsL& rect,
 bool TransformPathPieceByMatrix(const AffineMatrix& m, PathPiece& piece) {
   if (ClassifyMatrix(m) == MATRIXKIND_GENERAL) {
     if (piece.kind == PIECE_RECT) {
-      if (!FlattenPathPiece(false, false, piece)) return false;
+      if (!FlattenPathPiece(piece)) return false;
     } else if (piece.kind == PIECE_ARC || piece.kind == PIECE_ELLIPSE ||
                piece.kind == PIECE_ROUNDRECT) {
       if (!PathPieceToBeziers(piece)) return false;
@@ -407,12 +328,13 @@ int16_t StopOnSegment(void* user, const PointL&, const PointL&) {
   return 0;
 }
 
-bool HitTestSet(const PointListSet& set, int16_t mode, int16_t fillRule, const BoundsL& rect) {
+bool HitTestPolygons(std::span<const PolygonView> polygons, int16_t mode, int16_t fillRule,
+                     const BoundsL& rect) {
   HitContext h{rect};
   if (mode == 1) {
-    ScanConvertPointListSet(set, fillRule == 2, &rect, &StopOnSpan, &h);
+    ScanConvertPolygons(polygons, fillRule == 2, &rect, &StopOnSpan, &h);
   } else {
-    WalkPointListSegmentsInRect(set, rect, &StopOnSegment, &h);
+    WalkPolygonSegmentsInRect(polygons, rect, &StopOnSegment, &h);
   }
   return h.hit;
 }
@@ -428,36 +350,27 @@ BoundsL ToleranceRect(PointL p, int32_t tolerance) {
 bool HitTestPathPiece(PointL point, int16_t mode, int16_t fillRule, int32_t tolerance,
                       PathPiece& piece) {
   const BoundsL rect = ToleranceRect(point, tolerance);
-  if (mode != 0 && !FlattenPathPiece(false, false, piece)) return false;
+  if (mode != 0 && !FlattenPathPiece(piece)) return false;
   BoundsL bounds = kEmptyBounds, unused;
   GetPathPieceBounds(bounds, piece);
   if (!RectsOverlap(bounds, rect, unused)) return false;
   if (mode == 0) return true;
   if (mode != 1 && mode != 2) return false;
-  PointListSet set;
-  set.lists.emplace_back();
-  if (!CPointList::Append(set.lists.back(), piece.points.points, piece.points.count)) return false;
-  return HitTestSet(set, mode, fillRule, rect);
+  const PolygonView outline = ViewOf(piece.points);
+  return HitTestPolygons({&outline, 1}, mode, fillRule, rect);
 }
 
 bool HitTestPath(PointL point, int16_t mode, int16_t fillRule, int32_t tolerance, Path& path) {
   const BoundsL rect = ToleranceRect(point, tolerance);
-  if (mode != 0 && !FlattenPath(false, false, path)) return false;
+  if (mode != 0 && !FlattenPath(path)) return false;
   BoundsL bounds = kEmptyBounds, unused;
   GetPathBounds(bounds, path);
   if (!RectsOverlap(bounds, rect, unused)) return false;
   if (mode == 0) return true;
   if (mode != 1 && mode != 2) return false;
-  PointListSet set;
+  PolygonSet set;
   if (!FlattenPathToPointLists(path, set)) return false;
-  return HitTestSet(set, mode, fillRule, rect);
-}
-
-bool FlattenPath(bool fast, bool keep, Path& path) {
-  for (auto& p : path.pieces) {
-    if (p && !FlattenPathPiece(fast, keep, *p)) return false;
-  }
-  return true;
+  return HitTestPolygons(ViewsOf(set), mode, fillRule, rect);
 }
 
 bool PathToBeziers(Path& path) {
@@ -474,13 +387,6 @@ bool SimplifyPath(Path& path) {
   return true;
 }
 
-bool FlattenBezierPath(int32_t tolerance, bool fast, bool keep, Path& path) {
-  for (auto& p : path.pieces) {
-    if (p && !FlattenBezierPathPiece(tolerance, fast, keep, *p)) return false;
-  }
-  return true;
-}
-
 void GetPathControlBounds(BoundsL& bounds, const Path& path) {
   for (const auto& p : path.pieces) {
     if (p) GetPathPieceControlBounds(bounds, *p);
@@ -491,27 +397,6 @@ void GetPathBounds(BoundsL& bounds, const Path& path) {
   for (const auto& p : path.pieces) {
     if (p) GetPathPieceBounds(bounds, *p);
   }
-}
-
-bool FlattenPathToPointLists(const Path& path, PointListSet& set) {
-  for (const auto& p : path.pieces) {
-    if (!p) continue;
-    set.lists.emplace_back();
-    if (p->kind == PIECE_POLYLINE) {
-      if (!CPointList::Append(set.lists.back(), p->points.points, p->points.count)) return false;
-      continue;
-    }
-    PathPiece copy;
-    CopyPathPiece(*p, copy);
-    if (p->points.count && !copy.points.count) return false;
-    if (!FlattenPathPiece(false, false, copy)) return false;
-    set.lists.back() = std::move(copy.points);
-  }
-  return true;
-}
-
-void FreePointListArrayOf(PointListSet& set) {
-  FreePointListArray(set);
 }
 
 bool HasDrawablePath(const Path& path) {
@@ -546,45 +431,36 @@ bool FitBeziersToPath(int32_t reductionTolerance, int32_t tolerance, Path& path)
   return true;
 }
 
-namespace {
-
-bool SetOfPiece(const PathPiece& piece, PointListSet& set) {
+bool WalkPathPieceSegments(const PathPiece& piece, SegmentCallback callback, void* user) {
   std::unique_ptr<PathPiece> flat = GetFlattenedPathPiece(piece);
   if (!flat) return false;
-  set.lists.push_back(std::move(flat->points));
-  return true;
-}
-
-}  // namespace
-
-bool WalkPathPieceSegments(const PathPiece& piece, SegmentCallback callback, void* user) {
-  PointListSet set;
-  return SetOfPiece(piece, set) && WalkPointListSegments(set, callback, user);
+  const PolygonView outline = ViewOf(flat->points);
+  return WalkPolygonSegments({&outline, 1}, callback, user);
 }
 
 bool WalkPathSegments(const Path& path, SegmentCallback callback, void* user) {
-  PointListSet set;
-  return FlattenPathToPointLists(path, set) && WalkPointListSegments(set, callback, user);
+  PolygonSet set;
+  return FlattenPathToPointLists(path, set) && WalkPolygonSegments(ViewsOf(set), callback, user);
 }
 
 bool WalkPathSegmentsInRect(const Path& path, const BoundsL& rect, SegmentCallback callback,
                             void* user) {
-  PointListSet set;
+  PolygonSet set;
   return FlattenPathToPointLists(path, set) &&
-         WalkPointListSegmentsInRect(set, rect, callback, user);
+         WalkPolygonSegmentsInRect(ViewsOf(set), rect, callback, user);
 }
 
 bool ScanConvertPath(const Path& path, bool winding, const BoundsL* clip, SpanCallback callback,
                      void* user) {
-  PointListSet set;
+  PolygonSet set;
   return FlattenPathToPointLists(path, set) &&
-         ScanConvertPointListSet(set, winding, clip, callback, user);
+         ScanConvertPolygons(ViewsOf(set), winding, clip, callback, user);
 }
 
 bool BuildPathRegion(const Path& path, bool winding, std::vector<BoundsL>& rects) {
-  PointListSet set;
+  PolygonSet set;
   return FlattenPathToPointLists(path, set) &&
-         BuildRegionFromPointListSet(set, winding, nullptr, rects);
+         BuildRegionFromPolygons(ViewsOf(set), winding, nullptr, rects);
 }
 
 bool InitTempPath(TempPath& temp) {

@@ -1,13 +1,17 @@
-// Operations on path pieces and whole paths: bounds, conversion to Bezier form and to
-// polylines, transformation, hit tests, refitting, point-list sets and temporary paths.
+// Operations on path pieces and whole paths: bounds, conversion to Bezier form,
+// transformation, hit tests, refitting, segment walks and scan conversion of the flattened
+// outline, and temporary paths. Flattening itself is flatten.h's.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
 #include "geometry/path.h"
-#include "geometry/pointlistset.h"
+#include "geometry/polygonset.h"
+#include "geometry/slicesinks.h"
 
 namespace geometry {
 
@@ -22,15 +26,9 @@ void GetBezierBounds(BoundsL& bounds, const PointL* points, uint16_t count);
 // In place: to a cubic poly-Bezier (kind PIECE_BEZIER, degree 3); straight segments whose
 // controls sit on their ends get them at the thirds.
 bool PathPieceToBeziers(PathPiece& piece);
-// In place: to a polyline.
-bool FlattenPathPiece(bool fast, bool keepRepeats, PathPiece& piece);
-bool FlattenBezierPathPiece(int32_t tolerance, bool fast, bool keepRepeats, PathPiece& piece);
 // Arcs, ellipses and rounded rectangles to Bezier form, rectangles to polygons.
 bool SimplifyPathPiece(PathPiece& piece);
 bool AppendPathPieceBeziers(PointList& list, const PathPiece& piece);
-bool AppendFlattenedPathPiece(PointList& list, bool fast, bool keepRepeats, const PathPiece& piece);
-// A flattened copy (explicitly closed when the piece is closed); null when memory runs out.
-std::unique_ptr<PathPiece> GetFlattenedPathPiece(const PathPiece& piece);
 bool TransformPathPieceByMatrix(const AffineMatrix& matrix, PathPiece& piece);
 void SnapArcEndsToEllipse(PointL& startOut, PointL& endOut, const BoundsL& rect, PointL start,
                           PointL end);
@@ -38,21 +36,19 @@ void SnapArcEndsToEllipse(PointL& startOut, PointL& endOut, const BoundsL& rect,
 bool HitTestPathPiece(PointL point, int16_t mode, int16_t fillRule, int32_t tolerance,
                       PathPiece& piece);
 
-bool FlattenPath(bool fast, bool keepRepeats, Path& path);
 bool PathToBeziers(Path& path);
 bool SimplifyPath(Path& path);
-bool FlattenBezierPath(int32_t tolerance, bool fast, bool keepRepeats, Path& path);
 void GetPathControlBounds(BoundsL& bounds, const Path& path);
+// Unites the bounds of every piece into bounds (the caller initialises them, normally
+// empty).
 void GetPathBounds(BoundsL& bounds, const Path& path);
-bool FlattenPathToPointLists(const Path& path, PointListSet& set);
-void FreePointListArrayOf(PointListSet& set);
 // Two or more pieces, or a closed first piece.
 bool HasDrawablePath(const Path& path);
 bool TransformPathByRecord(Path& path, bool refit, const TransformRecord& record);
 bool FitBeziersToPath(int32_t reductionTolerance, int32_t tolerance, Path& path);
 bool HitTestPath(PointL point, int16_t mode, int16_t fillRule, int32_t tolerance, Path& path);
 
-// Point-list-set wrappers: flatten, run the operation, release the temporary set.
+// Over the flattened outline: flatten into a temporary polygon set, run the operation.
 bool WalkPathPieceSegments(const PathPiece& piece, SegmentCallback callback, void* user);
 bool WalkPathSegments(const Path& path, SegmentCallback callback, void* user);
 bool WalkPathSegmentsInRect(const Path& path, const BoundsL& rect, SegmentCallback callback,

@@ -173,8 +173,4 @@ PathPiece& CopyPathPiece(const PathPiece& source, PathPiece& destination) {
   return destination;
 }
 
-PathPiece& AssignPathPiece(const PathPiece& source, PathPiece& destination) {
-  return CopyPathPiece(source, destination);
-}
-
 }  // namespace geometry

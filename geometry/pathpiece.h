@@ -36,6 +36,17 @@ struct PathPiece {
   PointL end = {0, 0};
 };
 
+// The width and height of a rounded rectangle's corner ellipse: twice its radii.
+inline int32_t RoundRectCornerSize(int32_t radius) {
+  return ClampToLong(2 * int64_t{radius});
+}
+// Whether the piece's outline is closed: by its flag, or by its kind (ellipses and
+// rectangles are always closed).
+inline bool IsClosedPiece(const PathPiece& piece) {
+  return piece.closed != 0 || piece.kind == PIECE_ELLIPSE || piece.kind == PIECE_RECT ||
+         piece.kind == PIECE_ROUNDRECT;
+}
+
 PathPiece& InitArcPathPiece(const BoundsL& rect, PointL start, PointL end, int16_t closed,
                             int16_t direction, int16_t pie, PathPiece& piece);
 // Any point kind; the list is grown to exactly n points (none when that fails).
@@ -70,6 +81,5 @@ bool SetRoundRectPathPiece(const BoundsL& rect, PointL radii, PathPiece& piece);
 
 // Deep copies; when memory runs out the destination has no points but every other field.
 PathPiece& CopyPathPiece(const PathPiece& source, PathPiece& destination);
-PathPiece& AssignPathPiece(const PathPiece& source, PathPiece& destination);
 
 }  // namespace geometry

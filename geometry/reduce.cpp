@@ -59,9 +59,9 @@ void CubicBernstein(double* out, double t) {
   out[3] = t * t * t;
 }
 
-void EvaluateBezierDouble(PointDbl& out, double t, const PointL* p, int32_t k) {
+void EvaluateBezierDouble(PointD& out, double t, const PointL* p, int32_t k) {
   if (k <= 1) {
-    out = k == 1 ? PointDbl{double(p[0].x), double(p[0].y)} : PointDbl{0, 0};
+    out = k == 1 ? PointD{double(p[0].x), double(p[0].y)} : PointD{0, 0};
     return;
   }
   const double s = 1 - t;
@@ -75,7 +75,7 @@ void EvaluateBezierDouble(PointDbl& out, double t, const PointL* p, int32_t k) {
     y = (y + p[i].y * power * binomial) * s;
   }
   power *= t;
-  out = PointDbl{x + power * p[k - 1].x, y + power * p[k - 1].y};
+  out = PointD{x + power * p[k - 1].x, y + power * p[k - 1].y};
 }
 
 bool ReduceSegmentToCubics(PointList& list, const PointL* points, int32_t k) {
@@ -96,7 +96,7 @@ bool ReduceSegmentToCubics(PointList& list, const PointL* points, int32_t k) {
     double c11 = 0, c12 = 0, c22 = 0, x1 = 0, x2 = 0;
     for (int32_t j = 1; j <= k; ++j) {
       const double t = double(j) / (k + 1);
-      PointDbl v;
+      PointD v;
       EvaluateBezierDouble(v, t, q, k);
       double bern[4];
       CubicBernstein(bern, t);

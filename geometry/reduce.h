@@ -22,11 +22,7 @@ struct ScaledPoint {
 // internal units.
 bool SplitToPieces(PointList& list, const ScaledPoint* scaled, int32_t k, int32_t levels);
 void CubicBernstein(double* out, double t);
-struct PointDbl {
-  double x;
-  double y;
-};
 // The point at t of the Bezier of degree k - 1.
-void EvaluateBezierDouble(PointDbl& out, double t, const PointL* points, int32_t k);
+void EvaluateBezierDouble(PointD& out, double t, const PointL* points, int32_t k);
 
 }  // namespace geometry

@@ -1,5 +1,7 @@
 #include "geometry/splines.h"
 
+#include <algorithm>
+
 #include "geometry/beziers.h"
 #include "geometry/steppers.h"
 
@@ -178,6 +180,50 @@ bool KnotSplineToBeziers(PointList& list, const PointL* p, const double* u, int3
     }
   }
   return true;
+}
+
+namespace {
+
+// The point of the quadratic spline of a triple at t / 1024 over the span from the middle of
+// AB to the middle of BC (t 256 to 768 covers it).
+int32_t TriplePoint(int32_t u, int32_t v, int32_t w, int32_t t) {
+  const double s = (t - 256) / 512.0;
+  const double m0 = (double(u) + v) / 2, m1 = (double(v) + w) / 2;
+  return RoundToLong((1 - s) * (1 - s) * m0 + 2 * s * (1 - s) * v + s * s * m1);
+}
+
+void WidenByTriple(int32_t u, int32_t v, int32_t w, int32_t& lo, int32_t& hi) {
+  lo = std::min({lo, u, v, w});
+  hi = std::max({hi, u, v, w});
+  const int64_t l = int64_t(u) + w - 2 * int64_t(v);
+  if (l == 0) return;
+  const int64_t t = (256 * (3 * int64_t(u) + w - 4 * int64_t(v)) + l / 2) / l;
+  if (t <= 0 || t > 1024) return;
+  const int32_t p = TriplePoint(u, v, w, int32_t(t));
+  lo = std::min(lo, p);
+  hi = std::max(hi, p);
+}
+
+BoundsL TripleBounds(PointL a, PointL b, PointL c) {
+  BoundsL r = kEmptyBounds;
+  WidenByTriple(a.x, b.x, c.x, r.left, r.right);
+  WidenByTriple(a.y, b.y, c.y, r.top, r.bottom);
+  return r;
+}
+
+}  // namespace
+
+BoundsL ComputeSplineBounds(const PointL* p, uint16_t n) {
+  BoundsL result = kEmptyBounds;
+  if (!p) return result;
+  if (n < 3) {
+    ExtendBoundsByPoints(result, p, n);
+    return result;
+  }
+  if (p[0] == p[n - 1]) result = TripleBounds(p[n - 2], p[0], p[1]);
+  for (uint16_t i = 0; i + 2 < n; ++i)
+    UnionBounds(result, TripleBounds(p[i], p[i + 1], p[i + 2]), result);
+  return result;
 }
 
 }  // namespace geometry

@@ -30,5 +30,8 @@ void BezierThroughThirds(PointL p, PointL q, PointL a, PointL b, PointL* control
 // A cubic B-spline of n control points over n + 4 knots, as n - 3 segments appended after
 // the points held. Fewer than four points are appended without repeats.
 bool KnotSplineToBeziers(PointList& list, const PointL* points, const double* knots, int32_t n);
+// The bounds of the quadratic spline of a control polygon (the spans between the midpoints of
+// consecutive sides); fewer than three points give the points' own bounds.
+BoundsL ComputeSplineBounds(const PointL* points, uint16_t count);
 
 }  // namespace geometry

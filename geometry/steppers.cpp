@@ -229,10 +229,6 @@ bool StepQuadraticSpline(uint16_t n, const PointL* points, StepCallback callback
 
 namespace {
 
-inline int64_t Clamp16(int64_t v) {
-  return v < -32768 ? -32768 : (v > 32767 ? 32767 : v);
-}
-
 // F(x, y) = b^2 x^2 + a^2 y^2 - a^2 b^2: zero on the ellipse.
 inline i128 Residual(int64_t x, int64_t y, int64_t a2, int64_t b2) {
   const i128 f = i128{b2} * (x * x) + i128{a2} * (y * y) - i128{a2} * b2;
@@ -284,8 +280,8 @@ std::vector<PointL> OutlineOffsets(int64_t a, int64_t b) {
 
 bool StepEllipseArc(StepCallback callback, void* user, const BoundsL& rect, const PointL* start,
                     const PointL* end, uint16_t mode) {
-  int64_t left = Clamp16(rect.left), right = Clamp16(rect.right);
-  int64_t top = Clamp16(rect.top), bottom = Clamp16(rect.bottom);
+  int64_t left = ClampToDevice(rect.left), right = ClampToDevice(rect.right);
+  int64_t top = ClampToDevice(rect.top), bottom = ClampToDevice(rect.bottom);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   const int64_t cx = (left + right + 1) >> 1;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "geometry/fitting.h"
+#include "geometry/flatten.h"
 #include "geometry/pathops.h"
 #include "geometry/steppers.h"
 #include "platform/platform.h"
@@ -285,10 +286,10 @@ bool ApplyMeshWarpToPiece(PathPiece& piece, const AffineMatrix& matrix, bool fir
   } else if (first) {
     PathPiece backup;
     CopyPathPiece(piece, backup);
-    if (PathPieceToBeziers(piece) && FlattenPathPiece(true, true, piece)) {
+    if (PathPieceToBeziers(piece) && FlattenPathPiece(piece, FlattenParams{true, true, 1})) {
       piece.points.count = RemoveRepeatedPoints(piece.points.points, piece.points.count);
     } else {
-      AssignPathPiece(backup, piece);
+      CopyPathPiece(backup, piece);
       if (!SimplifyPathPiece(piece)) return false;
     }
   }

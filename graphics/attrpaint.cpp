@@ -7,14 +7,16 @@
 #include <new>
 #include <vector>
 
+#include "geometry/flatten.h"
 #include "geometry/path.h"
-#include "graphics/bandtable.h"
+#include "geometry/pathops.h"
+#include "geometry/polygonset.h"
+#include "geometry/slicesinks.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
 #include "graphics/linestyle.h"
 #include "graphics/outputdevice.h"
-#include "graphics/pathutil.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 
@@ -31,70 +33,20 @@ namespace {
 
 // The polygons (or polylines) of a device-space path, one list per piece.
 struct FlatPath {
-  std::vector<PointList> lists;
-  std::vector<PointListEntry> entries;
+  geometry::PolygonSet set;
   std::vector<bool> closed;
 
   bool Build(const Path& path) {
-    const FlattenParams params;
     for (uint16_t i = 0; i < path.count(); ++i) {
       const PathPiece* piece = path.piece(i);
       if (!piece) continue;
-      lists.emplace_back();
-      if (!FlattenPieceInto(lists.back(), *piece, params)) return false;
-      closed.push_back(piece->closed != 0 || piece->kind == geometry::PIECE_ELLIPSE ||
-                       piece->kind == geometry::PIECE_RECT ||
-                       piece->kind == geometry::PIECE_ROUNDRECT);
+      PointList* polygon = geometry::AddPolygon(set);
+      if (!polygon || !geometry::AppendFlattenedPathPiece(*polygon, *piece)) return false;
+      closed.push_back(geometry::IsClosedPiece(*piece));
     }
-    for (PointList& l : lists) entries.push_back({l.points, l.count});
     return true;
   }
 };
-
-// Cuts a closed polygon to a rectangle (one pass per edge). The row slicer sweeps every
-// row of its input's bounds, so a shape far larger than the device is brought down to the
-// part that can be seen first; the edges that run along the rectangle change no pixel
-// inside it.
-std::vector<PointL> ClipPolygonToRect(const PointL* points, uint16_t count, const BoundsL& r) {
-  std::vector<PointL> in(points, points + count);
-  std::vector<PointL> out;
-  for (int edge = 0; edge < 4 && !in.empty(); ++edge) {
-    out.clear();
-    auto inside = [&](const PointL& p) {
-      switch (edge) {
-        case 0:
-          return p.x >= r.left;
-        case 1:
-          return p.x <= r.right;
-        case 2:
-          return p.y >= r.top;
-        default:
-          return p.y <= r.bottom;
-      }
-    };
-    auto cross = [&](const PointL& a, const PointL& b) {
-      const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
-      double t;
-      if (edge < 2) {
-        const double x = edge == 0 ? r.left : r.right;
-        t = (x - ax) / (bx - ax);
-        return PointL{static_cast<int32_t>(x), geometry::RoundToLong(ay + t * (by - ay))};
-      }
-      const double y = edge == 2 ? r.top : r.bottom;
-      t = (y - ay) / (by - ay);
-      return PointL{geometry::RoundToLong(ax + t * (bx - ax)), static_cast<int32_t>(y)};
-    };
-    for (size_t i = 0; i < in.size(); ++i) {
-      const PointL& cur = in[i];
-      const PointL& prev = in[(i + in.size() - 1) % in.size()];
-      const bool curIn = inside(cur), prevIn = inside(prev);
-      if (curIn != prevIn) out.push_back(cross(prev, cur));
-      if (curIn) out.push_back(cur);
-    }
-    in.swap(out);
-  }
-  return in;
-}
 
 // The device rectangle a painting can reach: the context's device clip within the
 // device's own clip bounds, with a margin.
@@ -109,21 +61,20 @@ BoundsL PaintLimits(CRenderContext& ctx, COutputDevice& device) {
           geometry::ClampToLong(int64_t{both.bottom} + 2)};
 }
 
-// Closed polygons cut to the limits, ready for the slicer.
+// Closed polygons cut to the limits, ready for the slicer. The row slicer sweeps every row of
+// its input's bounds, so a shape far larger than the device is brought down to the part that
+// can be seen first; the edges that run along the limits change no pixel inside them.
 struct ClippedPolygons {
   std::vector<std::vector<PointL>> polygons;
-  std::vector<PointListEntry> entries;
 
-  void Add(const PointL* points, uint16_t count, const BoundsL& limits) {
-    if (count < 3 || geometry::IsRectEmptyL(limits)) return;
-    std::vector<PointL> clipped = ClipPolygonToRect(points, count, limits);
+  void Add(geometry::PolygonView points, const BoundsL& limits) {
+    if (points.size() < 3 || geometry::IsRectEmptyL(limits)) return;
+    std::vector<PointL> clipped = geometry::ClipPolygonToRect(points, limits);
     if (clipped.size() < 3 || clipped.size() > geometry::kMaxListPoints) return;
     polygons.push_back(std::move(clipped));
   }
-  const PointListEntry* Entries() {
-    entries.clear();
-    for (auto& p : polygons) entries.push_back({p.data(), static_cast<uint16_t>(p.size())});
-    return entries.data();
+  std::vector<geometry::PolygonView> Views() const {
+    return std::vector<geometry::PolygonView>(polygons.begin(), polygons.end());
   }
   uint16_t Count() const { return static_cast<uint16_t>(polygons.size()); }
 };
@@ -244,13 +195,13 @@ int16_t CSolidFill::PaintPath(CRenderContext& ctx, Path& path) {
   FlatPath flat;
   if (!flat.Build(path)) return 1;
   COutputDevice* device = ctx.Device();
-  if (!device || flat.entries.empty()) return 1;
+  if (!device || flat.set.polygons.empty()) return 1;
   const BoundsL limits = PaintLimits(ctx, *device);
   ClippedPolygons set;
-  for (const PointListEntry& e : flat.entries) set.Add(e.points, e.count, limits);
+  for (const PointList& l : flat.set.polygons) set.Add(geometry::ViewOf(l), limits);
   if (set.Count() == 0) return 1;
-  SlicePolygonsToRects(FillRectThroughDevice, device, m_fillRule == FILLRULE_WINDING ? 1 : 0, 1,
-                       set.Entries(), set.Count());
+  geometry::SlicePolygonsToRects(FillRectThroughDevice, device,
+                                 m_fillRule == FILLRULE_WINDING ? 1 : 0, 1, set.Views());
   return 1;
 }
 
@@ -274,8 +225,8 @@ int16_t CSolidLineFill::StrokePath(CRenderContext& ctx, Path& path) {
   FlatPath flat;
   if (!flat.Build(path)) return 1;
   DashWalker walker(*device, m_color, m_dash, DeviceDpi(*device), ctx.GetClipRectDevice());
-  for (size_t i = 0; i < flat.lists.size(); ++i) {
-    const PointList& l = flat.lists[i];
+  for (size_t i = 0; i < flat.set.polygons.size(); ++i) {
+    const PointList& l = flat.set.polygons[i];
     if (l.count == 0) continue;
     if (l.count == 1) {
       walker.Segment(l[0], l[0], true);
@@ -295,7 +246,7 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, Path& path) {
   if (ctx.GetFlags() & RCFLAG_GATHER_BOUNDS) {
     // The pen adds its own extent around the path.
     BoundsL b = geometry::kEmptyBounds;
-    ForEachPathPiece(path, b);
+    geometry::GetPathBounds(b, path);
     if (!geometry::IsRectEmptyL(b)) {
       ctx.AddBounds({geometry::ClampToLong(b.left - hx), geometry::ClampToLong(b.top - hy),
                      geometry::ClampToLong(b.right + hx), geometry::ClampToLong(b.bottom + hy)});
@@ -310,8 +261,8 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, Path& path) {
   // overlaps at the joints painted.
   std::vector<std::vector<PointL>> quads;
   const double w2 = std::max(std::fabs(static_cast<double>(widthX)), 1.0) / 2;
-  for (size_t i = 0; i < flat.lists.size(); ++i) {
-    const PointList& l = flat.lists[i];
+  for (size_t i = 0; i < flat.set.polygons.size(); ++i) {
+    const PointList& l = flat.set.polygons[i];
     const uint16_t n = l.count;
     const uint16_t segments = flat.closed[i] ? n : (n ? n - 1 : 0);
     for (uint16_t k = 0; k < segments; ++k) {
@@ -330,14 +281,14 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, Path& path) {
   if (quads.empty()) return 1;
   const BoundsL limits = PaintLimits(ctx, *device);
   ClippedPolygons set;
-  for (auto& q : quads) set.Add(q.data(), 4, limits);
+  for (auto& q : quads) set.Add(q, limits);
   if (set.Count() == 0) return 1;
   const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();
   CSolidFill fallback(*GetForeColor(), FILLRULE_WINDING);
   CInteriorFill* saved = device->m_interiorFill;
   device->m_interiorFill =
       const_cast<CInteriorFill*>(paint && paint->Kind() == FILLKIND_SOLID ? paint : &fallback);
-  SlicePolygonsToRects(FillRectThroughDevice, device, 1, 1, set.Entries(), set.Count());
+  geometry::SlicePolygonsToRects(FillRectThroughDevice, device, 1, 1, set.Views());
   device->m_interiorFill = saved;
   return 1;
 }
@@ -580,13 +531,11 @@ int16_t CCustomLineStyle::ApplyStyle(CRenderContext& ctx, Path& path) {
   ctx.m_owned &= static_cast<uint8_t>(~(RCOWN_LINE_FILL | RCOWN_INTERIOR_FILL));
 
   BoundsL b = geometry::kEmptyBounds;
-  ForEachPathPiece(path, b);
+  geometry::GetPathBounds(b, path);
   int16_t result = 1;
   if (!geometry::IsRectEmptyL(b)) {
-    const int32_t xs = anchor >> 4, ys = anchor & 0x0F;
-    const int64_t cx = xs == 0 ? b.left : (xs == 2 ? b.right : (int64_t{b.left} + b.right) / 2);
-    const int64_t cy = ys == 0 ? b.top : (ys == 2 ? b.bottom : (int64_t{b.top} + b.bottom) / 2);
-    const double ax = static_cast<double>(cx), ay = static_cast<double>(cy);
+    const PointL at = geometry::GetRectAnchor(anchor, b);
+    const double ax = static_cast<double>(at.x), ay = static_cast<double>(at.y);
     // translate(-anchor), the style's matrix, translate(+anchor).
     AffineMatrix m = {1, 0, 0, 1, -ax, -ay};
     geometry::PremultiplyMatrix(matrix, m);

@@ -7,11 +7,11 @@
 #include <new>
 
 #include "geometry/path.h"
+#include "geometry/pathops.h"
 #include "geometry/pieceends.h"
 #include "graphics/arcpoints.h"
 #include "graphics/devicecaps.h"
 #include "graphics/outputdevice.h"
-#include "graphics/pathutil.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 
@@ -24,12 +24,6 @@ using geometry::PathPiece;
 using geometry::PointL;
 
 namespace {
-
-// More than one piece, or a closed first piece: something with an area.
-bool HasDrawablePath(const Path& path) {
-  if (path.count() > 1) return true;
-  return path.count() == 1 && path.piece(0) && path.piece(0)->closed != 0;
-}
 
 void SetDeviceState(COutputDevice& device, CRenderContext& ctx, const CInteriorFill* fill,
                     const CLineFill* line, const AffineMatrix* penMatrix) {
@@ -130,7 +124,8 @@ int16_t DrawJob::DeviceDraw(const CInteriorFill* fill, const CLineFill* line) {
 }
 
 int16_t DrawJob::FillStep() {
-  if (!m_fill || m_fill->Kind() == FILLKIND_NONE || !m_path || !HasDrawablePath(*m_path)) {
+  if (!m_fill || m_fill->Kind() == FILLKIND_NONE || !m_path ||
+      !geometry::HasDrawablePath(*m_path)) {
     return 1;
   }
   if (m_mask & 1) return DeviceDraw(m_fill, StockInvisibleLine());
@@ -158,7 +153,7 @@ int16_t CRenderContext::DrawFillAndLine(Path& path, bool lineFirst) {
       return const_cast<CLineFill*>(line)->StrokePath(*this, path);
     }
     BoundsL b = geometry::kEmptyBounds;
-    ForEachPathPiece(path, b);
+    geometry::GetPathBounds(b, path);
     AddBounds(b);
     return prepared;
   }
@@ -179,7 +174,7 @@ int16_t CRenderContext::DrawFillAndLine(Path& path, bool lineFirst) {
 int16_t CRenderContext::DrawStyledLine(Path& path) {
   if (!m_lineStyle || m_lineStyle->Kind() == LINESTYLE_PLAIN) return 1;
   Path copy;
-  CopyPath(path, copy);
+  geometry::CopyPath(path, copy);
   for (uint16_t i = 0; i < copy.count(); ++i) {
     if (!copy.piece(i)) return 0;
   }
@@ -207,7 +202,7 @@ void CRenderContext::GatherPathBounds(Path& path) {
   const uint16_t output = m_flags & RCFLAG_OUTPUT;
   m_flags &= static_cast<uint16_t>(~RCFLAG_OUTPUT);
   Path copy;
-  CopyPath(path, copy);
+  geometry::CopyPath(path, copy);
   const AffineMatrix view = m_view;
   const AffineMatrix device = m_deviceMatrix;
   // Device space becomes world space, so the bounds come out in world units.
@@ -249,7 +244,7 @@ int16_t CRenderContext::DrawPath(Path& path) {
   int16_t result = 1;
   if ((m_flags & RCFLAG_OUTPUT) && m_device) {
     BoundsL extent = geometry::kEmptyBounds;
-    if (!(m_flags & RCFLAG_DEVICE_COORDS)) ForEachPathPiece(path, extent);
+    if (!(m_flags & RCFLAG_DEVICE_COORDS)) geometry::GetPathBounds(extent, path);
     const int16_t pushed = PushBounds(extent);
     if (m_flags & RCFLAG_OVERLAP_PASS) {
       // Front to back: ends, then stroke and fill, then the style's copy underneath.
@@ -257,7 +252,7 @@ int16_t CRenderContext::DrawPath(Path& path) {
       // taken first: drawn from the mapped path it would be mapped twice.
       Path styleSource;
       const bool styled = m_lineStyle && m_lineStyle->Kind() != LINESTYLE_PLAIN;
-      if (styled) CopyPath(path, styleSource);
+      if (styled) geometry::CopyPath(path, styleSource);
       if (ends) result = DrawPathLineEnds();
       if (result) result = DrawFillAndLine(path, true);
       if (result && styled) result = DrawStyledLine(styleSource);
@@ -276,86 +271,80 @@ int16_t CRenderContext::DrawPath(Path& path) {
 // Convenience operations: one temporary piece each.
 
 namespace {
-int16_t DrawOnePiece(CRenderContext& ctx, PathPiece* piece) {
-  Path path;
-  if (!piece) return 0;
-  path.pieces.emplace_back(piece);
-  const int16_t result = ctx.DrawPath(path);
-  geometry::FreePath(path);
-  return result;
+
+// Draws the one piece of a temporary path that build fills; 0 when memory runs out or build
+// refuses.
+template <typename Build>
+int16_t DrawOnePiece(CRenderContext& ctx, Build build) {
+  geometry::TempPath temp;
+  if (!geometry::InitTempPath(temp) || !build(temp.piece())) return 0;
+  return ctx.DrawPath(temp.path);
 }
+
 }  // namespace
 
 int16_t CRenderContext::DrawRectangle(const BoundsL& rect) {
-  auto* piece = new (std::nothrow) PathPiece;
-  if (piece) geometry::InitPathPieceFromRect(geometry::PIECE_RECT, rect, *piece);
-  if (piece) piece->closed = 1;
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitPathPieceFromRect(geometry::PIECE_RECT, rect, piece);
+    piece.closed = 1;
+    return true;
+  });
 }
 
 int16_t CRenderContext::DrawPolyline(const PointL* points, uint16_t count, bool closed) {
-  auto* piece = new (std::nothrow) PathPiece;
-  if (piece) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
     geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, points, count, closed ? 1 : 0, 0, 0,
-                                      *piece);
-  }
-  return DrawOnePiece(*this, piece);
+                                      piece);
+    return true;
+  });
 }
 
 int16_t CRenderContext::DrawArcThroughPoints(PointL start, PointL middle, PointL end) {
-  auto* piece = new (std::nothrow) PathPiece;
-  if (!piece) return 0;
-  piece->kind = geometry::PIECE_BEZIER;
-  piece->degree = 3;
-  if (!ArcThroughPoints(piece->points, start, end, middle, false, false, false)) {
-    delete piece;
-    return 0;
-  }
-  // Two points are the straight line that degenerate input gives.
-  if (piece->points.count == 2) piece->kind = geometry::PIECE_POLYLINE;
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    piece.kind = geometry::PIECE_BEZIER;
+    piece.degree = 3;
+    if (!ArcThroughPoints(piece.points, start, end, middle, false, false, false)) return false;
+    // Two points are the straight line that degenerate input gives.
+    if (piece.points.count == 2) piece.kind = geometry::PIECE_POLYLINE;
+    return true;
+  });
 }
-
-namespace {
-PathPiece* NewPiece() {
-  return new (std::nothrow) PathPiece;
-}
-}  // namespace
 
 int16_t CRenderContext::DrawArc(const BoundsL& rect, PointL start, PointL end, int16_t closed,
                                 int16_t pie) {
-  PathPiece* piece = NewPiece();
-  if (piece) geometry::InitArcPathPiece(rect, start, end, closed, 0, pie, *piece);
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitArcPathPiece(rect, start, end, closed, 0, pie, piece);
+    return true;
+  });
 }
 
 int16_t CRenderContext::DrawBezier(const PointL* points, uint16_t count, bool closed) {
-  PathPiece* piece = NewPiece();
-  if (piece) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
     geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, points, count, closed ? 1 : 0, 3, 0,
-                                      *piece);
-  }
-  return DrawOnePiece(*this, piece);
+                                      piece);
+    return true;
+  });
 }
 
 int16_t CRenderContext::DrawSpline(const PointL* points, uint16_t count) {
-  PathPiece* piece = NewPiece();
-  if (piece) geometry::InitSplinePathPiece(geometry::PIECE_SPLINE, points, count, 0, 0, *piece);
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitSplinePathPiece(geometry::PIECE_SPLINE, points, count, 0, 0, piece);
+    return true;
+  });
 }
 
 int16_t CRenderContext::DrawClosedSpline(const PointL* points, uint16_t count) {
-  PathPiece* piece = NewPiece();
-  if (piece) {
-    geometry::InitSplinePathPiece(geometry::PIECE_CURVE_THROUGH, points, count, 1, 0, *piece);
-  }
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitSplinePathPiece(geometry::PIECE_CURVE_THROUGH, points, count, 1, 0, piece);
+    return true;
+  });
 }
 
 int16_t CRenderContext::DrawEllipse(const BoundsL& rect) {
-  PathPiece* piece = NewPiece();
-  if (piece) geometry::InitPathPieceFromRect(geometry::PIECE_ELLIPSE, rect, *piece);
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitPathPieceFromRect(geometry::PIECE_ELLIPSE, rect, piece);
+    return true;
+  });
 }
 
 int16_t CRenderContext::DrawCircle(PointL c, int32_t radius) {
@@ -379,30 +368,23 @@ int16_t CRenderContext::DrawCircleThroughPoints(PointL a, PointL b, PointL c) {
 }
 
 int16_t CRenderContext::DrawRoundRect(const BoundsL& rect, int32_t radiusX, int32_t radiusY) {
-  PathPiece* piece = NewPiece();
-  if (piece) {
-    geometry::InitRoundRectPathPiece(geometry::PIECE_ROUNDRECT, rect, {radiusX, radiusY}, *piece);
-  }
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitRoundRectPathPiece(geometry::PIECE_ROUNDRECT, rect, {radiusX, radiusY}, piece);
+    return true;
+  });
 }
 
 int16_t CRenderContext::DrawRegularPolygon(PointL centre, PointL first, uint16_t sides) {
-  PathPiece* piece = NewPiece();
-  if (piece && !geometry::SetRegularPolygonPathPiece(centre, first, sides, 0, *piece)) {
-    delete piece;
-    return 0;
-  }
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    return geometry::SetRegularPolygonPathPiece(centre, first, sides, 0, piece);
+  });
 }
 
 int16_t CRenderContext::DrawStar(PointL centre, PointL first, uint16_t points,
                                  int32_t innerRadius) {
-  PathPiece* piece = NewPiece();
-  if (piece && !geometry::SetStarPathPiece(centre, first, points, innerRadius, *piece)) {
-    delete piece;
-    return 0;
-  }
-  return DrawOnePiece(*this, piece);
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    return geometry::SetStarPathPiece(centre, first, points, innerRadius, piece);
+  });
 }
 
 int16_t CRenderContext::FillRectangle(const BoundsL& rect, const CInteriorFill* fill) {

@@ -130,7 +130,7 @@ void EngineStartup() {
   e.whiteBrush = HBRUSH(GetStockObject(WHITE_BRUSH));
   e.blackPen = HPEN(GetStockObject(BLACK_PEN));
   e.systemFont = HFONT(GetStockObject(SYSTEM_FONT));
-  e.fullRegion = CreateRectRgn(0, 0, 32767, 32767);
+  e.fullRegion = CreateRectRgn(0, 0, geometry::kDeviceCoordMax, geometry::kDeviceCoordMax);
   if (screen) BuildDeviceCaps(screen, DT_RASDISPLAY, e.screenCaps);
 
   e.enginePalette = 0;

@@ -75,7 +75,7 @@ struct EngineGlobals {
   HBRUSH whiteBrush = 0;
   HPEN blackPen = 0;
   HFONT systemFont = 0;
-  HRGN fullRegion = 0;  // (0, 0, 32767, 32767): an unclipped device
+  HRGN fullRegion = 0;  // (0, 0) to the device range's far corner: an unclipped device
   HPALETTE enginePalette = 0;
   bool screenIs16Bit = false;
   // PSExcludeDrivers as consecutive zero-terminated names ended by an empty one;

@@ -4,10 +4,10 @@
 #include <new>
 #include <vector>
 
+#include "geometry/flatten.h"
 #include "geometry/path.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
-#include "graphics/pathutil.h"
 
 namespace graphics {
 
@@ -128,20 +128,16 @@ void CGdiDevice::RealizeAttributes(bool withBrush) {
 int16_t CGdiDevice::FillPath(geometry::Path& path) {
   if (!m_state) return 0;
   RealizeAttributes(true);
-  const FlattenParams params;
   std::vector<POINT> polygonPoints;
   std::vector<int16_t> polygonCounts;
   for (uint16_t i = 0; i < path.count(); ++i) {
     const geometry::PathPiece* piece = path.piece(i);
     if (!piece) continue;
     geometry::PointList list;
-    if (!FlattenPieceInto(list, *piece, params) || list.count == 0) continue;
+    if (!geometry::AppendFlattenedPathPiece(list, *piece) || list.count == 0) continue;
     std::vector<POINT> points(list.count);
     for (uint16_t k = 0; k < list.count; ++k) points[k] = {ToGdi(list[k].x), ToGdi(list[k].y)};
-    const bool closed = piece->closed || piece->kind == geometry::PIECE_ELLIPSE ||
-                        piece->kind == geometry::PIECE_RECT ||
-                        piece->kind == geometry::PIECE_ROUNDRECT;
-    if (closed) {
+    if (geometry::IsClosedPiece(*piece)) {
       polygonPoints.insert(polygonPoints.end(), points.begin(), points.end());
       polygonCounts.push_back(static_cast<int16_t>(points.size()));
     } else {
@@ -187,7 +183,7 @@ ColorSpec CGdiDevice::GetPixel(PointL point) {
 }
 
 void CGdiDevice::SetPixel(PointL point, const ColorSpec& color) {
-  if (point.x < -32767 || point.x > 32767 || point.y < -32767 || point.y > 32767) return;
+  if (!geometry::IsInDeviceRange(point)) return;
   ::SetPixel(m_hdc, point.x, point.y, ColorToCOLORREF(color));
 }
 

@@ -4,18 +4,18 @@
 #include <new>
 #include <vector>
 
-#include "graphics/bandtable.h"
+#include "geometry/flatten.h"
+#include "geometry/slicesinks.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/pathcollection.h"
-#include "graphics/pathutil.h"
 
 namespace graphics {
 
 namespace {
 
 // Device pixels: flattened to within one pixel.
-constexpr FlattenParams kDeviceFlattening{false, false, 1};
+constexpr geometry::FlattenParams kDeviceFlattening{false, false, 1};
 
 int16_t FillRectThunk(void* device, const BoundsL* rect) {
   return static_cast<COutputDevice*>(device)->FillRect(*rect);
@@ -42,8 +42,9 @@ uint16_t COutputDevice::SelectAttributes(const CInteriorFill*, const CLineFill*,
 int16_t COutputDevice::DrawPolyline(const PointL* points, uint16_t count, int16_t fill) {
   if (!points || count == 0) return 0;
   if (fill) {
-    PointListEntry polygon{const_cast<PointL*>(points), count};
-    return SlicePolygonsToRects(FillRectThunk, this, m_fillRule == 2 ? 1 : 0, 1, &polygon, 1);
+    const geometry::PolygonView polygon{points, count};
+    return geometry::SlicePolygonsToRects(FillRectThunk, this, m_fillRule == 2 ? 1 : 0, 1,
+                                          {&polygon, 1});
   }
   if (!m_lineFill || m_lineFill->Kind() != LINEFILL_SOLID || !m_context) return 1;
   geometry::Path path;
@@ -55,22 +56,15 @@ int16_t COutputDevice::DrawPolyline(const PointL* points, uint16_t count, int16_
 }
 
 int16_t COutputDevice::FillPath(geometry::Path& path) {
-  std::vector<geometry::PointList> lists;
-  std::vector<PointListEntry> polygons;
-  try {
-    lists.reserve(path.pieces.size());
-    for (const auto& p : path.pieces) {
-      if (!p) continue;
-      lists.emplace_back();
-      if (!FlattenPieceInto(lists.back(), *p, kDeviceFlattening)) return 0;
-    }
-    for (auto& l : lists)
-      if (l.count) polygons.push_back(PointListEntry{l.points, l.count});
-  } catch (const std::bad_alloc&) {
-    return 0;
+  geometry::PolygonSet set;
+  for (const auto& p : path.pieces) {
+    if (!p) continue;
+    geometry::PointList* polygon = geometry::AddPolygon(set);
+    if (!polygon || !geometry::AppendFlattenedPathPiece(*polygon, *p, kDeviceFlattening)) return 0;
   }
-  return SlicePolygonsToBands(FillBandThunk, this, m_fillRule == 2 ? 1 : 0, 1, polygons.data(),
-                              uint16_t(polygons.size()));
+  const std::vector<geometry::PolygonView> polygons = geometry::ViewsOf(set);
+  if (polygons.size() != set.polygons.size()) return 0;
+  return geometry::SlicePolygonsToBands(FillBandThunk, this, m_fillRule == 2 ? 1 : 0, 1, polygons);
 }
 
 int16_t COutputDevice::PlayMetafile(HMETAFILE, const BoundsL&) {

@@ -2,7 +2,18 @@
 
 #include <new>
 
+#include "geometry/beziers.h"
+#include "geometry/pathops.h"
+
 namespace graphics {
+
+using geometry::AffineMatrix;
+using geometry::CPointList;
+using geometry::FlattenParams;
+using geometry::Path;
+using geometry::PathPiece;
+using geometry::PointL;
+using geometry::PointList;
 
 int16_t InitPathCollection(uint16_t flags, uint16_t kind, PathCollection& c) {
   FreePathCollection(c);
@@ -88,14 +99,12 @@ int16_t FlattenPathCollection(Path& out, bool keepCurves, const FlattenParams& p
     if (!g || g->entries.empty()) continue;
     std::unique_ptr<PathPiece> piece(new (std::nothrow) PathPiece);
     if (!piece) return 0;
-    InitPathPieceHeader(geometry::PIECE_POLYLINE, 0, 3, *piece);
     int16_t closed = (i > 0 || (c.flags & PATHCOLL_AREAS)) ? 1 : 0;
     int16_t made = keepCurves ? GroupToBezierPiece(*piece, closed, true, *g)
                               : GroupToPolylinePiece(*piece, closed, true, params, *g);
     if (made < 0) return 0;
     if (made == 0) continue;
-    if (!AppendPathPiece(piece.get(), out)) return 0;
-    piece.release();
+    if (!geometry::AppendPathPiece(std::move(piece), out)) return 0;
   }
   return 1;
 }
@@ -109,6 +118,79 @@ void FreePathCollection(PathCollection& c) {
     if (c.groups.back()) FreePathGroup(*c.groups.back());
     c.groups.pop_back();
   }
+}
+
+namespace {
+
+// The piece of an entry, transformed by its matrix when asked, into a temporary; null
+// when memory ran out.
+const PathPiece* EntryPiece(const PathPieceEntry& entry, bool applyMatrices, PathPiece& temp) {
+  if (!applyMatrices || !entry.matrix) return &entry.piece;
+  geometry::CopyPathPiece(entry.piece, temp);
+  if (entry.piece.points.count && !temp.points.count) return nullptr;
+  return geometry::TransformPathPieceByMatrix(*entry.matrix, temp) ? &temp : nullptr;
+}
+
+}  // namespace
+
+int16_t GroupToPolylinePiece(PathPiece& out, int16_t closed, bool applyMatrices,
+                             const FlattenParams& params, const PathGroup& group) {
+  PointList list;
+  for (const auto& e : group.entries) {
+    if (!e) continue;
+    PathPiece temp;
+    const PathPiece* piece = EntryPiece(*e, applyMatrices, temp);
+    if (!piece || !geometry::AppendFlattenedPathPiece(list, *piece, params)) return -1;
+  }
+  uint16_t n = list.count;
+  if (n == 0) return 0;
+  if (closed && n > 2 && list[uint16_t(n - 1)] == list[0]) --n;
+  if (n < 2) return 0;
+  if (n <= 3) {
+    n = geometry::RemoveRepeatedPoints(list.points, n);
+    if (n < 2) return 0;
+    int16_t c = n == 2 ? int16_t(0) : closed;
+    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, list.points, n, c, 0, 0, out);
+  } else {
+    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, list.points, n, closed, 0, 0, out);
+  }
+  return out.points.count == n ? 1 : -1;
+}
+
+int16_t GroupToBezierPiece(PathPiece& out, int16_t closed, bool applyMatrices,
+                           const PathGroup& group) {
+  PointList list;
+  for (const auto& e : group.entries) {
+    if (!e) continue;
+    PathPiece part;
+    geometry::CopyPathPiece(e->piece, part);
+    if (e->piece.points.count && !part.points.count) return -1;
+    if (applyMatrices && e->matrix && !geometry::TransformPathPieceByMatrix(*e->matrix, part))
+      return -1;
+    if (!geometry::PathPieceToBeziers(part)) return -1;
+    if (list.count && part.points.count) {
+      PointL first = part.points[0];
+      if (!(first == list[uint16_t(list.count - 1)]) && !geometry::AppendLineFromLast(list, first))
+        return -1;
+    }
+    // A piece continuing from the current end drops its own start point.
+    const PointList& bez = part.points;
+    uint16_t skip = list.count && bez.count && bez[0] == list[uint16_t(list.count - 1)];
+    if (!CPointList::Append(list, bez.points + skip, bez.count - skip)) return -1;
+  }
+  if (list.count == 0) return 0;
+  PointL first = list[0], last = list[uint16_t(list.count - 1)];
+  if (closed && !(first == last)) {
+    PointL seg[3] = {{int32_t(last.x + (int64_t(first.x) - last.x) / 3),
+                      int32_t(last.y + (int64_t(first.y) - last.y) / 3)},
+                     {int32_t(last.x + 2 * (int64_t(first.x) - last.x) / 3),
+                      int32_t(last.y + 2 * (int64_t(first.y) - last.y) / 3)},
+                     first};
+    if (!CPointList::Append(list, seg, 3)) return -1;
+  }
+  geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, list.points, list.count, closed, 3, 0,
+                                    out);
+  return out.points.count == list.count ? 1 : -1;
 }
 
 }  // namespace graphics

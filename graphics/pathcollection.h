@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/pathutil.h"
+#include "geometry/flatten.h"
+#include "geometry/matrix.h"
+#include "geometry/path.h"
 
 namespace graphics {
 
@@ -19,8 +21,8 @@ enum : uint16_t {
 };
 
 struct PathPieceEntry {
-  PathPiece piece;
-  std::unique_ptr<AffineMatrix> matrix;  // applied when the group is flattened
+  geometry::PathPiece piece;
+  std::unique_ptr<geometry::AffineMatrix> matrix;  // applied when the group is flattened
 };
 
 struct PathGroup {
@@ -49,17 +51,27 @@ int16_t BeginPathGroup(bool forceNew, PathCollection& collection);
 // Returns the depth left (0: the outermost group was closed); the group that was current
 // before is current again when the nesting reaches 0.
 uint16_t EndPathGroup(PathCollection& collection);
-int16_t AddPathToCollection(const Path& path, const AffineMatrix* matrix,
+int16_t AddPathToCollection(const geometry::Path& path, const geometry::AffineMatrix* matrix,
                             PathCollection& collection);
-int16_t AddPieceToCollection(const PathPiece& piece, const AffineMatrix* matrix,
+int16_t AddPieceToCollection(const geometry::PathPiece& piece, const geometry::AffineMatrix* matrix,
                              PathCollection& collection);
-int16_t AddPathToGroup(const Path& path, const AffineMatrix* matrix, PathGroup& group);
-int16_t AppendPieceToGroup(const PathPiece& piece, const AffineMatrix* matrix, PathGroup& group);
+int16_t AddPathToGroup(const geometry::Path& path, const geometry::AffineMatrix* matrix,
+                       PathGroup& group);
+int16_t AppendPieceToGroup(const geometry::PathPiece& piece, const geometry::AffineMatrix* matrix,
+                           PathGroup& group);
 // One piece per group with pieces, appended to out: poly-Bezier outlines with keepCurves,
 // else polylines. Every group but the first is closed, the first too with
 // PATHCOLL_AREAS. False when a group cannot be converted.
-int16_t FlattenPathCollection(Path& out, bool keepCurves, const FlattenParams& params,
+int16_t FlattenPathCollection(geometry::Path& out, bool keepCurves,
+                              const geometry::FlattenParams& params,
                               const PathCollection& collection);
+// Flatten one group into the out piece: a polygon or polyline, or one poly-Bezier outline. 1
+// when a piece was made, 0 when the group gives too few points for one, -1 when memory ran
+// out.
+int16_t GroupToPolylinePiece(geometry::PathPiece& out, int16_t closed, bool applyMatrices,
+                             const geometry::FlattenParams& params, const PathGroup& group);
+int16_t GroupToBezierPiece(geometry::PathPiece& out, int16_t closed, bool applyMatrices,
+                           const PathGroup& group);
 void FreePathGroup(PathGroup& group);
 void FreePathCollection(PathCollection& collection);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/fitting.h"
+#include "geometry/flatten.h"
 #include "geometry/nearest.h"
 #include "geometry/pathops.h"
 #include "geometry/pieceends.h"
@@ -64,9 +65,9 @@ TEST(BadInput, EveryKindThroughEveryOperation) {
           PathPieceToBeziers(p);
           EXPECT_LE(p.points.count, kMaxListPoints);
           CopyPathPiece(base, p);
-          FlattenPathPiece(false, false, p);
+          (void)FlattenPathPiece(p);
           CopyPathPiece(base, p);
-          FlattenPathPiece(true, true, p);
+          (void)FlattenPathPiece(p, FlattenParams{true, true, 1});
           for (const AffineMatrix& m : matrices) {
             CopyPathPiece(base, p);
             TransformPathPieceByMatrix(m, p);

@@ -261,6 +261,20 @@ TEST(SplineForm, KnotVector) {
   EXPECT_EQ(l[6], q[4]);
 }
 
+TEST(SplineForm, BoundsOfTheControlPolygon) {
+  const PointL straight[] = {{0, 0}, {5, 5}, {10, 10}};
+  EXPECT_EQ(ComputeSplineBounds(straight, 3), (BoundsL{0, 0, 10, 10}));
+  // The span between the sides' midpoints bulges no further than its control point; a
+  // triple bending back in x adds its extreme.
+  const PointL bend[] = {{0, 0}, {100, 100}, {0, 200}};
+  const BoundsL b = ComputeSplineBounds(bend, 3);
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.right, 100);
+  const PointL two[] = {{3, 4}, {-1, 9}};
+  EXPECT_EQ(ComputeSplineBounds(two, 2), (BoundsL{-1, 4, 3, 9}));
+  EXPECT_EQ(ComputeSplineBounds(nullptr, 0), kEmptyBounds);
+}
+
 TEST(DegreeReduction, QuarticToFourCubics) {
   const PointL p[] = {{0, 0}, {1000, 4000}, {2000, -4000}, {3000, 4000}, {4000, 0}};
   PointList l;
@@ -269,13 +283,13 @@ TEST(DegreeReduction, QuarticToFourCubics) {
   EXPECT_EQ(l[0], p[0]);
   EXPECT_EQ(l[12], p[4]);
   for (int j = 1; j <= 3; ++j) {
-    PointDbl q;
+    PointD q;
     EvaluateBezierDouble(q, j / 4.0, p, 5);
     EXPECT_NEAR(l[3 * j].x, q.x, 1);
     EXPECT_NEAR(l[3 * j].y, q.y, 1);
   }
   // A fitted quarter follows the curve between its ends.
-  PointDbl q;
+  PointD q;
   EvaluateBezierDouble(q, 0.125, p, 5);
   const PointL mid = Cubic(&l[0], 0.5);
   EXPECT_NEAR(mid.x, q.x, 5);

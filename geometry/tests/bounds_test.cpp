@@ -34,6 +34,17 @@ TEST(Bounds, UnionWithAliasedOutput) {
   EXPECT_EQ(b, (BoundsL{-5, 2, 3, 20}));
 }
 
+TEST(Bounds, AnchorsAndPointBounds) {
+  const BoundsL r{0, 0, 10, 20};
+  EXPECT_EQ(GetRectAnchor(0x12, r), (PointL{5, 20}));   // the centre of the bottom edge
+  EXPECT_EQ(GetRectAnchor(0x21, r), (PointL{10, 10}));  // the middle of the right edge
+  EXPECT_EQ(GetRectAnchor(0x00, r), (PointL{0, 0}));
+  EXPECT_EQ(GetRectAnchor(0x111, r), (PointL{5, 10}));  // a wide code is the centre
+  BoundsL none = kEmptyBounds;
+  ExtendBoundsByPoints(none, nullptr, 0);
+  EXPECT_EQ(none, kEmptyBounds);
+}
+
 TEST(Bounds, Overlap) {
   struct Case {
     BoundsL a, b;

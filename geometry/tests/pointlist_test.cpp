@@ -146,7 +146,7 @@ TEST(PathPiece, CopyAndAssignEveryKind) {
     EXPECT_EQ(dst.direction, 1);
     PathPiece other;
     SetStarPathPiece({0, 0}, {100, 0}, 5, 40, other);
-    AssignPathPiece(src, other);
+    CopyPathPiece(src, other);
     EXPECT_EQ(Points(other.points), Points(src.points));
     if (src.points.count) {
       other.points[0] = {99, 99};  // the copy is deep

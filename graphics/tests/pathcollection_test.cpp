@@ -5,6 +5,9 @@
 namespace graphics {
 namespace {
 
+using geometry::FlattenParams;
+using geometry::PointL;
+
 geometry::PathPiece Polygon(std::initializer_list<PointL> pts, int16_t closed) {
   geometry::PathPiece p;
   std::vector<PointL> v(pts);
@@ -91,23 +94,7 @@ TEST(PathCollection, FlatteningClosesGroupsAndUsesPrivateMatrices) {
   }
 }
 
-TEST(PathUtilities, BoundsAnchorsAndSmallGroups) {
-  EXPECT_EQ(ComputePointsBounds(nullptr, 0), geometry::kEmptyBounds);
-  const PointL straight[] = {{0, 0}, {5, 5}, {10, 10}};
-  EXPECT_EQ(ComputeSplineBounds(straight, 3), (BoundsL{0, 0, 10, 10}));
-  const BoundsL r{0, 0, 10, 20};
-  EXPECT_EQ(GetRectAnchor(0x12, r), (PointL{5, 20}));
-  EXPECT_EQ(GetRectAnchor(0x21, r), (PointL{10, 10}));
-  EXPECT_EQ(GetRectAnchor(0x00, r), (PointL{0, 0}));
-
-  geometry::Path path;
-  EXPECT_EQ(AppendPathPiece(new geometry::PathPiece, path), 1);
-  EXPECT_EQ(path.count(), 1);
-  EXPECT_EQ(AppendPathPiece(nullptr, path), 0);
-  geometry::Path copy;
-  CopyPath(path, copy);
-  EXPECT_EQ(copy.count(), 1);
-
+TEST(PathCollection, SmallGroups) {
   PathGroup g;
   ASSERT_EQ(AppendPieceToGroup(Polygon({{0, 0}, {7, 3}}, 1), nullptr, g), 1);
   geometry::PathPiece out;
@@ -122,7 +109,7 @@ TEST(PathUtilities, BoundsAnchorsAndSmallGroups) {
 
 // Every piece kind reaches the Bezier outline as cubic segments: a quadratic is raised,
 // a polyline's sides become straight cubics, and the next piece is joined by a line.
-TEST(PathUtil, GroupToBezierPieceRaisesEveryKindToCubics) {
+TEST(PathCollection, GroupToBezierPieceRaisesEveryKindToCubics) {
   PathGroup g;
   const PointL quad[] = {{0, 0}, {30, 30}, {60, 0}};
   geometry::PathPiece q;

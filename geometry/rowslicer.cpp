@@ -1,9 +1,9 @@
-#include "graphics/rowslicer.h"
+#include "geometry/rowslicer.h"
 
 #include <algorithm>
 #include <new>
 
-namespace graphics {
+namespace geometry {
 
 namespace {
 
@@ -15,16 +15,21 @@ int32_t Clamp32(int64_t v) {
   return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v));
 }
 
+// The chains keep 16-bit vertex indices.
+bool Sliceable(PolygonView polygon) {
+  return !polygon.empty() && polygon.size() <= 0xFFFF;
+}
+
 }  // namespace
 
 CGradientBands::CGradientBands(int16_t winding, int16_t exclusiveEnds)
-    : m_bounds(geometry::kEmptyBounds), m_exclusiveEnds(exclusiveEnds), m_winding(winding) {}
+    : m_bounds(kEmptyBounds), m_exclusiveEnds(exclusiveEnds), m_winding(winding) {}
 
-bool CGradientBands::SplitChains(const PointListEntry& polygon, std::vector<Chain>& chains) {
+bool CGradientBands::SplitChains(PolygonView polygon, std::vector<Chain>& chains) {
   chains.clear();
-  uint16_t n = polygon.count;
-  const PointL* v = polygon.points;
-  if (n < 1 || !v) return true;
+  if (!Sliceable(polygon)) return true;
+  const uint16_t n = uint16_t(polygon.size());
+  const PointL* v = polygon.data();
   auto dir = [&](uint16_t i) { return EdgeDirection(v[i], v[(i + 1) % n]); };
   uint16_t first = 0;
   while (first < n && dir(first) == 0) ++first;
@@ -73,13 +78,14 @@ void CGradientBands::EdgeCrossing(PointL p0, PointL p1, int32_t row, int32_t& x1
 
 int16_t CGradientBands::SweepRow(int32_t row, std::vector<std::vector<Chain>>& table) {
   m_crossings.clear();
-  for (uint16_t p = 0; p < m_polygonCount; ++p) {
-    const PointListEntry& poly = m_polygons[p];
+  for (size_t p = 0; p < m_polygons.size(); ++p) {
+    const PolygonView poly = m_polygons[p];
+    if (!Sliceable(poly)) continue;
     std::vector<Chain>& chains = table[p];
-    uint16_t n = poly.count;
-    const PointL* v = poly.points;
+    const uint16_t n = uint16_t(poly.size());
+    const PointL* v = poly.data();
     if (chains.empty()) {
-      if (!m_exclusiveEnds && n > 0 && v && v[0].y == row) {
+      if (!m_exclusiveEnds && v[0].y == row) {
         int32_t lo = v[0].x, hi = v[0].x;
         for (uint16_t i = 1; i < n; ++i) {
           lo = std::min(lo, v[i].x);
@@ -167,20 +173,18 @@ int16_t CGradientBands::MergeRow(int32_t row) {
   return 1;
 }
 
-int16_t CGradientBands::Slice(const PointListEntry* polygons, uint16_t count) {
+int16_t CGradientBands::Slice(std::span<const PolygonView> polygons) {
   m_polygons = polygons;
-  m_polygonCount = polygons ? count : 0;
-  m_bounds = geometry::kEmptyBounds;
-  for (uint16_t p = 0; p < m_polygonCount; ++p)
-    if (polygons[p].points)
-      geometry::ExtendBoundsByPoints(m_bounds, polygons[p].points, polygons[p].count);
-  if (geometry::IsRectEmptyL(m_bounds)) return 1;
+  m_bounds = kEmptyBounds;
+  for (PolygonView p : polygons)
+    if (Sliceable(p)) ExtendBoundsByPoints(m_bounds, p.data(), uint16_t(p.size()));
+  if (IsRectEmptyL(m_bounds)) return 1;
   int64_t first = m_bounds.top, last = int64_t(m_bounds.bottom) - (m_exclusiveEnds ? 1 : 0);
   if (last < first) return 1;
   int16_t result = 1;
   try {
-    std::vector<std::vector<Chain>> table(m_polygonCount);
-    for (uint16_t p = 0; p < m_polygonCount; ++p) SplitChains(polygons[p], table[p]);
+    std::vector<std::vector<Chain>> table(polygons.size());
+    for (size_t p = 0; p < polygons.size(); ++p) SplitChains(polygons[p], table[p]);
     m_crossings.reserve(16);
     for (int64_t r = first; r <= last && result; ++r) {
       m_row = int32_t(r);
@@ -190,8 +194,7 @@ int16_t CGradientBands::Slice(const PointListEntry* polygons, uint16_t count) {
     result = 0;
   }
   std::vector<Crossing>().swap(m_crossings);
-  m_polygons = nullptr;
-  m_polygonCount = 0;
+  m_polygons = {};
   return result;
 }
 
@@ -238,4 +241,4 @@ int16_t CRunCoalescer::FlushRuns() {
   return result;
 }
 
-}  // namespace graphics
+}  // namespace geometry

@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "geometry/bounds.h"
+#include "geometry/polygonset.h"
 
-namespace graphics {
-
-using geometry::BoundsL;
-using geometry::PointL;
-
-// One polygon of a polygon set: its points (closed implicitly) and their count.
-struct PointListEntry {
-  PointL* points = nullptr;
-  uint16_t count = 0;
-};
+namespace geometry {
 
 class CGradientBands {
  public:
@@ -31,8 +23,8 @@ class CGradientBands {
   virtual int16_t EmitRun(int32_t left, int32_t right, int32_t row) = 0;
 
   // 1 when every row was swept; 0 when memory ran out or EmitRun returned 0. Nothing
-  // allocated here survives the call.
-  int16_t Slice(const PointListEntry* polygons, uint16_t count);
+  // allocated here survives the call. Polygons of more than 0xFFFF points are left out.
+  [[nodiscard]] int16_t Slice(std::span<const PolygonView> polygons);
 
  protected:
   struct Chain {
@@ -44,14 +36,13 @@ class CGradientBands {
   };
 
   BoundsL m_bounds;
-  const PointListEntry* m_polygons = nullptr;
-  uint16_t m_polygonCount = 0;
+  std::span<const PolygonView> m_polygons;
   int32_t m_row = 0;
   int16_t m_exclusiveEnds;
   int16_t m_winding;
 
  private:
-  bool SplitChains(const PointListEntry& polygon, std::vector<Chain>& chains);
+  bool SplitChains(PolygonView polygon, std::vector<Chain>& chains);
   void EdgeCrossing(PointL p0, PointL p1, int32_t row, int32_t& x1, int32_t& x2) const;
   int16_t SweepRow(int32_t row, std::vector<std::vector<Chain>>& table);
   int16_t MergeRow(int32_t row);
@@ -71,7 +62,7 @@ class CRunCoalescer {
   int16_t AddRun(int32_t left, int32_t right, int32_t row);
   // Paints every pending rectangle in x order, stopping at the first 0; nothing is
   // pending afterwards. 1 when none was pending.
-  int16_t FlushRuns();
+  [[nodiscard]] int16_t FlushRuns();
 
   uint16_t PendingCount() const { return m_count; }
 
@@ -82,4 +73,4 @@ class CRunCoalescer {
   uint16_t m_count = 0;
 };
 
-}  // namespace graphics
+}  // namespace geometry
