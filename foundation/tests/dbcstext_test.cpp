@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "foundation/locale.h"
+#include "foundation/tests/hostile.h"
 #include "platform/platform.h"
 #include "win/kernel.h"
 
@@ -188,6 +190,40 @@ TEST_F(TwoByte, MakeDosBaseNameKeepsTwoByteCharactersWhole) {
                "A\x82\x5C"
                "B");
 }
+
+class DbcsHostile : public test::HostileSeeds {};
+
+TEST_P(DbcsHostile, DosBaseNamesStayShort) {
+  std::mt19937 rng(GetParam());
+  for (int round = 0; round < 400; ++round) {
+    const std::string s = test::RandomText(rng, " \t-.,0123456789x\x01\x82", 30);
+    char out[40];
+    std::memset(out, 'x', sizeof out);
+    MakeDosBaseName(s.c_str(), ".DRW", out);
+    ASSERT_NE(std::memchr(out, 0, sizeof out), nullptr);
+    ASSERT_LE(std::strlen(out), 12u);
+  }
+}
+
+TEST_P(DbcsHostile, WildcardsAgreeWithAReferenceMatcher) {
+  std::mt19937 rng(GetParam());
+  // A plain recursive matcher over bytes; single-byte alphabet only.
+  std::function<bool(const char*, const char*)> reference = [&](const char* t, const char* p) {
+    if (!*p) return !*t;
+    if (*p == '*') return reference(t, p + 1) || (*t && reference(t + 1, p));
+    if (!*t) return false;
+    return (*p == '?' || *p == *t) && reference(t + 1, p + 1);
+  };
+  for (int round = 0; round < 400; ++round) {
+    const std::string text = test::RandomText(rng, "AB", 10);
+    const std::string pattern = test::RandomText(rng, "AB*?", 8);
+    ASSERT_EQ(MatchWildcard(text.c_str(), pattern.c_str(), WILDCARD_CASE_SENSITIVE) != 0,
+              reference(text.c_str(), pattern.c_str()))
+        << text << " " << pattern;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DbcsHostile, testing::Range(1, 5), test::SeedName);
 
 }  // namespace
 }  // namespace foundation

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/tests/hostile.h"
 #include "win/kernel.h"
 
 namespace foundation {
@@ -154,6 +155,32 @@ TEST(FixedPoint, ColourText) {
   char out2[8];
   EXPECT_STREQ(IntToText(out2, -32768), "-32768");
 }
+
+class FixedHostile : public test::HostileSeeds {};
+
+TEST_P(FixedHostile, TextConversionsStayInRange) {
+  std::mt19937 rng(GetParam());
+  for (int round = 0; round < 400; ++round) {
+    const std::string s = test::RandomText(rng, " \t-.,0123456789x\x01\x82", 30);
+    const int16_t small = ParseSmallInt(s.c_str());
+    ASSERT_GE(small, -32767) << s;                      // it stops at 32767
+    ASSERT_NE(TextToFixed(s.c_str()), INT32_MIN) << s;  // saturates at +/-0x7FFFFFFF
+    std::string copy = s;
+    uint8_t rgb[3] = {1, 2, 3};
+    TextToRgb(copy.data(), rgb);
+    ASSERT_EQ(copy.size(), s.size());  // split in place, never lengthened
+    char out[40];
+    std::memset(out, 'x', sizeof out);
+    const Fixed value = static_cast<Fixed>(rng());
+    FixedToText(value, out, static_cast<int16_t>(static_cast<int>(rng() % 14) - 3));
+    const char* zero = static_cast<const char*>(std::memchr(out, 0, sizeof out));
+    ASSERT_NE(zero, nullptr);
+    ASSERT_LE(zero - out, 16);  // "-32768.999999999"
+    ASSERT_NE(out[0], 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FixedHostile, testing::Range(1, 5), test::SeedName);
 
 }  // namespace
 }  // namespace foundation

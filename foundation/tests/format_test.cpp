@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/tests/hostile.h"
 #include "foundation/tests/intl.h"
 #include "foundation/upcalls.h"
 #include "platform/module.h"
 #include "platform/platform.h"
+#include "platform/testkit/testkit.h"
 #include "win/kernel.h"
 
 namespace foundation {
@@ -42,6 +44,10 @@ const uint16_t kAB = 0x4241;  // the bytes "AB" without a terminating zero  // a
 
 class FormatTable : public testing::TestWithParam<Case> {};
 
+std::string FormatName(const testing::TestParamInfo<Case>& info) {
+  return testkit::ParamName(info.index, info.param.format);
+}
+
 TEST_P(FormatTable, Gives) {
   const Case& c = GetParam();
   EXPECT_EQ(Format(c.format, c.args), c.expected) << c.format;
@@ -54,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"%s %s", {"a", "b"}, "a b"},
                     // An unknown letter is copied but still spends a position.
                     Case{"%q %s", {"a", "b"}, "%q b"}, Case{"%-08.3,lq|%s", {"a", "b"}, "%q|b"},
-                    Case{"100%%", {}, "100%"}, Case{"%[0}i %[1)i", {&k5, &k7}, "5 7"}));
+                    Case{"100%%", {}, "100%"}, Case{"%[0}i %[1)i", {&k5, &k7}, "5 7"}),
+    FormatName);
 
 INSTANTIATE_TEST_SUITE_P(
     Integers, FormatTable,
@@ -72,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"%19b|", {&k5}, "   0000000000000101|"}, Case{"%P", {kPoint}, "(3,-4)"},
                     Case{"%#P", {kPoint}, "(0x3,0xFFFC)"},
                     Case{"%,lR", {kRectL}, "[1,2,300,000,-4]"}, Case{"%c", {&k94}, "^"},
-                    Case{"%c", {&kDbcsA}, "\x82\x41"}));
+                    Case{"%c", {&kDbcsA}, "\x82\x41"}),
+    FormatName);
 
 INSTANTIATE_TEST_SUITE_P(
     DoublesAndText, FormatTable,
@@ -85,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"%,.2d", {&kBig}, "1,234,567.89"}, Case{"%.2d", {&kZero}, "0.00"},
                     Case{"%s", {nullptr}, "(NULL)"}, Case{"%.3s", {"abcdef"}, "abc"},
                     Case{"%6s|", {"ab"}, "    ab|"}, Case{"%-6s|", {"ab"}, "ab    |"},
-                    Case{"%06s|", {"ab"}, "    ab|"}));
+                    Case{"%06s|", {"ab"}, "    ab|"}),
+    FormatName);
 
 // Formats from the string table or a file may ask for more than the caller gave:
 // nothing is read beyond the arguments (AddressSanitizer watches the reads).
@@ -105,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Decimals beyond the digit buffer are cut to 37.
                     Case{"%.99i", {&k5}, "0." + std::string(36, '0') + "5"},
                     // A width beyond any buffer only pads up to the capacity.
-                    Case{"%99999i|", {&k5}, std::string(255, ' ')}));
+                    Case{"%99999i|", {&k5}, std::string(255, ' ')}),
+    FormatName);
 
 TEST(FormatText, SizeLimitsTheOutput) {
   char buffer[10];
@@ -174,13 +184,41 @@ TEST(FormatText, TypedArgumentsAreRequired) {
   EXPECT_STREQ(buffer, "xy42(NULL)");
 }
 
-TEST(DebugTrace, FormatsValuesInOrderAndEndsTheLine) {
+// What reaches the debugger output, one text per OutputDebugString call.
+std::vector<std::string>& DebugLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void CollectDebugLine(const char* text) {
+  DebugLines().push_back(text);
+}
+
+class DebugTraceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    DebugLines().clear();
+    platform::SetDebugOutputSink(CollectDebugLine);
+  }
+  void TearDown() override { platform::SetDebugOutputSink(nullptr); }
+  // The one line the last trace wrote, and the length the trace returned.
+  static std::string Line() { return DebugLines().empty() ? "(nothing)" : DebugLines().back(); }
+};
+
+TEST_F(DebugTraceTest, FormatsValuesInOrderAndEndsTheLine) {
   EXPECT_EQ(DebugTrace("%[3]i %s %li %d", 5, "ab", 70000L, 2.5), 21);
+  EXPECT_EQ(Line(), "5 ab 70000 2.500000\r\n");  // a position selects nothing here
   const int16_t point[2] = {1, 2};
   EXPECT_EQ(DebugTrace("%P %c%%", point, 'z'), 10);
+  EXPECT_EQ(Line(), "(1,2) z%\r\n");
   EXPECT_EQ(DebugTrace("%s %i"), 10);  // missing values: (NULL) and 0
+  EXPECT_EQ(Line(), "(NULL) 0\r\n");
+  // Values by value: 16 bits unless "l", the precision after the decimal separator.
+  EXPECT_EQ(DebugTrace("%x %u %lx %6.2d|", -1, -1, -1L, 2.5), 29);
+  EXPECT_EQ(Line(), "FFFF 65535 FFFFFFFF   2.50|\r\n");
   std::string big(600, 'a');
   EXPECT_EQ(DebugTrace("%s", big.c_str()), 257);  // 255 bytes and CR LF
+  EXPECT_EQ(Line(), std::string(255, 'a') + "\r\n");
+  EXPECT_EQ(DebugLines().size(), 5u);  // one write per line
 }
 
 int16_t g_lastHelp = -1;
@@ -219,6 +257,38 @@ TEST(ShowMessageFmt, LoadsFormatsAndShows) {
   SetUpcalls(old);
   EXPECT_EQ(ShowMessageFmt(100, "x", 0, 52, 0), 0);  // no box yet: not a Yes
 }
+
+class FormatHostile : public test::HostileSeeds {};
+
+TEST_P(FormatHostile, FormatsStayInsideTheirBuffers) {
+  std::mt19937 rng(GetParam());
+  const int16_t small = -7;
+  const char text[] = "ab\x82";
+  const double real = -1234.5678;
+  DebugLines().clear();
+  platform::SetDebugOutputSink(CollectDebugLine);
+  for (int round = 0; round < 400; ++round) {
+    const std::string format = test::RandomText(rng, "%%%[]0123456789.#-, lNiuxbcsdpPRrqz\x82", 40);
+    const int16_t size = static_cast<int16_t>(1 + rng() % 48);
+    std::vector<char> buffer(size);
+    const int16_t n = FormatText(buffer.data(), size, format.c_str(), &small, text, &real);
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, size) << format;
+    ASSERT_EQ(buffer[n], 0) << format;
+    // A trace line is at most 255 bytes and CR LF, and the count is what it wrote.
+    const size_t lines = DebugLines().size();
+    const int16_t traced = DebugTrace(format.c_str(), small, text, real);
+    ASSERT_EQ(DebugLines().size(), lines + 1) << format;
+    const std::string& line = DebugLines().back();
+    ASSERT_GE(traced, 2) << format;
+    ASSERT_LE(traced, 257) << format;
+    ASSERT_EQ(line.size(), size_t(traced)) << format;
+    ASSERT_EQ(line.substr(line.size() - 2), "\r\n") << format;
+  }
+  platform::SetDebugOutputSink(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FormatHostile, testing::Range(1, 5), test::SeedName);
 
 }  // namespace
 }  // namespace foundation

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "foundation/tests/hostile.h"
 #include "foundation/tests/intl.h"
 #include "platform/platform.h"
 
@@ -196,6 +198,45 @@ TEST(DateTimeFormat, ReadsWinIniOnce) {
   WriteProfileString("intl", "sShortDate", "M/d/yy");
   EXPECT_EQ(BuildDateTimeFormat(s), "%d.%m.%Y %H.%M");  // kept for the run
 }
+
+class LocaleHostile : public test::HostileSeeds {};
+
+TEST_P(LocaleHostile, ParsersStopInsideTheTextAndResultsStayInRange) {
+  std::mt19937 rng(GetParam());
+  for (int round = 0; round < 400; ++round) {
+    const std::string s = test::RandomText(rng, " \t-.,0123456789x\x01\x82", 30);
+    const char* begin = s.c_str();
+    const char* end = begin + s.size();
+    int16_t v16 = 0;
+    int32_t v32 = 0;
+    const char* p = ParseShort(begin, &v16);
+    ASSERT_TRUE(p >= begin && p <= end);
+    ASSERT_GE(v16, -32767) << s;  // the digits taken keep the value within 32767
+    p = ParseFixed(begin, &v32, static_cast<int16_t>(rng() % 12));
+    ASSERT_TRUE(p >= begin && p <= end);
+    ASSERT_NE(v32, INT32_MIN);
+    const double* number = ParseLocaleNumber(begin);
+    ASSERT_NE(number, nullptr);
+    ASSERT_TRUE(std::isfinite(*number)) << s;
+    ASSERT_LT(std::fabs(*number), 1e31) << s;  // at most 30 digits
+    char out[40];
+    const int16_t decimals = static_cast<int16_t>(rng() % 16);
+    const int16_t n = FormatFixed(static_cast<int32_t>(rng()), out, 1, decimals);
+    ASSERT_EQ(size_t(n), std::strlen(out));
+    ASSERT_LE(n, 22);  // sign, ten digits, the separator and ten decimals
+    // The picture holds only conversions of the date's fields and the time's,
+    // and separators copied from the text.
+    const std::string picture = DateTimeFormatFor(begin, ':');
+    for (size_t i = 0; i < picture.size(); ++i) {
+      if (picture[i] != '%') continue;
+      ASSERT_LT(i + 1, picture.size()) << s;
+      ASSERT_NE(std::strchr("dmyYHMx%", picture[i + 1]), nullptr) << picture;
+      ++i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LocaleHostile, testing::Range(1, 5), test::SeedName);
 
 }  // namespace
 }  // namespace foundation

@@ -10,6 +10,8 @@ struct Beeps {
   uint16_t lastType = 0;
   void (*sink)(uint16_t type) = nullptr;
 } g_beeps;
+
+void (*g_debugSink)(const char* text) = nullptr;
 }  // namespace
 
 namespace platform {
@@ -22,6 +24,9 @@ uint16_t LastMessageBeepType() {
 void SetMessageBeepSink(void (*sink)(uint16_t type)) {
   g_beeps.sink = sink;
 }
+void SetDebugOutputSink(void (*sink)(const char* text)) {
+  g_debugSink = sink;
+}
 }  // namespace platform
 
 DWORD GetTickCount(void) {
@@ -32,7 +37,9 @@ DWORD GetCurrentTime(void) {
 }
 
 void OutputDebugString(LPCSTR text) {
-  if (!text || !platform::DebugOutputEnabled()) return;
+  if (!text) return;
+  if (g_debugSink) g_debugSink(text);
+  if (!platform::DebugOutputEnabled()) return;
   std::fputs(text, stderr);
   std::fflush(stderr);
 }

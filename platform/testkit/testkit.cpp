@@ -66,4 +66,24 @@ bool WriteHostFile(const std::string& path, const std::string& bytes) {
   return bool(f);
 }
 
+std::string ParamName(size_t index, const std::string& text) {
+  std::string name = std::to_string(index);
+  bool gap = true;
+  for (char c : text) {
+    if (name.size() >= 40) break;
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (alnum) {
+      if (gap) name += '_';
+      name += c;
+      gap = false;
+    } else if (c == '%') {
+      name += "_pct";
+      gap = true;
+    } else {
+      gap = true;
+    }
+  }
+  return name;
+}
+
 }  // namespace testkit

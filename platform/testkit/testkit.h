@@ -2,6 +2,7 @@
 // helpers to reach the files of the home's drives.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ bool AddDrives(const std::string& lines);
 // Reads and writes whole host files.
 std::string ReadHostFile(const std::string& path);
 bool WriteHostFile(const std::string& path, const std::string& bytes);
+
+// A stable name for a case of a parameterised suite: its index and the letters
+// and digits of text ("3_pct_2i" for case 3 of "%.2i"), at most 40 characters.
+// Pass it to INSTANTIATE_TEST_SUITE_P through a generator, so that test names
+// never depend on how a parameter prints.
+std::string ParamName(size_t index, const std::string& text);
 
 // Input, as a person would give it, in screen coordinates. Nothing happens
 // until the queue is pumped.

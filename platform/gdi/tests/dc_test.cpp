@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, DisplayCaps,
                          testing::Values(CapsCase{1, 2, 0, 0, 0, true},
                                          CapsCase{4, 16, 0, 0, 0, true},
                                          CapsCase{8, 256, RC_PALETTE, 256, 20, true},
-                                         CapsCase{32, -1, 0, 0, 0, false}));
+                                         CapsCase{32, -1, 0, 0, 0, false}),
+                         [](const auto& info) { return "Bpp" + std::to_string(info.param.bpp); });
 
 TEST(Objects, RecordsHaveWin16SizesAndStaleHandlesFail) {
   HPEN pen = CreatePen(PS_DASH, 3, RGB(1, 2, 3));

@@ -711,13 +711,28 @@ TEST(BadInput, RandomCallsStayInsideTheSurface) {
           DeleteObject(u);
           break;
         }
-        default:
-          SetPixel(m.dc, coord(), coord(), RGB(rnd(0, 255), 0, 0));
-          GetPixel(m.dc, coord(), coord());
+        default: {
+          const COLORREF set = SetPixel(m.dc, coord(), coord(), RGB(rnd(0, 255), 0, 0));
+          ASSERT_TRUE(set == CLR_INVALID || set <= 0xFFFFFFu) << std::hex << set;
+          const COLORREF got = GetPixel(m.dc, coord(), coord());
+          ASSERT_TRUE(got == CLR_INVALID || got <= 0xFFFFFFu) << std::hex << got;
           break;
+        }
       }
     }
     EXPECT_EQ(m.Surf().Bytes().size(), bytes);
+    // The DC survives: back in plain pixels, every pixel reads as a colour and
+    // a plain rectangle lands where it should.
+    SetMapMode(m.dc, MM_TEXT);
+    SelectClipRgn(m.dc, 0);
+    SetROP2(m.dc, R2_COPYPEN);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_LE(GetPixel(m.dc, x, y), 0xFFFFFFu) << x << "," << y;
+    SelectObject(m.dc, GetStockObject(BLACK_PEN));
+    SelectObject(m.dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(m.dc, 10, 10, 20, 20);
+    EXPECT_TRUE(m.Black(15, 15)) << bpp;
+    EXPECT_TRUE(m.Black(10, 10)) << bpp;
     SelectObject(m.dc, GetStockObject(BLACK_PEN));
     SelectObject(m.dc, GetStockObject(WHITE_BRUSH));
     for (HPEN p : pens) DeleteObject(p);

@@ -170,7 +170,8 @@ TEST_P(Reference, SceneMatchesPixelForPixel) {
   EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, Reference, testing::Values(1, 4, 8, 32));
+INSTANTIATE_TEST_SUITE_P(Depths, Reference, testing::Values(1, 4, 8, 32),
+                         [](const auto& info) { return "Bpp" + std::to_string(info.param); });
 
 TEST(Png, WriteAndReadBack) {
   MemDC m(5, 3, 4);

@@ -201,6 +201,9 @@ PLATFORM_API void SetMessageBeepSink(void (*sink)(uint16_t type));
 // Debug output goes to standard error when [debug] OutputDebugString=1 in
 // platform.ini or INKSTRA_DEBUG=1.
 PLATFORM_API bool DebugOutputEnabled();
+// Tests see every OutputDebugString text through a sink (null: none), whether
+// or not the output is on.
+PLATFORM_API void SetDebugOutputSink(void (*sink)(const char* text));
 PLATFORM_API void DebugLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace platform

@@ -317,19 +317,25 @@ TEST(Mmio, OpenFailuresAndFourccs) {
 
 namespace {
 
-// Walks every chunk of a file, reading each chunk's data, as a reader of
-// unknown files does.
-int WalkChunks(HMMIO h, const MMCKINFO* parent, int depth) {
+// Walks every chunk of a file of size bytes, reading each chunk's data, as a
+// reader of unknown files does. Every chunk found starts inside the file and
+// inside its parent, and reads give at most what was asked.
+int WalkChunks(HMMIO h, const MMCKINFO* parent, int depth, LONG size) {
   int chunks = 0;
   MMCKINFO ck{};
   while (chunks < 1000 && mmioDescend(h, &ck, parent, 0) == 0) {
     ++chunks;
+    EXPECT_LE(LONG(ck.dwDataOffset), size);
+    if (parent) {
+      EXPECT_GE(ck.dwDataOffset, parent->dwDataOffset + (parent->fccType ? 4 : 0) + 8);
+    }
     bool isList = ck.ckid == FOURCC_RIFF || ck.ckid == FOURCC_LIST;
     if (isList && depth < 8) {
-      chunks += WalkChunks(h, &ck, depth + 1);
+      chunks += WalkChunks(h, &ck, depth + 1, size);
     } else {
       std::string data(std::min<DWORD>(ck.cksize, 4096), '\0');
       LONG n = mmioRead(h, data.data(), LONG(data.size()));
+      EXPECT_GE(n, -1);
       EXPECT_LE(n, LONG(data.size()));
     }
     if (mmioAscend(h, &ck, 0) != 0) break;
@@ -352,7 +358,7 @@ TEST(Mmio, DamagedFilesAreWalkedWithoutReadingPastTheBuffer) {
     info.cchBuffer = LONG(block.size());
     HMMIO h = mmioOpen(nullptr, &info, MMIO_READ);
     ASSERT_NE(h, 0);
-    EXPECT_LE(WalkChunks(h, nullptr, 0), 1000);
+    EXPECT_LE(WalkChunks(h, nullptr, 0, LONG(block.size())), 1000);
     EXPECT_EQ(mmioClose(h, 0), 0u);
   }
 }

@@ -1,4 +1,5 @@
-// Edit controls, the dialog manager, templates, message boxes and menus.
+// The dialog manager: keyboard navigation, Enter and Escape, the message
+// filter, templates and message boxes.
 #include <cstring>
 #include <functional>
 
@@ -10,78 +11,6 @@
 using namespace usertest;
 
 namespace {
-
-TEST_F(UserTest, TypedTextReachesAnEditControl) {
-  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
-  HWND edit = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10,
-                           200, 24, top, HMENU(42), 0, nullptr);
-  ASSERT_TRUE(edit);
-  SetFocus(edit);
-  testkit::PumpMessages();
-  Log().clear();
-  testkit::TypeText("Hello, World!");
-  testkit::PumpMessages();
-  char buf[64];
-  EXPECT_EQ(GetWindowText(edit, buf, sizeof buf), 13);
-  EXPECT_STREQ(buf, "Hello, World!");
-  const Seen* change = Last(top, WM_COMMAND);
-  ASSERT_TRUE(change);
-  EXPECT_EQ(change->wp, 42);
-  EXPECT_EQ(LOWORD(change->lp), edit);
-  EXPECT_EQ(HIWORD(change->lp), EN_CHANGE);
-  EXPECT_TRUE(SendMessage(edit, EM_GETMODIFY, 0, 0));
-  // Editing keys: Home, Shift+End selects, typing replaces, Backspace deletes.
-  testkit::KeyPress(VK_HOME);
-  testkit::Chord({VK_SHIFT}, VK_RIGHT);
-  testkit::TypeText("J");
-  testkit::KeyPress(VK_END);
-  testkit::KeyPress(VK_BACK);
-  testkit::PumpMessages();
-  GetWindowText(edit, buf, sizeof buf);
-  EXPECT_STREQ(buf, "Jello, World");
-  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 5));
-  EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELRESULT(0, 5));
-  SendMessage(edit, WM_COPY, 0, 0);
-  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(-1, -1));
-  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(12, 12));
-  SendMessage(edit, WM_PASTE, 0, 0);
-  GetWindowText(edit, buf, sizeof buf);
-  EXPECT_STREQ(buf, "Jello, WorldJello");
-  EXPECT_TRUE(SendMessage(edit, EM_UNDO, 0, 0));
-  GetWindowText(edit, buf, sizeof buf);
-  EXPECT_STREQ(buf, "Jello, World");
-  // The limit holds.
-  SendMessage(edit, EM_LIMITTEXT, 14, 0);
-  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(12, 12));
-  testkit::TypeText("abc");
-  testkit::PumpMessages();
-  EXPECT_EQ(GetWindowTextLength(edit), 14);
-}
-
-TEST_F(UserTest, MultiLineEditsCountTheirLines) {
-  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
-  HWND edit = CreateWindow("edit", "one\r\ntwo\r\nthree", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0,
-                           0, 200, 100, top, HMENU(1), 0, nullptr);
-  EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 3);
-  EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 2, 0), 10);
-  EXPECT_EQ(SendMessage(edit, EM_LINELENGTH, 10, 0), 5);
-  EXPECT_EQ(SendMessage(edit, EM_LINEFROMCHAR, 6, 0), 1);
-  char line[8];
-  uint16_t size = sizeof line;
-  memcpy(line, &size, 2);
-  EXPECT_EQ(SendMessage(edit, EM_GETLINE, 1, LPARAM(line)), 3);
-  EXPECT_EQ(std::string(line, 3), "two");
-  HWND single = CreateWindow("edit", "a\r\nb", WS_CHILD, 0, 0, 50, 20, top, HMENU(2), 0, nullptr);
-  EXPECT_EQ(GetWindowTextLength(single), 1);
-  // Typing Enter at the end adds lines; the view follows the caret down.
-  SetFocus(edit);
-  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(-1, -1));
-  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(15, 15));
-  for (int i = 0; i < 12; ++i) testkit::TypeText("\rx");
-  testkit::PumpMessages();
-  EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 15);
-  EXPECT_GT(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
-}
 
 // Builds dialog templates in the original's binary layout.
 class TemplateBuilder {
@@ -137,23 +66,6 @@ class TemplateBuilder {
 };
 
 constexpr uint8_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82;
-
-// The steps a test runs whenever a modal loop tells its owner it is idle.
-std::vector<std::function<void(HWND box)>>& IdleSteps() {
-  static std::vector<std::function<void(HWND)>> s;
-  return s;
-}
-
-void RunIdleStepsOn(HWND owner) {
-  Handler() = [owner](HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT*) {
-    if (hwnd == owner && msg == WM_ENTERIDLE && !IdleSteps().empty()) {
-      auto step = IdleSteps().front();
-      IdleSteps().erase(IdleSteps().begin());
-      step(HWND(LOWORD(lp)));
-    }
-    return false;
-  };
-}
 
 BOOL CALLBACK EndOnCommand(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   if (msg == WM_INITDIALOG) return TRUE;
@@ -309,197 +221,6 @@ TEST_F(UserTest, MessageBoxesRunModallyOrTakeScriptedAnswers) {
   EXPECT_EQ(MessageBox(owner, "Done.", nullptr, MB_OK), IDOK);
 }
 
-TEST_F(UserTest, TrackPopupMenuClickSendsTheItemsCommand) {
-  HWND owner = Top(0, 0, 600, 400);
-  HMENU menu = CreatePopupMenu();
-  AppendMenu(menu, MF_STRING, 501, "&First");
-  AppendMenu(menu, MF_STRING, 502, "&Second");
-  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenu(menu, MF_STRING | MF_GRAYED, 503, "Third");
-  EXPECT_EQ(GetMenuItemCount(menu), 4);
-  EXPECT_EQ(GetMenuItemID(menu, 1), 502u);
-  EXPECT_EQ(GetMenuState(menu, 503, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
-  CheckMenuItem(menu, 501, MF_BYCOMMAND | MF_CHECKED);
-  EXPECT_EQ(GetMenuState(menu, 0, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED));
-  static int menuFilter = 0;
-  static HHOOK hook = 0;
-  hook = SetWindowsHookEx(
-      WH_MSGFILTER,
-      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (code == MSGF_MENU) ++menuFilter;
-        return CallNextHookEx(hook, code, wp, lp);
-      },
-      0, 0);
-  IdleSteps() = {[](HWND) {
-    // The second item of a menu at (100, 100): items are SM_CYMENU high.
-    int y = 100 + 1 + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYMENU) / 2;
-    testkit::MouseMove(130, y);
-    testkit::Click(130, y);
-  }};
-  RunIdleStepsOn(owner);
-  EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN, 100, 100, 0, owner, nullptr));
-  EXPECT_GT(menuFilter, 0);
-  EXPECT_EQ(Count(owner, WM_INITMENUPOPUP), 1);
-  testkit::PumpMessages();
-  const Seen* cmd = Last(owner, WM_COMMAND);
-  ASSERT_TRUE(cmd);
-  EXPECT_EQ(cmd->wp, 502);
-  EXPECT_EQ(cmd->lp, 0);
-  // A click outside closes the menu without a command.
-  Log().clear();
-  IdleSteps() = {[](HWND) { testkit::Click(500, 350); }};
-  TrackPopupMenu(menu, 0, 100, 100, 0, owner, nullptr);
-  testkit::PumpMessages();
-  EXPECT_EQ(Count(owner, WM_COMMAND), 0);
-  UnhookWindowsHookEx(hook);
-  EXPECT_TRUE(DestroyMenu(menu));
-  EXPECT_FALSE(IsMenu(menu));
-  EXPECT_FALSE(TrackPopupMenu(menu, 0, 0, 0, 0, owner, nullptr));
-}
-
-TEST_F(UserTest, TheSystemMenuHasTheWindows31Items) {
-  HWND w = Top();
-  HMENU sys = GetSystemMenu(w, FALSE);
-  ASSERT_EQ(GetMenuItemCount(sys), 9);
-  const UINT want[] = {SC_RESTORE, SC_MOVE,  SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE,
-                       0,          SC_CLOSE, 0,       SC_TASKLIST};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(GetMenuItemID(sys, i), want[i]) << i;
-  EXPECT_TRUE(DeleteMenu(sys, 7, MF_BYPOSITION));
-  EXPECT_TRUE(DeleteMenu(sys, SC_TASKLIST, MF_BYCOMMAND));
-  EXPECT_EQ(GetMenuItemCount(sys), 7);
-  EXPECT_EQ(GetMenuCheckMarkDimensions(), DWORD(MAKELONG(13, 13)));
-}
-
-TEST_F(UserTest, AcceleratorsSendCommandsWithTheirMark) {
-  HWND w = Top();
-  ACCEL table[] = {{FVIRTKEY | FCONTROL, 'S', 900}, {0, 'q', 901}};
-  HACCEL acc = CreateAcceleratorTable(table, 2);
-  MSG m{w, WM_KEYDOWN, 'S', 1, 0, {0, 0}};
-  EXPECT_EQ(TranslateAccelerator(w, acc, &m), 0);  // Ctrl is not down
-  BYTE keys[256] = {};
-  keys[VK_CONTROL] = 0x80;
-  SetKeyboardState(keys);
-  EXPECT_EQ(TranslateAccelerator(w, acc, &m), 1);
-  const Seen* c = Last(w, WM_COMMAND);
-  ASSERT_TRUE(c);
-  EXPECT_EQ(c->wp, 900);
-  EXPECT_EQ(HIWORD(c->lp), 1);
-  keys[VK_CONTROL] = 0;
-  SetKeyboardState(keys);
-  MSG ch{w, WM_CHAR, 'q', 1, 0, {0, 0}};
-  EXPECT_EQ(TranslateAccelerator(w, acc, &ch), 1);
-  EXPECT_TRUE(DestroyAcceleratorTable(acc));
-  EXPECT_EQ(TranslateAccelerator(w, acc, &ch), 0);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(UserResources, MenusLoadFromTheModule) {
-  HMENU m = LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(100));
-  ASSERT_TRUE(m);
-  ASSERT_EQ(GetMenuItemCount(m), 3);
-  HMENU file = GetSubMenu(m, 0);
-  ASSERT_TRUE(file);
-  EXPECT_EQ(GetMenuItemCount(file), 3);
-  EXPECT_EQ(GetMenuItemID(file, 0), 101u);
-  EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
-  EXPECT_EQ(GetMenuState(file, 102, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
-  char text[32];
-  GetMenuString(m, 101, text, sizeof text, MF_BYCOMMAND);
-  EXPECT_STREQ(text, "&Open...\tCtrl+O");
-  EXPECT_EQ(GetMenuState(m, 201, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
-  EXPECT_EQ(GetMenuState(m, 1, MF_BYPOSITION) >> 8, 2u);  // a pop-up of two items
-  EXPECT_EQ(GetMenuItemID(GetSubMenu(GetSubMenu(m, 1), 1), 0), 301u);
-  EXPECT_EQ(GetMenuItemID(m, 2), 401u);
-  EXPECT_EQ(LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(999)), 0);
-  DestroyMenu(m);
-}
-
-TEST(UserResources, AcceleratorsLoadFromTheModule) {
-  HACCEL a = LoadAccelerators(platform_ThisModule(), "KEYS");
-  ASSERT_TRUE(a);
-  HWND w = CreateWindow("static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-  MSG ctrlO{w, WM_CHAR, 15, 1, 0, {0, 0}};
-  EXPECT_EQ(TranslateAccelerator(w, a, &ctrlO), 1);
-  MSG f1{w, WM_KEYDOWN, VK_F1, 1, 0, {0, 0}};
-  EXPECT_EQ(TranslateAccelerator(w, a, &f1), 1);
-  MSG del{w, WM_KEYDOWN, VK_DELETE, 1, 0, {0, 0}};
-  EXPECT_EQ(TranslateAccelerator(w, a, &del), 0);  // Shift is not down
-  DestroyWindow(w);
-  DestroyAcceleratorTable(a);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(UserTest, ControlsHonourTheColoursOfWmCtlColor) {
-  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
-  static HBRUSH red = CreateSolidBrush(0x0000FF);
-  std::vector<std::pair<HWND, UINT>> asked;
-  Handler() = [&asked](HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r) {
-    if (msg != WM_CTLCOLOR) return false;
-    asked.emplace_back(HWND(LOWORD(lp)), HIWORD(lp));
-    SetTextColor(HDC(wp), 0x00FF00);
-    SetBkMode(HDC(wp), TRANSPARENT);
-    *r = red;
-    return true;
-  };
-  HWND st =
-      CreateWindow("static", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, top, HMENU(1), 0, nullptr);
-  HWND ed =
-      CreateWindow("edit", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, top, HMENU(2), 0, nullptr);
-  testkit::PumpMessages();
-  platform::Surface& s = platform::DesktopSurface();
-  EXPECT_EQ(s.Rgb(30, 20), 0xFF0000u);  // the red brush, as 0x00RRGGBB
-  EXPECT_EQ(s.Rgb(30, 50), 0xFF0000u);
-  bool sawStatic = false, sawEdit = false;
-  for (auto& a : asked) {
-    sawStatic = sawStatic || (a.first == st && a.second == CTLCOLOR_STATIC);
-    sawEdit = sawEdit || (a.first == ed && a.second == CTLCOLOR_EDIT);
-  }
-  EXPECT_TRUE(sawStatic);
-  EXPECT_TRUE(sawEdit);
-  Handler() = nullptr;
-  DestroyWindow(top);
-  DeleteObject(red);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(UserTest, PopupsCascadeToTheirSubmenus) {
-  HWND owner = Top(0, 0, 600, 400);
-  HMENU m = LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(100));
-  HMENU edit = GetSubMenu(m, 1);
-  int row = GetSystemMetrics(SM_CYMENU);
-  IdleSteps() = {
-      [row](HWND) { testkit::MouseMove(110, 100 + 1 + row + row / 2); },
-      [row](HWND) {
-        HWND sub = FindWindow("#32768", nullptr);
-        RECT r;
-        GetWindowRect(sub, &r);
-        EXPECT_GT(r.left, 110);
-        testkit::Click(r.left + 20, r.top + 1 + row / 2);
-      },
-  };
-  RunIdleStepsOn(owner);
-  EXPECT_TRUE(TrackPopupMenu(edit, 0, 100, 100, 0, owner, nullptr));
-  testkit::PumpMessages();
-  const Seen* cmd = Last(owner, WM_COMMAND);
-  ASSERT_TRUE(cmd);
-  EXPECT_EQ(cmd->wp, 301);
-  EXPECT_EQ(FindWindow("#32768", nullptr), 0);
-  DestroyMenu(m);
-}
-
-}  // namespace
-
-namespace {
-
 BOOL CALLBACK CountDialog(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_INITDIALOG) {
     SetDlgItemInt(dlg, 10, UINT(lp), FALSE);
@@ -542,6 +263,161 @@ TEST_F(UserTest, DialogsComeFromResourceTemplates) {
   EXPECT_GT(r.right, 0);
   EXPECT_GT(r.bottom, 0);
   DestroyWindow(modeless);
+}
+
+// ---- IsDialogMessage offers every message to WH_MSGFILTER first ----
+
+HHOOK g_filter = 0;
+bool g_swallow = false;
+std::vector<int> g_filterCodes;
+
+LRESULT CALLBACK DialogFilter(int code, WPARAM wp, LPARAM lp) {
+  auto* m = reinterpret_cast<MSG*>(lp);
+  g_filterCodes.push_back(code);
+  // Mark the moment in the message log, to see what came before.
+  Log().push_back(Seen{m->hwnd, 0xFFFF, WPARAM(code), LPARAM(m->message)});
+  if (g_swallow) return 1;
+  return CallNextHookEx(g_filter, code, wp, lp);
+}
+
+struct FilterCase {
+  UINT message;
+  WPARAM wParam;
+  const char* name;
+};
+
+class DialogFilterOrder : public UserTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(DialogFilterOrder, TheHookComesFirstAndCanTakeTheMessage) {
+  const FilterCase& c = GetParam();
+  HWND dlg = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr);
+  HWND a = Child(dlg, 1, 0, 0, 20, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP);
+  HWND b = Child(dlg, 2, 0, 30, 20, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  (void)b;
+  SetFocus(a);
+  g_filter = SetWindowsHookEx(WH_MSGFILTER, DialogFilter, 0, 0);
+  MSG m{};
+  m.hwnd = a;
+  m.message = c.message;
+  m.wParam = c.wParam;
+  for (bool swallow : {true, false}) {
+    SCOPED_TRACE(swallow);
+    g_swallow = swallow;
+    g_filterCodes.clear();
+    Log().clear();
+    SetFocus(a);
+    Log().clear();
+    BOOL taken = IsDialogMessage(dlg, &m);
+    ASSERT_EQ(g_filterCodes, std::vector<int>{MSGF_DIALOGBOX});
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().front().msg, 0xFFFFu);  // nothing reached the control before the hook
+    EXPECT_EQ(Log().front().lp, LPARAM(c.message));
+    if (swallow) {
+      EXPECT_TRUE(taken);
+      EXPECT_EQ(Log().size(), 1u);  // not even WM_GETDLGCODE
+      EXPECT_EQ(GetFocus(), a);
+    } else {
+      EXPECT_GE(Count(a, WM_GETDLGCODE), 1);  // asked only after the hook
+    }
+  }
+  UnhookWindowsHookEx(g_filter);
+  DestroyWindow(dlg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogFilterOrder,
+                         ::testing::Values(FilterCase{WM_KEYDOWN, VK_TAB, "Tab"},
+                                           FilterCase{WM_KEYDOWN, VK_DOWN, "Down"},
+                                           FilterCase{WM_KEYDOWN, VK_F1, "F1"},
+                                           FilterCase{WM_CHAR, 'x', "CharX"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Enter in a dialog sends the default button's id ----
+
+WNDPROC g_dialogProc = nullptr;
+
+LRESULT CALLBACK WatchDialog(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COMMAND) Log().push_back(Seen{hwnd, msg, wp, lp});
+  return CallWindowProc(g_dialogProc, hwnd, msg, wp, lp);
+}
+
+TEST_F(UserTest, EnterSendsTheDefaultIdOrTheFocusedPushButtons) {
+  HWND dlg = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr);
+  g_dialogProc = WNDPROC(SetWindowPtr(dlg, GWL_WNDPROC, LONG_PTR(WatchDialog)));
+  HWND field = Child(dlg, 5, 0, 0, 50, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  HWND go = CreateWindow("button", "Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 30,
+                         50, 20, dlg, HMENU(20), 0, nullptr);
+  HWND other = CreateWindow("button", "Other", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                            0, 60, 50, 20, dlg, HMENU(21), 0, nullptr);
+  SendMessage(dlg, DM_SETDEFID, 20, 0);
+  EXPECT_EQ(SendMessage(dlg, DM_GETDEFID, 0, 0), MAKELRESULT(20, DC_HASDEFID));
+  struct Row {
+    HWND focus;
+    WPARAM id;
+    HWND button;
+  };
+  for (const Row& row : {Row{field, 20, go}, Row{other, 21, other}}) {
+    SetFocus(row.focus);
+    Log().clear();
+    MSG m{};
+    m.hwnd = row.focus;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_RETURN;
+    EXPECT_TRUE(IsDialogMessage(dlg, &m));
+    const Seen* c = Last(dlg, WM_COMMAND);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->wp, row.id);
+    EXPECT_EQ(c->lp, MAKELPARAM(row.button, BN_CLICKED));
+  }
+  SetWindowPtr(dlg, GWL_WNDPROC, LONG_PTR(g_dialogProc));
+  DestroyWindow(dlg);
+}
+
+// ---- Tab and the arrows across two radio groups of a modeless dialog ----
+
+void PumpThroughDialog(HWND dlg) {
+  MSG m;
+  for (int n = 0; n < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD); ++n) {
+    if (IsDialogMessage(dlg, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+TEST_F(UserTest, TabEntersARadioGroupAtItsCheckedButton) {
+  HWND dlg = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+  auto radio = [dlg](int id, DWORD extra, int y) {
+    return CreateWindow("button", "r", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | extra, 10, y,
+                        80, 16, dlg, HMENU(id), 0, nullptr);
+  };
+  HWND a1 = radio(101, WS_GROUP | WS_TABSTOP, 10);
+  radio(102, 0, 30);
+  radio(201, WS_GROUP | WS_TABSTOP, 60);
+  radio(202, 0, 80);
+  CreateWindow("button", "OK", WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 10,
+               120, 60, 20, dlg, HMENU(IDOK), 0, nullptr);
+  SetFocus(a1);
+  PumpThroughDialog(dlg);
+  struct Step {
+    uint16_t key;
+    bool shift;
+    int focus;
+  };
+  const Step steps[] = {{VK_DOWN, false, 102}, {VK_TAB, false, 201}, {VK_TAB, false, IDOK},
+                        {VK_TAB, false, 102},  {VK_UP, false, 101},  {VK_TAB, true, IDOK},
+                        {VK_TAB, true, 201}};
+  int n = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(n++);
+    if (s.shift)
+      testkit::Chord({VK_SHIFT}, s.key);
+    else
+      testkit::KeyPress(s.key);
+    PumpThroughDialog(dlg);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), s.focus);
+  }
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 101), 1u);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 102), 0u);
+  DestroyWindow(dlg);
 }
 
 }  // namespace

@@ -173,4 +173,66 @@ TEST_F(UserTest, ComboBoxesDropTheirListAndNotify) {
   EXPECT_STREQ(buf, "start");
 }
 
+// List-box tab stops: the columns where the pieces of "M\tM\tM" start.
+class TabStopTest : public UserTest {
+ protected:
+  // The x of each run of text-coloured pixels in the first item's band.
+  std::vector<int> Runs(HWND lb) {
+    UpdateWindow(lb);
+    HDC dc = GetDC(lb);
+    RECT rc;
+    GetClientRect(lb, &rc);
+    int h = int(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    std::vector<int> starts;
+    bool prev = false;
+    for (int x = 0; x < rc.right; ++x) {
+      bool ink = false;
+      for (int y = 0; y < h && !ink; ++y) ink = GetPixel(dc, x, y) == 0x000000u;
+      if (ink && !prev) starts.push_back(x);
+      prev = ink;
+    }
+    ReleaseDC(lb, dc);
+    return starts;
+  }
+};
+
+TEST_F(TabStopTest, StopsInDialogUnits) {
+  int bx = LOWORD(GetDialogBaseUnits());
+  auto px = [bx](int du) { return du * bx / 4; };
+  struct Case {
+    std::vector<int16_t> stops;
+    std::vector<int> want;  // offsets of the second and third piece
+  } cases[] = {
+      {{}, {px(32), px(64)}},        // the default: every 32 units
+      {{20}, {px(20), px(40)}},      // one stop: equal spacing
+      {{50, 12}, {px(12), px(50)}},  // several, in any order
+  };
+  for (const Case& c : cases) {
+    HWND top = Top(100, 100, 400, 200);
+    HWND lb = Child(top, 5, 0, 0, 380, 100,
+                    WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, "listbox");
+    ASSERT_TRUE(lb);
+    SendMessage(lb, LB_ADDSTRING, 0, LPARAM("M\tM\tM"));
+    if (!c.stops.empty()) {
+      EXPECT_TRUE(SendMessage(lb, LB_SETTABSTOPS, WPARAM(c.stops.size()), LPARAM(c.stops.data())));
+    }
+    std::vector<int> runs = Runs(lb);
+    ASSERT_EQ(runs.size(), 3u) << c.stops.size();
+    EXPECT_EQ(runs[1] - runs[0], c.want[0]) << c.stops.size();
+    EXPECT_EQ(runs[2] - runs[0], c.want[1]) << c.stops.size();
+    DestroyWindow(top);
+  }
+}
+
+TEST_F(TabStopTest, RefusedWithoutTheStyleOrWithBadStops) {
+  HWND top = Top();
+  HWND plain = Child(top, 5, 0, 0, 200, 100, WS_CHILD | WS_VISIBLE, "listbox");
+  HWND tabbed = Child(top, 6, 0, 100, 200, 100, WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, "listbox");
+  int16_t stops[] = {10, 0};
+  EXPECT_FALSE(SendMessage(plain, LB_SETTABSTOPS, 1, LPARAM(stops)));
+  EXPECT_FALSE(SendMessage(tabbed, LB_SETTABSTOPS, 2, LPARAM(stops)));
+  EXPECT_FALSE(SendMessage(tabbed, LB_SETTABSTOPS, 1, 0));
+  EXPECT_TRUE(SendMessage(tabbed, LB_SETTABSTOPS, 0, 0));
+}
+
 }  // namespace

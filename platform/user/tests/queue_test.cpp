@@ -448,4 +448,60 @@ TEST_F(UserTest, SystemMetricsAndColoursAreFixed) {
   EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), 0x800000u);
 }
 
+// ---- Timers and painting are synthesised: a full queue loses neither ----
+
+TEST_F(UserTest, AFullQueueStillDeliversTimersAndPaints) {
+  HWND w = Top(0, 0, 200, 100, WS_POPUP | WS_VISIBLE);
+  testkit::PumpMessages();
+  int posted = 0;
+  while (posted < 100000 && PostMessage(w, WM_USER, 0, 0)) ++posted;
+  ASSERT_LT(posted, 100000);
+  ASSERT_EQ(SetTimer(w, 9, 50, nullptr), 9);
+  InvalidateRect(w, nullptr, TRUE);
+  platform::ClockAdvance(10000);
+  int users = 0, timers = 0, paints = 0, guard = 0;
+  bool timerAfterPosts = true, paintAfterPosts = true;
+  MSG m;
+  while (guard++ < 200000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    if (m.message == WM_USER) ++users;
+    if (m.message == WM_TIMER && m.wParam == 9) {
+      ++timers;
+      timerAfterPosts = timerAfterPosts && users == posted;
+      if (timers == 2) break;
+    }
+    if (m.message == WM_PAINT && m.hwnd == w) {
+      ++paints;
+      paintAfterPosts = paintAfterPosts && users == posted;
+    }
+    DispatchMessage(&m);
+  }
+  KillTimer(w, 9);
+  EXPECT_EQ(users, posted);
+  EXPECT_GE(timers, 1);
+  EXPECT_EQ(paints, 1);
+  // Posted messages come before the synthesised ones.
+  EXPECT_TRUE(timerAfterPosts);
+  EXPECT_TRUE(paintAfterPosts);
+}
+
+// ---- What was queued for a destroyed window dies with it ----
+
+TEST_F(UserTest, PostsTimersAndPaintsOfADestroyedWindowLeaveTheQueue) {
+  HWND w = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  testkit::PumpMessages();
+  ASSERT_TRUE(PostMessage(w, WM_USER + 7, 1, 2));
+  ASSERT_EQ(SetTimer(w, 4, 20, nullptr), 4);
+  InvalidateRect(w, nullptr, TRUE);
+  DestroyWindow(w);
+  platform::ClockAdvance(500);
+  // A stale handle is reused later: nothing may still be addressed to it.
+  MSG m;
+  int seen = 0;
+  while (seen < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    ++seen;
+    EXPECT_NE(m.hwnd, w) << "message " << m.message;
+  }
+  EXPECT_FALSE(KillTimer(w, 4));
+}
+
 }  // namespace

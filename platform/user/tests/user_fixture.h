@@ -96,4 +96,21 @@ class UserTest : public ::testing::Test {
   }
 };
 
+// The steps a test runs whenever a modal loop tells its owner it is idle.
+inline std::vector<std::function<void(HWND box)>>& IdleSteps() {
+  static std::vector<std::function<void(HWND)>> s;
+  return s;
+}
+
+inline void RunIdleStepsOn(HWND owner) {
+  Handler() = [owner](HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT*) {
+    if (hwnd == owner && msg == WM_ENTERIDLE && !IdleSteps().empty()) {
+      auto step = IdleSteps().front();
+      IdleSteps().erase(IdleSteps().begin());
+      step(HWND(LOWORD(lp)));
+    }
+    return false;
+  };
+}
+
 }  // namespace usertest

@@ -234,6 +234,7 @@ struct FrameCase {
   DWORD style;
   DWORD exStyle;
   RECT client;  // of a 200 x 100 window at (0, 0)
+  const char* name;
 };
 
 class FrameGeometry : public UserTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -260,15 +261,17 @@ TEST_P(FrameGeometry, ClientAreaFollowsTheStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, FrameGeometry,
-    ::testing::Values(FrameCase{0, 0, {0, 0, 200, 100}}, FrameCase{WS_BORDER, 0, {1, 1, 199, 99}},
-                      FrameCase{WS_CAPTION, 0, {1, 20, 199, 99}},
-                      FrameCase{WS_DLGFRAME, 0, {4, 4, 196, 96}},
-                      FrameCase{WS_CAPTION | WS_THICKFRAME, 0, {4, 23, 196, 96}},
-                      FrameCase{WS_CAPTION, WS_EX_DLGMODALFRAME, {4, 23, 196, 96}},
-                      FrameCase{WS_BORDER | WS_VSCROLL, 0, {1, 1, 183, 99}},
-                      FrameCase{WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, {1, 1, 183, 83}},
-                      FrameCase{WS_VSCROLL, 0, {0, 0, 183, 100}}),
-    [](const ::testing::TestParamInfo<FrameCase>& i) { return "Style" + std::to_string(i.index); });
+    ::testing::Values(
+        FrameCase{0, 0, {0, 0, 200, 100}, "Plain"},
+        FrameCase{WS_BORDER, 0, {1, 1, 199, 99}, "Border"},
+        FrameCase{WS_CAPTION, 0, {1, 20, 199, 99}, "Caption"},
+        FrameCase{WS_DLGFRAME, 0, {4, 4, 196, 96}, "DialogFrame"},
+        FrameCase{WS_CAPTION | WS_THICKFRAME, 0, {4, 23, 196, 96}, "CaptionThickFrame"},
+        FrameCase{WS_CAPTION, WS_EX_DLGMODALFRAME, {4, 23, 196, 96}, "CaptionModalFrame"},
+        FrameCase{WS_BORDER | WS_VSCROLL, 0, {1, 1, 183, 99}, "BorderVScroll"},
+        FrameCase{WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, {1, 1, 183, 83}, "BorderBothScrolls"},
+        FrameCase{WS_VSCROLL, 0, {0, 0, 183, 100}, "VScroll"}),
+    [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
 
 TEST_F(UserTest, HitTestsNameTheFrameParts) {
   HWND w = Top(100, 100, 300, 200, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE);
