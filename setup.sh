@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for Inkstra, builds it and starts the editor.
+# Sets up a Debian 12 machine for Inkstra and builds everything; once the editor
+# exists, it starts the editor too.
 #   ./setup.sh                      install what is missing, build (release), run the editor
 #   ./setup.sh --preset=asan --no-run   the same for the test build, without running
 set -euo pipefail

@@ -1,10 +1,12 @@
 #include "foundation/unitparse.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "foundation/locale.h"
 #include "foundation/settings.h"
 #include "foundation/unitformat.h"
+#include "win/user.h"
 
 namespace foundation {
 
@@ -167,7 +169,8 @@ int32_t MinorToInternal(double major, double minor, const UnitDef& unit) {
 int32_t GetMeasurementFieldValue(UnitDef& unit, MeasureFieldRecord& field) {
   if (!field.value) return 0;
   if (field.editState != 1) {
-    const std::string text = field.ReadEditText();
+    std::string text(size_t(std::max(GetWindowTextLength(field.edit), 0)) + 1, '\0');
+    text.resize(size_t(std::max(GetWindowText(field.edit, text.data(), int(text.size())), 0)));
     if (!text.empty()) ParseMeasurementText(*field.value, text.c_str(), unit, g_measureTokenizer);
     if (field.editState == 2) field.editState = 1;
   }

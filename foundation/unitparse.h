@@ -47,14 +47,9 @@ bool ParseMeasurementText(int32_t& result, const char* text, UnitDef& unit,
                           MeasureTokenizer& tokenizer = g_measureTokenizer);
 int32_t MinorToInternal(double major, double minor, const UnitDef& unit);
 
-// The value side of a measurement edit field: the stored value and whether the
-// text changed since (1 unchanged, 2 changed and possibly empty). The control reads
-// its edit window's text.
-class MeasureFieldRecord {
- public:
-  virtual ~MeasureFieldRecord() = default;
-  virtual std::string ReadEditText() const = 0;
-
+// The value side of a measurement edit field: the edit window, the stored value
+// and whether the text changed since (1 unchanged, 2 changed and possibly empty).
+struct MeasureFieldRecord {
   HWND edit = 0;
   int32_t* value = nullptr;
   int16_t editState = 1;
@@ -74,8 +69,8 @@ class MeasureSpinnerRecord {
   MeasureFieldRecord* field = nullptr;
 };
 
-// The stored value, after parsing the text when it changed. Text that does not
-// parse leaves the value as it was.
+// The stored value, after parsing the edit window's text when it changed. Text
+// that does not parse, and an empty text, leave the value as it was.
 int32_t GetMeasurementFieldValue(UnitDef& unit, MeasureFieldRecord& field);
 int32_t GetSpinStep(const UnitDef& unit);
 int32_t GetDisplayTolerance(const UnitDef& unit);

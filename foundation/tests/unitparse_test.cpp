@@ -6,6 +6,7 @@
 
 #include "foundation/tests/intl.h"
 #include "foundation/unitformat.h"
+#include "win/user.h"
 
 namespace foundation {
 namespace {
@@ -117,9 +118,13 @@ TEST_F(UnitParseTest, SpinStepsAndTolerances) {
   }
 }
 
+// A measurement field over a real edit window.
 struct TextField : MeasureFieldRecord {
-  std::string text;
-  std::string ReadEditText() const override { return text; }
+  TextField() {
+    edit = CreateWindow("edit", "", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 120, 24, 0, 0, 0, nullptr);
+  }
+  ~TextField() { DestroyWindow(edit); }
+  void SetText(const char* text) { SetWindowText(edit, text); }
 };
 
 struct Spinner : MeasureSpinnerRecord {
@@ -161,16 +166,22 @@ TEST_F(UnitParseTest, SpinningWrapsAtTheLimits) {
   // Edited text is read after the step was taken in the old unit; text that does
   // not parse keeps the stored value.
   field.editState = 2;
-  field.text = "1 cm";
+  field.SetText("1 cm");
   StepMeasurementValue(true, spinner);
   EXPECT_EQ(spinner.stored, 10000 + 2540);
   EXPECT_EQ(spinner.unit.name, "centimeters");
   EXPECT_EQ(field.editState, 1);
   field.editState = 2;
-  field.text = "junk";
+  field.SetText("junk");
   fieldValue = 500;
   StepMeasurementValue(true, spinner);
   EXPECT_EQ(spinner.stored, 1500);
+  // An empty text keeps the value too, and the field reads as unchanged again.
+  field.editState = 2;
+  field.SetText("");
+  fieldValue = 700;
+  EXPECT_EQ(GetMeasurementFieldValue(spinner.unit, field), 700);
+  EXPECT_EQ(field.editState, 1);
 }
 
 }  // namespace

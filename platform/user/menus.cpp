@@ -122,6 +122,25 @@ bool ParseMenu(const uint8_t* p, size_t n, size_t& at, HMENU into, int depth) {
   }
 }
 
+constexpr size_t kMaxMenuTemplate = 0x10000;
+
+// A menu from a template of n bytes: the header (version, then the offset of the
+// first item from the header's end), then the items. 0 when the template is short
+// or malformed; nothing of a failed menu is left behind.
+HMENU MenuFromTemplate(const uint8_t* p, size_t n) {
+  if (n < 4) return 0;
+  uint16_t offset;
+  memcpy(&offset, p + 2, 2);
+  size_t at = 4 + size_t(offset);
+  HMENU menu = CreateMenu();
+  if (!menu) return 0;
+  if (!ParseMenu(p, n, at, menu, 0)) {
+    DestroyMenu(menu);
+    return 0;
+  }
+  return menu;
+}
+
 // ---------------------------------------------------------------------------
 // Layout.
 
@@ -666,20 +685,15 @@ HMENU CreatePopupMenu(void) {
 
 HMENU LoadMenuIndirect(const void* menuTemplate) {
   if (!menuTemplate) return 0;
-  // An in-memory template is read up to its own end.
-  return 0;
+  // An in-memory template carries no size: it is read up to its own last item,
+  // and never beyond the one 64 KB segment a template fills at most.
+  return MenuFromTemplate(static_cast<const uint8_t*>(menuTemplate), kMaxMenuTemplate);
 }
 
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
   const ResourceEntry* e = FindResourceEntry(instance, RT_MENU, name);
-  if (!e || e->size < 4) return 0;
-  HMENU menu = CreateMenu();
-  size_t at = 4;
-  if (!ParseMenu(e->data, e->size, at, menu, 0)) {
-    DestroyMenu(menu);
-    return 0;
-  }
-  return menu;
+  if (!e) return 0;
+  return MenuFromTemplate(e->data, e->size);
 }
 
 BOOL DestroyMenu(HMENU menu) {

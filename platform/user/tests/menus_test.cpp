@@ -1,6 +1,8 @@
 // Menus: pop-up tracking and cascades, the system menu, accelerators, menus
 // from resources and what WM_MENUSELECT carries.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/module.h"
 #include "platform/user/tests/user_fixture.h"
@@ -111,6 +113,89 @@ TEST(UserResources, MenusLoadFromTheModule) {
   EXPECT_EQ(GetMenuItemID(m, 2), 401u);
   EXPECT_EQ(LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(999)), 0);
   DestroyMenu(m);
+}
+
+// A template as the resource compiler writes one, built by hand.
+class MenuTemplate {
+ public:
+  MenuTemplate() { Word(0), Word(0); }  // version 0, the items right behind
+  MenuTemplate& Item(uint16_t flags, uint16_t id, const char* text) {
+    Word(flags);
+    if (!(flags & MF_POPUP)) Word(id);
+    for (const char* c = text; *c; ++c) m_bytes.push_back(uint8_t(*c));
+    m_bytes.push_back(0);
+    return *this;
+  }
+  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+
+ private:
+  void Word(uint16_t w) {
+    m_bytes.push_back(uint8_t(w));
+    m_bytes.push_back(uint8_t(w >> 8));
+  }
+  std::vector<uint8_t> m_bytes;
+};
+
+TEST(UserResources, LoadMenuIndirectReadsTheTemplate) {
+  MenuTemplate t;
+  t.Item(MF_POPUP, 0, "&File")
+      .Item(0, 11, "&New")
+      .Item(0, 0, "")  // a separator
+      .Item(MF_GRAYED | MF_END, 12, "E&xit")
+      .Item(MF_POPUP, 0, "&View")
+      .Item(MF_POPUP | MF_END, 0, "&Zoom")
+      .Item(MF_CHECKED | MF_END, 21, "&Fit")
+      .Item(MF_HELP | MF_END, 31, "&Help");
+  HMENU m = LoadMenuIndirect(t.Bytes().data());
+  ASSERT_TRUE(m);
+  ASSERT_EQ(GetMenuItemCount(m), 3);
+  HMENU file = GetSubMenu(m, 0);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(GetMenuItemCount(file), 3);
+  EXPECT_EQ(GetMenuItemID(file, 0), 11u);
+  EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+  EXPECT_EQ(GetMenuState(m, 12, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+  HMENU zoom = GetSubMenu(GetSubMenu(m, 1), 0);
+  ASSERT_TRUE(zoom);
+  EXPECT_EQ(GetMenuItemID(zoom, 0), 21u);
+  EXPECT_EQ(GetMenuState(m, 21, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+  char text[16];
+  EXPECT_EQ(GetMenuString(m, 2, text, sizeof text, MF_BYPOSITION), 5);
+  EXPECT_STREQ(text, "&Help");
+  DestroyMenu(m);
+  EXPECT_EQ(LoadMenuIndirect(nullptr), 0);
+}
+
+TEST(UserResources, LoadMenuIndirectOfAResourceMatchesLoadMenu) {
+  HRSRC found = FindResource(platform_ThisModule(), MAKEINTRESOURCE(100), RT_MENU);
+  ASSERT_TRUE(found);
+  HGLOBAL bytes = LoadResource(platform_ThisModule(), found);
+  ASSERT_TRUE(bytes);
+  HMENU indirect = LoadMenuIndirect(LockResource(bytes));
+  HMENU direct = LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(100));
+  ASSERT_TRUE(indirect);
+  ASSERT_TRUE(direct);
+  // The same items, states and texts, level by level.
+  std::function<void(HMENU, HMENU)> same = [&](HMENU a, HMENU b) {
+    ASSERT_EQ(GetMenuItemCount(a), GetMenuItemCount(b));
+    for (int i = 0; i < GetMenuItemCount(a); ++i) {
+      EXPECT_EQ(GetMenuState(a, i, MF_BYPOSITION), GetMenuState(b, i, MF_BYPOSITION)) << i;
+      char ta[64] = "", tb[64] = "";
+      GetMenuString(a, i, ta, sizeof ta, MF_BYPOSITION);
+      GetMenuString(b, i, tb, sizeof tb, MF_BYPOSITION);
+      EXPECT_STREQ(ta, tb);
+      if (HMENU sa = GetSubMenu(a, i)) {
+        same(sa, GetSubMenu(b, i));
+      } else {
+        EXPECT_EQ(GetMenuItemID(a, i), GetMenuItemID(b, i));
+      }
+    }
+  };
+  same(indirect, direct);
+  DestroyMenu(indirect);
+  DestroyMenu(direct);
+  UnlockResource(bytes);
+  FreeResource(bytes);
 }
 
 TEST(UserResources, AcceleratorsLoadFromTheModule) {
