@@ -55,7 +55,7 @@ class PropertyList {
   // Stores a copy of the text; a null text removes the key (and the map once empty).
   // The flag properties 1 and 2 take no text (0); out of memory gives 0 and the
   // list keeps what it had.
-  int16_t SetPropertyText(const char* text, uint32_t key);
+  [[nodiscard]] int16_t SetPropertyText(const char* text, uint32_t key);
 
   // 1 with the number; ids 1 and 2 give their flag bit; 0 for a text or nothing.
   int16_t GetProperty(uint16_t id, int16_t& value) const;

@@ -61,13 +61,13 @@ struct RecordImageInfo {
 };
 
 // The store descriptor lives in a local-heap block addressed by its handle.
-HLOCAL CreateRecordStore(UINT allocFlags, uint16_t expectedCount);
+[[nodiscard]] HLOCAL CreateRecordStore(UINT allocFlags, uint16_t expectedCount);
 BOOL DestroyRecordStore(HLOCAL store);
 uint16_t RecordsPerBlock(HLOCAL store);
 // Switches between block mode (mode above 1) and single-record mode.
 void SetRecordStoreMode(HLOCAL store, uint8_t mode);
 
-RecordAddress NewStoreRecord(HLOCAL store);
+[[nodiscard]] RecordAddress NewStoreRecord(HLOCAL store);
 void FreeStoreRecord(RecordAddress record, HLOCAL store);
 
 // Field access; reads of a record whose block cannot be locked give 0.

@@ -49,7 +49,7 @@ const char* SkipChars(const char* text, int16_t n) {
 
 const char* FindCharDBCS(const char* text, uint16_t character) {
   if (!text) return nullptr;
-  if (g_twoByteText) {
+  if (Locale().twoByteText) {
     for (const char* p = text; *p; p = Next(p))
       if (GetCharAt(p) == character) return p;
     return nullptr;
@@ -65,7 +65,7 @@ char* CopyStringN(char* destination, const char* source, int16_t n) {
   char* d = destination;
   if (source) {
     for (int16_t i = 0; i < n && *source; ++i) {
-      const size_t bytes = g_twoByteText ? CharBytes(source) : 1;
+      const size_t bytes = Locale().twoByteText ? CharBytes(source) : 1;
       std::memcpy(d, source, bytes);
       d += bytes;
       source += bytes;
@@ -88,7 +88,7 @@ int16_t CompareCharsN(const char* a, const char* b, int16_t n, bool caseSensitiv
   auto compare = [caseSensitive](const char* x, const char* y) {
     return Sign(caseSensitive ? lstrcmp(x, y) : lstrcmpi(x, y));
   };
-  if (n <= (g_twoByteText ? 50 : 100)) {
+  if (n <= (Locale().twoByteText ? 50 : 100)) {
     char left[102], right[102];
     CopyStringN(left, a, n);
     CopyStringN(right, b, n);

@@ -7,9 +7,13 @@
 
 namespace foundation {
 
-uint16_t LastFileError = 0;
-
 namespace {
+
+// The one program-wide status word of the library.
+uint16_t& LastFileError() {
+  static uint16_t status = 0;
+  return status;
+}
 
 // DOS error numbers the library reports for failures it detects itself.
 enum : uint16_t {
@@ -29,7 +33,7 @@ enum : uint16_t {
 // --- Status and name conversion -------------------------------------------------
 
 bool Fail(uint16_t error) {
-  LastFileError = error;
+  LastFileError() = error;
   return false;
 }
 
@@ -81,7 +85,7 @@ bool DrivePath(int drive, std::string& out) {
 }
 
 uint32_t DirectoryPathInto(int drive, char* buffer, uint32_t size) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (!buffer) return Fail(FILEERR_NULL_POINTER), 0;
   std::string path;
   if (!DrivePath(drive, path)) return 0;
@@ -92,7 +96,7 @@ uint32_t DirectoryPathInto(int drive, char* buffer, uint32_t size) {
 }  // namespace
 
 int16_t GetLastFileError() {
-  return int16_t(LastFileError);
+  return int16_t(LastFileError());
 }
 
 // --- Directories and drives ---------------------------------------------------
@@ -110,7 +114,7 @@ int16_t GetCurrentDrive() {
 }
 
 BOOL SelectDrive(int16_t drive) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (drive < 0 || drive > 25) return Fail(FILEERR_INVALID_DRIVE);
   DosSelectDrive(WORD(drive));
   if (DosGetCurrentDrive() != WORD(drive)) return Fail(FILEERR_INVALID_DRIVE);
@@ -118,7 +122,7 @@ BOOL SelectDrive(int16_t drive) {
 }
 
 BOOL SetCurrentDirectoryPath(const char* path) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (!path || !*path) return 1;
   if (WORD e = DosChangeDirectory(ToOem(path).c_str())) return Fail(e);
   if (path[1] == ':') {
@@ -140,28 +144,28 @@ BOOL DirectoryExists(const char* path) {
       UpperLetter(uint8_t(path[0])) - 'A' != drive)
     DrivePath(UpperLetter(uint8_t(path[0])) - 'A', other);
   BOOL exists = SetCurrentDirectoryPath(path);
-  uint16_t error = LastFileError;
+  uint16_t error = LastFileError();
   if (!other.empty()) DosChangeDirectory(ToOem(other.c_str()).c_str());
   SetCurrentDirectoryPath(current.c_str());
-  LastFileError = error;
+  LastFileError() = error;
   return exists;
 }
 
 BOOL MakeDirectory(const char* path, int16_t) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (WORD e = DosMakeDirectory(ToOem(path).c_str())) return Fail(e);
   return 1;
 }
 
 BOOL RemoveDirectoryPath(const char* path) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (WORD e = DosRemoveDirectory(ToOem(path).c_str())) return Fail(e);
   return 1;
 }
 
 BOOL GetDiskFreeSpaceInfo(const char* drive, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
                           uint32_t* freeClusters, uint32_t* totalClusters) {
-  LastFileError = 0;
+  LastFileError() = 0;
   WORD dosDrive = 0;
   if (drive) {
     if (!IsLetter(uint8_t(drive[0]))) return Fail(FILEERR_INVALID_DRIVE);
@@ -219,7 +223,7 @@ constexpr WORD kFindAttributes = _A_RDONLY | _A_SUBDIR | _A_ARCH;
 }  // namespace
 
 HGLOBAL FindFirstFileInfo(const char* pattern, FindFileInfo* info) {
-  LastFileError = 0;
+  LastFileError() = 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kFindBlockBytes);
   if (!block) return FIND_HANDLE_NONE;
   auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
@@ -239,7 +243,7 @@ HGLOBAL FindFirstFileInfo(const char* pattern, FindFileInfo* info) {
 }
 
 BOOL FindNextFileInfo(HGLOBAL handle, FindFileInfo* info) {
-  LastFileError = 0;
+  LastFileError() = 0;
   auto* record =
       static_cast<DOSFINDDATA*>(handle == FIND_HANDLE_NONE ? nullptr : GlobalLock(handle));
   if (!record) return Fail(DOSERR_INVALID_HANDLE);
@@ -285,7 +289,7 @@ bool SystemDirectory(UINT (*get)(LPSTR, UINT), std::string& out) {
 
 int16_t FindFileOnPath(const char* directory, const char* name, const char* defaultExtension,
                        uint32_t size, char* fullPath, char** namePart) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (!name) return Fail(FILEERR_INVALID_NAME), 0;
   std::string fileName = name;
   const char* slash = FindLastCharDBCS(name, '\\');
@@ -314,13 +318,13 @@ int16_t FindFileOnPath(const char* directory, const char* name, const char* defa
   }
   if (!found) {
     // Folders that do not exist along the way are part of "not found".
-    uint16_t e = LastFileError;
+    uint16_t e = LastFileError();
     Fail(e == 0 || e == DOSERR_PATH_NOT_FOUND || e == DOSERR_NO_MORE_FILES
              ? uint16_t(FILEERR_NOT_FOUND)
              : e);
     return 0;
   }
-  LastFileError = 0;
+  LastFileError() = 0;
   if (full.size() < size && fullPath) {
     std::memcpy(fullPath, full.c_str(), full.size() + 1);
     if (namePart) {
@@ -334,7 +338,7 @@ int16_t FindFileOnPath(const char* directory, const char* name, const char* defa
 // --- Files --------------------------------------------------------------------
 
 HFILE OpenFileMode(const char* name, uint16_t mode) {
-  LastFileError = 0;
+  LastFileError() = 0;
   OFSTRUCT of{};
   HFILE h = OpenFile(name, &of, mode);
   if (h == HFILE_ERROR) Fail(of.nErrCode);
@@ -342,20 +346,20 @@ HFILE OpenFileMode(const char* name, uint16_t mode) {
 }
 
 BOOL CloseFile(HFILE file) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (_lclose(file) == HFILE_ERROR) return Fail(DOSERR_INVALID_HANDLE);
   return 1;
 }
 
 int32_t SeekFile(HFILE file, int32_t offset, int16_t, int16_t origin) {
-  LastFileError = 0;
+  LastFileError() = 0;
   DWORD position = 0;
   if (WORD e = DosSeek(file, offset, WORD(origin), &position)) return Fail(e), -1;
   return int32_t(position);
 }
 
 uint32_t GetFileSize(HFILE file, uint32_t* sizeHigh) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (sizeHigh) *sizeHigh = 0;
   DWORD here = 0, end = 0, back = 0;
   if (WORD e = DosSeek(file, 0, DOS_SEEK_CUR, &here)) return Fail(e), 0xFFFFFFFFu;
@@ -375,7 +379,7 @@ namespace {
 
 template <class Byte, class Transfer>
 BOOL TransferLarge(Byte* buffer, uint32_t count, uint32_t* done, Transfer transfer) {
-  LastFileError = 0;
+  LastFileError() = 0;
   uint32_t moved = 0;
   BOOL ok = 1;
   // Each transfer stays inside one 64 KB segment of the buffer; a count of 0
@@ -409,21 +413,21 @@ BOOL WriteFileLarge(HFILE file, const void* buffer, uint32_t count, uint32_t* do
 }
 
 BOOL TruncateFileAtPosition(HFILE file) {
-  LastFileError = 0;
+  LastFileError() = 0;
   WORD done = 0;
   if (WORD e = DosWrite(file, "", 0, &done)) return Fail(e);
   return 1;
 }
 
 BOOL DeleteFileByName(const char* name) {
-  LastFileError = 0;
+  LastFileError() = 0;
   OFSTRUCT of{};
   if (OpenFile(name, &of, OF_DELETE) == HFILE_ERROR) return Fail(of.nErrCode);
   return 1;
 }
 
 BOOL RenameFile(const char* oldName, const char* newName) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (!oldName || !newName) return Fail(DOSERR_FILE_NOT_FOUND);
   if (WORD e = DosRename(ToOem(oldName).c_str(), ToOem(newName).c_str())) return Fail(e);
   return 1;
@@ -438,7 +442,7 @@ int16_t FileExists(const char* name) {
 // --- Copying ------------------------------------------------------------------
 
 BOOL CopyFileData(HFILE destination, HFILE source, uint32_t count) {
-  LastFileError = 0;
+  LastFileError() = 0;
   constexpr uint16_t kPiece = 16384;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, kPiece);
   if (!block) return Fail(FILEERR_NO_MEMORY);
@@ -508,7 +512,7 @@ WORD PutInPlace(const std::string& scratch, const std::string& destination, bool
 }  // namespace
 
 BOOL CopyFileByName(const char* source, const char* destination, BOOL failIfExists) {
-  LastFileError = 0;
+  LastFileError() = 0;
   // The destination is looked at under its own name only: a bare name must not
   // find a file of that name in the Windows directory.
   OFSTRUCT target{};
@@ -535,7 +539,7 @@ BOOL CopyFileByName(const char* source, const char* destination, BOOL failIfExis
   HFILE out = HFILE_ERROR;
   uint32_t size = GetFileSize(in, nullptr);
   if (size == 0xFFFFFFFFu) {
-    // LastFileError holds the seek error.
+    // LastFileError() holds the seek error.
   } else if (WORD e = CreateScratchFile(folder, "~IKC", scratch, &out)) {
     Fail(e);
   } else {
@@ -547,9 +551,9 @@ BOOL CopyFileByName(const char* source, const char* destination, BOOL failIfExis
       if (WORD e = PutInPlace(scratch, targetName, exists, folder)) ok = Fail(e);
     }
     if (!ok) {
-      uint16_t error = LastFileError;
+      uint16_t error = LastFileError();
       DosDelete(scratch.c_str());
-      LastFileError = error;
+      LastFileError() = error;
     }
   }
   _lclose(in);
@@ -559,7 +563,7 @@ BOOL CopyFileByName(const char* source, const char* destination, BOOL failIfExis
 // --- Time stamps ----------------------------------------------------------------
 
 int16_t GetFileDateTime(const char* name, FileStamp* stamp) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (!stamp) return Fail(FILEERR_NULL_POINTER), -1;
   HFILE h = _lopen(name, OF_READ);
   if (h == HFILE_ERROR) return -1;
@@ -576,7 +580,7 @@ int16_t GetFileDateTime(const char* name, FileStamp* stamp) {
 }
 
 int16_t SetFileDateTime(const char* name, const FileStamp* stamp) {
-  LastFileError = 0;
+  LastFileError() = 0;
   if (!stamp) return Fail(FILEERR_NULL_POINTER), -1;
   if (stamp->year < 1980 || stamp->year > 2107) return Fail(DOSERR_INVALID_PARAMETER), -1;
   HFILE h = _lopen(name, OF_READ);
@@ -713,10 +717,6 @@ char* AppendBackslash(char* out, const char* directory, const char* name) {
   if (name && name != out) path += name[0] == '\\' ? name + 1 : name;
   std::memcpy(out, path.c_str(), path.size() + 1);
   return out;
-}
-
-void JoinPath(char* out, const char* directory, const char* name) {
-  AppendBackslash(out, directory, name);
 }
 
 const char* FindLastCharDBCS(const char* text, char c) {

@@ -1,8 +1,8 @@
 // The program's file and path library over the DOS calls and the Windows file
 // functions. Names handed in are ANSI; calls that go to DOS directly convert them
 // to OEM on the way in and back to ANSI on the way out. Every operation leaves
-// its status in LastFileError (0, a DOS error number or an open error code), and
-// no operation raises or shows a message.
+// its status in the status word GetLastFileError reads (0, a DOS error number or an open error
+// code), and no operation raises or shows a message.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,6 @@
 #include "win/windows.h"
 
 namespace foundation {
-
-// The one program-wide status word of the library.
-extern uint16_t LastFileError;
 
 // Status values the library sets itself, beside DOS errors passed through.
 enum : uint16_t {
@@ -67,7 +64,7 @@ struct FindFileInfo {
 // ones). Found: the search handle, to be freed with FreeFindHandle. Otherwise
 // FIND_HANDLE_NONE with the DOS error (0 when memory ran out).
 #define FIND_HANDLE_NONE ((HGLOBAL)-1)
-HGLOBAL FindFirstFileInfo(const char* pattern, FindFileInfo* info);
+[[nodiscard]] HGLOBAL FindFirstFileInfo(const char* pattern, FindFileInfo* info);
 BOOL FindNextFileInfo(HGLOBAL handle, FindFileInfo* info);
 BOOL FreeFindHandle(HGLOBAL handle);
 
@@ -79,7 +76,7 @@ int16_t FindFileOnPath(const char* directory, const char* name, const char* defa
 
 // --- Files --------------------------------------------------------------------
 
-HFILE OpenFileMode(const char* name, uint16_t mode);
+[[nodiscard]] HFILE OpenFileMode(const char* name, uint16_t mode);
 BOOL CloseFile(HFILE file);
 // origin 0 start, 1 current, 2 end; the new position or -1.
 int32_t SeekFile(HFILE file, int32_t offset, int16_t reserved, int16_t origin);
@@ -88,9 +85,10 @@ uint32_t GetFileSize(HFILE file, uint32_t* sizeHigh);
 // Transfers of more than 64 KB, in DOS transfers that never cross the end of a
 // 64 KB segment of the buffer. A short transfer ends without error; done (when
 // given) receives the bytes moved.
-BOOL ReadFileLarge(HFILE file, void* buffer, uint32_t count, uint32_t* done, int16_t reserved = 0);
-BOOL WriteFileLarge(HFILE file, const void* buffer, uint32_t count, uint32_t* done,
-                    int16_t reserved = 0);
+[[nodiscard]] BOOL ReadFileLarge(HFILE file, void* buffer, uint32_t count, uint32_t* done,
+                                 int16_t reserved = 0);
+[[nodiscard]] BOOL WriteFileLarge(HFILE file, const void* buffer, uint32_t count, uint32_t* done,
+                                  int16_t reserved = 0);
 // The size of the next transfer at address with left bytes to go: at most 65535
 // and never past the end of the address's 64 KB segment (its low 16 bits).
 uint16_t NextLargeTransferSize(const void* address, uint32_t left);
@@ -100,7 +98,7 @@ BOOL DeleteFileByName(const char* name);
 BOOL RenameFile(const char* oldName, const char* newName);
 // 1 exists, 0 not found, -1 any other failure; LastFileError is left alone.
 int16_t FileExists(const char* name);
-BOOL CopyFileData(HFILE destination, HFILE source, uint32_t count);
+[[nodiscard]] BOOL CopyFileData(HFILE destination, HFILE source, uint32_t count);
 // A failed copy leaves the source intact and the destination untouched; a
 // replaced destination changes over in one step.
 BOOL CopyFileByName(const char* source, const char* destination, BOOL failIfExists);
@@ -149,7 +147,6 @@ char* MakePath(char* out, const char* drive, const char* directory, const char* 
 BOOL IsDirectoryPath(const char* path);
 // directory + "\" (when needed) + name without one leading "\".
 char* AppendBackslash(char* out, const char* directory, const char* name);
-void JoinPath(char* out, const char* directory, const char* name);
 // The last occurrence of c, never the trail byte of a two-byte character.
 const char* FindLastCharDBCS(const char* text, char c);
 // The value of PATH= in the program's environment, or null.

@@ -32,7 +32,7 @@ char HelperSeparator() {
   static char s_separator = 0;
   if (!s_separator) {
     char value[3];
-    ReadSettingsString(g_systemSettings, "intl", "sDecimal", ".", value, sizeof(value));
+    ReadSettingsString(SystemSettings(), "intl", "sDecimal", ".", value, sizeof(value));
     s_separator = value[0] ? value[0] : '.';
   }
   return s_separator;

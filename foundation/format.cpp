@@ -244,7 +244,8 @@ int32_t ReadDecimal(const char*& p) {
 // Writes the integer digits with the thousands separator between groups of three.
 void PutGroupedDigits(Output& out, const char* digits, int32_t n, bool group) {
   for (int32_t i = 0; i < n; ++i) {
-    if (group && i > 0 && (n - i) % 3 == 0) out.Put(static_cast<uint8_t>(g_thousandSeparator));
+    if (group && i > 0 && (n - i) % 3 == 0)
+      out.Put(static_cast<uint8_t>(Locale().thousandSeparator));
     out.Put(static_cast<uint8_t>(digits[i]));
   }
 }
@@ -254,7 +255,7 @@ void PutGroupedDigits(Output& out, const char* digits, int32_t n, bool group) {
 void FormatInteger(Output& out, const Spec& spec, int32_t value, bool isSigned, int base,
                    int32_t precision) {
   const bool binary = base == 2;
-  const bool grouping = spec.group && g_thousandSeparator != 0 && base == 10;
+  const bool grouping = spec.group && Locale().thousandSeparator != 0 && base == 10;
   bool negative = false;
   uint32_t magnitude = static_cast<uint32_t>(value);
   int32_t padding = spec.width;
@@ -321,7 +322,7 @@ void FormatInteger(Output& out, const Spec& spec, int32_t value, bool isSigned, 
   }
   PutGroupedDigits(out, intDigits, intCount, grouping);
   if (fraction) {
-    out.Put(static_cast<uint8_t>(g_decimalSeparator));
+    out.Put(static_cast<uint8_t>(Locale().decimalSeparator));
     for (int32_t i = 0; i < fractionCount; ++i) out.Put(static_cast<uint8_t>(fraction[i]));
   }
   if (binary && spec.alternate) out.Put('b');
@@ -384,7 +385,7 @@ void FormatDouble(Output& out, const Spec& spec, double value) {
     ndigits = point + decimals < kDoubleDigits ? point + decimals : kDoubleDigits;
     ConvertDigits(value, ndigits, digits, &point);
   }
-  const bool grouping = spec.group && g_thousandSeparator != 0;
+  const bool grouping = spec.group && Locale().thousandSeparator != 0;
   const int32_t intCount = point > 0 ? point : 0;
   int32_t padding = spec.width - intCount - 1 - decimals - (negative ? 1 : 0);
   if (grouping && intCount > 0) padding -= (intCount - 1) / 3;
@@ -402,7 +403,7 @@ void FormatDouble(Output& out, const Spec& spec, double value) {
   }
   for (int32_t i = 0; i < intCount && !out.Full(); ++i) {
     if (grouping && i > 0 && (intCount - i) % 3 == 0)
-      out.Put(static_cast<uint8_t>(g_thousandSeparator));
+      out.Put(static_cast<uint8_t>(Locale().thousandSeparator));
     out.Put(static_cast<uint8_t>(i < ndigits ? digits[i] : '0'));
   }
   out.Put(static_cast<uint8_t>(GetDecimalSeparator()));
@@ -622,7 +623,7 @@ int16_t DebugTraceV(const char* format, const TraceArg* arguments, int16_t count
   if (!s_traceOn) return 0;
   char line[256 + 2];
   ValueArguments args(arguments, count < 0 ? 0 : count);
-  uint16_t n = RunFormat(line, 255, format, args, g_decimalSeparator);
+  uint16_t n = RunFormat(line, 255, format, args, Locale().decimalSeparator);
   line[n++] = '\r';
   line[n++] = '\n';
   line[n] = 0;

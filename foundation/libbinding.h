@@ -30,15 +30,15 @@ class CLibraryBinding {
 };
 
 // Loads the binding's library once, with the critical-error box suppressed.
-BOOL LoadHelperDll(CLibraryBinding* binding);
+[[nodiscard]] BOOL LoadHelperDll(CLibraryBinding* binding);
 // The entry of the loaded library, or null.
 FARPROC GetDllProcByOrdinal(uint16_t ordinal, CLibraryBinding* binding);
 
 // A filled slot gives 1 at once. Otherwise the library (libraryName when the
 // binding has no name yet) is loaded and the entry stored; 0 leaves the slot
 // empty.
-BOOL BindLibraryEntry(const char* libraryName, FARPROC* slot, uint16_t ordinal,
-                      CLibraryBinding* binding);
+[[nodiscard]] BOOL BindLibraryEntry(const char* libraryName, FARPROC* slot, uint16_t ordinal,
+                                    CLibraryBinding* binding);
 // Frees the loaded library (forgetting its entries), then loads newName.
 BOOL UnbindLibrary(const char* newName, CLibraryBinding* binding);
 // Frees the library and forgets its entries; 1.
@@ -46,6 +46,6 @@ BOOL FreeBoundLibrary(CLibraryBinding* binding);
 
 // The library from [Inkstra 4.1] Libraries of onx.ini, else from the search path;
 // 0 when neither load succeeded.
-HINSTANCE LoadLibraryFromIniDirectory(const char* fileName);
+[[nodiscard]] HINSTANCE LoadLibraryFromIniDirectory(const char* fileName);
 
 }  // namespace foundation

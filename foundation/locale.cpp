@@ -11,9 +11,10 @@
 
 namespace foundation {
 
-int16_t g_twoByteText = 1;
-char g_thousandSeparator = ',';
-char g_decimalSeparator = '.';
+LocaleState& Locale() {
+  static LocaleState state;
+  return state;
+}
 
 namespace {
 
@@ -42,20 +43,20 @@ int32_t SaturatingStep(int32_t value, int digit) {
 }  // namespace
 
 char InitLocaleInfo() {
-  g_twoByteText = SystemCharsetIsTwoByte() ? 1 : 0;
+  Locale().twoByteText = SystemCharsetIsTwoByte() ? 1 : 0;
   GetThousandSeparator();
   return GetDecimalSeparator();
 }
 
 char GetDecimalSeparator() {
   const char ch = ReadIntlChar("sDecimal", ".");
-  g_decimalSeparator = ch ? ch : '.';
-  return g_decimalSeparator;
+  Locale().decimalSeparator = ch ? ch : '.';
+  return Locale().decimalSeparator;
 }
 
 char GetThousandSeparator() {
-  g_thousandSeparator = ReadIntlChar("sThousand", ",");
-  return g_thousandSeparator;
+  Locale().thousandSeparator = ReadIntlChar("sThousand", ",");
+  return Locale().thousandSeparator;
 }
 
 const char* ParseShort(const char* text, int16_t* value) {
@@ -110,8 +111,8 @@ const char* ParseFixed(const char* text, int32_t* value, int16_t decimals) {
 double* ParseLocaleNumber(const char* text) {
   static double s_value;
   std::string copy = text ? text : "";
-  if (g_decimalSeparator != '.' && g_decimalSeparator != 0) {
-    const size_t at = copy.find(g_decimalSeparator);
+  if (Locale().decimalSeparator != '.' && Locale().decimalSeparator != 0) {
+    const size_t at = copy.find(Locale().decimalSeparator);
     if (at != std::string::npos) copy[at] = '.';
   }
   s_value = std::strtod(copy.c_str(), nullptr);
@@ -231,9 +232,9 @@ std::string& BuildDateTimeFormat(std::string& out) {
   static char s_shortDate[121];
   if (!s_read) {
     char time[4];
-    ReadSettingsString(g_systemSettings, "intl", "sTime", ":", time, sizeof(time));
+    ReadSettingsString(SystemSettings(), "intl", "sTime", ":", time, sizeof(time));
     s_timeSeparator = time[0] ? time[0] : ':';
-    ReadSettingsString(g_systemSettings, "intl", "sShortDate", "M/d/yy", s_shortDate,
+    ReadSettingsString(SystemSettings(), "intl", "sShortDate", "M/d/yy", s_shortDate,
                        sizeof(s_shortDate));
     s_read = true;
   }

@@ -11,9 +11,12 @@ namespace foundation {
 // The application-wide locale state, set at start-up by InitLocaleInfo. Until then
 // text counts as two-byte, the thousands separator is "," and the decimal
 // separator ".". A thousands separator of 0 turns digit grouping off.
-extern int16_t g_twoByteText;
-extern char g_thousandSeparator;
-extern char g_decimalSeparator;
+struct LocaleState {
+  int16_t twoByteText = 1;
+  char thousandSeparator = ',';
+  char decimalSeparator = '.';
+};
+LocaleState& Locale();
 
 // Sets the two-byte flag from the stock system font's character set (128 is
 // two-byte), then reads both separators; returns the decimal separator.

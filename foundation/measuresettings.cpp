@@ -58,7 +58,7 @@ void SetSuffix(MeasureSettings& record, const CStateListener* sender, const char
 }
 
 void InitUnitsFromLocale(MeasureSettings& record) {
-  const int16_t measure = ReadSettingsInt(g_systemSettings, "intl", "iMeasure", 1);
+  const int16_t measure = ReadSettingsInt(SystemSettings(), "intl", "iMeasure", 1);
   record.defaultLinearUnit = BuiltinOrTableUnit(measure != 0 ? UNIT_INCHES : UNIT_CENTIMETERS);
   UnitDef* units[3] = {&record.primaryUnit, &record.secondUnit, &record.angleUnit};
   for (uint16_t k = 0; k < 3; ++k) {

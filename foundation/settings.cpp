@@ -6,10 +6,22 @@
 
 namespace foundation {
 
-const SettingsFile g_productSettings("ik41.ini");
-const SettingsFile g_catalogSettings("viviza.ini");
-const SettingsFile g_sharedSettings("onx.ini");
-const SettingsFile g_systemSettings("");
+const SettingsFile& ProductSettings() {
+  static const SettingsFile file("ik41.ini");
+  return file;
+}
+const SettingsFile& CatalogSettings() {
+  static const SettingsFile file("viviza.ini");
+  return file;
+}
+const SettingsFile& SharedSettings() {
+  static const SettingsFile file("onx.ini");
+  return file;
+}
+const SettingsFile& SystemSettings() {
+  static const SettingsFile file("");
+  return file;
+}
 
 namespace {
 

@@ -22,10 +22,10 @@ class SettingsFile {
   std::string m_name;
 };
 
-extern const SettingsFile g_productSettings;  // "ik41.ini"
-extern const SettingsFile g_catalogSettings;  // "viviza.ini"
-extern const SettingsFile g_sharedSettings;   // "onx.ini"
-extern const SettingsFile g_systemSettings;   // WIN.INI
+const SettingsFile& ProductSettings();  // "ik41.ini"
+const SettingsFile& CatalogSettings();  // "viviza.ini"
+const SettingsFile& SharedSettings();   // "onx.ini"
+const SettingsFile& SystemSettings();   // WIN.INI
 
 // The profile calls on the file a SettingsFile names.
 int16_t ReadSettingsString(const SettingsFile& file, const char* section, const char* key,

@@ -65,16 +65,4 @@ class CStateContext {
   bool m_holesLeft = false;
 };
 
-// The listener list helpers on a context's own list.
-inline CStateContext::ListenerList::iterator AddToList(CStateListener* item,
-                                                       CStateContext& context) {
-  return context.AddListener(item);
-}
-inline int16_t AddToListOnce(CStateListener* item, CStateContext& context, int16_t /*reserved*/) {
-  return context.AddListenerOnce(item);
-}
-inline void RemoveFromMemberList(const CStateListener* item, CStateContext* owner) {
-  if (owner) owner->RemoveListener(item);
-}
-
 }  // namespace foundation

@@ -47,9 +47,9 @@ void DestroyTaskRegistry(std::unique_ptr<TaskRegistry>& holder);
 TaskRegistry* GetTaskRegistry();
 
 // The handler under key in one registry; null for a null registry or an absent key.
-TaskHandler LookupRegistryKey(uint32_t key, const TaskRegistry* registry);
+[[nodiscard]] TaskHandler LookupRegistryKey(uint32_t key, const TaskRegistry* registry);
 // The same in the current task's registry.
-TaskHandler LookupTaskHandler(uint32_t key);
+[[nodiscard]] TaskHandler LookupTaskHandler(uint32_t key);
 // A null handler counts as not registered.
 void RegisterHandler(uint32_t key, TaskHandler handler);
 void RegisterTaskHandler(TaskRegistry* registry, uint32_t key, TaskHandler handler);
@@ -65,9 +65,9 @@ void RegisterHandlerAs(uint32_t key, F handler) {
 
 // Property names: a named property's key is its entry in the task's name list
 // (its high word is never 0). Interning gives the key of a name, adding it once.
-uint32_t InternPropertyName(const std::string& name);
+[[nodiscard]] uint32_t InternPropertyName(const std::string& name);
 // The name of a property key (named keys from the list, numbered ones from the
 // id-to-name map); false when there is none.
-bool LookupTaskTable(uint32_t key, std::string& name);
+[[nodiscard]] bool LookupTaskTable(uint32_t key, std::string& name);
 
 }  // namespace foundation

@@ -90,8 +90,8 @@ void FormatMeasurement(std::string& out, int32_t value, bool minorDecimals, cons
   std::string number;
   FormatUnitNumber(number, ToUnitValue(value, unit), unit);
   if (IsBuiltinDegrees(unit)) {
-    const std::string& sign = g_unitRegistry.degreeSign.empty() ? LoadProgramString(209, "\xB0")
-                                                                : g_unitRegistry.degreeSign;
+    const std::string& sign = GetUnitRegistry().degreeSign.empty() ? LoadProgramString(209, "\xB0")
+                                                                   : GetUnitRegistry().degreeSign;
     FormatText(text, sizeof(text), "%s%s", number.c_str(), sign.c_str());
   } else {
     FormatText(text, sizeof(text), "%s %s", number.c_str(), unit.abbreviation.c_str());

@@ -10,7 +10,10 @@
 
 namespace foundation {
 
-MeasureTokenizer g_measureTokenizer;
+MeasureTokenizer& GetMeasureTokenizer() {
+  static MeasureTokenizer tokenizer;
+  return tokenizer;
+}
 
 namespace {
 
@@ -37,7 +40,7 @@ void LoadCharacterSets(MeasureTokenizer& tokenizer) {
   const char separator = GetDecimalSeparator();
   if (separator) tokenizer.numberSet += separator;
   char list[8];
-  ReadSettingsString(g_systemSettings, "intl", "sList", "", list, sizeof(list));
+  ReadSettingsString(SystemSettings(), "intl", "sList", "", list, sizeof(list));
   tokenizer.listSeparator = list[0];
   tokenizer.loaded = true;
 }
@@ -50,7 +53,7 @@ bool InSet(const std::string& set, char c) {
 // decimal separator. A run without one ("-", "+.") is not a number.
 bool ReadNumber(const std::string& token, double& number) {
   std::string copy = token;
-  const char separator = g_decimalSeparator;
+  const char separator = Locale().decimalSeparator;
   if (separator != 0 && separator != '.') {
     const size_t at = copy.find(separator);
     if (at != std::string::npos) copy[at] = '.';
@@ -171,7 +174,10 @@ int32_t GetMeasurementFieldValue(UnitDef& unit, MeasureFieldRecord& field) {
   if (field.editState != 1) {
     std::string text(size_t(std::max(GetWindowTextLength(field.edit), 0)) + 1, '\0');
     text.resize(size_t(std::max(GetWindowText(field.edit, text.data(), int(text.size())), 0)));
-    if (!text.empty()) ParseMeasurementText(*field.value, text.c_str(), unit, g_measureTokenizer);
+    // Text that does not parse leaves the stored value as it was.
+    if (!text.empty())
+      static_cast<void>(
+          ParseMeasurementText(*field.value, text.c_str(), unit, GetMeasureTokenizer()));
     if (field.editState == 2) field.editState = 1;
   }
   return *field.value;

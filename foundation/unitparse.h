@@ -33,7 +33,8 @@ struct MeasureTokenizer {
 };
 
 // The one tokenizer every measurement field shares.
-extern MeasureTokenizer g_measureTokenizer;
+// The program's tokenizer, loaded from WIN.INI on first use.
+MeasureTokenizer& GetMeasureTokenizer();
 
 int16_t ClassifyMeasureChar(char c, MeasureTokenizer& tokenizer);
 // 4 for the working unit's abbreviation, 5 for its minor abbreviation, 4 or 5 for
@@ -43,8 +44,8 @@ int16_t ClassifyUnitWord(const std::string& word, UnitDef& working);
 int16_t NextMeasureToken(int16_t state, std::string& token, double& number, UnitDef& working,
                          MeasureTokenizer& tokenizer);
 // True when the text began with a number; only then are result and unit written.
-bool ParseMeasurementText(int32_t& result, const char* text, UnitDef& unit,
-                          MeasureTokenizer& tokenizer = g_measureTokenizer);
+[[nodiscard]] bool ParseMeasurementText(int32_t& result, const char* text, UnitDef& unit,
+                                        MeasureTokenizer& tokenizer = GetMeasureTokenizer());
 int32_t MinorToInternal(double major, double minor, const UnitDef& unit);
 
 // The value side of a measurement edit field: the edit window, the stored value

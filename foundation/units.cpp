@@ -13,7 +13,10 @@
 
 namespace foundation {
 
-UnitRegistry g_unitRegistry;
+UnitRegistry& GetUnitRegistry() {
+  static UnitRegistry registry;
+  return registry;
+}
 
 namespace {
 
@@ -75,8 +78,12 @@ constexpr int16_t kUnitTextLimit = 120;  // 119 characters and the zero
 // A factor this close to zero cannot scale anything and reads as 1.
 constexpr double kFactorEpsilon = 2.220446049250313e-16;
 
-CProfileEntryTexts s_memoryProfile;
-CProfileEntryTexts* s_currentProfile = &s_memoryProfile;
+// The profile texts kept in memory until a profile document takes over.
+CProfileEntryTexts& MemoryProfile() {
+  static CProfileEntryTexts profile;
+  return profile;
+}
+CProfileEntryTexts* s_currentProfile = nullptr;  // null: the memory profile
 
 // Splits text at every "~" into its fields.
 std::vector<std::string> SplitFields(const char* text) {
@@ -119,8 +126,8 @@ bool ParseShortText(const std::string& text, int16_t* value) {
 // A factor as a locale number that also accepts "."; near zero reads as 1.
 bool ParseFactorText(const std::string& text, double* value) {
   std::string copy = text;
-  if (g_decimalSeparator != 0 && g_decimalSeparator != '.') {
-    const size_t at = copy.find(g_decimalSeparator);
+  if (Locale().decimalSeparator != 0 && Locale().decimalSeparator != '.') {
+    const size_t at = copy.find(Locale().decimalSeparator);
     if (at != std::string::npos) copy[at] = '.';
   }
   const char* p = copy.c_str();
@@ -683,11 +690,11 @@ bool CProfileEntryTexts::RemoveEntry(uint16_t entryId) {
 }
 
 CProfileEntryTexts& GetCurrentProfile() {
-  return *s_currentProfile;
+  return s_currentProfile ? *s_currentProfile : MemoryProfile();
 }
 
 void SetCurrentProfile(CProfileEntryTexts* profile) {
-  s_currentProfile = profile ? profile : &s_memoryProfile;
+  s_currentProfile = profile;
 }
 
 bool GetProfileEntryString(uint16_t entryId, uint16_t propertyId, std::string& out,

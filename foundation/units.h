@@ -159,18 +159,19 @@ struct UnitRegistry {
   std::string degreeSign;
 };
 
-extern UnitRegistry g_unitRegistry;
+// The application's one registry.
+UnitRegistry& GetUnitRegistry();
 
-CUnitCollection& GetUnitsRecord(int16_t scope, UnitRegistry& registry = g_unitRegistry);
+CUnitCollection& GetUnitsRecord(int16_t scope, UnitRegistry& registry = GetUnitRegistry());
 // Units per internal unit.
 double GetUnitScale(const UnitDef& unit);
 bool GetUnitByPosition(int16_t scope, int16_t position, UnitDef& out,
-                       UnitRegistry& registry = g_unitRegistry);
+                       UnitRegistry& registry = GetUnitRegistry());
 bool FindUnitByAbbreviation(int16_t scope, UnitDef& out, const char* abbreviation, bool& isSecond,
-                            UnitRegistry& registry = g_unitRegistry);
-bool IsUnitDefined(int16_t scope, const char* name, UnitRegistry& registry = g_unitRegistry);
+                            UnitRegistry& registry = GetUnitRegistry());
+bool IsUnitDefined(int16_t scope, const char* name, UnitRegistry& registry = GetUnitRegistry());
 // The built-in unit of a slot (0-12), or null before registration.
-const UnitDef* GetBuiltinUnit(int16_t index, const UnitRegistry& registry = g_unitRegistry);
+const UnitDef* GetBuiltinUnit(int16_t index, const UnitRegistry& registry = GetUnitRegistry());
 
 // "inches (in),1": the name, the abbreviation(s) and the scope number.
 std::string FormatUnitName(const UnitDef& unit);
@@ -180,8 +181,8 @@ int16_t UnitListItemScope(std::string& item);
 // The unit's name out of a list item made of a display name.
 void SplitListItem(std::string& out, const std::string& item);
 
-void InitUnitRegistry(UnitRegistry& registry = g_unitRegistry);
-void RegisterDerivedUnits(UnitRegistry& registry = g_unitRegistry);
+void InitUnitRegistry(UnitRegistry& registry = GetUnitRegistry());
+void RegisterDerivedUnits(UnitRegistry& registry = GetUnitRegistry());
 
 // The stored text form: "B41~index~d" for built-in units, "A41~..." in full for
 // derived units; at most 119 characters.
@@ -190,9 +191,9 @@ void FormatUnitDefText(std::string& out, const UnitDef& unit);
 // alone) for empty text and for text that does not describe a usable unit.
 bool ParseUnitDefText(const char* text, UnitDef& out);
 
-bool ConvertOldCustomUnits(UnitRegistry& registry = g_unitRegistry);
-bool AddUnitToScope(int16_t scope, const UnitDef& unit, UnitRegistry& registry = g_unitRegistry);
-bool ClearUnitsOfScope(int16_t scope, UnitRegistry& registry = g_unitRegistry);
+bool ConvertOldCustomUnits(UnitRegistry& registry = GetUnitRegistry());
+bool AddUnitToScope(int16_t scope, const UnitDef& unit, UnitRegistry& registry = GetUnitRegistry());
+bool ClearUnitsOfScope(int16_t scope, UnitRegistry& registry = GetUnitRegistry());
 
 // The texts of profile entries that the units read and write. The profile document
 // takes this over; until then the texts live in memory.

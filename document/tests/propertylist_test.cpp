@@ -55,7 +55,7 @@ TEST(PropertyList, NumbersAndTexts) {
   std::string text;
   ASSERT_EQ(p.GetPropertyText(13, text), 1);
   EXPECT_EQ(text, "-1");
-  p.SetPropertyText("Layer 1", PROP_NAME);
+  ASSERT_EQ(p.SetPropertyText("Layer 1", PROP_NAME), 1);
   int16_t v = 99;
   EXPECT_EQ(p.GetProperty(PROP_NAME, v), 0);
   EXPECT_EQ(v, 99);
@@ -65,10 +65,10 @@ TEST(PropertyList, NumbersAndTexts) {
   ASSERT_EQ(p.GetPropertyText(PROP_NAME, text), 1);
   EXPECT_EQ(text, "4");
   const uint32_t named = 0x00050001;
-  p.SetPropertyText(std::string(100000, 'x').c_str(), named);
+  ASSERT_EQ(p.SetPropertyText(std::string(100000, 'x').c_str(), named), 1);
   ASSERT_EQ(p.GetPropertyText(named, text), 1);
   EXPECT_EQ(text.size(), 100000u);
-  p.SetPropertyText(nullptr, named);
+  EXPECT_EQ(p.SetPropertyText(nullptr, named), 1);
   EXPECT_FALSE(p.HasKey(named));
   p.RemoveKey(13);
   p.RemoveKey(PROP_NAME);
@@ -78,7 +78,7 @@ TEST(PropertyList, NumbersAndTexts) {
 TEST(PropertyList, CopiesShareNothing) {
   PropertyList a;
   a.SetProperty(PROP_LOCKED, 1);
-  a.SetPropertyText("page", PROP_NAME);
+  ASSERT_EQ(a.SetPropertyText("page", PROP_NAME), 1);
   PropertyList b(a);
   a.FreePropertyList();
   std::string text;

@@ -19,11 +19,11 @@ class TwoByte : public testing::Test {
  protected:
   void SetUp() override {
     platform::SetAnsiCodePageForTests(932);
-    g_twoByteText = 1;
+    Locale().twoByteText = 1;
   }
   void TearDown() override {
     platform::SetAnsiCodePageForTests(1252);
-    g_twoByteText = 0;
+    Locale().twoByteText = 0;
   }
 };
 
@@ -68,7 +68,7 @@ TEST_F(TwoByte, WildcardsMatchWholeCharacters) {
 }
 
 TEST(SingleByte, FindComparesBytesUpToTheEnd) {
-  g_twoByteText = 0;
+  Locale().twoByteText = 0;
   const char text[] = "ab";
   EXPECT_EQ(FindCharDBCS(text, 0), text + 2);
   EXPECT_EQ(FindCharDBCS(text, 'b'), text + 1);

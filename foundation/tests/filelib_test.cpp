@@ -122,7 +122,7 @@ TEST(PathNames, DirectoryTestsAndJoins) {
   std::strcpy(out, "C:\\DIR");
   EXPECT_STREQ(AppendBackslash(out, out, out), "C:\\DIR\\");
   EXPECT_EQ(AppendBackslash(nullptr, "C:", "X"), nullptr);
-  JoinPath(out, "C:\\WINDOWS", "WIN.INI");
+  AppendBackslash(out, "C:\\WINDOWS", "WIN.INI");
   EXPECT_STREQ(out, "C:\\WINDOWS\\WIN.INI");
   EXPECT_EQ(FindLastCharDBCS("ABC", 'X'), nullptr);
 }

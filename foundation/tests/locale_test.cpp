@@ -95,19 +95,19 @@ TEST(Separators, ComeFromWinIniIntl) {
   EXPECT_EQ(GetThousandSeparator(), ',');
   {
     ScopedIntl intl{{"sDecimal", ",x"}, {"sThousand", ""}};
-    EXPECT_EQ(g_decimalSeparator, ',');
-    EXPECT_EQ(g_thousandSeparator, 0);
+    EXPECT_EQ(Locale().decimalSeparator, ',');
+    EXPECT_EQ(Locale().thousandSeparator, 0);
   }
   {
     ScopedIntl intl{{"sDecimal", ""}, {"sThousand", "'"}};
-    EXPECT_EQ(g_decimalSeparator, '.');  // an empty value keeps "."
-    EXPECT_EQ(g_thousandSeparator, '\'');
+    EXPECT_EQ(Locale().decimalSeparator, '.');  // an empty value keeps "."
+    EXPECT_EQ(Locale().thousandSeparator, '\'');
   }
   EXPECT_EQ(InitLocaleInfo(), '.');
-  EXPECT_EQ(g_twoByteText, 0);
+  EXPECT_EQ(Locale().twoByteText, 0);
   platform::SetAnsiCodePageForTests(932);
   InitLocaleInfo();
-  EXPECT_EQ(g_twoByteText, 1);
+  EXPECT_EQ(Locale().twoByteText, 1);
   platform::SetAnsiCodePageForTests(1252);
 }
 

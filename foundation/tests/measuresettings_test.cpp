@@ -24,7 +24,7 @@ struct MeasureSettingsTest : ::testing::Test {
     record.notifier.AddListener(&listener);
   }
   void TearDown() override {
-    g_unitRegistry.Reset();
+    GetUnitRegistry().Reset();
     SetCurrentProfile(nullptr);
   }
   std::string Entry(uint16_t property) {

@@ -16,26 +16,26 @@ std::string WindowsFile(const char* name) {
 }
 
 TEST(SettingsFile, TheFourFiles) {
-  EXPECT_STREQ(g_productSettings.Name(), "ik41.ini");
-  EXPECT_STREQ(g_catalogSettings.Name(), "viviza.ini");
-  EXPECT_STREQ(g_sharedSettings.Name(), "onx.ini");
-  EXPECT_TRUE(g_systemSettings.IsSystem());
-  EXPECT_FALSE(g_productSettings.IsSystem());
+  EXPECT_STREQ(ProductSettings().Name(), "ik41.ini");
+  EXPECT_STREQ(CatalogSettings().Name(), "viviza.ini");
+  EXPECT_STREQ(SharedSettings().Name(), "onx.ini");
+  EXPECT_TRUE(SystemSettings().IsSystem());
+  EXPECT_FALSE(ProductSettings().IsSystem());
 }
 
 TEST(SettingsFile, NamedFileOrWinIni) {
-  ASSERT_TRUE(WriteSettingsString(g_productSettings, "Preferences", "SaveOnExit", "0"));
-  ASSERT_TRUE(WriteSettingsString(g_systemSettings, "intl", "iMeasure", "1"));
+  ASSERT_TRUE(WriteSettingsString(ProductSettings(), "Preferences", "SaveOnExit", "0"));
+  ASSERT_TRUE(WriteSettingsString(SystemSettings(), "intl", "iMeasure", "1"));
   EXPECT_NE(WindowsFile("ik41.ini").find("SaveOnExit=0"), std::string::npos);
   EXPECT_EQ(WindowsFile("ik41.ini").find("iMeasure"), std::string::npos);
   EXPECT_NE(WindowsFile("WIN.INI").find("iMeasure=1"), std::string::npos);
-  EXPECT_EQ(ReadSettingsInt(g_productSettings, "Preferences", "SaveOnExit", 1), 0);
-  EXPECT_EQ(ReadSettingsInt(g_productSettings, "Preferences", "Missing", -7), -7);
-  EXPECT_EQ(ReadSettingsInt(g_systemSettings, "intl", "iMeasure", 0), 1);
+  EXPECT_EQ(ReadSettingsInt(ProductSettings(), "Preferences", "SaveOnExit", 1), 0);
+  EXPECT_EQ(ReadSettingsInt(ProductSettings(), "Preferences", "Missing", -7), -7);
+  EXPECT_EQ(ReadSettingsInt(SystemSettings(), "intl", "iMeasure", 0), 1);
   char buffer[8];
-  EXPECT_EQ(ReadSettingsString(g_sharedSettings, "Inkstra 4.1", "Libraries", "dflt", buffer, 8), 4);
+  EXPECT_EQ(ReadSettingsString(SharedSettings(), "Inkstra 4.1", "Libraries", "dflt", buffer, 8), 4);
   EXPECT_STREQ(buffer, "dflt");
-  EXPECT_EQ(ReadSettingsString(g_sharedSettings, "a", "b", "dflt", buffer, 0), 0);
+  EXPECT_EQ(ReadSettingsString(SharedSettings(), "a", "b", "dflt", buffer, 0), 0);
 }
 
 TEST(SettingsFile, WriteSettingsIntPadsToTheWidth) {
@@ -45,13 +45,13 @@ TEST(SettingsFile, WriteSettingsIntPadsToTheWidth) {
   };
   const Case cases[] = {{1, 1, "K=1"}, {7, 3, "K=  7"}, {-5, 0, "K=-5"}, {12345, 2, "K=12345"}};
   for (const Case& c : cases) {
-    WriteSettingsInt("Preferences", "K", c.value, c.width, g_productSettings);
+    WriteSettingsInt("Preferences", "K", c.value, c.width, ProductSettings());
     EXPECT_NE(WindowsFile("ik41.ini").find(std::string(c.line) + "\r\n"), std::string::npos)
         << c.line;
   }
-  WriteSettingsInt("Preferences", "W", 3, 30000, g_productSettings);  // kept to the buffer
-  EXPECT_EQ(ReadSettingsInt(g_productSettings, "Preferences", "W", 0), 3);
-  WriteSettingsInt("intl", "iDigits", 2, 1, g_systemSettings);
+  WriteSettingsInt("Preferences", "W", 3, 30000, ProductSettings());  // kept to the buffer
+  EXPECT_EQ(ReadSettingsInt(ProductSettings(), "Preferences", "W", 0), 3);
+  WriteSettingsInt("intl", "iDigits", 2, 1, SystemSettings());
   EXPECT_NE(WindowsFile("WIN.INI").find("iDigits=2"), std::string::npos);
 }
 
@@ -125,7 +125,7 @@ TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
   ASSERT_TRUE(testkit::WriteHostFile(path, kOriginal));
   for (platform::FaultKind fault : {platform::FAULT_FILE_WRITE, platform::FAULT_FILE_RENAME}) {
     platform::FailNth(fault, 1);
-    WriteSettingsInt("Preferences", "SaveOnExit", 0, 1, g_productSettings);
+    WriteSettingsInt("Preferences", "SaveOnExit", 0, 1, ProductSettings());
     platform::ClearFaults();
     EXPECT_EQ(testkit::ReadHostFile(path), kOriginal);
   }
@@ -134,7 +134,7 @@ TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
 TEST(SettingsFile, AWriteKeepsCommentsSectionsAndOrder) {
   const std::string path = testkit::DriveC("WINDOWS/ik41.ini");
   ASSERT_TRUE(testkit::WriteHostFile(path, kOriginal));
-  WriteSettingsInt("Preferences", "SaveOnExit", 0, 1, g_productSettings);
+  WriteSettingsInt("Preferences", "SaveOnExit", 0, 1, ProductSettings());
   const std::string after = testkit::ReadHostFile(path);
   std::string expected = kOriginal;
   expected.replace(expected.find("SaveOnExit=1"), 12, "SaveOnExit=0");
@@ -149,13 +149,13 @@ TEST(SettingsFile, MalformedIniTextReadsSafely) {
   text += "[]\r\nEmpty=\r\nSpaced =  padded  \r\n[Fonts]\r\nDup=second\r\n";
   ASSERT_TRUE(testkit::WriteHostFile(path, text));
   char buffer[16];
-  EXPECT_EQ(ReadSettingsString(g_sharedSettings, "Fonts", "Big", "", buffer, sizeof buffer), 15);
+  EXPECT_EQ(ReadSettingsString(SharedSettings(), "Fonts", "Big", "", buffer, sizeof buffer), 15);
   EXPECT_EQ(std::string(buffer), std::string(15, 'x'));
-  EXPECT_EQ(ReadSettingsString(g_sharedSettings, "Fonts", "Missing", "d", buffer, 2), 1);
-  EXPECT_EQ(ReadSettingsInt(g_sharedSettings, "Fonts", "Empty", 4), 4);
-  EXPECT_EQ(ReadSettingsInt(g_sharedSettings, "Fonts", "Bin", 4), 4);  // no digits: the default
+  EXPECT_EQ(ReadSettingsString(SharedSettings(), "Fonts", "Missing", "d", buffer, 2), 1);
+  EXPECT_EQ(ReadSettingsInt(SharedSettings(), "Fonts", "Empty", 4), 4);
+  EXPECT_EQ(ReadSettingsInt(SharedSettings(), "Fonts", "Bin", 4), 4);  // no digits: the default
   // Writing into the file keeps every other line, however odd.
-  ASSERT_TRUE(WriteSettingsString(g_sharedSettings, "Fonts", "New", "1"));
+  ASSERT_TRUE(WriteSettingsString(SharedSettings(), "Fonts", "New", "1"));
   const std::string after = testkit::ReadHostFile(path);
   EXPECT_NE(after.find("no equals sign"), std::string::npos);
   EXPECT_NE(after.find(std::string(70000, 'x')), std::string::npos);

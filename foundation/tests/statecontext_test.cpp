@@ -69,7 +69,7 @@ TEST_F(StateContextTest, ListenersMayRemoveListenersDuringTheWalk) {
   // The first removes itself, the second removes the third before it is told.
   l1.action = [](Listener* self, CStateContext* c) { c->RemoveListener(self); };
   l2.other = &l3;
-  l2.action = [](Listener* self, CStateContext* c) { RemoveFromMemberList(self->other, c); };
+  l2.action = [](Listener* self, CStateContext* c) { c->RemoveListener(self->other); };
   context.NotifyChange(nullptr);
   EXPECT_EQ(log, "12");
   ASSERT_EQ(context.Listeners().size(), 1u);

@@ -32,7 +32,7 @@ UnitDef FineUnit() {
 
 struct UnitFormatTest : ::testing::Test {
   void SetUp() override { InitUnitRegistry(); }
-  void TearDown() override { g_unitRegistry.Reset(); }
+  void TearDown() override { GetUnitRegistry().Reset(); }
 };
 
 TEST(RoundToDecimals, HalfAwayFromZeroInDouble) {

@@ -21,7 +21,7 @@ UnitDef Unit(int16_t index) {
 struct UnitParseTest : ::testing::Test {
   MeasureTokenizer tokenizer;
   void SetUp() override { InitUnitRegistry(); }
-  void TearDown() override { g_unitRegistry.Reset(); }
+  void TearDown() override { GetUnitRegistry().Reset(); }
 };
 
 TEST_F(UnitParseTest, TextsWithUnits) {

@@ -15,10 +15,10 @@ struct UnitsTest : ::testing::Test {
   CProfileEntryTexts profile;
   void SetUp() override {
     SetCurrentProfile(&profile);
-    g_unitRegistry.Reset();
+    GetUnitRegistry().Reset();
   }
   void TearDown() override {
-    g_unitRegistry.Reset();
+    GetUnitRegistry().Reset();
     SetCurrentProfile(nullptr);
   }
   void StoreList(uint16_t entry, std::initializer_list<const char*> texts) {
@@ -95,13 +95,13 @@ TEST_F(UnitsTest, StartUpRegistersEveryScope) {
   EXPECT_FALSE(GetUnitByPosition(UNITSCOPE_LINEAR, 11, unit));
   // Any scope beyond the four is the linear list; without a document window the
   // drawing scope is the registry's own map.
-  EXPECT_EQ(&GetUnitsRecord(7), &g_unitRegistry.linearUnits);
-  EXPECT_EQ(&GetUnitsRecord(UNITSCOPE_DRAWING), &g_unitRegistry.drawingUnits);
+  EXPECT_EQ(&GetUnitsRecord(7), &GetUnitRegistry().linearUnits);
+  EXPECT_EQ(&GetUnitsRecord(UNITSCOPE_DRAWING), &GetUnitRegistry().drawingUnits);
   for (int16_t i = 0; i < kBuiltinUnitCount; ++i) {
     ASSERT_NE(GetBuiltinUnit(i), nullptr);
     EXPECT_EQ(UnitBaseIndex(*GetBuiltinUnit(i)), i);
   }
-  EXPECT_EQ(g_unitRegistry.degreeSign, "\xB0");
+  EXPECT_EQ(GetUnitRegistry().degreeSign, "\xB0");
 
   bool isSecond = true;
   ASSERT_TRUE(FindUnitByAbbreviation(UNITSCOPE_LINEAR, unit, "p", isSecond));
@@ -249,7 +249,7 @@ TEST_F(UnitsTest, ProfileUnitsAreKeptInEntry111) {
   UnitDef stored;
   ASSERT_TRUE(ParseUnitDefText(Entry(111, 1003).c_str(), stored));
   EXPECT_TRUE(UnitDefsEqual(stored, miles));
-  EXPECT_TRUE(g_unitRegistry.IsModified());
+  EXPECT_TRUE(GetUnitRegistry().IsModified());
 
   ASSERT_TRUE(ClearUnitsOfScope(UNITSCOPE_PROFILE));
   EXPECT_EQ(Entry(111, 1002), "0");
@@ -265,7 +265,7 @@ TEST_F(UnitsTest, OlderCustomUnitsAreCarriedOver) {
   EXPECT_EQ(Entry(111, 1003), "league~3~lea~0~~\x69");
   EXPECT_EQ(Entry(105, 1002), "(missing)");
   InitUnitRegistry();
-  EXPECT_TRUE(g_unitRegistry.IsModified());
+  EXPECT_TRUE(GetUnitRegistry().IsModified());
   EXPECT_EQ(profile.convertedUnitsMark, 0);
   EXPECT_TRUE(IsUnitDefined(UNITSCOPE_PROFILE, "league"));
 }

@@ -38,11 +38,11 @@ TEST(Upcalls, InstalledCallsServeUntilTheEarlierTableComesBack) {
     EXPECT_EQ(GetUpcalls().showHelp(0, 1, 2), 0);  // a null member keeps its default
 
     g_activeUnits = nullptr;  // no drawing window active: the registry's own units
-    EXPECT_EQ(&GetUnitsRecord(UNITSCOPE_DRAWING), &g_unitRegistry.drawingUnits);
+    EXPECT_EQ(&GetUnitsRecord(UNITSCOPE_DRAWING), &GetUnitRegistry().drawingUnits);
     g_activeUnits = &units;
   }
   EXPECT_EQ(GetUpcalls().messageBox("Save?", 0, 52, 0), 0);
-  EXPECT_EQ(&GetUnitsRecord(UNITSCOPE_DRAWING), &g_unitRegistry.drawingUnits);
+  EXPECT_EQ(&GetUnitsRecord(UNITSCOPE_DRAWING), &GetUnitRegistry().drawingUnits);
   g_activeUnits = nullptr;
 }
 
