@@ -56,4 +56,12 @@ inline std::string Picture(const platform::Surface& s, int x0, int y0, int x1, i
   return out;
 }
 
+// The black pixels of the w x h top-left corner.
+inline int CountBlack(const MemDC& m, int w, int h) {
+  int n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) n += m.Black(x, y);
+  return n;
+}
+
 }  // namespace gditest
