@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "document/sharedlist.h"
-#include "document/sharedobject.h"
+#include "foundation/sharedobject.h"
 
 namespace {
 
 int g_clones = 0;
 
 // Stands in for a symbol: a few hundred bytes of data that a deep copy would copy.
-struct FakeSymbol : document::CSharedObject {
+struct FakeSymbol : foundation::CSharedObject {
   std::vector<int32_t> points = std::vector<int32_t>(64, 7);
-  document::CSharedObject* Clone() const override {
+  foundation::CSharedObject* Clone() const override {
     ++g_clones;
     return new FakeSymbol(*this);
   }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "document/sharedobject.h"
+#include "foundation/sharedobject.h"
 
 namespace document {
 
@@ -14,13 +14,13 @@ class SharedList {
   struct Node {
     Node* next = nullptr;
     Node* prev = nullptr;
-    SharedRef<T> data;
+    foundation::SharedRef<T> data;
   };
   using Position = Node*;
 
   SharedList() = default;
   SharedList(const SharedList& other) {
-    for (Node* n = other.m_head; n; n = n->next) InsertSharedInList(nullptr, n->data.Get());
+    for (Node* n = other.m_head; n; n = n->next) InsertReference(nullptr, n->data);
   }
   SharedList& operator=(const SharedList& other) {
     if (this != &other) {
@@ -33,18 +33,7 @@ class SharedList {
 
   // Before pos, or at the tail without one; the node takes a reference.
   Position InsertSharedInList(Position pos, T* object) {
-    Node* n = new Node;
-    if (!pos) {
-      n->prev = m_tail;
-      (m_tail ? m_tail->next : m_head) = n;
-      m_tail = n;
-    } else {
-      n->next = pos;
-      n->prev = pos->prev;
-      (pos->prev ? pos->prev->next : m_head) = n;
-      pos->prev = n;
-    }
-    ++m_count;
+    Position n = InsertReference(pos, foundation::SharedRef<T>());
     n->data.Set(object);
     return n;
   }
@@ -88,8 +77,9 @@ class SharedList {
   Position GetTailPosition() const { return m_tail; }
   static Position Next(Position pos) { return pos ? pos->next : nullptr; }
   static Position Prev(Position pos) { return pos ? pos->prev : nullptr; }
-  static T* GetAt(Position pos) { return pos ? pos->data.Get() : nullptr; }
-  static SharedRef<T>& RefAt(Position pos) { return pos->data; }
+  static const T* GetAt(Position pos) { return pos ? pos->data.Get() : nullptr; }
+  // The node's reference: its Mutable() is the door to change the object.
+  static foundation::SharedRef<T>& RefAt(Position pos) { return pos->data; }
   uint32_t GetCount() const { return m_count; }
   bool IsEmpty() const { return m_count == 0; }
 
@@ -100,6 +90,24 @@ class SharedList {
   }
 
  private:
+  // A new node before pos (at the tail without one) holding a copy of the reference.
+  Position InsertReference(Position pos, const foundation::SharedRef<T>& ref) {
+    Node* n = new Node;
+    if (!pos) {
+      n->prev = m_tail;
+      (m_tail ? m_tail->next : m_head) = n;
+      m_tail = n;
+    } else {
+      n->next = pos;
+      n->prev = pos->prev;
+      (pos->prev ? pos->prev->next : m_head) = n;
+      pos->prev = n;
+    }
+    ++m_count;
+    n->data = ref;
+    return n;
+  }
+
   Node* m_head = nullptr;
   Node* m_tail = nullptr;
   uint32_t m_count = 0;  // wider than the original's 16 bits: layers may hold more

@@ -1,6 +1,6 @@
-#include "document/sharedobject.h"
+#include "foundation/sharedobject.h"
 
-namespace document {
+namespace foundation {
 
 CSharedObject* CSharedObject::AddRef(CSharedObject* object) {
   if (object && object->m_refCount != kImmortal) ++object->m_refCount;
@@ -17,4 +17,4 @@ void CSharedObject::Release(CSharedObject* object) {
   delete object;
 }
 
-}  // namespace document
+}  // namespace foundation
