@@ -395,6 +395,19 @@ void TransformDoubleRectLinearInverse(BoundsD& rect, const AffineMatrix& m) {
   TransformDoubleRectLinear(rect, InverseLinear(m));
 }
 
+BoundsL TransformRectBounds(const BoundsL& r, const AffineMatrix& m) {
+  if (IsRectEmptyL(r)) return r;
+  PointL corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+  TransformPoints(corners, 4, m);
+  BoundsL out = kEmptyBounds;
+  ExtendBoundsByPoints(out, corners, 4);
+  return out;
+}
+
+BoundsL TransformRectBoundsInverse(const BoundsL& r, const AffineMatrix& m) {
+  return TransformRectBounds(r, Inverse(m));
+}
+
 PointD PointDFromPointL(const PointL& p) {
   return PointD{double(p.x), double(p.y)};
 }

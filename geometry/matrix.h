@@ -88,6 +88,11 @@ void TransformDoubleVectorsInverse(PointD* vectors, uint16_t count, const Affine
 void TransformRectLinearInverse(BoundsL& rect, const AffineMatrix& m);
 void TransformDoubleRectLinearInverse(BoundsD& rect, const AffineMatrix& m);
 
+// The bounding box of the rectangle's four mapped corners (through the inverse for the
+// second); an empty rectangle stays as it is.
+BoundsL TransformRectBounds(const BoundsL& rect, const AffineMatrix& m);
+BoundsL TransformRectBoundsInverse(const BoundsL& rect, const AffineMatrix& m);
+
 // Conversions between integer and double points; to integers by truncation toward
 // zero, clamped to the coordinate range.
 PointD PointDFromPointL(const PointL& p);

@@ -60,8 +60,9 @@ void DropBrush(const BrushCache::Entry& entry) {
   FreeBrushForKey(entry.handle, entry.key);
 }
 
+// The live acquired states (not owned: each ends itself at its last release).
 struct StateList {
-  std::vector<std::pair<HDC, std::unique_ptr<CDCState>>> pairs;
+  std::vector<CDCState*> states;
   CDCState* last = nullptr;
 };
 
@@ -125,7 +126,17 @@ CDCState::CDCState(HDC hdc) : m_hdc(hdc) {
   ResetCaches();
 }
 
-CDCState::~CDCState() = default;
+CDCState::~CDCState() {
+  StateList& l = States();
+  for (size_t i = 0; i < l.states.size(); ++i) {
+    if (l.states[i] != this) continue;
+    RestoreDC();
+    if (l.last == this) l.last = nullptr;
+    l.states.erase(l.states.begin() + ptrdiff_t(i));
+    if (l.states.empty()) l.states.shrink_to_fit();
+    return;
+  }
+}
 
 void CDCState::ForgetCurrentKeys() {
   std::memset(&m_currentBrush, 0xFF, sizeof m_currentBrush);
@@ -259,53 +270,42 @@ void CDCState::SelectBitmap(HBITMAP bitmap) {
 CDCState* FindDCState(HDC hdc) {
   StateList& l = States();
   if (l.last && l.last->m_hdc == hdc) return l.last;
-  for (auto& p : l.pairs)
-    if (p.first == hdc) {
-      l.last = p.second.get();
-      return l.last;
+  for (CDCState* s : l.states)
+    if (s->m_hdc == hdc) {
+      l.last = s;
+      return s;
     }
   return nullptr;
-}
-
-CDCState* CreateDCState(HDC hdc) {
-  StateList& l = States();
-  std::unique_ptr<CDCState> state(new (std::nothrow) CDCState(hdc));
-  if (!state) return nullptr;
-  CDCState* s = state.get();
-  l.pairs.emplace_back(hdc, std::move(state));
-  l.last = s;
-  return s;
 }
 
 CDCState* AcquireDCState(HDC hdc) {
   if (!hdc) return nullptr;
   CDCState* s = FindDCState(hdc);
-  if (!s) s = CreateDCState(hdc);
-  if (s) ++s->m_refCount;
-  return s;
-}
-
-void DestroyDCState(CDCState* state) {
-  StateList& l = States();
-  for (size_t i = 0; i < l.pairs.size(); ++i) {
-    if (l.pairs[i].second.get() != state) continue;
-    state->RestoreDC();
-    if (l.last == state) l.last = nullptr;
-    l.pairs.erase(l.pairs.begin() + ptrdiff_t(i));
-    if (l.pairs.empty()) l.pairs.shrink_to_fit();
-    return;
+  if (!s) {
+    StateList& l = States();
+    std::unique_ptr<CDCState> made(new (std::nothrow) CDCState(hdc));
+    if (!made) return nullptr;
+    try {
+      l.states.push_back(made.get());
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    s = made.release();
+    l.last = s;
   }
+  foundation::CSharedObject::AddRef(s);
+  return s;
 }
 
 bool ReleaseDCState(HDC hdc) {
   CDCState* s = FindDCState(hdc);
   if (!s) return false;
-  if (--s->m_refCount <= 0) DestroyDCState(s);
+  foundation::CSharedObject::Release(s);
   return true;
 }
 
 uint16_t DCStateCount() {
-  return uint16_t(States().pairs.size());
+  return uint16_t(States().states.size());
 }
 
 namespace {

@@ -1,12 +1,14 @@
 // The engine's state of one device context: its capability block, the shadows of
 // its drawing modes and selections (a value equal to the one set never reaches GDI
 // again) and most-recently-used caches of 5 pens, 5 brushes and 3 fonts. One state
-// exists per HDC, shared and counted by every output device bound to that DC.
+// exists per HDC, shared and counted by every output device bound to that DC; the last
+// release puts the DC back as it was and ends the state.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/sharedobject.h"
 #include "graphics/devicecaps.h"
 #include "win/font.h"
 #include "win/gdi.h"
@@ -49,12 +51,17 @@ void FreePenCacheEntries(PenCache& cache);
 void FreeBrushCacheEntries(BrushCache& cache);
 void FreeFontCacheEntries(FontCache& cache);
 
-class CDCState {
+class CDCState : public foundation::CSharedObject {
  public:
   explicit CDCState(HDC hdc);
-  ~CDCState();
+  // A state acquired through AcquireDCState puts its DC back (RestoreDC) and leaves the
+  // process-wide list.
+  ~CDCState() override;
   CDCState(const CDCState&) = delete;
   CDCState& operator=(const CDCState&) = delete;
+
+  // There is one state per DC: it is never copied.
+  CSharedObject* Clone() const override { return nullptr; }
 
   // Metafile DCs take GDI's default modes (they cannot be asked); others are read.
   // Forgets the selected bitmap and the current keys; also needed after StartPage.
@@ -80,7 +87,6 @@ class CDCState {
   BrushCache m_brushes;
   FontCache m_fonts;
   HDC m_hdc;
-  int16_t m_refCount = 0;
   int16_t m_bkMode = OPAQUE;
   int16_t m_polyFillMode = ALTERNATE;
   int16_t m_rop2 = R2_COPYPEN;
@@ -101,12 +107,12 @@ class CDCState {
   void ForgetCurrentKeys();
 };
 
-// The process-wide list of DC states keyed by HDC.
+// The process-wide list of DC states keyed by HDC. AcquireDCState finds or makes the state
+// of a DC and counts one holder in (null for a DC of 0 or when memory runs out);
+// ReleaseDCState counts one out (false when the DC has no state).
 CDCState* AcquireDCState(HDC hdc);
 bool ReleaseDCState(HDC hdc);
 CDCState* FindDCState(HDC hdc);
-CDCState* CreateDCState(HDC hdc);
-void DestroyDCState(CDCState* state);
 // The number of states in the list (tests and leak checks).
 uint16_t DCStateCount();
 

@@ -109,7 +109,8 @@ void ReadEngineSettings(HDC screenDC) {
 void EngineStartup() {
   EngineGlobals& e = Engine();
   e.pool = MemPoolInit(MEM_POOL_DEFAULT);
-  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  // The screen's own DC, given back at the end of start-up.
+  HDC screen = GetDC(0);
   ReadEngineSettings(screen);
   geometry::SetIdentityMatrix(e.identity);
   for (uint16_t i = 0; i < DEFCOLOR_COUNT; ++i)
@@ -141,8 +142,8 @@ void EngineStartup() {
   e.screenIs16Bit = e.screenCaps.bitsPixel == 16;
 
   e.memoryDC = CreateCompatibleDC(screen);
-  e.memoryDCState = e.memoryDC ? new (std::nothrow) CDCState(e.memoryDC) : nullptr;
-  if (screen) DeleteDC(screen);
+  if (e.memoryDC) e.memoryDCState.reset(new (std::nothrow) CDCState(e.memoryDC));
+  if (screen) ReleaseDC(0, screen);
 }
 
 void EngineShutdown() {
@@ -151,8 +152,7 @@ void EngineShutdown() {
   e.psExcludeList.clear();
   if (e.memoryDCState) {
     e.memoryDCState->RestoreDC();
-    delete e.memoryDCState;
-    e.memoryDCState = nullptr;
+    e.memoryDCState.reset();
   }
   if (e.defaultBitmap) DeleteObject(e.defaultBitmap);
   if (e.monoBitmap) DeleteObject(e.monoBitmap);

@@ -6,18 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "geometry/matrix.h"
 #include "graphics/colorrecord.h"
+#include "graphics/dcstate.h"
 #include "graphics/devicecaps.h"
 #include "graphics/fontrecord.h"
 #include "win/mempool.h"
 #include "win/windows.h"
 
 namespace graphics {
-
-class CDCState;
 
 // Each a 16-bit integer read with GetPrivateProfileInt; a missing key keeps the default.
 struct EngineSettings {
@@ -69,7 +69,7 @@ struct EngineGlobals {
   FontRecord* defaultFontRecord = nullptr;
   DeviceCapsBlock screenCaps{};
   HDC memoryDC = 0;
-  CDCState* memoryDCState = nullptr;
+  std::unique_ptr<CDCState> memoryDCState;
   HBITMAP defaultBitmap = 0;  // 1 x 1, compatible with the screen
   HBITMAP monoBitmap = 0;     // 1 x 1, one bit
   HBRUSH whiteBrush = 0;

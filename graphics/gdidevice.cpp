@@ -11,6 +11,9 @@
 
 namespace graphics {
 
+using geometry::BoundsL;
+using geometry::PointL;
+
 namespace {
 
 int16_t ToGdi(int32_t v) {
@@ -35,13 +38,6 @@ COutputDevice* CGdiDevice::Clone() const {
   auto* copy = new (std::nothrow) CGdiDevice(m_hdc);
   if (!copy) return nullptr;
   copy->m_flags = m_flags;
-  copy->m_interiorFill = m_interiorFill;
-  copy->m_lineFill = m_lineFill;
-  copy->m_fontRecord = m_fontRecord;
-  copy->m_penMatrix = m_penMatrix;
-  copy->m_rop2 = m_rop2;
-  copy->m_fillRule = m_fillRule;
-  copy->m_context = m_context;
   copy->m_clipRegion = m_clipRegion;
   return copy;
 }
@@ -99,21 +95,22 @@ uint16_t CGdiDevice::SelectAttributes(const CInteriorFill* fill, const CLineFill
   return mask;
 }
 
-void CGdiDevice::RealizeAttributes(bool withBrush) {
+void CGdiDevice::RealizeAttributes(const CInteriorFill* fill, const CLineFill* line, bool withBrush,
+                                   const DrawState& state) {
   LOGPEN pen = {PS_NULL, {0, 0}, 0};
-  if (CanPen(m_lineFill) && m_lineFill->Kind() == LINEFILL_SOLID) {
-    const auto& solid = static_cast<const CSolidLineFill&>(*m_lineFill);
+  if (CanPen(line) && line->Kind() == LINEFILL_SOLID) {
+    const auto& solid = static_cast<const CSolidLineFill&>(*line);
     pen.lopnStyle = static_cast<UINT>(solid.DashStyle());
     pen.lopnColor = ColorToCOLORREF(solid.GetForeColor()[0]);
     m_state->SetBkMode(solid.DashStyle() == 0 ? OPAQUE : TRANSPARENT);
   }
   m_state->SelectPen(pen);
   LOGBRUSH brush = {BS_NULL, 0, 0};
-  if (withBrush && m_interiorFill && CanBrush(m_interiorFill)) {
-    if (m_interiorFill->Kind() == FILLKIND_SOLID) {
-      brush = {BS_SOLID, ColorToCOLORREF(*m_interiorFill->GetForeColor()), 0};
-    } else if (m_interiorFill->Kind() == FILLKIND_PATTERN) {
-      const auto& pattern = static_cast<const CPatternFill&>(*m_interiorFill);
+  if (withBrush && fill && CanBrush(fill)) {
+    if (fill->Kind() == FILLKIND_SOLID) {
+      brush = {BS_SOLID, ColorToCOLORREF(*fill->GetForeColor()), 0};
+    } else if (fill->Kind() == FILLKIND_PATTERN) {
+      const auto& pattern = static_cast<const CPatternFill&>(*fill);
       brush = {BS_HATCHED, ColorToCOLORREF(*pattern.GetForeColor()),
                static_cast<int16_t>(pattern.GetDeviceHatch())};
       SetDeviceBkColor(ColorToCOLORREF(*pattern.GetBackColor()), *m_state);
@@ -121,13 +118,13 @@ void CGdiDevice::RealizeAttributes(bool withBrush) {
     }
   }
   m_state->SelectBrush(brush);
-  m_state->SetPolyFillMode(m_fillRule == 2 ? WINDING : ALTERNATE);
-  m_state->SetROP2(m_rop2);
+  m_state->SetPolyFillMode(state.fillRule == 2 ? WINDING : ALTERNATE);
+  m_state->SetROP2(state.rop2);
 }
 
-int16_t CGdiDevice::FillPath(geometry::Path& path) {
+int16_t CGdiDevice::FillPath(const geometry::Path& path, const DrawState& state) {
   if (!m_state) return 0;
-  RealizeAttributes(true);
+  RealizeAttributes(state.fill, state.line, true, state);
   std::vector<POINT> polygonPoints;
   std::vector<int16_t> polygonCounts;
   for (uint16_t i = 0; i < path.count(); ++i) {
@@ -151,24 +148,23 @@ int16_t CGdiDevice::FillPath(geometry::Path& path) {
   return 1;
 }
 
-int16_t CGdiDevice::DrawPolyline(const PointL* points, uint16_t count, int16_t fill) {
+int16_t CGdiDevice::DrawPolyline(const PointL* points, uint16_t count, int16_t fill,
+                                 const DrawState& state) {
   if (!m_state || count == 0) return 0;
   std::vector<POINT> gdi(count);
   for (uint16_t k = 0; k < count; ++k) gdi[k] = {ToGdi(points[k].x), ToGdi(points[k].y)};
   if (fill) {
-    CLineFill* saved = m_lineFill;
-    m_lineFill = nullptr;
-    RealizeAttributes(true);
-    m_lineFill = saved;
+    // A filled band has no outline of its own.
+    RealizeAttributes(state.fill, nullptr, true, state);
     return Polygon(m_hdc, gdi.data(), count) ? 1 : 0;
   }
-  RealizeAttributes(false);
+  RealizeAttributes(state.fill, state.line, false, state);
   return Polyline(m_hdc, gdi.data(), count) ? 1 : 0;
 }
 
-int16_t CGdiDevice::FillRect(const BoundsL& rect) {
-  if (!m_state || !m_interiorFill || geometry::IsRectEmptyL(rect)) return 0;
-  const LOGBRUSH brush = {BS_SOLID, ColorToCOLORREF(*m_interiorFill->GetForeColor()), 0};
+int16_t CGdiDevice::FillRect(const BoundsL& rect, const DrawState& state) {
+  if (!m_state || !state.fill || geometry::IsRectEmptyL(rect)) return 0;
+  const LOGBRUSH brush = {BS_SOLID, ColorToCOLORREF(*state.fill->GetForeColor()), 0};
   m_state->SelectBrush(brush);
   const int16_t l = ToGdi(rect.left), t = ToGdi(rect.top);
   const int16_t r = ToGdi(rect.right), b = ToGdi(rect.bottom);

@@ -27,12 +27,13 @@ class CGdiDevice : public COutputDevice {
   int16_t IsBound() const override { return m_state ? 1 : 0; }
   uint16_t SelectAttributes(const CInteriorFill* fill, const CLineFill* line,
                             int16_t combined) override;
-  int16_t FillPath(geometry::Path& path) override;
-  int16_t DrawPolyline(const PointL* points, uint16_t count, int16_t fill) override;
-  int16_t FillRect(const BoundsL& rect) override;
-  ColorSpec GetPixel(PointL point) override;
-  void SetPixel(PointL point, const ColorSpec& color) override;
-  BoundsL GetClipBounds() override;
+  int16_t FillPath(const geometry::Path& path, const DrawState& state) override;
+  int16_t DrawPolyline(const geometry::PointL* points, uint16_t count, int16_t fill,
+                       const DrawState& state) override;
+  int16_t FillRect(const geometry::BoundsL& rect, const DrawState& state) override;
+  ColorSpec GetPixel(geometry::PointL point) override;
+  void SetPixel(geometry::PointL point, const ColorSpec& color) override;
+  geometry::BoundsL GetClipBounds() override;
 
   // The region GDI clips the device's output to (not owned); 0 for none.
   void SetClipRegion(HRGN region);
@@ -48,7 +49,10 @@ class CGdiDevice : public COutputDevice {
   static bool CanPen(const CLineFill* line);
 
  private:
-  void RealizeAttributes(bool withBrush);
+  // Selects the pen of the line (none without one) and, with withBrush, the brush of the fill,
+  // with the state's fill mode and raster operation.
+  void RealizeAttributes(const CInteriorFill* fill, const CLineFill* line, bool withBrush,
+                         const DrawState& state);
 
   HDC m_hdc;
   CDCState* m_state;

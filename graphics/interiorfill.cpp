@@ -1,16 +1,18 @@
 #include "graphics/interiorfill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
+
+#include "geometry/matrix.h"
+#include "graphics/attrpaint.h"
+#include "graphics/linefill.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 
 namespace graphics {
 
 namespace {
-
-const ColorSpec& ZeroColor() {
-  static const ColorSpec s_zero;
-  return s_zero;
-}
 
 ColorSpec DefaultBlack() {
   return MakeRgbColor(0, 0, 0);
@@ -19,37 +21,17 @@ ColorSpec DefaultWhite() {
   return MakeRgbColor(255, 255, 255);
 }
 
-template <typename T>
-std::unique_ptr<CInteriorFill> CloneOf(const T& fill) {
-  return std::unique_ptr<CInteriorFill>(new (std::nothrow) T(fill));
-}
-
 }  // namespace
 
 // The base: the kind and the fill rule.
 
-int16_t CInteriorFill::PaintPath(CRenderContext&, geometry::Path&) {
+int16_t CInteriorFill::PaintPath(CRenderContext&, const geometry::Path&) const {
   return 1;
 }
 
-bool CInteriorFill::Equals(const CInteriorFill& other) const {
-  return m_kind == other.m_kind && m_fillRule == other.m_fillRule;
-}
-
-const ColorSpec* CInteriorFill::GetForeColor() const {
-  return &ZeroColor();
-}
-const ColorSpec* CInteriorFill::GetBackColor() const {
-  return &ZeroColor();
-}
-int16_t CInteriorFill::SetForeColor(const ColorSpec&) {
-  return 0;
-}
-int16_t CInteriorFill::SetBackColor(const ColorSpec&) {
-  return 0;
-}
-uint32_t CInteriorFill::GetStreamSize() const {
-  return 4;
+bool CInteriorFill::Equals(const CAttribute& other) const {
+  return CAttribute::Equals(other) &&
+         m_fillRule == static_cast<const CInteriorFill&>(other).m_fillRule;
 }
 
 int16_t CInteriorFill::Read(AttrStreamReader& in) {
@@ -65,11 +47,11 @@ int16_t CInteriorFill::Write(AttrStreamWriter& out) const {
 
 // Solid.
 
-std::unique_ptr<CInteriorFill> CSolidFill::Clone() const {
-  return CloneOf(*this);
+std::unique_ptr<CAttribute> CSolidFill::Clone() const {
+  return CloneAs(*this);
 }
 
-bool CSolidFill::Equals(const CInteriorFill& other) const {
+bool CSolidFill::Equals(const CAttribute& other) const {
   if (!CInteriorFill::Equals(other)) return false;
   return EqualColorSpecs(m_color, static_cast<const CSolidFill&>(other).m_color) != 0;
 }
@@ -166,14 +148,14 @@ uint16_t CPatternFill::GetDeviceHatch() const {
   return style;
 }
 
-std::unique_ptr<CInteriorFill> CPatternFill::Clone() const {
-  auto copy = CloneOf(*this);
+std::unique_ptr<CAttribute> CPatternFill::Clone() const {
+  auto copy = CloneAs(*this);
   // A copy whose entries could not be allocated is no copy.
   if (copy && static_cast<CPatternFill&>(*copy).m_count != m_count) return nullptr;
   return copy;
 }
 
-bool CPatternFill::Equals(const CInteriorFill& other) const {
+bool CPatternFill::Equals(const CAttribute& other) const {
   if (!CInteriorFill::Equals(other)) return false;
   const auto& o = static_cast<const CPatternFill&>(other);
   if (m_count != o.m_count || !EqualColorSpecs(m_fore, o.m_fore) ||
@@ -358,11 +340,11 @@ CImageFill::CImageFill(bool follows, uint16_t scale, bool pattern)
                                     (pattern ? IMAGEFLAG_DEVICE_PATTERN : 0))),
       m_scale(scale) {}
 
-std::unique_ptr<CInteriorFill> CImageFill::Clone() const {
-  return CloneOf(*this);
+std::unique_ptr<CAttribute> CImageFill::Clone() const {
+  return CloneAs(*this);
 }
 
-bool CImageFill::Equals(const CInteriorFill& other) const {
+bool CImageFill::Equals(const CAttribute& other) const {
   if (!CInteriorFill::Equals(other)) return false;
   const auto& o = static_cast<const CImageFill&>(other);
   return (m_flags & 3) == (o.m_flags & 3) && m_scale == o.m_scale && m_image == o.m_image;
@@ -513,15 +495,15 @@ bool ReadGradientSpec(AttrStreamReader& in, GradientSpec& spec) {
   return in.Ok();
 }
 
-std::unique_ptr<CInteriorFill> CGradientFill::Clone() const {
-  auto copy = CloneOf(*this);
+std::unique_ptr<CAttribute> CGradientFill::Clone() const {
+  auto copy = CloneAs(*this);
   if (copy && static_cast<CGradientFill&>(*copy).m_spec.stopCount != m_spec.stopCount) {
     return nullptr;
   }
   return copy;
 }
 
-bool CGradientFill::Equals(const CInteriorFill& other) const {
+bool CGradientFill::Equals(const CAttribute& other) const {
   return CInteriorFill::Equals(other) &&
          EqualGradientSpecs(m_spec, static_cast<const CGradientFill&>(other).m_spec);
 }
@@ -552,11 +534,11 @@ int16_t CGradientFill::Read(AttrStreamReader& in) {
 
 // Invisible.
 
-std::unique_ptr<CInteriorFill> CInvisibleFill::Clone() const {
-  return CloneOf(*this);
+std::unique_ptr<CAttribute> CInvisibleFill::Clone() const {
+  return CloneAs(*this);
 }
 
-bool CInvisibleFill::Equals(const CInteriorFill& other) const {
+bool CInvisibleFill::Equals(const CAttribute& other) const {
   return CInteriorFill::Equals(other);
 }
 
@@ -616,6 +598,78 @@ std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in) {
     return nullptr;
   }
   return fill;
+}
+
+// Painting by the fills themselves.
+
+int16_t CSolidFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {
+  FlatPath flat;
+  if (!flat.Build(path)) return 1;
+  COutputDevice* device = ctx.Device();
+  if (!device || flat.set.polygons.empty()) return 1;
+  const geometry::BoundsL limits = PaintLimits(ctx, *device);
+  ClippedPolygons set;
+  for (const geometry::PointList& l : flat.set.polygons) set.Add(geometry::ViewOf(l), limits);
+  if (set.Count() == 0) return 1;
+  FillThroughDevice(*device, ctx.MakeDrawState(this, ctx.LineFill()),
+                    m_fillRule == FILLRULE_WINDING ? 1 : 0, set);
+  return 1;
+}
+
+int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {
+  // Hatch lines belong to the hatch painter; an opaque pattern at least paints its
+  // background so that the shape is not left transparent.
+  if (!(m_flags & PATTERNFLAG_OPAQUE)) return 1;
+  if (!ctx.Device()) return 1;
+  const CSolidFill back(m_back, m_fillRule);
+  return back.PaintPath(ctx, path);
+}
+
+// Samples.
+
+int16_t CInteriorFill::DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
+                                  const CLineFill* line) const {
+  CRenderContext::AttributeSaver saver(ctx);
+  ctx.SetInteriorFill(this, false);
+  ctx.SetLineFill(line ? line : StockBlackLine(), false);
+  return ctx.DrawRectangle(ctx.Transform().DeviceToObjectRect(rect));
+}
+
+int16_t CPatternFill::DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
+                                 const CLineFill* line) const {
+  int64_t spacing = 0;
+  for (uint16_t i = 0; i < m_count; ++i) {
+    if (m_entries[i].style != kHatchLineFamily) continue;
+    const int64_t s = int64_t{m_entries[i].spacing} * m_spacingScale / 100;
+    if (s > 0 && (spacing == 0 || s < spacing)) spacing = s;
+  }
+  if (spacing == 0) return CInteriorFill::DrawSample(ctx, rect, line);
+  const geometry::BoundsL world = ctx.Transform().DeviceToObjectRect(rect);
+  const double w = static_cast<double>(world.right) - world.left;
+  const double h = static_cast<double>(world.bottom) - world.top;
+  const double side = std::min(std::fabs(w), std::fabs(h));
+  if (side <= 0) return CInteriorFill::DrawSample(ctx, rect, line);
+  CRenderContext::TransformSaver saver(ctx);
+  geometry::AffineMatrix view = ctx.Transform().WorldToView();
+  const double scale = side / (4.0 * static_cast<double>(spacing));
+  geometry::ScaleMatrixAbout({0, 0}, scale, scale, view);
+  ctx.SetWorldToView(view);
+  return CInteriorFill::DrawSample(ctx, rect, line);
+}
+
+int16_t CInvisibleFill::DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
+                                   const CLineFill* line) const {
+  const geometry::BoundsL world = ctx.Transform().DeviceToObjectRect(rect);
+  // The context keeps the white fill and the black line afterwards.
+  ctx.SetInteriorFill(StockWhiteFill(), false);
+  ctx.SetLineFill(line ? line : StockBlackLine(), false);
+  int16_t result = ctx.DrawRectangle(world);
+  ctx.SetLineFill(StockBlackLine(), false);
+  const geometry::PointL d1[2] = {{world.left, world.top}, {world.right, world.bottom}};
+  const geometry::PointL d2[2] = {{world.right, world.top}, {world.left, world.bottom}};
+  if (result) result = ctx.DrawPolyline(d1, 2, false);
+  if (result) result = ctx.DrawPolyline(d2, 2, false);
+  return result;
 }
 
 }  // namespace graphics

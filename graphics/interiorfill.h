@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "geometry/bounds.h"
+#include "graphics/attribute.h"
 #include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 
@@ -34,40 +35,31 @@ inline constexpr uint16_t kFillCodeShortInvisible = 1;
 
 enum : uint16_t { FILLRULE_ALTERNATE = 1, FILLRULE_WINDING = 2 };
 
-class CInteriorFill {
+class CInteriorFill : public CAttribute {
  public:
-  virtual ~CInteriorFill() = default;
-
   // Paints the interior of a device-space path through the context; 0 only when the
   // context's abort callback asked to stop.
-  virtual int16_t PaintPath(CRenderContext& ctx, geometry::Path& path);
-  // Null when memory runs out.
-  virtual std::unique_ptr<CInteriorFill> Clone() const = 0;
-  virtual bool Equals(const CInteriorFill& other) const;
+  virtual int16_t PaintPath(CRenderContext& ctx, const geometry::Path& path) const;
   // Paints a sample of the fill into a rectangle in device units, outlined with the line
   // fill (null: the stock black line); the context's fill and line fill are put back.
   virtual int16_t DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
                              const CLineFill* line) const;
-  virtual const ColorSpec* GetForeColor() const;
-  virtual const ColorSpec* GetBackColor() const;
-  virtual int16_t SetForeColor(const ColorSpec& color);
-  virtual int16_t SetBackColor(const ColorSpec& color);
-  virtual uint32_t GetStreamSize() const;
-  // Reads the body that follows the kind word.
-  virtual int16_t Read(AttrStreamReader& in);
-  // Writes the kind word and the body.
-  virtual int16_t Write(AttrStreamWriter& out) const;
+  // The same kind and fill rule.
+  bool Equals(const CAttribute& other) const override;
+  uint32_t GetStreamSize() const override { return 4; }
+  // The fill rule.
+  int16_t Read(AttrStreamReader& in) override;
+  int16_t Write(AttrStreamWriter& out) const override;
 
-  uint16_t Kind() const { return m_kind; }
   uint16_t FillRule() const { return m_fillRule; }
   void SetFillRule(uint16_t rule) { m_fillRule = rule; }
 
  protected:
-  CInteriorFill(uint16_t kind, uint16_t fillRule) : m_kind(kind), m_fillRule(fillRule) {}
+  CInteriorFill(uint16_t kind, uint16_t fillRule)
+      : CAttribute(AttrFamily::kInteriorFill, kind), m_fillRule(fillRule) {}
   CInteriorFill(const CInteriorFill&) = default;
   CInteriorFill& operator=(const CInteriorFill&) = default;
 
-  uint16_t m_kind;
   uint16_t m_fillRule;
 };
 
@@ -76,9 +68,9 @@ class CSolidFill : public CInteriorFill {
   explicit CSolidFill(const ColorSpec& color = ColorSpec{}, uint16_t fillRule = FILLRULE_ALTERNATE)
       : CInteriorFill(FILLKIND_SOLID, fillRule), m_color(color) {}
 
-  int16_t PaintPath(CRenderContext& ctx, geometry::Path& path) override;
-  std::unique_ptr<CInteriorFill> Clone() const override;
-  bool Equals(const CInteriorFill& other) const override;
+  int16_t PaintPath(CRenderContext& ctx, const geometry::Path& path) const override;
+  std::unique_ptr<CAttribute> Clone() const override;
+  bool Equals(const CAttribute& other) const override;
   const ColorSpec* GetForeColor() const override { return &m_color; }
   const ColorSpec* GetBackColor() const override { return &m_color; }
   int16_t SetForeColor(const ColorSpec& color) override;
@@ -119,9 +111,9 @@ class CPatternFill : public CInteriorFill {
   CPatternFill(const CPatternFill& other);
   CPatternFill& operator=(const CPatternFill& other);
 
-  int16_t PaintPath(CRenderContext& ctx, geometry::Path& path) override;
-  std::unique_ptr<CInteriorFill> Clone() const override;
-  bool Equals(const CInteriorFill& other) const override;
+  int16_t PaintPath(CRenderContext& ctx, const geometry::Path& path) const override;
+  std::unique_ptr<CAttribute> Clone() const override;
+  bool Equals(const CAttribute& other) const override;
   // Four line spacings span the shorter side of the sample.
   int16_t DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
                      const CLineFill* line) const override;
@@ -179,8 +171,8 @@ class CImageFill : public CInteriorFill {
  public:
   CImageFill(bool follows = true, uint16_t scale = 100, bool pattern = true);
 
-  std::unique_ptr<CInteriorFill> Clone() const override;
-  bool Equals(const CInteriorFill& other) const override;
+  std::unique_ptr<CAttribute> Clone() const override;
+  bool Equals(const CAttribute& other) const override;
   const ColorSpec* GetForeColor() const override;
   const ColorSpec* GetBackColor() const override;
   uint32_t GetStreamSize() const override;
@@ -231,8 +223,8 @@ class CGradientFill : public CInteriorFill {
   explicit CGradientFill(const GradientSpec& spec)
       : CInteriorFill(FILLKIND_GRADIENT, FILLRULE_ALTERNATE), m_spec(spec) {}
 
-  std::unique_ptr<CInteriorFill> Clone() const override;
-  bool Equals(const CInteriorFill& other) const override;
+  std::unique_ptr<CAttribute> Clone() const override;
+  bool Equals(const CAttribute& other) const override;
   const ColorSpec* GetForeColor() const override { return &m_spec.start; }
   const ColorSpec* GetBackColor() const override { return &m_spec.end; }
   int16_t SetForeColor(const ColorSpec& color) override;
@@ -252,9 +244,9 @@ class CInvisibleFill : public CInteriorFill {
   explicit CInvisibleFill(uint16_t fillRule = FILLRULE_ALTERNATE)
       : CInteriorFill(FILLKIND_NONE, fillRule) {}
 
-  int16_t PaintPath(CRenderContext&, geometry::Path&) override { return 1; }
-  std::unique_ptr<CInteriorFill> Clone() const override;
-  bool Equals(const CInteriorFill& other) const override;
+  int16_t PaintPath(CRenderContext&, const geometry::Path&) const override { return 1; }
+  std::unique_ptr<CAttribute> Clone() const override;
+  bool Equals(const CAttribute& other) const override;
   // A white box with both diagonals; the context keeps the stock white fill and black line.
   int16_t DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
                      const CLineFill* line) const override;

@@ -1,19 +1,21 @@
 #include "graphics/lineends.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
 #include "geometry/fixedtrig.h"
+#include "geometry/matrix.h"
 #include "graphics/linefill.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 
 namespace graphics {
 
-namespace {
+using geometry::AffineMatrix;
+using geometry::PointL;
 
-const ColorSpec& ZeroColor() {
-  static const ColorSpec s_zero;
-  return s_zero;
-}
+namespace {
 
 void WriteEndRecord(AttrStreamWriter& out, const LineEndRecord& r) {
   out.WriteU16(r.shape);
@@ -41,20 +43,8 @@ void ReadEndRecord(AttrStreamReader& in, LineEndRecord& r) {
 
 }  // namespace
 
-const ColorSpec* CLineEnds::GetForeColor() const {
-  return &ZeroColor();
-}
-const ColorSpec* CLineEnds::GetBackColor() const {
-  return &ZeroColor();
-}
-
-int16_t CLineEnds::Write(AttrStreamWriter& out) const {
-  out.WriteU16(m_kind);
-  return 1;
-}
-
-std::unique_ptr<CLineEnds> CNoLineEnds::Clone() const {
-  return std::unique_ptr<CLineEnds>(new (std::nothrow) CNoLineEnds(*this));
+std::unique_ptr<CAttribute> CNoLineEnds::Clone() const {
+  return CloneAs(*this);
 }
 
 CShapeLineEnds::CShapeLineEnds(uint16_t startShape, uint16_t endShape) : CLineEnds(LINEENDS_SHAPE) {
@@ -62,11 +52,11 @@ CShapeLineEnds::CShapeLineEnds(uint16_t startShape, uint16_t endShape) : CLineEn
   end.shape = endShape;
 }
 
-std::unique_ptr<CLineEnds> CShapeLineEnds::Clone() const {
-  return std::unique_ptr<CLineEnds>(new (std::nothrow) CShapeLineEnds(*this));
+std::unique_ptr<CAttribute> CShapeLineEnds::Clone() const {
+  return CloneAs(*this);
 }
 
-bool CShapeLineEnds::Equals(const CLineEnds& other) const {
+bool CShapeLineEnds::Equals(const CAttribute& other) const {
   if (!CLineEnds::Equals(other)) return false;
   const auto& o = static_cast<const CShapeLineEnds&>(other);
   return start == o.start && end == o.end;
@@ -123,6 +113,153 @@ std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in) {
   }
   in.Fail();
   return nullptr;
+}
+
+// Drawing the ends.
+
+namespace {
+
+struct ShapePolygon {
+  const PointL* points;
+  uint16_t count;
+  bool closed;
+};
+
+constexpr PointL kBarbed[] = {{-200, -100}, {0, 0}, {-200, 100}, {-100, 0}};
+constexpr PointL kArrow[] = {{-200, -100}, {0, 0}, {-200, 100}};
+constexpr PointL kBar[] = {{0, -100}, {0, 100}};
+constexpr PointL kSlash[] = {{-100, -100}, {100, 100}};
+constexpr PointL kSquare[] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
+constexpr PointL kTriangle[] = {{0, -100}, {100, 100}, {-100, 100}};
+
+// The polygons of a built-in shape; a circle is reported through circle.
+uint16_t ShapePolygons(uint16_t shape, ShapePolygon* out, bool& circle) {
+  circle = false;
+  switch (shape) {
+    case 1:
+      out[0] = {kBarbed, 4, true};
+      return 1;
+    case 2:
+      out[0] = {kArrow, 3, true};
+      return 1;
+    case 3:
+      out[0] = {kArrow, 3, false};
+      return 1;
+    case 4:
+      out[0] = {kBarbed, 4, true};
+      out[1] = {kBar, 2, false};
+      return 2;
+    case 5:
+      out[0] = {kArrow, 3, true};
+      out[1] = {kBar, 2, false};
+      return 2;
+    case 6:
+      out[0] = {kArrow, 3, false};
+      out[1] = {kBar, 2, false};
+      return 2;
+    case 7:
+      out[0] = {kBar, 2, false};
+      return 1;
+    case 8:
+      out[0] = {kSlash, 2, false};
+      return 1;
+    case 9:
+    case 10:
+      out[0] = {kSquare, 4, true};
+      return 1;
+    case 11:
+    case 12:
+      circle = true;
+      return 0;
+    case 13:
+    case 14:
+      out[0] = {kTriangle, 3, true};
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int16_t CShapeLineEnds::DrawEnds(CRenderContext& ctx, const LineEndPlacement& placement,
+                                 const CLineFill* line) const {
+  CRenderContext::AttributeSaver saver(ctx);
+  // The shapes get no ends of their own.
+  ctx.SetLineEnds(StockNoLineEnds(), false);
+  int16_t result = 1;
+  if (start.shape != 0 && placement.startAngle != kNoDirection) {
+    result = DrawOneEnd(ctx, start, placement.start, placement.startAngle, false, line);
+  }
+  if (result && end.shape != 0 && placement.endAngle != kNoDirection) {
+    result = DrawOneEnd(ctx, end, placement.end, placement.endAngle, true, line);
+  }
+  return result;
+}
+
+int16_t CShapeLineEnds::DrawOneEnd(CRenderContext& ctx, const LineEndRecord& record, PointL at,
+                                   int16_t angle, bool isEnd, const CLineFill* line) const {
+  ShapePolygon polygons[2];
+  bool circle = false;
+  const uint16_t count = ShapePolygons(record.shape, polygons, circle);
+  if (count == 0 && !circle) return 1;
+  const double d = ShapeUnitFor(line);
+  // A negative unit (a damaged size) would turn the shape round onto the line.
+  if (!(d > 0) || !std::isfinite(d)) return 1;
+
+  AffineMatrix m = geometry::kIdentityMatrix;
+  if (!(record.flags & ENDFLAG_KEEP_Y)) m.m22 = -1;
+  if (record.flags & ENDFLAG_MIRROR_ALONG) m.m11 = -1;
+  const double sx = record.lengthScale * d / 100;
+  const double sy = record.widthScale * d / 100;
+  geometry::ScaleMatrixAbout({0, 0}, sx, sy, m);
+  const double boxW = 200 * sx;
+  const double boxH = 200 * sy;
+  const double yOffset = boxH * record.yOffset / 100;
+  m.dx += at.x + boxW * record.xOffset / 100;
+  m.dy += at.y + (isEnd ? -yOffset : yOffset);
+  int32_t a = angle % 3600;
+  if (a > 1800) a -= 3600;
+  if (a < -1800) a += 3600;
+  geometry::RotateMatrixAbout({static_cast<double>(at.x), static_cast<double>(at.y)},
+                              a * geometry::kRadiansPerTenth, m);
+  geometry::PointD origin = {0, 0};
+  geometry::TransformDoublePoints(&origin, 1, m);
+  geometry::RotateMatrixAbout(origin, record.rotation * geometry::kRadiansPerTenth, m);
+
+  // The outline and fill of the shape.
+  std::unique_ptr<CLineFill> outline;
+  if (record.useLineFill == 1 && line) outline = CloneOf(*line);
+  std::unique_ptr<CInteriorFill> fill;
+  const CInteriorFill* useFill = StockSolidFill();
+  const bool hollow = record.shape == 9 || record.shape == 11 || record.shape == 13;
+  if (hollow) {
+    useFill = StockInvisibleFill();
+  } else if (record.useLineFill == 1 && line) {
+    if (line->Kind() == LINEFILL_SOLID) {
+      fill.reset(new (std::nothrow) CSolidFill(*line->GetForeColor(), FILLRULE_ALTERNATE));
+    } else if (line->Kind() == LINEFILL_WIDE) {
+      const CInteriorFill* paint = static_cast<const CWideLineFill*>(line)->Paint();
+      fill = paint ? CloneOf(*paint) : (StockSolidFill() ? CloneOf(*StockSolidFill()) : nullptr);
+    } else {
+      useFill = StockInvisibleFill();
+    }
+    if (fill) useFill = fill.get();
+  }
+  const CLineFill* useLine = outline ? outline.get() : StockBlackLine();
+
+  CRenderContext::AttributeSaver saver(ctx);
+  ctx.SetLineFill(useLine, false);
+  ctx.SetInteriorFill(useFill, false);
+  int16_t result = 1;
+  if (ctx.PushTransform(m)) {
+    for (uint16_t i = 0; i < count && result; ++i) {
+      result = ctx.DrawPolyline(polygons[i].points, polygons[i].count, polygons[i].closed);
+    }
+    if (circle && result) result = ctx.DrawEllipse({-100, -100, 100, 100});
+    ctx.PopTransform();
+  }
+  return result;
 }
 
 }  // namespace graphics

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "geometry/bounds.h"
+#include "graphics/attribute.h"
 #include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 
@@ -35,36 +36,23 @@ struct LineEndPlacement {
   geometry::PointL end = {0, 0};
 };
 
-class CLineEnds {
+class CLineEnds : public CAttribute {
  public:
-  virtual ~CLineEnds() = default;
-
-  virtual std::unique_ptr<CLineEnds> Clone() const = 0;
-  virtual bool Equals(const CLineEnds& other) const { return m_kind == other.m_kind; }
   // Draws the end shapes through the context; 0 only when stopped.
-  virtual int16_t DrawEnds(CRenderContext&, const LineEndPlacement&, const CLineFill*) { return 1; }
-  virtual const ColorSpec* GetForeColor() const;
-  virtual const ColorSpec* GetBackColor() const;
-  virtual int16_t SetForeColor(const ColorSpec&) { return 0; }
-  virtual int16_t SetBackColor(const ColorSpec&) { return 0; }
-  virtual uint32_t GetStreamSize() const { return 2; }
-  virtual int16_t Read(AttrStreamReader&) { return 1; }
-  virtual int16_t Write(AttrStreamWriter& out) const;
-
-  uint16_t Kind() const { return m_kind; }
+  virtual int16_t DrawEnds(CRenderContext&, const LineEndPlacement&, const CLineFill*) const {
+    return 1;
+  }
 
  protected:
-  explicit CLineEnds(uint16_t kind) : m_kind(kind) {}
+  explicit CLineEnds(uint16_t kind) : CAttribute(AttrFamily::kLineEnds, kind) {}
   CLineEnds(const CLineEnds&) = default;
   CLineEnds& operator=(const CLineEnds&) = default;
-
-  uint16_t m_kind;
 };
 
 class CNoLineEnds : public CLineEnds {
  public:
   CNoLineEnds() : CLineEnds(LINEENDS_NONE) {}
-  std::unique_ptr<CLineEnds> Clone() const override;
+  std::unique_ptr<CAttribute> Clone() const override;
 };
 
 enum : uint8_t {
@@ -90,11 +78,11 @@ class CShapeLineEnds : public CLineEnds {
  public:
   CShapeLineEnds(uint16_t startShape = 0, uint16_t endShape = 0);
 
-  std::unique_ptr<CLineEnds> Clone() const override;
+  std::unique_ptr<CAttribute> Clone() const override;
   // Both end records word by word; the base size and size factor do not take part.
-  bool Equals(const CLineEnds& other) const override;
+  bool Equals(const CAttribute& other) const override;
   int16_t DrawEnds(CRenderContext& ctx, const LineEndPlacement& placement,
-                   const CLineFill* line) override;
+                   const CLineFill* line) const override;
   // The 18 words after the kind. Write adds the kind word, so two bytes more are written
   // than this counts, which is the record length files have always carried.
   uint32_t GetStreamSize() const override { return 36; }
@@ -118,7 +106,7 @@ class CShapeLineEnds : public CLineEnds {
 
  private:
   int16_t DrawOneEnd(CRenderContext& ctx, const LineEndRecord& record, geometry::PointL at,
-                     int16_t angle, bool isEnd, const CLineFill* line);
+                     int16_t angle, bool isEnd, const CLineFill* line) const;
 };
 
 // Reads a kind (1 or 2) and the body; null for another kind or a short body.

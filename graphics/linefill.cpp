@@ -1,7 +1,14 @@
 #include "graphics/linefill.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <new>
+#include <vector>
 
+#include "geometry/pathops.h"
+#include "graphics/attrpaint.h"
+#include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
@@ -58,11 +65,6 @@ constexpr uint8_t kDashCounts[kDashStyleCount] = {2, 2, 4, 6, 2, 4, 2, 2, 2, 2, 
                                                   4, 4, 4, 4, 6, 6, 6, 6, 6, 6, 6, 8,  8, 8, 8,
                                                   8, 8, 8, 8, 6, 6, 8, 6, 8, 8, 8, 12, 16};
 
-const ColorSpec& ZeroColor() {
-  static const ColorSpec s_zero;
-  return s_zero;
-}
-
 }  // namespace
 
 bool GetDashPattern(int32_t style, const int32_t*& lengths, uint16_t& count) {
@@ -82,28 +84,17 @@ int32_t ScaledDashLength(const int32_t* lengths, uint16_t index, int32_t dpi) {
 
 // Base.
 
-int16_t CLineFill::StrokePath(CRenderContext&, geometry::Path&) {
-  return 1;
-}
-const ColorSpec* CLineFill::GetForeColor() const {
-  return &ZeroColor();
-}
-const ColorSpec* CLineFill::GetBackColor() const {
-  return &ZeroColor();
-}
-
-int16_t CLineFill::Write(AttrStreamWriter& out) const {
-  out.WriteU16(m_kind);
+int16_t CLineFill::StrokePath(CRenderContext&, const geometry::Path&) const {
   return 1;
 }
 
 // Solid.
 
-std::unique_ptr<CLineFill> CSolidLineFill::Clone() const {
-  return std::unique_ptr<CLineFill>(new (std::nothrow) CSolidLineFill(*this));
+std::unique_ptr<CAttribute> CSolidLineFill::Clone() const {
+  return CloneAs(*this);
 }
 
-bool CSolidLineFill::Equals(const CLineFill& other) const {
+bool CSolidLineFill::Equals(const CAttribute& other) const {
   if (!CLineFill::Equals(other)) return false;
   const auto& o = static_cast<const CSolidLineFill&>(other);
   return EqualColorSpecs(m_color, o.m_color) && m_dash == o.m_dash;
@@ -145,17 +136,17 @@ CWideLineFill& CWideLineFill::operator=(const CWideLineFill& other) {
   nibAngle = other.nibAngle;
   dashStyle = other.dashStyle;
   flags = other.flags;
-  m_paint = other.m_paint ? other.m_paint->Clone() : nullptr;
+  m_paint = other.m_paint ? CloneOf(*other.m_paint) : nullptr;
   return *this;
 }
 
-std::unique_ptr<CLineFill> CWideLineFill::Clone() const {
-  std::unique_ptr<CWideLineFill> copy(new (std::nothrow) CWideLineFill(*this));
-  if (!copy || !copy->PaintCopied(*this)) return nullptr;
+std::unique_ptr<CAttribute> CWideLineFill::Clone() const {
+  std::unique_ptr<CAttribute> copy = CloneAs(*this);
+  if (!copy || !static_cast<const CWideLineFill&>(*copy).PaintCopied(*this)) return nullptr;
   return copy;
 }
 
-bool CWideLineFill::Equals(const CLineFill& other) const {
+bool CWideLineFill::Equals(const CAttribute& other) const {
   if (!CLineFill::Equals(other)) return false;
   const auto& o = static_cast<const CWideLineFill&>(other);
   // Bit 7 (which of stroke and fill goes first) does not make two pens differ.
@@ -242,8 +233,8 @@ int16_t CWideLineFill::ReadOldForm(AttrStreamReader& in) {
 
 // Invisible.
 
-std::unique_ptr<CLineFill> CInvisibleLineFill::Clone() const {
-  return std::unique_ptr<CLineFill>(new (std::nothrow) CInvisibleLineFill(*this));
+std::unique_ptr<CAttribute> CInvisibleLineFill::Clone() const {
+  return CloneAs(*this);
 }
 
 int16_t CInvisibleLineFill::Read(AttrStreamReader& in) {
@@ -287,6 +278,79 @@ std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in) {
   }
   in.Fail();
   return nullptr;
+}
+
+// Stroking by the line fills themselves.
+
+int16_t CSolidLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& path) const {
+  COutputDevice* device = ctx.Device();
+  if (!device) return 1;
+  FlatPath flat;
+  if (!flat.Build(path)) return 1;
+  CDashWalker walker(*device, m_color, m_dash, DeviceDpi(*device), ctx.GetClipRectDevice());
+  for (size_t i = 0; i < flat.set.polygons.size(); ++i) {
+    const geometry::PointList& l = flat.set.polygons[i];
+    if (l.count == 0) continue;
+    if (l.count == 1) {
+      walker.Segment(l[0], l[0], true);
+      continue;
+    }
+    for (uint16_t k = 0; k + 1 < l.count; ++k) {
+      walker.Segment(l[k], l[k + 1], !flat.closed[i] && k + 2 == l.count);
+    }
+    if (flat.closed[i] && !(l[0] == l[l.count - 1])) walker.Segment(l[l.count - 1], l[0], false);
+  }
+  return 1;
+}
+
+int16_t CWideLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& path) const {
+  const int64_t hx = std::llabs(int64_t{widthX}) / 2 + 1;
+  const int64_t hy = std::llabs(int64_t{widthY}) / 2 + 1;
+  if (ctx.GetFlags() & RCFLAG_GATHER_BOUNDS) {
+    // The pen adds its own extent around the path.
+    geometry::BoundsL b = geometry::kEmptyBounds;
+    geometry::GetPathBounds(b, path);
+    if (!geometry::IsRectEmptyL(b)) {
+      ctx.AddBounds({geometry::ClampToLong(b.left - hx), geometry::ClampToLong(b.top - hy),
+                     geometry::ClampToLong(b.right + hx), geometry::ClampToLong(b.bottom + hy)});
+    }
+    return 1;
+  }
+  COutputDevice* device = ctx.Device();
+  if (!device) return 1;
+  FlatPath flat;
+  if (!flat.Build(path)) return 1;
+  // Each segment becomes a quadrilateral of the pen's width; the winding rule keeps the
+  // overlaps at the joints painted.
+  std::vector<std::vector<geometry::PointL>> quads;
+  const double w2 = std::max(std::fabs(static_cast<double>(widthX)), 1.0) / 2;
+  for (size_t i = 0; i < flat.set.polygons.size(); ++i) {
+    const geometry::PointList& l = flat.set.polygons[i];
+    const uint16_t n = l.count;
+    const uint16_t segments = flat.closed[i] ? n : (n ? n - 1 : 0);
+    for (uint16_t k = 0; k < segments; ++k) {
+      const geometry::PointL a = l[k];
+      const geometry::PointL b = l[(k + 1) % n];
+      const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+      const double len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      const double nx = -dy / len * w2, ny = dx / len * w2;
+      quads.push_back({{geometry::RoundToLong(a.x + nx), geometry::RoundToLong(a.y + ny)},
+                       {geometry::RoundToLong(b.x + nx), geometry::RoundToLong(b.y + ny)},
+                       {geometry::RoundToLong(b.x - nx), geometry::RoundToLong(b.y - ny)},
+                       {geometry::RoundToLong(a.x - nx), geometry::RoundToLong(a.y - ny)}});
+    }
+  }
+  if (quads.empty()) return 1;
+  const geometry::BoundsL limits = PaintLimits(ctx, *device);
+  ClippedPolygons set;
+  for (auto& q : quads) set.Add(q, limits);
+  if (set.Count() == 0) return 1;
+  const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();
+  const CSolidFill fallback(*GetForeColor(), FILLRULE_WINDING);
+  const CInteriorFill* fill = paint && paint->Kind() == FILLKIND_SOLID ? paint : &fallback;
+  FillThroughDevice(*device, ctx.MakeDrawState(fill, this), 1, set);
+  return 1;
 }
 
 }  // namespace graphics

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "graphics/attribute.h"
 #include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
@@ -30,30 +31,15 @@ bool GetDashPattern(int32_t style, const int32_t*& lengths, uint16_t& count);
 // never below 1 so that a walk along the pattern always advances.
 int32_t ScaledDashLength(const int32_t* lengths, uint16_t index, int32_t dpi);
 
-class CLineFill {
+class CLineFill : public CAttribute {
  public:
-  virtual ~CLineFill() = default;
-
-  virtual std::unique_ptr<CLineFill> Clone() const = 0;
-  virtual bool Equals(const CLineFill& other) const { return m_kind == other.m_kind; }
   // Strokes a device-space path through the context by itself; 0 only when stopped.
-  virtual int16_t StrokePath(CRenderContext& ctx, geometry::Path& path);
-  virtual const ColorSpec* GetForeColor() const;
-  virtual const ColorSpec* GetBackColor() const;
-  virtual int16_t SetForeColor(const ColorSpec&) { return 0; }
-  virtual int16_t SetBackColor(const ColorSpec&) { return 0; }
-  virtual uint32_t GetStreamSize() const { return 2; }
-  virtual int16_t Read(AttrStreamReader&) { return 1; }
-  virtual int16_t Write(AttrStreamWriter& out) const;
-
-  uint16_t Kind() const { return m_kind; }
+  virtual int16_t StrokePath(CRenderContext& ctx, const geometry::Path& path) const;
 
  protected:
-  explicit CLineFill(uint16_t kind) : m_kind(kind) {}
+  explicit CLineFill(uint16_t kind) : CAttribute(AttrFamily::kLineFill, kind) {}
   CLineFill(const CLineFill&) = default;
   CLineFill& operator=(const CLineFill&) = default;
-
-  uint16_t m_kind;
 };
 
 class CSolidLineFill : public CLineFill {
@@ -61,9 +47,9 @@ class CSolidLineFill : public CLineFill {
   explicit CSolidLineFill(const ColorSpec& color = ColorSpec{}, int16_t dashStyle = 0)
       : CLineFill(LINEFILL_SOLID), m_color(color), m_dash(dashStyle) {}
 
-  std::unique_ptr<CLineFill> Clone() const override;
-  bool Equals(const CLineFill& other) const override;
-  int16_t StrokePath(CRenderContext& ctx, geometry::Path& path) override;
+  std::unique_ptr<CAttribute> Clone() const override;
+  bool Equals(const CAttribute& other) const override;
+  int16_t StrokePath(CRenderContext& ctx, const geometry::Path& path) const override;
   const ColorSpec* GetForeColor() const override { return &m_color; }
   const ColorSpec* GetBackColor() const override { return &m_color; }
   int16_t SetForeColor(const ColorSpec& color) override;
@@ -92,9 +78,9 @@ class CWideLineFill : public CLineFill {
   CWideLineFill(const CWideLineFill& other);
   CWideLineFill& operator=(const CWideLineFill& other);
 
-  std::unique_ptr<CLineFill> Clone() const override;
-  bool Equals(const CLineFill& other) const override;
-  int16_t StrokePath(CRenderContext& ctx, geometry::Path& path) override;
+  std::unique_ptr<CAttribute> Clone() const override;
+  bool Equals(const CAttribute& other) const override;
+  int16_t StrokePath(CRenderContext& ctx, const geometry::Path& path) const override;
   const ColorSpec* GetForeColor() const override;
   const ColorSpec* GetBackColor() const override;
   int16_t SetForeColor(const ColorSpec& color) override;
@@ -128,8 +114,8 @@ class CInvisibleLineFill : public CLineFill {
  public:
   CInvisibleLineFill() : CLineFill(LINEFILL_NONE) {}
 
-  std::unique_ptr<CLineFill> Clone() const override;
-  int16_t StrokePath(CRenderContext&, geometry::Path&) override { return 1; }
+  std::unique_ptr<CAttribute> Clone() const override;
+  int16_t StrokePath(CRenderContext&, const geometry::Path&) const override { return 1; }
   uint32_t GetStreamSize() const override { return m_extra == 0 ? 2 : 4; }
   int16_t Read(AttrStreamReader& in) override;
   int16_t Write(AttrStreamWriter& out) const override;

@@ -3,17 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/pathops.h"
+#include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
 
-int16_t CLineStyle::Write(AttrStreamWriter& out) const {
-  out.WriteU16(m_kind);
-  return 1;
-}
-
-std::unique_ptr<CLineStyle> CPlainLineStyle::Clone() const {
-  return std::unique_ptr<CLineStyle>(new (std::nothrow) CPlainLineStyle(*this));
+std::unique_ptr<CAttribute> CPlainLineStyle::Clone() const {
+  return CloneAs(*this);
 }
 
 int16_t CPlainLineStyle::Read(AttrStreamReader& in) {
@@ -40,18 +37,19 @@ CCustomLineStyle& CCustomLineStyle::operator=(const CCustomLineStyle& other) {
   CLineStyle::operator=(other);
   anchor = other.anchor;
   matrix = other.matrix;
-  m_fill = other.m_fill ? other.m_fill->Clone() : nullptr;
-  m_lineFill = other.m_lineFill ? other.m_lineFill->Clone() : nullptr;
+  m_fill = other.m_fill ? CloneOf(*other.m_fill) : nullptr;
+  m_lineFill = other.m_lineFill ? CloneOf(*other.m_lineFill) : nullptr;
   return *this;
 }
 
-std::unique_ptr<CLineStyle> CCustomLineStyle::Clone() const {
-  std::unique_ptr<CCustomLineStyle> copy(new (std::nothrow) CCustomLineStyle(*this));
-  if (!copy || (m_fill && !copy->m_fill) || (m_lineFill && !copy->m_lineFill)) return nullptr;
+std::unique_ptr<CAttribute> CCustomLineStyle::Clone() const {
+  std::unique_ptr<CAttribute> copy = CloneAs(*this);
+  const auto* style = static_cast<const CCustomLineStyle*>(copy.get());
+  if (!style || (m_fill && !style->m_fill) || (m_lineFill && !style->m_lineFill)) return nullptr;
   return copy;
 }
 
-bool CCustomLineStyle::Equals(const CLineStyle& other) const {
+bool CCustomLineStyle::Equals(const CAttribute& other) const {
   if (!CLineStyle::Equals(other)) return false;
   const auto& o = static_cast<const CCustomLineStyle&>(other);
   if (anchor != o.anchor || std::memcmp(&matrix, &o.matrix, sizeof matrix) != 0) return false;
@@ -114,6 +112,34 @@ std::unique_ptr<CLineStyle> ReadLineStyle(AttrStreamReader& in) {
   if (style && style->Read(in)) return style;
   in.Fail();
   return nullptr;
+}
+
+// Drawing the style's copy.
+
+int16_t CCustomLineStyle::ApplyStyle(CRenderContext& ctx, geometry::Path& path) const {
+  CRenderContext::AttributeSaver saver(ctx);
+  const CLineFill* line = m_lineFill ? m_lineFill.get() : StockInvisibleLine();
+  if (!line) line = StockBlackLine();
+  ctx.SetLineFill(line, false);
+  ctx.SetInteriorFill(m_fill ? m_fill.get() : StockSolidFill(), false);
+
+  geometry::BoundsL b = geometry::kEmptyBounds;
+  geometry::GetPathBounds(b, path);
+  int16_t result = 1;
+  if (!geometry::IsRectEmptyL(b)) {
+    const geometry::PointL at = geometry::GetRectAnchor(anchor, b);
+    const double ax = static_cast<double>(at.x), ay = static_cast<double>(at.y);
+    // translate(-anchor), the style's matrix, translate(+anchor).
+    geometry::AffineMatrix m = {1, 0, 0, 1, -ax, -ay};
+    geometry::PremultiplyMatrix(matrix, m);
+    const geometry::AffineMatrix back = {1, 0, 0, 1, ax, ay};
+    geometry::PremultiplyMatrix(back, m);
+    if (ctx.PushTransform(m)) {
+      result = ctx.DrawPath(path);
+      ctx.PopTransform();
+    }
+  }
+  return result;
 }
 
 }  // namespace graphics

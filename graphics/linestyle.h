@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "geometry/matrix.h"
+#include "graphics/attribute.h"
 #include "graphics/attrstream.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
@@ -18,33 +19,22 @@ enum : uint16_t {
 };
 inline constexpr uint16_t kStyleCodeShortPlain = 1;
 
-class CLineStyle {
+class CLineStyle : public CAttribute {
  public:
-  virtual ~CLineStyle() = default;
-
   // Draws the style's copy of the path through the context (the pipeline hands a copy).
-  virtual int16_t ApplyStyle(CRenderContext&, geometry::Path&) { return 1; }
-  virtual std::unique_ptr<CLineStyle> Clone() const = 0;
-  virtual bool Equals(const CLineStyle& other) const { return m_kind == other.m_kind; }
-  virtual uint32_t GetStreamSize() const { return 2; }
-  virtual int16_t Read(AttrStreamReader&) { return 1; }
-  virtual int16_t Write(AttrStreamWriter& out) const;
-
-  uint16_t Kind() const { return m_kind; }
+  virtual int16_t ApplyStyle(CRenderContext&, geometry::Path&) const { return 1; }
 
  protected:
-  explicit CLineStyle(uint16_t kind) : m_kind(kind) {}
+  explicit CLineStyle(uint16_t kind) : CAttribute(AttrFamily::kLineStyle, kind) {}
   CLineStyle(const CLineStyle&) = default;
   CLineStyle& operator=(const CLineStyle&) = default;
-
-  uint16_t m_kind;
 };
 
 class CPlainLineStyle : public CLineStyle {
  public:
   explicit CPlainLineStyle(int16_t index = 0) : CLineStyle(LINESTYLE_PLAIN), m_index(index) {}
 
-  std::unique_ptr<CLineStyle> Clone() const override;
+  std::unique_ptr<CAttribute> Clone() const override;
   uint32_t GetStreamSize() const override { return m_index == 0 ? 2 : 4; }
   int16_t Read(AttrStreamReader& in) override;
   int16_t Write(AttrStreamWriter& out) const override;
@@ -65,9 +55,9 @@ class CCustomLineStyle : public CLineStyle {
   CCustomLineStyle(const CCustomLineStyle& other);
   CCustomLineStyle& operator=(const CCustomLineStyle& other);
 
-  int16_t ApplyStyle(CRenderContext& ctx, geometry::Path& path) override;
-  std::unique_ptr<CLineStyle> Clone() const override;
-  bool Equals(const CLineStyle& other) const override;
+  int16_t ApplyStyle(CRenderContext& ctx, geometry::Path& path) const override;
+  std::unique_ptr<CAttribute> Clone() const override;
+  bool Equals(const CAttribute& other) const override;
   uint32_t GetStreamSize() const override;
   int16_t Read(AttrStreamReader& in) override;
   int16_t Write(AttrStreamWriter& out) const override;

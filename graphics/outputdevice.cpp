@@ -1,10 +1,10 @@
 #include "graphics/outputdevice.h"
 
-#include <memory>
 #include <new>
 #include <vector>
 
 #include "geometry/flatten.h"
+#include "geometry/pathops.h"
 #include "geometry/slicesinks.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
@@ -12,17 +12,28 @@
 
 namespace graphics {
 
+using geometry::BoundsL;
+using geometry::PointL;
+
 namespace {
 
 // Device pixels: flattened to within one pixel.
 constexpr geometry::FlattenParams kDeviceFlattening{false, false, 1};
 
-int16_t FillRectThunk(void* device, const BoundsL* rect) {
-  return static_cast<COutputDevice*>(device)->FillRect(*rect);
+// A device and the state it draws with, for the slicing callbacks.
+struct DeviceCall {
+  COutputDevice& device;
+  const DrawState& state;
+};
+
+int16_t FillRectThunk(void* call, const BoundsL* rect) {
+  auto* c = static_cast<DeviceCall*>(call);
+  return c->device.FillRect(*rect, c->state);
 }
 
-int16_t FillBandThunk(void* device, const PointL* points, uint16_t count) {
-  return static_cast<COutputDevice*>(device)->DrawPolyline(points, count, 1);
+int16_t FillBandThunk(void* call, const PointL* points, uint16_t count) {
+  auto* c = static_cast<DeviceCall*>(call);
+  return c->device.DrawPolyline(points, count, 1, c->state);
 }
 
 }  // namespace
@@ -30,32 +41,31 @@ int16_t FillBandThunk(void* device, const PointL* points, uint16_t count) {
 COutputDevice::COutputDevice() = default;
 
 COutputDevice* COutputDevice::Clone() const {
-  COutputDevice* copy = new (std::nothrow) COutputDevice(*this);
-  if (copy) copy->m_refCount = 0;
-  return copy;
+  return new (std::nothrow) COutputDevice(*this);
 }
 
 uint16_t COutputDevice::SelectAttributes(const CInteriorFill*, const CLineFill*, int16_t) {
   return 0;
 }
 
-int16_t COutputDevice::DrawPolyline(const PointL* points, uint16_t count, int16_t fill) {
+int16_t COutputDevice::DrawPolyline(const PointL* points, uint16_t count, int16_t fill,
+                                    const DrawState& state) {
   if (!points || count == 0) return 0;
   if (fill) {
     const geometry::PolygonView polygon{points, count};
-    return geometry::SlicePolygonsToRects(FillRectThunk, this, m_fillRule == 2 ? 1 : 0, 1,
+    DeviceCall call{*this, state};
+    return geometry::SlicePolygonsToRects(FillRectThunk, &call, state.fillRule == 2 ? 1 : 0, 1,
                                           {&polygon, 1});
   }
-  if (!m_lineFill || m_lineFill->Kind() != LINEFILL_SOLID || !m_context) return 1;
-  geometry::Path path;
-  geometry::PathPiece* piece = geometry::AddPathPiece(path);
-  if (!piece) return 0;
-  geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, points, count, 0, 0, 0, *piece);
-  if (piece->points.count != count) return 0;
-  return m_lineFill->StrokePath(*m_context, path);
+  if (!state.line || state.line->Kind() != LINEFILL_SOLID || !state.context) return 1;
+  geometry::TempPath temp;
+  if (!geometry::InitTempPath(temp)) return 0;
+  geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, points, count, 0, 0, 0, temp.piece());
+  if (temp.piece().points.count != count) return 0;
+  return state.line->StrokePath(*state.context, temp.path);
 }
 
-int16_t COutputDevice::FillPath(geometry::Path& path) {
+int16_t COutputDevice::FillPath(const geometry::Path& path, const DrawState& state) {
   geometry::PolygonSet set;
   for (const auto& p : path.pieces) {
     if (!p) continue;
@@ -64,39 +74,41 @@ int16_t COutputDevice::FillPath(geometry::Path& path) {
   }
   const std::vector<geometry::PolygonView> polygons = geometry::ViewsOf(set);
   if (polygons.size() != set.polygons.size()) return 0;
-  return geometry::SlicePolygonsToBands(FillBandThunk, this, m_fillRule == 2 ? 1 : 0, 1, polygons);
+  DeviceCall call{*this, state};
+  return geometry::SlicePolygonsToBands(FillBandThunk, &call, state.fillRule == 2 ? 1 : 0, 1,
+                                        polygons);
 }
 
 int16_t COutputDevice::PlayMetafile(HMETAFILE, const BoundsL&) {
   return 0;
 }
 
-int16_t COutputDevice::DrawPieces(PathCollection& pieces) {
+int16_t COutputDevice::DrawPieces(PathCollection& pieces, const DrawState& state) {
   geometry::Path path;
   if (!FlattenPathCollection(path, false, kDeviceFlattening, pieces)) return 0;
-  return FillPath(path);
+  return FillPath(path, state);
 }
 
-int16_t COutputDevice::FillRect(const BoundsL& rect) {
-  if (!m_interiorFill) return 0;
-  const ColorSpec* fore = m_interiorFill->GetForeColor();
-  ColorSpec color = fore ? *fore : MakeRgbColor(255, 255, 255);
+int16_t COutputDevice::FillRect(const BoundsL& rect, const DrawState& state) {
+  if (!state.fill) return 0;
+  const ColorSpec* fore = state.fill->GetForeColor();
+  const ColorSpec color = fore ? *fore : MakeRgbColor(255, 255, 255);
   for (int64_t y = rect.top; y <= rect.bottom; ++y)
     for (int64_t x = rect.left; x <= rect.right; ++x)
       SetPixel(PointL{int32_t(x), int32_t(y)}, color);
   return 1;
 }
 
-int16_t COutputDevice::TextOut(const char*, uint16_t, PointL) {
+int16_t COutputDevice::TextOut(const char*, uint16_t, PointL, const DrawState&) {
   return 0;
 }
-int16_t COutputDevice::PushClip(PathCollection&) {
+int16_t COutputDevice::PushClip(PathCollection&, const DrawState&) {
   return 0;
 }
 HBITMAP COutputDevice::CreateCompatibleBitmap(int16_t, int16_t) {
   return 0;
 }
-int16_t COutputDevice::PatBlt(const BoundsL&, DWORD) {
+int16_t COutputDevice::PatBlt(const BoundsL&, DWORD, const DrawState&) {
   return 0;
 }
 ColorSpec COutputDevice::GetPixel(PointL) {
@@ -106,22 +118,23 @@ void COutputDevice::SetPixel(PointL, const ColorSpec&) {}
 int16_t COutputDevice::BitBlt(const BoundsL&, COutputDevice*, PointL, DWORD) {
   return 1;
 }
-int16_t COutputDevice::DrawImage(const BoundsL&, const ImageRef&, PointL) {
+int16_t COutputDevice::DrawImage(const BoundsL&, const ImageRef&, PointL, const DrawState&) {
   return 1;
 }
 int16_t COutputDevice::StretchBlt(const BoundsL&, COutputDevice*, const BoundsL&, DWORD) {
   return 1;
 }
-int16_t COutputDevice::StretchImage(const BoundsL&, const ImageRef&, const BoundsL&) {
+int16_t COutputDevice::StretchImage(const BoundsL&, const ImageRef&, const BoundsL&,
+                                    const DrawState&) {
   return 1;
 }
-PointL COutputDevice::GetTextExtent(const char*, uint16_t) {
+PointL COutputDevice::GetTextExtent(const char*, uint16_t, const DrawState&) {
   return PointL{0, 0};
 }
-int16_t COutputDevice::GetTextFace(char*, int16_t) {
+int16_t COutputDevice::GetTextFace(char*, int16_t, const DrawState&) {
   return 0;
 }
-int16_t COutputDevice::GetTextMetrics(TEXTMETRIC&) {
+int16_t COutputDevice::GetTextMetrics(TEXTMETRIC&, const DrawState&) {
   return 0;
 }
 int16_t COutputDevice::EnumFonts(const char*, FONTENUMPROC, LPARAM) {

@@ -1,13 +1,17 @@
 // The abstract output device behind every kind of output (GDI, PostScript, images,
 // the export devices). A render context holds a device by a counted reference and
-// passes all output through its virtual operations, which keep one fixed order. The
-// base class gives every operation a default; the defaults let a device that can only
-// write single pixels draw filled paths, because the base cuts filled shapes into bands
-// and rectangles down to pixel writes and leaves strokes to the line fill.
+// passes all output through its virtual operations, which keep one fixed order; every
+// drawing operation receives the state it draws with (fill, line, raster operation ...)
+// as an argument, so that a device keeps no per-call state of its own. The base class
+// gives every operation a default; the defaults let a device that can only write single
+// pixels draw filled paths, because the base cuts filled shapes into bands and rectangles
+// down to pixel writes and leaves strokes to the line fill.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/sharedobject.h"
+#include "geometry/bounds.h"
 #include "geometry/matrix.h"
 #include "geometry/path.h"
 #include "graphics/colorrecord.h"
@@ -16,9 +20,6 @@
 #include "win/gdi.h"
 
 namespace graphics {
-
-using geometry::BoundsL;
-using geometry::PointL;
 
 class CInteriorFill;
 class CLineFill;
@@ -34,84 +35,86 @@ enum : uint16_t {
 };
 
 // The full coordinate range: what a device without clipping reports as its clip.
-inline constexpr BoundsL kFullClipBounds = {-0x7FFFFFFF, -0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+inline constexpr geometry::BoundsL kFullClipBounds = {-0x7FFFFFFF, -0x7FFFFFFF, 0x7FFFFFFF,
+                                                      0x7FFFFFFF};
 
-class COutputDevice {
+// What one drawing call draws with; none of it is owned. The render context makes it
+// (CRenderContext::MakeDrawState) for each call.
+struct DrawState {
+  // The interior fill (the brush) that filling uses.
+  const CInteriorFill* fill = nullptr;
+  // The line fill (the pen) that stroking uses.
+  const CLineFill* line = nullptr;
+  // The realised font record of the text drawn.
+  const FontRecord* font = nullptr;
+  // The matrix a wide line fill is mapped with when the device strokes it itself.
+  const geometry::AffineMatrix* penMatrix = nullptr;
+  int16_t rop2 = R2_COPYPEN;
+  // The fill rule of the fill: 1 alternate, 2 winding.
+  int16_t fillRule = 1;
+  // The context on whose behalf the device draws: a line fill strokes back through it.
+  CRenderContext* context = nullptr;
+};
+
+// Counted by the render contexts that hold it (CountedRef); the last release ends it.
+class COutputDevice : public foundation::CSharedObject {
  public:
   COutputDevice();
-  // Slot 0.
-  virtual ~COutputDevice() = default;
+  ~COutputDevice() override = default;
 
-  // Slot 1: a base-class device with the flags, capabilities, current attributes, pen
-  // matrix, raster operation, fill rule and drawing context copied, and no reference.
-  virtual COutputDevice* Clone() const;
-  // Slot 2: 1 when the device can draw.
+  // A base-class device with the flags and capabilities copied and no holder.
+  COutputDevice* Clone() const override;
+  // 1 when the device can draw.
   virtual int16_t IsBound() const { return 1; }
-  // Slot 3.
   virtual void SetOverprint(int16_t mode) { (void)mode; }
-  // Slot 4: DEVICE_DRAWS_FILL and DEVICE_DRAWS_LINE for what the device draws itself;
-  // with combined set, 3 means fill and line go together through one FillPath.
+  // DEVICE_DRAWS_FILL and DEVICE_DRAWS_LINE for what the device draws itself; with
+  // combined set, 3 means fill and line go together through one FillPath.
   virtual uint16_t SelectAttributes(const CInteriorFill* fill, const CLineFill* line,
                                     int16_t combined);
-  // Slot 5.
   virtual void RealizePalette() {}
-  // Slot 6: cuts the path into bands, each filled through DrawPolyline; 1 on success.
-  virtual int16_t FillPath(geometry::Path& path);
-  // Slot 7: fill set, a closed polygon is filled; otherwise an open polyline is stroked.
-  virtual int16_t DrawPolyline(const PointL* points, uint16_t count, int16_t fill);
-  // Slot 8.
-  virtual int16_t PlayMetafile(HMETAFILE metafile, const BoundsL& placement);
-  // Slot 9: flattens the collection into one path and fills it.
-  virtual int16_t DrawPieces(PathCollection& pieces);
-  // Slot 10: every pixel of the rectangle, its right and bottom edges included.
-  virtual int16_t FillRect(const BoundsL& rect);
-  // Slot 11.
-  virtual int16_t TextOut(const char* text, uint16_t length, PointL origin);
-  // Slots 12 and 13: 1 when the device clips to the collection, or removed a clip.
-  virtual int16_t PushClip(PathCollection& clip);
+  // Cuts the path into bands, each filled through DrawPolyline; 1 on success.
+  virtual int16_t FillPath(const geometry::Path& path, const DrawState& state);
+  // fill set, a closed polygon is filled; otherwise an open polyline is stroked.
+  virtual int16_t DrawPolyline(const geometry::PointL* points, uint16_t count, int16_t fill,
+                               const DrawState& state);
+  virtual int16_t PlayMetafile(HMETAFILE metafile, const geometry::BoundsL& placement);
+  // Flattens the collection into one path and fills it.
+  virtual int16_t DrawPieces(PathCollection& pieces, const DrawState& state);
+  // Every pixel of the rectangle, its right and bottom edges included, in the fill's colour.
+  virtual int16_t FillRect(const geometry::BoundsL& rect, const DrawState& state);
+  virtual int16_t TextOut(const char* text, uint16_t length, geometry::PointL origin,
+                          const DrawState& state);
+  // 1 when the device clips to the collection, or removed a clip.
+  virtual int16_t PushClip(PathCollection& clip, const DrawState& state);
   virtual int16_t PopClip() { return 0; }
-  // Slot 14.
   virtual HBITMAP CreateCompatibleBitmap(int16_t width, int16_t height);
-  // Slot 15.
-  virtual int16_t PatBlt(const BoundsL& rect, DWORD rop);
-  // Slots 16 and 17.
-  virtual ColorSpec GetPixel(PointL point);
-  virtual void SetPixel(PointL point, const ColorSpec& color);
-  // Slots 18 to 21: silent success on a device that cannot copy images.
-  virtual int16_t BitBlt(const BoundsL& dest, COutputDevice* source, PointL sourcePoint, DWORD rop);
-  virtual int16_t DrawImage(const BoundsL& dest, const ImageRef& image, PointL sourcePoint);
-  virtual int16_t StretchBlt(const BoundsL& dest, COutputDevice* source, const BoundsL& sourceRect,
-                             DWORD rop);
-  virtual int16_t StretchImage(const BoundsL& dest, const ImageRef& image,
-                               const BoundsL& sourceRect);
-  // Slot 22.
-  virtual BoundsL GetClipBounds() { return kFullClipBounds; }
-  // Slots 23 to 26.
-  virtual PointL GetTextExtent(const char* text, uint16_t length);
-  virtual int16_t GetTextFace(char* buffer, int16_t size);
-  virtual int16_t GetTextMetrics(TEXTMETRIC& metrics);
+  virtual int16_t PatBlt(const geometry::BoundsL& rect, DWORD rop, const DrawState& state);
+  virtual ColorSpec GetPixel(geometry::PointL point);
+  virtual void SetPixel(geometry::PointL point, const ColorSpec& color);
+  // Silent success on a device that cannot copy images.
+  virtual int16_t BitBlt(const geometry::BoundsL& dest, COutputDevice* source,
+                         geometry::PointL sourcePoint, DWORD rop);
+  virtual int16_t DrawImage(const geometry::BoundsL& dest, const ImageRef& image,
+                            geometry::PointL sourcePoint, const DrawState& state);
+  virtual int16_t StretchBlt(const geometry::BoundsL& dest, COutputDevice* source,
+                             const geometry::BoundsL& sourceRect, DWORD rop);
+  virtual int16_t StretchImage(const geometry::BoundsL& dest, const ImageRef& image,
+                               const geometry::BoundsL& sourceRect, const DrawState& state);
+  virtual geometry::BoundsL GetClipBounds() { return kFullClipBounds; }
+  virtual geometry::PointL GetTextExtent(const char* text, uint16_t length, const DrawState& state);
+  virtual int16_t GetTextFace(char* buffer, int16_t size, const DrawState& state);
+  virtual int16_t GetTextMetrics(TEXTMETRIC& metrics, const DrawState& state);
   virtual int16_t EnumFonts(const char* face, FONTENUMPROC callback, LPARAM data);
-  // Slots 27 to 31.
   virtual int16_t StartDoc(const char* documentName);
   virtual int16_t StartPage() { return 1; }
   virtual int16_t EndPage() { return 1; }
   virtual int16_t EndDoc() { return 1; }
   virtual int16_t AbortDoc() { return 1; }
-  // Slots 32 and 33.
   virtual uint16_t SetFlags(uint16_t flags) { return m_flags = flags; }
   virtual uint16_t GetFlags() const { return m_flags; }
 
   uint16_t m_flags = 1;
-  int16_t m_refCount = 0;
   DeviceCapsBlock m_caps{};
-  // Set by the caller before each drawing call; never owned by the device.
-  CInteriorFill* m_interiorFill = nullptr;
-  CLineFill* m_lineFill = nullptr;
-  const FontRecord* m_fontRecord = nullptr;
-  const geometry::AffineMatrix* m_penMatrix = nullptr;
-  int16_t m_rop2 = R2_COPYPEN;
-  int16_t m_fillRule = 1;
-  CRenderContext* m_context = nullptr;
 
  protected:
   COutputDevice(const COutputDevice&) = default;

@@ -1,63 +1,26 @@
+// The render context's base: construction and teardown, the base-field variants, the
+// device, flags and bounds, the transform setters and the clip, the attribute slots and
+// their savers, and drawing a path (the order of line style, fill, line and line ends,
+// bounds gathering without output, and the convenience shapes of one piece each).
 #include "graphics/rendercontext.h"
 
+#include <cmath>
 #include <new>
 
-#include "geometry/path.h"
 #include "geometry/pathops.h"
+#include "geometry/pieceends.h"
+#include "graphics/arcpoints.h"
+#include "graphics/drawjob.h"
 #include "graphics/gdidevice.h"
-#include "graphics/outputdevice.h"
 #include "graphics/stockattributes.h"
-#include "win/user.h"
 
 namespace graphics {
 
 using geometry::AffineMatrix;
 using geometry::BoundsL;
+using geometry::Path;
+using geometry::PathPiece;
 using geometry::PointL;
-
-namespace {
-
-// The bounding box of a rectangle's four corners through a matrix.
-BoundsL MapRect(const BoundsL& r, const AffineMatrix& m) {
-  if (geometry::IsRectEmptyL(r)) return r;
-  PointL corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-  geometry::TransformPoints(corners, 4, m);
-  BoundsL out = geometry::kEmptyBounds;
-  geometry::ExtendBoundsByPoints(out, corners, 4);
-  return out;
-}
-
-BoundsL MapRectInverse(const BoundsL& r, const AffineMatrix& m) {
-  AffineMatrix inverse;
-  geometry::InvertMatrix(inverse, m);
-  return MapRect(r, inverse);
-}
-
-// The protocol shared by the four attribute setters.
-template <typename T>
-int16_t SetAttribute(const T*& slot, uint8_t& owned, uint8_t bit, const T* a, bool copy,
-                     const T* stock) {
-  if (!a) {
-    a = stock;
-    copy = false;
-  }
-  if (copy && slot && a && slot->Equals(*a)) return 1;
-  // Setting the object the slot already holds changes nothing (deleting it first would
-  // leave the slot dangling).
-  if (a == slot && !copy) return slot ? 1 : 0;
-  if (slot && (owned & bit)) delete slot;
-  slot = nullptr;
-  owned &= static_cast<uint8_t>(~bit);
-  if (copy && a) {
-    slot = a->Clone().release();
-    if (slot) owned |= bit;
-  } else {
-    slot = a;
-  }
-  return slot ? 1 : 0;
-}
-
-}  // namespace
 
 bool BuildDeviceMatrix(int32_t hRes, int32_t vRes, int32_t dpiX, int32_t dpiY, int32_t offsetX,
                        int32_t offsetY, int32_t units, bool metric, AffineMatrix& m) {
@@ -77,60 +40,26 @@ bool BuildDeviceMatrix(int32_t hRes, int32_t vRes, int32_t dpiX, int32_t dpiY, i
   return true;
 }
 
+// Construction and teardown.
+
 CRenderContext::CRenderContext() {
   Init(DEVTYPE_GDI);
 }
 
 CRenderContext::~CRenderContext() {
-  Teardown();
-}
-
-void CRenderContext::Teardown() {
-  switch (m_variant) {
-    case Variant::kOffscreen:
-      DestroyOffscreen();
-      break;
-    case Variant::kWindow:
-      DestroyWindowContext();
-      break;
-    case Variant::kWindowFrame:
-      if (m_holdsDC) ReleaseWindowFrame();
-      CloseDC();
-      Destroy();
-      break;
-    case Variant::kPaint:
-      EndPaint();
-      break;
-    case Variant::kBase:
-      CloseDC();
-      Destroy();
-      break;
-  }
-  m_variant = Variant::kBase;
-  m_hdc = 0;
-  m_ownsDC = 0;
-  m_hwnd = 0;
-  m_clipRegion = 0;
-  m_holdsDC = 0;
-  m_updateRegion = 0;
-  m_erase = 0;
-  m_tookDC = 0;
+  CloseDC();
+  Destroy();
 }
 
 void CRenderContext::Init(uint16_t deviceType) {
-  m_dirty = 0;
-  m_transforms.records.clear();
-  m_transforms.warpedCount = 0;
-  m_view = m_deviceMatrix = m_objectToDevice = m_object = m_objectToView = m_worldToDevice =
-      geometry::kIdentityMatrix;
+  m_transform.Reset();
   m_deviceType = deviceType;
-  m_device = nullptr;
+  m_device.Release();
   // A new context strokes in black and fills nothing.
-  m_lineFill = StockBlackLine();
-  m_lineEnds = StockNoLineEnds();
-  m_interiorFill = StockInvisibleFill();
-  m_lineStyle = StockPlainStyle();
-  m_owned = 0;
+  m_attributes.lineFill.Borrow(StockBlackLine());
+  m_attributes.lineEnds.Borrow(StockNoLineEnds());
+  m_attributes.interiorFill.Borrow(StockInvisibleFill());
+  m_attributes.lineStyle.Borrow(StockPlainStyle());
   m_depth = 0;
   m_rop2 = R2_COPYPEN;
   m_abort = nullptr;
@@ -138,305 +67,42 @@ void CRenderContext::Init(uint16_t deviceType) {
   m_bounds = geometry::kEmptyBounds;
   m_placement = LineEndPlacement{};
   m_clipOrigin = 1;
-  m_deviceClip = kFullDeviceClip;
+  m_deviceClip = geometry::kDeviceRange;
   m_worldClip = kFullWorldClip;
   m_boundsStack.clear();
 }
 
 void CRenderContext::Destroy() {
   ReleaseDevice();
-  if (m_owned & RCOWN_LINE_FILL) delete m_lineFill;
-  if (m_owned & RCOWN_LINE_ENDS) delete m_lineEnds;
-  if (m_owned & RCOWN_INTERIOR_FILL) delete m_interiorFill;
-  if (m_owned & RCOWN_LINE_STYLE) delete m_lineStyle;
-  m_lineFill = nullptr;
-  m_lineEnds = nullptr;
-  m_interiorFill = nullptr;
-  m_lineStyle = nullptr;
-  m_owned = 0;
+  m_attributes.lineFill.Borrow(nullptr);
+  m_attributes.lineEnds.Borrow(nullptr);
+  m_attributes.interiorFill.Borrow(nullptr);
+  m_attributes.lineStyle.Borrow(nullptr);
   m_boundsStack.clear();
   m_boundsStack.shrink_to_fit();
-  // From the last entry to the first, each with its warps.
-  while (geometry::PopTransform(m_transforms)) {
-  }
-  m_transforms.records.shrink_to_fit();
+  m_transform.Reset();
 }
 
-void CRenderContext::InitEmpty() {
-  Teardown();
-  Init(DEVTYPE_GDI);
-  m_variant = Variant::kWindow;
-}
-
-// Window contexts.
-
-void CRenderContext::SetDeviceClipRegion(HRGN region) {
-  if (m_device && m_hdc) static_cast<CGdiDevice*>(m_device)->SetClipRegion(region);
-}
-
-bool CRenderContext::InitForWindow(HWND window) {
-  Teardown();
-  Init(DEVTYPE_GDI);
-  m_variant = Variant::kWindow;
-  return AttachWindow(window) != 0;
-}
-
-int16_t CRenderContext::AttachWindow(HWND window) {
-  ReleaseWindow();
-  m_hwnd = window;
-  HDC dc = window ? ::GetDC(window) : 0;
-  if (dc) {
-    m_hdc = dc;
-    AttachDevice(new (std::nothrow) CGdiDevice(dc));
-    m_holdsDC = 1;
-  }
-  return m_holdsDC;
-}
-
-int16_t CRenderContext::ReleaseWindow() {
-  if (m_holdsDC) {
-    ReleaseDevice();
-    ::ReleaseDC(m_hwnd, m_hdc);
-    m_holdsDC = 0;
-    m_hwnd = 0;
-    m_hdc = 0;
-  }
-  return m_holdsDC ? 0 : 1;
-}
-
-void CRenderContext::DestroyWindowContext() {
-  if (m_holdsDC) ReleaseWindow();
-  if (m_clipRegion) DeleteObject(m_clipRegion);
-  m_clipRegion = 0;
+void CRenderContext::Reinit(uint16_t deviceType) {
   CloseDC();
   Destroy();
-}
-
-void CRenderContext::CopyWindowContext(const CRenderContext& source) {
-  CopySharingDC(source);
-  m_variant = Variant::kWindow;
-  m_hwnd = source.m_hwnd;
-  m_hdc = source.m_hdc;
-  // The DC stays the source's: the copy must not release it as well.
-  m_holdsDC = 0;
-  if (source.m_clipRegion) {
-    m_clipRegion = CreateRectRgn(0, 0, 0, 0);
-    if (m_clipRegion && CombineRgn(m_clipRegion, source.m_clipRegion, 0, RGN_COPY) == ERROR) {
-      DeleteObject(m_clipRegion);
-      m_clipRegion = 0;
-    }
-  }
-}
-
-int16_t CRenderContext::ExcludeRegion(const CRenderContext& other) {
-  if (!other.m_clipRegion || !m_device || !other.m_device || !m_hdc) return 0;
-  HRGN own = m_clipRegion;
-  HRGN box = 0;
-  if (!own) {
-    RECT r;
-    if (GetClipBox(m_hdc, &r) == ERROR) return 0;
-    box = own = CreateRectRgnIndirect(&r);
-    if (!own) return 0;
-  }
-  HRGN result = CreateRectRgn(0, 0, 0, 0);
-  if (!result || CombineRgn(result, own, other.m_clipRegion, RGN_DIFF) == ERROR) {
-    if (result) DeleteObject(result);
-    if (box) DeleteObject(box);
-    return 0;
-  }
-  if (box) DeleteObject(box);
-  if (m_clipRegion) DeleteObject(m_clipRegion);
-  m_clipRegion = result;
-  SetDeviceClipRegion(m_clipRegion);
-  return 1;
-}
-
-int16_t CRenderContext::AddRegion(const CRenderContext& other) {
-  if (!other.m_clipRegion) return 0;
-  HRGN result = CreateRectRgn(0, 0, 0, 0);
-  if (!result) return 0;
-  const int made = m_clipRegion ? CombineRgn(result, m_clipRegion, other.m_clipRegion, RGN_OR)
-                                : CombineRgn(result, other.m_clipRegion, 0, RGN_COPY);
-  if (made == ERROR) {
-    DeleteObject(result);
-    return 0;
-  }
-  if (m_clipRegion) DeleteObject(m_clipRegion);
-  m_clipRegion = result;
-  SetDeviceClipRegion(m_clipRegion);
-  return 1;
-}
-
-int16_t CRenderContext::FillClipRegion(const ColorSpec& color) {
-  if (!m_clipRegion || !m_device || !m_hdc) return 0;
-  HBRUSH brush = CreateSolidBrush(ColorToCOLORREF(color));
-  if (!brush) return 0;
-  const BOOL done = FillRgn(m_hdc, m_clipRegion, brush);
-  DeleteObject(brush);
-  return done ? 1 : 0;
-}
-
-BOOL CRenderContext::ScrollWindowDC(int16_t dx, int16_t dy, const RECT* scroll, const RECT* clip,
-                                    HRGN update, RECT* updateRect) {
-  if (!m_device || !m_hdc) return FALSE;
-  return static_cast<CGdiDevice*>(m_device)->ScrollDC(dx, dy, scroll, clip, update, updateRect);
-}
-
-BoundsL CRenderContext::GetWindowClientRect() const {
-  if (!m_hwnd) return geometry::kEmptyBounds;
-  RECT r;
-  ::GetClientRect(m_hwnd, &r);
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-BoundsL CRenderContext::GetWindowScreenRect() const {
-  if (!m_hwnd) return geometry::kEmptyBounds;
-  RECT r;
-  ::GetWindowRect(m_hwnd, &r);
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-int16_t CRenderContext::AttachWindowFrame(HWND window) {
-  if (m_variant != Variant::kWindowFrame) {
-    Teardown();
-    Init(DEVTYPE_GDI);
-    m_variant = Variant::kWindowFrame;
-  }
-  if (m_holdsDC) ReleaseWindowFrame();
-  m_hwnd = window;
-  HDC dc = window ? ::GetWindowDC(window) : 0;
-  if (dc) {
-    m_hdc = dc;
-    AttachDevice(new (std::nothrow) CGdiDevice(dc));
-    m_holdsDC = 1;
-  }
-  return m_holdsDC;
-}
-
-void CRenderContext::ReleaseWindowFrame() {
-  if (m_holdsDC) {
-    // The device goes first: it must not outlive the DC it draws on.
-    ReleaseDevice();
-    ::ReleaseDC(m_hwnd, m_hdc);
-    m_hdc = 0;
-  }
-  m_holdsDC = 0;
-  m_hwnd = 0;
-}
-
-// Paint contexts.
-
-void CRenderContext::BeginPaint(HWND window, HDC hdc) {
-  Teardown();
-  Init(DEVTYPE_GDI);
-  m_variant = Variant::kPaint;
-  m_hwnd = window;
   m_hdc = 0;
-  m_tookDC = 0;
-  m_erase = 0;
-  m_updateBox[0] = m_updateBox[1] = 0x7FFF;
-  m_updateBox[2] = m_updateBox[3] = -0x7FFF;
-  m_updateRegion = CreateRectRgn(0, 0, 0, 0);
-  if (m_updateRegion && GetUpdateRgn(window, m_updateRegion, TRUE) != ERROR) {
-    RECT box;
-    if (GetRgnBox(m_updateRegion, &box) != NULLREGION) {
-      // Validates the window; only the erase flag of the paint is kept.
-      PAINTSTRUCT ps;
-      ::BeginPaint(window, &ps);
-      ::EndPaint(window, &ps);
-      m_erase = ps.fErase ? 1 : 0;
-      m_updateBox[0] = box.left;
-      m_updateBox[1] = box.top;
-      m_updateBox[2] = box.right;
-      m_updateBox[3] = box.bottom;
-    }
-    if (!hdc) {
-      hdc = ::GetDC(window);
-      m_tookDC = hdc ? 1 : 0;
-    }
-    m_hdc = hdc;
-    if (m_hdc && AttachDevice(new (std::nothrow) CGdiDevice(m_hdc))) {
-      SetDeviceClipRegion(m_updateRegion);
-    }
-  }
-  SetClipRectDevice({m_updateBox[0], m_updateBox[1], m_updateBox[2], m_updateBox[3]});
-}
-
-void CRenderContext::EndPaint() {
-  if (m_hdc) {
-    ReleaseDevice();
-    if (m_tookDC) ::ReleaseDC(m_hwnd, m_hdc);
-    m_hdc = 0;
-  }
-  m_tookDC = 0;
-  if (m_updateRegion) DeleteObject(m_updateRegion);
-  m_updateRegion = 0;
-  CloseDC();
-  Destroy();
-  m_variant = Variant::kBase;
-}
-
-void CRenderContext::CopyPaintContext(const CRenderContext& source) {
-  CopySharingDC(source);
-  m_variant = Variant::kPaint;
-  m_hwnd = source.m_hwnd;
-  m_hdc = source.m_hdc;
-  m_erase = source.m_erase;
-  for (int i = 0; i < 4; ++i) m_updateBox[i] = source.m_updateBox[i];
-  m_tookDC = 0;
-  if (source.m_updateRegion) {
-    m_updateRegion = CreateRectRgn(0, 0, 0, 0);
-    if (m_updateRegion && CombineRgn(m_updateRegion, source.m_updateRegion, 0, RGN_COPY) == ERROR) {
-      DeleteObject(m_updateRegion);
-      m_updateRegion = 0;
-    }
-    SetDeviceClipRegion(m_updateRegion);
-  }
-}
-
-void CRenderContext::InitWithoutDevice() {
-  Teardown();
-  Init(DEVTYPE_GDI);
-}
-
-// Devices.
-
-int16_t CRenderContext::AttachDevice(COutputDevice* device) {
-  if (!device) return 0;
-  m_device = device;
-  ++m_device->m_refCount;
-  return 1;
-}
-
-int16_t CRenderContext::ReleaseDevice() {
-  if (!m_device) return 0;
-  if (--m_device->m_refCount <= 0) delete m_device;
-  m_device = nullptr;
-  return 1;
-}
-
-void CRenderContext::CloseDC() {
-  ReleaseDevice();
-  if (m_ownsDC && m_hdc) {
-    DeleteDC(m_hdc);
-    m_hdc = 0;
-  }
   m_ownsDC = 0;
+  Init(deviceType);
 }
+
+// The base-field variants.
 
 bool CRenderContext::InitFromDC(HDC hdc) {
-  Teardown();
-  Init(DEVTYPE_GDI);
+  Reinit(DEVTYPE_GDI);
   m_hdc = hdc;
-  m_ownsDC = 0;
   if (!hdc) return false;
   return AttachDevice(new (std::nothrow) CGdiDevice(hdc)) != 0;
 }
 
 bool CRenderContext::InitForDevice(const char* driver, const char* device, const char* port,
                                    const void* deviceMode) {
-  Teardown();
-  Init(DEVTYPE_GDI);
+  Reinit(DEVTYPE_GDI);
   HDC dc = CreateDC(driver, device, port, deviceMode);
   if (!dc) return false;
   m_hdc = dc;
@@ -450,14 +116,13 @@ bool CRenderContext::InitForDevice(const char* driver, const char* device, const
 }
 
 void CRenderContext::CopySharingDC(const CRenderContext& source) {
-  Teardown();
-  Init(source.m_deviceType);
+  Reinit(source.m_deviceType);
   // Private clones of the four attributes; a clone that fails leaves its slot empty.
-  m_lineFill = source.m_lineFill ? source.m_lineFill->Clone().release() : nullptr;
-  m_lineEnds = source.m_lineEnds ? source.m_lineEnds->Clone().release() : nullptr;
-  m_interiorFill = source.m_interiorFill ? source.m_interiorFill->Clone().release() : nullptr;
-  m_lineStyle = source.m_lineStyle ? source.m_lineStyle->Clone().release() : nullptr;
-  m_owned = RCOWN_LINE_FILL | RCOWN_LINE_ENDS | RCOWN_INTERIOR_FILL | RCOWN_LINE_STYLE;
+  const Attributes& from = source.m_attributes;
+  if (from.lineFill.Get()) m_attributes.lineFill.OwnCloneOf(*from.lineFill.Get());
+  if (from.lineEnds.Get()) m_attributes.lineEnds.OwnCloneOf(*from.lineEnds.Get());
+  if (from.interiorFill.Get()) m_attributes.interiorFill.OwnCloneOf(*from.interiorFill.Get());
+  if (from.lineStyle.Get()) m_attributes.lineStyle.OwnCloneOf(*from.lineStyle.Get());
   m_rop2 = source.m_rop2;
   m_abort = source.m_abort;
   m_clipOrigin = source.m_clipOrigin;
@@ -468,59 +133,47 @@ void CRenderContext::CopySharingDC(const CRenderContext& source) {
   m_ownsDC = 0;
 }
 
-bool CRenderContext::InitOffscreen(const CRenderContext& reference, int32_t width, int32_t height) {
-  Teardown();
-  Init(DEVTYPE_GDI);
-  m_variant = Variant::kOffscreen;
-  m_width = width;
-  m_height = height;
-  if (!reference.m_device || !reference.m_hdc) return false;
-  HDC memory = CreateCompatibleDC(reference.m_hdc);
-  if (!memory) return false;
-  m_hdc = memory;
-  if (!AttachDevice(new (std::nothrow) CGdiDevice(memory))) return false;
-  // A size GDI cannot make leaves the context without bitmap; it draws nothing visible.
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
-  const DeviceCapsBlock& caps = reference.m_device->m_caps;
-  m_bitmap = CreateBitmap(width, height, static_cast<UINT>(caps.planes > 0 ? caps.planes : 1),
-                          static_cast<UINT>(caps.bitsPixel > 0 ? caps.bitsPixel : 32), nullptr);
-  if (!m_bitmap) return false;
-  m_previousBitmap = HBITMAP(SelectObject(memory, m_bitmap));
-  return true;
+void CRenderContext::InitWithoutDevice() {
+  Reinit(DEVTYPE_GDI);
 }
 
-HBITMAP CRenderContext::ResizeOffscreen(bool recreate) {
-  const HBITMAP held = m_bitmap;
-  if (!m_hdc) return held;
-  if (recreate) {
-    if (!m_bitmap) return held;
-    BITMAP info;
-    if (!GetObject(m_bitmap, sizeof info, &info)) return held;
-    HBITMAP fresh = CreateBitmap(m_width, m_height, info.bmPlanes, info.bmBitsPixel, nullptr);
-    if (!fresh) return held;
-    SelectObject(m_hdc, fresh);
-    m_bitmap = fresh;
-    return held;
-  }
-  if (m_bitmap) SelectObject(m_hdc, m_previousBitmap);
-  m_bitmap = 0;
-  return held;
+// Device.
+
+int16_t CRenderContext::AttachDevice(COutputDevice* device) {
+  if (!device) return 0;
+  m_device.Set(device);
+  return 1;
 }
 
-void CRenderContext::DestroyOffscreen() {
-  if (m_bitmap) {
-    SelectObject(m_hdc, m_previousBitmap);
-    DeleteObject(m_bitmap);
-    m_bitmap = 0;
-  }
-  m_previousBitmap = 0;
-  if (m_hdc) {
-    ReleaseDevice();
+int16_t CRenderContext::ReleaseDevice() {
+  if (!m_device) return 0;
+  m_device.Release();
+  return 1;
+}
+
+void CRenderContext::CloseDC() {
+  ReleaseDevice();
+  if (m_ownsDC && m_hdc) {
     DeleteDC(m_hdc);
     m_hdc = 0;
   }
-  CloseDC();
-  Destroy();
+  m_ownsDC = 0;
+}
+
+void CRenderContext::SetDeviceClipRegion(HRGN region) {
+  if (m_device && m_hdc) static_cast<CGdiDevice*>(m_device.Get())->SetClipRegion(region);
+}
+
+DrawState CRenderContext::MakeDrawState(const CInteriorFill* fill, const CLineFill* line,
+                                        const AffineMatrix* penMatrix) {
+  DrawState state;
+  state.fill = fill;
+  state.line = line;
+  state.penMatrix = penMatrix;
+  state.rop2 = m_rop2;
+  state.fillRule = fill ? static_cast<int16_t>(fill->FillRule()) : int16_t{FILLRULE_ALTERNATE};
+  state.context = this;
+  return state;
 }
 
 int16_t CRenderContext::SetUnitsPerInch(int32_t units, bool metric) {
@@ -531,9 +184,11 @@ int16_t CRenderContext::SetUnitsPerInch(int32_t units, bool metric) {
                          c.printingOffsetY, units, metric, m)) {
     return 1;  // a device without a usable resolution keeps its matrix
   }
-  SetDeviceMatrix(m);
+  SetViewToDevice(m);
   return 1;
 }
+
+// Flags, bounds and callbacks.
 
 uint16_t CRenderContext::SetFlags(uint16_t flags) {
   const uint16_t old = m_flags;
@@ -547,28 +202,26 @@ CRenderContext::AbortCallback CRenderContext::SwapHookField(AbortCallback callba
   return old;
 }
 
-// Bounds.
-
 void CRenderContext::AddBounds(const BoundsL& rect) {
   geometry::UnionBounds(m_bounds, rect, m_bounds);
 }
 
 void CRenderContext::SetBoundsRect(const BoundsL& rect) {
-  m_bounds = (m_flags & RCFLAG_DEVICE_COORDS) ? rect : MapRect(rect, ObjectMatrix());
+  m_bounds = (m_flags & RCFLAG_DEVICE_COORDS) ? rect : m_transform.ObjectToWorldRect(rect);
 }
 
 void CRenderContext::SetBoundsPoint(PointL p) {
   SetBoundsRect({p.x, p.y, p.x, p.y});
 }
 
-BoundsL CRenderContext::GetBoundsDevice() {
-  return MapRect(m_bounds, m_worldToDevice);
+BoundsL CRenderContext::GetBoundsDevice() const {
+  return m_transform.WorldToDeviceRect(m_bounds);
 }
 BoundsL CRenderContext::GetBoundsView() const {
-  return MapRect(m_bounds, m_view);
+  return m_transform.WorldToViewRect(m_bounds);
 }
-BoundsL CRenderContext::GetBoundsObject() {
-  return MapRectInverse(m_bounds, ObjectMatrix());
+BoundsL CRenderContext::GetBoundsObject() const {
+  return m_transform.WorldToObjectRect(m_bounds);
 }
 
 int16_t CRenderContext::PushBounds(const BoundsL& rect) {
@@ -590,19 +243,15 @@ const BoundsL* CRenderContext::TopBounds() const {
   return m_boundsStack.empty() ? nullptr : &m_boundsStack.back();
 }
 
-// Transforms.
+// Transforms and clip.
 
-void CRenderContext::SetViewMatrix(const AffineMatrix& m) {
-  m_view = m;
-  geometry::MultiplyMatrices(m_worldToDevice, m_deviceMatrix, m_view);
-  m_dirty |= RCDIRTY_OBJECT_TO_DEVICE | RCDIRTY_OBJECT_TO_VIEW;
+void CRenderContext::SetWorldToView(const AffineMatrix& m) {
+  m_transform.SetWorldToView(m);
   RefreshClip();
 }
 
-void CRenderContext::SetDeviceMatrix(const AffineMatrix& m) {
-  m_deviceMatrix = m;
-  geometry::MultiplyMatrices(m_worldToDevice, m_deviceMatrix, m_view);
-  m_dirty |= RCDIRTY_OBJECT_TO_DEVICE;
+void CRenderContext::SetViewToDevice(const AffineMatrix& m) {
+  m_transform.SetViewToDevice(m);
   RefreshClip();
 }
 
@@ -613,97 +262,23 @@ int16_t CRenderContext::PushTransform(const AffineMatrix& m) {
 }
 
 int16_t CRenderContext::PushTransformRecord(const geometry::TransformRecord& record) {
-  if (!geometry::AppendTransform(m_transforms, record)) return 0;
-  m_dirty |= RCDIRTY_OBJECT | RCDIRTY_OBJECT_TO_DEVICE | RCDIRTY_OBJECT_TO_VIEW;
-  return 1;
+  return m_transform.PushTransform(record) ? 1 : 0;
 }
 
 int16_t CRenderContext::PopTransform() {
-  if (!geometry::PopTransform(m_transforms)) return 0;
-  m_dirty |= RCDIRTY_OBJECT | RCDIRTY_OBJECT_TO_DEVICE | RCDIRTY_OBJECT_TO_VIEW;
-  return 1;
+  return m_transform.PopTransform() ? 1 : 0;
 }
-
-bool CRenderContext::TransformPathToDevice(geometry::Path& path) {
-  UpdateMatrices();
-  bool ok = true;
-  for (auto& piece : path.pieces) {
-    if (!piece) continue;
-    if (!HasNonlinearTransforms()) {
-      ok = geometry::TransformPathPieceByMatrix(m_objectToDevice, *piece) && ok;
-      continue;
-    }
-    bool first = true;
-    for (size_t i = m_transforms.records.size(); i-- > 0;) {
-      const geometry::TransformRecord* r = m_transforms.records[i].get();
-      if (!r) continue;
-      ok = geometry::TransformPathPiece(*piece, first, *r) && ok;
-      if (!geometry::TransformExtrasEmpty(r->warps)) first = false;
-    }
-    ok = geometry::TransformPathPieceByMatrix(m_worldToDevice, *piece) && ok;
-  }
-  return ok;
-}
-
-void CRenderContext::UpdateMatrices() {
-  if (m_dirty & RCDIRTY_OBJECT) {
-    // The first pushed entry applies last.
-    geometry::ComputeTransformMatrix(m_object, m_transforms);
-    m_dirty &= static_cast<uint8_t>(~RCDIRTY_OBJECT);
-  }
-  if (m_dirty & RCDIRTY_OBJECT_TO_DEVICE) {
-    geometry::MultiplyMatrices(m_objectToDevice, m_worldToDevice, m_object);
-    m_dirty &= static_cast<uint8_t>(~RCDIRTY_OBJECT_TO_DEVICE);
-  }
-  if (m_dirty & RCDIRTY_OBJECT_TO_VIEW) {
-    geometry::MultiplyMatrices(m_objectToView, m_view, m_object);
-    m_dirty &= static_cast<uint8_t>(~RCDIRTY_OBJECT_TO_VIEW);
-  }
-}
-
-const AffineMatrix& CRenderContext::ObjectMatrix() {
-  UpdateMatrices();
-  return m_object;
-}
-const AffineMatrix& CRenderContext::ObjectToDeviceMatrix() {
-  UpdateMatrices();
-  return m_objectToDevice;
-}
-const AffineMatrix& CRenderContext::ObjectToViewMatrix() {
-  UpdateMatrices();
-  return m_objectToView;
-}
-
-void CRenderContext::ObjectToDevicePoints(PointL* points, uint16_t count) {
-  if (HasNonlinearTransforms()) {
-    UpdateMatrices();
-    geometry::ApplyNonlinearTransforms(m_transforms, count, points);
-    geometry::TransformPoints(points, count, m_worldToDevice);
-    return;
-  }
-  geometry::TransformPoints(points, count, ObjectToDeviceMatrix());
-}
-
-void CRenderContext::WorldToDeviceVectors(PointL* vectors, uint16_t count) {
-  geometry::TransformVectors(vectors, count, ObjectToDeviceMatrix());
-}
-
-void CRenderContext::DeviceToWorldRect(BoundsL& rect) {
-  rect = MapRectInverse(rect, ObjectToDeviceMatrix());
-}
-
-// Clip.
 
 void CRenderContext::SetClipRectDevice(const BoundsL& rect) {
   m_clipOrigin = 1;
-  m_worldClip = MapRectInverse(rect, m_worldToDevice);
+  m_worldClip = m_transform.DeviceToWorldRect(rect);
   m_deviceClip = rect;
 }
 
 void CRenderContext::SetClipRectWorld(const BoundsL& rect) {
   m_clipOrigin = 0;
   m_worldClip = rect;
-  m_deviceClip = MapRect(rect, m_worldToDevice);
+  m_deviceClip = m_transform.WorldToDeviceRect(rect);
 }
 
 void CRenderContext::RefreshClip() {
@@ -714,26 +289,330 @@ void CRenderContext::RefreshClip() {
   }
 }
 
+CRenderContext::TransformSaver::TransformSaver(CRenderContext& ctx)
+    : m_ctx(ctx),
+      m_worldToView(ctx.m_transform.WorldToView()),
+      m_viewToDevice(ctx.m_transform.ViewToDevice()),
+      m_clipOrigin(ctx.m_clipOrigin),
+      m_deviceClip(ctx.m_deviceClip),
+      m_worldClip(ctx.m_worldClip) {}
+
+CRenderContext::TransformSaver::~TransformSaver() {
+  m_ctx.m_transform.SetWorldToView(m_worldToView);
+  m_ctx.m_transform.SetViewToDevice(m_viewToDevice);
+  m_ctx.m_clipOrigin = m_clipOrigin;
+  m_ctx.m_deviceClip = m_deviceClip;
+  m_ctx.m_worldClip = m_worldClip;
+}
+
 // Attributes.
 
 int16_t CRenderContext::SetLineFill(const CLineFill* fill, bool copy) {
-  return SetAttribute<CLineFill>(m_lineFill, m_owned, RCOWN_LINE_FILL, fill, copy,
-                                 StockBlackLine());
+  return m_attributes.lineFill.Set(fill, copy, StockBlackLine());
 }
 
 int16_t CRenderContext::SetLineEnds(const CLineEnds* ends, bool copy) {
-  return SetAttribute<CLineEnds>(m_lineEnds, m_owned, RCOWN_LINE_ENDS, ends, copy,
-                                 StockNoLineEnds());
+  return m_attributes.lineEnds.Set(ends, copy, StockNoLineEnds());
 }
 
 int16_t CRenderContext::SetInteriorFill(const CInteriorFill* fill, bool copy) {
-  return SetAttribute<CInteriorFill>(m_interiorFill, m_owned, RCOWN_INTERIOR_FILL, fill, copy,
-                                     StockSolidFill());
+  return m_attributes.interiorFill.Set(fill, copy, StockSolidFill());
 }
 
 int16_t CRenderContext::SetLineStyle(const CLineStyle* style, bool copy) {
-  return SetAttribute<CLineStyle>(m_lineStyle, m_owned, RCOWN_LINE_STYLE, style, copy,
-                                  StockPlainStyle());
+  return m_attributes.lineStyle.Set(style, copy, StockPlainStyle());
+}
+
+namespace {
+
+template <class T>
+void SaveSlot(CAttributeSlot<T>& slot, CAttributeSlot<T>& saved) {
+  saved = std::move(slot);
+  slot.Borrow(saved.Get());
+}
+
+}  // namespace
+
+CRenderContext::AttributeSaver::AttributeSaver(CRenderContext& ctx)
+    : m_ctx(ctx), m_rop2(ctx.m_rop2) {
+  Attributes& a = ctx.m_attributes;
+  SaveSlot(a.lineFill, m_saved.lineFill);
+  SaveSlot(a.lineEnds, m_saved.lineEnds);
+  SaveSlot(a.interiorFill, m_saved.interiorFill);
+  SaveSlot(a.lineStyle, m_saved.lineStyle);
+}
+
+CRenderContext::AttributeSaver::~AttributeSaver() {
+  Attributes& a = m_ctx.m_attributes;
+  a.lineFill = std::move(m_saved.lineFill);
+  a.lineEnds = std::move(m_saved.lineEnds);
+  a.interiorFill = std::move(m_saved.interiorFill);
+  a.lineStyle = std::move(m_saved.lineStyle);
+  m_ctx.m_rop2 = m_rop2;
+}
+
+// Drawing a path.
+
+int16_t CRenderContext::DrawFillAndLine(Path& path, bool lineFirst) {
+  CDrawJob job(*this, &path);
+  const int16_t prepared = job.Prepare();
+  if (m_flags & RCFLAG_GATHER_BOUNDS) {
+    const CLineFill* line = job.Line();
+    if (line && line->Kind() == LINEFILL_WIDE) return line->StrokePath(*this, path);
+    BoundsL b = geometry::kEmptyBounds;
+    geometry::GetPathBounds(b, path);
+    AddBounds(b);
+    return prepared;
+  }
+  if (job.Mask() == (DEVICE_DRAWS_FILL | DEVICE_DRAWS_LINE)) {
+    return job.DeviceDraw(InteriorFill(), job.Line());
+  }
+  const CLineFill* line = job.Line();
+  if (line && line->Kind() == LINEFILL_WIDE &&
+      (static_cast<const CWideLineFill*>(line)->flags & WIDEFLAG_STROKE_FIRST)) {
+    lineFirst = !lineFirst;
+  }
+  if (lineFirst) {
+    if (!job.LineStep()) return 0;
+    return job.FillStep();
+  }
+  if (!job.FillStep()) return 0;
+  return job.LineStep();
+}
+
+int16_t CRenderContext::DrawStyledLine(Path& path) {
+  const CLineStyle* style = LineStyle();
+  if (!style || style->Kind() == LINESTYLE_PLAIN) return 1;
+  Path copy;
+  geometry::CopyPath(path, copy);
+  for (uint16_t i = 0; i < copy.count(); ++i) {
+    if (!copy.piece(i)) return 0;
+  }
+  int16_t result;
+  {
+    // The style's copy is drawn without the style.
+    AttributeSaver saver(*this);
+    m_attributes.lineStyle.Borrow(StockPlainStyle());
+    result = style->ApplyStyle(*this, copy);
+  }
+  m_transform.UpdateMatrices();
+  return result;
+}
+
+int16_t CRenderContext::DrawPathLineEnds() {
+  const CLineEnds* ends = LineEnds();
+  if (!ends || !(m_flags & RCFLAG_LINE_ENDS)) return 1;
+  const LineEndPlacement placement = m_placement;
+  return ends->DrawEnds(*this, placement, LineFill());
+}
+
+void CRenderContext::GatherPathBounds(Path& path) {
+  const uint16_t output = m_flags & RCFLAG_OUTPUT;
+  m_flags &= static_cast<uint16_t>(~RCFLAG_OUTPUT);
+  Path copy;
+  geometry::CopyPath(path, copy);
+  {
+    TransformSaver saver(*this);
+    // Device space becomes world space, so the bounds come out in world units.
+    SetWorldToView(geometry::kIdentityMatrix);
+    SetViewToDevice(geometry::kIdentityMatrix);
+    m_deviceClip = kFullWorldClip;
+    m_worldClip = kFullWorldClip;
+    DrawStyledLine(copy);
+    DrawFillAndLine(copy, false);
+    m_deviceClip = kFullWorldClip;
+    m_worldClip = kFullWorldClip;
+    DrawPathLineEnds();
+  }
+  m_flags |= output;
+}
+
+int16_t CRenderContext::DrawPath(Path& path) {
+  const bool gathering = (m_flags & RCFLAG_GATHER_BOUNDS) != 0;
+  const CLineEnds* lineEnds = LineEnds();
+  const bool ends = (m_flags & RCFLAG_LINE_ENDS) && lineEnds && lineEnds->Kind() != LINEENDS_NONE;
+  m_transform.UpdateMatrices();
+  ++m_depth;
+  if (ends) {
+    geometry::PieceEnds pe;
+    geometry::GetPathEnds(path, pe);
+    m_placement = {pe.startAngle, pe.endAngle, pe.start, pe.end};
+  }
+  bool clearedGathering = false;
+  if (gathering) {
+    if (m_depth == 1) ResetBounds();
+    GatherPathBounds(path);
+    m_flags &= static_cast<uint16_t>(~RCFLAG_GATHER_BOUNDS);
+    clearedGathering = true;
+  }
+  int16_t result = 1;
+  if ((m_flags & RCFLAG_OUTPUT) && m_device) {
+    BoundsL extent = geometry::kEmptyBounds;
+    if (!(m_flags & RCFLAG_DEVICE_COORDS)) geometry::GetPathBounds(extent, path);
+    const int16_t pushed = PushBounds(extent);
+    if (m_flags & RCFLAG_OVERLAP_PASS) {
+      // Front to back: ends, then stroke and fill, then the style's copy underneath.
+      // The fill and line map the path to device space in place, so the style's copy is
+      // taken first: drawn from the mapped path it would be mapped twice.
+      Path styleSource;
+      const CLineStyle* style = LineStyle();
+      const bool styled = style && style->Kind() != LINESTYLE_PLAIN;
+      if (styled) geometry::CopyPath(path, styleSource);
+      if (ends) result = DrawPathLineEnds();
+      if (result) result = DrawFillAndLine(path, true);
+      if (result && styled) result = DrawStyledLine(styleSource);
+    } else {
+      result = DrawStyledLine(path);
+      if (result) result = DrawFillAndLine(path, false);
+      if (result && ends) result = DrawPathLineEnds();
+    }
+    if (pushed) PopBounds();
+  }
+  if (clearedGathering) m_flags |= RCFLAG_GATHER_BOUNDS;
+  if (m_depth > 0) --m_depth;
+  return result;
+}
+
+// Convenience shapes: one temporary piece each.
+
+namespace {
+
+// Draws the one piece of a temporary path that build fills; 0 when memory runs out or build
+// refuses.
+template <typename Build>
+int16_t DrawOnePiece(CRenderContext& ctx, Build build) {
+  geometry::TempPath temp;
+  if (!geometry::InitTempPath(temp) || !build(temp.piece())) return 0;
+  return ctx.DrawPath(temp.path);
+}
+
+}  // namespace
+
+int16_t CRenderContext::DrawRectangle(const BoundsL& rect) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitPathPieceFromRect(geometry::PIECE_RECT, rect, piece);
+    piece.closed = 1;
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawPolyline(const PointL* points, uint16_t count, bool closed) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, points, count, closed ? 1 : 0, 0, 0,
+                                      piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawArcThroughPoints(PointL start, PointL middle, PointL end) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    piece.kind = geometry::PIECE_BEZIER;
+    piece.degree = 3;
+    if (!ArcThroughPoints(piece.points, start, end, middle, false, false, false)) return false;
+    // Two points are the straight line that degenerate input gives.
+    if (piece.points.count == 2) piece.kind = geometry::PIECE_POLYLINE;
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawArc(const BoundsL& rect, PointL start, PointL end, int16_t closed,
+                                int16_t pie) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitArcPathPiece(rect, start, end, closed, 0, pie, piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawBezier(const PointL* points, uint16_t count, bool closed) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, points, count, closed ? 1 : 0, 3, 0,
+                                      piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawSpline(const PointL* points, uint16_t count) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitSplinePathPiece(geometry::PIECE_SPLINE, points, count, 0, 0, piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawClosedSpline(const PointL* points, uint16_t count) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitSplinePathPiece(geometry::PIECE_CURVE_THROUGH, points, count, 1, 0, piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawEllipse(const BoundsL& rect) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitPathPieceFromRect(geometry::PIECE_ELLIPSE, rect, piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawCircle(PointL c, int32_t radius) {
+  if (radius < 0) radius = -radius;
+  return DrawEllipse(
+      {geometry::ClampToLong(int64_t{c.x} - radius), geometry::ClampToLong(int64_t{c.y} - radius),
+       geometry::ClampToLong(int64_t{c.x} + radius), geometry::ClampToLong(int64_t{c.y} + radius)});
+}
+
+int16_t CRenderContext::DrawCircleOnDiameter(PointL a, PointL b) {
+  const PointL centre = {static_cast<int32_t>((int64_t{a.x} + b.x) / 2),
+                         static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
+  const double d = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+  return DrawCircle(centre, geometry::RoundToLong(d / 2));
+}
+
+int16_t CRenderContext::DrawCircleThroughPoints(PointL a, PointL b, PointL c) {
+  BoundsL square;
+  CircleRectThroughPoints(square, a, b, c);
+  return DrawEllipse(square);
+}
+
+int16_t CRenderContext::DrawRoundRect(const BoundsL& rect, int32_t radiusX, int32_t radiusY) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitRoundRectPathPiece(geometry::PIECE_ROUNDRECT, rect, {radiusX, radiusY}, piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawRegularPolygon(PointL centre, PointL first, uint16_t sides) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    return geometry::SetRegularPolygonPathPiece(centre, first, sides, 0, piece);
+  });
+}
+
+int16_t CRenderContext::DrawStar(PointL centre, PointL first, uint16_t points,
+                                 int32_t innerRadius) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    return geometry::SetStarPathPiece(centre, first, points, innerRadius, piece);
+  });
+}
+
+int16_t CRenderContext::FillRectangle(const BoundsL& rect, const CInteriorFill* fill) {
+  AttributeSaver saver(*this);
+  m_attributes.lineFill.Borrow(StockInvisibleLine() ? StockInvisibleLine() : StockBlackLine());
+  if (fill) m_attributes.interiorFill.Borrow(fill);
+  return DrawRectangle(rect);
+}
+
+int16_t CRenderContext::DrawFeedbackPolyline(const PointL* points, uint16_t count, bool closed) {
+  AttributeSaver saver(*this);
+  SetRasterOp(R2_NOT);
+  SetLineFill(StockBlackLine(), false);
+  SetInteriorFill(StockSolidFill2() ? StockSolidFill2() : StockSolidFill(), false);
+  return DrawPolyline(points, count, closed);
+}
+
+int16_t CRenderContext::DrawFeedbackRect(const BoundsL& rect) {
+  AttributeSaver saver(*this);
+  SetRasterOp(R2_NOT);
+  SetLineFill(StockInvisibleLine() ? StockInvisibleLine() : StockBlackLine(), false);
+  SetInteriorFill(StockSolidFill2() ? StockSolidFill2() : StockSolidFill(), false);
+  return DrawRectangle(rect);
 }
 
 }  // namespace graphics

@@ -1,9 +1,11 @@
-// The render context: the object every drawing goes through. It keeps the transform state
-// that maps object coordinates to device pixels (recomputed lazily), the four current
-// attribute objects with the bits saying which it owns, the coarse clip rectangles, the
-// drawing flags, the bounds gathered while drawing and a counted reference to its output
-// device. A context is built by one Init operation and ended by its destructor, which runs
-// the teardown of the variant it was built as.
+// The render context: the object every drawing goes through. It owns the transform state
+// that maps object coordinates to device pixels, the four current attribute objects (each
+// borrowed or owned by its slot), the coarse clip rectangles, the drawing flags, the bounds
+// gathered while drawing and a counted reference to its output device. The base class
+// serves the variants that need only its own fields (a caller's DC, a printer or any
+// driver, a copy sharing a DC, measuring without a device); the variants with fields of
+// their own (window, window frame, paint, off-screen) derive from it, each in a file of its
+// own, and their destructors run their teardown before the base's.
 #pragma once
 
 #include <cstdint>
@@ -11,20 +13,18 @@
 
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
+#include "geometry/path.h"
 #include "geometry/transform.h"
+#include "graphics/attributeslot.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
 #include "graphics/linestyle.h"
+#include "graphics/outputdevice.h"
+#include "graphics/transformstate.h"
 #include "win/gdi.h"
 
-namespace geometry {
-struct Path;
-}
-
 namespace graphics {
-
-class COutputDevice;
 
 enum : uint16_t {
   DEVTYPE_GDI = 0,
@@ -43,33 +43,62 @@ enum : uint16_t {
   RCFLAG_DEVICE_COORDS = 0x20,
 };
 
-enum : uint8_t {
-  RCOWN_LINE_FILL = 1,
-  RCOWN_LINE_ENDS = 2,
-  RCOWN_INTERIOR_FILL = 4,
-  RCOWN_LINE_STYLE = 8,
-};
-
-enum : uint8_t {
-  RCDIRTY_OBJECT_TO_DEVICE = 1,
-  RCDIRTY_OBJECT_TO_VIEW = 2,
-  RCDIRTY_OBJECT = 4,
-};
-
-// The full world range of the world clip; the device clip's construction value.
+// The full world range of the world clip.
 inline constexpr geometry::BoundsL kFullWorldClip = {geometry::kMinCoord, geometry::kMinCoord,
                                                      geometry::kMaxCoord, geometry::kMaxCoord};
-inline constexpr geometry::BoundsL kFullDeviceClip = {-32767, -32767, 32767, 32767};
 
-// The device matrix that maps `units` per inch (per centimetre with metric) onto a device
-// of hRes x vRes pixels at dpiX x dpiY, its page offset removed. False, with the matrix
-// untouched, for a resolution or page that is not positive.
-bool BuildDeviceMatrix(int32_t hRes, int32_t vRes, int32_t dpiX, int32_t dpiY, int32_t offsetX,
-                       int32_t offsetY, int32_t units, bool metric, geometry::AffineMatrix& m);
+// The view-to-device matrix that maps `units` per inch (per centimetre with metric) onto a
+// device of hRes x vRes pixels at dpiX x dpiY, its page offset removed. False, with the
+// matrix untouched, for a resolution or page that is not positive.
+[[nodiscard]] bool BuildDeviceMatrix(int32_t hRes, int32_t vRes, int32_t dpiX, int32_t dpiY,
+                                     int32_t offsetX, int32_t offsetY, int32_t units, bool metric,
+                                     geometry::AffineMatrix& m);
 
 class CRenderContext {
  public:
   using AbortCallback = int16_t (*)(CRenderContext* ctx);
+
+  // The four attribute slots.
+  struct Attributes {
+    CAttributeSlot<CLineFill> lineFill;
+    CAttributeSlot<CLineEnds> lineEnds;
+    CAttributeSlot<CInteriorFill> interiorFill;
+    CAttributeSlot<CLineStyle> lineStyle;
+  };
+
+  // Keeps the four attributes and the raster operation of the context for a scope and puts
+  // them back when it ends. The objects stay current meanwhile (borrowed); an owned one moves
+  // into the saver and back, so nothing is cloned.
+  class AttributeSaver {
+   public:
+    explicit AttributeSaver(CRenderContext& ctx);
+    ~AttributeSaver();
+    AttributeSaver(const AttributeSaver&) = delete;
+    AttributeSaver& operator=(const AttributeSaver&) = delete;
+
+   private:
+    CRenderContext& m_ctx;
+    Attributes m_saved;
+    int16_t m_rop2;
+  };
+
+  // Keeps the world-to-view and view-to-device matrices and the clip rectangles for a scope
+  // and puts them back, exactly, when it ends.
+  class TransformSaver {
+   public:
+    explicit TransformSaver(CRenderContext& ctx);
+    ~TransformSaver();
+    TransformSaver(const TransformSaver&) = delete;
+    TransformSaver& operator=(const TransformSaver&) = delete;
+
+   private:
+    CRenderContext& m_ctx;
+    geometry::AffineMatrix m_worldToView;
+    geometry::AffineMatrix m_viewToDevice;
+    int16_t m_clipOrigin;
+    geometry::BoundsL m_deviceClip;
+    geometry::BoundsL m_worldClip;
+  };
 
   // A context without device context or device: for measuring, or for a device attached
   // later.
@@ -78,76 +107,42 @@ class CRenderContext {
   CRenderContext(const CRenderContext&) = delete;
   CRenderContext& operator=(const CRenderContext&) = delete;
 
-  // Variants. Each replaces whatever the context held.
+  // The variants of base fields only. Each replaces whatever the context held.
   // A GDI device on a caller's DC, which the context does not own.
   bool InitFromDC(HDC hdc);
   // A DC of its own for a printer (or any driver), deleted with the context. PostScript
   // printers get the GDI device too until the engine's own PostScript output exists.
   bool InitForDevice(const char* driver, const char* device, const char* port,
                      const void* deviceMode);
-  // A copy of the source's state and attributes (private clones) on the same DC, which
-  // the copy does not own; the device is the source device's clone.
+  // A copy of the source's state and attributes (private clones) on the same DC, which the
+  // copy does not own; the device is the source device's clone.
   void CopySharingDC(const CRenderContext& source);
-  void InitEmpty();
   void InitWithoutDevice();
-  // A memory DC compatible with the reference context's device, with a bitmap of the
-  // size and of the reference device's planes and bits per pixel selected into it.
-  bool InitOffscreen(const CRenderContext& reference, int32_t width, int32_t height);
-  // With recreate: a new bitmap of the stored size replaces the one held. Without: the
-  // bitmap is deselected and handed over. Returns the bitmap held before.
-  HBITMAP ResizeOffscreen(bool recreate);
-  HBITMAP OffscreenBitmap() const { return m_bitmap; }
 
-  // Window variants. A window context holds a DC from GetDC while attached; a frame
-  // context one from GetWindowDC.
-  bool InitForWindow(HWND window);
-  int16_t AttachWindow(HWND window);
-  int16_t ReleaseWindow();
-  void CopyWindowContext(const CRenderContext& source);
-  // The clip region less (or united with) the other window context's region, made the
-  // GDI device's clip region.
-  int16_t ExcludeRegion(const CRenderContext& other);
-  int16_t AddRegion(const CRenderContext& other);
-  int16_t FillClipRegion(const ColorSpec& color);
-  BOOL ScrollWindowDC(int16_t dx, int16_t dy, const RECT* scroll, const RECT* clip, HRGN update,
-                      RECT* updateRect);
-  geometry::BoundsL GetWindowClientRect() const;
-  geometry::BoundsL GetWindowScreenRect() const;
-  int16_t AttachWindowFrame(HWND window);
-  void ReleaseWindowFrame();
-  HWND Window() const { return m_hwnd; }
-  HRGN ClipRegion() const { return m_clipRegion; }
-  bool HoldsDC() const { return m_holdsDC != 0; }
-
-  // Paint variant: the window's update region becomes the clip; with hdc 0 the context
-  // takes a DC of its own.
-  void BeginPaint(HWND window, HDC hdc);
-  void EndPaint();
-  void CopyPaintContext(const CRenderContext& source);
-  HRGN UpdateRegion() const { return m_updateRegion; }
-  bool EraseFlag() const { return m_erase != 0; }
-  bool TookDC() const { return m_tookDC != 0; }
-
-  // Device.
+  // Device: the context holds one counted reference to it. 0 for a null device.
   int16_t AttachDevice(COutputDevice* device);
   int16_t ReleaseDevice();
   void CloseDC();
-  COutputDevice* Device() const { return m_device; }
+  COutputDevice* Device() const { return m_device.Get(); }
   HDC GetDC() const { return m_hdc; }
   uint16_t DeviceType() const { return m_deviceType; }
+  // What a device draws with on behalf of this context: the attributes given, the pen
+  // matrix, the context's raster operation and the fill's rule.
+  DrawState MakeDrawState(const CInteriorFill* fill, const CLineFill* line,
+                          const geometry::AffineMatrix* penMatrix = nullptr);
 
   // Flags, bounds and callbacks.
   uint16_t GetFlags() const { return m_flags; }
   uint16_t SetFlags(uint16_t flags);
   geometry::BoundsL GetBounds() const { return m_bounds; }
   void ResetBounds() { m_bounds = geometry::kEmptyBounds; }
-  // Adds a rectangle given in world units (device units with flag 0x20).
+  // Adds a rectangle given in world units (device units with RCFLAG_DEVICE_COORDS).
   void AddBounds(const geometry::BoundsL& rect);
   void SetBoundsRect(const geometry::BoundsL& rect);
   void SetBoundsPoint(geometry::PointL p);
-  geometry::BoundsL GetBoundsDevice();
+  geometry::BoundsL GetBoundsDevice() const;
   geometry::BoundsL GetBoundsView() const;
-  geometry::BoundsL GetBoundsObject();
+  geometry::BoundsL GetBoundsObject() const;
   int16_t PushBounds(const geometry::BoundsL& rect);
   void PopBounds();
   uint16_t BoundsDepth() const { return static_cast<uint16_t>(m_boundsStack.size()); }
@@ -157,30 +152,19 @@ class CRenderContext {
   int16_t RasterOp() const { return m_rop2; }
   void SetRasterOp(int16_t rop2) { m_rop2 = rop2; }
 
-  // Transform state.
-  void SetViewMatrix(const geometry::AffineMatrix& m);
-  void SetDeviceMatrix(const geometry::AffineMatrix& m);
-  const geometry::AffineMatrix& ViewMatrix() const { return m_view; }
-  const geometry::AffineMatrix& DeviceMatrix() const { return m_deviceMatrix; }
-  const geometry::AffineMatrix& WorldToDeviceMatrix() const { return m_worldToDevice; }
-  const geometry::AffineMatrix& ObjectMatrix();
-  const geometry::AffineMatrix& ObjectToDeviceMatrix();
-  const geometry::AffineMatrix& ObjectToViewMatrix();
+  // Transform state: mapped through Transform(), changed through the context, which keeps
+  // the clip rectangles in step with the matrices.
+  const CTransformState& Transform() const { return m_transform; }
+  void SetWorldToView(const geometry::AffineMatrix& m);
+  void SetViewToDevice(const geometry::AffineMatrix& m);
+  // The view-to-device matrix from the device's resolution (BuildDeviceMatrix); 0 without a
+  // device.
   int16_t SetUnitsPerInch(int32_t units, bool metric);
   // Object transforms (symbols push theirs while they draw); the last pushed applies first.
   // A private copy of the record (its mesh warps too) is kept; 0 when memory runs out.
   int16_t PushTransform(const geometry::AffineMatrix& m);
   int16_t PushTransformRecord(const geometry::TransformRecord& record);
   int16_t PopTransform();
-  uint16_t TransformCount() const { return m_transforms.count(); }
-  bool HasNonlinearTransforms() const { return m_transforms.warpedCount != 0; }
-  // Maps every piece to device space in place: through the object transforms' warps and
-  // then the world-to-device matrix when there are warps, else the object-to-device matrix.
-  bool TransformPathToDevice(geometry::Path& path);
-  void UpdateMatrices();
-  void ObjectToDevicePoints(geometry::PointL* points, uint16_t count);
-  void WorldToDeviceVectors(geometry::PointL* vectors, uint16_t count);
-  void DeviceToWorldRect(geometry::BoundsL& rect);
 
   // Clip rectangles: the two always describe one area through the world-to-device matrix.
   void SetClipRectDevice(const geometry::BoundsL& rect);
@@ -195,13 +179,13 @@ class CRenderContext {
   int16_t SetLineEnds(const CLineEnds* ends, bool copy);
   int16_t SetInteriorFill(const CInteriorFill* fill, bool copy);
   int16_t SetLineStyle(const CLineStyle* style, bool copy);
-  const CLineFill* LineFill() const { return m_lineFill; }
-  const CLineEnds* LineEnds() const { return m_lineEnds; }
-  const CInteriorFill* InteriorFill() const { return m_interiorFill; }
-  const CLineStyle* LineStyle() const { return m_lineStyle; }
-  uint8_t OwnershipBits() const { return m_owned; }
+  const CLineFill* LineFill() const { return m_attributes.lineFill.Get(); }
+  const CLineEnds* LineEnds() const { return m_attributes.lineEnds.Get(); }
+  const CInteriorFill* InteriorFill() const { return m_attributes.interiorFill.Get(); }
+  const CLineStyle* LineStyle() const { return m_attributes.lineStyle.Get(); }
+  const Attributes& AttributeSlots() const { return m_attributes; }
 
-  // Drawing (drawpath.cpp). DrawPath transforms the path in place.
+  // Drawing. DrawPath maps the path to device space in place.
   int16_t DrawPath(geometry::Path& path);
   int16_t DrawRectangle(const geometry::BoundsL& rect);
   int16_t DrawPolyline(const geometry::PointL* points, uint16_t count, bool closed);
@@ -230,71 +214,39 @@ class CRenderContext {
   uint16_t DrawingDepth() const { return m_depth; }
   const LineEndPlacement& Placement() const { return m_placement; }
 
- private:
-  enum class Variant : uint8_t { kBase, kWindow, kWindowFrame, kPaint, kOffscreen };
+ protected:
+  // The base teardown (the device released, the DC deleted when owned, the attributes,
+  // bounds stack and object transforms freed), then every base field at its construction
+  // value for the device type. The variants begin their set-up with it.
+  void Reinit(uint16_t deviceType);
+  // Makes a region the GDI device's clip region (not owned by the device).
+  void SetDeviceClipRegion(HRGN region);
 
+  HDC m_hdc = 0;
+  int16_t m_ownsDC = 0;
+
+ private:
   void Init(uint16_t deviceType);
   void Destroy();
-  void Teardown();
-  void DestroyOffscreen();
-  void DestroyWindowContext();
-  void SetDeviceClipRegion(HRGN region);
   int16_t DrawFillAndLine(geometry::Path& path, bool lineFirst);
   int16_t DrawStyledLine(geometry::Path& path);
   int16_t DrawPathLineEnds();
   void GatherPathBounds(geometry::Path& path);
-  friend class DrawJob;
-  friend class CShapeLineEnds;
-  friend class CInteriorFill;
-  friend class CPatternFill;
-  friend class CInvisibleFill;
-  friend class CCustomLineStyle;
 
-  Variant m_variant = Variant::kBase;
-  // Transform state.
-  uint8_t m_dirty = 0;
-  geometry::TransformList m_transforms;
-  geometry::AffineMatrix m_view = geometry::kIdentityMatrix;
-  geometry::AffineMatrix m_deviceMatrix = geometry::kIdentityMatrix;
-  geometry::AffineMatrix m_objectToDevice = geometry::kIdentityMatrix;
-  geometry::AffineMatrix m_object = geometry::kIdentityMatrix;
-  geometry::AffineMatrix m_objectToView = geometry::kIdentityMatrix;
-  geometry::AffineMatrix m_worldToDevice = geometry::kIdentityMatrix;
-
+  CTransformState m_transform;
+  Attributes m_attributes;
   uint16_t m_deviceType = DEVTYPE_GDI;
-  COutputDevice* m_device = nullptr;
-  const CLineFill* m_lineFill = nullptr;
-  const CLineEnds* m_lineEnds = nullptr;
-  const CInteriorFill* m_interiorFill = nullptr;
-  const CLineStyle* m_lineStyle = nullptr;
+  foundation::CountedRef<COutputDevice> m_device;
   uint16_t m_depth = 0;
-  uint8_t m_owned = 0;
   int16_t m_rop2 = R2_COPYPEN;
   AbortCallback m_abort = nullptr;
   uint16_t m_flags = RCFLAG_OUTPUT;
   geometry::BoundsL m_bounds = geometry::kEmptyBounds;
   LineEndPlacement m_placement;
   int16_t m_clipOrigin = 1;
-  geometry::BoundsL m_deviceClip = kFullDeviceClip;
+  geometry::BoundsL m_deviceClip = geometry::kDeviceRange;
   geometry::BoundsL m_worldClip = kFullWorldClip;
   std::vector<geometry::BoundsL> m_boundsStack;
-  int16_t m_ownsDC = 0;
-  HDC m_hdc = 0;
-
-  // Window, window frame and paint variants.
-  HWND m_hwnd = 0;
-  HRGN m_clipRegion = 0;
-  int16_t m_holdsDC = 0;
-  HRGN m_updateRegion = 0;
-  int16_t m_erase = 0;
-  int16_t m_tookDC = 0;
-  int16_t m_updateBox[4] = {0x7FFF, 0x7FFF, -0x7FFF, -0x7FFF};
-
-  // Off-screen variant.
-  HBITMAP m_bitmap = 0;
-  HBITMAP m_previousBitmap = 0;
-  int32_t m_width = 0;
-  int32_t m_height = 0;
 };
 
 }  // namespace graphics

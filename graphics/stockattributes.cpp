@@ -1,6 +1,7 @@
 #include "graphics/stockattributes.h"
 
 #include <new>
+#include <utility>
 
 namespace graphics {
 
@@ -10,21 +11,26 @@ StockAttributeSet& StockAttributes() {
 }
 
 namespace {
-CInteriorFill* NewSolid(uint8_t r, uint8_t g, uint8_t b, uint16_t rule) {
-  return new (std::nothrow) CSolidFill(MakeRgbColor(r, g, b), rule);
+
+template <class T, class... Args>
+std::unique_ptr<T> New(Args&&... args) {
+  return std::unique_ptr<T>(new (std::nothrow) T(std::forward<Args>(args)...));
 }
+
+std::unique_ptr<CSolidFill> NewSolid(uint8_t r, uint8_t g, uint8_t b, uint16_t rule) {
+  return New<CSolidFill>(MakeRgbColor(r, g, b), rule);
+}
+
 }  // namespace
 
 bool CreateStockAttributes() {
   StockAttributeSet& s = StockAttributes();
-  if (!s.blackLine) s.blackLine = new (std::nothrow) CSolidLineFill(MakeRgbColor(0, 0, 0), 0);
-  if (!s.whiteLine) {
-    s.whiteLine = new (std::nothrow) CSolidLineFill(MakeRgbColor(255, 255, 255), 0);
-  }
-  if (!s.invisibleLine) s.invisibleLine = new (std::nothrow) CInvisibleLineFill();
-  if (!s.noLineEnds) s.noLineEnds = new (std::nothrow) CNoLineEnds();
-  if (!s.invisibleFill) s.invisibleFill = new (std::nothrow) CInvisibleFill();
-  if (!s.plainStyle) s.plainStyle = new (std::nothrow) CPlainLineStyle(0);
+  if (!s.blackLine) s.blackLine = New<CSolidLineFill>(MakeRgbColor(0, 0, 0), int16_t{0});
+  if (!s.whiteLine) s.whiteLine = New<CSolidLineFill>(MakeRgbColor(255, 255, 255), int16_t{0});
+  if (!s.invisibleLine) s.invisibleLine = New<CInvisibleLineFill>();
+  if (!s.noLineEnds) s.noLineEnds = New<CNoLineEnds>();
+  if (!s.invisibleFill) s.invisibleFill = New<CInvisibleFill>();
+  if (!s.plainStyle) s.plainStyle = New<CPlainLineStyle>(int16_t{0});
   if (!s.solidFill) s.solidFill = NewSolid(0, 0, 0, FILLRULE_ALTERNATE);
   if (!s.solidFill2) s.solidFill2 = NewSolid(0, 0, 0, FILLRULE_WINDING);
   if (!s.darkGreyFill) s.darkGreyFill = NewSolid(0x40, 0x40, 0x40, FILLRULE_ALTERNATE);
@@ -37,20 +43,7 @@ bool CreateStockAttributes() {
 }
 
 void DestroyStockAttributes() {
-  StockAttributeSet& s = StockAttributes();
-  delete s.blackLine;
-  delete s.whiteLine;
-  delete s.invisibleLine;
-  delete s.noLineEnds;
-  delete s.invisibleFill;
-  delete s.plainStyle;
-  delete s.solidFill;
-  delete s.solidFill2;
-  delete s.darkGreyFill;
-  delete s.greyFill;
-  delete s.lightGreyFill;
-  delete s.whiteFill;
-  s = StockAttributeSet{};
+  StockAttributes() = StockAttributeSet{};
 }
 
 }  // namespace graphics

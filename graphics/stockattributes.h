@@ -3,6 +3,8 @@
 // shut-down creates or frees them. A stock object whose allocation failed stays null.
 #pragma once
 
+#include <memory>
+
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
@@ -11,18 +13,18 @@
 namespace graphics {
 
 struct StockAttributeSet {
-  CLineFill* blackLine = nullptr;
-  CLineFill* whiteLine = nullptr;
-  CLineFill* invisibleLine = nullptr;
-  CLineEnds* noLineEnds = nullptr;
-  CInteriorFill* invisibleFill = nullptr;
-  CLineStyle* plainStyle = nullptr;
-  CInteriorFill* solidFill = nullptr;   // black, rule 1
-  CInteriorFill* solidFill2 = nullptr;  // black, rule 2
-  CInteriorFill* darkGreyFill = nullptr;
-  CInteriorFill* greyFill = nullptr;
-  CInteriorFill* lightGreyFill = nullptr;
-  CInteriorFill* whiteFill = nullptr;
+  std::unique_ptr<CLineFill> blackLine;
+  std::unique_ptr<CLineFill> whiteLine;
+  std::unique_ptr<CLineFill> invisibleLine;
+  std::unique_ptr<CLineEnds> noLineEnds;
+  std::unique_ptr<CInteriorFill> invisibleFill;
+  std::unique_ptr<CLineStyle> plainStyle;
+  std::unique_ptr<CInteriorFill> solidFill;   // black, rule 1
+  std::unique_ptr<CInteriorFill> solidFill2;  // black, rule 2
+  std::unique_ptr<CInteriorFill> darkGreyFill;
+  std::unique_ptr<CInteriorFill> greyFill;
+  std::unique_ptr<CInteriorFill> lightGreyFill;
+  std::unique_ptr<CInteriorFill> whiteFill;
 };
 
 StockAttributeSet& StockAttributes();
@@ -30,41 +32,41 @@ StockAttributeSet& StockAttributes();
 bool CreateStockAttributes();
 void DestroyStockAttributes();
 
-inline CLineFill* StockBlackLine() {
-  return StockAttributes().blackLine;
+inline const CLineFill* StockBlackLine() {
+  return StockAttributes().blackLine.get();
 }
-inline CLineFill* StockWhiteLine() {
-  return StockAttributes().whiteLine;
+inline const CLineFill* StockWhiteLine() {
+  return StockAttributes().whiteLine.get();
 }
-inline CLineFill* StockInvisibleLine() {
-  return StockAttributes().invisibleLine;
+inline const CLineFill* StockInvisibleLine() {
+  return StockAttributes().invisibleLine.get();
 }
-inline CLineEnds* StockNoLineEnds() {
-  return StockAttributes().noLineEnds;
+inline const CLineEnds* StockNoLineEnds() {
+  return StockAttributes().noLineEnds.get();
 }
-inline CInteriorFill* StockInvisibleFill() {
-  return StockAttributes().invisibleFill;
+inline const CInteriorFill* StockInvisibleFill() {
+  return StockAttributes().invisibleFill.get();
 }
-inline CLineStyle* StockPlainStyle() {
-  return StockAttributes().plainStyle;
+inline const CLineStyle* StockPlainStyle() {
+  return StockAttributes().plainStyle.get();
 }
-inline CInteriorFill* StockSolidFill() {
-  return StockAttributes().solidFill;
+inline const CInteriorFill* StockSolidFill() {
+  return StockAttributes().solidFill.get();
 }
-inline CInteriorFill* StockSolidFill2() {
-  return StockAttributes().solidFill2;
+inline const CInteriorFill* StockSolidFill2() {
+  return StockAttributes().solidFill2.get();
 }
-inline CInteriorFill* StockDarkGreyFill() {
-  return StockAttributes().darkGreyFill;
+inline const CInteriorFill* StockDarkGreyFill() {
+  return StockAttributes().darkGreyFill.get();
 }
-inline CInteriorFill* StockGreyFill() {
-  return StockAttributes().greyFill;
+inline const CInteriorFill* StockGreyFill() {
+  return StockAttributes().greyFill.get();
 }
-inline CInteriorFill* StockLightGreyFill() {
-  return StockAttributes().lightGreyFill;
+inline const CInteriorFill* StockLightGreyFill() {
+  return StockAttributes().lightGreyFill.get();
 }
-inline CInteriorFill* StockWhiteFill() {
-  return StockAttributes().whiteFill;
+inline const CInteriorFill* StockWhiteFill() {
+  return StockAttributes().whiteFill.get();
 }
 
 }  // namespace graphics

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "geometry/pathops.h"
-#include "geometry/rendertransform.h"
 
 namespace geometry {
 namespace {
@@ -142,53 +141,6 @@ TEST(MeshWarps, PointsAndPiecesRunWarpsInTheSameOrder) {
   ASSERT_TRUE(ApplyMeshWarpsToPiece(piece, kIdentityMatrix, true, warps));
   EXPECT_EQ(p[0], (PointL{300, 50}));  // shifted first, then doubled
   EXPECT_EQ(piece.points[0], p[0]);
-}
-
-TEST(RenderTransform, LazyRecomputation) {
-  CRenderTransformState s;
-  s.SetViewMatrix({2, 0, 0, 2, 0, 0});
-  BoundsL r{0, 0, 10, 10};
-  const uint32_t before = s.deviceUpdates();
-  s.WorldToDeviceRect(r);
-  EXPECT_EQ(r, (BoundsL{0, 0, 20, 20}));
-  EXPECT_EQ(s.deviceUpdates(), before + 1);
-  BoundsL again{0, 0, 1, 1};
-  s.WorldToDeviceRect(again);
-  EXPECT_EQ(s.deviceUpdates(), before + 1);  // not recomputed twice
-  s.SetViewMatrix({3, 0, 0, 3, 0, 0});
-  EXPECT_EQ(s.deviceUpdates(), before + 1);  // only on the next use
-  BoundsL third{0, 0, 3, 3}, fourth{1, 1, 2, 2};
-  s.WorldToDeviceRect(third);
-  s.WorldToDeviceRect(fourth);
-  EXPECT_EQ(third, (BoundsL{0, 0, 9, 9}));
-  EXPECT_EQ(fourth, (BoundsL{3, 3, 6, 6}));
-  EXPECT_EQ(s.deviceUpdates(), before + 2);
-  s.SetViewMatrix({2, 0, 0, 2, 0, 0});
-  // No transforms attached: device = model-view, view-object = view.
-  s.SetModelMatrix({1, 0, 0, 1, 7, 0});
-  s.UpdateMatrices();
-  s.UpdateViewObjectMatrix();
-  EXPECT_DOUBLE_EQ(s.deviceMatrix().dx, s.modelViewMatrix().dx);
-  EXPECT_DOUBLE_EQ(s.viewObjectMatrix().m11, 2);
-
-  // A warped attached transform bends points but not rectangles.
-  TransformRecord warped;
-  MeshWarp w = LatticeWarp({0, 0, 100, 100}, 1, 1, false);
-  w.At(1, 0).x += 100;
-  w.At(1, 1).x += 100;
-  AppendPointerToArray(w, warped.warps);
-  s.SetModelMatrix(kIdentityMatrix);
-  s.SetViewMatrix(kIdentityMatrix);
-  s.AttachObjectTransform(&warped);
-  EXPECT_TRUE(s.HasNonlinear());
-  PointL p{100, 50};
-  s.ObjectToDevicePoint(p);
-  EXPECT_EQ(p, (PointL{200, 50}));
-  BoundsL box{0, 0, 100, 100};
-  s.WorldToDeviceRect(box);
-  EXPECT_EQ(box, (BoundsL{0, 0, 100, 100}));
-  s.DetachObjectTransform();
-  EXPECT_FALSE(s.HasNonlinear());
 }
 
 TEST(TransformArrays, LookupsFallBackOnTheIdentityRecord) {

@@ -7,7 +7,7 @@
 #include "graphics/bitmapref.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/engine.h"
-#include "graphics/tests/engine_test_util.h"
+#include "graphics/tests/enginesession.h"
 
 namespace graphics {
 namespace {
@@ -157,7 +157,7 @@ TEST_F(DCStateTest, StatesAreCountedPerDC) {
 }
 
 TEST(DCStatePalette, DisplayPensArePaletteRelative) {
-  test::SetDisplayDepth(8);
+  testkit::SetDisplayDepth(8);
   AddEngineUser();
   ASSERT_NE(Engine().enginePalette, 0);
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
@@ -180,7 +180,7 @@ TEST(DCStatePalette, DisplayPensArePaletteRelative) {
 }
 
 TEST(DitherBrush, SolidWhereThePaletteHasTheColour) {
-  test::SetDisplayDepth(8);
+  testkit::SetDisplayDepth(8);
   AddEngineUser();
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   const struct {

@@ -9,9 +9,11 @@
 #include "geometry/path.h"
 #include "graphics/engine.h"
 #include "graphics/gdidevice.h"
+#include "graphics/offscreencontext.h"
 #include "graphics/outputdevice.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
+#include "graphics/tests/enginesession.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 
@@ -21,23 +23,10 @@ namespace {
 using geometry::BoundsL;
 using geometry::PointL;
 
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public test::EngineTest {
  protected:
   // Pixel tests draw on the default 32-bit desktop, whatever earlier tests set up.
-  void UseDefaultDesktop() {
-    ReleaseEngineUser();
-    testkit::FreshHome();
-    platform::ResetDesktop();
-    AddEngineUser();
-  }
-  void SetUp() override {
-    AddEngineUser();
-    ASSERT_TRUE(CreateStockAttributes());
-  }
-  void TearDown() override {
-    ReleaseEngineUser();
-    DestroyStockAttributes();
-  }
+  void UseDefaultDesktop() { m_engine.RestartOnDefaultDesktop(); }
 };
 
 // A device that answers a fixed mask and records what reaches it, as (operation, colour)
@@ -58,14 +47,14 @@ class RecordingDevice : public COutputDevice {
                             : -1);
     return m_mask;
   }
-  int16_t FillPath(geometry::Path&) override {
-    Note('P', m_interiorFill ? m_interiorFill->GetForeColor()->value[0] : 0);
-    lastLineKind = m_lineFill ? m_lineFill->Kind() : 0;
-    lastFillKind = m_interiorFill ? m_interiorFill->Kind() : 0;
+  int16_t FillPath(const geometry::Path&, const DrawState& state) override {
+    Note('P', state.fill ? state.fill->GetForeColor()->value[0] : 0);
+    lastLineKind = state.line ? state.line->Kind() : 0;
+    lastFillKind = state.fill ? state.fill->Kind() : 0;
     return 1;
   }
-  int16_t FillRect(const BoundsL&) override {
-    Note('R', m_interiorFill ? m_interiorFill->GetForeColor()->value[0] : 0);
+  int16_t FillRect(const BoundsL&, const DrawState& state) override {
+    Note('R', state.fill ? state.fill->GetForeColor()->value[0] : 0);
     return 1;
   }
   void SetPixel(PointL, const ColorSpec& color) override { Note('S', color.value[0]); }
@@ -109,10 +98,10 @@ TEST_F(EngineFixture, UnitsPerInchBuildsTheDeviceScale) {
   EXPECT_EQ(ctx.SetUnitsPerInch(25400, false), 0);
   std::string log;
   ASSERT_EQ(ctx.AttachDevice(new RecordingDevice(0, &log)), 1);
-  EXPECT_EQ(ctx.Device()->m_refCount, 1);
+  EXPECT_EQ(ctx.Device()->RefCount(), 1);
   EXPECT_EQ(ctx.SetUnitsPerInch(25400, false), 1);
-  EXPECT_DOUBLE_EQ(ctx.DeviceMatrix().m11, 2550.0 / 215900.0);
-  EXPECT_DOUBLE_EQ(ctx.DeviceMatrix().m22, 3300.0 / 279400.0);
+  EXPECT_DOUBLE_EQ(ctx.Transform().ViewToDevice().m11, 2550.0 / 215900.0);
+  EXPECT_DOUBLE_EQ(ctx.Transform().ViewToDevice().m22, 3300.0 / 279400.0);
   EXPECT_EQ(ctx.AttachDevice(nullptr), 0);
   EXPECT_EQ(ctx.ReleaseDevice(), 1);
   EXPECT_EQ(ctx.ReleaseDevice(), 0);
@@ -136,7 +125,7 @@ struct OrderFixture : EngineFixture {
     ctx.SetLineEnds(ends.get(), false);
     // 1 unit per pixel: the end shapes are 3175 pixels big, so a short open polyline with
     // a closed second piece shows every step.
-    ctx.SetDeviceMatrix({0.01, 0, 0, 0.01, 0, 0});
+    ctx.SetViewToDevice({0.01, 0, 0, 0.01, 0, 0});
   }
   geometry::Path OpenAndClosed() {
     geometry::Path path = LinePath({0, 0}, {5000, 0});
@@ -215,7 +204,7 @@ TEST_F(EngineFixture, ThinWidePenBecomesACosmeticLine) {
   auto* device = new RecordingDevice(0, &log);
   ctx.AttachDevice(device);
   // 20 units to the pixel.
-  ctx.SetDeviceMatrix({0.05, 0, 0, 0.05, 0, 0});
+  ctx.SetViewToDevice({0.05, 0, 0, 0.05, 0, 0});
   CWideLineFill pen;
   pen.widthX = pen.widthY = 20;
   pen.dashStyle = 7;
@@ -297,7 +286,7 @@ TEST_F(EngineFixture, DashesAdvancePixelByPixelAtTheDeviceResolution) {
 
 TEST_F(EngineFixture, HugeShapesArePaintedOnlyWhereTheyCanBeSeen) {
   struct Rects : COutputDevice {
-    int16_t FillRect(const BoundsL& r) override {
+    int16_t FillRect(const BoundsL& r, const DrawState&) override {
       rects.push_back(r);
       return 1;
     }
@@ -354,11 +343,13 @@ TEST_F(EngineFixture, ContextsOnADcAndOffscreenBitmaps) {
       EXPECT_NE(copy.Device(), ref.Device());
       EXPECT_NE(copy.InteriorFill(), &red);
       EXPECT_TRUE(copy.InteriorFill()->Equals(red));
-      EXPECT_EQ(copy.OwnershipBits(), 15);
+      const CRenderContext::Attributes& slots = copy.AttributeSlots();
+      EXPECT_TRUE(slots.lineFill.Owns() && slots.lineEnds.Owns() && slots.interiorFill.Owns() &&
+                  slots.lineStyle.Owns());
     }
-    EXPECT_EQ(ref.Device()->m_refCount, 1);
+    EXPECT_EQ(ref.Device()->RefCount(), 1);
 
-    CRenderContext off;
+    COffscreenContext off;
     ASSERT_TRUE(off.InitOffscreen(ref, 40, 30));
     HBITMAP bitmap = off.ResizeOffscreen(false);
     ASSERT_NE(bitmap, 0);
@@ -366,11 +357,11 @@ TEST_F(EngineFixture, ContextsOnADcAndOffscreenBitmaps) {
     DeleteObject(bitmap);
 
     // Sizes GDI cannot make leave a context that draws nothing and ends safely.
-    CRenderContext bad;
+    COffscreenContext bad;
     EXPECT_FALSE(bad.InitOffscreen(ref, -5, 10));
     geometry::Path rect = RectPath({0, 0, 10, 10});
     EXPECT_EQ(bad.DrawPath(rect), 1);
-    CRenderContext none;
+    COffscreenContext none;
     EXPECT_FALSE(none.InitOffscreen(CRenderContext(), 10, 10));
   }
   DeleteDC(screen);
@@ -428,7 +419,7 @@ TEST_F(EngineFixture, FeedbackInvertsTwiceToNothingAndRestoresTheContext) {
   {
     CRenderContext ref;
     ASSERT_TRUE(ref.InitFromDC(screen));
-    CRenderContext off;
+    COffscreenContext off;
     ASSERT_TRUE(off.InitOffscreen(ref, 64, 64));
     CSolidFill grey(MakeRgbColor(100, 120, 140), 1);
     off.FillRectangle({0, 0, 63, 63}, &grey);
@@ -450,7 +441,7 @@ TEST_F(EngineFixture, FeedbackInvertsTwiceToNothingAndRestoresTheContext) {
     EXPECT_EQ(off.RasterOp(), R2_COPYPEN);
     ASSERT_NE(off.LineFill(), nullptr);
     EXPECT_TRUE(off.LineFill()->Equals(red));
-    EXPECT_EQ(off.OwnershipBits() & RCOWN_LINE_FILL, RCOWN_LINE_FILL);
+    EXPECT_TRUE(off.AttributeSlots().lineFill.Owns());
   }
   DeleteDC(screen);
 }
@@ -461,7 +452,7 @@ TEST_F(EngineFixture, FillSamples) {
   {
     CRenderContext ref;
     ASSERT_TRUE(ref.InitFromDC(screen));
-    CRenderContext off;
+    COffscreenContext off;
     ASSERT_TRUE(off.InitOffscreen(ref, 64, 64));
     off.SetUnitsPerInch(25400, false);
     platform::Surface* s = platform::SurfaceOfBitmap(off.OffscreenBitmap());
@@ -472,10 +463,10 @@ TEST_F(EngineFixture, FillSamples) {
     EXPECT_EQ(s->Rgb(15, 15), 0x00C800u);
     EXPECT_EQ(off.InteriorFill(), StockInvisibleFill());
 
-    const geometry::AffineMatrix view = off.ViewMatrix();
+    const geometry::AffineMatrix view = off.Transform().WorldToView();
     auto hatch = NewPatternFill(4);
     ASSERT_EQ(hatch->DrawSample(off, {32, 4, 60, 27}, nullptr), 1);
-    EXPECT_EQ(std::memcmp(&view, &off.ViewMatrix(), sizeof view), 0);
+    EXPECT_EQ(std::memcmp(&view, &off.Transform().WorldToView(), sizeof view), 0);
 
     CInvisibleFill none;
     ASSERT_EQ(none.DrawSample(off, {4, 32, 28, 56}, nullptr), 1);
@@ -498,7 +489,7 @@ TEST_F(EngineFixture, PrinterContextsOwnTheirDC) {
   const auto& caps = printer.Device()->m_caps;
   ASSERT_GT(caps.logPixelsX, 0);
   const int64_t sx = (int64_t{caps.horzRes} * 25400 + caps.logPixelsX / 2) / caps.logPixelsX;
-  EXPECT_DOUBLE_EQ(printer.DeviceMatrix().m11, double(caps.horzRes) / double(sx));
+  EXPECT_DOUBLE_EQ(printer.Transform().ViewToDevice().m11, double(caps.horzRes) / double(sx));
   // A path draws in the same order as on screen; hatches paint themselves on a printer.
   auto hatch = NewPatternFill(4);
   printer.SetInteriorFill(hatch.get(), false);
@@ -543,7 +534,7 @@ TEST_F(EngineFixture, ReferenceImageMatchesPixelForPixel) {
   {
     CRenderContext ref;
     ASSERT_TRUE(ref.InitFromDC(screen));
-    CRenderContext off;
+    COffscreenContext off;
     ASSERT_TRUE(off.InitOffscreen(ref, 200, 200));
     DrawReferenceScene(off);
     platform::Surface* surface = platform::SurfaceOfBitmap(off.OffscreenBitmap());

@@ -5,7 +5,7 @@
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/engine.h"
-#include "graphics/tests/engine_test_util.h"
+#include "graphics/tests/enginesession.h"
 
 namespace graphics {
 namespace {
@@ -16,7 +16,7 @@ bool Alive(HGDIOBJ h) {
 }
 
 TEST(EngineWithoutPalette, PaletteDisplayDrawsInPlainColours) {
-  test::SetDisplayDepth(8);
+  testkit::SetDisplayDepth(8);
   test::SetEngineSetting("EnableSweepingPalette", "0");
   AddEngineUser();
   ASSERT_TRUE(HasDevCap(Engine().screenCaps, DEVCAPS_PALETTE));

@@ -40,9 +40,9 @@ class AcceptanceFixture : public ::testing::Test {
 class LogDevice : public COutputDevice {
  public:
   explicit LogDevice(int32_t dpi = 300) { m_caps.logPixelsX = m_caps.logPixelsY = dpi; }
-  int16_t FillRect(const BoundsL& r) override {
+  int16_t FillRect(const BoundsL& r, const DrawState& state) override {
     rects.push_back(r);
-    Note('R', m_interiorFill ? m_interiorFill->GetForeColor()->value[0] : 0);
+    Note('R', state.fill ? state.fill->GetForeColor()->value[0] : 0);
     return 1;
   }
   void SetPixel(PointL p, const ColorSpec& color) override {
@@ -79,7 +79,7 @@ TEST_F(AcceptanceFixture, TheSameFillSetTwiceWithCopyIsClonedOnce) {
   ASSERT_NE(clone, &red);
   ASSERT_EQ(ctx.SetInteriorFill(&red, true), 1);
   EXPECT_EQ(ctx.InteriorFill(), clone);
-  EXPECT_EQ(ctx.OwnershipBits(), RCOWN_INTERIOR_FILL);
+  EXPECT_TRUE(ctx.AttributeSlots().interiorFill.Owns());
   // A different fill replaces the clone by a clone of its own.
   CSolidFill blue(MakeRgbColor(0, 0, 255), 1);
   ctx.SetInteriorFill(&blue, true);
@@ -272,9 +272,9 @@ TEST_F(AcceptanceFixture, PatternSamplesWithoutUsableSpacingKeepTheView) {
     CRenderContext ctx;
     ctx.AttachDevice(new LogDevice);
     ctx.SetUnitsPerInch(25400, false);
-    const geometry::AffineMatrix view = ctx.ViewMatrix();
+    const geometry::AffineMatrix view = ctx.Transform().WorldToView();
     EXPECT_EQ(fill->DrawSample(ctx, {0, 0, 40, 30}, nullptr), 1);
-    EXPECT_EQ(std::memcmp(&view, &ctx.ViewMatrix(), sizeof view), 0);
+    EXPECT_EQ(std::memcmp(&view, &ctx.Transform().WorldToView(), sizeof view), 0);
   }
 }
 
@@ -311,7 +311,7 @@ TEST_F(AcceptanceFixture, EachBuiltInEndShapeIsFilledOrOutlined) {
     auto* device = new LogDevice;
     CRenderContext ctx;
     ctx.AttachDevice(device);
-    ctx.SetDeviceMatrix({0.01, 0, 0, 0.01, 0, 0});
+    ctx.SetViewToDevice({0.01, 0, 0, 0.01, 0, 0});
     CSolidLineFill line(MakeRgbColor(50, 0, 0), 0);
     ctx.SetLineFill(&line, false);
     CShapeLineEnds ends(0, shape);
@@ -338,7 +338,7 @@ TEST_F(AcceptanceFixture, SlashFlagGivesTheMirrorImage) {
     auto* device = new LogDevice;
     CRenderContext ctx;
     ctx.AttachDevice(device);
-    ctx.SetDeviceMatrix({0.01, 0, 0, 0.01, 0, 0});
+    ctx.SetViewToDevice({0.01, 0, 0, 0.01, 0, 0});
     CShapeLineEnds ends(0, 8);
     ends.end.flags = flags;
     ctx.SetLineEnds(&ends, false);

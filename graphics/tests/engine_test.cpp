@@ -7,13 +7,13 @@
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/stockattributes.h"
-#include "graphics/tests/engine_test_util.h"
+#include "graphics/tests/enginesession.h"
 
 namespace graphics {
 namespace {
 
-using test::SetDisplayDepth;
 using test::SetEngineSetting;
+using testkit::SetDisplayDepth;
 
 TEST(Engine, RunsWhileAnyUserRemains) {
   AddEngineUser();

@@ -11,6 +11,9 @@
 namespace graphics {
 namespace {
 
+using geometry::BoundsL;
+using geometry::PointL;
+
 // A device that can only write single pixels, into a 24 x 16 grid.
 class PixelDevice : public COutputDevice {
  public:
@@ -35,34 +38,34 @@ std::unique_ptr<geometry::PathPiece> RectPiece(int32_t l, int32_t t, int32_t r, 
 
 class BaseDevice : public ::testing::Test {
  protected:
-  void SetUp() override { dev.m_interiorFill = &black; }
+  void SetUp() override { state.fill = &black; }
   PixelDevice dev;
   CSolidFill black{MakeRgbColor(0, 0, 0)};
+  DrawState state;
 };
 
 TEST_F(BaseDevice, FillRectIncludesRightAndBottom) {
-  EXPECT_EQ(dev.FillRect(BoundsL{1, 1, 3, 2}), 1);
+  EXPECT_EQ(dev.FillRect(BoundsL{1, 1, 3, 2}, state), 1);
   EXPECT_EQ(dev.Count('#'), 6);
   EXPECT_TRUE(dev.At(3, 2));
   EXPECT_FALSE(dev.At(4, 2));
-  dev.m_interiorFill = nullptr;
-  EXPECT_EQ(dev.FillRect(BoundsL{5, 5, 6, 6}), 0);
+  const DrawState none;
+  EXPECT_EQ(dev.FillRect(BoundsL{5, 5, 6, 6}, none), 0);
   EXPECT_EQ(dev.Count('#'), 6);
-  EXPECT_EQ(dev.FillRect(BoundsL{3, 3, 2, 2}), 0);  // still nothing without a fill
+  EXPECT_EQ(dev.FillRect(BoundsL{3, 3, 2, 2}, none), 0);  // still nothing without a fill
 }
 
 TEST_F(BaseDevice, FilledPolylineAndPathBecomePixels) {
   const PointL rect[] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}};
-  EXPECT_EQ(dev.DrawPolyline(rect, 4, 1), 1);
+  EXPECT_EQ(dev.DrawPolyline(rect, 4, 1, state), 1);
   EXPECT_EQ(dev.Count('#'), 50);
   EXPECT_TRUE(dev.At(9, 4));
   EXPECT_FALSE(dev.At(10, 4));
 
   PixelDevice second;
-  second.m_interiorFill = &black;
   geometry::Path path;
   path.pieces.push_back(RectPiece(2, 2, 12, 7));
-  EXPECT_EQ(second.FillPath(path), 1);
+  EXPECT_EQ(second.FillPath(path, state), 1);
   EXPECT_EQ(second.Count('#'), 50);
   EXPECT_TRUE(second.At(2, 2) && second.At(11, 6));
 }
@@ -74,12 +77,12 @@ TEST_F(BaseDevice, FillRuleOfTheCurrentFill) {
   } cases[] = {{2, 150}, {1, 100}};
   for (auto c : cases) {
     PixelDevice d;
-    d.m_interiorFill = &black;
-    d.m_fillRule = c.rule;
+    DrawState ruled = state;
+    ruled.fillRule = c.rule;
     geometry::Path path;
     path.pieces.push_back(RectPiece(0, 1, 10, 11));
     path.pieces.push_back(RectPiece(5, 1, 15, 11));
-    EXPECT_EQ(d.FillPath(path), 1);
+    EXPECT_EQ(d.FillPath(path, ruled), 1);
     // The shared top row is whole under either rule.
     EXPECT_EQ(d.Count('#'), c.pixels + (c.rule == 1 ? 5 : 0)) << c.rule;
   }
@@ -92,14 +95,14 @@ TEST_F(BaseDevice, PiecesAndDefaults) {
   const PointL pts[] = {{0, 0}, {8, 0}, {0, 8}};
   geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, pts, 3, 1, 0, 0, tri);
   ASSERT_EQ(AddPieceToCollection(tri, nullptr, coll), 1);
-  EXPECT_EQ(dev.DrawPieces(coll), 1);
+  EXPECT_EQ(dev.DrawPieces(coll, state), 1);
   EXPECT_GT(dev.Count('#'), 20);
   FreePathCollection(coll);
 
   EXPECT_EQ(dev.GetClipBounds(), kFullClipBounds);
   EXPECT_EQ(dev.GetPixel(PointL{0, 0}).value[0], 255);
   EXPECT_EQ(dev.SelectAttributes(&black, nullptr, 1), 0);
-  EXPECT_EQ(dev.PushClip(coll), 0);
+  EXPECT_EQ(dev.PushClip(coll, state), 0);
   EXPECT_EQ(dev.PopClip(), 0);
   EXPECT_EQ(dev.BitBlt(BoundsL{0, 0, 1, 1}, nullptr, PointL{0, 0}, SRCCOPY), 1);
   EXPECT_EQ(dev.StartDoc("doc"), 1);
@@ -107,24 +110,25 @@ TEST_F(BaseDevice, PiecesAndDefaults) {
   EXPECT_EQ(dev.GetFlags(), 7);
   const PointL line[] = {{0, 0}, {5, 5}};
   int before = dev.writes;
-  EXPECT_EQ(dev.DrawPolyline(line, 2, 0), 1);  // no solid line fill: nothing drawn
+  EXPECT_EQ(dev.DrawPolyline(line, 2, 0, state), 1);  // no solid line fill: nothing drawn
   EXPECT_EQ(dev.writes, before);
-  EXPECT_EQ(dev.DrawPolyline(nullptr, 0, 1), 0);
+  EXPECT_EQ(dev.DrawPolyline(nullptr, 0, 1, state), 0);
 }
 
 TEST(OutputDevice, ConstructionAndClone) {
   COutputDevice d;
   EXPECT_EQ(d.GetFlags(), 1);
-  EXPECT_EQ(d.m_refCount, 0);
-  EXPECT_EQ(d.m_rop2, R2_COPYPEN);
-  EXPECT_EQ(d.m_fillRule, 1);
-  d.m_refCount = 3;
-  d.m_rop2 = R2_XORPEN;
+  EXPECT_EQ(d.RefCount(), 0);
+  const DrawState fresh;
+  EXPECT_EQ(fresh.rop2, R2_COPYPEN);
+  EXPECT_EQ(fresh.fillRule, 1);
+  for (int i = 0; i < 3; ++i) foundation::CSharedObject::AddRef(&d);
+  d.SetFlags(5);
   d.m_caps.technology = DT_RASPRINTER;
   std::unique_ptr<COutputDevice> c(d.Clone());
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->m_refCount, 0);
-  EXPECT_EQ(c->m_rop2, R2_XORPEN);
+  EXPECT_EQ(c->RefCount(), 0);
+  EXPECT_EQ(c->GetFlags(), 5);
   EXPECT_EQ(int16_t(c->m_caps.technology), DT_RASPRINTER);
 }
 

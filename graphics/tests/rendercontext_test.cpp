@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphics/stockattributes.h"
+#include "graphics/tests/enginesession.h"
 
 namespace graphics {
 namespace {
@@ -10,11 +13,19 @@ namespace {
 using geometry::AffineMatrix;
 using geometry::BoundsL;
 
-class RenderContextTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(CreateStockAttributes()); }
-  void TearDown() override { DestroyStockAttributes(); }
-};
+using RenderContextTest = test::EngineTest;
+
+// Which slots own their object: l the line fill, e the line ends, i the interior fill, s the
+// line style.
+std::string Owned(const CRenderContext& ctx) {
+  const CRenderContext::Attributes& a = ctx.AttributeSlots();
+  std::string owned;
+  if (a.lineFill.Owns()) owned += 'l';
+  if (a.lineEnds.Owns()) owned += 'e';
+  if (a.interiorFill.Owns()) owned += 'i';
+  if (a.lineStyle.Owns()) owned += 's';
+  return owned;
+}
 
 TEST(BuildDeviceMatrix, LetterPageAt300Dpi) {
   AffineMatrix m;
@@ -49,12 +60,12 @@ TEST_F(RenderContextTest, NewContextAndSetterProtocol) {
   EXPECT_EQ(ctx.LineEnds(), StockNoLineEnds());
   EXPECT_EQ(ctx.LineStyle(), StockPlainStyle());
   EXPECT_EQ(ctx.GetFlags(), RCFLAG_OUTPUT);
-  EXPECT_EQ(ctx.OwnershipBits(), 0);
+  EXPECT_EQ(Owned(ctx), "");
 
   // Null selects the solid black fill, not the invisible one a context starts with.
   EXPECT_EQ(ctx.SetInteriorFill(nullptr, true), 1);
   EXPECT_EQ(ctx.InteriorFill(), StockSolidFill());
-  EXPECT_EQ(ctx.OwnershipBits(), 0);
+  EXPECT_EQ(Owned(ctx), "");
 
   // The copy flag clones once; an equal fill set again keeps the first clone.
   CSolidFill red(MakeRgbColor(255, 0, 0), 1);
@@ -62,7 +73,7 @@ TEST_F(RenderContextTest, NewContextAndSetterProtocol) {
   const CInteriorFill* clone = ctx.InteriorFill();
   EXPECT_NE(clone, &red);
   EXPECT_TRUE(clone->Equals(red));
-  EXPECT_EQ(ctx.OwnershipBits(), RCOWN_INTERIOR_FILL);
+  EXPECT_EQ(Owned(ctx), "i");
   CSolidFill red2(MakeRgbColor(255, 0, 0), 1);
   ctx.SetInteriorFill(&red2, true);
   EXPECT_EQ(ctx.InteriorFill(), clone);
@@ -70,7 +81,7 @@ TEST_F(RenderContextTest, NewContextAndSetterProtocol) {
   // Borrowing drops the clone and the ownership bit.
   ctx.SetInteriorFill(&red2, false);
   EXPECT_EQ(ctx.InteriorFill(), &red2);
-  EXPECT_EQ(ctx.OwnershipBits(), 0);
+  EXPECT_EQ(Owned(ctx), "");
   ctx.SetInteriorFill(&red2, false);
   EXPECT_EQ(ctx.InteriorFill(), &red2);
 
@@ -83,45 +94,45 @@ TEST_F(RenderContextTest, NewContextAndSetterProtocol) {
   CPlainLineStyle style(3);
   ctx.SetLineStyle(&style, true);
   EXPECT_EQ(ctx.LineStyle(), StockPlainStyle());
-  EXPECT_EQ(ctx.OwnershipBits(), RCOWN_LINE_FILL | RCOWN_LINE_ENDS);
+  EXPECT_EQ(Owned(ctx), "le");
   CCustomLineStyle custom;
   ctx.SetLineStyle(&custom, true);
-  EXPECT_EQ(ctx.OwnershipBits(), RCOWN_LINE_FILL | RCOWN_LINE_ENDS | RCOWN_LINE_STYLE);
+  EXPECT_EQ(Owned(ctx), "les");
   ctx.SetLineFill(nullptr, false);
   EXPECT_EQ(ctx.LineFill(), StockBlackLine());
 }
 
 TEST_F(RenderContextTest, ClipRectanglesFollowTheMatrices) {
   CRenderContext ctx;
-  EXPECT_EQ(ctx.GetClipRectDevice(), kFullDeviceClip);
+  EXPECT_EQ(ctx.GetClipRectDevice(), geometry::kDeviceRange);
   EXPECT_EQ(ctx.GetClipRectWorld(), kFullWorldClip);
-  ctx.SetDeviceMatrix({0.5, 0, 0, 0.5, 0, 0});
+  ctx.SetViewToDevice({0.5, 0, 0, 0.5, 0, 0});
   ctx.SetClipRectDevice({0, 0, 100, 50});
   EXPECT_EQ(ctx.GetClipRectWorld(), (BoundsL{0, 0, 200, 100}));
   // A view change keeps the device clip and recomputes the world clip.
-  ctx.SetViewMatrix({1, 0, 0, 1, 40, 20});
+  ctx.SetWorldToView({1, 0, 0, 1, 40, 20});
   EXPECT_EQ(ctx.GetClipRectDevice(), (BoundsL{0, 0, 100, 50}));
   EXPECT_EQ(ctx.GetClipRectWorld(), (BoundsL{-40, -20, 160, 80}));
   // After the world clip is set, the device clip follows instead.
   ctx.SetClipRectWorld({0, 0, 1000, 1000});
-  ctx.SetViewMatrix(geometry::kIdentityMatrix);
+  ctx.SetWorldToView(geometry::kIdentityMatrix);
   EXPECT_EQ(ctx.GetClipRectWorld(), (BoundsL{0, 0, 1000, 1000}));
   EXPECT_EQ(ctx.GetClipRectDevice(), (BoundsL{0, 0, 500, 500}));
 }
 
 TEST_F(RenderContextTest, ObjectTransformsApplyLastPushedFirst) {
   CRenderContext ctx;
-  ctx.SetDeviceMatrix({2, 0, 0, 2, 0, 0});
+  ctx.SetViewToDevice({2, 0, 0, 2, 0, 0});
   ASSERT_EQ(ctx.PushTransform({1, 0, 0, 1, 100, 0}), 1);  // group: move right
   ASSERT_EQ(ctx.PushTransform({3, 0, 0, 3, 0, 0}), 1);    // symbol: scale
   geometry::PointL p = {10, 10};
-  ctx.ObjectToDevicePoints(&p, 1);
+  ctx.Transform().ObjectToDevicePoints(&p, 1);
   EXPECT_EQ(p, (geometry::PointL{(10 * 3 + 100) * 2, 10 * 3 * 2}));
   EXPECT_EQ(ctx.PopTransform(), 1);
   EXPECT_EQ(ctx.PopTransform(), 1);
   EXPECT_EQ(ctx.PopTransform(), 0);
   p = {10, 10};
-  ctx.ObjectToDevicePoints(&p, 1);
+  ctx.Transform().ObjectToDevicePoints(&p, 1);
   EXPECT_EQ(p, (geometry::PointL{20, 20}));
 }
 
@@ -156,7 +167,7 @@ namespace {
 
 TEST_F(RenderContextTest, WarpedTransformsMapPointsAndPaths) {
   CRenderContext ctx;
-  ctx.SetDeviceMatrix({0.5, 0, 0, 0.5, 0, 0});
+  ctx.SetViewToDevice({0.5, 0, 0, 0.5, 0, 0});
   geometry::TransformRecord record;
   auto warp = std::make_unique<geometry::MeshWarp>();
   warp->patchesAcross = warp->patchesDown = 1;
@@ -165,14 +176,14 @@ TEST_F(RenderContextTest, WarpedTransformsMapPointsAndPaths) {
   for (uint16_t i = 0; i < warp->columns * warp->rows; ++i) warp->grid[i].x += 100;
   record.warps.entries.push_back(std::move(warp));
   ASSERT_EQ(ctx.PushTransformRecord(record), 1);
-  EXPECT_TRUE(ctx.HasNonlinearTransforms());
+  EXPECT_TRUE(ctx.Transform().HasNonlinear());
   geometry::PointL p = {500, 500};
-  ctx.ObjectToDevicePoints(&p, 1);
+  ctx.Transform().ObjectToDevicePoints(&p, 1);
   EXPECT_EQ(p, (geometry::PointL{300, 250}));
   EXPECT_EQ(ctx.PopTransform(), 1);
-  EXPECT_FALSE(ctx.HasNonlinearTransforms());
+  EXPECT_FALSE(ctx.Transform().HasNonlinear());
   p = {500, 500};
-  ctx.ObjectToDevicePoints(&p, 1);
+  ctx.Transform().ObjectToDevicePoints(&p, 1);
   EXPECT_EQ(p, (geometry::PointL{250, 250}));
 }
 

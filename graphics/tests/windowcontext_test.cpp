@@ -1,10 +1,13 @@
+#include "graphics/windowcontext.h"
+
 #include <gtest/gtest.h>
 
 #include "geometry/path.h"
 #include "graphics/engine.h"
 #include "graphics/gdidevice.h"
-#include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
+#include "graphics/tests/enginesession.h"
+#include "graphics/windowframecontext.h"
 #include "platform/surface.h"
 #include "win/windows.h"
 
@@ -15,11 +18,10 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-class WindowContextTest : public ::testing::Test {
+class WindowContextTest : public test::EngineTest {
  protected:
   void SetUp() override {
-    AddEngineUser();
-    ASSERT_TRUE(CreateStockAttributes());
+    test::EngineTest::SetUp();
     WNDCLASS wc{};
     wc.lpfnWndProc = PlainProc;
     wc.lpszClassName = "RenderTarget";
@@ -31,14 +33,12 @@ class WindowContextTest : public ::testing::Test {
   void TearDown() override {
     DestroyWindow(m_window);
     UnregisterClass("RenderTarget", 0);
-    ReleaseEngineUser();
-    DestroyStockAttributes();
   }
   HWND m_window = 0;
 };
 
 TEST_F(WindowContextTest, WindowContextHoldsAndReleasesItsDC) {
-  CRenderContext ctx;
+  CWindowContext ctx;
   ASSERT_TRUE(ctx.InitForWindow(m_window));
   EXPECT_TRUE(ctx.HoldsDC());
   EXPECT_NE(ctx.GetDC(), 0);
@@ -47,7 +47,7 @@ TEST_F(WindowContextTest, WindowContextHoldsAndReleasesItsDC) {
   EXPECT_EQ(ctx.GetWindowScreenRect(), (geometry::BoundsL{10, 20, 130, 100}));
   {
     // The copy draws on the same DC but leaves releasing it to the original.
-    CRenderContext copy;
+    CWindowContext copy;
     copy.CopyWindowContext(ctx);
     EXPECT_EQ(copy.GetDC(), ctx.GetDC());
     EXPECT_FALSE(copy.HoldsDC());
@@ -57,67 +57,33 @@ TEST_F(WindowContextTest, WindowContextHoldsAndReleasesItsDC) {
   EXPECT_EQ(ctx.Device(), nullptr);
   EXPECT_EQ(ctx.Window(), 0);
 
-  CRenderContext empty;
+  CWindowContext empty;
   empty.InitEmpty();
   EXPECT_EQ(empty.GetDC(), 0);
   EXPECT_TRUE(geometry::IsRectEmptyL(empty.GetWindowClientRect()));
 }
 
-TEST_F(WindowContextTest, PaintTakesTheUpdateRegionAsItsClip) {
-  UpdateWindow(m_window);
-  const RECT dirty = {20, 10, 60, 30};
-  InvalidateRect(m_window, &dirty, TRUE);
-  {
-    CRenderContext paint;
-    paint.BeginPaint(m_window, 0);
-    EXPECT_TRUE(paint.TookDC());
-    EXPECT_EQ(paint.GetClipRectDevice(), (geometry::BoundsL{20, 10, 60, 30}));
-    ASSERT_NE(paint.Device(), nullptr);
-    // The window is valid again.
-    RECT box;
-    EXPECT_EQ(GetUpdateRect(m_window, &box, FALSE), FALSE);
-
-    // Filling the whole client area only reaches the update region.
-    CSolidFill red(MakeRgbColor(255, 0, 0), 1);
-    paint.SetInteriorFill(&red, false);
-    paint.SetLineFill(StockInvisibleLine(), false);
-    paint.DrawRectangle({0, 0, 119, 79});
-    const platform::Surface& desktop = platform::DesktopSurface();
-    EXPECT_EQ(desktop.Rgb(10 + 30, 20 + 20), 0xFF0000u);
-    EXPECT_NE(desktop.Rgb(10 + 5, 20 + 5), 0xFF0000u);
-    EXPECT_NE(desktop.Rgb(10 + 70, 20 + 20), 0xFF0000u);
-
-    CRenderContext copy;
-    copy.CopyPaintContext(paint);
-    EXPECT_FALSE(copy.TookDC());
-    EXPECT_NE(copy.UpdateRegion(), paint.UpdateRegion());
-  }
-  // Nothing to paint: no BeginPaint, a DC all the same, and an empty clip.
-  CRenderContext idle;
-  idle.BeginPaint(m_window, 0);
-  EXPECT_TRUE(idle.TookDC());
-  EXPECT_TRUE(geometry::IsRectEmptyL(idle.GetClipRectDevice()));
-  idle.EndPaint();
-
-  // A caller's DC is used and not released.
-  HDC mine = GetDC(m_window);
-  {
-    CRenderContext given;
-    given.BeginPaint(m_window, mine);
-    EXPECT_FALSE(given.TookDC());
-    EXPECT_EQ(given.GetDC(), mine);
-  }
-  EXPECT_EQ(ReleaseDC(m_window, mine), 1);
-}
-
 TEST_F(WindowContextTest, RegionOperationsWithoutRegionsRefuse) {
-  CRenderContext a, b;
+  CWindowContext a, b;
   ASSERT_TRUE(a.InitForWindow(m_window));
   ASSERT_TRUE(b.InitForWindow(m_window));
   EXPECT_EQ(a.ExcludeRegion(b), 0);
   EXPECT_EQ(a.AddRegion(b), 0);
   EXPECT_EQ(a.FillClipRegion(MakeRgbColor(0, 0, 255)), 0);
   EXPECT_EQ(a.ClipRegion(), 0);
+}
+
+TEST_F(WindowContextTest, FrameContextHoldsTheWindowDC) {
+  CWindowFrameContext frame;
+  EXPECT_EQ(frame.AttachWindowFrame(m_window), 1);
+  EXPECT_TRUE(frame.HoldsDC());
+  EXPECT_EQ(frame.Window(), m_window);
+  ASSERT_NE(frame.Device(), nullptr);
+  EXPECT_EQ(frame.AttachWindowFrame(m_window), 1);  // the DC held first is given back
+  frame.ReleaseWindowFrame();
+  EXPECT_FALSE(frame.HoldsDC());
+  EXPECT_EQ(frame.Device(), nullptr);
+  EXPECT_EQ(frame.AttachWindowFrame(0), 0);
 }
 
 }  // namespace

@@ -86,4 +86,14 @@ std::string ParamName(size_t index, const std::string& text) {
   return name;
 }
 
+void SetDisplayDepth(int bpp) {
+  const std::string ini = platform::HomeDir() + "/platform.ini";
+  std::string text = ReadHostFile(ini);
+  const size_t at = text.find("\n[display]");
+  if (at != std::string::npos) text.resize(at);
+  text += "\n[display]\nBitsPerPixel=" + std::to_string(bpp) + "\n";
+  WriteHostFile(ini, text);
+  platform::ResetForTests();
+}
+
 }  // namespace testkit

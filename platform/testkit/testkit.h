@@ -22,6 +22,9 @@ bool AddDrives(const std::string& lines);
 // Reads and writes whole host files.
 std::string ReadHostFile(const std::string& path);
 bool WriteHostFile(const std::string& path, const std::string& bytes);
+// Restarts the display at a depth in bits per pixel (platform.ini [display] BitsPerPixel);
+// the rest of the platform restarts with it.
+void SetDisplayDepth(int bpp);
 
 // A stable name for a case of a parameterised suite: its index and the letters
 // and digits of text ("3_pct_2i" for case 3 of "%.2i"), at most 40 characters.

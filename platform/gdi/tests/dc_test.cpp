@@ -34,7 +34,7 @@ class DisplayCaps : public testing::TestWithParam<CapsCase> {};
 
 TEST_P(DisplayCaps, AnswersFollowTheDepth) {
   const CapsCase& c = GetParam();
-  gditest::SetDisplayDepth(c.bpp);
+  testkit::SetDisplayDepth(c.bpp);
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), c.bpp);
   EXPECT_EQ(GetDeviceCaps(dc, PLANES), 1);
@@ -75,7 +75,7 @@ TEST_P(DisplayCaps, AnswersFollowTheDepth) {
   DeleteObject(bm);
   DeleteDC(mem);
   DeleteDC(dc);
-  gditest::SetDisplayDepth(32);
+  testkit::SetDisplayDepth(32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DisplayCaps,

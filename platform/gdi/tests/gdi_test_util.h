@@ -1,5 +1,4 @@
-// Helpers of the GDI tests: memory DCs of a depth, a configurable display,
-// pixel reading and PNG comparison.
+// Helpers of the GDI tests: memory DCs of a depth, pixel reading and PNG comparison.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,17 +33,6 @@ struct MemDC {
   uint32_t Rgb(int x, int y) const { return Surf().Rgb(x, y); }
   bool Black(int x, int y) const { return Rgb(x, y) == 0; }
 };
-
-// Restarts the display at a depth (platform.ini [display] BitsPerPixel).
-inline void SetDisplayDepth(int bpp) {
-  std::string ini = platform::HomeDir() + "/platform.ini";
-  std::string text = testkit::ReadHostFile(ini);
-  size_t at = text.find("\n[display]");
-  if (at != std::string::npos) text.resize(at);
-  text += "\n[display]\nBitsPerPixel=" + std::to_string(bpp) + "\n";
-  testkit::WriteHostFile(ini, text);
-  platform::ResetForTests();
-}
 
 // The set of black pixels of a surface as text rows, for readable failures.
 inline std::string Picture(const platform::Surface& s, int x0, int y0, int x1, int y1) {

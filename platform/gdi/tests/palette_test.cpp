@@ -9,7 +9,7 @@ namespace {
 using gditest::MemDC;
 
 TEST(Palettes, PaletteIndexOnAnEightBitDisplay) {
-  gditest::SetDisplayDepth(8);
+  testkit::SetDisplayDepth(8);
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   std::vector<uint8_t> buf(sizeof(LOGPALETTE) + 236 * sizeof(PALETTEENTRY));
   LOGPALETTE* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
@@ -73,7 +73,7 @@ TEST(Palettes, PaletteIndexOnAnEightBitDisplay) {
   EXPECT_TRUE(DeleteObject(pal));
   DeleteDC(dc);
   // On a true-colour display a palette index is the entry's colour.
-  gditest::SetDisplayDepth(32);
+  testkit::SetDisplayDepth(32);
   pal = CreatePalette(lp);
   MemDC m(8, 8, 32);
   SelectPalette(m.dc, pal, FALSE);

@@ -1,0 +1,153 @@
+// What the attribute objects share when they paint a device-space path by themselves, for
+// devices that cannot draw them: the path flattened into polygons, the polygons cut to what
+// the device can show and filled through the device's rectangle fill, and the pixel walk of
+// one-pixel lines along their dash pattern.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "geometry/bounds.h"
+#include "geometry/path.h"
+#include "geometry/polygonset.h"
+#include "graphics/colorrecord.h"
+#include "graphics/linefill.h"
+#include "graphics/outputdevice.h"
+
+namespace graphics {
+
+class CRenderContext;
+
+// The polygons (or polylines) of a device-space path, one per piece, and which are closed.
+struct FlatPath {
+  geometry::PolygonSet set;
+  std::vector<bool> closed;
+
+  // False when memory runs out.
+  [[nodiscard]] bool Build(const geometry::Path& path);
+};
+
+// Closed polygons cut to the limits, ready for the slicer. The row slicer sweeps every row of
+// its input's bounds, so a shape far larger than the device is brought down to the part that
+// can be seen first; the edges that run along the limits change no pixel inside them.
+struct ClippedPolygons {
+  std::vector<std::vector<geometry::PointL>> polygons;
+
+  void Add(geometry::PolygonView points, const geometry::BoundsL& limits);
+  uint16_t Count() const { return static_cast<uint16_t>(polygons.size()); }
+};
+
+// The device rectangle a painting can reach: the context's device clip within the device's
+// own clip bounds, with a margin.
+geometry::BoundsL PaintLimits(const CRenderContext& ctx, COutputDevice& device);
+// Fills the polygons' area (winding: nonzero rule, else even-odd) through the device's
+// FillRect with the state's fill.
+void FillThroughDevice(COutputDevice& device, const DrawState& state, int16_t winding,
+                       const ClippedPolygons& polygons);
+// The device's horizontal resolution, 96 when it has none.
+int32_t DeviceDpi(const COutputDevice& device);
+
+// Walks the pixels of one-pixel lines and keeps the dash pattern running across segments.
+class CDashWalker {
+ public:
+  CDashWalker(COutputDevice& device, const ColorSpec& color, int16_t dashStyle, int32_t dpi,
+              const geometry::BoundsL& clip)
+      : m_device(device), m_color(color), m_clip(clip), m_dpi(dpi) {
+    m_patterned = GetDashPattern(dashStyle, m_lengths, m_count);
+    if (m_patterned) {
+      m_left = ScaledDashLength(m_lengths, 0, m_dpi);
+      m_index = 1 % m_count;
+      for (uint16_t i = 0; i < m_count; ++i) m_period += ScaledDashLength(m_lengths, i, m_dpi);
+    }
+  }
+
+  // The pixels from a towards b, b itself excluded unless last.
+  void Segment(geometry::PointL a, geometry::PointL b, bool last) {
+    const int64_t dx = int64_t{b.x} - a.x;
+    const int64_t dy = int64_t{b.y} - a.y;
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    // Only the part of the segment inside the clip is walked; the pattern is advanced
+    // over the rest, so a line far outside costs nothing.
+    double t0 = 0;
+    double t1 = 1;
+    if (!ClipSegment(a, b, t0, t1)) {
+      Advance(steps + (last ? 1 : 0));
+      return;
+    }
+    const int64_t first = static_cast<int64_t>(std::floor(t0 * static_cast<double>(steps)));
+    int64_t end = static_cast<int64_t>(std::ceil(t1 * static_cast<double>(steps)));
+    const int64_t limit = last ? steps : steps - 1;
+    if (end > limit) end = limit;
+    Advance(first);
+    for (int64_t i = first; i <= end; ++i) {
+      const int64_t x = steps ? a.x + (dx * i + (dx >= 0 ? steps / 2 : -steps / 2)) / steps : a.x;
+      const int64_t y = steps ? a.y + (dy * i + (dy >= 0 ? steps / 2 : -steps / 2)) / steps : a.y;
+      Plot(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    }
+    if (limit > end) Advance(limit - end);
+  }
+
+ private:
+  void Plot(int32_t x, int32_t y) {
+    if (!m_patterned) {
+      m_device.SetPixel({x, y}, m_color);
+      return;
+    }
+    if (m_down) m_device.SetPixel({x, y}, m_color);
+    Step();
+  }
+
+  void Step() {
+    if (--m_left > 0) return;
+    m_left = ScaledDashLength(m_lengths, m_index, m_dpi);
+    m_index = static_cast<uint16_t>((m_index + 1) % m_count);
+    m_down = !m_down;
+  }
+
+  void Advance(int64_t n) {
+    if (!m_patterned || n <= 0) return;
+    // Whole periods leave the pattern where it was (the period has an even length count,
+    // so the pen state repeats too).
+    if (m_period > 0 && (m_count % 2) == 0) n %= m_period;
+    for (int64_t i = 0; i < n; ++i) Step();
+  }
+
+  bool ClipSegment(geometry::PointL a, geometry::PointL b, double& t0, double& t1) const {
+    const double x0 = a.x, y0 = a.y;
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - m_clip.left, m_clip.right - x0, y0 - m_clip.top, m_clip.bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return false;
+        continue;
+      }
+      const double r = q[i] / p[i];
+      if (p[i] < 0) {
+        if (r > t1) return false;
+        if (r > t0) t0 = r;
+      } else {
+        if (r < t0) return false;
+        if (r < t1) t1 = r;
+      }
+    }
+    return true;
+  }
+
+  COutputDevice& m_device;
+  ColorSpec m_color;
+  geometry::BoundsL m_clip;
+  int32_t m_dpi;
+  bool m_patterned = false;
+  const int32_t* m_lengths = nullptr;
+  uint16_t m_count = 0;
+  uint16_t m_index = 0;
+  int32_t m_left = 0;
+  int64_t m_period = 0;
+  bool m_down = true;
+};
+
+}  // namespace graphics

@@ -1,0 +1,70 @@
+#include "graphics/offscreencontext.h"
+
+#include <new>
+
+#include "graphics/gdidevice.h"
+
+namespace graphics {
+
+COffscreenContext::~COffscreenContext() {
+  Teardown();
+}
+
+void COffscreenContext::Teardown() {
+  if (m_bitmap) {
+    SelectObject(m_hdc, m_previousBitmap);
+    DeleteObject(m_bitmap);
+    m_bitmap = 0;
+  }
+  m_previousBitmap = 0;
+  if (m_hdc) {
+    ReleaseDevice();
+    DeleteDC(m_hdc);
+    m_hdc = 0;
+  }
+}
+
+bool COffscreenContext::InitOffscreen(const CRenderContext& reference, int32_t width,
+                                      int32_t height) {
+  Teardown();
+  Reinit(DEVTYPE_GDI);
+  m_width = width;
+  m_height = height;
+  const COutputDevice* device = reference.Device();
+  if (!device || !reference.GetDC()) return false;
+  HDC memory = CreateCompatibleDC(reference.GetDC());
+  if (!memory) return false;
+  m_hdc = memory;
+  if (!AttachDevice(new (std::nothrow) CGdiDevice(memory))) return false;
+  // A size GDI cannot make leaves the context without bitmap; it draws nothing visible.
+  if (width <= 0 || height <= 0 || width > geometry::kDeviceCoordMax ||
+      height > geometry::kDeviceCoordMax) {
+    return false;
+  }
+  const DeviceCapsBlock& caps = device->m_caps;
+  m_bitmap = CreateBitmap(width, height, static_cast<UINT>(caps.planes > 0 ? caps.planes : 1),
+                          static_cast<UINT>(caps.bitsPixel > 0 ? caps.bitsPixel : 32), nullptr);
+  if (!m_bitmap) return false;
+  m_previousBitmap = HBITMAP(SelectObject(memory, m_bitmap));
+  return true;
+}
+
+HBITMAP COffscreenContext::ResizeOffscreen(bool recreate) {
+  const HBITMAP held = m_bitmap;
+  if (!m_hdc) return held;
+  if (recreate) {
+    if (!m_bitmap) return held;
+    BITMAP info;
+    if (!GetObject(m_bitmap, sizeof info, &info)) return held;
+    HBITMAP fresh = CreateBitmap(m_width, m_height, info.bmPlanes, info.bmBitsPixel, nullptr);
+    if (!fresh) return held;
+    SelectObject(m_hdc, fresh);
+    m_bitmap = fresh;
+    return held;
+  }
+  if (m_bitmap) SelectObject(m_hdc, m_previousBitmap);
+  m_bitmap = 0;
+  return held;
+}
+
+}  // namespace graphics
