@@ -1,11 +1,13 @@
 #include "document/propertylist.h"
 
 #include <cstdio>
-#include <new>
+
+#include "foundation/alloc.h"
 
 namespace document {
 
 PropertyList::Map& PropertyList::EnsureMap() {
+  // A map that cannot be made throws std::bad_alloc, which the callers' TryAllocate takes.
   if (!m_map) m_map = std::make_unique<Map>();
   return *m_map;
 }
@@ -25,11 +27,16 @@ int16_t PropertyList::SetProperty(uint16_t id, int16_t value) {
 int16_t PropertyList::StorePropertyNumber(uint32_t key, int16_t value) {
   // The flag properties live in the flag word, never in the map.
   if (key == PROP_LOCKED || key == PROP_SHOWN) return SetProperty(uint16_t(key), value);
-  Value& v = EnsureMap()[key];
-  v.isText = false;
-  v.text.clear();
-  v.text.shrink_to_fit();
-  v.number = value;
+  const bool hadMap = m_map != nullptr;
+  Value* v = nullptr;
+  if (!foundation::TryAllocate([&] { v = &EnsureMap()[key]; })) {
+    if (!hadMap && m_map && m_map->empty()) m_map.reset();
+    return 0;
+  }
+  v->isText = false;
+  v->text.clear();
+  v->text.shrink_to_fit();
+  v->number = value;
   return 1;
 }
 
@@ -40,17 +47,16 @@ int16_t PropertyList::SetPropertyText(const char* text, uint32_t key) {
     return 1;
   }
   const bool hadMap = m_map != nullptr;
-  try {
+  const bool stored = foundation::TryAllocate([&] {
     std::string copy = text;
     Value& v = EnsureMap()[key];
     v.isText = true;
     v.number = 0;
     v.text = std::move(copy);
-    return 1;
-  } catch (const std::bad_alloc&) {
-    if (!hadMap && m_map && m_map->empty()) m_map.reset();
-    return 0;
-  }
+  });
+  if (stored) return 1;
+  if (!hadMap && m_map && m_map->empty()) m_map.reset();
+  return 0;
 }
 
 void PropertyList::RemoveKey(uint32_t key) {
@@ -91,7 +97,8 @@ int16_t PropertyList::GetPropertyText(uint32_t key, std::string& text) const {
 
 void PropertyList::CopyPropertyList(const PropertyList& source, PropertyList& destination) {
   destination.m_flagWord = source.m_flagWord;
-  destination.m_map = source.m_map ? std::make_unique<Map>(*source.m_map) : nullptr;
+  // A copy that cannot be made leaves the destination without properties.
+  destination.m_map = source.m_map ? foundation::TryNew<Map>(*source.m_map) : nullptr;
 }
 
 }  // namespace document

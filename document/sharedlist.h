@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/alloc.h"
 #include "foundation/sharedobject.h"
 
 namespace document {
@@ -19,8 +20,11 @@ class SharedList {
   using Position = Node*;
 
   SharedList() = default;
+  // A copy that runs out of memory holds the first part of the other's items.
   SharedList(const SharedList& other) {
-    for (Node* n = other.m_head; n; n = n->next) InsertReference(nullptr, n->data);
+    for (Node* n = other.m_head; n; n = n->next) {
+      if (!InsertReference(nullptr, n->data)) break;
+    }
   }
   SharedList& operator=(const SharedList& other) {
     if (this != &other) {
@@ -31,10 +35,11 @@ class SharedList {
   }
   ~SharedList() { ReleaseListItems(); }
 
-  // Before pos, or at the tail without one; the node takes a reference.
+  // Before pos, or at the tail without one; the node takes a reference. Null when memory
+  // runs out: the object is then not held (one never held is still the caller's).
   Position InsertSharedInList(Position pos, T* object) {
     Position n = InsertReference(pos, foundation::SharedRef<T>());
-    n->data.Set(object);
+    if (n) n->data.Set(object);
     return n;
   }
 
@@ -90,9 +95,11 @@ class SharedList {
   }
 
  private:
-  // A new node before pos (at the tail without one) holding a copy of the reference.
+  // A new node before pos (at the tail without one) holding a copy of the reference; null
+  // when memory runs out.
   Position InsertReference(Position pos, const foundation::SharedRef<T>& ref) {
-    Node* n = new Node;
+    Node* n = foundation::TryNew<Node>().release();
+    if (!n) return nullptr;
     if (!pos) {
       n->prev = m_tail;
       (m_tail ? m_tail->next : m_head) = n;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/alloc.h"
+
 namespace foundation {
 
 class CSharedObject {
@@ -44,6 +46,13 @@ class CSharedObject {
  private:
   uint16_t m_refCount = 0;
 };
+
+// A new shared object of class T built from the arguments, not yet held (its first holder
+// takes it); null when memory runs out.
+template <class T, class... Args>
+[[nodiscard]] T* TryNewShared(Args&&... args) {
+  return TryNew<T>(std::forward<Args>(args)...).release();
+}
 
 // Replaces a held reference: the new object gains a holder before the old one loses its
 // own, so that an object reachable only through the old one survives.

@@ -1,6 +1,6 @@
 #include "foundation/taskregistry.h"
 
-#include <new>
+#include "foundation/alloc.h"
 
 namespace foundation {
 namespace {
@@ -32,7 +32,7 @@ void RegisterDefaultFileHandlers(TaskRegistry&) {}
 }  // namespace
 
 void CreateTaskRegistry(std::unique_ptr<TaskRegistry>& holder) {
-  holder.reset(new (std::nothrow) TaskRegistry);
+  holder = TryNew<TaskRegistry>();
   if (!holder) return;
   holder->task = GetCurrentTask();
   TaskMap()[holder->task] = holder.get();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "foundation/format.h"
 #include "foundation/locale.h"
 #include "foundation/upcalls.h"
@@ -286,15 +286,13 @@ bool CNamedUnitMap::Find(UnitDef& out, const char* name) const {
 }
 
 bool CNamedUnitMap::Add(const UnitDef& unit) {
-  try {
-    auto copy = std::make_unique<UnitDef>(unit);
-    std::unique_ptr<UnitDef>& slot = m_units[unit.name];
-    // The default follows a replaced unit instead of pointing at freed memory.
-    if (!m_default || m_default == slot.get()) m_default = copy.get();
-    slot = std::move(copy);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  std::unique_ptr<UnitDef> copy = TryNew<UnitDef>(unit);
+  if (!copy) return false;
+  std::unique_ptr<UnitDef>* slot = nullptr;
+  if (!TryAllocate([&] { slot = &m_units[unit.name]; })) return false;
+  // The default follows a replaced unit instead of pointing at freed memory.
+  if (!m_default || m_default == slot->get()) m_default = copy.get();
+  *slot = std::move(copy);
   m_modified = 1;
   return true;
 }
@@ -367,17 +365,23 @@ bool CUnitList::FindByAbbreviation(UnitDef& out, const char* abbreviation, bool&
 
 bool CUnitList::Add(const UnitDef& unit) {
   if (m_units.size() >= 0x7FFF) return false;
-  try {
-    m_units.push_back(std::make_unique<UnitDef>(unit));
-    const UnitDef* copy = m_units.back().get();
+  std::unique_ptr<UnitDef> made = TryNew<UnitDef>(unit);
+  if (!made) return false;
+  const UnitDef* copy = made.get();
+  if (!TryAppend(m_units, std::move(made))) return false;
+  const bool indexed = TryAllocate([&] {
     m_byAbbreviation.emplace(copy->abbreviation, copy);
     if (copy->flags & UNITF_COMPOUND) m_byAbbreviation.emplace(copy->secondAbbreviation, copy);
-    const int16_t base = UnitBaseIndex(*copy);
-    if (base < kBuiltinUnitCount) m_slots[base] = copy;
-    if (!m_default) m_default = copy;
-  } catch (const std::bad_alloc&) {
+  });
+  if (!indexed) {
+    // Not found by its abbreviations, the unit is not kept either.
+    std::erase_if(m_byAbbreviation, [&](const auto& entry) { return entry.second == copy; });
+    m_units.pop_back();
     return false;
   }
+  const int16_t base = UnitBaseIndex(*copy);
+  if (base < kBuiltinUnitCount) m_slots[base] = copy;
+  if (!m_default) m_default = copy;
   return true;
 }
 

@@ -1,9 +1,9 @@
 #include "geometry/fitting.h"
 
 #include <cmath>
-#include <new>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "geometry/fixedtrig.h"
 #include "geometry/reduce.h"
 
@@ -123,7 +123,7 @@ int32_t ReducePoints(PointL* points, int32_t n, int16_t mode, int32_t tolerance)
 
 std::unique_ptr<PointList> ReducePointsCopy(const PointL* points, int32_t n,
                                             int32_t reductionTolerance) {
-  std::unique_ptr<PointList> copy(new (std::nothrow) PointList);
+  std::unique_ptr<PointList> copy = foundation::TryNew<PointList>();
   if (!copy || !CPointList::Append(*copy, points, n)) return nullptr;
   int32_t count = ReducePoints(copy->points, copy->count, 0, 1);
   count = ReducePoints(copy->points, count, 0, 1);
@@ -362,7 +362,7 @@ int32_t FitRuns(const PointL* p, int32_t n, const int32_t* idx, int32_t count, P
 std::unique_ptr<PointList> FitCurveToPoints(const PointL* p, int32_t n, int16_t mode,
                                             int32_t tolerance) {
   if (n <= 0 || n > kMaxListPoints) return nullptr;
-  std::unique_ptr<PointList> out(new (std::nothrow) PointList);
+  std::unique_ptr<PointList> out = foundation::TryNew<PointList>();
   if (!out) return nullptr;
   // Room for the usual output; the list grows further only if the fit really needs it.
   const int64_t want = 3 * int64_t{n} - 2;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "geometry/beziers.h"
 #include "geometry/pathpiece.h"
 #include "geometry/splines.h"
@@ -483,7 +484,7 @@ bool FlattenPathPiece(PathPiece& piece, const FlattenParams& f) {
 }
 
 std::unique_ptr<PathPiece> GetFlattenedPathPiece(const PathPiece& piece) {
-  std::unique_ptr<PathPiece> copy(new (std::nothrow) PathPiece);
+  std::unique_ptr<PathPiece> copy = foundation::TryNew<PathPiece>();
   if (!copy) return nullptr;
   CopyPathPiece(piece, *copy);
   if (piece.points.count && !copy->points.count) return nullptr;

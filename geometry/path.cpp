@@ -1,26 +1,21 @@
 #include "geometry/path.h"
 
-#include <new>
+#include "foundation/alloc.h"
 
 namespace geometry {
 
 PathPiece* AddPathPiece(Path& path) {
   if (path.pieces.size() >= kMaxPathPieces) return nullptr;
-  std::unique_ptr<PathPiece> piece(new (std::nothrow) PathPiece);
+  std::unique_ptr<PathPiece> piece = foundation::TryNew<PathPiece>();
   if (!piece) return nullptr;
   PathPiece* raw = piece.get();
-  path.pieces.push_back(std::move(piece));
+  if (!foundation::TryAppend(path.pieces, std::move(piece))) return nullptr;
   return raw;
 }
 
 bool AppendPathPiece(std::unique_ptr<PathPiece> piece, Path& path) {
   if (!piece || path.pieces.size() >= kMaxPathPieces) return false;
-  try {
-    path.pieces.push_back(std::move(piece));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  return foundation::TryAppend(path.pieces, std::move(piece));
 }
 
 void FreePath(Path& path) {
@@ -31,11 +26,12 @@ void FreePath(Path& path) {
 void CopyPath(const Path& source, Path& destination) {
   if (&source == &destination) return;
   FreePath(destination);
-  destination.pieces.reserve(source.pieces.size());
+  // Without room for the piece pointers the copy stays empty.
+  if (!foundation::TryReserve(destination.pieces, source.pieces.size())) return;
   for (const auto& piece : source.pieces) {
     std::unique_ptr<PathPiece> copy;
     if (piece) {
-      copy.reset(new (std::nothrow) PathPiece);
+      copy = foundation::TryNew<PathPiece>();
       if (copy) CopyPathPiece(*piece, *copy);
     }
     destination.pieces.push_back(std::move(copy));

@@ -29,7 +29,8 @@ PathPiece* AddPathPiece(Path& path);
 // Frees the pieces from the last to the first and empties the path.
 void FreePath(Path& path);
 // Frees the destination, then makes it a deep copy (pieces copied with CopyPathPiece); a
-// piece that cannot be copied is a null entry.
+// piece that cannot be copied is a null entry, and without room for the pieces the copy
+// stays empty.
 void CopyPath(const Path& source, Path& destination);
 
 }  // namespace geometry

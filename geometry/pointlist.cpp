@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/platform.h"
+#include "foundation/alloc.h"
 
 namespace geometry {
 
@@ -45,8 +45,7 @@ bool CPointList::Grow(PointList& list, int32_t extra) {
   if (extra <= 0) return extra == 0;
   const int32_t wanted = int32_t{list.capacity} + extra;
   if (wanted > kMaxListPoints) return false;
-  if (platform::ShouldFail(platform::FAULT_POOL_ALLOC)) return false;
-  void* grown = std::realloc(list.points, static_cast<size_t>(wanted) * sizeof(PointL));
+  void* grown = foundation::TryRealloc(list.points, static_cast<size_t>(wanted) * sizeof(PointL));
   if (!grown) return false;
   list.points = static_cast<PointL*>(grown);
   list.capacity = static_cast<uint16_t>(wanted);

@@ -1,29 +1,21 @@
 #include "geometry/polygonset.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
+
+#include "foundation/alloc.h"
 
 namespace geometry {
 
 std::vector<PolygonView> ViewsOf(const PolygonSet& set) {
   std::vector<PolygonView> views;
-  try {
-    views.reserve(set.polygons.size());
-  } catch (const std::bad_alloc&) {
-    return views;
-  }
+  if (!foundation::TryReserve(views, set.polygons.size())) return views;
   for (const PointList& l : set.polygons) views.push_back(ViewOf(l));
   return views;
 }
 
 PointList* AddPolygon(PolygonSet& set) {
-  if (set.polygons.size() >= 0xFFFF) return nullptr;
-  try {
-    set.polygons.emplace_back();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  if (set.polygons.size() >= 0xFFFF || !foundation::TryAppend(set.polygons)) return nullptr;
   return &set.polygons.back();
 }
 
@@ -89,9 +81,15 @@ bool WalkPolygonSegmentsInRect(std::span<const PolygonView> polygons, const Boun
   return true;
 }
 
-std::vector<PointL> ClipPolygonToRect(PolygonView polygon, const BoundsL& r) {
-  std::vector<PointL> in(polygon.begin(), polygon.end());
-  std::vector<PointL> out;
+bool ClipPolygonToRect(PolygonView polygon, const BoundsL& r, std::vector<PointL>& result) {
+  std::vector<PointL> in, out;
+  result.clear();
+  // A pass adds at most one point per edge it crosses, at most doubling the count.
+  if (!foundation::TryReserve(in, 2 * polygon.size()) ||
+      !foundation::TryReserve(out, 2 * polygon.size())) {
+    return false;
+  }
+  in.assign(polygon.begin(), polygon.end());
   for (int edge = 0; edge < 4 && !in.empty(); ++edge) {
     out.clear();
     auto inside = [&](const PointL& p) {
@@ -122,12 +120,13 @@ std::vector<PointL> ClipPolygonToRect(PolygonView polygon, const BoundsL& r) {
       const PointL& cur = in[i];
       const PointL& prev = in[(i + in.size() - 1) % in.size()];
       const bool curIn = inside(cur), prevIn = inside(prev);
-      if (curIn != prevIn) out.push_back(cross(prev, cur));
-      if (curIn) out.push_back(cur);
+      if (curIn != prevIn && !foundation::TryAppend(out, cross(prev, cur))) return false;
+      if (curIn && !foundation::TryAppend(out, cur)) return false;
     }
     in.swap(out);
   }
-  return in;
+  result.swap(in);
+  return true;
 }
 
 }  // namespace geometry

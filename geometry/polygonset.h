@@ -62,6 +62,8 @@ bool WalkPolygonSegmentsInRect(std::span<const PolygonView> polygons, const Boun
 // The polygon cut to the rectangle (one pass per edge), so that the row slicer, which sweeps
 // every row of its input's bounds, only sees rows that can be seen. Inside the rectangle the
 // result covers the same pixels; where the polygon leaves the rectangle, edges run along it.
-std::vector<PointL> ClipPolygonToRect(PolygonView polygon, const BoundsL& rect);
+// False when memory runs out.
+[[nodiscard]] bool ClipPolygonToRect(PolygonView polygon, const BoundsL& rect,
+                                     std::vector<PointL>& out);
 
 }  // namespace geometry

@@ -1,7 +1,8 @@
 #include "geometry/rowslicer.h"
 
 #include <algorithm>
-#include <new>
+
+#include "foundation/alloc.h"
 
 namespace geometry {
 
@@ -40,9 +41,10 @@ bool CGradientBands::SplitChains(PolygonView polygon, std::vector<Chain>& chains
     uint16_t e = uint16_t((first + k) % n);
     int16_t d = dir(e);
     if (d == 0) continue;
-    if (d != last) turns.push_back(e);
+    if (d != last && !foundation::TryAppend(turns, e)) return false;
     last = d;
   }
+  if (!foundation::TryReserve(chains, turns.size())) return false;
   for (size_t i = 0; i < turns.size(); ++i)
     chains.push_back(Chain{turns[i], turns[(i + 1) % turns.size()]});
   return true;
@@ -127,6 +129,12 @@ int16_t CGradientBands::SweepRow(int32_t row, std::vector<std::vector<Chain>>& t
           widen(y2);
         }
       }
+      // The list grows by 16 crossings at a time; with the room made first, the insertion
+      // cannot fail.
+      if (m_crossings.size() == m_crossings.capacity() &&
+          !foundation::TryReserve(m_crossings, m_crossings.size() + 16)) {
+        return 0;
+      }
       Crossing cr{int16_t(down ? 0 : 1), x1, x2};
       auto at = std::lower_bound(m_crossings.begin(), m_crossings.end(), cr,
                                  [](const Crossing& a, const Crossing& b) { return a.x1 < b.x1; });
@@ -182,16 +190,14 @@ int16_t CGradientBands::Slice(std::span<const PolygonView> polygons) {
   int64_t first = m_bounds.top, last = int64_t(m_bounds.bottom) - (m_exclusiveEnds ? 1 : 0);
   if (last < first) return 1;
   int16_t result = 1;
-  try {
-    std::vector<std::vector<Chain>> table(polygons.size());
-    for (size_t p = 0; p < polygons.size(); ++p) SplitChains(polygons[p], table[p]);
-    m_crossings.reserve(16);
-    for (int64_t r = first; r <= last && result; ++r) {
-      m_row = int32_t(r);
-      result = SweepRow(m_row, table);
-    }
-  } catch (const std::bad_alloc&) {
-    result = 0;
+  std::vector<std::vector<Chain>> table;
+  if (!foundation::TryResize(table, polygons.size())) result = 0;
+  for (size_t p = 0; p < polygons.size() && result; ++p) {
+    if (!SplitChains(polygons[p], table[p])) result = 0;
+  }
+  for (int64_t r = first; r <= last && result; ++r) {
+    m_row = int32_t(r);
+    result = SweepRow(m_row, table);
   }
   std::vector<Crossing>().swap(m_crossings);
   m_polygons = {};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "geometry/rowslicer.h"
 
 namespace geometry {
@@ -74,8 +74,11 @@ bool ScanWithin(std::span<const PolygonView> polygons, bool winding, const Bound
                      ClampToLong(int64_t{limit.right} + 2), ClampToLong(int64_t{limit.bottom} + 2)};
   std::vector<std::vector<PointL>> cut;
   std::vector<PolygonView> views;
-  cut.reserve(polygons.size());
-  views.reserve(polygons.size());
+  // Reserved first: the views point into the cut polygons, which must not move.
+  if (!foundation::TryReserve(cut, polygons.size()) ||
+      !foundation::TryReserve(views, polygons.size())) {
+    return false;
+  }
   for (PolygonView p : polygons) {
     const bool inside = std::all_of(p.begin(), p.end(), [&](const PointL& q) {
       return q.x >= wide.left && q.x <= wide.right && q.y >= wide.top && q.y <= wide.bottom;
@@ -84,7 +87,8 @@ bool ScanWithin(std::span<const PolygonView> polygons, bool winding, const Bound
       views.push_back(p);
       continue;
     }
-    cut.push_back(ClipPolygonToRect(p, wide));
+    cut.emplace_back();
+    if (!ClipPolygonToRect(p, wide, cut.back())) return false;
     views.push_back(cut.back());
   }
   CClippedSlicer<Emit> slicer(winding, limit, emit);
@@ -102,8 +106,8 @@ int16_t SlicePolygonsToRects(RectCallback callback, void* argument, int16_t wind
 
 int16_t SlicePolygonsToBands(BandCallback callback, void* argument, int16_t winding,
                              int16_t exclusiveEnds, std::span<const PolygonView> polygons) {
-  std::unique_ptr<CBandsSink> sink(new (std::nothrow)
-                                       CBandsSink(callback, argument, winding, exclusiveEnds));
+  std::unique_ptr<CBandsSink> sink =
+      foundation::TryNew<CBandsSink>(callback, argument, winding, exclusiveEnds);
   if (!sink) return 0;
   const int16_t ok = sink->Slice(polygons);
   if (ok) {
@@ -118,13 +122,9 @@ int16_t SlicePolygonsToBands(BandCallback callback, void* argument, int16_t wind
 
 bool ScanConvertPolygons(std::span<const PolygonView> polygons, bool winding, const BoundsL* clip,
                          SpanCallback callback, void* user) {
-  try {
-    return ScanWithin(polygons, winding, clip, [&](int32_t left, int32_t right, int32_t row) {
-      return callback(user, BoundsL{left, row, right, row}) != 0;
-    });
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  return ScanWithin(polygons, winding, clip, [&](int32_t left, int32_t right, int32_t row) {
+    return callback(user, BoundsL{left, row, right, row}) != 0;
+  });
 }
 
 namespace {
@@ -133,12 +133,7 @@ class CRegionCoalescer : public CRunCoalescer {
  public:
   explicit CRegionCoalescer(std::vector<BoundsL>& rects) : m_rects(rects) {}
   int16_t PaintRect(const BoundsL& rect) override {
-    try {
-      m_rects.push_back(rect);
-    } catch (const std::bad_alloc&) {
-      return 0;
-    }
-    return 1;
+    return foundation::TryAppend(m_rects, rect) ? 1 : 0;
   }
 
  private:
@@ -151,14 +146,9 @@ bool BuildRegionFromPolygons(std::span<const PolygonView> polygons, bool winding
                              const BoundsL* clip, std::vector<BoundsL>& rects) {
   rects.clear();
   CRegionCoalescer coalescer(rects);
-  bool ok;
-  try {
-    ok = ScanWithin(polygons, winding, clip, [&](int32_t left, int32_t right, int32_t row) {
-      return coalescer.AddRun(left, right, row) != 0;
-    });
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
+  bool ok = ScanWithin(polygons, winding, clip, [&](int32_t left, int32_t right, int32_t row) {
+    return coalescer.AddRun(left, right, row) != 0;
+  });
   if (!coalescer.FlushRuns()) ok = false;
   std::sort(rects.begin(), rects.end(), [](const BoundsL& a, const BoundsL& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;

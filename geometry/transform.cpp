@@ -1,24 +1,21 @@
 #include "geometry/transform.h"
 
-#include <new>
-
+#include "foundation/alloc.h"
 #include "geometry/fitting.h"
 #include "geometry/flatten.h"
 #include "geometry/pathops.h"
 #include "geometry/steppers.h"
-#include "platform/platform.h"
 
 namespace geometry {
 
 namespace {
 
 std::unique_ptr<PointL[]> NewGrid(uint32_t n) {
-  if (n == 0 || platform::ShouldFail(platform::FAULT_POOL_ALLOC)) return nullptr;
-  return std::unique_ptr<PointL[]>(new (std::nothrow) PointL[n]);
+  return foundation::TryNewArray<PointL>(n);
 }
 
 std::unique_ptr<MeshWarp> CloneWarp(const MeshWarp& w) {
-  std::unique_ptr<MeshWarp> copy(new (std::nothrow) MeshWarp);
+  std::unique_ptr<MeshWarp> copy = foundation::TryNew<MeshWarp>();
   if (copy && !CopyMeshWarp(w, *copy) && w.HasGrid()) return nullptr;
   return copy;
 }
@@ -179,9 +176,13 @@ void ComposeTransforms(const TransformRecord& first, const TransformRecord& seco
 
 bool AppendTransform(TransformList& list, const TransformRecord& record) {
   if (list.records.size() >= 0xFFFF) return false;
-  std::unique_ptr<TransformRecord> copy(new (std::nothrow) TransformRecord);
-  if (copy) CopyTransform(record, *copy);
-  list.records.push_back(std::move(copy));
+  // A record whose copy failed is not pushed: an empty entry would count its warps without
+  // having them.
+  std::unique_ptr<TransformRecord> copy = foundation::TryNew<TransformRecord>();
+  if (!copy) return false;
+  CopyTransform(record, *copy);
+  if (HasWarps(record) && !HasWarps(*copy)) return false;
+  if (!foundation::TryAppend(list.records, std::move(copy))) return false;
   if (HasWarps(record)) ++list.warpedCount;
   return true;
 }
@@ -211,11 +212,11 @@ bool CopyTransformList(const TransformList& source, TransformList& destination) 
   if (&source == &destination) return true;
   TransformList copy;
   copy.warpedCount = source.warpedCount;
-  copy.records.reserve(source.records.size());
+  if (!foundation::TryReserve(copy.records, source.records.size())) return false;
   for (const auto& r : source.records) {
     std::unique_ptr<TransformRecord> c;
     if (r) {
-      c.reset(new (std::nothrow) TransformRecord);
+      c = foundation::TryNew<TransformRecord>();
       if (c) CopyTransform(*r, *c);
     }
     copy.records.push_back(std::move(c));
@@ -344,17 +345,16 @@ MeshWarp* GetMeshWarp(WarpList& list, uint16_t index) {
   if (index < list.entries.size()) return list.entries[index].get();
   if (list.entries.size() >= 0xFFFF)
     return list.entries.empty() ? nullptr : list.entries.back().get();
-  list.entries.push_back(std::unique_ptr<MeshWarp>(new (std::nothrow) MeshWarp));
+  if (!foundation::TryAppend(list.entries, foundation::TryNew<MeshWarp>())) return nullptr;
   return list.entries.back().get();
 }
 
 bool AppendPointerToArray(const MeshWarp& warp, WarpList& list) {
   if (list.entries.size() >= 0xFFFF) return false;
-  std::unique_ptr<MeshWarp> copy(new (std::nothrow) MeshWarp);
+  std::unique_ptr<MeshWarp> copy = foundation::TryNew<MeshWarp>();
   if (!copy) return false;
   CopyMeshWarp(warp, *copy);
-  list.entries.push_back(std::move(copy));
-  return true;
+  return foundation::TryAppend(list.entries, std::move(copy));
 }
 
 bool PopMeshWarp(WarpList& list) {
@@ -366,7 +366,7 @@ bool PopMeshWarp(WarpList& list) {
 
 bool ReplaceLastMeshWarp(const MeshWarp& warp, WarpList& list) {
   if (list.entries.empty()) return AppendPointerToArray(warp, list);
-  if (!list.entries.back()) list.entries.back().reset(new (std::nothrow) MeshWarp);
+  if (!list.entries.back()) list.entries.back() = foundation::TryNew<MeshWarp>();
   if (!list.entries.back()) return false;
   return CopyMeshWarp(warp, *list.entries.back());
 }

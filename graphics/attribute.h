@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 
@@ -64,7 +64,7 @@ std::unique_ptr<T> CloneOf(const T& attribute) {
 // The Clone of a concrete attribute class: a copy made with its copy constructor.
 template <class T>
 std::unique_ptr<CAttribute> CloneAs(const T& attribute) {
-  return std::unique_ptr<CAttribute>(new (std::nothrow) T(attribute));
+  return foundation::TryNew<T>(attribute);
 }
 
 }  // namespace graphics

@@ -1,5 +1,6 @@
 #include "graphics/attrpaint.h"
 
+#include "foundation/alloc.h"
 #include "geometry/flatten.h"
 #include "geometry/slicesinks.h"
 #include "graphics/rendercontext.h"
@@ -15,16 +16,17 @@ bool FlatPath::Build(const geometry::Path& path) {
     if (!piece) continue;
     geometry::PointList* polygon = geometry::AddPolygon(set);
     if (!polygon || !geometry::AppendFlattenedPathPiece(*polygon, *piece)) return false;
-    closed.push_back(geometry::IsClosedPiece(*piece));
+    if (!foundation::TryAppend(closed, geometry::IsClosedPiece(*piece))) return false;
   }
   return true;
 }
 
-void ClippedPolygons::Add(geometry::PolygonView points, const BoundsL& limits) {
-  if (points.size() < 3 || geometry::IsRectEmptyL(limits)) return;
-  std::vector<PointL> clipped = geometry::ClipPolygonToRect(points, limits);
-  if (clipped.size() < 3 || clipped.size() > geometry::kMaxListPoints) return;
-  polygons.push_back(std::move(clipped));
+bool ClippedPolygons::Add(geometry::PolygonView points, const BoundsL& limits) {
+  if (points.size() < 3 || geometry::IsRectEmptyL(limits)) return true;
+  std::vector<PointL> clipped;
+  if (!geometry::ClipPolygonToRect(points, limits, clipped)) return false;
+  if (clipped.size() < 3 || clipped.size() > geometry::kMaxListPoints) return true;
+  return foundation::TryAppend(polygons, std::move(clipped));
 }
 
 BoundsL PaintLimits(const CRenderContext& ctx, COutputDevice& device) {
@@ -55,8 +57,9 @@ int16_t FillRectThroughDevice(void* call, const BoundsL* rect) {
 
 void FillThroughDevice(COutputDevice& device, const DrawState& state, int16_t winding,
                        const ClippedPolygons& polygons) {
-  const std::vector<geometry::PolygonView> views(polygons.polygons.begin(),
-                                                 polygons.polygons.end());
+  std::vector<geometry::PolygonView> views;
+  if (!foundation::TryReserve(views, polygons.polygons.size())) return;
+  views.assign(polygons.polygons.begin(), polygons.polygons.end());
   DeviceCall call{device, state};
   geometry::SlicePolygonsToRects(FillRectThroughDevice, &call, winding, 1, views);
 }

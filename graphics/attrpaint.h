@@ -36,7 +36,9 @@ struct FlatPath {
 struct ClippedPolygons {
   std::vector<std::vector<geometry::PointL>> polygons;
 
-  void Add(geometry::PolygonView points, const geometry::BoundsL& limits);
+  // Polygons of fewer than three points, or cut down to fewer, are left out; false when
+  // memory runs out.
+  [[nodiscard]] bool Add(geometry::PolygonView points, const geometry::BoundsL& limits);
   uint16_t Count() const { return static_cast<uint16_t>(polygons.size()); }
 };
 

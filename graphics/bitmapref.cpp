@@ -1,7 +1,8 @@
 #include "graphics/bitmapref.h"
 
 #include <memory>
-#include <new>
+
+#include "foundation/alloc.h"
 
 namespace graphics {
 
@@ -21,7 +22,7 @@ void CopyBitmapWrapper(BitmapRef& source, bool take, BitmapRef& target) {
   }
   int64_t bytes = int64_t(source.planes) * source.height * source.bytesPerLine;
   if (source.width <= 0 || bytes <= 0 || bytes > 0x7FFFFFFF) return;
-  std::unique_ptr<uint8_t[]> bits(new (std::nothrow) uint8_t[size_t(bytes)]);
+  std::unique_ptr<uint8_t[]> bits = foundation::TryNewArray<uint8_t>(size_t(bytes));
   if (!bits) return;
   if (GetBitmapBits(from, LONG(bytes), bits.get()) != LONG(bytes)) return;
   target.bitmap =

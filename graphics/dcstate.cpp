@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/engine.h"
 
@@ -283,13 +283,9 @@ CDCState* AcquireDCState(HDC hdc) {
   CDCState* s = FindDCState(hdc);
   if (!s) {
     StateList& l = States();
-    std::unique_ptr<CDCState> made(new (std::nothrow) CDCState(hdc));
+    std::unique_ptr<CDCState> made = foundation::TryNew<CDCState>(hdc);
     if (!made) return nullptr;
-    try {
-      l.states.push_back(made.get());
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
+    if (!foundation::TryAppend(l.states, made.get())) return nullptr;
     s = made.release();
     l.last = s;
   }

@@ -1,8 +1,8 @@
 #include "graphics/drawjob.h"
 
 #include <cstdlib>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "geometry/pathops.h"
 #include "graphics/devicecaps.h"
 #include "graphics/outputdevice.h"
@@ -26,8 +26,8 @@ void CDrawJob::AdaptWidePen(bool cloneAllowed) {
   const int64_t dy = std::llabs(int64_t{v.y});
   if (dx < 2 && dy < 2) {
     // Too thin to be a wide line on this device: a cosmetic line of its colour and dash.
-    std::unique_ptr<CLineFill> thin(new (std::nothrow)
-                                        CSolidLineFill(*pen.GetForeColor(), pen.dashStyle));
+    std::unique_ptr<CLineFill> thin =
+        foundation::TryNew<CSolidLineFill>(*pen.GetForeColor(), pen.dashStyle);
     if (!thin) return;
     m_ownedLine = std::move(thin);
     m_line = m_ownedLine.get();

@@ -1,8 +1,8 @@
 #include "graphics/engine.h"
 
 #include <cstring>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/stockattributes.h"
@@ -142,7 +142,7 @@ void EngineStartup() {
   e.screenIs16Bit = e.screenCaps.bitsPixel == 16;
 
   e.memoryDC = CreateCompatibleDC(screen);
-  if (e.memoryDC) e.memoryDCState.reset(new (std::nothrow) CDCState(e.memoryDC));
+  if (e.memoryDC) e.memoryDCState = foundation::TryNew<CDCState>(e.memoryDC);
   if (screen) ReleaseDC(0, screen);
 }
 

@@ -1,7 +1,6 @@
 #include "graphics/gdidevice.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 #include "geometry/flatten.h"
@@ -35,7 +34,7 @@ CGdiDevice::~CGdiDevice() {
 }
 
 COutputDevice* CGdiDevice::Clone() const {
-  auto* copy = new (std::nothrow) CGdiDevice(m_hdc);
+  CGdiDevice* copy = foundation::TryNewShared<CGdiDevice>(m_hdc);
   if (!copy) return nullptr;
   copy->m_flags = m_flags;
   copy->m_clipRegion = m_clipRegion;

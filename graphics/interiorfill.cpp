@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "geometry/matrix.h"
 #include "graphics/attrpaint.h"
 #include "graphics/linefill.h"
@@ -124,7 +124,7 @@ void CPatternFill::SetEntries(const HatchEntry* entries, uint16_t count) {
   m_count = 0;
   if (!entries || count == 0) return;
   // Out of memory leaves a fill without entries, which paints nothing.
-  m_entries.reset(new (std::nothrow) HatchEntry[count]);
+  m_entries = foundation::TryNewArray<HatchEntry>(count);
   if (!m_entries) return;
   std::copy(entries, entries + count, m_entries.get());
   m_count = count;
@@ -215,7 +215,7 @@ int16_t CPatternFill::Read(AttrStreamReader& in) {
     return 0;
   }
   if (count) {
-    m_entries.reset(new (std::nothrow) HatchEntry[count]);
+    m_entries = foundation::TryNewArray<HatchEntry>(count);
     if (!m_entries) {
       in.Fail();
       return 0;
@@ -327,7 +327,7 @@ std::unique_ptr<CPatternFill> NewPatternFill(int32_t n) {
                   rows[i].width,    rows[i].offset, rows[i].dash};
   }
   std::unique_ptr<CPatternFill> fill(
-      new (std::nothrow) CPatternFill(entries, count, DefaultBlack(), DefaultWhite()));
+      foundation::TryNew<CPatternFill>(entries, count, DefaultBlack(), DefaultWhite()));
   if (!fill || fill->Count() != count) return nullptr;
   return fill;
 }
@@ -417,7 +417,7 @@ GradientSpec& GradientSpec::operator=(const GradientSpec& other) {
   stops.reset();
   stopCount = 0;
   if (other.stopCount && other.stops) {
-    stops.reset(new (std::nothrow) GradientStop[other.stopCount]);
+    stops = foundation::TryNewArray<GradientStop>(other.stopCount);
     if (stops) {
       std::copy(other.stops.get(), other.stops.get() + other.stopCount, stops.get());
       stopCount = other.stopCount;
@@ -481,7 +481,7 @@ bool ReadGradientSpec(AttrStreamReader& in, GradientSpec& spec) {
     return false;
   }
   if (count) {
-    spec.stops.reset(new (std::nothrow) GradientStop[count]);
+    spec.stops = foundation::TryNewArray<GradientStop>(count);
     if (!spec.stops) {
       in.Fail();
       return false;
@@ -569,26 +569,26 @@ std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in) {
   std::unique_ptr<CInteriorFill> fill;
   switch (code) {
     case kFillCodeShortInvisible: {
-      std::unique_ptr<CInvisibleFill> invisible(new (std::nothrow) CInvisibleFill());
+      std::unique_ptr<CInvisibleFill> invisible = foundation::TryNew<CInvisibleFill>();
       if (!invisible) break;
       invisible->SetFillRule(in.ReadU16());
       if (!in.Ok()) return nullptr;
       return invisible;
     }
     case FILLKIND_SOLID:
-      fill.reset(new (std::nothrow) CSolidFill());
+      fill = foundation::TryNew<CSolidFill>();
       break;
     case FILLKIND_PATTERN:
-      fill.reset(new (std::nothrow) CPatternFill());
+      fill = foundation::TryNew<CPatternFill>();
       break;
     case FILLKIND_IMAGE:
-      fill.reset(new (std::nothrow) CImageFill(true, 0, true));
+      fill = foundation::TryNew<CImageFill>(true, 0, true);
       break;
     case FILLKIND_GRADIENT:
-      fill.reset(new (std::nothrow) CGradientFill());
+      fill = foundation::TryNew<CGradientFill>();
       break;
     case FILLKIND_NONE:
-      fill.reset(new (std::nothrow) CInvisibleFill());
+      fill = foundation::TryNew<CInvisibleFill>();
       break;
     default:
       break;
@@ -609,7 +609,9 @@ int16_t CSolidFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) c
   if (!device || flat.set.polygons.empty()) return 1;
   const geometry::BoundsL limits = PaintLimits(ctx, *device);
   ClippedPolygons set;
-  for (const geometry::PointList& l : flat.set.polygons) set.Add(geometry::ViewOf(l), limits);
+  for (const geometry::PointList& l : flat.set.polygons) {
+    if (!set.Add(geometry::ViewOf(l), limits)) return 1;
+  }
   if (set.Count() == 0) return 1;
   FillThroughDevice(*device, ctx.MakeDrawState(this, ctx.LineFill()),
                     m_fillRule == FILLRULE_WINDING ? 1 : 0, set);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "geometry/fixedtrig.h"
 #include "geometry/matrix.h"
 #include "graphics/linefill.h"
@@ -106,9 +106,9 @@ double CShapeLineEnds::ShapeUnitFor(const CLineFill* line) const {
 std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in) {
   const uint16_t kind = in.ReadU16();
   if (!in.Ok()) return nullptr;
-  if (kind == LINEENDS_NONE) return std::unique_ptr<CLineEnds>(new (std::nothrow) CNoLineEnds());
+  if (kind == LINEENDS_NONE) return foundation::TryNew<CNoLineEnds>();
   if (kind == LINEENDS_SHAPE) {
-    std::unique_ptr<CLineEnds> ends(new (std::nothrow) CShapeLineEnds(0, 0));
+    std::unique_ptr<CLineEnds> ends = foundation::TryNew<CShapeLineEnds>(0, 0);
     if (ends && ends->Read(in)) return ends;
   }
   in.Fail();
@@ -237,7 +237,7 @@ int16_t CShapeLineEnds::DrawOneEnd(CRenderContext& ctx, const LineEndRecord& rec
     useFill = StockInvisibleFill();
   } else if (record.useLineFill == 1 && line) {
     if (line->Kind() == LINEFILL_SOLID) {
-      fill.reset(new (std::nothrow) CSolidFill(*line->GetForeColor(), FILLRULE_ALTERNATE));
+      fill = foundation::TryNew<CSolidFill>(*line->GetForeColor(), FILLRULE_ALTERNATE);
     } else if (line->Kind() == LINEFILL_WIDE) {
       const CInteriorFill* paint = static_cast<const CWideLineFill*>(line)->Paint();
       fill = paint ? CloneOf(*paint) : (StockSolidFill() ? CloneOf(*StockSolidFill()) : nullptr);

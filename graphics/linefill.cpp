@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "geometry/pathops.h"
 #include "graphics/attrpaint.h"
 #include "graphics/rendercontext.h"
@@ -257,19 +257,19 @@ std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in) {
   if (!in.Ok()) return nullptr;
   switch (code) {
     case kLineCodeShortInvisible:
-      return std::unique_ptr<CLineFill>(new (std::nothrow) CInvisibleLineFill());
+      return foundation::TryNew<CInvisibleLineFill>();
     case LINEFILL_NONE:
     case LINEFILL_SOLID:
     case LINEFILL_WIDE: {
       std::unique_ptr<CLineFill> fill;
-      if (code == LINEFILL_NONE) fill.reset(new (std::nothrow) CInvisibleLineFill());
-      if (code == LINEFILL_SOLID) fill.reset(new (std::nothrow) CSolidLineFill());
-      if (code == LINEFILL_WIDE) fill.reset(new (std::nothrow) CWideLineFill());
+      if (code == LINEFILL_NONE) fill = foundation::TryNew<CInvisibleLineFill>();
+      if (code == LINEFILL_SOLID) fill = foundation::TryNew<CSolidLineFill>();
+      if (code == LINEFILL_WIDE) fill = foundation::TryNew<CWideLineFill>();
       if (!fill || !fill->Read(in)) break;
       return fill;
     }
     case kLineCodeOldWide: {
-      std::unique_ptr<CWideLineFill> wide(new (std::nothrow) CWideLineFill());
+      std::unique_ptr<CWideLineFill> wide = foundation::TryNew<CWideLineFill>();
       if (!wide || !wide->ReadOldForm(in)) break;
       return wide;
     }
@@ -335,16 +335,20 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& pat
       const double len = std::hypot(dx, dy);
       if (len == 0) continue;
       const double nx = -dy / len * w2, ny = dx / len * w2;
-      quads.push_back({{geometry::RoundToLong(a.x + nx), geometry::RoundToLong(a.y + ny)},
-                       {geometry::RoundToLong(b.x + nx), geometry::RoundToLong(b.y + ny)},
-                       {geometry::RoundToLong(b.x - nx), geometry::RoundToLong(b.y - ny)},
-                       {geometry::RoundToLong(a.x - nx), geometry::RoundToLong(a.y - ny)}});
+      const std::vector<geometry::PointL> quad = {
+          {geometry::RoundToLong(a.x + nx), geometry::RoundToLong(a.y + ny)},
+          {geometry::RoundToLong(b.x + nx), geometry::RoundToLong(b.y + ny)},
+          {geometry::RoundToLong(b.x - nx), geometry::RoundToLong(b.y - ny)},
+          {geometry::RoundToLong(a.x - nx), geometry::RoundToLong(a.y - ny)}};
+      if (!foundation::TryAppend(quads, quad)) return 1;
     }
   }
   if (quads.empty()) return 1;
   const geometry::BoundsL limits = PaintLimits(ctx, *device);
   ClippedPolygons set;
-  for (auto& q : quads) set.Add(q, limits);
+  for (auto& q : quads) {
+    if (!set.Add(q, limits)) return 1;
+  }
   if (set.Count() == 0) return 1;
   const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();
   const CSolidFill fallback(*GetForeColor(), FILLRULE_WINDING);

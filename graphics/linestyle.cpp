@@ -1,8 +1,8 @@
 #include "graphics/linestyle.h"
 
 #include <cstring>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "geometry/pathops.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
@@ -105,10 +105,10 @@ std::unique_ptr<CLineStyle> ReadLineStyle(AttrStreamReader& in) {
   if (!in.Ok()) return nullptr;
   std::unique_ptr<CLineStyle> style;
   if (code == kStyleCodeShortPlain) {
-    return std::unique_ptr<CLineStyle>(new (std::nothrow) CPlainLineStyle(0));
+    return foundation::TryNew<CPlainLineStyle>(0);
   }
-  if (code == LINESTYLE_PLAIN) style.reset(new (std::nothrow) CPlainLineStyle(0));
-  if (code == LINESTYLE_CUSTOM) style.reset(new (std::nothrow) CCustomLineStyle());
+  if (code == LINESTYLE_PLAIN) style = foundation::TryNew<CPlainLineStyle>(0);
+  if (code == LINESTYLE_CUSTOM) style = foundation::TryNew<CCustomLineStyle>();
   if (style && style->Read(in)) return style;
   in.Fail();
   return nullptr;

@@ -1,7 +1,5 @@
 #include "graphics/offscreencontext.h"
 
-#include <new>
-
 #include "graphics/gdidevice.h"
 
 namespace graphics {
@@ -35,7 +33,7 @@ bool COffscreenContext::InitOffscreen(const CRenderContext& reference, int32_t w
   HDC memory = CreateCompatibleDC(reference.GetDC());
   if (!memory) return false;
   m_hdc = memory;
-  if (!AttachDevice(new (std::nothrow) CGdiDevice(memory))) return false;
+  if (!AttachDevice(foundation::TryNewShared<CGdiDevice>(memory))) return false;
   // A size GDI cannot make leaves the context without bitmap; it draws nothing visible.
   if (width <= 0 || height <= 0 || width > geometry::kDeviceCoordMax ||
       height > geometry::kDeviceCoordMax) {

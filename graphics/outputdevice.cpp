@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "geometry/flatten.h"
 #include "geometry/pathops.h"
 #include "geometry/slicesinks.h"
@@ -41,6 +42,9 @@ int16_t FillBandThunk(void* call, const PointL* points, uint16_t count) {
 COutputDevice::COutputDevice() = default;
 
 COutputDevice* COutputDevice::Clone() const {
+  // The copy constructor is the class's own: the allocation is made here, through the same
+  // failure rule as every other.
+  if (foundation::AllocationFails()) return nullptr;
   return new (std::nothrow) COutputDevice(*this);
 }
 

@@ -1,7 +1,5 @@
 #include "graphics/paintcontext.h"
 
-#include <new>
-
 #include "graphics/gdidevice.h"
 #include "win/user.h"
 
@@ -53,7 +51,7 @@ void CPaintContext::BeginPaint(HWND window, HDC hdc) {
       m_tookDC = hdc ? 1 : 0;
     }
     m_hdc = hdc;
-    if (m_hdc && AttachDevice(new (std::nothrow) CGdiDevice(m_hdc))) {
+    if (m_hdc && AttachDevice(foundation::TryNewShared<CGdiDevice>(m_hdc))) {
       SetDeviceClipRegion(m_updateRegion);
     }
   }

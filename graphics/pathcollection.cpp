@@ -1,7 +1,6 @@
 #include "graphics/pathcollection.h"
 
-#include <new>
-
+#include "foundation/alloc.h"
 #include "geometry/beziers.h"
 #include "geometry/pathops.h"
 
@@ -27,15 +26,11 @@ int16_t BeginPathGroup(bool forceNew, PathCollection& c) {
   if (!forceNew && !c.groups.empty()) {
     ++c.nesting;
   } else {
-    std::unique_ptr<PathGroup> g(new (std::nothrow) PathGroup);
+    std::unique_ptr<PathGroup> g = foundation::TryNew<PathGroup>();
     if (!g || c.groups.size() >= 0xFFFF) return 0;
     g->previousGroup = c.currentGroup;
     g->previousNesting = c.nesting;
-    try {
-      c.groups.push_back(std::move(g));
-    } catch (const std::bad_alloc&) {
-      return 0;
-    }
+    if (!foundation::TryAppend(c.groups, std::move(g))) return 0;
     c.currentGroup = uint16_t(c.groups.size() - 1);
     c.nesting = 1;
   }
@@ -55,13 +50,9 @@ uint16_t EndPathGroup(PathCollection& c) {
 }
 
 int16_t AppendPieceToGroup(const PathPiece& piece, const AffineMatrix* matrix, PathGroup& g) {
-  try {
-    g.entries.emplace_back();
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  std::unique_ptr<PathPieceEntry> e(new (std::nothrow) PathPieceEntry);
-  if (e && matrix) e->matrix.reset(new (std::nothrow) AffineMatrix(*matrix));
+  if (!foundation::TryAppend(g.entries)) return 0;
+  std::unique_ptr<PathPieceEntry> e = foundation::TryNew<PathPieceEntry>();
+  if (e && matrix) e->matrix = foundation::TryNew<AffineMatrix>(*matrix);
   if (e && matrix && !e->matrix) e.reset();
   if (e) geometry::CopyPathPiece(piece, e->piece);
   g.entries.back() = std::move(e);
@@ -97,7 +88,7 @@ int16_t FlattenPathCollection(Path& out, bool keepCurves, const FlattenParams& p
   for (uint16_t i = 0; i < c.groupCount(); ++i) {
     const PathGroup* g = c.groups[i].get();
     if (!g || g->entries.empty()) continue;
-    std::unique_ptr<PathPiece> piece(new (std::nothrow) PathPiece);
+    std::unique_ptr<PathPiece> piece = foundation::TryNew<PathPiece>();
     if (!piece) return 0;
     int16_t closed = (i > 0 || (c.flags & PATHCOLL_AREAS)) ? 1 : 0;
     int16_t made = keepCurves ? GroupToBezierPiece(*piece, closed, true, *g)

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
+
+#include "foundation/alloc.h"
 
 namespace graphics {
 
@@ -18,11 +19,7 @@ std::array<uint8_t, 3> RgbOf(const ColorSpec& color) {
 std::vector<ColorSpec> BuildTwoColorRamp(uint16_t n, const ColorSpec& first,
                                          const ColorSpec& last) {
   std::vector<ColorSpec> ramp;
-  try {
-    ramp.resize(n);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  if (!foundation::TryResize(ramp, n)) return {};
   if (n == 0) return ramp;
   ramp[n - 1] = last;
   ramp[0] = first;
@@ -41,22 +38,19 @@ std::vector<ColorSpec> BuildTwoColorRamp(uint16_t n, const ColorSpec& first,
 
 std::vector<GradientStop> BuildStopTable(const GradientSpec& spec) {
   std::vector<GradientStop> table;
-  try {
-    table.reserve(spec.stopCount + 2u);
-    table.push_back(GradientStop{spec.start, 0});
-    if (spec.stops) {
-      std::vector<GradientStop> stops(spec.stops.get(), spec.stops.get() + spec.stopCount);
-      // Positions from a file may lie beyond 100; they sit at the end.
-      for (GradientStop& s : stops) s.position = std::min<uint16_t>(s.position, 100);
-      std::stable_sort(
-          stops.begin(), stops.end(),
-          [](const GradientStop& a, const GradientStop& b) { return a.position < b.position; });
-      table.insert(table.end(), stops.begin(), stops.end());
-    }
-    table.push_back(GradientStop{spec.end, 100});
-  } catch (const std::bad_alloc&) {
-    return {};
+  const size_t stops = spec.stops ? spec.stopCount : 0;
+  if (!foundation::TryReserve(table, stops + 2)) return {};
+  table.push_back(GradientStop{spec.start, 0});
+  for (size_t i = 0; i < stops; ++i) {
+    table.push_back(spec.stops[i]);
+    // Positions from a file may lie beyond 100; they sit at the end.
+    table.back().position = std::min<uint16_t>(table.back().position, 100);
   }
+  // The sort takes a buffer when it can have one and sorts in place otherwise.
+  std::stable_sort(
+      table.begin() + 1, table.end(),
+      [](const GradientStop& a, const GradientStop& b) { return a.position < b.position; });
+  table.push_back(GradientStop{spec.end, 100});
   return table;
 }
 
@@ -65,12 +59,7 @@ std::vector<ColorSpec> BuildStopRamp(uint16_t n, const GradientSpec& spec) {
   std::vector<std::array<uint8_t, 3>> colors;
   const std::vector<GradientStop> table = BuildStopTable(spec);
   if (table.size() < 2) return {};
-  try {
-    ramp.resize(n);
-    colors.resize(table.size());
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  if (!foundation::TryResize(ramp, n) || !foundation::TryResize(colors, table.size())) return {};
   if (n == 0) return ramp;
   for (size_t i = 0; i < table.size(); ++i) colors[i] = RgbOf(table[i].color);
   size_t k = 0;

@@ -5,8 +5,8 @@
 #include "graphics/rendercontext.h"
 
 #include <cmath>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "geometry/pathops.h"
 #include "geometry/pieceends.h"
 #include "graphics/arcpoints.h"
@@ -97,7 +97,7 @@ bool CRenderContext::InitFromDC(HDC hdc) {
   Reinit(DEVTYPE_GDI);
   m_hdc = hdc;
   if (!hdc) return false;
-  return AttachDevice(new (std::nothrow) CGdiDevice(hdc)) != 0;
+  return AttachDevice(foundation::TryNewShared<CGdiDevice>(hdc)) != 0;
 }
 
 bool CRenderContext::InitForDevice(const char* driver, const char* device, const char* port,
@@ -106,7 +106,7 @@ bool CRenderContext::InitForDevice(const char* driver, const char* device, const
   HDC dc = CreateDC(driver, device, port, deviceMode);
   if (!dc) return false;
   m_hdc = dc;
-  if (!AttachDevice(new (std::nothrow) CGdiDevice(dc))) {
+  if (!AttachDevice(foundation::TryNewShared<CGdiDevice>(dc))) {
     DeleteDC(dc);
     m_hdc = 0;
     return false;
@@ -225,12 +225,7 @@ BoundsL CRenderContext::GetBoundsObject() const {
 }
 
 int16_t CRenderContext::PushBounds(const BoundsL& rect) {
-  try {
-    m_boundsStack.push_back(rect);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  return 1;
+  return foundation::TryAppend(m_boundsStack, rect) ? 1 : 0;
 }
 
 void CRenderContext::PopBounds() {

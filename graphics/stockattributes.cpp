@@ -1,7 +1,6 @@
 #include "graphics/stockattributes.h"
 
-#include <new>
-#include <utility>
+#include "foundation/alloc.h"
 
 namespace graphics {
 
@@ -12,25 +11,22 @@ StockAttributeSet& StockAttributes() {
 
 namespace {
 
-template <class T, class... Args>
-std::unique_ptr<T> New(Args&&... args) {
-  return std::unique_ptr<T>(new (std::nothrow) T(std::forward<Args>(args)...));
-}
-
 std::unique_ptr<CSolidFill> NewSolid(uint8_t r, uint8_t g, uint8_t b, uint16_t rule) {
-  return New<CSolidFill>(MakeRgbColor(r, g, b), rule);
+  return foundation::TryNew<CSolidFill>(MakeRgbColor(r, g, b), rule);
 }
 
 }  // namespace
 
 bool CreateStockAttributes() {
   StockAttributeSet& s = StockAttributes();
-  if (!s.blackLine) s.blackLine = New<CSolidLineFill>(MakeRgbColor(0, 0, 0), int16_t{0});
-  if (!s.whiteLine) s.whiteLine = New<CSolidLineFill>(MakeRgbColor(255, 255, 255), int16_t{0});
-  if (!s.invisibleLine) s.invisibleLine = New<CInvisibleLineFill>();
-  if (!s.noLineEnds) s.noLineEnds = New<CNoLineEnds>();
-  if (!s.invisibleFill) s.invisibleFill = New<CInvisibleFill>();
-  if (!s.plainStyle) s.plainStyle = New<CPlainLineStyle>(int16_t{0});
+  if (!s.blackLine)
+    s.blackLine = foundation::TryNew<CSolidLineFill>(MakeRgbColor(0, 0, 0), int16_t{0});
+  if (!s.whiteLine)
+    s.whiteLine = foundation::TryNew<CSolidLineFill>(MakeRgbColor(255, 255, 255), int16_t{0});
+  if (!s.invisibleLine) s.invisibleLine = foundation::TryNew<CInvisibleLineFill>();
+  if (!s.noLineEnds) s.noLineEnds = foundation::TryNew<CNoLineEnds>();
+  if (!s.invisibleFill) s.invisibleFill = foundation::TryNew<CInvisibleFill>();
+  if (!s.plainStyle) s.plainStyle = foundation::TryNew<CPlainLineStyle>(int16_t{0});
   if (!s.solidFill) s.solidFill = NewSolid(0, 0, 0, FILLRULE_ALTERNATE);
   if (!s.solidFill2) s.solidFill2 = NewSolid(0, 0, 0, FILLRULE_WINDING);
   if (!s.darkGreyFill) s.darkGreyFill = NewSolid(0x40, 0x40, 0x40, FILLRULE_ALTERNATE);

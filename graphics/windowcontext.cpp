@@ -1,7 +1,5 @@
 #include "graphics/windowcontext.h"
 
-#include <new>
-
 #include "graphics/gdidevice.h"
 #include "win/user.h"
 
@@ -36,7 +34,7 @@ int16_t CWindowContext::AttachWindow(HWND window) {
   HDC dc = window ? ::GetDC(window) : 0;
   if (dc) {
     m_hdc = dc;
-    AttachDevice(new (std::nothrow) CGdiDevice(dc));
+    AttachDevice(foundation::TryNewShared<CGdiDevice>(dc));
     m_holdsDC = 1;
   }
   return m_holdsDC;

@@ -1,7 +1,5 @@
 #include "graphics/windowframecontext.h"
 
-#include <new>
-
 #include "graphics/gdidevice.h"
 #include "win/user.h"
 
@@ -17,7 +15,7 @@ int16_t CWindowFrameContext::AttachWindowFrame(HWND window) {
   HDC dc = window ? ::GetWindowDC(window) : 0;
   if (dc) {
     m_hdc = dc;
-    AttachDevice(new (std::nothrow) CGdiDevice(dc));
+    AttachDevice(foundation::TryNewShared<CGdiDevice>(dc));
     m_holdsDC = 1;
   }
   return m_holdsDC;

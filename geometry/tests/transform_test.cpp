@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/pathops.h"
+#include "platform/platform.h"
 
 namespace geometry {
 namespace {
@@ -58,6 +59,24 @@ TEST(TransformRecords, Composition) {
   GetMeshWarp(empties, 3);
   EXPECT_EQ(empties.count(), 1);
   EXPECT_TRUE(TransformExtrasEmpty(empties));
+}
+
+// A record that cannot be copied is not pushed: the list must not count warps it lacks.
+TEST(TransformRecords, AFailedPushLeavesTheListAsItWas) {
+  TransformRecord warped;
+  ASSERT_TRUE(AppendPointerToArray(LatticeWarp({0, 0, 100, 100}, 1, 1, false), warped.warps));
+  TransformList list;
+  for (int nth : {1, 2}) {
+    platform::FailNth(platform::FAULT_POOL_ALLOC, nth);
+    EXPECT_FALSE(AppendTransform(list, warped)) << nth;
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.warpedCount, 0);
+  }
+  platform::ClearFaults();
+  ASSERT_TRUE(AppendTransform(list, warped));
+  EXPECT_EQ(list.warpedCount, 1);
+  EXPECT_TRUE(PopTransform(list));
+  EXPECT_EQ(list.warpedCount, 0);
 }
 
 TEST(TransformRecords, Lists) {

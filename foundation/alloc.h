@@ -1,0 +1,99 @@
+// Allocation that may fail. Every out-of-memory treatment of the program goes through these
+// helpers: they report a failure as a value (null, false) instead of throwing, and they honour
+// the platform's fault injection (platform::FailNth(FAULT_POOL_ALLOC, n) makes the n-th next
+// allocation fail), so that tests reach every failure path.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace foundation {
+
+// Whether the next allocation is to fail: memory ran out, as far as the caller knows.
+[[nodiscard]] inline bool AllocationFails() {
+  return platform::ShouldFail(platform::FAULT_POOL_ALLOC);
+}
+
+// Runs make, whose allocations (a map insertion, a string copy) count as one: false when
+// memory runs out (make is then not run, or it stopped with std::bad_alloc part way).
+template <class Make>
+[[nodiscard]] bool TryAllocate(Make&& make) {
+  if (AllocationFails()) return false;
+  try {
+    make();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// A new T built from the arguments, or null when memory runs out (for the object or for what
+// its constructor allocates).
+template <class T, class... Args>
+[[nodiscard]] std::unique_ptr<T> TryNew(Args&&... args) {
+  if (AllocationFails()) return nullptr;
+  try {
+    return std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// n value-initialised elements, or null when memory runs out (or n is 0).
+template <class T>
+[[nodiscard]] std::unique_ptr<T[]> TryNewArray(size_t n) {
+  if (n == 0 || AllocationFails()) return nullptr;
+  try {
+    return std::unique_ptr<T[]>(new T[n]());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// Appends an element built from the arguments; false, the vector unchanged, when memory
+// runs out.
+template <class T, class... Args>
+[[nodiscard]] bool TryAppend(std::vector<T>& v, Args&&... args) {
+  if (v.size() == v.capacity() && AllocationFails()) return false;
+  try {
+    v.emplace_back(std::forward<Args>(args)...);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// Room for n elements in all; false, the vector unchanged, when memory runs out.
+template <class T>
+[[nodiscard]] bool TryReserve(std::vector<T>& v, size_t n) {
+  if (n <= v.capacity()) return true;
+  if (AllocationFails()) return false;
+  try {
+    v.reserve(n);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// n elements in all, new ones value-initialised; false, the vector unchanged, when memory
+// runs out.
+template <class T>
+[[nodiscard]] bool TryResize(std::vector<T>& v, size_t n) {
+  return TryReserve(v, n) && (v.resize(n), true);
+}
+
+// A block of the given size holding what the old one held (its first bytes when it
+// shrinks); null, the old block untouched, when memory runs out. Freed with std::free.
+[[nodiscard]] inline void* TryRealloc(void* block, size_t bytes) {
+  if (AllocationFails()) return nullptr;
+  return std::realloc(block, bytes);
+}
+
+}  // namespace foundation
