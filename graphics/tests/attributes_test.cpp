@@ -8,6 +8,7 @@
 #include "graphics/linefill.h"
 #include "graphics/linestyle.h"
 #include "graphics/stockattributes.h"
+#include "graphics/tests/enginesession.h"
 
 namespace graphics {
 namespace {
@@ -23,11 +24,7 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
   return s;
 }
 
-class StockFixture : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(CreateStockAttributes()); }
-  void TearDown() override { DestroyStockAttributes(); }
-};
+using StockFixture = test::EngineTest;
 
 // One attribute object of any family, seen through the operations the stream needs.
 struct StreamCase {
@@ -413,6 +410,12 @@ TEST_F(StockFixture, StockObjects) {
   EXPECT_EQ(StockInvisibleLine()->Kind(), LINEFILL_NONE);
   EXPECT_EQ(StockNoLineEnds()->Kind(), LINEENDS_NONE);
   EXPECT_EQ(StockPlainStyle()->Kind(), LINESTYLE_PLAIN);
+}
+
+TEST(AttributeStreams, StatedBodySizes) {
+  EXPECT_EQ(CSolidFill(MakeRgbColor(255, 0, 0), 1).GetStreamSize(), 11u);
+  EXPECT_EQ(CInvisibleFill(1).GetStreamSize(), 4u);
+  EXPECT_EQ(CPlainLineStyle(0).GetStreamSize(), 2u);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ bool Alive(HGDIOBJ h) {
 class DCStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AddEngineUser();
     dc = CreateCompatibleDC(0);
     bitmap = CreateBitmap(16, 16, 1, 32, nullptr);
     SelectObject(dc, bitmap);
@@ -45,7 +44,6 @@ class DCStateTest : public ::testing::Test {
     EXPECT_EQ(DCStateCount(), 0);
     DeleteDC(dc);
     DeleteObject(bitmap);
-    ReleaseEngineUser();
   }
   // The pen the DC now has, learnt by swapping the stock pen in and back.
   HGDIOBJ SelectedPen() {
@@ -53,6 +51,7 @@ class DCStateTest : public ::testing::Test {
     SelectObject(dc, cur);
     return cur;
   }
+  test::CEngineSession engine;
   HDC dc = 0;
   HBITMAP bitmap = 0;
   CDCState* state = nullptr;
@@ -158,7 +157,7 @@ TEST_F(DCStateTest, StatesAreCountedPerDC) {
 
 TEST(DCStatePalette, DisplayPensArePaletteRelative) {
   testkit::SetDisplayDepth(8);
-  AddEngineUser();
+  test::CEngineSession engine;
   ASSERT_NE(Engine().enginePalette, 0);
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   CDCState* s = AcquireDCState(dc);
@@ -176,12 +175,11 @@ TEST(DCStatePalette, DisplayPensArePaletteRelative) {
   ReleaseDCState(dc);
   EXPECT_FALSE(Alive(pattern));  // freed with its brush
   DeleteDC(dc);
-  ReleaseEngineUser();
 }
 
 TEST(DitherBrush, SolidWhereThePaletteHasTheColour) {
   testkit::SetDisplayDepth(8);
-  AddEngineUser();
+  test::CEngineSession engine;
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   const struct {
     COLORREF color;
@@ -204,7 +202,6 @@ TEST(DitherBrush, SolidWhereThePaletteHasTheColour) {
   }
   EXPECT_EQ(FreeDitherBrush(0), 0);
   DeleteDC(dc);
-  ReleaseEngineUser();
 }
 
 TEST(DitherBrush, PixelsMixTheNeighbouringLevels) {
@@ -276,7 +273,7 @@ namespace graphics {
 namespace {
 
 TEST(DCStateMetafile, ModesAreAssumedAndNothingIsAskedOrClipped) {
-  AddEngineUser();
+  test::CEngineSession engine;
   HDC meta = CreateMetaFile(nullptr);
   ASSERT_NE(meta, 0);
   CDCState* s = AcquireDCState(meta);
@@ -297,7 +294,6 @@ TEST(DCStateMetafile, ModesAreAssumedAndNothingIsAskedOrClipped) {
   EXPECT_NE(mf, 0);
   DeleteMetaFile(mf);
   DeleteObject(rgn);
-  ReleaseEngineUser();
 }
 
 TEST_F(DCStateTest, AfterStartPageEqualObjectsAreSelectedAgain) {
@@ -309,6 +305,39 @@ TEST_F(DCStateTest, AfterStartPageEqualObjectsAreSelectedAgain) {
   state->SelectPen(pen);
   EXPECT_EQ(SelectedPen(), h);  // taken from the cache, selected again
   EXPECT_EQ(state->m_pens.count, 1);
+}
+
+TEST(DCStateWithoutEnginePalette, PaletteDisplayDrawsInPlainColours) {
+  testkit::SetDisplayDepth(8);
+  test::SetEngineSetting("EnableSweepingPalette", "0");
+  test::CEngineSession engine;
+  ASSERT_TRUE(HasDevCap(Engine().screenCaps, DEVCAPS_PALETTE));
+  ASSERT_EQ(Engine().enginePalette, 0);
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  CDCState* s = AcquireDCState(dc);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_savedPalette, 0);
+  EXPECT_FALSE(s->UsesPaletteColors());
+  const COLORREF colours[] = {RGB(255, 0, 0), RGB(100, 0, 0), RGB(121, 121, 121)};
+  for (COLORREF c : colours) {
+    s->SelectPen(LOGPEN{PS_SOLID, {1, 0}, c});
+    EXPECT_EQ(COLORREF(s->m_pens.entries[0].key.lopnColor), c);
+    s->SelectBrush(LOGBRUSH{BS_SOLID, c, 1});  // dithered where the colour is not a level
+    ASSERT_NE(s->m_brushes.entries[0].handle, 0);
+    EXPECT_EQ(COLORREF(s->m_currentBrush.lbColor), c);
+  }
+  EXPECT_EQ(s->m_pens.count, 3);
+  EXPECT_EQ(s->m_brushes.count, 3);
+  RECT r{0, 0, 8, 8};
+  EXPECT_TRUE(FillRect(dc, &r, HBRUSH(s->m_brushes.entries[0].handle)));
+  LOGBRUSH lb{};
+  ASSERT_GT(GetObject(s->m_brushes.entries[1].handle, sizeof lb, &lb), 0);
+  ASSERT_EQ(int(lb.lbStyle), BS_PATTERN);  // RGB(100, 0, 0) lies between two levels
+  HBITMAP pattern = HBITMAP(lb.lbHatch);
+  EXPECT_TRUE(Alive(pattern));
+  EXPECT_TRUE(ReleaseDCState(dc));
+  EXPECT_FALSE(Alive(pattern));
+  DeleteDC(dc);
 }
 
 }  // namespace

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "geometry/path.h"
+#include "graphics/offscreencontext.h"
 #include "graphics/stockattributes.h"
 #include "graphics/tests/enginesession.h"
+#include "graphics/tests/testdevices.h"
+#include "platform/surface.h"
 
 namespace graphics {
 namespace {
@@ -185,6 +194,339 @@ TEST_F(RenderContextTest, WarpedTransformsMapPointsAndPaths) {
   p = {500, 500};
   ctx.Transform().ObjectToDevicePoints(&p, 1);
   EXPECT_EQ(p, (geometry::PointL{250, 250}));
+}
+
+using geometry::BoundsL;
+using geometry::PointL;
+using test::LinePath;
+using test::LogDevice;
+using test::RecordingDevice;
+using test::RectPath;
+TEST_F(RenderContextTest, TheSameFillSetTwiceWithCopyIsClonedOnce) {
+  CRenderContext ctx;
+  CSolidFill red(MakeRgbColor(255, 0, 0), 1);
+  ASSERT_EQ(ctx.SetInteriorFill(&red, true), 1);
+  const CInteriorFill* clone = ctx.InteriorFill();
+  ASSERT_NE(clone, &red);
+  ASSERT_EQ(ctx.SetInteriorFill(&red, true), 1);
+  EXPECT_EQ(ctx.InteriorFill(), clone);
+  EXPECT_TRUE(ctx.AttributeSlots().interiorFill.Owns());
+  // A different fill replaces the clone by a clone of its own.
+  CSolidFill blue(MakeRgbColor(0, 0, 255), 1);
+  ctx.SetInteriorFill(&blue, true);
+  EXPECT_NE(ctx.InteriorFill(), &blue);
+  EXPECT_TRUE(ctx.InteriorFill()->Equals(blue));
+}
+
+// The paint of a wide pen is red 90, the interior red 200: the log shows which is painted
+// first.
+TEST_F(RenderContextTest, WidePenCanAskForTheStrokeBeforeTheInterior) {
+  struct Case {
+    uint8_t penFlags;
+    uint16_t contextFlags;
+    const char* order;
+  };
+  const Case cases[] = {
+      {0, RCFLAG_OUTPUT, "R200 R90 "},
+      {WIDEFLAG_STROKE_FIRST, RCFLAG_OUTPUT, "R90 R200 "},
+      // The overlap pass strokes first; the pen's request turns that round again.
+      {0, RCFLAG_OUTPUT | RCFLAG_OVERLAP_PASS, "R90 R200 "},
+      {WIDEFLAG_STROKE_FIRST, RCFLAG_OUTPUT | RCFLAG_OVERLAP_PASS, "R200 R90 "},
+  };
+  for (const Case& c : cases) {
+    auto* device = new LogDevice;
+    CRenderContext ctx;
+    ctx.AttachDevice(device);
+    CSolidFill fill(MakeRgbColor(200, 0, 0), 1);
+    CWideLineFill pen;
+    pen.widthX = pen.widthY = 8;
+    pen.flags = c.penFlags;
+    pen.SetPaint(std::make_unique<CSolidFill>(MakeRgbColor(90, 0, 0), 1));
+    ctx.SetInteriorFill(&fill, false);
+    ctx.SetLineFill(&pen, false);
+    ctx.SetFlags(c.contextFlags);
+    EXPECT_EQ(ctx.DrawRectangle({10, 10, 60, 40}), 1);
+    EXPECT_EQ(device->log, c.order) << int(c.penFlags) << " " << c.contextFlags;
+  }
+}
+
+TEST_F(RenderContextTest, UnitsPerInchBuildsTheDeviceScale) {
+  CRenderContext ctx;
+  EXPECT_EQ(ctx.SetUnitsPerInch(25400, false), 0);
+  std::string log;
+  ASSERT_EQ(ctx.AttachDevice(new RecordingDevice(0, &log)), 1);
+  EXPECT_EQ(ctx.Device()->RefCount(), 1);
+  EXPECT_EQ(ctx.SetUnitsPerInch(25400, false), 1);
+  EXPECT_DOUBLE_EQ(ctx.Transform().ViewToDevice().m11, 2550.0 / 215900.0);
+  EXPECT_DOUBLE_EQ(ctx.Transform().ViewToDevice().m22, 3300.0 / 279400.0);
+  EXPECT_EQ(ctx.AttachDevice(nullptr), 0);
+  EXPECT_EQ(ctx.ReleaseDevice(), 1);
+  EXPECT_EQ(ctx.ReleaseDevice(), 0);
+}
+
+// Colours: the style's copy green 20, the fill red 200, the line blue 50 (red byte used
+// as the tag), the ends in the line's colour.
+struct OrderTest : RenderContextTest {
+  void Prepare(CRenderContext& ctx, std::string& log) {
+    ctx.AttachDevice(new RecordingDevice(0, &log));
+    fill = std::make_unique<CSolidFill>(MakeRgbColor(200, 0, 0), 1);
+    line = std::make_unique<CSolidLineFill>(MakeRgbColor(50, 0, 0), 0);
+    style = std::make_unique<CCustomLineStyle>();
+    style->SetFill(std::make_unique<CSolidFill>(MakeRgbColor(20, 0, 0), 1));
+    style->SetLineFill(std::make_unique<CInvisibleLineFill>());
+    style->matrix = {1, 0, 0, 1, 5, 5};
+    ends = std::make_unique<CShapeLineEnds>(2, 2);
+    ctx.SetInteriorFill(fill.get(), false);
+    ctx.SetLineFill(line.get(), false);
+    ctx.SetLineStyle(style.get(), false);
+    ctx.SetLineEnds(ends.get(), false);
+    // 1 unit per pixel: the end shapes are 3175 pixels big, so a short open polyline with
+    // a closed second piece shows every step.
+    ctx.SetViewToDevice({0.01, 0, 0, 0.01, 0, 0});
+  }
+  geometry::Path OpenAndClosed() {
+    geometry::Path path = LinePath({0, 0}, {5000, 0});
+    auto* square = geometry::AddPathPiece(path);
+    geometry::InitPathPieceFromRect(geometry::PIECE_RECT, {0, 1000, 3000, 4000}, *square);
+    return path;
+  }
+  std::unique_ptr<CSolidFill> fill;
+  std::unique_ptr<CSolidLineFill> line;
+  std::unique_ptr<CCustomLineStyle> style;
+  std::unique_ptr<CShapeLineEnds> ends;
+};
+
+TEST_F(OrderTest, StyleFillLineEndsAndTheReversedPass) {
+  struct Case {
+    uint16_t flags;
+    const char* order;
+  };
+  const Case cases[] = {
+      // The end shapes are drawn through the pipeline too, with the style's copy of each.
+      {RCFLAG_OUTPUT | RCFLAG_LINE_ENDS, "R20 R200 S50 R20 R50 S50 R20 R50 S50 "},
+      {RCFLAG_OUTPUT | RCFLAG_LINE_ENDS | RCFLAG_OVERLAP_PASS,
+       "S50 R50 R20 S50 R50 R20 S50 R200 R20 "},
+      // Without flag 0x10 the ends are not drawn.
+      {RCFLAG_OUTPUT, "R20 R200 S50 "},
+      {RCFLAG_GATHER_BOUNDS, ""},
+  };
+  for (const Case& c : cases) {
+    std::string log;
+    CRenderContext ctx;
+    Prepare(ctx, log);
+    ctx.SetFlags(c.flags);
+    geometry::Path path = OpenAndClosed();
+    EXPECT_EQ(ctx.DrawPath(path), 1);
+    EXPECT_EQ(log, c.order) << c.flags;
+    EXPECT_EQ(ctx.DrawingDepth(), 0);
+    EXPECT_EQ(ctx.BoundsDepth(), 0);
+    EXPECT_EQ(ctx.GetFlags(), c.flags);
+    // The context's own attributes are back in place.
+    EXPECT_EQ(ctx.InteriorFill(), fill.get());
+    EXPECT_EQ(ctx.LineFill(), line.get());
+    EXPECT_EQ(ctx.LineStyle(), style.get());
+    EXPECT_EQ(ctx.LineEnds(), ends.get());
+  }
+}
+
+TEST_F(RenderContextTest, GatheredBoundsIncludeLineEndsAndStyleCopies) {
+  std::string log;
+  CRenderContext ctx;
+  ctx.AttachDevice(new RecordingDevice(0, &log));
+  CShapeLineEnds ends(0, 2);
+  ctx.SetLineEnds(&ends, false);
+  ctx.SetFlags(RCFLAG_GATHER_BOUNDS | RCFLAG_LINE_ENDS);
+  geometry::Path path = LinePath({0, 0}, {10000, 0});
+  ASSERT_EQ(ctx.DrawPath(path), 1);
+  EXPECT_EQ(log, "");
+  // The arrowhead: 3175 long behind the tip and 1587.5 to each side.
+  const BoundsL b = ctx.GetBounds();
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.right, 10000);
+  EXPECT_NEAR(b.top, -1588, 1);
+  EXPECT_NEAR(b.bottom, 1588, 1);
+
+  // Output and gathering together draw and gather; an outer call resets the bounds.
+  ctx.SetFlags(RCFLAG_GATHER_BOUNDS | RCFLAG_OUTPUT);
+  geometry::Path rect = RectPath({100, 200, 300, 400});
+  ctx.SetInteriorFill(StockSolidFill(), false);
+  ASSERT_EQ(ctx.DrawPath(rect), 1);
+  EXPECT_EQ(ctx.GetBounds(), (BoundsL{100, 200, 300, 400}));
+  EXPECT_NE(log, "");
+}
+
+TEST_F(RenderContextTest, NoDeviceOrNoOutputDrawsNothing) {
+  CRenderContext ctx;
+  geometry::Path rect = RectPath({0, 0, 10, 10});
+  EXPECT_EQ(ctx.DrawPath(rect), 1);
+  std::string log;
+  ctx.AttachDevice(new RecordingDevice(0, &log));
+  ctx.SetInteriorFill(StockSolidFill(), false);
+  ctx.SetFlags(0);
+  EXPECT_EQ(ctx.DrawPath(rect), 1);
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(RenderContextTest, ConvenienceShapesGatherTheirBounds) {
+  CRenderContext ctx;
+  std::string log;
+  ctx.AttachDevice(new RecordingDevice(0, &log));
+  ctx.SetFlags(RCFLAG_GATHER_BOUNDS);
+  struct Case {
+    const char* name;
+    std::function<int16_t()> draw;
+    BoundsL bounds;
+  };
+  const PointL poly[4] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  const Case cases[] = {
+      {"Circle",
+       [&] {
+         return ctx.DrawCircle({100, 100}, 50);
+       },
+       {50, 50, 150, 150}},
+      {"OnDiameter",
+       [&] {
+         return ctx.DrawCircleOnDiameter({0, 0}, {200, 0});
+       },
+       {0, -100, 200, 100}},
+      {"ThroughPoints",
+       [&] {
+         return ctx.DrawCircleThroughPoints({10, 0}, {0, 10}, {-10, 0});
+       },
+       {-10, -10, 10, 10}},
+      {"RoundRect",
+       [&] {
+         return ctx.DrawRoundRect({0, 0, 80, 40}, 10, 10);
+       },
+       {0, 0, 80, 40}},
+      {"Polyline", [&] { return ctx.DrawPolyline(poly, 4, true); }, {0, 0, 100, 50}},
+      {"Bezier", [&] { return ctx.DrawBezier(poly, 4, false); }, {0, 0, 75, 50}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.draw(), 1) << c.name;
+    const BoundsL b = ctx.GetBounds();
+    EXPECT_NEAR(b.left, c.bounds.left, 1) << c.name;
+    EXPECT_NEAR(b.top, c.bounds.top, 1) << c.name;
+    EXPECT_NEAR(b.right, c.bounds.right, 1) << c.name;
+    EXPECT_NEAR(b.bottom, c.bounds.bottom, 1) << c.name;
+  }
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(RenderContextTest, FeedbackInvertsTwiceToNothingAndRestoresTheContext) {
+  m_engine.RestartOnDefaultDesktop();
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  {
+    CRenderContext ref;
+    ASSERT_TRUE(ref.InitFromDC(screen));
+    COffscreenContext off;
+    ASSERT_TRUE(off.InitOffscreen(ref, 64, 64));
+    CSolidFill grey(MakeRgbColor(100, 120, 140), 1);
+    off.FillRectangle({0, 0, 63, 63}, &grey);
+    EXPECT_EQ(off.InteriorFill(), StockInvisibleFill());
+    EXPECT_EQ(off.LineFill(), StockBlackLine());
+    platform::Surface* s = platform::SurfaceOfBitmap(off.OffscreenBitmap());
+    ASSERT_NE(s, nullptr);
+    const platform::RgbImage before = platform::SurfaceToRgb(*s);
+    CSolidLineFill red(MakeRgbColor(255, 0, 0), 0);
+    off.SetLineFill(&red, true);
+    off.DrawFeedbackRect({10, 10, 40, 30});
+    EXPECT_NE(platform::SurfaceToRgb(*s).pixels, before.pixels);
+    off.DrawFeedbackRect({10, 10, 40, 30});
+    EXPECT_EQ(platform::SurfaceToRgb(*s).pixels, before.pixels);
+    const PointL v[3] = {{5, 5}, {50, 20}, {20, 50}};
+    off.DrawFeedbackPolyline(v, 3, false);
+    off.DrawFeedbackPolyline(v, 3, false);
+    EXPECT_EQ(platform::SurfaceToRgb(*s).pixels, before.pixels);
+    EXPECT_EQ(off.RasterOp(), R2_COPYPEN);
+    ASSERT_NE(off.LineFill(), nullptr);
+    EXPECT_TRUE(off.LineFill()->Equals(red));
+    EXPECT_TRUE(off.AttributeSlots().lineFill.Owns());
+  }
+  DeleteDC(screen);
+}
+
+TEST_F(RenderContextTest, PrinterContextsOwnTheirDC) {
+  CRenderContext printer;
+  EXPECT_FALSE(printer.InitForDevice("NOSUCH", "Printer", "LPT1:", nullptr));
+  EXPECT_EQ(printer.Device(), nullptr);
+  ASSERT_TRUE(printer.InitForDevice("RASTER", "Raster Printer", "LPT2:", nullptr));
+  ASSERT_NE(printer.Device(), nullptr);
+  EXPECT_EQ(printer.Device()->m_caps.technology, DT_RASPRINTER);
+  EXPECT_EQ(printer.SetUnitsPerInch(25400, false), 1);
+  const auto& caps = printer.Device()->m_caps;
+  ASSERT_GT(caps.logPixelsX, 0);
+  const int64_t sx = (int64_t{caps.horzRes} * 25400 + caps.logPixelsX / 2) / caps.logPixelsX;
+  EXPECT_DOUBLE_EQ(printer.Transform().ViewToDevice().m11, double(caps.horzRes) / double(sx));
+  // A path draws in the same order as on screen; hatches paint themselves on a printer.
+  auto hatch = NewPatternFill(4);
+  printer.SetInteriorFill(hatch.get(), false);
+  CShapeLineEnds ends(2, 2);
+  printer.SetLineEnds(&ends, false);
+  printer.SetFlags(RCFLAG_OUTPUT | RCFLAG_LINE_ENDS);
+  EXPECT_EQ(printer.DrawRectangle({25400, 25400, 50800, 50800}), 1);
+  const PointL line[2] = {{25400, 76200}, {101600, 76200}};
+  EXPECT_EQ(printer.DrawPolyline(line, 2, false), 1);
+  printer.SetInteriorFill(nullptr, false);
+}
+
+// A rectangle with a hatch, a dashed outline and an arrowed open line, drawn into a
+// 200 x 200 off-screen bitmap at 96 dpi.
+void DrawReferenceScene(CRenderContext& ctx) {
+  ctx.SetUnitsPerInch(25400, false);
+  CSolidFill white(MakeRgbColor(255, 255, 255), 1);
+  CInvisibleLineFill noLine;
+  ctx.SetInteriorFill(&white, false);
+  ctx.SetLineFill(&noLine, false);
+  ctx.DrawRectangle({0, 0, 52916, 52916});
+
+  CPatternFill hatch(5);
+  hatch.SetForeColor(MakeRgbColor(0, 0, 160));
+  hatch.SetBackColor(MakeRgbColor(255, 255, 200));
+  CSolidLineFill dashed(MakeRgbColor(200, 0, 0), 6);
+  ctx.SetInteriorFill(&hatch, false);
+  ctx.SetLineFill(&dashed, false);
+  ctx.DrawRectangle({5000, 5000, 30000, 25000});
+
+  CShapeLineEnds arrows(1, 2);
+  ctx.SetLineEnds(&arrows, false);
+  ctx.SetFlags(RCFLAG_OUTPUT | RCFLAG_LINE_ENDS);
+  const PointL line[3] = {{8000, 40000}, {30000, 32000}, {46000, 46000}};
+  ctx.DrawPolyline(line, 3, false);
+}
+
+TEST_F(RenderContextTest, ReferenceImageMatchesPixelForPixel) {
+  m_engine.RestartOnDefaultDesktop();
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_NE(screen, 0);
+  {
+    CRenderContext ref;
+    ASSERT_TRUE(ref.InitFromDC(screen));
+    COffscreenContext off;
+    ASSERT_TRUE(off.InitOffscreen(ref, 200, 200));
+    DrawReferenceScene(off);
+    platform::Surface* surface = platform::SurfaceOfBitmap(off.OffscreenBitmap());
+    ASSERT_NE(surface, nullptr);
+    const std::string path = std::string(INKSTRA_TEST_DATA) + "/graphics/drawpath_scene.png";
+    if (const char* u = std::getenv("INKSTRA_UPDATE_REFERENCES"); u && *u == '1') {
+      ASSERT_TRUE(platform::WritePng(*surface, path));
+    } else {
+      platform::RgbImage expected;
+      ASSERT_TRUE(platform::ReadPng(path, expected)) << path;
+      const platform::RgbImage got = platform::SurfaceToRgb(*surface);
+      ASSERT_EQ(got.width, expected.width);
+      ASSERT_EQ(got.height, expected.height);
+      int wrong = 0;
+      for (size_t i = 0; i < got.pixels.size(); ++i) {
+        if (got.pixels[i] != expected.pixels[i] && wrong++ < 10) {
+          ADD_FAILURE() << "pixel " << i % 200 << "," << i / 200 << " is " << std::hex
+                        << got.pixels[i] << " not " << expected.pixels[i];
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+  DeleteDC(screen);
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// Line fills stroking by themselves: dash patterns pixel by pixel and damaged wide pens.
+
+#include "graphics/linefill.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/path.h"
+#include "graphics/engine.h"
+#include "graphics/interiorfill.h"
+#include "graphics/lineends.h"
+#include "graphics/linestyle.h"
+#include "graphics/offscreencontext.h"
+#include "graphics/outputdevice.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
+#include "graphics/tests/enginesession.h"
+#include "graphics/tests/testdevices.h"
+#include "platform/surface.h"
+#include "platform/testkit/testkit.h"
+
+namespace graphics {
+namespace {
+
+using geometry::BoundsL;
+using geometry::PointL;
+using test::LinePath;
+using test::LogDevice;
+using test::RecordingDevice;
+using test::RectPath;
+using LineFillTest = test::EngineTest;
+
+TEST_F(LineFillTest, DamagedWidePenWidths) {
+  struct Case {
+    int32_t width;
+    bool thin;  // drawn as a one-pixel line
+  };
+  for (const Case& c : {Case{0, true}, Case{1, true}, Case{-1000, false}, Case{INT32_MIN, false},
+                        Case{INT32_MAX, false}}) {
+    auto* device = new LogDevice;
+    CRenderContext ctx;
+    ctx.AttachDevice(device);
+    ctx.SetClipRectDevice({0, 0, 99, 99});
+    CWideLineFill pen;
+    pen.widthX = pen.widthY = c.width;
+    ctx.SetLineFill(&pen, false);
+    geometry::Path path = LinePath({10, 50}, {90, 50});
+    ASSERT_EQ(ctx.DrawPath(path), 1) << c.width;
+    if (c.thin) {
+      EXPECT_TRUE(device->rects.empty()) << c.width;
+      EXPECT_EQ(device->pixels.size(), 81u) << c.width;
+      continue;
+    }
+    EXPECT_TRUE(device->pixels.empty()) << c.width;
+    ASSERT_FALSE(device->rects.empty()) << c.width;
+    for (const BoundsL& r : device->rects) {
+      EXPECT_GE(r.top, -3) << c.width;
+      EXPECT_LE(r.bottom, 102) << c.width;
+    }
+  }
+}
+
+TEST_F(LineFillTest, DashesOnADeviceWithoutAResolutionUse96Dpi) {
+  for (int32_t dpi : {0, -300}) {
+    auto* device = new LogDevice(dpi);
+    CRenderContext ctx;
+    ctx.AttachDevice(device);
+    CSolidLineFill dashed(MakeRgbColor(0, 0, 0), 1);  // 16 on, 4 off at 96 dpi
+    ctx.SetLineFill(&dashed, false);
+    geometry::Path path = LinePath({0, 0}, {39, 0});
+    ASSERT_EQ(ctx.DrawPath(path), 1);
+    std::vector<PointL> expected;
+    for (int32_t x = 0; x <= 39; ++x) {
+      if (x % 20 < 16) expected.push_back({x, 0});
+    }
+    EXPECT_EQ(device->pixels, expected) << dpi;
+  }
+}
+
+// The dash pattern runs on across the corners of a polyline instead of starting afresh.
+TEST_F(LineFillTest, DashPatternRunsOnAcrossSegments) {
+  auto* device = new LogDevice(96);
+  CRenderContext ctx;
+  ctx.AttachDevice(device);
+  CSolidLineFill dashed(MakeRgbColor(0, 0, 0), 2);  // 4 on, 4 off
+  ctx.SetLineFill(&dashed, false);
+  const PointL corner[3] = {{0, 0}, {10, 0}, {10, 9}};
+  ASSERT_EQ(ctx.DrawPolyline(corner, 3, false), 1);
+  // 20 pixels walked in order: 0..9 along x, then 0..9 down from the corner.
+  std::vector<PointL> expected;
+  for (int32_t i = 0; i < 20; ++i) {
+    if (i % 8 >= 4) continue;
+    expected.push_back(i < 10 ? PointL{i, 0} : PointL{10, i - 10});
+  }
+  EXPECT_EQ(device->pixels, expected);
+}
+
+TEST_F(LineFillTest, DashesAdvancePixelByPixelAtTheDeviceResolution) {
+  // A 300-dpi pixel device: dash style 1 is 50 on, 12 off.
+  struct Pixels : COutputDevice {
+    Pixels() { m_caps.logPixelsX = 300; }
+    void SetPixel(PointL p, const ColorSpec&) override { xs.push_back(p.x); }
+    std::vector<int32_t> xs;
+  };
+  auto* device = new Pixels;
+  CRenderContext ctx;
+  ctx.AttachDevice(device);
+  for (int16_t dash : {1, 44}) {
+    device->xs.clear();
+    CSolidLineFill line(MakeRgbColor(0, 0, 0), dash);
+    ctx.SetLineFill(&line, false);
+    geometry::Path path = LinePath({0, 0}, {123, 0});
+    ASSERT_EQ(ctx.DrawPath(path), 1);
+    if (dash == 44) {
+      EXPECT_EQ(device->xs.size(), 124u);  // solid, end point included
+      continue;
+    }
+    std::vector<int32_t> expected;
+    for (int32_t x = 0; x <= 123; ++x) {
+      if (x % 62 < 50) expected.push_back(x);
+    }
+    EXPECT_EQ(device->xs, expected);
+  }
+  // A line far outside the clip costs nothing and draws nothing.
+  device->xs.clear();
+  CSolidLineFill dashed(MakeRgbColor(0, 0, 0), 3);
+  ctx.SetLineFill(&dashed, false);
+  geometry::Path far = LinePath({-2000000000, 50000}, {2000000000, 50000});
+  ASSERT_EQ(ctx.DrawPath(far), 1);
+  EXPECT_TRUE(device->xs.empty());
+}
+
+}  // namespace
+}  // namespace graphics
