@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/flatten.h"
+#include "geometry/tests/support/pathtext.h"
 #include "geometry/transform.h"
 
 namespace geometry {
@@ -120,13 +121,9 @@ TEST(PathOps, BoundsAndBezierForm) {
 }
 
 TEST(PathOps, PathsAndHitTests) {
-  Path open;
-  const PointL line[] = {{0, 0}, {100, 0}};
-  InitPathPieceFromPolygonPoints(line, 2, 0, *AddPathPiece(open));
+  Path open = test::PathFromText("poly 0,0 100,0");
   EXPECT_FALSE(HasDrawablePath(open));
-  Path closed;
-  const PointL tri[] = {{0, 0}, {100, 0}, {50, 100}, {0, 0}};
-  InitPathPieceFromPolygonPoints(tri, 4, 1, *AddPathPiece(closed));
+  Path closed = test::PathFromText("poly 0,0 100,0 50,100 0,0 z");
   EXPECT_TRUE(HasDrawablePath(closed));
   EXPECT_FALSE(HasDrawablePath(Path{}));
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/path.h"
+#include "geometry/tests/support/pathtext.h"
 #include "graphics/offscreencontext.h"
 #include "graphics/stockattributes.h"
 #include "graphics/tests/enginesession.h"
@@ -285,10 +286,7 @@ struct OrderTest : RenderContextTest {
     ctx.SetViewToDevice({0.01, 0, 0, 0.01, 0, 0});
   }
   geometry::Path OpenAndClosed() {
-    geometry::Path path = LinePath({0, 0}, {5000, 0});
-    auto* square = geometry::AddPathPiece(path);
-    geometry::InitPathPieceFromRect(geometry::PIECE_RECT, {0, 1000, 3000, 4000}, *square);
-    return path;
+    return geometry::test::PathFromText("poly 0,0 5000,0; rect 0 1000 3000 4000");
   }
   std::unique_ptr<CSolidFill> fill;
   std::unique_ptr<CSolidLineFill> line;
