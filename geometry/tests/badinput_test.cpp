@@ -30,6 +30,31 @@ std::vector<std::vector<PointL>> PointSets() {
   };
 }
 
+// What every result must keep: no more points than a list holds, every coordinate inside the
+// clamp range (never the one value below it), and a rectangle either empty or ordered.
+void ExpectInRange(const PathPiece& piece) {
+  EXPECT_LE(piece.points.count, kMaxListPoints);
+  for (const PointL& p : piece.points) {
+    EXPECT_GE(p.x, kMin);
+    EXPECT_GE(p.y, kMin);
+  }
+}
+
+void ExpectInRange(const PointL* points, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    EXPECT_GE(points[i].x, kMin);
+    EXPECT_GE(points[i].y, kMin);
+  }
+}
+
+void ExpectEmptyOrOrdered(const BoundsL& b) {
+  if (b == kEmptyBounds) return;
+  EXPECT_LE(b.left, b.right);
+  EXPECT_LE(b.top, b.bottom);
+  EXPECT_GE(b.left, kMin);
+  EXPECT_GE(b.top, kMin);
+}
+
 std::vector<BoundsL> Rects() {
   return {{0, 0, 0, 0},      {10, 10, 0, 0}, {kMin, kMin, kMax, kMax}, {kMax, kMax, kMin, kMin},
           {0, 0, 1, 100000}, {-5, -5, 5, 5}};
@@ -56,25 +81,47 @@ TEST(BadInput, EveryKindThroughEveryOperation) {
 
           BoundsL b = kEmptyBounds;
           GetPathPieceBounds(b, base);
-          GetPathPieceControlBounds(b, base);
+          ExpectEmptyOrOrdered(b);
+          BoundsL control = kEmptyBounds;
+          GetPathPieceControlBounds(control, base);
+          ExpectEmptyOrOrdered(control);
           PieceEnds ends;
           GetPathPieceEnds(base, ends);
+          for (int16_t angle : {ends.startAngle, ends.endAngle}) {
+            EXPECT_TRUE(angle == -1 || (angle >= 0 && angle < 3600)) << angle;
+          }
 
           PathPiece p;
           CopyPathPiece(base, p);
-          PathPieceToBeziers(p);
-          EXPECT_LE(p.points.count, kMaxListPoints);
+          if (PathPieceToBeziers(p)) {
+            EXPECT_EQ(p.kind, PIECE_BEZIER);
+            // A converted piece has whole cubic segments (a Bezier keeps what it had).
+            if (kind != PIECE_BEZIER) {
+              EXPECT_TRUE(p.points.count == 0 || (p.points.count - 1) % 3 == 0)
+                  << kind << " " << p.points.count;
+            }
+          }
+          ExpectInRange(p);
           CopyPathPiece(base, p);
-          (void)FlattenPathPiece(p);
+          if (FlattenPathPiece(p)) {
+            EXPECT_EQ(p.kind, PIECE_POLYLINE);
+          }
+          ExpectInRange(p);
           CopyPathPiece(base, p);
           (void)FlattenPathPiece(p, FlattenParams{true, true, 1});
+          ExpectInRange(p);
           for (const AffineMatrix& m : matrices) {
             CopyPathPiece(base, p);
             TransformPathPieceByMatrix(m, p);
+            ExpectInRange(p);
+            BoundsL mapped = kEmptyBounds;
+            GetPathPieceControlBounds(mapped, p);
+            ExpectEmptyOrOrdered(mapped);
           }
           for (int16_t mode = 0; mode <= 2; ++mode) {
             CopyPathPiece(base, p);
             HitTestPathPiece({0, 0}, mode, 2, 3, p);
+            ExpectInRange(p);
           }
         }
       }
@@ -86,11 +133,21 @@ TEST(BadInput, FittingAndNearestOnExtremes) {
   for (auto pts : PointSets()) {
     const int32_t n = int32_t(pts.size());
     for (int16_t mode : {0, 1, 13, 20, 99}) {
-      FitCurveToPoints(pts.data(), n, mode, 0);
-      FitCurveWithReduction(pts.data(), n, 3, mode, 1);
+      for (const auto& fit : {FitCurveToPoints(pts.data(), n, mode, 0),
+                              FitCurveWithReduction(pts.data(), n, 3, mode, 1)}) {
+        if (!fit) continue;
+        EXPECT_LE(fit->count, kMaxListPoints);
+        ExpectInRange(fit->points, fit->count);
+      }
     }
-    ReducePoints(pts.data(), n, 1, 0);
-    ReducePoints(pts.data(), n, 0, -4);
+    std::vector<PointL> work = pts;
+    const int32_t kept = ReducePoints(work.data(), n, 1, 0);
+    EXPECT_GE(kept, 0);
+    EXPECT_LE(kept, n);
+    work = pts;
+    const int32_t keptToo = ReducePoints(work.data(), n, 0, -4);
+    EXPECT_GE(keptToo, 0);
+    EXPECT_LE(keptToo, n);
     Path path;
     if (n) InitPathPieceFromPolygonPoints(pts.data(), n, 0, *AddPathPiece(path));
     FindNearestPolylineSegment({kMax, kMin}, nullptr, nullptr, nullptr, path);
@@ -108,10 +165,13 @@ TEST(BadInput, WarpsWithDegenerateRectangles) {
       ASSERT_TRUE(InitMeshWarpFromRect(r, w));
       PointL pts[3] = {{kMin, kMin}, {0, 0}, {kMax, kMax}};
       ApplyMeshWarpToPoints(pts, 3, kIdentityMatrix, w);
+      ExpectInRange(pts, 3);
       ApplyMeshWarpToPoints(pts, 3, {2, 0, 0, 2, 0, 0}, w);
+      ExpectInRange(pts, 3);
       PathPiece piece;
       InitPathPieceFromRect(PIECE_ELLIPSE, r, piece);
       ApplyMeshWarpToPiece(piece, kIdentityMatrix, true, w);
+      ExpectInRange(piece);
     }
   }
 }

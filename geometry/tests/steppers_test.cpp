@@ -112,6 +112,37 @@ TEST(CubicStepping, EvaluateEndsAndSymmetry) {
   EXPECT_EQ(out, big[3]);
 }
 
+// Inside the curve: at t = 1/4, 1/2 and 3/4 of an arch whose exact points are integers, and
+// the rounding of a fraction (the quarter of a unit added before truncating the magnitude).
+TEST(CubicStepping, InteriorPointsAndTheirRounding) {
+  const PointL arch[] = {{0, 0}, {0, 1024}, {1024, 1024}, {1024, 0}};
+  const struct {
+    int32_t t;
+    PointL expected;
+  } exact[] = {{256, {160, 576}}, {512, {512, 768}}, {768, {864, 576}}};
+  for (const auto& c : exact) {
+    PointL out;
+    EvaluateCubicBezier(out, c.t, arch[0], arch[1], arch[2], arch[3]);
+    EXPECT_EQ(out, c.expected) << c.t;
+  }
+  // At t = 1/2 one control point weighs 3/8: y1 = 1 gives 0.375, 2 gives 0.75, 5 gives 1.875.
+  const struct {
+    int32_t y1;
+    int32_t y;
+  } fractions[] = {{1, 0}, {2, 1}, {5, 2}, {-1, 0}, {-2, -1}, {-5, -2}};
+  for (const auto& f : fractions) {
+    PointL out;
+    EvaluateCubicBezier(out, 512, {0, 0}, {0, f.y1}, {0, 0}, {0, 0});
+    EXPECT_EQ(out.y, f.y) << f.y1;
+  }
+  // Parameters outside 0..1024 are clamped to the ends.
+  PointL before, after;
+  EvaluateCubicBezier(before, -50, arch[0], arch[1], arch[2], arch[3]);
+  EvaluateCubicBezier(after, 5000, arch[0], arch[1], arch[2], arch[3]);
+  EXPECT_EQ(before, arch[0]);
+  EXPECT_EQ(after, arch[3]);
+}
+
 TEST(CubicStepping, StepCountsFollowTheExtent) {
   struct Case {
     std::vector<PointL> p;

@@ -247,13 +247,22 @@ TEST(AttributeReaders, RandomBodiesNeverReadPastTheirEnd) {
     bytes[1] = 0;
     for (int family = 0; family < 4; ++family) {
       AttrStreamReader r(bytes);
-      bool made = false;
-      if (family == 0) made = ReadInteriorFill(r) != nullptr;
-      if (family == 1) made = ReadLineFill(r) != nullptr;
-      if (family == 2) made = ReadLineEnds(r) != nullptr;
-      if (family == 3) made = ReadLineStyle(r) != nullptr;
-      EXPECT_EQ(made, r.Ok());
+      std::unique_ptr<CAttribute> made;
+      if (family == 0) made = ReadInteriorFill(r);
+      if (family == 1) made = ReadLineFill(r);
+      if (family == 2) made = ReadLineEnds(r);
+      if (family == 3) made = ReadLineStyle(r);
+      EXPECT_EQ(made != nullptr, r.Ok());
       EXPECT_LE(r.Position(), bytes.size());
+      if (!made) continue;
+      // What was read writes back to exactly the size it states (a shape line end's count
+      // leaves out its kind word).
+      AttrStreamWriter out;
+      EXPECT_EQ(made->Write(out), 1);
+      const uint32_t stated =
+          made->GetStreamSize() +
+          (made->Family() == AttrFamily::kLineEnds && made->Kind() == LINEENDS_SHAPE ? 2 : 0);
+      EXPECT_EQ(out.Size(), stated) << family << " " << made->Kind();
     }
   }
 }
