@@ -91,12 +91,16 @@ std::vector<PointL> ArcEnds() {
 void BM_EllipticArcToBeziers(benchmark::State& state) {
   const std::vector<PointL> ends = ArcEnds();
   PointList list;
-  CPointList::Reserve(list, 64);
+  if (!CPointList::Reserve(list, 64)) {
+    state.SkipWithError("no memory");
+    return;
+  }
   int64_t segments = 0;
   for (auto _ : state) {
     for (int i = 0; i < kCurves; ++i) {
       list.count = 0;
-      EllipticArcToBeziers(list, {-1000, -1000, 1000, 1000}, ends[2 * i], ends[2 * i + 1], 0, 0, 0);
+      benchmark::DoNotOptimize(EllipticArcToBeziers(list, {-1000, -1000, 1000, 1000}, ends[2 * i],
+                                                    ends[2 * i + 1], 0, 0, 0));
       segments += (list.count - 1) / 3;
     }
   }

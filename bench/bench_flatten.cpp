@@ -122,13 +122,16 @@ void BM_FlattenCubic(benchmark::State& state) {
   const double unit = tol / k;
   const std::vector<PointL> p = Scaled(tol, k);
   PointList list;
-  CPointList::Reserve(list, 4096);
+  if (!CPointList::Reserve(list, 4096)) {
+    state.SkipWithError("no memory");
+    return;
+  }
   int64_t segments = 0;
   for (auto _ : state) {
     segments = 0;
     for (int i = 0; i < kCubics; ++i) {
       list.count = 0;
-      FlattenCubic(list, &p[4 * i], k);
+      benchmark::DoNotOptimize(FlattenCubic(list, &p[4 * i], k));
       segments += Segments(list);
     }
   }
@@ -137,7 +140,7 @@ void BM_FlattenCubic(benchmark::State& state) {
   for (int i = 0; i < kCubics; ++i) minimum += MinimumSegments(c[i], tol);
   for (int i = 0; i < kChecked; ++i) {
     list.count = 0;
-    FlattenCubic(list, &p[4 * i], k);
+    if (!FlattenCubic(list, &p[4 * i], k)) continue;
     std::vector<double> px, py;
     for (const PointL& q : list) {
       px.push_back(q.x * unit);

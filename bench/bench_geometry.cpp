@@ -21,10 +21,13 @@ std::vector<PointL> Zigzag(int n) {
 void BM_PointListAppend(benchmark::State& state) {
   const std::vector<PointL> pts = Zigzag(4096);
   PointList list;
-  CPointList::Reserve(list, 4096);
+  if (!CPointList::Reserve(list, 4096)) {
+    state.SkipWithError("no memory");
+    return;
+  }
   for (auto _ : state) {
     list.count = 0;  // capacity stays reserved: no allocation inside the loop
-    for (const PointL& p : pts) CPointList::AppendPoint(list, p);
+    for (const PointL& p : pts) benchmark::DoNotOptimize(CPointList::AppendPoint(list, p));
     benchmark::DoNotOptimize(list.points);
   }
   state.SetItemsProcessed(state.iterations() * pts.size());
@@ -34,10 +37,14 @@ BENCHMARK(BM_PointListAppend);
 void BM_PointListAppendSkipDuplicates(benchmark::State& state) {
   const std::vector<PointL> pts = Zigzag(4096);
   PointList list;
-  CPointList::Reserve(list, 4096);
+  if (!CPointList::Reserve(list, 4096)) {
+    state.SkipWithError("no memory");
+    return;
+  }
   for (auto _ : state) {
     list.count = 0;
-    CPointList::AppendSkipDuplicates(list, pts.data(), static_cast<int32_t>(pts.size()));
+    benchmark::DoNotOptimize(
+        CPointList::AppendSkipDuplicates(list, pts.data(), static_cast<int32_t>(pts.size())));
     benchmark::DoNotOptimize(list.points);
   }
   state.SetItemsProcessed(state.iterations() * pts.size());

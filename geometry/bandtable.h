@@ -51,9 +51,9 @@ class CBandTable {
 
   // band = (x0, y0, x1, y1) inclusive; limit is the top y of the row being added. False
   // when a chain cannot grow or a polygon is refused.
-  bool AddBand(const BoundsL& band, int32_t limit);
+  [[nodiscard]] bool AddBand(const BoundsL& band, int32_t limit);
   // Emits and frees every open entry; false when any emit failed.
-  bool FlushAll();
+  [[nodiscard]] bool FlushAll();
   // Frees every entry without emitting.
   void Reset();
 
@@ -65,10 +65,10 @@ class CBandTable {
   const Entry& EntryAt(uint16_t i) const { return m_entries[i]; }
 
  private:
-  bool FlushEntry(Entry& entry);
-  bool Extend(Entry& entry, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-  bool Merge(Entry& into, Entry& other);
-  bool Emit(PointList& outline);
+  [[nodiscard]] bool FlushEntry(Entry& entry);
+  [[nodiscard]] bool Extend(Entry& entry, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  [[nodiscard]] bool Merge(Entry& into, Entry& other);
+  [[nodiscard]] bool Emit(PointList& outline);
 
   int16_t m_columns;
   Steps m_steps;

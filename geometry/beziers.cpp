@@ -230,7 +230,7 @@ bool EllipticArcToBeziers(PointList& list, const BoundsL& rect, PointL a, PointL
   if (direction) ReversePointList(list);
   if (list.count == 0) {
     const PointL ends[4] = {a, a, b, b};
-    CPointList::AppendSkipDuplicates(list, ends, 4);
+    if (!CPointList::AppendSkipDuplicates(list, ends, 4)) ok = false;
   }
   return ok;
 }
@@ -285,8 +285,7 @@ bool RoundRectToBeziers(PointList& list, const BoundsL& rect, int32_t cornerWidt
 bool AppendConnectorOrStart(PointList& list, PointL first) {
   if (list.count == 0) return CPointList::AppendPoint(list, first);
   const PointL connector[3] = {list.points[list.count - 1], first, first};
-  CPointList::Append(list, connector, 3);
-  return true;
+  return CPointList::Append(list, connector, 3);
 }
 
 bool PolylineToBeziers(PointList& list, const PointL* points, int32_t n) {

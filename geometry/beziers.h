@@ -11,36 +11,36 @@
 namespace geometry {
 
 // Appends the start only when the list is empty, then the other three points.
-bool AppendBezierSegment(PointList& list, const PointL* four);
+[[nodiscard]] bool AppendBezierSegment(PointList& list, const PointL* four);
 // A straight segment with its controls at the thirds (truncating).
-bool AppendLineAsBezier(PointList& list, PointL p, PointL q);
+[[nodiscard]] bool AppendLineAsBezier(PointList& list, PointL p, PointL q);
 // A straight segment from the list's last point; fails on an empty list.
-bool AppendLineFromLast(PointList& list, PointL q);
+[[nodiscard]] bool AppendLineFromLast(PointList& list, PointL q);
 // Appends the last point, q and q: a straight segment with its controls on its ends.
-bool AppendStraightBezier(PointList& list, PointL q);
+[[nodiscard]] bool AppendStraightBezier(PointList& list, PointL q);
 // The quarter ellipse between two axis points.
-bool AppendQuarterEllipse(PointList& list, PointL a, PointL b);
+[[nodiscard]] bool AppendQuarterEllipse(PointList& list, PointL a, PointL b);
 // The four points, relative to the centre, of an arc of at most 90 degrees from the axis
 // point s to the point of angle a (with reverse: from the next quadrant's axis point).
 void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool reverse, PointL* out);
-bool AppendArcFromAxis(PointList& list, PointL centre, int32_t xr, int32_t yr, PointL w, PointL e,
-                       bool reverse);
-bool AppendArcInQuadrant(PointList& list, int16_t quadrant, const BoundsL& rect, PointL s,
-                         PointL e);
+[[nodiscard]] bool AppendArcFromAxis(PointList& list, PointL centre, int32_t xr, int32_t yr,
+                                     PointL w, PointL e, bool reverse);
+[[nodiscard]] bool AppendArcInQuadrant(PointList& list, int16_t quadrant, const BoundsL& rect,
+                                       PointL s, PointL e);
 // The arc from a to b in increasing angle (with direction: the complementary arc, still
 // listed from a); pie closes through the centre, closed by a chord.
-bool EllipticArcToBeziers(PointList& list, const BoundsL& rect, PointL a, PointL b, int16_t pie,
-                          int16_t closed, int16_t direction);
-bool EllipseToBeziers(PointList& list, const BoundsL& rect);
-bool RectangleToBeziers(PointList& list, const BoundsL& rect);
-bool RoundRectToBeziers(PointList& list, const BoundsL& rect, int32_t cornerWidth,
-                        int32_t cornerHeight);
-bool PolylineToBeziers(PointList& list, const PointL* points, int32_t n);
+[[nodiscard]] bool EllipticArcToBeziers(PointList& list, const BoundsL& rect, PointL a, PointL b,
+                                        int16_t pie, int16_t closed, int16_t direction);
+[[nodiscard]] bool EllipseToBeziers(PointList& list, const BoundsL& rect);
+[[nodiscard]] bool RectangleToBeziers(PointList& list, const BoundsL& rect);
+[[nodiscard]] bool RoundRectToBeziers(PointList& list, const BoundsL& rect, int32_t cornerWidth,
+                                      int32_t cornerHeight);
+[[nodiscard]] bool PolylineToBeziers(PointList& list, const PointL* points, int32_t n);
 void ReversePointList(PointList& list);
 
 // Shared by the point-array conversions: on a non-empty list, the last point again and the
 // first new point twice (results unchecked); on an empty list, the first point.
-bool AppendConnectorOrStart(PointList& list, PointL first);
+[[nodiscard]] bool AppendConnectorOrStart(PointList& list, PointL first);
 // v * f / 16384 rounded half away from zero, in 64 bits.
 int32_t ScaleByFixed(int64_t v, int64_t f);
 

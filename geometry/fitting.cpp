@@ -383,12 +383,12 @@ std::unique_ptr<PointList> FitCurveToPoints(const PointL* p, int32_t n, int16_t 
     return out;
   }
   if (n == 1) {
-    CPointList::AppendPoint(*out, p[0]);
+    if (!CPointList::AppendPoint(*out, p[0])) return nullptr;
     return out;
   }
   if (n == 2 && p[0] == p[1]) {
     const PointL four[4] = {p[0], p[0], p[0], p[0]};
-    CPointList::Append(*out, four, 4);
+    if (!CPointList::Append(*out, four, 4)) return nullptr;
     return out;
   }
   std::vector<int32_t> indices(static_cast<size_t>(n) + 1);

@@ -52,20 +52,25 @@ int16_t AppendPointCallback(void* context, int32_t x, int32_t y);
 
 // A poly-Bezier of degree 1 to 10 (others are taken as 3). fast steps cubics by forward
 // differences; keepRepeats implies fast. A closed curve ends with at least three points.
-bool FlattenPolyBezier(PointList& list, const PointL* points, int32_t n, int16_t degree, bool fast,
-                       bool keepRepeats, int32_t tolerance);
-bool FlattenCubic(PointList& list, const PointL* four, int32_t tolerance);
-bool FlattenHighDegreeBezier(PointList& list, int32_t tolerance, const PointL* points, int32_t k);
+[[nodiscard]] bool FlattenPolyBezier(PointList& list, const PointL* points, int32_t n,
+                                     int16_t degree, bool fast, bool keepRepeats,
+                                     int32_t tolerance);
+[[nodiscard]] bool FlattenCubic(PointList& list, const PointL* four, int32_t tolerance);
+[[nodiscard]] bool FlattenHighDegreeBezier(PointList& list, int32_t tolerance, const PointL* points,
+                                           int32_t k);
 
 // Subdivisions of a cubic. The scaled forms take points multiplied by 16384 and a tolerance
 // scaled the same way; the long forms take unscaled points and stop at depth 1.
-bool SubdivideScaled(PointList& list, const ScaledPoint* cubic, int64_t tolerance);
-bool SubdivideScaledFlat(PointList& list, const ScaledPoint* cubic, int64_t tolerance);
-bool SubdivideLong(PointList& list, const ScaledPoint* cubic, int64_t tolerance, int32_t depth);
-bool SubdivideLongFlat(PointList& list, const ScaledPoint* cubic, int64_t tolerance, int32_t depth);
+[[nodiscard]] bool SubdivideScaled(PointList& list, const ScaledPoint* cubic, int64_t tolerance);
+[[nodiscard]] bool SubdivideScaledFlat(PointList& list, const ScaledPoint* cubic,
+                                       int64_t tolerance);
+[[nodiscard]] bool SubdivideLong(PointList& list, const ScaledPoint* cubic, int64_t tolerance,
+                                 int32_t depth);
+[[nodiscard]] bool SubdivideLongFlat(PointList& list, const ScaledPoint* cubic, int64_t tolerance,
+                                     int32_t depth);
 // The control polygon turns one way and then the other (differences rounded from 14 fraction
 // bits; products in 64 bits).
-bool HasInflection(const ScaledPoint* cubic);
+[[nodiscard]] bool HasInflection(const ScaledPoint* cubic);
 // The larger coordinate difference plus 7/16 of the smaller.
 int64_t ApproxDistance(const ScaledPoint& a, const ScaledPoint& b);
 // de Casteljau at t = 1/2 with floor halving: the first half in place, the second in out.
@@ -75,21 +80,24 @@ void SplitBezierHalf(ScaledPoint* points, ScaledPoint* second, int32_t degree);
 void ElevateQuadratic(PointL* points);
 
 // Piece flatteners; fast and keepRepeats as for FlattenPolyBezier.
-bool FlattenArcPiece(PointList& list, const BoundsL& rect, PointL a, PointL b, int16_t pie,
-                     int16_t closed, int16_t direction, bool fast, bool keepRepeats);
-bool FlattenBSpline(PointList& list, const PointL* points, int32_t n, bool fast, bool keepRepeats,
-                    int16_t variant);
+[[nodiscard]] bool FlattenArcPiece(PointList& list, const BoundsL& rect, PointL a, PointL b,
+                                   int16_t pie, int16_t closed, int16_t direction, bool fast,
+                                   bool keepRepeats);
+[[nodiscard]] bool FlattenBSpline(PointList& list, const PointL* points, int32_t n, bool fast,
+                                  bool keepRepeats, int16_t variant);
 // Ellipses up to 256 units wide and high are traced pixel by pixel, larger ones subdivided.
-bool FlattenEllipse(PointList& list, const BoundsL& rect, bool fast, bool keepRepeats);
-bool FlattenCurveThrough(PointList& list, const PointL* points, int32_t n, bool keepRepeats,
-                         int16_t variant);
+[[nodiscard]] bool FlattenEllipse(PointList& list, const BoundsL& rect, bool fast,
+                                  bool keepRepeats);
+[[nodiscard]] bool FlattenCurveThrough(PointList& list, const PointL* points, int32_t n,
+                                       bool keepRepeats, int16_t variant);
 // The corners in their order, without ordering the rectangle.
-bool FlattenRectangle(PointList& list, const BoundsL& rect);
-bool FlattenRoundRect(PointList& list, const BoundsL& rect, int32_t cornerWidth,
-                      int32_t cornerHeight, bool fast);
+[[nodiscard]] bool FlattenRectangle(PointList& list, const BoundsL& rect);
+[[nodiscard]] bool FlattenRoundRect(PointList& list, const BoundsL& rect, int32_t cornerWidth,
+                                    int32_t cornerHeight, bool fast);
 // Runs the ellipse tracer on the rectangle moved to the origin, then moves every point the
 // list gained from startIndex on back by the centre.
-bool TraceEllipseCentred(PointList& list, uint16_t startIndex, StepCallback callback, void* context,
-                         const BoundsL& rect, const PointL* p1, const PointL* p2, uint16_t mode);
+[[nodiscard]] bool TraceEllipseCentred(PointList& list, uint16_t startIndex, StepCallback callback,
+                                       void* context, const BoundsL& rect, const PointL* p1,
+                                       const PointL* p2, uint16_t mode);
 
 }  // namespace geometry

@@ -271,13 +271,16 @@ bool TransformPathPieceByMatrix(const AffineMatrix& m, PathPiece& piece) {
       const int64_t ddx = int64_t{piece.start.x} - piece.end.x;
       const int64_t ddy = int64_t{piece.start.y} - piece.end.y;
       if (!wereEqual && ddx >= -1 && ddx <= 1 && ddy >= -1 && ddy <= 1) {
+        // The arc has shrunk to its chord: a polyline of its ends (and the centre of a pie).
+        PointL line[4] = {piece.start, piece.end};
+        int32_t n = 2;
+        if (piece.pie) {
+          line[n++] = PointL{ClampToLong((int64_t{r.left} + r.right) / 2),
+                             ClampToLong((int64_t{r.top} + r.bottom) / 2)};
+        }
+        if (piece.closed) line[n++] = piece.start;
         PointList pts;
-        CPointList::AppendPoint(pts, piece.start);
-        CPointList::AppendPoint(pts, piece.end);
-        if (piece.pie)
-          CPointList::AppendPoint(pts, PointL{ClampToLong((int64_t{r.left} + r.right) / 2),
-                                              ClampToLong((int64_t{r.top} + r.bottom) / 2)});
-        if (piece.closed) CPointList::AppendPoint(pts, piece.start);
+        if (!CPointList::Append(pts, line, n)) return false;
         piece.points = std::move(pts);
         piece.kind = PIECE_POLYLINE;
         piece.pie = 0;

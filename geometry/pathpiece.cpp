@@ -157,7 +157,8 @@ bool SetRoundRectPathPiece(const BoundsL& rect, PointL radii, PathPiece& piece) 
 
 PathPiece& CopyPathPiece(const PathPiece& source, PathPiece& destination) {
   if (&source == &destination) return destination;
-  CPointList::CopyFrom(destination.points, source.points);
+  // Out of memory the copy has no points but every other field.
+  (void)CPointList::CopyFrom(destination.points, source.points);
   destination.kind = source.kind;
   destination.closed = source.closed;
   destination.rect = source.rect;

@@ -61,23 +61,23 @@ PathPiece& InitRoundRectPathPiece(uint16_t kind, const BoundsL& rect, PointL rad
 
 // Reinitialisation: the points are released first, fields not named keep their values;
 // the result is that of the append (or of the polygon builder).
-bool SetArcPathPiece(const BoundsL& rect, PointL start, PointL end, int16_t closed,
-                     int16_t direction, int16_t pie, PathPiece& piece);
-bool SetBezierPathPiece(const PointL* points, int32_t n, int16_t closed, int16_t degree,
-                        PathPiece& piece);
-bool SetSplinePathPiece(const PointL* points, int32_t n, int16_t closed, int16_t option,
-                        PathPiece& piece);
-bool SetEllipsePathPiece(const BoundsL& rect, PathPiece& piece);
-bool InitPathPieceFromPolygonPoints(const PointL* points, int32_t n, int16_t closed,
-                                    PathPiece& piece);
-bool SetRegularPolygonPathPiece(PointL centre, PointL first, uint16_t sides, int16_t onSide,
-                                PathPiece& piece);
-bool SetStarPathPiece(PointL centre, PointL first, uint16_t points, int32_t innerRadius,
-                      PathPiece& piece);
-bool SetCurveThroughPathPiece(const PointL* points, int32_t n, int16_t closed, int16_t option,
-                              PathPiece& piece);
-bool SetRectPathPiece(const BoundsL& rect, PathPiece& piece);
-bool SetRoundRectPathPiece(const BoundsL& rect, PointL radii, PathPiece& piece);
+[[nodiscard]] bool SetArcPathPiece(const BoundsL& rect, PointL start, PointL end, int16_t closed,
+                                   int16_t direction, int16_t pie, PathPiece& piece);
+[[nodiscard]] bool SetBezierPathPiece(const PointL* points, int32_t n, int16_t closed,
+                                      int16_t degree, PathPiece& piece);
+[[nodiscard]] bool SetSplinePathPiece(const PointL* points, int32_t n, int16_t closed,
+                                      int16_t option, PathPiece& piece);
+[[nodiscard]] bool SetEllipsePathPiece(const BoundsL& rect, PathPiece& piece);
+[[nodiscard]] bool InitPathPieceFromPolygonPoints(const PointL* points, int32_t n, int16_t closed,
+                                                  PathPiece& piece);
+[[nodiscard]] bool SetRegularPolygonPathPiece(PointL centre, PointL first, uint16_t sides,
+                                              int16_t onSide, PathPiece& piece);
+[[nodiscard]] bool SetStarPathPiece(PointL centre, PointL first, uint16_t points,
+                                    int32_t innerRadius, PathPiece& piece);
+[[nodiscard]] bool SetCurveThroughPathPiece(const PointL* points, int32_t n, int16_t closed,
+                                            int16_t option, PathPiece& piece);
+[[nodiscard]] bool SetRectPathPiece(const BoundsL& rect, PathPiece& piece);
+[[nodiscard]] bool SetRoundRectPathPiece(const BoundsL& rect, PointL radii, PathPiece& piece);
 
 // Deep copies; when memory runs out the destination has no points but every other field.
 PathPiece& CopyPathPiece(const PathPiece& source, PathPiece& destination);

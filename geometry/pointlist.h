@@ -1,5 +1,6 @@
 // Growable point lists: the storage of every outline. A list never holds more than
-// kMaxListPoints points, so its bytes fit one 64 KB segment.
+// kMaxListPoints points: every operation that would pass the limit fails instead, and the
+// count stays a 16-bit value.
 #pragma once
 
 #include <cstdint>
@@ -41,22 +42,23 @@ struct CPointList {
   static bool InitEmpty(PointList& list);
   static void Free(PointList& list) { InitEmpty(list); }
   // Empties the list, then reserves room for n points.
-  static bool InitWithCapacity(PointList& list, int32_t n);
+  [[nodiscard]] static bool InitWithCapacity(PointList& list, int32_t n);
   // Room for n points in all: n + 32, or 8189 when that passes the limit; more than 8189
   // fails.
-  static bool Reserve(PointList& list, int32_t n);
+  [[nodiscard]] static bool Reserve(PointList& list, int32_t n);
   // Raises the capacity by extra; fails when the result would reach 8190.
-  static bool Grow(PointList& list, int32_t extra);
+  [[nodiscard]] static bool Grow(PointList& list, int32_t extra);
   // Copies count points to the end (nothing added on failure).
-  static bool Append(PointList& list, const PointL* source, int32_t count);
-  static bool AppendPoint(PointList& list, PointL p) { return Append(list, &p, 1); }
+  [[nodiscard]] static bool Append(PointList& list, const PointL* source, int32_t count);
+  [[nodiscard]] static bool AppendPoint(PointList& list, PointL p) { return Append(list, &p, 1); }
   // Adds the points one at a time through AppendPointMerged.
-  static bool AppendSkipDuplicates(PointList& list, const PointL* source, int32_t count);
-  static bool AppendPointSkipDuplicates(PointList& list, PointL p) {
+  [[nodiscard]] static bool AppendSkipDuplicates(PointList& list, const PointL* source,
+                                                 int32_t count);
+  [[nodiscard]] static bool AppendPointSkipDuplicates(PointList& list, PointL p) {
     return AppendSkipDuplicates(list, &p, 1);
   }
   // Makes dst a copy of src's points (capacity src.count + 32); false leaves dst empty.
-  static bool CopyFrom(PointList& dst, const PointList& src);
+  [[nodiscard]] static bool CopyFrom(PointList& dst, const PointList& src);
 };
 
 }  // namespace geometry

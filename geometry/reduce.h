@@ -10,9 +10,10 @@
 namespace geometry {
 
 // segmentSize is degree + 1 (2..16; other values are taken as 4).
-bool ReduceBezierDegree(PointList& list, const PointL* points, int32_t n, int32_t segmentSize);
+[[nodiscard]] bool ReduceBezierDegree(PointList& list, const PointL* points, int32_t n,
+                                      int32_t segmentSize);
 // One segment of k points (4..16) to four cubics: control 1, control 2, end for each.
-bool ReduceSegmentToCubics(PointList& list, const PointL* points, int32_t k);
+[[nodiscard]] bool ReduceSegmentToCubics(PointList& list, const PointL* points, int32_t k);
 // A point scaled by 16384 for exact halving.
 struct ScaledPoint {
   int64_t x;
@@ -20,7 +21,8 @@ struct ScaledPoint {
 };
 // Appends the k - 1 points after the start of each of the 2^levels pieces, back in
 // internal units.
-bool SplitToPieces(PointList& list, const ScaledPoint* scaled, int32_t k, int32_t levels);
+[[nodiscard]] bool SplitToPieces(PointList& list, const ScaledPoint* scaled, int32_t k,
+                                 int32_t levels);
 void CubicBernstein(double* out, double t);
 // The point at t of the Bezier of degree k - 1.
 void EvaluateBezierDouble(PointD& out, double t, const PointL* points, int32_t k);

@@ -33,7 +33,7 @@ inline bool ReserveMore(PointList& list, int64_t extra) {
 bool BSplineToBeziers(PointList& list, const PointL* p, int32_t n) {
   if (n < 3) return PolylineToBeziers(list, p, n);
   if (!ReserveMore(list, 3 * int64_t{n} + 1)) return false;
-  AppendConnectorOrStart(list, p[0]);
+  if (!AppendConnectorOrStart(list, p[0])) return false;
   PointL* b = list.points + list.count - 1;  // B0, the start
   list.count = static_cast<uint16_t>(list.count + 3 * n - 3);
   b[1] = ThirdPoint(p[0], p[1]);
@@ -52,7 +52,7 @@ bool BSplineEndsToBeziers(PointList& list, const PointL* p, int32_t n, int16_t e
   if (!ReserveMore(list, 3 * int64_t{n} + 1)) return false;
   if (list.count > 0) {
     const PointL connector[2] = {list.points[list.count - 1], p[0]};
-    CPointList::Append(list, connector, 2);
+    if (!CPointList::Append(list, connector, 2)) return false;
   }
   auto junction = [&](int32_t i) {
     return MidPoint(ThirdPoint(p[i], p[i - 1]), ThirdPoint(p[i], p[i + 1]));
@@ -118,7 +118,7 @@ bool InterpolatingSplineToBeziers(PointList& list, const PointL* p, int32_t n, i
   if (n == 2) return PolylineToBeziers(list, p, n);
   if (!ReserveMore(list, 3 * int64_t{n})) return false;
   const bool loop = p[n - 1] == p[0];
-  AppendConnectorOrStart(list, p[0]);
+  if (!AppendConnectorOrStart(list, p[0])) return false;
   PointL* out = list.points + list.count;
   list.count = static_cast<uint16_t>(list.count + 3 * n - 3);
   for (int32_t i = 0; i <= n - 2; ++i, out += 3) {
@@ -140,7 +140,7 @@ bool InterpolatingSplineToBeziers(PointList& list, const PointL* p, int32_t n, i
       BlendedSegmentToBezier(p + i - 1, p[i], p[i + 1], out);
     }
   }
-  if (!loop && close) AppendLineAsBezier(list, list.points[list.count - 1], list.points[0]);
+  if (!loop && close) return AppendLineAsBezier(list, list.points[list.count - 1], list.points[0]);
   return true;
 }
 

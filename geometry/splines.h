@@ -11,13 +11,15 @@
 namespace geometry {
 
 // Both ends interpolated: n points give n - 1 segments.
-bool BSplineToBeziers(PointList& list, const PointL* points, int32_t n);
+[[nodiscard]] bool BSplineToBeziers(PointList& list, const PointL* points, int32_t n);
 // End mode 1: start interpolated; 2: end interpolated; 0: both free (three points give the
 // single junction point).
-bool BSplineEndsToBeziers(PointList& list, const PointL* points, int32_t n, int16_t endMode);
+[[nodiscard]] bool BSplineEndsToBeziers(PointList& list, const PointL* points, int32_t n,
+                                        int16_t endMode);
 // A curve through every point; a last point equal to the first makes a smooth loop, and
 // close adds a straight closing segment to an open curve.
-bool InterpolatingSplineToBeziers(PointList& list, const PointL* points, int32_t n, int16_t close);
+[[nodiscard]] bool InterpolatingSplineToBeziers(PointList& list, const PointL* points, int32_t n,
+                                                int16_t close);
 // The span from p[1] to p[2] at t in 512..1024 (p[0] and p[3] are its neighbours).
 void EvaluateBlendedSpline(PointL& out, int32_t t, const PointL* p);
 // One blended span as control 1, control 2 and end q (p as for EvaluateBlendedSpline).
@@ -29,7 +31,8 @@ void ParabolaSegmentToBezier(int32_t t1, int32_t t2, const PointL* parabola, Poi
 void BezierThroughThirds(PointL p, PointL q, PointL a, PointL b, PointL* controls);
 // A cubic B-spline of n control points over n + 4 knots, as n - 3 segments appended after
 // the points held. Fewer than four points are appended without repeats.
-bool KnotSplineToBeziers(PointList& list, const PointL* points, const double* knots, int32_t n);
+[[nodiscard]] bool KnotSplineToBeziers(PointList& list, const PointL* points, const double* knots,
+                                       int32_t n);
 // The bounds of the quadratic spline of a control polygon (the spans between the midpoints of
 // consecutive sides); fewer than three points give the points' own bounds.
 BoundsL ComputeSplineBounds(const PointL* points, uint16_t count);

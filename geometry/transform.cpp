@@ -138,15 +138,20 @@ bool TransformExtrasEmpty(const WarpList& list) {
 bool CopyTransformExtras(WarpList& destination, const WarpList& source) {
   if (&destination == &source) return true;
   WarpList copy;
-  copy.entries.reserve(source.entries.size());
-  for (const auto& e : source.entries) copy.entries.push_back(e ? CloneWarp(*e) : nullptr);
+  if (!foundation::TryReserve(copy.entries, source.entries.size())) return false;
+  bool whole = true;
+  for (const auto& e : source.entries) {
+    copy.entries.push_back(e ? CloneWarp(*e) : nullptr);
+    if (e && !copy.entries.back()) whole = false;
+  }
   destination.entries = std::move(copy.entries);
-  return true;
+  return whole;
 }
 
 TransformRecord& CopyTransform(const TransformRecord& source, TransformRecord& destination) {
   if (&source == &destination) return destination;
-  CopyTransformExtras(destination.warps, source.warps);
+  // A warp that cannot be copied is a null entry, which maps nothing.
+  (void)CopyTransformExtras(destination.warps, source.warps);
   destination.matrix = source.matrix;
   return destination;
 }
@@ -155,7 +160,7 @@ TransformRecord& ConcatTransform(TransformRecord& r, const TransformRecord& othe
   // Copies first: other may be r itself.
   const AffineMatrix second = other.matrix;
   WarpList appended;
-  if (HasWarps(other)) CopyTransformExtras(appended, other.warps);
+  if (HasWarps(other)) (void)CopyTransformExtras(appended, other.warps);
   if (!HasWarps(r)) {
     if (!IsIdentityMatrix(second)) PremultiplyMatrix(second, r.matrix);
   } else if (!IsIdentityMatrix(second) && !r.warps.entries.empty() && r.warps.entries.back()) {
@@ -352,8 +357,7 @@ MeshWarp* GetMeshWarp(WarpList& list, uint16_t index) {
 bool AppendPointerToArray(const MeshWarp& warp, WarpList& list) {
   if (list.entries.size() >= 0xFFFF) return false;
   std::unique_ptr<MeshWarp> copy = foundation::TryNew<MeshWarp>();
-  if (!copy) return false;
-  CopyMeshWarp(warp, *copy);
+  if (!copy || (!CopyMeshWarp(warp, *copy) && warp.HasGrid())) return false;
   return foundation::TryAppend(list.entries, std::move(copy));
 }
 

@@ -29,7 +29,7 @@ struct MeshWarp {
   uint16_t columns = 0;
   uint16_t rows = 0;
 
-  bool HasGrid() const { return grid != nullptr && columns > 0 && rows > 0; }
+  [[nodiscard]] bool HasGrid() const { return grid != nullptr && columns > 0 && rows > 0; }
   PointL& At(uint16_t column, uint16_t row) { return grid[column + row * columns]; }
   const PointL& At(uint16_t column, uint16_t row) const { return grid[column + row * columns]; }
 };
@@ -64,19 +64,19 @@ void InitImportTransform(TransformRecord& record);
 void DestroyTransformRecord(TransformRecord& record);
 void OffsetTransformRecord(PointD offset, TransformRecord& record);
 TransformRecord& CopyTransform(const TransformRecord& source, TransformRecord& destination);
-bool CopyTransformExtras(WarpList& destination, const WarpList& source);
+[[nodiscard]] bool CopyTransformExtras(WarpList& destination, const WarpList& source);
 void FreeTransformExtras(WarpList& list);
 // True when no entry holds a grid.
-bool TransformExtrasEmpty(const WarpList& list);
+[[nodiscard]] bool TransformExtrasEmpty(const WarpList& list);
 // destination = first, then second; any of the three may be the same record.
 void ComposeTransforms(const TransformRecord& first, const TransformRecord& second,
                        TransformRecord& destination);
 TransformRecord& ConcatTransform(TransformRecord& record, const TransformRecord& other);
 
-bool AppendTransform(TransformList& list, const TransformRecord& record);
-bool PopTransform(TransformList& list);
-bool ReplaceLastTransform(TransformList& list, const TransformRecord& record);
-bool CopyTransformList(const TransformList& source, TransformList& destination);
+[[nodiscard]] bool AppendTransform(TransformList& list, const TransformRecord& record);
+[[nodiscard]] bool PopTransform(TransformList& list);
+[[nodiscard]] bool ReplaceLastTransform(TransformList& list, const TransformRecord& record);
+[[nodiscard]] bool CopyTransformList(const TransformList& source, TransformList& destination);
 void ComputeTransformMatrix(AffineMatrix& destination, const TransformList& list);
 // For each record from the last to the first: its matrix, then its warps.
 void ApplyNonlinearTransforms(const TransformList& list, uint16_t count, PointL* points);
@@ -88,23 +88,23 @@ void ApplyMeshWarpToPoints(PointL* points, uint16_t count, const AffineMatrix& m
 // apply after earlier ones, as on path pieces.
 void ApplyMeshWarpsToPoints(const WarpList& warps, const AffineMatrix& matrix, uint16_t count,
                             PointL* points);
-bool ApplyMeshWarpToPiece(PathPiece& piece, const AffineMatrix& matrix, bool first,
-                          const MeshWarp& warp);
-bool ApplyMeshWarpsToPiece(PathPiece& piece, const AffineMatrix& matrix, bool first,
-                           const WarpList& warps);
-bool TransformPathPiece(PathPiece& piece, bool first, const TransformRecord& record);
+[[nodiscard]] bool ApplyMeshWarpToPiece(PathPiece& piece, const AffineMatrix& matrix, bool first,
+                                        const MeshWarp& warp);
+[[nodiscard]] bool ApplyMeshWarpsToPiece(PathPiece& piece, const AffineMatrix& matrix, bool first,
+                                         const WarpList& warps);
+[[nodiscard]] bool TransformPathPiece(PathPiece& piece, bool first, const TransformRecord& record);
 // Maps every grid point by the matrix; the source rectangle stays; no grid, no change.
 void TransformMeshWarp(const AffineMatrix& matrix, MeshWarp& warp);
 
 // Warp list editing.
-bool CopyMeshWarp(const MeshWarp& source, MeshWarp& destination);
+[[nodiscard]] bool CopyMeshWarp(const MeshWarp& source, MeshWarp& destination);
 // The entry at index; beyond the count an empty warp is appended and the last entry returned.
 MeshWarp* GetMeshWarp(WarpList& list, uint16_t index);
-bool AppendPointerToArray(const MeshWarp& warp, WarpList& list);
-bool PopMeshWarp(WarpList& list);
-bool ReplaceLastMeshWarp(const MeshWarp& warp, WarpList& list);
+[[nodiscard]] bool AppendPointerToArray(const MeshWarp& warp, WarpList& list);
+[[nodiscard]] bool PopMeshWarp(WarpList& list);
+[[nodiscard]] bool ReplaceLastMeshWarp(const MeshWarp& warp, WarpList& list);
 // Source rectangle and the regular lattice (columns and rows from the patch counts).
-bool InitMeshWarpFromRect(const BoundsL& rect, MeshWarp& warp);
+[[nodiscard]] bool InitMeshWarpFromRect(const BoundsL& rect, MeshWarp& warp);
 
 // A symbol's array of transform records.
 using TransformArray = std::vector<std::unique_ptr<TransformRecord>>;

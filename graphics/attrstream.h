@@ -73,6 +73,6 @@ bool ReadColorSpec(AttrStreamReader& in, ColorSpec& color);
 uint32_t GetCompactMatrixSize(const geometry::AffineMatrix& m);
 void WriteCompactMatrix(AttrStreamWriter& out, const geometry::AffineMatrix& m);
 // Starts from the identity; flag bits 6 and 7 name no element and fail the read.
-bool ReadCompactMatrix(AttrStreamReader& in, geometry::AffineMatrix& m);
+[[nodiscard]] bool ReadCompactMatrix(AttrStreamReader& in, geometry::AffineMatrix& m);
 
 }  // namespace graphics

@@ -27,12 +27,21 @@ SpotBinding& Binding() {
   return binding;
 }
 
-const SpotColorLibrary* g_override = nullptr;
-bool g_firstNameKnown = false;
-std::string g_firstPaletteName;
+// The entries set by a test instead of the library's, and the remembered name of the first
+// palette.
+struct SpotState {
+  const SpotColorLibrary* override = nullptr;
+  bool firstNameKnown = false;
+  std::string firstPaletteName;
+};
+
+SpotState& Spot() {
+  static SpotState s_state;
+  return s_state;
+}
 
 const SpotColorLibrary& Library() {
-  if (g_override) return *g_override;
+  if (Spot().override) return *Spot().override;
   SpotBinding& b = Binding();
   if (!b.tried) {
     b.tried = true;
@@ -65,12 +74,12 @@ std::string PaletteName(int16_t palette) {
   const SpotColorLibrary& lib = Library();
   char buf[256] = {};
   // The first palette's name never changes while the library is loaded.
-  if (palette == 0 && g_firstNameKnown) return g_firstPaletteName;
+  if (palette == 0 && Spot().firstNameKnown) return Spot().firstPaletteName;
   if (lib.GetSpotPalName) lib.GetSpotPalName(palette, buf, int16_t(sizeof buf - 1));
   buf[sizeof buf - 1] = 0;
   if (palette == 0) {
-    g_firstPaletteName = buf;
-    g_firstNameKnown = true;
+    Spot().firstPaletteName = buf;
+    Spot().firstNameKnown = true;
   }
   return buf;
 }
@@ -414,9 +423,9 @@ int16_t SpotFromLibraryColor(int16_t palette, uint32_t libraryValue, SpotValue& 
 }
 
 void SetSpotColorLibrary(const SpotColorLibrary* entries) {
-  g_override = entries;
-  g_firstNameKnown = false;
-  g_firstPaletteName.clear();
+  Spot().override = entries;
+  Spot().firstNameKnown = false;
+  Spot().firstPaletteName.clear();
 }
 
 }  // namespace graphics

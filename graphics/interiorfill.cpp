@@ -350,16 +350,13 @@ bool CImageFill::Equals(const CAttribute& other) const {
   return (m_flags & 3) == (o.m_flags & 3) && m_scale == o.m_scale && m_image == o.m_image;
 }
 
-// Without the image services' one-bit images, the two colours are the defaults, kept in
-// statics that are refreshed on every call.
+// Without the image services' one-bit images, the two colours are the defaults.
 const ColorSpec* CImageFill::GetForeColor() const {
-  static ColorSpec s_black;
-  s_black = DefaultBlack();
+  static const ColorSpec s_black = DefaultBlack();
   return &s_black;
 }
 const ColorSpec* CImageFill::GetBackColor() const {
-  static ColorSpec s_white;
-  s_white = DefaultWhite();
+  static const ColorSpec s_white = DefaultWhite();
   return &s_white;
 }
 

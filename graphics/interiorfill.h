@@ -151,7 +151,7 @@ class CPatternFill : public CInteriorFill {
 };
 
 // A built-in pattern 0 to 40 in default black on default white; null for another n.
-std::unique_ptr<CPatternFill> NewPatternFill(int32_t n);
+[[nodiscard]] std::unique_ptr<CPatternFill> NewPatternFill(int32_t n);
 
 // The reference of an image fill: the kind (1 GDI bitmap, 2 DIB, 3 frame, 5 raster record)
 // and the image, which the image services own. Only references without an image body in
@@ -215,7 +215,7 @@ struct GradientSpec {
 bool EqualGradientSpecs(const GradientSpec& a, const GradientSpec& b);
 uint32_t GetGradientSpecStreamSize(const GradientSpec& spec);
 void WriteGradientSpec(AttrStreamWriter& out, const GradientSpec& spec);
-bool ReadGradientSpec(AttrStreamReader& in, GradientSpec& spec);
+[[nodiscard]] bool ReadGradientSpec(AttrStreamReader& in, GradientSpec& spec);
 
 class CGradientFill : public CInteriorFill {
  public:
@@ -263,6 +263,6 @@ class CInvisibleFill : public CInteriorFill {
 
 // Reads a kind word and the body of that class (codes 1 to 6, 1 the short invisible form);
 // null for a code that names no class here (the reader then fails), or on a short body.
-std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in);
+[[nodiscard]] std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in);
 
 }  // namespace graphics

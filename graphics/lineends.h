@@ -28,7 +28,7 @@ inline constexpr int16_t kLineEndSizeFactor = 4;
 inline constexpr int16_t kNoDirection = -1;
 
 // Where the two ends of the path being drawn are and which way they point (tenths of a
-// degree; -1 when an end has no direction). 20 bytes in the context.
+// degree; -1 when an end has no direction).
 struct LineEndPlacement {
   int16_t startAngle = kNoDirection;
   int16_t endAngle = kNoDirection;
@@ -110,6 +110,6 @@ class CShapeLineEnds : public CLineEnds {
 };
 
 // Reads a kind (1 or 2) and the body; null for another kind or a short body.
-std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in);
+[[nodiscard]] std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in);
 
 }  // namespace graphics

@@ -161,8 +161,7 @@ bool CWideLineFill::Equals(const CAttribute& other) const {
 
 const ColorSpec* CWideLineFill::GetForeColor() const {
   if (m_paint) return m_paint->GetForeColor();
-  static ColorSpec s_white;
-  s_white = MakeRgbColor(255, 255, 255);
+  static const ColorSpec s_white = MakeRgbColor(255, 255, 255);
   return &s_white;
 }
 

@@ -128,6 +128,6 @@ class CInvisibleLineFill : public CLineFill {
 };
 
 // Reads a code (1 to 5) and the body of its class; null for another code or a short body.
-std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in);
+[[nodiscard]] std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in);
 
 }  // namespace graphics

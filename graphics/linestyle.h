@@ -77,6 +77,6 @@ class CCustomLineStyle : public CLineStyle {
 };
 
 // Reads a code (1, 2 or 4) and the body; null for another code or a short body.
-std::unique_ptr<CLineStyle> ReadLineStyle(AttrStreamReader& in);
+[[nodiscard]] std::unique_ptr<CLineStyle> ReadLineStyle(AttrStreamReader& in);
 
 }  // namespace graphics

@@ -44,34 +44,38 @@ struct PathCollection {
 };
 
 // Empties the collection, stores flags and kind and opens the first group.
-int16_t InitPathCollection(uint16_t flags, uint16_t kind, PathCollection& collection);
+[[nodiscard]] int16_t InitPathCollection(uint16_t flags, uint16_t kind, PathCollection& collection);
 // Unless forced, an existing current group absorbs the call (its nesting rises); else a
 // new group becomes current. 0 when memory runs out.
-int16_t BeginPathGroup(bool forceNew, PathCollection& collection);
+[[nodiscard]] int16_t BeginPathGroup(bool forceNew, PathCollection& collection);
 // Returns the depth left (0: the outermost group was closed); the group that was current
 // before is current again when the nesting reaches 0.
 uint16_t EndPathGroup(PathCollection& collection);
-int16_t AddPathToCollection(const geometry::Path& path, const geometry::AffineMatrix* matrix,
-                            PathCollection& collection);
-int16_t AddPieceToCollection(const geometry::PathPiece& piece, const geometry::AffineMatrix* matrix,
-                             PathCollection& collection);
-int16_t AddPathToGroup(const geometry::Path& path, const geometry::AffineMatrix* matrix,
-                       PathGroup& group);
-int16_t AppendPieceToGroup(const geometry::PathPiece& piece, const geometry::AffineMatrix* matrix,
-                           PathGroup& group);
+[[nodiscard]] int16_t AddPathToCollection(const geometry::Path& path,
+                                          const geometry::AffineMatrix* matrix,
+                                          PathCollection& collection);
+[[nodiscard]] int16_t AddPieceToCollection(const geometry::PathPiece& piece,
+                                           const geometry::AffineMatrix* matrix,
+                                           PathCollection& collection);
+[[nodiscard]] int16_t AddPathToGroup(const geometry::Path& path,
+                                     const geometry::AffineMatrix* matrix, PathGroup& group);
+[[nodiscard]] int16_t AppendPieceToGroup(const geometry::PathPiece& piece,
+                                         const geometry::AffineMatrix* matrix, PathGroup& group);
 // One piece per group with pieces, appended to out: poly-Bezier outlines with keepCurves,
 // else polylines. Every group but the first is closed, the first too with
 // PATHCOLL_AREAS. False when a group cannot be converted.
-int16_t FlattenPathCollection(geometry::Path& out, bool keepCurves,
-                              const geometry::FlattenParams& params,
-                              const PathCollection& collection);
+[[nodiscard]] int16_t FlattenPathCollection(geometry::Path& out, bool keepCurves,
+                                            const geometry::FlattenParams& params,
+                                            const PathCollection& collection);
 // Flatten one group into the out piece: a polygon or polyline, or one poly-Bezier outline. 1
 // when a piece was made, 0 when the group gives too few points for one, -1 when memory ran
 // out.
-int16_t GroupToPolylinePiece(geometry::PathPiece& out, int16_t closed, bool applyMatrices,
-                             const geometry::FlattenParams& params, const PathGroup& group);
-int16_t GroupToBezierPiece(geometry::PathPiece& out, int16_t closed, bool applyMatrices,
-                           const PathGroup& group);
+[[nodiscard]] int16_t GroupToPolylinePiece(geometry::PathPiece& out, int16_t closed,
+                                           bool applyMatrices,
+                                           const geometry::FlattenParams& params,
+                                           const PathGroup& group);
+[[nodiscard]] int16_t GroupToBezierPiece(geometry::PathPiece& out, int16_t closed,
+                                         bool applyMatrices, const PathGroup& group);
 void FreePathGroup(PathGroup& group);
 void FreePathCollection(PathCollection& collection);
 

@@ -143,7 +143,7 @@ class CRenderContext {
   geometry::BoundsL GetBoundsDevice() const;
   geometry::BoundsL GetBoundsView() const;
   geometry::BoundsL GetBoundsObject() const;
-  int16_t PushBounds(const geometry::BoundsL& rect);
+  [[nodiscard]] int16_t PushBounds(const geometry::BoundsL& rect);
   void PopBounds();
   uint16_t BoundsDepth() const { return static_cast<uint16_t>(m_boundsStack.size()); }
   const geometry::BoundsL* TopBounds() const;
@@ -162,8 +162,8 @@ class CRenderContext {
   int16_t SetUnitsPerInch(int32_t units, bool metric);
   // Object transforms (symbols push theirs while they draw); the last pushed applies first.
   // A private copy of the record (its mesh warps too) is kept; 0 when memory runs out.
-  int16_t PushTransform(const geometry::AffineMatrix& m);
-  int16_t PushTransformRecord(const geometry::TransformRecord& record);
+  [[nodiscard]] int16_t PushTransform(const geometry::AffineMatrix& m);
+  [[nodiscard]] int16_t PushTransformRecord(const geometry::TransformRecord& record);
   int16_t PopTransform();
 
   // Clip rectangles: the two always describe one area through the world-to-device matrix.

@@ -112,7 +112,7 @@ TEST(BadInput, EveryKindThroughEveryOperation) {
           ExpectInRange(p);
           for (const AffineMatrix& m : matrices) {
             CopyPathPiece(base, p);
-            TransformPathPieceByMatrix(m, p);
+            (void)TransformPathPieceByMatrix(m, p);
             ExpectInRange(p);
             BoundsL mapped = kEmptyBounds;
             GetPathPieceControlBounds(mapped, p);
@@ -120,7 +120,7 @@ TEST(BadInput, EveryKindThroughEveryOperation) {
           }
           for (int16_t mode = 0; mode <= 2; ++mode) {
             CopyPathPiece(base, p);
-            HitTestPathPiece({0, 0}, mode, 2, 3, p);
+            (void)HitTestPathPiece({0, 0}, mode, 2, 3, p);
             ExpectInRange(p);
           }
         }
@@ -149,7 +149,9 @@ TEST(BadInput, FittingAndNearestOnExtremes) {
     EXPECT_GE(keptToo, 0);
     EXPECT_LE(keptToo, n);
     Path path;
-    if (n) InitPathPieceFromPolygonPoints(pts.data(), n, 0, *AddPathPiece(path));
+    if (n) {
+      ASSERT_TRUE(InitPathPieceFromPolygonPoints(pts.data(), n, 0, *AddPathPiece(path)));
+    }
     FindNearestPolylineSegment({kMax, kMin}, nullptr, nullptr, nullptr, path);
     FindNearestPolylineSegment({0, 0}, nullptr, nullptr, nullptr, path);
   }
@@ -170,7 +172,7 @@ TEST(BadInput, WarpsWithDegenerateRectangles) {
       ExpectInRange(pts, 3);
       PathPiece piece;
       InitPathPieceFromRect(PIECE_ELLIPSE, r, piece);
-      ApplyMeshWarpToPiece(piece, kIdentityMatrix, true, w);
+      (void)ApplyMeshWarpToPiece(piece, kIdentityMatrix, true, w);
       ExpectInRange(piece);
     }
   }
@@ -185,7 +187,7 @@ namespace {
 TEST(BadInput, RegionsOfHugeOutlinesStayInTheDeviceRange) {
   Path path;
   const PointL huge[] = {{kMin, kMin}, {kMax, kMin}, {kMax, kMax}, {kMin, kMax}};
-  InitPathPieceFromPolygonPoints(huge, 4, 1, *AddPathPiece(path));
+  ASSERT_TRUE(InitPathPieceFromPolygonPoints(huge, 4, 1, *AddPathPiece(path)));
   std::vector<BoundsL> rects;
   ASSERT_TRUE(BuildPathRegion(path, true, rects));
   ASSERT_EQ(rects.size(), 1u);

@@ -157,7 +157,7 @@ TEST(BezierForm, EllipticArcs) {
 
 TEST(BezierForm, PolylineConnectorAndReverse) {
   PointList l;
-  CPointList::AppendPoint(l, {-5, -5});
+  ASSERT_TRUE(CPointList::AppendPoint(l, {-5, -5}));
   const PointL p[] = {{0, 0}, {30, 0}};
   ASSERT_TRUE(PolylineToBeziers(l, p, 2));
   EXPECT_EQ(Points(l),
@@ -170,7 +170,7 @@ TEST(BezierForm, PolylineConnectorAndReverse) {
   PointList empty;
   EXPECT_FALSE(AppendLineFromLast(empty, {1, 1}));
   EXPECT_FALSE(AppendStraightBezier(empty, {1, 1}));
-  CPointList::AppendPoint(empty, {0, 0});
+  ASSERT_TRUE(CPointList::AppendPoint(empty, {0, 0}));
   EXPECT_TRUE(AppendStraightBezier(empty, {9, 9}));
   EXPECT_EQ(Points(empty), (std::vector<PointL>{{0, 0}, {0, 0}, {9, 9}, {9, 9}}));
 }
@@ -350,7 +350,7 @@ TEST(BezierForm, ConversionsStopCleanlyAtTheListLimit) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     PointList probe;
-    CPointList::AppendPoint(probe, {-7, -7});
+    ASSERT_TRUE(CPointList::AppendPoint(probe, {-7, -7}));
     ASSERT_TRUE(cases[i].convert(probe)) << i;
     const int32_t needed = probe.count - 1 + cases[i].slack;
     for (int32_t extra : {0, 1}) {

@@ -159,7 +159,7 @@ Path PolylinePath(const std::vector<std::vector<PointL>>& pieces, bool closed = 
   Path path;
   for (const auto& pts : pieces) {
     PathPiece* piece = AddPathPiece(path);
-    InitPathPieceFromPolygonPoints(pts.data(), int32_t(pts.size()), closed, *piece);
+    EXPECT_TRUE(InitPathPieceFromPolygonPoints(pts.data(), int32_t(pts.size()), closed, *piece));
   }
   return path;
 }
@@ -239,7 +239,7 @@ TEST(PieceEndsTest, Kinds) {
   // Paths: the first open piece; closed pieces only give the empty record.
   Path path = PolylinePath({{{0, 0}, {5, 0}, {5, 5}, {0, 0}}}, true);
   PathPiece* open = AddPathPiece(path);
-  InitPathPieceFromPolygonPoints(line, 2, 0, *open);
+  ASSERT_TRUE(InitPathPieceFromPolygonPoints(line, 2, 0, *open));
   ASSERT_TRUE(GetPathEnds(path, e));
   EXPECT_EQ(e.startAngle, 1800);
   const Path closed = PolylinePath({{{0, 0}, {5, 0}, {5, 5}, {0, 0}}}, true);

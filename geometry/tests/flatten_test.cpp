@@ -172,7 +172,7 @@ TEST(Flattening, EllipsesTracedOrSubdivided) {
   }
   // The tracer keeps points the list held before.
   PointList held;
-  CPointList::AppendPoint(held, {-7, -7});
+  ASSERT_TRUE(CPointList::AppendPoint(held, {-7, -7}));
   ASSERT_TRUE(FlattenEllipse(held, {1000, 1000, 1010, 1010}, false, true));
   EXPECT_EQ(held[0], (PointL{-7, -7}));
   for (uint16_t i = 1; i < held.count; ++i) {

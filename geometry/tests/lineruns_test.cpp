@@ -38,7 +38,7 @@ TEST(LineRuns, RunsAndPoints) {
 
   PointList l;
   const PointL pts[] = {{0, 0}, {2, 0}};
-  CPointList::Append(l, pts, 2);
+  ASSERT_TRUE(CPointList::Append(l, pts, 2));
   std::vector<PointL> seen;
   auto collect = [](void* u, int32_t x, int32_t y) -> int16_t {
     static_cast<std::vector<PointL>*>(u)->push_back({x, y});

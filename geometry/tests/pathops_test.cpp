@@ -171,7 +171,7 @@ TEST(PathOps, RefitAfterWarp) {
   w.cubic = 1;
   ASSERT_TRUE(InitMeshWarpFromRect({0, 0, 2000, 1000}, w));
   w.At(1, 0).y -= 300;
-  AppendPointerToArray(w, record.warps);
+  ASSERT_TRUE(AppendPointerToArray(w, record.warps));
   ASSERT_TRUE(TransformPathByRecord(path, true, record));
   EXPECT_EQ(path.piece(0)->kind, PIECE_BEZIER);
   EXPECT_EQ(path.piece(0)->closed, 1);
@@ -201,7 +201,7 @@ TEST(PathOps, LowDegreeBeziersBecomeCubics) {
   EXPECT_EQ(lines.points[1], (PointL{10, 20}));
   // A polyline appends its points unchanged; a quadratic piece appends its cubic form.
   PathPiece poly;
-  InitPathPieceFromPolygonPoints(pts, 4, 0, poly);
+  ASSERT_TRUE(InitPathPieceFromPolygonPoints(pts, 4, 0, poly));
   PointList out;
   ASSERT_TRUE(AppendPathPieceBeziers(out, poly));
   EXPECT_EQ(out.count, 4);

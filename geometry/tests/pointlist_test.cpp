@@ -145,7 +145,7 @@ TEST(PathPiece, CopyAndAssignEveryKind) {
     EXPECT_EQ(dst.pie, 1);
     EXPECT_EQ(dst.direction, 1);
     PathPiece other;
-    SetStarPathPiece({0, 0}, {100, 0}, 5, 40, other);
+    ASSERT_TRUE(SetStarPathPiece({0, 0}, {100, 0}, 5, 40, other));
     CopyPathPiece(src, other);
     EXPECT_EQ(Points(other.points), Points(src.points));
     if (src.points.count) {

@@ -84,7 +84,7 @@ TEST(TransformRecords, Lists) {
   EXPECT_FALSE(PopTransform(list));
   TransformRecord plain, warped;
   plain.matrix = {1, 0, 0, 1, 5, 0};
-  AppendPointerToArray(LatticeWarp({0, 0, 100, 100}, 2, 2, false), warped.warps);
+  ASSERT_TRUE(AppendPointerToArray(LatticeWarp({0, 0, 100, 100}, 2, 2, false), warped.warps));
   ASSERT_TRUE(AppendTransform(list, plain));
   ASSERT_TRUE(AppendTransform(list, warped));
   EXPECT_EQ(list.warpedCount, 1);
@@ -150,13 +150,13 @@ TEST(MeshWarps, PointsAndPiecesRunWarpsInTheSameOrder) {
   for (uint16_t i = 0; i < 2; ++i) {
     for (uint16_t j = 0; j < 2; ++j) twice.At(i, j).x *= 2;
   }
-  AppendPointerToArray(shift, warps);
-  AppendPointerToArray(twice, warps);
+  ASSERT_TRUE(AppendPointerToArray(shift, warps));
+  ASSERT_TRUE(AppendPointerToArray(twice, warps));
   PointL p[1] = {{50, 50}};
   ApplyMeshWarpsToPoints(warps, kIdentityMatrix, 1, p);
   PathPiece piece;
   const PointL pts[] = {{50, 50}, {60, 50}};
-  InitPathPieceFromPolygonPoints(pts, 2, 0, piece);
+  ASSERT_TRUE(InitPathPieceFromPolygonPoints(pts, 2, 0, piece));
   ASSERT_TRUE(ApplyMeshWarpsToPiece(piece, kIdentityMatrix, true, warps));
   EXPECT_EQ(p[0], (PointL{300, 50}));  // shifted first, then doubled
   EXPECT_EQ(piece.points[0], p[0]);

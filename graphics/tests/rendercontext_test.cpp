@@ -149,7 +149,7 @@ TEST_F(RenderContextTest, ObjectTransformsApplyLastPushedFirst) {
 TEST_F(RenderContextTest, BoundsAndBoundsStack) {
   CRenderContext ctx;
   EXPECT_EQ(ctx.SetFlags(RCFLAG_GATHER_BOUNDS), RCFLAG_OUTPUT);
-  ctx.PushTransform({2, 0, 0, 2, 0, 0});
+  ASSERT_EQ(ctx.PushTransform({2, 0, 0, 2, 0, 0}), 1);
   ctx.SetBoundsRect({0, 0, 10, 20});
   EXPECT_EQ(ctx.GetBounds(), (BoundsL{0, 0, 20, 40}));
   EXPECT_EQ(ctx.GetBoundsObject(), (BoundsL{0, 0, 10, 20}));
@@ -160,8 +160,8 @@ TEST_F(RenderContextTest, BoundsAndBoundsStack) {
   ctx.PopBounds();  // nothing to pop
   EXPECT_EQ(ctx.BoundsDepth(), 0);
   EXPECT_EQ(ctx.TopBounds(), nullptr);
-  ctx.PushBounds({1, 2, 3, 4});
-  ctx.PushBounds({5, 6, 7, 8});
+  ASSERT_EQ(ctx.PushBounds({1, 2, 3, 4}), 1);
+  ASSERT_EQ(ctx.PushBounds({5, 6, 7, 8}), 1);
   EXPECT_EQ(*ctx.TopBounds(), (BoundsL{5, 6, 7, 8}));
   ctx.PopBounds();
   EXPECT_EQ(*ctx.TopBounds(), (BoundsL{1, 2, 3, 4}));

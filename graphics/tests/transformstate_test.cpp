@@ -89,13 +89,13 @@ TEST(TransformState, WarpsBendPointsAndPaths) {
 
   geometry::Path path;
   const PointL line[] = {{0, 50}, {100, 50}};
-  geometry::InitPathPieceFromPolygonPoints(line, 2, 0, *geometry::AddPathPiece(path));
+  ASSERT_TRUE(geometry::InitPathPieceFromPolygonPoints(line, 2, 0, *geometry::AddPathPiece(path)));
   ASSERT_TRUE(s.TransformPathToDevice(path));
   EXPECT_EQ(path.piece(0)->points[1], (PointL{200, 50}));
   // With matrixOut the last matrix is handed out instead of applied.
   s.SetViewToDevice({2, 0, 0, 2, 0, 0});
   geometry::Path other;
-  geometry::InitPathPieceFromPolygonPoints(line, 2, 0, *geometry::AddPathPiece(other));
+  ASSERT_TRUE(geometry::InitPathPieceFromPolygonPoints(line, 2, 0, *geometry::AddPathPiece(other)));
   AffineMatrix last{};
   ASSERT_TRUE(s.TransformPathToDevice(other, &last));
   EXPECT_EQ(other.piece(0)->points[1], (PointL{200, 50}));
