@@ -40,7 +40,6 @@ struct PointList {
 struct CPointList {
   // Releases the storage: null, count and capacity 0.
   static bool InitEmpty(PointList& list);
-  static void Free(PointList& list) { InitEmpty(list); }
   // Empties the list, then reserves room for n points.
   [[nodiscard]] static bool InitWithCapacity(PointList& list, int32_t n);
   // Room for n points in all: n + 32, or 8189 when that passes the limit; more than 8189
