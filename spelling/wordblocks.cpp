@@ -1,0 +1,556 @@
+#include "spelling/wordblocks.h"
+
+#include <cstring>
+#include <utility>
+
+#include "spelling/charclass.h"
+#include "spelling/enginefile.h"
+#include "spelling/maindictionary.h"
+#include "spelling/speller.h"
+
+namespace spelling {
+namespace {
+
+enum class ScanMode { Verify, Wildcard, Letters, Suggest };
+
+ScanMode ModeOf(uint16_t code) {
+  if (code == SPREQ_PATTERN) return ScanMode::Wildcard;
+  if (code == SPREQ_LETTERS) return ScanMode::Letters;
+  if (code >= SPREQ_SUGGEST) return ScanMode::Suggest;
+  return ScanMode::Verify;
+}
+
+// The letters of one decoded word with what its bytes said.
+struct DecodedWord {
+  uint8_t letters[64] = {};
+  int length = 0;
+  bool marking = false;
+  uint32_t mask = 0;
+  uint8_t caseClass = 0;
+  bool overflow = false;
+  uint8_t info[2] = {};
+  int infoCount = 0;
+  uint8_t category = 0;
+};
+
+// A match put aside while the scan looks for a better one.
+struct SetAside {
+  bool held = false;
+  uint8_t slot = 0;
+  LetterMask hyphenation;
+  LetterMask changedForm;
+};
+
+class BlockScanner {
+ public:
+  BlockScanner(const char* word, int length, SpellerSession& s)
+      : m_word(reinterpret_cast<const uint8_t*>(word)),
+        m_length(length),
+        m_session(s),
+        m_dict(*s.dictionary),
+        m_result(*s.wordResult),
+        m_mode(ModeOf(s.requestCode)) {}
+
+  // 10 or 8 when the scan must end, 0 to go on, 1 to skip the rest of the block.
+  int ScanBlock(const uint8_t* block) {
+    m_decoded = DecodedWord{};
+    m_state = State::Header;
+    m_firstWord = true;
+    const uint32_t width = m_dict.codeWidth;
+    const uint32_t bits = uint32_t(m_dict.blockSize) * 8;
+    for (uint32_t at = 0; at + width <= bits; at += width) {
+      uint32_t code = 0;
+      for (uint32_t b = at; b < at + width; ++b)
+        code = code << 1 | ((block[b >> 3] >> (7 - (b & 7))) & 1);
+      if (code == 0) return 0;
+      const uint8_t* bytes = m_dict.expansions.get() + m_dict.expansionOffset[code];
+      for (uint16_t i = 0; i < m_dict.expansionLength[code]; ++i) {
+        const int r = Feed(bytes[i]);
+        if (r == kCorrupt) return 0;
+        if (r != 0) return r;
+      }
+    }
+    return 0;
+  }
+
+  [[nodiscard]] bool Recorded() const { return m_recorded; }
+  static constexpr int kSkip = 1;
+  static constexpr int kCorrupt = -1;
+
+ private:
+  enum class State { Header, Letters, Info };
+
+  int Feed(uint8_t byte) {
+    DecodedWord& w = m_decoded;
+    switch (m_state) {
+      case State::Header: {
+        int previous = w.length > 63 ? 63 : w.length;
+        int remove = byte & 63;
+        if (m_firstWord) previous = 0;
+        if (remove > previous) remove = previous;
+        const int kept = previous - remove;
+        const uint32_t keptMask = kept == 0 ? 0 : (kept >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> kept));
+        if (w.marking) {
+          w.mask &= keptMask;
+          if (!(byte & 0x80)) w.mask &= ~0x80000000u;
+        } else {
+          w.mask = 0;
+        }
+        if (!(byte & 0xC0)) {
+          w.caseClass = CASE_NONE;
+          w.marking = false;
+        }
+        if (byte & 0x80) {
+          w.caseClass = CASE_INITIAL;
+          w.mask |= 0x80000000u;
+        }
+        if (byte & 0x40) {
+          w.marking = true;
+          w.caseClass = (w.mask == keptMask || kept == 0) ? CASE_ALL : CASE_MIXED;
+        }
+        w.length = kept;
+        w.overflow = false;
+        w.infoCount = 0;
+        m_firstWord = false;
+        m_state = State::Letters;
+        return 0;
+      }
+      case State::Letters: {
+        if (byte >= 4) {
+          if (w.length >= 63) {
+            w.overflow = true;
+            return 0;
+          }
+          uint8_t letter = byte;
+          const int p = w.length;
+          if (w.marking) {
+            if (HasClass(letter, CC_UPPER)) {
+              letter = FoldLower(letter);
+              if (p < 32) w.mask |= 0x80000000u >> p;
+              if (p == 1)
+                w.caseClass = (w.caseClass == CASE_NONE || w.caseClass == CASE_MIXED) ? CASE_MIXED
+                                                                                      : CASE_ALL;
+              else
+                w.caseClass = w.caseClass == CASE_ALL ? CASE_ALL : CASE_MIXED;
+            } else if (HasClass(letter, CC_LOWER) && p > 0 && w.caseClass == CASE_ALL) {
+              w.caseClass = CASE_MIXED;
+            }
+          }
+          w.letters[w.length++] = letter;
+          return 0;
+        }
+        if (byte == 0) return kCorrupt;
+        m_infoNeeded = byte - 1;
+        m_state = State::Info;
+        return 0;
+      }
+      case State::Info: {
+        if (m_infoNeeded > 0) {
+          w.info[w.infoCount++] = byte;
+          --m_infoNeeded;
+          return 0;
+        }
+        w.category = byte;
+        m_state = State::Header;
+        if (w.overflow) return 0;
+        return WordComplete();
+      }
+    }
+    return 0;
+  }
+
+  // The word flags and information word that the information bytes give.
+  void ReadInformation(uint16_t& flags, uint16_t& info, uint8_t& extra, uint16_t& pos) {
+    const DecodedWord& w = m_decoded;
+    const uint8_t language = m_session.language;
+    flags = 0;
+    info = 0;
+    extra = 0;
+    pos = 0;
+    if (m_dict.ruleWordTable.Present())
+      for (int i = 0; i < w.infoCount; ++i) pos = w.info[i];
+    if (m_dict.prefixFilter.Present()) {
+      if (w.infoCount > 0) {
+        const uint8_t b = w.info[0];
+        if (b & 0x80) flags |= language == 6 ? 0x20 : language == 11 ? 0x80 : 0;
+        if (b & 0x10) flags |= 4;
+        if (b & 0x40) flags |= (language == 6 && m_result.inputClass == CASE_NONE) ? 0x10 : 1;
+        if (b & 0x20) flags |= 8;
+        info = uint16_t((b & 15) << 8);
+      }
+      if (w.infoCount > 1) info |= w.info[1];
+    } else if (language == 16 && w.infoCount > 0) {
+      extra = w.info[0];
+    }
+  }
+
+  [[nodiscard]] bool EqualsInput() const {
+    return m_decoded.length == m_length && std::memcmp(m_decoded.letters, m_word, size_t(m_length)) == 0;
+  }
+
+  // The category byte: the hyphenation point or linking class it carries, and
+  // whether the word is acceptable for the session's category mask.
+  bool Acceptable(uint8_t extra, uint16_t& flags) {
+    const uint8_t f = m_decoded.category;
+    const uint16_t m = m_session.options;
+    const uint8_t language = m_session.language;
+    m_linkingClass = 0;
+    if (m_dict.prefixFilter.Present() || language == 13) {
+      if ((f & 63) == 63) {
+        flags |= 0x400;
+      } else if ((f & 0x20) && EqualsInput()) {
+        m_session.hyphenationPoints.Clear();
+        if (f & 31) m_session.hyphenationPoints.Set(unsigned((f & 31) - 1));
+      } else if (f & 31) {
+        m_linkingClass = f & 31;
+      }
+    }
+    const uint16_t fm = f & m;
+    if (!fm) return false;
+    const uint16_t code = m_session.requestCode;
+    if (language != 16) return (f & 63) != 32 || code == SPREQ_VERIFY;
+    if ((extra & 0x20) && code != SPREQ_VERIFY) return false;
+    if (!(fm & 0xF0)) return false;
+    return (f & 0x0F) == 0 || (fm & 0x0F) != 0;
+  }
+
+  // Records the decoded word as the next match of the word result.
+  uint8_t RecordMatch(uint16_t flags, uint16_t info, uint8_t extra, uint16_t pos) {
+    const uint8_t slot = m_result.matchCount;
+    m_result.matchClass[slot] = m_decoded.caseClass;
+    m_result.matchCase[slot].word[0] = m_decoded.mask;
+    m_result.matchCase[slot].word[1] = 0;
+    m_result.matchCount++;
+    m_result.extra = extra;
+    m_result.partOfSpeechByte = pos;
+    if (m_dict.ruleWordTable.Present()) DecodePartOfSpeech(flags, m_session);
+    FinishFlags(flags);
+    m_dict.wordFlags = flags;
+    m_result.matchFlags[slot] = flags;
+    if (m_session.compoundArea) m_session.compoundArea->linkingClass = m_linkingClass;
+    m_dict.wordInfo = info;
+    m_recorded = true;
+    return slot;
+  }
+
+  void FinishFlags(uint16_t& flags) const {
+    if (!m_dict.prefixFilter.Present()) return;
+    if (m_session.language != 6) {
+      if (flags & 0x10) flags = uint16_t((flags & ~0x10) | 1);
+      return;
+    }
+    if ((flags & 4) && (flags & 0x10) && !(flags & 8)) flags = uint16_t((flags & ~0x10) | 1);
+    if (m_decoded.caseClass == CASE_INITIAL) flags &= ~0x20;
+  }
+
+  int WordComplete() {
+    uint16_t flags = 0;
+    uint16_t info = 0;
+    uint8_t extra = 0;
+    uint16_t pos = 0;
+    ReadInformation(flags, info, extra, pos);
+    switch (m_mode) {
+      case ScanMode::Verify: return VerifyWord(flags, info, extra, pos);
+      case ScanMode::Wildcard:
+      case ScanMode::Letters: return ListWord(flags, info, extra, pos);
+      case ScanMode::Suggest: return 0;
+    }
+    return 0;
+  }
+
+  int VerifyWord(uint16_t flags, uint16_t info, uint8_t extra, uint16_t pos) {
+    if (!Acceptable(extra, flags)) return 0;
+    const DecodedWord& w = m_decoded;
+    if (EqualsInput()) {
+      // A dictionary has at most three homographs of a word; further ones are
+      // passed over rather than written beyond the result's slots.
+      if (m_result.matchCount >= WORDRESULT_MAX_MATCHES) return 0;
+      const uint8_t slot = RecordMatch(flags, info, extra, pos);
+      const uint16_t f = m_result.matchFlags[slot];
+      if (m_result.matchClass[slot] == m_result.inputClass &&
+          m_result.matchCase[slot] == m_result.inputCase && !(f & 0x20))
+        return SPRES_FOUND;
+      if (m_result.matchClass[slot] == CASE_NONE && (f & 0x20)) {
+        if (!m_setAside.held) {
+          m_setAside = {true, slot, m_session.hyphenationPoints, m_session.changedFormPoints};
+        }
+        return 0;
+      }
+      if (m_setAside.held && !(m_result.status & 0x40)) {
+        const uint16_t kept = m_result.matchFlags[m_setAside.slot];
+        m_dict.wordFlags = kept;
+        m_result.matchFlags[m_setAside.slot] = kept;
+        m_session.hyphenationPoints = m_setAside.hyphenation;
+        m_session.changedFormPoints = m_setAside.changedForm;
+        return SPRES_FOUND;
+      }
+      return 0;
+    }
+    // The words are sorted: once the input sorts before the decoded word at
+    // the first place where they differ, the rest of the block cannot hold it.
+    int p = 0;
+    if (w.length != m_length && !m_recorded) {
+      p = 0;
+    } else {
+      while (p < m_length && p < w.length && w.letters[p] == m_word[p]) ++p;
+    }
+    const int mine = p < m_length ? m_word[p] : 0;
+    const int theirs = p < w.length ? w.letters[p] : 0;
+    return mine < theirs ? kSkip : 0;
+  }
+
+  int ListWord(uint16_t flags, uint16_t info, uint8_t extra, uint16_t pos) {
+    if (!Acceptable(extra, flags)) return 0;
+    const DecodedWord& w = m_decoded;
+    const char* letters = reinterpret_cast<const char*>(w.letters);
+    if (m_mode == ScanMode::Wildcard) {
+      if (w.length < m_dict.patternMinLength || w.length > m_dict.patternMaxLength) return 0;
+      if (!MatchWildcard(letters, w.length, reinterpret_cast<const char*>(m_word), m_length))
+        return 0;
+    } else {
+      if (w.length > m_length || w.length < m_dict.patternMinLength) return 0;
+      if (CheckLetterBudget(letters, w.length, m_session) != SPRES_FOUND) return 0;
+    }
+    // Finished as a verification match, without taking a result slot.
+    uint16_t finished = flags;
+    if (m_dict.ruleWordTable.Present()) {
+      m_result.partOfSpeechByte = pos;
+      DecodePartOfSpeech(finished, m_session);
+    }
+    FinishFlags(finished);
+    m_dict.wordFlags = finished;
+    m_dict.wordInfo = info;
+    m_result.extra = extra;
+    if (m_dict.prefixFilter.Present() && (finished & 0x10)) return 0;
+    if (finished & 1) return 0;
+    if (m_session.language == 6 && (finished & 0x20) && (finished & 0x40) &&
+        w.caseClass == CASE_NONE)
+      return 0;
+    LetterMask mask;
+    mask.word[0] = w.mask;
+    const uint16_t added = AddSuggestion(letters, w.length, w.caseClass, mask, m_session);
+    if (added == SPRES_FAILED) return SPRES_FAILED;
+    if (added == SPRES_FOUND) m_recorded = true;
+    if (m_session.alternativeCount >= SPELLER_MAX_ALTERNATIVES ||
+        m_session.alternativeBytes >= SPELLER_ALTERNATIVE_BYTES)
+      return SPRES_FOUND;
+    return 0;
+  }
+
+  const uint8_t* m_word;
+  int m_length;
+  SpellerSession& m_session;
+  MainDictionary& m_dict;
+  WordResult& m_result;
+  ScanMode m_mode;
+  DecodedWord m_decoded;
+  State m_state = State::Header;
+  bool m_firstWord = true;
+  int m_infoNeeded = 0;
+  uint16_t m_linkingClass = 0;
+  bool m_recorded = false;
+  SetAside m_setAside;
+};
+
+bool ReadWordBlock(MainDictionary& d, uint32_t block) {
+  if (block >= d.blockCount) return false;
+  const int32_t position = int32_t(DICTHDR_SIZE + block * d.blockSize);
+  if (int32_t(block) != d.currentBlock + 1 || d.currentBlock < 0) {
+    if (SeekTo(d.fileHandle, position, 0) != ENGINE_OK) return false;
+  }
+  if (ReadExact(d.fileHandle, d.blockBuffer.get(), d.blockSize) != ENGINE_OK) return false;
+  d.currentBlock = int32_t(block);
+  return true;
+}
+
+}  // namespace
+
+uint16_t FindBlockRange(const char* word, int from, int to, uint16_t& extra,
+                        const MainDictionary& d) {
+  extra = 0;
+  if (d.blockCount == 0) return 0;
+  uint8_t key[DICT_MAX_KEY_LENGTH];
+  const int keyLength = d.keyLength;
+  for (int i = 0; i < keyLength; ++i) {
+    const int p = from + i;
+    key[i] = p <= to && word[p] ? static_cast<uint8_t>(word[p]) : ' ';
+  }
+  const uint8_t* index = d.blockKeyIndex.Bytes();
+  auto compare = [&](uint32_t block) {
+    const uint8_t* entry = index + 4 * block;
+    for (int i = 0; i < keyLength; ++i)
+      if (entry[i] != key[i]) return entry[i] < key[i] ? -1 : 1;
+    return 0;
+  };
+  uint32_t lo = 0;
+  uint32_t hi = d.blockCount;
+  uint32_t result = 0;
+  bool equal = false;
+  while (hi - lo >= 2) {
+    const uint32_t mid = (hi + lo) / 2;
+    const int c = compare(mid);
+    if (c < 0) {
+      lo = mid;
+    } else if (c > 0) {
+      hi = mid;
+    } else {
+      result = mid;
+      equal = true;
+      break;
+    }
+  }
+  if (!equal) result = lo;
+  while (result != 0 && compare(result) == 0) {
+    --result;
+    ++extra;
+  }
+  while (result + extra + 1u < d.blockCount && compare(result + extra + 1u) == 0) ++extra;
+  return uint16_t(result);
+}
+
+uint16_t ScanBlocks(const char* word, int length, uint16_t first, uint16_t extra,
+                    SpellerSession& session) {
+  if (length < 1 || !session.dictionary || !session.wordResult) return SPRES_NOT_FOUND;
+  MainDictionary& d = *session.dictionary;
+  if (!d.blockBuffer || !d.expansions) return SPRES_NOT_FOUND;
+  BlockScanner scanner(word, length, session);
+  const uint32_t last = uint32_t(first) + extra;
+  for (uint32_t block = first; block <= last; ++block) {
+    if (int32_t(block) != d.currentBlock && !ReadWordBlock(d, block)) {
+      d.currentBlock = -1;
+      return SPRES_NOT_FOUND;
+    }
+    const int r = scanner.ScanBlock(d.blockBuffer.get());
+    if (r == SPRES_FOUND || r == SPRES_FAILED) return uint16_t(r);
+  }
+  return scanner.Recorded() ? SPRES_FOUND : SPRES_NOT_FOUND;
+}
+
+uint16_t DecodePartOfSpeech(uint16_t& flags, SpellerSession& session) {
+  WordResult& r = *session.wordResult;
+  const uint8_t b = uint8_t(r.partOfSpeechByte);
+  uint16_t v1 = 0;
+  uint16_t v2 = 0;
+  switch (session.language) {
+    case 12: {
+      static constexpr uint16_t kV2[] = {128, 256, 512, 1024, 2048};
+      if ((b & 7) < 5) v2 = kV2[b & 7];
+      if (v2) flags |= 0x200;
+      break;
+    }
+    case 5: {
+      static constexpr uint8_t kKeys[] = {1, 2, 3, 4, 6, 7, 8};
+      for (int i = 0; i < 7; ++i)
+        if ((b & 15) == kKeys[i]) v1 = uint16_t(1u << i);
+      if ((((b >> 4) - 1) & 7) < 6) {
+        switch (b & 0x70) {
+          case 32: v2 = 256; break;
+          case 48: v2 = 512; break;
+          case 64: v2 = 1024; break;
+          case 80: v2 = 2048; break;
+          case 96: v2 = 4096; break;
+          default: v2 = 128; break;
+        }
+      }
+      flags = v1 ? 256 : 0;
+      if (v2) flags |= 0x200;
+      break;
+    }
+    case 9: {
+      static constexpr uint8_t kKeys[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+      for (int i = 0; i < 10; ++i)
+        if ((b & 15) == kKeys[i]) v1 = uint16_t(1u << i);
+      v2 = uint16_t((b & 16) * 16);
+      flags = v2;
+      if (v1) flags |= 0x100;
+      break;
+    }
+    case 8: {
+      r.extra2 = b & 15;
+      v2 = uint16_t(((b >> 4) & 7) * 512);
+      flags = v2;
+      if (b & 0x80) flags |= 0x200;
+      break;
+    }
+    default: break;
+  }
+  r.partOfSpeech[0] = v1;
+  r.partOfSpeech[1] = v2;
+  return SPRES_FOUND;
+}
+
+uint16_t CheckLetterBudget(const char* word, int length, const SpellerSession& session) {
+  const MainDictionary& d = *session.dictionary;
+  uint8_t used[256] = {};
+  for (int p = length - 1; p >= 0; --p) {
+    const uint8_t ch = static_cast<uint8_t>(word[p]);
+    if (d.letterBudget[ch] == 0 || ++used[ch] > d.letterBudget[ch]) return SPRES_NOT_FOUND;
+  }
+  return SPRES_FOUND;
+}
+
+int MatchWildcard(const char* word, int wordLength, const char* pattern, int patternLength) {
+  // Glob matching with one backtrack point: linear in practice, and never worse
+  // than word length times pattern length.
+  int w = 0;
+  int p = 0;
+  int starP = -1;
+  int starW = 0;
+  while (w < wordLength) {
+    if (p < patternLength && pattern[p] != '*' && (pattern[p] == '?' || pattern[p] == word[w])) {
+      ++w;
+      ++p;
+    } else if (p < patternLength && pattern[p] == '*') {
+      starP = p++;
+      starW = w;
+    } else if (starP >= 0) {
+      p = starP + 1;
+      w = ++starW;
+    } else {
+      return 0;
+    }
+  }
+  while (p < patternLength && pattern[p] == '*') ++p;
+  return p == patternLength ? 1 : 0;
+}
+
+int NormalisePattern(char* pattern, int length) {
+  // No two stars together.
+  int out = 0;
+  for (int i = 0; i < length; ++i) {
+    if (pattern[i] == '*' && out > 0 && pattern[out - 1] == '*') continue;
+    pattern[out++] = pattern[i];
+  }
+  pattern[out] = 0;
+  // Each part's outermost stars get real letters beside them: a "?" after the
+  // first star moves before it, one before the last star moves behind it
+  // (a star and a "?" mean the same in either order).
+  int lo = 0;
+  int hi = out - 1;
+  while (true) {
+    int first = lo;
+    while (first <= hi && pattern[first] != '*') ++first;
+    int last = hi;
+    while (last >= lo && pattern[last] != '*') --last;
+    if (first >= last) break;
+    while (first + 1 < last && pattern[first + 1] == '?') {
+      std::swap(pattern[first], pattern[first + 1]);
+      ++first;
+    }
+    while (last - 1 > first && pattern[last - 1] == '?') {
+      std::swap(pattern[last], pattern[last - 1]);
+      --last;
+    }
+    if (first + 1 == last) {
+      // The middle emptied: the two stars are one.
+      std::memmove(pattern + last, pattern + last + 1, size_t(out - last));
+      --out;
+      break;
+    }
+    lo = first + 1;
+    hi = last - 1;
+  }
+  return 1;
+}
+
+}  // namespace spelling
