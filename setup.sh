@@ -24,6 +24,7 @@ packages=(
   libx11-dev libxext-dev xvfb x11-apps x11-utils
   fonts-dejavu-core fonts-liberation fonts-urw-base35
   libwmf-bin ghostscript libcairo2-dev
+  hunspell-en-us hunspell-tools wamerican libhunspell-dev
 )
 missing=()
 for p in "${packages[@]}"; do

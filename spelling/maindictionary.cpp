@@ -23,13 +23,15 @@ bool ReadSection(HFILE file, DictSection& section) {
 
 // Expands every code once, depth first, refusing a pair code that refers back
 // to itself, a half outside the code range and any expansion beyond 256 bytes.
-bool BuildExpansions(MainDictionary& d) {
+enum class Expansions { Built, Refused, NoMemory };
+
+Expansions BuildExpansions(MainDictionary& d) {
   const uint32_t codes = d.CodeCount();
   const uint8_t* table = d.codeTable.Bytes();
   const uint8_t* lengths = d.codeLengthTable.Bytes();
   d.expansionOffset = TryNewArray<uint32_t>(codes);
   d.expansionLength = TryNewArray<uint16_t>(codes);
-  if (!d.expansionOffset || !d.expansionLength) return false;
+  if (!d.expansionOffset || !d.expansionLength) return Expansions::NoMemory;
 
   std::vector<uint8_t> state(codes, 0);  // 0 new, 1 expanding, 2 done
   std::vector<uint8_t> bytes;
@@ -53,7 +55,7 @@ bool BuildExpansions(MainDictionary& d) {
       if (c <= d.lastTerminalCode) {
         const uint32_t offset = uint32_t(table[2 * c]) | uint32_t(table[2 * c + 1]) << 8;
         const uint32_t length = lengths[c];
-        if (offset + length > d.fragmentPool.size) return false;
+        if (offset + length > d.fragmentPool.size) return Expansions::Refused;
         d.expansionOffset[c] = uint32_t(bytes.size());
         d.expansionLength[c] = uint16_t(length);
         bytes.insert(bytes.end(), d.fragmentPool.Bytes() + offset,
@@ -65,19 +67,19 @@ bool BuildExpansions(MainDictionary& d) {
       uint32_t first = 0;
       uint32_t second = 0;
       halves(c, first, second);
-      if (first == 0 || second == 0 || first >= codes || second >= codes) return false;
+      if (first == 0 || second == 0 || first >= codes || second >= codes) return Expansions::Refused;
       if (state[c] == 0) {
         state[c] = 1;
         for (uint32_t half : {second, first}) {
-          if (state[half] == 1) return false;
+          if (state[half] == 1) return Expansions::Refused;
           if (state[half] == 0) stack.push_back(half);
         }
         continue;
       }
       if (state[c] == 1) {
-        if (state[first] != 2 || state[second] != 2) return false;
+        if (state[first] != 2 || state[second] != 2) return Expansions::Refused;
         const uint32_t length = uint32_t(d.expansionLength[first]) + d.expansionLength[second];
-        if (length > DICT_MAX_EXPANSION) return false;
+        if (length > DICT_MAX_EXPANSION) return Expansions::Refused;
         const uint32_t offset = uint32_t(bytes.size());
         // Copied by index: the inserts below may move the buffer.
         for (uint32_t half : {first, second}) {
@@ -92,9 +94,9 @@ bool BuildExpansions(MainDictionary& d) {
     }
   }
   d.expansions = TryNewArray<uint8_t>(bytes.size());
-  if (!d.expansions) return false;
+  if (!d.expansions) return Expansions::NoMemory;
   if (!bytes.empty()) std::memcpy(d.expansions.get(), bytes.data(), bytes.size());
-  return true;
+  return Expansions::Built;
 }
 
 // What the block scan and the lookups rely on, checked once so that no later
@@ -232,10 +234,10 @@ uint16_t LoadMainDictionary(HFILE file, const uint8_t* h, SpellerSession& sessio
   if (d.doubledWordList.Present()) d.doubledWordList.data[d.doubledWordList.size] = 0;
 
   if (!SectionsAreSound(d)) return fail(SPST_BAD_HEADER);
-  if (!BuildExpansions(d)) {
-    // Out of memory is told apart from a refused table.
-    if (!d.expansionOffset || !d.expansionLength) return fail(SPST_MEMORY);
-    return fail(SPST_BAD_HEADER);
+  switch (BuildExpansions(d)) {
+    case Expansions::Built: break;
+    case Expansions::Refused: return fail(SPST_BAD_HEADER);
+    case Expansions::NoMemory: return fail(SPST_MEMORY);
   }
   return ENGINE_OK;
 }

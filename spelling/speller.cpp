@@ -42,7 +42,7 @@ bool SetUpAttachments(SpellerSession& s, uint16_t capacity) {
 
 }  // namespace
 
-SpellerSession::~SpellerSession() = default;
+SpellerSession::~SpellerSession() { CloseSpeller(*this); }
 
 void OpenSpellingDictionaries(const SpellerConfig& config, uint16_t capacity,
                               SpellerSession& s) {
@@ -61,7 +61,12 @@ void OpenSpellingDictionaries(const SpellerConfig& config, uint16_t capacity,
   if (RunSpellerRequest(s.emptyWord, s) == SPRES_FAILED) return;
   s.count = 0;
   s.nextId = 1;
-  if (!SetUpAttachments(s, capacity)) return;
+  if (!SetUpAttachments(s, capacity)) {
+    // A session that cannot take lists is not open, and holds no file either.
+    CloseSpeller(s);
+    s.status = uint16_t((s.status & ~SPST_OPEN) | SPST_MEMORY);
+    return;
+  }
   s.open = 1;
 }
 

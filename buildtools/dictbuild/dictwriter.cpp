@@ -1,0 +1,514 @@
+#include "dictwriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "spelling/charclass.h"
+
+namespace dictbuild {
+namespace {
+
+using spelling::CASE_ALL;
+using spelling::CASE_INITIAL;
+using spelling::CASE_MIXED;
+using spelling::CASE_NONE;
+
+constexpr uint32_t kCodeWidth = 12;
+constexpr uint32_t kCodes = 1u << kCodeWidth;
+constexpr size_t kMaxExpansion = 64;
+
+struct Entry {
+  std::string typed;  // as written
+  std::string lower;  // the letters the blocks hold
+  uint8_t caseClass = 0;
+  uint32_t mask = 0;  // capitals of the first 32 letters, bit 31 first
+};
+
+Entry MakeEntry(const std::string& w) {
+  Entry e;
+  e.typed = w;
+  for (char c : w) e.lower += char(spelling::FoldLower(uint8_t(c)));
+  spelling::LetterMask m;
+  e.caseClass = spelling::GetCaseClass(w.data(), 0, int(w.size()) - 1, m);
+  e.mask = m.word[0];
+  return e;
+}
+
+// The decoder's state between words of a block.
+struct CaseState {
+  bool marking = false;
+  uint32_t mask = 0;
+};
+
+uint32_t KeptMask(int kept) {
+  return kept == 0 ? 0 : (kept >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> kept));
+}
+
+// What the engine decodes from a header and letters, as the block scan does.
+void Decode(CaseState& st, int kept, uint8_t header, const std::string& letters, int from,
+            uint8_t& cls, uint32_t& mask) {
+  const uint32_t km = KeptMask(kept);
+  if (st.marking) {
+    st.mask &= km;
+    if (!(header & 0x80)) st.mask &= ~0x80000000u;
+  } else {
+    st.mask = 0;
+  }
+  if (!(header & 0xC0)) {
+    cls = CASE_NONE;
+    st.marking = false;
+  }
+  if (header & 0x80) {
+    cls = CASE_INITIAL;
+    st.mask |= 0x80000000u;
+  }
+  if (header & 0x40) {
+    st.marking = true;
+    cls = (st.mask == km || kept == 0) ? CASE_ALL : CASE_MIXED;
+  }
+  for (size_t i = size_t(from); i < letters.size(); ++i) {
+    const int p = int(i);
+    const uint8_t c = uint8_t(letters[i]);
+    if (!st.marking) continue;
+    if (spelling::HasClass(c, spelling::CC_UPPER)) {
+      if (p < 32) st.mask |= 0x80000000u >> p;
+      if (p == 1)
+        cls = (cls == CASE_NONE || cls == CASE_MIXED) ? CASE_MIXED : CASE_ALL;
+      else
+        cls = cls == CASE_ALL ? CASE_ALL : CASE_MIXED;
+    } else if (spelling::HasClass(c, spelling::CC_LOWER) && p > 0 && cls == CASE_ALL) {
+      cls = CASE_MIXED;
+    }
+  }
+  mask = st.mask;
+}
+
+// The bytes of one word given the previous word of its block, choosing the
+// longest shared prefix and header whose decoding gives the word's capitals.
+std::string EncodeWord(const Entry& e, const Entry* previous, CaseState& state, uint8_t category,
+                       bool& exact) {
+  int common = 0;
+  if (previous) {
+    const std::string& a = previous->lower;
+    const int limit = int(std::min<size_t>({a.size(), e.lower.size(), 63}));
+    while (common < limit && a[size_t(common)] == e.lower[size_t(common)]) ++common;
+  }
+  const int previousLength = previous ? int(std::min<size_t>(previous->lower.size(), 63)) : 0;
+  static constexpr uint8_t kHeaders[] = {0x00, 0x80, 0x40, 0xC0};
+  std::string best;
+  CaseState bestState;
+  bool found = false;
+  for (int kept = common; kept >= 0 && !found; --kept) {
+    for (uint8_t bits : kHeaders) {
+      CaseState st = state;
+      // Letters are written in small letters unless marking is in force.
+      const bool marks = (bits & 0x40) || (st.marking && (bits & 0xC0));
+      std::string letters = e.lower;
+      if (marks)
+        for (size_t i = size_t(kept); i < letters.size(); ++i)
+          if (i < 32 && (e.mask & (0x80000000u >> i))) letters[i] = e.typed[i];
+      uint8_t cls = 0;
+      uint32_t mask = 0;
+      const uint8_t header = uint8_t(bits | (previousLength - kept));
+      Decode(st, kept, header, letters, kept, cls, mask);
+      const bool sameCase = e.caseClass <= CASE_INITIAL ? cls == e.caseClass : cls == e.caseClass && mask == e.mask;
+      if (!sameCase) continue;
+      best.assign(1, char(header));
+      best.append(letters, size_t(kept), std::string::npos);
+      bestState = st;
+      found = true;
+      break;
+    }
+  }
+  exact = found;
+  if (!found) {
+    // Capitals the coding cannot give exactly: the word keeps its letters and
+    // is marked as well as the coding allows.
+    CaseState st = state;
+    std::string letters = e.lower;
+    for (size_t i = 0; i < letters.size() && i < 32; ++i)
+      if (e.mask & (0x80000000u >> i)) letters[i] = e.typed[i];
+    const uint8_t header = uint8_t(0x40 | previousLength);
+    uint8_t cls = 0;
+    uint32_t mask = 0;
+    Decode(st, 0, header, letters, 0, cls, mask);
+    best.assign(1, char(header));
+    best += letters;
+    bestState = st;
+  }
+  state = bestState;
+  best += char(1);
+  best += char(category);
+  return best;
+}
+
+// The code set: a terminal code per byte value, then pair codes for the most
+// frequent neighbouring codes, found a batch at a time.
+struct CodeSet {
+  std::vector<std::string> expansion;  // by code
+  std::vector<std::pair<uint16_t, uint16_t>> halves;
+  uint16_t terminals = 0;
+  uint16_t firstPair = 0;
+  std::array<uint16_t, 256> byteCode{};
+};
+
+CodeSet BuildCodes(const std::vector<uint8_t>& stream) {
+  CodeSet set;
+  std::array<bool, 256> used{};
+  for (uint8_t b : stream) used[b] = true;
+  // Every first word of a block starts with one of these headers.
+  for (uint8_t h : {0x00, 0x40, 0x80, 0xC0}) used[h] = true;
+  std::vector<uint8_t> bytes;
+  for (int b = 0; b < 256; ++b)
+    if (used[size_t(b)]) bytes.push_back(uint8_t(b));
+  set.terminals = uint16_t(bytes.size());
+  // Codes are numbered as they are made; the pair codes are renumbered to the
+  // top of the code space at the end.
+  std::vector<std::string> expansion(1);
+  std::vector<std::pair<uint16_t, uint16_t>> halves(1);
+  for (uint8_t b : bytes) {
+    set.byteCode[b] = uint16_t(expansion.size());
+    expansion.emplace_back(1, char(b));
+    halves.emplace_back(0, 0);
+  }
+  std::vector<uint16_t> seq(stream.size());
+  for (size_t i = 0; i < stream.size(); ++i) seq[i] = set.byteCode[stream[i]];
+
+  const size_t pairBudget = kCodes - 1 - set.terminals;
+  std::vector<uint32_t> counts(size_t(kCodes) * kCodes, 0);
+  std::vector<uint32_t> touched;
+  size_t made = 0;
+  while (made < pairBudget) {
+    touched.clear();
+    for (size_t i = 0; i + 1 < seq.size(); ++i) {
+      const uint32_t key = uint32_t(seq[i]) << kCodeWidth | seq[i + 1];
+      if (counts[key]++ == 0) touched.push_back(key);
+    }
+    const size_t batch = std::min<size_t>(64, pairBudget - made);
+    std::vector<uint32_t> chosen;
+    std::partial_sort(touched.begin(), touched.begin() + long(std::min(touched.size(), batch * 4)),
+                      touched.end(), [&](uint32_t a, uint32_t b) {
+                        return counts[a] != counts[b] ? counts[a] > counts[b] : a < b;
+                      });
+    for (uint32_t key : touched) {
+      if (chosen.size() >= batch || counts[key] < 4) break;
+      const uint16_t a = uint16_t(key >> kCodeWidth);
+      const uint16_t b = uint16_t(key & (kCodes - 1));
+      if (expansion[a].size() + expansion[b].size() > kMaxExpansion) continue;
+      chosen.push_back(key);
+    }
+    for (uint32_t key : touched) counts[key] = 0;
+    if (chosen.empty()) break;
+    std::unordered_map<uint32_t, uint16_t> code;
+    for (uint32_t key : chosen) {
+      const uint16_t a = uint16_t(key >> kCodeWidth);
+      const uint16_t b = uint16_t(key & (kCodes - 1));
+      code[key] = uint16_t(expansion.size());
+      expansion.push_back(expansion[a] + expansion[b]);
+      halves.emplace_back(a, b);
+    }
+    made += chosen.size();
+    size_t out = 0;
+    for (size_t i = 0; i < seq.size();) {
+      if (i + 1 < seq.size()) {
+        auto it = code.find(uint32_t(seq[i]) << kCodeWidth | seq[i + 1]);
+        if (it != code.end()) {
+          seq[out++] = it->second;
+          i += 2;
+          continue;
+        }
+      }
+      seq[out++] = seq[i++];
+    }
+    seq.resize(out);
+  }
+
+  // Terminals keep codes 1..terminals; unused codes up to the pair codes are
+  // empty terminals; pair codes take the top of the code space in the order
+  // they were made, so their halves always have smaller numbers.
+  const uint16_t pairs = uint16_t(expansion.size() - 1 - set.terminals);
+  set.firstPair = uint16_t(kCodes - pairs);
+  std::vector<uint16_t> renumber(expansion.size(), 0);
+  for (uint16_t c = 1; c <= set.terminals; ++c) renumber[c] = c;
+  for (uint16_t i = 0; i < pairs; ++i) renumber[size_t(set.terminals) + 1 + i] = uint16_t(set.firstPair + i);
+  set.expansion.assign(kCodes, std::string());
+  set.halves.assign(kCodes, {0, 0});
+  for (size_t c = 1; c < expansion.size(); ++c) {
+    set.expansion[renumber[c]] = expansion[c];
+    if (c > set.terminals)
+      set.halves[renumber[c]] = {renumber[halves[c].first], renumber[halves[c].second]};
+  }
+  return set;
+}
+
+// Greedy longest-match coding of bytes through a trie of every expansion.
+class Coder {
+ public:
+  explicit Coder(const CodeSet& set) {
+    m_nodes.emplace_back();
+    for (uint32_t c = 1; c < kCodes; ++c) {
+      const std::string& e = set.expansion[c];
+      if (e.empty()) continue;
+      uint32_t n = 0;
+      for (char ch : e) {
+        uint32_t next = m_nodes[n].next[uint8_t(ch)];
+        if (!next) {
+          next = uint32_t(m_nodes.size());
+          m_nodes.emplace_back();
+          m_nodes[n].next[uint8_t(ch)] = next;
+        }
+        n = next;
+      }
+      if (!m_nodes[n].code) m_nodes[n].code = uint16_t(c);
+    }
+  }
+  // Appends the codes of bytes[from..] to codes (with their start offsets).
+  void Code(const std::string& bytes, size_t from, std::vector<uint16_t>& codes,
+            std::vector<uint32_t>& starts) const {
+    size_t i = from;
+    while (i < bytes.size()) {
+      uint32_t n = 0;
+      uint16_t best = 0;
+      size_t bestLength = 0;
+      for (size_t j = i; j < bytes.size(); ++j) {
+        n = m_nodes[n].next[uint8_t(bytes[j])];
+        if (!n) break;
+        if (m_nodes[n].code) {
+          best = m_nodes[n].code;
+          bestLength = j - i + 1;
+        }
+      }
+      codes.push_back(best);
+      starts.push_back(uint32_t(i));
+      i += bestLength;
+    }
+  }
+
+ private:
+  struct Node {
+    std::array<uint32_t, 256> next{};
+    uint16_t code = 0;
+  };
+  std::vector<Node> m_nodes;
+};
+
+void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  out[at] = uint8_t(v >> 8);
+  out[at + 1] = uint8_t(v);
+}
+
+void HashWord(const std::string& w, uint16_t& hash, uint16_t& check) {
+  uint32_t h = uint8_t(w[0]);
+  uint32_t x = h;
+  for (size_t i = 1; i < w.size(); ++i) {
+    h = uint8_t(w[i]) + (h >> 7) * 19 + (h & 127) * 256;
+    if (h > 32748) h -= 32749;
+    x ^= h;
+  }
+  hash = uint16_t(h);
+  check = uint16_t(x & 32767);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words,
+                                     const DictOptions& o, DictReport& report,
+                                     std::vector<std::string>& kept) {
+  std::vector<Entry> entries;
+  entries.reserve(words.size());
+  for (const std::string& w : words)
+    if (!w.empty() && w.size() <= 63) entries.push_back(MakeEntry(w));
+  auto unsignedLess = [](const std::string& x, const std::string& y) {
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                        [](char p, char q) { return uint8_t(p) < uint8_t(q); });
+  };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.lower != b.lower) return unsignedLess(a.lower, b.lower);
+    if (a.caseClass != b.caseClass) return a.caseClass < b.caseClass;
+    return unsignedLess(a.typed, b.typed);
+  });
+  // One entry per spelling, at most three per letters.
+  std::vector<Entry> list;
+  for (const Entry& e : entries) {
+    if (!list.empty() && list.back().typed == e.typed) continue;
+    int same = 0;
+    for (size_t i = list.size(); i > 0 && list[i - 1].lower == e.lower; --i) ++same;
+    if (same >= 3) {
+      ++report.droppedHomographs;
+      continue;
+    }
+    list.push_back(e);
+  }
+  report.words = list.size();
+  kept.clear();
+  for (const Entry& e : list) kept.push_back(e.typed);
+
+  // The code set is learnt from the words coded one after another.
+  std::vector<uint8_t> global;
+  {
+    CaseState st;
+    const Entry* previous = nullptr;
+    for (const Entry& e : list) {
+      bool exact = true;
+      const std::string bytes = EncodeWord(e, previous, st, o.category, exact);
+      global.insert(global.end(), bytes.begin(), bytes.end());
+      previous = &e;
+    }
+  }
+  const CodeSet codes = BuildCodes(global);
+  const Coder coder(codes);
+
+  // Blocks: words are added while their codes fit; a word that does not fit
+  // starts the next block, coded afresh without a previous word.
+  const uint32_t perBlock = uint32_t(o.blockSize) * 8 / kCodeWidth;
+  std::vector<std::vector<uint16_t>> blocks;
+  std::vector<std::string> keys;
+  size_t i = 0;
+  while (i < list.size()) {
+    std::string bytes;
+    std::vector<uint16_t> blockCodes;
+    std::vector<uint32_t> starts;
+    CaseState st;
+    const Entry* previous = nullptr;
+    size_t first = i;
+    while (i < list.size()) {
+      CaseState next = st;
+      bool exact = true;
+      const std::string word = EncodeWord(list[i], previous, next, o.category, exact);
+      // Recode from the last codes that the new bytes could lengthen.
+      std::vector<uint16_t> trial = blockCodes;
+      std::vector<uint32_t> trialStarts = starts;
+      const size_t end = bytes.size();
+      while (!trial.empty() && trialStarts.back() + kMaxExpansion > end) {
+        trial.pop_back();
+        trialStarts.pop_back();
+      }
+      const size_t from = trialStarts.empty() ? 0 : trialStarts.back() + codes.expansion[trial.back()].size();
+      std::string extended = bytes + word;
+      coder.Code(extended, from, trial, trialStarts);
+      if (trial.size() > perBlock) {
+        if (i == first) {
+          // A single word always fits a block of 512 bytes.
+          ++i;
+          continue;
+        }
+        break;
+      }
+      if (!exact) ++report.inexactCapitals;
+      bytes = std::move(extended);
+      blockCodes = std::move(trial);
+      starts = std::move(trialStarts);
+      st = next;
+      previous = &list[i];
+      ++i;
+    }
+    if (blockCodes.empty()) continue;
+    std::string key = list[first].lower.substr(0, 4);
+    key.resize(4, ' ');
+    keys.push_back(key);
+    blocks.push_back(std::move(blockCodes));
+  }
+  report.blocks = blocks.size();
+  report.pairCodes = kCodes - codes.firstPair;
+
+  // The quick table: the shortest words written in small letters or with a
+  // capital initial, one per letters, in at most two probes each.
+  const uint32_t n = o.quickSlots;
+  std::vector<uint8_t> a(n, 0), b(n, 0), c(n, 0);
+  {
+    std::vector<const Entry*> candidates;
+    for (size_t k = 0; k < list.size(); ++k) {
+      const Entry& e = list[k];
+      if (k > 0 && list[k - 1].lower == e.lower) continue;
+      if (e.caseClass > CASE_INITIAL || e.lower.size() > 31) continue;
+      candidates.push_back(&e);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Entry* x, const Entry* y) { return x->lower.size() < y->lower.size(); });
+    size_t placed = 0;
+    for (const Entry* e : candidates) {
+      if (placed >= n / 2) break;
+      uint16_t hash = 0;
+      uint16_t check = 0;
+      HashWord(e->lower, hash, check);
+      const int low = hash & 0xFF;
+      uint32_t slot = check & (n - 1);
+      int step = 3 - low;
+      for (int probe = 0; probe < 2; ++probe) {
+        if (a[slot] == 0) {
+          a[slot] = uint8_t((o.category & 0xC0) | (e->lower.size() & 31));
+          b[slot] = uint8_t((e->caseClass == CASE_INITIAL ? 0x80 : 0) | (hash >> 8));
+          c[slot] = uint8_t(hash & 0xFF);
+          ++placed;
+          break;
+        }
+        step += 2 * low;
+        slot = (slot + uint32_t(step)) & (n - 1);
+      }
+    }
+    report.quickWords = placed;
+  }
+
+  // The file: header, blocks, then the sections in the engine's read order.
+  const uint32_t blockBytes = o.blockSize;
+  std::vector<uint8_t> out(1024 + blocks.size() * blockBytes, 0);
+  out[0] = 'C';
+  Put16(out, 384, 6);
+  out[387] = o.language;
+  Put16(out, 388, 5);
+  Put16(out, 392, o.blockSize);
+  Put16(out, 394, uint16_t(1024 / o.blockSize));
+  Put16(out, 490, uint16_t(blocks.size() * 4));
+  Put16(out, 492, uint16_t(3 * n));
+  out[501] = 4;
+  Put16(out, 502, uint16_t(blocks.size()));
+  size_t longest = 0;
+  for (const Entry& e : list) longest = std::max(longest, e.lower.size());
+  Put16(out, 504, uint16_t(longest));
+  Put16(out, 518, codes.terminals);
+  Put16(out, 520, uint16_t(kCodes * 2));
+  Put16(out, 522, uint16_t(kCodes));
+  Put16(out, 524, uint16_t(kCodeWidth));
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    uint8_t* block = out.data() + 1024 + k * blockBytes;
+    uint32_t bit = 0;
+    for (uint16_t code : blocks[k]) {
+      for (int j = int(kCodeWidth) - 1; j >= 0; --j, ++bit)
+        if (code >> j & 1) block[bit >> 3] |= uint8_t(0x80 >> (bit & 7));
+    }
+  }
+  out.insert(out.end(), a.begin(), a.end());
+  out.insert(out.end(), b.begin(), b.end());
+  out.insert(out.end(), c.begin(), c.end());
+  std::vector<uint8_t> pool;
+  std::vector<uint8_t> table(kCodes * 2, 0);
+  std::vector<uint8_t> lengths(kCodes, 0);
+  const uint16_t pairs = uint16_t(kCodes - codes.firstPair);
+  table[0] = uint8_t(pairs >> 8);
+  table[1] = uint8_t(pairs);
+  for (uint32_t code = 1; code < codes.firstPair; ++code) {
+    const std::string& e = codes.expansion[code];
+    const uint16_t offset = uint16_t(pool.size());
+    pool.insert(pool.end(), e.begin(), e.end());
+    table[2 * code] = uint8_t(offset);
+    table[2 * code + 1] = uint8_t(offset >> 8);
+    lengths[code] = uint8_t(e.size());
+  }
+  for (uint32_t code = codes.firstPair; code < kCodes; ++code) {
+    const auto [first, second] = codes.halves[code];
+    table[2 * code] = uint8_t((first & 15) << 4 | second >> 8);
+    table[2 * code + 1] = uint8_t(first >> 4);
+    lengths[code] = uint8_t(second & 0xFF);
+  }
+  out.insert(out.end(), pool.begin(), pool.end());
+  out.insert(out.end(), table.begin(), table.end());
+  out.insert(out.end(), lengths.begin(), lengths.end());
+  for (const std::string& key : keys) out.insert(out.end(), key.begin(), key.end());
+  report.bytes = out.size();
+  return out;
+}
+
+}  // namespace dictbuild
