@@ -58,8 +58,8 @@ uint16_t FindWord(WordListRequest& r, int32_t& found, int32_t& free) {
   r.detail = WLDET_NONE;
   if (LookupUserWord(r, r.word, r.category, found, free) != 0)
     return Finish(r, 8, WLDET_NOT_FOUND);
-  if (r.exactMatch < 0 && r.detail != WLDET_MARKS_MISSING) r.detail = WLDET_OTHER_FORM;
-  return Finish(r, 0, r.detail);
+  if (r.exactMatch >= 0) return Finish(r, 0, WLDET_NONE);
+  return Finish(r, 0, r.detail == WLDET_MARKS_MISSING ? WLDET_MARKS_MISSING : WLDET_OTHER_FORM);
 }
 
 uint16_t AddWord(WordListRequest& r) {
@@ -119,12 +119,12 @@ uint16_t DeleteWord(WordListRequest& r) {
   return Finish(r, 0, WLDET_NONE);
 }
 
-uint16_t MatchWords(WordListRequest& r) {
+uint16_t MatchWords(WordListRequest& r, bool newPattern) {
   UserDictionary& d = *r.store;
   char pattern[SPELLER_WORD_SIZE];
   std::memcpy(pattern, r.word, size_t(r.length) + 1);
   int length = r.length;
-  if (length > 0) {
+  if (newPattern) {
     // A new pattern starts a new search; its length bounds come first.
     uint16_t fixed = 0;
     bool star = false;
@@ -206,7 +206,7 @@ uint16_t RunWordListRequest(const char* word, int length, int category, WordList
       return Finish(r, 0, WLDET_NONE);
     case WLREQ_MATCH:
       if (listing) return Finish(r, 8, WLDET_LISTING);
-      return MatchWords(r);
+      return MatchWords(r, length > 0);
     default: return Finish(r, 8, WLDET_CODE);
   }
 }
