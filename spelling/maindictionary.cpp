@@ -304,7 +304,7 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
     if (header[DICTHDR_VARIANT + 2] == 'C') session.status |= 0x0600;
     if (header[DICTHDR_VARIANT + 2] == 'M') session.status |= 0x0700;
   }
-  d.blockBuffer = TryNewArray<uint8_t>(d.blockSize);
+  d.blockBuffer = TryNewArray<uint8_t>(uint32_t(d.blockSize) + 2);
   if (!d.blockBuffer) return fail(SPST_MEMORY);
   d.currentBlock = -1;
   return ENGINE_OK;

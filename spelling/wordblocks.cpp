@@ -58,10 +58,12 @@ class BlockScanner {
     m_firstWord = true;
     const uint32_t width = m_dict.codeWidth;
     const uint32_t bits = uint32_t(m_dict.blockSize) * 8;
+    const uint32_t mask = (1u << width) - 1;
     for (uint32_t at = 0; at + width <= bits; at += width) {
-      uint32_t code = 0;
-      for (uint32_t b = at; b < at + width; ++b)
-        code = code << 1 | ((block[b >> 3] >> (7 - (b & 7))) & 1);
+      // The buffer has two bytes of zeros behind the block for this window.
+      const uint8_t* p = block + (at >> 3);
+      const uint32_t window = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      const uint32_t code = (window >> (24 - (at & 7) - width)) & mask;
       if (code == 0) return 0;
       const uint8_t* bytes = m_dict.expansions.get() + m_dict.expansionOffset[code];
       for (uint16_t i = 0; i < m_dict.expansionLength[code]; ++i) {

@@ -366,38 +366,32 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words,
   const uint32_t perBlock = uint32_t(o.blockSize) * 8 / kCodeWidth;
   std::vector<std::vector<uint16_t>> blocks;
   std::vector<std::string> keys;
-  size_t i = 0;
-  while (i < list.size()) {
+  // Codes the words first..end-1 as one block; false when they do not fit.
+  auto packBlock = [&](size_t first, size_t end, std::vector<uint16_t>& out, size_t* inexact) {
     std::string bytes;
     std::vector<uint16_t> blockCodes;
     std::vector<uint32_t> starts;
     CaseState st;
     const Entry* previous = nullptr;
-    size_t first = i;
-    while (i < list.size()) {
+    size_t i = first;
+    while (i < end) {
       CaseState next = st;
       bool exact = true;
       const std::string word = EncodeWord(list[i], previous, next, o.category, exact);
       // Recode from the last codes that the new bytes could lengthen.
       std::vector<uint16_t> trial = blockCodes;
       std::vector<uint32_t> trialStarts = starts;
-      const size_t end = bytes.size();
-      while (!trial.empty() && trialStarts.back() + kMaxExpansion > end) {
+      const size_t oldEnd = bytes.size();
+      while (!trial.empty() && trialStarts.back() + kMaxExpansion > oldEnd) {
         trial.pop_back();
         trialStarts.pop_back();
       }
-      const size_t from = trialStarts.empty() ? 0 : trialStarts.back() + codes.expansion[trial.back()].size();
+      const size_t from =
+          trialStarts.empty() ? 0 : trialStarts.back() + codes.expansion[trial.back()].size();
       std::string extended = bytes + word;
       coder.Code(extended, from, trial, trialStarts);
-      if (trial.size() > perBlock) {
-        if (i == first) {
-          // A single word always fits a block of 512 bytes.
-          ++i;
-          continue;
-        }
-        break;
-      }
-      if (!exact) ++report.inexactCapitals;
+      if (trial.size() > perBlock) break;
+      if (!exact && inexact) ++*inexact;
       bytes = std::move(extended);
       blockCodes = std::move(trial);
       starts = std::move(trialStarts);
@@ -405,11 +399,31 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words,
       previous = &list[i];
       ++i;
     }
-    if (blockCodes.empty()) continue;
-    std::string key = list[first].lower.substr(0, 4);
+    out = std::move(blockCodes);
+    return i;
+  };
+  // Whether a word's capitals survive as the first word of a block, where it
+  // shares no letters with a previous word.
+  auto exactFirst = [&](size_t i) {
+    CaseState st;
+    bool exact = true;
+    EncodeWord(list[i], nullptr, st, o.category, exact);
+    return exact;
+  };
+  size_t i = 0;
+  while (i < list.size()) {
+    std::vector<uint16_t> blockCodes;
+    size_t end = packBlock(i, list.size(), blockCodes, nullptr);
+    // A word whose capitals need a shared first letter does not start a block:
+    // the word before it moves to the next block with it.
+    if (end < list.size() && end - i >= 2 && !exactFirst(end) && list[end - 1].lower[0] == list[end].lower[0])
+      end = packBlock(i, end - 1, blockCodes, nullptr);
+    packBlock(i, end, blockCodes, &report.inexactCapitals);
+    std::string key = list[i].lower.substr(0, 4);
     key.resize(4, ' ');
     keys.push_back(key);
     blocks.push_back(std::move(blockCodes));
+    i = end;
   }
   report.blocks = blocks.size();
   report.pairCodes = kCodes - codes.firstPair;
