@@ -70,6 +70,13 @@ uint16_t AddWord(WordListRequest& r) {
   std::memcpy(marked, r.word, size_t(r.length) + 1);
   const int length = InsertHyphenMarks(marked, r.separatorMarks, mark);
   if (length < 0) return Finish(r, 8, WLDET_LENGTH);
+  // Only the marks the stored form holds count: one after the last letter or
+  // beyond the word is not kept, so it must not tell entries apart either.
+  {
+    char letters[WORDLIST_MAX_MARKED + 1];
+    std::memcpy(letters, marked, size_t(length) + 1);
+    StripMarks(letters, r.separatorMarks, mark);
+  }
   r.evictedCount = 0;
   int32_t found = -1;
   int32_t free = -1;
