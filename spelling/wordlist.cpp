@@ -69,7 +69,8 @@ uint16_t AddWord(WordListRequest& r) {
   char marked[WORDLIST_MAX_MARKED + 1];
   std::memcpy(marked, r.word, size_t(r.length) + 1);
   const int length = InsertHyphenMarks(marked, r.separatorMarks, mark);
-  if (length < 0) return Finish(r, 8, WLDET_LENGTH);
+  // A word of marks alone has no letters to store.
+  if (length <= 0) return Finish(r, 8, WLDET_LENGTH);
   // Only the marks the stored form holds count: one after the last letter or
   // beyond the word is not kept, so it must not tell entries apart either.
   {

@@ -108,6 +108,7 @@ TEST_F(WordListTest, RefusesBadArguments) {
     EXPECT_EQ(Run(code, "word", 32), (Outcome{8, WLDET_CATEGORY})) << code;
   EXPECT_EQ(Run(WLREQ_ADD, std::string(65, 'a')), (Outcome{8, WLDET_LENGTH}));
   EXPECT_EQ(Run(WLREQ_ADD, ""), (Outcome{8, WLDET_LENGTH}));
+  EXPECT_EQ(Run(WLREQ_ADD, "==="), (Outcome{8, WLDET_LENGTH}));
   EXPECT_EQ(Run(9), (Outcome{8, WLDET_CODE}));
   EXPECT_EQ(Run(WLREQ_LIST_END), (Outcome{8, WLDET_NO_LISTING_TO_END}));
   EXPECT_EQ(Run(WLREQ_LIST_NEXT), (Outcome{8, WLDET_NO_LISTING}));
