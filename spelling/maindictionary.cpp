@@ -243,9 +243,9 @@ uint16_t LoadMainDictionary(HFILE file, const uint8_t* h, SpellerSession& sessio
 }
 
 uint16_t OpenMainDictionary(SpellerSession& session) {
-  session.dictionary.reset();
-  session.wordResult.reset();
-  session.compoundArea.reset();
+  // An open request on an open session first closes what it holds, so that
+  // no file stays open behind the new one.
+  CloseSpeller(session);
   const HFILE file = OpenFileByName(session.mainPath, 0 /* OF_READ */);
   if (file == HFILE_ERROR) {
     session.status |= SPST_OPEN_FAILED;
@@ -310,7 +310,10 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
   return ENGINE_OK;
 }
 
+MainDictionary::~MainDictionary() { CloseEngineFile(fileHandle); }
+
 uint16_t CloseSpeller(SpellerSession& session) {
+  session.hyphenation.reset();
   if (!session.dictionary) return ENGINE_OK;
   MainDictionary& d = *session.dictionary;
   d.loaded = 0;

@@ -67,6 +67,12 @@ struct SuggestionMethodFields {
 };
 
 struct MainDictionary {
+  MainDictionary() = default;
+  MainDictionary(const MainDictionary&) = delete;
+  MainDictionary& operator=(const MainDictionary&) = delete;
+  // Closes the file when the dictionary goes without CloseSpeller.
+  ~MainDictionary();
+
   uint16_t loaded = 0;
   uint16_t blockSize = 0;
   uint16_t headerBlocks = 0;

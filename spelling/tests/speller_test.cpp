@@ -37,6 +37,10 @@ TEST(SpellerTest, OpensADictionary) {
   EXPECT_EQ(s->status, SPST_OPEN);
   EXPECT_EQ(s->separator, '=');
   EXPECT_EQ(s->result, SPRES_OK);
+  // Opening again keeps one file open.
+  s->requestCode = SPREQ_OPEN;
+  EXPECT_EQ(RunSpellerRequest("", *s), SPRES_OK);
+  EXPECT_EQ(platform::OpenFileHandles(), 1u);
   s->requestCode = SPREQ_CLOSE;
   EXPECT_EQ(RunSpellerRequest("", *s), SPRES_OK);
   EXPECT_FALSE(s->dictionary);
