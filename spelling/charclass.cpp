@@ -11,7 +11,8 @@ struct Range {
   int last;
 };
 
-constexpr void Mark(std::array<uint32_t, 256>& t, uint32_t bit, std::initializer_list<Range> ranges) {
+constexpr void Mark(std::array<uint32_t, 256>& t, uint32_t bit,
+                    std::initializer_list<Range> ranges) {
   for (const Range& r : ranges)
     for (int c = r.first; c <= r.last; ++c) t[c] |= bit;
 }
@@ -54,9 +55,13 @@ constexpr std::array<uint32_t, 256> s_table = BuildTable();
 
 }  // namespace
 
-uint32_t CharClass(uint8_t ch) { return s_table[ch]; }
+uint32_t CharClass(uint8_t ch) {
+  return s_table[ch];
+}
 
-uint8_t FoldLower(uint8_t ch) { return (s_table[ch] & CC_UPPER) ? uint8_t(ch + 32) : ch; }
+uint8_t FoldLower(uint8_t ch) {
+  return (s_table[ch] & CC_UPPER) ? uint8_t(ch + 32) : ch;
+}
 
 uint8_t RaiseUpper(uint8_t ch) {
   return ((s_table[ch] & CC_LOWER) && ch != 223) ? uint8_t(ch - 32) : ch;

@@ -9,11 +9,11 @@
 namespace spelling {
 
 enum : uint32_t {
-  CC_LETTER_H = 0x80000000,      // elision is allowed before it
+  CC_LETTER_H = 0x80000000,  // elision is allowed before it
   CC_UPPER = 0x40000000,
   CC_LOWER = 0x20000000,
   CC_VOWEL = 0x10000000,
-  CC_DIGIT = 0x08000000,         // digits and numeric signs
+  CC_DIGIT = 0x08000000,  // digits and numeric signs
   CC_ACUTE = 0x04000000,
   CC_SPACE = 0x02000000,
   CC_PUNCTUATION = 0x01000000,
@@ -28,7 +28,7 @@ enum : uint32_t {
   CC_BRACKET = 0x00002000,
   CC_LETTER_I = 0x00001000,
   CC_LETTER_E_I = 0x00000800,
-  CC_SEPARATOR = 0x00000400,     // stripped around words
+  CC_SEPARATOR = 0x00000400,  // stripped around words
   CC_ACCENT = CC_ACUTE | CC_DIAERESIS | CC_GRAVE | CC_CIRCUMFLEX,
   CC_LETTER = CC_UPPER | CC_LOWER,
 };
@@ -62,7 +62,9 @@ struct LetterMask {
 
 // The class word of an ANSI character.
 [[nodiscard]] uint32_t CharClass(uint8_t ch);
-[[nodiscard]] inline bool HasClass(uint8_t ch, uint32_t bits) { return (CharClass(ch) & bits) != 0; }
+[[nodiscard]] inline bool HasClass(uint8_t ch, uint32_t bits) {
+  return (CharClass(ch) & bits) != 0;
+}
 // Folding adds 32 to a capital and nothing else; raising subtracts 32 from a
 // small letter that has a capital partner (223, the sharp s, has none).
 [[nodiscard]] uint8_t FoldLower(uint8_t ch);

@@ -67,7 +67,8 @@ Expansions BuildExpansions(MainDictionary& d) {
       uint32_t first = 0;
       uint32_t second = 0;
       halves(c, first, second);
-      if (first == 0 || second == 0 || first >= codes || second >= codes) return Expansions::Refused;
+      if (first == 0 || second == 0 || first >= codes || second >= codes)
+        return Expansions::Refused;
       if (state[c] == 0) {
         state[c] = 1;
         for (uint32_t half : {second, first}) {
@@ -116,11 +117,10 @@ bool SectionsAreSound(const MainDictionary& d) {
 }
 
 void FreeTables(MainDictionary& d) {
-  for (DictSection* s :
-       {&d.blockKeyIndex, &d.quickWordTable, &d.ruleWordTable, &d.prefixFilter, &d.linkingTable,
-        &d.classTable, &d.endingTable, &d.verificationCache, &d.pairTable, &d.letterPairTable,
-        &d.misspellingTable, &d.methodTable, &d.fragmentPool, &d.codeTable, &d.codeLengthTable,
-        &d.doubledWordList}) {
+  for (DictSection* s : {&d.blockKeyIndex, &d.quickWordTable, &d.ruleWordTable, &d.prefixFilter,
+                         &d.linkingTable, &d.classTable, &d.endingTable, &d.verificationCache,
+                         &d.pairTable, &d.letterPairTable, &d.misspellingTable, &d.methodTable,
+                         &d.fragmentPool, &d.codeTable, &d.codeLengthTable, &d.doubledWordList}) {
     s->data.reset();
     s->size = 0;
   }
@@ -134,8 +134,15 @@ void FreeTables(MainDictionary& d) {
 
 bool OptionsNeeded(uint8_t language) {
   switch (language) {
-    case 5: case 6: case 11: case 12: case 13: case 16: return true;
-    default: return false;
+    case 5:
+    case 6:
+    case 11:
+    case 12:
+    case 13:
+    case 16:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -159,23 +166,22 @@ uint16_t LoadMainDictionary(HFILE file, const uint8_t* h, SpellerSession& sessio
       d.codeWidth > DICT_MAX_CODE_WIDTH)
     return fail(SPST_BAD_HEADER);
 
-  const bool allocated =
-      Allocate(d.blockKeyIndex, HeaderWord(h, DICTHDR_INDEX_SIZE)) &&
-      Allocate(d.quickWordTable, HeaderWord(h, DICTHDR_QUICK_SIZE)) &&
-      Allocate(d.ruleWordTable, HeaderWord(h, DICTHDR_RULE_SIZE)) &&
-      Allocate(d.prefixFilter, HeaderWord(h, DICTHDR_PREFIX_FILTER_SIZE)) &&
-      Allocate(d.linkingTable, HeaderWord(h, DICTHDR_LINKING_SIZE)) &&
-      Allocate(d.classTable, HeaderWord(h, DICTHDR_CLASS_SIZE)) &&
-      Allocate(d.endingTable, HeaderWord(h, DICTHDR_ENDING_SIZE)) &&
-      Allocate(d.verificationCache, d.cacheSize) &&
-      Allocate(d.pairTable, HeaderWord(h, DICTHDR_PAIR_SIZE)) &&
-      Allocate(d.letterPairTable, HeaderWord(h, DICTHDR_LETTER_PAIR_SIZE)) &&
-      Allocate(d.misspellingTable, HeaderWord(h, DICTHDR_MISSPELLING_SIZE)) &&
-      Allocate(d.methodTable, HeaderWord(h, DICTHDR_METHOD_SIZE)) &&
-      Allocate(d.fragmentPool, HeaderWord(h, DICTHDR_FRAGMENT_SIZE)) &&
-      Allocate(d.codeTable, HeaderWord(h, DICTHDR_CODE_TABLE_SIZE)) &&
-      Allocate(d.codeLengthTable, HeaderWord(h, DICTHDR_CODE_LENGTH_SIZE)) &&
-      Allocate(d.doubledWordList, HeaderWord(h, DICTHDR_DOUBLED_SIZE), 1);
+  const bool allocated = Allocate(d.blockKeyIndex, HeaderWord(h, DICTHDR_INDEX_SIZE)) &&
+                         Allocate(d.quickWordTable, HeaderWord(h, DICTHDR_QUICK_SIZE)) &&
+                         Allocate(d.ruleWordTable, HeaderWord(h, DICTHDR_RULE_SIZE)) &&
+                         Allocate(d.prefixFilter, HeaderWord(h, DICTHDR_PREFIX_FILTER_SIZE)) &&
+                         Allocate(d.linkingTable, HeaderWord(h, DICTHDR_LINKING_SIZE)) &&
+                         Allocate(d.classTable, HeaderWord(h, DICTHDR_CLASS_SIZE)) &&
+                         Allocate(d.endingTable, HeaderWord(h, DICTHDR_ENDING_SIZE)) &&
+                         Allocate(d.verificationCache, d.cacheSize) &&
+                         Allocate(d.pairTable, HeaderWord(h, DICTHDR_PAIR_SIZE)) &&
+                         Allocate(d.letterPairTable, HeaderWord(h, DICTHDR_LETTER_PAIR_SIZE)) &&
+                         Allocate(d.misspellingTable, HeaderWord(h, DICTHDR_MISSPELLING_SIZE)) &&
+                         Allocate(d.methodTable, HeaderWord(h, DICTHDR_METHOD_SIZE)) &&
+                         Allocate(d.fragmentPool, HeaderWord(h, DICTHDR_FRAGMENT_SIZE)) &&
+                         Allocate(d.codeTable, HeaderWord(h, DICTHDR_CODE_TABLE_SIZE)) &&
+                         Allocate(d.codeLengthTable, HeaderWord(h, DICTHDR_CODE_LENGTH_SIZE)) &&
+                         Allocate(d.doubledWordList, HeaderWord(h, DICTHDR_DOUBLED_SIZE), 1);
   if (!allocated) return fail(SPST_MEMORY);
 
   const uint32_t sections = uint32_t(d.blockSize) * (uint32_t(d.headerBlocks) + d.blockCount);
@@ -235,9 +241,12 @@ uint16_t LoadMainDictionary(HFILE file, const uint8_t* h, SpellerSession& sessio
 
   if (!SectionsAreSound(d)) return fail(SPST_BAD_HEADER);
   switch (BuildExpansions(d)) {
-    case Expansions::Built: break;
-    case Expansions::Refused: return fail(SPST_BAD_HEADER);
-    case Expansions::NoMemory: return fail(SPST_MEMORY);
+    case Expansions::Built:
+      break;
+    case Expansions::Refused:
+      return fail(SPST_BAD_HEADER);
+    case Expansions::NoMemory:
+      return fail(SPST_MEMORY);
   }
   return ENGINE_OK;
 }
@@ -281,8 +290,7 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
   session.dictionary = TryNewZeroed<MainDictionary>();
   session.wordResult = TryNewZeroed<WordResult>();
   session.compoundArea = TryNewZeroed<CompoundArea>();
-  if (!session.dictionary || !session.wordResult || !session.compoundArea)
-    return fail(SPST_MEMORY);
+  if (!session.dictionary || !session.wordResult || !session.compoundArea) return fail(SPST_MEMORY);
   session.dictionary->fileHandle = file;
 
   session.result = LoadMainDictionary(file, header, session);
@@ -310,7 +318,9 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
   return ENGINE_OK;
 }
 
-MainDictionary::~MainDictionary() { CloseEngineFile(fileHandle); }
+MainDictionary::~MainDictionary() {
+  CloseEngineFile(fileHandle);
+}
 
 uint16_t CloseSpeller(SpellerSession& session) {
   session.hyphenation.reset();

@@ -42,10 +42,11 @@ bool SetUpAttachments(SpellerSession& s, uint16_t capacity) {
 
 }  // namespace
 
-SpellerSession::~SpellerSession() { CloseSpeller(*this); }
+SpellerSession::~SpellerSession() {
+  CloseSpeller(*this);
+}
 
-void OpenSpellingDictionaries(const SpellerConfig& config, uint16_t capacity,
-                              SpellerSession& s) {
+void OpenSpellingDictionaries(const SpellerConfig& config, uint16_t capacity, SpellerSession& s) {
   CloseSpeller(s);
   s.requestCode = SPREQ_OPEN;
   s.status = s.verificationFlags = s.detail = s.wordFlags = s.result = 0;
@@ -171,7 +172,9 @@ uint16_t AddSuggestion(const char* word, int length, uint8_t caseClass, const Le
   return AddAlternative(written, length, s);
 }
 
-uint16_t OpenHyphenationContext(SpellerSession&) { return ENGINE_FAILED; }
+uint16_t OpenHyphenationContext(SpellerSession&) {
+  return ENGINE_FAILED;
+}
 
 void HyphenateFoundWord(SpellerSession& s) {
   if (!s.hyphenation) return;

@@ -31,7 +31,7 @@ enum : uint16_t {
 // Speller results.
 enum : uint16_t {
   SPRES_OK = 0,
-  SPRES_CHANGED = 2,    // accepted in a changed form: the first alternative
+  SPRES_CHANGED = 2,  // accepted in a changed form: the first alternative
   SPRES_FLAGGED = 3,
   SPRES_NO_WORD = 4,
   SPRES_FAILED = 8,

@@ -34,7 +34,7 @@ class CSpellingStream {
 class CMemorySpellingStream final : public CSpellingStream {
  public:
   struct Chunk {
-    std::string id;        // four letters
+    std::string id;  // four letters
     bool isList = false;
     std::string listType;  // the type of the list a chunk was written in
     std::vector<uint8_t> bytes;

@@ -52,7 +52,8 @@ EntryWord ReadEntry(const UserDictionary& d, uint16_t offset, char mark) {
   std::memcpy(e.letters, text, n);
   e.letters[n] = 0;
   e.length = StripMarks(e.letters, e.marks, mark);
-  e.caseClass = e.length ? GetCaseClass(e.letters, 0, e.length - 1, e.capitals) : uint8_t(CASE_NONE);
+  e.caseClass =
+      e.length ? GetCaseClass(e.letters, 0, e.length - 1, e.capitals) : uint8_t(CASE_NONE);
   return e;
 }
 
@@ -318,7 +319,8 @@ uint16_t SearchUserWords(const char* pattern, int patternLength, int category,
     const int size = EntrySize(d, position);
     const EntryWord e = ReadEntry(d, position, mark);
     char lower[WORDLIST_MAX_MARKED + 1];
-    for (int i = 0; i <= e.length; ++i) lower[i] = char(FoldLower(static_cast<uint8_t>(e.letters[i])));
+    for (int i = 0; i <= e.length; ++i)
+      lower[i] = char(FoldLower(static_cast<uint8_t>(e.letters[i])));
     const uint8_t flags = d.pool[position];
     const int entryCategory = flags & 31;
     if ((entryCategory == 0 || category == 0 || entryCategory == category) &&
@@ -328,7 +330,8 @@ uint16_t SearchUserWords(const char* pattern, int patternLength, int category,
       if (d.resultBytes + stored + 4 > int(sizeof request.patternBuffer) ||
           request.patternMatches >= WORDLIST_MAX_PATTERN_MATCHES)
         break;
-      std::memcpy(request.patternBuffer + d.resultBytes, d.pool.get() + position + 1, size_t(stored));
+      std::memcpy(request.patternBuffer + d.resultBytes, d.pool.get() + position + 1,
+                  size_t(stored));
       request.patternOffsets[request.patternMatches++] = d.resultBytes;
       d.resultBytes = uint16_t(d.resultBytes + stored);
     }

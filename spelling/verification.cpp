@@ -46,8 +46,8 @@ uint16_t FindInWordLists(const char* word, int length, SpellerSession& s) {
   WordResult& r = *s.wordResult;
   uint8_t caseClass = 0;
   LetterMask caseMask;
-  const int16_t found = CheckUserDictionaries(word, length, s, r.inputClass, r.inputCase,
-                                              caseClass, caseMask);
+  const int16_t found =
+      CheckUserDictionaries(word, length, s, r.inputClass, r.inputCase, caseClass, caseMask);
   if (found == -1) {
     s.detail |= 0x0020;
     return SPRES_NOT_FOUND;

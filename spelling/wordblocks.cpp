@@ -91,7 +91,8 @@ class BlockScanner {
         if (m_firstWord) previous = 0;
         if (remove > previous) remove = previous;
         const int kept = previous - remove;
-        const uint32_t keptMask = kept == 0 ? 0 : (kept >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> kept));
+        const uint32_t keptMask =
+            kept == 0 ? 0 : (kept >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> kept));
         if (w.marking) {
           w.mask &= keptMask;
           if (!(byte & 0x80)) w.mask &= ~0x80000000u;
@@ -130,8 +131,8 @@ class BlockScanner {
               letter = FoldLower(letter);
               if (p < 32) w.mask |= 0x80000000u >> p;
               if (p == 1)
-                w.caseClass = (w.caseClass == CASE_NONE || w.caseClass == CASE_MIXED) ? CASE_MIXED
-                                                                                      : CASE_ALL;
+                w.caseClass =
+                    (w.caseClass == CASE_NONE || w.caseClass == CASE_MIXED) ? CASE_MIXED : CASE_ALL;
               else
                 w.caseClass = w.caseClass == CASE_ALL ? CASE_ALL : CASE_MIXED;
             } else if (HasClass(letter, CC_LOWER) && p > 0 && w.caseClass == CASE_ALL) {
@@ -187,7 +188,8 @@ class BlockScanner {
   }
 
   [[nodiscard]] bool EqualsInput() const {
-    return m_decoded.length == m_length && std::memcmp(m_decoded.letters, m_word, size_t(m_length)) == 0;
+    return m_decoded.length == m_length &&
+           std::memcmp(m_decoded.letters, m_word, size_t(m_length)) == 0;
   }
 
   // The category byte: the hyphenation point or linking class it carries, and
@@ -252,10 +254,13 @@ class BlockScanner {
     uint16_t pos = 0;
     ReadInformation(flags, info, extra, pos);
     switch (m_mode) {
-      case ScanMode::Verify: return VerifyWord(flags, info, extra, pos);
+      case ScanMode::Verify:
+        return VerifyWord(flags, info, extra, pos);
       case ScanMode::Wildcard:
-      case ScanMode::Letters: return ListWord(flags, info, extra, pos);
-      case ScanMode::Suggest: return 0;
+      case ScanMode::Letters:
+        return ListWord(flags, info, extra, pos);
+      case ScanMode::Suggest:
+        return 0;
     }
     return 0;
   }
@@ -446,12 +451,24 @@ uint16_t DecodePartOfSpeech(uint16_t& flags, SpellerSession& session) {
         if ((b & 15) == kKeys[i]) v1 = uint16_t(1u << i);
       if ((((b >> 4) - 1) & 7) < 6) {
         switch (b & 0x70) {
-          case 32: v2 = 256; break;
-          case 48: v2 = 512; break;
-          case 64: v2 = 1024; break;
-          case 80: v2 = 2048; break;
-          case 96: v2 = 4096; break;
-          default: v2 = 128; break;
+          case 32:
+            v2 = 256;
+            break;
+          case 48:
+            v2 = 512;
+            break;
+          case 64:
+            v2 = 1024;
+            break;
+          case 80:
+            v2 = 2048;
+            break;
+          case 96:
+            v2 = 4096;
+            break;
+          default:
+            v2 = 128;
+            break;
         }
       }
       flags = v1 ? 256 : 0;
@@ -474,7 +491,8 @@ uint16_t DecodePartOfSpeech(uint16_t& flags, SpellerSession& session) {
       if (b & 0x80) flags |= 0x200;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   r.partOfSpeech[0] = v1;
   r.partOfSpeech[1] = v2;

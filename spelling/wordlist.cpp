@@ -56,8 +56,7 @@ uint16_t OpenWordList(WordListRequest& r) {
 
 uint16_t FindWord(WordListRequest& r, int32_t& found, int32_t& free) {
   r.detail = WLDET_NONE;
-  if (LookupUserWord(r, r.word, r.category, found, free) != 0)
-    return Finish(r, 8, WLDET_NOT_FOUND);
+  if (LookupUserWord(r, r.word, r.category, found, free) != 0) return Finish(r, 8, WLDET_NOT_FOUND);
   if (r.exactMatch >= 0) return Finish(r, 0, WLDET_NONE);
   return Finish(r, 0, r.detail == WLDET_MARKS_MISSING ? WLDET_MARKS_MISSING : WLDET_OTHER_FORM);
 }
@@ -137,8 +136,10 @@ uint16_t MatchWords(WordListRequest& r, bool newPattern) {
     uint16_t fixed = 0;
     bool star = false;
     for (int i = 0; i < length; ++i) {
-      if (pattern[i] == '*') star = true;
-      else ++fixed;
+      if (pattern[i] == '*')
+        star = true;
+      else
+        ++fixed;
     }
     d.patternMin = fixed;
     d.patternMax = star ? uint16_t(SPELLER_MAX_WORD) : fixed;
@@ -215,7 +216,8 @@ uint16_t RunWordListRequest(const char* word, int length, int category, WordList
     case WLREQ_MATCH:
       if (listing) return Finish(r, 8, WLDET_LISTING);
       return MatchWords(r, length > 0);
-    default: return Finish(r, 8, WLDET_CODE);
+    default:
+      return Finish(r, 8, WLDET_CODE);
   }
 }
 

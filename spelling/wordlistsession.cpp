@@ -20,7 +20,9 @@ void Put16(uint8_t* p, uint16_t v) {
 void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Get16(const uint8_t* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
 uint32_t Get32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -147,7 +149,8 @@ WordListRequest* CSpellChecker::GetWordListRequest() {
 
 std::unique_ptr<CSpellChecker> CreateSpellCheckerPart() {
   if (platform::ShouldFail(platform::FAULT_POOL_ALLOC)) return nullptr;
-  auto checker = std::unique_ptr<CSpellChecker>(new (std::nothrow) CSpellChecker(SPELLING_LIST_SIZE));
+  auto checker =
+      std::unique_ptr<CSpellChecker>(new (std::nothrow) CSpellChecker(SPELLING_LIST_SIZE));
   return checker;
 }
 

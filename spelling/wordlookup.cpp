@@ -184,8 +184,8 @@ uint16_t ResolveCapitals(char* word, SpellerSession& s) {
 
   // No match takes these capitals: the word becomes the first alternative,
   // written with the capitals of the match that comes closest.
-  const bool keepAlternative = s.language == 5 && (s.options & 0x80) && (r.status & 0x0002) &&
-                               s.alternativeCount > 0;
+  const bool keepAlternative =
+      s.language == 5 && (s.options & 0x80) && (r.status & 0x0002) && s.alternativeCount > 0;
   int chosen = -1;
   for (uint8_t i = 0; i < r.matchCount; ++i)
     if (r.matchClass[i] == r.inputClass) chosen = i;
@@ -197,8 +197,8 @@ uint16_t ResolveCapitals(char* word, SpellerSession& s) {
     caseClass = r.matchClass[chosen];
     if (r.inputClass == CASE_MIXED && caseClass == CASE_NONE) {
       const bool first = r.inputCase.Test(0);
-      if ((first && r.inputCase.Test(1)) || (first && length > 2 && word[1] == '\'' &&
-                                             r.inputCase.Test(2)))
+      if ((first && r.inputCase.Test(1)) ||
+          (first && length > 2 && word[1] == '\'' && r.inputCase.Test(2)))
         caseClass = CASE_INITIAL;
     }
     if (r.inputClass == CASE_MIXED && r.matchCount > 1)
@@ -211,8 +211,8 @@ uint16_t ResolveCapitals(char* word, SpellerSession& s) {
     ApplyCaseClass(lower, length, caseClass, r.matchCase[chosen], 0);
     AddAlternative(lower, length, s);
     if (s.changedWord[0])
-      ApplyCaseClass(s.changedWord, int(std::strlen(s.changedWord)), caseClass,
-                     r.matchCase[chosen], 0);
+      ApplyCaseClass(s.changedWord, int(std::strlen(s.changedWord)), caseClass, r.matchCase[chosen],
+                     0);
   }
   s.detail |= SPDET_CORRECTED;
   r.resultFlags |= RESULT_CORRECTED;

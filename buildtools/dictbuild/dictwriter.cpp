@@ -114,7 +114,8 @@ std::string EncodeWord(const Entry& e, const Entry* previous, CaseState& state, 
       uint32_t mask = 0;
       const uint8_t header = uint8_t(bits | (previousLength - kept));
       Decode(st, kept, header, letters, kept, cls, mask);
-      const bool sameCase = e.caseClass <= CASE_INITIAL ? cls == e.caseClass : cls == e.caseClass && mask == e.mask;
+      const bool sameCase =
+          e.caseClass <= CASE_INITIAL ? cls == e.caseClass : cls == e.caseClass && mask == e.mask;
       if (!sameCase) continue;
       best.assign(1, char(header));
       best.append(letters, size_t(kept), std::string::npos);
@@ -233,7 +234,8 @@ CodeSet BuildCodes(const std::vector<uint8_t>& stream) {
   set.firstPair = uint16_t(kCodes - pairs);
   std::vector<uint16_t> renumber(expansion.size(), 0);
   for (uint16_t c = 1; c <= set.terminals; ++c) renumber[c] = c;
-  for (uint16_t i = 0; i < pairs; ++i) renumber[size_t(set.terminals) + 1 + i] = uint16_t(set.firstPair + i);
+  for (uint16_t i = 0; i < pairs; ++i)
+    renumber[size_t(set.terminals) + 1 + i] = uint16_t(set.firstPair + i);
   set.expansion.assign(kCodes, std::string());
   set.halves.assign(kCodes, {0, 0});
   for (size_t c = 1; c < expansion.size(); ++c) {
@@ -314,9 +316,8 @@ void HashWord(const std::string& w, uint16_t& hash, uint16_t& check) {
 
 }  // namespace
 
-std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words,
-                                     const DictOptions& o, DictReport& report,
-                                     std::vector<std::string>& kept) {
+std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words, const DictOptions& o,
+                                     DictReport& report, std::vector<std::string>& kept) {
   std::vector<Entry> entries;
   entries.reserve(words.size());
   for (const std::string& w : words)
@@ -416,7 +417,8 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words,
     size_t end = packBlock(i, list.size(), blockCodes, nullptr);
     // A word whose capitals need a shared first letter does not start a block:
     // the word before it moves to the next block with it.
-    if (end < list.size() && end - i >= 2 && !exactFirst(end) && list[end - 1].lower[0] == list[end].lower[0])
+    if (end < list.size() && end - i >= 2 && !exactFirst(end) &&
+        list[end - 1].lower[0] == list[end].lower[0])
       end = packBlock(i, end - 1, blockCodes, nullptr);
     packBlock(i, end, blockCodes, &report.inexactCapitals);
     std::string key = list[i].lower.substr(0, 4);
@@ -440,8 +442,9 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words,
       if (e.caseClass > CASE_INITIAL || e.lower.size() > 31) continue;
       candidates.push_back(&e);
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Entry* x, const Entry* y) { return x->lower.size() < y->lower.size(); });
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Entry* x, const Entry* y) {
+      return x->lower.size() < y->lower.size();
+    });
     size_t placed = 0;
     for (const Entry* e : candidates) {
       if (placed >= n / 2) break;

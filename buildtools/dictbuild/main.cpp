@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "dictwriter.h"
 #include "buildtools/rescomp/text.h"
+#include "dictwriter.h"
 
 namespace {
 
@@ -87,11 +87,16 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };
-    if (a == "--language") options.language = uint8_t(std::stoi(value()));
-    else if (a == "--out") outPath = value();
-    else if (a == "--words-out") wordsOut = value();
-    else if (a == "--block-size") options.blockSize = uint16_t(std::stoi(value()));
-    else inputs.push_back(a);
+    if (a == "--language")
+      options.language = uint8_t(std::stoi(value()));
+    else if (a == "--out")
+      outPath = value();
+    else if (a == "--words-out")
+      wordsOut = value();
+    else if (a == "--block-size")
+      options.blockSize = uint16_t(std::stoi(value()));
+    else
+      inputs.push_back(a);
   }
   if (outPath.empty() || inputs.empty() ||
       (options.blockSize != 256 && options.blockSize != 512 && options.blockSize != 1024)) {

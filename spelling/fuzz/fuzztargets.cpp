@@ -15,8 +15,18 @@ namespace {
 
 // Words that reach every branch of the block scan on most dictionaries: short
 // and long, capitals of each class, marks, and bytes of every kind.
-const char* const kWords[] = {"a",      "Paris", "PARIS",  "paris", "McDonald", "hy=phen",
-                              "tree",   "USA",   "dB",     "zzzz",  "\xE9t\xE9", "it's",
+const char* const kWords[] = {"a",
+                              "Paris",
+                              "PARIS",
+                              "paris",
+                              "McDonald",
+                              "hy=phen",
+                              "tree",
+                              "USA",
+                              "dB",
+                              "zzzz",
+                              "\xE9t\xE9",
+                              "it's",
                               "abcdefghijklmnopqrstuvwxyzabcdefghijklmn"};
 
 bool WriteFile(const char* dosPath, const uint8_t* data, size_t size) {

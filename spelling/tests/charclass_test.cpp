@@ -34,9 +34,12 @@ struct CaseCase {
 
 TEST(CharClassTest, GivesTheCaseClassOfARange) {
   const CaseCase cases[] = {
-      {"Paris", CASE_INITIAL, 0x80000000u}, {"PARIS", CASE_ALL, 0xF8000000u},
-      {"MiXed", CASE_MIXED, 0xA0000000u},   {"(Paris", CASE_INITIAL, 0x40000000u},
-      {"paris", CASE_NONE, 0},              {"A", CASE_INITIAL, 0x80000000u},
+      {"Paris", CASE_INITIAL, 0x80000000u},
+      {"PARIS", CASE_ALL, 0xF8000000u},
+      {"MiXed", CASE_MIXED, 0xA0000000u},
+      {"(Paris", CASE_INITIAL, 0x40000000u},
+      {"paris", CASE_NONE, 0},
+      {"A", CASE_INITIAL, 0x80000000u},
   };
   for (const CaseCase& c : cases) {
     LetterMask mask;
@@ -68,9 +71,13 @@ TEST(CharClassTest, AppliesACaseClass) {
   char c[] = "'tis";
   ApplyCaseClass(c, 4, CASE_INITIAL, mask, CASE_MIXED);  // a second class 3 never does
   EXPECT_STREQ(c, "'Tis");
-  char d[] = "stra\xDF" "e";
+  char d[] =
+      "stra\xDF"
+      "e";
   ApplyCaseClass(d, 6, CASE_ALL, mask, 0);
-  EXPECT_STREQ(d, "STRA\xDF" "E");
+  EXPECT_STREQ(d,
+               "STRA\xDF"
+               "E");
   char e[] = "word";
   ApplyCaseClass(e, 4, CASE_NONE, mask, 0);
   EXPECT_STREQ(e, "word");

@@ -57,12 +57,9 @@ struct OpenCase {
 };
 
 const OpenCase kOpenCases[] = {
-    {"HyphenationKind", [](Fixture& f) { f.kind = 7; }, nullptr, 128,
-     SPST_BAD_HEADER, false},
-    {"OtherLanguage", [](Fixture& f) { f.language = 5; }, nullptr, 128,
-     SPST_LANGUAGE, false},
-    {"OtherVersion", [](Fixture& f) { f.version = 4; }, nullptr, 128,
-     SPST_BAD_HEADER, false},
+    {"HyphenationKind", [](Fixture& f) { f.kind = 7; }, nullptr, 128, SPST_BAD_HEADER, false},
+    {"OtherLanguage", [](Fixture& f) { f.language = 5; }, nullptr, 128, SPST_LANGUAGE, false},
+    {"OtherVersion", [](Fixture& f) { f.version = 4; }, nullptr, 128, SPST_BAD_HEADER, false},
     {"EndsInsideASection", nullptr, [](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }, 128,
      SPST_SHORT_READ, false},
     {"HeaderCutShort", nullptr, [](std::vector<uint8_t>& b) { b.resize(700); }, 128,
@@ -71,12 +68,11 @@ const OpenCase kOpenCases[] = {
     {"OptionsTooLow", nullptr, nullptr, 8, SPST_OPTIONS_LOW, false},
     {"BlockSizeZero", nullptr, [](std::vector<uint8_t>& b) { b[392] = b[393] = 0; }, 128,
      SPST_BAD_HEADER, false},
-    {"KeyTooLong", [](Fixture& f) { f.keyLength = 5; }, nullptr, 128,
-     SPST_BAD_HEADER, false},
+    {"KeyTooLong", [](Fixture& f) { f.keyLength = 5; }, nullptr, 128, SPST_BAD_HEADER, false},
     {"CodeWidthZero", nullptr, [](std::vector<uint8_t>& b) { b[524] = b[525] = 0; }, 128,
      SPST_BAD_HEADER, false},
-    {"CodeWidth13", nullptr, [](std::vector<uint8_t>& b) { b[525] = 13; }, 128,
-     SPST_BAD_HEADER, false},
+    {"CodeWidth13", nullptr, [](std::vector<uint8_t>& b) { b[525] = 13; }, 128, SPST_BAD_HEADER,
+     false},
     {"FragmentBeyondPool", nullptr,
      [](std::vector<uint8_t>& b) {
        // Code 256 (byte 255) points at offset 255 + 1 of a 256-byte pool.
@@ -86,22 +82,29 @@ const OpenCase kOpenCases[] = {
      },
      128, SPST_BAD_HEADER, false},
     {"PairReferringToItself",
-     [](Fixture& f) { f.pairs = {{511, 1}}; }, nullptr, 128, SPST_BAD_HEADER,
-     false},
+     [](Fixture& f) {
+       f.pairs = {{511, 1}};
+     },
+     nullptr, 128, SPST_BAD_HEADER, false},
     {"PairCycle",
-     [](Fixture& f) { f.pairs = {{510, 2}, {511, 3}}; }, nullptr, 128,
-     SPST_BAD_HEADER, false},
-    {"PairHalfZero", [](Fixture& f) { f.pairs = {{0, 5}}; }, nullptr, 128,
-     SPST_BAD_HEADER, false},
+     [](Fixture& f) {
+       f.pairs = {{510, 2}, {511, 3}};
+     },
+     nullptr, 128, SPST_BAD_HEADER, false},
+    {"PairHalfZero",
+     [](Fixture& f) {
+       f.pairs = {{0, 5}};
+     },
+     nullptr, 128, SPST_BAD_HEADER, false},
     {"ExpansionBeyond256Bytes",
      [](Fixture& f) {
        // 511 = 2 bytes, 510 = 4, ..., 503 = 512 bytes.
        f.pairs = {{1, 1}};
        for (uint16_t c = 510; c >= 503; --c) f.pairs.push_back({uint16_t(c + 1), uint16_t(c + 1)});
-     }, nullptr,
-     128, SPST_BAD_HEADER, false},
-    {"IndexShorterThanBlocks",
-     [](Fixture& f) { f.keys.pop_back(); }, nullptr, 128, SPST_BAD_HEADER, false},
+     },
+     nullptr, 128, SPST_BAD_HEADER, false},
+    {"IndexShorterThanBlocks", [](Fixture& f) { f.keys.pop_back(); }, nullptr, 128, SPST_BAD_HEADER,
+     false},
 };
 
 class SpellerOpenTest : public ::testing::TestWithParam<OpenCase> {};

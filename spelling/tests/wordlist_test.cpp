@@ -71,8 +71,8 @@ TEST_F(WordListTest, SizesTheTable) {
 }
 
 TEST_F(WordListTest, OpensOnlyWithinItsSizes) {
-  const std::pair<uint32_t, bool> cases[] = {{511, false}, {512, true}, {97276, true},
-                                             {97277, false}, {0, false}, {70000, true}};
+  const std::pair<uint32_t, bool> cases[] = {{511, false},   {512, true}, {97276, true},
+                                             {97277, false}, {0, false},  {70000, true}};
   for (auto [size, opens] : cases) {
     WordListRequest list;
     list.requestCode = WLREQ_OPEN;
@@ -196,7 +196,8 @@ TEST_F(WordListTest, ListsInBothOrdersAndFindsEveryWordAfterwards) {
 
 TEST_F(WordListTest, MatchesPatternsAndGoesOnWhereItStopped) {
   Open(8192);
-  for (int i = 0; i < 25; ++i) ASSERT_EQ(Add("ab" + std::string(1, char('a' + i))), (Outcome{0, 1}));
+  for (int i = 0; i < 25; ++i)
+    ASSERT_EQ(Add("ab" + std::string(1, char('a' + i))), (Outcome{0, 1}));
   ASSERT_EQ(Add("zzz"), (Outcome{0, 1}));
   EXPECT_EQ(Run(WLREQ_MATCH, "ab?"), (Outcome{0, WLDET_OTHER_FORM}));
   EXPECT_EQ(m_list.patternMatches, 20);

@@ -17,8 +17,8 @@ namespace {
 
 using Chunk = CMemorySpellingStream::Chunk;
 
-std::vector<uint8_t> Entry(uint16_t category, uint16_t flag, uint32_t marks0, const std::string& word,
-                           int length = -1) {
+std::vector<uint8_t> Entry(uint16_t category, uint16_t flag, uint32_t marks0,
+                           const std::string& word, int length = -1) {
   const uint16_t n = uint16_t(length < 0 ? word.size() + 1 : size_t(length));
   std::vector<uint8_t> b = {uint8_t(category), uint8_t(category >> 8), uint8_t(flag),
                             uint8_t(flag >> 8)};
@@ -58,7 +58,8 @@ TEST(WordListSessionTest, WritesAndReadsItsWords) {
   const Chunk& dict = out.Chunks()[0];
   EXPECT_EQ(dict.id, "dict");
   EXPECT_EQ(dict.listType, "didc");
-  EXPECT_EQ(dict.bytes, DictBytes(2, {Entry(0, 0, 0, "Inkstra"), Entry(16, 0x40, 0x40000000u, "hyphen")}));
+  EXPECT_EQ(dict.bytes,
+            DictBytes(2, {Entry(0, 0, 0, "Inkstra"), Entry(16, 0x40, 0x40000000u, "hyphen")}));
 
   CSpellChecker again(SPELLING_LIST_SIZE);
   CMemorySpellingStream in(out.Chunks());
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A count beyond what the chunk holds is cut to what it can hold.
         CraftedCase{"CountBeyondChunk", DictBytes(60000, {Entry(0, 0, 0, "one")}), 1, 1},
         CraftedCase{"LengthZero", DictBytes(1, {Entry(0, 0, 0, "abc", 0)}), 0, 0},
-        CraftedCase{"LengthAbove65", DictBytes(1, {Entry(0, 0, 0, std::string(70, 'a'), 71)}), 0, 0},
+        CraftedCase{"LengthAbove65", DictBytes(1, {Entry(0, 0, 0, std::string(70, 'a'), 71)}), 0,
+                    0},
         CraftedCase{"LengthBeyondChunk", DictBytes(1, {Entry(0, 0, 0, "abc", 60)}), 0, 0},
         CraftedCase{"NoTerminatingZero", WithoutZero(), 0, 0},
         CraftedCase{"CategoryAbove31", DictBytes(1, {Entry(40, 0, 0, "abc")}), 0, 0},

@@ -72,9 +72,9 @@ TEST(WordLookupTest, CorrectsAWordThatExistsOnlyWithCapitals) {
 TEST(WordLookupTest, RecordsHomographsAndKeepsAtMostThree) {
   Fixture f;
   // us, Us (capital initial), US (all capitals), then a fourth homograph.
-  f.AddBlock(Word(0x00, "us") + Word(0x80, "") + Word(0x42, "US") + Word(0x02, "us") +
-                 Word(0x00, "e"),
-             "us");
+  f.AddBlock(
+      Word(0x00, "us") + Word(0x80, "") + Word(0x42, "US") + Word(0x02, "us") + Word(0x00, "e"),
+      "us");
   auto s = Open(f);
   s->requestCode = SPREQ_VERIFY_EXACT;
   EXPECT_EQ(Verify(*s, "uS", SPREQ_VERIFY_EXACT), SPRES_CHANGED);
@@ -213,10 +213,12 @@ TEST(WordLookupTest, MatchesPatterns) {
     const char* pattern;
     int match;
   };
-  const Case cases[] = {{"hello", "h?llo", 1}, {"hello", "h*o", 1},    {"hello", "*l*l*", 1},
-                        {"hello", "h?lo", 0},  {"hello", "*x*", 0},    {"he", "h*e*", 1},
-                        {"abc", "abc", 1},     {"abc", "ab", 0},       {"", "*", 1},
-                        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*a*c", 0}};
+  const Case cases[] = {
+      {"hello", "h?llo", 1}, {"hello", "h*o", 1},
+      {"hello", "*l*l*", 1}, {"hello", "h?lo", 0},
+      {"hello", "*x*", 0},   {"he", "h*e*", 1},
+      {"abc", "abc", 1},     {"abc", "ab", 0},
+      {"", "*", 1},          {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*a*c", 0}};
   for (const Case& c : cases)
     EXPECT_EQ(MatchWildcard(c.word, int(strlen(c.word)), c.pattern, int(strlen(c.pattern))),
               c.match)
@@ -226,8 +228,11 @@ TEST(WordLookupTest, MatchesPatterns) {
     const char* in;
     const char* out;
   };
-  const Norm norms[] = {{"a**b", "a*b"}, {"a*?b*c", "a?*b*c"}, {"a*b?*c", "a*b*?c"},
-                        {"a*??*b", "a??*b"}, {"abc", "abc"}};
+  const Norm norms[] = {{"a**b", "a*b"},
+                        {"a*?b*c", "a?*b*c"},
+                        {"a*b?*c", "a*b*?c"},
+                        {"a*??*b", "a??*b"},
+                        {"abc", "abc"}};
   for (const Norm& n : norms) {
     char p[16];
     strcpy(p, n.in);

@@ -100,8 +100,12 @@ std::string Edit(const std::string& w, std::mt19937& rng) {
     case 0:
       if (n > 1) e.erase(p % n, 1);
       break;
-    case 1: e.insert(p, 1, char(letter(rng))); break;
-    case 2: e[p % n] = char(letter(rng)); break;
+    case 1:
+      e.insert(p, 1, char(letter(rng)));
+      break;
+    case 2:
+      e[p % n] = char(letter(rng));
+      break;
     default:
       if (n > 1) std::swap(e[p % (n - 1)], e[p % (n - 1) + 1]);
       break;
