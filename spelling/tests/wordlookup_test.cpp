@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "spelling/speller.h"
 #include "spelling/tests/dictfixture.h"
 #include "spelling/wordblocks.h"
@@ -180,6 +182,38 @@ TEST(WordLookupTest, KeepsLongWordsOutOfTheQuickTable) {
   EXPECT_EQ(Verify(*s, "Quickest"), SPRES_FOUND);
   EXPECT_EQ(s->wordResult->resultFlags & RESULT_FROM_QUICK, RESULT_FROM_QUICK);
   EXPECT_EQ(Verify(*s, "quickest"), SPRES_NOT_FOUND);
+}
+
+TEST(WordLookupTest, SharesCacheSlotsBetweenWords) {
+  // Two words of one cache slot replace each other there and stay findable.
+  std::string first;
+  std::string second;
+  std::map<int, std::string> bySlot;
+  for (char a = 'a'; a <= 'z' && second.empty(); ++a) {
+    for (char b = 'a'; b <= 'z' && second.empty(); ++b) {
+      const std::string w = {a, b, 'x'};
+      uint16_t hash = 0;
+      uint16_t check = 0;
+      HashWord(w.c_str(), 0, 2, hash, check);
+      auto [it, fresh] = bySlot.emplace(check & 0xFF, w);
+      if (!fresh) {
+        first = it->second;
+        second = w;
+      }
+    }
+  }
+  ASSERT_FALSE(second.empty());
+  Fixture f;
+  f.AddBlock(Word(0, first) + Word(0x03, second), first);
+  auto s = Open(f);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& w : {first, second}) {
+      EXPECT_EQ(Verify(*s, w.c_str()), SPRES_FOUND) << w;
+      EXPECT_EQ(s->wordResult->resultFlags & RESULT_FROM_CACHE, 0) << w;
+    }
+  }
+  EXPECT_EQ(Verify(*s, second.c_str()), SPRES_FOUND);
+  EXPECT_EQ(s->wordResult->resultFlags & RESULT_FROM_CACHE, RESULT_FROM_CACHE);
 }
 
 TEST(WordLookupTest, HashesAsANumberModulo32749) {
