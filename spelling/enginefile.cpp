@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "spelling/enginealloc.h"
+#include "foundation/alloc.h"
 #include "win/kernel.h"
 
 namespace spelling {
@@ -28,7 +28,7 @@ bool FileIsReadable(const char* name) {
 }
 
 int32_t ReadBlock(HFILE file, void* destination, uint32_t count) {
-  auto buffer = TryNewArray<uint8_t>(kPiece);
+  auto buffer = foundation::TryNewArray<uint8_t>(kPiece);
   if (!buffer) return -1;
   auto* out = static_cast<uint8_t*>(destination);
   uint32_t done = 0;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "spelling/enginealloc.h"
+#include "foundation/alloc.h"
 #include "spelling/enginefile.h"
 #include "spelling/speller.h"
 
@@ -13,7 +13,7 @@ namespace {
 bool Allocate(DictSection& section, uint16_t size, uint32_t extra = 0) {
   section.size = size;
   if (size == 0) return true;
-  section.data = TryNewArray<uint8_t>(uint32_t(size) + extra);
+  section.data = foundation::TryNewArray<uint8_t>(uint32_t(size) + extra);
   return section.data != nullptr;
 }
 
@@ -29,8 +29,8 @@ Expansions BuildExpansions(MainDictionary& d) {
   const uint32_t codes = d.CodeCount();
   const uint8_t* table = d.codeTable.Bytes();
   const uint8_t* lengths = d.codeLengthTable.Bytes();
-  d.expansionOffset = TryNewArray<uint32_t>(codes);
-  d.expansionLength = TryNewArray<uint16_t>(codes);
+  d.expansionOffset = foundation::TryNewArray<uint32_t>(codes);
+  d.expansionLength = foundation::TryNewArray<uint16_t>(codes);
   if (!d.expansionOffset || !d.expansionLength) return Expansions::NoMemory;
 
   std::vector<uint8_t> state(codes, 0);  // 0 new, 1 expanding, 2 done
@@ -94,7 +94,7 @@ Expansions BuildExpansions(MainDictionary& d) {
       stack.pop_back();
     }
   }
-  d.expansions = TryNewArray<uint8_t>(bytes.size());
+  d.expansions = foundation::TryNewArray<uint8_t>(bytes.empty() ? 1 : bytes.size());
   if (!d.expansions) return Expansions::NoMemory;
   if (!bytes.empty()) std::memcpy(d.expansions.get(), bytes.data(), bytes.size());
   return Expansions::Built;
@@ -218,8 +218,8 @@ uint16_t LoadMainDictionary(HFILE file, const uint8_t* h, SpellerSession& sessio
     return fail(SPST_SHORT_READ);
   d.pairCount = uint16_t(d.pairTable.size / 8);
   if (d.pairCount) {
-    d.pairFromLength = TryNewArray<uint16_t>(d.pairCount);
-    d.pairToLength = TryNewArray<uint16_t>(d.pairCount);
+    d.pairFromLength = foundation::TryNewArray<uint16_t>(d.pairCount);
+    d.pairToLength = foundation::TryNewArray<uint16_t>(d.pairCount);
     if (!d.pairFromLength || !d.pairToLength) return fail(SPST_MEMORY);
     for (uint16_t i = 0; i < d.pairCount; ++i) {
       const uint8_t* entry = d.pairTable.Bytes() + 8 * i;
@@ -274,7 +274,7 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
     return fail(SPST_BAD_HEADER);
 
   if (session.hyphenationFlag) {
-    session.hyphenation = TryNewZeroed<HyphenationContext>();
+    session.hyphenation = foundation::TryNew<HyphenationContext>();
     if (!session.hyphenation) return fail(SPST_MEMORY);
     session.hyphenation->language = session.language;
     std::memcpy(session.hyphenation->path, session.hyphenationPath, SPELLER_PATH_SIZE);
@@ -287,9 +287,9 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
 
   if (header[DICTHDR_LANGUAGE] != session.language) return fail(SPST_LANGUAGE);
 
-  session.dictionary = TryNewZeroed<MainDictionary>();
-  session.wordResult = TryNewZeroed<WordResult>();
-  session.compoundArea = TryNewZeroed<CompoundArea>();
+  session.dictionary = foundation::TryNew<MainDictionary>();
+  session.wordResult = foundation::TryNew<WordResult>();
+  session.compoundArea = foundation::TryNew<CompoundArea>();
   if (!session.dictionary || !session.wordResult || !session.compoundArea) return fail(SPST_MEMORY);
   session.dictionary->fileHandle = file;
 
@@ -312,7 +312,7 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
     if (header[DICTHDR_VARIANT + 2] == 'C') session.status |= 0x0600;
     if (header[DICTHDR_VARIANT + 2] == 'M') session.status |= 0x0700;
   }
-  d.blockBuffer = TryNewArray<uint8_t>(uint32_t(d.blockSize) + 2);
+  d.blockBuffer = foundation::TryNewArray<uint8_t>(uint32_t(d.blockSize) + 2);
   if (!d.blockBuffer) return fail(SPST_MEMORY);
   d.currentBlock = -1;
   return ENGINE_OK;

@@ -1,9 +1,8 @@
 #include "spelling/speller.h"
 
 #include <cstring>
-#include <new>
 
-#include "spelling/enginealloc.h"
+#include "foundation/alloc.h"
 #include "spelling/enginefile.h"
 #include "spelling/verification.h"
 #include "spelling/wordlistsession.h"
@@ -24,17 +23,11 @@ bool CopyPath(char* destination, const char* source) {
 // Places for the attached lists: a capacity of 4 or less keeps room for three.
 bool SetUpAttachments(SpellerSession& s, uint16_t capacity) {
   const uint16_t places = capacity <= 4 ? 3 : capacity;
-  if (platform::ShouldFail(platform::FAULT_POOL_ALLOC)) return false;
-  try {
-    s.attached.assign(size_t(places) + 1, nullptr);
-    s.attachmentIds.assign(places, 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  s.attached.resize(1);
+  s.attached.assign(1, nullptr);
   s.attachmentIds.clear();
-  s.attached.reserve(size_t(places) + 1);
-  s.attachmentIds.reserve(places);
+  if (!foundation::TryReserve(s.attached, size_t(places) + 1) ||
+      !foundation::TryReserve(s.attachmentIds, places))
+    return false;
   s.capacity = places;
   s.listsAllocated = capacity > 4 ? 1 : 0;
   return true;
@@ -72,7 +65,7 @@ void OpenSpellingDictionaries(const SpellerConfig& config, uint16_t capacity, Sp
 }
 
 std::unique_ptr<SpellerSession> CreateSpeller(const SpellerConfig& config, uint16_t capacity) {
-  auto session = TryNewZeroed<SpellerSession>();
+  auto session = foundation::TryNew<SpellerSession>();
   if (!session) return nullptr;
   OpenSpellingDictionaries(config, capacity, *session);
   return session;
@@ -91,16 +84,9 @@ void DestroySpeller(SpellerSession& s) {
 uint16_t AttachWordList(WordListRequest* request, SpellerSession& s) {
   if (!s.open || !request) return 0;
   if (s.count >= s.capacity) {
-    bool grown = !platform::ShouldFail(platform::FAULT_POOL_ALLOC);
-    if (grown) {
-      try {
-        s.attached.reserve(size_t(s.capacity) + 2);
-        s.attachmentIds.reserve(size_t(s.capacity) + 1);
-      } catch (const std::bad_alloc&) {
-        grown = false;
-      }
-    }
-    if (!grown) {
+    // A failed growth leaves the session without lists and not open.
+    if (!foundation::TryReserve(s.attached, size_t(s.capacity) + 2) ||
+        !foundation::TryReserve(s.attachmentIds, size_t(s.capacity) + 1)) {
       s.attached.clear();
       s.attachmentIds.clear();
       s.count = 0;

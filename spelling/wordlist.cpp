@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "spelling/enginealloc.h"
+#include "foundation/alloc.h"
 #include "spelling/userdictionary.h"
 #include "spelling/wordblocks.h"
 #include "spelling/wordlookup.h"
@@ -30,7 +30,7 @@ uint16_t OpenWordList(WordListRequest& r) {
   const uint16_t low = uint16_t(r.size & 0xFFFF);
   if (!((high == 0 && low >= WORDLIST_MIN_SIZE) || (high == 1 && low <= 31740)))
     return Finish(r, 8, WLDET_NOT_OPEN);
-  auto d = TryNewZeroed<UserDictionary>();
+  auto d = foundation::TryNew<UserDictionary>();
   if (!d) return Finish(r, 8, WLDET_NOT_OPEN);
   d->slotTableBytes = uint16_t(r.size * 32 / 147);
   d->poolBytes = uint16_t(r.size * 99 / 147);
@@ -40,9 +40,9 @@ uint16_t OpenWordList(WordListRequest& r) {
   d->maxWords = uint16_t(d->slotCount / 4 * 3);
   const uint16_t probes = uint16_t(d->slotTableBytes / 64 + 10);
   d->maxProbes = probes > 32 ? 32 : probes;
-  d->slotTable = TryNewArray<uint16_t>(d->slotCount);
-  if (d->slotTable) d->checkTable = TryNewArray<uint8_t>(d->slotCount);
-  if (d->checkTable) d->pool = TryNewArray<uint8_t>(d->poolBytes);
+  d->slotTable = foundation::TryNewArray<uint16_t>(d->slotCount);
+  if (d->slotTable) d->checkTable = foundation::TryNewArray<uint8_t>(d->slotCount);
+  if (d->checkTable) d->pool = foundation::TryNewArray<uint8_t>(d->poolBytes);
   if (!d->pool) return Finish(r, 8, WLDET_NOT_OPEN);
   uint16_t bit = 0x8000;
   while (bit && !(bit & d->slotCount)) bit >>= 1;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "spelling/enginealloc.h"
+#include "foundation/alloc.h"
 #include "spelling/spellingstream.h"
 #include "spelling/userdictionary.h"
 
@@ -124,10 +124,8 @@ uint16_t CWordListSession::Write(CSpellingStream& stream) {
   return ended == 0 ? 1 : 0;
 }
 
-CSpellChecker::CSpellChecker(uint32_t size) {
-  if (platform::ShouldFail(platform::FAULT_POOL_ALLOC)) return;
-  m_session = std::unique_ptr<CWordListSession>(new (std::nothrow) CWordListSession(size));
-}
+CSpellChecker::CSpellChecker(uint32_t size)
+    : m_session(foundation::TryNew<CWordListSession>(size)) {}
 
 CSpellChecker::~CSpellChecker() = default;
 
@@ -148,10 +146,7 @@ WordListRequest* CSpellChecker::GetWordListRequest() {
 }
 
 std::unique_ptr<CSpellChecker> CreateSpellCheckerPart() {
-  if (platform::ShouldFail(platform::FAULT_POOL_ALLOC)) return nullptr;
-  auto checker =
-      std::unique_ptr<CSpellChecker>(new (std::nothrow) CSpellChecker(SPELLING_LIST_SIZE));
-  return checker;
+  return foundation::TryNew<CSpellChecker>(uint32_t(SPELLING_LIST_SIZE));
 }
 
 }  // namespace spelling
