@@ -1,0 +1,310 @@
+// The span engine: the graphics engine's own scan converter. It computes, row by row in
+// 32-bit device coordinates, the runs of pixels in which a shape is visible after three
+// tests (the shape's own inside rule, a tree of clip regions combined by boolean
+// operations, and the shapes it was told to retain as occluders) and hands the visible runs
+// to a device through six callbacks. All bulk data lives in movable global blocks: block
+// chains for region bodies, descriptor pages for regions, one block of clip nodes, and the
+// per-operation scan blocks, so that every limit below fails cleanly instead of growing.
+//
+// Pixel rule. Every edge covers the pixels of its integer line walk from its end with the
+// lesser (y, x): along its longer axis one pixel per step, the other coordinate rounded
+// half up from the start. A region is inside at a pixel when one of its edges covers the
+// pixel or, for closed contours, the pixel's centre lies inside by the region's rule
+// (even-odd or nonzero winding). A shape's interior excludes its own edge pixels; its
+// outline is exactly its edge pixels. A clip leaf is its region's inside; a closed occluder
+// hides its inside, an open one the pixels of its polyline.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "geometry/bounds.h"
+#include "graphics/devicecaps.h"
+#include "win/wintypes.h"
+
+namespace geometry {
+class CBandTable;
+}
+
+namespace graphics {
+
+namespace span {
+struct ActiveEdge;
+struct BodyView;
+struct RegionScanState;
+}  // namespace span
+
+class CInteriorFill;
+class CLineFill;
+
+using geometry::BoundsL;
+using geometry::PointL;
+
+// One polygon (implicitly closed) or one polyline of a drawing request.
+using SpanPolygon = std::span<const PointL>;
+
+// What each gathered record becomes.
+enum : uint16_t {
+  SPANOUT_POLYLINE = 18,  // part of an open polyline in the current line fill
+  SPANOUT_BANDS = 19,     // part of a band polygon filled with the current interior fill
+  SPANOUT_COPY = 21,      // a rectangle copied one to one from the copy source
+  SPANOUT_RECTFILL = 22,  // a rectangle filled with the current interior fill
+  SPANOUT_STRETCH = 37,   // a rectangle copied from the stretched source
+};
+
+// Which parts of the shape being drawn are visible.
+enum : uint16_t {
+  SPANSCAN_OUTLINE = 0x01,
+  SPANSCAN_POLYLINE = 0x04,
+  SPANSCAN_INTERIOR = 0x08,
+  SPANSCAN_SINGLE_EDGE = 0x10,  // only the edge of the given index paints
+};
+
+// The mode word: five parts, GetMode returns their OR.
+enum : uint16_t {
+  SPANMODE_AREA_FILL = 0x01,       // areas and outlines may be scanned whole
+  SPANMODE_RASTER_DISPLAY = 0x02,  // decides the default keep policy
+  SPANMODE_PRETEST = 0x0C,
+  SPANMODE_KEEP_NONE = 0x10,    // nothing drawn is retained
+  SPANMODE_KEEP_FILLED = 0x20,  // shapes whose interior was painted become occluders
+  SPANMODE_KEEP_ALL = 0x30,     // every shape that painted anything becomes an occluder
+  SPANMODE_KEEP_MASK = 0x30,
+  SPANMODE_NON_DISPLAY = 0x40,  // outlines are always scanned edge by edge
+};
+
+// The two block chains.
+enum : uint16_t {
+  SPANCHAIN_TEMPORARY = 7,
+  SPANCHAIN_PERSISTENT = 8,
+};
+
+// CombineClipRegions types.
+enum : uint16_t {
+  CLIPCOMBINE_INTERSECT = 1,
+  CLIPCOMBINE_UNION = 2,
+  CLIPCOMBINE_XOR = 3,
+  CLIPCOMBINE_DIFFERENCE = 4,
+  CLIPCOMBINE_COPY = 5,
+};
+
+// Internal step results.
+enum : int16_t {
+  SPANSTATUS_OK = 0,
+  SPANSTATUS_FAILED = 1,
+  SPANSTATUS_EMITTED = 9,
+  SPANSTATUS_NOTHING = 10,
+};
+
+// Limits of the stores.
+inline constexpr uint32_t kSpanMaxBlockBytes = 65520;
+inline constexpr uint16_t kSpanChainBlockBytes = 2048;
+inline constexpr uint16_t kSpanDescriptorsPerPage = 256;
+inline constexpr uint16_t kSpanMaxDescriptorPages = 255;
+inline constexpr uint16_t kSpanClipNodeLimit = 10900;  // capacities stay at or below it
+inline constexpr uint16_t kSpanClipNodeStep = 8;
+inline constexpr uint16_t kSpanScanRecordLimit = 4050;
+inline constexpr uint16_t kSpanScanRecordStep = 16;
+inline constexpr uint16_t kSpanRecordBufferSize = 512;
+inline constexpr uint16_t kSpanEdgesPerPage = 170;
+inline constexpr uint16_t kSpanMaxEdgePages = 127;
+inline constexpr uint16_t kSpanCrossingLimit = 10900;
+inline constexpr uint16_t kSpanCrossingStep = 64;
+// The most points one request draws.
+inline constexpr uint16_t kSpanMaxPoints = 5296;
+
+class SpanEngine {
+ public:
+  SpanEngine();
+  // Releases every block (Free).
+  virtual ~SpanEngine();
+  SpanEngine(const SpanEngine&) = delete;
+  SpanEngine& operator=(const SpanEngine&) = delete;
+
+  // The six callbacks. DrawPolyline: closed 0 an open polyline in the current line fill,
+  // 1 a polygon filled with the current interior fill. Blit and StretchBlit get the
+  // destination's left, top, width and height in pixels and the source point of its
+  // top-left pixel. FillRect gets an exclusive rectangle (right and bottom one past).
+  virtual int16_t DrawPolyline(const PointL* points, uint16_t count, int16_t closed) = 0;
+  virtual int16_t Blit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                       int32_t srcY, uint32_t rop) = 0;
+  virtual int16_t StretchBlit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                              int32_t srcY, uint32_t rop) = 0;
+  virtual int16_t FillRect(const BoundsL& rect) = 0;
+  virtual void SetInteriorFill(const CInteriorFill* fill) = 0;
+  virtual void SetLineFill(const CLineFill* fill) = 0;
+
+  // Clears the state and creates the descriptor page table, descriptor page 0 with its
+  // sentinel, the clip node block and the persistent chain; the mode follows the device's
+  // technology. False (failure flag set, nothing held) when a block cannot be made.
+  [[nodiscard]] bool Init(const DeviceCapsBlock& caps);
+  // Releases every block that exists, however often it is locked.
+  void Free();
+
+  // Returns the previous mode; a keep policy of 0 becomes 16 with the raster-display bit,
+  // else 32.
+  uint16_t SetMode(uint16_t mode);
+  uint16_t GetMode() const;
+
+  // A clip region from closed polygons (bounds computed when null); its leaf node, or -1
+  // (failure flag set). fillRule 1 is even-odd, anything else nonzero winding.
+  int16_t AddClipRegion(std::span<const SpanPolygon> polygons, uint16_t fillRule,
+                        const BoundsL* bounds);
+  // A node combining two nodes (CLIPCOMBINE_*); -1 when the node table is full or a node
+  // does not exist (failure flag set).
+  int16_t CombineClipRegions(int16_t left, int16_t right, uint16_t type);
+  // Returns the previous current clip; -1 is none.
+  int16_t SetCurrentClip(int16_t node);
+  int16_t CurrentClip() const { return m_currentClip; }
+
+  // The interior (the fill's rule) and the outline of closed polygons: at most 5296 points
+  // are drawn, a last point equal to the first is left out. useBands: fills reach the
+  // device as band polygons (metafiles) instead of rectangles. Nonzero on success.
+  int16_t FillPolygons(std::span<const SpanPolygon> polygons, const BoundsL* bounds,
+                       const CInteriorFill& fill, const CLineFill& line, bool useBands);
+  // One open polyline in the line fill; fewer than two points draw nothing.
+  int16_t DrawOpenPath(SpanPolygon points, const BoundsL* bounds, const CLineFill& line);
+  // Copies the device rectangle from the copy source (stretch: from the stretched source)
+  // wherever it is visible.
+  int16_t CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, int32_t width,
+                   int32_t height, int32_t srcX, int32_t srcY);
+
+  // Allocation in a chain: a reference (handle in the low word, offset after the block
+  // header in the high word), 0 on failure.
+  uint32_t AllocBlock(uint16_t chain, uint32_t size);
+  // A pointer to a piece of a chain block, locking the block once more; null for a
+  // reference that names no block.
+  uint8_t* LockReference(uint32_t reference);
+  void UnlockReference(uint32_t reference);
+
+  // Rows and positions outside these are never scanned or emitted (the full range by
+  // default); a clipper sets its device's clip bounds so that shapes far outside the
+  // device do not scan rows nobody sees.
+  void SetScanLimits(const BoundsL& limits) { m_scanLimits = limits; }
+
+  bool Failed() const { return m_failed != 0; }
+  void ClearFailure() { m_failed = 0; }
+  int16_t Technology() const { return m_technology; }
+
+  // Inspection, for the clipper and tests.
+  uint16_t RegionCount() const { return m_regionCount; }
+  uint16_t DescriptorPageCount() const { return m_descriptorPages; }
+  uint16_t ClipNodeCount() const;
+  uint16_t ClipNodeCapacity() const;
+  HGLOBAL ChainHead(uint16_t chain) const {
+    return chain == SPANCHAIN_TEMPORARY ? m_temporaryChain : m_persistentChain;
+  }
+  // The header fields of a chain block: next, capacity, used, free offset.
+  bool ChainBlockHeader(HGLOBAL block, uint16_t header[4]) const;
+  // The bounds of the descriptors in list order, the sentinel left out.
+  bool DescriptorBounds(std::span<BoundsL> out, uint16_t& count) const;
+
+  // Engine state, in the groups of the engine's record.
+  struct ScanParams {
+    uint16_t kind = 0;
+    uint16_t flags = 0;
+    bool vertical = false;
+    int64_t position = 0;
+    int16_t step = 1;
+    int64_t end = 0;
+    int16_t listDirection = 1;
+    bool alternate = false;
+    int32_t edgeIndex = -1;
+    // The scanned rectangle across the rows.
+    int64_t minorLow = 0;
+    int64_t minorHigh = 0;
+  };
+
+ private:
+  struct Scan;
+  friend struct Scan;
+
+  // Regions and memory.
+  uint16_t AllocDescriptor();
+  void InsertDescriptor(uint16_t index);
+  uint32_t BuildPolygonBody(std::span<const SpanPolygon> polygons, bool rows, bool columns);
+  uint32_t BuildPolylineBody(SpanPolygon points, bool rows, bool columns);
+  void ReleaseBody(uint32_t reference);
+  int16_t AppendClipNode(uint8_t op, uint16_t left, uint16_t right);
+  HGLOBAL NewChain();
+  void FreeChain(HGLOBAL& head);
+  void FreeOperationBlocks();
+
+  // Drawing.
+  int16_t DrawShape(const BoundsL& bounds, std::span<const SpanPolygon> polygons,
+                    const CInteriorFill& fill, const CLineFill& line, bool useBands);
+  int16_t FillArea(const BoundsL& bounds, const CInteriorFill& fill, const CLineFill& line,
+                   bool useBands);
+  int16_t StrokeOutline(const BoundsL& bounds, std::span<const SpanPolygon> polygons,
+                        const CLineFill& line);
+  int16_t StrokePolyline(const BoundsL& bounds, SpanPolygon points, const CLineFill& line);
+  int16_t CopyArea(std::span<const SpanPolygon> destination, const BoundsL& bounds, bool stretch);
+  int16_t Prepare(std::span<const SpanPolygon> polygons, bool closed, bool winding,
+                  const BoundsL& bounds, bool bothOrders, bool columns);
+  int16_t ScanRange(const BoundsL& rect, const ScanParams& params);
+  int16_t ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32_t edgeIndex);
+  int16_t Flush();
+  int16_t EmitRect(uint16_t kind, int32_t x, int32_t y, int64_t width, int64_t height);
+  int16_t Finish(bool retain, bool closedInterior);
+  bool PrefersColumns(const BoundsL& bounds) const;
+  bool OneOrderSuffices() const;
+  bool AddScanRecord(const span::RegionScanState& record);
+  bool BuildClipProgram(std::vector<uint8_t>& named);
+  bool EvaluateClip();
+  span::ActiveEdge* AllocEdge();
+  void FreeEdge(span::ActiveEdge* edge);
+  bool StartEdge(uint16_t record, const span::BodyView& body, uint16_t from, uint16_t to,
+                 int64_t row);
+  bool EnterVertices(uint16_t record, int64_t row, bool firstRow);
+  bool EnsureCrossings(uint32_t needed);
+  void ReleaseScanBlocks();
+  bool SweepRow(int64_t row);
+  bool GatherRun(int64_t row, int64_t start, int64_t end);
+  void AbortOperation();
+
+  // Status.
+  int16_t m_failed = 0;
+  // Copy parameters.
+  uint32_t m_rop = 0;
+  PointL m_sourceOffset = {0, 0};
+  int16_t m_technology = 0;
+  int16_t m_currentClip = -1;
+  // The mode's five parts.
+  uint16_t m_areaFill = 0;
+  uint16_t m_rasterDisplay = 0;
+  uint16_t m_pretest = 0;
+  uint16_t m_keepPolicy = SPANMODE_KEEP_FILLED;
+  uint16_t m_nonDisplay = 0;
+  BoundsL m_bounds = geometry::kEmptyBounds;
+  BoundsL m_scanLimits = {geometry::kMinCoord, geometry::kMinCoord, geometry::kMaxCoord - 1,
+                          geometry::kMaxCoord - 1};
+  ScanParams m_scan;
+
+  HGLOBAL m_clipNodes = 0;
+  HGLOBAL m_regionMap = 0;
+  HGLOBAL m_persistentChain = 0;
+  HGLOBAL m_temporaryChain = 0;
+  uint16_t m_regionCount = 0;
+  // Descriptor store.
+  uint16_t m_descriptorHead = 0;
+  uint16_t m_descriptorPages = 0;
+  HGLOBAL m_pageTable = 0;
+  // Active edge store.
+  uint16_t m_edgePageCount = 0;
+  HGLOBAL m_edgePages[kSpanMaxEdgePages] = {};
+  // Per-operation blocks.
+  HGLOBAL m_recordBuffer = 0;
+  HGLOBAL m_crossings = 0;
+  HGLOBAL m_scanRecords = 0;
+  // The shape of the running operation: its body and whether it is an open polyline.
+  uint32_t m_shapeBody = 0;
+  bool m_shapeOpen = false;
+  bool m_shapeWinding = false;
+  bool m_prepared = false;
+  // A banded fill's table while it runs.
+  geometry::CBandTable* m_bandTable = nullptr;
+  // The running request's state; null between requests.
+  Scan* m_op = nullptr;
+};
+
+}  // namespace graphics

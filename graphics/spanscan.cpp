@@ -1,0 +1,1399 @@
+// The span engine's drawing operations: preparing the regions that take part in one
+// request, the row scan with its active edges and inside rules, the clip-tree and
+// occlusion tests, the gathering of visible runs into records and their output through the
+// engine's callbacks.
+//
+// Sections: edge walks; the operation's state; public operations; DrawShape and its steps;
+// Prepare and the clip program; ScanRange (edges, vertices, rows); gathering; Flush;
+// EmitRect; Finish.
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "geometry/bandtable.h"
+#include "geometry/subdivide.h"
+#include "graphics/engine.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/spanengine.h"
+#include "graphics/spanlayout.h"
+#include "graphics/stockattributes.h"
+
+namespace graphics {
+
+using namespace span;
+
+namespace {
+
+int64_t FloorDiv(__int128 n, int64_t d, int64_t& remainder) {
+  __int128 q = n / d;
+  __int128 r = n % d;
+  if (r < 0) {
+    r += d;
+    --q;
+  }
+  remainder = static_cast<int64_t>(r);
+  return static_cast<int64_t>(q);
+}
+
+}  // namespace
+
+namespace span {
+
+// The pixels of one edge on successive rows. The edge's pixels are those of its integer
+// walk from P, its end with the lesser (y, x): along the longer axis (y on a tie) one pixel
+// per step t = 0 .. L, the other coordinate offset by floor((2 t S + L) / (2 L)), S the
+// shorter extent. Rows along the longer axis get one pixel each; rows along the shorter
+// axis get the range of t whose offset is the row's. Quotients advance by integer steps and
+// remainders, so each row costs a few additions whatever the edge's length.
+struct EdgeWalk {
+  enum : uint8_t { kOnePerRow, kRangePerRow, kFlat };
+  uint8_t kind = kOnePerRow;
+  int8_t paramSign = 1;  // how the walk parameter moves when the row grows
+  int8_t minorSign = 1;
+  int64_t minorBase = 0;
+  int64_t limit = 0;
+  int64_t divisor = 1;
+  int64_t incQ = 0, incR = 0;
+  int64_t q = 0, r = 0;    // the current row's quotient
+  int64_t q1 = 0, r1 = 0;  // the previous row's (ranges only)
+
+  void Init(PointL a, PointL b, bool vertical, int64_t row) {
+    PointL p = a, e = b;
+    if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(p, e);
+    const int64_t dx = int64_t(e.x) - p.x;
+    const int64_t dy = int64_t(e.y) - p.y;
+    const int64_t adx = dx < 0 ? -dx : dx;
+    const int8_t sx = dx < 0 ? -1 : 1;
+    const bool longX = adx > dy;
+    const int64_t L = std::max(adx, dy), S = std::min(adx, dy);
+    const int64_t longP = longX ? p.x : p.y, shortP = longX ? p.y : p.x;
+    const int8_t longSign = longX ? sx : 1, shortSign = longX ? 1 : sx;
+    if (vertical == longX) {
+      kind = kOnePerRow;
+      paramSign = longSign;
+      minorBase = shortP;
+      minorSign = shortSign;
+      divisor = 2 * L;
+      incQ = (2 * S) / divisor;
+      incR = (2 * S) % divisor;
+      const int64_t t = longSign * (row - longP);
+      q = FloorDiv(__int128(2 * S) * t + L, divisor, r);
+      return;
+    }
+    minorBase = longP;
+    minorSign = longSign;
+    limit = L;
+    if (S == 0) {
+      kind = kFlat;
+      return;
+    }
+    kind = kRangePerRow;
+    paramSign = shortSign;
+    divisor = 2 * S;
+    incQ = (2 * L) / divisor;
+    incR = (2 * L) % divisor;
+    const int64_t k = shortSign * (row - shortP);
+    q = FloorDiv(__int128(2 * k + 1) * L - 1, divisor, r);
+    q1 = FloorDiv(__int128(2 * k - 1) * L - 1, divisor, r1);
+  }
+
+  void Advance(int64_t& quotient, int64_t& remainder) const {
+    quotient += incQ;
+    remainder += incR;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++quotient;
+    }
+  }
+  void Retreat(int64_t& quotient, int64_t& remainder) const {
+    quotient -= incQ;
+    remainder -= incR;
+    if (remainder < 0) {
+      remainder += divisor;
+      --quotient;
+    }
+  }
+
+  void Step(int16_t rowStep) {
+    const bool forward = paramSign * rowStep > 0;
+    if (kind == kOnePerRow) {
+      forward ? Advance(q, r) : Retreat(q, r);
+    } else if (kind == kRangePerRow) {
+      if (forward) {
+        q1 = q;
+        r1 = r;
+        Advance(q, r);
+      } else {
+        q = q1;
+        r = r1;
+        Retreat(q1, r1);
+      }
+    }
+  }
+
+  void Range(int64_t& first, int64_t& last) const {
+    int64_t a, b;
+    if (kind == kOnePerRow) {
+      a = b = minorBase + minorSign * q;
+    } else if (kind == kFlat) {
+      a = minorBase;
+      b = minorBase + minorSign * limit;
+    } else {
+      const int64_t lo = std::max<int64_t>(0, q1 + 1);
+      const int64_t hi = std::max(lo, std::min(limit, q));
+      a = minorBase + minorSign * lo;
+      b = minorBase + minorSign * hi;
+    }
+    first = std::min(a, b);
+    last = std::max(a, b);
+  }
+};
+
+struct ActiveEdge {
+  ActiveEdge* next;
+  uint16_t record;
+  uint8_t page;
+  uint8_t slot;
+  uint16_t edgeNumber;
+  int8_t direction;  // +1 the contour runs towards greater rows, -1 towards lesser
+  bool hasSkip;
+  int64_t skipRow;
+  int64_t endRow;
+  int64_t first, last;
+  EdgeWalk walk;
+};
+
+struct EdgePage {
+  uint16_t freeCount;
+  uint16_t freeHead;
+  uint16_t links[kSpanEdgesPerPage];
+  ActiveEdge entries[kSpanEdgesPerPage];
+};
+constexpr uint16_t kNoSlot = 0xFFFF;
+
+struct Crossing {
+  int64_t position;
+  ActiveEdge* edge;
+  uint8_t isEnd;
+};
+
+struct Run {
+  int64_t start;
+  int64_t end;
+};
+
+enum : uint8_t { ROLE_OCCLUDER = 0, ROLE_CLIP = 1, ROLE_SHAPE = 2 };
+
+struct RegionScanState {
+  uint8_t role;
+  uint8_t rule;
+  bool open;
+  bool state;
+  int16_t number;
+  uint16_t cursor;
+  uint32_t body;
+  const uint8_t* data;
+  BoundsL bounds;
+  int32_t cover;
+  int32_t flips;
+  int64_t winding;
+  // The longest extent of an edge across rows and across columns: at the first row of a
+  // scan only vertices this close to it can start an edge that reaches it.
+  int64_t reach[2];
+};
+
+// A run or a stack of runs: rectangles for the fill and copy kinds, straight pieces from
+// the start point to the end point for polylines.
+struct SpanRecord {
+  int32_t startMinor, startMajor;
+  int32_t endMinor, endMajor;
+  int32_t lastStart, lastEnd, lastRow;
+  int8_t step;
+  uint16_t rows;
+};
+
+struct ClipStep {
+  uint8_t op;
+  uint16_t left;
+  uint16_t right;
+};
+constexpr uint16_t kNoRecord = 0xFFFF;
+// The scan record block's header {bytes, used, capacity}, padded so the records align.
+constexpr uint32_t kRecordHeaderBytes = 8;
+
+struct RecordBuffer {
+  uint16_t count;
+  uint16_t prevCount;
+  uint16_t currentCount;
+  SpanRecord records[kSpanRecordBufferSize];
+  uint16_t previous[kSpanRecordBufferSize];
+  uint16_t current[kSpanRecordBufferSize];
+};
+
+}  // namespace span
+
+namespace {
+
+bool Inside(const RegionScanState& r) {
+  if (!(r.rule & RULE_CLOSED)) return false;
+  return (r.rule & RULE_WINDING) ? r.winding != 0 : (r.flips & 1) != 0;
+}
+
+int64_t Major(PointL p, bool vertical) {
+  return vertical ? p.x : p.y;
+}
+int64_t Minor(PointL p, bool vertical) {
+  return vertical ? p.y : p.x;
+}
+
+int16_t BandThunk(void* engine, const PointL* points, uint16_t count) {
+  static_cast<SpanEngine*>(engine)->DrawPolyline(points, count, 1);
+  return 1;
+}
+
+BoundsL PointBounds(std::span<const SpanPolygon> polygons) {
+  BoundsL b = geometry::kEmptyBounds;
+  for (const SpanPolygon& p : polygons) {
+    for (const PointL& q : p) {
+      b.left = std::min(b.left, q.x);
+      b.top = std::min(b.top, q.y);
+      b.right = std::max(b.right, q.x);
+      b.bottom = std::max(b.bottom, q.y);
+    }
+  }
+  return b;
+}
+
+}  // namespace
+
+// The state of one drawing request, from Prepare to Finish. Its arrays live in the
+// engine's per-operation global blocks, locked while the request runs.
+struct SpanEngine::Scan {
+  RegionScanState* records = nullptr;
+  uint16_t recordCount = 0;
+  uint16_t recordCapacity = 0;
+  int16_t* regionMap = nullptr;
+  RecordBuffer* buffer = nullptr;
+  // The current clip as a program in evaluation order; the last step is the root.
+  ClipStep* program = nullptr;
+  uint8_t* values = nullptr;
+  uint16_t programLength = 0;
+  bool clipActive = false;
+  bool clipDirty = true;
+  bool clipValue = true;
+  BoundsL clipBounds = {geometry::kMinCoord, geometry::kMinCoord, geometry::kMaxCoord,
+                        geometry::kMaxCoord};
+  // The running scan.
+  EdgePage* pages[kSpanMaxEdgePages] = {};
+  ActiveEdge* head = nullptr;
+  uint32_t activeCount = 0;
+  Crossing* crossings = nullptr;
+  Run* runs = nullptr;
+  uint16_t crossingCapacity = 0;
+  bool emitted = false;
+  int32_t coverEdge = 0;
+  int32_t coverLower = 0;
+  int32_t occluding = 0;
+};
+
+// Public operations.
+
+int16_t SpanEngine::FillPolygons(std::span<const SpanPolygon> polygons, const BoundsL* bounds,
+                                 const CInteriorFill& fill, const CLineFill& line,
+                                 bool useBands) {
+  std::vector<SpanPolygon> views;
+  try {
+    views.reserve(polygons.size());
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  uint32_t total = 0;
+  for (SpanPolygon p : polygons) {
+    size_t n = p.size();
+    if (n >= 2 && p[n - 1] == p[0]) --n;
+    if (total + n > kSpanMaxPoints) {
+      views.push_back(p.first(kSpanMaxPoints - total));
+      total = kSpanMaxPoints;
+      break;
+    }
+    views.push_back(p.first(n));
+    total += static_cast<uint32_t>(n);
+  }
+  const BoundsL b = bounds ? *bounds : PointBounds(views);
+  Scan op;
+  m_op = &op;
+  const int16_t result = DrawShape(b, views, fill, line, useBands);
+  if (result == SPANSTATUS_FAILED) {
+    AbortOperation();
+    m_failed = 1;
+  }
+  m_op = nullptr;
+  return result == SPANSTATUS_FAILED ? 0 : 1;
+}
+
+int16_t SpanEngine::DrawOpenPath(SpanPolygon points, const BoundsL* bounds, const CLineFill& line) {
+  if (points.size() < 2) return 1;
+  if (points.size() > kSpanMaxPoints) points = points.first(kSpanMaxPoints);
+  const BoundsL b = bounds ? *bounds : PointBounds(std::span<const SpanPolygon>(&points, 1));
+  Scan op;
+  m_op = &op;
+  const int16_t result = StrokePolyline(b, points, line);
+  if (result == SPANSTATUS_FAILED) {
+    AbortOperation();
+    m_failed = 1;
+  }
+  m_op = nullptr;
+  return result == SPANSTATUS_FAILED ? 0 : 1;
+}
+
+int16_t SpanEngine::CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, int32_t width,
+                             int32_t height, int32_t srcX, int32_t srcY) {
+  if (width <= 0 || height <= 0) return 1;
+  const int32_t right = geometry::ClampToLong(int64_t(x) + width - 1);
+  const int32_t bottom = geometry::ClampToLong(int64_t(y) + height - 1);
+  const PointL corners[4] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
+  const SpanPolygon polygon(corners, 4);
+  m_rop = rop;
+  m_sourceOffset = {geometry::ClampToLong(int64_t(srcX) - x),
+                    geometry::ClampToLong(int64_t(srcY) - y)};
+  Scan op;
+  m_op = &op;
+  const int16_t result = CopyArea(std::span<const SpanPolygon>(&polygon, 1),
+                                  BoundsL{x, y, right, bottom}, stretch);
+  if (result == SPANSTATUS_FAILED) {
+    AbortOperation();
+    m_failed = 1;
+  }
+  m_op = nullptr;
+  return result == SPANSTATUS_FAILED ? 0 : 1;
+}
+
+// DrawShape and its steps.
+
+bool SpanEngine::PrefersColumns(const BoundsL& bounds) const {
+  if (!Engine().settings.allowVerticalScans) return false;
+  return static_cast<uint32_t>(bounds.bottom) - static_cast<uint32_t>(bounds.top) >
+         static_cast<uint32_t>(bounds.right) - static_cast<uint32_t>(bounds.left);
+}
+
+bool SpanEngine::OneOrderSuffices() const {
+  return m_keepPolicy == SPANMODE_KEEP_NONE && m_areaFill && !m_nonDisplay;
+}
+
+int16_t SpanEngine::DrawShape(const BoundsL& bounds, std::span<const SpanPolygon> polygons,
+                              const CInteriorFill& fill, const CLineFill& line, bool useBands) {
+  const bool winding = fill.FillRule() != FILLRULE_ALTERNATE;
+  SetInteriorFill(StockInvisibleFill());
+  SetLineFill(StockInvisibleLine());
+  const bool both = !OneOrderSuffices();
+  const int16_t prepared = Prepare(polygons, true, winding, bounds, both, PrefersColumns(bounds));
+  if (prepared != SPANSTATUS_OK) return prepared;
+  const int16_t filled =
+      fill.Kind() != FILLKIND_NONE ? FillArea(bounds, fill, line, useBands)
+                                   : int16_t(SPANSTATUS_NOTHING);
+  const int16_t stroked = line.Kind() != LINEFILL_NONE && filled != SPANSTATUS_FAILED
+                              ? StrokeOutline(bounds, polygons, line)
+                              : int16_t(SPANSTATUS_NOTHING);
+  if (filled == SPANSTATUS_FAILED || stroked == SPANSTATUS_FAILED) return SPANSTATUS_FAILED;
+  const bool retain =
+      !(m_keepPolicy == SPANMODE_KEEP_NONE ||
+        (m_keepPolicy == SPANMODE_KEEP_FILLED && filled == SPANSTATUS_NOTHING) ||
+        (filled == SPANSTATUS_NOTHING && stroked == SPANSTATUS_NOTHING));
+  return Finish(retain, filled == SPANSTATUS_EMITTED);
+}
+
+int16_t SpanEngine::FillArea(const BoundsL& bounds, const CInteriorFill& fill,
+                             const CLineFill& line, bool useBands) {
+  ScanParams params;
+  params.flags = line.Kind() == LINEFILL_NONE ? SPANSCAN_INTERIOR | SPANSCAN_OUTLINE
+                                              : SPANSCAN_INTERIOR;
+  params.vertical = PrefersColumns(bounds);
+  params.alternate = true;
+  if (fill.Kind() == FILLKIND_SOLID && !m_areaFill) {
+    // Solid areas become pen strokes along the runs.
+    const ColorSpec* color = fill.GetForeColor();
+    CSolidLineFill pen(color ? *color : ColorSpec{}, 0);
+    SetLineFill(&pen);
+    params.kind = SPANOUT_POLYLINE;
+    int16_t result = ScanRange(bounds, params);
+    if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
+    SetLineFill(StockInvisibleLine());
+    return result;
+  }
+  SetInteriorFill(&fill);
+  int16_t result;
+  if (useBands) {
+    geometry::CBandTable table(params.vertical ? 1 : 0);
+    table.SetCallback(BandThunk, this);
+    m_bandTable = &table;
+    params.kind = SPANOUT_BANDS;
+    result = ScanRange(bounds, params);
+    if (result != SPANSTATUS_FAILED) {
+      if (Flush() == SPANSTATUS_FAILED || !table.FlushAll()) result = SPANSTATUS_FAILED;
+    }
+    table.Reset();
+    m_bandTable = nullptr;
+  } else {
+    params.kind = SPANOUT_RECTFILL;
+    result = ScanRange(bounds, params);
+    if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
+  }
+  SetInteriorFill(StockInvisibleFill());
+  return result;
+}
+
+int16_t SpanEngine::ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32_t edgeIndex) {
+  const int64_t dx = int64_t(to.x) - from.x, dy = int64_t(to.y) - from.y;
+  ScanParams params;
+  params.kind = SPANOUT_POLYLINE;
+  params.flags = flags;
+  params.vertical = Engine().settings.allowVerticalScans && (dy < 0 ? -dy : dy) >= (dx < 0 ? -dx : dx);
+  const int64_t major = params.vertical ? dx : dy, minor = params.vertical ? dy : dx;
+  params.step = major < 0 ? -1 : 1;
+  params.listDirection = minor < 0 ? -1 : 1;
+  params.edgeIndex = edgeIndex;
+  const BoundsL rect = {std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+                        std::max(from.y, to.y)};
+  return ScanRange(rect, params);
+}
+
+int16_t SpanEngine::StrokeOutline(const BoundsL& bounds, std::span<const SpanPolygon> polygons,
+                                  const CLineFill& line) {
+  SetLineFill(&line);
+  int16_t result;
+  if (m_areaFill && !m_nonDisplay) {
+    ScanParams params;
+    params.kind = SPANOUT_POLYLINE;
+    params.flags = SPANSCAN_OUTLINE;
+    params.vertical = PrefersColumns(bounds);
+    params.alternate = true;
+    result = ScanRange(bounds, params);
+  } else {
+    bool emitted = false;
+    result = SPANSTATUS_OK;
+    int32_t edge = 0;
+    for (const SpanPolygon& p : polygons) {
+      for (size_t i = 0; i < p.size() && result != SPANSTATUS_FAILED; ++i, ++edge) {
+        const int16_t r = ScanSingleEdge(p[i], p[(i + 1) % p.size()],
+                                         SPANSCAN_SINGLE_EDGE | SPANSCAN_OUTLINE, edge);
+        if (r == SPANSTATUS_FAILED) result = r;
+        if (r == SPANSTATUS_EMITTED) emitted = true;
+      }
+    }
+    if (result != SPANSTATUS_FAILED) result = emitted ? SPANSTATUS_EMITTED : SPANSTATUS_NOTHING;
+  }
+  if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
+  SetLineFill(StockInvisibleLine());
+  return result;
+}
+
+int16_t SpanEngine::StrokePolyline(const BoundsL& bounds, SpanPolygon points,
+                                   const CLineFill& line) {
+  const bool solid = line.Kind() == LINEFILL_SOLID;
+  const bool one = OneOrderSuffices() && solid && !Engine().settings.allowVerticalScans;
+  const int16_t prepared = Prepare(std::span<const SpanPolygon>(&points, 1), false, false, bounds,
+                                   !one, false);
+  if (prepared != SPANSTATUS_OK) return prepared;
+  SetLineFill(&line);
+  SetInteriorFill(StockInvisibleFill());
+  int16_t result = SPANSTATUS_OK;
+  bool emitted = false;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    result = ScanSingleEdge(points[i], points[i + 1], SPANSCAN_SINGLE_EDGE | SPANSCAN_POLYLINE,
+                            static_cast<int32_t>(i));
+    if (result == SPANSTATUS_FAILED) break;
+    if (result == SPANSTATUS_EMITTED) emitted = true;
+  }
+  if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
+  if (result != SPANSTATUS_FAILED) {
+    result = Finish(m_keepPolicy == SPANMODE_KEEP_ALL && emitted, false);
+  }
+  SetLineFill(StockInvisibleLine());
+  return result;
+}
+
+int16_t SpanEngine::CopyArea(std::span<const SpanPolygon> destination, const BoundsL& bounds,
+                             bool stretch) {
+  const int16_t prepared =
+      Prepare(destination, true, false, bounds, !OneOrderSuffices(), PrefersColumns(bounds));
+  if (prepared != SPANSTATUS_OK) return prepared;
+  ScanParams params;
+  params.kind = stretch ? SPANOUT_STRETCH : SPANOUT_COPY;
+  params.flags = SPANSCAN_INTERIOR | SPANSCAN_OUTLINE;
+  params.vertical = PrefersColumns(bounds);
+  int16_t result = ScanRange(bounds, params);
+  if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
+  if (result == SPANSTATUS_FAILED) return result;
+  const bool painted = result == SPANSTATUS_EMITTED;
+  return Finish(m_keepPolicy != SPANMODE_KEEP_NONE && painted, painted);
+}
+
+// Prepare and the clip program.
+
+bool SpanEngine::AddScanRecord(const RegionScanState& record) {
+  Scan& s = *m_op;
+  if (s.recordCount == s.recordCapacity) {
+    const uint32_t capacity = uint32_t(s.recordCapacity) + kSpanScanRecordStep;
+    if (capacity > kSpanScanRecordLimit) return false;
+    GlobalUnlock(m_scanRecords);
+    s.records = nullptr;
+    const uint32_t bytes = kRecordHeaderBytes + capacity * uint32_t(sizeof(RegionScanState));
+    const bool grown = GlobalReAlloc(m_scanRecords, bytes, GMEM_MOVEABLE) != 0;
+    auto* block = static_cast<uint8_t*>(GlobalLock(m_scanRecords));
+    if (!block) return false;
+    s.records = reinterpret_cast<RegionScanState*>(block + kRecordHeaderBytes);
+    if (!grown) return false;
+    s.recordCapacity = static_cast<uint16_t>(capacity);
+    TableHeader h = {static_cast<uint16_t>(std::min<uint32_t>(bytes, 0xFFFF)), s.recordCount,
+                     s.recordCapacity};
+    std::memcpy(block, &h, sizeof h);
+  }
+  RegionScanState& r = s.records[s.recordCount];
+  r = record;
+  r.data = LockReference(record.body);
+  if (!r.data) return false;
+  ++s.recordCount;
+  const BodyView body = BodyView::Of(r.data);
+  r.reach[0] = r.reach[1] = 0;
+  for (uint16_t i = 0; i < body.count; ++i) {
+    uint16_t next;
+    if (body.kind == BODY_POLYLINE) {
+      if (i + 1 == body.count) break;
+      next = static_cast<uint16_t>(i + 1);
+    } else {
+      uint16_t first, length;
+      body.contourOf(i, first, length);
+      next = static_cast<uint16_t>(first + (i - first + 1) % length);
+    }
+    const PointL a = body.point(i), b = body.point(next);
+    r.reach[0] = std::max(r.reach[0], std::abs(int64_t(a.y) - b.y));
+    r.reach[1] = std::max(r.reach[1], std::abs(int64_t(a.x) - b.x));
+  }
+  return true;
+}
+
+bool SpanEngine::BuildClipProgram(std::vector<uint8_t>& named) {
+  Scan& s = *m_op;
+  LockedBlock<uint8_t> block(m_clipNodes);
+  if (!block) return false;
+  TableHeader h;
+  std::memcpy(&h, block.get(), sizeof h);
+  const auto* nodes = reinterpret_cast<const ClipNode*>(block.get() + sizeof(TableHeader));
+  const uint16_t count = h.used;
+  if (m_currentClip < 0 || m_currentClip >= count) return true;
+  const uint32_t stepOfRef = AllocBlock(SPANCHAIN_TEMPORARY, 2u * count);
+  // A node shared by several operands may be pushed once by each before it completes.
+  const uint32_t stackSize = 2u * count + 1;
+  const uint32_t stackRef = stepOfRef ? AllocBlock(SPANCHAIN_TEMPORARY, 2u * stackSize) : 0;
+  const uint32_t programRef =
+      stackRef ? AllocBlock(SPANCHAIN_TEMPORARY, uint32_t(sizeof(ClipStep)) * count) : 0;
+  const uint32_t valuesRef = programRef ? AllocBlock(SPANCHAIN_TEMPORARY, count) : 0;
+  if (!valuesRef) return false;
+  // Allocations may move the chain's head block; pointers are taken once all exist.
+  auto* stepOf = reinterpret_cast<uint16_t*>(LockReference(stepOfRef));
+  auto* stack = reinterpret_cast<uint16_t*>(LockReference(stackRef));
+  auto* program = reinterpret_cast<ClipStep*>(LockReference(programRef));
+  auto* values = LockReference(valuesRef);
+  // The pieces stay locked until the temporary chain is freed with the operation.
+  if (!stepOf || !stack || !program || !values) return false;
+  std::fill(stepOf, stepOf + count, kNoRecord);
+  // Post-order over the node graph: a node's step follows its operands' steps. The high
+  // bit of a stack entry says its operands were pushed already.
+  uint16_t depth = 0, length = 0;
+  stack[depth++] = static_cast<uint16_t>(m_currentClip);
+  auto operandNode = [&](uint8_t op, bool left) {
+    return (op & (left ? CLIPOP_LEFT_NODE : CLIPOP_RIGHT_NODE)) != 0;
+  };
+  auto nameRegion = [&](uint16_t number) {
+    if (number < named.size()) named[number] = 1;
+  };
+  while (depth > 0) {
+    const uint16_t entry = stack[depth - 1];
+    const uint16_t node = entry & 0x7FFF;
+    const ClipNode& n = nodes[node];
+    const uint8_t op = n.op & CLIPOP_MASK;
+    if (stepOf[node] != kNoRecord) {
+      --depth;
+      continue;
+    }
+    if (!(entry & 0x8000) && op != CLIPOP_LEAF) {
+      stack[depth - 1] = entry | 0x8000;
+      for (int side = 0; side < 2; ++side) {
+        const uint16_t operand = side == 0 ? n.left : n.right;
+        if (operandNode(n.op, side == 0) && operand < node && stepOf[operand] == kNoRecord &&
+            depth < stackSize) {
+          stack[depth++] = operand;
+        }
+      }
+      continue;
+    }
+    --depth;
+    ClipStep step{n.op, n.left, n.right};
+    if (op == CLIPOP_LEAF) {
+      step.op = CLIPOP_LEAF;
+      nameRegion(n.left);
+    } else {
+      for (int side = 0; side < 2; ++side) {
+        uint16_t& operand = side == 0 ? step.left : step.right;
+        if (operandNode(n.op, side == 0)) {
+          operand = operand < node ? stepOf[operand] : kNoRecord;
+        } else {
+          nameRegion(operand);
+        }
+      }
+    }
+    stepOf[node] = length;
+    program[length++] = step;
+  }
+  s.program = program;
+  s.values = values;
+  s.programLength = length;
+  s.clipActive = length > 0;
+  return true;
+}
+
+int16_t SpanEngine::Prepare(std::span<const SpanPolygon> polygons, bool closed, bool winding,
+                            const BoundsL& bounds, bool bothOrders, bool columns) {
+  Scan& s = *m_op;
+  if (m_regionCount) {
+    m_regionMap = GlobalAlloc(GMEM_MOVEABLE, 2u * m_regionCount);
+    if (!m_regionMap) return SPANSTATUS_FAILED;
+    s.regionMap = static_cast<int16_t*>(GlobalLock(m_regionMap));
+    std::fill(s.regionMap, s.regionMap + m_regionCount, int16_t(-1));
+  }
+  m_scanRecords = GlobalAlloc(GMEM_MOVEABLE, kRecordHeaderBytes + kSpanScanRecordStep *
+                                                                       sizeof(RegionScanState));
+  if (!m_scanRecords) return SPANSTATUS_FAILED;
+  auto* recordBlock = static_cast<uint8_t*>(GlobalLock(m_scanRecords));
+  s.records = reinterpret_cast<RegionScanState*>(recordBlock + kRecordHeaderBytes);
+  s.recordCapacity = kSpanScanRecordStep;
+  m_recordBuffer = GlobalAlloc(GMEM_MOVEABLE, sizeof(RecordBuffer));
+  if (!m_recordBuffer) return SPANSTATUS_FAILED;
+  s.buffer = static_cast<RecordBuffer*>(GlobalLock(m_recordBuffer));
+  s.buffer->count = s.buffer->prevCount = s.buffer->currentCount = 0;
+  m_temporaryChain = NewChain();
+  if (!m_temporaryChain) return SPANSTATUS_FAILED;
+
+  const bool rows = bothOrders || !columns;
+  const bool cols = bothOrders || columns;
+  m_shapeBody = closed ? BuildPolygonBody(polygons, rows, cols)
+                       : BuildPolylineBody(polygons.empty() ? SpanPolygon() : polygons[0], rows,
+                                           cols);
+  if (!m_shapeBody) return SPANSTATUS_FAILED;
+  m_shapeOpen = !closed;
+  m_shapeWinding = winding;
+  RegionScanState shape{};
+  shape.role = ROLE_SHAPE;
+  shape.rule = static_cast<uint8_t>((closed ? RULE_CLOSED : 0) | (winding ? RULE_WINDING : 0));
+  shape.open = !closed;
+  shape.number = -1;
+  shape.body = m_shapeBody;
+  shape.bounds = bounds;
+  if (!AddScanRecord(shape)) return SPANSTATUS_FAILED;
+  m_bounds = bounds;
+
+  std::vector<uint8_t> named;
+  try {
+    named.assign(m_regionCount, 0);
+  } catch (const std::bad_alloc&) {
+    return SPANSTATUS_FAILED;
+  }
+  if (!BuildClipProgram(named)) return SPANSTATUS_FAILED;
+
+  LockedBlock<HGLOBAL> table(m_pageTable);
+  if (!table) return SPANSTATUS_FAILED;
+  HGLOBAL pageHandle = 0;
+  const DescriptorPage* page = nullptr;
+  auto at = [&](uint16_t index) -> const Descriptor* {
+    if (IsDescriptorEnd(index)) return nullptr;
+    const HGLOBAL h = table.get()[DescriptorPageOf(index)];
+    if (h != pageHandle) {
+      if (page) GlobalUnlock(pageHandle);
+      pageHandle = h;
+      page = h ? static_cast<const DescriptorPage*>(GlobalLock(h)) : nullptr;
+    }
+    return page ? &page->slots[DescriptorSlotOf(index)] : nullptr;
+  };
+  bool ok = true;
+  const Descriptor* d = at(m_descriptorHead);
+  for (uint16_t index = d ? d->next : kDescriptorEnd; ok && (d = at(index)) != nullptr;
+       index = d->next) {
+    if (d->bounds.left > bounds.right) break;
+    BoundsL overlap;
+    if (!geometry::RectsOverlap(d->bounds, bounds, overlap)) continue;
+    RegionScanState r{};
+    r.rule = d->rule;
+    r.open = (d->flags & REGION_OPEN) != 0;
+    r.number = d->number;
+    r.body = d->body;
+    r.bounds = d->bounds;
+    if (d->flags & REGION_CLIP) {
+      if (!s.clipActive || d->number < 0 || d->number >= m_regionCount || !named[d->number]) {
+        continue;
+      }
+      r.role = ROLE_CLIP;
+      s.regionMap[d->number] = static_cast<int16_t>(s.recordCount);
+    } else {
+      r.role = ROLE_OCCLUDER;
+    }
+    // AddScanRecord locks bodies, never descriptor pages: d stays valid.
+    ok = AddScanRecord(r);
+  }
+  if (page) GlobalUnlock(pageHandle);
+  if (!ok) return SPANSTATUS_FAILED;
+
+  // Region operands name scan records from now on; the clip cannot be true outside its
+  // regions, nor (for pure intersections) outside any one of them.
+  if (s.clipActive) {
+    bool onlyIntersections = true;
+    BoundsL all = {geometry::kMinCoord, geometry::kMinCoord, geometry::kMaxCoord,
+                   geometry::kMaxCoord};
+    BoundsL any = geometry::kEmptyBounds;
+    auto resolve = [&](uint16_t number) -> uint16_t {
+      if (number >= m_regionCount || s.regionMap[number] < 0) {
+        all = geometry::kEmptyBounds;
+        return kNoRecord;
+      }
+      const uint16_t record = static_cast<uint16_t>(s.regionMap[number]);
+      const BoundsL& rb = s.records[record].bounds;
+      if (!geometry::RectsOverlap(all, rb, all)) all = geometry::kEmptyBounds;
+      geometry::UnionBounds(any, rb, any);
+      return record;
+    };
+    for (uint16_t i = 0; i < s.programLength; ++i) {
+      ClipStep& step = s.program[i];
+      const uint8_t op = step.op & CLIPOP_MASK;
+      if (op != CLIPOP_LEAF && op != CLIPOP_INTERSECT) onlyIntersections = false;
+      if (op == CLIPOP_LEAF) {
+        step.left = resolve(step.left);
+        continue;
+      }
+      if (!(step.op & CLIPOP_LEFT_NODE)) step.left = resolve(step.left);
+      if (!(step.op & CLIPOP_RIGHT_NODE)) step.right = resolve(step.right);
+    }
+    s.clipBounds = onlyIntersections ? all : any;
+  }
+  return SPANSTATUS_OK;
+}
+
+bool SpanEngine::EvaluateClip() {
+  Scan& s = *m_op;
+  if (!s.clipActive) return true;
+  if (!s.clipDirty) return s.clipValue;
+  auto region = [&](uint16_t record) {
+    return record != kNoRecord && s.records[record].state;
+  };
+  for (uint16_t i = 0; i < s.programLength; ++i) {
+    const ClipStep& step = s.program[i];
+    const uint8_t op = step.op & CLIPOP_MASK;
+    if (op == CLIPOP_LEAF) {
+      s.values[i] = region(step.left);
+      continue;
+    }
+    const bool l = (step.op & CLIPOP_LEFT_NODE)
+                       ? (step.left != kNoRecord && s.values[step.left])
+                       : region(step.left);
+    const bool r = (step.op & CLIPOP_RIGHT_NODE)
+                       ? (step.right != kNoRecord && s.values[step.right])
+                       : region(step.right);
+    bool v;
+    switch (op) {
+      case CLIPOP_INTERSECT:
+        v = l && r;
+        break;
+      case CLIPOP_DIFFERENCE:
+        v = l && !r;
+        break;
+      case CLIPOP_UNION:
+        v = l || r;
+        break;
+      case CLIPOP_XOR:
+        v = l != r;
+        break;
+      default:
+        v = false;
+        break;
+    }
+    s.values[i] = v;
+  }
+  s.clipValue = s.values[s.programLength - 1] != 0;
+  s.clipDirty = false;
+  return s.clipValue;
+}
+
+// ScanRange.
+
+ActiveEdge* SpanEngine::AllocEdge() {
+  Scan& s = *m_op;
+  for (uint16_t p = 0; p < m_edgePageCount; ++p) {
+    EdgePage* page = s.pages[p];
+    if (page->freeCount == 0) continue;
+    const uint16_t slot = page->freeHead;
+    page->freeHead = page->links[slot];
+    page->links[slot] = kNoSlot;
+    --page->freeCount;
+    ActiveEdge* e = &page->entries[slot];
+    e->page = static_cast<uint8_t>(p);
+    e->slot = static_cast<uint8_t>(slot);
+    return e;
+  }
+  if (m_edgePageCount >= kSpanMaxEdgePages) return nullptr;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(EdgePage));
+  if (!block) return nullptr;
+  auto* page = static_cast<EdgePage*>(GlobalLock(block));
+  page->freeCount = kSpanEdgesPerPage;
+  for (uint16_t i = 0; i < kSpanEdgesPerPage; ++i) {
+    page->links[i] = static_cast<uint16_t>(i + 1 < kSpanEdgesPerPage ? i + 1 : kNoSlot);
+  }
+  page->freeHead = 0;
+  m_edgePages[m_edgePageCount] = block;
+  s.pages[m_edgePageCount++] = page;
+  return AllocEdge();
+}
+
+void SpanEngine::FreeEdge(ActiveEdge* e) {
+  EdgePage* page = m_op->pages[e->page];
+  page->links[e->slot] = page->freeHead;
+  page->freeHead = e->slot;
+  ++page->freeCount;
+}
+
+bool SpanEngine::StartEdge(uint16_t record, const BodyView& body, uint16_t from, uint16_t to,
+                           int64_t row) {
+  Scan& s = *m_op;
+  const bool v = m_scan.vertical;
+  const PointL a = body.point(from), b = body.point(to);
+  ActiveEdge* e = AllocEdge();
+  if (!e) return false;
+  e->record = record;
+  e->edgeNumber = from;
+  const int64_t ma = Major(a, v), mb = Major(b, v);
+  e->direction = static_cast<int8_t>(mb > ma ? 1 : (mb < ma ? -1 : 0));
+  e->hasSkip = body.kind == BODY_POLYGONS && body.passThrough(v, from);
+  e->skipRow = ma;
+  e->endRow = m_scan.step > 0 ? std::max(ma, mb) : std::min(ma, mb);
+  e->walk.Init(a, b, v, row);
+  e->walk.Range(e->first, e->last);
+  e->next = s.head->next;
+  s.head->next = e;
+  ++s.activeCount;
+  return true;
+}
+
+bool SpanEngine::EnterVertices(uint16_t record, int64_t row, bool firstRow) {
+  Scan& s = *m_op;
+  RegionScanState& r = s.records[record];
+  const BodyView body = BodyView::Of(r.data);
+  const bool v = m_scan.vertical;
+  if (!(body.orders & (v ? BODYORDER_COLUMNS : BODYORDER_ROWS))) return body.count == 0;
+  const int16_t step = m_scan.step;
+  const int64_t kr = step * row;
+  const bool polyline = body.kind == BODY_POLYLINE;
+  auto keyAt = [&](uint16_t cursor) {
+    const uint16_t slot = static_cast<uint16_t>(step > 0 ? cursor : body.count - 1 - cursor);
+    return step * Major(body.point(body.order(v, slot)), v);
+  };
+  if (firstRow) {
+    // Vertices farther before the row than the longest edge start nothing that reaches it.
+    uint16_t lo = 0, hi = body.count;
+    const int64_t from = kr - r.reach[v ? 1 : 0];
+    while (lo < hi) {
+      const uint16_t mid = static_cast<uint16_t>((lo + hi) / 2);
+      if (keyAt(mid) < from) {
+        lo = static_cast<uint16_t>(mid + 1);
+      } else {
+        hi = mid;
+      }
+    }
+    r.cursor = lo;
+  }
+  // In single-edge mode the shape's later edges neither paint nor hide anything, and its
+  // earlier ones matter only where the painting edge can be.
+  const bool singleEdge = r.role == ROLE_SHAPE && (m_scan.flags & SPANSCAN_SINGLE_EDGE);
+  while (r.cursor < body.count) {
+    const uint16_t slot =
+        static_cast<uint16_t>(step > 0 ? r.cursor : body.count - 1 - r.cursor);
+    const uint16_t vertex = body.order(v, slot);
+    const PointL p = body.point(vertex);
+    const int64_t kv = step * Major(p, v);
+    if (kv > kr) break;
+    uint16_t prev = vertex, next = vertex;
+    bool hasPrev, hasNext;
+    if (polyline) {
+      hasPrev = vertex > 0;
+      hasNext = vertex + 1 < body.count;
+      if (hasPrev) prev = static_cast<uint16_t>(vertex - 1);
+      if (hasNext) next = static_cast<uint16_t>(vertex + 1);
+    } else {
+      uint16_t first, length;
+      body.contourOf(vertex, first, length);
+      hasPrev = hasNext = length >= 2;
+      if (length >= 2) {
+        prev = static_cast<uint16_t>(first + (vertex - first + length - 1) % length);
+        next = static_cast<uint16_t>(first + (vertex - first + 1) % length);
+      }
+    }
+    for (int side = 0; side < 2; ++side) {
+      if (!(side == 0 ? hasNext : hasPrev)) continue;
+      const uint16_t other = side == 0 ? next : prev;
+      const PointL q = body.point(other);
+      const int64_t kw = step * Major(q, v);
+      const bool start =
+          (kw > kv && kw >= kr) || (kw == kv && kv == kr && Minor(p, v) < Minor(q, v));
+      if (!start) continue;
+      const uint16_t from = side == 0 ? vertex : other;
+      const uint16_t to = side == 0 ? other : vertex;
+      if (singleEdge) {
+        const int64_t lo = std::min(Minor(p, v), Minor(q, v)), hi = std::max(Minor(p, v), Minor(q, v));
+        if (from > m_scan.edgeIndex || hi < m_scan.minorLow || lo > m_scan.minorHigh) continue;
+      }
+      if (!StartEdge(record, body, from, to, row)) return false;
+    }
+    ++r.cursor;
+  }
+  return true;
+}
+
+bool SpanEngine::EnsureCrossings(uint32_t needed) {
+  Scan& s = *m_op;
+  if (needed <= s.crossingCapacity) return true;
+  uint32_t capacity = s.crossingCapacity;
+  while (capacity < needed) {
+    if (capacity + kSpanCrossingStep > kSpanCrossingLimit) return false;
+    capacity += kSpanCrossingStep;
+  }
+  const uint32_t bytes = capacity * uint32_t(sizeof(Crossing) + sizeof(Run));
+  if (!m_crossings) {
+    m_crossings = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!m_crossings) return false;
+  } else {
+    GlobalUnlock(m_crossings);
+    s.crossings = nullptr;
+    if (!GlobalReAlloc(m_crossings, bytes, GMEM_MOVEABLE)) {
+      s.crossings = static_cast<Crossing*>(GlobalLock(m_crossings));
+      s.runs = reinterpret_cast<Run*>(s.crossings + s.crossingCapacity);
+      return false;
+    }
+  }
+  s.crossings = static_cast<Crossing*>(GlobalLock(m_crossings));
+  s.crossingCapacity = static_cast<uint16_t>(capacity);
+  s.runs = reinterpret_cast<Run*>(s.crossings + capacity);
+  return s.crossings != nullptr;
+}
+
+void SpanEngine::ReleaseScanBlocks() {
+  Scan& s = *m_op;
+  for (uint16_t p = 0; p < m_edgePageCount; ++p) {
+    ReleaseBlock(m_edgePages[p]);
+    s.pages[p] = nullptr;
+  }
+  m_edgePageCount = 0;
+  ReleaseBlock(m_crossings);
+  s.crossings = nullptr;
+  s.runs = nullptr;
+  s.crossingCapacity = 0;
+  s.head = nullptr;
+  s.activeCount = 0;
+}
+
+int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
+  Scan& s = *m_op;
+  // Records of another orientation or kind are put out first.
+  if (s.buffer->count && (m_scan.vertical != params.vertical || m_scan.kind != params.kind) &&
+      Flush() == SPANSTATUS_FAILED) {
+    return SPANSTATUS_FAILED;
+  }
+  m_scan = params;
+  const bool v = params.vertical;
+  m_scan.minorLow = v ? rect.top : rect.left;
+  m_scan.minorHigh = v ? rect.bottom : rect.right;
+  int64_t lo = v ? rect.left : rect.top, hi = v ? rect.right : rect.bottom;
+  const BoundsL& c = s.clipBounds;
+  lo = std::max<int64_t>({lo, v ? c.left : c.top, v ? m_scanLimits.left : m_scanLimits.top});
+  hi = std::min<int64_t>({hi, v ? c.right : c.bottom, v ? m_scanLimits.right : m_scanLimits.bottom});
+  if (lo > hi) return SPANSTATUS_NOTHING;
+  const int64_t first = params.step > 0 ? lo : hi, last = params.step > 0 ? hi : lo;
+  m_scan.position = first;
+  m_scan.end = last;
+  s.emitted = false;
+  s.buffer->prevCount = s.buffer->currentCount = 0;
+  for (uint16_t i = 0; i < s.recordCount; ++i) s.records[i].cursor = 0;
+  // The first page's slot 0 heads the active list.
+  bool ok = EnsureCrossings(kSpanCrossingStep);
+  ActiveEdge* sentinel = ok ? AllocEdge() : nullptr;
+  if (sentinel) {
+    sentinel->next = nullptr;
+    s.head = sentinel;
+  }
+  ok = sentinel != nullptr;
+  for (int64_t row = first; ok; row += params.step) {
+    m_scan.position = row;
+    if (row != first) {
+      const int64_t previous = row - params.step;
+      for (ActiveEdge* prev = s.head; prev->next;) {
+        ActiveEdge* e = prev->next;
+        if (e->endRow == previous) {
+          prev->next = e->next;
+          FreeEdge(e);
+          --s.activeCount;
+          continue;
+        }
+        e->walk.Step(params.step);
+        e->walk.Range(e->first, e->last);
+        prev = e;
+      }
+    }
+    for (uint16_t i = 0; ok && i < s.recordCount; ++i) ok = EnterVertices(i, row, row == first);
+    if (ok) ok = SweepRow(row);
+    if (m_scan.alternate) m_scan.listDirection = static_cast<int16_t>(-m_scan.listDirection);
+    if (row == last) break;
+  }
+  const bool emitted = s.emitted;
+  ReleaseScanBlocks();
+  if (!ok) return SPANSTATUS_FAILED;
+  return emitted ? SPANSTATUS_EMITTED : SPANSTATUS_NOTHING;
+}
+
+bool SpanEngine::SweepRow(int64_t row) {
+  Scan& s = *m_op;
+  if (!EnsureCrossings(2 * s.activeCount)) return false;
+  uint32_t n = 0;
+  for (ActiveEdge* e = s.head->next; e; e = e->next) {
+    s.crossings[n++] = Crossing{e->first, e, 0};
+    s.crossings[n++] = Crossing{e->last, e, 1};
+  }
+  std::sort(s.crossings, s.crossings + n,
+            [](const Crossing& a, const Crossing& b) { return a.position < b.position; });
+  for (uint16_t i = 0; i < s.recordCount; ++i) {
+    RegionScanState& r = s.records[i];
+    r.cover = 0;
+    r.flips = 0;
+    r.winding = 0;
+    r.state = false;
+  }
+  s.coverEdge = s.coverLower = 0;
+  s.occluding = 0;
+  s.clipDirty = true;
+  const uint16_t flags = m_scan.flags;
+  const int32_t edgeIndex = m_scan.edgeIndex;
+  auto update = [&](RegionScanState& r) {
+    if (r.role == ROLE_SHAPE) return;
+    const bool state = r.cover > 0 || Inside(r);
+    if (state == r.state) return;
+    r.state = state;
+    if (r.role == ROLE_OCCLUDER) {
+      s.occluding += state ? 1 : -1;
+    } else {
+      s.clipDirty = true;
+    }
+  };
+  auto visible = [&]() {
+    const RegionScanState& shape = s.records[0];
+    bool paint;
+    if (flags & SPANSCAN_SINGLE_EDGE) {
+      paint = s.coverEdge > 0 && s.coverLower == 0;
+    } else {
+      paint = (flags & (SPANSCAN_OUTLINE | SPANSCAN_POLYLINE)) && shape.cover > 0;
+      if (!paint && (flags & SPANSCAN_INTERIOR)) paint = shape.cover == 0 && Inside(shape);
+    }
+    return paint && s.occluding == 0 && EvaluateClip();
+  };
+  const bool v = m_scan.vertical;
+  const int64_t minorLow = v ? m_scanLimits.top : m_scanLimits.left;
+  const int64_t minorHigh = v ? m_scanLimits.bottom : m_scanLimits.right;
+  uint32_t runs = 0;
+  bool haveRun = false;
+  int64_t runStart = 0, runEnd = 0;
+  auto add = [&](int64_t a, int64_t b) {
+    if (haveRun && a == runEnd + 1) {
+      runEnd = b;
+      return;
+    }
+    if (haveRun) s.runs[runs++] = Run{runStart, runEnd};
+    runStart = a;
+    runEnd = b;
+    haveRun = true;
+  };
+  bool afterVisible = false;
+  int64_t previous = 0;
+  for (uint32_t i = 0; i < n;) {
+    const int64_t p = s.crossings[i].position;
+    if (afterVisible && previous + 1 <= p - 1) add(previous + 1, p - 1);
+    uint32_t j = i;
+    for (; j < n && s.crossings[j].position == p; ++j) {
+      const Crossing& c = s.crossings[j];
+      if (c.isEnd) continue;
+      RegionScanState& r = s.records[c.edge->record];
+      ++r.cover;
+      if (r.role == ROLE_SHAPE && (flags & SPANSCAN_SINGLE_EDGE)) {
+        if (c.edge->edgeNumber == edgeIndex) ++s.coverEdge;
+        if (c.edge->edgeNumber < edgeIndex) ++s.coverLower;
+      }
+      update(r);
+    }
+    const bool atVisible = visible();
+    for (uint32_t k = i; k < j; ++k) {
+      const Crossing& c = s.crossings[k];
+      if (!c.isEnd) continue;
+      RegionScanState& r = s.records[c.edge->record];
+      --r.cover;
+      if (r.role == ROLE_SHAPE && (flags & SPANSCAN_SINGLE_EDGE)) {
+        if (c.edge->edgeNumber == edgeIndex) --s.coverEdge;
+        if (c.edge->edgeNumber < edgeIndex) --s.coverLower;
+      }
+      if ((r.rule & RULE_CLOSED) && !(c.edge->hasSkip && c.edge->skipRow == row)) {
+        ++r.flips;
+        r.winding += c.edge->direction;
+      }
+      update(r);
+    }
+    afterVisible = visible();
+    if (atVisible) add(p, p);
+    previous = p;
+    i = j;
+  }
+  if (haveRun) s.runs[runs++] = Run{runStart, runEnd};
+  // Runs past the limits are cut, so that every emitted end plus one fits 32 bits.
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < runs; ++i) {
+    const int64_t a = std::max(s.runs[i].start, minorLow);
+    const int64_t b = std::min(s.runs[i].end, minorHigh);
+    if (a <= b) s.runs[kept++] = Run{a, b};
+  }
+  if (kept == 0) return true;
+  s.emitted = true;
+  const bool reversed = m_scan.kind == SPANOUT_POLYLINE && m_scan.listDirection < 0;
+  for (uint32_t i = 0; i < kept; ++i) {
+    const Run& run = s.runs[reversed ? kept - 1 - i : i];
+    if (!GatherRun(row, reversed ? run.end : run.start, reversed ? run.start : run.end)) {
+      return false;
+    }
+  }
+  // The records that continue on the next row, in ascending order of their last start.
+  RecordBuffer& b = *s.buffer;
+  if (reversed) std::reverse(b.current, b.current + b.currentCount);
+  std::copy(b.current, b.current + b.currentCount, b.previous);
+  b.prevCount = b.currentCount;
+  b.currentCount = 0;
+  return true;
+}
+
+// Gathering.
+
+bool SpanEngine::GatherRun(int64_t row, int64_t start, int64_t end) {
+  Scan& s = *m_op;
+  RecordBuffer& b = *s.buffer;
+  const int64_t previousRow = row - m_scan.step;
+  const bool polyline = m_scan.kind == SPANOUT_POLYLINE;
+  // A record of the previous row whose last start is near this run's.
+  auto find = [&](int64_t lowStart, int64_t highStart) -> int32_t {
+    const uint16_t* first = b.previous;
+    const uint16_t* last = b.previous + b.prevCount;
+    const uint16_t* it = std::lower_bound(first, last, lowStart, [&](uint16_t r, int64_t key) {
+      return b.records[r].lastStart < key;
+    });
+    for (; it != last && b.records[*it].lastStart <= highStart; ++it) {
+      const SpanRecord& r = b.records[*it];
+      if (r.lastRow != previousRow) continue;
+      if (polyline) {
+        if (r.lastStart != r.lastEnd || start != end) continue;
+        const int64_t step = start - r.lastStart;
+        if (r.rows >= 2 && step != r.step) continue;
+      } else if (r.lastStart != start || r.lastEnd != end) {
+        continue;
+      }
+      return *it;
+    }
+    return -1;
+  };
+  const int32_t match = polyline ? (start == end ? find(start - 1, start + 1) : -1)
+                                 : find(start, start);
+  if (match >= 0) {
+    SpanRecord& r = b.records[match];
+    if (r.rows == 1) r.step = static_cast<int8_t>(start - r.lastStart);
+    r.lastStart = int32_t(start);
+    r.lastEnd = int32_t(end);
+    r.lastRow = int32_t(row);
+    r.endMinor = int32_t(end);
+    r.endMajor = int32_t(row);
+    ++r.rows;
+    b.current[b.currentCount++] = static_cast<uint16_t>(match);
+    return true;
+  }
+  if (b.count == kSpanRecordBufferSize && Flush() == SPANSTATUS_FAILED) return false;
+  const uint16_t index = b.count++;
+  const int32_t s32 = int32_t(start), e32 = int32_t(end), r32 = int32_t(row);
+  b.records[index] = SpanRecord{s32, r32, e32, r32, s32, e32, r32, 0, 1};
+  if (!polyline || start == end) b.current[b.currentCount++] = index;
+  return true;
+}
+
+// Flush.
+
+int16_t SpanEngine::Flush() {
+  Scan& s = *m_op;
+  RecordBuffer& b = *s.buffer;
+  const bool v = m_scan.vertical;
+  auto device = [v](int64_t minor, int64_t major) {
+    return v ? PointL{int32_t(major), int32_t(minor)} : PointL{int32_t(minor), int32_t(major)};
+  };
+  int16_t result = SPANSTATUS_OK;
+  const uint16_t count = b.count;
+  if (m_scan.kind == SPANOUT_POLYLINE) {
+    // Pieces are chained into polylines while the next one starts (or, taken backwards,
+    // ends) within one pixel of where the last one ended.
+    bool used[kSpanRecordBufferSize] = {};
+    PointL points[2 * kSpanRecordBufferSize + 2];
+    auto near = [](PointL a, PointL c) {
+      return std::abs(int64_t(a.x) - c.x) <= 1 && std::abs(int64_t(a.y) - c.y) <= 1;
+    };
+    for (uint16_t i = 0; i < count; ++i) {
+      if (used[i]) continue;
+      used[i] = true;
+      uint16_t n = 0;
+      points[n++] = device(b.records[i].startMinor, b.records[i].startMajor);
+      points[n++] = device(b.records[i].endMinor, b.records[i].endMajor);
+      uint16_t at = i;
+      for (;;) {
+        const PointL tail = points[n - 1];
+        int32_t found = -1;
+        bool backwards = false;
+        for (uint16_t k = 1; k < count && found < 0; ++k) {
+          const uint16_t j = static_cast<uint16_t>((at + k) % count);
+          if (used[j]) continue;
+          const SpanRecord& r = b.records[j];
+          if (near(device(r.startMinor, r.startMajor), tail)) {
+            found = j;
+          } else if (near(device(r.endMinor, r.endMajor), tail)) {
+            found = j;
+            backwards = true;
+          }
+        }
+        if (found < 0) break;
+        used[found] = true;
+        at = static_cast<uint16_t>(found);
+        const SpanRecord& r = b.records[found];
+        const PointL a = device(r.startMinor, r.startMajor), e = device(r.endMinor, r.endMajor);
+        const PointL from = backwards ? e : a, to = backwards ? a : e;
+        if (!(from == tail)) points[n++] = from;
+        if (!(to == from)) points[n++] = to;
+      }
+      if (m_technology == 1) {
+        // The device leaves out a polyline's last pixel: move the end one step further.
+        PointL& last = points[n - 1];
+        const PointL before = points[n - 2];
+        const int32_t sx = last.x > before.x ? 1 : (last.x < before.x ? -1 : 0);
+        const int32_t sy = last.y > before.y ? 1 : (last.y < before.y ? -1 : 0);
+        if (sx == 0 && sy == 0) {
+          last.x = geometry::ClampToLong(int64_t(last.x) + 1);
+        } else {
+          last.x = geometry::ClampToLong(int64_t(last.x) + sx);
+          last.y = geometry::ClampToLong(int64_t(last.y) + sy);
+        }
+      } else if (m_technology == 0 && (m_scan.flags & SPANSCAN_SINGLE_EDGE) &&
+                 (m_scan.flags & (SPANSCAN_OUTLINE | SPANSCAN_INTERIOR)) && n > 2) {
+        n = geometry::SubdivideBezier(points, n, 1, 1);
+        n = geometry::SubdivideBezier(points, n, 0, 1);
+      }
+      DrawPolyline(points, n, 0);
+    }
+  } else if (m_scan.kind == SPANOUT_BANDS) {
+    for (uint16_t i = 0; i < count && result == SPANSTATUS_OK; ++i) {
+      const SpanRecord& r = b.records[i];
+      const PointL a = device(r.startMinor, std::min(r.startMajor, r.endMajor));
+      const PointL e = device(r.endMinor, std::max(r.startMajor, r.endMajor));
+      if (!m_bandTable || !m_bandTable->AddBand(BoundsL{a.x, a.y, e.x, e.y},
+                                                static_cast<int32_t>(r.startMajor))) {
+        result = SPANSTATUS_FAILED;
+      }
+    }
+  } else {
+    for (uint16_t i = 0; i < count; ++i) {
+      const SpanRecord& r = b.records[i];
+      const PointL a = device(std::min(r.startMinor, r.endMinor), std::min(r.startMajor, r.endMajor));
+      const PointL e = device(std::max(r.startMinor, r.endMinor), std::max(r.startMajor, r.endMajor));
+      EmitRect(m_scan.kind, a.x, a.y, int64_t(e.x) - a.x + 1, int64_t(e.y) - a.y + 1);
+    }
+  }
+  b.count = 0;
+  b.prevCount = 0;
+  b.currentCount = 0;
+  return result;
+}
+
+int16_t SpanEngine::EmitRect(uint16_t kind, int32_t x, int32_t y, int64_t width, int64_t height) {
+  const int32_t w = geometry::ClampToLong(width), h = geometry::ClampToLong(height);
+  switch (kind) {
+    case SPANOUT_RECTFILL:
+      return FillRect(BoundsL{x, y, geometry::ClampToLong(int64_t(x) + width),
+                              geometry::ClampToLong(int64_t(y) + height)});
+    case SPANOUT_COPY:
+      return Blit(x, y, w, h, geometry::ClampToLong(int64_t(x) + m_sourceOffset.x),
+                  geometry::ClampToLong(int64_t(y) + m_sourceOffset.y), m_rop);
+    default:
+      return StretchBlit(x, y, w, h, geometry::ClampToLong(int64_t(x) + m_sourceOffset.x),
+                         geometry::ClampToLong(int64_t(y) + m_sourceOffset.y), m_rop);
+  }
+}
+
+// Finish.
+
+int16_t SpanEngine::Finish(bool retain, bool closedInterior) {
+  if (retain) {
+    const uint16_t index = AllocDescriptor();
+    if (IsDescriptorEnd(index)) return SPANSTATUS_FAILED;
+    {
+      LockedBlock<HGLOBAL> table(m_pageTable);
+      LockedBlock<DescriptorPage> page(table.get()[DescriptorPageOf(index)]);
+      page->slots[DescriptorSlotOf(index)] = Descriptor{
+          kDescriptorEnd,
+          static_cast<uint8_t>(m_shapeOpen ? REGION_OPEN : 0),
+          static_cast<uint8_t>((closedInterior ? RULE_CLOSED : 0) |
+                               (m_shapeWinding ? RULE_WINDING : 0)),
+          -1,
+          0,
+          m_bounds,
+          m_shapeBody};
+    }
+    InsertDescriptor(index);
+    m_shapeBody = 0;
+  }
+  AbortOperation();
+  return SPANSTATUS_OK;
+}
+
+void SpanEngine::AbortOperation() {
+  if (m_shapeBody) ReleaseBody(m_shapeBody);
+  m_shapeBody = 0;
+  FreeOperationBlocks();
+}
+
+void SpanEngine::FreeOperationBlocks() {
+  if (m_op) {
+    Scan& s = *m_op;
+    for (uint16_t i = 0; s.records && i < s.recordCount; ++i) {
+      if (s.records[i].data) UnlockReference(s.records[i].body);
+    }
+    s.records = nullptr;
+    s.recordCount = 0;
+    s.regionMap = nullptr;
+    s.buffer = nullptr;
+    s.program = nullptr;
+    s.values = nullptr;
+    s.programLength = 0;
+    s.clipActive = false;
+    ReleaseScanBlocks();
+  } else {
+    for (HGLOBAL& page : m_edgePages) ReleaseBlock(page);
+    m_edgePageCount = 0;
+    ReleaseBlock(m_crossings);
+  }
+  ReleaseBlock(m_regionMap);
+  ReleaseBlock(m_scanRecords);
+  ReleaseBlock(m_recordBuffer);
+  FreeChain(m_temporaryChain);
+}
+
+}  // namespace graphics

@@ -1,0 +1,378 @@
+// The span engine's drawing operations: what reaches the device for fills, outlines,
+// polylines and copies, the request limits, occlusion, and the pixel rule against a slow
+// reference that decides every pixel by itself.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "graphics/engine.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/stockattributes.h"
+#include "graphics/tests/span_test_util.h"
+
+namespace graphics {
+namespace {
+
+using test::Contours;
+using test::PixelSet;
+using test::RecordingEngine;
+using test::ReferenceRegion;
+using test::Views;
+
+const ColorSpec kBlack{};
+
+struct Fills {
+  CSolidFill evenOdd{kBlack, FILLRULE_ALTERNATE};
+  CSolidFill winding{kBlack, FILLRULE_WINDING};
+  CSolidLineFill line{kBlack, 0};
+  CInvisibleLineFill noLine;
+  CSolidFill& Fill(bool w) { return w ? winding : evenOdd; }
+};
+
+struct VerticalScans {
+  explicit VerticalScans(bool on) : saved(Engine().settings.allowVerticalScans) {
+    Engine().settings.allowVerticalScans = on ? 1 : 0;
+  }
+  ~VerticalScans() { Engine().settings.allowVerticalScans = saved; }
+  int16_t saved;
+};
+
+Contours Rect(int32_t l, int32_t t, int32_t r, int32_t b) {
+  return {{{l, t}, {r, t}, {r, b}, {l, b}}};
+}
+
+PixelSet Expected(const BoundsL& window, const std::function<bool(int64_t, int64_t)>& rule) {
+  PixelSet out;
+  for (int64_t y = window.top; y <= window.bottom; ++y)
+    for (int64_t x = window.left; x <= window.right; ++x)
+      if (rule(x, y)) out.insert({x, y});
+  return out;
+}
+
+class SpanScanTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(engine.Init(test::CapsOf(2))); }
+  RecordingEngine engine;
+  Fills fills;
+};
+
+TEST_F(SpanScanTest, RectFillPassesTheExclusiveRectangle) {
+  engine.SetMode(0x03);
+  const Contours r = Rect(0, 0, 9, 4);
+  EXPECT_EQ(engine.FillPolygons(Views(r), nullptr, fills.evenOdd, fills.noLine, false), 1);
+  ASSERT_EQ(engine.rects.size(), 1u);
+  EXPECT_EQ(engine.rects[0], (BoundsL{0, 0, 10, 5}));
+  // The device is left with the invisible attributes selected.
+  EXPECT_EQ(engine.interior, StockInvisibleFill());
+  EXPECT_EQ(engine.line, StockInvisibleLine());
+}
+
+TEST_F(SpanScanTest, RequestsDrawAtMostTheirFirst5296Points) {
+  engine.SetMode(0x03);
+  // The first 5296 points run down the diagonal; the rest would open an area beside it.
+  std::vector<PointL> points;
+  for (int32_t i = 0; i < 5296; ++i) points.push_back({i, i});
+  for (int32_t i = 0; i < 704; ++i) points.push_back({5295 - i * 7, 5295 + 50 + i % 3});
+  const Contours polygon{points};
+  EXPECT_EQ(engine.FillPolygons(Views(polygon), nullptr, fills.evenOdd, fills.noLine, false), 1);
+  EXPECT_EQ(engine.painted.size(), 5296u);
+  for (const auto& p : engine.painted) EXPECT_EQ(p.first, p.second);
+
+  engine.Clear();
+  EXPECT_EQ(engine.DrawOpenPath(SpanPolygon(points), nullptr, fills.line), 1);
+  EXPECT_EQ(engine.painted.size(), 5296u);
+  for (const auto& p : engine.painted) EXPECT_EQ(p.first, p.second);
+  EXPECT_EQ(engine.repaints, 0);
+}
+
+TEST_F(SpanScanTest, AClosingPointEqualToTheFirstIsLeftOut) {
+  engine.SetMode(0x03);
+  const Contours open{{{0, 0}, {12, 3}, {4, 9}}};
+  const Contours closed{{{0, 0}, {12, 3}, {4, 9}, {0, 0}}};
+  EXPECT_EQ(engine.FillPolygons(Views(open), nullptr, fills.evenOdd, fills.line, false), 1);
+  const auto rects = engine.rects;
+  const auto lines = engine.polylines;
+  engine.Clear();
+  const std::vector<SpanPolygon> views = Views(closed);
+  EXPECT_EQ(engine.FillPolygons(views, nullptr, fills.evenOdd, fills.line, false), 1);
+  EXPECT_EQ(views[0].size(), 4u);
+  EXPECT_EQ(engine.rects, rects);
+  EXPECT_EQ(engine.polylines, lines);
+}
+
+TEST_F(SpanScanTest, OnePointPolylinesSucceedWithoutDrawing) {
+  const PointL one[1] = {{5, 5}};
+  EXPECT_EQ(engine.DrawOpenPath(SpanPolygon(one), nullptr, fills.line), 1);
+  EXPECT_EQ(engine.DrawOpenPath(SpanPolygon(), nullptr, fills.line), 1);
+  EXPECT_TRUE(engine.painted.empty());
+  EXPECT_FALSE(engine.Failed());
+}
+
+TEST_F(SpanScanTest, AClipOutsideTheShapeEmitsNothing) {
+  engine.SetMode(0x03);
+  const Contours clip = Rect(100, 100, 120, 120);
+  const int16_t leaf = engine.AddClipRegion(Views(clip), 1, nullptr);
+  ASSERT_GE(leaf, 0);
+  engine.SetCurrentClip(leaf);
+  const Contours shape = Rect(0, 0, 50, 50);
+  EXPECT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.evenOdd, fills.line, false), 1);
+  EXPECT_TRUE(engine.painted.empty());
+  EXPECT_FALSE(engine.Failed());
+}
+
+TEST_F(SpanScanTest, ATwoPointClipIsItsTwoPixels) {
+  engine.SetMode(0x03);
+  const Contours degenerate{{{0, 0}, {0, 1}}};
+  engine.SetCurrentClip(engine.AddClipRegion(Views(degenerate), 1, nullptr));
+  const Contours shape = Rect(-10, -10, 10, 10);
+  EXPECT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.evenOdd, fills.noLine, false), 1);
+  EXPECT_EQ(engine.painted, (PixelSet{{0, 0}, {0, 1}}));
+}
+
+TEST_F(SpanScanTest, KeepPolicy48HidesLaterShapesBehindEarlierOnes) {
+  engine.SetMode(0x30);
+  const Contours front = Rect(0, 0, 9, 9);
+  const Contours back = Rect(5, 5, 14, 14);
+  EXPECT_EQ(engine.FillPolygons(Views(front), nullptr, fills.evenOdd, fills.noLine, false), 1);
+  engine.Clear();
+  EXPECT_EQ(engine.FillPolygons(Views(back), nullptr, fills.evenOdd, fills.noLine, false), 1);
+  const ReferenceRegion f(front, false), b(back, false);
+  EXPECT_EQ(engine.painted, Expected({0, 0, 20, 20}, [&](int64_t x, int64_t y) {
+              return b.Inside(x, y) && !f.Inside(x, y);
+            }));
+  // Policy 16 retains nothing.
+  RecordingEngine plain;
+  ASSERT_TRUE(plain.Init(test::CapsOf(1)));
+  EXPECT_EQ(plain.FillPolygons(Views(front), nullptr, fills.evenOdd, fills.noLine, false), 1);
+  plain.Clear();
+  EXPECT_EQ(plain.FillPolygons(Views(back), nullptr, fills.evenOdd, fills.noLine, false), 1);
+  EXPECT_EQ(plain.painted, Expected({0, 0, 20, 20}, [&](int64_t x, int64_t y) {
+              return b.Inside(x, y);
+            }));
+}
+
+TEST_F(SpanScanTest, CopiesCoverTheVisiblePixelsWithTheirSourceOffset) {
+  engine.SetMode(0x03);
+  const Contours clip{{{0, 0}, {20, 0}, {0, 20}}};
+  engine.SetCurrentClip(engine.AddClipRegion(Views(clip), 1, nullptr));
+  EXPECT_EQ(engine.CopyRect(false, 0xCC0020, 2, 3, 10, 8, 102, 203), 1);
+  const ReferenceRegion c(clip, false), dest(Rect(2, 3, 11, 10), false);
+  EXPECT_EQ(engine.painted, Expected({0, 0, 20, 20}, [&](int64_t x, int64_t y) {
+              return c.Inside(x, y) && dest.Inside(x, y);
+            }));
+  EXPECT_EQ(engine.repaints, 0);
+  for (const auto& copy : engine.copies) {
+    EXPECT_EQ(copy.srcX - copy.x, 100);
+    EXPECT_EQ(copy.srcY - copy.y, 200);
+    EXPECT_EQ(copy.rop, 0xCC0020u);
+    EXPECT_FALSE(copy.stretch);
+  }
+  engine.Clear();
+  EXPECT_EQ(engine.CopyRect(true, 0xCC0020, 2, 3, 10, 8, 0, 0), 1);
+  ASSERT_FALSE(engine.copies.empty());
+  EXPECT_TRUE(engine.copies[0].stretch);
+  EXPECT_EQ(engine.CopyRect(false, 0, 2, 3, 0, 8, 0, 0), 1);  // empty: nothing, no failure
+}
+
+TEST_F(SpanScanTest, CoordinatesAtTheLimitsScanOnlyWhereTheClipIs) {
+  engine.SetMode(0x03);
+  const int32_t big = 0x7FFFFFFF, small = -0x7FFFFFFF;
+  const Contours shape{{{small, small}, {big, small + 7}, {big, big}, {small + 3, big}}};
+  const Contours clip = Rect(-5, -5, 5, 5);
+  engine.SetCurrentClip(engine.AddClipRegion(Views(clip), 1, nullptr));
+  EXPECT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.winding, fills.line, false), 1);
+  const ReferenceRegion s(shape, true), c(clip, false);
+  EXPECT_EQ(engine.rectPixels, Expected({-6, -6, 6, 6}, [&](int64_t x, int64_t y) {
+              return c.Inside(x, y) && s.Interior(x, y);
+            }));
+  // Without a clip the scan limits keep the rows bounded.
+  engine.SetCurrentClip(-1);
+  engine.SetScanLimits({0, 0, 15, 15});
+  engine.Clear();
+  EXPECT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.winding, fills.noLine, false), 1);
+  EXPECT_EQ(engine.painted.size(), 256u);
+  for (const BoundsL& r : engine.rects) EXPECT_LE(r.right, 16);
+}
+
+// The pixel rule: a seeded stream of polygon sets under both rules, through clip trees of
+// one or two regions, compared pixel by pixel with the reference.
+struct PixelCase {
+  const char* name;
+  uint16_t mode;
+  bool vertical;
+  bool bands;
+};
+
+class SpanPixelRule : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(SpanPixelRule, MatchesTheReference) {
+  const PixelCase& pc = GetParam();
+  VerticalScans vertical(pc.vertical);
+  Fills fills;
+  std::mt19937 rng(20240611);
+  const BoundsL window = {-12, -12, 52, 52};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    RecordingEngine engine;
+    ASSERT_TRUE(engine.Init(test::CapsOf(2)));
+    engine.SetMode(pc.mode);
+    const bool winding = rng() & 1;
+    const Contours shape = test::RandomContours(rng, 3, 9, -8, 48);
+    const ReferenceRegion s(shape, winding);
+    // A clip tree: one region, or two combined by a random operation.
+    const bool clipWinding = rng() & 1;
+    const Contours clipA = test::RandomContours(rng, 2, 7, -10, 50);
+    const ReferenceRegion a(clipA, clipWinding);
+    const int16_t leafA = engine.AddClipRegion(Views(clipA), clipWinding ? 2 : 1, nullptr);
+    ASSERT_GE(leafA, 0);
+    std::function<bool(int64_t, int64_t)> clip = [&](int64_t x, int64_t y) {
+      return a.Inside(x, y);
+    };
+    int16_t node = leafA;
+    const int op = int(rng() % 6);
+    const Contours clipB = test::RandomContours(rng, 2, 7, -10, 50);
+    const ReferenceRegion b(clipB, false);
+    if (op >= 1 && op <= 4) {
+      const int16_t leafB = engine.AddClipRegion(Views(clipB), 1, nullptr);
+      node = engine.CombineClipRegions(leafA, leafB, uint16_t(op));
+      ASSERT_GE(node, 0);
+      clip = [&, op](int64_t x, int64_t y) {
+        const bool l = a.Inside(x, y), r = b.Inside(x, y);
+        switch (op) {
+          case CLIPCOMBINE_INTERSECT:
+            return l && r;
+          case CLIPCOMBINE_UNION:
+            return l || r;
+          case CLIPCOMBINE_XOR:
+            return l != r;
+          default:
+            return l && !r;
+        }
+      };
+    } else if (op == 5) {
+      node = engine.CombineClipRegions(leafA, -1, CLIPCOMBINE_COPY);
+    }
+    engine.SetCurrentClip(node);
+
+    // A fill without outline paints the shape's edges and interior.
+    ASSERT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.noLine,
+                                  pc.bands),
+              1);
+    EXPECT_EQ(engine.painted, Expected(window, [&](int64_t x, int64_t y) {
+                return clip(x, y) && s.Inside(x, y);
+              }));
+    // With an outline the fill keeps to the interior and the outline to the edges.
+    engine.Clear();
+    ASSERT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.line,
+                                  pc.bands),
+              1);
+    EXPECT_EQ(engine.rectPixels, Expected(window, [&](int64_t x, int64_t y) {
+                return clip(x, y) && s.Interior(x, y);
+              }));
+    EXPECT_EQ(engine.linePixels, Expected(window, [&](int64_t x, int64_t y) {
+                return clip(x, y) && s.OnEdge(x, y);
+              }));
+    EXPECT_TRUE(engine.segmentsStraight);
+    // An open polyline of the first contour.
+    engine.Clear();
+    const ReferenceRegion open({shape[0]}, false, false);
+    ASSERT_EQ(engine.DrawOpenPath(SpanPolygon(shape[0]), nullptr, fills.line), 1);
+    EXPECT_EQ(engine.painted, Expected(window, [&](int64_t x, int64_t y) {
+                return clip(x, y) && open.OnEdge(x, y);
+              }));
+    EXPECT_EQ(engine.repaints, 0);
+    EXPECT_FALSE(engine.Failed());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SpanPixelRule,
+                         ::testing::Values(PixelCase{"WholeOutlines", 0x03, false, false},
+                                           PixelCase{"EdgeByEdge", 0x51, false, false},
+                                           PixelCase{"Columns", 0x03, true, false},
+                                           PixelCase{"ColumnsEdgeByEdge", 0x51, true, false},
+                                           PixelCase{"Bands", 0x03, false, true}),
+                         [](const ::testing::TestParamInfo<PixelCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(SpanOcclusion, RetainedShapesHideWhatFollowsThem) {
+  Fills fills;
+  std::mt19937 rng(77);
+  const BoundsL window = {-2, -2, 42, 42};
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE(round);
+    RecordingEngine engine;
+    ASSERT_TRUE(engine.Init(test::CapsOf(2)));
+    engine.SetMode(0x30);
+    std::vector<ReferenceRegion> retained;
+    for (int k = 0; k < 4; ++k) {
+      const bool winding = rng() & 1;
+      const Contours shape = test::RandomContours(rng, 2, 6, 0, 40);
+      const ReferenceRegion s(shape, winding);
+      engine.Clear();
+      ASSERT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.noLine,
+                                    false),
+                1);
+      const PixelSet expected = Expected(window, [&](int64_t x, int64_t y) {
+        if (!s.Inside(x, y)) return false;
+        for (const auto& r : retained)
+          if (r.Inside(x, y)) return false;
+        return true;
+      });
+      EXPECT_EQ(engine.painted, expected);
+      if (!expected.empty()) retained.push_back(s);
+    }
+  }
+}
+
+TEST(SpanPlotter, RowsAlternateAndStaircasesAreReduced) {
+  Fills fills;
+  RecordingEngine engine;
+  ASSERT_TRUE(engine.Init(test::CapsOf(0)));
+  EXPECT_EQ(engine.GetMode(), 0x60);
+  const Contours r = Rect(0, 0, 5, 3);
+  EXPECT_EQ(engine.FillPolygons(Views(r), nullptr, fills.evenOdd, fills.noLine, false), 1);
+  // Solid areas on a plotter are pen strokes, back and forth along the rows.
+  EXPECT_TRUE(engine.rects.empty());
+  ASSERT_FALSE(engine.polylines.empty());
+  EXPECT_EQ(engine.painted, Expected({0, 0, 5, 3}, [](int64_t, int64_t) { return true; }));
+  ASSERT_GE(engine.polylines[0].size(), 4u);
+  EXPECT_EQ(engine.polylines[0][0], (PointL{0, 0}));
+  EXPECT_EQ(engine.polylines[0][1], (PointL{5, 0}));
+  EXPECT_EQ(engine.polylines[0][2], (PointL{5, 1}));
+  EXPECT_EQ(engine.polylines[0][3], (PointL{0, 1}));
+  // The filled rectangle is an occluder now (keep policy 32): start afresh.
+  ASSERT_TRUE(engine.Init(test::CapsOf(0)));
+  engine.Clear();
+  const PointL diagonal[2] = {{0, 0}, {40, 13}};
+  EXPECT_EQ(engine.DrawOpenPath(SpanPolygon(diagonal), nullptr, fills.line), 1);
+  ASSERT_EQ(engine.polylines.size(), 1u);
+  // An outline drawn edge by edge: each staircase is reduced to its ends.
+  const Contours outline{{{0, 0}, {40, 13}, {0, 13}}};
+  ASSERT_TRUE(engine.Init(test::CapsOf(0)));
+  engine.Clear();
+  CInvisibleFill none;
+  EXPECT_EQ(engine.FillPolygons(Views(outline), nullptr, none, fills.line, false), 1);
+  ASSERT_EQ(engine.polylines.size(), 2u);
+  EXPECT_EQ(engine.polylines[0], (std::vector<PointL>{{0, 0}, {40, 13}}));
+  EXPECT_EQ(engine.polylines[1], (std::vector<PointL>{{38, 13}, {0, 13}, {0, 1}}));
+}
+
+TEST(SpanRasterDisplay, PolylinesReachOnePixelPastTheirLastPoint) {
+  Fills fills;
+  RecordingEngine engine;
+  engine.lastPixelExcluded = true;
+  ASSERT_TRUE(engine.Init(test::CapsOf(1)));
+  EXPECT_EQ(engine.GetMode(), 0x13);
+  const Contours shape{{{0, 0}, {17, 5}, {9, 21}, {3, 8}}};
+  EXPECT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.evenOdd, fills.line, false), 1);
+  const ReferenceRegion s(shape, false);
+  EXPECT_EQ(engine.linePixels, Expected({-2, -2, 25, 25}, [&](int64_t x, int64_t y) {
+              return s.OnEdge(x, y);
+            }));
+}
+
+}  // namespace
+}  // namespace graphics
