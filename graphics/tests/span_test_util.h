@@ -41,6 +41,8 @@ class RecordingEngine : public SpanEngine {
   };
 
   int16_t DrawPolyline(const PointL* points, uint16_t count, int16_t closed) override {
+    ++calls;
+    if (!record) return 1;
     std::vector<PointL> p(points, points + count);
     if (closed) {
       polygons.push_back(p);
@@ -64,6 +66,8 @@ class RecordingEngine : public SpanEngine {
     return 1;
   }
   int16_t FillRect(const BoundsL& rect) override {
+    ++calls;
+    if (!record) return 1;
     rects.push_back(rect);
     PaintRect(rect);
     return 1;
@@ -85,6 +89,9 @@ class RecordingEngine : public SpanEngine {
   // A polyline's segments run along an axis or a diagonal; every point is painted, the
   // last one only when the device does not leave it out.
   bool lastPixelExcluded = false;
+  // Off: the callbacks only count.
+  bool record = true;
+  int64_t calls = 0;
   bool segmentsStraight = true;
 
   std::vector<BoundsL> rects;

@@ -255,7 +255,8 @@ TEST(SpanLimits, BodiesPastOneBlockAreRefused) {
 TEST(SpanLimits, DescriptorPagesStopAt255) {
   RecordingEngine e;
   ASSERT_TRUE(e.Init(test::CapsOf(1)));
-  e.SetMode(0x30);
+  e.SetMode(0x31);
+  e.record = false;
   CSolidFill fill(kBlack);
   CInvisibleLineFill none;
   // Each shape lies left of every earlier one, so no request meets an earlier occluder.
@@ -268,6 +269,7 @@ TEST(SpanLimits, DescriptorPagesStopAt255) {
   }
   EXPECT_EQ(e.DescriptorPageCount(), 255);
   EXPECT_FALSE(e.Failed());
+  EXPECT_EQ(e.calls, total);
   const PointL p[2] = {{-3 * total, 0}, {-3 * total + 1, 0}};
   const SpanPolygon one(p, 2);
   EXPECT_EQ(e.FillPolygons(std::span<const SpanPolygon>(&one, 1), nullptr, fill, none, false), 0);
