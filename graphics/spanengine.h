@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "geometry/bounds.h"
+#include "geometry/polygonset.h"
 #include "graphics/devicecaps.h"
 #include "win/wintypes.h"
 
@@ -41,8 +42,7 @@ class CLineFill;
 using geometry::BoundsL;
 using geometry::PointL;
 
-// One polygon (implicitly closed) or one polyline of a drawing request.
-using SpanPolygon = std::span<const PointL>;
+using geometry::PolygonView;
 
 // What each gathered record becomes.
 enum : uint16_t {
@@ -148,7 +148,7 @@ class SpanEngine {
 
   // A clip region from closed polygons (bounds computed when null); its leaf node, or -1
   // (failure flag set). fillRule 1 is even-odd, anything else nonzero winding.
-  int16_t AddClipRegion(std::span<const SpanPolygon> polygons, uint16_t fillRule,
+  int16_t AddClipRegion(std::span<const PolygonView> polygons, uint16_t fillRule,
                         const BoundsL* bounds);
   // A node combining two nodes (CLIPCOMBINE_*); -1 when the node table is full or a node
   // does not exist (failure flag set).
@@ -160,10 +160,10 @@ class SpanEngine {
   // The interior (the fill's rule) and the outline of closed polygons: at most 5296 points
   // are drawn, a last point equal to the first is left out. useBands: fills reach the
   // device as band polygons (metafiles) instead of rectangles. Nonzero on success.
-  int16_t FillPolygons(std::span<const SpanPolygon> polygons, const BoundsL* bounds,
+  int16_t FillPolygons(std::span<const PolygonView> polygons, const BoundsL* bounds,
                        const CInteriorFill& fill, const CLineFill& line, bool useBands);
   // One open polyline in the line fill; fewer than two points draw nothing.
-  int16_t DrawOpenPath(SpanPolygon points, const BoundsL* bounds, const CLineFill& line);
+  int16_t DrawOpenPath(PolygonView points, const BoundsL* bounds, const CLineFill& line);
   // Copies the device rectangle from the copy source (stretch: from the stretched source)
   // wherever it is visible.
   int16_t CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, int32_t width,
@@ -222,8 +222,8 @@ class SpanEngine {
   // Regions and memory.
   uint16_t AllocDescriptor();
   void InsertDescriptor(uint16_t index);
-  uint32_t BuildPolygonBody(std::span<const SpanPolygon> polygons, bool rows, bool columns);
-  uint32_t BuildPolylineBody(SpanPolygon points, bool rows, bool columns);
+  uint32_t BuildPolygonBody(std::span<const PolygonView> polygons, bool rows, bool columns);
+  uint32_t BuildPolylineBody(PolygonView points, bool rows, bool columns);
   void ReleaseBody(uint32_t reference);
   int16_t AppendClipNode(uint8_t op, uint16_t left, uint16_t right);
   HGLOBAL NewChain();
@@ -231,15 +231,15 @@ class SpanEngine {
   void FreeOperationBlocks();
 
   // Drawing.
-  int16_t DrawShape(const BoundsL& bounds, std::span<const SpanPolygon> polygons,
+  int16_t DrawShape(const BoundsL& bounds, std::span<const PolygonView> polygons,
                     const CInteriorFill& fill, const CLineFill& line, bool useBands);
   int16_t FillArea(const BoundsL& bounds, const CInteriorFill& fill, const CLineFill& line,
                    bool useBands);
-  int16_t StrokeOutline(const BoundsL& bounds, std::span<const SpanPolygon> polygons,
+  int16_t StrokeOutline(const BoundsL& bounds, std::span<const PolygonView> polygons,
                         const CLineFill& line);
-  int16_t StrokePolyline(const BoundsL& bounds, SpanPolygon points, const CLineFill& line);
-  int16_t CopyArea(std::span<const SpanPolygon> destination, const BoundsL& bounds, bool stretch);
-  int16_t Prepare(std::span<const SpanPolygon> polygons, bool closed, bool winding,
+  int16_t StrokePolyline(const BoundsL& bounds, PolygonView points, const CLineFill& line);
+  int16_t CopyArea(std::span<const PolygonView> destination, const BoundsL& bounds, bool stretch);
+  int16_t Prepare(std::span<const PolygonView> polygons, bool closed, bool winding,
                   const BoundsL& bounds, bool bothOrders, bool columns);
   int16_t ScanRange(const BoundsL& rect, const ScanParams& params);
   int16_t ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32_t edgeIndex);

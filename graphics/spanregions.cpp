@@ -373,10 +373,10 @@ bool SpanEngine::DescriptorBounds(std::span<BoundsL> out, uint16_t& count) const
 
 // Bodies.
 
-uint32_t SpanEngine::BuildPolygonBody(std::span<const SpanPolygon> polygons, bool rows,
+uint32_t SpanEngine::BuildPolygonBody(std::span<const PolygonView> polygons, bool rows,
                                       bool columns) {
   uint32_t points = 0, contours = 0;
-  for (const SpanPolygon& p : polygons) {
+  for (const PolygonView& p : polygons) {
     if (p.empty()) continue;
     points += static_cast<uint32_t>(p.size());
     ++contours;
@@ -398,7 +398,7 @@ uint32_t SpanEngine::BuildPolygonBody(std::span<const SpanPolygon> polygons, boo
   uint8_t* pointsAt = body + kBodyHeaderBytes;
   uint8_t* starts = const_cast<uint8_t*>(view.contourStarts());
   uint32_t at = 0, contour = 0;
-  for (const SpanPolygon& p : polygons) {
+  for (const PolygonView& p : polygons) {
     if (p.empty()) continue;
     if (contours >= 2) StoreU16(starts + 2u * contour++, static_cast<uint16_t>(at));
     std::memcpy(pointsAt + 8u * at, p.data(), 8u * p.size());
@@ -425,7 +425,7 @@ uint32_t SpanEngine::BuildPolygonBody(std::span<const SpanPolygon> polygons, boo
   return reference;
 }
 
-uint32_t SpanEngine::BuildPolylineBody(SpanPolygon points, bool rows, bool columns) {
+uint32_t SpanEngine::BuildPolylineBody(PolygonView points, bool rows, bool columns) {
   const uint32_t bytes = PolylineBodyBytes(static_cast<uint32_t>(points.size()));
   if (!bytes) return 0;
   const uint32_t reference = AllocBlock(SPANCHAIN_PERSISTENT, bytes);
@@ -488,13 +488,13 @@ uint16_t SpanEngine::ClipNodeCapacity() const {
   return header ? header->capacity : 0;
 }
 
-int16_t SpanEngine::AddClipRegion(std::span<const SpanPolygon> polygons, uint16_t fillRule,
+int16_t SpanEngine::AddClipRegion(std::span<const PolygonView> polygons, uint16_t fillRule,
                                   const BoundsL* bounds) {
   BoundsL b = geometry::kEmptyBounds;
   if (bounds) {
     b = *bounds;
   } else {
-    for (const SpanPolygon& p : polygons) {
+    for (const PolygonView& p : polygons) {
       for (const PointL& q : p) {
         b.left = std::min(b.left, q.x);
         b.top = std::min(b.top, q.y);

@@ -253,9 +253,9 @@ int16_t BandThunk(void* engine, const PointL* points, uint16_t count) {
   return 1;
 }
 
-BoundsL PointBounds(std::span<const SpanPolygon> polygons) {
+BoundsL PointBounds(std::span<const PolygonView> polygons) {
   BoundsL b = geometry::kEmptyBounds;
-  for (const SpanPolygon& p : polygons) {
+  for (const PolygonView& p : polygons) {
     for (const PointL& q : p) {
       b.left = std::min(b.left, q.x);
       b.top = std::min(b.top, q.y);
@@ -300,17 +300,17 @@ struct SpanEngine::Scan {
 
 // Public operations.
 
-int16_t SpanEngine::FillPolygons(std::span<const SpanPolygon> polygons, const BoundsL* bounds,
+int16_t SpanEngine::FillPolygons(std::span<const PolygonView> polygons, const BoundsL* bounds,
                                  const CInteriorFill& fill, const CLineFill& line,
                                  bool useBands) {
-  std::vector<SpanPolygon> views;
+  std::vector<PolygonView> views;
   try {
     views.reserve(polygons.size());
   } catch (const std::bad_alloc&) {
     return 0;
   }
   uint32_t total = 0;
-  for (SpanPolygon p : polygons) {
+  for (PolygonView p : polygons) {
     size_t n = p.size();
     if (n >= 2 && p[n - 1] == p[0]) --n;
     if (total + n > kSpanMaxPoints) {
@@ -333,10 +333,10 @@ int16_t SpanEngine::FillPolygons(std::span<const SpanPolygon> polygons, const Bo
   return result == SPANSTATUS_FAILED ? 0 : 1;
 }
 
-int16_t SpanEngine::DrawOpenPath(SpanPolygon points, const BoundsL* bounds, const CLineFill& line) {
+int16_t SpanEngine::DrawOpenPath(PolygonView points, const BoundsL* bounds, const CLineFill& line) {
   if (points.size() < 2) return 1;
   if (points.size() > kSpanMaxPoints) points = points.first(kSpanMaxPoints);
-  const BoundsL b = bounds ? *bounds : PointBounds(std::span<const SpanPolygon>(&points, 1));
+  const BoundsL b = bounds ? *bounds : PointBounds(std::span<const PolygonView>(&points, 1));
   Scan op;
   m_op = &op;
   const int16_t result = StrokePolyline(b, points, line);
@@ -354,13 +354,13 @@ int16_t SpanEngine::CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, i
   const int32_t right = geometry::ClampToLong(int64_t(x) + width - 1);
   const int32_t bottom = geometry::ClampToLong(int64_t(y) + height - 1);
   const PointL corners[4] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
-  const SpanPolygon polygon(corners, 4);
+  const PolygonView polygon(corners, 4);
   m_rop = rop;
   m_sourceOffset = {geometry::ClampToLong(int64_t(srcX) - x),
                     geometry::ClampToLong(int64_t(srcY) - y)};
   Scan op;
   m_op = &op;
-  const int16_t result = CopyArea(std::span<const SpanPolygon>(&polygon, 1),
+  const int16_t result = CopyArea(std::span<const PolygonView>(&polygon, 1),
                                   BoundsL{x, y, right, bottom}, stretch);
   if (result == SPANSTATUS_FAILED) {
     AbortOperation();
@@ -382,7 +382,7 @@ bool SpanEngine::OneOrderSuffices() const {
   return m_keepPolicy == SPANMODE_KEEP_NONE && m_areaFill && !m_nonDisplay;
 }
 
-int16_t SpanEngine::DrawShape(const BoundsL& bounds, std::span<const SpanPolygon> polygons,
+int16_t SpanEngine::DrawShape(const BoundsL& bounds, std::span<const PolygonView> polygons,
                               const CInteriorFill& fill, const CLineFill& line, bool useBands) {
   const bool winding = fill.FillRule() != FILLRULE_ALTERNATE;
   SetInteriorFill(StockInvisibleFill());
@@ -459,7 +459,7 @@ int16_t SpanEngine::ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32
   return ScanRange(rect, params);
 }
 
-int16_t SpanEngine::StrokeOutline(const BoundsL& bounds, std::span<const SpanPolygon> polygons,
+int16_t SpanEngine::StrokeOutline(const BoundsL& bounds, std::span<const PolygonView> polygons,
                                   const CLineFill& line) {
   SetLineFill(&line);
   int16_t result;
@@ -474,7 +474,7 @@ int16_t SpanEngine::StrokeOutline(const BoundsL& bounds, std::span<const SpanPol
     bool emitted = false;
     result = SPANSTATUS_OK;
     int32_t edge = 0;
-    for (const SpanPolygon& p : polygons) {
+    for (const PolygonView& p : polygons) {
       for (size_t i = 0; i < p.size() && result != SPANSTATUS_FAILED; ++i, ++edge) {
         const int16_t r = ScanSingleEdge(p[i], p[(i + 1) % p.size()],
                                          SPANSCAN_SINGLE_EDGE | SPANSCAN_OUTLINE, edge);
@@ -489,11 +489,11 @@ int16_t SpanEngine::StrokeOutline(const BoundsL& bounds, std::span<const SpanPol
   return result;
 }
 
-int16_t SpanEngine::StrokePolyline(const BoundsL& bounds, SpanPolygon points,
+int16_t SpanEngine::StrokePolyline(const BoundsL& bounds, PolygonView points,
                                    const CLineFill& line) {
   const bool solid = line.Kind() == LINEFILL_SOLID;
   const bool one = OneOrderSuffices() && solid && !Engine().settings.allowVerticalScans;
-  const int16_t prepared = Prepare(std::span<const SpanPolygon>(&points, 1), false, false, bounds,
+  const int16_t prepared = Prepare(std::span<const PolygonView>(&points, 1), false, false, bounds,
                                    !one, false);
   if (prepared != SPANSTATUS_OK) return prepared;
   SetLineFill(&line);
@@ -514,7 +514,7 @@ int16_t SpanEngine::StrokePolyline(const BoundsL& bounds, SpanPolygon points,
   return result;
 }
 
-int16_t SpanEngine::CopyArea(std::span<const SpanPolygon> destination, const BoundsL& bounds,
+int16_t SpanEngine::CopyArea(std::span<const PolygonView> destination, const BoundsL& bounds,
                              bool stretch) {
   const int16_t prepared =
       Prepare(destination, true, false, bounds, !OneOrderSuffices(), PrefersColumns(bounds));
@@ -654,7 +654,7 @@ bool SpanEngine::BuildClipProgram(std::vector<uint8_t>& named) {
   return true;
 }
 
-int16_t SpanEngine::Prepare(std::span<const SpanPolygon> polygons, bool closed, bool winding,
+int16_t SpanEngine::Prepare(std::span<const PolygonView> polygons, bool closed, bool winding,
                             const BoundsL& bounds, bool bothOrders, bool columns) {
   Scan& s = *m_op;
   if (m_regionCount) {
@@ -679,7 +679,7 @@ int16_t SpanEngine::Prepare(std::span<const SpanPolygon> polygons, bool closed, 
   const bool rows = bothOrders || !columns;
   const bool cols = bothOrders || columns;
   m_shapeBody = closed ? BuildPolygonBody(polygons, rows, cols)
-                       : BuildPolylineBody(polygons.empty() ? SpanPolygon() : polygons[0], rows,
+                       : BuildPolylineBody(polygons.empty() ? PolygonView() : polygons[0], rows,
                                            cols);
   if (!m_shapeBody) return SPANSTATUS_FAILED;
   m_shapeOpen = !closed;

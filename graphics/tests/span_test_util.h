@@ -26,8 +26,8 @@ inline DeviceCapsBlock CapsOf(int16_t technology) {
   return caps;
 }
 
-inline std::vector<SpanPolygon> Views(const Contours& contours) {
-  std::vector<SpanPolygon> views;
+inline std::vector<PolygonView> Views(const Contours& contours) {
+  std::vector<PolygonView> views;
   for (const auto& c : contours) views.emplace_back(c.data(), c.size());
   return views;
 }

@@ -263,16 +263,16 @@ TEST(SpanLimits, DescriptorPagesStopAt255) {
   const int32_t total = 255 * 256 - 1;
   for (int32_t i = 0; i < total; ++i) {
     const PointL p[2] = {{-3 * i, 0}, {-3 * i + 1, 0}};
-    const SpanPolygon one(p, 2);
-    ASSERT_EQ(e.FillPolygons(std::span<const SpanPolygon>(&one, 1), nullptr, fill, none, false), 1)
+    const PolygonView one(p, 2);
+    ASSERT_EQ(e.FillPolygons(std::span<const PolygonView>(&one, 1), nullptr, fill, none, false), 1)
         << i;
   }
   EXPECT_EQ(e.DescriptorPageCount(), 255);
   EXPECT_FALSE(e.Failed());
   EXPECT_EQ(e.calls, total);
   const PointL p[2] = {{-3 * total, 0}, {-3 * total + 1, 0}};
-  const SpanPolygon one(p, 2);
-  EXPECT_EQ(e.FillPolygons(std::span<const SpanPolygon>(&one, 1), nullptr, fill, none, false), 0);
+  const PolygonView one(p, 2);
+  EXPECT_EQ(e.FillPolygons(std::span<const PolygonView>(&one, 1), nullptr, fill, none, false), 0);
   EXPECT_TRUE(e.Failed());
 }
 
@@ -293,7 +293,7 @@ TEST(SpanFaults, EveryFailedAllocationIsReportedAndReleased) {
     const int16_t b = e.AddClipRegion(Views(clipB), 1, nullptr);
     e.SetCurrentClip(e.CombineClipRegions(a, b, CLIPCOMBINE_INTERSECT));
     bool ok = e.FillPolygons(Views(shape), nullptr, fill, line, bands) != 0;
-    ok = e.DrawOpenPath(SpanPolygon(open), nullptr, line) != 0 && ok;
+    ok = e.DrawOpenPath(PolygonView(open), nullptr, line) != 0 && ok;
     ok = e.CopyRect(false, 0xCC0020, 1, 1, 20, 20, 0, 0) != 0 && ok;
     return ok && !e.Failed();
   };

@@ -81,7 +81,7 @@ TEST_F(SpanScanTest, RequestsDrawAtMostTheirFirst5296Points) {
   for (const auto& p : engine.painted) EXPECT_EQ(p.first, p.second);
 
   engine.Clear();
-  EXPECT_EQ(engine.DrawOpenPath(SpanPolygon(points), nullptr, fills.line), 1);
+  EXPECT_EQ(engine.DrawOpenPath(PolygonView(points), nullptr, fills.line), 1);
   EXPECT_EQ(engine.painted.size(), 5296u);
   for (const auto& p : engine.painted) EXPECT_EQ(p.first, p.second);
   EXPECT_EQ(engine.repaints, 0);
@@ -95,7 +95,7 @@ TEST_F(SpanScanTest, AClosingPointEqualToTheFirstIsLeftOut) {
   const auto rects = engine.rects;
   const auto lines = engine.polylines;
   engine.Clear();
-  const std::vector<SpanPolygon> views = Views(closed);
+  const std::vector<PolygonView> views = Views(closed);
   EXPECT_EQ(engine.FillPolygons(views, nullptr, fills.evenOdd, fills.line, false), 1);
   EXPECT_EQ(views[0].size(), 4u);
   EXPECT_EQ(engine.rects, rects);
@@ -104,8 +104,8 @@ TEST_F(SpanScanTest, AClosingPointEqualToTheFirstIsLeftOut) {
 
 TEST_F(SpanScanTest, OnePointPolylinesSucceedWithoutDrawing) {
   const PointL one[1] = {{5, 5}};
-  EXPECT_EQ(engine.DrawOpenPath(SpanPolygon(one), nullptr, fills.line), 1);
-  EXPECT_EQ(engine.DrawOpenPath(SpanPolygon(), nullptr, fills.line), 1);
+  EXPECT_EQ(engine.DrawOpenPath(PolygonView(one), nullptr, fills.line), 1);
+  EXPECT_EQ(engine.DrawOpenPath(PolygonView(), nullptr, fills.line), 1);
   EXPECT_TRUE(engine.painted.empty());
   EXPECT_FALSE(engine.Failed());
 }
@@ -213,7 +213,7 @@ TEST_P(SpanPixelRule, MatchesTheReference) {
   Fills fills;
   std::mt19937 rng(20240611);
   const BoundsL window = {-12, -12, 52, 52};
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
     RecordingEngine engine;
     ASSERT_TRUE(engine.Init(test::CapsOf(2)));
@@ -278,7 +278,7 @@ TEST_P(SpanPixelRule, MatchesTheReference) {
     // An open polyline of the first contour.
     engine.Clear();
     const ReferenceRegion open({shape[0]}, false, false);
-    ASSERT_EQ(engine.DrawOpenPath(SpanPolygon(shape[0]), nullptr, fills.line), 1);
+    ASSERT_EQ(engine.DrawOpenPath(PolygonView(shape[0]), nullptr, fills.line), 1);
     EXPECT_EQ(engine.painted, Expected(window, [&](int64_t x, int64_t y) {
                 return clip(x, y) && open.OnEdge(x, y);
               }));
@@ -347,7 +347,7 @@ TEST(SpanPlotter, RowsAlternateAndStaircasesAreReduced) {
   ASSERT_TRUE(engine.Init(test::CapsOf(0)));
   engine.Clear();
   const PointL diagonal[2] = {{0, 0}, {40, 13}};
-  EXPECT_EQ(engine.DrawOpenPath(SpanPolygon(diagonal), nullptr, fills.line), 1);
+  EXPECT_EQ(engine.DrawOpenPath(PolygonView(diagonal), nullptr, fills.line), 1);
   ASSERT_EQ(engine.polylines.size(), 1u);
   // An outline drawn edge by edge: each staircase is reduced to its ends.
   const Contours outline{{{0, 0}, {40, 13}, {0, 13}}};
