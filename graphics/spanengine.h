@@ -39,11 +39,6 @@ struct RegionScanState;
 class CInteriorFill;
 class CLineFill;
 
-using geometry::BoundsL;
-using geometry::PointL;
-
-using geometry::PolygonView;
-
 // What each gathered record becomes.
 enum : uint16_t {
   SPANOUT_POLYLINE = 18,  // part of an open polyline in the current line fill
@@ -125,12 +120,12 @@ class SpanEngine {
   // 1 a polygon filled with the current interior fill. Blit and StretchBlit get the
   // destination's left, top, width and height in pixels and the source point of its
   // top-left pixel. FillRect gets an exclusive rectangle (right and bottom one past).
-  virtual int16_t DrawPolyline(const PointL* points, uint16_t count, int16_t closed) = 0;
+  virtual int16_t DrawPolyline(const geometry::PointL* points, uint16_t count, int16_t closed) = 0;
   virtual int16_t Blit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                        int32_t srcY, uint32_t rop) = 0;
   virtual int16_t StretchBlit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                               int32_t srcY, uint32_t rop) = 0;
-  virtual int16_t FillRect(const BoundsL& rect) = 0;
+  virtual int16_t FillRect(const geometry::BoundsL& rect) = 0;
   virtual void SetInteriorFill(const CInteriorFill* fill) = 0;
   virtual void SetLineFill(const CLineFill* fill) = 0;
 
@@ -148,8 +143,8 @@ class SpanEngine {
 
   // A clip region from closed polygons (bounds computed when null); its leaf node, or -1
   // (failure flag set). fillRule 1 is even-odd, anything else nonzero winding.
-  int16_t AddClipRegion(std::span<const PolygonView> polygons, uint16_t fillRule,
-                        const BoundsL* bounds);
+  int16_t AddClipRegion(std::span<const geometry::PolygonView> polygons, uint16_t fillRule,
+                        const geometry::BoundsL* bounds);
   // A node combining two nodes (CLIPCOMBINE_*); -1 when the node table is full or a node
   // does not exist (failure flag set).
   int16_t CombineClipRegions(int16_t left, int16_t right, uint16_t type);
@@ -160,14 +155,16 @@ class SpanEngine {
   // The interior (the fill's rule) and the outline of closed polygons: at most 5296 points
   // are drawn, a last point equal to the first is left out. useBands: fills reach the
   // device as band polygons (metafiles) instead of rectangles. Nonzero on success.
-  int16_t FillPolygons(std::span<const PolygonView> polygons, const BoundsL* bounds,
-                       const CInteriorFill& fill, const CLineFill& line, bool useBands);
+  int16_t FillPolygons(std::span<const geometry::PolygonView> polygons,
+                       const geometry::BoundsL* bounds, const CInteriorFill& fill,
+                       const CLineFill& line, bool useBands);
   // One open polyline in the line fill; fewer than two points draw nothing.
-  int16_t DrawOpenPath(PolygonView points, const BoundsL* bounds, const CLineFill& line);
+  int16_t DrawOpenPath(geometry::PolygonView points, const geometry::BoundsL* bounds,
+                       const CLineFill& line);
   // Copies the device rectangle from the copy source (stretch: from the stretched source)
   // wherever it is visible.
-  int16_t CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, int32_t width,
-                   int32_t height, int32_t srcX, int32_t srcY);
+  int16_t CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, int32_t width, int32_t height,
+                   int32_t srcX, int32_t srcY);
 
   // Allocation in a chain: a reference (handle in the low word, offset after the block
   // header in the high word), 0 on failure.
@@ -180,7 +177,7 @@ class SpanEngine {
   // Rows and positions outside these are never scanned or emitted (the full range by
   // default); a clipper sets its device's clip bounds so that shapes far outside the
   // device do not scan rows nobody sees.
-  void SetScanLimits(const BoundsL& limits) { m_scanLimits = limits; }
+  void SetScanLimits(const geometry::BoundsL& limits) { m_scanLimits = limits; }
 
   bool Failed() const { return m_failed != 0; }
   void ClearFailure() { m_failed = 0; }
@@ -197,7 +194,7 @@ class SpanEngine {
   // The header fields of a chain block: next, capacity, used, free offset.
   bool ChainBlockHeader(HGLOBAL block, uint16_t header[4]) const;
   // The bounds of the descriptors in list order, the sentinel left out.
-  bool DescriptorBounds(std::span<BoundsL> out, uint16_t& count) const;
+  bool DescriptorBounds(std::span<geometry::BoundsL> out, uint16_t& count) const;
 
   // Engine state, in the groups of the engine's record.
   struct ScanParams {
@@ -222,8 +219,9 @@ class SpanEngine {
   // Regions and memory.
   uint16_t AllocDescriptor();
   void InsertDescriptor(uint16_t index);
-  uint32_t BuildPolygonBody(std::span<const PolygonView> polygons, bool rows, bool columns);
-  uint32_t BuildPolylineBody(PolygonView points, bool rows, bool columns);
+  uint32_t BuildPolygonBody(std::span<const geometry::PolygonView> polygons, bool rows,
+                            bool columns);
+  uint32_t BuildPolylineBody(geometry::PolygonView points, bool rows, bool columns);
   void ReleaseBody(uint32_t reference);
   int16_t AppendClipNode(uint8_t op, uint16_t left, uint16_t right);
   HGLOBAL NewChain();
@@ -231,22 +229,26 @@ class SpanEngine {
   void FreeOperationBlocks();
 
   // Drawing.
-  int16_t DrawShape(const BoundsL& bounds, std::span<const PolygonView> polygons,
-                    const CInteriorFill& fill, const CLineFill& line, bool useBands);
-  int16_t FillArea(const BoundsL& bounds, const CInteriorFill& fill, const CLineFill& line,
-                   bool useBands);
-  int16_t StrokeOutline(const BoundsL& bounds, std::span<const PolygonView> polygons,
-                        const CLineFill& line);
-  int16_t StrokePolyline(const BoundsL& bounds, PolygonView points, const CLineFill& line);
-  int16_t CopyArea(std::span<const PolygonView> destination, const BoundsL& bounds, bool stretch);
-  int16_t Prepare(std::span<const PolygonView> polygons, bool closed, bool winding,
-                  const BoundsL& bounds, bool bothOrders, bool columns);
-  int16_t ScanRange(const BoundsL& rect, const ScanParams& params);
-  int16_t ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32_t edgeIndex);
+  int16_t DrawShape(const geometry::BoundsL& bounds,
+                    std::span<const geometry::PolygonView> polygons, const CInteriorFill& fill,
+                    const CLineFill& line, bool useBands);
+  int16_t FillArea(const geometry::BoundsL& bounds, const CInteriorFill& fill,
+                   const CLineFill& line, bool useBands);
+  int16_t StrokeOutline(const geometry::BoundsL& bounds,
+                        std::span<const geometry::PolygonView> polygons, const CLineFill& line);
+  int16_t StrokePolyline(const geometry::BoundsL& bounds, geometry::PolygonView points,
+                         const CLineFill& line);
+  int16_t CopyArea(std::span<const geometry::PolygonView> destination,
+                   const geometry::BoundsL& bounds, bool stretch);
+  int16_t Prepare(std::span<const geometry::PolygonView> polygons, bool closed, bool winding,
+                  const geometry::BoundsL& bounds, bool bothOrders, bool columns);
+  int16_t ScanRange(const geometry::BoundsL& rect, const ScanParams& params);
+  int16_t ScanSingleEdge(geometry::PointL from, geometry::PointL to, uint16_t flags,
+                         int32_t edgeIndex);
   int16_t Flush();
   int16_t EmitRect(uint16_t kind, int32_t x, int32_t y, int64_t width, int64_t height);
   int16_t Finish(bool retain, bool closedInterior);
-  bool PrefersColumns(const BoundsL& bounds) const;
+  bool PrefersColumns(const geometry::BoundsL& bounds) const;
   bool OneOrderSuffices() const;
   bool AddScanRecord(const span::RegionScanState& record);
   bool BuildClipProgram(std::vector<uint8_t>& named);
@@ -266,7 +268,7 @@ class SpanEngine {
   int16_t m_failed = 0;
   // Copy parameters.
   uint32_t m_rop = 0;
-  PointL m_sourceOffset = {0, 0};
+  geometry::PointL m_sourceOffset = {0, 0};
   int16_t m_technology = 0;
   int16_t m_currentClip = -1;
   // The mode's five parts.
@@ -275,9 +277,9 @@ class SpanEngine {
   uint16_t m_pretest = 0;
   uint16_t m_keepPolicy = SPANMODE_KEEP_FILLED;
   uint16_t m_nonDisplay = 0;
-  BoundsL m_bounds = geometry::kEmptyBounds;
-  BoundsL m_scanLimits = {geometry::kMinCoord, geometry::kMinCoord, geometry::kMaxCoord - 1,
-                          geometry::kMaxCoord - 1};
+  geometry::BoundsL m_bounds = geometry::kEmptyBounds;
+  geometry::BoundsL m_scanLimits = {geometry::kMinCoord, geometry::kMinCoord,
+                                    geometry::kMaxCoord - 1, geometry::kMaxCoord - 1};
   ScanParams m_scan;
 
   HGLOBAL m_clipNodes = 0;

@@ -11,9 +11,6 @@
 
 namespace graphics::span {
 
-using geometry::BoundsL;
-using geometry::PointL;
-
 struct ChainHeader {
   uint16_t next;
   uint16_t capacity;
@@ -48,7 +45,7 @@ struct Descriptor {
   uint8_t rule;
   int16_t number;
   uint16_t spare;
-  BoundsL bounds;
+  geometry::BoundsL bounds;
   uint32_t body;
 };
 
@@ -113,8 +110,8 @@ inline uint16_t LoadU16(const uint8_t* p) {
 inline void StoreU16(uint8_t* p, uint16_t v) {
   std::memcpy(p, &v, 2);
 }
-inline PointL LoadPoint(const uint8_t* p) {
-  PointL v;
+inline geometry::PointL LoadPoint(const uint8_t* p) {
+  geometry::PointL v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
@@ -144,7 +141,7 @@ struct BodyView {
   const uint8_t* contourStarts() const {
     return kind == BODY_POLYGONS ? columnMask() + 2u * maskWords() : nullptr;
   }
-  PointL point(uint16_t i) const { return LoadPoint(points() + 8u * i); }
+  geometry::PointL point(uint16_t i) const { return LoadPoint(points() + 8u * i); }
   uint16_t order(bool columns, uint16_t i) const {
     return LoadU16((columns ? columnOrder() : rowOrder()) + 2u * i);
   }

@@ -9,6 +9,9 @@
 namespace graphics {
 
 using namespace span;
+using geometry::BoundsL;
+using geometry::PointL;
+using geometry::PolygonView;
 
 namespace {
 
@@ -57,8 +60,7 @@ void SortOrder(uint8_t* order, uint16_t count, const uint8_t* points, bool byX) 
 // The pass-through bits of one contour: a vertex's bit is set when its next vertex has
 // the same scan coordinate, or when its coordinate lies strictly between the nearest
 // different one before it and its next vertex's; a one-point contour has its bit set.
-void ComputeMask(uint8_t* mask, const uint8_t* points, uint16_t first, uint16_t length,
-                 bool byX) {
+void ComputeMask(uint8_t* mask, const uint8_t* points, uint16_t first, uint16_t length, bool byX) {
   auto key = [&](uint32_t i) {
     const PointL p = LoadPoint(points + 8u * (first + i % length));
     return byX ? p.x : p.y;
@@ -107,8 +109,8 @@ bool SpanEngine::Init(const DeviceCapsBlock& caps) {
   m_descriptorHead = 0;
   m_descriptorPages = 0;
   m_pageTable = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kSpanMaxDescriptorPages * 2);
-  HGLOBAL page = m_pageTable ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DescriptorPage))
-                             : HGLOBAL(0);
+  HGLOBAL page =
+      m_pageTable ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DescriptorPage)) : HGLOBAL(0);
   if (page) {
     LockedBlock<DescriptorPage> p(page);
     p->count = 1;
@@ -392,8 +394,8 @@ uint32_t SpanEngine::BuildPolygonBody(std::span<const PolygonView> polygons, boo
   StoreU16(body, BODY_POLYGONS);
   StoreU16(body + 4, static_cast<uint16_t>(points));
   StoreU16(body + 6, static_cast<uint16_t>(contours));
-  StoreU16(body + 8, static_cast<uint16_t>((rows ? BODYORDER_ROWS : 0) |
-                                           (columns ? BODYORDER_COLUMNS : 0)));
+  StoreU16(body + 8,
+           static_cast<uint16_t>((rows ? BODYORDER_ROWS : 0) | (columns ? BODYORDER_COLUMNS : 0)));
   const BodyView view = BodyView::Of(body);
   uint8_t* pointsAt = body + kBodyHeaderBytes;
   uint8_t* starts = const_cast<uint8_t*>(view.contourStarts());
@@ -437,8 +439,8 @@ uint32_t SpanEngine::BuildPolylineBody(PolygonView points, bool rows, bool colum
   StoreU16(body + 2, 0);
   StoreU16(body + 4, n);
   StoreU16(body + 6, 0);
-  StoreU16(body + 8, static_cast<uint16_t>((rows ? BODYORDER_ROWS : 0) |
-                                           (columns ? BODYORDER_COLUMNS : 0)));
+  StoreU16(body + 8,
+           static_cast<uint16_t>((rows ? BODYORDER_ROWS : 0) | (columns ? BODYORDER_COLUMNS : 0)));
   if (n) std::memcpy(body + kBodyHeaderBytes, points.data(), 8u * n);
   const BodyView view = BodyView::Of(body);
   for (int pass = 0; pass < 2; ++pass) {

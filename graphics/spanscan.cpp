@@ -23,6 +23,9 @@
 namespace graphics {
 
 using namespace span;
+using geometry::BoundsL;
+using geometry::PointL;
+using geometry::PolygonView;
 
 namespace {
 
@@ -301,8 +304,7 @@ struct SpanEngine::Scan {
 // Public operations.
 
 int16_t SpanEngine::FillPolygons(std::span<const PolygonView> polygons, const BoundsL* bounds,
-                                 const CInteriorFill& fill, const CLineFill& line,
-                                 bool useBands) {
+                                 const CInteriorFill& fill, const CLineFill& line, bool useBands) {
   std::vector<PolygonView> views;
   try {
     views.reserve(polygons.size());
@@ -360,8 +362,8 @@ int16_t SpanEngine::CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, i
                     geometry::ClampToLong(int64_t(srcY) - y)};
   Scan op;
   m_op = &op;
-  const int16_t result = CopyArea(std::span<const PolygonView>(&polygon, 1),
-                                  BoundsL{x, y, right, bottom}, stretch);
+  const int16_t result =
+      CopyArea(std::span<const PolygonView>(&polygon, 1), BoundsL{x, y, right, bottom}, stretch);
   if (result == SPANSTATUS_FAILED) {
     AbortOperation();
     m_failed = 1;
@@ -390,25 +392,23 @@ int16_t SpanEngine::DrawShape(const BoundsL& bounds, std::span<const PolygonView
   const bool both = !OneOrderSuffices();
   const int16_t prepared = Prepare(polygons, true, winding, bounds, both, PrefersColumns(bounds));
   if (prepared != SPANSTATUS_OK) return prepared;
-  const int16_t filled =
-      fill.Kind() != FILLKIND_NONE ? FillArea(bounds, fill, line, useBands)
-                                   : int16_t(SPANSTATUS_NOTHING);
+  const int16_t filled = fill.Kind() != FILLKIND_NONE ? FillArea(bounds, fill, line, useBands)
+                                                      : int16_t(SPANSTATUS_NOTHING);
   const int16_t stroked = line.Kind() != LINEFILL_NONE && filled != SPANSTATUS_FAILED
                               ? StrokeOutline(bounds, polygons, line)
                               : int16_t(SPANSTATUS_NOTHING);
   if (filled == SPANSTATUS_FAILED || stroked == SPANSTATUS_FAILED) return SPANSTATUS_FAILED;
-  const bool retain =
-      !(m_keepPolicy == SPANMODE_KEEP_NONE ||
-        (m_keepPolicy == SPANMODE_KEEP_FILLED && filled == SPANSTATUS_NOTHING) ||
-        (filled == SPANSTATUS_NOTHING && stroked == SPANSTATUS_NOTHING));
+  const bool retain = !(m_keepPolicy == SPANMODE_KEEP_NONE ||
+                        (m_keepPolicy == SPANMODE_KEEP_FILLED && filled == SPANSTATUS_NOTHING) ||
+                        (filled == SPANSTATUS_NOTHING && stroked == SPANSTATUS_NOTHING));
   return Finish(retain, filled == SPANSTATUS_EMITTED);
 }
 
 int16_t SpanEngine::FillArea(const BoundsL& bounds, const CInteriorFill& fill,
                              const CLineFill& line, bool useBands) {
   ScanParams params;
-  params.flags = line.Kind() == LINEFILL_NONE ? SPANSCAN_INTERIOR | SPANSCAN_OUTLINE
-                                              : SPANSCAN_INTERIOR;
+  params.flags =
+      line.Kind() == LINEFILL_NONE ? SPANSCAN_INTERIOR | SPANSCAN_OUTLINE : SPANSCAN_INTERIOR;
   params.vertical = PrefersColumns(bounds);
   params.alternate = true;
   if (fill.Kind() == FILLKIND_SOLID && !m_areaFill) {
@@ -449,7 +449,8 @@ int16_t SpanEngine::ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32
   ScanParams params;
   params.kind = SPANOUT_POLYLINE;
   params.flags = flags;
-  params.vertical = Engine().settings.allowVerticalScans && (dy < 0 ? -dy : dy) >= (dx < 0 ? -dx : dx);
+  params.vertical =
+      Engine().settings.allowVerticalScans && (dy < 0 ? -dy : dy) >= (dx < 0 ? -dx : dx);
   const int64_t major = params.vertical ? dx : dy, minor = params.vertical ? dy : dx;
   params.step = major < 0 ? -1 : 1;
   params.listDirection = minor < 0 ? -1 : 1;
@@ -493,8 +494,8 @@ int16_t SpanEngine::StrokePolyline(const BoundsL& bounds, PolygonView points,
                                    const CLineFill& line) {
   const bool solid = line.Kind() == LINEFILL_SOLID;
   const bool one = OneOrderSuffices() && solid && !Engine().settings.allowVerticalScans;
-  const int16_t prepared = Prepare(std::span<const PolygonView>(&points, 1), false, false, bounds,
-                                   !one, false);
+  const int16_t prepared =
+      Prepare(std::span<const PolygonView>(&points, 1), false, false, bounds, !one, false);
   if (prepared != SPANSTATUS_OK) return prepared;
   SetLineFill(&line);
   SetInteriorFill(StockInvisibleFill());
@@ -663,8 +664,8 @@ int16_t SpanEngine::Prepare(std::span<const PolygonView> polygons, bool closed, 
     s.regionMap = static_cast<int16_t*>(GlobalLock(m_regionMap));
     std::fill(s.regionMap, s.regionMap + m_regionCount, int16_t(-1));
   }
-  m_scanRecords = GlobalAlloc(GMEM_MOVEABLE, kRecordHeaderBytes + kSpanScanRecordStep *
-                                                                       sizeof(RegionScanState));
+  m_scanRecords = GlobalAlloc(GMEM_MOVEABLE,
+                              kRecordHeaderBytes + kSpanScanRecordStep * sizeof(RegionScanState));
   if (!m_scanRecords) return SPANSTATUS_FAILED;
   auto* recordBlock = static_cast<uint8_t*>(GlobalLock(m_scanRecords));
   s.records = reinterpret_cast<RegionScanState*>(recordBlock + kRecordHeaderBytes);
@@ -678,9 +679,9 @@ int16_t SpanEngine::Prepare(std::span<const PolygonView> polygons, bool closed, 
 
   const bool rows = bothOrders || !columns;
   const bool cols = bothOrders || columns;
-  m_shapeBody = closed ? BuildPolygonBody(polygons, rows, cols)
-                       : BuildPolylineBody(polygons.empty() ? PolygonView() : polygons[0], rows,
-                                           cols);
+  m_shapeBody = closed
+                    ? BuildPolygonBody(polygons, rows, cols)
+                    : BuildPolylineBody(polygons.empty() ? PolygonView() : polygons[0], rows, cols);
   if (!m_shapeBody) return SPANSTATUS_FAILED;
   m_shapeOpen = !closed;
   m_shapeWinding = winding;
@@ -782,9 +783,7 @@ bool SpanEngine::EvaluateClip() {
   Scan& s = *m_op;
   if (!s.clipActive) return true;
   if (!s.clipDirty) return s.clipValue;
-  auto region = [&](uint16_t record) {
-    return record != kNoRecord && s.records[record].state;
-  };
+  auto region = [&](uint16_t record) { return record != kNoRecord && s.records[record].state; };
   for (uint16_t i = 0; i < s.programLength; ++i) {
     const ClipStep& step = s.program[i];
     const uint8_t op = step.op & CLIPOP_MASK;
@@ -792,12 +791,10 @@ bool SpanEngine::EvaluateClip() {
       s.values[i] = region(step.left);
       continue;
     }
-    const bool l = (step.op & CLIPOP_LEFT_NODE)
-                       ? (step.left != kNoRecord && s.values[step.left])
-                       : region(step.left);
-    const bool r = (step.op & CLIPOP_RIGHT_NODE)
-                       ? (step.right != kNoRecord && s.values[step.right])
-                       : region(step.right);
+    const bool l = (step.op & CLIPOP_LEFT_NODE) ? (step.left != kNoRecord && s.values[step.left])
+                                                : region(step.left);
+    const bool r = (step.op & CLIPOP_RIGHT_NODE) ? (step.right != kNoRecord && s.values[step.right])
+                                                 : region(step.right);
     bool v;
     switch (op) {
       case CLIPOP_INTERSECT:
@@ -913,8 +910,7 @@ bool SpanEngine::EnterVertices(uint16_t record, int64_t row, bool firstRow) {
   // earlier ones matter only where the painting edge can be.
   const bool singleEdge = r.role == ROLE_SHAPE && (m_scan.flags & SPANSCAN_SINGLE_EDGE);
   while (r.cursor < body.count) {
-    const uint16_t slot =
-        static_cast<uint16_t>(step > 0 ? r.cursor : body.count - 1 - r.cursor);
+    const uint16_t slot = static_cast<uint16_t>(step > 0 ? r.cursor : body.count - 1 - r.cursor);
     const uint16_t vertex = body.order(v, slot);
     const PointL p = body.point(vertex);
     const int64_t kv = step * Major(p, v);
@@ -946,7 +942,8 @@ bool SpanEngine::EnterVertices(uint16_t record, int64_t row, bool firstRow) {
       const uint16_t from = side == 0 ? vertex : other;
       const uint16_t to = side == 0 ? other : vertex;
       if (singleEdge) {
-        const int64_t lo = std::min(Minor(p, v), Minor(q, v)), hi = std::max(Minor(p, v), Minor(q, v));
+        const int64_t lo = std::min(Minor(p, v), Minor(q, v)),
+                      hi = std::max(Minor(p, v), Minor(q, v));
         if (from > m_scan.edgeIndex || hi < m_scan.minorLow || lo > m_scan.minorHigh) continue;
       }
       if (!StartEdge(record, body, from, to, row)) return false;
@@ -1012,7 +1009,8 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   int64_t lo = v ? rect.left : rect.top, hi = v ? rect.right : rect.bottom;
   const BoundsL& c = s.clipBounds;
   lo = std::max<int64_t>({lo, v ? c.left : c.top, v ? m_scanLimits.left : m_scanLimits.top});
-  hi = std::min<int64_t>({hi, v ? c.right : c.bottom, v ? m_scanLimits.right : m_scanLimits.bottom});
+  hi =
+      std::min<int64_t>({hi, v ? c.right : c.bottom, v ? m_scanLimits.right : m_scanLimits.bottom});
   if (lo > hi) return SPANSTATUS_NOTHING;
   const int64_t first = params.step > 0 ? lo : hi, last = params.step > 0 ? hi : lo;
   m_scan.position = first;
@@ -1208,8 +1206,8 @@ bool SpanEngine::GatherRun(int64_t row, int64_t start, int64_t end) {
     }
     return -1;
   };
-  const int32_t match = polyline ? (start == end ? find(start - 1, start + 1) : -1)
-                                 : find(start, start);
+  const int32_t match =
+      polyline ? (start == end ? find(start - 1, start + 1) : -1) : find(start, start);
   if (match >= 0) {
     SpanRecord& r = b.records[match];
     if (r.rows == 1) r.step = static_cast<int8_t>(start - r.lastStart);
@@ -1304,16 +1302,18 @@ int16_t SpanEngine::Flush() {
       const SpanRecord& r = b.records[i];
       const PointL a = device(r.startMinor, std::min(r.startMajor, r.endMajor));
       const PointL e = device(r.endMinor, std::max(r.startMajor, r.endMajor));
-      if (!m_bandTable || !m_bandTable->AddBand(BoundsL{a.x, a.y, e.x, e.y},
-                                                static_cast<int32_t>(r.startMajor))) {
+      if (!m_bandTable ||
+          !m_bandTable->AddBand(BoundsL{a.x, a.y, e.x, e.y}, static_cast<int32_t>(r.startMajor))) {
         result = SPANSTATUS_FAILED;
       }
     }
   } else {
     for (uint16_t i = 0; i < count; ++i) {
       const SpanRecord& r = b.records[i];
-      const PointL a = device(std::min(r.startMinor, r.endMinor), std::min(r.startMajor, r.endMajor));
-      const PointL e = device(std::max(r.startMinor, r.endMinor), std::max(r.startMajor, r.endMajor));
+      const PointL a =
+          device(std::min(r.startMinor, r.endMinor), std::min(r.startMajor, r.endMajor));
+      const PointL e =
+          device(std::max(r.startMinor, r.endMinor), std::max(r.startMajor, r.endMajor));
       EmitRect(m_scan.kind, a.x, a.y, int64_t(e.x) - a.x + 1, int64_t(e.y) - a.y + 1);
     }
   }
@@ -1347,15 +1347,15 @@ int16_t SpanEngine::Finish(bool retain, bool closedInterior) {
     {
       LockedBlock<HGLOBAL> table(m_pageTable);
       LockedBlock<DescriptorPage> page(table.get()[DescriptorPageOf(index)]);
-      page->slots[DescriptorSlotOf(index)] = Descriptor{
-          kDescriptorEnd,
-          static_cast<uint8_t>(m_shapeOpen ? REGION_OPEN : 0),
-          static_cast<uint8_t>((closedInterior ? RULE_CLOSED : 0) |
-                               (m_shapeWinding ? RULE_WINDING : 0)),
-          -1,
-          0,
-          m_bounds,
-          m_shapeBody};
+      page->slots[DescriptorSlotOf(index)] =
+          Descriptor{kDescriptorEnd,
+                     static_cast<uint8_t>(m_shapeOpen ? REGION_OPEN : 0),
+                     static_cast<uint8_t>((closedInterior ? RULE_CLOSED : 0) |
+                                          (m_shapeWinding ? RULE_WINDING : 0)),
+                     -1,
+                     0,
+                     m_bounds,
+                     m_shapeBody};
     }
     InsertDescriptor(index);
     m_shapeBody = 0;

@@ -1,17 +1,17 @@
 // Point reduction of polylines: both modes keep the ends, drop what lies within the
 // tolerance and leave short lists alone.
+#include "geometry/subdivide.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "geometry/subdivide.h"
 
 namespace geometry {
 namespace {
 
 std::vector<PointL> Reduce(std::vector<PointL> points, int16_t mode, int32_t tolerance) {
-  points.resize(SubdivideBezier(points.data(), static_cast<uint16_t>(points.size()), mode,
-                                tolerance));
+  points.resize(
+      SubdivideBezier(points.data(), static_cast<uint16_t>(points.size()), mode, tolerance));
   return points;
 }
 

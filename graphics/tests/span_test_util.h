@@ -16,6 +16,10 @@
 
 namespace graphics::test {
 
+using geometry::BoundsL;
+using geometry::PointL;
+using geometry::PolygonView;
+
 using Pixel = std::pair<int64_t, int64_t>;
 using PixelSet = std::set<Pixel>;
 using Contours = std::vector<std::vector<PointL>>;
@@ -247,8 +251,7 @@ struct ReferenceRegion {
   }
 };
 
-inline std::vector<PointL> RandomContour(std::mt19937& rng, int maxPoints, int32_t lo,
-                                         int32_t hi) {
+inline std::vector<PointL> RandomContour(std::mt19937& rng, int maxPoints, int32_t lo, int32_t hi) {
   std::uniform_int_distribution<int> count(1, maxPoints);
   std::uniform_int_distribution<int32_t> coord(lo, hi);
   std::uniform_int_distribution<int> kind(0, 9);

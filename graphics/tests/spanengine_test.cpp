@@ -10,6 +10,10 @@
 namespace graphics {
 namespace {
 
+using geometry::BoundsL;
+using geometry::PointL;
+using geometry::PolygonView;
+
 using test::Contours;
 using test::RecordingEngine;
 using test::Views;
@@ -81,8 +85,8 @@ TEST(SpanChains, AllocBlockGrowsInPlaceOrStartsABlock) {
 }
 
 TEST(SpanMode, InitialModeFollowsTheTechnology) {
-  const std::pair<int16_t, uint16_t> cases[] = {{0, 0x60}, {1, 0x13}, {2, 0x61}, {3, 0x61},
-                                                {5, 0x61}};
+  const std::pair<int16_t, uint16_t> cases[] = {
+      {0, 0x60}, {1, 0x13}, {2, 0x61}, {3, 0x61}, {5, 0x61}};
   for (const auto& [technology, mode] : cases) {
     RecordingEngine e;
     ASSERT_TRUE(e.Init(test::CapsOf(technology)));

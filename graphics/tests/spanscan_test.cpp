@@ -15,6 +15,10 @@
 namespace graphics {
 namespace {
 
+using geometry::BoundsL;
+using geometry::PointL;
+using geometry::PolygonView;
+
 using test::Contours;
 using test::PixelSet;
 using test::RecordingEngine;
@@ -148,9 +152,8 @@ TEST_F(SpanScanTest, KeepPolicy48HidesLaterShapesBehindEarlierOnes) {
   EXPECT_EQ(plain.FillPolygons(Views(front), nullptr, fills.evenOdd, fills.noLine, false), 1);
   plain.Clear();
   EXPECT_EQ(plain.FillPolygons(Views(back), nullptr, fills.evenOdd, fills.noLine, false), 1);
-  EXPECT_EQ(plain.painted, Expected({0, 0, 20, 20}, [&](int64_t x, int64_t y) {
-              return b.Inside(x, y);
-            }));
+  EXPECT_EQ(plain.painted,
+            Expected({0, 0, 20, 20}, [&](int64_t x, int64_t y) { return b.Inside(x, y); }));
 }
 
 TEST_F(SpanScanTest, CopiesCoverTheVisiblePixelsWithTheirSourceOffset) {
@@ -257,23 +260,19 @@ TEST_P(SpanPixelRule, MatchesTheReference) {
     engine.SetCurrentClip(node);
 
     // A fill without outline paints the shape's edges and interior.
-    ASSERT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.noLine,
-                                  pc.bands),
-              1);
-    EXPECT_EQ(engine.painted, Expected(window, [&](int64_t x, int64_t y) {
-                return clip(x, y) && s.Inside(x, y);
-              }));
+    ASSERT_EQ(
+        engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.noLine, pc.bands), 1);
+    EXPECT_EQ(engine.painted,
+              Expected(window, [&](int64_t x, int64_t y) { return clip(x, y) && s.Inside(x, y); }));
     // With an outline the fill keeps to the interior and the outline to the edges.
     engine.Clear();
-    ASSERT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.line,
-                                  pc.bands),
+    ASSERT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.line, pc.bands),
               1);
     EXPECT_EQ(engine.rectPixels, Expected(window, [&](int64_t x, int64_t y) {
                 return clip(x, y) && s.Interior(x, y);
               }));
-    EXPECT_EQ(engine.linePixels, Expected(window, [&](int64_t x, int64_t y) {
-                return clip(x, y) && s.OnEdge(x, y);
-              }));
+    EXPECT_EQ(engine.linePixels,
+              Expected(window, [&](int64_t x, int64_t y) { return clip(x, y) && s.OnEdge(x, y); }));
     EXPECT_TRUE(engine.segmentsStraight);
     // An open polyline of the first contour.
     engine.Clear();
@@ -312,9 +311,8 @@ TEST(SpanOcclusion, RetainedShapesHideWhatFollowsThem) {
       const Contours shape = test::RandomContours(rng, 2, 6, 0, 40);
       const ReferenceRegion s(shape, winding);
       engine.Clear();
-      ASSERT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.noLine,
-                                    false),
-                1);
+      ASSERT_EQ(
+          engine.FillPolygons(Views(shape), nullptr, fills.Fill(winding), fills.noLine, false), 1);
       const PixelSet expected = Expected(window, [&](int64_t x, int64_t y) {
         if (!s.Inside(x, y)) return false;
         for (const auto& r : retained)
@@ -369,9 +367,8 @@ TEST(SpanRasterDisplay, PolylinesReachOnePixelPastTheirLastPoint) {
   const Contours shape{{{0, 0}, {17, 5}, {9, 21}, {3, 8}}};
   EXPECT_EQ(engine.FillPolygons(Views(shape), nullptr, fills.evenOdd, fills.line, false), 1);
   const ReferenceRegion s(shape, false);
-  EXPECT_EQ(engine.linePixels, Expected({-2, -2, 25, 25}, [&](int64_t x, int64_t y) {
-              return s.OnEdge(x, y);
-            }));
+  EXPECT_EQ(engine.linePixels,
+            Expected({-2, -2, 25, 25}, [&](int64_t x, int64_t y) { return s.OnEdge(x, y); }));
 }
 
 }  // namespace
