@@ -259,6 +259,7 @@ class SpanEngine {
                  int64_t row);
   bool EnterVertices(uint16_t record, int64_t row, bool firstRow);
   bool EnsureCrossings(uint32_t needed);
+  bool AcquireScanBlocks();
   void ReleaseScanBlocks();
   bool SweepRow(int64_t row);
   bool GatherRun(int64_t row, int64_t start, int64_t end);

@@ -7,6 +7,7 @@
 // Prepare and the clip program; ScanRange (edges, vertices, rows); gathering; Flush;
 // EmitRect; Finish.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -205,6 +206,10 @@ struct RegionScanState {
   // The longest extent of an edge across rows and across columns: at the first row of a
   // scan only vertices this close to it can start an edge that reaches it.
   int64_t reach[2];
+  // The scan key of the next vertex to enter (INT64_MAX when none is left).
+  int64_t nextKey;
+  // How often the current clip names this region (pure intersections only).
+  uint16_t clipUses;
 };
 
 // A run or a stack of runs: rectangles for the fill and copy kinds, straight pieces from
@@ -286,6 +291,11 @@ struct SpanEngine::Scan {
   bool clipActive = false;
   bool clipDirty = true;
   bool clipValue = true;
+  // Pure intersections (nested clip groups): the clip is true exactly when no region
+  // operand is outside, so a count of the operands outside replaces the evaluation.
+  bool intersectionsOnly = false;
+  int32_t leafUses = 0;
+  int32_t leavesOutside = 0;
   BoundsL clipBounds = {geometry::kMinCoord, geometry::kMinCoord, geometry::kMaxCoord,
                         geometry::kMaxCoord};
   // The running scan.
@@ -670,9 +680,11 @@ int16_t SpanEngine::Prepare(std::span<const PolygonView> polygons, bool closed, 
   auto* recordBlock = static_cast<uint8_t*>(GlobalLock(m_scanRecords));
   s.records = reinterpret_cast<RegionScanState*>(recordBlock + kRecordHeaderBytes);
   s.recordCapacity = kSpanScanRecordStep;
-  m_recordBuffer = GlobalAlloc(GMEM_MOVEABLE, sizeof(RecordBuffer));
+  // The record buffer, too, is kept from one request to the next.
+  if (!m_recordBuffer) m_recordBuffer = GlobalAlloc(GMEM_MOVEABLE, sizeof(RecordBuffer));
   if (!m_recordBuffer) return SPANSTATUS_FAILED;
   s.buffer = static_cast<RecordBuffer*>(GlobalLock(m_recordBuffer));
+  if (!s.buffer) return SPANSTATUS_FAILED;
   s.buffer->count = s.buffer->prevCount = s.buffer->currentCount = 0;
   m_temporaryChain = NewChain();
   if (!m_temporaryChain) return SPANSTATUS_FAILED;
@@ -775,6 +787,22 @@ int16_t SpanEngine::Prepare(std::span<const PolygonView> polygons, bool closed, 
       if (!(step.op & CLIPOP_RIGHT_NODE)) step.right = resolve(step.right);
     }
     s.clipBounds = onlyIntersections ? all : any;
+    s.intersectionsOnly = onlyIntersections;
+    if (onlyIntersections) {
+      auto use = [&](uint16_t record) {
+        ++s.leafUses;
+        if (record != kNoRecord) ++s.records[record].clipUses;
+      };
+      for (uint16_t i = 0; i < s.programLength; ++i) {
+        const ClipStep& step = s.program[i];
+        if ((step.op & CLIPOP_MASK) == CLIPOP_LEAF) {
+          use(step.left);
+          continue;
+        }
+        if (!(step.op & CLIPOP_LEFT_NODE)) use(step.left);
+        if (!(step.op & CLIPOP_RIGHT_NODE)) use(step.right);
+      }
+    }
   }
   return SPANSTATUS_OK;
 }
@@ -782,6 +810,7 @@ int16_t SpanEngine::Prepare(std::span<const PolygonView> polygons, bool closed, 
 bool SpanEngine::EvaluateClip() {
   Scan& s = *m_op;
   if (!s.clipActive) return true;
+  if (s.intersectionsOnly) return s.leavesOutside == 0;
   if (!s.clipDirty) return s.clipValue;
   auto region = [&](uint16_t record) { return record != kNoRecord && s.records[record].state; };
   for (uint16_t i = 0; i < s.programLength; ++i) {
@@ -884,7 +913,10 @@ bool SpanEngine::EnterVertices(uint16_t record, int64_t row, bool firstRow) {
   RegionScanState& r = s.records[record];
   const BodyView body = BodyView::Of(r.data);
   const bool v = m_scan.vertical;
-  if (!(body.orders & (v ? BODYORDER_COLUMNS : BODYORDER_ROWS))) return body.count == 0;
+  if (!(body.orders & (v ? BODYORDER_COLUMNS : BODYORDER_ROWS))) {
+    r.nextKey = INT64_MAX;
+    return body.count == 0;
+  }
   const int16_t step = m_scan.step;
   const int64_t kr = step * row;
   const bool polyline = body.kind == BODY_POLYLINE;
@@ -914,7 +946,10 @@ bool SpanEngine::EnterVertices(uint16_t record, int64_t row, bool firstRow) {
     const uint16_t vertex = body.order(v, slot);
     const PointL p = body.point(vertex);
     const int64_t kv = step * Major(p, v);
-    if (kv > kr) break;
+    if (kv > kr) {
+      r.nextKey = kv;
+      return true;
+    }
     uint16_t prev = vertex, next = vertex;
     bool hasPrev, hasNext;
     if (polyline) {
@@ -950,6 +985,7 @@ bool SpanEngine::EnterVertices(uint16_t record, int64_t row, bool firstRow) {
     }
     ++r.cursor;
   }
+  r.nextKey = INT64_MAX;
   return true;
 }
 
@@ -980,14 +1016,41 @@ bool SpanEngine::EnsureCrossings(uint32_t needed) {
   return s.crossings != nullptr;
 }
 
+// The first edge page and the crossing list stay allocated from one scan to the next (and
+// from one request to the next) and are only unlocked; further pages go with the scan.
+bool SpanEngine::AcquireScanBlocks() {
+  Scan& s = *m_op;
+  if (m_edgePages[0]) {
+    auto* page = static_cast<EdgePage*>(GlobalLock(m_edgePages[0]));
+    if (!page) return false;
+    page->freeCount = kSpanEdgesPerPage;
+    for (uint16_t i = 0; i < kSpanEdgesPerPage; ++i) {
+      page->links[i] = static_cast<uint16_t>(i + 1 < kSpanEdgesPerPage ? i + 1 : kNoSlot);
+    }
+    page->freeHead = 0;
+    s.pages[0] = page;
+    m_edgePageCount = 1;
+  }
+  if (m_crossings) {
+    s.crossings = static_cast<Crossing*>(GlobalLock(m_crossings));
+    if (!s.crossings) return false;
+    s.crossingCapacity =
+        static_cast<uint16_t>(GlobalSize(m_crossings) / (sizeof(Crossing) + sizeof(Run)));
+    s.runs = reinterpret_cast<Run*>(s.crossings + s.crossingCapacity);
+  }
+  return EnsureCrossings(kSpanCrossingStep);
+}
+
 void SpanEngine::ReleaseScanBlocks() {
   Scan& s = *m_op;
-  for (uint16_t p = 0; p < m_edgePageCount; ++p) {
+  for (uint16_t p = 1; p < m_edgePageCount; ++p) {
     ReleaseBlock(m_edgePages[p]);
     s.pages[p] = nullptr;
   }
+  if (s.pages[0]) GlobalUnlock(m_edgePages[0]);
+  s.pages[0] = nullptr;
   m_edgePageCount = 0;
-  ReleaseBlock(m_crossings);
+  if (s.crossings) GlobalUnlock(m_crossings);
   s.crossings = nullptr;
   s.runs = nullptr;
   s.crossingCapacity = 0;
@@ -1019,7 +1082,7 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   s.buffer->prevCount = s.buffer->currentCount = 0;
   for (uint16_t i = 0; i < s.recordCount; ++i) s.records[i].cursor = 0;
   // The first page's slot 0 heads the active list.
-  bool ok = EnsureCrossings(kSpanCrossingStep);
+  bool ok = AcquireScanBlocks();
   ActiveEdge* sentinel = ok ? AllocEdge() : nullptr;
   if (sentinel) {
     sentinel->next = nullptr;
@@ -1043,7 +1106,10 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
         prev = e;
       }
     }
-    for (uint16_t i = 0; ok && i < s.recordCount; ++i) ok = EnterVertices(i, row, row == first);
+    const int64_t key = params.step * row;
+    for (uint16_t i = 0; ok && i < s.recordCount; ++i) {
+      if (row == first || s.records[i].nextKey <= key) ok = EnterVertices(i, row, row == first);
+    }
     if (ok) ok = SweepRow(row);
     if (m_scan.alternate) m_scan.listDirection = static_cast<int16_t>(-m_scan.listDirection);
     if (row == last) break;
@@ -1074,6 +1140,7 @@ bool SpanEngine::SweepRow(int64_t row) {
   s.coverEdge = s.coverLower = 0;
   s.occluding = 0;
   s.clipDirty = true;
+  s.leavesOutside = s.leafUses;
   const uint16_t flags = m_scan.flags;
   const int32_t edgeIndex = m_scan.edgeIndex;
   auto update = [&](RegionScanState& r) {
@@ -1085,6 +1152,7 @@ bool SpanEngine::SweepRow(int64_t row) {
       s.occluding += state ? 1 : -1;
     } else {
       s.clipDirty = true;
+      s.leavesOutside += state ? -int32_t(r.clipUses) : int32_t(r.clipUses);
     }
   };
   auto visible = [&]() {
@@ -1379,20 +1447,16 @@ void SpanEngine::FreeOperationBlocks() {
     s.records = nullptr;
     s.recordCount = 0;
     s.regionMap = nullptr;
+    if (s.buffer) GlobalUnlock(m_recordBuffer);
     s.buffer = nullptr;
     s.program = nullptr;
     s.values = nullptr;
     s.programLength = 0;
     s.clipActive = false;
     ReleaseScanBlocks();
-  } else {
-    for (HGLOBAL& page : m_edgePages) ReleaseBlock(page);
-    m_edgePageCount = 0;
-    ReleaseBlock(m_crossings);
   }
   ReleaseBlock(m_regionMap);
   ReleaseBlock(m_scanRecords);
-  ReleaseBlock(m_recordBuffer);
   FreeChain(m_temporaryChain);
 }
 

@@ -199,12 +199,15 @@ TEST(SpanLimits, DeepClipTreesClipAndTooManyRegionsFailCleanly) {
       ASSERT_GE(node, 0);
     }
     e.SetCurrentClip(node);
-    const size_t before = platform::OpenMemoryHandles();
+    size_t after = 0;
     for (int twice = 0; twice < 2; ++twice) {
       EXPECT_EQ(e.FillPolygons(Views(shape), nullptr, fill, none, false), 0);
       EXPECT_TRUE(e.Failed());
       EXPECT_TRUE(e.painted.empty());
-      EXPECT_LE(platform::OpenMemoryHandles(), before + 1);  // at most a new chain block
+      if (twice) {
+        EXPECT_EQ(platform::OpenMemoryHandles(), after);
+      }
+      after = platform::OpenMemoryHandles();
     }
   }
   EXPECT_EQ(platform::OpenMemoryHandles(), handles);
@@ -216,6 +219,7 @@ TEST(SpanLimits, ActiveEdgesAndCrossingsFailCleanlyPastTheirPages) {
   const Contours shape = Rect(0, 40, 6000, 60);
   // Two combs cross one row 10000 times (more crossings than the list holds); five make
   // 25000 active edges (more than 127 pages of 170).
+  const size_t start = platform::OpenMemoryHandles();
   for (const int combs : {2, 5}) {
     SCOPED_TRACE(combs);
     RecordingEngine e;
@@ -229,13 +233,19 @@ TEST(SpanLimits, ActiveEdgesAndCrossingsFailCleanlyPastTheirPages) {
       node = node < 0 ? leaf : e.CombineClipRegions(node, leaf, CLIPCOMBINE_UNION);
     }
     e.SetCurrentClip(node);
-    const size_t before = platform::OpenMemoryHandles();
+    // The engine keeps its scratch blocks for the next request: a failed request leaves
+    // the count as the first one left it.
+    size_t after = 0;
     for (int twice = 0; twice < 2; ++twice) {
       EXPECT_EQ(e.FillPolygons(Views(shape), nullptr, fill, none, false), 0);
       EXPECT_TRUE(e.Failed());
-      EXPECT_LE(platform::OpenMemoryHandles(), before + 1);  // at most a new chain block
+      if (twice) {
+        EXPECT_EQ(platform::OpenMemoryHandles(), after);
+      }
+      after = platform::OpenMemoryHandles();
     }
   }
+  EXPECT_EQ(platform::OpenMemoryHandles(), start);
   // One comb fits.
   RecordingEngine e;
   ASSERT_TRUE(e.Init(test::CapsOf(1)));
@@ -328,7 +338,7 @@ TEST(SpanFaults, EveryFailedAllocationIsReportedAndReleased) {
       EXPECT_EQ(platform::OpenMemoryHandles(), handles);
     }
     EXPECT_TRUE(finished);
-    EXPECT_GT(failures, 20);
+    EXPECT_GT(failures, 10);
   }
 }
 
