@@ -70,6 +70,7 @@ int16_t CDrawJob::Prepare() {
 int16_t CDrawJob::DeviceDraw(const CInteriorFill* fill, const CLineFill* line) {
   COutputDevice* device = m_ctx.Device();
   if (!(m_ctx.GetFlags() & RCFLAG_OUTPUT) || !device || !m_path) return 1;
+  if (m_ctx.SoftwareClipper()) return m_ctx.ClippedDeviceDraw(*m_path, fill, line, m_penMatrix);
   return device->FillPath(*m_path, m_ctx.MakeDrawState(fill, line, m_penMatrix));
 }
 
@@ -79,12 +80,19 @@ int16_t CDrawJob::FillStep() {
     return 1;
   }
   if (m_mask & DEVICE_DRAWS_FILL) return DeviceDraw(m_fill, StockInvisibleLine());
+  // Solid fills are clipped by the software clipper; other fills paint through the context.
+  if (m_ctx.SoftwareClipper() && m_fill->Kind() == FILLKIND_SOLID) {
+    return m_ctx.ClippedDeviceDraw(*m_path, m_fill, StockInvisibleLine());
+  }
   return m_fill->PaintPath(m_ctx, *m_path);
 }
 
 int16_t CDrawJob::LineStep() {
   if (!m_line || m_line->Kind() == LINEFILL_NONE || !m_path) return 1;
   if (m_mask & DEVICE_DRAWS_LINE) return DeviceDraw(StockInvisibleFill(), m_line);
+  if (m_ctx.SoftwareClipper() && m_line->Kind() == LINEFILL_SOLID) {
+    return m_ctx.ClippedDeviceDraw(*m_path, StockInvisibleFill(), m_line);
+  }
   return m_line->StrokePath(m_ctx, *m_path);
 }
 

@@ -33,7 +33,10 @@ class CDrawJob {
   int16_t DeviceDraw(const CInteriorFill* fill, const CLineFill* line);
 
   const CLineFill* Line() const { return m_line; }
+  const geometry::AffineMatrix* PenMatrix() const { return m_penMatrix; }
   uint16_t Mask() const { return m_mask; }
+  // The device-space path the steps draw (a prepared job without one, for an outline).
+  void SetPath(geometry::Path* path) { m_path = path; }
 
  private:
   void AdaptWidePen(bool cloneAllowed);

@@ -9,6 +9,7 @@
 #include "geometry/pathops.h"
 #include "graphics/attrpaint.h"
 #include "graphics/rendercontext.h"
+#include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
@@ -343,15 +344,26 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& pat
     }
   }
   if (quads.empty()) return 1;
+  const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();
+  const CSolidFill fallback(*GetForeColor(), FILLRULE_WINDING);
+  const CInteriorFill* fill = paint && paint->Kind() == FILLKIND_SOLID ? paint : &fallback;
+  if (CSoftwareClipper* clipper = ctx.SoftwareClipper()) {
+    // Clipped in software: the quadrilaterals go through the clipper as one winding shape.
+    std::vector<geometry::PolygonView> views;
+    for (const auto& q : quads) views.emplace_back(q.data(), q.size());
+    const CSolidFill winding(*fill->GetForeColor(), FILLRULE_WINDING);
+    const CInvisibleLineFill none;
+    clipper->SetDrawState(ctx.MakeDrawState(&winding, &none));
+    (void)clipper->FillPolygons(views, nullptr, winding, none,
+                                HasDevCap(device->m_caps, DEVCAPS_METAFILE));
+    return 1;
+  }
   const geometry::BoundsL limits = PaintLimits(ctx, *device);
   ClippedPolygons set;
   for (auto& q : quads) {
     if (!set.Add(q, limits)) return 1;
   }
   if (set.Count() == 0) return 1;
-  const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();
-  const CSolidFill fallback(*GetForeColor(), FILLRULE_WINDING);
-  const CInteriorFill* fill = paint && paint->Kind() == FILLKIND_SOLID ? paint : &fallback;
   FillThroughDevice(*device, ctx.MakeDrawState(fill, this), 1, set);
   return 1;
 }

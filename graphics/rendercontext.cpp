@@ -12,6 +12,8 @@
 #include "graphics/arcpoints.h"
 #include "graphics/drawjob.h"
 #include "graphics/gdidevice.h"
+#include "graphics/pathcollection.h"
+#include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
@@ -73,6 +75,8 @@ void CRenderContext::Init(uint16_t deviceType) {
 }
 
 void CRenderContext::Destroy() {
+  m_clipCollection.reset();
+  m_clipTransformMark = -1;
   ReleaseDevice();
   m_attributes.lineFill.Borrow(nullptr);
   m_attributes.lineEnds.Borrow(nullptr);
@@ -146,6 +150,9 @@ int16_t CRenderContext::AttachDevice(COutputDevice* device) {
 }
 
 int16_t CRenderContext::ReleaseDevice() {
+  // The clipper draws through the device it was made for.
+  m_clipper.reset();
+  m_flags &= static_cast<uint16_t>(~RCFLAG_OVERLAP_PASS);
   if (!m_device) return 0;
   m_device.Release();
   return 1;
@@ -423,7 +430,8 @@ void CRenderContext::GatherPathBounds(Path& path) {
 }
 
 int16_t CRenderContext::DrawPath(Path& path) {
-  const bool gathering = (m_flags & RCFLAG_GATHER_BOUNDS) != 0;
+  // While a clip group collects, the path goes to the collection and adds no bounds.
+  const bool gathering = (m_flags & RCFLAG_GATHER_BOUNDS) != 0 && !m_clipCollection;
   const CLineEnds* lineEnds = LineEnds();
   const bool ends = (m_flags & RCFLAG_LINE_ENDS) && lineEnds && lineEnds->Kind() != LINEENDS_NONE;
   m_transform.UpdateMatrices();
@@ -441,7 +449,9 @@ int16_t CRenderContext::DrawPath(Path& path) {
     clearedGathering = true;
   }
   int16_t result = 1;
-  if ((m_flags & RCFLAG_OUTPUT) && m_device) {
+  if (m_clipCollection) {
+    result = CollectPath(path);
+  } else if ((m_flags & RCFLAG_OUTPUT) && m_device) {
     BoundsL extent = geometry::kEmptyBounds;
     if (!(m_flags & RCFLAG_DEVICE_COORDS)) geometry::GetPathBounds(extent, path);
     const int16_t pushed = PushBounds(extent);

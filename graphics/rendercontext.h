@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/bounds.h"
@@ -24,7 +25,14 @@
 #include "graphics/transformstate.h"
 #include "win/gdi.h"
 
+namespace geometry {
+struct FlattenParams;
+}
+
 namespace graphics {
+
+class CSoftwareClipper;
+struct PathCollection;
 
 enum : uint16_t {
   DEVTYPE_GDI = 0,
@@ -214,6 +222,36 @@ class CRenderContext {
   uint16_t DrawingDepth() const { return m_depth; }
   const LineEndPlacement& Placement() const { return m_placement; }
 
+  // Clip groups (clipgroups.cpp). Between BeginClipPath and EndClipPath the paths drawn are
+  // gathered instead of drawn; kind 1 makes the outline a clip until PopClip, kind 0 draws
+  // it once as one compound shape. Begins nest; only the outermost end uses the outline.
+  // Returns the collection's depth, 0 when none could be made.
+  int16_t BeginClipPath(uint16_t kind, uint16_t flags);
+  // 1 on success (after a kind 1 end the clip is in force and a PopClip is due); 0 when
+  // nothing was open or the clip was not applied (then no PopClip is due).
+  int16_t EndClipPath(bool abort);
+  int16_t PopClip();
+  // The open collection flattened (curves kept) without ending it; 0 when none is open.
+  int16_t GetCollectedPath(geometry::Path& out, const geometry::FlattenParams& params);
+  // Puts a collected outline in force as the clip: on the device when it clips, else in
+  // software. Nonzero when the clip is in force.
+  int16_t ApplyClipPath(PathCollection& collection);
+  // The overlap-removal pass of print jobs: every shape drawn hides what later shapes would
+  // paint over it, until EndSoftwareClip.
+  int16_t BeginSoftwareClip();
+  int16_t EndSoftwareClip();
+  int16_t PopSoftwareClip();
+  const PathCollection* ClipCollection() const { return m_clipCollection.get(); }
+  // The index of the last object transform when the open collection began; -1 when no
+  // collection is open.
+  int16_t ClipTransformMark() const { return m_clipTransformMark; }
+  CSoftwareClipper* SoftwareClipper() const { return m_clipper.get(); }
+  // Draws a device-space path through the software clipper: closed contours as polygons,
+  // otherwise the first piece as an open polyline. 1 also when the clipper failed (its
+  // failure flag says so).
+  int16_t ClippedDeviceDraw(geometry::Path& path, const CInteriorFill* fill, const CLineFill* line,
+                            const geometry::AffineMatrix* penMatrix = nullptr);
+
  protected:
   // The base teardown (the device released, the DC deleted when owned, the attributes,
   // bounds stack and object transforms freed), then every base field at its construction
@@ -232,6 +270,9 @@ class CRenderContext {
   int16_t DrawStyledLine(geometry::Path& path);
   int16_t DrawPathLineEnds();
   void GatherPathBounds(geometry::Path& path);
+  int16_t CollectPath(geometry::Path& path);
+  int16_t DrawCompoundOutline(PathCollection& collection);
+  void DropSoftwareClipper();
 
   CTransformState m_transform;
   Attributes m_attributes;
@@ -247,6 +288,11 @@ class CRenderContext {
   geometry::BoundsL m_deviceClip = geometry::kDeviceRange;
   geometry::BoundsL m_worldClip = kFullWorldClip;
   std::vector<geometry::BoundsL> m_boundsStack;
+  // The open clip group's collection, the transform mark of its outermost begin, and the
+  // software clipper (bound to m_device) while clips or an overlap pass need it.
+  std::unique_ptr<PathCollection> m_clipCollection;
+  int16_t m_clipTransformMark = -1;
+  std::unique_ptr<CSoftwareClipper> m_clipper;
 };
 
 }  // namespace graphics

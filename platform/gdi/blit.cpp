@@ -163,9 +163,11 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
   int mode = dst.s.stretchMode;
   bool combine = useS && (mode == BLACKONWHITE || mode == WHITEONBLACK);
   const uint32_t mask = PixelMask(d.Bpp());
-  std::vector<int32_t> colStart(size_t(dw) + 1);
-  if (useS)
+  std::vector<int32_t> colStart;
+  if (useS) {
+    colStart.resize(size_t(dw) + 1);
     for (int32_t i = 0; i <= dw; ++i) colStart[size_t(i)] = int32_t(int64_t(i) * sw / dw);
+  }
   auto srcCol = [&](int32_t i) {
     int32_t k = mirrorX ? dw - 1 - i : i;
     return int32_t((int64_t(2 * k + 1) * sw) / (2 * int64_t(dw)));
@@ -197,6 +199,15 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
           int32_t px = colMap[size_t(x - dx)];
           if (px >= 0) drow[x] = srow[px] & 0x00FFFFFF;
         }
+      }
+      continue;
+    }
+    if (!useS && rop == 0xF0 && !pat.pattern && d.Bpp() == 32) {
+      // A solid pattern copied onto 32-bit pixels: whole runs at once.
+      uint32_t* drow = reinterpret_cast<uint32_t*>(d.Row(y));
+      for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
+        const int32_t a = std::max(dx, b->xs[i]), e = std::min(dx + dw, b->xs[i + 1]);
+        if (a < e) std::fill(drow + a, drow + e, pat.color & mask & 0x00FFFFFFu);
       }
       continue;
     }
