@@ -33,6 +33,7 @@ namespace graphics {
 namespace span {
 struct ActiveEdge;
 struct BodyView;
+struct RecordBuffer;
 struct RegionScanState;
 }  // namespace span
 
@@ -262,7 +263,11 @@ class SpanEngine {
   bool AcquireScanBlocks();
   void ReleaseScanBlocks();
   bool SweepRow(int64_t row);
-  bool GatherRun(int64_t row, int64_t start, int64_t end);
+  bool GatherRun(span::RecordBuffer& buffer, uint16_t kind, int64_t row, int64_t start,
+                 int64_t end);
+  int16_t FlushRecords(span::RecordBuffer& buffer, uint16_t kind);
+  int16_t FillAndStrokeArea(const geometry::BoundsL& bounds, const CInteriorFill& fill,
+                            const CLineFill& line, bool useBands, int16_t& stroked);
   void AbortOperation();
 
   // Status.
@@ -297,6 +302,7 @@ class SpanEngine {
   HGLOBAL m_edgePages[kSpanMaxEdgePages] = {};
   // Per-operation blocks.
   HGLOBAL m_recordBuffer = 0;
+  HGLOBAL m_outlineBuffer = 0;
   HGLOBAL m_crossings = 0;
   HGLOBAL m_scanRecords = 0;
   // The shape of the running operation: its body and whether it is an open polyline.

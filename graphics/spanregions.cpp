@@ -162,6 +162,7 @@ void SpanEngine::Free() {
   for (HGLOBAL& page : m_edgePages) ReleaseBlock(page);
   m_edgePageCount = 0;
   ReleaseBlock(m_recordBuffer);
+  ReleaseBlock(m_outlineBuffer);
   ReleaseBlock(m_crossings);
   ReleaseBlock(m_scanRecords);
   FreeChain(m_persistentChain);

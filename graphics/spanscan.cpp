@@ -304,6 +304,10 @@ struct SpanEngine::Scan {
   uint32_t activeCount = 0;
   Crossing* crossings = nullptr;
   Run* runs = nullptr;
+  Run* outlineRuns = nullptr;
+  // The outline stream of a combined scan: its records and whether it emitted.
+  RecordBuffer* outline = nullptr;
+  bool outlineEmitted = false;
   uint16_t crossingCapacity = 0;
   bool emitted = false;
   int32_t coverEdge = 0;
@@ -402,11 +406,17 @@ int16_t SpanEngine::DrawShape(const BoundsL& bounds, std::span<const PolygonView
   const bool both = !OneOrderSuffices();
   const int16_t prepared = Prepare(polygons, true, winding, bounds, both, PrefersColumns(bounds));
   if (prepared != SPANSTATUS_OK) return prepared;
-  const int16_t filled = fill.Kind() != FILLKIND_NONE ? FillArea(bounds, fill, line, useBands)
-                                                      : int16_t(SPANSTATUS_NOTHING);
-  const int16_t stroked = line.Kind() != LINEFILL_NONE && filled != SPANSTATUS_FAILED
-                              ? StrokeOutline(bounds, polygons, line)
-                              : int16_t(SPANSTATUS_NOTHING);
+  int16_t filled, stroked;
+  if (fill.Kind() != FILLKIND_NONE && line.Kind() != LINEFILL_NONE && m_areaFill && !m_nonDisplay) {
+    // Both parts are scanned whole over the same rows: one scan serves the two.
+    filled = FillAndStrokeArea(bounds, fill, line, useBands, stroked);
+  } else {
+    filled = fill.Kind() != FILLKIND_NONE ? FillArea(bounds, fill, line, useBands)
+                                          : int16_t(SPANSTATUS_NOTHING);
+    stroked = line.Kind() != LINEFILL_NONE && filled != SPANSTATUS_FAILED
+                  ? StrokeOutline(bounds, polygons, line)
+                  : int16_t(SPANSTATUS_NOTHING);
+  }
   if (filled == SPANSTATUS_FAILED || stroked == SPANSTATUS_FAILED) return SPANSTATUS_FAILED;
   const bool retain = !(m_keepPolicy == SPANMODE_KEEP_NONE ||
                         (m_keepPolicy == SPANMODE_KEEP_FILLED && filled == SPANSTATUS_NOTHING) ||
@@ -451,6 +461,49 @@ int16_t SpanEngine::FillArea(const BoundsL& bounds, const CInteriorFill& fill,
     if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
   }
   SetInteriorFill(StockInvisibleFill());
+  return result;
+}
+
+int16_t SpanEngine::FillAndStrokeArea(const BoundsL& bounds, const CInteriorFill& fill,
+                                      const CLineFill& line, bool useBands, int16_t& stroked) {
+  Scan& s = *m_op;
+  stroked = SPANSTATUS_NOTHING;
+  // The outline's records have a buffer of their own, kept like the scan's.
+  if (!m_outlineBuffer) m_outlineBuffer = GlobalAlloc(GMEM_MOVEABLE, sizeof(RecordBuffer));
+  if (!m_outlineBuffer) return SPANSTATUS_FAILED;
+  s.outline = static_cast<RecordBuffer*>(GlobalLock(m_outlineBuffer));
+  if (!s.outline) return SPANSTATUS_FAILED;
+  s.outline->count = s.outline->prevCount = s.outline->currentCount = 0;
+  ScanParams params;
+  params.flags = SPANSCAN_INTERIOR;
+  params.vertical = PrefersColumns(bounds);
+  params.alternate = true;
+  SetInteriorFill(&fill);
+  SetLineFill(&line);
+  int16_t result;
+  if (useBands) {
+    geometry::CBandTable table(params.vertical ? 1 : 0);
+    table.SetCallback(BandThunk, this);
+    m_bandTable = &table;
+    params.kind = SPANOUT_BANDS;
+    result = ScanRange(bounds, params);
+    if (result != SPANSTATUS_FAILED) {
+      if (Flush() == SPANSTATUS_FAILED || !table.FlushAll()) result = SPANSTATUS_FAILED;
+    }
+    table.Reset();
+    m_bandTable = nullptr;
+  } else {
+    params.kind = SPANOUT_RECTFILL;
+    result = ScanRange(bounds, params);
+    if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
+  }
+  if (result != SPANSTATUS_FAILED) {
+    stroked = s.outlineEmitted ? SPANSTATUS_EMITTED : SPANSTATUS_NOTHING;
+  }
+  GlobalUnlock(m_outlineBuffer);
+  s.outline = nullptr;
+  SetInteriorFill(StockInvisibleFill());
+  SetLineFill(StockInvisibleLine());
   return result;
 }
 
@@ -997,7 +1050,7 @@ bool SpanEngine::EnsureCrossings(uint32_t needed) {
     if (capacity + kSpanCrossingStep > kSpanCrossingLimit) return false;
     capacity += kSpanCrossingStep;
   }
-  const uint32_t bytes = capacity * uint32_t(sizeof(Crossing) + sizeof(Run));
+  const uint32_t bytes = capacity * uint32_t(sizeof(Crossing) + 2 * sizeof(Run));
   if (!m_crossings) {
     m_crossings = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (!m_crossings) return false;
@@ -1007,12 +1060,14 @@ bool SpanEngine::EnsureCrossings(uint32_t needed) {
     if (!GlobalReAlloc(m_crossings, bytes, GMEM_MOVEABLE)) {
       s.crossings = static_cast<Crossing*>(GlobalLock(m_crossings));
       s.runs = reinterpret_cast<Run*>(s.crossings + s.crossingCapacity);
+      s.outlineRuns = s.runs + s.crossingCapacity;
       return false;
     }
   }
   s.crossings = static_cast<Crossing*>(GlobalLock(m_crossings));
   s.crossingCapacity = static_cast<uint16_t>(capacity);
   s.runs = reinterpret_cast<Run*>(s.crossings + capacity);
+  s.outlineRuns = s.runs + capacity;
   return s.crossings != nullptr;
 }
 
@@ -1035,8 +1090,9 @@ bool SpanEngine::AcquireScanBlocks() {
     s.crossings = static_cast<Crossing*>(GlobalLock(m_crossings));
     if (!s.crossings) return false;
     s.crossingCapacity =
-        static_cast<uint16_t>(GlobalSize(m_crossings) / (sizeof(Crossing) + sizeof(Run)));
+        static_cast<uint16_t>(GlobalSize(m_crossings) / (sizeof(Crossing) + 2 * sizeof(Run)));
     s.runs = reinterpret_cast<Run*>(s.crossings + s.crossingCapacity);
+    s.outlineRuns = s.runs + s.crossingCapacity;
   }
   return EnsureCrossings(kSpanCrossingStep);
 }
@@ -1053,6 +1109,7 @@ void SpanEngine::ReleaseScanBlocks() {
   if (s.crossings) GlobalUnlock(m_crossings);
   s.crossings = nullptr;
   s.runs = nullptr;
+  s.outlineRuns = nullptr;
   s.crossingCapacity = 0;
   s.head = nullptr;
   s.activeCount = 0;
@@ -1079,7 +1136,9 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   m_scan.position = first;
   m_scan.end = last;
   s.emitted = false;
+  s.outlineEmitted = false;
   s.buffer->prevCount = s.buffer->currentCount = 0;
+  if (s.outline) s.outline->prevCount = s.outline->currentCount = 0;
   for (uint16_t i = 0; i < s.recordCount; ++i) s.records[i].cursor = 0;
   // The first page's slot 0 heads the active list.
   bool ok = AcquireScanBlocks();
@@ -1155,10 +1214,14 @@ bool SpanEngine::SweepRow(int64_t row) {
       s.leavesOutside += state ? -int32_t(r.clipUses) : int32_t(r.clipUses);
     }
   };
-  auto visible = [&]() {
+  // The shape paints here (for the outline stream of a combined scan: its edges cover it),
+  // and nothing hides it.
+  auto visible = [&](bool outline) {
     const RegionScanState& shape = s.records[0];
     bool paint;
-    if (flags & SPANSCAN_SINGLE_EDGE) {
+    if (outline) {
+      paint = shape.cover > 0;
+    } else if (flags & SPANSCAN_SINGLE_EDGE) {
       paint = s.coverEdge > 0 && s.coverLower == 0;
     } else {
       paint = (flags & (SPANSCAN_OUTLINE | SPANSCAN_POLYLINE)) && shape.cover > 0;
@@ -1169,24 +1232,32 @@ bool SpanEngine::SweepRow(int64_t row) {
   const bool v = m_scan.vertical;
   const int64_t minorLow = v ? m_scanLimits.top : m_scanLimits.left;
   const int64_t minorHigh = v ? m_scanLimits.bottom : m_scanLimits.right;
-  uint32_t runs = 0;
-  bool haveRun = false;
-  int64_t runStart = 0, runEnd = 0;
-  auto add = [&](int64_t a, int64_t b) {
-    if (haveRun && a == runEnd + 1) {
-      runEnd = b;
-      return;
+  // Runs of each stream: 0 the scan's own, 1 the outline of a combined scan.
+  struct Runs {
+    Run* out;
+    uint32_t count = 0;
+    bool have = false;
+    int64_t start = 0, end = 0;
+    bool after = false;
+    void Add(int64_t a, int64_t b) {
+      if (have && a == end + 1) {
+        end = b;
+        return;
+      }
+      if (have) out[count++] = Run{start, end};
+      start = a;
+      end = b;
+      have = true;
     }
-    if (haveRun) s.runs[runs++] = Run{runStart, runEnd};
-    runStart = a;
-    runEnd = b;
-    haveRun = true;
   };
-  bool afterVisible = false;
+  const int streams = s.outline ? 2 : 1;
+  Runs lists[2] = {{s.runs}, {s.outlineRuns}};
   int64_t previous = 0;
   for (uint32_t i = 0; i < n;) {
     const int64_t p = s.crossings[i].position;
-    if (afterVisible && previous + 1 <= p - 1) add(previous + 1, p - 1);
+    for (int k = 0; k < streams; ++k) {
+      if (lists[k].after && previous + 1 <= p - 1) lists[k].Add(previous + 1, p - 1);
+    }
     uint32_t j = i;
     for (; j < n && s.crossings[j].position == p; ++j) {
       const Crossing& c = s.crossings[j];
@@ -1199,7 +1270,8 @@ bool SpanEngine::SweepRow(int64_t row) {
       }
       update(r);
     }
-    const bool atVisible = visible();
+    bool at[2];
+    for (int k = 0; k < streams; ++k) at[k] = visible(k == 1);
     for (uint32_t k = i; k < j; ++k) {
       const Crossing& c = s.crossings[k];
       if (!c.isEnd) continue;
@@ -1215,44 +1287,49 @@ bool SpanEngine::SweepRow(int64_t row) {
       }
       update(r);
     }
-    afterVisible = visible();
-    if (atVisible) add(p, p);
+    for (int k = 0; k < streams; ++k) {
+      lists[k].after = visible(k == 1);
+      if (at[k]) lists[k].Add(p, p);
+    }
     previous = p;
     i = j;
   }
-  if (haveRun) s.runs[runs++] = Run{runStart, runEnd};
-  // Runs past the limits are cut, so that every emitted end plus one fits 32 bits.
-  uint32_t kept = 0;
-  for (uint32_t i = 0; i < runs; ++i) {
-    const int64_t a = std::max(s.runs[i].start, minorLow);
-    const int64_t b = std::min(s.runs[i].end, minorHigh);
-    if (a <= b) s.runs[kept++] = Run{a, b};
-  }
-  if (kept == 0) return true;
-  s.emitted = true;
-  const bool reversed = m_scan.kind == SPANOUT_POLYLINE && m_scan.listDirection < 0;
-  for (uint32_t i = 0; i < kept; ++i) {
-    const Run& run = s.runs[reversed ? kept - 1 - i : i];
-    if (!GatherRun(row, reversed ? run.end : run.start, reversed ? run.start : run.end)) {
-      return false;
+  for (int k = 0; k < streams; ++k) {
+    Runs& list = lists[k];
+    if (list.have) list.out[list.count++] = Run{list.start, list.end};
+    // Runs past the limits are cut, so that every emitted end plus one fits 32 bits.
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < list.count; ++i) {
+      const int64_t a = std::max(list.out[i].start, minorLow);
+      const int64_t b = std::min(list.out[i].end, minorHigh);
+      if (a <= b) list.out[kept++] = Run{a, b};
     }
+    RecordBuffer& b = k == 0 ? *s.buffer : *s.outline;
+    const uint16_t kind = k == 0 ? m_scan.kind : uint16_t(SPANOUT_POLYLINE);
+    if (kept) (k == 0 ? s.emitted : s.outlineEmitted) = true;
+    const bool reversed = kind == SPANOUT_POLYLINE && m_scan.listDirection < 0;
+    for (uint32_t i = 0; i < kept; ++i) {
+      const Run& run = list.out[reversed ? kept - 1 - i : i];
+      if (!GatherRun(b, kind, row, reversed ? run.end : run.start,
+                     reversed ? run.start : run.end)) {
+        return false;
+      }
+    }
+    // The records that continue on the next row, in ascending order of their last start.
+    if (reversed) std::reverse(b.current, b.current + b.currentCount);
+    std::copy(b.current, b.current + b.currentCount, b.previous);
+    b.prevCount = b.currentCount;
+    b.currentCount = 0;
   }
-  // The records that continue on the next row, in ascending order of their last start.
-  RecordBuffer& b = *s.buffer;
-  if (reversed) std::reverse(b.current, b.current + b.currentCount);
-  std::copy(b.current, b.current + b.currentCount, b.previous);
-  b.prevCount = b.currentCount;
-  b.currentCount = 0;
   return true;
 }
 
 // Gathering.
 
-bool SpanEngine::GatherRun(int64_t row, int64_t start, int64_t end) {
-  Scan& s = *m_op;
-  RecordBuffer& b = *s.buffer;
+bool SpanEngine::GatherRun(RecordBuffer& b, uint16_t kind, int64_t row, int64_t start,
+                           int64_t end) {
   const int64_t previousRow = row - m_scan.step;
-  const bool polyline = m_scan.kind == SPANOUT_POLYLINE;
+  const bool polyline = kind == SPANOUT_POLYLINE;
   // A record of the previous row whose last start is near this run's.
   auto find = [&](int64_t lowStart, int64_t highStart) -> int32_t {
     const uint16_t* first = b.previous;
@@ -1288,7 +1365,9 @@ bool SpanEngine::GatherRun(int64_t row, int64_t start, int64_t end) {
     b.current[b.currentCount++] = static_cast<uint16_t>(match);
     return true;
   }
-  if (b.count == kSpanRecordBufferSize && Flush() == SPANSTATUS_FAILED) return false;
+  if (b.count == kSpanRecordBufferSize && FlushRecords(b, kind) == SPANSTATUS_FAILED) {
+    return false;
+  }
   const uint16_t index = b.count++;
   const int32_t s32 = int32_t(start), e32 = int32_t(end), r32 = int32_t(row);
   b.records[index] = SpanRecord{s32, r32, e32, r32, s32, e32, r32, 0, 1};
@@ -1300,14 +1379,21 @@ bool SpanEngine::GatherRun(int64_t row, int64_t start, int64_t end) {
 
 int16_t SpanEngine::Flush() {
   Scan& s = *m_op;
-  RecordBuffer& b = *s.buffer;
+  int16_t result = FlushRecords(*s.buffer, m_scan.kind);
+  if (s.outline && FlushRecords(*s.outline, SPANOUT_POLYLINE) == SPANSTATUS_FAILED) {
+    result = SPANSTATUS_FAILED;
+  }
+  return result;
+}
+
+int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
   const bool v = m_scan.vertical;
   auto device = [v](int64_t minor, int64_t major) {
     return v ? PointL{int32_t(major), int32_t(minor)} : PointL{int32_t(minor), int32_t(major)};
   };
   int16_t result = SPANSTATUS_OK;
   const uint16_t count = b.count;
-  if (m_scan.kind == SPANOUT_POLYLINE) {
+  if (kind == SPANOUT_POLYLINE) {
     // Pieces are chained into polylines while the next one starts (or, taken backwards,
     // ends) within one pixel of where the last one ended.
     bool used[kSpanRecordBufferSize] = {};
@@ -1365,7 +1451,7 @@ int16_t SpanEngine::Flush() {
       }
       DrawPolyline(points, n, 0);
     }
-  } else if (m_scan.kind == SPANOUT_BANDS) {
+  } else if (kind == SPANOUT_BANDS) {
     for (uint16_t i = 0; i < count && result == SPANSTATUS_OK; ++i) {
       const SpanRecord& r = b.records[i];
       const PointL a = device(r.startMinor, std::min(r.startMajor, r.endMajor));
@@ -1382,7 +1468,7 @@ int16_t SpanEngine::Flush() {
           device(std::min(r.startMinor, r.endMinor), std::min(r.startMajor, r.endMajor));
       const PointL e =
           device(std::max(r.startMinor, r.endMinor), std::max(r.startMajor, r.endMajor));
-      EmitRect(m_scan.kind, a.x, a.y, int64_t(e.x) - a.x + 1, int64_t(e.y) - a.y + 1);
+      EmitRect(kind, a.x, a.y, int64_t(e.x) - a.x + 1, int64_t(e.y) - a.y + 1);
     }
   }
   b.count = 0;
@@ -1449,6 +1535,8 @@ void SpanEngine::FreeOperationBlocks() {
     s.regionMap = nullptr;
     if (s.buffer) GlobalUnlock(m_recordBuffer);
     s.buffer = nullptr;
+    if (s.outline) GlobalUnlock(m_outlineBuffer);
+    s.outline = nullptr;
     s.program = nullptr;
     s.values = nullptr;
     s.programLength = 0;
