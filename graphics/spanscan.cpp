@@ -163,6 +163,7 @@ struct ActiveEdge {
   uint16_t edgeNumber;
   int8_t direction;  // +1 the contour runs towards greater rows, -1 towards lesser
   bool hasSkip;
+  bool closed;  // the edge belongs to a region whose inside counts
   int64_t skipRow;
   int64_t endRow;
   int64_t first, last;
@@ -177,10 +178,15 @@ struct EdgePage {
 };
 constexpr uint16_t kNoSlot = 0xFFFF;
 
+// One end of an edge's covered range on the current row, with what the sweep needs of the
+// edge: the key is the position doubled, plus one for the end of the range, so that at one
+// position every start sorts before every end.
 struct Crossing {
-  int64_t position;
-  ActiveEdge* edge;
-  uint8_t isEnd;
+  int64_t key;
+  uint16_t record;
+  uint16_t edgeNumber;
+  int8_t direction;
+  uint8_t flips;  // the end of the range flips the region's inside state
 };
 
 struct Run {
@@ -951,6 +957,7 @@ bool SpanEngine::StartEdge(uint16_t record, const BodyView& body, uint16_t from,
   const int64_t ma = Major(a, v), mb = Major(b, v);
   e->direction = static_cast<int8_t>(mb > ma ? 1 : (mb < ma ? -1 : 0));
   e->hasSkip = body.kind == BODY_POLYGONS && body.passThrough(v, from);
+  e->closed = (s.records[record].rule & RULE_CLOSED) != 0;
   e->skipRow = ma;
   e->endRow = m_scan.step > 0 ? std::max(ma, mb) : std::min(ma, mb);
   e->walk.Init(a, b, v, row);
@@ -1184,11 +1191,22 @@ bool SpanEngine::SweepRow(int64_t row) {
   if (!EnsureCrossings(2 * s.activeCount)) return false;
   uint32_t n = 0;
   for (ActiveEdge* e = s.head->next; e; e = e->next) {
-    s.crossings[n++] = Crossing{e->first, e, 0};
-    s.crossings[n++] = Crossing{e->last, e, 1};
+    const uint8_t flips = e->closed && !(e->hasSkip && e->skipRow == row);
+    s.crossings[n++] = Crossing{e->first * 2, e->record, e->edgeNumber, e->direction, flips};
+    s.crossings[n++] = Crossing{e->last * 2 + 1, e->record, e->edgeNumber, e->direction, flips};
   }
-  std::sort(s.crossings, s.crossings + n,
-            [](const Crossing& a, const Crossing& b) { return a.position < b.position; });
+  if (n <= 24) {
+    // Short rows, the common case: insertion sort.
+    for (uint32_t i = 1; i < n; ++i) {
+      const Crossing c = s.crossings[i];
+      uint32_t j = i;
+      for (; j > 0 && s.crossings[j - 1].key > c.key; --j) s.crossings[j] = s.crossings[j - 1];
+      s.crossings[j] = c;
+    }
+  } else {
+    std::sort(s.crossings, s.crossings + n,
+              [](const Crossing& a, const Crossing& b) { return a.key < b.key; });
+  }
   for (uint16_t i = 0; i < s.recordCount; ++i) {
     RegionScanState& r = s.records[i];
     r.cover = 0;
@@ -1253,37 +1271,38 @@ bool SpanEngine::SweepRow(int64_t row) {
   const int streams = s.outline ? 2 : 1;
   Runs lists[2] = {{s.runs}, {s.outlineRuns}};
   int64_t previous = 0;
+  const bool singleEdge = (flags & SPANSCAN_SINGLE_EDGE) != 0;
   for (uint32_t i = 0; i < n;) {
-    const int64_t p = s.crossings[i].position;
+    const int64_t p = s.crossings[i].key >> 1;
     for (int k = 0; k < streams; ++k) {
       if (lists[k].after && previous + 1 <= p - 1) lists[k].Add(previous + 1, p - 1);
     }
-    uint32_t j = i;
-    for (; j < n && s.crossings[j].position == p; ++j) {
-      const Crossing& c = s.crossings[j];
-      if (c.isEnd) continue;
-      RegionScanState& r = s.records[c.edge->record];
+    // The ranges that start here, then the state at the position itself.
+    const int64_t startKey = p * 2, endKey = p * 2 + 1;
+    for (; i < n && s.crossings[i].key == startKey; ++i) {
+      const Crossing& c = s.crossings[i];
+      RegionScanState& r = s.records[c.record];
       ++r.cover;
-      if (r.role == ROLE_SHAPE && (flags & SPANSCAN_SINGLE_EDGE)) {
-        if (c.edge->edgeNumber == edgeIndex) ++s.coverEdge;
-        if (c.edge->edgeNumber < edgeIndex) ++s.coverLower;
+      if (singleEdge && r.role == ROLE_SHAPE) {
+        if (c.edgeNumber == edgeIndex) ++s.coverEdge;
+        if (c.edgeNumber < edgeIndex) ++s.coverLower;
       }
       update(r);
     }
     bool at[2];
     for (int k = 0; k < streams; ++k) at[k] = visible(k == 1);
-    for (uint32_t k = i; k < j; ++k) {
-      const Crossing& c = s.crossings[k];
-      if (!c.isEnd) continue;
-      RegionScanState& r = s.records[c.edge->record];
+    // The ranges that end here, then the state after it.
+    for (; i < n && s.crossings[i].key == endKey; ++i) {
+      const Crossing& c = s.crossings[i];
+      RegionScanState& r = s.records[c.record];
       --r.cover;
-      if (r.role == ROLE_SHAPE && (flags & SPANSCAN_SINGLE_EDGE)) {
-        if (c.edge->edgeNumber == edgeIndex) --s.coverEdge;
-        if (c.edge->edgeNumber < edgeIndex) --s.coverLower;
+      if (singleEdge && r.role == ROLE_SHAPE) {
+        if (c.edgeNumber == edgeIndex) --s.coverEdge;
+        if (c.edgeNumber < edgeIndex) --s.coverLower;
       }
-      if ((r.rule & RULE_CLOSED) && !(c.edge->hasSkip && c.edge->skipRow == row)) {
+      if (c.flips) {
         ++r.flips;
-        r.winding += c.edge->direction;
+        r.winding += c.direction;
       }
       update(r);
     }
@@ -1292,7 +1311,6 @@ bool SpanEngine::SweepRow(int64_t row) {
       if (at[k]) lists[k].Add(p, p);
     }
     previous = p;
-    i = j;
   }
   for (int k = 0; k < streams; ++k) {
     Runs& list = lists[k];
