@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "geometry/flatten.h"
 #include "geometry/path.h"
 #include "graphics/engine.h"
 #include "graphics/offscreencontext.h"
@@ -289,6 +290,31 @@ TEST_F(ClipFixture, CompoundOutlinesAreFilledOnlyWhenTheyEncloseAreas) {
     EXPECT_EQ(at(15, 15), kWhite);  // the hole
     EXPECT_EQ(at(5, 15), flags & 1 ? 0xFF0000u : kWhite);
   }
+}
+
+TEST_F(ClipFixture, NestedGroupsDrawNothingUntilTheOutermostEnd) {
+  COffscreenContext ctx;
+  MakeOffscreen(ctx, 20, 20);
+  ctx.SetInteriorFill(&m_black, false);
+  ctx.SetLineFill(StockInvisibleLine(), false);
+  geometry::Path collected;
+  EXPECT_EQ(ctx.GetCollectedPath(collected, geometry::FlattenParams{}), 0);
+  ASSERT_EQ(ctx.BeginClipPath(0, 3), 1);
+  ASSERT_EQ(ctx.BeginClipPath(0, 3), 2);
+  Draw(ctx, Rect(2, 2, 9, 9));
+  EXPECT_EQ(ctx.EndClipPath(false), 1);
+  Draw(ctx, Rect(12, 12, 17, 17));
+  EXPECT_TRUE(Painted(ctx).empty());
+  ASSERT_EQ(ctx.GetCollectedPath(collected, geometry::FlattenParams{}), 1);
+  EXPECT_EQ(collected.count(), 2);  // one closed group per rectangle
+  EXPECT_NE(ctx.ClipCollection(), nullptr);
+  EXPECT_EQ(ctx.EndClipPath(false), 1);
+  EXPECT_EQ(ctx.ClipCollection(), nullptr);
+  // Both rectangles, filled once as one shape by the device.
+  const PixelSet painted = Painted(ctx);
+  EXPECT_TRUE(painted.count({5, 5}));
+  EXPECT_TRUE(painted.count({14, 14}));
+  EXPECT_FALSE(painted.count({10, 10}));
 }
 
 TEST_F(ClipFixture, TheBoundsEntryGrowsInTheCoordinatesOfTheOutermostBegin) {
