@@ -1,9 +1,10 @@
 #include "geometry/subdivide.h"
 
 #include <cmath>
-#include <new>
 #include <utility>
 #include <vector>
+
+#include "foundation/alloc.h"
 
 namespace geometry {
 
@@ -63,7 +64,7 @@ uint16_t SubdivideBezier(PointL* points, uint16_t count, int16_t mode, int32_t t
   std::vector<uint8_t> keep;
   // An explicit stack of runs: the recursion could be as deep as the list is long.
   std::vector<std::pair<int32_t, int32_t>> runs;
-  try {
+  const bool done = foundation::TryAllocate([&] {
     keep.assign(count, 0);
     keep[0] = keep[count - 1] = 1;
     runs.emplace_back(0, count - 1);
@@ -77,9 +78,8 @@ uint16_t SubdivideBezier(PointL* points, uint16_t count, int16_t mode, int32_t t
       runs.emplace_back(first, split);
       runs.emplace_back(split, last);
     }
-  } catch (const std::bad_alloc&) {
-    return count;  // unreduced, which is still the same line
-  }
+  });
+  if (!done) return count;  // unreduced, which is still the same line
   uint16_t kept = 0;
   for (uint16_t i = 0; i < count; ++i) {
     if (keep[i]) points[kept++] = points[i];

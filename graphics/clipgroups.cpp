@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "foundation/alloc.h"
 #include "geometry/flatten.h"
 #include "geometry/matrix.h"
 #include "geometry/pathops.h"
@@ -38,7 +39,7 @@ int16_t CRenderContext::BeginClipPath(uint16_t kind, uint16_t flags) {
     return static_cast<int16_t>(m_clipCollection->depth);
   }
   if (!PushBounds(geometry::kEmptyBounds)) return 0;
-  std::unique_ptr<PathCollection> collection(new (std::nothrow) PathCollection);
+  std::unique_ptr<PathCollection> collection = foundation::TryNew<PathCollection>();
   if (!collection || !InitPathCollection(flags, kind, *collection)) {
     PopBounds();
     return 0;

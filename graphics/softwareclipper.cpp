@@ -1,7 +1,8 @@
 #include "graphics/softwareclipper.h"
 
-#include <new>
+#include <algorithm>
 
+#include "foundation/alloc.h"
 #include "geometry/path.h"
 #include "graphics/interiorfill.h"
 #include "graphics/outputdevice.h"
@@ -12,8 +13,11 @@ using geometry::BoundsL;
 using geometry::PointL;
 
 std::unique_ptr<CSoftwareClipper> CSoftwareClipper::Create(COutputDevice& device) {
-  std::unique_ptr<CSoftwareClipper> clipper(new (std::nothrow) CSoftwareClipper(device));
-  if (!clipper || !clipper->Init(device.m_caps)) return nullptr;
+  std::unique_ptr<CSoftwareClipper> clipper;
+  if (!foundation::TryAllocate([&] { clipper.reset(new CSoftwareClipper(device)); })) {
+    return nullptr;
+  }
+  if (!clipper->Init(device.m_caps)) return nullptr;
   // Rows nobody sees are not scanned; a metafile records whatever it is given.
   if (!HasDevCap(device.m_caps, DEVCAPS_METAFILE)) {
     const BoundsL clip = device.GetClipBounds();
@@ -94,12 +98,7 @@ void CSoftwareClipper::SetLineFill(const CLineFill* fill) {
 }
 
 bool CSoftwareClipper::PushSavedClip(int16_t node) {
-  try {
-    m_saved.push_back(node);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  return foundation::TryAppend(m_saved, node);
 }
 
 int16_t CSoftwareClipper::PopSavedClip() {

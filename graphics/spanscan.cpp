@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "geometry/bandtable.h"
 #include "geometry/subdivide.h"
 #include "graphics/engine.h"
@@ -326,11 +327,7 @@ struct SpanEngine::Scan {
 int16_t SpanEngine::FillPolygons(std::span<const PolygonView> polygons, const BoundsL* bounds,
                                  const CInteriorFill& fill, const CLineFill& line, bool useBands) {
   std::vector<PolygonView> views;
-  try {
-    views.reserve(polygons.size());
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  if (!foundation::TryReserve(views, polygons.size())) return 0;
   uint32_t total = 0;
   for (PolygonView p : polygons) {
     size_t n = p.size();
@@ -767,11 +764,7 @@ int16_t SpanEngine::Prepare(std::span<const PolygonView> polygons, bool closed, 
   m_bounds = bounds;
 
   std::vector<uint8_t> named;
-  try {
-    named.assign(m_regionCount, 0);
-  } catch (const std::bad_alloc&) {
-    return SPANSTATUS_FAILED;
-  }
+  if (!foundation::TryAllocate([&] { named.assign(m_regionCount, 0); })) return SPANSTATUS_FAILED;
   if (!BuildClipProgram(named)) return SPANSTATUS_FAILED;
 
   LockedBlock<HGLOBAL> table(m_pageTable);
