@@ -74,6 +74,7 @@ class ClipFixture : public test::EngineTest {
     geometry::Path path;
     for (const auto& c : contours) {
       geometry::PathPiece* piece = geometry::AddPathPiece(path);
+      if (!piece) break;  // memory ran out
       geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, c.data(), int32_t(c.size()), 1, 0,
                                         0, *piece);
     }
@@ -380,6 +381,24 @@ TEST_F(ClipFixture, FailedAllocationsLeaveNoClipAndABalancedStack) {
   }
   EXPECT_TRUE(finished);
   EXPECT_GT(failures, 5);
+  // Far-heap failures (pieces, the saved-clip stack, the collection) keep the same balance.
+  for (int n = 1; n < 80; ++n) {
+    SCOPED_TRACE(n);
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    const int16_t outer = Clip(ctx, Rect(0, 0, 9, 19));
+    const int16_t inner = Clip(ctx, Rect(5, 5, 19, 14));
+    Draw(ctx, Rect(0, 0, 19, 19));
+    if (inner) {
+      EXPECT_EQ(ctx.PopClip(), 1);
+    }
+    if (outer) {
+      EXPECT_EQ(ctx.PopClip(), 1);
+    }
+    platform::ClearFaults();
+    EXPECT_EQ(ctx.SoftwareClipper(), nullptr);
+    EXPECT_EQ(ctx.ClipCollection(), nullptr);
+    EXPECT_EQ(ctx.BoundsDepth(), depth);
+  }
 }
 
 TEST_F(ClipFixture, AStarClippedToAnEllipseMatchesItsReferenceImage) {
