@@ -108,9 +108,11 @@ int main(int argc, char** argv) {
   rescomp::Diagnostics diag;
   rescomp::Source source(diag, includeDirs);
   rescomp::ResourceSet resources(diag);
+  std::vector<std::string> dependencies;
   if (!script.empty() && source.Load(script)) {
     rescomp::Parser parser(source, resources, diag);
     parser.Run();
+    dependencies = parser.Dependencies();
   }
   resources.Finish();
 
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
   if (!depfile.empty()) {
     std::string deps = DepPath(output) + ":";
     for (const std::string& f : source.Files()) deps += " \\\n  " + DepPath(f);
+    for (const std::string& f : dependencies) deps += " \\\n  " + DepPath(f);
     deps += "\n";
     if (!WriteFile(depfile, deps)) {
       std::fprintf(stderr, "rescomp: cannot write %s\n", depfile.c_str());

@@ -1,8 +1,15 @@
 #include "script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "images.h"
+
+namespace fs = std::filesystem;
 
 namespace rescomp {
 
@@ -68,8 +75,15 @@ const Token& TokenCursor::Next() {
 }
 
 const Parser::Statement Parser::kStatements[] = {
-    {"STRINGTABLE", &Parser::StringTable},   {"RCDATA", &Parser::RcData}, {"MENU", &Parser::Menu},
-    {"ACCELERATORS", &Parser::Accelerators}, {"DIALOG", &Parser::Dialog},
+    {"STRINGTABLE", &Parser::StringTable},
+    {"RCDATA", &Parser::RcData},
+    {"MENU", &Parser::Menu},
+    {"ACCELERATORS", &Parser::Accelerators},
+    {"DIALOG", &Parser::Dialog},
+    {"BITMAP", &Parser::Bitmap},
+    {"ICON", &Parser::Icon},
+    {"CURSOR", &Parser::Cursor},
+    {"QMTEMPLATE", &Parser::QmTemplate},
 };
 
 bool Parser::Run() {
@@ -765,18 +779,111 @@ void Parser::RawData(const ResourceName& type, const Token& at) {
       r.bytes.insert(r.bytes.end(), t.text.begin(), t.text.end());
       continue;
     }
-    if (t.kind == TokenKind::Number || t.kind == TokenKind::Identifier) {
-      if (t.text.size() > 1 && t.text[0] == '0' && (t.text[1] == 'x' || t.text[1] == 'X'))
-        Fail(t, "raw data is written as pairs of hex digits without 0x: " + t.text);
-      if (!IsHexText(t.text)) Fail(t, "expected hex digits or a string, found " + Spell(t));
-      if (t.text.size() % 2) Fail(t, "hex digits come in pairs: " + t.text);
-      for (size_t i = 0; i < t.text.size(); i += 2)
-        r.bytes.push_back(uint8_t(Hex(t.text[i]) * 16 + Hex(t.text[i + 1])));
-      continue;
-    }
-    Fail(t, "expected hex digits or a string, found " + Spell(t));
+    AppendHex(t, r.bytes);
   }
   m_out.Add(std::move(r));
+}
+
+void Parser::AppendHex(const Token& t, std::vector<uint8_t>& out) {
+  if (t.kind != TokenKind::Number && t.kind != TokenKind::Identifier)
+    Fail(t, "expected hex digits or a string, found " + Spell(t));
+  if (t.text.size() > 1 && t.text[0] == '0' && (t.text[1] == 'x' || t.text[1] == 'X'))
+    Fail(t, "raw data is written as pairs of hex digits without 0x: " + t.text);
+  if (!IsHexText(t.text)) Fail(t, "expected hex digits or a string, found " + Spell(t));
+  if (t.text.size() % 2) Fail(t, "hex digits come in pairs: " + t.text);
+  for (size_t i = 0; i < t.text.size(); i += 2)
+    out.push_back(uint8_t(Hex(t.text[i]) * 16 + Hex(t.text[i + 1])));
+}
+
+// An image file named by a statement, relative to the script that names it.
+// Problems with the file are errors of the statement; parsing goes on.
+bool Parser::ReadImageFile(const Token& name, std::vector<uint8_t>& bytes) {
+  if (name.kind != TokenKind::String || name.raw.empty())
+    Fail(name, "expected the image's file name in double quotes, found " + Spell(name));
+  fs::path path(name.raw);
+  if (path.is_relative() && name.at.file) path = fs::path(*name.at.file).parent_path() / path;
+  std::error_code ec;
+  std::string shown = path.lexically_normal().string();
+  if (!fs::is_regular_file(path, ec)) {
+    m_diag.Error(name.at, "cannot find image file " + shown);
+    return false;
+  }
+  uint64_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxImageFile) {
+    m_diag.Error(name.at, shown + " is larger than an image file can be");
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(size_t(size), 0);
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+    m_diag.Error(name.at, "cannot read image file " + shown);
+    return false;
+  }
+  std::string absolute = fs::absolute(path, ec).lexically_normal().string();
+  if (std::find(m_dependencies.begin(), m_dependencies.end(), absolute) == m_dependencies.end())
+    m_dependencies.push_back(absolute);
+  return true;
+}
+
+void Parser::Bitmap(const Token&) {
+  Resource r;
+  r.type = ResourceName::Number(RT_BITMAP);
+  r.at = m_cursor.Peek().at;
+  r.name = Name("bitmap name");
+  SkipOptions();
+  const Token& file = m_cursor.Next();
+  std::vector<uint8_t> bytes;
+  if (!ReadImageFile(file, bytes)) return;
+  std::string error;
+  if (!ReadBitmapFile(bytes, r.bytes, error)) {
+    m_diag.Error(file.at, file.raw + ": " + error);
+    return;
+  }
+  m_out.Add(std::move(r));
+}
+
+void Parser::Icon(const Token&) {
+  IconOrCursor(false);
+}
+
+void Parser::Cursor(const Token&) {
+  IconOrCursor(true);
+}
+
+// An icon or cursor becomes one resource per image, numbered in a series of
+// the module's own, and the group directory under the statement's name.
+void Parser::IconOrCursor(bool cursor) {
+  Resource group;
+  group.type = ResourceName::Number(cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+  group.at = m_cursor.Peek().at;
+  group.name = Name(cursor ? "cursor name" : "icon name");
+  SkipOptions();
+  const Token& file = m_cursor.Next();
+  std::vector<uint8_t> bytes;
+  if (!ReadImageFile(file, bytes)) return;
+  std::vector<IconImage> images;
+  std::string error;
+  if (!ReadIconFile(bytes, cursor, images, error)) {
+    m_diag.Error(file.at, file.raw + ": " + error);
+    return;
+  }
+  uint16_t& next = cursor ? m_nextCursorImage : m_nextIconImage;
+  if (images.size() > size_t(0xFFFF - next)) {
+    m_diag.Error(file.at, "too many images in the module's icons and cursors");
+    return;
+  }
+  std::vector<uint16_t> ids;
+  for (const IconImage& img : images) {
+    Resource r;
+    r.type = ResourceName::Number(cursor ? RT_CURSOR : RT_ICON);
+    r.name = ResourceName::Number(next);
+    r.at = group.at;
+    r.bytes = ImageResource(img, cursor);
+    ids.push_back(next++);
+    m_out.Add(std::move(r));
+  }
+  group.bytes = GroupDirectory(images, cursor, ids);
+  m_out.Add(std::move(group));
 }
 
 }  // namespace rescomp

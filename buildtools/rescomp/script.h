@@ -1,6 +1,6 @@
 // The statements of a resource script. A statement starts with a keyword that
-// picks its parser (STRINGTABLE, RCDATA, MENU, ACCELERATORS; later BITMAP,
-// CURSOR, ICON, DIALOG, QMTEMPLATE) or with a resource type, a number or a name
+// picks its parser (STRINGTABLE, RCDATA, MENU, ACCELERATORS, DIALOG, BITMAP,
+// ICON, CURSOR, QMTEMPLATE) or with a resource type, a number or a name
 // #defined to one, or a string for a named type, whose data is given raw:
 //
 //   STRINGTABLE { IDS_TITLE, "Untitled" 28697 "Caf\xE9" }
@@ -14,6 +14,17 @@
 //   DIALOG 2003 10, 10, 180, 60 STYLE DS_MODALFRAME | WS_CAPTION CAPTION "About"
 //     FONT 8, "MS Sans Serif" { LTEXT "Text", -1, 5, 5, 100, 8
 //                               DEFPUSHBUTTON "OK", IDOK, 65, 40, 50, 14 }
+//   BITMAP 32767 "glyphs.bmp"   ICON 1 "app.ico"   CURSOR 14 "busy1.cur"
+//
+// Image files are named relative to the script that names them (images.h has
+// the forms they compile to). The dialog library's templates (resource type
+// 256) are trees written one item per line, each group and the dialog closed
+// by an end line (template.cpp has the attributes):
+//
+//   QMTEMPLATE 14
+//     dialog class=DIALOG arrange=row flags=OWNWINDOW|KEEPSPACE style=0x42000000
+//       control class=SUPERPUSHBTN id=537 size=32px,26px gap=-1px,-1px text="U#0;D#1"
+//     end
 //
 // The window manager's names (WS_, DS_, BS_, ES_, SS_, LBS_, CBS_, SBS_ and the
 // IDOK family) are known without a #define.
@@ -29,6 +40,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "resources.h"
 #include "source.h"
@@ -62,6 +74,8 @@ class Parser {
 
   // Parses every statement; false after a syntax error.
   bool Run();
+  // Files the statements read (images), for the dependency file.
+  const std::vector<std::string>& Dependencies() const { return m_dependencies; }
 
  private:
   using StatementParser = void (Parser::*)(const Token& keyword);
@@ -99,6 +113,24 @@ class Parser {
   uint16_t MenuFlags();
   uint16_t AcceleratorKey(const Token& at, bool* isString);
   void RawData(const ResourceName& type, const Token& at);
+  void AppendHex(const Token& t, std::vector<uint8_t>& out);
+  void Bitmap(const Token& keyword);
+  void Icon(const Token& keyword);
+  void Cursor(const Token& keyword);
+  void IconOrCursor(bool cursor);
+  bool ReadImageFile(const Token& name, std::vector<uint8_t>& bytes);
+
+  // Templates (template.cpp).
+  struct TemplateItemDraft;
+  void QmTemplate(const Token& keyword);
+  void TemplateAttribute(TemplateItemDraft& item, int16_t kind);
+  bool AtLineEnd() const;
+  void Equals(const Token& key);
+  void BoxWords(const Token& key, int16_t values[2], uint8_t units[2]);
+  void SpaceWords(const Token& key, int16_t values[2], uint8_t units[2]);
+  int16_t UnitValue(const Token& key, bool box, uint8_t* unit);
+  int16_t TemplateClass(TemplateItemDraft& item);
+  void TemplateData(TemplateItemDraft& item);
 
   const Source& m_source;
   ResourceSet& m_out;
@@ -106,6 +138,10 @@ class Parser {
   TokenCursor m_cursor;
   std::set<std::string> m_evaluating;  // #defines being evaluated, to catch loops
   int m_depth = 0;
+  std::vector<std::string> m_dependencies;
+  // The ids given to the images of icons and cursors, one series per type.
+  uint16_t m_nextIconImage = 1;
+  uint16_t m_nextCursorImage = 1;
 };
 
 }  // namespace rescomp
