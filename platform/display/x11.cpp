@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -256,6 +257,46 @@ class X11Backend : public DisplayBackend {
     Cursor c = XCreateFontCursor(m_dpy, shape);
     XDefineCursor(m_dpy, m_win, c);
     XFreeCursor(m_dpy, c);
+  }
+
+  // A program's cursor as an X core cursor: two colours and a mask. Pixels the
+  // AND mask keeps show their colour as black or white, whichever is nearer;
+  // pixels that would invert the screen show black.
+  void SetCursorImage(const CursorImage& image, bool visible) override {
+    (void)visible;
+    int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || image.andMask.size() != size_t(w) * size_t(h) ||
+        image.color.size() != image.andMask.size()) {
+      SetCursorShape(0, visible);
+      return;
+    }
+    int rowBytes = (w + 7) / 8;
+    std::vector<char> source(size_t(rowBytes) * size_t(h), 0), mask(source.size(), 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        size_t i = size_t(y) * size_t(w) + size_t(x);
+        uint32_t c = image.color[i];
+        bool shown = image.andMask[i] == 0 || c != 0;
+        int light = int((c >> 16) & 0xFF) * 30 + int((c >> 8) & 0xFF) * 59 + int(c & 0xFF) * 11;
+        bool dark = image.andMask[i] != 0 || light < 128 * 100;
+        char bit = char(1 << (x % 8));  // X bitmaps hold the leftmost pixel in bit 0
+        size_t at = size_t(y) * size_t(rowBytes) + size_t(x / 8);
+        if (shown) mask[at] = char(mask[at] | bit);
+        if (shown && dark) source[at] = char(source[at] | bit);
+      }
+    Pixmap src = XCreateBitmapFromData(m_dpy, m_win, source.data(), unsigned(w), unsigned(h));
+    Pixmap msk = XCreateBitmapFromData(m_dpy, m_win, mask.data(), unsigned(w), unsigned(h));
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    black.flags = white.flags = DoRed | DoGreen | DoBlue;
+    Cursor c = XCreatePixmapCursor(m_dpy, src, msk, &black, &white,
+                                   unsigned(std::clamp(image.hotX, 0, w - 1)),
+                                   unsigned(std::clamp(image.hotY, 0, h - 1)));
+    XDefineCursor(m_dpy, m_win, c);
+    XFreeCursor(m_dpy, c);
+    XFreePixmap(m_dpy, src);
+    XFreePixmap(m_dpy, msk);
+    m_cursorShape = ~0u;  // the next standard cursor is defined again
   }
 
   void Bell() override { XBell(m_dpy, 0); }

@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/module.h"
+#include "platform/user/icons.h"
 #include "platform/user/internal.h"
 #include "win/kernel.h"
 
@@ -606,6 +607,7 @@ struct CursorObject {
   HINSTANCE module = 0;
   std::string name;  // resource name, or "#id"
   bool icon = false;
+  std::shared_ptr<const platform::user::IconImage> image;  // a module's own
 };
 
 platform::HandleTable<CursorObject>& Cursors() {
@@ -635,11 +637,6 @@ HANDLE LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool icon) {
     }
     if (!ok) return 0;
     standard = id;
-  } else {
-    LPCSTR type = icon ? RT_GROUP_ICON : RT_GROUP_CURSOR;
-    if (!platform::FindResourceEntry(instance, type, name) &&
-        !platform::FindResourceEntry(instance, icon ? RT_ICON : RT_CURSOR, name))
-      return 0;
   }
   // The same cursor loaded twice is the same handle, as on the original.
   HANDLE found = 0;
@@ -648,6 +645,10 @@ HANDLE LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool icon) {
   });
   if (found) return found;
   auto c = std::make_unique<CursorObject>();
+  if (instance) {
+    c->image = platform::user::LoadIconImage(instance, name, !icon);
+    if (!c->image) return 0;
+  }
   c->standardId = standard;
   c->module = instance;
   c->name = key;
@@ -662,13 +663,22 @@ uint16_t StandardIconId(HICON icon) {
   CursorObject* c = Cursors().Get(icon);
   return c && c->icon ? c->standardId : 0;
 }
+
+const IconImage* IconImageOf(HICON icon) {
+  CursorObject* c = Cursors().Get(icon);
+  return c ? c->image.get() : nullptr;
+}
 }  // namespace platform::user
 
 namespace {
 
 void ShowCurrentCursor() {
   CursorObject* c = Cursors().Get(s_cursorHandle);
-  platform::Display().SetCursorShape(c ? c->standardId : 0, s_cursorCount >= 0 && c);
+  bool visible = s_cursorCount >= 0 && c;
+  if (c && c->image)
+    platform::Display().SetCursorImage(c->image->shown, visible);
+  else
+    platform::Display().SetCursorShape(c ? c->standardId : 0, visible);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/user/icons.h"
 #include "platform/user/internal.h"
 #include "platform/user/nonclient.h"
 #include "win/font.h"
@@ -72,8 +73,11 @@ void DrawFocusRect(HDC dc, const RECT* r) {
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   if (!dc || !icon) return FALSE;
-  // The standard icons are drawn as their shapes and marks; other icons as a
-  // framed square, since icon images are not decoded.
+  if (const IconImage* image = IconImageOf(icon)) {
+    DrawIconImage(dc, x, y, *image);
+    return TRUE;
+  }
+  // The standard icons are drawn as their shapes and marks.
   struct Look {
     uint16_t id;
     COLORREF fill, ink;

@@ -126,6 +126,18 @@ TEST(X11Display, ScreenshotMatchesTheHeadlessPicture) {
                HMENU(5), 0, nullptr);
   CreateWindow("edit", "Typed text", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 60, 200, 24, w,
                HMENU(6), 0, nullptr);
+  // A program's cursor (X reports a bad one as an error, which ends the test):
+  // a white square with a black rim, its hot spot in the middle.
+  platform::CursorImage cursor;
+  cursor.width = cursor.height = 16;
+  cursor.hotX = cursor.hotY = 8;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      bool rim = x == 0 || y == 0 || x == 15 || y == 15;
+      cursor.andMask.push_back(0);
+      cursor.color.push_back(rim ? 0x000000 : 0xFFFFFF);
+    }
+  platform::Display().SetCursorImage(cursor, true);
   testkit::PumpMessages();
   platform::Display().Present();
   platform::Display().Wait(20);

@@ -34,6 +34,18 @@ PLATFORM_API bool InputDropFiles(int x, int y, const std::vector<std::string>& d
 PLATFORM_API size_t PendingInput();
 
 // ---------------------------------------------------------------------------
+// A program's cursor as the backend shows it: its size, its hot spot and its
+// pixels in rows from the top. Where the AND mask is 0 the pixel shows the
+// colour; where it is 1 the screen shows through, inverted by the colour (a
+// black colour leaves it as it is).
+struct CursorImage {
+  int32_t width = 0, height = 0;
+  int32_t hotX = 0, hotY = 0;
+  std::vector<uint8_t> andMask;  // one byte per pixel, 0 or 1
+  std::vector<uint32_t> color;   // 0x00RRGGBB per pixel
+};
+
+// ---------------------------------------------------------------------------
 // The backend.
 class PLATFORM_API DisplayBackend {
  public:
@@ -49,6 +61,11 @@ class PLATFORM_API DisplayBackend {
   // The cursor to show: a standard cursor id (32512 ...) or 0 for a program's.
   virtual void SetCursorShape(uint16_t standardId, bool visible) {
     (void)standardId, (void)visible;
+  }
+  // A program's cursor from its resources; the backend takes what it needs at once.
+  virtual void SetCursorImage(const CursorImage& image, bool visible) {
+    (void)image;
+    SetCursorShape(0, visible);
   }
   virtual void Bell() {}
   // The host's clipboard text (UTF-8) for CF_TEXT, where the backend has one.

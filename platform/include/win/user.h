@@ -1362,6 +1362,9 @@ WINAPI_EXPORT int ShowCursor(BOOL show);
 WINAPI_EXPORT BOOL DestroyCursor(HCURSOR cursor);
 WINAPI_EXPORT HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 WINAPI_EXPORT BOOL DestroyIcon(HICON icon);
+// A module's bitmap resource as a bitmap of the display's format (one of
+// black and white stays monochrome); the caller deletes it.
+WINAPI_EXPORT HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 // System metrics and colours (fixed values of a 1024 x 768 display).
 WINAPI_EXPORT int GetSystemMetrics(int index);
