@@ -1,0 +1,63 @@
+// QUILMAR.DLL: its export table and library entry. The library starts by
+// registering its classes; a class that cannot be registered fails the load.
+#include "quilmar.h"
+
+#include "dialoglib/library.h"
+#include "dialoglib/wndprocs.h"
+#include "platform/module.h"
+
+namespace {
+
+int16_t LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
+  return quilmar::InitControlLibrary(instance);
+}
+
+int16_t ExitProcedure(int16_t exitCode) {
+  return WEP(exitCode);
+}
+
+// _WEP's name is not one C++ may declare.
+extern "C" int16_t QmResetHandles(int16_t exitCode) {
+  return quilmar::ResetLibraryHandles(exitCode);
+}
+
+using platform::AsExport;
+
+// By ordinal, as the library documents them. The ordinals of the dialog,
+// layout and hint exports (8 to 10, 12 to 16, 19 to 28), of RULER_ENUM_FONTS
+// (39), SPINEDITSUBCLASSPROC (46) and CTL_SUBCLASS (50) join with their code;
+// 40 and 41 belong to the run time.
+const platform::ExportEntry kExports[] = {
+    {1, "GETVERSIONSTRING", AsExport(&GETVERSIONSTRING)},
+    {2, "QMCHECKVERSION", AsExport(&QMCHECKVERSION)},
+    {3, "ACCESSATTRIBUTESCHEME", AsExport(&ACCESSATTRIBUTESCHEME)},
+    {4, "CHANGEATTRIBUTE", AsExport(&CHANGEATTRIBUTE)},
+    {5, "DELETEATTRIBUTESCHEME", AsExport(&DELETEATTRIBUTESCHEME)},
+    {6, "REGISTERATTRIBUTESCHEME", AsExport(&REGISTERATTRIBUTESCHEME)},
+    {7, "RELEASEATTRIBUTESCHEME", AsExport(&RELEASEATTRIBUTESCHEME)},
+    {11, "QMINDEXEDCLASS", AsExport(&QMINDEXEDCLASS)},
+    {17, "QMREGISTERCLASSINDEX", AsExport(&QMREGISTERCLASSINDEX)},
+    {18, "QMREMOVECLASSINDICES", AsExport(&QMREMOVECLASSINDICES)},
+    {29, "COMBOBOXWNDPROC", AsExport(&COMBOBOXWNDPROC)},
+    {30, "WEP", AsExport(&WEP)},
+    {31, "QMVERSIONSTR", AsExport(&GETVERSIONSTRING)},
+    {32, "PICTUREWNDPROC", AsExport(&PICTUREWNDPROC)},
+    {33, "RADIOBTNWNDPROC", AsExport(&RADIOBTNWNDPROC)},
+    {34, "_WEP", AsExport(&QmResetHandles)},
+    {35, "PATHWNDPROC", AsExport(&PATHWNDPROC)},
+    {36, "STATUSWNDPROC", AsExport(&STATUSWNDPROC)},
+    {37, "TEXTWNDPROC", AsExport(&TEXTWNDPROC)},
+    {38, "PUSHBUTTONWNDPROC", AsExport(&PUSHBUTTONWNDPROC)},
+    {42, "CHECKBOXWNDPROC", AsExport(&CHECKBOXWNDPROC)},
+    {43, "WNDCLASSPROC", AsExport(&WNDCLASSPROC)},
+    {44, "BACKGROUNDWNDPROC", AsExport(&BACKGROUNDWNDPROC)},
+    {45, "FRAMEWNDPROC", AsExport(&FRAMEWNDPROC)},
+    {47, "DIALOG_WND_PROC", AsExport(&DIALOG_WND_PROC)},
+    {48, "PICTUREBTNWNDPROC", AsExport(&PICTUREBTNWNDPROC)},
+    {49, "POPBTNWNDPROC", AsExport(&POPBTNWNDPROC)},
+    {51, "RULERWNDPROC", AsExport(&RULERWNDPROC)},
+};
+
+}  // namespace
+
+INKSTRA_MODULE_PROCS(kExports, LibMain, ExitProcedure)

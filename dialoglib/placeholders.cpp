@@ -1,0 +1,67 @@
+// Window procedures of controls that are not built yet: until then their
+// windows behave as plain windows.
+#include "dialoglib/wndprocs.h"
+
+WINAPI_BEGIN
+
+LRESULT CALLBACK DIALOG_WND_PROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK BACKGROUNDWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK CHECKBOXWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK COMBOBOXWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK FRAMEWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK PATHWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK PICTUREBTNWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK PICTUREWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK POPBTNWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK PUSHBUTTONWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK RADIOBTNWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK RULERWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK STATUSWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK TEXTWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK WNDCLASSPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+WINAPI_END
