@@ -88,6 +88,16 @@ void ClearRegisteredSchemes() {
   s_nextId = 2;
 }
 
+LRESULT ColorInForce(COLORREF override, int16_t schemeId, int colorIndex) {
+  if (override != QM_SCHEMECOLOR) return LRESULT(override);
+  if (colorIndex < 1 || colorIndex > QMSCHEME_COLORS) return QCM_NOCOLOR;
+  const AttributeScheme* s = ACCESSATTRIBUTESCHEME(schemeId);
+  if (!s) return QCM_NOCOLOR;
+  COLORREF c = s->color[colorIndex - 1];
+  RELEASEATTRIBUTESCHEME(schemeId);
+  return LRESULT(c);
+}
+
 }  // namespace quilmar
 
 using namespace quilmar;

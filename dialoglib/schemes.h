@@ -13,4 +13,9 @@ void InitBuiltinSchemes();
 // Frees the registered schemes (the library is going away).
 void ClearRegisteredSchemes();
 
+// The colour a control draws with for one of its attribute codes: its
+// override unless that is QM_SCHEMECOLOR, else colour `colorIndex` (1 to 16)
+// of its scheme; QCM_NOCOLOR when the scheme cannot be reached.
+[[nodiscard]] LRESULT ColorInForce(COLORREF override, int16_t schemeId, int colorIndex);
+
 }  // namespace quilmar

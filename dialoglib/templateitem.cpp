@@ -196,6 +196,7 @@ bool ReadTemplateItem(TemplateModule* module, TemplateCursor& cursor, DialogTemp
   const uint8_t* h;
   if (!r.Take(2, &h)) return false;
   it.kind = I16(h);
+  it.text = "";  // an end marker has none
   if (it.kind != TIK_END) {
     if (!r.Take(kTemplateHeaderSize - 2, &h)) return false;
     h -= 2;  // offsets below count from the record's start

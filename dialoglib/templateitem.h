@@ -93,7 +93,7 @@ struct DialogTemplateItem {
   int16_t fontCode = 0;
   uint32_t style = 0;  // with the class word's style bits when the item was resolved
   uint16_t id = 0;
-  const char* text = nullptr;  // NUL-terminated, inside the template
+  const char* text = "";  // NUL-terminated, inside the template (empty for an end marker)
   // Where the record starts (its kind word) and how many bytes it takes.
   const uint8_t* record = nullptr;
   uint32_t size = 0;

@@ -185,9 +185,9 @@ void DrawPrimitives(HDC dc) {
   DeleteObject(faceBrush);
 }
 
-class Reference : public testing::TestWithParam<int> {};
+class PrimitivesReference : public testing::TestWithParam<int> {};
 
-TEST_P(Reference, PrimitivesMatchPixelForPixel) {
+TEST_P(PrimitivesReference, MatchesPixelForPixel) {
   const int bpp = GetParam();
   MemDC m(160, 96, bpp);
   DrawPrimitives(m.dc);
@@ -210,6 +210,7 @@ TEST_P(Reference, PrimitivesMatchPixelForPixel) {
   EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, Reference, testing::Values(32, 4));
+INSTANTIATE_TEST_SUITE_P(Depths, PrimitivesReference, testing::Values(32, 4),
+                         [](const auto& info) { return "Bpp" + std::to_string(info.param); });
 
 }  // namespace

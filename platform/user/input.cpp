@@ -8,7 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/module.h"
-#include "platform/user/icons.h"
+#include "platform/user/resimages.h"
 #include "platform/user/internal.h"
 #include "win/kernel.h"
 

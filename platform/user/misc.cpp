@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/user/icons.h"
+#include "platform/user/resimages.h"
 #include "platform/user/internal.h"
 #include "platform/user/nonclient.h"
 #include "win/font.h"

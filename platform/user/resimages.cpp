@@ -5,13 +5,14 @@
 // then the AND mask; RT_CURSOR the hot spot and such a DIB. A module's tables
 // come from its own build, but every size, count and offset is checked all the
 // same: a resource that does not hold what it says loads as nothing.
+#include "platform/user/resimages.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "platform/module.h"
 #include "platform/surface.h"
-#include "platform/user/icons.h"
 #include "platform/user/internal.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -93,34 +94,6 @@ bool IsBlackAndWhite(const uint8_t* table, uint32_t colors) {
   if (colors != 2) return false;
   uint32_t a = U32(table) & 0xFFFFFF, b = U32(table + 4) & 0xFFFFFF;
   return (a == 0 && b == 0xFFFFFF) || (a == 0xFFFFFF && b == 0);
-}
-
-HBITMAP LoadModuleBitmap(HINSTANCE module, LPCSTR name) {
-  const ResourceEntry* e = FindResourceEntry(module, RT_BITMAP, name);
-  if (!e || !e->data) return 0;
-  PackedDib d;
-  if (!CheckPackedDib(e->data, e->size, d)) return 0;
-  // An aligned copy of the header and colour table for the DIB calls.
-  std::vector<uint8_t> info(e->data, e->data + kInfoHeader + d.tableBytes);
-  std::vector<uint32_t> aligned((info.size() + 3) / 4);
-  std::memcpy(aligned.data(), info.data(), info.size());
-  const BITMAPINFO* bi = reinterpret_cast<const BITMAPINFO*>(aligned.data());
-  const uint8_t* bits = e->data + kInfoHeader + d.tableBytes;
-  HDC screen = GetDC(0);
-  HBITMAP bm;
-  // A black-and-white image stays monochrome, as masks need; any other image
-  // becomes a bitmap of the display's format.
-  if (d.bpp == 1 && IsBlackAndWhite(e->data + kInfoHeader, d.tableBytes / 4)) {
-    bm = CreateBitmap(d.width, d.height, 1, 1, nullptr);
-    if (bm && !SetDIBits(screen, bm, 0, UINT(d.height), bits, bi, DIB_RGB_COLORS)) {
-      DeleteObject(bm);
-      bm = 0;
-    }
-  } else {
-    bm = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, bits, bi, DIB_RGB_COLORS);
-  }
-  ReleaseDC(0, screen);
-  return bm;
 }
 
 // One image of a group directory.
@@ -244,6 +217,34 @@ void DrawPart(HDC dc, int x, int y, int cx, int cy, const IconImage& img,
 }
 
 }  // namespace
+
+HBITMAP LoadModuleBitmap(HINSTANCE module, LPCSTR name) {
+  const ResourceEntry* e = FindResourceEntry(module, RT_BITMAP, name);
+  if (!e || !e->data) return 0;
+  PackedDib d;
+  if (!CheckPackedDib(e->data, e->size, d)) return 0;
+  // An aligned copy of the header and colour table for the DIB calls.
+  std::vector<uint8_t> info(e->data, e->data + kInfoHeader + d.tableBytes);
+  std::vector<uint32_t> aligned((info.size() + 3) / 4);
+  std::memcpy(aligned.data(), info.data(), info.size());
+  const BITMAPINFO* bi = reinterpret_cast<const BITMAPINFO*>(aligned.data());
+  const uint8_t* bits = e->data + kInfoHeader + d.tableBytes;
+  HDC screen = GetDC(0);
+  HBITMAP bm;
+  // A black-and-white image stays monochrome, as masks need; any other image
+  // becomes a bitmap of the display's format.
+  if (d.bpp == 1 && IsBlackAndWhite(e->data + kInfoHeader, d.tableBytes / 4)) {
+    bm = CreateBitmap(d.width, d.height, 1, 1, nullptr);
+    if (bm && !SetDIBits(screen, bm, 0, UINT(d.height), bits, bi, DIB_RGB_COLORS)) {
+      DeleteObject(bm);
+      bm = 0;
+    }
+  } else {
+    bm = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, bits, bi, DIB_RGB_COLORS);
+  }
+  ReleaseDC(0, screen);
+  return bm;
+}
 
 std::shared_ptr<const IconImage> LoadIconImage(HINSTANCE module, LPCSTR name, bool cursor) {
   std::vector<GroupEntry> entries;

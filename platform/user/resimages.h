@@ -1,6 +1,7 @@
-// Icons and cursors from a module's resources: the image of a group that fits
-// the display's icon or cursor size, split into its colour (XOR) part and its
-// AND mask, each a DIB that the drawing calls take as it is.
+// Bitmaps, icons and cursors from a module's resources. An icon or cursor is
+// the image of its group that fits the display's icon or cursor size, split
+// into its colour (XOR) part and its AND mask, each a DIB that the drawing
+// calls take as it is.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,10 @@
 #include "win/gdi.h"
 
 namespace platform::user {
+
+// A module's bitmap resource as a bitmap of the display's format (one of
+// black and white stays monochrome), or 0.
+HBITMAP LoadModuleBitmap(HINSTANCE module, LPCSTR name);
 
 struct IconImage {
   bool cursor = false;
