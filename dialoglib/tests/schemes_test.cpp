@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dialoglib/tests/quilmar_fixture.h"
-#include "platform/gdi/tests/gdi_test_util.h"
+#include "platform/testkit/testkit.h"
 #include "platform/platform.h"
 #include "quilmar.h"
 
@@ -65,7 +65,7 @@ TEST(SchemeGrey, FollowsTheDisplaysDepth) {
     COLORREF grey;
   } cases[] = {{1, 0x000000}, {4, 0x808080}, {8, 0x808080}, {32, 0x808080}};
   for (const Case& c : cases) {
-    gditest::SetDisplayDepth(c.bpp);
+    testkit::SetDisplayDepth(c.bpp);
     HINSTANCE h = LoadLibrary("QUILMAR.DLL");
     ASSERT_GE(h, 32);
     auto access = reinterpret_cast<decltype(&ACCESSATTRIBUTESCHEME)>(
@@ -77,7 +77,7 @@ TEST(SchemeGrey, FollowsTheDisplaysDepth) {
     EXPECT_EQ(access(0)->color[1], expected) << c.bpp;
     FreeLibrary(h);
   }
-  gditest::SetDisplayDepth(32);
+  testkit::SetDisplayDepth(32);
 }
 
 TEST_F(Schemes, RegisteredIdsCountOnAndStepBackForTheLast) {
