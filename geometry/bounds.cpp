@@ -87,6 +87,14 @@ int32_t TruncToLong(double v) {
   return static_cast<int32_t>(v);
 }
 
+int32_t RoundToDevice(double v) {
+  // Compared before the conversion: a NaN or a value beyond 64 bits must never be cast.
+  if (!(v == v)) return 0;
+  if (v >= kDeviceCoordMax) return kDeviceCoordMax;
+  if (v <= kDeviceCoordMin) return kDeviceCoordMin;
+  return ClampToDevice(static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5));
+}
+
 uint64_t SquareRoot64(uint64_t n) {
   // Restoring digit-by-digit root of n * 2^64, two radicand bits per step.
   using u128 = unsigned __int128;

@@ -86,6 +86,10 @@ inline int32_t ClampToDevice(int64_t v) {
   return v > kDeviceCoordMax ? kDeviceCoordMax
                              : (v < kDeviceCoordMin ? kDeviceCoordMin : static_cast<int32_t>(v));
 }
+// Rounds half away from zero into device coordinates, saturating at the ends of the range;
+// NaN gives 0. The one conversion of computed floating-point values (which may be infinite
+// or NaN) to device coordinates.
+int32_t RoundToDevice(double v);
 inline bool IsInDeviceRange(PointL p) {
   return p.x >= kDeviceCoordMin && p.x <= kDeviceCoordMax && p.y >= kDeviceCoordMin &&
          p.y <= kDeviceCoordMax;

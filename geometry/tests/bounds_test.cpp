@@ -106,6 +106,26 @@ TEST(IntegerMath, RoundToLong) {
   EXPECT_EQ(TruncToLong(-2.9), -2);
 }
 
+TEST(IntegerMath, RoundToDeviceSaturates) {
+  struct Case {
+    double v;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {2.5, 3},
+      {-2.5, -3},
+      {32766.4, 32766},
+      {32766.5, 32767},
+      {1e300, 32767},
+      {-1e300, -32767},
+      {__builtin_inf(), 32767},
+      {-__builtin_inf(), -32767},
+      {__builtin_nan(""), 0},
+      {-0.4, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundToDevice(c.v), c.want) << c.v;
+}
+
 TEST(IntegerMath, SquareRootAndDistance) {
   EXPECT_EQ(SquareRoot64(0), 0u);
   EXPECT_EQ(SquareRoot64(4), uint64_t{2} << 32);
