@@ -1,0 +1,270 @@
+#include "scene3d/chunkstream.h"
+
+#include <bit>
+#include <cstring>
+
+#include "scene3d/typeregistry.h"
+
+namespace scene3d {
+
+namespace {
+
+void StoreU32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+uint32_t LoadU32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+}  // namespace
+
+bool C3DChunkStream::WriteChunkHeader(uint32_t type, uint32_t value) {
+  return WriteLong(type) && WriteLong(value);
+}
+
+bool C3DChunkStream::ReadChunkHeader(uint32_t& type, uint32_t& value) {
+  return ReadLong(type) && ReadLong(value);
+}
+
+bool C3DChunkStream::EndWriteChunk(uint32_t) {
+  return true;
+}
+
+bool C3DChunkStream::EndReadChunk(uint32_t) {
+  return true;
+}
+
+bool C3DChunkStream::WriteLong(uint32_t v) {
+  uint8_t b[4];
+  StoreU32(b, v);
+  return m_port.Write(b, 4);
+}
+
+bool C3DChunkStream::WriteShort(uint16_t v) {
+  const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  return m_port.Write(b, 2);
+}
+
+bool C3DChunkStream::WriteFloat(float v) {
+  return WriteLong(std::bit_cast<uint32_t>(v));
+}
+
+bool C3DChunkStream::WriteDouble(double v) {
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  uint8_t b[8];
+  StoreU32(b, static_cast<uint32_t>(bits));
+  StoreU32(b + 4, static_cast<uint32_t>(bits >> 32));
+  return m_port.Write(b, 8);
+}
+
+bool C3DChunkStream::WriteVectors(const C3DVector* vectors, uint16_t count) {
+  uint8_t buffer[12 * 256];
+  uint32_t done = 0;
+  while (done < count) {
+    const uint32_t n = count - done < 256 ? count - done : 256;
+    for (uint32_t i = 0; i < n; ++i) {
+      const C3DVector& v = vectors[done + i];
+      StoreU32(buffer + 12 * i, std::bit_cast<uint32_t>(v.x));
+      StoreU32(buffer + 12 * i + 4, std::bit_cast<uint32_t>(v.y));
+      StoreU32(buffer + 12 * i + 8, std::bit_cast<uint32_t>(v.z));
+    }
+    if (!m_port.Write(buffer, 12 * n)) return false;
+    done += n;
+  }
+  return true;
+}
+
+bool C3DChunkStream::ReadLong(uint32_t& v) {
+  uint8_t b[4];
+  if (!m_port.Read(b, 4)) return false;
+  v = LoadU32(b);
+  return true;
+}
+
+bool C3DChunkStream::ReadLong(int32_t& v) {
+  uint32_t u;
+  if (!ReadLong(u)) return false;
+  v = static_cast<int32_t>(u);
+  return true;
+}
+
+bool C3DChunkStream::ReadShort(uint16_t& v) {
+  uint8_t b[2];
+  if (!m_port.Read(b, 2)) return false;
+  v = static_cast<uint16_t>(b[0] | b[1] << 8);
+  return true;
+}
+
+bool C3DChunkStream::ReadShort(int16_t& v) {
+  uint16_t u;
+  if (!ReadShort(u)) return false;
+  v = static_cast<int16_t>(u);
+  return true;
+}
+
+bool C3DChunkStream::ReadFloat(float& v) {
+  uint32_t u;
+  if (!ReadLong(u)) return false;
+  v = std::bit_cast<float>(u);
+  return true;
+}
+
+bool C3DChunkStream::ReadDouble(double& v) {
+  uint8_t b[8];
+  if (!m_port.Read(b, 8)) return false;
+  v = std::bit_cast<double>(uint64_t{LoadU32(b)} | uint64_t{LoadU32(b + 4)} << 32);
+  return true;
+}
+
+bool C3DChunkStream::ReadVectors(C3DVector* vectors, uint16_t count) {
+  uint8_t buffer[12 * 256];
+  uint32_t done = 0;
+  while (done < count) {
+    const uint32_t n = count - done < 256 ? count - done : 256;
+    if (!m_port.Read(buffer, 12 * n)) return false;
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint8_t* p = buffer + 12 * i;
+      vectors[done + i] = {std::bit_cast<float>(LoadU32(p)), std::bit_cast<float>(LoadU32(p + 4)),
+                           std::bit_cast<float>(LoadU32(p + 8))};
+    }
+    done += n;
+  }
+  return true;
+}
+
+bool ReadSceneObject(C3DChunkStream& stream, foundation::CountedRef<C3DNamedObject>& out,
+                     int16_t kind) {
+  out.Release();
+  CSceneStreamPort& port = stream.Port();
+  const uint8_t* head = port.ReadBlock(8);
+  if (!head) return false;
+  const uint32_t tag = LoadU32(head);
+  const int32_t id = static_cast<int32_t>(LoadU32(head + 4));
+  const uint32_t typeId = tag & kTypeIdMask;
+  const uint32_t storedTag = typeId | kObjectTagBits;
+  const C3DTypeRegistry& registry = SceneTypeRegistry();
+  if (kind >= 0 && !registry.TypeFitsKind(typeId, kind)) return false;
+
+  if (id < 0) {
+    // The table is shared with everything else the drawing stream carries: only a scene
+    // object of the tag's own type may stand here. A number that holds nothing reads as null.
+    C3DNamedObject* object = nullptr;
+    const SceneStreamReference ref = port.GetReference(id);
+    if (ref.object) {
+      object = dynamic_cast<C3DNamedObject*>(ref.object);
+      if (ref.tag != storedTag || !object || object->GetTypeId() != typeId) return false;
+    }
+    if (!port.TakeBlock(8) || !CheckChunkEnd(stream, tag)) return false;
+    out.Set(object);
+    return true;
+  }
+
+  if (stream.m_nesting >= C3DChunkStream::kMaxNesting) return false;
+  const SceneObjectFactory factory = registry.FindSceneTypeFactory(typeId);
+  if (!factory) return false;
+  foundation::CountedRef<C3DNamedObject> object(factory());
+  if (!object || !port.TakeBlock(8)) return false;
+  ++stream.m_nesting;
+  const bool read = ReadObjectName(stream, *object) && object->Read(stream);
+  --stream.m_nesting;
+  // Only a complete chunk enters the table, so no later back reference can reach an object
+  // that is discarded here.
+  if (!read || !CheckChunkEnd(stream, tag)) return false;
+  if (id > 0 && !port.StoreReference(id, storedTag, object.Get())) return false;
+  out = std::move(object);
+  return true;
+}
+
+bool WriteSceneObject(C3DChunkStream& stream, int32_t& id, const C3DNamedObject& object) {
+  id = 0;
+  const uint32_t typeId = object.GetTypeId() & kTypeIdMask;
+  if (!stream.WriteLong(typeId | kObjectTagBits)) return false;
+  if (object.RefCount() >= 2) {
+    id = stream.Port().AddReference(typeId | kObjectTagBits, &object);
+    if (id == 0) return false;
+  }
+  if (!stream.WriteLong(static_cast<uint32_t>(id))) return false;
+  if (id >= 0) {
+    const bool named = WriteObjectName(stream, object);
+    // The payload is written even after a failed name, as a reader expects it.
+    const bool body = object.Write(stream);
+    if (!named || !body) return false;
+  }
+  return stream.WriteLong(typeId | kObjectEndBits);
+}
+
+bool CheckChunkEnd(C3DChunkStream& stream, uint32_t typeId) {
+  uint32_t marker;
+  return stream.ReadLong(marker) && marker == (typeId | kObjectEndBits);
+}
+
+bool TakeObjectTag(C3DChunkStream& stream, uint32_t typeId) {
+  const uint8_t* head = stream.Port().ReadBlock(4);
+  if (!head || LoadU32(head) != (typeId | kObjectTagBits)) return false;
+  return stream.Port().TakeBlock(4) != nullptr;
+}
+
+bool WriteObjectName(C3DChunkStream& stream, const C3DNamedObject& object) {
+  const char* name = object.GetName();
+  if (!name) return true;
+  const uint32_t length = static_cast<uint32_t>(std::strlen(name));
+  return stream.WriteChunkHeader(SCENECHUNK_NAME, length + 4) && stream.WriteLong(length) &&
+         stream.Port().Write(name, length) && stream.EndWriteChunk(SCENECHUNK_NAME);
+}
+
+bool ReadObjectName(C3DChunkStream& stream, C3DNamedObject& object) {
+  const uint8_t* head = stream.Port().ReadBlock(8);
+  if (!head) return false;
+  if (LoadU32(head) != SCENECHUNK_NAME) return true;
+  uint32_t type;
+  uint32_t value;
+  int32_t length;
+  if (!stream.ReadChunkHeader(type, value)) return false;
+  (void)SetObjectName(object, nullptr);
+  if (!stream.ReadLong(length)) return false;
+  if (length < 0 || static_cast<uint32_t>(length) > C3DChunkStream::kMaxNameLength) return false;
+  char text[C3DChunkStream::kMaxNameLength + 1];
+  if (!stream.Port().Read(text, static_cast<uint32_t>(length))) return false;
+  text[length] = '\0';
+  return SetObjectName(object, text) && stream.EndReadChunk(value);
+}
+
+bool WriteVectorChunk(C3DChunkStream& stream, const C3DVector& v) {
+  return stream.WriteChunkHeader(SCENECHUNK_VECTOR, 12) && stream.WriteVectors(&v, 1) &&
+         stream.EndWriteChunk(SCENECHUNK_VECTOR);
+}
+
+bool ReadVectorChunk(C3DChunkStream& stream, C3DVector& v) {
+  uint32_t type;
+  uint32_t value;
+  return stream.ReadChunkHeader(type, value) && stream.ReadVectors(&v, 1) &&
+         stream.EndReadChunk(value);
+}
+
+bool WriteMatrixChunk(C3DChunkStream& stream, const C3DMatrix& m) {
+  if (!stream.WriteChunkHeader(SCENECHUNK_MATRIX, 96)) return false;
+  for (const auto& row : m.m) {
+    for (const double v : row) {
+      if (!stream.WriteDouble(v)) return false;
+    }
+  }
+  return stream.EndWriteChunk(SCENECHUNK_MATRIX);
+}
+
+bool ReadMatrixChunk(C3DChunkStream& stream, C3DMatrix& m) {
+  uint32_t type;
+  uint32_t value;
+  if (!stream.ReadChunkHeader(type, value)) return false;
+  for (auto& row : m.m) {
+    for (double& v : row) {
+      if (!stream.ReadDouble(v)) return false;
+    }
+  }
+  return stream.EndReadChunk(value);
+}
+
+}  // namespace scene3d

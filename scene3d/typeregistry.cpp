@@ -1,0 +1,108 @@
+#include "scene3d/typeregistry.h"
+
+#include <algorithm>
+#include <new>
+
+#include "scene3d/camera.h"
+
+namespace scene3d {
+
+namespace {
+
+struct TypeEntry {
+  uint32_t typeId;
+  int16_t kind;
+  SceneObjectFactory factory;
+};
+
+// The library's classes in registration order. A class that this library does not carry
+// yet has no factory: its chunks are refused like those of an unknown type.
+constexpr TypeEntry kSceneTypes[] = {
+    {SCENETYPE_CAMERA, SCENEKIND_CAMERA, CreateCamera},
+    {SCENETYPE_CONEGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_CONENODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_CYLINDERGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_CYLINDERNODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_SPHEREGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_SPHERENODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_POLYGONMESH, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_LINESET, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_LINESETNODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_GROUPNODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_BOXGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_RIBBONGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_BOXNODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_PYRAMIDGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_PYRAMIDNODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_SHAPENODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_LIGHT, SCENEKIND_LIGHT, nullptr},
+    {SCENETYPE_FALLOFFLIGHT, SCENEKIND_LIGHT, nullptr},
+    {SCENETYPE_POINTLIGHT, SCENEKIND_LIGHT, nullptr},
+    {SCENETYPE_SPOTLIGHT, SCENEKIND_LIGHT, nullptr},
+    {SCENETYPE_MATERIAL, SCENEKIND_SURFACE, nullptr},
+    {SCENETYPE_SPECULARMATERIAL, SCENEKIND_SURFACE, nullptr},
+    {SCENETYPE_PLAINSURFACE, SCENEKIND_SURFACE, nullptr},
+    {SCENETYPE_IMAGE, SCENEKIND_IMAGE, nullptr},
+    {SCENETYPE_EMBEDDEDOBJECT, SCENEKIND_EMBEDDED, nullptr},
+    {SCENETYPE_EXTRUDEGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_EXTRUDENODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_REVOLVEGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_REVOLVENODE, SCENEKIND_NODE, nullptr},
+};
+
+}  // namespace
+
+int16_t C3DTypeRegistry::RegisterSceneType(uint32_t typeId, int16_t kind,
+                                           SceneObjectFactory factory) {
+  if (kind < 0 || kind >= SCENEKIND_COUNT) return -1;
+  // Both lists stay 16-bit sized, as the answer is.
+  if (m_registrations.size() >= 16383) return -1;
+  try {
+    m_registrations.push_back({typeId, kind, factory});
+    m_kinds[kind].push_back(typeId);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return static_cast<int16_t>(2 * m_registrations.size() - 1);
+}
+
+SceneObjectFactory C3DTypeRegistry::FindSceneTypeFactory(uint32_t typeId) const {
+  const uint32_t id = typeId & kTypeIdMask;
+  for (const Registration& r : m_registrations) {
+    if (r.typeId == id) return r.factory;
+  }
+  return nullptr;
+}
+
+bool C3DTypeRegistry::TypeFitsKind(uint32_t typeId, int16_t kind) const {
+  if (kind < 0 || kind >= SCENEKIND_COUNT) return false;
+  const std::vector<uint32_t>& ids = m_kinds[kind];
+  if (ids.empty()) return true;
+  return std::find(ids.begin(), ids.end(), typeId & kTypeIdMask) != ids.end();
+}
+
+std::span<const uint32_t> C3DTypeRegistry::TypesOfKind(int16_t kind) const {
+  if (kind < 0 || kind >= SCENEKIND_COUNT) return {};
+  return m_kinds[kind];
+}
+
+void RegisterSceneTypes(C3DTypeRegistry& registry) {
+  // As at start-up everywhere: a registration that finds no memory is left out.
+  for (const TypeEntry& e : kSceneTypes)
+    (void)registry.RegisterSceneType(e.typeId, e.kind, e.factory);
+}
+
+C3DTypeRegistry& SceneTypeRegistry() {
+  static C3DTypeRegistry s_registry = [] {
+    C3DTypeRegistry registry;
+    RegisterSceneTypes(registry);
+    return registry;
+  }();
+  return s_registry;
+}
+
+SceneObjectFactory FindSceneTypeFactory(uint32_t typeId) {
+  return SceneTypeRegistry().FindSceneTypeFactory(typeId);
+}
+
+}  // namespace scene3d
