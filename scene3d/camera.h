@@ -123,10 +123,11 @@ bool PrepareCamera(C3DCamera& camera);
 void FitCameraDepthRange(const C3DBounds& box, C3DCamera& camera);
 // Projects camera-space vertices in place with the output scale factors sx and sy. In
 // perspective only vertices in front of the eye (z < 0) move, and depth runs from 0 at the
-// near distance to 1 at the far one.
+// near distance to 1 at the far one. Through an unusable camera nothing moves.
 void ProjectSceneVertices(C3DVector* vertices, uint16_t count, int32_t sx, int32_t sy,
                           const C3DCamera& camera);
-// Maps projected x and y back to camera space; z is a camera-space z and stays.
+// Maps projected x and y back to camera space; z is a camera-space z and stays. Nothing
+// moves through an unusable camera or with a scale factor of 0.
 void UnprojectSceneVertices(C3DVector* vertices, uint16_t count, int32_t sx, int32_t sy,
                             const C3DCamera& camera);
 

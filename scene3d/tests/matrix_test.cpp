@@ -6,17 +6,12 @@
 #include <numbers>
 
 #include "scene3d/bounds.h"
+#include "scene3d/tests/scenetesthelpers.h"
 
 namespace scene3d {
 namespace {
 
-C3DMatrix Translation(double x, double y, double z) {
-  C3DMatrix m = kIdentity3DMatrix;
-  m.m[3][0] = x;
-  m.m[3][1] = y;
-  m.m[3][2] = z;
-  return m;
-}
+using testing::Translation;
 
 TEST(Matrix, QuarterTurnsGiveExactZeros) {
   C3DMatrix m = kIdentity3DMatrix;

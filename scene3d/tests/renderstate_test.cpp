@@ -12,14 +12,7 @@ namespace {
 
 using testing::CTestNode;
 using testing::CTestSurface;
-
-C3DMatrix Translation(double x, double y, double z) {
-  C3DMatrix m = kIdentity3DMatrix;
-  m.m[3][0] = x;
-  m.m[3][1] = y;
-  m.m[3][2] = z;
-  return m;
-}
+using testing::Translation;
 
 C3DVector Apply(const C3DMatrix& m, C3DVector p) {
   TransformPoint(p, m);

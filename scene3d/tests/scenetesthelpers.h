@@ -1,5 +1,5 @@
-// Small fixtures shared by the scene tests: byte builders for hand-made chunk streams and a
-// node class for the walks.
+// Small fixtures shared by the scene tests: byte builders for hand-made chunk streams,
+// translations, and node and surface classes for the walks.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,14 @@ inline std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> p
   std::vector<uint8_t> bytes;
   for (const auto& p : parts) bytes.insert(bytes.end(), p.begin(), p.end());
   return bytes;
+}
+
+inline C3DMatrix Translation(double x, double y, double z) {
+  C3DMatrix m = kIdentity3DMatrix;
+  m.m[3][0] = x;
+  m.m[3][1] = y;
+  m.m[3][2] = z;
+  return m;
 }
 
 // A node that only carries what the walks read.
