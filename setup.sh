@@ -25,6 +25,7 @@ packages=(
   fonts-dejavu-core fonts-liberation fonts-urw-base35
   libwmf-bin ghostscript libcairo2-dev
   hunspell-en-us hunspell-tools wamerican libhunspell-dev
+  python3-numpy
 )
 missing=()
 for p in "${packages[@]}"; do
