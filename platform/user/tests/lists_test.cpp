@@ -136,7 +136,7 @@ TEST_F(UserTest, ComboBoxesDropTheirListAndNotify) {
   ASSERT_TRUE(cb);
   char name[16];
   GetClassName(cb, name, sizeof name);
-  EXPECT_STREQ(name, "combobox");
+  EXPECT_STREQ(name, "ComboBox");
   RECT r;
   GetWindowRect(cb, &r);
   EXPECT_LT(r.bottom - r.top, 40);  // the field only
