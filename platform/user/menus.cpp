@@ -734,7 +734,7 @@ HMENU GetSubMenu(HMENU menu, int pos) {
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   Window* w = Win(hwnd);
-  if (!w) return 0;
+  if (!w || !(w->style & WS_SYSMENU)) return 0;
   if (revert) {
     if (w->sysMenu) DestroyMenu(w->sysMenu);
     w->sysMenu = 0;

@@ -309,14 +309,25 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   w->proc = cls->proc;
   w->instance = instance;
   w->extra.assign(size_t(cls->wndExtra), 0);
-  if (child)
+  HMENU classMenu = 0;
+  if (child) {
     w->id = menu;
-  else
+  } else {
+    // Without a menu of its own a window takes its class's, from the module
+    // that registered the class.
+    if (!menu && (cls->menuId || !cls->menuName.empty()))
+      menu = classMenu = LoadMenu(
+          cls->instance, cls->menuId ? MAKEINTRESOURCE(cls->menuId) : cls->menuName.c_str());
     w->menu = menu;
+    cs.hMenu = menu;
+  }
   w->rcWindow = RECT{cs.x, cs.y, Clamp16(cs.x + cs.cx), Clamp16(cs.y + cs.cy)};
   w->rcClient = w->rcWindow;
   w->handle = Table().Add(std::move(holder));
-  if (!w->handle) return 0;
+  if (!w->handle) {
+    if (classMenu) DestroyMenu(classMenu);
+    return 0;
+  }
   ++cls->windows;
 
   // The CBT hook may refuse the window before anything is sent to it.
@@ -325,6 +336,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (CallHook(WH_CBT, HCBT_CREATEWND, w->handle, LPARAM(&cbt))) {
       --cls->windows;
       Table().Remove(w->handle);
+      if (classMenu) DestroyMenu(classMenu);
       return 0;
     }
   }

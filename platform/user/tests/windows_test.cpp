@@ -1,6 +1,8 @@
 // Classes, windows, the tree, positions and the frame geometry.
 #include <algorithm>
+#include <cstring>
 
+#include "platform/module.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;
@@ -37,6 +39,62 @@ TEST_F(UserTest, SystemClassInfoRegistersUnderAnotherName) {
   EXPECT_EQ(SendMessage(b, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
   DestroyWindow(top);
   EXPECT_TRUE(UnregisterClass("MyButton", 0));
+}
+
+TEST_F(UserTest, SystemClassesAnswerTheirRegisteredSpelling) {
+  HWND top = Top();
+  struct Row {
+    const char* asked;
+    const char* answer;
+  };
+  const Row rows[] = {{"button", "Button"},       {"COMBOBOX", "ComboBox"}, {"edit", "Edit"},
+                      {"listbox", "ListBox"},     {"scrollbar", "ScrollBar"},
+                      {"static", "Static"},       {"mdiclient", "MDIClient"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.asked);
+    HWND w = CreateWindow(row.asked, "", WS_CHILD, 0, 0, 80, 80, top, HMENU(1), 0, nullptr);
+    ASSERT_TRUE(w);
+    char name[40];
+    EXPECT_EQ(GetClassName(w, name, sizeof name), int(strlen(row.answer)));
+    EXPECT_STREQ(name, row.answer);
+    DestroyWindow(w);
+  }
+}
+
+TEST_F(UserTest, WindowsTakeTheirClassMenuAndASystemMenuOnlyWithOne) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = RecordingProc;
+  wc.hInstance = platform_ThisModule();
+  wc.lpszMenuName = MAKEINTRESOURCE(100);
+  wc.lpszClassName = "WithMenu";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND w = CreateWindow("WithMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 0, nullptr);
+  ASSERT_TRUE(w);
+  HMENU bar = GetMenu(w);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(GetMenuItemCount(bar), 3);
+  char text[16];
+  GetMenuString(bar, 1, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Edit");
+  // The menu bar is part of the frame from the start.
+  RECT wr, cr;
+  GetWindowRect(w, &wr);
+  GetClientRect(w, &cr);
+  RECT probe{0, 0, 100, 100};
+  AdjustWindowRect(&probe, WS_OVERLAPPEDWINDOW, TRUE);
+  EXPECT_EQ((wr.bottom - wr.top) - cr.bottom, (probe.bottom - probe.top) - 100);
+  // A menu given to CreateWindow wins over the class's.
+  HMENU own = CreateMenu();
+  HWND v = CreateWindow("WithMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, own, 0, nullptr);
+  EXPECT_EQ(GetMenu(v), own);
+  EXPECT_TRUE(GetSystemMenu(w, FALSE) != 0);
+  HWND plain = CreateWindow("WithMenu", "", WS_POPUP | WS_CAPTION, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  EXPECT_EQ(GetSystemMenu(plain, FALSE), 0);
+  DestroyWindow(plain);
+  DestroyWindow(v);
+  DestroyWindow(w);
+  EXPECT_FALSE(IsMenu(bar));
+  EXPECT_TRUE(UnregisterClass("WithMenu", platform_ThisModule()));
 }
 
 TEST_F(UserTest, WindowAndClassBytesHoldWordsLongsAndPointers) {
