@@ -377,8 +377,9 @@ HWND CreateFromTemplate(HINSTANCE instance, const uint8_t* bytes, size_t size, H
   HFONT font = 0;
   bool ownFont = false;
   if (t.style & DS_SETFONT) {
-    font = CreateFont(-int(t.points) * 96 / 72, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                      t.face.c_str());
+    // Points to pixels at 96 dpi, rounded: 8 points are 11 pixels.
+    int pixels = (int(t.points) * 96 + 36) / 72;
+    font = CreateFont(-pixels, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, t.face.c_str());
     ownFont = font != 0;
   }
   DWORD units = BaseUnits(font);
@@ -458,9 +459,13 @@ void SendIdle(HWND owner, UINT kind, HWND box) {
 
 }  // namespace
 
+BOOL DialogMessage(HWND dlg, LPMSG msg, int filterCode);
+
 // The modal loop of dialogs and message boxes: shows the box once the queue
-// is first empty, tells the owner once per idle spell, then waits.
-int RunModal(HWND dlg, HWND owner, UINT idleKind, bool sendIdle) {
+// is first empty, tells the owner once per idle spell (WM_ENTERIDLE with
+// MSGF_DIALOGBOX for both), then waits. The message-filter hook sees the
+// loop's messages with filterCode (MSGF_MESSAGEBOX for a message box).
+int RunModal(HWND dlg, HWND owner, int filterCode, bool sendIdle) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   bool idleSent = false;
@@ -480,7 +485,7 @@ int RunModal(HWND dlg, HWND owner, UINT idleKind, bool sendIdle) {
         result = st->defId;
         break;
       }
-      if (!IsDialogMessage(dlg, &msg)) {
+      if (!DialogMessage(dlg, &msg, filterCode)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
       }
@@ -493,7 +498,7 @@ int RunModal(HWND dlg, HWND owner, UINT idleKind, bool sendIdle) {
     }
     if (sendIdle && owner && !idleSent) {
       idleSent = true;
-      SendIdle(owner, idleKind, dlg);
+      SendIdle(owner, MSGF_DIALOGBOX, dlg);
       continue;
     }
     WaitMessage();
@@ -729,9 +734,15 @@ void MapDialogRect(HWND dlg, LPRECT rect) {
 }
 
 BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
+  return DialogMessage(dlg, msg, MSGF_DIALOGBOX);
+}
+
+WINAPI_END
+
+BOOL platform::user::DialogMessage(HWND dlg, LPMSG msg, int filterCode) {
   if (!msg || !IsWindow(dlg)) return FALSE;
   if (msg->hwnd != dlg && !IsChild(dlg, msg->hwnd)) return FALSE;
-  if (CallMsgFilter(msg, MSGF_DIALOGBOX)) return TRUE;
+  if (CallMsgFilter(msg, filterCode)) return TRUE;
   HWND focus = GetFocus();
   bool shift = GetKeyState(VK_SHIFT) < 0;
   if (msg->message == WM_KEYDOWN) {
@@ -806,5 +817,3 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
   DispatchMessage(msg);
   return TRUE;
 }
-
-WINAPI_END

@@ -1,5 +1,6 @@
 // Message boxes: a dialog of a text, an icon and the buttons of the MB_ set,
-// run modally; the owner is told of idle spells with MSGF_MESSAGEBOX.
+// run modally; the message-filter hook sees its messages with MSGF_MESSAGEBOX
+// and the owner is told of idle spells with MSGF_DIALOGBOX, as for dialogs.
 #include <algorithm>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 namespace platform::user {
 
-int RunModal(HWND dlg, HWND owner, UINT idleKind, bool sendIdle);
+int RunModal(HWND dlg, HWND owner, int filterCode, bool sendIdle);
 void RegisterDialogState(HWND dlg, int16_t defId);
 
 namespace {

@@ -216,7 +216,23 @@ TEST_F(UserTest, MessageBoxesRunModallyOrTakeScriptedAnswers) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   const Seen* idle = Last(owner, WM_ENTERIDLE);
   ASSERT_TRUE(idle);
-  EXPECT_EQ(idle->wp, MSGF_MESSAGEBOX);
+  EXPECT_EQ(idle->wp, MSGF_DIALOGBOX);
+  // The box's own messages reach the message-filter hook as a message box's.
+  static std::vector<int> codes;
+  static HHOOK hook = 0;
+  codes.clear();
+  hook = SetWindowsHookEx(
+      WH_MSGFILTER,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        codes.push_back(code);
+        return CallNextHookEx(hook, code, wp, lp);
+      },
+      0, 0);
+  IdleSteps() = {[&](HWND) { testkit::KeyPress(VK_RETURN); }};
+  EXPECT_EQ(MessageBox(owner, "Again?", "Inkstra", MB_OK), IDOK);
+  UnhookWindowsHookEx(hook);
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.front(), MSGF_MESSAGEBOX);
   IdleSteps() = {[&](HWND) { testkit::KeyPress(VK_ESCAPE); }};
   EXPECT_EQ(MessageBox(owner, "Done.", nullptr, MB_OK), IDOK);
 }
@@ -417,6 +433,45 @@ TEST_F(UserTest, TabEntersARadioGroupAtItsCheckedButton) {
   }
   EXPECT_EQ(IsDlgButtonChecked(dlg, 101), 1u);
   EXPECT_EQ(IsDlgButtonChecked(dlg, 102), 0u);
+  DestroyWindow(dlg);
+}
+
+// "MS Sans Serif" 8 is 11 pixels high at 96 dpi, bold, and the dialog's units
+// are those of that font: a quarter of its average alphabet width across and
+// an eighth of its height down.
+TEST_F(UserTest, TemplateFontsRoundTheirPointSizeAndSetTheUnits) {
+  HWND owner = Top(0, 0, 600, 400);
+  HWND dlg = CreateDialogParam(platform_ThisModule(), MAKEINTRESOURCE(2003), owner, CountDialog, 0);
+  ASSERT_TRUE(dlg);
+  HFONT font = HFONT(SendMessage(dlg, WM_GETFONT, 0, 0));
+  ASSERT_TRUE(font);
+  LOGFONT lf{};
+  ASSERT_GT(GetObject(font, sizeof lf, &lf), 0);
+  EXPECT_EQ(lf.lfHeight, -11);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SIZE alphabet{0, 0};
+  GetTextExtentPoint(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &alphabet);
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  int ux = (alphabet.cx / 26 + 1) / 2, uy = tm.tmHeight;
+  RECT r{0, 0, 4, 8};
+  MapDialogRect(dlg, &r);
+  EXPECT_EQ(r.right, ux);
+  EXPECT_EQ(r.bottom, uy);
+  // The edit at (50, 5) and 40 x 12 dialog units.
+  RECT er;
+  GetWindowRect(GetDlgItem(dlg, 10), &er);
+  POINT at{er.left, er.top};
+  ScreenToClient(dlg, &at);
+  EXPECT_EQ(at.x, 50 * ux / 4);
+  EXPECT_EQ(at.y, 5 * uy / 8);
+  EXPECT_EQ(er.right - er.left, 40 * ux / 4);
+  EXPECT_EQ(er.bottom - er.top, 12 * uy / 8);
   DestroyWindow(dlg);
 }
 
