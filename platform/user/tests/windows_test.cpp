@@ -47,9 +47,9 @@ TEST_F(UserTest, SystemClassesAnswerTheirRegisteredSpelling) {
     const char* asked;
     const char* answer;
   };
-  const Row rows[] = {{"button", "Button"},       {"COMBOBOX", "ComboBox"}, {"edit", "Edit"},
-                      {"listbox", "ListBox"},     {"scrollbar", "ScrollBar"},
-                      {"static", "Static"},       {"mdiclient", "MDIClient"}};
+  const Row rows[] = {{"button", "Button"},      {"COMBOBOX", "ComboBox"},   {"edit", "Edit"},
+                      {"listbox", "ListBox"},    {"scrollbar", "ScrollBar"}, {"static", "Static"},
+                      {"mdiclient", "MDIClient"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.asked);
     HWND w = CreateWindow(row.asked, "", WS_CHILD, 0, 0, 80, 80, top, HMENU(1), 0, nullptr);
@@ -88,7 +88,8 @@ TEST_F(UserTest, WindowsTakeTheirClassMenuAndASystemMenuOnlyWithOne) {
   HWND v = CreateWindow("WithMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, own, 0, nullptr);
   EXPECT_EQ(GetMenu(v), own);
   EXPECT_TRUE(GetSystemMenu(w, FALSE) != 0);
-  HWND plain = CreateWindow("WithMenu", "", WS_POPUP | WS_CAPTION, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  HWND plain =
+      CreateWindow("WithMenu", "", WS_POPUP | WS_CAPTION, 0, 0, 100, 100, 0, 0, 0, nullptr);
   EXPECT_EQ(GetSystemMenu(plain, FALSE), 0);
   DestroyWindow(plain);
   DestroyWindow(v);
