@@ -664,28 +664,33 @@ void Parser::Dialog(const Token& keyword) {
     word(points);
     text(face);
   }
+  // A statement's default style; a style given with it keeps the default's
+  // other bits but replaces its type (the bits of typeMask) when it names one,
+  // so that "COMBOBOX ..., CBS_DROPDOWN" is a drop-down and not CBS_SIMPLE's
+  // bit added to it.
   struct Kind {
     const char* keyword;
     uint8_t cls;
     uint32_t style;
     bool hasText;
+    uint32_t typeMask;
   };
   static const Kind kKinds[] = {
-      {"LTEXT", 0x82, 0x00020000, true},
-      {"CTEXT", 0x82, 0x00020001, true},
-      {"RTEXT", 0x82, 0x00020002, true},
-      {"PUSHBUTTON", 0x80, 0x00010000, true},
-      {"DEFPUSHBUTTON", 0x80, 0x00010001, true},
-      {"CHECKBOX", 0x80, 0x00010002, true},
-      {"AUTOCHECKBOX", 0x80, 0x00010003, true},
-      {"RADIOBUTTON", 0x80, 0x00000004, true},
-      {"AUTORADIOBUTTON", 0x80, 0x00000009, true},
-      {"GROUPBOX", 0x80, 0x00000007, true},
-      {"EDITTEXT", 0x81, 0x00810000, false},
-      {"LISTBOX", 0x83, 0x00800001, false},
-      {"COMBOBOX", 0x85, 0x00010001, false},
-      {"SCROLLBAR", 0x84, 0x00000000, false},
-      {"ICON", 0x82, 0x00000003, true},
+      {"LTEXT", 0x82, 0x00020000, true, 0x0F},
+      {"CTEXT", 0x82, 0x00020001, true, 0x0F},
+      {"RTEXT", 0x82, 0x00020002, true, 0x0F},
+      {"PUSHBUTTON", 0x80, 0x00010000, true, 0x0F},
+      {"DEFPUSHBUTTON", 0x80, 0x00010001, true, 0x0F},
+      {"CHECKBOX", 0x80, 0x00010002, true, 0x0F},
+      {"AUTOCHECKBOX", 0x80, 0x00010003, true, 0x0F},
+      {"RADIOBUTTON", 0x80, 0x00000004, true, 0x0F},
+      {"AUTORADIOBUTTON", 0x80, 0x00000009, true, 0x0F},
+      {"GROUPBOX", 0x80, 0x00000007, true, 0x0F},
+      {"EDITTEXT", 0x81, 0x00810000, false, 0x03},
+      {"LISTBOX", 0x83, 0x00800001, false, 0},
+      {"COMBOBOX", 0x85, 0x00010001, false, 0x03},
+      {"SCROLLBAR", 0x84, 0x00000000, false, 0x01},
+      {"ICON", 0x82, 0x00000003, true, 0x0F},
   };
   Open("the dialog's items");
   int count = 0;
@@ -734,7 +739,9 @@ void Parser::Dialog(const Token& keyword) {
     }
     if (!control && m_cursor.Peek().IsPunct(',')) {
       m_cursor.Next();
-      itemStyle |= Style("control style");
+      uint32_t given = Style("control style");
+      if (given & kind->typeMask) itemStyle &= ~kind->typeMask;
+      itemStyle |= given;
     }
     itemStyle |= 0x50000000;  // WS_CHILD | WS_VISIBLE
     word(uint16_t(ix));

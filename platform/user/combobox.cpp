@@ -26,8 +26,10 @@ struct ComboData : ControlData {
   HWND list = 0;
   bool dropped = false;
   bool focus = false;
+  bool listScroll = false;  // WS_VSCROLL was given: it belongs to the list
   int16_t fieldHeight = 0;
   int16_t listHeight = 0;
+  WNDPROC editProc = nullptr;  // the edit's own procedure, under ours
 };
 
 ComboData* Data(Window* w) {
@@ -172,6 +174,55 @@ LRESULT RelayItem(Window* w, UINT msg, LPARAM lp) {
   return Send(p, msg, WPARAM(w->id), lp);
 }
 
+// The keys that work the list while the focus is in the field: what
+// WM_GETDLGCODE must claim for the combo box and what its edit passes on.
+bool ComboKey(Window* w, UINT msg, WPARAM wp) {
+  ComboData* d = Data(w);
+  if (msg == WM_SYSKEYDOWN) return wp == VK_UP || wp == VK_DOWN;
+  if (msg != WM_KEYDOWN) return false;
+  switch (wp) {
+    case VK_F4:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+      return true;
+    case VK_RETURN:
+    case VK_ESCAPE:
+      // While the list is dropped Enter and Esc close it; the dialog does
+      // not see them.
+      return d->dropped;
+    default:
+      return false;
+  }
+}
+
+DWORD ComboDlgCode(Window* w, LPARAM lp) {
+  DWORD code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  auto* m = reinterpret_cast<const MSG*>(lp);
+  if (m && Data(w)->dropped && m->message == WM_KEYDOWN &&
+      (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
+    code |= DLGC_WANTALLKEYS;
+  return code;
+}
+
+// The field's edit control, subclassed so that the combo box sees the keys
+// that work its list and answers the dialog manager for the pair.
+LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Window* e = Win(hwnd);
+  Window* w = e ? e->parent : nullptr;
+  ComboData* d = w && w->cls && w->cls->folded == "COMBOBOX" && w->control
+                     ? static_cast<ComboData*>(w->control.get())
+                     : nullptr;
+  WNDPROC own = d && d->editProc ? d->editProc : EditProc;
+  if (d && d->edit == hwnd) {
+    if (msg == WM_GETDLGCODE)
+      return CallWindowProc(own, hwnd, msg, wp, lp) | LRESULT(ComboDlgCode(w, lp));
+    if (ComboKey(w, msg, wp)) return Send(w, msg, wp, lp);
+  }
+  return CallWindowProc(own, hwnd, msg, wp, lp);
+}
+
 }  // namespace
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -179,6 +230,11 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!w) return 0;
   ComboData* d = Data(w);
   switch (msg) {
+    case WM_NCCREATE:
+      // A scroll bar asked for is the list's: the field never shows one.
+      d->listScroll = (w->style & WS_VSCROLL) != 0;
+      w->style &= ~DWORD(WS_VSCROLL | WS_HSCROLL);
+      return DefProc(w, msg, wp, lp);
     case WM_CREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
       HDC dc = GetDC(hwnd);
@@ -197,28 +253,29 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       int total = cs ? cs->cy : d->fieldHeight;
       d->listHeight = int16_t(std::max(0, total - d->fieldHeight));
-      DWORD lbStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
+      DWORD lbStyle = WS_BORDER | LBS_NOTIFY | (d->listScroll ? WS_VSCROLL : 0);
       if (w->style & CBS_SORT) lbStyle |= LBS_SORT;
       if (w->style & CBS_OWNERDRAWFIXED) lbStyle |= LBS_OWNERDRAWFIXED;
       if (w->style & CBS_OWNERDRAWVARIABLE) lbStyle |= LBS_OWNERDRAWVARIABLE;
       if (w->style & CBS_HASSTRINGS) lbStyle |= LBS_HASSTRINGS;
       int width = cs ? cs->cx : 100;
+      // The list learns its combo box from its creation parameter, so that
+      // what it sends while it is made (WM_MEASUREITEM) reaches the parent.
+      LPVOID self = reinterpret_cast<LPVOID>(uintptr_t(hwnd));
       if (Kind(w) == CBS_SIMPLE) {
         d->list = CreateWindow("ComboLBox", "", WS_CHILD | WS_VISIBLE | lbStyle, 0, d->fieldHeight,
-                               width, d->listHeight, hwnd, HMENU(kListId), w->instance, nullptr);
+                               width, d->listHeight, hwnd, HMENU(kListId), w->instance, self);
       } else {
         d->list = CreateWindow("ComboLBox", "", WS_POPUP | lbStyle, 0, 0, width, d->listHeight, 0,
-                               0, w->instance, nullptr);
-        if (Window* l = Win(d->list)) {
-          l->owner = hwnd;  // notifications come to the combo box
-          l->id = kListId;
-        }
+                               0, w->instance, self);
       }
       if (Kind(w) != CBS_DROPDOWNLIST) {
         int right = width - (Kind(w) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL));
         d->edit = CreateWindow("edit", cs && cs->lpszName ? cs->lpszName : "",
                                WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, 0, right,
                                d->fieldHeight, hwnd, HMENU(kEditId), w->instance, nullptr);
+        if (d->edit)
+          d->editProc = WNDPROC(SetWindowPtr(d->edit, GWL_WNDPROC, LONG_PTR(&ComboEditProc)));
       }
       if (!d->list) return -1;
       if (w->font) {
@@ -236,7 +293,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (Win(d->list) && Kind(w) != CBS_SIMPLE) DestroyWindow(d->list);
       return DefProc(w, msg, wp, lp);
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (d->edit ? DLGC_HASSETSEL : 0);
+      return LRESULT(ComboDlgCode(w, lp)) | (d->edit ? DLGC_HASSETSEL : 0);
     case WM_SETFOCUS: {
       // The focus coming back from the combo box's own list or edit is no news.
       bool already = d->focus;
@@ -460,6 +517,14 @@ LRESULT CALLBACK ComboLBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!w) return 0;
   Window* combo = Win(w->owner);
   switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
+      if (cs && cs->lpCreateParams) {
+        w->owner = HWND(uintptr_t(cs->lpCreateParams));  // notifications go to the combo box
+        w->id = kListId;
+      }
+      break;
+    }
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:

@@ -34,9 +34,12 @@ struct ListData : ControlData {
   int caret = 0;   // the focus item
   int anchor = 0;  // where an extended selection started
   int top = 0;
-  int16_t itemHeight = 0;
+  int16_t itemHeight = 0;   // from the font, or LB_SETITEMHEIGHT
+  int16_t ownerHeight = 0;  // what WM_MEASUREITEM answered for a fixed owner-drawn box
   bool focus = false;
   bool measured = false;
+  bool wantsScroll = false;  // made with WS_VSCROLL: the bar comes and goes with the items
+  bool inScrollUpdate = false;
   // LBS_USETABSTOPS: stops in dialog units; none means one every 32, one
   // means equal spacing by it.
   std::vector<int16_t> tabs;
@@ -71,7 +74,7 @@ void NotifyList(Window* w, int code) {
   if (Window* t = Win(to)) Send(t, WM_COMMAND, WPARAM(w->id), MAKELPARAM(w->handle, int16_t(code)));
 }
 
-int16_t ItemHeight(Window* w, ListData* d) {
+int16_t FontItemHeight(Window* w, ListData* d) {
   if (d->itemHeight > 0) return d->itemHeight;
   HDC dc = GetDC(w->handle);
   TEXTMETRIC tm{};
@@ -81,13 +84,30 @@ int16_t ItemHeight(Window* w, ListData* d) {
     ReleaseDC(w->handle, dc);
   }
   d->itemHeight = int16_t(tm.tmHeight > 0 ? tm.tmHeight : 16);
-  if ((w->style & LBS_OWNERDRAWFIXED) && !d->measured) {
-    d->measured = true;
-    MEASUREITEMSTRUCT mis{ODT_LISTBOX, w->id, 0, 0, UINT(d->itemHeight), 0};
-    if (Window* t = Win(NotifyTarget(w))) Send(t, WM_MEASUREITEM, WPARAM(w->id), LPARAM(&mis));
-    if (mis.itemHeight > 0) d->itemHeight = int16_t(mis.itemHeight);
-  }
   return d->itemHeight;
+}
+
+// A fixed owner-drawn box asks its parent once, when it is made (item 0);
+// a new font does not undo the answer.
+int16_t ItemHeight(Window* w, ListData* d) {
+  if (!(w->style & LBS_OWNERDRAWFIXED)) return FontItemHeight(w, d);
+  if (!d->measured) {
+    d->measured = true;
+    MEASUREITEMSTRUCT mis{ODT_LISTBOX, w->id, 0, 0, UINT(FontItemHeight(w, d)), 0};
+    if (Window* t = Win(NotifyTarget(w))) Send(t, WM_MEASUREITEM, WPARAM(w->id), LPARAM(&mis));
+    if (mis.itemHeight > 0) d->ownerHeight = int16_t(std::min<UINT>(mis.itemHeight, 0x7FFF));
+  }
+  return d->ownerHeight > 0 ? d->ownerHeight : FontItemHeight(w, d);
+}
+
+// The height of all items together, up to a limit.
+int ContentHeight(Window* w, ListData* d, int limit) {
+  int h = ItemHeight(w, d), total = 0;
+  for (const Item& it : d->items) {
+    total += it.height > 0 ? it.height : h;
+    if (total > limit) break;
+  }
+  return total;
 }
 
 int Visible(Window* w, ListData* d) {
@@ -97,12 +117,23 @@ int Visible(Window* w, ListData* d) {
 }
 
 void UpdateScroll(Window* w, ListData* d) {
-  if (!(w->style & WS_VSCROLL)) return;
   int range = std::max(0, int(d->items.size()) - Visible(w, d));
   d->top = std::clamp(d->top, 0, range);
   w->scroll[SB_VERT].min = 0;
   w->scroll[SB_VERT].max = int16_t(range);
   w->scroll[SB_VERT].pos = int16_t(d->top);
+  if (!d->wantsScroll || d->inScrollUpdate) return;
+  // The bar shows only while the items do not all fit, or stays, disabled,
+  // under LBS_DISABLENOSCROLL.
+  RECT rc;
+  GetClientRect(w->handle, &rc);
+  bool fits = ContentHeight(w, d, rc.bottom) <= rc.bottom;
+  bool keep = (w->style & LBS_DISABLENOSCROLL) != 0;
+  HWND hwnd = w->handle;
+  d->inScrollUpdate = true;
+  if (keep) EnableScrollBar(hwnd, SB_VERT, fits ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+  if (bool(w->style & WS_VSCROLL) != (keep || !fits)) ShowScrollBar(hwnd, SB_VERT, keep || !fits);
+  if (Win(hwnd)) d->inScrollUpdate = false;
 }
 
 void EnsureVisible(Window* w, ListData* d, int index) {
@@ -479,6 +510,8 @@ LRESULT ListBoxMessage(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(lp) == 0 || LOWORD(lp) > 255) return LB_ERR;
       if ((w->style & LBS_OWNERDRAWVARIABLE) && valid(int16_t(wp)))
         d->items[wp].height = int16_t(LOWORD(lp));
+      else if (w->style & LBS_OWNERDRAWFIXED)
+        d->ownerHeight = int16_t(LOWORD(lp));
       else
         d->itemHeight = int16_t(LOWORD(lp));
       UpdateScroll(w, d);
@@ -524,7 +557,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   ListData* d = Data(w);
   if (msg >= LB_ADDSTRING && msg <= LB_FINDSTRINGEXACT) return ListBoxMessage(w, msg, wp, lp);
   switch (msg) {
+    case WM_NCCREATE:
+      d->wantsScroll = (w->style & WS_VSCROLL) != 0;
+      return DefProc(w, msg, wp, lp);
     case WM_CREATE:
+      if (w->style & LBS_OWNERDRAWFIXED) ItemHeight(w, d);
       UpdateScroll(w, d);
       return 0;
     case WM_GETDLGCODE:
@@ -557,14 +594,16 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       int n = int(d->items.size());
       if (!n) return 0;
+      // Without a selection the arrows start at the first item.
+      bool none = !Multi(w) && d->cur < 0;
       int at = Multi(w) ? d->caret : std::max(0, d->cur);
       int vis = Visible(w, d);
       switch (wp) {
         case VK_UP:
-          at = std::max(0, at - 1);
+          at = none ? 0 : std::max(0, at - 1);
           break;
         case VK_DOWN:
-          at = std::min(n - 1, at + 1);
+          at = none ? 0 : std::min(n - 1, at + 1);
           break;
         case VK_PRIOR:
           at = std::max(0, at - vis);

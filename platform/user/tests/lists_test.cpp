@@ -1,6 +1,8 @@
 // List boxes and combo boxes.
 #include <cstring>
+#include <vector>
 
+#include "platform/module.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;
@@ -233,6 +235,163 @@ TEST_F(TabStopTest, RefusedWithoutTheStyleOrWithBadStops) {
   EXPECT_FALSE(SendMessage(tabbed, LB_SETTABSTOPS, 2, LPARAM(stops)));
   EXPECT_FALSE(SendMessage(tabbed, LB_SETTABSTOPS, 1, 0));
   EXPECT_TRUE(SendMessage(tabbed, LB_SETTABSTOPS, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<WPARAM> g_dialogCommands;
+
+BOOL CALLBACK RecordCommands(HWND, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && (wp == IDOK || wp == IDCANCEL)) {
+    g_dialogCommands.push_back(wp);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void PumpDialog(HWND dlg) {
+  MSG m;
+  for (int n = 0; n < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD); ++n) {
+    if (IsDialogMessage(dlg, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+// "COMBOBOX ..., CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP" from a script: a drop-down
+// whose edit takes the focus by Tab, whose scroll bar is its list's, and whose
+// dropped list takes Enter and Esc before the dialog does.
+TEST_F(UserTest, ScriptedDropDownCombosWorkTheirListFromTheKeyboard) {
+  HWND owner = Top(0, 0, 600, 400);
+  g_dialogCommands.clear();
+  HWND dlg =
+      CreateDialogParam(platform_ThisModule(), MAKEINTRESOURCE(2010), owner, RecordCommands, 0);
+  ASSERT_TRUE(dlg);
+  ShowWindow(dlg, SW_SHOW);
+  HWND cb = GetDlgItem(dlg, 12);
+  ASSERT_TRUE(cb);
+  DWORD style = DWORD(GetWindowLong(cb, GWL_STYLE));
+  EXPECT_EQ(style & 0x3, DWORD(CBS_DROPDOWN));
+  EXPECT_TRUE(style & WS_TABSTOP);
+  EXPECT_FALSE(style & WS_VSCROLL);  // the field has none beside it
+  RECT wr, cr;
+  GetWindowRect(cb, &wr);
+  GetClientRect(cb, &cr);
+  EXPECT_EQ(cr.right, wr.right - wr.left);
+  for (int i = 0; i < 20; ++i) {
+    char item[8];
+    wsprintf(item, "item %d", i);
+    SendMessage(cb, CB_ADDSTRING, 0, LPARAM(item));
+  }
+  SetFocus(GetDlgItem(dlg, 11));
+  PumpDialog(dlg);
+  testkit::KeyPress(VK_TAB);
+  PumpDialog(dlg);
+  HWND edit = GetFocus();
+  EXPECT_EQ(GetParent(edit), cb);
+  EXPECT_NE(edit, cb);
+  // F4 drops the list, which scrolls: twenty items do not fit.
+  testkit::KeyPress(VK_F4);
+  PumpDialog(dlg);
+  ASSERT_TRUE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0));
+  RECT dropped;
+  SendMessage(cb, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped));
+  HWND list = WindowFromPoint(POINT{int16_t(dropped.left + 10), int16_t(dropped.bottom - 10)});
+  ASSERT_NE(list, cb);
+  EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  testkit::KeyPress(VK_DOWN);
+  testkit::KeyPress(VK_DOWN);
+  testkit::KeyPress(VK_RETURN);
+  PumpDialog(dlg);
+  EXPECT_FALSE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), 1);
+  char text[16];
+  GetWindowText(cb, text, sizeof text);
+  EXPECT_STREQ(text, "item 1");
+  testkit::Chord({VK_MENU}, VK_DOWN);
+  PumpDialog(dlg);
+  EXPECT_TRUE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0));
+  testkit::KeyPress(VK_ESCAPE);
+  PumpDialog(dlg);
+  EXPECT_FALSE(SendMessage(cb, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(g_dialogCommands.empty());
+  // Closed, the keys are the dialog's again.
+  testkit::KeyPress(VK_ESCAPE);
+  testkit::KeyPress(VK_RETURN);
+  PumpDialog(dlg);
+  EXPECT_EQ(g_dialogCommands, (std::vector<WPARAM>{IDCANCEL, IDOK}));
+  DestroyWindow(dlg);
+}
+
+TEST_F(UserTest, FixedOwnerDrawnListsAndCombosMeasureWhenMade) {
+  HWND top = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+  std::vector<MEASUREITEMSTRUCT> asked;
+  Handler() = [&asked, top](HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT* r) {
+    if (hwnd != top || msg != WM_MEASUREITEM) return false;
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+    asked.push_back(*mis);
+    mis->itemHeight = mis->itemID == 0xFFFF ? 18 : 21;
+    *r = TRUE;
+    return true;
+  };
+  HWND lb = List(top, LBS_OWNERDRAWFIXED, 30);
+  ASSERT_TRUE(lb);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].CtlType, UINT(ODT_LISTBOX));
+  EXPECT_EQ(asked[0].CtlID, 30);
+  EXPECT_EQ(asked[0].itemID, 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0), 21);
+  // A new font keeps the owner's height.
+  SendMessage(lb, WM_SETFONT, GetStockObject(ANSI_VAR_FONT), FALSE);
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0), 21);
+  asked.clear();
+  HWND cb =
+      CreateWindow("combobox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                   10, 150, 150, 120, top, HMENU(31), 0, nullptr);
+  ASSERT_TRUE(cb);
+  Handler() = nullptr;
+  ASSERT_EQ(asked.size(), 2u);
+  std::vector<UINT> items;
+  for (const MEASUREITEMSTRUCT& m : asked) {
+    EXPECT_EQ(m.CtlType, UINT(ODT_COMBOBOX));
+    EXPECT_EQ(m.CtlID, 31);
+    items.push_back(m.itemID);
+  }
+  EXPECT_EQ(items, (std::vector<UINT>{0xFFFF, 0}));
+  EXPECT_EQ(SendMessage(cb, CB_GETITEMHEIGHT, WPARAM(-1), 0), 18);
+  EXPECT_EQ(SendMessage(cb, CB_GETITEMHEIGHT, 0, 0), 21);
+}
+
+TEST_F(UserTest, ListScrollBarsShowOnlyWhileItemsOverflow) {
+  HWND top = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+  HWND lb = List(top, WS_VSCROLL, 40);
+  HWND keep = List(top, WS_VSCROLL | LBS_DISABLENOSCROLL, 41);
+  auto bar = [](HWND h) { return (GetWindowLong(h, GWL_STYLE) & WS_VSCROLL) != 0; };
+  EXPECT_FALSE(bar(lb));
+  EXPECT_TRUE(bar(keep));
+  RECT before;
+  GetClientRect(lb, &before);
+  for (int i = 0; i < 3; ++i)
+    for (HWND h : {lb, keep}) SendMessage(h, LB_ADDSTRING, 0, LPARAM("few"));
+  EXPECT_FALSE(bar(lb));
+  for (int i = 0; i < 20; ++i)
+    for (HWND h : {lb, keep}) SendMessage(h, LB_ADDSTRING, 0, LPARAM("many"));
+  EXPECT_TRUE(bar(lb));
+  EXPECT_TRUE(bar(keep));
+  RECT after;
+  GetClientRect(lb, &after);
+  EXPECT_EQ(after.right, before.right - GetSystemMetrics(SM_CXVSCROLL) + 1);
+  while (SendMessage(lb, LB_GETCOUNT, 0, 0) > 2) {
+    SendMessage(lb, LB_DELETESTRING, 0, 0);
+    SendMessage(keep, LB_DELETESTRING, 0, 0);
+  }
+  EXPECT_FALSE(bar(lb));
+  EXPECT_TRUE(bar(keep));
+  SendMessage(lb, LB_RESETCONTENT, 0, 0);
+  EXPECT_FALSE(bar(lb));
 }
 
 }  // namespace
