@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/surface.h"
 #include "win/wintypes.h"
 
 namespace testkit {
@@ -54,6 +55,13 @@ void Chord(std::vector<uint16_t> modifiers, uint16_t vk);
 // Types the characters of ANSI text, with Shift where the US layout needs it.
 void TypeText(const std::string& text);
 bool DropFiles(int x, int y, const std::vector<std::string>& dosPaths);
+
+// The desktop's pixels inside a screen rectangle.
+platform::RgbImage ScreenArea(const RECT& screen);
+// Compares a picture with the reference PNG at a host path: empty when they
+// match, else what differs. With INKSTRA_UPDATE_REFERENCES=1 in the
+// environment it writes the reference instead (look at it before committing).
+std::string CompareWithReference(const platform::RgbImage& image, const std::string& path);
 
 // Dispatches messages until the queue is empty (translating keys); returns
 // how many were dispatched. At most `limit`, so that a window that never

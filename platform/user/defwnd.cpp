@@ -174,14 +174,17 @@ LRESULT DefProc(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCHITTEST:
       return NcHitTest(w, POINT{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))});
     case WM_NCPAINT:
-      PaintNonClient(w, (w->handle == GetActiveWindow()));
+      PaintNonClient(w, w->ncActive);
       return 0;
     case WM_NCACTIVATE:
-      if (IsVisibleChain(w)) PaintNonClient(w, wp != 0);
+      // The flag stays with the window: an MDI child is drawn active while the
+      // frame holds the activation.
+      w->ncActive = wp != 0;
+      if (IsVisibleChain(w)) PaintNonClient(w, w->ncActive);
       return TRUE;
     case WM_SETTEXT:
       w->text = lp ? reinterpret_cast<const char*>(lp) : "";
-      if (HasCaption(w->style) && IsVisibleChain(w)) PaintNonClient(w, hwnd == GetActiveWindow());
+      if (HasCaption(w->style) && IsVisibleChain(w)) PaintNonClient(w, w->ncActive);
       return TRUE;
     case WM_GETTEXT:
       return CopyText(w->text, wp, lp);
@@ -336,6 +339,12 @@ LRESULT DefProc(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
       }
     case WM_NCLBUTTONDOWN: {
       int hit = int16_t(wp);
+      // A press on a child window's frame brings it to the top of its
+      // siblings, which an MDI child hears as WM_CHILDACTIVATE.
+      if ((w->style & WS_CHILD) && HasCaption(w->style) && hit != HTNOWHERE) {
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (!Win(hwnd)) return 0;
+      }
       switch (hit) {
         case HTMINBUTTON:
           Send(w, WM_SYSCOMMAND, SC_MINIMIZE, lp);
@@ -383,13 +392,22 @@ LRESULT DefProc(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
         Window* top = TopLevelOf(w);
         if (top) Send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
+      // Alt or F10 pressed alone enters the menu when it comes up again.
+      if ((wp == VK_MENU || wp == VK_F10) && !((uint32_t(lp) >> 30) & 1) &&
+          GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0)
+        ArmMenuKey(wp);
+      return 0;
+    case WM_SYSKEYUP:
+      if ((wp == VK_MENU || wp == VK_F10) && TakeMenuKey(wp)) {
+        Window* top = TopLevelOf(w);
+        if (top) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
       return 0;
     case WM_SYSCHAR:
-      if (wp == VK_SPACE || ((uint32_t(lp) >> 29) & 1)) {
-        Window* top = TopLevelOf(w);
-        if (top) Send(top, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wp));
-        return 0;
-      }
+      // Alt+key works the menu: this window's procedure, its parents' and at
+      // last the top-level window's see SC_KEYMENU in turn.
+      if (wp == VK_SPACE || ((uint32_t(lp) >> 29) & 1))
+        Send(w, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wp));
       return 0;
     case WM_CTLCOLOR:
       return DefCtlColor(HDC(wp), HIWORD(lp));

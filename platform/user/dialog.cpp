@@ -805,13 +805,11 @@ BOOL platform::user::DialogMessage(HWND dlg, LPMSG msg, int filterCode) {
   } else if (msg->message == WM_CHAR || msg->message == WM_SYSCHAR) {
     DWORD code = Code(msg->hwnd, msg);
     bool wantsChars = msg->message == WM_CHAR && (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS));
-    if (!wantsChars && msg->wParam != ' ' && msg->wParam > ' ') {
-      if (ActivateMnemonic(dlg, msg->hwnd, char(msg->wParam))) return TRUE;
-      if (msg->message == WM_SYSCHAR) {
-        MessageBeep(0);
-        return TRUE;
-      }
-    }
+    // Alt+letter that names no control goes on to the default handling,
+    // which opens the dialog's (or its parent's) menu by its mnemonic.
+    if (!wantsChars && msg->wParam != ' ' && msg->wParam > ' ' &&
+        ActivateMnemonic(dlg, msg->hwnd, char(msg->wParam)))
+      return TRUE;
   }
   TranslateMessage(msg);
   DispatchMessage(msg);

@@ -31,6 +31,7 @@ uint32_t s_lastDownTime = 0;
 POINT s_lastDownPt{0, 0};
 UINT s_dblTime = 500;
 bool s_swapButtons = false;
+uint16_t s_menuKey = 0;  // Alt or F10 pressed alone, so far
 
 struct Hit {
   Window* w = nullptr;
@@ -291,6 +292,22 @@ bool MatchFilter(HWND filter, HWND hwnd, UINT first, UINT last, UINT msg) {
   return msg >= first && msg <= last;
 }
 
+// A button pressed over a child window is told to its parents, each with the
+// point in its own client coordinates, up to the first that is not a child
+// or is marked WS_EX_NOPARENTNOTIFY (an MDI client activates its child so).
+void NotifyParentsOfPress(Window* w, UINT message, POINT screen) {
+  HWND target = w->handle;
+  for (Window* c = w; c && (c->style & WS_CHILD) && !(c->exStyle & WS_EX_NOPARENTNOTIFY);) {
+    Window* p = c->parent;
+    if (!p || p == Desktop()) break;
+    POINT o = ClientOrigin(p);
+    HWND ph = p->handle, ch = c->handle;
+    Send(p, WM_PARENTNOTIFY, WPARAM(message), MAKELPARAM(screen.x - o.x, screen.y - o.y));
+    if (!Win(ph) || !Win(ch) || !Win(target)) break;
+    c = p;
+  }
+}
+
 void SendSetCursor(Window* w, int hit, UINT mouseMsg) {
   HWND h = w->handle;
   Send(w, WM_SETCURSOR, h, MAKELPARAM(int16_t(hit), mouseMsg));
@@ -389,6 +406,7 @@ bool TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool* 
       return false;
     }
     if (IsButtonDown(in.message)) {
+      s_menuKey = 0;
       bool dbl = r.msg != in.message && r.msg != in.message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
       if (dbl) {
         s_lastDownMsg = 0;
@@ -413,6 +431,13 @@ bool TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool* 
           return false;
         }
       }
+      if (!s_capture) {
+        NotifyParentsOfPress(r.w, in.message, POINT{in.x, in.y});
+        if (!Win(target)) {
+          *consumed = true;
+          return false;
+        }
+      }
     }
     return true;
   }
@@ -433,10 +458,21 @@ bool TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool* 
   s_input.pop_front();
   ApplyKey(s_keys, in.vk, down);
   s_keyChar[in.vk & 0xFF] = down ? in.ch : 0;
+  if (down && in.vk != s_menuKey) s_menuKey = 0;
   if (HasHook(WH_KEYBOARD) && CallHook(WH_KEYBOARD, HC_ACTION, WPARAM(in.vk), r.lp)) {
     *consumed = true;
     return false;
   }
+  return true;
+}
+
+void ArmMenuKey(uint16_t vk) {
+  s_menuKey = vk;
+}
+
+bool TakeMenuKey(uint16_t vk) {
+  if (!vk || s_menuKey != vk) return false;
+  s_menuKey = 0;
   return true;
 }
 
@@ -539,6 +575,7 @@ void ResetInput() {
   s_input.clear();
   s_lastDownMsg = 0;
   s_lastDownTime = 0;
+  s_menuKey = 0;
 }
 
 }  // namespace platform::user

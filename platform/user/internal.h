@@ -85,6 +85,7 @@ struct Window {
   bool erase = false;    // WM_ERASEBKGND still to be sent
   bool ncPaint = false;  // WM_NCPAINT still to be sent
   bool inPaint = false;
+  bool ncActive = false;  // WM_NCACTIVATE's flag: the frame is drawn active
   HDC ownDC = 0;  // CS_OWNDC
   ScrollInfo scroll[2];
   HFONT font = 0;  // WM_SETFONT of the platform's own windows
@@ -153,6 +154,10 @@ void OnWindowDestroyed(Window* w);  // focus, activation, capture
 void ActivateWindow(Window* w, bool byMouse);
 void ResetInput();
 uint8_t CharForKey(uint16_t vk, const BYTE* state);
+// Alt or F10 went down with nothing else: the next key or button press
+// disarms it, and its release enters the menu (TakeMenuKey answers true once).
+void ArmMenuKey(uint16_t vk);
+bool TakeMenuKey(uint16_t vk);
 
 // ---------------------------------------------------------------------------
 // defwnd.cpp

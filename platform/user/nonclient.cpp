@@ -219,13 +219,9 @@ void PaintNonClient(Window* w, bool active) {
     RECT text = bar;
     if (l.hasSysBox) {
       RECT s = local(l.sysBox);
-      FillColor(dc, s, SysColor(COLOR_BTNFACE));
+      DrawSysMenuBox(dc, s, (w->style & WS_CHILD) != 0);
+      if (SysBoxHilited(w)) InvertRect(dc, &s);
       Line(dc, s.right, s.top, s.right, s.bottom - 1, frame);
-      // The bar of the system menu box.
-      int y = s.top + (s.bottom - s.top) / 2 - 1;
-      RECT dash{int16_t(s.left + 3), int16_t(y), int16_t(s.right - 3), int16_t(y + 3)};
-      FillColor(dc, dash, SysColor(COLOR_BTNHIGHLIGHT));
-      FrameColor(dc, dash, frame);
       text.left = int16_t(s.right + 1);
     }
     for (int which = 0; which < 2; ++which) {
@@ -233,17 +229,10 @@ void PaintNonClient(Window* w, bool active) {
       if (!has) continue;
       RECT bx = local(which == 0 ? l.maxBox : l.minBox);
       Line(dc, bx.left - 1, bx.top, bx.left - 1, bx.bottom - 1, frame);
-      Draw3DBox(dc, bx, false);
-      DWORD ink = SysColor(COLOR_BTNTEXT);
-      if (which == 0 && (w->style & WS_MAXIMIZE)) {
-        RECT up = bx, down = bx;
-        up.bottom = int16_t(bx.top + (bx.bottom - bx.top) / 2);
-        down.top = up.bottom;
-        DrawArrow(dc, up, 0, ink);
-        DrawArrow(dc, down, 1, ink);
-      } else {
-        DrawArrow(dc, bx, which == 0 ? 0 : 1, ink);
-      }
+      CaptionGlyph glyph = which == 1                      ? CaptionGlyph::Reduce
+                           : (w->style & WS_MAXIMIZE) != 0 ? CaptionGlyph::Restore
+                                                           : CaptionGlyph::Zoom;
+      DrawCaptionButton(dc, bx, glyph, false);
       text.right = int16_t(bx.left - 1);
     }
     if (!w->text.empty()) {

@@ -46,6 +46,18 @@ HFONT SystemFont();
 // Draws a scroll bar into r (window DC coordinates).
 void DrawScrollBarInto(HDC dc, const RECT& r, bool vertical, const ScrollInfo& info, bool enabled);
 
+// sysbitmaps.cpp: the system's art and bitmaps.
+enum class CaptionGlyph { Zoom, Reduce, Restore };
+void DrawSysMenuBox(HDC dc, const RECT& r, bool document);
+void DrawCaptionButton(HDC dc, const RECT& r, CaptionGlyph glyph, bool pressed);
+// The menus' check mark, from x, centred on the row cy.
+void DrawCheckMark(HDC dc, int x, int cy, DWORD color);
+HBITMAP SystemBitmap(uint16_t id);  // a new bitmap of an OBM_ picture, or 0
+SIZE BitmapSize(HBITMAP bitmap);
+// Draws a whole bitmap at (x, y); a monochrome one takes the DC's text and
+// background colours.
+void BlitBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop);
+
 // track.cpp: moving, sizing and thumb dragging with the mouse held down.
 void TrackMoveSize(Window* w, UINT cmd, int hit, POINT start);
 void TrackThumb(HWND capture, Window* owner, bool vertical, HWND control, const RECT& bar,
@@ -60,7 +72,9 @@ void TrackScrollRepeat(HWND capture, int code, POINT start, const std::function<
 void HideCaretForPaint(HWND hwnd);
 void ShowCaretAfterPaint(HWND hwnd);
 
-// menus.cpp: the menu bar of a top-level window.
+// menuloop.cpp: the menu bar of a top-level window, and whether its system
+// box is the highlighted title of a keyboard menu.
 void PaintMenuBarInto(Window* w, HDC windowDC, const RECT& bar);
+bool SysBoxHilited(const Window* w);
 
 }  // namespace platform::user

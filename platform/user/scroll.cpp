@@ -27,7 +27,7 @@ void RedrawBar(Window* w, int bar) {
     Redraw(w);
     return;
   }
-  if (IsVisibleChain(w)) PaintNonClient(w, w->handle == GetActiveWindow());
+  if (IsVisibleChain(w)) PaintNonClient(w, w->ncActive);
 }
 
 // Which part of a bar of the given length a position (from its start) hits:

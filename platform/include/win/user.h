@@ -1434,6 +1434,38 @@ WINAPI_EXPORT void GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max);
 WINAPI_EXPORT void ShowScrollBar(HWND hwnd, int bar, BOOL show);
 WINAPI_EXPORT BOOL EnableScrollBar(HWND hwnd, int bar, UINT flags);
 
+// The system's own bitmaps, for LoadBitmap(NULL, MAKEINTRESOURCE(OBM_...)).
+// OBM_CLOSE holds two system-menu boxes side by side: a window's (a long bar)
+// and a document window's (a short one).
+#define OBM_CLOSE 32754
+#define OBM_UPARROW 32753
+#define OBM_DNARROW 32752
+#define OBM_RGARROW 32751
+#define OBM_LFARROW 32750
+#define OBM_REDUCE 32749
+#define OBM_ZOOM 32748
+#define OBM_RESTORE 32747
+#define OBM_REDUCED 32746
+#define OBM_ZOOMD 32745
+#define OBM_RESTORED 32744
+#define OBM_UPARROWD 32743
+#define OBM_DNARROWD 32742
+#define OBM_RGARROWD 32741
+#define OBM_LFARROWD 32740
+#define OBM_MNARROW 32739
+#define OBM_COMBO 32738
+#define OBM_UPARROWI 32737
+#define OBM_DNARROWI 32736
+#define OBM_RGARROWI 32735
+#define OBM_LFARROWI 32734
+#define OBM_SIZE 32766
+#define OBM_BTSIZE 32761
+#define OBM_CHECK 32760
+
+// Bitmaps: the system's (instance 0, an OBM_ id) or a module's; the caller
+// deletes what it gets.
+WINAPI_EXPORT HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+
 // Drawing helpers of USER.
 WINAPI_EXPORT void DrawFocusRect(HDC dc, const RECT* rect);
 WINAPI_EXPORT BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
