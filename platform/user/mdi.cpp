@@ -1,19 +1,30 @@
 // MDI: the "MDIClient" class, DefFrameProc and DefMDIChildProc, in Win16
 // packing (WM_MDIGETACTIVE answers MAKELONG(active, maximised); a child's
 // WM_MDIACTIVATE has the activate flag in wParam and the activated and
-// deactivated windows in lParam). A maximised child puts its system menu and
-// a restore item into the frame's menu bar.
+// deactivated windows in lParam).
+//
+// A press in a child (WM_PARENTNOTIFY) or on its frame (WM_CHILDACTIVATE)
+// activates it. A maximised child puts its system menu and a restore button
+// into the frame's menu bar, as bitmaps, and its title into the frame's
+// ("Frame - [Child]"). The client shows scroll bars, when it was made with
+// them, only while a child reaches outside it.
 #include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "platform/user/controls.h"
 #include "platform/user/internal.h"
+#include "platform/user/menu.h"
 #include "platform/user/nonclient.h"
+#include "win/gdi.h"
 #include "win/kernel.h"
 
 namespace platform::user {
 namespace {
+
+// Posted to the client to fit its scroll bars to the children, once however
+// many of them moved.
+constexpr UINT kCalcChildScroll = 0x003F;
 
 struct MdiData : ControlData {
   std::vector<HWND> children;  // creation order; ids follow it
@@ -23,6 +34,11 @@ struct MdiData : ControlData {
   UINT idFirst = 0;
   HMENU mergedSysMenu = 0;  // the active child's system menu in the frame's bar
   int windowMenuBase = -1;  // where the child list starts in the window menu
+  HBITMAP sysBitmap = 0, restoreBitmap = 0;  // the merged items' pictures
+  bool titled = false;                       // the frame's caption names the maximised child
+  std::string frameTitle;                    // the frame's own caption meanwhile
+  DWORD scrollBars = 0;                      // WS_HSCROLL and WS_VSCROLL the client was made with
+  bool scrollPending = false;
 };
 
 MdiData* Data(Window* w) {
@@ -45,19 +61,64 @@ void Prune(MdiData* d) {
       d->children.end());
 }
 
+// The frame's caption: its own, or "Frame - [Child]" while a child is
+// maximised. Set past the frame's procedure, as the frame did not ask.
+void ShowFrameTitle(Window* client) {
+  MdiData* d = Data(client);
+  HWND frame = FrameOf(client);
+  if (!frame || !d->titled) return;
+  std::string text = d->frameTitle;
+  if (d->maximized && IsWindow(d->active)) {
+    char title[128];
+    GetWindowText(d->active, title, sizeof title);
+    text += " - [" + std::string(title) + "]";
+  }
+  DefWindowProc(frame, WM_SETTEXT, 0, LPARAM(text.c_str()));
+}
+
 void Unmerge(Window* client) {
   MdiData* d = Data(client);
   if (!d->mergedSysMenu) return;
   HWND frame = FrameOf(client);
   HMENU bar = GetMenu(frame);
-  if (bar) {
-    for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i) {
-      if (GetSubMenu(bar, i) == d->mergedSysMenu) RemoveMenu(bar, UINT(i), MF_BYPOSITION);
-    }
-    RemoveMenu(bar, SC_RESTORE, MF_BYCOMMAND);
+  if (Menu* m = M(bar)) {
+    // Exactly the two merged items: the application's own stay.
+    auto& items = m->items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [d](const MenuItem& it) {
+                                 return ((it.flags & MF_POPUP) && it.popup == d->mergedSysMenu) ||
+                                        (!(it.flags & MF_POPUP) && (it.flags & MF_BITMAP) &&
+                                         it.id == SC_RESTORE &&
+                                         HBITMAP(uint16_t(it.data)) == d->restoreBitmap);
+                               }),
+                items.end());
     DrawMenuBar(frame);
   }
   d->mergedSysMenu = 0;
+  if (d->titled) {
+    d->titled = false;
+    DefWindowProc(frame, WM_SETTEXT, 0, LPARAM(d->frameTitle.c_str()));
+  }
+}
+
+// The document window's system box: the right half of OBM_CLOSE.
+HBITMAP DocumentBoxBitmap() {
+  HBITMAP both = LoadBitmap(0, MAKEINTRESOURCE(OBM_CLOSE));
+  SIZE size = BitmapSize(both);
+  HDC screen = GetDC(0);
+  HBITMAP one = both && screen ? CreateCompatibleBitmap(screen, size.cx / 2, size.cy) : 0;
+  HDC from = one ? CreateCompatibleDC(screen) : 0, to = from ? CreateCompatibleDC(screen) : 0;
+  if (to) {
+    HGDIOBJ a = SelectObject(from, both), b = SelectObject(to, one);
+    BitBlt(to, 0, 0, size.cx / 2, size.cy, from, size.cx / 2, 0, SRCCOPY);
+    SelectObject(from, a);
+    SelectObject(to, b);
+  }
+  if (from) DeleteDC(from);
+  if (to) DeleteDC(to);
+  if (screen) ReleaseDC(0, screen);
+  if (both) DeleteObject(both);
+  return one;
 }
 
 void Merge(Window* client, HWND child) {
@@ -67,21 +128,114 @@ void Merge(Window* client, HWND child) {
   HMENU bar = GetMenu(frame);
   HMENU sys = GetSystemMenu(child, FALSE);
   if (!bar || !sys) return;
-  InsertMenu(bar, 0, MF_BYPOSITION | MF_POPUP, sys, "-");
-  AppendMenu(bar, MF_STRING | MF_HELP, SC_RESTORE, "\x19");
+  if (!d->sysBitmap) d->sysBitmap = DocumentBoxBitmap();
+  if (!d->restoreBitmap) d->restoreBitmap = LoadBitmap(0, MAKEINTRESOURCE(OBM_RESTORE));
+  InsertMenu(bar, 0, MF_BYPOSITION | MF_POPUP | MF_BITMAP, sys,
+             reinterpret_cast<LPCSTR>(uintptr_t(d->sysBitmap)));
+  AppendMenu(bar, MF_BITMAP | MF_HELP, SC_RESTORE,
+             reinterpret_cast<LPCSTR>(uintptr_t(d->restoreBitmap)));
   d->mergedSysMenu = sys;
+  char title[256];
+  GetWindowText(frame, title, sizeof title);
+  d->frameTitle = title;
+  d->titled = true;
+  ShowFrameTitle(client);
   DrawMenuBar(frame);
+}
+
+void QueueScrollFit(Window* client) {
+  MdiData* d = Data(client);
+  if (!d->scrollBars || d->scrollPending) return;
+  d->scrollPending = true;
+  PostMessage(client->handle, kCalcChildScroll, 0, 0);
+}
+
+// The scroll bars cover the children: a range from the leftmost (topmost)
+// child edge to the rightmost (lowest) beyond the client, the view at 0; no
+// bar while everything lies inside, nor with a maximised child.
+void FitScrollBars(Window* client) {
+  MdiData* d = Data(client);
+  d->scrollPending = false;
+  if (!d->scrollBars) return;
+  HWND hwnd = client->handle;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  RECT all = rc;
+  bool maximized = d->maximized && IsWindow(d->active);
+  if (!maximized)
+    for (Window* c : client->children)
+      if (c->style & WS_VISIBLE) UnionRect(&all, &all, &c->rcWindow);
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    if (!(d->scrollBars & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) continue;
+    int lo = bar == SB_HORZ ? all.left : all.top;
+    int hi = bar == SB_HORZ ? all.right - rc.right : all.bottom - rc.bottom;
+    SetScrollRange(hwnd, bar, lo, hi, FALSE);
+    if (!IsWindow(hwnd)) return;
+    SetScrollPos(hwnd, bar, 0, TRUE);
+  }
+}
+
+// WM_HSCROLL and WM_VSCROLL: the children move under the view.
+void ScrollChildren(Window* client, bool vertical, WPARAM code, int thumb) {
+  HWND hwnd = client->handle;
+  int bar = vertical ? SB_VERT : SB_HORZ;
+  int lo = 0, hi = 0;
+  GetScrollRange(hwnd, bar, &lo, &hi);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  int page = vertical ? rc.bottom : rc.right, line = std::max(1, page / 16);
+  int pos = GetScrollPos(hwnd, bar), to = pos;
+  switch (code) {
+    case SB_LINEUP:
+      to -= line;
+      break;
+    case SB_LINEDOWN:
+      to += line;
+      break;
+    case SB_PAGEUP:
+      to -= page;
+      break;
+    case SB_PAGEDOWN:
+      to += page;
+      break;
+    case SB_TOP:
+      to = lo;
+      break;
+    case SB_BOTTOM:
+      to = hi;
+      break;
+    case SB_THUMBPOSITION:
+      to = thumb;
+      break;
+    default:
+      return;
+  }
+  to = std::clamp(to, lo, std::max(lo, hi));
+  if (to == pos) return;
+  if (vertical)
+    ScrollWindow(hwnd, 0, pos - to, nullptr, nullptr);
+  else
+    ScrollWindow(hwnd, pos - to, 0, nullptr, nullptr);
+  FitScrollBars(client);
+}
+
+// Takes the child list, and the separator before it, out of the window menu.
+void ClearWindowList(MdiData* d) {
+  if (IsMenu(d->windowMenu)) {
+    for (UINT id = d->idFirst; id < d->idFirst + 10; ++id)
+      DeleteMenu(d->windowMenu, id, MF_BYCOMMAND);
+    if (d->windowMenuBase >= 0 && d->windowMenuBase < GetMenuItemCount(d->windowMenu) &&
+        (GetMenuState(d->windowMenu, UINT(d->windowMenuBase), MF_BYPOSITION) & MF_SEPARATOR))
+      DeleteMenu(d->windowMenu, UINT(d->windowMenuBase), MF_BYPOSITION);
+  }
+  d->windowMenuBase = -1;
 }
 
 void RefreshWindowMenu(Window* client) {
   MdiData* d = Data(client);
   if (!IsMenu(d->windowMenu)) return;
   // The child list is the windows menu's tail, after a separator.
-  for (UINT id = d->idFirst; id < d->idFirst + 10; ++id)
-    DeleteMenu(d->windowMenu, id, MF_BYCOMMAND);
-  if (d->windowMenuBase >= 0 && d->windowMenuBase < GetMenuItemCount(d->windowMenu))
-    DeleteMenu(d->windowMenu, UINT(d->windowMenuBase), MF_BYPOSITION);
-  d->windowMenuBase = -1;
+  ClearWindowList(d);
   Prune(d);
   if (d->children.empty()) return;
   d->windowMenuBase = GetMenuItemCount(d->windowMenu);
@@ -168,6 +322,11 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!w) return 0;
   MdiData* d = Data(w);
   switch (msg) {
+    case WM_NCCREATE:
+      // Scroll bars asked for come and go with the children's reach.
+      d->scrollBars = w->style & (WS_HSCROLL | WS_VSCROLL);
+      w->style &= ~DWORD(WS_HSCROLL | WS_VSCROLL);
+      return DefProc(w, msg, wp, lp);
     case WM_CREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
       if (cs && cs->lpCreateParams) {
@@ -177,6 +336,29 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
+    case WM_NCDESTROY:
+      if (d->sysBitmap) DeleteObject(d->sysBitmap);
+      if (d->restoreBitmap) DeleteObject(d->restoreBitmap);
+      d->sysBitmap = d->restoreBitmap = 0;
+      return DefProc(w, msg, wp, lp);
+    case WM_PARENTNOTIFY:
+      // A press anywhere in a child makes it the active one.
+      if (wp == WM_LBUTTONDOWN || wp == WM_RBUTTONDOWN || wp == WM_MBUTTONDOWN) {
+        POINT pt{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
+        for (Window* c : w->children)
+          if ((c->style & WS_VISIBLE) && PtInRect(&c->rcWindow, pt)) {
+            if (c->handle != d->active) Activate(w, c->handle);
+            break;
+          }
+      }
+      return 0;
+    case kCalcChildScroll:
+      FitScrollBars(w);
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      ScrollChildren(w, msg == WM_VSCROLL, wp, int16_t(LOWORD(lp)));
+      return 0;
     case WM_MDICREATE: {
       auto* mcs = reinterpret_cast<MDICREATESTRUCT*>(lp);
       if (!mcs) return 0;
@@ -207,6 +389,7 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ShowWindow(child, SW_SHOWMAXIMIZED);
       }
       Activate(w, child);
+      QueueScrollFit(w);
       return child;
     }
     case WM_MDIDESTROY: {
@@ -233,6 +416,7 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       for (size_t i = 0; i < d->children.size(); ++i)
         SetWindowWord(d->children[i], GWW_ID, WORD(d->idFirst + i));
       RefreshWindowMenu(w);
+      QueueScrollFit(w);
       return 0;
     }
     case WM_MDIACTIVATE:
@@ -275,7 +459,8 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (d->maximized && IsWindow(d->active)) Merge(w, d->active);
       }
       if (windowMenu) {
-        d->windowMenuBase = -1;
+        // The child list moves from the old window menu to the new one.
+        ClearWindowList(d);
         d->windowMenu = windowMenu;
         RefreshWindowMenu(w);
       }
@@ -287,13 +472,12 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SIZE:
       if (d->maximized && IsWindow(d->active)) {
-        MINMAXINFO mmi{};
         RECT rc{0, 0, int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
         AdjustWindowRect(&rc, GetWindowLong(d->active, GWL_STYLE) & ~DWORD(WS_MAXIMIZE), FALSE);
-        (void)mmi;
         SetWindowPos(d->active, 0, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }
+      QueueScrollFit(w);
       return 0;
     default:
       return DefProc(w, msg, wp, lp);
@@ -312,6 +496,7 @@ void MdiChildSized(Window* child, WPARAM type) {
     d->maximized = false;
     Unmerge(client);
   }
+  QueueScrollFit(client);
 }
 
 }  // namespace platform::user
@@ -348,6 +533,18 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       if (c) SetFocus(client);
       return 0;
+    case WM_NCACTIVATE:
+      // The active child's caption goes with the frame's.
+      if (d && IsWindow(d->active)) SendMessage(d->active, WM_NCACTIVATE, wp, lp);
+      break;
+    case WM_SETTEXT:
+      // While a child is maximised the text is the frame's own part of the caption.
+      if (d && d->titled) {
+        d->frameTitle = lp ? reinterpret_cast<const char*>(lp) : "";
+        ShowFrameTitle(c);
+        return TRUE;
+      }
+      break;
     default:
       break;
   }
@@ -379,6 +576,18 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_SYSCOMMAND:
       switch (wp & 0xFFF0) {
+        case SC_KEYMENU:
+          // Alt+Minus: the document's own system menu, on the frame's bar
+          // while it is maximised.
+          if (client && uint8_t(lp) == '-' && (w->style & WS_SYSMENU)) {
+            if (w->style & WS_MAXIMIZE) {
+              if (HWND frame = FrameOf(client)) SendMessage(frame, WM_SYSCOMMAND, wp, lp);
+            } else {
+              RunBarMenu(w, -1, MenuStart::Title);
+            }
+            return 0;
+          }
+          break;
         case SC_NEXTWINDOW:
           if (client) SendMessage(client->handle, WM_MDINEXT, hwnd, 0);
           return 0;
@@ -391,7 +600,15 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, msg, wp, lp);
-      if (client) RefreshWindowMenu(client);
+      if (client) {
+        RefreshWindowMenu(client);
+        if (Data(client)->active == hwnd) ShowFrameTitle(client);
+      }
+      return r;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      LRESULT r = DefWindowProc(hwnd, msg, wp, lp);
+      if (client && IsWindow(hwnd)) QueueScrollFit(client);
       return r;
     }
     case WM_GETMINMAXINFO: {

@@ -1135,6 +1135,12 @@ bool SetWindowPosImpl(Window* w, HWND after, int x, int y, int cx, int cy, UINT 
       ((wp.flags & SWP_SHOWWINDOW) || !(wp.flags & SWP_NOZORDER)))
     ActivateWindow(w, false);
   if (!Win(hwnd)) return false;
+  // A child placed without SWP_NOACTIVATE is told, so that an MDI child
+  // becomes the active one.
+  if (!IsTopLevel(w) && nowVisible && !(wp.flags & SWP_NOACTIVATE)) {
+    Send(w, WM_CHILDACTIVATE, 0, 0);
+    if (!Win(hwnd)) return false;
+  }
 
   if (!moved && !clientMoved) wp.flags |= SWP_NOMOVE;
   if (!sized && !clientSized) wp.flags |= SWP_NOSIZE;

@@ -1,4 +1,7 @@
 // MDI frames, clients and children.
+#include <string>
+
+#include "platform/surface.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;
@@ -114,6 +117,224 @@ TEST_F(MdiTest, TileAndCascadeFillTheClient) {
   GetWindowRect(b, &rb);
   EXPECT_NE(ra.left, rb.left);
   EXPECT_EQ(ra.right - ra.left, rb.right - rb.left);
+}
+
+// The colour of a desktop pixel as a COLORREF.
+COLORREF ScreenColor(int x, int y) {
+  uint32_t rgb = platform::DesktopSurface().Rgb(x, y);
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// A point of a child's caption bar, clear of its boxes and title.
+POINT CaptionPoint(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  int frame = GetSystemMetrics(SM_CXFRAME);
+  return POINT{int16_t(r.left + frame + GetSystemMetrics(SM_CXSIZE) + 4),
+               int16_t(r.top + frame + 4)};
+}
+
+void FullRepaint(HWND frame) {
+  RedrawWindow(frame, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  testkit::PumpMessages();
+}
+
+struct PressCase {
+  const char* name;
+  int where;  // 0 the client area, 1 a button in it, 2 the caption
+};
+
+class MdiPress : public MdiTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(MdiPress, ActivatesTheInactiveChildAndItsCaption) {
+  HWND a = NewChild("A");
+  HWND button = CreateWindow("button", "x", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 2, 60, 15, 20, a,
+                             HMENU(5), 0, nullptr);
+  HWND b = NewChild("B");
+  testkit::PumpMessages();
+  ASSERT_EQ(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)), b);
+  POINT p = GetParam().where == 0   ? testkit::ClientPoint(a, 5, 100)
+            : GetParam().where == 1 ? testkit::ClientPoint(button, 5, 5)
+                                    : CaptionPoint(a);
+  // B covers most of A; the point is where A shows.
+  ASSERT_EQ(WindowFromPoint(p), GetParam().where == 1 ? button : a);
+  testkit::Click(p.x, p.y);
+  testkit::PumpMessages();
+  EXPECT_EQ(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)), a);
+  FullRepaint(m_frame);
+  POINT ca = CaptionPoint(a), cb = CaptionPoint(b);
+  EXPECT_EQ(ScreenColor(ca.x, ca.y), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(ScreenColor(cb.x, cb.y), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mdi, MdiPress,
+                         ::testing::Values(PressCase{"ClientArea", 0}, PressCase{"Button", 1},
+                                           PressCase{"Caption", 2}),
+                         [](const ::testing::TestParamInfo<PressCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(MdiTest, PlacingAChildActivatesIt) {
+  HWND a = NewChild("A");
+  HWND b = NewChild("B");
+  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)), a);
+  SetWindowPos(b, 0, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)), a);
+}
+
+TEST_F(MdiTest, AMaximisedChildShowsItsBoxesAndTitleOnTheFrame) {
+  NewChild("Drawing1");
+  HWND d2 = NewChild("Drawing2");
+  SendMessage(g_client, WM_MDIMAXIMIZE, d2, 0);
+  testkit::PumpMessages();
+  char title[64];
+  GetWindowText(m_frame, title, sizeof title);
+  EXPECT_STREQ(title, "Frame - [Drawing2]");
+  int n = GetMenuItemCount(m_menu);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(GetMenuState(m_menu, 0, MF_BYPOSITION) & (MF_POPUP | MF_BITMAP),
+            UINT(MF_POPUP | MF_BITMAP));
+  EXPECT_EQ(GetSubMenu(m_menu, 0), GetSystemMenu(d2, FALSE));
+  EXPECT_TRUE(GetMenuState(m_menu, 2, MF_BYPOSITION) & MF_BITMAP);
+  EXPECT_EQ(GetMenuItemID(m_menu, 2), UINT(SC_RESTORE));
+  RECT cr;
+  GetClientRect(m_frame, &cr);
+  POINT o = testkit::ClientPoint(m_frame, 0, 0);
+  int cy = GetSystemMetrics(SM_CYMENU);
+  RECT bar{o.x, int16_t(o.y - cy), int16_t(o.x + cr.right), o.y};
+  platform::RgbImage picture = testkit::ScreenArea(bar);
+  // The document's system box at the left and the restore button at the
+  // right end are button faces, the bar between them the menu's colour.
+  EXPECT_EQ(ScreenColor(bar.left + 2, bar.top + 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ScreenColor(bar.right - GetSystemMetrics(SM_CXSIZE) + 3, bar.top + 3),
+            GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ScreenColor((bar.left + bar.right) / 2, bar.top + 3), GetSysColor(COLOR_MENU));
+  EXPECT_EQ(testkit::CompareWithReference(
+                picture, std::string(INKSTRA_TEST_DATA) + "/user/mdi_maximised_bar.png"),
+            "");
+  // The frame's own text and the child's stay apart.
+  SetWindowText(d2, "Drawing9");
+  GetWindowText(m_frame, title, sizeof title);
+  EXPECT_STREQ(title, "Frame - [Drawing9]");
+  // The restore button gives the caption back.
+  testkit::Click(bar.right - 9, bar.top + cy / 2);
+  testkit::PumpMessages();
+  EXPECT_FALSE(IsZoomed(d2));
+  GetWindowText(m_frame, title, sizeof title);
+  EXPECT_STREQ(title, "Frame");
+  EXPECT_EQ(GetMenuItemCount(m_menu), 1);
+  // A caption set while maximised is the frame's own part.
+  SendMessage(g_client, WM_MDIMAXIMIZE, d2, 0);
+  SetWindowText(m_frame, "Editor");
+  GetWindowText(m_frame, title, sizeof title);
+  EXPECT_STREQ(title, "Editor - [Drawing9]");
+  SendMessage(g_client, WM_MDIRESTORE, d2, 0);
+  GetWindowText(m_frame, title, sizeof title);
+  EXPECT_STREQ(title, "Editor");
+}
+
+TEST_F(MdiTest, SetMenuMovesTheWindowListToTheNewMenu) {
+  NewChild("A");
+  NewChild("B");
+  HMENU other = CreateMenu();
+  HMENU otherWindow = CreatePopupMenu();
+  AppendMenu(otherWindow, MF_STRING, 110, "&Cascade");
+  AppendMenu(other, MF_POPUP, otherWindow, "&Window");
+  EXPECT_EQ(GetMenuItemCount(m_window), 4);  // Tile, a separator and two children
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(HMENU(SendMessage(g_client, WM_MDISETMENU, TRUE, MAKELPARAM(other, otherWindow))),
+              m_menu);
+    EXPECT_EQ(GetMenu(m_frame), other);
+    EXPECT_EQ(GetMenuItemCount(m_window), 1);
+    EXPECT_EQ(GetMenuItemCount(otherWindow), 4);
+    SendMessage(g_client, WM_MDISETMENU, TRUE, MAKELPARAM(m_menu, m_window));
+    EXPECT_EQ(GetMenuItemCount(otherWindow), 1);
+    EXPECT_EQ(GetMenuItemCount(m_window), 4);
+  }
+  char text[16];
+  GetMenuString(m_window, 3, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&2 B");
+  DestroyMenu(other);
+}
+
+TEST_F(MdiTest, ScrollBarsShowOnlyWhileAChildReachesOutside) {
+  DestroyWindow(g_client);
+  RECT fr;
+  GetClientRect(m_frame, &fr);
+  CLIENTCREATESTRUCT ccs{m_window, 2000};
+  g_client = CreateWindow("MDIClient", "",
+                          WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0, 0,
+                          fr.right, fr.bottom, m_frame, HMENU(1), 0, &ccs);
+  auto bars = [] { return DWORD(GetWindowLong(g_client, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL); };
+  EXPECT_EQ(bars(), 0u);
+  HWND a = NewChild("A");
+  testkit::PumpMessages();
+  EXPECT_EQ(bars(), 0u);
+  RECT rc;
+  GetClientRect(g_client, &rc);
+  MoveWindow(a, rc.right - 50, 10, 200, 100, TRUE);
+  testkit::PumpMessages();
+  EXPECT_EQ(bars(), DWORD(WS_HSCROLL));
+  int lo = -1, hi = -1;
+  GetScrollRange(g_client, SB_HORZ, &lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 150);
+  EXPECT_EQ(GetScrollPos(g_client, SB_HORZ), 0);
+  // Scrolling to the end brings the child in: the bar goes.
+  SendMessage(g_client, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(150, 0));
+  testkit::PumpMessages();
+  RECT ar;
+  GetWindowRect(a, &ar);
+  POINT at{ar.left, ar.top};
+  ScreenToClient(g_client, &at);
+  EXPECT_EQ(at.x, rc.right - 200);
+  EXPECT_EQ(bars(), 0u);
+  // Never with a maximised child.
+  MoveWindow(a, -30, rc.bottom - 20, 200, 100, TRUE);
+  testkit::PumpMessages();
+  EXPECT_EQ(bars(), DWORD(WS_HSCROLL | WS_VSCROLL));
+  SendMessage(g_client, WM_MDIMAXIMIZE, a, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(bars(), 0u);
+  SendMessage(g_client, WM_MDIRESTORE, a, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(bars(), DWORD(WS_HSCROLL | WS_VSCROLL));
+  GetScrollRange(g_client, SB_HORZ, &lo, &hi);
+  EXPECT_EQ(lo, -30);
+}
+
+TEST_F(MdiTest, AltMinusOpensTheActiveChildsSystemMenu) {
+  HWND a = NewChild("A");
+  HWND b = NewChild("B");
+  testkit::PumpMessages();
+  ASSERT_EQ(GetFocus(), b);
+  Log().clear();
+  testkit::Chord({VK_MENU}, 0xBD);  // Alt+Minus
+  testkit::TypeText("c");           // Close
+  testkit::PumpMessages();
+  bool sysPopup = false;
+  for (const Seen& s : Log())
+    if (s.hwnd == b && s.msg == WM_INITMENUPOPUP && HIWORD(s.lp) == 1) sysPopup = true;
+  EXPECT_TRUE(sysPopup);
+  EXPECT_FALSE(IsWindow(b));
+  ASSERT_EQ(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)), a);
+  // Maximised, the document's menu is the first on the frame's bar.
+  SendMessage(g_client, WM_MDIMAXIMIZE, a, 0);
+  testkit::PumpMessages();
+  ASSERT_EQ(GetFocus(), a);
+  HMENU document = GetSubMenu(m_menu, 0);
+  ASSERT_EQ(document, GetSystemMenu(a, FALSE));
+  Log().clear();
+  testkit::Chord({VK_MENU}, 0xBD);
+  testkit::TypeText("c");
+  testkit::PumpMessages();
+  const Seen* init = Last(m_frame, WM_INITMENUPOPUP);
+  ASSERT_TRUE(init);
+  EXPECT_EQ(HMENU(init->wp), document);
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_EQ(GetMenuItemCount(m_menu), 1);
 }
 
 }  // namespace
