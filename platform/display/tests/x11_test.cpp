@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/module.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "win/windows.h"
@@ -99,21 +100,72 @@ int Differences(const platform::RgbImage& a, const platform::RgbImage& b) {
   return n;
 }
 
-TEST(X11Display, ScreenshotMatchesTheHeadlessPicture) {
-  if (!OnPath("Xvfb") || !OnPath("xwd")) GTEST_SKIP() << "Xvfb or xwd is not installed";
-  std::string display = ":" + std::to_string(100 + getpid() % 800);
-  pid_t server = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  ASSERT_GT(server, 0);
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("INKSTRA_DISPLAY", "x11", 1);
-  bool up = false;
-  for (int i = 0; i < 100 && !up; ++i) {
-    Sleep(50);
-    platform::SetDisplayBackend(nullptr);
-    up = std::strcmp(platform::Display().Name(), "x11") == 0;
+// One Xvfb for the suite; each test shows windows and compares what an X tool
+// captures with the headless picture.
+class X11Display : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!OnPath("Xvfb") || !OnPath("xwd")) return;
+    s_display = ":" + std::to_string(100 + getpid() % 800);
+    s_server = Spawn({"Xvfb", s_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (s_server <= 0) return;
+    setenv("DISPLAY", s_display.c_str(), 1);
+    setenv("INKSTRA_DISPLAY", "x11", 1);
+    for (int i = 0; i < 100 && !s_up; ++i) {
+      Sleep(50);
+      platform::SetDisplayBackend(nullptr);
+      s_up = std::strcmp(platform::Display().Name(), "x11") == 0;
+    }
   }
-  ASSERT_TRUE(up) << "the X11 backend did not start on " << display;
 
+  static void TearDownTestSuite() {
+    platform::SetDisplayBackend(nullptr);
+    unsetenv("DISPLAY");
+    setenv("INKSTRA_DISPLAY", "headless", 1);
+    if (s_server > 0) {
+      int status = 0;
+      kill(s_server, SIGTERM);
+      waitpid(s_server, &status, 0);
+    }
+    s_server = 0;
+    s_up = false;
+  }
+
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xwd")) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_GT(s_server, 0);
+    ASSERT_TRUE(s_up) << "the X11 backend did not start on " << s_display;
+  }
+
+  // Shows the desktop, captures the X screen and the headless picture.
+  void Shoot(platform::RgbImage& shot, platform::RgbImage& headless, const char* name) {
+    testkit::PumpMessages();
+    platform::Display().Present();
+    platform::Display().Wait(20);
+    Sleep(200);
+    std::string xwd = testkit::Home() + "/" + name + ".xwd";
+    pid_t tool = Spawn({"xwd", "-root", "-display", s_display, "-silent", "-out", xwd});
+    ASSERT_GT(tool, 0);
+    int status = 0;
+    waitpid(tool, &status, 0);
+    ASSERT_TRUE(ReadXwd(xwd, shot)) << "xwd wrote no readable dump";
+    std::string png = testkit::Home() + "/" + name + ".png";
+    ASSERT_TRUE(platform::WritePng(platform::DesktopSurface(), png));
+    ASSERT_TRUE(platform::ReadPng(png, headless));
+    if (const char* keep = std::getenv("INKSTRA_KEEP_SCREENSHOT"))
+      platform::WritePng(platform::DesktopSurface(), std::string(keep) + "_" + name + ".png");
+  }
+
+  static std::string s_display;
+  static pid_t s_server;
+  static bool s_up;
+};
+
+std::string X11Display::s_display;
+pid_t X11Display::s_server = 0;
+bool X11Display::s_up = false;
+
+TEST_F(X11Display, ScreenshotMatchesTheHeadlessPicture) {
   HWND top = CreateWindow("button", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
   DestroyWindow(top);
   HWND w = CreateWindow("#32770", "Shown under X11",
@@ -138,39 +190,43 @@ TEST(X11Display, ScreenshotMatchesTheHeadlessPicture) {
       cursor.color.push_back(rim ? 0x000000 : 0xFFFFFF);
     }
   platform::Display().SetCursorImage(cursor, true);
-  testkit::PumpMessages();
-  platform::Display().Present();
-  platform::Display().Wait(20);
-  Sleep(200);
-
-  std::string xwd = testkit::Home() + "/screen.xwd";
-  pid_t tool = Spawn({"xwd", "-root", "-display", display, "-silent", "-out", xwd});
-  ASSERT_GT(tool, 0);
-  int status = 0;
-  waitpid(tool, &status, 0);
-  platform::RgbImage shot;
-  bool read = ReadXwd(xwd, shot);
-
-  std::string png = testkit::Home() + "/screen.png";
-  ASSERT_TRUE(platform::WritePng(platform::DesktopSurface(), png));
-  platform::RgbImage headless;
-  ASSERT_TRUE(platform::ReadPng(png, headless));
-
-  if (const char* keep = std::getenv("INKSTRA_KEEP_SCREENSHOT"))
-    platform::WritePng(platform::DesktopSurface(), keep);
+  platform::RgbImage shot, headless;
+  Shoot(shot, headless, "controls");
   DestroyWindow(w);
-  platform::SetDisplayBackend(nullptr);
-  unsetenv("DISPLAY");
-  setenv("INKSTRA_DISPLAY", "headless", 1);
-  kill(server, SIGTERM);
-  waitpid(server, &status, 0);
-
-  ASSERT_TRUE(read) << "xwd wrote no readable dump";
   EXPECT_EQ(Differences(shot, headless), 0);
   // The window is there: its caption is the active caption colour, the
   // desktop around it the background colour.
   EXPECT_EQ(shot.pixels[size_t(70) * 1024 + 440], 0x000080u);
   EXPECT_EQ(shot.pixels[size_t(600) * 1024 + 900], 0xC0C0C0u);
+}
+
+BOOL CALLBACK KeepOpen(HWND, UINT msg, WPARAM, LPARAM) {
+  return msg == WM_INITDIALOG;
+}
+
+// A template in "MS Sans Serif" 8, as the program's dialogs are written: the
+// bold 11-pixel face and its dialog units look the same on the X screen.
+TEST_F(X11Display, TemplateDialogMatchesTheHeadlessPicture) {
+  HWND dlg = CreateDialogParam(platform_ThisModule(), MAKEINTRESOURCE(2000), 0, KeepOpen, 0);
+  ASSERT_TRUE(dlg);
+  LOGFONT lf{};
+  ASSERT_GT(GetObject(HFONT(SendMessage(dlg, WM_GETFONT, 0, 0)), sizeof lf, &lf), 0);
+  EXPECT_EQ(lf.lfHeight, -11);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  for (const char* s : {"Hairline", "Thin", "Medium", "Thick", "Heavy"})
+    SendDlgItemMessage(dlg, 15, LB_ADDSTRING, 0, LPARAM(s));
+  for (const char* s : {"Solid", "Dashed"}) SendDlgItemMessage(dlg, 11, CB_ADDSTRING, 0, LPARAM(s));
+  SendDlgItemMessage(dlg, 11, CB_SETCURSEL, 0, 0);
+  CheckRadioButton(dlg, 12, 13, 12);
+  SetDlgItemText(dlg, 10, "0.25");
+  platform::RgbImage shot, headless;
+  Shoot(shot, headless, "dialog");
+  RECT r;
+  GetWindowRect(dlg, &r);
+  DestroyWindow(dlg);
+  EXPECT_EQ(Differences(shot, headless), 0);
+  // The dialog is on the screen: the active caption's colour below its top edge.
+  EXPECT_EQ(shot.pixels[size_t(r.top + 10) * 1024 + size_t(r.left + 30)], 0x000080u);
 }
 
 }  // namespace
