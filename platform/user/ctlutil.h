@@ -15,5 +15,8 @@ void Notify(Window* w, UINT code);
 HFONT ControlFont(Window* w);
 void Redraw(Window* w);
 void DrawLabel(HDC dc, const std::string& text, RECT r, UINT format);
+// The mnemonic of a control's or a menu item's text: the character after a
+// single '&', in lower case; 0 when there is none.
+char Mnemonic(const std::string& text);
 
 }  // namespace platform::user

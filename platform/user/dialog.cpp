@@ -85,19 +85,6 @@ void FocusControl(HWND dlg, HWND ctl) {
   UpdateDefault(dlg, old, ctl);
 }
 
-// The mnemonic of a control's text: the character after a single '&'.
-char Mnemonic(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return char(AnsiLowerChar(uint8_t(text[i + 1])));
-  }
-  return 0;
-}
-
 bool ActivateMnemonic(HWND dlg, HWND from, char ch) {
   Window* d = Win(dlg);
   if (!d || d->children.empty()) return false;
@@ -133,6 +120,18 @@ bool ActivateMnemonic(HWND dlg, HWND from, char ch) {
 }
 
 }  // namespace
+
+char Mnemonic(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return char(AnsiLowerChar(uint8_t(text[i + 1])));
+  }
+  return 0;
+}
 
 void RegisterDialogState(HWND dlg, int16_t defId) {
   s_dialogs[dlg].defId = defId;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/user/controls.h"
+#include "platform/user/ctlutil.h"
 #include "platform/user/internal.h"
 #include "platform/user/menu.h"
 #include "platform/user/nonclient.h"
@@ -40,19 +41,6 @@ int Measure(HDC dc, const std::string& s) {
   RECT r{0, 0, 0, 0};
   DrawText(dc, s.c_str(), int(s.size()), &r, DT_SINGLELINE | DT_CALCRECT);
   return r.right - r.left;
-}
-
-// The mnemonic of an item's text: the character after a single '&'.
-char Mnemonic(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return char(AnsiLowerChar(uint8_t(text[i + 1])));
-  }
-  return 0;
 }
 
 bool Disabled(const MenuItem& it) {

@@ -390,15 +390,6 @@ TEST_F(UserTest, EnterSendsTheDefaultIdOrTheFocusedPushButtons) {
 
 // ---- Tab and the arrows across two radio groups of a modeless dialog ----
 
-void PumpThroughDialog(HWND dlg) {
-  MSG m;
-  for (int n = 0; n < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD); ++n) {
-    if (IsDialogMessage(dlg, &m)) continue;
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-}
-
 TEST_F(UserTest, TabEntersARadioGroupAtItsCheckedButton) {
   HWND dlg = CreateWindow("#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
   auto radio = [dlg](int id, DWORD extra, int y) {
@@ -412,7 +403,7 @@ TEST_F(UserTest, TabEntersARadioGroupAtItsCheckedButton) {
   CreateWindow("button", "OK", WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 10,
                120, 60, 20, dlg, HMENU(IDOK), 0, nullptr);
   SetFocus(a1);
-  PumpThroughDialog(dlg);
+  PumpDialog(dlg);
   struct Step {
     uint16_t key;
     bool shift;
@@ -428,7 +419,7 @@ TEST_F(UserTest, TabEntersARadioGroupAtItsCheckedButton) {
       testkit::Chord({VK_SHIFT}, s.key);
     else
       testkit::KeyPress(s.key);
-    PumpThroughDialog(dlg);
+    PumpDialog(dlg);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), s.focus);
   }
   EXPECT_EQ(IsDlgButtonChecked(dlg, 101), 1u);

@@ -252,15 +252,6 @@ BOOL CALLBACK RecordCommands(HWND, UINT msg, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
-void PumpDialog(HWND dlg) {
-  MSG m;
-  for (int n = 0; n < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD); ++n) {
-    if (IsDialogMessage(dlg, &m)) continue;
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-}
-
 // "COMBOBOX ..., CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP" from a script: a drop-down
 // whose edit takes the focus by Tab, whose scroll bar is its list's, and whose
 // dropped list takes Enter and Esc before the dialog does.

@@ -356,15 +356,6 @@ BOOL CALLBACK MenuDialogProc(HWND, UINT msg, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
-void PumpDialog(HWND dlg) {
-  MSG m;
-  for (int n = 0; n < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD); ++n) {
-    if (IsDialogMessage(dlg, &m)) continue;
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-}
-
 TEST_F(UserTest, DialogsPassUnmatchedAltLettersToTheirMenu) {
   HWND owner = Top(0, 0, 600, 400);
   HWND dlg =

@@ -57,6 +57,16 @@ inline const Seen* Last(HWND hwnd, UINT msg) {
   return nullptr;
 }
 
+// Dispatches what is queued through a modeless dialog's IsDialogMessage.
+inline void PumpDialog(HWND dlg) {
+  MSG m;
+  for (int n = 0; n < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD); ++n) {
+    if (IsDialogMessage(dlg, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
 class UserTest : public ::testing::Test {
  protected:
   static constexpr const char* kClass = "RecordingWindow";
