@@ -1,7 +1,10 @@
 // Menus: pop-up tracking and cascades, the system menu, accelerators, menus
-// from resources and what WM_MENUSELECT carries.
+// from resources and what WM_MENUSELECT carries; owner-drawn, bitmap and
+// check-bitmap items, pop-up columns, the bar's right-aligned items, and the
+// keyboard menu mode of windows and dialogs.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/module.h"
@@ -284,6 +287,388 @@ TEST_F(UserTest, MenuSelectCarriesItemFlagsAndMenu) {
     EXPECT_EQ(last->lp, MAKELPARAM(0xFFFF, 0));
   }
   DestroyMenu(menu);
+}
+
+}  // namespace
+
+namespace {
+
+enum : UINT { kNew = 501, kOpen, kCut = 601, kCopy, kDeep = 611, kDeeper, kHelp = 701 };
+
+// "&File" (New, Open), "&Edit" (Cut, Copy, "&More" with Deep and Deeper) and a
+// right-aligned "&Help" command.
+struct Bar {
+  HMENU bar, file, edit, more;
+};
+
+Bar MakeBar() {
+  Bar b{CreateMenu(), CreatePopupMenu(), CreatePopupMenu(), CreatePopupMenu()};
+  AppendMenu(b.file, MF_STRING, kNew, "&New");
+  AppendMenu(b.file, MF_STRING, kOpen, "&Open...");
+  AppendMenu(b.more, MF_STRING, kDeep, "&Deep");
+  AppendMenu(b.more, MF_STRING, kDeeper, "D&eeper");
+  AppendMenu(b.edit, MF_STRING, kCut, "Cu&t");
+  AppendMenu(b.edit, MF_STRING, kCopy, "&Copy");
+  AppendMenu(b.edit, MF_POPUP, b.more, "&More");
+  AppendMenu(b.bar, MF_POPUP, b.file, "&File");
+  AppendMenu(b.bar, MF_POPUP, b.edit, "&Edit");
+  AppendMenu(b.bar, MF_STRING | MF_HELP, kHelp, "&Help");
+  return b;
+}
+
+std::vector<WPARAM> MenuCommands(HWND w) {
+  std::vector<WPARAM> out;
+  for (const Seen& s : Log())
+    if (s.hwnd == w && s.msg == WM_COMMAND && s.lp == 0) out.push_back(s.wp);
+  return out;
+}
+
+class MenuTest : public UserTest {
+ protected:
+  HWND Frame() {
+    m_bar = MakeBar();
+    HWND w = CreateWindow(kClass, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500, 300, 0,
+                          m_bar.bar, 0, nullptr);
+    testkit::PumpMessages();
+    Log().clear();
+    return w;
+  }
+  // The middle of the bar's row, in screen coordinates, at x from the client's left.
+  POINT BarPoint(HWND w, int x) {
+    POINT p = testkit::ClientPoint(w, x, 0);
+    p.y = int16_t(p.y - GetSystemMetrics(SM_CYMENU) / 2);
+    return p;
+  }
+  Bar m_bar{};
+};
+
+// ---- The keyboard menu mode ----
+
+struct Key {
+  uint16_t vk;
+  bool alt;
+};
+constexpr Key kAltAlone{VK_MENU, false};
+
+struct KeyCase {
+  const char* name;
+  std::vector<Key> keys;
+  std::vector<WPARAM> commands;
+};
+
+class MenuKeys : public MenuTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(MenuKeys, ChooseTheirItem) {
+  const KeyCase& c = GetParam();
+  HWND w = Frame();
+  for (const Key& k : c.keys) {
+    if (k.alt)
+      testkit::Chord({VK_MENU}, k.vk);
+    else
+      testkit::KeyPress(k.vk);
+  }
+  testkit::PumpMessages();
+  EXPECT_EQ(MenuCommands(w), c.commands);
+  // The loop is over: no title stays highlighted.
+  for (int i = 0; i < GetMenuItemCount(m_bar.bar); ++i)
+    EXPECT_FALSE(GetMenuState(m_bar.bar, UINT(i), MF_BYPOSITION) & MF_HILITE) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuKeys,
+    ::testing::Values(
+        KeyCase{"F10RightDownEnter", {{VK_F10}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}, {kCut}},
+        KeyCase{"AltEDownEnter", {{'E', true}, {VK_DOWN}, {VK_RETURN}}, {kCopy}},
+        KeyCase{"AltAloneEnterEnter", {kAltAlone, {VK_RETURN}, {VK_RETURN}}, {kNew}},
+        KeyCase{"MnemonicInsideThePopup", {{'F', true}, {'O'}}, {kOpen}},
+        KeyCase{"RightOpensACascadeAtItsFirstItem",
+                {{'E', true}, {VK_UP}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}},
+                {kDeeper}},
+        KeyCase{"LeftClosesTheCascadeOnly",
+                {{'E', true}, {VK_UP}, {VK_RIGHT}, {VK_LEFT}, {VK_UP}, {VK_RETURN}},
+                {kCopy}},
+        KeyCase{"RightAndLeftWalkOpenPopups",
+                {{'F', true}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}},
+                {kCopy}},
+        KeyCase{"EscBacksOutOneLevel",
+                {{VK_F10}, {VK_DOWN}, {VK_ESCAPE}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}},
+                {kCut}},
+        KeyCase{"EscTwiceLeaves", {{VK_F10}, {VK_DOWN}, {VK_ESCAPE}, {VK_ESCAPE}, {VK_RETURN}}, {}},
+        KeyCase{"F10AgainLeaves", {{VK_F10}, {VK_F10}, {VK_RETURN}}, {}},
+        KeyCase{"LeftPassesTheSystemBoxAndWraps",
+                {{VK_F10}, {VK_LEFT}, {VK_LEFT}, {VK_RETURN}},
+                {kHelp}},
+        KeyCase{"AltLetterOfACommandTitle", {{'H', true}}, {kHelp}},
+        KeyCase{"AltWithAnotherKeyIsNoMenu", {{VK_SHIFT, true}, {VK_RETURN}}, {}}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, TheMenuModeAnnouncesTitlesAndPopupsBeforeShowingThem) {
+  HWND w = Frame();
+  std::vector<int> filterCodes;
+  static std::vector<int>* codes = nullptr;
+  static HHOOK hook = 0;
+  codes = &filterCodes;
+  hook = SetWindowsHookEx(
+      WH_MSGFILTER,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        codes->push_back(code);
+        return CallNextHookEx(hook, code, wp, lp);
+      },
+      0, 0);
+  // The owner grays Cut as the pop-up opens: the first item selected is Copy.
+  Handler() = [this](HWND, UINT msg, WPARAM wp, LPARAM, LRESULT*) {
+    if (msg == WM_INITMENUPOPUP && HMENU(wp) == m_bar.edit)
+      EnableMenuItem(m_bar.edit, kCut, MF_BYCOMMAND | MF_GRAYED);
+    return false;
+  };
+  testkit::KeyPress(VK_F10);
+  testkit::KeyPress(VK_LEFT);
+  testkit::KeyPress(VK_RIGHT);
+  testkit::KeyPress(VK_RIGHT);
+  testkit::KeyPress(VK_DOWN);
+  testkit::KeyPress(VK_RETURN);
+  testkit::PumpMessages();
+  Handler() = nullptr;
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(MenuCommands(w), std::vector<WPARAM>{kCopy});
+  ASSERT_FALSE(filterCodes.empty());
+  for (int code : filterCodes) EXPECT_EQ(code, MSGF_MENU);
+  // What the owner heard, in order.
+  std::vector<std::string> heard;
+  HMENU sys = GetSystemMenu(w, FALSE);
+  for (const Seen& s : Log()) {
+    if (s.hwnd != w) continue;
+    if (s.msg == WM_INITMENU) heard.push_back(HMENU(s.wp) == m_bar.bar ? "init bar" : "init ?");
+    if (s.msg == WM_INITMENUPOPUP)
+      heard.push_back(HMENU(s.wp) == m_bar.edit && s.lp == MAKELPARAM(1, 0) ? "popup edit"
+                                                                            : "popup ?");
+    if (s.msg != WM_MENUSELECT) continue;
+    UINT flags = LOWORD(s.lp);
+    HMENU menu = HMENU(HIWORD(s.lp));
+    if (s.lp == MAKELPARAM(0xFFFF, 0) && s.wp == 0)
+      heard.push_back("end");
+    else if (HMENU(s.wp) == sys && menu == sys && (flags & MF_SYSMENU) && (flags & MF_POPUP))
+      heard.push_back("title system");
+    else if (HMENU(s.wp) == m_bar.file && menu == m_bar.bar && (flags & MF_POPUP))
+      heard.push_back("title file");
+    else if (HMENU(s.wp) == m_bar.edit && menu == m_bar.bar && (flags & MF_HILITE))
+      heard.push_back("title edit");
+    else if (s.wp == kCopy && menu == m_bar.edit && (flags & MF_HILITE))
+      heard.push_back("item copy");
+    else
+      heard.push_back("select ?");
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"init bar", "title file", "title system", "title file",
+                                             "title edit", "popup edit", "item copy", "end"}));
+}
+
+// ---- Owner-drawn items ----
+
+TEST_F(MenuTest, OwnerDrawnItemsKeepTheirFlagAndAreMeasuredOnce) {
+  HWND owner = Top(0, 0, 600, 400);
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 801, "&One");
+  AppendMenu(popup, MF_STRING, 802, "&Two");
+  ASSERT_TRUE(ModifyMenu(popup, 802, MF_BYCOMMAND | MF_OWNERDRAW, 802, LPCSTR(uintptr_t(0x1234))));
+  EXPECT_TRUE(GetMenuState(popup, 802, MF_BYCOMMAND) & MF_OWNERDRAW);
+  EXPECT_EQ(GetMenuItemCount(popup), 2);
+  // Every way of adding an item keeps the flag; ChangeMenu's MF_APPEND (the
+  // same bit) is an operation there and adds a plain item.
+  HMENU other = CreatePopupMenu();
+  AppendMenu(other, MF_OWNERDRAW, 1, LPCSTR(uintptr_t(1)));
+  InsertMenu(other, 0, MF_BYPOSITION | MF_OWNERDRAW, 2, LPCSTR(uintptr_t(2)));
+  ChangeMenu(other, 0, "plain", 3, MF_APPEND | MF_STRING);
+  EXPECT_TRUE(GetMenuState(other, 1, MF_BYCOMMAND) & MF_OWNERDRAW);
+  EXPECT_TRUE(GetMenuState(other, 2, MF_BYCOMMAND) & MF_OWNERDRAW);
+  EXPECT_FALSE(GetMenuState(other, 3, MF_BYCOMMAND) & MF_OWNERDRAW);
+  DestroyMenu(other);
+
+  std::vector<MEASUREITEMSTRUCT> measured;
+  std::vector<DRAWITEMSTRUCT> drawn;
+  int opens = 0;
+  Handler() = [&](HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT* r) {
+    if (hwnd != owner) return false;
+    if (msg == WM_MEASUREITEM) {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      measured.push_back(*mis);
+      mis->itemWidth = 60;
+      mis->itemHeight = 20;
+      *r = TRUE;
+      return true;
+    }
+    if (msg == WM_DRAWITEM) {
+      drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+      *r = TRUE;
+      return true;
+    }
+    if (msg == WM_ENTERIDLE) {
+      // Point at the owner-drawn item the first time, then leave.
+      if (opens == 1) testkit::MouseMove(110, 100 + 1 + GetSystemMetrics(SM_CYMENU) + 10);
+      testkit::KeyPress(VK_ESCAPE);
+    }
+    return false;
+  };
+  for (opens = 1; opens <= 2; ++opens) {
+    TrackPopupMenu(popup, TPM_LEFTALIGN, 100, 100, 0, owner, nullptr);
+    testkit::PumpMessages();
+  }
+  Handler() = nullptr;
+  ASSERT_EQ(measured.size(), 1u);
+  EXPECT_EQ(measured[0].CtlType, UINT(ODT_MENU));
+  EXPECT_EQ(measured[0].itemID, 802);
+  EXPECT_EQ(measured[0].itemData, DWORD_PTR(0x1234));
+  std::vector<UINT> actions;
+  for (const DRAWITEMSTRUCT& d : drawn) {
+    EXPECT_EQ(d.CtlType, UINT(ODT_MENU));
+    EXPECT_EQ(d.itemID, 802);
+    EXPECT_EQ(d.itemData, DWORD_PTR(0x1234));
+    EXPECT_EQ(d.hwndItem, HWND(popup));
+    EXPECT_EQ(d.rcItem.bottom - d.rcItem.top, 20);
+    EXPECT_GE(d.rcItem.right - d.rcItem.left, 60);
+    actions.push_back(d.itemAction | (d.itemState & ODS_SELECTED ? 0x100 : 0));
+  }
+  // Drawn whole as each pop-up opens, and again as the pointer selects it.
+  EXPECT_EQ(actions, (std::vector<UINT>{ODA_DRAWENTIRE, ODA_SELECT | 0x100, ODA_DRAWENTIRE}));
+  DestroyMenu(popup);
+}
+
+// ---- Columns, bitmaps and check bitmaps ----
+
+HBITMAP Stripes(int w, int h, COLORREF a, COLORREF b) {
+  HDC screen = GetDC(0);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  for (int x = 0; x < w; x += 4) {
+    HBRUSH brush = CreateSolidBrush((x / 4) % 2 ? b : a);
+    RECT r{int16_t(x), 0, int16_t(x + 4), int16_t(h)};
+    FillRect(mem, &r, brush);
+    DeleteObject(brush);
+  }
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(0, screen);
+  return bmp;
+}
+
+TEST_F(MenuTest, PopupsLayOutColumnsBitmapsAndCheckBitmaps) {
+  HWND owner = Top(0, 0, 600, 400);
+  HMENU popup = CreatePopupMenu();
+  // A diamond for the checked state, 8 x 8, black on white (0 bits draw in
+  // the text colour).
+  static const uint16_t kDiamond[8] = {0xE7, 0xC3, 0x81, 0x00, 0x00, 0x81, 0xC3, 0xE7};
+  HBITMAP diamond = CreateBitmap(8, 8, 1, 1, kDiamond);
+  HBITMAP stripes = Stripes(24, 12, RGB(255, 0, 0), RGB(0, 0, 255));
+  AppendMenu(popup, MF_STRING, 901, "&Alpha");
+  AppendMenu(popup, MF_STRING | MF_CHECKED, 902, "&Beta\tCtrl+B");
+  SetMenuItemBitmaps(popup, 902, MF_BYCOMMAND, 0, diamond);
+  AppendMenu(popup, MF_BITMAP, 903, LPCSTR(uintptr_t(stripes)));
+  AppendMenu(popup, MF_STRING | MF_MENUBARBREAK, 904, "&Gamma");
+  AppendMenu(popup, MF_STRING, 905, "&Delta");
+  AppendMenu(popup, MF_STRING | MF_MENUBREAK, 906, "E&psilon");
+  EXPECT_TRUE(GetMenuState(popup, 904, MF_BYCOMMAND) & MF_MENUBARBREAK);
+  EXPECT_TRUE(GetMenuState(popup, 903, MF_BYCOMMAND) & MF_BITMAP);
+  RECT shown{};
+  platform::RgbImage picture;
+  Handler() = [&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+    if (hwnd == owner && msg == WM_ENTERIDLE && !shown.right) {
+      HWND pw = WindowFromPoint(POINT{101, 101});
+      GetWindowRect(pw, &shown);
+      picture = testkit::ScreenArea(shown);
+      testkit::KeyPress(VK_ESCAPE);
+    }
+    return false;
+  };
+  TrackPopupMenu(popup, TPM_LEFTALIGN, 100, 100, 0, owner, nullptr);
+  Handler() = nullptr;
+  testkit::PumpMessages();
+  ASSERT_GT(picture.width, 0);
+  int cy = GetSystemMetrics(SM_CYMENU);
+  // Three columns side by side, as high as the first (two text rows and the
+  // bitmap's row of its own height).
+  EXPECT_EQ(picture.height, 1 + 2 * cy + 12 + 1);
+  auto px = [&picture](int x, int y) { return picture.pixels[size_t(y) * picture.width + x]; };
+  // The first column's text starts after the check column; the stripes and the
+  // diamond are drawn there.
+  EXPECT_EQ(px(1 + 17 + 1, 1 + 2 * cy + 6), 0xFF0000u);
+  EXPECT_EQ(px(1 + 17 + 5, 1 + 2 * cy + 6), 0x0000FFu);
+  EXPECT_EQ(px(1 + 1 + 3 + 3, 1 + cy + cy / 2), 0x000000u);
+  // A vertical bar runs between the first two columns, not before the third.
+  int bars = 0;
+  for (int x = 2; x < picture.width - 2; ++x) {
+    bool line = true;
+    for (int y = 2; y < picture.height - 2 && line; ++y) line = px(x, y) == 0x000000u;
+    bars += line;
+  }
+  EXPECT_EQ(bars, 1);
+  EXPECT_EQ(testkit::CompareWithReference(
+                picture, std::string(INKSTRA_TEST_DATA) + "/user/menu_columns.png"),
+            "");
+  DestroyMenu(popup);
+  DeleteObject(diamond);
+  DeleteObject(stripes);
+}
+
+TEST_F(MenuTest, HelpItemsSitAtTheRightEndOfTheBar) {
+  HWND w = Frame();
+  RECT cr;
+  GetClientRect(w, &cr);
+  // Where a left-aligned Help would be, just after Edit, is empty bar.
+  POINT left = BarPoint(w, 100);
+  testkit::Click(left.x, left.y);
+  testkit::PumpMessages();
+  EXPECT_TRUE(MenuCommands(w).empty());
+  POINT right = BarPoint(w, cr.right - 5);
+  testkit::Click(right.x, right.y);
+  testkit::PumpMessages();
+  EXPECT_EQ(MenuCommands(w), std::vector<WPARAM>{kHelp});
+}
+
+// ---- A dialog with a menu ----
+
+std::vector<WPARAM> g_dialogCommands;
+
+BOOL CALLBACK MenuDialogProc(HWND, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND) {
+    g_dialogCommands.push_back(wp);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(UserTest, DialogsPassUnmatchedAltLettersToTheirMenu) {
+  HWND owner = Top(0, 0, 600, 400);
+  HWND dlg =
+      CreateDialogParam(platform_ThisModule(), MAKEINTRESOURCE(2011), owner, MenuDialogProc, 0);
+  ASSERT_TRUE(dlg);
+  ASSERT_TRUE(GetMenu(dlg));
+  ShowWindow(dlg, SW_SHOW);
+  PumpDialog(dlg);
+  struct Step {
+    std::vector<Key> keys;
+    std::vector<WPARAM> commands;
+  };
+  const Step steps[] = {
+      {{{'N', true}}, {}},                             // the label's mnemonic: the edit
+      {{{'F', true}, {VK_DOWN}, {VK_RETURN}}, {152}},  // not a control's: the menu's
+      {{{VK_F10}, {VK_RETURN}, {VK_RETURN}}, {151}},
+      {{kAltAlone, {VK_DOWN}, {VK_RETURN}}, {151}},
+      {{{'Q', true}}, {}},  // nobody's: a beep
+  };
+  for (const Step& step : steps) {
+    g_dialogCommands.clear();
+    for (const Key& k : step.keys) {
+      if (k.alt)
+        testkit::Chord({VK_MENU}, k.vk);
+      else
+        testkit::KeyPress(k.vk);
+    }
+    PumpDialog(dlg);
+    EXPECT_EQ(g_dialogCommands, step.commands);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 21));
+  }
+  DestroyWindow(dlg);
 }
 
 }  // namespace
