@@ -739,9 +739,10 @@ void MenuLoop::OnChar(const MSG& msg) {
     MessageBeep(0);
     return;
   }
-  if (!m_bar) return;
+  Window* w = Win(m_bar);
+  if (!w) return;
   std::vector<Title> titles = Titles();
-  Menu* m = M(Win(m_bar)->menu);
+  Menu* m = M(w->menu);
   for (size_t t = 0; m && t < titles.size(); ++t) {
     if (titles[t].sys) continue;
     const MenuItem& it = m->items[titles[t].index];

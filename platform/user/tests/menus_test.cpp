@@ -416,9 +416,14 @@ TEST_F(MenuTest, TheMenuModeAnnouncesTitlesAndPopupsBeforeShowingThem) {
       },
       0, 0);
   // The owner grays Cut as the pop-up opens: the first item selected is Copy.
-  Handler() = [this](HWND, UINT msg, WPARAM wp, LPARAM, LRESULT*) {
+  // The title of what opens is highlighted.
+  std::vector<int> hilited;
+  Handler() = [this, &hilited](HWND, UINT msg, WPARAM wp, LPARAM, LRESULT*) {
     if (msg == WM_INITMENUPOPUP && HMENU(wp) == m_bar.edit)
       EnableMenuItem(m_bar.edit, kCut, MF_BYCOMMAND | MF_GRAYED);
+    if (msg == WM_INITMENUPOPUP)
+      for (int i = 0; i < GetMenuItemCount(m_bar.bar); ++i)
+        if (GetMenuState(m_bar.bar, UINT(i), MF_BYPOSITION) & MF_HILITE) hilited.push_back(i);
     return false;
   };
   testkit::KeyPress(VK_F10);
@@ -431,6 +436,7 @@ TEST_F(MenuTest, TheMenuModeAnnouncesTitlesAndPopupsBeforeShowingThem) {
   Handler() = nullptr;
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(MenuCommands(w), std::vector<WPARAM>{kCopy});
+  EXPECT_EQ(hilited, std::vector<int>{1});
   ASSERT_FALSE(filterCodes.empty());
   for (int code : filterCodes) EXPECT_EQ(code, MSGF_MENU);
   // What the owner heard, in order.
@@ -460,6 +466,26 @@ TEST_F(MenuTest, TheMenuModeAnnouncesTitlesAndPopupsBeforeShowingThem) {
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"init bar", "title file", "title system", "title file",
                                              "title edit", "popup edit", "item copy", "end"}));
+}
+
+TEST_F(MenuTest, F10TakenByAnAcceleratorEntersNoMenu) {
+  HWND w = Frame();
+  ACCEL keys[] = {{FVIRTKEY, VK_F10, 999}};
+  HACCEL table = CreateAcceleratorTable(keys, 1);
+  testkit::KeyPress(VK_F10);
+  testkit::KeyPress(VK_RETURN);
+  MSG m;
+  while (PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    if (TranslateAccelerator(w, table, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  DestroyAcceleratorTable(table);
+  std::vector<WPARAM> commands;
+  for (const Seen& s : Log())
+    if (s.hwnd == w && s.msg == WM_COMMAND) commands.push_back(s.wp);
+  EXPECT_EQ(commands, std::vector<WPARAM>{999});
+  EXPECT_EQ(Count(w, WM_MENUSELECT), 0);
 }
 
 // ---- Owner-drawn items ----
