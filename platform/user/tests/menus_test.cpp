@@ -468,6 +468,41 @@ TEST_F(MenuTest, TheMenuModeAnnouncesTitlesAndPopupsBeforeShowingThem) {
                                              "title edit", "popup edit", "item copy", "end"}));
 }
 
+// The width of a bar title's text as the bar measures it.
+int TitleWidth(const char* text) {
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  RECT r{0, 0, 0, 0};
+  DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_CALCRECT);
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  return r.right + 16;
+}
+
+TEST_F(MenuTest, ThePointerMovesBetweenTheBarsPopups) {
+  HWND w = Frame();
+  int file = TitleWidth("&File"), edit = TitleWidth("&Edit");
+  POINT onFile = BarPoint(w, file / 2), onEdit = BarPoint(w, file + edit / 2);
+  // Copy, the second item of the pop-up under Edit.
+  POINT copy = testkit::ClientPoint(w, file + 20, 1 + GetSystemMetrics(SM_CYMENU) * 3 / 2);
+  int step = 0;
+  Handler() = [&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+    if (hwnd != w || msg != WM_ENTERIDLE) return false;
+    if (step == 0) testkit::MouseMove(onEdit.x, onEdit.y);
+    if (step == 1) testkit::Click(copy.x, copy.y);
+    if (step++ > 1) testkit::KeyPress(VK_ESCAPE);
+    return false;
+  };
+  testkit::Click(onFile.x, onFile.y);
+  testkit::PumpMessages();
+  Handler() = nullptr;
+  EXPECT_EQ(MenuCommands(w), std::vector<WPARAM>{kCopy});
+  std::vector<HMENU> opened;
+  for (const Seen& s : Log())
+    if (s.hwnd == w && s.msg == WM_INITMENUPOPUP) opened.push_back(HMENU(s.wp));
+  EXPECT_EQ(opened, (std::vector<HMENU>{m_bar.file, m_bar.edit}));
+}
+
 TEST_F(MenuTest, F10TakenByAnAcceleratorEntersNoMenu) {
   HWND w = Frame();
   ACCEL keys[] = {{FVIRTKEY, VK_F10, 999}};
