@@ -929,9 +929,16 @@ LRESULT SystemMenuCommand(Window* w, WPARAM wp, LPARAM lp) {
     return Send(w->parent, WM_SYSCOMMAND, wp, lp);
   char c = char(AnsiLowerChar(uint8_t(lp)));
   if (lp == 0) {
-    // F10 or Alt alone: the first title of the bar, else the system box.
-    if (bar && !bar->items.empty())
-      RunBarMenu(w, 0, MenuStart::Keyboard);
+    // F10 or Alt alone: the bar's first title (past a maximised document's
+    // system menu), else the system box.
+    int first = -1;
+    for (size_t i = 0; bar && i < bar->items.size() && first < 0; ++i) {
+      const MenuItem& it = bar->items[i];
+      bool documentMenu = (it.flags & MF_POPUP) && M(it.popup) && M(it.popup)->system;
+      if (Selectable(it) && !documentMenu) first = int(i);
+    }
+    if (first >= 0)
+      RunBarMenu(w, first, MenuStart::Keyboard);
     else if (nl.hasSysBox)
       RunBarMenu(w, -1, MenuStart::Keyboard);
     return 0;

@@ -324,6 +324,20 @@ TEST_F(MdiTest, AltMinusOpensTheActiveChildsSystemMenu) {
   SendMessage(g_client, WM_MDIMAXIMIZE, a, 0);
   testkit::PumpMessages();
   ASSERT_EQ(GetFocus(), a);
+  // F10 starts at the frame's own first title; Left reaches the document's menu.
+  Log().clear();
+  testkit::KeyPress(VK_F10);
+  testkit::KeyPress(VK_DOWN);
+  testkit::KeyPress(VK_ESCAPE);
+  testkit::KeyPress(VK_LEFT);
+  testkit::KeyPress(VK_DOWN);
+  testkit::KeyPress(VK_ESCAPE);
+  testkit::KeyPress(VK_ESCAPE);
+  testkit::PumpMessages();
+  std::vector<HMENU> opened;
+  for (const Seen& s : Log())
+    if (s.hwnd == m_frame && s.msg == WM_INITMENUPOPUP) opened.push_back(HMENU(s.wp));
+  EXPECT_EQ(opened, (std::vector<HMENU>{m_window, GetSubMenu(m_menu, 0)}));
   HMENU document = GetSubMenu(m_menu, 0);
   ASSERT_EQ(document, GetSystemMenu(a, FALSE));
   Log().clear();
