@@ -14,6 +14,7 @@
 #include "platform/module.h"
 #include "platform/surface.h"
 #include "platform/user/internal.h"
+#include "platform/user/nonclient.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
@@ -278,8 +279,8 @@ WINAPI_BEGIN
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
   if (!name) return 0;
-  // Instance 0 asks for the system's own bitmaps, which are not resources of a module.
-  if (!instance) return 0;
+  // Instance 0 asks for the system's own bitmaps, which are drawn, not read.
+  if (!instance) return IS_INTRESOURCE(name) ? SystemBitmap(uint16_t(uintptr_t(name))) : 0;
   return LoadModuleBitmap(instance, name);
 }
 

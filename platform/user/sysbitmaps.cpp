@@ -213,15 +213,3 @@ void BlitBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop) {
 }
 
 }  // namespace platform::user
-
-using namespace platform::user;
-
-WINAPI_BEGIN
-
-// The system's bitmaps; a module's are found among its resources.
-HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
-  if (!instance) return IS_INTRESOURCE(name) ? SystemBitmap(uint16_t(uintptr_t(name))) : 0;
-  return 0;
-}
-
-WINAPI_END

@@ -1363,7 +1363,8 @@ WINAPI_EXPORT BOOL DestroyCursor(HCURSOR cursor);
 WINAPI_EXPORT HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 WINAPI_EXPORT BOOL DestroyIcon(HICON icon);
 // A module's bitmap resource as a bitmap of the display's format (one of
-// black and white stays monochrome); the caller deletes it.
+// black and white stays monochrome), or with instance 0 one of the system's
+// OBM_ pictures; the caller deletes it.
 WINAPI_EXPORT HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 // System metrics and colours (fixed values of a 1024 x 768 display).
@@ -1461,10 +1462,6 @@ WINAPI_EXPORT BOOL EnableScrollBar(HWND hwnd, int bar, UINT flags);
 #define OBM_SIZE 32766
 #define OBM_BTSIZE 32761
 #define OBM_CHECK 32760
-
-// Bitmaps: the system's (instance 0, an OBM_ id) or a module's; the caller
-// deletes what it gets.
-WINAPI_EXPORT HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 // Drawing helpers of USER.
 WINAPI_EXPORT void DrawFocusRect(HDC dc, const RECT* rect);

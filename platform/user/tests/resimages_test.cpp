@@ -102,6 +102,41 @@ TEST(LoadBitmap, KeepsBlackAndWhiteMonochromeAndRefusesWhatIsNotThere) {
   EXPECT_EQ(LoadBitmap(HINSTANCE(Self() + 2), MAKEINTRESOURCE(1)), 0);
 }
 
+// The system's pictures: drawn at the sizes of the frame's boxes, scroll
+// arrows and menu marks; the marks are monochrome.
+TEST(LoadBitmap, DrawsTheSystemsBitmapsForInstanceZero) {
+  struct Row {
+    UINT id;
+    int width, height, bits;
+  };
+  int box = GetSystemMetrics(SM_CXSIZE), arrow = GetSystemMetrics(SM_CXVSCROLL);
+  const Row rows[] = {{OBM_CLOSE, 2 * box, box, 32},   {OBM_RESTORE, box, box, 32},
+                      {OBM_ZOOMD, box, box, 32},       {OBM_UPARROW, arrow, arrow, 32},
+                      {OBM_LFARROWI, arrow, arrow, 32}, {OBM_COMBO, arrow, arrow, 32},
+                      {OBM_CHECK, 13, 13, 1},          {OBM_MNARROW, 13, 13, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    HBITMAP bm = LoadBitmap(0, MAKEINTRESOURCE(r.id));
+    ASSERT_TRUE(bm);
+    BITMAP info{};
+    GetObject(bm, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, r.width);
+    EXPECT_EQ(info.bmHeight, r.height);
+    EXPECT_EQ(info.bmBitsPixel, r.bits);
+    DeleteObject(bm);
+  }
+  // The restore button is the caption's: a button face with its highlight.
+  HBITMAP restore = LoadBitmap(0, MAKEINTRESOURCE(OBM_RESTORE));
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = Pixels(restore, &w, &h);
+  ASSERT_EQ(px.size(), size_t(w) * size_t(h));
+  EXPECT_EQ(px[0], 0xFFFFFFu);
+  EXPECT_EQ(px[size_t(3) * size_t(w) + 3], 0xC0C0C0u);
+  DeleteObject(restore);
+  EXPECT_EQ(LoadBitmap(0, MAKEINTRESOURCE(1)), 0);
+  EXPECT_EQ(LoadBitmap(0, "OBM_CLOSE"), 0);
+}
+
 // A DC over a 40 x 40 surface of one colour.
 struct ColouredDC {
   HDC dc = CreateCompatibleDC(0);
