@@ -110,10 +110,10 @@ TEST(LoadBitmap, DrawsTheSystemsBitmapsForInstanceZero) {
     int width, height, bits;
   };
   int box = GetSystemMetrics(SM_CXSIZE), arrow = GetSystemMetrics(SM_CXVSCROLL);
-  const Row rows[] = {{OBM_CLOSE, 2 * box, box, 32},   {OBM_RESTORE, box, box, 32},
-                      {OBM_ZOOMD, box, box, 32},       {OBM_UPARROW, arrow, arrow, 32},
+  const Row rows[] = {{OBM_CLOSE, 2 * box, box, 32},    {OBM_RESTORE, box, box, 32},
+                      {OBM_ZOOMD, box, box, 32},        {OBM_UPARROW, arrow, arrow, 32},
                       {OBM_LFARROWI, arrow, arrow, 32}, {OBM_COMBO, arrow, arrow, 32},
-                      {OBM_CHECK, 13, 13, 1},          {OBM_MNARROW, 13, 13, 1}};
+                      {OBM_CHECK, 13, 13, 1},           {OBM_MNARROW, 13, 13, 1}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.id);
     HBITMAP bm = LoadBitmap(0, MAKEINTRESOURCE(r.id));
