@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "platform/gdi/tests/gdi_test_util.h"
 #include "platform/surface.h"
+#include "platform/testkit/testkit.h"
 
 namespace {
 
@@ -191,23 +191,9 @@ TEST_P(PrimitivesReference, MatchesPixelForPixel) {
   const int bpp = GetParam();
   MemDC m(160, 96, bpp);
   DrawPrimitives(m.dc);
-  std::string path =
+  const std::string path =
       std::string(INKSTRA_TEST_DATA) + "/dialoglib/primitives_" + std::to_string(bpp) + ".png";
-  if (const char* u = std::getenv("INKSTRA_UPDATE_REFERENCES"); u && *u == '1') {
-    ASSERT_TRUE(platform::WritePng(m.Surf(), path));
-    return;
-  }
-  platform::RgbImage ref;
-  ASSERT_TRUE(platform::ReadPng(path, ref)) << path;
-  platform::RgbImage got = platform::SurfaceToRgb(m.Surf());
-  ASSERT_EQ(ref.width, got.width);
-  ASSERT_EQ(ref.height, got.height);
-  int wrong = 0;
-  for (size_t i = 0; i < ref.pixels.size(); ++i)
-    if (ref.pixels[i] != got.pixels[i] && wrong++ < 10)
-      ADD_FAILURE() << "pixel " << i % 160 << "," << i / 160 << " is " << std::hex << got.pixels[i]
-                    << " not " << ref.pixels[i];
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(testkit::CompareWithReference(platform::SurfaceToRgb(m.Surf()), path), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, PrimitivesReference, testing::Values(32, 4),
