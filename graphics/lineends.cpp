@@ -79,7 +79,7 @@ int16_t CShapeLineEnds::Read(AttrStreamReader& in) {
   return in.Ok() ? 1 : 0;
 }
 
-double CShapeLineEnds::LineWidthFor(const CLineFill* line) const {
+double LineEndWidthFor(int16_t baseSize, int16_t sizeFactor, const CLineFill* line) {
   if (!line) return 0;
   if (line->Kind() == LINEFILL_WIDE) {
     const auto& wide = static_cast<const CWideLineFill&>(*line);
@@ -96,11 +96,11 @@ double CShapeLineEnds::LineWidthFor(const CLineFill* line) const {
   return 0;
 }
 
-double CShapeLineEnds::ShapeUnitFor(const CLineFill* line) const {
+double LineEndUnitFor(int16_t baseSize, int16_t sizeFactor, const CLineFill* line) {
   if (line && line->Kind() == LINEFILL_SOLID) {
     return sizeFactor == 0 ? 0 : static_cast<double>(baseSize) / 200;
   }
-  return LineWidthFor(line) * sizeFactor / 200;
+  return LineEndWidthFor(baseSize, sizeFactor, line) * sizeFactor / 200;
 }
 
 std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in) {
@@ -189,24 +189,44 @@ int16_t CShapeLineEnds::DrawEnds(CRenderContext& ctx, const LineEndPlacement& pl
   ctx.SetLineEnds(StockNoLineEnds(), false);
   int16_t result = 1;
   if (start.shape != 0 && placement.startAngle != kNoDirection) {
-    result = DrawOneEnd(ctx, start, placement.start, placement.startAngle, false, line);
+    result = DrawLineEndShape(ctx, start, placement.start, placement.startAngle, false, line,
+                              baseSize, sizeFactor);
   }
   if (result && end.shape != 0 && placement.endAngle != kNoDirection) {
-    result = DrawOneEnd(ctx, end, placement.end, placement.endAngle, true, line);
+    result = DrawLineEndShape(ctx, end, placement.end, placement.endAngle, true, line, baseSize,
+                              sizeFactor);
   }
   return result;
 }
 
-int16_t CShapeLineEnds::DrawOneEnd(CRenderContext& ctx, const LineEndRecord& record, PointL at,
-                                   int16_t angle, bool isEnd, const CLineFill* line) const {
-  ShapePolygon polygons[2];
-  bool circle = false;
-  const uint16_t count = ShapePolygons(record.shape, polygons, circle);
-  if (count == 0 && !circle) return 1;
-  const double d = ShapeUnitFor(line);
-  // A negative unit (a damaged size) would turn the shape round onto the line.
-  if (!(d > 0) || !std::isfinite(d)) return 1;
+CLineEndPaint::CLineEndPaint(const LineEndRecord& record, const CLineFill* line, bool hollow) {
+  if (record.useLineFill == 1 && line) m_outline = CloneOf(*line);
+  m_useFill = StockSolidFill();
+  if (hollow) {
+    m_useFill = StockInvisibleFill();
+  } else if (record.useLineFill == 1 && line) {
+    if (line->Kind() == LINEFILL_SOLID) {
+      m_fill = foundation::TryNew<CSolidFill>(*line->GetForeColor(), FILLRULE_ALTERNATE);
+    } else if (line->Kind() == LINEFILL_WIDE) {
+      const CInteriorFill* wide = static_cast<const CWideLineFill*>(line)->Paint();
+      m_fill = wide ? CloneOf(*wide) : (StockSolidFill() ? CloneOf(*StockSolidFill()) : nullptr);
+    } else {
+      m_useFill = StockInvisibleFill();
+    }
+    if (m_fill) m_useFill = m_fill.get();
+  }
+}
 
+CLineEndPaint::~CLineEndPaint() = default;
+
+const CLineFill* CLineEndPaint::Line() const {
+  return m_outline ? m_outline.get() : StockBlackLine();
+}
+
+bool BuildLineEndMatrix(const LineEndRecord& record, PointL at, int16_t angle, bool isEnd,
+                        double d, AffineMatrix& out) {
+  // A negative unit (a damaged size) would turn the shape round onto the line.
+  if (!(d > 0) || !std::isfinite(d)) return false;
   AffineMatrix m = geometry::kIdentityMatrix;
   if (!(record.flags & ENDFLAG_KEEP_Y)) m.m22 = -1;
   if (record.flags & ENDFLAG_MIRROR_ALONG) m.m11 = -1;
@@ -226,27 +246,26 @@ int16_t CShapeLineEnds::DrawOneEnd(CRenderContext& ctx, const LineEndRecord& rec
   geometry::PointD origin = {0, 0};
   geometry::TransformDoublePoints(&origin, 1, m);
   geometry::RotateMatrixAbout(origin, record.rotation * geometry::kRadiansPerTenth, m);
+  out = m;
+  return true;
+}
 
-  // The outline and fill of the shape.
-  std::unique_ptr<CLineFill> outline;
-  if (record.useLineFill == 1 && line) outline = CloneOf(*line);
-  std::unique_ptr<CInteriorFill> fill;
-  const CInteriorFill* useFill = StockSolidFill();
-  const bool hollow = record.shape == 9 || record.shape == 11 || record.shape == 13;
-  if (hollow) {
-    useFill = StockInvisibleFill();
-  } else if (record.useLineFill == 1 && line) {
-    if (line->Kind() == LINEFILL_SOLID) {
-      fill = foundation::TryNew<CSolidFill>(*line->GetForeColor(), FILLRULE_ALTERNATE);
-    } else if (line->Kind() == LINEFILL_WIDE) {
-      const CInteriorFill* paint = static_cast<const CWideLineFill*>(line)->Paint();
-      fill = paint ? CloneOf(*paint) : (StockSolidFill() ? CloneOf(*StockSolidFill()) : nullptr);
-    } else {
-      useFill = StockInvisibleFill();
-    }
-    if (fill) useFill = fill.get();
+int16_t DrawLineEndShape(CRenderContext& ctx, const LineEndRecord& record, PointL at,
+                         int16_t angle, bool isEnd, const CLineFill* line, int16_t baseSize,
+                         int16_t sizeFactor) {
+  ShapePolygon polygons[2];
+  bool circle = false;
+  const uint16_t count = ShapePolygons(record.shape, polygons, circle);
+  if (count == 0 && !circle) return 1;
+  AffineMatrix m;
+  if (!BuildLineEndMatrix(record, at, angle, isEnd, LineEndUnitFor(baseSize, sizeFactor, line),
+                          m)) {
+    return 1;
   }
-  const CLineFill* useLine = outline ? outline.get() : StockBlackLine();
+
+  CLineEndPaint paint(record, line, record.shape == 9 || record.shape == 11 || record.shape == 13);
+  const CLineFill* useLine = paint.Line();
+  const CInteriorFill* useFill = paint.Fill();
 
   CRenderContext::AttributeSaver saver(ctx);
   ctx.SetLineFill(useLine, false);

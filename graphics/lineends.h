@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "geometry/bounds.h"
+#include "geometry/matrix.h"
 #include "graphics/attribute.h"
 #include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 
 namespace graphics {
 
+class CInteriorFill;
 class CLineFill;
 class CRenderContext;
 
@@ -74,6 +76,42 @@ struct LineEndRecord {
   friend bool operator==(const LineEndRecord&, const LineEndRecord&) = default;
 };
 
+// The line width K that end shapes are sized from: for a wide line its nib extent along its
+// angle, for a thin line the base size over the size factor, else 0.
+double LineEndWidthFor(int16_t baseSize, int16_t sizeFactor, const CLineFill* line);
+// The unit d (the 200-unit shape box becomes 200 d): K x size factor / 200; for a thin line
+// exactly base size / 200.
+double LineEndUnitFor(int16_t baseSize, int16_t sizeFactor, const CLineFill* line);
+// The matrix that places a shape of the unit box at one end: mirrored and scaled by the
+// record, moved to the end point by its offsets, turned along the end's direction and by the
+// record's own rotation. False (m untouched) for a unit that is not a positive number.
+[[nodiscard]] bool BuildLineEndMatrix(const LineEndRecord& record, geometry::PointL at,
+                                      int16_t angle, bool isEnd, double unit,
+                                      geometry::AffineMatrix& m);
+// The outline and fill an end shape draws with: with the record's use-line-fill word a copy
+// of the path's line fill and a fill in its colour (or its paint), else the stock black line
+// and solid fill; hollow shapes are not filled.
+class CLineEndPaint {
+ public:
+  CLineEndPaint(const LineEndRecord& record, const CLineFill* line, bool hollow);
+  ~CLineEndPaint();
+  CLineEndPaint(const CLineEndPaint&) = delete;
+  CLineEndPaint& operator=(const CLineEndPaint&) = delete;
+  const CLineFill* Line() const;
+  const CInteriorFill* Fill() const { return m_useFill; }
+
+ private:
+  std::unique_ptr<CLineFill> m_outline;
+  std::unique_ptr<CInteriorFill> m_fill;
+  const CInteriorFill* m_useFill = nullptr;
+};
+
+// Draws built-in shape record.shape at one end of the path (isEnd: the path's end, else its
+// start) with the outline and fill the record asks for; 1 when the shape draws nothing.
+int16_t DrawLineEndShape(CRenderContext& ctx, const LineEndRecord& record, geometry::PointL at,
+                         int16_t angle, bool isEnd, const CLineFill* line, int16_t baseSize,
+                         int16_t sizeFactor);
+
 class CShapeLineEnds : public CLineEnds {
  public:
   CShapeLineEnds(uint16_t startShape = 0, uint16_t endShape = 0);
@@ -92,22 +130,19 @@ class CShapeLineEnds : public CLineEnds {
   void SetStartStyle(uint16_t shape) { start.shape = shape; }
   void SetEndStyle(uint16_t shape) { end.shape = shape; }
 
-  // The line width K the shapes are sized from: for a wide line its nib extent along its
-  // angle, for a thin line the base size over the size factor, else 0.
-  double LineWidthFor(const CLineFill* line) const;
-  // The unit d (the 200-unit box becomes 200 d): K x size factor / 200; for a thin line
-  // exactly base size / 200.
-  double ShapeUnitFor(const CLineFill* line) const;
+  double LineWidthFor(const CLineFill* line) const {
+    return LineEndWidthFor(baseSize, sizeFactor, line);
+  }
+  double ShapeUnitFor(const CLineFill* line) const {
+    return LineEndUnitFor(baseSize, sizeFactor, line);
+  }
 
   LineEndRecord start;
   LineEndRecord end;
   int16_t baseSize = kLineEndBaseSize;
   int16_t sizeFactor = kLineEndSizeFactor;
-
- private:
-  int16_t DrawOneEnd(CRenderContext& ctx, const LineEndRecord& record, geometry::PointL at,
-                     int16_t angle, bool isEnd, const CLineFill* line) const;
 };
+
 
 // Reads a kind (1 or 2) and the body; null for another kind or a short body.
 [[nodiscard]] std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in);
