@@ -29,6 +29,9 @@ using TaskHandler = void (*)();
 struct TaskRegistry {
   HTASK task = 0;
   void* measuringContext = nullptr;
+  // The render context the task's symbols measure their bounds with (graphics'
+  // SetTaskRenderContext keeps it here); null until the frame sets one.
+  void* renderContext = nullptr;
   std::map<uint32_t, TaskHandler> handlers;
   // Names of numbered properties (filled by whoever knows them; null until then)
   // and every property name the task uses, each once.

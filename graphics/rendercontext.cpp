@@ -11,6 +11,7 @@
 #include "geometry/pieceends.h"
 #include "graphics/arcpoints.h"
 #include "graphics/drawjob.h"
+#include "graphics/engine.h"
 #include "graphics/gdidevice.h"
 #include "graphics/pathcollection.h"
 #include "graphics/softwareclipper.h"
@@ -62,6 +63,7 @@ void CRenderContext::Init(uint16_t deviceType) {
   m_attributes.lineEnds.Borrow(StockNoLineEnds());
   m_attributes.interiorFill.Borrow(StockInvisibleFill());
   m_attributes.lineStyle.Borrow(StockPlainStyle());
+  m_font = Engine().defaultFontRecord ? *Engine().defaultFontRecord : FontRecord{};
   m_depth = 0;
   m_rop2 = R2_COPYPEN;
   m_abort = nullptr;
@@ -127,6 +129,7 @@ void CRenderContext::CopySharingDC(const CRenderContext& source) {
   if (from.lineEnds.Get()) m_attributes.lineEnds.OwnCloneOf(*from.lineEnds.Get());
   if (from.interiorFill.Get()) m_attributes.interiorFill.OwnCloneOf(*from.interiorFill.Get());
   if (from.lineStyle.Get()) m_attributes.lineStyle.OwnCloneOf(*from.lineStyle.Get());
+  m_font = source.m_font;
   m_rop2 = source.m_rop2;
   m_abort = source.m_abort;
   m_clipOrigin = source.m_clipOrigin;

@@ -17,6 +17,7 @@
 #include "geometry/path.h"
 #include "geometry/transform.h"
 #include "graphics/attributeslot.h"
+#include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
@@ -192,6 +193,10 @@ class CRenderContext {
   const CInteriorFill* InteriorFill() const { return m_attributes.interiorFill.Get(); }
   const CLineStyle* LineStyle() const { return m_attributes.lineStyle.Get(); }
   const Attributes& AttributeSlots() const { return m_attributes; }
+  // The font record that text drawn through the context asks for (the element walk sets it
+  // from the elements' fifth attribute slot); the engine's default font record at first.
+  const FontRecord& Font() const { return m_font; }
+  void SetFont(const FontRecord& font) { m_font = font; }
 
   // Drawing. DrawPath maps the path to device space in place.
   int16_t DrawPath(geometry::Path& path);
@@ -276,6 +281,7 @@ class CRenderContext {
 
   CTransformState m_transform;
   Attributes m_attributes;
+  FontRecord m_font;
   uint16_t m_deviceType = DEVTYPE_GDI;
   foundation::CountedRef<COutputDevice> m_device;
   uint16_t m_depth = 0;
