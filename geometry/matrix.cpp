@@ -85,6 +85,19 @@ void ScaleMatrixAbout(const PointD& centre, double sx, double sy, AffineMatrix& 
   m.dy += centre.y;
 }
 
+void ShearMatrixAbout(const PointD& centre, double t, bool alongX, AffineMatrix& m) {
+  m.dx -= centre.x;
+  m.dy -= centre.y;
+  PremultiplyMatrix(alongX ? AffineMatrix{1, 0, -t, 1, 0, 0} : AffineMatrix{1, t, 0, 1, 0, 0}, m);
+  m.dx += centre.x;
+  m.dy += centre.y;
+}
+
+bool IsFiniteMatrix(const AffineMatrix& m) {
+  return std::isfinite(m.m11) && std::isfinite(m.m12) && std::isfinite(m.m21) &&
+         std::isfinite(m.m22) && std::isfinite(m.dx) && std::isfinite(m.dy);
+}
+
 int16_t ClassifyMatrixLinear(const AffineMatrix& m) {
   if (!NearZero(m.m21, kMatrixEpsilon) || !NearZero(m.m12, kMatrixEpsilon)) {
     return MATRIXKIND_GENERAL;

@@ -54,6 +54,11 @@ void InvertMatrix(AffineMatrix& dst, const AffineMatrix& src);
 void InvertMatrixLinear(AffineMatrix& dst, const AffineMatrix& src);
 void RotateMatrixAbout(const PointD& centre, double radians, AffineMatrix& m);
 void ScaleMatrixAbout(const PointD& centre, double sx, double sy, AffineMatrix& m);
+// Appends a shear by t about centre: with alongX the linear part (1, 0, -t, 1) (x moves by
+// -t y), else (1, t, 0, 1) (y moves by t x).
+void ShearMatrixAbout(const PointD& centre, double t, bool alongX, AffineMatrix& m);
+// Whether all six values are finite numbers.
+[[nodiscard]] bool IsFiniteMatrix(const AffineMatrix& m);
 
 int16_t ClassifyMatrixLinear(const AffineMatrix& m);
 int16_t ClassifyMatrix(const AffineMatrix& m);

@@ -135,6 +135,10 @@ bool TransformExtrasEmpty(const WarpList& list) {
   return true;
 }
 
+bool IsIdentityTransformRecord(const TransformRecord& record) {
+  return IsIdentityMatrix(record.matrix) && TransformExtrasEmpty(record.warps);
+}
+
 bool CopyTransformExtras(WarpList& destination, const WarpList& source) {
   if (&destination == &source) return true;
   WarpList copy;

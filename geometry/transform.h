@@ -68,6 +68,8 @@ TransformRecord& CopyTransform(const TransformRecord& source, TransformRecord& d
 void FreeTransformExtras(WarpList& list);
 // True when no entry holds a grid.
 [[nodiscard]] bool TransformExtrasEmpty(const WarpList& list);
+// True when the matrix is the identity and no warp holds a grid.
+[[nodiscard]] bool IsIdentityTransformRecord(const TransformRecord& record);
 // destination = first, then second; any of the three may be the same record.
 void ComposeTransforms(const TransformRecord& first, const TransformRecord& second,
                        TransformRecord& destination);
