@@ -1,0 +1,67 @@
+// The bitmap symbol (type 3): shared image data placed by a source and a destination
+// rectangle with a raster operation, and an interior fill of its own. A bitmap is never
+// rotated, skewed or mirrored: such transforms are refused or turned into a move and a
+// rescale that keep the image upright.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "document/symbol.h"
+#include "document/symbolclasses.h"
+#include "foundation/sharedobject.h"
+#include "imaging/imagedata.h"
+
+namespace document {
+
+inline constexpr uint32_t kRopSourceCopy = 0x00CC0020;
+
+class CBitmapSymbol : public CSymbol {
+ public:
+  // Takes a reference on the image data (null allowed).
+  explicit CBitmapSymbol(imaging::CImageData* image = nullptr,
+                         const geometry::BoundsL& source = geometry::kEmptyBounds,
+                         const geometry::BoundsL& destination = geometry::kEmptyBounds,
+                         uint32_t rasterOp = kRopSourceCopy);
+  // Shares the image data; clones the interior fill.
+  CBitmapSymbol(const CBitmapSymbol& source);
+
+  [[nodiscard]] CSymbol* Copy() const override;
+  // The area the image covers; empty without image data.
+  void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                         uint32_t flags) const override;
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  uint32_t GetCapabilities() const override { return 73500; }
+  uint32_t ClassCode() const override { return CLASSCODE_BITMAP_SYMBOL; }
+
+  // A rotation, skew or mesh warp is ignored; a mirror moves and rescales the image into the
+  // mirrored box without mirroring it.
+  void SetTransform(const geometry::TransformRecord& record) override;
+  // A negative factor mirrors: the image is moved and rescaled into the mirrored box instead.
+  void Scale(geometry::PointD centre, double sx, double sy) override;
+
+  const graphics::CInteriorFill* GetAttr3() const override { return m_interiorFill.get(); }
+  void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
+
+  const imaging::CImageData* ImageData() const { return m_image.Get(); }
+  void SetImageData(imaging::CImageData* image);
+  const geometry::BoundsL& SourceRect() const { return m_source; }
+  const geometry::BoundsL& DestinationRect() const { return m_destination; }
+  void SetRects(const geometry::BoundsL& source, const geometry::BoundsL& destination);
+  uint32_t RasterOp() const { return m_rasterOp; }
+
+ private:
+  // Moves and rescales the image into the box that the matrix maps its bounds to.
+  void FitIntoMappedBox(const geometry::AffineMatrix& m);
+
+  foundation::SharedRef<imaging::CImageData> m_image;
+  geometry::BoundsL m_source;
+  geometry::BoundsL m_destination;
+  uint32_t m_rasterOp;
+  std::unique_ptr<graphics::CInteriorFill> m_interiorFill;
+};
+
+// The image data of a bitmap symbol; null for any other symbol.
+const imaging::CImageData* GetBitmapImage(const CSymbol* symbol);
+
+}  // namespace document

@@ -1,0 +1,136 @@
+#include "document/drawing.h"
+
+#include <new>
+
+#include "document/symbol.h"
+#include "foundation/alloc.h"
+
+namespace document {
+
+// Parts.
+
+int16_t CDocumentPart::Read(nativefile::CDrawingStream&) {
+  return 0;
+}
+
+int16_t CDocumentPart::Write(nativefile::CDrawingStream&) const {
+  return 0;
+}
+
+std::unique_ptr<CDocumentPart> CDocumentPart::Clone() const {
+  return foundation::TryNew<CDocumentPart>(*this);
+}
+
+CPageListPart::CPageListPart(const CPageListPart& source)
+    : CDocumentPart(source), m_currentPage(source.m_currentPage) {
+  if (!foundation::TryReserve(m_pages, source.m_pages.size())) return;
+  for (const auto& page : source.m_pages) {
+    m_pages.push_back(page ? foundation::TryNew<CPage>(*page) : nullptr);
+  }
+}
+
+std::unique_ptr<CDocumentPart> CPageListPart::Clone() const {
+  return foundation::TryNew<CPageListPart>(*this);
+}
+
+int16_t CPageListPart::Role() const {
+  int16_t role = 0;
+  return Props().GetMappedPropertyValue(PROP_PAGELIST_ROLE, role) ? role : 0;
+}
+
+const CPage* CPageListPart::PageAt(uint32_t index) const {
+  return index < m_pages.size() ? m_pages[index].get() : nullptr;
+}
+
+CPage* CPageListPart::PageAt(uint32_t index) {
+  return index < m_pages.size() ? m_pages[index].get() : nullptr;
+}
+
+bool CPageListPart::AppendPage(std::unique_ptr<CPage> page) {
+  return foundation::TryAppend(m_pages, std::move(page));
+}
+
+bool CPageListPart::InsertPage(uint32_t index, std::unique_ptr<CPage> page) {
+  if (!foundation::TryReserve(m_pages, m_pages.size() + 1)) return false;
+  const size_t at = index < m_pages.size() ? index : m_pages.size();
+  m_pages.insert(m_pages.begin() + static_cast<std::ptrdiff_t>(at), std::move(page));
+  return true;
+}
+
+std::unique_ptr<CPage> CPageListPart::RemovePage(uint32_t index) {
+  if (index >= m_pages.size()) return nullptr;
+  std::unique_ptr<CPage> page = std::move(m_pages[index]);
+  m_pages.erase(m_pages.begin() + static_cast<std::ptrdiff_t>(index));
+  return page;
+}
+
+// Drawings.
+
+bool CDrawing::AppendPart(std::unique_ptr<CDocumentPart> part) {
+  return foundation::TryAppend(m_parts, std::move(part));
+}
+
+CPageListPart* FindPageList(const CDrawing& drawing, int16_t role) {
+  for (const auto& part : drawing.Parts()) {
+    if (!part || part->Kind() != PARTKIND_PAGELIST) continue;
+    int16_t value = 0;
+    if (part->Props().GetMappedPropertyValue(PROP_PAGELIST_ROLE, value) && value == role) {
+      return static_cast<CPageListPart*>(part.get());
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The drawing's ordinary pages, made (with its role) when the drawing has none.
+CPageListPart* EnsurePageList(CDrawing& drawing) {
+  if (CPageListPart* list = FindPageList(drawing, PAGELIST_PAGES)) return list;
+  std::unique_ptr<CPageListPart> list = foundation::TryNew<CPageListPart>();
+  if (!list || !list->Props().SetProperty(PROP_PAGELIST_ROLE, PAGELIST_PAGES)) return nullptr;
+  CPageListPart* kept = list.get();
+  if (!drawing.AppendPart(std::move(list))) return nullptr;
+  return kept;
+}
+
+}  // namespace
+
+CPage* GetViewPage(DrawingPosition& position) {
+  if (position.page) return position.page;
+  if (!position.drawing) return nullptr;
+  if (!position.pageList) position.pageList = EnsurePageList(*position.drawing);
+  CPageListPart* list = position.pageList;
+  if (!list) return nullptr;
+  if (list->PageCount() == 0) {
+    std::unique_ptr<CPage> page = foundation::TryNew<CPage>(0, 0, 0);
+    if (!page || !list->AppendPage(std::move(page))) return nullptr;
+  }
+  position.page = list->PageAt(0);
+  return position.page;
+}
+
+CLayer* GetViewLayer(DrawingPosition& position) {
+  if (position.layer) return position.layer;
+  CPage* page = GetViewPage(position);
+  if (!page) return nullptr;
+  if (page->LayerCount() == 0) {
+    std::unique_ptr<CLayer> layer = foundation::TryNew<CLayer>();
+    if (!layer || !page->AppendLayer(std::move(layer))) return nullptr;
+  }
+  position.layer = page->LayerAt(0);
+  return position.layer;
+}
+
+uint32_t CountPageSymbols(const CPage& page) {
+  uint32_t count = 0;
+  for (const auto& layer : page.Layers()) {
+    if (!layer) continue;
+    const SharedList<CSymbol>& symbols = layer->Symbols();
+    for (auto pos = symbols.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
+      if (const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos)) count += symbol->CountSymbols();
+    }
+  }
+  return count;
+}
+
+}  // namespace document

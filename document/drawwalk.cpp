@@ -1,0 +1,72 @@
+#include "document/drawwalk.h"
+
+#include "document/clipping.h"
+#include "document/elementattributes.h"
+#include "document/page.h"
+#include "document/symbol.h"
+
+namespace document {
+
+using geometry::BoundsL;
+using graphics::CRenderContext;
+
+namespace {
+
+// Whether the symbol's cached bounds, mapped through the object transform, meet the clip.
+bool MeetsClip(const CRenderContext& ctx, const CSymbol& symbol, uint32_t flags) {
+  const BoundsL bounds = ctx.Transform().ObjectToWorldRect(symbol.GetBounds(flags));
+  if (geometry::IsRectEmptyL(bounds)) return false;
+  return geometry::RectsOverlap(bounds, ctx.GetClipRectWorld());
+}
+
+}  // namespace
+
+int16_t EnumElementChildren(CRenderContext& ctx, uint32_t flags, const SharedList<CSymbol>& list) {
+  using List = SharedList<CSymbol>;
+  const bool backwards = (flags & WALK_BACK_TO_FRONT) != 0;
+  const auto progress = foundation::LookupTaskHandlerAs<SymbolProgressHandler>(kSymbolProgressKey);
+  const bool collecting = IsCollectingClipOutline(ctx);
+  int16_t result = 1;
+  for (List::Position pos = backwards ? list.GetTailPosition() : list.GetHeadPosition();
+       pos && result == 1; pos = backwards ? List::Prev(pos) : List::Next(pos)) {
+    const CSymbol* symbol = List::GetAt(pos);
+    if (!symbol) continue;
+    if (collecting || MeetsClip(ctx, *symbol, flags)) result = symbol->Enumerate(ctx, flags);
+    if (result == 1) {
+      if (progress) progress();
+      if (CRenderContext::AbortCallback abort = ctx.GetAbortCallback()) {
+        if (!abort(&ctx)) result = 0;
+      }
+    }
+  }
+  return result;
+}
+
+int16_t DrawLayerTop(CRenderContext& ctx, const CPage& page, const CLayer& layer, uint32_t count,
+                     uint32_t flags) {
+  const int32_t index = page.IndexOfLayer(&layer);
+  if (index < 0) return 1;
+  int16_t result = 1;
+  {
+    CElementAttributeScope attributes(ctx, flags, layer.AttributeWord(), layer);
+    const SharedList<CSymbol>& symbols = layer.Symbols();
+    const uint32_t total = symbols.GetCount();
+    uint32_t skip = count < total ? total - count : 0;
+    for (auto pos = symbols.GetHeadPosition(); pos && result == 1;
+         pos = SharedList<CSymbol>::Next(pos)) {
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
+      if (const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos)) {
+        result = symbol->Enumerate(ctx, attributes.ContentFlags());
+      }
+    }
+  }
+  for (uint32_t i = static_cast<uint32_t>(index) + 1; i < page.LayerCount() && result == 1; ++i) {
+    if (const CLayer* above = page.LayerAt(i)) result = above->Enumerate(ctx, flags);
+  }
+  return result;
+}
+
+}  // namespace document

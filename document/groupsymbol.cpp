@@ -1,0 +1,122 @@
+#include "document/groupsymbol.h"
+
+#include "document/clipping.h"
+#include "foundation/alloc.h"
+#include "graphics/rendercontext.h"
+
+namespace document {
+
+using geometry::BoundsL;
+using graphics::CRenderContext;
+
+CGroupSymbol::CGroupSymbol(CShape* shape) : CSymbol(SYMTYPE_GROUP) {
+  m_shape.Set(shape);
+}
+
+CGroupSymbol::CGroupSymbol(const CGroupSymbol& source)
+    : CSymbol(source), m_slots(source.m_slots), m_shape(source.m_shape) {}
+
+CSymbol* CGroupSymbol::Copy() const {
+  return foundation::TryNew<CGroupSymbol>(*this).release();
+}
+
+void CGroupSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t kind,
+                                     uint32_t flags) const {
+  out = geometry::kEmptyBounds;
+  if (m_shape && !m_shape->CalcBounds(ctx, out, kind, flags)) out = geometry::kEmptyBounds;
+}
+
+int16_t CGroupSymbol::DrawContent(CRenderContext& ctx, uint32_t flags) const {
+  return m_shape ? m_shape->Draw(ctx, flags) : 1;
+}
+
+uint32_t CGroupSymbol::GetCapabilities() const {
+  return m_shape ? m_shape->GetSymbolFlags() : 0;
+}
+
+uint32_t CGroupSymbol::CountSymbols() const {
+  if (!m_shape || m_shape->ShapeType() != SHAPE_COMPOUND) return 1;
+  const uint32_t nested = m_shape->GetNestedSymbolCount();
+  return nested == 0xFFFFFFFFu ? nested : 1 + nested;
+}
+
+void CGroupSymbol::SetAttr1(const graphics::CLineFill* object, uint32_t flags) {
+  m_slots.SetLineFill(object);
+  TakeOverrides(ATTRMASK_LINEFILL, flags);
+  MarkModified();
+}
+
+void CGroupSymbol::SetAttr2(const graphics::CLineEnds* object, uint32_t flags) {
+  const bool keep = !m_shape || !m_shape->IsClosedFigure();
+  if (keep) m_slots.SetLineEnds(object);
+  TakeOverrides(ATTRMASK_LINEENDS, flags);
+  if (keep) MarkModified();
+}
+
+void CGroupSymbol::SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) {
+  // Interior fills never change the bounds: they stay valid.
+  if (!m_shape || m_shape->IsClosedFigure()) m_slots.SetInteriorFill(object);
+  TakeOverrides(ATTRMASK_INTERIORFILL, flags);
+}
+
+void CGroupSymbol::SetAttr4(const graphics::CLineStyle* object, uint32_t flags) {
+  m_slots.SetLineStyle(object);
+  TakeOverrides(ATTRMASK_LINESTYLE, flags);
+  MarkModified();
+}
+
+void CGroupSymbol::SetAttr5(const graphics::FontRecord* object, uint32_t flags) {
+  m_slots.SetFont(object);
+  TakeOverrides(ATTRMASK_FONT, flags);
+  MarkModified();
+}
+
+void CGroupSymbol::SetShape(CShape* shape) {
+  m_shape.Set(shape);
+  MarkModified();
+}
+
+CShape* CGroupSymbol::MutableShape() {
+  CShape* shape = m_shape.Mutable();
+  if (shape) MarkModified();
+  return shape;
+}
+
+// The clipped group.
+
+CClippedGroupSymbol::CClippedGroupSymbol(CShape* shape, const BoundsL& clipRect)
+    : CGroupSymbol(shape), m_clipRect(clipRect) {}
+
+CSymbol* CClippedGroupSymbol::Copy() const {
+  return foundation::TryNew<CClippedGroupSymbol>(*this).release();
+}
+
+void CClippedGroupSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t kind,
+                                            uint32_t flags) const {
+  CGroupSymbol::CalcContentBounds(ctx, out, kind, flags);
+  ClipContentBounds(ctx, m_clipRect, out);
+}
+
+int16_t CClippedGroupSymbol::DrawContent(CRenderContext& ctx, uint32_t flags) const {
+  if (!Shape()) return 1;
+  return DrawClippedToRect(ctx, m_clipRect, [&] { return CGroupSymbol::DrawContent(ctx, flags); });
+}
+
+// Accessors.
+
+const CShape* GetShapeOfShapeSymbol(const CSymbol* symbol) {
+  if (GetSymbolType(symbol) != SYMTYPE_GROUP) return nullptr;
+  return static_cast<const CGroupSymbol*>(symbol)->Shape();
+}
+
+void SetSymbolShape(CSymbol* symbol, CShape* shape) {
+  if (GetSymbolType(symbol) == SYMTYPE_GROUP) static_cast<CGroupSymbol*>(symbol)->SetShape(shape);
+}
+
+void ClipContentBounds(const CRenderContext& ctx, const BoundsL& clipRect, BoundsL& out) {
+  if (geometry::IsRectEmptyL(clipRect)) return;
+  const BoundsL clip = ctx.Transform().ObjectToWorldRect(clipRect);
+  geometry::RectsOverlap(out, clip, out);
+}
+
+}  // namespace document

@@ -1,0 +1,95 @@
+// The shape symbol (type 1): one shared shape, single or compound, with the five attribute
+// slots; and its clipped form, whose content is clipped to a rectangle of its own
+// coordinates.
+#pragma once
+
+#include <cstdint>
+
+#include "document/drawelement.h"
+#include "document/shape.h"
+#include "document/symbol.h"
+#include "document/symbolclasses.h"
+#include "foundation/sharedobject.h"
+
+namespace document {
+
+class CGroupSymbol : public CSymbol {
+ public:
+  // Takes a reference on the shape (null allowed).
+  explicit CGroupSymbol(CShape* shape = nullptr);
+  // Shares the shape; clones the attributes.
+  CGroupSymbol(const CGroupSymbol& source);
+
+  [[nodiscard]] CSymbol* Copy() const override;
+  // The shape's own bounds; empty without a shape.
+  void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                         uint32_t flags) const override;
+  // The shape draws itself; 1 without a shape.
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  uint32_t GetCapabilities() const override;
+  // 1, and a compound shape's members.
+  uint32_t CountSymbols() const override;
+  uint32_t ClassCode() const override { return CLASSCODE_GROUP_SYMBOL; }
+
+  const graphics::CLineFill* GetAttr1() const override { return m_slots.LineFill(); }
+  const graphics::CLineEnds* GetAttr2() const override { return m_slots.LineEnds(); }
+  const graphics::CInteriorFill* GetAttr3() const override { return m_slots.InteriorFill(); }
+  const graphics::CLineStyle* GetAttr4() const override { return m_slots.LineStyle(); }
+  const graphics::FontRecord* GetAttr5() const override { return m_slots.Font(); }
+  void SetAttr1(const graphics::CLineFill* object, uint32_t flags) override;
+  // Line ends are kept only without a shape or on an open one, interior fills only without a
+  // shape or on a closed one; the override bits are taken either way.
+  void SetAttr2(const graphics::CLineEnds* object, uint32_t flags) override;
+  void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
+  void SetAttr4(const graphics::CLineStyle* object, uint32_t flags) override;
+  void SetAttr5(const graphics::FontRecord* object, uint32_t flags) override;
+
+  const CShape* Shape() const { return m_shape.Get(); }
+  // Replaces the shape (null allowed) and marks the symbol modified.
+  void SetShape(CShape* shape);
+  // The shape to change: first made private to this symbol, which is marked modified. Null
+  // without a shape or when the private copy cannot be made.
+  CShape* MutableShape();
+
+ private:
+  CAttributeSlots m_slots;
+  foundation::SharedRef<CShape> m_shape;
+};
+
+class CClippedGroupSymbol : public CGroupSymbol {
+ public:
+  // An empty rectangle clips nothing.
+  explicit CClippedGroupSymbol(CShape* shape = nullptr,
+                               const geometry::BoundsL& clipRect = geometry::kEmptyBounds);
+  CClippedGroupSymbol(const CClippedGroupSymbol& source) = default;
+
+  [[nodiscard]] CSymbol* Copy() const override;
+  // The group's bounds within the clip rectangle.
+  void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                         uint32_t flags) const override;
+  // A clipped group without a shape draws nothing.
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  uint32_t ClassCode() const override { return CLASSCODE_CLIPPED_GROUP_SYMBOL; }
+
+  const geometry::BoundsL& ClipRect() const { return m_clipRect; }
+  void SetClipRect(const geometry::BoundsL& rect) {
+    m_clipRect = rect;
+    MarkModified();
+  }
+
+ private:
+  geometry::BoundsL m_clipRect;
+};
+
+// The shape of a shape symbol (type 1); null for any other symbol.
+const CShape* GetShapeOfShapeSymbol(const CSymbol* symbol);
+// Replaces the shape of a shape symbol; nothing for other symbols.
+void SetSymbolShape(CSymbol* symbol, CShape* shape);
+
+// Bounds within a clip rectangle of the object coordinates: out meets the rectangle mapped
+// through the context's object transform (empty when they do not meet); an empty rectangle
+// leaves out as it is.
+void ClipContentBounds(const graphics::CRenderContext& ctx, const geometry::BoundsL& clipRect,
+                       geometry::BoundsL& out);
+
+}  // namespace document

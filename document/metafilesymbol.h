@@ -1,0 +1,113 @@
+// The picture symbol (type 5): an ordered list of child symbols with the five attribute
+// slots; its clipped form; and the 3D scene pictures, whose children the rendering library
+// converted from a scene that they keep as read.
+#pragma once
+
+#include <cstdint>
+
+#include "document/drawelement.h"
+#include "document/sharedlist.h"
+#include "document/shapesymbol.h"
+#include "document/symbol.h"
+#include "document/symbolclasses.h"
+#include "foundation/sharedobject.h"
+
+namespace document {
+
+class CMetafileSymbol : public CSymbol {
+ public:
+  CMetafileSymbol();
+  // Each symbol of the list becomes a child, in list order.
+  explicit CMetafileSymbol(const SharedList<CSymbol>& symbols);
+  // Shares the children; clones the attributes. Copy also gives the copy its own copies of
+  // the children that hold text.
+  CMetafileSymbol(const CMetafileSymbol& source);
+
+  // A plain picture (the 3D scene pictures' copies too), holding its own copy of every
+  // child that is text or contains text at any depth; null when memory runs out.
+  [[nodiscard]] CSymbol* Copy() const override;
+  // The union of the children's bounds; empty when no child has any.
+  void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                         uint32_t flags) const override;
+  // The children in order.
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  // The OR of the children's.
+  uint32_t GetCapabilities() const override;
+  // 1 and the sum of the children's.
+  uint32_t CountSymbols() const override;
+  uint32_t ClassCode() const override { return CLASSCODE_METAFILE_SYMBOL; }
+
+  const graphics::CLineFill* GetAttr1() const override { return m_slots.LineFill(); }
+  const graphics::CLineEnds* GetAttr2() const override { return m_slots.LineEnds(); }
+  const graphics::CInteriorFill* GetAttr3() const override { return m_slots.InteriorFill(); }
+  const graphics::CLineStyle* GetAttr4() const override { return m_slots.LineStyle(); }
+  const graphics::FontRecord* GetAttr5() const override { return m_slots.Font(); }
+  void SetAttr1(const graphics::CLineFill* object, uint32_t flags) override;
+  void SetAttr2(const graphics::CLineEnds* object, uint32_t flags) override;
+  void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
+  void SetAttr4(const graphics::CLineStyle* object, uint32_t flags) override;
+  void SetAttr5(const graphics::FontRecord* object, uint32_t flags) override;
+
+  const SharedList<CSymbol>& Children() const { return m_children; }
+  // Appends a child (the node takes a reference) and marks the picture modified. False, and
+  // nothing changed, for null, for the picture itself or a child that contains it (a
+  // picture never contains itself), or when memory runs out.
+  [[nodiscard]] bool AppendChild(CSymbol* child);
+  // The children to change (replace, reorder, make private); the picture is marked modified.
+  SharedList<CSymbol>& EditChildren();
+  // Whether a child is text, or a picture that contains text at any depth.
+  bool ContainsText() const;
+
+ protected:
+  // Replaces each child that holds text by its own copy; false when memory runs out.
+  [[nodiscard]] bool OwnTextChildren();
+
+ private:
+  SharedList<CSymbol> m_children;
+  CAttributeSlots m_slots;
+};
+
+class CClippedMetafileSymbol : public CMetafileSymbol {
+ public:
+  // An empty rectangle clips nothing.
+  explicit CClippedMetafileSymbol(const geometry::BoundsL& clipRect = geometry::kEmptyBounds);
+  CClippedMetafileSymbol(const CClippedMetafileSymbol& source) = default;
+
+  [[nodiscard]] CSymbol* Copy() const override;
+  void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                         uint32_t flags) const override;
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  uint32_t ClassCode() const override { return CLASSCODE_CLIPPED_METAFILE_SYMBOL; }
+
+  const geometry::BoundsL& ClipRect() const { return m_clipRect; }
+  void SetClipRect(const geometry::BoundsL& rect) {
+    m_clipRect = rect;
+    MarkModified();
+  }
+
+ private:
+  geometry::BoundsL m_clipRect;
+};
+
+// A picture converted from a 3D scene: its children draw the scene, its scene data keeps the
+// scene as read so that it is written back. Made by the factory of the task's registry that
+// the file names; copies are plain pictures.
+class CScenePicture : public CMetafileSymbol {
+ public:
+  explicit CScenePicture(uint32_t classCode = CLASSCODE_SCENE_PICTURE) : m_classCode(classCode) {}
+  CScenePicture(const CScenePicture& source) = default;
+
+  uint32_t ClassCode() const override { return m_classCode; }
+  const CScenePlaceholder* SceneData() const { return m_sceneData.Get(); }
+  void SetSceneData(CScenePlaceholder* data) { m_sceneData.Set(data); }
+
+ private:
+  uint32_t m_classCode;
+  foundation::SharedRef<CScenePlaceholder> m_sceneData;
+};
+
+// The members of a symbol: a picture's children, or a compound shape's member symbols; null
+// for every other symbol.
+const SharedList<CSymbol>* GetGroupMembers(const CSymbol* symbol);
+
+}  // namespace document

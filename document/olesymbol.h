@@ -1,0 +1,54 @@
+// The embedded-object symbol (type 4): an OLE item with its presentation. The item is the
+// OLE subsystem's: the document model sees it through the interface below. A symbol without
+// an item measures empty and draws nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "document/symbol.h"
+#include "document/symbolclasses.h"
+#include "foundation/sharedobject.h"
+
+namespace document {
+
+class COleItem : public foundation::CSharedObject {
+ public:
+  // Draws the item's presentation; 0 stops the walk.
+  virtual int16_t Draw(graphics::CRenderContext& ctx, uint32_t flags) const = 0;
+  virtual void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                          uint32_t flags) const = 0;
+  virtual uint32_t GetCapabilities() const = 0;
+  // The symbols the item stands for beyond its own symbol.
+  virtual uint32_t CountSymbols() const = 0;
+
+ protected:
+  COleItem() = default;
+  COleItem(const COleItem& other) = default;
+};
+
+class COleSymbol : public CSymbol {
+ public:
+  // Takes a reference on the item (null allowed).
+  explicit COleSymbol(COleItem* item = nullptr);
+  // Shares the item.
+  COleSymbol(const COleSymbol& source) = default;
+
+  [[nodiscard]] CSymbol* Copy() const override;
+  void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                         uint32_t flags) const override;
+  // The item draws itself, or under WALK_OLE_OUTLINE the outline of the symbol's rectangle.
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  // The item's; 28 without an item.
+  uint32_t GetCapabilities() const override;
+  uint32_t CountSymbols() const override;
+  uint32_t ClassCode() const override { return CLASSCODE_OLE_SYMBOL; }
+
+  const COleItem* GetItem() const { return m_item.Get(); }
+  // Gives the symbol an item (or none) and marks it modified.
+  void SetItem(COleItem* item);
+
+ private:
+  foundation::SharedRef<COleItem> m_item;
+};
+
+}  // namespace document

@@ -1,0 +1,124 @@
+#include "document/page.h"
+
+#include <new>
+
+#include "document/drawwalk.h"
+#include "document/elementattributes.h"
+#include "document/symbol.h"
+#include "foundation/alloc.h"
+
+namespace document {
+
+using geometry::BoundsL;
+using graphics::CRenderContext;
+
+void SetPageSetup(uint16_t orientation, int32_t width, int32_t height, const BoundsL& printable,
+                  const PageSetup& reference, PageSetup& target) {
+  target.orientation = orientation;
+  target.width = width;
+  target.height = height;
+  target.printable = printable;
+  const BoundsL& r = reference.printable;
+  const bool same = orientation == reference.orientation && width == reference.width &&
+                    height == reference.height && printable.left == r.left &&
+                    printable.top == r.top && printable.right == r.right &&
+                    printable.bottom == r.bottom;
+  target.custom = same ? 0 : 1;
+}
+
+PageSetup DefaultPageSetup() {
+  PageSetup reference;
+  reference.orientation = ORIENT_PORTRAIT;
+  reference.width = kDefaultPageWidth;
+  reference.height = kDefaultPageHeight;
+  reference.printable = kDefaultPrintable;
+  PageSetup setup;
+  SetPageSetup(ORIENT_PORTRAIT, kDefaultPageWidth, kDefaultPageHeight, kDefaultPrintable,
+               reference, setup);
+  return setup;
+}
+
+// Layers.
+
+int16_t CLayer::Enumerate(CRenderContext& ctx, uint32_t flags) const {
+  if (!IsShown() && !(flags & WALK_HIDDEN)) return 1;
+  if (flags & WALK_SKIP_NOPRINT) {
+    int16_t skip = 0;
+    if (Props().GetMappedPropertyValue(PROP_LAYER_SKIP, skip) && skip == -1) return 1;
+  }
+  CElementAttributeScope attributes(ctx, flags, AttributeWord(), *this);
+  return EnumElementChildren(ctx, attributes.ContentFlags(), m_symbols);
+}
+
+// Pages.
+
+CPage::CPage(uint16_t headerWord, int32_t headerLong1, int32_t headerLong2)
+    : m_setup(DefaultPageSetup()) {
+  m_header.word = headerWord;
+  m_header.long1 = headerLong1;
+  m_header.long2 = headerLong2;
+}
+
+CPage::CPage(const CPage& source)
+    : CAttrElement(source),
+      m_setup(source.m_setup),
+      m_currentLayer(source.m_currentLayer),
+      m_header(source.m_header),
+      m_hasTransform(source.m_hasTransform),
+      m_transform(source.m_transform) {
+  // The copy has an entry for every entry of the source, null where a copy failed.
+  if (!foundation::TryReserve(m_layers, source.m_layers.size())) return;
+  for (const auto& layer : source.m_layers) {
+    m_layers.push_back(layer ? foundation::TryNew<CLayer>(*layer) : nullptr);
+  }
+}
+
+int16_t CPage::Enumerate(CRenderContext& ctx, uint32_t flags) const {
+  if (!IsShown() && !(flags & WALK_HIDDEN)) return 1;
+  CElementAttributeScope attributes(ctx, flags, AttributeWord(), *this);
+  const uint32_t content = attributes.ContentFlags();
+  const size_t n = m_layers.size();
+  int16_t result = 1;
+  for (size_t i = 0; i < n && result == 1; ++i) {
+    const CLayer* layer = (flags & WALK_BACK_TO_FRONT) ? m_layers[n - 1 - i].get()
+                                                       : m_layers[i].get();
+    if (layer) result = layer->Enumerate(ctx, content);
+  }
+  return result;
+}
+
+const CLayer* CPage::LayerAt(uint32_t index) const {
+  return index < m_layers.size() ? m_layers[index].get() : nullptr;
+}
+
+CLayer* CPage::LayerAt(uint32_t index) {
+  return index < m_layers.size() ? m_layers[index].get() : nullptr;
+}
+
+int32_t CPage::IndexOfLayer(const CLayer* layer) const {
+  if (!layer) return -1;
+  for (size_t i = 0; i < m_layers.size(); ++i) {
+    if (m_layers[i].get() == layer) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+bool CPage::AppendLayer(std::unique_ptr<CLayer> layer) {
+  return foundation::TryAppend(m_layers, std::move(layer));
+}
+
+bool CPage::InsertLayer(uint32_t index, std::unique_ptr<CLayer> layer) {
+  if (!foundation::TryReserve(m_layers, m_layers.size() + 1)) return false;
+  const size_t at = index < m_layers.size() ? index : m_layers.size();
+  m_layers.insert(m_layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
+  return true;
+}
+
+std::unique_ptr<CLayer> CPage::RemoveLayer(uint32_t index) {
+  if (index >= m_layers.size()) return nullptr;
+  std::unique_ptr<CLayer> layer = std::move(m_layers[index]);
+  m_layers.erase(m_layers.begin() + static_cast<std::ptrdiff_t>(index));
+  return layer;
+}
+
+}  // namespace document

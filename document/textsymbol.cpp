@@ -1,0 +1,67 @@
+#include "document/textsymbol.h"
+
+#include "foundation/alloc.h"
+#include "graphics/rendercontext.h"
+
+namespace document {
+
+using geometry::BoundsL;
+using graphics::CRenderContext;
+
+CTextSymbol::CTextSymbol(CTextBlock* block, uint32_t classCode)
+    : CSymbol(SYMTYPE_TEXT), m_classCode(classCode) {
+  m_block.Set(block);
+}
+
+foundation::CSharedObject* CTextSymbol::Clone() const {
+  if (GetChildCount() > 0) return const_cast<CTextSymbol*>(this);
+  CSymbol* copy = Copy();
+  return copy ? copy : const_cast<CTextSymbol*>(this);
+}
+
+CSymbol* CTextSymbol::Copy() const {
+  std::unique_ptr<CTextSymbol> copy = foundation::TryNew<CTextSymbol>(*this);
+  if (!copy) return nullptr;
+  if (m_block) {
+    auto* block = static_cast<CTextBlock*>(m_block->Clone());
+    if (!block) return nullptr;
+    copy->m_block.Set(block);
+  }
+  return copy.release();
+}
+
+void CTextSymbol::SetBlock(CTextBlock* block) {
+  m_block.Set(block);
+  MarkModified();
+}
+
+void CTextSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t kind,
+                                    uint32_t flags) const {
+  out = geometry::kEmptyBounds;
+  if (m_block) m_block->CalcBounds(ctx, out, kind, flags);
+}
+
+int16_t CTextSymbol::DrawContent(CRenderContext& ctx, uint32_t flags) const {
+  if (!(flags & WALK_TEXT_PLACEHOLDER)) {
+    if (!m_block) return 1;
+    if (!m_block->Owner()) m_block->SetOwner(this);
+    return m_block->Draw(ctx, flags);
+  }
+  if (m_block && m_block->HasLayout()) return m_block->DrawLayoutFrame(ctx);
+  // The frame: the bounds, taken in the parent's coordinates, mapped back into the text's.
+  const BoundsL frame = geometry::TransformRectBoundsInverse(GetBounds(), GetTransform().matrix);
+  if (geometry::IsRectEmptyL(frame)) return 1;
+  return ctx.DrawRectangle(frame);
+}
+
+uint32_t CTextSymbol::GetCapabilities() const {
+  const bool plain = !m_block || (!m_block->HasLayout() && !m_block->IsFlowed());
+  return plain ? 16 : 0;
+}
+
+const CTextBlock* GetSymbolTextBlock(const CSymbol* symbol) {
+  if (GetSymbolType(symbol) != SYMTYPE_TEXT) return nullptr;
+  return static_cast<const CTextSymbol*>(symbol)->Block();
+}
+
+}  // namespace document

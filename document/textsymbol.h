@@ -1,0 +1,73 @@
+// The text symbol (type 2): a shared text block drawn and measured through the text engine.
+// The text block is the text subsystem's: the document model sees it through the interface
+// below, which the text engine's block implements. A symbol without a block measures empty
+// and draws nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "document/symbol.h"
+#include "document/symbolclasses.h"
+#include "foundation/sharedobject.h"
+
+namespace document {
+
+class CTextBlock : public foundation::CSharedObject {
+ public:
+  // Draws the text through the context with the walk flags; 0 stops the walk.
+  virtual int16_t Draw(graphics::CRenderContext& ctx, uint32_t flags) const = 0;
+  // The text's bounds under the context's transform, in world units.
+  virtual void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                          uint32_t flags) const = 0;
+  // Whether the text has a layout (frames of its own), and whether it is flowed into a shape.
+  virtual bool HasLayout() const = 0;
+  virtual bool IsFlowed() const = 0;
+  // The placeholder of text with a layout: the layout's own frame.
+  virtual int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const = 0;
+
+  // The symbol that shows the block: a back pointer, not a reference.
+  const CSymbol* Owner() const { return m_owner; }
+  void SetOwner(const CSymbol* owner) const { m_owner = owner; }
+
+ protected:
+  CTextBlock() = default;
+  // A copy belongs to no symbol until one takes it.
+  CTextBlock(const CTextBlock& other) : CSharedObject(other) {}
+
+ private:
+  mutable const CSymbol* m_owner = nullptr;
+};
+
+class CTextSymbol : public CSymbol {
+ public:
+  // Takes a reference on the block (null allowed); the class code is the plain text
+  // symbol's or its variant's.
+  explicit CTextSymbol(CTextBlock* block = nullptr, uint32_t classCode = CLASSCODE_TEXT_SYMBOL);
+  CTextSymbol(const CTextSymbol& source) = default;
+
+  // The symbol itself while it has links or when it cannot be copied.
+  [[nodiscard]] CSharedObject* Clone() const override;
+  // A copy with its own copy of the block (a block belongs to one symbol); null when memory
+  // runs out.
+  [[nodiscard]] CSymbol* Copy() const override;
+  void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                         uint32_t flags) const override;
+  // The text through the text engine, or under WALK_TEXT_PLACEHOLDER the outline of its
+  // frame.
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  // 16 for text without a layout that is not flowed.
+  uint32_t GetCapabilities() const override;
+  uint32_t ClassCode() const override { return m_classCode; }
+
+  const CTextBlock* Block() const { return m_block.Get(); }
+  void SetBlock(CTextBlock* block);
+
+ private:
+  foundation::SharedRef<CTextBlock> m_block;
+  uint32_t m_classCode;
+};
+
+// The text block of a text symbol; null for any other symbol.
+const CTextBlock* GetSymbolTextBlock(const CSymbol* symbol);
+
+}  // namespace document
