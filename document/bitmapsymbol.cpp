@@ -25,7 +25,7 @@ CBitmapSymbol::CBitmapSymbol(const CBitmapSymbol& source)
       m_interiorFill(source.m_interiorFill ? graphics::CloneOf(*source.m_interiorFill) : nullptr) {}
 
 CSymbol* CBitmapSymbol::Copy() const {
-  return foundation::TryNew<CBitmapSymbol>(*this).release();
+  return CopySymbol(*this);
 }
 
 // Drawing the image data in bounds mode covers its destination rectangle mapped to world

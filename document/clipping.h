@@ -6,27 +6,35 @@
 #include <cstdint>
 
 #include "geometry/bounds.h"
+#include "graphics/pathcollection.h"
 #include "graphics/rendercontext.h"
 
 namespace document {
 
-bool IsCollectingClipOutline(const graphics::CRenderContext& ctx);
+inline bool IsCollectingClipOutline(const graphics::CRenderContext& ctx) {
+  return ctx.ClipCollection() != nullptr;
+}
 
 // Draws the content through draw (a callable answering the walk's 16-bit result) clipped to
-// rect, a rectangle in the current object coordinates; unclipped when rect is empty.
-template <class Draw>
-int16_t DrawClippedToRect(graphics::CRenderContext& ctx, const geometry::BoundsL& rect,
-                          Draw&& draw);
-
-// Whether the context's clip groups can clip; until they can, clipped content draws whole.
-bool ClipGroupsAvailable();
-
+// rect, a rectangle in the current object coordinates; unclipped when rect is empty. When the
+// clip cannot be made (no memory) the content is drawn whole rather than lost. While the
+// context collects an outline the content's own outline is collected: the rectangle would
+// join the outline as an area of its own rather than cut it.
 template <class Draw>
 int16_t DrawClippedToRect(graphics::CRenderContext& ctx, const geometry::BoundsL& rect,
                           Draw&& draw) {
-  (void)ctx;
-  if (geometry::IsRectEmptyL(rect) || !ClipGroupsAvailable()) return draw();
-  return draw();
+  if (geometry::IsRectEmptyL(rect) || IsCollectingClipOutline(ctx)) return draw();
+  int16_t clipped = 0;
+  if (ctx.BeginClipPath(1, graphics::PATHCOLL_AREAS | graphics::PATHCOLL_CLOSED_GROUPS)) {
+    if (ctx.DrawRectangle(rect)) {
+      clipped = ctx.EndClipPath(false);
+    } else {
+      ctx.EndClipPath(true);
+    }
+  }
+  const int16_t result = draw();
+  if (clipped) ctx.PopClip();
+  return result;
 }
 
 }  // namespace document

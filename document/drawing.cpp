@@ -23,14 +23,13 @@ std::unique_ptr<CDocumentPart> CDocumentPart::Clone() const {
 
 CPageListPart::CPageListPart(const CPageListPart& source)
     : CDocumentPart(source), m_currentPage(source.m_currentPage) {
-  if (!foundation::TryReserve(m_pages, source.m_pages.size())) return;
-  for (const auto& page : source.m_pages) {
-    m_pages.push_back(page ? foundation::TryNew<CPage>(*page) : nullptr);
-  }
+  CopyOwned(source.m_pages, m_pages, &CopyPage);
 }
 
 std::unique_ptr<CDocumentPart> CPageListPart::Clone() const {
-  return foundation::TryNew<CPageListPart>(*this);
+  std::unique_ptr<CPageListPart> copy = foundation::TryNew<CPageListPart>(*this);
+  if (!copy || !HasEveryEntryOf(copy->m_pages, m_pages)) return nullptr;
+  return copy;
 }
 
 int16_t CPageListPart::Role() const {
@@ -39,11 +38,11 @@ int16_t CPageListPart::Role() const {
 }
 
 const CPage* CPageListPart::PageAt(uint32_t index) const {
-  return index < m_pages.size() ? m_pages[index].get() : nullptr;
+  return OwnedAt(m_pages, index);
 }
 
 CPage* CPageListPart::PageAt(uint32_t index) {
-  return index < m_pages.size() ? m_pages[index].get() : nullptr;
+  return OwnedAt(m_pages, index);
 }
 
 bool CPageListPart::AppendPage(std::unique_ptr<CPage> page) {
@@ -51,17 +50,11 @@ bool CPageListPart::AppendPage(std::unique_ptr<CPage> page) {
 }
 
 bool CPageListPart::InsertPage(uint32_t index, std::unique_ptr<CPage> page) {
-  if (!foundation::TryReserve(m_pages, m_pages.size() + 1)) return false;
-  const size_t at = index < m_pages.size() ? index : m_pages.size();
-  m_pages.insert(m_pages.begin() + static_cast<std::ptrdiff_t>(at), std::move(page));
-  return true;
+  return InsertOwned(m_pages, index, std::move(page));
 }
 
 std::unique_ptr<CPage> CPageListPart::RemovePage(uint32_t index) {
-  if (index >= m_pages.size()) return nullptr;
-  std::unique_ptr<CPage> page = std::move(m_pages[index]);
-  m_pages.erase(m_pages.begin() + static_cast<std::ptrdiff_t>(index));
-  return page;
+  return RemoveOwned(m_pages, index);
 }
 
 // Drawings.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ownedarray.h"
 #include "document/page.h"
 #include "document/propertylist.h"
 #include "foundation/sharedobject.h"
@@ -83,6 +84,7 @@ class CPageListPart : public CDocumentPart {
   CPageListPart() : CDocumentPart(PARTKIND_PAGELIST, 0) {}
   // Copies every page (a null entry, or a page that cannot be copied, stays null).
   CPageListPart(const CPageListPart& source);
+  // Null when memory runs out, also part way.
   [[nodiscard]] std::unique_ptr<CDocumentPart> Clone() const override;
 
   // The role from property 113; 0 when the list has none.

@@ -4,6 +4,11 @@
 #include "document/elementattributes.h"
 #include "document/page.h"
 #include "document/symbol.h"
+#include "geometry/flatten.h"
+#include "geometry/pathops.h"
+#include "graphics/pathcollection.h"
+#include "graphics/windowcontext.h"
+#include "win/windows.h"
 
 namespace document {
 
@@ -67,6 +72,29 @@ int16_t DrawLayerTop(CRenderContext& ctx, const CPage& page, const CLayer& layer
     if (const CLayer* above = page.LayerAt(i)) result = above->Enumerate(ctx, flags);
   }
   return result;
+}
+
+int16_t CompoundContainsPoint(geometry::PointL point, const SharedList<CSymbol>& members,
+                              int16_t closed) {
+  // Every attribute but the font locked, OLE symbols as rectangles, hidden members too.
+  constexpr uint32_t kPointTestFlags = 0x733F;
+  graphics::CWindowContext ctx;
+  ctx.InitForWindow(GetDesktopWindow());
+  // The outline is collected in device units: one device unit a world unit.
+  ctx.SetWorldToView(geometry::kIdentityMatrix);
+  ctx.SetViewToDevice(geometry::kIdentityMatrix);
+  const uint16_t flags = closed ? graphics::PATHCOLL_AREAS | graphics::PATHCOLL_CLOSED_GROUPS
+                                : graphics::PATHCOLL_CLOSED_GROUPS;
+  if (!ctx.BeginClipPath(0, flags)) return 0;
+  int16_t inside = 0;
+  if (EnumElementChildren(ctx, kPointTestFlags, members) == 1) {
+    geometry::Path outline;
+    if (ctx.GetCollectedPath(outline, geometry::FlattenParams{false, false, 1})) {
+      inside = geometry::HitTestPath(point, 1, graphics::FILLRULE_ALTERNATE, 0, outline) ? 1 : 0;
+    }
+  }
+  ctx.EndClipPath(true);
+  return inside;
 }
 
 }  // namespace document

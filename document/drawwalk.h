@@ -34,4 +34,10 @@ int16_t EnumElementChildren(graphics::CRenderContext& ctx, uint32_t flags,
 int16_t DrawLayerTop(graphics::CRenderContext& ctx, const CPage& page, const CLayer& layer,
                      uint32_t count, uint32_t flags);
 
+// The point test of a compound shape: whether the point (in the compound's coordinates) lies
+// inside the outline that its members draw together, collected on a temporary context (as
+// areas when closed is non-zero). 0 when the outline cannot be collected or the walk stops.
+int16_t CompoundContainsPoint(geometry::PointL point, const SharedList<CSymbol>& members,
+                              int16_t closed);
+
 }  // namespace document

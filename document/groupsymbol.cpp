@@ -9,15 +9,15 @@ namespace document {
 using geometry::BoundsL;
 using graphics::CRenderContext;
 
-CGroupSymbol::CGroupSymbol(CShape* shape) : CSymbol(SYMTYPE_GROUP) {
+CGroupSymbol::CGroupSymbol(CShape* shape) : CAttributedSymbol(SYMTYPE_GROUP) {
   m_shape.Set(shape);
 }
 
 CGroupSymbol::CGroupSymbol(const CGroupSymbol& source)
-    : CSymbol(source), m_slots(source.m_slots), m_shape(source.m_shape) {}
+    : CAttributedSymbol(source), m_shape(source.m_shape) {}
 
 CSymbol* CGroupSymbol::Copy() const {
-  return foundation::TryNew<CGroupSymbol>(*this).release();
+  return CopySymbol(*this);
 }
 
 void CGroupSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t kind,
@@ -40,35 +40,11 @@ uint32_t CGroupSymbol::CountSymbols() const {
   return nested == 0xFFFFFFFFu ? nested : 1 + nested;
 }
 
-void CGroupSymbol::SetAttr1(const graphics::CLineFill* object, uint32_t flags) {
-  m_slots.SetLineFill(object);
-  TakeOverrides(ATTRMASK_LINEFILL, flags);
-  MarkModified();
-}
-
-void CGroupSymbol::SetAttr2(const graphics::CLineEnds* object, uint32_t flags) {
-  const bool keep = !m_shape || !m_shape->IsClosedFigure();
-  if (keep) m_slots.SetLineEnds(object);
-  TakeOverrides(ATTRMASK_LINEENDS, flags);
-  if (keep) MarkModified();
-}
-
-void CGroupSymbol::SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) {
-  // Interior fills never change the bounds: they stay valid.
-  if (!m_shape || m_shape->IsClosedFigure()) m_slots.SetInteriorFill(object);
-  TakeOverrides(ATTRMASK_INTERIORFILL, flags);
-}
-
-void CGroupSymbol::SetAttr4(const graphics::CLineStyle* object, uint32_t flags) {
-  m_slots.SetLineStyle(object);
-  TakeOverrides(ATTRMASK_LINESTYLE, flags);
-  MarkModified();
-}
-
-void CGroupSymbol::SetAttr5(const graphics::FontRecord* object, uint32_t flags) {
-  m_slots.SetFont(object);
-  TakeOverrides(ATTRMASK_FONT, flags);
-  MarkModified();
+bool CGroupSymbol::KeepsAttribute(int slot) const {
+  if (!m_shape) return true;
+  if (slot == 2) return !m_shape->IsClosedFigure();
+  if (slot == 3) return m_shape->IsClosedFigure();
+  return true;
 }
 
 void CGroupSymbol::SetShape(CShape* shape) {
@@ -88,7 +64,7 @@ CClippedGroupSymbol::CClippedGroupSymbol(CShape* shape, const BoundsL& clipRect)
     : CGroupSymbol(shape), m_clipRect(clipRect) {}
 
 CSymbol* CClippedGroupSymbol::Copy() const {
-  return foundation::TryNew<CClippedGroupSymbol>(*this).release();
+  return CopySymbol(*this);
 }
 
 void CClippedGroupSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t kind,

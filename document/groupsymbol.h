@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "document/drawelement.h"
+#include "document/attributedsymbol.h"
 #include "document/shape.h"
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
@@ -13,7 +13,7 @@
 
 namespace document {
 
-class CGroupSymbol : public CSymbol {
+class CGroupSymbol : public CAttributedSymbol {
  public:
   // Takes a reference on the shape (null allowed).
   explicit CGroupSymbol(CShape* shape = nullptr);
@@ -31,18 +31,6 @@ class CGroupSymbol : public CSymbol {
   uint32_t CountSymbols() const override;
   uint32_t ClassCode() const override { return CLASSCODE_GROUP_SYMBOL; }
 
-  const graphics::CLineFill* GetAttr1() const override { return m_slots.LineFill(); }
-  const graphics::CLineEnds* GetAttr2() const override { return m_slots.LineEnds(); }
-  const graphics::CInteriorFill* GetAttr3() const override { return m_slots.InteriorFill(); }
-  const graphics::CLineStyle* GetAttr4() const override { return m_slots.LineStyle(); }
-  const graphics::FontRecord* GetAttr5() const override { return m_slots.Font(); }
-  void SetAttr1(const graphics::CLineFill* object, uint32_t flags) override;
-  // Line ends are kept only without a shape or on an open one, interior fills only without a
-  // shape or on a closed one; the override bits are taken either way.
-  void SetAttr2(const graphics::CLineEnds* object, uint32_t flags) override;
-  void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
-  void SetAttr4(const graphics::CLineStyle* object, uint32_t flags) override;
-  void SetAttr5(const graphics::FontRecord* object, uint32_t flags) override;
 
   const CShape* Shape() const { return m_shape.Get(); }
   // Replaces the shape (null allowed) and marks the symbol modified.
@@ -51,8 +39,12 @@ class CGroupSymbol : public CSymbol {
   // without a shape or when the private copy cannot be made.
   CShape* MutableShape();
 
+ protected:
+  // Line ends are kept only without a shape or on an open one, interior fills only without a
+  // shape or on a closed one.
+  bool KeepsAttribute(int slot) const override;
+
  private:
-  CAttributeSlots m_slots;
   foundation::SharedRef<CShape> m_shape;
 };
 

@@ -1,6 +1,5 @@
 #include "document/metafilesymbol.h"
 
-#include <new>
 
 #include "document/clipping.h"
 #include "document/drawwalk.h"
@@ -29,17 +28,17 @@ bool ContainsSymbol(const CSymbol& root, const CSymbol* wanted) {
 
 }  // namespace
 
-CMetafileSymbol::CMetafileSymbol() : CSymbol(SYMTYPE_METAFILE) {}
+CMetafileSymbol::CMetafileSymbol() : CAttributedSymbol(SYMTYPE_METAFILE) {}
 
 CMetafileSymbol::CMetafileSymbol(const List& symbols)
-    : CSymbol(SYMTYPE_METAFILE), m_children(symbols) {}
+    : CAttributedSymbol(SYMTYPE_METAFILE), m_children(symbols) {}
 
 CMetafileSymbol::CMetafileSymbol(const CMetafileSymbol& source)
-    : CSymbol(source), m_children(source.m_children), m_slots(source.m_slots) {}
+    : CAttributedSymbol(source), m_children(source.m_children) {}
 
 CSymbol* CMetafileSymbol::Copy() const {
-  std::unique_ptr<CMetafileSymbol> copy = foundation::TryNew<CMetafileSymbol>(*this);
-  if (!copy || !copy->OwnTextChildren()) return nullptr;
+  std::unique_ptr<CSymbol> copy(CopySymbol(*this));
+  if (!copy || !static_cast<CMetafileSymbol&>(*copy).OwnTextChildren()) return nullptr;
   return copy.release();
 }
 
@@ -58,6 +57,11 @@ bool CMetafileSymbol::OwnTextChildren() {
     List::RefAt(pos).Set(own);
   }
   return true;
+}
+
+bool CMetafileSymbol::IsWholeCopyOf(const CSymbol& source) const {
+  return CSymbol::IsWholeCopyOf(source) &&
+         m_children.GetCount() == static_cast<const CMetafileSymbol&>(source).m_children.GetCount();
 }
 
 bool CMetafileSymbol::ContainsText() const {
@@ -105,42 +109,9 @@ uint32_t CMetafileSymbol::CountSymbols() const {
   return count > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(count);
 }
 
-void CMetafileSymbol::SetAttr1(const graphics::CLineFill* object, uint32_t flags) {
-  m_slots.SetLineFill(object);
-  TakeOverrides(ATTRMASK_LINEFILL, flags);
-  MarkModified();
-}
-
-void CMetafileSymbol::SetAttr2(const graphics::CLineEnds* object, uint32_t flags) {
-  m_slots.SetLineEnds(object);
-  TakeOverrides(ATTRMASK_LINEENDS, flags);
-  MarkModified();
-}
-
-void CMetafileSymbol::SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) {
-  m_slots.SetInteriorFill(object);
-  TakeOverrides(ATTRMASK_INTERIORFILL, flags);
-}
-
-void CMetafileSymbol::SetAttr4(const graphics::CLineStyle* object, uint32_t flags) {
-  m_slots.SetLineStyle(object);
-  TakeOverrides(ATTRMASK_LINESTYLE, flags);
-  MarkModified();
-}
-
-void CMetafileSymbol::SetAttr5(const graphics::FontRecord* object, uint32_t flags) {
-  m_slots.SetFont(object);
-  TakeOverrides(ATTRMASK_FONT, flags);
-  MarkModified();
-}
-
 bool CMetafileSymbol::AppendChild(CSymbol* child) {
   if (!child || ContainsSymbol(*child, this)) return false;
-  try {
-    m_children.InsertSharedInList(nullptr, child);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  if (!m_children.InsertSharedInList(nullptr, child)) return false;
   MarkModified();
   return true;
 }
@@ -155,8 +126,8 @@ List& CMetafileSymbol::EditChildren() {
 CClippedMetafileSymbol::CClippedMetafileSymbol(const BoundsL& clipRect) : m_clipRect(clipRect) {}
 
 CSymbol* CClippedMetafileSymbol::Copy() const {
-  std::unique_ptr<CClippedMetafileSymbol> copy = foundation::TryNew<CClippedMetafileSymbol>(*this);
-  if (!copy || !copy->OwnTextChildren()) return nullptr;
+  std::unique_ptr<CSymbol> copy(CopySymbol(*this));
+  if (!copy || !static_cast<CClippedMetafileSymbol&>(*copy).OwnTextChildren()) return nullptr;
   return copy.release();
 }
 

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 
-#include "document/drawelement.h"
-#include "document/sharedlist.h"
+#include "document/attributedsymbol.h"
 #include "document/shapesymbol.h"
+#include "document/sharedlist.h"
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
 #include "foundation/sharedobject.h"
 
 namespace document {
 
-class CMetafileSymbol : public CSymbol {
+class CMetafileSymbol : public CAttributedSymbol {
  public:
   CMetafileSymbol();
   // Each symbol of the list becomes a child, in list order.
@@ -36,17 +36,8 @@ class CMetafileSymbol : public CSymbol {
   // 1 and the sum of the children's.
   uint32_t CountSymbols() const override;
   uint32_t ClassCode() const override { return CLASSCODE_METAFILE_SYMBOL; }
+  bool IsWholeCopyOf(const CSymbol& source) const override;
 
-  const graphics::CLineFill* GetAttr1() const override { return m_slots.LineFill(); }
-  const graphics::CLineEnds* GetAttr2() const override { return m_slots.LineEnds(); }
-  const graphics::CInteriorFill* GetAttr3() const override { return m_slots.InteriorFill(); }
-  const graphics::CLineStyle* GetAttr4() const override { return m_slots.LineStyle(); }
-  const graphics::FontRecord* GetAttr5() const override { return m_slots.Font(); }
-  void SetAttr1(const graphics::CLineFill* object, uint32_t flags) override;
-  void SetAttr2(const graphics::CLineEnds* object, uint32_t flags) override;
-  void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
-  void SetAttr4(const graphics::CLineStyle* object, uint32_t flags) override;
-  void SetAttr5(const graphics::FontRecord* object, uint32_t flags) override;
 
   const SharedList<CSymbol>& Children() const { return m_children; }
   // Appends a child (the node takes a reference) and marks the picture modified. False, and
@@ -64,7 +55,6 @@ class CMetafileSymbol : public CSymbol {
 
  private:
   SharedList<CSymbol> m_children;
-  CAttributeSlots m_slots;
 };
 
 class CClippedMetafileSymbol : public CMetafileSymbol {

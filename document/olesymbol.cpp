@@ -19,7 +19,7 @@ COleSymbol::COleSymbol(COleItem* item) : CSymbol(SYMTYPE_OLE) {
 }
 
 CSymbol* COleSymbol::Copy() const {
-  return foundation::TryNew<COleSymbol>(*this).release();
+  return CopySymbol(*this);
 }
 
 void COleSymbol::SetItem(COleItem* item) {

@@ -33,8 +33,8 @@ PageSetup DefaultPageSetup() {
   reference.height = kDefaultPageHeight;
   reference.printable = kDefaultPrintable;
   PageSetup setup;
-  SetPageSetup(ORIENT_PORTRAIT, kDefaultPageWidth, kDefaultPageHeight, kDefaultPrintable,
-               reference, setup);
+  SetPageSetup(ORIENT_PORTRAIT, kDefaultPageWidth, kDefaultPageHeight, kDefaultPrintable, reference,
+               setup);
   return setup;
 }
 
@@ -67,10 +67,19 @@ CPage::CPage(const CPage& source)
       m_hasTransform(source.m_hasTransform),
       m_transform(source.m_transform) {
   // The copy has an entry for every entry of the source, null where a copy failed.
-  if (!foundation::TryReserve(m_layers, source.m_layers.size())) return;
-  for (const auto& layer : source.m_layers) {
-    m_layers.push_back(layer ? foundation::TryNew<CLayer>(*layer) : nullptr);
-  }
+  CopyOwned(source.m_layers, m_layers, &CopyLayer);
+}
+
+std::unique_ptr<CLayer> CopyLayer(const CLayer& layer) {
+  std::unique_ptr<CLayer> copy = foundation::TryNew<CLayer>(layer);
+  if (!copy || copy->Symbols().GetCount() != layer.Symbols().GetCount()) return nullptr;
+  return copy;
+}
+
+std::unique_ptr<CPage> CopyPage(const CPage& page) {
+  std::unique_ptr<CPage> copy = foundation::TryNew<CPage>(page);
+  if (!copy || !HasEveryEntryOf(copy->Layers(), page.Layers())) return nullptr;
+  return copy;
 }
 
 int16_t CPage::Enumerate(CRenderContext& ctx, uint32_t flags) const {
@@ -80,19 +89,19 @@ int16_t CPage::Enumerate(CRenderContext& ctx, uint32_t flags) const {
   const size_t n = m_layers.size();
   int16_t result = 1;
   for (size_t i = 0; i < n && result == 1; ++i) {
-    const CLayer* layer = (flags & WALK_BACK_TO_FRONT) ? m_layers[n - 1 - i].get()
-                                                       : m_layers[i].get();
+    const CLayer* layer =
+        (flags & WALK_BACK_TO_FRONT) ? m_layers[n - 1 - i].get() : m_layers[i].get();
     if (layer) result = layer->Enumerate(ctx, content);
   }
   return result;
 }
 
 const CLayer* CPage::LayerAt(uint32_t index) const {
-  return index < m_layers.size() ? m_layers[index].get() : nullptr;
+  return OwnedAt(m_layers, index);
 }
 
 CLayer* CPage::LayerAt(uint32_t index) {
-  return index < m_layers.size() ? m_layers[index].get() : nullptr;
+  return OwnedAt(m_layers, index);
 }
 
 int32_t CPage::IndexOfLayer(const CLayer* layer) const {
@@ -108,17 +117,11 @@ bool CPage::AppendLayer(std::unique_ptr<CLayer> layer) {
 }
 
 bool CPage::InsertLayer(uint32_t index, std::unique_ptr<CLayer> layer) {
-  if (!foundation::TryReserve(m_layers, m_layers.size() + 1)) return false;
-  const size_t at = index < m_layers.size() ? index : m_layers.size();
-  m_layers.insert(m_layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
-  return true;
+  return InsertOwned(m_layers, index, std::move(layer));
 }
 
 std::unique_ptr<CLayer> CPage::RemoveLayer(uint32_t index) {
-  if (index >= m_layers.size()) return nullptr;
-  std::unique_ptr<CLayer> layer = std::move(m_layers[index]);
-  m_layers.erase(m_layers.begin() + static_cast<std::ptrdiff_t>(index));
-  return layer;
+  return RemoveOwned(m_layers, index);
 }
 
 }  // namespace document

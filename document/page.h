@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/drawelement.h"
+#include "document/ownedarray.h"
 #include "document/sharedlist.h"
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
@@ -120,6 +121,11 @@ class CPage : public CAttrElement {
   int16_t m_hasTransform = 0;
   geometry::AffineMatrix m_transform = geometry::kIdentityMatrix;
 };
+
+// A copy of the layer (its symbols shared) or of the page (its layers copied); null when
+// memory runs out, also part way. The copy constructors themselves keep what they could copy.
+std::unique_ptr<CLayer> CopyLayer(const CLayer& layer);
+std::unique_ptr<CPage> CopyPage(const CPage& page);
 
 // The first element of the array for which the callback answers 0; null when it answers
 // non-zero for every element.

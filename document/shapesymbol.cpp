@@ -5,7 +5,7 @@
 namespace document {
 
 CSymbol* CShapeSymbol::Copy() const {
-  return foundation::TryNew<CShapeSymbol>(*this).release();
+  return CopySymbol(*this);
 }
 
 void CShapeSymbol::CalcContentBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
@@ -14,7 +14,7 @@ void CShapeSymbol::CalcContentBounds(graphics::CRenderContext&, geometry::Bounds
 }
 
 CSymbol* CScenePlaceholder::Copy() const {
-  return foundation::TryNew<CScenePlaceholder>(*this).release();
+  return CopySymbol(*this);
 }
 
 }  // namespace document

@@ -1,7 +1,6 @@
 #include "document/symbol.h"
 
 #include <cmath>
-#include <new>
 
 #include "document/clipping.h"
 #include "document/elementattributes.h"
@@ -56,16 +55,8 @@ CSymbol::CSymbol(const CSymbol& source)
       m_auxWord(source.m_auxWord),
       m_attrOverrides(source.m_attrOverrides) {
   geometry::CopyTransform(source.m_transform, m_transform);
-  if (source.m_links) {
-    m_links = foundation::TryNew<LinkList>();
-    if (m_links) {
-      try {
-        *m_links = *source.m_links;
-      } catch (const std::bad_alloc&) {
-        m_links.reset();
-      }
-    }
-  }
+  // Out of memory the copy holds fewer links (IsWholeCopyOf tells).
+  if (source.m_links) m_links = foundation::TryNew<LinkList>(*source.m_links);
   UpdateHasChildrenFlag();
 }
 
@@ -330,11 +321,7 @@ CSymbol::LinkList::Position CSymbol::AddChild(CSymbol* other) {
     m_links = foundation::TryNew<LinkList>();
     if (!m_links) return nullptr;
   }
-  try {
-    return m_links->InsertSharedInList(nullptr, other);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return m_links->InsertSharedInList(nullptr, other);
 }
 
 bool CSymbol::RemoveChild(const CSymbol* other) {

@@ -18,6 +18,7 @@
 #include "document/drawelement.h"
 #include "document/sharedlist.h"
 #include "document/walkflags.h"
+#include "foundation/alloc.h"
 #include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
@@ -120,6 +121,11 @@ class CSymbol : public foundation::CSharedObject, public CDrawElement {
 
   // The class code under which the stream stores the class; 0 for none of its own.
   virtual uint32_t ClassCode() const = 0;
+  // Whether a copy made by the copy constructor holds all that the source holds (a list that
+  // ran out of memory while copied holds only its first part).
+  virtual bool IsWholeCopyOf(const CSymbol& source) const {
+    return GetChildCount() == source.GetChildCount();
+  }
 
   uint16_t Type() const { return m_type; }
   uint16_t Flags() const { return m_flags; }
@@ -179,6 +185,15 @@ class CSymbol : public foundation::CSharedObject, public CDrawElement {
   uint16_t m_auxWord = 0;
   uint16_t m_attrOverrides = 0;
 };
+
+// A copy of the symbol made by the copy constructor of its class; null when memory runs out,
+// also part way.
+template <class T>
+[[nodiscard]] CSymbol* CopySymbol(const T& source) {
+  std::unique_ptr<T> copy = foundation::TryNew<T>(source);
+  if (!copy || !copy->IsWholeCopyOf(source)) return nullptr;
+  return copy.release();
+}
 
 // The type of a symbol; 0 for null.
 inline uint16_t GetSymbolType(const CSymbol* symbol) {

@@ -21,9 +21,9 @@ namespace {
 
 // The seven words of an end record after its shape id.
 bool SamePlacement(const LineEndRecord& a, const LineEndRecord& b) {
-  return a.lengthScale == b.lengthScale && a.widthScale == b.widthScale &&
-         a.xOffset == b.xOffset && a.yOffset == b.yOffset && a.rotation == b.rotation &&
-         a.flags == b.flags && a.pad == b.pad && a.useLineFill == b.useLineFill;
+  return a.lengthScale == b.lengthScale && a.widthScale == b.widthScale && a.xOffset == b.xOffset &&
+         a.yOffset == b.yOffset && a.rotation == b.rotation && a.flags == b.flags &&
+         a.pad == b.pad && a.useLineFill == b.useLineFill;
 }
 
 // Whether two symbols hold the same member objects in the same order: a picture's children,
@@ -142,8 +142,8 @@ int16_t CSymbolLineEnds::DrawEnd(CRenderContext& ctx, const End& end, PointL at,
   const double w = std::max(1.0, static_cast<double>(b.right) - b.left);
   const double h = std::max(1.0, static_cast<double>(b.bottom) - b.top);
   const double f = std::min(200 / w, 200 / h);
-  const AffineMatrix fit = {f, 0, 0, f, -f * b.right,
-                            -f * ((static_cast<double>(b.top) + b.bottom) / 2)};
+  const AffineMatrix fit = {
+      f, 0, 0, f, -f * b.right, -f * ((static_cast<double>(b.top) + b.bottom) / 2)};
 
   // With the use-line-fill word the symbol is painted with the path's line fill and its
   // colour, locked against the symbol's own; else it draws with its own attributes.

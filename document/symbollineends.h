@@ -54,8 +54,8 @@ class CSymbolLineEnds : public graphics::CLineEnds {
   }
 
  private:
-  int16_t DrawEnd(graphics::CRenderContext& ctx, const End& end, geometry::PointL at,
-                  int16_t angle, bool isEnd, const graphics::CLineFill* line) const;
+  int16_t DrawEnd(graphics::CRenderContext& ctx, const End& end, geometry::PointL at, int16_t angle,
+                  bool isEnd, const graphics::CLineFill* line) const;
 
   End m_start;
   End m_end;

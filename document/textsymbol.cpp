@@ -20,7 +20,7 @@ foundation::CSharedObject* CTextSymbol::Clone() const {
 }
 
 CSymbol* CTextSymbol::Copy() const {
-  std::unique_ptr<CTextSymbol> copy = foundation::TryNew<CTextSymbol>(*this);
+  std::unique_ptr<CTextSymbol> copy(static_cast<CTextSymbol*>(CopySymbol(*this)));
   if (!copy) return nullptr;
   if (m_block) {
     auto* block = static_cast<CTextBlock*>(m_block->Clone());

@@ -223,8 +223,8 @@ const CLineFill* CLineEndPaint::Line() const {
   return m_outline ? m_outline.get() : StockBlackLine();
 }
 
-bool BuildLineEndMatrix(const LineEndRecord& record, PointL at, int16_t angle, bool isEnd,
-                        double d, AffineMatrix& out) {
+bool BuildLineEndMatrix(const LineEndRecord& record, PointL at, int16_t angle, bool isEnd, double d,
+                        AffineMatrix& out) {
   // A negative unit (a damaged size) would turn the shape round onto the line.
   if (!(d > 0) || !std::isfinite(d)) return false;
   AffineMatrix m = geometry::kIdentityMatrix;
@@ -250,9 +250,8 @@ bool BuildLineEndMatrix(const LineEndRecord& record, PointL at, int16_t angle, b
   return true;
 }
 
-int16_t DrawLineEndShape(CRenderContext& ctx, const LineEndRecord& record, PointL at,
-                         int16_t angle, bool isEnd, const CLineFill* line, int16_t baseSize,
-                         int16_t sizeFactor) {
+int16_t DrawLineEndShape(CRenderContext& ctx, const LineEndRecord& record, PointL at, int16_t angle,
+                         bool isEnd, const CLineFill* line, int16_t baseSize, int16_t sizeFactor) {
   ShapePolygon polygons[2];
   bool circle = false;
   const uint16_t count = ShapePolygons(record.shape, polygons, circle);

@@ -143,7 +143,6 @@ class CShapeLineEnds : public CLineEnds {
   int16_t sizeFactor = kLineEndSizeFactor;
 };
 
-
 // Reads a kind (1 or 2) and the body; null for another kind or a short body.
 [[nodiscard]] std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in);
 

@@ -65,8 +65,8 @@ inline int16_t GatherBounds(graphics::CRenderContext& ctx, geometry::BoundsL& ou
                             int16_t (*draw)(graphics::CRenderContext&, const void*),
                             const void* shape) {
   const uint16_t flags = ctx.GetFlags();
-  ctx.SetFlags(static_cast<uint16_t>((flags & ~graphics::RCFLAG_OUTPUT) |
-                                     graphics::RCFLAG_GATHER_BOUNDS));
+  ctx.SetFlags(
+      static_cast<uint16_t>((flags & ~graphics::RCFLAG_OUTPUT) | graphics::RCFLAG_GATHER_BOUNDS));
   ctx.ResetBounds();
   const int16_t result = draw(ctx, shape);
   out = ctx.GetBounds();
@@ -91,9 +91,7 @@ class CTestRect : public CShape {
   uint16_t GetHandles(geometry::PointL*, uint16_t) const override { return 0; }
   int16_t AppendToPath(geometry::Path&, int16_t, int16_t, int16_t) const override { return 0; }
   void Offset(geometry::PointL d) override { geometry::OffsetRectL(d, m_rect); }
-  int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override {
-    return DrawIt(ctx, this);
-  }
+  int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override { return DrawIt(ctx, this); }
   void Transform(const geometry::AffineMatrix& m) override {
     m_rect = geometry::TransformRectBounds(m_rect, m);
   }
@@ -127,9 +125,7 @@ class CTestLine : public CShape {
     geometry::AddPointL(d, m_points[0]);
     geometry::AddPointL(d, m_points[1]);
   }
-  int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override {
-    return DrawIt(ctx, this);
-  }
+  int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override { return DrawIt(ctx, this); }
   void Transform(const geometry::AffineMatrix& m) override {
     geometry::TransformPoints(m_points, 2, m);
   }

@@ -5,6 +5,7 @@
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/tests/docfixtures.h"
+#include "platform/platform.h"
 
 namespace document {
 namespace {
@@ -55,6 +56,28 @@ TEST(DrawingTest, FirstPageAndLayerAreMadeOnce) {
   EXPECT_EQ(GetViewLayer(position), layer);
   EXPECT_EQ(GetViewLayer(again), layer);
   EXPECT_EQ(page->LayerCount(), 1u);
+}
+
+TEST(DrawingTest, FirstPageSurvivesFailedAllocations) {
+  for (int n = 1; n <= 6; ++n) {
+    CDrawing drawing;
+    DrawingPosition position{&drawing};
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    CLayer* layer = GetViewLayer(position);
+    platform::ClearFaults();
+    if (!layer) {
+      position = DrawingPosition{&drawing, position.pageList, position.page};
+      layer = GetViewLayer(position);
+    }
+    ASSERT_NE(layer, nullptr) << n;
+    CPageListPart* list = FindPageList(drawing, PAGELIST_PAGES);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->PageCount(), 1u);
+    EXPECT_EQ(list->PageAt(0)->LayerCount(), 1u);
+    size_t lists = 0;
+    for (const auto& part : drawing.Parts()) lists += part && part->Kind() == PARTKIND_PAGELIST;
+    EXPECT_EQ(lists, 1u);
+  }
 }
 
 TEST(DrawingTest, PartsCopyTheirRawBytes) {

@@ -56,7 +56,8 @@ TEST_F(ElementAttributeTest, LayerLockPaintsEverySymbolButTheRefusing) {
   CGroupSymbol* b = RectSymbol({20, 0, 30, 10});
   b->SetAttr3(refusing.get(), High(0x0030));
   CGroupSymbol* c = RectSymbol({40, 0, 50, 10});
-  for (CSymbol* s : {static_cast<CSymbol*>(a), static_cast<CSymbol*>(b), static_cast<CSymbol*>(c)}) {
+  for (CSymbol* s :
+       {static_cast<CSymbol*>(a), static_cast<CSymbol*>(b), static_cast<CSymbol*>(c)}) {
     layer.Symbols().InsertSharedInList(nullptr, s);
   }
   const graphics::CInteriorFill* before = ctx.InteriorFill();

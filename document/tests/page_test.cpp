@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "document/groupsymbol.h"
+#include "document/drawing.h"
 #include "document/tests/docfixtures.h"
+#include "platform/platform.h"
 
 namespace document {
 namespace {
@@ -98,6 +100,38 @@ TEST(PageTest, LayerArrayOperations) {
   EXPECT_EQ((FindArrayElement<CLayer, int>(none, 0, page.Layers())), nullptr);
   auto first = [](CLayer*, int) -> int16_t { return 0; };
   EXPECT_EQ((FindArrayElement<CLayer, int>(first, 0, page.Layers())), page.LayerAt(0));
+}
+
+TEST(PageTest, CopiesFailWholeWhenMemoryRunsOut) {
+  CPageListPart pages;
+  auto page = std::make_unique<CPage>();
+  for (int l = 0; l < 2; ++l) {
+    auto layer = std::make_unique<CLayer>();
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(layer->Symbols().InsertSharedInList(nullptr, test::RectSymbol({0, 0, 1, 1})),
+                nullptr);
+    }
+    ASSERT_TRUE(page->AppendLayer(std::move(layer)));
+  }
+  ASSERT_TRUE(pages.AppendPage(std::move(page)));
+  const uint32_t symbols = CountPageSymbols(*pages.PageAt(0));
+  int failures = 0;
+  for (int n = 1; n <= 16; ++n) {
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    std::unique_ptr<CPage> copy = CopyPage(*pages.PageAt(0));
+    platform::ClearFaults();
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    std::unique_ptr<CDocumentPart> list = pages.Clone();
+    platform::ClearFaults();
+    failures += !copy + !list;
+    if (copy) {
+      EXPECT_EQ(CountPageSymbols(*copy), symbols) << n;
+    }
+    if (list) {
+      EXPECT_EQ(CountPageSymbols(*static_cast<CPageListPart&>(*list).PageAt(0)), symbols) << n;
+    }
+  }
+  EXPECT_GT(failures, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "document/tests/docfixtures.h"
 #include "document/textsymbol.h"
 #include "foundation/sharedobject.h"
+#include "platform/platform.h"
 
 namespace document {
 namespace {
@@ -237,9 +238,12 @@ TEST_F(SymbolClassTest, ClassCodesMakeTheirClasses) {
     uint16_t type;
   };
   const Case cases[] = {
-      {CLASSCODE_METAFILE_SYMBOL, SYMTYPE_METAFILE},  {CLASSCODE_BITMAP_SYMBOL, SYMTYPE_BITMAP},
-      {CLASSCODE_OLE_SYMBOL, SYMTYPE_OLE},            {CLASSCODE_GROUP_SYMBOL, SYMTYPE_GROUP},
-      {CLASSCODE_TEXT_SYMBOL, SYMTYPE_TEXT},          {CLASSCODE_TEXT_SYMBOL_VARIANT, SYMTYPE_TEXT},
+      {CLASSCODE_METAFILE_SYMBOL, SYMTYPE_METAFILE},
+      {CLASSCODE_BITMAP_SYMBOL, SYMTYPE_BITMAP},
+      {CLASSCODE_OLE_SYMBOL, SYMTYPE_OLE},
+      {CLASSCODE_GROUP_SYMBOL, SYMTYPE_GROUP},
+      {CLASSCODE_TEXT_SYMBOL, SYMTYPE_TEXT},
+      {CLASSCODE_TEXT_SYMBOL_VARIANT, SYMTYPE_TEXT},
       {CLASSCODE_CLIPPED_METAFILE_SYMBOL, SYMTYPE_METAFILE},
       {CLASSCODE_CLIPPED_GROUP_SYMBOL, SYMTYPE_GROUP},
   };
@@ -256,9 +260,8 @@ TEST_F(SymbolClassTest, ClassCodesMakeTheirClasses) {
   EXPECT_FALSE(IsFactoryClassCode(CLASSCODE_GROUP_SYMBOL));
 
   // A class of a higher layer takes its code over.
-  RegisterSymbolClass(CLASSCODE_DIMENSION_1, [] {
-    return std::unique_ptr<CSymbol>(new CShapeSymbol());
-  });
+  RegisterSymbolClass(CLASSCODE_DIMENSION_1,
+                      [] { return std::unique_ptr<CSymbol>(new CShapeSymbol()); });
   EXPECT_TRUE(HasSymbolClass(CLASSCODE_DIMENSION_1));
   EXPECT_EQ(CreateSymbolForClassCode(CLASSCODE_DIMENSION_1)->Type(), SYMTYPE_SHAPE);
   RegisterSymbolClass(CLASSCODE_DIMENSION_1, nullptr);
@@ -282,6 +285,27 @@ TEST_F(SymbolClassTest, TextAndOleOutlines) {
   EXPECT_EQ(ole->Enumerate(ctx, WALK_OLE_OUTLINE), 1);
   EXPECT_EQ(ole->Enumerate(ctx, 0), 1);
   EXPECT_TRUE(drawn.empty());
+}
+
+TEST_F(SymbolClassTest, CopiesFailWholeWhenMemoryRunsOut) {
+  SharedRef<CMetafileSymbol> picture(new CMetafileSymbol());
+  ASSERT_TRUE(picture.Mutable()->AppendChild(RectSymbol({0, 0, 5, 5})));
+  ASSERT_TRUE(picture.Mutable()->AppendChild(new CTextSymbol(new CTestBlock())));
+  auto fill = test::RedFill(1);
+  picture.Mutable()->SetAttr3(fill.get(), 0);
+  int failures = 0;
+  for (int n = 1; n <= 12; ++n) {
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    std::unique_ptr<CSymbol> copy(picture->Copy());
+    platform::ClearFaults();
+    if (!copy) {
+      ++failures;
+      continue;
+    }
+    EXPECT_EQ(copy->CountSymbols(), 3u);
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(g_liveBlocks, 1);
 }
 
 }  // namespace

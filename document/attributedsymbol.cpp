@@ -1,0 +1,39 @@
+#include "document/attributedsymbol.h"
+
+namespace document {
+
+void CAttributedSymbol::SetAttr1(const graphics::CLineFill* object, uint32_t flags) {
+  const bool keep = KeepsAttribute(1);
+  if (keep) m_slots.SetLineFill(object);
+  TakeOverrides(ATTRMASK_LINEFILL, flags);
+  if (keep) MarkModified();
+}
+
+void CAttributedSymbol::SetAttr2(const graphics::CLineEnds* object, uint32_t flags) {
+  const bool keep = KeepsAttribute(2);
+  if (keep) m_slots.SetLineEnds(object);
+  TakeOverrides(ATTRMASK_LINEENDS, flags);
+  if (keep) MarkModified();
+}
+
+void CAttributedSymbol::SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) {
+  // Interior fills never change the bounds: they stay valid.
+  if (KeepsAttribute(3)) m_slots.SetInteriorFill(object);
+  TakeOverrides(ATTRMASK_INTERIORFILL, flags);
+}
+
+void CAttributedSymbol::SetAttr4(const graphics::CLineStyle* object, uint32_t flags) {
+  const bool keep = KeepsAttribute(4);
+  if (keep) m_slots.SetLineStyle(object);
+  TakeOverrides(ATTRMASK_LINESTYLE, flags);
+  if (keep) MarkModified();
+}
+
+void CAttributedSymbol::SetAttr5(const graphics::FontRecord* object, uint32_t flags) {
+  const bool keep = KeepsAttribute(5);
+  if (keep) m_slots.SetFont(object);
+  TakeOverrides(ATTRMASK_FONT, flags);
+  if (keep) MarkModified();
+}
+
+}  // namespace document
