@@ -20,6 +20,7 @@ if(INKSTRA_SANITIZE)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/InkstraFuzz.cmake)
 
 # inkstra_add_library(NAME [DIR dir]): one static library per folder, from every
 # .cpp directly in the folder. The folder must have a layer in Layers.cmake.
@@ -68,7 +69,7 @@ endfunction()
 # inkstra_shared_module(TARGET): a module that other code loads by file name. It
 # exports only its extern "C" entries: the static libraries it carries stay its own.
 function(inkstra_shared_module target)
-  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic ${INKSTRA_NO_UNDEFINED})
 endfunction()
 
 # inkstra_add_resources(TARGET MODULE RCFILE): compile a module's resource script

@@ -823,6 +823,8 @@ BOOL DPtoLP(HDC h, LPPOINT pts, int count) try {
 
 // Clipping.
 
+WINAPI_END
+
 namespace {
 
 RegionData DeviceRect(DC& dc, int l, int t, int r, int b) {
@@ -844,6 +846,8 @@ RegionData WholeDevice(const DC& dc) {
 }
 
 }  // namespace
+
+WINAPI_BEGIN
 
 int SelectClipRgn(HDC h, HRGN rgn) try {
   DC_OR(ERROR);

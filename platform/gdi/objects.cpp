@@ -158,6 +158,12 @@ bool DibPatternFromPacked(Brush& b, const void* packed, uint32_t bytes, UINT usa
 
 }  // namespace platform::gdi
 
+namespace platform {
+
+size_t OpenGdiObjects() { return gdi::Objects().Count(); }
+
+}  // namespace platform
+
 using namespace platform::gdi;
 
 WINAPI_BEGIN

@@ -191,6 +191,8 @@ PLATFORM_API void SetMemoryBudgetForTests(uint32_t bytes);
 // on standard error (which happens at exit when INKSTRA_DEBUG=1).
 PLATFORM_API size_t OpenMemoryHandles();
 PLATFORM_API size_t ReportOpenMemoryHandles();
+// Live GDI objects and DCs, stock objects included, so that a test can see a leak.
+PLATFORM_API size_t OpenGdiObjects();
 
 // MessageBeep calls, counted so that tests can see them; the display installs a
 // sink that rings.

@@ -1,0 +1,107 @@
+// The replay of one fuzz target in the test build: its seeds and every input
+// under tests/data/fuzz/NAME/ go through the target's entry function, each as a
+// test of its own. Under the sanitizers a replay also fails when one input
+// holds more than the fuzz build allows at a time (256 MiB of heap), so an
+// input that once ran out of memory keeps failing until it is fixed; the time
+// limit is looser than the fuzz build's because this build is not optimised.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "buildtools/fuzz/fuzzkit.h"
+
+extern "C" {
+// Present when the sanitizer runtime is linked in.
+__attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*));
+__attribute__((weak)) size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+
+namespace {
+
+constexpr size_t kHeapLimit = size_t(256) << 20;
+constexpr double kSecondsLimit = 20.0;
+
+bool g_counting = false;
+size_t g_live = 0, g_peak = 0;
+
+void OnMalloc(const volatile void*, size_t size) {
+  if (!g_counting) return;
+  g_live += size;
+  g_peak = std::max(g_peak, g_live);
+}
+
+void OnFree(const volatile void* p) {
+  if (!g_counting || !p) return;
+  size_t size = __sanitizer_get_allocated_size(p);
+  g_live = size > g_live ? 0 : g_live - size;
+}
+
+// A test name from a file name: gtest filters read '-', '.' and ':' themselves.
+std::string TestName(std::string name) {
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class Replay : public testing::Test {
+ public:
+  explicit Replay(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+  void TestBody() override {
+    // An exactly sized copy, so that a read past the end is caught.
+    std::unique_ptr<uint8_t[]> data(new uint8_t[std::max<size_t>(m_bytes.size(), 1)]);
+    std::copy(m_bytes.begin(), m_bytes.end(), data.get());
+    g_live = g_peak = 0;
+    g_counting = true;
+    auto start = std::chrono::steady_clock::now();
+    LLVMFuzzerTestOneInput(data.get(), m_bytes.size());
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_counting = false;
+    EXPECT_LE(g_peak, kHeapLimit) << "heap held at once by one input";
+    EXPECT_LE(seconds, kSecondsLimit) << "seconds for one input";
+  }
+
+ private:
+  std::string m_bytes;
+};
+
+void Register(const std::string& name, std::string bytes) {
+  static const std::string suite = std::string("fuzz_") + INKSTRA_FUZZ_NAME;
+  testing::RegisterTest(suite.c_str(), TestName(name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                        [bytes = std::move(bytes)]() -> testing::Test* {
+                          return new Replay(bytes);
+                        });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  fuzzkit::Start();
+  if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size)
+    __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+
+  fuzzkit::Seeds seeds;
+  if (FuzzSeeds) FuzzSeeds(seeds);
+  for (fuzzkit::Seed& s : seeds) Register("seed_" + s.name, std::move(s.bytes));
+
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(INKSTRA_FUZZ_FINDINGS, ec))
+    if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Register("finding_" + f.filename().string(), std::move(bytes));
+  }
+  return RUN_ALL_TESTS();
+}
