@@ -582,18 +582,21 @@ bool Play(HDC dc, Table& tab, const Rec& r) {
     case META_DELETEOBJECT: {
       if (!need(1) || r.W(0) >= tab.count || !tab.t->objectHandle[r.W(0)]) return false;
       HGDIOBJ& slot = tab.t->objectHandle[r.W(0)];
-      // A selected object is swapped for the stock one of its kind first.
+      // A selected object is swapped for the stock one of its kind first; an
+      // object of the kind that is not this one goes back.
       GdiObject* o = Objects().Get(slot);
-      if (o && o->kind == KIND_PEN && SelectObject(dc, GetStockObject(BLACK_PEN)) != slot)
-        SelectObject(dc, slot);
-      else if (o && o->kind == KIND_BRUSH && SelectObject(dc, GetStockObject(WHITE_BRUSH)) != slot)
-        SelectObject(dc, slot);
+      HGDIOBJ prev = 0;
+      if (o && o->kind == KIND_PEN && (prev = SelectObject(dc, GetStockObject(BLACK_PEN))) != slot)
+        SelectObject(dc, prev);
+      else if (o && o->kind == KIND_BRUSH &&
+               (prev = SelectObject(dc, GetStockObject(WHITE_BRUSH))) != slot)
+        SelectObject(dc, prev);
       else if (o && o->kind == KIND_FONT && GetStockObject(SYSTEM_FONT) &&
-               SelectObject(dc, GetStockObject(SYSTEM_FONT)) != slot)
-        SelectObject(dc, slot);
+               (prev = SelectObject(dc, GetStockObject(SYSTEM_FONT))) != slot)
+        SelectObject(dc, prev);
       else if (o && o->kind == KIND_PALETTE &&
-               SelectPalette(dc, GetStockObject(DEFAULT_PALETTE), FALSE) != slot)
-        SelectPalette(dc, slot, FALSE);
+               (prev = SelectPalette(dc, GetStockObject(DEFAULT_PALETTE), FALSE)) != slot)
+        SelectPalette(dc, prev, FALSE);
       DeleteObject(slot);
       slot = 0;
       return true;
@@ -789,6 +792,30 @@ bool Play(HDC dc, Table& tab, const Rec& r) {
   }
 }
 
+// The objects selected into a DC before a metafile plays on it.
+class SavedObjects {
+ public:
+  explicit SavedObjects(HDC dc) : m_dc(dc) {
+    if (DC* d = GetDC(dc)) {
+      m_pen = d->s.pen;
+      m_brush = d->s.brush;
+      m_font = d->s.font;
+      m_palette = d->s.palette;
+    }
+  }
+  void Restore() {
+    if (!GetDC(m_dc)) return;
+    SelectObject(m_dc, m_pen);
+    SelectObject(m_dc, m_brush);
+    if (m_font) SelectObject(m_dc, m_font);
+    SelectPalette(m_dc, m_palette, FALSE);
+  }
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_pen = 0, m_brush = 0, m_font = 0, m_palette = 0;
+};
+
 // Plays or enumerates every record of a metafile's bits.
 template <class F>
 BOOL Walk(const std::vector<uint8_t>& bits, F&& each) {
@@ -915,6 +942,7 @@ BOOL EnumMetaFile(HDC dc, HMETAFILE h, MFENUMPROC proc, LPARAM data) {
   std::vector<HGDIOBJ> handles(std::max<UINT>(n, 1), 0);
   auto* table = reinterpret_cast<HANDLETABLE*>(handles.data());
   std::vector<uint16_t> copy;
+  SavedObjects saved(dc);
   BOOL ok = Walk(bits, [&](const uint8_t* rec) {
     uint32_t words = Dword(rec);
     // Each record is handed over in an aligned copy of its own words.
@@ -922,6 +950,9 @@ BOOL EnumMetaFile(HDC dc, HMETAFILE h, MFENUMPROC proc, LPARAM data) {
     std::memcpy(copy.data(), rec, size_t(words) * 2);
     return proc(dc, table, reinterpret_cast<METARECORD*>(copy.data()), int(n), data) != 0;
   });
+  // Records played from the callback select the table's objects: they go back
+  // to the DC's own first, or deleting them would fail and leave them behind.
+  saved.Restore();
   for (HGDIOBJ o : handles)
     if (o) DeleteObject(o);
   return ok;
@@ -935,17 +966,14 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE h) {
   UINT n = Word(bits.data() + 10);
   std::vector<HGDIOBJ> handles(std::max<UINT>(n, 1), 0);
   Table tab{reinterpret_cast<HANDLETABLE*>(handles.data()), n};
-  HGDIOBJ pen = d->s.pen, brush = d->s.brush, font = d->s.font, pal = d->s.palette;
+  SavedObjects saved(dc);
   BOOL ok = Walk(bits, [&](const uint8_t* rec) {
     uint32_t words = Dword(rec);
     Play(dc, tab, Rec{rec + 6, words - 3, Word(rec + 4)});
     return true;
   });
   // The DC gets back the objects it had, so that the metafile's can go.
-  SelectObject(dc, pen);
-  SelectObject(dc, brush);
-  if (font) SelectObject(dc, font);
-  SelectPalette(dc, pal, FALSE);
+  saved.Restore();
   for (HGDIOBJ o : handles)
     if (o) DeleteObject(o);
   return ok;

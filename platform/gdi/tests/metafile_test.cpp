@@ -363,6 +363,44 @@ void DrawRegionsAndPatterns(HDC dc) {
   DeleteObject(hatch);
 }
 
+// A record deleting an object that is not selected leaves the selected one
+// alone, and neither playback nor enumeration leaves an object behind.
+TEST(MetafilePlay, DeletingAnUnselectedObjectKeepsTheSelectedOne) {
+  HDC mdc = CreateMetaFile(nullptr);
+  HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+  HFONT big = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HFONT small = CreateFont(-8, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  SelectObject(mdc, red);
+  SelectObject(mdc, blue);
+  SelectObject(mdc, big);
+  SelectObject(mdc, small);
+  DeleteObject(red);  // recorded while blue is selected
+  DeleteObject(big);
+  MoveToEx(mdc, 0, 5, nullptr);
+  LineTo(mdc, 20, 5);
+  SelectObject(mdc, GetStockObject(BLACK_PEN));
+  SelectObject(mdc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(blue);
+  DeleteObject(small);
+  HMETAFILE mf = CloseMetaFile(mdc);
+  { MemDC first(1, 1, 32); }  // the stock objects a DC needs are made once
+  size_t before = platform::OpenGdiObjects();
+  {
+    MemDC m(24, 10, 32);
+    EXPECT_TRUE(PlayMetaFile(m.dc, mf));
+    EXPECT_EQ(m.Rgb(10, 5), 0x0000FFu);
+  }
+  {
+    MemDC m(24, 10, 32);
+    Visit v;
+    EXPECT_TRUE(EnumMetaFile(m.dc, mf, Replay, reinterpret_cast<LPARAM>(&v)));
+    EXPECT_EQ(m.Rgb(10, 5), 0x0000FFu);
+  }
+  EXPECT_EQ(platform::OpenGdiObjects(), before);
+  DeleteMetaFile(mf);
+}
+
 TEST(MetafilePlay, RegionsPatternsAndBlitsPlayAsDrawn) {
   HDC mdc = CreateMetaFile(nullptr);
   DrawRegionsAndPatterns(mdc);
