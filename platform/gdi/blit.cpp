@@ -5,6 +5,7 @@
 // colour source turns into 1 where it has its own background colour.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/gdi/internal.h"
 
@@ -19,9 +20,9 @@ struct Converter {
   const Surface* src = nullptr;
   const Surface* dst = nullptr;
   const DC* dstDC = nullptr;
-  mutable uint32_t lastIn = 0xFFFFFFFF, lastOut = 0;
+  std::optional<PixelMapper> image;  // mode 3
 
-  uint32_t operator()(uint32_t v) const {
+  uint32_t operator()(uint32_t v) {
     switch (mode) {
       case 0:
         return v;
@@ -30,11 +31,7 @@ struct Converter {
       case 2:
         return v == srcBk ? 1 : 0;
       default:
-        if (v != lastIn) {
-          lastIn = v;
-          lastOut = ImageRgbToPixel(*dstDC, *dst, v);
-        }
-        return lastOut;
+        return (*image)(v);
     }
   }
 };
@@ -65,6 +62,7 @@ Converter MakeConverter(const DC& dstDC, const Surface& dst, const Surface& src,
     return c;
   }
   c.mode = 3;
+  c.image.emplace(dstDC, dst);
   return c;
 }
 
@@ -98,11 +96,9 @@ void CopyRows(DC& dst, const RegionData& clip, int32_t dx, int32_t dy, int32_t w
 
 }  // namespace
 
-void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface* src,
-          const DC* srcDC, int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint8_t rop) {
-  if (!dst.surface || dst.infoOnly || dw == 0 || dh == 0) return;
-  bool useS = RopUsesSource(rop) && src;
-  if (RopUsesSource(rop) && !src) return;
+bool BlitGeometryOf(const DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx,
+                    int32_t sy, int32_t sw, int32_t sh, bool useS, BlitGeometry& g) {
+  if (dw == 0 || dh == 0) return false;
   bool mirrorX = false, mirrorY = false;
   // A negative extent with a source mirrors the image about the given point,
   // which stays covered; without a source the rectangle is only normalised.
@@ -118,7 +114,7 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
     mirrorY = !mirrorY;
   }
   if (useS) {
-    if (sw == 0 || sh == 0) return;
+    if (sw == 0 || sh == 0) return false;
     if (sw < 0) {
       sx += sw + 1;
       sw = -sw;
@@ -130,9 +126,24 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
       mirrorY = !mirrorY;
     }
   }
+  int mode = dst.s.stretchMode;
+  bool combine = useS && (mode == BLACKONWHITE || mode == WHITEONBLACK);
+  g.x = BlitAxis{dx + dst.orgX, dw, sx, sw, mirrorX, combine};
+  g.y = BlitAxis{dy + dst.orgY, dh, sy, sh, mirrorY, combine};
+  return true;
+}
+
+void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface* src,
+          const DC* srcDC, int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint8_t rop) {
+  if (!dst.surface || dst.infoOnly || dw == 0 || dh == 0) return;
+  bool useS = RopUsesSource(rop) && src;
+  if (RopUsesSource(rop) && !src) return;
+  BlitGeometry g;
+  if (!BlitGeometryOf(dst, dx, dy, dw, dh, sx, sy, sw, sh, useS, g)) return;
+  dx = g.x.d, dy = g.y.d, dw = g.x.dn, dh = g.y.dn;
+  sx = g.x.s, sy = g.y.s, sw = g.x.sn, sh = g.y.sn;
+  bool mirrorX = g.x.mirror, mirrorY = g.y.mirror;
   Surface& d = *dst.surface;
-  dx += dst.orgX;
-  dy += dst.orgY;
   const RegionData& clip = EffectiveClip(dst);
   if (clip.Empty()) return;
   RECT cb = clip.Box();
@@ -161,43 +172,34 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
     if (pat.none) pat = Paint{};  // a null brush is a pattern of zeros
   }
   int mode = dst.s.stretchMode;
-  bool combine = useS && (mode == BLACKONWHITE || mode == WHITEONBLACK);
+  bool combine = g.x.range;
   const uint32_t mask = PixelMask(d.Bpp());
-  std::vector<int32_t> colStart;
+  // The source columns of every destination column, once.
+  std::vector<int32_t> colFirst, colEnd;
   if (useS) {
-    colStart.resize(size_t(dw) + 1);
-    for (int32_t i = 0; i <= dw; ++i) colStart[size_t(i)] = int32_t(int64_t(i) * sw / dw);
+    colFirst.resize(size_t(dw));
+    colEnd.resize(size_t(dw));
+    for (int32_t c = 0; c < dw; ++c) g.x.Span(c, colFirst[size_t(c)], colEnd[size_t(c)]);
   }
-  auto srcCol = [&](int32_t i) {
-    int32_t k = mirrorX ? dw - 1 - i : i;
-    return int32_t((int64_t(2 * k + 1) * sw) / (2 * int64_t(dw)));
-  };
   // Sampled copies between 32-bit surfaces go straight through row pointers.
   bool fast32 = useS && !combine && rop == 0xCC && conv.mode == 0 && d.Bpp() == 32 &&
                 s->Bpp() == 32;
-  std::vector<int32_t> colMap;
-  if (fast32) {
-    colMap.resize(size_t(dw));
-    for (int32_t c = 0; c < dw; ++c) {
-      int32_t px = sx + srcCol(c);
-      colMap[size_t(c)] = px >= 0 && px < s->Width() ? px : -1;
-    }
-  }
   for (int32_t y = y0; y < y1; ++y) {
     const Band* b = clip.BandAt(y);
     if (!b) continue;
     int32_t r = y - dy;
+    int32_t srow = 0, srowEnd = 0;
+    if (useS) g.y.Span(r, srow, srowEnd);
     if (fast32) {
-      int32_t rs = mirrorY ? dh - 1 - r : r;
-      int32_t py = sy + int32_t((int64_t(2 * rs + 1) * sh) / (2 * int64_t(dh)));
+      int32_t py = sy + srow;
       if (py < 0 || py >= s->Height()) continue;
-      const uint32_t* srow = reinterpret_cast<const uint32_t*>(s->Row(py));
+      const uint32_t* srcRow = reinterpret_cast<const uint32_t*>(s->Row(py));
       uint32_t* drow = reinterpret_cast<uint32_t*>(d.Row(y));
       for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
         int32_t a = std::max(dx, b->xs[i]), e = std::min(dx + dw, b->xs[i + 1]);
         for (int32_t x = a; x < e; ++x) {
-          int32_t px = colMap[size_t(x - dx)];
-          if (px >= 0) drow[x] = srow[px] & 0x00FFFFFF;
+          int32_t px = sx + colFirst[size_t(x - dx)];
+          if (px >= 0 && px < s->Width()) drow[x] = srcRow[px] & 0x00FFFFFF;
         }
       }
       continue;
@@ -211,28 +213,13 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
       }
       continue;
     }
-    int32_t rs = mirrorY ? dh - 1 - r : r;
-    int32_t srow = 0, srowEnd = 0;
-    if (useS) {
-      srow = int32_t((int64_t(2 * rs + 1) * sh) / (2 * int64_t(dh)));
-      srowEnd = srow + 1;
-      if (combine && sh > dh) {
-        srow = int32_t(int64_t(rs) * sh / dh);
-        srowEnd = std::max(srow + 1, int32_t(int64_t(rs + 1) * sh / dh));
-      }
-    }
     for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
       int32_t a = std::max(dx, b->xs[i]), e = std::min(dx + dw, b->xs[i + 1]);
       for (int32_t x = a; x < e; ++x) {
         uint32_t sv = 0;
         if (useS) {
           int32_t c = x - dx;
-          int32_t scol = srcCol(c), scolEnd = scol + 1;
-          if (combine && sw > dw) {
-            int32_t k = mirrorX ? dw - 1 - c : c;
-            scol = colStart[size_t(k)];
-            scolEnd = std::max(scol + 1, colStart[size_t(k) + 1]);
-          }
+          int32_t scol = colFirst[size_t(c)], scolEnd = colEnd[size_t(c)];
           bool any = false;
           uint32_t acc = 0;
           // Only source pixels inside the source surface are visited.

@@ -13,6 +13,65 @@ HBITMAP StockBitmap();
 
 namespace {
 
+constexpr int kDefaultBitmapBudgetKB = 128 * 1024;
+
+struct BitmapBudget {
+  int64_t configured = -1;  // bytes from platform.ini, -1 until read
+  uint64_t used = 0, peak = 0;
+};
+
+BitmapBudget& TheBitmapBudget() {
+  static BitmapBudget b;
+  return b;
+}
+
+void ForgetConfiguredBitmapBudget() { TheBitmapBudget().configured = -1; }
+
+uint64_t BitmapBudgetBytes() {
+  BitmapBudget& b = TheBitmapBudget();
+  if (b.configured < 0) {
+    static bool hooked = false;
+    if (!hooked) {
+      hooked = true;
+      RegisterResetHook(&ForgetConfiguredBitmapBudget);
+    }
+    int kb = ConfigInt("memory", "BitmapBudgetKB", kDefaultBitmapBudgetKB);
+    b.configured = int64_t(kb > 0 ? kb : kDefaultBitmapBudgetKB) * 1024;
+  }
+  return uint64_t(b.configured);
+}
+
+}  // namespace
+
+bool BitmapCharge::Take(uint64_t bytes) {
+  Release();
+  BitmapBudget& b = TheBitmapBudget();
+  uint64_t budget = BitmapBudgetBytes();
+  if (bytes > budget || b.used > budget - bytes) return false;
+  b.used += bytes;
+  b.peak = std::max(b.peak, b.used);
+  m_bytes = bytes;
+  return true;
+}
+
+void BitmapCharge::Release() {
+  TheBitmapBudget().used -= m_bytes;
+  m_bytes = 0;
+}
+
+bool AllocateCharged(Surface& surface, BitmapCharge& charge, int32_t width, int32_t height, int bpp,
+                     uint32_t rowAlign) {
+  if (width <= 0 || height <= 0 || rowAlign == 0) return false;
+  uint64_t rowBits = uint64_t(width) * uint64_t(bpp);
+  uint64_t stride = (rowBits + 8 * rowAlign - 1) / (8 * rowAlign) * rowAlign;
+  if (!charge.Take(stride * uint64_t(height))) return false;
+  if (surface.Allocate(width, height, bpp, rowAlign)) return true;
+  charge.Release();
+  return false;
+}
+
+namespace {
+
 struct DibInfo {
   int32_t width = 0, height = 0;  // height positive; rows bottom-up
   int bpp = 0;
@@ -100,73 +159,226 @@ uint32_t DibPixel(const DibInfo& di, const uint8_t* row, int32_t x) {
   }
 }
 
-// Decodes scan lines [first, first + count) of a DIB (bottom-up numbering)
-// into a 32-bit surface of count rows, top-down. Pixels a run-length image
-// skips keep the colour of entry 0.
-bool DecodeDib(const DibInfo& di, const void* bitsV, int32_t first, int32_t count,
-               Surface& out) {
-  if (!bitsV || count <= 0) return false;
-  if (!out.Allocate(di.width, count, di.sysIndices ? 8 : 32)) return false;
-  if (di.sysIndices) out.SetPaletteManaged(true);
-  const uint8_t* bits = static_cast<const uint8_t*>(bitsV);
-  auto put = [&](int32_t x, int32_t line, uint32_t rgb) {
-    int32_t r = line - first;
-    if (x < 0 || x >= di.width || r < 0 || r >= count) return;
-    out.Put(x, count - 1 - r, rgb);
-  };
-  if (di.compression == BI_RGB) {
-    for (int32_t r = 0; r < count; ++r) {
-      const uint8_t* row = bits + size_t(r) * di.stride;
-      if (di.bpp == 24) {
-        uint32_t* o = reinterpret_cast<uint32_t*>(out.Row(count - 1 - r));
-        for (int32_t x = 0; x < di.width; ++x, row += 3)
-          o[x] = (uint32_t(row[2]) << 16) | (uint32_t(row[1]) << 8) | row[0];
-        continue;
-      }
-      for (int32_t x = 0; x < di.width; ++x) out.Put(x, count - 1 - r, DibPixel(di, row, x));
-    }
-    return true;
+// Pixels [x0, x1) of one BI_RGB row, into out[0 .. x1 - x0).
+PIXEL_LOOP void DecodeRgbRow(const DibInfo& di, const uint8_t* row, int32_t x0, int32_t x1,
+                             uint32_t* out) {
+  out -= x0;
+  const uint32_t* c = di.colors.data();
+  switch (di.bpp) {
+    case 1:
+      for (int32_t x = x0; x < x1; ++x) out[x] = c[(row[x >> 3] >> (7 - (x & 7))) & 1];
+      break;
+    case 4:
+      for (int32_t x = x0; x < x1; ++x) out[x] = c[(x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4];
+      break;
+    case 8:
+      for (int32_t x = x0; x < x1; ++x) out[x] = c[row[x]];
+      break;
+    case 24:
+      for (int32_t x = x0; x < x1; ++x)
+        out[x] = (uint32_t(row[x * 3 + 2]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3];
+      break;
+    default:
+      for (int32_t x = x0; x < x1; ++x) out[x] = DibPixel(di, row, x);
+      break;
   }
-  // Run-length data: the stated size bounds every read.
-  if (di.sizeImage == 0) return false;
-  uint32_t fill = di.colors.empty() ? 0 : di.colors[0];
-  for (int32_t y = 0; y < count; ++y)
-    for (int32_t x = 0; x < di.width; ++x) out.Put(x, y, fill);
-  size_t n = di.sizeImage, i = 0;
-  int32_t x = 0, line = 0;
-  bool rle4 = di.compression == BI_RLE4;
+}
+
+// Run-length pixels: a run of two alternating colours, or literal indices.
+PIXEL_LOOP void PutRun(uint32_t* out, int64_t ka, int64_t kb, uint32_t even, uint32_t odd) {
+  for (int64_t k = ka; k < kb; ++k) out[k] = (k & 1) ? odd : even;
+}
+
+PIXEL_LOOP void PutLiteral(uint32_t* out, int64_t ka, int64_t kb, const uint8_t* lit, bool rle4,
+                           const std::vector<uint32_t>& colors) {
+  for (int64_t k = ka; k < kb; ++k) {
+    uint32_t idx = rle4 ? ((k & 1) ? lit[k / 2] & 0x0F : lit[k / 2] >> 4) : lit[k];
+    out[k] = idx < colors.size() ? colors[idx] : 0;
+  }
+}
+
+// Decodes scan lines [first, end) of a DIB (bottom-up numbering), columns
+// [x0, x1), in increasing order, calling line(L, values, plain) for each line
+// that wanted(L) asks for with the x1 - x0 values of its pixels (0x00RRGGBB, or
+// system palette indices when di.sysIndices); plain says every value is the
+// same. BI_RGB bits hold the lines [bitsFirst, bitsFirst + bitsLines); other
+// lines are not delivered. Run-length data is read no further than its stated
+// size and the last line asked for; the pixels it skips, and the lines it never
+// reaches, keep the colour of entry 0.
+template <class Wanted, class Line>
+void DecodeLines(const DibInfo& di, const uint8_t* bits, int32_t bitsFirst, int32_t bitsLines,
+                 int32_t first, int32_t end, int32_t x0, int32_t x1, Wanted&& wanted,
+                 Line&& line) {
+  first = std::max(first, 0);
+  end = std::min(end, di.height);
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, di.width);
+  if (!bits || first >= end || x0 >= x1) return;
+  std::vector<uint32_t> buf(size_t(x1 - x0));
+  if (di.compression == BI_RGB) {
+    int32_t a = std::max(first, bitsFirst), b = std::min<int64_t>(end, int64_t(bitsFirst) + bitsLines);
+    for (int32_t L = a; L < b; ++L) {
+      if (!wanted(L)) continue;
+      DecodeRgbRow(di, bits + size_t(L - bitsFirst) * di.stride, x0, x1, buf.data());
+      line(L, buf.data(), false);
+    }
+    return;
+  }
+  const uint32_t fill = di.colors.empty() ? 0 : di.colors[0];
+  std::fill(buf.begin(), buf.end(), fill);
   auto colour = [&](uint32_t idx) { return idx < di.colors.size() ? di.colors[idx] : 0; };
-  while (i + 1 < n && line < di.height) {
+  const bool rle4 = di.compression == BI_RLE4;
+  int32_t L = 0;
+  int64_t x = 0;  // runs may carry it far past the width
+  bool dirty = false, want = first == 0 && wanted(0);
+  auto nextLine = [&]() {
+    if (L >= first && want) {
+      line(L, buf.data(), !dirty);
+      if (dirty) std::fill(buf.begin(), buf.end(), fill);
+      dirty = false;
+    }
+    ++L;
+    want = L >= first && L < end && wanted(L);
+  };
+  // Pixels [x, x + count) of the current line: the k-th at out[k], for the k
+  // that land in the window.
+  auto put = [&](int64_t count, auto&& write) {
+    if (want && L >= first) {
+      int64_t ka = std::max<int64_t>(0, x0 - x), kb = std::min<int64_t>(count, x1 - x);
+      if (ka < kb) {
+        write(buf.data() + (x - x0), ka, kb);
+        dirty = true;
+      }
+    }
+    x += count;
+  };
+  const size_t n = di.sizeImage;
+  size_t i = 0;
+  while (i + 1 < n && L < end) {
     uint8_t a = bits[i], b = bits[i + 1];
     i += 2;
     if (a > 0) {  // a run of a pixels
-      for (int k = 0; k < a; ++k, ++x) {
-        uint32_t idx = rle4 ? ((k & 1) ? b & 0x0F : b >> 4) : b;
-        put(x, line, colour(idx));
-      }
+      uint32_t hi = colour(rle4 ? b >> 4 : b), lo = colour(rle4 ? b & 0x0F : b);
+      put(a, [&](uint32_t* out, int64_t ka, int64_t kb) { PutRun(out, ka, kb, hi, lo); });
       continue;
     }
     if (b == 0) {  // end of line
+      nextLine();
       x = 0;
-      ++line;
     } else if (b == 1) {  // end of image
       break;
     } else if (b == 2) {  // delta
       if (i + 1 >= n) break;
       x += bits[i];
-      line += bits[i + 1];
+      for (int k = 0; k < bits[i + 1] && L < end; ++k) nextLine();
       i += 2;
     } else {  // b literal pixels, padded to a word
       size_t bytes = rle4 ? (size_t(b) + 1) / 2 : b;
       if (i + bytes > n) break;
-      for (int k = 0; k < b; ++k, ++x) {
-        uint32_t idx = rle4 ? ((k & 1) ? bits[i + size_t(k / 2)] & 0x0F : bits[i + size_t(k / 2)] >> 4)
-                            : bits[i + size_t(k)];
-        put(x, line, colour(idx));
-      }
+      const uint8_t* lit = bits + i;
+      put(b, [&](uint32_t* out, int64_t ka, int64_t kb) {
+        PutLiteral(out, ka, kb, lit, rle4, di.colors);
+      });
       i += (bytes + 1) & ~size_t(1);
     }
   }
+  if (L < first) {
+    L = first;
+    want = wanted(L);
+  }
+  while (L < end) nextLine();
+}
+
+// Draws a DIB as Blit draws a surface: the destination rectangle in device
+// coordinates relative to the DC origin, the source rectangle in the top-down
+// rows of the scan lines [bandFirst, bandFirst + bandLines), which BI_RGB bits
+// hold (run-length data holds every line). Only the source pixels that land
+// inside the clip are decoded, into a surface of the destination pixels they
+// reach, which is then copied as it is. False when the bitmap budget refuses
+// that surface; nothing is drawn then.
+bool DrawDib(DC& dc, const DibInfo& di, const uint8_t* bits, int32_t bandFirst, int32_t bandLines,
+             int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw,
+             int32_t sh, uint8_t rop) {
+  if (!RopUsesSource(rop)) {
+    Blit(dc, dx, dy, dw, dh, nullptr, nullptr, 0, 0, 0, 0, rop);
+    return true;
+  }
+  if (!dc.surface || dc.infoOnly) return true;
+  BlitGeometry g;
+  if (!BlitGeometryOf(dc, dx, dy, dw, dh, sx, sy, sw, sh, true, g)) return true;
+  const RegionData& clip = EffectiveClip(dc);
+  if (clip.Empty()) return true;
+  RECT cb = clip.Box();
+  int32_t vx0 = std::max<int32_t>(g.x.d, cb.left), vx1 = std::min<int32_t>(g.x.d + g.x.dn, cb.right);
+  int32_t vy0 = std::max<int32_t>(g.y.d, cb.top), vy1 = std::min<int32_t>(g.y.d + g.y.dn, cb.bottom);
+  if (vx0 >= vx1 || vy0 >= vy1) return true;
+  // The source pixels each visible column and row reads, inside the source;
+  // the ones that read none are left alone, and they lie at the ends.
+  struct Reach {
+    int32_t first, end;
+  };
+  auto reach = [](const BlitAxis& a, int32_t v0, int32_t v1, int32_t size, int32_t& c0,
+                  int32_t& c1, std::vector<Reach>& out) {
+    c0 = v1, c1 = v0;
+    for (int32_t v = v0; v < v1; ++v) {
+      int32_t f, e;
+      a.Span(v - a.d, f, e);
+      f = std::max(f + a.s, 0);
+      e = std::min(e + a.s, size);
+      if (f >= e) continue;
+      if (c0 > v) c0 = v;
+      c1 = v + 1;
+    }
+    for (int32_t v = c0; v < c1; ++v) {
+      int32_t f, e;
+      a.Span(v - a.d, f, e);
+      out.push_back(Reach{std::max(f + a.s, 0), std::min(e + a.s, size)});
+    }
+  };
+  int32_t cx0, cx1, cy0, cy1;
+  std::vector<Reach> cols, rows;
+  reach(g.x, vx0, vx1, di.width, cx0, cx1, cols);
+  reach(g.y, vy0, vy1, bandLines, cy0, cy1, rows);
+  if (cx0 >= cx1 || cy0 >= cy1) return true;
+  int32_t cw = cx1 - cx0, ch = cy1 - cy0;
+  int32_t colMin = INT32_MAX, colMax = 0, rowMin = INT32_MAX, rowMax = 0;
+  for (const Reach& r : cols) colMin = std::min(colMin, r.first), colMax = std::max(colMax, r.end);
+  for (const Reach& r : rows) rowMin = std::min(rowMin, r.first), rowMax = std::max(rowMax, r.end);
+
+  Surface tmp;
+  BitmapCharge charge;
+  if (!AllocateCharged(tmp, charge, cw, ch, di.sysIndices ? 8 : 32)) return false;
+  if (di.sysIndices) tmp.SetPaletteManaged(true);
+  // For each source row of the window, the destination rows that read it.
+  std::vector<std::vector<int32_t>> readers(size_t(rowMax - rowMin));
+  for (int32_t j = 0; j < ch; ++j)
+    for (int32_t t = rows[size_t(j)].first; t < rows[size_t(j)].end; ++t)
+      readers[size_t(t - rowMin)].push_back(j);
+  std::vector<uint8_t> started(size_t(ch), 0);
+  const bool andMode = dc.s.stretchMode == BLACKONWHITE;
+  // Band row t is scan line bandFirst + bandLines - 1 - t.
+  const int32_t top = bandFirst + bandLines - 1;
+  DecodeLines(
+      di, bits, bandFirst, bandLines, top - (rowMax - 1), top - rowMin + 1, colMin, colMax,
+      [&](int32_t L) { return !readers[size_t(top - L - rowMin)].empty(); },
+      [&](int32_t L, const uint32_t* v, bool plain) {
+        for (int32_t j : readers[size_t(top - L - rowMin)]) {
+          for (int32_t i = 0; i < cw; ++i) {
+            const Reach& c = cols[size_t(i)];
+            uint32_t acc = v[c.first - colMin];
+            if (!plain)
+              for (int32_t k = c.first + 1; k < c.end; ++k)
+                acc = andMode ? (acc & v[k - colMin]) : (acc | v[k - colMin]);
+            if (started[size_t(j)]) {
+              uint32_t old = tmp.Get(i, j);
+              acc = andMode ? (acc & old) : (acc | old);
+            }
+            tmp.Put(i, j, acc);
+          }
+          started[size_t(j)] = 1;
+        }
+      });
+  Blit(dc, cx0 - dc.orgX, cy0 - dc.orgY, cw, ch, &tmp, nullptr, 0, 0, cw, ch, rop);
   return true;
 }
 
@@ -185,6 +397,67 @@ bool PackDib(const BITMAPINFO* bi, const DibInfo& di, const void* bits, int32_t 
   return true;
 }
 
+// Stores w decoded pixels as row y of a surface, through map when given (else
+// they are its pixel values already); plain: all of them are v[0].
+PIXEL_LOOP void StoreRow(Surface& s, int32_t y, const uint32_t* v, int32_t w, bool plain,
+                         PixelMapper* map) {
+  if (s.Bpp() == 32) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(s.Row(y));
+    if (plain) {
+      std::fill(row, row + w, (map ? (*map)(v[0]) : v[0]) & 0x00FFFFFF);
+    } else if (map) {
+      for (int32_t x = 0; x < w; ++x) row[x] = (*map)(v[x]) & 0x00FFFFFF;
+    } else {
+      for (int32_t x = 0; x < w; ++x) row[x] = v[x] & 0x00FFFFFF;
+    }
+    return;
+  }
+  for (int32_t x = 0; x < w; ++x) {
+    uint32_t p = plain ? v[0] : v[x];
+    s.Put(x, y, map ? (*map)(p) : p);
+  }
+}
+
+// Writes surface rows as DIB rows of 1, 4, 8 or 24 bits, the indices of the
+// DIB's table found as GetDIBits says.
+struct DibRowWriter {
+  const Surface& s;
+  int bpp;
+  bool direct;                          // the surface's values are the indices
+  const std::vector<uint32_t>& byValue;  // else the index of each surface value
+  InverseColorMap* inverse;             // else the nearest entry of each colour
+  uint32_t lastRgb = 0xFFFFFFFF, lastIdx = 0;
+
+  PIXEL_LOOP void Write(int32_t y, uint8_t* row) {
+    for (int32_t x = 0; x < s.Width(); ++x) {
+      uint32_t v = s.Get(x, y);
+      if (bpp == 24) {
+        uint32_t rgb = s.IndexToRgb(v);
+        row[x * 3] = uint8_t(rgb);
+        row[x * 3 + 1] = uint8_t(rgb >> 8);
+        row[x * 3 + 2] = uint8_t(rgb >> 16);
+        continue;
+      }
+      uint32_t idx = v;
+      if (!direct && !byValue.empty()) {
+        idx = byValue[v];
+      } else if (!direct) {
+        if (v != lastRgb) {
+          lastRgb = v;
+          lastIdx = uint32_t(inverse->Nearest(s.IndexToRgb(v)));
+        }
+        idx = lastIdx;
+      }
+      if (bpp == 1)
+        row[x >> 3] |= uint8_t((idx & 1) << (7 - (x & 7)));
+      else if (bpp == 4)
+        row[x >> 1] |= uint8_t((x & 1) ? idx & 0xF : (idx & 0xF) << 4);
+      else
+        row[x] = uint8_t(idx);
+    }
+  }
+};
+
 // The bitmap format of a DC's device: a memory DC's bitmaps are of the display's.
 int DeviceBpp(const DC* dc) {
   if (dc && dc->driver->Kind() == DRIVER_PRINTER && dc->surface) return dc->surface->Bpp();
@@ -195,7 +468,7 @@ int DeviceBpp(const DC* dc) {
 HBITMAP NewBitmap(int32_t w, int32_t h, int bpp) {
   auto b = std::make_unique<Bitmap>();
   // Device bitmaps have rows padded to words, as GetBitmapBits returns them.
-  if (!b->surface.Allocate(w, h, bpp, 2)) return 0;
+  if (!AllocateCharged(b->surface, b->charge, w, h, bpp, 2)) return 0;
   if (bpp == 8) b->surface.SetPaletteManaged(true);
   if (bpp <= 8) {
     // New bitmaps are white where they have a white, as a cleared bitmap is; mono ones black.
@@ -239,13 +512,20 @@ bool DibPatternFromPacked(Brush& b, const void* packed, uint32_t bytes, UINT usa
     }
     raw.headerBytes = bi->bmiHeader.biSize + used * 2;
   }
-  Surface s;
+  // Only the top left 8 x 8 pixels are kept, so only they are decoded.
   const uint8_t* bits = reinterpret_cast<const uint8_t*>(bi) + raw.headerBytes;
-  if (!DecodeDib(raw, bits, 0, raw.height, s)) return false;
+  if (raw.compression != BI_RGB && raw.sizeImage == 0) return false;
+  int32_t cw = std::min(raw.width, 8), ch = std::min(raw.height, 8);
+  uint32_t cell[8][8] = {};
+  DecodeLines(
+      raw, bits, 0, raw.height, raw.height - ch, raw.height, 0, cw, [](int32_t) { return true; },
+      [&](int32_t line, const uint32_t* v, bool) {
+        for (int32_t x = 0; x < cw; ++x) cell[raw.height - 1 - line][x] = v[x] & 0x00FFFFFF;
+      });
   b.dibColors.resize(64);
   b.dibPalIndices = usage == DIB_PAL_COLORS;
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) b.dibColors[size_t(y * 8 + x)] = s.Get(x % s.Width(), y % s.Height());
+    for (int x = 0; x < 8; ++x) b.dibColors[size_t(y * 8 + x)] = cell[y % ch][x % cw];
   return true;
 }
 
@@ -293,6 +573,16 @@ bool SurfaceToPackedDib(const Surface& s, int32_t x, int32_t y, int32_t w, int32
 }
 
 }  // namespace platform::gdi
+
+namespace platform {
+
+uint64_t BitmapMemoryInUse() { return gdi::TheBitmapBudget().used; }
+
+uint64_t BitmapMemoryPeak() { return gdi::TheBitmapBudget().peak; }
+
+void ResetBitmapMemoryPeak() { gdi::TheBitmapBudget().peak = gdi::TheBitmapBudget().used; }
+
+}  // namespace platform
 
 using namespace platform::gdi;
 
@@ -415,29 +705,24 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bitsV, BITMAPI
   uint8_t* bits = static_cast<uint8_t*>(bitsV);
   bool direct = bpp == s.Bpp() && bpp <= 8 && (bpp != 8 || s.Palette() == SystemPalette() ||
                                                s.Palette() == nullptr);
+  // Each colour of the bitmap finds its nearest entry of the table once: through
+  // a table of the bitmap's own values when it has a colour table, else through
+  // the inverse map and the last colour seen.
+  std::shared_ptr<InverseColorMap> inverse;
+  std::vector<uint32_t> byValue;
+  if (bpp != 24 && !direct) {
+    inverse = InverseMapFor(table.data(), int(table.size()));
+    if (s.Bpp() <= 8)
+      for (uint32_t v = 0; v < (1u << s.Bpp()); ++v)
+        byValue.push_back(uint32_t(inverse->Nearest(s.IndexToRgb(v))));
+  }
+  DibRowWriter writer{s, bpp, direct, byValue, inverse.get()};
   int copied = 0;
   for (uint32_t line = start; line < uint32_t(start) + lines && line < uint32_t(s.Height());
        ++line, ++copied) {
-    int32_t y = s.Height() - 1 - int32_t(line);
     uint8_t* row = bits + size_t(line - start) * stride;
     std::memset(row, 0, stride);
-    for (int32_t x = 0; x < s.Width(); ++x) {
-      uint32_t v = s.Get(x, y);
-      if (bpp == 24) {
-        uint32_t rgb = s.IndexToRgb(v);
-        row[x * 3] = uint8_t(rgb);
-        row[x * 3 + 1] = uint8_t(rgb >> 8);
-        row[x * 3 + 2] = uint8_t(rgb >> 16);
-        continue;
-      }
-      uint32_t idx = direct ? v : uint32_t(NearestIndex(table.data(), int(table.size()), s.IndexToRgb(v)));
-      if (bpp == 1)
-        row[x >> 3] |= uint8_t((idx & 1) << (7 - (x & 7)));
-      else if (bpp == 4)
-        row[x >> 1] |= uint8_t((x & 1) ? idx & 0xF : (idx & 0xF) << 4);
-      else
-        row[x] = uint8_t(idx);
-    }
+    writer.Write(s.Height() - 1 - int32_t(line), row);
   }
   return copied;
 } catch (...) {
@@ -452,34 +737,31 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
   if (!dc || !b || b->stock || !bits || !ParseDib(bi, usage, dc, di, &b->surface)) return 0;
   if (start >= uint32_t(di.height)) return 0;
   int32_t count = int32_t(std::min<uint32_t>(lines, uint32_t(di.height) - start));
+  if (count <= 0) return 0;
   if (di.compression != BI_RGB) {
     // Run-length images are decoded whole.
+    if (di.sizeImage == 0) return 0;
     start = 0;
     count = di.height;
   }
-  platform::Surface tmp;
-  if (!DecodeDib(di, bits, int32_t(start), count, tmp)) return 0;
+  // The lines go straight into the bitmap: only the part of them that lands on
+  // it. A colour table is turned into the bitmap's pixel values once.
   platform::Surface& s = b->surface;
-  for (int32_t r = 0; r < count; ++r) {
-    int32_t line = int32_t(start) + r;
-    int32_t y = s.Height() - 1 - line;
-    if (y < 0 || y >= s.Height()) continue;
-    int32_t ty = count - 1 - r;
-    uint32_t lastIn = 0xFFFFFFFF, lastOut = 0;
-    for (int32_t x = 0; x < std::min(s.Width(), tmp.Width()); ++x) {
-      uint32_t v = tmp.Get(x, ty);
-      if (tmp.Bpp() == 8 && s.Bpp() == 8) {
-        s.Put(x, y, v);
-        continue;
-      }
-      if (tmp.Bpp() == 8) v = tmp.IndexToRgb(v);
-      if (v != lastIn) {
-        lastIn = v;
-        lastOut = ImageRgbToPixel(*dc, s, v);
-      }
-      s.Put(x, y, lastOut);
-    }
-  }
+  const uint32_t* sys = SystemPalette();
+  const bool indexToIndex = di.sysIndices && s.Bpp() == 8;
+  PixelMapper map(*dc, s);
+  // Deeper DIBs have no table, and their pixels are colours.
+  DibInfo pixels = di;
+  const bool tableMapped = di.bpp <= 8;
+  if (tableMapped)
+    for (uint32_t& c : pixels.colors) c = indexToIndex ? c : map(di.sysIndices ? sys[c & 0xFF] : c);
+  int32_t w = std::min(s.Width(), di.width);
+  DecodeLines(pixels, static_cast<const uint8_t*>(bits), int32_t(start), count, int32_t(start),
+              std::min<int32_t>(int32_t(start) + count, s.Height()), 0, w,
+              [](int32_t) { return true; },
+              [&](int32_t line, const uint32_t* v, bool plain) {
+                StoreRow(s, s.Height() - 1 - line, v, w, plain, tableMapped ? nullptr : &map);
+              });
   return count;
 } catch (...) {
   return 0;
@@ -522,18 +804,19 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int hh, int xs, int ys, UINT
   if (lines == 0) return 0;
   int32_t count = int32_t(std::min<uint32_t>(lines, uint32_t(di.height)));
   if (di.compression != BI_RGB) {
+    if (di.sizeImage == 0) return 0;
     start = 0;
     count = di.height;
   }
-  platform::Surface tmp;
-  if (!DecodeDib(di, bits, int32_t(start), count, tmp)) return 0;
   int32_t dx = int16_t(x), dy = int16_t(y);
   LpToDp(*dc, dx, dy);
   int32_t W = int16_t(w), H = int16_t(hh);
   if (W <= 0 || H <= 0) return 0;
-  // DIB row ys + H - 1 is the top of the copied area; tmp row 0 is DIB row start + count - 1.
+  // DIB row ys + H - 1 is the top of the copied area; band row 0 is DIB row start + count - 1.
   int32_t ty = int32_t(start) + count - int16_t(ys) - H;
-  Blit(*dc, dx, dy, W, H, &tmp, nullptr, int16_t(xs), ty, W, H, 0xCC);
+  if (!DrawDib(*dc, di, static_cast<const uint8_t*>(bits), int32_t(start), count, dx, dy, W, H,
+               int16_t(xs), ty, W, H, 0xCC))
+    return 0;
   return count;
 } catch (...) {
   return 0;
@@ -557,8 +840,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int hh, int xs, int ys, int sw, 
                ? int16_t(sh)
                : 0;
   }
-  platform::Surface tmp;
-  if (RopUsesSource(r) && !DecodeDib(di, bits, 0, di.height, tmp)) return 0;
+  if (RopUsesSource(r) && di.compression != BI_RGB && di.sizeImage == 0) return 0;
   int32_t x0 = int16_t(x), y0 = int16_t(y);
   int32_t x1 = x0 + int16_t(w), y1 = y0 + int16_t(hh);
   LpToDp(*dc, x0, y0);
@@ -566,8 +848,9 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int hh, int xs, int ys, int sw, 
   int32_t SW = int16_t(sw), SH = int16_t(sh);
   // Source rows count from the bottom of the DIB.
   int32_t sy = di.height - (int16_t(ys) + SH);
-  Blit(*dc, x0, y0, x1 - x0, y1 - y0, RopUsesSource(r) ? &tmp : nullptr, nullptr, int16_t(xs), sy,
-       SW, SH, r);
+  if (!DrawDib(*dc, di, static_cast<const uint8_t*>(bits), 0, di.height, x0, y0, x1 - x0, y1 - y0,
+               int16_t(xs), sy, SW, SH, r))
+    return 0;
   return SH < 0 ? -SH : SH;
 } catch (...) {
   return 0;

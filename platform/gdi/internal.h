@@ -6,6 +6,7 @@
 // painting; blits and DIBs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,15 @@
 #include "platform/core/handles.h"
 #include "platform/surface.h"
 #include "win/gdi.h"
+
+// Loops that run once per pixel of an image are left out of the fuzz build's
+// comparison tracing, which makes them many times slower and has nothing to
+// find in them.
+#if defined(INKSTRA_FUZZ) && defined(__clang__)
+#define PIXEL_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define PIXEL_LOOP
+#endif
 
 namespace platform::gdi {
 
@@ -58,9 +68,33 @@ struct Pen : GdiObject {
   LOGPEN log{};
 };
 
+// Bitmap memory: the pixels of every bitmap and every surface a DIB is decoded
+// into come from one budget, [memory] BitmapBudgetKB in platform.ini (128 MiB
+// when absent, room for four 3840 x 2160 32-bit surfaces). A charge that does
+// not fit what is left is refused before anything is allocated; the bytes go
+// back when the charge ends.
+class BitmapCharge {
+ public:
+  BitmapCharge() = default;
+  ~BitmapCharge() { Release(); }
+  BitmapCharge(const BitmapCharge&) = delete;
+  BitmapCharge& operator=(const BitmapCharge&) = delete;
+  [[nodiscard]] bool Take(uint64_t bytes);
+  void Release();
+
+ private:
+  uint64_t m_bytes = 0;
+};
+
+// Allocates a surface under a charge for its bytes; false (and nothing held)
+// when the budget or the surface refuses it.
+[[nodiscard]] bool AllocateCharged(Surface& surface, BitmapCharge& charge, int32_t width,
+                                   int32_t height, int bpp, uint32_t rowAlign = 4);
+
 struct Bitmap : GdiObject {
   Bitmap() : GdiObject(KIND_BITMAP) {}
   int GetRecord(int bytes, void* buffer) const override;
+  BitmapCharge charge;  // released after the surface
   Surface surface;
   int16_t dimX = 0, dimY = 0;  // SetBitmapDimension, 0.1 mm
   int selectedIn = 0;          // DCs holding it
@@ -267,6 +301,48 @@ uint32_t ColorToPixel(const DC& dc, const Surface& surf, COLORREF color);
 // The pixel value of an image colour (a DIB's): on a palette device the
 // colours of the DC's realised palette are candidates besides the static ones.
 uint32_t ImageRgbToPixel(const DC& dc, const Surface& surf, uint32_t rgb);
+
+// The nearest entry of a colour table for any colour, exactly as NearestIndex
+// finds it, without a search of the whole table per colour: the colour cube is
+// cut into cells of 8 x 8 x 8, and each cell keeps, once it is first asked, the
+// few entries that can be the nearest to some colour inside it.
+class InverseColorMap {
+ public:
+  InverseColorMap(const uint32_t* table, int count);
+  int Nearest(uint32_t rgb);
+  bool Holds(const uint32_t* table, int count) const;
+
+ private:
+  std::vector<uint32_t> m_table;
+  std::vector<int32_t> m_cellStart;  // per cell: offset into m_candidates, -1 until asked
+  std::vector<uint16_t> m_candidates;  // per cell: count, then the entries in table order
+};
+// The map of a table, from a small cache kept by the tables' contents.
+std::shared_ptr<InverseColorMap> InverseMapFor(const uint32_t* table, int count);
+
+// ImageRgbToPixel for one destination, made once for a whole image: the same
+// pixel values, through inverse maps and a memory of the last colour.
+class PixelMapper {
+ public:
+  PixelMapper(const DC& dc, const Surface& surf);
+  uint32_t operator()(uint32_t rgb) {
+    rgb &= 0x00FFFFFF;
+    if (rgb != m_lastIn) {
+      m_lastIn = rgb;
+      m_lastOut = Map(rgb);
+    }
+    return m_lastOut;
+  }
+
+ private:
+  uint32_t Map(uint32_t rgb);
+  const DC* m_dc;
+  const Surface* m_surf;
+  enum Kind : uint8_t { DIRECT, TABLE, STATICS, PALETTE, SLOW } m_kind = DIRECT;
+  std::shared_ptr<InverseColorMap> m_map;
+  std::vector<uint8_t> m_values;  // the pixel value of each entry (STATICS, PALETTE)
+  uint32_t m_lastIn = 0xFFFFFFFF, m_lastOut = 0;
+};
 // The RGB of a COLORREF without the device (palette entries resolved).
 uint32_t ColorToRgb(const DC& dc, COLORREF color);
 uint32_t PixelMask(int bpp);
@@ -355,6 +431,35 @@ void RoundBoxSpans(double l, double t, double r, double b, double rx, double ry,
 // pixels are RGB.
 void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface* src,
           const DC* srcDC, int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint8_t rop);
+
+// One axis of a blit once its rectangles are normalised: the destination start
+// (surface coordinates) and extent, the source start and extent, whether the
+// image is mirrored, and whether a shrinking blit combines the source pixels it
+// passes over (BLACKONWHITE, WHITEONBLACK) rather than sampling one.
+struct BlitAxis {
+  int32_t d = 0, dn = 0;
+  int32_t s = 0, sn = 0;
+  bool mirror = false;
+  bool range = false;
+  // The source pixels [first, end), relative to s, that destination pixel i
+  // (relative to d) reads.
+  void Span(int32_t i, int32_t& first, int32_t& end) const {
+    int32_t k = mirror ? dn - 1 - i : i;
+    if (range && sn > dn) {
+      first = int32_t(int64_t(k) * sn / dn);
+      end = std::max(first + 1, int32_t(int64_t(k + 1) * sn / dn));
+    } else {
+      first = int32_t((int64_t(2 * k + 1) * sn) / (2 * int64_t(dn)));
+      end = first + 1;
+    }
+  }
+};
+struct BlitGeometry {
+  BlitAxis x, y;
+};
+// The geometry Blit uses for these arguments; false when it draws nothing.
+bool BlitGeometryOf(const DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx,
+                    int32_t sy, int32_t sw, int32_t sh, bool useS, BlitGeometry& g);
 inline bool RopUsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
 inline bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
 

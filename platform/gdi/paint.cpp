@@ -3,6 +3,7 @@
 // conversion of polygons and rounded boxes that every filled shape ends in.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -126,6 +127,130 @@ uint32_t ImageRgbToPixel(const DC& dc, const Surface& s, uint32_t rgb) {
     }
   }
   return best;
+}
+
+InverseColorMap::InverseColorMap(const uint32_t* table, int count)
+    : m_table(table, table + count), m_cellStart(32 * 32 * 32, -1) {}
+
+bool InverseColorMap::Holds(const uint32_t* table, int count) const {
+  return size_t(count) == m_table.size() &&
+         std::equal(m_table.begin(), m_table.end(), table);
+}
+
+int InverseColorMap::Nearest(uint32_t rgb) {
+  int r = int(rgb >> 16) & 0xFF, g = int(rgb >> 8) & 0xFF, b = int(rgb) & 0xFF;
+  size_t cell = size_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+  if (m_cellStart[cell] < 0) {
+    // An entry can be the nearest to a colour of the cell only when its least
+    // distance to the cell is no more than the greatest distance of the entry
+    // that is farthest from no point of the cell; ties keep every such entry.
+    int lo[3] = {(r >> 3) << 3, (g >> 3) << 3, (b >> 3) << 3};
+    auto channel = [](uint32_t c, int k) { return int(c >> (16 - 8 * k)) & 0xFF; };
+    std::vector<int64_t> least(m_table.size());
+    int64_t bound = INT64_MAX;
+    for (size_t i = 0; i < m_table.size(); ++i) {
+      int64_t near = 0, far = 0;
+      for (int k = 0; k < 3; ++k) {
+        int v = channel(m_table[i], k), a = lo[k], z = lo[k] + 7;
+        int dn = v < a ? a - v : v > z ? v - z : 0;
+        int df = std::max(std::abs(v - a), std::abs(v - z));
+        near += int64_t(dn) * dn;
+        far += int64_t(df) * df;
+      }
+      least[i] = near;
+      bound = std::min(bound, far);
+    }
+    m_cellStart[cell] = int32_t(m_candidates.size());
+    m_candidates.push_back(0);
+    for (size_t i = 0; i < m_table.size(); ++i)
+      if (least[i] <= bound) m_candidates.push_back(uint16_t(i));
+    m_candidates[size_t(m_cellStart[cell])] = uint16_t(m_candidates.size() - size_t(m_cellStart[cell]) - 1);
+  }
+  const uint16_t* c = m_candidates.data() + m_cellStart[cell];
+  int best = 0;
+  int64_t bestD = INT64_MAX;
+  for (uint16_t k = 0; k < c[0]; ++k) {
+    uint32_t e = m_table[c[1 + k]];
+    int dr = r - int((e >> 16) & 0xFF), dg = g - int((e >> 8) & 0xFF), db = b - int(e & 0xFF);
+    int64_t d = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
+    if (d < bestD) {
+      bestD = d;
+      best = c[1 + k];
+    }
+  }
+  return best;
+}
+
+std::shared_ptr<InverseColorMap> InverseMapFor(const uint32_t* table, int count) {
+  static std::vector<std::shared_ptr<InverseColorMap>> cache;
+  for (size_t i = 0; i < cache.size(); ++i) {
+    if (!cache[i]->Holds(table, count)) continue;
+    std::rotate(cache.begin(), cache.begin() + long(i), cache.begin() + long(i) + 1);
+    return cache.front();
+  }
+  if (cache.size() >= 8) cache.pop_back();
+  cache.insert(cache.begin(), std::make_shared<InverseColorMap>(table, count));
+  return cache.front();
+}
+
+PixelMapper::PixelMapper(const DC& dc, const Surface& s) : m_dc(&dc), m_surf(&s) {
+  Palette* p = DCPalette(dc);
+  auto useTable = [&](const uint32_t* table, int count, Kind kind) {
+    m_map = InverseMapFor(table, count);
+    m_kind = kind;
+  };
+  if (s.Bpp() != 8 || !s.PaletteManaged() || !p || p->stock || !p->realized) {
+    switch (s.Bpp()) {
+      case 1:
+        useTable(kMono2, 2, TABLE);
+        break;
+      case 4:
+        useTable(s.Palette() ? s.Palette() : kVga16, 16, TABLE);
+        break;
+      case 8:
+        if (s.PaletteManaged() || !s.Palette()) {
+          useTable(kStatic20, 20, STATICS);
+          for (int i = 0; i < 20; ++i) m_values.push_back(uint8_t(i < 10 ? i : i + 236));
+        } else {
+          useTable(s.Palette(), 256, TABLE);
+        }
+        break;
+      default:
+        m_kind = DIRECT;
+        break;
+    }
+    return;
+  }
+  // A realised palette on a palette device: the static colours first, then the
+  // palette's own, as ImageRgbToPixel weighs them; the statics must be where
+  // the system palette keeps them, else every colour takes the long way.
+  const uint32_t* sys = SystemPalette();
+  for (int i = 0; i < 20; ++i)
+    if (sys[i < 10 ? i : i + 236] != kStatic20[i]) {
+      m_kind = SLOW;
+      return;
+    }
+  std::vector<uint32_t> table(kStatic20, kStatic20 + 20);
+  for (int i = 0; i < 20; ++i) m_values.push_back(uint8_t(i < 10 ? i : i + 236));
+  for (size_t i = 0; i < p->entries.size() && i < p->map.size(); ++i) {
+    table.push_back(EntryRgb(p->entries[i]));
+    m_values.push_back(p->map[i]);
+  }
+  useTable(table.data(), int(table.size()), PALETTE);
+}
+
+uint32_t PixelMapper::Map(uint32_t rgb) {
+  switch (m_kind) {
+    case DIRECT:
+      return rgb;
+    case TABLE:
+      return uint32_t(m_map->Nearest(rgb));
+    case STATICS:
+    case PALETTE:
+      return m_values[size_t(m_map->Nearest(rgb))];
+    default:
+      return ImageRgbToPixel(*m_dc, *m_surf, rgb);
+  }
 }
 
 uint8_t Rop2ToRop3(int rop2) {

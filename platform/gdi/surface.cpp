@@ -29,7 +29,7 @@ bool Surface::Allocate(int32_t width, int32_t height, int bitsPerPixel, uint32_t
   return true;
 }
 
-uint32_t Surface::Get(int32_t x, int32_t y) const {
+PIXEL_LOOP uint32_t Surface::Get(int32_t x, int32_t y) const {
   const uint8_t* row = Row(y);
   switch (m_bpp) {
     case 1:
@@ -50,7 +50,7 @@ uint32_t Surface::Get(int32_t x, int32_t y) const {
   }
 }
 
-void Surface::Put(int32_t x, int32_t y, uint32_t v) {
+PIXEL_LOOP void Surface::Put(int32_t x, int32_t y, uint32_t v) {
   uint8_t* row = Row(y);
   switch (m_bpp) {
     case 1: {

@@ -75,6 +75,14 @@ PLATFORM_API void ResetDesktop();
 // display backend knows to redraw.
 PLATFORM_API uint32_t SystemPaletteSerial();
 
+// Bitmap memory: the bytes of live bitmaps and decoded DIBs, all taken from one
+// budget ([memory] BitmapBudgetKB in platform.ini, 128 MiB when absent); a
+// bitmap or a decoding that does not fit fails as Windows fails for want of
+// memory. The peak is the most held at once since it was last reset.
+PLATFORM_API uint64_t BitmapMemoryInUse();
+PLATFORM_API uint64_t BitmapMemoryPeak();
+PLATFORM_API void ResetBitmapMemoryPeak();
+
 // The surface a DC draws into (the desktop, a memory DC's bitmap), or null.
 PLATFORM_API Surface* SurfaceOfDC(HDC dc);
 // The surface of a bitmap object, or null.
