@@ -420,6 +420,19 @@ bool HasLineBreak(std::string_view s) {
   return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// True when the name's last character is a lead byte without its second byte:
+// written into the file, it would take the byte after it (the ']' of a section
+// header, the '=' of an entry) for its second half, and the name could never
+// be read again.
+bool EndsInLeadByte(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (!platform::IsLeadByte(uint8_t(s[i]))) continue;
+    if (i + 1 == s.size()) return true;
+    ++i;
+  }
+  return false;
+}
+
 BOOL WriteString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   // Everything goes to disk at once, so a flush has nothing left to write.
   if (!section) return TRUE;
@@ -430,10 +443,12 @@ BOOL WriteString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   // Text that would read back as other lines, or as another name, is refused
   // rather than written into the file.
   std::string sec = Trim(section);
-  if (sec.empty() || HasLineBreak(sec) || sec.find(']') != std::string::npos) return FALSE;
+  if (sec.empty() || HasLineBreak(sec) || sec.find(']') != std::string::npos ||
+      EndsInLeadByte(sec))
+    return FALSE;
   std::string k = key ? Trim(key) : std::string();
   if (key && (k.empty() || HasLineBreak(k) || k.find('=') != std::string::npos || k[0] == '[' ||
-              k[0] == ';'))
+              k[0] == ';' || EndsInLeadByte(k)))
     return FALSE;
   if (value && HasLineBreak(value)) return FALSE;
 

@@ -290,4 +290,22 @@ TEST_F(Profile, LongLinesAndOddBytesAreHarmless) {
   EXPECT_EQ(Get("test.ini"), want + "\r\n");
 }
 
+// Under a two-byte code page a name whose last byte is a lead byte would take
+// the ']' or '=' after it for its second byte, so it is refused; a name that
+// ends in a whole two-byte character reads back.
+TEST_F(Profile, NamesEndingInALeadByteAreRefusedUnderTwoByteCodePages) {
+  Put("test.ini", "[s]\r\nk=1\r\n");
+  platform::SetAnsiCodePageForTests(932);
+  EXPECT_FALSE(WritePrivateProfileString("sec\x81", "k", "v", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString(" sec\x81  ", "k", "v", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("s", "key\x82", "v", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("sec\x81", nullptr, nullptr, "test.ini"));
+  EXPECT_EQ(Get("test.ini"), "[s]\r\nk=1\r\n");
+  EXPECT_TRUE(WritePrivateProfileString("s\x81\x81", "k\x82\x40", "w", "test.ini"));
+  EXPECT_EQ(Read("s\x81\x81", "k\x82\x40", ""), "w");
+  platform::SetAnsiCodePageForTests(1252);
+  EXPECT_TRUE(WritePrivateProfileString("sec\x81", "k", "v", "test.ini"));
+  EXPECT_EQ(Read("sec\x81", "k", ""), "v");
+}
+
 }  // namespace
