@@ -373,6 +373,13 @@ HWND CreateFromTemplate(HINSTANCE instance, const uint8_t* bytes, size_t size, H
                         DLGPROC proc, LPARAM param) {
   DialogTemplate t;
   if (!bytes || !ParseTemplate(bytes, size, t)) return 0;
+  // A private dialog class keeps the dialog's window bytes (DLGWINDOWEXTRA),
+  // as Windows requires: a class without them (a button, any ordinary window)
+  // never passes WM_INITDIALOG or a command to the dialog procedure, so
+  // nothing could end a modal loop on it.
+  const char* cls = t.cls.empty() ? "#32770" : t.cls.c_str();
+  const WndClass* wc = FindClass(cls, instance);
+  if (!wc || wc->wndExtra < DLGWINDOWEXTRA) return 0;
   HFONT font = 0;
   bool ownFont = false;
   if (t.style & DS_SETFONT) {
@@ -402,7 +409,6 @@ HWND CreateFromTemplate(HINSTANCE instance, const uint8_t* bytes, size_t size, H
     menu = LoadMenu(instance, MAKEINTRESOURCE(t.menuId));
   else if (!t.menu.empty())
     menu = LoadMenu(instance, t.menu.c_str());
-  const char* cls = t.cls.empty() ? "#32770" : t.cls.c_str();
   s_creatingProc = proc;
   HWND dlg = CreateWindowEx(exStyle, cls, t.caption.c_str(), style, r.left, r.top, r.right - r.left,
                             r.bottom - r.top, owner, menu, instance, nullptr);

@@ -15,7 +15,7 @@ namespace {
 // Builds dialog templates in the original's binary layout.
 class TemplateBuilder {
  public:
-  TemplateBuilder(DWORD style, const char* caption, int cx, int cy) {
+  TemplateBuilder(DWORD style, const char* caption, int cx, int cy, const char* cls = "") {
     Dword(style);
     m_countAt = m_bytes.size();
     m_bytes.push_back(0);
@@ -24,7 +24,7 @@ class TemplateBuilder {
     Word(uint16_t(cx));
     Word(uint16_t(cy));
     m_bytes.push_back(0);  // no menu
-    m_bytes.push_back(0);  // the dialog class
+    String(cls);  // empty: the dialog class
     String(caption);
   }
   TemplateBuilder& Item(uint8_t cls, const char* text, uint16_t id, DWORD style, int x, int y,
@@ -131,6 +131,38 @@ TEST_F(UserTest, DialogKeyboardNavigationAndEnter) {
   EXPECT_EQ(focusIds, (std::vector<int>{101, 102, 201, 202, IDOK, 202}));
   EXPECT_TRUE(IdleSteps().empty());
   GlobalFree(tmpl);
+}
+
+// A template's class must keep the dialog's window bytes, as a private dialog
+// class does: one that does not (a button) would never give the dialog
+// procedure a message, so nothing could end the dialog, and creation fails.
+TEST_F(UserTest, TemplatesOfClassesThatAreNoDialogClassesFail) {
+  HWND owner = Top(0, 0, 300, 200);
+  for (const char* cls : {"button", "static", "#32769", "NoSuchClass"}) {
+    TemplateBuilder t(WS_POPUP | WS_VISIBLE, "x", 100, 50, cls);
+    t.Item(kButton, "OK", IDOK, WS_TABSTOP, 5, 5, 40, 14);
+    HGLOBAL tmpl = t.Global();
+    EXPECT_EQ(DialogBoxIndirectParam(0, tmpl, owner, EndOnCommand, 0), -1) << cls;
+    EXPECT_EQ(CreateDialogIndirectParam(0, GlobalLock(tmpl), owner, EndOnCommand, 0), 0) << cls;
+    GlobalUnlock(tmpl);
+    GlobalFree(tmpl);
+  }
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), 0) << "no window was left behind";
+
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefDlgProc;
+  wc.cbWndExtra = DLGWINDOWEXTRA;
+  wc.lpszClassName = "PrivateDialog";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, "x", 100, 50, "PrivateDialog");
+  t.Item(kButton, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 5, 40, 14);
+  HGLOBAL tmpl = t.Global();
+  IdleSteps() = {[](HWND) { testkit::KeyPress(VK_RETURN); }};
+  RunIdleStepsOn(owner);
+  EXPECT_EQ(DialogBoxIndirectParam(0, tmpl, owner, EndOnCommand, 0), IDOK);
+  GlobalFree(tmpl);
+  UnregisterClass("PrivateDialog", 0);
 }
 
 TEST_F(UserTest, DialogEscapeMnemonicsAndTheMessageFilter) {
