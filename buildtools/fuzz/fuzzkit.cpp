@@ -40,6 +40,16 @@ void Start() {
   ::setenv("INKSTRA_HOME", g_home.c_str(), 1);
   platform::ResetForTests();
   platform::HomeDir();
+  // Every drive lies inside the home, so that an input naming a file anywhere
+  // (Z: is the host's root otherwise, H: the user's home) stays in it.
+  std::filesystem::create_directories(g_home + "/h");
+  std::filesystem::create_directories(g_home + "/z");
+  {
+    std::ofstream ini(g_home + "/platform.ini", std::ios::binary | std::ios::trunc);
+    ini << "[drives]\nC=" << g_home << "/drive_c\nH=" << g_home << "/h\nZ=" << g_home
+        << "/z\n";
+  }
+  platform::ResetForTests();
   platform::ClockSetVirtual(true);
   // What the platform makes on first use, made now so that LeakCheck sees
   // only what an input leaves.

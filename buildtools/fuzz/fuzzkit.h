@@ -11,8 +11,9 @@
 // process cost what one does.
 //
 // The kit starts the platform once before the first input, in a throwaway
-// INKSTRA_HOME on the headless display and the virtual clock, in the fuzz build
-// and in the replay tests alike.
+// INKSTRA_HOME whose drives C:, H: and Z: all lie inside it, on the headless
+// display and the virtual clock, in the fuzz build and in the replay tests
+// alike.
 #pragma once
 
 #include <cstddef>
