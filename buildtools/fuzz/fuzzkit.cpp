@@ -51,8 +51,8 @@ void Start() {
   }
   platform::ResetForTests();
   platform::ClockSetVirtual(true);
-  // What the platform makes on first use, made now so that LeakCheck sees
-  // only what an input leaves.
+  // What the platform makes on first use, made now rather than by the first
+  // input.
   for (int i = 0; i <= SYSTEM_FIXED_FONT; ++i) GetStockObject(i);
   HDC screen = GetDC(0);
   HDC mem = CreateCompatibleDC(screen);
@@ -60,19 +60,23 @@ void Start() {
   ReleaseDC(0, screen);
 }
 
-LeakCheck::LeakCheck()
-    : m_memory(platform::OpenMemoryHandles()), m_gdi(platform::OpenGdiObjects()) {}
+const std::string& Home() { return g_home; }
 
-LeakCheck::~LeakCheck() {
-  if (platform::OpenMemoryHandles() > m_memory || platform::OpenGdiObjects() > m_gdi) {
-    std::fprintf(stderr, "inkstra fuzz: an input left %zu memory handles and %zu GDI objects\n",
-                 platform::OpenMemoryHandles() - std::min(platform::OpenMemoryHandles(), m_memory),
-                 platform::OpenGdiObjects() - std::min(platform::OpenGdiObjects(), m_gdi));
+int RunWithoutLeaks(const uint8_t* data, size_t size, void (*body)(const uint8_t*, size_t)) {
+  Start();
+  size_t memory = platform::OpenMemoryHandles(), gdi = platform::OpenGdiObjects();
+  body(data, size);
+  if (platform::OpenMemoryHandles() <= memory && platform::OpenGdiObjects() <= gdi) return 0;
+  memory = platform::OpenMemoryHandles();
+  gdi = platform::OpenGdiObjects();
+  body(data, size);
+  if (platform::OpenMemoryHandles() > memory || platform::OpenGdiObjects() > gdi) {
+    std::fprintf(stderr, "inkstra fuzz: the input leaks %zu memory handles and %zu GDI objects\n",
+                 platform::OpenMemoryHandles() - memory, platform::OpenGdiObjects() - gdi);
     __builtin_trap();
   }
+  return 0;
 }
-
-const std::string& Home() { return g_home; }
 
 uint8_t Input::U8() { return m_at < m_size ? m_data[m_at++] : 0; }
 

@@ -36,20 +36,13 @@ void Start();
 // The throwaway INKSTRA_HOME.
 const std::string& Home();
 
-// Traps when an input leaves more global memory handles or GDI objects behind
-// than there were before it: a target run a million times in one process would
-// otherwise fill the 16-bit handle tables and stop reaching anything. Start
-// makes the stock objects first, so that only a real leak counts.
-class LeakCheck {
- public:
-  LeakCheck();
-  ~LeakCheck();
-  LeakCheck(const LeakCheck&) = delete;
-  LeakCheck& operator=(const LeakCheck&) = delete;
-
- private:
-  size_t m_memory, m_gdi;
-};
+// Runs one input through body and traps when it leaks global memory handles
+// or GDI objects: a target run a million times in one process would otherwise
+// fill the 16-bit handle tables and stop reaching anything. An input that
+// leaves more of them than there were is run a second time, and a leak is
+// what the second run leaves too; what the platform makes once on first use
+// (the brushes of the system colours, a font) only the first run makes.
+int RunWithoutLeaks(const uint8_t* data, size_t size, void (*body)(const uint8_t*, size_t));
 
 // Reads an input front to back. Numbers are little-endian and read as 0 once
 // the bytes run out, so that every input means something.

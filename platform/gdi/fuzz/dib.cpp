@@ -119,9 +119,9 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"stretch-palindices", Encode(pal, gdifuzz::PackedDib(16, 8, 8, BI_RGB, true))});
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  fuzzkit::LeakCheck leaks;
+namespace {
+
+void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
   Params p;
   p.op = uint8_t(in.U8() % kOps);
@@ -140,10 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&h, rest.data(), std::min(rest.size(), sizeof h));
   uint32_t lines = p.op == kToDevice ? p.lines : uint32_t(h.biHeight > 0 ? h.biHeight : 0);
   size_t claimed = ClaimedSize(h, usage, lines);
-  if (claimed == 0) return 0;
+  if (claimed == 0) return;
   size_t bytes = std::max(claimed, rest.size());
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(bytes));
-  if (!block) return 0;
+  if (!block) return;
   auto* packed = static_cast<uint8_t*>(GlobalLock(block));
   std::memcpy(packed, rest.data(), rest.size());
   const auto* bi = reinterpret_cast<const BITMAPINFO*>(packed);
@@ -220,5 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   GlobalUnlock(block);
   GlobalFree(block);
-  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzzkit::RunWithoutLeaks(data, size, &Run);
 }

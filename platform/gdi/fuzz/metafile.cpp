@@ -173,18 +173,18 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                    })});
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  if (size == 0) return 0;
-  fuzzkit::LeakCheck leaks;
+namespace {
+
+void Run(const uint8_t* data, size_t size) {
+  if (size == 0) return;
   HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, DWORD(size));
-  if (!g) return 0;
+  if (!g) return;
   std::memcpy(GlobalLock(g), data, size);
   GlobalUnlock(g);
   HMETAFILE mf = SetMetaFileBits(g);
   if (!mf) {
     GlobalFree(g);
-    return 0;
+    return;
   }
   int depth = kDepths[size > 16 ? data[16] & 3 : 0];
   HDC dc = CreateCompatibleDC(0);
@@ -197,5 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(bm);
-  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzzkit::RunWithoutLeaks(data, size, &Run);
 }
