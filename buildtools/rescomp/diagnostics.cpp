@@ -5,12 +5,12 @@
 namespace rescomp {
 
 void Diagnostics::Error(const Location& at, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", at.Describe().c_str(), message.c_str());
+  if (m_print) std::fprintf(stderr, "%s: %s\n", at.Describe().c_str(), message.c_str());
   ++m_count;
 }
 
 void Diagnostics::Fatal(const std::string& message) {
-  std::fprintf(stderr, "rescomp: %s\n", message.c_str());
+  if (m_print) std::fprintf(stderr, "rescomp: %s\n", message.c_str());
   ++m_count;
 }
 

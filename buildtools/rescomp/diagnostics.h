@@ -19,12 +19,15 @@ struct Location {
 
 class Diagnostics {
  public:
+  // A quiet list only counts (the fuzz target reads scripts by the million).
+  explicit Diagnostics(bool print = true) : m_print(print) {}
   void Error(const Location& at, const std::string& message);
   // A failure with no place in a script (a file that cannot be written).
   void Fatal(const std::string& message);
   int Count() const { return m_count; }
 
  private:
+  bool m_print;
   int m_count = 0;
 };
 
