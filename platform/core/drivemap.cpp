@@ -251,8 +251,10 @@ bool ParseDosPath(std::string_view dos, NameCodePage cp, DosPath& out, uint16_t*
     } else if (comp == "..") {
       if (!parts.empty()) parts.pop_back();
     } else {
+      // A '/' inside a name was swallowed by a lead byte it cannot follow; kept,
+      // it would part the host name and could climb out of the drive.
       for (char c : comp)
-        if (IsInvalidNameChar(uint8_t(c))) return false;
+        if (IsInvalidNameChar(uint8_t(c)) || c == '/') return false;
       // "NAME." is "NAME" on DOS, and trailing blanks are no part of a name;
       // patterns keep theirs ("*." means names without an extension).
       if (!HasWildcards(comp)) {

@@ -60,6 +60,30 @@ TEST(DriveMap, DotDotNeverLeavesTheDrive) {
   EXPECT_EQ(err, platform::DOSERR_INVALID_NAME);
 }
 
+// Under a two-byte code page a lead byte takes the next byte for its second
+// half, even a '/' it cannot have: such a name is refused, or its host form
+// would climb out of the drive ("\x9F/.." became "_/..").
+TEST(DriveMap, ALeadByteBeforeASlashNeverLeavesTheDrive) {
+  platform::SetAnsiCodePageForTests(932);
+  for (const char* dos : {"C:\\\x9F/..\\..\\escape.txt", "C:\\TEMP\\a\x81/../../x",
+                          "\x9F/..", "C:\\\x81/"}) {
+    platform::DosPath p;
+    uint16_t err = 0;
+    EXPECT_FALSE(platform::ParseDosPath(dos, platform::NameCodePage::Ansi, p, &err)) << dos;
+    EXPECT_EQ(err, platform::DOSERR_INVALID_NAME) << dos;
+    std::string host;
+    EXPECT_FALSE(platform::DosToHostPath(dos, platform::NameCodePage::Ansi, host, &err)) << dos;
+  }
+  // A backslash can be a second byte, and stays in the name.
+  platform::DosPath p;
+  ASSERT_TRUE(platform::ParseDosPath("C:\\\x95\\X", platform::NameCodePage::Ansi, p, nullptr));
+  EXPECT_EQ(p.path, "\\\x95\\X");
+  platform::SetAnsiCodePageForTests(1252);
+  // Without lead bytes '/' is a separator as ever.
+  ASSERT_TRUE(platform::ParseDosPath("C:\\\x9F/..\\X", platform::NameCodePage::Ansi, p, nullptr));
+  EXPECT_EQ(p.path, "\\X");
+}
+
 TEST(DriveMap, RelativePathsUseTheCurrentDirectory) {
   platform::SetCurrentDrive(2);
   platform::SetCurrentDirectory(2, "\\WINDOWS");
