@@ -8,6 +8,8 @@
 // Input: a flag byte (bit 0 code page 932, bit 1 names in the OEM code page),
 // the current directory to change to (ending in a NUL), then the name.
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
@@ -27,6 +29,24 @@ void CheckInside(const std::string& host) {
   Check(host.compare(0, home.size() + 1, home + "/") == 0);
   Check(host.find("/../") == std::string::npos && host.find("/./") == std::string::npos);
   Check(host.size() < 3 || host.compare(host.size() - 3, 3, "/..") != 0);
+}
+
+const std::string& Spool() {
+  static const std::string spool = fuzzkit::Home() + "/drive_c/SPOOL";
+  return spool;
+}
+
+// Every file and folder of the drives.
+std::set<std::string> Listing() {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (const char* drive : {"/drive_c", "/h", "/z"})
+    for (auto it = std::filesystem::recursive_directory_iterator(fuzzkit::Home() + drive, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      out.insert(it->path().string());
+    }
+  return out;
 }
 
 void Resolve(const std::string& name, platform::NameCodePage cp) {
@@ -68,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::SetAnsiCodePageForTests(flags & 1 ? 932 : 1252);
   auto cp = (flags & 2) ? platform::NameCodePage::Oem : platform::NameCodePage::Ansi;
 
+  static const std::set<std::string> before = Listing();
   DosChangeDirectory(cwd.c_str());
   Resolve(name, cp);
   Resolve(cwd, cp);
@@ -87,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 64 && DosFindNext(&found) == 0; ++i) {
     }
 
-  // What is made is removed again, so that the home stays as it was.
+  // What is made by a name is removed again by it, so that the home stays as
+  // it was.
   bool existed = h != HFILE_ERROR;
   if (!existed) {
     h = OpenFile(name.c_str(), &of, OF_CREATE | OF_READWRITE);
@@ -96,11 +118,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       _lclose(h);
       std::string host;
       uint16_t err = 0;
-      Check(platform::DosToHostPath(of.szPathName, platform::NameCodePage::Oem, host, &err));
+      Check(platform::DosToHostPath(name, platform::NameCodePage::Ansi, host, &err));
       CheckInside(host);
-      OpenFile(nullptr, &of, OF_REOPEN | OF_DELETE);
+      Check(OpenFile(name.c_str(), &of, OF_DELETE) != HFILE_ERROR);
     }
-    if (DosMakeDirectory(name.c_str()) == 0) DosRemoveDirectory(name.c_str());
+    // The test switch to code page 932 keeps the OEM code page 850, whose 0xBE
+    // (a yen sign) reads back through 932 as a backslash, so a folder that a DOS
+    // call makes by such a name cannot be removed by it: folders are made under
+    // the single-byte code page only.
+    if (!(flags & 1) && DosMakeDirectory(name.c_str()) == 0)
+      Check(DosRemoveDirectory(name.c_str()) == 0);
+  }
+  // A printer port's output lands in the spool folder, where it belongs.
+  std::error_code ec;
+  for (const std::string& path : Listing()) {
+    if (before.count(path)) continue;
+    Check(path.compare(0, Spool().size(), Spool()) == 0);
+    std::filesystem::remove_all(path, ec);
   }
   for (const char* root : {"H:\\", "Z:\\", "C:\\"}) DosChangeDirectory(root);
   DosSelectDrive(2);
