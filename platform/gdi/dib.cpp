@@ -162,38 +162,41 @@ uint32_t DibPixel(const DibInfo& di, const uint8_t* row, int32_t x) {
 // Pixels [x0, x1) of one BI_RGB row, into out[0 .. x1 - x0).
 PIXEL_LOOP void DecodeRgbRow(const DibInfo& di, const uint8_t* row, int32_t x0, int32_t x1,
                              uint32_t* out) {
-  out -= x0;
   const uint32_t* c = di.colors.data();
   switch (di.bpp) {
     case 1:
-      for (int32_t x = x0; x < x1; ++x) out[x] = c[(row[x >> 3] >> (7 - (x & 7))) & 1];
+      for (int32_t x = x0; x < x1; ++x) out[x - x0] = c[(row[x >> 3] >> (7 - (x & 7))) & 1];
       break;
     case 4:
-      for (int32_t x = x0; x < x1; ++x) out[x] = c[(x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4];
+      for (int32_t x = x0; x < x1; ++x)
+        out[x - x0] = c[(x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4];
       break;
     case 8:
-      for (int32_t x = x0; x < x1; ++x) out[x] = c[row[x]];
+      for (int32_t x = x0; x < x1; ++x) out[x - x0] = c[row[x]];
       break;
     case 24:
       for (int32_t x = x0; x < x1; ++x)
-        out[x] = (uint32_t(row[x * 3 + 2]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3];
+        out[x - x0] =
+            (uint32_t(row[x * 3 + 2]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3];
       break;
     default:
-      for (int32_t x = x0; x < x1; ++x) out[x] = DibPixel(di, row, x);
+      for (int32_t x = x0; x < x1; ++x) out[x - x0] = DibPixel(di, row, x);
       break;
   }
 }
 
-// Run-length pixels: a run of two alternating colours, or literal indices.
-PIXEL_LOOP void PutRun(uint32_t* out, int64_t ka, int64_t kb, uint32_t even, uint32_t odd) {
-  for (int64_t k = ka; k < kb; ++k) out[k] = (k & 1) ? odd : even;
+// Run-length pixels, a run of two alternating colours or literal indices: the
+// k-th for k in [ka, kb) goes to out[base + k].
+PIXEL_LOOP void PutRun(uint32_t* out, int64_t base, int64_t ka, int64_t kb, uint32_t even,
+                       uint32_t odd) {
+  for (int64_t k = ka; k < kb; ++k) out[base + k] = (k & 1) ? odd : even;
 }
 
-PIXEL_LOOP void PutLiteral(uint32_t* out, int64_t ka, int64_t kb, const uint8_t* lit, bool rle4,
-                           const std::vector<uint32_t>& colors) {
+PIXEL_LOOP void PutLiteral(uint32_t* out, int64_t base, int64_t ka, int64_t kb, const uint8_t* lit,
+                           bool rle4, const std::vector<uint32_t>& colors) {
   for (int64_t k = ka; k < kb; ++k) {
     uint32_t idx = rle4 ? ((k & 1) ? lit[k / 2] & 0x0F : lit[k / 2] >> 4) : lit[k];
-    out[k] = idx < colors.size() ? colors[idx] : 0;
+    out[base + k] = idx < colors.size() ? colors[idx] : 0;
   }
 }
 
@@ -240,13 +243,13 @@ void DecodeLines(const DibInfo& di, const uint8_t* bits, int32_t bitsFirst, int3
     ++L;
     want = L >= first && L < end && wanted(L);
   };
-  // Pixels [x, x + count) of the current line: the k-th at out[k], for the k
-  // that land in the window.
+  // Pixels [x, x + count) of the current line, for the k that land in the
+  // window: the k-th goes to buf[x - x0 + k].
   auto put = [&](int64_t count, auto&& write) {
     if (want && L >= first) {
       int64_t ka = std::max<int64_t>(0, x0 - x), kb = std::min<int64_t>(count, x1 - x);
       if (ka < kb) {
-        write(buf.data() + (x - x0), ka, kb);
+        write(buf.data(), x - x0, ka, kb);
         dirty = true;
       }
     }
@@ -259,7 +262,9 @@ void DecodeLines(const DibInfo& di, const uint8_t* bits, int32_t bitsFirst, int3
     i += 2;
     if (a > 0) {  // a run of a pixels
       uint32_t hi = colour(rle4 ? b >> 4 : b), lo = colour(rle4 ? b & 0x0F : b);
-      put(a, [&](uint32_t* out, int64_t ka, int64_t kb) { PutRun(out, ka, kb, hi, lo); });
+      put(a, [&](uint32_t* out, int64_t base, int64_t ka, int64_t kb) {
+        PutRun(out, base, ka, kb, hi, lo);
+      });
       continue;
     }
     if (b == 0) {  // end of line
@@ -276,8 +281,8 @@ void DecodeLines(const DibInfo& di, const uint8_t* bits, int32_t bitsFirst, int3
       size_t bytes = rle4 ? (size_t(b) + 1) / 2 : b;
       if (i + bytes > n) break;
       const uint8_t* lit = bits + i;
-      put(b, [&](uint32_t* out, int64_t ka, int64_t kb) {
-        PutLiteral(out, ka, kb, lit, rle4, di.colors);
+      put(b, [&](uint32_t* out, int64_t base, int64_t ka, int64_t kb) {
+        PutLiteral(out, base, ka, kb, lit, rle4, di.colors);
       });
       i += (bytes + 1) & ~size_t(1);
     }
@@ -287,6 +292,31 @@ void DecodeLines(const DibInfo& di, const uint8_t* bits, int32_t bitsFirst, int3
     want = wanted(L);
   }
   while (L < end) nextLine();
+}
+
+// The source pixels [first, end) one destination column or row reads.
+struct Reach {
+  int32_t first, end;
+};
+
+// Combines one decoded line (v[0] is source column colMin) into row j of the
+// destination pixels: each column takes the AND (BLACKONWHITE) or the OR of the
+// source pixels it reads, and of what the row holds unless it is the first
+// line to reach it.
+PIXEL_LOOP void CombineLine(Surface& out, int32_t j, const uint32_t* v, int32_t colMin, bool plain,
+                            const Reach* cols, int32_t cw, bool andMode, bool started) {
+  for (int32_t i = 0; i < cw; ++i) {
+    const Reach& c = cols[i];
+    uint32_t acc = v[c.first - colMin];
+    if (!plain)
+      for (int32_t k = c.first + 1 - colMin; k < c.end - colMin; ++k)
+        acc = andMode ? (acc & v[k]) : (acc | v[k]);
+    if (started) {
+      uint32_t old = out.Get(i, j);
+      acc = andMode ? (acc & old) : (acc | old);
+    }
+    out.Put(i, j, acc);
+  }
 }
 
 // Draws a DIB as Blit draws a surface: the destination rectangle in device
@@ -314,9 +344,6 @@ bool DrawDib(DC& dc, const DibInfo& di, const uint8_t* bits, int32_t bandFirst, 
   if (vx0 >= vx1 || vy0 >= vy1) return true;
   // The source pixels each visible column and row reads, inside the source;
   // the ones that read none are left alone, and they lie at the ends.
-  struct Reach {
-    int32_t first, end;
-  };
   auto reach = [](const BlitAxis& a, int32_t v0, int32_t v1, int32_t size, int32_t& c0,
                   int32_t& c1, std::vector<Reach>& out) {
     c0 = v1, c1 = v0;
@@ -354,7 +381,11 @@ bool DrawDib(DC& dc, const DibInfo& di, const uint8_t* bits, int32_t bandFirst, 
   for (int32_t j = 0; j < ch; ++j)
     for (int32_t t = rows[size_t(j)].first; t < rows[size_t(j)].end; ++t)
       readers[size_t(t - rowMin)].push_back(j);
+  // Per destination row: whether a line reached it, and the value of the last
+  // line of one value it took (taking it again changes nothing).
+  constexpr uint32_t kNone = 0xFFFFFFFF;
   std::vector<uint8_t> started(size_t(ch), 0);
+  std::vector<uint32_t> lastPlain(size_t(ch), kNone);
   const bool andMode = dc.s.stretchMode == BLACKONWHITE;
   // Band row t is scan line bandFirst + bandLines - 1 - t.
   const int32_t top = bandFirst + bandLines - 1;
@@ -363,18 +394,9 @@ bool DrawDib(DC& dc, const DibInfo& di, const uint8_t* bits, int32_t bandFirst, 
       [&](int32_t L) { return !readers[size_t(top - L - rowMin)].empty(); },
       [&](int32_t L, const uint32_t* v, bool plain) {
         for (int32_t j : readers[size_t(top - L - rowMin)]) {
-          for (int32_t i = 0; i < cw; ++i) {
-            const Reach& c = cols[size_t(i)];
-            uint32_t acc = v[c.first - colMin];
-            if (!plain)
-              for (int32_t k = c.first + 1; k < c.end; ++k)
-                acc = andMode ? (acc & v[k - colMin]) : (acc | v[k - colMin]);
-            if (started[size_t(j)]) {
-              uint32_t old = tmp.Get(i, j);
-              acc = andMode ? (acc & old) : (acc | old);
-            }
-            tmp.Put(i, j, acc);
-          }
+          if (plain && lastPlain[size_t(j)] == v[0]) continue;
+          lastPlain[size_t(j)] = plain ? v[0] : kNone;
+          CombineLine(tmp, j, v, colMin, plain, cols.data(), cw, andMode, started[size_t(j)] != 0);
           started[size_t(j)] = 1;
         }
       });
