@@ -134,7 +134,11 @@ bool ReadCompactMatrix(AttrStreamReader& in, geometry::AffineMatrix& m) {
   if (!in.Ok()) return false;
   double values[6] = {1, 0, 0, 1, 0, 0};
   for (int i = 0; i < 6; ++i) {
-    if (f & (1 << i)) values[i] = in.ReadDouble();
+    if (!(f & (1 << i))) continue;
+    values[i] = in.ReadDouble();
+    // A stored -0 is the 0 the writer leaves out: read as that, the matrix
+    // writes back to the same bytes and compares equal to what they read as.
+    if (values[i] == 0.0) values[i] = 0.0;
   }
   if (!in.Ok()) return false;
   m = {values[0], values[1], values[2], values[3], values[4], values[5]};
