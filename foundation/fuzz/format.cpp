@@ -21,10 +21,6 @@ struct Values {
   char text[8] = "ab\x82\x41z";
 };
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
@@ -99,10 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> buffer(bufferSize ? size_t(bufferSize) : 32768, '\x55');
   int16_t n = FormatTextV(buffer.data(), bufferSize, format.c_str(), args.data(),
                           int16_t(args.size()));
-  Check(n >= 0 && size_t(n) < buffer.size() && buffer[size_t(n)] == 0);
-  Check(std::strlen(buffer.data()) <= size_t(n));
+  FUZZ_CHECK(n >= 0 && size_t(n) < buffer.size() && buffer[size_t(n)] == 0);
+  FUZZ_CHECK(std::strlen(buffer.data()) <= size_t(n));
   int16_t line = DebugTraceV(format.c_str(), trace.data(), int16_t(trace.size()));
-  Check(line >= 0 && line <= 257);
+  FUZZ_CHECK(line >= 0 && line <= 257);
   platform::SetAnsiCodePageForTests(1252);
   return 0;
 }

@@ -20,10 +20,6 @@ namespace {
 
 using namespace foundation;
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 // The separators are written to WIN.INI only when they change, as a person
 // changes them rarely.
 void UseSeparators(char decimal, char thousand, char list) {
@@ -95,26 +91,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MeasureTokenizer tokenizer;
   int32_t value = 1234;
   if (!ParseMeasurementText(value, begin, unit, tokenizer)) {
-    Check(value == 1234 && UnitDefsEqual(unit, before) && unit.name == before.name);
+    FUZZ_CHECK(value == 1234 && UnitDefsEqual(unit, before) && unit.name == before.name);
   }
 
   int16_t v16 = 0;
   const char* p = ParseShort(begin, &v16);
-  Check(p >= begin && p <= end);
+  FUZZ_CHECK(p >= begin && p <= end);
   int32_t v32 = 0;
   p = ParseFixed(begin, &v32, decimals);
-  Check(p >= begin && p <= end && v32 != INT32_MIN);
+  FUZZ_CHECK(p >= begin && p <= end && v32 != INT32_MIN);
   ParseLocaleNumber(begin);
   char out[64];
   std::memset(out, 0x7F, sizeof out);
   FormatFixed(v32, out, int16_t(uint8_t(decimals) % 16), decimals);
-  Check(std::memchr(out, 0, sizeof out) != nullptr);
+  FUZZ_CHECK(std::memchr(out, 0, sizeof out) != nullptr);
 
   UnitDef stored;
   if (ParseUnitDefText(begin, stored)) {
     std::string form;
     FormatUnitDefText(form, stored);
-    Check(form.size() <= 119);
+    FUZZ_CHECK(form.size() <= 119);
     UnitDef again;
     (void)ParseUnitDefText(form.c_str(), again);
   }

@@ -20,10 +20,6 @@ namespace {
 
 using namespace graphics;
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 std::unique_ptr<CAttribute> ReadFamily(int family, AttrStreamReader& in) {
   switch (family) {
     case 0:
@@ -108,11 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: {
       ColorSpec c;
       bool ok = ReadColorSpec(in, c);
-      Check(ok == in.Ok());
+      FUZZ_CHECK(ok == in.Ok());
       if (ok) {
         AttrStreamWriter w;
         WriteColorSpec(w, c);
-        Check(w.Size() == GetColorSpecStreamSize(c));
+        FUZZ_CHECK(w.Size() == GetColorSpecStreamSize(c));
       }
       break;
     }
@@ -121,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (ReadCompactMatrix(in, m)) {
         AttrStreamWriter w;
         WriteCompactMatrix(w, m);
-        Check(w.Size() == GetCompactMatrixSize(m));
+        FUZZ_CHECK(w.Size() == GetCompactMatrixSize(m));
       }
       break;
     }
@@ -132,15 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     default: {
       std::unique_ptr<CAttribute> a = ReadFamily(family, in);
-      Check((a != nullptr) == in.Ok());
-      Check(in.Position() <= size - 1);
+      FUZZ_CHECK((a != nullptr) == in.Ok());
+      FUZZ_CHECK(in.Position() <= size - 1);
       if (!a) break;
       std::vector<uint8_t> first = Bytes(*a);
       AttrStreamReader again(first);
       std::unique_ptr<CAttribute> b = ReadFamily(family, again);
-      Check(b && again.Ok() && again.Remaining() == 0);
-      Check(a->Equals(*b) && b->Equals(*a));
-      Check(Bytes(*b) == first);
+      FUZZ_CHECK(b && again.Ok() && again.Remaining() == 0);
+      FUZZ_CHECK(a->Equals(*b) && b->Equals(*a));
+      FUZZ_CHECK(Bytes(*b) == first);
       break;
     }
   }

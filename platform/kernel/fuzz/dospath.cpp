@@ -19,16 +19,12 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 // A host path the resolver gave: inside the home, with no step out of it.
 void CheckInside(const std::string& host) {
   const std::string& home = fuzzkit::Home();
-  Check(host.compare(0, home.size() + 1, home + "/") == 0);
-  Check(host.find("/../") == std::string::npos && host.find("/./") == std::string::npos);
-  Check(host.size() < 3 || host.compare(host.size() - 3, 3, "/..") != 0);
+  FUZZ_CHECK(host.compare(0, home.size() + 1, home + "/") == 0);
+  FUZZ_CHECK(host.find("/../") == std::string::npos && host.find("/./") == std::string::npos);
+  FUZZ_CHECK(host.size() < 3 || host.compare(host.size() - 3, 3, "/..") != 0);
 }
 
 const std::string& Spool() {
@@ -53,8 +49,8 @@ void Resolve(const std::string& name, platform::NameCodePage cp) {
   platform::DosPath p;
   uint16_t err = 0;
   if (platform::ParseDosPath(name, cp, p, &err)) {
-    Check(p.drive >= 0 && p.drive < 26 && !p.path.empty() && p.path[0] == '\\');
-    Check(p.path.find("\\..\\") == std::string::npos);
+    FUZZ_CHECK(p.drive >= 0 && p.drive < 26 && !p.path.empty() && p.path[0] == '\\');
+    FUZZ_CHECK(p.path.find("\\..\\") == std::string::npos);
   }
   std::string host;
   if (platform::DosToHostPath(name, cp, host, &err)) CheckInside(host);
@@ -95,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   OFSTRUCT of{};
   OpenFile(name.c_str(), &of, OF_PARSE);
-  Check(std::memchr(of.szPathName, 0, sizeof of.szPathName) != nullptr);
+  FUZZ_CHECK(std::memchr(of.szPathName, 0, sizeof of.szPathName) != nullptr);
   HFILE h = OpenFile(name.c_str(), &of, OF_EXIST);
   if (h != HFILE_ERROR) {
     HFILE again = OpenFile(nullptr, &of, OF_REOPEN | OF_READ);
@@ -118,27 +114,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       _lclose(h);
       std::string host;
       uint16_t err = 0;
-      Check(platform::DosToHostPath(name, platform::NameCodePage::Ansi, host, &err));
+      FUZZ_CHECK(platform::DosToHostPath(name, platform::NameCodePage::Ansi, host, &err));
       CheckInside(host);
-      Check(OpenFile(name.c_str(), &of, OF_DELETE) != HFILE_ERROR);
+      FUZZ_CHECK(OpenFile(name.c_str(), &of, OF_DELETE) != HFILE_ERROR);
     }
     // The test switch to code page 932 keeps the OEM code page 850, whose 0xBE
     // (a yen sign) reads back through 932 as a backslash, so a folder that a DOS
     // call makes by such a name cannot be removed by it: folders are made under
     // the single-byte code page only.
     if (!(flags & 1) && DosMakeDirectory(name.c_str()) == 0)
-      Check(DosRemoveDirectory(name.c_str()) == 0);
+      FUZZ_CHECK(DosRemoveDirectory(name.c_str()) == 0);
   }
   // A printer port's output lands in the spool folder, where it belongs.
   std::error_code ec;
   for (const std::string& path : Listing()) {
     if (before.count(path)) continue;
-    Check(path.compare(0, Spool().size(), Spool()) == 0);
+    FUZZ_CHECK(path.compare(0, Spool().size(), Spool()) == 0);
     std::filesystem::remove_all(path, ec);
   }
   for (const char* root : {"H:\\", "Z:\\", "C:\\"}) DosChangeDirectory(root);
   DosSelectDrive(2);
-  Check(platform::OpenFileHandles() == 0);
+  FUZZ_CHECK(platform::OpenFileHandles() == 0);
   platform::SetAnsiCodePageForTests(1252);
   return 0;
 }

@@ -18,10 +18,6 @@ namespace {
 
 constexpr char kFile[] = "FUZZ.INI";
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 std::string HostFile() { return fuzzkit::Home() + "/drive_c/WINDOWS/" + kFile; }
 
 std::string ReadHost() {
@@ -58,7 +54,7 @@ std::string AsRead(std::string v) {
 std::string Lookup(const char* section, const char* key, int size) {
   std::vector<char> buf(size_t(size) + 1, '\x7F');
   int n = GetPrivateProfileString(section, key, "(default)", buf.data(), size, kFile);
-  Check(n >= 0 && n < size && buf[size_t(n)] == 0 && buf[size_t(size)] == '\x7F');
+  FUZZ_CHECK(n >= 0 && n < size && buf[size_t(n)] == 0 && buf[size_t(size)] == '\x7F');
   return std::string(buf.data(), size_t(n));
 }
 
@@ -121,13 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* v = (flags & 6) ? nullptr : value.c_str();
   BOOL written = WritePrivateProfileString(section.c_str(), k, v, kFile);
   if (!written) {
-    Check(ReadHost() == before);
+    FUZZ_CHECK(ReadHost() == before);
   } else if (k && v) {
-    Check(Lookup(section.c_str(), k, int(value.size()) + 16) == AsRead(value));
+    FUZZ_CHECK(Lookup(section.c_str(), k, int(value.size()) + 16) == AsRead(value));
   } else if (k) {
-    Check(Lookup(section.c_str(), k, 64) == "(default)");
+    FUZZ_CHECK(Lookup(section.c_str(), k, 64) == "(default)");
   } else {
-    Check(Lookup(section.c_str(), nullptr, 64).empty());
+    FUZZ_CHECK(Lookup(section.c_str(), nullptr, 64).empty());
   }
   platform::SetAnsiCodePageForTests(1252);
   return 0;

@@ -20,10 +20,6 @@ constexpr int kMaxDepth = 8;
 constexpr size_t kMaxChunks = 2000;
 constexpr LONG kMaxData = 1 << 16;
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 // One chunk as a walk saw it.
 struct Seen {
   int depth;
@@ -41,8 +37,8 @@ void Walk(HMMIO h, const MMCKINFO* parent, LONG fileSize, int depth, std::vector
     MMCKINFO ck{};
     if (mmioDescend(h, &ck, parent, 0) != 0) return;
     uint64_t end = uint64_t(ck.dwDataOffset) + ck.cksize;
-    Check(end <= uint64_t(fileSize));
-    if (parent) Check(ck.dwDataOffset >= parent->dwDataOffset &&
+    FUZZ_CHECK(end <= uint64_t(fileSize));
+    if (parent) FUZZ_CHECK(ck.dwDataOffset >= parent->dwDataOffset &&
                       end <= uint64_t(parent->dwDataOffset) + parent->cksize);
     bool list = ck.ckid == FOURCC_RIFF || ck.ckid == FOURCC_LIST;
     Seen s{depth, ck.ckid, list ? ck.fccType : 0, {}};
@@ -61,7 +57,7 @@ void Walk(HMMIO h, const MMCKINFO* parent, LONG fileSize, int depth, std::vector
       LONG want = LONG(std::min<DWORD>(ck.cksize - (list ? 4 : 0), kMaxData));
       s.data.resize(size_t(std::max<LONG>(want, 0)));
       LONG got = mmioRead(h, s.data.data(), want);
-      Check(got <= want);
+      FUZZ_CHECK(got <= want);
       s.data.resize(size_t(std::max<LONG>(got, 0)));
       if (list) s.data.clear();
       if (out && !s.data.empty()) mmioWrite(out, s.data.data(), LONG(s.data.size()));
@@ -146,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Walk(back, nullptr, written, 0, again, 0);
       mmioClose(back, 0);
     }
-    Check(again == seen);
+    FUZZ_CHECK(again == seen);
   }
   GlobalUnlock(block);
   GlobalFree(block);

@@ -15,10 +15,6 @@ namespace {
 
 constexpr UINT kClose = 1;
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 std::string g_keys;
 
 // Types the input's keys once the dialog is up, and ends it on a timer, which
@@ -117,6 +113,7 @@ void Run(const uint8_t* data, size_t size) {
   std::string_view tmpl = in.Bytes(in.U16());
   std::string_view menu = in.Bytes(in.U16());
   g_keys.assign(in.Rest());
+  userfuzz::Begin();
   userfuzz::InputModule& module = userfuzz::Module();
   module.Set(tmpl, menu);
 
@@ -131,7 +128,7 @@ void Run(const uint8_t* data, size_t size) {
   }
   DestroyWindow(owner);
   userfuzz::Pump();
-  Check(userfuzz::TopWindows() == tops);
+  FUZZ_CHECK(userfuzz::TopWindows() == tops);
   module.Set({}, {});
 }
 

@@ -4,6 +4,7 @@
 // the input the targets type at their windows.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,34 @@ inline HWND MakeOwner() {
   }
   return CreateWindow("FuzzOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0,
                       0, 0, nullptr);
+}
+
+// What a person does when the program waits for input and nothing else can
+// happen: press Escape, which ends a menu, a message box or a dialog, but not
+// endlessly; a loop that goes on waiting after that never ends. Patience is
+// per input.
+inline int& Patience() {
+  static int patience = 0;
+  return patience;
+}
+
+inline void PressEscape(const char* why) {
+  if (++Patience() > 64) {
+    std::fprintf(stderr, "the program waits for ever (%s)\n", why ? why : "");
+    __builtin_trap();
+  }
+  platform::InputKey(VK_ESCAPE, true);
+  platform::InputKey(VK_ESCAPE, false);
+}
+
+// Installs the person once and gives them their patience back.
+inline void Begin() {
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    platform::SetStarvationHandler(&PressEscape);
+  }
+  Patience() = 0;
 }
 
 // Keys a person might press, by the bytes of the input.

@@ -10,10 +10,6 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 // Reads every item of a menu and its pop-ups, as a program filling its menus does.
 void Walk(HMENU menu, int depth) {
   if (depth > 20) return;
@@ -21,7 +17,7 @@ void Walk(HMENU menu, int depth) {
   for (int i = 0; i < n && i < 512; ++i) {
     char text[256];
     int len = GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
-    Check(len >= 0 && len < int(sizeof text) && text[len] == 0);
+    FUZZ_CHECK(len >= 0 && len < int(sizeof text) && text[len] == 0);
     GetMenuState(menu, UINT(i), MF_BYPOSITION);
     UINT id = GetMenuItemID(menu, i);
     if (HMENU sub = GetSubMenu(menu, i)) {
@@ -34,6 +30,7 @@ void Walk(HMENU menu, int depth) {
 }
 
 void Run(const uint8_t* data, size_t size) {
+  userfuzz::Begin();
   userfuzz::InputModule& module = userfuzz::Module();
   module.Set({}, std::string_view(reinterpret_cast<const char*>(data), size));
   int tops = userfuzz::TopWindows();
@@ -51,7 +48,7 @@ void Run(const uint8_t* data, size_t size) {
     DestroyMenu(menu);
     userfuzz::Pump();
   }
-  Check(userfuzz::TopWindows() == tops);
+  FUZZ_CHECK(userfuzz::TopWindows() == tops);
   module.Set({}, {});
 }
 
