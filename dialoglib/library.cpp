@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dialoglib/classtable.h"
+#include "dialoglib/dialogs.h"
 #include "dialoglib/schemes.h"
 #include "dialoglib/windowwords.h"
 #include "dialoglib/wndprocs.h"
@@ -100,6 +101,11 @@ const char* RegisteredClassName(int index) {
 
 int16_t InitControlLibrary(HINSTANCE instance) {
   s_instance = instance;
+  static bool s_resetAdded = false;
+  if (!s_resetAdded) {
+    AddLibraryReset(&ResetDialogs);
+    s_resetAdded = true;
+  }
   InitBuiltinSchemes();
   for (const ClassRegistration& c : kClasses)
     if (!Register(c, instance)) return 0;

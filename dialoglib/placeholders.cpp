@@ -4,10 +4,6 @@
 
 WINAPI_BEGIN
 
-LRESULT CALLBACK DIALOG_WND_PROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
 LRESULT CALLBACK BACKGROUNDWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }

@@ -1,7 +1,7 @@
 // The window procedures of the library's classes, exported under these names
 // because the system calls them. Controls whose code is not written yet answer
 // through DefWindowProc (placeholders.cpp); each moves to its own source file
-// when its control is built.
+// when its control is built (the dialogs' is in dialogproc.cpp).
 #pragma once
 
 #include "win/windows.h"

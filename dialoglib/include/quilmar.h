@@ -89,6 +89,49 @@ WINAPI_EXPORT int16_t QMREGISTERCLASSINDEX(HINSTANCE owner, int16_t index, LPCST
                                            uint16_t classKind, QMCREATEPROC createCallback);
 WINAPI_EXPORT int16_t QMREMOVECLASSINDICES(HINSTANCE owner);
 
+// Dialogs from templates (ordinals 8 to 10, 15, 20, 22, 23). Rectangles are
+// (left, top, right, bottom) in the client coordinates of the given parent or
+// owner; the modal calls answer -1 when the dialog cannot be made or run.
+WINAPI_EXPORT HWND QMCREATEDIALOG(HINSTANCE instance, HWND parent, LPCSTR templateName,
+                                  const RECT* rect, DLGPROC dialogProc, LPARAM lParam);
+WINAPI_EXPORT int16_t QMDIALOGBOX(HINSTANCE instance, HWND owner, LPCSTR templateName,
+                                  const RECT* rect, DLGPROC dialogProc, LPARAM lParam);
+// flags: 0x10 centre, 0x20 right edge (else the left); 0x01 centre, 0x02 the
+// bottom (else the top): the point of rect that the dialog is laid out around.
+WINAPI_EXPORT int16_t QMMENUDIALOG(HINSTANCE instance, HWND owner, LPCSTR templateName,
+                                   uint16_t flags, const RECT* rect, DLGPROC dialogProc,
+                                   LPARAM lParam);
+WINAPI_EXPORT int16_t QMENDDIALOG(HWND dialog, int16_t result);
+WINAPI_EXPORT HWND QMCREATESUBDIALOG(HINSTANCE instance, HWND dialog, uint16_t placeholderId,
+                                     LPCSTR templateName, DLGPROC dialogProc, LPARAM lParam);
+WINAPI_EXPORT int16_t QMDESTROYSUBDIALOG(HWND dialog, uint16_t subDialogId);
+WINAPI_EXPORT int16_t QMONDESTROYDIALOG(HWND dialog);
+
+// Layout (ordinals 12 to 14, 16, 19, 24, 25, 28).
+WINAPI_EXPORT int16_t QMINDEXEDSIZE(HWND hwnd, int16_t code);
+WINAPI_EXPORT int16_t QMFONTREFSIZEX(HWND hwnd, int16_t units);
+WINAPI_EXPORT int16_t QMFONTREFSIZEY(HWND hwnd, int16_t units);
+WINAPI_EXPORT int16_t QMONSIZEDIALOG(HWND dialog, int16_t cx, int16_t cy);
+WINAPI_EXPORT int16_t QMRESIZEDIALOG(HWND dialog, const RECT* rect);
+// mode 3: move the item's slot just before refId's, 4: just after it.
+WINAPI_EXPORT int16_t QMSETCONTROLPOS(HWND dialog, uint16_t id, uint16_t mode, uint16_t refId);
+// mode 0x01 width = cx, 0x02 natural width, 0x10 height = cy, 0x20 natural
+// height; setting acts on fixed sizes only.
+WINAPI_EXPORT int16_t QMSETCONTROLSIZE(HWND dialog, uint16_t id, uint16_t mode, int16_t cx,
+                                       int16_t cy);
+WINAPI_EXPORT int16_t QMONMOVEDIALOG(HWND dialog, int16_t x, int16_t y);
+
+// Keyboard and hints (ordinals 21, 26, 27): MAKELONG(helpValue, hintId).
+WINAPI_EXPORT BOOL QMISDIALOGMESSAGE(HWND dialog, LPMSG msg);
+WINAPI_EXPORT DWORD QMGETHELPHINT(HWND dialog, uint16_t id);
+WINAPI_EXPORT DWORD QMSETHELPHINT(HWND dialog, uint16_t id, uint16_t helpValue, uint16_t hintId);
+
+// The dialog style bit of a child dialog without a procedure that passes its
+// notifications on to its parent.
+#define DLGS_FORWARD 0x0001
+// The placeholder item of Inkstra's panel templates that sub-dialogs go over.
+#define QM_SUBDIALOG_PLACEHOLDER 12345
+
 // The library's exit procedure (ordinal 30).
 WINAPI_EXPORT int16_t WEP(int16_t exitCode);
 

@@ -23,8 +23,7 @@ extern "C" int16_t QmResetHandles(int16_t exitCode) {
 
 using platform::AsExport;
 
-// By ordinal, as the library documents them. The ordinals of the dialog,
-// layout and hint exports (8 to 10, 12 to 16, 19 to 28), of RULER_ENUM_FONTS
+// By ordinal, as the library documents them. The ordinals of RULER_ENUM_FONTS
 // (39), SPINEDITSUBCLASSPROC (46) and CTL_SUBCLASS (50) join with their code;
 // 40 and 41 belong to the run time.
 const platform::ExportEntry kExports[] = {
@@ -35,9 +34,27 @@ const platform::ExportEntry kExports[] = {
     {5, "DELETEATTRIBUTESCHEME", AsExport(&DELETEATTRIBUTESCHEME)},
     {6, "REGISTERATTRIBUTESCHEME", AsExport(&REGISTERATTRIBUTESCHEME)},
     {7, "RELEASEATTRIBUTESCHEME", AsExport(&RELEASEATTRIBUTESCHEME)},
+    {8, "QMCREATEDIALOG", AsExport(&QMCREATEDIALOG)},
+    {9, "QMDIALOGBOX", AsExport(&QMDIALOGBOX)},
+    {10, "QMENDDIALOG", AsExport(&QMENDDIALOG)},
     {11, "QMINDEXEDCLASS", AsExport(&QMINDEXEDCLASS)},
+    {12, "QMINDEXEDSIZE", AsExport(&QMINDEXEDSIZE)},
+    {13, "QMFONTREFSIZEX", AsExport(&QMFONTREFSIZEX)},
+    {14, "QMFONTREFSIZEY", AsExport(&QMFONTREFSIZEY)},
+    {15, "QMONDESTROYDIALOG", AsExport(&QMONDESTROYDIALOG)},
+    {16, "QMONSIZEDIALOG", AsExport(&QMONSIZEDIALOG)},
     {17, "QMREGISTERCLASSINDEX", AsExport(&QMREGISTERCLASSINDEX)},
     {18, "QMREMOVECLASSINDICES", AsExport(&QMREMOVECLASSINDICES)},
+    {19, "QMRESIZEDIALOG", AsExport(&QMRESIZEDIALOG)},
+    {20, "QMMENUDIALOG", AsExport(&QMMENUDIALOG)},
+    {21, "QMISDIALOGMESSAGE", AsExport(&QMISDIALOGMESSAGE)},
+    {22, "QMCREATESUBDIALOG", AsExport(&QMCREATESUBDIALOG)},
+    {23, "QMDESTROYSUBDIALOG", AsExport(&QMDESTROYSUBDIALOG)},
+    {24, "QMSETCONTROLPOS", AsExport(&QMSETCONTROLPOS)},
+    {25, "QMSETCONTROLSIZE", AsExport(&QMSETCONTROLSIZE)},
+    {26, "QMGETHELPHINT", AsExport(&QMGETHELPHINT)},
+    {27, "QMSETHELPHINT", AsExport(&QMSETHELPHINT)},
+    {28, "QMONMOVEDIALOG", AsExport(&QMONMOVEDIALOG)},
     {29, "COMBOBOXWNDPROC", AsExport(&COMBOBOXWNDPROC)},
     {30, "WEP", AsExport(&WEP)},
     {31, "QMVERSIONSTR", AsExport(&GETVERSIONSTRING)},

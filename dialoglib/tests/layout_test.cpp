@@ -1,0 +1,334 @@
+// The layout engine: stacking, gaps, surplus and alignment on tables built
+// by hand, and dialogs of the loaded library laid out from templates.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialoglib/layout.h"
+#include "dialoglib/tests/dialog_fixture.h"
+
+namespace {
+
+using namespace quilmar;
+using namespace quilmartest;
+
+// A container at slot 0 with windowless children of a fixed size.
+struct HandTable {
+  LayoutTable table;
+
+  explicit HandTable(int children, uint16_t containerFlags) {
+    table.items = std::make_unique<LayoutItem[]>(size_t(children + 1));
+    table.itemCount = uint16_t(children + 1);
+    for (int i = 0; i <= children; ++i) {
+      table.items[i].table = &table;
+      table.slots.push_back(&table.items[i]);
+    }
+    table.slots.push_back(nullptr);
+    Group().flags = uint16_t(LIF_CONTAINER | LIF_OWNWINDOW | containerFlags);
+    ComputeTableEnds(table);
+  }
+
+  LayoutItem& Group() { return table.items[0]; }
+  LayoutItem& Child(int i) { return table.items[i + 1]; }
+
+  void FixedChild(int i, int16_t cx, int16_t cy, int16_t gapX = 0, int16_t gapY = 0) {
+    LayoutItem& c = Child(i);
+    c.flags = LIF_FIXEDCX | LIF_FIXEDCY;
+    c.fixedCx = cx;
+    c.fixedCy = cy;
+    c.gapX = gapX;
+    c.gapY = gapY;
+    ComputeNaturalSize(c);
+  }
+
+  void Layout(bool sized) {
+    LayoutGroup(&table, 0, sized);
+    if (!sized) ComputeGroupRect(&table, 0);
+  }
+};
+
+TEST(LayoutEngine, NeighbouringGapsCollapseToTheLargerOrOverlapByTheSmaller) {
+  struct Case {
+    std::vector<int16_t> gaps;
+    std::vector<int16_t> tops;
+  };
+  // Each child is 20 high: gaps 4, 10, 2 give spaces of 10 and 10; 4 and -2
+  // give 2; -1 and -3 overlap by 1.
+  for (const Case& c : std::vector<Case>{{{4, 10, 2}, {0, 30, 60}},
+                                         {{4, -2}, {0, 22}},
+                                         {{-1, -3}, {0, 19}},
+                                         {{-2, 6}, {0, 24}}}) {
+    HandTable t(int(c.gaps.size()), LIF_COLUMN);
+    for (size_t i = 0; i < c.gaps.size(); ++i) t.FixedChild(int(i), 20, 20, 0, c.gaps[i]);
+    t.Layout(false);
+    for (size_t i = 0; i < c.tops.size(); ++i)
+      EXPECT_EQ(t.Child(int(i)).y, c.tops[i]) << "gaps case " << c.gaps[0] << ", child " << i;
+  }
+}
+
+TEST(LayoutEngine, ARowOfButtonsWithGapMinusOnePacksThemOnePixelApart) {
+  HandTable t(8, LIF_ROW);
+  for (int i = 0; i < 8; ++i) t.FixedChild(i, 32, 26, -1, -1);
+  t.Layout(false);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(t.Child(i).x, 31 * i);
+    EXPECT_EQ(t.Child(i).y, 0);
+  }
+  EXPECT_EQ(t.Group().cx, 249);
+  EXPECT_EQ(t.Group().cy, 26);
+}
+
+TEST(LayoutEngine, SurplusGoesIntoTheGapsOrToTheStretchableChildren) {
+  // Three 20-pixel children in a column sized 30 pixels taller than they
+  // need: the gaps take 15 each.
+  HandTable gaps(3, LIF_COLUMN);
+  for (int i = 0; i < 3; ++i) gaps.FixedChild(i, 20, 20);
+  gaps.Group().cx = 20;
+  gaps.Group().cy = 90;
+  gaps.Layout(true);
+  EXPECT_EQ(gaps.Child(0).y, 0);
+  EXPECT_EQ(gaps.Child(1).y, 20 + 15);
+  EXPECT_EQ(gaps.Child(2).y, 40 + 30);
+
+  // With the first and the last stretchable and 31 pixels more, they grow by
+  // 16 and 15, and what follows a grown child moves down by its growth.
+  HandTable stretch(3, LIF_COLUMN);
+  for (int i = 0; i < 3; ++i) stretch.FixedChild(i, 20, 20);
+  stretch.Child(0).vAlign = ALIGN_FILL;
+  stretch.Child(2).vAlign = ALIGN_FILL;
+  stretch.Group().cx = 20;
+  stretch.Group().cy = 91;
+  stretch.Layout(true);
+  EXPECT_EQ(stretch.Child(0).cy, 36);
+  EXPECT_EQ(stretch.Child(1).y, 36);
+  EXPECT_EQ(stretch.Child(1).cy, 20);
+  EXPECT_EQ(stretch.Child(2).y, 56);
+  EXPECT_EQ(stretch.Child(2).cy, 35);
+
+  // A single child takes no gap surplus: there is no gap to give it to.
+  HandTable one(1, LIF_COLUMN);
+  one.FixedChild(0, 20, 20);
+  one.Group().cx = 20;
+  one.Group().cy = 50;
+  one.Layout(true);
+  EXPECT_EQ(one.Child(0).y, 0);
+}
+
+TEST(LayoutEngine, AlignmentAnchorsFixedPointsAndShapeChoosesTheArrangement) {
+  // A fixed x of 100 names the centre with hAlign 1: a 40-wide item spans 80..120.
+  LayoutItem centred;
+  centred.flags = LIF_FIXEDX | LIF_FIXEDCX | LIF_FIXEDCY;
+  centred.ownFixed = OWNFIXED_X;
+  centred.fixedX = 100;
+  centred.fixedCx = 40;
+  centred.fixedCy = 10;
+  centred.hAlign = ALIGN_CENTER;
+  ComputeNaturalSize(centred);
+  EXPECT_EQ(centred.x, 80);
+  centred.hAlign = ALIGN_END;
+  ComputeNaturalSize(centred);
+  EXPECT_EQ(centred.x, 60);
+
+  // Arrangement 2: wide children stack in a column, tall ones stand in a row.
+  HandTable wide(2, LIF_ROW | LIF_COLUMN);
+  wide.FixedChild(0, 60, 10);
+  wide.FixedChild(1, 60, 10);
+  wide.Layout(false);
+  EXPECT_EQ(wide.Child(1).x, 0);
+  EXPECT_EQ(wide.Child(1).y, 10);
+  HandTable tall(2, LIF_ROW | LIF_COLUMN);
+  tall.FixedChild(0, 10, 60);
+  tall.FixedChild(1, 10, 60);
+  tall.Layout(false);
+  EXPECT_EQ(tall.Child(1).x, 10);
+  EXPECT_EQ(tall.Child(1).y, 0);
+
+  // A child with a fixed x stays there in a row, and the row is held fixed in x.
+  HandTable row(2, LIF_ROW);
+  row.FixedChild(0, 20, 10);
+  row.FixedChild(1, 20, 10);
+  row.Child(1).flags |= LIF_FIXEDX;
+  row.Child(1).ownFixed = OWNFIXED_X;
+  row.Child(1).fixedX = 70;
+  ComputeNaturalSize(row.Child(1));
+  row.Layout(false);
+  EXPECT_EQ(row.Child(1).x, 70);
+  EXPECT_TRUE(row.Group().flags & LIF_FIXEDX);
+
+  // Centred and end alignment across the axis of a column.
+  HandTable across(2, LIF_COLUMN);
+  across.FixedChild(0, 60, 10);
+  across.FixedChild(1, 20, 10);
+  across.Child(1).hAlign = ALIGN_CENTER;
+  across.Layout(false);
+  EXPECT_EQ(across.Child(1).x, 20);
+  across.Child(1).hAlign = ALIGN_END;
+  across.Layout(false);
+  EXPECT_EQ(across.Child(1).x, 40);
+}
+
+TEST(LayoutEngine, SizesAtTheSixteenBitLimitsClampInsteadOfWrapping) {
+  HandTable t(3, LIF_COLUMN);
+  for (int i = 0; i < 3; ++i) t.FixedChild(i, 32767, 32767, 32767, 32767);
+  t.Group().marginX = 32767;
+  t.Layout(false);
+  for (int i = 0; i < 3; ++i) EXPECT_GE(t.Child(i).y, 0) << i;
+  EXPECT_EQ(t.Child(2).y, 32767);
+  EXPECT_EQ(t.Group().cx, 32767);
+  // Sized with no room at all: nothing to share, nothing divided.
+  HandTable none(0, LIF_COLUMN);
+  none.Group().cy = -5;
+  none.Layout(true);
+  EXPECT_EQ(none.Group().cy, -5);
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs laid out from templates.
+
+using LayoutDialogs = DialogTest;
+
+TEST_F(LayoutDialogs, TheToolboxRowStandsButtonBesideButton) {
+  HWND owner = Top();
+  HWND row = Create(owner, 14);
+  ASSERT_TRUE(row);
+  const int ids[] = {537, 542, 538, 544, 540, 541, 539, 543};
+  for (int i = 0; i < 8; ++i) {
+    HWND b = GetDlgItem(row, ids[i]);
+    ASSERT_TRUE(b) << ids[i];
+    RECT r = Placed(b);
+    EXPECT_EQ(r.left, 31 * i) << ids[i];
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right - r.left, 32);
+    EXPECT_EQ(r.bottom - r.top, 26);
+  }
+  RECT d = Placed(row);
+  EXPECT_EQ(d.left, 0);
+  EXPECT_EQ(d.top, 0);
+  EXPECT_EQ(d.right - d.left, 249);
+  EXPECT_EQ(d.bottom - d.top, 26);
+  // The layout is the library's: a layout export knows the dialog.
+  RECT at{10, 20, 300, 100};
+  EXPECT_EQ(QM(QMRESIZEDIALOG)(row, &at), 1);
+  d = Placed(row);
+  EXPECT_EQ(d.left, 10);
+  EXPECT_EQ(d.top, 20);
+  EXPECT_EQ(d.right - d.left, 249);
+}
+
+TEST_F(LayoutDialogs, HiddenControlsGiveUpTheirPlaceUnlessTheyKeepIt) {
+  HWND owner = Top();
+  HWND dlg = Create(owner, 30);
+  ASSERT_TRUE(dlg);
+  HWND first = GetDlgItem(dlg, 301), second = GetDlgItem(dlg, 302);
+  HWND kept = GetDlgItem(dlg, 303), after = GetDlgItem(dlg, 304), behind = GetDlgItem(dlg, 305);
+  EXPECT_EQ(Placed(first).top, 0);
+  EXPECT_EQ(Placed(second).top, 20);
+  // The second group has margins 3 and 5.
+  EXPECT_EQ(Placed(kept).top, 40 + 5);
+  EXPECT_EQ(Placed(kept).left, 3);
+  EXPECT_EQ(Placed(after).top, 40 + 5 + 20);
+  // A WS_CLIPSIBLINGS item lies behind its siblings at every layout, even
+  // where it does not move.
+  EXPECT_EQ(GetWindow(first, GW_HWNDLAST), behind);
+  SetWindowPos(behind, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_NE(GetWindow(first, GW_HWNDLAST), behind);
+  RECT area{0, 0, 0, 0};
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  EXPECT_EQ(Placed(behind).top, 40 + 50);
+  EXPECT_EQ(GetWindow(first, GW_HWNDLAST), behind);
+
+  ShowWindow(first, SW_HIDE);
+  ShowWindow(kept, SW_HIDE);
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  // The next visible child takes the group's first place.
+  EXPECT_EQ(Placed(second).top, 0);
+  EXPECT_EQ(Placed(second).left, 0);
+  // The kept place stays empty; the group below starts right after the first.
+  EXPECT_EQ(Placed(kept).top, 20 + 5);
+  EXPECT_EQ(Placed(after).top, 20 + 5 + 20);
+  EXPECT_EQ(GetWindow(first, GW_HWNDLAST), behind);
+  EXPECT_EQ(Placed(behind).top, 20 + 50);
+
+  // Shown again, it takes its place back.
+  ShowWindow(first, SW_SHOWNA);
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  EXPECT_EQ(Placed(second).top, 20);
+}
+
+TEST_F(LayoutDialogs, ControlSizesAndOrderChangeAtTheNextLayout) {
+  HWND owner = Top();
+  HWND dlg = Create(owner, 30);
+  ASSERT_TRUE(dlg);
+  auto setSize = QM(QMSETCONTROLSIZE);
+  // Fixed sizes change and stay fixed; a size the template leaves natural
+  // does not change by setting.
+  EXPECT_EQ(setSize(dlg, 301, 0x11, 55, 30), 1);
+  EXPECT_EQ(setSize(dlg, 301, 0x11, 55, 30), 0);
+  EXPECT_EQ(setSize(dlg, 310, 0x11, 10, 10), 0);
+  EXPECT_EQ(setSize(dlg, 999, 0x11, 10, 10), 0);
+  RECT area{0, 0, 0, 0};
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  RECT r = Placed(GetDlgItem(dlg, 301));
+  EXPECT_EQ(r.right - r.left, 55);
+  EXPECT_EQ(r.bottom - r.top, 30);
+  EXPECT_EQ(Placed(GetDlgItem(dlg, 302)).top, 30);
+
+  // Reordering within a group: 302 before 301.
+  auto setPos = QM(QMSETCONTROLPOS);
+  EXPECT_EQ(setPos(dlg, 302, 3, 301), 1);
+  EXPECT_EQ(setPos(dlg, 302, 3, 301), 0);
+  EXPECT_EQ(setPos(dlg, 302, 3, 304), 0);  // another group
+  EXPECT_EQ(setPos(dlg, 302, 1, 301), 0);  // modes 1 and 2 never reorder
+  EXPECT_EQ(setPos(dlg, 310, 4, 305), 0);  // a group moves not
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  EXPECT_EQ(Placed(GetDlgItem(dlg, 302)).top, 0);
+  EXPECT_EQ(Placed(GetDlgItem(dlg, 301)).top, 20);
+  EXPECT_EQ(GetWindow(GetDlgItem(dlg, 302), GW_HWNDNEXT), GetDlgItem(dlg, 301));
+  EXPECT_EQ(setPos(dlg, 302, 4, 301), 1);
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  EXPECT_EQ(Placed(GetDlgItem(dlg, 301)).top, 0);
+}
+
+TEST_F(LayoutDialogs, UnitsFollowTheReferenceCharacterAndTheSizeMetrics) {
+  HWND owner = Top();
+  HDC dc = GetDC(owner);
+  DWORD x = GetTextExtent(dc, "X", 1);
+  ReleaseDC(owner, dc);
+  EXPECT_EQ(QM(QMFONTREFSIZEX)(owner, 4), LOWORD(x));
+  EXPECT_EQ(QM(QMFONTREFSIZEY)(owner, 8), HIWORD(x));
+  EXPECT_EQ(QM(QMFONTREFSIZEX)(owner, -4), -int(LOWORD(x)));
+  EXPECT_EQ(QM(QMFONTREFSIZEX)(0, 4), 0);
+  EXPECT_EQ(QM(QMFONTREFSIZEX)(owner, 32767), 32767);  // clamped, not wrapped
+  auto indexed = QM(QMINDEXEDSIZE);
+  EXPECT_EQ(indexed(0, -11), GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(indexed(0, 0), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(indexed(0, -33), GetSystemMetrics(SM_CYFRAME));
+  for (int16_t unknown : {-19, -22, -27, -36, 1, -32768, 32767}) EXPECT_EQ(indexed(0, unknown), 0);
+}
+
+TEST_F(LayoutDialogs, DialogsResizeTheirLayoutWithTheirWindow) {
+  HWND owner = Top();
+  HWND dlg = Create(owner, 40);  // a pop-up; not shown by itself
+  ASSERT_TRUE(dlg);
+  HWND ok = GetDlgItem(dlg, 1), cancel = GetDlgItem(dlg, 2);
+  EXPECT_EQ(Placed(ok).left, 6);
+  EXPECT_EQ(Placed(cancel).left, 6 + 60 + 4);
+  RECT client;
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(client.right, 6 + 60 + 4 + 60 + 6);
+  EXPECT_EQ(client.bottom, 6 + 24 + 6);
+  // A wider window spreads the row's surplus into its gap.
+  RECT w;
+  GetWindowRect(dlg, &w);
+  SetWindowPos(dlg, 0, 0, 0, w.right - w.left + 20, w.bottom - w.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(Placed(ok).left, 6);
+  EXPECT_EQ(Placed(cancel).left, 6 + 60 + 4 + 20);
+  // The same size again changes nothing.
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(QM(QMONSIZEDIALOG)(dlg, client.right, client.bottom), 0);
+}
+
+}  // namespace
