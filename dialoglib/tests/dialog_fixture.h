@@ -67,8 +67,39 @@ inline int16_t (*&EndDialogExport())(HWND, int16_t) {
   return f;
 }
 
+// Steps a dialog runs on its own timer, for loops that tell no owner they
+// are idle (menu dialogs): one step every 10 milliseconds from WM_INITDIALOG.
+inline std::vector<std::function<void(HWND dialog)>>& TimerSteps() {
+  static std::vector<std::function<void(HWND)>> s;
+  return s;
+}
+inline constexpr UINT kStepTimer = 77;
+
+inline BOOL CALLBACK RecordOnlyDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  SentLog().push_back({hwnd, msg, wp, lp});
+  return FALSE;
+}
+
+// When the dialogs' timer 1 went off.
+inline std::vector<DWORD>& TrackingTicks() {
+  static std::vector<DWORD> t;
+  return t;
+}
+
 inline BOOL CALLBACK RecordingDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   SentLog().push_back({hwnd, msg, wp, lp});
+  if (msg == WM_TIMER && wp == 1) TrackingTicks().push_back(GetTickCount());
+  if (msg == WM_INITDIALOG && !TimerSteps().empty()) SetTimer(hwnd, kStepTimer, 10, nullptr);
+  if (msg == WM_TIMER && wp == kStepTimer) {
+    if (TimerSteps().empty()) {
+      KillTimer(hwnd, kStepTimer);
+    } else {
+      auto step = TimerSteps().front();
+      TimerSteps().erase(TimerSteps().begin());
+      step(hwnd);
+    }
+    return TRUE;
+  }
   if (msg == WM_COMMAND && (wp == IDOK || wp == IDCANCEL) && EndDialogExport()) {
     EndDialogExport()(hwnd, int16_t(wp));
     return TRUE;
@@ -84,6 +115,8 @@ class DialogTest : public QuilmarTest {
     QuilmarTest::SetUp();
     SentLog().clear();
     IdleSteps().clear();
+    TimerSteps().clear();
+    TrackingTicks().clear();
     WNDCLASS wc{};
     wc.lpfnWndProc = RecordingWindowProc;
     wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
@@ -102,6 +135,7 @@ class DialogTest : public QuilmarTest {
     UnregisterClass(kClass, 0);
     EndDialogExport() = nullptr;
     IdleSteps().clear();
+    TimerSteps().clear();
     SentLog().clear();
     QuilmarTest::TearDown();
   }
