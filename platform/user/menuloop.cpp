@@ -896,10 +896,14 @@ LRESULT SystemMenuCommand(Window* w, WPARAM wp, LPARAM lp) {
   UINT cmd = wp & 0xFFF0;
   NcLayout nl = LayoutOf(w);
   Menu* bar = nl.hasMenu ? M(w->menu) : nullptr;
-  // A command of the bar itself (no pop-up) is sent when it is pressed.
+  // A command of the bar itself (no pop-up) is sent when it is pressed; a
+  // pop-up's title leaves WM_INITMENU to the loop that opens it.
   auto command = [&](size_t i) {
-    SendMessage(hwnd, WM_INITMENU, w->menu, 0);
     Menu* m = M(w->menu);
+    if (!m || i >= m->items.size()) return true;
+    if (m->items[i].flags & MF_POPUP) return false;
+    SendMessage(hwnd, WM_INITMENU, w->menu, 0);
+    m = M(w->menu);
     if (!m || i >= m->items.size() || !Win(hwnd)) return true;
     const MenuItem& it = m->items[i];
     if (it.flags & MF_POPUP) return false;
