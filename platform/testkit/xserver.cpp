@@ -1,0 +1,150 @@
+#include "platform/testkit/xserver.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/testkit/testkit.h"
+
+extern char** environ;
+
+namespace testkit {
+
+namespace {
+
+uint32_t Be32(const std::string& b, size_t at) {
+  return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+         (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+}
+
+int Shift(uint32_t mask) {
+  int s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool OnPath(const char* tool) {
+  const char* path = std::getenv("PATH");
+  std::string all = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(':', start);
+    if (end == std::string::npos) end = all.size();
+    std::string candidate = all.substr(start, end - start) + "/" + tool;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
+  return pid;
+}
+
+bool RunTool(const std::vector<std::string>& args) {
+  pid_t tool = Spawn(args);
+  if (tool <= 0) return false;
+  int status = 0;
+  waitpid(tool, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void SleepMs(int ms) {
+  timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+  nanosleep(&ts, nullptr);
+}
+
+bool ReadXwd(const std::string& path, platform::RgbImage& out) {
+  std::string b = ReadHostFile(path);
+  if (b.size() < 100) return false;
+  uint32_t headerSize = Be32(b, 0), format = Be32(b, 8), width = Be32(b, 16), height = Be32(b, 20),
+           byteOrder = Be32(b, 28), bpp = Be32(b, 44), bytesPerLine = Be32(b, 48),
+           red = Be32(b, 56), green = Be32(b, 60), blue = Be32(b, 64), colors = Be32(b, 76);
+  if (format != 2 || (bpp != 32 && bpp != 24) || width > 8192 || height > 8192) return false;
+  size_t data = size_t(headerSize) + size_t(colors) * 12;
+  if (data + size_t(bytesPerLine) * height > b.size()) return false;
+  out.width = int32_t(width);
+  out.height = int32_t(height);
+  out.pixels.resize(size_t(width) * height);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      size_t at = data + size_t(y) * bytesPerLine + size_t(x) * (bpp / 8);
+      uint32_t v = 0;
+      for (uint32_t i = 0; i < bpp / 8; ++i) {
+        uint32_t byte = uint8_t(b[at + i]);
+        v |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (bpp / 8 - 1 - i));
+      }
+      uint32_t r = (v & red) >> Shift(red), g = (v & green) >> Shift(green),
+               bl = (v & blue) >> Shift(blue);
+      out.pixels[size_t(y) * width + x] = (r << 16) | (g << 8) | bl;
+    }
+  return true;
+}
+
+int Differences(const platform::RgbImage& a, const platform::RgbImage& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
+}
+
+bool XServer::Start() {
+  if (!Available()) return false;
+  m_display = ":" + std::to_string(100 + getpid() % 800);
+  m_server = Spawn({"Xvfb", m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  if (m_server <= 0) return false;
+  setenv("DISPLAY", m_display.c_str(), 1);
+  setenv("INKSTRA_DISPLAY", "x11", 1);
+  for (int i = 0; i < 100 && !m_up; ++i) {
+    SleepMs(50);
+    platform::SetDisplayBackend(nullptr);
+    m_up = std::strcmp(platform::Display().Name(), "x11") == 0;
+  }
+  return m_up;
+}
+
+void XServer::Stop() {
+  platform::SetDisplayBackend(nullptr);
+  unsetenv("DISPLAY");
+  setenv("INKSTRA_DISPLAY", "headless", 1);
+  if (m_server > 0) {
+    int status = 0;
+    kill(m_server, SIGTERM);
+    waitpid(m_server, &status, 0);
+  }
+  m_server = 0;
+  m_up = false;
+}
+
+bool XServer::Capture(const std::string& xwdPath, platform::RgbImage& shot) {
+  PumpMessages();
+  platform::Display().Present();
+  platform::Display().Wait(20);
+  SleepMs(200);
+  if (!RunTool({"xwd", "-root", "-display", m_display, "-silent", "-out", xwdPath})) return false;
+  return ReadXwd(xwdPath, shot);
+}
+
+bool XServer::XDoTool(const std::vector<std::string>& args) {
+  std::vector<std::string> all{"xdotool"};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunTool(all);
+}
+
+}  // namespace testkit
