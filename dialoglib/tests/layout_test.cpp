@@ -2,12 +2,14 @@
 // by hand, and dialogs of the loaded library laid out from templates.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dialoglib/layout.h"
 #include "dialoglib/tests/dialog_fixture.h"
+#include "platform/module.h"
 
 namespace {
 
@@ -329,6 +331,208 @@ TEST_F(LayoutDialogs, DialogsResizeTheirLayoutWithTheirWindow) {
   // The same size again changes nothing.
   GetClientRect(dlg, &client);
   EXPECT_EQ(QM(QMONSIZEDIALOG)(dlg, client.right, client.bottom), 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Templates from outside: written byte by byte into a module of the test.
+
+namespace {
+
+struct Record {
+  int16_t kind = TIK_CONTROL;
+  int16_t classWord = 0;
+  uint8_t hAlign = 0, vAlign = 0, arrangement = 0, spacingUnits = 0;
+  uint16_t flags = 0;
+  int16_t gapX = 0, gapY = 0, marginX = 0, marginY = 0, x = 0, y = 0, cx = 0, cy = 0;
+  int16_t fontCode = 0;
+  uint32_t style = 0;
+  uint16_t id = 0;
+  const char* className = nullptr;
+};
+
+struct TemplateBytes {
+  std::string b;
+  void Word(uint16_t v) {
+    b.push_back(char(v));
+    b.push_back(char(v >> 8));
+  }
+  TemplateBytes& Add(const Record& r) {
+    Word(uint16_t(r.kind));
+    Word(uint16_t(r.classWord));
+    b.push_back(char(r.hAlign));
+    b.push_back(char(r.vAlign));
+    b.push_back(char(r.arrangement));
+    b.push_back(char(r.spacingUnits));
+    Word(uint16_t(r.flags | (r.className ? TIF_CLASSNAME : 0)));
+    for (int16_t v : {r.gapX, r.gapY, r.marginX, r.marginY, r.x, r.y, r.cx, r.cy})
+      Word(uint16_t(v));
+    Word(0);  // help
+    Word(0);  // hint
+    Word(uint16_t(r.fontCode));
+    Word(uint16_t(r.style));
+    Word(uint16_t(r.style >> 16));
+    Word(r.id);
+    b.push_back(0);  // text
+    if (r.className) b.append(r.className, std::strlen(r.className) + 1);
+    return *this;
+  }
+  TemplateBytes& End() {
+    Word(0);
+    return *this;
+  }
+};
+
+// A child panel that owns its children.
+Record Panel() {
+  Record r;
+  r.kind = TIK_DIALOG;
+  r.classWord = -27;
+  r.flags = TIF_OWNWINDOW;
+  r.style = 0x50000000;
+  return r;
+}
+
+class OutsideTemplates : public DialogTest {
+ protected:
+  void TearDown() override {
+    if (m_module) platform::UnregisterModule(m_module);
+    DialogTest::TearDown();
+  }
+
+  HWND Make(const TemplateBytes& t, HWND parent) {
+    if (m_module) platform::UnregisterModule(m_module);
+    m_bytes = t.b;
+    m_entry = platform::ResourceEntry{256, nullptr, 1, nullptr, 0,
+                                      reinterpret_cast<const uint8_t*>(m_bytes.data()),
+                                      uint32_t(m_bytes.size())};
+    m_info = platform::ModuleInfo{platform::kModuleInfoVersion, "OUTSIDETPL", &m_entry, 1,
+                                  nullptr, 0};
+    m_module = platform::RegisterModule(&m_info);
+    RECT area{0, 0, 0, 0};
+    return QM(QMCREATEDIALOG)(m_module, parent, MAKEINTRESOURCE(1), &area, nullptr, 0);
+  }
+
+  static int Children(HWND parent) {
+    int n = 0;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
+    return n;
+  }
+
+  std::string m_bytes;
+  platform::ResourceEntry m_entry{};
+  platform::ModuleInfo m_info{};
+  HMODULE m_module = 0;
+};
+
+TEST_F(OutsideTemplates, EndlessNestingIsRefusedWithNothingLeftBehind) {
+  HWND owner = Top();
+  for (int depth : {40, 100, 5000}) {
+    TemplateBytes t;
+    t.Add(Panel());
+    Record group;
+    group.kind = TIK_GROUP;
+    for (int i = 0; i < depth; ++i) t.Add(group);
+    Record spacer;
+    spacer.flags = 0x0F;
+    spacer.cx = spacer.cy = 10;
+    spacer.id = 9;
+    t.Add(spacer);
+    for (int i = 0; i < depth; ++i) t.End();
+    t.End();
+    HWND dlg = Make(t, owner);
+    if (depth <= 40) {
+      ASSERT_TRUE(dlg) << depth;
+      RECT r = Placed(dlg);
+      EXPECT_EQ(r.right - r.left, 10);
+      DestroyWindow(dlg);
+    } else {
+      EXPECT_EQ(dlg, 0) << depth;
+    }
+    EXPECT_EQ(Children(owner), 0) << depth;
+  }
+}
+
+TEST_F(OutsideTemplates, SizesGapsAndMarginsAtTheLimitsLayOutClamped) {
+  HWND owner = Top();
+  TemplateBytes t;
+  Record root = Panel();
+  root.marginX = 32767;
+  root.marginY = -32768;
+  t.Add(root);
+  Record big;
+  big.className = "static";
+  big.style = 0x50000000;
+  big.flags = 0xFF;  // a fixed box, in pixels
+  big.x = -32768;
+  big.y = 32767;
+  big.cx = big.cy = 32767;
+  big.gapX = big.gapY = 32767;
+  big.hAlign = ALIGN_END;
+  big.vAlign = ALIGN_CENTER;
+  big.id = 1;
+  t.Add(big);
+  Record wide = big;
+  wide.flags = 0;
+  wide.gapX = wide.gapY = -32768;
+  wide.hAlign = wide.vAlign = ALIGN_FILL;
+  wide.id = 2;
+  t.Add(wide);
+  // Unknown size metrics and dialog units measure as nothing.
+  Record odd;
+  odd.className = "static";
+  odd.style = 0x50000000;
+  odd.flags = 0x0A | 0x50;  // cx and cy by metric, x and y in dialog units
+  odd.cx = -19;
+  odd.cy = 7;
+  odd.x = 32767;
+  odd.y = -32768;
+  odd.spacingUnits = 0xFF;
+  odd.gapX = odd.gapY = odd.marginX = odd.marginY = -32768;
+  odd.id = 3;
+  t.Add(odd);
+  t.End();
+  HWND dlg = Make(t, owner);
+  ASSERT_TRUE(dlg);
+  RECT r = Placed(GetDlgItem(dlg, 3));
+  EXPECT_EQ(r.right - r.left, 0);
+  EXPECT_EQ(r.bottom - r.top, 0);
+  for (int id : {1, 2, 3}) {
+    RECT c = Placed(GetDlgItem(dlg, id));
+    EXPECT_LE(c.right - c.left, 32767) << id;
+    EXPECT_GE(c.right - c.left, 0) << id;
+  }
+  RECT area{0, 0, 32767, 32767};
+  EXPECT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  EXPECT_EQ(QM(QMONSIZEDIALOG)(dlg, 32767, -32768), 1);
+}
+
+TEST_F(OutsideTemplates, ControlItemsBeforeTheDialogItemAreNotBuiltAsTheDialog) {
+  HWND owner = Top();
+  TemplateBytes t;
+  Record leading;
+  leading.className = "button";
+  leading.style = 0x50000000;
+  leading.id = 77;
+  t.Add(leading);
+  t.Add(Panel());
+  Record inside = leading;
+  inside.id = 78;
+  inside.flags = 0x0F;
+  inside.cx = 30;
+  inside.cy = 12;
+  t.Add(inside);
+  t.End();
+  HWND dlg = Make(t, owner);
+  ASSERT_TRUE(dlg);
+  char name[40] = "";
+  GetClassName(dlg, name, sizeof name);
+  EXPECT_STREQ(name, "QUILMAR:PANELDLG");
+  EXPECT_TRUE(GetDlgItem(dlg, 78));
+  EXPECT_FALSE(GetDlgItem(dlg, 77));
+  EXPECT_FALSE(GetDlgItem(owner, 77));
+  EXPECT_EQ(Children(owner), 1);
 }
 
 }  // namespace
