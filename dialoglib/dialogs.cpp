@@ -389,12 +389,11 @@ int16_t RunModalDialog(HINSTANCE instance, HWND owner, LPCSTR name, const RECT& 
   tracking.Stop();
   state = FindDialogState(dialog);
   int16_t result = state ? state->defaultId : int16_t(-1);
-  if (quit) {
-    // Nobody confirmed the dialog: the caller gets Cancel, and the owner is
-    // usable again for the loop that takes the quit message.
-    result = IDCANCEL;
-    if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
-  }
+  // Nobody confirmed a dialog that a quit message ended: the caller gets
+  // Cancel. The owner is usable again in every case, also after a quit and
+  // after a dialog ended before its loop began.
+  if (quit) result = IDCANCEL;
+  if (disabledOwner && IsWindow(owner) && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return result;
 }

@@ -298,3 +298,21 @@ TEST_F(Dialogs, WindowsThatAreNotTheLibrarysDialogsAnswerZero) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quilmartest;
+
+BOOL CALLBACK EndAtOnce(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) EndDialogExport()(hwnd, 9);
+  return FALSE;
+}
+
+TEST_F(Dialogs, ADialogEndedBeforeItsLoopGivesItsOwnerBack) {
+  HWND owner = Top();
+  RECT r{0, 0, 0, 0};
+  EXPECT_EQ(QM(QMDIALOGBOX)(Self(), owner, MAKEINTRESOURCE(40), &r, EndAtOnce, 0), 9);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+}  // namespace
