@@ -3,8 +3,8 @@
 // default push button, and the per-item help values and hint ids.
 #include <cstring>
 
-#include "dialoglib/dialogs.h"
 #include "dialoglib/dialogfonts.h"
+#include "dialoglib/dialogs.h"
 #include "dialoglib/layout.h"
 #include "dialoglib/windowwords.h"
 #include "dialoglib/wndprocs.h"
@@ -142,7 +142,8 @@ BOOL NavigateKey(HWND dialog, MSG* msg) {
   if (!focus || !IsChild(dialog, focus)) return FALSE;
   HWND current = focus;
   HWND container = GetParent(focus);
-  while (container != dialog && IsChild(dialog, container) && FirstTabStop(container) == container) {
+  while (container != dialog && IsChild(dialog, container) &&
+         FirstTabStop(container) == container) {
     current = container;
     container = GetParent(container);
   }
@@ -382,7 +383,8 @@ LRESULT CALLBACK DIALOG_WND_PROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND: {
       HDC dc = HDC(wp);
       HBRUSH brush = HBRUSH(GetClassWord(hwnd, GCW_HBRBACKGROUND));
-      if (!brush) brush = HBRUSH(SendMessage(hwnd, WM_CTLCOLOR, wp, MAKELPARAM(hwnd, CTLCOLOR_DLG)));
+      if (!brush)
+        brush = HBRUSH(SendMessage(hwnd, WM_CTLCOLOR, wp, MAKELPARAM(hwnd, CTLCOLOR_DLG)));
       POINT origin{0, 0};
       ClientToScreen(hwnd, &origin);
       SetBrushOrg(dc, origin.x, origin.y);

@@ -243,8 +243,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, HWND creationParent, HWND owne
 // ---------------------------------------------------------------------------
 // The modal loop.
 
-int16_t RunModalDialog(HINSTANCE instance, HWND owner, LPCSTR name, const RECT& rect,
-                       bool menuMode, DLGPROC proc, LPARAM lParam) {
+int16_t RunModalDialog(HINSTANCE instance, HWND owner, LPCSTR name, const RECT& rect, bool menuMode,
+                       DLGPROC proc, LPARAM lParam) {
   RECT area = rect;
   HWND creationParent = 0;
   bool ownerWasActive = false, disabledOwner = false;
@@ -446,10 +446,10 @@ int16_t QMDIALOGBOX(HINSTANCE instance, HWND owner, LPCSTR templateName, const R
 int16_t QMMENUDIALOG(HINSTANCE instance, HWND owner, LPCSTR templateName, uint16_t flags,
                      const RECT* rect, DLGPROC dialogProc, LPARAM lParam) {
   RECT r = RectOrEmpty(rect);
-  int16_t x = (flags & 0x10) ? int16_t((int32_t(r.left) + r.right) / 2)
+  int16_t x = (flags & 0x10)   ? int16_t((int32_t(r.left) + r.right) / 2)
               : (flags & 0x20) ? r.right
                                : r.left;
-  int16_t y = (flags & 0x01) ? int16_t((int32_t(r.top) + r.bottom) / 2)
+  int16_t y = (flags & 0x01)   ? int16_t((int32_t(r.top) + r.bottom) / 2)
               : (flags & 0x02) ? r.bottom
                                : r.top;
   // An area of no size at the anchor: the dialog item's own alignment puts
@@ -465,8 +465,8 @@ int16_t QMENDDIALOG(HWND dialog, int16_t result) {
   return 1;
 }
 
-HWND QMCREATESUBDIALOG(HINSTANCE instance, HWND dialog, uint16_t placeholderId,
-                       LPCSTR templateName, DLGPROC dialogProc, LPARAM lParam) {
+HWND QMCREATESUBDIALOG(HINSTANCE instance, HWND dialog, uint16_t placeholderId, LPCSTR templateName,
+                       DLGPROC dialogProc, LPARAM lParam) {
   LayoutTable* table = DialogTable(dialog);
   FoundItem f = FindLayoutItem(table, placeholderId);
   if (!f.item || !f.group || !f.groupWindow) return 0;
@@ -489,7 +489,8 @@ HWND QMCREATESUBDIALOG(HINSTANCE instance, HWND dialog, uint16_t placeholderId,
   table = DialogTable(dialog);  // the sub-dialog's creation may have run the dialog's code
   f = FindLayoutItem(table, placeholderId);
   bool rebuilt = false;
-  if (subTable && subTable->Root() && f.item && !platform::ShouldFail(platform::FAULT_GLOBAL_ALLOC)) {
+  if (subTable && subTable->Root() && f.item &&
+      !platform::ShouldFail(platform::FAULT_GLOBAL_ALLOC)) {
     try {
       table->slots.insert(table->slots.begin() + f.slot, subTable->Root());
       ComputeTableEnds(*table);

@@ -346,12 +346,14 @@ void ComputeNaturalSize(LayoutItem& it) {
   }
   if (!(it.flags & LIF_FIXEDX)) it.x = 0;
   if (!(it.flags & LIF_FIXEDY)) it.y = 0;
-  it.cx = (it.flags & LIF_FIXEDCX) ? it.fixedCx
-                                   : Clamp16(2 * int32_t(it.marginX) + it.contentCx +
-                                             it.frameLeft + it.frameRight + extraW);
-  it.cy = (it.flags & LIF_FIXEDCY) ? it.fixedCy
-                                   : Clamp16(2 * int32_t(it.marginY) + it.contentCy + it.frameTop +
-                                             it.frameBottom + extraH);
+  it.cx =
+      (it.flags & LIF_FIXEDCX)
+          ? it.fixedCx
+          : Clamp16(2 * int32_t(it.marginX) + it.contentCx + it.frameLeft + it.frameRight + extraW);
+  it.cy =
+      (it.flags & LIF_FIXEDCY)
+          ? it.fixedCy
+          : Clamp16(2 * int32_t(it.marginY) + it.contentCy + it.frameTop + it.frameBottom + extraH);
   // A fixed coordinate names the start, the centre or the end by alignment.
   if (it.ownFixed & OWNFIXED_X) {
     int32_t back = it.hAlign == ALIGN_CENTER ? it.cx / 2 : it.hAlign == ALIGN_END ? it.cx : 0;
@@ -594,12 +596,12 @@ void ApplySameSize(LayoutTable* table, uint16_t slot) {
   int32_t widest = 0, tallest = 0;
   for (const Ref& k : kids) {
     const LayoutItem& c = *k.Item();
-    widest = std::max(widest, c.hAlign == ALIGN_FILLFRAME
-                                  ? int32_t(c.cx) - c.frameLeft - c.frameRight
-                                  : int32_t(c.cx));
-    tallest = std::max(tallest, c.vAlign == ALIGN_FILLFRAME
-                                    ? int32_t(c.cy) - c.frameTop - c.frameBottom
-                                    : int32_t(c.cy));
+    widest =
+        std::max(widest, c.hAlign == ALIGN_FILLFRAME ? int32_t(c.cx) - c.frameLeft - c.frameRight
+                                                     : int32_t(c.cx));
+    tallest =
+        std::max(tallest, c.vAlign == ALIGN_FILLFRAME ? int32_t(c.cy) - c.frameTop - c.frameBottom
+                                                      : int32_t(c.cy));
   }
   for (const Ref& k : kids) {
     LayoutItem& c = *k.Item();
@@ -696,8 +698,8 @@ bool MoveItemWindows(Ref c, Offset off, HDWP& batch, int nesting) {
                      (toBottom ? 0 : SWP_NOZORDER);
         if (!batch) batch = BeginDeferWindowPos(10);
         if (!batch) return false;
-        batch = DeferWindowPos(batch, it.window, toBottom ? HWND_BOTTOM : HWND(0), tx, ty, tcx,
-                               tcy, flags);
+        batch = DeferWindowPos(batch, it.window, toBottom ? HWND_BOTTOM : HWND(0), tx, ty, tcx, tcy,
+                               flags);
         if (!batch) return false;
       }
     }
@@ -913,12 +915,12 @@ class CBuilder {
                                        : nullptr;
     HWND hwnd;
     if (entry && entry->createCallback)
-      hwnd = entry->createCallback(parts.className, rec.text, style, x, 0, cx, 0, parent,
-                                   menuOrId, param);
+      hwnd = entry->createCallback(parts.className, rec.text, style, x, 0, cx, 0, parent, menuOrId,
+                                   param);
     else
-      hwnd = CreateWindowEx((rec.flags & TIF_TOPMOST) ? WS_EX_TOPMOST : 0, parts.className,
-                            rec.text, style, x, 0, cx, 0, parent, menuOrId, m_context.instance,
-                            param);
+      hwnd =
+          CreateWindowEx((rec.flags & TIF_TOPMOST) ? WS_EX_TOPMOST : 0, parts.className, rec.text,
+                         style, x, 0, cx, 0, parent, menuOrId, m_context.instance, param);
     if (!hwnd) {
       if (menu) DestroyMenu(menu);
       return false;
@@ -1113,8 +1115,8 @@ int16_t QMFONTREFSIZEY(HWND hwnd, int16_t units) {
 int16_t QMINDEXEDSIZE(HWND hwnd, int16_t code) {
   (void)hwnd;
   int index = -int32_t(code);
-  bool sizeMetric = (index >= 0 && index <= 18) || index == 20 || index == 21 ||
-                    (index >= 28 && index <= 35);
+  bool sizeMetric =
+      (index >= 0 && index <= 18) || index == 20 || index == 21 || (index >= 28 && index <= 35);
   return sizeMetric ? Clamp16(GetSystemMetrics(index)) : 0;
 }
 

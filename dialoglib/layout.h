@@ -23,19 +23,19 @@
 namespace quilmar {
 
 enum : uint16_t {
-  LIF_CONTAINER = 0x0001,    // a dialog or group
-  LIF_DIALOG = 0x0002,       // the dialog item (a table's root)
-  LIF_OWNWINDOW = 0x0004,    // the container's window is its children's parent
-  LIF_ROW = 0x0008,          // arrangement 1 or 2
-  LIF_COLUMN = 0x0010,       // arrangement 0 or 2
-  LIF_SAMEWIDTH = 0x0020,    //
-  LIF_SAMEHEIGHT = 0x0040,   //
-  LIF_HASKIND = 0x0080,      // the class kind is not 0
-  LIF_DIALOGCLASS = 0x0100,  // the class kind is 3
-  LIF_KEEPSPACE = 0x0200,    //
-  LIF_CLIPSIBLINGS = 0x0400, // the style has WS_CLIPSIBLINGS
-  LIF_FIXEDX = 0x0800,       // also on a row that holds a child with a fixed x
-  LIF_FIXEDY = 0x1000,       // also on a column that holds a child with a fixed y
+  LIF_CONTAINER = 0x0001,     // a dialog or group
+  LIF_DIALOG = 0x0002,        // the dialog item (a table's root)
+  LIF_OWNWINDOW = 0x0004,     // the container's window is its children's parent
+  LIF_ROW = 0x0008,           // arrangement 1 or 2
+  LIF_COLUMN = 0x0010,        // arrangement 0 or 2
+  LIF_SAMEWIDTH = 0x0020,     //
+  LIF_SAMEHEIGHT = 0x0040,    //
+  LIF_HASKIND = 0x0080,       // the class kind is not 0
+  LIF_DIALOGCLASS = 0x0100,   // the class kind is 3
+  LIF_KEEPSPACE = 0x0200,     //
+  LIF_CLIPSIBLINGS = 0x0400,  // the style has WS_CLIPSIBLINGS
+  LIF_FIXEDX = 0x0800,        // also on a row that holds a child with a fixed x
+  LIF_FIXEDY = 0x1000,        // also on a column that holds a child with a fixed y
   LIF_FIXEDCX = 0x2000,
   LIF_FIXEDCY = 0x4000,
 };
@@ -82,8 +82,8 @@ struct LayoutItem {
 enum : uint8_t { OWNFIXED_X = 1, OWNFIXED_Y = 2 };
 
 struct LayoutTable {
-  std::vector<LayoutItem*> slots;   // slot 0 is the root
-  std::vector<uint16_t> ends;       // for a container's slot, the slot of its end marker
+  std::vector<LayoutItem*> slots;  // slot 0 is the root
+  std::vector<uint16_t> ends;      // for a container's slot, the slot of its end marker
   std::unique_ptr<LayoutItem[]> items;
   uint16_t itemCount = 0;
   uint16_t itemsUsed = 0;
@@ -142,7 +142,7 @@ struct FoundItem {
   LayoutItem* item = nullptr;
   uint16_t slot = 0;
   LayoutItem* group = nullptr;  // the innermost enclosing container
-  HWND groupWindow = 0;         // the window of the nearest enclosing container that owns its children
+  HWND groupWindow = 0;  // the window of the nearest enclosing container that owns its children
 };
 // The item of an id in a table, not entering sub-dialog tables (their roots
 // can be found).

@@ -32,13 +32,17 @@ struct TemplateModule {
   HINSTANCE instance = 0;
 
   TemplateModule() {
-    info = platform::ModuleInfo{platform::kModuleInfoVersion, "FUZZTEMPLATE", &entry, 1, nullptr,
-                                0};
+    info =
+        platform::ModuleInfo{platform::kModuleInfoVersion, "FUZZTEMPLATE", &entry, 1, nullptr, 0};
     instance = platform::RegisterModule(&info);
   }
   void Set(std::string_view b) {
     bytes.assign(b);
-    entry = platform::ResourceEntry{256, nullptr, 1, nullptr, 0,
+    entry = platform::ResourceEntry{256,
+                                    nullptr,
+                                    1,
+                                    nullptr,
+                                    0,
                                     reinterpret_cast<const uint8_t*>(bytes.data()),
                                     uint32_t(bytes.size())};
   }
@@ -64,9 +68,9 @@ void Setup() {
 std::string g_keys;
 
 void TypeKeys() {
-  static const uint16_t kKeys[] = {VK_TAB,  VK_LEFT, VK_UP,     VK_RIGHT, VK_DOWN,  VK_RETURN,
-                                   VK_SPACE, VK_F10, VK_ESCAPE, VK_F1,    'A',      'N',
-                                   'O',     'X',     VK_SHIFT,  VK_MENU,  VK_CONTROL};
+  static const uint16_t kKeys[] = {VK_TAB,   VK_LEFT, VK_UP,     VK_RIGHT, VK_DOWN,   VK_RETURN,
+                                   VK_SPACE, VK_F10,  VK_ESCAPE, VK_F1,    'A',       'N',
+                                   'O',      'X',     VK_SHIFT,  VK_MENU,  VK_CONTROL};
   constexpr size_t kCount = sizeof kKeys / sizeof kKeys[0];
   for (unsigned char c : g_keys) {
     uint16_t vk = kKeys[(c & 0x7F) % kCount];
@@ -154,8 +158,14 @@ struct Writer {
                uint8_t arrangement = 0) {
     w.U16(uint16_t(kind)).U16(uint16_t(classWord)).U8(0).U8(0).U8(arrangement).U8(0);
     w.U16(uint16_t(flags | (cls ? 0x8000 : 0)));
-    w.U16(uint16_t(-1)).U16(uint16_t(-1)).U16(4).U16(4).U16(0).U16(0).U16(uint16_t(cx)).U16(
-        uint16_t(cy));
+    w.U16(uint16_t(-1))
+        .U16(uint16_t(-1))
+        .U16(4)
+        .U16(4)
+        .U16(0)
+        .U16(0)
+        .U16(uint16_t(cx))
+        .U16(uint16_t(cy));
     w.U16(1).U16(2).U16(uint16_t(-6)).U32(style).U16(id).Text(text);
     if (cls) w.Text(cls);
     return *this;

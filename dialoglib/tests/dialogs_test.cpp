@@ -274,8 +274,8 @@ TEST_F(Dialogs, HintsArePerItemWithTheDialogsOwnForId0AndUnknownIds) {
 
 TEST_F(Dialogs, WindowsThatAreNotTheLibrarysDialogsAnswerZero) {
   HWND plain = Top();
-  HWND child = CreateWindow("button", "x", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, plain, HMENU(3), 0,
-                            nullptr);
+  HWND child =
+      CreateWindow("button", "x", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, plain, HMENU(3), 0, nullptr);
   RECT r{0, 0, 10, 10};
   for (HWND w : {plain, child, HWND(0), HWND(0x7FFF)}) {
     EXPECT_EQ(QM(QMENDDIALOG)(w, 1), 0);

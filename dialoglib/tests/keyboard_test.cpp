@@ -45,12 +45,12 @@ TEST_F(DialogKeys, TabLeavesTheNestedPanelAtItsEndsAndArrowsCheckRadioButtons) {
     int to;
   };
   const Case cases[] = {
-      {604, {}, VK_TAB, 1},              // E2, last in the panel: on to B
-      {603, {VK_SHIFT}, VK_TAB, 601},    // E1, first in the panel: back to A
-      {603, {}, VK_TAB, 604},            // inside the panel
-      {601, {}, VK_TAB, 603},            // into the panel at its first
-      {1, {VK_SHIFT}, VK_TAB, 604},      // into the panel at its last tab stop
-      {605, {}, VK_DOWN, 606},           // along the radio group
+      {604, {}, VK_TAB, 1},            // E2, last in the panel: on to B
+      {603, {VK_SHIFT}, VK_TAB, 601},  // E1, first in the panel: back to A
+      {603, {}, VK_TAB, 604},          // inside the panel
+      {601, {}, VK_TAB, 603},          // into the panel at its first
+      {1, {VK_SHIFT}, VK_TAB, 604},    // into the panel at its last tab stop
+      {605, {}, VK_DOWN, 606},         // along the radio group
   };
   for (const Case& c : cases) {
     SetFocus(Item(c.from));
@@ -156,7 +156,8 @@ TEST_F(DialogKeys, ATemplatesMenuBarOpensFromTheKeyboard) {
   Pump(dlg);
   auto opened = [&](HMENU popup) {
     int n = 0;
-    for (const Sent& s : SentLog()) n += s.hwnd == dlg && s.msg == WM_INITMENUPOPUP && s.wp == popup;
+    for (const Sent& s : SentLog())
+      n += s.hwnd == dlg && s.msg == WM_INITMENUPOPUP && s.wp == popup;
     return n;
   };
   struct Case {

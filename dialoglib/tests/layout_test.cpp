@@ -1,5 +1,7 @@
 // The layout engine: stacking, gaps, surplus and alignment on tables built
 // by hand, and dialogs of the loaded library laid out from templates.
+#include "dialoglib/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "dialoglib/layout.h"
 #include "dialoglib/tests/dialog_fixture.h"
 #include "platform/module.h"
 
@@ -404,11 +405,15 @@ class OutsideTemplates : public DialogTest {
   HWND Make(const TemplateBytes& t, HWND parent) {
     if (m_module) platform::UnregisterModule(m_module);
     m_bytes = t.b;
-    m_entry = platform::ResourceEntry{256, nullptr, 1, nullptr, 0,
+    m_entry = platform::ResourceEntry{256,
+                                      nullptr,
+                                      1,
+                                      nullptr,
+                                      0,
                                       reinterpret_cast<const uint8_t*>(m_bytes.data()),
                                       uint32_t(m_bytes.size())};
-    m_info = platform::ModuleInfo{platform::kModuleInfoVersion, "OUTSIDETPL", &m_entry, 1,
-                                  nullptr, 0};
+    m_info =
+        platform::ModuleInfo{platform::kModuleInfoVersion, "OUTSIDETPL", &m_entry, 1, nullptr, 0};
     m_module = platform::RegisterModule(&m_info);
     RECT area{0, 0, 0, 0};
     return QM(QMCREATEDIALOG)(m_module, parent, MAKEINTRESOURCE(1), &area, nullptr, 0);

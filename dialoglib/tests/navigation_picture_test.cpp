@@ -41,8 +41,8 @@ class NavigationPicture : public DialogTest {
       const std::function<void()>* type;
       int to;
     };
-    const Step steps[] = {{604, &typist.tab, 1}, {603, &typist.shiftTab, 601},
-                          {601, &typist.altN, 603}};
+    const Step steps[] = {
+        {604, &typist.tab, 1}, {603, &typist.shiftTab, 601}, {601, &typist.altN, 603}};
     for (const Step& s : steps) {
       SetFocus(Item(dlg, s.from));
       (*s.type)();
@@ -62,8 +62,7 @@ class NavigationPicture : public DialogTest {
 };
 
 TEST_F(NavigationPicture, InjectedKeysMoveTheFocusAndTheDialogLooksAsItsReference) {
-  Typist injected{[] { testkit::KeyPress(VK_TAB); },
-                  [] { testkit::Chord({VK_SHIFT}, VK_TAB); },
+  Typist injected{[] { testkit::KeyPress(VK_TAB); }, [] { testkit::Chord({VK_SHIFT}, VK_TAB); },
                   [] { testkit::Chord({VK_MENU}, 'N'); }};
   HWND dlg = RunScenario(injected, [this](HWND d) { Pump(d); });
   ASSERT_TRUE(dlg);
