@@ -1,0 +1,125 @@
+// The scene reader over mutated chunk streams on the memory stream. The first byte picks the
+// kind asked for (-1 for any, up to 7, one beyond the table); the rest is a chunk stream of
+// object chunks read one after the other, moving on by a byte after a chunk that fails, so
+// that later back references meet what failed reads left in the table. Whatever reads back
+// is written, read and written again, which must give the same bytes; read cameras are then
+// updated, fitted, projected and converted to integers through the saturating helpers.
+#include <cstdint>
+#include <vector>
+
+#include "buildtools/fuzz/fuzzkit.h"
+#include "geometry/bounds.h"
+#include "scene3d/bounds.h"
+#include "scene3d/camera.h"
+#include "scene3d/chunkstream.h"
+#include "scene3d/typeregistry.h"
+
+namespace {
+
+using scene3d::C3DNamedObject;
+using ObjectList = std::vector<foundation::CountedRef<C3DNamedObject>>;
+
+constexpr size_t kMaxObjects = 64;
+constexpr int kMaxAttempts = 1024;
+
+// The port must outlive the objects' use, since its table holds the shared ones.
+ObjectList ReadAll(scene3d::CMemorySceneStream& port, int16_t kind, bool stopAtFailure) {
+  scene3d::C3DChunkStream stream(port);
+  ObjectList objects;
+  for (int attempt = 0; attempt < kMaxAttempts && port.Remaining() > 0; ++attempt) {
+    foundation::CountedRef<C3DNamedObject> object;
+    const size_t before = port.Position();
+    if (!scene3d::ReadSceneObject(stream, object, kind)) {
+      FUZZ_CHECK(!object);
+      if (stopAtFailure) break;
+      if (port.Position() == before) (void)port.TakeBlock(1);
+      continue;
+    }
+    FUZZ_CHECK(port.Position() > before);
+    if (object && objects.size() < kMaxObjects) objects.push_back(object);
+  }
+  return objects;
+}
+
+std::vector<uint8_t> WriteAll(const ObjectList& objects) {
+  scene3d::CMemorySceneStream port;
+  scene3d::C3DChunkStream stream(port);
+  for (const auto& object : objects) {
+    int32_t id;
+    FUZZ_CHECK(scene3d::WriteSceneObject(stream, id, *object));
+  }
+  return port.Bytes();
+}
+
+void ExerciseCamera(scene3d::C3DCamera& camera) {
+  (void)scene3d::UpdateCameraTransform(camera);
+  scene3d::C3DBounds box = {camera.Target(), {0, 0, 0}, camera.Eye()};
+  scene3d::MinVector(camera.Target(), camera.Eye(), box.minimum);
+  scene3d::MaxVector(camera.Target(), camera.Eye(), box.maximum);
+  scene3d::FitCameraDepthRange(box, camera);
+  (void)scene3d::UpdateCameraTransform(camera);
+  scene3d::C3DVector points[3] = {camera.Target(), box.minimum, box.maximum};
+  for (scene3d::C3DVector& p : points) scene3d::TransformPoint(p, camera.ViewMatrix());
+  scene3d::ProjectSceneVertices(points, 3, 640, 480, camera);
+  volatile int64_t sink = 0;
+  for (const scene3d::C3DVector& p : points) {
+    sink = sink + geometry::RoundToDevice(p.x) + geometry::RoundToLong(p.y) +
+           geometry::TruncToLong(p.z);
+  }
+  scene3d::UnprojectSceneVertices(points, 3, 640, 480, camera);
+}
+
+}  // namespace
+
+void FuzzSeeds(fuzzkit::Seeds& seeds) {
+  using namespace scene3d;
+  const auto add = [&](const char* name, uint8_t kindByte,
+                       const std::vector<const C3DNamedObject*>& objects) {
+    CMemorySceneStream port;
+    C3DChunkStream stream(port);
+    for (const C3DNamedObject* object : objects) {
+      int32_t id;
+      FUZZ_CHECK(WriteSceneObject(stream, id, *object));
+    }
+    fuzzkit::Writer w;
+    w.U8(kindByte).Bytes(port.Bytes());
+    seeds.push_back({name, w.Str()});
+  };
+  foundation::CountedRef<C3DCamera> plain(static_cast<C3DCamera*>(CreateCamera()));
+  add("camera", 1, {plain.Get()});
+
+  foundation::CountedRef<C3DCamera> shared(static_cast<C3DCamera*>(CreateCamera()));
+  const foundation::CountedRef<C3DCamera> secondHolder = shared;
+  FUZZ_CHECK(SetObjectName(*shared, "Camera 1"));
+  SetCameraProjection(*shared, PROJECTION_PARALLEL);
+  SetCameraViewWidth(*shared, 4.0);
+  SetCameraStoredFlag(*shared, false);
+  add("shared_named_parallel", 0, {shared.Get(), shared.Get(), plain.Get()});
+
+  foundation::CountedRef<C3DCamera> degenerate(static_cast<C3DCamera*>(CreateCamera()));
+  SetCameraTarget(*degenerate, degenerate->Eye());
+  SetCameraViewWidth(*degenerate, 0.0);
+  add("degenerate", 2, {degenerate.Get()});
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzkit::Start();
+  if (size < 1) return 0;
+  const int16_t kind = static_cast<int16_t>(data[0] % 9 - 1);
+  scene3d::CMemorySceneStream input(data + 1, size - 1);
+  const ObjectList objects = ReadAll(input, kind, false);
+  if (objects.empty()) return 0;
+
+  const std::vector<uint8_t> written = WriteAll(objects);
+  scene3d::CMemorySceneStream again(written);
+  const ObjectList reread = ReadAll(again, scene3d::SCENEKIND_ANY, true);
+  FUZZ_CHECK(again.Remaining() == 0 && reread.size() == objects.size());
+  FUZZ_CHECK(WriteAll(reread) == written);
+
+  for (const auto& object : objects) {
+    if (object->GetTypeId() == scene3d::SCENETYPE_CAMERA) {
+      ExerciseCamera(static_cast<scene3d::C3DCamera&>(*object));
+    }
+  }
+  return 0;
+}
