@@ -13,16 +13,13 @@
 #include "dialoglib/library.h"
 #include "platform/display.h"
 #include "platform/module.h"
+#include "platform/user/fuzz/inputmodule.h"
 #include "quilmar.h"
 #include "win/windows.h"
 
 namespace {
 
 constexpr UINT kClose = 1234;
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 // A module whose type-256 resource 1 is the input's template.
 struct TemplateModule {
@@ -58,7 +55,7 @@ void Setup() {
   if (done) return;
   done = true;
   // The library's classes, registered as its start-up registers them.
-  Check(quilmar::InitControlLibrary(Module().instance) == 1);
+  FUZZ_CHECK(quilmar::InitControlLibrary(Module().instance) == 1);
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "FuzzDialogOwner";
@@ -68,17 +65,7 @@ void Setup() {
 std::string g_keys;
 
 void TypeKeys() {
-  static const uint16_t kKeys[] = {VK_TAB,   VK_LEFT, VK_UP,     VK_RIGHT, VK_DOWN,   VK_RETURN,
-                                   VK_SPACE, VK_F10,  VK_ESCAPE, VK_F1,    'A',       'N',
-                                   'O',      'X',     VK_SHIFT,  VK_MENU,  VK_CONTROL};
-  constexpr size_t kCount = sizeof kKeys / sizeof kKeys[0];
-  for (unsigned char c : g_keys) {
-    uint16_t vk = kKeys[(c & 0x7F) % kCount];
-    platform::InputKey(vk, (c & 0x80) == 0);
-    if (c & 0x80) continue;
-    platform::InputKey(vk, false);
-  }
-  for (uint16_t vk : {VK_SHIFT, VK_MENU, VK_CONTROL}) platform::InputKey(vk, false);
+  userfuzz::TypeKeys(g_keys);
 }
 
 BOOL CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
@@ -95,25 +82,25 @@ BOOL CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
-int TopWindows() {
-  int n = 0;
-  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) ++n;
-  return n;
-}
-
 void Pump(HWND dlg) {
   MSG m;
-  for (int i = 0; i < 2000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
-    if (m.message == WM_QUIT) continue;
+  for (int i = 0; i < 20000 && (PeekMessage(&m, 0, 0, 0, PM_REMOVE) || platform::PendingInput());
+       ++i) {
+    if (m.message == 0 || m.message == WM_QUIT) {
+      m.message = 0;
+      continue;
+    }
     if (!(dlg && IsWindow(dlg) && QMISDIALOGMESSAGE(dlg, &m))) {
       TranslateMessage(&m);
       DispatchMessage(&m);
     }
+    m.message = 0;
   }
 }
 
 void Run(const uint8_t* data, size_t size) {
   Setup();
+  userfuzz::Begin();
   fuzzkit::Input in(data, size);
   uint8_t flags = in.U8();
   std::string_view tmpl = in.Bytes(in.U16());
@@ -121,7 +108,7 @@ void Run(const uint8_t* data, size_t size) {
   Module().Set(tmpl);
   HINSTANCE instance = Module().instance;
 
-  int tops = TopWindows();
+  int tops = userfuzz::TopWindows();
   HWND owner = CreateWindow("FuzzDialogOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
                             400, 300, 0, 0, 0, nullptr);
   RECT area{5, 5, 300, 200};
@@ -145,8 +132,8 @@ void Run(const uint8_t* data, size_t size) {
   }
   if (IsWindow(owner)) DestroyWindow(owner);
   Pump(0);
-  Check(TopWindows() == tops);
-  Check(quilmar::LayoutTableCount() == 0);
+  FUZZ_CHECK(userfuzz::TopWindows() == tops);
+  FUZZ_CHECK(quilmar::LayoutTableCount() == 0);
   Module().Set({});
 }
 
