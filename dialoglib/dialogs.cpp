@@ -69,6 +69,33 @@ struct MenuTracking {
   }
 };
 
+// A root whose window procedure is not the library's dialog procedure (a
+// control class, or a caller's class registered with a kind) would keep its
+// layout table after its window is gone unless its owner called
+// QMONDESTROYDIALOG, and a window made later under the same handle would
+// find that table. Such roots are subclassed so that the table goes with the
+// window.
+std::map<HWND, WNDPROC>& KeptProcs() {
+  static std::map<HWND, WNDPROC> m;
+  return m;
+}
+
+LRESULT CALLBACK TableKeeperProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto it = KeptProcs().find(hwnd);
+  WNDPROC old = it == KeptProcs().end() ? DefWindowProc : it->second;
+  if (msg == WM_NCDESTROY) KeptProcs().erase(hwnd);
+  LRESULT r = CallWindowProc(old, hwnd, msg, wp, lp);
+  if (msg == WM_DESTROY) QMONDESTROYDIALOG(hwnd);
+  return r;
+}
+
+void KeepTableWithWindow(HWND dialog) {
+  WNDPROC proc = reinterpret_cast<WNDPROC>(GetWindowPtr(dialog, GWL_WNDPROC));
+  if (!proc || proc == &DIALOG_WND_PROC || proc == &TableKeeperProc) return;
+  KeptProcs()[dialog] = proc;
+  SetWindowPtr(dialog, GWL_WNDPROC, LONG_PTR(&TableKeeperProc));
+}
+
 bool IsButtonDown(UINT msg) {
   switch (msg) {
     case WM_LBUTTONDOWN:
@@ -197,6 +224,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, HWND creationParent, HWND owne
     return 0;
   }
   LayoutTable* table = context.table;
+  if (table) KeepTableWithWindow(dialog);
   LayoutItem* root = table ? table->Root() : nullptr;
   DialogState* state = FindDialogState(dialog);
   if (root && (root->flags & LIF_DIALOGCLASS) && !state) state = MakeDialogState(dialog, nullptr);
