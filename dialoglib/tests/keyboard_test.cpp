@@ -194,3 +194,42 @@ TEST_F(DialogKeys, ATemplatesMenuBarOpensFromTheKeyboard) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quilmartest;
+
+using ShiftJisDialogs = DialogTest;
+
+// On a Shift-JIS system the dialog font is the Mincho face, and 0x1E marks a
+// mnemonic too, wherever it stands in the text.
+TEST_F(ShiftJisDialogs, UseTheMinchoFontAndTheirOwnMnemonicMarkers) {
+  platform::SetAnsiCodePageForTests(932);
+  LOGFONT system{};
+  GetObject(GetStockObject(SYSTEM_FONT), sizeof system, &system);
+  if (system.lfCharSet != SHIFTJIS_CHARSET) {
+    platform::SetAnsiCodePageForTests(1252);
+    GTEST_SKIP() << "the system font has no Shift-JIS character set here";
+  }
+  HWND owner = Top();
+  HWND dlg = Create(owner, 60, {20, 20, 0, 0}, RecordOnlyDialogProc);
+  ASSERT_TRUE(dlg);
+  HWND panel = GetDlgItem(dlg, 610);
+  LOGFONT lf{};
+  ASSERT_GT(GetObject(HFONT(SendMessage(GetDlgItem(panel, 602), WM_GETFONT, 0, 0)), sizeof lf, &lf),
+            0);
+  EXPECT_STREQ(lf.lfFaceName, "\x96\xBE\x92\xA9");
+  EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
+  EXPECT_EQ(lf.lfHeight, 10);
+  EXPECT_EQ(lf.lfWeight, 0);
+  EXPECT_EQ(lf.lfOutPrecision, OUT_TT_PRECIS);
+  SetWindowText(GetDlgItem(panel, 602), "&Name \x1EX");
+  SetFocus(GetDlgItem(dlg, 601));
+  testkit::Chord({VK_MENU}, 'X');
+  Pump(dlg);
+  EXPECT_EQ(GetFocus(), GetDlgItem(panel, 603));
+  DestroyWindow(dlg);
+  platform::SetAnsiCodePageForTests(1252);
+}
+
+}  // namespace
