@@ -28,11 +28,11 @@ enum : uint16_t {
   LIF_OWNWINDOW = 0x0004,     // the container's window is its children's parent
   LIF_ROW = 0x0008,           // arrangement 1 or 2
   LIF_COLUMN = 0x0010,        // arrangement 0 or 2
-  LIF_SAMEWIDTH = 0x0020,     //
-  LIF_SAMEHEIGHT = 0x0040,    //
+  LIF_SAMEWIDTH = 0x0020,     // children take the widest child's width
+  LIF_SAMEHEIGHT = 0x0040,    // children take the tallest child's height
   LIF_HASKIND = 0x0080,       // the class kind is not 0
   LIF_DIALOGCLASS = 0x0100,   // the class kind is 3
-  LIF_KEEPSPACE = 0x0200,     //
+  LIF_KEEPSPACE = 0x0200,     // keeps its place while hidden
   LIF_CLIPSIBLINGS = 0x0400,  // the style has WS_CLIPSIBLINGS
   LIF_FIXEDX = 0x0800,        // also on a row that holds a child with a fixed x
   LIF_FIXEDY = 0x1000,        // also on a column that holds a child with a fixed y

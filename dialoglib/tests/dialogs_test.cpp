@@ -22,10 +22,17 @@ TEST_F(Dialogs, AMissingTemplateRunsNoLoopAndLeavesTheOwnerEnabled) {
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+bool s_visibleAtInit = true;
+
+BOOL CALLBACK NotingVisibility(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) s_visibleAtInit = IsWindowVisible(hwnd);
+  return RecordingDialogProc(hwnd, msg, wp, lp);
+}
+
 TEST_F(Dialogs, TheModalLoopDisablesItsOwnerShowsItsDialogWhenIdleAndEndsWithTheGivenResult) {
   HWND owner = Top();
   HWND seen = 0;
-  bool ownerEnabled = true, visibleAtInit = true, visibleWhenIdle = false;
+  bool ownerEnabled = true, visibleWhenIdle = false;
   int nullsBefore = 0;
   IdleSteps().push_back([&](HWND dlg) {
     seen = dlg;
@@ -40,7 +47,7 @@ TEST_F(Dialogs, TheModalLoopDisablesItsOwnerShowsItsDialogWhenIdleAndEndsWithThe
     EXPECT_EQ(QM(QMENDDIALOG)(dlg, 7), 1);
   });
   RECT r{10, 10, 0, 0};
-  int16_t result = QM(QMDIALOGBOX)(Self(), owner, MAKEINTRESOURCE(40), &r, RecordingDialogProc, 5);
+  int16_t result = QM(QMDIALOGBOX)(Self(), owner, MAKEINTRESOURCE(40), &r, NotingVisibility, 5);
   EXPECT_EQ(result, 7);
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_FALSE(ownerEnabled);
@@ -51,7 +58,7 @@ TEST_F(Dialogs, TheModalLoopDisablesItsOwnerShowsItsDialogWhenIdleAndEndsWithThe
     if (s.hwnd == seen && s.msg == WM_INITDIALOG) init = &s;
   ASSERT_TRUE(init);
   EXPECT_EQ(init->lp, 5);
-  (void)visibleAtInit;
+  EXPECT_FALSE(s_visibleAtInit);
   EXPECT_TRUE(visibleWhenIdle);
   EXPECT_EQ(nullsBefore, 2);
   EXPECT_EQ(CountSent(owner, WM_ENTERIDLE), 2);
