@@ -35,10 +35,11 @@ bool Eligible(HWND hwnd) {
   return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-// The direct child of container that holds hwnd, or 0.
+// The direct child of container that holds hwnd, or 0. A pop-up that
+// container owns answers container to GetParent too, but is no child of it.
 HWND ChildHolding(HWND container, HWND hwnd) {
   while (hwnd && GetParent(hwnd) != container) hwnd = GetParent(hwnd);
-  return hwnd;
+  return hwnd && IsChild(container, hwnd) ? hwnd : 0;
 }
 
 char LowerChar(char c) {
@@ -91,12 +92,14 @@ HWND FindMnemonic(HWND container, HWND from, char ch) {
     if (IsWindowVisible(w) && HasMnemonic(w, ch)) return w;
   }
   w = start;
-  do {
+  // Bounded as well: a control's answer may reorder its siblings.
+  for (int step = 0; step < 0x4000; ++step) {
     HWND next = GetWindow(w, GW_HWNDNEXT);
     w = next ? next : GetWindow(container, GW_CHILD);
     if (!w) return 0;
     if (IsWindowVisible(w) && HasMnemonic(w, ch)) return w;
-  } while (w != start);
+    if (w == start) break;
+  }
   return 0;
 }
 
