@@ -82,6 +82,21 @@ BOOL CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
+// A dialog whose window is not of the library's dialog classes never calls
+// DialogProc; what its owner would do, ending it, happens on a timer of its
+// own for every library dialog there is.
+BOOL CALLBACK EndIfDialog(HWND hwnd, LPARAM) {
+  QMENDDIALOG(hwnd, 8);
+  return TRUE;
+}
+
+HWND g_owner = 0;
+
+void CALLBACK EndEveryDialog(HWND, UINT, UINT, DWORD) {
+  EnumWindows(EndIfDialog, 0);
+  if (g_owner) EnumChildWindows(g_owner, EndIfDialog, 0);
+}
+
 void Pump(HWND dlg) {
   MSG m;
   for (int i = 0; i < 20000 && (PeekMessage(&m, 0, 0, 0, PM_REMOVE) || platform::PendingInput());
@@ -112,10 +127,15 @@ void Run(const uint8_t* data, size_t size) {
   HWND owner = CreateWindow("FuzzDialogOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
                             400, 300, 0, 0, 0, nullptr);
   RECT area{5, 5, 300, 200};
-  if (flags & 2) {
-    QMMENUDIALOG(instance, owner, MAKEINTRESOURCE(1), flags, &area, DialogProc, 0);
-  } else if (flags & 1) {
-    QMDIALOGBOX(instance, owner, MAKEINTRESOURCE(1), &area, DialogProc, 0);
+  if (flags & 3) {
+    g_owner = owner;
+    UINT ender = SetTimer(0, 0, 200, EndEveryDialog);
+    if (flags & 2)
+      QMMENUDIALOG(instance, owner, MAKEINTRESOURCE(1), flags, &area, DialogProc, 0);
+    else
+      QMDIALOGBOX(instance, owner, MAKEINTRESOURCE(1), &area, DialogProc, 0);
+    KillTimer(0, ender);
+    g_owner = 0;
   } else {
     HWND dlg = QMCREATEDIALOG(instance, owner, MAKEINTRESOURCE(1), &area, nullptr, 0);
     if (dlg) {
