@@ -46,8 +46,7 @@ void Start() {
   std::filesystem::create_directories(g_home + "/z");
   {
     std::ofstream ini(g_home + "/platform.ini", std::ios::binary | std::ios::trunc);
-    ini << "[drives]\nC=" << g_home << "/drive_c\nH=" << g_home << "/h\nZ=" << g_home
-        << "/z\n";
+    ini << "[drives]\nC=" << g_home << "/drive_c\nH=" << g_home << "/h\nZ=" << g_home << "/z\n";
   }
   platform::ResetForTests();
   platform::ClockSetVirtual(true);
@@ -60,7 +59,9 @@ void Start() {
   ReleaseDC(0, screen);
 }
 
-const std::string& Home() { return g_home; }
+const std::string& Home() {
+  return g_home;
+}
 
 int RunWithoutLeaks(const uint8_t* data, size_t size, void (*body)(const uint8_t*, size_t)) {
   Start();
@@ -78,7 +79,9 @@ int RunWithoutLeaks(const uint8_t* data, size_t size, void (*body)(const uint8_t
   return 0;
 }
 
-uint8_t Input::U8() { return m_at < m_size ? m_data[m_at++] : 0; }
+uint8_t Input::U8() {
+  return m_at < m_size ? m_data[m_at++] : 0;
+}
 
 uint16_t Input::U16() {
   uint16_t lo = U8();
@@ -90,7 +93,9 @@ uint32_t Input::U32() {
   return lo | (uint32_t(U16()) << 16);
 }
 
-uint32_t Input::Below(uint32_t count) { return count ? U32() % count : 0; }
+uint32_t Input::Below(uint32_t count) {
+  return count ? U32() % count : 0;
+}
 
 std::string_view Input::Bytes(size_t n) {
   n = std::min(n, m_size - m_at);
@@ -107,16 +112,22 @@ std::string Input::Text() {
   return text;
 }
 
-std::string_view Input::Rest() { return Bytes(m_size - m_at); }
+std::string_view Input::Rest() {
+  return Bytes(m_size - m_at);
+}
 
 Writer& Writer::U8(uint8_t v) {
   m_bytes.push_back(static_cast<char>(v));
   return *this;
 }
 
-Writer& Writer::U16(uint16_t v) { return U8(uint8_t(v)).U8(uint8_t(v >> 8)); }
+Writer& Writer::U16(uint16_t v) {
+  return U8(uint8_t(v)).U8(uint8_t(v >> 8));
+}
 
-Writer& Writer::U32(uint32_t v) { return U16(uint16_t(v)).U16(uint16_t(v >> 16)); }
+Writer& Writer::U32(uint32_t v) {
+  return U16(uint16_t(v)).U16(uint16_t(v >> 16));
+}
 
 Writer& Writer::Bytes(std::string_view bytes) {
   m_bytes.append(bytes);
@@ -128,7 +139,9 @@ Writer& Writer::Bytes(const std::vector<uint8_t>& bytes) {
   return *this;
 }
 
-Writer& Writer::Text(std::string_view text) { return Bytes(text).U8(0); }
+Writer& Writer::Text(std::string_view text) {
+  return Bytes(text).U8(0);
+}
 
 }  // namespace fuzzkit
 

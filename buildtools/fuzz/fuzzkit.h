@@ -25,12 +25,12 @@
 
 // A fault the sanitizers cannot see, reported as a crash with the condition
 // that failed.
-#define FUZZ_CHECK(condition)                                                      \
-  do {                                                                             \
-    if (!(condition)) {                                                            \
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      __builtin_trap();                                                            \
-    }                                                                              \
+      __builtin_trap();                                                                  \
+    }                                                                                    \
   } while (0)
 
 namespace fuzzkit {

@@ -75,10 +75,9 @@ class Replay : public testing::Test {
 
 void Register(const std::string& name, std::string bytes) {
   static const std::string suite = std::string("fuzz_") + INKSTRA_FUZZ_NAME;
-  testing::RegisterTest(suite.c_str(), TestName(name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                        [bytes = std::move(bytes)]() -> testing::Test* {
-                          return new Replay(bytes);
-                        });
+  testing::RegisterTest(
+      suite.c_str(), TestName(name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
+      [bytes = std::move(bytes)]() -> testing::Test* { return new Replay(bytes); });
 }
 
 }  // namespace

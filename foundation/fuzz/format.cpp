@@ -1,12 +1,13 @@
 // The formatter with format strings from outside (string tables, files) and any
 // number of arguments of any kind, under both code pages: the output stays in
 // its buffer, ends in a zero and is counted right; the trace line likewise.
+#include "foundation/format.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "foundation/format.h"
 #include "platform/platform.h"
 
 namespace {
@@ -93,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string format = in.Text();
   std::vector<char> buffer(bufferSize ? size_t(bufferSize) : 32768, '\x55');
-  int16_t n = FormatTextV(buffer.data(), bufferSize, format.c_str(), args.data(),
-                          int16_t(args.size()));
+  int16_t n =
+      FormatTextV(buffer.data(), bufferSize, format.c_str(), args.data(), int16_t(args.size()));
   FUZZ_CHECK(n >= 0 && size_t(n) < buffer.size() && buffer[size_t(n)] == 0);
   FUZZ_CHECK(std::strlen(buffer.data()) <= size_t(n));
   int16_t line = DebugTraceV(format.c_str(), trace.data(), int16_t(trace.size()));

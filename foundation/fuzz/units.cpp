@@ -6,6 +6,8 @@
 // Input: a flag byte (bit 0 code page 932), the field's unit (a table row),
 // the decimal, thousands and list separators, the decimals of ParseFixed, then
 // the text.
+#include "foundation/units.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,7 +15,6 @@
 #include "buildtools/fuzz/fuzzkit.h"
 #include "foundation/locale.h"
 #include "foundation/unitparse.h"
-#include "foundation/units.h"
 #include "platform/platform.h"
 
 namespace {
@@ -25,8 +26,8 @@ using namespace foundation;
 void UseSeparators(char decimal, char thousand, char list) {
   static std::string last;
   std::string intl = std::string("[intl]\r\nsDecimal=") + (decimal ? std::string(1, decimal) : "") +
-         "\r\nsThousand=" + (thousand ? std::string(1, thousand) : "") +
-         "\r\nsList=" + (list ? std::string(1, list) : "") + "\r\n";
+                     "\r\nsThousand=" + (thousand ? std::string(1, thousand) : "") +
+                     "\r\nsList=" + (list ? std::string(1, list) : "") + "\r\n";
   if (intl == last) return;
   last = intl;
   std::string path = fuzzkit::Home() + "/drive_c/WINDOWS/WIN.INI";

@@ -53,9 +53,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"solid-fill", Seed(0, CSolidFill(red, 1))});
   seeds.push_back({"invisible-fill", Seed(0, CInvisibleFill(2))});
   HatchEntry hatch{6, 450, 3175, 0, 793, 1};
-  seeds.push_back(
-      {"pattern-fill",
-       Seed(0, CPatternFill(&hatch, 1, MakeRgbColor(0, 0, 0), MakeRgbColor(255, 255, 255)))});
+  seeds.push_back({"pattern-fill", Seed(0, CPatternFill(&hatch, 1, MakeRgbColor(0, 0, 0),
+                                                        MakeRgbColor(255, 255, 255)))});
   CImageFill image(false, 150, true);
   image.TakeImage(ImageRef{1, nullptr});
   seeds.push_back({"image-fill", Seed(0, image)});

@@ -1,10 +1,11 @@
+#include "graphics/attrstream.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "graphics/attrstream.h"
 #include "graphics/linestyle.h"
 
 namespace graphics {

@@ -25,7 +25,9 @@ BitmapBudget& TheBitmapBudget() {
   return b;
 }
 
-void ForgetConfiguredBitmapBudget() { TheBitmapBudget().configured = -1; }
+void ForgetConfiguredBitmapBudget() {
+  TheBitmapBudget().configured = -1;
+}
 
 uint64_t BitmapBudgetBytes() {
   BitmapBudget& b = TheBitmapBudget();
@@ -210,8 +212,7 @@ PIXEL_LOOP void PutLiteral(uint32_t* out, int64_t base, int64_t ka, int64_t kb, 
 // reaches, keep the colour of entry 0.
 template <class Wanted, class Line>
 void DecodeLines(const DibInfo& di, const uint8_t* bits, int32_t bitsFirst, int32_t bitsLines,
-                 int32_t first, int32_t end, int32_t x0, int32_t x1, Wanted&& wanted,
-                 Line&& line) {
+                 int32_t first, int32_t end, int32_t x0, int32_t x1, Wanted&& wanted, Line&& line) {
   first = std::max(first, 0);
   end = std::min(end, di.height);
   x0 = std::max(x0, 0);
@@ -219,7 +220,8 @@ void DecodeLines(const DibInfo& di, const uint8_t* bits, int32_t bitsFirst, int3
   if (!bits || first >= end || x0 >= x1) return;
   std::vector<uint32_t> buf(size_t(x1 - x0));
   if (di.compression == BI_RGB) {
-    int32_t a = std::max(first, bitsFirst), b = std::min<int64_t>(end, int64_t(bitsFirst) + bitsLines);
+    int32_t a = std::max(first, bitsFirst),
+            b = std::min<int64_t>(end, int64_t(bitsFirst) + bitsLines);
     for (int32_t L = a; L < b; ++L) {
       if (!wanted(L)) continue;
       DecodeRgbRow(di, bits + size_t(L - bitsFirst) * di.stride, x0, x1, buf.data());
@@ -339,13 +341,15 @@ bool DrawDib(DC& dc, const DibInfo& di, const uint8_t* bits, int32_t bandFirst, 
   const RegionData& clip = EffectiveClip(dc);
   if (clip.Empty()) return true;
   RECT cb = clip.Box();
-  int32_t vx0 = std::max<int32_t>(g.x.d, cb.left), vx1 = std::min<int32_t>(g.x.d + g.x.dn, cb.right);
-  int32_t vy0 = std::max<int32_t>(g.y.d, cb.top), vy1 = std::min<int32_t>(g.y.d + g.y.dn, cb.bottom);
+  int32_t vx0 = std::max<int32_t>(g.x.d, cb.left),
+          vx1 = std::min<int32_t>(g.x.d + g.x.dn, cb.right);
+  int32_t vy0 = std::max<int32_t>(g.y.d, cb.top),
+          vy1 = std::min<int32_t>(g.y.d + g.y.dn, cb.bottom);
   if (vx0 >= vx1 || vy0 >= vy1) return true;
   // The source pixels each visible column and row reads, inside the source;
   // the ones that read none are left alone, and they lie at the ends.
-  auto reach = [](const BlitAxis& a, int32_t v0, int32_t v1, int32_t size, int32_t& c0,
-                  int32_t& c1, std::vector<Reach>& out) {
+  auto reach = [](const BlitAxis& a, int32_t v0, int32_t v1, int32_t size, int32_t& c0, int32_t& c1,
+                  std::vector<Reach>& out) {
     c0 = v1, c1 = v0;
     for (int32_t v = v0; v < v1; ++v) {
       int32_t f, e;
@@ -445,9 +449,9 @@ PIXEL_LOOP void StoreRow(Surface& s, int32_t y, const uint32_t* v, int32_t w, bo
 struct DibRowWriter {
   const Surface& s;
   int bpp;
-  bool direct;                          // the surface's values are the indices
+  bool direct;                           // the surface's values are the indices
   const std::vector<uint32_t>& byValue;  // else the index of each surface value
-  InverseColorMap* inverse;             // else the nearest entry of each colour
+  InverseColorMap* inverse;              // else the nearest entry of each colour
   uint32_t lastRgb = 0xFFFFFFFF, lastIdx = 0;
 
   PIXEL_LOOP void Write(int32_t y, uint8_t* row) {
@@ -598,11 +602,17 @@ bool SurfaceToPackedDib(const Surface& s, int32_t x, int32_t y, int32_t w, int32
 
 namespace platform {
 
-uint64_t BitmapMemoryInUse() { return gdi::TheBitmapBudget().used; }
+uint64_t BitmapMemoryInUse() {
+  return gdi::TheBitmapBudget().used;
+}
 
-uint64_t BitmapMemoryPeak() { return gdi::TheBitmapBudget().peak; }
+uint64_t BitmapMemoryPeak() {
+  return gdi::TheBitmapBudget().peak;
+}
 
-void ResetBitmapMemoryPeak() { gdi::TheBitmapBudget().peak = gdi::TheBitmapBudget().used; }
+void ResetBitmapMemoryPeak() {
+  gdi::TheBitmapBudget().peak = gdi::TheBitmapBudget().used;
+}
 
 }  // namespace platform
 
@@ -778,12 +788,12 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
   if (tableMapped)
     for (uint32_t& c : pixels.colors) c = indexToIndex ? c : map(di.sysIndices ? sys[c & 0xFF] : c);
   int32_t w = std::min(s.Width(), di.width);
-  DecodeLines(pixels, static_cast<const uint8_t*>(bits), int32_t(start), count, int32_t(start),
-              std::min<int32_t>(int32_t(start) + count, s.Height()), 0, w,
-              [](int32_t) { return true; },
-              [&](int32_t line, const uint32_t* v, bool plain) {
-                StoreRow(s, s.Height() - 1 - line, v, w, plain, tableMapped ? nullptr : &map);
-              });
+  DecodeLines(
+      pixels, static_cast<const uint8_t*>(bits), int32_t(start), count, int32_t(start),
+      std::min<int32_t>(int32_t(start) + count, s.Height()), 0, w, [](int32_t) { return true; },
+      [&](int32_t line, const uint32_t* v, bool plain) {
+        StoreRow(s, s.Height() - 1 - line, v, w, plain, tableMapped ? nullptr : &map);
+      });
   return count;
 } catch (...) {
   return 0;

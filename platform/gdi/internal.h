@@ -314,7 +314,7 @@ class InverseColorMap {
 
  private:
   std::vector<uint32_t> m_table;
-  std::vector<int32_t> m_cellStart;  // per cell: offset into m_candidates, -1 until asked
+  std::vector<int32_t> m_cellStart;    // per cell: offset into m_candidates, -1 until asked
   std::vector<uint16_t> m_candidates;  // per cell: count, then the entries in table order
 };
 // The map of a table, from a small cache kept by the tables' contents.

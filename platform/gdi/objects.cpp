@@ -160,7 +160,9 @@ bool DibPatternFromPacked(Brush& b, const void* packed, uint32_t bytes, UINT usa
 
 namespace platform {
 
-size_t OpenGdiObjects() { return gdi::Objects().Count(); }
+size_t OpenGdiObjects() {
+  return gdi::Objects().Count();
+}
 
 }  // namespace platform
 

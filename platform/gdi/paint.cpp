@@ -133,8 +133,7 @@ InverseColorMap::InverseColorMap(const uint32_t* table, int count)
     : m_table(table, table + count), m_cellStart(32 * 32 * 32, -1) {}
 
 bool InverseColorMap::Holds(const uint32_t* table, int count) const {
-  return size_t(count) == m_table.size() &&
-         std::equal(m_table.begin(), m_table.end(), table);
+  return size_t(count) == m_table.size() && std::equal(m_table.begin(), m_table.end(), table);
 }
 
 int InverseColorMap::Nearest(uint32_t rgb) {
@@ -164,7 +163,8 @@ int InverseColorMap::Nearest(uint32_t rgb) {
     m_candidates.push_back(0);
     for (size_t i = 0; i < m_table.size(); ++i)
       if (least[i] <= bound) m_candidates.push_back(uint16_t(i));
-    m_candidates[size_t(m_cellStart[cell])] = uint16_t(m_candidates.size() - size_t(m_cellStart[cell]) - 1);
+    m_candidates[size_t(m_cellStart[cell])] =
+        uint16_t(m_candidates.size() - size_t(m_cellStart[cell]) - 1);
   }
   const uint16_t* c = m_candidates.data() + m_cellStart[cell];
   int best = 0;

@@ -443,8 +443,7 @@ BOOL WriteString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   // Text that would read back as other lines, or as another name, is refused
   // rather than written into the file.
   std::string sec = Trim(section);
-  if (sec.empty() || HasLineBreak(sec) || sec.find(']') != std::string::npos ||
-      EndsInLeadByte(sec))
+  if (sec.empty() || HasLineBreak(sec) || sec.find(']') != std::string::npos || EndsInLeadByte(sec))
     return FALSE;
   std::string k = key ? Trim(key) : std::string();
   if (key && (k.empty() || HasLineBreak(k) || k.find('=') != std::string::npos || k[0] == '[' ||

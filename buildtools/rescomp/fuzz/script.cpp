@@ -5,6 +5,8 @@
 //
 // Input: the script. Its seeds are the test programs' own scripts and one of
 // each statement.
+#include "buildtools/rescomp/script.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +15,6 @@
 #include "buildtools/fuzz/fuzzkit.h"
 #include "buildtools/rescomp/diagnostics.h"
 #include "buildtools/rescomp/resources.h"
-#include "buildtools/rescomp/script.h"
 #include "buildtools/rescomp/source.h"
 
 namespace fs = std::filesystem;
@@ -33,18 +34,19 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.size() < 8192) seeds.push_back({p.stem().string(), text});
   }
-  seeds.push_back({"statements",
-                   "#define IDS_TITLE 1\n#ifndef X\n#define X (IDS_TITLE + 2) | 4\n#endif\n"
-                   "STRINGTABLE { IDS_TITLE, \"Untitled\" 28697 \"Caf\\xE9\" }\n"
-                   "RCDATA 5 { 01 02 \"text\" }\n1000 1000 { 0A0B0C0D, 0E 0F }\n"
-                   "\"textdata\" 101 { \"Line one\\r\\n\" }\n"
-                   "MENU 100 { POPUP \"&File\" { MENUITEM \"&Open...\", 101\n"
-                   "  MENUITEM SEPARATOR\n  MENUITEM \"E&xit\", 102, GRAYED } }\n"
-                   "ACCELERATORS 1 { \"^S\", 201  VK_F1, 202, VIRTKEY  VK_DELETE, 203, VIRTKEY, "
-                   "SHIFT }\n"
-                   "DIALOG 2003 10, 10, 180, 60 STYLE DS_MODALFRAME | WS_CAPTION CAPTION \"About\"\n"
-                   "  FONT 8, \"MS Sans Serif\" { LTEXT \"Text\", -1, 5, 5, 100, 8\n"
-                   "  DEFPUSHBUTTON \"OK\", IDOK, 65, 40, 50, 14 }\n"});
+  seeds.push_back(
+      {"statements",
+       "#define IDS_TITLE 1\n#ifndef X\n#define X (IDS_TITLE + 2) | 4\n#endif\n"
+       "STRINGTABLE { IDS_TITLE, \"Untitled\" 28697 \"Caf\\xE9\" }\n"
+       "RCDATA 5 { 01 02 \"text\" }\n1000 1000 { 0A0B0C0D, 0E 0F }\n"
+       "\"textdata\" 101 { \"Line one\\r\\n\" }\n"
+       "MENU 100 { POPUP \"&File\" { MENUITEM \"&Open...\", 101\n"
+       "  MENUITEM SEPARATOR\n  MENUITEM \"E&xit\", 102, GRAYED } }\n"
+       "ACCELERATORS 1 { \"^S\", 201  VK_F1, 202, VIRTKEY  VK_DELETE, 203, VIRTKEY, "
+       "SHIFT }\n"
+       "DIALOG 2003 10, 10, 180, 60 STYLE DS_MODALFRAME | WS_CAPTION CAPTION \"About\"\n"
+       "  FONT 8, \"MS Sans Serif\" { LTEXT \"Text\", -1, 5, 5, 100, 8\n"
+       "  DEFPUSHBUTTON \"OK\", IDOK, 65, 40, 50, 14 }\n"});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

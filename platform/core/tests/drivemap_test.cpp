@@ -65,8 +65,8 @@ TEST(DriveMap, DotDotNeverLeavesTheDrive) {
 // would climb out of the drive ("\x9F/.." became "_/..").
 TEST(DriveMap, ALeadByteBeforeASlashNeverLeavesTheDrive) {
   platform::SetAnsiCodePageForTests(932);
-  for (const char* dos : {"C:\\\x9F/..\\..\\escape.txt", "C:\\TEMP\\a\x81/../../x",
-                          "\x9F/..", "C:\\\x81/"}) {
+  for (const char* dos :
+       {"C:\\\x9F/..\\..\\escape.txt", "C:\\TEMP\\a\x81/../../x", "\x9F/..", "C:\\\x81/"}) {
     platform::DosPath p;
     uint16_t err = 0;
     EXPECT_FALSE(platform::ParseDosPath(dos, platform::NameCodePage::Ansi, p, &err)) << dos;

@@ -20,8 +20,8 @@ namespace {
 enum Op : uint8_t { kCreate, kToDevice, kStretch, kSetBits, kGetBits, kPattern, kOps };
 
 constexpr int kDepths[4] = {32, 8, 4, 1};
-constexpr DWORD kRops[8] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, MERGECOPY, PATCOPY, NOTSRCCOPY,
-                            0x00B8074A};
+constexpr DWORD kRops[8] = {SRCCOPY,   SRCPAINT, SRCAND,     SRCINVERT,
+                            MERGECOPY, PATCOPY,  NOTSRCCOPY, 0x00B8074A};
 constexpr size_t kMaxBits = size_t(64) << 20;
 
 struct Params {
@@ -48,8 +48,9 @@ size_t ClaimedSize(const BITMAPINFOHEADER& h, UINT usage, uint32_t lines) {
   if (colors > 256) colors = 256;
   uint64_t table = colors * (usage == DIB_PAL_COLORS ? 2 : 4);
   uint64_t stride = (uint64_t(h.biWidth) * h.biBitCount + 31) / 32 * 4;
-  uint64_t bits = h.biCompression == BI_RGB ? stride * std::min<uint64_t>(lines, uint32_t(h.biHeight))
-                                            : h.biSizeImage;
+  uint64_t bits = h.biCompression == BI_RGB
+                      ? stride * std::min<uint64_t>(lines, uint32_t(h.biHeight))
+                      : h.biSizeImage;
   uint64_t total = h.biSize + table + bits;
   return total > kMaxBits ? 0 : size_t(total);
 }
@@ -93,7 +94,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     const char* name;
     int bpp;
     uint32_t compression;
-  } kinds[] = {{"1bit", 1, BI_RGB},  {"4bit", 4, BI_RGB},   {"8bit", 8, BI_RGB},
+  } kinds[] = {{"1bit", 1, BI_RGB},   {"4bit", 4, BI_RGB},   {"8bit", 8, BI_RGB},
                {"16bit", 16, BI_RGB}, {"24bit", 24, BI_RGB}, {"32bit", 32, BI_RGB},
                {"rle8", 8, BI_RLE8},  {"rle4", 4, BI_RLE4}};
   const char* ops[kOps] = {"create", "todevice", "stretch", "setbits", "getbits", "pattern"};
@@ -179,8 +180,8 @@ void Run(const uint8_t* data, size_t size) {
             uint64_t need = stride * want;
             if (need <= kMaxBits) {
               std::vector<uint8_t> got(size_t(std::max<uint64_t>(need, 1)));
-              GetDIBits(dev.dc, bm, p.start % (want + 1), want - p.start % (want + 1),
-                        got.data(), out, usage);
+              GetDIBits(dev.dc, bm, p.start % (want + 1), want - p.start % (want + 1), got.data(),
+                        out, usage);
             }
           }
         }

@@ -22,7 +22,9 @@ inline void Put32(std::string& s, uint32_t v) {
 }
 
 // The colour index of a pixel of the pattern every seed image shows.
-inline uint32_t PatternIndex(int x, int y, int colors) { return uint32_t((x / 2 + y) % colors); }
+inline uint32_t PatternIndex(int x, int y, int colors) {
+  return uint32_t((x / 2 + y) % colors);
+}
 
 // One row of indices as run-length data: runs of equal pixels, and a literal
 // run for the first stretch of changing ones, so that both forms are there.
@@ -83,8 +85,8 @@ inline std::string PackedDib(int w, int h, int bpp, uint32_t compression = BI_RG
             row[size_t(x)] = char(idx);
             break;
           case 16: {
-            uint16_t v = uint16_t(((rgb >> 19) & 31) << 10 | ((rgb >> 11) & 31) << 5 |
-                                  ((rgb >> 3) & 31));
+            uint16_t v =
+                uint16_t(((rgb >> 19) & 31) << 10 | ((rgb >> 11) & 31) << 5 | ((rgb >> 3) & 31));
             row[size_t(x * 2)] = char(v & 0xFF);
             row[size_t(x * 2 + 1)] = char(v >> 8);
             break;

@@ -3,12 +3,13 @@
 // from the callback. The input is the metafile itself, so any .wmf file is an
 // input; the reserved last word of its header (which playback ignores) picks
 // the depth of the DC: 32, 8, 4 or 1 bits by its low two bits.
+#include "win/metafile.h"
+
 #include <cstring>
 #include <vector>
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "platform/gdi/fuzz/dibs.h"
-#include "win/metafile.h"
 #include "win/windows.h"
 
 namespace {
@@ -82,8 +83,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                      DeleteObject(hatch);
                    })});
   seeds.push_back({"text", Record([](HDC dc) {
-                     HFONT font = CreateFont(-12, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0,
-                                             0, 0, "Arial");
+                     HFONT font = CreateFont(-12, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                                             0, "Arial");
                      SelectObject(dc, font);
                      SetTextColor(dc, RGB(10, 20, 30));
                      SetBkMode(dc, TRANSPARENT);
@@ -125,8 +126,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                      std::memcpy(store.data(), d.data(), d.size());
                      const auto* bi = reinterpret_cast<const BITMAPINFO*>(store.data());
                      SetDIBitsToDevice(dc, 30, 30, 6, 4, 0, 0, 0, 4,
-                                       reinterpret_cast<const uint8_t*>(store.data()) + 40 + 64,
-                                       bi, DIB_RGB_COLORS);
+                                       reinterpret_cast<const uint8_t*>(store.data()) + 40 + 64, bi,
+                                       DIB_RGB_COLORS);
                    })});
   seeds.push_back({"blits", Record([](HDC dc) {
                      HDC src = CreateCompatibleDC(0);

@@ -76,7 +76,8 @@ TEST(DibWindows, DrawingMatchesABlitOfTheWholeDecodedImage) {
     for (int round = 0; round < 40; ++round) {
       int depth = (const int[]){32, 8, 4}[round % 3];
       int x = pick(-10, 30), y = pick(-10, 25), w = pick(-45, 45), h = pick(-35, 35);
-      int xs = pick(-4, dw), ys = pick(-4, dh), sw = pick(-dw - 3, dw + 3), sh = pick(-dh - 3, dh + 3);
+      int xs = pick(-4, dw), ys = pick(-4, dh), sw = pick(-dw - 3, dw + 3),
+          sh = pick(-dh - 3, dh + 3);
       int mode = pick(1, 3);
       DWORD rop = rops[round % 5];
       int cl = pick(0, 20), ct = pick(0, 15), cr = pick(20, kW), cbt = pick(15, kH);
@@ -87,8 +88,8 @@ TEST(DibWindows, DrawingMatchesABlitOfTheWholeDecodedImage) {
         PatBlt(m->dc, 0, 0, kW / 2, kH, BLACKNESS);
         IntersectClipRect(m->dc, cl, ct, cr, cbt);
       }
-      SCOPED_TRACE(testing::Message() << k.bpp << " bits, compression " << k.compression
-                                      << ", round " << round);
+      SCOPED_TRACE(testing::Message()
+                   << k.bpp << " bits, compression " << k.compression << ", round " << round);
       StretchDIBits(a.dc, x, y, w, h, xs, ys, sw, sh, dib.Bits(), dib.Info(), DIB_RGB_COLORS, rop);
       // StretchDIBits counts source rows from the bottom of the image.
       StretchBlt(b.dc, x, y, w, h, src, xs, dh - (ys + sh), sw, sh, rop);
@@ -104,9 +105,9 @@ TEST(DibWindows, DrawingMatchesABlitOfTheWholeDecodedImage) {
                         dib.Bits() + size_t(start) * stride, dib.Info(), DIB_RGB_COLORS);
       Packed band = dib;
       band.Info()->bmiHeader.biHeight = lines;
-      HBITMAP part = CreateDIBitmap(ref.dc, &band.Info()->bmiHeader, CBM_INIT,
-                                    dib.Bits() + size_t(start) * stride, band.Info(),
-                                    DIB_RGB_COLORS);
+      HBITMAP part =
+          CreateDIBitmap(ref.dc, &band.Info()->bmiHeader, CBM_INIT,
+                         dib.Bits() + size_t(start) * stride, band.Info(), DIB_RGB_COLORS);
       HDC partDC = CreateCompatibleDC(0);
       HGDIOBJ oldPart = SelectObject(partDC, part);
       BitBlt(d.dc, x, y, W, H, partDC, xs, start + lines - ys - H, SRCCOPY);
@@ -174,8 +175,8 @@ TEST(DibBudget, FourKImagesFitAndWhatDoesNotIsRefused) {
   MemDC screen(1, 1, 32);
   platform::ResetBitmapMemoryPeak();
   uint64_t before = platform::BitmapMemoryInUse();
-  HBITMAP big = CreateDIBitmap(screen.dc, &dib.Info()->bmiHeader, CBM_INIT, bits.data(),
-                               dib.Info(), DIB_RGB_COLORS);
+  HBITMAP big = CreateDIBitmap(screen.dc, &dib.Info()->bmiHeader, CBM_INIT, bits.data(), dib.Info(),
+                               DIB_RGB_COLORS);
   ASSERT_NE(big, 0);
   EXPECT_EQ(platform::BitmapMemoryPeak() - before, uint64_t(kW) * kH * 4) << "one surface";
   HDC src = CreateCompatibleDC(0);
@@ -193,7 +194,8 @@ TEST(DibBudget, FourKImagesFitAndWhatDoesNotIsRefused) {
   EXPECT_EQ(SetDIBitsToDevice(full.dc, 0, 0, kW, 200, 0, kH - 200, 0, kH, bits.data(), dib.Info(),
                               DIB_RGB_COLORS),
             kH);
-  EXPECT_EQ(full.Rgb(1234, 0), uint32_t(((1234 >> 8) << 16) | ((kH - 1) & 0xFF) << 8 | (1234 & 0xFF)));
+  EXPECT_EQ(full.Rgb(1234, 0),
+            uint32_t(((1234 >> 8) << 16) | ((kH - 1) & 0xFF) << 8 | (1234 & 0xFF)));
   std::vector<uint8_t> back(size_t(kW) * 3 * 2);
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{40, 0, 0, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
@@ -265,8 +267,9 @@ TEST(DibColours, NearestEntriesAreExact) {
           if (d < bestD) bestD = d, best = i;
         }
         const uint8_t* row = bits.data() + size_t(31 - y) * stride;
-        int got = bpp == 8 ? row[x] : bpp == 4 ? (x & 1 ? row[x / 2] & 15 : row[x / 2] >> 4)
-                                              : (row[x / 8] >> (7 - x % 8)) & 1;
+        int got = bpp == 8   ? row[x]
+                  : bpp == 4 ? (x & 1 ? row[x / 2] & 15 : row[x / 2] >> 4)
+                             : (row[x / 8] >> (7 - x % 8)) & 1;
         ASSERT_EQ(got, best) << bpp << " bits at " << x << "," << y;
       }
   }

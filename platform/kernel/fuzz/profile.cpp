@@ -18,7 +18,9 @@ namespace {
 
 constexpr char kFile[] = "FUZZ.INI";
 
-std::string HostFile() { return fuzzkit::Home() + "/drive_c/WINDOWS/" + kFile; }
+std::string HostFile() {
+  return fuzzkit::Home() + "/drive_c/WINDOWS/" + kFile;
+}
 
 std::string ReadHost() {
   std::string out;

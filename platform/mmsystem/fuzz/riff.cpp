@@ -38,8 +38,9 @@ void Walk(HMMIO h, const MMCKINFO* parent, LONG fileSize, int depth, std::vector
     if (mmioDescend(h, &ck, parent, 0) != 0) return;
     uint64_t end = uint64_t(ck.dwDataOffset) + ck.cksize;
     FUZZ_CHECK(end <= uint64_t(fileSize));
-    if (parent) FUZZ_CHECK(ck.dwDataOffset >= parent->dwDataOffset &&
-                      end <= uint64_t(parent->dwDataOffset) + parent->cksize);
+    if (parent)
+      FUZZ_CHECK(ck.dwDataOffset >= parent->dwDataOffset &&
+                 end <= uint64_t(parent->dwDataOffset) + parent->cksize);
     bool list = ck.ckid == FOURCC_RIFF || ck.ckid == FOURCC_LIST;
     Seen s{depth, ck.ckid, list ? ck.fccType : 0, {}};
     MMCKINFO copy{};

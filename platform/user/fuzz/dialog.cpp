@@ -75,16 +75,16 @@ std::string Menu() {
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
-  auto seed = [&](const char* name, uint8_t flags, const std::string& tmpl,
-                  const std::string& menu, std::string keys) {
+  auto seed = [&](const char* name, uint8_t flags, const std::string& tmpl, const std::string& menu,
+                  std::string keys) {
     fuzzkit::Writer w;
     w.U8(flags).U16(uint16_t(tmpl.size())).Bytes(tmpl).U16(uint16_t(menu.size())).Bytes(menu);
     w.Bytes(keys);
     seeds.push_back({name, w.Str()});
   };
-  TemplateWriter controls(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
-                              WS_VISIBLE,
-                          "", "Controls", 1);
+  TemplateWriter controls(
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE, "", "Controls",
+      1);
   controls.Item(0x82, "&Name:", 0xFFFF, SS_LEFT, 5, 5)
       .Item(0x81, "text", 10, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 50, 5)
       .Item(0x80, "&Check", 11, WS_TABSTOP | BS_AUTOCHECKBOX, 5, 20)

@@ -18,8 +18,8 @@ namespace userfuzz {
 class InputModule {
  public:
   InputModule() {
-    m_info = platform::ModuleInfo{platform::kModuleInfoVersion, "FUZZINPUT", m_entries, 2,
-                                  nullptr, 0};
+    m_info =
+        platform::ModuleInfo{platform::kModuleInfoVersion, "FUZZINPUT", m_entries, 2, nullptr, 0};
     m_instance = platform::RegisterModule(&m_info);
   }
   HINSTANCE Instance() const { return m_instance; }
@@ -32,7 +32,11 @@ class InputModule {
 
  private:
   static platform::ResourceEntry Entry(uint16_t type, const std::string& bytes) {
-    return platform::ResourceEntry{type, nullptr, 1, nullptr, 0,
+    return platform::ResourceEntry{type,
+                                   nullptr,
+                                   1,
+                                   nullptr,
+                                   0,
                                    reinterpret_cast<const uint8_t*>(bytes.data()),
                                    uint32_t(bytes.size())};
   }
@@ -67,8 +71,8 @@ inline HWND MakeOwner() {
     wc.lpszClassName = "FuzzOwner";
     registered = RegisterClass(&wc) != 0;
   }
-  return CreateWindow("FuzzOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0,
-                      0, 0, nullptr);
+  return CreateWindow("FuzzOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, 0,
+                      0, nullptr);
 }
 
 // What a person does when the program waits for input and nothing else can
@@ -101,9 +105,9 @@ inline void Begin() {
 
 // Keys a person might press, by the bytes of the input.
 inline void TypeKeys(std::string_view keys) {
-  static const uint16_t kKeys[] = {VK_TAB,    VK_DOWN,  VK_UP,   VK_LEFT,  VK_RIGHT, VK_RETURN,
-                                   VK_ESCAPE, VK_SPACE, VK_F4,   VK_HOME,  VK_END,   VK_BACK,
-                                   VK_DELETE, 'A',      'Z',     '1'};
+  static const uint16_t kKeys[] = {VK_TAB,    VK_DOWN,  VK_UP, VK_LEFT, VK_RIGHT, VK_RETURN,
+                                   VK_ESCAPE, VK_SPACE, VK_F4, VK_HOME, VK_END,   VK_BACK,
+                                   VK_DELETE, 'A',      'Z',   '1'};
   for (char c : keys.substr(0, 16)) {
     uint8_t b = uint8_t(c);
     uint16_t vk = kKeys[b & 15];

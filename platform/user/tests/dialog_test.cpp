@@ -24,7 +24,7 @@ class TemplateBuilder {
     Word(uint16_t(cx));
     Word(uint16_t(cy));
     m_bytes.push_back(0);  // no menu
-    String(cls);  // empty: the dialog class
+    String(cls);           // empty: the dialog class
     String(caption);
   }
   TemplateBuilder& Item(uint8_t cls, const char* text, uint16_t id, DWORD style, int x, int y,
