@@ -83,20 +83,24 @@ void ClipSpans(std::vector<Span>& spans, const Box* clip) {
   spans.swap(out);
 }
 
-void BoxSpans(const Box& b, std::vector<Span>& out) {
-  for (int32_t y = b.t; y < b.b; ++y) out.push_back({y, b.l, b.r});
+// The rows of a box, of those in [rowMin, rowMax) only: a mapping mode can make
+// a box far taller than any device, and only the rows in the clip are painted.
+void BoxSpans(const Box& b, std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
+  for (int32_t y = std::max(b.t, rowMin); y < std::min(b.b, rowMax); ++y)
+    out.push_back({y, b.l, b.r});
 }
 
 // The spans of a band along the baseline from `from` to `to` (pixels along the
-// text direction) between the offsets `top` and `bottom` across it.
+// text direction) between the offsets `top` and `bottom` across it, in the rows
+// [rowMin, rowMax).
 void BandSpans(double bx, double by, double ux, double uy, double from, double to, double top,
-               double bottom, std::vector<Span>& out) {
+               double bottom, std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
   // v is u turned a quarter clockwise on the screen: it points below the text.
   double vx = -uy, vy = ux;
   if (uy == 0 && ux == 1) {
     Box b{RoundHalfAway(bx + from), RoundHalfAway(by + top), RoundHalfAway(bx + to),
           RoundHalfAway(by + bottom)};
-    BoxSpans(b, out);
+    BoxSpans(b, out, rowMin, rowMax);
     return;
   }
   std::vector<std::vector<std::pair<double, double>>> poly(1);
@@ -107,7 +111,7 @@ void BandSpans(double bx, double by, double ux, double uy, double from, double t
   corner(to, top);
   corner(to, bottom);
   corner(from, bottom);
-  PolygonSpans(poly, true, out);
+  PolygonSpans(poly, true, out, rowMin, rowMax);
 }
 
 // Records the text call on a metafile DC: the string padded to whole words.
@@ -181,6 +185,9 @@ BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const cha
   if (ux == 1 && uy == 0) start = std::floor(start);
   double bx = ox + start * ux + down * vx, by = oy + start * uy + down * vy;
 
+  // Only the rows of the clip box can be painted, in DC device pixels.
+  RECT seen = EffectiveClip(dc).Box();
+  const int32_t rowMin = seen.top - dc.orgY, rowMax = seen.bottom - dc.orgY;
   Box clipBox{};
   const Box* clip = nullptr;
   if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) clipBox = DeviceRect(dc, *rect);
@@ -188,19 +195,18 @@ BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const cha
 
   if (rect && (options & ETO_OPAQUE) && !clipBox.Empty()) {
     std::vector<Span> spans;
-    BoxSpans(clipBox, spans);
+    BoxSpans(clipBox, spans, rowMin, rowMax);
     PaintSpans(dc, spans, SolidPaint(dc, dc.s.bkColor, R2_COPYPEN));
   }
   if (dc.s.bkMode == OPAQUE && l.width > 0) {
     std::vector<Span> spans;
-    BandSpans(bx, by, ux, uy, 0, l.width, -tm.tmAscent, tm.tmDescent, spans);
+    BandSpans(bx, by, ux, uy, 0, l.width, -tm.tmAscent, tm.tmDescent, spans, rowMin, rowMax);
     ClipSpans(spans, clip);
     PaintSpans(dc, spans, SolidPaint(dc, dc.s.bkColor, R2_COPYPEN));
   }
 
   Paint ink = SolidPaint(dc, dc.s.textColor, R2_COPYPEN);
   // Only what can be seen is rasterised: the clip box in DC device pixels.
-  RECT seen = EffectiveClip(dc).Box();
   Box visible{seen.left - dc.orgX, seen.top - dc.orgY, seen.right - dc.orgX, seen.bottom - dc.orgY};
   if (clip) {
     visible.l = std::max(visible.l, clip->l);
@@ -233,10 +239,10 @@ BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const cha
   }
   if (tm.tmUnderlined && l.width > 0)
     BandSpans(bx, by, ux, uy, 0, l.width, font->UnderlineOffset(),
-              font->UnderlineOffset() + font->UnderlineThickness(), spans);
+              font->UnderlineOffset() + font->UnderlineThickness(), spans, rowMin, rowMax);
   if (tm.tmStruckOut && l.width > 0)
     BandSpans(bx, by, ux, uy, 0, l.width, font->StrikeOutOffset(),
-              font->StrikeOutOffset() + font->StrikeOutThickness(), spans);
+              font->StrikeOutOffset() + font->StrikeOutThickness(), spans, rowMin, rowMax);
   ClipSpans(spans, clip);
   PaintSpans(dc, spans, ink);
 

@@ -357,6 +357,20 @@ TEST(TextOutput, HugeTextRastersOnlyWhatIsSeen) {
   EXPECT_TRUE(Ink(n, 10, 10).Empty());
 }
 
+// An opaque rectangle and background that a mapping mode makes millions of
+// rows tall paint the rows of the DC and make nothing for the rest.
+TEST(TextOutput, HugeOpaqueRectanglesPaintOnlyTheDC) {
+  MemDC m(40, 30, 32);
+  SetMapMode(m.dc, MM_ANISOTROPIC);
+  SetWindowExt(m.dc, 1, 1);
+  SetViewportExt(m.dc, 30000, 30000);
+  SetBkColor(m.dc, RGB(0, 0, 255));
+  RECT r{0, 0, 9, 768};
+  EXPECT_TRUE(ExtTextOut(m.dc, 0, 0, ETO_OPAQUE, &r, "x", 1, nullptr));
+  EXPECT_EQ(m.Rgb(0, 0), 0x0000FFu);
+  EXPECT_EQ(m.Rgb(39, 29), 0x0000FFu);
+}
+
 TEST(TextOutput, EscapementUnderlineAndStrikeOut) {
   MemDC m(100, 100, 32);
   WithFont f(m.dc, CreateFont(-20, 0, 900, 900, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"));
