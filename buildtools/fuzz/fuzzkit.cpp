@@ -41,12 +41,16 @@ void Start() {
   platform::ResetForTests();
   platform::HomeDir();
   // Every drive lies inside the home, so that an input naming a file anywhere
-  // (Z: is the host's root otherwise, H: the user's home) stays in it.
+  // (Z: is the host's root otherwise, H: the user's home) stays in it. The 256
+  // MiB an input may hold in the fuzz build cover the input, the sanitizers'
+  // share and 64 MiB of bitmaps (one 4K 32-bit surface and more), not the
+  // 128 MiB people have.
   std::filesystem::create_directories(g_home + "/h");
   std::filesystem::create_directories(g_home + "/z");
   {
     std::ofstream ini(g_home + "/platform.ini", std::ios::binary | std::ios::trunc);
-    ini << "[drives]\nC=" << g_home << "/drive_c\nH=" << g_home << "/h\nZ=" << g_home << "/z\n";
+    ini << "[drives]\nC=" << g_home << "/drive_c\nH=" << g_home << "/h\nZ=" << g_home
+        << "/z\n\n[memory]\nBitmapBudgetKB=65536\n";
   }
   platform::ResetForTests();
   platform::ClockSetVirtual(true);
