@@ -72,7 +72,7 @@ void C3DTraversalState::Destroy() {
 
 bool C3DRenderState::Init(C3DNode& root, C3DCamera* camera, const C3DLightArray* lights,
                           graphics::CRenderContext* context, int32_t halfWidth, int32_t halfHeight,
-                          C3DPolygonList* polygons, int16_t mode) {
+                          C3DPolygonListBase* polygons, int16_t mode) {
   C3DTraversalState::Init(root);
   m_polygonCounter = 0;
   m_polygons = polygons;

@@ -24,7 +24,7 @@ namespace scene3d {
 
 class C3DCamera;
 class C3DLightArray;
-class C3DPolygonList;
+class C3DPolygonListBase;
 struct C3DSizeQuery;
 
 enum : int16_t {
@@ -92,13 +92,13 @@ class C3DRenderState : public C3DTraversalState {
   // and answers false, and must not render.
   [[nodiscard]] bool Init(C3DNode& root, C3DCamera* camera, const C3DLightArray* lights,
                           graphics::CRenderContext* context, int32_t halfWidth, int32_t halfHeight,
-                          C3DPolygonList* polygons, int16_t mode);
+                          C3DPolygonListBase* polygons, int16_t mode);
 
   int16_t GetMode() const { return m_mode; }
   C3DCamera* GetCamera() const { return m_camera; }
   const C3DLightArray* GetLights() const { return m_lights; }
   graphics::CRenderContext* GetRenderContext() const { return m_context; }
-  C3DPolygonList* GetPolygonList() const { return m_polygons; }
+  C3DPolygonListBase* GetPolygonList() const { return m_polygons; }
   // The render context's clip in drawing coordinates when the pass began.
   const geometry::BoundsL& GetClipRect() const { return m_clip; }
   int32_t GetHalfWidth() const { return m_halfWidth; }
@@ -112,7 +112,7 @@ class C3DRenderState : public C3DTraversalState {
 
  private:
   uint32_t m_polygonCounter = 0;
-  C3DPolygonList* m_polygons = nullptr;
+  C3DPolygonListBase* m_polygons = nullptr;
   geometry::BoundsL m_clip = kNoRenderClip;
   graphics::CRenderContext* m_context = nullptr;
   C3DCamera* m_camera = nullptr;

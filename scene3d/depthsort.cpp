@@ -1,0 +1,546 @@
+#include "scene3d/depthsort.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/rendercontext.h"
+#include "scene3d/camera.h"
+#include "scene3d/renderstate.h"
+
+namespace scene3d {
+
+namespace {
+
+// Crossings closer than this to an edge's start, and determinants below it, do not count.
+constexpr double kCrossingMargin = 0.001;
+// The progress callback is polled before every hundredth examination.
+constexpr uint32_t kExaminationsPerPoll = 100;
+
+double Dot(const C3DVector& n, const C3DVector& v) {
+  return double{n.x} * v.x + double{n.y} * v.y + double{n.z} * v.z;
+}
+
+double SignedDistance(const C3DVector& n, double d, const C3DVector& v) {
+  return Dot(n, v) - d;
+}
+
+bool SegmentsCross(const ScenePoint& a1, const ScenePoint& a2, const ScenePoint& b1,
+                   const ScenePoint& b2) {
+  const double bdy = double{b1.y} - b2.y;
+  const double bdx = double{b1.x} - b2.x;
+  const double adx = double{a2.x} - a1.x;
+  const double ady = double{a2.y} - a1.y;
+  const double det = bdy * adx - bdx * ady;
+  if (!(std::fabs(det) > kCrossingMargin)) return false;
+  const double wx = double{b1.x} - a1.x;
+  const double wy = double{b1.y} - a1.y;
+  const double s = (bdy * wx - bdx * wy) / det;
+  const double r = (wy * adx - wx * ady) / det;
+  return s > kCrossingMargin && s < 1.0 && r > kCrossingMargin && r < 1.0;
+}
+
+// Whether an edge of a (k - 1 to k, closing on 0) crosses an edge of b.
+bool EdgesCross(const C3DOutlineArray& a, const C3DOutlineArray& b) {
+  const uint16_t na = a.GetCount();
+  const uint16_t nb = b.GetCount();
+  for (uint16_t i = 1; i <= na; ++i) {
+    const ScenePoint& a1 = a[static_cast<uint16_t>(i - 1)];
+    const ScenePoint& a2 = a[static_cast<uint16_t>(i % na)];
+    for (uint16_t j = 1; j <= nb; ++j) {
+      if (SegmentsCross(a1, a2, b[static_cast<uint16_t>(j - 1)], b[static_cast<uint16_t>(j % nb)]))
+        return true;
+    }
+  }
+  return false;
+}
+
+// Whether the point lies inside the outline, through the scratch arrays.
+bool PointInOutline(const ScenePoint& point, const C3DOutlineArray& outline, double* xs,
+                    double* ys) {
+  const uint16_t n = outline.GetCount();
+  for (uint16_t k = 0; k < n; ++k) {
+    xs[k] = double{outline[k].x} - point.x;
+    ys[k] = double{outline[k].y} - point.y;
+  }
+  return IsPointInOutline(n, xs, ys);
+}
+
+}  // namespace
+
+int ComparePolygonDepth(const ScenePolygon* a, const ScenePolygon* b) {
+  const float fa = a->DepthMin();
+  const float fb = b->DepthMin();
+  const bool nanA = std::isnan(fa);
+  const bool nanB = std::isnan(fb);
+  if (nanA || nanB) return nanA == nanB ? 0 : (nanA ? -1 : 1);
+  const double d = double{fa} - double{fb};
+  return d == 0.0 ? 0 : (d > 0.0 ? 1 : -1);
+}
+
+void GetPolygonPlane(ScenePolygon& p, C3DVector& n, double& d) {
+  const C3DVertexArray& v = p.Vertices();
+  if (!p.HasFlag(POLYFLAG_NORMAL)) {
+    C3DVector normal = {0, 0, 0};
+    if (v.GetCount() >= 3) {
+      const C3DVector& p0 = v[0].view;
+      const C3DVector& p1 = v[1].view;
+      const C3DVector& p2 = v[2].view;
+      const double ax = double{p0.x} - p1.x;
+      const double ay = double{p0.y} - p1.y;
+      const double az = double{p0.z} - p1.z;
+      const double bx = double{p0.x} - p2.x;
+      const double by = double{p0.y} - p2.y;
+      const double bz = double{p0.z} - p2.z;
+      double cx = ay * bz - az * by;
+      double cy = az * bx - ax * bz;
+      double cz = ax * by - ay * bx;
+      const double largest = std::max({std::fabs(cx), std::fabs(cy), std::fabs(cz)});
+      if (largest > 0 && std::isfinite(largest)) {
+        cx /= largest;
+        cy /= largest;
+        cz /= largest;
+        MakeVector(cx, cy, cz, normal);
+      }
+    }
+    p.SetPlaneNormal(normal);
+  }
+  n = p.PlaneNormal();
+  d = v.IsEmpty() ? 0.0 : Dot(n, v[0].view);
+}
+
+bool HasVertexBehindPlane(ScenePolygon& p, const ScenePolygon& q, double epsilon) {
+  C3DVector n;
+  double d;
+  GetPolygonPlane(p, n, d);
+  if (-d > 0.0) {
+    n = {-n.x, -n.y, -n.z};
+    d = -d;
+  }
+  const uint16_t step = q.HasFlag(POLYFLAG_LINE) ? 2 : 1;
+  const C3DVertexArray& v = q.Vertices();
+  for (uint32_t k = 0; k < v.GetCount(); k += step) {
+    if (SignedDistance(n, d, v[static_cast<uint16_t>(k)].view) > epsilon) return true;
+  }
+  return false;
+}
+
+bool HasVertexInFrontOfPlane(const ScenePolygon& p, ScenePolygon& q, double epsilon) {
+  C3DVector n;
+  double d;
+  GetPolygonPlane(q, n, d);
+  if (-d < 0.0) {
+    n = {-n.x, -n.y, -n.z};
+    d = -d;
+  }
+  const uint16_t step = p.HasFlag(POLYFLAG_LINE) ? 2 : 1;
+  const C3DVertexArray& v = p.Vertices();
+  for (uint32_t k = 0; k < v.GetCount(); k += step) {
+    if (SignedDistance(n, d, v[static_cast<uint16_t>(k)].view) > epsilon) return true;
+  }
+  return false;
+}
+
+bool IsPointInOutline(uint16_t count, const double* xs, const double* ys) {
+  uint32_t crossings = 0;
+  for (uint32_t k = 1; k <= count; ++k) {
+    const uint32_t i = k - 1;
+    const uint32_t j = k % count;
+    const double y0 = ys[i];
+    const double y1 = ys[j];
+    if (!((y0 < 0 && y1 >= 0) || (y1 < 0 && y0 >= 0))) continue;
+    const double x0 = xs[i];
+    const double x1 = xs[j];
+    if (x0 >= 0 && x1 >= 0) {
+      ++crossings;
+    } else if (x0 < 0 && x1 < 0) {
+      continue;
+    } else if (x0 - y0 * (x1 - x0) / (y1 - y0) > 0) {
+      ++crossings;
+    }
+  }
+  return (crossings & 1) != 0;
+}
+
+bool OutlinesOverlap(const ScenePolygon& a, const ScenePolygon& b, double* xs, double* ys) {
+  const C3DOutlineArray& oa = a.Outline();
+  const C3DOutlineArray& ob = b.Outline();
+  if (EdgesCross(oa, ob)) return true;
+  for (const ScenePoint& point : ob) {
+    if (PointInOutline(point, oa, xs, ys)) return true;
+  }
+  for (const ScenePoint& point : oa) {
+    if (PointInOutline(point, ob, xs, ys)) return true;
+  }
+  return false;
+}
+
+bool LineOverlapsOutline(const ScenePolygon& line, const ScenePolygon& q, double* xs, double* ys) {
+  const C3DOutlineArray& ol = line.Outline();
+  const C3DOutlineArray& oq = q.Outline();
+  if (ol.GetCount() < 3) return false;
+  const uint16_t nq = oq.GetCount();
+  for (uint16_t j = 1; j <= nq; ++j) {
+    if (SegmentsCross(ol[0], ol[2], oq[static_cast<uint16_t>(j - 1)],
+                      oq[static_cast<uint16_t>(j % nq)])) {
+      return true;
+    }
+  }
+  for (uint32_t k = 0; k < ol.GetCount(); k += 2) {
+    if (PointInOutline(ol[static_cast<uint16_t>(k)], oq, xs, ys)) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The vertex where an edge meets the cutting plane. In flat mode 3 the colour comes from the
+// polygon's first corner afterwards, so only the positions are interpolated.
+SceneVertex CrossingVertex(const SceneVertex& from, const SceneVertex& to, double t, int16_t mode) {
+  SceneVertex x = from;
+  if (mode == RENDERMODE_POLYGONS) {
+    LerpVector(from.world, to.world, t, x.world);
+    LerpVector(from.view, to.view, t, x.view);
+  } else {
+    LerpSceneVertex(from, to, t, x);
+  }
+  return x;
+}
+
+// The parameter along from -> to where n . x = d.
+double CrossingParameter(const C3DVector& n, double d, const C3DVector& from, const C3DVector& to) {
+  const C3DVector delta = {to.x - from.x, to.y - from.y, to.z - from.z};
+  return (d - Dot(n, from)) / Dot(n, delta);
+}
+
+bool Crosses(double sp, double sc, double epsilon) {
+  return (sp > epsilon && sc < -epsilon) || (sp < -epsilon && sc > epsilon);
+}
+
+bool InRange(double t, double epsilon) {
+  return t + epsilon > 0 && t < 1.0;
+}
+
+// Depth, outline and place in the list of two new pieces; on failure both are released.
+SplitResult PlacePieces(ScenePolygon& first, ScenePolygon& second, uint16_t index,
+                        const C3DRenderState& pass, C3DPolygonList& list) {
+  first.UpdateDepthRange();
+  second.UpdateDepthRange();
+  if (!first.Project(pass) || !second.Project(pass) ||
+      !list.ReplaceByTwo(index, &first, &second)) {
+    first.Release();
+    second.Release();
+    list.MarkOutOfMemory();
+    return SplitResult::kOutOfMemory;
+  }
+  return SplitResult::kCut;
+}
+
+}  // namespace
+
+SplitResult SplitPolygonByPlane(ScenePolygon& a, ScenePolygon& b, uint16_t index,
+                                const C3DRenderState& pass, double epsilon, C3DPolygonList& list) {
+  ScenePolygon* front = list.NewPolygon(a.GetSurface());
+  ScenePolygon* back = front ? list.NewPolygon(a.GetSurface()) : nullptr;
+  if (!back) {
+    if (front) front->Release();
+    return SplitResult::kOutOfMemory;
+  }
+  C3DVector n;
+  double d;
+  GetPolygonPlane(b, n, d);
+  const int16_t mode = pass.GetMode();
+  const C3DVertexArray& v = a.Vertices();
+  const uint16_t count = v.GetCount();
+  // Each piece holds at most every corner and every crossing.
+  const uint16_t room = static_cast<uint16_t>(std::min<uint32_t>(2u * count, kMaxSceneArrayCount));
+  bool ok = front->Vertices().Reserve(room) && back->Vertices().Reserve(room);
+  const auto crossEdge = [&](const SceneVertex& from, double sp, const SceneVertex& to,
+                             double sc) {
+    if (!ok || !Crosses(sp, sc, epsilon)) return;
+    const double t = CrossingParameter(n, d, from.view, to.view);
+    if (!InRange(t, epsilon)) return;
+    const SceneVertex x = CrossingVertex(from, to, t, mode);
+    ok = front->Vertices().Append(x) && back->Vertices().Append(x);
+  };
+  double firstValue = 0;
+  double previousValue = 0;
+  for (uint16_t k = 0; k < count && ok; ++k) {
+    const double s = SignedDistance(n, d, v[k].view);
+    if (k == 0) {
+      firstValue = s;
+    } else {
+      crossEdge(v[static_cast<uint16_t>(k - 1)], previousValue, v[k], s);
+    }
+    if (ok && s + epsilon >= 0) ok = front->Vertices().Append(v[k]);
+    if (ok && s <= epsilon) ok = back->Vertices().Append(v[k]);
+    previousValue = s;
+  }
+  if (count > 0) crossEdge(v[static_cast<uint16_t>(count - 1)], previousValue, v[0], firstValue);
+  if (!ok) {
+    front->Release();
+    back->Release();
+    list.MarkOutOfMemory();
+    return SplitResult::kOutOfMemory;
+  }
+  if (front->Vertices().GetCount() < 3 || back->Vertices().GetCount() < 3) {
+    front->Release();
+    back->Release();
+    return SplitResult::kNoCut;
+  }
+  if (mode == RENDERMODE_POLYGONS) {
+    front->Vertices()[0].normalOrColour = v[0].normalOrColour;
+    back->Vertices()[0].normalOrColour = v[0].normalOrColour;
+  }
+  if (a.HasFlag(POLYFLAG_NORMAL)) {
+    front->SetPlaneNormal(a.PlaneNormal());
+    back->SetPlaneNormal(a.PlaneNormal());
+  }
+  return PlacePieces(*front, *back, index, pass, list);
+}
+
+SplitResult SplitLineByPlane(ScenePolygon& line, ScenePolygon& b, uint16_t index,
+                             const C3DRenderState& pass, double epsilon, C3DPolygonList& list) {
+  const C3DVertexArray& v = line.Vertices();
+  if (v.GetCount() < 3) return SplitResult::kNoCut;
+  C3DVector n;
+  double d;
+  GetPolygonPlane(b, n, d);
+  const SceneVertex& first = v[0];
+  const SceneVertex& third = v[2];
+  if (!Crosses(SignedDistance(n, d, first.view), SignedDistance(n, d, third.view), epsilon)) {
+    return SplitResult::kNoCut;
+  }
+  const double t = CrossingParameter(n, d, first.view, third.view);
+  if (!InRange(t, epsilon)) return SplitResult::kNoCut;
+  const int16_t mode = pass.GetMode();
+  const SceneVertex x = CrossingVertex(first, third, t, mode);
+  ScenePolygon* one = list.NewPolygon(line.GetSurface());
+  ScenePolygon* two = one ? list.NewPolygon(line.GetSurface()) : nullptr;
+  if (!two) {
+    if (one) one->Release();
+    return SplitResult::kOutOfMemory;
+  }
+  bool ok = true;
+  for (const SceneVertex& corner : {first, first, x, x}) ok = ok && one->Vertices().Append(corner);
+  for (const SceneVertex& corner : {third, third, x, x}) ok = ok && two->Vertices().Append(corner);
+  if (!ok) {
+    one->Release();
+    two->Release();
+    list.MarkOutOfMemory();
+    return SplitResult::kOutOfMemory;
+  }
+  one->SetFlags(one->Flags() | POLYFLAG_LINE);
+  two->SetFlags(two->Flags() | POLYFLAG_LINE);
+  if (mode == RENDERMODE_POLYGONS) {
+    one->Vertices()[0].normalOrColour = first.normalOrColour;
+    two->Vertices()[0].normalOrColour = first.normalOrColour;
+  }
+  return PlacePieces(*one, *two, index, pass, list);
+}
+
+namespace {
+
+enum class Resolution { kDone, kCancelled, kOutOfMemory };
+
+// The ordering of one pass: the sorted range, its outline boxes kept in step with it, and the
+// resolution of the conflicts within it.
+class CDepthOrdering {
+ public:
+  CDepthOrdering(C3DRenderState& pass, C3DPolygonList& list, uint16_t sorted, double epsilon)
+      : m_pass(pass), m_list(list), m_polygons(list.Polygons()), m_n(sorted), m_epsilon(epsilon) {}
+
+  // The boxes of the sorted range; false when there is no memory for them.
+  [[nodiscard]] bool MakeBoxes() {
+    m_min.SetGrowBy(8);
+    m_max.SetGrowBy(8);
+    if (!m_min.SetSize(m_n) || !m_max.SetSize(m_n)) return false;
+    for (uint16_t k = 0; k < m_n; ++k) BoxOf(*m_polygons[k], m_min[k], m_max[k]);
+    return true;
+  }
+
+  Resolution Resolve() {
+    uint16_t i = 0;
+    bool clearMarks = true;
+    while (m_n > 0 && i < m_n - 1) {
+      ScenePolygon& p = *m_polygons[i];
+      if (clearMarks) {
+        for (uint16_t k = i; k < m_n; ++k) {
+          m_polygons[k]->SetFlags(m_polygons[k]->Flags() & static_cast<uint8_t>(~POLYFLAG_MOVED));
+        }
+      }
+      if (m_examinations == kExaminationsPerPoll) {
+        m_examinations = 0;
+        if (Cancelled()) return Resolution::kCancelled;
+      }
+      ++m_examinations;
+      int32_t c = -1;
+      if (!FindConflict(i, c)) return Resolution::kOutOfMemory;
+      clearMarks = true;
+      if (c < 0) {
+        ++i;
+        continue;
+      }
+      const uint16_t ci = static_cast<uint16_t>(c);
+      ScenePolygon& q = *m_polygons[ci];
+      const bool pLine = p.HasFlag(POLYFLAG_LINE);
+      const bool qLine = q.HasFlag(POLYFLAG_LINE);
+      SplitResult cut;
+      uint16_t at;
+      if (q.HasFlag(POLYFLAG_MOVED)) {
+        // Q was moved behind another before: the two form a cycle, so Q is cut along P.
+        if (pLine) {
+          at = i;
+          cut = SplitLineByPlane(p, q, at, m_pass, m_epsilon, m_list);
+        } else if (qLine) {
+          at = ci;
+          cut = SplitLineByPlane(q, p, at, m_pass, m_epsilon, m_list);
+        } else {
+          at = ci;
+          cut = SplitPolygonByPlane(q, p, at, m_pass, m_epsilon, m_list);
+        }
+      } else if ((!qLine && !HasVertexBehindPlane(q, p, m_epsilon)) ||
+                 (!pLine && !HasVertexInFrontOfPlane(q, p, m_epsilon))) {
+        p.SetFlags(p.Flags() | POLYFLAG_MOVED);
+        m_polygons.Swap(i, ci);
+        m_min.Swap(i, ci);
+        m_max.Swap(i, ci);
+        clearMarks = false;
+        continue;
+      } else if (pLine) {
+        at = i;
+        cut = SplitLineByPlane(p, q, at, m_pass, m_epsilon, m_list);
+      } else if (qLine) {
+        at = ci;
+        cut = SplitLineByPlane(q, p, at, m_pass, m_epsilon, m_list);
+      } else {
+        at = i;
+        cut = SplitPolygonByPlane(p, q, at, m_pass, m_epsilon, m_list);
+      }
+      if (cut == SplitResult::kNoCut) return Resolution::kDone;
+      if (cut == SplitResult::kOutOfMemory) return Resolution::kOutOfMemory;
+      const uint16_t next = static_cast<uint16_t>(at + 1);
+      ScenePoint lo;
+      ScenePoint hi;
+      BoxOf(*m_polygons[next], lo, hi);
+      if (!m_min.InsertAt(next, lo) || !m_max.InsertAt(next, hi)) return Resolution::kOutOfMemory;
+      BoxOf(*m_polygons[at], m_min[at], m_max[at]);
+      ++m_n;
+      clearMarks = false;
+    }
+    return Resolution::kDone;
+  }
+
+ private:
+  static void BoxOf(const ScenePolygon& polygon, ScenePoint& lo, ScenePoint& hi) {
+    lo = {FLT_MAX, FLT_MAX};
+    hi = {-FLT_MAX, -FLT_MAX};
+    polygon.GetOutlineBounds(lo, hi);
+  }
+
+  bool Cancelled() const {
+    graphics::CRenderContext* context = m_pass.GetRenderContext();
+    if (!context) return false;
+    const graphics::CRenderContext::AbortCallback callback = context->GetAbortCallback();
+    return callback && callback(context) == 0;
+  }
+
+  // The first position after i whose polygon conflicts with P, in c (-1 for none); false when
+  // the scratch arrays cannot grow.
+  [[nodiscard]] bool FindConflict(uint16_t i, int32_t& c) {
+    ScenePolygon& p = *m_polygons[i];
+    const bool pLine = p.HasFlag(POLYFLAG_LINE);
+    const ScenePoint& pMin = m_min[i];
+    const ScenePoint& pMax = m_max[i];
+    for (uint16_t m = static_cast<uint16_t>(i + 1); m < m_n; ++m) {
+      ScenePolygon& q = *m_polygons[m];
+      const bool qLine = q.HasFlag(POLYFLAG_LINE);
+      if (double{p.DepthMax()} - q.DepthMin() < m_epsilon) continue;
+      if (pLine && qLine) continue;
+      const ScenePoint& qMin = m_min[m];
+      const ScenePoint& qMax = m_max[m];
+      if (qMin.x >= pMax.x || qMax.x <= pMin.x || qMin.y >= pMax.y || qMax.y <= pMin.y) continue;
+      if (!pLine && !HasVertexBehindPlane(p, q, m_epsilon)) continue;
+      if (!qLine && !HasVertexInFrontOfPlane(p, q, m_epsilon)) continue;
+      const uint16_t room = std::max(p.Outline().GetCount(), q.Outline().GetCount());
+      C3DArray<double>& xs = m_list.ScratchX();
+      C3DArray<double>& ys = m_list.ScratchY();
+      if ((room > xs.GetCount() && !xs.SetSize(room)) || (room > ys.GetCount() && !ys.SetSize(room))) {
+        return false;
+      }
+      if ((pLine && LineOverlapsOutline(p, q, xs.Data(), ys.Data())) ||
+          (qLine && LineOverlapsOutline(q, p, xs.Data(), ys.Data())) ||
+          OutlinesOverlap(p, q, xs.Data(), ys.Data())) {
+        c = m;
+        return true;
+      }
+    }
+    c = -1;
+    return true;
+  }
+
+  C3DRenderState& m_pass;
+  C3DPolygonList& m_list;
+  C3DArray<ScenePolygon*>& m_polygons;
+  uint16_t m_n;
+  const double m_epsilon;
+  C3DArray<ScenePoint> m_min;
+  C3DArray<ScenePoint> m_max;
+  uint32_t m_examinations = 0;
+};
+
+}  // namespace
+
+bool SortScenePolygons(C3DRenderState& pass, bool resolve, bool keepFlaggedInSort,
+                       C3DPolygonList& list) {
+  list.SetColoursFinal();
+  const C3DCamera* camera = pass.GetCamera();
+  const double epsilon = camera ? (camera->Far() - camera->Near()) * 0.00001 : 0.0;
+  C3DArray<ScenePolygon*>& polygons = list.Polygons();
+  const uint16_t count = polygons.GetCount();
+  for (ScenePolygon* p : polygons) {
+    if (!p->Project(pass)) {
+      list.Clear();
+      return false;
+    }
+  }
+
+  uint16_t n = count;
+  if (!keepFlaggedInSort) {
+    for (uint16_t k = count; k-- > 0;) {
+      if (polygons[k]->HasFlag(POLYFLAG_EDGELIST)) polygons.Swap(k, --n);
+    }
+  }
+
+  list.SetComparator(ComparePolygonDepth);
+  const PolygonComparator compare = list.GetComparator();
+  std::stable_sort(polygons.begin(), polygons.begin() + n,
+                   [compare](const ScenePolygon* a, const ScenePolygon* b) {
+                     return compare(a, b) < 0;
+                   });
+
+  uint16_t largest = 0;
+  for (uint16_t k = 0; k < n; ++k) largest = std::max(largest, polygons[k]->Outline().GetCount());
+  CDepthOrdering ordering(pass, list, n, epsilon);
+  if (!list.ScratchX().SetSize(largest) || !list.ScratchY().SetSize(largest) ||
+      !ordering.MakeBoxes()) {
+    list.Clear();
+    return false;
+  }
+  if (resolve) {
+    const Resolution resolution = ordering.Resolve();
+    if (resolution != Resolution::kDone) {
+      list.Clear();
+      return false;
+    }
+  }
+
+  bool coloured = true;
+  for (ScenePolygon* p : polygons) {
+    if (!FinishPolygonColours(*p, pass.GetMode(), list.Pool())) coloured = false;
+  }
+  list.FreeScratch();
+  list.Pool().TrimPool();
+  return coloured;
+}
+
+}  // namespace scene3d

@@ -1,0 +1,71 @@
+// The painter's order of a render pass: the polygons of a depth-sorted list are put far
+// first by their nearest depth, and where two overlap on the output without one lying
+// wholly in front of the other, they are swapped, or one is cut along the plane of the
+// other. The ordering then finishes every polygon to outline and colours.
+//
+// Every plane and depth test of one ordering uses the same epsilon, a hundred-thousandth of
+// the camera's depth range. The plane of a polygon runs through the view positions of its
+// first three corners; its normal is scaled so that its largest component has magnitude 1
+// and is kept on the polygon. A line polygon has no plane.
+#pragma once
+
+#include <cstdint>
+
+#include "scene3d/polygonlist.h"
+#include "scene3d/scenepolygon.h"
+
+namespace scene3d {
+
+class C3DRenderState;
+
+// Orders and finishes the list. resolve switches the resolution of overlaps on;
+// keepFlaggedInSort keeps the polygons with an edge list among the sorted ones, else they
+// go after all others, unsorted and never cut. Examinations poll the pass's progress
+// callback every 100 times; a zero answer cancels. False when cancelled or out of memory
+// (the list is then empty) and when a polygon got no colours.
+[[nodiscard]] bool SortScenePolygons(C3DRenderState& pass, bool resolve, bool keepFlaggedInSort,
+                                     C3DPolygonList& list);
+
+// -1, 0 or 1 as a's depth minimum is below, equal to or above b's. A depth that is not a
+// number sorts before every other, so that the order stays total.
+int ComparePolygonDepth(const ScenePolygon* a, const ScenePolygon* b);
+
+// The plane of the polygon: normal n and offset d with n . x - d = 0 on the plane, computed
+// once and kept. Fewer than three corners give the zero normal, which no point leaves.
+void GetPolygonPlane(ScenePolygon& p, C3DVector& n, double& d);
+// Whether a corner of q lies behind p's plane as the camera at the view origin sees it (of a
+// line only every second corner counts).
+[[nodiscard]] bool HasVertexBehindPlane(ScenePolygon& p, const ScenePolygon& q, double epsilon);
+// Whether a corner of p lies in front of q's plane as the camera sees it.
+[[nodiscard]] bool HasVertexInFrontOfPlane(const ScenePolygon& p, ScenePolygon& q, double epsilon);
+
+// Whether two projected outlines overlap: their edges cross (away from the ends), or a point
+// of one lies inside the other. The scratch arrays hold at least as many values as either
+// outline has points.
+[[nodiscard]] bool OutlinesOverlap(const ScenePolygon& a, const ScenePolygon& b, double* xs,
+                                   double* ys);
+// Whether a line polygon's projected line (outline points 0 to 2) crosses q's outline or has
+// a point inside it.
+[[nodiscard]] bool LineOverlapsOutline(const ScenePolygon& line, const ScenePolygon& q, double* xs,
+                                       double* ys);
+// Even-odd test of the origin against the closed outline through (xs[k], ys[k]).
+[[nodiscard]] bool IsPointInOutline(uint16_t count, const double* xs, const double* ys);
+
+enum class SplitResult {
+  kCut,
+  // The plane does not cut it into two pieces of substance.
+  kNoCut,
+  kOutOfMemory,
+};
+
+// Cuts the polygon at index along b's plane into a front and a back piece that take its
+// place (C3DPolygonList::ReplaceByTwo). The list is unchanged unless the answer is kCut.
+[[nodiscard]] SplitResult SplitPolygonByPlane(ScenePolygon& a, ScenePolygon& b, uint16_t index,
+                                              const C3DRenderState& pass, double epsilon,
+                                              C3DPolygonList& list);
+// The same for a line polygon, whose ends are its first and third corners.
+[[nodiscard]] SplitResult SplitLineByPlane(ScenePolygon& line, ScenePolygon& b, uint16_t index,
+                                           const C3DRenderState& pass, double epsilon,
+                                           C3DPolygonList& list);
+
+}  // namespace scene3d
