@@ -24,21 +24,6 @@ double SignedDistance(const C3DVector& n, double d, const C3DVector& v) {
   return Dot(n, v) - d;
 }
 
-bool SegmentsCross(const ScenePoint& a1, const ScenePoint& a2, const ScenePoint& b1,
-                   const ScenePoint& b2) {
-  const double bdy = double{b1.y} - b2.y;
-  const double bdx = double{b1.x} - b2.x;
-  const double adx = double{a2.x} - a1.x;
-  const double ady = double{a2.y} - a1.y;
-  const double det = bdy * adx - bdx * ady;
-  if (!(std::fabs(det) > kCrossingMargin)) return false;
-  const double wx = double{b1.x} - a1.x;
-  const double wy = double{b1.y} - a1.y;
-  const double s = (bdy * wx - bdx * wy) / det;
-  const double r = (wy * adx - wx * ady) / det;
-  return s > kCrossingMargin && s < 1.0 && r > kCrossingMargin && r < 1.0;
-}
-
 // Whether an edge of a (k - 1 to k, closing on 0) crosses an edge of b.
 bool EdgesCross(const C3DOutlineArray& a, const C3DOutlineArray& b) {
   const uint16_t na = a.GetCount();
@@ -66,6 +51,21 @@ bool PointInOutline(const ScenePoint& point, const C3DOutlineArray& outline, dou
 }
 
 }  // namespace
+
+bool SegmentsCross(const ScenePoint& a1, const ScenePoint& a2, const ScenePoint& b1,
+                   const ScenePoint& b2) {
+  const double bdy = double{b1.y} - b2.y;
+  const double bdx = double{b1.x} - b2.x;
+  const double adx = double{a2.x} - a1.x;
+  const double ady = double{a2.y} - a1.y;
+  const double det = bdy * adx - bdx * ady;
+  if (!(std::fabs(det) > kCrossingMargin)) return false;
+  const double wx = double{b1.x} - a1.x;
+  const double wy = double{b1.y} - a1.y;
+  const double s = (bdy * wx - bdx * wy) / det;
+  const double r = (wy * adx - wx * ady) / det;
+  return s > kCrossingMargin && s < 1.0 && r > kCrossingMargin && r < 1.0;
+}
 
 int ComparePolygonDepth(const ScenePolygon* a, const ScenePolygon* b) {
   const float fa = a->DepthMin();

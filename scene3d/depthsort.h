@@ -39,6 +39,11 @@ void GetPolygonPlane(ScenePolygon& p, C3DVector& n, double& d);
 // Whether a corner of p lies in front of q's plane as the camera sees it.
 [[nodiscard]] bool HasVertexInFrontOfPlane(const ScenePolygon& p, ScenePolygon& q, double epsilon);
 
+// Whether the edge a1 -> a2 crosses the edge b1 -> b2 at parameters s along a and r along b
+// with 0.001 < s, r < 1: a crossing at an edge's start does not count, nor does one of
+// nearly parallel edges (a determinant of 0.001 or less).
+[[nodiscard]] bool SegmentsCross(const ScenePoint& a1, const ScenePoint& a2, const ScenePoint& b1,
+                                 const ScenePoint& b2);
 // Whether two projected outlines overlap: their edges cross (away from the ends), or a point
 // of one lies inside the other. The scratch arrays hold at least as many values as either
 // outline has points.
