@@ -108,36 +108,43 @@ void GetPolygonPlane(ScenePolygon& p, C3DVector& n, double& d) {
   d = v.IsEmpty() ? 0.0 : Dot(n, v[0].view);
 }
 
-bool HasVertexBehindPlane(ScenePolygon& p, const ScenePolygon& q, double epsilon) {
-  C3DVector n;
-  double d;
-  GetPolygonPlane(p, n, d);
-  if (-d > 0.0) {
-    n = {-n.x, -n.y, -n.z};
-    d = -d;
-  }
-  const uint16_t step = q.HasFlag(POLYFLAG_LINE) ? 2 : 1;
-  const C3DVertexArray& v = q.Vertices();
+namespace {
+
+// Whether a corner of the polygon (of a line every second one) lies beyond the plane by more
+// than the epsilon, on the side where the signed value is positive.
+bool AnyVertexBeyond(const C3DVector& n, double d, const ScenePolygon& polygon, double epsilon) {
+  const uint16_t step = polygon.HasFlag(POLYFLAG_LINE) ? 2 : 1;
+  const C3DVertexArray& v = polygon.Vertices();
   for (uint32_t k = 0; k < v.GetCount(); k += step) {
     if (SignedDistance(n, d, v[static_cast<uint16_t>(k)].view) > epsilon) return true;
   }
   return false;
 }
 
-bool HasVertexInFrontOfPlane(const ScenePolygon& p, ScenePolygon& q, double epsilon) {
-  C3DVector n;
-  double d;
-  GetPolygonPlane(q, n, d);
-  if (-d < 0.0) {
+// The plane oriented so that the camera at the view origin has a signed value of 0 or below
+// (away) or of 0 or above (toward).
+void OrientPlane(ScenePolygon& p, bool cameraBelow, C3DVector& n, double& d) {
+  GetPolygonPlane(p, n, d);
+  if (cameraBelow ? -d > 0.0 : -d < 0.0) {
     n = {-n.x, -n.y, -n.z};
     d = -d;
   }
-  const uint16_t step = p.HasFlag(POLYFLAG_LINE) ? 2 : 1;
-  const C3DVertexArray& v = p.Vertices();
-  for (uint32_t k = 0; k < v.GetCount(); k += step) {
-    if (SignedDistance(n, d, v[static_cast<uint16_t>(k)].view) > epsilon) return true;
-  }
-  return false;
+}
+
+}  // namespace
+
+bool HasVertexBehindPlane(ScenePolygon& p, const ScenePolygon& q, double epsilon) {
+  C3DVector n;
+  double d;
+  OrientPlane(p, true, n, d);
+  return AnyVertexBeyond(n, d, q, epsilon);
+}
+
+bool HasVertexInFrontOfPlane(const ScenePolygon& p, ScenePolygon& q, double epsilon) {
+  C3DVector n;
+  double d;
+  OrientPlane(q, false, n, d);
+  return AnyVertexBeyond(n, d, p, epsilon);
 }
 
 bool IsPointInOutline(uint16_t count, const double* xs, const double* ys) {
@@ -225,8 +232,7 @@ SplitResult PlacePieces(ScenePolygon& first, ScenePolygon& second, uint16_t inde
                         const C3DRenderState& pass, C3DPolygonList& list) {
   first.UpdateDepthRange();
   second.UpdateDepthRange();
-  if (!first.Project(pass) || !second.Project(pass) ||
-      !list.ReplaceByTwo(index, &first, &second)) {
+  if (!first.Project(pass) || !second.Project(pass) || !list.ReplaceByTwo(index, &first, &second)) {
     first.Release();
     second.Release();
     list.MarkOutOfMemory();
@@ -254,8 +260,7 @@ SplitResult SplitPolygonByPlane(ScenePolygon& a, ScenePolygon& b, uint16_t index
   // Each piece holds at most every corner and every crossing.
   const uint16_t room = static_cast<uint16_t>(std::min<uint32_t>(2u * count, kMaxSceneArrayCount));
   bool ok = front->Vertices().Reserve(room) && back->Vertices().Reserve(room);
-  const auto crossEdge = [&](const SceneVertex& from, double sp, const SceneVertex& to,
-                             double sc) {
+  const auto crossEdge = [&](const SceneVertex& from, double sp, const SceneVertex& to, double sc) {
     if (!ok || !Crosses(sp, sc, epsilon)) return;
     const double t = CrossingParameter(n, d, from.view, to.view);
     if (!InRange(t, epsilon)) return;
@@ -464,7 +469,8 @@ class CDepthOrdering {
       const uint16_t room = std::max(p.Outline().GetCount(), q.Outline().GetCount());
       C3DArray<double>& xs = m_list.ScratchX();
       C3DArray<double>& ys = m_list.ScratchY();
-      if ((room > xs.GetCount() && !xs.SetSize(room)) || (room > ys.GetCount() && !ys.SetSize(room))) {
+      if ((room > xs.GetCount() && !xs.SetSize(room)) ||
+          (room > ys.GetCount() && !ys.SetSize(room))) {
         return false;
       }
       if ((pLine && LineOverlapsOutline(p, q, xs.Data(), ys.Data())) ||
@@ -513,10 +519,9 @@ bool SortScenePolygons(C3DRenderState& pass, bool resolve, bool keepFlaggedInSor
 
   list.SetComparator(ComparePolygonDepth);
   const PolygonComparator compare = list.GetComparator();
-  std::stable_sort(polygons.begin(), polygons.begin() + n,
-                   [compare](const ScenePolygon* a, const ScenePolygon* b) {
-                     return compare(a, b) < 0;
-                   });
+  std::stable_sort(
+      polygons.begin(), polygons.begin() + n,
+      [compare](const ScenePolygon* a, const ScenePolygon* b) { return compare(a, b) < 0; });
 
   uint16_t largest = 0;
   for (uint16_t k = 0; k < n; ++k) largest = std::max(largest, polygons[k]->Outline().GetCount());

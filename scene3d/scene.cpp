@@ -195,8 +195,8 @@ bool C3DScene::BuildPolygons(C3DRenderState& state) {
   return ok;
 }
 
-bool C3DScene::RenderScene(graphics::CRenderContext* context, uint16_t requestFlags,
-                           int16_t detail, SceneOutputFunction output, void* data) {
+bool C3DScene::RenderScene(graphics::CRenderContext* context, uint16_t requestFlags, int16_t detail,
+                           SceneOutputFunction output, void* data) {
   if (!m_root || !output) return true;
   bool resolve = (m_flags & SCENEFLAG_RESOLVEOVERLAPS) != 0;
   FitDepthRange();

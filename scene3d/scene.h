@@ -125,8 +125,7 @@ class C3DScene {
   // Renders onto the render context by mode: -2 measures, -1 releases the geometries'
   // caches, 0 and 1 draw boxes and wire frames, 2 and 3 build (when needed) and draw the
   // cached polygons.
-  [[nodiscard]] bool Render(graphics::CRenderContext* context, uint16_t requestFlags,
-                            int16_t mode);
+  [[nodiscard]] bool Render(graphics::CRenderContext* context, uint16_t requestFlags, int16_t mode);
 
   // The cached polygons, for their owner's inspection.
   C3DPolygonList* GetPolygonCache() const { return m_cache.get(); }

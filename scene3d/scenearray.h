@@ -74,7 +74,8 @@ class C3DArray {
       if (capacity > kMax) capacity = kMax;
       if (!Reallocate(static_cast<uint16_t>(capacity))) return false;
     }
-    if (n > m_count) std::memset(static_cast<void*>(m_data + m_count), 0, (n - m_count) * sizeof(T));
+    if (n > m_count)
+      std::memset(static_cast<void*>(m_data + m_count), 0, (n - m_count) * sizeof(T));
     m_count = n;
     return true;
   }

@@ -9,6 +9,8 @@
 // polygons until the bytes run out: a flags byte (bit 0 line, bit 1 edge list), a corner
 // count (0 to 40), and per corner three raw 32-bit floats and, for an edge list, a byte
 // whose bit 0 ends a contour there.
+#include "scene3d/depthsort.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +22,6 @@
 #include "graphics/rendercontext.h"
 #include "scene3d/bounds.h"
 #include "scene3d/camera.h"
-#include "scene3d/depthsort.h"
 #include "scene3d/node.h"
 #include "scene3d/polygonlist.h"
 #include "scene3d/renderstate.h"
@@ -107,8 +108,8 @@ void Run(const uint8_t* data, size_t size) {
     }
     ScenePolygon* polygon = list.NewPolygon(surface.Get());
     FUZZ_CHECK(polygon);
-    FUZZ_CHECK(polygon->SetFromArrays(corners.data(), {0.5f, 0.25f, 1}, corners.data(), n,
-                                      surface.Get()));
+    FUZZ_CHECK(
+        polygon->SetFromArrays(corners.data(), {0.5f, 0.25f, 1}, corners.data(), n, surface.Get()));
     polygon->SetFlags(polygon->Flags() | flags);
     for (const uint16_t end : ends) FUZZ_CHECK(polygon->EdgeList().Append(end));
     FUZZ_CHECK(list.Add(polygon));
@@ -148,8 +149,9 @@ void Run(const uint8_t* data, size_t size) {
 void AddPolygon(fuzzkit::Writer& w, uint8_t flags, const std::vector<C3DVector>& corners) {
   w.U8(flags).U8(static_cast<uint8_t>(corners.size()));
   for (const C3DVector& c : corners) {
-    w.U32(std::bit_cast<uint32_t>(c.x)).U32(std::bit_cast<uint32_t>(c.y)).U32(
-        std::bit_cast<uint32_t>(c.z));
+    w.U32(std::bit_cast<uint32_t>(c.x))
+        .U32(std::bit_cast<uint32_t>(c.y))
+        .U32(std::bit_cast<uint32_t>(c.z));
     if (flags & POLYFLAG_EDGELIST) w.U8(1);
   }
 }

@@ -71,7 +71,8 @@ void Run(const uint8_t* data, size_t size) {
   graphics::CRenderContext context;
   context.SwapHookField(Poll);
   g_pollsLeft = polls;
-  for (const int16_t detail : {1, 3}) (void)scene.RenderScene(&context, requestFlags, detail, Take, nullptr);
+  for (const int16_t detail : {1, 3})
+    (void)scene.RenderScene(&context, requestFlags, detail, Take, nullptr);
 }
 
 }  // namespace
@@ -81,8 +82,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   C3DScene scene;
   fuzzkit::Writer w;
   w.U8(0).U8(7);
-  const uint8_t head[] = {0x3C, 0x10, 0x00, 0xC0, 0x3C, 0x10, 0, 0, 14, 0, 0, 0, 1, 0,
-                          7,    0,    0,    0,    0x40, 1,    0, 0, 0x10, 0xFF, 0xFF, 0xFF};
+  const uint8_t head[] = {0x3C, 0x10, 0x00, 0xC0, 0x3C, 0x10, 0, 0, 14, 0,    0,    0,    1,
+                          0,    7,    0,    0,    0,    0x40, 1, 0, 0,  0x10, 0xFF, 0xFF, 0xFF};
   w.Bytes(std::string_view(reinterpret_cast<const char*>(head), sizeof head));
   // The root: a node chunk that refers back to an empty entry.
   w.U32(0xC000103Eu).U32(0xFFFFFFFFu).U32(0xC000103Fu);

@@ -17,6 +17,7 @@ namespace {
 using testing::CTestNode;
 using testing::CTestSurface;
 using testing::MakeFlatCamera;
+using testing::ProgressProbe;
 
 // A quadrilateral over x0..x1 and y -10..10 whose depth runs linearly with x: z(x0) = z0,
 // z(x1) = z1.
@@ -198,8 +199,8 @@ TEST_F(DepthSortTest, ALineIsCutAtTheCrossingIntoTwoLines) {
   EXPECT_EQ(near.Vertices()[1].view.z, -80);
 
   // A line that stays on one side is not cut.
-  ScenePolygon* apart = Add({{0, 0, -50}, {0, 0, -50}, {1, 1, -60}, {1, 1, -60}}, {1, 1, 1},
-                            nullptr, POLYFLAG_LINE);
+  ScenePolygon* apart =
+      Add({{0, 0, -50}, {0, 0, -50}, {1, 1, -60}, {1, 1, -60}}, {1, 1, 1}, nullptr, POLYFLAG_LINE);
   EXPECT_EQ(SplitLineByPlane(*apart, *plane, 3, m_pass, Epsilon(), m_list), SplitResult::kNoCut);
   EXPECT_EQ(m_list.GetCount(), 4);
 }
@@ -242,13 +243,6 @@ TEST(OutlineTests, TheOriginIsInsideByTheEvenOddRule) {
   }
 }
 
-int16_t s_answer = 1;
-int s_calls = 0;
-int16_t CountingCallback(graphics::CRenderContext*) {
-  ++s_calls;
-  return s_answer;
-}
-
 TEST_F(DepthSortTest, TheProgressCallbackIsPolledEveryHundredExaminations) {
   const struct {
     int polygons;
@@ -260,7 +254,7 @@ TEST_F(DepthSortTest, TheProgressCallbackIsPolledEveryHundredExaminations) {
       {150, 0, 1, false, 0}, {150, 1, 1, true, 150}, {101, 0, 0, true, 101},
       {102, 0, 1, false, 0}, {250, 1, 2, true, 250},
   };
-  m_context.SwapHookField(CountingCallback);
+  m_context.SwapHookField(ProgressProbe::Callback);
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.polygons << " " << c.answer);
     m_list.Clear();
@@ -268,10 +262,9 @@ TEST_F(DepthSortTest, TheProgressCallbackIsPolledEveryHundredExaminations) {
       const auto x = static_cast<float>(k * 2 % 400 - 200);
       Add(Slope(x, x + 1, static_cast<float>(-20 - k), static_cast<float>(-20 - k)));
     }
-    s_answer = c.answer;
-    s_calls = 0;
+    ProgressProbe::Reset(c.answer);
     EXPECT_EQ(SortScenePolygons(m_pass, true, false, m_list), c.result);
-    EXPECT_EQ(s_calls, c.calls);
+    EXPECT_EQ(ProgressProbe::s_calls, c.calls);
     EXPECT_EQ(m_list.GetCount(), c.left);
   }
   m_context.SwapHookField(nullptr);

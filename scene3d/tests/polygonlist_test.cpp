@@ -120,8 +120,8 @@ class PolygonListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_camera = MakeFlatCamera({{-100, -100, -100}, {}, {100, 100, -1}});
-    ASSERT_TRUE(m_pass.Init(*m_root, m_camera.Get(), nullptr, nullptr, 1, 1, nullptr,
-                            RENDERMODE_POLYGONS));
+    ASSERT_TRUE(
+        m_pass.Init(*m_root, m_camera.Get(), nullptr, nullptr, 1, 1, nullptr, RENDERMODE_POLYGONS));
   }
 
   foundation::CountedRef<CTestNode> m_root{foundation::TryNew<CTestNode>().release()};
@@ -142,8 +142,7 @@ TEST_F(PolygonListTest, HandOutRoundsOutlinesAndCutsContoursAtTheEdgeList) {
 
   ASSERT_TRUE(m_list.Draw(m_pass, DRAWORDER_LIST));
   ASSERT_EQ(m_out.pieceSizes.size(), 3u);
-  EXPECT_EQ(m_out.firstPieces[0],
-            (std::vector<geometry::PointL>{{1, -1}, {1, 3}, {-3, 3}}));
+  EXPECT_EQ(m_out.firstPieces[0], (std::vector<geometry::PointL>{{1, -1}, {1, 3}, {-3, 3}}));
   EXPECT_EQ(m_out.colours[0], (SceneColour{0.25f, 0.5f, 0.75f}));
   EXPECT_EQ(m_out.pieceSizes[1], (std::vector<size_t>{4, 4, 5}));
   EXPECT_EQ(m_out.marks[1], (std::vector<int16_t>{1, 0, 0}));

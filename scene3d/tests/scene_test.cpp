@@ -15,6 +15,7 @@ namespace {
 
 using testing::CPolygonNode;
 using testing::CTestLight;
+using testing::ProgressProbe;
 using testing::TestFace;
 using testing::Translation;
 
@@ -101,7 +102,8 @@ TEST_F(SceneTest, TheViewportIsKeptAsRoundedHalves) {
 
 TEST_F(SceneTest, ASceneWithoutRootRendersNothingAndSucceeds) {
   EXPECT_TRUE(m_scene.RenderScene(nullptr, 0, 3, Collect, &m_out));
-  for (const int16_t mode : {-2, -1, 0, 1, 2, 3, 4, 5}) EXPECT_TRUE(m_scene.Render(nullptr, 0, mode));
+  for (const int16_t mode : {-2, -1, 0, 1, 2, 3, 4, 5})
+    EXPECT_TRUE(m_scene.Render(nullptr, 0, mode));
   EXPECT_TRUE(m_out.colours.empty());
   C3DBounds bounds;
   EXPECT_FALSE(m_scene.GetBounds(SCENELEVEL_WORLD, bounds));
@@ -138,32 +140,25 @@ TEST_F(SceneTest, RenderSceneHandsOutSortedPolygonsInTheRequestedOrder) {
   EXPECT_EQ(refusing.colours.size(), 1u);
 }
 
-int16_t s_answer = 0;
-int s_calls = 0;
-int16_t Stop(graphics::CRenderContext*) {
-  ++s_calls;
-  return s_answer;
-}
-
 TEST_F(SceneTest, ACancelledOrStarvedRenderHandsOutNothingAndFails) {
   m_node->Faces().clear();
   for (int k = 0; k < 150; ++k) {
-    m_node->Faces().push_back(Square(static_cast<float>(k * 3), 0, static_cast<float>(k), 1,
-                                     {0.5f, 0.5f, 0.5f}));
+    m_node->Faces().push_back(
+        Square(static_cast<float>(k * 3), 0, static_cast<float>(k), 1, {0.5f, 0.5f, 0.5f}));
   }
   m_scene.SetRootNode(m_node.Get());
   m_scene.SetOptions(SCENEFLAG_DEPTHSORT | SCENEFLAG_RESOLVEOVERLAPS);
   graphics::CRenderContext context;
-  context.SwapHookField(Stop);
-  s_calls = 0;
+  context.SwapHookField(ProgressProbe::Callback);
+  ProgressProbe::Reset(0);
   EXPECT_FALSE(m_scene.RenderScene(&context, 0, 3, Collect, &m_out));
-  EXPECT_EQ(s_calls, 1);
+  EXPECT_EQ(ProgressProbe::s_calls, 1);
   EXPECT_TRUE(m_out.colours.empty());
 
   // Without resolution nothing is examined, and nothing polls.
-  s_calls = 0;
+  ProgressProbe::Reset(0);
   EXPECT_TRUE(m_scene.RenderScene(&context, RENDERFLAG_NORESOLVE, 3, Collect, &m_out));
-  EXPECT_EQ(s_calls, 0);
+  EXPECT_EQ(ProgressProbe::s_calls, 0);
   EXPECT_EQ(m_out.colours.size(), 150u);
   EXPECT_EQ(m_scene.GetFlags() & SCENEFLAG_RESOLVEOVERLAPS, SCENEFLAG_RESOLVEOVERLAPS);
 

@@ -71,8 +71,12 @@ TEST(RowEdgeStepper, WalksCoverEveryRowAndTheEndsOfTheEdge) {
   EXPECT_EQ(Walk(0, 5, 2, 0),
             (Rows{{5, {0, 0}}, {4, {0, 0}}, {3, {1, 1}}, {2, {1, 1}}, {1, {2, 2}}, {0, {2, 2}}}));
   // Shallow edges, both ways: every column of the edge lies in exactly one row.
-  for (const auto& [from, to] : std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>{
-           {{0, 0}, {9, 3}}, {{9, 0}, {0, 3}}, {{0, 3}, {9, 0}}, {{9, 3}, {0, 0}}, {{0, 0}, {7, 0}}}) {
+  for (const auto& [from, to] :
+       std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>{{{0, 0}, {9, 3}},
+                                                                        {{9, 0}, {0, 3}},
+                                                                        {{0, 3}, {9, 0}},
+                                                                        {{9, 3}, {0, 0}},
+                                                                        {{0, 0}, {7, 0}}}) {
     const Rows rows = Walk(from.first, from.second, to.first, to.second);
     std::set<int32_t> columns;
     for (const auto& [row, span] : rows) {

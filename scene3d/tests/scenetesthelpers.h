@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "graphics/rendercontext.h"
 #include "scene3d/bounds.h"
 #include "scene3d/camera.h"
 #include "scene3d/chunkstream.h"
@@ -100,12 +101,12 @@ class CPolygonNode : public C3DNode {
       if (!polygon) return false;
       const C3DVector colour = {face.colour.red, face.colour.green, face.colour.blue};
       const std::vector<C3DVector> colours(n, colour);
-      const bool built =
-          face.indices.empty()
-              ? polygon->SetFromArrays(world.data(), colour, view.data(), n, surface)
-              : polygon->SetFromFace(face.indices.data(), static_cast<uint16_t>(face.indices.size()),
-                                     world.data(), colours.data(), view.data(), n, surface,
-                                     (face.flags & POLYFLAG_EDGELIST) != 0);
+      const bool built = face.indices.empty()
+                             ? polygon->SetFromArrays(world.data(), colour, view.data(), n, surface)
+                             : polygon->SetFromFace(face.indices.data(),
+                                                    static_cast<uint16_t>(face.indices.size()),
+                                                    world.data(), colours.data(), view.data(), n,
+                                                    surface, (face.flags & POLYFLAG_EDGELIST) != 0);
       if (!built) return false;
       polygon->SetFlags(polygon->Flags() | face.flags);
       all = list->Add(polygon) && all;
@@ -156,6 +157,20 @@ class CTestLight : public C3DNamedObject {
 inline C3DNamedObject* CreateTestLight() {
   return foundation::TryNew<CTestLight>().release();
 }
+
+// A progress callback that counts its calls and answers as told.
+struct ProgressProbe {
+  static inline int16_t s_answer = 1;
+  static inline int s_calls = 0;
+  static int16_t Callback(graphics::CRenderContext*) {
+    ++s_calls;
+    return s_answer;
+  }
+  static void Reset(int16_t answer) {
+    s_answer = answer;
+    s_calls = 0;
+  }
+};
 
 // A camera at the origin looking down -z in parallel projection with view width 2: with a
 // viewport half-size of 1 the outline of a view point is its x and y. Its depth range is
