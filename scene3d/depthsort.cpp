@@ -227,6 +227,15 @@ bool InRange(double t, double epsilon) {
   return t + epsilon > 0 && t < 1.0;
 }
 
+// Whether every corner of the piece lies on its side of the plane, the band included.
+bool OnSide(const ScenePolygon& piece, const C3DVector& n, double d, double epsilon, bool front) {
+  for (const SceneVertex& v : piece.Vertices()) {
+    const double s = SignedDistance(n, d, v.view);
+    if (front ? !(s + epsilon >= 0) : !(s <= epsilon)) return false;
+  }
+  return true;
+}
+
 // Depth, outline and place in the list of two new pieces; on failure both are released.
 SplitResult PlacePieces(ScenePolygon& first, ScenePolygon& second, uint16_t index,
                         const C3DRenderState& pass, C3DPolygonList& list) {
@@ -257,37 +266,67 @@ SplitResult SplitPolygonByPlane(ScenePolygon& a, ScenePolygon& b, uint16_t index
   const int16_t mode = pass.GetMode();
   const C3DVertexArray& v = a.Vertices();
   const uint16_t count = v.GetCount();
-  // Each piece holds at most every corner and every crossing.
-  const uint16_t room = static_cast<uint16_t>(std::min<uint32_t>(2u * count, kMaxSceneArrayCount));
-  bool ok = front->Vertices().Reserve(room) && back->Vertices().Reserve(room);
-  const auto crossEdge = [&](const SceneVertex& from, double sp, const SceneVertex& to, double sc) {
-    if (!ok || !Crosses(sp, sc, epsilon)) return;
-    const double t = CrossingParameter(n, d, from.view, to.view);
-    if (!InRange(t, epsilon)) return;
-    const SceneVertex x = CrossingVertex(from, to, t, mode);
-    ok = front->Vertices().Append(x) && back->Vertices().Append(x);
-  };
-  double firstValue = 0;
-  double previousValue = 0;
-  for (uint16_t k = 0; k < count && ok; ++k) {
-    const double s = SignedDistance(n, d, v[k].view);
-    if (k == 0) {
-      firstValue = s;
-    } else {
-      crossEdge(v[static_cast<uint16_t>(k - 1)], previousValue, v[k], s);
+  // Walks a's ring, handing every corner and crossing to the pieces it belongs to: once to
+  // count them, once to fill pieces of exactly that size.
+  const auto walk = [&](const auto& take) {
+    const auto crossEdge = [&](const SceneVertex& from, double sp, const SceneVertex& to,
+                               double sc) {
+      if (!Crosses(sp, sc, epsilon)) return;
+      const double t = CrossingParameter(n, d, from.view, to.view);
+      if (InRange(t, epsilon)) take(true, true, CrossingVertex(from, to, t, mode));
+    };
+    double firstValue = 0;
+    double previousValue = 0;
+    for (uint16_t k = 0; k < count; ++k) {
+      const double s = SignedDistance(n, d, v[k].view);
+      if (k == 0) {
+        firstValue = s;
+      } else {
+        crossEdge(v[static_cast<uint16_t>(k - 1)], previousValue, v[k], s);
+      }
+      take(s + epsilon >= 0, s <= epsilon, v[k]);
+      previousValue = s;
     }
-    if (ok && s + epsilon >= 0) ok = front->Vertices().Append(v[k]);
-    if (ok && s <= epsilon) ok = back->Vertices().Append(v[k]);
-    previousValue = s;
+    if (count > 0) crossEdge(v[static_cast<uint16_t>(count - 1)], previousValue, v[0], firstValue);
+  };
+  uint32_t frontCount = 0;
+  uint32_t backCount = 0;
+  walk([&](bool toFront, bool toBack, const SceneVertex&) {
+    frontCount += toFront;
+    backCount += toBack;
+  });
+  // A cut separates only when corners lie beyond the band on both sides. A piece that keeps
+  // every corner (all of them in the band, or the plane seen edge-on from the eye, where
+  // front and back cannot be told apart) would meet the same conflict again and be cut again
+  // for ever. Pieces beyond the array limit cannot be made either: the polygon stays whole.
+  bool beyondFront = false;
+  bool beyondBack = false;
+  for (const SceneVertex& corner : v) {
+    const double s = SignedDistance(n, d, corner.view);
+    beyondFront = beyondFront || s > epsilon;
+    beyondBack = beyondBack || s < -epsilon;
   }
-  if (count > 0) crossEdge(v[static_cast<uint16_t>(count - 1)], previousValue, v[0], firstValue);
-  if (!ok) {
+  if (!beyondFront || !beyondBack || frontCount < 3 || backCount < 3 ||
+      frontCount > C3DVertexArray::kMaxCount || backCount > C3DVertexArray::kMaxCount) {
+    front->Release();
+    back->Release();
+    return SplitResult::kNoCut;
+  }
+  if (!front->Vertices().Reserve(static_cast<uint16_t>(frontCount)) ||
+      !back->Vertices().Reserve(static_cast<uint16_t>(backCount))) {
     front->Release();
     back->Release();
     list.MarkOutOfMemory();
     return SplitResult::kOutOfMemory;
   }
-  if (front->Vertices().GetCount() < 3 || back->Vertices().GetCount() < 3) {
+  // Within the room reserved, appending cannot fail.
+  walk([&](bool toFront, bool toBack, const SceneVertex& vertex) {
+    if (toFront) (void)front->Vertices().Append(vertex);
+    if (toBack) (void)back->Vertices().Append(vertex);
+  });
+  // Where the coordinates are too large for the precision of a float, the crossings land off
+  // the plane, and a piece that still reaches across it would be cut again and again.
+  if (!OnSide(*front, n, d, epsilon, true) || !OnSide(*back, n, d, epsilon, false)) {
     front->Release();
     back->Release();
     return SplitResult::kNoCut;
@@ -319,6 +358,9 @@ SplitResult SplitLineByPlane(ScenePolygon& line, ScenePolygon& b, uint16_t index
   if (!InRange(t, epsilon)) return SplitResult::kNoCut;
   const int16_t mode = pass.GetMode();
   const SceneVertex x = CrossingVertex(first, third, t, mode);
+  // A crossing that lands off the plane (coordinates beyond the precision of a float) would
+  // leave pieces that reach across it still.
+  if (!(std::fabs(SignedDistance(n, d, x.view)) <= epsilon)) return SplitResult::kNoCut;
   ScenePolygon* one = list.NewPolygon(line.GetSurface());
   ScenePolygon* two = one ? list.NewPolygon(line.GetSurface()) : nullptr;
   if (!two) {
@@ -499,8 +541,12 @@ class CDepthOrdering {
 bool SortScenePolygons(C3DRenderState& pass, bool resolve, bool keepFlaggedInSort,
                        C3DPolygonList& list) {
   list.SetColoursFinal();
+  // A camera whose far distance lies before its near one (a scene behind it) would give a
+  // negative epsilon, which turns the band of every plane test inside out: corners would go
+  // to neither piece of a cut and every edge would cross. The size of the range counts.
   const C3DCamera* camera = pass.GetCamera();
-  const double epsilon = camera ? (camera->Far() - camera->Near()) * 0.00001 : 0.0;
+  double epsilon = camera ? std::fabs(camera->Far() - camera->Near()) * 0.00001 : 0.0;
+  if (!std::isfinite(epsilon)) epsilon = 0.0;
   C3DArray<ScenePolygon*>& polygons = list.Polygons();
   const uint16_t count = polygons.GetCount();
   for (ScenePolygon* p : polygons) {

@@ -144,6 +144,20 @@ TEST_F(DepthSortTest, APiercingPairCutsTheEarlierAlongTheLaterPlane) {
   EXPECT_EQ(m_list.GetCount(), 2);
 }
 
+TEST_F(DepthSortTest, AReversedDepthRangeCutsAsAnyOther) {
+  // Fitted to a scene behind the eye, the camera's far distance lies before its near one.
+  foundation::CountedRef<C3DCamera> reversed = MakeFlatCamera({{0, 0, 1e6f}, {}, {1, 1, 2e6f}});
+  ASSERT_LT(reversed->Far(), reversed->Near());
+  C3DRenderState pass;
+  ASSERT_TRUE(pass.Init(*m_root, reversed.Get(), nullptr, nullptr, 1, 1, &m_list,
+                        RENDERMODE_POLYGONS));
+  Add(Slope(-10, 10, -110, -90));
+  Add(Slope(-10, 10, -91, -109));
+  ASSERT_TRUE(SortScenePolygons(pass, true, false, m_list));
+  ASSERT_EQ(m_list.GetCount(), 3);
+  for (const ScenePolygon* p : Order()) EXPECT_EQ(p->Outline().GetCount(), 4);
+}
+
 TEST_F(DepthSortTest, CuttingAlongAPlaneMakesFrontAndBackPieces) {
   C3DPolygonList& list = m_list;
   ScenePolygon* cutter = Add(Slope(-10, 10, -100, -100));
@@ -153,13 +167,15 @@ TEST_F(DepthSortTest, CuttingAlongAPlaneMakesFrontAndBackPieces) {
   EXPECT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.GetAt(1), apart);
 
-  // Within the epsilon band: both pieces hold every corner.
+  // Within the epsilon band it would give two copies of itself, to be cut again for ever.
   const auto band = static_cast<float>(Epsilon() / 2);
   ScenePolygon* flat = Add(Slope(-5, 5, -100 + band, -100 - band));
-  ASSERT_EQ(SplitPolygonByPlane(*flat, *cutter, 2, m_pass, Epsilon(), list), SplitResult::kCut);
+  EXPECT_EQ(SplitPolygonByPlane(*flat, *cutter, 2, m_pass, Epsilon(), list), SplitResult::kNoCut);
+  // So would one that only touches the band from one side.
+  ScenePolygon* touching = Add(Slope(-5, 5, -100, -90));
+  EXPECT_EQ(SplitPolygonByPlane(*touching, *cutter, 3, m_pass, Epsilon(), list),
+            SplitResult::kNoCut);
   ASSERT_EQ(list.GetCount(), 4);
-  EXPECT_EQ(list.GetAt(2)->Vertices().GetCount(), 4);
-  EXPECT_EQ(list.GetAt(3)->Vertices().GetCount(), 4);
 
   // Across the plane: a crossing on each cut edge, in both pieces.
   ScenePolygon* across = Add(Slope(-5, 5, -120, -80));
