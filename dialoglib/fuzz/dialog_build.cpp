@@ -84,7 +84,7 @@ BOOL CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
 
 // A dialog whose window is not of the library's dialog classes never calls
 // DialogProc; what its owner would do, ending it, happens on a timer of its
-// own for every library dialog there is.
+// own for every library dialog there is, with Escape for a menu.
 BOOL CALLBACK EndIfDialog(HWND hwnd, LPARAM) {
   QMENDDIALOG(hwnd, 8);
   return TRUE;
@@ -95,6 +95,9 @@ HWND g_owner = 0;
 void CALLBACK EndEveryDialog(HWND, UINT, UINT, DWORD) {
   EnumWindows(EndIfDialog, 0);
   if (g_owner) EnumChildWindows(g_owner, EndIfDialog, 0);
+  // A menu the keys opened inside the dialog is closed the same way.
+  platform::InputKey(VK_ESCAPE, true);
+  platform::InputKey(VK_ESCAPE, false);
 }
 
 void Pump(HWND dlg) {
