@@ -13,6 +13,9 @@ CGroupSymbol::CGroupSymbol(CShape* shape) : CAttributedSymbol(SYMTYPE_GROUP) {
   m_shape.Set(shape);
 }
 
+CGroupSymbol::CGroupSymbol(const foundation::SharedRef<CShape>& shape)
+    : CAttributedSymbol(SYMTYPE_GROUP), m_shape(shape) {}
+
 CGroupSymbol::CGroupSymbol(const CGroupSymbol& source)
     : CAttributedSymbol(source), m_shape(source.m_shape) {}
 

@@ -17,6 +17,8 @@ class CGroupSymbol : public CAttributedSymbol {
  public:
   // Takes a reference on the shape (null allowed).
   explicit CGroupSymbol(CShape* shape = nullptr);
+  // Another holder of a shape held elsewhere.
+  explicit CGroupSymbol(const foundation::SharedRef<CShape>& shape);
   // Shares the shape; clones the attributes.
   CGroupSymbol(const CGroupSymbol& source);
 

@@ -23,10 +23,6 @@ namespace {
 
 constexpr uint16_t kStaleBits = SYMFLAG_SHAPE_BOUNDS_STALE | SYMFLAG_BOUNDS_STALE;
 
-int32_t AddClamped(int32_t v, int32_t d) {
-  return geometry::ClampToLong(int64_t{v} + d);
-}
-
 // Tenths of a degree in radians, an angle above 1800 taken as the angle less 3600.
 double TenthsToRadians(int16_t angle) {
   const int32_t a = angle > 1800 ? angle - 3600 : angle;
@@ -156,10 +152,7 @@ void CSymbol::MoveValidRects(PointL v) {
                                               : (m_flags & SYMFLAG_BOUNDS_STALE);
     // An empty rectangle stays empty: moved, its sentinels would become a real area.
     if (stale || geometry::IsRectEmptyL(*rect)) continue;
-    rect->left = AddClamped(rect->left, v.x);
-    rect->right = AddClamped(rect->right, v.x);
-    rect->top = AddClamped(rect->top, v.y);
-    rect->bottom = AddClamped(rect->bottom, v.y);
+    geometry::OffsetRectClamped(v, *rect);
   }
 }
 

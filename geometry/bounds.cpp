@@ -226,6 +226,17 @@ void OffsetRectL(const PointL& v, BoundsL& r) {
   r.bottom = int32_t(uint32_t(r.bottom) + uint32_t(v.y));
 }
 
+PointL OffsetPointClamped(const PointL& v, const PointL& p) {
+  return PointL{ClampToLong(int64_t{p.x} + v.x), ClampToLong(int64_t{p.y} + v.y)};
+}
+
+void OffsetRectClamped(const PointL& v, BoundsL& r) {
+  r.left = ClampToLong(int64_t{r.left} + v.x);
+  r.right = ClampToLong(int64_t{r.right} + v.x);
+  r.top = ClampToLong(int64_t{r.top} + v.y);
+  r.bottom = ClampToLong(int64_t{r.bottom} + v.y);
+}
+
 PointL* RectTopLeft(BoundsL& r) {
   return reinterpret_cast<PointL*>(&r.left);
 }

@@ -123,6 +123,10 @@ void AddPointL(const PointL& vector, PointL& p);
 // Adds vector to count points from index first.
 void OffsetPoints(const PointL& vector, uint16_t first, uint16_t count, PointL* points);
 void OffsetRectL(const PointL& vector, BoundsL& r);
+// The same moves saturating at kMinCoord..kMaxCoord, so that a move never folds a
+// coordinate over to the other end of the range (shapes and symbols move this way).
+PointL OffsetPointClamped(const PointL& vector, const PointL& p);
+void OffsetRectClamped(const PointL& vector, BoundsL& r);
 // The rectangle's corners; the first two are its own fields seen as points.
 PointL* RectTopLeft(BoundsL& r);
 PointL* RectBottomRight(BoundsL& r);

@@ -1,5 +1,6 @@
 #include "graphics/arcpoints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -174,6 +175,16 @@ void CircleRectThroughPoints(geometry::BoundsL& rect, PointL p1, PointL p2, Poin
   rect = geometry::kEmptyBounds;
   const PointL points[3] = {p1, p2, p3};
   geometry::ExtendBoundsByPoints(rect, points, 3);
+}
+
+bool CircleThroughThreePoints(const PointL* p, geometry::BoundsL& out) {
+  uint64_t sides[3] = {geometry::PointDistance(p[0], p[1]), geometry::PointDistance(p[1], p[2]),
+                       geometry::PointDistance(p[2], p[0])};
+  std::sort(sides, sides + 3);
+  // Measured in 64 bits: the sides of points far apart pass 32 bits when added.
+  if (sides[0] + sides[1] <= sides[2] + (2 * sides[2] + 500) / 1000) return false;
+  CircleRectThroughPoints(out, p[0], p[1], p[2]);
+  return true;
 }
 
 }  // namespace graphics

@@ -52,5 +52,9 @@ int16_t ArcSegmentControlPoints(geometry::PointL start, geometry::PointL end,
 // points when they are not distinct, are collinear, or the rectangle would be empty.
 void CircleRectThroughPoints(geometry::BoundsL& rect, geometry::PointL p1, geometry::PointL p2,
                              geometry::PointL p3);
+// The bounding square of the circle through the three points, when they make a usable
+// triangle: the two shorter sides together exceed the longest by more than a thousandth of
+// it (and a half unit). False, out untouched, for points too close to a line.
+[[nodiscard]] bool CircleThroughThreePoints(const geometry::PointL* points, geometry::BoundsL& out);
 
 }  // namespace graphics

@@ -524,9 +524,9 @@ int16_t CRenderContext::DrawArcThroughPoints(PointL start, PointL middle, PointL
 }
 
 int16_t CRenderContext::DrawArc(const BoundsL& rect, PointL start, PointL end, int16_t closed,
-                                int16_t pie) {
+                                int16_t pie, int16_t reversed) {
   return DrawOnePiece(*this, [&](PathPiece& piece) {
-    geometry::InitArcPathPiece(rect, start, end, closed, 0, pie, piece);
+    geometry::InitArcPathPiece(rect, start, end, closed, reversed, pie, piece);
     return true;
   });
 }
@@ -549,6 +549,24 @@ int16_t CRenderContext::DrawSpline(const PointL* points, uint16_t count) {
 int16_t CRenderContext::DrawClosedSpline(const PointL* points, uint16_t count) {
   return DrawOnePiece(*this, [&](PathPiece& piece) {
     geometry::InitSplinePathPiece(geometry::PIECE_CURVE_THROUGH, points, count, 1, 0, piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawBSplineRun(const PointL* points, uint16_t count, bool closed,
+                                       int16_t endCondition) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitSplinePathPiece(geometry::PIECE_SPLINE, points, count, closed ? 1 : 0,
+                                  static_cast<int16_t>(endCondition & 3), piece);
+    return true;
+  });
+}
+
+int16_t CRenderContext::DrawCurveThroughRun(const PointL* points, uint16_t count, bool closed,
+                                            int16_t endCondition) {
+  return DrawOnePiece(*this, [&](PathPiece& piece) {
+    geometry::InitSplinePathPiece(geometry::PIECE_CURVE_THROUGH, points, count, closed ? 1 : 0,
+                                  static_cast<int16_t>(endCondition & 3), piece);
     return true;
   });
 }
@@ -587,9 +605,10 @@ int16_t CRenderContext::DrawRoundRect(const BoundsL& rect, int32_t radiusX, int3
   });
 }
 
-int16_t CRenderContext::DrawRegularPolygon(PointL centre, PointL first, uint16_t sides) {
+int16_t CRenderContext::DrawRegularPolygon(PointL centre, PointL first, uint16_t sides,
+                                           int16_t onSide) {
   return DrawOnePiece(*this, [&](PathPiece& piece) {
-    return geometry::SetRegularPolygonPathPiece(centre, first, sides, 0, piece);
+    return geometry::SetRegularPolygonPathPiece(centre, first, sides, onSide, piece);
   });
 }
 

@@ -204,18 +204,27 @@ class CRenderContext {
   int16_t DrawPolyline(const geometry::PointL* points, uint16_t count, bool closed);
   int16_t DrawArcThroughPoints(geometry::PointL start, geometry::PointL middle,
                                geometry::PointL end);
-  // closed: 0 open arc, 1 chord; pie closes through the centre.
+  // closed: 0 open arc, 1 chord; pie closes through the centre; reversed takes the arc from
+  // start to end in decreasing angle (the other arc between the two points).
   int16_t DrawArc(const geometry::BoundsL& rect, geometry::PointL start, geometry::PointL end,
-                  int16_t closed, int16_t pie);
+                  int16_t closed, int16_t pie, int16_t reversed = 0);
   int16_t DrawBezier(const geometry::PointL* points, uint16_t count, bool closed);
   int16_t DrawSpline(const geometry::PointL* points, uint16_t count);
   int16_t DrawClosedSpline(const geometry::PointL* points, uint16_t count);
+  // A run of a longer curve: the end condition says which ends are the curve's own (0 both,
+  // 1 the start only, 2 the end only, 3 neither); an end that is not is context only.
+  int16_t DrawBSplineRun(const geometry::PointL* points, uint16_t count, bool closed,
+                         int16_t endCondition);
+  int16_t DrawCurveThroughRun(const geometry::PointL* points, uint16_t count, bool closed,
+                              int16_t endCondition);
   int16_t DrawEllipse(const geometry::BoundsL& rect);
   int16_t DrawCircle(geometry::PointL centre, int32_t radius);
   int16_t DrawCircleOnDiameter(geometry::PointL a, geometry::PointL b);
   int16_t DrawCircleThroughPoints(geometry::PointL a, geometry::PointL b, geometry::PointL c);
   int16_t DrawRoundRect(const geometry::BoundsL& rect, int32_t radiusX, int32_t radiusY);
-  int16_t DrawRegularPolygon(geometry::PointL centre, geometry::PointL first, uint16_t sides);
+  // onSide: first is the middle of a side rather than a corner.
+  int16_t DrawRegularPolygon(geometry::PointL centre, geometry::PointL first, uint16_t sides,
+                             int16_t onSide = 0);
   int16_t DrawStar(geometry::PointL centre, geometry::PointL first, uint16_t points,
                    int32_t innerRadius);
   // A rectangle without outline, in the given fill when there is one; the context's own

@@ -1,6 +1,6 @@
-// Fixtures of the document tests: a device that records what reaches it, two small shapes
-// (a closed rectangle and an open line) that measure and draw through the render context,
-// and a running engine with a context on the recording device.
+// Fixtures of the document tests: a device that records what reaches it (and one that records
+// the pieces themselves), two small shapes (a closed rectangle and an open line) that measure
+// and draw through the render context, and a running engine with a context on each device.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/outputdevice.h"
+#include "graphics/pathcollection.h"
 #include "graphics/rendercontext.h"
 #include "graphics/tests/enginesession.h"
 
@@ -58,6 +59,77 @@ class CRecordingDevice : public graphics::COutputDevice {
 
  private:
   std::vector<DrawnPath>* m_log;
+};
+
+// One piece as it reached a piece recorder: its kind, closed flag, spline option and points,
+// and the number of the figure it came in (0 for a piece drawn on its own).
+struct DrawnPiece {
+  uint16_t kind = 0;
+  int16_t closed = 0;
+  int16_t option = 0;
+  std::vector<geometry::PointL> points;
+  geometry::BoundsL bounds = geometry::kEmptyBounds;
+  int figure = 0;
+  // The fill's tag: whether the piece was filled as an area.
+  bool filled = false;
+};
+
+// A device that records every piece it is given, alone or in a figure of several.
+class CPieceRecorder : public graphics::COutputDevice {
+ public:
+  explicit CPieceRecorder(std::vector<DrawnPiece>* log) : m_log(log) {}
+  uint16_t SelectAttributes(const graphics::CInteriorFill*, const graphics::CLineFill*,
+                            int16_t) override {
+    return graphics::DEVICE_DRAWS_FILL | graphics::DEVICE_DRAWS_LINE;
+  }
+  int16_t FillPath(const geometry::Path& path, const graphics::DrawState& state) override {
+    for (uint16_t i = 0; i < path.count(); ++i) Record(*path.piece(i), 0, state);
+    return 1;
+  }
+  int16_t DrawPieces(graphics::PathCollection& pieces, const graphics::DrawState& state) override {
+    ++m_figures;
+    for (const auto& group : pieces.groups) {
+      if (!group) continue;
+      for (const auto& entry : group->entries) {
+        if (entry) Record(entry->piece, m_figures, state);
+      }
+    }
+    return 1;
+  }
+
+ private:
+  void Record(const geometry::PathPiece& piece, int figure, const graphics::DrawState& state) {
+    DrawnPiece d;
+    d.kind = piece.kind;
+    d.closed = piece.closed;
+    d.option = piece.option;
+    d.points.assign(piece.points.begin(), piece.points.end());
+    geometry::GetPathPieceBounds(d.bounds, piece);
+    d.figure = figure;
+    d.filled = state.fill && state.fill->Kind() != graphics::FILLKIND_NONE;
+    m_log->push_back(std::move(d));
+  }
+
+  std::vector<DrawnPiece>* m_log;
+  int m_figures = 0;
+};
+
+// A running engine and a context whose piece recorder keeps what it draws, one unit a pixel.
+class PieceTest : public graphics::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_EQ(ctx.AttachDevice(new CPieceRecorder(&pieces)), 1);
+  }
+  // The point counts of the pieces recorded.
+  std::vector<size_t> PointCounts() const {
+    std::vector<size_t> counts;
+    for (const DrawnPiece& p : pieces) counts.push_back(p.points.size());
+    return counts;
+  }
+
+  std::vector<DrawnPiece> pieces;
+  graphics::CRenderContext ctx;
 };
 
 // Measures by drawing in bounds mode: the context's flags are put back afterwards.

@@ -127,5 +127,23 @@ TEST(CircleRectThroughPoints, CircleOrBoundingBox) {
   EXPECT_EQ(rect, (geometry::BoundsL{7, 3, 7, 3}));
 }
 
+TEST(CircleThroughThreePoints, NeedsAUsableTriangle) {
+  geometry::BoundsL rect = {1, 2, 3, 4};
+  const geometry::PointL collinear[3] = {{0, 0}, {500, 300}, {1000, 600}};
+  EXPECT_FALSE(CircleThroughThreePoints(collinear, rect));
+  EXPECT_EQ(rect, (geometry::BoundsL{1, 2, 3, 4}));
+  // Off the line by less than the thousandth: still too flat.
+  const geometry::PointL flat[3] = {{0, 0}, {500, 10}, {1000, 0}};
+  EXPECT_FALSE(CircleThroughThreePoints(flat, rect));
+  const geometry::PointL round[3] = {{kC + kR, kC}, {kC, kC - kR}, {kC - kR, kC}};
+  ASSERT_TRUE(CircleThroughThreePoints(round, rect));
+  EXPECT_EQ(rect, (geometry::BoundsL{kC - kR, kC - kR, kC + kR, kC + kR}));
+  // Sides that pass 32 bits when added.
+  const geometry::PointL wide[3] = {{geometry::kMinCoord, geometry::kMinCoord},
+                                    {geometry::kMaxCoord, geometry::kMinCoord},
+                                    {0, geometry::kMaxCoord}};
+  EXPECT_TRUE(CircleThroughThreePoints(wide, rect));
+}
+
 }  // namespace
 }  // namespace graphics
