@@ -34,9 +34,9 @@ CPathShape* CEllipseShape::ConvertToPath() const {
                                m_arcKind == ARC_CHORD || m_arcKind == ARC_PIE ? 1 : 0,
                                m_arcKind == ARC_OPEN_REVERSED ? 1 : 0);
   if (!made || beziers.count == 0) return nullptr;
-  std::unique_ptr<CPathShape> path = foundation::TryNew<CPathShape>(
-      PATHKIND_BEZIER, beziers.points, beziers.count, IsClosedFigure() ? 1 : 0);
-  if (!path || path->GetPointCount() < beziers.count) return nullptr;
+  std::unique_ptr<CPathShape> path(
+      NewPathShape(PATHKIND_BEZIER, beziers.points, beziers.count, IsClosedFigure() ? 1 : 0));
+  if (!path) return nullptr;
   if (full) {
     // The anchors of a full ellipse are symmetrical.
     for (int32_t i = 0; i < path->GetPointCount(); i += 3) {

@@ -13,9 +13,7 @@ using graphics::CRenderContext;
 CLineShape::CLineShape(PointL start, PointL end) : CShape(SHAPE_LINE), m_points{start, end} {}
 
 CPathShape* CLineShape::ConvertToPath() const {
-  std::unique_ptr<CPathShape> path = foundation::TryNew<CPathShape>(0, m_points, 2, 0);
-  if (!path || path->GetPointCount() != 2) return nullptr;
-  return path.release();
+  return NewPathShape(0, m_points, 2, 0);
 }
 
 int16_t CLineShape::CalcBounds(CRenderContext& ctx, BoundsL& out, int16_t, uint32_t flags) const {

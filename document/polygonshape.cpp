@@ -48,10 +48,7 @@ bool FillPolygonPiece(PathPiece& piece, const CPolygonShape& p) {
 CPathShape* CPolygonShape::ConvertToPath() const {
   PathPiece piece;
   if (!FillPolygonPiece(piece, *this)) return nullptr;
-  std::unique_ptr<CPathShape> path =
-      foundation::TryNew<CPathShape>(0, piece.points.points, piece.points.count, 1);
-  if (!path || path->GetPointCount() < piece.points.count) return nullptr;
-  return path.release();
+  return NewPathShape(0, piece.points.points, piece.points.count, 1);
 }
 
 int16_t CPolygonShape::CalcBounds(CRenderContext& ctx, BoundsL& out, int16_t,

@@ -22,18 +22,13 @@ CPathShape* CRectShape::ConvertToPath() const {
     geometry::PointList beziers;
     const int32_t corner = geometry::RoundRectCornerSize(m_rounding);
     if (geometry::RoundRectToBeziers(beziers, m_rect, corner, corner)) {
-      std::unique_ptr<CPathShape> path =
-          foundation::TryNew<CPathShape>(PATHKIND_BEZIER, beziers.points, beziers.count, 0);
-      if (!path || path->GetPointCount() != beziers.count) return nullptr;
-      return path.release();
+      return NewPathShape(PATHKIND_BEZIER, beziers.points, beziers.count, 0);
     }
   }
   const BoundsL& r = m_rect;
   const PointL corners[5] = {
       {r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}};
-  std::unique_ptr<CPathShape> path = foundation::TryNew<CPathShape>(0, corners, 5, 0);
-  if (!path || path->GetPointCount() != 5) return nullptr;
-  return path.release();
+  return NewPathShape(0, corners, 5, 0);
 }
 
 int16_t CRectShape::CalcBounds(CRenderContext& ctx, BoundsL& out, int16_t, uint32_t flags) const {

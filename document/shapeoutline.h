@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/pathshape.h"
 #include "foundation/alloc.h"
 #include "geometry/flatten.h"
 #include "geometry/path.h"
@@ -65,6 +66,15 @@ int16_t AppendShapePiece(geometry::Path& path, int16_t asBeziers, Fill fill, boo
     if (!geometry::FlattenPathPiece(*piece)) return 0;
   }
   return geometry::AppendPathPiece(std::move(piece), path) ? 1 : 0;
+}
+
+// A new path shape of the points (CPathShape's constructor); null unless it holds at least
+// all of them.
+inline CPathShape* NewPathShape(int16_t kind, const geometry::PointL* points, int32_t count,
+                                int16_t closeRequest) {
+  std::unique_ptr<CPathShape> path = foundation::TryNew<CPathShape>(kind, points, count, closeRequest);
+  if (!path || path->GetPointCount() < count) return nullptr;
+  return path.release();
 }
 
 // A copy-constructed duplicate of a shape; null when memory runs out.

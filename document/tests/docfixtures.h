@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/groupsymbol.h"
+#include "document/pathshape.h"
 #include "document/shape.h"
 #include "foundation/alloc.h"
 #include "geometry/pathops.h"
@@ -208,6 +209,23 @@ class CTestLine : public CShape {
   }
   geometry::PointL m_points[2];
 };
+
+// A path shape's node kinds and points, for comparisons.
+inline std::vector<uint8_t> KindsOf(const CPathShape& p) {
+  return std::vector<uint8_t>(p.NodeKinds(), p.NodeKinds() + p.GetPointCount());
+}
+inline std::vector<geometry::PointL> PointsOf(const CPathShape& p) {
+  return std::vector<geometry::PointL>(p.Points(), p.Points() + p.GetPointCount());
+}
+// A path shape of the points with the node kinds given (the constructor's for the rest).
+inline CPathShape MakePath(const std::vector<geometry::PointL>& points,
+                           const std::vector<uint8_t>& kinds) {
+  CPathShape path(0, points.data(), int32_t(points.size()), 0);
+  for (size_t i = 0; i < kinds.size() && i < points.size(); ++i) {
+    path.SetNodeKind(int32_t(i), kinds[i]);
+  }
+  return path;
+}
 
 // A shape symbol of a test rectangle, unheld (count 0).
 inline CGroupSymbol* RectSymbol(const geometry::BoundsL& rect) {

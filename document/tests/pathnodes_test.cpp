@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/tests/docfixtures.h"
+
 #include <vector>
 
 #include "document/groupsymbol.h"
@@ -16,17 +18,6 @@ namespace {
 
 using geometry::PointL;
 
-std::vector<uint8_t> Kinds(const CPathShape& p) {
-  return std::vector<uint8_t>(p.NodeKinds(), p.NodeKinds() + p.GetPointCount());
-}
-std::vector<PointL> PointsOf(const CPathShape& p) {
-  return std::vector<PointL>(p.Points(), p.Points() + p.GetPointCount());
-}
-CPathShape Path(const std::vector<PointL>& points, const std::vector<uint8_t>& kinds) {
-  CPathShape path(0, points.data(), int32_t(points.size()), 0);
-  for (size_t i = 0; i < kinds.size(); ++i) path.SetNodeKind(int32_t(i), kinds[i]);
-  return path;
-}
 // One mark per point, at the point.
 graphics::CMarkList MarksOf(const CPathShape& path) {
   graphics::CMarkList list;
@@ -40,20 +31,20 @@ std::vector<PointL> MarkPositions(const graphics::CMarkList& list) {
 }
 
 TEST(PathNodes, InsertAndDeleteKeepPointsAndKindsTogether) {
-  CPathShape path = Path({{0, 0}, {1, 1}, {2, 2}}, {0, 1, 2});
+  CPathShape path = test::MakePath({{0, 0}, {1, 1}, {2, 2}}, {0, 1, 2});
   const PointL two[2] = {{9, 9}, {8, 8}};
   ASSERT_TRUE(path.InsertFlaggedPoints(3, 0x10, two, 2));
-  EXPECT_EQ(PointsOf(path), (std::vector<PointL>{{0, 0}, {1, 1}, {2, 2}, {9, 9}, {8, 8}}));
-  EXPECT_EQ(Kinds(path), (std::vector<uint8_t>{0, 1, 2, 0x10, 0x10}));
+  EXPECT_EQ(test::PointsOf(path), (std::vector<PointL>{{0, 0}, {1, 1}, {2, 2}, {9, 9}, {8, 8}}));
+  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 1, 2, 0x10, 0x10}));
   ASSERT_TRUE(path.InsertFlaggedPoint(1, 3, {5, 5}));
-  EXPECT_EQ(Kinds(path), (std::vector<uint8_t>{0, 3, 1, 2, 0x10, 0x10}));
+  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 3, 1, 2, 0x10, 0x10}));
   EXPECT_EQ(path.GetPoint(2), (PointL{1, 1}));
   EXPECT_FALSE(path.InsertFlaggedPoint(7, 0, {0, 0}));
   EXPECT_FALSE(path.InsertFlaggedPoint(-1, 0, {0, 0}));
   path.DeleteFlaggedPoints(4, 2);
-  EXPECT_EQ(Kinds(path), (std::vector<uint8_t>{0, 3, 1, 2}));
+  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 3, 1, 2}));
   path.DeleteFlaggedPoints(1, 100);
-  EXPECT_EQ(PointsOf(path), (std::vector<PointL>{{0, 0}}));
+  EXPECT_EQ(test::PointsOf(path), (std::vector<PointL>{{0, 0}}));
   path.DeleteFlaggedPoints(5, 1);
   path.DeleteFlaggedPoints(0, -1);
   EXPECT_EQ(path.GetPointCount(), 1);
@@ -68,8 +59,8 @@ TEST(PathNodes, ExplicitClosingNode) {
   ASSERT_TRUE(AddExplicitClosingNode(slot));
   const CPathShape* closed = slot->AsPath();
   EXPECT_NE(closed, shared);
-  EXPECT_EQ(PointsOf(*closed), (std::vector<PointL>{{0, 0}, {10, 0}, {0, 10}, {0, 0}}));
-  EXPECT_EQ(Kinds(*closed), (std::vector<uint8_t>{3, 3, 0, 0x80}));
+  EXPECT_EQ(test::PointsOf(*closed), (std::vector<PointL>{{0, 0}, {10, 0}, {0, 10}, {0, 0}}));
+  EXPECT_EQ(test::KindsOf(*closed), (std::vector<uint8_t>{3, 3, 0, 0x80}));
   EXPECT_EQ(shared->GetPointCount(), 3);
   // Already explicit, open, or no path: nothing changes.
   const CShape* before = slot.Get();
@@ -86,29 +77,29 @@ TEST(PathNodes, ExplicitClosingNode) {
 }
 
 TEST(PathNodes, StraightSegmentsBecomeCurves) {
-  CPathShape open = Path({{0, 0}, {10, 0}, {20, 10}, {30, 0}}, {0, 0, 0, 0});
+  CPathShape open = test::MakePath({{0, 0}, {10, 0}, {20, 10}, {30, 0}}, {0, 0, 0, 0});
   ConvertLinesToCurves(open);
   EXPECT_EQ(open.GetPointCount(), 10);
-  EXPECT_EQ(Kinds(open), (std::vector<uint8_t>{0, 16, 16, 1, 16, 16, 1, 16, 16, 0}));
+  EXPECT_EQ(test::KindsOf(open), (std::vector<uint8_t>{0, 16, 16, 1, 16, 16, 1, 16, 16, 0}));
   EXPECT_EQ(open.GetPoint(1), (PointL{0, 0}));
   EXPECT_EQ(open.GetPoint(2), (PointL{10, 0}));
   // A closed polyline: its first node is locked like the others.
-  CPathShape closed = Path({{0, 0}, {10, 0}, {0, 10}, {0, 0}}, {0, 0, 0, 0x80});
+  CPathShape closed = test::MakePath({{0, 0}, {10, 0}, {0, 10}, {0, 0}}, {0, 0, 0, 0x80});
   ConvertLinesToCurves(closed);
-  EXPECT_EQ(Kinds(closed), (std::vector<uint8_t>{1, 16, 16, 1, 16, 16, 1, 16, 16, 0x80}));
+  EXPECT_EQ(test::KindsOf(closed), (std::vector<uint8_t>{1, 16, 16, 1, 16, 16, 1, 16, 16, 0x80}));
   // Segments that are curves already stay.
-  CPathShape mixed = Path({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, {1, 16, 16, 0, 0});
+  CPathShape mixed = test::MakePath({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, {1, 16, 16, 0, 0});
   ConvertLinesToCurves(mixed);
-  EXPECT_EQ(Kinds(mixed), (std::vector<uint8_t>{1, 16, 16, 1, 16, 16, 0}));
+  EXPECT_EQ(test::KindsOf(mixed), (std::vector<uint8_t>{1, 16, 16, 1, 16, 16, 0}));
 
   graphics::CMarkList list = MarksOf(open);
   graphics::ReshapeMarks marks{&list, nullptr};
-  CPathShape line = Path({{0, 0}, {10, 0}, {10, 10}}, {0, 0, 0});
+  CPathShape line = test::MakePath({{0, 0}, {10, 0}, {10, 10}}, {0, 0, 0});
   graphics::CMarkList lineMarks = MarksOf(line);
   graphics::ReshapeMarks lm{&lineMarks, nullptr};
   ASSERT_TRUE(LineSegmentToCurve(&lm, 1, line, 1));
-  EXPECT_EQ(Kinds(line), (std::vector<uint8_t>{0, 0, 16, 16, 0}));
-  EXPECT_EQ(MarkPositions(lineMarks), PointsOf(line));
+  EXPECT_EQ(test::KindsOf(line), (std::vector<uint8_t>{0, 0, 16, 16, 0}));
+  EXPECT_EQ(MarkPositions(lineMarks), test::PointsOf(line));
   EXPECT_EQ(lineMarks.Kind(2), graphics::kControlPointMark);
   EXPECT_FALSE(LineSegmentToCurve(&marks, 0, line, 4));
 }
@@ -116,18 +107,18 @@ TEST(PathNodes, StraightSegmentsBecomeCurves) {
 TEST(PathNodes, CurveRunsExpandWithTheirMarks) {
   // A curve-through run of four points between two polyline points.
   CPathShape path =
-      Path({{0, 0}, {10, 0}, {20, 10}, {30, 0}, {40, 10}, {50, 0}}, {0, 0, 3, 3, 0, 0});
+      test::MakePath({{0, 0}, {10, 0}, {20, 10}, {30, 0}, {40, 10}, {50, 0}}, {0, 0, 3, 3, 0, 0});
   graphics::CMarkList list = MarksOf(path);
   graphics::ReshapeMarks marks{&list, nullptr};
   int32_t index = 3, mark = 3;
   ASSERT_TRUE(ExpandCurveRun(&marks, mark, path, index, geometry::NODE_LOCKED_CUSP));
   // Points 1 to 4 became three segments: six controls more.
   EXPECT_EQ(path.GetPointCount(), 12);
-  EXPECT_EQ(Kinds(path), (std::vector<uint8_t>{0, 0, 16, 16, 2, 16, 16, 1, 16, 16, 0, 0}));
+  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 0, 16, 16, 2, 16, 16, 1, 16, 16, 0, 0}));
   EXPECT_EQ(index, 7);
   EXPECT_EQ(mark, 7);
   EXPECT_EQ(path.GetPoint(7), (PointL{30, 0}));
-  EXPECT_EQ(MarkPositions(list), PointsOf(path));
+  EXPECT_EQ(MarkPositions(list), test::PointsOf(path));
   EXPECT_EQ(list.Kind(2), graphics::kControlPointMark);
   EXPECT_EQ(list.Kind(4), 1);
   // A point of no curve run, or past the path.
@@ -140,7 +131,7 @@ TEST(PathNodes, CurveRunsExpandWithTheirMarks) {
 
 TEST(PathNodes, AClosedSplineExpandsAsAClosedRun) {
   const std::vector<PointL> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
-  CPathShape loop = Path(square, {0x20, 0x20, 0x20, 0x20, 0xA0});
+  CPathShape loop = test::MakePath(square, {0x20, 0x20, 0x20, 0x20, 0xA0});
   graphics::CMarkList list = MarksOf(loop);
   graphics::ReshapeMarks marks{&list, nullptr};
   int32_t index = 2, mark = 2;
@@ -151,32 +142,32 @@ TEST(PathNodes, AClosedSplineExpandsAsAClosedRun) {
   EXPECT_EQ(loop.GetNodeKind(3), geometry::NODE_SYMMETRICAL);
   EXPECT_EQ(loop.GetNodeKind(6), geometry::NODE_CUSP);
   EXPECT_TRUE(loop.HasClosedMark());
-  EXPECT_EQ(MarkPositions(list), PointsOf(loop));
+  EXPECT_EQ(MarkPositions(list), test::PointsOf(loop));
   // Every run at once: the explicit closing node keeps its bit.
-  CPathShape all = Path(square, {0x20, 0x20, 0x20, 0x20, 0xA0});
+  CPathShape all = test::MakePath(square, {0x20, 0x20, 0x20, 0x20, 0xA0});
   graphics::CMarkList allList = MarksOf(all);
   graphics::ReshapeMarks allMarks{&allList, nullptr};
   EXPECT_EQ(ExpandAllCurveRuns(&allMarks, 0, all), 12);
   EXPECT_EQ(all.GetPointCount(), 13);
   EXPECT_TRUE(all.HasClosedMark());
   EXPECT_EQ(all.GetPoint(0), all.GetPoint(12));
-  EXPECT_EQ(MarkPositions(allList), PointsOf(all));
+  EXPECT_EQ(MarkPositions(allList), test::PointsOf(all));
   // A path without curve runs keeps its points; the last mark is its last point's.
-  CPathShape plain = Path({{0, 0}, {1, 1}}, {0, 0});
+  CPathShape plain = test::MakePath({{0, 0}, {1, 1}}, {0, 0});
   EXPECT_EQ(ExpandAllCurveRuns(nullptr, 4, plain), 5);
   EXPECT_EQ(plain.GetPointCount(), 2);
 }
 
 TEST(PathNodes, SmoothRunsOfAWholePathBecomeBeziers) {
-  CPathShape path = Path({{0, 0}, {10, 0}, {20, 10}, {30, 0}, {40, 0}, {50, 10}, {60, 0}},
+  CPathShape path = test::MakePath({{0, 0}, {10, 0}, {20, 10}, {30, 0}, {40, 0}, {50, 10}, {60, 0}},
                          {0, 0x20, 0x20, 0, 3, 3, 0});
   ASSERT_TRUE(ConvertPathRunsToBeziers(path));
   EXPECT_EQ(path.GetPointCount(), 19);
-  EXPECT_EQ(Kinds(path), (std::vector<uint8_t>{0, 16, 16, 2, 16, 16, 2, 16, 16, 0, 16, 16, 2,
+  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 16, 16, 2, 16, 16, 2, 16, 16, 0, 16, 16, 2,
                                                16, 16, 2, 16, 16, 0}));
   EXPECT_EQ(path.GetPoint(18), (PointL{60, 0}));
   // A closed curve-through loop ends on a plain closing node.
-  CPathShape loop = Path({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, {3, 3, 3, 3, 0x83});
+  CPathShape loop = test::MakePath({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, {3, 3, 3, 3, 0x83});
   ASSERT_TRUE(ConvertPathRunsToBeziers(loop));
   EXPECT_EQ(loop.GetPointCount(), 13);
   EXPECT_EQ(loop.GetNodeKind(12), geometry::NODE_CLOSED);
@@ -185,7 +176,7 @@ TEST(PathNodes, SmoothRunsOfAWholePathBecomeBeziers) {
 }
 
 TEST(PathNodes, NearestSegment) {
-  CPathShape path = Path({{0, 0}, {100, 0}, {100, 100}, {100, 200}, {0, 200}, {0, 300}},
+  CPathShape path = test::MakePath({{0, 0}, {100, 0}, {100, 100}, {100, 200}, {0, 200}, {0, 300}},
                          {0, 0, 0, 16, 16, 0});
   // Points 2 to 5 are one cubic from (100, 100) to (0, 300).
   NearestPathSegment found;

@@ -23,12 +23,6 @@ using geometry::AffineMatrix;
 using geometry::BoundsL;
 using geometry::PointL;
 
-std::vector<uint8_t> Kinds(const CPathShape& p) {
-  return std::vector<uint8_t>(p.NodeKinds(), p.NodeKinds() + p.GetPointCount());
-}
-std::vector<PointL> PointsOf(const CPathShape& p) {
-  return std::vector<PointL>(p.Points(), p.Points() + p.GetPointCount());
-}
 std::vector<PointL> Handles(const CShape& s, uint16_t room) {
   std::vector<PointL> out(room + 1, PointL{-7, -7});
   out.resize(s.GetHandles(out.data(), room));
@@ -40,31 +34,31 @@ const AffineMatrix kDouble = {2, 0, 0, 2, 0, 0};
 TEST(PathShape, ConstructionGivesNodePatternsAndClosesEqualEnds) {
   const PointL seven[7] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
   CPathShape bezier(PATHKIND_BEZIER, seven, 7, 0);
-  EXPECT_EQ(Kinds(bezier), (std::vector<uint8_t>{1, 16, 16, 1, 16, 16, 0}));
+  EXPECT_EQ(test::KindsOf(bezier), (std::vector<uint8_t>{1, 16, 16, 1, 16, 16, 0}));
   EXPECT_EQ(bezier.GetVertexCount(), 3);
   EXPECT_EQ(bezier.ShapeType(), SHAPE_PATH);
   // A Bezier pattern that does not end on a whole segment leaves its tail plain.
-  EXPECT_EQ(Kinds(CPathShape(PATHKIND_BEZIER, seven, 5, 0)), (std::vector<uint8_t>{1, 16, 16, 0, 0}));
-  EXPECT_EQ(Kinds(CPathShape(PATHKIND_SPLINE, seven, 4, 0)),
+  EXPECT_EQ(test::KindsOf(CPathShape(PATHKIND_BEZIER, seven, 5, 0)), (std::vector<uint8_t>{1, 16, 16, 0, 0}));
+  EXPECT_EQ(test::KindsOf(CPathShape(PATHKIND_SPLINE, seven, 4, 0)),
             (std::vector<uint8_t>{0, 0x20, 0x20, 0}));
-  EXPECT_EQ(Kinds(CPathShape(3, seven, 3, 0)), (std::vector<uint8_t>{3, 3, 3}));
+  EXPECT_EQ(test::KindsOf(CPathShape(3, seven, 3, 0)), (std::vector<uint8_t>{3, 3, 3}));
 
   const PointL square[4] = {{0, 0}, {0, 10}, {10, 10}, {0, 0}};
   CPathShape closed(0, square, 4, 0);
-  EXPECT_EQ(Kinds(closed), (std::vector<uint8_t>{0, 0, 0, 0x80}));
+  EXPECT_EQ(test::KindsOf(closed), (std::vector<uint8_t>{0, 0, 0, 0x80}));
   EXPECT_EQ(closed.GetHandleCount(), 3);
   EXPECT_EQ(closed.GetVertexCount(), 3);
   EXPECT_TRUE(closed.IsClosedFigure());
 
   CPathShape requested(1, square, 3, 1);
-  EXPECT_EQ(PointsOf(requested), (std::vector<PointL>{{0, 0}, {0, 10}, {10, 10}, {0, 0}}));
-  EXPECT_EQ(Kinds(requested), (std::vector<uint8_t>{1, 1, 1, 0x81}));
+  EXPECT_EQ(test::PointsOf(requested), (std::vector<PointL>{{0, 0}, {0, 10}, {10, 10}, {0, 0}}));
+  EXPECT_EQ(test::KindsOf(requested), (std::vector<uint8_t>{1, 1, 1, 0x81}));
 
   // Two points never close, equal or not; points filled in later are not looked at.
   const PointL same[2] = {{5, 5}, {5, 5}};
-  EXPECT_EQ(Kinds(CPathShape(0, same, 2, 1)), (std::vector<uint8_t>{0, 0}));
+  EXPECT_EQ(test::KindsOf(CPathShape(0, same, 2, 1)), (std::vector<uint8_t>{0, 0}));
   EXPECT_FALSE(CPathShape(0, same, 2, 1).IsClosedFigure());
-  EXPECT_EQ(Kinds(CPathShape(0, nullptr, 3, 1)), (std::vector<uint8_t>{0, 0, 0}));
+  EXPECT_EQ(test::KindsOf(CPathShape(0, nullptr, 3, 1)), (std::vector<uint8_t>{0, 0, 0}));
 }
 
 TEST(PathShape, PointLimitAndAccessorsOutsideThePoints) {
@@ -96,14 +90,14 @@ TEST(PathShape, ReversingKeepsTheClosedMarkOnTheLastNode) {
   const PointL aba[3] = {{1, 1}, {2, 2}, {1, 1}};
   CPathShape closed(0, aba, 3, 0);
   closed.ReverseNodes();
-  EXPECT_EQ(PointsOf(closed), (std::vector<PointL>{{1, 1}, {2, 2}, {1, 1}}));
-  EXPECT_EQ(Kinds(closed), (std::vector<uint8_t>{0, 0, 0x80}));
+  EXPECT_EQ(test::PointsOf(closed), (std::vector<PointL>{{1, 1}, {2, 2}, {1, 1}}));
+  EXPECT_EQ(test::KindsOf(closed), (std::vector<uint8_t>{0, 0, 0x80}));
   const PointL four[4] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
   CPathShape open(PATHKIND_BEZIER, four, 4, 0);
   open.SetNodeKind(3, 2);
   open.ReverseNodes();
-  EXPECT_EQ(PointsOf(open), (std::vector<PointL>{{3, 0}, {2, 0}, {1, 0}, {0, 0}}));
-  EXPECT_EQ(Kinds(open), (std::vector<uint8_t>{2, 16, 16, 1}));
+  EXPECT_EQ(test::PointsOf(open), (std::vector<PointL>{{3, 0}, {2, 0}, {1, 0}, {0, 0}}));
+  EXPECT_EQ(test::KindsOf(open), (std::vector<uint8_t>{2, 16, 16, 1}));
 }
 
 TEST(RectShape, SlotsAndTransforms) {
@@ -128,9 +122,9 @@ TEST(RectShape, SlotsAndTransforms) {
 
   std::unique_ptr<CPathShape> path(CRectShape({0, 0, 100, 50}).ConvertToPath());
   ASSERT_TRUE(path);
-  EXPECT_EQ(PointsOf(*path),
+  EXPECT_EQ(test::PointsOf(*path),
             (std::vector<PointL>{{0, 0}, {0, 50}, {100, 50}, {100, 0}, {0, 0}}));
-  EXPECT_EQ(Kinds(*path), (std::vector<uint8_t>{0, 0, 0, 0, 0x80}));
+  EXPECT_EQ(test::KindsOf(*path), (std::vector<uint8_t>{0, 0, 0, 0, 0x80}));
   EXPECT_TRUE(path->IsClosedFigure());
   std::unique_ptr<CPathShape> rounded(CRectShape({0, 0, 100, 50}, 10).ConvertToPath());
   ASSERT_TRUE(rounded);
@@ -170,10 +164,10 @@ TEST(EllipseShape, TopCentreStartKindsAndOutlines) {
   std::unique_ptr<CPathShape> reversed(CEllipseShape(r, s, e, ARC_OPEN_REVERSED).ConvertToPath());
   std::unique_ptr<CPathShape> swapped(CEllipseShape(r, e, s, ARC_OPEN).ConvertToPath());
   ASSERT_TRUE(reversed && swapped);
-  std::vector<PointL> back = PointsOf(*swapped);
+  std::vector<PointL> back = test::PointsOf(*swapped);
   std::reverse(back.begin(), back.end());
-  EXPECT_EQ(PointsOf(*reversed), back);
-  EXPECT_NE(PointsOf(*reversed), PointsOf(*std::unique_ptr<CPathShape>(
+  EXPECT_EQ(test::PointsOf(*reversed), back);
+  EXPECT_NE(test::PointsOf(*reversed), test::PointsOf(*std::unique_ptr<CPathShape>(
                                      CEllipseShape(r, s, e, ARC_OPEN).ConvertToPath())));
 
   CEllipseShape moved(r, s, e, ARC_PIE);
@@ -223,7 +217,7 @@ TEST(LineShape, NeedsRoomForBothHandles) {
   EXPECT_EQ(Handles(line, 5), (std::vector<PointL>{{1, 2}, {3, 4}}));
   std::unique_ptr<CPathShape> path(line.ConvertToPath());
   ASSERT_TRUE(path);
-  EXPECT_EQ(PointsOf(*path), (std::vector<PointL>{{1, 2}, {3, 4}}));
+  EXPECT_EQ(test::PointsOf(*path), (std::vector<PointL>{{1, 2}, {3, 4}}));
   EXPECT_FALSE(path->IsClosedFigure());
   EXPECT_FALSE(line.IsClosedFigure());
   line.Transform(kDouble);

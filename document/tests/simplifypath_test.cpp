@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/tests/docfixtures.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -17,26 +19,15 @@ namespace {
 
 using geometry::PointL;
 
-std::vector<uint8_t> Kinds(const CPathShape& p) {
-  return std::vector<uint8_t>(p.NodeKinds(), p.NodeKinds() + p.GetPointCount());
-}
-std::vector<PointL> PointsOf(const CPathShape& p) {
-  return std::vector<PointL>(p.Points(), p.Points() + p.GetPointCount());
-}
-CPathShape Path(const std::vector<PointL>& points, const std::vector<uint8_t>& kinds) {
-  CPathShape path(0, points.data(), int32_t(points.size()), 0);
-  for (size_t i = 0; i < kinds.size(); ++i) path.SetNodeKind(int32_t(i), kinds[i]);
-  return path;
-}
 
 TEST(SimplifyPath, SplineAndCurveThroughRunsStayAsTheyAre) {
   const std::vector<PointL> points = {{0, 0}, {10, 1}, {20, 0}, {30, 1}, {40, 0}, {50, 1}};
   for (uint8_t kind : {uint8_t(0x20), uint8_t(3)}) {
-    CPathShape path = Path(points, {0, kind, kind, kind, kind, 0});
-    const std::vector<uint8_t> kinds = Kinds(path);
+    CPathShape path = test::MakePath(points, {0, kind, kind, kind, kind, 0});
+    const std::vector<uint8_t> kinds = test::KindsOf(path);
     EXPECT_TRUE(SimplifyPathShape(10, path));
-    EXPECT_EQ(PointsOf(path), points);
-    EXPECT_EQ(Kinds(path), kinds);
+    EXPECT_EQ(test::PointsOf(path), points);
+    EXPECT_EQ(test::KindsOf(path), kinds);
   }
   CPathShape empty;
   EXPECT_TRUE(SimplifyPathShape(10, empty));
@@ -48,12 +39,12 @@ TEST(SimplifyPath, AThinnedMiddleRunKeepsThePointsAroundIt) {
   const std::vector<PointL> points = {{0, 0},     {30, -30},  {70, -30},  {100, 0},
                                       {150, 1},   {200, 0},   {200, 100}, {100, 100},
                                       {100, 200}, {70, 230},  {30, 230},  {0, 200}};
-  CPathShape path = Path(points, {0, 16, 16, 0, 0, 0, 0, 0, 0, 16, 16, 0});
+  CPathShape path = test::MakePath(points, {0, 16, 16, 0, 0, 0, 0, 0, 0, 16, 16, 0});
   EXPECT_TRUE(SimplifyPathShape(10, path));
   std::vector<PointL> expected = points;
   expected.erase(expected.begin() + 4);
-  EXPECT_EQ(PointsOf(path), expected);
-  EXPECT_EQ(Kinds(path), (std::vector<uint8_t>{0, 16, 16, 0, 0, 0, 0, 0, 16, 16, 0}));
+  EXPECT_EQ(test::PointsOf(path), expected);
+  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 16, 16, 0, 0, 0, 0, 0, 16, 16, 0}));
 }
 
 TEST(SimplifyPath, RunsRefitWithFewerPointsAndTheClosedMarkerStays) {
