@@ -116,15 +116,30 @@ bool LineSegmentToCurve(ReshapeMarks* marks, int32_t markIndex, CPathShape& path
   return true;
 }
 
-bool ExpandCurveRun(ReshapeMarks* marks, int32_t& markIndex, CPathShape& path, int32_t& index,
-                    uint8_t newKind) {
+namespace {
+
+// The run of curve-through or spline nodes around point index: from the nearest point at or
+// before it of another kind (point 0 when none) to the first at or after it of another kind
+// (the last point when none). False when index is no such node.
+bool CurveRunAround(const CPathShape& path, int32_t index, int32_t& first, int32_t& end) {
   const int32_t last = int32_t{path.GetPointCount()} - 1;
   if (index < 0 || index > last) return false;
   const uint8_t kind = path.GetNodeKind(index);
   if (kind != NODE_CURVE_THROUGH && kind != NODE_SPLINE) return false;
-  int32_t first = index, end = index;
+  first = end = index;
   while (first > 0 && path.GetNodeKind(first) == kind) --first;
   while (end < last && path.GetNodeKind(end) == kind) ++end;
+  return true;
+}
+
+}  // namespace
+
+bool ExpandCurveRun(ReshapeMarks* marks, int32_t& markIndex, CPathShape& path, int32_t& index,
+                    uint8_t newKind) {
+  int32_t first, end;
+  if (!CurveRunAround(path, index, first, end)) return false;
+  const int32_t last = int32_t{path.GetPointCount()} - 1;
+  const uint8_t kind = path.GetNodeKind(index);
   const bool closed = first == 0 && end == last && path.HasClosedMark();
   const int32_t markBase = markIndex - index;
   if (!ConvertRun(path, kind, first, end, closed, marks, markBase)) return false;
@@ -147,8 +162,10 @@ int32_t ExpandAllCurveRuns(ReshapeMarks* marks, int32_t firstMark, CPathShape& p
   for (int32_t i = 0; i < path.GetPointCount(); ++i) {
     const uint8_t k = path.GetNodeKind(i);
     if (k != NODE_CURVE_THROUGH && k != NODE_SPLINE) continue;
-    int32_t index = i, mark = firstMark + i;
-    if (ExpandCurveRun(marks, mark, path, index, NODE_SYMMETRICAL)) i = index;
+    int32_t index = i, mark = firstMark + i, first, end;
+    if (!CurveRunAround(path, i, first, end)) continue;
+    // A run that cannot be expanded (no room) is passed over whole.
+    i = ExpandCurveRun(marks, mark, path, index, NODE_SYMMETRICAL) ? index : std::max(i, end - 1);
   }
   const int32_t n = path.GetPointCount();
   if (closedExplicitly && n > 0) {

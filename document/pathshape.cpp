@@ -227,6 +227,19 @@ bool CPathShape::InsertFlaggedPoints(int32_t index, uint8_t kind, const PointL* 
   return true;
 }
 
+bool CPathShape::AssignPoints(const PointL* points, int32_t count) {
+  if (count < 0 || count > geometry::kMaxListPoints) return false;
+  PointList list;
+  std::vector<uint8_t> nodes;
+  if (count > 0 && (!CPointList::Append(list, points, count) ||
+                    !foundation::TryResize(nodes, size_t(count)))) {
+    return false;
+  }
+  m_points = std::move(list);
+  m_nodes = std::move(nodes);
+  return true;
+}
+
 bool CPathShape::ReservePoints(int32_t total) {
   return total >= 0 && CPointList::Reserve(m_points, total) &&
          foundation::TryReserve(m_nodes, size_t(total));

@@ -57,6 +57,9 @@ class CPathShape : public CShape {
   const uint8_t* NodeKinds() const { return m_nodes.data(); }
   // The closed bit on the last node.
   bool HasClosedMark() const;
+  // Replaces every point (the node kinds all 0); false, nothing changed, past the point limit
+  // or without memory.
+  [[nodiscard]] bool AssignPoints(const geometry::PointL* points, int32_t count);
   // Reverses the order of the points and their bytes; a closed path keeps the closed bit on
   // its last node.
   void ReverseNodes();

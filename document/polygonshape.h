@@ -40,6 +40,14 @@ class CPolygonShape : public CShape {
   uint16_t Sides() const { return m_sides; }
   int16_t ToSide() const { return m_toSide; }
   bool IsStar() const { return m_starInset != 0; }
+  void SetGeometry(geometry::PointL centre, geometry::PointL vertex, uint16_t starInset,
+                   uint16_t sides, int16_t toSide) {
+    m_centre = centre;
+    m_vertex = vertex;
+    m_starInset = starInset;
+    m_sides = sides;
+    m_toSide = toSide;
+  }
   // The distance of the inner vertices from the centre.
   int32_t InnerRadius() const;
   // The inner handle: on the line from the centre to the vertex, at the inset's percentage.

@@ -74,7 +74,7 @@ std::unique_ptr<CShape> MakeShape(fuzzkit::Input& in, int depth) {
     case 4: {
       // Mostly short paths; now and then one at the point limit.
       const uint16_t word = in.U16();
-      const int32_t count = (word & 0x8000) ? geometry::kMaxListPoints : word % 200;
+      const int32_t count = (word & 0xFF00) == 0xFF00 ? geometry::kMaxListPoints : word % 200;
       const int16_t pattern = in.S16();
       const bool close = in.Bool();
       std::vector<PointL> points(static_cast<size_t>(count));

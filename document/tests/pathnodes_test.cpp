@@ -48,6 +48,14 @@ TEST(PathNodes, InsertAndDeleteKeepPointsAndKindsTogether) {
   path.DeleteFlaggedPoints(5, 1);
   path.DeleteFlaggedPoints(0, -1);
   EXPECT_EQ(path.GetPointCount(), 1);
+  // Replacing every point leaves plain nodes; past the limit nothing changes.
+  ASSERT_TRUE(path.AssignPoints(two, 2));
+  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 0}));
+  std::vector<PointL> many(geometry::kMaxListPoints + 1);
+  EXPECT_FALSE(path.AssignPoints(many.data(), int32_t(many.size())));
+  EXPECT_EQ(test::PointsOf(path), (std::vector<PointL>{{9, 9}, {8, 8}}));
+  ASSERT_TRUE(path.AssignPoints(nullptr, 0));
+  EXPECT_EQ(path.GetPointCount(), 0);
 }
 
 TEST(PathNodes, ExplicitClosingNode) {
