@@ -41,8 +41,8 @@ CPathShape* CEllipseShape::ConvertToPath() const {
     // The anchors of a full ellipse are symmetrical.
     for (int32_t i = 0; i < path->GetPointCount(); i += 3) {
       const uint8_t k = path->GetNodeKind(i);
-      path->SetNodeKind(i, static_cast<uint8_t>((k & ~geometry::NODE_LOCKED_CUSP) |
-                                                geometry::NODE_SYMMETRICAL));
+      path->SetNodeKind(
+          i, static_cast<uint8_t>((k & ~geometry::NODE_LOCKED_CUSP) | geometry::NODE_SYMMETRICAL));
     }
   }
   return path.release();

@@ -31,8 +31,7 @@ uint16_t CLineShape::GetHandles(PointL* out, uint16_t room) const {
   return 2;
 }
 
-int16_t CLineShape::AppendToPath(geometry::Path& path, int16_t asBeziers, int16_t,
-                                 int16_t) const {
+int16_t CLineShape::AppendToPath(geometry::Path& path, int16_t asBeziers, int16_t, int16_t) const {
   // Two points are already flat: only the Bezier form converts them.
   return AppendShapePiece(
       path, asBeziers,

@@ -41,10 +41,10 @@ bool ConvertRun(CPathShape& path, uint8_t kind, int32_t first, int32_t last, boo
   const int32_t n = last - first + 1;
   if (first < 0 || last >= path.GetPointCount() || n < 2) return false;
   PointList beziers;
-  const bool converted =
-      kind == NODE_CURVE_THROUGH
-          ? geometry::InterpolatingSplineToBeziers(beziers, path.Points() + first, n, closed ? 1 : 0)
-          : geometry::BSplineToBeziers(beziers, path.Points() + first, n);
+  const bool converted = kind == NODE_CURVE_THROUGH
+                             ? geometry::InterpolatingSplineToBeziers(
+                                   beziers, path.Points() + first, n, closed ? 1 : 0)
+                             : geometry::BSplineToBeziers(beziers, path.Points() + first, n);
   const int32_t needed = 3 * (n - 1) + 1;
   // The straight closing segment of a path closed without its closing node is no point of it.
   if (!converted || beziers.count < needed) return false;
@@ -65,7 +65,8 @@ bool ConvertRun(CPathShape& path, uint8_t kind, int32_t first, int32_t last, boo
   }
   const int32_t end = first + 3 * (n - 1);
   path.SetPoint(end, beziers[uint16_t(needed - 1)]);
-  if (withMarks) graphics::MoveMark(static_cast<uint16_t>(markBase + end), path.GetPoint(end), marks);
+  if (withMarks)
+    graphics::MoveMark(static_cast<uint16_t>(markBase + end), path.GetPoint(end), marks);
   if (!closed) path.SetNodeKind(end, KeepClosedBit(path.GetNodeKind(end), NODE_CUSP));
   return true;
 }
@@ -170,8 +171,8 @@ int32_t ExpandAllCurveRuns(ReshapeMarks* marks, int32_t firstMark, CPathShape& p
   const int32_t n = path.GetPointCount();
   if (closedExplicitly && n > 0) {
     const uint8_t k = path.GetNodeKind(n - 1);
-    path.SetNodeKind(n - 1, n > 2 && endsMeet() ? uint8_t(k | NODE_CLOSED)
-                                                : uint8_t(k & ~NODE_CLOSED));
+    path.SetNodeKind(n - 1,
+                     n > 2 && endsMeet() ? uint8_t(k | NODE_CLOSED) : uint8_t(k & ~NODE_CLOSED));
   }
   return firstMark + n - 1;
 }
@@ -251,9 +252,10 @@ bool FindNearestPathSegment(const CPathShape& path, PointL point, NearestPathSeg
       } else {
         const double length = geometry::PointDistanceDouble(points[segment], points[segment + 1]);
         out.position =
-            length > 0 ? std::clamp(geometry::PointDistanceDouble(points[segment], nearest) / length,
-                                    0.0, 1.0)
-                       : 0.0;
+            length > 0
+                ? std::clamp(geometry::PointDistanceDouble(points[segment], nearest) / length, 0.0,
+                             1.0)
+                : 0.0;
       }
     }
     return true;

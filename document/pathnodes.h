@@ -68,7 +68,6 @@ struct NearestPathSegment {
 bool FindNearestPathSegment(const CPathShape& path, geometry::PointL point,
                             NearestPathSegment& out);
 // For the path shape of a shape symbol; false for any other symbol.
-bool FindNearestPathSegment(const CSymbol* symbol, geometry::PointL point,
-                            NearestPathSegment& out);
+bool FindNearestPathSegment(const CSymbol* symbol, geometry::PointL point, NearestPathSegment& out);
 
 }  // namespace document

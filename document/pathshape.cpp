@@ -231,8 +231,8 @@ bool CPathShape::AssignPoints(const PointL* points, int32_t count) {
   if (count < 0 || count > geometry::kMaxListPoints) return false;
   PointList list;
   std::vector<uint8_t> nodes;
-  if (count > 0 && (!CPointList::Append(list, points, count) ||
-                    !foundation::TryResize(nodes, size_t(count)))) {
+  if (count > 0 &&
+      (!CPointList::Append(list, points, count) || !foundation::TryResize(nodes, size_t(count)))) {
     return false;
   }
   m_points = std::move(list);

@@ -65,7 +65,8 @@ int16_t DrawAroundClosingPoint(CRenderContext& ctx, const CPathShape& path, cons
 // How many runs the range takes, counting up to two.
 int CountRuns(const uint8_t* k, uint16_t first, uint16_t last) {
   int runs = 0;
-  for (uint16_t s = first; s < last && runs < 2; ++runs) s = geometry::NextDrawnPathRun(k, s, last).last;
+  for (uint16_t s = first; s < last && runs < 2; ++runs)
+    s = geometry::NextDrawnPathRun(k, s, last).last;
   return runs;
 }
 
@@ -84,7 +85,8 @@ int16_t CPathShape::DrawRange(CRenderContext& ctx, int32_t first, int32_t count)
   const bool severalRuns = CountRuns(k, f, last) > 1;
   bool group = false;
   if (!partial && severalRuns) {
-    const uint16_t mode = graphics::PATHCOLL_CLOSED_GROUPS | (closed ? graphics::PATHCOLL_AREAS : 0);
+    const uint16_t mode =
+        graphics::PATHCOLL_CLOSED_GROUPS | (closed ? graphics::PATHCOLL_AREAS : 0);
     group = ctx.BeginClipPath(0, mode) != 0;
   }
   const bool runClosed = closed && !severalRuns;
@@ -116,9 +118,9 @@ int16_t CPathShape::DrawRange(CRenderContext& ctx, int32_t first, int32_t count)
       }
       const bool trueStart = from == 0 || !OfRunKind(run.kind, k[from]);
       const bool trueEnd = to == total - 1 || !OfRunKind(run.kind, k[to]);
-      result = DrawSplineRun(ctx, run.kind, m_points.points + from,
-                             static_cast<uint16_t>(to - from + 1), runClosed,
-                             EndCondition(trueStart, trueEnd));
+      result =
+          DrawSplineRun(ctx, run.kind, m_points.points + from, static_cast<uint16_t>(to - from + 1),
+                        runClosed, EndCondition(trueStart, trueEnd));
     }
     if (gather) geometry::UnionBounds(gathered, ctx.GetBounds(), gathered);
   }

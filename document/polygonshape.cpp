@@ -39,7 +39,8 @@ PointL CPolygonShape::InnerHandle() const {
 namespace {
 
 bool FillPolygonPiece(PathPiece& piece, const CPolygonShape& p) {
-  if (p.IsStar()) return geometry::SetStarPathPiece(p.Centre(), p.Vertex(), p.Sides(), p.InnerRadius(), piece);
+  if (p.IsStar())
+    return geometry::SetStarPathPiece(p.Centre(), p.Vertex(), p.Sides(), p.InnerRadius(), piece);
   return geometry::SetRegularPolygonPathPiece(p.Centre(), p.Vertex(), p.Sides(), p.ToSide(), piece);
 }
 

@@ -58,8 +58,7 @@ void FillRectPiece(PathPiece& piece, const BoundsL& rect, int32_t rounding) {
 
 }  // namespace
 
-int16_t CRectShape::AppendToPath(geometry::Path& path, int16_t asBeziers, int16_t,
-                                 int16_t) const {
+int16_t CRectShape::AppendToPath(geometry::Path& path, int16_t asBeziers, int16_t, int16_t) const {
   return AppendShapePiece(path, asBeziers, [&](PathPiece& piece) {
     FillRectPiece(piece, m_rect, m_rounding);
     return true;

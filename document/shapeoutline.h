@@ -72,7 +72,8 @@ int16_t AppendShapePiece(geometry::Path& path, int16_t asBeziers, Fill fill, boo
 // all of them.
 inline CPathShape* NewPathShape(int16_t kind, const geometry::PointL* points, int32_t count,
                                 int16_t closeRequest) {
-  std::unique_ptr<CPathShape> path = foundation::TryNew<CPathShape>(kind, points, count, closeRequest);
+  std::unique_ptr<CPathShape> path =
+      foundation::TryNew<CPathShape>(kind, points, count, closeRequest);
   if (!path || path->GetPointCount() < count) return nullptr;
   return path.release();
 }

@@ -61,7 +61,8 @@ int32_t ReduceRun(CPathShape& path, const PathRun& run, int32_t tolerance, int32
     }
     if (flat.count == 3) flat.count = geometry::RemoveRepeatedPoints(flat.points, flat.count);
     if (flat.count > 1) {
-      fitted = geometry::FitCurveWithReduction(flat.points, flat.count, merge, kFitMode, fitTolerance);
+      fitted =
+          geometry::FitCurveWithReduction(flat.points, flat.count, merge, kFitMode, fitTolerance);
     }
   } else if (run.kind == geometry::RUN_POLYLINE) {
     fitted = geometry::FitCurveWithReduction(points, n, merge, kFitMode, fitTolerance);
@@ -99,8 +100,8 @@ bool SimplifyPathShape(int32_t tolerance, CPathShape& path) {
   const int32_t merge = SimplifyFittingTolerance(tolerance);
   for (int32_t s = 0; s < path.GetPointCount() - 1;) {
     const int32_t last = path.GetPointCount() - 1;
-    const PathRun run =
-        geometry::NextPathRun(path.NodeKinds(), static_cast<uint16_t>(s), static_cast<uint16_t>(last));
+    const PathRun run = geometry::NextPathRun(path.NodeKinds(), static_cast<uint16_t>(s),
+                                              static_cast<uint16_t>(last));
     const int32_t m = ReduceRun(path, run, tolerance, merge);
     // The next run starts at this one's last point.
     s = run.first + m - 1;
@@ -114,7 +115,8 @@ bool SimplifyPathShape(int32_t tolerance, CPathShape& path) {
     const uint8_t lastKind = path.GetNodeKind(n - 1);
     const bool added = path.InsertFlaggedPoint(
         n, static_cast<uint8_t>(path.GetNodeKind(0) | NODE_CLOSED), path.GetPoint(0));
-    path.SetNodeKind(n - 1, added ? uint8_t(lastKind & ~NODE_CLOSED) : uint8_t(lastKind | NODE_CLOSED));
+    path.SetNodeKind(n - 1,
+                     added ? uint8_t(lastKind & ~NODE_CLOSED) : uint8_t(lastKind | NODE_CLOSED));
   }
   return true;
 }

@@ -57,7 +57,8 @@ SharedRef<CShape> BuildToolShape(ShapeBuilder& b) {
   const CPathShape* path = AsPathShape(piece.Get());
   if (!path || path->GetPointCount() != 2) return piece;
   if (path->GetPoint(0) == path->GetPoint(1)) return {};
-  return SharedRef<CShape>(foundation::TryNewShared<CLineShape>(path->GetPoint(0), path->GetPoint(1)));
+  return SharedRef<CShape>(
+      foundation::TryNewShared<CLineShape>(path->GetPoint(0), path->GetPoint(1)));
 }
 
 bool ThreePointRectangle(const CPathShape& path, BoundsL& outRect,

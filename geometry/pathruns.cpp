@@ -6,8 +6,7 @@ namespace {
 
 PathRun ScanRun(const uint8_t* k, uint16_t s, uint16_t last, bool drawing) {
   const bool curveThrough =
-      IsCurveThroughNode(k[s]) ||
-      (IsCurveThroughNode(k[s + 1]) && (!drawing || k[s] == NODE_CUSP));
+      IsCurveThroughNode(k[s]) || (IsCurveThroughNode(k[s + 1]) && (!drawing || k[s] == NODE_CUSP));
   if (curveThrough) {
     uint16_t e = static_cast<uint16_t>(s + 1);
     while (e < last && IsCurveThroughNode(k[e])) ++e;

@@ -31,7 +31,8 @@ int16_t DrawDirectionPreview(CRenderContext& ctx, const DirectionPreview& p) {
   const double ux = length > 0 ? dx / length : 1, uy = length > 0 ? dy / length : 0;
   const double rx = ux * std::cos(a) + uy * std::sin(a);
   const double ry = -ux * std::sin(a) + uy * std::cos(a);
-  const double cx = (double(inner.left) + inner.right) / 2, cy = (double(inner.top) + inner.bottom) / 2;
+  const double cx = (double(inner.left) + inner.right) / 2,
+               cy = (double(inner.top) + inner.bottom) / 2;
   const PointL ends[2] = {
       {geometry::RoundToDevice(cx - rx * side / 2), geometry::RoundToDevice(cy - ry * side / 2)},
       {geometry::RoundToDevice(cx + rx * side / 2), geometry::RoundToDevice(cy + ry * side / 2)}};

@@ -21,8 +21,7 @@ void CMarkList::SetPosition(uint16_t index, PointL point) {
   if (index < Count()) m_positions[index] = point;
 }
 
-bool CMarkList::InsertAfter(int32_t index, uint16_t kind, const PointL* positions,
-                            uint16_t count) {
+bool CMarkList::InsertAfter(int32_t index, uint16_t kind, const PointL* positions, uint16_t count) {
   if (count == 0) return true;
   const size_t total = m_positions.size() + count;
   if (total > 0xFFFF) return false;
@@ -104,7 +103,8 @@ bool InsertMarks(int32_t index, uint16_t kind, const PointL* positions, uint16_t
   if (!marks || !marks->list) return true;
   if (!marks->list->InsertAfter(index, kind, positions, count)) return false;
   if (Shown(marks)) {
-    const int32_t first = index < 0 ? 0 : std::min<int32_t>(index + 1, marks->list->Count() - count);
+    const int32_t first =
+        index < 0 ? 0 : std::min<int32_t>(index + 1, marks->list->Count() - count);
     for (uint16_t i = 0; i < count; ++i) {
       marks->list->DrawMark(*marks->ctx, static_cast<uint16_t>(first + i));
     }

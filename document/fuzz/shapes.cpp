@@ -127,7 +127,7 @@ void Exercise(const CShape& shape, graphics::CRenderContext& ctx, fuzzkit::Input
   if (!copy) return;
   const PointL by = {in.S32(), in.S32()};
   copy->Offset(by);
-  const geometry::AffineMatrix m = {in.S16() / 16.0, in.S16() / 64.0, in.S16() / 64.0,
+  const geometry::AffineMatrix m = {in.S16() / 16.0, in.S16() / 64.0,  in.S16() / 64.0,
                                     in.S16() / 16.0, double(in.S32()), double(in.S32())};
   copy->Transform(m);
   CPathShape* path = copy->AsPath();
@@ -154,8 +154,7 @@ void Exercise(const CShape& shape, graphics::CRenderContext& ctx, fuzzkit::Input
   CPathShape curves(*path);
   ConvertLinesToCurves(curves);
   CheckPath(&curves);
-  FUZZ_CHECK(curves.GetPointCount() >= path->GetPointCount() ||
-             curves.GetPointCount() == 0);
+  FUZZ_CHECK(curves.GetPointCount() >= path->GetPointCount() || curves.GetPointCount() == 0);
   CPathShape runs(*path);
   (void)ConvertPathRunsToBeziers(runs);
   CheckPath(&runs);

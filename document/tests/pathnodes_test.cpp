@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "document/tests/docfixtures.h"
-
 #include <vector>
 
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
+#include "document/tests/docfixtures.h"
 #include "graphics/marklist.h"
 
 namespace document {
@@ -168,14 +167,15 @@ TEST(PathNodes, AClosedSplineExpandsAsAClosedRun) {
 
 TEST(PathNodes, SmoothRunsOfAWholePathBecomeBeziers) {
   CPathShape path = test::MakePath({{0, 0}, {10, 0}, {20, 10}, {30, 0}, {40, 0}, {50, 10}, {60, 0}},
-                         {0, 0x20, 0x20, 0, 3, 3, 0});
+                                   {0, 0x20, 0x20, 0, 3, 3, 0});
   ASSERT_TRUE(ConvertPathRunsToBeziers(path));
   EXPECT_EQ(path.GetPointCount(), 19);
-  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 16, 16, 2, 16, 16, 2, 16, 16, 0, 16, 16, 2,
-                                               16, 16, 2, 16, 16, 0}));
+  EXPECT_EQ(test::KindsOf(path), (std::vector<uint8_t>{0, 16, 16, 2, 16, 16, 2, 16, 16, 0, 16, 16,
+                                                       2, 16, 16, 2, 16, 16, 0}));
   EXPECT_EQ(path.GetPoint(18), (PointL{60, 0}));
   // A closed curve-through loop ends on a plain closing node.
-  CPathShape loop = test::MakePath({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, {3, 3, 3, 3, 0x83});
+  CPathShape loop =
+      test::MakePath({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, {3, 3, 3, 3, 0x83});
   ASSERT_TRUE(ConvertPathRunsToBeziers(loop));
   EXPECT_EQ(loop.GetPointCount(), 13);
   EXPECT_EQ(loop.GetNodeKind(12), geometry::NODE_CLOSED);
@@ -185,7 +185,7 @@ TEST(PathNodes, SmoothRunsOfAWholePathBecomeBeziers) {
 
 TEST(PathNodes, NearestSegment) {
   CPathShape path = test::MakePath({{0, 0}, {100, 0}, {100, 100}, {100, 200}, {0, 200}, {0, 300}},
-                         {0, 0, 0, 16, 16, 0});
+                                   {0, 0, 0, 16, 16, 0});
   // Points 2 to 5 are one cubic from (100, 100) to (0, 300).
   NearestPathSegment found;
   ASSERT_TRUE(FindNearestPathSegment(path, {60, -5}, found));

@@ -140,7 +140,8 @@ TEST_F(ShapeDrawTest, ASmoothClosedCurveIsDrawnAroundItsClosingPoint) {
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces[0].kind, geometry::PIECE_CURVE_THROUGH);
   EXPECT_EQ(pieces[0].option, 3);
-  EXPECT_EQ(pieces[0].points, (std::vector<PointL>{p[0], p[1], p[2], p[3], p[4], p[0], p[1], p[2]}));
+  EXPECT_EQ(pieces[0].points,
+            (std::vector<PointL>{p[0], p[1], p[2], p[3], p[4], p[0], p[1], p[2]}));
 }
 
 TEST_F(ShapeDrawTest, SegmentFeedbackDrawsTheSegmentWithItsCurveContext) {
@@ -184,7 +185,8 @@ TEST_F(ShapeDrawTest, MeasuringPutsTheFlagsBackForEveryClass) {
   shapes.emplace_back(new CLineShape({0, 0}, {40, 30}));
   shapes.emplace_back(new CPathShape(0, tri, 3, 1));
   const BoundsL expected[] = {{0, 0, 40, 30}, {20, 0, 40, 15}, {}, {0, 0, 40, 30}, {0, 0, 40, 30}};
-  for (uint16_t flags : {uint16_t(graphics::RCFLAG_OUTPUT), uint16_t(graphics::RCFLAG_OUTPUT | 0x10)}) {
+  for (uint16_t flags :
+       {uint16_t(graphics::RCFLAG_OUTPUT), uint16_t(graphics::RCFLAG_OUTPUT | 0x10)}) {
     ctx.SetFlags(flags);
     for (size_t i = 0; i < shapes.size(); ++i) {
       BoundsL b = {1, 1, 0, 0};

@@ -42,7 +42,7 @@ TEST_F(ShapeImageTest, OneShapeOfEachClassMatchesItsReferenceImage) {
     ctx.SetInteriorFill(&gold, false);
     ctx.SetLineFill(&dashed, false);
 
-    const PointL outline[8] = {{20, 180}, {40, 160}, {80, 160}, {100, 180},
+    const PointL outline[8] = {{20, 180},  {40, 160}, {80, 160}, {100, 180},
                                {110, 210}, {70, 240}, {20, 230}, {20, 180}};
     CPathShape path(0, outline, 8, 0);
     for (int32_t i = 1; i <= 2; ++i) path.SetNodeKind(i, geometry::NODE_BEZIER_CONTROL);
@@ -65,9 +65,10 @@ TEST_F(ShapeImageTest, OneShapeOfEachClassMatchesItsReferenceImage) {
 
     platform::Surface* surface = platform::SurfaceOfBitmap(ctx.OffscreenBitmap());
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(testkit::CompareWithReference(platform::SurfaceToRgb(*surface),
-                                            std::string(INKSTRA_TEST_DATA) + "/document/shapes.png"),
-              "");
+    EXPECT_EQ(
+        testkit::CompareWithReference(platform::SurfaceToRgb(*surface),
+                                      std::string(INKSTRA_TEST_DATA) + "/document/shapes.png"),
+        "");
   }
   ref.InitWithoutDevice();
   DeleteDC(screen);

@@ -38,7 +38,8 @@ TEST(PathShape, ConstructionGivesNodePatternsAndClosesEqualEnds) {
   EXPECT_EQ(bezier.GetVertexCount(), 3);
   EXPECT_EQ(bezier.ShapeType(), SHAPE_PATH);
   // A Bezier pattern that does not end on a whole segment leaves its tail plain.
-  EXPECT_EQ(test::KindsOf(CPathShape(PATHKIND_BEZIER, seven, 5, 0)), (std::vector<uint8_t>{1, 16, 16, 0, 0}));
+  EXPECT_EQ(test::KindsOf(CPathShape(PATHKIND_BEZIER, seven, 5, 0)),
+            (std::vector<uint8_t>{1, 16, 16, 0, 0}));
   EXPECT_EQ(test::KindsOf(CPathShape(PATHKIND_SPLINE, seven, 4, 0)),
             (std::vector<uint8_t>{0, 0x20, 0x20, 0}));
   EXPECT_EQ(test::KindsOf(CPathShape(3, seven, 3, 0)), (std::vector<uint8_t>{3, 3, 3}));
@@ -168,7 +169,7 @@ TEST(EllipseShape, TopCentreStartKindsAndOutlines) {
   std::reverse(back.begin(), back.end());
   EXPECT_EQ(test::PointsOf(*reversed), back);
   EXPECT_NE(test::PointsOf(*reversed), test::PointsOf(*std::unique_ptr<CPathShape>(
-                                     CEllipseShape(r, s, e, ARC_OPEN).ConvertToPath())));
+                                           CEllipseShape(r, s, e, ARC_OPEN).ConvertToPath())));
 
   CEllipseShape moved(r, s, e, ARC_PIE);
   moved.Offset({10, -10});
@@ -236,7 +237,8 @@ TEST(CompoundShape, CountsFlagsAndSharedMembers) {
   foundation::SharedRef<CShape> compound(new CCompoundShape(0));
   CCompoundShape& c = *const_cast<CCompoundShape*>(compound->AsCompound());
   foundation::SharedRef<CSymbol> rect(new CGroupSymbol(new CRectShape({0, 0, 10, 10}, 2)));
-  foundation::SharedRef<CSymbol> star(new CGroupSymbol(new CPolygonShape({0, 0}, {0, 9}, 50, 4, 0)));
+  foundation::SharedRef<CSymbol> star(
+      new CGroupSymbol(new CPolygonShape({0, 0}, {0, 9}, 50, 4, 0)));
   ASSERT_TRUE(c.AppendMember(const_cast<CSymbol*>(rect.Get())));
   ASSERT_TRUE(c.AppendMember(const_cast<CSymbol*>(star.Get())));
   EXPECT_EQ(c.GetVertexCount(), 16);

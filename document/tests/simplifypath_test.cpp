@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "document/tests/docfixtures.h"
-
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "document/tests/docfixtures.h"
 #include "foundation/taskregistry.h"
 #include "graphics/rendercontext.h"
 #include "graphics/taskcontext.h"
@@ -18,7 +17,6 @@ namespace document {
 namespace {
 
 using geometry::PointL;
-
 
 TEST(SimplifyPath, SplineAndCurveThroughRunsStayAsTheyAre) {
   const std::vector<PointL> points = {{0, 0}, {10, 1}, {20, 0}, {30, 1}, {40, 0}, {50, 1}};
@@ -36,9 +34,9 @@ TEST(SimplifyPath, SplineAndCurveThroughRunsStayAsTheyAre) {
 TEST(SimplifyPath, AThinnedMiddleRunKeepsThePointsAroundIt) {
   // One Bezier segment, a polyline of right-angled corners with a needless point, and another
   // Bezier segment.
-  const std::vector<PointL> points = {{0, 0},     {30, -30},  {70, -30},  {100, 0},
-                                      {150, 1},   {200, 0},   {200, 100}, {100, 100},
-                                      {100, 200}, {70, 230},  {30, 230},  {0, 200}};
+  const std::vector<PointL> points = {{0, 0},     {30, -30}, {70, -30},  {100, 0},
+                                      {150, 1},   {200, 0},  {200, 100}, {100, 100},
+                                      {100, 200}, {70, 230}, {30, 230},  {0, 200}};
   CPathShape path = test::MakePath(points, {0, 16, 16, 0, 0, 0, 0, 0, 0, 16, 16, 0});
   EXPECT_TRUE(SimplifyPathShape(10, path));
   std::vector<PointL> expected = points;
@@ -52,7 +50,8 @@ TEST(SimplifyPath, RunsRefitWithFewerPointsAndTheClosedMarkerStays) {
   std::vector<PointL> circle;
   for (int i = 0; i < 64; ++i) {
     const double a = i * 2 * 3.14159265358979 / 64;
-    circle.push_back({int32_t(std::lround(1000 * std::cos(a))), int32_t(std::lround(1000 * std::sin(a)))});
+    circle.push_back(
+        {int32_t(std::lround(1000 * std::cos(a))), int32_t(std::lround(1000 * std::sin(a)))});
   }
   circle.push_back(circle.front());
   CPathShape closed(0, circle.data(), int32_t(circle.size()), 0);

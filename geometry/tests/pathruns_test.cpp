@@ -18,7 +18,8 @@ std::vector<RunSpan> Runs(const std::vector<uint8_t>& k, bool drawing) {
   std::vector<RunSpan> out;
   const uint16_t last = static_cast<uint16_t>(k.size() - 1);
   for (uint16_t s = 0; s < last;) {
-    const PathRun r = drawing ? NextDrawnPathRun(k.data(), s, last) : NextPathRun(k.data(), s, last);
+    const PathRun r =
+        drawing ? NextDrawnPathRun(k.data(), s, last) : NextPathRun(k.data(), s, last);
     out.push_back({r.kind, r.first, r.last});
     s = r.last;
   }
@@ -50,14 +51,15 @@ TEST(PathRuns, DrawingCutsLongBezierRunsAndStartsCurvesFromPlainPoints) {
   k.back() = NODE_CUSP;
   EXPECT_EQ(Runs(k, false), (std::vector<RunSpan>{{RUN_BEZIER, 0, 300}}));
   EXPECT_EQ(Runs(k, true), (std::vector<RunSpan>{{RUN_BEZIER, 0, 84},
-                                             {RUN_BEZIER, 84, 168},
-                                             {RUN_BEZIER, 168, 252},
-                                             {RUN_BEZIER, 252, 300}}));
+                                                 {RUN_BEZIER, 84, 168},
+                                                 {RUN_BEZIER, 168, 252},
+                                                 {RUN_BEZIER, 252, 300}}));
   // An anchor that is not plain before a curve-through point: a straight piece first when
   // drawing.
   const std::vector<uint8_t> anchor = {1, 3, 3, 0};
   EXPECT_EQ(Runs(anchor, false), (std::vector<RunSpan>{{RUN_CURVE_THROUGH, 0, 3}}));
-  EXPECT_EQ(Runs(anchor, true), (std::vector<RunSpan>{{RUN_POLYLINE, 0, 1}, {RUN_CURVE_THROUGH, 1, 3}}));
+  EXPECT_EQ(Runs(anchor, true),
+            (std::vector<RunSpan>{{RUN_POLYLINE, 0, 1}, {RUN_CURVE_THROUGH, 1, 3}}));
   // A spline node before a Bezier control ends the spline run when drawing.
   const std::vector<uint8_t> mixed = {0, 0x20, 0x20, 0x10, 0x10, 0};
   EXPECT_EQ(Runs(mixed, true).front(), (RunSpan{RUN_SPLINE, 0, 2}));
@@ -67,7 +69,8 @@ TEST(PathRuns, DrawingCutsLongBezierRunsAndStartsCurvesFromPlainPoints) {
 // the one before it and stays inside the range.
 TEST(PathRuns, AnyBytesGiveRunsInsideTheRange) {
   const std::vector<std::vector<uint8_t>> fixed = {
-      {0, 16}, {0, 16, 16}, {0, 0x80, 0, 0}, {0x20}, {0, 0x20}, {0x30, 0x30, 0x30}, {16, 16, 16, 16, 16}};
+      {0, 16},   {0, 16, 16},        {0, 0x80, 0, 0},     {0x20},
+      {0, 0x20}, {0x30, 0x30, 0x30}, {16, 16, 16, 16, 16}};
   std::mt19937 random(7);
   std::vector<std::vector<uint8_t>> all = fixed;
   for (int i = 0; i < 300; ++i) {

@@ -51,7 +51,8 @@ TEST(RegularPolygonCentre, SquareOnItsSideAndDegenerateInput) {
   // A triangle on a side going left: the centre at the inradius from the midpoint.
   const PointL t = RegularPolygonCentre({100, 0}, {0, 0}, 3, false);
   EXPECT_NEAR(std::hypot(t.x - 50.0, double(t.y)), 100 / (2 * std::sqrt(3.0)), 1.5);
-  for (uint16_t sides : {0, 1}) EXPECT_EQ(RegularPolygonCentre({0, 0}, {9, 9}, sides, false), (PointL{9, 9}));
+  for (uint16_t sides : {0, 1})
+    EXPECT_EQ(RegularPolygonCentre({0, 0}, {9, 9}, sides, false), (PointL{9, 9}));
   EXPECT_EQ(RegularPolygonCentre({5, 5}, {5, 5}, 6, false), (PointL{5, 5}));
   const PointL many = RegularPolygonCentre({0, 0}, {100, 0}, 65535, false);
   EXPECT_GT(many.y, 1000000);

@@ -2,8 +2,9 @@
 // header's own bytes only, and its size in bytes follows from its count.
 //
 // Input: the header bytes.
-#include "buildtools/fuzz/fuzzkit.h"
 #include "imaging/dibheader.h"
+
+#include "buildtools/fuzz/fuzzkit.h"
 
 namespace {
 
