@@ -93,6 +93,8 @@ class PrinterDriver : public gdi::Driver {
   bool Spool(const std::string& dosFile) const;
   // Clears the page to white and gives the DC its defaults back.
   void ResetPage(gdi::DC& dc);
+  // What a model resets of its own at each page.
+  virtual void PageReset(gdi::DC& dc) { (void)dc; }
 
   // Sizes the page for the settings; false when it cannot be had.
   bool AllocatePage();

@@ -365,6 +365,7 @@ void PrinterDriver::ResetPage(gdi::DC& dc) {
   dc.saved.clear();
   dc.styleStep = 0;
   gdi::ClipChanged(dc);
+  PageReset(dc);
 }
 
 int PrinterDriver::StartDoc(gdi::DC& dc, const DOCINFO* info) {

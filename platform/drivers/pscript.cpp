@@ -4,9 +4,19 @@
 // verbatim and in order, GDI drawing on the page placed over it as an image,
 // and a showpage per page. The job is held until EndDoc, so that an aborted
 // job leaves no file.
+//
+// The path escapes: shapes drawn between BEGIN_PATH and END_PATH become one
+// PostScript path (curves as curveto, with SET_POLY_MODE's Bezier points too),
+// which END_PATH strokes or fills with the pen and brush of its PATHINFO, or
+// keeps for CLIP_TO_PATH. A clip to the path clips the PostScript that follows
+// and the GDI drawing on the page alike, until the matching restore.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/drivers/printer.h"
 #include "win/kernel.h"
@@ -28,6 +38,39 @@ std::string Num(double v) {
   std::snprintf(b, sizeof b, "%.6g", v);
   return b;
 }
+
+// A coordinate with at most two decimals, without trailing zeros.
+std::string Coord(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  std::string t = b;
+  while (!t.empty() && t.back() == '0') t.pop_back();
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  return t == "-0" ? "0" : t;
+}
+
+std::string RgbOf(COLORREF c) {
+  return Num((c & 0xFF) / 255.0) + " " + Num(((c >> 8) & 0xFF) / 255.0) + " " +
+         Num(((c >> 16) & 0xFF) / 255.0) + " setrgbcolor\n";
+}
+
+// The END_PATH record: how the path is shown and with what.
+#pragma pack(push, 1)
+struct PathInfo {
+  int16_t renderMode;  // 0 not shown, 1 stroked, 2 filled and stroked
+  uint8_t fillMode;
+  uint8_t bkMode;
+  LOGPEN pen;
+  LOGBRUSH brush;
+  COLORREF bkColor;
+};
+#pragma pack(pop)
+static_assert(sizeof(PathInfo) == 26, "PATHINFO");
+
+enum : int16_t { CLIP_SAVE = 0, CLIP_RESTORE = 1, CLIP_INCLUSIVE = 2 };
+// EXT_DEVICE_CAPS index 3: alternate and winding paths, inclusive clips.
+constexpr int16_t kPathCapsIndex = 3;
+constexpr uint32_t kPathCaps = 1 | 2 | 4;
 
 const char kHex[] = "0123456789abcdef";
 
@@ -60,6 +103,18 @@ class PostScriptDriver : public PrinterDriver {
     return true;
   }
 
+  void PageReset(gdi::DC& dc) override {
+    // Each page starts outside every path and clip of the one before.
+    m_pathDepth = 0;
+    m_path.clear();
+    m_lastPath.clear();
+    m_polyMode = gdi::POLYMODE_LINES;
+    m_clipSaves.clear();
+    m_pathClip.reset();
+    m_psSaves = 0;
+    ApplyVisible(dc);
+  }
+
   void OpenPage(int n) override {
     int dpi = m_set.resolution;
     double k = 72.0 / dpi;
@@ -71,6 +126,8 @@ class PostScriptDriver : public PrinterDriver {
   }
 
   bool TakePage(const Surface& page, int) override {
+    // Clips left saved at the end of the page do not clip the page's image.
+    for (; m_psSaves > 0; --m_psSaves) m_job += "grestore\n";
     PlaceImage(page);
     m_job += "PSCRIPTpage restore\nshowpage\n%%PageTrailer\n";
     return true;
@@ -104,6 +161,10 @@ class PostScriptDriver : public PrinterDriver {
       case POSTSCRIPT_IGNORE:
       case GETFACENAME:
       case EXT_DEVICE_CAPS:
+      case BEGIN_PATH:
+      case CLIP_TO_PATH:
+      case END_PATH:
+      case SET_POLY_MODE:
         return true;
       default:
         return false;
@@ -145,15 +206,43 @@ class PostScriptDriver : public PrinterDriver {
         return n ? n : 1;
       }
       case EXT_DEVICE_CAPS: {
-        // Only the path capabilities are answered: the driver takes no path
-        // escapes, so callers draw paths through GDI.
+        // Only the path capabilities are answered.
         if (!in || !out || (inBytes != 0 && inBytes < 2)) return -1;
         int16_t index;
         std::memcpy(&index, in, 2);
-        if (index != 3) return 0;
-        uint32_t caps = 0;
-        std::memcpy(out, &caps, 4);
+        if (index != kPathCapsIndex) return 0;
+        std::memcpy(out, &kPathCaps, 4);
         return 1;
+      }
+      case BEGIN_PATH:
+        if (!m_inPage) return -1;
+        if (m_pathDepth == 0) m_path.clear();
+        return ++m_pathDepth;
+      case END_PATH: {
+        if (m_pathDepth == 0) return -1;
+        PathInfo info{};
+        if (in && (inBytes == 0 || inBytes >= int(sizeof info)))
+          std::memcpy(&info, in, sizeof info);
+        if (--m_pathDepth > 0) return 1;
+        if (info.renderMode == 0) {
+          m_lastPath = std::move(m_path);
+        } else {
+          ShowPath(info);
+          m_lastPath.clear();
+        }
+        m_path.clear();
+        return 1;
+      }
+      case CLIP_TO_PATH:
+        return ClipToPath(dc, inBytes, in);
+      case SET_POLY_MODE: {
+        if (!in || (inBytes != 0 && inBytes < 2)) return -1;
+        int16_t mode;
+        std::memcpy(&mode, in, 2);
+        if (mode != gdi::POLYMODE_LINES && mode != gdi::POLYMODE_BEZIER) return 0;
+        int16_t old = m_polyMode;
+        m_polyMode = mode;
+        return old;
       }
       case POSTSCRIPT_IGNORE: {
         if (!in || (inBytes != 0 && inBytes < 2)) return -1;
@@ -161,12 +250,7 @@ class PostScriptDriver : public PrinterDriver {
         std::memcpy(&v, in, 2);
         int16_t old = m_ignore;
         m_ignore = v ? 1 : 0;
-        // While ignored, GDI output reaches no pixel of the page.
-        if (m_ignore)
-          dc.vis = gdi::RegionData{};
-        else
-          dc.vis.reset();
-        gdi::ClipChanged(dc);
+        ApplyVisible(dc);
         return old;
       }
       default:
@@ -174,7 +258,135 @@ class PostScriptDriver : public PrinterDriver {
     }
   }
 
+ public:
+  bool CollectsPath(const gdi::DC&) const override { return m_pathDepth > 0; }
+  void AddToPath(gdi::DC&, const gdi::DevicePath& figure) override {
+    m_path.insert(m_path.end(), figure.begin(), figure.end());
+  }
+  int16_t PolyModeOf(const gdi::DC&) const override { return m_polyMode; }
+
  private:
+  // While ignored, GDI output reaches no pixel of the page; a path clip keeps
+  // it inside the clip.
+  void ApplyVisible(gdi::DC& dc) {
+    if (m_ignore)
+      dc.vis = gdi::RegionData{};
+    else
+      dc.vis = m_pathClip;
+    gdi::ClipChanged(dc);
+  }
+
+  void WritePath(const gdi::DevicePath& path) {
+    m_job += "newpath\n";
+    for (const gdi::PathStep& st : path) {
+      switch (st.op) {
+        case gdi::PathStep::MOVE:
+          m_job += Coord(st.x[0]) + " " + Coord(st.y[0]) + " moveto\n";
+          break;
+        case gdi::PathStep::LINE:
+          m_job += Coord(st.x[0]) + " " + Coord(st.y[0]) + " lineto\n";
+          break;
+        case gdi::PathStep::CURVE:
+          m_job += Coord(st.x[0]) + " " + Coord(st.y[0]) + " " + Coord(st.x[1]) + " " +
+                   Coord(st.y[1]) + " " + Coord(st.x[2]) + " " + Coord(st.y[2]) + " curveto\n";
+          break;
+        case gdi::PathStep::CLOSE:
+          m_job += "closepath\n";
+          break;
+      }
+    }
+  }
+
+  // The fill of a closed path with a brush: a colour, or the lines of a hatch
+  // 8 pixels apart over the opaque background.
+  void FillWith(const gdi::DevicePath& path, const PathInfo& info) {
+    const LOGBRUSH& b = info.brush;
+    const char* fill = info.fillMode == WINDING ? "fill" : "eofill";
+    if (b.lbStyle == BS_NULL) return;
+    if (b.lbStyle != BS_HATCHED) {
+      m_job += "gsave " + RgbOf(b.lbColor) + fill + " grestore\n";
+      return;
+    }
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const auto& poly : gdi::FlattenDevicePath(path))
+      for (auto [x, y] : poly) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    if (x0 > x1) return;
+    m_job += std::string("gsave ") + (info.fillMode == WINDING ? "clip" : "eoclip") + "\n";
+    if (info.bkMode == OPAQUE)
+      m_job += RgbOf(info.bkColor) + Coord(x0) + " " + Coord(y0) + " " + Coord(x1 - x0) + " " +
+               Coord(y1 - y0) + " rectfill\n";
+    m_job += RgbOf(b.lbColor) + "1 setlinewidth newpath\n";
+    const int h = b.lbHatch;
+    auto line = [&](double ax, double ay, double bx, double by) {
+      m_job += Coord(ax) + " " + Coord(ay) + " moveto " + Coord(bx) + " " + Coord(by) + " lineto\n";
+    };
+    const double w = x1 - x0, hgt = y1 - y0;
+    if (h == HS_HORIZONTAL || h == HS_CROSS)
+      for (double y = std::floor(y0 / 8) * 8; y <= y1; y += 8) line(x0, y, x1, y);
+    if (h == HS_VERTICAL || h == HS_CROSS)
+      for (double x = std::floor(x0 / 8) * 8; x <= x1; x += 8) line(x, y0, x, y1);
+    if (h == HS_FDIAGONAL || h == HS_DIAGCROSS)
+      for (double d = std::floor((x0 - hgt) / 8) * 8; d <= x1; d += 8) line(d, y0, d + hgt, y1);
+    if (h == HS_BDIAGONAL || h == HS_DIAGCROSS)
+      for (double d = std::floor(x0 / 8) * 8; d <= x1 + hgt; d += 8) line(d, y0, d - hgt, y1);
+    (void)w;
+    m_job += "stroke grestore\n";
+  }
+
+  void ShowPath(const PathInfo& info) {
+    if (m_path.empty()) return;
+    WritePath(m_path);
+    if (info.renderMode == 2) FillWith(m_path, info);
+    const LOGPEN& p = info.pen;
+    if (p.lopnStyle != PS_NULL) {
+      int w = std::max<int>(1, p.lopnWidth.x);
+      static const char* const kDash[] = {"[]", "[18 6]", "[3 3]", "[9 6 3 6]", "[9 3 3 3 3 3]"};
+      const char* dash = p.lopnStyle <= PS_DASHDOTDOT ? kDash[p.lopnStyle] : "[]";
+      m_job += RgbOf(p.lopnColor) + std::to_string(w) + " setlinewidth " + dash +
+               " 0 setdash 1 setlinejoin stroke [] 0 setdash\n";
+    }
+    m_job += "newpath\n";
+  }
+
+  int ClipToPath(gdi::DC& dc, int inBytes, const void* in) {
+    if (!in || (inBytes != 0 && inBytes < 2) || !m_inPage) return -1;
+    int16_t mode, fillMode = ALTERNATE;
+    std::memcpy(&mode, in, 2);
+    if (inBytes == 0 || inBytes >= 4) std::memcpy(&fillMode, static_cast<const char*>(in) + 2, 2);
+    switch (mode) {
+      case CLIP_SAVE:
+        m_job += "gsave\n";
+        m_clipSaves.push_back(m_pathClip);
+        ++m_psSaves;
+        return 1;
+      case CLIP_RESTORE:
+        if (m_clipSaves.empty()) return -1;
+        m_job += "grestore\n";
+        m_pathClip = std::move(m_clipSaves.back());
+        m_clipSaves.pop_back();
+        --m_psSaves;
+        ApplyVisible(dc);
+        return 1;
+      case CLIP_INCLUSIVE: {
+        const bool winding = fillMode == WINDING;
+        WritePath(m_lastPath);
+        m_job += winding ? "clip newpath\n" : "eoclip newpath\n";
+        std::vector<gdi::Span> spans;
+        gdi::PolygonSpans(gdi::FlattenDevicePath(m_lastPath), winding, spans);
+        gdi::RegionData region = gdi::RegionFromSpans(std::move(spans));
+        region.Offset(dc.orgX, dc.orgY);
+        m_pathClip = m_pathClip ? gdi::Combine(*m_pathClip, region, RGN_AND) : region;
+        m_lastPath.clear();
+        ApplyVisible(dc);
+        return 1;
+      }
+      default:
+        return 0;
+    }
+  }
+
   // Places what GDI drew on the page over the PostScript of the page: black
   // pixels of a monochrome page through imagemask, colours of a colour page as
   // an image whose white is transparent. Only the box of drawn pixels is sent.
@@ -234,6 +446,14 @@ class PostScriptDriver : public PrinterDriver {
 
   std::string m_job, m_target;
   int16_t m_ignore = 0;
+  // The path being collected (BEGIN_PATH nests), the last one ended unshown,
+  // the clips saved by CLIP_SAVE and the one in force, in page pixels.
+  int m_pathDepth = 0;
+  gdi::DevicePath m_path, m_lastPath;
+  int16_t m_polyMode = gdi::POLYMODE_LINES;
+  std::vector<std::optional<gdi::RegionData>> m_clipSaves;
+  std::optional<gdi::RegionData> m_pathClip;
+  int m_psSaves = 0;
 };
 
 }  // namespace

@@ -163,6 +163,22 @@ struct DC;
 
 enum DriverKind : uint8_t { DRIVER_DISPLAY, DRIVER_MEMORY, DRIVER_METAFILE, DRIVER_PRINTER };
 
+// One step of an outline in device coordinates relative to the DC origin: a
+// move starts a subpath, a curve is a cubic Bezier from the current point
+// through two control points (x[0], y[0]), (x[1], y[1]) to (x[2], y[2]).
+struct PathStep {
+  enum Op : uint8_t { MOVE, LINE, CURVE, CLOSE } op;
+  double x[3], y[3];
+};
+using DevicePath = std::vector<PathStep>;
+
+// The subpaths of an outline as polygons, curves flattened to within a
+// quarter of a pixel; every subpath is taken closed.
+std::vector<std::vector<std::pair<double, double>>> FlattenDevicePath(const DevicePath& path);
+
+// SET_POLY_MODE: how Polyline and Polygon read their points.
+enum PolyMode : int16_t { POLYMODE_LINES = 1, POLYMODE_BEZIER = 2 };
+
 // What differs between devices: capabilities, escapes and page output. Drawing
 // itself is shared and goes to the DC's surface.
 struct Driver {
@@ -174,6 +190,20 @@ struct Driver {
   virtual int DoEscape(DC& dc, int escape, int inBytes, const void* in, void* out);
   // Called when the DC is deleted (a printer ends its job, a metafile closes).
   virtual void OnDelete(DC& dc) { (void)dc; }
+  // Between a driver's BEGIN_PATH and END_PATH the shapes drawn become its
+  // outline instead of pixels.
+  virtual bool CollectsPath(const DC& dc) const {
+    (void)dc;
+    return false;
+  }
+  virtual void AddToPath(DC& dc, const DevicePath& figure) {
+    (void)dc;
+    (void)figure;
+  }
+  virtual int16_t PolyModeOf(const DC& dc) const {
+    (void)dc;
+    return POLYMODE_LINES;
+  }
 };
 
 // A metafile DC records instead of drawing: every drawing and attribute call

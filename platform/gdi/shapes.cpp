@@ -470,7 +470,177 @@ RegionData RegionToDevice(const DC& dc, const RegionData& r) {
   return out;
 }
 
+// ---- Outlines for drivers that collect paths ---------------------------------
+
+bool Collecting(const DC& dc) {
+  return dc.driver && dc.driver->CollectsPath(dc);
+}
+bool BezierMode(const DC& dc) {
+  return dc.driver && dc.driver->PolyModeOf(dc) == POLYMODE_BEZIER;
+}
+
+PathStep Step(PathStep::Op op, double x, double y) {
+  return PathStep{op, {x, 0, 0}, {y, 0, 0}};
+}
+
+// Points as a subpath; in Bezier mode each three points after the first are a
+// curve, and points left over are straight segments.
+void AddPolyFigure(DevicePath& path, const std::vector<std::pair<int32_t, int32_t>>& pts,
+                   bool closed, bool bezier) {
+  if (pts.empty()) return;
+  path.push_back(Step(PathStep::MOVE, pts[0].first, pts[0].second));
+  size_t i = 1;
+  if (bezier) {
+    for (; i + 3 <= pts.size(); i += 3) {
+      path.push_back(
+          PathStep{PathStep::CURVE,
+                   {double(pts[i].first), double(pts[i + 1].first), double(pts[i + 2].first)},
+                   {double(pts[i].second), double(pts[i + 1].second), double(pts[i + 2].second)}});
+    }
+  }
+  for (; i < pts.size(); ++i) path.push_back(Step(PathStep::LINE, pts[i].first, pts[i].second));
+  if (closed) path.push_back(Step(PathStep::CLOSE, 0, 0));
+}
+
+// Bezier control points drawn as the polyline through their curves.
+std::vector<std::pair<int32_t, int32_t>> FlattenBezierPoints(
+    const std::vector<std::pair<int32_t, int32_t>>& pts, bool closed) {
+  DevicePath path;
+  AddPolyFigure(path, pts, false, true);
+  std::vector<std::vector<std::pair<double, double>>> polys = FlattenDevicePath(path);
+  std::vector<std::pair<int32_t, int32_t>> out;
+  if (polys.empty()) return out;
+  for (auto& p : polys[0]) {
+    std::pair<int32_t, int32_t> q{int32_t(std::lround(p.first)), int32_t(std::lround(p.second))};
+    if (out.empty() || out.back() != q) out.push_back(q);
+  }
+  (void)closed;
+  return out;
+}
+
+// The part of an ellipse on (cx, cy) with radii (rx, ry) from parameter a0,
+// sweeping counter-clockwise on the screen, as curves of at most a quarter.
+void AppendEllipseArc(DevicePath& path, double cx, double cy, double rx, double ry, double a0,
+                      double sweep, bool move) {
+  auto at = [&](double a, double& x, double& y) {
+    x = cx + rx * std::cos(a);
+    y = cy - ry * std::sin(a);
+  };
+  double x0, y0;
+  at(a0, x0, y0);
+  path.push_back(Step(move ? PathStep::MOVE : PathStep::LINE, x0, y0));
+  int n = std::max(1, int(std::ceil(std::abs(sweep) / (kPi / 2) - 1e-9)));
+  double d = sweep / n, k = 4.0 / 3.0 * std::tan(d / 4);
+  for (int i = 0; i < n; ++i) {
+    double a = a0 + d * i, b = a + d, xa, ya, xb, yb;
+    at(a, xa, ya);
+    at(b, xb, yb);
+    path.push_back(PathStep{PathStep::CURVE,
+                            {xa - k * rx * std::sin(a), xb + k * rx * std::sin(b), xb},
+                            {ya - k * ry * std::cos(a), yb + k * ry * std::cos(b), yb}});
+  }
+}
+
+// The parameter of the point where the ray from the centre through (x, y) meets
+// the ellipse.
+double EllipseParameter(double cx, double cy, double rx, double ry, double x, double y) {
+  double t = std::atan2(-(y - cy) / (ry > 0 ? ry : 1), (x - cx) / (rx > 0 ? rx : 1));
+  return t < 0 ? t + 2 * kPi : t;
+}
+
+// The outline of an ellipse, arc, chord or pie, or of a rounded rectangle.
+DevicePath CurveFigure(const DC& dc, ShapeKind kind, int l, int t, int r, int b, int xs, int ys,
+                       int xe, int ye, int cw, int ch, bool round) {
+  DevicePath path;
+  Box box = DeviceBox(dc, l, t, r, b);
+  if (box.r <= box.l || box.b <= box.t) return path;
+  double cx = (box.l + box.r) / 2.0, cy = (box.t + box.b) / 2.0;
+  double rx = (box.r - box.l) / 2.0, ry = (box.b - box.t) / 2.0;
+  if (round) {
+    int32_t ex = 0, ey = 0, ox = 0, oy = 0;
+    ToDevice(dc, cw, ch, ex, ey);
+    ToDevice(dc, 0, 0, ox, oy);
+    double ax = std::min<double>(std::abs(ex - ox), box.r - box.l) / 2.0;
+    double ay = std::min<double>(std::abs(ey - oy), box.b - box.t) / 2.0;
+    double L = box.l, T = box.t, R = box.r, B = box.b;
+    path.push_back(Step(PathStep::MOVE, R - ax, T));
+    path.push_back(Step(PathStep::LINE, L + ax, T));
+    AppendEllipseArc(path, L + ax, T + ay, ax, ay, kPi / 2, kPi / 2, false);
+    path.push_back(Step(PathStep::LINE, L, B - ay));
+    AppendEllipseArc(path, L + ax, B - ay, ax, ay, kPi, kPi / 2, false);
+    path.push_back(Step(PathStep::LINE, R - ax, B));
+    AppendEllipseArc(path, R - ax, B - ay, ax, ay, 3 * kPi / 2, kPi / 2, false);
+    path.push_back(Step(PathStep::LINE, R, T + ay));
+    AppendEllipseArc(path, R - ax, T + ay, ax, ay, 0, kPi / 2, false);
+    path.push_back(Step(PathStep::CLOSE, 0, 0));
+    return path;
+  }
+  if (kind == SHAPE_ELLIPSE) {
+    AppendEllipseArc(path, cx, cy, rx, ry, 0, 2 * kPi, true);
+    path.push_back(Step(PathStep::CLOSE, 0, 0));
+    return path;
+  }
+  int32_t dxs, dys, dxe, dye;
+  ToDevice(dc, xs, ys, dxs, dys);
+  ToDevice(dc, xe, ye, dxe, dye);
+  double a0 = EllipseParameter(cx, cy, rx, ry, dxs, dys);
+  double sweep = Norm(EllipseParameter(cx, cy, rx, ry, dxe, dye) - a0);
+  if (sweep == 0) sweep = 2 * kPi;
+  if (kind == SHAPE_PIE) path.push_back(Step(PathStep::MOVE, cx, cy));
+  AppendEllipseArc(path, cx, cy, rx, ry, a0, sweep, kind != SHAPE_PIE);
+  if (kind != SHAPE_ARC) path.push_back(Step(PathStep::CLOSE, 0, 0));
+  return path;
+}
+
+BOOL CollectCurve(DC& dc, ShapeKind kind, int l, int t, int r, int b, int xs = 0, int ys = 0,
+                  int xe = 0, int ye = 0, int cw = 0, int ch = 0, bool round = false) {
+  DevicePath f = CurveFigure(dc, kind, l, t, r, b, xs, ys, xe, ye, cw, ch, round);
+  if (!f.empty()) dc.driver->AddToPath(dc, f);
+  return TRUE;
+}
+
 }  // namespace
+
+std::vector<std::vector<std::pair<double, double>>> FlattenDevicePath(const DevicePath& path) {
+  std::vector<std::vector<std::pair<double, double>>> polys;
+  double x = 0, y = 0;
+  for (const PathStep& s : path) {
+    switch (s.op) {
+      case PathStep::MOVE:
+        polys.emplace_back();
+        [[fallthrough]];
+      case PathStep::LINE:
+        if (polys.empty()) polys.emplace_back();
+        x = s.x[0];
+        y = s.y[0];
+        polys.back().emplace_back(x, y);
+        break;
+      case PathStep::CURVE: {
+        if (polys.empty()) polys.emplace_back(std::vector<std::pair<double, double>>{{x, y}});
+        // Steps enough that no chord strays a quarter pixel from the curve.
+        double len = std::hypot(s.x[0] - x, s.y[0] - y) +
+                     std::hypot(s.x[1] - s.x[0], s.y[1] - s.y[0]) +
+                     std::hypot(s.x[2] - s.x[1], s.y[2] - s.y[1]);
+        int n = std::clamp(int(std::sqrt(len * 2)) + 1, 1, 1024);
+        for (int i = 1; i <= n; ++i) {
+          double u = double(i) / n, v = 1 - u;
+          double px =
+              v * v * v * x + 3 * v * v * u * s.x[0] + 3 * v * u * u * s.x[1] + u * u * u * s.x[2];
+          double py =
+              v * v * v * y + 3 * v * v * u * s.y[0] + 3 * v * u * u * s.y[1] + u * u * u * s.y[2];
+          polys.back().emplace_back(px, py);
+        }
+        x = s.x[2];
+        y = s.y[2];
+        break;
+      }
+      case PathStep::CLOSE:
+        break;
+    }
+  }
+  return polys;
+}
+
 }  // namespace platform::gdi
 
 using namespace platform::gdi;
@@ -510,6 +680,13 @@ BOOL LineTo(HDC h, int x, int y) try {
   if (dc->meta) return Record(*dc, 0x0213, {int16_t(x), int16_t(y)});
   POINT from = dc->s.pos;
   dc->s.pos = POINT{int16_t(x), int16_t(y)};
+  if (Collecting(*dc)) {
+    POINT pts[2] = {from, dc->s.pos};
+    DevicePath f;
+    AddPolyFigure(f, DevicePoints(*dc, pts, 2), false, false);
+    dc->driver->AddToPath(*dc, f);
+    return TRUE;
+  }
   PenInfo pen = DevicePen(*dc);
   if (pen.null || dc->infoOnly) return TRUE;
   POINT pts[2] = {from, dc->s.pos};
@@ -524,10 +701,18 @@ BOOL Polyline(HDC h, const POINT* pts, int count) try {
   int n = int16_t(count);
   if (!dc || !pts || n < 2) return FALSE;
   if (dc->meta) return RecordPoints(*dc, 0x0325, pts, n);
+  std::vector<std::pair<int32_t, int32_t>> points = DevicePoints(*dc, pts, n);
+  if (Collecting(*dc)) {
+    DevicePath f;
+    AddPolyFigure(f, points, false, BezierMode(*dc));
+    dc->driver->AddToPath(*dc, f);
+    return TRUE;
+  }
+  if (BezierMode(*dc)) points = FlattenBezierPoints(points, false);
   PenInfo pen = DevicePen(*dc);
   uint32_t step = dc->styleStep;
   dc->styleStep = 0;
-  Outline(*dc, pen, DevicePoints(*dc, pts, n), false);
+  Outline(*dc, pen, points, false);
   dc->styleStep = step;
   return TRUE;
 } catch (...) {
@@ -549,12 +734,21 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) t
     for (int i = 0; i < total; ++i) w.insert(w.end(), {uint16_t(pts[i].x), uint16_t(pts[i].y)});
     return dc->meta->Record(0x0538, w);
   }
+  const bool bezier = BezierMode(*dc);
+  if (Collecting(*dc)) {
+    DevicePath f;
+    for (int i = 0, k = 0; i < np; k += counts[i], ++i)
+      AddPolyFigure(f, DevicePoints(*dc, pts + k, counts[i]), true, bezier);
+    dc->driver->AddToPath(*dc, f);
+    return TRUE;
+  }
   PenInfo pen = DevicePen(*dc);
   std::vector<std::vector<std::pair<double, double>>> polys;
   std::vector<std::vector<std::pair<int32_t, int32_t>>> outlines;
   int k = 0;
   for (int i = 0; i < np; ++i) {
     outlines.push_back(DevicePoints(*dc, pts + k, counts[i]));
+    if (bezier) outlines.back() = FlattenBezierPoints(outlines.back(), true);
     k += counts[i];
     std::vector<std::pair<double, double>> poly;
     for (auto& p : outlines.back()) poly.emplace_back(p.first, p.second);
@@ -600,6 +794,12 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) try {
   if (dc->meta) return Record(*dc, 0x041B, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)});
   Box box = DeviceBox(*dc, l, t, r, b);
   if (box.r <= box.l || box.b <= box.t) return TRUE;
+  if (Collecting(*dc)) {
+    DevicePath f;
+    AddPolyFigure(f, {{box.l, box.t}, {box.r, box.t}, {box.r, box.b}, {box.l, box.b}}, true, false);
+    dc->driver->AddToPath(*dc, f);
+    return TRUE;
+  }
   PenInfo pen = DevicePen(*dc);
   Box outer, inner;
   BorderBoxes(box, pen, outer, inner);
@@ -633,6 +833,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) try {
   if (dc->meta)
     return Record(*dc, 0x061C,
                   {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(w), int16_t(hh)});
+  if (Collecting(*dc)) return CollectCurve(*dc, SHAPE_ELLIPSE, l, t, r, b, 0, 0, 0, 0, w, hh, true);
   return DrawCurve(h, SHAPE_ELLIPSE, l, t, r, b, 0, 0, 0, 0, w, hh, true);
 } catch (...) {
   return FALSE;
@@ -642,6 +843,7 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) try {
   DC* dc = GetDC(h);
   if (!dc) return FALSE;
   if (dc->meta) return Record(*dc, 0x0418, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)});
+  if (Collecting(*dc)) return CollectCurve(*dc, SHAPE_ELLIPSE, l, t, r, b);
   return DrawCurve(h, SHAPE_ELLIPSE, l, t, r, b, 0, 0, 0, 0);
 } catch (...) {
   return FALSE;
@@ -654,6 +856,7 @@ BOOL Arc(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) try 
     return Record(*dc, 0x0817,
                   {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
                    int16_t(xe), int16_t(ye)});
+  if (Collecting(*dc)) return CollectCurve(*dc, SHAPE_ARC, l, t, r, b, xs, ys, xe, ye);
   return DrawCurve(h, SHAPE_ARC, l, t, r, b, xs, ys, xe, ye);
 } catch (...) {
   return FALSE;
@@ -666,6 +869,7 @@ BOOL Chord(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) tr
     return Record(*dc, 0x0830,
                   {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
                    int16_t(xe), int16_t(ye)});
+  if (Collecting(*dc)) return CollectCurve(*dc, SHAPE_CHORD, l, t, r, b, xs, ys, xe, ye);
   return DrawCurve(h, SHAPE_CHORD, l, t, r, b, xs, ys, xe, ye);
 } catch (...) {
   return FALSE;
@@ -678,6 +882,7 @@ BOOL Pie(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) try 
     return Record(*dc, 0x081A,
                   {int16_t(l), int16_t(t), int16_t(r), int16_t(b), int16_t(xs), int16_t(ys),
                    int16_t(xe), int16_t(ye)});
+  if (Collecting(*dc)) return CollectCurve(*dc, SHAPE_PIE, l, t, r, b, xs, ys, xe, ye);
   return DrawCurve(h, SHAPE_PIE, l, t, r, b, xs, ys, xe, ye);
 } catch (...) {
   return FALSE;

@@ -1,56 +1,25 @@
 // Printer DCs: the printers of WIN.INI, the driver modules' device-mode
 // entries, page geometry and escapes, PostScript jobs that Ghostscript reads,
 // raster pages, aborted jobs and the spooler.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/drivers/tests/print_test_util.h"
 #include "platform/platform.h"
 #include "platform/printers.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "win/windows.h"
 
-extern char** environ;
-
 namespace {
 
-std::string Host(const std::string& dos) {
-  std::string host;
-  EXPECT_TRUE(platform::DosToHostPath(dos, platform::NameCodePage::Ansi, host, nullptr));
-  return host;
-}
-
-bool Exists(const std::string& dos) {
-  struct stat st;
-  return stat(Host(dos).c_str(), &st) == 0;
-}
-
-// Runs a program with an argument vector; its exit status, output in out.
-int RunTool(const std::vector<std::string>& args, std::string& out) {
-  std::string file = testkit::Home() + "/tool.out";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  out = testkit::ReadHostFile(file);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using printtest::Exists;
+using printtest::Host;
+using printtest::RunTool;
 
 struct Printer {
   std::string device, driver, port;
@@ -205,8 +174,9 @@ TEST(Printers, QueryEscSupportAnswersEachDriver) {
                {SETLINEJOIN, true, false},       {SETMITERLIMIT, true, false},
                {PASSTHROUGH, true, false},       {POSTSCRIPT_DATA, true, false},
                {POSTSCRIPT_IGNORE, true, false}, {GETFACENAME, true, false},
-               {BEGIN_PATH, false, false},       {EXT_DEVICE_CAPS, true, false},
-               {SET_POLY_MODE, false, false},    {4115, false, false}};
+               {BEGIN_PATH, true, false},        {EXT_DEVICE_CAPS, true, false},
+               {CLIP_TO_PATH, true, false},      {END_PATH, true, false},
+               {SET_POLY_MODE, true, false},     {4115, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(Escape(ps, QUERYESCSUPPORT, 2, reinterpret_cast<LPCSTR>(&c.escape), nullptr) != 0,
               c.ps)
@@ -224,7 +194,7 @@ TEST(Printers, QueryEscSupportAnswersEachDriver) {
   int16_t pathCaps = 3;
   uint32_t caps = 0xFFFFFFFF;
   EXPECT_EQ(Escape(ps, EXT_DEVICE_CAPS, 2, reinterpret_cast<LPCSTR>(&pathCaps), &caps), 1);
-  EXPECT_EQ(caps, 0u);  // no path escapes
+  EXPECT_EQ(caps, 7u);  // alternate and winding paths, inclusive clips
   DeleteDC(ps);
   DeleteDC(raster);
 }
