@@ -89,6 +89,13 @@ template <class T>
   return TryReserve(v, n) && (v.resize(n), true);
 }
 
+// v becomes a copy of from; false, v unchanged, when the room cannot be had.
+template <class T>
+[[nodiscard]] bool TryAssign(std::vector<T>& v, const std::vector<T>& from) {
+  if (&v == &from) return true;
+  return TryReserve(v, from.size()) && (v.assign(from.begin(), from.end()), true);
+}
+
 // A block of the given size holding what the old one held (its first bytes when it
 // shrinks); null, the old block untouched, when memory runs out. Freed with std::free.
 [[nodiscard]] inline void* TryRealloc(void* block, size_t bytes) {

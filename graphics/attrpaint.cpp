@@ -4,6 +4,7 @@
 #include "geometry/flatten.h"
 #include "geometry/slicesinks.h"
 #include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 
 namespace graphics {
 
@@ -53,6 +54,12 @@ int16_t FillRectThroughDevice(void* call, const BoundsL* rect) {
   return 1;
 }
 
+int16_t FillBandThroughDevice(void* call, const PointL* points, uint16_t count) {
+  auto* c = static_cast<DeviceCall*>(call);
+  c->device.DrawPolyline(points, count, 1, c->state);
+  return 1;
+}
+
 }  // namespace
 
 void FillThroughDevice(COutputDevice& device, const DrawState& state, int16_t winding,
@@ -60,6 +67,15 @@ void FillThroughDevice(COutputDevice& device, const DrawState& state, int16_t wi
   std::vector<geometry::PolygonView> views;
   if (!foundation::TryReserve(views, polygons.polygons.size())) return;
   views.assign(polygons.polygons.begin(), polygons.polygons.end());
+  if (HasDevCap(device.m_caps, DEVCAPS_METAFILE)) {
+    // A metafile keeps what it is given: bands are far fewer records than rectangles, and
+    // carry no outline.
+    DrawState bands = state;
+    bands.line = StockInvisibleLine();
+    DeviceCall call{device, bands};
+    geometry::SlicePolygonsToBands(FillBandThroughDevice, &call, winding, 1, views);
+    return;
+  }
   DeviceCall call{device, state};
   geometry::SlicePolygonsToRects(FillRectThroughDevice, &call, winding, 1, views);
 }

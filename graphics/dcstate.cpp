@@ -171,6 +171,7 @@ void CDCState::ResetCaches() {
   else
     ReadModesFromDC();
   m_selectedBitmap = 0;
+  m_selectedClip = kUnknownClip;
   ForgetCurrentKeys();
 }
 
@@ -250,6 +251,7 @@ void CDCState::SetROP2(int16_t rop2) {
 }
 
 void CDCState::SelectClipRgn(HRGN region) {
+  m_selectedClip = region;
   if (m_caps.technology == DT_METAFILE) return;
   if (!region) {
     // Selecting the full region first makes drivers drop a clip they keep themselves.

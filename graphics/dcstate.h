@@ -95,6 +95,10 @@ class CDCState : public foundation::CSharedObject {
   COLORREF m_bkColor = 0x00FFFFFF;
   COLORREF m_textColor = 0;
   HBITMAP m_selectedBitmap = 0;
+  // The clip region last selected through the state; kUnknownClip when the DC may hold
+  // another (at first, and after the caches were reset).
+  static constexpr HRGN kUnknownClip = 0xFFFF;
+  HRGN m_selectedClip = kUnknownClip;
   HPALETTE m_savedPalette = 0;
   LOGBRUSH m_currentBrush;
   LOGFONT m_currentFont;

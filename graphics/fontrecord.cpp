@@ -19,4 +19,20 @@ FontRecord FontRecordFromLogFont(const LOGFONT& lf) {
   return r;
 }
 
+LOGFONT FontRecordToLogFont(const FontRecord& r) {
+  LOGFONT lf{};
+  lf.lfHeight = int16_t(r.height);
+  lf.lfWidth = int16_t(r.width);
+  lf.lfEscapement = lf.lfOrientation = r.angle;
+  lf.lfWeight = r.weight;
+  lf.lfItalic = (r.style & FONTSTYLE_ITALIC) ? 1 : 0;
+  lf.lfUnderline = (r.style & FONTSTYLE_UNDERLINE) ? 1 : 0;
+  lf.lfStrikeOut = (r.style & FONTSTYLE_STRIKEOUT) ? 1 : 0;
+  lf.lfCharSet = r.charSet;
+  static_assert(sizeof lf.lfFaceName >= sizeof r.faceName);
+  std::memcpy(lf.lfFaceName, r.faceName, sizeof r.faceName);
+  lf.lfFaceName[sizeof r.faceName - 1] = 0;
+  return lf;
+}
+
 }  // namespace graphics

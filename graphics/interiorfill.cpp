@@ -347,7 +347,8 @@ std::unique_ptr<CAttribute> CImageFill::Clone() const {
 bool CImageFill::Equals(const CAttribute& other) const {
   if (!CInteriorFill::Equals(other)) return false;
   const auto& o = static_cast<const CImageFill&>(other);
-  return (m_flags & 3) == (o.m_flags & 3) && m_scale == o.m_scale && m_image == o.m_image;
+  return (m_flags & 3) == (o.m_flags & 3) && m_scale == o.m_scale &&
+         ImageRefsEqual(m_image, o.m_image);
 }
 
 // Without the image services' one-bit images, the two colours are the defaults.

@@ -12,6 +12,7 @@
 #include "graphics/attribute.h"
 #include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
+#include "graphics/imageref.h"
 
 namespace geometry {
 struct Path;
@@ -153,15 +154,6 @@ class CPatternFill : public CInteriorFill {
 // A built-in pattern 0 to 40 in default black on default white; null for another n.
 [[nodiscard]] std::unique_ptr<CPatternFill> NewPatternFill(int32_t n);
 
-// The reference of an image fill: the kind (1 GDI bitmap, 2 DIB, 3 frame, 5 raster record)
-// and the image, which the image services own. Only references without an image body in
-// the stream (kind 1, or empty) are read and written here.
-struct ImageRef {
-  uint16_t kind = 0;
-  const void* image = nullptr;
-  friend bool operator==(const ImageRef&, const ImageRef&) = default;
-};
-
 enum : uint16_t {
   IMAGEFLAG_FOLLOWS_OBJECT = 1,
   IMAGEFLAG_DEVICE_PATTERN = 2,
@@ -180,7 +172,9 @@ class CImageFill : public CInteriorFill {
   int16_t Write(AttrStreamWriter& out) const override;
 
   const ImageRef& Image() const { return m_image; }
-  void TakeImage(const ImageRef& image) { m_image = image; }
+  // Only references without an image body in the stream (kind 1, or empty) are read and
+  // written with the fill.
+  void TakeImage(ImageRef image) { m_image = std::move(image); }
   uint16_t Flags() const { return m_flags; }
   uint16_t Scale() const { return m_scale; }
 

@@ -33,7 +33,7 @@ bool COffscreenContext::InitOffscreen(const CRenderContext& reference, int32_t w
   HDC memory = CreateCompatibleDC(reference.GetDC());
   if (!memory) return false;
   m_hdc = memory;
-  if (!AttachDevice(foundation::TryNewShared<CGdiDevice>(memory))) return false;
+  if (!AttachGdiDevice(memory)) return false;
   // A size GDI cannot make leaves the context without bitmap; it draws nothing visible.
   if (width <= 0 || height <= 0 || width > geometry::kDeviceCoordMax ||
       height > geometry::kDeviceCoordMax) {

@@ -83,7 +83,7 @@ int16_t COutputDevice::FillPath(const geometry::Path& path, const DrawState& sta
                                         polygons);
 }
 
-int16_t COutputDevice::PlayMetafile(HMETAFILE, const BoundsL&) {
+int16_t COutputDevice::PlayMetafile(HMETAFILE, const BoundsL&, const BoundsL*) {
   return 0;
 }
 
@@ -103,7 +103,8 @@ int16_t COutputDevice::FillRect(const BoundsL& rect, const DrawState& state) {
   return 1;
 }
 
-int16_t COutputDevice::TextOut(const char*, uint16_t, PointL, const DrawState&) {
+int16_t COutputDevice::TextOut(const char*, uint16_t, PointL, const int32_t*, const CInteriorFill*,
+                               const DrawState&) {
   return 0;
 }
 int16_t COutputDevice::PushClip(PathCollection&, const DrawState&) {
@@ -122,13 +123,13 @@ void COutputDevice::SetPixel(PointL, const ColorSpec&) {}
 int16_t COutputDevice::BitBlt(const BoundsL&, COutputDevice*, PointL, DWORD) {
   return 1;
 }
-int16_t COutputDevice::DrawImage(const BoundsL&, const ImageRef&, PointL, const DrawState&) {
+int16_t COutputDevice::DrawImage(const BoundsL&, const ImageRef&, PointL, DWORD, const DrawState&) {
   return 1;
 }
 int16_t COutputDevice::StretchBlt(const BoundsL&, COutputDevice*, const BoundsL&, DWORD) {
   return 1;
 }
-int16_t COutputDevice::StretchImage(const BoundsL&, const ImageRef&, const BoundsL&,
+int16_t COutputDevice::StretchImage(const BoundsL&, const ImageRef&, const BoundsL&, DWORD,
                                     const DrawState&) {
   return 1;
 }

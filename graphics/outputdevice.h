@@ -77,12 +77,17 @@ class COutputDevice : public foundation::CSharedObject {
   // fill set, a closed polygon is filled; otherwise an open polyline is stroked.
   virtual int16_t DrawPolyline(const geometry::PointL* points, uint16_t count, int16_t fill,
                                const DrawState& state);
-  virtual int16_t PlayMetafile(HMETAFILE metafile, const geometry::BoundsL& placement);
+  // The metafile played into a device rectangle; source, when given, is the rectangle of the
+  // metafile's own units that fills it.
+  virtual int16_t PlayMetafile(HMETAFILE metafile, const geometry::BoundsL& dest,
+                               const geometry::BoundsL* source);
   // Flattens the collection into one path and fills it.
   virtual int16_t DrawPieces(PathCollection& pieces, const DrawState& state);
   // Every pixel of the rectangle, its right and bottom edges included, in the fill's colour.
   virtual int16_t FillRect(const geometry::BoundsL& rect, const DrawState& state);
+  // advances (one per character) and background (a fill behind the text) may be null.
   virtual int16_t TextOut(const char* text, uint16_t length, geometry::PointL origin,
+                          const int32_t* advances, const CInteriorFill* background,
                           const DrawState& state);
   // 1 when the device clips to the collection, or removed a clip.
   virtual int16_t PushClip(PathCollection& clip, const DrawState& state);
@@ -95,11 +100,12 @@ class COutputDevice : public foundation::CSharedObject {
   virtual int16_t BitBlt(const geometry::BoundsL& dest, COutputDevice* source,
                          geometry::PointL sourcePoint, DWORD rop);
   virtual int16_t DrawImage(const geometry::BoundsL& dest, const ImageRef& image,
-                            geometry::PointL sourcePoint, const DrawState& state);
+                            geometry::PointL sourcePoint, DWORD rop, const DrawState& state);
   virtual int16_t StretchBlt(const geometry::BoundsL& dest, COutputDevice* source,
                              const geometry::BoundsL& sourceRect, DWORD rop);
   virtual int16_t StretchImage(const geometry::BoundsL& dest, const ImageRef& image,
-                               const geometry::BoundsL& sourceRect, const DrawState& state);
+                               const geometry::BoundsL& sourceRect, DWORD rop,
+                               const DrawState& state);
   virtual geometry::BoundsL GetClipBounds() { return kFullClipBounds; }
   virtual geometry::PointL GetTextExtent(const char* text, uint16_t length, const DrawState& state);
   virtual int16_t GetTextFace(char* buffer, int16_t size, const DrawState& state);

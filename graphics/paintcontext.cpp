@@ -51,7 +51,7 @@ void CPaintContext::BeginPaint(HWND window, HDC hdc) {
       m_tookDC = hdc ? 1 : 0;
     }
     m_hdc = hdc;
-    if (m_hdc && AttachDevice(foundation::TryNewShared<CGdiDevice>(m_hdc))) {
+    if (m_hdc && AttachGdiDevice(m_hdc)) {
       SetDeviceClipRegion(m_updateRegion);
     }
   }

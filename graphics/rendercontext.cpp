@@ -101,9 +101,8 @@ void CRenderContext::Reinit(uint16_t deviceType) {
 
 bool CRenderContext::InitFromDC(HDC hdc) {
   Reinit(DEVTYPE_GDI);
-  m_hdc = hdc;
   if (!hdc) return false;
-  return AttachDevice(foundation::TryNewShared<CGdiDevice>(hdc)) != 0;
+  return AttachGdiDevice(hdc) != 0;
 }
 
 bool CRenderContext::InitForDevice(const char* driver, const char* device, const char* port,
@@ -111,10 +110,8 @@ bool CRenderContext::InitForDevice(const char* driver, const char* device, const
   Reinit(DEVTYPE_GDI);
   HDC dc = CreateDC(driver, device, port, deviceMode);
   if (!dc) return false;
-  m_hdc = dc;
-  if (!AttachDevice(foundation::TryNewShared<CGdiDevice>(dc))) {
+  if (!AttachGdiDevice(dc)) {
     DeleteDC(dc);
-    m_hdc = 0;
     return false;
   }
   m_ownsDC = 1;
@@ -152,6 +149,25 @@ int16_t CRenderContext::AttachDevice(COutputDevice* device) {
   return 1;
 }
 
+int16_t CRenderContext::AttachGdiDevice(HDC hdc) {
+  if (!hdc) return 0;
+  CGdiDevice* device = foundation::TryNewShared<CGdiDevice>();
+  if (!device) return 0;
+  if (!device->OpenDC(hdc)) {
+    // Never held: ending it is this call's.
+    foundation::CountedRef<COutputDevice> drop;
+    drop.Set(device);
+    return 0;
+  }
+  const HDC previous = m_hdc;
+  m_hdc = hdc;
+  if (!AttachDevice(device)) {
+    m_hdc = previous;
+    return 0;
+  }
+  return 1;
+}
+
 int16_t CRenderContext::ReleaseDevice() {
   // The clipper draws through the device it was made for.
   m_clipper.reset();
@@ -171,7 +187,7 @@ void CRenderContext::CloseDC() {
 }
 
 void CRenderContext::SetDeviceClipRegion(HRGN region) {
-  if (m_device && m_hdc) static_cast<CGdiDevice*>(m_device.Get())->SetClipRegion(region);
+  if (auto* gdi = dynamic_cast<CGdiDevice*>(m_device.Get())) gdi->SetClipRegion(region);
 }
 
 DrawState CRenderContext::MakeDrawState(const CInteriorFill* fill, const CLineFill* line,

@@ -130,6 +130,9 @@ class CRenderContext {
 
   // Device: the context holds one counted reference to it. 0 for a null device.
   int16_t AttachDevice(COutputDevice* device);
+  // A new GDI device bound to the DC becomes the context's device and the DC its DC. 0 when
+  // the device cannot be made or bound; the context's DC is then what it was before.
+  int16_t AttachGdiDevice(HDC hdc);
   int16_t ReleaseDevice();
   void CloseDC();
   COutputDevice* Device() const { return m_device.Get(); }
@@ -236,6 +239,26 @@ class CRenderContext {
   uint16_t DrawingDepth() const { return m_depth; }
   const LineEndPlacement& Placement() const { return m_placement; }
 
+  // Raster output (rasterops.cpp). Rectangles are in object units (device units with
+  // RCFLAG_DEVICE_COORDS); image and copy rectangles exclude their right and bottom edges,
+  // pattern blits include them. Each returns 1.
+  // The image drawn at its own size from a source point.
+  int16_t BlitImage(const geometry::BoundsL& dest, const ImageRef& image, geometry::PointL source,
+                    DWORD rop);
+  // The source rectangle (null: the whole image) stretched into the destination.
+  int16_t DrawImage(const geometry::BoundsL& dest, const ImageRef& image,
+                    const geometry::BoundsL* source, DWORD rop);
+  int16_t CopyFromContext(const geometry::BoundsL& dest, CRenderContext& source,
+                          geometry::PointL sourcePoint, DWORD rop);
+  int16_t StretchFromContext(const geometry::BoundsL& dest, CRenderContext& source,
+                             const geometry::BoundsL& sourceRect, DWORD rop);
+  // A pattern blit with the context's interior fill.
+  int16_t PatBltRect(const geometry::BoundsL& dest, DWORD rop);
+  int16_t SetPixelColor(geometry::PointL point, const ColorSpec& color);
+  // A Windows metafile played into a rectangle; with unitsPerInch, the rectangle scaled by
+  // unitsPerInch / 25400 is the metafile's own frame.
+  int16_t DrawMetafile(HMETAFILE metafile, const geometry::BoundsL& rect, int32_t unitsPerInch);
+
   // Clip groups (clipgroups.cpp). Between BeginClipPath and EndClipPath the paths drawn are
   // gathered instead of drawn; kind 1 makes the outline a clip until PopClip, kind 0 draws
   // it once as one compound shape. Begins nest; only the outermost end uses the outline.
@@ -280,6 +303,10 @@ class CRenderContext {
  private:
   void Init(uint16_t deviceType);
   void Destroy();
+  bool PutsRaster() const;
+  // In bounds mode adds the rectangle to the bounds and answers true.
+  bool GathersRaster(const geometry::BoundsL& rect);
+  geometry::BoundsL RasterRectToDevice(const geometry::BoundsL& rect);
   int16_t DrawFillAndLine(geometry::Path& path, bool lineFirst);
   int16_t DrawStyledLine(geometry::Path& path);
   int16_t DrawPathLineEnds();

@@ -45,9 +45,18 @@ int16_t CSoftwareClipper::Blit(int32_t x, int32_t y, int32_t width, int32_t heig
     return m_device.BitBlt(destination, m_sourceDevice, PointL{srcX, srcY}, rop);
   }
   if (!m_copyFromDevice && m_sourceImage) {
-    return m_device.DrawImage(destination, *m_sourceImage, PointL{srcX, srcY}, m_state);
+    return m_device.DrawImage(destination, *m_sourceImage, PointL{srcX, srcY}, rop, m_state);
   }
-  return m_device.PatBlt(destination, rop, m_state);
+  return PatBltPiece(x, y, width, height, rop);
+}
+
+int16_t CSoftwareClipper::PatBltPiece(int32_t x, int32_t y, int32_t width, int32_t height,
+                                      uint32_t rop) {
+  // The device's pattern blit includes its right and bottom edges.
+  if (width <= 0 || height <= 0) return 1;
+  const BoundsL rect = {x, y, geometry::ClampToLong(int64_t(x) + width - 1),
+                        geometry::ClampToLong(int64_t(y) + height - 1)};
+  return m_device.PatBlt(rect, rop, m_state);
 }
 
 int16_t CSoftwareClipper::StretchBlit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t,
@@ -68,9 +77,9 @@ int16_t CSoftwareClipper::StretchBlit(int32_t x, int32_t y, int32_t width, int32
     return m_device.StretchBlt(destination, m_sourceDevice, source, rop);
   }
   if (!m_copyFromDevice && m_sourceImage) {
-    return m_device.StretchImage(destination, *m_sourceImage, source, m_state);
+    return m_device.StretchImage(destination, *m_sourceImage, source, rop, m_state);
   }
-  return m_device.PatBlt(destination, rop, m_state);
+  return PatBltPiece(x, y, width, height, rop);
 }
 
 int16_t CSoftwareClipper::FillRect(const BoundsL& rect) {

@@ -58,6 +58,7 @@ class CSoftwareClipper final : public SpanEngine {
 
  private:
   explicit CSoftwareClipper(COutputDevice& device) : m_device(device) {}
+  int16_t PatBltPiece(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop);
 
   COutputDevice& m_device;
   DrawState m_state;

@@ -370,8 +370,16 @@ int16_t SpanEngine::DrawOpenPath(PolygonView points, const BoundsL* bounds, cons
 int16_t SpanEngine::CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, int32_t width,
                              int32_t height, int32_t srcX, int32_t srcY) {
   if (width <= 0 || height <= 0) return 1;
-  const int32_t right = geometry::ClampToLong(int64_t(x) + width - 1);
-  const int32_t bottom = geometry::ClampToLong(int64_t(y) + height - 1);
+  // The corners of a one-pixel rectangle are one point, whose edges cover nothing: the
+  // square one pixel larger is scanned within the limits of the one pixel.
+  const bool single = width == 1 && height == 1;
+  const BoundsL limits = m_scanLimits;
+  if (single) {
+    if (x < limits.left || x > limits.right || y < limits.top || y > limits.bottom) return 1;
+    m_scanLimits = {x, y, x, y};
+  }
+  const int32_t right = geometry::ClampToLong(int64_t(x) + width - (single ? 0 : 1));
+  const int32_t bottom = geometry::ClampToLong(int64_t(y) + height - (single ? 0 : 1));
   const PointL corners[4] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
   const PolygonView polygon(corners, 4);
   m_rop = rop;
@@ -381,6 +389,7 @@ int16_t SpanEngine::CopyRect(bool stretch, uint32_t rop, int32_t x, int32_t y, i
   m_op = &op;
   const int16_t result =
       CopyArea(std::span<const PolygonView>(&polygon, 1), BoundsL{x, y, right, bottom}, stretch);
+  m_scanLimits = limits;
   if (result == SPANSTATUS_FAILED) {
     AbortOperation();
     m_failed = 1;

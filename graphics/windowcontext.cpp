@@ -33,9 +33,10 @@ int16_t CWindowContext::AttachWindow(HWND window) {
   m_hwnd = window;
   HDC dc = window ? ::GetDC(window) : 0;
   if (dc) {
-    m_hdc = dc;
-    AttachDevice(foundation::TryNewShared<CGdiDevice>(dc));
-    m_holdsDC = 1;
+    if (AttachGdiDevice(dc))
+      m_holdsDC = 1;
+    else
+      ::ReleaseDC(window, dc);
   }
   return m_holdsDC;
 }
@@ -107,18 +108,16 @@ int16_t CWindowContext::AddRegion(const CWindowContext& other) {
 }
 
 int16_t CWindowContext::FillClipRegion(const ColorSpec& color) {
-  if (!m_clipRegion || !Device() || !m_hdc) return 0;
-  HBRUSH brush = CreateSolidBrush(ColorToCOLORREF(color));
-  if (!brush) return 0;
-  const BOOL done = FillRgn(m_hdc, m_clipRegion, brush);
-  DeleteObject(brush);
-  return done ? 1 : 0;
+  auto* gdi = dynamic_cast<CGdiDevice*>(Device());
+  if (!m_clipRegion || !gdi || !m_hdc) return 0;
+  return gdi->FillRgnColor(color, m_clipRegion);
 }
 
 BOOL CWindowContext::ScrollWindowDC(int16_t dx, int16_t dy, const RECT* scroll, const RECT* clip,
                                     HRGN update, RECT* updateRect) {
-  if (!Device() || !m_hdc) return FALSE;
-  return static_cast<CGdiDevice*>(Device())->ScrollDC(dx, dy, scroll, clip, update, updateRect);
+  auto* gdi = dynamic_cast<CGdiDevice*>(Device());
+  if (!gdi || !m_hdc) return FALSE;
+  return gdi->ScrollDC(m_hwnd, dx, dy, scroll, clip, update, updateRect);
 }
 
 BoundsL CWindowContext::GetWindowClientRect() const {

@@ -14,9 +14,10 @@ int16_t CWindowFrameContext::AttachWindowFrame(HWND window) {
   m_hwnd = window;
   HDC dc = window ? ::GetWindowDC(window) : 0;
   if (dc) {
-    m_hdc = dc;
-    AttachDevice(foundation::TryNewShared<CGdiDevice>(dc));
-    m_holdsDC = 1;
+    if (AttachGdiDevice(dc))
+      m_holdsDC = 1;
+    else
+      ::ReleaseDC(window, dc);
   }
   return m_holdsDC;
 }

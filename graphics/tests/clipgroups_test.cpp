@@ -40,6 +40,9 @@ class ClipFixture : public test::EngineTest {
   void SetUp() override {
     test::EngineTest::SetUp();
     m_engine.RestartOnDefaultDesktop();
+    // The GDI device would clip single polygons with regions itself: these tests are the
+    // software clipper's.
+    Engine().settings.forceXISClipping = 1;
     m_screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     ASSERT_NE(m_screen, 0);
     ASSERT_TRUE(m_ref.InitFromDC(m_screen));
@@ -47,6 +50,7 @@ class ClipFixture : public test::EngineTest {
   void TearDown() override {
     m_ref.InitWithoutDevice();
     DeleteDC(m_screen);
+    Engine().settings.forceXISClipping = 0;
   }
 
   // An off-screen context in device coordinates, cleared to white.

@@ -229,49 +229,6 @@ TEST(DitherBrush, PixelsMixTheNeighbouringLevels) {
 namespace graphics {
 namespace {
 
-TEST(BitmapWrapper, CopyOrTakeTheBitmap) {
-  uint8_t bits[2 * 2 * 4] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
-  BitmapRef src;
-  src.width = src.height = 2;
-  src.planes = 1;
-  src.bitsPerPixel = 32;
-  src.bytesPerLine = 8;
-  src.bitmap = CreateBitmap(2, 2, 1, 32, bits);
-  src.owned = 1;
-  ASSERT_NE(src.bitmap, 0);
-
-  BitmapRef copy;
-  CopyBitmapWrapper(src, false, copy);
-  ASSERT_NE(copy.bitmap, 0);
-  EXPECT_NE(copy.bitmap, src.bitmap);
-  EXPECT_EQ(copy.owned, 1);
-  uint8_t back[sizeof bits] = {};
-  EXPECT_EQ(GetBitmapBits(copy.bitmap, sizeof back, back), LONG(sizeof back));
-  EXPECT_EQ(std::memcmp(back, bits, sizeof bits), 0);
-
-  BitmapRef taken;
-  CopyBitmapWrapper(src, true, taken);
-  EXPECT_EQ(taken.bitmap, src.bitmap);
-  EXPECT_EQ(taken.owned, 1);
-  EXPECT_EQ(src.owned, 0);
-
-  // A wrapper whose fields ask for more bits than the bitmap has gets no bitmap.
-  BitmapRef bad = taken;
-  bad.bytesPerLine = 4000;
-  BitmapRef none;
-  CopyBitmapWrapper(bad, false, none);
-  EXPECT_EQ(none.bitmap, 0);
-  EXPECT_EQ(none.owned, 0);
-  DeleteObject(copy.bitmap);
-  DeleteObject(taken.bitmap);
-}
-
-}  // namespace
-}  // namespace graphics
-
-namespace graphics {
-namespace {
-
 TEST(DCStateMetafile, ModesAreAssumedAndNothingIsAskedOrClipped) {
   test::CEngineSession engine;
   HDC meta = CreateMetaFile(nullptr);

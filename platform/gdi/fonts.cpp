@@ -236,8 +236,13 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
 int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
   int dpi = DpiOf(dc);
   if (!proc || !dpi) return 0;
-  return Enumerate(dpi, family, false,
-                   [&](const Enumerated& e) { return int16_t(proc(&e.elf, &e.tm, e.type, data)); });
+  // A printer's outline faces that are not TrueType are its own device faces.
+  const DC* d = GetDC(dc);
+  const bool printer = d && d->driver && d->driver->Kind() == DRIVER_PRINTER;
+  return Enumerate(dpi, family, false, [&](const Enumerated& e) {
+    const int type = printer && e.type != TRUETYPE_FONTTYPE ? DEVICE_FONTTYPE : e.type;
+    return int16_t(proc(&e.elf, &e.tm, type, data));
+  });
 }
 
 int EnumFonts(HDC dc, LPCSTR face, OLDFONTENUMPROC proc, LPARAM data) {

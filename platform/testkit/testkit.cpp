@@ -1,6 +1,9 @@
 #include "platform/testkit/testkit.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +13,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+
+extern char** environ;
 
 namespace testkit {
 namespace {
@@ -94,6 +99,32 @@ void SetDisplayDepth(int bpp) {
   text += "\n[display]\nBitsPerPixel=" + std::to_string(bpp) + "\n";
   WriteHostFile(ini, text);
   platform::ResetForTests();
+}
+
+std::string HostPath(const std::string& dosName) {
+  std::string host;
+  if (!platform::DosToHostPath(dosName, platform::NameCodePage::Ansi, host, nullptr)) return "";
+  return host;
+}
+
+int RunTool(const std::vector<std::string>& args, std::string& output) {
+  if (args.empty()) return -1;
+  const std::string file = Home() + "/tool.out";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  output = ReadHostFile(file);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testkit

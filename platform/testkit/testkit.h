@@ -23,6 +23,11 @@ bool AddDrives(const std::string& lines);
 // Reads and writes whole host files.
 std::string ReadHostFile(const std::string& path);
 bool WriteHostFile(const std::string& path, const std::string& bytes);
+// The host path of a DOS name; empty when it names nothing of the drive map.
+std::string HostPath(const std::string& dosName);
+// Runs a program (found along PATH) with an argument vector; its exit status (-1 when it
+// could not be started), its standard output and error in output.
+int RunTool(const std::vector<std::string>& args, std::string& output);
 // Restarts the display at a depth in bits per pixel (platform.ini [display] BitsPerPixel);
 // the rest of the platform restarts with it.
 void SetDisplayDepth(int bpp);

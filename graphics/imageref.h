@@ -1,0 +1,141 @@
+// Image references: an image kind and the image object behind it, which the reference
+// owns. The engine draws into and from images through them without knowing the kinds
+// (GDI bitmaps, DIB images, image frames, raster records): each kind's object answers
+// the kind-independent operations below, and the image services of the imaging library
+// supply the kinds other than the GDI bitmap.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "geometry/bounds.h"
+#include "graphics/colorrecord.h"
+#include "win/gdi.h"
+
+namespace graphics {
+
+class CDCState;
+class CRenderContext;
+struct DeviceCapsBlock;
+
+enum : uint16_t {
+  IMAGEKIND_NONE = 0,
+  IMAGEKIND_GDIBITMAP = 1,
+  IMAGEKIND_DIB = 2,
+  IMAGEKIND_FRAME = 3,
+  IMAGEKIND_RASTER_OLD = 4,  // only in stored drawings; read as kind 5
+  IMAGEKIND_RASTER = 5,
+};
+
+// The buffers image frames are put out through, made on a device's first frame output and
+// kept for every later one: a work block and the block of one scaled row, which grows to
+// the widest row put out.
+struct FrameOutputBuffers {
+  bool ready = false;
+  // GDI reduces the 24-bit rows to the device's colours (a printer with
+  // UseGDIForBLTPrinting, or a device of no more than 256 colours).
+  bool gdiReduces = false;
+  std::vector<uint8_t> work;
+  std::vector<uint8_t> row;
+};
+inline constexpr size_t kFrameBlockBytes = 65536;
+// Makes the two blocks when they are not ready; false (nothing kept) when memory runs out.
+[[nodiscard]] bool EnsureFrameOutputBuffers(HDC hdc, FrameOutputBuffers& buffers);
+void FreeFrameOutputBuffers(FrameOutputBuffers& buffers);
+// The buffers of callers that draw frames without a device of their own.
+FrameOutputBuffers& SharedFrameOutputBuffers();
+
+// Where an image is put out: a GDI device's DC with its state, its capabilities, the
+// context it draws for (its device clip, progress callback) and its frame output buffers.
+struct ImageOutput {
+  HDC hdc = 0;
+  CDCState* state = nullptr;
+  const DeviceCapsBlock* caps = nullptr;
+  CRenderContext* context = nullptr;
+  FrameOutputBuffers* buffers = nullptr;
+};
+
+// The object of one image kind. Every kind begins with its width and height. Points and
+// rectangles count y from the top of the image whatever the rows' order; rectangles are
+// inclusive and, for FillRect and InvertRect, already clipped to the image.
+class CImageObject {
+ public:
+  virtual ~CImageObject() = default;
+
+  virtual uint16_t Kind() const = 0;
+  // A deep copy; null when memory runs out.
+  [[nodiscard]] virtual std::unique_ptr<CImageObject> Clone() const = 0;
+  // The other image is of the same kind.
+  virtual bool Equals(const CImageObject& other) const = 0;
+
+  // White outside the image or without data.
+  virtual ColorSpec GetPixel(geometry::PointL point) const;
+  virtual void SetPixel(geometry::PointL point, const ColorSpec& color);
+  virtual void FillRect(const geometry::BoundsL& rect, const ColorSpec& color);
+  virtual void InvertRect(const geometry::BoundsL& rect);
+  virtual bool IsTransparentAt(geometry::PointL point) const;
+  virtual uint8_t Planes() const { return 1; }
+  // Dots per inch the image keeps of its own; 0 for none.
+  virtual int32_t Resolution() const { return 0; }
+  virtual uint8_t BitCount() const { return 0; }
+  bool IsOneBit() const { return Planes() == 1 && BitCount() == 1; }
+
+  // The image drawn at its own size from a source point, or a source rectangle stretched,
+  // into a device rectangle with a raster operation; nonzero on success.
+  virtual int16_t Draw(const ImageOutput& out, const geometry::BoundsL& dest,
+                       geometry::PointL source, DWORD rop) const;
+  virtual int16_t Stretch(const ImageOutput& out, const geometry::BoundsL& dest,
+                          const geometry::BoundsL& source, DWORD rop) const;
+  // A brush that tiles the image (BS_PATTERN or BS_DIBPATTERN, or BS_SOLID when the image
+  // has one colour); false when the kind has none. The state's colours may be set for
+  // monochrome patterns.
+  virtual bool PatternBrush(LOGBRUSH& brush, CDCState& state) const;
+  // A new monochrome bitmap of a one-bit image; 0 for others.
+  virtual HBITMAP MakeMonoBitmap() const { return 0; }
+
+  int32_t width = 0;
+  int32_t height = 0;
+
+ protected:
+  CImageObject() = default;
+  // Records of value kinds copy and move their fields; Clone is the deep copy.
+  CImageObject(const CImageObject&) = default;
+  CImageObject& operator=(const CImageObject&) = default;
+};
+
+// The reference owns its object; copies are deep (a copy whose object cannot be made
+// has none), moves hand the object over.
+struct ImageRef {
+  uint16_t kind = IMAGEKIND_NONE;
+  std::unique_ptr<CImageObject> image;
+
+  ImageRef() = default;
+  ImageRef(uint16_t k, std::unique_ptr<CImageObject> object) : kind(k), image(std::move(object)) {}
+  ImageRef(const ImageRef& other)
+      : kind(other.kind), image(other.image ? other.image->Clone() : nullptr) {}
+  ImageRef& operator=(const ImageRef& other);
+  ImageRef(ImageRef&&) noexcept = default;
+  ImageRef& operator=(ImageRef&&) noexcept = default;
+};
+
+// A reference of the object's kind; a null object gives an empty reference.
+ImageRef MakeImageRef(std::unique_ptr<CImageObject> object);
+// Frees the object: the reference keeps its kind with no image.
+void FreeImageRef(ImageRef& ref);
+// Different kinds are unequal; when either holds no image the two are equal.
+bool ImageRefsEqual(const ImageRef& a, const ImageRef& b);
+// Of kinds 1, 2, 3 and 5; 0 for any other kind or without an image.
+int32_t GetImageRefWidth(const ImageRef& ref);
+int32_t GetImageRefHeight(const ImageRef& ref);
+// 0 <= x <= width and 0 <= y <= height, both ends included.
+int16_t PointInImage(geometry::PointL point, const ImageRef& ref);
+// Intersects the rectangle with (0, 0, width, height) in place; nonzero when they meet.
+int16_t ClipRectToImage(geometry::BoundsL& rect, const ImageRef& ref);
+void FillImageRect(ImageRef& ref, const ColorSpec& color, const geometry::BoundsL& rect);
+void InvertImageRect(ImageRef& ref, const geometry::BoundsL& rect);
+ColorSpec GetImagePixel(geometry::PointL point, const ImageRef& ref);
+void SetImagePixel(geometry::PointL point, const ColorSpec& color, ImageRef& ref);
+bool IsOneBitImage(const ImageRef& ref);
+
+}  // namespace graphics
