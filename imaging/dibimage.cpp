@@ -1,0 +1,514 @@
+#include "imaging/dibimage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/alloc.h"
+#include "graphics/dcstate.h"
+#include "graphics/devicecaps.h"
+#include "graphics/engine.h"
+#include "win/kernel.h"
+
+namespace imaging {
+
+using geometry::BoundsL;
+using geometry::PointL;
+using graphics::ColorSpec;
+
+namespace {
+
+// Images the program handles: GDI takes no more than 32767 pixels a side.
+constexpr int64_t kMaxSide = 32767;
+// No image's rows take more than this (the largest GDI draws).
+constexpr int64_t kMaxRowBytes = int64_t(1) << 28;
+
+COLORREF RefOf(const ColorSpec& c) {
+  return graphics::ColorToCOLORREF(c);
+}
+
+ColorSpec Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return graphics::MakeRgbColor(r, g, b);
+}
+
+uint32_t Grey(COLORREF c) {
+  return (30u * GetRValue(c) + 59u * GetGValue(c) + 11u * GetBValue(c)) / 100u;
+}
+
+uint16_t TableSizeOf(uint16_t bitCount) {
+  return bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
+}
+
+int64_t StrideOf(int64_t width, int64_t bitCount) {
+  return (bitCount * width + 31) / 32 * 4;
+}
+
+const uint8_t kLeftMask[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+const uint8_t kRightMask[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+
+// The BITMAPINFO of the image with its colour table as quads; empty when the image has
+// no rows. The rows given may be a band of the image.
+std::vector<uint8_t> MakeDibInfo(const DibImage& dib, int32_t rows) {
+  std::vector<uint8_t> info;
+  const size_t n = dib.colors.size();
+  if (!foundation::TryResize(info, sizeof(BITMAPINFOHEADER) + 4 * std::max<size_t>(n, 1)))
+    return info;
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = dib.width;
+  h.biHeight = rows;
+  h.biPlanes = 1;
+  h.biBitCount = dib.bitCount;
+  h.biCompression = dib.compression;
+  h.biSizeImage = dib.compression ? dib.imageSize : uint32_t(dib.Stride() * rows);
+  h.biXPelsPerMeter = dib.xPelsPerMetre;
+  h.biYPelsPerMeter = dib.yPelsPerMetre;
+  h.biClrUsed = dib.colorsUsed;
+  h.biClrImportant = dib.colorsImportant;
+  std::memcpy(info.data(), &h, sizeof h);
+  for (size_t i = 0; i < n; ++i) {
+    const COLORREF c = RefOf(dib.colors[i]);
+    const RGBQUAD q{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+    std::memcpy(info.data() + sizeof h + 4 * i, &q, 4);
+  }
+  return info;
+}
+
+}  // namespace
+
+uint16_t GetColorTableSize(const DibImage& dib) {
+  return TableSizeOf(dib.bitCount);
+}
+
+int64_t DibImage::Stride() const {
+  if (width <= 0 || height <= 0 || bitCount == 0) return 0;
+  return StrideOf(width, bitCount);
+}
+
+int64_t DibImage::RowBytes() const {
+  return imageSize ? int64_t(imageSize) : Stride() * height;
+}
+
+bool DibImage::HasRows() const {
+  if (compression != 0 || width <= 0 || height <= 0) return false;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) return false;
+  return int64_t(bits.size()) >= Stride() * height;
+}
+
+std::unique_ptr<graphics::CImageObject> DibImage::Clone() const {
+  std::unique_ptr<DibImage> copy = foundation::TryNew<DibImage>();
+  if (!copy) return nullptr;
+  copy->width = width;
+  copy->height = height;
+  copy->bitCount = bitCount;
+  copy->compression = compression;
+  copy->imageSize = imageSize;
+  copy->xPelsPerMetre = xPelsPerMetre;
+  copy->yPelsPerMetre = yPelsPerMetre;
+  copy->colorsUsed = colorsUsed;
+  copy->colorsImportant = colorsImportant;
+  if (!foundation::TryAssign(copy->colors, colors) || !foundation::TryAssign(copy->bits, bits))
+    return nullptr;
+  return copy;
+}
+
+bool DibImage::Equals(const graphics::CImageObject& other) const {
+  const auto& o = static_cast<const DibImage&>(other);
+  if (width != o.width || height != o.height || bitCount != o.bitCount ||
+      compression != o.compression || imageSize != o.imageSize ||
+      xPelsPerMetre != o.xPelsPerMetre || yPelsPerMetre != o.yPelsPerMetre ||
+      colorsUsed != o.colorsUsed || colorsImportant != o.colorsImportant ||
+      colors.size() != o.colors.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < colors.size(); ++i)
+    if (!graphics::EqualColorSpecs(colors[i], o.colors[i])) return false;
+  return bits == o.bits;
+}
+
+ColorSpec DibImage::GetPixel(PointL p) const {
+  if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return Rgb(255, 255, 255);
+  if (!HasRows()) return ColorSpec{};
+  const uint8_t* row = bits.data() + size_t(Stride()) * size_t(height - 1 - p.y);
+  switch (bitCount) {
+    case 24: {
+      const uint8_t* px = row + 3 * size_t(p.x);
+      return Rgb(px[2], px[1], px[0]);
+    }
+    case 8:
+      return row[p.x] < colors.size() ? colors[row[p.x]] : ColorSpec{};
+    case 4: {
+      const uint8_t v = (p.x & 1) ? (row[p.x >> 1] & 0x0F) : (row[p.x >> 1] >> 4);
+      return v < colors.size() ? colors[v] : ColorSpec{};
+    }
+    default:
+      // The colour table is not consulted for one bit.
+      return (row[p.x >> 3] & (0x80 >> (p.x & 7))) ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+  }
+}
+
+uint8_t FindNearestColorEntry(const std::vector<ColorSpec>& table, COLORREF color) {
+  int64_t best = INT64_MAX;
+  uint8_t index = 0;
+  for (size_t i = 0; i < table.size() && i < 256; ++i) {
+    const COLORREF e = RefOf(table[i]);
+    const int32_t dr = int32_t(GetRValue(e)) - GetRValue(color);
+    const int32_t dg = int32_t(GetGValue(e)) - GetGValue(color);
+    const int32_t db = int32_t(GetBValue(e)) - GetBValue(color);
+    const int64_t d = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
+    if (d <= best) {
+      best = d;
+      index = uint8_t(i);
+      if (d == 0) break;
+    }
+  }
+  return index;
+}
+
+void DibImage::SetPixel(PointL p, const ColorSpec& color) {
+  if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height || !HasRows()) return;
+  uint8_t* row = bits.data() + size_t(Stride()) * size_t(height - 1 - p.y);
+  const COLORREF c = RefOf(color);
+  switch (bitCount) {
+    case 24: {
+      uint8_t* px = row + 3 * size_t(p.x);
+      px[0] = GetBValue(c);
+      px[1] = GetGValue(c);
+      px[2] = GetRValue(c);
+      break;
+    }
+    case 8:
+      row[p.x] = FindNearestColorEntry(colors, c);
+      break;
+    case 4: {
+      const uint8_t v = FindNearestColorEntry(colors, c) & 0x0F;
+      uint8_t& b = row[p.x >> 1];
+      b = (p.x & 1) ? uint8_t((b & 0xF0) | v) : uint8_t((b & 0x0F) | (v << 4));
+      break;
+    }
+    default: {
+      const uint8_t bit = uint8_t(0x80 >> (p.x & 7));
+      row[p.x >> 3] = Grey(c) ? uint8_t(row[p.x >> 3] | bit) : uint8_t(row[p.x >> 3] & ~bit);
+      break;
+    }
+  }
+}
+
+void DibImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
+  if (!HasRows()) return;
+  const int32_t l = std::max(rect.left, 0), t = std::max(rect.top, 0);
+  const int32_t r = std::min(rect.right, width - 1), b = std::min(rect.bottom, height - 1);
+  if (t > b || l > r) return;
+  const COLORREF c = RefOf(color);
+  const size_t stride = size_t(Stride());
+  const uint8_t index = bitCount <= 8 ? FindNearestColorEntry(colors, c) : 0;
+  for (int32_t y = t; y <= b; ++y) {
+    uint8_t* row = bits.data() + stride * size_t(height - 1 - y);
+    switch (bitCount) {
+      case 24:
+        for (int32_t x = l; x <= r; ++x) {
+          row[3 * x] = GetBValue(c);
+          row[3 * x + 1] = GetGValue(c);
+          row[3 * x + 2] = GetRValue(c);
+        }
+        break;
+      case 8:
+        std::memset(row + l, index, size_t(r - l + 1));
+        break;
+      case 4:
+        for (int32_t x = l; x <= r; ++x) {
+          uint8_t& v = row[x >> 1];
+          v = (x & 1) ? uint8_t((v & 0xF0) | (index & 0x0F)) : uint8_t((v & 0x0F) | (index << 4));
+        }
+        break;
+      default: {
+        const bool set = Grey(c) != 0;
+        const int32_t first = l >> 3, last = r >> 3;
+        for (int32_t i = first; i <= last; ++i) {
+          uint8_t mask = 0xFF;
+          if (i == first) mask &= kLeftMask[l & 7];
+          if (i == last) mask &= kRightMask[r & 7];
+          row[i] = set ? uint8_t(row[i] | mask) : uint8_t(row[i] & ~mask);
+        }
+        break;
+      }
+    }
+  }
+}
+
+void DibImage::InvertRect(const BoundsL& rect) {
+  if (!HasRows()) return;
+  const int32_t l = std::max(rect.left, 0), t = std::max(rect.top, 0);
+  const int32_t r = std::min(rect.right, width - 1), b = std::min(rect.bottom, height - 1);
+  if (t > b || l > r) return;
+  // Table images map each index to the entry nearest the complement of its colour.
+  uint8_t map[256] = {};
+  if (bitCount == 4 || bitCount == 8) {
+    for (size_t i = 0; i < colors.size() && i < 256; ++i) {
+      const COLORREF e = RefOf(colors[i]);
+      map[i] = FindNearestColorEntry(
+          colors, RGB(255 - GetRValue(e), 255 - GetGValue(e), 255 - GetBValue(e)));
+    }
+  }
+  const size_t stride = size_t(Stride());
+  for (int32_t y = t; y <= b; ++y) {
+    uint8_t* row = bits.data() + stride * size_t(height - 1 - y);
+    switch (bitCount) {
+      case 24:
+        for (int32_t i = 3 * l; i < 3 * (r + 1); ++i) row[i] = uint8_t(~row[i]);
+        break;
+      case 8:
+        for (int32_t x = l; x <= r; ++x) row[x] = map[row[x]];
+        break;
+      case 4:
+        for (int32_t x = l; x <= r; ++x) {
+          uint8_t& v = row[x >> 1];
+          v = (x & 1) ? uint8_t((v & 0xF0) | (map[v & 0x0F] & 0x0F))
+                      : uint8_t((v & 0x0F) | (map[v >> 4] << 4));
+        }
+        break;
+      default: {
+        const int32_t first = l >> 3, last = r >> 3;
+        for (int32_t i = first; i <= last; ++i) {
+          uint8_t mask = 0xFF;
+          if (i == first) mask &= kLeftMask[l & 7];
+          if (i == last) mask &= kRightMask[r & 7];
+          row[i] ^= mask;
+        }
+        break;
+      }
+    }
+  }
+}
+
+int16_t DibImage::Draw(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,
+                       DWORD) const {
+  if (!HasRows() || !out.hdc) return 0;
+  // The part of the image that the destination shows from the source point.
+  const int32_t sx = std::max(source.x, 0), sy = std::max(source.y, 0);
+  const int64_t w = std::min<int64_t>(int64_t(dest.right) - dest.left, int64_t(width) - sx);
+  const int64_t h = std::min<int64_t>(int64_t(dest.bottom) - dest.top, int64_t(height) - sy);
+  if (w <= 0 || h <= 0) return 1;
+  const int64_t stride = Stride();
+  const int32_t rowsPerBand = int32_t(std::max<int64_t>(1, 32768 / stride));
+  // DIB rows, bottom-up, of the visible part.
+  const int32_t lo = int32_t(height - sy - h), hi = int32_t(height - sy - 1);
+  for (int32_t b0 = lo; b0 <= hi;) {
+    const int32_t n = std::min(rowsPerBand, hi - b0 + 1);
+    const std::vector<uint8_t> info = MakeDibInfo(*this, n);
+    if (info.empty()) return 0;
+    const int32_t y = int32_t(dest.top + (int64_t(height) - b0 - n - sy));
+    if (!SetDIBitsToDevice(out.hdc, dest.left, y, int(w), n, sx, 0, 0, UINT(n),
+                           bits.data() + size_t(b0) * size_t(stride),
+                           reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS)) {
+      return 0;
+    }
+    b0 += n;
+  }
+  return 1;
+}
+
+int16_t DibImage::Stretch(const graphics::ImageOutput& out, const BoundsL& dest,
+                          const BoundsL& source, DWORD rop) const {
+  if (!out.hdc || width <= 0 || height <= 0) return 0;
+  if (compression == 0 ? !HasRows() : int64_t(bits.size()) < RowBytes()) return 0;
+  const std::vector<uint8_t> info = MakeDibInfo(*this, height);
+  if (info.empty()) return 0;
+  const int32_t ys = source.bottom >= 0 && source.bottom <= height ? height - source.bottom : 0;
+  return StretchDIBits(out.hdc, dest.left, dest.top, int(int64_t(dest.right) - dest.left),
+                       int(int64_t(dest.bottom) - dest.top), source.left, ys,
+                       int(int64_t(source.right) - source.left),
+                       int(int64_t(source.bottom) - source.top), bits.data(),
+                       reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, rop)
+             ? 1
+             : 0;
+}
+
+bool DibImage::PatternBrush(LOGBRUSH& brush, graphics::CDCState& state) const {
+  if (colors.size() >= 2 && graphics::EqualColorSpecs(colors[0], colors[1])) {
+    const bool display = state.m_caps.technology == DT_RASDISPLAY;
+    brush = LOGBRUSH{BS_SOLID, RefOf(colors[0]),
+                     display ? int16_t(graphics::Engine().enginePalette) : int16_t(0)};
+    return true;
+  }
+  const HGLOBAL packed = PackBitmapAsDib(false, *this);
+  if (!packed) return false;
+  // The brush cache owns the block from here.
+  brush = LOGBRUSH{BS_DIBPATTERN, DIB_RGB_COLORS, int16_t(packed)};
+  return true;
+}
+
+HBITMAP DibImage::MakeMonoBitmap() const {
+  if (bitCount != 1) return 0;
+  std::unique_ptr<graphics::BitmapRef> ref = BitmapRefFromDibOnScreen(*this);
+  if (!ref) return 0;
+  const HBITMAP b = ref->bitmap;
+  ref->owned = 0;
+  return b;
+}
+
+bool InitDibImage(int32_t width, int32_t height, uint16_t bitCount, const void* rows,
+                  const ColorSpec* colors, uint16_t compression, uint32_t imageSize,
+                  int32_t xPelsPerMetre, int32_t yPelsPerMetre, uint16_t colorsUsed,
+                  uint16_t colorsImportant, DibImage& dib) {
+  dib = DibImage();
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || bitCount == 0 ||
+      bitCount > 32) {
+    return false;
+  }
+  dib.width = width;
+  dib.height = height;
+  dib.bitCount = bitCount;
+  dib.compression = compression;
+  dib.imageSize = imageSize;
+  dib.xPelsPerMetre = xPelsPerMetre;
+  dib.yPelsPerMetre = yPelsPerMetre;
+  dib.colorsUsed = colorsUsed;
+  dib.colorsImportant = colorsImportant;
+  const int64_t bytes = dib.RowBytes();
+  const uint16_t n = TableSizeOf(bitCount);
+  if (bytes <= 0 || bytes > kMaxRowBytes || !foundation::TryResize(dib.bits, size_t(bytes)) ||
+      !foundation::TryResize(dib.colors, n)) {
+    dib = DibImage();
+    return false;
+  }
+  if (rows) std::memcpy(dib.bits.data(), rows, size_t(bytes));
+  if (colors) std::copy(colors, colors + n, dib.colors.begin());
+  return true;
+}
+
+bool DibImageFromPackedDib(const uint8_t* packed, size_t size, DibImage& dib) {
+  dib = DibImage();
+  if (!packed || size < sizeof(BITMAPINFOHEADER)) return false;
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, packed, sizeof h);
+  // Everything below is checked before a colour or a row is read.
+  if (h.biSize != sizeof h || h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kMaxSide ||
+      h.biHeight > kMaxSide || h.biPlanes != 1) {
+    return false;
+  }
+  const uint16_t bitCount = h.biBitCount;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+      bitCount != 32) {
+    return false;
+  }
+  const uint16_t compression = uint16_t(h.biCompression);
+  if (h.biCompression > 2 || (compression == 1 && bitCount != 8) ||
+      (compression == 2 && bitCount != 4)) {
+    return false;
+  }
+  if (bitCount <= 8 && h.biClrUsed > (1u << bitCount)) return false;
+  const uint16_t n = TableSizeOf(bitCount);
+  const int64_t stride = StrideOf(h.biWidth, bitCount);
+  const int64_t rows = compression ? int64_t(h.biSizeImage) : stride * h.biHeight;
+  if (compression && rows == 0) return false;
+  // An uncompressed image's stated size, when given, covers its rows.
+  if (!compression && h.biSizeImage && int64_t(h.biSizeImage) < rows) return false;
+  const int64_t need = int64_t(sizeof h) + 4 * int64_t(n) + rows;
+  if (rows > kMaxRowBytes || need > int64_t(size)) return false;
+  std::vector<ColorSpec> table(n);
+  const uint8_t* q = packed + sizeof h;
+  for (uint16_t i = 0; i < n; ++i, q += 4) table[i] = Rgb(q[2], q[1], q[0]);
+  return InitDibImage(h.biWidth, h.biHeight, bitCount, q, table.data(), compression,
+                      compression ? h.biSizeImage : 0, h.biXPelsPerMeter, h.biYPelsPerMeter,
+                      uint16_t(h.biClrUsed), uint16_t(h.biClrImportant), dib);
+}
+
+bool DibImageFromPackedDib(HGLOBAL packed, DibImage& dib) {
+  if (!packed) {
+    dib = DibImage();
+    return false;
+  }
+  const DWORD size = GlobalSize(packed);
+  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(packed));
+  const bool ok = p && DibImageFromPackedDib(p, size, dib);
+  if (p) GlobalUnlock(packed);
+  return ok;
+}
+
+HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib) {
+  const int64_t rows = headerOnly ? 0 : dib.RowBytes();
+  const size_t n = GetColorTableSize(dib);
+  if (rows < 0 || (!headerOnly && int64_t(dib.bits.size()) < rows)) return 0;
+  const int64_t bytes = int64_t(sizeof(BITMAPINFOHEADER)) + 4 * int64_t(n) + rows;
+  if (bytes > 0x7FFFFFFF) return 0;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes));
+  if (!block) return 0;
+  uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
+  if (!p) {
+    GlobalFree(block);
+    return 0;
+  }
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = dib.width;
+  h.biHeight = dib.height;
+  h.biPlanes = 1;
+  h.biBitCount = dib.bitCount;
+  h.biCompression = DWORD(int32_t(int16_t(dib.compression)));
+  h.biSizeImage = dib.imageSize;
+  h.biXPelsPerMeter = dib.xPelsPerMetre;
+  h.biYPelsPerMeter = dib.yPelsPerMetre;
+  h.biClrUsed = dib.colorsUsed;
+  h.biClrImportant = dib.colorsImportant;
+  std::memcpy(p, &h, sizeof h);
+  for (size_t i = 0; i < n; ++i) {
+    const COLORREF c = i < dib.colors.size() ? RefOf(dib.colors[i]) : 0;
+    const RGBQUAD quad{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+    std::memcpy(p + sizeof h + 4 * i, &quad, 4);
+  }
+  if (rows) std::memcpy(p + sizeof h + 4 * n, dib.bits.data(), size_t(rows));
+  GlobalUnlock(block);
+  return block;
+}
+
+bool MakePatternBitmap(int32_t n, const ColorSpec& color0, const ColorSpec& color1, DibImage& dib) {
+  if (n < 0 || n > 31) return false;
+  uint8_t rows[32] = {};
+  // Rows are stored bottom-up: row y from the top is stored row 7 - y.
+  for (int y = 0; y < 8; ++y) rows[(7 - y) * 4] = graphics::kBuiltinPatterns[n][y];
+  const ColorSpec table[2] = {color0, color1};
+  return InitDibImage(8, 8, 1, rows, table, 0, 0, 0, 0, 0, 0, dib);
+}
+
+std::unique_ptr<graphics::BitmapRef> BitmapRefFromDib(const DibImage& dib, HDC hdc) {
+  if (dib.width <= 0 || dib.height <= 0 || dib.width > kMaxSide || dib.height > kMaxSide || !hdc) {
+    return nullptr;
+  }
+  const HBITMAP bitmap = dib.bitCount == 1 ? CreateBitmap(dib.width, dib.height, 1, 1, nullptr)
+                                           : CreateCompatibleBitmap(hdc, dib.width, dib.height);
+  if (!bitmap) return nullptr;
+  const HGLOBAL packed = PackBitmapAsDib(false, dib);
+  bool copied = false;
+  if (packed) {
+    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(packed));
+    if (p) {
+      const size_t n = GetColorTableSize(dib);
+      copied = SetDIBits(hdc, bitmap, 0, UINT(dib.height), p + sizeof(BITMAPINFOHEADER) + 4 * n,
+                         reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS) > 0;
+      GlobalUnlock(packed);
+    }
+    GlobalFree(packed);
+  }
+  std::unique_ptr<graphics::BitmapRef> ref =
+      copied ? foundation::TryNew<graphics::BitmapRef>() : nullptr;
+  if (!ref) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  graphics::InitBitmapRef(bitmap, 1, *ref);
+  if (!dib.colors.empty()) {
+    ref->foreground = dib.colors.back();
+    ref->background = dib.colors.front();
+  }
+  return ref;
+}
+
+std::unique_ptr<graphics::BitmapRef> BitmapRefFromDibOnScreen(const DibImage& dib) {
+  HDC screen = GetDC(0);
+  if (!screen) return nullptr;
+  std::unique_ptr<graphics::BitmapRef> ref = BitmapRefFromDib(dib, screen);
+  ReleaseDC(0, screen);
+  return ref;
+}
+
+}  // namespace imaging

@@ -1,0 +1,90 @@
+// DIB images, the image objects of kind 2: a device-independent image with its colour
+// table and bottom-up rows, each padded to a 32-bit multiple. Images made from outside
+// bytes (packed DIBs from files and the clipboard) are checked whole before a row is read:
+// sizes in 64 bits, the header's size, bit count and colour count against the bytes there.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/bitmapref.h"
+#include "graphics/colorrecord.h"
+#include "graphics/imageref.h"
+
+namespace imaging {
+
+class DibImage : public graphics::CImageObject {
+ public:
+  DibImage() = default;
+
+  uint16_t Kind() const override { return graphics::IMAGEKIND_DIB; }
+  [[nodiscard]] std::unique_ptr<graphics::CImageObject> Clone() const override;
+  // The nine value fields, the colour table and the bits.
+  bool Equals(const graphics::CImageObject& other) const override;
+  // Uncompressed images of 1, 4, 8 or 24 bits answer; a 1-bit pixel reads as black or white.
+  graphics::ColorSpec GetPixel(geometry::PointL point) const override;
+  void SetPixel(geometry::PointL point, const graphics::ColorSpec& color) override;
+  void FillRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color) override;
+  void InvertRect(const geometry::BoundsL& rect) override;
+  uint8_t BitCount() const override { return uint8_t(bitCount); }
+  // SetDIBitsToDevice in bands of rows.
+  int16_t Draw(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+               geometry::PointL source, DWORD rop) const override;
+  // One StretchDIBits.
+  int16_t Stretch(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                  const geometry::BoundsL& source, DWORD rop) const override;
+  // A solid brush when the first two colours are equal, else a DIB pattern brush.
+  bool PatternBrush(LOGBRUSH& brush, graphics::CDCState& state) const override;
+  HBITMAP MakeMonoBitmap() const override;
+
+  // ((bit count x width + 31) / 32) x 4; 0 for sizes that are not positive.
+  int64_t Stride() const;
+  // The bytes of the rows: the image size, or stride x height when it is 0.
+  int64_t RowBytes() const;
+  // Uncompressed with rows for every line: the pixel operations act only then.
+  bool HasRows() const;
+
+  uint16_t bitCount = 0;
+  uint16_t compression = 0;
+  uint32_t imageSize = 0;
+  int32_t xPelsPerMetre = 0;
+  int32_t yPelsPerMetre = 0;
+  uint16_t colorsUsed = 0;
+  uint16_t colorsImportant = 0;
+  // GetColorTableSize entries or none.
+  std::vector<graphics::ColorSpec> colors;
+  std::vector<uint8_t> bits;
+};
+
+// 2, 16 or 256 for 1, 4 or 8 bits per pixel, else 0.
+uint16_t GetColorTableSize(const DibImage& dib);
+// The fields; the colour table (of the bit count's size) and the rows copied when given.
+// False, the image emptied, when the sizes are not positive or too large, or memory runs
+// out.
+bool InitDibImage(int32_t width, int32_t height, uint16_t bitCount, const void* bits,
+                  const graphics::ColorSpec* colors, uint16_t compression, uint32_t imageSize,
+                  int32_t xPelsPerMetre, int32_t yPelsPerMetre, uint16_t colorsUsed,
+                  uint16_t colorsImportant, DibImage& dib);
+// A packed DIB: a 40-byte header, its colour table of RGB quads and the rows. False, the
+// image empty, when the header's sizes, bit count or colour count disagree with the bytes.
+bool DibImageFromPackedDib(const uint8_t* packed, size_t size, DibImage& dib);
+bool DibImageFromPackedDib(HGLOBAL packed, DibImage& dib);
+// A movable global block of the packed form (header, the colour table as quads and, unless
+// headerOnly, the rows); 0 when it cannot be made.
+HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib);
+// An 8 x 8 one-bit image of built-in pattern n with the colour table {colour0, colour1};
+// false for n above 31, the image unchanged.
+bool MakePatternBitmap(int32_t n, const graphics::ColorSpec& color0,
+                       const graphics::ColorSpec& color1, DibImage& dib);
+// The index of the nearest entry by squared distance; the later of equals wins, an exact
+// match ends the search.
+uint8_t FindNearestColorEntry(const std::vector<graphics::ColorSpec>& table, COLORREF color);
+
+// A new owned bitmap wrapper of the image: monochrome for 1 bit, else compatible with the
+// DC (the screen's for the second form); the colours from the last and the first colour
+// table entries. Null for sizes of 32768 or more, or on any failure.
+std::unique_ptr<graphics::BitmapRef> BitmapRefFromDib(const DibImage& dib, HDC hdc);
+std::unique_ptr<graphics::BitmapRef> BitmapRefFromDibOnScreen(const DibImage& dib);
+
+}  // namespace imaging

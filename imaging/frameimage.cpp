@@ -1,0 +1,292 @@
+#include "imaging/frameimage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "foundation/alloc.h"
+#include "foundation/fixedpoint.h"
+#include "graphics/rendercontext.h"
+
+namespace imaging {
+
+using geometry::BoundsL;
+using geometry::PointL;
+using graphics::ColorSpec;
+
+namespace {
+
+constexpr int32_t kProgressRows = 21;
+
+int32_t PixelSize(const CFrame& f) {
+  return f.Type() == FRAMETYPE_MONO ? 1 : f.BytesPerPixel();
+}
+
+// The rows put out together: 24-bit rows gathered bottom-up in one buffer of at most 64 KB
+// and drawn with one SetDIBitsToDevice.
+class BandOutput {
+ public:
+  BandOutput(HDC hdc, int32_t left, int32_t top, int32_t width)
+      : m_hdc(hdc), m_left(left), m_top(top), m_width(width) {
+    m_stride = (int64_t(width) * 3 + 3) / 4 * 4;
+    m_capacity = int32_t(std::max<int64_t>(1, 65536 / m_stride));
+  }
+
+  [[nodiscard]] bool Prepare() {
+    return foundation::TryResize(m_band, size_t(m_stride) * size_t(m_capacity));
+  }
+
+  // The next destination row, red, green, blue.
+  [[nodiscard]] bool Add(const uint8_t* rgb) {
+    uint8_t* row = m_band.data() + size_t(m_stride) * size_t(m_capacity - m_count - 1);
+    for (int32_t x = 0; x < m_width; ++x) {
+      row[3 * x] = rgb[3 * x + 2];
+      row[3 * x + 1] = rgb[3 * x + 1];
+      row[3 * x + 2] = rgb[3 * x];
+    }
+    return ++m_count < m_capacity || Flush();
+  }
+
+  [[nodiscard]] bool Flush() {
+    if (m_count == 0) return true;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = m_width;
+    info.bmiHeader.biHeight = m_count;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biSizeImage = uint32_t(m_stride * m_count);
+    // The band's rows sit at the end of the buffer.
+    const uint8_t* bits = m_band.data() + size_t(m_stride) * size_t(m_capacity - m_count);
+    const bool ok = SetDIBitsToDevice(m_hdc, m_left, m_top, m_width, m_count, 0, 0, 0,
+                                      UINT(m_count), bits, &info, DIB_RGB_COLORS) > 0;
+    m_top += m_count;
+    m_count = 0;
+    return ok;
+  }
+
+ private:
+  HDC m_hdc;
+  int32_t m_left, m_top, m_width;
+  int64_t m_stride = 0;
+  int32_t m_capacity = 1;
+  int32_t m_count = 0;
+  std::vector<uint8_t> m_band;
+};
+
+}  // namespace
+
+bool CreateFrameImage(int16_t depthType, int32_t width, int32_t height, int32_t resolution,
+                      FrameImage& image) {
+  image.frame.reset();
+  image.depthType = depthType;
+  image.width = width;
+  image.height = height;
+  image.resolution = resolution;
+  image.bytesPerRow = 0;
+  image.totalBytes = 0;
+  std::unique_ptr<CFrame> frame = CreateFrame(depthType, width, height, resolution);
+  if (!frame) return false;
+  if (depthType == FRAMETYPE_INDEXED) {
+    std::unique_ptr<FrameColorTable> table = NewDefaultFrameColorTable();
+    if (!table || !SetFrameColorTable(frame.get(), *table)) return false;
+  }
+  image.bytesPerRow = frame->BytesPerRow();
+  image.totalBytes = image.bytesPerRow * height;
+  image.frame = std::move(frame);
+  return true;
+}
+
+void FillFrameImageFromFrame(std::unique_ptr<CFrame> frame, FrameImage& image) {
+  image.frame = std::move(frame);
+  const CFrame* f = image.frame.get();
+  image.width = f ? f->Width() : 0;
+  image.height = f ? f->Height() : 0;
+  image.depthType = f ? f->Type() : int16_t(0);
+  image.bytesPerRow = f ? f->BytesPerRow() : 0;
+  image.resolution = f ? f->Resolution() : 0;
+  image.totalBytes = image.height * image.bytesPerRow;
+}
+
+std::unique_ptr<graphics::CImageObject> FrameImage::Clone() const {
+  std::unique_ptr<FrameImage> copy = foundation::TryNew<FrameImage>();
+  if (!copy) return nullptr;
+  copy->width = width;
+  copy->height = height;
+  copy->depthType = depthType;
+  copy->bytesPerRow = bytesPerRow;
+  copy->resolution = resolution;
+  if (!frame) return copy;
+  std::unique_ptr<CFrame> f =
+      CreateFrame(frame->Type(), frame->Width(), frame->Height(), frame->Resolution());
+  if (!f) return nullptr;
+  for (int32_t y = frame->Height() - 1; y >= 0; --y) CopyFrameRow(frame.get(), f.get(), y);
+  if (frame->ColorTable() && !SetFrameColorTable(f.get(), *frame->ColorTable())) return nullptr;
+  copy->totalBytes = totalBytes;
+  copy->frame = std::move(f);
+  return copy;
+}
+
+bool FrameImage::Equals(const graphics::CImageObject& other) const {
+  const auto& o = static_cast<const FrameImage&>(other);
+  if (width != o.width || height != o.height || depthType != o.depthType ||
+      bytesPerRow != o.bytesPerRow || resolution != o.resolution || totalBytes != o.totalBytes) {
+    return false;
+  }
+  if (!frame || !o.frame) return true;
+  const FrameColorTable* a = frame->ColorTable();
+  const FrameColorTable* b = o.frame->ColorTable();
+  if (depthType == FRAMETYPE_INDEXED && a && b &&
+      (a->count != b->count ||
+       std::memcmp(a->entries, b->entries, size_t(std::min<uint16_t>(a->count, 256)) * 3) != 0)) {
+    return false;
+  }
+  for (int32_t y = 0; y < frame->Height(); ++y) {
+    const uint8_t* ra = LoadFrameLine(frame.get(), 0, y, false);
+    const uint8_t* rb = LoadFrameLine(o.frame.get(), 0, y, false);
+    if (std::memcmp(ra, rb, size_t(frame->BytesPerRow())) != 0) return false;
+  }
+  return true;
+}
+
+ColorSpec FrameImage::GetPixel(PointL p) const {
+  if (!frame || p.x < 0 || p.y < 0 || p.x >= frame->Width() || p.y >= frame->Height())
+    return graphics::MakeRgbColor(255, 255, 255);
+  const uint8_t* px = GetFrameLine(frame.get(), p.x, p.y, false);
+  uint8_t rgb[3];
+  if (!px || !FrameRowToRgb(px, frame->Type(), frame->ColorTable(), 1, rgb))
+    return graphics::MakeRgbColor(255, 255, 255);
+  return graphics::MakeRgbColor(rgb[0], rgb[1], rgb[2]);
+}
+
+namespace {
+
+// One pixel of a frame's unpacked form in a colour.
+void PutFramePixel(CFrame& f, uint8_t* px, COLORREF c) {
+  const uint8_t rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+  switch (f.Type()) {
+    case FRAMETYPE_MONO:
+      *px = ((30 * rgb[0] + 59 * rgb[1] + 11 * rgb[2]) / 100) >= 128 ? 255 : 0;
+      break;
+    case FRAMETYPE_GREY:
+      *px = uint8_t((30 * rgb[0] + 59 * rgb[1] + 11 * rgb[2]) / 100);
+      break;
+    case FRAMETYPE_INDEXED:
+      *px = f.ColorTable() ? FindNearestFrameColor(*f.ColorTable(), rgb) : 0;
+      break;
+    case FRAMETYPE_RGB:
+      std::memcpy(px, rgb, 3);
+      break;
+    case FRAMETYPE_CMYK: {
+      const uint8_t k = uint8_t(255 - std::max({rgb[0], rgb[1], rgb[2]}));
+      for (int i = 0; i < 3; ++i) px[i] = uint8_t(255 - rgb[i] - k);
+      px[3] = k;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void FrameImage::SetPixel(PointL p, const ColorSpec& color) {
+  if (!frame || p.x < 0 || p.y < 0 || p.x >= frame->Width() || p.y >= frame->Height()) return;
+  PutFramePixel(*frame, GetFrameLine(frame.get(), p.x, p.y, true),
+                graphics::ColorToCOLORREF(color));
+}
+
+void FrameImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
+  if (!frame) return;
+  const COLORREF c = graphics::ColorToCOLORREF(color);
+  const int32_t size = PixelSize(*frame);
+  const int32_t l = std::max(rect.left, 0), r = std::min<int32_t>(rect.right, frame->Width() - 1);
+  const int32_t t = std::max(rect.top, 0), b = std::min<int32_t>(rect.bottom, frame->Height() - 1);
+  for (int32_t y = t; y <= b; ++y) {
+    uint8_t* row = GetFrameLine(frame.get(), 0, y, true);
+    for (int32_t x = l; x <= r; ++x) PutFramePixel(*frame, row + size_t(x) * size_t(size), c);
+  }
+}
+
+uint8_t FrameImage::BitCount() const {
+  if (!frame) return 0;
+  return frame->BytesPerPixel() ? uint8_t(frame->BytesPerPixel() * 8) : 1;
+}
+
+int16_t FrameImage::Draw(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,
+                         DWORD) const {
+  const BoundsL src = {source.x, source.y,
+                       geometry::ClampToLong(int64_t(source.x) + dest.right - dest.left),
+                       geometry::ClampToLong(int64_t(source.y) + dest.bottom - dest.top)};
+  return DrawFrameImageToDC(*this, dest, src, out);
+}
+
+int16_t FrameImage::Stretch(const graphics::ImageOutput& out, const BoundsL& dest,
+                            const BoundsL& source, DWORD) const {
+  return DrawFrameImageToDC(*this, dest, source, out);
+}
+
+int16_t DrawFrameImageToDC(const FrameImage& image, const BoundsL& dest, const BoundsL& source,
+                           const graphics::ImageOutput& out) {
+  CFrame* frame = image.frame.get();
+  if (!frame || !out.hdc) return 0;
+  // The device clip (inclusive) as a rectangle whose right and bottom are excluded.
+  const BoundsL clip = out.context ? out.context->GetClipRectDevice() : geometry::kDeviceRange;
+  const int64_t cl = clip.left, ct = clip.top, cr = int64_t(clip.right) + 1,
+                cb = int64_t(clip.bottom) + 1;
+  if (dest.right <= cl || dest.left >= cr || dest.bottom <= ct || dest.top >= cb ||
+      dest.right <= dest.left || dest.bottom <= dest.top) {
+    return 1;
+  }
+  // Cut the destination to the clip and move the source edges in proportion.
+  const double dw = double(dest.right) - dest.left, dh = double(dest.bottom) - dest.top;
+  const double sw = double(source.right) - source.left, sh = double(source.bottom) - source.top;
+  const int64_t l = std::max<int64_t>(dest.left, cl), t = std::max<int64_t>(dest.top, ct);
+  const int64_t r = std::min<int64_t>(dest.right, cr), b = std::min<int64_t>(dest.bottom, cb);
+  const double sl = source.left + (double(l) - dest.left) / dw * sw;
+  const double sr = source.right - (double(dest.right) - double(r)) / dw * sw;
+  const double st = source.top + (double(t) - dest.top) / dh * sh;
+  const double sb = source.bottom - (double(dest.bottom) - double(b)) / dh * sh;
+  // The source cut to the frame.
+  const int32_t srcLeft = std::clamp<int32_t>(int32_t(std::floor(sl)), 0, frame->Width());
+  const int32_t srcTop = std::clamp<int32_t>(int32_t(std::floor(st)), 0, frame->Height());
+  const int32_t srcRight = std::clamp<int32_t>(int32_t(std::ceil(sr)), 0, frame->Width());
+  const int32_t srcBottom = std::clamp<int32_t>(int32_t(std::ceil(sb)), 0, frame->Height());
+  const int32_t width = int32_t(r - l), height = int32_t(b - t);
+  if (srcRight <= srcLeft || srcBottom <= srcTop || width <= 0 || height <= 0) return 1;
+  graphics::FrameOutputBuffers& buffers =
+      out.buffers ? *out.buffers : graphics::SharedFrameOutputBuffers();
+  if (!graphics::EnsureFrameOutputBuffers(out.hdc, buffers)) return 0;
+  const int32_t size = PixelSize(*frame);
+  if (!foundation::TryResize(buffers.row,
+                             std::max<size_t>(buffers.row.size(), size_t(width) * size_t(size))))
+    return 0;
+  std::vector<uint8_t> rgb;
+  if (!foundation::TryResize(rgb, size_t(width) * 3)) return 0;
+  const uint32_t xStep = uint32_t(foundation::ScaledRatio(srcRight - srcLeft, width));
+  const uint32_t yStep = uint32_t(foundation::ScaledRatio(srcBottom - srcTop, height));
+  BandOutput bands(out.hdc, int32_t(l), int32_t(t), width);
+  if (!bands.Prepare()) return 0;
+  graphics::CRenderContext* ctx = out.context;
+  uint64_t acc = yStep / 2;
+  int32_t fetched = -1;
+  for (int32_t row = 0; row < height; ++row, acc += yStep) {
+    const int32_t y = std::min<int32_t>(srcTop + int32_t(acc >> 16), srcBottom - 1);
+    if (y != fetched) {
+      const uint8_t* line = GetFrameLine(frame, srcLeft, y, false);
+      CallFramePixelRoutine(*frame, line, buffers.row.data(), 0, width, xStep);
+      FrameRowToRgb(buffers.row.data(), frame->Type(), frame->ColorTable(), width, rgb.data());
+      fetched = y;
+    }
+    if (!bands.Add(rgb.data())) return 0;
+    if ((row + 1) % kProgressRows == 0 && ctx && ctx->GetAbortCallback() &&
+        !ctx->GetAbortCallback()(ctx)) {
+      (void)bands.Flush();
+      return 0;
+    }
+  }
+  return bands.Flush() ? 1 : 0;
+}
+
+}  // namespace imaging

@@ -1,0 +1,54 @@
+// Frame images, the image objects of kind 3: a record over one frame of the frame store,
+// and their output on GDI devices, scaled into a device rectangle row by row.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/imageref.h"
+#include "imaging/framestore.h"
+
+namespace imaging {
+
+class FrameImage : public graphics::CImageObject {
+ public:
+  FrameImage() = default;
+
+  uint16_t Kind() const override { return graphics::IMAGEKIND_FRAME; }
+  // A new frame of the same type and size with every row copied; null without memory.
+  [[nodiscard]] std::unique_ptr<graphics::CImageObject> Clone() const override;
+  bool Equals(const graphics::CImageObject& other) const override;
+  graphics::ColorSpec GetPixel(geometry::PointL point) const override;
+  void SetPixel(geometry::PointL point, const graphics::ColorSpec& color) override;
+  void FillRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color) override;
+  // Frames are not inverted.
+  void InvertRect(const geometry::BoundsL&) override {}
+  uint8_t BitCount() const override;
+  int32_t Resolution() const override { return resolution; }
+  int16_t Draw(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+               geometry::PointL source, DWORD rop) const override;
+  int16_t Stretch(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                  const geometry::BoundsL& source, DWORD rop) const override;
+
+  int16_t depthType = 0;
+  int32_t bytesPerRow = 0;
+  int32_t resolution = 0;
+  int32_t totalBytes = 0;  // height x bytes per row; 0 without a frame
+  std::unique_ptr<CFrame> frame;
+};
+
+// Creates the frame; false (no frame, total 0) when it cannot be made. Indexed frames get
+// the default colour table.
+bool CreateFrameImage(int16_t depthType, int32_t width, int32_t height, int32_t resolution,
+                      FrameImage& image);
+// The record takes the frame and its fields.
+void FillFrameImageFromFrame(std::unique_ptr<CFrame> frame, FrameImage& image);
+
+// Draws the source rectangle of the frame scaled into the destination (both with right and
+// bottom excluded), clipped to the context's device clip with the source cut in proportion.
+// Each source row is fetched once per change of source row; every 21 rows the context's
+// progress callback may stop the output (false). False when the buffers cannot be made.
+int16_t DrawFrameImageToDC(const FrameImage& image, const geometry::BoundsL& dest,
+                           const geometry::BoundsL& source, const graphics::ImageOutput& out);
+
+}  // namespace imaging

@@ -1,0 +1,280 @@
+#include "imaging/rasterrecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/alloc.h"
+
+namespace imaging {
+
+using geometry::BoundsL;
+using geometry::PointL;
+using graphics::ColorSpec;
+
+namespace {
+
+uint16_t ColorCount(uint8_t bpp) {
+  return bpp == 1 ? 2 : bpp == 4 ? 16 : bpp == 8 ? 256 : 0;
+}
+
+// The colour of pixel (x, y) as a COLORREF.
+COLORREF PixelOf(const DeviceBitmap& b, int32_t x, int32_t y) {
+  const uint8_t* row = b.rows.data() + size_t(y) * size_t(b.bytesPerRow);
+  switch (b.bitsPerPixel) {
+    case 24:
+      return RGB(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    case 8:
+      return row[x] < b.colors.size() ? b.colors[row[x]] : 0;
+    case 4: {
+      const uint8_t v = (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+      return v < b.colors.size() ? b.colors[v] : 0;
+    }
+    default: {
+      const uint8_t v = (row[x >> 3] & (0x80 >> (x & 7))) ? 1 : 0;
+      return v < b.colors.size() ? b.colors[v] : 0;
+    }
+  }
+}
+
+// The bits of a one-bit row that hold pixels complemented, the padding left clear.
+void InvertMonoRow(uint8_t* row, int32_t width, size_t bytes) {
+  const size_t full = size_t(width) / 8;
+  for (size_t i = 0; i < bytes; ++i) {
+    if (i < full) {
+      row[i] = uint8_t(~row[i]);
+    } else if (i == full && (width & 7)) {
+      const uint8_t mask = uint8_t(0xFF << (8 - (width & 7)));
+      row[i] = uint8_t(~row[i] & mask);
+    } else {
+      row[i] = 0;
+    }
+  }
+}
+
+uint8_t NearestIndex(const std::vector<COLORREF>& table, COLORREF c) {
+  int64_t best = INT64_MAX;
+  uint8_t index = 0;
+  for (size_t i = 0; i < table.size() && i < 256; ++i) {
+    const int32_t dr = int32_t(GetRValue(table[i])) - GetRValue(c);
+    const int32_t dg = int32_t(GetGValue(table[i])) - GetGValue(c);
+    const int32_t db = int32_t(GetBValue(table[i])) - GetBValue(c);
+    const int64_t d = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
+    if (d <= best) {
+      best = d;
+      index = uint8_t(i);
+      if (d == 0) break;
+    }
+  }
+  return index;
+}
+
+void PutPixel(DeviceBitmap& b, int32_t x, int32_t y, COLORREF c) {
+  uint8_t* row = b.rows.data() + size_t(y) * size_t(b.bytesPerRow);
+  switch (b.bitsPerPixel) {
+    case 24:
+      row[3 * x] = GetRValue(c);
+      row[3 * x + 1] = GetGValue(c);
+      row[3 * x + 2] = GetBValue(c);
+      break;
+    case 8:
+      row[x] = NearestIndex(b.colors, c);
+      break;
+    case 4: {
+      const uint8_t v = NearestIndex(b.colors, c) & 0x0F;
+      uint8_t& p = row[x >> 1];
+      p = (x & 1) ? uint8_t((p & 0xF0) | v) : uint8_t((p & 0x0F) | (v << 4));
+      break;
+    }
+    default: {
+      const uint8_t bit = uint8_t(0x80 >> (x & 7));
+      row[x >> 3] =
+          NearestIndex(b.colors, c) ? uint8_t(row[x >> 3] | bit) : uint8_t(row[x >> 3] & ~bit);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bitsPerPixel,
+                      RasterRecord& raster) {
+  raster = RasterRecord();
+  raster.width = width;
+  raster.height = height;
+  raster.planes = uint8_t(planes & 0x7F);
+  raster.bitsPerPixel = bitsPerPixel;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || (planes & 0x7F) != 1 ||
+      (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)) {
+    return false;
+  }
+  std::unique_ptr<DeviceBitmap> b = foundation::TryNew<DeviceBitmap>();
+  const int64_t stride = 2 * ((int64_t(bitsPerPixel) * width + 15) / 16);
+  if (!b || stride * height > (int64_t(1) << 28) ||
+      !foundation::TryResize(b->rows, size_t(stride * height)) ||
+      !foundation::TryResize(b->colors, ColorCount(bitsPerPixel))) {
+    return false;
+  }
+  b->width = width;
+  b->height = height;
+  b->bitsPerPixel = bitsPerPixel;
+  b->bytesPerRow = int32_t(stride);
+  raster.bytesPerRow = int32_t(stride);
+  raster.totalBytes = int32_t(stride * height);
+  raster.bitmap = std::move(b);
+  return true;
+}
+
+bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster) {
+  if (!InitRasterRecord(dib.width, dib.height, 1, uint8_t(dib.bitCount), raster) ||
+      !dib.HasRows()) {
+    return false;
+  }
+  DeviceBitmap& b = *raster.bitmap;
+  const size_t stride = size_t(dib.Stride());
+  for (int32_t i = 0; i < dib.height; ++i) {
+    const uint8_t* from = dib.bits.data() + stride * size_t(i);
+    uint8_t* to = b.rows.data() + size_t(b.bytesPerRow) * size_t(dib.height - 1 - i);
+    if (dib.bitCount == 24) {
+      for (int32_t x = 0; x < dib.width; ++x) {
+        to[3 * x] = from[3 * x + 2];
+        to[3 * x + 1] = from[3 * x + 1];
+        to[3 * x + 2] = from[3 * x];
+      }
+    } else {
+      std::memcpy(to, from, std::min<size_t>(stride, size_t(b.bytesPerRow)));
+    }
+  }
+  for (size_t i = 0; i < b.colors.size() && i < dib.colors.size(); ++i) {
+    // One-bit records keep their colours the other way round.
+    const size_t from = b.colors.size() == 2 ? 1 - i : i;
+    b.colors[i] = graphics::ColorToCOLORREF(dib.colors[from]);
+  }
+  if (dib.bitCount == 1) {
+    // And their bits: a DIB's 0 is the record's 1.
+    for (int32_t y = 0; y < b.height; ++y)
+      InvertMonoRow(b.rows.data() + size_t(y) * size_t(b.bytesPerRow), b.width,
+                    size_t(b.bytesPerRow));
+  }
+  return true;
+}
+
+std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster) {
+  if (!raster.bitmap) return nullptr;
+  const DeviceBitmap& b = *raster.bitmap;
+  std::unique_ptr<DibImage> dib = foundation::TryNew<DibImage>();
+  if (!dib) return nullptr;
+  std::vector<ColorSpec> table(ColorCount(b.bitsPerPixel));
+  for (size_t i = 0; i < table.size() && i < b.colors.size(); ++i) {
+    const size_t from = table.size() == 2 ? 1 - i : i;
+    graphics::SetColorFromCOLORREF(b.colors[from], table[i]);
+  }
+  if (!InitDibImage(b.width, b.height, b.bitsPerPixel, nullptr, table.data(), 0, 0, 0, 0, 0, 0,
+                    *dib)) {
+    return nullptr;
+  }
+  const size_t stride = size_t(dib->Stride());
+  for (int32_t y = 0; y < b.height; ++y) {
+    const uint8_t* from = b.rows.data() + size_t(b.bytesPerRow) * size_t(y);
+    uint8_t* to = dib->bits.data() + stride * size_t(b.height - 1 - y);
+    if (b.bitsPerPixel == 24) {
+      for (int32_t x = 0; x < b.width; ++x) {
+        to[3 * x] = from[3 * x + 2];
+        to[3 * x + 1] = from[3 * x + 1];
+        to[3 * x + 2] = from[3 * x];
+      }
+    } else {
+      std::memcpy(to, from, std::min<size_t>(stride, size_t(b.bytesPerRow)));
+      if (b.bitsPerPixel == 1) InvertMonoRow(to, b.width, stride);
+    }
+  }
+  return dib;
+}
+
+std::unique_ptr<graphics::CImageObject> RasterRecord::Clone() const {
+  std::unique_ptr<RasterRecord> copy = foundation::TryNew<RasterRecord>();
+  if (!copy) return nullptr;
+  copy->width = width;
+  copy->height = height;
+  copy->planes = planes;
+  copy->bitsPerPixel = bitsPerPixel;
+  copy->bytesPerRow = bytesPerRow;
+  copy->totalBytes = totalBytes;
+  copy->background = background;
+  if (bitmap) {
+    copy->bitmap = foundation::TryNew<DeviceBitmap>();
+    if (!copy->bitmap) return nullptr;
+    copy->bitmap->width = bitmap->width;
+    copy->bitmap->height = bitmap->height;
+    copy->bitmap->bitsPerPixel = bitmap->bitsPerPixel;
+    copy->bitmap->bytesPerRow = bitmap->bytesPerRow;
+    if (!foundation::TryAssign(copy->bitmap->rows, bitmap->rows) ||
+        !foundation::TryAssign(copy->bitmap->colors, bitmap->colors)) {
+      return nullptr;
+    }
+  }
+  return copy;
+}
+
+bool RasterRecord::Equals(const graphics::CImageObject& other) const {
+  const auto& o = static_cast<const RasterRecord&>(other);
+  return planes == o.planes && bitsPerPixel == o.bitsPerPixel && bytesPerRow == o.bytesPerRow &&
+         totalBytes == o.totalBytes && !(bitmap && o.bitmap);
+}
+
+ColorSpec RasterRecord::GetPixel(PointL p) const {
+  ColorSpec c = graphics::MakeRgbColor(255, 255, 255);
+  if (!bitmap || p.x < 0 || p.y < 0 || p.x >= bitmap->width || p.y >= bitmap->height) return c;
+  graphics::SetColorFromCOLORREF(PixelOf(*bitmap, p.x, p.y), c);
+  return c;
+}
+
+void RasterRecord::SetPixel(PointL p, const ColorSpec& color) {
+  if (!bitmap || p.x < 0 || p.y < 0 || p.x >= bitmap->width || p.y >= bitmap->height) return;
+  PutPixel(*bitmap, p.x, p.y, graphics::ColorToCOLORREF(color));
+}
+
+void RasterRecord::FillRect(const BoundsL& rect, const ColorSpec& color) {
+  if (!bitmap) return;
+  const COLORREF c = graphics::ColorToCOLORREF(color);
+  for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, bitmap->height - 1); ++y)
+    for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, bitmap->width - 1); ++x)
+      PutPixel(*bitmap, x, y, c);
+}
+
+void RasterRecord::InvertRect(const BoundsL& rect) {
+  if (!bitmap) return;
+  for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, bitmap->height - 1); ++y) {
+    for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, bitmap->width - 1); ++x) {
+      const COLORREF c = PixelOf(*bitmap, x, y);
+      PutPixel(*bitmap, x, y, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
+    }
+  }
+}
+
+bool RasterRecord::IsTransparentAt(PointL p) const {
+  if (!bitmap || Planes() != 1 || bitsPerPixel != 1 || !(planes & RASTERFLAG_TRANSPARENT) ||
+      p.x < 0 || p.y < 0 || p.x >= bitmap->width || p.y >= bitmap->height) {
+    return false;
+  }
+  return PixelOf(*bitmap, p.x, p.y) == bitmap->colors[0];
+}
+
+int16_t RasterRecord::Draw(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,
+                           DWORD rop) const {
+  std::unique_ptr<DibImage> dib = RasterRecordToDibImage(*this);
+  return dib ? dib->Draw(out, dest, source, rop) : int16_t(0);
+}
+
+int16_t RasterRecord::Stretch(const graphics::ImageOutput& out, const BoundsL& dest,
+                              const BoundsL& source, DWORD rop) const {
+  std::unique_ptr<DibImage> dib = RasterRecordToDibImage(*this);
+  return dib ? dib->Stretch(out, dest, source, rop) : int16_t(0);
+}
+
+HBITMAP RasterRecord::MakeMonoBitmap() const {
+  if (!IsOneBit()) return 0;
+  std::unique_ptr<DibImage> dib = RasterRecordToDibImage(*this);
+  return dib ? dib->MakeMonoBitmap() : HBITMAP(0);
+}
+
+}  // namespace imaging

@@ -1,0 +1,68 @@
+// Raster records, the image objects of kind 5: an image held as a device-layout bitmap
+// (rows top first, aligned to 16 bits, 24-bit pixels red, green, blue) with its own colour
+// table. A one-bit record keeps its two colours in the opposite order to a DIB image's, and
+// the conversions between the two swap them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/imageref.h"
+#include "imaging/dibimage.h"
+
+namespace imaging {
+
+// The device bitmap behind a record: one plane of 1, 4, 8 or 24 bits per pixel.
+struct DeviceBitmap {
+  int32_t width = 0;
+  int32_t height = 0;
+  uint8_t bitsPerPixel = 0;
+  int32_t bytesPerRow = 0;
+  std::vector<uint8_t> rows;
+  std::vector<COLORREF> colors;  // 2, 16 or 256 entries, none for 24 bits
+};
+
+enum : uint8_t { RASTERFLAG_TRANSPARENT = 0x80 };
+
+class RasterRecord : public graphics::CImageObject {
+ public:
+  RasterRecord() = default;
+
+  uint16_t Kind() const override { return graphics::IMAGEKIND_RASTER; }
+  [[nodiscard]] std::unique_ptr<graphics::CImageObject> Clone() const override;
+  // Two records that both hold a bitmap are unequal.
+  bool Equals(const graphics::CImageObject& other) const override;
+  graphics::ColorSpec GetPixel(geometry::PointL point) const override;
+  void SetPixel(geometry::PointL point, const graphics::ColorSpec& color) override;
+  void FillRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color) override;
+  // Every pixel replaced by its colour with red, green and blue complemented.
+  void InvertRect(const geometry::BoundsL& rect) override;
+  // One plane, one bit, the transparent flag set and the pixel of colour 0.
+  bool IsTransparentAt(geometry::PointL point) const override;
+  uint8_t Planes() const override { return uint8_t(planes & 0x7F); }
+  uint8_t BitCount() const override { return bitsPerPixel; }
+  // Drawn through its DIB form.
+  int16_t Draw(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+               geometry::PointL source, DWORD rop) const override;
+  int16_t Stretch(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                  const geometry::BoundsL& source, DWORD rop) const override;
+  HBITMAP MakeMonoBitmap() const override;
+
+  uint8_t planes = 1;  // bit 7: the transparent background flag
+  uint8_t bitsPerPixel = 0;
+  int32_t bytesPerRow = 0;
+  int32_t totalBytes = 0;  // 0 marks an empty record
+  COLORREF background = 0x00FFFFFF;
+  std::unique_ptr<DeviceBitmap> bitmap;
+};
+
+// A bitmap of the size and depth (1, 4, 8 or 24 bits, one plane); false (empty) when it
+// cannot be made.
+bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bitsPerPixel,
+                      RasterRecord& raster);
+bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster);
+// Null for a record without a bitmap or when memory runs out.
+std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster);
+
+}  // namespace imaging
