@@ -1,7 +1,9 @@
 #include "document/bitmapsymbol.h"
 
+#include "document/walkflags.h"
 #include "foundation/alloc.h"
 #include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 
 namespace document {
 
@@ -28,17 +30,50 @@ CSymbol* CBitmapSymbol::Copy() const {
   return CopySymbol(*this);
 }
 
-// Drawing the image data in bounds mode covers its destination rectangle mapped to world
-// units; the image output's own bounds mode takes this over once it draws image data.
+namespace {
+
+// The source rectangle of the image to draw; null (the whole image) while the symbol's
+// covers nothing.
+const BoundsL* SourceOf(const BoundsL& source) {
+  return source.right <= source.left || source.bottom <= source.top ? nullptr : &source;
+}
+
+}  // namespace
+
+// The area drawing the image data covers. The context's gathered bounds are put back
+// afterwards, so that the result is this symbol's alone.
 void CBitmapSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t, uint32_t) const {
   out = geometry::kEmptyBounds;
   if (!m_image) return;
-  out = ctx.Transform().ObjectToWorldRect(m_destination);
+  const uint16_t flags = ctx.GetFlags();
+  const BoundsL gathered = ctx.GetBounds();
+  ctx.SetFlags(uint16_t((flags & ~graphics::RCFLAG_OUTPUT) | graphics::RCFLAG_GATHER_BOUNDS));
+  ctx.ResetBounds();
+  imaging::DrawImageData(ctx, SourceOf(m_source), m_destination, m_rasterOp, m_image.Get());
+  out = ctx.GetBounds();
+  ctx.ResetBounds();
+  ctx.AddBounds(gathered);
+  ctx.SetFlags(flags);
 }
 
-// The image output of the engine draws image data; until it does, a bitmap shows nothing.
-int16_t CBitmapSymbol::DrawContent(CRenderContext&, uint32_t) const {
-  return 1;
+int16_t CBitmapSymbol::DrawContent(CRenderContext& ctx, uint32_t flags) const {
+  if (flags & WALK_NO_IMAGES) {
+    // Images not shown: the destination crossed out in the default attributes.
+    CRenderContext::AttributeSaver saver(ctx);
+    ctx.SetLineFill(graphics::StockBlackLine(), false);
+    ctx.SetInteriorFill(graphics::StockInvisibleFill(), false);
+    ctx.SetLineStyle(graphics::StockPlainStyle(), false);
+    ctx.SetLineEnds(graphics::StockNoLineEnds(), false);
+    const BoundsL& d = m_destination;
+    ctx.DrawRectangle(d);
+    const geometry::PointL down[2] = {{d.left, d.top}, {d.right, d.bottom}};
+    const geometry::PointL up[2] = {{d.right, d.top}, {d.left, d.bottom}};
+    ctx.DrawPolyline(down, 2, false);
+    ctx.DrawPolyline(up, 2, false);
+    return 1;
+  }
+  if (!m_image) return 1;
+  return imaging::DrawImageData(ctx, SourceOf(m_source), m_destination, m_rasterOp, m_image.Get());
 }
 
 void CBitmapSymbol::SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) {

@@ -11,6 +11,7 @@ enum : uint32_t {
   WALK_LOCK_MASK = 0x007F,
   WALK_TEXT_PLACEHOLDER = 0x0080,  // text draws as the outline of its frame
   WALK_SKIP_NOPRINT = 0x0800,      // layers whose property 13 is -1 are left out (printing)
+  WALK_NO_IMAGES = 0x1000,         // bitmaps draw as crossed placeholder rectangles
   WALK_OLE_OUTLINE = 0x2000,       // OLE symbols draw as the outline of their rectangle
   WALK_HIDDEN = 0x4000,            // hidden elements are walked too
   WALK_BACK_TO_FRONT = 0x8000,     // lists are walked from their last element
