@@ -2,11 +2,13 @@
 # not link. Run by the build before each library and test program compiles
 # (inkstra_scan_includes() in Layers.cmake):
 #   cmake -DNAME=target -DFILES=listfile -DALLOWED=folder,... -DTABLE=folder=layer,...
-#         [-DSTAMP=file] -P CheckIncludes.cmake
+#         [-DSHARED=header,...] [-DSTAMP=file] -P CheckIncludes.cmake
 # An include names a folder by its first component ("geometry/bounds.h"), or by
 # its first two where the table has them ("nativefile/stream/chunks.h",
 # "text/ui/editor.h"); "win/" headers are the platform's. Includes of anything
-# else (the standard library, outside packages, a file beside the source) pass.
+# else (the standard library, outside packages, a file beside the source) pass,
+# and so do the SHARED headers: those of sources of another library's folder
+# that the target compiles itself (inkstra_share_sources() in Layers.cmake).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -18,6 +20,10 @@ endforeach()
 
 string(REPLACE "," ";" table "${TABLE}")
 string(REPLACE "," ";" allowed "${ALLOWED}")
+set(shared)
+if(DEFINED SHARED)
+  string(REPLACE "," ";" shared "${SHARED}")
+endif()
 set(folders)
 foreach(entry ${table})
   string(REGEX REPLACE "=.*" "" key "${entry}")
@@ -34,6 +40,9 @@ foreach(file ${files})
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" path "${line}")
     set(folder "")
+    if(path IN_LIST shared)
+      continue()
+    endif()
     if(path MATCHES "^win/")
       set(folder platform)
     elseif(path MATCHES "^([a-z0-9_]+)/([a-z0-9_]+)/")

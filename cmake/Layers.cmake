@@ -124,9 +124,26 @@ function(inkstra_linked_closure target out)
   set(${out} ${layered} PARENT_SCOPE)
 endfunction()
 
-# inkstra_scan_includes(TARGET NAME ALLOWED FILES...): before TARGET compiles, scans
-# the files for includes of table folders outside the list ALLOWED.
-function(inkstra_scan_includes target name allowed)
+# inkstra_share_sources(TARGET FILES...): compiles sources of another library's
+# folder ("graphics/bevelframe.cpp", from the repository root) into TARGET as
+# well, for a deliverable that carries its own copy instead of linking the
+# library. TARGET may include the header beside each such source by its path;
+# the sources join TARGET's include scan, so a shared source includes only what
+# both libraries may include.
+function(inkstra_share_sources target)
+  foreach(source ${ARGN})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${source})
+    set_property(TARGET ${target} APPEND PROPERTY INKSTRA_SCAN_FILES
+                 ${CMAKE_SOURCE_DIR}/${source} ${CMAKE_SOURCE_DIR}/${header})
+    set_property(TARGET ${target} APPEND PROPERTY INKSTRA_SHARED_HEADERS ${header})
+  endforeach()
+endfunction()
+
+# inkstra_scan_includes(TARGET NAME ALLOWED SHARED FILES...): before TARGET
+# compiles, scans the files for includes of table folders outside the list
+# ALLOWED, other than the shared headers of the list SHARED.
+function(inkstra_scan_includes target name allowed shared)
   set(files ${ARGN})
   if(NOT files)
     return()
@@ -138,10 +155,11 @@ function(inkstra_scan_includes target name allowed)
   set(table "${INKSTRA_LAYER_TABLE}")
   string(REPLACE ";" "," table "${table}")
   string(REPLACE ";" "," allowed "${allowed}")
+  string(REPLACE ";" "," shared "${shared}")
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DFILES=${listfile} -DALLOWED=${allowed}
-            -DTABLE=${table} -DSTAMP=${stamp} -P ${INKSTRA_LAYERS_SCRIPT}
+            -DSHARED=${shared} -DTABLE=${table} -DSTAMP=${stamp} -P ${INKSTRA_LAYERS_SCRIPT}
     DEPENDS ${files} ${listfile} ${INKSTRA_LAYERS_SCRIPT}
     COMMENT "Checking the includes of ${name}"
     VERBATIM)
@@ -183,15 +201,22 @@ function(inkstra_check_layers)
     get_target_property(folder ${target} INKSTRA_FOLDER)
     inkstra_linked_closure(${target} closure)
     set(allowed ${folder})
-    foreach(dep ${closure})
+    set(shared)
+    foreach(dep ${target} ${closure})
       get_target_property(depFolder ${dep} INKSTRA_FOLDER)
       list(APPEND allowed ${depFolder})
+      # What a library compiles of another folder, its users may include too.
+      get_target_property(depShared ${dep} INKSTRA_SHARED_HEADERS)
+      if(depShared)
+        list(APPEND shared ${depShared})
+      endif()
     endforeach()
     list(REMOVE_DUPLICATES allowed)
+    list(REMOVE_DUPLICATES shared)
     get_target_property(scanTarget ${target} INKSTRA_SCAN_TARGET)
     if(NOT scanTarget)
       set(scanTarget ${target})
     endif()
-    inkstra_scan_includes(${scanTarget} ${target} "${allowed}" ${files})
+    inkstra_scan_includes(${scanTarget} ${target} "${allowed}" "${shared}" ${files})
   endforeach()
 endfunction()

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/ditherbrush.h"
+#include "graphics/bevelframe.h"
 #include "win/windows.h"
 #include "win/user.h"
 

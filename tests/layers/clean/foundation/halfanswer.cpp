@@ -1,0 +1,4 @@
+#include "foundation/answer.h"
+#include "geometry/half.h"
+
+int HalfAnswer() { return Half(Answer()); }

@@ -1,0 +1,3 @@
+#include "geometry/half.h"
+
+int Half(int v) { return v / 2; }
