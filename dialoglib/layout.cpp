@@ -887,17 +887,26 @@ class CBuilder {
       menu = LoadMenu(m_context.instance,
                       parts.menu.name ? parts.menu.name : MAKEINTRESOURCE(parts.menu.id));
     // A control reads its creation data in a fixed layout: it gets a copy
-    // long enough for that layout.
+    // long enough for that layout. Data that no copy makes usable (a pointer,
+    // which no template can hold, or values the control cannot work with) is
+    // refused, and the control is made without.
+    auto usable = [&rec](const uint8_t* bytes, uint16_t count) {
+      if (rec.flags & TIF_CLASSNAME) return true;
+      CreateDataCheck check = CheckCreateData(rec.classWord, bytes, count);
+      return !check.problem || check.needed > 0;
+    };
     std::vector<uint8_t> data;
     if (parts.data.present) {
       if (parts.data.isInline) {
-        data = CreateDataCopy(parts.data.bytes, parts.data.count);
+        if (usable(parts.data.bytes, parts.data.count))
+          data = CreateDataCopy(parts.data.bytes, parts.data.count);
       } else if (parts.data.resource) {
         HGLOBAL h = LoadResource(m_context.instance, parts.data.resource);
         const uint8_t* p = h ? static_cast<const uint8_t*>(LockResource(h)) : nullptr;
         if (p) {
-          DWORD size = SizeofResource(m_context.instance, parts.data.resource);
-          data = CreateDataCopy(p, uint16_t(std::min<DWORD>(size, 0xFFFF)));
+          uint16_t size = uint16_t(
+              std::min<DWORD>(SizeofResource(m_context.instance, parts.data.resource), 0xFFFF));
+          if (usable(p, size)) data = CreateDataCopy(p, size);
         }
         if (h) FreeResource(h);
       }

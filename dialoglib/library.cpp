@@ -3,8 +3,12 @@
 #include <vector>
 
 #include "dialoglib/classtable.h"
+#include "dialoglib/colorswatch.h"
+#include "dialoglib/controlclass.h"
 #include "dialoglib/dialogs.h"
 #include "dialoglib/schemes.h"
+#include "dialoglib/spinner.h"
+#include "dialoglib/superpushbutton.h"
 #include "dialoglib/windowwords.h"
 #include "dialoglib/wndprocs.h"
 
@@ -74,7 +78,17 @@ const ClassRegistration kClasses[kRegisteredClassCount] = {
      false},
 };
 
+// The framework classes that are built register from their class objects,
+// which take everything the row says from their operations.
+CWindowClass* ClassObject(const char* name) {
+  CWindowClass* const objects[] = {&SpinnerClass(), &SuperPushButtonClass(), &ColorSwatchClass()};
+  for (CWindowClass* o : objects)
+    if (lstrcmpi(o->GetClassName(), name) == 0) return o;
+  return nullptr;
+}
+
 bool Register(const ClassRegistration& c, HINSTANCE instance) {
+  if (CWindowClass* object = ClassObject(c.name)) return object->Register(instance) != 0;
   WNDCLASS wc{};
   wc.style = c.style;
   wc.lpfnWndProc = c.proc;
@@ -107,6 +121,7 @@ int16_t InitControlLibrary(HINSTANCE instance) {
     s_resetAdded = true;
   }
   InitBuiltinSchemes();
+  CreateControlColorSchemes();
   for (const ClassRegistration& c : kClasses)
     if (!Register(c, instance)) return 0;
   return 1;

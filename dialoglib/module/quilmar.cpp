@@ -24,7 +24,7 @@ extern "C" int16_t QmResetHandles(int16_t exitCode) {
 using platform::AsExport;
 
 // By ordinal, as the library documents them. The ordinals of RULER_ENUM_FONTS
-// (39), SPINEDITSUBCLASSPROC (46) and CTL_SUBCLASS (50) join with their code;
+// (39) and CTL_SUBCLASS (50) join with their code;
 // 40 and 41 belong to the run time.
 const platform::ExportEntry kExports[] = {
     {1, "GETVERSIONSTRING", AsExport(&GETVERSIONSTRING)},
@@ -69,6 +69,7 @@ const platform::ExportEntry kExports[] = {
     {43, "WNDCLASSPROC", AsExport(&WNDCLASSPROC)},
     {44, "BACKGROUNDWNDPROC", AsExport(&BACKGROUNDWNDPROC)},
     {45, "FRAMEWNDPROC", AsExport(&FRAMEWNDPROC)},
+    {46, "SPINEDITSUBCLASSPROC", AsExport(&SPINEDITSUBCLASSPROC)},
     {47, "DIALOG_WND_PROC", AsExport(&DIALOG_WND_PROC)},
     {48, "PICTUREBTNWNDPROC", AsExport(&PICTUREBTNWNDPROC)},
     {49, "POPBTNWNDPROC", AsExport(&POPBTNWNDPROC)},
