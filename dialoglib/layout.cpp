@@ -890,9 +890,19 @@ class CBuilder {
     // long enough for that layout. Data that no copy makes usable (a pointer,
     // which no template can hold, or values the control cannot work with) is
     // refused, and the control is made without.
-    auto usable = [&rec](const uint8_t* bytes, uint16_t count) {
-      if (rec.flags & TIF_CLASSNAME) return true;
-      CreateDataCheck check = CheckCreateData(rec.classWord, bytes, count);
+    // The library's classes named by name or through a class index read
+    // their data as their class word says.
+    auto usable = [&rec, &parts](const uint8_t* bytes, uint16_t count) {
+      int16_t word = rec.classWord;
+      if ((rec.flags & TIF_CLASSNAME) || word > 0) {
+        word = 1;
+        for (int16_t w = 0; w >= kLastClassWord && word > 0; --w) {
+          const char* name = BuiltinClassName(w);
+          if (name && parts.className && lstrcmpi(name, parts.className) == 0) word = w;
+        }
+        if (word > 0) return true;
+      }
+      CreateDataCheck check = CheckCreateData(word, bytes, count);
       return !check.problem || check.needed > 0;
     };
     std::vector<uint8_t> data;

@@ -541,3 +541,37 @@ TEST_F(OutsideTemplates, ControlItemsBeforeTheDialogItemAreNotBuiltAsTheDialog) 
 }
 
 }  // namespace
+
+namespace {
+
+// Creation data that would hand a control a pointer (a super push button's
+// bitmap by name) is refused, by class word, by name and through a class
+// index alike; the button is made without a picture.
+TEST_F(OutsideTemplates, CreationDataWithAPointerIsRefused) {
+  HWND owner = Top();
+  for (const char* name : {static_cast<const char*>(nullptr), "quilmar:superpushbtn"}) {
+    TemplateBytes t;
+    t.Add(Panel());
+    Record button;
+    button.classWord = -31;
+    button.className = name;
+    button.flags = 0x0F | TIF_CREATEDATA;
+    button.cx = 30, button.cy = 20;
+    button.style = 0x50000000;
+    button.id = 7;
+    t.Add(button);
+    t.Word(kInlineDataTag);
+    t.Word(14);
+    for (uint16_t w : {0, 5, 1, 0x4141, 0x4141, 0x4141, 0x4141}) t.Word(w);
+    t.End();
+    HWND dlg = Make(t, owner);
+    ASSERT_TRUE(dlg);
+    HWND b = GetDlgItem(dlg, 7);
+    ASSERT_TRUE(b);
+    SetWindowText(b, "U#0");
+    UpdateWindow(b);
+    DestroyWindow(dlg);
+  }
+}
+
+}  // namespace

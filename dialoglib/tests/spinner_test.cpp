@@ -248,6 +248,11 @@ TEST_F(SpinnerTest, TheValueSetIsTheValueRead) {
   EXPECT_EQ(Value(s), 50);
   EXPECT_EQ(EditText(s), "50");
   EXPECT_TRUE(HeardLog().empty());
+  // A disabled spinner's field takes no typing.
+  EnableWindow(s, FALSE);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(s, kSpinnerEditId)));
+  HWND off = Spinner("%d", WS_DISABLED | SPS_VALUE | SPS_EDIT, &data);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(off, kSpinnerEditId)));
 }
 
 TEST_F(SpinnerTest, TheFormatShowsTheUnitAndOnlyFormatsThatHold) {
