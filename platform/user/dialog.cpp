@@ -347,6 +347,10 @@ bool ParseTemplate(const uint8_t* bytes, size_t size, DialogTemplate& t) {
     uint8_t extra = r.Byte();
     it.extra.resize(extra);
     if (extra) r.Take(it.extra.data(), extra);
+    // The creation data is handed to the item's class as a record of its own
+    // (an MDI client reads a CLIENTCREATESTRUCT from it): data shorter than
+    // that record is followed by zeros, so that the read stays inside it.
+    if (extra) it.extra.resize(std::max<size_t>(extra, sizeof(CLIENTCREATESTRUCT)), 0);
     t.items.push_back(std::move(it));
   }
   return r.ok;

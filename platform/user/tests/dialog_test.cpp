@@ -165,6 +165,28 @@ TEST_F(UserTest, TemplatesOfClassesThatAreNoDialogClassesFail) {
   UnregisterClass("PrivateDialog", 0);
 }
 
+// Creation data shorter than the record its class reads (an MDI client's
+// CLIENTCREATESTRUCT) reads as zeros after its own bytes.
+TEST_F(UserTest, ShortCreationDataOfAnItemReadsAsZerosBeyondIt) {
+  HWND owner = Top(0, 0, 300, 200);
+  std::vector<uint8_t> t = {0, 0, 0, 0x90, 1, 10, 0, 10, 0, 100, 0, 50, 0, 0, 0, 'x', 0};
+  const uint8_t item[] = {5, 0, 5, 0, 80, 0, 40, 0, 7, 0, 0, 0, 0, 0x50};
+  t.insert(t.end(), item, item + sizeof item);
+  for (char c : std::string("MDIClient")) t.push_back(uint8_t(c));
+  t.insert(t.end(), {0, 0, 1, 0x35});  // no text, one byte of creation data
+  HGLOBAL tmpl = GlobalAlloc(GMEM_MOVEABLE, DWORD(t.size()));
+  std::memcpy(GlobalLock(tmpl), t.data(), t.size());
+  GlobalUnlock(tmpl);
+  HWND dlg = CreateDialogIndirectParam(0, GlobalLock(tmpl), owner, EndOnCommand, 0);
+  GlobalUnlock(tmpl);
+  ASSERT_NE(dlg, 0);
+  HWND client = GetDlgItem(dlg, 7);
+  ASSERT_NE(client, 0);
+  EXPECT_EQ(SendMessage(client, WM_MDIGETACTIVE, 0, 0), 0);
+  DestroyWindow(dlg);
+  GlobalFree(tmpl);
+}
+
 TEST_F(UserTest, DialogEscapeMnemonicsAndTheMessageFilter) {
   HWND owner = Top(0, 0, 600, 400);
   TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_VISIBLE, "Names", 200, 100);
