@@ -8,6 +8,10 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
 # above (a known false positive of its restrict analysis).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+  # Its -O3 inliner likewise reports writes "into a region of size 0" for
+  # std::vector and std::copy into freshly grown storage; the sanitizer build
+  # checks the real bounds.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overflow>)
 endif()
 
 # 'undefined' leaves out float-cast-overflow: a NaN or out-of-range float converted to an

@@ -156,9 +156,12 @@ int LayoutTableCount() {
 }
 
 void ResetLayoutTables() {
-  std::map<HWND, LayoutTable*> tables;
-  tables.swap(TableMap());
-  for (auto& [dialog, table] : tables) FreeLayoutTable(table);
+  // Take the tables out of the map first: freeing one may reach the map.
+  std::vector<LayoutTable*> tables;
+  tables.reserve(TableMap().size());
+  for (auto& [dialog, table] : TableMap()) tables.push_back(table);
+  TableMap().clear();
+  for (LayoutTable* table : tables) FreeLayoutTable(table);
 }
 
 void ComputeTableEnds(LayoutTable& table) {
