@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for Inkstra and builds everything; once the editor
-# exists, it starts the editor too.
+# Sets up a Debian 12 machine for Inkstra, builds everything and starts the editor.
 #   ./setup.sh                      install what is missing, build (release), run the editor
 #   ./setup.sh --preset=asan --no-run   the same for the test build, without running
 set -euo pipefail
