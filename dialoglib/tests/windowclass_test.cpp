@@ -177,6 +177,25 @@ TEST_F(FrameworkTest, SchemesFallBackToTheFixedOne) {
 
 using quilmartest::QuilmarTest;
 
+TEST_F(QuilmarTest, TheClassObjectsGiveTheWindowBytesOfTheLayouts) {
+  struct Case {
+    const char* name;
+    int extra;
+    UINT style;
+  } cases[] = {{"QUILMAR:SPINNER", quilmar::kSpinnerExtra, 0x4003},
+               {"QUILMAR:SUPERPUSHBTN", quilmar::kSuperPushButtonExtra, 0x4083},
+               {"QUILMAR:COLSWATCH", quilmar::kColorSwatchExtra, 0x408B}};
+  for (const Case& c : cases) {
+    WNDCLASS wc{};
+    ASSERT_TRUE(GetClassInfo(0, c.name, &wc)) << c.name;
+    EXPECT_EQ(wc.cbWndExtra, c.extra) << c.name;
+    EXPECT_EQ(wc.cbClsExtra, quilmar::kFrameworkClassExtra) << c.name;
+    EXPECT_EQ(wc.style, c.style) << c.name;
+    EXPECT_EQ(reinterpret_cast<FARPROC>(wc.lpfnWndProc), Proc("WNDCLASSPROC")) << c.name;
+    EXPECT_EQ(wc.hbrBackground, HBRUSH(COLOR_WINDOW + 1)) << c.name;
+  }
+}
+
 TEST_F(QuilmarTest, AFrameworkClassWithoutAnObjectIsAPlainWindow) {
   // The dial is registered with the framework's procedure but has no class
   // object yet.
