@@ -7,6 +7,7 @@
 // placement), then the file's or the resource's bytes.
 #include "dialoglib/pictures.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,13 @@ void DrawAround(CPicture& picture, uint8_t flags) {
   ReleaseDC(0, screen);
   HGDIOBJ old = SelectObject(dc, target);
   picture.Draw(dc, RECT{2, 3, 38, 27}, kPlacements[(flags >> 1) & 7], 3, 2);
-  picture.Tile(dc, RECT{0, 0, 40, 30}, 1, 1);
+  // Four copies across and down at most: a tiny picture would otherwise be
+  // drawn hundreds of times, which costs time but shows nothing new.
+  SIZE size = picture.DrawnSize();
+  picture.Tile(
+      dc,
+      RECT{0, 0, int16_t(std::clamp(4 * size.cx, 1, 40)), int16_t(std::clamp(4 * size.cy, 1, 30))},
+      1, 1);
   SelectObject(dc, old);
   DeleteObject(target);
   DeleteDC(dc);
