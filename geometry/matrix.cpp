@@ -98,6 +98,33 @@ bool IsFiniteMatrix(const AffineMatrix& m) {
          std::isfinite(m.m22) && std::isfinite(m.dx) && std::isfinite(m.dy);
 }
 
+void SetLinearMatrix(LinearMatrix& m, double m11, double m12, double m21, double m22) {
+  m = {m11, m12, m21, m22};
+}
+
+void MultiplyLinearMatrix(LinearMatrix& result, const LinearMatrix& a, const LinearMatrix& b) {
+  const LinearMatrix r{a.m11 * b.m11 + a.m21 * b.m12, a.m12 * b.m11 + a.m22 * b.m12,
+                       a.m11 * b.m21 + a.m21 * b.m22, a.m12 * b.m21 + a.m22 * b.m22};
+  result = r;
+}
+
+void AppendLinearMatrix(const LinearMatrix& a, LinearMatrix& m) {
+  MultiplyLinearMatrix(m, a, m);
+}
+
+void RotateLinearMatrix(double radians, LinearMatrix& m) {
+  const double c = std::cos(radians), s = std::sin(radians);
+  AppendLinearMatrix(LinearMatrix{c, -s, s, c}, m);
+}
+
+void ScaleLinearMatrix(double sx, double sy, LinearMatrix& m) {
+  AppendLinearMatrix(LinearMatrix{sx, 0, 0, sy}, m);
+}
+
+void ShearLinearMatrix(double factor, bool alongX, LinearMatrix& m) {
+  AppendLinearMatrix(alongX ? LinearMatrix{1, 0, -factor, 1} : LinearMatrix{1, factor, 0, 1}, m);
+}
+
 int16_t ClassifyMatrixLinear(const AffineMatrix& m) {
   if (!NearZero(m.m21, kMatrixEpsilon) || !NearZero(m.m12, kMatrixEpsilon)) {
     return MATRIXKIND_GENERAL;

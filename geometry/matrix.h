@@ -60,6 +60,26 @@ void ShearMatrixAbout(const PointD& centre, double t, bool alongX, AffineMatrix&
 // Whether all six values are finite numbers.
 [[nodiscard]] bool IsFiniteMatrix(const AffineMatrix& m);
 
+// The 2 by 2 part of a matrix on its own: x' = x m11 + y m21, y' = x m12 + y m22.
+struct LinearMatrix {
+  double m11;
+  double m12;
+  double m21;
+  double m22;
+};
+inline constexpr LinearMatrix kIdentityLinearMatrix = {1, 0, 0, 1};
+
+void SetLinearMatrix(LinearMatrix& m, double m11, double m12, double m21, double m22);
+// result = b applied first, then a; result may be a or b.
+void MultiplyLinearMatrix(LinearMatrix& result, const LinearMatrix& a, const LinearMatrix& b);
+// m = old m applied first, then a.
+void AppendLinearMatrix(const LinearMatrix& a, LinearMatrix& m);
+// Each appends to m: a rotation [cos, -sin, sin, cos] by radians, a scaling [sx, 0, 0, sy],
+// a shear [1, 0, -factor, 1] when alongX is set, else [1, factor, 0, 1].
+void RotateLinearMatrix(double radians, LinearMatrix& m);
+void ScaleLinearMatrix(double sx, double sy, LinearMatrix& m);
+void ShearLinearMatrix(double factor, bool alongX, LinearMatrix& m);
+
 int16_t ClassifyMatrixLinear(const AffineMatrix& m);
 int16_t ClassifyMatrix(const AffineMatrix& m);
 bool IsLinearPartIdentity(const AffineMatrix& m);

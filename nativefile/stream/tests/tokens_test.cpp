@@ -1,0 +1,128 @@
+#include "nativefile/stream/tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nativefile/stream/tests/streamfixture.h"
+
+namespace nativefile {
+namespace {
+
+using namespace streamtest;
+
+// Chunk data of tokens, each a little-endian word, and raw bytes.
+struct Tokens {
+  std::string bytes;
+  Tokens& operator<<(uint32_t token) {
+    bytes += Le32(token);
+    return *this;
+  }
+  Tokens& Raw(const std::string& s) {
+    bytes += s;
+    return *this;
+  }
+};
+
+std::string StoredFile(const Tokens& t, const std::string& after = "") {
+  return Form(0x200, Chunk("test", Block(1, t.bytes)) + after);
+}
+
+// Reads the first token, skips it and gives what the next token is.
+uint32_t SkipFirstAndReadNext(const std::string& file, uint32_t* position = nullptr) {
+  ReadStream in(file);
+  uint32_t token = 0;
+  EXPECT_TRUE(ReadToken(*in, token));
+  EXPECT_EQ(SkipToEndToken(*in, token), 1);
+  EXPECT_EQ(in->ErrorCode(), STREAMERR_SKIPPED);
+  if (position) *position = in->ChunkPosition();
+  uint32_t next = 0;
+  return ReadToken(*in, next) ? next : 0;
+}
+
+TEST(Tokens, SkipsARecordByItsLength) {
+  Tokens t;
+  t << 0x21 << 6;
+  t.Raw("abcdef") << 0x1234;
+  uint32_t at = 0;
+  EXPECT_EQ(SkipFirstAndReadNext(StoredFile(t), &at), 0x1234u);
+  EXPECT_EQ(at, 4 + 4 + 6u);
+}
+
+TEST(Tokens, SkipsAGroupToItsOwnEnd) {
+  Tokens t;
+  t << 0x80000030 << 0x80000040 << 0x11 << 2;
+  t.Raw("xy") << 0x80000043  // a stray end of a group never opened
+              << 0x80000041 << 0x12 << 0 << 0x80000031 << 0x5555;
+  EXPECT_EQ(SkipFirstAndReadNext(StoredFile(t)), 0x5555u);
+}
+
+TEST(Tokens, DropsTheValuesOfValueMarkers) {
+  Tokens t;
+  // The object's value looks like its own end; a factory marker's key like a record.
+  t << 0xC0000050 << 0xC0000051 << 0x88000090 << 0x00000021 << 0x88000091 << 0xC0000051 << 0x77;
+  EXPECT_EQ(SkipFirstAndReadNext(StoredFile(t)), 0x77u);
+}
+
+TEST(Tokens, FollowsAChunkSwitchIntoTheChunkAfterTheData) {
+  Tokens head;
+  head << 0x80000046 << 0x20000052;
+  Tokens tail;
+  tail << 0x80000047 << 0x99;
+  const std::string file =
+      Form(0x200, Chunk("test", Block(1, head.bytes)) + Chunk("drbb", "item data") +
+                      Chunk("drad", Block(1, tail.bytes)));
+  EXPECT_EQ(SkipFirstAndReadNext(file), 0x99u);
+}
+
+TEST(Tokens, StopsAtTheEndOfTheData) {
+  Tokens t;
+  t << 0x80000030 << 0x80000040 << 0x21 << 2;
+  t.Raw("ab");
+  ReadStream in(StoredFile(t));
+  uint32_t token = 0;
+  ASSERT_TRUE(ReadToken(*in, token));
+  EXPECT_EQ(SkipToEndToken(*in, token), 1);
+  EXPECT_TRUE(in->RanOut());
+  // A record whose length runs past the data.
+  Tokens cut;
+  cut << 0x21 << 1000;
+  ReadStream in2(StoredFile(cut));
+  ASSERT_TRUE(ReadToken(*in2, token));
+  EXPECT_EQ(SkipToEndToken(*in2, token), 1);
+  EXPECT_TRUE(in2->RanOut());
+}
+
+TEST(Tokens, ByteStringsMustFitTheChunk) {
+  Tokens t;
+  t.Raw("hello");
+  ReadStream in(StoredFile(t));
+  std::string text;
+  EXPECT_FALSE(ReadTextString(*in, 0x7FFFFFFF, text));
+  EXPECT_TRUE(in->RanOut());
+  EXPECT_TRUE(ReadTextString(*in, 5, text));
+  EXPECT_EQ(text, "hello");
+}
+
+TEST(Tokens, WritesRecordsAndFields) {
+  const std::string file = WriteChunk(BLOCKMETHOD_STORED, [](CDrawingStream& s) {
+    EXPECT_TRUE(WriteRecord(s, 32, "\x03\x00", 2));
+    EXPECT_TRUE(WriteU16(s, 0xBEEF));
+    EXPECT_TRUE(WriteDouble(s, 1.5));
+  });
+  EXPECT_EQ(StoredChunkData(file), Block(1, Le32(32) + Le32(2) + Bytes({3, 0, 0xEF, 0xBE}) +
+                                                Bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x3F})));
+  ReadStream in(file);
+  uint32_t number, length;
+  uint16_t word, page;
+  double d;
+  ASSERT_TRUE(ReadU32(*in, number) && ReadU32(*in, length) && ReadU16(*in, page) &&
+              ReadU16(*in, word) && ReadDouble(*in, d));
+  EXPECT_EQ(number, 32u);
+  EXPECT_EQ(page, 3);
+  EXPECT_EQ(word, 0xBEEF);
+  EXPECT_EQ(d, 1.5);
+}
+
+}  // namespace
+}  // namespace nativefile

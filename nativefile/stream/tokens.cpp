@@ -1,0 +1,147 @@
+#include "nativefile/stream/tokens.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/alloc.h"
+
+namespace nativefile {
+
+int16_t ReadToken(CDrawingStream& stream, uint32_t& token) {
+  return ReadU32(stream, token);
+}
+
+int16_t WriteToken(CDrawingStream& stream, uint32_t token) {
+  return WriteU32(stream, token);
+}
+
+int16_t ReadU16(CDrawingStream& stream, uint16_t& value) {
+  uint8_t b[2];
+  if (!stream.Read(b, 2)) return 0;
+  value = static_cast<uint16_t>(b[0] | b[1] << 8);
+  return 1;
+}
+
+int16_t ReadU32(CDrawingStream& stream, uint32_t& value) {
+  uint8_t b[4];
+  if (!stream.Read(b, 4)) return 0;
+  value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+  return 1;
+}
+
+int16_t ReadDouble(CDrawingStream& stream, double& value) {
+  uint8_t b[8];
+  if (!stream.Read(b, 8)) return 0;
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= uint64_t{b[i]} << (8 * i);
+  std::memcpy(&value, &bits, sizeof value);
+  return 1;
+}
+
+int16_t WriteU16(CDrawingStream& stream, uint16_t value) {
+  const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  return stream.Write(b, 2);
+}
+
+int16_t WriteU32(CDrawingStream& stream, uint32_t value) {
+  uint8_t b[4];
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
+  return stream.Write(b, 4);
+}
+
+int16_t WriteDouble(CDrawingStream& stream, double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  uint8_t b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(bits >> (8 * i));
+  return stream.Write(b, 8);
+}
+
+int16_t WriteRecord(CDrawingStream& stream, uint32_t number, const void* data, uint32_t length) {
+  return WriteToken(stream, number) && WriteU32(stream, length) &&
+         (length == 0 || stream.Write(data, length));
+}
+
+int16_t SkipRecordRest(CDrawingStream& stream, uint32_t length, uint32_t consumed) {
+  if (consumed >= length) return 1;
+  return stream.Skip(length - consumed);
+}
+
+int16_t ReadByteString(CDrawingStream& stream, uint32_t count, std::vector<uint8_t>& out) {
+  out.clear();
+  if (count > stream.DataLeftBound()) {
+    stream.MarkRanOut();
+    return 0;
+  }
+  // Grown piece by piece, so that memory follows the bytes that actually arrive.
+  constexpr uint32_t kPiece = 65536;
+  while (out.size() < count) {
+    const uint32_t n = std::min<uint32_t>(kPiece, count - static_cast<uint32_t>(out.size()));
+    const size_t at = out.size();
+    if (out.capacity() < at + n &&
+        !foundation::TryReserve(out,
+                                std::min<size_t>(count, std::max(at + n, 2 * out.capacity())))) {
+      stream.SetError(STREAMERR_MEMORY);
+      out.clear();
+      return 0;
+    }
+    if (!foundation::TryResize(out, at + n)) {
+      stream.SetError(STREAMERR_MEMORY);
+      out.clear();
+      return 0;
+    }
+    if (!stream.Read(out.data() + at, n)) {
+      out.clear();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int16_t ReadTextString(CDrawingStream& stream, uint32_t count, std::string& out) {
+  std::vector<uint8_t> bytes;
+  out.clear();
+  if (!ReadByteString(stream, count, bytes)) return 0;
+  if (!foundation::TryAllocate([&] { out.assign(bytes.begin(), bytes.end()); })) {
+    stream.SetError(STREAMERR_MEMORY);
+    return 0;
+  }
+  return 1;
+}
+
+int16_t SkipToEndToken(CDrawingStream& stream, uint32_t token) {
+  stream.SetError(STREAMERR_SKIPPED);
+  // The end tokens of the groups that are open, the innermost last.
+  std::vector<uint32_t> open;
+  uint32_t current = token;
+  for (;;) {
+    if (IsMarker(current)) {
+      if (current & 1) {
+        if (!open.empty() && current == open.back()) open.pop_back();
+      } else {
+        if (!foundation::TryAppend(open, EndTokenOf(current))) {
+          stream.SetError(STREAMERR_MEMORY);
+          break;
+        }
+        uint32_t value;
+        if ((current & (TOKEN_VALUE_FOLLOWS | TOKEN_FACTORY_KEY)) && !ReadU32(stream, value)) break;
+      }
+    } else if (current & TOKEN_CHUNK_SWITCH) {
+      // The record's data is the next chunk; the tokens go on in a chunk after it.
+      stream.AscendChunk(-1);
+      uint32_t isList = 0, id = 0;
+      if (stream.DescendChunk(isList, id) == 1 && isList == 0) {
+        stream.AscendChunk(-1);
+        isList = 0;
+        (void)stream.DescendChunk(isList, id);
+      }
+    } else {
+      uint32_t length;
+      if (!ReadU32(stream, length) || !stream.Skip(length)) break;
+    }
+    if (open.empty() || !ReadToken(stream, current)) break;
+  }
+  return 1;
+}
+
+}  // namespace nativefile

@@ -1,0 +1,113 @@
+// Tokens: the 32-bit units of chunk data. A token is a record (its number, a 32-bit length
+// and that many bytes) or a marker that opens (even number) or closes (the number plus 1) a
+// group. Every reader reads a token, handles those it knows and skips the rest whole, so
+// that data it does not understand is passed over without losing its place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "nativefile/stream/drawingstream.h"
+
+namespace nativefile {
+
+enum : uint32_t {
+  TOKEN_MARKER = 0x80000000,         // a marker, not a record
+  TOKEN_VALUE_FOLLOWS = 0x40000000,  // on a marker: a 32-bit value follows it
+  TOKEN_CHUNK_SWITCH = 0x20000000,   // on a record: no length; its data is in the next chunk
+  TOKEN_FACTORY_KEY = 0x08000000,    // on a marker: a 32-bit factory key follows it
+  TOKEN_NUMBER_MASK = 0x0000FFFF,
+};
+
+// Markers and records of the format that this library and the readers of the drawing
+// file's own structure use.
+enum : uint32_t {
+  TOKEN_PART_PROPERTIES = 0x80000000,
+  TOKEN_PART_PROPERTIES_END = 0x80000001,
+  TOKEN_PROPERTY_LIST = 0x80000010,
+  TOKEN_PROPERTY_LIST_END = 0x80000011,
+  TOKEN_PROPERTY_NAMED_TEXT = 0x80000012,
+  TOKEN_PROPERTY_NAMED_NUMBER = 0x80000014,
+  TOKEN_PROPERTY_ID_TEXT = 0x80000016,
+  TOKEN_PROPERTY_ID_NUMBER = 0x80000018,
+  TOKEN_PAGE_LIST = 0x80000020,
+  TOKEN_PAGE_LIST_END = 0x80000021,
+  TOKEN_PAGE = 0x80000030,
+  TOKEN_PAGE_END = 0x80000031,
+  TOKEN_PAGE_SETUP = 0x80000032,
+  TOKEN_PAGE_SETUP_END = 0x80000033,
+  TOKEN_LAYER = 0x80000040,
+  TOKEN_LAYER_END = 0x80000041,
+  TOKEN_ELEMENT_ATTRIBUTES = 0x80000042,
+  TOKEN_ELEMENT_ATTRIBUTES_END = 0x80000043,
+  TOKEN_PROPERTY_BLOCK = 0x80000044,
+  TOKEN_PROPERTY_BLOCK_END = 0x80000045,
+  TOKEN_SYMBOL_LIST = 0x80000046,
+  TOKEN_SYMBOL_LIST_END = 0x80000047,
+  TOKEN_ATTRIBUTE_LIST = 0x800000C0,
+  TOKEN_ATTRIBUTE_LIST_END = 0x800000C1,
+  TOKEN_ATTRIBUTE_ITEM = 0x800000C2,
+  TOKEN_ATTRIBUTE_ITEM_END = 0x800000C3,
+  TOKEN_WIDE_LINE_FILL_INTERIOR = 0x800000CA,
+  TOKEN_WIDE_LINE_FILL_INTERIOR_END = 0x800000CB,
+  TOKEN_OBJECT = 0xC0000050,
+  TOKEN_OBJECT_END = 0xC0000051,
+
+  RECORD_PROPERTY_FLAGS = 16,
+  RECORD_PROPERTY_KEY = 17,
+  RECORD_PROPERTY_VALUE = 18,
+  RECORD_CURRENT_PAGE = 32,
+  RECORD_PAGE_HEADER = 48,
+  RECORD_PAGE_SETUP = 49,
+  RECORD_PAGE_TRANSFORM = 52,
+  RECORD_ATTRIBUTE_WORD = 64,
+  RECORD_LINE_FILL = 192,
+  RECORD_LINE_ENDS = 193,
+  RECORD_INTERIOR_FILL = 194,
+  RECORD_FONT = 195,
+  RECORD_LINE_STYLE = 196,
+  RECORD_SYMBOL_FILL_ITEM = 197,
+  RECORD_SYMBOL_LINE_ENDS_ITEM = 198,
+  RECORD_LINE_FILL_VALUED = 199,
+  RECORD_INTERIOR_FILL_VALUED = 200,
+  RECORD_LINE_STYLE_VALUED = 201,
+};
+
+constexpr bool IsMarker(uint32_t token) {
+  return (token & TOKEN_MARKER) != 0;
+}
+// An opening marker has an even number; its end token is the number plus 1.
+constexpr bool IsOpeningMarker(uint32_t token) {
+  return IsMarker(token) && (token & 1) == 0;
+}
+constexpr uint32_t EndTokenOf(uint32_t token) {
+  return token | 1;
+}
+
+[[nodiscard]] int16_t ReadToken(CDrawingStream& stream, uint32_t& token);
+[[nodiscard]] int16_t WriteToken(CDrawingStream& stream, uint32_t token);
+// Skips the group or record that token (already read) begins: a record alone, a group up to
+// its own end token, following chunk switches. Warning (1,2); always 1.
+int16_t SkipToEndToken(CDrawingStream& stream, uint32_t token);
+
+// Little-endian fields of chunk data.
+[[nodiscard]] int16_t ReadU16(CDrawingStream& stream, uint16_t& value);
+[[nodiscard]] int16_t ReadU32(CDrawingStream& stream, uint32_t& value);
+[[nodiscard]] int16_t ReadDouble(CDrawingStream& stream, double& value);
+[[nodiscard]] int16_t WriteU16(CDrawingStream& stream, uint16_t value);
+[[nodiscard]] int16_t WriteU32(CDrawingStream& stream, uint32_t value);
+[[nodiscard]] int16_t WriteDouble(CDrawingStream& stream, double value);
+
+// A record: its number, its length and the bytes.
+[[nodiscard]] int16_t WriteRecord(CDrawingStream& stream, uint32_t number, const void* data,
+                                  uint32_t length);
+// The rest of a record of length whose first consumed bytes were read.
+int16_t SkipRecordRest(CDrawingStream& stream, uint32_t length, uint32_t consumed);
+// Exactly count bytes (a length from the file) into out; refused before anything is
+// allocated when the chunk cannot hold them, and grown as the bytes arrive.
+[[nodiscard]] int16_t ReadByteString(CDrawingStream& stream, uint32_t count,
+                                     std::vector<uint8_t>& out);
+[[nodiscard]] int16_t ReadTextString(CDrawingStream& stream, uint32_t count, std::string& out);
+
+}  // namespace nativefile
