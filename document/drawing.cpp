@@ -4,17 +4,76 @@
 
 #include "document/symbol.h"
 #include "foundation/alloc.h"
+#include "nativefile/stream/drawingstream.h"
 
 namespace document {
 
 // Parts.
 
-int16_t CDocumentPart::Read(nativefile::CDrawingStream&) {
+namespace {
+
+// The list types of the parts, by kind.
+struct PartListType {
+  uint16_t kind;
+  FOURCC listType;
+};
+constexpr PartListType kPartListTypes[] = {
+    {PARTKIND_PALETTE, mmioFOURCC('d', 'i', 'p', 'l')},
+    {PARTKIND_PAGELIST, mmioFOURCC('d', 'i', 'd', 's')},
+    {11, mmioFOURCC('d', 'i', 'd', 'g')},
+    {12, mmioFOURCC('d', 'i', 's', 't')},
+    {PARTKIND_SPELLING, mmioFOURCC('d', 'i', 'd', 'c')},
+    {PARTKIND_THUMBNAILS, mmioFOURCC('d', 'i', 't', 'n')},
+    {22, mmioFOURCC('d', 'i', 'l', 't')},
+    {25, mmioFOURCC('d', 'i', 'f', 'l')},
+    {PARTKIND_MULTIMEDIA, mmioFOURCC('d', 'i', 'm', 't')},
+    {PARTKIND_ITEMLIST, mmioFOURCC('d', 'i', 'p', 's')},
+};
+
+}  // namespace
+
+uint32_t ListTypeOfKind(uint16_t kind) {
+  for (const PartListType& entry : kPartListTypes) {
+    if (entry.kind == kind) return entry.listType;
+  }
   return 0;
 }
 
-int16_t CDocumentPart::Write(nativefile::CDrawingStream&) const {
-  return 0;
+uint16_t KindOfListType(uint32_t listType) {
+  for (const PartListType& entry : kPartListTypes) {
+    if (entry.listType == listType) return entry.kind;
+  }
+  return PARTKIND_RAW;
+}
+
+// Parts.
+
+int16_t CDocumentPart::Read(nativefile::CDrawingStream& stream) {
+  uint32_t offset, size;
+  m_rawData.clear();
+  m_rawOffset = 0;
+  if (!stream.GetChunkInfo(offset, size) || size < 4) return 1;
+  // The chunk lies inside its parent and the file (the stream enters no other), so its
+  // size is no more than the file holds.
+  m_rawOffset = offset + 4;
+  if (!foundation::TryResize(m_rawData, size - 4)) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  if (m_rawData.empty()) return 1;
+  if (!stream.ReadRaw(m_rawOffset, m_rawData.data(), static_cast<uint32_t>(m_rawData.size()))) {
+    m_rawData.clear();
+    return 0;
+  }
+  return 1;
+}
+
+int16_t CDocumentPart::Write(nativefile::CDrawingStream& stream) const {
+  uint32_t isList = 1, listType = m_chunkId ? m_chunkId : ListTypeOfKind(m_kind);
+  // A part without a list type of its own has nowhere to go.
+  if (!listType || stream.DescendChunk(isList, listType) != 1) return 0;
+  if (m_rawData.empty()) return 1;
+  return stream.WriteRaw(m_rawData.data(), static_cast<uint32_t>(m_rawData.size()));
 }
 
 std::unique_ptr<CDocumentPart> CDocumentPart::Clone() const {

@@ -33,11 +33,22 @@ enum : uint16_t {
   PARTKIND_PROFILE_FIRST = 100,  // named lists of profile documents
 };
 
+// The list type of a part's LIST chunk by the part's kind, and the kind a list type is read
+// as (9, a part kept raw, for a type the format does not name); 0 for a kind without one.
+uint32_t ListTypeOfKind(uint16_t kind);
+uint16_t KindOfListType(uint32_t listType);
+
 // The roles of a page list (its property 113).
 enum : int16_t {
   PAGELIST_PAGES = 1,
   PAGELIST_MASTER = 3,
 };
+
+class CDocumentPart;
+// The factory of the parts of a kind, registered under (1, kind) or (2, kind) in the task's
+// registry: (stream, list type) -> a new part, or null.
+using PartFactory = std::unique_ptr<CDocumentPart> (*)(nativefile::CDrawingStream& stream,
+                                                       uint32_t listType);
 
 class CDocumentPart {
  public:
@@ -47,8 +58,10 @@ class CDocumentPart {
   virtual ~CDocumentPart() = default;
   CDocumentPart& operator=(const CDocumentPart&) = delete;
 
-  // The part's body in the drawing stream. The base keeps no body of its own, so it reads
-  // and writes nothing and fails: a part class that exists gives both.
+  // The part's body in the drawing stream. The base keeps the part raw: reading takes the
+  // bytes of the LIST chunk the stream is in (after its list type) straight from the file,
+  // writing puts them back unchanged in a LIST of the part's chunk id. Parts of the kinds the
+  // program reads give their own.
   virtual int16_t Read(nativefile::CDrawingStream& stream);
   virtual int16_t Write(nativefile::CDrawingStream& stream) const;
   // A copy of the same class: the properties, the fields and a copy of the raw bytes. Null
@@ -84,6 +97,11 @@ class CPageListPart : public CDocumentPart {
   CPageListPart() : CDocumentPart(PARTKIND_PAGELIST, 0) {}
   // Copies every page (a null entry, or a page that cannot be copied, stays null).
   CPageListPart(const CPageListPart& source);
+
+  // The chunk "drst" of the part's LIST "dids": the property section, the current page and
+  // the pages (document/pagestream.cpp).
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
   // Null when memory runs out, also part way.
   [[nodiscard]] std::unique_ptr<CDocumentPart> Clone() const override;
 

@@ -86,14 +86,18 @@ void RegisterTaskHandler(TaskRegistry* registry, uint32_t key, TaskHandler handl
     registry->handlers.erase(key);
 }
 
-uint32_t InternPropertyName(const std::string& name) {
+uint32_t FindPropertyName(const std::string& name, bool create) {
   TaskRegistry* r = GetTaskRegistry();
   if (!r) return 0;
   for (size_t i = 0; i < r->nameList.size(); ++i)
-    if (lstrcmpi(r->nameList[i].c_str(), name.c_str()) == 0) return uint32_t(i + 1) << 16;
-  if (r->nameList.size() >= 0xFFFF) return 0;
-  r->nameList.push_back(name);
+    if (r->nameList[i] == name) return uint32_t(i + 1) << 16;
+  if (!create || r->nameList.size() >= 0xFFFF) return 0;
+  if (!TryAppend(r->nameList, name)) return 0;
   return uint32_t(r->nameList.size()) << 16;
+}
+
+uint32_t InternPropertyName(const std::string& name) {
+  return FindPropertyName(name, true);
 }
 
 bool LookupTaskTable(uint32_t key, std::string& name) {

@@ -67,7 +67,10 @@ void RegisterHandlerAs(uint32_t key, F handler) {
 }
 
 // Property names: a named property's key is its entry in the task's name list
-// (its high word is never 0). Interning gives the key of a name, adding it once.
+// (its high word is never 0). Names compare exactly, case included. Finding gives the
+// key of a name, adding it at the end with create (0 when it is not there, or there is
+// no registry); interning is finding with create.
+[[nodiscard]] uint32_t FindPropertyName(const std::string& name, bool create);
 [[nodiscard]] uint32_t InternPropertyName(const std::string& name);
 // The name of a property key (named keys from the list, numbered ones from the
 // id-to-name map); false when there is none.

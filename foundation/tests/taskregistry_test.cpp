@@ -74,8 +74,13 @@ TEST_F(TaskRegistryTest, PropertyNamesAreHeldOnce) {
   uint32_t b = InternPropertyName("part number");
   uint32_t c = InternPropertyName("Cost");
   EXPECT_NE(a >> 16, 0u);
-  EXPECT_EQ(a, b);
+  // Names are told apart by case: a file may hold both, and both must come back.
+  EXPECT_NE(a, b);
   EXPECT_NE(a, c);
+  EXPECT_EQ(InternPropertyName("Part Number"), a);
+  EXPECT_EQ(FindPropertyName("Cost", false), c);
+  EXPECT_EQ(FindPropertyName("Price", false), 0u);
+  EXPECT_EQ(FindPropertyName("Price", true) >> 16, 4u);
   std::string name;
   ASSERT_TRUE(LookupTaskTable(c, name));
   EXPECT_EQ(name, "Cost");

@@ -212,6 +212,32 @@ int16_t CDrawingStream::OpenForWrite(const char* fileName) {
   return 1;
 }
 
+int16_t CDrawingStream::OpenForAppend(const char* fileName) {
+  if (m_mmio || !AllocBuffers()) {
+    if (!m_mmio) SetError(STREAMERR_MEMORY);
+    return 0;
+  }
+  m_ownsBlock = false;
+  if ((m_flags & STREAMFLAG_MEMORY) || !OpenFile(fileName, 0, MMIO_ALLOCBUF | MMIO_READWRITE))
+    return 0;
+  Chunk form;
+  form.info.fccType = kFormType;
+  if (!foundation::TryAppend(m_chunks, form)) {
+    SetError(STREAMERR_MEMORY);
+  } else if (mmioDescend(m_mmio, &m_chunks.back().info, nullptr, MMIO_FINDRIFF) == 0) {
+    m_chunks.back().entered = true;
+    const MMCKINFO& info = m_chunks.back().info;
+    const uint32_t end = info.dwDataOffset + info.cksize;
+    if (SeekRaw(end)) {
+      m_flags |= STREAMFLAG_WRITING;
+      return 1;
+    }
+    SetError(STREAMERR_IO);
+  }
+  Close(0, nullptr);
+  return 0;
+}
+
 int16_t CDrawingStream::Close(int16_t keep, HGLOBAL* handleOut) {
   AscendChunk(-32767, true);
   m_flags &= static_cast<uint16_t>(~(STREAMFLAG_READING | STREAMFLAG_WRITING));

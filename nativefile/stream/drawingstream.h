@@ -142,6 +142,9 @@ class CDrawingStream : public CTokenStream {
   // Creates the file (or a new memory block), the form and the version chunk. A file that
   // cannot be completed is deleted.
   [[nodiscard]] int16_t OpenForWrite(const char* fileName);
+  // Opens an existing file for adding chunks at the end of its form "ONX ": the stream is
+  // then writing at depth 0 with the form's record, positioned after the form's data.
+  [[nodiscard]] int16_t OpenForAppend(const char* fileName);
   // Closes every chunk and the file. A memory stream hands its block out through handleOut
   // when keep is non-zero and everything succeeded; otherwise a block it made for writing
   // is freed (a block handed in for reading stays its owner's). 1 only when keep was

@@ -1,0 +1,276 @@
+// The drawing stream's block coders on a large drawing's chunk data, beside zlib's inflate
+// and deflate (level 6) of the same bytes in the same run. The data is what a drawing of
+// many symbols holds: tokens, records and typed values (transforms, bounds, point lists,
+// colours) and property lists, written through the stream.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/taskregistry.h"
+#include "nativefile/stream/blockcoder.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+#include "nativefile/stream/typedvalues.h"
+
+namespace {
+
+using nativefile::CDrawingStream;
+
+// Writes symbol-like records for count symbols into a stored-block memory stream and gives
+// the decoded chunk data back.
+std::vector<uint8_t> MakeChunkData(int count) {
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  CDrawingStream out(nativefile::BLOCKMETHOD_STORED, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0,
+                     nativefile::FORMAT_VERSION_41);
+  if (!out.OpenForWrite(nullptr)) return {};
+  uint32_t isList = 0, id = mmioFOURCC('d', 'r', 's', 't');
+  (void)out.DescendChunk(isList, id);
+  std::mt19937 rng(42);
+  std::vector<uint32_t> written;
+  auto token = [&](uint32_t t) { (void)nativefile::WriteToken(out, t); };
+  for (int i = 0; i < count; ++i) {
+    token(0xC0000050);
+    token(0);
+    token(0x8000005C);
+    token(0x80000052);
+    const uint8_t header[14] = {1, 0, uint8_t(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+    (void)nativefile::WriteRecord(out, 80, header, sizeof header);
+    geometry::TransformRecord transform;
+    if (i % 3 == 0) transform.matrix = {1, 0, 0, 1, double(rng() % 100000), double(rng() % 100000)};
+    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_TRANSFORM, transform);
+    const int32_t x = int32_t(rng() % 200000), y = int32_t(rng() % 200000);
+    const geometry::BoundsL bounds = {x, y, x + int32_t(rng() % 5000), y + int32_t(rng() % 5000)};
+    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_RECT, bounds);
+    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_RECT, bounds);
+    token(0x80000053);
+    token(0x800000C0);
+    const graphics::ColorSpec color = graphics::MakeRgbColor(uint8_t(rng() % 4 * 64), 0, 255);
+    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_COLOR, color);
+    token(0x800000C1);
+    token(0xC0000070);
+    token(0);
+    token(0x80000080 + 2 * (i % 4));
+    geometry::PointList points;
+    const int n = 4 + int(rng() % 12);
+    (void)geometry::CPointList::InitWithCapacity(points, n);
+    geometry::PointL p = {x, y};
+    for (int k = 0; k < n; ++k) {
+      p.x += int32_t(rng() % 2000) - 1000;
+      p.y += int32_t(rng() % 2000) - 1000;
+      points.points[k] = p;
+    }
+    points.count = uint16_t(n);
+    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_POINTLIST, points);
+    token(0x80000081 + 2 * (i % 4));
+    token(0xC0000071);
+    token(0x8000005D);
+    token(0xC0000051);
+  }
+  (void)out.AscendChunk(0);
+  HGLOBAL block = 0;
+  if (!out.Close(1, &block)) return {};
+  // The chunk's data: the bytes of its stored blocks, one after the other.
+  std::vector<uint8_t> data;
+  const auto* file = static_cast<const uint8_t*>(GlobalLock(block));
+  uint32_t formSize;
+  std::memcpy(&formSize, file + 4, 4);
+  const std::string bytes(reinterpret_cast<const char*>(file), formSize + 8);
+  GlobalUnlock(block);
+  const size_t at = bytes.find("drst");
+  uint32_t size;
+  std::memcpy(&size, bytes.data() + at + 4, 4);
+  for (size_t pos = at + 8; pos + 4 <= at + 8 + size;) {
+    uint32_t header;
+    std::memcpy(&header, bytes.data() + pos, 4);
+    const uint32_t n = header & 0x0FFFFFFF;
+    data.insert(data.end(), bytes.begin() + long(pos) + 4, bytes.begin() + long(pos + 4 + n));
+    pos += 4 + n;
+  }
+  GlobalFree(block);
+  foundation::DestroyTaskRegistry(registry);
+  return data;
+}
+
+const std::vector<uint8_t>& ChunkData() {
+  static const std::vector<uint8_t> data = MakeChunkData(100000);
+  return data;
+}
+
+struct Coded {
+  std::vector<std::vector<uint8_t>> blocks;  // each block's stored bytes
+  std::vector<uint32_t> methods;
+};
+
+Coded CodeLzw(int width) {
+  const auto& data = ChunkData();
+  auto coder = std::make_unique<nativefile::CLzwCoder>();
+  Coded coded;
+  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
+  for (size_t at = 0; at < data.size(); at += nativefile::kBlockSize) {
+    const uint32_t n = uint32_t(std::min<size_t>(nativefile::kBlockSize, data.size() - at));
+    const uint32_t length =
+        coder->Compress(data.data() + at, n, width, out.data(), nativefile::kCodedBufferSize, n);
+    if (length < n) {
+      coded.blocks.emplace_back(out.begin(), out.begin() + length);
+      coded.methods.push_back(3);
+    } else {
+      coded.blocks.emplace_back(data.begin() + at, data.begin() + at + n);
+      coded.methods.push_back(1);
+    }
+  }
+  return coded;
+}
+
+void BM_LzwEncode(benchmark::State& state) {
+  const auto& data = ChunkData();
+  auto coder = std::make_unique<nativefile::CLzwCoder>();
+  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
+  size_t stored = 0;
+  for (auto _ : state) {
+    stored = 0;
+    for (size_t at = 0; at < data.size(); at += nativefile::kBlockSize) {
+      const uint32_t n = uint32_t(std::min<size_t>(nativefile::kBlockSize, data.size() - at));
+      stored += 4 + std::min(n, coder->Compress(data.data() + at, n, int(state.range(0)),
+                                                out.data(), nativefile::kCodedBufferSize, n));
+    }
+    benchmark::DoNotOptimize(stored);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+  state.counters["ratio"] = double(stored) / double(data.size());
+}
+BENCHMARK(BM_LzwEncode)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
+
+void BM_LzwDecode(benchmark::State& state) {
+  const auto& data = ChunkData();
+  const Coded coded = CodeLzw(11);
+  auto coder = std::make_unique<nativefile::CLzwCoder>();
+  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
+  for (auto _ : state) {
+    size_t made = 0;
+    for (size_t i = 0; i < coded.blocks.size(); ++i) {
+      const auto& block = coded.blocks[i];
+      if (coded.methods[i] == 1) {
+        std::memcpy(out.data(), block.data(), block.size());
+        made += block.size();
+      } else {
+        made += size_t(coder->Expand(block.data(), uint32_t(block.size()), 11, out.data(),
+                                     nativefile::kBlockSize));
+      }
+    }
+    if (made != data.size()) state.SkipWithError("decoded size differs");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+}
+BENCHMARK(BM_LzwDecode)->Unit(benchmark::kMillisecond);
+
+void BM_RunLengthEncode(benchmark::State& state) {
+  const auto& data = ChunkData();
+  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
+  for (auto _ : state) {
+    size_t stored = 0;
+    for (size_t at = 0; at < data.size(); at += nativefile::kBlockSize) {
+      const uint32_t n = uint32_t(std::min<size_t>(nativefile::kBlockSize, data.size() - at));
+      stored += nativefile::RunLengthCompress(data.data() + at, n, out.data(),
+                                              nativefile::kCodedBufferSize);
+    }
+    benchmark::DoNotOptimize(stored);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+}
+BENCHMARK(BM_RunLengthEncode)->Unit(benchmark::kMillisecond);
+
+void BM_RunLengthDecode(benchmark::State& state) {
+  const auto& data = ChunkData();
+  std::vector<std::vector<uint8_t>> blocks;
+  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
+  for (size_t at = 0; at < data.size(); at += nativefile::kBlockSize) {
+    const uint32_t n = uint32_t(std::min<size_t>(nativefile::kBlockSize, data.size() - at));
+    const uint32_t m = nativefile::RunLengthCompress(data.data() + at, n, out.data(),
+                                                     nativefile::kCodedBufferSize);
+    blocks.emplace_back(out.begin(), out.begin() + m);
+  }
+  for (auto _ : state) {
+    size_t made = 0;
+    for (const auto& block : blocks)
+      made += size_t(nativefile::RunLengthExpand(block.data(), uint32_t(block.size()), out.data(),
+                                                 nativefile::kBlockSize));
+    if (made != data.size()) state.SkipWithError("decoded size differs");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+}
+BENCHMARK(BM_RunLengthDecode)->Unit(benchmark::kMillisecond);
+
+// zlib over the whole data at once, as a program would use it.
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) {
+  uLongf size = compressBound(uLong(data.size()));
+  std::vector<uint8_t> out(size);
+  compress2(out.data(), &size, data.data(), uLong(data.size()), 6);
+  out.resize(size);
+  return out;
+}
+
+void BM_ZlibDeflate6(benchmark::State& state) {
+  const auto& data = ChunkData();
+  size_t stored = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> out = Deflate(data);
+    stored = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+  state.counters["ratio"] = double(stored) / double(data.size());
+}
+BENCHMARK(BM_ZlibDeflate6)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibInflate(benchmark::State& state) {
+  const auto& data = ChunkData();
+  const std::vector<uint8_t> coded = Deflate(data);
+  std::vector<uint8_t> out(data.size());
+  for (auto _ : state) {
+    uLongf size = uLongf(out.size());
+    uncompress(out.data(), &size, coded.data(), uLong(coded.size()));
+    if (size != data.size()) state.SkipWithError("inflated size differs");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+}
+BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
+
+// The whole stream: the same data written as LZW blocks into a memory stream and read back.
+void BM_StreamReadLzw(benchmark::State& state) {
+  const auto& data = ChunkData();
+  CDrawingStream out(nativefile::BLOCKMETHOD_LZW11, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0,
+                     nativefile::FORMAT_VERSION_41);
+  HGLOBAL block = 0;
+  uint32_t isList = 0, id = mmioFOURCC('d', 'r', 's', 't');
+  if (!out.OpenForWrite(nullptr) || out.DescendChunk(isList, id) != 1 ||
+      !out.Write(data.data(), uint32_t(data.size())) || !out.Close(1, &block)) {
+    state.SkipWithError("could not write");
+    return;
+  }
+  std::vector<uint8_t> back(data.size());
+  for (auto _ : state) {
+    CDrawingStream in(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+    if (!in.OpenForRead(nullptr, block)) break;
+    in.AscendChunk(0);
+    isList = 0;
+    (void)in.DescendChunk(isList, id);
+    if (!in.Read(back.data(), uint32_t(back.size()))) state.SkipWithError("could not read");
+    in.Close(0, nullptr);
+  }
+  GlobalFree(block);
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+}
+BENCHMARK(BM_StreamReadLzw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,113 @@
+#include "document/objectstream.h"
+
+#include <set>
+
+#include "document/shapesymbol.h"
+#include "document/symbol.h"
+#include "document/symbolclasses.h"
+#include "foundation/alloc.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+
+namespace document {
+
+using nativefile::CDrawingStream;
+
+namespace {
+
+std::set<uint32_t>& ObjectFactoryKeys() {
+  static std::set<uint32_t> keys;
+  return keys;
+}
+
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+}  // namespace
+
+void RegisterObjectFactory(uint32_t key, ObjectFactory factory) {
+  if (factory) {
+    if (!foundation::TryAllocate([&] { ObjectFactoryKeys().insert(key); })) return;
+  }
+  foundation::RegisterHandlerAs(key, factory);
+}
+
+ObjectFactory FindObjectFactory(uint32_t key) {
+  if (!ObjectFactoryKeys().count(key)) return nullptr;
+  return foundation::LookupTaskHandlerAs<ObjectFactory>(key);
+}
+
+int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) {
+  out.Release();
+  // The reference value, the class token and (for a factory's class) the factory key.
+  const uint8_t* head = stream.PeekBlock(12);
+  if (!head) return 0;
+  const auto number = static_cast<int32_t>(Le32(head));
+  const uint32_t classToken = Le32(head + 4);
+  const uint32_t factoryKey = Le32(head + 8);
+  if (number < 0) {
+    const nativefile::StreamReference reference = stream.GetTaggedReference(number);
+    if (!reference.open) out.Set(dynamic_cast<CSymbol*>(reference.object));
+    nativefile::SkipToEndToken(stream, nativefile::TOKEN_OBJECT);
+    return 1;
+  }
+  if (!stream.EnterObject(number)) {
+    // Nested deeper than any drawing the program makes: the file is refused.
+    stream.SetError(nativefile::STREAMERR_IO);
+    return 0;
+  }
+  std::unique_ptr<CSymbol> made;
+  if (IsFactoryClassCode(classToken)) {
+    if (const ObjectFactory factory = FindObjectFactory(factoryKey)) made = factory(stream);
+  } else {
+    made = CreateSymbolForClassCode(classToken);
+  }
+  // An object of a class the program does not know is kept as it was read.
+  if (!made) made = foundation::TryNew<CShapeSymbol>(nativefile::TOKEN_OBJECT);
+  if (!made) {
+    stream.LeaveObject();
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  CSymbol* object = made.release();
+  foundation::SharedRef<CSymbol> hold(object);
+  const int16_t read = object->Read(stream);
+  stream.LeaveObject();
+  if (!read) {
+    stream.DropReference(number, object);
+    return 0;
+  }
+  out = hold;
+  return 1;
+}
+
+int16_t ReadSymbolList(CDrawingStream& stream, SharedList<CSymbol>& list) {
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (token == nativefile::TOKEN_SYMBOL_LIST_END) return 1;
+    if (token != nativefile::TOKEN_OBJECT) {
+      nativefile::SkipToEndToken(stream, token);
+      continue;
+    }
+    foundation::SharedRef<CSymbol> symbol;
+    if (!ReadObject(stream, symbol)) return 0;
+    if (!symbol) continue;
+    if (!list.InsertSharedInList(nullptr, const_cast<CSymbol*>(symbol.Get()))) {
+      stream.SetError(nativefile::STREAMERR_MEMORY);
+      return 0;
+    }
+  }
+}
+
+int16_t WriteSymbolList(CDrawingStream& stream, const SharedList<CSymbol>& list) {
+  if (!nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST)) return 0;
+  for (auto pos = list.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
+    const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos);
+    if (symbol && !symbol->Write(stream)) return 0;
+  }
+  return nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST_END);
+}
+
+}  // namespace document

@@ -1,0 +1,342 @@
+#include "document/pagestream.h"
+
+#include <memory>
+
+#include "document/drawing.h"
+#include "document/objectstream.h"
+#include "document/propertystream.h"
+#include "document/symbol.h"
+#include "foundation/alloc.h"
+#include "graphics/attrstream.h"
+#include "nativefile/stream/attributelist.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+
+namespace document {
+
+using nativefile::CDrawingStream;
+
+namespace {
+
+constexpr FOURCC kPageListListType = mmioFOURCC('d', 'i', 'd', 's');
+constexpr FOURCC kPageListChunk = mmioFOURCC('d', 'r', 's', 't');
+constexpr uint32_t kPageHeaderBytes = 30;
+constexpr uint32_t kPageSetupBytes = 28;
+constexpr uint32_t kPageTransformBytes = 48;
+
+int16_t WriteBody(CDrawingStream& stream, uint32_t record, const graphics::AttrStreamWriter& out) {
+  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
+}
+
+// The fixed fields at the start of a record: read when the record holds them all (what
+// follows them is skipped), passed over whole when it is shorter.
+template <class Fields>
+int16_t ReadFixedRecord(CDrawingStream& stream, uint32_t size, Fields&& fields) {
+  uint32_t length;
+  if (!nativefile::ReadU32(stream, length)) return 0;
+  if (length < size) return stream.Skip(length);
+  uint8_t bytes[kPageTransformBytes];
+  if (!stream.Read(bytes, size)) return 0;
+  graphics::AttrStreamReader in(bytes, size);
+  fields(in);
+  return nativefile::SkipRecordRest(stream, length, size);
+}
+
+int16_t ReadPageSetupBlock(CDrawingStream& stream, PageSetup& setup) {
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (token == nativefile::TOKEN_PAGE_SETUP_END) return 1;
+    if (token != nativefile::RECORD_PAGE_SETUP) {
+      nativefile::SkipToEndToken(stream, token);
+      continue;
+    }
+    if (!ReadFixedRecord(stream, kPageSetupBytes, [&](graphics::AttrStreamReader& in) {
+          setup.custom = in.ReadU16();
+          setup.orientation = in.ReadU16();
+          setup.width = in.ReadI32();
+          setup.height = in.ReadI32();
+          setup.printable.left = in.ReadI32();
+          setup.printable.top = in.ReadI32();
+          setup.printable.right = in.ReadI32();
+          setup.printable.bottom = in.ReadI32();
+        })) {
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+int16_t WriteElementAttributes(CDrawingStream& stream, const CAttrElement& element) {
+  if (!nativefile::WriteToken(stream, nativefile::TOKEN_ELEMENT_ATTRIBUTES) ||
+      !WritePropertyBlock(stream, element.Props())) {
+    return 0;
+  }
+  graphics::AttrStreamWriter word;
+  word.WriteU32(element.AttributeWord());
+  if (!WriteBody(stream, nativefile::RECORD_ATTRIBUTE_WORD, word)) return 0;
+  if (element.GetAttr1() || element.GetAttr2() || element.GetAttr3() || element.GetAttr4() ||
+      element.GetAttr5()) {
+    if (!nativefile::WriteAttributeRecords(stream, element.GetAttr1(), element.GetAttr2(),
+                                           element.GetAttr3(), element.GetAttr4(),
+                                           element.GetAttr5())) {
+      return 0;
+    }
+  }
+  return nativefile::WriteToken(stream, nativefile::TOKEN_ELEMENT_ATTRIBUTES_END);
+}
+
+int16_t ReadElementAttributeBlock(CDrawingStream& stream, CAttrElement& element) {
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    switch (token) {
+      case nativefile::TOKEN_ELEMENT_ATTRIBUTES_END:
+        return 1;
+      case nativefile::RECORD_ATTRIBUTE_WORD: {
+        uint32_t length;
+        if (!nativefile::ReadU32(stream, length)) return 0;
+        uint32_t consumed = 0;
+        if (length >= 4) {
+          uint32_t word;
+          if (!nativefile::ReadU32(stream, word)) return 0;
+          element.SetAuxWord(static_cast<uint16_t>(word));
+          element.SetAttrOverrides(static_cast<uint16_t>(word >> 16));
+          consumed = 4;
+        }
+        if (!nativefile::SkipRecordRest(stream, length, consumed)) return 0;
+        break;
+      }
+      case nativefile::TOKEN_PROPERTY_BLOCK:
+        if (!ReadPropertyBlock(stream, element.Props())) return 0;
+        break;
+      case nativefile::TOKEN_ATTRIBUTE_LIST: {
+        std::unique_ptr<graphics::CLineFill> lineFill;
+        std::unique_ptr<graphics::CLineEnds> lineEnds;
+        std::unique_ptr<graphics::CInteriorFill> interiorFill;
+        std::unique_ptr<graphics::CLineStyle> lineStyle;
+        std::unique_ptr<graphics::FontRecord> font;
+        const int16_t read = nativefile::ReadTypedRecordList(
+            stream, nativefile::ATTRSLOT_ALL,
+            {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
+        // The setters keep copies and take override bits from the flags' high word: the
+        // word passed back is the element's own, so that the overrides stay as read.
+        const uint32_t keep = uint32_t{element.AttrOverrides()} << 16;
+        if (lineFill) element.SetAttr1(lineFill.get(), keep);
+        if (lineEnds) element.SetAttr2(lineEnds.get(), keep);
+        if (interiorFill) element.SetAttr3(interiorFill.get(), keep);
+        if (lineStyle) element.SetAttr4(lineStyle.get(), keep);
+        if (font) element.SetAttr5(font.get(), keep);
+        if (!read) return 0;
+        break;
+      }
+      default:
+        nativefile::SkipToEndToken(stream, token);
+        break;
+    }
+  }
+}
+
+int16_t WritePageSetupRecord(CDrawingStream& stream, const PageSetup& setup) {
+  graphics::AttrStreamWriter out;
+  out.WriteU16(setup.custom);
+  out.WriteU16(setup.orientation);
+  out.WriteI32(setup.width);
+  out.WriteI32(setup.height);
+  out.WriteI32(setup.printable.left);
+  out.WriteI32(setup.printable.top);
+  out.WriteI32(setup.printable.right);
+  out.WriteI32(setup.printable.bottom);
+  return nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_SETUP) &&
+         WriteBody(stream, nativefile::RECORD_PAGE_SETUP, out) &&
+         nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_SETUP_END);
+}
+
+int16_t WriteLayerRecord(CDrawingStream& stream, const CLayer& layer) {
+  return nativefile::WriteToken(stream, nativefile::TOKEN_LAYER) &&
+         WriteElementAttributes(stream, layer) && WriteSymbolList(stream, layer.Symbols()) &&
+         nativefile::WriteToken(stream, nativefile::TOKEN_LAYER_END);
+}
+
+int16_t ReadLayerBlock(CDrawingStream& stream, CLayer& layer) {
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    switch (token) {
+      case nativefile::TOKEN_LAYER_END:
+        return 1;
+      case nativefile::TOKEN_ELEMENT_ATTRIBUTES:
+        if (!ReadElementAttributeBlock(stream, layer)) return 0;
+        break;
+      case nativefile::TOKEN_SYMBOL_LIST:
+        if (!ReadSymbolList(stream, layer.Symbols())) return 0;
+        break;
+      default:
+        nativefile::SkipToEndToken(stream, token);
+        break;
+    }
+  }
+}
+
+int16_t WritePageRecord(CDrawingStream& stream, const CPage& page) {
+  if (!nativefile::WriteToken(stream, nativefile::TOKEN_PAGE) ||
+      !WriteElementAttributes(stream, page) || !WritePageSetupRecord(stream, page.Setup())) {
+    return 0;
+  }
+  const CPage::Header& header = page.HeaderFields();
+  graphics::AttrStreamWriter head;
+  head.WriteI16(page.CurrentLayer());
+  head.WriteU16(header.word);
+  head.WriteI32(header.long1);
+  head.WriteI32(header.long2);
+  head.WriteI16(header.index);
+  for (int32_t value : header.values) head.WriteI32(value);
+  const geometry::AffineMatrix& m = page.PageTransform();
+  graphics::AttrStreamWriter transform;
+  for (double value : {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}) transform.WriteDouble(value);
+  if (!WriteBody(stream, nativefile::RECORD_PAGE_HEADER, head) ||
+      !WriteBody(stream, nativefile::RECORD_PAGE_TRANSFORM, transform)) {
+    return 0;
+  }
+  for (const auto& layer : page.Layers()) {
+    if (layer && !WriteLayerRecord(stream, *layer)) return 0;
+  }
+  return nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_END);
+}
+
+int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    switch (token) {
+      case nativefile::TOKEN_PAGE_END:
+        return 1;
+      case nativefile::RECORD_PAGE_HEADER:
+        if (!ReadFixedRecord(stream, kPageHeaderBytes, [&](graphics::AttrStreamReader& in) {
+              CPage::Header& header = page.HeaderFields();
+              page.SetCurrentLayer(in.ReadI16());
+              header.word = in.ReadU16();
+              header.long1 = in.ReadI32();
+              header.long2 = in.ReadI32();
+              header.index = in.ReadI16();
+              for (int32_t& value : header.values) value = in.ReadI32();
+            })) {
+          return 0;
+        }
+        break;
+      case nativefile::RECORD_PAGE_TRANSFORM:
+        if (!ReadFixedRecord(stream, kPageTransformBytes, [&](graphics::AttrStreamReader& in) {
+              geometry::AffineMatrix m;
+              m.m11 = in.ReadDouble();
+              m.m12 = in.ReadDouble();
+              m.m21 = in.ReadDouble();
+              m.m22 = in.ReadDouble();
+              m.dx = in.ReadDouble();
+              m.dy = in.ReadDouble();
+              // A transform that is not a number maps nothing anywhere: it is not taken.
+              if (geometry::IsFiniteMatrix(m)) page.SetPageTransform(m);
+            })) {
+          return 0;
+        }
+        break;
+      case nativefile::TOKEN_PAGE_SETUP:
+        if (!ReadPageSetupBlock(stream, page.Setup())) return 0;
+        break;
+      case nativefile::TOKEN_LAYER: {
+        std::unique_ptr<CLayer> layer = foundation::TryNew<CLayer>();
+        if (!layer) {
+          stream.SetError(nativefile::STREAMERR_MEMORY);
+          return 0;
+        }
+        if (!ReadLayerBlock(stream, *layer)) return 0;
+        if (!page.AppendLayer(std::move(layer))) {
+          stream.SetError(nativefile::STREAMERR_MEMORY);
+          return 0;
+        }
+        break;
+      }
+      case nativefile::TOKEN_ELEMENT_ATTRIBUTES:
+        if (!ReadElementAttributeBlock(stream, page)) return 0;
+        break;
+      default:
+        nativefile::SkipToEndToken(stream, token);
+        break;
+    }
+  }
+}
+
+// The page list part.
+
+int16_t CPageListPart::Read(CDrawingStream& stream) {
+  uint32_t isList = 0, id = 0;
+  if (stream.DescendChunk(isList, id) != 1 || isList || id != kPageListChunk) return 0;
+  uint32_t token;
+  int16_t result = nativefile::ReadToken(stream, token) && token == nativefile::TOKEN_PAGE_LIST;
+  while (result) {
+    if (!nativefile::ReadToken(stream, token)) {
+      result = 0;
+      break;
+    }
+    if (token == nativefile::TOKEN_PAGE_LIST_END) break;
+    switch (token) {
+      case nativefile::RECORD_CURRENT_PAGE: {
+        uint32_t length;
+        uint32_t consumed = 0;
+        result = nativefile::ReadU32(stream, length);
+        if (result && length >= 2) {
+          uint16_t current;
+          result = nativefile::ReadU16(stream, current);
+          m_currentPage = static_cast<int16_t>(current);
+          consumed = 2;
+        }
+        if (result) result = nativefile::SkipRecordRest(stream, length, consumed);
+        break;
+      }
+      case nativefile::TOKEN_PART_PROPERTIES:
+        result = ReadPropertySection(stream, Props());
+        break;
+      case nativefile::TOKEN_PAGE: {
+        std::unique_ptr<CPage> page = foundation::TryNew<CPage>(0, 0, 0);
+        if (!page) {
+          stream.SetError(nativefile::STREAMERR_MEMORY);
+          result = 0;
+          break;
+        }
+        result = ReadPageRecord(stream, *page);
+        if (result && !AppendPage(std::move(page))) {
+          stream.SetError(nativefile::STREAMERR_MEMORY);
+          result = 0;
+        }
+        break;
+      }
+      default:
+        nativefile::SkipToEndToken(stream, token);
+        break;
+    }
+  }
+  stream.AscendChunk(-1);
+  return result;
+}
+
+int16_t CPageListPart::Write(CDrawingStream& stream) const {
+  uint32_t isList = 1, id = kPageListListType;
+  if (stream.DescendChunk(isList, id) != 1) return 0;
+  isList = 0;
+  id = kPageListChunk;
+  if (stream.DescendChunk(isList, id) != 1) return 0;
+  if (!nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_LIST) ||
+      !WritePropertySection(stream, Props())) {
+    return 0;
+  }
+  graphics::AttrStreamWriter current;
+  current.WriteI16(m_currentPage);
+  if (!WriteBody(stream, nativefile::RECORD_CURRENT_PAGE, current)) return 0;
+  for (const auto& page : m_pages) {
+    if (page && !WritePageRecord(stream, *page)) return 0;
+  }
+  if (!nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_LIST_END)) return 0;
+  return stream.AscendChunk(-1) && stream.AscendChunk(-1);
+}
+
+}  // namespace document

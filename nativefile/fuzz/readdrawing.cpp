@@ -1,0 +1,163 @@
+// The drawing file reader over a memory block: the whole reader (form, version, property
+// chunk, parts by their factories, pages, layers, attributes, property lists, symbol
+// lists, raw parts) as one input drives it. A drawing that reads back is written again
+// and read from what it wrote, which must give the same bytes the second time.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "buildtools/fuzz/fuzzkit.h"
+#include "document/drawing.h"
+#include "document/propertystream.h"
+#include "document/symbol.h"
+#include "foundation/taskregistry.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/linestyle.h"
+#include "nativefile/drawingfile.h"
+#include "nativefile/stream/drawingstream.h"
+#include "win/windows.h"
+
+namespace {
+
+HGLOBAL BlockOf(const uint8_t* data, size_t size) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(size ? size : 1));
+  if (!h) return 0;
+  if (size) {
+    std::memcpy(GlobalLock(h), data, size);
+    GlobalUnlock(h);
+  }
+  return h;
+}
+
+std::string BytesOf(HGLOBAL h) {
+  const char* p = static_cast<const char*>(GlobalLock(h));
+  uint32_t size;
+  std::memcpy(&size, p + 4, 4);
+  std::string bytes(p, std::min<size_t>(size + 8u, GlobalSize(h)));
+  GlobalUnlock(h);
+  return bytes;
+}
+
+// The drawing written into a new memory block; empty when it could not be.
+std::string Written(const document::CDrawing& drawing) {
+  HGLOBAL block = 0;
+  if (!nativefile::WriteDrawingFile(
+          drawing, 0, nullptr,
+          uint32_t{nativefile::BLOCKMETHOD_LZW11} << 16 | nativefile::STREAMFLAG_MEMORY_ARG,
+          &block)) {
+    return {};
+  }
+  std::string bytes = BytesOf(block);
+  GlobalFree(block);
+  return bytes;
+}
+
+// A registry of its own for each input, so that property names never pile up.
+class CInputRegistry {
+ public:
+  CInputRegistry() {
+    foundation::CreateTaskRegistry(m_registry);
+    nativefile::RegisterDefaultFileHandlers();
+  }
+  ~CInputRegistry() { foundation::DestroyTaskRegistry(m_registry); }
+  CInputRegistry(const CInputRegistry&) = delete;
+  CInputRegistry& operator=(const CInputRegistry&) = delete;
+
+ private:
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+void Run(const uint8_t* data, size_t size) {
+  CInputRegistry registry;
+  HGLOBAL block = BlockOf(data, size);
+  if (!block) return;
+  document::CDrawing drawing;
+  const int16_t read = nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing, block);
+  GlobalFree(block);
+  if (!read) return;
+  const std::string once = Written(drawing);
+  if (once.empty()) return;
+  HGLOBAL again = BlockOf(reinterpret_cast<const uint8_t*>(once.data()), once.size());
+  FUZZ_CHECK(again);
+  document::CDrawing second;
+  FUZZ_CHECK(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, second, again));
+  GlobalFree(again);
+  FUZZ_CHECK(Written(second) == once);
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<document::CPageListPart> SeedPageList(int16_t role, int pages) {
+  auto part = std::make_unique<document::CPageListPart>();
+  part->Props().SetProperty(document::PROP_PAGELIST_ROLE, role);
+  for (int p = 0; p < pages; ++p) {
+    auto page = std::make_unique<document::CPage>(uint16_t(p), p, -p);
+    (void)page->Props().SetPropertyText("Sheet", document::PROP_NAME);
+    if (p == 1) {
+      page->SetPageTransform({2, 0, 0, 2, 100, 50});
+      const graphics::CSolidFill fill(graphics::MakeRgbColor(1, 2, 3));
+      page->SetAttr3(&fill, uint32_t{document::ATTRMASK_INTERIORFILL} << 16);
+    }
+    for (int l = 0; l <= p; ++l) {
+      auto layer = std::make_unique<document::CLayer>();
+      (void)document::SetPropertyTextByName("Owner", "seed", layer->Props());
+      if (l == 1) {
+        const graphics::CSolidLineFill line(graphics::MakeRgbColor(9, 9, 9), 1);
+        const graphics::CPlainLineStyle style(2);
+        graphics::FontRecord font;
+        std::strcpy(font.faceName, "Sans");
+        layer->SetAttr1(&line, uint32_t{document::ATTRMASK_LINEFILL} << 16);
+        layer->SetAttr4(&style, 0);
+        layer->SetAttr5(&font, 0);
+        layer->Props().SetProperty(document::PROP_SHOWN, 0);
+      }
+      (void)page->AppendLayer(std::move(layer));
+    }
+    (void)part->AppendPage(std::move(page));
+  }
+  return part;
+}
+
+}  // namespace
+
+void FuzzSeeds(fuzzkit::Seeds& seeds) {
+  CInputRegistry registry;
+  const auto add = [&](const char* name, const document::CDrawing& drawing, uint16_t method) {
+    HGLOBAL block = 0;
+    if (!nativefile::WriteDrawingFile(drawing, 0, nullptr,
+                                      uint32_t{method} << 16 | nativefile::STREAMFLAG_MEMORY_ARG,
+                                      &block)) {
+      return;
+    }
+    seeds.push_back({name, BytesOf(block)});
+    GlobalFree(block);
+  };
+  document::CDrawing empty;
+  add("empty", empty, nativefile::BLOCKMETHOD_LZW11);
+  document::CDrawing drawing;
+  drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  (void)document::SetPropertyNumberByName("Revision", 3, drawing.Props());
+  (void)drawing.AppendPart(SeedPageList(document::PAGELIST_PAGES, 3));
+  auto raw = std::make_unique<document::CDocumentPart>(document::PARTKIND_RAW);
+  raw->SetChunkId(mmioFOURCC('a', 'b', 'c', 'd'));
+  const char chunk[] = "one1\x03\0\0\0xyz";
+  raw->RawData().assign(chunk, chunk + 12);
+  raw->RawData().push_back(0);
+  (void)drawing.AppendPart(std::move(raw));
+  (void)drawing.AppendPart(SeedPageList(document::PAGELIST_MASTER, 1));
+  add("pages-lzw11", drawing, nativefile::BLOCKMETHOD_LZW11);
+  add("pages-lzw12", drawing, nativefile::BLOCKMETHOD_LZW12);
+  add("pages-stored", drawing, nativefile::BLOCKMETHOD_STORED);
+  add("pages-runlength", drawing, nativefile::BLOCKMETHOD_RUNLENGTH);
+  drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_40);
+  add("pages-version40", drawing, nativefile::BLOCKMETHOD_LZW11);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzkit::Start();
+  return fuzzkit::RunWithoutLeaks(data, size, &Run);
+}
