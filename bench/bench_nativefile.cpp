@@ -150,7 +150,7 @@ void BM_LzwDecode(benchmark::State& state) {
   const auto& data = ChunkData();
   const Coded coded = CodeLzw(11);
   auto coder = std::make_unique<nativefile::CLzwCoder>();
-  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
+  std::vector<uint8_t> out(nativefile::kCodedBufferSize + nativefile::kDecodeSlack);
   for (auto _ : state) {
     size_t made = 0;
     for (size_t i = 0; i < coded.blocks.size(); ++i) {

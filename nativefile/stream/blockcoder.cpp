@@ -35,43 +35,6 @@ class CodeWriter {
   uint32_t m_length = 0;
 };
 
-class CodeReader {
- public:
-  CodeReader(const uint8_t* in, uint32_t count, int width)
-      : m_in(in), m_count(count), m_width(width), m_mask((1u << width) - 1) {}
-
-  // False when the data ends before the code does.
-  bool Get(uint32_t& code) {
-    if (m_bits < m_width) {
-      if (m_count - m_pos >= 4) {
-        m_accumulator = (m_accumulator << 32) | uint32_t{m_in[m_pos]} << 24 |
-                        uint32_t{m_in[m_pos + 1]} << 16 | uint32_t{m_in[m_pos + 2]} << 8 |
-                        m_in[m_pos + 3];
-        m_pos += 4;
-        m_bits += 32;
-      } else {
-        while (m_bits < m_width) {
-          if (m_pos >= m_count) return false;
-          m_accumulator = (m_accumulator << 8) | m_in[m_pos++];
-          m_bits += 8;
-        }
-      }
-    }
-    m_bits -= m_width;
-    code = static_cast<uint32_t>(m_accumulator >> m_bits) & m_mask;
-    return true;
-  }
-
- private:
-  const uint8_t* m_in;
-  uint32_t m_count;
-  uint32_t m_pos = 0;
-  int m_width;
-  uint32_t m_mask;
-  uint64_t m_accumulator = 0;
-  int m_bits = 0;
-};
-
 }  // namespace
 
 uint32_t CLzwCoder::Compress(const uint8_t* in, uint32_t count, int width, uint8_t* out,
@@ -110,51 +73,94 @@ uint32_t CLzwCoder::Compress(const uint8_t* in, uint32_t count, int width, uint8
   return writer.Length();
 }
 
+namespace {
+
+// The strings of the codes below 256: each byte itself, with room behind for the word
+// copies that read past a string's end.
+struct Literals {
+  uint8_t bytes[256 + kDecodeSlack];
+  constexpr Literals() : bytes() {
+    for (int i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
+  }
+};
+constexpr Literals kLiterals;
+
+uint64_t LoadBigEndian64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return __builtin_bswap64(v);
+}
+
+}  // namespace
+
+CLzwCoder::CLzwCoder() {
+  for (int c = 0; c < 256; ++c) {
+    m_from[c] = kLiterals.bytes + c;
+    m_length[c] = 1;
+  }
+}
+
 int32_t CLzwCoder::Expand(const uint8_t* in, uint32_t count, int width, uint8_t* out,
                           uint32_t capacity, uint32_t* longestString) {
   const uint32_t highest = (1u << width) - 2;
   const uint32_t endCode = highest + 1;
-  CodeReader reader(in, count, width);
+  const uint64_t totalBits = uint64_t{count} * 8;
+  uint64_t bitAt = 0;
+  // The next code, most significant bit first; false when the data ends inside it.
+  auto get = [&](uint32_t& code) {
+    if (bitAt + static_cast<uint64_t>(width) > totalBits) return false;
+    const uint64_t byte = bitAt >> 3;
+    uint64_t window;
+    if (byte + 8 <= count) {
+      window = LoadBigEndian64(in + byte);
+    } else {
+      window = 0;
+      for (uint64_t i = 0; i < 8; ++i) window = window << 8 | (byte + i < count ? in[byte + i] : 0);
+    }
+    code = static_cast<uint32_t>((window << (bitAt & 7)) >> (64 - width));
+    bitAt += static_cast<uint64_t>(width);
+    return true;
+  };
+  // Every code's string is a run of bytes made before (or a literal): where it starts and
+  // its length, which stays within the decoding stack of the format.
+  const uint8_t** const from = m_from;
+  uint8_t* const lengths = m_length;
   uint32_t code;
-  if (!reader.Get(code) || code > 255 || capacity == 0) return -1;
+  if (!get(code) || code > 255 || capacity == 0) return -1;
   out[0] = static_cast<uint8_t>(code);
   uint32_t made = 1;
   uint32_t oldAt = 0, oldLength = 1;
   uint32_t nextCode = 256;
   uint32_t longest = 1;
   for (;;) {
-    if (!reader.Get(code)) return -1;
-    if (code == endCode) break;
+    if (!get(code)) return -1;
     uint32_t length;
-    if (code < 256) {
-      if (made >= capacity) return -1;
-      out[made] = static_cast<uint8_t>(code);
-      length = 1;
-    } else if (code < nextCode) {
-      length = m_stringLength[code];
+    uint8_t* to = out + made;
+    if (code < nextCode) {
+      length = lengths[code];
       if (length > kDecodeStackSize || capacity - made < length) return -1;
-      const uint8_t* from = out + m_stringAt[code];
-      uint8_t* to = out + made;
-      // The string lies wholly before the output position; words may be copied when the
-      // two are at least a word apart and the copy's overshoot stays in the buffer.
-      if (to - from >= 8 && capacity - made >= length + 8) {
-        for (uint32_t i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
-      } else {
-        std::memcpy(to, from, length);
-      }
-    } else if (code == nextCode) {
+      const uint8_t* source = from[code];
+      // The string lies wholly before the output position (or among the literals): two
+      // words copy it when it is short, reading and writing past its end into slack.
+      std::memcpy(to, source, 8);
+      std::memcpy(to + 8, source + 8, 8);
+      for (uint32_t i = 16; i < length; i += 8) std::memcpy(to + i, source + i, 8);
+    } else if (code == nextCode && code != endCode) {
       // The string being defined: the old string followed by its own first byte.
       length = oldLength + 1;
       if (length > kDecodeStackSize || capacity - made < length) return -1;
-      std::memcpy(out + made, out + oldAt, oldLength);
-      out[made + oldLength] = out[oldAt];
+      std::memcpy(to, out + oldAt, oldLength);
+      to[oldLength] = out[oldAt];
     } else {
+      if (code == endCode) break;
       return -1;
     }
-    longest = std::max(longest, length);
+    if (length > longest) longest = length;
     if (nextCode <= highest) {
-      m_stringAt[nextCode] = static_cast<uint16_t>(oldAt);
-      m_stringLength[nextCode] = static_cast<uint16_t>(oldLength + 1);
+      // The old string has at most 128 bytes; one that is one longer than the stack is
+      // defined but refused when it is used.
+      from[nextCode] = out + oldAt;
+      lengths[nextCode] = static_cast<uint8_t>(oldLength + 1);
       ++nextCode;
     }
     oldAt = made;

@@ -17,11 +17,14 @@ inline constexpr uint32_t kDecodeStackSize = 128;    // longest string of a code
 inline constexpr uint16_t kLzwHashTableSize = 5021;  // a prime
 inline constexpr uint16_t kLzwHashShift = 4;
 inline constexpr uint8_t kRunLengthEscape = 0xFE;
+// The bytes a decoding buffer needs beyond the room it gives, which the word copies of the
+// decoder may write into.
+inline constexpr uint32_t kDecodeSlack = 16;
 
 // The string table of the LZW coder, allocated once per stream and rebuilt for every block.
 class CLzwCoder {
  public:
-  CLzwCoder() = default;
+  CLzwCoder();
   CLzwCoder(const CLzwCoder&) = delete;
   CLzwCoder& operator=(const CLzwCoder&) = delete;
 
@@ -30,7 +33,8 @@ class CLzwCoder {
   // bytes, since such a block is stored instead; the result is then at least limit.
   uint32_t Compress(const uint8_t* in, uint32_t count, int width, uint8_t* out, uint32_t capacity,
                     uint32_t limit);
-  // Decodes count coded bytes into out (room for capacity bytes); the number of bytes made,
+  // Decodes count coded bytes into out (room for capacity bytes, and kDecodeSlack more that
+  // it may write into but leaves meaningless); the number of bytes made,
   // or -1 for malformed data. longestString, when given, receives the longest string that a
   // single code produced (what the decoding stack of the format held at most).
   int32_t Expand(const uint8_t* in, uint32_t count, int width, uint8_t* out, uint32_t capacity,
@@ -41,9 +45,10 @@ class CLzwCoder {
   int16_t m_codeValue[kLzwHashTableSize];
   uint16_t m_prefix[kLzwHashTableSize];
   uint8_t m_appended[kLzwHashTableSize];
-  // Decoding: where each code's string lies in the output so far, and its length.
-  uint16_t m_stringAt[4096];
-  uint16_t m_stringLength[4096];
+  // Decoding: where each code's string lies (the output so far, or the literal bytes) and
+  // its length; 0xFF for a string longer than the decoding stack.
+  const uint8_t* m_from[4096];
+  uint8_t m_length[4096];
 };
 
 // Codes count bytes into out; the coded length, or 0 when it would pass capacity (the

@@ -52,7 +52,7 @@ CDrawingStream::~CDrawingStream() {
 
 bool CDrawingStream::AllocBuffers() {
   if (!m_coded) m_coded = foundation::TryNewArray<uint8_t>(kCodedBufferSize);
-  if (!m_blockBuffer) m_blockBuffer = foundation::TryNewArray<uint8_t>(kCodedBufferSize);
+  if (!m_blockBuffer) m_blockBuffer = foundation::TryNewArray<uint8_t>(kCodedBufferSize + kDecodeSlack);
   if (!m_coder) m_coder = foundation::TryNew<CLzwCoder>();
   return m_coded && m_blockBuffer && m_coder;
 }

@@ -45,7 +45,7 @@ Bytes Pack(const std::vector<uint32_t>& codes, int width) {
 int32_t Expand(const Bytes& coded, int width, Bytes& out, uint32_t capacity = kBlockSize,
                uint32_t* longest = nullptr) {
   auto coder = std::make_unique<CLzwCoder>();
-  out.assign(capacity, 0);
+  out.assign(capacity + kDecodeSlack, 0);
   const int32_t n =
       coder->Expand(coded.data(), uint32_t(coded.size()), width, out.data(), capacity, longest);
   if (n >= 0) out.resize(size_t(n));
