@@ -270,7 +270,10 @@ int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
 
 int16_t CPageListPart::Read(CDrawingStream& stream) {
   uint32_t isList = 0, id = 0;
-  if (stream.DescendChunk(isList, id) != 1 || isList || id != kPageListChunk) return 0;
+  if (stream.DescendChunk(isList, id) != 1 || isList || id != kPageListChunk) {
+    stream.SetError(nativefile::STREAMERR_IO);
+    return 0;
+  }
   uint32_t token;
   int16_t result = nativefile::ReadToken(stream, token) && token == nativefile::TOKEN_PAGE_LIST;
   while (result) {
@@ -316,6 +319,9 @@ int16_t CPageListPart::Read(CDrawingStream& stream) {
     }
   }
   stream.AscendChunk(-1);
+  // The pages are the drawing: a page list that cannot be read whole is damage, never a
+  // part to pass over.
+  if (!result) stream.SetError(nativefile::STREAMERR_IO);
   return result;
 }
 

@@ -300,9 +300,18 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
   bool first = true;
   while (result && !allDone) {
     stream.ClearReferences();
+    uint32_t formOffset = 0, formSize = 0;
+    (void)stream.GetChunkInfo(formOffset, formSize);
+    const int64_t before = stream.RawPosition();
     uint32_t isList = 0, listType = 0;
     const int16_t entered = stream.DescendChunk(isList, listType);
-    if (entered == 2) break;
+    if (entered == 2) {
+      // Bytes left in the form that make no chunk: a chunk there claims more than the form
+      // holds, so the parts it and those behind it hold are not in the file whole.
+      if (before < int64_t{formOffset} + formSize) stream.SetError(STREAMERR_IO);
+      if (stream.Severity() >= STREAMSEV_ERROR) result = 0;
+      break;
+    }
     if (entered != 1) {
       result = 0;
       break;

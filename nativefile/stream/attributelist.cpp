@@ -12,8 +12,6 @@ namespace {
 using graphics::AttrStreamReader;
 using graphics::AttrStreamWriter;
 
-constexpr uint32_t kFontRecordBytes = 49;
-
 // One attribute object as a record: its number, the length of what its Write produced and
 // those bytes.
 int16_t WriteObjectRecord(CDrawingStream& stream, uint32_t record,

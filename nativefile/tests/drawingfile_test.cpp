@@ -284,6 +284,39 @@ TEST_F(DrawingFileTest, APartCutShortIsAnErrorAndTheDrawingDoesNotOpen) {
   for (const auto& part : drawing->Parts()) EXPECT_NE(part->Kind(), document::PARTKIND_PAGELIST);
 }
 
+TEST_F(DrawingFileTest, AListClaimingMoreThanTheFormIsAnError) {
+  foundation::RegisterHandlerAs(kStreamErrorKey, &RecordError);
+  const std::string whole = Form(0x200, Chunk("prop", "") + List("didg", Chunk("g", "")) +
+                                            List("abcd", Chunk("a", "1234")));
+  // The last list says it is longer than what is left of the form.
+  std::string damaged = whole;
+  const size_t at = damaged.rfind("LIST");
+  damaged.replace(at + 4, 4, Le32(400));
+  struct Case {
+    std::string file;
+    bool error;  // (2,6); a file without a form to open says nothing
+  };
+  const Case cases[] = {
+      {damaged, true},
+      // A page list without its body chunk.
+      {Form(0x200, Chunk("prop", "") + List("dids", Chunk("info", ""))), true},
+      // The whole file cut inside its last list: there is no form to open.
+      {whole.substr(0, whole.size() - 6), false},
+  };
+  for (const Case& c : cases) {
+    g_errors.clear();
+    int16_t result = 1;
+    std::unique_ptr<CDrawing> drawing = ReadBack(PutFile("C:\\TEMP\\DAMAGED.IK4", c.file), &result);
+    EXPECT_EQ(result, 0);
+    if (c.error) {
+      ASSERT_FALSE(g_errors.empty());
+      EXPECT_EQ(g_errors.back(), std::make_pair(uint16_t(2), uint16_t(6)));
+    } else {
+      EXPECT_TRUE(g_errors.empty());
+    }
+  }
+}
+
 // A part whose reader declines it by design, having read what it needed.
 class CDecliningPart : public CDocumentPart {
  public:
