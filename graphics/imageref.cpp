@@ -84,6 +84,56 @@ ImageRef MakeImageRef(std::unique_ptr<CImageObject> object) {
   return ImageRef{kind, std::move(object)};
 }
 
+namespace {
+
+const ImageBodyCodec*& CodecSlot() {
+  static const ImageBodyCodec* codec = nullptr;
+  return codec;
+}
+
+}  // namespace
+
+void SetImageBodyCodec(const ImageBodyCodec* codec) {
+  CodecSlot() = codec;
+}
+
+const ImageBodyCodec* GetImageBodyCodec() {
+  return CodecSlot();
+}
+
+uint32_t GetImageRefStreamSize(const ImageRef& ref) {
+  const ImageBodyCodec* codec = CodecSlot();
+  if (!ImageKindHasBody(ref.kind) || !codec) return 2;
+  return 2 + codec->size(ref);
+}
+
+bool WriteImageRefBody(AttrStreamWriter& out, const ImageRef& ref) {
+  out.WriteU16(ref.kind);
+  if (!ImageKindHasBody(ref.kind)) return true;
+  const ImageBodyCodec* codec = CodecSlot();
+  return codec && codec->write(out, ref);
+}
+
+bool ReadImageRefBody(AttrStreamReader& in, ImageRef& ref) {
+  ref = ImageRef{};
+  const uint16_t kind = in.ReadU16();
+  if (!in.Ok()) return false;
+  if (!ImageKindHasBody(kind)) {
+    ref.kind = kind;
+    return true;
+  }
+  const ImageBodyCodec* codec = CodecSlot();
+  if (!codec) {
+    // A body that cannot be read here is refused rather than misread.
+    in.Fail();
+    return false;
+  }
+  if (codec->read(in, kind, ref)) return true;
+  ref = ImageRef{};
+  in.Fail();
+  return false;
+}
+
 void FreeImageRef(ImageRef& ref) {
   ref.image.reset();
 }

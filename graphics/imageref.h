@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/bounds.h"
+#include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 #include "win/gdi.h"
 
@@ -137,5 +138,29 @@ void InvertImageRect(ImageRef& ref, const geometry::BoundsL& rect);
 ColorSpec GetImagePixel(geometry::PointL point, const ImageRef& ref);
 void SetImagePixel(geometry::PointL point, const ColorSpec& color, ImageRef& ref);
 bool IsOneBitImage(const ImageRef& ref);
+
+// The stream form of a reference: its kind, then the record of a kind that has one (DIB
+// images, frames, raster records; the older raster form 4 is read as kind 5). The records
+// are the image services'; they install their codec here, and without it a reference of
+// those kinds is neither read nor written (the reader refuses its body).
+struct ImageBodyCodec {
+  // The bytes of the record of ref's kind.
+  uint32_t (*size)(const ImageRef& ref);
+  // The record after the kind word; false when it cannot be written.
+  bool (*write)(AttrStreamWriter& out, const ImageRef& ref);
+  // A new record of the kind read into ref; false, ref empty, on a short or bad body.
+  bool (*read)(AttrStreamReader& in, uint16_t kind, ImageRef& ref);
+};
+void SetImageBodyCodec(const ImageBodyCodec* codec);
+const ImageBodyCodec* GetImageBodyCodec();
+// Whether the kind carries a record in the stream.
+constexpr bool ImageKindHasBody(uint16_t kind) {
+  return kind == IMAGEKIND_DIB || kind == IMAGEKIND_FRAME || kind == IMAGEKIND_RASTER_OLD ||
+         kind == IMAGEKIND_RASTER;
+}
+uint32_t GetImageRefStreamSize(const ImageRef& ref);
+[[nodiscard]] bool WriteImageRefBody(AttrStreamWriter& out, const ImageRef& ref);
+// Empties ref first; other kinds than those with a record are kept with no image.
+[[nodiscard]] bool ReadImageRefBody(AttrStreamReader& in, ImageRef& ref);
 
 }  // namespace graphics

@@ -362,7 +362,7 @@ const ColorSpec* CImageFill::GetBackColor() const {
 }
 
 uint32_t CImageFill::GetStreamSize() const {
-  return 8 + 2;
+  return 8 + GetImageRefStreamSize(m_image);
 }
 
 int16_t CImageFill::Write(AttrStreamWriter& out) const {
@@ -371,10 +371,8 @@ int16_t CImageFill::Write(AttrStreamWriter& out) const {
   if (!(m_flags & IMAGEFLAG_FOLLOWS_OBJECT)) flags |= 2;
   out.WriteU16(flags);
   out.WriteU16(m_scale);
-  // Images with a body in the stream belong to the image services; this reference is
-  // written by its kind alone.
-  out.WriteU16(m_image.kind);
-  return 1;
+  // The records of images with a body are the image services'.
+  return WriteImageRefBody(out, m_image) ? 1 : 0;
 }
 
 int16_t CImageFill::Read(AttrStreamReader& in) {
@@ -384,16 +382,8 @@ int16_t CImageFill::Read(AttrStreamReader& in) {
                                   ((flags & 2) ? 0 : IMAGEFLAG_FOLLOWS_OBJECT));
   m_scale = in.ReadU16();
   m_image = ImageRef{};
-  const uint16_t kind = in.ReadU16();
   if (!in.Ok()) return 0;
-  // Kinds 2 to 5 carry an image body that cannot be read here: refuse the body rather
-  // than misread what follows it.
-  if (kind >= 2 && kind <= 5) {
-    in.Fail();
-    return 0;
-  }
-  m_image.kind = kind;
-  return 1;
+  return ReadImageRefBody(in, m_image) ? 1 : 0;
 }
 
 // Gradient.

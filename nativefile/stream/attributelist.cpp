@@ -25,18 +25,22 @@ int16_t WriteObjectRecord(CDrawingStream& stream, uint32_t record,
   return wrote && WriteRecord(stream, record, out.Bytes().data(), out.Size());
 }
 
-// Reads a record's object from its bytes with the family's reader. An object of a kind
-// the reader does not know comes back null with the bytes still in order: the slot stays
-// empty and the list goes on. A body that is cut short fails.
+// Reads a record's object from its bytes with the family's reader. An object whose code
+// lies outside the family's codes leaves the slot empty and the list goes on; a body the
+// reader refuses (cut short, or of a code the family has no class for) fails.
 template <class T, class Reader>
 int16_t ReadObjectRecord(CDrawingStream& stream, uint32_t length, std::unique_ptr<T>& slot,
-                         Reader&& reader) {
+                         uint16_t lowestCode, uint16_t highestCode, Reader&& reader) {
   slot.reset();
   std::vector<uint8_t> bytes;
   if (!ReadByteString(stream, length, bytes)) return 0;
+  AttrStreamReader peek(bytes);
+  const uint16_t code = peek.ReadU16();
+  if (!peek.Ok()) return 0;
+  if (code < lowestCode || code > highestCode) return 1;
   AttrStreamReader in(bytes);
   std::unique_ptr<T> object = reader(in);
-  if (!object) return in.Ok() ? 1 : 0;
+  if (!object) return 0;
   slot = std::move(object);
   return 1;
 }
@@ -183,7 +187,7 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
       case RECORD_LINE_FILL:
       case RECORD_LINE_FILL_VALUED:
         if ((mask & ATTRSLOT_LINEFILL) && slots.lineFill) {
-          ok = ReadObjectRecord(stream, length, *slots.lineFill,
+          ok = ReadObjectRecord(stream, length, *slots.lineFill, 1, 5,
                                 [](AttrStreamReader& in) { return graphics::ReadLineFill(in); });
           if (ok && *slots.lineFill && (*slots.lineFill)->Kind() == graphics::LINEFILL_WIDE)
             ok = ReadWideLineFillInterior(stream, **slots.lineFill);
@@ -194,7 +198,7 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
         break;
       case RECORD_LINE_ENDS:
         if ((mask & ATTRSLOT_LINEENDS) && slots.lineEnds) {
-          ok = ReadObjectRecord(stream, length, *slots.lineEnds,
+          ok = ReadObjectRecord(stream, length, *slots.lineEnds, 1, 2,
                                 [](AttrStreamReader& in) { return graphics::ReadLineEnds(in); });
           break;
         }
@@ -203,9 +207,9 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
       case RECORD_INTERIOR_FILL:
       case RECORD_INTERIOR_FILL_VALUED:
         if ((mask & ATTRSLOT_INTERIORFILL) && slots.interiorFill) {
-          ok = ReadObjectRecord(stream, length, *slots.interiorFill, [](AttrStreamReader& in) {
-            return graphics::ReadInteriorFill(in);
-          });
+          ok =
+              ReadObjectRecord(stream, length, *slots.interiorFill, 1, 6,
+                               [](AttrStreamReader& in) { return graphics::ReadInteriorFill(in); });
           break;
         }
         ok = stream.Skip(length);
@@ -213,7 +217,7 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
       case RECORD_LINE_STYLE:
       case RECORD_LINE_STYLE_VALUED:
         if ((mask & ATTRSLOT_LINESTYLE) && slots.lineStyle) {
-          ok = ReadObjectRecord(stream, length, *slots.lineStyle,
+          ok = ReadObjectRecord(stream, length, *slots.lineStyle, 1, 4,
                                 [](AttrStreamReader& in) { return graphics::ReadLineStyle(in); });
           break;
         }
@@ -221,7 +225,7 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
         break;
       case RECORD_FONT:
         if ((mask & ATTRSLOT_FONT) && slots.font) {
-          ok = ReadObjectRecord(stream, length, *slots.font, [](AttrStreamReader& in) {
+          ok = ReadObjectRecord(stream, length, *slots.font, 0, 0xFFFF, [](AttrStreamReader& in) {
             std::unique_ptr<graphics::FontRecord> font = foundation::TryNew<graphics::FontRecord>();
             if (!font) {
               in.Fail();

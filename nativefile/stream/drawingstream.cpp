@@ -5,6 +5,7 @@
 
 #include "foundation/alloc.h"
 #include "foundation/filelib.h"
+#include "imaging/imagestream.h"
 
 namespace nativefile {
 namespace {
@@ -39,6 +40,9 @@ CDrawingStream::CDrawingStream(uint16_t blockMethod, uint16_t flags,
       m_version(version) {
   if (flags & STREAMFLAG_MEMORY_ARG) m_flags |= STREAMFLAG_MEMORY;
   SetBlockMethod(BLOCKMETHOD_LZW11, 0);
+  // Image references anywhere in the stream (typed values, image fills) read and write
+  // their records through the image services.
+  imaging::InstallImageBodyCodec();
   m_yield = foundation::LookupTaskHandlerAs<StreamYieldHandler>(kStreamYieldKey);
   m_reportError = foundation::LookupTaskHandlerAs<StreamErrorHandler>(kStreamErrorKey);
   m_progress = foundation::LookupTaskHandlerAs<StreamProgressHandler>(kStreamProgressKey);
@@ -52,7 +56,8 @@ CDrawingStream::~CDrawingStream() {
 
 bool CDrawingStream::AllocBuffers() {
   if (!m_coded) m_coded = foundation::TryNewArray<uint8_t>(kCodedBufferSize);
-  if (!m_blockBuffer) m_blockBuffer = foundation::TryNewArray<uint8_t>(kCodedBufferSize + kDecodeSlack);
+  if (!m_blockBuffer)
+    m_blockBuffer = foundation::TryNewArray<uint8_t>(kCodedBufferSize + kDecodeSlack);
   if (!m_coder) m_coder = foundation::TryNew<CLzwCoder>();
   return m_coded && m_blockBuffer && m_coder;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "imaging/imagestream.h"
 #include "nativefile/stream/tokens.h"
 
 namespace nativefile {
@@ -310,23 +311,6 @@ bool ReadPathPieceBody(AttrStreamReader& in, geometry::PathPiece& piece) {
   return ReadPointListBody(in, piece.points);
 }
 
-void WriteImageRefBody(AttrStreamWriter& out, const graphics::ImageRef& image) {
-  out.WriteU16(image.kind);
-}
-
-bool ReadImageRefBody(AttrStreamReader& in, graphics::ImageRef& image) {
-  image = graphics::ImageRef{};
-  const uint16_t kind = in.ReadU16();
-  if (!in.Ok()) return false;
-  // The kinds that carry an image body belong to the image services.
-  if (kind >= 2 && kind <= 5) {
-    in.Fail();
-    return false;
-  }
-  image.kind = kind;
-  return true;
-}
-
 // Reading.
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, RawBytes out) {
@@ -411,9 +395,19 @@ int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, graphics::Gradient
                    [&](AttrStreamReader& in) { return graphics::ReadGradientSpec(in, out); });
 }
 
+int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, imaging::DibImage& out) {
+  return ReadValue(stream, type == TVAL_DIBIMAGE,
+                   [&](AttrStreamReader& in) { return imaging::ReadDibImageBody(in, out); });
+}
+
+int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, imaging::FrameImage& out) {
+  return ReadValue(stream, type == TVAL_FRAMEIMAGE,
+                   [&](AttrStreamReader& in) { return imaging::ReadFrameImageBody(in, out); });
+}
+
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, graphics::ImageRef& out) {
   return ReadValue(stream, type == TVAL_IMAGEREF,
-                   [&](AttrStreamReader& in) { return ReadImageRefBody(in, out); });
+                   [&](AttrStreamReader& in) { return graphics::ReadImageRefBody(in, out); });
 }
 
 int16_t SkipTypedValue(CDrawingStream& stream) {
@@ -497,11 +491,22 @@ int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::G
                     [&](AttrStreamWriter& out) { graphics::WriteGradientSpec(out, in); });
 }
 
+int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const imaging::DibImage& in) {
+  return WriteValue(stream, type, type == TVAL_DIBIMAGE,
+                    [&](AttrStreamWriter& out) { imaging::WriteDibImageBody(out, in); });
+}
+
+int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const imaging::FrameImage& in) {
+  return WriteValue(stream, type, type == TVAL_FRAMEIMAGE,
+                    [&](AttrStreamWriter& out) { imaging::WriteFrameImageBody(out, in); });
+}
+
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::ImageRef& in) {
-  // An image with a body in the stream cannot be written without the image services.
-  const bool accepted = type == TVAL_IMAGEREF && !(in.kind >= 2 && in.kind <= 5);
-  return WriteValue(stream, type, accepted,
-                    [&](AttrStreamWriter& out) { WriteImageRefBody(out, in); });
+  bool wrote = false;
+  const int16_t result =
+      WriteValue(stream, type, type == TVAL_IMAGEREF,
+                 [&](AttrStreamWriter& out) { wrote = graphics::WriteImageRefBody(out, in); });
+  return result && wrote;
 }
 
 }  // namespace nativefile

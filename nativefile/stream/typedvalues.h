@@ -19,7 +19,10 @@
 #include "geometry/transform.h"
 #include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
+#include "graphics/imageref.h"
 #include "graphics/interiorfill.h"
+#include "imaging/dibimage.h"
+#include "imaging/frameimage.h"
 #include "nativefile/stream/drawingstream.h"
 
 namespace nativefile {
@@ -96,6 +99,9 @@ struct ConstRawBytes {
                                      graphics::GradientStop& out);
 [[nodiscard]] int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type,
                                      graphics::GradientSpec& out);
+[[nodiscard]] int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, imaging::DibImage& out);
+[[nodiscard]] int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type,
+                                     imaging::FrameImage& out);
 [[nodiscard]] int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type,
                                      graphics::ImageRef& out);
 // Steps over a value of any type (its type token already read).
@@ -130,11 +136,16 @@ struct ConstRawBytes {
 [[nodiscard]] int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type,
                                       const graphics::GradientSpec& in);
 [[nodiscard]] int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type,
+                                      const imaging::DibImage& in);
+[[nodiscard]] int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type,
+                                      const imaging::FrameImage& in);
+[[nodiscard]] int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type,
                                       const graphics::ImageRef& in);
 
-// The bodies on their own, for values nested inside other bodies. The readers start from
-// an empty destination (the old points, warps or stops are freed first) and fail on a
-// short or inconsistent body.
+// The bodies on their own, for values nested inside other bodies (the image records' are
+// imaging/imagestream.h's and graphics' ReadImageRefBody and WriteImageRefBody). The readers start
+// from an empty destination (the old points, warps or stops are freed first) and fail on a short or
+// inconsistent body.
 void WritePointListBody(graphics::AttrStreamWriter& out, const geometry::PointList& list);
 [[nodiscard]] bool ReadPointListBody(graphics::AttrStreamReader& in, geometry::PointList& list);
 void WritePointListsBody(graphics::AttrStreamWriter& out, const geometry::PolygonSet& set);
@@ -150,7 +161,5 @@ void WriteTransformBody(graphics::AttrStreamWriter& out, const geometry::Transfo
                                      geometry::TransformRecord& record);
 void WritePathPieceBody(graphics::AttrStreamWriter& out, const geometry::PathPiece& piece);
 [[nodiscard]] bool ReadPathPieceBody(graphics::AttrStreamReader& in, geometry::PathPiece& piece);
-void WriteImageRefBody(graphics::AttrStreamWriter& out, const graphics::ImageRef& image);
-[[nodiscard]] bool ReadImageRefBody(graphics::AttrStreamReader& in, graphics::ImageRef& image);
 
 }  // namespace nativefile

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "imaging/framestore.h"
+#include "imaging/rasterrecord.h"
 #include "nativefile/stream/tests/streamfixture.h"
 #include "nativefile/stream/tokens.h"
 
@@ -228,6 +230,165 @@ TEST(TypedValues, ImageReferencesWithoutABody) {
   EXPECT_EQ(ReadBack(Written(TVAL_IMAGEREF, bitmap) + Le32(0x42), back), 0x42u);
   EXPECT_EQ(back.kind, 1);
   EXPECT_EQ(back.image, nullptr);
+}
+
+}  // namespace
+}  // namespace nativefile
+
+namespace nativefile {
+namespace {
+
+using namespace streamtest;
+
+template <class T>
+std::string WrittenImage(uint32_t type, const T& value) {
+  const std::string file = WriteChunk(
+      BLOCKMETHOD_STORED, [&](CDrawingStream& s) { EXPECT_TRUE(WriteTypedValue(s, type, value)); });
+  return StoredChunkData(file).substr(4);
+}
+
+template <class T>
+uint32_t ReadImageBack(const std::string& data, T& out, bool mustRead = true) {
+  ReadStream in(Form(0x200, Chunk("test", StoredBlocks(data))));
+  uint32_t type = 0, next = 0;
+  EXPECT_TRUE(ReadToken(*in, type));
+  const int16_t read = ReadTypedValue(*in, type, out);
+  if (mustRead) {
+    EXPECT_TRUE(read);
+  }
+  return ReadToken(*in, next) ? next : 0;
+}
+
+uint32_t BodyLength(const std::string& value) {
+  uint32_t length;
+  std::memcpy(&length, value.data() + 4, 4);
+  return length;
+}
+
+TEST(ImageValues, FrameImagesCarryTheirRowsAndColourTables) {
+  imaging::FrameImage rgb;
+  ASSERT_TRUE(imaging::CreateFrameImage(imaging::FRAMETYPE_RGB, 4, 10, 96, rgb));
+  for (int y = 0; y < 10; ++y) imaging::LoadFrameLine(rgb.frame.get(), 0, y, true)[0] = uint8_t(y);
+  const std::string w = WrittenImage(TVAL_FRAMEIMAGE, rgb);
+  EXPECT_EQ(BodyLength(w), 144u);
+  // The rows go from the bottom one up.
+  EXPECT_EQ(uint8_t(w[8 + 24]), 9);
+  imaging::FrameImage back;
+  EXPECT_EQ(ReadImageBack(w + Le32(0x42), back), 0x42u);
+  EXPECT_TRUE(back.Equals(rgb));
+  EXPECT_EQ(WrittenImage(TVAL_FRAMEIMAGE, back), w);
+
+  imaging::FrameImage indexed;
+  ASSERT_TRUE(imaging::CreateFrameImage(imaging::FRAMETYPE_INDEXED, 12, 10, 72, indexed));
+  imaging::FrameColorTable table;
+  table.count = 16;
+  for (int i = 0; i < 16; ++i) table.entries[i][0] = uint8_t(16 * i);
+  ASSERT_TRUE(imaging::SetFrameColorTable(indexed.frame.get(), table));
+  const std::string wi = WrittenImage(TVAL_FRAMEIMAGE, indexed);
+  EXPECT_EQ(BodyLength(wi), 199u);
+  imaging::FrameImage iback;
+  EXPECT_EQ(ReadImageBack(wi + Le32(0x42), iback), 0x42u);
+  EXPECT_TRUE(iback.Equals(indexed));
+  EXPECT_EQ(WrittenImage(TVAL_FRAMEIMAGE, iback), wi);
+
+  const imaging::FrameImage empty;
+  EXPECT_EQ(WrittenImage(TVAL_FRAMEIMAGE, empty), Le32(TVAL_FRAMEIMAGE) + Le32(4) + Le32(0));
+}
+
+TEST(ImageValues, DibImagesPadTheirRows) {
+  imaging::DibImage dib;
+  const uint8_t bits[24] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0};
+  ASSERT_TRUE(imaging::InitDibImage(3, 2, 24, bits, nullptr, 0, 0, 2834, 2834, 0, 0, dib));
+  EXPECT_EQ(dib.Stride(), 12);
+  const std::string w = WrittenImage(TVAL_DIBIMAGE, dib);
+  EXPECT_EQ(BodyLength(w), 28 + 24u);
+  imaging::DibImage back;
+  EXPECT_EQ(ReadImageBack(w + Le32(0x42), back), 0x42u);
+  EXPECT_TRUE(back.Equals(dib));
+
+  imaging::DibImage mono;
+  const uint8_t rows[8] = {0x80, 0, 0, 0, 0x40, 0, 0, 0};
+  const graphics::ColorSpec colors[2] = {graphics::MakeRgbColor(0, 0, 0),
+                                         graphics::MakeRgbColor(255, 255, 255)};
+  ASSERT_TRUE(imaging::InitDibImage(2, 2, 1, rows, colors, 0, 0, 0, 0, 2, 0, mono));
+  const std::string wm = WrittenImage(TVAL_DIBIMAGE, mono);
+  EXPECT_EQ(BodyLength(wm), 28 + 2 * 7 + 8u);
+  imaging::DibImage mback;
+  EXPECT_EQ(ReadImageBack(wm + Le32(0x42), mback), 0x42u);
+  EXPECT_TRUE(mback.Equals(mono));
+}
+
+TEST(ImageValues, ReferencesCarryTheRecordOfTheirKind) {
+  auto dib = std::make_unique<imaging::DibImage>();
+  const uint8_t bits[4] = {0x11, 0x22, 0x33, 0};
+  ASSERT_TRUE(imaging::InitDibImage(1, 1, 24, bits, nullptr, 0, 0, 0, 0, 0, 0, *dib));
+  auto raster = std::make_unique<imaging::RasterRecord>();
+  ASSERT_TRUE(imaging::InitRasterRecord(9, 3, 1, 4, *raster));
+  raster->bitmap->rows[5] = 0xAB;
+  raster->bitmap->colors[15] = 0x00123456;
+  raster->background = 0x00010203;
+  auto frame = std::make_unique<imaging::FrameImage>();
+  ASSERT_TRUE(imaging::CreateFrameImage(imaging::FRAMETYPE_MONO, 20, 2, 300, *frame));
+  graphics::ImageRef refs[] = {graphics::MakeImageRef(std::move(dib)),
+                               graphics::MakeImageRef(std::move(raster)),
+                               graphics::MakeImageRef(std::move(frame)),
+                               graphics::ImageRef(graphics::IMAGEKIND_DIB, nullptr)};
+  for (const graphics::ImageRef& ref : refs) {
+    const std::string w = WrittenImage(TVAL_IMAGEREF, ref);
+    EXPECT_EQ(BodyLength(w), graphics::GetImageRefStreamSize(ref));
+    graphics::ImageRef back;
+    EXPECT_EQ(ReadImageBack(w + Le32(0x42), back), 0x42u);
+    EXPECT_EQ(back.kind, ref.kind);
+    ASSERT_NE(back.image, nullptr);
+    // Two raster records with bitmaps never compare equal: their bytes do.
+    if (ref.image && ref.kind != graphics::IMAGEKIND_RASTER) {
+      EXPECT_TRUE(graphics::ImageRefsEqual(back, ref));
+    }
+    EXPECT_EQ(WrittenImage(TVAL_IMAGEREF, back), w);
+  }
+  // A raster record in the older form has no background colour; it reads as kind 5.
+  const std::string older = Le16(4) + Le32(4) + Le32(1) + Le32(2) + Bytes({1, 8}) + Le32(2) +
+                            std::string(256 * 4, '\0') + "abcd";
+  graphics::ImageRef old;
+  EXPECT_EQ(
+      ReadImageBack(Le32(TVAL_IMAGEREF) + Le32(uint32_t(older.size())) + older + Le32(0x42), old),
+      0x42u);
+  EXPECT_EQ(old.kind, graphics::IMAGEKIND_RASTER);
+  ASSERT_NE(old.image, nullptr);
+  EXPECT_EQ(static_cast<const imaging::RasterRecord&>(*old.image).background, 0x00FFFFFFu);
+}
+
+TEST(ImageValues, SizesThatTheBodyCannotHoldAreRefused) {
+  struct Case {
+    const char* what;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a DIB of 60000 by 60000 pixels",
+       Le16(2) + Le32(60000) + Le32(60000) + Le16(24) + std::string(18, '\0')},
+      {"a DIB whose image size is more than the body",
+       Le16(2) + Le32(1) + Le32(1) + Le16(8) + Le16(0) + Le32(0xFFFFFFF0) + std::string(12, '\0')},
+      {"a frame whose byte count is not its rows", Le16(3) + Le32(100) + Le32(10) + Le32(2) +
+                                                       Le16(3) + Le32(30) + Le32(72) + Le16(0) +
+                                                       std::string(100, '\0')},
+      {"a frame of a huge size", Le16(3) + Le32(0x7FFFFFFF) + Le32(32000) + Le32(32000) + Le16(3) +
+                                     Le32(96000) + Le32(72) + Le16(0)},
+      {"a frame with a colour table of 300 entries", Le16(3) + Le32(2) + Le32(2) + Le32(1) +
+                                                         Le16(2) + Le32(2) + Le32(72) + Le16(300) +
+                                                         std::string(907 + 2, '\0')},
+      {"a raster record whose rows do not match its depth", Le16(5) + Le32(6) + Le32(3) + Le32(2) +
+                                                                Bytes({1, 24}) + Le32(3) + Le32(0) +
+                                                                std::string(6, '\0')},
+  };
+  for (const Case& c : cases) {
+    graphics::ImageRef ref;
+    EXPECT_EQ(
+        ReadImageBack(Le32(TVAL_IMAGEREF) + Le32(uint32_t(c.body.size())) + c.body + Le32(0x42),
+                      ref, false),
+        0x42u)
+        << c.what;
+    EXPECT_EQ(ref.image, nullptr) << c.what;
+  }
 }
 
 }  // namespace
