@@ -13,8 +13,12 @@
 #include "document/symbol.h"
 #include "foundation/taskregistry.h"
 #include "graphics/interiorfill.h"
+#include "graphics/lineends.h"
 #include "graphics/linefill.h"
 #include "graphics/linestyle.h"
+#include "imaging/dibimage.h"
+#include "imaging/frameimage.h"
+#include "imaging/rasterrecord.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/stream/drawingstream.h"
 #include "win/windows.h"
@@ -102,9 +106,37 @@ std::unique_ptr<document::CPageListPart> SeedPageList(int16_t role, int pages) {
       const graphics::CSolidFill fill(graphics::MakeRgbColor(1, 2, 3));
       page->SetAttr3(&fill, uint32_t{document::ATTRMASK_INTERIORFILL} << 16);
     }
+    if (p == 2) {
+      // Image fills carry their image records: a DIB here, a frame and a raster record
+      // on the layers below.
+      graphics::CImageFill fill(true, 100, true);
+      auto dib = std::make_unique<imaging::DibImage>();
+      const uint8_t bits[8] = {0x81, 0, 0, 0, 0x18, 0, 0, 0};
+      const graphics::ColorSpec colors[2] = {graphics::MakeRgbColor(0, 0, 0),
+                                             graphics::MakeRgbColor(0, 0, 255)};
+      if (imaging::InitDibImage(8, 2, 1, bits, colors, 0, 0, 0, 0, 2, 0, *dib))
+        fill.TakeImage(graphics::MakeImageRef(std::move(dib)));
+      page->SetAttr3(&fill, 0);
+    }
     for (int l = 0; l <= p; ++l) {
       auto layer = std::make_unique<document::CLayer>();
       (void)document::SetPropertyTextByName("Owner", "seed", layer->Props());
+      if (l == 2) {
+        graphics::CImageFill fill(false, 50, false);
+        auto frame = std::make_unique<imaging::FrameImage>();
+        if (imaging::CreateFrameImage(imaging::FRAMETYPE_INDEXED, 3, 2, 72, *frame))
+          fill.TakeImage(graphics::MakeImageRef(std::move(frame)));
+        layer->SetAttr3(&fill, 0);
+        const graphics::CShapeLineEnds ends(3, 5);
+        layer->SetAttr2(&ends, 0);
+      }
+      if (p == 2 && l == 0) {
+        graphics::CImageFill raster(true, 100, true);
+        auto record = std::make_unique<imaging::RasterRecord>();
+        if (imaging::InitRasterRecord(5, 2, 1, 4, *record))
+          raster.TakeImage(graphics::MakeImageRef(std::move(record)));
+        layer->SetAttr3(&raster, 0);
+      }
       if (l == 1) {
         const graphics::CSolidLineFill line(graphics::MakeRgbColor(9, 9, 9), 1);
         const graphics::CPlainLineStyle style(2);
