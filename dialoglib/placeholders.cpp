@@ -8,10 +8,6 @@ LRESULT CALLBACK BACKGROUNDWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK CHECKBOXWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
 LRESULT CALLBACK COMBOBOXWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
@@ -29,18 +25,6 @@ LRESULT CALLBACK PICTUREBTNWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK PICTUREWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK POPBTNWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK PUSHBUTTONWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK RADIOBTNWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 

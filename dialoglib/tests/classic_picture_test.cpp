@@ -1,0 +1,103 @@
+// The classic controls as they look on the screen, family by family,
+// compared pixel for pixel with their reference pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialoglib/checkradio.h"
+#include "dialoglib/pushbutton.h"
+#include "dialoglib/tests/dialog_fixture.h"
+
+namespace {
+
+using namespace quilmar;
+using quilmartest::DialogTest;
+
+class ClassicPicture : public DialogTest {
+ protected:
+  void Board(int cx, int cy) {
+    m_board = CreateWindow(kClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, cx, cy, 0, 0,
+                           0, nullptr);
+    testkit::PumpMessages();
+  }
+  HWND Add(const char* className, const char* text, DWORD style, int x, int y, int cx, int cy,
+           const void* data = nullptr) {
+    return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, m_board,
+                        HMENU(++m_id), Self(), const_cast<void*>(data));
+  }
+  void Compare(const char* name) {
+    testkit::PumpMessages();
+    RECT r;
+    GetWindowRect(m_board, &r);
+    const std::string path = std::string(INKSTRA_TEST_DATA) + "/dialoglib/" + name + ".png";
+    EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), path), "");
+  }
+
+  HWND m_board = 0;
+  int m_id = 100;
+};
+
+TEST_F(ClassicPicture, PushAndPopButtons) {
+  Board(320, 120);
+  const char* push = "QUILMAR:PUSHBUTTON";
+  Add(push, "Plain", 0, 8, 8, 70, 26);
+  Add(push, "Default", PBS_DEFAULT, 86, 8, 70, 26);
+  HWND on = Add(push, "On", PBS_TOGGLE, 164, 8, 70, 26);
+  SendMessage(on, BM_SETCHECK, 1, 0);
+  Add(push, "Thin", PBS_THIN | PBS_SQUARE, 242, 8, 70, 26);
+  HWND pressed = Add(push, "Down", 0, 8, 44, 70, 26);
+  SendMessage(pressed, BM_SETSTATE, 1, 0);
+  HWND off = Add(push, "Off", PBS_DEFAULT, 86, 44, 70, 26);
+  EnableWindow(off, FALSE);
+  HWND dotted = Add(push, "Dotted", PBS_FOCUSRECT, 164, 44, 70, 26);
+  Add(push, "", 0, 242, 44, 26, 26);
+  HWND pop = Add("QUILMAR:POPBTN", "First,Second", 0, 8, 84, 100, 26);
+  SendMessage(pop, BM_SETCHECK, 1, 0);
+  HWND focused = Add(push, "Focus", 0, 116, 84, 70, 26);
+  SetFocus(focused);
+  testkit::PumpMessages();
+  // Two focus looks in one picture: the dotted one is drawn as focused by hand.
+  SendMessage(dotted, WM_SETFOCUS, 0, 0);
+  Compare("pushbuttons");
+}
+
+TEST_F(ClassicPicture, CheckBoxesAndRadioButtons) {
+  Board(320, 170);
+  const char* check = "QUILMAR:CHECKBOX";
+  const char* radio = "QUILMAR:RADIOBTN";
+  struct Item {
+    const char* className;
+    const char* text;
+    DWORD style;
+    uint16_t check;
+  } items[] = {
+      {check, "Type 0", 0, 1},
+      {check, "Type 1", 1, 2},
+      {check, "Type 2", 2, 1},
+      {check, "Edgeless", 6, 1},
+      {check, "Embossed", 3, 1},
+      {check, "Square", 4, 2},
+      {check, "Left text", CBS_LEFTTEXT, 1},
+      {radio, "Round", 0, 1},
+      {radio, "Diamond", RBS_DIAMOND, 1},
+      {radio, "Push round", RBS_PUSHLIKE, 1},
+      {radio, "Push diamond", RBS_PUSHLIKE | RBS_DIAMOND, 0},
+      {radio, "Empty", 0, 0},
+  };
+  int i = 0;
+  for (const Item& it : items) {
+    HWND h = Add(it.className, it.text, it.style, 8 + (i / 6) * 156, 8 + (i % 6) * 26, 148, 22);
+    SendMessage(h, BM_SETCHECK, it.check, 0);
+    ++i;
+  }
+  HWND disabled = Add(check, "Disabled", 0, 8, 164 - 8, 148, 12);
+  SendMessage(disabled, BM_SETCHECK, 1, 0);
+  EnableWindow(disabled, FALSE);
+  HWND focused = Add(radio, "Focused", 0, 164, 164 - 8, 148, 12);
+  SetFocus(focused);
+  HWND pressed = Add(check, "", 1, 290, 8, 22, 22);
+  SendMessage(pressed, BM_SETSTATE, 1, 0);
+  Compare("checkradio");
+}
+
+}  // namespace
