@@ -197,10 +197,17 @@ RegionData OutlineRegion(const PenInfo& pen, const std::vector<std::pair<int32_t
   } else {
     size_t n = pts.size();
     auto seg = [&](std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) {
-      Bresenham(a.first, a.second, b.first, b.second,
-                [&](int32_t x, int32_t y) {
-                  if (y >= rows.lo && y < rows.hi) spans.push_back(Span{y, x, x + 1});
-                });
+      // Neighbouring pixels of a row join one span, so that a long shallow
+      // line makes a span per row it crosses, not one per pixel.
+      Bresenham(a.first, a.second, b.first, b.second, [&](int32_t x, int32_t y) {
+        if (y < rows.lo || y >= rows.hi) return;
+        if (!spans.empty() && spans.back().y == y) {
+          Span& last = spans.back();
+          if (x == last.x1) return void(++last.x1);
+          if (x + 1 == last.x0) return void(--last.x0);
+        }
+        spans.push_back(Span{y, x, x + 1});
+      });
     };
     for (size_t i = 0; i + 1 < n; ++i) seg(pts[i], pts[i + 1]);
     if (closed && n > 1) seg(pts[n - 1], pts[0]);
