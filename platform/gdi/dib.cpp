@@ -141,7 +141,7 @@ bool ParseDib(const BITMAPINFO* bi, UINT usage, const DC* dc, DibInfo& out,
   return true;
 }
 
-uint32_t DibPixel(const DibInfo& di, const uint8_t* row, int32_t x) {
+PIXEL_LOOP uint32_t DibPixel(const DibInfo& di, const uint8_t* row, int32_t x) {
   switch (di.bpp) {
     case 1:
       return di.colors[(row[x >> 3] >> (7 - (x & 7))) & 1];

@@ -355,7 +355,7 @@ std::shared_ptr<InverseColorMap> InverseMapFor(const uint32_t* table, int count)
 class PixelMapper {
  public:
   PixelMapper(const DC& dc, const Surface& surf);
-  uint32_t operator()(uint32_t rgb) {
+  PIXEL_LOOP uint32_t operator()(uint32_t rgb) {
     rgb &= 0x00FFFFFF;
     if (rgb != m_lastIn) {
       m_lastIn = rgb;
