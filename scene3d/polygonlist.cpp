@@ -30,15 +30,15 @@ constexpr int16_t kHandOutPieceOptions = 3;
 
 void* C3DPolygonPool::PoolAlloc(size_t size) {
   if (size == 0) return nullptr;
-  if (size <= kBlockSize && m_current >= 0) {
+  if (size <= m_blockSize && m_current >= 0) {
     Block& block = m_blocks[static_cast<size_t>(m_current)];
     const size_t start = AlignUp(block.used);
-    if (start + size <= kBlockSize && start + size <= block.capacity) {
+    if (start + size <= block.capacity) {
       block.used = start + size;
       return block.data.get() + start;
     }
   }
-  const size_t capacity = size > kBlockSize ? size : kBlockSize;
+  const size_t capacity = size > m_blockSize ? size : m_blockSize;
   if (!foundation::TryReserve(m_blocks, m_blocks.size() + 1)) return nullptr;
   uint8_t* data = static_cast<uint8_t*>(foundation::TryRealloc(nullptr, capacity));
   if (!data) return nullptr;

@@ -21,8 +21,9 @@ namespace scene3d {
 
 class C3DRenderState;
 
-// Blocks of kBlockSize bytes that allocations are cut from; a larger allocation gets a block
-// of its own. Nothing handed out moves or is freed before FreePool.
+// Blocks of the block size (kBlockSize unless the owner gives a size hint) that allocations
+// are cut from; a larger allocation gets a block of its own. Nothing handed out moves or is
+// freed before FreePool.
 class C3DPolygonPool {
  public:
   static constexpr uint32_t kBlockSize = 32767;
@@ -42,6 +43,11 @@ class C3DPolygonPool {
 
   bool GetTrimFlag() const { return m_trim; }
   void SetTrimFlag(bool trim) { m_trim = trim; }
+  // The size of the blocks started from now on (1 to kBlockSize; others are taken as
+  // kBlockSize): what the owner expects to allocate, so that a small mesh does not keep a
+  // large block.
+  uint32_t GetBlockSize() const { return m_blockSize; }
+  void SetBlockSize(uint32_t size) { m_blockSize = size >= 1 && size <= kBlockSize ? size : kBlockSize; }
   size_t BlockCount() const { return m_blocks.size(); }
   // The block the pointer was handed out from, or -1.
   int32_t BlockOf(const void* p) const;
@@ -63,6 +69,7 @@ class C3DPolygonPool {
 
   std::vector<Block> m_blocks;
   int32_t m_current = -1;
+  uint32_t m_blockSize = kBlockSize;
   bool m_trim = true;
 };
 

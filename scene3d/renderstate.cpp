@@ -17,6 +17,7 @@ geometry::BoundsL RenderClipOf(const graphics::CRenderContext* context) {
 
 void C3DTraversalState::Init(C3DNode& node) {
   Destroy();
+  m_visits = 0;
   m_matrix = node.GetMatrix();
   m_node.Set(&node);
 }

@@ -75,11 +75,26 @@ class C3DTraversalState {
   // Pops every level and lets go of the current node.
   void Destroy();
 
+  // The most nodes one walk visits. A graph that shares its nodes can name far more visits
+  // than it holds nodes (every level of groups that hold one group twice doubles them), so
+  // a walk ends there instead of running for ever.
+  static constexpr uint32_t kMaxNodeVisits = 1u << 17;
+  // Counts the visit of one node; false, and nothing counted, once the walk has made
+  // kMaxNodeVisits.
+  [[nodiscard]] bool CountNodeVisit() {
+    if (m_visits >= kMaxNodeVisits) return false;
+    ++m_visits;
+    return true;
+  }
+  bool HasNodeVisitsLeft() const { return m_visits < kMaxNodeVisits; }
+  uint32_t GetNodeVisits() const { return m_visits; }
+
  private:
   std::vector<foundation::CountedRef<C3DNode>> m_nodes;
   std::vector<C3DMatrix> m_matrices;
   foundation::CountedRef<C3DNode> m_node;
   C3DMatrix m_matrix = kIdentity3DMatrix;
+  uint32_t m_visits = 0;
 };
 
 // The empty clip of a pass without a render context.

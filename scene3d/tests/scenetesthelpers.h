@@ -14,6 +14,8 @@
 #include "scene3d/node.h"
 #include "scene3d/polygonlist.h"
 #include "scene3d/renderstate.h"
+#include "scene3d/scenegeometry.h"
+#include "scene3d/typeregistry.h"
 
 namespace scene3d::testing {
 
@@ -157,6 +159,60 @@ class CTestLight : public C3DNamedObject {
 inline C3DNamedObject* CreateTestLight() {
   return foundation::TryNew<CTestLight>().release();
 }
+
+// The chunk stream bytes of the objects, written one after the other on one stream (so a
+// second occurrence of a shared object is a back reference).
+inline std::vector<uint8_t> WrittenObjects(std::initializer_list<const C3DNamedObject*> objects) {
+  CMemorySceneStream port;
+  C3DChunkStream stream(port);
+  for (const C3DNamedObject* object : objects) {
+    int32_t id;
+    if (!WriteSceneObject(stream, id, *object)) return {};
+  }
+  return port.Bytes();
+}
+
+// The object of the first chunk of the bytes, read with the kind; null when it fails.
+inline foundation::CountedRef<C3DNamedObject> ReadObject(const std::vector<uint8_t>& bytes,
+                                                        int16_t kind = SCENEKIND_ANY) {
+  CMemorySceneStream port(bytes);
+  C3DChunkStream stream(port);
+  foundation::CountedRef<C3DNamedObject> object;
+  if (!ReadSceneObject(stream, object, kind)) return {};
+  return object;
+}
+
+// A geometry that records the modes it is rendered in and measures a fixed box.
+class CRecordingGeometry : public C3DGeometry {
+ public:
+  CRecordingGeometry* Clone() const override {
+    return foundation::TryNew<CRecordingGeometry>(*this).release();
+  }
+  bool Read(C3DChunkStream&) override { return true; }
+  bool Write(C3DChunkStream&) const override { return true; }
+  int32_t GetBounds(C3DBounds& out) override {
+    out = m_box;
+    return m_measures ? 1 : 0;
+  }
+  void SetTolerance(int32_t tolerance) override { m_tolerance = tolerance; }
+  bool Render(C3DRenderState& state) override {
+    m_renders.push_back(state.GetMode());
+    if (state.GetMode() == RENDERMODE_SIZEQUERY) return QuerySize(state);
+    return true;
+  }
+  bool QuerySize(C3DRenderState& state) override {
+    C3DSizeQuery* query = state.GetSizeQuery();
+    if (!query) return false;
+    *query = m_report;
+    return true;
+  }
+
+  C3DBounds m_box = {{-1, -1, -1}, {0, 0, 0}, {1, 1, 1}};
+  bool m_measures = true;
+  int32_t m_tolerance = 0;
+  C3DSizeQuery m_report;
+  std::vector<int16_t> m_renders;
+};
 
 // A progress callback that counts its calls and answers as told.
 struct ProgressProbe {
