@@ -217,7 +217,9 @@ bool WriteObjectName(C3DChunkStream& stream, const C3DNamedObject& object) {
 }
 
 bool ReadObjectName(C3DChunkStream& stream, C3DNamedObject& object) {
-  const uint8_t* head = stream.Port().ReadBlock(8);
+  // Only the type is looked at: an object without name and payload has just its 4-byte end
+  // marker left, which may be the last thing in the stream.
+  const uint8_t* head = stream.Port().ReadBlock(4);
   if (!head) return false;
   if (LoadU32(head) != SCENECHUNK_NAME) return true;
   uint32_t type;
