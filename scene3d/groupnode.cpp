@@ -60,8 +60,6 @@ bool C3DGroupNode::Write(C3DChunkStream& stream) const {
 bool C3DGroupNode::Render(C3DRenderState& state) {
   bool result = true;
   for (const auto& entry : m_children) {
-    // Past the walk's limit every further child would be refused at once.
-    if (!state.HasNodeVisitsLeft()) return false;
     // The child holds on while it renders, whatever the rendering does to the list.
     const foundation::CountedRef<C3DNode> child = entry;
     if (state.GetMode() == RENDERMODE_RELEASE) {

@@ -86,7 +86,6 @@ class C3DTraversalState {
     ++m_visits;
     return true;
   }
-  bool HasNodeVisitsLeft() const { return m_visits < kMaxNodeVisits; }
   uint32_t GetNodeVisits() const { return m_visits; }
 
  private:
