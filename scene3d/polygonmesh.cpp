@@ -82,13 +82,15 @@ bool C3DPolygonMesh::AppendFace(const int16_t* indices, uint16_t count) {
 C3DVector C3DPolygonMesh::FaceNormalOf(const int16_t* indices, uint16_t count,
                                        bool firstThree) const {
   const C3DVector* v = m_vertices.Data();
-  if (count == 3 || (firstThree && count >= 3)) {
-    return CornerCross(v[indices[0]], v[indices[1]], v[indices[2]]);
-  }
+  // A marked face's hidden edges start at negative indices: the vertex is the absolute value.
+  const auto corner = [&](uint32_t i) -> const C3DVector& {
+    const int32_t index = indices[i % count];
+    return v[index < 0 ? -index : index];
+  };
+  if (count == 3 || (firstThree && count >= 3)) return CornerCross(corner(0), corner(1), corner(2));
   C3DVector sum = {0, 0, 0};
-  for (uint16_t i = 0; i < count; ++i) {
-    const C3DVector n = CornerCross(v[indices[i]], v[indices[(i + 1) % count]],
-                                    v[indices[(i + 2) % count]]);
+  for (uint32_t i = 0; i < count; ++i) {
+    const C3DVector n = CornerCross(corner(i), corner(i + 1), corner(i + 2));
     sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
   }
   return sum;
@@ -191,7 +193,7 @@ bool C3DPolygonMesh::Read(C3DChunkStream& stream) {
     auto* indices = static_cast<int16_t*>(m_pool.PoolAlloc(bytes));
     ok = indices != nullptr && stream.Port().Read(indices, static_cast<uint32_t>(bytes));
     if (ok) DecodeShorts(indices, static_cast<uint16_t>(count));
-    // Every index must name a vertex: a face past its mesh's vertices would reach memory
+      // Every index must name a vertex: a face past its mesh's vertices would reach memory
     // that is no vertex.
     ok = ok && stream.EndReadChunk(value) && IndicesFit(indices, static_cast<uint16_t>(count)) &&
          m_faces.Append({static_cast<uint16_t>(count), indices});

@@ -93,10 +93,12 @@ class C3DPolygonMesh : public C3DGeometry {
   C3DArray<C3DMeshFace, kMaxFaces>& Faces() { return m_faces; }
   // The face normal of the corners, by the rule of AddFace; the indices must name vertices.
   C3DVector FaceNormalOf(const int16_t* indices, uint16_t count, bool firstThree) const;
+  // Every index names a vertex (0 <= index < vertex count). A mesh whose faces mark their
+  // hidden edges with negative indices checks their absolute values instead, and must then
+  // give FaceNormalOf indices that name vertices.
+  [[nodiscard]] virtual bool IndicesFit(const int16_t* indices, uint16_t count) const;
 
  private:
-  // Every index names a vertex.
-  bool IndicesFit(const int16_t* indices, uint16_t count) const;
   // Copies the indices into the pool and appends the face; false when memory runs out.
   bool AppendFace(const int16_t* indices, uint16_t count);
   // Brings what was read into the mesh's invariants.
