@@ -12,6 +12,7 @@
 #include "geometry/bounds.h"
 #include "graphics/rendercontext.h"
 #include "scene3d/chunkstream.h"
+#include "scene3d/fuzz/samplescene.h"
 #include "scene3d/scene.h"
 
 namespace {
@@ -95,6 +96,18 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   // One light, likewise a reference to nothing.
   w.U32(0xC0001012u).U32(0xFFFFFFFEu).U32(0xC0001013u);
   seeds.push_back({"empty-root", w.Str()});
+
+  // A scene of every node, surface, light and mesh class.
+  C3DScene full;
+  const auto graph = sample::Graph();
+  full.SetRootNode(graph.Get());
+  for (const auto& light : sample::Lights()) full.AddLight(light.Get());
+  bool wrote = false;
+  const std::vector<uint8_t> bytes = Written(full, wrote);
+  FUZZ_CHECK(wrote);
+  fuzzkit::Writer sample;
+  sample.U8(0).U8(7).Bytes(bytes);
+  seeds.push_back({"every-class", sample.Str()});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

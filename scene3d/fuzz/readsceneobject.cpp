@@ -3,7 +3,8 @@
 // object chunks read one after the other, moving on by a byte after a chunk that fails, so
 // that later back references meet what failed reads left in the table. Whatever reads back
 // is written, read and written again, which must give the same bytes; read cameras are then
-// updated, fitted, projected and converted to integers through the saturating helpers.
+// updated, fitted, projected and converted to integers through the saturating helpers; read
+// nodes are measured and size-queried, and read surfaces shade points under the read lights.
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "scene3d/bounds.h"
 #include "scene3d/camera.h"
 #include "scene3d/chunkstream.h"
+#include "scene3d/fuzz/samplescene.h"
+#include "scene3d/lightarray.h"
+#include "scene3d/renderstate.h"
 #include "scene3d/typeregistry.h"
 
 namespace {
@@ -69,6 +73,38 @@ void ExerciseCamera(scene3d::C3DCamera& camera) {
   scene3d::UnprojectSceneVertices(points, 3, 640, 480, camera);
 }
 
+// A size query and the bounds of the node's graph; both end, whatever the graph names.
+void ExerciseNode(scene3d::C3DNode& node) {
+  scene3d::C3DRenderState pass;
+  scene3d::C3DSizeQuery query;
+  if (pass.Init(node, nullptr, nullptr, nullptr, 1, 1, nullptr, scene3d::RENDERMODE_SIZEQUERY)) {
+    pass.SetSizeQuery(&query);
+    (void)scene3d::RenderNode(node, pass);
+  }
+  scene3d::C3DTraversalState walk;
+  walk.Init(node);
+  scene3d::C3DBounds bounds;
+  if (node.GetBoundsWithMargin(walk, bounds)) {
+    volatile int32_t sink = geometry::RoundToDevice(bounds.minimum.x) +
+                            geometry::RoundToLong(bounds.maximum.z);
+    (void)sink;
+  }
+  FUZZ_CHECK(walk.Depth() == 0);
+}
+
+void ExerciseSurface(const scene3d::C3DSurface& surface, const scene3d::C3DLightArray& lights) {
+  const scene3d::C3DVector points[] = {{0, 0, 0}, {1, 2, 3}, {10, 0, 0}};
+  for (const scene3d::C3DVector& p : points) {
+    scene3d::SceneColour colour = {0, 0, 0};
+    scene3d::SceneColour diffuse = {0, 0, 0};
+    FUZZ_CHECK(surface.Shade(p, {0, 0, 1}, nullptr, {0, 0, 20}, &lights, colour, diffuse));
+    volatile uint8_t sink = scene3d::ColourComponentToByte(colour.red) +
+                            scene3d::ColourComponentToByte(colour.green) +
+                            scene3d::ColourComponentToByte(diffuse.blue);
+    (void)sink;
+  }
+}
+
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
@@ -100,6 +136,24 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   SetCameraTarget(*degenerate, degenerate->Eye());
   SetCameraViewWidth(*degenerate, 0.0);
   add("degenerate", 2, {degenerate.Get()});
+
+  const auto graph = sample::Graph();
+  add("graph", 0, {graph.Get()});
+  std::vector<const C3DNamedObject*> objects;
+  const auto lights = sample::Lights();
+  for (const auto& light : lights) objects.push_back(light.Get());
+  add("lights", 4, objects);
+  const auto specular = sample::Make<C3DSpecularMaterial>();
+  const auto material = sample::Make<C3DMaterial>();
+  const auto plainSurface = sample::Make<C3DPlainSurface>();
+  objects.push_back(specular.Get());
+  objects.push_back(material.Get());
+  objects.push_back(plainSurface.Get());
+  add("lights_and_surfaces", 0, objects);
+  const auto mesh = sample::Make<C3DPolygonMesh>();
+  FUZZ_CHECK(BuildExtrusionMesh(sample::Ring(6, 3), {1, 0, 4}, 3, true, true, true, 0.5, 1.5, false,
+                                *mesh));
+  add("mesh", 3, {mesh.Get(), mesh.Get()});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -116,9 +170,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(again.Remaining() == 0 && reread.size() == objects.size());
   FUZZ_CHECK(WriteAll(reread) == written);
 
+  scene3d::C3DLightArray lights;
   for (const auto& object : objects) {
     if (object->GetTypeId() == scene3d::SCENETYPE_CAMERA) {
       ExerciseCamera(static_cast<scene3d::C3DCamera&>(*object));
+    }
+    if (auto* node = dynamic_cast<scene3d::C3DNode*>(object.Get())) ExerciseNode(*node);
+    if (dynamic_cast<scene3d::C3DLight*>(object.Get())) (void)lights.Append(object.Get());
+  }
+  for (const auto& object : objects) {
+    if (auto* surface = dynamic_cast<scene3d::C3DSurface*>(object.Get())) {
+      ExerciseSurface(*surface, lights);
     }
   }
   return 0;
