@@ -15,14 +15,10 @@ namespace {
 
 using testing::CRecordingGeometry;
 using testing::Longs;
+using testing::Make;
 using testing::ReadObject;
 using testing::Translation;
 using testing::WrittenObjects;
-
-template <class T>
-foundation::CountedRef<T> Make() {
-  return foundation::CountedRef<T>(foundation::TryNew<T>().release());
-}
 
 // A node that notes, in a log shared by all of them, its name and the matrix it rendered
 // under, and measures a fixed box.

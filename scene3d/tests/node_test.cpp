@@ -19,6 +19,7 @@ namespace {
 using testing::CRecordingGeometry;
 using testing::CTestSurface;
 using testing::Longs;
+using testing::Make;
 using testing::ReadObject;
 using testing::Translation;
 using testing::WrittenObjects;
@@ -46,11 +47,6 @@ size_t Find(const std::vector<uint8_t>& bytes, uint32_t value) {
   const std::vector<uint8_t> pattern = Longs({value});
   return static_cast<size_t>(
       std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()) - bytes.begin());
-}
-
-template <class T>
-foundation::CountedRef<T> Make() {
-  return foundation::CountedRef<T>(foundation::TryNew<T>().release());
 }
 
 class NodeTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "foundation/alloc.h"
@@ -18,6 +19,12 @@
 #include "scene3d/typeregistry.h"
 
 namespace scene3d::testing {
+
+// A new object of the class, held once.
+template <class T, class... Args>
+foundation::CountedRef<T> Make(Args&&... args) {
+  return foundation::CountedRef<T>(foundation::TryNew<T>(std::forward<Args>(args)...).release());
+}
 
 // Little-endian bytes of 32-bit values, for streams written by hand.
 inline std::vector<uint8_t> Longs(std::initializer_list<uint32_t> values) {

@@ -20,13 +20,9 @@ namespace scene3d {
 namespace {
 
 using testing::Longs;
+using testing::Make;
 using testing::ReadObject;
 using testing::WrittenObjects;
-
-template <class T>
-foundation::CountedRef<T> Make() {
-  return foundation::CountedRef<T>(foundation::TryNew<T>().release());
-}
 
 uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t at) {
   return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
