@@ -4,18 +4,6 @@
 
 WINAPI_BEGIN
 
-LRESULT CALLBACK BACKGROUNDWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK COMBOBOXWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK FRAMEWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
 LRESULT CALLBACK PATHWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }

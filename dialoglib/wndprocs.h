@@ -24,6 +24,8 @@ WINAPI_EXPORT LRESULT CALLBACK STATUSWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPA
 WINAPI_EXPORT LRESULT CALLBACK TEXTWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The one procedure of the framework classes (windowclass.cpp).
 WINAPI_EXPORT LRESULT CALLBACK WNDCLASSPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// The combo box wrapper's system combo box (combowrapper.cpp).
+WINAPI_EXPORT LRESULT CALLBACK CTL_SUBCLASS(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The spinner's edit field (spinner.cpp).
 WINAPI_EXPORT LRESULT CALLBACK SPINEDITSUBCLASSPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -23,9 +23,8 @@ extern "C" int16_t QmResetHandles(int16_t exitCode) {
 
 using platform::AsExport;
 
-// By ordinal, as the library documents them. The ordinals of RULER_ENUM_FONTS
-// (39) and CTL_SUBCLASS (50) join with their code;
-// 40 and 41 belong to the run time.
+// By ordinal, as the library documents them. The ordinal of RULER_ENUM_FONTS
+// (39) joins with its code; 40 and 41 belong to the run time.
 const platform::ExportEntry kExports[] = {
     {1, "GETVERSIONSTRING", AsExport(&GETVERSIONSTRING)},
     {2, "QMCHECKVERSION", AsExport(&QMCHECKVERSION)},
@@ -73,6 +72,7 @@ const platform::ExportEntry kExports[] = {
     {47, "DIALOG_WND_PROC", AsExport(&DIALOG_WND_PROC)},
     {48, "PICTUREBTNWNDPROC", AsExport(&PICTUREBTNWNDPROC)},
     {49, "POPBTNWNDPROC", AsExport(&POPBTNWNDPROC)},
+    {50, "CTL_SUBCLASS", AsExport(&CTL_SUBCLASS)},
     {51, "RULERWNDPROC", AsExport(&RULERWNDPROC)},
 };
 

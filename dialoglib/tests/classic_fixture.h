@@ -22,7 +22,26 @@ inline std::vector<Command>& Commands() {
   return c;
 }
 
+// The item height the parent answers to WM_MEASUREITEM (0: leaves it), and
+// the last WM_DRAWITEM it got.
+inline UINT& MeasuredHeight() {
+  static UINT h = 0;
+  return h;
+}
+inline DRAWITEMSTRUCT& LastDrawItem() {
+  static DRAWITEMSTRUCT d{};
+  return d;
+}
+
 inline LRESULT CALLBACK CommandParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_MEASUREITEM && MeasuredHeight()) {
+    reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = MeasuredHeight();
+    return TRUE;
+  }
+  if (msg == WM_DRAWITEM) {
+    LastDrawItem() = *reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+    return TRUE;
+  }
   if (msg == WM_COMMAND) {
     HWND control = HWND(LOWORD(lp));
     Command c{wp, control, HIWORD(lp), -1, {}};
@@ -45,6 +64,8 @@ class ClassicTest : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     Commands().clear();
+    MeasuredHeight() = 0;
+    LastDrawItem() = DRAWITEMSTRUCT{};
     WNDCLASS wc{};
     wc.lpfnWndProc = CommandParentProc;
     wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialoglib/checkradio.h"
+#include "dialoglib/frame.h"
 #include "dialoglib/pushbutton.h"
 #include "dialoglib/tests/dialog_fixture.h"
 
@@ -98,6 +99,38 @@ TEST_F(ClassicPicture, CheckBoxesAndRadioButtons) {
   HWND pressed = Add(check, "", 1, 290, 8, 22, 22);
   SendMessage(pressed, BM_SETSTATE, 1, 0);
   Compare("checkradio");
+}
+
+#pragma pack(push, 1)
+struct BackData {
+  uint16_t index;
+  COLORREF a, b;
+};
+#pragma pack(pop)
+
+TEST_F(ClassicPicture, FramesBackgroundsAndComboBoxes) {
+  Board(320, 200);
+  const BackData gradient{0, RGB(255, 255, 255), RGB(0, 0, 128)};
+  const BackData hatch{HS_DIAGCROSS, RGB(0, 128, 0), RGB(255, 255, 192)};
+  const BackData pattern{5, RGB(128, 0, 0), RGB(255, 224, 192)};
+  const char* back = "QUILMAR:BKGROUND";
+  Add(back, "", BKS_HGRADIENT, 0, 0, 160, 60, &gradient);
+  Add(back, "", BKS_VGRADIENT, 160, 0, 160, 60, &gradient);
+  Add(back, "", BKS_HATCH, 0, 60, 106, 40, &hatch);
+  Add(back, "", BKS_PATTERN, 106, 60, 108, 40, &pattern);
+  Add(back, "", BKS_SOLID, 214, 60, 106, 40);
+  const char* frame = "QUILMAR:FRAME";
+  Add(frame, "Shadow", 0x0001, 6, 106, 70, 40);
+  Add(frame, "Bevel", 0x0002 | FRS_CENTER, 82, 106, 70, 40);
+  Add(frame, "Sunken", 0x0013 | FRS_RIGHT, 158, 106, 70, 40);
+  Add(frame, "Etched", 0x0004 | FRS_FULLLINE | FRS_FILL, 234, 106, 80, 40);
+  Add(frame, "", 0x0035, 6, 150, 40, 40);
+  Add(frame, "", 0x0006, 50, 150, 40, 40);
+  const int16_t four = 4;
+  Add("QUILMAR:COMBOBOX", "Red,Green,Blue", CBS_DROPDOWNLIST, 100, 156, 100, 100, &four);
+  HWND off = Add("QUILMAR:COMBOBOX", "Off,On", CBS_DROPDOWN, 208, 156, 100, 100, &four);
+  EnableWindow(off, FALSE);
+  Compare("framesbackgrounds");
 }
 
 }  // namespace

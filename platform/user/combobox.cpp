@@ -289,6 +289,17 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
+    case WM_WINDOWPOSCHANGING: {
+      // As at creation, a drop-down combo box given a height keeps the
+      // field's and takes the rest as the height of its dropped list.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+      if (pos && w->created && Kind(w) != CBS_SIMPLE && !(pos->flags & SWP_NOSIZE) &&
+          d->fieldHeight > 0 && pos->cy != d->fieldHeight) {
+        d->listHeight = int16_t(std::max(0, pos->cy - d->fieldHeight));
+        pos->cy = d->fieldHeight;
+      }
+      return DefProc(w, msg, wp, lp);
+    }
     case WM_NCDESTROY:
       if (Win(d->list) && Kind(w) != CBS_SIMPLE) DestroyWindow(d->list);
       return DefProc(w, msg, wp, lp);
