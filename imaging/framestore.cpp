@@ -82,14 +82,19 @@ const FrameStoreSettings& GetFrameStoreSettings() {
   return Settings();
 }
 
+int32_t FrameBytesPerRowFor(int16_t type, int32_t width) {
+  const int16_t bpp = BytesPerPixelOf(type);
+  if (bpp < 0 || width <= 0 || width > 32767) return -1;
+  const int64_t bytesPerRow =
+      type == FRAMETYPE_MONO ? (int64_t(width) + 7) / 8 : int64_t(width) * bpp;
+  return bytesPerRow > 32767 ? -1 : int32_t(bytesPerRow);
+}
+
 std::unique_ptr<CFrame> CreateFrame(int16_t type, int32_t width, int32_t height,
                                     int32_t resolution) {
   const int16_t bpp = BytesPerPixelOf(type);
-  if (bpp < 0 || width <= 0 || height <= 0 || width > 32767 || height >= kMaxFrameRows)
-    return nullptr;
-  const int64_t bytesPerRow =
-      type == FRAMETYPE_MONO ? (int64_t(width) + 7) / 8 : int64_t(width) * bpp;
-  if (bytesPerRow > 32767) return nullptr;
+  const int64_t bytesPerRow = FrameBytesPerRowFor(type, width);
+  if (bytesPerRow < 0 || height <= 0 || height >= kMaxFrameRows) return nullptr;
   const int64_t rows = int64_t(bytesPerRow) * std::max<int32_t>(height, kMinRows);
   const int64_t extra = bytesPerRow * (type == FRAMETYPE_MONO ? 9 : 1) + 4;
   const int64_t free = int64_t(GetFreeSpace(0)) - int64_t(Settings().reserveKB) * 1024;

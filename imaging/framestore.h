@@ -88,6 +88,9 @@ class CFrame {
 // or less becomes 75. Indexed frames get a colour table whose contents the creator sets.
 std::unique_ptr<CFrame> CreateFrame(int16_t type, int32_t width, int32_t height,
                                     int32_t resolution);
+// The bytes of one row of a frame of the type and width that CreateFrame would make; -1 for
+// a type or width it refuses.
+int32_t FrameBytesPerRowFor(int16_t type, int32_t width);
 // Byte x * bytes per pixel of row y in its packed form (x counts bytes for 1-bit frames);
 // with forWrite the row counts as changed. A row outside the frame gives the scratch row.
 uint8_t* LoadFrameLine(CFrame* frame, int32_t x, int32_t y, bool forWrite);

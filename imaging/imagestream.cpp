@@ -158,8 +158,10 @@ bool ReadFrameImageBody(AttrStreamReader& in, FrameImage& image) {
   const int32_t resolution = in.ReadI32();
   const uint16_t count = in.ReadU16();
   const uint64_t tableBytes = count ? kColorTableFixedBytes + 3ull * count : 0;
-  // The rows must be what the fields say and lie in the body before a frame is made.
+  // The rows must be what the fields say and lie in the body before a frame is made, and
+  // their size must be the width's: the frame is made for the width.
   if (!in.Ok() || count > 256 || height <= 0 || bytesPerRow <= 0 ||
+      FrameBytesPerRowFor(depthType, width) != bytesPerRow ||
       uint64_t(height) * uint64_t(bytesPerRow) != total || in.Remaining() < tableBytes + total) {
     in.Fail();
     return false;
@@ -235,7 +237,8 @@ bool ReadRasterRecordBody(AttrStreamReader& in, bool olderForm, RasterRecord& ra
   const uint8_t bitsPerPixel = in.ReadU8();
   const int32_t bytesPerRow = in.ReadI32();
   const COLORREF background = olderForm ? COLORREF(0x00FFFFFF) : in.ReadU32();
-  if (!in.Ok() || height <= 0 || bytesPerRow <= 0 ||
+  // The record is made for its width: rows of another size are refused before it is.
+  if (!in.Ok() || height <= 0 || RasterBytesPerRowFor(width, bitsPerPixel) != bytesPerRow ||
       uint64_t(height) * uint64_t(bytesPerRow) != total || in.Remaining() < total) {
     in.Fail();
     return false;

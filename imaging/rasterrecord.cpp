@@ -96,6 +96,14 @@ void PutPixel(DeviceBitmap& b, int32_t x, int32_t y, COLORREF c) {
 
 }  // namespace
 
+int32_t RasterBytesPerRowFor(int32_t width, uint8_t bitsPerPixel) {
+  if (width <= 0 || width > 32767 ||
+      (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)) {
+    return -1;
+  }
+  return int32_t(2 * ((int64_t(bitsPerPixel) * width + 15) / 16));
+}
+
 bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bitsPerPixel,
                       RasterRecord& raster) {
   raster = RasterRecord();
@@ -103,12 +111,9 @@ bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bit
   raster.height = height;
   raster.planes = uint8_t(planes & 0x7F);
   raster.bitsPerPixel = bitsPerPixel;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || (planes & 0x7F) != 1 ||
-      (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)) {
-    return false;
-  }
+  const int64_t stride = RasterBytesPerRowFor(width, bitsPerPixel);
+  if (stride < 0 || height <= 0 || height > 32767 || (planes & 0x7F) != 1) return false;
   std::unique_ptr<DeviceBitmap> b = foundation::TryNew<DeviceBitmap>();
-  const int64_t stride = 2 * ((int64_t(bitsPerPixel) * width + 15) / 16);
   if (!b || stride * height > (int64_t(1) << 28) ||
       !foundation::TryResize(b->rows, size_t(stride * height)) ||
       !foundation::TryResize(b->colors, ColorCount(bitsPerPixel))) {

@@ -61,6 +61,9 @@ class RasterRecord : public graphics::CImageObject {
 // cannot be made.
 bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bitsPerPixel,
                       RasterRecord& raster);
+// The bytes of one row (padded to 16 bits) of a record of the width and depth that
+// InitRasterRecord would make; -1 for a width or depth it refuses.
+int32_t RasterBytesPerRowFor(int32_t width, uint8_t bitsPerPixel);
 bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster);
 // Null for a record without a bitmap or when memory runs out.
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster);
