@@ -4,10 +4,6 @@
 
 WINAPI_BEGIN
 
-LRESULT CALLBACK PATHWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
 LRESULT CALLBACK PICTUREBTNWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
@@ -17,14 +13,6 @@ LRESULT CALLBACK PICTUREWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK RULERWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK STATUSWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK TEXTWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 

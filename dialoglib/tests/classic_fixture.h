@@ -15,6 +15,7 @@ struct Command {
   uint16_t code;
   LRESULT checkWhenSent;  // BM_GETCHECK of the control while the parent hears of it
   std::string textWhenSent;
+  LRESULT lengthWhenSent = 0;  // what WM_GETTEXT answered
 };
 
 inline std::vector<Command>& Commands() {
@@ -48,7 +49,7 @@ inline LRESULT CALLBACK CommandParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
     if (control && IsWindow(control)) {
       c.checkWhenSent = SendMessage(control, BM_GETCHECK, 0, 0);
       char text[128] = {};
-      GetWindowText(control, text, sizeof text);
+      c.lengthWhenSent = SendMessage(control, WM_GETTEXT, sizeof text, LPARAM(text));
       c.textWhenSent = text;
     }
     Commands().push_back(c);

@@ -7,6 +7,7 @@
 #include "dialoglib/checkradio.h"
 #include "dialoglib/frame.h"
 #include "dialoglib/pushbutton.h"
+#include "dialoglib/statictext.h"
 #include "dialoglib/tests/dialog_fixture.h"
 
 namespace {
@@ -131,6 +132,37 @@ TEST_F(ClassicPicture, FramesBackgroundsAndComboBoxes) {
   HWND off = Add("QUILMAR:COMBOBOX", "Off,On", CBS_DROPDOWN, 208, 156, 100, 100, &four);
   EnableWindow(off, FALSE);
   Compare("framesbackgrounds");
+}
+
+TEST_F(ClassicPicture, PathsStatusBarsAndTexts) {
+  Board(320, 200);
+  HWND path = Add("QUILMAR:PATH", "C:\\ONE\\TWO\\THREE", 0, 8, 8, 200, 18);
+  Add("QUILMAR:PATH", "D:\\RIGHT", PTS_RIGHT, 212, 8, 100, 18);
+  const uint16_t half = 50, third = 33, full = 100;
+  Add("QUILMAR:STATUS", "", STS_PERCENT | STS_SUNKEN, 8, 32, 150, 22, &half);
+  Add("QUILMAR:STATUS", "", STS_PERCENT | STS_INVERSE | STS_RAISED, 164, 32, 150, 22, &third);
+  Add("QUILMAR:STATUS", "", STS_FROMBOTTOM | STS_FLAT, 8, 60, 20, 60, &third);
+  Add("QUILMAR:STATUS", "", STS_FROMRIGHT | STS_PERCENT, 34, 60, 124, 22, &full);
+  Add("QUILMAR:TEXT", "Engraved", TXS_ENGRAVED | TXS_CENTER, 164, 60, 150, 20);
+  Add("QUILMAR:TEXT", "Embossed", TXS_EMBOSSED | TXS_RIGHT, 164, 84, 150, 20);
+  Add("QUILMAR:TEXT", "Shadowed", TXS_SHADOWED, 34, 88, 124, 24);
+  Add("QUILMAR:TEXT", "A longer text that wraps onto more lines", TXS_WRAP | TXS_BOTTOM, 8, 124,
+      150, 70);
+  Add("QUILMAR:TEXT", "&Prefix and a transparent back", TXS_TRANSPARENT | TXS_TOP, 164, 110, 150,
+      20);
+  HWND off = Add("QUILMAR:TEXT", "Disabled", TXS_CENTER, 164, 134, 150, 20);
+  EnableWindow(off, FALSE);
+  Add("QUILMAR:TEXT", "No &prefix", TXS_NOPREFIX | TXS_BOTTOM, 164, 160, 150, 30);
+  testkit::PumpMessages();
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SIZE e{};
+  GetTextExtentPoint(dc, "C:\\ONE\\T", 8, &e);
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  SendMessage(path, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(e.cx + 1, 4));
+  Compare("pathsstatustexts");
+  ReleaseCapture();
 }
 
 }  // namespace
