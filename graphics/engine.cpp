@@ -5,6 +5,8 @@
 #include "foundation/alloc.h"
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
+#include "graphics/fontlist.h"
+#include "graphics/outlinefonts.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
@@ -143,12 +145,17 @@ void EngineStartup() {
 
   e.memoryDC = CreateCompatibleDC(screen);
   if (e.memoryDC) e.memoryDCState = foundation::TryNew<CDCState>(e.memoryDC);
+  // The outline manager is bound before the font list asks it about faces.
+  BindAtmEntryPoints();
+  BuildFontList(screen);
   if (screen) ReleaseDC(0, screen);
 }
 
 void EngineShutdown() {
   EngineGlobals& e = Engine();
   DestroyStockAttributes();
+  FreeFontList();
+  UnbindAtm();
   e.psExcludeList.clear();
   if (e.memoryDCState) {
     e.memoryDCState->RestoreDC();

@@ -1,5 +1,6 @@
 #include "graphics/fontrecord.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace graphics {
@@ -21,8 +22,10 @@ FontRecord FontRecordFromLogFont(const LOGFONT& lf) {
 
 LOGFONT FontRecordToLogFont(const FontRecord& r) {
   LOGFONT lf{};
-  lf.lfHeight = int16_t(r.height);
-  lf.lfWidth = int16_t(r.width);
+  // Sizes beyond GDI's 16 bits saturate rather than wrap.
+  const int32_t height = r.height, width = r.width;
+  lf.lfHeight = int16_t(std::clamp(height, -32767, 32767));
+  lf.lfWidth = int16_t(std::clamp(width, -32767, 32767));
   lf.lfEscapement = lf.lfOrientation = r.angle;
   lf.lfWeight = r.weight;
   lf.lfItalic = (r.style & FONTSTYLE_ITALIC) ? 1 : 0;

@@ -31,7 +31,7 @@ static_assert(sizeof(FontRecord) == 49, "font record");
 // A record from a LOGFONT: sizes sign-extended, the three style bytes as style bits,
 // the face name always terminated, font class 0.
 FontRecord FontRecordFromLogFont(const LOGFONT& lf);
-// A zeroed LOGFONT with the record's sizes (the low 16 bits), its angle as escapement and
+// A zeroed LOGFONT with the record's sizes (saturated to 16 bits), its angle as escapement and
 // orientation, weight, style bytes, character set and face; precision, quality and pitch 0.
 LOGFONT FontRecordToLogFont(const FontRecord& record);
 

@@ -64,6 +64,11 @@ void CRenderContext::Init(uint16_t deviceType) {
   m_attributes.interiorFill.Borrow(StockInvisibleFill());
   m_attributes.lineStyle.Borrow(StockPlainStyle());
   m_font = Engine().defaultFontRecord ? *Engine().defaultFontRecord : FontRecord{};
+  m_lastRequestedFont = m_realizedFont = FontRecord{};
+  m_textMode = TEXTMODE_UNDECIDED;
+  m_fontClass = FOUNDCLASS_TRUETYPE;
+  m_textRotation = 0;
+  m_realizedForOutlines = false;
   m_depth = 0;
   m_rop2 = R2_COPYPEN;
   m_abort = nullptr;
@@ -199,6 +204,7 @@ DrawState CRenderContext::MakeDrawState(const CInteriorFill* fill, const CLineFi
   state.rop2 = m_rop2;
   state.fillRule = fill ? static_cast<int16_t>(fill->FillRule()) : int16_t{FILLRULE_ALTERNATE};
   state.context = this;
+  state.font = m_textMode != TEXTMODE_UNDECIDED ? &m_realizedFont : nullptr;
   return state;
 }
 

@@ -17,6 +17,7 @@
 #include "geometry/path.h"
 #include "geometry/transform.h"
 #include "graphics/attributeslot.h"
+#include "graphics/fontlist.h"
 #include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
@@ -34,6 +35,7 @@ namespace graphics {
 
 class CSoftwareClipper;
 struct PathCollection;
+struct PointListArray;
 
 enum : uint16_t {
   DEVTYPE_GDI = 0,
@@ -43,6 +45,26 @@ enum : uint16_t {
   DEVTYPE_CGI = 4,
   DEVTYPE_FILTER_EXPORT = 5,
 };
+
+// How the realised font is drawn.
+enum : int16_t {
+  TEXTMODE_UNDECIDED = 0,
+  TEXTMODE_DEVICE = 1,
+  TEXTMODE_OUTLINES = 2,
+  TEXTMODE_NOTHING = 3,
+};
+
+// The class a realisation found the face in.
+enum : int16_t {
+  FOUNDCLASS_TRUETYPE = 0,
+  FOUNDCLASS_ATM = 1,
+  FOUNDCLASS_OTHER = 2,
+  FOUNDCLASS_DEVICE = 3,
+};
+
+// The enumeration callback of CRenderContext::EnumFonts: 0 stops.
+using FaceEnumProc = int (*)(const FontDescription* face, const FontMetrics* metrics,
+                             int16_t fontType, LPARAM data);
 
 enum : uint16_t {
   RCFLAG_OUTPUT = 0x01,
@@ -201,6 +223,35 @@ class CRenderContext {
   const FontRecord& Font() const { return m_font; }
   void SetFont(const FontRecord& font) { m_font = font; }
 
+  // Fonts (textfont.cpp). Realisation decides how the requested font is drawn: rotation in
+  // tenths of a degree; forOutlines when the caller already draws outlines (the sizes then
+  // stay in world units). Returns the text mode and leaves the realised record set.
+  int16_t RealizeTextFont(int16_t rotation, bool forOutlines);
+  const FontRecord& RealizedFont() const { return m_realizedFont; }
+  int16_t TextMode() const { return m_textMode; }
+  int16_t FontClassFound() const { return m_fontClass; }
+  // The largest line extent of the text (count -1: zero-terminated) in world units.
+  geometry::PointL MeasureText(const char* text, int32_t count);
+  // The metrics of the font in world units (realised first when asked).
+  FontMetrics GetFontMetricsFromRecord(bool realiseFirst);
+  FontMetrics GetFontMetricsFromContext() { return GetFontMetricsFromRecord(true); }
+  int16_t GetTextFace(char* buffer, int16_t size);
+  // Without a family the listed faces the device can use, then the device's own faces;
+  // with one only the device's faces of that family.
+  int16_t EnumFonts(FaceEnumProc callback, LPARAM data, const char* family);
+
+  // Text (textdraw.cpp). Lines split at CR LF; advances (world units, one per byte) may be
+  // null. DrawTextBlock draws with the current attributes (or gathers bounds); DrawTextRun
+  // appends the outlines to out instead (mode: OUTLINE_BEZIERS or OUTLINE_FLATTENED).
+  int16_t DrawTextBlock(const char* text, int32_t count, geometry::PointL position,
+                        const int32_t* advances);
+  int16_t DrawTextRun(int16_t mode, const int32_t* advances, int32_t count, const char* text,
+                      geometry::PointL position, geometry::Path& out);
+  // The figures of a glyph in world units at the origin and its advance; false when the
+  // glyph has no outline (the advance is still given) or nothing is to be drawn.
+  bool GetGlyphOutlineCached(uint16_t character, int16_t mode, bool realise, PointListArray& out,
+                             geometry::PointL& advance);
+
   // Drawing. DrawPath maps the path to device space in place.
   int16_t DrawPath(geometry::Path& path);
   int16_t DrawRectangle(const geometry::BoundsL& rect);
@@ -314,10 +365,29 @@ class CRenderContext {
   int16_t CollectPath(geometry::Path& path);
   int16_t DrawCompoundOutline(PathCollection& collection);
   void DropSoftwareClipper();
+  // Device-unit lengths of world sizes along the object-to-device matrix's axes, and back.
+  int32_t WorldToDeviceLength(int32_t v, bool vertical) const;
+  int32_t DeviceToWorldLength(int32_t v, bool vertical) const;
+  int16_t SearchFace(FontRecord& record, int16_t rotation, bool forOutlines);
+  bool OutlinesForced(int16_t& rotation);
+  bool CrossesPrinterPage(const char* text, int32_t count, geometry::PointL position,
+                          const int32_t* advances);
+  int16_t DrawOutlineTextLine(geometry::PointL position, const char* text, int32_t count,
+                              const int32_t* advances, geometry::Path* out, int16_t mode);
+  int16_t DrawDeviceTextLine(geometry::PointL position, const char* text, int32_t count,
+                             const int32_t* advances);
 
   CTransformState m_transform;
   Attributes m_attributes;
   FontRecord m_font;
+  // Realisation: the last requested record (the cache key, mapped to device units), the
+  // realised one, the text mode and the class found.
+  FontRecord m_lastRequestedFont;
+  FontRecord m_realizedFont;
+  int16_t m_textMode = TEXTMODE_UNDECIDED;
+  int16_t m_fontClass = FOUNDCLASS_TRUETYPE;
+  int16_t m_textRotation = 0;
+  bool m_realizedForOutlines = false;
   uint16_t m_deviceType = DEVTYPE_GDI;
   foundation::CountedRef<COutputDevice> m_device;
   uint16_t m_depth = 0;
