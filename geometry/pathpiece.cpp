@@ -19,7 +19,7 @@ PathPiece& InitArcPathPiece(const BoundsL& rect, PointL start, PointL end, int16
   piece.degree = 0;
   piece.option = 0;
   piece.reserved1 = 0;
-  piece.reserved2 = 0;
+  piece.glyphStart = 0;
   return piece;
 }
 
@@ -37,7 +37,7 @@ PathPiece& InitPathPieceFromPoints(uint16_t kind, const PointL* points, int32_t 
   piece.pie = 0;
   piece.direction = 0;
   piece.reserved1 = 0;
-  piece.reserved2 = 0;
+  piece.glyphStart = 0;
   return piece;
 }
 
@@ -54,7 +54,7 @@ PathPiece& InitPathPieceFromRect(uint16_t kind, const BoundsL& rect, PathPiece& 
   piece.pie = 0;
   piece.direction = 0;
   piece.reserved1 = 0;
-  piece.reserved2 = 0;
+  piece.glyphStart = 0;
   return piece;
 }
 
@@ -169,7 +169,7 @@ PathPiece& CopyPathPiece(const PathPiece& source, PathPiece& destination) {
   destination.pie = source.pie;
   destination.direction = source.direction;
   destination.reserved1 = source.reserved1;
-  destination.reserved2 = source.reserved2;
+  destination.glyphStart = source.glyphStart;
   destination.option = source.option;
   return destination;
 }

@@ -29,7 +29,7 @@ struct PathPiece {
   int16_t reserved1 = 0;
   int16_t pie = 0;        // arcs: closed through the centre rather than by a chord
   int16_t direction = 0;  // arcs: nonzero runs start to end in decreasing angle
-  int16_t reserved2 = 0;
+  int16_t glyphStart = 0;
   BoundsL rect = {0, 0, 0, 0};
   PointL radii = {0, 0};  // horizontal and vertical corner radii
   PointL start = {0, 0};

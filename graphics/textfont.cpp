@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "geometry/fixedtrig.h"
 #include "graphics/engine.h"
 #include "graphics/fontlist.h"
 #include "graphics/outlinefonts.h"
@@ -171,6 +172,8 @@ int16_t CRenderContext::RealizeTextFont(int16_t rotation, bool forOutlines) {
   if (!deviceCoords && !forOutlines) {
     copy.width = copy.width ? WorldToDeviceLength(copy.width, false) : 0;
     copy.height = WorldToDeviceLength(copy.height, true);
+    // The device draws the text turned with the context.
+    if (rotation != 0) copy.angle = geometry::NormalizeAngleSum(copy.angle, rotation);
   }
   if (copy.width == 0 && copy.height == 0) {
     m_textMode = TEXTMODE_NOTHING;
