@@ -141,23 +141,6 @@ uint16_t AddAlternative(const char* word, int length, SpellerSession& s) {
   return SPRES_FOUND;
 }
 
-uint16_t AddSuggestion(const char* word, int length, uint8_t caseClass, const LetterMask& caseMask,
-                       SpellerSession& s) {
-  if (length < 0 || length >= SPELLER_WORD_SIZE) return SPRES_NOT_FOUND;
-  if (s.alternativeCount >= SPELLER_MAX_ALTERNATIVES ||
-      length + s.alternativeBytes >= SPELLER_ALTERNATIVE_BYTES)
-    return SPRES_FAILED;
-  const uint16_t flags = s.dictionary ? s.dictionary->wordFlags : 0;
-  if ((flags & 0x40) && s.wordResult && s.wordResult->extraMask.Empty()) return SPRES_NOT_FOUND;
-  if (s.language != 11 && ((flags & 0x10) || ((flags & 0x20) && caseClass == CASE_NONE)))
-    return SPRES_NOT_FOUND;
-  char written[SPELLER_WORD_SIZE];
-  std::memcpy(written, word, size_t(length));
-  written[length] = 0;
-  ApplyCaseClass(written, length, caseClass, caseMask, 0);
-  return AddAlternative(written, length, s);
-}
-
 uint16_t OpenHyphenationContext(SpellerSession&) {
   return ENGINE_FAILED;
 }

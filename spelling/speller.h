@@ -56,8 +56,57 @@ enum : uint16_t {
 
 // Detail bits.
 enum : uint16_t {
+  SPDET_RULE_NOTE = 0x0001,    // an elided prefix does not suit its stem
+  SPDET_CLITIC_NOTE = 0x0002,  // a clitic does not suit its verb
+  SPDET_ACCENT_NOTE = 0x0004,  // the stress accent of a verb with clitics moved
+  SPDET_BREAK_NOTE = 0x0008,   // a typed break mark falls on no join
+  SPDET_FLAGGED = 0x0010,
+  SPDET_EXCLUDED = 0x0020,  // an attached word list excludes the word
+  SPDET_PREFIX_WORD = 0x0080,
+  SPDET_COMPOUND_FORM = 0x0200,
   SPDET_CORRECTED = 0x0400,
   SPDET_REFUSED = 0x0800,
+  SPDET_CLITIC_FORM = 0x1000,  // a verb form before a clitic was corrected
+  SPDET_ELISION_FORM = 0x2000,
+  SPDET_ORDINAL = 0x4000,
+  SPDET_LOWER_DIFFERS = 0x8000,
+};
+
+// Verification flags.
+enum : uint16_t {
+  SPVF_COMPOUND_ONLY = 0x0001,
+  SPVF_CHANGED_KIND1 = 0x0002,
+  SPVF_CHANGED_KIND2 = 0x0004,
+  SPVF_BREAK_MARKS = 0x0008,
+  SPVF_REBUILT = 0x0010,
+  SPVF_WORD_LIST = 0x0020,
+  SPVF_CHANGED_WORD = 0x0040,
+  SPVF_ABBREVIATION = 0x0080,
+  SPVF_HYPHEN_PARTS = 0x0100,
+};
+
+// The token flags that the caller sets from the punctuation around a token.
+enum : uint8_t {
+  TOKEN_PERIOD = 0,
+  TOKEN_TRAILING_HYPHEN = 1,
+  TOKEN_LEADING_HYPHEN = 2,
+  TOKEN_TRAILING_APOSTROPHE = 3,
+  TOKEN_LEADING_APOSTROPHE = 4,
+};
+
+// Further word flags.
+enum : uint16_t {
+  SPWF_AN = 0x0001,
+  SPWF_A = 0x0002,
+  SPWF_CLITIC_REWRITTEN = 0x0008,
+};
+
+// The longest clitic a verification met, kept so that shorter ones are tried
+// first (French and Italian).
+struct CliticRecord {
+  uint16_t classWord = 0;
+  int16_t length = 0;  // the word length that goes with it; 0 when none is kept
+  char text[13] = {};
 };
 
 enum : uint8_t { SPELLER_PATH_SIZE = 65 };
@@ -93,6 +142,7 @@ struct SpellerSession {
   int16_t wordLength = 0;
   int16_t wordStart = 0;
   int16_t wordEnd = 0;
+  // Hyphens, slashes, marks and period runs of the word.
   LetterMask positionMasks[4];
   uint16_t alternativeCount = 0;
   uint16_t alternativeBytes = 0;
@@ -102,6 +152,11 @@ struct SpellerSession {
   // Strict capital mode refuses mixed-case words whose capitals differ in the
   // first 32 letters even where the rules would let them pass.
   uint16_t strictCapitals = 0;
+  // The word rules' split of the current word: the stem's first position and
+  // length in it, and the clitic met.
+  int16_t stemStart = 0;
+  int16_t stemLength = 0;
+  CliticRecord clitic;
 
   std::unique_ptr<MainDictionary> dictionary;
   std::unique_ptr<WordResult> wordResult;
@@ -171,10 +226,6 @@ uint16_t DetachSpellChecker(uint16_t id, SpellerCell& cell);
 // Appends an alternative; 10 when added, 11 when the list is full, the text
 // would reach 200 bytes or an equal word is there.
 uint16_t AddAlternative(const char* word, int length, SpellerSession& session);
-// Offers a word that a listing scan found: it gets its class's capitals and
-// joins the alternatives. 10 joined, 11 refused, 8 the list is full.
-uint16_t AddSuggestion(const char* word, int length, uint8_t caseClass, const LetterMask& caseMask,
-                       SpellerSession& session);
 
 // Opens the hyphenation dictionary of the session's hyphenation path into its
 // context; 0 or 8. Hyphenation dictionaries are read by the hyphenation engine,

@@ -7,6 +7,7 @@
 #include "spelling/enginefile.h"
 #include "spelling/maindictionary.h"
 #include "spelling/speller.h"
+#include "spelling/suggestions.h"
 
 namespace spelling {
 namespace {
@@ -52,7 +53,8 @@ class BlockScanner {
         m_mode(ModeOf(s.requestCode)) {}
 
   // 10 or 8 when the scan must end, 0 to go on, 1 to skip the rest of the block.
-  int ScanBlock(const uint8_t* block) {
+  int ScanBlock(const uint8_t* block, uint32_t blockNumber) {
+    m_block = blockNumber;
     m_decoded = DecodedWord{};
     m_state = State::Header;
     m_firstWord = true;
@@ -76,7 +78,7 @@ class BlockScanner {
   }
 
   [[nodiscard]] bool Recorded() const { return m_recorded; }
-  static constexpr int kSkip = 1;
+  static constexpr int kStop = 1;
   static constexpr int kCorrupt = -1;
 
  private:
@@ -260,8 +262,89 @@ class BlockScanner {
       case ScanMode::Letters:
         return ListWord(flags, info, extra, pos);
       case ScanMode::Suggest:
-        return 0;
+        return SuggestWord(flags, info, extra, pos);
     }
+    return 0;
+  }
+
+  // The first four letters of the decoded word, padded with spaces, against
+  // a key: negative when they sort before it.
+  int CompareWithKey(const uint8_t* key) const {
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t mine = i < m_decoded.length ? m_decoded.letters[i] : uint8_t(' ');
+      if (mine != key[i]) return mine < key[i] ? -1 : 1;
+    }
+    return 0;
+  }
+
+  int SuggestWord(uint16_t flags, uint16_t info, uint8_t extra, uint16_t pos) {
+    MainDictionary& d = m_dict;
+    if (d.currentKey < 0 || d.currentKey >= int16_t(d.candidateCount)) return SPRES_FOUND;
+    const DecodedWord& w = m_decoded;
+    if (CompareWithKey(d.candidateKeys[d.currentKey]) < 0) return 0;
+    uint8_t beginning[4];
+    for (int i = 0; i < 4; ++i) beginning[i] = i < w.length ? w.letters[i] : uint8_t(' ');
+    if (std::memcmp(beginning, m_lastBeginning, 4) != 0) {
+      std::memcpy(m_lastBeginning, beginning, 4);
+      while (CompareWithKey(d.candidateKeys[d.currentKey]) > 0) {
+        if (++d.currentKey >= int16_t(d.candidateCount)) {
+          d.candidateKeys[0][0] = 255;
+          return SPRES_FOUND;
+        }
+        // A key beyond the next block's first words: the caller seeks.
+        if (m_block + 1 < d.blockCount &&
+            std::memcmp(d.candidateKeys[d.currentKey], d.blockKeyIndex.Bytes() + 4 * (m_block + 1),
+                        d.keyLength) > 0)
+          return SPRES_FOUND;
+      }
+    }
+    const uint8_t* key = d.candidateKeys[d.currentKey];
+    for (int i = 1; i < 4; ++i)
+      if (key[i] != ' ' && (i >= w.length || w.letters[i] != key[i])) return 0;
+    const uint16_t* column = d.method.column;
+    const int type = column[1];
+    const int fixedStart = column[0];
+    const int difference = w.length > m_length ? w.length - m_length : m_length - w.length;
+    if (difference > column[6]) return 0;
+    if (!Acceptable(extra, flags)) return 0;
+    if (w.caseClass == CASE_ALL && m_result.inputClass == CASE_NONE) return 0;
+    const uint8_t last = w.length ? w.letters[w.length - 1] : 0;
+    const uint8_t inputLast = m_word[m_length - 1];
+    if (type == 2 && fixedStart == 0 && last != inputLast) return 0;
+    if (type == 7) {
+      const bool exempt = m_length >= 7 && w.length >= 3 &&
+                          std::memcmp(w.letters + w.length - 3, m_word + m_length - 3, 3) == 0;
+      if (!exempt) {
+        if (last != inputLast && fixedStart < 2) return 0;
+        if (w.length >= 2 && m_length >= 2 && w.letters[w.length - 2] != m_word[m_length - 2] &&
+            fixedStart == 0)
+          return 0;
+      }
+    }
+    const char* letters = reinterpret_cast<const char*>(w.letters);
+    const char* input = reinterpret_cast<const char*>(m_word);
+    const bool matched =
+        type == 8 ? MatchAbbreviation(d, letters, w.length, input, m_length) == SPRES_FOUND
+                  : MatchWordEdits(d, letters, w.length, input, m_length, column[2], column[3],
+                                   column[4], column[5], column[6]) == SPRES_FOUND;
+    if (!matched) return 0;
+    uint16_t finished = flags;
+    if (d.ruleWordTable.Present()) {
+      m_result.partOfSpeechByte = pos;
+      DecodePartOfSpeech(finished, m_session);
+    }
+    FinishFlags(finished);
+    d.wordFlags = finished;
+    d.wordInfo = info;
+    m_result.extra = extra;
+    LetterMask mask;
+    mask.word[0] = w.mask;
+    const uint16_t added = AddSuggestion(letters, w.length, w.caseClass, mask, m_session);
+    if (added == SPRES_FAILED) return SPRES_FAILED;
+    if (added == SPRES_FOUND) m_recorded = true;
+    if (m_session.alternativeCount >= SPELLER_MAX_ALTERNATIVES ||
+        m_session.alternativeBytes >= SPELLER_ALTERNATIVE_BYTES)
+      return SPRES_FOUND;
     return 0;
   }
 
@@ -293,17 +376,13 @@ class BlockScanner {
       }
       return 0;
     }
-    // The words are sorted: once the input sorts before the decoded word at
-    // the first place where they differ, the rest of the block cannot hold it.
+    // The words are sorted: once the decoded word sorts after the input, no
+    // later word of this block or the next can be it.
     int p = 0;
-    if (w.length != m_length && !m_recorded) {
-      p = 0;
-    } else {
-      while (p < m_length && p < w.length && w.letters[p] == m_word[p]) ++p;
-    }
-    const int mine = p < m_length ? m_word[p] : 0;
-    const int theirs = p < w.length ? w.letters[p] : 0;
-    return mine < theirs ? kSkip : 0;
+    while (p < m_length && p < w.length && w.letters[p] == m_word[p]) ++p;
+    const int mine = p < m_length ? m_word[p] : -1;
+    const int theirs = p < w.length ? w.letters[p] : -1;
+    return mine < theirs ? kStop : 0;
   }
 
   int ListWord(uint16_t flags, uint16_t info, uint8_t extra, uint16_t pos) {
@@ -356,6 +435,8 @@ class BlockScanner {
   int m_infoNeeded = 0;
   uint16_t m_linkingClass = 0;
   bool m_recorded = false;
+  uint32_t m_block = 0;
+  uint8_t m_lastBeginning[4] = {0, 0, 0, 0};
   SetAside m_setAside;
 };
 
@@ -427,8 +508,9 @@ uint16_t ScanBlocks(const char* word, int length, uint16_t first, uint16_t extra
       d.currentBlock = -1;
       return SPRES_NOT_FOUND;
     }
-    const int r = scanner.ScanBlock(d.blockBuffer.get());
+    const int r = scanner.ScanBlock(d.blockBuffer.get(), block);
     if (r == SPRES_FOUND || r == SPRES_FAILED) return uint16_t(r);
+    if (r == BlockScanner::kStop) break;
   }
   return scanner.Recorded() ? SPRES_FOUND : SPRES_NOT_FOUND;
 }

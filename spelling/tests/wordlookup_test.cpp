@@ -52,7 +52,7 @@ TEST(WordLookupTest, ResolvesCapitals) {
   EXPECT_EQ(Verify(*s, ""), SPRES_NOT_FOUND);
   EXPECT_EQ(Verify(*s, std::string(65, 'a').c_str()), SPRES_FAILED);
   EXPECT_EQ(Verify(*s, "pe=ar"), SPRES_FOUND);
-  EXPECT_EQ(s->wordResult->separatorMask.word[0], 0x40000000u);
+  EXPECT_EQ(s->wordResult->extraMask.word[0], 0x40000000u);
 }
 
 TEST(WordLookupTest, CorrectsAWordThatExistsOnlyWithCapitals) {
@@ -122,10 +122,10 @@ TEST(WordLookupTest, ExpandsCodes) {
 
   // A block whose first code is 0 holds no word.
   Fixture empty;
-  empty.blocks.push_back({0, Fixture::Code(0), Fixture::Code('a')});
-  empty.keys.push_back("a");
+  empty.blocks.push_back({0, Fixture::Code(0), Fixture::Code('a'), Fixture::Code('b')});
+  empty.keys.push_back("ab");
   s = Open(empty);
-  EXPECT_EQ(Verify(*s, "a"), SPRES_NOT_FOUND);
+  EXPECT_EQ(Verify(*s, "ab"), SPRES_NOT_FOUND);
 }
 
 TEST(WordLookupTest, FindsTheBlockRange) {
