@@ -25,11 +25,16 @@ struct Entry {
   std::string lower;  // the letters the blocks hold
   uint8_t caseClass = 0;
   uint32_t mask = 0;  // capitals of the first 32 letters, bit 31 first
+  std::vector<uint8_t> info;
+  uint8_t category = 0;
 };
 
-Entry MakeEntry(const std::string& w) {
+Entry MakeEntry(const std::string& w, const std::vector<uint8_t>& info, uint8_t category) {
   Entry e;
   e.typed = w;
+  e.info = info;
+  if (e.info.size() > 2) e.info.resize(2);
+  e.category = category;
   for (char c : w) e.lower += char(spelling::FoldLower(uint8_t(c)));
   spelling::LetterMask m;
   e.caseClass = spelling::GetCaseClass(w.data(), 0, int(w.size()) - 1, m);
@@ -88,8 +93,7 @@ void Decode(CaseState& st, int kept, uint8_t header, const std::string& letters,
 
 // The bytes of one word given the previous word of its block, choosing the
 // longest shared prefix and header whose decoding gives the word's capitals.
-std::string EncodeWord(const Entry& e, const Entry* previous, CaseState& state, uint8_t category,
-                       bool& exact) {
+std::string EncodeWord(const Entry& e, const Entry* previous, CaseState& state, bool& exact) {
   int common = 0;
   if (previous) {
     const std::string& a = previous->lower;
@@ -114,8 +118,9 @@ std::string EncodeWord(const Entry& e, const Entry* previous, CaseState& state, 
       uint32_t mask = 0;
       const uint8_t header = uint8_t(bits | (previousLength - kept));
       Decode(st, kept, header, letters, kept, cls, mask);
-      const bool sameCase =
-          e.caseClass <= CASE_INITIAL ? cls == e.caseClass : cls == e.caseClass && mask == e.mask;
+      // The mask counts for every class: the block scan stops at the match
+      // whose class and mask equal the input's.
+      const bool sameCase = cls == e.caseClass && mask == e.mask;
       if (!sameCase) continue;
       best.assign(1, char(header));
       best.append(letters, size_t(kept), std::string::npos);
@@ -141,8 +146,9 @@ std::string EncodeWord(const Entry& e, const Entry* previous, CaseState& state, 
     bestState = st;
   }
   state = bestState;
-  best += char(1);
-  best += char(category);
+  best += char(1 + e.info.size());
+  for (uint8_t b : e.info) best += char(b);
+  best += char(e.category);
   return best;
 }
 
@@ -158,10 +164,12 @@ struct CodeSet {
 
 CodeSet BuildCodes(const std::vector<uint8_t>& stream) {
   CodeSet set;
+  // Every byte gets a terminal code: a word that starts a block writes
+  // letters (capitals among them) that the stream of all words may share
+  // with the word before it.
   std::array<bool, 256> used{};
-  for (uint8_t b : stream) used[b] = true;
-  // Every first word of a block starts with one of these headers.
-  for (uint8_t h : {0x00, 0x40, 0x80, 0xC0}) used[h] = true;
+  (void)stream;
+  used.fill(true);
   std::vector<uint8_t> bytes;
   for (int b = 0; b < 256; ++b)
     if (used[size_t(b)]) bytes.push_back(uint8_t(b));
@@ -283,6 +291,7 @@ class Coder {
           bestLength = j - i + 1;
         }
       }
+      if (bestLength == 0) break;  // every byte has a terminal code; never here
       codes.push_back(best);
       starts.push_back(uint32_t(i));
       i += bestLength;
@@ -302,7 +311,189 @@ void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
   out[at + 1] = uint8_t(v);
 }
 
+// The rule word table: a power of two of 4-byte slots, probed as the engine
+// probes it (at most eight probes).
+std::vector<uint8_t> RuleTable(const std::vector<RuleWordEntry>& words, DictReport& report) {
+  if (words.empty()) return {};
+  uint32_t n = 16;
+  while (n < words.size() * 4) n *= 2;
+  std::vector<uint8_t> table(size_t(n) * 4, 0);
+  for (const RuleWordEntry& w : words) {
+    if (w.text.empty()) continue;
+    uint16_t hash = 0;
+    uint16_t check = 0;
+    HashWord(w.text, hash, check);
+    const int d7 = hash & 7;
+    uint32_t slot = check & (n - 1);
+    int step = 3 - d7;
+    bool placed = false;
+    for (int probe = 0; probe < 8 && !placed; ++probe) {
+      slot %= n;
+      uint8_t* e = table.data() + 4 * slot;
+      const bool empty = !e[0] && !e[1] && !e[2] && !e[3];
+      if (!empty && (e[2] & 0x7F) == (hash >> 8) && e[3] == (hash & 0xFF)) break;  // same hash
+      if (empty) {
+        e[0] = uint8_t(w.classWord >> 8);
+        e[1] = uint8_t(w.classWord);
+        e[2] = uint8_t((w.flagged ? 0x80 : 0) | (hash >> 8));
+        e[3] = uint8_t(hash & 0xFF);
+        // A slot of four zero bytes reads as empty.
+        if (!e[0] && !e[1] && !e[2] && !e[3]) break;
+        placed = true;
+        break;
+      }
+      step += 2 * d7;
+      slot += uint32_t(step);
+      if (slot > n - 1) slot -= n;
+    }
+    if (placed)
+      ++report.ruleWords;
+    else
+      ++report.ruleWordsLost;
+  }
+  return table;
+}
+
+// The compound prefix filter: 8192 check bytes keyed by the running hash of
+// each beginning, as the engine's search for compound beginnings probes it.
+std::vector<uint8_t> PrefixFilter(const std::vector<std::string>& beginnings, uint8_t language,
+                                  DictReport& report) {
+  constexpr uint32_t kSize = 8192;
+  std::vector<uint8_t> filter(kSize, 0);
+  for (const std::string& w : beginnings) {
+    if (w.empty()) continue;
+    spelling::LetterMask m;
+    const uint8_t cls = spelling::GetCaseClass(w.data(), 0, int(w.size()) - 1, m);
+    // German is searched with a capital initial only; the other languages
+    // search words with a capital initial first, then small ones.
+    const bool capital = language == 6 || cls == CASE_INITIAL;
+    std::string hashed;
+    for (size_t i = 0; i < w.size(); ++i) {
+      uint8_t c = spelling::FoldLower(uint8_t(w[i]));
+      if (i == 0 && capital && spelling::HasClass(c, spelling::CC_LOWER) && c != 223)
+        c = uint8_t(c - 32);
+      if (c == 223) {
+        hashed += "ss";
+      } else {
+        hashed += char(c);
+      }
+    }
+    uint16_t hash = 0;
+    uint16_t check = 0;
+    HashWord(hashed, hash, check);
+    const uint32_t byte = check & 0xFF;
+    uint32_t slot = hash & (kSize - 1);
+    int step = 3 - int(byte);
+    bool placed = false;
+    for (int probe = 0; probe < 50 && byte != 0; ++probe) {
+      if (filter[slot] == byte) {
+        placed = true;  // another beginning with this check byte: both are candidates
+        break;
+      }
+      if (filter[slot] == 0) {
+        filter[slot] = uint8_t(byte);
+        placed = true;
+        break;
+      }
+      step += 2 * int(byte);
+      slot = (slot + uint32_t(step)) & (kSize - 1);
+    }
+    if (placed)
+      ++report.beginnings;
+    else
+      ++report.beginningsLost;
+  }
+  return filter;
+}
+
+// The inventory of word beginnings: groups by the first two letters, each
+// with its members (the letters 3 and 4), pair-coded.
+std::vector<uint8_t> LetterPairTable(const std::vector<Entry>& list, DictReport& report) {
+  std::vector<std::string> beginnings;
+  for (const Entry& e : list) {
+    std::string key = e.lower.substr(0, 4);
+    key.resize(4, ' ');
+    if (beginnings.empty() || beginnings.back() != key) beginnings.push_back(key);
+  }
+  auto unsignedLess = [](const std::string& x, const std::string& y) {
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                        [](char p, char q) { return uint8_t(p) < uint8_t(q); });
+  };
+  std::sort(beginnings.begin(), beginnings.end(), unsignedLess);
+  beginnings.erase(std::unique(beginnings.begin(), beginnings.end()), beginnings.end());
+  // The 254 most frequent member pairs get codes.
+  std::map<std::pair<uint8_t, uint8_t>, size_t> frequency;
+  for (const std::string& b : beginnings) ++frequency[{uint8_t(b[2]), uint8_t(b[3])}];
+  std::vector<std::pair<size_t, std::pair<uint8_t, uint8_t>>> ranked;
+  for (const auto& [pair, count] : frequency) ranked.push_back({count, pair});
+  std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first > y.first : x.second < y.second;
+  });
+  std::map<std::pair<uint8_t, uint8_t>, uint8_t> code;
+  std::vector<uint8_t> codeTable(512, 0);
+  for (size_t i = 0; i < ranked.size() && i < 254; ++i) {
+    code[ranked[i].second] = uint8_t(i + 1);
+    codeTable[i] = ranked[i].second.first;
+    codeTable[256 + i] = ranked[i].second.second;
+  }
+  struct Group {
+    uint8_t l0, l1;
+    std::vector<uint8_t> members;
+  };
+  std::vector<Group> groups;
+  for (const std::string& b : beginnings) {
+    if (groups.empty() || groups.back().l0 != uint8_t(b[0]) || groups.back().l1 != uint8_t(b[1]))
+      groups.push_back({uint8_t(b[0]), uint8_t(b[1]), {}});
+    const auto pair = std::make_pair(uint8_t(b[2]), uint8_t(b[3]));
+    auto it = code.find(pair);
+    if (it != code.end()) {
+      groups.back().members.push_back(it->second);
+    } else {
+      groups.back().members.push_back(255);
+      groups.back().members.push_back(pair.first);
+      groups.back().members.push_back(pair.second);
+    }
+  }
+  // A last empty group gives the real last group its end.
+  groups.push_back({255, 255, {}});
+  const uint32_t q = uint32_t(groups.size());
+  const uint32_t p = 7;  // the letters follow the 6-byte head
+  const uint32_t r = p + 4 * q;
+  std::vector<uint8_t> out(6 + 4 * q, 0);
+  out.insert(out.end(), codeTable.begin(), codeTable.end());
+  for (uint32_t k = 0; k < q; ++k) {
+    const uint32_t start = uint32_t(out.size()) + 1;
+    if (start > 0xFFFF) {
+      report.problem = "letter pair table beyond 64 KB";
+      return {};
+    }
+    out[p - 1 + k] = groups[k].l0;
+    out[p - 1 + q + k] = groups[k].l1;
+    out[2 * q + p - 1 + k] = uint8_t(start >> 8);
+    out[2 * q + p - 1 + q + k] = uint8_t(start);
+    out.insert(out.end(), groups[k].members.begin(), groups[k].members.end());
+  }
+  out[0] = uint8_t(p >> 8);
+  out[1] = uint8_t(p);
+  out[2] = uint8_t(q >> 8);
+  out[3] = uint8_t(q);
+  out[4] = uint8_t(r >> 8);
+  out[5] = uint8_t(r);
+  report.letterGroups = q - 1;
+  return out;
+}
+
+std::vector<uint8_t> Padded(const std::string& text, size_t width, char pad) {
+  std::vector<uint8_t> out(width, uint8_t(pad));
+  for (size_t i = 0; i < text.size() && i < width; ++i) out[i] = uint8_t(text[i]);
+  return out;
+}
+
+}  // namespace
+
 void HashWord(const std::string& w, uint16_t& hash, uint16_t& check) {
+  hash = check = 0;
+  if (w.empty()) return;
   uint32_t h = uint8_t(w[0]);
   uint32_t x = h;
   for (size_t i = 1; i < w.size(); ++i) {
@@ -314,14 +505,24 @@ void HashWord(const std::string& w, uint16_t& hash, uint16_t& check) {
   check = uint16_t(x & 32767);
 }
 
-}  // namespace
-
 std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words, const DictOptions& o,
                                      DictReport& report, std::vector<std::string>& kept) {
+  std::vector<DictWord> plain;
+  plain.reserve(words.size());
+  for (const std::string& w : words) plain.push_back(DictWord{w, {}, 0});
+  DictTables tables;
+  tables.letterPairs = false;
+  return BuildDictionary(plain, o, tables, report, kept);
+}
+
+std::vector<uint8_t> BuildDictionary(const std::vector<DictWord>& words, const DictOptions& o,
+                                     const DictTables& tables, DictReport& report,
+                                     std::vector<std::string>& kept) {
   std::vector<Entry> entries;
   entries.reserve(words.size());
-  for (const std::string& w : words)
-    if (!w.empty() && w.size() <= 63) entries.push_back(MakeEntry(w));
+  for (const DictWord& w : words)
+    if (!w.text.empty() && w.text.size() <= 63)
+      entries.push_back(MakeEntry(w.text, w.info, w.category ? w.category : o.category));
   auto unsignedLess = [](const std::string& x, const std::string& y) {
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
                                         [](char p, char q) { return uint8_t(p) < uint8_t(q); });
@@ -354,7 +555,7 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words, cons
     const Entry* previous = nullptr;
     for (const Entry& e : list) {
       bool exact = true;
-      const std::string bytes = EncodeWord(e, previous, st, o.category, exact);
+      const std::string bytes = EncodeWord(e, previous, st, exact);
       global.insert(global.end(), bytes.begin(), bytes.end());
       previous = &e;
     }
@@ -378,7 +579,7 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words, cons
     while (i < end) {
       CaseState next = st;
       bool exact = true;
-      const std::string word = EncodeWord(list[i], previous, next, o.category, exact);
+      const std::string word = EncodeWord(list[i], previous, next, exact);
       // Recode from the last codes that the new bytes could lengthen.
       std::vector<uint16_t> trial = blockCodes;
       std::vector<uint32_t> trialStarts = starts;
@@ -408,7 +609,7 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words, cons
   auto exactFirst = [&](size_t i) {
     CaseState st;
     bool exact = true;
-    EncodeWord(list[i], nullptr, st, o.category, exact);
+    EncodeWord(list[i], nullptr, st, exact);
     return exact;
   };
   size_t i = 0;
@@ -440,6 +641,9 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words, cons
       const Entry& e = list[k];
       if (k > 0 && list[k - 1].lower == e.lower) continue;
       if (e.caseClass > CASE_INITIAL || e.lower.size() > 31) continue;
+      // The table holds no flags: a word that stands only inside compounds
+      // or is marked otherwise is found in the blocks.
+      if (!e.info.empty() && (e.info[0] & 0xC0) && tables.compoundFilter) continue;
       candidates.push_back(&e);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Entry* x, const Entry* y) {
@@ -524,8 +728,82 @@ std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words, cons
   out.insert(out.end(), table.begin(), table.end());
   out.insert(out.end(), lengths.begin(), lengths.end());
   for (const std::string& key : keys) out.insert(out.end(), key.begin(), key.end());
+
+  // The sections of the rules and the suggestions, in the engine's read order.
+  std::vector<std::vector<uint8_t>> sections(10);
+  if (tables.letterPairs) sections[0] = LetterPairTable(list, report);
+  sections[1] = RuleTable(tables.ruleWords, report);
+  if (tables.compoundFilter || !tables.compoundBeginnings.empty())
+    sections[2] = PrefixFilter(tables.compoundBeginnings, o.language, report);
+  for (const std::string& l : tables.linking) {
+    const std::vector<uint8_t> e = Padded(l, 4, 0);
+    sections[3].insert(sections[3].end(), e.begin(), e.end());
+  }
+  sections[4] = tables.linkClasses;
+  for (const auto& three : tables.endings)
+    for (const std::string& e : three) {
+      const std::vector<uint8_t> b = Padded(e, 4, 0);
+      sections[5].insert(sections[5].end(), b.begin(), b.end());
+    }
+  {
+    std::vector<std::pair<std::string, std::string>> pairs = tables.substitutions;
+    std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
+      return std::lexicographical_compare(x.first.begin(), x.first.end(), y.first.begin(),
+                                          y.first.end(),
+                                          [](char p, char q) { return uint8_t(p) < uint8_t(q); });
+    });
+    for (const auto& [from, to] : pairs) {
+      if (from.empty() || from.size() > 4 || to.size() > 4) continue;
+      const std::vector<uint8_t> f = Padded(from, 4, ' ');
+      const std::vector<uint8_t> t = Padded(to, 4, ' ');
+      sections[6].insert(sections[6].end(), f.begin(), f.end());
+      sections[6].insert(sections[6].end(), t.begin(), t.end());
+    }
+  }
+  for (const auto& [wrong, right] : tables.misspellings) {
+    sections[7].insert(sections[7].end(), wrong.begin(), wrong.end());
+    sections[7].push_back(0);
+    sections[7].insert(sections[7].end(), right.begin(), right.end());
+    sections[7].push_back(0);
+  }
+  {
+    const size_t m = tables.methods.size();
+    sections[8].assign(m * 13, 0);
+    for (size_t r = 0; r < m; ++r)
+      for (size_t c = 0; c < 13; ++c) sections[8][c * m + r] = tables.methods[r][c];
+  }
+  sections[9].assign(tables.freeCapitals.begin(), tables.freeCapitals.end());
+  static constexpr uint16_t kSizeAt[10] = {512, 494, 496, 498, 508, 506, 510, 514, 516, 488};
+  for (size_t k = 0; k < sections.size(); ++k) {
+    if (sections[k].size() > 0xFFFF) {
+      report.problem = "a section beyond 64 KB";
+      sections[k].clear();
+    }
+    Put16(out, kSizeAt[k], uint16_t(sections[k].size()));
+    out.insert(out.end(), sections[k].begin(), sections[k].end());
+  }
+  if (blocks.size() * 4 > 0xFFFF) report.problem = "more than 16383 blocks";
   report.bytes = out.size();
   return out;
+}
+
+std::vector<std::array<uint8_t, 13>> DefaultMethods(uint8_t language) {
+  // fixed start, type, word edits (all, vowel, other, pair), length
+  // difference, key edits (all, vowel, other, pair), short words.
+  std::vector<std::array<uint8_t, 13>> m = {
+      {0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0},  // listed misspellings
+      {0, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0},  // one edit near the start
+      {0, 3, 1, 0, 0, 1, 2, 1, 0, 0, 1, 1, 0},  // substitution pairs at the start
+      {2, 2, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0},  // one edit after two kept letters
+      {0, 4, 2, 0, 0, 2, 0, 0, 0, 0, 2, 1, 0},  // accents
+      {0, 2, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0},  // the first letter wrong
+      {0, 1, 2, 2, 1, 1, 2, 1, 1, 1, 1, 0, 0},  // two edits
+      {1, 7, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0},  // short words
+      {0, 6, 2, 1, 1, 1, 2, 1, 1, 0, 1, 0, 0},  // vowel-initial substitutions
+      {0, 8, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},  // abbreviations
+  };
+  (void)language;
+  return m;
 }
 
 }  // namespace dictbuild

@@ -2,6 +2,11 @@
 //   dictbuild --language 16 --out QLAM9150.DCT [--words-out LIST] [--block-size 512] LIST...
 // Each LIST is UTF-8, one word a line; words outside Windows-1252 or longer than
 // 63 letters are dropped. LIST-out receives the kept words in Windows-1252.
+//   dictbuild --language 5 --aff fr.aff --dic fr.dic --out FILE [--words-out LIST]
+//             [--derived-out LIST]
+// expands a hunspell dictionary itself and writes the language's rule tables;
+// LIST receives the stored words, the derived list the forms the engine's
+// rules reach (elided prefixes, clitics).
 //   dictbuild --filter-dic IN.dic IN.aff OUT.dic
 // copies a hunspell word file without the entries that stand only inside
 // compounds or are forbidden, before the file is expanded.
@@ -15,8 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "affixes.h"
 #include "buildtools/rescomp/text.h"
 #include "dictwriter.h"
+#include "languages.h"
 
 namespace {
 
@@ -75,6 +82,59 @@ int FilterDic(const std::string& dic, const std::string& aff, const std::string&
   return o ? 0 : 1;
 }
 
+bool WriteList(const std::string& path, const std::vector<std::string>& words) {
+  std::ofstream list(path, std::ios::binary);
+  for (const std::string& w : words) list << w << "\n";
+  return bool(list);
+}
+
+int BuildFromHunspell(const std::string& aff, const std::string& dic,
+                      dictbuild::DictOptions options, const std::string& outPath,
+                      const std::string& wordsOut, const std::string& derivedOut,
+                      std::chrono::steady_clock::time_point started) {
+  dictbuild::AffixFile files;
+  std::string error;
+  if (!files.Load(aff, dic, error)) {
+    std::cerr << "dictbuild: " << error << "\n";
+    return 1;
+  }
+  dictbuild::LanguageBuild build;
+  dictbuild::BuildLanguage(files, options.language, build);
+  // The category bits of every language but English suit the options 64
+  // and 128 alike.
+  if (options.language != 16) options.category = 0xC0;
+  dictbuild::DictReport report;
+  std::vector<std::string> kept;
+  const std::vector<uint8_t> bytes =
+      dictbuild::BuildDictionary(build.words, options, build.tables, report, kept);
+  if (!report.problem.empty()) {
+    std::cerr << "dictbuild: " << report.problem << "\n";
+    return 1;
+  }
+  std::vector<std::string> words;
+  for (const std::string& w : kept)
+    if (!build.partsOnly.count(w)) words.push_back(w);
+  std::ofstream out(outPath, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out || (!wordsOut.empty() && !WriteList(wordsOut, words)) ||
+      (!derivedOut.empty() && !WriteList(derivedOut, build.derived))) {
+    std::cerr << "dictbuild: cannot write " << outPath << "\n";
+    return 1;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "dictbuild: language %u: %zu entries, %zu forms (%zu only inside compounds, %zu forbidden, "
+      "%zu too long); %zu words stored (%zu homographs beyond three, %zu inexact capitals), "
+      "%zu reached through the rules; %zu rule words (%zu lost), %zu compound beginnings "
+      "(%zu lost), %zu letter groups; %zu blocks, %zu bytes in %.1f s\n",
+      unsigned(options.language), files.Entries(), build.forms, build.compoundOnly, build.forbidden,
+      build.outside, report.words, report.droppedHomographs, report.inexactCapitals,
+      build.derivedTotal, report.ruleWords, report.ruleWordsLost, report.beginnings,
+      report.beginningsLost, report.letterGroups, report.blocks, report.bytes, seconds);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +143,9 @@ int main(int argc, char** argv) {
   dictbuild::DictOptions options;
   std::string outPath;
   std::string wordsOut;
+  std::string derivedOut;
+  std::string affPath;
+  std::string dicPath;
   std::vector<std::string> inputs;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -93,18 +156,26 @@ int main(int argc, char** argv) {
       outPath = value();
     else if (a == "--words-out")
       wordsOut = value();
+    else if (a == "--derived-out")
+      derivedOut = value();
+    else if (a == "--aff")
+      affPath = value();
+    else if (a == "--dic")
+      dicPath = value();
     else if (a == "--block-size")
       options.blockSize = uint16_t(std::stoi(value()));
     else
       inputs.push_back(a);
   }
-  if (outPath.empty() || inputs.empty() ||
+  if (outPath.empty() || (inputs.empty() == affPath.empty()) ||
       (options.blockSize != 256 && options.blockSize != 512 && options.blockSize != 1024)) {
     std::cerr << "usage: dictbuild --language N --out FILE [--words-out FILE] "
                  "[--block-size 256|512|1024] LIST...\n";
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
+  if (!affPath.empty())
+    return BuildFromHunspell(affPath, dicPath, options, outPath, wordsOut, derivedOut, started);
   std::vector<std::string> words;
   size_t outside = 0;
   for (const std::string& path : inputs) {
