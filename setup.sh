@@ -25,6 +25,7 @@ packages=(
   libwmf-bin librsvg2-bin ghostscript libcairo2-dev
   hunspell-en-us hunspell-tools wamerican libhunspell-dev
   python3-numpy zlib1g-dev
+  hunspell-fr hunspell-it hunspell-es hunspell-pt-pt hunspell-nl hunspell-de-de libnuspell-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -626,11 +626,14 @@ uint16_t FindCliticSuffix(const char* word, int start, int length, bool prefixFo
       s.clitic.length = int16_t(baseLength);
       SetText(s.clitic.text, sizeof s.clitic.text, suffix, n);
     }
-    bool found = LookUpElidedWord(text, baseLength, s) == SPRES_FOUND;
+    char base[SPELLER_WORD_SIZE];
+    std::memcpy(base, text, size_t(baseLength));
+    base[baseLength] = 0;
+    bool found = LookUpElidedWord(base, baseLength, s) == SPRES_FOUND;
     if (s.language == 12 && found && (r.partOfSpeech[1] & 0x80) && (rule.classWord & (0x04 | 0x40)))
       found = false;
-    result = found ? ApplyCliticRule(text, baseLength, rule.classWord, word, prefixFound, s)
-                   : ApplyUnfoundClitic(text, baseLength, rule.classWord, word, s);
+    result = found ? ApplyCliticRule(base, baseLength, rule.classWord, word, prefixFound, s)
+                   : ApplyUnfoundClitic(base, baseLength, rule.classWord, word, s);
     if (result == RULE_STOP) return result;
     if (result == RULE_GO_ON) continue;
     if ((s.language == 5 || s.language == 9) && result != SPRES_FOUND && result != SPRES_FLAGGED &&

@@ -61,9 +61,10 @@ struct DictSection {
   [[nodiscard]] const uint8_t* Bytes() const { return data.get(); }
 };
 
-// The columns of the current suggestion method.
+// The columns of the current suggestion method (columns 0 to 11 of its
+// record).
 struct SuggestionMethodFields {
-  uint16_t column[11] = {};
+  uint16_t column[12] = {};
 };
 
 struct MainDictionary {

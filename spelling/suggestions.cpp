@@ -85,11 +85,11 @@ class WordMatcher {
           Match(di + 3, ii + 3, a, b, c, d, lengthBudget))
         return true;
     }
-    // A doubled letter on either side (not at the very first letter).
-    if (dictLeft > 0 && di > 0 && m_dict[di] == m_dict[di - 1] &&
+    // A doubled letter on either side, unless it doubles the first letter.
+    if (dictLeft > 0 && di > 1 && m_dict[di] == m_dict[di - 1] &&
         Match(di + 1, ii, a, b, c, d, lengthBudget - 1))
       return true;
-    if (inputLeft > 0 && ii > 0 && m_input[ii] == m_input[ii - 1] &&
+    if (inputLeft > 0 && ii > 1 && m_input[ii] == m_input[ii - 1] &&
         Match(di, ii + 1, a, b, c, d, lengthBudget - 1))
       return true;
     if (a == 0) return false;
@@ -184,7 +184,7 @@ class KeyMatcher {
     // An extra letter of the key.
     {
       const uint8_t extra = m_key[ki];
-      if (ki > 0 && extra == m_key[ki - 1]) {
+      if (ki > 1 && extra == m_key[ki - 1]) {
         if (Match(ki + 1, ii, a, b, 0, d)) return true;
       } else if (IsVowel(extra)) {
         if (b > 0 && Match(ki + 1, ii, a - 1, b - 1, 0, d)) return true;
@@ -195,7 +195,7 @@ class KeyMatcher {
     // An extra letter of the input.
     if (inputLeft > 0) {
       const uint8_t extra = m_input[ii];
-      if (ii > 0 && extra == m_input[ii - 1]) {
+      if (ii > 1 && extra == m_input[ii - 1]) {
         if (b > 0 && Match(ki, ii + 1, a, b - 1, 0, d)) return true;
       } else if (IsVowel(extra)) {
         if (b > 0 && Match(ki, ii + 1, a - 1, b - 1, 0, d)) return true;

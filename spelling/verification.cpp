@@ -36,12 +36,24 @@ bool IsUpperAccentedVowel(uint8_t c) {
   return HasClass(c, CC_UPPER) && HasClass(c, CC_VOWEL) && HasClass(c, CC_ACCENT);
 }
 
-// The elided and clitic word's verdict: the fits of prefix and suffix, then
-// the capitals of the three parts.
+// The elided and clitic word's verdict: the capitals of the three parts.
+// A word the rules accepted without a note must also have the prefix and the
+// suffix fit its stem: the rules let a stem without a part of speech through
+// with a short clitic, and such a word is no word.
 uint16_t ElisionVerdict(SpellerSession& s) {
   const int length = int(std::strlen(s.currentWord));
-  if (CheckElisionFit(s.currentWord, length, s) != SPRES_FOUND) return SPRES_NOT_FOUND;
-  if (CheckClassFit(s) != SPRES_FOUND) return SPRES_NOT_FOUND;
+  if (s.elidedPrefix[0]) {
+    // The prefix must suit the stem's first letters whatever the rules noted.
+    char suffix[sizeof s.cliticSuffix];
+    std::memcpy(suffix, s.cliticSuffix, sizeof suffix);
+    s.cliticSuffix[0] = 0;
+    const uint16_t fits = CheckElisionFit(s.currentWord, length, s);
+    std::memcpy(s.cliticSuffix, suffix, sizeof suffix);
+    if (fits != SPRES_FOUND) return SPRES_NOT_FOUND;
+  }
+  if (!(s.wordResult->resultFlags & (RESULT_FLAGGED | RESULT_CORRECTED)) &&
+      (CheckElisionFit(s.currentWord, length, s) != SPRES_FOUND || CheckClassFit(s) != SPRES_FOUND))
+    return SPRES_NOT_FOUND;
   return ResolveElisionCapitals(s);
 }
 
