@@ -95,7 +95,10 @@ Expansions BuildExpansions(MainDictionary& d) {
     }
   }
   d.expansions = foundation::TryNewArray<uint8_t>(bytes.empty() ? 1 : bytes.size());
-  if (!d.expansions) return Expansions::NoMemory;
+  d.expansionRef = foundation::TryNewArray<uint32_t>(codes);
+  if (!d.expansions || !d.expansionRef) return Expansions::NoMemory;
+  for (uint32_t c = 0; c < codes; ++c)
+    d.expansionRef[c] = c == 0 ? 0 : d.expansionOffset[c] << 9 | d.expansionLength[c];
   if (!bytes.empty()) std::memcpy(d.expansions.get(), bytes.data(), bytes.size());
   return Expansions::Built;
 }
@@ -125,8 +128,10 @@ void FreeTables(MainDictionary& d) {
     s->size = 0;
   }
   d.blockBuffer.reset();
+  d.blockImage.reset();
   d.expansionOffset.reset();
   d.expansionLength.reset();
+  d.expansionRef.reset();
   d.expansions.reset();
   d.pairFromLength.reset();
   d.pairToLength.reset();
@@ -315,6 +320,18 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
   d.blockBuffer = foundation::TryNewArray<uint8_t>(uint32_t(d.blockSize) + 2);
   if (!d.blockBuffer) return fail(SPST_MEMORY);
   d.currentBlock = -1;
+  // The blocks of today's dictionaries fit in memory many times over: reading
+  // them once spares every lookup a seek and a read. Without the memory, or
+  // when the file ends early, the scan reads block by block.
+  const uint32_t blockBytes = uint32_t(d.blockCount) * d.blockSize;
+  if (blockBytes <= DICT_MAX_BLOCK_IMAGE) {
+    d.blockImage = foundation::TryNewArray<uint8_t>(blockBytes + 2);
+    if (d.blockImage) {
+      std::memset(d.blockImage.get(), 0, blockBytes + 2);
+      if (ReadExact(file, d.blockImage.get(), blockBytes) != ENGINE_OK) d.blockImage.reset();
+    }
+    if (SeekTo(file, DICTHDR_SIZE, 0) != ENGINE_OK) return fail(SPST_SEEK);
+  }
   return ENGINE_OK;
 }
 

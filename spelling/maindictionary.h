@@ -52,6 +52,9 @@ enum : uint16_t {
   DICT_CACHE_SIZE = 1024,
 };
 
+// The largest word-block area read whole at open.
+enum : uint32_t { DICT_MAX_BLOCK_IMAGE = 16u << 20 };
+
 // One table section: absent when its size is 0.
 struct DictSection {
   std::unique_ptr<uint8_t[]> data;
@@ -98,6 +101,9 @@ struct MainDictionary {
 
   std::unique_ptr<uint8_t[]> blockBuffer;
   int32_t currentBlock = -1;
+  // The word blocks read whole at open (with two zero bytes behind them) when
+  // they fit; the scan then reads none. Null: each block is read as needed.
+  std::unique_ptr<uint8_t[]> blockImage;
   uint8_t keyLength = 0;
   uint16_t blockCount = 0;
   uint16_t maxWordLength = 0;
@@ -111,6 +117,8 @@ struct MainDictionary {
   // expansionLength[c] bytes at expansionOffset[c] of expansions.
   std::unique_ptr<uint32_t[]> expansionOffset;
   std::unique_ptr<uint16_t[]> expansionLength;
+  // Both in one word for the block scan: offset << 9 | length.
+  std::unique_ptr<uint32_t[]> expansionRef;
   std::unique_ptr<uint8_t[]> expansions;
 
   SuggestionMethodFields method;

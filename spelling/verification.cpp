@@ -1,5 +1,6 @@
 #include "spelling/verification.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -498,14 +499,14 @@ uint16_t CheckParts(const char* text, char separator, SpellerSession& s) {
   for (int from = 0; from <= length;) {
     int to = from;
     while (to < length && text[to] != separator) ++to;
-    const int n = to - from;
-    if (n == 0 || n > SPELLER_MAX_WORD) {
+    const int n = std::min(to - from, int(SPELLER_MAX_WORD));
+    if (n <= 0) {
       all = false;
       break;
     }
     char part[SPELLER_WORD_SIZE];
+    std::memset(part, 0, sizeof part);
     for (int i = 0; i < n; ++i) part[i] = char(FoldLower(uint8_t(text[from + i])));
-    part[n] = 0;
     LetterMask partCase;
     for (int i = 0; i < n && from + i < 64; ++i)
       if (keptCase.Test(unsigned(from + i))) partCase.Set(unsigned(i));

@@ -56,22 +56,128 @@ class BlockScanner {
   int ScanBlock(const uint8_t* block, uint32_t blockNumber) {
     m_block = blockNumber;
     m_decoded = DecodedWord{};
-    m_state = State::Header;
-    m_firstWord = true;
+    m_kept = 0;
+    m_common = 0;
+    DecodedWord& w = m_decoded;
+    // The word state lives in locals while the bytes stream by; the decoded
+    // word is complete in m_decoded when a word is handed on.
+    State state = State::Header;
+    bool firstWord = true;
+    int length = 0;
+    bool marking = false;
+    uint32_t caseMask = 0;
+    uint8_t caseClass = CASE_NONE;
+    bool overflow = false;
+    bool skip = false;
+    int infoNeeded = 0;
+    int infoCount = 0;
+    const bool verify = m_mode == ScanMode::Verify;
     const uint32_t width = m_dict.codeWidth;
     const uint32_t bits = uint32_t(m_dict.blockSize) * 8;
-    const uint32_t mask = (1u << width) - 1;
+    const uint32_t codeMask = (1u << width) - 1;
+    const uint8_t* expansions = m_dict.expansions.get();
+    const uint32_t* refs = m_dict.expansionRef.get();
     for (uint32_t at = 0; at + width <= bits; at += width) {
       // The buffer has two bytes of zeros behind the block for this window.
       const uint8_t* p = block + (at >> 3);
       const uint32_t window = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-      const uint32_t code = (window >> (24 - (at & 7) - width)) & mask;
+      const uint32_t code = (window >> (24 - (at & 7) - width)) & codeMask;
       if (code == 0) return 0;
-      const uint8_t* bytes = m_dict.expansions.get() + m_dict.expansionOffset[code];
-      for (uint16_t i = 0; i < m_dict.expansionLength[code]; ++i) {
-        const int r = Feed(bytes[i]);
-        if (r == kCorrupt) return 0;
-        if (r != 0) return r;
+      const uint32_t ref = refs[code];
+      const uint8_t* bytes = expansions + (ref >> 9);
+      const uint8_t* end = bytes + (ref & 511);
+      while (bytes < end) {
+        if (state == State::Letters) {
+          if (!marking) {
+            while (bytes < end && *bytes >= 4) {
+              if (length < 63)
+                w.letters[length++] = *bytes;
+              else
+                overflow = true;
+              ++bytes;
+            }
+          } else {
+            while (bytes < end && *bytes >= 4) {
+              uint8_t letter = *bytes++;
+              if (length >= 63) {
+                overflow = true;
+                continue;
+              }
+              const int at = length;
+              if (HasClass(letter, CC_UPPER)) {
+                letter = FoldLower(letter);
+                if (at < 32) caseMask |= 0x80000000u >> at;
+                if (at == 1)
+                  caseClass =
+                      (caseClass == CASE_NONE || caseClass == CASE_MIXED) ? CASE_MIXED : CASE_ALL;
+                else
+                  caseClass = caseClass == CASE_ALL ? CASE_ALL : CASE_MIXED;
+              } else if (HasClass(letter, CC_LOWER) && at > 0 && caseClass == CASE_ALL) {
+                caseClass = CASE_MIXED;
+              }
+              w.letters[length++] = letter;
+            }
+          }
+          if (bytes == end) break;
+          const uint8_t count = *bytes++;
+          if (count == 0) return 0;  // no count byte is 0: the block is damaged
+          infoNeeded = count - 1;
+          infoCount = 0;
+          state = State::Info;
+          continue;
+        }
+        const uint8_t byte = *bytes++;
+        if (state == State::Header) {
+          int previous = length > 63 ? 63 : length;
+          int remove = byte & 63;
+          if (firstWord) previous = 0;
+          if (remove > previous) remove = previous;
+          const int kept = previous - remove;
+          const uint32_t keptMask =
+              kept == 0 ? 0 : (kept >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> kept));
+          if (marking) {
+            caseMask &= keptMask;
+            if (!(byte & 0x80)) caseMask &= ~0x80000000u;
+          } else {
+            caseMask = 0;
+          }
+          if (!(byte & 0xC0)) {
+            caseClass = CASE_NONE;
+            marking = false;
+          }
+          if (byte & 0x80) {
+            caseClass = CASE_INITIAL;
+            caseMask |= 0x80000000u;
+          }
+          if (byte & 0x40) {
+            marking = true;
+            caseClass = (caseMask == keptMask || kept == 0) ? CASE_ALL : CASE_MIXED;
+          }
+          length = kept;
+          m_kept = kept;
+          overflow = false;
+          firstWord = false;
+          // A word that keeps more letters than the word before shared with
+          // the input differs from the input where that one did, and sorts
+          // before it as that one did: it needs no look.
+          skip = verify && kept > m_common;
+          state = State::Letters;
+          continue;
+        }
+        if (infoNeeded > 0) {
+          if (infoCount < 2) w.info[infoCount++] = byte;
+          --infoNeeded;
+          continue;
+        }
+        state = State::Header;
+        if (overflow || skip) continue;
+        w.category = byte;
+        w.length = length;
+        w.marking = marking;
+        w.mask = caseMask;
+        w.caseClass = caseClass;
+        w.infoCount = infoCount;
+        if (const int r = WordComplete()) return r;
       }
     }
     return 0;
@@ -79,90 +185,9 @@ class BlockScanner {
 
   [[nodiscard]] bool Recorded() const { return m_recorded; }
   static constexpr int kStop = 1;
-  static constexpr int kCorrupt = -1;
 
  private:
   enum class State { Header, Letters, Info };
-
-  int Feed(uint8_t byte) {
-    DecodedWord& w = m_decoded;
-    switch (m_state) {
-      case State::Header: {
-        int previous = w.length > 63 ? 63 : w.length;
-        int remove = byte & 63;
-        if (m_firstWord) previous = 0;
-        if (remove > previous) remove = previous;
-        const int kept = previous - remove;
-        const uint32_t keptMask =
-            kept == 0 ? 0 : (kept >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> kept));
-        if (w.marking) {
-          w.mask &= keptMask;
-          if (!(byte & 0x80)) w.mask &= ~0x80000000u;
-        } else {
-          w.mask = 0;
-        }
-        if (!(byte & 0xC0)) {
-          w.caseClass = CASE_NONE;
-          w.marking = false;
-        }
-        if (byte & 0x80) {
-          w.caseClass = CASE_INITIAL;
-          w.mask |= 0x80000000u;
-        }
-        if (byte & 0x40) {
-          w.marking = true;
-          w.caseClass = (w.mask == keptMask || kept == 0) ? CASE_ALL : CASE_MIXED;
-        }
-        w.length = kept;
-        w.overflow = false;
-        w.infoCount = 0;
-        m_firstWord = false;
-        m_state = State::Letters;
-        return 0;
-      }
-      case State::Letters: {
-        if (byte >= 4) {
-          if (w.length >= 63) {
-            w.overflow = true;
-            return 0;
-          }
-          uint8_t letter = byte;
-          const int p = w.length;
-          if (w.marking) {
-            if (HasClass(letter, CC_UPPER)) {
-              letter = FoldLower(letter);
-              if (p < 32) w.mask |= 0x80000000u >> p;
-              if (p == 1)
-                w.caseClass =
-                    (w.caseClass == CASE_NONE || w.caseClass == CASE_MIXED) ? CASE_MIXED : CASE_ALL;
-              else
-                w.caseClass = w.caseClass == CASE_ALL ? CASE_ALL : CASE_MIXED;
-            } else if (HasClass(letter, CC_LOWER) && p > 0 && w.caseClass == CASE_ALL) {
-              w.caseClass = CASE_MIXED;
-            }
-          }
-          w.letters[w.length++] = letter;
-          return 0;
-        }
-        if (byte == 0) return kCorrupt;
-        m_infoNeeded = byte - 1;
-        m_state = State::Info;
-        return 0;
-      }
-      case State::Info: {
-        if (m_infoNeeded > 0) {
-          w.info[w.infoCount++] = byte;
-          --m_infoNeeded;
-          return 0;
-        }
-        w.category = byte;
-        m_state = State::Header;
-        if (w.overflow) return 0;
-        return WordComplete();
-      }
-    }
-    return 0;
-  }
 
   // The word flags and information word that the information bytes give.
   void ReadInformation(uint16_t& flags, uint16_t& info, uint8_t& extra, uint16_t& pos) {
@@ -352,6 +377,7 @@ class BlockScanner {
     if (!Acceptable(extra, flags)) return 0;
     const DecodedWord& w = m_decoded;
     if (EqualsInput()) {
+      m_common = m_length;
       // A dictionary has at most three homographs of a word; further ones are
       // passed over rather than written beyond the result's slots.
       if (m_result.matchCount >= WORDRESULT_MAX_MATCHES) return 0;
@@ -377,9 +403,11 @@ class BlockScanner {
       return 0;
     }
     // The words are sorted: once the decoded word sorts after the input, no
-    // later word of this block or the next can be it.
-    int p = 0;
+    // later word of this block or the next can be it. The letters it keeps
+    // from the word before agree with the input as far as that one did.
+    int p = m_kept < m_common ? m_kept : m_common;
     while (p < m_length && p < w.length && w.letters[p] == m_word[p]) ++p;
+    m_common = p;
     const int mine = p < m_length ? m_word[p] : -1;
     const int theirs = p < w.length ? w.letters[p] : -1;
     return mine < theirs ? kStop : 0;
@@ -430,15 +458,48 @@ class BlockScanner {
   WordResult& m_result;
   ScanMode m_mode;
   DecodedWord m_decoded;
-  State m_state = State::Header;
-  bool m_firstWord = true;
-  int m_infoNeeded = 0;
   uint16_t m_linkingClass = 0;
   bool m_recorded = false;
   uint32_t m_block = 0;
   uint8_t m_lastBeginning[4] = {0, 0, 0, 0};
+  int m_kept = 0;    // letters the current word keeps from the one before
+  int m_common = 0;  // leading letters the word before shares with the input
   SetAside m_setAside;
 };
+
+// Compares the first word of a block with word: above 0 when the block's
+// first word sorts after it, 0 when they are equal, below 0 before (and for a
+// block without a word).
+int FirstWordAfter(const MainDictionary& d, const uint8_t* block, const char* word, int length) {
+  const uint32_t width = d.codeWidth;
+  const uint32_t bits = uint32_t(d.blockSize) * 8;
+  const uint32_t mask = (1u << width) - 1;
+  uint8_t letters[64];
+  int n = 0;
+  bool header = true;
+  for (uint32_t at = 0; at + width <= bits; at += width) {
+    const uint8_t* p = block + (at >> 3);
+    const uint32_t window = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    const uint32_t code = (window >> (24 - (at & 7) - width)) & mask;
+    if (code == 0) return -1;
+    const uint8_t* bytes = d.expansions.get() + d.expansionOffset[code];
+    for (uint16_t i = 0; i < d.expansionLength[code]; ++i) {
+      const uint8_t b = bytes[i];
+      if (header) {
+        header = false;
+        continue;
+      }
+      if (b < 4) {
+        const int common = n < length ? n : length;
+        const int c = std::memcmp(letters, word, size_t(common));
+        if (c != 0) return c;
+        return n == length ? 0 : (n > length ? 1 : -1);
+      }
+      if (n < 64) letters[n++] = FoldLower(b);
+    }
+  }
+  return -1;
+}
 
 bool ReadWordBlock(MainDictionary& d, uint32_t block) {
   if (block >= d.blockCount) return false;
@@ -464,11 +525,16 @@ uint16_t FindBlockRange(const char* word, int from, int to, uint16_t& extra,
     key[i] = p <= to && word[p] ? static_cast<uint8_t>(word[p]) : ' ';
   }
   const uint8_t* index = d.blockKeyIndex.Bytes();
+  // Keys compare as big-endian numbers of their keyLength bytes.
+  auto number = [&](const uint8_t* k) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | (i < keyLength ? k[i] : 0);
+    return v;
+  };
+  const uint32_t wanted = number(key);
   auto compare = [&](uint32_t block) {
-    const uint8_t* entry = index + 4 * block;
-    for (int i = 0; i < keyLength; ++i)
-      if (entry[i] != key[i]) return entry[i] < key[i] ? -1 : 1;
-    return 0;
+    const uint32_t entry = number(index + 4 * block);
+    return entry < wanted ? -1 : entry > wanted ? 1 : 0;
   };
   uint32_t lo = 0;
   uint32_t hi = d.blockCount;
@@ -503,12 +569,35 @@ uint16_t ScanBlocks(const char* word, int length, uint16_t first, uint16_t extra
   if (!d.blockBuffer || !d.expansions) return SPRES_NOT_FOUND;
   BlockScanner scanner(word, length, session);
   const uint32_t last = uint32_t(first) + extra;
-  for (uint32_t block = first; block <= last; ++block) {
-    if (int32_t(block) != d.currentBlock && !ReadWordBlock(d, block)) {
-      d.currentBlock = -1;
-      return SPRES_NOT_FOUND;
+  uint32_t block = first;
+  if (d.blockImage && ModeOf(session.requestCode) == ScanMode::Verify) {
+    // The words are sorted: the scan starts at the last block of the range
+    // whose first word sorts before the word (a block that begins with the
+    // word may have its homographs begin in the block before).
+    uint32_t lo = first;  // its first word sorts before the word, or it is the first
+    uint32_t hi = last + 1;
+    while (hi - lo > 1) {
+      const uint32_t mid = lo + (hi - lo) / 2;
+      if (FirstWordAfter(d, d.blockImage.get() + size_t(mid) * d.blockSize, word, length) < 0)
+        lo = mid;
+      else
+        hi = mid;
     }
-    const int r = scanner.ScanBlock(d.blockBuffer.get(), block);
+    block = lo;
+  }
+  for (; block <= last; ++block) {
+    const uint8_t* data = nullptr;
+    if (d.blockImage && block < d.blockCount) {
+      data = d.blockImage.get() + size_t(block) * d.blockSize;
+      d.currentBlock = int32_t(block);
+    } else {
+      if (int32_t(block) != d.currentBlock && !ReadWordBlock(d, block)) {
+        d.currentBlock = -1;
+        return SPRES_NOT_FOUND;
+      }
+      data = d.blockBuffer.get();
+    }
+    const int r = scanner.ScanBlock(data, block);
     if (r == SPRES_FOUND || r == SPRES_FAILED) return uint16_t(r);
     if (r == BlockScanner::kStop) break;
   }

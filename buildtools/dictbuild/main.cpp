@@ -168,9 +168,10 @@ int main(int argc, char** argv) {
       inputs.push_back(a);
   }
   if (outPath.empty() || (inputs.empty() == affPath.empty()) ||
-      (options.blockSize != 256 && options.blockSize != 512 && options.blockSize != 1024)) {
+      (options.blockSize != 64 && options.blockSize != 128 && options.blockSize != 256 &&
+       options.blockSize != 512 && options.blockSize != 1024)) {
     std::cerr << "usage: dictbuild --language N --out FILE [--words-out FILE] "
-                 "[--block-size 256|512|1024] LIST...\n";
+                 "[--block-size 64|128|256|512|1024] LIST...\n";
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
