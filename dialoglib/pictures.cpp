@@ -181,15 +181,17 @@ void CPicture::DrawAt(HDC dc, const RECT& b, int x, int y, int cx, int cy) {
   RestoreDCMapping(dc, saved);
 }
 
-void CPicture::Draw(HDC dc, const RECT& rect, uint16_t flags, int16_t zoomX, int16_t zoomY) {
-  if (!Loaded() || !dc) return;
+SIZE CPicture::PlacedSize(HDC dc, const RECT& rect, uint16_t flags, int16_t zoomX,
+                          int16_t zoomY) const {
+  if (!Loaded() || !dc) return SIZE{0, 0};
   const RECT b = DrawnBounds();
   const int bw = b.right - b.left, bh = b.bottom - b.top;
-  if (bw <= 0 || bh <= 0) return;
+  if (bw <= 0 || bh <= 0) return SIZE{0, 0};
   POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
   LPtoDP(dc, corners, 2);
   const int rw = corners[1].x - corners[0].x, rh = corners[1].y - corners[0].y;
-  int cx, cy;
+  const bool zoom = zoomX > 0 && zoomY > 0;
+  int64_t cx, cy;
   if (flags & PIC_STRETCH) {
     cx = rw, cy = rh;
   } else if (flags & PIC_PHYSICAL) {
@@ -197,19 +199,30 @@ void CPicture::Draw(HDC dc, const RECT& rect, uint16_t flags, int16_t zoomX, int
     int lx = GetDeviceCaps(screen, LOGPIXELSX), ly = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(0, screen);
     int res = m_record.resolution;
-    cx = res > 0 ? int(int64_t(bw) * lx / res) : bw;
-    cy = res > 0 ? int(int64_t(bh) * ly / res) : bh;
+    cx = res > 0 ? int64_t(bw) * lx / res : bw;
+    cy = res > 0 ? int64_t(bh) * ly / res : bh;
+    if ((flags & PIC_ZOOM) && zoom) cx = cx * zoomY / zoomX, cy = cy * zoomY / zoomX;
   } else if (flags & PIC_ZOOM) {
-    cx = zoomX > 0 && zoomY > 0 ? int(int64_t(bw) * zoomY / zoomX) : bw;
-    cy = zoomX > 0 && zoomY > 0 ? int(int64_t(bh) * zoomY / zoomX) : bh;
+    cx = zoom ? int64_t(bw) * zoomY / zoomX : bw;
+    cy = zoom ? int64_t(bh) * zoomY / zoomX : bh;
   } else {
     // The DC's own mapping decides the size.
     POINT size[2] = {{0, 0}, {int16_t(bw), int16_t(bh)}};
     LPtoDP(dc, size, 2);
     cx = std::abs(size[1].x - size[0].x), cy = std::abs(size[1].y - size[0].y);
   }
-  cx = std::clamp(cx, 0, 32767), cy = std::clamp(cy, 0, 32767);
+  return SIZE{int16_t(std::clamp<int64_t>(cx, 0, 32767)), int16_t(std::clamp<int64_t>(cy, 0, 32767))};
+}
+
+void CPicture::Draw(HDC dc, const RECT& rect, uint16_t flags, int16_t zoomX, int16_t zoomY) {
+  if (!Loaded() || !dc) return;
+  const RECT b = DrawnBounds();
+  const SIZE size = PlacedSize(dc, rect, flags, zoomX, zoomY);
+  const int cx = size.cx, cy = size.cy;
   if (cx == 0 || cy == 0) return;
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  LPtoDP(dc, corners, 2);
+  const int rw = corners[1].x - corners[0].x, rh = corners[1].y - corners[0].y;
   int freeX = std::max(0, rw - cx), freeY = std::max(0, rh - cy);
   int x = corners[0].x + ((flags & PIC_RIGHT) ? freeX : (flags & PIC_HCENTER) ? freeX / 2 : 0);
   int y = corners[0].y + ((flags & PIC_BOTTOM) ? freeY : (flags & PIC_VCENTER) ? freeY / 2 : 0);
@@ -226,7 +239,13 @@ void CPicture::Tile(HDC dc, const RECT& rect, int16_t zoomX, int16_t zoomY) {
   if (bw <= 0 || bh <= 0) return;
   int cx = zoomX > 0 && zoomY > 0 ? int(int64_t(bw) * zoomY / zoomX) : bw;
   int cy = zoomX > 0 && zoomY > 0 ? int(int64_t(bh) * zoomY / zoomX) : bh;
+  TileSized(dc, rect, cx, cy);
+}
+
+void CPicture::TileSized(HDC dc, const RECT& rect, int cx, int cy) {
+  if (!Loaded() || !dc) return;
   if (cx <= 0 || cy <= 0 || cx > 32767 || cy > 32767) return;
+  const RECT b = DrawnBounds();
   POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
   LPtoDP(dc, corners, 2);
   int saved = SaveDC(dc);

@@ -57,6 +57,13 @@ class CPicture {
   virtual void Draw(HDC dc, const RECT& rect, uint16_t flags, int16_t zoomX, int16_t zoomY);
   // Repeats the picture, zoomed, across and down the rectangle.
   virtual void Tile(HDC dc, const RECT& rect, int16_t zoomX, int16_t zoomY);
+  // The same with copies of a size in device pixels.
+  void TileSized(HDC dc, const RECT& rect, int cx, int cy);
+  // The device size Draw gives the picture in the rectangle (flags as for
+  // Draw; PIC_PHYSICAL with PIC_ZOOM zooms the physical size); (0, 0)
+  // without a picture.
+  [[nodiscard]] SIZE PlacedSize(HDC dc, const RECT& rect, uint16_t flags, int16_t zoomX,
+                                int16_t zoomY) const;
 
   [[nodiscard]] const PictureRecord& Record() const { return m_record; }
   [[nodiscard]] bool Loaded() const { return m_record.handle != 0; }

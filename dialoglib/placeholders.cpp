@@ -4,14 +4,6 @@
 
 WINAPI_BEGIN
 
-LRESULT CALLBACK PICTUREBTNWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK PICTUREWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
 LRESULT CALLBACK RULERWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }

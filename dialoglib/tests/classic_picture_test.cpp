@@ -6,6 +6,7 @@
 
 #include "dialoglib/checkradio.h"
 #include "dialoglib/frame.h"
+#include "dialoglib/picturecontrols.h"
 #include "dialoglib/pushbutton.h"
 #include "dialoglib/statictext.h"
 #include "dialoglib/tests/dialog_fixture.h"
@@ -163,6 +164,35 @@ TEST_F(ClassicPicture, PathsStatusBarsAndTexts) {
   SendMessage(path, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(e.cx + 1, 4));
   Compare("pathsstatustexts");
   ReleaseCapture();
+}
+
+TEST_F(ClassicPicture, PicturesAndPictureButtons) {
+  Board(320, 120);
+  const uint16_t cells[3] = {1100, 0, 0}, metafile[3] = {1300, 0, 0}, half[3] = {1300, 1, 2};
+  const char* picture = "QUILMAR:PICTURE";
+  Add(picture, "", PCS_BITMAP, 8, 8, 96, 24, cells);
+  Add(picture, "", PCS_BITMAP | PCS_NATURAL | PCS_HCENTER | PCS_VCENTER, 112, 8, 80, 24, cells);
+  Add(picture, "", PCS_BITMAP | PCS_NATURAL | PCS_TILE, 200, 8, 112, 40, cells);
+  Add(picture, "", PCS_METAFILE | PCS_NATURAL, 8, 40, 100, 50, metafile);
+  Add(picture, "", PCS_METAFILE | PCS_ZOOMED | PCS_RIGHT | PCS_BOTTOM, 112, 40, 80, 50, half);
+  Add(picture, "", PCS_METAFILE, 200, 56, 112, 30, metafile);
+#pragma pack(push, 1)
+  struct ButtonData {
+    uint16_t id, cellWidth, cellHeight;
+    uint8_t row, animationCells;
+    uint16_t cells;
+  };
+#pragma pack(pop)
+  const ButtonData up{1100, 16, 16, 0, 0, 0}, latched{1100, 16, 16, 0, 0, 2};
+  const char* button = "QUILMAR:PICTUREBTN";
+  Add(button, "", 0, 8, 96, 16, 16, &up);
+  HWND pressed = Add(button, "", 0, 28, 96, 16, 16, &up);
+  SendMessage(pressed, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  Add(button, "", PBNS_TOGGLE, 48, 96, 16, 16, &latched);
+  HWND off = Add(button, "", 0, 68, 96, 16, 16, &up);
+  EnableWindow(off, FALSE);
+  Compare("pictures");
+  SendMessage(pressed, WM_LBUTTONUP, 0, MAKELPARAM(-10, -10));
 }
 
 }  // namespace
