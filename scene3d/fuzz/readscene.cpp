@@ -64,7 +64,7 @@ void Run(const uint8_t* data, size_t size) {
   C3DBounds bounds;
   for (int16_t level = SCENELEVEL_MODEL; level <= SCENELEVEL_PROJECTED; ++level) {
     if (!scene.GetBounds(level, bounds)) continue;
-    volatile int32_t sink = geometry::RoundToDevice(bounds.minimum.x) +
+    volatile int64_t sink = int64_t{geometry::RoundToDevice(bounds.minimum.x)} +
                             geometry::RoundToLong(bounds.maximum.y) +
                             geometry::TruncToLong(bounds.centre.z);
     (void)sink;

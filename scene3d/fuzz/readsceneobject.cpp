@@ -85,7 +85,7 @@ void ExerciseNode(scene3d::C3DNode& node) {
   walk.Init(node);
   scene3d::C3DBounds bounds;
   if (node.GetBoundsWithMargin(walk, bounds)) {
-    volatile int32_t sink = geometry::RoundToDevice(bounds.minimum.x) +
+    volatile int64_t sink = int64_t{geometry::RoundToDevice(bounds.minimum.x)} +
                             geometry::RoundToLong(bounds.maximum.z);
     (void)sink;
   }

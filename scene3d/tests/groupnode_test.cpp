@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "platform/platform.h"
 #include "scene3d/chunkstream.h"
 #include "scene3d/material.h"
 #include "scene3d/renderstate.h"
@@ -193,6 +194,30 @@ TEST_F(GroupNodeTest, ACloneSharesTheChildren) {
   ASSERT_TRUE(InitPass(state, *copy, RENDERMODE_POLYGONS));
   EXPECT_TRUE(RenderNode(*copy, state));
   EXPECT_EQ(m_log.size(), 2u);
+}
+
+TEST_F(GroupNodeTest, WithoutMemoryTheListStaysAsItWas) {
+  auto group = Make<C3DGroupNode>();
+  auto a = Logging(1);
+  ASSERT_TRUE(group->AddChild(a.Get()));
+  int n = 1;
+  for (; n < 20; ++n) {
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    const bool added = group->AddChild(a.Get());
+    platform::ClearFaults();
+    if (added) break;
+    EXPECT_EQ(group->GetChildCount(), 1);
+    EXPECT_EQ(a->RefCount(), 2);
+  }
+  EXPECT_LT(n, 20);
+  EXPECT_EQ(group->GetChildCount(), 2);
+  EXPECT_EQ(a->RefCount(), 3);
+  // A copy that cannot grow its list stops copying there, and what it holds is counted.
+  platform::FailNth(platform::FAULT_POOL_ALLOC, 2);
+  foundation::CountedRef<C3DGroupNode> copy(group->Clone());
+  platform::ClearFaults();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(a->RefCount(), 3 + copy->GetChildCount());
 }
 
 TEST_F(GroupNodeTest, DamagedChildListsFailOrLeaveOutWhatIsNotThere) {

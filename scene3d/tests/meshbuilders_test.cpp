@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "platform/platform.h"
 #include "scene3d/polygonmesh.h"
 #include "scene3d/vectorarray.h"
 
@@ -214,6 +215,49 @@ TEST(RevolutionBuilder, PartTurnsBoundTheirRingsAndBadCountsAreRefused) {
   EXPECT_FALSE(BuildRevolutionMesh(profile, 2 * M_PI, 0, true, bad));
   EXPECT_FALSE(BuildRevolutionMesh(profile, 2 * M_PI, 10000, true, bad));
   EXPECT_EQ(bad.GetFaceCount(), 0);
+}
+
+// Every face names vertices and has its normal.
+void ExpectWhole(const C3DPolygonMesh& mesh) {
+  EXPECT_EQ(mesh.FaceNormals().GetCount(), mesh.GetFaceCount());
+  for (uint16_t f = 0; f < mesh.GetFaceCount(); ++f) {
+    for (const int16_t index : FaceOf(mesh, f)) {
+      EXPECT_GE(index, 0);
+      EXPECT_LT(index, mesh.GetVertexCount());
+    }
+  }
+}
+
+TEST(MeshBuilders, RunningOutOfMemoryKeepsTheFacesAdded) {
+  const C3DVectorArray ring = Ring(12);
+  const C3DVectorArray side = Profile({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5f, 2, 0}});
+  using Build = bool (*)(const C3DVectorArray&, const C3DVectorArray&, C3DPolygonMesh&);
+  const Build builds[] = {
+      [](const C3DVectorArray& r, const C3DVectorArray&, C3DPolygonMesh& m) {
+        return BuildExtrusionMesh(r, {0, 0, 1}, 4, true, true, false, 0.9, 0.9, true, m);
+      },
+      [](const C3DVectorArray&, const C3DVectorArray& p, C3DPolygonMesh& m) {
+        return BuildRevolutionMesh(p, 2 * M_PI, 16, false, m);
+      },
+      [](const C3DVectorArray& r, const C3DVectorArray&, C3DPolygonMesh& m) {
+        return BuildCapMesh(r, {0, 0, 1}, true, m);
+      },
+  };
+  for (const Build build : builds) {
+    int n = 1;
+    for (; n < 400; ++n) {
+      SCOPED_TRACE(n);
+      C3DPolygonMesh mesh;
+      mesh.SetPoolBlockSize(64);
+      platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+      const bool built = build(ring, side, mesh);
+      platform::ClearFaults();
+      ExpectWhole(mesh);
+      if (built) break;
+    }
+    EXPECT_GT(n, 1);
+    EXPECT_LT(n, 400);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "platform/platform.h"
 #include "scene3d/node.h"
 #include "scene3d/renderstate.h"
 #include "scene3d/tests/scenetesthelpers.h"
@@ -194,6 +195,40 @@ TEST(PolygonMesh, DamagedFacesFailTheRead) {
   const auto& back = static_cast<const C3DPolygonMesh&>(*read);
   ASSERT_EQ(back.FaceNormals().GetCount(), 1);
   EXPECT_EQ(back.FaceNormals()[0], (C3DVector{0, 0, 1}));
+}
+
+TEST(PolygonMesh, CopiesAndReadsThatRunOutOfMemoryKeepTheirInvariants) {
+  foundation::CountedRef<C3DPolygonMesh> mesh(foundation::TryNew<C3DPolygonMesh>().release());
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(mesh->Vertices().Append({static_cast<float>(i), static_cast<float>(i % 3), 0}));
+  }
+  mesh->SetPoolBlockSize(32);
+  for (int16_t i = 0; i + 3 < 40; ++i) {
+    const int16_t face[] = {i, static_cast<int16_t>(i + 1), static_cast<int16_t>(i + 3)};
+    ASSERT_TRUE(mesh->AddFace(face, 3, true));
+  }
+  const std::vector<uint8_t> bytes = WrittenObjects({mesh.Get()});
+  int n = 1;
+  for (; n < 200; ++n) {
+    SCOPED_TRACE(n);
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    foundation::CountedRef<C3DPolygonMesh> copy(mesh->Clone());
+    const auto read = ReadObject(bytes, SCENEKIND_GEOMETRY);
+    platform::ClearFaults();
+    if (copy) {
+      EXPECT_EQ(copy->FaceNormals().GetCount(), copy->GetFaceCount());
+      for (uint16_t f = 0; f < copy->GetFaceCount(); ++f) {
+        EXPECT_EQ(FaceOf(*copy, f), FaceOf(*mesh, f));
+      }
+      // Without its vertices a copy keeps no face either.
+      EXPECT_TRUE(copy->GetVertexCount() == 40 || copy->GetFaceCount() == 0);
+    }
+    if (read) {
+      EXPECT_EQ(WrittenObjects({read.Get()}), bytes);
+    }
+    if (copy && read && copy->GetFaceCount() == mesh->GetFaceCount()) break;
+  }
+  EXPECT_LT(n, 200);
 }
 
 }  // namespace
