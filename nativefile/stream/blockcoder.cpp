@@ -85,6 +85,14 @@ struct Literals {
 };
 constexpr Literals kLiterals;
 
+// Eight bytes through a register: the word copies of a string may read bytes that the same
+// copy writes (past the string's end, where the output's next bytes go).
+void CopyWord(uint8_t* to, const uint8_t* from) {
+  uint64_t word;
+  std::memcpy(&word, from, 8);
+  std::memcpy(to, &word, 8);
+}
+
 uint64_t LoadBigEndian64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -142,9 +150,9 @@ int32_t CLzwCoder::Expand(const uint8_t* in, uint32_t count, int width, uint8_t*
       const uint8_t* source = from[code];
       // The string lies wholly before the output position (or among the literals): two
       // words copy it when it is short, reading and writing past its end into slack.
-      std::memcpy(to, source, 8);
-      std::memcpy(to + 8, source + 8, 8);
-      for (uint32_t i = 16; i < length; i += 8) std::memcpy(to + i, source + i, 8);
+      CopyWord(to, source);
+      CopyWord(to + 8, source + 8);
+      for (uint32_t i = 16; i < length; i += 8) CopyWord(to + i, source + i);
     } else if (code == nextCode && code != endCode) {
       // The string being defined: the old string followed by its own first byte.
       length = oldLength + 1;
