@@ -1,7 +1,6 @@
 // The window procedures of the library's classes, exported under these names
-// because the system calls them. Controls whose code is not written yet answer
-// through DefWindowProc (placeholders.cpp); each moves to its own source file
-// when its control is built (the dialogs' is in dialogproc.cpp).
+// because the system calls them. Each lives with its control's code (the
+// dialogs' in dialogproc.cpp).
 #pragma once
 
 #include "win/windows.h"

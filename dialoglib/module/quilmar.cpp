@@ -3,6 +3,7 @@
 #include "quilmar.h"
 
 #include "dialoglib/library.h"
+#include "dialoglib/ruler.h"
 #include "dialoglib/wndprocs.h"
 #include "platform/module.h"
 
@@ -23,8 +24,7 @@ extern "C" int16_t QmResetHandles(int16_t exitCode) {
 
 using platform::AsExport;
 
-// By ordinal, as the library documents them. The ordinal of RULER_ENUM_FONTS
-// (39) joins with its code; 40 and 41 belong to the run time.
+// By ordinal, as the library documents them; 40 and 41 belong to the run time.
 const platform::ExportEntry kExports[] = {
     {1, "GETVERSIONSTRING", AsExport(&GETVERSIONSTRING)},
     {2, "QMCHECKVERSION", AsExport(&QMCHECKVERSION)},
@@ -64,6 +64,7 @@ const platform::ExportEntry kExports[] = {
     {36, "STATUSWNDPROC", AsExport(&STATUSWNDPROC)},
     {37, "TEXTWNDPROC", AsExport(&TEXTWNDPROC)},
     {38, "PUSHBUTTONWNDPROC", AsExport(&PUSHBUTTONWNDPROC)},
+    {39, "RULER_ENUM_FONTS", AsExport(&RULER_ENUM_FONTS)},
     {42, "CHECKBOXWNDPROC", AsExport(&CHECKBOXWNDPROC)},
     {43, "WNDCLASSPROC", AsExport(&WNDCLASSPROC)},
     {44, "BACKGROUNDWNDPROC", AsExport(&BACKGROUNDWNDPROC)},

@@ -8,6 +8,7 @@
 #include "dialoglib/frame.h"
 #include "dialoglib/picturecontrols.h"
 #include "dialoglib/pushbutton.h"
+#include "dialoglib/ruler.h"
 #include "dialoglib/statictext.h"
 #include "dialoglib/tests/dialog_fixture.h"
 
@@ -193,6 +194,27 @@ TEST_F(ClassicPicture, PicturesAndPictureButtons) {
   EnableWindow(off, FALSE);
   Compare("pictures");
   SendMessage(pressed, WM_LBUTTONUP, 0, MAKELPARAM(-10, -10));
+}
+
+TEST_F(ClassicPicture, Rulers) {
+  Board(320, 140);
+  HWND top = Add("QUILMAR:RULER", "", RLS_MARKERS, 40, 4, 276, 28);
+  Add("QUILMAR:RULER", "", RLS_VERTICAL, 4, 36, 30, 100);
+  HWND tenths = Add("QUILMAR:RULER", "", 0, 40, 40, 276, 24);
+  SendMessage(tenths, RLM_SETSUBDIVISIONS, 10, 0);
+  SendMessage(tenths, RLM_SETLABELSTEP, 10, 0);
+  HWND zoomed = Add("QUILMAR:RULER", "", 0, 40, 72, 276, 24);
+  RulerMapping m{};
+  SendMessage(zoomed, RLM_GETMAPPING, 0, LPARAM(&m));
+  m.viewportExtX = int16_t(m.viewportExtX / 4);
+  SendMessage(zoomed, RLM_SETMAPPING, 0, LPARAM(&m));
+  HWND ended = Add("QUILMAR:RULER", "", 0, 40, 104, 276, 24);
+  SendMessage(ended, RLM_SETEND, 960, 0);
+  testkit::PumpMessages();
+  HDC dc = GetDC(top);
+  SendMessage(top, RLM_MOVEMARKERS, 100, MAKELPARAM(dc, 150));
+  ReleaseDC(top, dc);
+  Compare("rulers");
 }
 
 }  // namespace
