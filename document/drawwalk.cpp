@@ -2,6 +2,8 @@
 
 #include "document/clipping.h"
 #include "document/elementattributes.h"
+#include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/symbol.h"
 #include "geometry/flatten.h"
@@ -95,6 +97,24 @@ int16_t CompoundContainsPoint(geometry::PointL point, const SharedList<CSymbol>&
   }
   ctx.EndClipPath(true);
   return inside;
+}
+
+bool SymbolsHaveSameMembers(const CSymbol& a, const CSymbol& b) {
+  if (&a == &b) return true;
+  const SharedList<CSymbol>* ma = GetGroupMembers(&a);
+  const SharedList<CSymbol>* mb = GetGroupMembers(&b);
+  if (ma && mb) {
+    if (ma->GetCount() != mb->GetCount()) return false;
+    auto pa = ma->GetHeadPosition();
+    auto pb = mb->GetHeadPosition();
+    for (; pa && pb; pa = SharedList<CSymbol>::Next(pa), pb = SharedList<CSymbol>::Next(pb)) {
+      if (SharedList<CSymbol>::GetAt(pa) != SharedList<CSymbol>::GetAt(pb)) return false;
+    }
+    return true;
+  }
+  if (ma || mb) return false;
+  const CShape* sa = GetShapeOfShapeSymbol(&a);
+  return sa && sa == GetShapeOfShapeSymbol(&b);
 }
 
 }  // namespace document

@@ -40,4 +40,26 @@ int16_t DrawLayerTop(graphics::CRenderContext& ctx, const CPage& page, const CLa
 int16_t CompoundContainsPoint(geometry::PointL point, const SharedList<CSymbol>& members,
                               int16_t closed);
 
+// Whether two symbols hold the same member objects in the same order: a picture's children,
+// a compound's member symbols, or the one shape of a shape symbol. Attribute objects that
+// hold a symbol compare through it.
+bool SymbolsHaveSameMembers(const CSymbol& a, const CSymbol& b);
+
+// Takes the task's per-symbol progress handler out for a scope: symbols drawn on behalf of
+// an attribute (line-end symbols, fill tiles) are no symbols of the drawing.
+class CSymbolProgressOut {
+ public:
+  CSymbolProgressOut() : m_handler(foundation::LookupTaskHandler(kSymbolProgressKey)) {
+    if (m_handler) foundation::RegisterHandler(kSymbolProgressKey, nullptr);
+  }
+  ~CSymbolProgressOut() {
+    if (m_handler) foundation::RegisterHandler(kSymbolProgressKey, m_handler);
+  }
+  CSymbolProgressOut(const CSymbolProgressOut&) = delete;
+  CSymbolProgressOut& operator=(const CSymbolProgressOut&) = delete;
+
+ private:
+  foundation::TaskHandler m_handler;
+};
+
 }  // namespace document

@@ -26,29 +26,9 @@ bool SamePlacement(const LineEndRecord& a, const LineEndRecord& b) {
          a.pad == b.pad && a.useLineFill == b.useLineFill;
 }
 
-// Whether two symbols hold the same member objects in the same order: a picture's children,
-// a compound's member symbols, or the one shape of a shape symbol.
-bool SameMembers(const CSymbol& a, const CSymbol& b) {
-  if (&a == &b) return true;
-  const SharedList<CSymbol>* ma = GetGroupMembers(&a);
-  const SharedList<CSymbol>* mb = GetGroupMembers(&b);
-  if (ma && mb) {
-    if (ma->GetCount() != mb->GetCount()) return false;
-    auto pa = ma->GetHeadPosition();
-    auto pb = mb->GetHeadPosition();
-    for (; pa && pb; pa = SharedList<CSymbol>::Next(pa), pb = SharedList<CSymbol>::Next(pb)) {
-      if (SharedList<CSymbol>::GetAt(pa) != SharedList<CSymbol>::GetAt(pb)) return false;
-    }
-    return true;
-  }
-  if (ma || mb) return false;
-  const CShape* sa = GetShapeOfShapeSymbol(&a);
-  return sa && sa == GetShapeOfShapeSymbol(&b);
-}
-
 bool SameEnd(const CSymbolLineEnds::End& a, const CSymbolLineEnds::End& b) {
   if (!SamePlacement(a.record, b.record)) return false;
-  if (a.symbol && b.symbol) return SameMembers(*a.symbol, *b.symbol);
+  if (a.symbol && b.symbol) return SymbolsHaveSameMembers(*a.symbol, *b.symbol);
   return a.symbol.Get() == b.symbol.Get() && a.record.shape == b.record.shape;
 }
 
@@ -60,22 +40,6 @@ bool CloneEndSymbol(CSymbolLineEnds::End& end) {
   return true;
 }
 
-// Takes the task's per-symbol progress handler out for a scope: the end symbols are no
-// symbols of the drawing.
-class CProgressHandlerOut {
- public:
-  CProgressHandlerOut() : m_handler(foundation::LookupTaskHandler(kSymbolProgressKey)) {
-    if (m_handler) foundation::RegisterHandler(kSymbolProgressKey, nullptr);
-  }
-  ~CProgressHandlerOut() {
-    if (m_handler) foundation::RegisterHandler(kSymbolProgressKey, m_handler);
-  }
-  CProgressHandlerOut(const CProgressHandlerOut&) = delete;
-  CProgressHandlerOut& operator=(const CProgressHandlerOut&) = delete;
-
- private:
-  foundation::TaskHandler m_handler;
-};
 
 }  // namespace
 
@@ -108,7 +72,7 @@ void CSymbolLineEnds::SetEndStyle(uint16_t shape) {
 
 int16_t CSymbolLineEnds::DrawEnds(CRenderContext& ctx, const graphics::LineEndPlacement& placement,
                                   const graphics::CLineFill* line) const {
-  CProgressHandlerOut progressOut;
+  CSymbolProgressOut progressOut;
   CRenderContext::AttributeSaver saver(ctx);
   // What the ends draw gets no ends of its own.
   ctx.SetLineEnds(nullptr, false);

@@ -2,7 +2,9 @@
 
 #include "foundation/alloc.h"
 #include "geometry/flatten.h"
+#include "geometry/pathops.h"
 #include "geometry/slicesinks.h"
+#include "graphics/pathcollection.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 
@@ -78,6 +80,76 @@ void FillThroughDevice(COutputDevice& device, const DrawState& state, int16_t wi
   }
   DeviceCall call{device, state};
   geometry::SlicePolygonsToRects(FillRectThroughDevice, &call, winding, 1, views);
+}
+
+FillLayout ComputeFillLayout(CRenderContext& ctx, const geometry::Path& devicePath, bool follows) {
+  FillLayout layout;
+  const CTransformState& t = ctx.Transform();
+  t.UpdateMatrices();
+  const bool objectFrame = follows && !t.HasNonlinear();
+  layout.toDevice = objectFrame ? t.ObjectToDevice() : t.WorldToDevice();
+  layout.transformsOff = !objectFrame;
+  if (follows) {
+    const BoundsL* top = ctx.TopBounds();
+    if (top && !geometry::IsRectEmptyL(*top)) {
+      layout.area = *top;
+      layout.transformsOff = false;
+      layout.toDevice = t.ObjectToDevice();
+      return layout;
+    }
+  }
+  geometry::AffineMatrix back;
+  geometry::InvertMatrix(back, layout.toDevice);
+  geometry::Path copy;
+  geometry::CopyPath(devicePath, copy);
+  for (uint16_t i = 0; i < copy.count(); ++i) {
+    geometry::PathPiece* piece = copy.piece(i);
+    if (piece && !geometry::TransformPathPieceByMatrix(back, *piece)) return layout;
+  }
+  geometry::GetPathBounds(layout.area, copy);
+  return layout;
+}
+
+double LayoutUnitsPerDeviceUnit(const geometry::AffineMatrix& m) {
+  const double det = std::fabs(m.m11 * m.m22 - m.m12 * m.m21);
+  if (!(det > 0) || !std::isfinite(det)) return 1;
+  return std::max(1.0, 1 / std::sqrt(det));
+}
+
+CObjectTransformsOff::CObjectTransformsOff(CRenderContext& ctx, bool off) : m_ctx(ctx), m_off(off) {
+  if (m_off) m_ctx.SwapObjectTransforms(m_saved);
+}
+
+CObjectTransformsOff::~CObjectTransformsOff() {
+  if (m_off) m_ctx.SwapObjectTransforms(m_saved);
+}
+
+CContextFlagsScope::CContextFlagsScope(CRenderContext& ctx, uint16_t set, uint16_t clear)
+    : m_ctx(ctx), m_flags(ctx.GetFlags()) {
+  Set(set, clear);
+}
+
+CContextFlagsScope::~CContextFlagsScope() { m_ctx.SetFlags(m_flags); }
+
+void CContextFlagsScope::Set(uint16_t set, uint16_t clear) {
+  m_ctx.SetFlags(static_cast<uint16_t>((m_ctx.GetFlags() | set) & ~clear));
+}
+
+CDevicePathClip::CDevicePathClip(CRenderContext& ctx, const geometry::Path& devicePath)
+    : m_ctx(ctx) {
+  if (!m_ctx.BeginClipPath(1, PATHCOLL_AREAS | PATHCOLL_CLOSED_GROUPS)) return;
+  CContextFlagsScope deviceCoords(m_ctx, RCFLAG_DEVICE_COORDS);
+  geometry::Path copy;
+  geometry::CopyPath(devicePath, copy);
+  if (copy.count() != devicePath.count() || !m_ctx.DrawPath(copy)) {
+    m_ctx.EndClipPath(true);
+    return;
+  }
+  m_inForce = m_ctx.EndClipPath(false) != 0;
+}
+
+CDevicePathClip::~CDevicePathClip() {
+  if (m_inForce) m_ctx.PopClip();
 }
 
 int32_t DeviceDpi(const COutputDevice& device) {

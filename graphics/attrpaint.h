@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "geometry/bounds.h"
+#include "geometry/matrix.h"
 #include "geometry/path.h"
 #include "geometry/polygonset.h"
+#include "geometry/transform.h"
 #include "graphics/colorrecord.h"
 #include "graphics/linefill.h"
 #include "graphics/outputdevice.h"
@@ -51,6 +53,67 @@ void FillThroughDevice(COutputDevice& device, const DrawState& state, int16_t wi
                        const ClippedPolygons& polygons);
 // The device's horizontal resolution, 96 when it has none.
 int32_t DeviceDpi(const COutputDevice& device);
+
+// The area a self-painting fill lays its lines or tiles out over, given the device-space
+// path it paints: in the object's units when the layout follows the object (the top of the
+// context's bounds stack when it holds the path's object bounds, else the path mapped back by
+// the object-to-device matrix), otherwise in world units, and then the object transforms
+// must be switched off while the layout is drawn (transformsOff).
+struct FillLayout {
+  geometry::BoundsL area = geometry::kEmptyBounds;
+  bool transformsOff = false;
+  // The matrix from the layout's frame to device units.
+  geometry::AffineMatrix toDevice = geometry::kIdentityMatrix;
+};
+FillLayout ComputeFillLayout(CRenderContext& ctx, const geometry::Path& devicePath, bool follows);
+
+// The length in layout units that one device unit covers (at least 1): steps smaller than
+// that would paint nothing new.
+double LayoutUnitsPerDeviceUnit(const geometry::AffineMatrix& toDevice);
+
+// Switches the context's object transforms off for a scope when asked to.
+class CObjectTransformsOff {
+ public:
+  CObjectTransformsOff(CRenderContext& ctx, bool off);
+  ~CObjectTransformsOff();
+  CObjectTransformsOff(const CObjectTransformsOff&) = delete;
+  CObjectTransformsOff& operator=(const CObjectTransformsOff&) = delete;
+
+ private:
+  CRenderContext& m_ctx;
+  bool m_off;
+  geometry::TransformList m_saved;
+};
+
+// Sets or clears context flags for a scope and puts the old flags back.
+class CContextFlagsScope {
+ public:
+  CContextFlagsScope(CRenderContext& ctx, uint16_t set, uint16_t clear = 0);
+  ~CContextFlagsScope();
+  CContextFlagsScope(const CContextFlagsScope&) = delete;
+  CContextFlagsScope& operator=(const CContextFlagsScope&) = delete;
+  void Set(uint16_t set, uint16_t clear);
+
+ private:
+  CRenderContext& m_ctx;
+  uint16_t m_flags;
+};
+
+// Clips the context to a device-space path (a clip group of its closed areas) and keeps the
+// clip until the scope ends. InForce() is false when the clip could not be set: a fill then
+// paints nothing rather than spill over its shape.
+class CDevicePathClip {
+ public:
+  CDevicePathClip(CRenderContext& ctx, const geometry::Path& devicePath);
+  ~CDevicePathClip();
+  CDevicePathClip(const CDevicePathClip&) = delete;
+  CDevicePathClip& operator=(const CDevicePathClip&) = delete;
+  bool InForce() const { return m_inForce; }
+
+ private:
+  CRenderContext& m_ctx;
+  bool m_inForce = false;
+};
 
 // Walks the pixels of one-pixel lines and keeps the dash pattern running across segments.
 class CDashWalker {

@@ -199,6 +199,8 @@ class CRenderContext {
   [[nodiscard]] int16_t PushTransform(const geometry::AffineMatrix& m);
   [[nodiscard]] int16_t PushTransformRecord(const geometry::TransformRecord& record);
   int16_t PopTransform();
+  // Exchanges the object transform list with another (see CTransformState::SwapTransforms).
+  void SwapObjectTransforms(geometry::TransformList& list) { m_transform.SwapTransforms(list); }
 
   // Clip rectangles: the two always describe one area through the world-to-device matrix.
   void SetClipRectDevice(const geometry::BoundsL& rect);

@@ -1,5 +1,7 @@
 #include "graphics/transformstate.h"
 
+#include <utility>
+
 #include "geometry/pathops.h"
 
 namespace graphics {
@@ -41,6 +43,11 @@ bool CTransformState::PopTransform() {
   if (!geometry::PopTransform(m_transforms)) return false;
   m_stale |= kObjectToWorldStale | kObjectToDeviceStale | kObjectToViewStale;
   return true;
+}
+
+void CTransformState::SwapTransforms(geometry::TransformList& other) {
+  std::swap(m_transforms, other);
+  m_stale |= kObjectToWorldStale | kObjectToDeviceStale | kObjectToViewStale;
 }
 
 void CTransformState::UpdateMatrices() const {

@@ -43,6 +43,9 @@ class CTransformState {
   [[nodiscard]] bool PushTransform(const geometry::TransformRecord& record);
   // False when nothing was pushed.
   bool PopTransform();
+  // Exchanges the object transform list with another (an empty list switches the object
+  // transforms off; a second swap puts them back).
+  void SwapTransforms(geometry::TransformList& other);
   uint16_t TransformCount() const { return m_transforms.count(); }
   bool HasNonlinear() const { return m_transforms.warpedCount != 0; }
   const geometry::TransformList& Transforms() const { return m_transforms; }
