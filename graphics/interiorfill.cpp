@@ -606,15 +606,6 @@ int16_t CSolidFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) c
   return 1;
 }
 
-int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {
-  // Hatch lines belong to the hatch painter; an opaque pattern at least paints its
-  // background so that the shape is not left transparent.
-  if (!(m_flags & PATTERNFLAG_OPAQUE)) return 1;
-  if (!ctx.Device()) return 1;
-  const CSolidFill back(m_back, m_fillRule);
-  return back.PaintPath(ctx, path);
-}
-
 // Samples.
 
 int16_t CInteriorFill::DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,

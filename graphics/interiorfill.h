@@ -112,6 +112,8 @@ class CPatternFill : public CInteriorFill {
   CPatternFill(const CPatternFill& other);
   CPatternFill& operator=(const CPatternFill& other);
 
+  // Draws the line families over the path's bounds, clipped to the path, over the back
+  // colour when opaque.
   int16_t PaintPath(CRenderContext& ctx, const geometry::Path& path) const override;
   std::unique_ptr<CAttribute> Clone() const override;
   bool Equals(const CAttribute& other) const override;
@@ -163,6 +165,9 @@ class CImageFill : public CInteriorFill {
  public:
   CImageFill(bool follows = true, uint16_t scale = 100, bool pattern = true);
 
+  // Tiles the image over the path's bounds, clipped to the path; on a metafile with the
+  // WMFImageFill setting 0 a grey rectangle instead.
+  int16_t PaintPath(CRenderContext& ctx, const geometry::Path& path) const override;
   std::unique_ptr<CAttribute> Clone() const override;
   bool Equals(const CAttribute& other) const override;
   const ColorSpec* GetForeColor() const override;

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "geometry/flatten.h"
 #include "geometry/pathops.h"
 #include "graphics/attrpaint.h"
 #include "graphics/rendercontext.h"
 #include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
+#include "graphics/widestroke.h"
 
 namespace graphics {
 
@@ -303,69 +305,85 @@ int16_t CSolidLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& pa
   return 1;
 }
 
+namespace {
+
+// The stroker of a render context: each polygon filled through the context with its current
+// interior fill, then the abort callback asked.
+class CContextStroker : public CWideStroker {
+ public:
+  CContextStroker(CRenderContext& ctx, const CWideLineFill& line, bool output)
+      : CWideStroker(line, output), m_ctx(ctx) {}
+
+ protected:
+  int16_t EmitPolygon(const geometry::PointL* points, uint16_t count) override {
+    if (!m_ctx.DrawPolyline(points, count, true)) return 0;
+    const CRenderContext::AbortCallback abort = m_ctx.GetAbortCallback();
+    return abort ? abort(&m_ctx) : 1;
+  }
+
+ private:
+  CRenderContext& m_ctx;
+};
+
+bool IsCurvedPiece(const geometry::PathPiece& piece) {
+  return piece.kind != geometry::PIECE_POLYLINE && piece.kind != geometry::PIECE_RECT;
+}
+
+}  // namespace
+
 int16_t CWideLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& path) const {
-  const int64_t hx = std::llabs(int64_t{widthX}) / 2 + 1;
-  const int64_t hy = std::llabs(int64_t{widthY}) / 2 + 1;
-  if (ctx.GetFlags() & RCFLAG_GATHER_BOUNDS) {
-    // The pen adds its own extent around the path.
-    geometry::BoundsL b = geometry::kEmptyBounds;
-    geometry::GetPathBounds(b, path);
-    if (!geometry::IsRectEmptyL(b)) {
-      ctx.AddBounds({geometry::ClampToLong(b.left - hx), geometry::ClampToLong(b.top - hy),
-                     geometry::ClampToLong(b.right + hx), geometry::ClampToLong(b.bottom + hy)});
-    }
-    return 1;
-  }
-  COutputDevice* device = ctx.Device();
-  if (!device) return 1;
-  FlatPath flat;
-  if (!flat.Build(path)) return 1;
-  // Each segment becomes a quadrilateral of the pen's width; the winding rule keeps the
-  // overlaps at the joints painted.
-  std::vector<std::vector<geometry::PointL>> quads;
-  const double w2 = std::max(std::fabs(static_cast<double>(widthX)), 1.0) / 2;
-  for (size_t i = 0; i < flat.set.polygons.size(); ++i) {
-    const geometry::PointList& l = flat.set.polygons[i];
-    const uint16_t n = l.count;
-    const uint16_t segments = flat.closed[i] ? n : (n ? n - 1 : 0);
-    for (uint16_t k = 0; k < segments; ++k) {
-      const geometry::PointL a = l[k];
-      const geometry::PointL b = l[(k + 1) % n];
-      const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-      const double len = std::hypot(dx, dy);
-      if (len == 0) continue;
-      const double nx = -dy / len * w2, ny = dx / len * w2;
-      const std::vector<geometry::PointL> quad = {
-          {geometry::RoundToLong(a.x + nx), geometry::RoundToLong(a.y + ny)},
-          {geometry::RoundToLong(b.x + nx), geometry::RoundToLong(b.y + ny)},
-          {geometry::RoundToLong(b.x - nx), geometry::RoundToLong(b.y - ny)},
-          {geometry::RoundToLong(a.x - nx), geometry::RoundToLong(a.y - ny)}};
-      if (!foundation::TryAppend(quads, quad)) return 1;
-    }
-  }
-  if (quads.empty()) return 1;
+  const bool gather = (ctx.GetFlags() & RCFLAG_GATHER_BOUNDS) != 0;
+  if (!gather && !ctx.Device()) return 1;
+  CContextStroker stroker(ctx, *this, !gather);
+  if (!gather && !stroker.Ready()) return 0;
+
+  // The stroke's polygons overlap at joins and dashes: the winding rule leaves no holes.
   const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();
-  const CSolidFill fallback(*GetForeColor(), FILLRULE_WINDING);
-  const CInteriorFill* fill = paint && paint->Kind() == FILLKIND_SOLID ? paint : &fallback;
-  if (CSoftwareClipper* clipper = ctx.SoftwareClipper()) {
-    // Clipped in software: the quadrilaterals go through the clipper as one winding shape.
-    std::vector<geometry::PolygonView> views;
-    for (const auto& q : quads) views.emplace_back(q.data(), q.size());
-    const CSolidFill winding(*fill->GetForeColor(), FILLRULE_WINDING);
-    const CInvisibleLineFill none;
-    clipper->SetDrawState(ctx.MakeDrawState(&winding, &none));
-    (void)clipper->FillPolygons(views, nullptr, winding, none,
-                                HasDevCap(device->m_caps, DEVCAPS_METAFILE));
-    return 1;
+  std::unique_ptr<CInteriorFill> windingPaint;
+  const CSolidFill solid(paint ? *paint->GetForeColor() : *GetForeColor(), FILLRULE_WINDING);
+  const CInteriorFill* fill = &solid;
+  if (paint && paint->Kind() != FILLKIND_SOLID) {
+    windingPaint = CloneOf(*paint);
+    if (windingPaint) {
+      windingPaint->SetFillRule(FILLRULE_WINDING);
+      fill = windingPaint.get();
+    }
   }
-  const geometry::BoundsL limits = PaintLimits(ctx, *device);
-  ClippedPolygons set;
-  for (auto& q : quads) {
-    if (!set.Add(q, limits)) return 1;
+  CRenderContext::AttributeSaver saver(ctx);
+  ctx.SetLineFill(StockInvisibleLine() ? StockInvisibleLine() : StockBlackLine(), false);
+  ctx.SetLineEnds(nullptr, false);
+  ctx.SetLineStyle(nullptr, false);
+  ctx.SetInteriorFill(fill, false);
+  CContextFlagsScope flags(ctx, RCFLAG_DEVICE_COORDS);
+
+  geometry::BoundsL bounds = geometry::kEmptyBounds;
+  int16_t result = 1;
+  for (uint16_t i = 0; i < path.count() && result; ++i) {
+    const geometry::PathPiece* piece = path.piece(i);
+    if (!piece) continue;
+    const bool curved = IsCurvedPiece(*piece);
+    geometry::PointList points;
+    const bool made = curved ? geometry::AppendPathPieceBeziers(points, *piece)
+                             : geometry::AppendFlattenedPathPiece(points, *piece);
+    if (!made) {
+      result = 0;
+      break;
+    }
+    const bool closed = geometry::IsClosedPiece(*piece);
+    if (closed && points.count >= 3 && !(points[points.count - 1] == points[0]) &&
+        !geometry::CPointList::AppendPoint(points, points[0])) {
+      result = 0;
+      break;
+    }
+    if (points.count < 2) continue;
+    result = stroker.StrokePiece(points.points, points.count, curved, closed);
+    geometry::UnionBounds(bounds, stroker.Bounds(), bounds);
   }
-  if (set.Count() == 0) return 1;
-  FillThroughDevice(*device, ctx.MakeDrawState(fill, this), 1, set);
-  return 1;
+  if (gather && !geometry::IsRectEmptyL(bounds)) {
+    flags.Set(0, RCFLAG_DEVICE_COORDS);
+    ctx.AddBounds(bounds);
+  }
+  return result;
 }
 
 }  // namespace graphics

@@ -1,0 +1,277 @@
+// Hatch and image fills painting themselves where the device cannot: clipped to the path,
+// lines or tiles over the path's bounds, laid out on the page or following the object.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "foundation/alloc.h"
+#include "geometry/matrix.h"
+#include "geometry/pathops.h"
+#include "graphics/attrpaint.h"
+#include "graphics/engine.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
+
+namespace graphics {
+
+using geometry::BoundsL;
+using geometry::PointD;
+using geometry::PointL;
+
+namespace {
+
+// Lines of one hatch entry and tiles of one image fill: a damaged record (a spacing of one
+// unit over a poster) stays bounded in time.
+constexpr int64_t kMaxHatchLines = 1 << 16;
+constexpr int64_t kMaxImageTiles = 1 << 20;
+
+bool Aborted(CRenderContext& ctx) {
+  const CRenderContext::AbortCallback abort = ctx.GetAbortCallback();
+  return abort && !abort(&ctx);
+}
+
+struct RectD {
+  double left, top, right, bottom;
+};
+
+RectD BoundsOfCorners(const RectD& r, const geometry::AffineMatrix& m) {
+  PointD c[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+  geometry::TransformDoublePoints(c, 4, m);
+  RectD out{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (const PointD& p : c) {
+    out.left = std::min(out.left, p.x);
+    out.top = std::min(out.top, p.y);
+    out.right = std::max(out.right, p.x);
+    out.bottom = std::max(out.bottom, p.y);
+  }
+  return out;
+}
+
+// Draws the lines of one family across the area (in the layout frame): horizontal lines from
+// top + offset downwards at the spacing; false when the abort callback stopped.
+bool DrawLineFamily(CRenderContext& ctx, const RectD& area, const RectD& visible, double spacing,
+                    double offset, bool vertical) {
+  const double first = (vertical ? area.left : area.top) + offset;
+  const double last = vertical ? area.right : area.bottom;
+  const double from = vertical ? visible.left : visible.top;
+  const double to = std::min(last, vertical ? visible.right : visible.bottom);
+  // Lines before the visible part are passed over whole.
+  double k = from > first ? std::floor((from - first) / spacing) : 0;
+  for (int64_t n = 0; n < kMaxHatchLines; ++n, ++k) {
+    const double at = first + k * spacing;
+    if (at > to) break;
+    const int32_t a = geometry::RoundToLong(at);
+    PointL line[2];
+    if (vertical) {
+      line[0] = {a, geometry::RoundToLong(area.top)};
+      line[1] = {a, geometry::RoundToLong(area.bottom)};
+    } else {
+      line[0] = {geometry::RoundToLong(area.left), a};
+      line[1] = {geometry::RoundToLong(area.right), a};
+    }
+    if (!ctx.DrawPolyline(line, 2, false)) return false;
+    if (Aborted(ctx)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {
+  const FillLayout layout = ComputeFillLayout(ctx, path, (m_flags & PATTERNFLAG_FOLLOWS_OBJECT) != 0);
+  const CSolidFill back(m_back, FILLRULE_ALTERNATE);
+  CRenderContext::AttributeSaver saver(ctx);
+  ctx.SetLineFill(StockInvisibleLine(), false);
+  ctx.SetLineEnds(nullptr, false);
+  ctx.SetLineStyle(nullptr, false);
+  CContextFlagsScope flags(ctx, RCFLAG_DEVICE_COORDS);
+  BoundsL device = geometry::kEmptyBounds;
+  geometry::GetPathBounds(device, path);
+  CDevicePathClip clip(ctx, path);
+  if (!clip.InForce() || geometry::IsRectEmptyL(device)) return 1;
+  const bool frontToBack = (ctx.GetFlags() & RCFLAG_OVERLAP_PASS) != 0;
+  const bool opaque = (m_flags & PATTERNFLAG_OPAQUE) != 0;
+  if (opaque && !frontToBack) ctx.FillRectangle(device, &back);
+  ctx.SetInteriorFill(StockInvisibleFill(), false);
+
+  // The visible part of the layout frame: lines outside the device clip are not drawn.
+  const geometry::BoundsL clipDevice = ctx.GetClipRectDevice();
+  geometry::AffineMatrix toFrame;
+  geometry::InvertMatrix(toFrame, layout.toDevice);
+  const RectD visible = BoundsOfCorners(
+      {double(clipDevice.left), double(clipDevice.top), double(clipDevice.right),
+       double(clipDevice.bottom)},
+      toFrame);
+  const RectD area{double(layout.area.left), double(layout.area.top), double(layout.area.right),
+                   double(layout.area.bottom)};
+  const double unit = LayoutUnitsPerDeviceUnit(layout.toDevice);
+
+  bool stopped = false;
+  for (uint16_t i = 0; i < m_count && !stopped; ++i) {
+    const HatchEntry& e = m_entries[i];
+    if (e.style == kHatchLineFamily) {
+      int64_t width = e.width;
+      if (m_widthScale > 100 && width == 0) width = m_defaultWidth;
+      width = width * m_widthScale / 100;
+      // Lines closer than a device unit would paint the same pixels again and again.
+      const double spacing =
+          std::max({1.0, unit, double(int64_t{e.spacing}) * m_spacingScale / 100});
+      const double offset = double(e.offset) * m_spacingScale / 100;
+      std::unique_ptr<CLineFill> line;
+      if (width > 0) {
+        auto wide = foundation::TryNew<CWideLineFill>();
+        auto paint = foundation::TryNew<CSolidFill>(m_fore, FILLRULE_ALTERNATE);
+        if (wide && paint) {
+          wide->widthX = wide->widthY = geometry::ClampToLong(width);
+          wide->dashStyle = e.dash;
+          wide->flags = WIDEFLAG_SCALE_WITH_OBJECT;
+          wide->SetPaint(std::move(paint));
+          line = std::move(wide);
+        }
+      } else {
+        line = foundation::TryNew<CSolidLineFill>(m_fore, e.dash);
+      }
+      ctx.SetLineFill(line ? line.get() : StockBlackLine(), false);
+      CContextFlagsScope objectCoords(ctx, 0, RCFLAG_DEVICE_COORDS);
+      CObjectTransformsOff off(ctx, layout.transformsOff);
+      const int32_t angle = ((e.angle % 1800) + 1800) % 1800;
+      if (angle == 0 || angle == 900) {
+        stopped = !DrawLineFamily(ctx, area, visible, spacing, offset, angle == 900);
+      } else {
+        // Horizontal lines across the area turned back by the angle, drawn turned by it.
+        const PointD c{std::floor((area.left + area.right) / 2),
+                       std::floor((area.top + area.bottom) / 2)};
+        geometry::AffineMatrix turn = geometry::kIdentityMatrix;
+        geometry::RotateMatrixTenths(turn, static_cast<int16_t>(angle), c);
+        geometry::AffineMatrix back;
+        geometry::InvertMatrix(back, turn);
+        const RectD rotated = BoundsOfCorners(area, back);
+        const RectD rotatedVisible = BoundsOfCorners(visible, back);
+        if (ctx.PushTransform(turn)) {
+          stopped = !DrawLineFamily(ctx, rotated, rotatedVisible, spacing, offset, false);
+          ctx.PopTransform();
+        }
+      }
+      ctx.SetLineFill(StockInvisibleLine(), false);
+      continue;
+    }
+    // A device hatch in device pixels: lines at odd multiples of half the spacing.
+    COutputDevice* dev = ctx.Device();
+    if (!dev || e.style > 5) continue;
+    const CSolidLineFill line(m_fore, 0);
+    ctx.SetLineFill(&line, false);
+    BoundsL b = device;
+    BoundsL shown;
+    if (!geometry::RectsOverlap(b, clipDevice, shown)) break;
+    const int64_t height = int64_t{device.bottom} - device.top;
+    const int64_t sx = std::max<int64_t>(1, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsX, 1)} << 16) / 12);
+    const int64_t sy = std::max<int64_t>(1, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsY, 1)} << 16) / 12);
+    auto firstBeyond = [](int64_t edge, int64_t spacing) {
+      // The first k * spacing + spacing / 2 beyond the edge (16.16 positions).
+      const int64_t e16 = edge * 65536;
+      int64_t k = (e16 - spacing / 2) / spacing;
+      while (k * spacing + spacing / 2 <= e16) ++k;
+      while (k > 0 && (k - 1) * spacing + spacing / 2 > e16) --k;
+      return k * spacing + spacing / 2;
+    };
+    auto draw = [&](PointL a, PointL z) {
+      const PointL pts[2] = {a, z};
+      return ctx.DrawPolyline(pts, 2, false) && !Aborted(ctx);
+    };
+    const uint16_t s = e.style;
+    if (s == 0 || s == 4) {
+      int64_t n = 0;
+      for (int64_t y = firstBeyond(shown.top, sy); y >> 16 <= shown.bottom && !stopped && n++ < kMaxHatchLines; y += sy) {
+        stopped = !draw({device.left, int32_t(y >> 16)}, {device.right, int32_t(y >> 16)});
+      }
+    }
+    if (s == 1 || s == 4) {
+      int64_t n = 0;
+      for (int64_t x = firstBeyond(shown.left, sx); x >> 16 <= shown.right && !stopped && n++ < kMaxHatchLines; x += sx) {
+        stopped = !draw({int32_t(x >> 16), device.top}, {int32_t(x >> 16), device.bottom});
+      }
+    }
+    if (s == 2 || s == 5) {
+      int64_t n = 0;
+      for (int64_t x = firstBeyond(shown.left - height, sx); x >> 16 <= shown.right && !stopped && n++ < kMaxHatchLines; x += sx) {
+        const int32_t xi = geometry::ClampToLong(x >> 16);
+        stopped = !draw({xi, device.top}, {geometry::ClampToLong(int64_t{xi} + height), device.bottom});
+      }
+    }
+    if (s == 3 || s == 5) {
+      int64_t n = 0;
+      for (int64_t x = firstBeyond(shown.left, sx); (x >> 16) - height <= shown.right && !stopped && n++ < kMaxHatchLines; x += sx) {
+        const int32_t xi = geometry::ClampToLong(x >> 16);
+        stopped = !draw({xi, device.top}, {geometry::ClampToLong(int64_t{xi} - height), device.bottom});
+      }
+    }
+    ctx.SetLineFill(StockInvisibleLine(), false);
+  }
+  if (opaque && frontToBack) ctx.FillRectangle(device, &back);
+  return stopped ? 0 : 1;
+}
+
+int16_t CImageFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {
+  if (!m_image.image) return 1;
+  const BoundsL clipDevice = ctx.GetClipRectDevice();
+  CRenderContext::AttributeSaver saver(ctx);
+  ctx.SetLineFill(StockInvisibleLine(), false);
+  CContextFlagsScope flags(ctx, RCFLAG_DEVICE_COORDS);
+  BoundsL device = geometry::kEmptyBounds;
+  geometry::GetPathBounds(device, path);
+  CDevicePathClip clip(ctx, path);
+  if (!clip.InForce() || geometry::IsRectEmptyL(device)) return 1;
+  COutputDevice* dev = ctx.Device();
+  if (dev && dev->m_caps.technology == DT_METAFILE && Engine().settings.wmfImageFill == 0) {
+    const CSolidFill grey(MakeRgbColor(0x80, 0x80, 0x80), FILLRULE_ALTERNATE);
+    ctx.FillRectangle(device, &grey);
+    return 1;
+  }
+  const int32_t w = m_image.image->width;
+  const int32_t h = m_image.image->height;
+  if (w <= 0 || h <= 0) return 1;
+  int32_t resolution = m_image.kind == IMAGEKIND_FRAME ? m_image.image->Resolution() : 0;
+  if (resolution <= 0) resolution = 96;
+  // One inch of the device in world units.
+  const int32_t dpiX = dev && dev->m_caps.logPixelsX > 0 ? dev->m_caps.logPixelsX : 96;
+  const int32_t dpiY = dev && dev->m_caps.logPixelsY > 0 ? dev->m_caps.logPixelsY : 96;
+  const CTransformState& t = ctx.Transform();
+  PointD inch[2] = {{double(dpiX), 0}, {0, double(dpiY)}};
+  geometry::TransformDoubleVectorsInverse(inch, 2, t.ViewToDevice());
+  const double inchX = std::hypot(inch[0].x, inch[0].y);
+  const double inchY = std::hypot(inch[1].x, inch[1].y);
+  PointD tile[2] = {{w * inchX / resolution * m_scale / 100, 0},
+                    {0, h * inchY / resolution * m_scale / 100}};
+  // Mirrored and turned objects map the tile onto negative or swapped extents: the
+  // magnitudes are the tile's size on the device.
+  geometry::TransformDoubleVectors(
+      tile, 2, (m_flags & IMAGEFLAG_FOLLOWS_OBJECT) ? t.ObjectToDevice() : t.ViewToDevice());
+  const double tw = std::hypot(tile[0].x, tile[0].y);
+  const double th = std::hypot(tile[1].x, tile[1].y);
+  if (!(tw > 0) || !(th > 0) || !std::isfinite(tw) || !std::isfinite(th)) return 1;
+  const int64_t stepX = std::max<int64_t>(1, std::llround(std::min(tw, 1e9)));
+  const int64_t stepY = std::max<int64_t>(1, std::llround(std::min(th, 1e9)));
+  int64_t left = device.left;
+  int64_t top = device.top;
+  int64_t right = device.right;
+  int64_t bottom = device.bottom;
+  if (clipDevice.left > left) left += (int64_t{clipDevice.left} - left) / stepX * stepX;
+  if (clipDevice.top > top) top += (int64_t{clipDevice.top} - top) / stepY * stepY;
+  right = std::min<int64_t>(right, clipDevice.right);
+  bottom = std::min<int64_t>(bottom, clipDevice.bottom);
+  int64_t tiles = 0;
+  for (int64_t y = top; y <= bottom; y += stepY) {
+    for (int64_t x = left; x <= right; x += stepX) {
+      if (++tiles > kMaxImageTiles) return 1;
+      const BoundsL dest{geometry::ClampToLong(x), geometry::ClampToLong(y),
+                         geometry::ClampToLong(x + stepX), geometry::ClampToLong(y + stepY)};
+      ctx.DrawImage(dest, m_image, nullptr, SRCCOPY);
+      if (Aborted(ctx)) return 0;
+    }
+  }
+  return 1;
+}
+
+}  // namespace graphics

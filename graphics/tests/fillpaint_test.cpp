@@ -1,0 +1,222 @@
+// Hatch and image fills painting themselves: line families over the shape's bounds, the
+// background before or after the lines, tiles of the image, the metafile's grey stand-in,
+// damaged fields, and pictures through an off-screen context.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "geometry/pathops.h"
+#include "graphics/bitmapref.h"
+#include "graphics/engine.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/outputdevice.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
+#include "graphics/tests/enginesession.h"
+#include "graphics/tests/picturetest.h"
+
+namespace graphics {
+namespace {
+
+using geometry::BoundsL;
+
+struct Painted {
+  uint8_t red;
+  BoundsL bounds;
+};
+
+// Paints solid fills and solid lines itself (recording them), clips to whatever it is
+// given and records the images it is asked to draw.
+class CPaintDevice : public COutputDevice {
+ public:
+  uint16_t SelectAttributes(const CInteriorFill* fill, const CLineFill* line, int16_t) override {
+    uint16_t r = 0;
+    if (!fill || fill->Kind() == FILLKIND_SOLID || fill->Kind() == FILLKIND_NONE) r |= DEVICE_DRAWS_FILL;
+    if (!line || line->Kind() != LINEFILL_WIDE) r |= DEVICE_DRAWS_LINE;
+    return r;
+  }
+  int16_t FillPath(const geometry::Path& path, const DrawState& state) override {
+    Painted p{0, geometry::kEmptyBounds};
+    geometry::GetPathBounds(p.bounds, path);
+    if (state.fill && state.fill->Kind() == FILLKIND_SOLID) {
+      p.red = state.fill->GetForeColor()->value[0];
+      fills.push_back(p);
+    } else if (state.line && state.line->Kind() == LINEFILL_SOLID) {
+      lines.push_back(p);
+    }
+    return 1;
+  }
+  int16_t PushClip(PathCollection&, const DrawState&) override { return 1; }
+  int16_t PopClip() override { return 1; }
+  int16_t StretchImage(const BoundsL& dest, const ImageRef&, const BoundsL&, DWORD,
+                       const DrawState&) override {
+    images.push_back(dest);
+    return 1;
+  }
+
+  std::vector<Painted> fills;
+  std::vector<Painted> lines;
+  std::vector<BoundsL> images;
+};
+
+class FillPaintTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    device = new CPaintDevice();
+    ASSERT_EQ(ctx.AttachDevice(device), 1);
+    ctx.SetLineFill(StockInvisibleLine(), false);
+  }
+  void Paint(const CInteriorFill& fill, const BoundsL& rect) {
+    ctx.SetInteriorFill(&fill, false);
+    ASSERT_EQ(ctx.DrawRectangle(rect), 1);
+    ctx.SetInteriorFill(nullptr, false);
+  }
+  static bool Horizontal(const BoundsL& b) { return b.right - b.left > b.bottom - b.top; }
+
+  CPaintDevice* device = nullptr;
+  CRenderContext ctx;
+};
+
+TEST_F(FillPaintTest, BuiltInPatternFortyOverTwoInches) {
+  std::unique_ptr<CPatternFill> fill = NewPatternFill(40);
+  ASSERT_TRUE(fill);
+  fill->SetFlags(PATTERNFLAG_FOLLOWS_OBJECT);
+  fill->SetForeColor(MakeRgbColor(7, 0, 0));
+  // Twenty device units an inch: minor lines 8.8 wide, major ones 17.6.
+  ctx.SetViewToDevice({0.05, 0, 0, 0.05, 0, 0});
+  Paint(*fill, {0, 0, 50800, 50800});
+  int minorH = 0, majorH = 0, minorV = 0, majorV = 0;
+  for (const Painted& p : device->fills) {
+    ASSERT_EQ(p.red, 7);
+    const int32_t thickness = std::min(p.bounds.right - p.bounds.left, p.bounds.bottom - p.bounds.top);
+    const bool major = thickness > 13;
+    (Horizontal(p.bounds) ? (major ? majorH : minorH) : (major ? majorV : minorV))++;
+  }
+  EXPECT_EQ(minorH, 9);
+  EXPECT_EQ(majorH, 3);
+  EXPECT_EQ(minorV, 9);
+  EXPECT_EQ(majorV, 3);
+}
+
+TEST_F(FillPaintTest, AnglesBackgroundAndDeviceHatches) {
+  // Angle 1800 is horizontal; a line family of hairlines.
+  const HatchEntry entry{kHatchLineFamily, 1800, 100, 0, 0, 0};
+  CPatternFill fill(&entry, 1, MakeRgbColor(1, 0, 0), MakeRgbColor(200, 0, 0));
+  Paint(fill, {0, 0, 1000, 500});
+  ASSERT_EQ(device->lines.size(), 6u);
+  for (const Painted& p : device->lines) EXPECT_TRUE(Horizontal(p.bounds));
+  ASSERT_EQ(device->fills.size(), 1u);
+  EXPECT_EQ(device->fills[0].red, 200);  // the opaque background first
+
+  // A device hatch draws in device pixels at dpi / 12.
+  device->lines.clear();
+  device->m_caps.logPixelsX = device->m_caps.logPixelsY = 96;
+  CPatternFill cross(4);
+  cross.SetFlags(0);
+  Paint(cross, {0, 0, 80, 40});
+  int h = 0, v = 0;
+  for (const Painted& p : device->lines) (Horizontal(p.bounds) ? h : v)++;
+  EXPECT_EQ(h, 5);   // rows 4, 12, 20, 28, 36
+  EXPECT_EQ(v, 10);  // columns 4 .. 76
+}
+
+TEST_F(FillPaintTest, OverlapPassPaintsTheBackgroundLast) {
+  const HatchEntry entry{kHatchLineFamily, 0, 100, 0, 0, 0};
+  CPatternFill fill(&entry, 1, MakeRgbColor(1, 0, 0), MakeRgbColor(200, 0, 0));
+  ctx.SetFlags(ctx.GetFlags() | RCFLAG_OVERLAP_PASS);
+  Paint(fill, {0, 0, 1000, 500});
+  ASSERT_FALSE(device->fills.empty());
+  EXPECT_EQ(device->fills.back().red, 200);
+  EXPECT_FALSE(device->lines.empty());
+}
+
+TEST_F(FillPaintTest, ImageTilesAndTheMetafileStandIn) {
+  BitmapRef bitmap;
+  CreateBitmapRef(32, 32, 1, 32, nullptr, bitmap);
+  CImageFill fill(true, 100, false);
+  fill.TakeImage(CreateBitmapImageRef(bitmap, true));
+  ASSERT_TRUE(fill.Image().image);
+  SetDevCap(device->m_caps, DEVCAPS_RASTER, true);
+  device->m_caps.technology = DT_RASDISPLAY;
+  // A 96 dpi device at 25400 units per inch: a tile is a third of an inch, 32 pixels.
+  device->m_caps.logPixelsX = device->m_caps.logPixelsY = 96;
+  geometry::AffineMatrix m{96.0 / 25400, 0, 0, 96.0 / 25400, 0, 0};
+  ctx.SetViewToDevice(m);
+  Paint(fill, {0, 0, 25400, 12700});
+  ASSERT_EQ(device->images.size(), 4u * 2);
+  EXPECT_EQ(device->images[1].left - device->images[0].left, 32);
+  EXPECT_EQ(device->images[0].right - device->images[0].left, 32);
+
+  // Mirrored and turned objects still tile, in bounded time; a scale of 0 tiles nothing.
+  for (const geometry::AffineMatrix& object :
+       {geometry::AffineMatrix{-1, 0, 0, 1, 25400, 0}, geometry::AffineMatrix{0, 1, -1, 0, 0, 0}}) {
+    device->images.clear();
+    ASSERT_TRUE(ctx.PushTransform(object));
+    geometry::TempPath temp;
+    ASSERT_TRUE(geometry::InitTempPath(temp));
+    geometry::InitPathPieceFromRect(geometry::PIECE_RECT, {0, 0, 96, 48}, temp.piece());
+    EXPECT_EQ(fill.PaintPath(ctx, temp.path), 1);
+    ctx.PopTransform();
+    EXPECT_EQ(device->images.size(), 8u);
+  }
+  device->images.clear();
+  CImageFill none(true, 0, false);
+  none.TakeImage(ImageRef(fill.Image()));
+  Paint(none, {0, 0, 25400, 12700});
+  EXPECT_TRUE(device->images.empty());
+
+  // On a metafile with WMFImageFill 0: a grey rectangle, no tiles.
+  device->m_caps.technology = DT_METAFILE;
+  Engine().settings.wmfImageFill = 0;
+  device->fills.clear();
+  Paint(fill, {0, 0, 25400, 12700});
+  Engine().settings.wmfImageFill = 1;
+  EXPECT_TRUE(device->images.empty());
+  ASSERT_EQ(device->fills.size(), 1u);
+  EXPECT_EQ(device->fills[0].red, 0x80);
+}
+
+TEST_F(FillPaintTest, DamagedHatchEntriesStayBounded) {
+  const HatchEntry entries[] = {{kHatchLineFamily, 32767, 0, 32767, -32768, 99},
+                                {kHatchLineFamily, -1, -5, 0, 0, 0},
+                                {kHatchLineFamily, 450, INT32_MAX, 1, 32767, 43},
+                                {77, 0, 0, 0, 0, 0}};
+  CPatternFill fill(entries, 4, MakeRgbColor(1, 0, 0), MakeRgbColor(2, 0, 0));
+  Paint(fill, {0, 0, 1000, 1000});
+  EXPECT_LT(device->lines.size() + device->fills.size(), 70000u);
+}
+
+class FillPicture : public test::PictureTest {};
+
+TEST_F(FillPicture, HatchOfTwoFamilies) {
+  COffscreenContext ctx;
+  MakeOffscreen(ctx);
+  const HatchEntry entries[] = {{kHatchLineFamily, 300, 14, 0, 0, 0},
+                                {kHatchLineFamily, 1200, 24, 4, 6, 0}};
+  CPatternFill fill(entries, 2, MakeRgbColor(20, 90, 40), MakeRgbColor(250, 240, 200));
+  ctx.SetInteriorFill(&fill, false);
+  ctx.SetLineFill(StockBlackLine(), false);
+  ASSERT_EQ(ctx.DrawStar({128, 128}, {128, 10}, 6, 60), 1);
+  ExpectReference(ctx, "hatch_fill");
+}
+
+TEST_F(FillPicture, ImageFillTiles) {
+  COffscreenContext ctx;
+  MakeOffscreen(ctx);
+  BitmapRef bitmap;
+  CreateBitmapRef(20, 20, 1, 32, nullptr, bitmap);
+  FillBitmapRect({0, 0, 19, 19}, MakeRgbColor(240, 200, 40), bitmap);
+  FillBitmapRect({0, 0, 9, 9}, MakeRgbColor(40, 60, 200), bitmap);
+  FillBitmapRect({10, 10, 19, 19}, MakeRgbColor(200, 40, 60), bitmap);
+  CImageFill fill(false, 100, false);
+  fill.TakeImage(CreateBitmapImageRef(bitmap, true));
+  ctx.SetInteriorFill(&fill, false);
+  ctx.SetLineFill(StockBlackLine(), false);
+  ASSERT_EQ(ctx.DrawEllipse({20, 40, 236, 216}), 1);
+  ExpectReference(ctx, "image_fill");
+}
+
+}  // namespace
+}  // namespace graphics

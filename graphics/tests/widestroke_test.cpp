@@ -1,0 +1,224 @@
+// The wide line stroker: nib extents, caps, joins, dashes, polygon chunks, bad fields, and a
+// picture of every cap and join through an off-screen context.
+#include "graphics/widestroke.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "graphics/linefill.h"
+#include "graphics/stockattributes.h"
+#include "graphics/tests/picturetest.h"
+
+namespace graphics {
+namespace {
+
+using geometry::BoundsL;
+using geometry::PointL;
+using Polygon = std::vector<PointL>;
+
+class CRecordingStroker : public CWideStroker {
+ public:
+  explicit CRecordingStroker(const CWideLineFill& line) : CWideStroker(line, true) {}
+  std::vector<Polygon> polygons;
+
+ protected:
+  int16_t EmitPolygon(const PointL* points, uint16_t count) override {
+    polygons.emplace_back(points, points + count);
+    return stop ? 0 : 1;
+  }
+
+ public:
+  bool stop = false;
+};
+
+CWideLineFill Line(int32_t w, int32_t h, uint16_t cap, uint16_t join, int16_t dash = 0,
+                   int16_t angle = 0) {
+  CWideLineFill line;
+  line.widthX = w;
+  line.widthY = h;
+  line.nibAngle = angle;
+  line.dashStyle = dash;
+  line.flags = static_cast<uint8_t>(cap | (join << 3));
+  return line;
+}
+
+BoundsL BoundsOf(const Polygon& p) {
+  BoundsL b = geometry::kEmptyBounds;
+  geometry::ExtendBoundsByPoints(b, p.data(), static_cast<uint16_t>(p.size()));
+  return b;
+}
+
+std::vector<Polygon> Stroke(const CWideLineFill& line, std::vector<PointL> points,
+                            bool closed = false, bool curved = false) {
+  CRecordingStroker s(line);
+  EXPECT_EQ(s.StrokePiece(points.data(), static_cast<uint16_t>(points.size()), curved, closed), 1);
+  return s.polygons;
+}
+
+TEST(WideStroke, EllipticalNibThickness) {
+  // Half widths 10 and 2 at angle 0.
+  const CWideLineFill nib = Line(20, 4, CAP_BUTT, JOIN_MITER);
+  auto h = Stroke(nib, {{0, 0}, {100, 0}});
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(BoundsOf(h[0]).bottom - BoundsOf(h[0]).top, 4);
+  auto v = Stroke(nib, {{0, 0}, {0, 100}});
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(BoundsOf(v[0]).right - BoundsOf(v[0]).left, 20);
+  // Turned by 90 degrees the nib swaps them.
+  auto turned = Stroke(Line(20, 4, CAP_BUTT, JOIN_MITER, 0, 900), {{0, 0}, {100, 0}});
+  EXPECT_EQ(BoundsOf(turned[0]).bottom - BoundsOf(turned[0]).top, 20);
+  // Equal widths: a circle, whatever the angle.
+  auto round = Stroke(Line(9, 9, CAP_BUTT, JOIN_MITER, 0, 450), {{0, 0}, {100, 0}});
+  EXPECT_EQ(BoundsOf(round[0]).bottom - BoundsOf(round[0]).top, 10);
+}
+
+TEST(WideStroke, JoinsByTurn) {
+  struct Case {
+    uint16_t join;
+    double turnDegrees;
+    size_t points;  // caps 2 + 2, inner side 2, outer side as the join says
+  };
+  const Case cases[] = {
+      {JOIN_MITER, 90, 7}, {JOIN_MITER, 175, 8}, {JOIN_MITER, 5, 8}, {JOIN_BEVEL, 90, 8},
+      {JOIN_ROUND, 90, 6 + 7},  // 90 degrees in steps of 15: 7 points
+  };
+  for (const Case& c : cases) {
+    const double t = c.turnDegrees * M_PI / 180;
+    const PointL end{100 + static_cast<int32_t>(std::lround(1000 * std::cos(t))),
+                     static_cast<int32_t>(std::lround(1000 * std::sin(t)))};
+    auto p = Stroke(Line(20, 20, CAP_BUTT, c.join), {{-1000, 0}, {100, 0}, end});
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].size(), c.points) << c.join << " " << c.turnDegrees;
+  }
+  // The miter point of a right angle: where the outer edges meet.
+  auto m = Stroke(Line(20, 20, CAP_BUTT, JOIN_MITER), {{0, 0}, {100, 0}, {100, 100}});
+  const PointL corner{110, -10};
+  EXPECT_NE(std::find(m[0].begin(), m[0].end(), corner), m[0].end());
+}
+
+TEST(WideStroke, CapsAndSinglePoints) {
+  // A one-point piece with round caps: a full circle of nib points.
+  auto dot = Stroke(Line(20, 20, CAP_ROUND, JOIN_ROUND), {{50, 50}, {50, 50}});
+  ASSERT_EQ(dot.size(), 1u);
+  for (const PointL& p : dot[0]) {
+    EXPECT_NEAR(std::hypot(p.x - 50.0, p.y - 50.0), 10, 0.75);
+  }
+  const BoundsL b = BoundsOf(dot[0]);
+  EXPECT_EQ(b.right - b.left, 20);
+  EXPECT_EQ(b.bottom - b.top, 20);
+  // Square caps reach half a width past the ends, butt caps stop at them.
+  auto square = Stroke(Line(20, 20, CAP_SQUARE, JOIN_MITER), {{0, 0}, {100, 0}});
+  EXPECT_EQ(BoundsOf(square[0]).left, -10);
+  EXPECT_EQ(BoundsOf(square[0]).right, 110);
+  auto butt = Stroke(Line(20, 20, CAP_BUTT, JOIN_MITER), {{0, 0}, {100, 0}});
+  EXPECT_EQ(BoundsOf(butt[0]).left, 0);
+  EXPECT_EQ(BoundsOf(butt[0]).right, 100);
+}
+
+TEST(WideStroke, ClosedPiecesGetJoinsOnly) {
+  // A rectangle with butt caps: four miter corners, the ring closed on both sides.
+  auto p = Stroke(Line(10, 10, CAP_BUTT, JOIN_MITER),
+                  {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}}, true);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].size(), 4u * 3 + 2);
+  const BoundsL b = BoundsOf(p[0]);
+  EXPECT_EQ(b.left, -5);
+  EXPECT_EQ(b.top, -5);
+  EXPECT_EQ(b.right, 105);
+  EXPECT_EQ(b.bottom, 55);
+}
+
+TEST(WideStroke, DashesFromTheBitPattern) {
+  // Style 1 (11110): dashes of four widths and gaps of one with butt caps.
+  auto butt = Stroke(Line(10, 10, CAP_BUTT, JOIN_MITER, 1), {{0, 0}, {200, 0}});
+  ASSERT_GE(butt.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(BoundsOf(butt[i]).left, int32_t(50 * i));
+    EXPECT_EQ(BoundsOf(butt[i]).right, int32_t(50 * i + 40));
+  }
+  // A one-bit dash (style 2: 4 on, 4 off) with round caps is a dot one width across.
+  auto dots = Stroke(Line(10, 10, CAP_ROUND, JOIN_ROUND, 2), {{0, 0}, {100, 0}});
+  ASSERT_GE(dots.size(), 2u);
+  EXPECT_EQ(BoundsOf(dots[0]).right - BoundsOf(dots[0]).left, 10);
+  EXPECT_EQ(BoundsOf(dots[1]).left, 15);  // one-bit gap of one width
+  // A dash runs on round a corner, collecting the vertex.
+  auto corner = Stroke(Line(10, 10, CAP_BUTT, JOIN_MITER, 1), {{0, 0}, {20, 0}, {20, 100}});
+  EXPECT_EQ(BoundsOf(corner[0]).bottom, 20);
+}
+
+TEST(WideStroke, LongStrokesShareTheirChunkBoundaries) {
+  std::vector<PointL> zigzag;
+  for (int i = 0; i < 2000; ++i) zigzag.push_back({i * 10, (i % 2) * 10});
+  auto p = Stroke(Line(4, 4, CAP_BUTT, JOIN_BEVEL), zigzag);
+  ASSERT_GT(p.size(), 3u);
+  for (size_t k = 0; k + 1 < p.size(); ++k) {
+    ASSERT_LE(p[k].size(), CStrokeBuilder::kCapacity);
+    // The next polygon starts on this one's last front point and ends on its last back point.
+    EXPECT_NE(std::find(p[k].begin(), p[k].end(), p[k + 1].front()), p[k].end());
+    EXPECT_NE(std::find(p[k].begin(), p[k].end(), p[k + 1].back()), p[k].end());
+  }
+}
+
+TEST(WideStroke, CurvesAreFlattenedInThirtyTwoSteps) {
+  auto p = Stroke(Line(6, 6, CAP_BUTT, JOIN_MITER), {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
+                  false, true);
+  ASSERT_EQ(p.size(), 1u);
+  // 31 smooth inner points, one point on each side; the butt ends two each.
+  EXPECT_EQ(p[0].size(), 31u * 2 + 4);
+  const BoundsL b = BoundsOf(p[0]);
+  EXPECT_EQ(b.left, -3);
+  EXPECT_EQ(b.right, 103);
+}
+
+TEST(WideStroke, HostileFieldsStayBounded) {
+  const CWideLineFill lines[] = {Line(INT32_MAX, INT32_MAX, 7, 7, 43, 32767),
+                                 Line(INT32_MIN, -5, 3, 6, -1, -32768), Line(0, 0, 0, 0, 44),
+                                 Line(1, INT32_MAX, CAP_ROUND, JOIN_ROUND, 1, 1234)};
+  for (const CWideLineFill& line : lines) {
+    CRecordingStroker s(line);
+    const PointL pts[] = {{INT32_MIN, 0}, {INT32_MAX, 5}, {0, INT32_MAX}, {INT32_MIN, 0}};
+    EXPECT_EQ(s.StrokePiece(pts, 4, false, true), 1);
+    EXPECT_EQ(s.StrokePiece(pts, 4, true, false), 1);
+    EXPECT_LT(s.polygons.size(), 1u << 21);
+  }
+  // A stop from the emission ends the piece with 0.
+  CRecordingStroker stopped(Line(10, 10, CAP_BUTT, JOIN_MITER, 2));
+  stopped.stop = true;
+  const PointL pts[] = {{0, 0}, {1000, 0}};
+  EXPECT_EQ(stopped.StrokePiece(pts, 2, false, false), 0);
+  EXPECT_EQ(stopped.polygons.size(), 1u);
+}
+
+class WideLinePicture : public test::PictureTest {};
+
+TEST_F(WideLinePicture, CapsJoinsAndADash) {
+  COffscreenContext ctx;
+  MakeOffscreen(ctx);
+  const CSolidFill red(MakeRgbColor(200, 30, 30));
+  const CSolidFill blue(MakeRgbColor(30, 60, 200));
+  int16_t row = 0;
+  for (uint16_t cap : {CAP_ROUND, CAP_BUTT, CAP_SQUARE}) {
+    for (uint16_t join : {JOIN_ROUND, JOIN_BEVEL, JOIN_MITER}) {
+      CWideLineFill line = Line(14, 14, cap, join);
+      line.SetPaint(CloneOf<CInteriorFill>(row % 2 ? blue : red));
+      ctx.SetLineFill(&line, false);
+      ctx.SetInteriorFill(StockInvisibleFill(), false);
+      const int32_t x = 20 + (row % 3) * 80, y = 20 + (row / 3) * 70;
+      const PointL zig[] = {{x, y + 40}, {x + 25, y}, {x + 50, y + 40}};
+      ASSERT_EQ(ctx.DrawPolyline(zig, 3, false), 1);
+      ++row;
+    }
+  }
+  CWideLineFill dashed = Line(10, 4, CAP_ROUND, JOIN_ROUND, 3, 300);
+  ctx.SetLineFill(&dashed, false);
+  const PointL wave[] = {{16, 236}, {80, 200}, {170, 250}, {240, 220}};
+  ASSERT_EQ(ctx.DrawBezier(wave, 4, false), 1);
+  ctx.SetLineFill(StockBlackLine(), false);
+  ExpectReference(ctx, "wide_lines");
+}
+
+}  // namespace
+}  // namespace graphics

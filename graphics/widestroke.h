@@ -1,0 +1,118 @@
+// The wide line stroker: turns every piece of a device-space path into the outline of its
+// stroke with an elliptical nib (two half widths and a rotation), caps at open ends, joins at
+// corners, a fixed flattening of curves and dashes cut from the dash style's bit pattern. The
+// outline is built as a chain of polygons of at most 512 points that share their boundary
+// points, so strokes of any length are filled with bounded memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "geometry/bounds.h"
+#include "geometry/matrix.h"
+
+namespace graphics {
+
+class CRenderContext;
+class CWideLineFill;
+
+// Collects the two sides of a stroke: the left side grows from the front of the buffer, the
+// right side from its back, so that front then back in buffer order is one closed outline.
+class CStrokeBuilder {
+ public:
+  static constexpr uint16_t kCapacity = 512;
+
+  CStrokeBuilder();
+  virtual ~CStrokeBuilder() = default;
+  CStrokeBuilder(const CStrokeBuilder&) = delete;
+  CStrokeBuilder& operator=(const CStrokeBuilder&) = delete;
+
+  // False when the buffer could not be allocated.
+  bool Ready() const { return m_buffer != nullptr; }
+  // Side 0 the front, 1 the back; a full buffer is flushed first. 0 when that emission failed.
+  int16_t AddPoint(int side, geometry::PointL point);
+  // Emits the points held as one polygon and keeps the last point of each side as the first
+  // of the next, so that the next polygon continues where this one ended.
+  int16_t Flush();
+  // Closes the ring first for a closed piece (the stroke's first back and front points
+  // appended), flushes and empties the builder.
+  int16_t Finish(bool closed);
+
+ protected:
+  // Fills one polygon; 0 stops the stroke.
+  virtual int16_t EmitPolygon(const geometry::PointL* points, uint16_t count) = 0;
+
+ private:
+  std::unique_ptr<geometry::PointL[]> m_buffer;
+  uint16_t m_front = 0;
+  uint16_t m_back = 0;
+  bool m_haveFirstFront = false;
+  bool m_haveFirstBack = false;
+  geometry::PointL m_firstFront{};
+  geometry::PointL m_firstBack{};
+};
+
+enum : uint16_t { CAP_ROUND = 0, CAP_BUTT = 1, CAP_SQUARE = 2 };
+enum : uint16_t { JOIN_ROUND = 0, JOIN_BEVEL = 1, JOIN_MITER = 2 };
+
+// One stroke's state: the nib, caps, joins and dash pattern of a wide line fill, and the
+// bounds of everything emitted. Polygons go to EmitPolygon only with output on.
+class CWideStroker : public CStrokeBuilder {
+ public:
+  CWideStroker(const CWideLineFill& line, bool output);
+
+  // Strokes one piece of device points (closed: its last point repeats its first); 0 when an
+  // emission failed or asked to stop.
+  int16_t StrokePiece(const geometry::PointL* points, uint16_t count, bool curved, bool closed);
+
+  // The bounds of the last piece stroked.
+  const geometry::BoundsL& Bounds() const { return m_bounds; }
+  uint16_t Cap() const { return m_cap; }
+  uint16_t Join() const { return m_join; }
+  double HalfWidthX() const { return m_a; }
+  double HalfWidthY() const { return m_b; }
+
+ protected:
+  // Where the polygons go; the base collects bounds only.
+  int16_t EmitPolygon(const geometry::PointL*, uint16_t) override { return 1; }
+
+ private:
+  struct Vertex {
+    geometry::PointD p;
+    bool smooth;  // a flattened point inside one curve segment
+  };
+
+  int16_t StrokeVertices(const Vertex* v, size_t count, bool closed);
+  int16_t StrokeDashed(const std::vector<Vertex>& v);
+  void Flatten(const geometry::PointL* points, uint16_t count, bool curved,
+               std::vector<Vertex>& out) const;
+  bool Emit(int side, geometry::PointD p);
+  bool Cap(geometry::PointD v, geometry::PointD d, bool start);
+  bool JoinAt(geometry::PointD v, geometry::PointD d1, geometry::PointD d2, bool smooth);
+  bool Arc(int side, geometry::PointD v, geometry::PointD from, geometry::PointD to,
+           geometry::PointD through, bool half);
+  // The nib point whose outward normal is n (a unit vector).
+  geometry::PointD Offset(geometry::PointD n) const;
+  // The nib's radius along the unit vector d.
+  double RadiusAlong(geometry::PointD d) const;
+  double DashLength(uint32_t bits, bool dash) const;
+
+  uint16_t m_cap;
+  uint16_t m_join;
+  double m_a;  // half widths
+  double m_b;
+  double m_unit;
+  bool m_circular;
+  // The nib: M maps the unit circle onto it, Q = M M^T.
+  geometry::AffineMatrix m_nib;
+  geometry::AffineMatrix m_nibInverse;
+  double m_q11, m_q12, m_q22;
+  std::vector<uint32_t> m_runs;  // dash runs in bits, dash first; empty when solid
+  bool m_output;
+  bool m_failed = false;
+  uint32_t m_pieces = 0;
+  geometry::BoundsL m_bounds = geometry::kEmptyBounds;
+};
+
+}  // namespace graphics
