@@ -107,7 +107,7 @@ TEST_F(LineEndsTest, DamagedLineEndSizesDrawNoHeads) {
     ctx.SetFlags(RCFLAG_GATHER_BOUNDS | RCFLAG_LINE_ENDS);
     geometry::Path path = LinePath({0, 0}, {100, 0});
     ASSERT_EQ(ctx.DrawPath(path), 1);
-    const int32_t h = c.width ? c.width / 2 + 1 : 0;  // the pen's own extent
+    const int32_t h = c.width ? (c.width + 1) / 2 : 0;  // the pen's half width, round caps
     EXPECT_EQ(ctx.GetBounds(), (BoundsL{-h, -h, 100 + h, h}))
         << c.baseSize << " " << c.sizeFactor << " " << c.width;
   }
