@@ -45,8 +45,7 @@ bool C3DGroupNode::Read(C3DChunkStream& stream) {
 }
 
 bool C3DGroupNode::Write(C3DChunkStream& stream) const {
-  if (!C3DNode::Write(stream) ||
-      !stream.WriteChunkHeader(SCENETYPE_GROUPNODE, kGroupChunkValue) ||
+  if (!C3DNode::Write(stream) || !stream.WriteChunkHeader(SCENETYPE_GROUPNODE, kGroupChunkValue) ||
       !stream.WriteShort(GetChildCount()) || !stream.EndWriteChunk(SCENETYPE_GROUPNODE)) {
     return false;
   }

@@ -174,10 +174,10 @@ bool C3DSpecularMaterial::Shade(const C3DVector& point, const C3DVector& normal,
   const SceneColour& ambient = GetAmbientColour();
   const SceneColour& reflectance = GetReflectanceColour();
   const SceneColour& highlight = GetHighlightColour();
-  colour = {ambient.red + diffuseSum.red * reflectance.red + highlightSum.red * highlight.red,
-            ambient.green + diffuseSum.green * reflectance.green +
-                highlightSum.green * highlight.green,
-            ambient.blue + diffuseSum.blue * reflectance.blue + highlightSum.blue * highlight.blue};
+  colour = {
+      ambient.red + diffuseSum.red * reflectance.red + highlightSum.red * highlight.red,
+      ambient.green + diffuseSum.green * reflectance.green + highlightSum.green * highlight.green,
+      ambient.blue + diffuseSum.blue * reflectance.blue + highlightSum.blue * highlight.blue};
   diffuse = GetDiffuseColour();
   return true;
 }

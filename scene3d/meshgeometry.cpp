@@ -33,7 +33,8 @@ double CreaseMeasure(const C3DVectorArray& p, uint16_t k, uint16_t i, uint16_t j
   const double bx = double{p[j].x} - p[k].x;
   const double by = double{p[j].y} - p[k].y;
   const double bz = double{p[j].z} - p[k].z;
-  const double lengths = std::sqrt(ax * ax + ay * ay + az * az) * std::sqrt(bx * bx + by * by + bz * bz);
+  const double lengths =
+      std::sqrt(ax * ax + ay * ay + az * az) * std::sqrt(bx * bx + by * by + bz * bz);
   if (!(lengths > 0.0) || !std::isfinite(lengths)) return -1.0;
   return (ax * bx + ay * by + az * bz) / lengths;
 }
@@ -130,8 +131,8 @@ bool C3DMeshGeometry::AppendProfilePoints(const geometry::PointList& points, uin
     // In doubles: the differences of 32-bit coordinates and their products need more bits.
     const double dx = static_cast<double>(next.x) - last.x;
     const double dy = static_cast<double>(next.y) - last.y;
-    const double off =
-        std::fabs((static_cast<double>(current.x) - last.x) * dy - (static_cast<double>(current.y) - last.y) * dx);
+    const double off = std::fabs((static_cast<double>(current.x) - last.x) * dy -
+                                 (static_cast<double>(current.y) - last.y) * dx);
     if (off >= std::fmax(std::fabs(dx), std::fabs(dy))) {
       if (!append(current)) return false;
       last = current;

@@ -45,8 +45,7 @@ class C3DMeshGeometry : public C3DGeometry {
   void ReleaseMeshParts();
 
   // Builds one mesh from one run of profile points and appends it to the parts.
-  [[nodiscard]] virtual bool BuildRun(MeshParts& parts, const C3DVectorArray& run,
-                                      bool closed) = 0;
+  [[nodiscard]] virtual bool BuildRun(MeshParts& parts, const C3DVectorArray& run, bool closed) = 0;
   // Builds every part for the pass.
   [[nodiscard]] virtual bool BuildParts(C3DRenderState& state, MeshParts& parts,
                                         MarkedParts& markedParts) = 0;

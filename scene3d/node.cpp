@@ -145,8 +145,7 @@ bool C3DShapeNode::Read(C3DChunkStream& stream) {
 
 bool C3DShapeNode::Write(C3DChunkStream& stream) const {
   int32_t id;
-  return C3DNode::Write(stream) &&
-         stream.WriteChunkHeader(SCENETYPE_SHAPENODE, kShapeChunkValue) &&
+  return C3DNode::Write(stream) && stream.WriteChunkHeader(SCENETYPE_SHAPENODE, kShapeChunkValue) &&
          stream.WriteLong(m_geometry ? SHAPEFLAG_GEOMETRY : 0u) &&
          stream.WriteLong(static_cast<uint32_t>(m_tolerance)) &&
          stream.EndWriteChunk(SCENETYPE_SHAPENODE) &&

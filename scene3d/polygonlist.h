@@ -47,7 +47,9 @@ class C3DPolygonPool {
   // kBlockSize): what the owner expects to allocate, so that a small mesh does not keep a
   // large block.
   uint32_t GetBlockSize() const { return m_blockSize; }
-  void SetBlockSize(uint32_t size) { m_blockSize = size >= 1 && size <= kBlockSize ? size : kBlockSize; }
+  void SetBlockSize(uint32_t size) {
+    m_blockSize = size >= 1 && size <= kBlockSize ? size : kBlockSize;
+  }
   size_t BlockCount() const { return m_blocks.size(); }
   // The block the pointer was handed out from, or -1.
   int32_t BlockOf(const void* p) const;

@@ -153,8 +153,8 @@ bool C3DPolygonMesh::QuerySize(C3DRenderState& state) {
 }
 
 bool C3DPolygonMesh::Write(C3DChunkStream& stream) const {
-  if (!m_vertices.Write(stream) || !m_vertexNormals.Write(stream) ||
-      !m_faceNormals.Write(stream) || !m_fourth.Write(stream) ||
+  if (!m_vertices.Write(stream) || !m_vertexNormals.Write(stream) || !m_faceNormals.Write(stream) ||
+      !m_fourth.Write(stream) ||
       !stream.WriteChunkHeader(SCENETYPE_POLYGONMESH, kFaceCountChunkValue) ||
       !stream.WriteShort(m_faces.GetCount()) || !stream.EndWriteChunk(SCENETYPE_POLYGONMESH)) {
     return false;
@@ -193,7 +193,7 @@ bool C3DPolygonMesh::Read(C3DChunkStream& stream) {
     auto* indices = static_cast<int16_t*>(m_pool.PoolAlloc(bytes));
     ok = indices != nullptr && stream.Port().Read(indices, static_cast<uint32_t>(bytes));
     if (ok) DecodeShorts(indices, static_cast<uint16_t>(count));
-      // Every index must name a vertex: a face past its mesh's vertices would reach memory
+    // Every index must name a vertex: a face past its mesh's vertices would reach memory
     // that is no vertex.
     ok = ok && stream.EndReadChunk(value) && IndicesFit(indices, static_cast<uint16_t>(count)) &&
          m_faces.Append({static_cast<uint16_t>(count), indices});

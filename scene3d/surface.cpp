@@ -24,9 +24,9 @@ bool C3DSurface::SetStrokeColour(C3DRenderState& state, const SceneColour& colou
   if (!context) return false;
   const graphics::CInvisibleFill nothing;
   if (!context->SetInteriorFill(&nothing, true)) return false;
-  const graphics::CSolidLineFill line(
-      graphics::MakeRgbColor(ColourComponentToByte(colour.red), ColourComponentToByte(colour.green),
-                             ColourComponentToByte(colour.blue)));
+  const graphics::CSolidLineFill line(graphics::MakeRgbColor(ColourComponentToByte(colour.red),
+                                                             ColourComponentToByte(colour.green),
+                                                             ColourComponentToByte(colour.blue)));
   return context->SetLineFill(&line, true) != 0;
 }
 

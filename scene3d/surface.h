@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "scene3d/scenepolygon.h"
 #include "scene3d/sceneobject.h"
+#include "scene3d/scenepolygon.h"
 #include "scene3d/vector.h"
 
 namespace scene3d {

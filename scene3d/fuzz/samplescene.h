@@ -26,13 +26,14 @@ inline C3DVectorArray Ring(int n, float radius) {
   C3DVectorArray ring;
   for (int i = 0; i < n; ++i) {
     const double t = 2 * 3.141592653589793 * i / n;
-    (void)ring.Append({static_cast<float>(radius * std::cos(t)),
-                       static_cast<float>(radius * std::sin(t)), 0});
+    (void)ring.Append(
+        {static_cast<float>(radius * std::cos(t)), static_cast<float>(radius * std::sin(t)), 0});
   }
   return ring;
 }
 
-inline foundation::CountedRef<C3DShapeNode> ShapeOf(C3DGeometry* geometry, C3DNamedObject* surface) {
+inline foundation::CountedRef<C3DShapeNode> ShapeOf(C3DGeometry* geometry,
+                                                    C3DNamedObject* surface) {
   auto node = Make<C3DShapeNode>();
   node->SetGeometry(geometry);
   node->SetMaterial(surface);

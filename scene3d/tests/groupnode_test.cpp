@@ -50,7 +50,8 @@ class CLoggingNode : public testing::CTestNode {
 class GroupNodeTest : public ::testing::Test {
  protected:
   foundation::CountedRef<CLoggingNode> Logging(int id) {
-    return foundation::CountedRef<CLoggingNode>(foundation::TryNew<CLoggingNode>(id, &m_log).release());
+    return foundation::CountedRef<CLoggingNode>(
+        foundation::TryNew<CLoggingNode>(id, &m_log).release());
   }
   bool InitPass(C3DRenderState& state, C3DNode& root, int16_t mode) {
     return state.Init(root, m_camera.Get(), nullptr, nullptr, 1, 1, &m_list, mode);
@@ -248,9 +249,9 @@ TEST_F(GroupNodeTest, DamagedChildListsFailOrLeaveOutWhatIsNotThere) {
   // A child that is a reference to nothing is left out.
   std::vector<uint8_t> dangling = bytes;
   dangling.resize(countAt + 2);
-  const std::vector<uint8_t> nothing = Longs({SCENETYPE_SHAPENODE | kObjectTagBits, 0xFFFFFF00u,
-                                              SCENETYPE_SHAPENODE | kObjectEndBits,
-                                              SCENETYPE_GROUPNODE | kObjectEndBits});
+  const std::vector<uint8_t> nothing =
+      Longs({SCENETYPE_SHAPENODE | kObjectTagBits, 0xFFFFFF00u,
+             SCENETYPE_SHAPENODE | kObjectEndBits, SCENETYPE_GROUPNODE | kObjectEndBits});
   dangling.insert(dangling.end(), nothing.begin(), nothing.end());
   const auto read = ReadObject(dangling, SCENEKIND_NODE);
   ASSERT_TRUE(read);

@@ -80,8 +80,8 @@ TEST(ExtrusionBuilder, SidesAndCapsByTheFlags) {
   };
   for (const Case& c : cases) {
     C3DPolygonMesh mesh;
-    ASSERT_TRUE(BuildExtrusionMesh(Ring(c.points), {0, 0, 3}, 1, c.capped, c.closed,
-                                   c.triangulate, 1, 1, true, mesh))
+    ASSERT_TRUE(BuildExtrusionMesh(Ring(c.points), {0, 0, 3}, 1, c.capped, c.closed, c.triangulate,
+                                   1, 1, true, mesh))
         << c.what;
     EXPECT_EQ(mesh.GetVertexCount(), 2 * c.points) << c.what;
     EXPECT_EQ(mesh.GetFaceCount(), c.faces) << c.what;
@@ -113,8 +113,14 @@ TEST(ExtrusionBuilder, ScalesCompoundFromStepToStep) {
     C3DVector (*last)(const C3DVector&);
   };
   const Case cases[] = {
-      {{0, 0, 2}, [](const C3DVector& p) { return C3DVector{0.25f * p.x, 0.25f * p.y, 2}; }},
-      {{2, 0, 0}, [](const C3DVector& p) { return C3DVector{0.25f * p.x + 1.5f, 0.25f * p.y, 0}; }},
+      {{0, 0, 2},
+       [](const C3DVector& p) {
+         return C3DVector{0.25f * p.x, 0.25f * p.y, 2};
+       }},
+      {{2, 0, 0},
+       [](const C3DVector& p) {
+         return C3DVector{0.25f * p.x + 1.5f, 0.25f * p.y, 0};
+       }},
   };
   for (const Case& c : cases) {
     C3DPolygonMesh mesh;
@@ -130,8 +136,8 @@ TEST(ExtrusionBuilder, RefusesWhatItCannotBuild) {
   const C3DVectorArray ring = Ring(8);
   C3DPolygonMesh mesh;
   EXPECT_FALSE(BuildExtrusionMesh(ring, {0, 0, 1}, 0, false, true, false, 1, 1, false, mesh));
-  EXPECT_FALSE(BuildExtrusionMesh(C3DVectorArray{}, {0, 0, 1}, 1, false, true, false, 1, 1, false,
-                                  mesh));
+  EXPECT_FALSE(
+      BuildExtrusionMesh(C3DVectorArray{}, {0, 0, 1}, 1, false, true, false, 1, 1, false, mesh));
   // More vertices than a mesh holds: nothing is added.
   EXPECT_FALSE(BuildExtrusionMesh(ring, {0, 0, 1}, 1000, false, true, false, 1, 1, false, mesh));
   EXPECT_EQ(mesh.GetFaceCount(), 0);
@@ -176,8 +182,8 @@ TEST(RevolutionBuilder, ClosedProfilesGetTheirClosingFaces) {
   };
   // A disc-topped cylinder: axis, rim, rim, axis.
   const Case cases[] = {
-      {"cylinder with axis points", Profile({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}}), 2 + 2 * 5,
-       3},
+      {"cylinder with axis points", Profile({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}}),
+       2 + 2 * 5, 3},
       {"ring without axis points", Profile({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}), 4 * 5, 4},
       {"first point on the axis", Profile({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), 1 + 2 * 5, 3},
       {"last point on the axis", Profile({{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), 1 + 2 * 5, 3},

@@ -53,7 +53,8 @@ C3DVectorArray Points(std::initializer_list<C3DVector> points) {
 
 geometry::PointList PointListOf(std::initializer_list<geometry::PointL> points) {
   geometry::PointList list;
-  EXPECT_TRUE(geometry::CPointList::Append(list, std::data(points), static_cast<int32_t>(points.size())));
+  EXPECT_TRUE(
+      geometry::CPointList::Append(list, std::data(points), static_cast<int32_t>(points.size())));
   return list;
 }
 
@@ -68,16 +69,19 @@ TEST(ProfilePoints, PointsNearTheLineToTheNextAreDropped) {
     std::vector<C3DVector> kept;
   };
   const Case cases[] = {
-      {"a straight run", {{0, 0}, {10, 0}, {20, 0}, {20, 10}}, {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}}},
+      {"a straight run",
+       {{0, 0}, {10, 0}, {20, 0}, {20, 10}},
+       {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}}},
       {"a bend of one unit", {{0, 0}, {10, 1}, {20, 0}}, {{0, 0, 0}, {10, 1, 0}, {20, 0, 0}}},
       {"two points", {{5, 5}, {-5, 7}}, {{5, 5, 0}, {-5, 7, 0}}},
-      {"far coordinates", {{-2000000000, 0}, {0, 0}, {2000000000, 0}},
+      {"far coordinates",
+       {{-2000000000, 0}, {0, 0}, {2000000000, 0}},
        {{-2e9f, 0, 0}, {2e9f, 0, 0}}},
   };
   for (const Case& c : cases) {
     geometry::PointList list;
-    ASSERT_TRUE(geometry::CPointList::Append(list, c.points.data(),
-                                            static_cast<int32_t>(c.points.size())));
+    ASSERT_TRUE(
+        geometry::CPointList::Append(list, c.points.data(), static_cast<int32_t>(c.points.size())));
     C3DVectorArray out;
     ASSERT_TRUE(C3DMeshGeometry::AppendProfilePoints(list, 0, list.count, out)) << c.what;
     EXPECT_EQ(VectorsOf(out), c.kept) << c.what;
@@ -95,8 +99,10 @@ TEST(SmoothRuns, CreasesSplitTheRingIntoOpenRuns) {
   const C3DVectorArray square = Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   ASSERT_TRUE(geometry.BuildSmoothRuns(parts, square, true));
   ASSERT_EQ(geometry.m_runs.size(), 4u);
-  const std::vector<std::vector<C3DVector>> expected = {
-      {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}}};
+  const std::vector<std::vector<C3DVector>> expected = {{{0, 0, 0}, {1, 0, 0}},
+                                                        {{1, 0, 0}, {1, 1, 0}},
+                                                        {{1, 1, 0}, {0, 1, 0}},
+                                                        {{0, 1, 0}, {0, 0, 0}}};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(geometry.m_runs[i].points, expected[i]) << i;
     EXPECT_FALSE(geometry.m_runs[i].closed) << i;
@@ -107,8 +113,8 @@ TEST(SmoothRuns, CreasesSplitTheRingIntoOpenRuns) {
   C3DVectorArray circle;
   for (int i = 0; i < 12; ++i) {
     const double t = 2 * M_PI * i / 12;
-    ASSERT_TRUE(circle.Append({static_cast<float>(100 * std::cos(t)),
-                               static_cast<float>(100 * std::sin(t)), 0}));
+    ASSERT_TRUE(circle.Append(
+        {static_cast<float>(100 * std::cos(t)), static_cast<float>(100 * std::sin(t)), 0}));
   }
   geometry.m_runs.clear();
   ASSERT_TRUE(geometry.BuildSmoothRuns(parts, circle, true));
@@ -124,8 +130,8 @@ TEST(SmoothRuns, CreasesSplitTheRingIntoOpenRuns) {
 
   // A ring smooth at point 0 starts at the last crease before it: a half disc whose arc
   // runs through point 0 becomes the arc and the diameter.
-  const C3DVectorArray halfDisc = Points({{1, 0, 0}, {0.7f, 0.7f, 0}, {0, 1, 0}, {0, -1, 0},
-                                          {0.7f, -0.7f, 0}});
+  const C3DVectorArray halfDisc =
+      Points({{1, 0, 0}, {0.7f, 0.7f, 0}, {0, 1, 0}, {0, -1, 0}, {0.7f, -0.7f, 0}});
   geometry.m_runs.clear();
   ASSERT_TRUE(geometry.BuildSmoothRuns(parts, halfDisc, true));
   ASSERT_EQ(geometry.m_runs.size(), 2u);
@@ -145,8 +151,7 @@ TEST(SmoothRuns, OpenProfilesEndWithTheirLastRunAndFailuresStop) {
   ASSERT_EQ(geometry.m_runs.size(), 3u);
   EXPECT_EQ(geometry.m_runs[0].points, (std::vector<C3DVector>{{0, 0, 0}, {10, 0, 0}}));
   EXPECT_EQ(geometry.m_runs[1].points, (std::vector<C3DVector>{{10, 0, 0}, {6, 6, 0}}));
-  EXPECT_EQ(geometry.m_runs[2].points,
-            (std::vector<C3DVector>{{6, 6, 0}, {3, 3, 0}, {1, 1, 0}}));
+  EXPECT_EQ(geometry.m_runs[2].points, (std::vector<C3DVector>{{6, 6, 0}, {3, 3, 0}, {1, 1, 0}}));
   for (const auto& run : geometry.m_runs) EXPECT_FALSE(run.closed);
 
   // The first run that fails ends the splitting with its answer.

@@ -53,9 +53,9 @@ class NodeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     static const bool registered = [] {
-      return SceneTypeRegistry().RegisterSceneType(
-                 CTestEmbedded::kTypeId, SCENEKIND_EMBEDDED,
-                 [] { return static_cast<C3DNamedObject*>(CTestEmbedded().Clone()); }) > 0;
+      return SceneTypeRegistry().RegisterSceneType(CTestEmbedded::kTypeId, SCENEKIND_EMBEDDED, [] {
+        return static_cast<C3DNamedObject*>(CTestEmbedded().Clone());
+      }) > 0;
     }();
     ASSERT_TRUE(registered);
   }
@@ -145,8 +145,8 @@ TEST_F(NodeTest, ADanglingSurfaceReferenceLeavesTheNodeWithout) {
   std::vector<uint8_t> bytes = WrittenObjects({node.Get()});
   // The material's chunk becomes a reference to a number that holds nothing.
   const size_t at = Find(bytes, SCENETYPE_MATERIAL | kObjectTagBits);
-  const std::vector<uint8_t> dangling =
-      Longs({SCENETYPE_MATERIAL | kObjectTagBits, 0xFFFFFFF0u, SCENETYPE_MATERIAL | kObjectEndBits});
+  const std::vector<uint8_t> dangling = Longs(
+      {SCENETYPE_MATERIAL | kObjectTagBits, 0xFFFFFFF0u, SCENETYPE_MATERIAL | kObjectEndBits});
   bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
               bytes.begin() + static_cast<std::ptrdiff_t>(at + 36));
   bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), dangling.begin(), dangling.end());

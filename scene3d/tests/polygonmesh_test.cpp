@@ -115,7 +115,8 @@ TEST(PolygonMesh, StreamRoundTripAndCopies) {
   const std::vector<uint8_t> bytes = WrittenObjects({mesh.Get()});
   // The face count chunk, then each face's chunk: header, count, indices.
   EXPECT_LT(Find(bytes, Longs({SCENETYPE_POLYGONMESH, 2})), bytes.size());
-  const std::vector<uint8_t> firstFace = {0x68, 0x10, 0, 0, 10, 0, 0, 0, 4, 0, 0, 0, 1, 0, 2, 0, 3, 0};
+  const std::vector<uint8_t> firstFace = {0x68, 0x10, 0, 0, 10, 0, 0, 0, 4,
+                                          0,    0,    0, 1, 0,  2, 0, 3, 0};
   EXPECT_LT(Find(bytes, firstFace), bytes.size());
 
   const auto read = ReadObject(bytes, SCENEKIND_GEOMETRY);

@@ -181,7 +181,7 @@ inline std::vector<uint8_t> WrittenObjects(std::initializer_list<const C3DNamedO
 
 // The object of the first chunk of the bytes, read with the kind; null when it fails.
 inline foundation::CountedRef<C3DNamedObject> ReadObject(const std::vector<uint8_t>& bytes,
-                                                        int16_t kind = SCENEKIND_ANY) {
+                                                         int16_t kind = SCENEKIND_ANY) {
   CMemorySceneStream port(bytes);
   C3DChunkStream stream(port);
   foundation::CountedRef<C3DNamedObject> object;

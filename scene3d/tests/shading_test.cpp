@@ -158,8 +158,8 @@ TEST(Lights, StreamFormsKeepTheDirectionalLightsChunk) {
   // Every light chunk cut short fails, and a failed read is not half a light.
   std::vector<uint8_t> bytes = WrittenObjects({spot.Get()});
   for (size_t keep = 0; keep + 4 < bytes.size(); keep += 4) {
-    EXPECT_FALSE(ReadObject(std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep),
-                            SCENEKIND_LIGHT))
+    EXPECT_FALSE(
+        ReadObject(std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep), SCENEKIND_LIGHT))
         << keep;
   }
 }
@@ -257,8 +257,8 @@ TEST(Materials, StreamFormsAndCopies) {
   // Cut chunks fail.
   bytes = WrittenObjects({specular.Get()});
   for (size_t keep = 8; keep + 4 < bytes.size(); keep += 4) {
-    EXPECT_FALSE(ReadObject(std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep),
-                            SCENEKIND_SURFACE))
+    EXPECT_FALSE(
+        ReadObject(std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep), SCENEKIND_SURFACE))
         << keep;
   }
 }
@@ -296,7 +296,8 @@ TEST(Shading, TheSpecularMaterialSumsItsTermsOverTheLights) {
   };
   const Case cases[] = {
       {{0, 0, 10}, 1.0},
-      {{static_cast<float>(10 * std::sin(M_PI / 3)), 0, static_cast<float>(10 * std::cos(M_PI / 3))},
+      {{static_cast<float>(10 * std::sin(M_PI / 3)), 0,
+        static_cast<float>(10 * std::cos(M_PI / 3))},
        0.15384615},
       // Seen from below the surface, R . V is not positive: no highlight.
       {{0, 0, -10}, 0.0},
@@ -377,7 +378,8 @@ TEST(Shading, DegenerateGeometryGivesNumbersAndSkipsWhatCannotLight) {
 }
 
 TEST(Shading, StrokeColourSetsAnInvisibleFillAndASolidLine) {
-  foundation::CountedRef<testing::CTestNode> root(foundation::TryNew<testing::CTestNode>().release());
+  foundation::CountedRef<testing::CTestNode> root(
+      foundation::TryNew<testing::CTestNode>().release());
   auto material = Make<C3DMaterial>();
   C3DRenderState pass;
   // Without a render context there is nothing to set.
