@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr const char* kClasses[] = {
-    "QUILMAR:BKGROUND", "QUILMAR:CHECKBOX", "QUILMAR:COMBOBOX", "QUILMAR:FRAME",
-    "QUILMAR:PATH",     "QUILMAR:PICTUREBTN", "QUILMAR:PICTURE", "QUILMAR:POPBTN",
-    "QUILMAR:PUSHBUTTON", "QUILMAR:RADIOBTN", "QUILMAR:RULER",  "QUILMAR:STATUS",
-    "QUILMAR:TEXT"};
+constexpr const char* kClasses[] = {"QUILMAR:BKGROUND", "QUILMAR:CHECKBOX", "QUILMAR:COMBOBOX",
+                                    "QUILMAR:FRAME",    "QUILMAR:PATH",     "QUILMAR:PICTUREBTN",
+                                    "QUILMAR:PICTURE",  "QUILMAR:POPBTN",   "QUILMAR:PUSHBUTTON",
+                                    "QUILMAR:RADIOBTN", "QUILMAR:RULER",    "QUILMAR:STATUS",
+                                    "QUILMAR:TEXT"};
 constexpr int kClassCount = int(sizeof kClasses / sizeof kClasses[0]);
 constexpr size_t kDataBytes = 64;  // what the dialog builder hands a control at least
 
@@ -40,7 +40,7 @@ struct ResourceModule {
   ResourceModule() {
     Set({});
     info = platform::ModuleInfo{platform::kModuleInfoVersion, "FUZZCLASSIC", entries.data(),
-                                uint32_t(entries.size()), nullptr, 0};
+                                uint32_t(entries.size()),     nullptr,       0};
     instance = platform::RegisterModule(&info);
   }
   void Set(std::string_view b) {
@@ -85,30 +85,66 @@ int CountWindows() {
 }
 
 // The messages a caller sends, and how their lParam is made.
-enum LParam : uint8_t { VALUE, BUFFER, TEXT, DC_AND_VALUE, STRUCT };
+enum LParam : uint8_t { VALUE, BUFFER, TEXT, DC_AND_VALUE, STRUCT, KEY_MESSAGE };
 struct Message {
   UINT msg;
   LParam lp;
 };
 constexpr Message kMessages[] = {
-    {WM_USER + 0, BUFFER},    {WM_USER + 1, BUFFER},    {WM_USER + 2, BUFFER},
-    {WM_USER + 3, BUFFER},    {WM_USER + 4, VALUE},     {WM_USER + 6, BUFFER},
-    {WM_USER + 7, BUFFER},    {WM_USER + 14, VALUE},    {WM_USER + 15, VALUE},
-    {WM_USER + 18, BUFFER},   {WM_USER + 99, VALUE},    {WM_USER + 100, VALUE},
-    {WM_USER + 101, VALUE},   {WM_USER + 102, VALUE},   {WM_USER + 103, VALUE},
-    {WM_USER + 106, VALUE},   {WM_USER + 107, VALUE},   {WM_USER + 500, BUFFER},
-    {WM_USER + 501, VALUE},   {WM_USER + 502, VALUE},   {WM_USER + 503, VALUE},
-    {WM_USER + 504, VALUE},   {WM_USER + 505, VALUE},   {WM_USER + 507, BUFFER},
-    {WM_USER + 508, BUFFER},  {WM_USER + 509, DC_AND_VALUE}, {WM_USER + 510, VALUE},
-    {WM_USER + 520, VALUE},   {WM_USER + 521, BUFFER},  {WM_USER + 530, VALUE},
-    {WM_USER + 531, VALUE},   {WM_USER + 1150, VALUE},  {WM_SETTEXT, TEXT},
-    {WM_GETTEXT, BUFFER},     {WM_GETTEXTLENGTH, VALUE}, {WM_MOUSEMOVE, VALUE},
-    {WM_LBUTTONDOWN, VALUE},  {WM_LBUTTONUP, VALUE},    {WM_LBUTTONDBLCLK, VALUE},
-    {WM_RBUTTONDOWN, VALUE},  {WM_KEYDOWN, VALUE},      {WM_KEYUP, VALUE},
-    {WM_SYSKEYUP, VALUE},     {WM_CHAR, VALUE},         {WM_TIMER, VALUE},
-    {WM_NCHITTEST, VALUE},    {WM_GETDLGCODE, VALUE},   {WM_GETFONT, VALUE},
-    {WM_COMMAND, VALUE},      {WM_CTLCOLOR, DC_AND_VALUE}, {WM_DRAWITEM, STRUCT},
-    {WM_MEASUREITEM, STRUCT}, {WM_DELETEITEM, STRUCT},  {WM_COMPAREITEM, STRUCT},
+    {WM_USER + 0, BUFFER},
+    {WM_USER + 1, BUFFER},
+    {WM_USER + 2, BUFFER},
+    {WM_USER + 3, BUFFER},
+    {WM_USER + 4, VALUE},
+    {WM_USER + 6, BUFFER},
+    {WM_USER + 7, BUFFER},
+    {WM_USER + 14, VALUE},
+    {WM_USER + 15, VALUE},
+    {WM_USER + 18, BUFFER},
+    {WM_USER + 99, VALUE},
+    {WM_USER + 100, VALUE},
+    {WM_USER + 101, VALUE},
+    {WM_USER + 102, VALUE},
+    {WM_USER + 103, VALUE},
+    {WM_USER + 106, VALUE},
+    {WM_USER + 107, VALUE},
+    {WM_USER + 500, BUFFER},
+    {WM_USER + 501, VALUE},
+    {WM_USER + 502, VALUE},
+    {WM_USER + 503, VALUE},
+    {WM_USER + 504, VALUE},
+    {WM_USER + 505, VALUE},
+    {WM_USER + 507, BUFFER},
+    {WM_USER + 508, BUFFER},
+    {WM_USER + 509, DC_AND_VALUE},
+    {WM_USER + 510, VALUE},
+    {WM_USER + 520, VALUE},
+    {WM_USER + 521, BUFFER},
+    {WM_USER + 530, VALUE},
+    {WM_USER + 531, VALUE},
+    {WM_USER + 1150, VALUE},
+    {WM_SETTEXT, TEXT},
+    {WM_GETTEXT, BUFFER},
+    {WM_GETTEXTLENGTH, VALUE},
+    {WM_MOUSEMOVE, VALUE},
+    {WM_LBUTTONDOWN, VALUE},
+    {WM_LBUTTONUP, VALUE},
+    {WM_LBUTTONDBLCLK, VALUE},
+    {WM_RBUTTONDOWN, VALUE},
+    {WM_KEYDOWN, VALUE},
+    {WM_KEYUP, VALUE},
+    {WM_SYSKEYUP, VALUE},
+    {WM_CHAR, VALUE},
+    {WM_TIMER, VALUE},
+    {WM_NCHITTEST, VALUE},
+    {WM_GETDLGCODE, KEY_MESSAGE},
+    {WM_GETFONT, VALUE},
+    {WM_COMMAND, VALUE},
+    {WM_CTLCOLOR, DC_AND_VALUE},
+    {WM_DRAWITEM, STRUCT},
+    {WM_MEASUREITEM, STRUCT},
+    {WM_DELETEITEM, STRUCT},
+    {WM_COMPAREITEM, STRUCT},
     {WM_SETCURSOR, VALUE},
 };
 constexpr int kMessageCount = int(sizeof kMessages / sizeof kMessages[0]);
@@ -152,6 +188,7 @@ void Run(const uint8_t* data, size_t size) {
   // Buffers the messages' pointers reach; the text buffer ends in a NUL.
   std::array<uint8_t, 256> buffer{};
   std::array<char, 128> textBuffer{};
+  MSG key{};
   for (int step = 0; control && step < 40 && in.Remaining() > 0; ++step) {
     const int op = int(in.U8() % OP_COUNT);
     const WPARAM wp = in.U16();
@@ -184,6 +221,11 @@ void Run(const uint8_t* data, size_t size) {
           buffer.fill(0);
           lp = LPARAM(buffer.data());
           break;
+        case KEY_MESSAGE:
+          // The dialog manager asks with the key message it holds, or none.
+          key = MSG{control, UINT(WM_KEYDOWN + (hi & 1)), WPARAM(lo), 0, 0, {0, 0}};
+          lp = (hi & 2) ? LPARAM(&key) : 0;
+          break;
       }
       WPARAM w = wp;
       if (m.msg == WM_GETTEXT) w = WPARAM(std::min<int>(wp, int(buffer.size())));
@@ -203,8 +245,8 @@ void Run(const uint8_t* data, size_t size) {
       UpdateWindow(control);
     } else if (op == OP_SECOND) {
       // A second control of the same class beside the first: shared state.
-      HWND second = CreateWindow(className, text.c_str(), style, 140, 10, 60, 30, parent,
-                                 HMENU(6), instance, param);
+      HWND second = CreateWindow(className, text.c_str(), style, 140, 10, 60, 30, parent, HMENU(6),
+                                 instance, param);
       if (second && (wp & 1)) DestroyWindow(second);
     }
     if (!IsWindow(control)) control = 0;
@@ -246,8 +288,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
       {"combobox", 2, 3, std::string("\x05\x00", 2), "Red,Green,Blue", ""},
       {"frame-caption", 3, 0x0144, "", "Group", ""},
       {"path", 4, 0, "", "C:\\ONE\\TWO\\THREE", ""},
-      {"picturebutton", 5, 2, std::string("\x03\x00\x10\x00\x10\x00\x00\x02\x00\x00", 10), "",
-       ""},
+      {"picturebutton", 5, 2, std::string("\x03\x00\x10\x00\x10\x00\x00\x02\x00\x00", 10), "", ""},
       {"picture-metafile", 6, 0x14, std::string("\x02\x00\x01\x00\x01\x00", 6), "", metafile},
       {"popbutton", 7, 0, "", "A,BBB,CC", ""},
       {"pushbutton-toggle", 8, 2, "", "Toggle", ""},
@@ -261,12 +302,10 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     w.U8(s.cls).U16(s.style).U8(1).U8(uint8_t(s.data.size())).Bytes(s.data).Text(s.text);
     w.U16(uint16_t(s.resource.size())).Bytes(s.resource);
     // Press, move, release, a style, a size, a paint.
-    const uint8_t ops[][7] = {{OpOf(WM_LBUTTONDOWN), 1, 0, 5, 0, 5, 0},
-                              {OpOf(WM_MOUSEMOVE), 1, 0, 90, 0, 5, 0},
-                              {OpOf(WM_LBUTTONUP), 0, 0, 5, 0, 5, 0},
-                              {OpOf(WM_USER + 106), 0x14, 0, 1, 0, 0, 0},
-                              {OP_MOVE, 80, 40, 10, 0, 10, 0},
-                              {OP_PAINT, 1, 0, 0, 0, 0, 0}};
+    const uint8_t ops[][7] = {
+        {OpOf(WM_LBUTTONDOWN), 1, 0, 5, 0, 5, 0}, {OpOf(WM_MOUSEMOVE), 1, 0, 90, 0, 5, 0},
+        {OpOf(WM_LBUTTONUP), 0, 0, 5, 0, 5, 0},   {OpOf(WM_USER + 106), 0x14, 0, 1, 0, 0, 0},
+        {OP_MOVE, 80, 40, 10, 0, 10, 0},          {OP_PAINT, 1, 0, 0, 0, 0, 0}};
     for (const auto& op : ops) w.Bytes(std::string_view(reinterpret_cast<const char*>(op), 7));
     seeds.push_back({s.name, w.Str()});
   }
