@@ -86,6 +86,43 @@ TEST_F(PostScriptFontTest, ListsTrueTypeFacesAndTheOutlineManagersFonts) {
   EXPECT_LE(again.entries.size(), list.entries.size());
 }
 
+TEST_F(PostScriptFontTest, SelectedFontsTakeTheirWidths) {
+  CPostScriptDevice device;
+  ASSERT_TRUE(device.OpenFile("C:\\SELECT.PS"));
+  FontRecord r;
+  r.height = 1000;
+  r.weight = FW_NORMAL;
+  std::strcpy(r.faceName, "Liberation Sans");
+  device.m_currentFont = r;
+  EXPECT_EQ(SelectPostScriptFont(device), 1);
+  EXPECT_EQ(SelectPostScriptFont(device), -1);
+  // Liberation Sans: H is 1479 of 2048 units wide.
+  EXPECT_NEAR(device.m_widths['H'], 722, 2);
+  // A face no job font serves is measured on the printer's DC and named by it.
+  std::strcpy(r.faceName, "No Such Face");
+  device.m_currentFont = r;
+  EXPECT_EQ(SelectPostScriptFont(device), 1);
+  EXPECT_FALSE(device.m_selectedName.empty());
+  EXPECT_GT(device.m_widths['H'], 0);
+
+  // Type 1 widths come from the metrics file, once, in thousandths of the size.
+  char value[256] = {};
+  ASSERT_GT(GetPrivateProfileString("Fonts", "Nimbus Sans", "", value, sizeof value, "ATM.INI"), 0);
+  PostScriptFontEntry t1;
+  t1.type = PSFONTTYPE_TYPE1;
+  t1.pfmPath.assign(value, std::strchr(value, ',') - value);
+  FontRecord n = r;
+  std::strcpy(n.faceName, "Nimbus Sans");
+  n.height = 2000;
+  FontMetrics metrics;
+  int16_t widths[255];
+  ASSERT_TRUE(GetPostScriptFontWidths(n, metrics, widths, t1));
+  EXPECT_EQ(widths[' '], (278 * 2000 + 500) / 1000);
+  EXPECT_EQ(widths[10], widths[t1.defaultChar]);
+  EXPECT_TRUE(t1.pfmPath.empty());
+  EXPECT_TRUE(device.Close());
+}
+
 TEST_F(PostScriptFontTest, MetricsFilesAreReadWithinTheirBytes) {
   char value[256] = {};
   ASSERT_GT(GetPrivateProfileString("Fonts", "Nimbus Sans", "", value, sizeof value, "ATM.INI"), 0);
