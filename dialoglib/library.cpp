@@ -7,6 +7,7 @@
 #include "dialoglib/controlclass.h"
 #include "dialoglib/dialogs.h"
 #include "dialoglib/schemes.h"
+#include "dialoglib/slider.h"
 #include "dialoglib/spinner.h"
 #include "dialoglib/superpushbutton.h"
 #include "dialoglib/windowwords.h"
@@ -81,7 +82,8 @@ const ClassRegistration kClasses[kRegisteredClassCount] = {
 // The framework classes that are built register from their class objects,
 // which take everything the row says from their operations.
 CWindowClass* ClassObject(const char* name) {
-  CWindowClass* const objects[] = {&SpinnerClass(), &SuperPushButtonClass(), &ColorSwatchClass()};
+  CWindowClass* const objects[] = {&SpinnerClass(),      &SuperPushButtonClass(), &ColorSwatchClass(),
+                                   &SliderClass(),       &Slider2DClass()};
   for (CWindowClass* o : objects)
     if (lstrcmpi(o->GetClassName(), name) == 0) return o;
   return nullptr;

@@ -1,0 +1,57 @@
+// The value controls as they look on the screen, compared pixel for pixel
+// with their reference pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialoglib/slider.h"
+#include "dialoglib/tests/dialog_fixture.h"
+
+namespace {
+
+using namespace quilmar;
+using quilmartest::DialogTest;
+
+class ValuePicture : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    m_board = CreateWindow(kClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 320, 140, 0,
+                           0, 0, nullptr);
+    testkit::PumpMessages();
+  }
+  HWND Add(const char* className, DWORD style, int x, int y, int cx, int cy,
+           const void* data = nullptr, const char* text = "") {
+    return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, m_board,
+                        HMENU(++m_id), Self(), const_cast<void*>(data));
+  }
+  void Compare(const char* name) {
+    testkit::PumpMessages();
+    RECT r;
+    GetWindowRect(m_board, &r);
+    const std::string path = std::string(INKSTRA_TEST_DATA) + "/dialoglib/" + name + ".png";
+    EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), path), "");
+  }
+
+  HWND m_board = 0;
+  int m_id = 100;
+};
+
+TEST_F(ValuePicture, Sliders) {
+  const int16_t ticked[6] = {30, 0, 100, 5, 25, 5};
+  const int16_t below[6] = {70, 0, 100, 10, 50, 10};
+  Add("QUILMAR:SLIDER", SLS_HORZ, 8, 8, 140, 30, ticked);
+  Add("QUILMAR:SLIDER", SLS_HORZ | SLS_TICKSBELOW | SLS_REVERSED, 8, 44, 140, 30, below);
+  HWND focused = Add("QUILMAR:SLIDER", SLS_TICKSBELOW, 156, 8, 30, 120, ticked);
+  Add("QUILMAR:SLIDER", 0, 190, 8, 24, 120, below);
+  const int16_t field[10] = {40, 60, 0, 0, 100, 100, 5, 5, 25, 20};
+  Add("QUILMAR:SLIDER2D", SLS_CROSSHAIR, 222, 8, 90, 70, field);
+  Add("QUILMAR:SLIDER2D", SLS_REVERSED, 222, 84, 90, 48, field);
+  HWND coloured = Add("QUILMAR:SLIDER", SLS_HORZ, 8, 84, 140, 30, ticked);
+  SendMessage(coloured, QCM_SETCOLOR, 21, LPARAM(RGB(200, 0, 0)));
+  SendMessage(coloured, QCM_SETCOLOR, 20, LPARAM(RGB(0, 160, 0)));
+  SetFocus(focused);
+  Compare("sliders");
+}
+
+}  // namespace
