@@ -222,6 +222,8 @@ class CGradientFill : public CInteriorFill {
   explicit CGradientFill(const GradientSpec& spec)
       : CInteriorFill(FILLKIND_GRADIENT, FILLRULE_ALTERNATE), m_spec(spec) {}
 
+  // Paints the bands inside the path while the context's output flag is set.
+  int16_t PaintPath(CRenderContext& ctx, const geometry::Path& path) const override;
   std::unique_ptr<CAttribute> Clone() const override;
   bool Equals(const CAttribute& other) const override;
   const ColorSpec* GetForeColor() const override { return &m_spec.start; }

@@ -72,6 +72,8 @@ void CRenderContext::Init(uint16_t deviceType) {
   m_depth = 0;
   m_rop2 = R2_COPYPEN;
   m_abort = nullptr;
+  m_bandCallback = nullptr;
+  m_gradientBandSize = 0;
   m_flags = RCFLAG_OUTPUT;
   m_bounds = geometry::kEmptyBounds;
   m_placement = LineEndPlacement{};
@@ -134,6 +136,8 @@ void CRenderContext::CopySharingDC(const CRenderContext& source) {
   m_font = source.m_font;
   m_rop2 = source.m_rop2;
   m_abort = source.m_abort;
+  m_bandCallback = source.m_bandCallback;
+  m_gradientBandSize = source.m_gradientBandSize;
   m_clipOrigin = source.m_clipOrigin;
   m_deviceClip = source.m_deviceClip;
   m_worldClip = source.m_worldClip;

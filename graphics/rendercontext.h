@@ -88,6 +88,9 @@ inline constexpr geometry::BoundsL kFullWorldClip = {geometry::kMinCoord, geomet
 class CRenderContext {
  public:
   using AbortCallback = int16_t (*)(CRenderContext* ctx);
+  // Told the colour table of a gradient painting that cuts its shape into pieces, before
+  // the first piece is painted (a palette device prepares its colours from it).
+  using BandCallback = void (*)(CRenderContext* ctx, const ColorSpec* colors, uint16_t count);
 
   // The four attribute slots.
   struct Attributes {
@@ -183,6 +186,11 @@ class CRenderContext {
   const geometry::BoundsL* TopBounds() const;
   AbortCallback GetAbortCallback() const { return m_abort; }
   AbortCallback SwapHookField(AbortCallback callback);
+  // The band width of gradients in device units; 0 leaves it to the gradient.
+  uint8_t GradientBandSize() const { return m_gradientBandSize; }
+  void SetGradientBandSize(uint8_t size) { m_gradientBandSize = size; }
+  BandCallback GetBandCallback() const { return m_bandCallback; }
+  void SetBandCallback(BandCallback callback) { m_bandCallback = callback; }
   int16_t RasterOp() const { return m_rop2; }
   void SetRasterOp(int16_t rop2) { m_rop2 = rop2; }
 
@@ -395,6 +403,8 @@ class CRenderContext {
   uint16_t m_depth = 0;
   int16_t m_rop2 = R2_COPYPEN;
   AbortCallback m_abort = nullptr;
+  BandCallback m_bandCallback = nullptr;
+  uint8_t m_gradientBandSize = 0;
   uint16_t m_flags = RCFLAG_OUTPUT;
   geometry::BoundsL m_bounds = geometry::kEmptyBounds;
   LineEndPlacement m_placement;

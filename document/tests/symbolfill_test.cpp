@@ -7,6 +7,7 @@
 
 #include "document/tests/docfixtures.h"
 #include "graphics/stockattributes.h"
+#include "graphics/tests/picturetest.h"
 
 namespace document {
 namespace {
@@ -315,6 +316,35 @@ TEST_F(SymbolFillTest, SampleDrawsAtLeastOneCopy) {
   ASSERT_EQ(placed.size(), 1u);
   // The view is halved so that the copy fits: the sample's centre is 50 world units in.
   EXPECT_NEAR(placed[0].x, 50, 1);
+}
+
+}  // namespace
+}  // namespace document
+
+namespace document {
+namespace {
+
+class SymbolFillPicture : public graphics::test::PictureTest {};
+
+TEST_F(SymbolFillPicture, RotatedRowsOfCopies) {
+  graphics::COffscreenContext ctx;
+  MakeOffscreen(ctx);
+  ctx.SetFlags(static_cast<uint16_t>(ctx.GetFlags() & ~graphics::RCFLAG_DEVICE_COORDS));
+  CSymbolFill fill;
+  fill.SetSymbol(test::RectSymbol({-9, -5, 9, 5}));
+  fill.SetForeColor(graphics::MakeRgbColor(30, 90, 170));
+  fill.SetBackColor(graphics::MakeRgbColor(250, 245, 225));
+  fill.tile.arrangement = SYMFILL_ROWS;
+  fill.tile.columnSpacing = 40;
+  fill.tile.rowSpacing = 60;
+  fill.tile.stagger = 50;
+  fill.tile.rotation = 300;
+  fill.tile.rotationMode = 0;
+  ctx.SetInteriorFill(&fill, false);
+  ctx.SetLineFill(graphics::StockBlackLine(), false);
+  ASSERT_EQ(ctx.DrawEllipse({16, 16, 240, 240}), 1);
+  ctx.SetInteriorFill(nullptr, false);
+  ExpectReference(ctx, "symbol_fill");
 }
 
 }  // namespace

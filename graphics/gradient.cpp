@@ -1,0 +1,624 @@
+#include "graphics/gradient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "foundation/alloc.h"
+#include "geometry/fixedtrig.h"
+#include "geometry/pathops.h"
+#include "geometry/rowslicer.h"
+#include "graphics/attrpaint.h"
+#include "graphics/engine.h"
+#include "graphics/pathcollection.h"
+#include "graphics/ramps.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
+
+namespace graphics {
+
+using geometry::BoundsL;
+using geometry::PointL;
+using Polygons = std::vector<std::vector<PointL>>;
+
+namespace {
+
+// Rings of one elliptical painting: a damaged band size of one unit over a huge shape stays
+// bounded.
+constexpr int64_t kMaxRings = 1024;
+constexpr int32_t kMaxLinearBands = 256;
+constexpr int32_t kMaxSquareBands = 255;
+
+enum : int16_t { PASS_CLIPPED = 0, PASS_XOR_FIRST = 1, PASS_XOR_SECOND = 2, PASS_SLICED = 3 };
+
+bool FlagsCBit7(const DeviceCapsBlock& caps) { return (caps.flags[2] & 0x80) != 0; }
+
+BoundsL BoundsOf(const Polygons& polygons) {
+  BoundsL b = geometry::kEmptyBounds;
+  for (const auto& p : polygons) {
+    geometry::ExtendBoundsByPoints(b, p.data(), static_cast<uint16_t>(std::min<size_t>(p.size(), 0xFFFF)));
+  }
+  return b;
+}
+
+PointL Middle(const BoundsL& b) {
+  return {geometry::ClampToLong((int64_t{b.left} + b.right) / 2),
+          geometry::ClampToLong((int64_t{b.top} + b.bottom) / 2)};
+}
+
+// v x num / den rounded half away from zero, with the sign of v.
+int64_t ScaleBy(int64_t v, int32_t num, int32_t den) {
+  if (den == 0) return v;
+  const int64_t p = v * num;
+  const int64_t r = (std::llabs(p) + den / 2) / den;
+  return p < 0 ? -r : r;
+}
+
+int64_t ISqrt(uint64_t v) {
+  uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+  while (r * r > v) --r;
+  while ((r + 1) * (r + 1) <= v) ++r;
+  return static_cast<int64_t>(r);
+}
+
+int64_t CeilDiv(int64_t a, int64_t b) { return b > 0 ? (a + b - 1) / b : a; }
+
+void RotateAbout(std::vector<PointL>& points, PointL c, int32_t angle, int32_t ax, int32_t ay) {
+  if (points.empty() || angle % 3600 == 0) return;
+  geometry::RotatePointsAbout(points.data(), static_cast<uint16_t>(points.size()), c.x, c.y,
+                              static_cast<int16_t>(((angle % 3600) + 3600) % 3600), ay, ax);
+}
+
+BoundsL RotatedBounds(const BoundsL& b, PointL c, int32_t angle, int32_t ax, int32_t ay) {
+  std::vector<PointL> corners = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+  RotateAbout(corners, c, angle, ax, ay);
+  BoundsL r = geometry::kEmptyBounds;
+  geometry::ExtendBoundsByPoints(r, corners.data(), 4);
+  return r;
+}
+
+// The rectangle slicer and painter every generator shares: the shape's inside cut into
+// coalesced rectangles, each cut further by the kind and painted piece by piece.
+class CBandPainter : public geometry::CGradientBands, public geometry::CRunCoalescer {
+ public:
+  CBandPainter(CRenderContext& ctx, int16_t winding, int32_t ax, int32_t ay, const BoundsL& clip,
+               int32_t pollEvery)
+      : CGradientBands(winding, 1),
+        m_ctx(ctx),
+        m_ax(ax),
+        m_ay(ay),
+        m_clip(clip),
+        m_pollEvery(pollEvery) {}
+
+  ~CBandPainter() override {
+    // The context lets go of the band fill before it goes.
+    if (m_ctx.InteriorFill() == &m_fill) m_ctx.SetInteriorFill(StockInvisibleFill(), false);
+  }
+  CBandPainter(const CBandPainter&) = delete;
+  CBandPainter& operator=(const CBandPainter&) = delete;
+
+  int16_t EmitRun(int32_t left, int32_t right, int32_t row) override { return AddRun(left, right, row); }
+  int16_t PaintRect(const BoundsL& rect) override {
+    BoundsL r;
+    if (!geometry::RectsOverlap(rect, m_clip, r)) return 1;
+    return Cut(r);
+  }
+  // Slices the polygons and paints what is pending; 0 on abort or missing memory.
+  int16_t SliceAndPaint(const Polygons& polygons) {
+    std::vector<geometry::PolygonView> views;
+    for (const auto& p : polygons) {
+      if (p.size() >= 3) views.emplace_back(p.data(), p.size());
+    }
+    if (!Slice(views)) return 0;
+    return FlushRuns();
+  }
+
+ protected:
+  virtual int16_t Cut(const BoundsL& rect) = 0;
+
+  // One piece of the inside in a band's colour (both corners included).
+  int16_t PaintPiece(const BoundsL& rect, const ColorSpec& color) {
+    m_fill.SetForeColor(color);
+    if (m_ctx.SoftwareClipper()) {
+      m_ctx.SetInteriorFill(&m_fill, false);
+      const BoundsL wider{rect.left, rect.top, geometry::ClampToLong(int64_t{rect.right} + 1),
+                          geometry::ClampToLong(int64_t{rect.bottom} + 1)};
+      m_ctx.DrawRectangle(wider);
+    } else if (COutputDevice* device = m_ctx.Device()) {
+      device->FillRect(rect, m_ctx.MakeDrawState(&m_fill, StockInvisibleLine()));
+    }
+    return Poll(++m_pieces % m_pollEvery == 0);
+  }
+  // A band outline (a closed polygon) in its colour; the abort callback is asked after the
+  // first band and every eighth.
+  int16_t DrawBand(const PointL* points, uint16_t count, const ColorSpec& color, int32_t index) {
+    m_fill.SetForeColor(color);
+    m_ctx.SetInteriorFill(&m_fill, false);
+    if (!m_ctx.DrawPolyline(points, count, true)) return 0;
+    return Poll(index == 0 || index % 8 == 7);
+  }
+  int16_t DrawRing(const BoundsL& rect, const ColorSpec& color, int32_t index) {
+    m_fill.SetForeColor(color);
+    m_ctx.SetInteriorFill(&m_fill, false);
+    if (!m_ctx.DrawEllipse(rect)) return 0;
+    return Poll(index == 0 || index % 8 == 7);
+  }
+  int16_t Poll(bool now) {
+    if (!now) return 1;
+    const CRenderContext::AbortCallback abort = m_ctx.GetAbortCallback();
+    return abort ? abort(&m_ctx) : 1;
+  }
+  void TellColors(const std::vector<ColorSpec>& table) {
+    if (CRenderContext::BandCallback cb = m_ctx.GetBandCallback()) {
+      cb(&m_ctx, table.data(), static_cast<uint16_t>(table.size()));
+    }
+  }
+
+  CRenderContext& m_ctx;
+  int32_t m_ax, m_ay;
+  BoundsL m_clip;
+  CSolidFill m_fill{ColorSpec{}, FILLRULE_ALTERNATE};
+  int32_t m_pollEvery;
+  int32_t m_pieces = 0;
+};
+
+// Linear bands: parallelograms across the shape.
+class CLinearBands : public CBandPainter {
+ public:
+  using CBandPainter::CBandPainter;
+
+  int16_t Pass(const GradientSpec& spec, Polygons full, Polygons sliced, int32_t rotation,
+               int32_t band, int16_t pass) {
+    int32_t angle = ((rotation + spec.angle) % 3600 + 3600) % 3600;
+    int32_t p = std::min<int32_t>(spec.centreY, 100);
+    if (pass == PASS_SLICED) {
+      if (angle >= 1800) {
+        angle -= 1800;
+        p = 100 - p;
+      }
+      if (angle > 450 && angle < 1350) {
+        // (x, y) becomes (-y, x): the bands run along y again.
+        for (Polygons* set : {&full, &sliced}) {
+          for (auto& poly : *set) {
+            for (PointL& pt : poly) pt = {geometry::ClampToLong(-int64_t{pt.y}), pt.x};
+          }
+        }
+        m_swapped = true;
+        if (angle < 900) {
+          angle += 900;
+          p = 100 - p;
+        } else {
+          angle -= 900;
+        }
+      }
+    }
+    const BoundsL b = BoundsOf(full);
+    if (geometry::IsRectEmptyL(b)) return 1;
+    const PointL c = Middle(b);
+    BoundsL rb = b;
+    if (angle != 0 && angle != 1800 && pass != PASS_SLICED) {
+      rb = geometry::kEmptyBounds;
+      for (auto poly : full) {
+        RotateAbout(poly, c, 3600 - angle, m_ax, m_ay);
+        geometry::ExtendBoundsByPoints(rb, poly.data(), static_cast<uint16_t>(std::min<size_t>(poly.size(), 0xFFFF)));
+      }
+    }
+    const int64_t d = int64_t{rb.bottom} - rb.top + 1;
+    int64_t count = std::clamp<int64_t>(CeilDiv(d, band), 1, std::min<int64_t>(kMaxLinearBands, d));
+    if (p == 50 && count % 2 == 0) ++count;
+    m_count = static_cast<int32_t>(count);
+    m_height = std::max<int64_t>(1, d / count);
+    m_extra = d % count;
+    m_top = rb.top;
+    const int32_t q = p < 50 ? 100 - p : p;
+    m_n = std::max<int32_t>(0, static_cast<int32_t>((count * q + 50) / 100 - 1));
+    m_p = p;
+    m_table = GetGradientBandColor(spec, static_cast<uint16_t>(m_n + 1));
+    if (m_table.empty()) return 0;
+    if (pass == PASS_SLICED) {
+      TellColors(m_table);
+      return SliceAndPaint(sliced);
+    }
+    // count + 1 cut lines across the turned bounds, the outer two moved 2 units out.
+    std::vector<int64_t> ys(static_cast<size_t>(count + 1));
+    ys[0] = rb.top;
+    for (int64_t k = 0; k < count; ++k) ys[k + 1] = ys[k] + m_height + (k < m_extra ? 1 : 0);
+    ys[0] -= 2;
+    ys[count] += 2;
+    std::vector<PointL> cuts;
+    for (int64_t k = 0; k <= count; ++k) {
+      const int32_t y = geometry::ClampToLong(ys[k]);
+      cuts.push_back({geometry::ClampToLong(int64_t{rb.left} - 2), y});
+      cuts.push_back({geometry::ClampToLong(int64_t{rb.right} + 2), y});
+    }
+    if (angle != 0 && angle != 1800) RotateAbout(cuts, c, angle, m_ax, m_ay);
+    for (int32_t i = 0; i < m_count; ++i) {
+      const PointL quad[4] = {cuts[2 * i], cuts[2 * i + 1], cuts[2 * i + 3], cuts[2 * i + 2]};
+      if (!DrawBand(quad, 4, m_table[ColorIndex(i)], i)) return 0;
+    }
+    return 1;
+  }
+
+ protected:
+  int16_t Cut(const BoundsL& rect) override {
+    for (int64_t y = rect.top; y <= rect.bottom;) {
+      const int64_t r = std::max<int64_t>(0, y - m_top);
+      const int64_t big = m_extra * (m_height + 1);
+      int64_t band = r < big ? r / (m_height + 1) : m_extra + (r - big) / m_height;
+      band = std::min<int64_t>(band, m_count - 1);
+      const int64_t end = band < m_count - 1
+                              ? m_top + (band < m_extra ? (band + 1) * (m_height + 1)
+                                                        : big + (band - m_extra + 1) * m_height) - 1
+                              : rect.bottom;
+      const int32_t last = geometry::ClampToLong(std::min<int64_t>(std::max(end, y), rect.bottom));
+      BoundsL piece{rect.left, geometry::ClampToLong(y), rect.right, last};
+      if (m_swapped) {
+        // Back from (-y, x): x is the swapped y, y the negated swapped x.
+        piece = {piece.top, geometry::ClampToLong(-int64_t{piece.right}), piece.bottom,
+                 geometry::ClampToLong(-int64_t{piece.left})};
+      }
+      if (!PaintPiece(piece, m_table[ColorIndex(static_cast<int32_t>(band))])) return 0;
+      y = int64_t{last} + 1;
+    }
+    return 1;
+  }
+
+ private:
+  size_t ColorIndex(int32_t i) const {
+    int32_t k;
+    if (m_p < 50) {
+      const int32_t o = m_count - m_n - 1;
+      k = i < o ? o - i : i - o;
+    } else {
+      k = i <= m_n ? m_n - i : i - m_n;
+    }
+    return static_cast<size_t>(std::clamp(k, 0, m_n));
+  }
+
+  bool m_swapped = false;
+  int32_t m_count = 1;
+  int64_t m_height = 1;
+  int64_t m_extra = 0;
+  int64_t m_top = 0;
+  int32_t m_n = 0;
+  int32_t m_p = 0;
+  std::vector<ColorSpec> m_table;
+};
+
+// Elliptical rings around a centre, drawn as nested ellipses or sliced row by row.
+class CEllipticalBands : public CBandPainter {
+ public:
+  using CBandPainter::CBandPainter;
+
+  int16_t Pass(const GradientSpec& spec, const Polygons& full, const Polygons& sliced,
+               int32_t rotation, int32_t band, bool wideLines, bool clipInForce, bool display) {
+    const BoundsL b = BoundsOf(full);
+    if (geometry::IsRectEmptyL(b)) return 1;
+    const PointL bc = Middle(b);
+    const BoundsL rb = RotatedBounds(b, bc, rotation, m_ax, m_ay);
+    std::vector<PointL> centre = {
+        {geometry::ClampToLong(rb.left + ((int64_t{rb.right} - rb.left) * std::min<int>(spec.centreX, 100) + 50) / 100),
+         geometry::ClampToLong(rb.top + ((int64_t{rb.bottom} - rb.top) * std::min<int>(spec.centreY, 100) + 50) / 100)}};
+    RotateAbout(centre, bc, 3600 - rotation, m_ax, m_ay);
+    m_c = centre[0];
+    uint64_t far = 0;
+    for (const auto& poly : full) {
+      for (const PointL& pt : poly) {
+        const int64_t dx = int64_t{pt.x} - m_c.x;
+        const int64_t dy = ScaleBy(int64_t{pt.y} - m_c.y, m_ay, m_ax);
+        far = std::max<uint64_t>(far, static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
+      }
+    }
+    m_r = ISqrt(far);
+    // A shape that is all centre has no rings to paint.
+    if (m_r == 0) return 1;
+    m_n = std::clamp<int64_t>(CeilDiv(m_r, band), 1, kMaxRings);
+    m_table = GetGradientBandColor(spec, static_cast<uint16_t>(m_n));
+    if (m_table.empty()) return 0;
+    if (clipInForce && (wideLines || display)) {
+      for (int64_t ring = 0; ring < m_n; ++ring) {
+        const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
+        const BoundsL r{geometry::ClampToLong(m_c.x - rx), geometry::ClampToLong(m_c.y - ry),
+                        geometry::ClampToLong(m_c.x + rx), geometry::ClampToLong(m_c.y + ry)};
+        if (!DrawRing(r, m_table[static_cast<size_t>(m_n - 1 - ring)], static_cast<int32_t>(ring))) return 0;
+      }
+      return 1;
+    }
+    TellColors(m_table);
+    return SliceAndPaint(sliced);
+  }
+
+ protected:
+  int64_t Radius(int64_t ring) const { return m_r - 2 * ring * m_r / (2 * m_n - 1); }
+
+  int16_t Cut(const BoundsL& rect) override {
+    // The first ring holds the corner farthest from the centre.
+    uint64_t far = 0;
+    for (int64_t x : {int64_t{rect.left}, int64_t{rect.right}}) {
+      for (int64_t y : {int64_t{rect.top}, int64_t{rect.bottom}}) {
+        const int64_t dx = x - m_c.x, dy = ScaleBy(y - m_c.y, m_ay, m_ax);
+        far = std::max<uint64_t>(far, static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
+      }
+    }
+    const int64_t dist = ISqrt(far);
+    int64_t ring = 0;
+    while (ring + 1 < m_n && Radius(ring + 1) >= dist) ++ring;
+    for (; ring < m_n; ++ring) {
+      const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
+      const int64_t top = std::max<int64_t>(rect.top, m_c.y - ry);
+      const int64_t bottom = std::min<int64_t>(rect.bottom, m_c.y + ry);
+      const int64_t left = std::max<int64_t>(rect.left, m_c.x - rx);
+      const int64_t right = std::min<int64_t>(rect.right, m_c.x + rx);
+      if (top > bottom || left > right) break;
+      const ColorSpec& color = m_table[static_cast<size_t>(m_n - 1 - ring)];
+      for (int64_t y = top; y <= bottom; ++y) {
+        const int64_t dy = std::llabs(y - m_c.y);
+        if (dy > ry) continue;
+        double under = double(ry) * ry - double(dy) * dy;
+        if (dy > ry * 1000 / 1414) under += double(dy);
+        int64_t w = std::llround(std::sqrt(std::max(0.0, under)));
+        if (m_ax != m_ay) w = ScaleBy(w, m_ay, m_ax);
+        const int64_t l = std::max<int64_t>(left, m_c.x - w), r = std::min<int64_t>(right, m_c.x + w);
+        if (l > r) continue;
+        if (!PaintPiece({geometry::ClampToLong(l), geometry::ClampToLong(y), geometry::ClampToLong(r),
+                         geometry::ClampToLong(y)},
+                        color)) {
+          return 0;
+        }
+      }
+    }
+    return 1;
+  }
+
+ private:
+  PointL m_c{};
+  int64_t m_r = 0;
+  int64_t m_n = 1;
+  std::vector<ColorSpec> m_table;
+};
+
+// Square rings around a centre: nested rectangles turned by the gradient's angle.
+class CSquareBands : public CBandPainter {
+ public:
+  using CBandPainter::CBandPainter;
+
+  int16_t Pass(const GradientSpec& spec, const Polygons& full, const Polygons& sliced,
+               int32_t rotation, int32_t band, int16_t pass, bool fullRects) {
+    const BoundsL b = BoundsOf(full);
+    if (geometry::IsRectEmptyL(b)) return 1;
+    const PointL bc = Middle(b);
+    const BoundsL rb = RotatedBounds(b, bc, 3600 - rotation, m_ax, m_ay);
+    std::vector<PointL> centre = {
+        {geometry::ClampToLong(rb.left + ((int64_t{rb.right} - rb.left) * std::min<int>(spec.centreX, 100) + 50) / 100),
+         geometry::ClampToLong(rb.top + ((int64_t{rb.bottom} - rb.top) * std::min<int>(spec.centreY, 100) + 50) / 100)}};
+    RotateAbout(centre, bc, rotation, m_ax, m_ay);
+    m_c = centre[0];
+    m_angle = ((rotation + spec.angle) % 900 + 900) % 900;
+    m_cos = std::cos(m_angle * geometry::kRadiansPerTenth);
+    m_sin = std::sin(m_angle * geometry::kRadiansPerTenth);
+    // The largest axis distance from the centre to the bounds, in the gradient's axes.
+    int64_t e = 0;
+    for (const PointL& corner : {PointL{b.left, b.top}, PointL{b.right, b.top},
+                                 PointL{b.right, b.bottom}, PointL{b.left, b.bottom}}) {
+      double u, v;
+      Axes(corner.x, corner.y, u, v);
+      e = std::max<int64_t>(e, std::llround(std::max(std::fabs(u), std::fabs(v))));
+    }
+    const int64_t reach = e + band / 2;
+    m_n = std::clamp<int64_t>(CeilDiv(reach, band), 1, kMaxSquareBands);
+    m_g = std::max<int64_t>(1, CeilDiv(reach, m_n));
+    m_gh = std::max<int64_t>(1, ScaleBy(m_g, m_ax, m_ay));
+    m_table = GetGradientBandColor(spec, static_cast<uint16_t>(m_n));
+    if (m_table.empty()) return 0;
+    if (pass == PASS_SLICED) {
+      TellColors(m_table);
+      return SliceAndPaint(sliced);
+    }
+    auto rectPoints = [&](int64_t k, std::vector<PointL>& out) {
+      const double hw = (k + 0.5) * double(m_g), hh = (k + 0.5) * double(m_gh);
+      std::vector<PointL> r = {
+          {geometry::RoundToLong(m_c.x - hw), geometry::RoundToLong(m_c.y - hh)},
+          {geometry::RoundToLong(m_c.x + hw), geometry::RoundToLong(m_c.y - hh)},
+          {geometry::RoundToLong(m_c.x + hw), geometry::RoundToLong(m_c.y + hh)},
+          {geometry::RoundToLong(m_c.x - hw), geometry::RoundToLong(m_c.y + hh)}};
+      RotateAbout(r, m_c, m_angle, m_ax, m_ay);
+      r.push_back(r[0]);
+      out.insert(out.end(), r.begin(), r.end());
+    };
+    for (int64_t k = 0; k < m_n; ++k) {
+      std::vector<PointL> pts;
+      const int64_t outer = m_n - 1 - k;
+      rectPoints(outer, pts);
+      if (!fullRects && outer > 0) rectPoints(outer - 1, pts);
+      if (!DrawBand(pts.data(), static_cast<uint16_t>(pts.size()), m_table[static_cast<size_t>(outer)],
+                    static_cast<int32_t>(k))) {
+        return 0;
+      }
+    }
+    return 1;
+  }
+
+ protected:
+  void Axes(int64_t x, int64_t y, double& u, double& v) const {
+    const double dx = double(x - m_c.x), dy = double(y - m_c.y) * m_ay / m_ax;
+    u = dx * m_cos - dy * m_sin;
+    v = dx * m_sin + dy * m_cos;
+  }
+  int64_t BandAt(int64_t x, int64_t y) const {
+    double u, v;
+    Axes(x, y, u, v);
+    const int64_t j = std::llround(std::max(std::fabs(u), std::fabs(v)) / double(m_g));
+    return std::clamp<int64_t>(j, 0, m_n - 1);
+  }
+  // Row by row, runs of one band.
+  int16_t Cut(const BoundsL& rect) override {
+    for (int64_t y = rect.top; y <= rect.bottom; ++y) {
+      int64_t start = rect.left;
+      int64_t band = BandAt(start, y);
+      for (int64_t x = rect.left + 1; x <= int64_t{rect.right} + 1; ++x) {
+        const int64_t next = x <= rect.right ? BandAt(x, y) : -1;
+        if (next == band) continue;
+        if (!PaintPiece({geometry::ClampToLong(start), geometry::ClampToLong(y), geometry::ClampToLong(x - 1),
+                         geometry::ClampToLong(y)},
+                        m_table[static_cast<size_t>(band)])) {
+          return 0;
+        }
+        start = x;
+        band = next;
+      }
+    }
+    return 1;
+  }
+
+ private:
+  PointL m_c{};
+  int32_t m_angle = 0;
+  double m_cos = 1, m_sin = 0;
+  int64_t m_n = 1, m_g = 1, m_gh = 1;
+  std::vector<ColorSpec> m_table;
+};
+
+// The polygons of a device-space path, and the same cut to what the device can show.
+bool FlattenForBands(CRenderContext& ctx, const geometry::Path& path, Polygons& full, Polygons& sliced) {
+  FlatPath flat;
+  if (!flat.Build(path)) return false;
+  const BoundsL limits = ctx.Device() ? PaintLimits(ctx, *ctx.Device()) : geometry::kEmptyBounds;
+  ClippedPolygons clipped;
+  for (const geometry::PointList& l : flat.set.polygons) {
+    if (l.count == 0) continue;
+    full.emplace_back(l.begin(), l.end());
+    if (!clipped.Add(geometry::ViewOf(l), limits)) return false;
+  }
+  sliced = std::move(clipped.polygons);
+  return true;
+}
+
+}  // namespace
+
+GradientSpec& InitGradientSpec(const ColorSpec& start, const ColorSpec& end, uint16_t kind,
+                               uint16_t reserved, uint8_t centreX, uint8_t centreY,
+                               uint16_t angle, uint8_t step, GradientSpec& spec) {
+  spec.start = start;
+  spec.end = end;
+  spec.kind = kind;
+  spec.reserved = reserved;
+  spec.centreX = centreX;
+  spec.centreY = centreY;
+  spec.angle = angle;
+  spec.step = step;
+  spec.stopCount = 0;
+  spec.stops.reset();
+  return spec;
+}
+
+int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path, CRenderContext& ctx) {
+  COutputDevice* device = ctx.Device();
+  if (!device) return 1;
+  geometry::Path outline;
+  geometry::CopyPath(path, outline);
+  if (outline.count() != path.count()) return 0;
+  const DeviceCapsBlock& caps = device->m_caps;
+  // The slicer follows the fill rule of the fill being painted.
+  const int16_t winding =
+      ctx.InteriorFill() && ctx.InteriorFill()->FillRule() == FILLRULE_WINDING ? 1 : 0;
+  CRenderContext::AttributeSaver saver(ctx);
+  ctx.SetRasterOp(R2_COPYPEN);
+  ctx.SetLineFill(StockInvisibleLine() ? StockInvisibleLine() : StockBlackLine(), false);
+  const BoundsL clipBounds = device->GetClipBounds();
+  const int32_t ax = caps.aspectX > 0 ? caps.aspectX : 1;
+  const int32_t ay = caps.aspectY > 0 ? caps.aspectY : 1;
+  int32_t band = ctx.GradientBandSize();
+  if (HasDevCap(caps, DEVCAPS_METAFILE) && !FlagsCBit7(caps)) {
+    band = static_cast<uint8_t>(Engine().settings.wmfGradientRes);
+  }
+  if (band <= 0) band = spec.step;
+  if (band <= 0) band = 4;
+  CContextFlagsScope flags(ctx, RCFLAG_DEVICE_COORDS);
+
+  const CTransformState& t = ctx.Transform();
+  t.UpdateMatrices();
+  const geometry::AffineMatrix& otd = t.ObjectToDevice();
+  const int32_t rotation = geometry::AngleTenthsOfVector(otd.m11, otd.m12);
+  const int32_t total = (rotation + spec.angle) % 3600;
+  const uint16_t kind = spec.kind <= 2 ? spec.kind : 0;
+
+  bool sliced = kind == 0 && total % 900 == 0 && !HasDevCap(caps, DEVCAPS_CLIP_TO_PATH) && !FlagsCBit7(caps);
+  bool clipInForce = false;
+  bool xorMethod = false;
+  if (!sliced) {
+    uint16_t collect = PATHCOLL_AREAS | PATHCOLL_CLOSED_GROUPS;
+    if (!Engine().settings.forceXISClipping &&
+        (caps.technology == DT_RASDISPLAY || (kind == 1 && caps.technology != DT_PLOTTER))) {
+      collect |= PATHCOLL_DEVICE_CLIP;
+    }
+    if (ctx.BeginClipPath(1, collect)) {
+      geometry::Path copy;
+      geometry::CopyPath(outline, copy);
+      ctx.DrawPath(copy);
+      clipInForce = ctx.EndClipPath(false) != 0;
+    }
+    if (!clipInForce) {
+      const geometry::TransformList& list = t.Transforms();
+      const geometry::AffineMatrix& last = list.count() ? list.records.back()->matrix : geometry::kIdentityMatrix;
+      if (t.HasNonlinear() || last.m11 < 0 || last.m22 < 0) {
+        sliced = true;
+      } else if (kind != 1) {
+        xorMethod = true;
+      }
+    }
+  }
+
+  Polygons full, slicedPolygons;
+  if (!FlattenForBands(ctx, outline, full, slicedPolygons)) {
+    if (clipInForce) ctx.PopClip();
+    return 0;
+  }
+  int16_t result = 1;
+  auto run = [&](int16_t pass) -> int16_t {
+    switch (kind) {
+      case 1: {
+        CEllipticalBands g(ctx, winding, ax, ay, clipBounds, 51);
+        return g.Pass(spec, full, slicedPolygons, rotation, band, HasDevCap(caps, DEVCAPS_WIDE_LINES),
+                      clipInForce, caps.technology == DT_RASDISPLAY);
+      }
+      case 2: {
+        CSquareBands g(ctx, winding, ax, ay, clipBounds, 21);
+        return g.Pass(spec, full, slicedPolygons, rotation, band, pass, FlagsCBit7(caps));
+      }
+      default: {
+        CLinearBands g(ctx, winding, ax, ay, clipBounds, 21);
+        return g.Pass(spec, full, slicedPolygons, rotation, band, pass);
+      }
+    }
+  };
+  if (sliced) {
+    result = run(PASS_SLICED);
+  } else if (xorMethod) {
+    // Bands, the shape in black, the same bands again: outside the shape every pixel gets
+    // each band twice and keeps its colour; inside only the second pass shows.
+    ctx.SetRasterOp(R2_XORPEN);
+    result = run(PASS_XOR_FIRST);
+    if (result) {
+      ctx.SetRasterOp(R2_COPYPEN);
+      ctx.SetInteriorFill(StockSolidFill(), false);
+      geometry::Path copy;
+      geometry::CopyPath(outline, copy);
+      ctx.DrawPath(copy);
+      ctx.SetRasterOp(R2_XORPEN);
+      result = run(PASS_XOR_SECOND);
+    }
+    ctx.SetRasterOp(R2_COPYPEN);
+  } else {
+    result = run(PASS_CLIPPED);
+  }
+  if (clipInForce) ctx.PopClip();
+  return result;
+}
+
+int16_t CGradientFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {
+  if (!(ctx.GetFlags() & RCFLAG_OUTPUT)) return 1;
+  return RenderGradientFill(m_spec, path, ctx);
+}
+
+}  // namespace graphics
