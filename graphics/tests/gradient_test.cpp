@@ -248,6 +248,22 @@ TEST_F(GradientTest, SquareBands) {
   EXPECT_TRUE(centreRed);
 }
 
+TEST_F(GradientTest, StopsInterpolateInRgbBetweenCmykEnds) {
+  GradientSpec spec = Spec(0, 0);
+  spec.start = MakeCmykColor(0, 100, 100, 0);  // red
+  spec.end = MakeCmykColor(100, 100, 0, 0);    // blue
+  spec.stopCount = 1;
+  spec.stops = std::make_unique<GradientStop[]>(1);
+  spec.stops[0] = {MakeRgbColor(0, 255, 0), 50};
+  ASSERT_EQ(Paint(spec, {0, 0, 100, 39}), 1);
+  ASSERT_EQ(device->rects.size(), 10u);
+  // Every band between the ends is RGB, green in the middle.
+  for (size_t i = 1; i + 1 < device->rects.size(); ++i) {
+    EXPECT_EQ(device->rects[i].color.Model(), COLORMODEL_RGB) << i;
+  }
+  EXPECT_GT(device->rects[5].color.value[1], 200);
+}
+
 TEST_F(GradientTest, AbortsAndDamagedDescriptions) {
   ctx.SwapHookField([](CRenderContext*) -> int16_t { return 0; });
   EXPECT_EQ(Paint(Spec(0, 0), {0, 0, 1000, 1000}), 0);
@@ -277,6 +293,27 @@ class GradientPicture : public test::PictureTest {
     ExpectReference(ctx, name);
   }
 };
+
+TEST_F(GradientPicture, SoftwareClippedBandsStayInsideTheShape) {
+  Engine().settings.forceXISClipping = 1;
+  COffscreenContext ctx;
+  MakeOffscreen(ctx);
+  GradientSpec spec;
+  InitGradientSpec(MakeRgbColor(250, 220, 40), MakeRgbColor(30, 40, 160), 0, 0, 0, 0, 450, 0, spec);
+  CGradientFill fill(spec);
+  ctx.SetInteriorFill(&fill, false);
+  ctx.SetLineFill(StockInvisibleLine(), false);
+  ASSERT_EQ(ctx.DrawEllipse({60, 60, 196, 196}), 1);
+  Engine().settings.forceXISClipping = 0;
+  platform::Surface* surface = platform::SurfaceOfBitmap(ctx.OffscreenBitmap());
+  ASSERT_NE(surface, nullptr);
+  const platform::RgbImage image = platform::SurfaceToRgb(*surface);
+  auto at = [&](int x, int y) { return image.pixels[size_t(y) * image.width + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(40, 40), 0xFFFFFFu);
+  EXPECT_EQ(at(70, 70), 0xFFFFFFu);  // inside the bounds, outside the ellipse
+  EXPECT_NE(at(128, 128), 0xFFFFFFu);
+  EXPECT_NE(at(128, 190), 0xFFFFFFu);
+}
 
 TEST_F(GradientPicture, ThreeKinds) {
   GradientSpec spec;
