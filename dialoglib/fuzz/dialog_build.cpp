@@ -92,12 +92,16 @@ BOOL CALLBACK EndIfDialog(HWND hwnd, LPARAM) {
 
 HWND g_owner = 0;
 
-void CALLBACK EndEveryDialog(HWND, UINT, UINT, DWORD) {
+void CALLBACK CloseMenus(HWND, UINT, UINT, DWORD) {
+  platform::InputKey(VK_ESCAPE, true);
+  platform::InputKey(VK_ESCAPE, false);
+}
+
+void CALLBACK EndEveryDialog(HWND hwnd, UINT msg, UINT id, DWORD time) {
   EnumWindows(EndIfDialog, 0);
   if (g_owner) EnumChildWindows(g_owner, EndIfDialog, 0);
   // A menu the keys opened inside the dialog is closed the same way.
-  platform::InputKey(VK_ESCAPE, true);
-  platform::InputKey(VK_ESCAPE, false);
+  CloseMenus(hwnd, msg, id, time);
 }
 
 void Pump(HWND dlg) {
@@ -143,8 +147,12 @@ void Run(const uint8_t* data, size_t size) {
     HWND dlg = QMCREATEDIALOG(instance, owner, MAKEINTRESOURCE(1), &area, nullptr, 0);
     if (dlg) {
       if (flags & 4) QMCREATESUBDIALOG(instance, dlg, 12345, MAKEINTRESOURCE(1), nullptr, 0);
+      // A menu the keys open runs its own loop, which a control's repeating
+      // timer keeps from ever starving; a person would press Escape.
+      UINT closer = SetTimer(0, 0, 200, CloseMenus);
       TypeKeys();
       Pump(dlg);
+      KillTimer(0, closer);
       if (IsWindow(dlg)) {
         QMRESIZEDIALOG(dlg, &area);
         QMGETHELPHINT(dlg, 12345);
