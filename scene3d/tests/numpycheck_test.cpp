@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include "scene3d/bounds.h"
 #include "scene3d/camera.h"
 #include "scene3d/matrix.h"
@@ -77,7 +79,9 @@ TEST(NumpyCrossCheck, MatricesAndCamerasAgreeWithNumpy) {
   if (std::string(INKSTRA_NUMPY_PYTHON).empty()) {
     FAIL() << "no python3 with numpy was found at configure time: install python3-numpy";
   }
-  const std::string path = ::testing::TempDir() + "scene3d_numpy_cases.txt";
+  // Per process: several checkouts may run this suite at once and share the temp directory.
+  const std::string path =
+      ::testing::TempDir() + "scene3d_numpy_cases_" + std::to_string(getpid()) + ".txt";
   std::mt19937 rng(20240607);
   {
     CaseWriter out(path);
