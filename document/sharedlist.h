@@ -49,6 +49,45 @@ class SharedList {
     return InsertSharedInList(pos->next, object);
   }
 
+  // Another holder of what ref holds (also an object that only const holders reach),
+  // before pos or at the tail without one; null when memory runs out.
+  Position InsertRefBefore(Position pos, const foundation::SharedRef<T>& ref) {
+    return InsertReference(pos, ref);
+  }
+
+  // Moves node to stand before pos (at the tail without one), keeping its reference; no
+  // allocation. Nothing happens when node is pos.
+  void MoveBefore(Position node, Position pos) {
+    if (!node || node == pos) return;
+    (node->prev ? node->prev->next : m_head) = node->next;
+    (node->next ? node->next->prev : m_tail) = node->prev;
+    node->next = node->prev = nullptr;
+    if (!pos) {
+      node->prev = m_tail;
+      (m_tail ? m_tail->next : m_head) = node;
+      m_tail = node;
+    } else {
+      node->next = pos;
+      node->prev = pos->prev;
+      (pos->prev ? pos->prev->next : m_head) = node;
+      pos->prev = node;
+    }
+  }
+
+  // The node at index from the head (0 the head); null past the end.
+  Position FindIndex(uint32_t index) const {
+    Node* n = m_head;
+    while (n && index-- > 0) n = n->next;
+    return n;
+  }
+  // The index of the node from the head; -1 when it is not in the list.
+  int32_t IndexOf(Position pos) const {
+    int32_t i = 0;
+    for (Node* n = m_head; n; n = n->next, ++i)
+      if (n == pos) return i;
+    return -1;
+  }
+
   // Releases every reference from head to tail, then removes every node.
   void ReleaseListItems() {
     for (Node* n = m_head; n; n = n->next) n->data.Release();

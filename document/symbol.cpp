@@ -131,6 +131,14 @@ void CSymbol::MarkModified() {
   OnModified();
 }
 
+void CSymbol::SetLinksFlag(bool on) {
+  if (on) {
+    m_flags |= SYMFLAG_HAS_LINKS;
+  } else {
+    m_flags &= static_cast<uint16_t>(~SYMFLAG_HAS_LINKS);
+  }
+}
+
 void CSymbol::UpdateHasChildrenFlag() {
   if (GetChildCount() > 0) {
     m_flags |= SYMFLAG_HAS_LINKS;
@@ -322,6 +330,8 @@ bool CSymbol::RemoveChild(const CSymbol* other) {
   LinkList::Position pos = m_links->Find(other);
   if (!pos) return false;
   m_links->RemoveAt(pos);
+  // A symbol without links has no list at all.
+  if (m_links->IsEmpty()) m_links.reset();
   return true;
 }
 

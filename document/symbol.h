@@ -145,13 +145,15 @@ class CSymbol : public foundation::CSharedObject, public CDrawElement {
   // Both rectangles stale; ends every change.
   void MarkModified();
   void UpdateHasChildrenFlag();
+  // Sets the links flag as a caller decided (UpdateLinkFlag: only links that count).
+  void SetLinksFlag(bool on);
 
   // Links (symbols linked with this one; links are made in pairs, one AddChild on each).
   uint16_t GetChildCount() const;
   // Null (nothing changed) for a null symbol, one already linked, or no memory; else the new
   // position. The links flag is the caller's to update.
   LinkList::Position AddChild(CSymbol* other);
-  // False when other is not linked.
+  // False when other is not linked. The last link removed takes the list with it.
   bool RemoveChild(const CSymbol* other);
   // The linked symbol at which the callback answered 0, or null.
   const CSymbol* ForEachChild(ChildCallback callback, int16_t a, int16_t b) const;

@@ -25,6 +25,23 @@ class CTextBlock : public foundation::CSharedObject {
   // The placeholder of text with a layout: the layout's own frame.
   virtual int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const = 0;
 
+  // Text continued in other text symbols: the cell that joins the block to the chain (null
+  // for a block on its own), the symbol the text continues into (null for none), and whether
+  // the layout still waits to be composed. The defaults are those of a block on its own.
+  virtual const void* Link() const { return nullptr; }
+  virtual const CSymbol* Target() const { return nullptr; }
+  virtual bool IsLayoutPending() const { return false; }
+  // How the text is placed along a path: a placement byte, three values and a group of four
+  // whose first two are -1 and 0x7FFF while unset.
+  struct PathPlacement {
+    uint8_t placement = 0;
+    int16_t value1 = 0;
+    int16_t value2 = 0;
+    int16_t value3 = 0;
+    int16_t group[4] = {-1, 0x7FFF, 0, 0};
+  };
+  virtual PathPlacement GetPathPlacement() const { return PathPlacement{}; }
+
   // The symbol that shows the block: a back pointer, not a reference.
   const CSymbol* Owner() const { return m_owner; }
   void SetOwner(const CSymbol* owner) const { m_owner = owner; }

@@ -130,6 +130,9 @@ class SharedRef {
   // Takes a reference to the object (a new one, or one this holder may change: the data of
   // an object held elsewhere is still changed only through Mutable()).
   void Set(T* object) { m_object = AssignShared(m_object, object); }
+  // Another holder of an object reached through a const path (a list node, a walk): the
+  // data still changes only through Mutable().
+  void Share(const T* object) { Set(const_cast<T*>(object)); }
   void Release() {
     CSharedObject::Release(m_object);
     m_object = nullptr;

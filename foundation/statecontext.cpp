@@ -62,4 +62,14 @@ void CStateContext::RemoveListener(const CStateListener* listener) {
   m_holesLeft = true;
 }
 
+CEditStateContext& EditStateContext() {
+  static CEditStateContext context;
+  return context;
+}
+
+CStateContext& CommandStateContext() {
+  static CStateContext context;
+  return context;
+}
+
 }  // namespace foundation

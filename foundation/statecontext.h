@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 namespace foundation {
 
@@ -47,6 +48,27 @@ class CStateContext {
   bool IsBatchOpen() const { return m_batchOpen != 0; }
   bool IsChanged() const { return m_changed != 0; }
 
+  // The object the context holds as its current value (the attribute the user chose last,
+  // for the attribute contexts), or null. The context owns it; the foundation knows nothing
+  // of its class, so readers name it: GetObjectAs<graphics::CLineFill>().
+  const void* GetObject() const { return m_object.get(); }
+  template <class T>
+  const T* GetObjectAs() const {
+    return static_cast<const T*>(m_object.get());
+  }
+  // Takes the object over (null holds none) and destroys the one held before. Tells nobody:
+  // the caller announces the change.
+  template <class T>
+  void SetObject(std::unique_ptr<T> object) {
+    T* raw = object.release();
+    m_object = HeldObject(raw, [](void* p) { delete static_cast<T*>(p); });
+  }
+  void ClearObject() { m_object.reset(); }
+  // What a change of the held object changed (the interior fill context: 0 the fore colour,
+  // 1 the back colour, 2 the whole fill); 0 at first.
+  int16_t ChangeMode() const { return m_changeMode; }
+  void SetChangeMode(int16_t mode) { m_changeMode = mode; }
+
   // Listener bookkeeping. Removing works at any time, also from inside OnChange.
   ListenerList::iterator AddListener(CStateListener* listener);
   int16_t AddListenerOnce(CStateListener* listener);
@@ -56,7 +78,11 @@ class CStateContext {
  private:
   void TellListeners(const CStateListener* sender);
 
+  using HeldObject = std::unique_ptr<void, void (*)(void*)>;
+
   ListenerList m_listeners;
+  HeldObject m_object{nullptr, [](void*) {}};
+  int16_t m_changeMode = 0;
   int16_t m_batchOpen = 0;
   int16_t m_changed = 0;
   // Set while the listeners are told: removals then leave a null entry behind,
@@ -64,5 +90,20 @@ class CStateContext {
   int16_t m_walking = 0;
   bool m_holesLeft = false;
 };
+
+// The edit state that the undo history of the active document publishes: whether Undo and
+// Redo can run, and the string ids of their menu texts. The Edit menu listens to it.
+class CEditStateContext : public CStateContext {
+ public:
+  int16_t canUndo = 0;
+  int16_t canRedo = 0;
+  uint16_t undoNameId = 0;
+  uint16_t redoNameId = 0;
+};
+
+// The application's edit-state context, and its command-state context, which brackets an
+// edit that changes every selected symbol in one change batch.
+CEditStateContext& EditStateContext();
+CStateContext& CommandStateContext();
 
 }  // namespace foundation

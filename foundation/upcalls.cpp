@@ -38,9 +38,42 @@ BOOL DefaultShowHelp(HWND, uint16_t, uint32_t) {
   return 0;
 }
 
-constexpr Upcalls kDefaults = {
-    DefaultMessageBox,         DefaultLoadWaitCursor,      DefaultSetCursor, DefaultStepBusyCursor,
-    DefaultActiveDrawingUnits, DefaultExchangeHelpContext, DefaultShowHelp};
+void DefaultEmptyTextCache() {}
+bool DefaultBuildLinkedTextUndoState(const document::CSymbol*, int16_t, int16_t,
+                                     document::LinkedTextUndoState&) {
+  return false;
+}
+void DefaultUpdateLinkedTextBeforeUndo(document::LinkedTextUndoState&) {}
+int16_t DefaultTextOperation(const document::CSymbol*, const document::CSymbol*,
+                             document::TextOperationContext&, document::CSelection*) {
+  return 1;
+}
+void DefaultShowOleSymbol(const document::CSymbol*, int16_t) {}
+document::COleItemRegistry* DefaultActiveOleItemRegistry() {
+  return nullptr;
+}
+int16_t DefaultSortSlides(const document::SlideSortRange&, int16_t) {
+  return 0;
+}
+int16_t DefaultPutSlideTransition(int16_t, const uint8_t*, uint32_t) {
+  return 0;
+}
+
+constexpr Upcalls kDefaults = {DefaultMessageBox,
+                               DefaultLoadWaitCursor,
+                               DefaultSetCursor,
+                               DefaultStepBusyCursor,
+                               DefaultActiveDrawingUnits,
+                               DefaultExchangeHelpContext,
+                               DefaultShowHelp,
+                               DefaultEmptyTextCache,
+                               DefaultBuildLinkedTextUndoState,
+                               DefaultUpdateLinkedTextBeforeUndo,
+                               DefaultTextOperation,
+                               DefaultShowOleSymbol,
+                               DefaultActiveOleItemRegistry,
+                               DefaultSortSlides,
+                               DefaultPutSlideTransition};
 
 Upcalls& Table() {
   static Upcalls table = kDefaults;
@@ -68,6 +101,16 @@ Upcalls SetUpcalls(const Upcalls& calls) {
   Take(t.activeDrawingUnits, calls.activeDrawingUnits, kDefaults.activeDrawingUnits);
   Take(t.exchangeHelpContext, calls.exchangeHelpContext, kDefaults.exchangeHelpContext);
   Take(t.showHelp, calls.showHelp, kDefaults.showHelp);
+  Take(t.emptyTextCache, calls.emptyTextCache, kDefaults.emptyTextCache);
+  Take(t.buildLinkedTextUndoState, calls.buildLinkedTextUndoState,
+       kDefaults.buildLinkedTextUndoState);
+  Take(t.updateLinkedTextBeforeUndo, calls.updateLinkedTextBeforeUndo,
+       kDefaults.updateLinkedTextBeforeUndo);
+  Take(t.textOperation, calls.textOperation, kDefaults.textOperation);
+  Take(t.showOleSymbol, calls.showOleSymbol, kDefaults.showOleSymbol);
+  Take(t.activeOleItemRegistry, calls.activeOleItemRegistry, kDefaults.activeOleItemRegistry);
+  Take(t.sortSlides, calls.sortSlides, kDefaults.sortSlides);
+  Take(t.putSlideTransition, calls.putSlideTransition, kDefaults.putSlideTransition);
   return previous;
 }
 

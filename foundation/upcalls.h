@@ -9,6 +9,17 @@
 
 #include "win/wintypes.h"
 
+// The document model's records that the calls below pass up: declared here, defined in
+// document/ (undorecords.h, walksteps.h, oleundo.h, slideundo.h).
+namespace document {
+class COleItemRegistry;
+class CSelection;
+class CSymbol;
+struct LinkedTextUndoState;
+struct SlideSortRange;
+struct TextOperationContext;
+}  // namespace document
+
 namespace foundation {
 
 class CUnitCollection;
@@ -34,6 +45,35 @@ struct Upcalls {
   // command and its data) for the owner (default: nothing, 0).
   int16_t (*exchangeHelpContext)(int16_t context);
   BOOL (*showHelp)(HWND owner, uint16_t command, uint32_t data);
+
+  // Text symbols. The text cache (what text layout keeps per symbol) is emptied whenever
+  // an undo group begins or ends and before undo and redo (default: nothing is cached).
+  void (*emptyTextCache)();
+  // Fills the undo state of a chain of linked text with one item per text symbol of the
+  // chain; false when none was built (default: text is never linked).
+  bool (*buildLinkedTextUndoState)(const document::CSymbol* text, int16_t forward,
+                                   int16_t added, document::LinkedTextUndoState& state);
+  // Before the addition of linked text is undone: the text blocks of the inserted items are
+  // brought up to date and their saved copies released (default: nothing).
+  void (*updateLinkedTextBeforeUndo)(document::LinkedTextUndoState& state);
+  // The text operation of the spelling steps on one text symbol; 0 stops the walk, and the
+  // operation sets the context's changed bit when it changed the text (default: 1, nothing
+  // changed).
+  int16_t (*textOperation)(const document::CSymbol* text, const document::CSymbol* other,
+                           document::TextOperationContext& context,
+                           document::CSelection* selection);
+
+  // OLE. An embedded-object symbol is told that undo shows it again (1) or hides it (0)
+  // (default: nothing); the item registry of the active document window, null when there
+  // is none (the default).
+  void (*showOleSymbol)(const document::CSymbol* symbol, int16_t shown);
+  document::COleItemRegistry* (*activeOleItemRegistry)();
+
+  // The slide sorter: moves the recorded range of slides back (undo 1) or forward again;
+  // gives 1 on success (default: 0, no slides). Puts a transition record back on a slide
+  // (default: 0).
+  int16_t (*sortSlides)(const document::SlideSortRange& range, int16_t undo);
+  int16_t (*putSlideTransition)(int16_t slide, const uint8_t* record, uint32_t size);
 };
 
 // The table in force.

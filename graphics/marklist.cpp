@@ -112,4 +112,20 @@ bool InsertMarks(int32_t index, uint16_t kind, const PointL* positions, uint16_t
   return true;
 }
 
+void SetMarksDrawn(CRenderContext& ctx, bool drawn, CMarkList& list) {
+  const bool now = (list.Flags() & MARKLIST_DRAWN) != 0;
+  if (now == drawn) return;
+  for (uint16_t i = 0; i < list.Count(); ++i) list.DrawMark(ctx, i);
+  list.SetFlags(static_cast<uint16_t>(list.Flags() ^ MARKLIST_DRAWN));
+}
+
+CMarkListGuard::CMarkListGuard(CMarkList& list, CRenderContext* ctx, int16_t enable)
+    : m_list(list), m_ctx(ctx), m_active(enable && ctx && (list.Flags() & MARKLIST_DRAWN)) {
+  if (m_active) SetMarksDrawn(*m_ctx, false, m_list);
+}
+
+CMarkListGuard::~CMarkListGuard() {
+  if (m_active) SetMarksDrawn(*m_ctx, true, m_list);
+}
+
 }  // namespace graphics

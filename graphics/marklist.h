@@ -21,6 +21,9 @@ enum : uint16_t {
   MARKLIST_SHOWN = 0x0006,
   MARKLIST_CHANGED = 0x0008,
 };
+// Of the shown bits, the one that says the marks are drawn on the screen now: the view
+// hides and shows them around changes of the list (SetMarksDrawn).
+inline constexpr uint16_t MARKLIST_DRAWN = 0x0004;
 
 // The kind word of the marks of Bezier control points; other kinds are anchors.
 inline constexpr uint16_t kControlPointMark = 0x8005;
@@ -85,5 +88,35 @@ void RemoveMark(uint16_t index, ReshapeMarks* marks);
 // marks are shown.
 [[nodiscard]] bool InsertMarks(int32_t index, uint16_t kind, const geometry::PointL* positions,
                                uint16_t count, ReshapeMarks* marks);
+
+// Whether a mark kind stands for a mark (not -1, not negative, low byte non-zero).
+inline bool IsValidMarkKind(uint16_t kind) {
+  return (kind & 0x8000) == 0 && (kind & 0xFF) != 0;
+}
+
+// Brings the marks on the context to the drawn state asked for: when the drawn bit already
+// says so nothing happens, otherwise every mark is drawn once more (which shows or erases
+// them) and the bit flips.
+void SetMarksDrawn(CRenderContext& ctx, bool drawn, CMarkList& list);
+
+// Hides the marks for a scope in which the list changes, and shows them again at its end.
+// Made with enable 0, or while the marks are not drawn, it hides nothing; it still carries
+// the list and the context to the operations of the scope.
+class CMarkListGuard {
+ public:
+  CMarkListGuard(CMarkList& list, CRenderContext* ctx, int16_t enable);
+  ~CMarkListGuard();
+  CMarkListGuard(const CMarkListGuard&) = delete;
+  CMarkListGuard& operator=(const CMarkListGuard&) = delete;
+
+  CMarkList& List() const { return m_list; }
+  CRenderContext* Context() const { return m_ctx; }
+  bool Active() const { return m_active; }
+
+ private:
+  CMarkList& m_list;
+  CRenderContext* m_ctx;
+  bool m_active;
+};
 
 }  // namespace graphics

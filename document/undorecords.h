@@ -1,0 +1,253 @@
+// The undo records of symbol edits: records that hold the state of one symbol, or one position
+// in a layer's symbol list, and exchange it with the drawing when the history undoes or redoes
+// them. A symbol's state is captured as the symbol itself (edits replace a symbol by a private
+// copy before they change it, so the record keeps the unchanged object), or as a copy for text
+// and for linked symbols, or, for text continued in other text symbols, as the text
+// subsystem's state of the whole chain.
+//
+// Positions are kept as indices from the head of the list rather than as nodes: removing a
+// symbol frees its node and undoing the removal makes a new one, so a node kept by an earlier
+// record would no longer exist. Undo and redo take the records in order, so an index always
+// names the position the record was made for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/selection.h"
+#include "document/undohistory.h"
+#include "foundation/sharedobject.h"
+#include "geometry/bounds.h"
+#include "geometry/transform.h"
+
+namespace document {
+
+// One text symbol of a chain of linked text: its position, its saved state and whether the
+// recorded edit added it (then the item inserts and removes it; otherwise it exchanges it).
+struct LinkedTextUndoItem {
+  SymbolList* list = nullptr;
+  int32_t index = 0;
+  foundation::SharedRef<CSymbol> symbol;
+  int16_t present = 0;
+  const CSymbol* source = nullptr;  // the symbol the item was made for, not held
+};
+
+// The state of a chain of linked text, built by the text subsystem and shared by the clones of
+// one record (its count is theirs). Every restore inverts the direction of the next.
+struct LinkedTextUndoState : foundation::CSharedObject {
+  [[nodiscard]] CSharedObject* Clone() const override { return nullptr; }
+
+  int16_t forward = 0;
+  // Another state already covered the same chain when this one was built: it restores nothing.
+  int16_t covered = 0;
+  std::vector<LinkedTextUndoItem> items;
+};
+
+// The layout watch a view may keep: shape symbols whose property 118 is set, and text symbols
+// whose text continues elsewhere, that undo put back.
+struct SelectionWatch {
+  int16_t changed = 0;
+  SymbolList shapes;
+  SymbolList texts;
+};
+int16_t WatchSymbol(SelectionWatch* watch, const CSymbol* symbol);
+int16_t UnwatchSymbol(SelectionWatch* watch, const CSymbol* symbol);
+
+// The base of the records that hold one symbol's state.
+class CUndoSymbolRef : public CUndoRecord {
+ public:
+  ~CUndoSymbolRef() override;
+
+  const CSymbol* Symbol() const { return symbol.Get(); }
+  // False when a copy the capture needed could not be made: the record is not stored.
+  bool Captured() const { return !m_captureFailed; }
+  const LinkedTextUndoState* TextState() const { return textState.Get(); }
+
+  foundation::SharedRef<CSymbol> symbol;
+  // Shared by design between the clones of one record; restores change it.
+  foundation::CountedRef<LinkedTextUndoState> textState;
+
+ protected:
+  explicit CUndoSymbolRef(uint16_t nameId) : CUndoRecord(nameId) {}
+  // Captures the symbol's state (forward 1, added 0).
+  CUndoSymbolRef(const CSymbol* symbol, uint16_t nameId);
+  CUndoSymbolRef(const CUndoSymbolRef& other) = default;
+
+  // A copy the capture needed could not be made: the record is not to be stored.
+  bool m_captureFailed = false;
+
+  friend bool CaptureSymbol(const CSymbol* symbol, int16_t forward, int16_t added,
+                            CUndoSymbolRef& record);
+};
+
+// Saves the symbol's state in the record (see the file comment); false when a copy it needed
+// could not be made (the record then keeps what it held).
+bool CaptureSymbol(const CSymbol* symbol, int16_t forward, int16_t added, CUndoSymbolRef& record);
+// Watches the record's symbol when the active view keeps a watch, then releases it.
+void ReleaseRecordSymbol(CUndoSymbolRef& record);
+// Restores a chain of linked text and inverts the direction of the next restore.
+void RestoreLinkedText(LinkedTextUndoState& state);
+
+// The exchange of the symbol at one position of a layer list.
+class CUndoSymbolSwap : public CUndoSymbolRef {
+ public:
+  CUndoSymbolSwap(SymbolList* list, int32_t index, const CSymbol* symbol, uint16_t nameId);
+  CUndoSymbolSwap(SymbolList* list, SymbolNode* node, const CSymbol* symbol, uint16_t nameId);
+  CUndoSymbolSwap(const CUndoSymbolSwap&) = default;
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 24; }
+  int16_t Redo(CSelection* selection) override;
+  int16_t Undo(CSelection* selection) override;
+
+  SymbolList* list;
+  int32_t index;
+};
+
+// The exchange, and with pairInserted the symbol leaving the position also placed just before
+// it (redo) and taken out again (undo).
+class CUndoSymbolSwapPair : public CUndoSymbolSwap {
+ public:
+  CUndoSymbolSwapPair(SymbolList* list, int32_t index, const CSymbol* symbol,
+                      int16_t pairInserted, uint16_t nameId);
+  CUndoSymbolSwapPair(const CUndoSymbolSwapPair&) = default;
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 26; }
+  int16_t Redo(CSelection* selection) override;
+  int16_t Undo(CSelection* selection) override;
+
+  int16_t pairInserted;
+};
+
+// The insertion and removal of the symbol at a position: undo and redo toggle between the two.
+// Made with added 1 for a symbol just inserted (nothing is captured: undo takes it out again),
+// with 0 for one about to be removed (it is captured).
+class CUndoListPos : public CUndoSymbolRef {
+ public:
+  CUndoListPos(int16_t added, SymbolList* list, int32_t index, uint16_t nameId);
+  CUndoListPos(const CUndoListPos&) = default;
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 24; }
+  int16_t Redo(CSelection* selection) override;
+  int16_t Undo(CSelection* selection) override;
+
+  SymbolList* list;
+  int32_t index;
+  int16_t textAdded = 0;
+};
+
+// Exchanges the symbol in node's position with the record's state.
+int16_t SwapSymbolInNode(CSelection* selection, CUndoSymbolSwap& record);
+// Inserts or removes the record's symbol at its position.
+int16_t ToggleListPosition(CSelection* selection, CUndoListPos& record);
+
+// The exchange of the transform of the symbol at a position; the symbol is made private first
+// and selected again.
+class CUndoNodeTransform : public CUndoRecord {
+ public:
+  // False from Valid() when the transform's mesh warps could not be copied.
+  CUndoNodeTransform(SymbolList* list, int32_t index, const geometry::TransformRecord& transform,
+                     uint16_t nameId);
+  CUndoNodeTransform(const CUndoNodeTransform& other);
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 70; }
+  int16_t Redo(CSelection* selection) override { return Exchange(selection); }
+  int16_t Undo(CSelection* selection) override { return Exchange(selection); }
+
+  SymbolList* list;
+  int32_t index;
+  geometry::TransformRecord transform;
+
+ protected:
+  int16_t Exchange(CSelection* selection);
+  bool m_valid = true;
+};
+
+// The same exchange under its own name, with the symbol's bounds kept beside the transform.
+class CUndoTransformation : public CUndoNodeTransform {
+ public:
+  CUndoTransformation(SymbolList* list, int32_t index, const geometry::TransformRecord& transform,
+                      const geometry::BoundsL& bounds);
+  CUndoTransformation(const CUndoTransformation&) = default;
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 86; }
+
+  geometry::BoundsL bounds;
+};
+
+// The exchange of a symbol's transform in place, for a symbol that only its editor changes.
+class CUndoSymbolTransform : public CUndoRecord {
+ public:
+  CUndoSymbolTransform(CSymbol* symbol, int32_t value, const geometry::TransformRecord& transform,
+                       uint16_t nameId);
+  CUndoSymbolTransform(const CUndoSymbolTransform& other);
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 86; }
+  int16_t Redo(CSelection* selection) override { return Exchange(selection); }
+  int16_t Undo(CSelection* selection) override { return Exchange(selection); }
+
+  foundation::SharedRef<CSymbol> symbol;
+  int32_t value;
+  geometry::TransformRecord transform;
+
+ private:
+  int16_t Exchange(CSelection* selection);
+  CSymbol* m_target;
+  bool m_valid = true;
+};
+
+// A move of one symbol in its layer list from one position to another.
+class CUndoReorder : public CUndoRecord {
+ public:
+  CUndoReorder(SymbolList* list, int32_t oldIndex, int32_t newIndex, uint16_t nameId);
+  CUndoReorder(const CUndoReorder&) = default;
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 20; }
+  int16_t Redo(CSelection* selection) override;
+  int16_t Undo(CSelection* selection) override;
+
+  SymbolList* list;
+  int32_t oldIndex;
+  int32_t newIndex;
+};
+
+// Moves the symbol at from so that it stands at index to (both taken within the list); false
+// when the list has no symbol at from.
+bool MoveSymbolInList(SymbolList& list, int32_t from, int32_t to);
+
+// The record of one symbol under Group Edit: a swap of its position and a removal record of the
+// same position. Undo and redo both fail, so that a walk that meets it stops; the group-edit
+// command replaces its step by one of the two (PickGroupEditRecord).
+class CUndoGroupEdit : public CUndoRecord {
+ public:
+  CUndoGroupEdit(SymbolList* list, int32_t index, const CSymbol* symbol);
+  CUndoGroupEdit(const CUndoGroupEdit&) = default;
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 56; }
+  int16_t Redo(CSelection*) override { return 0; }
+  int16_t Undo(CSelection*) override { return 0; }
+
+  CUndoSymbolSwap swap;
+  CUndoListPos position;
+};
+
+// The callback of CollapseLastStep for Group Edit: a clone of the swap embedded in the step's
+// first record when both values are 0, of its list position otherwise; null when the first
+// record is no group-edit record or the clone fails.
+std::unique_ptr<CUndoRecord> PickGroupEditRecord(const CUndoRecord& first, const CUndoRecord& last,
+                                                 int16_t value, int16_t value2);
+
+// The symbol at index of the list; null past its end.
+inline SymbolNode* NodeAtIndex(const SymbolList* list, int32_t index) {
+  return list && index >= 0 ? list->FindIndex(static_cast<uint32_t>(index)) : nullptr;
+}
+
+}  // namespace document

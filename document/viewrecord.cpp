@@ -1,0 +1,48 @@
+#include "document/viewrecord.h"
+
+#include "graphics/marklist.h"
+
+namespace document {
+
+namespace {
+
+CViewRecord*& ActiveViewSlot() {
+  static CViewRecord* view = nullptr;
+  return view;
+}
+
+}  // namespace
+
+CViewRecord::~CViewRecord() {
+  if (ActiveViewSlot() == this) ActiveViewSlot() = nullptr;
+}
+
+void CViewRecord::InvalidateChangedArea(const geometry::BoundsL& rect, int16_t) {
+  geometry::UnionBounds(m_invalidated, rect, m_invalidated);
+}
+
+CSelection* CViewRecord::SuspendSelectionMarks() {
+  if (m_suspended++ == 0) {
+    m_marksHidden = context && (selection.marks.Flags() & graphics::MARKLIST_DRAWN);
+    if (m_marksHidden) graphics::SetMarksDrawn(*context, false, selection.marks);
+  }
+  return &selection;
+}
+
+void CViewRecord::ResumeSelectionMarks(CSelection*) {
+  if (m_suspended == 0) return;
+  if (--m_suspended == 0 && m_marksHidden && context) {
+    graphics::SetMarksDrawn(*context, true, selection.marks);
+  }
+  if (m_suspended == 0) m_marksHidden = false;
+}
+
+CViewRecord* GetActiveView() {
+  return ActiveViewSlot();
+}
+
+void SetActiveView(CViewRecord* view) {
+  ActiveViewSlot() = view;
+}
+
+}  // namespace document

@@ -1,0 +1,71 @@
+// The part of a drawing view that the document model's edits work with: where the view is
+// (drawing, page, current layer), its selection, the render context it draws its marks in,
+// and the view operations the edits and the undo history call. The application's view owns
+// one (or derives from it) and overrides the operations that reach its window; the defaults
+// keep what a test needs to see: the area asked to be repainted, the document-state word and
+// the suspension level of the marks.
+#pragma once
+
+#include <cstdint>
+
+#include "document/drawing.h"
+#include "document/selection.h"
+#include "geometry/bounds.h"
+
+namespace graphics {
+class CRenderContext;
+}
+
+namespace document {
+
+class CViewRecord {
+ public:
+  CViewRecord() = default;
+  virtual ~CViewRecord();
+  CViewRecord(const CViewRecord&) = delete;
+  CViewRecord& operator=(const CViewRecord&) = delete;
+
+  DrawingPosition position;
+  CSelection selection;
+  // The context the view draws its marks in (XOR), null while it has none.
+  graphics::CRenderContext* context = nullptr;
+
+  // The view's page and current layer (made on first use); null without a drawing.
+  CPage* Page() { return GetViewPage(position); }
+  CLayer* CurrentLayer() { return GetViewLayer(position); }
+
+  // Repaints a page rectangle. The default gathers the rectangles.
+  virtual void InvalidateChangedArea(const geometry::BoundsL& rect, int16_t flag);
+  const geometry::BoundsL& InvalidatedArea() const { return m_invalidated; }
+  void ClearInvalidatedArea() { m_invalidated = geometry::kEmptyBounds; }
+
+  // One level of suspension of the selection marks (they are hidden at the first level); the
+  // handle the undo records get as their selection context. Resuming the outermost level
+  // shows them again.
+  virtual CSelection* SuspendSelectionMarks();
+  virtual void ResumeSelectionMarks(CSelection* handle);
+  int16_t SuspendLevel() const { return m_suspended; }
+
+  // The tool operations around undo and redo: back to the default tool, and the current
+  // tool's editing state saved and handed back. Nothing by default.
+  virtual void RestoreDefaultTool() {}
+  virtual void SaveToolState() {}
+  virtual void RestoreToolState() {}
+  // Marks the view's document state after an undo, redo or page and layer change.
+  virtual void SetDocStateWord(int16_t value) { m_docState = value; }
+  int16_t DocStateWord() const { return m_docState; }
+  // The other views of the document redraw their marks. Nothing by default.
+  virtual void RedrawMarksInOtherViews() {}
+
+ private:
+  geometry::BoundsL m_invalidated = geometry::kEmptyBounds;
+  int16_t m_suspended = 0;
+  bool m_marksHidden = false;
+  int16_t m_docState = 0;
+};
+
+// The active view: the one the application's commands work in; null when none is.
+CViewRecord* GetActiveView();
+void SetActiveView(CViewRecord* view);
+
+}  // namespace document
