@@ -284,7 +284,7 @@ int16_t CUndoSymbolSwapPair::Undo(CSelection* selection) {
 
 CUndoListPos::CUndoListPos(int16_t added, SymbolList* l, int32_t i, uint16_t nameId)
     : CUndoSymbolRef(nameId), list(l), index(i) {
-  const SymbolNode* node = NodeAtIndex(list, index);
+  SymbolNode* node = NodeAtIndex(list, index);
   const CSymbol* at = SymbolList::GetAt(node);
   if (added) {
     if (GetSymbolType(at) == SYMTYPE_TEXT && IsLinkedText(at)) {

@@ -10,7 +10,7 @@
 #include "win/wintypes.h"
 
 // The document model's records that the calls below pass up: declared here, defined in
-// document/ (undorecords.h, walksteps.h, oleundo.h, slideundo.h).
+// document/.
 namespace document {
 class COleItemRegistry;
 class CSelection;

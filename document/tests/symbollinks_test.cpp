@@ -1,0 +1,91 @@
+#include "document/symbollinks.h"
+
+#include <gtest/gtest.h>
+
+#include "document/lineshape.h"
+#include "document/metafilesymbol.h"
+#include "document/tests/editfixtures.h"
+#include "document/undorecords.h"
+
+namespace document::test {
+namespace {
+
+using SymbolLinksTest = EditTest;
+
+CSymbol* NewLine() {
+  return new CGroupSymbol(new CLineShape({0, 0}, {100, 0}));
+}
+
+TEST_F(SymbolLinksTest, InsertingAPictureAfterALineLinksBoth) {
+  CSymbol* line = NewLine();
+  ASSERT_NE(InsertSymbolInLayer(nullptr, line, nullptr, nullptr, 0, &view), nullptr);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{line}));
+  SetLinksChanged(false);
+  CSymbol* label = new CMetafileSymbol();
+  ASSERT_NE(InsertSymbolInLayer(line, label, &List(0), List(0).GetHeadPosition(), UNDO_ADD,
+                                &view),
+            nullptr);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{line, label}));
+  EXPECT_EQ(LinkPartner(line), label);
+  EXPECT_EQ(LinkPartner(label), line);
+  EXPECT_TRUE(line->Flags() & SYMFLAG_HAS_LINKS);
+  EXPECT_TRUE(label->Flags() & SYMFLAG_HAS_LINKS);
+  EXPECT_TRUE(LinksChanged());
+  EXPECT_TRUE(IsLinkedLine(line, true));
+  EXPECT_TRUE(IsLinkedLabel(label, true));
+  // A linked line is never cloned.
+  EXPECT_EQ(line->Clone(), line);
+  // The insertion was recorded: undoing it takes the label out again.
+  EXPECT_EQ(history.RecordCount(), 1u);
+  ASSERT_EQ(history.Undo(), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{line}));
+}
+
+TEST_F(SymbolLinksTest, InsertingNextToARectangleLinksNothing) {
+  CSymbol* rect = AddRect(0, 0);
+  CSymbol* label = new CMetafileSymbol();
+  ASSERT_NE(InsertSymbolInLayer(rect, label, &List(0), nullptr, 0, &view), nullptr);
+  EXPECT_EQ(rect->GetChildCount(), 0);
+  EXPECT_EQ(label->Links(), nullptr);
+}
+
+TEST_F(SymbolLinksTest, RemovingAndUnlinking) {
+  CSymbol* line = NewLine();
+  CSymbol* label = new CMetafileSymbol();
+  CSymbol* child = RectSymbol({0, 0, 5, 5});
+  static_cast<CMetafileSymbol*>(label)->EditChildren().InsertSharedInList(nullptr, child);
+  child->Props().SetProperty(PROP_LOCKED, 1);
+  ASSERT_NE(InsertSymbolInLayer(nullptr, line, &List(0), nullptr, 0, &view), nullptr);
+  ASSERT_NE(InsertSymbolInLayer(line, label, &List(0), nullptr, 0, &view), nullptr);
+
+  // Either order unlinks the same pair.
+  UnlinkPair(label, line);
+  EXPECT_EQ(line->Links(), nullptr);
+  EXPECT_EQ(label->Links(), nullptr);
+  const CSymbol* kid = static_cast<CMetafileSymbol*>(label)->Children().GetHeadPosition()->data.Get();
+  EXPECT_FALSE(kid->Props().IsLocked());
+
+  ASSERT_NE(line->AddChild(label), nullptr);
+  line->UpdateHasChildrenFlag();
+  RemoveLink(label, line);
+  EXPECT_EQ(line->Links(), nullptr);
+  EXPECT_TRUE(line->Flags() & SYMFLAG_HAS_LINKS);  // the caller's to update
+  line->UpdateHasChildrenFlag();
+  EXPECT_FALSE(line->Flags() & SYMFLAG_HAS_LINKS);
+}
+
+TEST_F(SymbolLinksTest, PartnerChecks) {
+  CSymbol* rect = AddRect(0, 0);
+  CSymbol* label = new CMetafileSymbol();
+  List(0).InsertSharedInList(nullptr, label);
+  ASSERT_NE(rect->AddChild(label), nullptr);
+  ASSERT_NE(label->AddChild(rect), nullptr);
+  EXPECT_TRUE(IsLinkedLabel(label, false));
+  EXPECT_FALSE(IsLinkedLabel(label, true));
+  EXPECT_FALSE(IsLinkedLine(rect, false));
+  label->RemoveChild(rect);
+  rect->RemoveChild(label);
+}
+
+}  // namespace
+}  // namespace document::test

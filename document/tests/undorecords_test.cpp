@@ -1,0 +1,146 @@
+#include "document/undorecords.h"
+
+#include <gtest/gtest.h>
+
+#include "document/lineshape.h"
+#include "document/metafilesymbol.h"
+#include "document/symbollinks.h"
+#include "document/tests/editfixtures.h"
+#include "platform/platform.h"
+
+namespace document::test {
+namespace {
+
+using UndoRecordsTest = EditTest;
+
+TEST_F(UndoRecordsTest, UndoingADeletionPutsBackTheVeryObject) {
+  AddRect(0, 0);
+  CSymbol* victim = AddRect(0, 20);
+  AddRect(0, 40);
+  foundation::SharedRef<CSymbol> watch(victim);
+  const uint16_t before = victim->RefCount();
+  CUndoListPos record(0, &List(0), 1, UNDO_DELETE);
+  EXPECT_EQ(record.Symbol(), victim);  // no copy
+  List(0).RemoveAt(List(0).FindIndex(1));
+
+  ASSERT_EQ(record.Undo(&view.selection), 1);
+  EXPECT_EQ(List(0).FindIndex(1)->data.Get(), victim);
+  EXPECT_EQ(victim->RefCount(), before);
+  EXPECT_EQ(record.Symbol(), nullptr);
+  EXPECT_TRUE(view.selection.IsSelected(victim) || view.selection.layerMap.empty());
+
+  ASSERT_EQ(record.Redo(&view.selection), 1);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  EXPECT_EQ(record.Symbol(), victim);
+  EXPECT_FALSE(view.selection.IsSelected(victim));
+}
+
+TEST_F(UndoRecordsTest, AListPositionAtTheCountInsertsAtTheTail) {
+  AddRect(0, 0);
+  CSymbol* added = AddRect(0, 20);
+  CUndoListPos record(1, &List(0), 1, UNDO_ADD);
+  EXPECT_EQ(record.Symbol(), nullptr);
+  ASSERT_EQ(record.Undo(nullptr), 1);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+  ASSERT_EQ(record.Redo(nullptr), 1);
+  EXPECT_EQ(List(0).GetTailPosition()->data.Get(), added);
+}
+
+TEST_F(UndoRecordsTest, ASwapUndoneAndRedoneTwiceEndsAsAfterTheFirstRedo) {
+  CSymbol* original = AddRect(0, 0);
+  CUndoSymbolSwap record(&List(0), List(0).GetHeadPosition(), original, UNDO_TRANSFORM);
+  // The edit: a private copy in the layer.
+  CSymbol* edited = RectSymbol({5, 5, 9, 9});
+  List(0).GetHeadPosition()->data.Set(edited);
+  ASSERT_EQ(record.Undo(nullptr), 1);
+  EXPECT_EQ(List(0).GetHeadPosition()->data.Get(), original);
+  ASSERT_EQ(record.Redo(nullptr), 1);
+  const CSymbol* afterRedo = List(0).GetHeadPosition()->data.Get();
+  EXPECT_EQ(afterRedo, edited);
+  ASSERT_EQ(record.Undo(nullptr), 1);
+  ASSERT_EQ(record.Redo(nullptr), 1);
+  EXPECT_EQ(List(0).GetHeadPosition()->data.Get(), afterRedo);
+}
+
+TEST_F(UndoRecordsTest, UndoOfALinkedLineRelinksTheLabel) {
+  CSymbol* line = new CGroupSymbol(new CLineShape({0, 0}, {100, 0}));
+  ASSERT_NE(InsertSymbolInLayer(nullptr, line, &List(0), nullptr, 0, &view), nullptr);
+  CSymbol* label = new CMetafileSymbol();
+  ASSERT_NE(InsertSymbolInLayer(line, label, &List(0), List(0).GetHeadPosition(), 0, &view),
+            nullptr);
+  ASSERT_TRUE(IsLinkedLine(line, true));
+
+  CUndoSymbolSwap record(&List(0), List(0).GetHeadPosition(), line, UNDO_TRANSFORM);
+  ASSERT_NE(record.Symbol(), line);  // a copy
+  const CSymbol* saved = record.Symbol();
+  // The edit changes the line in place (linked symbols are never cloned).
+  line->OffsetL({10, 10});
+  ASSERT_EQ(record.Undo(nullptr), 1);
+  EXPECT_EQ(List(0).GetHeadPosition()->data.Get(), saved);
+  EXPECT_EQ(LinkPartner(label), saved);
+  EXPECT_EQ(LinkPartner(saved), label);
+  EXPECT_EQ(label->GetChildCount(), 1);
+}
+
+TEST_F(UndoRecordsTest, NodeTransformExchangesAndCopiesAShared) {
+  CSymbol* s = AddRect(0, 0);
+  foundation::SharedRef<CSymbol> other(s);
+  CUndoNodeTransform record(&List(0), 0, s->GetTransform(), UNDO_TRANSFORM);
+  // The edit moved a private copy.
+  CSymbol* moved = s->Copy();
+  moved->OffsetL({50, 0});
+  List(0).GetHeadPosition()->data.Set(moved);
+  ASSERT_EQ(record.Undo(nullptr), 1);
+  EXPECT_EQ(List(0).GetHeadPosition()->data->GetTransform().matrix.dx, 0);
+  ASSERT_EQ(record.Redo(nullptr), 1);
+  EXPECT_EQ(List(0).GetHeadPosition()->data->GetTransform().matrix.dx, 50);
+  EXPECT_EQ(other->GetTransform().matrix.dx, 0);
+}
+
+TEST_F(UndoRecordsTest, ReorderMovesOneSymbolAndBack) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 20);
+  const CSymbol* c = AddRect(0, 40);
+  CUndoReorder record(&List(0), 0, 2, UNDO_MOVE_UP);
+  ASSERT_EQ(record.Redo(nullptr), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{b, c, a}));
+  ASSERT_EQ(record.Undo(nullptr), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{a, b, c}));
+  CUndoReorder same(&List(0), 1, 1, UNDO_MOVE_UP);
+  EXPECT_EQ(same.Redo(nullptr), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{a, b, c}));
+}
+
+TEST_F(UndoRecordsTest, PickGroupEditRecordChoosesByTheValues) {
+  CSymbol* s = AddRect(0, 0);
+  CUndoGroupEdit edit(&List(0), 0, s);
+  EXPECT_EQ(edit.GetSize(), 56u);
+  EXPECT_EQ(edit.Undo(nullptr), 0);
+  auto swap = PickGroupEditRecord(edit, edit, 0, 0);
+  auto pos = PickGroupEditRecord(edit, edit, 1, 0);
+  ASSERT_NE(swap, nullptr);
+  ASSERT_NE(pos, nullptr);
+  EXPECT_NE(dynamic_cast<CUndoSymbolSwap*>(swap.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CUndoListPos*>(pos.get()), nullptr);
+  EXPECT_EQ(swap->nameId, UNDO_GROUP_EDIT);
+  CCountingRecord plain;
+  EXPECT_EQ(PickGroupEditRecord(plain, plain, 0, 0), nullptr);
+}
+
+TEST_F(UndoRecordsTest, ClonesFailWholeAndShareTheSymbol) {
+  CSymbol* s = AddRect(0, 0);
+  CUndoListPos record(0, &List(0), 0, UNDO_DELETE);
+  const uint16_t count = s->RefCount();
+  platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
+  EXPECT_EQ(record.Clone(), nullptr);
+  platform::ClearFaults();
+  EXPECT_EQ(s->RefCount(), count);
+  auto clone = record.Clone();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(s->RefCount(), count + 1);
+  clone.reset();
+  EXPECT_EQ(s->RefCount(), count);
+}
+
+}  // namespace
+}  // namespace document::test
