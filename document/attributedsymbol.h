@@ -23,6 +23,16 @@ class CAttributedSymbol : public CSymbol {
   void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
   void SetAttr4(const graphics::CLineStyle* object, uint32_t flags) override;
   void SetAttr5(const graphics::FontRecord* object, uint32_t flags) override;
+  // A copy whose attribute objects could not all be cloned is not whole.
+  bool IsWholeCopyOf(const CSymbol& source) const override {
+    return CSymbol::IsWholeCopyOf(source) && HoldsSameSlots(*this, source);
+  }
+  // Whether a holds an object in every slot where b holds one.
+  static bool HoldsSameSlots(const CSymbol& a, const CSymbol& b) {
+    return (!b.GetAttr1() || a.GetAttr1()) && (!b.GetAttr2() || a.GetAttr2()) &&
+           (!b.GetAttr3() || a.GetAttr3()) && (!b.GetAttr4() || a.GetAttr4()) &&
+           (!b.GetAttr5() || a.GetAttr5());
+  }
 
  protected:
   explicit CAttributedSymbol(uint16_t type) : CSymbol(type) {}

@@ -60,7 +60,7 @@ bool CMetafileSymbol::OwnTextChildren() {
 }
 
 bool CMetafileSymbol::IsWholeCopyOf(const CSymbol& source) const {
-  return CSymbol::IsWholeCopyOf(source) &&
+  return CAttributedSymbol::IsWholeCopyOf(source) &&
          m_children.GetCount() == static_cast<const CMetafileSymbol&>(source).m_children.GetCount();
 }
 

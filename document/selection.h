@@ -34,8 +34,14 @@ using SymbolNode = SymbolList::Node;
 // call), so that walks never allocate.
 class StepRef {
  public:
+  using Function = int16_t (*)(CSelection& selection, const CSymbol* symbol);
+
   StepRef() = default;
-  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, StepRef>>>
+  // A plain step function.
+  StepRef(Function step) : m_function(step) {}  // NOLINT(google-explicit-constructor)
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, StepRef> &&
+                                              !std::is_function_v<std::remove_reference_t<F>> &&
+                                              !std::is_pointer_v<std::decay_t<F>>>>
   StepRef(F&& step)  // NOLINT(google-explicit-constructor)
       : m_object(const_cast<void*>(static_cast<const void*>(&step))),
         m_call([](void* object, CSelection& selection, const CSymbol* symbol) -> int16_t {
@@ -43,11 +49,12 @@ class StepRef {
         }) {}
 
   int16_t operator()(CSelection& selection, const CSymbol* symbol) const {
-    return m_call(m_object, selection, symbol);
+    return m_function ? m_function(selection, symbol) : m_call(m_object, selection, symbol);
   }
-  explicit operator bool() const { return m_call != nullptr; }
+  explicit operator bool() const { return m_function != nullptr || m_call != nullptr; }
 
  private:
+  Function m_function = nullptr;
   void* m_object = nullptr;
   int16_t (*m_call)(void*, CSelection&, const CSymbol*) = nullptr;
 };

@@ -62,6 +62,9 @@ void UnlinkPair(CSymbol* symbol, CSymbol* other) {
     if (GetSymbolType(s) == SYMTYPE_METAFILE) label = s;
   }
   if (!line || !label) return;
+  // Each may be held only by the other's links: both stay alive until both are unlinked.
+  const foundation::SharedRef<CSymbol> keepLine(line);
+  const foundation::SharedRef<CSymbol> keepLabel(label);
   RemoveLink(label, line);
   RemoveLink(line, label);
   ClearLabelMarks(label);
@@ -69,6 +72,7 @@ void UnlinkPair(CSymbol* symbol, CSymbol* other) {
 
 void RemoveLinksOfSymbol(CSymbol* symbol) {
   if (!symbol || symbol->GetChildCount() != 1) return;
+  const foundation::SharedRef<CSymbol> keep(symbol);
   RemoveLink(LinkPartner(symbol), symbol);
   if (GetSymbolType(symbol) == SYMTYPE_METAFILE) ClearLabelMarks(symbol);
 }

@@ -230,8 +230,7 @@ int16_t CUndoManager::EnforceUndoLimits() {
          m_records.begin() != m_groupStart) {
     removed = RemoveOldestStep();
   }
-  while (Exceeded() && removed && !m_records.empty() &&
-         std::prev(m_records.end()) != m_current) {
+  while (Exceeded() && removed && !m_records.empty() && std::prev(m_records.end()) != m_current) {
     removed = RemoveNewestStep();
   }
   int16_t result = 1;
@@ -334,8 +333,7 @@ int16_t CUndoManager::Redo() {
   return ok ? 1 : 0;
 }
 
-int16_t CUndoManager::CollapseLastStep(CollapseCallback callback, int16_t value,
-                                       int16_t value2) {
+int16_t CUndoManager::CollapseLastStep(CollapseCallback callback, int16_t value, int16_t value2) {
   if (m_maxLevels == 0) return 1;
   if (!m_justClosed || !HasCurrent() || m_undoLevels <= 0) return 0;
   EmptyTextCache();
@@ -428,12 +426,21 @@ int16_t CUndoManager::ApplyEdit(CViewRecord& view, uint16_t nameId, StepRef reco
   foundation::CStateContext::BatchToken token = commands.BeginBatch();
   BeginUndoGroup();
   SetNextGroupNameId(nameId);
-  bool ok = !record || EnumSelection(record, selection) != 0;
+  // Each symbol is recorded just before it changes, so that taking back the group undoes
+  // exactly the changes made.
+  bool ok = true;
+  EnumSelection(
+      [&](CSelection& s, const CSymbol* symbol) -> int16_t {
+        if (record && !record(s, symbol)) {
+          ok = false;
+          return 0;
+        }
+        const int16_t result = change ? change(s, symbol) : 1;
+        if (s.outOfMemory) ok = false;
+        return ok ? result : 0;
+      },
+      selection);
   ok = ok && !selection.outOfMemory;
-  if (ok && change) {
-    EnumSelection(change, selection);
-    ok = !selection.outOfMemory;
-  }
   EndUndoGroup();
   if (!ok && m_justClosed) {
     // What was recorded is taken back with the changes made so far.

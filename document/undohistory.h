@@ -123,8 +123,8 @@ class CUndoManager {
   // Builds the record that replaces a collapsed step from its first and last records and the
   // two values handed to CollapseLastStep; null for none.
   using CollapseCallback = std::unique_ptr<CUndoRecord> (*)(const CUndoRecord& first,
-                                                            const CUndoRecord& last,
-                                                            int16_t value, int16_t value2);
+                                                            const CUndoRecord& last, int16_t value,
+                                                            int16_t value2);
 
   inline static constexpr int16_t kDefaultLevels = 5;
   inline static constexpr int16_t kMaxLevels = 100;
@@ -164,9 +164,9 @@ class CUndoManager {
   // step runs for every selected symbol. With recording off it only marks the document
   // modified. The last result of the step.
   int16_t ApplyToSelectionWithUndo(StepRef step, uint16_t nameId);
-  // One edit of the view's selection as one undo step: record walks the selection first
-  // (building the records), then change makes the changes. When memory runs out on the way
-  // (a record or a change could not be made), what was recorded is taken back, so that the
+  // One edit of the view's selection as one undo step: for each selected symbol, record
+  // builds its record and change then makes the change. When memory runs out on the way (a
+  // record or a change could not be made), the changes made are taken back, so that the
   // drawing is as before; 0 then. 1 when the edit was made.
   int16_t ApplyEdit(CViewRecord& view, uint16_t nameId, StepRef record, StepRef change);
 

@@ -134,8 +134,8 @@ bool CaptureSymbol(const CSymbol* symbol, int16_t forward, int16_t added, CUndoS
     // Without the chain's state the text is kept as a copy of its own.
     if (record.textState) return true;
   }
-  const bool copy = symbol->Type() == SYMTYPE_TEXT || IsLinkedLine(symbol, true) ||
-                    IsLinkedLabel(symbol, true);
+  const bool copy =
+      symbol->Type() == SYMTYPE_TEXT || IsLinkedLine(symbol, true) || IsLinkedLabel(symbol, true);
   if (!copy) {
     record.symbol.Share(symbol);
     return true;
@@ -205,8 +205,7 @@ CUndoSymbolRef::~CUndoSymbolRef() {
 CUndoSymbolSwap::CUndoSymbolSwap(SymbolList* l, int32_t i, const CSymbol* s, uint16_t nameId)
     : CUndoSymbolRef(s, nameId), list(l), index(i) {}
 
-CUndoSymbolSwap::CUndoSymbolSwap(SymbolList* l, SymbolNode* node, const CSymbol* s,
-                                 uint16_t nameId)
+CUndoSymbolSwap::CUndoSymbolSwap(SymbolList* l, SymbolNode* node, const CSymbol* s, uint16_t nameId)
     : CUndoSymbolSwap(l, l ? l->IndexOf(node) : -1, s, nameId) {}
 
 std::unique_ptr<CUndoRecord> CUndoSymbolSwap::Clone() const {
@@ -245,8 +244,8 @@ int16_t SwapSymbolInNode(CSelection* selection, CUndoSymbolSwap& record) {
   return 1;
 }
 
-CUndoSymbolSwapPair::CUndoSymbolSwapPair(SymbolList* l, int32_t i, const CSymbol* s,
-                                         int16_t pair, uint16_t nameId)
+CUndoSymbolSwapPair::CUndoSymbolSwapPair(SymbolList* l, int32_t i, const CSymbol* s, int16_t pair,
+                                         uint16_t nameId)
     : CUndoSymbolSwap(l, i, s, nameId), pairInserted(pair) {}
 
 std::unique_ptr<CUndoRecord> CUndoSymbolSwapPair::Clone() const {
@@ -459,7 +458,9 @@ int16_t CUndoReorder::Undo(CSelection* selection) {
 // Group Edit.
 
 CUndoGroupEdit::CUndoGroupEdit(SymbolList* l, int32_t i, const CSymbol* s)
-    : CUndoRecord(UNDO_GROUP_EDIT), swap(l, i, s, UNDO_GROUP_EDIT), position(0, l, i, UNDO_GROUP_EDIT) {}
+    : CUndoRecord(UNDO_GROUP_EDIT),
+      swap(l, i, s, UNDO_GROUP_EDIT),
+      position(0, l, i, UNDO_GROUP_EDIT) {}
 
 std::unique_ptr<CUndoRecord> CUndoGroupEdit::Clone() const {
   if (!swap.Captured() || !position.Captured()) return nullptr;

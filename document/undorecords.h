@@ -109,8 +109,8 @@ class CUndoSymbolSwap : public CUndoSymbolRef {
 // it (redo) and taken out again (undo).
 class CUndoSymbolSwapPair : public CUndoSymbolSwap {
  public:
-  CUndoSymbolSwapPair(SymbolList* list, int32_t index, const CSymbol* symbol,
-                      int16_t pairInserted, uint16_t nameId);
+  CUndoSymbolSwapPair(SymbolList* list, int32_t index, const CSymbol* symbol, int16_t pairInserted,
+                      uint16_t nameId);
   CUndoSymbolSwapPair(const CUndoSymbolSwapPair&) = default;
 
   [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;

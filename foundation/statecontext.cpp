@@ -72,4 +72,19 @@ CStateContext& CommandStateContext() {
   return context;
 }
 
+CStateContext& LineFillContext() {
+  static CStateContext context;
+  return context;
+}
+
+CStateContext& LineEndsContext() {
+  static CStateContext context;
+  return context;
+}
+
+CStateContext& InteriorFillContext() {
+  static CStateContext context;
+  return context;
+}
+
 }  // namespace foundation

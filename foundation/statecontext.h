@@ -105,5 +105,10 @@ class CEditStateContext : public CStateContext {
 // edit that changes every selected symbol in one change batch.
 CEditStateContext& EditStateContext();
 CStateContext& CommandStateContext();
+// The attribute contexts: each holds the attribute the user chose last (a line fill, line
+// ends, an interior fill); the interior fill context also keeps its change mode.
+CStateContext& LineFillContext();
+CStateContext& LineEndsContext();
+CStateContext& InteriorFillContext();
 
 }  // namespace foundation

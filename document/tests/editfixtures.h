@@ -16,25 +16,31 @@
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "graphics/attribute.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
 
 namespace document::test {
 
-// What one symbol of a layer looks like.
+// What one symbol of a layer looks like: its object, and what it holds.
 struct SymbolState {
   const CSymbol* object = nullptr;
   geometry::AffineMatrix matrix{};
   uint16_t overrides = 0;
   uint16_t propFlags = 0;
-  geometry::BoundsL shapeRect = geometry::kEmptyBounds;
-  const void* fill = nullptr;
-  uint16_t fillRule = 0;
-  const void* line = nullptr;
-  bool operator==(const SymbolState& o) const {
-    return object == o.object && matrix.m11 == o.matrix.m11 && matrix.m12 == o.matrix.m12 &&
-           matrix.m21 == o.matrix.m21 && matrix.m22 == o.matrix.m22 &&
+  int32_t fillKind = -1;
+  int32_t fillRed = -1;
+  int32_t fillRule = -1;
+  int32_t lineKind = -1;
+  int32_t lineRed = -1;
+  int32_t lineFlags = -1;
+  // Equal content; the object only when sameObjects.
+  bool Matches(const SymbolState& o, bool sameObjects) const {
+    return (!sameObjects || object == o.object) && matrix.m11 == o.matrix.m11 &&
+           matrix.m12 == o.matrix.m12 && matrix.m21 == o.matrix.m21 && matrix.m22 == o.matrix.m22 &&
            matrix.dx == o.matrix.dx && matrix.dy == o.matrix.dy && overrides == o.overrides &&
-           propFlags == o.propFlags && fill == o.fill && fillRule == o.fillRule &&
-           line == o.line;
+           propFlags == o.propFlags && fillKind == o.fillKind && fillRed == o.fillRed &&
+           fillRule == o.fillRule && lineKind == o.lineKind && lineRed == o.lineRed &&
+           lineFlags == o.lineFlags;
   }
 };
 using LayerState = std::vector<std::vector<SymbolState>>;
@@ -106,15 +112,33 @@ class EditTest : public DocumentTest {
         st.matrix = s->GetTransform().matrix;
         st.overrides = s->AttrOverrides();
         st.propFlags = s->Props().FlagWord();
-        st.fill = s->GetAttr3();
-        if (auto* f = static_cast<const graphics::CInteriorFill*>(s->GetAttr3())) {
+        if (const graphics::CInteriorFill* f = s->GetAttr3()) {
+          st.fillKind = f->Kind();
           st.fillRule = f->FillRule();
+          if (f->GetForeColor()) st.fillRed = f->GetForeColor()->value[0];
         }
-        st.line = s->GetAttr1();
+        if (const graphics::CLineFill* l = s->GetAttr1()) {
+          st.lineKind = l->Kind();
+          if (l->GetForeColor()) st.lineRed = l->GetForeColor()->value[0];
+          if (l->Kind() == graphics::LINEFILL_WIDE) {
+            st.lineFlags = static_cast<const graphics::CWideLineFill*>(l)->flags;
+          }
+        }
         layer.push_back(st);
       }
     }
     return state;
+  }
+
+  static bool Same(const LayerState& a, const LayerState& b, bool sameObjects) {
+    if (a.size() != b.size()) return false;
+    for (size_t l = 0; l < a.size(); ++l) {
+      if (a[l].size() != b[l].size()) return false;
+      for (size_t i = 0; i < a[l].size(); ++i) {
+        if (!a[l][i].Matches(b[l][i], sameObjects)) return false;
+      }
+    }
+    return true;
   }
 
   CDrawing drawing;

@@ -39,10 +39,12 @@ TEST_F(SelectionTest, WalksVisitLayersInTheirOrders) {
 
   EXPECT_EQ(Selected(), (std::vector<const CSymbol*>{a[0], a[2], c[0], c[1]}));
   std::vector<const CSymbol*> reverse;
-  SelectionForEachReverse([&](CSelection&, const CSymbol* s) -> int16_t {
-    reverse.push_back(s);
-    return 1;
-  }, sel);
+  SelectionForEachReverse(
+      [&](CSelection&, const CSymbol* s) -> int16_t {
+        reverse.push_back(s);
+        return 1;
+      },
+      sel);
   EXPECT_EQ(reverse, (std::vector<const CSymbol*>{c[1], c[0], a[2], a[0]}));
 
   struct Visit {
@@ -51,14 +53,17 @@ TEST_F(SelectionTest, WalksVisitLayersInTheirOrders) {
     int16_t layer;
   };
   std::vector<Visit> visits;
-  EXPECT_EQ(EnumSelection([&](CSelection& s, const CSymbol* symbol) -> int16_t {
-    EXPECT_EQ(s.curLayerNode->data.Get(), symbol);
-    EXPECT_EQ(s.curSelNode->data.Get(), symbol);
-    EXPECT_EQ(s.matched, 1);
-    EXPECT_EQ(GetSelectionLayer(s), &List(static_cast<uint32_t>(s.curLayer)));
-    visits.push_back({symbol, s.curIndex, s.curLayer});
-    return 1;
-  }, sel), 1);
+  EXPECT_EQ(EnumSelection(
+                [&](CSelection& s, const CSymbol* symbol) -> int16_t {
+                  EXPECT_EQ(s.curLayerNode->data.Get(), symbol);
+                  EXPECT_EQ(s.curSelNode->data.Get(), symbol);
+                  EXPECT_EQ(s.matched, 1);
+                  EXPECT_EQ(GetSelectionLayer(s), &List(static_cast<uint32_t>(s.curLayer)));
+                  visits.push_back({symbol, s.curIndex, s.curLayer});
+                  return 1;
+                },
+                sel),
+            1);
   ASSERT_EQ(visits.size(), 4u);
   EXPECT_EQ(visits[0].symbol, c[1]);
   EXPECT_EQ(visits[0].index, 1);
@@ -101,10 +106,12 @@ TEST_F(SelectionTest, ReplaceCurrentMovesBothReferencesAndGathersTheArea) {
   EXPECT_EQ(old->RefCount(), 3);
   view.selection.TakeRepaintArea();
   foundation::SharedRef<CSymbol> fresh(RectSymbol({0, 0, 5, 5}));
-  EnumSelection([&](CSelection& s, const CSymbol*) -> int16_t {
-    EXPECT_EQ(ReplaceCurrent(fresh.Mutable(), s), List(0).GetHeadPosition());
-    return 1;
-  }, view.selection);
+  EnumSelection(
+      [&](CSelection& s, const CSymbol*) -> int16_t {
+        EXPECT_EQ(ReplaceCurrent(fresh.Mutable(), s), List(0).GetHeadPosition());
+        return 1;
+      },
+      view.selection);
   EXPECT_EQ(old->RefCount(), 1);
   EXPECT_EQ(List(0).GetHeadPosition()->data.Get(), fresh.Get());
   EXPECT_EQ(Selected(), (std::vector<const CSymbol*>{fresh.Get()}));
@@ -120,10 +127,12 @@ TEST_F(SelectionTest, ReplaceCurrentSymbolCopiesOnlyASharedSymbol) {
   foundation::SharedRef<CSymbol> other(shared);
   Select(0, {0, 1});
   std::vector<CSymbol*> got;
-  EnumSelection([&](CSelection& s, const CSymbol*) -> int16_t {
-    got.push_back(ReplaceCurrentSymbol(s));
-    return 1;
-  }, view.selection);
+  EnumSelection(
+      [&](CSelection& s, const CSymbol*) -> int16_t {
+        got.push_back(ReplaceCurrentSymbol(s));
+        return 1;
+      },
+      view.selection);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_NE(got[0], shared);  // the shared one was copied
   EXPECT_EQ(got[1], alone);   // the one only the layer holds was not
@@ -137,11 +146,13 @@ TEST_F(SelectionTest, AStepMayRemoveTheVisitedNodes) {
   const CSymbol* b = AddRect(0, 20);
   AddRect(0, 40);
   Select(0, {0, 2});
-  EnumSelection([&](CSelection& s, const CSymbol*) -> int16_t {
-    s.curLayerSel->symbols.RemoveAt(s.curSelNode);
-    List(0).RemoveAt(s.curLayerNode);
-    return 1;
-  }, view.selection);
+  EnumSelection(
+      [&](CSelection& s, const CSymbol*) -> int16_t {
+        s.curLayerSel->symbols.RemoveAt(s.curSelNode);
+        List(0).RemoveAt(s.curLayerNode);
+        return 1;
+      },
+      view.selection);
   EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{b}));
   view.selection.Commit();
   EXPECT_EQ(view.selection.count, 0);

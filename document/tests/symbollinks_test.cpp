@@ -22,8 +22,7 @@ TEST_F(SymbolLinksTest, InsertingAPictureAfterALineLinksBoth) {
   EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{line}));
   SetLinksChanged(false);
   CSymbol* label = new CMetafileSymbol();
-  ASSERT_NE(InsertSymbolInLayer(line, label, &List(0), List(0).GetHeadPosition(), UNDO_ADD,
-                                &view),
+  ASSERT_NE(InsertSymbolInLayer(line, label, &List(0), List(0).GetHeadPosition(), UNDO_ADD, &view),
             nullptr);
   EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{line, label}));
   EXPECT_EQ(LinkPartner(line), label);
@@ -39,6 +38,9 @@ TEST_F(SymbolLinksTest, InsertingAPictureAfterALineLinksBoth) {
   EXPECT_EQ(history.RecordCount(), 1u);
   ASSERT_EQ(history.Undo(), 1);
   EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{line}));
+  // Linked symbols hold each other; the pair is unlinked before the drawing goes.
+  history.ResetUndoHistory(0);
+  UnlinkPair(line, label);
 }
 
 TEST_F(SymbolLinksTest, InsertingNextToARectangleLinksNothing) {
@@ -62,7 +64,8 @@ TEST_F(SymbolLinksTest, RemovingAndUnlinking) {
   UnlinkPair(label, line);
   EXPECT_EQ(line->Links(), nullptr);
   EXPECT_EQ(label->Links(), nullptr);
-  const CSymbol* kid = static_cast<CMetafileSymbol*>(label)->Children().GetHeadPosition()->data.Get();
+  const CSymbol* kid =
+      static_cast<CMetafileSymbol*>(label)->Children().GetHeadPosition()->data.Get();
   EXPECT_FALSE(kid->Props().IsLocked());
 
   ASSERT_NE(line->AddChild(label), nullptr);

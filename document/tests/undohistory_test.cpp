@@ -146,9 +146,7 @@ TEST_F(UndoHistoryTest, CollapseReplacesTheLastStep) {
   Step(UNDO_TYPING, 16);
   Step(UNDO_TYPING);
   history.EndUndoGroup();
-  auto first = [](const CUndoRecord& f, const CUndoRecord&, int16_t, int16_t) {
-    return f.Clone();
-  };
+  auto first = [](const CUndoRecord& f, const CUndoRecord&, int16_t, int16_t) { return f.Clone(); };
   EXPECT_EQ(history.CollapseLastStep(first, 0, 0), 1);
   EXPECT_EQ(history.RecordCount(), 1u);
   EXPECT_EQ(history.TotalSize(), 8u);

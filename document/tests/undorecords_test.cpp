@@ -80,6 +80,8 @@ TEST_F(UndoRecordsTest, UndoOfALinkedLineRelinksTheLabel) {
   EXPECT_EQ(LinkPartner(label), saved);
   EXPECT_EQ(LinkPartner(saved), label);
   EXPECT_EQ(label->GetChildCount(), 1);
+  // Linked symbols hold each other; the pair is unlinked before the drawing goes.
+  UnlinkPair(LinkedForChange(saved), label);
 }
 
 TEST_F(UndoRecordsTest, NodeTransformExchangesAndCopiesAShared) {
