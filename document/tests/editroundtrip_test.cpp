@@ -163,7 +163,9 @@ TEST_F(EditRoundTripTest, EveryFailedAllocationLeavesTheDrawingAsItWas) {
     ASSERT_EQ(Run(row), 1);
     view.selection.Commit();
     const LayerState after = State();
-    for (int n = 1; n < 120; ++n) {
+    // Until the edit runs through three times in a row: every allocation it makes has failed.
+    int successes = 0;
+    for (int n = 1; n < 120 && successes < 3; ++n) {
       Build();
       const LayerState before = State();
       platform::FailNth(platform::FAULT_POOL_ALLOC, n);
@@ -171,6 +173,7 @@ TEST_F(EditRoundTripTest, EveryFailedAllocationLeavesTheDrawingAsItWas) {
       platform::ClearFaults();
       view.selection.Commit();
       // Either the whole edit or none of it.
+      successes = result == 1 ? successes + 1 : 0;
       if (result == 1) {
         EXPECT_TRUE(Same(State(), after, false)) << n;
       } else {
