@@ -79,13 +79,13 @@ int16_t CDimensionBase::Enumerate(graphics::CRenderContext& ctx, uint32_t flags)
   if (!ctx.PushTransformRecord(GetTransform())) return 1;
   int16_t result = 1;
   if (TakePlacement(ctx)) {
-    ctx.ParkTransforms(m_parked);
+    ctx.SwapObjectTransforms(m_parked);
     if (m_recompute) RecomputeDimension();
     {
       CElementAttributeScope attributes(ctx, flags, AttributeWord(), *this);
       result = DrawContent(ctx, attributes.ContentFlags());
     }
-    ctx.UnparkTransforms(m_parked);
+    ctx.SwapObjectTransforms(m_parked);
   }
   ctx.PopTransform();
   return result;
@@ -97,13 +97,13 @@ void CDimensionBase::CalcBounds(graphics::CRenderContext& ctx, BoundsL& out, int
   if (!geometry::IsFiniteMatrix(GetTransform().matrix)) return;
   if (!ctx.PushTransformRecord(GetTransform())) return;
   if (TakePlacement(ctx)) {
-    ctx.ParkTransforms(m_parked);
+    ctx.SwapObjectTransforms(m_parked);
     if (m_recompute) RecomputeDimension();
     {
       CElementAttributeScope attributes(ctx, flags, AttributeWord(), *this);
       CalcContentBounds(ctx, out, kind, attributes.ContentFlags());
     }
-    ctx.UnparkTransforms(m_parked);
+    ctx.SwapObjectTransforms(m_parked);
   }
   ctx.PopTransform();
 }
