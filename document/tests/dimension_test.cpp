@@ -6,6 +6,7 @@
 
 #include "document/lineshape.h"
 #include "document/metafilesymbol.h"
+#include "document/symbolclasses.h"
 #include "document/tests/editfixtures.h"
 
 namespace document::test {
@@ -167,6 +168,26 @@ TEST_F(DimensionTest, SettingsAndConversion) {
   picture.reset(d.ConvertDimensionToPicture());
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Children().GetCount(), 1u);
+}
+
+TEST_F(DimensionTest, TheClassCodesMakeTheThreeKinds) {
+  RegisterDimensionClasses();
+  for (auto [code, kind] : {std::pair{CLASSCODE_DIMENSION_1, DIMKIND_HORIZONTAL},
+                            std::pair{CLASSCODE_DIMENSION_2, DIMKIND_VERTICAL},
+                            std::pair{CLASSCODE_DIMENSION_3, DIMKIND_ALIGNED}}) {
+    std::unique_ptr<CSymbol> s = CreateSymbolForClassCode(code);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->Type(), SYMTYPE_DIMENSION);
+    const auto& d = static_cast<const CDimensionSymbol&>(*s);
+    EXPECT_EQ(d.DimKind(), kind);
+    EXPECT_EQ(d.ClassCode(), code);
+    EXPECT_EQ(d.TextOrientation(), -1);
+    EXPECT_TRUE(d.ShowsText());
+    EXPECT_TRUE(d.ShowsExtensions());
+    EXPECT_FALSE(d.UsesOutsideArrows());
+    EXPECT_EQ(d.Gap(), kDefaultDimGap);
+    RegisterSymbolClass(code, nullptr);
+  }
 }
 
 }  // namespace
