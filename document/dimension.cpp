@@ -450,7 +450,14 @@ void CDimensionSymbol::LayOut() const {
   } else if (alongY) {
     angle = t.x <= p1.x ? 900 : 2700;
   } else {
-    angle = geometry::VectorAngle(m_point2.x - m_point1.x, m_point2.y - m_point1.y, 1, 1);
+    // The difference of two coordinates may need 33 bits: halved together, the direction stays.
+    int64_t dx = int64_t{m_point2.x} - m_point1.x;
+    int64_t dy = int64_t{m_point2.y} - m_point1.y;
+    while (dx > INT32_MAX || dx < -INT32_MAX || dy > INT32_MAX || dy < -INT32_MAX) {
+      dx /= 2;
+      dy /= 2;
+    }
+    angle = geometry::VectorAngle(static_cast<int32_t>(dx), static_cast<int32_t>(dy), 1, 1);
     const double cross = (p2.x - p1.x) * (t.y - p1.y) - (p2.y - p1.y) * (t.x - p1.x);
     // The side of greater y of the line through the anchors.
     const bool greaterY = (p2.x - p1.x) > 0 ? cross > 0 : cross < 0;
