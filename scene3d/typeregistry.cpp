@@ -9,6 +9,7 @@
 #include "scene3d/material.h"
 #include "scene3d/node.h"
 #include "scene3d/polygonmesh.h"
+#include "scene3d/primitives.h"
 #include "scene3d/surface.h"
 
 namespace scene3d {
@@ -35,11 +36,11 @@ constexpr TypeEntry kSceneTypes[] = {
     {SCENETYPE_LINESET, SCENEKIND_GEOMETRY, nullptr},
     {SCENETYPE_LINESETNODE, SCENEKIND_NODE, nullptr},
     {SCENETYPE_GROUPNODE, SCENEKIND_NODE, CreateGroupNode},
-    {SCENETYPE_BOXGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_BOXGEOMETRY, SCENEKIND_GEOMETRY, CreateBoxGeometry},
     {SCENETYPE_RIBBONGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
-    {SCENETYPE_BOXNODE, SCENEKIND_NODE, nullptr},
-    {SCENETYPE_PYRAMIDGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
-    {SCENETYPE_PYRAMIDNODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_BOXNODE, SCENEKIND_NODE, CreateBoxNode},
+    {SCENETYPE_PYRAMIDGEOMETRY, SCENEKIND_GEOMETRY, CreatePyramidGeometry},
+    {SCENETYPE_PYRAMIDNODE, SCENEKIND_NODE, CreatePyramidNode},
     {SCENETYPE_SHAPENODE, SCENEKIND_NODE, CreateShapeNode},
     {SCENETYPE_LIGHT, SCENEKIND_LIGHT, CreateLight},
     {SCENETYPE_FALLOFFLIGHT, SCENEKIND_LIGHT, CreateFalloffLight},
