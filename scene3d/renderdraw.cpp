@@ -8,6 +8,7 @@
 #include "geometry/pathpiece.h"
 #include "graphics/colorrecord.h"
 #include "graphics/linefill.h"
+#include "graphics/pathcollection.h"
 #include "graphics/rendercontext.h"
 #include "scene3d/emit.h"
 #include "scene3d/renderstate.h"
@@ -49,7 +50,9 @@ bool ForEachContour(uint16_t count, const uint16_t* ends, uint16_t endCount, Fn&
 // context's interior fill.
 bool DrawCompoundArea(graphics::CRenderContext& context, const geometry::PointL* points,
                       uint16_t count, const uint16_t* ends, uint16_t endCount) {
-  if (!context.BeginClipPath(0, 0)) return false;
+  if (!context.BeginClipPath(0, graphics::PATHCOLL_AREAS | graphics::PATHCOLL_CLOSED_GROUPS)) {
+    return false;
+  }
   const bool drawn = ForEachContour(count, ends, endCount, [&](uint16_t from, uint16_t to) {
     return context.DrawPolyline(points + from, static_cast<uint16_t>(to - from), true) != 0;
   });
