@@ -11,6 +11,8 @@
 #include "graphics/outputdevice.h"
 #include "graphics/rendercontext.h"
 #include "graphics/tests/enginesession.h"
+#include "scene3d/camera.h"
+#include "scene3d/surface.h"
 
 namespace scene3d::testing {
 
@@ -81,5 +83,36 @@ class CRecordingContext {
   graphics::CRenderContext m_context;
   CRecordingDevice* m_device;
 };
+
+// A surface whose shade is a fixed colour, whatever the light.
+class CFixedSurface final : public C3DSurface {
+ public:
+  explicit CFixedSurface(SceneColour colour = {1.4f, 0.5f, 0.2f}) : m_colour(colour) {}
+  CFixedSurface* Clone() const override { return foundation::TryNew<CFixedSurface>(*this).release(); }
+  bool Read(C3DChunkStream&) override { return true; }
+  bool Write(C3DChunkStream&) const override { return true; }
+  bool Shade(const C3DVector&, const C3DVector&, const void*, const C3DVector&,
+             const C3DLightArray*, SceneColour& colour, SceneColour&) const override {
+    colour = m_colour;
+    return true;
+  }
+
+ private:
+  SceneColour m_colour;
+};
+
+// A perspective camera looking at the origin from the eye, its depth fitted to the unit cube.
+inline foundation::CountedRef<C3DCamera> MakePerspectiveCamera(const C3DVector& eye) {
+  foundation::CountedRef<C3DCamera> camera(static_cast<C3DCamera*>(CreateCamera()));
+  SetCameraEye(*camera, eye);
+  SetCameraTarget(*camera, {0, 0, 0});
+  SetCameraUp(*camera, {0, 1, 0});
+  SetCameraProjection(*camera, PROJECTION_PERSPECTIVE);
+  SetCameraViewWidth(*camera, 2.0);
+  (void)UpdateCameraTransform(*camera);
+  FitCameraDepthRange({{-1, -1, -1}, {0, 0, 0}, {1, 1, 1}}, *camera);
+  (void)UpdateCameraTransform(*camera);
+  return camera;
+}
 
 }  // namespace scene3d::testing
