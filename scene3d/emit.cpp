@@ -61,9 +61,8 @@ bool EmitOutline(C3DVector* vertices, uint16_t count, int16_t level, bool line,
   return DrawSceneLine(x(last), y(last), x(0), y(0), state);
 }
 
-bool EmitFlatPolygon(C3DVector* vertices, C3DVector* scratch, C3DVector& faceNormal,
-                     uint16_t count, int16_t level, bool line, bool twoSided,
-                     C3DRenderState& state) {
+bool EmitFlatPolygon(C3DVector* vertices, C3DVector* scratch, C3DVector& faceNormal, uint16_t count,
+                     int16_t level, bool line, bool twoSided, C3DRenderState& state) {
   (void)state.TakePolygonNumber();
   if (count == 0) return true;
   C3DCamera* camera = state.GetCamera();
@@ -88,10 +87,8 @@ bool EmitFlatPolygon(C3DVector* vertices, C3DVector* scratch, C3DVector& faceNor
     list->MarkOutOfMemory();
     return false;
   }
-  (void)TransformToLevel(vertices, view.data(), count, SCENELEVEL_WORLD, SCENELEVEL_CAMERA,
-                         state);
-  if (!AllFinite(vertices, count) || !AllFinite(view.data(), count) ||
-      !IsFinitePoint(faceNormal)) {
+  (void)TransformToLevel(vertices, view.data(), count, SCENELEVEL_WORLD, SCENELEVEL_CAMERA, state);
+  if (!AllFinite(vertices, count) || !AllFinite(view.data(), count) || !IsFinitePoint(faceNormal)) {
     return true;
   }
   C3DNamedObject* material = state.FindMaterial();
@@ -108,8 +105,8 @@ bool EmitFlatPolygon(C3DVector* vertices, C3DVector* scratch, C3DVector& faceNor
   if (const C3DSurface* surface = AsSurface(material)) {
     SceneColour colour = {first.normalOrColour.x, first.normalOrColour.y, first.normalOrColour.z};
     SceneColour diffuse = kBlackSceneColour;
-    (void)surface->Shade(first.world, faceNormal, scratch, camera->Eye(), state.GetLights(),
-                         colour, diffuse);
+    (void)surface->Shade(first.world, faceNormal, scratch, camera->Eye(), state.GetLights(), colour,
+                         diffuse);
     first.normalOrColour = {std::fmin(colour.red, 1.0f), std::fmin(colour.green, 1.0f),
                             std::fmin(colour.blue, 1.0f)};
   }
@@ -118,8 +115,8 @@ bool EmitFlatPolygon(C3DVector* vertices, C3DVector* scratch, C3DVector& faceNor
 
 }  // namespace
 
-bool TransformToLevel(const C3DVector* source, C3DVector* destination, uint16_t count,
-                      int16_t from, int16_t to, C3DRenderState& state) {
+bool TransformToLevel(const C3DVector* source, C3DVector* destination, uint16_t count, int16_t from,
+                      int16_t to, C3DRenderState& state) {
   if (source != destination) {
     for (uint16_t i = 0; i < count; ++i) destination[i] = source[i];
   }
@@ -133,14 +130,12 @@ bool TransformToLevel(const C3DVector* source, C3DVector* destination, uint16_t 
   }
   for (uint16_t i = 0; i < count; ++i) TransformPoint(destination[i], m);
   if (to > SCENELEVEL_CAMERA && from < SCENELEVEL_PROJECTED && camera) {
-    ProjectSceneVertices(destination, count, state.GetHalfWidth(), state.GetHalfHeight(),
-                         *camera);
+    ProjectSceneVertices(destination, count, state.GetHalfWidth(), state.GetHalfHeight(), *camera);
   }
   return true;
 }
 
-bool IsFaceTowardCamera(const C3DVector& point, const C3DVector& normal,
-                        const C3DCamera& camera) {
+bool IsFaceTowardCamera(const C3DVector& point, const C3DVector& normal, const C3DCamera& camera) {
   switch (camera.ProjectionKind()) {
     case PROJECTION_PARALLEL: {
       const C3DVector& n = camera.ViewDirection();

@@ -14,12 +14,12 @@ namespace scene3d {
 class C3DCamera;
 class C3DRenderState;
 
-// Copies count vertices (levels SCENELEVEL_*, scene.h) from source to destination (when they differ) and carries the
-// destination from one level to a higher one: the current matrix, then the view matrix,
-// then the projection, as the levels ask. False, the destination a plain copy, when from is
-// not below to.
-bool TransformToLevel(const C3DVector* source, C3DVector* destination, uint16_t count,
-                      int16_t from, int16_t to, C3DRenderState& state);
+// Copies count vertices (levels SCENELEVEL_*, scene.h) from source to destination (when they
+// differ) and carries the destination from one level to a higher one: the current matrix, then the
+// view matrix, then the projection, as the levels ask. False, the destination a plain copy, when
+// from is not below to.
+bool TransformToLevel(const C3DVector* source, C3DVector* destination, uint16_t count, int16_t from,
+                      int16_t to, C3DRenderState& state);
 
 // Whether a face through the point with the normal faces the camera: parallel cameras look
 // along their view direction, perspective ones from their eye; any other kind sees every

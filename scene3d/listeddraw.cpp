@@ -82,8 +82,8 @@ bool DrawListed(const ScenePolygon& polygon, bool edgeList, C3DRenderState& stat
   }
   const C3DPositionArray& ends = polygon.EdgeList();
   return plain ? DrawSceneCompoundPolygon(points, count, ends.Data(), ends.GetCount(), state)
-               : DrawSceneCompoundShadedPolygon(state, ends.Data(), ends.GetCount(), points,
-                                                count, polygon.Colours());
+               : DrawSceneCompoundShadedPolygon(state, ends.Data(), ends.GetCount(), points, count,
+                                                polygon.Colours());
 }
 
 // The corner where an edge reference starts and where it ends, whether or not the edge is

@@ -52,8 +52,8 @@ bool DrawMeshLine(const std::vector<C3DVector>& projected, int32_t from, int32_t
 }
 
 // Every edge of a face, the last closing on the first, but the one that starts at skip.
-bool DrawFaceEdges(const C3DMeshFace& face, const std::vector<C3DVector>& projected,
-                   int32_t skip, C3DRenderState& state) {
+bool DrawFaceEdges(const C3DMeshFace& face, const std::vector<C3DVector>& projected, int32_t skip,
+                   C3DRenderState& state) {
   for (uint16_t k = 0; k < face.count; ++k) {
     if (k == skip) continue;
     const uint16_t next = static_cast<uint16_t>((k + 1) % face.count);
@@ -152,8 +152,7 @@ bool RenderFlat(C3DPolygonMesh& mesh, bool marked, C3DRenderState& state) {
   }
   (void)TransformToLevel(mesh.Vertices().Data(), world.data(), n, SCENELEVEL_MODEL,
                          SCENELEVEL_WORLD, state);
-  (void)TransformToLevel(world.data(), view.data(), n, SCENELEVEL_WORLD, SCENELEVEL_CAMERA,
-                         state);
+  (void)TransformToLevel(world.data(), view.data(), n, SCENELEVEL_WORLD, SCENELEVEL_CAMERA, state);
   C3DMatrix inverse = state.GetMatrix();
   InvertMatrix4x3(inverse);
   const bool closed = mesh.IsClosedSolid();
@@ -187,8 +186,8 @@ bool RenderFlat(C3DPolygonMesh& mesh, bool marked, C3DRenderState& state) {
     if (surface) {
       SceneColour colour = {0, 0, 0};
       SceneColour diffuse = kBlackSceneColour;
-      (void)surface->Shade(corner.world, normal, nullptr, camera->Eye(), state.GetLights(),
-                           colour, diffuse);
+      (void)surface->Shade(corner.world, normal, nullptr, camera->Eye(), state.GetLights(), colour,
+                           diffuse);
       corner.normalOrColour = {std::fmin(colour.red, 1.0f), std::fmin(colour.green, 1.0f),
                                std::fmin(colour.blue, 1.0f)};
     }

@@ -121,17 +121,17 @@ bool DrawSceneShadedPolygon(C3DRenderState& state, uint16_t count, const geometr
   return PollSceneProgress(state);
 }
 
-bool DrawSceneCompoundPolygon(const geometry::PointL* points, uint16_t count,
-                              const uint16_t* ends, uint16_t endCount, C3DRenderState& state) {
+bool DrawSceneCompoundPolygon(const geometry::PointL* points, uint16_t count, const uint16_t* ends,
+                              uint16_t endCount, C3DRenderState& state) {
   graphics::CRenderContext* context = state.GetRenderContext();
   if (!context) return false;
   if (!DrawCompoundArea(*context, points, count, ends, endCount)) return false;
   return PollSceneProgress(state);
 }
 
-bool DrawSceneCompoundShadedPolygon(C3DRenderState& state, const uint16_t* ends,
-                                    uint16_t endCount, const geometry::PointL* points,
-                                    uint16_t count, const SceneColour* colours) {
+bool DrawSceneCompoundShadedPolygon(C3DRenderState& state, const uint16_t* ends, uint16_t endCount,
+                                    const geometry::PointL* points, uint16_t count,
+                                    const SceneColour* colours) {
   graphics::CRenderContext* context = state.GetRenderContext();
   if (!context) return false;
   if (MeetsClip(points, count, state) && state.GetMode() == RENDERMODE_POLYGONS) {

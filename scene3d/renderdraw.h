@@ -41,9 +41,8 @@ int32_t RoundSceneValue(double v);
                                             C3DRenderState& state);
 // The compound area in the first colour, under the rules of DrawSceneShadedPolygon.
 [[nodiscard]] bool DrawSceneCompoundShadedPolygon(C3DRenderState& state, const uint16_t* ends,
-                                                  uint16_t endCount,
-                                                  const geometry::PointL* points, uint16_t count,
-                                                  const SceneColour* colours);
+                                                  uint16_t endCount, const geometry::PointL* points,
+                                                  uint16_t count, const SceneColour* colours);
 
 // Transforms the vertices from the level to projected coordinates into projected (the
 // vertices stay as they are), then gives each its rounded x and y mapped to device units

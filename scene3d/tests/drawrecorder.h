@@ -88,7 +88,9 @@ class CRecordingContext {
 class CFixedSurface final : public C3DSurface {
  public:
   explicit CFixedSurface(SceneColour colour = {1.4f, 0.5f, 0.2f}) : m_colour(colour) {}
-  CFixedSurface* Clone() const override { return foundation::TryNew<CFixedSurface>(*this).release(); }
+  CFixedSurface* Clone() const override {
+    return foundation::TryNew<CFixedSurface>(*this).release();
+  }
   bool Read(C3DChunkStream&) override { return true; }
   bool Write(C3DChunkStream&) const override { return true; }
   bool Shade(const C3DVector&, const C3DVector&, const void*, const C3DVector&,

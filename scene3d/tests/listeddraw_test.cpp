@@ -100,8 +100,8 @@ TEST_F(ListedDrawTest, AreasPlainShadedAndWithEdgeLists) {
     EXPECT_EQ(m_recorder.Shapes()[0].line[0], 255);
   }
   m_recorder.Shapes().clear();
-  ScenePolygon* ring = MakePolygon(plain.Get(), {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {10, 10},
-                                                 {10, 30}, {30, 30}, {30, 10}});
+  ScenePolygon* ring = MakePolygon(
+      plain.Get(), {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {10, 10}, {10, 30}, {30, 30}, {30, 10}});
   ring->SetFlags(ring->Flags() | POLYFLAG_EDGELIST);
   ASSERT_TRUE(ring->EdgeList().Append(3));
   ASSERT_TRUE(ring->EdgeList().Append(7));
@@ -121,7 +121,8 @@ TEST_F(ListedDrawTest, BoxModelFacesPointOutward) {
   EXPECT_EQ(corners[0], (C3DVector{-0.5f, -0.5f, -0.5f}));
   EXPECT_EQ(corners[6], (C3DVector{0.5f, 0.5f, 0.5f}));
   for (const C3DBoxEdge& e : edges) EXPECT_NE(e.first, 0);
-  const C3DVector outward[6] = {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+  const C3DVector outward[6] = {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0},
+                                {1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
   for (uint16_t f = 0; f < 6; ++f) {
     const auto corner = [&](int16_t ref, bool end) {
       const C3DBoxEdge& e = edges[ref < 0 ? -ref : ref];
@@ -142,8 +143,8 @@ TEST_F(ListedDrawTest, BoxPreviewDrawsEachVisibleEdgeOnce) {
   Begin(MakeFlatCamera({{-1, -1, -6}, {0, 0, -5}, {1, 1, -4}}).Get(), RENDERMODE_BOXES);
   m_state.GetMatrix() = Translation(0, 0, -5);
   EXPECT_TRUE(DrawBoundsBoxPreview(box, m_state));
-  EXPECT_EQ(Edges(), (std::multiset<std::string>{"-50,-50--50,50", "-50,-50-50,-50",
-                                                  "-50,50-50,50", "50,-50-50,50"}));
+  EXPECT_EQ(Edges(), (std::multiset<std::string>{"-50,-50--50,50", "-50,-50-50,-50", "-50,50-50,50",
+                                                 "50,-50-50,50"}));
 
   // From a corner, three faces: nine edges, none twice.
   m_recorder.Shapes().clear();

@@ -127,7 +127,8 @@ TEST_F(MeshRenderTest, FlatPolygonsCullClampAndSkip) {
   ASSERT_EQ(m_list.GetCount(), 2);
   EXPECT_GT(m_list.GetAt(0)->PlaneNormal().z + m_list.GetAt(0)->Vertices()[0].world.z, -1);
 
-  for (const int16_t mode : {int16_t{RENDERMODE_RELEASE}, int16_t{RENDERMODE_OUTLINES}, int16_t{6}}) {
+  for (const int16_t mode :
+       {int16_t{RENDERMODE_RELEASE}, int16_t{RENDERMODE_OUTLINES}, int16_t{6}}) {
     EXPECT_FALSE(RenderIn(cube, mode, Flat()));
   }
   EXPECT_TRUE(RenderIn(cube, RENDERMODE_SIZEQUERY, Flat()));
@@ -147,9 +148,14 @@ TEST_F(MeshRenderTest, BoxPreviewOfAMesh) {
 TEST_F(MeshRenderTest, MarkedMeshHidesItsMarkedEdges) {
   // A square ring: the outer square 0..3 and the hole 4..7; -i marks a hidden edge from i.
   C3DMarkedMesh mesh;
-  for (const C3DVector v : std::initializer_list<C3DVector>{
-           {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.25f, 0.25f, 0}, {0.25f, 0.75f, 0},
-           {0.75f, 0.75f, 0}, {0.75f, 0.25f, 0}}) {
+  for (const C3DVector v : std::initializer_list<C3DVector>{{0, 0, 0},
+                                                            {1, 0, 0},
+                                                            {1, 1, 0},
+                                                            {0, 1, 0},
+                                                            {0.25f, 0.25f, 0},
+                                                            {0.25f, 0.75f, 0},
+                                                            {0.75f, 0.75f, 0},
+                                                            {0.75f, 0.25f, 0}}) {
     ASSERT_TRUE(mesh.Vertices().Append(v));
   }
   const int16_t face[] = {0, 1, 2, -3, 4, 5, 6, -7};

@@ -81,8 +81,7 @@ TEST(Primitives, StreamRoundTrips) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->GetSideCount(), 9);
   EXPECT_TRUE(back->GetParts().empty());
-  EXPECT_NE(dynamic_cast<C3DBoxGeometry*>(ReadObject(WrittenObjects({box.Get()})).Get()),
-            nullptr);
+  EXPECT_NE(dynamic_cast<C3DBoxGeometry*>(ReadObject(WrittenObjects({box.Get()})).Get()), nullptr);
   foundation::CountedRef<C3DNamedObject> node(CreatePyramidNode());
   foundation::CountedRef<C3DNamedObject> nodeBack = ReadObject(WrittenObjects({node.Get()}));
   auto* pyramidNode = dynamic_cast<C3DPyramidNode*>(nodeBack.Get());

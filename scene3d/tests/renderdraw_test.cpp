@@ -22,8 +22,8 @@ class RenderDrawTest : public ::testing::Test {
  protected:
   void Begin(int16_t mode, C3DCamera* camera = nullptr) {
     m_root->SetMaterial(m_surface.Get());
-    m_camera = camera ? foundation::CountedRef<C3DCamera>(camera)
-                      : MakePerspectiveCamera({0, 0, 10});
+    m_camera =
+        camera ? foundation::CountedRef<C3DCamera>(camera) : MakePerspectiveCamera({0, 0, 10});
     ASSERT_TRUE(m_state.Init(*m_root, m_camera.Get(), nullptr, &m_recorder.Context(), 100, 100,
                              &m_list, mode));
   }
@@ -40,8 +40,9 @@ TEST(RenderDraw, RoundingAndDeviceDepth) {
   struct Case {
     double value;
     int32_t rounded;
-  } cases[] = {{0.5, 1},   {0.49, 0}, {-0.5, -1}, {-0.49, 0}, {0.00001, 0},
-               {2.5, 3},   {-2.5, -3}, {NAN, 0},  {1e300, geometry::kMaxCoord}};
+  } cases[] = {{0.5, 1},   {0.49, 0},    {-0.5, -1},
+               {-0.49, 0}, {0.00001, 0}, {2.5, 3},
+               {-2.5, -3}, {NAN, 0},     {1e300, geometry::kMaxCoord}};
   for (const Case& c : cases) EXPECT_EQ(RoundSceneValue(c.value), c.rounded) << c.value;
 
   foundation::CountedRef<CTestNode> root = Make<CTestNode>();
@@ -123,8 +124,8 @@ TEST_F(RenderDrawTest, TransformToLevel) {
   EXPECT_EQ(copy[0], source[0]);
 
   C3DVector projected[1];
-  EXPECT_TRUE(TransformToLevel(source, projected, 1, SCENELEVEL_MODEL, SCENELEVEL_PROJECTED,
-                               m_state));
+  EXPECT_TRUE(
+      TransformToLevel(source, projected, 1, SCENELEVEL_MODEL, SCENELEVEL_PROJECTED, m_state));
   C3DVector expected = {2, 3, 4};
   TransformPoint(expected, m_camera->ViewMatrix());
   ProjectSceneVertices(&expected, 1, 100, 100, *m_camera);
@@ -171,8 +172,8 @@ TEST_F(RenderDrawTest, EmissionByMode) {
     C3DVector vertices[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     C3DVector n = {0, 0, 1};
     C3DVector scratch[4];
-    return EmitPolygonByMode(vertices, &n, scratch, n, count, SCENELEVEL_MODEL, false, line,
-                             false, m_state);
+    return EmitPolygonByMode(vertices, &n, scratch, n, count, SCENELEVEL_MODEL, false, line, false,
+                             m_state);
   };
   Begin(RENDERMODE_WIREFRAME, MakeFlatCamera({{-1, -1, -1}, {0, 0, 0}, {1, 1, 1}}).Get());
   // The flat camera maps view x and y to the outline with a viewport half-size of 1; with
@@ -201,8 +202,8 @@ TEST_F(RenderDrawTest, DegenerateFacesDrawNothing) {
   C3DVector vertices[3] = {{NAN, 0, 0}, {INFINITY, 0, 0}, {0, 1, 0}};
   C3DVector n = {0, 0, 1};
   C3DVector scratch[3];
-  EXPECT_TRUE(
-      EmitPolygonByMode(vertices, &n, scratch, n, 3, SCENELEVEL_MODEL, false, false, false, m_state));
+  EXPECT_TRUE(EmitPolygonByMode(vertices, &n, scratch, n, 3, SCENELEVEL_MODEL, false, false, false,
+                                m_state));
   EXPECT_TRUE(m_recorder.Shapes().empty());
   ASSERT_TRUE(m_state.Init(*m_root, m_camera.Get(), nullptr, &m_recorder.Context(), 100, 100,
                            &m_list, RENDERMODE_POLYGONS));
