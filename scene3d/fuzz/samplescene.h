@@ -12,6 +12,7 @@
 #include "scene3d/meshbuilders.h"
 #include "scene3d/node.h"
 #include "scene3d/polygonmesh.h"
+#include "scene3d/primitives.h"
 #include "scene3d/surface.h"
 #include "scene3d/vectorarray.h"
 
@@ -102,6 +103,14 @@ inline foundation::CountedRef<C3DGroupNode> Graph() {
   (void)inner->AddChild(extrude.Get());
   (void)inner->AddChild(revolve.Get());
   (void)inner->AddChild(ShapeOf(cap.Get(), specular.Get()).Get());
+  foundation::CountedRef<C3DNamedObject> box(CreateBoxNode());
+  foundation::CountedRef<C3DNamedObject> pyramid(CreatePyramidNode());
+  if (box && pyramid) {
+    static_cast<C3DNode*>(box.Get())->SetMaterial(tinted.Get());
+    static_cast<C3DNode*>(pyramid.Get())->SetMaterial(plain.Get());
+    (void)inner->AddChild(static_cast<C3DNode*>(box.Get()));
+    (void)inner->AddChild(static_cast<C3DNode*>(pyramid.Get()));
+  }
   (void)root->AddChild(inner.Get());
   (void)SetObjectName(*inner, "inner");
   return root;
