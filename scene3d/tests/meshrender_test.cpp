@@ -9,6 +9,7 @@
 #include "scene3d/polygonmesh.h"
 #include "scene3d/renderdraw.h"
 #include "scene3d/renderstate.h"
+#include "scene3d/scene.h"
 #include "scene3d/tests/drawrecorder.h"
 #include "scene3d/tests/scenetesthelpers.h"
 
@@ -217,6 +218,40 @@ TEST(MarkedMesh, SizesIndicesCopiesAndNormals) {
   ASSERT_EQ(mesh.VertexNormals().GetCount(), 10);
   EXPECT_EQ(mesh.VertexNormals()[1].z, mesh.FaceNormals()[0].z > 0 ? 1.0f : -1.0f);
   EXPECT_EQ(mesh.VertexNormals()[5], (C3DVector{0, 0, 0}));
+}
+
+// A whole scene drawn straight onto a context: the mesh renders into the scene's polygon
+// cache and the listed drawers put the polygons on the device.
+TEST(MeshScene, RendersOntoTheContextInModesOneAndThree) {
+  CRecordingContext recorder;
+  foundation::CountedRef<C3DPolygonMesh> cube = Make<C3DPolygonMesh>();
+  BuildCube(*cube);
+  foundation::CountedRef<C3DShapeNode> shape = Make<C3DShapeNode>();
+  shape->SetGeometry(cube.Get());
+  foundation::CountedRef<CFixedSurface> surface =
+      Make<CFixedSurface>(SceneColour{0.0f, 1.0f, 0.5f});
+  shape->SetMaterial(surface.Get());
+  C3DScene scene;
+  scene.SetRootNode(shape.Get());
+  foundation::CountedRef<C3DCamera> camera = MakePerspectiveCamera({5, 6, 7});
+  scene.SetCamera(camera.Get());
+  scene.SetViewport(0, 0, 200, 200);
+
+  EXPECT_TRUE(scene.Render(&recorder.Context(), 0, RENDERMODE_POLYGONS));
+  ASSERT_EQ(recorder.Shapes().size(), 3u);
+  for (const DrawnShape& s : recorder.Shapes()) {
+    EXPECT_TRUE(s.filled);
+    EXPECT_EQ(s.points.size(), 4u);
+    EXPECT_EQ(s.line[0], 0);
+    EXPECT_EQ(s.line[1], 255);
+    EXPECT_EQ(s.line[2], 127);
+  }
+  recorder.Shapes().clear();
+  EXPECT_TRUE(scene.Render(&recorder.Context(), 0, RENDERMODE_WIREFRAME));
+  EXPECT_EQ(recorder.Lines().size(), 12u);
+  recorder.Shapes().clear();
+  EXPECT_TRUE(scene.Render(&recorder.Context(), 0, RENDERMODE_BOXES));
+  EXPECT_EQ(recorder.Lines().size(), 9u);
 }
 
 }  // namespace
