@@ -5,6 +5,7 @@
 #include "dialoglib/classtable.h"
 #include "dialoglib/colorswatch.h"
 #include "dialoglib/controlclass.h"
+#include "dialoglib/dial.h"
 #include "dialoglib/dialogs.h"
 #include "dialoglib/schemes.h"
 #include "dialoglib/slider.h"
@@ -83,7 +84,7 @@ const ClassRegistration kClasses[kRegisteredClassCount] = {
 // which take everything the row says from their operations.
 CWindowClass* ClassObject(const char* name) {
   CWindowClass* const objects[] = {&SpinnerClass(),      &SuperPushButtonClass(), &ColorSwatchClass(),
-                                   &SliderClass(),       &Slider2DClass()};
+                                   &SliderClass(),       &Slider2DClass(),        &DialClass()};
   for (CWindowClass* o : objects)
     if (lstrcmpi(o->GetClassName(), name) == 0) return o;
   return nullptr;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dialoglib/dial.h"
 #include "dialoglib/slider.h"
 #include "dialoglib/tests/dialog_fixture.h"
 
@@ -52,6 +53,24 @@ TEST_F(ValuePicture, Sliders) {
   SendMessage(coloured, QCM_SETCOLOR, 20, LPARAM(RGB(0, 160, 0)));
   SetFocus(focused);
   Compare("sliders");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValuePicture, Dials) {
+  const int16_t ticked[5] = {100, 0, 30, 25, 5};
+  const int16_t half[5] = {180, 0, 120, 30, 10};
+  Add("QUILMAR:DIAL", 0, 8, 8, 60, 60, ticked);
+  Add("QUILMAR:DIAL", DLS_PIE | DLS_TICKS | DLS_THICKRIM, 76, 8, 60, 60, ticked);
+  Add("QUILMAR:DIAL", DLS_RIDGERIM | DLS_TICKS, 144, 8, 70, 60, ticked);
+  HWND off = Add("QUILMAR:DIAL", DLS_TICKS | DLS_SUNKEN, 222, 8, 60, 60, ticked);
+  EnableWindow(off, FALSE);
+  Add("QUILMAR:DIAL", DLS_HALF | DLS_TICKS, 8, 76, 100, 50, half);
+  Add("QUILMAR:DIAL", DLS_HALF | DLS_PIE | DLS_RIDGERIM, 116, 76, 100, 50, half);
+  Add("QUILMAR:DIAL", DLS_HALF | DLS_SUNKEN | DLS_THICKRIM, 224, 76, 88, 56, half);
+  Compare("dials");
 }
 
 }  // namespace
