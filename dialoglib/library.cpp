@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dialoglib/bigruler.h"
 #include "dialoglib/classtable.h"
 #include "dialoglib/colorswatch.h"
 #include "dialoglib/controlclass.h"
@@ -84,7 +85,8 @@ const ClassRegistration kClasses[kRegisteredClassCount] = {
 // which take everything the row says from their operations.
 CWindowClass* ClassObject(const char* name) {
   CWindowClass* const objects[] = {&SpinnerClass(),      &SuperPushButtonClass(), &ColorSwatchClass(),
-                                   &SliderClass(),       &Slider2DClass(),        &DialClass()};
+                                   &SliderClass(),       &Slider2DClass(),        &DialClass(),
+                                   &BigRulerClass(),     &BigRulerVClass()};
   for (CWindowClass* o : objects)
     if (lstrcmpi(o->GetClassName(), name) == 0) return o;
   return nullptr;

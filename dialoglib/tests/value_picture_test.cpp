@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dialoglib/bigruler.h"
 #include "dialoglib/dial.h"
 #include "dialoglib/slider.h"
 #include "dialoglib/tests/dialog_fixture.h"
@@ -71,6 +72,30 @@ TEST_F(ValuePicture, Dials) {
   Add("QUILMAR:DIAL", DLS_HALF | DLS_PIE | DLS_RIDGERIM, 116, 76, 100, 50, half);
   Add("QUILMAR:DIAL", DLS_HALF | DLS_SUNKEN | DLS_THICKRIM, 224, 76, 88, 56, half);
   Compare("dials");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValuePicture, BigRulers) {
+  HWND h = Add("QUILMAR:BIGRULERH", BRS_CURSOR | BRS_SELECTION, 8, 8, 300, 24);
+  SendMessage(h, BRM_SETCURSOR, 1, 5080);
+  SendMessage(h, BRM_SETSELSTART, 1, 30000);
+  SendMessage(h, BRM_SETSELEND, 1, 45000);
+  SendMessage(h, BRM_SETMAXSUBDIV, 1, 16);
+  HWND zoomed = Add("QUILMAR:BIGRULERH", BRS_FLATTICKS | BRS_ABSLABELS, 8, 40, 300, 24);
+  const double scale = 1.0 / 25400;
+  SendMessage(zoomed, BRM_SETSCALE, 1, LPARAM(&scale));
+  SendMessage(zoomed, BRM_SETORIGIN, 1, 25400 * 50);
+  SendMessage(zoomed, BRM_SETMAXSUBDIV, 1, 10);
+  HWND v = Add("QUILMAR:BIGRULERV", BRS_CURSOR, 8, 72, 40, 64);
+  SendMessage(v, BRM_SETORIGIN, 1, 2540);
+  SendMessage(v, BRM_SETMAXSUBDIV, 1, 4);
+  SendMessage(v, BRM_SETCURSOR, 1, 7000);
+  HWND plain = Add("QUILMAR:BIGRULERV", BRS_NOLABELS, 60, 72, 20, 64);
+  SendMessage(plain, BRM_SETMAXSUBDIV, 1, 12);
+  Compare("bigrulers");
 }
 
 }  // namespace
