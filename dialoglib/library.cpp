@@ -4,6 +4,7 @@
 
 #include "dialoglib/bigruler.h"
 #include "dialoglib/classtable.h"
+#include "dialoglib/colorpicker.h"
 #include "dialoglib/colorswatch.h"
 #include "dialoglib/controlclass.h"
 #include "dialoglib/dial.h"
@@ -86,7 +87,7 @@ const ClassRegistration kClasses[kRegisteredClassCount] = {
 CWindowClass* ClassObject(const char* name) {
   CWindowClass* const objects[] = {&SpinnerClass(),      &SuperPushButtonClass(), &ColorSwatchClass(),
                                    &SliderClass(),       &Slider2DClass(),        &DialClass(),
-                                   &BigRulerClass(),     &BigRulerVClass()};
+                                   &BigRulerClass(),     &BigRulerVClass(),       &ColorPickerClass()};
   for (CWindowClass* o : objects)
     if (lstrcmpi(o->GetClassName(), name) == 0) return o;
   return nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialoglib/bigruler.h"
+#include "dialoglib/colorpicker.h"
 #include "dialoglib/dial.h"
 #include "dialoglib/slider.h"
 #include "dialoglib/tests/dialog_fixture.h"
@@ -96,6 +97,23 @@ TEST_F(ValuePicture, BigRulers) {
   HWND plain = Add("QUILMAR:BIGRULERV", BRS_NOLABELS, 60, 72, 20, 64);
   SendMessage(plain, BRM_SETMAXSUBDIV, 1, 12);
   Compare("bigrulers");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValuePicture, ColorPickers) {
+  const int16_t hsl[3] = {CPMODEL_HSL, 1, 2};
+  HWND a = Add("QUILMAR:COLORPICKER", CPS_FIELD | CPS_BAR | CPS_BARRIGHT, 8, 8, 150, 124, hsl);
+  PickerColor orange{CPMODEL_RGB, {230, 40, 120}, 0};
+  SendMessage(a, CPM_SETCOLOR, 0, LPARAM(&orange));
+  const int16_t cmyk[3] = {CPMODEL_CMYK, 1, 3};
+  HWND b = Add("QUILMAR:COLORPICKER", 0, 166, 8, 146, 124, cmyk);
+  SendMessage(b, CPM_SETPRECISION, 0, 0);
+  PickerColor teal{CPMODEL_RGB, {30, 140, 160}, 0};
+  SendMessage(b, CPM_SETCOLOR, 0, LPARAM(&teal));
+  Compare("colorpickers");
 }
 
 }  // namespace
