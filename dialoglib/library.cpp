@@ -9,6 +9,7 @@
 #include "dialoglib/controlclass.h"
 #include "dialoglib/dial.h"
 #include "dialoglib/dialogs.h"
+#include "dialoglib/pictlist.h"
 #include "dialoglib/schemes.h"
 #include "dialoglib/slider.h"
 #include "dialoglib/spinner.h"
@@ -87,7 +88,8 @@ const ClassRegistration kClasses[kRegisteredClassCount] = {
 CWindowClass* ClassObject(const char* name) {
   CWindowClass* const objects[] = {&SpinnerClass(),      &SuperPushButtonClass(), &ColorSwatchClass(),
                                    &SliderClass(),       &Slider2DClass(),        &DialClass(),
-                                   &BigRulerClass(),     &BigRulerVClass(),       &ColorPickerClass()};
+                                   &BigRulerClass(),     &BigRulerVClass(),       &ColorPickerClass(),
+                                   &PictureListClass()};
   for (CWindowClass* o : objects)
     if (lstrcmpi(o->GetClassName(), name) == 0) return o;
   return nullptr;

@@ -7,6 +7,7 @@
 #include "dialoglib/bigruler.h"
 #include "dialoglib/colorpicker.h"
 #include "dialoglib/dial.h"
+#include "dialoglib/pictlist.h"
 #include "dialoglib/slider.h"
 #include "dialoglib/tests/dialog_fixture.h"
 
@@ -114,6 +115,33 @@ TEST_F(ValuePicture, ColorPickers) {
   PickerColor teal{CPMODEL_RGB, {30, 140, 160}, 0};
   SendMessage(b, CPM_SETCOLOR, 0, LPARAM(&teal));
   Compare("colorpickers");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValuePicture, PictureListWithASelection) {
+  const int16_t cells[5] = {36, 44, 2, 5, 1};
+  HWND l = Add("QUILMAR:PICTLIST", PLS_MULTIPLE | PLS_NOSCROLLBARS | PLS_EXACTCELLS, 8, 8, 240,
+               84, cells);
+  const PictureSpec cell{4, 1100, 16, 16, 1, 0, 0};
+  const PictureSpec masked{6, 1101, 8, 8, 2, 0, 0};
+  const PictureSpec strip{5, 1101, 0, 0, 0, 0, 0};
+  const PictListText below{"Cell", RGB(0, 0, 128), DT_CENTER | DT_BOTTOM};
+  const PictListText left{"L", RGB(128, 0, 0), DT_VCENTER};
+  for (int i = 0; i < 7; ++i)
+    SendMessage(l, PLM_INSERTITEM, WPARAM(-1), LPARAM(i % 3 == 0 ? &cell : i % 3 == 1 ? &masked : &strip));
+  SendMessage(l, PLM_SETTEXT, 0, LPARAM(&below));
+  SendMessage(l, PLM_SETTEXT, 4, LPARAM(&left));
+  SendMessage(l, PLM_REFRESH, 0, 0);
+  SendMessage(l, PLM_SETCURSEL, 1, 0);
+  SendMessage(l, PLM_SETCURSEL, 3, 0);
+  HWND flat = Add("QUILMAR:PICTLIST", PLS_FLAT | PLS_NOSCROLLBARS | PLS_NOCARET, 8, 96, 200, 40);
+  for (int i = 0; i < 4; ++i) SendMessage(flat, PLM_INSERTITEM, WPARAM(-1), LPARAM(&cell));
+  SendMessage(flat, PLM_SETCELLSIZE, 0, MAKELPARAM(24, 24));
+  SendMessage(flat, PLM_SETCURSEL, 2, 0);
+  Compare("picturelist");
 }
 
 }  // namespace
