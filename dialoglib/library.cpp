@@ -14,6 +14,7 @@
 #include "dialoglib/slider.h"
 #include "dialoglib/spinner.h"
 #include "dialoglib/superpushbutton.h"
+#include "dialoglib/tablist.h"
 #include "dialoglib/windowwords.h"
 #include "dialoglib/wndprocs.h"
 
@@ -89,7 +90,7 @@ CWindowClass* ClassObject(const char* name) {
   CWindowClass* const objects[] = {&SpinnerClass(),      &SuperPushButtonClass(), &ColorSwatchClass(),
                                    &SliderClass(),       &Slider2DClass(),        &DialClass(),
                                    &BigRulerClass(),     &BigRulerVClass(),       &ColorPickerClass(),
-                                   &PictureListClass()};
+                                   &PictureListClass(),     &TabListClass()};
   for (CWindowClass* o : objects)
     if (lstrcmpi(o->GetClassName(), name) == 0) return o;
   return nullptr;

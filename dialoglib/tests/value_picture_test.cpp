@@ -9,6 +9,7 @@
 #include "dialoglib/dial.h"
 #include "dialoglib/pictlist.h"
 #include "dialoglib/slider.h"
+#include "dialoglib/tablist.h"
 #include "dialoglib/tests/dialog_fixture.h"
 
 namespace {
@@ -142,6 +143,25 @@ TEST_F(ValuePicture, PictureListWithASelection) {
   SendMessage(flat, PLM_SETCELLSIZE, 0, MAKELPARAM(24, 24));
   SendMessage(flat, PLM_SETCURSEL, 2, 0);
   Compare("picturelist");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValuePicture, TabLists) {
+  const int16_t scale[5] = {0, 100, 1, 25, 5};
+  HWND h = Add("QUILMAR:TABLIST", TLS_TICKS, 8, 8, 200, 30, scale);
+  SendMessage(h, TLM_ADDMARKER, 30, 0);
+  SendMessage(h, TLM_ADDMARKER, 65, 1);
+  HWND labels = Add("QUILMAR:TABLIST", TLS_TICKS | TLS_LABELS | TLS_FLIP, 8, 44, 200, 44, scale);
+  SendMessage(labels, TLM_ADDMARKER, 40, 1);
+  HWND v = Add("QUILMAR:TABLIST", TLS_VERT | TLS_TICKS | TLS_LABELS | TLS_REVERSED, 220, 8, 60,
+               124, scale);
+  SendMessage(v, TLM_ADDMARKER, 70, 0);
+  HWND f = Add("QUILMAR:TABLIST", TLS_VERT | TLS_FLIP | TLS_TICKS, 290, 8, 24, 124, scale);
+  SendMessage(f, TLM_ADDMARKER, 50, 1);
+  Compare("tablists");
 }
 
 }  // namespace
