@@ -5,6 +5,7 @@
 #include "foundation/alloc.h"
 #include "geometry/flatten.h"
 #include "geometry/pathops.h"
+#include "scene3d/markedmesh.h"
 #include "scene3d/polygonmesh.h"
 #include "scene3d/vectorarray.h"
 

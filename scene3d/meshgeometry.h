@@ -19,14 +19,15 @@
 
 namespace scene3d {
 
+class C3DMarkedMesh;
 class C3DPolygonMesh;
 class C3DVectorArray;
 
 class C3DMeshGeometry : public C3DGeometry {
  public:
   using MeshParts = std::vector<foundation::CountedRef<C3DPolygonMesh>>;
-  // The cap meshes of an extrusion (marked meshes).
-  using MarkedParts = std::vector<foundation::CountedRef<C3DGeometry>>;
+  // The cap meshes of an extrusion.
+  using MarkedParts = std::vector<foundation::CountedRef<C3DMarkedMesh>>;
   // One outer contour and its holes, as piece numbers of the contours, the outer first.
   using ContourGroup = std::vector<int32_t>;
   // The groups of one figure of the profile.

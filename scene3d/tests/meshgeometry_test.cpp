@@ -9,6 +9,7 @@
 #include "foundation/alloc.h"
 #include "geometry/path.h"
 #include "geometry/pathpiece.h"
+#include "scene3d/markedmesh.h"
 #include "scene3d/polygonmesh.h"
 #include "scene3d/vectorarray.h"
 
