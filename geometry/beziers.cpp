@@ -1,6 +1,8 @@
 #include "geometry/beziers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "geometry/fixedtrig.h"
@@ -125,18 +127,21 @@ void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool rev
     f = reverse ? d + 900 : d;
   }
   const int32_t f2 = reverse ? f - 900 : f;
-  const int16_t m = static_cast<int16_t>(a - f2 / 2);
   out[0] = out[1] = s;
   out[2] = out[3] = PointL{ScaleByFixed(xr, u), ScaleByFixed(yr, v)};
-  // Under 10 degrees the controls stay on the ends.
-  if ((!reverse && f < 100) || (reverse && f > 800)) return;
-  const int64_t um = FixedCos(m), vm = FixedSin(m);
+  // The control distance comes from the exact sweep: the sweep's half angle falls between
+  // whole tenths for an odd sweep, and 2 sin m - sin a is a small difference, so taking m in
+  // tenths put short pieces far off the ellipse. The sign is that of the difference, taken at
+  // the exact half angle.
+  constexpr double kTenth = 3.14159265358979323846 / 1800.0;
+  const double sweep = std::abs(static_cast<double>(f2)) * kTenth;
+  const double mid = (static_cast<double>(a) - f2 / 2.0) * kTenth, end = a * kTenth;
   const bool horizontal = s.x != 0;
-  const int64_t n = horizontal ? (2 * vm - v) * 65536 : (2 * um - u) * 65536;
-  const int64_t d =
-      horizontal ? 3 * (16384 - int64_t{u < 0 ? -u : u}) : 3 * (16384 - int64_t{v < 0 ? -v : v});
-  const int64_t h = n > 0 ? d / 2 : -(d / 2);
-  const int64_t k = (n + h) / (d == 0 ? 16384 : d);
+  // FixedSin is -sin (y grows down the page).
+  const double n =
+      horizontal ? -2.0 * std::sin(mid) + std::sin(end) : 2.0 * std::cos(mid) - std::cos(end);
+  const int64_t magnitude = std::llround(kFixedOne * 4.0 / 3.0 * std::tan(sweep / 4.0));
+  const int64_t k = n < 0 ? -magnitude : magnitude;
   int64_t c2x, c2y;
   if (horizontal) {
     const int64_t k2 = u < 0 ? -k : k;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -83,14 +84,34 @@ TEST(BezierForm, RoundedRectangleSides) {
   }
 }
 
+// The largest distance of the segment's points from the circle of radius r about the origin.
+double LargestRadialError(const PointL* p, double r) {
+  double worst = 0;
+  for (int i = 0; i <= 64; ++i) {
+    const double t = i / 64.0, s = 1 - t;
+    const double x =
+        s * s * s * p[0].x + 3 * s * s * t * p[1].x + 3 * s * t * t * p[2].x + t * t * t * p[3].x;
+    const double y =
+        s * s * s * p[0].y + 3 * s * s * t * p[1].y + 3 * s * t * t * p[2].y + t * t * t * p[3].y;
+    worst = std::max(worst, std::abs(std::hypot(x, y) - r));
+  }
+  return worst;
+}
+
 TEST(BezierForm, ArcPieces) {
-  // Under 10 degrees the controls stay on the ends.
   PointL out[4];
+  // A 16.9 degree piece: the half angle lies between whole tenths.
+  ComputeArcPieceBezier(169, {1000, 0}, 1000, 1000, false, out);
+  EXPECT_EQ(out[1], (PointL{1000, -99}));  // 4/3 tan(16.9 / 4 degrees) = 0.0985
+  EXPECT_EQ(out[2], (PointL{985, -196}));
+  // Short pieces bulge too, both ways round.
   ComputeArcPieceBezier(50, {1000, 0}, 1000, 1000, false, out);
-  EXPECT_EQ(out[1], out[0]);
-  EXPECT_EQ(out[2], out[3]);
+  EXPECT_EQ(out[1], (PointL{1000, -29}));
+  EXPECT_LT(LargestRadialError(out, 1000), 0.6);
   ComputeArcPieceBezier(850, {0, -1000}, 1000, 1000, true, out);
-  EXPECT_EQ(out[1], out[0]);
+  EXPECT_EQ(out[0], (PointL{0, -1000}));
+  EXPECT_EQ(out[1], (PointL{29, -1000}));
+  EXPECT_LT(LargestRadialError(out, 1000), 0.6);
   // A quarter matches the quarter-ellipse control distance.
   ComputeArcPieceBezier(900, {1000, 0}, 1000, 1000, false, out);
   EXPECT_EQ(out[3], (PointL{0, -1000}));
@@ -141,18 +162,48 @@ TEST(BezierForm, EllipticArcs) {
   EXPECT_EQ(l[3], (PointL{MulCos(a2, 1000), MulSin(a2, 1000)}));
   const PointL mid = Cubic(&l[0], 0.5);
   EXPECT_NEAR(std::hypot(mid.x, mid.y), 1000, 2);
-  // Under 10 degrees the whole arc is one segment with its controls on its ends.
+  // Under 10 degrees the whole arc is still one segment on the circle.
   CPointList::InitEmpty(l);
   ASSERT_TRUE(EllipticArcToBeziers(l, r, {1000, 0}, {996, -87}, 0, 0, 0));
   ASSERT_EQ(l.count, 4);
   EXPECT_EQ(l[0], (PointL{1000, 0}));
-  EXPECT_EQ(l[1], l[0]);
-  EXPECT_EQ(l[2], l[3]);
-  EXPECT_NE(l[3], l[0]);
+  EXPECT_NE(l[1], l[0]);
+  EXPECT_LT(LargestRadialError(&l[0], 1000), 1);
   // A flat rectangle or coincident ends never divide by zero.
   CPointList::InitEmpty(l);
   EXPECT_TRUE(EllipticArcToBeziers(l, {0, 0, 0, 0}, {0, 0}, {0, 0}, 0, 0, 0));
   EXPECT_GE(l.count, 1);
+}
+
+TEST(BezierForm, ArcsOfEverySweepStayOnTheCircle) {
+  // Arcs from an axis, onto an axis, inside a quadrant and across one, in both directions,
+  // for sweeps from 0.1 to 90 degrees.
+  const BoundsL r{-1000, -1000, 1000, 1000};
+  const auto at = [](double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180;
+    return PointL{static_cast<int32_t>(std::lround(1000 * std::cos(a))),
+                  static_cast<int32_t>(std::lround(-1000 * std::sin(a)))};
+  };
+  const double sweeps[] = {0.1,  0.3,  0.5,   1.05, 2.5, 4.9,  5.1,  7.7,  9.9,  10.1, 13.3,
+                           16.9, 22.5, 29.95, 33.3, 45,  57.7, 67.3, 80.1, 89.9, 90};
+  const double starts[] = {0, 90, 180, 270, 3.3, 60, 87.5, 112.4, 200, 315};
+  for (const double sweep : sweeps) {
+    for (const double start : starts) {
+      for (int16_t direction = 0; direction < 2; ++direction) {
+        PointL a = at(start), b = at(start + sweep);
+        if (direction) std::swap(a, b);
+        PointList l;
+        ASSERT_TRUE(EllipticArcToBeziers(l, r, a, b, 0, 0, direction));
+        ASSERT_GE(l.count, 4);
+        double worst = 0;
+        for (uint16_t i = 0; i + 3 < l.count; i += 3) {
+          worst = std::max(worst, LargestRadialError(&l[i], 1000));
+        }
+        EXPECT_LE(worst, 1.0) << "sweep " << sweep << " from " << start << " direction "
+                              << direction;
+      }
+    }
+  }
 }
 
 TEST(BezierForm, PolylineConnectorAndReverse) {
