@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_shapes.h"
 #include "geometry/path.h"
 #include "graphics/engine.h"
 #include "graphics/pathcollection.h"
@@ -23,31 +24,10 @@ namespace {
 constexpr int kW = 3840, kH = 2160;
 constexpr int kPaths = 10000;
 
-struct Shape {
-  std::vector<geometry::PointL> points;
-  uint8_t r, g, b;
-};
+using Shape = bench::RandomPolygon;
 
 std::vector<Shape> RandomShapes() {
-  uint32_t seed = 2024;
-  auto next = [&seed](uint32_t n) {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % n;
-  };
-  std::vector<Shape> shapes(kPaths);
-  for (Shape& s : shapes) {
-    const int32_t cx = static_cast<int32_t>(next(kW)), cy = static_cast<int32_t>(next(kH));
-    const int32_t size = 8 + static_cast<int32_t>(next(200));
-    const uint32_t n = 3 + next(6);
-    for (uint32_t i = 0; i < n; ++i) {
-      s.points.push_back({cx + static_cast<int32_t>(next(2 * size)) - size,
-                          cy + static_cast<int32_t>(next(2 * size)) - size});
-    }
-    s.r = static_cast<uint8_t>(next(256));
-    s.g = static_cast<uint8_t>(next(256));
-    s.b = static_cast<uint8_t>(next(256));
-  }
-  return shapes;
+  return bench::RandomPolygons(kPaths, kW, kH);
 }
 
 // A twelve-pointed star over most of the bitmap: an outline no rectangle clip can express.
@@ -150,6 +130,7 @@ void BM_CairoClippedFillStroke(benchmark::State& state) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // the solid fill's alternate rule
   cairo_set_line_width(cr, 1.0);
   cairo_new_path(cr);
   cairo_move_to(cr, clip[0].x + 0.5, clip[0].y + 0.5);

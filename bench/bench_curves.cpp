@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -88,6 +89,72 @@ std::vector<PointL> ArcEnds() {
   return p;
 }
 
+// The largest distance from the 1000-unit circle of the cubic through p[0..3].
+double RadialError(const double* x, const double* y) {
+  double worst = 0;
+  for (int i = 0; i <= 32; ++i) {
+    const double t = i / 32.0, s = 1 - t;
+    const double px =
+        s * s * s * x[0] + 3 * s * s * t * x[1] + 3 * s * t * t * x[2] + t * t * t * x[3];
+    const double py =
+        s * s * s * y[0] + 3 * s * s * t * y[1] + 3 * s * t * t * y[2] + t * t * t * y[3];
+    worst = std::max(worst, std::abs(std::hypot(px, py) - 1000));
+  }
+  return worst;
+}
+
+double OurLargestArcError(const std::vector<PointL>& ends) {
+  PointList list;
+  double worst = 0;
+  for (int i = 0; i < kCurves; ++i) {
+    list.count = 0;
+    if (!EllipticArcToBeziers(list, {-1000, -1000, 1000, 1000}, ends[2 * i], ends[2 * i + 1], 0, 0,
+                              0))
+      continue;
+    for (uint16_t k = 0; k + 3 < list.count; k += 3) {
+      const double x[4] = {double(list[k].x), double(list[k + 1].x), double(list[k + 2].x),
+                           double(list[k + 3].x)};
+      const double y[4] = {double(list[k].y), double(list[k + 1].y), double(list[k + 2].y),
+                           double(list[k + 3].y)};
+      worst = std::max(worst, RadialError(x, y));
+    }
+  }
+  return worst;
+}
+
+// Converts every arc with cairo at the given tolerance; returns the segments and, when
+// worst is given, the largest distance of any segment from the circle.
+int64_t CairoArcs(cairo_t* cr, const std::vector<PointL>& ends, double* worst) {
+  int64_t segments = 0;
+  for (int i = 0; i < kCurves; ++i) {
+    cairo_new_path(cr);
+    // Our angles run counterclockwise with y down; cairo's run clockwise.
+    const double a1 = std::atan2(ends[2 * i].y, ends[2 * i].x);
+    const double a2 = std::atan2(ends[2 * i + 1].y, ends[2 * i + 1].x);
+    cairo_arc_negative(cr, 0, 0, 1000, a1, a2);
+    cairo_path_t* path = cairo_copy_path(cr);
+    double lx = 0, ly = 0;
+    for (int k = 0; k < path->num_data; k += path->data[k].header.length) {
+      const cairo_path_data_t* d = &path->data[k];
+      if (d->header.type == CAIRO_PATH_CURVE_TO) {
+        ++segments;
+        if (worst) {
+          const double x[4] = {lx, d[1].point.x, d[2].point.x, d[3].point.x};
+          const double y[4] = {ly, d[1].point.y, d[2].point.y, d[3].point.y};
+          *worst = std::max(*worst, RadialError(x, y));
+        }
+        lx = d[3].point.x;
+        ly = d[3].point.y;
+      } else if (d->header.type != CAIRO_PATH_CLOSE_PATH) {
+        lx = d[1].point.x;
+        ly = d[1].point.y;
+      }
+    }
+    cairo_path_destroy(path);
+  }
+  return segments;
+}
+
 void BM_EllipticArcToBeziers(benchmark::State& state) {
   const std::vector<PointL> ends = ArcEnds();
   PointList list;
@@ -106,34 +173,28 @@ void BM_EllipticArcToBeziers(benchmark::State& state) {
   }
   state.counters["segments/s"] = benchmark::Counter(double(segments), benchmark::Counter::kIsRate);
   state.counters["segments/arc"] = double(segments) / (double(state.iterations()) * kCurves);
+  state.counters["largest_error"] = OurLargestArcError(ends);
 }
 BENCHMARK(BM_EllipticArcToBeziers);
 
+// Argument 0: cairo's default tolerance (0.1); 1: the tolerance set to our largest error, so
+// both sides convert at equal accuracy.
 void BM_CairoArcToBeziers(benchmark::State& state) {
   const std::vector<PointL> ends = ArcEnds();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(surface);
+  if (state.range(0) == 1) cairo_set_tolerance(cr, std::max(OurLargestArcError(ends), 0.001));
   int64_t segments = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kCurves; ++i) {
-      cairo_new_path(cr);
-      // Our angles run counterclockwise with y down; cairo's run clockwise.
-      const double a1 = std::atan2(ends[2 * i].y, ends[2 * i].x);
-      double a2 = std::atan2(ends[2 * i + 1].y, ends[2 * i + 1].x);
-      cairo_arc_negative(cr, 0, 0, 1000, a1, a2);
-      cairo_path_t* path = cairo_copy_path(cr);
-      for (int k = 0; k < path->num_data; k += path->data[k].header.length) {
-        if (path->data[k].header.type == CAIRO_PATH_CURVE_TO) ++segments;
-      }
-      cairo_path_destroy(path);
-    }
-  }
+  for (auto _ : state) segments += CairoArcs(cr, ends, nullptr);
+  double worst = 0;
+  CairoArcs(cr, ends, &worst);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   state.counters["segments/s"] = benchmark::Counter(double(segments), benchmark::Counter::kIsRate);
   state.counters["segments/arc"] = double(segments) / (double(state.iterations()) * kCurves);
+  state.counters["largest_error"] = worst;
 }
-BENCHMARK(BM_CairoArcToBeziers);
+BENCHMARK(BM_CairoArcToBeziers)->Arg(0)->Arg(1);
 
 }  // namespace
 

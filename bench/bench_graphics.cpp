@@ -1,12 +1,19 @@
 // Drawing paths through the render context on a 4K off-screen bitmap (3840 x 2160, 32
 // bits): 10,000 random filled and outlined polygons per iteration through DrawPath, beside
-// cairo filling and stroking the same polygons into an ARGB32 buffer without antialiasing.
+// cairo filling (even-odd, as the solid fill's alternate rule) and stroking the same
+// polygons into an ARGB32 buffer without antialiasing. BM_DrawPathAgainstCairo runs the two
+// round by round and reports the ratio of their median times, and how many pixels the two
+// pictures differ in (the rules differ only on edges: GDI's pen and half-open fill against
+// cairo's pixel centres).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
 
+#include "bench_shapes.h"
 #include "geometry/path.h"
 #include "graphics/engine.h"
 #include "graphics/rendercontext.h"
@@ -17,91 +24,166 @@ namespace {
 
 constexpr int kW = 3840, kH = 2160;
 constexpr int kPaths = 10000;
+// The two pictures may differ in at most this share of their pixels.
+constexpr double kMostDifferingShare = 0.02;
 
-struct Shape {
-  std::vector<geometry::PointL> points;
-  uint8_t r, g, b;
+using Shapes = std::vector<bench::RandomPolygon>;
+
+class COursSide {
+ public:
+  COursSide() {
+    graphics::AddEngineUser();
+    graphics::CreateStockAttributes();
+    m_dc = CreateCompatibleDC(0);
+    m_bitmap = CreateBitmap(kW, kH, 1, 32, nullptr);
+    m_old = HBITMAP(SelectObject(m_dc, m_bitmap));
+    m_ctx.emplace();
+    m_ctx->InitFromDC(m_dc);
+    m_ctx->SetLineFill(&m_outline, false);
+  }
+  ~COursSide() {
+    m_ctx->SetInteriorFill(nullptr, false);
+    m_ctx->SetLineFill(nullptr, false);
+    m_ctx.reset();  // before its DC goes
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+    graphics::ReleaseEngineUser();
+  }
+  void Draw(const Shapes& shapes) {
+    for (const bench::RandomPolygon& s : shapes) {
+      graphics::CSolidFill fill(graphics::MakeRgbColor(s.r, s.g, s.b),
+                                graphics::FILLRULE_ALTERNATE);
+      m_ctx->SetInteriorFill(&fill, false);
+      m_ctx->DrawPolyline(s.points.data(), static_cast<uint16_t>(s.points.size()), true);
+    }
+    m_ctx->SetInteriorFill(nullptr, false);
+    benchmark::ClobberMemory();
+  }
+  void Clear() { PatBlt(m_dc, 0, 0, kW, kH, WHITENESS); }
+  // The picture as 0xRRGGBB per pixel, row by row.
+  std::vector<uint32_t> Pixels() const {
+    std::vector<uint32_t> p(size_t{kW} * kH);
+    if (GetBitmapBits(m_bitmap, static_cast<LONG>(p.size() * 4), p.data()) == 0) p.clear();
+    for (uint32_t& v : p) v &= 0xFFFFFF;
+    return p;
+  }
+
+ private:
+  HDC m_dc;
+  HBITMAP m_bitmap, m_old;
+  std::optional<graphics::CRenderContext> m_ctx;
+  graphics::CSolidLineFill m_outline{graphics::MakeRgbColor(0, 0, 0), 0};
 };
 
-std::vector<Shape> RandomShapes() {
-  uint32_t seed = 2024;
-  auto next = [&seed](uint32_t n) {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % n;
-  };
-  std::vector<Shape> shapes(kPaths);
-  for (Shape& s : shapes) {
-    const int32_t cx = static_cast<int32_t>(next(kW)), cy = static_cast<int32_t>(next(kH));
-    const int32_t size = 8 + static_cast<int32_t>(next(200));
-    const uint32_t n = 3 + next(6);
-    for (uint32_t i = 0; i < n; ++i) {
-      s.points.push_back({cx + static_cast<int32_t>(next(2 * size)) - size,
-                          cy + static_cast<int32_t>(next(2 * size)) - size});
-    }
-    s.r = static_cast<uint8_t>(next(256));
-    s.g = static_cast<uint8_t>(next(256));
-    s.b = static_cast<uint8_t>(next(256));
+class CCairoSide {
+ public:
+  CCairoSide() {
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+    m_cr = cairo_create(m_surface);
+    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_line_width(m_cr, 1.0);
   }
-  return shapes;
-}
+  ~CCairoSide() {
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_surface);
+  }
+  void Draw(const Shapes& shapes) {
+    for (const bench::RandomPolygon& s : shapes) {
+      cairo_new_path(m_cr);
+      cairo_move_to(m_cr, s.points[0].x + 0.5, s.points[0].y + 0.5);
+      for (size_t i = 1; i < s.points.size(); ++i) {
+        cairo_line_to(m_cr, s.points[i].x + 0.5, s.points[i].y + 0.5);
+      }
+      cairo_close_path(m_cr);
+      cairo_set_source_rgb(m_cr, s.r / 255.0, s.g / 255.0, s.b / 255.0);
+      cairo_fill_preserve(m_cr);
+      cairo_set_source_rgb(m_cr, 0, 0, 0);
+      cairo_stroke(m_cr);
+    }
+    cairo_surface_flush(m_surface);
+    benchmark::ClobberMemory();
+  }
+  void Clear() {
+    cairo_save(m_cr);
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+  }
+  std::vector<uint32_t> Pixels() {
+    cairo_surface_flush(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    std::vector<uint32_t> p(size_t{kW} * kH);
+    for (int y = 0; y < kH; ++y) {
+      std::memcpy(&p[size_t{kW} * y], data + size_t(stride) * y, size_t{kW} * 4);
+    }
+    for (uint32_t& v : p) v &= 0xFFFFFF;
+    return p;
+  }
+
+ private:
+  cairo_surface_t* m_surface;
+  cairo_t* m_cr;
+};
 
 void BM_DrawPath(benchmark::State& state) {
-  graphics::AddEngineUser();
-  graphics::CreateStockAttributes();
-  const std::vector<Shape> shapes = RandomShapes();
-  HDC dc = CreateCompatibleDC(0);
-  HBITMAP bitmap = CreateBitmap(kW, kH, 1, 32, nullptr);
-  HBITMAP old = HBITMAP(SelectObject(dc, bitmap));
-  {
-    graphics::CRenderContext ctx;
-    ctx.InitFromDC(dc);
-    graphics::CSolidLineFill outline(graphics::MakeRgbColor(0, 0, 0), 0);
-    ctx.SetLineFill(&outline, false);
-    for (auto _ : state) {
-      for (const Shape& s : shapes) {
-        graphics::CSolidFill fill(graphics::MakeRgbColor(s.r, s.g, s.b), 1);
-        ctx.SetInteriorFill(&fill, false);
-        ctx.DrawPolyline(s.points.data(), static_cast<uint16_t>(s.points.size()), true);
-      }
-      benchmark::ClobberMemory();
-    }
-    ctx.SetInteriorFill(nullptr, false);
-  }
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  graphics::ReleaseEngineUser();
+  const Shapes shapes = bench::RandomPolygons(kPaths, kW, kH);
+  COursSide ours;
+  for (auto _ : state) ours.Draw(shapes);
   state.SetItemsProcessed(state.iterations() * kPaths);
 }
 BENCHMARK(BM_DrawPath)->Unit(benchmark::kMillisecond);
 
 void BM_CairoFillStroke(benchmark::State& state) {
-  const std::vector<Shape> shapes = RandomShapes();
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cr, 1.0);
-  for (auto _ : state) {
-    for (const Shape& s : shapes) {
-      cairo_new_path(cr);
-      cairo_move_to(cr, s.points[0].x + 0.5, s.points[0].y + 0.5);
-      for (size_t i = 1; i < s.points.size(); ++i) {
-        cairo_line_to(cr, s.points[i].x + 0.5, s.points[i].y + 0.5);
-      }
-      cairo_close_path(cr);
-      cairo_set_source_rgb(cr, s.r / 255.0, s.g / 255.0, s.b / 255.0);
-      cairo_fill_preserve(cr);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_stroke(cr);
-    }
-    cairo_surface_flush(surface);
-    benchmark::ClobberMemory();
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  const Shapes shapes = bench::RandomPolygons(kPaths, kW, kH);
+  CCairoSide cairo;
+  for (auto _ : state) cairo.Draw(shapes);
   state.SetItemsProcessed(state.iterations() * kPaths);
 }
 BENCHMARK(BM_CairoFillStroke)->Unit(benchmark::kMillisecond);
+
+// Each iteration is one round of both sides, in turn; the reported time is the round's.
+void BM_DrawPathAgainstCairo(benchmark::State& state) {
+  const Shapes shapes = bench::RandomPolygons(kPaths, kW, kH);
+  COursSide ours;
+  CCairoSide cairo;
+  ours.Clear();
+  cairo.Clear();
+  ours.Draw(shapes);
+  cairo.Draw(shapes);
+  const std::vector<uint32_t> a = ours.Pixels(), b = cairo.Pixels();
+  int64_t differing = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) differing += a[i] != b[i];
+  if (a.empty() || a.size() != b.size() ||
+      static_cast<double>(differing) > kMostDifferingShare * a.size()) {
+    state.SkipWithError("the two sides drew different pictures");
+    return;
+  }
+  std::vector<double> oursTimes, cairoTimes;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    const auto runOurs = [&] { oursTimes.push_back(bench::TimeOnce([&] { ours.Draw(shapes); })); };
+    const auto runCairo = [&] {
+      cairoTimes.push_back(bench::TimeOnce([&] { cairo.Draw(shapes); }));
+    };
+    if (oursFirst) {
+      runOurs();
+      runCairo();
+    } else {
+      runCairo();
+      runOurs();
+    }
+    oursFirst = !oursFirst;
+  }
+  const double o = bench::Median(oursTimes), c = bench::Median(cairoTimes);
+  state.counters["ours_ms"] = o * 1e3;
+  state.counters["cairo_ms"] = c * 1e3;
+  state.counters["ratio"] = c > 0 ? o / c : 0;
+  state.counters["pixels_differing"] = static_cast<double>(differing);
+}
+BENCHMARK(BM_DrawPathAgainstCairo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
