@@ -424,6 +424,13 @@ class ClipPainter {
   ClipPainter(DC& dc, const Paint& paint);
   void Run(int32_t y, int32_t x0, int32_t x1);
   void Pixel(int32_t x, int32_t y);
+  // True when the paint is a plain 32-bit store and the box [x0, x1] x [y0, y1] (inclusive)
+  // lies wholly inside one rectangle of the clip: then Store paints any pixel of the box
+  // without the clip walk.
+  bool Holds(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void Store(int32_t x, int32_t y) {
+    reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY))[x + m_orgX] = m_color;
+  }
 
  private:
   // The band of surface row y, or null in a gap.

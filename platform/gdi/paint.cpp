@@ -522,6 +522,21 @@ void ClipPainter::Run(int32_t y, int32_t x0, int32_t x1) {
   }
 }
 
+bool ClipPainter::Holds(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (!m_surface || !m_direct) return false;
+  const int64_t top = int64_t{y0} + m_orgY, bottom = int64_t{y1} + m_orgY;
+  const int64_t left = int64_t{x0} + m_orgX, right = int64_t{x1} + m_orgX;
+  if (top < INT32_MIN || bottom >= INT32_MAX) return false;
+  const Band* b = BandOf(int32_t(top));
+  if (!b || bottom >= m_bottom) return false;
+  const int32_t* xs = b->xs.data();
+  for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
+    if (xs[i] > left) return false;
+    if (right < xs[i + 1]) return true;
+  }
+  return false;
+}
+
 void ClipPainter::Pixel(int32_t x, int32_t y) {
   if (!m_surface) return;
   y += m_orgY;

@@ -97,8 +97,14 @@ void CosmeticLine(DC& dc, const PenInfo& pen, int32_t x0, int32_t y0, int32_t x1
       PaintSpan(dc, y0, a, b, on);
       return;
     }
-    // Pixels that follow each other on a row are painted as one run.
     ClipPainter paint(dc, on);
+    // A line wholly inside one clip rectangle is stored pixel by pixel, the same pixels
+    // without a clip walk each.
+    if (paint.Holds(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
+      Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) { paint.Store(x, y); });
+      return;
+    }
+    // Pixels that follow each other on a row are painted as one run.
     int32_t runY = 0, runX0 = 0, runX1 = 0;
     bool run = false;
     Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
