@@ -431,6 +431,7 @@ class ClipPainter {
   void Store(int32_t x, int32_t y) {
     reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY))[x + m_orgX] = m_color;
   }
+  void StoreRun(int32_t y, int32_t x0, int32_t x1);
 
  private:
   // The band of surface row y, or null in a gap.

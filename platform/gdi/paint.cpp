@@ -537,6 +537,11 @@ bool ClipPainter::Holds(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   return false;
 }
 
+void ClipPainter::StoreRun(int32_t y, int32_t x0, int32_t x1) {
+  Fill32(reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY)) + (x0 + m_orgX), size_t(x1 - x0),
+         m_color);
+}
+
 void ClipPainter::Pixel(int32_t x, int32_t y) {
   if (!m_surface) return;
   y += m_orgY;
@@ -565,6 +570,20 @@ void PaintSpan(DC& dc, int32_t y, int32_t x0, int32_t x1, const Paint& paint) {
 void PaintSpans(DC& dc, const std::vector<Span>& spans, const Paint& paint) {
   if (paint.none || !dc.surface || spans.empty()) return;
   ClipPainter painter(dc, paint);
+  // Spans wholly inside one clip rectangle (a shape inside the surface) are stored at once.
+  int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+  bool empty = false;
+  for (const Span& s : spans) {
+    left = std::min(left, s.x0);
+    right = std::max(right, s.x1);
+    top = std::min(top, s.y);
+    bottom = std::max(bottom, s.y);
+    empty |= s.x0 >= s.x1;
+  }
+  if (!empty && painter.Holds(left, top, right - 1, bottom)) {
+    for (const Span& s : spans) painter.StoreRun(s.y, s.x0, s.x1);
+    return;
+  }
   for (const Span& s : spans) painter.Run(s.y, s.x0, s.x1);
 }
 
