@@ -291,7 +291,7 @@ ModelColor CColorPickerClass::Current(const PickerData& d) const {
   return c;
 }
 
-void CColorPickerClass::SetColor(PickerData& d, const ModelColor& color) {
+void CColorPickerClass::MoveToColor(PickerData& d, const ModelColor& color) {
   const ModelColor c = ConvertColor(color, d.model, d.blackGeneration);
   d.valueX = int16_t(c.c[d.component[0] - 1]);
   d.valueY = int16_t(c.c[d.component[1] - 1]);
@@ -405,7 +405,7 @@ LRESULT CColorPickerClass::OnUserMessage() {
     case CPM_SETCOLOR: {
       const auto* record = reinterpret_cast<const PickerColor*>(l);
       if (!record || !IsPickerModel(record->model)) return 0;
-      SetColor(*d, FromRecord(*record));
+      MoveToColor(*d, FromRecord(*record));
       return 0;
     }
     case CPM_GETMODEL:
@@ -418,7 +418,7 @@ LRESULT CColorPickerClass::OnUserMessage() {
       d->model = int16_t(w);
       AssignAxes(*d, int16_t(LOWORD(l)), int16_t(HIWORD(l)));
       ApplyRanges(*d);
-      SetColor(*d, saved);
+      MoveToColor(*d, saved);
       Layout(*d);
       return 0;
     }

@@ -93,7 +93,7 @@ class CColorPickerClass : public CControlClass {
   void AssignAxes(PickerData& d, int16_t x, int16_t y);
   void ApplyRanges(PickerData& d);
   [[nodiscard]] ModelColor Current(const PickerData& d) const;
-  void SetColor(PickerData& d, const ModelColor& color);
+  void MoveToColor(PickerData& d, const ModelColor& color);
   void DropBitmaps(PickerData& d, bool field, bool bar, bool black);
   void Layout(PickerData& d);
   [[nodiscard]] int LineHeight();

@@ -203,7 +203,7 @@ LRESULT CPictureListClass::OnDestroy() {
   return CListControlClass::OnDestroy();
 }
 
-void CPictureListClass::Refresh() {
+void CPictureListClass::RefreshList() {
   Relayout(false);
 }
 
@@ -366,7 +366,7 @@ LRESULT CPictureListClass::OnUserMessage() {
       if (i < 0) return 0;
       SetPicture(*d, i, reinterpret_cast<const PictureSpec*>(l));
       Measure(*d);
-      Refresh();
+      RefreshList();
       return 0;
     }
     case PLM_SETTEXT: {
@@ -379,14 +379,14 @@ LRESULT CPictureListClass::OnUserMessage() {
       item.color = text ? text->color : 0;
       item.alignment = text ? int16_t(text->alignment & 0x0F) : 0;
       Measure(*d);
-      Refresh();
+      RefreshList();
       return 0;
     }
     case PLM_SETOWNERDRAW: {
       const int i = IndexOf(*d, w, true);
       if (i < 0) return 0;
       d->items[size_t(i)]->ownerDrawn = int16_t(l != 0);
-      if (int16_t(w) != -1) Refresh();
+      if (int16_t(w) != -1) RefreshList();
       return 0;
     }
     case PLM_INSERTITEM: {
@@ -399,7 +399,7 @@ LRESULT CPictureListClass::OnUserMessage() {
       Renumber(*d);
       SetPicture(*d, at, reinterpret_cast<const PictureSpec*>(l));
       Measure(*d);
-      if (int16_t(w) != -1) Refresh();
+      if (int16_t(w) != -1) RefreshList();
       return 1;
     }
     case PLM_DELETEITEM: {
@@ -415,7 +415,7 @@ LRESULT CPictureListClass::OnUserMessage() {
       Renumber(*d);
       Measure(*d);
       InvalidateRect(hwnd, nullptr, TRUE);
-      Refresh();
+      RefreshList();
       return 1;
     }
     case PLM_RESETCONTENT: {
@@ -429,7 +429,7 @@ LRESULT CPictureListClass::OnUserMessage() {
       }
       if (!IsWindow(hwnd) || (d = Data()) == nullptr) return 0;
       Measure(*d);
-      Refresh();
+      RefreshList();
       return 1;
     }
     case PLM_GETCOUNT:
@@ -447,7 +447,7 @@ LRESULT CPictureListClass::OnUserMessage() {
       d->minCellWidth = int16_t(std::clamp<int>(int16_t(LOWORD(l)) - 2 * frame.cx, 1, 0x1FFF));
       d->minCellHeight = int16_t(std::clamp<int>(int16_t(HIWORD(l)) - 2 * frame.cy, 1, 0x1FFF));
       Measure(*d);
-      Refresh();
+      RefreshList();
       return 0;
     }
     case PLM_REDRAWITEM: {
@@ -459,7 +459,7 @@ LRESULT CPictureListClass::OnUserMessage() {
       return 0;
     }
     case PLM_REFRESH:
-      Refresh();
+      RefreshList();
       return 0;
     default:
       return CListControlClass::OnUserMessage();
@@ -484,7 +484,7 @@ LRESULT CPictureListClass::OnSetFont(WPARAM font, WORD redraw) {
   LRESULT result = CListControlClass::OnSetFont(font, redraw);
   if (PictListData* d = Data()) {
     Measure(*d);
-    Refresh();
+    RefreshList();
   }
   return result;
 }

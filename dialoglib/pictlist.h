@@ -106,7 +106,7 @@ class CPictureListClass : public CListControlClass {
   [[nodiscard]] PictListData* Data() const;
   [[nodiscard]] SIZE CellFrame();
   void Measure(PictListData& d);
-  void Refresh();
+  void RefreshList();
   bool SetPicture(PictListData& d, int index, const PictureSpec* spec);
 
   int16_t m_pictWords;

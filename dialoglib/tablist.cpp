@@ -126,7 +126,7 @@ void CTabListClass::Notify(uint16_t code) {
   NotifyParentCommand(Window(), code);
 }
 
-void CTabListClass::Refresh() {
+void CTabListClass::Redraw() {
   InvalidateCache();
   InvalidateRect(Window(), nullptr, TRUE);
   UpdateWindow(Window());
@@ -226,7 +226,7 @@ LRESULT CTabListClass::OnSetFont(WPARAM font, WORD redraw) {
   LRESULT result = CCachedControlClass::OnSetFont(font, redraw);
   if (TabListData* d = Data()) {
     Layout(*d);
-    Refresh();
+    Redraw();
   }
   return result;
 }
@@ -249,7 +249,7 @@ LRESULT CTabListClass::SetColor(WPARAM code, LPARAM color) {
   TabListData* d = Data();
   if (d && code == 7) {
     d->backColor = COLORREF(color);
-    Refresh();
+    Redraw();
   }
   return 0;
 }
@@ -397,7 +397,7 @@ LRESULT CTabListClass::OnUserMessage() {
         m.selected = int16_t(m.value == int16_t(w));
         found |= m.selected != 0;
       }
-      Refresh();
+      Redraw();
       return found ? 0 : 1;
     }
     case TLM_DELETESEL: {
@@ -411,7 +411,7 @@ LRESULT CTabListClass::OnUserMessage() {
       const int16_t value = m->value;
       std::erase_if(d->markers, [value](const TabMarker& k) { return !k.fixed && k.value == value; });
       Notify(TLN_REMOVED);
-      if (Data()) Refresh();
+      if (Data()) Redraw();
       return 0;
     }
     case TLM_DELETEALL: {
@@ -425,7 +425,7 @@ LRESULT CTabListClass::OnUserMessage() {
         d->lastSelected = v;
         Notify(TLN_REMOVED);
       }
-      if (IsWindow(hwnd) && Data()) Refresh();
+      if (IsWindow(hwnd) && Data()) Redraw();
       return 0;
     }
     case TLM_GETCOUNT:
@@ -438,14 +438,14 @@ LRESULT CTabListClass::OnUserMessage() {
       d->minimum = minimum, d->maximum = maximum;
       for (TabMarker& m : d->markers)
         m.value = int16_t(ValueAt(*d, vertical, reversed, vertical ? m.y : m.x));
-      Refresh();
+      Redraw();
       return 1;
     }
     case TLM_SETTICKS: {
       const auto minor = int16_t(LOWORD(l)), major = int16_t(HIWORD(l));
       if (major < 1 || minor < 1 || major > d->maximum || minor > d->maximum) return 0;
       d->majorTick = major, d->minorTick = minor;
-      Refresh();
+      Redraw();
       return 1;
     }
     case TLM_GETTICKS:
@@ -479,7 +479,7 @@ LRESULT CTabListClass::OnUserMessage() {
       else m.x = int16_t(along), m.y = IsFlipped() ? d->scaleRect.bottom : d->scaleRect.top;
       d->markers.push_back(m);
       Notify(TLN_ADDED);
-      if (Data()) Refresh();
+      if (Data()) Redraw();
       return 0;
     }
     default:
@@ -542,7 +542,7 @@ LRESULT CTabListClass::OnLButtonDown(WPARAM, LPARAM point) {
   }
   if (!IsWindow(hwnd) || !(d = Data())) return 0;
   if (!IsNoFocus() && HasLabels()) SetFocus(hwnd);
-  Refresh();
+  Redraw();
   return 0;
 }
 
@@ -574,7 +574,7 @@ LRESULT CTabListClass::OnMouseMove(WPARAM, LPARAM point) {
   } else {
     m->visible = 0;
   }
-  Refresh();
+  Redraw();
   return 0;
 }
 
@@ -611,7 +611,7 @@ LRESULT CTabListClass::OnLButtonUp(WPARAM, LPARAM point) {
   }
   d->moved = 0;
   for (TabMarker& k : d->markers) k.visible = 1;
-  Refresh();
+  Redraw();
   return 0;
 }
 
@@ -679,7 +679,7 @@ LRESULT CTabListClass::OnKeyDown(WPARAM key, WORD, WORD) {
       changed = true;
     }
   }
-  if (changed) Refresh();
+  if (changed) Redraw();
   return Default();
 }
 
@@ -688,7 +688,7 @@ LRESULT CTabListClass::OnSetFocus(WPARAM) {
   if (d && HasLabels()) {
     d->focused = 1;
     Notify(TLN_SETFOCUS);
-    if (Data()) Refresh();
+    if (Data()) Redraw();
   }
   return 0;
 }
@@ -704,7 +704,7 @@ LRESULT CTabListClass::OnKillFocus(WPARAM) {
   if ((d = Data()) == nullptr) return 0;
   d->focused = 0;
   Notify(TLN_KILLFOCUS);
-  if (IsWindow(hwnd) && Data()) Refresh();
+  if (IsWindow(hwnd) && Data()) Redraw();
   return 0;
 }
 

@@ -93,7 +93,7 @@ class CTabListClass : public CCachedControlClass {
  private:
   [[nodiscard]] TabListData* Data() const;
   void Layout(TabListData& d);
-  void Refresh();
+  void Redraw();
   void Notify(uint16_t code);
 
   int16_t m_tabWords;
