@@ -23,6 +23,11 @@ class CCompoundShape : public CShape {
   // Shares the members (a copy that ran out of memory holds only the first of them).
   CCompoundShape(const CCompoundShape&) = default;
 
+  // Read takes the records after the class token up to and including the class end token;
+  // Write writes the records alone (WriteShape writes the frame). In shapestream.cpp.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+
   // The union of the members' bounds.
   int16_t CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                      uint32_t flags) const override;

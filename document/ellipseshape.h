@@ -26,6 +26,11 @@ class CEllipseShape : public CShape {
   explicit CEllipseShape(const geometry::BoundsL& rect = {0, 0, 0, 0});
   CEllipseShape(const CEllipseShape&) = default;
 
+  // Read takes the records after the class token up to and including the class end token;
+  // Write writes the records alone (WriteShape writes the frame). In shapestream.cpp.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+
   // Bezier nodes; a full ellipse's anchors are symmetrical.
   [[nodiscard]] CPathShape* ConvertToPath() const override;
   int16_t CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,

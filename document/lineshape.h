@@ -13,6 +13,11 @@ class CLineShape : public CShape {
   CLineShape(geometry::PointL start = {0, 0}, geometry::PointL end = {0, 0});
   CLineShape(const CLineShape&) = default;
 
+  // Read takes the records after the class token up to and including the class end token;
+  // Write writes the records alone (WriteShape writes the frame). In shapestream.cpp.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+
   // The two points as an open polyline path.
   [[nodiscard]] CPathShape* ConvertToPath() const override;
   int16_t CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,

@@ -10,11 +10,13 @@
 #include "graphics/attrstream.h"
 #include "nativefile/stream/attributelist.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/recordfields.h"
 #include "nativefile/stream/tokens.h"
 
 namespace document {
 
 using nativefile::CDrawingStream;
+using nativefile::ReadFixedRecord;
 
 namespace {
 
@@ -26,20 +28,6 @@ constexpr uint32_t kPageTransformBytes = 48;
 
 int16_t WriteBody(CDrawingStream& stream, uint32_t record, const graphics::AttrStreamWriter& out) {
   return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
-}
-
-// The fixed fields at the start of a record: read when the record holds them all (what
-// follows them is skipped), passed over whole when it is shorter.
-template <class Fields>
-int16_t ReadFixedRecord(CDrawingStream& stream, uint32_t size, Fields&& fields) {
-  uint32_t length;
-  if (!nativefile::ReadU32(stream, length)) return 0;
-  if (length < size) return stream.Skip(length);
-  uint8_t bytes[kPageTransformBytes];
-  if (!stream.Read(bytes, size)) return 0;
-  graphics::AttrStreamReader in(bytes, size);
-  fields(in);
-  return nativefile::SkipRecordRest(stream, length, size);
 }
 
 int16_t ReadPageSetupBlock(CDrawingStream& stream, PageSetup& setup) {

@@ -30,6 +30,11 @@ class CPathShape : public CShape {
   // A copy; without memory for it, a path without points (Duplicate then fails).
   CPathShape(const CPathShape& source);
 
+  // Read takes the records after the class token up to and including the class end token;
+  // Write writes the records alone (WriteShape writes the frame). In shapestream.cpp.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+
   [[nodiscard]] CPathShape* ConvertToPath() const override;
   int16_t CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                      uint32_t flags) const override;

@@ -17,6 +17,11 @@ class CPolygonShape : public CShape {
                 uint16_t starInset = 0, uint16_t sides = 0, int16_t toSide = 0);
   CPolygonShape(const CPolygonShape&) = default;
 
+  // Read takes the records after the class token up to and including the class end token;
+  // Write writes the records alone (WriteShape writes the frame). In shapestream.cpp.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+
   // The corners, closed.
   [[nodiscard]] CPathShape* ConvertToPath() const override;
   int16_t CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,

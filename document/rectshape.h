@@ -14,6 +14,11 @@ class CRectShape : public CShape {
   explicit CRectShape(const geometry::BoundsL& rect = {0, 0, 0, 0}, int32_t rounding = 0);
   CRectShape(const CRectShape&) = default;
 
+  // Read takes the records after the class token up to and including the class end token;
+  // Write writes the records alone (WriteShape writes the frame). In shapestream.cpp.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+
   // Five points from the top-left corner down the left side, closed; a rounded rectangle as
   // Bezier nodes.
   [[nodiscard]] CPathShape* ConvertToPath() const override;

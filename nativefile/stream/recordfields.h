@@ -1,0 +1,30 @@
+// Records of fixed fields: the fields at the start of a record are read when the record holds
+// them all (a newer writer's surplus is skipped); a shorter record is passed over whole and
+// the fields keep what they held.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/attrstream.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+
+namespace nativefile {
+
+inline constexpr uint32_t kMaxFixedRecordBytes = 64;
+
+// After the record's number: its length and, when it covers size bytes, fields(reader)
+// over them. size is at most kMaxFixedRecordBytes.
+template <class Fields>
+int16_t ReadFixedRecord(CDrawingStream& stream, uint32_t size, Fields&& fields) {
+  uint32_t length;
+  if (!ReadU32(stream, length)) return 0;
+  if (length < size || size > kMaxFixedRecordBytes) return stream.Skip(length);
+  uint8_t bytes[kMaxFixedRecordBytes];
+  if (!stream.Read(bytes, size)) return 0;
+  graphics::AttrStreamReader in(bytes, size);
+  fields(in);
+  return SkipRecordRest(stream, length, size);
+}
+
+}  // namespace nativefile
