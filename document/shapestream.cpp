@@ -96,26 +96,46 @@ bool IsShapeClassToken(uint32_t token) {
 
 uint32_t ShapeClassToken(int16_t shapeType) {
   switch (shapeType) {
-    case SHAPE_RECT: return SHAPECLASS_RECT;
-    case SHAPE_ELLIPSE: return SHAPECLASS_ELLIPSE;
-    case SHAPE_POLYGON: return SHAPECLASS_POLYGON;
-    case SHAPE_LINE: return SHAPECLASS_LINE;
-    case SHAPE_PATH: return SHAPECLASS_PATH;
-    case SHAPE_COMPOUND: return SHAPECLASS_COMPOUND;
-    default: return 0;
+    case SHAPE_RECT:
+      return SHAPECLASS_RECT;
+    case SHAPE_ELLIPSE:
+      return SHAPECLASS_ELLIPSE;
+    case SHAPE_POLYGON:
+      return SHAPECLASS_POLYGON;
+    case SHAPE_LINE:
+      return SHAPECLASS_LINE;
+    case SHAPE_PATH:
+      return SHAPECLASS_PATH;
+    case SHAPE_COMPOUND:
+      return SHAPECLASS_COMPOUND;
+    default:
+      return 0;
   }
 }
 
 CShape* CreateShapeForClassToken(uint32_t classToken) {
   std::unique_ptr<CShape> made;
   switch (classToken) {
-    case SHAPECLASS_RECT: made = foundation::TryNew<CRectShape>(); break;
-    case SHAPECLASS_ELLIPSE: made = foundation::TryNew<CEllipseShape>(); break;
-    case SHAPECLASS_POLYGON: made = foundation::TryNew<CPolygonShape>(); break;
-    case SHAPECLASS_LINE: made = foundation::TryNew<CLineShape>(); break;
-    case SHAPECLASS_PATH: made = foundation::TryNew<CPathShape>(); break;
-    case SHAPECLASS_COMPOUND: made = foundation::TryNew<CCompoundShape>(1); break;
-    default: break;
+    case SHAPECLASS_RECT:
+      made = foundation::TryNew<CRectShape>();
+      break;
+    case SHAPECLASS_ELLIPSE:
+      made = foundation::TryNew<CEllipseShape>();
+      break;
+    case SHAPECLASS_POLYGON:
+      made = foundation::TryNew<CPolygonShape>();
+      break;
+    case SHAPECLASS_LINE:
+      made = foundation::TryNew<CLineShape>();
+      break;
+    case SHAPECLASS_PATH:
+      made = foundation::TryNew<CPathShape>();
+      break;
+    case SHAPECLASS_COMPOUND:
+      made = foundation::TryNew<CCompoundShape>(1);
+      break;
+    default:
+      break;
   }
   return made.release();
 }
@@ -300,7 +320,8 @@ int16_t CPathShape::Read(CDrawingStream& stream) {
   geometry::PointList points;
   std::vector<uint8_t> nodes;
   const int16_t read = ReadClassBody(stream, SHAPECLASS_PATH, [&](uint32_t token) -> int16_t {
-    if (token == nativefile::TVAL_POINTLIST) return nativefile::ReadTypedValue(stream, token, points);
+    if (token == nativefile::TVAL_POINTLIST)
+      return nativefile::ReadTypedValue(stream, token, points);
     if (token != RECORD_PATH_NODES) return -1;
     uint32_t length;
     if (!nativefile::ReadU32(stream, length)) return 0;

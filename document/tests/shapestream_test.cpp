@@ -78,9 +78,8 @@ class ShapeStreamTest : public ::testing::Test {
 // The chunk's data after its stored block's header.
 std::string Written(const CShape& shape) {
   const std::string data =
-      StoredChunkData(WriteChunk(nativefile::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
-        EXPECT_TRUE(WriteShape(s, shape));
-      }));
+      StoredChunkData(WriteChunk(nativefile::BLOCKMETHOD_STORED,
+                                 [&](CDrawingStream& s) { EXPECT_TRUE(WriteShape(s, shape)); }));
   return data.size() >= 4 ? data.substr(4) : data;
 }
 
@@ -172,10 +171,9 @@ TEST_F(ShapeStreamTest, CompoundWritesItsRecordOnlyWhenOpenAndItsMembersAsSymbol
 
   CCompoundShape open(0);
   const std::string openBytes = Written(open);
-  EXPECT_EQ(openBytes,
-            Frame(SHAPECLASS_COMPOUND, Record(RECORD_COMPOUND_CLOSED, Le16(0)) +
-                                           Le32(nativefile::TOKEN_SYMBOL_LIST) +
-                                           Le32(nativefile::TOKEN_SYMBOL_LIST_END)));
+  EXPECT_EQ(openBytes, Frame(SHAPECLASS_COMPOUND, Record(RECORD_COMPOUND_CLOSED, Le16(0)) +
+                                                      Le32(nativefile::TOKEN_SYMBOL_LIST) +
+                                                      Le32(nativefile::TOKEN_SYMBOL_LIST_END)));
   const SharedRef<CShape> openBack = ReadBack(openBytes);
   ASSERT_TRUE(openBack && openBack->AsCompound());
   EXPECT_EQ(openBack->AsCompound()->Closed(), 0);
@@ -203,8 +201,8 @@ TEST_F(ShapeStreamTest, NodeRecordsAreFittedToThePoints) {
     std::string nodes;
     std::string expected;
   } cases[] = {
-      {"", std::string(3, '\0')},                     // no record: all plain
-      {Bytes({0x20}), Bytes({0x20, 0, 0})},           // short: padded with 0
+      {"", std::string(3, '\0')},                              // no record: all plain
+      {Bytes({0x20}), Bytes({0x20, 0, 0})},                    // short: padded with 0
       {Bytes({1, 0x90, 0x80, 7, 7}), Bytes({1, 0x10, 0x80})},  // long: cut; 0x80 only last
   };
   const std::string list = [&] {
@@ -255,9 +253,8 @@ TEST_F(ShapeStreamTest, ASharedShapeIsWrittenOnceAndReadBackShared) {
   const std::string first = Le32(TOKEN_SHAPE_OBJECT) + Le32(2) + Le32(SHAPECLASS_RECT) +
                             Record(RECORD_RECT_SHAPE, Points({0, 1, 2, 3, 4})) +
                             Le32(SHAPECLASS_RECT + 1) + Le32(TOKEN_SHAPE_OBJECT_END);
-  const std::string again = Le32(TOKEN_SHAPE_OBJECT) + Le32(uint32_t(-2)) +
-                            Le32(SHAPECLASS_RECT) + Le32(SHAPECLASS_RECT + 1) +
-                            Le32(TOKEN_SHAPE_OBJECT_END);
+  const std::string again = Le32(TOKEN_SHAPE_OBJECT) + Le32(uint32_t(-2)) + Le32(SHAPECLASS_RECT) +
+                            Le32(SHAPECLASS_RECT + 1) + Le32(TOKEN_SHAPE_OBJECT_END);
   EXPECT_EQ(data, first + again);
 
   ReadStream in(file);
@@ -274,8 +271,7 @@ TEST_F(ShapeStreamTest, ASharedShapeIsWrittenOnceAndReadBackShared) {
 TEST_F(ShapeStreamTest, AShapeOfAnUnknownClassIsSteppedOver) {
   int16_t result = 0;
   const SharedRef<CShape> shape =
-      ReadBack(Frame(0x80000098, Record(5, "abcd") + Le32(0x80000060) + Le32(0x80000061)),
-               &result);
+      ReadBack(Frame(0x80000098, Record(5, "abcd") + Le32(0x80000060) + Le32(0x80000061)), &result);
   EXPECT_TRUE(result);
   EXPECT_FALSE(shape);
 }
