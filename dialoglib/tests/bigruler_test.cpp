@@ -8,13 +8,14 @@
 #include <limits>
 #include <vector>
 
-#include "dialoglib/tests/dialog_fixture.h"
+#include "dialoglib/tests/owner_fixture.h"
 #include "platform/platform.h"
 
 namespace {
 
 using namespace quilmar;
-using quilmartest::DialogTest;
+using quilmartest::Codes;
+using quilmartest::OwnerTest;
 
 TEST(RulerMapping, RoundsHalfAwayFromZeroWithinSixteenBits) {
   RulerMapping m;
@@ -101,37 +102,9 @@ TEST(RulerPlan, DegenerateScalesAndStepsEndWithoutLabels) {
   (void)PlanRuler(m, 1, 0x7FFFFFFF, 400, true, Narrow);
 }
 
-std::vector<uint16_t>& Codes() {
-  static std::vector<uint16_t> c;
-  return c;
-}
-
-LRESULT CALLBACK RulerParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COMMAND) Codes().push_back(HIWORD(lp));
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-class BigRulerTest : public DialogTest {
+class BigRulerTest : public OwnerTest {
  protected:
-  static constexpr const char* kParent = "BigRulerTestParent";
-  void SetUp() override {
-    DialogTest::SetUp();
-    Codes().clear();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = RulerParentProc;
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = kParent;
-    RegisterClass(&wc);
-    m_owner = CreateWindow(kParent, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30, 500, 400,
-                           0, 0, 0, nullptr);
-    testkit::PumpMessages();
-  }
-  void TearDown() override {
-    DestroyWindow(m_owner);
-    testkit::PumpMessages();
-    UnregisterClass(kParent, 0);
-    DialogTest::TearDown();
-  }
+  BigRulerTest() : OwnerTest(500, 400) {}
   HWND Ruler(const char* cls, DWORD style, int cx, int cy) {
     HWND h = CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, m_owner,
                           HMENU(3), Self(), nullptr);
@@ -142,7 +115,6 @@ class BigRulerTest : public DialogTest {
     RECT r;
     return GetUpdateRect(h, &r, FALSE) != 0;
   }
-  HWND m_owner = 0;
 };
 
 TEST_F(BigRulerTest, SettingsAndThePointersToTheDoubles) {

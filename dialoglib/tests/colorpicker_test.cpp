@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "dialoglib/slider.h"
-#include "dialoglib/tests/dialog_fixture.h"
+#include "dialoglib/tests/owner_fixture.h"
 #include "platform/platform.h"
 
 namespace {
 
 using namespace quilmar;
-using quilmartest::DialogTest;
+using quilmartest::Codes;
+using quilmartest::OwnerTest;
 
 ModelColor Rgb(int r, int g, int b) {
   ModelColor c;
@@ -150,37 +151,9 @@ TEST(PickerColors, TheRecordKeepsItsFieldOrders) {
   EXPECT_EQ(back.c[2], 30);
 }
 
-std::vector<uint16_t>& Codes() {
-  static std::vector<uint16_t> c;
-  return c;
-}
-
-LRESULT CALLBACK PickerParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COMMAND) Codes().push_back(HIWORD(lp));
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-class PickerTest : public DialogTest {
+class PickerTest : public OwnerTest {
  protected:
-  static constexpr const char* kParent = "PickerTestParent";
-  void SetUp() override {
-    DialogTest::SetUp();
-    Codes().clear();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = PickerParentProc;
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = kParent;
-    RegisterClass(&wc);
-    m_owner = CreateWindow(kParent, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30, 400, 300,
-                           0, 0, 0, nullptr);
-    testkit::PumpMessages();
-  }
-  void TearDown() override {
-    DestroyWindow(m_owner);
-    testkit::PumpMessages();
-    UnregisterClass(kParent, 0);
-    DialogTest::TearDown();
-  }
+  PickerTest() : OwnerTest(400, 300) {}
   HWND Picker(DWORD style, const int16_t* data, int cx = 200, int cy = 160) {
     HWND h = CreateWindow("QUILMAR:COLORPICKER", "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy,
                           m_owner, HMENU(4), Self(), const_cast<int16_t*>(data));
@@ -193,7 +166,6 @@ class PickerTest : public DialogTest {
     return c;
   }
   static void Set(HWND p, PickerColor c) { SendMessage(p, CPM_SETCOLOR, 0, LPARAM(&c)); }
-  HWND m_owner = 0;
 };
 
 TEST_F(PickerTest, ColoursInAndOutOfTheFourModels) {

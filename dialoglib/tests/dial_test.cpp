@@ -7,13 +7,14 @@
 #include <cmath>
 #include <vector>
 
-#include "dialoglib/tests/dialog_fixture.h"
+#include "dialoglib/tests/owner_fixture.h"
 #include "platform/platform.h"
 
 namespace {
 
 using namespace quilmar;
-using quilmartest::DialogTest;
+using quilmartest::Codes;
+using quilmartest::OwnerTest;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -46,37 +47,9 @@ TEST(DialAngles, SineCosineAndTheAngleOfAVectorAgreeWithTheLibrary) {
   EXPECT_NEAR(DialAngleOf(-32768, 32767), 2250, 1);
 }
 
-std::vector<uint16_t>& Codes() {
-  static std::vector<uint16_t> c;
-  return c;
-}
-
-LRESULT CALLBACK DialParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COMMAND) Codes().push_back(HIWORD(lp));
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-class DialTest : public DialogTest {
+class DialTest : public OwnerTest {
  protected:
-  static constexpr const char* kParent = "DialTestParent";
-  void SetUp() override {
-    DialogTest::SetUp();
-    Codes().clear();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DialParentProc;
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = kParent;
-    RegisterClass(&wc);
-    m_owner = CreateWindow(kParent, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30, 300, 200,
-                           0, 0, 0, nullptr);
-    testkit::PumpMessages();
-  }
-  void TearDown() override {
-    DestroyWindow(m_owner);
-    testkit::PumpMessages();
-    UnregisterClass(kParent, 0);
-    DialogTest::TearDown();
-  }
+  DialTest() : OwnerTest(300, 200) {}
   HWND Dial(DWORD style, const int16_t* data = nullptr, int cx = 100, int cy = 100) {
     HWND h = CreateWindow("QUILMAR:DIAL", "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy,
                           m_owner, HMENU(9), Self(), const_cast<int16_t*>(data));
@@ -88,7 +61,6 @@ class DialTest : public DialogTest {
     SendMessage(d, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessage(d, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   }
-  HWND m_owner = 0;
 };
 
 TEST_F(DialTest, ClicksGiveTheAngleUnderTheMouseSnappedToWholeValues) {

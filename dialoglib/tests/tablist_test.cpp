@@ -6,45 +6,18 @@
 
 #include <vector>
 
-#include "dialoglib/tests/dialog_fixture.h"
+#include "dialoglib/tests/owner_fixture.h"
 #include "platform/platform.h"
 
 namespace {
 
 using namespace quilmar;
-using quilmartest::DialogTest;
+using quilmartest::Codes;
+using quilmartest::OwnerTest;
 
-std::vector<uint16_t>& Codes() {
-  static std::vector<uint16_t> c;
-  return c;
-}
-
-LRESULT CALLBACK TabParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COMMAND) Codes().push_back(HIWORD(lp));
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-class TabListTest : public DialogTest {
+class TabListTest : public OwnerTest {
  protected:
-  static constexpr const char* kParent = "TabListTestParent";
-  void SetUp() override {
-    DialogTest::SetUp();
-    Codes().clear();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = TabParentProc;
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = kParent;
-    RegisterClass(&wc);
-    m_owner = CreateWindow(kParent, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30, 400, 300,
-                           0, 0, 0, nullptr);
-    testkit::PumpMessages();
-  }
-  void TearDown() override {
-    DestroyWindow(m_owner);
-    testkit::PumpMessages();
-    UnregisterClass(kParent, 0);
-    DialogTest::TearDown();
-  }
+  TabListTest() : OwnerTest(400, 300) {}
   // A horizontal scale of 198 pixels between its ends.
   HWND Tabs(DWORD style, const int16_t* data = nullptr) {
     HWND h = CreateWindow("QUILMAR:TABLIST", "", WS_CHILD | WS_VISIBLE | style, 10, 10, 209, 30,
@@ -58,7 +31,6 @@ class TabListTest : public DialogTest {
     EXPECT_EQ(SendMessage(t, TLM_GETVALUES, 0, LPARAM(&rec)), 1);
     return v;
   }
-  HWND m_owner = 0;
 };
 
 TEST_F(TabListTest, MarkersTheRangeAndTheTicks) {
