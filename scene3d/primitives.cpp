@@ -29,7 +29,154 @@ bool FillSizeQuery(C3DRenderState& state, int32_t memory, int32_t polygons, int3
   return true;
 }
 
+// B(count, corners): the memory of count polygons of that many 36-byte corners, with 50
+// bytes of each polygon's own.
+int32_t PolygonMemory(int32_t count, int32_t corners) {
+  return count * (36 * corners + 50);
+}
+
+// Sets the tolerance of a primitive's node: refused values keep the old one, and a node
+// without a geometry gets a new primitive of the tolerance it has.
+template <class Primitive>
+bool SetPrimitiveTolerance(C3DShapeNode& node, int32_t tolerance) {
+  (void)node.C3DShapeNode::SetTolerance(tolerance);
+  node.SetToleranceSetMark(1);
+  if (!node.GetGeometry()) {
+    // Short of memory the node stays without one and draws nothing.
+    node.SetGeometry(foundation::TryNew<Primitive>(node.GetTolerance()).release());
+  }
+  return true;
+}
+
+template <class Node>
+C3DNamedObject* CreatePrimitiveNode() {
+  auto node = foundation::TryNew<Node>();
+  if (!node) return nullptr;
+  (void)node->SetTolerance(1);
+  return node.release();
+}
+
 }  // namespace
+
+C3DRoundPrimitive::C3DRoundPrimitive(const C3DRoundPrimitive& other)
+    : C3DGeometry(other), m_tolerance(other.m_tolerance), m_segments(other.m_segments) {
+  if (!foundation::TryAssign(m_parts, other.m_parts)) m_parts.clear();
+}
+
+bool C3DRoundPrimitive::Read(C3DChunkStream& stream) {
+  uint32_t type;
+  uint32_t value;
+  int32_t tolerance;
+  if (!stream.ReadChunkHeader(type, value) || !stream.ReadLong(tolerance) ||
+      !stream.EndReadChunk(value)) {
+    return false;
+  }
+  SetTolerance(tolerance);
+  return true;
+}
+
+bool C3DRoundPrimitive::Write(C3DChunkStream& stream) const {
+  return stream.WriteChunkHeader(GetTypeId(), kChunkValue) &&
+         stream.WriteLong(static_cast<uint32_t>(m_tolerance)) && stream.EndWriteChunk(GetTypeId());
+}
+
+int32_t C3DRoundPrimitive::GetBounds(C3DBounds& out) {
+  SetUnitCube(out);
+  return 1;
+}
+
+void C3DRoundPrimitive::SetTolerance(int32_t tolerance) {
+  if (tolerance == m_tolerance) return;
+  m_tolerance = tolerance;
+  ReleaseParts();
+}
+
+bool C3DRoundPrimitive::Render(C3DRenderState& state) {
+  switch (state.GetMode()) {
+    case RENDERMODE_RELEASE:
+      ReleaseParts();
+      return true;
+    case RENDERMODE_SIZEQUERY: {
+      const bool measured = QuerySize(state);
+      return IsSphere() || measured;
+    }
+    default:
+      break;
+  }
+  const int32_t n = SegmentCountFor(state.GetMatrix());
+  if (m_parts.empty() || n != m_segments) {
+    m_segments = n;
+    ReleaseParts();
+    // What could not be built is left out; the parts built are rendered.
+    (void)Tessellate(n, m_parts);
+  }
+  return RenderMeshParts(m_parts, state);
+}
+
+bool C3DRoundPrimitive::QuerySize(C3DRenderState& state) {
+  const int32_t n = SegmentCountFor(state.GetMatrix());
+  return FillSizeQuery(state, QueryMemory(n), QueryPolygons(n), QueryVertices(n));
+}
+
+C3DConeGeometry* C3DConeGeometry::Clone() const {
+  return foundation::TryNew<C3DConeGeometry>(*this).release();
+}
+
+bool C3DConeGeometry::Tessellate(int32_t n, C3DMeshParts& parts) const {
+  return TessellateByAngleSteps(n, parts);
+}
+
+int32_t C3DConeGeometry::QueryMemory(int32_t n) const {
+  return PolygonMemory(1, n) + PolygonMemory(n / 2, 3);
+}
+
+C3DCylinderGeometry* C3DCylinderGeometry::Clone() const {
+  return foundation::TryNew<C3DCylinderGeometry>(*this).release();
+}
+
+bool C3DCylinderGeometry::Tessellate(int32_t n, C3DMeshParts& parts) const {
+  return TessellateCylinder(n, parts);
+}
+
+int32_t C3DCylinderGeometry::QueryMemory(int32_t n) const {
+  return PolygonMemory(1, n) + PolygonMemory(n / 2, 4);
+}
+
+C3DSphereGeometry* C3DSphereGeometry::Clone() const {
+  return foundation::TryNew<C3DSphereGeometry>(*this).release();
+}
+
+bool C3DSphereGeometry::Tessellate(int32_t n, C3DMeshParts& parts) const {
+  return TessellateSphere(n, parts);
+}
+
+int32_t C3DSphereGeometry::QueryMemory(int32_t n) const {
+  return PolygonMemory(n * n, 4);
+}
+
+C3DConeNode* C3DConeNode::Clone() const {
+  return foundation::TryNew<C3DConeNode>(*this).release();
+}
+
+bool C3DConeNode::SetTolerance(int32_t tolerance) {
+  return SetPrimitiveTolerance<C3DConeGeometry>(*this, tolerance);
+}
+
+C3DCylinderNode* C3DCylinderNode::Clone() const {
+  return foundation::TryNew<C3DCylinderNode>(*this).release();
+}
+
+bool C3DCylinderNode::SetTolerance(int32_t tolerance) {
+  return SetPrimitiveTolerance<C3DCylinderGeometry>(*this, tolerance);
+}
+
+C3DSphereNode* C3DSphereNode::Clone() const {
+  return foundation::TryNew<C3DSphereNode>(*this).release();
+}
+
+bool C3DSphereNode::SetTolerance(int32_t tolerance) {
+  return SetPrimitiveTolerance<C3DSphereGeometry>(*this, tolerance);
+}
 
 C3DBoxFaces::~C3DBoxFaces() {
   if (s_boxFaces == this) s_boxFaces = nullptr;
@@ -66,10 +213,27 @@ int32_t C3DBoxGeometry::GetBounds(C3DBounds& out) {
 }
 
 bool C3DBoxGeometry::Render(C3DRenderState& state) {
-  // The box's faces come from its tessellation, which this library does not carry yet; only
-  // the size query is answered.
-  if (state.GetMode() == RENDERMODE_SIZEQUERY) return QuerySize(state);
-  return false;
+  switch (state.GetMode()) {
+    case RENDERMODE_SIZEQUERY:
+      return QuerySize(state);
+    case RENDERMODE_RELEASE:
+      if (m_faces) m_faces->ReleaseFaces();
+      return true;
+    default:
+      break;
+  }
+  // A box made short of memory joins the set when it first draws.
+  if (!m_faces) m_faces.Set(C3DBoxFaces::Shared());
+  if (!m_faces) return false;
+  (void)BuildSharedBoxFaces(*m_faces);
+  bool result = false;
+  for (uint16_t i = 0; i < C3DBoxFaces::kFaceCount; ++i) {
+    C3DPolygonMesh* face = m_faces->Face(i).Get();
+    if (!face) continue;
+    result = face->Render(state);
+    if (!result) break;
+  }
+  return result;
 }
 
 bool C3DBoxGeometry::QuerySize(C3DRenderState& state) {
@@ -126,9 +290,8 @@ bool C3DPyramidGeometry::Render(C3DRenderState& state) {
       m_parts.clear();
       return true;
     default:
-      // The parts come from the pyramid's tessellation, which this library does not carry
-      // yet: nothing is drawn.
-      return false;
+      (void)TessellatePyramid(m_sides, m_parts);
+      return RenderMeshParts(m_parts, state);
   }
 }
 
@@ -148,6 +311,30 @@ C3DBoxNode* C3DBoxNode::Clone() const {
 
 C3DPyramidNode* C3DPyramidNode::Clone() const {
   return foundation::TryNew<C3DPyramidNode>(*this).release();
+}
+
+C3DNamedObject* CreateConeGeometry() {
+  return foundation::TryNew<C3DConeGeometry>().release();
+}
+
+C3DNamedObject* CreateCylinderGeometry() {
+  return foundation::TryNew<C3DCylinderGeometry>().release();
+}
+
+C3DNamedObject* CreateSphereGeometry() {
+  return foundation::TryNew<C3DSphereGeometry>().release();
+}
+
+C3DNamedObject* CreateConeNode() {
+  return CreatePrimitiveNode<C3DConeNode>();
+}
+
+C3DNamedObject* CreateCylinderNode() {
+  return CreatePrimitiveNode<C3DCylinderNode>();
+}
+
+C3DNamedObject* CreateSphereNode() {
+  return CreatePrimitiveNode<C3DSphereNode>();
 }
 
 C3DNamedObject* CreateBoxGeometry() {

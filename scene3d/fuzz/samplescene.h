@@ -111,6 +111,14 @@ inline foundation::CountedRef<C3DGroupNode> Graph() {
     (void)inner->AddChild(static_cast<C3DNode*>(box.Get()));
     (void)inner->AddChild(static_cast<C3DNode*>(pyramid.Get()));
   }
+  for (C3DNamedObject* (*factory)() : {CreateConeNode, CreateCylinderNode, CreateSphereNode}) {
+    foundation::CountedRef<C3DNamedObject> primitive(factory());
+    if (!primitive) continue;
+    auto* node = static_cast<C3DShapeNode*>(primitive.Get());
+    node->SetMaterial(specular.Get());
+    (void)node->SetTolerance(3);
+    (void)inner->AddChild(node);
+  }
   (void)root->AddChild(inner.Get());
   (void)SetObjectName(*inner, "inner");
   return root;

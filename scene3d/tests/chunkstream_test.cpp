@@ -156,7 +156,7 @@ TEST_F(ChunkStreamTest, AWrongKindOrTypeFailsWithoutConsuming) {
       {"kind outside the table", bytes, SCENEKIND_COUNT},
       {"back reference read as a node", Longs({kCameraTag, 0xFFFFFFFFu, kCameraEnd}),
        SCENEKIND_NODE},
-      {"registered type without a class", Longs({0xC0000000u | SCENETYPE_CONEGEOMETRY, 0, 0}),
+      {"registered type without a class", Longs({0xC0000000u | SCENETYPE_LINESET, 0, 0}),
        SCENEKIND_ANY},
       {"unknown type", Longs({0xC0000000u | 4097, 0, 0xC0000000u | 4097}), SCENEKIND_ANY},
       {"fewer than 8 bytes", Longs({kCameraTag}), SCENEKIND_ANY},
