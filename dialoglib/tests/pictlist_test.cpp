@@ -6,13 +6,14 @@
 
 #include <vector>
 
-#include "dialoglib/tests/dialog_fixture.h"
+#include "dialoglib/tests/owner_fixture.h"
 #include "platform/platform.h"
 
 namespace {
 
 using namespace quilmar;
-using quilmartest::DialogTest;
+using quilmartest::Codes;
+using quilmartest::OwnerTest;
 
 struct Deleted {
   UINT itemID;
@@ -22,55 +23,35 @@ std::vector<Deleted>& DeletedItems() {
   static std::vector<Deleted> d;
   return d;
 }
-std::vector<uint16_t>& Codes() {
-  static std::vector<uint16_t> c;
-  return c;
-}
 int& DrawnItems() {
   static int n = 0;
   return n;
 }
 
-LRESULT CALLBACK ListParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COMMAND) Codes().push_back(HIWORD(lp));
+bool AnswerItems(UINT msg, LPARAM lp, LRESULT& result) {
   if (msg == WM_DELETEITEM) {
     const auto* del = reinterpret_cast<const DELETEITEMSTRUCT*>(lp);
     DeletedItems().push_back({del->itemID, del->itemData});
-    return TRUE;
-  }
-  if (msg == WM_DRAWITEM) {
+  } else if (msg == WM_DRAWITEM) {
     ++DrawnItems();
     const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
     HBRUSH b = CreateSolidBrush(dis->itemState & ODS_SELECTED ? RGB(0, 0, 200) : RGB(200, 0, 0));
     FillRect(dis->hDC, &dis->rcItem, b);
     DeleteObject(b);
-    return TRUE;
+  } else {
+    return false;
   }
-  return DefWindowProc(hwnd, msg, wp, lp);
+  result = TRUE;
+  return true;
 }
 
-class PictListTest : public DialogTest {
+class PictListTest : public OwnerTest {
  protected:
-  static constexpr const char* kParent = "PictListTestParent";
+  PictListTest() : OwnerTest(400, 300, AnswerItems) {}
   void SetUp() override {
-    DialogTest::SetUp();
-    Codes().clear();
+    OwnerTest::SetUp();
     DeletedItems().clear();
     DrawnItems() = 0;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ListParentProc;
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = kParent;
-    RegisterClass(&wc);
-    m_owner = CreateWindow(kParent, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30, 400, 300,
-                           0, 0, 0, nullptr);
-    testkit::PumpMessages();
-  }
-  void TearDown() override {
-    DestroyWindow(m_owner);
-    testkit::PumpMessages();
-    UnregisterClass(kParent, 0);
-    DialogTest::TearDown();
   }
   HWND List(DWORD style, int cx = 200, int cy = 120) {
     const int16_t data[5] = {30, 40, 3, 4, 0};
@@ -79,7 +60,6 @@ class PictListTest : public DialogTest {
     testkit::PumpMessages();
     return h;
   }
-  HWND m_owner = 0;
 };
 
 TEST_F(PictListTest, ItemsTheirDataAndTheirDeletion) {

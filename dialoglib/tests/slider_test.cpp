@@ -8,13 +8,14 @@
 #include <thread>
 #include <vector>
 
-#include "dialoglib/tests/dialog_fixture.h"
+#include "dialoglib/tests/owner_fixture.h"
 #include "platform/platform.h"
 
 namespace {
 
 using namespace quilmar;
-using quilmartest::DialogTest;
+using quilmartest::Codes;
+using quilmartest::OwnerTest;
 
 TEST(SliderAxis, MapsValuesOntoTheTravelAndBack) {
   struct Case {
@@ -68,47 +69,26 @@ struct Drawn {
   UINT state;
 };
 
-std::vector<uint16_t>& Codes() {
-  static std::vector<uint16_t> c;
-  return c;
-}
 std::vector<Drawn>& Draws() {
   static std::vector<Drawn> d;
   return d;
 }
 
-LRESULT CALLBACK SliderParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COMMAND) Codes().push_back(HIWORD(lp));
-  if (msg == WM_DRAWITEM) {
-    const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-    Draws().push_back({dis->rcItem, DWORD(dis->itemData), dis->itemState});
-    return TRUE;
-  }
-  return DefWindowProc(hwnd, msg, wp, lp);
+// The slider is owner-drawn: where its thumb is comes with WM_DRAWITEM.
+bool RecordDraw(UINT msg, LPARAM lp, LRESULT& result) {
+  if (msg != WM_DRAWITEM) return false;
+  const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+  Draws().push_back({dis->rcItem, DWORD(dis->itemData), dis->itemState});
+  result = TRUE;
+  return true;
 }
 
-class SliderTest : public DialogTest {
+class SliderTest : public OwnerTest {
  protected:
-  static constexpr const char* kParent = "SliderTestParent";
+  SliderTest() : OwnerTest(400, 300, RecordDraw) {}
   void SetUp() override {
-    DialogTest::SetUp();
-    Codes().clear();
+    OwnerTest::SetUp();
     Draws().clear();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = SliderParentProc;
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = kParent;
-    RegisterClass(&wc);
-    m_owner = CreateWindow(kParent, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30, 400, 300,
-                           0, 0, 0, nullptr);
-    testkit::PumpMessages();
-  }
-  void TearDown() override {
-    DestroyWindow(m_owner);
-    testkit::PumpMessages();
-    UnregisterClass(kParent, 0);
-    DialogTest::TearDown();
   }
   HWND Slider(DWORD style, const int16_t* data = nullptr, int cx = 108, int cy = 24,
               const char* cls = "QUILMAR:SLIDER") {
@@ -132,7 +112,6 @@ class SliderTest : public DialogTest {
     for (uint16_t c : Codes()) n += c == code;
     return n;
   }
-  HWND m_owner = 0;
 };
 
 TEST_F(SliderTest, AHorizontalSliderMapsItsValueAlongTheTravel) {
