@@ -1,0 +1,80 @@
+// One text layout's engine record: its frames, the table of its nodes by id, the change list
+// and edit batches its edits return, the run selected for measuring with the per-code width
+// cache, and the composition switch. The layout that owns it creates it with
+// InitEngineContext and always ends it with DestroyEngineContext, which copes with parts
+// that were never made.
+#pragma once
+
+#include <cstdint>
+
+#include "textengine/enginenode.h"
+#include "textengine/framerecords.h"
+
+namespace textengine {
+
+class CTextLayout;
+class CTextRun;
+
+inline constexpr uint16_t kChangeListCapacity = 10;
+inline constexpr uint16_t kChangeEntrySize = 88;
+inline constexpr uint16_t kEditBatchBytes = 329;
+inline constexpr uint16_t kEditBatchCount = 4;
+inline constexpr uint16_t kWidthCacheEntries = 256;
+inline constexpr uint16_t kPositionsScratchBytes = 24;
+inline constexpr uint16_t kInitialNodeCapacity = 100;
+// A slot of the width cache not measured yet.
+inline constexpr int32_t kUnmeasuredWidth = int32_t(0x80000001);
+
+struct EngineContext {
+  CTextLayout* owner = nullptr;
+  // The change list: entries of kChangeEntrySize bytes (their records belong to the frame
+  // operations).
+  uint8_t* changeList = nullptr;
+  uint16_t changeCapacity = 0;
+  uint8_t* editBatch = nullptr;
+  uint16_t editBatchCount = 0;
+  TextFrame* frames = nullptr;
+  // The node table (ids to nodes) and its working copy; the capacity is 32-bit so that the
+  // largest 16-bit id still fits.
+  EngineNodeHeader** nodeTable = nullptr;
+  EngineNodeHeader** nodeTableWork = nullptr;
+  uint32_t nodeCapacity = 0;
+  CTextRun* currentRun = nullptr;
+  int32_t* widthCache = nullptr;
+  int32_t* widthCacheWork = nullptr;
+  // What cached advances are multiplied by; 1.0 after every selection of a run.
+  double widthScale = 1.0;
+  int16_t composition = 0;
+  uint8_t* positionsScratch = nullptr;
+  uint8_t* positionsWork = nullptr;
+  // A buffer the positions module may make.
+  void* positionsBuffer = nullptr;
+};
+
+// Clears the record and stores the owner, then makes its parts (frame list, change list,
+// width cache, positions scratch, edit batches); the first failure's code. The composition
+// switch becomes 1 only when all were made.
+int16_t InitEngineContext(EngineContext* context, CTextLayout* owner);
+// Frees every part and every frame; 0.
+int16_t DestroyEngineContext(EngineContext* context);
+// Capacity 100, every slot null; -3 when memory runs out.
+int16_t InitNodeTable(EngineContext* context);
+// Stores the node in slot id, growing the table by exactly the shortfall first; 0 or -3.
+int16_t RegisterNode(EngineContext* context, EngineNodeHeader* node, uint16_t id);
+// The node in slot id, null beyond the table.
+EngineNodeHeader* LookupNode(const EngineContext* context, uint32_t id);
+void FreeNodeTable(EngineContext* context);
+
+// Frees a frame's lines (without collecting their areas) and the frame; its region is the
+// frame module's to release first.
+void FreeTextFrame(TextFrame* frame);
+// Removes the frame from the context's frame list; 1, or 0 when it was not there.
+int16_t UnlinkFrameFromContext(EngineContext* context, TextFrame* frame);
+
+// Around the recomposition of one frame: the lines before, then the redraw marks and update
+// areas of what changed. -3 when a snapshot block of 200 or more lines cannot be made (there
+// is then no snapshot, and the whole frame is redrawn).
+int16_t SnapshotFrameLines(EngineContext* context, TextFrame* frame);
+int16_t InvalidateChangedLines(EngineContext* context, TextFrame* frame);
+
+}  // namespace textengine
