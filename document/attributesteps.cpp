@@ -21,13 +21,13 @@ constexpr uint32_t Overrides(uint16_t bits) {
 }
 
 const CLineFill* ContextLineFill() {
-  return foundation::LineFillContext().GetObjectAs<CLineFill>();
+  return foundation::CurrentLineContext().GetObjectAs<CLineFill>();
 }
 const CLineEnds* ContextLineEnds() {
-  return foundation::LineEndsContext().GetObjectAs<CLineEnds>();
+  return foundation::CurrentLineEndsHolder().GetObjectAs<CLineEnds>();
 }
 const CInteriorFill* ContextInteriorFill() {
-  return foundation::InteriorFillContext().GetObjectAs<CInteriorFill>();
+  return foundation::CurrentFillContext().GetObjectAs<CInteriorFill>();
 }
 
 void Repaint(CViewRecord* view, const CSymbol* symbol) {
@@ -90,7 +90,7 @@ void ApplyLineEndsToSymbol(CSymbol& symbol) {
 }
 
 void ApplyInteriorFillToSymbol(CSymbol& symbol, const CSymbol* inPicture) {
-  foundation::CStateContext& state = foundation::InteriorFillContext();
+  foundation::CStateContext& state = foundation::CurrentFillContext();
   const CInteriorFill* context = state.GetObjectAs<CInteriorFill>();
   if (!context) return;
   if (symbol.Type() == SYMTYPE_METAFILE && symbol.GetChildCount() == 0) {

@@ -28,6 +28,13 @@ int16_t CStateContext::NotifyChange(const CStateListener* sender) {
   return EndBatch(BeginBatch(), sender);
 }
 
+int16_t CStateContext::FlushHints(const CStateListener* sender) {
+  if (!AnyHint()) return 0;
+  NotifyChange(sender);
+  ClearHints();
+  return 1;
+}
+
 void CStateContext::TellListeners(const CStateListener* sender) {
   ++m_walking;
   for (auto it = m_listeners.begin(); it != m_listeners.end();) {
@@ -72,17 +79,17 @@ CStateContext& CommandStateContext() {
   return context;
 }
 
-CStateContext& LineFillContext() {
+CStateContext& CurrentLineContext() {
   static CStateContext context;
   return context;
 }
 
-CStateContext& LineEndsContext() {
+CStateContext& CurrentLineEndsHolder() {
   static CStateContext context;
   return context;
 }
 
-CStateContext& InteriorFillContext() {
+CStateContext& CurrentFillContext() {
   static CStateContext context;
   return context;
 }

@@ -56,6 +56,11 @@ class CStateContext {
   const T* GetObjectAs() const {
     return static_cast<const T*>(m_object.get());
   }
+  // The held object for a change made in place; the caller announces the change.
+  template <class T>
+  T* MutableObjectAs() {
+    return static_cast<T*>(m_object.get());
+  }
   // Takes the object over (null holds none) and destroys the one held before. Tells nobody:
   // the caller announces the change.
   template <class T>
@@ -64,10 +69,43 @@ class CStateContext {
     m_object = HeldObject(raw, [](void* p) { delete static_cast<T*>(p); });
   }
   void ClearObject() { m_object.reset(); }
+  // Replaces the held object by a clone of the given one (null holds none), records that the
+  // value was replaced as a whole (kind hint 2) and tells the listeners. A clone that fails for
+  // want of memory leaves the context holding nothing, which the listeners then see.
+  template <class T>
+  void SetObjectClone(const T* object, const CStateListener* sender) {
+    std::unique_ptr<T> clone;
+    if (object) {
+      auto copy = object->Clone();
+      clone.reset(static_cast<T*>(copy.release()));
+    }
+    SetObject(std::move(clone));
+    m_kindHint = 2;
+    NotifyChange(sender);
+  }
   // What a change of the held object changed (the interior fill context: 0 the fore colour,
   // 1 the back colour, 2 the whole fill); 0 at first.
   int16_t ChangeMode() const { return m_changeMode; }
   void SetChangeMode(int16_t mode) { m_changeMode = mode; }
+
+  // What changed in the held object since the listeners were last told; set by the piecewise
+  // changes of the current line and read by those who merge the change into their own copy.
+  // The kind hint is 2 when the value was replaced as a whole; the colour hint has bit 1 for
+  // the fore colour, 2 for the back colour and 4 for the line's paint.
+  int16_t KindHint() const { return m_kindHint; }
+  int16_t ColorHint() const { return m_colorHint; }
+  int16_t StyleHint() const { return m_styleHint; }
+  int16_t WeightHint() const { return m_weightHint; }
+  void SetKindHint(int16_t hint) { m_kindHint = hint; }
+  void AddColorHint(int16_t bits) { m_colorHint = static_cast<int16_t>(m_colorHint | bits); }
+  void SetColorHint(int16_t bits) { m_colorHint = bits; }
+  void SetStyleHint(int16_t hint) { m_styleHint = hint; }
+  void SetWeightHint(int16_t hint) { m_weightHint = hint; }
+  bool AnyHint() const { return m_kindHint || m_colorHint || m_styleHint || m_weightHint; }
+  void ClearHints() { m_kindHint = m_colorHint = m_styleHint = m_weightHint = 0; }
+  // After a run of piecewise changes: tells the listeners once when any hint is set, then
+  // clears the hints. 1 when the listeners were told.
+  int16_t FlushHints(const CStateListener* sender);
 
   // Listener bookkeeping. Removing works at any time, also from inside OnChange.
   ListenerList::iterator AddListener(CStateListener* listener);
@@ -83,6 +121,10 @@ class CStateContext {
   ListenerList m_listeners;
   HeldObject m_object{nullptr, [](void*) {}};
   int16_t m_changeMode = 0;
+  int16_t m_kindHint = 0;
+  int16_t m_colorHint = 0;
+  int16_t m_styleHint = 0;
+  int16_t m_weightHint = 0;
   int16_t m_batchOpen = 0;
   int16_t m_changed = 0;
   // Set while the listeners are told: removals then leave a null entry behind,
@@ -105,10 +147,11 @@ class CEditStateContext : public CStateContext {
 // edit that changes every selected symbol in one change batch.
 CEditStateContext& EditStateContext();
 CStateContext& CommandStateContext();
-// The attribute contexts: each holds the attribute the user chose last (a line fill, line
-// ends, an interior fill); the interior fill context also keeps its change mode.
-CStateContext& LineFillContext();
-CStateContext& LineEndsContext();
-CStateContext& InteriorFillContext();
+// The current attribute contexts: each holds the attribute the user chose last and that new
+// symbols receive (the current line, the current line ends, the current interior fill); the
+// fill context also keeps its change mode, the line context its change hints.
+CStateContext& CurrentLineContext();
+CStateContext& CurrentLineEndsHolder();
+CStateContext& CurrentFillContext();
 
 }  // namespace foundation

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "graphics/currentattributes.h"
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/fontlist.h"
@@ -127,6 +128,7 @@ void EngineStartup() {
   e.defaultFontRecord = &e.stockFonts[STOCKFONT_SYSTEM];
   // A stock object that cannot be made stays null; its users treat it as absent.
   CreateStockAttributes();
+  InitCurrentAttributes();
 
   e.defaultBitmap = screen ? CreateCompatibleBitmap(screen, 1, 1) : 0;
   e.monoBitmap = CreateBitmap(1, 1, 1, 1, nullptr);

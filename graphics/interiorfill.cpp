@@ -588,6 +588,18 @@ std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in) {
   return fill;
 }
 
+int16_t SetColorField(const ColorSpec* color, CInteriorFill* fill, ColorField field) {
+  if (!color || !fill) return 0;
+  const uint16_t kind = fill->Kind();
+  if (kind != FILLKIND_SOLID && kind != FILLKIND_PATTERN && kind != FILLKIND_GRADIENT) return 0;
+  return field == ColorField::kFirst ? fill->SetForeColor(*color) : fill->SetBackColor(*color);
+}
+
+const ColorSpec* ColorFieldOf(const CAttribute* attribute, ColorField field) {
+  if (!attribute) return nullptr;
+  return field == ColorField::kFirst ? attribute->GetForeColor() : attribute->GetBackColor();
+}
+
 // Painting by the fills themselves.
 
 int16_t CSolidFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {

@@ -262,6 +262,16 @@ class CInvisibleFill : public CInteriorFill {
   uint16_t m_extra = 0;
 };
 
+// The two colour fields of a fill: the fore colour (a solid fill's one colour, a hatch's
+// lines, a gradient's start) and the back colour (a hatch's background, a gradient's end).
+enum class ColorField : uint8_t { kFirst, kSecond };
+// Copies the colour into that field of a solid, hatch or gradient fill and gives 1; 0 for a
+// fill of another kind, a null fill or a null colour. A solid fill has one field for both.
+int16_t SetColorField(const ColorSpec* color, CInteriorFill* fill,
+                      ColorField field = ColorField::kFirst);
+// The address of that colour field of any attribute; null for a null attribute.
+const ColorSpec* ColorFieldOf(const CAttribute* attribute, ColorField field = ColorField::kFirst);
+
 // Reads a kind word and the body of that class (codes 1 to 6, 1 the short invisible form);
 // null for a code that names no class here (the reader then fails), or on a short body.
 [[nodiscard]] std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in);

@@ -59,6 +59,7 @@ class CSolidLineFill : public CLineFill {
   int16_t Write(AttrStreamWriter& out) const override;
 
   int16_t DashStyle() const { return m_dash; }
+  void SetDashStyle(int16_t style) { m_dash = style; }
 
  private:
   ColorSpec m_color;

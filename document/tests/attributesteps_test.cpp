@@ -13,9 +13,9 @@ namespace {
 class AttributeStepsTest : public EditTest {
  protected:
   void TearDown() override {
-    foundation::LineFillContext().ClearObject();
-    foundation::InteriorFillContext().ClearObject();
-    foundation::InteriorFillContext().SetChangeMode(0);
+    foundation::CurrentLineContext().ClearObject();
+    foundation::CurrentFillContext().ClearObject();
+    foundation::CurrentFillContext().SetChangeMode(0);
     EditTest::TearDown();
   }
   int16_t Walk(uint16_t command) {
@@ -35,7 +35,7 @@ class AttributeStepsTest : public EditTest {
 TEST_F(AttributeStepsTest, AnEqualLineFillIsNeitherCopiedNorRepainted) {
   CSymbol* s = AddRect(0, 0);
   s->SetAttr1(RedLine(9).get(), 0);
-  foundation::LineFillContext().SetObject(RedLine(9));
+  foundation::CurrentLineContext().SetObject(RedLine(9));
   Select(0, {0});
   view.ClearInvalidatedArea();
   EnumSelection([&](CSelection& sel, const CSymbol* y) { return ApplyLineFillStep(sel, y, &view); },
@@ -48,8 +48,8 @@ TEST_F(AttributeStepsTest, AnInteriorFillGoesToAPrivateCopy) {
   CSymbol* shared = AddRect(0, 0);
   shared->SetAttr3(RedFill(1).get(), 0);
   foundation::SharedRef<CSymbol> other(shared);
-  foundation::InteriorFillContext().SetObject(RedFill(200));
-  foundation::InteriorFillContext().SetChangeMode(2);
+  foundation::CurrentFillContext().SetObject(RedFill(200));
+  foundation::CurrentFillContext().SetChangeMode(2);
   Select(0, {0});
   EnumSelection(
       [&](CSelection& sel, const CSymbol* y) { return ApplyInteriorFillStep(sel, y, &view); },

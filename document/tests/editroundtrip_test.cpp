@@ -35,13 +35,13 @@ class EditRoundTripTest : public EditTest {
  protected:
   void SetUp() override {
     EditTest::SetUp();
-    foundation::InteriorFillContext().SetObject(RedFill(77));
-    foundation::InteriorFillContext().SetChangeMode(2);
-    foundation::LineFillContext().SetObject(RedLine(66));
+    foundation::CurrentFillContext().SetObject(RedFill(77));
+    foundation::CurrentFillContext().SetChangeMode(2);
+    foundation::CurrentLineContext().SetObject(RedLine(66));
   }
   void TearDown() override {
-    foundation::InteriorFillContext().ClearObject();
-    foundation::LineFillContext().ClearObject();
+    foundation::CurrentFillContext().ClearObject();
+    foundation::CurrentLineContext().ClearObject();
     EditTest::TearDown();
   }
   // Layer 0: three rectangles (the middle one also held by a clipboard), layer 1: two;
