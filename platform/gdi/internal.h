@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/handles.h"
@@ -260,8 +262,35 @@ struct DCState {
   int16_t breakExtra = 0, breakCount = 0;
 };
 
+// Integer device points, as shapes hand them to the scan converter.
+using DevPoint = std::pair<int32_t, int32_t>;
+
+// The working tables of the polygon scan converter: an edge table, the edges of the
+// current row, the spans and points of one polygon call. A DC owns one set, so that
+// drawing keeps their storage from call to call instead of allocating it per polygon.
+struct ScanEdge {
+  int32_t y0, y1;
+  int64_t x0, dx;
+  int dir;
+};
+struct ScanActive {
+  int32_t x;  // pixel of the current row
+  int32_t y1;
+  int dir;
+  int64_t r, d, stepQ, stepR;  // remainder in [0, d), per-row quotient and remainder
+};
+struct ScanTables {
+  std::vector<ScanEdge> edges;
+  std::vector<ScanActive> active;
+  std::vector<Span> spans;
+  std::vector<DevPoint> points;           // every polygon's points, one after another
+  std::vector<size_t> ends;                         // where each polygon's points end
+  std::vector<std::span<const DevPoint>> polygons;  // views into points
+};
+
 struct DC : GdiObject {
   DC() : GdiObject(KIND_DC) {}
+  ScanTables scan;  // scratch of the polygon calls; holds nothing between them
   std::unique_ptr<Driver> driver;
   std::unique_ptr<MetaSink> meta;  // set on metafile DCs
   bool infoOnly = false;           // CreateIC: no drawing
@@ -432,6 +461,21 @@ class ClipPainter {
     reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY))[x + m_orgX] = m_color;
   }
   void StoreRun(int32_t y, int32_t x0, int32_t x1);
+  // What Store needs, to be kept in locals by loops that store many runs: pixel (x, y) of
+  // a held box is Row(y)[x].
+  struct DirectStore {
+    uint8_t* bits;
+    ptrdiff_t stride;
+    int32_t orgX, orgY;
+    uint32_t color;
+    uint32_t* Row(int32_t y) const {
+      return reinterpret_cast<uint32_t*>(bits + (ptrdiff_t{y} + orgY) * stride) + orgX;
+    }
+  };
+  DirectStore Direct() const {
+    return DirectStore{m_surface->Row(0), ptrdiff_t(m_surface->Stride()), m_orgX, m_orgY,
+                       m_color};
+  }
 
  private:
   // The band of surface row y, or null in a gap.
@@ -455,6 +499,17 @@ class ClipPainter {
 void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys,
                   bool winding, std::vector<Span>& out, int32_t rowMin = INT32_MIN,
                   int32_t rowMax = INT32_MAX);
+// The same for polygons of integer points, through the given tables.
+void IntegerPolygonSpans(ScanTables& tables, std::span<const std::span<const DevPoint>> polys,
+                         bool winding, std::vector<Span>& out, int32_t rowMin = INT32_MIN,
+                         int32_t rowMax = INT32_MAX);
+// Fills integer polygons with a paint when that needs no clipping: a plain 32-bit store
+// and every vertex inside one rectangle of the DC's clip. Each row's spans are stored as
+// they are found, the same pixels PolygonSpans and PaintSpans give. False (nothing drawn)
+// when the polygons need the clip.
+[[nodiscard]] bool StoreIntegerPolygons(DC& dc, ScanTables& tables,
+                                        std::span<const std::span<const DevPoint>> polys,
+                                        bool winding, const Paint& paint);
 // Rows of a rounded box [l, r) x [t, b) with corner radii rx, ry (an ellipse
 // when they are half the box).
 void RoundBoxSpans(double l, double t, double r, double b, double rx, double ry,

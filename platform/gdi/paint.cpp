@@ -412,13 +412,48 @@ Paint BrushPaint(const DC& dc, HBRUSH hb, int rop2) {
 
 namespace {
 
-// A run of 32-bit pixels of one value. The C library's wide-character fill is
-// a 32-bit word fill tuned for this machine (wide stores, string instructions
-// on long runs); short runs are cheaper stored one by one.
+// A run of 32-bit pixels of one value. Short runs, the most common, are a few
+// 16-byte stores that may overlap each other, with no call and no loop; longer runs
+// go to the C library's wide-character fill, a 32-bit word fill tuned for this
+// machine (its widest stores, string instructions on long runs).
 static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-void Fill32(uint32_t* p, size_t n, uint32_t v) {
-  if (n < 16) {
-    for (size_t i = 0; i < n; ++i) p[i] = v;
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+inline void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+constexpr size_t kLibraryFillRun = 64;
+
+inline void Fill32(uint32_t* p, size_t n, uint32_t v) {
+  if (n < 4) {
+    if (n == 0) return;
+    p[0] = v;
+    p[n - 1] = v;
+    p[n >> 1] = v;
+    return;
+  }
+  const Pixels4 q = {v, v, v, v};
+  if (n <= 8) {
+    Store4(p, q);
+    Store4(p + n - 4, q);
+    return;
+  }
+  if (n <= 16) {
+    Store4(p, q);
+    Store4(p + 4, q);
+    Store4(p + n - 8, q);
+    Store4(p + n - 4, q);
+    return;
+  }
+  if (n < kLibraryFillRun) {
+    for (size_t i = 0; i + 16 <= n; i += 16) {
+      Store4(p + i, q);
+      Store4(p + i + 4, q);
+      Store4(p + i + 8, q);
+      Store4(p + i + 12, q);
+    }
+    uint32_t* e = p + n - 16;
+    Store4(e, q);
+    Store4(e + 4, q);
+    Store4(e + 8, q);
+    Store4(e + 12, q);
     return;
   }
   std::wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(v), n);
@@ -655,72 +690,74 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 // Row y's crossing of an edge is at x0 + (y + 0.5 - y0) dx / dy, its first
 // pixel at or right of the centre ceil(x - 0.5) = ceil(N / D) with D = 2 dy and
 // N = 2 x0 dy - dy + (2 (y - y0) + 1) dx; N grows by 2 dx a row.
-void IntegerPolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys,
-                         bool winding, std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
-  struct Edge {
-    int32_t y0, y1;
-    int64_t x0, dx;
-    int dir;
-  };
-  struct Active {
-    int32_t x;  // pixel of the current row
-    int32_t y1;
-    int dir;
-    int64_t r, d, stepQ, stepR;  // remainder in [0, d), per-row quotient and remainder
-  };
-  std::vector<Edge> edges;
-  int32_t ymin = INT32_MAX, ymax = INT32_MIN;
-  for (const auto& poly : polys) {
-    size_t n = poly.size();
-    if (n < 2) continue;
-    for (size_t i = 0; i < n; ++i) {
-      auto a = poly[i], b = poly[(i + 1) % n];
-      if (a.second == b.second) continue;
-      int dir = b.second > a.second ? 1 : -1;
-      if (dir < 0) std::swap(a, b);
-      Edge e{int32_t(a.second), int32_t(b.second), int64_t(a.first),
-             int64_t(b.first) - int64_t(a.first), dir};
-      edges.push_back(e);
-      ymin = std::min(ymin, e.y0);
-      ymax = std::max(ymax, e.y1);
-    }
+//
+// AddEdges puts the edges of polygons (of integer-valued points of any pair type) in the
+// table; ScanEdges hands each span of each row to emit(y, x0, x1) in increasing x.
+template <class Poly>
+void AddEdges(ScanTables& t, const Poly& poly) {
+  const size_t n = poly.size();
+  if (n < 2) return;
+  for (size_t i = 0; i < n; ++i) {
+    auto a = poly[i], b = poly[i + 1 == n ? 0 : i + 1];
+    if (a.second == b.second) continue;
+    int dir = b.second > a.second ? 1 : -1;
+    if (dir < 0) std::swap(a, b);
+    t.edges.push_back(ScanEdge{int32_t(a.second), int32_t(b.second), int64_t(a.first),
+                               int64_t(b.first) - int64_t(a.first), dir});
   }
+}
+
+template <class Emit>
+void ScanEdges(ScanTables& t, bool winding, int32_t rowMin, int32_t rowMax, Emit&& emit) {
+  std::vector<ScanEdge>& edges = t.edges;
   if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  int32_t yStart = std::max(ymin, rowMin), yEnd = std::min(ymax, rowMax);
-  std::vector<Active> active;
+  int32_t ymin = INT32_MAX, ymax = INT32_MIN;
+  for (const ScanEdge& e : edges) {
+    ymin = std::min(ymin, e.y0);
+    ymax = std::max(ymax, e.y1);
+  }
+  std::sort(edges.begin(), edges.end(),
+            [](const ScanEdge& a, const ScanEdge& b) { return a.y0 < b.y0; });
+  const int32_t yStart = std::max(ymin, rowMin), yEnd = std::min(ymax, rowMax);
+  std::vector<ScanActive>& active = t.active;
+  active.clear();
   size_t next = 0;
+  int32_t nextEnd = INT32_MAX;  // the first row no longer crossed by some active edge
   for (int32_t y = yStart; y < yEnd; ++y) {
-    // Edges ending above the row leave; the rest step on; edges starting here join.
-    size_t keep = 0;
-    const bool step = y != yStart;
-    for (size_t i = 0, n = active.size(); i < n; ++i) {
-      Active& a = active[i];
-      if (a.y1 <= y) continue;
-      if (step) {
-        a.x += int32_t(a.stepQ);
+    // Every edge steps on (without a branch: the carry is rarely predictable); edges
+    // ending above the row leave; edges starting here join.
+    if (y != yStart) {
+      for (ScanActive& a : active) {
         a.r += a.stepR;
-        if (a.r >= a.d) {
-          ++a.x;
-          a.r -= a.d;
-        }
+        const int64_t carry = a.r >= a.d;
+        a.x += int32_t(a.stepQ + carry);
+        a.r -= a.d & -carry;
       }
-      if (keep != i) active[keep] = a;
-      ++keep;
     }
-    active.resize(keep);
+    if (y >= nextEnd) {
+      size_t keep = 0;
+      nextEnd = INT32_MAX;
+      for (size_t i = 0, n = active.size(); i < n; ++i) {
+        if (active[i].y1 <= y) continue;
+        nextEnd = std::min(nextEnd, active[i].y1);
+        if (keep != i) active[keep] = active[i];
+        ++keep;
+      }
+      active.resize(keep);
+    }
     while (next < edges.size() && edges[next].y0 <= y) {
-      const Edge& e = edges[next++];
+      const ScanEdge& e = edges[next++];
       if (e.y1 <= y) continue;
       int64_t dy = int64_t(e.y1) - e.y0, d = 2 * dy;
       int64_t m = 2 * e.x0 * dy - dy + (2 * (int64_t(y) - e.y0) + 1) * e.dx + d - 1;
       int64_t q = FloorDiv(m, d), sq = FloorDiv(2 * e.dx, d);
-      active.push_back(Active{int32_t(q), e.y1, e.dir, m - q * d, d, sq, 2 * e.dx - sq * d});
+      active.push_back(ScanActive{int32_t(q), e.y1, e.dir, m - q * d, d, sq, 2 * e.dx - sq * d});
+      nextEnd = std::min(nextEnd, e.y1);
     }
     // Nearly sorted from the last row: insertion sort.
     for (size_t i = 1; i < active.size(); ++i) {
       if (active[i - 1].x <= active[i].x) continue;
-      Active a = active[i];
+      ScanActive a = active[i];
       size_t j = i;
       for (; j > 0 && active[j - 1].x > a.x; --j) active[j] = active[j - 1];
       active[j] = a;
@@ -733,22 +770,30 @@ void IntegerPolygonSpans(const std::vector<std::vector<std::pair<double, double>
       bool inside = winding ? count != 0 : (count & 1) != 0;
       if (!inside) continue;
       int32_t a = active[i].x, b = active[i + 1].x;
-      if (a < b) {
-        if (!out.empty() && out.back().y == y && out.back().x1 >= a)
-          out.back().x1 = std::max(out.back().x1, b);
-        else
-          out.push_back(Span{y, a, b});
-      }
+      if (a < b) emit(y, a, b);
     }
   }
 }
+
+// Appends a row's span, joining a span that touches the row's last one.
+struct SpanAppender {
+  std::vector<Span>& out;
+  void operator()(int32_t y, int32_t a, int32_t b) const {
+    if (!out.empty() && out.back().y == y && out.back().x1 >= a)
+      out.back().x1 = std::max(out.back().x1, b);
+    else
+      out.push_back(Span{y, a, b});
+  }
+};
 
 }  // namespace
 
 void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys, bool winding,
                   std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
   if (AllIntegral(polys)) {
-    IntegerPolygonSpans(polys, winding, out, rowMin, rowMax);
+    ScanTables t;
+    for (const auto& poly : polys) AddEdges(t, poly);
+    ScanEdges(t, winding, rowMin, rowMax, SpanAppender{out});
     return;
   }
   struct Edge {
@@ -796,6 +841,41 @@ void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& pol
     std::sort(xs.begin(), xs.end());
     EmitRow(xs, winding, y, out, CentrePixel);
   }
+}
+
+void IntegerPolygonSpans(ScanTables& t, std::span<const std::span<const DevPoint>> polys,
+                         bool winding, std::vector<Span>& out, int32_t rowMin, int32_t rowMax) {
+  t.edges.clear();
+  for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
+  ScanEdges(t, winding, rowMin, rowMax, SpanAppender{out});
+}
+
+bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const DevPoint>> polys,
+                          bool winding, const Paint& paint) {
+  if (paint.none || !dc.surface) return true;
+  int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+  for (std::span<const DevPoint> poly : polys)
+    for (const DevPoint& p : poly) {
+      left = std::min(left, p.first);
+      right = std::max(right, p.first);
+      top = std::min(top, p.second);
+      bottom = std::max(bottom, p.second);
+    }
+  if (left > right) return true;  // no points, no pixels
+  // Spans lie within the vertices' columns and rows, their last pixel and row short of the
+  // right and bottom ones.
+  ClipPainter painter(dc, paint);
+  if (!painter.Holds(left, top, std::max(left, right - 1), std::max(top, bottom - 1)))
+    return false;
+  t.edges.clear();
+  for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
+  // The row address from locals: stores through the pixels could otherwise alias the
+  // painter's fields and reload them for every span.
+  const ClipPainter::DirectStore store = painter.Direct();
+  ScanEdges(t, winding, INT32_MIN, INT32_MAX, [store](int32_t y, int32_t a, int32_t b) {
+    Fill32(store.Row(y) + a, size_t(b - a), store.color);
+  });
+  return true;
 }
 
 void RoundBoxSpans(double l, double t, double r, double b, double rx, double ry,

@@ -101,7 +101,27 @@ void CosmeticLine(DC& dc, const PenInfo& pen, int32_t x0, int32_t y0, int32_t x1
     // A line wholly inside one clip rectangle is stored pixel by pixel, the same pixels
     // without a clip walk each.
     if (paint.Holds(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
-      Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) { paint.Store(x, y); });
+      // Bresenham's walk with the pixel address stepped along (32-bit rows are whole words).
+      const ClipPainter::DirectStore store = paint.Direct();
+      const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+      const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+      const ptrdiff_t rowStep = sy * (store.stride / ptrdiff_t(sizeof(uint32_t)));
+      uint32_t* p = store.Row(y0) + x0;
+      int32_t err = dx - dy;
+      while (x0 != x1 || y0 != y1) {
+        *p = store.color;
+        const int32_t e2 = 2 * err;
+        if (e2 > -dy) {
+          err -= dy;
+          x0 += sx;
+          p += sx;
+        }
+        if (e2 < dx) {
+          err += dx;
+          y0 += sy;
+          p += rowStep;
+        }
+      }
       return;
     }
     // Pixels that follow each other on a row are painted as one run.
@@ -154,8 +174,8 @@ void DiscSpans(int32_t x, int32_t y, int32_t w, std::vector<Span>& out, Rows row
 }
 
 // The spans of a wide polyline: each segment a band of width w with round ends.
-void WideSpans(const std::vector<std::pair<int32_t, int32_t>>& pts, bool closed, int32_t w,
-               std::vector<Span>& out, Rows rows) {
+void WideSpans(std::span<const DevPoint> pts, bool closed, int32_t w, std::vector<Span>& out,
+               Rows rows) {
   size_t n = pts.size();
   if (n == 0) return;
   double r = w / 2.0;
@@ -174,8 +194,7 @@ void WideSpans(const std::vector<std::pair<int32_t, int32_t>>& pts, bool closed,
 }
 
 // Draws the outline of a point list with the DC's pen.
-void Outline(DC& dc, const PenInfo& pen, const std::vector<std::pair<int32_t, int32_t>>& pts,
-             bool closed) {
+void Outline(DC& dc, const PenInfo& pen, std::span<const DevPoint> pts, bool closed) {
   if (pen.null || pts.empty()) return;
   Paint on = SolidPaint(dc, pen.color, dc.s.rop2);
   if (pen.width > 1) {
@@ -195,8 +214,8 @@ void Outline(DC& dc, const PenInfo& pen, const std::vector<std::pair<int32_t, in
 }
 
 // The pixels an outline covers, for keeping a fill off them.
-RegionData OutlineRegion(const PenInfo& pen, const std::vector<std::pair<int32_t, int32_t>>& pts,
-                         bool closed, Rows rows) {
+RegionData OutlineRegion(const PenInfo& pen, std::span<const DevPoint> pts, bool closed,
+                         Rows rows) {
   std::vector<Span> spans;
   if (pen.width > 1) {
     WideSpans(pts, closed, pen.width, spans, rows);
@@ -756,32 +775,52 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) t
     return TRUE;
   }
   PenInfo pen = DevicePen(*dc);
-  std::vector<std::vector<std::pair<double, double>>> polys;
-  std::vector<std::vector<std::pair<int32_t, int32_t>>> outlines;
+  // The points and spans live in the DC's tables, which keep their storage between calls.
+  ScanTables& scan = dc->scan;
+  scan.points.clear();
+  std::vector<size_t>& ends = scan.ends;
+  ends.clear();
   int k = 0;
   for (int i = 0; i < np; ++i) {
-    outlines.push_back(DevicePoints(*dc, pts + k, counts[i]));
-    if (bezier) outlines.back() = FlattenBezierPoints(outlines.back(), true);
+    if (bezier) {
+      std::vector<DevPoint> curve = FlattenBezierPoints(DevicePoints(*dc, pts + k, counts[i]), true);
+      scan.points.insert(scan.points.end(), curve.begin(), curve.end());
+    } else {
+      for (int j = 0; j < counts[i]; ++j) {
+        int32_t x, y;
+        ToDevice(*dc, pts[k + j].x, pts[k + j].y, x, y);
+        scan.points.emplace_back(x, y);
+      }
+    }
     k += counts[i];
-    std::vector<std::pair<double, double>> poly;
-    for (auto& p : outlines.back()) poly.emplace_back(p.first, p.second);
-    polys.push_back(std::move(poly));
+    ends.push_back(scan.points.size());
   }
-  std::vector<Span> spans;
-  Rows rows = ClipRows(*dc);
-  PolygonSpans(polys, dc->s.polyFillMode == WINDING, spans, rows.lo, rows.hi);
-  ClipSpans(*dc, spans);
+  scan.polygons.clear();
+  for (size_t i = 0, from = 0; i < ends.size(); from = ends[i++])
+    scan.polygons.emplace_back(scan.points.data() + from, ends[i] - from);
+  const std::span<const std::span<const DevPoint>> outlines(scan.polygons);
+  const bool winding = dc->s.polyFillMode == WINDING;
   Paint brush = BrushPaint(*dc, dc->s.brush, dc->s.rop2);
-  if (!pen.null && IsInvolution(dc->s.rop2)) {
-    // Pixels the border covers are left to the border, so that drawing twice
-    // restores the screen.
-    RegionData fill = RegionFromSpans(std::move(spans));
-    for (auto& o : outlines) fill = Combine(fill, OutlineRegion(pen, o, true, ClipRows(*dc)), RGN_DIFF);
-    PaintRegion(*dc, fill, brush);
-  } else {
-    PaintSpans(*dc, spans, brush);
+  const bool involution = !pen.null && IsInvolution(dc->s.rop2);
+  // Polygons inside one clip rectangle are filled row by row as they are scanned.
+  if (involution || !StoreIntegerPolygons(*dc, scan, outlines, winding, brush)) {
+    std::vector<Span>& spans = scan.spans;
+    spans.clear();
+    Rows rows = ClipRows(*dc);
+    IntegerPolygonSpans(scan, outlines, winding, spans, rows.lo, rows.hi);
+    ClipSpans(*dc, spans);
+    if (involution) {
+      // Pixels the border covers are left to the border, so that drawing twice
+      // restores the screen.
+      RegionData fill = RegionFromSpans(spans);
+      for (std::span<const DevPoint> o : outlines)
+        fill = Combine(fill, OutlineRegion(pen, o, true, ClipRows(*dc)), RGN_DIFF);
+      PaintRegion(*dc, fill, brush);
+    } else {
+      PaintSpans(*dc, spans, brush);
+    }
   }
-  for (auto& o : outlines) {
+  for (std::span<const DevPoint> o : outlines) {
     dc->styleStep = 0;
     Outline(*dc, pen, o, true);
   }

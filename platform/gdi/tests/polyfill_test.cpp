@@ -136,4 +136,84 @@ TEST(PolygonFill, RandomPolygonsMatchThePixelCentreRule) {
   DeleteObject(strip);
 }
 
+// Polygons whose vertices all lie inside the surface: under no clip or a clip rectangle
+// around them their rows are stored as they are scanned, under a clip that cuts them they
+// go through the clip; both must give the pixel-centre rule. Runs from one pixel to a
+// whole row, vertices on the surface's edges, both fill modes.
+TEST(PolygonFill, PolygonsInsideTheClipMatchThePixelCentreRule) {
+  constexpr int kW = 301, kH = 67;
+  Lcg rng{777};
+  MemDC m(kW, kH, 32);
+  platform::Surface& s = m.Surf();
+  SelectObject(m.dc, GetStockObject(NULL_PEN));
+  HRGN around = CreateRectRgn(0, 0, kW, kH);
+  HRGN cutting = CreateRectRgn(40, 10, 250, 50);
+  HRGN clips[] = {0, around, cutting};
+  for (int round = 0; round < 36; ++round) {
+    std::vector<POINT> pts;
+    std::vector<int16_t> counts;
+    const int polys = rng.Range(1, 3);
+    // Some sets are thin: long, short and one-pixel runs.
+    const int32_t height = round % 4 == 3 ? rng.Range(1, 4) : kH;
+    const int32_t top = rng.Range(0, kH - height);
+    for (int k = 0; k < polys; ++k) {
+      const int n = rng.Range(3, 9);
+      for (int i = 0; i < n; ++i)
+        pts.push_back(POINT{int16_t(rng.Range(0, kW)), int16_t(top + rng.Range(0, height))});
+      counts.push_back(int16_t(n));
+    }
+    const bool winding = round & 1;
+    HRGN clip = clips[(round / 2) % 3];
+    PatBlt(m.dc, 0, 0, kW, kH, WHITENESS);
+    const uint32_t colour = 0x102030u + uint32_t(round);
+    HBRUSH brush = CreateSolidBrush(RGB(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF));
+    HGDIOBJ oldBrush = SelectObject(m.dc, brush);
+    SelectClipRgn(m.dc, clip);
+    SetPolyFillMode(m.dc, winding ? WINDING : ALTERNATE);
+    ASSERT_TRUE(PolyPolygon(m.dc, pts.data(), counts.data(), int(counts.size())));
+    SelectClipRgn(m.dc, 0);
+    SelectObject(m.dc, oldBrush);
+    DeleteObject(brush);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool in =
+            CentreInside(pts, counts, winding, x, y) && (!clip || PtInRegion(clip, x, y));
+        ASSERT_EQ(s.Get(x, y), in ? colour : 0xFFFFFFu)
+            << "round " << round << " clip " << (round / 2) % 3 << " at " << x << "," << y;
+      }
+  }
+  DeleteObject(around);
+  DeleteObject(cutting);
+}
+
+// A one-row rectangle of every length from 1 to 300 pixels at four starting columns covers
+// exactly its pixels: the short runs are stored in overlapping pieces, the long ones by the
+// library fill.
+TEST(PolygonFill, RunsOfEveryLengthCoverExactlyTheirPixels) {
+  constexpr int kW = 320, kLongest = 300;
+  MemDC m(kW, kLongest + 2, 32);
+  platform::Surface& s = m.Surf();
+  SelectObject(m.dc, GetStockObject(NULL_PEN));
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HGDIOBJ oldBrush = SelectObject(m.dc, brush);
+  for (int start = 1; start <= 4; ++start) {
+    PatBlt(m.dc, 0, 0, kW, kLongest + 2, WHITENESS);
+    for (int n = 1; n <= kLongest; ++n) {
+      const POINT row[4] = {{int16_t(start), int16_t(n)},
+                            {int16_t(start + n), int16_t(n)},
+                            {int16_t(start + n), int16_t(n + 1)},
+                            {int16_t(start), int16_t(n + 1)}};
+      ASSERT_TRUE(Polygon(m.dc, row, 4));
+    }
+    for (int y = 0; y < kLongest + 2; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool in = y >= 1 && y <= kLongest && x >= start && x < start + y;
+        ASSERT_EQ(s.Get(x, y), in ? 0x010203u : 0xFFFFFFu)
+            << "length " << y << " from " << start << " at " << x;
+      }
+  }
+  SelectObject(m.dc, oldBrush);
+  DeleteObject(brush);
+}
+
 }  // namespace

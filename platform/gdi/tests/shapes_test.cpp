@@ -81,6 +81,46 @@ TEST(Lines, BresenhamWithoutTheLastPixelAndDashes) {
   EXPECT_EQ(pts.front(), std::make_pair(0, 0));
 }
 
+// Solid lines in every direction cover exactly the points LineDDA visits: lines inside one
+// clip rectangle are stored along their walk, lines the clip cuts go through the clip.
+TEST(Lines, SolidLinesCoverTheWalkInEveryDirection) {
+  constexpr int kW = 90, kH = 70;
+  MemDC m(kW, kH, 32);
+  HRGN around = CreateRectRgn(0, 0, kW, kH);
+  HRGN cutting = CreateRectRgn(20, 15, 70, 55);
+  HRGN clips[] = {0, around, cutting};
+  uint32_t seed = 99;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  for (int round = 0; round < 60; ++round) {
+    const int x0 = next(kW), y0 = next(kH), x1 = next(kW), y1 = next(kH);
+    HRGN clip = clips[round % 3];
+    PatBlt(m.dc, 0, 0, kW, kH, WHITENESS);
+    SelectClipRgn(m.dc, clip);
+    MoveTo(m.dc, x0, y0);
+    LineTo(m.dc, x1, y1);
+    SelectClipRgn(m.dc, 0);
+    std::vector<std::pair<int, int>> walk;
+    LineDDA(
+        x0, y0, x1, y1,
+        [](int16_t x, int16_t y, LPARAM d) {
+          reinterpret_cast<std::vector<std::pair<int, int>>*>(d)->emplace_back(x, y);
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    std::vector<bool> want(size_t(kW) * kH);
+    for (auto [x, y] : walk)
+      if (!clip || PtInRegion(clip, x, y)) want[size_t(y) * kW + size_t(x)] = true;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(m.Black(x, y), want[size_t(y) * kW + size_t(x)])
+            << "line " << x0 << "," << y0 << " to " << x1 << "," << y1 << " at " << x << "," << y;
+  }
+  DeleteObject(around);
+  DeleteObject(cutting);
+}
+
 TEST(Lines, XorDrawnTwiceRestoresAndWidePensAreRound) {
   MemDC m(40, 40, 8);
   HBRUSH grey = CreateSolidBrush(RGB(128, 0, 128));
