@@ -4,7 +4,8 @@
 // polygons into an ARGB32 buffer without antialiasing. BM_DrawPathAgainstCairo runs the two
 // round by round and reports the ratio of their median times, and how many pixels the two
 // pictures differ in (the rules differ only on edges: GDI's pen and half-open fill against
-// cairo's pixel centres).
+// cairo's pixel centres). ratio is the median of 9 rounds' ratios of wall time, cpu_ratio the
+// same in processor time (steadier on a loaded machine).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -161,29 +162,15 @@ void BM_DrawPathAgainstCairo(benchmark::State& state) {
     state.SkipWithError("the two sides drew different pictures");
     return;
   }
-  std::vector<double> oursTimes, cairoTimes;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    const auto runOurs = [&] { oursTimes.push_back(bench::TimeOnce([&] { ours.Draw(shapes); })); };
-    const auto runCairo = [&] {
-      cairoTimes.push_back(bench::TimeOnce([&] { cairo.Draw(shapes); }));
-    };
-    if (oursFirst) {
-      runOurs();
-      runCairo();
-    } else {
-      runCairo();
-      runOurs();
-    }
-    oursFirst = !oursFirst;
-  }
-  const double o = bench::Median(oursTimes), c = bench::Median(cairoTimes);
-  state.counters["ours_ms"] = o * 1e3;
-  state.counters["cairo_ms"] = c * 1e3;
-  state.counters["ratio"] = c > 0 ? o / c : 0;
+  bench::CAlternation rounds;
+  for (auto _ : state) rounds.Round([&] { ours.Draw(shapes); }, [&] { cairo.Draw(shapes); });
+  state.counters["ours_ms"] = rounds.MedianA() * 1e3;
+  state.counters["cairo_ms"] = rounds.MedianB() * 1e3;
+  state.counters["ratio"] = rounds.WallRatio();
+  state.counters["cpu_ratio"] = rounds.CpuRatio();
   state.counters["pixels_differing"] = static_cast<double>(differing);
 }
-BENCHMARK(BM_DrawPathAgainstCairo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawPathAgainstCairo)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
