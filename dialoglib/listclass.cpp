@@ -534,11 +534,32 @@ LRESULT CListControlClass::OnPaint() {
     if (Wraps() && !IsVertical()) c1 = std::min<int>(c1, s->columns - 1);
     const int count = GetItemCount();
     for (int r = r0; r <= r1; ++r) {
+      if (r >= s->rows) {
+        // Every row from here on lies below the grid: one fill covers them.
+        RECT below = CellRectAt(r, c0);
+        const RECT last = CellRectAt(r1, c1);
+        below.right = int16_t(last.right + s->hGap);
+        below.bottom = int16_t(last.bottom + s->vGap);
+        if (c0 == topColumn) below.left = int16_t(below.left - s->hGap);
+        if (r == topRow) below.top = int16_t(below.top - s->vGap);
+        FillRect(dc, &below, emptyBrush);
+        break;
+      }
+      // Neighbouring empty cells are filled as one rectangle: cells follow
+      // each other gap by gap, so the run covers what each would, and a list
+      // of tiny cells in a large window is not filled pixel by pixel.
+      RECT empty{};
+      bool pending = false;
+      auto flush = [&] {
+        if (pending) FillRect(dc, &empty, emptyBrush);
+        pending = false;
+      };
       for (int c = c0; c <= c1; ++c) {
         RECT cell = CellRectAt(r, c);
         const bool onGrid = r < s->rows && c < s->columns;
         const int16_t item = onGrid ? ItemAt(r, c) : -1;
         if (item >= 0 && item < count) {
+          flush();
           if (s->hGap || s->vGap) {
             HGDIOBJ old = SelectObject(dc, gapBrush);
             const int g = s->hGap, v = s->vGap, w = cell.right - cell.left;
@@ -554,14 +575,22 @@ LRESULT CListControlClass::OnPaint() {
           DrawItem(dc, item, cell, state);
           if (!(s = GetListState())) break;
         } else {
-          RECT empty = cell;
-          empty.right = int16_t(empty.right + s->hGap);
-          empty.bottom = int16_t(empty.bottom + s->vGap);
-          if (c == topColumn) empty.left = int16_t(empty.left - s->hGap);
-          if (r == topRow) empty.top = int16_t(empty.top - s->vGap);
-          FillRect(dc, &empty, emptyBrush);
+          // Past the grid's last column the rest of the row is empty too.
+          const bool restEmpty = c >= s->columns;
+          const int16_t right =
+              int16_t((restEmpty && c < c1 ? CellRectAt(r, c1).right : cell.right) + s->hGap);
+          if (!pending) {
+            empty = cell;
+            empty.bottom = int16_t(empty.bottom + s->vGap);
+            if (c == topColumn) empty.left = int16_t(empty.left - s->hGap);
+            if (r == topRow) empty.top = int16_t(empty.top - s->vGap);
+            pending = true;
+          }
+          empty.right = right;
+          if (restEmpty) break;
         }
       }
+      flush();
       if (!s) break;
     }
     DeleteObject(gapBrush);

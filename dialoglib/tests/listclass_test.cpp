@@ -27,6 +27,7 @@ class CTestList : public CListControlClass {
   BOOL HasScrollBars() override { return 0; }
   uint16_t GetCellWidth() override { return cellWidth; }
   uint16_t GetCellHeight() override { return cellHeight; }
+  COLORREF GetBackColor() override { return RGB(0, 160, 0); }
   int16_t GetItemCount() override { return count; }
   void DrawItem(HDC dc, int16_t, const RECT& cell, uint16_t state) override {
     FillRect(dc, &cell,
@@ -194,6 +195,30 @@ TEST_F(ListTest, MultipleSelectionTogglesOnAClick) {
   EXPECT_EQ(GetPixel(dc, 30, 10), RGB(0, 0, 0));
   EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 255, 255));
   ReleaseDC(h, dc);
+}
+
+// Cells past the items are filled with the background, also when the cells are
+// a pixel each and nearly the whole window is empty cells.
+TEST_F(ListTest, EmptyCellsShowTheBackground) {
+  for (uint16_t size : {uint16_t(20), uint16_t(1)}) {
+    List().cellWidth = List().cellHeight = size;
+    List().count = 3;
+    HWND h = Make(300, 200);
+    testkit::PumpMessages();
+    const ListState s = State(h);
+    ASSERT_EQ(s.wideColumns, 0);
+    ASSERT_GT(s.columns, 3);
+    // Items run along the first row: the second item's cell, then the
+    // first cell without an item.
+    auto left = [&](int column) { return s.hGap + column * (s.cellWidth + s.hGap); };
+    HDC dc = GetDC(h);
+    EXPECT_EQ(GetPixel(dc, left(1), s.vGap), RGB(255, 255, 255)) << size;
+    EXPECT_EQ(GetPixel(dc, left(3), s.vGap), RGB(0, 160, 0)) << size;
+    EXPECT_EQ(GetPixel(dc, 150, 100), RGB(0, 160, 0)) << size;
+    EXPECT_EQ(GetPixel(dc, 298, 198), RGB(0, 160, 0)) << size;
+    ReleaseDC(h, dc);
+    DestroyWindow(h);
+  }
 }
 
 }  // namespace
