@@ -5,7 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,6 +18,7 @@
 #include "foundation/taskregistry.h"
 #include "nativefile/stream/blockcoder.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/lzhcoder.h"
 #include "nativefile/stream/tokens.h"
 #include "nativefile/stream/typedvalues.h"
 
@@ -270,6 +275,125 @@ void BM_StreamReadLzw(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
 }
 BENCHMARK(BM_StreamReadLzw)->Unit(benchmark::kMillisecond);
+
+// -------------------------------------------------------------------------------------------
+// The LZH coder on the drawing's chunk data and on a text corpus (the licence texts every
+// Debian system carries), beside zlib level 6 of the same bytes.
+
+const std::vector<uint8_t>& TextCorpus() {
+  static const std::vector<uint8_t> data = [] {
+    std::vector<uint8_t> bytes;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator("/usr/share/common-licenses")) {
+      if (e.is_regular_file()) files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), {});
+    }
+    return bytes;
+  }();
+  return data;
+}
+
+const std::vector<uint8_t>& Corpus(int64_t which) {
+  return which == 0 ? ChunkData() : TextCorpus();
+}
+
+void BM_LzhEncode(benchmark::State& state) {
+  const auto& data = Corpus(state.range(0));
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    if (!nativefile::EncodeLZHBytes(data, int16_t(state.range(1)), out)) {
+      state.SkipWithError("could not encode");
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+  state.counters["ratio"] = double(out.size()) / double(data.size());
+}
+BENCHMARK(BM_LzhEncode)
+    ->ArgNames({"text", "bits"})
+    ->Args({0, 11})
+    ->Args({0, 13})
+    ->Args({1, 11})
+    ->Args({1, 13})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LzhDecode(benchmark::State& state) {
+  const auto& data = Corpus(state.range(0));
+  std::vector<uint8_t> coded;
+  if (!nativefile::EncodeLZHBytes(data, int16_t(state.range(1)), coded)) {
+    state.SkipWithError("could not encode");
+    return;
+  }
+  // Into one buffer, as an installer writes a member out.
+  struct Sink {
+    const std::vector<uint8_t>* in;
+    size_t at;
+    uint8_t* out;
+    size_t written;
+  };
+  std::vector<uint8_t> out(data.size());
+  for (auto _ : state) {
+    Sink sink{&coded, 0, out.data(), 0};
+    auto read = [](uint8_t* buffer, uint16_t count, void* c) -> uint16_t {
+      auto* s = static_cast<Sink*>(c);
+      const size_t n = std::min<size_t>(count, s->in->size() - s->at);
+      std::memcpy(buffer, s->in->data() + s->at, n);
+      s->at += n;
+      return uint16_t(n);
+    };
+    auto write = [](const uint8_t* buffer, uint16_t count, void* c) -> int16_t {
+      auto* s = static_cast<Sink*>(c);
+      std::memcpy(s->out + s->written, buffer, count);
+      s->written += count;
+      return 1;
+    };
+    uint16_t error = 0;
+    if (!nativefile::DecodeLZHBlock(read, write, uint32_t(data.size()), &error, &sink)) {
+      state.SkipWithError("could not decode");
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  if (out != data) state.SkipWithError("decoded bytes differ");
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+}
+BENCHMARK(BM_LzhDecode)
+    ->ArgNames({"text", "bits"})
+    ->Args({0, 11})
+    ->Args({0, 13})
+    ->Args({1, 11})
+    ->Args({1, 13})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ZlibDeflate6Of(benchmark::State& state) {
+  const auto& data = Corpus(state.range(0));
+  size_t stored = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> out = Deflate(data);
+    stored = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+  state.counters["ratio"] = double(stored) / double(data.size());
+}
+BENCHMARK(BM_ZlibDeflate6Of)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibInflateOf(benchmark::State& state) {
+  const auto& data = Corpus(state.range(0));
+  const std::vector<uint8_t> coded = Deflate(data);
+  std::vector<uint8_t> out(data.size());
+  for (auto _ : state) {
+    uLongf size = uLongf(out.size());
+    uncompress(out.data(), &size, coded.data(), uLong(coded.size()));
+    if (size != data.size()) state.SkipWithError("inflated size differs");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+}
+BENCHMARK(BM_ZlibInflateOf)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
