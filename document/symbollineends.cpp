@@ -7,6 +7,7 @@
 #include "document/metafilesymbol.h"
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
+#include "graphics/attrpaint.h"
 #include "graphics/rendercontext.h"
 
 namespace document {
@@ -120,6 +121,7 @@ int16_t CSymbolLineEnds::DrawEnd(CRenderContext& ctx, const End& end, PointL at,
     ctx.SetInteriorFill(paint.Fill(), false);
     flags = LOCK_LINEFILL | LOCK_INTERIORFILL;
   }
+  graphics::CContextFlagsScope deviceCoordsOff(ctx, 0, graphics::RCFLAG_DEVICE_COORDS);
   int16_t result = 1;
   if (ctx.PushTransform(placed)) {
     if (ctx.PushTransform(fit)) {

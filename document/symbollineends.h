@@ -35,6 +35,12 @@ class CSymbolLineEnds : public graphics::CLineEnds {
   int16_t DrawEnds(graphics::CRenderContext& ctx, const graphics::LineEndPlacement& placement,
                    const graphics::CLineFill* line) const override;
 
+  // Symbol ends need no shortening; built-in arrowheads in their place do.
+  graphics::StrokeShortening ShorteningFor(const graphics::CLineFill* line) const override {
+    return graphics::LineEndShortening(m_start.record, m_end.record, m_baseSize, m_sizeFactor,
+                                       line);
+  }
+
   // Drops the symbol of that end and stores the shape id.
   void SetStartStyle(uint16_t shape);
   void SetEndStyle(uint16_t shape);

@@ -157,4 +157,68 @@ int32_t DeviceDpi(const COutputDevice& device) {
   return dpi > 0 ? dpi : 96;
 }
 
+void InitDashState(DashState& state, COutputDevice& device, const ColorSpec& color,
+                   const int32_t* pattern, uint16_t patternLength) {
+  state.device = &device;
+  state.color = &color;
+  state.unit = DeviceDpi(device);
+  if (!pattern || patternLength == 0) {
+    state.pattern = nullptr;
+    state.patternLength = 0;
+    state.index = 0;
+    state.remaining = 0;
+    state.on = 1;
+    return;
+  }
+  state.pattern = pattern;
+  state.patternLength = patternLength;
+  state.remaining = ScaledDashLength(pattern, 0, state.unit);
+  state.index = static_cast<uint16_t>(1 % patternLength);
+  state.on = 1;
+}
+
+int16_t FillPathSpans(CRenderContext& ctx, uint16_t fillRule, const geometry::Path& path,
+                      const CInteriorFill* fill) {
+  COutputDevice* device = ctx.Device();
+  if (!device) return 1;
+  FlatPath flat;
+  if (!flat.Build(path) || flat.set.polygons.empty()) return 1;
+  const BoundsL limits = PaintLimits(ctx, *device);
+  ClippedPolygons set;
+  for (const geometry::PointList& l : flat.set.polygons) {
+    if (!set.Add(geometry::ViewOf(l), limits)) return 1;
+  }
+  if (set.Count() == 0) return 1;
+  FillThroughDevice(*device, ctx.MakeDrawState(fill ? fill : ctx.InteriorFill(), ctx.LineFill()),
+                    fillRule == FILLRULE_WINDING ? 1 : 0, set);
+  return 1;
+}
+
+int16_t DrawDashedOutline(CRenderContext& ctx, const geometry::Path& path,
+                          const CSolidLineFill& line) {
+  COutputDevice* device = ctx.Device();
+  if (!device) return 1;
+  FlatPath flat;
+  if (!flat.Build(path)) return 1;
+  const int32_t* pattern = nullptr;
+  uint16_t count = 0;
+  if (!GetDashPattern(line.DashStyle(), pattern, count)) pattern = nullptr;
+  DashState state;
+  InitDashState(state, *device, *line.GetForeColor(), pattern, count);
+  CDashWalker walker(state, ctx.GetClipRectDevice());
+  for (size_t i = 0; i < flat.set.polygons.size(); ++i) {
+    const geometry::PointList& l = flat.set.polygons[i];
+    if (l.count == 0) continue;
+    if (l.count == 1) {
+      walker.Segment(l[0], l[0], true);
+      continue;
+    }
+    for (uint16_t k = 0; k + 1 < l.count; ++k) {
+      walker.Segment(l[k], l[k + 1], !flat.closed[i] && k + 2 == l.count);
+    }
+    if (flat.closed[i] && !(l[0] == l[l.count - 1])) walker.Segment(l[l.count - 1], l[0], false);
+  }
+  return 1;
+}
+
 }  // namespace graphics

@@ -54,6 +54,16 @@ void FillThroughDevice(COutputDevice& device, const DrawState& state, int16_t wi
 // The device's horizontal resolution, 96 when it has none.
 int32_t DeviceDpi(const COutputDevice& device);
 
+// Paints the path's area (fill rule 2: the winding rule, else even-odd) span by span through
+// the device's rectangle fill with the fill (null: the context's interior fill). A context
+// without a device paints nothing and still succeeds (1).
+int16_t FillPathSpans(CRenderContext& ctx, uint16_t fillRule, const geometry::Path& path,
+                      const CInteriorFill* fill = nullptr);
+// Draws the path's outline one pixel wide in the hairline's colour with its dash style (a
+// style outside 1 to 43 is solid); the result of the walk (1).
+int16_t DrawDashedOutline(CRenderContext& ctx, const geometry::Path& path,
+                          const CSolidLineFill& line);
+
 // The area a self-painting fill lays its lines or tiles out over, given the device-space
 // path it paints: in the object's units when the layout follows the object (the top of the
 // context's bounds stack when it holds the path's object bounds, else the path mapped back by
@@ -115,17 +125,33 @@ class CDevicePathClip {
   bool m_inForce = false;
 };
 
-// Walks the pixels of one-pixel lines and keeps the dash pattern running across segments.
+// One dashed outline being drawn pixel by pixel: the device and colour the pixels go to and
+// where the walk stands in the pattern. A length L of the pattern covers L x unit / 96 pixels
+// (at least 1), the unit being the device's resolution (96 when it has none), so that dashes
+// keep their length on paper. Without a pattern every pixel is drawn.
+struct DashState {
+  COutputDevice* device = nullptr;
+  const ColorSpec* color = nullptr;
+  const int32_t* pattern = nullptr;
+  uint16_t patternLength = 0;
+  uint16_t index = 0;     // the next length to load
+  int32_t remaining = 0;  // pixels left in the current dash or gap
+  int32_t unit = 96;
+  int16_t on = 1;  // set while a dash (not a gap) is drawn
+};
+// The pattern starts with its first dash; a null pattern or one of no lengths is solid.
+void InitDashState(DashState& state, COutputDevice& device, const ColorSpec& color,
+                   const int32_t* pattern, uint16_t patternLength);
+
+// Walks the pixels of one-pixel lines through a dash state, so that the pattern runs on
+// across segments; only what lies inside the clip is visited pixel by pixel.
 class CDashWalker {
  public:
-  CDashWalker(COutputDevice& device, const ColorSpec& color, int16_t dashStyle, int32_t dpi,
-              const geometry::BoundsL& clip)
-      : m_device(device), m_color(color), m_clip(clip), m_dpi(dpi) {
-    m_patterned = GetDashPattern(dashStyle, m_lengths, m_count);
-    if (m_patterned) {
-      m_left = ScaledDashLength(m_lengths, 0, m_dpi);
-      m_index = 1 % m_count;
-      for (uint16_t i = 0; i < m_count; ++i) m_period += ScaledDashLength(m_lengths, i, m_dpi);
+  CDashWalker(DashState& state, const geometry::BoundsL& clip) : m_state(state), m_clip(clip) {
+    if (Patterned()) {
+      for (uint16_t i = 0; i < m_state.patternLength; ++i) {
+        m_period += ScaledDashLength(m_state.pattern, i, m_state.unit);
+      }
     }
   }
 
@@ -156,27 +182,29 @@ class CDashWalker {
   }
 
  private:
+  bool Patterned() const { return m_state.pattern && m_state.patternLength > 0; }
+
   void Plot(int32_t x, int32_t y) {
-    if (!m_patterned) {
-      m_device.SetPixel({x, y}, m_color);
+    if (!Patterned()) {
+      m_state.device->SetPixel({x, y}, *m_state.color);
       return;
     }
-    if (m_down) m_device.SetPixel({x, y}, m_color);
+    if (m_state.on) m_state.device->SetPixel({x, y}, *m_state.color);
     Step();
   }
 
   void Step() {
-    if (--m_left > 0) return;
-    m_left = ScaledDashLength(m_lengths, m_index, m_dpi);
-    m_index = static_cast<uint16_t>((m_index + 1) % m_count);
-    m_down = !m_down;
+    if (--m_state.remaining > 0) return;
+    m_state.remaining = ScaledDashLength(m_state.pattern, m_state.index, m_state.unit);
+    m_state.index = static_cast<uint16_t>((m_state.index + 1) % m_state.patternLength);
+    m_state.on = m_state.on ? 0 : 1;
   }
 
   void Advance(int64_t n) {
-    if (!m_patterned || n <= 0) return;
+    if (!Patterned() || n <= 0) return;
     // Whole periods leave the pattern where it was (the period has an even length count,
     // so the pen state repeats too).
-    if (m_period > 0 && (m_count % 2) == 0) n %= m_period;
+    if (m_period > 0 && (m_state.patternLength % 2) == 0) n %= m_period;
     for (int64_t i = 0; i < n; ++i) Step();
   }
 
@@ -202,17 +230,9 @@ class CDashWalker {
     return true;
   }
 
-  COutputDevice& m_device;
-  ColorSpec m_color;
+  DashState& m_state;
   geometry::BoundsL m_clip;
-  int32_t m_dpi;
-  bool m_patterned = false;
-  const int32_t* m_lengths = nullptr;
-  uint16_t m_count = 0;
-  uint16_t m_index = 0;
-  int32_t m_left = 0;
   int64_t m_period = 0;
-  bool m_down = true;
 };
 
 }  // namespace graphics

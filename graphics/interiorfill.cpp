@@ -588,6 +588,12 @@ std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in) {
   return fill;
 }
 
+uint16_t CopyAttributeEntries(const CPatternFill& attribute, std::span<HatchEntry> buffer) {
+  const uint16_t n = static_cast<uint16_t>(std::min<size_t>(attribute.Count(), buffer.size()));
+  std::copy_n(attribute.Entries(), n, buffer.begin());
+  return n;
+}
+
 int16_t SetColorField(const ColorSpec* color, CInteriorFill* fill, ColorField field) {
   if (!color || !fill) return 0;
   const uint16_t kind = fill->Kind();
@@ -603,19 +609,7 @@ const ColorSpec* ColorFieldOf(const CAttribute* attribute, ColorField field) {
 // Painting by the fills themselves.
 
 int16_t CSolidFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {
-  FlatPath flat;
-  if (!flat.Build(path)) return 1;
-  COutputDevice* device = ctx.Device();
-  if (!device || flat.set.polygons.empty()) return 1;
-  const geometry::BoundsL limits = PaintLimits(ctx, *device);
-  ClippedPolygons set;
-  for (const geometry::PointList& l : flat.set.polygons) {
-    if (!set.Add(geometry::ViewOf(l), limits)) return 1;
-  }
-  if (set.Count() == 0) return 1;
-  FillThroughDevice(*device, ctx.MakeDrawState(this, ctx.LineFill()),
-                    m_fillRule == FILLRULE_WINDING ? 1 : 0, set);
-  return 1;
+  return FillPathSpans(ctx, m_fillRule, path, this);
 }
 
 // Samples.

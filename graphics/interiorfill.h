@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "geometry/bounds.h"
 #include "graphics/attribute.h"
@@ -152,6 +153,9 @@ class CPatternFill : public CInteriorFill {
   uint16_t m_widthScale = 100;
   int32_t m_defaultWidth = 352;
 };
+
+// Copies the hatch fill's entries into the buffer, as many as it holds; their number.
+uint16_t CopyAttributeEntries(const CPatternFill& attribute, std::span<HatchEntry> buffer);
 
 // A built-in pattern 0 to 40 in default black on default white; null for another n.
 [[nodiscard]] std::unique_ptr<CPatternFill> NewPatternFill(int32_t n);

@@ -6,6 +6,7 @@
 #include "foundation/alloc.h"
 #include "geometry/fixedtrig.h"
 #include "geometry/matrix.h"
+#include "graphics/attrpaint.h"
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
@@ -90,17 +91,84 @@ double LineEndWidthFor(int16_t baseSize, int16_t sizeFactor, const CLineFill* li
     return static_cast<double>(k) / geometry::kFixedOne;
   }
   if (line->Kind() == LINEFILL_SOLID) {
-    if (sizeFactor == 0) return 0;
+    if (sizeFactor == 0 || baseSize == kAutoLineEndSize) return 0;
     return static_cast<double>(baseSize) / sizeFactor;
   }
   return 0;
 }
 
 double LineEndUnitFor(int16_t baseSize, int16_t sizeFactor, const CLineFill* line) {
+  if (baseSize == kAutoLineEndSize) {
+    if (!line || line->Kind() == LINEFILL_NONE) return 0;
+    return (2.0 * LineEndWidthFor(baseSize, sizeFactor, line) + kAutoLineEndExtra) / 200;
+  }
   if (line && line->Kind() == LINEFILL_SOLID) {
     return sizeFactor == 0 ? 0 : static_cast<double>(baseSize) / 200;
   }
   return LineEndWidthFor(baseSize, sizeFactor, line) * sizeFactor / 200;
+}
+
+namespace {
+
+double EndShortening(const LineEndRecord& record, int mode, double width) {
+  if (record.shape < 1 || record.shape > 6 || record.lengthScale == 0) return 0;
+  switch (mode) {
+    case 1:
+      return 0.25 * width;
+    case 2: {
+      // The sine of the arrowhead's half angle; 1/8192 makes it twice the sine.
+      const int16_t a =
+          geometry::VectorAngle(2 * int32_t{record.lengthScale}, int32_t{record.widthScale}, 1, 1);
+      const double sine = std::fabs(static_cast<double>(geometry::FixedSin(a))) / 8192;
+      return sine > 0 ? width / sine : 0;
+    }
+    default:
+      return 0.5 * width;
+  }
+}
+
+}  // namespace
+
+StrokeShortening LineEndShortening(const LineEndRecord& start, const LineEndRecord& end,
+                                   int16_t baseSize, int16_t sizeFactor, const CLineFill* line) {
+  StrokeShortening s;
+  if (!line || line->Kind() != LINEFILL_WIDE) return s;
+  const double width = LineEndWidthFor(baseSize, sizeFactor, line);
+  s.start = EndShortening(start, start.pad & 7, width);
+  s.end = EndShortening(end, (end.pad >> 3) & 7, width);
+  s.any = s.start != 0 || s.end != 0;
+  return s;
+}
+
+void ShortenStraightStroke(PointL& start, PointL& end, const StrokeShortening& shortening) {
+  if (!shortening.any) return;
+  const int64_t dx = int64_t{end.x} - start.x;
+  const int64_t dy = int64_t{end.y} - start.y;
+  if (dx == 0 && dy == 0) return;
+  double ds = std::max(0.0, shortening.start);
+  double de = std::max(0.0, shortening.end);
+  if (!std::isfinite(ds) || !std::isfinite(de)) return;
+  const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+  if (ds + de > length) {
+    const double f = length / (ds + de);
+    ds *= f;
+    de *= f;
+  }
+  // The direction in fixed point, from the vector brought into 32 bits.
+  int64_t vx = dx;
+  int64_t vy = dy;
+  while (std::llabs(vx) > INT32_MAX || std::llabs(vy) > INT32_MAX) {
+    vx /= 2;
+    vy /= 2;
+  }
+  const int16_t a = geometry::VectorAngle(static_cast<int32_t>(vx), static_cast<int32_t>(vy), 1, 1);
+  const double ux = static_cast<double>(geometry::FixedCos(a)) / geometry::kFixedOne;
+  const double uy = static_cast<double>(geometry::FixedSin(a)) / geometry::kFixedOne;
+  const auto move = [](int32_t v, double by) {
+    return geometry::ClampToLong(static_cast<int64_t>(std::llround(v + by)));
+  };
+  start = {move(start.x, ds * ux), move(start.y, ds * uy)};
+  end = {move(end.x, -de * ux), move(end.y, -de * uy)};
 }
 
 std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in) {
@@ -128,13 +196,16 @@ struct ShapePolygon {
 constexpr PointL kBarbed[] = {{-200, -100}, {0, 0}, {-200, 100}, {-100, 0}};
 constexpr PointL kArrow[] = {{-200, -100}, {0, 0}, {-200, 100}};
 constexpr PointL kBar[] = {{0, -100}, {0, 100}};
+// The bar of a wide line's arrowheads and bars stands forward of the tip.
+constexpr PointL kForwardBar[] = {{50, -100}, {50, 100}};
 constexpr PointL kSlash[] = {{-100, -100}, {100, 100}};
 constexpr PointL kSquare[] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
 constexpr PointL kTriangle[] = {{0, -100}, {100, 100}, {-100, 100}};
 
 // The polygons of a built-in shape; a circle is reported through circle.
-uint16_t ShapePolygons(uint16_t shape, ShapePolygon* out, bool& circle) {
+uint16_t ShapePolygons(uint16_t shape, bool wide, ShapePolygon* out, bool& circle) {
   circle = false;
+  const PointL* bar = wide ? kForwardBar : kBar;
   switch (shape) {
     case 1:
       out[0] = {kBarbed, 4, true};
@@ -147,18 +218,18 @@ uint16_t ShapePolygons(uint16_t shape, ShapePolygon* out, bool& circle) {
       return 1;
     case 4:
       out[0] = {kBarbed, 4, true};
-      out[1] = {kBar, 2, false};
+      out[1] = {bar, 2, false};
       return 2;
     case 5:
       out[0] = {kArrow, 3, true};
-      out[1] = {kBar, 2, false};
+      out[1] = {bar, 2, false};
       return 2;
     case 6:
       out[0] = {kArrow, 3, false};
-      out[1] = {kBar, 2, false};
+      out[1] = {bar, 2, false};
       return 2;
     case 7:
-      out[0] = {kBar, 2, false};
+      out[0] = {bar, 2, false};
       return 1;
     case 8:
       out[0] = {kSlash, 2, false};
@@ -254,7 +325,8 @@ int16_t DrawLineEndShape(CRenderContext& ctx, const LineEndRecord& record, Point
                          bool isEnd, const CLineFill* line, int16_t baseSize, int16_t sizeFactor) {
   ShapePolygon polygons[2];
   bool circle = false;
-  const uint16_t count = ShapePolygons(record.shape, polygons, circle);
+  const bool wide = line && line->Kind() == LINEFILL_WIDE;
+  const uint16_t count = ShapePolygons(record.shape, wide, polygons, circle);
   if (count == 0 && !circle) return 1;
   AffineMatrix m;
   if (!BuildLineEndMatrix(record, at, angle, isEnd, LineEndUnitFor(baseSize, sizeFactor, line),
@@ -269,6 +341,8 @@ int16_t DrawLineEndShape(CRenderContext& ctx, const LineEndRecord& record, Point
   CRenderContext::AttributeSaver saver(ctx);
   ctx.SetLineFill(useLine, false);
   ctx.SetInteriorFill(useFill, false);
+  // The shape is drawn in the end's own frame, not in device units.
+  CContextFlagsScope flags(ctx, 0, RCFLAG_DEVICE_COORDS);
   int16_t result = 1;
   if (ctx.PushTransform(m)) {
     for (uint16_t i = 0; i < count && result; ++i) {

@@ -28,6 +28,9 @@ inline constexpr uint16_t kLineEndShapeCount = 14;
 inline constexpr int16_t kLineEndBaseSize = 3175;
 inline constexpr int16_t kLineEndSizeFactor = 4;
 inline constexpr int16_t kNoDirection = -1;
+// A base size of 0xFFFF sizes the ends from the line: a box of 2 x line width + 2381 units.
+inline constexpr int16_t kAutoLineEndSize = -1;
+inline constexpr double kAutoLineEndExtra = 2381.0;
 
 // Where the two ends of the path being drawn are and which way they point (tenths of a
 // degree; -1 when an end has no direction).
@@ -38,12 +41,23 @@ struct LineEndPlacement {
   geometry::PointL end = {0, 0};
 };
 
+// How far a stroke must be shortened at its start and its end so that the line does not
+// overdraw a filled arrowhead; any is true when either is not 0.
+struct StrokeShortening {
+  double start = 0;
+  double end = 0;
+  bool any = false;
+};
+
 class CLineEnds : public CAttribute {
  public:
   // Draws the end shapes through the context; 0 only when stopped.
   virtual int16_t DrawEnds(CRenderContext&, const LineEndPlacement&, const CLineFill*) const {
     return 1;
   }
+  // The shortening a stroke drawn with the line needs for these ends (text on paths and
+  // dimensions draw their own strokes); none by default.
+  virtual StrokeShortening ShorteningFor(const CLineFill*) const { return {}; }
 
  protected:
   explicit CLineEnds(uint16_t kind) : CAttribute(AttrFamily::kLineEnds, kind) {}
@@ -77,11 +91,24 @@ struct LineEndRecord {
 };
 
 // The line width K that end shapes are sized from: for a wide line its nib extent along its
-// angle, for a thin line the base size over the size factor, else 0.
+// angle, for a thin line the base size over the size factor (0 with the automatic size), else
+// 0.
 double LineEndWidthFor(int16_t baseSize, int16_t sizeFactor, const CLineFill* line);
 // The unit d (the 200-unit shape box becomes 200 d): K x size factor / 200; for a thin line
-// exactly base size / 200.
+// exactly base size / 200. With the automatic base size the box is 2 x K + 2381 units (a thin
+// line has width 0 there); an invisible line gives 0, so its ends draw nothing.
 double LineEndUnitFor(int16_t baseSize, int16_t sizeFactor, const CLineFill* line);
+// The shortening for the two end records: an end of shape 1 to 6 with a length scale that is
+// not 0 shortens a wide line by its width times 0.5 (mode 0), 0.25 (mode 1), or 1 over twice
+// the sine of the arrowhead's half angle (mode 2, the angle of (2 x length scale, width
+// scale)). The start's mode is in bits 0 to 2 of its record's second flag byte, the end's in
+// bits 3 to 5 of its own; other modes count as 0. Thin and invisible lines need none.
+StrokeShortening LineEndShortening(const LineEndRecord& start, const LineEndRecord& end,
+                                   int16_t baseSize, int16_t sizeFactor, const CLineFill* line);
+// Moves the two end points of a straight stroke inward along it by the distances; two
+// distances longer together than the stroke meet at the point that divides it in their ratio.
+void ShortenStraightStroke(geometry::PointL& start, geometry::PointL& end,
+                           const StrokeShortening& shortening);
 // The matrix that places a shape of the unit box at one end: mirrored and scaled by the
 // record, moved to the end point by its offsets, turned along the end's direction and by the
 // record's own rotation. False (m untouched) for a unit that is not a positive number.
@@ -107,7 +134,8 @@ class CLineEndPaint {
 };
 
 // Draws built-in shape record.shape at one end of the path (isEnd: the path's end, else its
-// start) with the outline and fill the record asks for; 1 when the shape draws nothing.
+// start) with the outline and fill the record asks for; 1 when the shape draws nothing. On a
+// wide line the bar of shapes 4 to 7 stands 50 units forward of the tip.
 int16_t DrawLineEndShape(CRenderContext& ctx, const LineEndRecord& record, geometry::PointL at,
                          int16_t angle, bool isEnd, const CLineFill* line, int16_t baseSize,
                          int16_t sizeFactor);
@@ -121,6 +149,9 @@ class CShapeLineEnds : public CLineEnds {
   bool Equals(const CAttribute& other) const override;
   int16_t DrawEnds(CRenderContext& ctx, const LineEndPlacement& placement,
                    const CLineFill* line) const override;
+  StrokeShortening ShorteningFor(const CLineFill* line) const override {
+    return LineEndShortening(start, end, baseSize, sizeFactor, line);
+  }
   // The 18 words after the kind. Write adds the kind word, so two bytes more are written
   // than this counts, which is the record length files have always carried.
   uint32_t GetStreamSize() const override { return 36; }

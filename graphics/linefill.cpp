@@ -233,6 +233,11 @@ int16_t CWideLineFill::ReadOldForm(AttrStreamReader& in) {
   return ReadFields(in);
 }
 
+bool CopyAttributeRecord(const CWideLineFill& source, CWideLineFill& destination) {
+  destination = source;
+  return destination.PaintCopied(source);
+}
+
 // Invisible.
 
 std::unique_ptr<CAttribute> CInvisibleLineFill::Clone() const {
@@ -285,24 +290,7 @@ std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in) {
 // Stroking by the line fills themselves.
 
 int16_t CSolidLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& path) const {
-  COutputDevice* device = ctx.Device();
-  if (!device) return 1;
-  FlatPath flat;
-  if (!flat.Build(path)) return 1;
-  CDashWalker walker(*device, m_color, m_dash, DeviceDpi(*device), ctx.GetClipRectDevice());
-  for (size_t i = 0; i < flat.set.polygons.size(); ++i) {
-    const geometry::PointList& l = flat.set.polygons[i];
-    if (l.count == 0) continue;
-    if (l.count == 1) {
-      walker.Segment(l[0], l[0], true);
-      continue;
-    }
-    for (uint16_t k = 0; k + 1 < l.count; ++k) {
-      walker.Segment(l[k], l[k + 1], !flat.closed[i] && k + 2 == l.count);
-    }
-    if (flat.closed[i] && !(l[0] == l[l.count - 1])) walker.Segment(l[l.count - 1], l[0], false);
-  }
-  return 1;
+  return DrawDashedOutline(ctx, path, *this);
 }
 
 namespace {

@@ -128,6 +128,11 @@ class CInvisibleLineFill : public CLineFill {
   uint16_t m_extra = 0;
 };
 
+// Copies a weighted line into another: the kind, a clone of the paint (or none), the widths,
+// the nib angle, the dash style and the style byte. False when the paint could not be cloned
+// (the destination is then without a paint).
+[[nodiscard]] bool CopyAttributeRecord(const CWideLineFill& source, CWideLineFill& destination);
+
 // Reads a code (1 to 5) and the body of its class; null for another code or a short body.
 [[nodiscard]] std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in);
 

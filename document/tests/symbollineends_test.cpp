@@ -120,5 +120,30 @@ TEST_F(SymbolLineEndsTest, BuiltInShapesWithoutSymbolsAndNoProgress) {
   foundation::DestroyTaskRegistry(registry);
 }
 
+// A symbol whose bounds have no width is scaled as if it were one unit wide: its height then
+// decides, and it fills the box's height on the tip. With the automatic size the box of a thin
+// line is 2381 units.
+TEST_F(SymbolLineEndsTest, ZeroWidthSymbolsAndTheAutomaticSize) {
+  struct Case {
+    int16_t baseSize;
+    double box;
+  };
+  for (const Case& c : {Case{3175, 3175}, Case{graphics::kAutoLineEndSize, 2381}}) {
+    drawn.clear();
+    CSymbolLineEnds ends;
+    auto* picture = new CMetafileSymbol();
+    ASSERT_TRUE(picture->AppendChild(test::RectSymbol({0, 0, 0, 10})));
+    ends.SetEndSymbol(picture);
+    ends.SetSizes(c.baseSize, 4);
+    DrawLine(ends);
+    ASSERT_EQ(drawn.size(), 2u) << c.baseSize;
+    const geometry::BoundsL& b = drawn[1].bounds;
+    EXPECT_NEAR(b.top, -c.box / 2, 1) << c.baseSize;
+    EXPECT_NEAR(b.bottom, c.box / 2, 1) << c.baseSize;
+    EXPECT_NEAR(b.left, 1000, 1) << c.baseSize;
+    EXPECT_NEAR(b.right, 1000, 1) << c.baseSize;
+  }
+}
+
 }  // namespace
 }  // namespace document
