@@ -41,6 +41,9 @@ class CTextBlock : public foundation::CSharedObject {
     int16_t group[4] = {-1, 0x7FFF, 0, 0};
   };
   virtual PathPlacement GetPathPlacement() const { return PathPlacement{}; }
+  // The body of the block's text data object in the drawing stream, between its reference
+  // value and its end token; 0 for a block that cannot be written.
+  virtual int16_t WriteData(nativefile::CDrawingStream&) const { return 0; }
 
   // The symbol that shows the block: a back pointer, not a reference.
   const CSymbol* Owner() const { return m_owner; }

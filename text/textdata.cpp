@@ -1,0 +1,410 @@
+#include "text/textdata.h"
+
+#include <cstring>
+#include <memory>
+
+#include "document/objectstream.h"
+#include "foundation/alloc.h"
+#include "graphics/attrstream.h"
+#include "nativefile/stream/attributelist.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/recordfields.h"
+#include "nativefile/stream/tokens.h"
+
+namespace text {
+
+using document::CAttributeSlots;
+using document::CTextBlock;
+using graphics::AttrStreamReader;
+using graphics::AttrStreamWriter;
+using nativefile::CDrawingStream;
+using nativefile::ReadFixedRecord;
+using namespace textengine;
+
+namespace {
+
+constexpr uint32_t kAnchorBytes = 8;
+constexpr uint32_t kPlacementBytes = 4;
+constexpr uint32_t kKindBytes = 2;
+constexpr uint32_t kChainBytes = 4;
+// The severity from which a stream error ends a write.
+constexpr uint16_t kErrorSeverity = 2;
+
+int16_t WriteBody(CDrawingStream& stream, uint32_t record, const AttrStreamWriter& out) {
+  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
+}
+
+template <class Take>
+int16_t ReadGroup(CDrawingStream& stream, uint32_t end, Take&& take) {
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (token == end) return 1;
+    const int16_t taken = take(token);
+    if (taken == 0) return 0;
+    if (taken < 0) nativefile::SkipToEndToken(stream, token);
+  }
+}
+
+int16_t WriteSlots(CDrawingStream& stream, const CAttributeSlots& slots) {
+  return nativefile::WriteAttributeRecords(stream, slots.LineFill(), slots.LineEnds(),
+                                           slots.InteriorFill(), slots.LineStyle(), slots.Font());
+}
+
+// After 0x800000C0: the slots of the mask into the holder.
+int16_t ReadSlots(CDrawingStream& stream, uint16_t mask, CAttributeSlots& slots) {
+  std::unique_ptr<graphics::CLineFill> lineFill;
+  std::unique_ptr<graphics::CLineEnds> lineEnds;
+  std::unique_ptr<graphics::CInteriorFill> interiorFill;
+  std::unique_ptr<graphics::CLineStyle> lineStyle;
+  std::unique_ptr<graphics::FontRecord> font;
+  const int16_t read = nativefile::ReadTypedRecordList(
+      stream, mask, {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
+  slots.SetLineFill(lineFill.get());
+  slots.SetLineEnds(lineEnds.get());
+  slots.SetInteriorFill(interiorFill.get());
+  slots.SetLineStyle(lineStyle.get());
+  slots.SetFont(font.get());
+  return read;
+}
+
+// A text's or run's attribute lists: the first holds its slots, a second its background.
+int16_t ReadAttributeList(CDrawingStream& stream, int16_t& seen, CAttributeSlots& slots,
+                          bool& hasBackground, CAttributeSlots& background, uint16_t mask) {
+  if (seen++ == 0) return ReadSlots(stream, mask, slots);
+  hasBackground = true;
+  return ReadSlots(stream, nativefile::ATTRSLOT_INTERIORFILL, background);
+}
+
+int16_t WriteBackground(CDrawingStream& stream, bool hasBackground,
+                        const CAttributeSlots& background) {
+  return !hasBackground ||
+         nativefile::WriteAttributeRecords(stream, nullptr, nullptr, background.InteriorFill(),
+                                           nullptr, nullptr);
+}
+
+// The reference value after a group's opening token, not consumed: a back reference's
+// group is skipped whole, value included. 0 when fewer than 4 bytes are left.
+int32_t PeekValue(CDrawingStream& stream) {
+  const uint8_t* p = stream.PeekBlock(4);
+  if (!p) return 0;
+  return int32_t(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                 uint32_t{p[3]} << 24);
+}
+
+// After 0x8000008A: the identity and the entry up to 0x8000008B.
+int16_t ReadTextRun(CDrawingStream& stream, TextRunEntry& run) {
+  if (!nativefile::ReadU32(stream, run.identity)) return 0;
+  int16_t lists = 0;
+  return ReadGroup(stream, TOKEN_TEXT_RUN_END, [&](uint32_t token) -> int16_t {
+    switch (token) {
+      case TOKEN_PARAGRAPH_FORMAT:
+        return ReadParagraphFormat(stream, run.paragraph);
+      case TOKEN_CHARACTER_FORMAT:
+        return ReadCharacterFormat(stream, run.style);
+      case nativefile::TOKEN_OBJECT:
+        return document::ReadObject(stream, run.object);
+      case nativefile::TOKEN_ATTRIBUTE_LIST:
+        return ReadAttributeList(stream, lists, run.attributes, run.hasBackground, run.background,
+                                 nativefile::ATTRSLOT_ALL & ~nativefile::ATTRSLOT_LINEENDS);
+      default:
+        return -1;
+    }
+  });
+}
+
+// After the chain's 0xC0000082: its reference value and record 135 up to 0xC0000083.
+int16_t ReadTextChain(CDrawingStream& stream, foundation::SharedRef<CTextChainCell>& out) {
+  const int32_t number = PeekValue(stream);
+  if (!stream.PeekBlock(4)) return 0;
+  if (number < 0) {
+    // A chain read before; a number that names something else joins no chain.
+    out.Set(dynamic_cast<CTextChainCell*>(stream.GetReference(number)));
+    nativefile::SkipToEndToken(stream, TOKEN_TEXT_CHAIN);
+    return 1;
+  }
+  uint32_t value;
+  if (!nativefile::ReadU32(stream, value)) return 0;
+  CTextChainCell* cell = foundation::TryNewShared<CTextChainCell>();
+  if (!cell) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  foundation::SharedRef<CTextChainCell> hold(cell);
+  if (number > 0) stream.StoreReference(number, cell);
+  const int16_t read = ReadGroup(stream, TOKEN_TEXT_CHAIN_END, [&](uint32_t token) -> int16_t {
+    if (token != RECORD_TEXT_CHAIN) return -1;
+    return ReadFixedRecord(stream, kChainBytes,
+                           [&](AttrStreamReader& in) { cell->value = in.ReadI32(); });
+  });
+  if (read) out = std::move(hold);
+  return read;
+}
+
+// The chain object; the answer tells whether the chain was written before (-1).
+int16_t WriteTextChain(CDrawingStream& stream, const CTextChainCell& cell) {
+  const int32_t number = stream.AddReference(&cell);
+  if (!nativefile::WriteToken(stream, TOKEN_TEXT_CHAIN) ||
+      !nativefile::WriteU32(stream, uint32_t(number))) {
+    return 0;
+  }
+  if (number > 0) {
+    AttrStreamWriter out;
+    out.WriteI32(cell.value);
+    if (!WriteBody(stream, RECORD_TEXT_CHAIN, out)) return 0;
+  }
+  if (!nativefile::WriteToken(stream, TOKEN_TEXT_CHAIN_END)) return 0;
+  return number < 0 ? -1 : 1;
+}
+
+}  // namespace
+
+foundation::CSharedObject* CTextChainCell::Clone() const {
+  return foundation::TryNewShared<CTextChainCell>(*this);
+}
+
+namespace {
+
+// Whether a copy of a paragraph kept its tab stops and its picture.
+bool WholeParagraphCopy(const ParagraphRecord& copy, const ParagraphRecord& source) {
+  return copy.tabCount == source.tabCount && bool(copy.tabs) == bool(source.tabs) &&
+         bool(copy.attachedSymbol) == bool(source.attachedSymbol);
+}
+
+bool WholeStyleCopy(const TextStyleRecord& copy, const TextStyleRecord& source) {
+  return bool(copy.dropCapFont) == bool(source.dropCapFont);
+}
+
+}  // namespace
+
+TextRunEntry::TextRunEntry(const TextRunEntry& other)
+    : identity(other.identity),
+      object(other.object),
+      attributes(other.attributes),
+      hasBackground(other.hasBackground),
+      background(other.background) {
+  CopyParagraphRecord(paragraph, other.paragraph);
+  CopyTextStyle(other.style, style);
+  whole = other.whole && WholeParagraphCopy(paragraph, other.paragraph) &&
+          WholeStyleCopy(style, other.style);
+}
+
+CStoredTextBlock::CStoredTextBlock(const CStoredTextBlock& other)
+    : CTextBlock(other),
+      composed(other.composed),
+      attributes(other.attributes),
+      hasBackground(other.hasBackground),
+      background(other.background),
+      text(other.text),
+      anchor(other.anchor),
+      flowMode(other.flowMode),
+      alignment(other.alignment),
+      kind(other.kind),
+      frame(other.frame),
+      layout(other.layout),
+      chain(other.chain),
+      hasImage(other.hasImage),
+      image(other.image) {
+  CopyParagraphRecord(paragraph, other.paragraph);
+  CopyTextStyle(other.style, style);
+  (void)foundation::TryAllocate([&] {
+    runs.reserve(other.runs.size());
+    for (const TextRunEntry& run : other.runs) runs.emplace_back(run);
+  });
+}
+
+foundation::CSharedObject* CStoredTextBlock::Clone() const {
+  std::unique_ptr<CStoredTextBlock> copy = foundation::TryNew<CStoredTextBlock>(*this);
+  // A copy that lost part of the text would be saved in its place.
+  if (!copy || !copy->layout.whole || copy->runs.size() != runs.size() ||
+      !WholeParagraphCopy(copy->paragraph, paragraph) || !WholeStyleCopy(copy->style, style)) {
+    return nullptr;
+  }
+  for (const TextRunEntry& run : copy->runs) {
+    if (!run.whole) return nullptr;
+  }
+  return copy.release();
+}
+
+int16_t CStoredTextBlock::Draw(graphics::CRenderContext&, uint32_t) const {
+  return 1;
+}
+
+void CStoredTextBlock::CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                                  uint32_t) const {
+  out = geometry::kEmptyBounds;
+}
+
+int16_t CStoredTextBlock::DrawLayoutFrame(graphics::CRenderContext&) const {
+  return 1;
+}
+
+int16_t CStoredTextBlock::WriteData(CDrawingStream& stream) const {
+  if (!composed) {
+    // The characters and a terminating 0.
+    const std::string& chars = text;
+    if (chars.size() >= 0xFFFFFFFFu) return 0;
+    AttrStreamWriter placement, textKind;
+    placement.WriteI16(flowMode);
+    placement.WriteI16(alignment);
+    textKind.WriteI16(kind);
+    return nativefile::WriteRecord(stream, RECORD_PLAIN_TEXT, chars.c_str(),
+                                   uint32_t(chars.size() + 1)) &&
+           nativefile::WriteRecord(stream, RECORD_TEXT_ANCHOR, anchor.data(), kAnchorBytes) &&
+           WriteBody(stream, RECORD_TEXT_PLACEMENT, placement) &&
+           WriteBody(stream, RECORD_TEXT_KIND, textKind) && WriteSlots(stream, attributes) &&
+           WriteBackground(stream, hasBackground, background);
+  }
+  if (!WriteSlots(stream, attributes) || !WriteBackground(stream, hasBackground, background) ||
+      !WriteTextFrameRecord(stream, frame) || !WriteParagraphFormat(stream, paragraph) ||
+      !WriteCharacterFormat(stream, style) || !WriteTextLayoutGroup(stream, layout)) {
+    return 0;
+  }
+  for (const TextRunEntry& run : runs) {
+    WriteTextRunRecord(kTextRunFormatEvent, &run, stream);
+    if (stream.Severity() >= kErrorSeverity) return 0;
+  }
+  int16_t chained = 1;
+  if (chain && !(chained = WriteTextChain(stream, *chain))) return 0;
+  // A continuation of a chain written before carries no image: the chain's first text
+  // holds it for every text of the chain.
+  if (hasImage && chained > 0 &&
+      !nativefile::WriteRecord(stream, RECORD_COMPOSED_TEXT, image.data(),
+                               uint32_t(image.size()))) {
+    return 0;
+  }
+  return 1;
+}
+
+int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
+  int16_t lists = 0;
+  return ReadGroup(stream, TOKEN_TEXT_DATA_END, [&](uint32_t token) -> int16_t {
+    switch (token) {
+      case RECORD_PLAIN_TEXT: {
+        uint32_t length;
+        if (!nativefile::ReadU32(stream, length) ||
+            !nativefile::ReadTextString(stream, length, text)) {
+          return 0;
+        }
+        // The characters end at the first 0: the record holds the terminator.
+        text.resize(std::strlen(text.c_str()));
+        composed = false;
+        return 1;
+      }
+      case RECORD_TEXT_ANCHOR:
+        return ReadFixedRecord(stream, kAnchorBytes, [&](AttrStreamReader& in) {
+          (void)in.ReadBytes(anchor.data(), kAnchorBytes);
+        });
+      case RECORD_TEXT_PLACEMENT:
+        return ReadFixedRecord(stream, kPlacementBytes, [&](AttrStreamReader& in) {
+          flowMode = in.ReadI16();
+          alignment = in.ReadI16();
+        });
+      case RECORD_TEXT_KIND:
+        return ReadFixedRecord(stream, kKindBytes,
+                               [&](AttrStreamReader& in) { kind = in.ReadI16(); });
+      case nativefile::TOKEN_ATTRIBUTE_LIST:
+        return ReadAttributeList(stream, lists, attributes, hasBackground, background,
+                                 nativefile::ATTRSLOT_ALL);
+      case TOKEN_TEXT_FRAME:
+        composed = true;
+        return ReadTextFrameRecord(stream, frame);
+      case TOKEN_PARAGRAPH_FORMAT:
+        composed = true;
+        return ReadParagraphFormat(stream, paragraph);
+      case TOKEN_CHARACTER_FORMAT:
+        composed = true;
+        return ReadCharacterFormat(stream, style);
+      case TOKEN_TEXT_LAYOUT:
+        composed = true;
+        return ReadTextLayoutGroup(stream, layout);
+      case TOKEN_TEXT_RUN: {
+        composed = true;
+        TextRunEntry run;
+        if (!ReadTextRun(stream, run)) return 0;
+        if (!foundation::TryAppend(runs, std::move(run))) {
+          stream.SetError(nativefile::STREAMERR_MEMORY);
+          return 0;
+        }
+        return 1;
+      }
+      case TOKEN_TEXT_CHAIN:
+        composed = true;
+        return ReadTextChain(stream, chain);
+      case RECORD_COMPOSED_TEXT: {
+        uint32_t length;
+        if (!nativefile::ReadU32(stream, length) ||
+            !nativefile::ReadByteString(stream, length, image)) {
+          return 0;
+        }
+        composed = true;
+        hasImage = true;
+        return 1;
+      }
+      default:
+        return -1;
+    }
+  });
+}
+
+int16_t WriteTextData(CDrawingStream& stream, const CTextBlock& block) {
+  const int32_t number = block.RefCount() >= 2 ? stream.AddReference(&block) : 0;
+  return nativefile::WriteToken(stream, TOKEN_TEXT_DATA) &&
+         nativefile::WriteU32(stream, uint32_t(number)) &&
+         (number < 0 || block.WriteData(stream)) &&
+         nativefile::WriteToken(stream, TOKEN_TEXT_DATA_END);
+}
+
+int16_t ReadTextData(CDrawingStream& stream, foundation::SharedRef<CTextBlock>& out) {
+  out.Release();
+  if (!stream.PeekBlock(4)) return 0;
+  const int32_t number = PeekValue(stream);
+  if (number < 0) {
+    // A text still being read (one whose own content names it) would contain itself.
+    const nativefile::StreamReference reference = stream.GetTaggedReference(number);
+    if (!reference.open) out.Set(dynamic_cast<CTextBlock*>(reference.object));
+    nativefile::SkipToEndToken(stream, TOKEN_TEXT_DATA);
+    return 1;
+  }
+  CStoredTextBlock* block = foundation::TryNewShared<CStoredTextBlock>();
+  if (!block) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  foundation::SharedRef<CTextBlock> hold(block);
+  uint32_t value;
+  if (!nativefile::ReadU32(stream, value)) return 0;
+  if (!stream.EnterObject(number)) {
+    stream.SetError(nativefile::STREAMERR_IO);
+    return 0;
+  }
+  if (number > 0) stream.StoreReference(number, block);
+  const int16_t read = block->ReadData(stream);
+  stream.LeaveObject();
+  if (!read) {
+    stream.DropReference(number, block);
+    return 0;
+  }
+  out = std::move(hold);
+  return 1;
+}
+
+const TextRunEntry* WriteTextRunRecord(int16_t event, const TextRunEntry* run,
+                                       CDrawingStream& stream) {
+  if (event != kTextRunFormatEvent || !run) return run;
+  const bool written =
+      nativefile::WriteToken(stream, TOKEN_TEXT_RUN) &&
+      nativefile::WriteU32(stream, run->identity) && WriteParagraphFormat(stream, run->paragraph) &&
+      WriteCharacterFormat(stream, run->style) && (!run->object || run->object->Write(stream)) &&
+      nativefile::WriteAttributeRecords(stream, run->attributes.LineFill(), nullptr,
+                                        run->attributes.InteriorFill(), run->attributes.LineStyle(),
+                                        run->attributes.Font()) &&
+      WriteBackground(stream, run->hasBackground, run->background) &&
+      nativefile::WriteToken(stream, TOKEN_TEXT_RUN_END);
+  if (!written && stream.Severity() < kErrorSeverity) {
+    stream.SetError(nativefile::STREAMERR_IO);
+  }
+  return run;
+}
+
+}  // namespace text

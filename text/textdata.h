@@ -1,0 +1,134 @@
+// The text of a text symbol in the drawing stream: the text data object (0xC0000080, its
+// reference value, the body, 0xC0000081), in its plain form (records 128, 136, 137, 140 and
+// the attribute list) or its composed form (the attribute list, the text frame record, the
+// paragraph and character formats, the text layout group, the format entries of its runs,
+// the linked-text frame and record 129, the text engine's image of the composed text).
+//
+// A text held by two symbols is written once; its second occurrence is the frame with a
+// negative reference and no body. A chain of linked texts shares one chain cell: the first
+// text of the chain written carries the cell's record 135 and the chain's image.
+//
+// CStoredTextBlock keeps a text as the stream holds it, record by record, so that a drawing
+// read and saved again writes the text as it was read; the text engine takes its records
+// from it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/drawelement.h"
+#include "document/textsymbol.h"
+#include "foundation/sharedobject.h"
+#include "textengine/formatstream.h"
+#include "textengine/paragraph.h"
+#include "textengine/textstyle.h"
+
+namespace nativefile {
+class CDrawingStream;
+}
+
+namespace text {
+
+enum : uint32_t {
+  TOKEN_TEXT_DATA = 0xC0000080,
+  TOKEN_TEXT_DATA_END = 0xC0000081,
+  TOKEN_TEXT_CHAIN = 0xC0000082,
+  TOKEN_TEXT_CHAIN_END = 0xC0000083,
+  TOKEN_TEXT_RUN = 0x8000008A,
+  TOKEN_TEXT_RUN_END = 0x8000008B,
+
+  RECORD_PLAIN_TEXT = 128,
+  RECORD_COMPOSED_TEXT = 129,
+  RECORD_TEXT_CHAIN = 135,
+  RECORD_TEXT_ANCHOR = 136,
+  RECORD_TEXT_PLACEMENT = 137,
+};
+
+// The cell that joins linked texts: the number of texts in the chain.
+class CTextChainCell : public foundation::CSharedObject {
+ public:
+  [[nodiscard]] CSharedObject* Clone() const override;
+  int32_t value = 0;
+};
+
+// The format entry of one run of a composed text: the identity under which the image
+// refers to it, its formats, the object it holds, its attributes (line fill, interior fill,
+// line style, font) and its second interior fill.
+struct TextRunEntry {
+  TextRunEntry() = default;
+  // A copy of every record; whole tells whether nothing was lost to memory.
+  TextRunEntry(const TextRunEntry& other);
+  TextRunEntry& operator=(const TextRunEntry&) = delete;
+  bool whole = true;
+
+  uint32_t identity = 0;
+  textengine::ParagraphRecord paragraph;
+  textengine::TextStyleRecord style;
+  foundation::SharedRef<document::CSymbol> object;
+  document::CAttributeSlots attributes;
+  bool hasBackground = false;
+  document::CAttributeSlots background;  // its interior fill alone
+};
+
+class CStoredTextBlock : public document::CTextBlock {
+ public:
+  CStoredTextBlock() = default;
+  CStoredTextBlock(const CStoredTextBlock& other);
+  [[nodiscard]] CSharedObject* Clone() const override;
+
+  // Nothing is drawn or measured until the text engine lays the text out.
+  int16_t Draw(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                  uint32_t flags) const override;
+  bool HasLayout() const override { return composed; }
+  bool IsFlowed() const override { return composed && layout.flowShape; }
+  int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const override;
+  const void* Link() const override { return chain.Get(); }
+  int16_t WriteData(nativefile::CDrawingStream& stream) const override;
+
+  // After the reference value: the body up to and including 0xC0000081.
+  [[nodiscard]] int16_t ReadData(nativefile::CDrawingStream& stream);
+
+  bool composed = false;
+  // Both forms.
+  document::CAttributeSlots attributes;
+  bool hasBackground = false;
+  document::CAttributeSlots background;
+  // The plain form.
+  std::string text;
+  std::array<uint8_t, 8> anchor{};
+  int16_t flowMode = 0;
+  int16_t alignment = 0;
+  int16_t kind = 0;
+  // The composed form.
+  textengine::TextFrameRecord frame;
+  textengine::ParagraphRecord paragraph;
+  textengine::TextStyleRecord style;
+  textengine::TextLayoutRecord layout;
+  std::vector<TextRunEntry> runs;
+  foundation::SharedRef<CTextChainCell> chain;
+  bool hasImage = false;
+  std::vector<uint8_t> image;
+};
+
+// The text data object of a block: its frame with the reference value, and the body when
+// the reference is not a back reference. 0 when the block cannot write itself.
+[[nodiscard]] int16_t WriteTextData(nativefile::CDrawingStream& stream,
+                                    const document::CTextBlock& block);
+// After 0xC0000080: the block read (a CStoredTextBlock), the one a back reference names, or
+// null for a back reference to nothing.
+[[nodiscard]] int16_t ReadTextData(nativefile::CDrawingStream& stream,
+                                   foundation::SharedRef<document::CTextBlock>& out);
+
+// The event of a run whose format entry is written.
+inline constexpr int16_t kTextRunFormatEvent = 5;
+
+// The text engine's enumeration callback while a composed text is written: for event 5 the
+// run's format entry (0x8000008A ... 0x8000008B); every other event writes nothing. Answers
+// the run; a failed write stays in the stream's error.
+const TextRunEntry* WriteTextRunRecord(int16_t event, const TextRunEntry* run,
+                                       nativefile::CDrawingStream& stream);
+
+}  // namespace text
