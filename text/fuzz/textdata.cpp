@@ -1,0 +1,208 @@
+// The text of text symbols from a drawing's token stream: the first byte of the input picks
+// the stream's format version (bit 0: a 4.0 drawing), the rest is the data of one chunk.
+// Every text data object in it is read (the format records, runs, chains and the composed
+// image inside them); the texts read are written, read back and written again, and the two
+// writes must be the same bytes.
+#include "text/textdata.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buildtools/fuzz/fuzzkit.h"
+#include "document/rectshape.h"
+#include "foundation/alloc.h"
+#include "foundation/taskregistry.h"
+#include "graphics/interiorfill.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+#include "win/windows.h"
+
+namespace {
+
+using document::CTextBlock;
+using foundation::SharedRef;
+using nativefile::CDrawingStream;
+
+std::string Le16(uint16_t v) {
+  return std::string{char(v), char(v >> 8)};
+}
+std::string Le32(uint32_t v) {
+  return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+std::string Chunk(const std::string& id, const std::string& data) {
+  std::string c = id + Le32(uint32_t(data.size())) + data;
+  if (data.size() & 1) c.push_back('\0');
+  return c;
+}
+
+// A form holding the version chunk and a chunk "test" of the data in stored blocks.
+std::string FormOf(uint16_t version, const std::string& data) {
+  std::string blocks;
+  for (size_t at = 0; at < data.size(); at += 8192) {
+    const std::string piece = data.substr(at, 8192);
+    blocks += Le32(1u << 28 | uint32_t(piece.size())) + piece;
+  }
+  return Chunk("RIFF",
+               "ONX " + Chunk("itpd", Le16(version) + Le16(0x8000)) + Chunk("test", blocks));
+}
+
+HGLOBAL BlockOf(const std::string& bytes) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size() ? bytes.size() : 1));
+  if (!h) return 0;
+  if (!bytes.empty()) {
+    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+    GlobalUnlock(h);
+  }
+  return h;
+}
+
+std::string BytesOf(HGLOBAL h) {
+  const char* p = static_cast<const char*>(GlobalLock(h));
+  uint32_t size;
+  std::memcpy(&size, p + 4, 4);
+  std::string bytes(p, std::min<size_t>(size + 8u, GlobalSize(h)));
+  GlobalUnlock(h);
+  return bytes;
+}
+
+// The text data objects of the form's chunk "test"; false when one could not be read.
+bool ReadTexts(const std::string& form, std::vector<SharedRef<CTextBlock>>& texts) {
+  HGLOBAL block = BlockOf(form);
+  if (!block) return false;
+  bool ok = true;
+  {
+    CDrawingStream stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+    if (stream.OpenForRead(nullptr, block)) {
+      stream.AscendChunk(0);
+      uint32_t isList = 0, id = 0;
+      if (stream.DescendChunk(isList, id) == 1) {
+        uint32_t token;
+        while (ok && nativefile::ReadToken(stream, token)) {
+          if (token != text::TOKEN_TEXT_DATA) {
+            nativefile::SkipToEndToken(stream, token);
+            continue;
+          }
+          SharedRef<CTextBlock> read;
+          ok = text::ReadTextData(stream, read) != 0;
+          if (ok && read) texts.push_back(read);
+        }
+      }
+      stream.Close(0, nullptr);
+    }
+  }
+  GlobalFree(block);
+  return ok;
+}
+
+std::string WriteTexts(uint16_t version, const std::vector<SharedRef<CTextBlock>>& texts) {
+  CDrawingStream stream(uint16_t(nativefile::BLOCKMETHOD_STORED), nativefile::STREAMFLAG_MEMORY_ARG,
+                        nullptr, 0, version);
+  if (!stream.OpenForWrite(nullptr)) return {};
+  uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
+  bool ok = stream.DescendChunk(isList, id) == 1;
+  for (const auto& t : texts) ok = ok && text::WriteTextData(stream, *t);
+  ok = ok && stream.AscendChunk(0) == 1;
+  HGLOBAL h = 0;
+  ok = stream.Close(1, &h) == 1 && ok;
+  std::string bytes = h ? BytesOf(h) : std::string();
+  if (h) GlobalFree(h);
+  return ok ? bytes : std::string();
+}
+
+uint16_t VersionOf(const uint8_t* data, size_t size) {
+  return size && (data[0] & 1) ? nativefile::FORMAT_VERSION_40 : nativefile::FORMAT_VERSION_41;
+}
+
+void Run(const uint8_t* data, size_t size) {
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  {
+    const uint16_t version = VersionOf(data, size);
+    const std::string chunk =
+        size ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
+    std::vector<SharedRef<CTextBlock>> texts;
+    (void)ReadTexts(FormOf(version, chunk), texts);
+    const std::string once = WriteTexts(version, texts);
+    if (!once.empty()) {
+      std::vector<SharedRef<CTextBlock>> again;
+      FUZZ_CHECK(ReadTexts(once, again));
+      FUZZ_CHECK(again.size() == texts.size());
+      FUZZ_CHECK(WriteTexts(version, again) == once);
+    }
+  }
+  foundation::DestroyTaskRegistry(registry);
+}
+
+// The chunk's data without its block headers.
+std::string ChunkData(const std::string& file) {
+  const size_t at = file.find("test");
+  if (at == std::string::npos) return {};
+  uint32_t length;
+  std::memcpy(&length, file.data() + at + 4, 4);
+  std::string data;
+  for (size_t p = at + 8; p + 4 <= at + 8 + length;) {
+    uint32_t header;
+    std::memcpy(&header, file.data() + p, 4);
+    const uint32_t n = header & 0x0FFFFFFF;
+    data += file.substr(p + 4, n);
+    p += 4 + n;
+  }
+  return data;
+}
+
+}  // namespace
+
+void FuzzSeeds(fuzzkit::Seeds& seeds) {
+  std::vector<SharedRef<CTextBlock>> texts;
+  auto* plain = foundation::TryNewShared<text::CStoredTextBlock>();
+  if (!plain) return;
+  plain->text = "Plain text";
+  plain->flowMode = 1;
+  texts.emplace_back(plain);
+  texts.push_back(texts[0]);  // shared: written once, then as a back reference
+
+  SharedRef<text::CTextChainCell> chain(foundation::TryNewShared<text::CTextChainCell>());
+  chain.Mutable()->value = 2;
+  for (int i = 0; i < 2; ++i) {
+    auto* composed = foundation::TryNewShared<text::CStoredTextBlock>();
+    if (!composed) return;
+    composed->composed = true;
+    graphics::CSolidFill fill;
+    composed->attributes.SetInteriorFill(&fill);
+    composed->frame.present = true;
+    const textengine::TabStop tabs[] = {{100, 1, 46}, {250, 0, 32}};
+    (void)textengine::SetParagraphTabs(tabs, 2, composed->paragraph);
+    composed->style.dropCapFont = std::make_unique<graphics::FontRecord>();
+    std::strcpy(composed->style.dropCapFont->faceName, "Times");
+    composed->layout.present = textengine::TextLayoutRecord::HAS_LAYOUT |
+                               textengine::TextLayoutRecord::HAS_BYTES54 |
+                               textengine::TextLayoutRecord::HAS_TRANSFORM;
+    composed->layout.value3 = {3, 4};
+    composed->layout.flowShape.Set(
+        foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{0, 0, 100, 50}, 0));
+    text::TextRunEntry run;
+    run.identity = 0x100 + uint32_t(i);
+    run.attributes.SetInteriorFill(&fill);
+    run.hasBackground = i == 0;
+    run.background.SetInteriorFill(&fill);
+    composed->runs.push_back(run);
+    composed->chain = chain;
+    composed->hasImage = i == 0;
+    composed->image = {1, 2, 3, 4};
+    texts.emplace_back(composed);
+  }
+  for (uint16_t version : {nativefile::FORMAT_VERSION_41, nativefile::FORMAT_VERSION_40}) {
+    const std::string data = ChunkData(WriteTexts(version, texts));
+    const char first = version == nativefile::FORMAT_VERSION_40 ? '\1' : '\0';
+    seeds.push_back({version == nativefile::FORMAT_VERSION_40 ? "every-form-40" : "every-form",
+                     std::string(1, first) + data});
+  }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzkit::Start();
+  return fuzzkit::RunWithoutLeaks(data, size, &Run);
+}
