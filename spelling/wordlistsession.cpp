@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "spelling/drawingspellingstream.h"
 #include "spelling/spellingstream.h"
 #include "spelling/userdictionary.h"
 
@@ -125,7 +126,8 @@ uint16_t CWordListSession::Write(CSpellingStream& stream) {
 }
 
 CSpellChecker::CSpellChecker(uint32_t size)
-    : m_session(foundation::TryNew<CWordListSession>(size)) {}
+    : CDocumentPart(document::PARTKIND_SPELLING, SPELLING_PART_SUBKIND),
+      m_session(foundation::TryNew<CWordListSession>(size)) {}
 
 CSpellChecker::~CSpellChecker() = default;
 
@@ -133,8 +135,30 @@ uint16_t CSpellChecker::Read(CSpellingStream& stream) {
   return m_session ? m_session->Read(stream) : 0;
 }
 
-uint16_t CSpellChecker::Write(CSpellingStream& stream) {
+uint16_t CSpellChecker::Write(CSpellingStream& stream) const {
   return m_session ? m_session->Write(stream) : 0;
+}
+
+int16_t CSpellChecker::Read(nativefile::CDrawingStream& stream) {
+  CDrawingSpellingStream chunks(stream);
+  return int16_t(Read(static_cast<CSpellingStream&>(chunks)));
+}
+
+int16_t CSpellChecker::Write(nativefile::CDrawingStream& stream) const {
+  CDrawingSpellingStream chunks(stream);
+  return int16_t(Write(static_cast<CSpellingStream&>(chunks)));
+}
+
+std::unique_ptr<document::CDocumentPart> CSpellChecker::Clone() const {
+  // The words travel through their stored form, which the session reads and writes.
+  std::unique_ptr<CSpellChecker> copy = CreateSpellCheckerPart();
+  if (!copy || !copy->m_session || !m_session) return nullptr;
+  copy->Props() = Props();
+  CMemorySpellingStream out;
+  if (!Write(out)) return nullptr;
+  CMemorySpellingStream in(out.Chunks());
+  if (!copy->Read(in)) return nullptr;
+  return copy;
 }
 
 uint16_t CSpellChecker::AddWord(const char* word, const WordAttributes& attributes) {
@@ -147,6 +171,18 @@ WordListRequest* CSpellChecker::GetWordListRequest() {
 
 std::unique_ptr<CSpellChecker> CreateSpellCheckerPart() {
   return foundation::TryNew<CSpellChecker>(uint32_t(SPELLING_LIST_SIZE));
+}
+
+namespace {
+
+std::unique_ptr<document::CDocumentPart> MakeSpellingPart(nativefile::CDrawingStream&, uint32_t) {
+  return CreateSpellCheckerPart();
+}
+
+}  // namespace
+
+void RegisterSpellingPart() {
+  foundation::RegisterHandlerAs(kSpellingPartFactoryKey, &MakeSpellingPart);
 }
 
 }  // namespace spelling

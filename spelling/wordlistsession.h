@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/drawing.h"
+#include "document/symbol.h"
+#include "foundation/taskregistry.h"
 #include "spelling/wordlist.h"
 
 namespace spelling {
@@ -52,31 +55,42 @@ class CWordListSession {
 uint16_t AddWordToList(const char* word, const WordAttributes& attributes,
                        CWordListSession& session);
 
-class CSpellChecker {
+// The spelling part of a drawing (kind 16, sub-kind 0): its words are the session's.
+class CSpellChecker : public document::CDocumentPart {
  public:
   explicit CSpellChecker(uint32_t size);
-  ~CSpellChecker();
+  ~CSpellChecker() override;
   CSpellChecker(const CSpellChecker&) = delete;
   CSpellChecker& operator=(const CSpellChecker&) = delete;
 
+  // The part's LIST "didc" in the drawing stream: its chunk "dict".
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  // A checker holding the same words; null when memory runs out or a word could not be
+  // taken over.
+  [[nodiscard]] std::unique_ptr<document::CDocumentPart> Clone() const override;
+
   [[nodiscard]] uint16_t Read(CSpellingStream& stream);
-  [[nodiscard]] uint16_t Write(CSpellingStream& stream);
+  [[nodiscard]] uint16_t Write(CSpellingStream& stream) const;
   uint16_t AddWord(const char* word, const WordAttributes& attributes);
 
   // The request of the checker's list, null when the session could not be made.
   [[nodiscard]] WordListRequest* GetWordListRequest();
   [[nodiscard]] CWordListSession* Session() { return m_session.get(); }
-  [[nodiscard]] uint16_t Kind() const { return m_kind; }
-  [[nodiscard]] uint16_t SubKind() const { return m_subKind; }
 
  private:
-  uint16_t m_kind = SPELLING_PART_KIND;
-  uint16_t m_subKind = SPELLING_PART_SUBKIND;
   std::unique_ptr<CWordListSession> m_session;
 };
 
 // The factory of the spelling part: a checker for 2048 bytes, null when memory
 // runs out.
 [[nodiscard]] std::unique_ptr<CSpellChecker> CreateSpellCheckerPart();
+
+// The key of the spelling part's factory in the task registry: (1, 16).
+inline constexpr uint32_t kSpellingPartFactoryKey =
+    foundation::MakeHandlerKey(1, document::PARTKIND_SPELLING);
+// Registers the factory in the current task's registry, so that the drawings read from then
+// on keep their word lists as spelling parts.
+void RegisterSpellingPart();
 
 }  // namespace spelling

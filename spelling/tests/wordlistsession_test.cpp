@@ -40,7 +40,7 @@ std::vector<uint8_t> DictBytes(uint16_t count, const std::vector<std::vector<uin
 TEST(WordListSessionTest, WritesAndReadsItsWords) {
   CSpellChecker checker(SPELLING_LIST_SIZE);
   EXPECT_EQ(checker.Kind(), 16);
-  EXPECT_EQ(checker.SubKind(), 0);
+  EXPECT_EQ(checker.SubKind(), 0u);
   ASSERT_TRUE(checker.Session());
   EXPECT_TRUE(checker.Session()->IsOpen());
   WordAttributes plain;
