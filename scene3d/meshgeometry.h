@@ -35,6 +35,11 @@ class C3DMeshGeometry : public C3DGeometry {
 
   C3DMeshGeometry* Clone() const override = 0;
 
+  // -1 releases the parts and the groups; -2 groups the contours, checks them for crossings
+  // (once, while the switch is on) and measures; the drawing modes build the parts the pass
+  // needs and render the meshes, then the cap meshes. A profile of one point draws nothing.
+  [[nodiscard]] bool Render(C3DRenderState& state) override;
+
   // Hands the value on when it differs from the stored one: the parts built for the old one
   // are released.
   void SetTolerance(int32_t tolerance) override;
@@ -44,6 +49,15 @@ class C3DMeshGeometry : public C3DGeometry {
   void ClearMeshParts();
   // Releases both part arrays and the contour groups.
   void ReleaseMeshParts();
+  // Sorts the contours into figures (a piece with the start-of-figure mark begins one; the
+  // first piece always does) and each figure's contours into outer contours, each with the
+  // holes it holds. A contour inside an odd number of others is a hole and goes to the
+  // outer contour nearest it; a hole no outer contour holds is left out. False, no groups,
+  // when memory runs out.
+  [[nodiscard]] bool GroupContours();
+  // Groups the contours when they are not grouped and builds the parts for the pass; a
+  // failed build leaves no parts.
+  void EnsureMeshParts(C3DRenderState& state);
 
   // Builds one mesh from one run of profile points and appends it to the parts.
   [[nodiscard]] virtual bool BuildRun(MeshParts& parts, const C3DVectorArray& run, bool closed) = 0;

@@ -4,12 +4,14 @@
 #include <new>
 
 #include "scene3d/camera.h"
+#include "scene3d/extrudegeometry.h"
 #include "scene3d/groupnode.h"
 #include "scene3d/light.h"
 #include "scene3d/material.h"
 #include "scene3d/node.h"
 #include "scene3d/polygonmesh.h"
 #include "scene3d/primitives.h"
+#include "scene3d/revolvegeometry.h"
 #include "scene3d/surface.h"
 
 namespace scene3d {
@@ -51,9 +53,9 @@ constexpr TypeEntry kSceneTypes[] = {
     {SCENETYPE_PLAINSURFACE, SCENEKIND_SURFACE, CreatePlainSurface},
     {SCENETYPE_IMAGE, SCENEKIND_IMAGE, nullptr},
     {SCENETYPE_EMBEDDEDOBJECT, SCENEKIND_EMBEDDED, nullptr},
-    {SCENETYPE_EXTRUDEGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_EXTRUDEGEOMETRY, SCENEKIND_GEOMETRY, CreateExtrudeGeometry},
     {SCENETYPE_EXTRUDENODE, SCENEKIND_NODE, CreateExtrudeNode},
-    {SCENETYPE_REVOLVEGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_REVOLVEGEOMETRY, SCENEKIND_GEOMETRY, CreateRevolveGeometry},
     {SCENETYPE_REVOLVENODE, SCENEKIND_NODE, CreateRevolveNode},
 };
 

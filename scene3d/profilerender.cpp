@@ -1,0 +1,340 @@
+// The render of the profile geometries: grouping their contours into outer contours and
+// holes, checking them for crossings, and rendering the parts their builds make.
+#include "scene3d/profilerender.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/alloc.h"
+#include "geometry/flatten.h"
+#include "scene3d/markedmesh.h"
+#include "scene3d/meshgeometry.h"
+#include "scene3d/node.h"
+#include "scene3d/renderstate.h"
+#include "scene3d/vectorarray.h"
+
+namespace scene3d {
+
+namespace {
+
+constexpr double kSideMargin = 0.1;
+constexpr double kInsideMargin = 0.00001;
+constexpr double kOutside = -3.4028234663852886e38;
+constexpr double kFarthest = 3.4028234663852886e38;
+
+bool s_contourChecks = true;
+
+// The number of points of a closed contour without its repeated first point.
+uint16_t OutlineCount(const geometry::PointList& points) {
+  uint16_t n = points.count;
+  if (n > 1 && points.points[n - 1] == points.points[0]) --n;
+  return n;
+}
+
+// The value of q against the line through a and b: its sign tells the side.
+double SideOf(const geometry::PointL& a, const geometry::PointL& b, const geometry::PointL& q) {
+  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  return (ay - by) * q.x + (bx - ax) * q.y + (ax * by - bx * ay);
+}
+
+// Whether both ends of one segment lie clearly on one side of the other's line.
+bool OnOneSide(double first, double second) {
+  return (first > -kSideMargin && second > kSideMargin) ||
+         (first < kSideMargin && second < -kSideMargin);
+}
+
+// Whether the outline holds the point (by the ray test); a test point on the outline moves
+// on to the contour's next point.
+bool OutlineHolds(const geometry::PointList& outline, const geometry::PointList& contour) {
+  const uint16_t n = OutlineCount(outline);
+  for (uint16_t t = 0; t < contour.count; ++t) {
+    const double d = RayDistanceToOutline(outline.points, n, contour.points[t]);
+    if (d > kInsideMargin) return true;
+    if (!(d > -kInsideMargin)) return false;
+  }
+  return false;
+}
+
+// A copy of the contours with every poly-Bezier flattened within the tolerance; false when
+// memory runs out.
+bool FlattenedCopy(const geometry::Path& contours, int64_t tolerance, geometry::Path& copy) {
+  geometry::CopyPath(contours, copy);
+  if (copy.count() != contours.count()) return false;
+  for (const auto& piece : copy.pieces) {
+    if (!piece) return false;
+  }
+  const int64_t clamped = tolerance > INT32_MAX ? INT32_MAX : tolerance;
+  return FlattenBezierPieces(static_cast<int32_t>(clamped), copy);
+}
+
+}  // namespace
+
+bool ContourChecksEnabled() {
+  return s_contourChecks;
+}
+
+void SetContourChecks(bool enabled) {
+  s_contourChecks = enabled;
+}
+
+bool SegmentsCross(const geometry::PointL& a1, const geometry::PointL& a2,
+                   const geometry::PointL& b1, const geometry::PointL& b2) {
+  const double h1 = SideOf(a1, a2, b1);
+  const double h2 = SideOf(a1, a2, b2);
+  if (OnOneSide(h1, h2)) return false;
+  if (OnOneSide(SideOf(b1, b2, a1), SideOf(b1, b2, a2))) return false;
+  if (std::fabs(h1) > kSideMargin || std::fabs(h2) > kSideMargin) return true;
+  // On one line the side tests cannot tell: the segments cross only where they overlap.
+  const bool alongX = std::abs(int64_t{a2.x} - a1.x) + std::abs(int64_t{b2.x} - b1.x) >=
+                      std::abs(int64_t{a2.y} - a1.y) + std::abs(int64_t{b2.y} - b1.y);
+  const auto lo = [alongX](const geometry::PointL& p, const geometry::PointL& q) {
+    return alongX ? std::min(p.x, q.x) : std::min(p.y, q.y);
+  };
+  const auto hi = [alongX](const geometry::PointL& p, const geometry::PointL& q) {
+    return alongX ? std::max(p.x, q.x) : std::max(p.y, q.y);
+  };
+  return lo(a1, a2) <= hi(b1, b2) && lo(b1, b2) <= hi(a1, a2);
+}
+
+bool ContourSelfIntersects(const geometry::PointL* p, uint16_t count) {
+  if (count < 3) return false;
+  const uint32_t m = count - 2u;
+  for (uint32_t i = 0; i < m; ++i) {
+    for (uint32_t j = i + 1; j <= m; ++j) {
+      if (SegmentsCross(p[i], p[i + 1], p[j], p[j + 1])) return true;
+    }
+  }
+  return false;
+}
+
+bool ContoursIntersect(const geometry::PointL* a, uint16_t countA, const geometry::PointL* b,
+                       uint16_t countB) {
+  for (uint32_t k = 1; k <= countA; ++k) {
+    const geometry::PointL& a1 = a[k - 1];
+    const geometry::PointL& a2 = a[k % countA];
+    for (uint32_t l = 1; l <= countB; ++l) {
+      const geometry::PointL& b1 = b[l - 1];
+      const geometry::PointL& b2 = b[l % countB];
+      const double bdy = static_cast<double>(b1.y) - b2.y;
+      const double bdx = static_cast<double>(b1.x) - b2.x;
+      const double adx = static_cast<double>(a2.x) - a1.x;
+      const double ady = static_cast<double>(a2.y) - a1.y;
+      const double d = bdy * adx - bdx * ady;
+      if (!(std::fabs(d) > kSideMargin)) continue;
+      const double wx = static_cast<double>(b1.x) - a1.x;
+      const double wy = static_cast<double>(b1.y) - a1.y;
+      const double s = (bdy * wx - bdx * wy) / d;
+      const double r = (wy * adx - wx * ady) / d;
+      if (s > kSideMargin && s < 1.0 && r > kSideMargin && r < 1.0) return true;
+    }
+  }
+  return false;
+}
+
+double RayDistanceToOutline(const geometry::PointL* points, uint16_t count,
+                            geometry::PointL origin) {
+  uint32_t crossings = 0;
+  double nearest = kFarthest;
+  for (uint32_t k = 1; k <= count; ++k) {
+    const geometry::PointL& p0 = points[k - 1];
+    const geometry::PointL& p1 = points[k % count];
+    const double x0 = static_cast<double>(p0.x) - origin.x;
+    const double y0 = static_cast<double>(p0.y) - origin.y;
+    const double x1 = static_cast<double>(p1.x) - origin.x;
+    const double y1 = static_cast<double>(p1.y) - origin.y;
+    if (!((y0 < 0 && y1 >= 0) || (y1 < 0 && y0 >= 0))) continue;
+    double x;
+    if (x0 >= 0 && x1 >= 0) {
+      // Both ends right of the point: where it crosses, the nearer end bounds it.
+      x = x0 - y0 * (x1 - x0) / (y1 - y0);
+    } else if (x0 < 0 && x1 < 0) {
+      continue;
+    } else {
+      x = x0 - y0 * (x1 - x0) / (y1 - y0);
+      if (!(x > 0)) continue;
+    }
+    ++crossings;
+    nearest = std::fmin(nearest, x);
+  }
+  return (crossings & 1) != 0 ? nearest : kOutside;
+}
+
+bool FlattenBezierPieces(int32_t tolerance, geometry::Path& path) {
+  geometry::FlattenParams params;
+  params.tolerance = tolerance < 1 ? 1 : tolerance;
+  bool all = true;
+  for (const auto& piece : path.pieces) {
+    if (piece && piece->kind == geometry::PIECE_BEZIER) {
+      all = geometry::FlattenBezierPathPiece(*piece, params) && all;
+    }
+  }
+  return all;
+}
+
+bool AddMarkedFace(const int16_t* indices, uint16_t count, bool forceThreePoint,
+                   C3DMarkedMesh& mesh) {
+  if (!mesh.AddFace(indices, count, forceThreePoint)) return false;
+  (void)NormalizeVector(mesh.FaceNormals()[static_cast<uint16_t>(mesh.GetFaceCount() - 1)]);
+  return true;
+}
+
+bool AddExtrudedCaps(const C3DVectorArray& ring, const C3DVector& offset, bool closed,
+                     double scaleX, double scaleY, const std::vector<int32_t>* hiddenEdges,
+                     bool orient, C3DMarkedMesh& mesh) {
+  uint16_t n = ring.GetCount();
+  if (!closed && n > 0) --n;
+  const uint32_t base = mesh.GetVertexCount();
+  // A cap needs three corners, and both copies must fit the mesh's 16-bit indices.
+  if (n < 3 || base + 2u * n > C3DVectorArray::kMaxVectors) return false;
+  C3DVectorArray& v = mesh.Vertices();
+  std::vector<int16_t> front;
+  std::vector<int16_t> back;
+  if (!v.SetSize(static_cast<uint16_t>(base + 2u * n)) || !foundation::TryResize(front, n) ||
+      !foundation::TryResize(back, n)) {
+    return false;
+  }
+  for (uint16_t i = 0; i < n; ++i) {
+    const C3DVector& p = ring[i];
+    C3DVector& f = v[static_cast<uint16_t>(base + i)];
+    C3DVector& b = v[static_cast<uint16_t>(base + n + i)];
+    f = p;
+    MakeVector(p.x * scaleX + offset.x, p.y * scaleY + offset.y,
+               static_cast<double>(p.z) + offset.z, b);
+    ExtendBounds(mesh.Bounds(), mesh.Bounds(), f);
+    ExtendBounds(mesh.Bounds(), mesh.Bounds(), b);
+    front[i] = static_cast<int16_t>(base + i);
+    back[i] = static_cast<int16_t>(base + n + i);
+  }
+  if (hiddenEdges) {
+    for (const int32_t position : *hiddenEdges) {
+      if (position < 0 || position >= n) continue;
+      front[static_cast<size_t>(position)] = static_cast<int16_t>(-std::abs(front[position]));
+      back[static_cast<size_t>(position)] = static_cast<int16_t>(-std::abs(back[position]));
+    }
+  }
+  const auto turn = [&mesh](bool when) {
+    if (!when) return;
+    C3DVector& normal = mesh.FaceNormals()[static_cast<uint16_t>(mesh.GetFaceCount() - 1)];
+    normal = {-normal.x, -normal.y, -normal.z};
+  };
+  bool ok = AddMarkedFace(front.data(), n, true, mesh);
+  if (ok && orient) {
+    turn(double{mesh.FaceNormals()[static_cast<uint16_t>(mesh.GetFaceCount() - 1)].z} * offset.z >
+         0.0);
+  }
+  ok = ok && AddMarkedFace(back.data(), n, true, mesh);
+  if (ok && orient) {
+    turn(double{mesh.FaceNormals()[static_cast<uint16_t>(mesh.GetFaceCount() - 1)].z} * offset.z <
+         0.0);
+  }
+  mesh.TrimStorage();
+  return ok;
+}
+
+bool C3DMeshGeometry::GroupContours() {
+  m_contourGroups.clear();
+  if (!m_contours) return true;
+  geometry::Path copy;
+  if (!FlattenedCopy(*m_contours, 4 * int64_t{m_tolerance}, copy)) return false;
+  const uint16_t pieces = copy.count();
+  std::vector<FigureGroups> figures;
+  std::vector<uint16_t> holes;
+  uint16_t first = 0;
+  while (first < pieces) {
+    uint16_t end = static_cast<uint16_t>(first + 1);
+    while (end < pieces && copy.piece(end)->glyphStart == 0) ++end;
+    FigureGroups groups;
+    holes.clear();
+    for (uint16_t k = first; k < end; ++k) {
+      uint32_t holders = 0;
+      for (uint16_t o = first; o < end; ++o) {
+        if (o != k && OutlineHolds(copy.piece(o)->points, copy.piece(k)->points)) ++holders;
+      }
+      if (holders % 2 != 0) {
+        if (!foundation::TryAppend(holes, k)) return false;
+      } else if (!foundation::TryAppend(groups, ContourGroup{}) ||
+                 !foundation::TryAppend(groups.back(), int32_t{k})) {
+        return false;
+      }
+    }
+    for (const uint16_t h : holes) {
+      const geometry::PointList& hole = copy.piece(h)->points;
+      if (hole.count == 0) continue;
+      double best = kFarthest;
+      ContourGroup* nearest = nullptr;
+      for (ContourGroup& group : groups) {
+        const geometry::PointList& outer = copy.piece(static_cast<uint16_t>(group[0]))->points;
+        const double d = RayDistanceToOutline(outer.points, OutlineCount(outer), hole.points[0]);
+        if (d > -kInsideMargin && d < best) {
+          best = d;
+          nearest = &group;
+        }
+      }
+      if (nearest && !foundation::TryAppend(*nearest, int32_t{h})) return false;
+    }
+    if (!foundation::TryAppend(figures, std::move(groups))) return false;
+    first = end;
+  }
+  m_contourGroups = std::move(figures);
+  return true;
+}
+
+void C3DMeshGeometry::EnsureMeshParts(C3DRenderState& state) {
+  if (m_contours && !IsGrouped()) SetGrouped(GroupContours());
+  if (!BuildParts(state, m_meshParts, m_markedParts)) ClearMeshParts();
+}
+
+bool C3DMeshGeometry::Render(C3DRenderState& state) {
+  switch (state.GetMode()) {
+    case RENDERMODE_RELEASE:
+      ReleaseMeshParts();
+      return true;
+    case RENDERMODE_SIZEQUERY: {
+      if (m_contours && !IsGrouped()) SetGrouped(GroupContours());
+      const C3DSizeQuery* query = state.GetSizeQuery();
+      if (ContourChecksEnabled() && query && query->flagB == 0 && m_contours &&
+          m_contoursIntersect == 0) {
+        geometry::Path copy;
+        if (FlattenedCopy(*m_contours, m_tolerance, copy)) {
+          const uint16_t pieces = copy.count();
+          for (uint16_t j = 0; j < pieces && m_contoursIntersect == 0; ++j) {
+            const geometry::PointList& a = copy.piece(j)->points;
+            // The walk of a closed contour ends where it began: that meeting is no crossing.
+            if (ContourSelfIntersects(a.points, OutlineCount(a))) SetContoursIntersect();
+            for (uint16_t k = static_cast<uint16_t>(j + 1);
+                 k < pieces && m_contoursIntersect == 0 && a.count > 0; ++k) {
+              const geometry::PointList& b = copy.piece(k)->points;
+              const uint16_t countB = OutlineCount(b);
+              if (countB > 0 && scene3d::ContoursIntersect(a.points, a.count, b.points, countB)) {
+                SetContoursIntersect();
+              }
+            }
+          }
+        }
+      }
+      return QuerySize(state);
+    }
+    default:
+      break;
+  }
+  if (m_profileBounds.left == m_profileBounds.right &&
+      m_profileBounds.top == m_profileBounds.bottom) {
+    return false;
+  }
+  EnsureMeshParts(state);
+  if (m_meshParts.empty()) return false;
+  bool result = false;
+  for (const auto& part : m_meshParts) {
+    result = part->Render(state);
+    if (!result) return false;
+  }
+  for (const auto& part : m_markedParts) {
+    result = part->Render(state);
+    if (!result) return false;
+  }
+  return result;
+}
+
+}  // namespace scene3d
