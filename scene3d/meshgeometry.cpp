@@ -122,6 +122,10 @@ bool C3DMeshGeometry::AppendProfilePoints(const geometry::PointList& points, uin
   const auto append = [&out](const geometry::PointL& p) {
     return out.Append({static_cast<float>(p.x), static_cast<float>(p.y), 0.0f});
   };
+  // Room for every point at once: appending one by one would move the block each time.
+  const uint32_t room = uint32_t{out.GetCount()} + count;
+  (void)out.Reserve(static_cast<uint16_t>(
+      room < C3DVectorArray::kMaxVectors ? room : C3DVectorArray::kMaxVectors));
   const geometry::PointL* p = points.points + first;
   if (!append(p[0])) return false;
   if (count < 2) return true;

@@ -24,6 +24,12 @@ constexpr double kInsideMargin = 0.00001;
 constexpr double kOutside = -3.4028234663852886e38;
 constexpr double kFarthest = 3.4028234663852886e38;
 
+// The most edge pairs one size pass tests for crossings, of those whose extents in x meet;
+// checks beyond it are left out, so that no profile stalls the pass.
+constexpr uint64_t kMaxCrossingTests = uint64_t{1} << 24;
+// The most points of a contour tried in turn while they lie on another contour's outline.
+constexpr uint16_t kMaxBoundaryTries = 64;
+
 bool s_contourChecks = true;
 
 // The number of points of a closed contour without its repeated first point.
@@ -49,7 +55,7 @@ bool OnOneSide(double first, double second) {
 // on to the contour's next point.
 bool OutlineHolds(const geometry::PointList& outline, const geometry::PointList& contour) {
   const uint16_t n = OutlineCount(outline);
-  for (uint16_t t = 0; t < contour.count; ++t) {
+  for (uint16_t t = 0; t < contour.count && t < kMaxBoundaryTries; ++t) {
     const double d = RayDistanceToOutline(outline.points, n, contour.points[t]);
     if (d > kInsideMargin) return true;
     if (!(d > -kInsideMargin)) return false;
@@ -67,6 +73,83 @@ bool FlattenedCopy(const geometry::Path& contours, int64_t tolerance, geometry::
   }
   const int64_t clamped = tolerance > INT32_MAX ? INT32_MAX : tolerance;
   return FlattenBezierPieces(static_cast<int32_t>(clamped), copy);
+}
+
+// Whether the edge a1-a2 of one outline crosses the edge b1-b2 of another strictly inside
+// both (beyond a tenth of each).
+bool EdgesCrossInside(const geometry::PointL& a1, const geometry::PointL& a2,
+                      const geometry::PointL& b1, const geometry::PointL& b2) {
+  const double bdy = static_cast<double>(b1.y) - b2.y;
+  const double bdx = static_cast<double>(b1.x) - b2.x;
+  const double adx = static_cast<double>(a2.x) - a1.x;
+  const double ady = static_cast<double>(a2.y) - a1.y;
+  const double d = bdy * adx - bdx * ady;
+  if (!(std::fabs(d) > kSideMargin)) return false;
+  const double wx = static_cast<double>(b1.x) - a1.x;
+  const double wy = static_cast<double>(b1.y) - a1.y;
+  const double s = (bdy * wx - bdx * wy) / d;
+  const double r = (wy * adx - wx * ady) / d;
+  return s > kSideMargin && s < 1.0 && r > kSideMargin && r < 1.0;
+}
+
+// An edge's extent in x, its number and the outline it belongs to.
+struct EdgeSpan {
+  int32_t left;
+  int32_t right;
+  uint32_t index;
+  uint8_t outline;
+};
+
+void AddSpans(const geometry::PointL* p, uint32_t edges, uint32_t count, uint8_t outline,
+              std::vector<EdgeSpan>& spans) {
+  for (uint32_t i = 0; i < edges; ++i) {
+    const geometry::PointL& from = p[i];
+    const geometry::PointL& to = p[(i + 1) % count];
+    spans.push_back({std::min(from.x, to.x), std::max(from.x, to.x), i, outline});
+  }
+}
+
+// Calls test for every pair of edges of different outlines (or of one, with the smaller
+// number first) whose extents in x meet: edges apart in x cannot cross. Each test spends one
+// of the budget; once it is spent the search ends without a crossing.
+template <class Test>
+bool AnyPairCrosses(std::vector<EdgeSpan>& spans, bool sameOutline, uint64_t& budget, Test test) {
+  std::sort(spans.begin(), spans.end(),
+            [](const EdgeSpan& u, const EdgeSpan& v) { return u.left < v.left; });
+  for (size_t i = 0; i < spans.size(); ++i) {
+    for (size_t j = i + 1; j < spans.size() && spans[j].left <= spans[i].right; ++j) {
+      if (!sameOutline && spans[i].outline == spans[j].outline) continue;
+      if (budget == 0) return false;
+      --budget;
+      const EdgeSpan& first = sameOutline ? (spans[i].index < spans[j].index ? spans[i] : spans[j])
+                                          : (spans[i].outline == 0 ? spans[i] : spans[j]);
+      const EdgeSpan& second = &first == &spans[i] ? spans[j] : spans[i];
+      if (test(first.index, second.index)) return true;
+    }
+  }
+  return false;
+}
+
+bool SelfCrossingWithin(const geometry::PointL* p, uint16_t count, uint64_t& budget) {
+  if (count < 3) return false;
+  std::vector<EdgeSpan> spans;
+  if (!foundation::TryReserve(spans, count)) return false;
+  AddSpans(p, count - 1u, count, 0, spans);
+  return AnyPairCrosses(spans, true, budget, [p](uint32_t i, uint32_t j) {
+    return SegmentsCross(p[i], p[i + 1], p[j], p[j + 1]);
+  });
+}
+
+bool CrossingWithin(const geometry::PointL* a, uint16_t countA, const geometry::PointL* b,
+                    uint16_t countB, uint64_t& budget) {
+  if (countA == 0 || countB == 0) return false;
+  std::vector<EdgeSpan> spans;
+  if (!foundation::TryReserve(spans, size_t{countA} + countB)) return false;
+  AddSpans(a, countA, countA, 0, spans);
+  AddSpans(b, countB, countB, 1, spans);
+  return AnyPairCrosses(spans, false, budget, [=](uint32_t k, uint32_t l) {
+    return EdgesCrossInside(a[k], a[(k + 1) % countA], b[l], b[(l + 1) % countB]);
+  });
 }
 
 }  // namespace
@@ -99,38 +182,14 @@ bool SegmentsCross(const geometry::PointL& a1, const geometry::PointL& a2,
 }
 
 bool ContourSelfIntersects(const geometry::PointL* p, uint16_t count) {
-  if (count < 3) return false;
-  const uint32_t m = count - 2u;
-  for (uint32_t i = 0; i < m; ++i) {
-    for (uint32_t j = i + 1; j <= m; ++j) {
-      if (SegmentsCross(p[i], p[i + 1], p[j], p[j + 1])) return true;
-    }
-  }
-  return false;
+  uint64_t budget = kMaxCrossingTests;
+  return SelfCrossingWithin(p, count, budget);
 }
 
 bool ContoursIntersect(const geometry::PointL* a, uint16_t countA, const geometry::PointL* b,
                        uint16_t countB) {
-  for (uint32_t k = 1; k <= countA; ++k) {
-    const geometry::PointL& a1 = a[k - 1];
-    const geometry::PointL& a2 = a[k % countA];
-    for (uint32_t l = 1; l <= countB; ++l) {
-      const geometry::PointL& b1 = b[l - 1];
-      const geometry::PointL& b2 = b[l % countB];
-      const double bdy = static_cast<double>(b1.y) - b2.y;
-      const double bdx = static_cast<double>(b1.x) - b2.x;
-      const double adx = static_cast<double>(a2.x) - a1.x;
-      const double ady = static_cast<double>(a2.y) - a1.y;
-      const double d = bdy * adx - bdx * ady;
-      if (!(std::fabs(d) > kSideMargin)) continue;
-      const double wx = static_cast<double>(b1.x) - a1.x;
-      const double wy = static_cast<double>(b1.y) - a1.y;
-      const double s = (bdy * wx - bdx * wy) / d;
-      const double r = (wy * adx - wx * ady) / d;
-      if (s > kSideMargin && s < 1.0 && r > kSideMargin && r < 1.0) return true;
-    }
-  }
-  return false;
+  uint64_t budget = kMaxCrossingTests;
+  return CrossingWithin(a, countA, b, countB, budget);
 }
 
 double RayDistanceToOutline(const geometry::PointL* points, uint16_t count,
@@ -298,16 +357,16 @@ bool C3DMeshGeometry::Render(C3DRenderState& state) {
           m_contoursIntersect == 0) {
         geometry::Path copy;
         if (FlattenedCopy(*m_contours, m_tolerance, copy)) {
+          uint64_t budget = kMaxCrossingTests;
           const uint16_t pieces = copy.count();
           for (uint16_t j = 0; j < pieces && m_contoursIntersect == 0; ++j) {
             const geometry::PointList& a = copy.piece(j)->points;
             // The walk of a closed contour ends where it began: that meeting is no crossing.
-            if (ContourSelfIntersects(a.points, OutlineCount(a))) SetContoursIntersect();
+            if (SelfCrossingWithin(a.points, OutlineCount(a), budget)) SetContoursIntersect();
             for (uint16_t k = static_cast<uint16_t>(j + 1);
                  k < pieces && m_contoursIntersect == 0 && a.count > 0; ++k) {
               const geometry::PointList& b = copy.piece(k)->points;
-              const uint16_t countB = OutlineCount(b);
-              if (countB > 0 && scene3d::ContoursIntersect(a.points, a.count, b.points, countB)) {
+              if (CrossingWithin(a.points, a.count, b.points, OutlineCount(b), budget)) {
                 SetContoursIntersect();
               }
             }
