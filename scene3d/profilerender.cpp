@@ -71,7 +71,7 @@ bool FlattenedCopy(const geometry::Path& contours, int64_t tolerance, geometry::
   for (const auto& piece : copy.pieces) {
     if (!piece) return false;
   }
-  const int64_t clamped = tolerance > INT32_MAX ? INT32_MAX : tolerance;
+  const int64_t clamped = tolerance > INT32_MAX ? INT32_MAX : (tolerance < 1 ? 1 : tolerance);
   return FlattenBezierPieces(static_cast<int32_t>(clamped), copy);
 }
 

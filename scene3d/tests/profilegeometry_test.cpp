@@ -271,6 +271,23 @@ TEST(Extrusion, BoundsScalesAndTaper) {
   EXPECT_FALSE(pass.Render(empty, RENDERMODE_POLYGONS));
 }
 
+TEST(Extrusion, CurvesAreFlattenedBesideStraightContours) {
+  // A square and a curve: the curve's wall follows the curve, not its control points.
+  std::vector<std::unique_ptr<geometry::PathPiece>> pieces;
+  pieces.push_back(Polyline(Square(-50, -50, 50, 50), true));
+  auto curve = std::make_unique<geometry::PathPiece>();
+  const PointL controls[4] = {{200, 0}, {250, 300}, {350, 300}, {400, 0}};
+  geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, controls, 4, 0, 3, 0, *curve);
+  pieces.push_back(std::move(curve));
+  C3DExtrudeGeometry mixed(1, PathOf(std::move(pieces)));
+  mixed.SetDepth({0, 0, -10});
+  ProfilePass pass;
+  EXPECT_GT(pass.Query(mixed).vertices, 6 * (5 + 4));
+  EXPECT_TRUE(pass.Render(mixed, RENDERMODE_POLYGONS));
+  ASSERT_EQ(mixed.GetMeshParts().size(), 2u);
+  EXPECT_GT(mixed.GetMeshParts()[1]->GetVertexCount(), 2 * 4);
+}
+
 TEST(Extrusion, SizeQueryOfAClosedContour) {
   C3DExtrudeGeometry square(1, OnePiece(Square(-50, -50, 50, 50), true));
   ProfilePass pass;
