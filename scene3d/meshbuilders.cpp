@@ -84,6 +84,8 @@ bool BuildExtrusionMesh(const C3DVectorArray& profile, const C3DVector& vector, 
   C3DVectorArray& v = mesh.Vertices();
   v.SetGrowBy(n);
   if (!SizeVertices(mesh, vertexCount)) return false;
+  (void)mesh.ReserveFaces(static_cast<uint32_t>(steps) * sides * (triangulate ? 2u : 1u) +
+                          (capped ? 2u : 0u));
 
   for (uint16_t i = 0; i < n; ++i) {
     v[i] = profile[i];
@@ -145,6 +147,9 @@ bool BuildRevolutionMesh(const C3DVectorArray& profile, double sweep, int32_t st
   const uint64_t vertexCount = uint64_t{static_cast<uint32_t>(steps)} * r + q;
   C3DVectorArray& v = mesh.Vertices();
   if (!SizeVertices(mesh, vertexCount)) return false;
+  const uint64_t faces = uint64_t{static_cast<uint32_t>(steps)} * n;
+  (void)mesh.ReserveFaces(
+      static_cast<uint32_t>(faces < C3DPolygonMesh::kMaxFaces ? faces : C3DPolygonMesh::kMaxFaces));
 
   for (uint16_t k = 0; k < n; ++k) {
     const C3DVector& p = profile[k];

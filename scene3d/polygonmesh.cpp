@@ -125,6 +125,13 @@ void C3DPolygonMesh::EmptyFaces() {
   m_faceNormals.Free();
 }
 
+bool C3DPolygonMesh::ReserveFaces(uint32_t more) {
+  uint32_t total = uint32_t{m_faces.GetCount()} + more;
+  if (total > kMaxFaces) total = kMaxFaces;
+  return m_faces.Reserve(static_cast<uint16_t>(total)) &&
+         m_faceNormals.Reserve(static_cast<uint16_t>(total));
+}
+
 void C3DPolygonMesh::TrimStorage() {
   m_pool.TrimPool();
   m_faceNormals.SetGrowBy(m_faces.GetCount());

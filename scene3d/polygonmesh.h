@@ -67,6 +67,10 @@ class C3DPolygonMesh : public C3DGeometry {
   // up by one, so the faces keep their corners. The vertex normals are dropped. False,
   // nothing changed, when the vertices cannot grow.
   [[nodiscard]] bool InsertVertex(uint16_t index, const C3DVector& vertex);
+  // Makes room for that many more faces and their normals at once, so that a builder that
+  // knows how many it adds does not move the arrays at every face. False when there is no
+  // memory for them (faces can still be added one by one).
+  [[nodiscard]] bool ReserveFaces(uint32_t more);
   // Forgets the faces and their normals (their index lists stay in the pool).
   void EmptyFaces();
   // Ends the pool's current block and lets the arrays drop their spare room.
