@@ -3,7 +3,7 @@
 // crossings, built and rendered in the modes that build, and every mesh it keeps must stay
 // inside its 16-bit counts with every face index naming a vertex.
 //
-// Input: a header byte (bit 0 revolution, bits 1 to 3 the order of the modes), the
+// Input: a header byte (bit 0 revolution, bits 1 to 3 the drawing modes), the
 // tolerance (32 bits), the scale of the matrix, the depth (three floats) or the sweep and
 // the offset (two floats), the two scales of an extrusion (floats), then pieces until the
 // bytes run out: a flags byte (bit 0 closed, bit 1 starts a figure, bit 2 a poly-Bezier), a
@@ -41,7 +41,7 @@ class CEmptyNode : public C3DNode {
   bool GetBounds(C3DTraversalState&, C3DBounds&) override { return false; }
 };
 
-constexpr size_t kMaxPieces = 12;
+constexpr size_t kMaxPieces = 6;
 constexpr uint32_t kMaxPoints = 700;
 
 float Float(fuzzkit::Input& in) {
@@ -133,13 +133,17 @@ void Run(const uint8_t* data, size_t size) {
   FitCameraDepthRange({{-3000, -3000, -3000}, {0, 0, 0}, {3000, 3000, 3000}}, *camera);
   (void)UpdateCameraTransform(*camera);
 
-  static constexpr int16_t kModes[6] = {RENDERMODE_SIZEQUERY, RENDERMODE_POLYGONS,
-                                        RENDERMODE_RASTER_VERTICES, RENDERMODE_WIREFRAME,
-                                        RENDERMODE_BOXES, RENDERMODE_RELEASE};
-  const int first = (header >> 1) & 7;
-  for (int i = 0; i < 6; ++i) Render(*geometry, *root, *camera, kModes[(first + i) % 6]);
+  // A size pass, two drawing modes in the order the header picks (each build flattens the
+  // curves anew, so an input costs what its renders do), a copy drawn, then a release.
+  static constexpr int16_t kModes[4] = {RENDERMODE_POLYGONS, RENDERMODE_RASTER_VERTICES,
+                                        RENDERMODE_WIREFRAME, RENDERMODE_BOXES};
+  const int first = (header >> 1) & 3;
+  Render(*geometry, *root, *camera, RENDERMODE_SIZEQUERY);
+  Render(*geometry, *root, *camera, kModes[first]);
+  Render(*geometry, *root, *camera, kModes[(first + 1 + ((header >> 3) & 1)) % 4]);
   foundation::CountedRef<C3DMeshGeometry> copy(geometry->Clone());
-  if (copy) Render(*copy, *root, *camera, RENDERMODE_POLYGONS);
+  if (copy) Render(*copy, *root, *camera, kModes[first]);
+  Render(*geometry, *root, *camera, RENDERMODE_RELEASE);
   C3DBounds bounds;
   (void)geometry->GetBounds(bounds);
 }
@@ -168,10 +172,10 @@ class CProfileWriter {
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
-  const std::vector<geometry::PointL> square = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50},
-                                                {-50, -50}};
-  const std::vector<geometry::PointL> hole = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20},
-                                              {-20, -20}};
+  const std::vector<geometry::PointL> square = {
+      {-50, -50}, {50, -50}, {50, 50}, {-50, 50}, {-50, -50}};
+  const std::vector<geometry::PointL> hole = {
+      {-20, -20}, {20, -20}, {20, 20}, {-20, 20}, {-20, -20}};
   seeds.push_back({"holed-extrusion",
                    CProfileWriter(0, 1, 5, {0, 0, -100}).Piece(1, square).Piece(1, hole).Str()});
   seeds.push_back({"tapered-extrusion", CProfileWriter(2, 2, 5, {10, 0, -100}, 0.5f, 1.0f)
@@ -187,8 +191,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
       {"vase", CProfileWriter(1, 1, 10, {6.2831855f, 0, 0})
                    .Piece(0, {{30, -50}, {45, -30}, {40, -10}, {22, 10}, {20, 30}, {34, 50}})
                    .Str()});
-  seeds.push_back({"offset-ring",
-                   CProfileWriter(3, 3, 4, {3.1415927f, 100, 0}).Piece(1, square).Str()});
+  seeds.push_back(
+      {"offset-ring", CProfileWriter(3, 3, 4, {3.1415927f, 100, 0}).Piece(1, square).Str()});
   seeds.push_back({"eight", CProfileWriter(6, 1, 1, {0, 0, -10})
                                 .Piece(1, {{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}})
                                 .Str()});
