@@ -240,8 +240,9 @@ bool C3DExtrudeGeometry::BuildParts(C3DRenderState& state, MeshParts& parts,
         }
         result = walls(closed);
       }
-      // Walls that could not be built end the build: no caps for them.
-      if (!closed || !result) continue;
+      // Walls that could not be built end the build: no caps for them. Nor are caps made of
+      // fewer than three points (an open outline whose holes did not fit the cap ring).
+      if (!closed || !result || capRing.GetCount() < 3) continue;
       if (!foundation::TryAppend(ends, int32_t{capRing.GetCount()} - 1)) return false;
       foundation::CountedRef<C3DMarkedMesh> caps(foundation::TryNew<C3DMarkedMesh>().release());
       if (!caps) return false;
