@@ -90,8 +90,9 @@ bool ReadDibImageBody(AttrStreamReader& in, DibImage& dib) {
   if (!in.Ok()) return false;
   const uint16_t table = DibTableSize(read.bitCount);
   const int64_t pixels = DibPixelBytes(read.width, read.height, read.bitCount, read.imageSize);
-  // The colour records take 7 bytes each at least; nothing is made for what is not there.
-  if (pixels < 0 || in.Remaining() < uint64_t{table} * 7 + uint64_t(pixels) ||
+  // The colour records take 4 bytes each at least (a colour of no model carries no value);
+  // nothing is made for what is not there.
+  if (pixels < 0 || in.Remaining() < uint64_t{table} * 4 + uint64_t(pixels) ||
       !foundation::TryResize(read.colors, table)) {
     in.Fail();
     return false;

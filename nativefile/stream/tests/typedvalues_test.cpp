@@ -316,6 +316,18 @@ TEST(ImageValues, DibImagesPadTheirRows) {
   imaging::DibImage mback;
   EXPECT_EQ(ReadImageBack(wm + Le32(0x42), mback), 0x42u);
   EXPECT_TRUE(mback.Equals(mono));
+
+  // Colours of no model carry no value: their records are 4 bytes, and the image reads back
+  // from exactly what was written.
+  imaging::DibImage bare;
+  graphics::ColorSpec none[2];
+  none[0].flags = none[1].flags = 7;  // a model without a value
+  ASSERT_TRUE(imaging::InitDibImage(2, 2, 1, rows, none, 0, 0, 0, 0, 2, 0, bare));
+  const std::string wb = WrittenImage(TVAL_DIBIMAGE, bare);
+  EXPECT_EQ(BodyLength(wb), 28 + 2 * 4 + 8u);
+  imaging::DibImage bback;
+  EXPECT_EQ(ReadImageBack(wb + Le32(0x42), bback), 0x42u);
+  EXPECT_TRUE(bback.Equals(bare));
 }
 
 TEST(ImageValues, ReferencesCarryTheRecordOfTheirKind) {
