@@ -192,6 +192,10 @@ class CDrawingStream : public CTokenStream {
   int32_t RawPosition();
 
   uint16_t GetVersion() const { return m_version; }
+  // 1 while a text symbol's writer writes a copy of its text converted for a 4.0 stream; the
+  // text's own writers read it.
+  void SetTextConversionFlag(uint16_t value) { m_textConversion = value; }
+  uint16_t TextConversionFlag() const { return m_textConversion; }
   // Records an error: it replaces the stored one (and is reported) only when it is more
   // severe.
   void SetError(uint32_t code);
@@ -273,6 +277,7 @@ class CDrawingStream : public CTokenStream {
   std::unique_ptr<uint8_t[]> m_blockBuffer;
   std::unique_ptr<CLzwCoder> m_coder;
   uint16_t m_version;
+  uint16_t m_textConversion = 0;
   uint32_t m_error = 0;
   int16_t m_abort = 0;
   uint16_t m_readCounter = 0;
