@@ -1,0 +1,106 @@
+// A drawing file holding a spelling part, read through the part's factory: the word list
+// comes out of the part's LIST "didc" through the drawing stream's blocks. A drawing that
+// reads is written again and read from what it wrote, which must give the same bytes the
+// second time.
+//
+// Input: the file's bytes.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "buildtools/fuzz/fuzzkit.h"
+#include "document/drawing.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/drawingfile.h"
+#include "nativefile/stream/drawingstream.h"
+#include "spelling/wordlistsession.h"
+#include "win/windows.h"
+
+namespace {
+
+HGLOBAL BlockOf(const void* data, size_t size) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(size ? size : 1));
+  if (!h) return 0;
+  if (size) {
+    std::memcpy(GlobalLock(h), data, size);
+    GlobalUnlock(h);
+  }
+  return h;
+}
+
+std::string Written(const document::CDrawing& drawing, uint16_t method) {
+  HGLOBAL block = 0;
+  if (!nativefile::WriteDrawingFile(drawing, 0, nullptr,
+                                    uint32_t{method} << 16 | nativefile::STREAMFLAG_MEMORY_ARG,
+                                    &block)) {
+    return {};
+  }
+  const char* p = static_cast<const char*>(GlobalLock(block));
+  uint32_t size;
+  std::memcpy(&size, p + 4, 4);
+  std::string bytes(p, std::min<size_t>(size + 8u, GlobalSize(block)));
+  GlobalUnlock(block);
+  GlobalFree(block);
+  return bytes;
+}
+
+bool Read(const std::string& bytes, document::CDrawing& drawing) {
+  HGLOBAL block = BlockOf(bytes.data(), bytes.size());
+  if (!block) return false;
+  const bool read = nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing, block) != 0;
+  GlobalFree(block);
+  return read;
+}
+
+class CInputRegistry {
+ public:
+  CInputRegistry() {
+    foundation::CreateTaskRegistry(m_registry);
+    nativefile::RegisterDefaultFileHandlers();
+    spelling::RegisterSpellingPart();
+  }
+  ~CInputRegistry() { foundation::DestroyTaskRegistry(m_registry); }
+  CInputRegistry(const CInputRegistry&) = delete;
+  CInputRegistry& operator=(const CInputRegistry&) = delete;
+
+ private:
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+void Run(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return;
+  CInputRegistry registry;
+  document::CDrawing drawing;
+  if (!Read(std::string(reinterpret_cast<const char*>(data), size), drawing)) return;
+  const std::string once = Written(drawing, nativefile::BLOCKMETHOD_LZW11);
+  if (once.empty()) return;
+  document::CDrawing second;
+  FUZZ_CHECK(Read(once, second));
+  FUZZ_CHECK(Written(second, nativefile::BLOCKMETHOD_LZW11) == once);
+}
+
+}  // namespace
+
+void FuzzSeeds(fuzzkit::Seeds& seeds) {
+  CInputRegistry registry;
+  for (uint16_t method : {nativefile::BLOCKMETHOD_LZW11, nativefile::BLOCKMETHOD_STORED}) {
+    document::CDrawing drawing;
+    std::unique_ptr<spelling::CSpellChecker> checker = spelling::CreateSpellCheckerPart();
+    if (!checker) return;
+    spelling::WordAttributes marked;
+    marked.category = 16;
+    marked.marks.word[0] = 0x40000000u;
+    (void)checker->AddWord("Inkstra", spelling::WordAttributes{});
+    (void)checker->AddWord("hyphen", marked);
+    (void)checker->AddWord("trellic", spelling::WordAttributes{});
+    if (!drawing.AppendPart(std::move(checker))) return;
+    seeds.push_back({method == nativefile::BLOCKMETHOD_STORED ? "stored-words" : "packed-words",
+                     Written(drawing, method)});
+  }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzkit::Start();
+  return fuzzkit::RunWithoutLeaks(data, size, &Run);
+}
