@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/path.h"
+#include "platform/platform.h"
 #include "scene3d/extrudegeometry.h"
 #include "scene3d/markedmesh.h"
 #include "scene3d/polygonmesh.h"
@@ -511,6 +512,57 @@ TEST(ProfileGeometries, RegisteredAndStoredWithoutTheirProfile) {
     EXPECT_FALSE(geometry->HasContours());
     ProfilePass pass;
     EXPECT_FALSE(pass.Render(*geometry, RENDERMODE_POLYGONS));
+  }
+}
+
+// Every allocation of a build failing in turn: what the geometry keeps is whole (every index
+// names a vertex, one normal a face) or nothing, and once memory is back a new build makes
+// every part.
+TEST(ProfileGeometries, FailedAllocationsLeaveWholePartsOrNone) {
+  for (const bool revolve : {false, true}) {
+    bool finished = false;
+    int failures = 0;
+    for (int n = 1; n < 400 && !finished; ++n) {
+      SCOPED_TRACE(::testing::Message() << revolve << " " << n);
+      foundation::CountedRef<C3DMeshGeometry> geometry;
+      if (revolve) {
+        auto turned = Make<C3DRevolveGeometry>(10, SquareWithHole());
+        turned->SetSweepAngle(2 * 3.141592653589793);
+        turned->SetRadiusOffset(60);
+        geometry.Set(turned.Get());
+      } else {
+        auto extruded = Make<C3DExtrudeGeometry>(1, SquareWithHole());
+        extruded->SetDepth({0, 0, -40});
+        geometry.Set(extruded.Get());
+      }
+      ProfilePass pass;
+      platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+      (void)pass.Render(*geometry, RENDERMODE_POLYGONS);
+      platform::ClearFaults();
+      std::vector<const C3DPolygonMesh*> meshes;
+      for (const auto& part : geometry->GetMeshParts()) meshes.push_back(part.Get());
+      for (const auto& part : geometry->GetMarkedParts()) meshes.push_back(part.Get());
+      for (const C3DPolygonMesh* mesh : meshes) {
+        EXPECT_EQ(mesh->FaceNormals().GetCount(), mesh->GetFaceCount());
+        for (uint16_t f = 0; f < mesh->GetFaceCount(); ++f) {
+          const C3DMeshFace& face = mesh->GetFace(f);
+          for (uint16_t k = 0; k < face.count; ++k) {
+            EXPECT_LT(std::abs(face.indices[k]), mesh->GetVertexCount());
+          }
+        }
+      }
+      if (meshes.size() == (revolve ? 1u : 3u)) {
+        finished = true;
+      } else {
+        ++failures;
+        // Without all its parts the geometry builds again at the next render.
+        geometry->ReleaseMeshParts();
+        EXPECT_TRUE(pass.Render(*geometry, RENDERMODE_POLYGONS));
+        EXPECT_EQ(geometry->GetMeshParts().size(), revolve ? 1u : 2u);
+      }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(failures, 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include "platform/platform.h"
 #include "scene3d/polygonmesh.h"
 #include "scene3d/primitives.h"
 #include "scene3d/renderstate.h"
@@ -391,6 +392,72 @@ TEST(Tessellation, ShapeNodesDrawTheirPrimitivesInTheDrawingModes) {
     EXPECT_FALSE(pass.Recorder().Lines().empty()) << node->GetTypeId();
     EXPECT_TRUE(pass.Render(*node->GetGeometry(), RENDERMODE_POLYGONS)) << node->GetTypeId();
     EXPECT_GT(pass.List().GetCount(), 0) << node->GetTypeId();
+  }
+}
+
+// Every face of a kept part names its vertices and has its normal.
+void ExpectWholeParts(const C3DMeshParts& parts) {
+  for (const auto& part : parts) {
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->FaceNormals().GetCount(), part->GetFaceCount());
+    for (uint16_t f = 0; f < part->GetFaceCount(); ++f) {
+      const C3DMeshFace& face = part->GetFace(f);
+      for (uint16_t k = 0; k < face.count; ++k) {
+        EXPECT_LT(face.indices[k], part->GetVertexCount());
+      }
+    }
+  }
+}
+
+TEST(Tessellation, FailedAllocationsKeepOnlyWholeParts) {
+  struct Case {
+    const char* what;
+    size_t parts;
+  } cases[] = {{"cone", 2}, {"cylinder", 3}, {"sphere", 1}, {"pyramid", 5}};
+  for (const Case& c : cases) {
+    bool finished = false;
+    int failures = 0;
+    for (int n = 1; n < 300 && !finished; ++n) {
+      SCOPED_TRACE(::testing::Message() << c.what << " " << n);
+      foundation::CountedRef<C3DGeometry> geometry;
+      const std::string what = c.what;
+      if (what == "cone") geometry.Set(Make<C3DConeGeometry>().Get());
+      if (what == "cylinder") geometry.Set(Make<C3DCylinderGeometry>().Get());
+      if (what == "sphere") geometry.Set(Make<C3DSphereGeometry>().Get());
+      if (what == "pyramid") geometry.Set(Make<C3DPyramidGeometry>(4).Get());
+      PrimitivePass pass;
+      platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+      (void)pass.Render(*geometry, RENDERMODE_POLYGONS);
+      platform::ClearFaults();
+      const C3DMeshParts& parts = what == "pyramid"
+                                      ? static_cast<C3DPyramidGeometry&>(*geometry).GetParts()
+                                      : static_cast<C3DRoundPrimitive&>(*geometry).GetParts();
+      ExpectWholeParts(parts);
+      if (parts.size() == c.parts) {
+        finished = true;
+      } else {
+        ++failures;
+      }
+    }
+    EXPECT_TRUE(finished) << c.what;
+    EXPECT_GT(failures, 0) << c.what;
+  }
+  // The shared box faces alike: a face that could not be made is missing until the set is
+  // released.
+  for (int n = 1; n < 100; ++n) {
+    foundation::CountedRef<C3DBoxGeometry> box = Make<C3DBoxGeometry>();
+    PrimitivePass pass;
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    (void)pass.Render(*box, RENDERMODE_POLYGONS);
+    platform::ClearFaults();
+    C3DMeshParts faces;
+    for (uint16_t i = 0; i < C3DBoxFaces::kFaceCount; ++i) {
+      if (box->GetFaces()->Face(i)) faces.push_back(box->GetFaces()->Face(i));
+    }
+    ExpectWholeParts(faces);
+    EXPECT_TRUE(pass.Render(*box, RENDERMODE_RELEASE));
+    EXPECT_TRUE(pass.Render(*box, RENDERMODE_POLYGONS));
+    EXPECT_TRUE(box->GetFaces()->Face(5));
   }
 }
 
