@@ -7,7 +7,8 @@
 // tolerance (32 bits), the scale of the matrix, the depth (three floats) or the sweep and
 // the offset (two floats), the two scales of an extrusion (floats), then pieces until the
 // bytes run out: a flags byte (bit 0 closed, bit 1 starts a figure, bit 2 a poly-Bezier), a
-// point count (below 700) and the points (two 32-bit values each).
+// point count (below 700) and the points (two 32-bit values each, those of a curve shifted
+// down to 21 bits).
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -90,13 +91,17 @@ void Run(const uint8_t* data, size_t size) {
   while (in.Remaining() > 0 && path->pieces.size() < kMaxPieces) {
     const uint8_t flags = in.U8();
     const uint32_t count = in.Below(kMaxPoints);
+    const uint16_t kind = (flags & 4) ? geometry::PIECE_BEZIER : geometry::PIECE_POLYLINE;
+    // Curves across the whole coordinate range flatten into the most points a piece holds,
+    // at every build: bounded, but it would keep the fuzzer on that one path. They stay
+    // within 2^20 units; polylines take any coordinates.
+    const int shift = kind == geometry::PIECE_BEZIER ? 11 : 0;
     std::vector<geometry::PointL> points;
     for (uint32_t i = 0; i < count && in.Remaining() > 0; ++i) {
-      const int32_t x = in.S32();
-      points.push_back({x, in.S32()});
+      const int32_t x = in.S32() >> shift;
+      points.push_back({x, in.S32() >> shift});
     }
     auto piece = std::make_unique<geometry::PathPiece>();
-    const uint16_t kind = (flags & 4) ? geometry::PIECE_BEZIER : geometry::PIECE_POLYLINE;
     geometry::InitPathPieceFromPoints(kind, points.data(), static_cast<int32_t>(points.size()),
                                       (flags & 1) ? 1 : 0, kind == geometry::PIECE_BEZIER ? 3 : 0,
                                       0, *piece);
