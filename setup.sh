@@ -24,7 +24,7 @@ packages=(
   fonts-dejavu-core fonts-liberation fonts-urw-base35
   libwmf-bin librsvg2-bin ghostscript libcairo2-dev
   hunspell-en-us hunspell-tools wamerican libhunspell-dev
-  python3-numpy zlib1g-dev imagemagick lhasa
+  python3-numpy python3-fonttools zlib1g-dev imagemagick lhasa
   hunspell-fr hunspell-it hunspell-es hunspell-pt-pt hunspell-nl hunspell-de-de libnuspell-dev
 )
 missing=()

@@ -109,3 +109,26 @@ function(inkstra_test_resources target dir)
     inkstra_add_resources(${target} ${module} ${scripts})
   endif()
 endfunction()
+
+# inkstra_find_python(MODULE VAR): VAR becomes a python3 that can import MODULE (the
+# system interpreter first, since others on the path may lack Debian's packages), or
+# empty with a warning naming WHAT.
+function(inkstra_find_python module var what)
+  set(found "")
+  foreach(candidate /usr/bin/python3 python3)
+    find_program(python_candidate NAMES ${candidate} NO_CACHE)
+    if(python_candidate)
+      execute_process(COMMAND ${python_candidate} -c "import ${module}"
+                      RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
+      if(missing EQUAL 0)
+        set(found ${python_candidate})
+        break()
+      endif()
+    endif()
+    unset(python_candidate)
+  endforeach()
+  if(NOT found)
+    message(WARNING "No python3 with ${module}: ${what} will fail")
+  endif()
+  set(${var} "${found}" PARENT_SCOPE)
+endfunction()

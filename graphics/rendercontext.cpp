@@ -55,6 +55,8 @@ CRenderContext::~CRenderContext() {
 }
 
 void CRenderContext::Init(uint16_t deviceType) {
+  static uint32_t s_lastSerial = 0;
+  m_serial = ++s_lastSerial;
   m_transform.Reset();
   m_deviceType = deviceType;
   m_device.Release();

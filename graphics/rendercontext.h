@@ -72,6 +72,8 @@ enum : uint16_t {
   RCFLAG_OVERLAP_PASS = 0x08,
   RCFLAG_LINE_ENDS = 0x10,
   RCFLAG_DEVICE_COORDS = 0x20,
+  // The text engine is measuring through the context (kept and put back by the engine).
+  RCFLAG_TEXT_MEASURING = 0x40,
 };
 
 // The full world range of the world clip.
@@ -163,6 +165,9 @@ class CRenderContext {
   COutputDevice* Device() const { return m_device.Get(); }
   HDC GetDC() const { return m_hdc; }
   uint16_t DeviceType() const { return m_deviceType; }
+  // A number no other context had: it changes whenever the context is set up again, so that
+  // caches keyed by a context tell a new one at a freed one's address from the old.
+  uint32_t Serial() const { return m_serial; }
   // What a device draws with on behalf of this context: the attributes given, the pen
   // matrix, the context's raster operation and the fill's rule.
   DrawState MakeDrawState(const CInteriorFill* fill, const CLineFill* line,
@@ -399,6 +404,7 @@ class CRenderContext {
   int16_t m_textRotation = 0;
   bool m_realizedForOutlines = false;
   uint16_t m_deviceType = DEVTYPE_GDI;
+  uint32_t m_serial = 0;
   foundation::CountedRef<COutputDevice> m_device;
   uint16_t m_depth = 0;
   int16_t m_rop2 = R2_COPYPEN;

@@ -111,4 +111,40 @@ class CTextRun : public CEngineObject {
   int16_t m_dropCap = 0;
 };
 
+// The default run of a text block: the default font record as "Helvetica" at height 15 (width,
+// weight, angle and the three style bits 0), the block paragraph's tab stops and a copy of
+// it, a cleared style, the default attribute objects, metrics for the frame rectangle (null:
+// none). A run without font when the font cannot be copied.
+std::unique_ptr<CTextRun> MakeDefaultTextRun(const ParagraphRecord* blockParagraph,
+                                             const geometry::BoundsL* frame);
+// A run built from a description; frame as for MakeDefaultTextRun (with no frame and no
+// record to take one from, no metrics are set). Null when memory runs out for the run or its
+// font.
+std::unique_ptr<CTextRun> NewTextRun(const TextRunDescription& description,
+                                     const geometry::BoundsL* frame, bool setMetrics = true);
+// A copy of a run (null when the run or its font cannot be made).
+std::unique_ptr<CTextRun> NewTextRunCopy(const CTextRun& source);
+// Non-zero when the paragraph and style copies exist; 0 at once without a font copy. Without
+// an attached symbol the target's object fields and both runs' flags are cleared.
+int16_t CopyTextRun(CTextRun& source, CTextRun& target);
+void BuildRunTabStops(const ParagraphRecord& paragraph, CTextRun& run);
+void CopyRunTabStops(const EngineTabStop* tabs, int16_t count, CTextRun& run);
+// The run's line height and space width from the font, paragraph and style; the paragraph
+// and style copies take the spacing and margins. 1.
+int16_t SetRunMetrics(const graphics::FontRecord& font, const ParagraphRecord& paragraph,
+                      const TextStyleRecord& style, CTextRun& run);
+// Line height and space width alone, the object offsets cleared, and drop caps from the style
+// when the frame is tall enough. 1.
+int16_t SetRunMetricsWithFrame(const graphics::FontRecord& font, const TextStyleRecord* style,
+                               const ParagraphRecord& paragraph, const geometry::BoundsL* frame,
+                               CTextRun& run);
+// The attached symbol's advance (bounds width plus twice the margin), measured again only
+// while RUNOBJ_REMEASURE is set; the symbol moves to the pen.
+int32_t MeasureRunObject(int32_t penX, int32_t penY, CTextRun& run);
+// Places the attached symbol against the line rectangle at the pen by the attached code.
+void PlaceRunObject(int32_t x, int32_t top, int32_t bottom, CTextRun& run);
+// The symbol's outer bounds in the context; 1 when there are any.
+int16_t CallObjectBounds(const document::CSymbol* symbol, graphics::CRenderContext& context,
+                         geometry::BoundsL& bounds);
+
 }  // namespace textengine
