@@ -146,4 +146,17 @@ int CompareTextN(const char* a, const char* b, int count) {
   return 0;
 }
 
+uint16_t HashWord(const char* word, int first, int last, uint16_t& hash, uint16_t& check) {
+  uint32_t h = static_cast<uint8_t>(word[first]);
+  uint32_t x = h;
+  for (int i = first + 1; i <= last; ++i) {
+    h = static_cast<uint8_t>(word[i]) + (h >> 7) * 19 + (h & 127) * 256;
+    if (h > 32748) h -= 32749;
+    x ^= h;
+  }
+  hash = uint16_t(h);
+  check = uint16_t(x & 32767);
+  return 0;
+}
+
 }  // namespace spelling

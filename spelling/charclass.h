@@ -86,6 +86,10 @@ int StripMarks(char* text, LetterMask& mask, char mark);
 // Difference of the first differing unsigned bytes, 0 when equal; the N form
 // compares at most count characters.
 int CompareText(const char* a, const char* b);
+// The hash of word[first..last] that every hash table of the engine uses: hash
+// below 32749 (the bytes as a number in base 256 modulo 32749) and a 15-bit
+// check value, the XOR of the hashes of each longer beginning. Gives 0.
+uint16_t HashWord(const char* word, int first, int last, uint16_t& hash, uint16_t& check);
 int CompareTextN(const char* a, const char* b, int count);
 
 }  // namespace spelling

@@ -1,10 +1,12 @@
 #include "spelling/maindictionary.h"
 
+
 #include <cstring>
 #include <vector>
 
 #include "foundation/alloc.h"
 #include "spelling/enginefile.h"
+#include "spelling/hyphenate.h"
 #include "spelling/speller.h"
 
 namespace spelling {
@@ -340,6 +342,8 @@ MainDictionary::~MainDictionary() {
 }
 
 uint16_t CloseSpeller(SpellerSession& session) {
+  if (session.hyphenation && session.hyphenation->dictionary)
+    (void)CloseHyphenationDictionary(*session.hyphenation);
   session.hyphenation.reset();
   if (!session.dictionary) return ENGINE_OK;
   MainDictionary& d = *session.dictionary;

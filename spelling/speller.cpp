@@ -1,9 +1,11 @@
 #include "spelling/speller.h"
 
+
 #include <cstring>
 
 #include "foundation/alloc.h"
 #include "spelling/enginefile.h"
+#include "spelling/hyphenate.h"
 #include "spelling/verification.h"
 #include "spelling/wordlistsession.h"
 
@@ -49,8 +51,9 @@ void OpenSpellingDictionaries(const SpellerConfig& config, uint16_t capacity, Sp
   s.language = config.language;
   s.options = config.options;
   if (!CopyPath(s.mainPath, config.mainPath) || !FileIsReadable(s.mainPath)) return;
-  if (config.hasHyphenationPath && FileIsReadable(config.hyphenationPath) &&
-      CopyPath(s.hyphenationPath, config.hyphenationPath))
+  // A hyphenation file that cannot be opened only turns hyphenation off when
+  // the main dictionary opens (status 0x2000).
+  if (config.hasHyphenationPath && CopyPath(s.hyphenationPath, config.hyphenationPath))
     s.hyphenationFlag = 1;
   if (RunSpellerRequest(s.emptyWord, s) == SPRES_FAILED) return;
   s.count = 0;
@@ -141,8 +144,11 @@ uint16_t AddAlternative(const char* word, int length, SpellerSession& s) {
   return SPRES_FOUND;
 }
 
-uint16_t OpenHyphenationContext(SpellerSession&) {
-  return ENGINE_FAILED;
+uint16_t OpenHyphenationContext(SpellerSession& s) {
+  if (!s.hyphenation) return ENGINE_FAILED;
+  s.hyphenation->session = &s;
+  s.hyphenation->requestCode = HYREQ_OPEN;
+  return RunHyphenationRequest(s.emptyWord, *s.hyphenation);
 }
 
 void HyphenateFoundWord(SpellerSession& s) {
@@ -195,9 +201,15 @@ uint16_t RunSpellerRequest(const char* word, SpellerSession& s) {
     case SPREQ_VERIFY:
     case SPREQ_VERIFY_EXACT:
       return finish(VerifyToken(word, s));
+    case SPREQ_HYPHENATE: {
+      // The current word as a verification prepares it: in small letters,
+      // the input's capitals noted, given back by the request.
+      if (given) FoldLowerCopy(word, s.currentWord, int(given) - 1);
+      return finish(RunSpellerHyphenation(s));
+    }
     default:
-      // Pattern and letter listings, hyphenation and suggestions run in their
-      // own engines, which are not part of this library yet.
+      // Pattern and letter listings and suggestions run in their own
+      // engines, which are not part of this library yet.
       return finish(SPRES_NOT_FOUND);
   }
 }

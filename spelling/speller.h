@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "spelling/charclass.h"
+#include "spelling/hyphpatterns.h"
 #include "spelling/maindictionary.h"
 #include "spelling/wordresult.h"
 
@@ -112,11 +113,6 @@ struct CliticRecord {
 enum : uint8_t { SPELLER_PATH_SIZE = 65 };
 enum : uint16_t { SPELLER_MAX_ALTERNATIVES = 20, SPELLER_ALTERNATIVE_BYTES = 200 };
 
-// The hyphenation work area of a session with a hyphenation dictionary.
-struct HyphenationContext {
-  uint8_t language = 0;
-  char path[SPELLER_PATH_SIZE] = {};
-};
 
 struct SpellerSession {
   uint16_t requestCode = 0;
@@ -228,9 +224,7 @@ uint16_t DetachSpellChecker(uint16_t id, SpellerCell& cell);
 uint16_t AddAlternative(const char* word, int length, SpellerSession& session);
 
 // Opens the hyphenation dictionary of the session's hyphenation path into its
-// context; 0 or 8. Hyphenation dictionaries are read by the hyphenation engine,
-// which is not part of this library yet, so every open fails and the session
-// goes on without hyphenation.
+// context; 0 or 8 (the session then goes on without hyphenation).
 uint16_t OpenHyphenationContext(SpellerSession& session);
 // Hyphenates the word just found into the session's hyphenation masks when the
 // session has a hyphenation context.

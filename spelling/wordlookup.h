@@ -11,10 +11,6 @@ namespace spelling {
 
 struct SpellerSession;
 
-// The hash of word[first..last]: hash below 32749 (the bytes as a number in
-// base 256 modulo 32749) and a 15-bit check value. Gives 0.
-uint16_t HashWord(const char* word, int first, int last, uint16_t& hash, uint16_t& check);
-
 uint16_t FindInCache(const char* word, int length, uint8_t caseClass, SpellerSession& session);
 uint16_t StoreInCache(const char* word, int length, uint8_t caseClass, SpellerSession& session);
 uint16_t FindFrequentWord(const char* word, int length, SpellerSession& session);

@@ -7,6 +7,9 @@
 // expands a hunspell dictionary itself and writes the language's rule tables;
 // LIST receives the stored words, the derived list the forms the engine's
 // rules reach (elided prefixes, clitics).
+//   dictbuild --hyphenation --language 16 --patterns hyph_en_US.dic --words LIST --out FILE.HPH
+//             [--train-out LIST] [--held-out LIST] [--must-break WORD,WORD]
+// learns a hyphenation dictionary from libhyphen's breaks on the words of LIST.
 //   dictbuild --filter-dic IN.dic IN.aff OUT.dic
 // copies a hunspell word file without the entries that stand only inside
 // compounds or are forbidden, before the file is expanded.
@@ -23,6 +26,7 @@
 #include "affixes.h"
 #include "buildtools/rescomp/text.h"
 #include "dictwriter.h"
+#include "hyphbuild.h"
 #include "languages.h"
 
 namespace {
@@ -140,6 +144,33 @@ int BuildFromHunspell(const std::string& aff, const std::string& dic,
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 4 && args[0] == "--filter-dic") return FilterDic(args[1], args[2], args[3]);
+  if (!args.empty() && args[0] == "--hyphenation") {
+    dictbuild::HyphenationBuild build;
+    for (size_t i = 1; i + 1 < args.size(); i += 2) {
+      const std::string& a = args[i];
+      const std::string& v = args[i + 1];
+      if (a == "--language")
+        build.language = std::stoi(v);
+      else if (a == "--patterns")
+        build.patterns = v;
+      else if (a == "--words")
+        build.words = v;
+      else if (a == "--out")
+        build.out = v;
+      else if (a == "--train-out")
+        build.trainOut = v;
+      else if (a == "--held-out")
+        build.heldOut = v;
+      else if (a == "--must-break")
+        build.mustBreak = v;
+    }
+    if (build.patterns.empty() || build.words.empty() || build.out.empty()) {
+      std::cerr << "usage: dictbuild --hyphenation --language N --patterns HYPH.dic --words LIST "
+                   "--out FILE.HPH [--train-out LIST] [--held-out LIST] [--must-break W,W]\n";
+      return 2;
+    }
+    return dictbuild::BuildHyphenationDictionary(build);
+  }
   dictbuild::DictOptions options;
   std::string outPath;
   std::string wordsOut;
