@@ -90,10 +90,7 @@ void TripleLetterChanges(const std::string& word, const char* set, HyphenationCo
 
 // German words that were written with ck and break as k-k.
 void GermanCkChanges(const std::string& word, HyphenationContext& c) {
-  static const char* const kWords[] = {"dreck", "fleck", "scheck",
-                                       "zur\xFC"
-                                       "ck",
-                                       "druck"};
+  static const char* const kWords[] = {"dreck", "fleck", "scheck", "zur\xFC\x63k", "druck"};
   static const char* const kGroups[] = {"kki",     "\xFCkku", "ukke",  "ukku",  "\xFCkke", "okke",
                                         "akke",    "\xF6kke", "ikku",  "ikke",  "ekko",    "ekku",
                                         "\xE4kke", "ekke",    "akkun", "okkun", "okkad",   "ekkar"};
