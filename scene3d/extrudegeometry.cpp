@@ -20,18 +20,6 @@ namespace {
 // What the meshes' pools grow by.
 constexpr uint32_t kPoolBlockSize = 4096;
 
-// The length of the vector (x, y, z) after the matrix's linear part (row vectors).
-double MappedLength(const C3DMatrix& m, double x, double y, double z) {
-  const double u = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0];
-  const double v = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1];
-  const double w = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2];
-  return std::sqrt(u * u + v * v + w * w);
-}
-
-int32_t Clamped(int64_t v) {
-  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-}
-
 bool ClosesOnItself(const geometry::PointList& points) {
   return points.count > 1 && points.points[points.count - 1] == points.points[0];
 }
@@ -40,11 +28,7 @@ bool ClosesOnItself(const geometry::PointList& points) {
 // dropped; false when memory runs out.
 bool PreparedCopy(const geometry::Path& contours, double tolerance, bool dropRepeats,
                   geometry::Path& copy) {
-  geometry::CopyPath(contours, copy);
-  if (copy.count() != contours.count()) return false;
-  for (const auto& piece : copy.pieces) {
-    if (!piece) return false;
-  }
+  if (!CopyContours(contours, copy)) return false;
   if (!FlattenBezierPieces(geometry::TruncToLong(tolerance), copy)) return false;
   if (dropRepeats) {
     for (const auto& piece : copy.pieces) {
@@ -81,8 +65,8 @@ void C3DExtrudeGeometry::ScaledExtents(const C3DMatrix& matrix, double& width,
   const geometry::BoundsL& b = GetProfileBounds();
   const double hw = 0.5 * (static_cast<double>(b.right) - b.left);
   const double hh = 0.5 * (static_cast<double>(b.bottom) - b.top);
-  width = MappedLength(matrix, hw, 0, 0);
-  height = MappedLength(matrix, 0, hh, 0);
+  width = MappedVectorLength(matrix, hw, 0, 0);
+  height = MappedVectorLength(matrix, 0, hh, 0);
 }
 
 double C3DExtrudeGeometry::ProfileTolerance(const C3DMatrix& matrix) const {
@@ -133,9 +117,9 @@ bool C3DExtrudeGeometry::QuerySize(C3DRenderState& state) {
     n += piece->points.count;
     if (piece->points.count > kMaxRing) overflow = 1;
   }
-  query->memory = Clamped((36 * n + 60) + 194 * (n / 2));
-  query->polygons = Clamped(n + 2);
-  query->vertices = Clamped(6 * n);
+  query->memory = geometry::ClampToLong((36 * n + 60) + 194 * (n / 2));
+  query->polygons = geometry::ClampToLong(n + 2);
+  query->vertices = geometry::ClampToLong(6 * n);
   query->overflow = overflow;
   query->flagC = 1;
   return true;

@@ -163,4 +163,11 @@ void TransformBox(C3DBounds& box, const C3DMatrix& m) {
   MakeVector(outHi[0], outHi[1], outHi[2], box.maximum);
 }
 
+double MappedVectorLength(const C3DMatrix& m, double x, double y, double z) {
+  const double u = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0];
+  const double v = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1];
+  const double w = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2];
+  return std::sqrt(u * u + v * v + w * w);
+}
+
 }  // namespace scene3d

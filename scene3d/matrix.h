@@ -21,6 +21,9 @@ inline constexpr C3DMatrix kIdentity3DMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}
 // The matrix whose columns are u, v and w, without translation.
 void MatrixFromAxes(const C3DVector& u, const C3DVector& v, const C3DVector& w, C3DMatrix& out);
 // p = p x M, computed in doubles and stored as floats.
+// The length of the vector (x, y, z) after the matrix's linear part (no translation): how
+// long a length of the node's coordinates is drawn.
+double MappedVectorLength(const C3DMatrix& m, double x, double y, double z);
 void TransformPoint(C3DVector& p, const C3DMatrix& m);
 void TransformPointTo(C3DVector& out, const C3DVector& p, const C3DMatrix& m);
 // out = a x b; out may be a or b.

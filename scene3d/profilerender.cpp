@@ -66,11 +66,7 @@ bool OutlineHolds(const geometry::PointList& outline, const geometry::PointList&
 // A copy of the contours with every poly-Bezier flattened within the tolerance; false when
 // memory runs out.
 bool FlattenedCopy(const geometry::Path& contours, int64_t tolerance, geometry::Path& copy) {
-  geometry::CopyPath(contours, copy);
-  if (copy.count() != contours.count()) return false;
-  for (const auto& piece : copy.pieces) {
-    if (!piece) return false;
-  }
+  if (!CopyContours(contours, copy)) return false;
   const int64_t clamped = tolerance > INT32_MAX ? INT32_MAX : (tolerance < 1 ? 1 : tolerance);
   return FlattenBezierPieces(static_cast<int32_t>(clamped), copy);
 }
@@ -218,6 +214,15 @@ double RayDistanceToOutline(const geometry::PointL* points, uint16_t count,
     nearest = std::fmin(nearest, x);
   }
   return (crossings & 1) != 0 ? nearest : kOutside;
+}
+
+bool CopyContours(const geometry::Path& contours, geometry::Path& copy) {
+  geometry::CopyPath(contours, copy);
+  if (copy.count() != contours.count()) return false;
+  for (const auto& piece : copy.pieces) {
+    if (!piece) return false;
+  }
+  return true;
 }
 
 bool FlattenBezierPieces(int32_t tolerance, geometry::Path& path) {

@@ -34,6 +34,8 @@ void SetContourChecks(bool enabled);
 double RayDistanceToOutline(const geometry::PointL* points, uint16_t count,
                             geometry::PointL origin);
 
+// A deep copy of the contours; false, with the copy not to be used, when memory runs out.
+[[nodiscard]] bool CopyContours(const geometry::Path& contours, geometry::Path& copy);
 // Flattens every poly-Bezier piece of the path into a polyline within the tolerance (at least
 // one unit); other pieces stay. False when a piece could not be flattened (it keeps its
 // curve).

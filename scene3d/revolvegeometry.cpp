@@ -24,28 +24,8 @@ constexpr double kAxisEpsilon = 0.00001;
 // A mesh's pool is sized to its index data when that fits in one block.
 constexpr int64_t kMaxBlockHint = 32768;
 
-double MappedLength(const C3DMatrix& m, double x, double y, double z) {
-  const double u = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0];
-  const double v = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1];
-  const double w = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2];
-  return std::sqrt(u * u + v * v + w * w);
-}
-
-int32_t Clamped(int64_t v) {
-  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-}
-
 bool OnAxis(const C3DVector& p) {
   return p.x < kAxisEpsilon && p.z < kAxisEpsilon;
-}
-
-bool CopyContours(const geometry::Path& contours, geometry::Path& copy) {
-  geometry::CopyPath(contours, copy);
-  if (copy.count() != contours.count()) return false;
-  for (const auto& piece : copy.pieces) {
-    if (!piece) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -69,8 +49,8 @@ int32_t C3DRevolveGeometry::SegmentCount(const C3DMatrix& matrix, double toleran
   const double hw = 0.5 * (static_cast<double>(b.right) - b.left) + m_radiusOffset;
   const double hh = 0.5 * (static_cast<double>(b.bottom) - b.top);
   const double r =
-      4.0 * std::fmax(std::fmax(MappedLength(matrix, hw, 0, 0), MappedLength(matrix, 0, hh, 0)),
-                      MappedLength(matrix, 0, 0, hw));
+      4.0 * std::fmax(std::fmax(MappedVectorLength(matrix, hw, 0, 0), MappedVectorLength(matrix, 0, hh, 0)),
+                      MappedVectorLength(matrix, 0, 0, hw));
   if (r <= tolerance) return kMinSegments;
   const double count = kTwoPi / (2.0 * std::acos(1.0 - tolerance / r));
   // A tolerance of 0 gives no finite count, one below 0 or a matrix of NaN none at all.
@@ -146,9 +126,9 @@ bool C3DRevolveGeometry::QuerySize(C3DRenderState& state) {
     if (piece->points.count > C3DVectorArray::kMaxVectors) overflow = 1;
   }
   const int64_t s = n * points;
-  query->memory = Clamped(194 * (s / 2));
-  query->polygons = Clamped(s);
-  query->vertices = Clamped(4 * s);
+  query->memory = geometry::ClampToLong(194 * (s / 2));
+  query->polygons = geometry::ClampToLong(s);
+  query->vertices = geometry::ClampToLong(4 * s);
   query->overflow = overflow;
   query->flagC = 1;
   return true;

@@ -69,16 +69,10 @@ constexpr C3DVector kUp = {0, 1, 0};
 }  // namespace
 
 int32_t PrimitiveSegmentCount(const C3DMatrix& matrix, int32_t tolerance, bool sphere) {
-  // The half axes (0.5, 0, 0), (0, 0, 0.5) and, for the sphere, (0, 0.5, 0) through the
-  // linear part, in the row-vector convention: each is half a row of the matrix.
-  double longest = 0.0;
-  for (int row = 0; row < 3; ++row) {
-    if (row == 1 && !sphere) continue;
-    const double x = 0.5 * matrix.m[row][0];
-    const double y = 0.5 * matrix.m[row][1];
-    const double z = 0.5 * matrix.m[row][2];
-    longest = std::fmax(longest, std::sqrt(x * x + y * y + z * z));
-  }
+  // The half axes (0.5, 0, 0), (0, 0, 0.5) and, for the sphere, (0, 0.5, 0) as drawn.
+  double longest =
+      std::fmax(MappedVectorLength(matrix, 0.5, 0, 0), MappedVectorLength(matrix, 0, 0, 0.5));
+  if (sphere) longest = std::fmax(longest, MappedVectorLength(matrix, 0, 0.5, 0));
   const double r = 4.0 * longest;
   const double tol = tolerance;
   if (tol >= r) return kMinSegments;

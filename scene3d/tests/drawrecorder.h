@@ -11,6 +11,11 @@
 #include "graphics/outputdevice.h"
 #include "graphics/rendercontext.h"
 #include "graphics/tests/enginesession.h"
+#include "scene3d/node.h"
+#include "scene3d/polygonlist.h"
+#include "scene3d/renderstate.h"
+#include "scene3d/scenegeometry.h"
+#include "scene3d/tests/scenetesthelpers.h"
 #include "scene3d/camera.h"
 #include "scene3d/surface.h"
 
@@ -116,5 +121,41 @@ inline foundation::CountedRef<C3DCamera> MakePerspectiveCamera(const C3DVector& 
   (void)UpdateCameraTransform(*camera);
   return camera;
 }
+
+// Renders geometries straight, as a shape node would: a pass under a matrix over a root that
+// carries a fixed surface, seen in perspective from the eye, onto a recording context.
+class CGeometryPass {
+ public:
+  explicit CGeometryPass(const C3DMatrix& matrix = kIdentity3DMatrix,
+                         const C3DVector& eye = {2, 3, 4})
+      : m_camera(MakePerspectiveCamera(eye)) {
+    m_root->GetMatrix() = matrix;
+    m_root->SetMaterial(m_surface.Get());
+  }
+  bool Render(C3DGeometry& geometry, int16_t mode) {
+    m_list.Clear();
+    C3DRenderState state;
+    EXPECT_TRUE(state.Init(*m_root, m_camera.Get(), nullptr, &m_recorder.Context(), 100, 100,
+                           &m_list, mode));
+    state.SetSizeQuery(&m_query);
+    return geometry.Render(state);
+  }
+  // The size query's record, from a cleared one; the render's answer must be measured.
+  C3DSizeQuery Query(C3DGeometry& geometry, bool measured = true) {
+    m_query = C3DSizeQuery{};
+    EXPECT_EQ(Render(geometry, RENDERMODE_SIZEQUERY), measured);
+    return m_query;
+  }
+  C3DPolygonList& List() { return m_list; }
+  CRecordingContext& Recorder() { return m_recorder; }
+
+ private:
+  foundation::CountedRef<CTestNode> m_root = Make<CTestNode>();
+  foundation::CountedRef<CFixedSurface> m_surface = Make<CFixedSurface>();
+  foundation::CountedRef<C3DCamera> m_camera;
+  CRecordingContext m_recorder;
+  C3DPolygonList m_list;
+  C3DSizeQuery m_query;
+};
 
 }  // namespace scene3d::testing

@@ -55,36 +55,11 @@ std::unique_ptr<geometry::Path> SquareWithHole() {
   return PathOf(std::move(pieces));
 }
 
-// A pass in a mode under a matrix, over a root with a surface.
-class ProfilePass {
+// Seen from farther away than the unit primitives: the profiles are tens of units across.
+class ProfilePass : public CGeometryPass {
  public:
-  explicit ProfilePass(const C3DMatrix& matrix = kIdentity3DMatrix) {
-    m_root->GetMatrix() = matrix;
-    m_root->SetMaterial(m_surface.Get());
-  }
-  bool Render(C3DGeometry& geometry, int16_t mode) {
-    m_list.Clear();
-    C3DRenderState state;
-    EXPECT_TRUE(state.Init(*m_root, m_camera.Get(), nullptr, &m_recorder.Context(), 100, 100,
-                           &m_list, mode));
-    state.SetSizeQuery(&m_query);
-    return geometry.Render(state);
-  }
-  C3DSizeQuery Query(C3DGeometry& geometry, bool measured = true) {
-    m_query = C3DSizeQuery{};
-    EXPECT_EQ(Render(geometry, RENDERMODE_SIZEQUERY), measured);
-    return m_query;
-  }
-  C3DPolygonList& List() { return m_list; }
-  CRecordingContext& Recorder() { return m_recorder; }
-
- private:
-  foundation::CountedRef<CTestNode> m_root = Make<CTestNode>();
-  foundation::CountedRef<CFixedSurface> m_surface = Make<CFixedSurface>();
-  foundation::CountedRef<C3DCamera> m_camera = MakePerspectiveCamera({200, 300, 400});
-  CRecordingContext m_recorder;
-  C3DPolygonList m_list;
-  C3DSizeQuery m_query;
+  explicit ProfilePass(const C3DMatrix& matrix = kIdentity3DMatrix)
+      : CGeometryPass(matrix, {200, 300, 400}) {}
 };
 
 C3DMatrix Scaling(double s) {

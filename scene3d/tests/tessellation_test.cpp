@@ -32,37 +32,7 @@ double ScaleForCount(double count, bool sphere) {
   return 1.0 / (1.0 - std::cos(a)) / 2.0;
 }
 
-// A pass over a root that carries a surface (so shape nodes draw) in one mode.
-class PrimitivePass {
- public:
-  explicit PrimitivePass(const C3DMatrix& matrix = kIdentity3DMatrix) {
-    m_root->GetMatrix() = matrix;
-    m_root->SetMaterial(m_surface.Get());
-  }
-  bool Render(C3DGeometry& geometry, int16_t mode) {
-    m_list.Clear();
-    C3DRenderState state;
-    EXPECT_TRUE(state.Init(*m_root, m_camera.Get(), nullptr, &m_recorder.Context(), 100, 100,
-                           &m_list, mode));
-    state.SetSizeQuery(&m_query);
-    return geometry.Render(state);
-  }
-  C3DSizeQuery Query(C3DGeometry& geometry) {
-    m_query = C3DSizeQuery{};
-    EXPECT_TRUE(Render(geometry, RENDERMODE_SIZEQUERY));
-    return m_query;
-  }
-  C3DPolygonList& List() { return m_list; }
-  CRecordingContext& Recorder() { return m_recorder; }
-
- private:
-  foundation::CountedRef<CTestNode> m_root = Make<CTestNode>();
-  foundation::CountedRef<CFixedSurface> m_surface = Make<CFixedSurface>();
-  foundation::CountedRef<C3DCamera> m_camera = MakePerspectiveCamera({2, 3, 4});
-  CRecordingContext m_recorder;
-  C3DPolygonList m_list;
-  C3DSizeQuery m_query;
-};
+using PrimitivePass = CGeometryPass;
 
 TEST(Tessellation, SegmentCountsFollowTheToleranceAndTheDrawnSize) {
   struct Case {
