@@ -70,6 +70,34 @@ void WriteFileIfMissing(const std::string& path, const std::string& text) {
   f << text;
 }
 
+// The spelling engine's default dictionaries, which the build puts beside the
+// programs; a new home gets copies in C:\WINDOWS. Tests stage their own.
+const char* const kDefaultWindowsFiles[] = {"QLAM9150.DCT", "WALSK301.HPH"};
+
+std::string ProgramDirectory() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string p(path, size_t(n));
+  const size_t slash = p.rfind('/');
+  return slash == std::string::npos ? std::string() : p.substr(0, slash);
+}
+
+void CopyFileIfMissing(const std::string& from, const std::string& to) {
+  if (FileExists(to) || !FileExists(from)) return;
+  std::ifstream in(from, std::ios::binary);
+  const std::string part = to + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    if (!out) {
+      std::remove(part.c_str());
+      return;
+    }
+  }
+  if (std::rename(part.c_str(), to.c_str()) != 0) std::remove(part.c_str());
+}
+
 std::string DefaultHome() {
   if (const char* h = std::getenv("INKSTRA_HOME"); h && *h) return h;
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/inkstra";
@@ -130,6 +158,12 @@ void CreateDefaults(const std::string& home) {
     f << t.str();
   }
   WriteFileIfMissing(c + "/WINDOWS/WIN.INI", kDefaultWinIni);
+  const char* test = std::getenv("INKSTRA_TEST");
+  if (test && *test) return;
+  const std::string programs = ProgramDirectory();
+  if (programs.empty()) return;
+  for (const char* name : kDefaultWindowsFiles)
+    CopyFileIfMissing(programs + "/" + name, c + "/WINDOWS/" + name);
 }
 
 void Load() {
