@@ -170,6 +170,14 @@ BoundsL CSelection::TakeRepaintArea() {
   return area;
 }
 
+uint32_t CountSelected(const CSelection& selection) {
+  uint32_t total = 0;
+  for (const auto& [layer, entry] : selection.layerMap) {
+    if (entry) total += entry->symbols.GetCount();
+  }
+  return total;
+}
+
 // The walks.
 
 const CSymbol* GetFirst(const CSelection& selection, SymbolList** layerList) {

@@ -150,6 +150,8 @@ class CSelection {
   CPage* m_boundPage = nullptr;
 };
 
+// The number of selected symbols, pending changes included.
+uint32_t CountSelected(const CSelection& selection);
 // The first selected symbol (lowest layer, back-most) and, in layerList, its entry's layer
 // list; null when nothing is selected.
 const CSymbol* GetFirst(const CSelection& selection, SymbolList** layerList = nullptr);

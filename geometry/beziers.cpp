@@ -309,4 +309,21 @@ void ReversePointList(PointList& list) {
   }
 }
 
+void SplitBezierAtParameter(PointD* points, double t) {
+  const auto lerp = [t](const PointD& a, const PointD& b) {
+    return PointD{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+  };
+  const PointD p0 = points[0], p1 = points[1], p2 = points[2], p3 = points[3];
+  const PointD a = lerp(p0, p1), b = lerp(p1, p2), c = lerp(p2, p3);
+  const PointD d = lerp(a, b), e = lerp(b, c);
+  const PointD m = lerp(d, e);
+  points[0] = p0;
+  points[1] = a;
+  points[2] = d;
+  points[3] = m;
+  points[4] = e;
+  points[5] = c;
+  points[6] = p3;
+}
+
 }  // namespace geometry

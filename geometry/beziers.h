@@ -38,6 +38,11 @@ void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool rev
 [[nodiscard]] bool PolylineToBeziers(PointList& list, const PointL* points, int32_t n);
 void ReversePointList(PointList& list);
 
+// Splits the cubic held in points[0..3] at t by de Casteljau's construction, in place:
+// points[0..6] become the start, the first half's two controls, the point at t, the second
+// half's two controls and the end. points must hold seven entries.
+void SplitBezierAtParameter(PointD* points, double t);
+
 // Shared by the point-array conversions: on a non-empty list, the last point again and the
 // first new point twice (results unchecked); on an empty list, the first point.
 [[nodiscard]] bool AppendConnectorOrStart(PointList& list, PointL first);

@@ -1,6 +1,7 @@
 #include "geometry/fitting.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/alloc.h"
@@ -443,6 +444,56 @@ bool IntersectLines(const LinePair& l, PointL& out) {
   }
   out = PointL{TruncToLong(x), TruncToLong(y)};
   return true;
+}
+
+int16_t FitCubicToPoints(const PointD* points, int32_t n, const PointD* tangents, PointD* out,
+                         const double* chords, double /*reserved*/) {
+  const PointD p0 = points[0], p3 = points[n - 1];
+  const PointD t1 = tangents[0];
+  const PointD t2 = {-tangents[1].x, -tangents[1].y};
+  const auto onChord = [&] {
+    out[0] = {p0.x * 2 / 3 + p3.x / 3, p0.y * 2 / 3 + p3.y / 3};
+    out[1] = {p0.x / 3 + p3.x * 2 / 3, p0.y / 3 + p3.y * 2 / 3};
+    out[2] = p3;
+    return int16_t{1};
+  };
+  if (n <= 2) return onChord();
+  double total = 0;
+  for (int32_t i = 0; i < n - 1; ++i) total += chords[i];
+  // Coinciding points give no parameters to fit at.
+  if (!(total > 0) || !std::isfinite(total)) return onChord();
+  double c00 = 0, c01 = 0, c11 = 0, x0 = 0, x1 = 0;
+  double along = 0;
+  for (int32_t i = 1; i < n - 1; ++i) {
+    along += chords[i - 1];
+    double b[4];
+    CubicBernstein(b, along / total);
+    const PointD a1 = {t1.x * b[1], t1.y * b[1]};
+    const PointD a2 = {t2.x * b[2], t2.y * b[2]};
+    c00 += a1.x * a1.x + a1.y * a1.y;
+    c01 += a1.x * a2.x + a1.y * a2.y;
+    c11 += a2.x * a2.x + a2.y * a2.y;
+    const PointD q = {(b[0] + b[1]) * p0.x + (b[2] + b[3]) * p3.x,
+                      (b[0] + b[1]) * p0.y + (b[2] + b[3]) * p3.y};
+    const PointD r = {points[i].x - q.x, points[i].y - q.y};
+    x0 += a1.x * r.x + a1.y * r.y;
+    x1 += a2.x * r.x + a2.y * r.y;
+  }
+  double c10 = c01;
+  if (c00 == 0) {
+    std::swap(c00, c10);
+    std::swap(c01, c11);
+    std::swap(x0, x1);
+  }
+  const double det = c00 * c11 - c01 * c10;
+  const auto tiny = [](double v) { return v > -1e-10 && v < 1e-10; };
+  if (tiny(det) || tiny(c00)) return onChord();
+  const double alphaR = (x1 * c00 - x0 * c10) / det;
+  const double alphaL = (x0 - alphaR * c01) / c00;
+  out[0] = alphaL >= 0 ? PointD{p0.x + alphaL * t1.x, p0.y + alphaL * t1.y} : p0;
+  out[1] = alphaR >= 0 ? PointD{p3.x + alphaR * t2.x, p3.y + alphaR * t2.y} : p3;
+  out[2] = p3;
+  return 1;
 }
 
 }  // namespace geometry

@@ -46,6 +46,14 @@ void GenerateFitBezier(const PointL* points, int32_t m, VectorD startTangent, Ve
 // chord-length parameters; -1 (index untouched) for runs of 2 to 4 points.
 double CurveFitError(int32_t& worstIndex, const PointL* points, int32_t m, const double* legs,
                      const PointL* cubic);
+// One cubic from the first to the last of n points (n >= 2) whose end directions are the
+// start tangent and the end tangent (pointing along the curve at its end), with the two arm
+// lengths chosen by least squares at the points' chord-length parameters; chords holds the
+// n - 1 distances between successive points. out receives the first control, the second
+// control and the end. A singular system (or two points) puts the controls at the thirds
+// of the chord; a negative arm length puts that control on its anchor. 1.
+int16_t FitCubicToPoints(const PointD* points, int32_t n, const PointD* tangents, PointD* out,
+                         const double* chords, double reserved);
 int16_t AngleBetweenDirections(int16_t a, int16_t b);
 // The larger coordinate difference plus half the smaller.
 int64_t ChordLength(PointL a, PointL b);

@@ -1,5 +1,6 @@
 #include "geometry/pointlist.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +95,18 @@ bool CPointList::AppendSkipDuplicates(PointList& list, const PointL* source, int
 bool CPointList::CopyFrom(PointList& dst, const PointList& src) {
   InitEmpty(dst);
   return Append(dst, src.points, src.count);
+}
+
+int32_t RotateClosedPointList(PointList& list, int32_t index) {
+  const int32_t count = list.count;
+  if (index == 0) return 0;
+  if (index < 0 || index >= count) return count;
+  PointL* p = list.points;
+  // Points 1..count - 1 turned to start at index, then moved down over the old first point.
+  std::rotate(p + 1, p + index, p + count);
+  std::memmove(p, p + 1, sizeof(PointL) * static_cast<size_t>(count - 1));
+  p[count - 1] = p[0];
+  return index;
 }
 
 }  // namespace geometry

@@ -60,4 +60,10 @@ struct CPointList {
   [[nodiscard]] static bool CopyFrom(PointList& dst, const PointList& src);
 };
 
+// A closed list (its last point repeats its first) rewritten to start at point index: the
+// points index..count - 1, then 1..index - 1, and the first again at the end. Index 0 changes
+// nothing and gives 0; an index of count or more (or a negative one) changes nothing and
+// gives the count. Otherwise the index.
+int32_t RotateClosedPointList(PointList& list, int32_t index);
+
 }  // namespace geometry

@@ -418,5 +418,20 @@ TEST(BezierForm, ConversionsStopCleanlyAtTheListLimit) {
   }
 }
 
+TEST(BezierSplit, DeCasteljauAtAParameter) {
+  PointD p[7] = {{0, 0}, {0, 30}, {30, 30}, {30, 0}};
+  SplitBezierAtParameter(p, 0.5);
+  const PointD want[7] = {{0, 0},      {0, 15},    {7.5, 22.5}, {15, 22.5},
+                          {22.5, 22.5}, {30, 15}, {30, 0}};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_DOUBLE_EQ(p[i].x, want[i].x) << i;
+    EXPECT_DOUBLE_EQ(p[i].y, want[i].y) << i;
+  }
+  PointD q[7] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+  SplitBezierAtParameter(q, 0.25);
+  EXPECT_DOUBLE_EQ(q[3].x, 7.5);
+  EXPECT_DOUBLE_EQ(q[6].x, 30);
+}
+
 }  // namespace
 }  // namespace geometry

@@ -252,5 +252,38 @@ TEST(PieceEndsTest, Kinds) {
   EXPECT_FALSE(GetPathPieceEnds(ellipse, e));
 }
 
+TEST(CubicFit, ArmsAlongFixedTangents) {
+  // Samples of a symmetric arch with vertical end tangents: both arms stay vertical and of
+  // equal length.
+  const PointD arch[5] = {{0, 0}, {10, 30}, {40, 45}, {70, 30}, {80, 0}};
+  double chords[4];
+  for (int i = 0; i < 4; ++i) {
+    chords[i] = std::hypot(arch[i + 1].x - arch[i].x, arch[i + 1].y - arch[i].y);
+  }
+  const PointD tangents[2] = {{0, 1}, {0, -1}};
+  PointD out[3];
+  EXPECT_EQ(FitCubicToPoints(arch, 5, tangents, out, chords, 0.0), 1);
+  EXPECT_DOUBLE_EQ(out[0].x, 0);
+  EXPECT_GT(out[0].y, 0);
+  EXPECT_DOUBLE_EQ(out[1].x, 80);
+  EXPECT_NEAR(out[1].y, out[0].y, 1e-9);
+  EXPECT_DOUBLE_EQ(out[2].x, 80);
+
+  // Collinear samples with tangents along the chord make the system singular: thirds.
+  const PointD line[5] = {{0, 0}, {30, 0}, {60, 0}, {90, 0}, {120, 0}};
+  const double legs[4] = {30, 30, 30, 30};
+  const PointD along[2] = {{1, 0}, {1, 0}};
+  FitCubicToPoints(line, 5, along, out, legs, 0.0);
+  EXPECT_NEAR(out[0].x, 40, 1e-9);
+  EXPECT_NEAR(out[1].x, 80, 1e-9);
+  // Two points, or coinciding ones, put the controls at the thirds as well.
+  FitCubicToPoints(line, 2, along, out, legs, 0.0);
+  EXPECT_NEAR(out[0].x, 10, 1e-9);
+  const PointD same[3] = {{5, 5}, {5, 5}, {5, 5}};
+  const double none[2] = {0, 0};
+  FitCubicToPoints(same, 3, along, out, none, 0.0);
+  EXPECT_TRUE(std::isfinite(out[0].x) && std::isfinite(out[1].y));
+}
+
 }  // namespace
 }  // namespace geometry

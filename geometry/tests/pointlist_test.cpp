@@ -163,5 +163,19 @@ TEST(PathPiece, CopyAndAssignEveryKind) {
   EXPECT_EQ(dst.closed, 1);
 }
 
+TEST(PointList, RotateClosedList) {
+  // A, B, C, D, A started at 2 gives C, D, A, B, C.
+  const PointL a{0, 0}, b{1, 0}, c{1, 1}, d{0, 1};
+  PointList list;
+  const PointL closed[5] = {a, b, c, d, a};
+  ASSERT_TRUE(CPointList::Append(list, closed, 5));
+  EXPECT_EQ(RotateClosedPointList(list, 2), 2);
+  EXPECT_EQ(std::vector<PointL>(list.begin(), list.end()), (std::vector<PointL>{c, d, a, b, c}));
+  EXPECT_EQ(RotateClosedPointList(list, 0), 0);
+  EXPECT_EQ(RotateClosedPointList(list, 5), 5);
+  EXPECT_EQ(RotateClosedPointList(list, -1), 5);
+  EXPECT_EQ(std::vector<PointL>(list.begin(), list.end()), (std::vector<PointL>{c, d, a, b, c}));
+}
+
 }  // namespace
 }  // namespace geometry
