@@ -142,7 +142,7 @@ TEST(ReshapeList, ConvertEntriesAndOutOfMemory) {
   ReshapeEditState empty;
   platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
   EXPECT_FALSE(AddShapeToReshapeList(empty, 0, TransformRecord{}, rect.Get()));
-  platform::FailNth(platform::FAULT_POOL_ALLOC, 0);
+  platform::ClearFaults();
   EXPECT_TRUE(empty.entries.empty());
 }
 
