@@ -124,6 +124,7 @@ bool CSelection::Deselect(const SymbolList& list, const CSymbol* symbol) {
 
 void CSelection::Clear() {
   layerMap.clear();
+  owner = nullptr;
   count = 0;
   lowLayer = 0;
   highLayer = -1;

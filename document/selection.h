@@ -113,6 +113,9 @@ class CSelection {
   SelectionWatch* watch = nullptr;
   // The marks shown for the selection (snap points among them).
   graphics::CMarkList marks;
+  // The job that works on the selection (a trace) while it is current; the view clears it
+  // when its selection changes.
+  const void* owner = nullptr;
   // Set by a step that could not get the memory it needed (a private copy, a node): the
   // edit that walked it is then taken back whole.
   bool outOfMemory = false;
