@@ -38,23 +38,28 @@ PointL Lerp(PointL a, PointL b, double t) {
 }
 
 double CubicLength(const CPathShape& path, int32_t i) {
+  double polygon = 0;
+  for (int k = 0; k < 3; ++k) {
+    polygon += geometry::PointDistanceDouble(path.GetPoint(i + k), path.GetPoint(i + k + 1));
+  }
   geometry::PathPiece piece;
   piece.kind = geometry::PIECE_BEZIER;
   piece.degree = 3;
+  // Lengths are compared as fractions: a tolerance in proportion to the segment keeps huge
+  // segments from being cut into millions of steps.
+  geometry::FlattenParams params;
+  params.tolerance = static_cast<int32_t>(std::clamp(polygon / 4096, 1.0, 1e9));
   geometry::PointList flat;
-  double length = 0;
   if (geometry::CPointList::Append(piece.points, path.Points() + i, 4) &&
-      geometry::AppendFlattenedPathPiece(flat, piece)) {
+      geometry::AppendFlattenedPathPiece(flat, piece, params)) {
+    double length = 0;
     for (uint16_t k = 1; k < flat.count; ++k) {
       length += geometry::PointDistanceDouble(flat[uint16_t(k - 1)], flat[k]);
     }
     return length;
   }
   // Without memory for the flattened points the control polygon stands in.
-  for (int k = 0; k < 3; ++k) {
-    length += geometry::PointDistanceDouble(path.GetPoint(i + k), path.GetPoint(i + k + 1));
-  }
-  return length;
+  return polygon;
 }
 
 void StepBusyCursorWhenWaiting() {

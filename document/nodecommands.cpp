@@ -235,6 +235,8 @@ void ApplyNodeTypeCommand(int16_t command, int16_t extend, int32_t count, int32_
                           CPathShape& path, int32_t* outMarkIndex, int32_t markIndex,
                           graphics::ReshapeMarks* marks) {
   int32_t handled = 0;
+  // The mark of the last anchor handled: the walk may step past the path's end.
+  int32_t lastMark = markIndex;
   while (count > 0) {
     for (int32_t h = 0; h < handled && index <= Final(path); ++h) {
       const int32_t step = AnchorStep(path, index);
@@ -284,8 +286,9 @@ void ApplyNodeTypeCommand(int16_t command, int16_t extend, int32_t count, int32_
     // Every pass handles at least one anchor, so that the walk always ends.
     handled = std::max<int32_t>(handled, 1);
     count -= handled;
+    lastMark = markIndex;
   }
-  if (outMarkIndex) *outMarkIndex = markIndex;
+  if (outMarkIndex) *outMarkIndex = lastMark;
 }
 
 }  // namespace document

@@ -28,7 +28,8 @@ std::unique_ptr<CPathShape> ReadPath(fuzzkit::Input& in) {
   std::vector<uint8_t> kinds(count);
   const int32_t scale = in.U8() & 1 ? 65537 : 1;
   for (uint32_t i = 0; i < count; ++i) {
-    points[i] = {int32_t(in.S16()) * scale, int32_t(in.S16()) * scale};
+    const int32_t x = geometry::ClampToLong(int64_t{in.S16()} * scale);
+    points[i] = {x, geometry::ClampToLong(int64_t{in.S16()} * scale)};
     kinds[i] = in.U8();
   }
   auto path = std::make_unique<CPathShape>(0, points.data(), int32_t(count), 0);
@@ -65,7 +66,7 @@ void Run(const uint8_t* data, size_t size) {
         int32_t out = -1;
         ApplyNodeTypeCommand(int16_t(NODECMD_CORNER + in.Below(4)), int16_t(in.U8() & 1), count,
                              index, *path, &out, index, &marks);
-        FUZZ_CHECK(out < 0 || out <= path->GetPointCount());
+        FUZZ_CHECK(out < 0 || out < path->GetPointCount());
         break;
       }
       default: {

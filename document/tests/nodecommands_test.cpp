@@ -79,6 +79,11 @@ TEST(NodeCommands, SymmetricalBetweenTwoLines) {
   EXPECT_EQ(test::KindsOf(m.path), (std::vector<uint8_t>{0, 0x10, 0x10, 2, 0x10, 0x10, 0}));
   EXPECT_EQ(outMark, 3);
   m.ExpectMarksInStep();
+  // A count past the path's anchors still names an anchor of the path: the last one met.
+  Marked more(test::MakePath({{0, 0}, {10, 10}, {20, 0}}, {0, 0, 0}));
+  ApplyNodeTypeCommand(NODECMD_SYMMETRICAL, 0, 5, 1, more.path, &outMark, 1, &more.marks);
+  EXPECT_EQ(outMark, 6);
+  EXPECT_EQ(more.path.GetPointCount(), 7);
 }
 
 TEST(NodeCommands, LockedCuspAndUnlockedCusp) {
