@@ -268,7 +268,12 @@ int32_t GetCharAdvance(const CTextLayout* layout, const RunMeasure& measure, uin
       CallObjectBounds(run->m_symbol.Get(), *context, run->m_objectBounds);
       run->m_objectFlags &= uint16_t(~RUNOBJ_REMEASURE);
     }
-    if (vertical) return measure.font->height;
+    if (vertical) {
+      // The height as measuring takes it: a damaged record's size is a clamped magnitude.
+      FontRecord safe = *measure.font;
+      graphics::SanitizeFontRecord(safe);
+      return safe.height;
+    }
     const geometry::BoundsL& b = run->m_objectBounds;
     return int32_t(
         std::clamp<int64_t>(2 * int64_t(run->m_margin) - b.left + b.right, INT32_MIN, INT32_MAX));

@@ -251,6 +251,8 @@ TEST_F(TextRunTest, InlineObjectsAreMeasuredWhileMarkedAndPlacedByTheirCode) {
   EXPECT_EQ(run.m_objectFlags, RUNOBJ_INLINE);
   layout.SetDirectionMode(DIRECTION_VERTICAL_A);
   EXPECT_EQ(GetCharAdvance(&layout, RunMeasure{&font, &run}, 14), 777);
+  font.height = -777;  // damaged: measured as its magnitude
+  EXPECT_EQ(GetCharAdvance(&layout, RunMeasure{&font, &run}, 14), 777);
 }
 
 }  // namespace
