@@ -1,6 +1,7 @@
 #include "imaging/imagestream.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/alloc.h"
 
@@ -21,11 +22,13 @@ uint16_t DibTableSize(uint16_t bitCount) {
 }
 
 // The pixel bytes a DIB's fields announce: the image size, or the padded rows when it is
-// 0; -1 for fields that announce no image at all.
+// 0; -1 for fields that announce no image at all, or more bytes than 64 bits count.
 int64_t DibPixelBytes(int32_t width, int32_t height, uint16_t bitCount, uint32_t imageSize) {
   if (imageSize) return imageSize;
   if (width < 0 || height < 0) return -1;
-  return (int64_t{bitCount} * width + 31) / 32 * 4 * height;
+  const int64_t row = (int64_t{bitCount} * width + 31) / 32 * 4;
+  if (height > 0 && row > INT64_MAX / height) return -1;
+  return row * height;
 }
 
 bool FrameHasTable(const FrameImage& image) {

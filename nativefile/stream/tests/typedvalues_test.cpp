@@ -378,6 +378,8 @@ TEST(ImageValues, SizesThatTheBodyCannotHoldAreRefused) {
   const Case cases[] = {
       {"a DIB of 60000 by 60000 pixels",
        Le16(2) + Le32(60000) + Le32(60000) + Le16(24) + std::string(18, '\0')},
+      {"a DIB whose rows add up to more than 64 bits count",
+       Le16(2) + Le32(0x7FFFFFFF) + Le32(0x4D23C000) + Le16(0xFFFF) + std::string(18, '\0')},
       {"a DIB whose image size is more than the body",
        Le16(2) + Le32(1) + Le32(1) + Le16(8) + Le16(0) + Le32(0xFFFFFFF0) + std::string(12, '\0')},
       {"a frame whose byte count is not its rows", Le16(3) + Le32(100) + Le32(10) + Le32(2) +
