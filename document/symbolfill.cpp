@@ -91,6 +91,50 @@ bool CSymbolFill::Equals(const graphics::CAttribute& other) const {
   return SymbolsHaveSameMembers(*m_symbol, *o.m_symbol);
 }
 
+void SetSymbolFillScale(int16_t width, int16_t height, CSymbolFill& fill) {
+  fill.tile.scaleX = width;
+  fill.tile.scaleY = height;
+}
+
+void SetSymbolFillSpacing(int16_t x, int16_t y, CSymbolFill& fill) {
+  fill.tile.columnSpacing = x;
+  fill.tile.rowSpacing = y;
+}
+
+void SetSymbolFillShift(int16_t shift, CSymbolFill& fill) {
+  fill.tile.stagger = shift;
+}
+
+void SetSymbolFillAngle(int16_t angle, CSymbolFill& fill) {
+  fill.tile.rotation = angle;
+}
+
+void SetSymbolFillParameters(uint16_t arrangement, uint16_t rotationMode, uint16_t flipMode,
+                             uint16_t flipAxes, CSymbolFill& fill) {
+  fill.tile.arrangement = arrangement;
+  fill.tile.rotationMode = rotationMode;
+  fill.tile.flipMode = flipMode;
+  fill.tile.flipAxes = flipAxes;
+}
+
+bool SetSymbolFillSample(const CSymbol* symbol, CSymbolFill& fill) {
+  fill.SetSymbol(nullptr);
+  if (!symbol) return false;
+  auto* copy = static_cast<CSymbol*>(symbol->Clone());
+  if (!copy) return false;
+  const geometry::BoundsL b = symbol->GetBounds();
+  if (!geometry::IsRectEmptyL(b)) {
+    const geometry::PointL centre = {static_cast<int32_t>((int64_t{b.left} + b.right) / 2),
+                                     static_cast<int32_t>((int64_t{b.top} + b.bottom) / 2)};
+    if (centre.x != 0 || centre.y != 0) {
+      copy->OffsetL(
+          {geometry::ClampToLong(-int64_t{centre.x}), geometry::ClampToLong(-int64_t{centre.y})});
+    }
+  }
+  fill.SetSymbol(copy);
+  return true;
+}
+
 int16_t CSymbolFill::SetForeColor(const graphics::ColorSpec& color) {
   m_fore = color;
   return 1;

@@ -93,4 +93,16 @@ class CSymbolFill : public graphics::CInteriorFill {
   mutable foundation::SharedRef<CSymbol> m_symbol;
 };
 
+// The tile setters: each stores its words as given (the painting copes with any value).
+void SetSymbolFillScale(int16_t width, int16_t height, CSymbolFill& fill);
+void SetSymbolFillSpacing(int16_t x, int16_t y, CSymbolFill& fill);
+void SetSymbolFillShift(int16_t shift, CSymbolFill& fill);
+void SetSymbolFillAngle(int16_t angle, CSymbolFill& fill);
+void SetSymbolFillParameters(uint16_t arrangement, uint16_t rotationMode, uint16_t flipMode,
+                             uint16_t flipAxes, CSymbolFill& fill);
+// Gives the fill a copy of the symbol centred on the origin (the centre of its bounds moved
+// there); the fill's old symbol goes. A null symbol leaves the fill without one (false), and
+// so does a copy that cannot be made.
+bool SetSymbolFillSample(const CSymbol* symbol, CSymbolFill& fill);
+
 }  // namespace document

@@ -345,6 +345,19 @@ int16_t EqualColorSpecs(const ColorSpec& a, const ColorSpec& b) {
   return std::memcmp(a.value, b.value, GetColorValueSize(a)) == 0 ? 1 : 0;
 }
 
+bool EqualNamedColors(const NamedColor& a, const NamedColor& b) {
+  if (a.color.flags != b.color.flags || a.color.id != b.color.id) return false;
+  if (std::strcmp(a.name ? a.name : "", b.name ? b.name : "") != 0) return false;
+  if (a.color.Model() > COLORMODEL_SPOT2) return false;
+  // Every model keeps its value in the four value bytes (RGB leaves the last one 0).
+  return std::memcmp(a.color.value, b.color.value, sizeof a.color.value) == 0;
+}
+
+int16_t CompareEntryName(const char* text, const NamedColor& entry) {
+  const int c = std::strcmp(entry.name ? entry.name : "", text ? text : "");
+  return static_cast<int16_t>(c < 0 ? -1 : (c > 0 ? 1 : 0));
+}
+
 SpotValue GetSpotValue(const ColorSpec& color) {
   return SpotValue{uint16_t(color.value[0] | color.value[1] << 8), color.value[2]};
 }

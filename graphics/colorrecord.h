@@ -97,6 +97,17 @@ uint32_t ColorToSpot2(const ColorSpec& color);
 int16_t ConvertColorModel(uint8_t targetModel, ColorSpec& color);
 int16_t EqualColorSpecs(const ColorSpec& a, const ColorSpec& b);
 
+// A colour of a palette with its name (null counts as no name).
+struct NamedColor {
+  ColorSpec color;
+  const char* name = nullptr;
+};
+// Equal when the model bytes, the second bytes, the names and the four value bytes agree; a
+// model without a meaning is never equal.
+bool EqualNamedColors(const NamedColor& a, const NamedColor& b);
+// The entry's name compared with the text, case-sensitive: negative, 0 or positive.
+int16_t CompareEntryName(const char* text, const NamedColor& entry);
+
 // Spot colours. A spot value is the 16-bit index in the palette and the tint in per
 // cent (100 the full colour, lower values mixed toward white). Palette 0 is that of
 // COLORMODEL_SPOT, palette 1 that of COLORMODEL_SPOT2.

@@ -101,6 +101,10 @@ COLORREF PaletteIndexToColor(uint16_t index) {
   return RGB(kCube[index / 36], kCube[(index % 36) / 6], kCube[index % 6]);
 }
 
+bool DitherThresholdTest(int32_t value, int32_t x, int32_t y) {
+  return (value & 255) >= Threshold(x, y);
+}
+
 uint8_t DitherPixelIndex(COLORREF color, int32_t x, int32_t y) {
   return DitherWithThreshold(GetRValue(color), GetGValue(color), GetBValue(color), Threshold(x, y));
 }

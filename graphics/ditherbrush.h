@@ -20,6 +20,8 @@ HPALETTE CreateEnginePalette(int32_t size);
 COLORREF PaletteIndexToColor(uint16_t index);
 // The engine palette index of one pixel of a solid colour at device (x, y).
 uint8_t DitherPixelIndex(COLORREF color, int32_t x, int32_t y);
+// Whether (value & 255) reaches the ordered dither's threshold (0 to 63) at device (x, y).
+bool DitherThresholdTest(int32_t value, int32_t x, int32_t y);
 // A palette-relative solid brush when the colour lies on the palette, else an 8 x 8
 // pattern brush of the dither; 0 when the pattern bitmap cannot be made.
 HBRUSH CreateDitherBrush(HDC hdc, COLORREF color);

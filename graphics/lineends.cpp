@@ -154,16 +154,10 @@ void ShortenStraightStroke(PointL& start, PointL& end, const StrokeShortening& s
     ds *= f;
     de *= f;
   }
-  // The direction in fixed point, from the vector brought into 32 bits.
-  int64_t vx = dx;
-  int64_t vy = dy;
-  while (std::llabs(vx) > INT32_MAX || std::llabs(vy) > INT32_MAX) {
-    vx /= 2;
-    vy /= 2;
-  }
-  const int16_t a = geometry::VectorAngle(static_cast<int32_t>(vx), static_cast<int32_t>(vy), 1, 1);
-  const double ux = static_cast<double>(geometry::FixedCos(a)) / geometry::kFixedOne;
-  const double uy = static_cast<double>(geometry::FixedSin(a)) / geometry::kFixedOne;
+  // The exact direction: a direction rounded to a tenth of a degree would bend a long
+  // stroke off its line by the shortened distance times that error.
+  const double ux = static_cast<double>(dx) / length;
+  const double uy = static_cast<double>(dy) / length;
   const auto move = [](int32_t v, double by) {
     return geometry::ClampToLong(static_cast<int64_t>(std::llround(v + by)));
   };

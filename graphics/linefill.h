@@ -128,6 +128,11 @@ class CInvisibleLineFill : public CLineFill {
   uint16_t m_extra = 0;
 };
 
+// Gives the hairline the colour; true.
+inline bool SetHairlineColor(const ColorSpec& color, CSolidLineFill& line) {
+  return line.SetForeColor(color) != 0;
+}
+
 // Copies a weighted line into another: the kind, a clone of the paint (or none), the widths,
 // the nib angle, the dash style and the style byte. False when the paint could not be cloned
 // (the destination is then without a paint).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/groupsymbol.h"
 #include "document/tests/docfixtures.h"
 #include "graphics/stockattributes.h"
 #include "graphics/tests/picturetest.h"
@@ -323,6 +324,58 @@ TEST_F(SymbolFillTest, SampleDrawsAtLeastOneCopy) {
 
 namespace document {
 namespace {
+
+TEST_F(SymbolFillTest, SettersStoreTheirWords) {
+  CSymbolFill fill;
+  SetSymbolFillScale(150, 75, fill);
+  SetSymbolFillSpacing(-20, 40, fill);
+  SetSymbolFillShift(50, fill);
+  SetSymbolFillAngle(450, fill);
+  SetSymbolFillParameters(SYMFILL_COLUMNS, 0, SYMFILL_FLIP_ROWS, SYMFILL_FLIP_X, fill);
+  SymbolTileParams expected;
+  expected.arrangement = SYMFILL_COLUMNS;
+  expected.scaleX = 150;
+  expected.scaleY = 75;
+  expected.columnSpacing = -20;
+  expected.rowSpacing = 40;
+  expected.stagger = 50;
+  expected.rotation = 450;
+  expected.rotationMode = 0;
+  expected.flipMode = SYMFILL_FLIP_ROWS;
+  expected.flipAxes = SYMFILL_FLIP_X;
+  EXPECT_EQ(fill.tile, expected);
+
+  // Words that name nothing are kept, and painting with them ends with few copies.
+  CSymbolFill odd = MakeFill(SYMFILL_ROWS);
+  SetSymbolFillParameters(0xFFFF, 0x7777, 0x8000, 0xFFFF, odd);
+  SetSymbolFillScale(-32768, 0, odd);
+  Paint(odd, {0, 0, 60, 60});
+  EXPECT_LE(placed.size(), 62u * 62u);
+}
+
+TEST_F(SymbolFillTest, SamplesAreCentredOnTheOrigin) {
+  struct Case {
+    BoundsL bounds;
+    BoundsL stored;
+  } cases[] = {
+      {{-10, -20, 10, 20}, {-10, -20, 10, 20}},  // already centred: unmoved
+      {{100, 200, 140, 260}, {-20, -30, 20, 30}},
+      {{-7, 0, 0, 5}, {-4, -2, 3, 3}},  // odd sums round toward zero
+  };
+  for (const Case& c : cases) {
+    CSymbolFill fill;
+    CGroupSymbol* sample = test::RectSymbol(c.bounds);
+    foundation::SharedRef<CSymbol> hold(sample);
+    ASSERT_TRUE(SetSymbolFillSample(sample, fill));
+    ASSERT_NE(fill.Symbol(), nullptr);
+    EXPECT_NE(fill.Symbol(), sample);
+    EXPECT_EQ(fill.Symbol()->GetBounds(), c.stored) << c.bounds.left;
+    EXPECT_EQ(sample->GetBounds(), c.bounds);  // the original stays where it was
+  }
+  CSymbolFill fill = MakeFill(SYMFILL_SINGLE);
+  EXPECT_FALSE(SetSymbolFillSample(nullptr, fill));
+  EXPECT_EQ(fill.Symbol(), nullptr);
+}
 
 class SymbolFillPicture : public graphics::test::PictureTest {};
 

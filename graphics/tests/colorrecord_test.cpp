@@ -214,5 +214,42 @@ TEST(SpotColorsWithoutLibrary, AnswerEmpty) {
   SetSpotColorLibrary(nullptr);
 }
 
+TEST(ColorSpec, NamedColoursCompareByNameAndValue) {
+  const ColorSpec red = MakeRgbColor(255, 0, 0);
+  ColorSpec otherId = red;
+  otherId.id = 3;
+  ColorSpec relative = red;
+  relative.flags |= kColorPaletteRelative;
+  ColorSpec unknown = red;
+  unknown.flags = 7;
+  struct Case {
+    const char* what;
+    NamedColor a, b;
+    bool equal;
+  } cases[] = {
+      {"same", {red, "Red"}, {red, "Red"}, true},
+      {"names only", {red, "Red"}, {red, "Scarlet"}, false},
+      {"names by case", {red, "Red"}, {red, "red"}, false},
+      {"no names", {red, nullptr}, {red, nullptr}, true},
+      {"second byte", {red, "Red"}, {otherId, "Red"}, false},
+      {"model byte", {red, "Red"}, {relative, "Red"}, false},
+      {"rgb value", {red, "Red"}, {MakeRgbColor(254, 0, 0), "Red"}, false},
+      {"cmyk", {MakeCmykColor(1, 2, 3, 4), "C"}, {MakeCmykColor(1, 2, 3, 4), "C"}, true},
+      {"cmyk black", {MakeCmykColor(1, 2, 3, 4), "C"}, {MakeCmykColor(1, 2, 3, 5), "C"}, false},
+      {"hls", {MakeHlsColor(300, 50, 20), "H"}, {MakeHlsColor(301, 50, 20), "H"}, false},
+      {"spot tint", {MakeSpotColor(3, 12, 100), "S"}, {MakeSpotColor(3, 12, 50), "S"}, false},
+      {"spot", {MakeSpotColor(4, 12, 60), "S"}, {MakeSpotColor(4, 12, 60), "S"}, true},
+      {"model without a meaning", {unknown, "X"}, {unknown, "X"}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EqualNamedColors(c.a, c.b), c.equal) << c.what;
+
+  const NamedColor entry{red, "Maroon"};
+  EXPECT_EQ(CompareEntryName("Maroon", entry), 0);
+  EXPECT_LT(CompareEntryName("Navy", entry), 0);
+  EXPECT_GT(CompareEntryName("Lime", entry), 0);
+  EXPECT_LT(CompareEntryName("maroon", entry), 0);  // 'M' before 'm'
+  EXPECT_GT(CompareEntryName("", entry), 0);
+}
+
 }  // namespace
 }  // namespace graphics

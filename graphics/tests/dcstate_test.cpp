@@ -223,6 +223,24 @@ TEST(DitherBrush, PixelsMixTheNeighbouringLevels) {
   EXPECT_EQ(PaletteIndexToColor(300), RGB(0, 0, 0));  // past the used entries: black
 }
 
+TEST(DitherBrush, ThresholdTestAgainstTheMatrix) {
+  struct Case {
+    int32_t value, x, y;
+    bool reached;
+  } cases[] = {
+      {0, 0, 0, true},    // threshold 0
+      {31, 1, 0, false},  // first row: 0 32 8 ...
+      {32, 1, 0, true},
+      {32 + 256, 9, 8, true},  // only the low byte counts; the matrix repeats every 8
+      {62, 0, 7, false},       // last row starts with 63
+      {63, 0, 7, true},
+      {-1, 0, 7, true},  // 255
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DitherThresholdTest(c.value, c.x, c.y), c.reached) << c.value << " " << c.x;
+  }
+}
+
 }  // namespace
 }  // namespace graphics
 
