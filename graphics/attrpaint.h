@@ -173,10 +173,15 @@ class CDashWalker {
     const int64_t limit = last ? steps : steps - 1;
     if (end > limit) end = limit;
     Advance(first);
+    // A segment across the whole coordinate range has 2^32 steps: the products need more
+    // than 64 bits.
+    const auto along = [steps](int32_t from, int64_t d, int64_t i) {
+      if (!steps) return int64_t{from};
+      const __int128 half = d >= 0 ? steps / 2 : -steps / 2;
+      return from + static_cast<int64_t>((static_cast<__int128>(d) * i + half) / steps);
+    };
     for (int64_t i = first; i <= end; ++i) {
-      const int64_t x = steps ? a.x + (dx * i + (dx >= 0 ? steps / 2 : -steps / 2)) / steps : a.x;
-      const int64_t y = steps ? a.y + (dy * i + (dy >= 0 ? steps / 2 : -steps / 2)) / steps : a.y;
-      Plot(static_cast<int32_t>(x), static_cast<int32_t>(y));
+      Plot(static_cast<int32_t>(along(a.x, dx, i)), static_cast<int32_t>(along(a.y, dy, i)));
     }
     if (limit > end) Advance(limit - end);
   }

@@ -324,6 +324,7 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& pat
   if (!gather && !ctx.Device()) return 1;
   CContextStroker stroker(ctx, *this, !gather);
   if (!gather && !stroker.Ready()) return 0;
+  if (!gather) stroker.SetVisibleArea(ctx.GetClipRectDevice());
 
   // The stroke's polygons overlap at joins and dashes: the winding rule leaves no holes.
   const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();

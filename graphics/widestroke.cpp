@@ -294,6 +294,21 @@ int16_t CWideStroker::StrokeVertices(const Vertex* v, size_t count, bool closed)
   return Finish(false);
 }
 
+bool CWideStroker::DashVisible(const std::vector<Vertex>& dash) const {
+  if (!m_hasVisible || dash.empty()) return true;
+  double left = dash[0].p.x, right = left, top = dash[0].p.y, bottom = top;
+  for (const Vertex& v : dash) {
+    left = std::min(left, v.p.x);
+    right = std::max(right, v.p.x);
+    top = std::min(top, v.p.y);
+    bottom = std::max(bottom, v.p.y);
+  }
+  // The caps and joins of a dash stay within the miter limit's reach of its vertices.
+  const double reach = 12 * std::max(m_a, m_b) + 2;
+  return right + reach >= m_visible.left && left - reach <= m_visible.right &&
+         bottom + reach >= m_visible.top && top - reach <= m_visible.bottom;
+}
+
 int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
   size_t run = 0;
   bool on = true;
@@ -315,7 +330,7 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
       const PointD e = Add(a, Scale(d, at));
       if (on) {
         dash.push_back({e, false});
-        if (!StrokeVertices(dash.data(), dash.size(), false)) return 0;
+        if (DashVisible(dash) && !StrokeVertices(dash.data(), dash.size(), false)) return 0;
       }
       if (++m_pieces > kMaxDashPieces) return 1;
       step();
@@ -327,7 +342,7 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
   }
   if (on && !dash.empty()) {
     dash.back().smooth = false;
-    if (!StrokeVertices(dash.data(), dash.size(), false)) return 0;
+    if (DashVisible(dash) && !StrokeVertices(dash.data(), dash.size(), false)) return 0;
   }
   return 1;
 }

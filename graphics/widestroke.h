@@ -66,6 +66,14 @@ class CWideStroker : public CStrokeBuilder {
   // emission failed or asked to stop.
   int16_t StrokePiece(const geometry::PointL* points, uint16_t count, bool curved, bool closed);
 
+  // Only dashes that can reach the area (device units) are stroked: a dashed stroke far larger
+  // than the device (a damaged width, a deep zoom) then costs its walk, not a million
+  // polygons. Without an area every dash is stroked, as bounds need.
+  void SetVisibleArea(const geometry::BoundsL& area) {
+    m_visible = area;
+    m_hasVisible = true;
+  }
+
   // The bounds of the last piece stroked.
   const geometry::BoundsL& Bounds() const { return m_bounds; }
   uint16_t Cap() const { return m_cap; }
@@ -85,6 +93,8 @@ class CWideStroker : public CStrokeBuilder {
 
   int16_t StrokeVertices(const Vertex* v, size_t count, bool closed);
   int16_t StrokeDashed(const std::vector<Vertex>& v);
+  // Whether a dash of these vertices can reach the visible area.
+  bool DashVisible(const std::vector<Vertex>& dash) const;
   void Flatten(const geometry::PointL* points, uint16_t count, bool curved,
                std::vector<Vertex>& out) const;
   bool Emit(int side, geometry::PointD p);
@@ -112,6 +122,8 @@ class CWideStroker : public CStrokeBuilder {
   bool m_output;
   bool m_failed = false;
   uint32_t m_pieces = 0;
+  geometry::BoundsL m_visible = geometry::kEmptyBounds;
+  bool m_hasVisible = false;
   geometry::BoundsL m_bounds = geometry::kEmptyBounds;
 };
 

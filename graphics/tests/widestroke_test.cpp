@@ -149,6 +149,25 @@ TEST(WideStroke, DashesFromTheBitPattern) {
   EXPECT_EQ(BoundsOf(corner[0]).bottom, 20);
 }
 
+TEST(WideStroke, DashesOutsideTheVisibleAreaAreNotStroked) {
+  // Style 1 at width 10: a dash every 50 units along a stroke of 10 million.
+  const CWideLineFill line = Line(10, 10, CAP_BUTT, JOIN_MITER, 1);
+  const std::vector<PointL> points = {{-5000000, 0}, {5000000, 0}};
+  CRecordingStroker s(line);
+  s.SetVisibleArea({0, -50, 255, 50});
+  ASSERT_EQ(s.StrokePiece(points.data(), 2, false, false), 1);
+  // The dashes that reach the area, with the reach of their caps and joins to spare.
+  ASSERT_FALSE(s.polygons.empty());
+  EXPECT_LE(s.polygons.size(), 10u);
+  for (const Polygon& p : s.polygons) {
+    EXPECT_GE(BoundsOf(p).right, -200);
+    EXPECT_LE(BoundsOf(p).left, 455);
+  }
+  // The dashes inside are the ones a stroke without an area has there.
+  const auto all = Stroke(line, {{0, 0}, {255, 0}});
+  EXPECT_EQ(BoundsOf(all[1]).left, 50);
+}
+
 TEST(WideStroke, LongStrokesShareTheirChunkBoundaries) {
   std::vector<PointL> zigzag;
   for (int i = 0; i < 2000; ++i) zigzag.push_back({i * 10, (i % 2) * 10});
