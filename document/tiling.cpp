@@ -68,9 +68,8 @@ int16_t TileImportedSymbol(foundation::SharedRef<CSymbol> symbol, const geometry
       const int32_t page = row + state.rowsPerColumn * column;
       CLayer* layer = state.layerOfPage ? state.layerOfPage(page) : nullptr;
       if (!layer) return 0;
-      const geometry::PointL offset = {
-          Truncate(-double(state.tileWidth) * column * state.scale),
-          Truncate(-double(state.tileHeight) * row * state.scale)};
+      const geometry::PointL offset = {Truncate(-double(state.tileWidth) * column * state.scale),
+                                       Truncate(-double(state.tileHeight) * row * state.scale)};
       foundation::SharedRef<CSymbol> next;
       if (!placed) {
         next = std::move(symbol);

@@ -5,10 +5,13 @@
 #include <span>
 #include <vector>
 
+#include "document/metafiledata.h"
 #include "document/propertystream.h"
 #include "document/symbol.h"
 #include "foundation/alloc.h"
 #include "foundation/filelib.h"
+#include "nativefile/metafilepicture.h"
+#include "nativefile/olddrawing.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
 
@@ -267,6 +270,9 @@ uint32_t ListTypeOfPart(const CDocumentPart& part) {
 
 void RegisterDefaultFileHandlers() {
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_PAGELIST), &MakePageListPart);
+  RegisterOldFormatReader();
+  foundation::RegisterHandlerAs<document::MetafileToSymbols>(document::kMetafileConverterKey,
+                                                             &ConvertMetafileToSymbols);
 }
 
 int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,

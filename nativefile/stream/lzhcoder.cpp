@@ -109,7 +109,10 @@ int MakeHuffmanCode(const uint16_t* freq, int count, uint8_t* lengths, uint16_t*
 class CLzhEncoder {
  public:
   CLzhEncoder(LzhEncodeRead read, LzhEncodeWrite write, int16_t bits, void* context)
-      : m_read(read), m_write(write), m_context(context), m_window(1u << bits),
+      : m_read(read),
+        m_write(write),
+        m_context(context),
+        m_window(1u << bits),
         m_positionCodes(bits + 1) {}
 
   bool Allocate() {
@@ -205,8 +208,7 @@ class CLzhEncoder {
       const uint8_t* here = m_text.get() + p;
       int64_t candidate = m_head[h];
       const int64_t limit = here64 - static_cast<int64_t>(m_window);
-      for (int chain = 0; candidate != 0 && candidate >= limit && chain < m_chainLimit;
-           ++chain) {
+      for (int chain = 0; candidate != 0 && candidate >= limit && chain < m_chainLimit; ++chain) {
         const uint8_t* there = m_text.get() + (candidate - m_base);
         if (there[length] == here[length] && there[0] == here[0] && there[1] == here[1]) {
           const int32_t l = CommonLength(there, here, maxLength);
@@ -379,15 +381,15 @@ class CLzhEncoder {
   void SendBlock() {
     uint32_t total = 0;
     for (int i = 0; i < kLiteralCodes; ++i) total += m_literalFreq[i];
-    const int literalOnly = MakeHuffmanCode(m_literalFreq, kLiteralCodes, m_literalLength,
-                                            m_literalCode);
+    const int literalOnly =
+        MakeHuffmanCode(m_literalFreq, kLiteralCodes, m_literalLength, m_literalCode);
     PutBits(16, total);
     if (literalOnly < 0) {
       int n = kLiteralCodes;
       while (n > 0 && m_literalLength[n - 1] == 0) --n;
       CountLengthCodeFreq(n);
-      const int lengthOnly = MakeHuffmanCode(m_lengthFreq, kCodeLengthCodes, m_lengthLength,
-                                             m_lengthCode);
+      const int lengthOnly =
+          MakeHuffmanCode(m_lengthFreq, kCodeLengthCodes, m_lengthLength, m_lengthCode);
       if (lengthOnly < 0) {
         WriteShortLengths(m_lengthLength, kCodeLengthCodes, kCountBitsLengths, 3);
       } else {
@@ -401,8 +403,8 @@ class CLzhEncoder {
       PutBits(kCountBitsLiterals, 0);
       PutBits(kCountBitsLiterals, static_cast<uint32_t>(literalOnly));
     }
-    const int positionOnly = MakeHuffmanCode(m_positionFreq, m_positionCodes, m_positionLength,
-                                             m_positionCode);
+    const int positionOnly =
+        MakeHuffmanCode(m_positionFreq, m_positionCodes, m_positionLength, m_positionCode);
     if (positionOnly < 0) {
       WriteShortLengths(m_positionLength, m_positionCodes, kCountBitsPositions, -1);
     } else {
@@ -538,7 +540,11 @@ class CDecodeTable {
 class CLzhDecoder {
  public:
   CLzhDecoder(LzhDecodeRead read, LzhDecodeWrite write, void* context)
-      : m_read(read), m_write(write), m_context(context), m_literals(12), m_positions(8),
+      : m_read(read),
+        m_write(write),
+        m_context(context),
+        m_literals(12),
+        m_positions(8),
         m_lengths(8) {}
 
   bool Allocate() {
@@ -765,14 +771,14 @@ class CLzhDecoder {
 bool EncodeLZHBlock(LzhEncodeRead read, LzhEncodeWrite write, int16_t dictionaryBits,
                     void* context) {
   if (read == nullptr || write == nullptr) return false;
-  std::unique_ptr<CLzhEncoder> encoder(new (std::nothrow) CLzhEncoder(
-      read, write, LzhDictionaryBits(dictionaryBits), context));
+  std::unique_ptr<CLzhEncoder> encoder(
+      new (std::nothrow) CLzhEncoder(read, write, LzhDictionaryBits(dictionaryBits), context));
   if (!encoder || !encoder->Allocate()) return false;
   return encoder->Run();
 }
 
-bool DecodeLZHBlock(LzhDecodeRead read, LzhDecodeWrite write, uint32_t outputSize,
-                    uint16_t* error, void* context) {
+bool DecodeLZHBlock(LzhDecodeRead read, LzhDecodeWrite write, uint32_t outputSize, uint16_t* error,
+                    void* context) {
   if (error != nullptr) *error = kLzhErrorNone;
   if (read == nullptr || write == nullptr) return false;
   std::unique_ptr<CLzhDecoder> decoder(new (std::nothrow) CLzhDecoder(read, write, context));

@@ -50,8 +50,8 @@ constexpr int16_t LzhDictionaryBits(int16_t requested) {
 
 // Encodes everything read into one -lh5- stream, 7 zero bits completing its last byte. False
 // when memory runs out, a read fails or a write is refused (the end call is then not made).
-[[nodiscard]] bool EncodeLZHBlock(LzhEncodeRead read, LzhEncodeWrite write,
-                                  int16_t dictionaryBits, void* context);
+[[nodiscard]] bool EncodeLZHBlock(LzhEncodeRead read, LzhEncodeWrite write, int16_t dictionaryBits,
+                                  void* context);
 
 // Decodes outputSize bytes. error (may be null) receives kLzhErrorNone or the reason of a
 // false result.

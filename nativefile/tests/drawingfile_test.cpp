@@ -201,7 +201,7 @@ TEST_F(DrawingFileTest, FilesWithoutTheFormGoToTheOlderReader) {
   const std::string name = PutFile("C:\\TEMP\\OLD.DRW", "an older drawing");
   int16_t result = 1;
   ReadBack(name, &result);
-  EXPECT_EQ(result, 0);  // no older reader yet
+  EXPECT_EQ(result, 0);  // not an older drawing either
   RegisterStreamErrorReport();
   ClearOlderFormatFlag();
   foundation::RegisterHandlerAs(kOlderFormatReaderKey, &OlderReader);
@@ -312,7 +312,8 @@ TEST_F(DrawingFileTest, AListClaimingMoreThanTheFormIsAnError) {
       ASSERT_FALSE(g_errors.empty());
       EXPECT_EQ(g_errors.back(), std::make_pair(uint16_t(2), uint16_t(6)));
     } else {
-      EXPECT_TRUE(g_errors.empty());
+      // At most the older format's warning: the older reader finds no drawing there either.
+      for (const auto& e : g_errors) EXPECT_LT(e.first, 2);
     }
   }
 }

@@ -47,8 +47,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
       w.U8(uint8_t(bits));
       w.U16(uint16_t((data.size() + 15) / 16));
       w.Bytes(stream);
-      seeds.push_back({"stream-" + std::to_string(bits) + "-" + std::to_string(data.size()),
-                       w.Str()});
+      seeds.push_back(
+          {"stream-" + std::to_string(bits) + "-" + std::to_string(data.size()), w.Str()});
     }
   }
 }

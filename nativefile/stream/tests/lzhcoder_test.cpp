@@ -38,8 +38,8 @@ Bytes Random(size_t n, uint32_t seed) {
 
 // Words drawn from a small vocabulary with skewed frequencies: compressible like text.
 Bytes Text(size_t n, uint32_t seed) {
-  static const char* kWords[] = {"the ", "drawing ", "layer ", "page ", "of ", "a ",
-                                 "symbol ", "fill ", "line\r\n", "and ", "ellipse ", "42 "};
+  static const char* kWords[] = {"the ",    "drawing ", "layer ",   "page ", "of ",      "a ",
+                                 "symbol ", "fill ",    "line\r\n", "and ",  "ellipse ", "42 "};
   std::mt19937 rng(seed);
   std::geometric_distribution<int> pick(0.25);
   Bytes b;
@@ -74,7 +74,8 @@ TEST(LzhCoder, RoundTripsEveryKindOfInputAtEveryDictionarySize) {
       {"runs", runs},
       {"text with noise inside", mixed},
       // Past two windows of every size, so that the window slides several times.
-      {"random then repeated", [] {
+      {"random then repeated",
+       [] {
          Bytes b = Random(5000, 3);
          for (int i = 0; i < 6; ++i) b.insert(b.end(), b.begin(), b.begin() + 5000);
          return b;
@@ -194,8 +195,8 @@ TEST(LzhCoder, DamagedInputGivesTheDecoderErrors) {
       {"literal count 511", count + "00000" + "00011" + "111111111"},
       {"single literal 510", count + "00000" + "00000" + "000000000" + "111111110"},
       // Code-length code {3: '0', 4: '1'}; literal lengths 1 and 2 for symbols 0, 1.
-      {"literal code incomplete", count + "00101" + "000" + "000" + "000" + "00" + "001" + "001" +
-                                      "000000010" + "0" + "1"},
+      {"literal code incomplete",
+       count + "00101" + "000" + "000" + "000" + "00" + "001" + "001" + "000000010" + "0" + "1"},
       {"position count 15", count + "00000" + "00000" + "000000000" + "001000001" + "1111"},
       {"nothing but zeros", ""},
   };
@@ -220,7 +221,8 @@ uint16_t Crc16(const Bytes& data) {
   uint16_t crc = 0;
   for (uint8_t b : data) {
     crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    for (int k = 0; k < 8; ++k)
+      crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
   }
   return crc;
 }
@@ -263,11 +265,10 @@ TEST(LzhCoder, LhasaTestsAndExtractsWhatItEncodes) {
     SCOPED_TRACE(bits);
     const std::string dir = testkit::Home() + "/lha" + std::to_string(bits);
     const std::string archive = dir + ".lzh";
-    ASSERT_TRUE(testkit::WriteHostFile(
-        archive, [&] {
-          const Bytes a = LhaArchive("member.bin", data, Encode(data, bits));
-          return std::string(a.begin(), a.end());
-        }()));
+    ASSERT_TRUE(testkit::WriteHostFile(archive, [&] {
+      const Bytes a = LhaArchive("member.bin", data, Encode(data, bits));
+      return std::string(a.begin(), a.end());
+    }()));
     EXPECT_EQ(testkit::RunTool({"lha", "t", archive}, output), 0) << output;
     EXPECT_EQ(testkit::RunTool({"lha", "xw=" + dir, archive}, output), 0) << output;
     const std::string extracted = testkit::ReadHostFile(dir + "/member.bin");

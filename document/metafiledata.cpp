@@ -1,0 +1,192 @@
+#include "document/metafiledata.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "graphics/devicecaps.h"
+#include "graphics/interiorfill.h"
+#include "graphics/lineends.h"
+#include "graphics/linefill.h"
+#include "graphics/linestyle.h"
+#include "graphics/outputdevice.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/recordfields.h"
+#include "nativefile/stream/tokens.h"
+
+namespace document {
+namespace {
+
+HGLOBAL CopyBlock(HGLOBAL source) {
+  if (!source) return 0;
+  const DWORD size = GlobalSize(source);
+  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  if (!copy) return 0;
+  const void* from = GlobalLock(source);
+  void* to = GlobalLock(copy);
+  if (from && to) std::memcpy(to, from, size);
+  if (from) GlobalUnlock(source);
+  if (to) GlobalUnlock(copy);
+  if (!from || !to) {
+    GlobalFree(copy);
+    return 0;
+  }
+  return copy;
+}
+
+}  // namespace
+
+CMetafileData::CMetafileData(const CMetafileData& other)
+    : COleItem(other),
+      mappingMode(other.mappingMode),
+      xExtent(other.xExtent),
+      yExtent(other.yExtent),
+      frame(other.frame),
+      playOptions(other.playOptions),
+      baseData(other.baseData),
+      m_bits(CopyBlock(other.m_bits)) {}
+
+CMetafileData::~CMetafileData() {
+  if (m_bits) GlobalFree(m_bits);
+}
+
+foundation::CSharedObject* CMetafileData::Clone() const {
+  auto* copy = new (std::nothrow) CMetafileData(*this);
+  // A copy that could not take the bits is no copy.
+  if (copy && m_bits && !copy->m_bits) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
+}
+
+void CMetafileData::SetBits(HGLOBAL bits) {
+  if (m_bits && m_bits != bits) GlobalFree(m_bits);
+  m_bits = bits;
+}
+
+HMETAFILE CMetafileData::MakeMetafile() const {
+  HGLOBAL copy = CopyBlock(m_bits);
+  if (!copy) return 0;
+  HMETAFILE mf = SetMetaFileBits(copy);
+  if (!mf) GlobalFree(copy);
+  return mf;
+}
+
+void CMetafileData::GetFrameBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out) const {
+  out = ctx.Transform().ObjectToWorldRect(frame);
+}
+
+void CMetafileData::CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t,
+                               uint32_t) const {
+  GetFrameBounds(ctx, out);
+}
+
+CMetafileSymbol* CMetafileData::ConvertMetafileToSymbols() const {
+  const auto convert = foundation::LookupTaskHandlerAs<MetafileToSymbols>(kMetafileConverterKey);
+  if (!convert || xExtent == 0 || yExtent == 0) return nullptr;
+  HMETAFILE mf = MakeMetafile();
+  if (!mf) return nullptr;
+  CMetafileSymbol* picture = convert(mf, xExtent, yExtent);
+  DeleteMetaFile(mf);
+  return picture;
+}
+
+int16_t CMetafileData::Draw(graphics::CRenderContext& ctx, uint32_t flags) const {
+  if (!m_bits) return 1;
+  graphics::COutputDevice* device = ctx.Device();
+  if (device && graphics::HasDevCap(device->m_caps, graphics::DEVCAPS_PROBED)) {
+    HMETAFILE mf = MakeMetafile();
+    if (!mf) return 1;
+    const int16_t result = ctx.DrawMetafile(mf, frame, playOptions);
+    DeleteMetaFile(mf);
+    return result;
+  }
+  const uint16_t state = ctx.GetFlags();
+  if (state & graphics::RCFLAG_GATHER_BOUNDS) {
+    // The frame joins the bounds, drawn in the default attributes with output off.
+    graphics::CRenderContext::AttributeSaver saved(ctx);
+    ctx.SetLineFill(graphics::StockBlackLine(), false);
+    ctx.SetLineEnds(graphics::StockNoLineEnds(), false);
+    ctx.SetInteriorFill(graphics::StockSolidFill(), false);
+    ctx.SetLineStyle(graphics::StockPlainStyle(), false);
+    ctx.SetFlags(uint16_t(state & ~graphics::RCFLAG_OUTPUT));
+    ctx.DrawRectangle(frame);
+    ctx.SetFlags(state);
+  }
+  if (!(state & graphics::RCFLAG_OUTPUT)) return 1;
+  foundation::SharedRef<CSymbol> picture(ConvertMetafileToSymbols());
+  CSymbol* own = picture.Mutable();
+  if (!own) return 1;
+  // The content box onto the frame.
+  const double sx = double(frame.right - frame.left) / std::abs(int(xExtent));
+  const double sy = double(frame.bottom - frame.top) / std::abs(int(yExtent));
+  geometry::TransformRecord place;
+  place.matrix = {sx, 0, 0, sy, double(frame.left), double(frame.top)};
+  own->SetTransform(place);
+  return own->Enumerate(ctx, flags);
+}
+
+int16_t CMetafileData::Read(nativefile::CDrawingStream& stream) {
+  uint32_t length;
+  if (!nativefile::ReadU32(stream, length)) return 0;
+  if (length > 0 && !nativefile::ReadByteString(stream, length, baseData)) return 0;
+  uint32_t token;
+  if (!nativefile::ReadToken(stream, token) || token != TOKEN_METAFILE_DATA) return 0;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (token == TOKEN_METAFILE_DATA_END) return 1;
+    if (nativefile::IsMarker(token)) {
+      nativefile::SkipToEndToken(stream, token);
+      continue;
+    }
+    switch (token & nativefile::TOKEN_NUMBER_MASK) {
+      case RECORD_METAFILE_PICT:
+        if (!nativefile::ReadFixedRecord(stream, 8, [&](graphics::AttrStreamReader& in) {
+              mappingMode = in.ReadI16();
+              xExtent = in.ReadI16();
+              yExtent = in.ReadI16();
+              (void)in.ReadU16();  // the writer's handle, replaced by the bits
+            })) {
+          return 0;
+        }
+        break;
+      case RECORD_METAFILE_BITS: {
+        uint32_t size;
+        if (!nativefile::ReadU32(stream, size)) return 0;
+        // The length is capped by the bytes the chunk still holds before anything is had.
+        std::vector<uint8_t> bytes;
+        if (!nativefile::ReadByteString(stream, size, bytes)) return 0;
+        HGLOBAL bits =
+            GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(std::max<size_t>(1, bytes.size())));
+        void* p = bits ? GlobalLock(bits) : nullptr;
+        if (!p) {
+          if (bits) GlobalFree(bits);
+          stream.SetError(nativefile::STREAMERR_MEMORY);
+          return 0;
+        }
+        if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+        GlobalUnlock(bits);
+        SetBits(bits);
+        break;
+      }
+      case RECORD_METAFILE_FRAME:
+        if (!nativefile::ReadFixedRecord(stream, 16, [&](graphics::AttrStreamReader& in) {
+              frame.left = in.ReadI32();
+              frame.top = in.ReadI32();
+              frame.right = in.ReadI32();
+              frame.bottom = in.ReadI32();
+            })) {
+          return 0;
+        }
+        break;
+      default:
+        nativefile::SkipToEndToken(stream, token);
+        break;
+    }
+  }
+}
+
+}  // namespace document

@@ -1,0 +1,420 @@
+#include "nativefile/elementconvert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "document/bitmapsymbol.h"
+#include "document/compoundshape.h"
+#include "document/ellipseshape.h"
+#include "document/groupsymbol.h"
+#include "document/lineshape.h"
+#include "document/metafilesymbol.h"
+#include "document/pathshape.h"
+#include "document/rectshape.h"
+#include "document/textsymbol.h"
+#include "graphics/colorrecord.h"
+#include "graphics/fontrecord.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
+#include "imaging/dibimage.h"
+#include "imaging/imagedata.h"
+
+namespace nativefile {
+namespace {
+
+using document::RecordAddress;
+using foundation::SharedRef;
+using geometry::BoundsL;
+using geometry::PointL;
+
+graphics::ColorSpec ColorOf(uint32_t colorref) {
+  return graphics::MakeRgbColor(GetRValue(colorref), GetGValue(colorref), GetBValue(colorref));
+}
+
+int32_t Scaled(double v, double scale) {
+  const double r = v * scale;
+  if (!(r > -2147483647.0)) return -2147483647;
+  if (r > 2147483647.0) return 2147483647;
+  return static_cast<int32_t>(r);
+}
+
+struct Item {
+  RecordAddress at;
+  const COldFormatImport& state;
+
+  uint8_t Byte(uint16_t off) const { return document::GetRecordByte(at, off); }
+  int16_t Word(uint16_t off) const { return document::GetRecordWord(at, off); }
+  uint32_t Long(uint16_t off) const { return document::GetRecordLong(at, off); }
+  int32_t S(int32_t v) const { return Scaled(v, state.scale); }
+  PointL Pt(uint16_t off) const { return {S(Word(off)), S(Word(uint16_t(off + 2)))}; }
+  BoundsL Box(uint16_t off) const {
+    BoundsL b{S(Word(off)), S(Word(uint16_t(off + 2))), S(Word(uint16_t(off + 4))),
+              S(Word(uint16_t(off + 6)))};
+    if (b.left > b.right) std::swap(b.left, b.right);
+    if (b.top > b.bottom) std::swap(b.top, b.bottom);
+    return b;
+  }
+  PointL Position() const { return Pt(document::REC_POS_X); }
+};
+
+// A text of one line in one font and colour: what the older drawings and metafiles give.
+class CImportedText : public document::CTextBlock {
+ public:
+  CImportedText(std::string text, const graphics::FontRecord& font,
+                const graphics::ColorSpec& color, uint8_t align)
+      : m_text(std::move(text)), m_font(font), m_color(color), m_align(align) {}
+  CImportedText(const CImportedText&) = default;
+
+  [[nodiscard]] CSharedObject* Clone() const override {
+    return new (std::nothrow) CImportedText(*this);
+  }
+
+  int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override {
+    graphics::CRenderContext::AttributeSaver saved(ctx);
+    const graphics::FontRecord previous = ctx.Font();
+    ctx.SetFont(m_font);
+    graphics::CSolidFill fill(m_color, graphics::FILLRULE_ALTERNATE);
+    ctx.SetInteriorFill(&fill, false);
+    ctx.SetLineFill(graphics::StockInvisibleLine(), false);
+    const int16_t result =
+        ctx.DrawTextBlock(m_text.data(), int32_t(m_text.size()), Origin(ctx), nullptr);
+    ctx.SetFont(previous);
+    return result;
+  }
+
+  void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t,
+                  uint32_t) const override {
+    const graphics::FontRecord previous = ctx.Font();
+    ctx.SetFont(m_font);
+    const PointL size = ctx.MeasureText(m_text.data(), int32_t(m_text.size()));
+    const PointL at = Origin(ctx);
+    ctx.SetFont(previous);
+    out = {at.x, at.y, at.x + size.x, at.y + size.y};
+  }
+  bool HasLayout() const override { return false; }
+  bool IsFlowed() const override { return false; }
+  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
+
+ private:
+  // The top left of the text for its anchor at the origin.
+  PointL Origin(graphics::CRenderContext& ctx) const {
+    if ((m_align & (TEXTALIGN_CENTER | TEXTALIGN_RIGHT | TEXTALIGN_BOTTOM)) == 0) return {0, 0};
+    const PointL size = ctx.MeasureText(m_text.data(), int32_t(m_text.size()));
+    PointL at = {0, 0};
+    if (m_align & TEXTALIGN_RIGHT) {
+      at.x = -size.x;
+    } else if (m_align & TEXTALIGN_CENTER) {
+      at.x = -size.x / 2;
+    }
+    if (m_align & TEXTALIGN_BOTTOM) at.y = -size.y;
+    return at;
+  }
+
+  std::string m_text;
+  graphics::FontRecord m_font;
+  graphics::ColorSpec m_color;
+  uint8_t m_align;
+};
+
+bool IsClosedKind(uint8_t kind) {
+  switch (kind) {
+    case 1:
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+    case 24:
+    case 27:
+    case 28:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<graphics::CInteriorFill> MakeFill(const Item& item) {
+  const uint8_t style = item.Byte(EREC_FILL_STYLE);
+  const uint16_t rule = (item.Byte(document::REC_FLAGS) & ERECFLAG_WINDING)
+                            ? graphics::FILLRULE_WINDING
+                            : graphics::FILLRULE_ALTERNATE;
+  const graphics::ColorSpec fore = ColorOf(item.Long(EREC_FILL_COLOR));
+  const graphics::ColorSpec back = ColorOf(item.Long(EREC_BACK_COLOR));
+  std::unique_ptr<graphics::CInteriorFill> fill;
+  if (style < 64) {
+    fill.reset(new (std::nothrow) graphics::CInvisibleFill());
+  } else if (style < 128) {
+    // Gradients of the older drawings are painted in their first colour.
+    fill.reset(new (std::nothrow) graphics::CSolidFill(fore, rule));
+  } else if (style < 192) {
+    auto dib = std::unique_ptr<imaging::DibImage>(new (std::nothrow) imaging::DibImage());
+    bool made = false;
+    if (dib && style < 160) {
+      made = imaging::MakePatternBitmap(style - 128, fore, back, *dib);
+    } else if (dib) {
+      // The import's own pattern, top row first; DIB rows run bottom up, padded to 4 bytes.
+      const auto& rows = item.state.patterns[size_t(style - 128)];
+      uint8_t bits[32] = {};
+      for (int r = 0; r < 8; ++r) bits[(7 - r) * 4] = rows[size_t(r)];
+      const graphics::ColorSpec colors[2] = {fore, back};
+      made = imaging::InitDibImage(8, 8, 1, bits, colors, 0, 32, 0, 0, 2, 0, *dib);
+    }
+    if (made) {
+      auto image = std::unique_ptr<graphics::CImageFill>(new (std::nothrow) graphics::CImageFill());
+      if (image) {
+        image->TakeImage(graphics::MakeImageRef(std::move(dib)));
+        fill = std::move(image);
+      }
+    }
+    if (!fill) fill.reset(new (std::nothrow) graphics::CInvisibleFill());
+  } else {
+    graphics::HatchEntry entry;
+    entry.style = uint16_t(std::min(style - 192, 5));
+    auto hatch = std::unique_ptr<graphics::CPatternFill>(
+        new (std::nothrow) graphics::CPatternFill(&entry, 1, fore, back));
+    fill = std::move(hatch);
+  }
+  return fill;
+}
+
+std::unique_ptr<graphics::CLineFill> MakeLine(const Item& item) {
+  const int16_t style = int16_t(item.Byte(document::REC_FLAGS) & ERECFLAG_PEN_STYLE);
+  const graphics::ColorSpec color = ColorOf(item.Long(document::REC_COLOR));
+  const int32_t width = item.Word(EREC_PEN_WIDTH);
+  std::unique_ptr<graphics::CLineFill> line;
+  if (style == PS_NULL) {
+    line.reset(new (std::nothrow) graphics::CInvisibleLineFill());
+  } else if (width <= 1) {
+    line.reset(new (std::nothrow) graphics::CSolidLineFill(color, std::min<int16_t>(style, 4)));
+  } else {
+    auto wide =
+        std::unique_ptr<graphics::CWideLineFill>(new (std::nothrow) graphics::CWideLineFill());
+    if (wide) {
+      wide->widthX = wide->widthY = std::max(1, item.S(width));
+      wide->dashStyle = std::min<int16_t>(style, 4);
+      wide->SetPaint(std::unique_ptr<graphics::CInteriorFill>(
+          new (std::nothrow) graphics::CSolidFill(color, graphics::FILLRULE_WINDING)));
+    }
+    line = std::move(wide);
+  }
+  return line;
+}
+
+// The points of a point record, scaled.
+std::vector<PointL> PointsOf(const Item& item) {
+  std::vector<PointL> points;
+  const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(item.Word(39))));
+  const int16_t count = item.Word(41);
+  if (!block || count < 2) return points;
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
+  if (!p) return points;
+  const size_t available = GlobalSize(block) / 4;
+  const size_t n = std::min<size_t>(size_t(count), available);
+  for (size_t i = 0; i < n; ++i) {
+    int16_t x, y;
+    std::memcpy(&x, p + 4 * i, 2);
+    std::memcpy(&y, p + 4 * i + 2, 2);
+    points.push_back({item.S(x), item.S(y)});
+  }
+  GlobalUnlock(block);
+  return points;
+}
+
+// The shape of the kinds that have one; null for the others (and when memory runs out).
+document::CShape* BuildItemShape(const Item& item, uint8_t kind) {
+  switch (kind) {
+    case 0:
+    case 9:
+    case 13:
+    case 14: {
+      const int16_t arc = kind == 0    ? document::ARC_OPEN
+                          : kind == 9  ? document::ARC_PIE
+                          : kind == 13 ? document::ARC_CHORD
+                                       : document::ARC_OPEN_REVERSED;
+      return new (std::nothrow)
+          document::CEllipseShape(item.Box(47), item.Pt(39), item.Pt(43), arc);
+    }
+    case 3:
+    case 10:
+    case 11: {
+      const PointL at = item.Position();
+      const BoundsL box = {at.x, at.y, at.x + item.S(item.Word(43)), at.y + item.S(item.Word(45))};
+      if (kind == 3) return new (std::nothrow) document::CEllipseShape(box);
+      return new (std::nothrow) document::CRectShape(box, kind == 11 ? item.S(item.Word(47)) : 0);
+    }
+    case 6: {
+      const PointL at = item.Position();
+      return new (std::nothrow)
+          document::CLineShape(at, {at.x + item.S(item.Word(34)), at.y + item.S(item.Word(36))});
+    }
+    case 1:
+    case 8:
+    case 16:
+    case 19:
+    case 23:
+    case 24: {
+      std::vector<PointL> points = PointsOf(item);
+      if (points.size() < 2) return nullptr;
+      const int16_t nodeKind = (kind == 23 || kind == 24)   ? int16_t(document::PATHKIND_BEZIER)
+                               : (kind == 16 || kind == 19) ? int16_t(geometry::NODE_CURVE_THROUGH)
+                                                            : int16_t(0);
+      if (nodeKind == document::PATHKIND_BEZIER) {
+        while (points.size() % 3 != 1) points.push_back(points.back());
+      }
+      const bool closed = kind == 1 || kind == 16 || kind == 24;
+      points.resize(std::min<size_t>(points.size(), 8189));
+      auto path = std::unique_ptr<document::CPathShape>(new (std::nothrow) document::CPathShape(
+          nodeKind, points.data(), int32_t(points.size()), closed ? 1 : 0));
+      return path.release();
+    }
+    default:
+      return nullptr;
+  }
+}
+
+void GiveAttributes(const Item& item, uint8_t kind, document::CSymbol& symbol) {
+  if (auto line = MakeLine(item)) symbol.SetAttr1(line.get(), uint32_t{0x0100} << 16);
+  if (IsClosedKind(kind)) {
+    if (auto fill = MakeFill(item)) symbol.SetAttr3(fill.get(), uint32_t{0x1000} << 16);
+  }
+}
+
+SharedRef<document::CSymbol> BuildText(const Item& item) {
+  SharedRef<document::CSymbol> result;
+  const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_TEXT_HANDLE))));
+  const int16_t length = item.Word(EREC_TEXT_LENGTH);
+  if (!block || length <= 0) return result;
+  const char* p = static_cast<const char*>(GlobalLock(block));
+  if (!p) return result;
+  const size_t n = std::min<size_t>(size_t(length), GlobalSize(block));
+  std::string text(p, strnlen(p, n));
+  GlobalUnlock(block);
+  if (text.empty()) return result;
+
+  graphics::FontRecord font;
+  const uint8_t index = item.Byte(EREC_TEXT_FONT);
+  if (index < item.state.fonts.size())
+    font = graphics::FontRecordFromLogFont(item.state.fonts[index]);
+  font.width = 0;
+  // The record's height is the characters' (the cell less its internal leading), which a
+  // negative font height asks for.
+  font.height = -std::max(1, item.S(std::abs(int32_t{item.Word(EREC_TEXT_HEIGHT)})));
+  const uint8_t style = item.Byte(EREC_TEXT_STYLE);
+  font.weight = (style & TEXTSTYLE_BOLD) ? 700 : 400;
+  font.style =
+      uint16_t(((style & TEXTSTYLE_ITALIC) ? 1 : 0) | ((style & TEXTSTYLE_UNDERLINE) ? 2 : 0) |
+               ((style & TEXTSTYLE_STRIKEOUT) ? 4 : 0));
+  font.angle = item.Word(EREC_TEXT_ANGLE);
+  auto* body = new (std::nothrow) CImportedText(
+      std::move(text), font, ColorOf(item.Long(document::REC_COLOR)), item.Byte(EREC_TEXT_ALIGN));
+  if (!body) return result;
+  result.Set(new (std::nothrow) document::CTextSymbol(body));
+  if (!result.Get()) {
+    delete body;
+    return result;
+  }
+  result.Mutable()->OffsetL(item.Position());
+  return result;
+}
+
+SharedRef<document::CSymbol> BuildImage(const Item& item) {
+  SharedRef<document::CSymbol> result;
+  const HGLOBAL packed = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_IMAGE))));
+  if (!packed) return result;
+  auto dib = std::unique_ptr<imaging::DibImage>(new (std::nothrow) imaging::DibImage());
+  if (!dib || !imaging::DibImageFromPackedDib(packed, *dib)) return result;
+  auto* data = new (std::nothrow) imaging::CImageData(graphics::MakeImageRef(std::move(dib)));
+  if (!data) return result;
+  const document::Rect16 b = document::GetRecordBounds(item.at);
+  const BoundsL dest = {item.S(b.left), item.S(b.top), item.S(b.right + 1), item.S(b.bottom + 1)};
+  result.Set(new (std::nothrow) document::CBitmapSymbol(data, geometry::kEmptyBounds, dest));
+  if (!result.Get()) delete data;
+  return result;
+}
+
+struct MemberWalk {
+  COldFormatImport* state;
+  document::SharedList<document::CSymbol>* list;
+  int depth;
+  bool broken;
+};
+
+// The members of a chain into the list, following the links around to the first; a member
+// without a successor breaks the chain.
+bool ConvertMembers(const document::RecordChain& chain,
+                    document::SharedList<document::CSymbol>& list, COldFormatImport& state,
+                    int depth) {
+  if (chain.head == 0) return false;
+  RecordAddress at = chain.head;
+  for (uint32_t guard = 0; guard <= chain.count + 1u; ++guard) {
+    ImportConvertElement(&list, at, 0, state, depth + 1);
+    const RecordAddress next = document::NextRecord(at);
+    if (next == 0) return false;
+    if (next == chain.head) return true;
+    at = next;
+  }
+  return false;  // a chain that never comes back
+}
+
+}  // namespace
+
+int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
+                             int16_t topLevel, COldFormatImport& state, int depth) {
+  if (item == 0 || depth > kMaxElementDepth) return 1;
+  const Item it{item, state};
+  const uint8_t kind = document::GetRecordKind(item);
+  SharedRef<document::CSymbol> symbol;
+  if (document::CShape* shape = BuildItemShape(it, kind)) {
+    symbol.Set(new (std::nothrow) document::CGroupSymbol(shape));
+    if (!symbol.Get()) delete shape;
+  } else if (kind == 2) {
+    auto picture =
+        std::unique_ptr<document::CMetafileSymbol>(new (std::nothrow) document::CMetafileSymbol());
+    if (picture &&
+        ConvertMembers(document::GetRecordChain(item, 34), picture->EditChildren(), state, depth)) {
+      symbol.Set(picture.release());
+    }
+  } else if (kind == 17 || kind == 20) {
+    document::SharedList<document::CSymbol> list;
+    if (ConvertMembers(document::GetRecordChain(item, 39), list, state, depth)) {
+      auto* compound = new (std::nothrow) document::CCompoundShape(kind == 17 ? 1 : 0);
+      if (compound) {
+        bool whole = true;
+        for (auto p = list.GetHeadPosition(); p && whole; p = list.Next(p)) {
+          whole = compound->AppendMember(const_cast<document::CSymbol*>(list.GetAt(p)));
+        }
+        symbol.Set(new (std::nothrow) document::CGroupSymbol(compound));
+        if (!symbol.Get()) delete compound;
+        if (!whole) symbol = SharedRef<document::CSymbol>();
+      }
+    }
+  } else if (kind == 5 || kind == 12) {
+    symbol = BuildText(it);
+  } else if (kind == 26) {
+    symbol = BuildImage(it);
+  }
+  if (!symbol.Get()) return 1;
+  if (kind != 2 && kind != 5 && kind != 12 && kind != 26) {
+    if (document::CSymbol* own = symbol.Mutable()) GiveAttributes(it, kind, *own);
+  }
+  if (members) {
+    members->InsertRefBefore(nullptr, symbol);
+    return 1;
+  }
+  (void)topLevel;
+  const document::Rect16 b = document::GetRecordBounds(item);
+  return document::TileImportedSymbol(std::move(symbol), {b.left, b.top, b.right, b.bottom},
+                                      state.tiling);
+}
+
+}  // namespace nativefile

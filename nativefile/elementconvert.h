@@ -1,0 +1,78 @@
+// The element converter: turns one element record of the record store into symbols, and the
+// members of groups and compounds with it. The older drawing import hands it every element of
+// a page; the metafile conversion every element the metafile made.
+//
+// The record layout beyond the store's common fields (kind, flags, position, bounds, colour,
+// data block, chain links):
+//   flags          bits 0-2 the pen style (PS_SOLID .. PS_NULL: 5 draws no line), bit 3 the
+//                  winding fill rule, bit 7 an opaque background (the back colour under
+//                  hatches)
+//   34             closed kinds: the fill style (0-63 none, 64 solid, 65-127 gradient,
+//                  128-191 a pattern, 192-196 hatch 0 to 4, 197-255 hatch 5)
+//   35             closed kinds: the fill colour (COLORREF)
+//   58             the pen word: its style, 0x2000 for the pen of a rectangle
+//   60             the pen width (0 a hairline)
+//   62             the back colour (COLORREF)
+// and per kind the fields of the record store's makers: points (39 handle, 41 count), lines
+// (vector at 34), rectangles (position, size at 43/45, rounding at 47), arcs (end points at
+// 39 to 45, box at 47 to 53), text (34 handle, 36 alignment, 37 length, 39 height, 43 style,
+// 47 angle, 51 font index), images (34 and 24: a packed DIB; the bounds are the destination),
+// members (34 for groups, 39 for compounds).
+#pragma once
+
+#include <cstdint>
+
+#include "document/recordstore.h"
+#include "document/sharedlist.h"
+#include "document/symbol.h"
+#include "nativefile/oldimport.h"
+
+namespace nativefile {
+
+enum : uint16_t {
+  EREC_FILL_STYLE = 34,
+  EREC_FILL_COLOR = 35,
+  EREC_PEN_WORD = 58,
+  EREC_PEN_WIDTH = document::REC_PEN_WIDTH,
+  EREC_BACK_COLOR = 62,
+  EREC_TEXT_HANDLE = 34,
+  EREC_TEXT_ALIGN = 36,
+  EREC_TEXT_LENGTH = 37,
+  EREC_TEXT_HEIGHT = 39,
+  EREC_TEXT_STYLE = 43,
+  EREC_TEXT_ANGLE = 47,
+  EREC_TEXT_FONT = 51,
+  EREC_IMAGE = 34,
+};
+
+enum : uint8_t {
+  ERECFLAG_PEN_STYLE = 0x07,
+  ERECFLAG_WINDING = 0x08,
+  ERECFLAG_OPAQUE = 0x80,
+};
+
+enum : uint8_t {
+  TEXTALIGN_CENTER = 1,
+  TEXTALIGN_RIGHT = 2,
+  TEXTALIGN_BOTTOM = 8,
+};
+
+enum : uint8_t {
+  TEXTSTYLE_BOLD = 1,
+  TEXTSTYLE_ITALIC = 2,
+  TEXTSTYLE_STRIKEOUT = 4,
+  TEXTSTYLE_UNDERLINE = 8,
+};
+
+// Members nest at most this deep; deeper members are left out.
+inline constexpr int kMaxElementDepth = 32;
+
+// Converts one element (and its members). With members the symbols go to the end of that
+// list; without (the top level of an import) onto the pages through the import's tiling.
+// 0 only when a page or layer could not be had; an element that cannot be converted is left
+// out.
+int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members,
+                             document::RecordAddress item, int16_t topLevel,
+                             COldFormatImport& state, int depth = 0);
+
+}  // namespace nativefile

@@ -1,0 +1,117 @@
+// The older drawing reader over a memory block and over a file: the first byte of the input
+// picks the source, the rest is the drawing data (a memory block gets the 9-byte header of
+// the clipboard's data in front of it). What reads must give a page list whose pages all
+// have a layer.
+#include "nativefile/olddrawing.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "buildtools/fuzz/fuzzkit.h"
+#include "document/drawing.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/tests/oldfixtures.h"
+#include "win/windows.h"
+
+namespace {
+
+class CInputRegistry {
+ public:
+  CInputRegistry() { foundation::CreateTaskRegistry(m_registry); }
+  ~CInputRegistry() { foundation::DestroyTaskRegistry(m_registry); }
+  CInputRegistry(const CInputRegistry&) = delete;
+  CInputRegistry& operator=(const CInputRegistry&) = delete;
+
+ private:
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+void Check(const document::CDrawing& drawing, int16_t ok) {
+  const auto* list = document::FindPageList(drawing, document::PAGELIST_PAGES);
+  FUZZ_CHECK((ok != 0) == (list != nullptr));
+  if (!list) return;
+  FUZZ_CHECK(list->PageCount() >= 1 && list->PageCount() <= uint32_t(document::kMaxImportPages));
+  for (uint32_t p = 0; p < list->PageCount(); ++p) FUZZ_CHECK(list->PageAt(p)->LayerCount() >= 1);
+}
+
+void Run(const uint8_t* data, size_t size) {
+  CInputRegistry registry;
+  fuzzkit::Input in(data, size);
+  const bool fromFile = in.Bool();
+  const std::string_view body = in.Rest();
+  document::CDrawing drawing;
+  int16_t ok;
+  if (fromFile) {
+    const std::string path = fuzzkit::Home() + "/drive_c/OLD.DRW";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(body.data(), 1, body.size(), f);
+    std::fclose(f);
+    ok = nativefile::ReadOldDrawingFile(drawing, "C:\\OLD.DRW", 0);
+    std::remove(path.c_str());
+  } else {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(9 + body.size()));
+    if (!block) return;
+    auto* p = static_cast<uint8_t*>(GlobalLock(block));
+    std::memset(p, 0, 9);
+    const uint32_t length = uint32_t(body.size());
+    std::memcpy(p + 1, &length, 4);
+    if (!body.empty()) std::memcpy(p + 9, body.data(), body.size());
+    GlobalUnlock(block);
+    ok = nativefile::ReadOldDrawingFile(drawing, "", block);
+    GlobalFree(block);
+  }
+  Check(drawing, ok);
+}
+
+}  // namespace
+
+void FuzzSeeds(fuzzkit::Seeds& seeds) {
+  using nativefile::test::COldDrawingBytes;
+  using nativefile::test::Element;
+  using nativefile::test::Pack;
+  auto add = [&](const std::string& name, const COldDrawingBytes& d) {
+    for (uint8_t source : {0, 1}) {
+      fuzzkit::Writer w;
+      w.U8(source);
+      w.Bytes(d.Get());
+      seeds.push_back({name + (source ? "-file" : "-block"), w.Str()});
+    }
+  };
+  add("empty", COldDrawingBytes(2).End());
+  COldDrawingBytes pages(2);
+  pages.Record(25, Pack({0xE8, 0x03}))
+      .Record(27, Pack({0xE8, 0x03, 0xE8, 0x03, 0, 0, 0, 0, 0, 0, 0, 0}))
+      .Record(1, Pack({1, 2, 3, 0}))
+      .Record(5, Pack({1, 0, 0, 0}))
+      .Record(9, Pack({0, 0, 255, 0}))
+      .Record(23, Pack({'L', 'a', 'y'}));
+  nativefile::test::Bytes rect = Element(10, 100, 100, 1300, 200);
+  rect[43] = 200;
+  rect[45] = 100;
+  rect[34] = 64;
+  pages.Record(7, Pack(rect));
+  nativefile::test::Bytes group = Element(2, 0, 0, 50, 50);
+  group[38] = 2;
+  pages.Record(7, Pack(group));
+  for (int i = 0; i < 2; ++i) {
+    pages.Record(7, Pack(Element(8, 0, 0, 50, 50)));
+    pages.Record(3, Pack({0, 0, 0, 0, 50, 0, 50, 0, 25, 0, 50, 0}));
+  }
+  nativefile::test::Bytes text = Element(5, 0, 0, 40, 12);
+  text[39] = 12;
+  pages.Record(7, Pack(text)).Record(4, Pack({'T', 'e', 'x', 't'}));
+  nativefile::test::Bytes font(51, 0);
+  std::memcpy(font.data() + 19, "Arial", 5);
+  pages.Record(21, Pack(font)).Record(18, Pack({'n', 'o', 't', 'e'})).End();
+  add("pages", pages);
+  COldDrawingBytes one(1);
+  one.Record(1, {1, 2, 3, 0}, true).Record(7, Element(3, 0, 0, 10, 10)).End();
+  add("version1", one);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzkit::Start();
+  return fuzzkit::RunWithoutLeaks(data, size, &Run);
+}

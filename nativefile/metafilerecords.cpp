@@ -1,0 +1,728 @@
+#include "nativefile/metafilerecords.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "imaging/dibimage.h"
+#include "nativefile/elementconvert.h"
+#include "win/font.h"
+
+namespace nativefile {
+namespace {
+
+using document::Point16;
+using document::RecordAddress;
+using document::Rect16;
+
+// One record's parameter words, bounded by the record's size: a word past the end reads 0,
+// and every handler checks the words it needs first.
+struct Rec {
+  const uint8_t* p;
+  uint32_t n;
+  uint16_t fn;
+  uint16_t W(uint32_t i) const {
+    if (i >= n) return 0;
+    uint16_t v;
+    std::memcpy(&v, p + 2 * size_t(i), 2);
+    return v;
+  }
+  int16_t S(uint32_t i) const { return int16_t(W(i)); }
+  uint32_t D(uint32_t i) const { return W(i) | (uint32_t(W(i + 1)) << 16); }
+  bool Has(uint64_t words) const { return uint64_t(n) >= words; }
+};
+
+int16_t Clamp16(int32_t v) {
+  return int16_t(std::clamp<int32_t>(v, -32767, 32767));
+}
+
+POINT Device(HDC dc, int x, int y) {
+  POINT p{Clamp16(x), Clamp16(y)};
+  LPtoDP(dc, &p, 1);
+  return p;
+}
+
+Rect16 DeviceRect(HDC dc, int l, int t, int r, int b) {
+  POINT pts[2] = {{Clamp16(l), Clamp16(t)}, {Clamp16(r), Clamp16(b)}};
+  LPtoDP(dc, pts, 2);
+  Rect16 out{Clamp16(std::min(pts[0].x, pts[1].x)), Clamp16(std::min(pts[0].y, pts[1].y)),
+             Clamp16(std::max(pts[0].x, pts[1].x)), Clamp16(std::max(pts[0].y, pts[1].y))};
+  return out;
+}
+
+// The magnitude of a logical length in device units.
+int32_t DeviceLength(HDC dc, int x, int y) {
+  POINT v{Clamp16(x), Clamp16(y)};
+  document::LPtoDPNoOrigin(dc, &v, 1);
+  return std::max(std::abs(v.x), std::abs(v.y));
+}
+
+uint8_t* Types(MetaPlayState& s) {
+  return s.objectTypes ? static_cast<uint8_t*>(GlobalLock(s.objectTypes)) : nullptr;
+}
+
+class CTypesLock {
+ public:
+  explicit CTypesLock(MetaPlayState& s) : m_state(s), m_types(Types(s)) {}
+  ~CTypesLock() {
+    if (m_types) GlobalUnlock(m_state.objectTypes);
+  }
+  CTypesLock(const CTypesLock&) = delete;
+  CTypesLock& operator=(const CTypesLock&) = delete;
+  uint8_t* Get() const { return m_types; }
+
+ private:
+  MetaPlayState& m_state;
+  uint8_t* m_types;
+};
+
+uint16_t SlotCount(const MetaPlayState& s) {
+  return s.header.mtNoObjects;
+}
+
+// The slot a new object goes to: for version-1 metafiles the next after the live objects,
+// for others the first free one; never a slot that holds a live object. -1 for none.
+int32_t FreeSlot(const MetaPlayState& s, const HANDLETABLE* table) {
+  const uint16_t n = SlotCount(s);
+  if ((s.header.mtVersion >> 8) < 3) {
+    const int32_t next = s.objectCount;
+    if (next >= 0 && next < n && table->objectHandle[next] == 0) return next;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    if (table->objectHandle[i] == 0) return i;
+  }
+  return -1;
+}
+
+int16_t CreateObjectRecord(MetaPlayState& s, HDC dc, HANDLETABLE* table, const Rec& r) {
+  HGDIOBJ object = 0;
+  uint8_t type = METAOBJ_NONE;
+  switch (r.fn) {
+    case META_CREATEPENINDIRECT: {
+      if (!r.Has(5)) return 1;
+      LOGPEN pen{UINT(r.W(0)), POINT{r.S(1), r.S(2)}, r.D(3)};
+      pen.lopnWidth.x = DeviceLength(dc, pen.lopnWidth.x, 0);
+      pen.lopnWidth.y = 0;
+      if (pen.lopnStyle == PS_INSIDEFRAME) pen.lopnStyle = PS_SOLID;
+      object = CreatePenIndirect(&pen);
+      type = METAOBJ_PEN;
+      break;
+    }
+    case META_CREATEBRUSHINDIRECT: {
+      if (!r.Has(4)) return 1;
+      LOGBRUSH brush{UINT(r.W(0)), r.D(1), r.S(3)};
+      if (brush.lbStyle == BS_PATTERN || brush.lbStyle == BS_DIBPATTERN) {
+        brush = LOGBRUSH{BS_SOLID, 0, 0};
+      }
+      object = CreateBrushIndirect(&brush);
+      type = METAOBJ_BRUSH;
+      break;
+    }
+    case META_CREATEFONTINDIRECT: {
+      if (!r.Has(9)) return 1;
+      uint8_t raw[sizeof(LOGFONT)] = {};
+      std::memcpy(raw, r.p, std::min<size_t>(sizeof raw, size_t(r.n) * 2));
+      raw[sizeof raw - 1] = 0;
+      LOGFONT font;
+      std::memcpy(&font, raw, sizeof font);
+      font.lfWidth = 0;
+      if (s.conversion && FindOldFormatFont(*s.conversion, font.lfFaceName) < 0) {
+        AddOldFormatFont(*s.conversion, font);
+      }
+      object = CreateFontIndirect(&font);
+      type = METAOBJ_FONT;
+      break;
+    }
+    case META_CREATEPALETTE: {
+      if (!r.Has(2)) return 1;
+      const uint32_t entries = r.W(1);
+      if (entries == 0 || !r.Has(2 + 2 * uint64_t(entries))) return 1;
+      std::vector<uint8_t> bytes(4 + 4 * size_t(entries));
+      std::memcpy(bytes.data(), r.p, bytes.size());
+      object = CreatePalette(reinterpret_cast<const LOGPALETTE*>(bytes.data()));
+      type = METAOBJ_PALETTE;
+      break;
+    }
+    case META_CREATEPATTERNBRUSH:
+    case META_DIBCREATEPATTERNBRUSH:
+      // A solid black brush stands in for the pattern.
+      object = CreateSolidBrush(RGB(0, 0, 0));
+      type = METAOBJ_PATTERN_BRUSH;
+      s.patternCode = 64;
+      break;
+    default:
+      return 1;
+  }
+  const int32_t slot = FreeSlot(s, table);
+  ++s.objectCount;
+  CTypesLock types(s);
+  if (!object || slot < 0 || !types.Get()) {
+    if (object) DeleteObject(object);
+    return 0;
+  }
+  table->objectHandle[slot] = object;
+  types.Get()[slot] = type;
+  return 1;
+}
+
+int16_t SelectRecord(MetaPlayState& s, HANDLETABLE* table, const Rec& r) {
+  if (!r.Has(1)) return 1;
+  const uint16_t slot = r.W(0);
+  CTypesLock types(s);
+  // Only a slot of the table that holds an object of a known type.
+  if (slot >= SlotCount(s) || !types.Get() || types.Get()[slot] == METAOBJ_NONE) return 1;
+  const HGDIOBJ object = table->objectHandle[slot];
+  if (!object) return 1;
+  switch (types.Get()[slot]) {
+    case METAOBJ_PEN:
+      if (GetObject(object, sizeof s.pen, &s.pen) == 0) return 1;
+      break;
+    case METAOBJ_BRUSH:
+      if (GetObject(object, sizeof s.brush, &s.brush) == 0) return 1;
+      s.patternSelected = 0;
+      break;
+    case METAOBJ_FONT:
+      GetObject(object, sizeof s.font, &s.font);
+      break;
+    case METAOBJ_PATTERN_BRUSH:
+      s.patternSelected = 1;
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int16_t DeleteRecord(MetaPlayState& s, HANDLETABLE* table, const Rec& r) {
+  if (!r.Has(1)) return 1;
+  const uint16_t slot = r.W(0);
+  if (slot >= SlotCount(s) || !table->objectHandle[slot]) return 1;
+  DeleteObject(table->objectHandle[slot]);
+  table->objectHandle[slot] = 0;
+  CTypesLock types(s);
+  if (types.Get()) types.Get()[slot] = METAOBJ_NONE;
+  --s.objectCount;
+  return 1;
+}
+
+bool IsAreaKind(uint8_t kind) {
+  switch (kind) {
+    case 1:
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+    case 17:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The pen, brush, background and colour in force, then the element joins the list and the
+// bounds. noPen: PatBlt and SetPixel; pixel: SetPixel's colour.
+void Finish(MetaPlayState& s, HDC dc, RecordAddress r, bool noPen, const COLORREF* pixel) {
+  const uint8_t kind = document::GetRecordKind(r);
+  uint8_t flags = document::GetRecordByte(r, document::REC_FLAGS) & 0x70;
+  const bool text = kind == 5 || kind == 12;
+  if (IsAreaKind(kind)) {
+    uint8_t fill = 0;
+    if (s.patternSelected && s.patternCode < 64) {
+      fill = uint8_t(s.patternCode + 0x80);
+    } else if (s.brush.lbStyle == BS_SOLID) {
+      fill = 64;
+    } else if (s.brush.lbStyle == BS_HATCHED) {
+      fill = uint8_t(0xC0 + std::clamp<int>(s.brush.lbHatch, 0, 5));
+    }
+    if (pixel) fill = 64;
+    document::SetRecordByte(r, EREC_FILL_STYLE, fill);
+    document::SetRecordLong(r, EREC_FILL_COLOR, pixel ? *pixel : s.brush.lbColor);
+    if (GetPolyFillMode(dc) == WINDING) flags |= ERECFLAG_WINDING;
+  }
+  if (!text) {
+    const uint16_t style = noPen ? uint16_t(PS_NULL) : uint16_t(std::min<UINT>(s.pen.lopnStyle, 5));
+    const int32_t width = noPen ? 0 : std::abs(s.pen.lopnWidth.x);
+    flags |= uint8_t(style & ERECFLAG_PEN_STYLE);
+    uint16_t word = style;
+    if (width != 0 && (kind == 10 || kind == 11)) word |= 0x2000;
+    document::SetRecordWord(r, EREC_PEN_WORD, int16_t(word));
+    document::SetRecordWord(r, EREC_PEN_WIDTH, Clamp16(width));
+  }
+  if (kind != 2 && GetBkMode(dc) != TRANSPARENT) {
+    flags |= ERECFLAG_OPAQUE;
+    document::SetRecordLong(r, EREC_BACK_COLOR, GetBkColor(dc));
+  }
+  document::SetRecordByte(r, document::REC_FLAGS, flags);
+  if (text || kind == 26) {
+    document::SetRecordLong(r, document::REC_COLOR, GetTextColor(dc));
+    if (text && s.font.lfEscapement != 0) {
+      document::SetRecordWord(r, EREC_TEXT_ANGLE, s.font.lfEscapement);
+    }
+  } else {
+    document::SetRecordLong(r, document::REC_COLOR, s.pen.lopnColor);
+  }
+  if (s.elements) document::LinkStoreRecord(*s.elements, r);
+  if (s.bounds) {
+    const Rect16 b = document::GetRecordBounds(r);
+    RECT& u = *s.bounds;
+    if (u.left > u.right) {
+      u = RECT{b.left, b.top, b.right, b.bottom};
+    } else {
+      u.left = std::min<LONG>(u.left, b.left);
+      u.top = std::min<LONG>(u.top, b.top);
+      u.right = std::max<LONG>(u.right, b.right);
+      u.bottom = std::max<LONG>(u.bottom, b.bottom);
+    }
+  }
+}
+
+std::vector<Point16> DevicePoints(HDC dc, const Rec& r, uint32_t first, uint32_t count) {
+  std::vector<Point16> out;
+  out.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const POINT p = Device(dc, r.S(first + 2 * i), r.S(first + 2 * i + 1));
+    out.push_back({Clamp16(p.x), Clamp16(p.y)});
+  }
+  return out;
+}
+
+RecordAddress TextRecord(MetaPlayState& s, HDC dc, int x, int y, const char* text, int count) {
+  const UINT align = GetTextAlign(dc);
+  POINT at;
+  if (align & TA_UPDATECP) {
+    const DWORD cp = GetCurrentPosition(dc);
+    at = Device(dc, int16_t(LOWORD(cp)), int16_t(HIWORD(cp)));
+  } else {
+    at = Device(dc, x, y);
+  }
+  const bool baseline = (align & TA_BASELINE) == TA_BASELINE;
+  TEXTMETRIC tm{};
+  bool measured = false;
+  if ((s.font.lfHeight < 0 || baseline) && s.measuringDC) {
+    HFONT font = CreateFontIndirect(&s.font);
+    if (font) {
+      HGDIOBJ old = SelectObject(s.measuringDC, font);
+      measured = GetTextMetrics(s.measuringDC, &tm) != 0;
+      SelectObject(s.measuringDC, old);
+      DeleteObject(font);
+    }
+  }
+  if (baseline && measured) at.y += DeviceLength(dc, 0, tm.tmDescent);
+  uint8_t code = 0;
+  if ((align & TA_CENTER) == TA_CENTER) {
+    code = TEXTALIGN_CENTER;
+  } else if (align & TA_RIGHT) {
+    code = TEXTALIGN_RIGHT;
+  }
+  if (baseline || (align & TA_BOTTOM)) code |= TEXTALIGN_BOTTOM;
+  int32_t height;
+  if (s.font.lfHeight < 0) {
+    height = DeviceLength(dc, 0, -s.font.lfHeight);
+  } else if (measured) {
+    height = DeviceLength(dc, 0, tm.tmHeight - tm.tmInternalLeading);
+  } else {
+    height = DeviceLength(dc, 0, s.font.lfHeight);
+  }
+  uint8_t style = 0;
+  if (s.font.lfWeight > 400) style |= TEXTSTYLE_BOLD;
+  if (s.font.lfItalic) style |= TEXTSTYLE_ITALIC;
+  if (s.font.lfStrikeOut) style |= TEXTSTYLE_STRIKEOUT;
+  if (s.font.lfUnderline) style |= TEXTSTYLE_UNDERLINE;
+  const int16_t font = s.conversion ? FindOldFormatFont(*s.conversion, s.font.lfFaceName) : -1;
+  const int16_t length = int16_t(std::clamp(count, 0, 0x7FFF));
+  const int16_t chars = document::CountRecordChars(text, length);
+  (void)chars;
+  RecordAddress r =
+      document::AddTextRecord(s.store, 5, {Clamp16(at.x), Clamp16(at.y)}, text, length, 0, code,
+                              Clamp16(height), style, uint8_t(font < 0 ? 0xFF : font));
+  if (!r) return 0;
+  // The text's box, for the bounds: its anchor and height (the width needs the font).
+  int16_t top = Clamp16(at.y), bottom = Clamp16(at.y + height);
+  if (code & TEXTALIGN_BOTTOM) top = Clamp16(at.y - height), bottom = Clamp16(at.y);
+  document::SetRecordBounds(r, Rect16{Clamp16(at.x), top, Clamp16(at.x), bottom});
+  return r;
+}
+
+// A DIB drawn as a record asks: the bits stretched with the raster operation into a white
+// bitmap of the destination's device size, kept as a packed 24-bit DIB.
+RecordAddress DibRecord(MetaPlayState& s, HDC dc, const uint8_t* packed, size_t bytes,
+                        const RECT& dest, const RECT& source, DWORD rop, bool setBits,
+                        UINT startScan, UINT scans) {
+  imaging::DibImage check;
+  if (!imaging::DibImageFromPackedDib(packed, bytes, check)) return 0;
+  const Rect16 d = DeviceRect(dc, dest.left, dest.top, dest.right, dest.bottom);
+  const int32_t w = d.right - d.left, h = d.bottom - d.top;
+  // The budget of the platform's bitmaps refuses what no screen needs.
+  if (w <= 0 || h <= 0 || int64_t{w} * h > int64_t{4096} * 4096) return 0;
+  HGLOBAL info = imaging::PackBitmapAsDib(false, check);
+  if (!info) return 0;
+  RecordAddress r = 0;
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = mem ? CreateCompatibleBitmap(dc, w, h) : 0;
+  const auto* bmi = static_cast<const BITMAPINFO*>(GlobalLock(info));
+  if (bitmap && bmi) {
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    PatBlt(mem, 0, 0, w, h, WHITENESS);
+    const uint8_t* bits = reinterpret_cast<const uint8_t*>(bmi) + bmi->bmiHeader.biSize +
+                          4 * size_t(imaging::GetColorTableSize(check));
+    bool drawn;
+    if (setBits) {
+      drawn = SetDIBitsToDevice(mem, 0, 0, w, h, source.left, source.top, startScan, scans, bits,
+                                bmi, DIB_RGB_COLORS) != 0;
+    } else {
+      drawn = StretchDIBits(mem, 0, 0, w, h, source.left, source.top, source.right - source.left,
+                            source.bottom - source.top, bits, bmi, DIB_RGB_COLORS, rop) != 0;
+    }
+    SelectObject(mem, old);
+    const uint32_t rowBytes = (uint32_t(w) * 3 + 3) & ~3u;
+    HGLOBAL out =
+        drawn ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 40 + rowBytes * uint32_t(h)) : 0;
+    if (out) {
+      auto* p = static_cast<uint8_t*>(GlobalLock(out));
+      BITMAPINFOHEADER header{};
+      header.biSize = 40;
+      header.biWidth = w;
+      header.biHeight = h;
+      header.biPlanes = 1;
+      header.biBitCount = 24;
+      header.biSizeImage = rowBytes * uint32_t(h);
+      std::memcpy(p, &header, 40);
+      const int lines = GetDIBits(mem, bitmap, 0, UINT(h), p + 40, reinterpret_cast<BITMAPINFO*>(p),
+                                  DIB_RGB_COLORS);
+      GlobalUnlock(out);
+      document::RecordImageInfo image;
+      image.imageRef = uint32_t(uintptr_t(out)) & 0xFFFF;
+      image.width = int16_t(w);
+      image.height = int16_t(h);
+      image.bitsPerPixel = 24;
+      image.bytesPerRow = int16_t(rowBytes);
+      image.planes = 1;
+      r = lines == h ? document::AddImageRecord(s.store, 26, image) : 0;
+      if (r) {
+        document::SetRecordWord(r, document::REC_DATA_BLOCK, int16_t(uintptr_t(out)));
+        document::SetRecordWord(r, EREC_IMAGE, int16_t(uintptr_t(out)));
+        document::SetRecordWord(r, document::REC_POS_X, d.left);
+        document::SetRecordWord(r, document::REC_POS_Y, d.top);
+        document::SetRecordBounds(
+            r, Rect16{d.left, d.top, int16_t(d.right - 1), int16_t(d.bottom - 1)});
+      } else {
+        GlobalFree(out);
+      }
+    }
+  }
+  if (bmi) GlobalUnlock(info);
+  GlobalFree(info);
+  if (bitmap) DeleteObject(bitmap);
+  if (mem) DeleteDC(mem);
+  return r;
+}
+
+int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
+  RecordAddress element = 0;
+  bool noPen = false;
+  COLORREF pixel = 0;
+  bool isPixel = false;
+  switch (r.fn) {
+    case META_LINETO: {
+      if (!r.Has(2)) return 1;
+      const DWORD cp = GetCurrentPosition(dc);
+      const POINT a = Device(dc, int16_t(LOWORD(cp)), int16_t(HIWORD(cp)));
+      const POINT b = Device(dc, r.S(1), r.S(0));
+      const Point16 pts[2] = {{Clamp16(a.x), Clamp16(a.y)}, {Clamp16(b.x), Clamp16(b.y)}};
+      element = document::AddPointsRecord(s.store, 8, pts, 2);
+      MoveTo(dc, r.S(1), r.S(0));
+      break;
+    }
+    case META_POLYGON:
+    case META_POLYLINE: {
+      if (!r.Has(1)) return 1;
+      const uint32_t count = r.W(0);
+      if (count < 2 || count > 0x7FFF || !r.Has(1 + 2 * uint64_t(count))) return 1;
+      const auto pts = DevicePoints(dc, r, 1, count);
+      element = document::AddPointsRecord(s.store, r.fn == META_POLYGON ? 1 : 8, pts.data(),
+                                          int16_t(count));
+      break;
+    }
+    case META_POLYPOLYGON: {
+      if (!r.Has(1)) return 1;
+      const uint32_t polys = r.W(0);
+      if (polys == 0 || !r.Has(1 + uint64_t(polys))) return 1;
+      uint64_t total = 0;
+      for (uint32_t i = 0; i < polys; ++i) total += r.W(1 + i);
+      if (!r.Has(1 + polys + 2 * total)) return 1;
+      document::RecordChain members;
+      uint32_t at = 1 + polys;
+      for (uint32_t i = 0; i < polys; ++i) {
+        const uint32_t count = r.W(1 + i);
+        if (count >= 2) {
+          const auto pts = DevicePoints(dc, r, at, count);
+          const RecordAddress m = document::AddPointsRecord(s.store, 1, pts.data(), int16_t(count));
+          if (m) {
+            MetaPlayState inner = s;
+            inner.elements = &members;
+            inner.bounds = nullptr;
+            Finish(inner, dc, m, false, nullptr);
+          }
+        }
+        at += 2 * count;
+      }
+      if (members.count == 0) return 1;
+      element = document::AddChainRecord(s.store, 17, members, 0);
+      if (!element) {
+        document::FreeChain(s.store, members);
+        return 1;
+      }
+      Rect16 inner, outer;
+      document::EmptyRect16(inner);
+      document::EmptyRect16(outer);
+      RecordAddress m = members.head;
+      for (uint16_t i = 0; i < members.count && m; ++i, m = document::NextRecord(m)) {
+        const Rect16 b = document::GetRecordBounds(m);
+        document::UnionRect16(outer, outer, b);
+      }
+      document::SetRecordBounds(element, outer);
+      break;
+    }
+    case META_RECTANGLE:
+    case META_ELLIPSE:
+    case META_ROUNDRECT: {
+      const uint32_t base = r.fn == META_ROUNDRECT ? 2 : 0;
+      if (!r.Has(base + 4)) return 1;
+      Rect16 rect = DeviceRect(dc, r.S(base + 3), r.S(base + 2), r.S(base + 1), r.S(base));
+      rect.right = int16_t(std::max<int>(rect.left, rect.right - 1));
+      rect.bottom = int16_t(std::max<int>(rect.top, rect.bottom - 1));
+      int16_t value = 0;
+      uint8_t kind = r.fn == META_ELLIPSE ? 3 : 10;
+      if (r.fn == META_ROUNDRECT) {
+        kind = 11;
+        value = Clamp16(DeviceLength(dc, r.S(1), 0) / 2);
+      }
+      element = document::AddRectRecord(s.store, kind, rect, value);
+      break;
+    }
+    case META_PATBLT: {
+      if (!r.Has(6)) return 1;
+      const int x = r.S(5), y = r.S(4), w = r.S(3), h = r.S(2);
+      Rect16 rect = DeviceRect(dc, x, y, x + w, y + h);
+      rect.right = int16_t(std::max<int>(rect.left, rect.right - 1));
+      rect.bottom = int16_t(std::max<int>(rect.top, rect.bottom - 1));
+      element = document::AddRectRecord(s.store, 10, rect, 0);
+      noPen = true;
+      break;
+    }
+    case META_SETPIXEL: {
+      if (!r.Has(4)) return 1;
+      const POINT p = Device(dc, r.S(3), r.S(2));
+      const Rect16 rect{Clamp16(p.x), Clamp16(p.y), Clamp16(p.x), Clamp16(p.y)};
+      element = document::AddRectRecord(s.store, 10, rect, 0);
+      noPen = true;
+      pixel = r.D(0) & 0x00FFFFFF;
+      isPixel = true;
+      break;
+    }
+    case META_ARC:
+    case META_PIE:
+    case META_CHORD: {
+      if (!r.Has(8)) return 1;
+      const Rect16 rect = DeviceRect(dc, r.S(7), r.S(6), r.S(5), r.S(4));
+      const POINT a = Device(dc, r.S(3), r.S(2)), b = Device(dc, r.S(1), r.S(0));
+      const int16_t ends[4] = {Clamp16(a.x), Clamp16(a.y), Clamp16(b.x), Clamp16(b.y)};
+      element = document::AddArcRecord(s.store,
+                                       r.fn == META_ARC   ? 0
+                                       : r.fn == META_PIE ? 9
+                                                          : 13,
+                                       rect, ends);
+      break;
+    }
+    case META_TEXTOUT: {
+      if (!r.Has(1)) return 1;
+      const uint32_t count = r.W(0), words = (count + 1) / 2;
+      if (count == 0 || !r.Has(3 + uint64_t(words))) return 1;
+      element = TextRecord(s, dc, r.S(2 + words), r.S(1 + words),
+                           reinterpret_cast<const char*>(r.p + 2), int(count));
+      break;
+    }
+    case META_EXTTEXTOUT: {
+      if (!r.Has(4)) return 1;
+      const uint32_t count = r.W(2), options = r.W(3);
+      const uint32_t at = (options & (ETO_OPAQUE | ETO_CLIPPED)) ? 8 : 4;
+      const uint32_t words = (count + 1) / 2;
+      if (count == 0 || !r.Has(uint64_t(at) + words)) return 1;
+      element = TextRecord(s, dc, r.S(1), r.S(0), reinterpret_cast<const char*>(r.p + 2 * at),
+                           int(count));
+      break;
+    }
+    case META_STRETCHDIB: {
+      if (!r.Has(11) || r.W(2) != DIB_RGB_COLORS) return 1;
+      const RECT dest{r.S(10), r.S(9), Clamp16(r.S(10) + r.S(8)), Clamp16(r.S(9) + r.S(7))};
+      const RECT source{r.S(6), r.S(5), Clamp16(r.S(6) + r.S(4)), Clamp16(r.S(5) + r.S(3))};
+      element =
+          DibRecord(s, dc, r.p + 22, (size_t(r.n) - 11) * 2, dest, source, r.D(0), false, 0, 0);
+      break;
+    }
+    case META_DIBSTRETCHBLT:
+    case META_DIBBITBLT: {
+      const bool stretch = r.fn == META_DIBSTRETCHBLT;
+      const uint32_t fixed = stretch ? 10 : 8;
+      if (!r.Has(fixed + 1)) return 1;  // without bits: a pattern blit, not an image
+      const uint32_t o = stretch ? 4 : 2;
+      const int16_t ys = r.S(o), xs = r.S(o + 1), h = r.S(o + 2), w = r.S(o + 3), y = r.S(o + 4),
+                    x = r.S(o + 5);
+      const int16_t sh = stretch ? r.S(2) : h, sw = stretch ? r.S(3) : w;
+      const RECT dest{x, y, Clamp16(x + w), Clamp16(y + h)};
+      const RECT source{xs, ys, Clamp16(xs + sw), Clamp16(ys + sh)};
+      element = DibRecord(s, dc, r.p + 2 * fixed, (size_t(r.n) - fixed) * 2, dest, source, r.D(0),
+                          false, 0, 0);
+      break;
+    }
+    case META_SETDIBTODEV: {
+      if (!r.Has(9) || r.W(0) != DIB_RGB_COLORS) return 1;
+      const RECT dest{r.S(8), r.S(7), Clamp16(r.S(8) + r.S(6)), Clamp16(r.S(7) + r.S(5))};
+      const RECT source{r.S(4), r.S(3), 0, 0};
+      element = DibRecord(s, dc, r.p + 18, (size_t(r.n) - 9) * 2, dest, source, SRCCOPY, true,
+                          r.W(2), r.W(1));
+      break;
+    }
+    default:
+      return 1;
+  }
+  // An element that could not be made is passed over.
+  if (element) Finish(s, dc, element, noPen, isPixel ? &pixel : nullptr);
+  return 1;
+}
+
+int16_t Process(MetaPlayState& s, HDC dc, HANDLETABLE* table, const METARECORD* record) {
+  if (!record || !table) return 0;
+  uint32_t words;
+  std::memcpy(&words, record, 4);
+  if (words < 3) return 0;
+  const Rec r{reinterpret_cast<const uint8_t*>(record) + 6, words - 3, record->rdFunction};
+  if (r.fn == 0) return 0;
+  if (!s.objectTypes) {
+    s.objectTypes =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, std::max<DWORD>(1, SlotCount(s)));
+    if (!s.objectTypes) return 0;
+  }
+  switch (r.fn) {
+    case META_SAVEDC:
+      SaveDC(dc);
+      return 1;
+    case META_RESTOREDC:
+      if (r.Has(1)) RestoreDC(dc, r.S(0));
+      return 1;
+    case META_SETBKMODE:
+      if (r.Has(1)) SetBkMode(dc, r.S(0));
+      return 1;
+    case META_SETMAPMODE:
+      if (r.Has(1)) SetMapMode(dc, r.S(0));
+      return 1;
+    case META_SETROP2:
+      if (r.Has(1)) SetROP2(dc, r.S(0));
+      return 1;
+    case META_SETPOLYFILLMODE:
+      if (r.Has(1)) SetPolyFillMode(dc, r.S(0));
+      return 1;
+    case META_SETTEXTALIGN:
+      if (r.Has(1)) SetTextAlign(dc, r.W(0));
+      return 1;
+    case META_SETBKCOLOR:
+      if (r.Has(2)) SetBkColor(dc, r.D(0));
+      return 1;
+    case META_SETTEXTCOLOR:
+      if (r.Has(2)) SetTextColor(dc, r.D(0));
+      return 1;
+    case META_SETWINDOWORG:
+      if (r.Has(2)) SetWindowOrg(dc, r.S(1), r.S(0));
+      return 1;
+    case META_SETWINDOWEXT:
+      if (r.Has(2)) SetWindowExt(dc, r.S(1), r.S(0));
+      return 1;
+    case META_SETVIEWPORTORG:
+      if (r.Has(2)) SetViewportOrg(dc, r.S(1), r.S(0));
+      return 1;
+    case META_SETVIEWPORTEXT:
+      if (r.Has(2)) SetViewportExt(dc, r.S(1), r.S(0));
+      return 1;
+    case META_OFFSETWINDOWORG:
+      if (r.Has(2)) OffsetWindowOrg(dc, r.S(1), r.S(0));
+      return 1;
+    case META_OFFSETVIEWPORTORG:
+      if (r.Has(2)) OffsetViewportOrg(dc, r.S(1), r.S(0));
+      return 1;
+    case META_SCALEWINDOWEXT:
+      if (r.Has(4)) ScaleWindowExt(dc, r.S(3), r.S(2), r.S(1), r.S(0));
+      return 1;
+    case META_SCALEVIEWPORTEXT:
+      if (r.Has(4)) ScaleViewportExt(dc, r.S(3), r.S(2), r.S(1), r.S(0));
+      return 1;
+    case META_MOVETO:
+      if (r.Has(2)) MoveTo(dc, r.S(1), r.S(0));
+      return 1;
+    case META_CREATEPALETTE:
+    case META_DIBCREATEPATTERNBRUSH:
+    case META_CREATEPATTERNBRUSH:
+    case META_CREATEPENINDIRECT:
+    case META_CREATEFONTINDIRECT:
+    case META_CREATEBRUSHINDIRECT:
+      return CreateObjectRecord(s, dc, table, r);
+    case META_SELECTOBJECT:
+    case META_SELECTPALETTE:
+      return SelectRecord(s, table, r);
+    case META_DELETEOBJECT:
+      return DeleteRecord(s, table, r);
+    default:
+      return DrawingRecord(s, dc, r);
+  }
+}
+
+}  // namespace
+
+int CALLBACK PROCESS_META_REC(HDC dc, HANDLETABLE* table, METARECORD* record, int, LPARAM state) {
+  auto* s = reinterpret_cast<MetaPlayState*>(state);
+  if (!s) return 0;
+  s->lastResult = Process(*s, dc, table, record);
+  return s->lastResult;
+}
+
+BOOL EnumMetafileToRecords(HMETAFILE metafile, HDC referenceDC, HDC measuringDC,
+                           COldFormatImport& conversion, HLOCAL store, document::RecordChain& chain,
+                           RECT* bounds) {
+  chain = document::RecordChain{};
+  if (bounds) *bounds = RECT{1, 1, 0, 0};  // empty until the first element
+  MetaPlayState s;
+  s.store = store;
+  s.elements = &chain;
+  s.bounds = bounds;
+  s.conversion = &conversion;
+  s.measuringDC = measuringDC;
+  GetObject(GetStockObject(SYSTEM_FONT), sizeof s.font, &s.font);
+  GetObject(GetStockObject(WHITE_BRUSH), sizeof s.brush, &s.brush);
+  GetObject(GetStockObject(BLACK_PEN), sizeof s.pen, &s.pen);
+  s.pen.lopnWidth.x = DeviceLength(referenceDC, s.pen.lopnWidth.x, 0);
+  // The header, from the metafile's own bits.
+  HMETAFILE copy = CopyMetaFile(metafile, nullptr);
+  if (!copy) return FALSE;
+  HGLOBAL bits = GetMetaFileBits(copy);
+  if (!bits) return FALSE;
+  const void* p = GlobalLock(bits);
+  const bool haveHeader = p && GlobalSize(bits) >= sizeof(METAHEADER);
+  if (haveHeader) std::memcpy(&s.header, p, sizeof(METAHEADER));
+  if (p) GlobalUnlock(bits);
+  GlobalFree(bits);
+  if (!haveHeader) return FALSE;
+
+  const int saved = SaveDC(referenceDC);
+  const BOOL enumerated = EnumMetaFile(referenceDC, metafile, PROCESS_META_REC, LPARAM(&s));
+  RestoreDC(referenceDC, saved);
+  if (s.objectTypes) GlobalFree(s.objectTypes);
+  const BOOL ok = enumerated && s.lastResult != 0;
+  if (!ok) {
+    document::FreeChain(store, chain);
+    if (bounds) *bounds = RECT{1, 1, 0, 0};
+  }
+  return ok;
+}
+
+}  // namespace nativefile

@@ -1,0 +1,53 @@
+// The metafile record interpreter: a Windows metafile enumerated on a reference DC becomes
+// element records of the record store. State records (mapping, modes, colours, saved states)
+// are applied to the reference DC; the interpreter keeps its own table of the objects the
+// metafile creates; every drawing record becomes an element in device units of the reference
+// DC with the pen, brush, text and background in force.
+#pragma once
+
+#include <cstdint>
+
+#include "document/recordstore.h"
+#include "nativefile/oldimport.h"
+#include "win/metafile.h"
+
+namespace nativefile {
+
+enum : uint8_t {
+  METAOBJ_NONE = 0,
+  METAOBJ_PEN = 1,
+  METAOBJ_BRUSH = 2,
+  METAOBJ_FONT = 3,
+  METAOBJ_PATTERN_BRUSH = 5,
+  METAOBJ_PALETTE = 6,
+};
+
+struct MetaPlayState {
+  HLOCAL store = 0;
+  document::RecordChain* elements = nullptr;  // every new element is linked in here
+  RECT* bounds = nullptr;                     // united with every element's rectangle; may be null
+  HGLOBAL objectTypes = 0;                    // one type byte per object slot
+  int16_t lastResult = 1;
+  LOGPEN pen{};
+  LOGBRUSH brush{};
+  int16_t patternCode = 0;
+  int16_t patternSelected = 0;
+  int16_t objectCount = 0;
+  LOGFONT font{};
+  METAHEADER header{};
+  COldFormatImport* conversion = nullptr;  // its font table receives the metafile's fonts
+  HDC measuringDC = 0;
+};
+
+// The enumeration callback: non-zero to go on, 0 to stop; also stored as the last result.
+int CALLBACK PROCESS_META_REC(HDC dc, HANDLETABLE* table, METARECORD* record, int objects,
+                              LPARAM state);
+
+// Plays the metafile into element records linked into chain, their rectangles united into
+// bounds (when given, emptied first); the reference DC's state is saved and restored around
+// it. 1 when the enumeration ran to the end; on failure the chain made so far is freed.
+BOOL EnumMetafileToRecords(HMETAFILE metafile, HDC referenceDC, HDC measuringDC,
+                           COldFormatImport& conversion, HLOCAL store, document::RecordChain& chain,
+                           RECT* bounds);
+
+}  // namespace nativefile

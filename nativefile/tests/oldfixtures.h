@@ -1,0 +1,140 @@
+// Inputs of the older-format and metafile tests, built byte by byte: metafile bits with
+// chosen records and slot numbers, and older-format drawings with chosen records.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win/metafile.h"
+#include "win/windows.h"
+
+namespace nativefile::test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void Put16(Bytes& b, uint16_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+inline void Put32(Bytes& b, uint32_t v) {
+  Put16(b, uint16_t(v));
+  Put16(b, uint16_t(v >> 16));
+}
+
+// Metafile bits: records of a function and parameter words, after the header.
+class CMetafileBits {
+ public:
+  CMetafileBits(uint16_t version = 0x0300, uint16_t objects = 8)
+      : m_version(version), m_objects(objects) {}
+  CMetafileBits& Record(uint16_t function, const std::vector<uint16_t>& params) {
+    Put32(m_records, uint32_t(3 + params.size()));
+    Put16(m_records, function);
+    for (uint16_t p : params) Put16(m_records, p);
+    m_max = std::max<uint32_t>(m_max, uint32_t(3 + params.size()));
+    return *this;
+  }
+  // A record whose size word claims words but whose parameters are the ones given.
+  CMetafileBits& Raw(const Bytes& bytes) {
+    m_records.insert(m_records.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
+  HMETAFILE Make() const {
+    Bytes b;
+    Put16(b, 1);
+    Put16(b, 9);
+    Put16(b, m_version);
+    const uint32_t words = uint32_t(9 + m_records.size() / 2 + 3);
+    Put32(b, words);
+    Put16(b, m_objects);
+    Put32(b, m_max);
+    Put16(b, 0);
+    b.insert(b.end(), m_records.begin(), m_records.end());
+    Put32(b, 3);
+    Put16(b, 0);
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, DWORD(b.size()));
+    std::memcpy(GlobalLock(g), b.data(), b.size());
+    GlobalUnlock(g);
+    HMETAFILE mf = SetMetaFileBits(g);
+    if (!mf) GlobalFree(g);
+    return mf;
+  }
+
+ private:
+  uint16_t m_version;
+  uint16_t m_objects;
+  uint32_t m_max = 3;
+  Bytes m_records;
+};
+
+// An older-format drawing: the version record, then records.
+class COldDrawingBytes {
+ public:
+  explicit COldDrawingBytes(uint8_t version) : m_version(version) { m_bytes = {1, 255, version}; }
+  // body is the stored body (packed already when the record is packed).
+  COldDrawingBytes& Record(uint8_t type, const Bytes& body, bool extended = false) {
+    if (body.size() >= 255 || extended) {
+      m_bytes.push_back(255);
+      if (m_version == 1) {
+        Put32(m_bytes, uint32_t(body.size()));
+      } else {
+        Put16(m_bytes, uint16_t(body.size()));
+      }
+    } else {
+      m_bytes.push_back(uint8_t(body.size()));
+    }
+    m_bytes.push_back(type);
+    m_bytes.insert(m_bytes.end(), body.begin(), body.end());
+    return *this;
+  }
+  COldDrawingBytes& End() { return Record(254, {}); }
+  const Bytes& Get() const { return m_bytes; }
+  // The global block the clipboard and OLE hand over: a 9-byte header, then the data.
+  HGLOBAL Block() const {
+    Bytes b;
+    b.push_back(0);
+    Put32(b, uint32_t(m_bytes.size()));
+    Put16(b, 0);
+    Put16(b, 0);
+    b.insert(b.end(), m_bytes.begin(), m_bytes.end());
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, DWORD(b.size()));
+    std::memcpy(GlobalLock(g), b.data(), b.size());
+    GlobalUnlock(g);
+    return g;
+  }
+
+ private:
+  uint8_t m_version;
+  Bytes m_bytes;
+};
+
+// An 83-byte element record of a kind with its bounds.
+inline Bytes Element(uint8_t kind, int16_t l, int16_t t, int16_t r, int16_t b) {
+  Bytes e(83, 0);
+  e[0] = kind;
+  auto w = [&](size_t at, int16_t v) { std::memcpy(e.data() + at, &v, 2); };
+  w(6, l);
+  w(8, t);
+  w(10, r);
+  w(12, b);
+  return e;
+}
+
+// A version-2 body packed as the writer packs: runs of 4 or more, and every 0xFF, escaped.
+inline Bytes Pack(const Bytes& in) {
+  Bytes out;
+  for (size_t i = 0; i < in.size();) {
+    size_t n = 1;
+    while (i + n < in.size() && in[i + n] == in[i] && n < 255) ++n;
+    if (n >= 4 || in[i] == 0xFF) {
+      out.insert(out.end(), {0xFF, uint8_t(n), in[i]});
+    } else {
+      out.insert(out.end(), in.begin() + long(i), in.begin() + long(i + n));
+    }
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace nativefile::test
