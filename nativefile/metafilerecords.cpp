@@ -345,17 +345,20 @@ RecordAddress TextRecord(MetaPlayState& s, HDC dc, int x, int y, const char* tex
   return r;
 }
 
-// A DIB drawn as a record asks: the bits stretched with the raster operation into a white
-// bitmap of the destination's device size, kept as a packed 24-bit DIB.
+// A DIB drawn as a record asks: the source part of the bits put with the raster operation
+// onto white, at the source's own resolution, kept as a packed 24-bit DIB that the element
+// stretches over the destination. (At the destination's device size a stretched picture
+// would cost a bitmap as large as the mapping makes it.)
 RecordAddress DibRecord(MetaPlayState& s, HDC dc, const uint8_t* packed, size_t bytes,
                         const RECT& dest, const RECT& source, DWORD rop, bool setBits,
                         UINT startScan, UINT scans) {
   imaging::DibImage check;
   if (!imaging::DibImageFromPackedDib(packed, bytes, check)) return 0;
   const Rect16 d = DeviceRect(dc, dest.left, dest.top, dest.right, dest.bottom);
-  const int32_t w = d.right - d.left, h = d.bottom - d.top;
-  // The budget of the platform's bitmaps refuses what no screen needs.
-  if (w <= 0 || h <= 0 || int64_t{w} * h > int64_t{4096} * 4096) return 0;
+  if (d.right <= d.left || d.bottom <= d.top) return 0;
+  const int32_t w = std::min<int32_t>(std::abs(source.right - source.left), check.width);
+  const int32_t h = std::min<int32_t>(std::abs(source.bottom - source.top), check.height);
+  if (w <= 0 || h <= 0) return 0;
   HGLOBAL info = imaging::PackBitmapAsDib(false, check);
   if (!info) return 0;
   RecordAddress r = 0;
@@ -372,8 +375,8 @@ RecordAddress DibRecord(MetaPlayState& s, HDC dc, const uint8_t* packed, size_t 
       drawn = SetDIBitsToDevice(mem, 0, 0, w, h, source.left, source.top, startScan, scans, bits,
                                 bmi, DIB_RGB_COLORS) != 0;
     } else {
-      drawn = StretchDIBits(mem, 0, 0, w, h, source.left, source.top, source.right - source.left,
-                            source.bottom - source.top, bits, bmi, DIB_RGB_COLORS, rop) != 0;
+      drawn = StretchDIBits(mem, 0, 0, w, h, source.left, source.top, w, h, bits, bmi,
+                            DIB_RGB_COLORS, rop) != 0;
     }
     SelectObject(mem, old);
     const uint32_t rowBytes = (uint32_t(w) * 3 + 3) & ~3u;
@@ -580,7 +583,7 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
     case META_SETDIBTODEV: {
       if (!r.Has(9) || r.W(0) != DIB_RGB_COLORS) return 1;
       const RECT dest{r.S(8), r.S(7), Clamp16(r.S(8) + r.S(6)), Clamp16(r.S(7) + r.S(5))};
-      const RECT source{r.S(4), r.S(3), 0, 0};
+      const RECT source{r.S(4), r.S(3), Clamp16(r.S(4) + r.S(6)), Clamp16(r.S(3) + r.S(5))};
       element = DibRecord(s, dc, r.p + 18, (size_t(r.n) - 9) * 2, dest, source, SRCCOPY, true,
                           r.W(2), r.W(1));
       break;

@@ -409,7 +409,10 @@ RecordAddress ReadElement(COldFormatReader& reader, COldFormatImport& state, int
         document::FreeStoreRecord(r, state.store);
         return 0;
       }
-      document::SetRecordLong(r, 45, tile);
+      // A chain of one, which the store releases with its owner.
+      document::RecordChain tileChain;
+      document::LinkStoreRecord(tileChain, tile);
+      document::SetRecordChain(r, 45, tileChain);
     }
   }
   return r;
