@@ -6,15 +6,6 @@
 #include "foundation/taskregistry.h"
 
 namespace nativefile {
-namespace {
-
-// (4, 17): asks whether a drawing over several pages is split up into pages (0) or put on
-// one enlarged page (1).
-using TilingModeQuery = int16_t (*)();
-constexpr uint32_t kTilingModeKey = foundation::MakeHandlerKey(4, 17);
-
-}  // namespace
-
 COldFormatImport::~COldFormatImport() {
   FreeOldFormatImport(*this);
 }
@@ -30,6 +21,9 @@ bool InitOldFormatImport(COldFormatImport& state, document::CDrawing* drawing) {
   state.tiling.scale = state.scale;
   if (const auto query = foundation::LookupTaskHandlerAs<TilingModeQuery>(kTilingModeKey)) {
     state.tiling.askMode = [query] { return query(); };
+  } else {
+    // Without the application's question, a drawing over several pages goes on one page.
+    state.tiling.askMode = [] { return int16_t(document::TILEMODE_FIRST_PAGE); };
   }
   state.tiling.layerOfPage = [&state](int32_t page) { return SelectItemPageLayer(state, page); };
   return true;

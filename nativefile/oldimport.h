@@ -15,6 +15,7 @@
 #include "document/page.h"
 #include "document/recordstore.h"
 #include "document/tiling.h"
+#include "foundation/taskregistry.h"
 #include "win/gdi.h"
 #include "win/windows.h"
 
@@ -25,6 +26,10 @@ inline constexpr double kInternalUnitsPerInch = 25400.0;
 inline constexpr int16_t kOldMaxLayer = 63;
 inline constexpr int16_t kOldFirstTextProperty = 750;
 inline constexpr int16_t kOldLastTextProperty = 999;
+// (4, 17): asks whether a drawing over several pages is split up into pages (0) or put on one
+// enlarged page (1).
+using TilingModeQuery = int16_t (*)();
+inline constexpr uint32_t kTilingModeKey = foundation::MakeHandlerKey(4, 17);
 
 // One layer's values as records 9, 10, 17, 23 and 29 leave them.
 struct OldLayerRecord {
@@ -73,7 +78,8 @@ struct COldFormatImport {
 
 // Prepares the state for an import into drawing (null for a conversion that only builds
 // symbols): the information context, the record store, the mode and page handlers of the
-// task's registry. False when the context or the store cannot be made.
+// task's registry (without a mode handler (4, 17) every symbol goes on the first page, which
+// is enlarged). False when the context or the store cannot be made.
 [[nodiscard]] bool InitOldFormatImport(COldFormatImport& state, document::CDrawing* drawing);
 // Deletes the information context, destroys the record store, frees the tables.
 void FreeOldFormatImport(COldFormatImport& state);

@@ -539,6 +539,9 @@ class CDecodeTable {
 
 class CLzhDecoder {
  public:
+  // Bytes past the window that the eight-byte match copies may write into.
+  static constexpr uint32_t kCopySlack = 8;
+
   CLzhDecoder(LzhDecodeRead read, LzhDecodeWrite write, void* context)
       : m_read(read),
         m_write(write),
@@ -549,9 +552,9 @@ class CLzhDecoder {
 
   bool Allocate() {
     m_input.reset(new (std::nothrow) uint8_t[kLzhReadChunk]);
-    m_window.reset(new (std::nothrow) uint8_t[kLzhWindowSize]);
+    m_window.reset(new (std::nothrow) uint8_t[kLzhWindowSize + kCopySlack]);
     if (!m_input || !m_window) return false;
-    std::memset(m_window.get(), 0, kLzhWindowSize);
+    std::memset(m_window.get(), 0, kLzhWindowSize + kCopySlack);
     return true;
   }
 
@@ -565,8 +568,8 @@ class CLzhDecoder {
         if (!ReadBlockHead()) return false;
       }
       --m_blockRemaining;
-      Refill();
-      if (m_error != kLzhErrorNone) return false;
+      // One refill serves a code, its position code and the position's bits (44 at most).
+      if (!Refill()) return false;
       const uint32_t e = m_literals.Lookup(Peek16());
       Consume(e & 31);
       const uint32_t c = e >> 5;
@@ -583,18 +586,17 @@ class CLzhDecoder {
       const uint32_t pe = m_positions.Lookup(Peek16());
       Consume(pe & 31);
       uint32_t d = pe >> 5;
-      if (d > 1) {
-        Refill();
-        d = (1u << (d - 1)) + GetBits(static_cast<int>(d - 1));
-      }
-      uint32_t from = (pos - d - 1) & mask;
+      if (d > 1) d = (1u << (d - 1)) + GetBits(static_cast<int>(d - 1));
+      const uint32_t distance = d + 1;
+      uint32_t from = (pos - distance) & mask;
       remaining -= length;
-      if (from + length <= kLzhWindowSize && pos + length < kLzhWindowSize) {
-        // Neither side wraps: copy straight, byte by byte where the match overlaps itself.
+      if (from < pos && pos + length < kLzhWindowSize) {
+        // Neither side wraps. Eight bytes at a time when the source stays eight behind (the
+        // window's slack takes the last chunk's overrun), else byte by byte.
         uint8_t* dst = window + pos;
         const uint8_t* src = window + from;
-        if (d + 1 >= length && (from + length <= pos || pos + length <= from)) {
-          std::memcpy(dst, src, length);
+        if (distance >= 8) {
+          for (uint32_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
         } else {
           for (uint32_t k = 0; k < length; ++k) dst[k] = src[k];
         }
@@ -624,8 +626,22 @@ class CLzhDecoder {
     return true;
   }
 
-  // Keeps at least 48 bits in the bit buffer; past the input's end the bits are zeros.
-  void Refill() {
+  // Keeps more than 56 bits in the bit buffer; past the input's end the bits are zeros.
+  // False once a read failed.
+  bool Refill() {
+    if (m_bitCount > 56) return true;
+    if (m_inputEnd - m_inputPos >= 8) {
+      // The whole bytes that fit, in one load.
+      uint64_t next;
+      std::memcpy(&next, m_input.get() + m_inputPos, 8);
+      next = __builtin_bswap64(next);
+      const int take = (63 - m_bitCount) >> 3;
+      const int filled = m_bitCount + 8 * take;
+      m_bitBuffer |= (next >> m_bitCount) & (~uint64_t{0} << (64 - filled));
+      m_bitCount = filled;
+      m_inputPos += uint32_t(take);
+      return true;
+    }
     while (m_bitCount <= 56) {
       if (m_inputPos == m_inputEnd) {
         if (!m_inputDone) {
@@ -642,12 +658,13 @@ class CLzhDecoder {
         }
         if (m_inputPos == m_inputEnd) {
           m_bitCount = 64;  // zeros from here on
-          return;
+          return m_error == kLzhErrorNone;
         }
       }
       m_bitBuffer |= uint64_t(m_input[m_inputPos++]) << (56 - m_bitCount);
       m_bitCount += 8;
     }
+    return true;
   }
   uint32_t Peek16() const { return static_cast<uint32_t>(m_bitBuffer >> 48); }
   void Consume(uint32_t n) {

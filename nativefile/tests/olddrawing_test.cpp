@@ -176,7 +176,14 @@ TEST_F(OldDrawing, ADrawingWithoutPagesGetsOnePageWithOneLayer) {
   EXPECT_NE(list->PageAt(0)->GetAttr3(), nullptr);
 }
 
+int16_t SplitIntoPages() {
+  return 0;
+}
+
 TEST_F(OldDrawing, ElementsBecomeSymbolsOnTheirPages) {
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  foundation::RegisterHandlerAs<TilingModeQuery>(kTilingModeKey, &SplitIntoPages);
   document::CDrawing drawing;
   COldDrawingBytes d(2);
   d.Record(25, test::Pack(Words({1000})));  // 1000 units per inch
@@ -197,7 +204,7 @@ TEST_F(OldDrawing, ElementsBecomeSymbolsOnTheirPages) {
   }
   d.End();
   ASSERT_EQ(ReadBlock(d, drawing), 1);
-  auto* list = document::FindPageList(drawing, document::PAGELIST_PAGES);
+  document::CPageListPart* list = document::FindPageList(drawing, document::PAGELIST_PAGES);
   ASSERT_NE(list, nullptr);
   // The group spans columns 0 and 1: page 0 and page 32 (32768 / 1000 rows a column); the
   // pages between them got no layer and went.
@@ -215,6 +222,17 @@ TEST_F(OldDrawing, ElementsBecomeSymbolsOnTheirPages) {
   ASSERT_EQ(next->Symbols().GetCount(), 1u);
   EXPECT_EQ(next->Symbols().GetAt(next->Symbols().GetHeadPosition())->GetTransform().matrix.dx,
             -1000 * 25400.0 / 1000);
+  foundation::DestroyTaskRegistry(registry);
+
+  // Without the question the same drawing goes on one page, enlarged to two pages' width.
+  document::CDrawing onePage;
+  ASSERT_EQ(ReadBlock(d, onePage), 1);
+  list = document::FindPageList(onePage, document::PAGELIST_PAGES);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->PageCount(), 1u);
+  EXPECT_EQ(list->PageAt(0)->LayerAt(1)->Symbols().GetCount(), 2u);
+  EXPECT_EQ(list->PageAt(0)->Setup().width, 2 * 25400);
+  EXPECT_EQ(list->PageAt(0)->Setup().orientation, document::ORIENT_LANDSCAPE);
 }
 
 TEST_F(OldDrawing, BrokenElementsFailTheImport) {

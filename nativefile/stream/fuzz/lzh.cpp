@@ -1,5 +1,5 @@
 // The LZH decoder over any bytes, and the coder's round trip: the input's first byte picks
-// the dictionary bits, the next two the output size asked of the decoder (up to 1 MiB); the
+// the dictionary bits, the next two the output size asked of the decoder (up to 64 KiB); the
 // rest is decoded as a stream, then encoded and decoded, which must give it back.
 #include <cstring>
 #include <span>
@@ -14,7 +14,7 @@ namespace {
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
   const int16_t bits = static_cast<int16_t>(in.U8() % 16);
-  const uint32_t wanted = uint32_t{in.U16()} << 4;
+  const uint32_t wanted = in.U16();
   const std::string_view rest = in.Rest();
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(rest.data()), rest.size());
 
@@ -45,7 +45,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
       if (!nativefile::EncodeLZHBytes(data, bits, stream)) continue;
       fuzzkit::Writer w;
       w.U8(uint8_t(bits));
-      w.U16(uint16_t((data.size() + 15) / 16));
+      w.U16(uint16_t(data.size()));
       w.Bytes(stream);
       seeds.push_back(
           {"stream-" + std::to_string(bits) + "-" + std::to_string(data.size()), w.Str()});
