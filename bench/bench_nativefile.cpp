@@ -381,6 +381,29 @@ void BM_ZlibDeflate6Of(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibDeflate6Of)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// zlib level 6 with the 8192-byte window of -lh5-: how much of the size difference is the
+// window's (the format cannot reach further back).
+void BM_ZlibDeflate6Window8K(benchmark::State& state) {
+  const auto& data = Corpus(state.range(0));
+  std::vector<uint8_t> out(compressBound(uLong(data.size())));
+  size_t stored = 0;
+  for (auto _ : state) {
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, 13, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = uInt(data.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    stored = z.total_out;
+    deflateEnd(&z);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
+  state.counters["ratio"] = double(stored) / double(data.size());
+}
+BENCHMARK(BM_ZlibDeflate6Window8K)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_ZlibInflateOf(benchmark::State& state) {
   const auto& data = Corpus(state.range(0));
   const std::vector<uint8_t> coded = Deflate(data);

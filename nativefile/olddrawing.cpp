@@ -249,9 +249,12 @@ namespace {
 
 void ClearSessionLinks(RecordAddress r) {
   const uint8_t kind = document::GetRecordKind(r);
-  if (!(document::GetRecordByte(r, document::REC_FLAGS) & document::RECFLAG_SHARED_DATA)) {
-    document::SetRecordWord(r, document::REC_DATA_BLOCK, 0);
-  }
+  // A handle of the writing session means nothing here, shared or not; the flag goes too, so
+  // that a block the reader attaches is the record's own.
+  document::SetRecordWord(r, document::REC_DATA_BLOCK, 0);
+  document::SetRecordByte(
+      r, document::REC_FLAGS,
+      uint8_t(document::GetRecordByte(r, document::REC_FLAGS) & ~document::RECFLAG_SHARED_DATA));
   document::SetRecordLong(r, document::REC_NEXT, 0);
   document::SetRecordLong(r, document::REC_PREV, 0);
   switch (kind) {
