@@ -36,6 +36,8 @@ class CMetafileSymbol : public CAttributedSymbol {
   // 1 and the sum of the children's.
   uint32_t CountSymbols() const override;
   uint32_t ClassCode() const override { return CLASSCODE_METAFILE_SYMBOL; }
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
   bool IsWholeCopyOf(const CSymbol& source) const override;
 
 
@@ -50,6 +52,9 @@ class CMetafileSymbol : public CAttributedSymbol {
   bool ContainsText() const;
 
  protected:
+  // The body after the class token, and one token of it (1 read, 0 failed, -1 not taken).
+  int16_t WritePictureBody(nativefile::CDrawingStream& stream) const;
+  int16_t ReadPictureToken(nativefile::CDrawingStream& stream, uint32_t token);
   // Replaces each child that holds text by its own copy; false when memory runs out.
   [[nodiscard]] bool OwnTextChildren();
 
@@ -68,6 +73,8 @@ class CClippedMetafileSymbol : public CMetafileSymbol {
                          uint32_t flags) const override;
   int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
   uint32_t ClassCode() const override { return CLASSCODE_CLIPPED_METAFILE_SYMBOL; }
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
 
   const geometry::BoundsL& ClipRect() const { return m_clipRect; }
   void SetClipRect(const geometry::BoundsL& rect) {

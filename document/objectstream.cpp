@@ -5,6 +5,7 @@
 #include "document/shapesymbol.h"
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
+#include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
@@ -106,6 +107,9 @@ int16_t WriteSymbolList(CDrawingStream& stream, const SharedList<CSymbol>& list)
   for (auto pos = list.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
     const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos);
     if (symbol && !symbol->Write(stream)) return 0;
+    if (const auto written =
+            foundation::LookupTaskHandlerAs<SymbolWrittenCallback>(kSymbolWrittenKey))
+      written();
   }
   return nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST_END);
 }

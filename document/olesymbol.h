@@ -42,6 +42,10 @@ class COleSymbol : public CSymbol {
   uint32_t GetCapabilities() const override;
   uint32_t CountSymbols() const override;
   uint32_t ClassCode() const override { return CLASSCODE_OLE_SYMBOL; }
+  // The frame with the embedded item, whose data is a chunk of its own ("drbb") between
+  // two chunks of the drawing body (the second "drad").
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
 
   const COleItem* GetItem() const { return m_item.Get(); }
   // Gives the symbol an item (or none) and marks it modified.

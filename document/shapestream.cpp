@@ -11,6 +11,7 @@
 #include "document/polygonshape.h"
 #include "document/rectshape.h"
 #include "document/symbol.h"
+#include "document/valuelist.h"
 #include "foundation/alloc.h"
 #include "graphics/attrstream.h"
 #include "nativefile/stream/drawingstream.h"
@@ -151,10 +152,34 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
     nativefile::SkipToEndToken(stream, TOKEN_SHAPE_OBJECT);
     return 1;
   }
-  uint32_t value, classToken;
-  if (!nativefile::ReadU32(stream, value) || !nativefile::ReadToken(stream, classToken)) return 0;
+  const uint8_t* classHead = stream.PeekBlock(8);
+  if (!classHead) return 0;
+  const uint32_t peekedClass = Le32(classHead + 4);
   if (!stream.EnterObject(number)) {
     stream.SetError(nativefile::STREAMERR_IO);
+    return 0;
+  }
+  if (!IsShapeClassToken(peekedClass)) {
+    // A class the program does not know (no factory makes shapes): kept as it was read.
+    std::unique_ptr<CRawShape> raw = foundation::TryNew<CRawShape>();
+    if (!raw) {
+      stream.LeaveObject();
+      stream.SetError(nativefile::STREAMERR_MEMORY);
+      return 0;
+    }
+    foundation::SharedRef<CShape> hold(raw.release());
+    const int16_t read = hold.Mutable()->Read(stream);
+    stream.LeaveObject();
+    if (!read) {
+      stream.DropReference(number, hold.Get());
+      return 0;
+    }
+    out = std::move(hold);
+    return 1;
+  }
+  uint32_t value, classToken;
+  if (!nativefile::ReadU32(stream, value) || !nativefile::ReadToken(stream, classToken)) {
+    stream.LeaveObject();
     return 0;
   }
   foundation::SharedRef<CShape> hold;
@@ -171,13 +196,11 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
       stream.DropReference(number, made);
       return 0;
     }
-  } else if (IsShapeClassToken(classToken)) {
+  } else {
     // One of the program's own classes that could not be made.
     stream.LeaveObject();
     stream.SetError(nativefile::STREAMERR_MEMORY);
     return 0;
-  } else {
-    nativefile::SkipToEndToken(stream, classToken);
   }
   stream.LeaveObject();
   // Whatever a newer writer put after the class's body, up to the frame's end.
@@ -192,6 +215,8 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
 }
 
 int16_t WriteShape(CDrawingStream& stream, const CShape& shape) {
+  // A shape of a class the program does not know writes its whole object as it was read.
+  if (shape.ShapeType() == SHAPE_RAW) return shape.Write(stream);
   const uint32_t classToken = ShapeClassToken(shape.ShapeType());
   if (!classToken) {
     stream.SetError(nativefile::STREAMERR_IO);

@@ -1,16 +1,51 @@
 #include "document/shapesymbol.h"
 
 #include "foundation/alloc.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
 
 namespace document {
+
+CShapeSymbol::CShapeSymbol(const CShapeSymbol& source)
+    : CSymbol(source), m_beginToken(source.m_beginToken) {
+  if (!source.m_values) return;
+  std::unique_ptr<CValueList> values = foundation::TryNew<CValueList>(*source.m_values);
+  if (values && values->IsWholeCopyOf(*source.m_values)) m_values.Set(values.release());
+}
 
 CSymbol* CShapeSymbol::Copy() const {
   return CopySymbol(*this);
 }
 
+bool CShapeSymbol::IsWholeCopyOf(const CSymbol& source) const {
+  if (!CSymbol::IsWholeCopyOf(source)) return false;
+  const auto* other = dynamic_cast<const CShapeSymbol*>(&source);
+  return !other || !other->m_values || m_values;
+}
+
 void CShapeSymbol::CalcContentBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
                                      uint32_t) const {
   out = geometry::kEmptyBounds;
+}
+
+int16_t CShapeSymbol::Read(nativefile::CDrawingStream& stream) {
+  std::unique_ptr<CValueList> values = foundation::TryNew<CValueList>(m_beginToken);
+  if (!values) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  m_values.Set(values.release());
+  return ReadValueList(stream, this, *m_values.Mutable());
+}
+
+int16_t CShapeSymbol::Write(nativefile::CDrawingStream& stream) const {
+  if (!m_values) {
+    // Never read: an empty object of no class.
+    return nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT) &&
+           nativefile::WriteU32(stream, 0) &&
+           nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT_END);
+  }
+  return WriteValueList(stream, this, *m_values);
 }
 
 CSymbol* CScenePlaceholder::Copy() const {

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "document/symbol.h"
+#include "document/valuelist.h"
+#include "foundation/sharedobject.h"
 
 namespace document {
 
@@ -16,18 +18,27 @@ class CShapeSymbol : public CSymbol {
  public:
   explicit CShapeSymbol(uint32_t beginToken = kObjectBeginToken)
       : CSymbol(SYMTYPE_SHAPE), m_beginToken(beginToken) {}
-  CShapeSymbol(const CShapeSymbol& source) = default;
+  // The object's tokens are copied, not shared: each holder's objects are its own.
+  CShapeSymbol(const CShapeSymbol& source);
 
   [[nodiscard]] CSymbol* Copy() const override;
+  // The object as it was read, from its reference value up to and including 0xC0000051.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  // The object written back as read.
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  bool IsWholeCopyOf(const CSymbol& source) const override;
   void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                          uint32_t flags) const override;
   // The class of the object is not the program's: it has no code of its own.
   uint32_t ClassCode() const override { return 0; }
 
   uint32_t BeginToken() const { return m_beginToken; }
+  // The object's tokens; null until it was read.
+  const CValueList* Values() const { return m_values.Get(); }
 
  private:
   uint32_t m_beginToken;
+  foundation::SharedRef<CValueList> m_values;
 };
 
 class CScenePlaceholder : public CShapeSymbol {

@@ -58,6 +58,8 @@ enum : int16_t {
   BOUNDS_OUTER = 1,
 };
 
+struct SymbolStreamAccess;
+
 class CSymbol : public foundation::CSharedObject, public CDrawElement {
  public:
   using LinkList = SharedList<CSymbol>;
@@ -174,6 +176,10 @@ class CSymbol : public foundation::CSharedObject, public CDrawElement {
   void MoveValidRects(geometry::PointL vector);
 
  private:
+  // The stream's readers restore what a file holds (transform, cached rectangles, flags,
+  // links) past the setters, which would stale or recompute them.
+  friend struct SymbolStreamAccess;
+
   const geometry::BoundsL& BoundsOfKind(int16_t kind, uint32_t flags) const;
 
   uint16_t m_type;

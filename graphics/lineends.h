@@ -152,9 +152,9 @@ class CShapeLineEnds : public CLineEnds {
   StrokeShortening ShorteningFor(const CLineFill* line) const override {
     return LineEndShortening(start, end, baseSize, sizeFactor, line);
   }
-  // The 18 words after the kind. Write adds the kind word, so two bytes more are written
-  // than this counts, which is the record length files have always carried.
-  uint32_t GetStreamSize() const override { return 36; }
+  // The kind word and the 18 words after it. Older files carry the length 36 for these 38
+  // bytes; the stream's readers take such a record whole.
+  uint32_t GetStreamSize() const override { return 38; }
   int16_t Read(AttrStreamReader& in) override;
   int16_t Write(AttrStreamWriter& out) const override;
 

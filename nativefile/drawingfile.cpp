@@ -8,6 +8,7 @@
 #include "document/metafiledata.h"
 #include "document/propertystream.h"
 #include "document/symbol.h"
+#include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "foundation/filelib.h"
 #include "nativefile/metafilepicture.h"
@@ -269,6 +270,7 @@ uint32_t ListTypeOfPart(const CDocumentPart& part) {
 }
 
 void RegisterDefaultFileHandlers() {
+  document::RegisterSymbolStreamHandlers();
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_PAGELIST), &MakePageListPart);
   RegisterOldFormatReader();
   foundation::RegisterHandlerAs<document::MetafileToSymbols>(document::kMetafileConverterKey,

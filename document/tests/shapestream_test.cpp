@@ -268,12 +268,19 @@ TEST_F(ShapeStreamTest, ASharedShapeIsWrittenOnceAndReadBackShared) {
   EXPECT_EQ(a.Get(), b.Get());
 }
 
-TEST_F(ShapeStreamTest, AShapeOfAnUnknownClassIsSteppedOver) {
+TEST_F(ShapeStreamTest, AShapeOfAnUnknownClassIsKeptAndWrittenBackAsRead) {
+  const std::string object =
+      Frame(0x80000098, Record(5, "abcd") + Le32(0x80000060) + Le32(0x80000061));
   int16_t result = 0;
-  const SharedRef<CShape> shape =
-      ReadBack(Frame(0x80000098, Record(5, "abcd") + Le32(0x80000060) + Le32(0x80000061)), &result);
+  const SharedRef<CShape> shape = ReadBack(object, &result);
   EXPECT_TRUE(result);
-  EXPECT_FALSE(shape);
+  ASSERT_TRUE(shape);
+  EXPECT_EQ(shape->ShapeType(), SHAPE_RAW);
+  EXPECT_EQ(Written(*shape), object);
+  // A copy holds the same tokens.
+  std::unique_ptr<CShape> copy(shape->Duplicate());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(Written(*copy), object);
 }
 
 TEST_F(ShapeStreamTest, ATruncatedShapeFails) {

@@ -152,12 +152,11 @@ std::vector<StreamCase> StreamCases() {
       ReadLineFill, nullptr));
   cases.push_back(Case<CLineEnds>(
       "NoLineEnds", [] { return std::make_unique<CNoLineEnds>(); }, ReadLineEnds, "01 00"));
-  // The record length of shape line ends leaves out the kind word.
+  // The stream size counts the kind word too (older files carry 2 less).
   cases.push_back(Case<CLineEnds>(
       "ShapeLineEnds", [] { return std::make_unique<CShapeLineEnds>(2, 12); }, ReadLineEnds,
       "02 00 02 00 64 00 64 00 00 00 00 00 00 00 00 00 01 00 "
-      "0C 00 64 00 64 00 00 00 00 00 00 00 00 00 01 00 67 0C 04 00",
-      2));
+      "0C 00 64 00 64 00 00 00 00 00 00 00 00 00 01 00 67 0C 04 00"));
   cases.push_back(Case<CLineStyle>(
       "PlainIndex0", [] { return std::make_unique<CPlainLineStyle>(0); }, ReadLineStyle, "01 00"));
   cases.push_back(Case<CLineStyle>(
@@ -255,14 +254,10 @@ TEST(AttributeReaders, RandomBodiesNeverReadPastTheirEnd) {
       EXPECT_EQ(made != nullptr, r.Ok());
       EXPECT_LE(r.Position(), bytes.size());
       if (!made) continue;
-      // What was read writes back to exactly the size it states (a shape line end's count
-      // leaves out its kind word).
+      // What was read writes back to exactly the size it states.
       AttrStreamWriter out;
       EXPECT_EQ(made->Write(out), 1);
-      const uint32_t stated =
-          made->GetStreamSize() +
-          (made->Family() == AttrFamily::kLineEnds && made->Kind() == LINEENDS_SHAPE ? 2 : 0);
-      EXPECT_EQ(out.Size(), stated) << family << " " << made->Kind();
+      EXPECT_EQ(out.Size(), made->GetStreamSize()) << family << " " << made->Kind();
     }
   }
 }

@@ -9,6 +9,16 @@
 namespace nativefile {
 namespace {
 
+AttributeItemWriter g_itemWriter = nullptr;
+
+int16_t WriteItem(CDrawingStream& stream, const graphics::CAttribute& object) {
+  if (!g_itemWriter) {
+    stream.SetError(STREAMERR_IO);
+    return 0;
+  }
+  return g_itemWriter(stream, object);
+}
+
 using graphics::AttrStreamReader;
 using graphics::AttrStreamWriter;
 
@@ -77,6 +87,10 @@ int16_t ReadWideLineFillInterior(CDrawingStream& stream, graphics::CLineFill& li
 
 }  // namespace
 
+void SetAttributeItemWriter(AttributeItemWriter writer) {
+  g_itemWriter = writer;
+}
+
 void WriteFontRecordBody(AttrStreamWriter& out, const graphics::FontRecord& font) {
   out.WriteI32(font.width);
   out.WriteI32(font.height);
@@ -113,22 +127,30 @@ int16_t WriteAttributeRecords(CDrawingStream& stream, const graphics::CLineFill*
   if (lineFill) {
     const bool valued = lineFill->Kind() == graphics::LINEFILL_NONE &&
                         static_cast<const graphics::CInvisibleLineFill*>(lineFill)->Extra() != 0;
-    // A wide line fill painted with a symbol tile carries the tile as an item, which the
-    // symbol-tile fill writes itself.
-    if (lineFill->Kind() == graphics::LINEFILL_WIDE) {
-      const auto* paint = static_cast<const graphics::CWideLineFill*>(lineFill)->Paint();
-      if (paint && paint->Kind() == graphics::FILLKIND_SYMBOL) return 0;
-    }
     if (!WriteObjectRecord(stream, valued ? RECORD_LINE_FILL_VALUED : RECORD_LINE_FILL, *lineFill))
       return 0;
+    // A wide line fill painted with a symbol tile carries the tile as an item after its
+    // record.
+    if (lineFill->Kind() == graphics::LINEFILL_WIDE) {
+      const auto* paint = static_cast<const graphics::CWideLineFill*>(lineFill)->Paint();
+      if (paint && paint->Kind() == graphics::FILLKIND_SYMBOL &&
+          (!WriteToken(stream, TOKEN_WIDE_LINE_FILL_INTERIOR) || !WriteItem(stream, *paint) ||
+           !WriteToken(stream, TOKEN_WIDE_LINE_FILL_INTERIOR_END))) {
+        return 0;
+      }
+    }
   }
   if (lineEnds) {
     // Line ends drawn from symbols are an item of their own class.
-    if (lineEnds->Kind() == graphics::LINEENDS_SYMBOL) return 0;
-    if (!WriteObjectRecord(stream, RECORD_LINE_ENDS, *lineEnds)) return 0;
+    if (lineEnds->Kind() == graphics::LINEENDS_SYMBOL) {
+      if (!WriteItem(stream, *lineEnds)) return 0;
+    } else if (!WriteObjectRecord(stream, RECORD_LINE_ENDS, *lineEnds)) {
+      return 0;
+    }
   }
-  if (interiorFill) {
-    if (interiorFill->Kind() == graphics::FILLKIND_SYMBOL) return 0;
+  if (interiorFill && interiorFill->Kind() == graphics::FILLKIND_SYMBOL) {
+    if (!WriteItem(stream, *interiorFill)) return 0;
+  } else if (interiorFill) {
     const bool valued = interiorFill->Kind() == graphics::FILLKIND_NONE &&
                         static_cast<const graphics::CInvisibleFill*>(interiorFill)->Extra() != 0;
     if (!WriteObjectRecord(stream, valued ? RECORD_INTERIOR_FILL_VALUED : RECORD_INTERIOR_FILL,
@@ -182,6 +204,7 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
     }
     uint32_t length;
     if (!ReadU32(stream, length)) return 0;
+    length = CorrectedRecordLength(stream, token, length);
     int16_t ok = 1;
     switch (token) {
       case RECORD_LINE_FILL:

@@ -48,6 +48,12 @@ inline constexpr uint32_t kSymbolLineEndsItemKey = foundation::MakeHandlerKey(7,
 using InteriorFillItemFactory = std::unique_ptr<graphics::CInteriorFill> (*)(CDrawingStream&);
 using LineEndsItemFactory = std::unique_ptr<graphics::CLineEnds> (*)(CDrawingStream&);
 
+// Writes an attribute of kind 0 (a symbol-tile fill, line ends drawn from symbols) as its
+// item, 0x800000C2 to 0x800000C3. Those classes hold symbols, so the symbols' own library
+// installs the writer; without one such attributes cannot be written.
+using AttributeItemWriter = int16_t (*)(CDrawingStream&, const graphics::CAttribute&);
+void SetAttributeItemWriter(AttributeItemWriter writer);
+
 // Writes the list with the slots that are set (any may be null).
 [[nodiscard]] int16_t WriteAttributeRecords(CDrawingStream& stream,
                                             const graphics::CLineFill* lineFill,

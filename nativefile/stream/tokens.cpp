@@ -62,6 +62,14 @@ int16_t WriteRecord(CDrawingStream& stream, uint32_t number, const void* data, u
          (length == 0 || stream.Write(data, length));
 }
 
+uint32_t CorrectedRecordLength(CDrawingStream& stream, uint32_t number, uint32_t length) {
+  if (number != RECORD_LINE_ENDS || length != kShapeLineEndsShortLength) return length;
+  const uint8_t* kind = stream.PeekBlock(2);
+  // The line ends' kind word: 2 is the one kind whose body is 36 bytes after it.
+  if (kind && kind[0] == 2 && kind[1] == 0) return kShapeLineEndsBytes;
+  return length;
+}
+
 int16_t SkipRecordRest(CDrawingStream& stream, uint32_t length, uint32_t consumed) {
   if (consumed >= length) return 1;
   return stream.Skip(length - consumed);
@@ -137,7 +145,8 @@ int16_t SkipToEndToken(CDrawingStream& stream, uint32_t token) {
       }
     } else {
       uint32_t length;
-      if (!ReadU32(stream, length) || !stream.Skip(length)) break;
+      if (!ReadU32(stream, length) || !stream.Skip(CorrectedRecordLength(stream, current, length)))
+        break;
     }
     if (open.empty() || !ReadToken(stream, current)) break;
   }

@@ -102,6 +102,14 @@ int16_t SkipToEndToken(CDrawingStream& stream, uint32_t token);
 // A record: its number, its length and the bytes.
 [[nodiscard]] int16_t WriteRecord(CDrawingStream& stream, uint32_t number, const void* data,
                                   uint32_t length);
+// The true length of a record whose number and length were just read. Line ends of kind 2
+// (record 193) hold 38 bytes, but were long written with the length 36: such a record is
+// taken as its 38 bytes, so that readers that step over it stay in step.
+[[nodiscard]] uint32_t CorrectedRecordLength(CDrawingStream& stream, uint32_t number,
+                                             uint32_t length);
+inline constexpr uint32_t kShapeLineEndsShortLength = 36;
+inline constexpr uint32_t kShapeLineEndsBytes = 38;
+
 // The rest of a record of length whose first consumed bytes were read.
 int16_t SkipRecordRest(CDrawingStream& stream, uint32_t length, uint32_t consumed);
 // Exactly count bytes (a length from the file) into out; refused before anything is

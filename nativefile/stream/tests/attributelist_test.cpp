@@ -162,3 +162,47 @@ TEST_F(AttributeListTest, AWideLineFillTakesTheItemBetweenItsBrackets) {
 
 }  // namespace
 }  // namespace nativefile
+
+namespace nativefile {
+namespace {
+
+// Line ends of kind 2 are 38 bytes; files long carried the length 36 for them. Such a record
+// is read whole in every slot, asked for or not, and the list stays in step.
+TEST_F(AttributeListTest, ShapeLineEndsWithTheOlderLengthAreReadInStep) {
+  const graphics::CShapeLineEnds ends(4, 7);
+  const graphics::CSolidFill fill(graphics::MakeRgbColor(9, 8, 7));
+  const std::string file = WriteChunk(BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
+    EXPECT_TRUE(WriteAttributeRecords(s, nullptr, &ends, &fill, nullptr, nullptr));
+    EXPECT_TRUE(WriteToken(s, 0x42));
+  });
+  const std::string record = Le32(RECORD_LINE_ENDS) + Le32(38) + Le16(graphics::LINEENDS_SHAPE);
+  const size_t at = file.find(record);
+  ASSERT_NE(at, std::string::npos);
+  std::string older = file;
+  older.replace(at + 4, 4, Le32(36));
+  // The stored block's data is as long as before: only a length inside it changed.
+  for (const std::string* bytes : {&file, static_cast<const std::string*>(&older)}) {
+    for (uint16_t mask : {uint16_t(ATTRSLOT_ALL), uint16_t(ATTRSLOT_INTERIORFILL)}) {
+      Slots slots;
+      int16_t result = 0;
+      EXPECT_EQ(ReadList(*bytes, mask, slots, &result), 0x42u);
+      EXPECT_EQ(result, 1);
+      ASSERT_TRUE(slots.interiorFill);
+      EXPECT_TRUE(slots.interiorFill->Equals(fill));
+      EXPECT_EQ(slots.lineEnds != nullptr, mask == ATTRSLOT_ALL);
+      if (slots.lineEnds) {
+        EXPECT_TRUE(slots.lineEnds->Equals(ends));
+      }
+    }
+    // Stepped over whole as well.
+    ReadStream in(*bytes);
+    uint32_t token = 0;
+    ASSERT_TRUE(ReadToken(*in, token));
+    SkipToEndToken(*in, token);
+    ASSERT_TRUE(ReadToken(*in, token));
+    EXPECT_EQ(token, 0x42u);
+  }
+}
+
+}  // namespace
+}  // namespace nativefile

@@ -1,0 +1,120 @@
+// The object frame's writer and reader shared by the symbol classes' stream forms, and the
+// door through which they restore a symbol's own fields. Internal to the symbol streams.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "document/symbol.h"
+#include "document/symbolstream.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+
+namespace document {
+
+using geometry::BoundsL;
+
+// The symbol's own fields as the reader restores them.
+struct SymbolStreamAccess {
+  static geometry::TransformRecord& Transform(CSymbol& s) { return s.m_transform; }
+  static const BoundsL& CachedBounds(const CSymbol& s) { return s.m_bounds; }
+  static void SetShapeBounds(CSymbol& s, const BoundsL& r) {
+    s.m_shapeBounds = r;
+    s.m_flags &= uint16_t(~SYMFLAG_SHAPE_BOUNDS_STALE);
+  }
+  static void SetBounds(CSymbol& s, const BoundsL& r) {
+    s.m_bounds = r;
+    s.m_flags &= uint16_t(~SYMFLAG_BOUNDS_STALE);
+  }
+  static void SetLinksBit(CSymbol& s, bool on) {
+    if (on) {
+      s.m_flags |= SYMFLAG_HAS_LINKS;
+    } else {
+      s.m_flags &= uint16_t(~SYMFLAG_HAS_LINKS);
+    }
+  }
+  static std::unique_ptr<CSymbol::LinkList>& Links(CSymbol& s) { return s.m_links; }
+
+  // What the body read of the cached rectangles, put back after the rest of the class's
+  // body (setting attributes, a shape or an image marks them stale).
+  struct Cache {
+    uint16_t flags;
+    BoundsL shapeBounds;
+    BoundsL bounds;
+  };
+  static Cache Take(const CSymbol& s) { return {s.m_flags, s.m_shapeBounds, s.m_bounds}; }
+  static void Put(const CSymbol& s, const Cache& c) {
+    s.m_flags = c.flags;
+    s.m_shapeBounds = c.shapeBounds;
+    s.m_bounds = c.bounds;
+  }
+};
+
+// The frame around a class's body; a shared symbol is numbered, and written in full only the
+// first time.
+template <class Body>
+int16_t WriteSymbolFrame(nativefile::CDrawingStream& stream, const CSymbol& symbol,
+                         uint32_t classToken, uint32_t endToken, Body&& body) {
+  int32_t number = 0;
+  if (symbol.RefCount() >= 2) {
+    number = stream.AddReference(&symbol);
+    if (!number) {
+      stream.SetError(nativefile::STREAMERR_MEMORY);
+      return 0;
+    }
+  }
+  if (!nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT) ||
+      !nativefile::WriteU32(stream, static_cast<uint32_t>(number)) ||
+      !nativefile::WriteToken(stream, classToken)) {
+    return 0;
+  }
+  if (number >= 0 && !body()) return 0;
+  return nativefile::WriteToken(stream, endToken) &&
+         nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT_END);
+}
+
+// From the reference value up to and including 0xC0000051. The first class token that
+// isClass accepts opens the body, read up to endToken: the default body is read here, every
+// other token goes to take (1 read, 0 failed, -1 not taken: skipped whole). Tokens outside
+// the body, and a second body, are skipped whole.
+template <class IsClass, class Take>
+int16_t ReadSymbolFrame(nativefile::CDrawingStream& stream, CSymbol& symbol, IsClass&& isClass,
+                        uint32_t endToken, Take&& take) {
+  uint32_t raw;
+  if (!nativefile::ReadU32(stream, raw)) return 0;
+  const auto number = static_cast<int32_t>(raw);
+  if (number > 0 && !stream.StoreReference(number, &symbol)) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  bool bodyRead = false;
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (token == nativefile::TOKEN_OBJECT_END) return 1;
+    if (bodyRead || !isClass(token)) {
+      nativefile::SkipToEndToken(stream, token);
+      continue;
+    }
+    bodyRead = true;
+    bool hasCache = false;
+    SymbolStreamAccess::Cache cache{};
+    for (;;) {
+      if (!nativefile::ReadToken(stream, token)) return 0;
+      if (token == endToken) break;
+      int16_t taken;
+      if (token == TOKEN_SYMBOL_BODY) {
+        taken = ReadObjectAttributes(stream, symbol);
+        cache = SymbolStreamAccess::Take(symbol);
+        hasCache = true;
+      } else {
+        taken = take(token);
+      }
+      if (taken == 0) return 0;
+      if (taken < 0) nativefile::SkipToEndToken(stream, token);
+    }
+    if (hasCache) SymbolStreamAccess::Put(symbol, cache);
+  }
+}
+
+}  // namespace document

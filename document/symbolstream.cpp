@@ -1,0 +1,459 @@
+#include "document/symbolstream.h"
+
+#include <memory>
+
+#include "document/attributeitems.h"
+#include "document/bitmapsymbol.h"
+#include "document/dimension.h"
+#include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
+#include "document/objectstream.h"
+#include "document/propertystream.h"
+#include "document/shapestream.h"
+#include "document/symbol.h"
+#include "document/symbolframe.h"
+#include "document/textsymbol.h"
+#include "foundation/alloc.h"
+#include "foundation/taskregistry.h"
+#include "graphics/attrstream.h"
+#include "imaging/imagedata.h"
+#include "nativefile/stream/attributelist.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/recordfields.h"
+#include "nativefile/stream/tokens.h"
+#include "nativefile/stream/typedvalues.h"
+
+namespace document {
+
+using geometry::BoundsL;
+using graphics::AttrStreamReader;
+using graphics::AttrStreamWriter;
+using nativefile::CDrawingStream;
+using nativefile::ReadFixedRecord;
+
+namespace {
+
+constexpr uint32_t kPlacementRecordBytes = 14;
+constexpr uint32_t kBoundsRecordBytes = 16;
+constexpr uint32_t kBitmapRecordBytes = 36;
+
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+BoundsL ReadRect(AttrStreamReader& in) {
+  BoundsL r;
+  r.left = in.ReadI32();
+  r.top = in.ReadI32();
+  r.right = in.ReadI32();
+  r.bottom = in.ReadI32();
+  return r;
+}
+
+void WriteRect(AttrStreamWriter& out, const BoundsL& r) {
+  out.WriteI32(r.left);
+  out.WriteI32(r.top);
+  out.WriteI32(r.right);
+  out.WriteI32(r.bottom);
+}
+
+int16_t WriteBody(CDrawingStream& stream, uint32_t record, const AttrStreamWriter& out) {
+  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
+}
+
+bool IsEmptyRect(const BoundsL& r) {
+  return r.right < r.left || r.bottom < r.top;
+}
+
+// A 4.0 stream keeps a plain text symbol (a block with no layout, not flowed) untransformed.
+bool WritesDefaultTransform(const CDrawingStream& stream, const CSymbol& symbol) {
+  if (stream.GetVersion() != nativefile::FORMAT_VERSION_40) return false;
+  const CTextBlock* block = GetSymbolTextBlock(&symbol);
+  return block && !block->HasLayout() && !block->IsFlowed();
+}
+
+}  // namespace
+
+// The default body.
+
+int16_t WriteSymbolBody(CDrawingStream& stream, const CSymbol& symbol) {
+  if (!nativefile::WriteToken(stream, TOKEN_SYMBOL_BODY) ||
+      !WritePropertyBlock(stream, symbol.Props())) {
+    return 0;
+  }
+  const geometry::TransformRecord identity;
+  const geometry::TransformRecord& transform =
+      WritesDefaultTransform(stream, symbol) ? identity : symbol.GetTransform();
+  if (!nativefile::WriteTypedValue(stream, nativefile::TVAL_TRANSFORM, transform)) return 0;
+  const bool linked = (symbol.Flags() & SYMFLAG_HAS_LINKS) != 0;
+  const geometry::PointL pivot = symbol.PivotOffset();
+  if (pivot.x != 0 || pivot.y != 0 || symbol.AttributeWord() != 0 || linked) {
+    AttrStreamWriter out;
+    out.WriteI32(pivot.x);
+    out.WriteI32(pivot.y);
+    out.WriteU32(symbol.AttributeWord());
+    out.WriteU16(linked ? 1 : 0);
+    if (!WriteBody(stream, RECORD_SYMBOL_PLACEMENT, out)) return 0;
+  }
+  if (!(symbol.Flags() & SYMFLAG_BOUNDS_STALE)) {
+    AttrStreamWriter out;
+    WriteRect(out, SymbolStreamAccess::CachedBounds(symbol));
+    if (!WriteBody(stream, RECORD_SYMBOL_BOUNDS, out)) return 0;
+  }
+  if (const CSymbol::LinkList* links = symbol.Links(); links && links->GetCount() > 0) {
+    if (!nativefile::WriteToken(stream, TOKEN_SYMBOL_LINKS)) return 0;
+    for (auto pos = links->GetHeadPosition(); pos; pos = CSymbol::LinkList::Next(pos)) {
+      const CSymbol* linked = CSymbol::LinkList::GetAt(pos);
+      if (linked && !linked->Write(stream)) return 0;
+    }
+    if (!nativefile::WriteToken(stream, TOKEN_SYMBOL_LINKS_END)) return 0;
+  }
+  return nativefile::WriteToken(stream, TOKEN_SYMBOL_BODY_END);
+}
+
+namespace {
+
+// The links group: every object inside is appended. A linked pair names each other, so a
+// back reference to a symbol still being read is taken here too (links are not content: no
+// walk draws or measures through them).
+int16_t ReadLinks(CDrawingStream& stream, CSymbol& symbol) {
+  auto& links = SymbolStreamAccess::Links(symbol);
+  std::unique_ptr<CSymbol::LinkList> made = foundation::TryNew<CSymbol::LinkList>();
+  if (!made) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    nativefile::SkipToEndToken(stream, TOKEN_SYMBOL_LINKS);
+    return 0;
+  }
+  links = std::move(made);
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (token == TOKEN_SYMBOL_LINKS_END) return 1;
+    if (token != nativefile::TOKEN_OBJECT) {
+      nativefile::SkipToEndToken(stream, token);
+      continue;
+    }
+    foundation::SharedRef<CSymbol> linked;
+    const uint8_t* peek = stream.PeekBlock(4);
+    if (!peek) return 0;
+    const auto number = static_cast<int32_t>(Le32(peek));
+    if (number < 0) {
+      linked.Set(dynamic_cast<CSymbol*>(stream.GetReference(number)));
+      nativefile::SkipToEndToken(stream, nativefile::TOKEN_OBJECT);
+    } else if (!ReadObject(stream, linked)) {
+      return 0;
+    }
+    if (!linked) continue;
+    if (!links->InsertSharedInList(nullptr, const_cast<CSymbol*>(linked.Get()))) {
+      stream.SetError(nativefile::STREAMERR_MEMORY);
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+int16_t ReadObjectAttributes(CDrawingStream& stream, CSymbol& symbol) {
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    int16_t ok = 1;
+    switch (token) {
+      case TOKEN_SYMBOL_BODY_END:
+        return 1;
+      case nativefile::TVAL_TRANSFORM: {
+        geometry::TransformRecord transform;
+        ok = nativefile::ReadTypedValue(stream, token, transform);
+        if (ok) SymbolStreamAccess::Transform(symbol) = std::move(transform);
+        break;
+      }
+      case RECORD_SYMBOL_PLACEMENT:
+        ok = ReadFixedRecord(stream, kPlacementRecordBytes, [&](AttrStreamReader& in) {
+          const int32_t x = in.ReadI32();
+          symbol.SetPivotOffset({x, in.ReadI32()});
+          const uint32_t word = in.ReadU32();
+          symbol.SetAuxWord(static_cast<uint16_t>(word));
+          symbol.SetAttrOverrides(static_cast<uint16_t>(word >> 16));
+          SymbolStreamAccess::SetLinksBit(symbol, (in.ReadU16() & 1) != 0);
+        });
+        break;
+      case RECORD_SYMBOL_SHAPE_BOUNDS:
+        ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](AttrStreamReader& in) {
+          SymbolStreamAccess::SetShapeBounds(symbol, ReadRect(in));
+        });
+        break;
+      case RECORD_SYMBOL_BOUNDS:
+        ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](AttrStreamReader& in) {
+          SymbolStreamAccess::SetBounds(symbol, ReadRect(in));
+        });
+        break;
+      case nativefile::TOKEN_PROPERTY_BLOCK:
+        ok = ReadPropertyBlock(stream, symbol.Props());
+        break;
+      case TOKEN_SYMBOL_LINKS:
+        ok = ReadLinks(stream, symbol);
+        break;
+      default:
+        nativefile::SkipToEndToken(stream, token);
+        break;
+    }
+    if (!ok) return 0;
+  }
+}
+
+// Attribute lists of symbols.
+
+int16_t WriteSymbolAttributes(CDrawingStream& stream, const CSymbol& symbol) {
+  if (!symbol.GetAttr1() && !symbol.GetAttr2() && !symbol.GetAttr3() && !symbol.GetAttr4() &&
+      !symbol.GetAttr5()) {
+    return 1;
+  }
+  return nativefile::WriteAttributeRecords(stream, symbol.GetAttr1(), symbol.GetAttr2(),
+                                           symbol.GetAttr3(), symbol.GetAttr4(), symbol.GetAttr5());
+}
+
+int16_t ReadSymbolAttributes(CDrawingStream& stream, CSymbol& symbol, uint16_t mask) {
+  std::unique_ptr<graphics::CLineFill> lineFill;
+  std::unique_ptr<graphics::CLineEnds> lineEnds;
+  std::unique_ptr<graphics::CInteriorFill> interiorFill;
+  std::unique_ptr<graphics::CLineStyle> lineStyle;
+  std::unique_ptr<graphics::FontRecord> font;
+  const int16_t read = nativefile::ReadTypedRecordList(
+      stream, mask, {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
+  // The setters keep copies and take override bits from the flags' high word: passing the
+  // symbol's own word keeps the overrides as the body read them.
+  const uint32_t keep = uint32_t{symbol.AttrOverrides()} << 16;
+  if (lineFill) symbol.SetAttr1(lineFill.get(), keep);
+  if (lineEnds) symbol.SetAttr2(lineEnds.get(), keep);
+  if (interiorFill) symbol.SetAttr3(interiorFill.get(), keep);
+  if (lineStyle) symbol.SetAttr4(lineStyle.get(), keep);
+  if (font) symbol.SetAttr5(font.get(), keep);
+  return read;
+}
+
+// The shared image.
+
+int16_t WriteSharedImage(CDrawingStream& stream, const imaging::CImageData& image) {
+  int32_t number = 0;
+  if (image.RefCount() >= 2) {
+    number = stream.AddReference(&image);
+    if (!number) {
+      stream.SetError(nativefile::STREAMERR_MEMORY);
+      return 0;
+    }
+  }
+  if (!nativefile::WriteToken(stream, TOKEN_SHARED_IMAGE) ||
+      !nativefile::WriteU32(stream, static_cast<uint32_t>(number))) {
+    return 0;
+  }
+  if (number >= 0 &&
+      !nativefile::WriteTypedValue(stream, nativefile::TVAL_IMAGEREF, image.Image())) {
+    return 0;
+  }
+  return nativefile::WriteToken(stream, TOKEN_SHARED_IMAGE_END);
+}
+
+int16_t ReadSharedImage(CDrawingStream& stream, foundation::SharedRef<imaging::CImageData>& out) {
+  out.Release();
+  const uint8_t* peek = stream.PeekBlock(4);
+  if (!peek) return 0;
+  const auto number = static_cast<int32_t>(Le32(peek));
+  if (number < 0) {
+    const nativefile::StreamReference reference = stream.GetTaggedReference(number);
+    if (!reference.open) out.Set(dynamic_cast<imaging::CImageData*>(reference.object));
+    nativefile::SkipToEndToken(stream, TOKEN_SHARED_IMAGE);
+    return 1;
+  }
+  std::unique_ptr<imaging::CImageData> made = foundation::TryNew<imaging::CImageData>();
+  if (!made) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    nativefile::SkipToEndToken(stream, TOKEN_SHARED_IMAGE);
+    return 1;
+  }
+  // Filled through its own pointer: once numbered, the table holds it too.
+  imaging::CImageData* data = made.get();
+  foundation::SharedRef<imaging::CImageData> hold(made.release());
+  uint32_t raw;
+  if (!nativefile::ReadU32(stream, raw)) return 0;
+  if (number > 0 && !stream.StoreReference(number, data)) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  uint32_t token;
+  for (;;) {
+    if (!nativefile::ReadToken(stream, token)) {
+      stream.DropReference(number, hold.Get());
+      return 0;
+    }
+    if (token == TOKEN_SHARED_IMAGE_END) break;
+    if (token != nativefile::TVAL_IMAGEREF) {
+      nativefile::SkipToEndToken(stream, token);
+      continue;
+    }
+    graphics::ImageRef image;
+    if (!nativefile::ReadTypedValue(stream, token, image)) {
+      stream.DropReference(number, hold.Get());
+      return 0;
+    }
+    data->TakeImage(std::move(image));
+  }
+  out = std::move(hold);
+  return 1;
+}
+
+// The picture classes.
+
+int16_t CMetafileSymbol::Write(CDrawingStream& stream) const {
+  // A scene picture is saved as the plain picture of what it converted to.
+  return WriteSymbolFrame(stream, *this, CLASSCODE_METAFILE_SYMBOL,
+                          nativefile::EndTokenOf(CLASSCODE_METAFILE_SYMBOL),
+                          [&] { return WritePictureBody(stream); });
+}
+
+int16_t CMetafileSymbol::WritePictureBody(CDrawingStream& stream) const {
+  return WriteSymbolBody(stream, *this) && WriteSymbolAttributes(stream, *this) &&
+         WriteSymbolList(stream, m_children);
+}
+
+int16_t CMetafileSymbol::ReadPictureToken(CDrawingStream& stream, uint32_t token) {
+  if (token == nativefile::TOKEN_SYMBOL_LIST) return ReadSymbolList(stream, m_children);
+  if (token == nativefile::TOKEN_ATTRIBUTE_LIST)
+    return ReadSymbolAttributes(stream, *this, nativefile::ATTRSLOT_ALL);
+  return -1;
+}
+
+int16_t CMetafileSymbol::Read(CDrawingStream& stream) {
+  return ReadSymbolFrame(
+      stream, *this, [](uint32_t token) { return token == CLASSCODE_METAFILE_SYMBOL; },
+      nativefile::EndTokenOf(CLASSCODE_METAFILE_SYMBOL),
+      [&](uint32_t token) { return ReadPictureToken(stream, token); });
+}
+
+int16_t CClippedMetafileSymbol::Write(CDrawingStream& stream) const {
+  return WriteSymbolFrame(
+      stream, *this, CLASSCODE_CLIPPED_METAFILE_SYMBOL,
+      nativefile::EndTokenOf(CLASSCODE_CLIPPED_METAFILE_SYMBOL), [&] {
+        return WritePictureBody(stream) &&
+               (IsEmptyRect(m_clipRect) ||
+                nativefile::WriteTypedValue(stream, nativefile::TVAL_RECT, m_clipRect));
+      });
+}
+
+int16_t CClippedMetafileSymbol::Read(CDrawingStream& stream) {
+  return ReadSymbolFrame(
+      stream, *this, [](uint32_t token) { return token == CLASSCODE_CLIPPED_METAFILE_SYMBOL; },
+      nativefile::EndTokenOf(CLASSCODE_CLIPPED_METAFILE_SYMBOL),
+      [&](uint32_t token) -> int16_t {
+        if (token == nativefile::TVAL_RECT)
+          return nativefile::ReadTypedValue(stream, token, m_clipRect);
+        return ReadPictureToken(stream, token);
+      });
+}
+
+// The shape symbols.
+
+int16_t CGroupSymbol::WriteGroupBody(CDrawingStream& stream) const {
+  return WriteSymbolBody(stream, *this) && WriteSymbolAttributes(stream, *this) &&
+         (!m_shape || WriteShape(stream, *m_shape));
+}
+
+int16_t CGroupSymbol::ReadGroupToken(CDrawingStream& stream, uint32_t token) {
+  if (token == nativefile::TOKEN_ATTRIBUTE_LIST)
+    return ReadSymbolAttributes(stream, *this, nativefile::ATTRSLOT_ALL);
+  if (token == TOKEN_SHAPE_OBJECT) {
+    foundation::SharedRef<CShape> shape;
+    if (!ReadShape(stream, shape)) return 0;
+    m_shape = std::move(shape);
+    return 1;
+  }
+  return -1;
+}
+
+int16_t CGroupSymbol::Write(CDrawingStream& stream) const {
+  return WriteSymbolFrame(stream, *this, CLASSCODE_GROUP_SYMBOL,
+                          nativefile::EndTokenOf(CLASSCODE_GROUP_SYMBOL),
+                          [&] { return WriteGroupBody(stream); });
+}
+
+int16_t CGroupSymbol::Read(CDrawingStream& stream) {
+  return ReadSymbolFrame(
+      stream, *this, [](uint32_t token) { return token == CLASSCODE_GROUP_SYMBOL; },
+      nativefile::EndTokenOf(CLASSCODE_GROUP_SYMBOL),
+      [&](uint32_t token) { return ReadGroupToken(stream, token); });
+}
+
+int16_t CClippedGroupSymbol::Write(CDrawingStream& stream) const {
+  return WriteSymbolFrame(
+      stream, *this, CLASSCODE_CLIPPED_GROUP_SYMBOL,
+      nativefile::EndTokenOf(CLASSCODE_CLIPPED_GROUP_SYMBOL), [&] {
+        return WriteGroupBody(stream) &&
+               (IsEmptyRect(m_clipRect) ||
+                nativefile::WriteTypedValue(stream, nativefile::TVAL_RECT, m_clipRect));
+      });
+}
+
+int16_t CClippedGroupSymbol::Read(CDrawingStream& stream) {
+  return ReadSymbolFrame(
+      stream, *this, [](uint32_t token) { return token == CLASSCODE_CLIPPED_GROUP_SYMBOL; },
+      nativefile::EndTokenOf(CLASSCODE_CLIPPED_GROUP_SYMBOL),
+      [&](uint32_t token) -> int16_t {
+        if (token == nativefile::TVAL_RECT)
+          return nativefile::ReadTypedValue(stream, token, m_clipRect);
+        return ReadGroupToken(stream, token);
+      });
+}
+
+// The bitmap symbol.
+
+int16_t CBitmapSymbol::Write(CDrawingStream& stream) const {
+  return WriteSymbolFrame(stream, *this, CLASSCODE_BITMAP_SYMBOL,
+                          nativefile::EndTokenOf(CLASSCODE_BITMAP_SYMBOL), [&]() -> int16_t {
+                            if (!WriteSymbolBody(stream, *this)) return 0;
+                            AttrStreamWriter out;
+                            out.WriteU32(m_rasterOp);
+                            WriteRect(out, m_source);
+                            WriteRect(out, m_destination);
+                            if (!WriteBody(stream, RECORD_BITMAP_SYMBOL, out)) return 0;
+                            if (m_interiorFill && !nativefile::WriteAttributeRecords(
+                                                      stream, nullptr, nullptr,
+                                                      m_interiorFill.get(), nullptr, nullptr)) {
+                              return 0;
+                            }
+                            return !m_image || WriteSharedImage(stream, *m_image);
+                          });
+}
+
+int16_t CBitmapSymbol::Read(CDrawingStream& stream) {
+  return ReadSymbolFrame(
+      stream, *this, [](uint32_t token) { return token == CLASSCODE_BITMAP_SYMBOL; },
+      nativefile::EndTokenOf(CLASSCODE_BITMAP_SYMBOL),
+      [&](uint32_t token) -> int16_t {
+        switch (token) {
+          case RECORD_BITMAP_SYMBOL:
+            return ReadFixedRecord(stream, kBitmapRecordBytes, [&](AttrStreamReader& in) {
+              m_rasterOp = in.ReadU32();
+              m_source = ReadRect(in);
+              m_destination = ReadRect(in);
+            });
+          case nativefile::TOKEN_ATTRIBUTE_LIST:
+            return ReadSymbolAttributes(stream, *this, nativefile::ATTRSLOT_INTERIORFILL);
+          case TOKEN_SHARED_IMAGE: {
+            foundation::SharedRef<imaging::CImageData> image;
+            if (!ReadSharedImage(stream, image)) return 0;
+            if (image) m_image = std::move(image);
+            return 1;
+          }
+          default:
+            return -1;
+        }
+      });
+}
+
+// Registration.
+
+void RegisterSymbolStreamHandlers() {
+  RegisterDimensionClasses();
+  RegisterAttributeItemHandlers();
+}
+
+}  // namespace document

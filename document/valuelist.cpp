@@ -1,0 +1,344 @@
+#include "document/valuelist.h"
+
+#include <utility>
+
+#include "document/objectstream.h"
+#include "document/shapestream.h"
+#include "document/symbol.h"
+#include "document/symbolstream.h"
+#include "foundation/alloc.h"
+#include "imaging/imagedata.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+
+namespace document {
+
+using foundation::CSharedObject;
+using nativefile::CDrawingStream;
+
+namespace {
+
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+bool CarriesValue(uint32_t token) {
+  return nativefile::IsOpeningMarker(token) && (token & nativefile::TOKEN_VALUE_FOLLOWS);
+}
+
+// A record's length and bytes as one entry. Record 193 (line ends) of a shape's line ends
+// was long written with a length 2 short of its 38 bytes: such a record is taken whole, and
+// its corrected length is what is kept and written back.
+int16_t ReadRecordEntry(CDrawingStream& stream, uint32_t token, CValueList& list) {
+  if (token & nativefile::TOKEN_CHUNK_SWITCH) {
+    // Data in a chunk of its own cannot be kept as a record of the list.
+    stream.SetError(nativefile::STREAMERR_IO);
+    return 0;
+  }
+  uint32_t length;
+  if (!nativefile::ReadU32(stream, length)) return 0;
+  length = nativefile::CorrectedRecordLength(stream, token, length);
+  CValueList::Entry data;
+  data.kind = CValueList::ENTRY_RECORD_DATA;
+  if (!nativefile::ReadByteString(stream, length, data.bytes)) return 0;
+  if (!list.AddEntry(CValueList::ENTRY_RECORD, token) || !list.AddEntry(std::move(data))) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  return 1;
+}
+
+// The object a back reference names, or null for nothing or an object still being read (a
+// list holding what holds it would be written without end).
+CSharedObject* NamedObject(CDrawingStream& stream, int32_t value) {
+  const nativefile::StreamReference reference = stream.GetTaggedReference(value);
+  return reference.open ? nullptr : reference.object;
+}
+
+// An object that a back reference named, written in full in place of its frame's three
+// tokens. false when it is not of a class with a frame of its own.
+int16_t WriteNamedObject(CDrawingStream& stream, uint32_t openToken, const CSharedObject& object,
+                         bool& written) {
+  written = true;
+  if (const auto* list = dynamic_cast<const CValueList*>(&object))
+    return WriteValueList(stream, nullptr, *list);
+  // Held for the duration: writing may release what holds it elsewhere.
+  const foundation::CountedRef<CSharedObject> hold(const_cast<CSharedObject*>(&object));
+  if (openToken == nativefile::TOKEN_OBJECT) {
+    if (const auto* symbol = dynamic_cast<const CSymbol*>(&object)) return symbol->Write(stream);
+  }
+  if (openToken == TOKEN_SHAPE_OBJECT) {
+    if (const auto* shape = dynamic_cast<const CShape*>(&object)) return WriteShape(stream, *shape);
+  }
+  if (openToken == TOKEN_SHARED_IMAGE) {
+    if (const auto* image = dynamic_cast<const imaging::CImageData*>(&object))
+      return WriteSharedImage(stream, *image);
+  }
+  written = false;
+  return 1;
+}
+
+}  // namespace
+
+CValueList::CValueList(uint32_t beginToken) : m_beginToken(beginToken) {}
+
+CValueList::CValueList(const CValueList& source)
+    : CSharedObject(source), m_beginToken(source.m_beginToken) {
+  if (!foundation::TryAllocate([&] { m_entries.reserve(source.m_entries.size()); })) return;
+  for (const Entry& from : source.m_entries) {
+    Entry copy;
+    copy.kind = from.kind;
+    copy.value = from.value;
+    copy.shape = from.shape;
+    copy.object = from.object;
+    copy.named = from.named;
+    if (!from.bytes.empty() && !foundation::TryAllocate([&] { copy.bytes = from.bytes; })) continue;
+    if (from.group) {
+      std::unique_ptr<CValueList> group = foundation::TryNew<CValueList>(*from.group);
+      if (!group || !group->IsWholeCopyOf(*from.group)) continue;
+      copy.group.Set(group.release());
+    }
+    m_entries.push_back(std::move(copy));
+  }
+}
+
+CValueList::~CValueList() = default;
+
+CSharedObject* CValueList::Clone() const {
+  std::unique_ptr<CValueList> copy = foundation::TryNew<CValueList>(*this);
+  if (!copy || !copy->IsWholeCopyOf(*this)) return nullptr;
+  return copy.release();
+}
+
+bool CValueList::AddEntry(uint32_t kind, uint32_t value) {
+  Entry entry;
+  entry.kind = kind;
+  entry.value = value;
+  return AddEntry(std::move(entry));
+}
+
+bool CValueList::AddEntry(Entry entry) {
+  return foundation::TryAppend(m_entries, std::move(entry));
+}
+
+bool CValueList::IsWholeCopyOf(const CValueList& source) const {
+  return m_entries.size() == source.m_entries.size();
+}
+
+int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& list) {
+  using Entry = CValueList::Entry;
+  const uint32_t begin = list.BeginToken();
+  const bool opening = nativefile::IsOpeningMarker(begin);
+  const uint32_t endToken = opening ? nativefile::EndTokenOf(begin) : 0;
+  const bool framed = CarriesValue(begin);
+  auto outOfMemory = [&] {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return int16_t{0};
+  };
+
+  uint32_t token = begin;
+  if (framed) {
+    uint32_t raw;
+    if (!list.AddEntry(CValueList::ENTRY_OPEN, begin)) return outOfMemory();
+    if (!nativefile::ReadU32(stream, raw)) return 0;
+    const auto value = static_cast<int32_t>(raw);
+    if (value >= 0) {
+      if (!list.AddEntry(CValueList::ENTRY_REFERENCE, raw)) return outOfMemory();
+      if (value > 0 && !stream.StoreReference(value, owner ? owner : &list)) return outOfMemory();
+    } else {
+      Entry named;
+      named.kind = CValueList::ENTRY_BACK_OBJECT;
+      named.value = raw;
+      named.named.Set(NamedObject(stream, value));
+      if (!list.AddEntry(std::move(named))) return outOfMemory();
+    }
+    if (!nativefile::ReadToken(stream, token)) return 0;
+  } else if (!nativefile::IsMarker(begin)) {
+    // A list that holds a single record.
+    return ReadRecordEntry(stream, begin, list);
+  }
+
+  int depth = 0;
+  for (;;) {
+    if (opening && token == endToken && depth <= 1) {
+      if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
+      return 1;
+    }
+    if (token == nativefile::TOKEN_OBJECT) {
+      Entry object;
+      object.kind = CValueList::ENTRY_OBJECT;
+      if (!ReadObject(stream, object.object)) return 0;
+      if (!list.AddEntry(std::move(object))) return outOfMemory();
+    } else if (token == TOKEN_SHAPE_OBJECT) {
+      Entry shape;
+      shape.kind = CValueList::ENTRY_SHAPE;
+      if (!ReadShape(stream, shape.shape)) return 0;
+      if (!list.AddEntry(std::move(shape))) return outOfMemory();
+    } else if (nativefile::IsMarker(token) && (token & 1)) {
+      if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
+      --depth;
+    } else if (CarriesValue(token)) {
+      const uint8_t* peek = stream.PeekBlock(4);
+      if (!peek) return 0;
+      const auto value = static_cast<int32_t>(Le32(peek));
+      if (value < 0) {
+        uint32_t raw;
+        if (!nativefile::ReadU32(stream, raw)) return 0;
+        Entry named;
+        named.kind = CValueList::ENTRY_BACK_OBJECT;
+        named.value = raw;
+        named.named.Set(NamedObject(stream, value));
+        if (!list.AddEntry(CValueList::ENTRY_OPEN, token) || !list.AddEntry(std::move(named)))
+          return outOfMemory();
+      } else {
+        std::unique_ptr<CValueList> made = foundation::TryNew<CValueList>(token);
+        if (!made) return outOfMemory();
+        Entry group;
+        group.kind = CValueList::ENTRY_GROUP;
+        group.group.Set(made.release());
+        // The nested list is open while it is read (a back reference to it inside names
+        // nothing), and nesting is bounded as objects' is.
+        if (!stream.EnterObject(value)) {
+          stream.SetError(nativefile::STREAMERR_IO);
+          return 0;
+        }
+        const int16_t read = ReadValueList(stream, nullptr, *group.group.Mutable());
+        stream.LeaveObject();
+        if (!read) return 0;
+        if (!list.AddEntry(std::move(group))) return outOfMemory();
+      }
+    } else if (nativefile::IsMarker(token)) {
+      if (!list.AddEntry(CValueList::ENTRY_OPEN, token)) return outOfMemory();
+      ++depth;
+      // A factory's class token is followed by the factory's key.
+      if (token & nativefile::TOKEN_FACTORY_KEY) {
+        uint32_t key;
+        if (!nativefile::ReadU32(stream, key)) return 0;
+        if (!list.AddEntry(CValueList::ENTRY_VALUE, key)) return outOfMemory();
+      }
+    } else if (!ReadRecordEntry(stream, token, list)) {
+      return 0;
+    }
+    if (!opening && depth <= 0) return 1;
+    if (!nativefile::ReadToken(stream, token)) return 0;
+  }
+}
+
+int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const CValueList& list) {
+  const auto& entries = list.Entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const CValueList::Entry& entry = entries[i];
+    switch (entry.kind) {
+      case CValueList::ENTRY_OPEN:
+        if (i + 1 < entries.size() && entries[i + 1].kind == CValueList::ENTRY_BACK_OBJECT) {
+          const CSharedObject* named = entries[i + 1].named.Get();
+          bool written = false;
+          if (named && !WriteNamedObject(stream, entry.value, *named, written)) return 0;
+          if (written) {
+            ++i;
+            if (i + 1 < entries.size() && entries[i + 1].kind == CValueList::ENTRY_CLOSE &&
+                entries[i + 1].value == nativefile::EndTokenOf(entry.value)) {
+              ++i;
+            }
+            break;
+          }
+          // A back reference to nothing (or to an object without a frame of its own) is
+          // written as an empty group of its own, closed by the pair that follows.
+          if (!nativefile::WriteToken(stream, entry.value) || !nativefile::WriteU32(stream, 0))
+            return 0;
+          ++i;
+          break;
+        }
+        if (!nativefile::WriteToken(stream, entry.value)) return 0;
+        break;
+      case CValueList::ENTRY_CLOSE:
+      case CValueList::ENTRY_RECORD:
+      case CValueList::ENTRY_VALUE:
+        if (!nativefile::WriteU32(stream, entry.value)) return 0;
+        break;
+      case CValueList::ENTRY_REFERENCE: {
+        int32_t number = 0;
+        if (entry.value != 0) {
+          number = stream.AddReference(owner ? owner : &list);
+          // Written before: this occurrence carries its body in full once more, unnumbered.
+          if (number < 0) number = 0;
+        }
+        if (!nativefile::WriteU32(stream, static_cast<uint32_t>(number))) return 0;
+        break;
+      }
+      case CValueList::ENTRY_BACK_OBJECT:
+        if (!nativefile::WriteU32(stream,
+                                  static_cast<uint32_t>(stream.AddReference(entry.named.Get()))))
+          return 0;
+        break;
+      case CValueList::ENTRY_RECORD_DATA:
+        if (!nativefile::WriteU32(stream, static_cast<uint32_t>(entry.bytes.size()))) return 0;
+        [[fallthrough]];
+      case CValueList::ENTRY_FIXED_BLOCK:
+        if (!entry.bytes.empty() &&
+            !stream.Write(entry.bytes.data(), static_cast<uint32_t>(entry.bytes.size())))
+          return 0;
+        break;
+      case CValueList::ENTRY_SHAPE:
+        if (entry.shape && !WriteShape(stream, *entry.shape)) return 0;
+        break;
+      case CValueList::ENTRY_OBJECT:
+        if (entry.object && !entry.object->Write(stream)) return 0;
+        break;
+      case CValueList::ENTRY_GROUP:
+        if (entry.group && !WriteValueList(stream, nullptr, *entry.group)) return 0;
+        break;
+      default:
+        break;
+    }
+  }
+  return 1;
+}
+
+// The raw shape.
+
+CRawShape::CRawShape() : CShape(SHAPE_RAW) {}
+
+int16_t CRawShape::CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                              uint32_t) const {
+  out = geometry::kEmptyBounds;
+  return 1;
+}
+
+CShape* CRawShape::Duplicate() const {
+  std::unique_ptr<CRawShape> copy = foundation::TryNew<CRawShape>(*this);
+  if (!copy) return nullptr;
+  if (m_values) {
+    // The list is copied, not shared: each holder's objects are its own.
+    std::unique_ptr<CValueList> values = foundation::TryNew<CValueList>(*m_values);
+    if (!values || !values->IsWholeCopyOf(*m_values)) return nullptr;
+    copy->m_values.Set(values.release());
+  }
+  return copy.release();
+}
+
+int16_t CRawShape::Read(CDrawingStream& stream) {
+  std::unique_ptr<CValueList> values = foundation::TryNew<CValueList>(TOKEN_SHAPE_OBJECT);
+  if (!values) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  m_values.Set(values.release());
+  return ReadValueList(stream, this, *m_values.Mutable());
+}
+
+int16_t CRawShape::Write(CDrawingStream& stream) const {
+  if (!m_values) {
+    // Never read: an empty object of no class.
+    return nativefile::WriteToken(stream, TOKEN_SHAPE_OBJECT) && nativefile::WriteU32(stream, 0) &&
+           nativefile::WriteToken(stream, TOKEN_SHAPE_OBJECT_END);
+  }
+  return WriteValueList(stream, this, *m_values);
+}
+
+bool CRawShape::HoldsWholeCopyOf(const CRawShape& source) const {
+  if (!source.m_values) return true;
+  return m_values && m_values->IsWholeCopyOf(*source.m_values);
+}
+
+}  // namespace document
