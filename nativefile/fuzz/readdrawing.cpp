@@ -8,9 +8,22 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
+#include "document/bitmapsymbol.h"
+#include "document/compoundshape.h"
+#include "document/dimension.h"
 #include "document/drawing.h"
+#include "document/ellipseshape.h"
+#include "document/groupsymbol.h"
+#include "document/lineshape.h"
+#include "document/metafilesymbol.h"
+#include "document/pathshape.h"
+#include "document/pictureitem.h"
+#include "document/polygonshape.h"
 #include "document/propertystream.h"
+#include "document/rectshape.h"
 #include "document/symbol.h"
+#include "document/symbolfill.h"
+#include "document/symbollineends.h"
 #include "foundation/taskregistry.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
@@ -18,6 +31,7 @@
 #include "graphics/linestyle.h"
 #include "imaging/dibimage.h"
 #include "imaging/frameimage.h"
+#include "imaging/imagedata.h"
 #include "imaging/rasterrecord.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/stream/drawingstream.h"
@@ -154,6 +168,114 @@ std::unique_ptr<document::CPageListPart> SeedPageList(int16_t role, int pages) {
   return part;
 }
 
+template <class T, class... Args>
+T* New(Args&&... args) {
+  return foundation::TryNew<T>(std::forward<Args>(args)...).release();
+}
+
+document::CSymbol* Group(document::CShape* shape) {
+  return New<document::CGroupSymbol>(shape);
+}
+
+document::CSymbol* Picture(document::CSymbol* child) {
+  auto* picture = New<document::CMetafileSymbol>();
+  if (picture && child) (void)picture->AppendChild(child);
+  return picture;
+}
+
+// A page of every symbol class with attributes of every family, those that hold symbols
+// included; one symbol and one image are held twice.
+std::unique_ptr<document::CPageListPart> SeedSymbols() {
+  using geometry::BoundsL;
+  using geometry::PointL;
+  auto layer = std::make_unique<document::CLayer>();
+  auto add = [&](document::CSymbol* symbol) {
+    if (symbol) (void)layer->Symbols().InsertSharedInList(nullptr, symbol);
+  };
+  document::CSymbol* rect = Group(New<document::CRectShape>(BoundsL{0, 0, 1000, 2000}, 500));
+  if (rect) {
+    const graphics::CSolidFill fill(graphics::MakeRgbColor(10, 20, 30), 2);
+    const graphics::CSolidLineFill line(graphics::MakeRgbColor(0, 0, 255), 3);
+    rect->SetAttr1(&line, 0);
+    rect->SetAttr3(&fill, uint32_t{document::ATTRMASK_INTERIORFILL} << 16);
+    rect->SetPivotOffset({7, -7});
+  }
+  add(rect);
+  add(rect);
+  add(Group(New<document::CEllipseShape>(BoundsL{-50, -50, 50, 50}, PointL{50, 0}, PointL{0, 50},
+                                         document::ARC_PIE)));
+  add(Group(New<document::CPolygonShape>(PointL{0, 0}, PointL{100, 0}, 40, 5, 1)));
+  document::CSymbol* line = Group(New<document::CLineShape>(PointL{0, 0}, PointL{900, 0}));
+  if (line) {
+    document::CSymbolLineEnds ends(2, 5);
+    const foundation::SharedRef<document::CSymbol> arrow(
+        Picture(Group(New<document::CRectShape>(BoundsL{0, 0, 10, 10}, 0))));
+    ends.SetStartSymbol(const_cast<document::CSymbol*>(arrow.Get()));
+    line->SetAttr2(&ends, 0);
+  }
+  add(line);
+  const PointL points[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}};
+  add(Group(New<document::CPathShape>(int16_t(0), points, 5, int16_t(1))));
+  if (auto* compound = New<document::CCompoundShape>(int16_t(0))) {
+    (void)compound->AppendMember(Group(New<document::CRectShape>(BoundsL{0, 0, 5, 5}, 0)));
+    (void)compound->AppendMember(Group(New<document::CEllipseShape>(BoundsL{1, 1, 4, 4})));
+    add(Group(compound));
+  }
+  add(New<document::CClippedGroupSymbol>(New<document::CRectShape>(BoundsL{0, 0, 5, 5}, 0),
+                                         BoundsL{0, 0, 3, 3}));
+  document::CSymbol* tiled = Picture(Group(New<document::CEllipseShape>(BoundsL{0, 0, 9, 9})));
+  if (tiled) {
+    document::CSymbolFill tile;
+    const foundation::SharedRef<document::CSymbol> motif(
+        Picture(Group(New<document::CRectShape>(BoundsL{0, 0, 40, 20}, 0))));
+    tile.SetSymbol(const_cast<document::CSymbol*>(motif.Get()));
+    tile.tile.arrangement = document::SYMFILL_ROWS;
+    graphics::CWideLineFill wide;
+    wide.widthX = wide.widthY = 250;
+    wide.SetPaint(graphics::CloneOf<graphics::CInteriorFill>(tile));
+    tiled->SetAttr3(&tile, 0);
+    tiled->SetAttr1(&wide, 0);
+  }
+  add(tiled);
+  if (auto* clipped = New<document::CClippedMetafileSymbol>(BoundsL{0, 0, 50, 50})) {
+    (void)clipped->AppendChild(Group(New<document::CLineShape>(PointL{0, 0}, PointL{60, 60})));
+    add(clipped);
+  }
+  auto dib = std::make_unique<imaging::DibImage>();
+  const uint8_t bits[8] = {0xF0, 0, 0, 0, 0x0F, 0, 0, 0};
+  const graphics::ColorSpec colors[2] = {graphics::MakeRgbColor(0, 0, 0),
+                                         graphics::MakeRgbColor(255, 0, 0)};
+  if (imaging::InitDibImage(8, 2, 1, bits, colors, 0, 0, 0, 0, 2, 0, *dib)) {
+    auto* image = New<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));
+    add(New<document::CBitmapSymbol>(image, BoundsL{0, 0, 8, 2}, BoundsL{0, 0, 800, 200}));
+    add(New<document::CBitmapSymbol>(image, BoundsL{0, 0, 4, 2}, BoundsL{0, 0, 400, 200}));
+  }
+  add(New<document::COleSymbol>(New<document::CPictureData>(foundation::MakeHandlerKey(1, 300))));
+  add(New<document::CDimensionSymbol>(document::DIMKIND_ALIGNED, nullptr, PointL{0, 0},
+                                      PointL{3000, 4000}, PointL{0, 0}, 0, 0, 0, 0, true));
+  auto page = std::make_unique<document::CPage>();
+  (void)page->AppendLayer(std::move(layer));
+  auto part = std::make_unique<document::CPageListPart>();
+  part->Props().SetProperty(document::PROP_PAGELIST_ROLE, int16_t(document::PAGELIST_PAGES));
+  (void)part->AppendPage(std::move(page));
+  return part;
+}
+
+// Renames the first object of one class in a file of stored blocks (a class token and its
+// end token, the same length): a class the program does not know, which it keeps raw.
+std::string RenameFirstClass(std::string bytes, uint32_t from, uint32_t to) {
+  const auto le = [](uint32_t v) {
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  };
+  const size_t begin = bytes.find(le(from));
+  if (begin == std::string::npos) return bytes;
+  const size_t end = bytes.find(le(from + 1), begin);
+  if (end == std::string::npos) return bytes;
+  bytes.replace(begin, 4, le(to));
+  bytes.replace(end, 4, le(to + 1));
+  return bytes;
+}
+
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
@@ -187,6 +309,20 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   add("pages-runlength", drawing, nativefile::BLOCKMETHOD_RUNLENGTH);
   drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_40);
   add("pages-version40", drawing, nativefile::BLOCKMETHOD_LZW11);
+
+  document::CDrawing symbols;
+  symbols.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  (void)symbols.AppendPart(SeedSymbols());
+  add("symbols-lzw11", symbols, nativefile::BLOCKMETHOD_LZW11);
+  add("symbols-stored", symbols, nativefile::BLOCKMETHOD_STORED);
+  if (!seeds.empty() && seeds.back().name == std::string("symbols-stored")) {
+    // An unknown symbol class and an unknown shape class, kept raw.
+    std::string raw = RenameFirstClass(seeds.back().bytes, 0x8000005C, 0x800000EE);
+    raw = RenameFirstClass(raw, 0x8000007C, 0x80000098);
+    seeds.push_back({"unknown-classes-stored", raw});
+  }
+  symbols.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_40);
+  add("symbols-version40", symbols, nativefile::BLOCKMETHOD_LZW11);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
