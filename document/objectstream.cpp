@@ -1,6 +1,7 @@
 #include "document/objectstream.h"
 
 #include <set>
+#include <vector>
 
 #include "document/shapesymbol.h"
 #include "document/symbol.h"
@@ -21,6 +22,36 @@ std::set<uint32_t>& ObjectFactoryKeys() {
   return keys;
 }
 
+struct PendingLink {
+  const CDrawingStream* stream;
+  int32_t number;
+  foundation::SharedRef<CSymbol> holder;
+};
+
+std::vector<PendingLink>& PendingLinks() {
+  static std::vector<PendingLink> links;
+  return links;
+}
+
+// Makes (read) or drops the links deferred to the object numbered number.
+bool SettleLinks(const CDrawingStream& stream, int32_t number, CSymbol* read) {
+  auto& pending = PendingLinks();
+  bool ok = true;
+  for (size_t i = 0; i < pending.size();) {
+    if (pending[i].stream != &stream || pending[i].number != number) {
+      ++i;
+      continue;
+    }
+    if (read) {
+      // The holder itself, however many hold it: the link is its own.
+      CSymbol* holder = const_cast<CSymbol*>(pending[i].holder.Get());
+      if (!holder || !AppendLinkAsRead(*holder, read)) ok = false;
+    }
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return ok;
+}
+
 uint32_t Le32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
@@ -37,6 +68,12 @@ void RegisterObjectFactory(uint32_t key, ObjectFactory factory) {
 ObjectFactory FindObjectFactory(uint32_t key) {
   if (!ObjectFactoryKeys().count(key)) return nullptr;
   return foundation::LookupTaskHandlerAs<ObjectFactory>(key);
+}
+
+bool DeferLink(CDrawingStream& stream, CSymbol& holder, int32_t number) {
+  return foundation::TryAllocate([&] {
+    PendingLinks().push_back({&stream, number, foundation::SharedRef<CSymbol>(&holder)});
+  });
 }
 
 int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) {
@@ -75,6 +112,11 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
   foundation::SharedRef<CSymbol> hold(object);
   const int16_t read = object->Read(stream);
   stream.LeaveObject();
+  if (number > 0 && !SettleLinks(stream, number, read ? object : nullptr)) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.DropReference(number, object);
+    return 0;
+  }
   if (!read) {
     stream.DropReference(number, object);
     return 0;

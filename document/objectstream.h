@@ -38,6 +38,11 @@ ObjectFactory FindObjectFactory(uint32_t key);
 // still being read). 0 when the object could not be read.
 [[nodiscard]] int16_t ReadObject(nativefile::CDrawingStream& stream,
                                  foundation::SharedRef<CSymbol>& out);
+// A link of holder to the object numbered number, which is still being read (a linked pair
+// names each other): made once that object has been read whole, dropped when its reading
+// fails, so that a damaged file leaves no pair holding each other.
+[[nodiscard]] bool DeferLink(nativefile::CDrawingStream& stream, CSymbol& holder, int32_t number);
+
 // After 0x80000046: appends each object to the list up to 0x80000047; other tokens are
 // skipped. An object that cannot be read fails the list.
 [[nodiscard]] int16_t ReadSymbolList(nativefile::CDrawingStream& stream, SharedList<CSymbol>& list);

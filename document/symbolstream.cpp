@@ -113,18 +113,19 @@ int16_t WriteSymbolBody(CDrawingStream& stream, const CSymbol& symbol) {
 
 namespace {
 
-// The links group: every object inside is appended. A linked pair names each other, so a
-// back reference to a symbol still being read is taken here too (links are not content: no
-// walk draws or measures through them).
+// The links group: every object inside is appended. A linked pair names each other: a back
+// reference to a symbol still being read becomes a link once that symbol is read whole.
 int16_t ReadLinks(CDrawingStream& stream, CSymbol& symbol) {
   auto& links = SymbolStreamAccess::Links(symbol);
-  std::unique_ptr<CSymbol::LinkList> made = foundation::TryNew<CSymbol::LinkList>();
-  if (!made) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
-    nativefile::SkipToEndToken(stream, TOKEN_SYMBOL_LINKS);
-    return 0;
+  if (!links) {
+    std::unique_ptr<CSymbol::LinkList> made = foundation::TryNew<CSymbol::LinkList>();
+    if (!made) {
+      stream.SetError(nativefile::STREAMERR_MEMORY);
+      nativefile::SkipToEndToken(stream, TOKEN_SYMBOL_LINKS);
+      return 0;
+    }
+    links = std::move(made);
   }
-  links = std::move(made);
   uint32_t token;
   for (;;) {
     if (!nativefile::ReadToken(stream, token)) return 0;
@@ -137,14 +138,16 @@ int16_t ReadLinks(CDrawingStream& stream, CSymbol& symbol) {
     const uint8_t* peek = stream.PeekBlock(4);
     if (!peek) return 0;
     const auto number = static_cast<int32_t>(Le32(peek));
-    if (number < 0) {
-      linked.Set(dynamic_cast<CSymbol*>(stream.GetReference(number)));
+    if (number < 0 && stream.GetTaggedReference(number).open) {
+      if (!DeferLink(stream, symbol, -number)) {
+        stream.SetError(nativefile::STREAMERR_MEMORY);
+        return 0;
+      }
       nativefile::SkipToEndToken(stream, nativefile::TOKEN_OBJECT);
-    } else if (!ReadObject(stream, linked)) {
-      return 0;
+      continue;
     }
-    if (!linked) continue;
-    if (!links->InsertSharedInList(nullptr, const_cast<CSymbol*>(linked.Get()))) {
+    if (!ReadObject(stream, linked)) return 0;
+    if (linked && !AppendLinkAsRead(symbol, const_cast<CSymbol*>(linked.Get()))) {
       stream.SetError(nativefile::STREAMERR_MEMORY);
       return 0;
     }
@@ -199,6 +202,15 @@ int16_t ReadObjectAttributes(CDrawingStream& stream, CSymbol& symbol) {
     }
     if (!ok) return 0;
   }
+}
+
+bool AppendLinkAsRead(CSymbol& symbol, CSymbol* other) {
+  auto& links = SymbolStreamAccess::Links(symbol);
+  if (!links) {
+    links = foundation::TryNew<CSymbol::LinkList>();
+    if (!links) return false;
+  }
+  return links->InsertSharedInList(nullptr, other) != nullptr;
 }
 
 // Attribute lists of symbols.

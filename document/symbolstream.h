@@ -62,6 +62,10 @@ using SymbolWrittenCallback = void (*)();
 // After 0x80000052: up to and including 0x80000053, into the symbol's own fields.
 [[nodiscard]] int16_t ReadObjectAttributes(nativefile::CDrawingStream& stream, CSymbol& symbol);
 
+// Appends other to the symbol's links as a file holds them (no check for doubles); false
+// when memory runs out.
+[[nodiscard]] bool AppendLinkAsRead(CSymbol& symbol, CSymbol* other);
+
 // The symbol's five attribute slots as an attribute list, when any is set.
 [[nodiscard]] int16_t WriteSymbolAttributes(nativefile::CDrawingStream& stream,
                                             const CSymbol& symbol);

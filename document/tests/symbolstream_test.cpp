@@ -385,3 +385,64 @@ TEST_F(SymbolStreamTest, AttributesThatHoldSymbolsTravelAsItems) {
 
 }  // namespace
 }  // namespace document
+
+namespace document {
+namespace {
+
+// Both sides of a pair, and the pair taken apart again (a pair holds each other).
+void Unpair(const CSymbol* a, const CSymbol* b) {
+  const_cast<CSymbol*>(a)->RemoveChild(b);
+  const_cast<CSymbol*>(b)->RemoveChild(a);
+}
+
+TEST_F(SymbolStreamTest, ALinkedPairReadsBackLinkedBothWays) {
+  CMetafileSymbol picture;
+  SharedRef<CSymbol> a = RectGroup({0, 0, 10, 10});
+  SharedRef<CSymbol> b = RectGroup({20, 0, 30, 10});
+  // Linked symbols change in place (a shared one is not copied first).
+  CSymbol* first = const_cast<CSymbol*>(a.Get());
+  CSymbol* second = const_cast<CSymbol*>(b.Get());
+  ASSERT_TRUE(first->AddChild(second));
+  ASSERT_TRUE(second->AddChild(first));
+  first->SetLinksFlag(true);
+  second->SetLinksFlag(true);
+  ASSERT_TRUE(picture.AppendChild(const_cast<CSymbol*>(a.Get())));
+  ASSERT_TRUE(picture.AppendChild(const_cast<CSymbol*>(b.Get())));
+  const std::string data = WrittenSymbol(picture);
+
+  const SharedRef<CSymbol> back = ReadBack(data);
+  ASSERT_TRUE(back);
+  const auto& children = static_cast<const CMetafileSymbol*>(back.Get())->Children();
+  ASSERT_EQ(children.GetCount(), 2u);
+  const CSymbol* x = SharedList<CSymbol>::GetAt(children.GetHeadPosition());
+  const CSymbol* y =
+      SharedList<CSymbol>::GetAt(SharedList<CSymbol>::Next(children.GetHeadPosition()));
+  ASSERT_TRUE(x->Links() && y->Links());
+  EXPECT_EQ(SharedList<CSymbol>::GetAt(x->Links()->GetHeadPosition()), y);
+  EXPECT_EQ(SharedList<CSymbol>::GetAt(y->Links()->GetHeadPosition()), x);
+  EXPECT_TRUE(x->Flags() & SYMFLAG_HAS_LINKS);
+  EXPECT_EQ(WrittenSymbol(*back), data);
+  Unpair(x, y);
+  Unpair(a.Get(), b.Get());
+}
+
+// A pair whose first symbol fails to read leaves no pair behind: the second's link to it is
+// never made.
+TEST_F(SymbolStreamTest, APairWhoseHolderFailsIsNotMade) {
+  const std::string inner =
+      Frame(CLASSCODE_GROUP_SYMBOL, Le32(TOKEN_SYMBOL_BODY) + Le32(TOKEN_SYMBOL_LINKS) +
+                                        Frame(CLASSCODE_GROUP_SYMBOL, "", -2) +
+                                        Le32(TOKEN_SYMBOL_LINKS_END) + Le32(TOKEN_SYMBOL_BODY_END));
+  // The outer symbol, numbered 2, links the inner one and then ends too early.
+  const std::string outer = Le32(nativefile::TOKEN_OBJECT) + Le32(2) +
+                            Le32(CLASSCODE_GROUP_SYMBOL) + Le32(TOKEN_SYMBOL_BODY) +
+                            Le32(TOKEN_SYMBOL_LINKS) + inner;
+  int16_t result = 1;
+  const SharedRef<CSymbol> symbol = ReadBack(outer, &result);
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(symbol);
+  // Leak detection at exit shows a pair left holding each other.
+}
+
+}  // namespace
+}  // namespace document

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
@@ -16,6 +17,7 @@
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
 #include "document/metafilesymbol.h"
+#include "document/page.h"
 #include "document/pathshape.h"
 #include "document/pictureitem.h"
 #include "document/polygonshape.h"
@@ -87,11 +89,59 @@ class CInputRegistry {
   std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
+// Linked symbols hold each other: a drawing's pairs are taken apart before it goes, as the
+// editor's teardown does, so that only real leaks are reported.
+void Unlink(const document::CSymbol* symbol, std::set<const document::CSymbol*>& seen) {
+  if (!symbol || !seen.insert(symbol).second) return;
+  while (symbol->Links() && symbol->Links()->GetCount() > 0) {
+    const document::CSymbol* other =
+        document::CSymbol::LinkList::GetAt(symbol->Links()->GetHeadPosition());
+    const foundation::SharedRef<document::CSymbol> hold(const_cast<document::CSymbol*>(other));
+    Unlink(other, seen);
+    (void)const_cast<document::CSymbol*>(symbol)->RemoveChild(other);
+  }
+  const auto walk = [&](const document::SharedList<document::CSymbol>* list) {
+    if (!list) return;
+    for (auto pos = list->GetHeadPosition(); pos; pos = list->Next(pos))
+      Unlink(list->GetAt(pos), seen);
+  };
+  walk(document::GetGroupMembers(symbol));
+  if (const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol))
+    walk(shape->MemberSymbols());
+}
+
+void UnlinkDrawing(const document::CDrawing& drawing) {
+  std::set<const document::CSymbol*> seen;
+  for (const auto& part : drawing.Parts()) {
+    if (!part || part->Kind() != document::PARTKIND_PAGELIST) continue;
+    const auto& pages = static_cast<const document::CPageListPart&>(*part);
+    for (uint32_t p = 0; p < pages.PageCount(); ++p) {
+      const document::CPage* page = pages.PageAt(p);
+      for (uint32_t l = 0; page && l < page->LayerCount(); ++l) {
+        const auto& symbols = page->LayerAt(l)->Symbols();
+        for (auto pos = symbols.GetHeadPosition(); pos; pos = symbols.Next(pos))
+          Unlink(symbols.GetAt(pos), seen);
+      }
+    }
+  }
+}
+
+void Check(const uint8_t* data, size_t size, document::CDrawing& drawing,
+           document::CDrawing& second);
+
 void Run(const uint8_t* data, size_t size) {
   CInputRegistry registry;
+  document::CDrawing drawing;
+  document::CDrawing second;
+  Check(data, size, drawing, second);
+  UnlinkDrawing(drawing);
+  UnlinkDrawing(second);
+}
+
+void Check(const uint8_t* data, size_t size, document::CDrawing& drawing,
+           document::CDrawing& second) {
   HGLOBAL block = BlockOf(data, size);
   if (!block) return;
-  document::CDrawing drawing;
   const int16_t read = nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing, block);
   GlobalFree(block);
   if (!read) return;
@@ -99,7 +149,6 @@ void Run(const uint8_t* data, size_t size) {
   if (once.empty()) return;
   HGLOBAL again = BlockOf(reinterpret_cast<const uint8_t*>(once.data()), once.size());
   FUZZ_CHECK(again);
-  document::CDrawing second;
   FUZZ_CHECK(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, second, again));
   GlobalFree(again);
   FUZZ_CHECK(Written(second) == once);
