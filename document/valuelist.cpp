@@ -159,12 +159,25 @@ int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& 
   }
 
   int depth = 0;
+  // In an object's frame the token after the reference value is its class token: it opens
+  // the body whatever its bits say (a class token never carries a value of its own).
+  bool classNext = framed;
   for (;;) {
     if (opening && token == endToken && depth <= 1) {
       if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
       return 1;
     }
-    if (token == nativefile::TOKEN_OBJECT) {
+    const bool classToken = classNext && nativefile::IsOpeningMarker(token);
+    classNext = false;
+    if (classToken) {
+      if (!list.AddEntry(CValueList::ENTRY_OPEN, token)) return outOfMemory();
+      ++depth;
+      if (token & nativefile::TOKEN_FACTORY_KEY) {
+        uint32_t key;
+        if (!nativefile::ReadU32(stream, key)) return 0;
+        if (!list.AddEntry(CValueList::ENTRY_VALUE, key)) return outOfMemory();
+      }
+    } else if (token == nativefile::TOKEN_OBJECT) {
       Entry object;
       object.kind = CValueList::ENTRY_OBJECT;
       if (!ReadObject(stream, object.object)) return 0;
