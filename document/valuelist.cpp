@@ -247,19 +247,19 @@ int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const
           const CSharedObject* named = entries[i + 1].named.Get();
           bool written = false;
           if (named && !WriteNamedObject(stream, entry.value, *named, written)) return 0;
-          if (written) {
-            ++i;
-            if (i + 1 < entries.size() && entries[i + 1].kind == CValueList::ENTRY_CLOSE &&
-                entries[i + 1].value == nativefile::EndTokenOf(entry.value)) {
-              ++i;
-            }
-            break;
-          }
           // A back reference to nothing (or to an object without a frame of its own) is
-          // written as an empty group of its own, closed by the pair that follows.
-          if (!nativefile::WriteToken(stream, entry.value) || !nativefile::WriteU32(stream, 0))
+          // written as an empty group of its own, closed at once: the group it stood for
+          // need not be closed in the list.
+          if (!written &&
+              (!nativefile::WriteToken(stream, entry.value) || !nativefile::WriteU32(stream, 0) ||
+               !nativefile::WriteToken(stream, nativefile::EndTokenOf(entry.value)))) {
             return 0;
+          }
           ++i;
+          if (i + 1 < entries.size() && entries[i + 1].kind == CValueList::ENTRY_CLOSE &&
+              entries[i + 1].value == nativefile::EndTokenOf(entry.value)) {
+            ++i;
+          }
           break;
         }
         if (!nativefile::WriteToken(stream, entry.value)) return 0;
