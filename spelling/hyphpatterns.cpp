@@ -12,6 +12,8 @@ uint16_t Big16(const uint8_t* p) {
   return uint16_t(p[0] << 8 | p[1]);
 }
 
+constexpr uint16_t kMaxHyphenationProbes = 1024;
+
 bool PowerOfTwo(uint32_t v) {
   return v != 0 && (v & (v - 1)) == 0;
 }
@@ -222,17 +224,23 @@ bool SetUpHyphenationTables(const HyphenationTableHeader& h, uint16_t tableBlock
     const uint32_t buckets = h.slotTotal >> 8;
     if (uint32_t(tableBlock) < buckets + (buckets + 1) / 2) return false;
   }
-  d.maxPattern = h.maxPattern;
+  // No pattern is longer than a framed word.
+  d.maxPattern = std::min<uint16_t>(h.maxPattern, SPELLER_MAX_WORD + 2);
   d.pairMask = h.pairMask;
   d.tripleMask = h.tripleMask;
   d.firstBreak = uint16_t(h.firstBreak - 1);
   d.lastBreakGap = uint16_t(h.lastBreakGap - 1);
-  d.pairProbes = h.pairProbes;
-  d.tripleProbes = h.tripleProbes;
+  // A chain of more probes than a table has slots finds nothing new, and a file
+  // that asks for tens of thousands would make every word take seconds.
+  auto probes = [](uint16_t asked, uint16_t slots) {
+    return std::min<uint16_t>({asked, slots, kMaxHyphenationProbes});
+  };
+  d.pairProbes = probes(h.pairProbes, h.pairSlots);
+  d.tripleProbes = probes(h.tripleProbes, h.tripleSlots);
   d.pairSlots = h.pairSlots;
   d.tripleSlots = h.tripleSlots;
   d.word13 = h.word13;
-  d.bucketProbes = h.bucketProbes;
+  d.bucketProbes = probes(h.bucketProbes, 256);
   d.maxExceptionLength = h.maxExceptionLength;
   d.filterSize = h.filterSize;
   d.word12 = h.word12;
