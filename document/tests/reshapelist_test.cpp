@@ -126,7 +126,9 @@ TEST(ReshapeList, CompoundMembersJoinIntoOnePath) {
   const CPathShape* loop = closedState.entries[0]->shape->AsPath();
   EXPECT_EQ(test::PointsOf(*loop),
             (std::vector<PointL>{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {0, 0}}));
-  EXPECT_EQ(test::KindsOf(*loop).back(), geometry::NODE_CLOSED);
+  const auto kinds = test::KindsOf(*loop);
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.back(), geometry::NODE_CLOSED);
   EXPECT_EQ(closedState.closed, 1);
 }
 
