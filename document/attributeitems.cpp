@@ -35,10 +35,6 @@ constexpr uint32_t kSymbolLineEndsRecordBytes = 36;
 constexpr uint16_t kFillFlagOpaque = 1;
 constexpr uint16_t kFillFlagOnPage = 2;
 
-int16_t WriteBody(CDrawingStream& stream, uint32_t record, const AttrStreamWriter& out) {
-  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
-}
-
 void WriteTile(AttrStreamWriter& out, const SymbolTileParams& t) {
   out.WriteU16(t.arrangement);
   out.WriteI16(t.scaleX);
@@ -128,7 +124,7 @@ int16_t WriteSymbolFillItem(CDrawingStream& stream, const CSymbolFill& fill) {
   WriteTile(out, fill.tile);
   out.WriteU16(static_cast<uint16_t>((fill.opaque ? kFillFlagOpaque : 0) |
                                      (fill.followsObject ? 0 : kFillFlagOnPage)));
-  if (!WriteBody(stream, nativefile::RECORD_SYMBOL_FILL_ITEM, out) ||
+  if (!nativefile::WriteRecord(stream, nativefile::RECORD_SYMBOL_FILL_ITEM, out) ||
       !nativefile::WriteToken(stream, TOKEN_FILL_COLORS) ||
       !nativefile::WriteTypedValue(stream, nativefile::TVAL_COLOR, *fill.GetForeColor()) ||
       !nativefile::WriteTypedValue(stream, nativefile::TVAL_COLOR, *fill.GetBackColor()) ||
@@ -198,7 +194,7 @@ int16_t WriteSymbolLineEndsItem(CDrawingStream& stream, const CSymbolLineEnds& e
   // The 4.0 format has no automatic size factor.
   const bool older = stream.GetVersion() == nativefile::FORMAT_VERSION_40;
   out.WriteI16(older && ends.SizeFactor() == -1 ? int16_t{4} : ends.SizeFactor());
-  if (!WriteBody(stream, nativefile::RECORD_SYMBOL_LINE_ENDS_ITEM, out)) return 0;
+  if (!nativefile::WriteRecord(stream, nativefile::RECORD_SYMBOL_LINE_ENDS_ITEM, out)) return 0;
   if (const CSymbol* start = ends.Start().symbol.Get()) {
     if (!nativefile::WriteToken(stream, TOKEN_START_SYMBOL) || !start->Write(stream) ||
         !nativefile::WriteToken(stream, TOKEN_START_SYMBOL_END)) {

@@ -32,22 +32,7 @@ bool IsDimensionClass(uint32_t token) {
          token == CLASSCODE_DIMENSION_3;
 }
 
-int16_t WriteBody(CDrawingStream& stream, uint32_t record, const AttrStreamWriter& out) {
-  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
-}
-
-// Reads a group's tokens up to its end token through take (1, 0, or -1: skipped whole).
-template <class Take>
-int16_t ReadGroup(CDrawingStream& stream, uint32_t endToken, Take&& take) {
-  uint32_t token;
-  for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (token == endToken) return 1;
-    const int16_t taken = take(token);
-    if (taken == 0) return 0;
-    if (taken < 0) nativefile::SkipToEndToken(stream, token);
-  }
-}
+using nativefile::ReadGroup;
 
 }  // namespace
 
@@ -86,11 +71,11 @@ int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
     text.WriteI16(m_textAngle);
     text.WriteI16(m_textHPos);
     text.WriteI16(m_textVPos);
-    if (!WriteBody(stream, RECORD_DIMENSION_TEXT, text)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_DIMENSION_TEXT, text)) return 0;
     if (m_text && !m_text->Write(stream)) return 0;
     AttrStreamWriter flags;
     flags.WriteU8(static_cast<uint8_t>(m_dimTextFlags & DIMTEXT_SHOW));
-    if (!WriteBody(stream, RECORD_DIMENSION_TEXT_FLAGS, flags) ||
+    if (!nativefile::WriteRecord(stream, RECORD_DIMENSION_TEXT_FLAGS, flags) ||
         !nativefile::WriteToken(stream, TOKEN_DIMENSION_PART_END)) {
       return 0;
     }
@@ -104,7 +89,7 @@ int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
     lines.WriteI32(m_outsideArrowLength);
     lines.WriteU16(m_dimLineFlags & DIMLINE_SHOW_EXTENSIONS ? 1 : 0);
     lines.WriteU16(m_dimLineFlags & DIMLINE_OUTSIDE_ARROWS ? 1 : 0);
-    return WriteBody(stream, RECORD_DIMENSION_LINES, lines);
+    return nativefile::WriteRecord(stream, RECORD_DIMENSION_LINES, lines);
   });
 }
 

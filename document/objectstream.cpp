@@ -8,6 +8,7 @@
 #include "document/symbolclasses.h"
 #include "document/symbolstream.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
 
@@ -52,9 +53,7 @@ bool SettleLinks(const CDrawingStream& stream, int32_t number, CSymbol* read) {
   return ok;
 }
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+using foundation::Le32;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "document/symbolstream.h"
 #include "document/valuelist.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
 
@@ -20,9 +21,7 @@ namespace {
 constexpr FOURCC kItemChunk = mmioFOURCC('d', 'r', 'b', 'b');
 constexpr FOURCC kBodyChunk = mmioFOURCC('d', 'r', 'a', 'd');
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+using foundation::Le32;
 
 std::set<uint32_t>& PictureItemKeys() {
   static std::set<uint32_t> keys;

@@ -26,10 +26,6 @@ constexpr uint32_t kPageHeaderBytes = 30;
 constexpr uint32_t kPageSetupBytes = 28;
 constexpr uint32_t kPageTransformBytes = 48;
 
-int16_t WriteBody(CDrawingStream& stream, uint32_t record, const graphics::AttrStreamWriter& out) {
-  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
-}
-
 int16_t ReadPageSetupBlock(CDrawingStream& stream, PageSetup& setup) {
   uint32_t token;
   for (;;) {
@@ -63,7 +59,7 @@ int16_t WriteElementAttributes(CDrawingStream& stream, const CAttrElement& eleme
   }
   graphics::AttrStreamWriter word;
   word.WriteU32(element.AttributeWord());
-  if (!WriteBody(stream, nativefile::RECORD_ATTRIBUTE_WORD, word)) return 0;
+  if (!nativefile::WriteRecord(stream, nativefile::RECORD_ATTRIBUTE_WORD, word)) return 0;
   if (element.GetAttr1() || element.GetAttr2() || element.GetAttr3() || element.GetAttr4() ||
       element.GetAttr5()) {
     if (!nativefile::WriteAttributeRecords(stream, element.GetAttr1(), element.GetAttr2(),
@@ -137,7 +133,7 @@ int16_t WritePageSetupRecord(CDrawingStream& stream, const PageSetup& setup) {
   out.WriteI32(setup.printable.right);
   out.WriteI32(setup.printable.bottom);
   return nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_SETUP) &&
-         WriteBody(stream, nativefile::RECORD_PAGE_SETUP, out) &&
+         nativefile::WriteRecord(stream, nativefile::RECORD_PAGE_SETUP, out) &&
          nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_SETUP_END);
 }
 
@@ -183,8 +179,8 @@ int16_t WritePageRecord(CDrawingStream& stream, const CPage& page) {
   const geometry::AffineMatrix& m = page.PageTransform();
   graphics::AttrStreamWriter transform;
   for (double value : {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}) transform.WriteDouble(value);
-  if (!WriteBody(stream, nativefile::RECORD_PAGE_HEADER, head) ||
-      !WriteBody(stream, nativefile::RECORD_PAGE_TRANSFORM, transform)) {
+  if (!nativefile::WriteRecord(stream, nativefile::RECORD_PAGE_HEADER, head) ||
+      !nativefile::WriteRecord(stream, nativefile::RECORD_PAGE_TRANSFORM, transform)) {
     return 0;
   }
   for (const auto& layer : page.Layers()) {
@@ -325,7 +321,7 @@ int16_t CPageListPart::Write(CDrawingStream& stream) const {
   }
   graphics::AttrStreamWriter current;
   current.WriteI16(m_currentPage);
-  if (!WriteBody(stream, nativefile::RECORD_CURRENT_PAGE, current)) return 0;
+  if (!nativefile::WriteRecord(stream, nativefile::RECORD_CURRENT_PAGE, current)) return 0;
   for (const auto& page : m_pages) {
     if (page && !WritePageRecord(stream, *page)) return 0;
   }

@@ -13,6 +13,7 @@
 #include "document/symbol.h"
 #include "document/valuelist.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "graphics/attrstream.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/recordfields.h"
@@ -36,38 +37,16 @@ constexpr uint32_t kPolygonRecordBytes = 22;
 constexpr uint32_t kCompoundRecordBytes = 2;
 constexpr uint32_t kRectRecordBytes = 20;
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+using foundation::Le32;
 
 PointL ReadPoint(AttrStreamReader& in) {
   const int32_t x = in.ReadI32();
   return {x, in.ReadI32()};
 }
 
-BoundsL ReadRect(AttrStreamReader& in) {
-  BoundsL r;
-  r.left = in.ReadI32();
-  r.top = in.ReadI32();
-  r.right = in.ReadI32();
-  r.bottom = in.ReadI32();
-  return r;
-}
-
 void WritePoint(AttrStreamWriter& out, PointL p) {
   out.WriteI32(p.x);
   out.WriteI32(p.y);
-}
-
-void WriteRect(AttrStreamWriter& out, const BoundsL& r) {
-  out.WriteI32(r.left);
-  out.WriteI32(r.top);
-  out.WriteI32(r.right);
-  out.WriteI32(r.bottom);
-}
-
-int16_t WriteBody(CDrawingStream& stream, uint32_t record, const AttrStreamWriter& out) {
-  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
 }
 
 // The tokens of a class's body up to and including its end token. take(token) answers 1
@@ -249,7 +228,7 @@ int16_t CEllipseShape::Read(CDrawingStream& stream) {
       m_arcKind = in.ReadI16();
       m_start = ReadPoint(in);
       m_end = ReadPoint(in);
-      m_rect = ReadRect(in);
+      m_rect = nativefile::ReadRect(in);
     });
   });
 }
@@ -259,8 +238,8 @@ int16_t CEllipseShape::Write(CDrawingStream& stream) const {
   out.WriteI16(m_arcKind);
   WritePoint(out, m_start);
   WritePoint(out, m_end);
-  WriteRect(out, m_rect);
-  return WriteBody(stream, RECORD_ELLIPSE_SHAPE, out);
+  nativefile::WriteRect(out, m_rect);
+  return nativefile::WriteRecord(stream, RECORD_ELLIPSE_SHAPE, out);
 }
 
 int16_t CLineShape::Read(CDrawingStream& stream) {
@@ -277,7 +256,7 @@ int16_t CLineShape::Write(CDrawingStream& stream) const {
   AttrStreamWriter out;
   WritePoint(out, m_points[0]);
   WritePoint(out, m_points[1]);
-  return WriteBody(stream, RECORD_LINE_SHAPE, out);
+  return nativefile::WriteRecord(stream, RECORD_LINE_SHAPE, out);
 }
 
 int16_t CPolygonShape::Read(CDrawingStream& stream) {
@@ -300,7 +279,7 @@ int16_t CPolygonShape::Write(CDrawingStream& stream) const {
   out.WriteU16(m_sides);
   WritePoint(out, m_centre);
   WritePoint(out, m_vertex);
-  return WriteBody(stream, RECORD_POLYGON_SHAPE, out);
+  return nativefile::WriteRecord(stream, RECORD_POLYGON_SHAPE, out);
 }
 
 int16_t CRectShape::Read(CDrawingStream& stream) {
@@ -308,7 +287,7 @@ int16_t CRectShape::Read(CDrawingStream& stream) {
     if (token != RECORD_RECT_SHAPE) return -1;
     return ReadFixedRecord(stream, kRectRecordBytes, [&](AttrStreamReader& in) {
       m_rounding = in.ReadI32();
-      m_rect = ReadRect(in);
+      m_rect = nativefile::ReadRect(in);
     });
   });
 }
@@ -316,8 +295,8 @@ int16_t CRectShape::Read(CDrawingStream& stream) {
 int16_t CRectShape::Write(CDrawingStream& stream) const {
   AttrStreamWriter out;
   out.WriteI32(m_rounding);
-  WriteRect(out, m_rect);
-  return WriteBody(stream, RECORD_RECT_SHAPE, out);
+  nativefile::WriteRect(out, m_rect);
+  return nativefile::WriteRecord(stream, RECORD_RECT_SHAPE, out);
 }
 
 int16_t CCompoundShape::Read(CDrawingStream& stream) {
@@ -336,7 +315,7 @@ int16_t CCompoundShape::Write(CDrawingStream& stream) const {
   if (m_closed == 0) {
     AttrStreamWriter out;
     out.WriteI16(m_closed);
-    if (!WriteBody(stream, RECORD_COMPOUND_CLOSED, out)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_COMPOUND_CLOSED, out)) return 0;
   }
   return WriteSymbolList(stream, m_members);
 }

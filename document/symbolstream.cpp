@@ -14,6 +14,7 @@
 #include "document/symbolframe.h"
 #include "document/textsymbol.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
 #include "graphics/attrstream.h"
 #include "imaging/imagedata.h"
@@ -37,29 +38,7 @@ constexpr uint32_t kPlacementRecordBytes = 14;
 constexpr uint32_t kBoundsRecordBytes = 16;
 constexpr uint32_t kBitmapRecordBytes = 36;
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-BoundsL ReadRect(AttrStreamReader& in) {
-  BoundsL r;
-  r.left = in.ReadI32();
-  r.top = in.ReadI32();
-  r.right = in.ReadI32();
-  r.bottom = in.ReadI32();
-  return r;
-}
-
-void WriteRect(AttrStreamWriter& out, const BoundsL& r) {
-  out.WriteI32(r.left);
-  out.WriteI32(r.top);
-  out.WriteI32(r.right);
-  out.WriteI32(r.bottom);
-}
-
-int16_t WriteBody(CDrawingStream& stream, uint32_t record, const AttrStreamWriter& out) {
-  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
-}
+using foundation::Le32;
 
 bool IsEmptyRect(const BoundsL& r) {
   return r.right < r.left || r.bottom < r.top;
@@ -93,12 +72,12 @@ int16_t WriteSymbolBody(CDrawingStream& stream, const CSymbol& symbol) {
     out.WriteI32(pivot.y);
     out.WriteU32(symbol.AttributeWord());
     out.WriteU16(linked ? 1 : 0);
-    if (!WriteBody(stream, RECORD_SYMBOL_PLACEMENT, out)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_SYMBOL_PLACEMENT, out)) return 0;
   }
   if (!(symbol.Flags() & SYMFLAG_BOUNDS_STALE)) {
     AttrStreamWriter out;
-    WriteRect(out, SymbolStreamAccess::CachedBounds(symbol));
-    if (!WriteBody(stream, RECORD_SYMBOL_BOUNDS, out)) return 0;
+    nativefile::WriteRect(out, SymbolStreamAccess::CachedBounds(symbol));
+    if (!nativefile::WriteRecord(stream, RECORD_SYMBOL_BOUNDS, out)) return 0;
   }
   if (const CSymbol::LinkList* links = symbol.Links(); links && links->GetCount() > 0) {
     if (!nativefile::WriteToken(stream, TOKEN_SYMBOL_LINKS)) return 0;
@@ -182,12 +161,12 @@ int16_t ReadObjectAttributes(CDrawingStream& stream, CSymbol& symbol) {
         break;
       case RECORD_SYMBOL_SHAPE_BOUNDS:
         ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](AttrStreamReader& in) {
-          SymbolStreamAccess::SetShapeBounds(symbol, ReadRect(in));
+          SymbolStreamAccess::SetShapeBounds(symbol, nativefile::ReadRect(in));
         });
         break;
       case RECORD_SYMBOL_BOUNDS:
         ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](AttrStreamReader& in) {
-          SymbolStreamAccess::SetBounds(symbol, ReadRect(in));
+          SymbolStreamAccess::SetBounds(symbol, nativefile::ReadRect(in));
         });
         break;
       case nativefile::TOKEN_PROPERTY_BLOCK:
@@ -423,9 +402,9 @@ int16_t CBitmapSymbol::Write(CDrawingStream& stream) const {
                             if (!WriteSymbolBody(stream, *this)) return 0;
                             AttrStreamWriter out;
                             out.WriteU32(m_rasterOp);
-                            WriteRect(out, m_source);
-                            WriteRect(out, m_destination);
-                            if (!WriteBody(stream, RECORD_BITMAP_SYMBOL, out)) return 0;
+                            nativefile::WriteRect(out, m_source);
+                            nativefile::WriteRect(out, m_destination);
+                            if (!nativefile::WriteRecord(stream, RECORD_BITMAP_SYMBOL, out)) return 0;
                             if (m_interiorFill && !nativefile::WriteAttributeRecords(
                                                       stream, nullptr, nullptr,
                                                       m_interiorFill.get(), nullptr, nullptr)) {
@@ -444,8 +423,8 @@ int16_t CBitmapSymbol::Read(CDrawingStream& stream) {
           case RECORD_BITMAP_SYMBOL:
             return ReadFixedRecord(stream, kBitmapRecordBytes, [&](AttrStreamReader& in) {
               m_rasterOp = in.ReadU32();
-              m_source = ReadRect(in);
-              m_destination = ReadRect(in);
+              m_source = nativefile::ReadRect(in);
+              m_destination = nativefile::ReadRect(in);
             });
           case nativefile::TOKEN_ATTRIBUTE_LIST:
             return ReadSymbolAttributes(stream, *this, nativefile::ATTRSLOT_INTERIORFILL);

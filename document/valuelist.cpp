@@ -7,6 +7,7 @@
 #include "document/symbol.h"
 #include "document/symbolstream.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "imaging/imagedata.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
@@ -18,9 +19,7 @@ using nativefile::CDrawingStream;
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+using foundation::Le32;
 
 bool CarriesValue(uint32_t token) {
   return nativefile::IsOpeningMarker(token) && (token & nativefile::TOKEN_VALUE_FOLLOWS);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "foundation/byteorder.h"
 #include "scene3d/typeregistry.h"
 
 namespace scene3d {
@@ -14,10 +15,6 @@ void StoreU32(uint8_t* p, uint32_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
   p[2] = static_cast<uint8_t>(v >> 16);
   p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t LoadU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 }  // namespace
@@ -81,7 +78,7 @@ bool C3DChunkStream::WriteVectors(const C3DVector* vectors, uint16_t count) {
 bool C3DChunkStream::ReadLong(uint32_t& v) {
   uint8_t b[4];
   if (!m_port.Read(b, 4)) return false;
-  v = LoadU32(b);
+  v = foundation::Le32(b);
   return true;
 }
 
@@ -116,7 +113,7 @@ bool C3DChunkStream::ReadFloat(float& v) {
 bool C3DChunkStream::ReadDouble(double& v) {
   uint8_t b[8];
   if (!m_port.Read(b, 8)) return false;
-  v = std::bit_cast<double>(uint64_t{LoadU32(b)} | uint64_t{LoadU32(b + 4)} << 32);
+  v = std::bit_cast<double>(uint64_t{foundation::Le32(b)} | uint64_t{foundation::Le32(b + 4)} << 32);
   return true;
 }
 
@@ -128,8 +125,8 @@ bool C3DChunkStream::ReadVectors(C3DVector* vectors, uint16_t count) {
     if (!m_port.Read(buffer, 12 * n)) return false;
     for (uint32_t i = 0; i < n; ++i) {
       const uint8_t* p = buffer + 12 * i;
-      vectors[done + i] = {std::bit_cast<float>(LoadU32(p)), std::bit_cast<float>(LoadU32(p + 4)),
-                           std::bit_cast<float>(LoadU32(p + 8))};
+      vectors[done + i] = {std::bit_cast<float>(foundation::Le32(p)), std::bit_cast<float>(foundation::Le32(p + 4)),
+                           std::bit_cast<float>(foundation::Le32(p + 8))};
     }
     done += n;
   }
@@ -142,8 +139,8 @@ bool ReadSceneObject(C3DChunkStream& stream, foundation::CountedRef<C3DNamedObje
   CSceneStreamPort& port = stream.Port();
   const uint8_t* head = port.ReadBlock(8);
   if (!head) return false;
-  const uint32_t tag = LoadU32(head);
-  const int32_t id = static_cast<int32_t>(LoadU32(head + 4));
+  const uint32_t tag = foundation::Le32(head);
+  const int32_t id = static_cast<int32_t>(foundation::Le32(head + 4));
   const uint32_t typeId = tag & kTypeIdMask;
   const uint32_t storedTag = typeId | kObjectTagBits;
   const C3DTypeRegistry& registry = SceneTypeRegistry();
@@ -204,7 +201,7 @@ bool CheckChunkEnd(C3DChunkStream& stream, uint32_t typeId) {
 
 bool TakeObjectTag(C3DChunkStream& stream, uint32_t typeId) {
   const uint8_t* head = stream.Port().ReadBlock(4);
-  if (!head || LoadU32(head) != (typeId | kObjectTagBits)) return false;
+  if (!head || foundation::Le32(head) != (typeId | kObjectTagBits)) return false;
   return stream.Port().TakeBlock(4) != nullptr;
 }
 
@@ -221,7 +218,7 @@ bool ReadObjectName(C3DChunkStream& stream, C3DNamedObject& object) {
   // marker left, which may be the last thing in the stream.
   const uint8_t* head = stream.Port().ReadBlock(4);
   if (!head) return false;
-  if (LoadU32(head) != SCENECHUNK_NAME) return true;
+  if (foundation::Le32(head) != SCENECHUNK_NAME) return true;
   uint32_t type;
   uint32_t value;
   int32_t length;

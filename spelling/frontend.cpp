@@ -46,16 +46,15 @@ struct Description {
   uint16_t language = 0, options = 0;
 };
 
-bool NumberField(const char* text, uint16_t& value) {
+// A field of 1 to 5 digits up to the next comma (or the end) whose value fits 16 bits.
+bool IsNumberField(const char* text) {
   uint32_t v = 0;
   int digits = 0;
   for (const char* p = text; *p && *p != ','; ++p) {
     if (*p < '0' || *p > '9' || ++digits > 5) return false;
     v = v * 10 + uint32_t(*p - '0');
   }
-  if (digits == 0 || v > 0xFFFF) return false;
-  value = uint16_t(v);
-  return true;
+  return digits > 0 && v <= 0xFFFF;
 }
 
 bool ParseDescription(const std::string& text, Description& d) {
@@ -68,11 +67,12 @@ bool ParseDescription(const std::string& text, Description& d) {
   }
   d.mainFile = text.substr(commas[0] + 1, commas[1] - commas[0] - 1);
   d.hyphenationFile = text.substr(commas[3] + 1);
-  if (!NumberField(text.c_str() + commas[1] + 1, d.language) || d.language > 255 ||
-      !NumberField(text.c_str() + commas[2] + 1, d.options))
-    return false;
-  d.language = ParseListNumber(text.c_str() + commas[1] + 1, 1);
-  d.options = ParseListNumber(text.c_str() + commas[2] + 1, 1);
+  const char* language = text.c_str() + commas[1] + 1;
+  const char* options = text.c_str() + commas[2] + 1;
+  if (!IsNumberField(language) || !IsNumberField(options)) return false;
+  d.language = ParseListNumber(language, 1);
+  d.options = ParseListNumber(options, 1);
+  if (d.language > 255) return false;
   // A file name that would not fit a DOS path beside the Windows directory.
   return !d.mainFile.empty() && d.mainFile.size() <= 12 && d.hyphenationFile.size() <= 12;
 }

@@ -46,7 +46,7 @@ struct SpellingFrontEnd {
   document::CDrawing* userDrawing = nullptr;
   uint16_t checkListId = 0;
   void* dialog = nullptr;
-  std::unique_ptr<void*> taskCell;
+  void* taskCell = nullptr;  // the check task, none while no check runs
   std::vector<std::unique_ptr<document::CDrawing>> dictionaries;
   const void* currentText = nullptr;
   std::vector<std::string> changedWords;  // string list A

@@ -5,6 +5,7 @@
 
 #include "document/objectstream.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "graphics/attrstream.h"
 #include "nativefile/stream/attributelist.h"
 #include "nativefile/stream/drawingstream.h"
@@ -30,21 +31,7 @@ constexpr uint32_t kChainBytes = 4;
 // The severity from which a stream error ends a write.
 constexpr uint16_t kErrorSeverity = 2;
 
-int16_t WriteBody(CDrawingStream& stream, uint32_t record, const AttrStreamWriter& out) {
-  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
-}
-
-template <class Take>
-int16_t ReadGroup(CDrawingStream& stream, uint32_t end, Take&& take) {
-  uint32_t token;
-  for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (token == end) return 1;
-    const int16_t taken = take(token);
-    if (taken == 0) return 0;
-    if (taken < 0) nativefile::SkipToEndToken(stream, token);
-  }
-}
+using nativefile::ReadGroup;
 
 int16_t WriteSlots(CDrawingStream& stream, const CAttributeSlots& slots) {
   return nativefile::WriteAttributeRecords(stream, slots.LineFill(), slots.LineEnds(),
@@ -88,8 +75,7 @@ int16_t WriteBackground(CDrawingStream& stream, bool hasBackground,
 int32_t PeekValue(CDrawingStream& stream) {
   const uint8_t* p = stream.PeekBlock(4);
   if (!p) return 0;
-  return int32_t(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                 uint32_t{p[3]} << 24);
+  return int32_t(foundation::Le32(p));
 }
 
 // After 0x8000008A: the identity and the entry up to 0x8000008B.
@@ -151,7 +137,7 @@ int16_t WriteTextChain(CDrawingStream& stream, const CTextChainCell& cell) {
   if (number > 0) {
     AttrStreamWriter out;
     out.WriteI32(cell.value);
-    if (!WriteBody(stream, RECORD_TEXT_CHAIN, out)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_TEXT_CHAIN, out)) return 0;
   }
   if (!nativefile::WriteToken(stream, TOKEN_TEXT_CHAIN_END)) return 0;
   return number < 0 ? -1 : 1;
@@ -251,8 +237,8 @@ int16_t CStoredTextBlock::WriteData(CDrawingStream& stream) const {
     return nativefile::WriteRecord(stream, RECORD_PLAIN_TEXT, chars.c_str(),
                                    uint32_t(chars.size() + 1)) &&
            nativefile::WriteRecord(stream, RECORD_TEXT_ANCHOR, anchor.data(), kAnchorBytes) &&
-           WriteBody(stream, RECORD_TEXT_PLACEMENT, placement) &&
-           WriteBody(stream, RECORD_TEXT_KIND, textKind) && WriteSlots(stream, attributes) &&
+           nativefile::WriteRecord(stream, RECORD_TEXT_PLACEMENT, placement) &&
+           nativefile::WriteRecord(stream, RECORD_TEXT_KIND, textKind) && WriteSlots(stream, attributes) &&
            WriteBackground(stream, hasBackground, background);
   }
   if (!WriteSlots(stream, attributes) || !WriteBackground(stream, hasBackground, background) ||

@@ -36,23 +36,7 @@ constexpr uint32_t kTextFrameBytes = 86;
 // The second paragraph value that marks an attached picture.
 constexpr int32_t kAttachedPictureValue = 15;
 
-int16_t WriteBody(CDrawingStream& stream, uint32_t record, const AttrStreamWriter& out) {
-  return nativefile::WriteRecord(stream, record, out.Bytes().data(), out.Size());
-}
-
-// Tokens up to and including end: take(token) answers 1 when it read the token's data, 0
-// when reading failed, -1 for a token it does not take, which is skipped whole.
-template <class Take>
-int16_t ReadGroup(CDrawingStream& stream, uint32_t end, Take&& take) {
-  uint32_t token;
-  for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (token == end) return 1;
-    const int16_t taken = take(token);
-    if (taken == 0) return 0;
-    if (taken < 0) nativefile::SkipToEndToken(stream, token);
-  }
-}
+using nativefile::ReadGroup;
 
 int16_t ReadTabStopRecord(CDrawingStream& stream, TabStop& tab) {
   return ReadGroup(stream, TOKEN_TAB_STOP_END, [&](uint32_t token) -> int16_t {
@@ -187,7 +171,7 @@ int16_t WriteParagraphFormat(CDrawingStream& stream, const ParagraphRecord& para
   out.WriteI16(paragraph.paragraphWord);
   out.WriteI16(tabCount);
   if (!nativefile::WriteToken(stream, TOKEN_PARAGRAPH_FORMAT) ||
-      !WriteBody(stream, RECORD_PARAGRAPH, out)) {
+      !nativefile::WriteRecord(stream, RECORD_PARAGRAPH, out)) {
     return 0;
   }
   if (paragraph.attachedSymbol && !paragraph.attachedSymbol->Write(stream)) return 0;
@@ -198,7 +182,7 @@ int16_t WriteParagraphFormat(CDrawingStream& stream, const ParagraphRecord& para
     stop.WriteI16(tab.kind);
     stop.WriteU16(tab.leader);
     if (!nativefile::WriteToken(stream, TOKEN_TAB_STOP) ||
-        !WriteBody(stream, RECORD_TAB_STOP, stop) ||
+        !nativefile::WriteRecord(stream, RECORD_TAB_STOP, stop) ||
         !nativefile::WriteToken(stream, TOKEN_TAB_STOP_END)) {
       return 0;
     }
@@ -206,7 +190,7 @@ int16_t WriteParagraphFormat(CDrawingStream& stream, const ParagraphRecord& para
   if (paragraph.extraValue != 0) {
     AttrStreamWriter extension;
     extension.WriteI32(paragraph.extraValue);
-    if (!WriteBody(stream, RECORD_EXTENSION, extension)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_EXTENSION, extension)) return 0;
   }
   return nativefile::WriteToken(stream, TOKEN_PARAGRAPH_FORMAT_END);
 }
@@ -247,7 +231,7 @@ int16_t WriteCharacterFormat(CDrawingStream& stream, const TextStyleRecord& styl
   out.WriteI32(style.tracking);
   out.WriteI16(style.value16);
   if (!nativefile::WriteToken(stream, TOKEN_CHARACTER_FORMAT) ||
-      !WriteBody(stream, RECORD_CHARACTER, out)) {
+      !nativefile::WriteRecord(stream, RECORD_CHARACTER, out)) {
     return 0;
   }
   if (style.dropCapFont && !nativefile::WriteAttributeRecords(stream, nullptr, nullptr, nullptr,
@@ -322,13 +306,13 @@ int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& lay
     for (int16_t v : layout.values4to6) out.WriteI16(v);
     out.WriteI16(layout.layoutValue);
     for (int16_t v : layout.values8to11) out.WriteI16(v);
-    if (!WriteBody(stream, RECORD_TEXT_LAYOUT, out)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_TEXT_LAYOUT, out)) return 0;
   }
   if (present & TextLayoutRecord::HAS_FRAME_EXTENSION) {
     AttrStreamWriter out;
     out.WriteI32(layout.frameExtensionLong);
     out.WriteI16(layout.frameExtensionWord);
-    if (!WriteBody(stream, RECORD_TEXT_FRAME_EXTENSION, out)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_TEXT_FRAME_EXTENSION, out)) return 0;
   }
   if ((present & TextLayoutRecord::HAS_BYTES54) &&
       !nativefile::WriteRecord(stream, RECORD_EXTENSION, layout.bytes54.data(), kLayoutBytes54)) {
@@ -337,7 +321,7 @@ int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& lay
   if (present & TextLayoutRecord::HAS_KIND) {
     AttrStreamWriter out;
     out.WriteI16(layout.kind);
-    if (!WriteBody(stream, RECORD_TEXT_KIND, out)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_TEXT_KIND, out)) return 0;
   }
   if ((present & TextLayoutRecord::HAS_BYTES8) &&
       !nativefile::WriteRecord(stream, RECORD_TEXT_LAYOUT_BYTES, layout.bytes8.data(),
@@ -347,7 +331,7 @@ int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& lay
   if ((present & TextLayoutRecord::HAS_WORD) || layout.value3[1] != layout.value3[0]) {
     AttrStreamWriter out;
     out.WriteI16(layout.value3[1]);
-    if (!WriteBody(stream, RECORD_TEXT_LAYOUT_WORD, out)) return 0;
+    if (!nativefile::WriteRecord(stream, RECORD_TEXT_LAYOUT_WORD, out)) return 0;
   }
   if ((present & TextLayoutRecord::HAS_TRANSFORM) &&
       !nativefile::WriteTypedValue(stream, nativefile::TVAL_TRANSFORM, layout.transform)) {

@@ -78,13 +78,11 @@ class Oracle {
     std::string text;
     std::vector<int> letterOfByte;
     for (size_t i = 0; i < ansi.size(); ++i) {
-      const size_t before = text.size();
       if (m_dict->utf8)
         AppendUtf8(text, FromAnsi(uint8_t(ansi[i])));
       else
         text += ansi[i];
       letterOfByte.resize(text.size(), int(i));
-      (void)before;
     }
     std::vector<char> hyphens(text.size() + 5, 0);
     char** rep = nullptr;
@@ -139,6 +137,8 @@ std::vector<Pattern> LearnPatterns(const std::vector<Word>& words, int left, int
     int b;
     bool isBreak;
   };
+  std::vector<std::string> padded(words.size());
+  for (size_t i = 0; i < words.size(); ++i) padded[i] = " " + words[i].text + " ";
   std::vector<Position> open;
   for (uint32_t i = 0; i < words.size(); ++i) {
     const int n = int(words[i].text.size()) + 2;
@@ -152,8 +152,7 @@ std::vector<Pattern> LearnPatterns(const std::vector<Word>& words, int left, int
     std::vector<std::string> contexts(open.size());
     std::vector<bool> complete(open.size());
     for (size_t i = 0; i < open.size(); ++i) {
-      const std::string padded = " " + words[open[i].word].text + " ";
-      contexts[i] = ContextOf(padded, open[i].b, k);
+      contexts[i] = ContextOf(padded[open[i].word], open[i].b, k);
       complete[i] = int(contexts[i].size()) < k;
       auto& c = counts[contexts[i]];
       (open[i].isBreak ? c.first : c.second)++;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "foundation/filelib.h"
 #include "imaging/imagestream.h"
 
@@ -22,9 +23,8 @@ constexpr DWORD kMemoryStep = 4096;
 uint16_t Le16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+using foundation::Le32;
+
 void PutLe32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }

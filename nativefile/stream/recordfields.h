@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "geometry/bounds.h"
 #include "graphics/attrstream.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
@@ -25,6 +26,28 @@ int16_t ReadFixedRecord(CDrawingStream& stream, uint32_t size, Fields&& fields) 
   graphics::AttrStreamReader in(bytes, size);
   fields(in);
   return SkipRecordRest(stream, length, size);
+}
+
+// A record whose fields a writer holds.
+[[nodiscard]] inline int16_t WriteRecord(CDrawingStream& stream, uint32_t number,
+                                         const graphics::AttrStreamWriter& out) {
+  return WriteRecord(stream, number, out.Bytes().data(), out.Size());
+}
+
+// A rectangle field: left, top, right, bottom, 32 bits each.
+inline geometry::BoundsL ReadRect(graphics::AttrStreamReader& in) {
+  geometry::BoundsL r;
+  r.left = in.ReadI32();
+  r.top = in.ReadI32();
+  r.right = in.ReadI32();
+  r.bottom = in.ReadI32();
+  return r;
+}
+inline void WriteRect(graphics::AttrStreamWriter& out, const geometry::BoundsL& r) {
+  out.WriteI32(r.left);
+  out.WriteI32(r.top);
+  out.WriteI32(r.right);
+  out.WriteI32(r.bottom);
 }
 
 }  // namespace nativefile

@@ -91,6 +91,21 @@ constexpr uint32_t EndTokenOf(uint32_t token) {
 // its own end token, following chunk switches. Warning (1,2); always 1.
 int16_t SkipToEndToken(CDrawingStream& stream, uint32_t token);
 
+// Reads a group's tokens up to and including its end token: take(token) answers 1 when it
+// read the token's data, 0 when reading failed, -1 for a token it does not take, which is
+// skipped whole.
+template <class Take>
+int16_t ReadGroup(CDrawingStream& stream, uint32_t end, Take&& take) {
+  uint32_t token;
+  for (;;) {
+    if (!ReadToken(stream, token)) return 0;
+    if (token == end) return 1;
+    const int16_t taken = take(token);
+    if (taken == 0) return 0;
+    if (taken < 0) SkipToEndToken(stream, token);
+  }
+}
+
 // Little-endian fields of chunk data.
 [[nodiscard]] int16_t ReadU16(CDrawingStream& stream, uint16_t& value);
 [[nodiscard]] int16_t ReadU32(CDrawingStream& stream, uint32_t& value);

@@ -5,6 +5,7 @@
 
 #include "foundation/alloc.h"
 #include "imaging/imagestream.h"
+#include "nativefile/stream/recordfields.h"
 #include "nativefile/stream/tokens.h"
 
 namespace nativefile {
@@ -54,21 +55,6 @@ geometry::PointL ReadPoint(AttrStreamReader& in) {
   p.x = in.ReadI32();
   p.y = in.ReadI32();
   return p;
-}
-
-void WriteRect(AttrStreamWriter& out, const geometry::BoundsL& r) {
-  out.WriteI32(r.left);
-  out.WriteI32(r.top);
-  out.WriteI32(r.right);
-  out.WriteI32(r.bottom);
-}
-geometry::BoundsL ReadRect(AttrStreamReader& in) {
-  geometry::BoundsL r;
-  r.left = in.ReadI32();
-  r.top = in.ReadI32();
-  r.right = in.ReadI32();
-  r.bottom = in.ReadI32();
-  return r;
 }
 
 bool IsRawBlockType(uint32_t type) {
