@@ -84,6 +84,48 @@ TEST(Flattening, CubicEndsTwiceAndStaysWithinTolerance) {
   }
 }
 
+// The points of the subdivision are fixed: 3000 random cubics (some with inflections,
+// some beyond the scaled range, some tiny) at several tolerances, appended to one list
+// after another so that the merging of repeats and runs across curves counts too, must
+// give exactly these points, summarised by their count and an FNV-1a hash (with where the
+// list's limit stops a curve of no tolerance).
+TEST(Flattening, CubicSubdivisionPointsAreFixed) {
+  uint32_t seed = 4242;
+  auto next = [&seed](int32_t lo, int32_t hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + int32_t((seed >> 8) % uint32_t(hi - lo + 1));
+  };
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](int32_t v) {
+    for (int b = 0; b < 4; ++b) {
+      hash ^= (uint32_t(v) >> (8 * b)) & 0xFF;
+      hash *= 1099511628211ull;
+    }
+  };
+  const int32_t tolerances[] = {1, 3, 16, 2, 1};
+  int64_t points = 0;
+  PointList l;
+  for (int i = 0; i < 3000; ++i) {
+    // No tolerance halves to the deepest level: such curves are few and small.
+    const int32_t tolerance = i % 100 == 3 ? 0 : i % 100 == 4 ? -2 : tolerances[i % 5];
+    const int32_t range = i % 10 == 7 ? 200000 : i % 10 == 8 ? 4 : tolerance <= 0 ? 40 : 5000;
+    PointL c[4];
+    for (PointL& p : c) p = PointL{next(-range, range), next(-range, range)};
+    if (l.count > 4000) l.count = 0;
+    const uint16_t before = l.count;
+    // A curve of zero tolerance can pass the list's limit; where it stops is fixed too.
+    const bool ok = FlattenCubic(l, c, tolerance);
+    mix(ok);
+    points += l.count - before;
+    for (uint16_t k = before; k < l.count; ++k) {
+      mix(l[k].x);
+      mix(l[k].y);
+    }
+  }
+  EXPECT_EQ(points, 254504);
+  EXPECT_EQ(hash, 13085013482990658643ull);
+}
+
 TEST(Flattening, InflectionSplitsAtTheMiddle) {
   // An S whose chord midpoint and control midpoint coincide is still split.
   const ScaledPoint s[] = {
