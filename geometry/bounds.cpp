@@ -145,28 +145,6 @@ uint32_t PointDistanceXY(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return rounded > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(rounded);
 }
 
-namespace {
-
-// A zero step counts as positive.
-inline bool SameSign(int64_t a, int64_t b) {
-  return (a >= 0) == (b >= 0);
-}
-inline int64_t Abs64(int64_t v) {
-  return v < 0 ? -v : v;
-}
-
-// Whether p continues the straight run p0 -> p1 in the same direction.
-bool ContinuesRun(const PointL& p0, const PointL& p1, const PointL& p) {
-  const int64_t sx0 = int64_t{p1.x} - p0.x, sy0 = int64_t{p1.y} - p0.y;
-  const int64_t sx1 = int64_t{p.x} - p1.x, sy1 = int64_t{p.y} - p1.y;
-  if (p.x == p1.x) return p0.x == p.x && SameSign(sy0, sy1);
-  if (p.y == p1.y) return p0.y == p.y && SameSign(sx0, sx1);
-  return Abs64(sx1) == Abs64(sy1) && SameSign(sx0, sx1) && SameSign(sy0, sy1) &&
-         Abs64(sx0) == Abs64(sy0);
-}
-
-}  // namespace
-
 uint16_t RemoveRepeatedPoints(PointL* points, uint16_t count) {
   if (count <= 1) return count;
   uint16_t write = 1;
@@ -175,17 +153,6 @@ uint16_t RemoveRepeatedPoints(PointL* points, uint16_t count) {
     points[write++] = points[read];
   }
   return write;
-}
-
-uint16_t AppendPointMerged(PointL* points, int32_t x, int32_t y, uint16_t count) {
-  const PointL p{x, y};
-  if (count >= 1 && points[count - 1] == p) return count;
-  if (count >= 2 && ContinuesRun(points[count - 2], points[count - 1], p)) {
-    points[count - 1] = p;
-    return count;
-  }
-  points[count] = p;
-  return static_cast<uint16_t>(count + 1);
 }
 
 uint16_t PrependPointMerged(PointL* lastSlot, int32_t x, int32_t y, uint16_t count) {

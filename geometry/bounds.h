@@ -107,10 +107,32 @@ inline uint32_t PointDistance(const PointL& p, const PointL& q) {
 
 // Drops every point equal to the one kept before it, in place; returns the new count.
 uint16_t RemoveRepeatedPoints(PointL* points, uint16_t count);
+// Whether p continues the straight run p0 -> p1 in the same direction: axis-parallel or
+// at 45 degrees (a zero step counts as positive).
+inline bool ContinuesRun(const PointL& p0, const PointL& p1, const PointL& p) {
+  const auto sameSign = [](int64_t a, int64_t b) { return (a >= 0) == (b >= 0); };
+  const auto abs64 = [](int64_t v) { return v < 0 ? -v : v; };
+  const int64_t sx0 = int64_t{p1.x} - p0.x, sy0 = int64_t{p1.y} - p0.y;
+  const int64_t sx1 = int64_t{p.x} - p1.x, sy1 = int64_t{p.y} - p1.y;
+  if (p.x == p1.x) return p0.x == p.x && sameSign(sy0, sy1);
+  if (p.y == p1.y) return p0.y == p.y && sameSign(sx0, sx1);
+  return abs64(sx1) == abs64(sy1) && sameSign(sx0, sx1) && sameSign(sy0, sy1) &&
+         abs64(sx0) == abs64(sy0);
+}
 // Adds (x, y) after the count points (the caller guarantees room for one more): a repeat
 // of the last point is dropped, and a point continuing an axis-parallel or 45-degree run
-// in the same direction replaces the run's end. Returns the new count.
-uint16_t AppendPointMerged(PointL* points, int32_t x, int32_t y, uint16_t count);
+// in the same direction replaces the run's end. Returns the new count. Inline: the curve
+// flatteners add every point through it.
+inline uint16_t AppendPointMerged(PointL* points, int32_t x, int32_t y, uint16_t count) {
+  const PointL p{x, y};
+  if (count >= 1 && points[count - 1] == p) return count;
+  if (count >= 2 && ContinuesRun(points[count - 2], points[count - 1], p)) {
+    points[count - 1] = p;
+    return count;
+  }
+  points[count] = p;
+  return static_cast<uint16_t>(count + 1);
+}
 // The same at the front of an array filled downwards from lastSlot: the count points
 // occupy the count slots ending at lastSlot.
 uint16_t PrependPointMerged(PointL* lastSlot, int32_t x, int32_t y, uint16_t count);

@@ -1,5 +1,6 @@
 #include "geometry/flatten.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -76,6 +77,126 @@ bool ScaledStep(PointList& list, ScaledPoint* c, int64_t tolerance, int32_t dept
   SplitCubicHalf(c, second);
   return ScaledFlatStep(list, c, tolerance, depth - 1) &&
          ScaledFlatStep(list, second, tolerance, depth - 1);
+}
+
+// ScaledStep without recursion, for FlattenCubic: the same halvings, tests and points in
+// the same order, the halves still to do on a stack. A curve inside +-32768 units has
+// scaled points within 2^29, and every halving keeps its points within the control hull,
+// so sums of two coordinates fit 32 bits: the halves are 32-bit (half the work and half
+// the stack of 64-bit points), only the comparisons with the tolerance and the products
+// of the inflection test are 64-bit. Points are added without a call while the list has
+// room.
+inline bool AppendMergedInline(PointList& list, PointL p) {
+  if (list.count < list.capacity) {
+    list.count = AppendPointMerged(list.points, p.x, p.y, list.count);
+    return true;
+  }
+  return AppendMerged(list, p);
+}
+
+// A cubic of 32-bit scaled points as two vectors of (x, y) pairs: p = (p0, p1), q = (p2, p3),
+// so that one vector operation halves both coordinates of two points.
+using Lanes = int32_t __attribute__((vector_size(16)));
+struct SmallCubic {
+  Lanes p, q;
+};
+
+inline int64_t SmallDistance(int32_t dx, int32_t dy) {
+  dx = dx < 0 ? -dx : dx;
+  dy = dy < 0 ? -dy : dy;
+  const int32_t larger = dx > dy ? dx : dy, smaller = dx > dy ? dy : dx;
+  return int64_t{larger} + (smaller >> 1) - (smaller >> 4);
+}
+
+// Flatness: the midpoint of the ends against the midpoint of the controls.
+inline int64_t SmallFlatness(const SmallCubic& c) {
+  const Lanes mid = (c.p + __builtin_shufflevector(c.q, c.q, 2, 3, 0, 1)) >> 1;
+  const Lanes d = mid - __builtin_shufflevector(mid, mid, 2, 3, 0, 1);
+  return SmallDistance(d[0], d[1]);
+}
+
+inline bool SmallHasInflection(const SmallCubic& c) {
+  auto back = [](int32_t d) { return int64_t{(d + 8192) >> 14}; };
+  const int64_t x1 = back(c.p[2] - c.p[0]), y1 = back(c.p[3] - c.p[1]);
+  const int64_t x2 = back(c.q[0] - c.p[2]), y2 = back(c.q[1] - c.p[3]);
+  const int64_t x3 = back(c.q[2] - c.q[0]), y3 = back(c.q[3] - c.q[1]);
+  const int64_t c1 = x1 * y2 - x2 * y1;
+  const int64_t c2 = x2 * y3 - x3 * y2;
+  return (c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0);
+}
+
+// SplitCubicHalf's arithmetic: c becomes the second half, first gets the first.
+inline void SplitSmall(SmallCubic& c, SmallCubic& first) {
+  const Lanes ab = (c.p + __builtin_shufflevector(c.p, c.q, 2, 3, 4, 5)) >> 1;  // a, b
+  const Lanes dd = (c.q + __builtin_shufflevector(c.q, c.q, 2, 3, 0, 1)) >> 1;  // d, d
+  const Lanes ef = (ab + __builtin_shufflevector(ab, dd, 2, 3, 4, 5)) >> 1;     // e, f
+  const Lanes mm = (ef + __builtin_shufflevector(ef, ef, 2, 3, 0, 1)) >> 1;     // m, m
+  first.p = __builtin_shufflevector(c.p, ab, 0, 1, 4, 5);                       // p0, a
+  first.q = __builtin_shufflevector(ef, mm, 0, 1, 4, 5);                        // e, m
+  c.p = __builtin_shufflevector(mm, ef, 0, 1, 6, 7);                            // m, f
+  c.q = __builtin_shufflevector(dd, c.q, 0, 1, 6, 7);                           // d, p3
+}
+
+// The flatness of two cubics at once (lanes 0 and 1 of the result), as SmallFlatness gives
+// it; every value is below 2^31.
+inline Lanes PairFlatness(const SmallCubic& a, const SmallCubic& b) {
+  const Lanes midA = (a.p + __builtin_shufflevector(a.q, a.q, 2, 3, 0, 1)) >> 1;
+  const Lanes midB = (b.p + __builtin_shufflevector(b.q, b.q, 2, 3, 0, 1)) >> 1;
+  // (chord - controls) of a in lanes 0, 1 and of b in lanes 2, 3.
+  Lanes d = __builtin_shufflevector(midA, midB, 0, 1, 4, 5) -
+            __builtin_shufflevector(midA, midB, 2, 3, 6, 7);
+  const Lanes sign = d >> 31;
+  d = (d ^ sign) - sign;
+  const Lanes swapped = __builtin_shufflevector(d, d, 1, 0, 3, 2);
+  const Lanes more = d > swapped;  // all ones where the lane is the larger
+  const Lanes larger = (d & more) | (swapped & ~more);
+  const Lanes smaller = (d ^ swapped) ^ larger;
+  const Lanes f = larger + (smaller >> 1) - (smaller >> 4);
+  return __builtin_shufflevector(f, f, 0, 2, 0, 2);
+}
+
+bool ScaledStepLoop(PointList& list, const ScaledPoint* cubic, int64_t tolerance) {
+  SmallCubic stack[kScaledDepth + 1];
+  int32_t depth[kScaledDepth + 1];
+  int32_t flatness[kScaledDepth + 1];
+  bool flat[kScaledDepth + 1];  // ScaledFlatStep's test: no inflection test any more
+  // Flatness is below 2^31, so a tolerance past 32 bits passes or fails every curve alike.
+  const int32_t tol = int32_t(std::clamp<int64_t>(tolerance, INT32_MIN, INT32_MAX));
+  int top = 0;
+  stack[0].p =
+      Lanes{int32_t(cubic[0].x), int32_t(cubic[0].y), int32_t(cubic[1].x), int32_t(cubic[1].y)};
+  stack[0].q =
+      Lanes{int32_t(cubic[2].x), int32_t(cubic[2].y), int32_t(cubic[3].x), int32_t(cubic[3].y)};
+  depth[0] = kScaledDepth;
+  flatness[0] = int32_t(SmallFlatness(stack[0]));
+  flat[0] = false;
+  while (top >= 0) {
+    SmallCubic& h = stack[top];
+    bool done = depth[top] <= 1;
+    bool flatHalves = true;
+    if (!done && !flat[top] && SmallHasInflection(h)) {
+      done = SmallDistance(h.p[2] - h.p[0], h.p[3] - h.p[1]) < tolerance &&
+             SmallDistance(h.q[2] - h.q[0], h.q[3] - h.q[1]) < tolerance;
+      flatHalves = false;
+    } else if (!done) {
+      done = flatness[top] <= tol;
+    }
+    if (done) {
+      const PointL end{(h.q[2] + 8192) >> 14, (h.q[3] + 8192) >> 14};
+      if (!AppendMergedInline(list, end)) return false;
+      --top;
+      continue;
+    }
+    // The first half goes on top, to be done next; the second stays beneath it.
+    SplitSmall(h, stack[top + 1]);
+    const Lanes f = PairFlatness(stack[top + 1], h);
+    flatness[top + 1] = f[0];
+    flatness[top] = f[1];
+    depth[top + 1] = depth[top] = depth[top] - 1;
+    flat[top + 1] = flat[top] = flatHalves;
+    ++top;
+  }
+  return true;
 }
 
 bool LongFlatStep(PointList& list, ScaledPoint* c, int64_t tolerance, int32_t depth) {
@@ -218,7 +339,7 @@ bool FlattenCubic(PointList& list, const PointL* p, int32_t tolerance) {
   if (small) {
     for (int i = 0; i < 4; ++i)
       c[i] = ScaledPoint{int64_t{p[i].x} * 16384, int64_t{p[i].y} * 16384};
-    ok = ScaledStep(list, c, int64_t{tolerance} * 16384, kScaledDepth);
+    ok = ScaledStepLoop(list, c, int64_t{tolerance} * 16384);
   } else {
     for (int i = 0; i < 4; ++i) c[i] = ScaledPoint{p[i].x, p[i].y};
     ok = LongStep(list, c, tolerance, kLongDepth);
