@@ -2,8 +2,14 @@
 // cairo's flattening of the same curves. Our curves are integer, so a pixel is scaled to
 // k / tolerance units and the integer tolerance is k (k = 1 and 3). Counters: cubics per second,
 // segments per cubic, the ratio to the analytic minimum (the integral of sqrt(curvature / (8 tol))
-// over arc length) and the largest distance of densely sampled curve points from the polyline, in
-// pixels, over the first 2000 cubics.
+// over arc length) and the largest distance of the curve from its polyline, in pixels, over
+// every cubic (max_error_px), with the cubics farther than the tolerance (over_tolerance). Each
+// side is measured against the curve it was given: cairo the cubic, ours the cubic rounded to
+// our units.
+//
+// BM_FlattenAgainstCairo runs both round by round. cairo_copy_path_flat flattens every curve
+// twice (once to count the path's data, once to write it), so cairo's single flattening pass
+// is taken as half of its time; ratio is ours over that single pass.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -12,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_shapes.h"
 #include "geometry/flatten.h"
 
 using namespace geometry;
@@ -19,7 +26,6 @@ using namespace geometry;
 namespace {
 
 constexpr int kCubics = 80000;
-constexpr int kChecked = 2000;
 const double kTolerances[] = {0.1, 0.25, 1.0};
 
 struct Cubic {
@@ -73,28 +79,62 @@ double MinimumSegments(const Cubic& c, double tol) {
   return sum;
 }
 
-double DistanceToPolyline(double x, double y, const std::vector<double>& px,
-                          const std::vector<double>& py) {
-  double best = 1e300;
-  for (size_t k = 0; k + 1 < px.size(); ++k) {
-    const double ax = px[k], ay = py[k], bx = px[k + 1] - ax, by = py[k + 1] - ay;
-    const double len2 = bx * bx + by * by;
-    double u = len2 > 0 ? ((x - ax) * bx + (y - ay) * by) / len2 : 0;
-    u = std::clamp(u, 0.0, 1.0);
-    best = std::min(best, std::hypot(x - ax - u * bx, y - ay - u * by));
-  }
-  return best;
+// The distance of (x, y) from segment k of the polyline.
+double SegmentDistance(double x, double y, const std::vector<double>& px,
+                       const std::vector<double>& py, size_t k) {
+  const double ax = px[k], ay = py[k], bx = px[k + 1] - ax, by = py[k + 1] - ay;
+  const double len2 = bx * bx + by * by;
+  double u = len2 > 0 ? ((x - ax) * bx + (y - ay) * by) / len2 : 0;
+  u = std::clamp(u, 0.0, 1.0);
+  return std::hypot(x - ax - u * bx, y - ay - u * by);
 }
 
-double MaxError(const Cubic& c, const std::vector<double>& px, const std::vector<double>& py) {
+// The largest distance of the curve from its polyline: the curve is sampled in order, eight
+// times a segment, and each sample is measured to the segment nearest to the sample before
+// and the three after it (a polyline follows its curve in order); a sample farther than half
+// the tolerance from those is measured to every segment, so that what is reported near or
+// over the tolerance is the exact distance of the samples.
+double MaxError(const Cubic& c, const std::vector<double>& px, const std::vector<double>& py,
+                double tol) {
+  if (px.size() < 2) return 0;
+  const size_t segments = px.size() - 1, samples = std::max<size_t>(64, 8 * segments);
+  size_t k = 0;
   double worst = 0;
-  for (int i = 0; i <= 256; ++i) {
+  for (size_t i = 0; i <= samples; ++i) {
     double x, y;
-    Eval(c, i / 256.0, x, y);
-    worst = std::max(worst, DistanceToPolyline(x, y, px, py));
+    Eval(c, double(i) / double(samples), x, y);
+    double best = SegmentDistance(x, y, px, py, k);
+    size_t bestK = k;
+    for (size_t j = k + 1; j < segments && j <= k + 3; ++j) {
+      const double d = SegmentDistance(x, y, px, py, j);
+      if (d <= best) {
+        best = d;
+        bestK = j;
+      }
+    }
+    if (best > tol / 2) {
+      for (size_t j = 0; j < segments; ++j) {
+        const double d = SegmentDistance(x, y, px, py, j);
+        if (d < best) {
+          best = d;
+          bestK = j;
+        }
+      }
+    }
+    k = bestK;
+    worst = std::max(worst, best);
   }
   return worst;
 }
+
+struct ErrorCheck {
+  double worst = 0;
+  int over = 0;  // cubics farther than the tolerance
+  void Add(double e, double tol) {
+    worst = std::max(worst, e);
+    over += e > tol;
+  }
+};
 
 // The cubics in integer units of tol / k pixels (the integer tolerance is then k).
 std::vector<PointL> Scaled(double tol, int k) {
@@ -116,10 +156,88 @@ int64_t Segments(const PointList& l) {
   return n;
 }
 
+// Flattens every cubic once; returns the segments.
+int64_t FlattenOurs(const std::vector<PointL>& p, int k, PointList& list) {
+  int64_t segments = 0;
+  for (int i = 0; i < kCubics; ++i) {
+    list.count = 0;
+    benchmark::DoNotOptimize(FlattenCubic(list, &p[4 * i], k));
+    segments += Segments(list);
+  }
+  return segments;
+}
+
+// Each polyline against the curve it was given: the cubic's control points rounded to our units.
+ErrorCheck CheckOurs(const std::vector<PointL>& p, int k, double tol, PointList& list) {
+  const double unit = tol / k;
+  std::vector<Cubic> c(kCubics);
+  for (int i = 0; i < kCubics; ++i)
+    for (int j = 0; j < 4; ++j) {
+      c[i].x[j] = p[4 * i + j].x * unit;
+      c[i].y[j] = p[4 * i + j].y * unit;
+    }
+  ErrorCheck check;
+  std::vector<double> px, py;
+  for (int i = 0; i < kCubics; ++i) {
+    list.count = 0;
+    if (!FlattenCubic(list, &p[4 * i], k)) {
+      check.Add(1e9, tol);
+      continue;
+    }
+    px.clear();
+    py.clear();
+    for (const PointL& q : list) {
+      px.push_back(q.x * unit);
+      py.push_back(q.y * unit);
+    }
+    check.Add(MaxError(c[i], px, py, tol), tol);
+  }
+  return check;
+}
+
+// cairo's flattening of every cubic, 1000 to a path; check, when given, gets every curve's error.
+int64_t FlattenCairo(cairo_t* cr, double tol, ErrorCheck* check) {
+  const std::vector<Cubic>& c = Cubics();
+  int64_t segments = 0;
+  std::vector<double> px, py;
+  for (int start = 0; start < kCubics; start += 1000) {
+    cairo_new_path(cr);
+    for (int i = start; i < start + 1000; ++i) {
+      cairo_move_to(cr, c[i].x[0], c[i].y[0]);
+      cairo_curve_to(cr, c[i].x[1], c[i].y[1], c[i].x[2], c[i].y[2], c[i].x[3], c[i].y[3]);
+    }
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    int curve = start - 1;
+    for (int k = 0; k < path->num_data; k += path->data[k].header.length) {
+      const cairo_path_data_t* d = &path->data[k];
+      if (d->header.type == CAIRO_PATH_LINE_TO) ++segments;
+      if (!check) continue;
+      if (d->header.type == CAIRO_PATH_MOVE_TO) {
+        if (curve >= start) check->Add(MaxError(c[curve], px, py, tol), tol);
+        ++curve;
+        px.clear();
+        py.clear();
+      }
+      if (d->header.type == CAIRO_PATH_MOVE_TO || d->header.type == CAIRO_PATH_LINE_TO) {
+        px.push_back(d[1].point.x);
+        py.push_back(d[1].point.y);
+      }
+    }
+    if (check && curve >= start) check->Add(MaxError(c[curve], px, py, tol), tol);
+    cairo_path_destroy(path);
+  }
+  return segments;
+}
+
+double Minimum(double tol) {
+  double minimum = 0;
+  for (const Cubic& c : Cubics()) minimum += MinimumSegments(c, tol);
+  return minimum;
+}
+
 void BM_FlattenCubic(benchmark::State& state) {
   const double tol = kTolerances[state.range(0)];
   const int k = static_cast<int>(state.range(1));
-  const double unit = tol / k;
   const std::vector<PointL> p = Scaled(tol, k);
   PointList list;
   if (!CPointList::Reserve(list, 4096)) {
@@ -127,32 +245,14 @@ void BM_FlattenCubic(benchmark::State& state) {
     return;
   }
   int64_t segments = 0;
-  for (auto _ : state) {
-    segments = 0;
-    for (int i = 0; i < kCubics; ++i) {
-      list.count = 0;
-      benchmark::DoNotOptimize(FlattenCubic(list, &p[4 * i], k));
-      segments += Segments(list);
-    }
-  }
-  double minimum = 0, worst = 0;
-  const std::vector<Cubic>& c = Cubics();
-  for (int i = 0; i < kCubics; ++i) minimum += MinimumSegments(c[i], tol);
-  for (int i = 0; i < kChecked; ++i) {
-    list.count = 0;
-    if (!FlattenCubic(list, &p[4 * i], k)) continue;
-    std::vector<double> px, py;
-    for (const PointL& q : list) {
-      px.push_back(q.x * unit);
-      py.push_back(q.y * unit);
-    }
-    worst = std::max(worst, MaxError(c[i], px, py));
-  }
+  for (auto _ : state) segments = FlattenOurs(p, k, list);
+  const ErrorCheck check = CheckOurs(p, k, tol, list);
   state.counters["cubics/s"] =
       benchmark::Counter(double(kCubics) * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["segments/cubic"] = double(segments) / kCubics;
-  state.counters["x_minimum"] = double(segments) / minimum;
-  state.counters["max_error_px"] = worst;
+  state.counters["x_minimum"] = double(segments) / Minimum(tol);
+  state.counters["max_error_px"] = check.worst;
+  state.counters["over_tolerance"] = check.over;
 }
 BENCHMARK(BM_FlattenCubic)
     ->ArgsProduct({{0, 1, 2}, {1, 3}})
@@ -161,36 +261,60 @@ BENCHMARK(BM_FlattenCubic)
 
 void BM_CairoFlatten(benchmark::State& state) {
   const double tol = kTolerances[state.range(0)];
-  const std::vector<Cubic>& c = Cubics();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(surface);
   cairo_set_tolerance(cr, tol);
   int64_t segments = 0;
-  for (auto _ : state) {
-    segments = 0;
-    for (int start = 0; start < kCubics; start += 1000) {
-      cairo_new_path(cr);
-      for (int i = start; i < start + 1000; ++i) {
-        cairo_move_to(cr, c[i].x[0], c[i].y[0]);
-        cairo_curve_to(cr, c[i].x[1], c[i].y[1], c[i].x[2], c[i].y[2], c[i].x[3], c[i].y[3]);
-      }
-      cairo_path_t* path = cairo_copy_path_flat(cr);
-      for (int k = 0; k < path->num_data; k += path->data[k].header.length) {
-        segments += path->data[k].header.type == CAIRO_PATH_LINE_TO;
-      }
-      cairo_path_destroy(path);
-    }
-  }
-  double minimum = 0;
-  for (int i = 0; i < kCubics; ++i) minimum += MinimumSegments(c[i], tol);
+  for (auto _ : state) segments = FlattenCairo(cr, tol, nullptr);
+  ErrorCheck check;
+  FlattenCairo(cr, tol, &check);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   state.counters["cubics/s"] =
       benchmark::Counter(double(kCubics) * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["segments/cubic"] = double(segments) / kCubics;
-  state.counters["x_minimum"] = double(segments) / minimum;
+  state.counters["x_minimum"] = double(segments) / Minimum(tol);
+  state.counters["max_error_px"] = check.worst;
+  state.counters["over_tolerance"] = check.over;
 }
 BENCHMARK(BM_CairoFlatten)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Ours at 3 units per tolerance and cairo, 9 alternating rounds at each tolerance.
+void BM_FlattenAgainstCairo(benchmark::State& state) {
+  const double tol = kTolerances[state.range(0)];
+  constexpr int k = 3;
+  const std::vector<PointL> p = Scaled(tol, k);
+  PointList list;
+  if (!CPointList::Reserve(list, 4096)) {
+    state.SkipWithError("no memory");
+    return;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_tolerance(cr, tol);
+  const ErrorCheck ours = CheckOurs(p, k, tol, list);
+  ErrorCheck theirs;
+  FlattenCairo(cr, tol, &theirs);
+  bench::CAlternation rounds;
+  for (auto _ : state)
+    rounds.Round([&] { FlattenOurs(p, k, list); }, [&] { FlattenCairo(cr, tol, nullptr); });
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  state.counters["ours_ms"] = rounds.MedianA() * 1e3;
+  state.counters["cairo_ms"] = rounds.MedianB() * 1e3;
+  state.counters["cairo_single_pass_ms"] = rounds.MedianB() * 1e3 / 2;
+  state.counters["ratio"] = rounds.WallRatio() * 2;
+  state.counters["cpu_ratio"] = rounds.CpuRatio() * 2;
+  state.counters["max_error_px"] = ours.worst;
+  state.counters["over_tolerance"] = ours.over;
+  state.counters["cairo_max_error_px"] = theirs.worst;
+  state.counters["cairo_over_tolerance"] = theirs.over;
+}
+BENCHMARK(BM_FlattenAgainstCairo)
+    ->DenseRange(0, 2)
+    ->ArgName("tol")
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
