@@ -283,7 +283,7 @@ struct ScanTables {
   std::vector<ScanEdge> edges;
   std::vector<ScanActive> active;
   std::vector<Span> spans;
-  std::vector<DevPoint> points;           // every polygon's points, one after another
+  std::vector<DevPoint> points;                     // every polygon's points, one after another
   std::vector<size_t> ends;                         // where each polygon's points end
   std::vector<std::span<const DevPoint>> polygons;  // views into points
 };
@@ -473,8 +473,7 @@ class ClipPainter {
     }
   };
   DirectStore Direct() const {
-    return DirectStore{m_surface->Row(0), ptrdiff_t(m_surface->Stride()), m_orgX, m_orgY,
-                       m_color};
+    return DirectStore{m_surface->Row(0), ptrdiff_t(m_surface->Stride()), m_orgX, m_orgY, m_color};
   }
 
  private:

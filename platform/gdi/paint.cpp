@@ -418,7 +418,9 @@ namespace {
 // machine (its widest stores, string instructions on long runs).
 static_assert(sizeof(wchar_t) == sizeof(uint32_t));
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
-inline void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+inline void Store4(uint32_t* p, Pixels4 v) {
+  std::memcpy(p, &v, sizeof v);
+}
 constexpr size_t kLibraryFillRun = 64;
 
 inline void Fill32(uint32_t* p, size_t n, uint32_t v) {
@@ -865,8 +867,7 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
   // Spans lie within the vertices' columns and rows, their last pixel and row short of the
   // right and bottom ones.
   ClipPainter painter(dc, paint);
-  if (!painter.Holds(left, top, std::max(left, right - 1), std::max(top, bottom - 1)))
-    return false;
+  if (!painter.Holds(left, top, std::max(left, right - 1), std::max(top, bottom - 1))) return false;
   t.edges.clear();
   for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
   // The row address from locals: stores through the pixels could otherwise alias the

@@ -783,7 +783,8 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int16_t* counts, int polygons) t
   int k = 0;
   for (int i = 0; i < np; ++i) {
     if (bezier) {
-      std::vector<DevPoint> curve = FlattenBezierPoints(DevicePoints(*dc, pts + k, counts[i]), true);
+      std::vector<DevPoint> curve =
+          FlattenBezierPoints(DevicePoints(*dc, pts + k, counts[i]), true);
       scan.points.insert(scan.points.end(), curve.begin(), curve.end());
     } else {
       for (int j = 0; j < counts[i]; ++j) {
