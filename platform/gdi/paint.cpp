@@ -7,6 +7,10 @@
 #include <cstring>
 #include <cwchar>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/internal.h"
 
 namespace platform::gdi {
@@ -461,6 +465,43 @@ inline void Fill32(uint32_t* p, size_t n, uint32_t v) {
   std::wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(v), n);
 }
 
+// Fills larger than the processor's last cache are stored past the cache: the stores
+// then need no read of the line they replace, and the whole fill could not have stayed
+// in the cache anyway. Fills that fit the cache are the other way round (measured 2 to
+// 10 times slower streamed when the lines are in the cache), so only fills whose box
+// passes the 32 MiB of this machine kind's last cache stream, and only their long runs.
+// (The C library's cache size on a virtual machine is the host's total, 384 MiB here.)
+// String stores (rep stos) were measured too: no faster than the library fill going to
+// memory, and several times slower in the cache (17 against 3 ns for 64 pixels).
+constexpr uint64_t kStreamFillBytes = uint64_t{32} << 20;
+constexpr size_t kStreamRun = 256;
+
+#if defined(__SSE2__)
+inline void StreamFill32(uint32_t* p, size_t n, uint32_t v) {
+  while (n && (reinterpret_cast<uintptr_t>(p) & 15)) {
+    *p++ = v;
+    --n;
+  }
+  const __m128i q = _mm_set1_epi32(int32_t(v));
+  for (; n >= 16; n -= 16, p += 16) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p), q);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p + 4), q);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), q);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p + 12), q);
+  }
+  for (; n; --n) *p++ = v;
+}
+// Streamed stores are ordered with later ones only after a fence.
+inline void StreamFence() {
+  _mm_sfence();
+}
+#else
+inline void StreamFill32(uint32_t* p, size_t n, uint32_t v) {
+  Fill32(p, n, v);
+}
+inline void StreamFence() {}
+#endif
+
 }  // namespace
 
 namespace {
@@ -873,6 +914,17 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
   // The row address from locals: stores through the pixels could otherwise alias the
   // painter's fields and reload them for every span.
   const ClipPainter::DirectStore store = painter.Direct();
+  const uint64_t bytes = uint64_t(int64_t{right} - left) * uint64_t(int64_t{bottom} - top) * 4;
+  if (bytes >= kStreamFillBytes) {
+    ScanEdges(t, winding, INT32_MIN, INT32_MAX, [store](int32_t y, int32_t a, int32_t b) {
+      if (size_t(b - a) >= kStreamRun)
+        StreamFill32(store.Row(y) + a, size_t(b - a), store.color);
+      else
+        Fill32(store.Row(y) + a, size_t(b - a), store.color);
+    });
+    StreamFence();
+    return true;
+  }
   ScanEdges(t, winding, INT32_MIN, INT32_MAX, [store](int32_t y, int32_t a, int32_t b) {
     Fill32(store.Row(y) + a, size_t(b - a), store.color);
   });
