@@ -2,6 +2,11 @@
 // BitBlt SRCCOPY and StretchDIBits, each beside memset/memcpy of the same bytes
 // and, for the fills, cairo filling the same polygons without antialiasing.
 // Bytes are those of the pixels written.
+//
+// BM_FillAgainstMemset fills a large polygon (argument 0: the 64-sided one; 1: the whole
+// surface) round by round beside a memset of exactly the runs it covers, row by row, and beside
+// one memset of the same byte count; run_ratio and block_ratio are medians of the rounds' ratios
+// (wall time; cpu_ in processor time).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -9,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_timing.h"
 #include "platform/surface.h"
 #include "win/windows.h"
 
@@ -87,6 +93,81 @@ void BM_CairoPolygonFill(benchmark::State& state) {
   cairo_surface_destroy(s);
 }
 BENCHMARK(BM_CairoPolygonFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The 64-sided polygon, or the whole surface as a polygon.
+std::vector<POINT> LargeShape(int which) {
+  if (which == 0) return Shape(false);
+  return {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+}
+
+struct Run {
+  int32_t y, x0, x1;
+};
+
+// The runs a fill covers: the changed pixels of each row, found on a cleared surface.
+std::vector<Run> CoveredRuns(Target& t, const std::vector<POINT>& pts) {
+  PatBlt(t.dc, 0, 0, kW, kH, BLACKNESS);
+  Polygon(t.dc, pts.data(), int(pts.size()));
+  const platform::Surface& s = *platform::SurfaceOfDC(t.dc);
+  std::vector<Run> runs;
+  for (int32_t y = 0; y < kH; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(s.Row(y));
+    for (int32_t x = 0; x < kW;) {
+      if (!(row[x] & 0xFFFFFF)) {
+        ++x;
+        continue;
+      }
+      const int32_t start = x;
+      while (x < kW && (row[x] & 0xFFFFFF)) ++x;
+      runs.push_back(Run{y, start, x});
+    }
+  }
+  return runs;
+}
+
+void BM_FillAgainstMemset(benchmark::State& state) {
+  Target t;
+  const std::vector<POINT> pts = LargeShape(int(state.range(0)));
+  HBRUSH b = CreateSolidBrush(RGB(10, 200, 30));
+  SelectObject(t.dc, b);
+  SelectObject(t.dc, GetStockObject(NULL_PEN));
+  SetPolyFillMode(t.dc, WINDING);
+  const std::vector<Run> runs = CoveredRuns(t, pts);
+  int64_t pixels = 0;
+  for (const Run& r : runs) pixels += r.x1 - r.x0;
+  std::vector<uint32_t> target(size_t(kW) * kH), block(static_cast<size_t>(pixels));
+  bench::CAlternation againstRuns, againstBlock;
+  int value = 1;
+  const auto ours = [&] {
+    Polygon(t.dc, pts.data(), int(pts.size()));
+    benchmark::ClobberMemory();
+  };
+  const auto memsetRuns = [&] {
+    for (const Run& r : runs)
+      std::memset(&target[size_t(r.y) * kW + size_t(r.x0)], value, size_t(r.x1 - r.x0) * 4);
+    ++value;
+    benchmark::ClobberMemory();
+  };
+  const auto memsetBlock = [&] {
+    std::memset(block.data(), value++, block.size() * 4);
+    benchmark::ClobberMemory();
+  };
+  for (auto _ : state) {
+    againstRuns.Round(ours, memsetRuns);
+    againstBlock.Round(ours, memsetBlock);
+  }
+  state.counters["ours_ms"] = againstRuns.MedianA() * 1e3;
+  state.counters["runs_ms"] = againstRuns.MedianB() * 1e3;
+  state.counters["block_ms"] = againstBlock.MedianB() * 1e3;
+  state.counters["run_ratio"] = againstRuns.WallRatio();
+  state.counters["block_ratio"] = againstBlock.WallRatio();
+  state.counters["cpu_run_ratio"] = againstRuns.CpuRatio();
+  state.counters["cpu_block_ratio"] = againstBlock.CpuRatio();
+  state.counters["MB"] = double(pixels) * 4 / 1e6;
+  SelectObject(t.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(b);
+}
+BENCHMARK(BM_FillAgainstMemset)->Arg(0)->Arg(1)->Iterations(41)->Unit(benchmark::kMillisecond);
 
 void BM_Memset(benchmark::State& state) {
   std::vector<uint8_t> buf(size_t(kW) * kH * 4);
