@@ -1,5 +1,11 @@
 // Curve stepping and arc conversion beside cairo's flattening of the same curves. Counters:
 // segments per second and segments per curve; compare the cairo_ rows with ours.
+//
+// BM_StepCubicAgainstCairo sets cairo's tolerance so that cairo makes as many segments as our
+// stepping (argument 0) or strays as far from the curves at most (argument 1), found by
+// bisection, then times both round by round: ratio is ours over cairo's cairo_copy_path_flat
+// (which flattens every curve twice, to count and to write), single_pass_ratio ours over half
+// of it; the largest errors and segments per curve of both sides are reported.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -8,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_polyline.h"
+#include "bench_timing.h"
 #include "geometry/beziers.h"
 #include "geometry/steppers.h"
 
@@ -77,6 +85,120 @@ void BM_CairoFlattenCubics(benchmark::State& state) {
   state.counters["segments/curve"] = double(segments) / (double(state.iterations()) * kCurves);
 }
 BENCHMARK(BM_CairoFlattenCubics);
+
+int16_t Collect(void* user, int32_t x, int32_t y) {
+  static_cast<std::vector<PointL>*>(user)->push_back(PointL{x, y});
+  return 1;
+}
+
+struct Flattened {
+  int64_t segments = 0;
+  double worst = 0;
+};
+
+// Our stepping of every curve, with its largest error.
+Flattened OurStepping(const std::vector<PointL>& p) {
+  Flattened f;
+  std::vector<PointL> out;
+  std::vector<double> px, py;
+  for (int i = 0; i < kCurves; ++i) {
+    out.clear();
+    StepCubicBezier(&Collect, &out, &p[4 * i]);
+    f.segments += int64_t(out.size()) - 1;
+    px.clear();
+    py.clear();
+    for (const PointL& q : out) {
+      px.push_back(q.x);
+      py.push_back(q.y);
+    }
+    const bench::Cubic c{{double(p[4 * i].x), double(p[4 * i + 1].x), double(p[4 * i + 2].x),
+                          double(p[4 * i + 3].x)},
+                         {double(p[4 * i].y), double(p[4 * i + 1].y), double(p[4 * i + 2].y),
+                          double(p[4 * i + 3].y)}};
+    f.worst = std::max(f.worst, bench::MaxError(c, px, py, 0));
+  }
+  return f;
+}
+
+// cairo's flattening of every curve at its tolerance; with measure, its largest error too.
+Flattened CairoFlattening(cairo_t* cr, const std::vector<PointL>& p, bool measure) {
+  Flattened f;
+  cairo_new_path(cr);
+  for (int i = 0; i < kCurves; ++i) {
+    const PointL* c = &p[4 * i];
+    cairo_move_to(cr, c[0].x, c[0].y);
+    cairo_curve_to(cr, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y);
+  }
+  cairo_path_t* path = cairo_copy_path_flat(cr);
+  std::vector<double> px, py;
+  int curve = -1;
+  auto finish = [&] {
+    if (!measure || curve < 0) return;
+    const PointL* q = &p[4 * curve];
+    const bench::Cubic c{{double(q[0].x), double(q[1].x), double(q[2].x), double(q[3].x)},
+                         {double(q[0].y), double(q[1].y), double(q[2].y), double(q[3].y)}};
+    f.worst = std::max(f.worst, bench::MaxError(c, px, py, 0));
+  };
+  for (int k = 0; k < path->num_data; k += path->data[k].header.length) {
+    const cairo_path_data_t* d = &path->data[k];
+    if (d->header.type == CAIRO_PATH_MOVE_TO) {
+      finish();
+      ++curve;
+      px.clear();
+      py.clear();
+    }
+    if (d->header.type == CAIRO_PATH_LINE_TO) ++f.segments;
+    if (d->header.type == CAIRO_PATH_MOVE_TO || d->header.type == CAIRO_PATH_LINE_TO) {
+      px.push_back(d[1].point.x);
+      py.push_back(d[1].point.y);
+    }
+  }
+  finish();
+  cairo_path_destroy(path);
+  return f;
+}
+
+void BM_StepCubicAgainstCairo(benchmark::State& state) {
+  const std::vector<PointL> p = Cubics();
+  const Flattened ours = OurStepping(p);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  // Both measures fall as the tolerance falls: bisect its logarithm.
+  const bool equalSize = state.range(0) == 0;
+  double lo = 1e-4, hi = 100;
+  for (int step = 0; step < 40; ++step) {
+    const double mid = std::sqrt(lo * hi);
+    cairo_set_tolerance(cr, mid);
+    const Flattened f = CairoFlattening(cr, p, !equalSize);
+    const bool tooFine = equalSize ? f.segments > ours.segments : f.worst < ours.worst;
+    (tooFine ? lo : hi) = mid;
+  }
+  cairo_set_tolerance(cr, hi);
+  const Flattened theirs = CairoFlattening(cr, p, true);
+  int64_t points = 0;
+  bench::CAlternation rounds;
+  for (auto _ : state) {
+    rounds.Round(
+        [&] {
+          for (int i = 0; i < kCurves; ++i) StepCubicBezier(&Count, &points, &p[4 * i]);
+        },
+        [&] { CairoFlattening(cr, p, false); });
+  }
+  benchmark::DoNotOptimize(points);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  state.counters["ours_us"] = rounds.MedianA() * 1e6;
+  state.counters["cairo_us"] = rounds.MedianB() * 1e6;
+  state.counters["ratio"] = rounds.WallRatio();
+  state.counters["single_pass_ratio"] = rounds.WallRatio() * 2;
+  state.counters["cpu_ratio"] = rounds.CpuRatio();
+  state.counters["cairo_tolerance"] = hi;
+  state.counters["segments/curve"] = double(ours.segments) / kCurves;
+  state.counters["cairo_segments/curve"] = double(theirs.segments) / kCurves;
+  state.counters["largest_error"] = ours.worst;
+  state.counters["cairo_largest_error"] = theirs.worst;
+}
+BENCHMARK(BM_StepCubicAgainstCairo)->Arg(0)->Arg(1)->Iterations(41);
 
 // Arcs of a 1000-unit circle with fixed pseudo-random ends.
 std::vector<PointL> ArcEnds() {
