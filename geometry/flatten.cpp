@@ -155,45 +155,76 @@ inline Lanes PairFlatness(const SmallCubic& a, const SmallCubic& b) {
   return __builtin_shufflevector(f, f, 0, 2, 0, 2);
 }
 
-bool ScaledStepLoop(PointList& list, const ScaledPoint* cubic, int64_t tolerance) {
-  SmallCubic stack[kScaledDepth + 1];
+// The halves still to do, the last on top: each with its depth and its flatness.
+struct HalfStack {
+  SmallCubic cubic[kScaledDepth + 1];
   int32_t depth[kScaledDepth + 1];
   int32_t flatness[kScaledDepth + 1];
   bool flat[kScaledDepth + 1];  // ScaledFlatStep's test: no inflection test any more
+};
+
+// Splits the half on top: the first half goes above it, to be done next; the second stays.
+inline void SplitTop(HalfStack& s, int top, bool flat) {
+  SplitSmall(s.cubic[top], s.cubic[top + 1]);
+  const Lanes f = PairFlatness(s.cubic[top + 1], s.cubic[top]);
+  s.flatness[top + 1] = f[0];
+  s.flatness[top] = f[1];
+  s.depth[top + 1] = s.depth[top] = s.depth[top] - 1;
+  s.flat[top + 1] = s.flat[top] = flat;
+}
+
+inline PointL EndOf(const SmallCubic& c) {
+  return PointL{(c.q[2] + 8192) >> 14, (c.q[3] + 8192) >> 14};
+}
+
+// ScaledFlatStep of the half at base, to its end: every half below it is flat too.
+inline bool FlatHalves(PointList& list, HalfStack& s, int base, int32_t tol) {
+  for (int top = base; top >= base;) {
+    if (s.depth[top] <= 1 || s.flatness[top] <= tol) {
+      if (!AppendMergedInline(list, EndOf(s.cubic[top]))) return false;
+      --top;
+      continue;
+    }
+    SplitTop(s, top, true);
+    ++top;
+  }
+  return true;
+}
+
+bool ScaledStepLoop(PointList& list, const ScaledPoint* cubic, int64_t tolerance) {
+  HalfStack s;
   // Flatness is below 2^31, so a tolerance past 32 bits passes or fails every curve alike.
   const int32_t tol = int32_t(std::clamp<int64_t>(tolerance, INT32_MIN, INT32_MAX));
   int top = 0;
-  stack[0].p =
+  s.cubic[0].p =
       Lanes{int32_t(cubic[0].x), int32_t(cubic[0].y), int32_t(cubic[1].x), int32_t(cubic[1].y)};
-  stack[0].q =
+  s.cubic[0].q =
       Lanes{int32_t(cubic[2].x), int32_t(cubic[2].y), int32_t(cubic[3].x), int32_t(cubic[3].y)};
-  depth[0] = kScaledDepth;
-  flatness[0] = int32_t(SmallFlatness(stack[0]));
-  flat[0] = false;
+  s.depth[0] = kScaledDepth;
+  s.flatness[0] = int32_t(SmallFlatness(s.cubic[0]));
+  s.flat[0] = false;
   while (top >= 0) {
-    SmallCubic& h = stack[top];
-    bool done = depth[top] <= 1;
+    if (s.flat[top]) {
+      if (!FlatHalves(list, s, top, tol)) return false;
+      --top;
+      continue;
+    }
+    const SmallCubic& h = s.cubic[top];
+    bool done = s.depth[top] <= 1;
     bool flatHalves = true;
-    if (!done && !flat[top] && SmallHasInflection(h)) {
+    if (!done && SmallHasInflection(h)) {
       done = SmallDistance(h.p[2] - h.p[0], h.p[3] - h.p[1]) < tolerance &&
              SmallDistance(h.q[2] - h.q[0], h.q[3] - h.q[1]) < tolerance;
       flatHalves = false;
     } else if (!done) {
-      done = flatness[top] <= tol;
+      done = s.flatness[top] <= tol;
     }
     if (done) {
-      const PointL end{(h.q[2] + 8192) >> 14, (h.q[3] + 8192) >> 14};
-      if (!AppendMergedInline(list, end)) return false;
+      if (!AppendMergedInline(list, EndOf(h))) return false;
       --top;
       continue;
     }
-    // The first half goes on top, to be done next; the second stays beneath it.
-    SplitSmall(h, stack[top + 1]);
-    const Lanes f = PairFlatness(stack[top + 1], h);
-    flatness[top + 1] = f[0];
-    flatness[top] = f[1];
-    depth[top + 1] = depth[top] = depth[top] - 1;
-    flat[top + 1] = flat[top] = flatHalves;
+    SplitTop(s, top, flatHalves);
     ++top;
   }
   return true;
