@@ -1,8 +1,9 @@
 // The text of text symbols from a drawing's token stream: the first byte of the input picks
 // the stream's format version (bit 0: a 4.0 drawing), the rest is the data of one chunk.
 // Every text data object in it is read (the format records, runs, chains and the composed
-// image inside them); the texts read are written, read back and written again, and the two
-// writes must be the same bytes.
+// image inside them), and every object (text symbols of both classes, dimensions with their
+// measure labels, any other symbol); what was read is written, read back and written again,
+// and the two writes must be the same bytes.
 #include "text/textdata.h"
 
 #include <algorithm>
@@ -12,16 +13,21 @@
 #include <vector>
 
 #include "buildtools/fuzz/fuzzkit.h"
+#include "document/dimension.h"
+#include "document/objectstream.h"
 #include "document/rectshape.h"
+#include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
 #include "graphics/interiorfill.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
+#include "text/textsymbolstream.h"
 #include "win/windows.h"
 
 namespace {
 
+using document::CSymbol;
 using document::CTextBlock;
 using foundation::SharedRef;
 using nativefile::CDrawingStream;
@@ -68,8 +74,14 @@ std::string BytesOf(HGLOBAL h) {
   return bytes;
 }
 
-// The text data objects of the form's chunk "test"; false when one could not be read.
-bool ReadTexts(const std::string& form, std::vector<SharedRef<CTextBlock>>& texts) {
+struct Items {
+  std::vector<SharedRef<CTextBlock>> texts;
+  std::vector<SharedRef<CSymbol>> symbols;
+};
+
+// The text data objects and objects of the form's chunk "test"; false when one could not be
+// read.
+bool ReadItems(const std::string& form, Items& items) {
   HGLOBAL block = BlockOf(form);
   if (!block) return false;
   bool ok = true;
@@ -81,13 +93,17 @@ bool ReadTexts(const std::string& form, std::vector<SharedRef<CTextBlock>>& text
       if (stream.DescendChunk(isList, id) == 1) {
         uint32_t token;
         while (ok && nativefile::ReadToken(stream, token)) {
-          if (token != text::TOKEN_TEXT_DATA) {
+          if (token == text::TOKEN_TEXT_DATA) {
+            SharedRef<CTextBlock> read;
+            ok = text::ReadTextData(stream, read) != 0;
+            if (ok && read) items.texts.push_back(read);
+          } else if (token == nativefile::TOKEN_OBJECT) {
+            SharedRef<CSymbol> read;
+            ok = document::ReadObject(stream, read) != 0;
+            if (ok && read) items.symbols.push_back(read);
+          } else {
             nativefile::SkipToEndToken(stream, token);
-            continue;
           }
-          SharedRef<CTextBlock> read;
-          ok = text::ReadTextData(stream, read) != 0;
-          if (ok && read) texts.push_back(read);
         }
       }
       stream.Close(0, nullptr);
@@ -97,13 +113,14 @@ bool ReadTexts(const std::string& form, std::vector<SharedRef<CTextBlock>>& text
   return ok;
 }
 
-std::string WriteTexts(uint16_t version, const std::vector<SharedRef<CTextBlock>>& texts) {
+std::string WriteItems(uint16_t version, const Items& items) {
   CDrawingStream stream(uint16_t(nativefile::BLOCKMETHOD_STORED), nativefile::STREAMFLAG_MEMORY_ARG,
                         nullptr, 0, version);
   if (!stream.OpenForWrite(nullptr)) return {};
   uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
   bool ok = stream.DescendChunk(isList, id) == 1;
-  for (const auto& t : texts) ok = ok && text::WriteTextData(stream, *t);
+  for (const auto& t : items.texts) ok = ok && text::WriteTextData(stream, *t);
+  for (const auto& y : items.symbols) ok = ok && y->Write(stream);
   ok = ok && stream.AscendChunk(0) == 1;
   HGLOBAL h = 0;
   ok = stream.Close(1, &h) == 1 && ok;
@@ -119,18 +136,20 @@ uint16_t VersionOf(const uint8_t* data, size_t size) {
 void Run(const uint8_t* data, size_t size) {
   std::unique_ptr<foundation::TaskRegistry> registry;
   foundation::CreateTaskRegistry(registry);
+  document::RegisterSymbolStreamHandlers();
+  text::RegisterTextStreamClasses();
   {
     const uint16_t version = VersionOf(data, size);
     const std::string chunk =
         size ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
-    std::vector<SharedRef<CTextBlock>> texts;
-    (void)ReadTexts(FormOf(version, chunk), texts);
-    const std::string once = WriteTexts(version, texts);
+    Items items;
+    (void)ReadItems(FormOf(version, chunk), items);
+    const std::string once = WriteItems(version, items);
     if (!once.empty()) {
-      std::vector<SharedRef<CTextBlock>> again;
-      FUZZ_CHECK(ReadTexts(once, again));
-      FUZZ_CHECK(again.size() == texts.size());
-      FUZZ_CHECK(WriteTexts(version, again) == once);
+      Items again;
+      FUZZ_CHECK(ReadItems(once, again));
+      FUZZ_CHECK(again.texts.size() == items.texts.size());
+      FUZZ_CHECK(WriteItems(version, again) == once);
     }
   }
   foundation::DestroyTaskRegistry(registry);
@@ -156,7 +175,10 @@ std::string ChunkData(const std::string& file) {
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
-  std::vector<SharedRef<CTextBlock>> texts;
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  Items items;
+  std::vector<SharedRef<CTextBlock>>& texts = items.texts;
   auto* plain = foundation::TryNewShared<text::CStoredTextBlock>();
   if (!plain) return;
   plain->text = "Plain text";
@@ -194,12 +216,27 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     composed->image = {1, 2, 3, 4};
     texts.emplace_back(composed);
   }
+  // A text symbol of each class, and a dimension whose text is a measure label.
+  auto* label = foundation::TryNewShared<text::CMeasureLabel>();
+  if (!label) return;
+  label->SetValueText("5.00 in");
+  label->prefix = "W ";
+  label->SetBlock(const_cast<CTextBlock*>(texts[0].Get()));
+  items.symbols.emplace_back(foundation::TryNewShared<document::CDimensionSymbol>(
+      document::DIMKIND_ALIGNED, label, geometry::PointL{0, 0}, geometry::PointL{9000, 4000},
+      geometry::PointL{4500, 2500}, int16_t{0}, int16_t{0}, int16_t{0}, int16_t{0}, true));
+  for (uint32_t code : {document::CLASSCODE_TEXT_SYMBOL, document::CLASSCODE_TEXT_SYMBOL_VARIANT}) {
+    items.symbols.emplace_back(foundation::TryNewShared<text::CStoredTextSymbol>(
+        const_cast<CTextBlock*>(texts[2].Get()), code));
+  }
   for (uint16_t version : {nativefile::FORMAT_VERSION_41, nativefile::FORMAT_VERSION_40}) {
-    const std::string data = ChunkData(WriteTexts(version, texts));
+    const std::string data = ChunkData(WriteItems(version, items));
     const char first = version == nativefile::FORMAT_VERSION_40 ? '\1' : '\0';
     seeds.push_back({version == nativefile::FORMAT_VERSION_40 ? "every-form-40" : "every-form",
                      std::string(1, first) + data});
   }
+  items = Items();
+  foundation::DestroyTaskRegistry(registry);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

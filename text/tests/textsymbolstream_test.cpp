@@ -1,0 +1,174 @@
+#include "text/textsymbolstream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "document/dimension.h"
+#include "document/objectstream.h"
+#include "document/symbolstream.h"
+#include "foundation/unitformat.h"
+#include "foundation/units.h"
+#include "nativefile/stream/tokens.h"
+#include "text/textdata.h"
+#include "textengine/tests/formatfixture.h"
+
+namespace text {
+namespace {
+
+using namespace textengine::test;
+using document::CSymbol;
+using document::CTextBlock;
+
+class TextSymbolStreamTest : public TextStreamTest {
+ protected:
+  void SetUp() override {
+    TextStreamTest::SetUp();
+    document::RegisterSymbolStreamHandlers();
+    RegisterTextStreamClasses();
+  }
+};
+
+CTextBlock* PlainBlock(const std::string& chars) {
+  auto* block = foundation::TryNewShared<CStoredTextBlock>();
+  block->text = chars;
+  block->alignment = 2;
+  return block;
+}
+
+// The object read back from the bytes (0xC0000050 first).
+SharedRef<CSymbol> ReadObjectBack(const std::string& bytes) {
+  SharedRef<CSymbol> symbol;
+  EXPECT_TRUE(ReadBody(bytes, [&](CDrawingStream& s) { return document::ReadObject(s, symbol); }));
+  return symbol;
+}
+
+TEST_F(TextSymbolStreamTest, BothClassesRoundTripWithTheirText) {
+  for (uint32_t code : {document::CLASSCODE_TEXT_SYMBOL, document::CLASSCODE_TEXT_SYMBOL_VARIANT}) {
+    SCOPED_TRACE(code);
+    CStoredTextSymbol symbol(PlainBlock("Label"), code);
+    geometry::TransformRecord move;
+    move.matrix.dx = 250;
+    symbol.SetTransform(move);
+    const std::string bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(symbol.Write(s)); });
+    EXPECT_EQ(bytes.substr(0, 12), Le32(nativefile::TOKEN_OBJECT) + Le32(0) + Le32(code));
+    EXPECT_EQ(bytes.substr(12, 4), Le32(document::TOKEN_SYMBOL_BODY));
+    EXPECT_NE(bytes.find(Record(RECORD_PLAIN_TEXT, std::string("Label\0", 6))), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), Le32(code + 1) + Le32(nativefile::TOKEN_OBJECT_END));
+
+    const SharedRef<CSymbol> read = ReadObjectBack(bytes);
+    const auto* text = dynamic_cast<const CStoredTextSymbol*>(read.Get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->ClassCode(), code);
+    EXPECT_EQ(text->GetTransform().matrix.dx, 250);
+    const auto* block = dynamic_cast<const CStoredTextBlock*>(text->Block());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->text, "Label");
+    EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(text->Write(s)); }), bytes);
+  }
+}
+
+TEST_F(TextSymbolStreamTest, TwoSymbolsSharingATextWriteItOnce) {
+  SharedRef<CTextBlock> shared(PlainBlock("Shared"));
+  CStoredTextSymbol first(const_cast<CTextBlock*>(shared.Get()));
+  CStoredTextSymbol second(const_cast<CTextBlock*>(shared.Get()));
+  shared.Release();
+  const std::string bytes = Written([&](CDrawingStream& s) {
+    EXPECT_TRUE(first.Write(s));
+    EXPECT_TRUE(second.Write(s));
+  });
+  const std::string text = Record(RECORD_PLAIN_TEXT, std::string("Shared\0", 7));
+  const size_t once = bytes.find(text);
+  ASSERT_NE(once, std::string::npos);
+  EXPECT_EQ(bytes.find(text, once + 1), std::string::npos);
+
+  ReadStream in(Form(0x200, Chunk("test", Block(1, bytes))));
+  SharedRef<CSymbol> a, b;
+  uint32_t token;
+  ASSERT_TRUE(nativefile::ReadToken(*in, token) && document::ReadObject(*in, a));
+  ASSERT_TRUE(nativefile::ReadToken(*in, token) && document::ReadObject(*in, b));
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(document::GetSymbolTextBlock(a.Get()), nullptr);
+  EXPECT_EQ(document::GetSymbolTextBlock(a.Get()), document::GetSymbolTextBlock(b.Get()));
+}
+
+TEST_F(TextSymbolStreamTest, ASixCharacterLabelValueIsFourteenBytes) {
+  CMeasureLabel label;
+  label.SetValueText("12.5in");
+  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(WriteMeasureLabelValue(label, s)); }),
+            Le32(176) + Le32(6) + "12.5in");
+
+  // A value with its unit is formatted when it is written.
+  foundation::UnitDef inches;
+  ASSERT_TRUE(foundation::LoadUnitDef(foundation::UNIT_INCHES, inches));
+  label.SetValue(1270 * 100, inches);
+  std::string formatted;
+  foundation::FormatMeasurement(formatted, 1270 * 100, false, inches);
+  EXPECT_EQ(label.FormatValue(), formatted);
+  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(WriteMeasureLabelValue(label, s)); }),
+            Le32(176) + Le32(uint32_t(formatted.size())) + formatted);
+}
+
+TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
+  SharedRef<CSymbol> made;
+  const auto factory = foundation::LookupTaskHandlerAs<document::DimensionTextFactory>(
+      document::kDimensionTextFactoryKey);
+  ASSERT_NE(factory, nullptr);
+  ASSERT_TRUE(factory(made));
+  auto* label = dynamic_cast<CMeasureLabel*>(const_cast<CSymbol*>(made.Get()));
+  ASSERT_NE(label, nullptr);
+  label->SetValueText("42 mm");
+  label->prefix = "L=";
+  label->suffix = " max";
+  label->SetBlock(PlainBlock("L=42 mm max"));
+  const std::string bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(label->Write(s)); });
+  const std::string head = Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(5) + "42 mm" + Le32(2) +
+                           "L=" + Le32(4) + " max" + Le32(TOKEN_MEASURE_LABEL_END) +
+                           Le32(nativefile::TOKEN_OBJECT);
+  EXPECT_EQ(bytes.substr(0, head.size()), head);
+
+  // Read as the dimension reader does: the label reads its whole form itself.
+  CMeasureLabel back;
+  ReadStream in(Form(0x200, Chunk("test", Block(1, bytes + Le32(kAfter) + Le32(kAfter + 1)))));
+  ASSERT_TRUE(back.Read(*in));
+  uint32_t token;
+  ASSERT_TRUE(nativefile::ReadToken(*in, token));
+  EXPECT_EQ(token, kAfter);
+  EXPECT_EQ(back.FormatValue(), "42 mm");
+  EXPECT_EQ(back.prefix, "L=");
+  EXPECT_EQ(back.suffix, " max");
+  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(back.Write(s)); }), bytes);
+
+  // Out of order, or cut short, the label fails.
+  for (const std::string& broken :
+       {bytes.substr(0, 4) + Le32(177) + bytes.substr(8), bytes.substr(0, head.size() - 8)}) {
+    CMeasureLabel bad;
+    ReadStream damaged(Form(0x200, Chunk("test", Block(1, broken))));
+    EXPECT_FALSE(bad.Read(*damaged));
+  }
+}
+
+TEST_F(TextSymbolStreamTest, ADimensionKeepsItsLabelThroughTheStream) {
+  auto* label = foundation::TryNewShared<CMeasureLabel>();
+  label->SetValueText("5.00 in");
+  label->suffix = " typ";
+  label->SetBlock(PlainBlock("5.00 in typ"));
+  document::CDimensionSymbol dimension(document::DIMKIND_HORIZONTAL, label, {0, 0}, {12700, 0},
+                                       {6350, -500}, 0, 0, 0, 0, true);
+  const std::string bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(dimension.Write(s)); });
+  EXPECT_NE(bytes.find(Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(7) + "5.00 in"),
+            std::string::npos);
+  const SharedRef<CSymbol> back = ReadObjectBack(bytes);
+  const auto* read = dynamic_cast<const document::CDimensionSymbol*>(back.Get());
+  ASSERT_NE(read, nullptr);
+  const auto* readLabel = dynamic_cast<const CMeasureLabel*>(read->Text());
+  ASSERT_NE(readLabel, nullptr);
+  EXPECT_EQ(readLabel->FormatValue(), "5.00 in");
+  EXPECT_EQ(readLabel->suffix, " typ");
+  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(read->Write(s)); }), bytes);
+}
+
+}  // namespace
+}  // namespace text

@@ -1,0 +1,153 @@
+#include "text/textsymbolstream.h"
+
+#include <memory>
+
+#include "document/symbolframe.h"
+#include "document/symbolstream.h"
+#include "foundation/alloc.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+#include "text/textdata.h"
+
+namespace text {
+
+using document::CSymbol;
+using document::CTextBlock;
+using foundation::SharedRef;
+using nativefile::CDrawingStream;
+
+namespace {
+
+// A 32-bit length and the characters.
+int16_t WriteCountedText(CDrawingStream& stream, const std::string& text) {
+  if (text.size() > 0xFFFFFFFFu) return 0;
+  return nativefile::WriteU32(stream, uint32_t(text.size())) &&
+         (text.empty() || stream.Write(text.data(), uint32_t(text.size())));
+}
+
+int16_t ReadCountedText(CDrawingStream& stream, std::string& text) {
+  uint32_t length;
+  return nativefile::ReadU32(stream, length) && nativefile::ReadTextString(stream, length, text);
+}
+
+int16_t ExpectToken(CDrawingStream& stream, uint32_t expected) {
+  uint32_t token;
+  return nativefile::ReadToken(stream, token) && token == expected;
+}
+
+std::unique_ptr<CSymbol> MakeTextSymbol() {
+  return foundation::TryNew<CStoredTextSymbol>(nullptr, document::CLASSCODE_TEXT_SYMBOL);
+}
+
+std::unique_ptr<CSymbol> MakeAltTextSymbol() {
+  return foundation::TryNew<CStoredTextSymbol>(nullptr, document::CLASSCODE_TEXT_SYMBOL_VARIANT);
+}
+
+int16_t MakeMeasureLabel(SharedRef<CSymbol>& out) {
+  out.Set(foundation::TryNewShared<CMeasureLabel>());
+  return out ? 1 : 0;
+}
+
+}  // namespace
+
+CSymbol* CStoredTextSymbol::Copy() const {
+  std::unique_ptr<CStoredTextSymbol> copy(
+      static_cast<CStoredTextSymbol*>(document::CopySymbol(*this)));
+  if (!copy) return nullptr;
+  if (Block()) {
+    // A block belongs to one symbol: the copy gets its own.
+    auto* block = static_cast<CTextBlock*>(Block()->Clone());
+    if (!block) return nullptr;
+    copy->SetBlock(block);
+  }
+  return copy.release();
+}
+
+int16_t CStoredTextSymbol::Read(CDrawingStream& stream) {
+  const uint32_t classToken = ClassCode();
+  return document::ReadSymbolFrame(
+      stream, *this, [&](uint32_t token) { return token == classToken; },
+      nativefile::EndTokenOf(classToken),
+      [&](uint32_t token) -> int16_t {
+        if (token != TOKEN_TEXT_DATA) return -1;
+        SharedRef<CTextBlock> block;
+        if (!ReadTextData(stream, block)) return 0;
+        SetBlock(const_cast<CTextBlock*>(block.Get()));
+        return 1;
+      });
+}
+
+int16_t CStoredTextSymbol::Write(CDrawingStream& stream) const {
+  const uint32_t classToken = ClassCode();
+  return document::WriteSymbolFrame(stream, *this, classToken, nativefile::EndTokenOf(classToken),
+                                    [&]() -> int16_t {
+                                      return document::WriteSymbolBody(stream, *this) &&
+                                             (!Block() || WriteTextData(stream, *Block()));
+                                    });
+}
+
+CSymbol* CMeasureLabel::Copy() const {
+  std::unique_ptr<CMeasureLabel> copy(static_cast<CMeasureLabel*>(document::CopySymbol(*this)));
+  if (!copy) return nullptr;
+  if (Block()) {
+    auto* block = static_cast<CTextBlock*>(Block()->Clone());
+    if (!block) return nullptr;
+    copy->SetBlock(block);
+  }
+  return copy.release();
+}
+
+void CMeasureLabel::SetValue(int32_t value, const foundation::UnitDef& unit) {
+  m_hasValue = true;
+  m_value = value;
+  foundation::CopyUnitDef(m_unit, unit);
+  MarkModified();
+}
+
+void CMeasureLabel::SetValueText(const std::string& text) {
+  m_hasValue = false;
+  m_valueText = text;
+  MarkModified();
+}
+
+std::string CMeasureLabel::FormatValue() const {
+  if (!m_hasValue) return m_valueText;
+  std::string out;
+  foundation::FormatMeasurement(out, m_value, false, m_unit);
+  return out;
+}
+
+int16_t WriteMeasureLabelValue(const CMeasureLabel& label, CDrawingStream& stream) {
+  if (!nativefile::WriteU32(stream, RECORD_MEASURE_VALUE)) return 0;
+  return WriteCountedText(stream, label.FormatValue());
+}
+
+int16_t CMeasureLabel::Write(CDrawingStream& stream) const {
+  return nativefile::WriteToken(stream, TOKEN_MEASURE_LABEL) &&
+         WriteMeasureLabelValue(*this, stream) && WriteCountedText(stream, prefix) &&
+         WriteCountedText(stream, suffix) &&
+         nativefile::WriteToken(stream, TOKEN_MEASURE_LABEL_END) &&
+         CStoredTextSymbol::Write(stream);
+}
+
+int16_t CMeasureLabel::Read(CDrawingStream& stream) {
+  std::string value;
+  if (!ExpectToken(stream, TOKEN_MEASURE_LABEL) || !ExpectToken(stream, RECORD_MEASURE_VALUE) ||
+      !ReadCountedText(stream, value) || !ReadCountedText(stream, prefix) ||
+      !ReadCountedText(stream, suffix) || !ExpectToken(stream, TOKEN_MEASURE_LABEL_END) ||
+      !ExpectToken(stream, nativefile::TOKEN_OBJECT)) {
+    return 0;
+  }
+  m_hasValue = false;
+  m_valueText = std::move(value);
+  return CStoredTextSymbol::Read(stream);
+}
+
+void RegisterTextStreamClasses() {
+  document::RegisterSymbolClass(document::CLASSCODE_TEXT_SYMBOL, &MakeTextSymbol);
+  document::RegisterSymbolClass(document::CLASSCODE_TEXT_SYMBOL_VARIANT, &MakeAltTextSymbol);
+  foundation::RegisterHandlerAs(document::kDimensionTextFactoryKey, &MakeMeasureLabel);
+}
+
+}  // namespace text

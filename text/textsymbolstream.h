@@ -1,0 +1,79 @@
+// Text symbols in the drawing stream: the object frame of the two text symbol classes
+// (0x8000005E and 0x80000064), the default symbol body and the symbol's text data object;
+// and the measure label, the text symbol that a dimension holds, which stores its value,
+// prefix and suffix before its own frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "document/symbolclasses.h"
+#include "document/textsymbol.h"
+#include "foundation/unitformat.h"
+
+namespace nativefile {
+class CDrawingStream;
+}
+
+namespace text {
+
+enum : uint32_t {
+  TOKEN_MEASURE_LABEL = 0x800000B4,
+  TOKEN_MEASURE_LABEL_END = 0x800000B5,
+  RECORD_MEASURE_VALUE = 176,
+};
+
+// A text symbol whose text is kept as stored (text/textdata.h) until the text engine lays
+// it out.
+class CStoredTextSymbol : public document::CTextSymbol {
+ public:
+  explicit CStoredTextSymbol(document::CTextBlock* block = nullptr,
+                             uint32_t classCode = document::CLASSCODE_TEXT_SYMBOL)
+      : CTextSymbol(block, classCode) {}
+  CStoredTextSymbol(const CStoredTextSymbol&) = default;
+
+  [[nodiscard]] document::CSymbol* Copy() const override;
+  // From the reference value up to and including 0xC0000051.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  // The whole object frame; a symbol held twice is written in full once.
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+};
+
+// The dimension's text: the measured value with its unit, between a prefix and a suffix.
+// A label read from a file keeps the value text as stored until a value is set.
+class CMeasureLabel : public CStoredTextSymbol {
+ public:
+  CMeasureLabel() = default;
+  CMeasureLabel(const CMeasureLabel&) = default;
+
+  [[nodiscard]] document::CSymbol* Copy() const override;
+  // 0x800000B4, record 176, the prefix, the suffix, 0x800000B5, then the text symbol's
+  // frame from its 0xC0000050; anything else fails.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
+
+  void SetValue(int32_t value, const foundation::UnitDef& unit);
+  void SetValueText(const std::string& text);
+  // The value with its unit and the locale's decimal separator.
+  [[nodiscard]] std::string FormatValue() const;
+
+  std::string prefix;
+  std::string suffix;
+
+ private:
+  bool m_hasValue = false;
+  int32_t m_value = 0;
+  foundation::UnitDef m_unit;
+  std::string m_valueText;
+};
+
+// Record 176: its number, the length of the formatted value and its characters, without a
+// terminating zero. 1 when every write succeeded.
+[[nodiscard]] int16_t WriteMeasureLabelValue(const CMeasureLabel& label,
+                                             nativefile::CDrawingStream& stream);
+
+// Makes the text symbol classes and the dimension's text (the factory under (4, 31)) read
+// and write their stream forms: called once before drawings are read.
+void RegisterTextStreamClasses();
+
+}  // namespace text
