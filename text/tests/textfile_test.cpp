@@ -1,0 +1,144 @@
+// Drawings holding text symbols through the drawing file: both text classes in plain and
+// composed form, texts shared and chained, and a dimension whose text is a measure label,
+// in both format versions.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "document/dimension.h"
+#include "document/page.h"
+#include "document/sharedlist.h"
+#include "document/symbolstream.h"
+#include "nativefile/tests/filefixture.h"
+#include "text/textdata.h"
+#include "text/textsymbolstream.h"
+
+namespace text {
+namespace {
+
+using document::CSymbol;
+using document::CTextBlock;
+using foundation::SharedRef;
+
+class TextFileTest : public filetest::DrawingFileTest {
+ protected:
+  void SetUp() override {
+    DrawingFileTest::SetUp();
+    document::RegisterSymbolStreamHandlers();
+    RegisterTextStreamClasses();
+  }
+};
+
+CStoredTextBlock* Composed(const SharedRef<CTextChainCell>& chain, bool first) {
+  auto* block = foundation::TryNewShared<CStoredTextBlock>();
+  block->composed = true;
+  block->frame.present = true;
+  block->frame.bytes[3] = 7;
+  block->layout.present = textengine::TextLayoutRecord::HAS_LAYOUT;
+  block->layout.value1 = 2;
+  TextRunEntry run;
+  run.identity = 0x40;
+  block->runs.push_back(run);
+  block->chain = chain;
+  block->hasImage = first;
+  if (first) block->image = {9, 8, 7};
+  return block;
+}
+
+std::unique_ptr<document::CDrawing> TextDrawing(const std::string& name) {
+  auto drawing = std::make_unique<document::CDrawing>();
+  drawing->SetFileName(name);
+  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  auto part = std::make_unique<document::CPageListPart>();
+  part->Props().SetProperty(document::PROP_PAGELIST_ROLE, document::PAGELIST_PAGES);
+  auto page = std::make_unique<document::CPage>(0, 0, 0);
+  auto layer = std::make_unique<document::CLayer>();
+  document::SharedList<CSymbol>& symbols = layer->Symbols();
+
+  auto* plain = foundation::TryNewShared<CStoredTextBlock>();
+  plain->text = "Section A-A";
+  auto* first = foundation::TryNewShared<CStoredTextSymbol>(plain);
+  geometry::TransformRecord move;
+  move.matrix.dx = 5000;
+  first->SetTransform(move);
+  EXPECT_TRUE(symbols.InsertSharedInList(nullptr, first));
+  // The same text in a second symbol of the other class.
+  EXPECT_TRUE(symbols.InsertSharedInList(
+      nullptr,
+      foundation::TryNewShared<CStoredTextSymbol>(plain, document::CLASSCODE_TEXT_SYMBOL_VARIANT)));
+  SharedRef<CTextChainCell> chain(foundation::TryNewShared<CTextChainCell>());
+  chain.Mutable()->value = 2;
+  for (bool head : {true, false}) {
+    EXPECT_TRUE(symbols.InsertSharedInList(
+        nullptr, foundation::TryNewShared<CStoredTextSymbol>(Composed(chain, head))));
+  }
+  auto* label = foundation::TryNewShared<CMeasureLabel>();
+  label->SetValueText("2.50 in");
+  label->SetBlock(foundation::TryNewShared<CStoredTextBlock>());
+  EXPECT_TRUE(symbols.InsertSharedInList(
+      nullptr,
+      foundation::TryNewShared<document::CDimensionSymbol>(
+          document::DIMKIND_HORIZONTAL, label, geometry::PointL{0, 0}, geometry::PointL{6350, 0},
+          geometry::PointL{3175, -400}, int16_t{0}, int16_t{0}, int16_t{0}, int16_t{0}, true)));
+  EXPECT_TRUE(page->AppendLayer(std::move(layer)));
+  EXPECT_TRUE(part->AppendPage(std::move(page)));
+  EXPECT_TRUE(drawing->AppendPart(std::move(part)));
+  return drawing;
+}
+
+const document::SharedList<CSymbol>& FirstLayer(const document::CDrawing& drawing) {
+  const auto* pages = dynamic_cast<const document::CPageListPart*>(drawing.Parts()[0].get());
+  return pages->PageAt(0)->Layers()[0]->Symbols();
+}
+
+TEST_F(TextFileTest, TextSymbolsRoundTripThroughTheDrawingFile) {
+  const std::unique_ptr<document::CDrawing> drawing = TextDrawing("C:\\TEMP\\TEXT1.IK4");
+  ASSERT_TRUE(filetest::WriteChecked(*drawing));
+  document::CDrawing back;
+  back.SetFileName("C:\\TEMP\\TEXT1.IK4");
+  ASSERT_TRUE(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, back));
+  const document::SharedList<CSymbol>& symbols = FirstLayer(back);
+  ASSERT_EQ(symbols.GetCount(), 5u);
+  const CSymbol* first = symbols.FindIndex(0)->data.Get();
+  const CSymbol* second = symbols.FindIndex(1)->data.Get();
+  EXPECT_EQ(first->ClassCode(), document::CLASSCODE_TEXT_SYMBOL);
+  EXPECT_EQ(second->ClassCode(), document::CLASSCODE_TEXT_SYMBOL_VARIANT);
+  EXPECT_EQ(document::GetSymbolTextBlock(first), document::GetSymbolTextBlock(second));
+  const CTextBlock* head = document::GetSymbolTextBlock(symbols.FindIndex(2)->data.Get());
+  const CTextBlock* tail = document::GetSymbolTextBlock(symbols.FindIndex(3)->data.Get());
+  ASSERT_TRUE(head && tail);
+  EXPECT_NE(head->Link(), nullptr);
+  EXPECT_EQ(head->Link(), tail->Link());
+  const auto* dimension =
+      dynamic_cast<const document::CDimensionSymbol*>(symbols.FindIndex(4)->data.Get());
+  ASSERT_NE(dimension, nullptr);
+  const auto* label = dynamic_cast<const CMeasureLabel*>(dimension->Text());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->FormatValue(), "2.50 in");
+
+  back.SetFileName("C:\\TEMP\\TEXT2.IK4");
+  ASSERT_TRUE(filetest::WriteChecked(back));
+  EXPECT_EQ(filetest::FileBytes("C:\\TEMP\\TEXT2.IK4"), filetest::FileBytes("C:\\TEMP\\TEXT1.IK4"));
+}
+
+TEST_F(TextFileTest, TheOlderFormatKeepsTheTexts) {
+  std::unique_ptr<document::CDrawing> drawing = TextDrawing("C:\\TEMP\\TEXT40.IK4");
+  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_40);
+  ASSERT_TRUE(filetest::WriteChecked(*drawing));
+  document::CDrawing back;
+  back.SetFileName("C:\\TEMP\\TEXT40.IK4");
+  ASSERT_TRUE(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, back));
+  const document::SharedList<CSymbol>& symbols = FirstLayer(back);
+  ASSERT_EQ(symbols.GetCount(), 5u);
+  // Plain text is written untransformed; the dimension becomes the picture that draws it.
+  EXPECT_EQ(symbols.FindIndex(0)->data->GetTransform().matrix.dx, 0);
+  const auto* stored = dynamic_cast<const CStoredTextBlock*>(
+      document::GetSymbolTextBlock(symbols.FindIndex(0)->data.Get()));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->text, "Section A-A");
+  EXPECT_EQ(symbols.FindIndex(4)->data->Type(), document::SYMTYPE_METAFILE);
+}
+
+}  // namespace
+}  // namespace text
