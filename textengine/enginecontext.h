@@ -45,6 +45,8 @@ struct EngineContext {
   // What cached advances are multiplied by; 1.0 after every selection of a run.
   double widthScale = 1.0;
   int16_t composition = 0;
+  // The last paragraph id handed out; seeded from the clock on first use.
+  uint32_t paragraphIdCounter = 0;
   uint8_t* positionsScratch = nullptr;
   uint8_t* positionsWork = nullptr;
   // A buffer the positions module may make.
