@@ -476,6 +476,39 @@ inline void Fill32(uint32_t* p, size_t n, uint32_t v) {
 constexpr uint64_t kStreamFillBytes = uint64_t{32} << 20;
 constexpr size_t kStreamRun = 256;
 
+// Between the second-level cache and the last one, a fill's lines come from the last
+// cache or from memory, and there string stores of 8 bytes over whole 64-byte lines fill
+// long runs in 0.6 of the library fill's time (a 2156-pixel polygon, 14.6 MB: 0.43 against
+// 0.73 ms); in the first caches they are 1.4 to 2.3 times slower, so only fills whose box
+// passes twice this machine kind's 1 MiB second-level cache use them, and only on runs of
+// 512 pixels or more (the library's own memset takes string stores above 2048 bytes).
+constexpr uint64_t kStringFillBytes = uint64_t{2} << 20;
+constexpr size_t kStringRun = 512;
+
+#if defined(__x86_64__)
+inline void StringFill32(uint32_t* p, size_t n, uint32_t v) {
+  const Pixels4 q = {v, v, v, v};
+  uint32_t* e = p + n - 16;
+  Store4(p, q);
+  Store4(p + 4, q);
+  Store4(p + 8, q);
+  Store4(p + 12, q);
+  uint32_t* a = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 64) & ~uintptr_t{63});
+  const uintptr_t z = reinterpret_cast<uintptr_t>(p + n) & ~uintptr_t{63};
+  size_t words = (z - reinterpret_cast<uintptr_t>(a)) / 8;
+  const uint64_t w = (uint64_t{v} << 32) | v;
+  asm volatile("rep stosq" : "+D"(a), "+c"(words) : "a"(w) : "memory");
+  Store4(e, q);
+  Store4(e + 4, q);
+  Store4(e + 8, q);
+  Store4(e + 12, q);
+}
+#else
+inline void StringFill32(uint32_t* p, size_t n, uint32_t v) {
+  Fill32(p, n, v);
+}
+#endif
+
 #if defined(__SSE2__)
 inline void StreamFill32(uint32_t* p, size_t n, uint32_t v) {
   while (n && (reinterpret_cast<uintptr_t>(p) & 15)) {
@@ -923,6 +956,15 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
         Fill32(store.Row(y) + a, size_t(b - a), store.color);
     });
     StreamFence();
+    return true;
+  }
+  if (bytes >= kStringFillBytes) {
+    ScanEdges(t, winding, INT32_MIN, INT32_MAX, [store](int32_t y, int32_t a, int32_t b) {
+      if (size_t(b - a) >= kStringRun)
+        StringFill32(store.Row(y) + a, size_t(b - a), store.color);
+      else
+        Fill32(store.Row(y) + a, size_t(b - a), store.color);
+    });
     return true;
   }
   ScanEdges(t, winding, INT32_MIN, INT32_MAX, [store](int32_t y, int32_t a, int32_t b) {

@@ -216,31 +216,34 @@ TEST(PolygonFill, RunsOfEveryLengthCoverExactlyTheirPixels) {
   DeleteObject(brush);
 }
 
-// A polygon whose box passes the size of the processor's last cache is stored past the
-// cache; the same pixel-centre rule holds: a triangle whose rows are runs of every length
-// from none to 2048 pixels, each starting one column on from the last.
-TEST(PolygonFill, AFillLargerThanTheCacheMatchesThePixelCentreRule) {
-  constexpr int kW = 4096, kH = 2048;
-  MemDC m(kW, kH, 32);
-  const platform::Surface& s = m.Surf();
-  SelectObject(m.dc, GetStockObject(NULL_PEN));
-  HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
-  HGDIOBJ oldBrush = SelectObject(m.dc, brush);
-  const std::vector<POINT> pts = {{0, 0}, {kW, kH}, {kW / 2, kH}};
-  const std::vector<int16_t> counts = {3};
-  ASSERT_TRUE(Polygon(m.dc, pts.data(), 3));
-  SelectObject(m.dc, oldBrush);
-  DeleteObject(brush);
-  for (int y = 0; y < kH; ++y) {
-    // The row's run from the rule at its two ends; the pixels in between and beyond.
-    int x0 = 0;
-    while (x0 < kW && !CentreInside(pts, counts, false, x0, y)) ++x0;
-    int x1 = x0;
-    while (x1 < kW && CentreInside(pts, counts, false, x1, y)) ++x1;
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(s.Row(y));
-    for (int x = 0; x < kW; ++x)
-      ASSERT_EQ(row[x] & 0xFFFFFF, x >= x0 && x < x1 ? 0x040506u : 0xFFFFFFu)
-          << "row " << y << " run " << x0 << ".." << x1 << " at " << x;
+// A polygon whose box passes the second-level cache has its long runs stored by string
+// stores, and one whose box passes the last cache has them stored past the cache; the same
+// pixel-centre rule holds: triangles whose rows are runs of every length from none to the
+// box's height, each starting one column on from the last.
+TEST(PolygonFill, FillsLargerThanTheCachesMatchThePixelCentreRule) {
+  for (const auto& [w, h] : {std::pair{2048, 1024}, std::pair{4096, 2048}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    MemDC m(w, h, 32);
+    const platform::Surface& s = m.Surf();
+    SelectObject(m.dc, GetStockObject(NULL_PEN));
+    HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+    HGDIOBJ oldBrush = SelectObject(m.dc, brush);
+    const std::vector<POINT> pts = {{0, 0}, {int16_t(w), int16_t(h)}, {int16_t(w / 2), int16_t(h)}};
+    const std::vector<int16_t> counts = {3};
+    ASSERT_TRUE(Polygon(m.dc, pts.data(), 3));
+    SelectObject(m.dc, oldBrush);
+    DeleteObject(brush);
+    for (int y = 0; y < h; ++y) {
+      // The row's run from the rule at its two ends; the pixels in between and beyond.
+      int x0 = 0;
+      while (x0 < w && !CentreInside(pts, counts, false, x0, y)) ++x0;
+      int x1 = x0;
+      while (x1 < w && CentreInside(pts, counts, false, x1, y)) ++x1;
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(s.Row(y));
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(row[x] & 0xFFFFFF, x >= x0 && x < x1 ? 0x040506u : 0xFFFFFFu)
+            << "row " << y << " run " << x0 << ".." << x1 << " at " << x;
+    }
   }
 }
 
