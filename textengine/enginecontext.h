@@ -10,6 +10,10 @@
 #include "textengine/enginenode.h"
 #include "textengine/framerecords.h"
 
+namespace graphics {
+struct FontRecord;
+}
+
 namespace textengine {
 
 class CTextLayout;
@@ -24,6 +28,35 @@ inline constexpr uint16_t kPositionsScratchBytes = 24;
 inline constexpr uint16_t kInitialNodeCapacity = 100;
 // A slot of the width cache not measured yet.
 inline constexpr int32_t kUnmeasuredWidth = int32_t(0x80000001);
+
+// What selecting a run for measuring fills in and all measuring code reads.
+struct MeasuringFields {
+  const graphics::FontRecord* font = nullptr;
+  int32_t thousand = 1000;
+  int32_t fontSize = 0;
+  // The font size in thousandths, rounded.
+  double emUnit = 0.0;
+  // Tenths of a degree.
+  int16_t slant = 0;
+  // The hyphenation settings: the hyphen character, the switches and the language.
+  uint16_t hyphenCharacter = '-';
+  int16_t hyphenSwitches[7] = {2, 2, 2, 2, 4, 1, 1};
+  int16_t language = 0;
+  // From the run's paragraph record.
+  int32_t leftMargin = 0;
+  int32_t rightMargin = 0;
+  int32_t firstIndent = 0;
+  int16_t paragraphWord = 0;
+  int16_t lineAlignment = 1;
+  // Word spacing, letter spacing (added to every measured width), and a third.
+  int32_t spacing[3] = {0, 0, 0};
+  int32_t hyphenWidth = 0;
+  // From the run's space width; code 32 measures with the second.
+  int32_t spaceWidth[3] = {0, 0, 0};
+  // Two heights, then the left and right overhangs.
+  int32_t vertical[4] = {0, 0, 0, 0};
+  int16_t pairKerning = 0;
+};
 
 struct EngineContext {
   CTextLayout* owner = nullptr;
@@ -40,6 +73,7 @@ struct EngineContext {
   EngineNodeHeader** nodeTableWork = nullptr;
   uint32_t nodeCapacity = 0;
   CTextRun* currentRun = nullptr;
+  MeasuringFields measuring;
   int32_t* widthCache = nullptr;
   int32_t* widthCacheWork = nullptr;
   // What cached advances are multiplied by; 1.0 after every selection of a run.

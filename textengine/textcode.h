@@ -194,6 +194,41 @@ int16_t RemoveCodeRange(TextCode* codes, int32_t& count, int32_t a, int32_t b);
 [[nodiscard]] int16_t CopyCodeArray(TextCode*& destination, int32_t& count, int32_t& capacity,
                                     const TextCode* source, int32_t n);
 
+// Where codes are built from: one byte at a time with the run that applies to it. 1 for a
+// byte, 0 at the end of the text (the style is then the last run's).
+class CCharacterSource {
+ public:
+  virtual ~CCharacterSource() = default;
+  virtual int16_t ReadCharacter(uint8_t& character, CTextRun*& style) = 0;
+};
+
+// Where codes are written to as characters: 0, or a negative result that stops the writer.
+class CCharacterSink {
+ public:
+  virtual ~CCharacterSink() = default;
+  virtual int16_t WriteCharacter(uint8_t character, CTextRun* style) = 0;
+};
+
+// Applies one typed code at index b (below); 0, -3 (nothing changed), or -7 for an index
+// outside [0, count]. moved: 1 a code was added, -1 one was removed, 0 neither. The entry
+// receives the undo code, and on a delete the removed adjustment and run.
+[[nodiscard]] int16_t EditCodeArray(EngineContext* context, int8_t* moved, TextCode*& codes,
+                                    int32_t& count, int32_t& capacity, CodeRun*& runs,
+                                    int32_t& runCount, int32_t& runCapacity, int32_t b,
+                                    TextInputEntry& entry, bool noDelete);
+
+// Reads one paragraph (up to code 18 or the end of the source) into fresh codes and runs; a
+// byte 27 marks a hyphenation point on the code before it, and a lead byte in a double-byte
+// font is read with its trail byte. last receives 18, or 0 at the end of the source. 0 or -3
+// (the caller frees both arrays then).
+[[nodiscard]] int16_t BuildCodesFromCharacters(EngineContext* context, CCharacterSource& source,
+                                               TextCode*& codes, int32_t& count, int32_t& capacity,
+                                               CodeRun*& runs, int32_t& runCount,
+                                               int32_t& runCapacity, uint8_t* last);
+// The reverse: every code as its bytes with its run, then an 18; the sink's first failure.
+int16_t WriteCodesAsCharacters(EngineContext* context, const TextCode* codes, int32_t count,
+                               const CodeRun* runs, CCharacterSink& sink);
+
 // The code typed input turns a typed character into: 3 and 13 split the paragraph (5), 8
 // deletes back (6), 9, 10, 14, 16, 18 and 27 stay, other control codes become '.', the rest
 // stay.
