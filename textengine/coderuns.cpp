@@ -23,13 +23,6 @@ int16_t EnsureRunCapacity(CodeRun*& runs, int32_t& capacity, int64_t need, int32
   if (!runs) capacity = 0;
   return GrowCodeRunArray(runs, capacity, int32_t(by));
 }
-
-void RemoveRunAt(CodeRun* runs, int32_t& count, int32_t i) {
-  // The entries behind, the end entry included.
-  MoveRuns(runs + i, runs + i + 1, int64_t(count) - i);
-  --count;
-}
-
 }  // namespace
 
 void InitCodeRunEnd(CodeRun* entry) {
@@ -68,6 +61,12 @@ const CodeRun* FindCodeRun(const CodeRun* runs, int32_t p) {
 
 CodeRun* FindCodeRun(CodeRun* runs, int32_t p) {
   return const_cast<CodeRun*>(FindCodeRun(static_cast<const CodeRun*>(runs), p));
+}
+
+const CodeRun* AdvanceCodeRun(const CodeRun* entry, int32_t index) {
+  if (!entry) return nullptr;
+  while (entry->start != kRunEndStart && entry[1].start <= index) ++entry;
+  return entry;
 }
 
 CTextRun* GetCodeRunStyle(const CodeRun* runs, int32_t p) {
@@ -185,30 +184,50 @@ int16_t ExtractCodeRuns(CodeRun*& target, int32_t& count, int32_t& capacity, con
 }
 
 void NormaliseCodeRuns(CodeRun* runs, int32_t& count, int32_t codeCount) {
-  if (!runs) return;
-  int32_t i = 0;
-  while (i < count) {
-    if (runs[i].start >= runs[i + 1].start) {
-      // The successor (possibly the end entry) takes the start; checked again from here.
-      if (i + 1 < count) runs[i + 1].start = runs[i].start;
-      RemoveRunAt(runs, count, i);
-    } else if (runs[i].start != 0 && runs[i].start == codeCount) {
-      RemoveRunAt(runs, count, i);
-      // The predecessor now meets a new successor.
-      if (i > 0) --i;
+  if (!runs || count <= 0) return;
+  // One pass in place: the kept entries form a prefix, and the entry under test meets the
+  // next one read (the end entry after the last). Removing an entry at the code count brings
+  // the last kept one back under test, since it meets a new successor.
+  int32_t kept = 0;
+  int32_t read = 1;
+  CodeRun current = runs[0];
+  bool testing = true;
+  while (testing) {
+    const bool atEnd = read >= count;
+    const CodeRun next = atEnd ? CodeRun{} : runs[read];
+    if (current.start >= next.start) {
+      // The successor takes the start; at the end entry (only a damaged start gets there)
+      // the entry simply goes.
+      if (atEnd) break;
+      current = CodeRun{current.start, next.style};
+      ++read;
+    } else if (current.start != 0 && current.start == codeCount) {
+      if (kept > 0) {
+        current = runs[--kept];
+      } else if (atEnd) {
+        testing = false;
+      } else {
+        current = next;
+        ++read;
+      }
     } else {
-      ++i;
+      runs[kept++] = current;
+      if (atEnd) {
+        testing = false;
+      } else {
+        current = next;
+        ++read;
+      }
     }
   }
-  i = 0;
-  while (i + 1 < count) {
-    if (runs[i + 1].style == runs[i].style) {
-      runs[i + 1].start = runs[i].start;
-      RemoveRunAt(runs, count, i);
-    } else {
-      ++i;
-    }
+  // Of two neighbours with the same run the second goes.
+  int32_t merged = 0;
+  for (int32_t i = 0; i < kept; ++i) {
+    if (merged > 0 && runs[merged - 1].style == runs[i].style) continue;
+    runs[merged++] = runs[i];
   }
+  count = merged;
+  InitCodeRunEnd(&runs[count]);
 }
 
 }  // namespace textengine

@@ -25,6 +25,10 @@ CTextRun* GetCodeRunStyle(const CodeRun* runs, int32_t p);
 const CodeRun* FindCodeRun(const CodeRun* runs, int32_t p);
 CodeRun* FindCodeRun(CodeRun* runs, int32_t p);
 
+// The entry whose run the code at index belongs to, moving on from entry (a walk over codes
+// in order stays linear).
+const CodeRun* AdvanceCodeRun(const CodeRun* entry, int32_t index);
+
 // Grows the array by n entries (a null array gets a new one); 0, or -3 with the array as it
 // was.
 [[nodiscard]] int16_t GrowCodeRunArray(CodeRun*& runs, int32_t& capacity, int32_t n);

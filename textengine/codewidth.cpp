@@ -55,11 +55,6 @@ int32_t PlainAdvance(const EngineContext* context, uint16_t code) {
   return GetCharAdvance(context->owner, CurrentMeasure(context), code);
 }
 
-// The run that the code at index belongs to: the last entry starting at or before it.
-const CodeRun* RunOfCode(const CodeRun* runs, int32_t index) {
-  return FindCodeRun(runs, index < INT32_MAX ? index + 1 : index);
-}
-
 bool IsSpaceClass(const TextCode& code) {
   const uint16_t c = CodeOf(code);
   return c < 256 && (GetCharClass(c) & CHARCLASS_SPACE);
@@ -236,13 +231,15 @@ int16_t RemeasureRange(EngineContext* context, TextCode* codes, const CodeRun* r
   if (!context || !codes || !runs) return ENGINE_MISSING;
   if (first < 0) first = 0;
   const CodeRun* run = nullptr;
+  const CodeRun* walk = runs;
   bool eligible = false;
   bool haveVariant = false;
   uint8_t variant = 0;
   double scale = 1.0;
   TextCode* previous = nullptr;
   for (int32_t i = first; i <= last && codes[i].type != CODE_END; ++i) {
-    const CodeRun* in = RunOfCode(runs, i);
+    walk = AdvanceCodeRun(walk, i);
+    const CodeRun* in = walk;
     if (in != run) {
       run = in;
       CTextRun* style = run->start != kRunEndStart ? run->style : nullptr;

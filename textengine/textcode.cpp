@@ -348,12 +348,14 @@ int16_t BuildCodesFromCharacters(EngineContext* /*context*/, CCharacterSource& s
 
 int16_t WriteCodesAsCharacters(EngineContext* /*context*/, const TextCode* codes, int32_t count,
                                const CodeRun* runs, CCharacterSink& sink) {
+  const CodeRun* walk = runs;
   for (int32_t i = 0; codes && i < count; ++i) {
+    walk = AdvanceCodeRun(walk, i);
     uint16_t type = codes[i].type;
     if (type == CODE_END) continue;
     // A script variant's byte is no character.
     if ((type & kVariantTypeBit) && (type >> 8) >= 0xF7) type &= 0xFF;
-    CTextRun* style = GetCodeRunStyle(runs, i + 1);
+    CTextRun* style = walk && walk->start != kRunEndStart ? walk->style : nullptr;
     if (int16_t r = sink.WriteCharacter(uint8_t(type), style); r < 0) return r;
     if (type > 0xFF) {
       if (int16_t r = sink.WriteCharacter(uint8_t(type >> 8), style); r < 0) return r;

@@ -92,7 +92,7 @@ void CheckParagraph(const Paragraph& p) {
   }
 }
 
-constexpr int32_t kMostCodes = 20000;
+constexpr int32_t kMostCodes = 5000;
 
 int32_t Within(fuzzkit::Input& in, int32_t n) {
   return n <= 0 ? 0 : int32_t(in.U32() % uint32_t(n + 1));

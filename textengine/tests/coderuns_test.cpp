@@ -203,5 +203,50 @@ TEST_F(CodeRunTest, NormalisingRemovesWhatCarriesNothing) {
   }
 }
 
+// The rule as stated, one removal at a time with the scan restarting from the start.
+Entries NormaliseStepByStep(Entries e, int32_t codeCount) {
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (size_t i = 0; i < e.size(); ++i) {
+      const int32_t next = i + 1 < e.size() ? e[i + 1].first : kRunEndStart;
+      if (e[i].first >= next) {
+        if (i + 1 < e.size()) e[i + 1].first = e[i].first;
+      } else if (!(e[i].first != 0 && e[i].first == codeCount)) {
+        continue;
+      }
+      e.erase(e.begin() + long(i));
+      removed = true;
+      break;
+    }
+  }
+  for (size_t i = 0; i + 1 < e.size();) {
+    if (e[i + 1].second == e[i].second) {
+      e[i + 1].first = e[i].first;
+      e.erase(e.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+  return e;
+}
+
+TEST_F(CodeRunTest, NormalisingInOnePassFollowsTheRuleStepByStep) {
+  CTextRun* const styles[] = {A, B, C, nullptr};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    Entries e;
+    const uint32_t n = next(9);
+    for (uint32_t i = 0; i < n; ++i) e.emplace_back(int32_t(next(8)), styles[next(4)]);
+    const int32_t codeCount = int32_t(next(9));
+    RunArray a(e);
+    NormaliseCodeRuns(a.runs, a.count, codeCount);
+    ASSERT_EQ(a.Held(), NormaliseStepByStep(e, codeCount)) << round;
+  }
+}
+
 }  // namespace
 }  // namespace textengine
