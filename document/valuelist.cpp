@@ -47,11 +47,66 @@ int16_t ReadRecordEntry(CDrawingStream& stream, uint32_t token, CValueList& list
   return 1;
 }
 
-// The object a back reference names, or null for nothing or an object still being read (a
-// list holding what holds it would be written without end).
-CSharedObject* NamedObject(CDrawingStream& stream, int32_t value) {
+// Whether the object a back reference's frame names is written in the frame's place: a
+// nested group as itself, symbols, shapes and images in frames of their own kinds.
+bool FrameHolds(uint32_t openToken, const CSharedObject& object) {
+  if (dynamic_cast<const CValueList*>(&object)) return true;
+  switch (openToken) {
+    case nativefile::TOKEN_OBJECT:
+      return dynamic_cast<const CSymbol*>(&object) != nullptr;
+    case TOKEN_SHAPE_OBJECT:
+      return dynamic_cast<const CShape*>(&object) != nullptr;
+    case TOKEN_SHARED_IMAGE:
+      return dynamic_cast<const imaging::CImageData*>(&object) != nullptr;
+    default:
+      return false;
+  }
+}
+
+// The object a back reference names, or null for nothing, for an object still being read (a
+// list holding what holds it would be written without end) and for one its frame cannot
+// stand for (held, it would be numbered as shared when written, but never named).
+CSharedObject* NamedObject(CDrawingStream& stream, uint32_t openToken, int32_t value) {
   const nativefile::StreamReference reference = stream.GetTaggedReference(value);
-  return reference.open ? nullptr : reference.object;
+  if (reference.open || !reference.object || !FrameHolds(openToken, *reference.object))
+    return nullptr;
+  return reference.object;
+}
+
+// The rest of a back reference's frame, up to and including its own end token. Such a frame
+// names an object and carries no body of its own, so nothing inside it is kept: the named
+// object (or an empty frame) is written in its place, and the frame stands as one entry that
+// opens and closes nothing of the list around it. Groups inside are passed over whole.
+int16_t SkipReferenceFrame(CDrawingStream& stream, uint32_t openToken) {
+  std::vector<uint32_t> open;
+  if (!foundation::TryAppend(open, nativefile::EndTokenOf(openToken))) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  while (!open.empty()) {
+    uint32_t token;
+    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!nativefile::IsMarker(token)) {
+      uint32_t length;
+      if ((token & nativefile::TOKEN_CHUNK_SWITCH) || !nativefile::ReadU32(stream, length) ||
+          !stream.Skip(nativefile::CorrectedRecordLength(stream, token, length))) {
+        stream.SetError(nativefile::STREAMERR_IO);
+        return 0;
+      }
+    } else if (token & 1) {
+      if (token == open.back()) open.pop_back();
+    } else {
+      uint32_t value;
+      if ((token & (nativefile::TOKEN_VALUE_FOLLOWS | nativefile::TOKEN_FACTORY_KEY)) &&
+          !nativefile::ReadU32(stream, value))
+        return 0;
+      if (!foundation::TryAppend(open, nativefile::EndTokenOf(token))) {
+        stream.SetError(nativefile::STREAMERR_MEMORY);
+        return 0;
+      }
+    }
+  }
+  return 1;
 }
 
 // An object that a back reference named, written in full in place of its frame's three
@@ -148,8 +203,9 @@ int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& 
       Entry named;
       named.kind = CValueList::ENTRY_BACK_OBJECT;
       named.value = raw;
-      named.named.Set(NamedObject(stream, value));
+      named.named.Set(NamedObject(stream, begin, value));
       if (!list.AddEntry(std::move(named))) return outOfMemory();
+      return SkipReferenceFrame(stream, begin);
     }
     if (!nativefile::ReadToken(stream, token)) return 0;
   } else if (!nativefile::IsMarker(begin)) {
@@ -199,9 +255,10 @@ int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& 
         Entry named;
         named.kind = CValueList::ENTRY_BACK_OBJECT;
         named.value = raw;
-        named.named.Set(NamedObject(stream, value));
+        named.named.Set(NamedObject(stream, token, value));
         if (!list.AddEntry(CValueList::ENTRY_OPEN, token) || !list.AddEntry(std::move(named)))
           return outOfMemory();
+        if (!SkipReferenceFrame(stream, token)) return 0;
       } else {
         std::unique_ptr<CValueList> made = foundation::TryNew<CValueList>(token);
         if (!made) return outOfMemory();
@@ -246,19 +303,14 @@ int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const
           const CSharedObject* named = entries[i + 1].named.Get();
           bool written = false;
           if (named && !WriteNamedObject(stream, entry.value, *named, written)) return 0;
-          // A back reference to nothing (or to an object without a frame of its own) is
-          // written as an empty group of its own, closed at once: the group it stood for
-          // need not be closed in the list.
+          // The reference's frame was read whole: what it names comes in its place, or, for
+          // nothing (or an object without a frame of its own), an empty frame, closed at once.
           if (!written &&
               (!nativefile::WriteToken(stream, entry.value) || !nativefile::WriteU32(stream, 0) ||
                !nativefile::WriteToken(stream, nativefile::EndTokenOf(entry.value)))) {
             return 0;
           }
           ++i;
-          if (i + 1 < entries.size() && entries[i + 1].kind == CValueList::ENTRY_CLOSE &&
-              entries[i + 1].value == nativefile::EndTokenOf(entry.value)) {
-            ++i;
-          }
           break;
         }
         if (!nativefile::WriteToken(stream, entry.value)) return 0;

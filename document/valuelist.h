@@ -72,7 +72,9 @@ class CValueList : public foundation::CSharedObject {
 // Fills an empty list whose begin token is set, from what follows that token (for a group
 // that carries a value, from its value) up to and including the group's end token. The owner
 // (the holder of the list) is entered under the list's reference value; without one the
-// list itself is. A nested object, shape or group that cannot be read fails the list.
+// list itself is. A nested object, shape or group that cannot be read fails the list. A
+// back reference's frame (its opening marker, the negative value, up to its own end token) is
+// one entry, whatever stands inside it.
 [[nodiscard]] int16_t ReadValueList(nativefile::CDrawingStream& stream,
                                     foundation::CSharedObject* owner, CValueList& list);
 // Writes the list back; an object a back reference named is written in full the first time.

@@ -19,8 +19,11 @@
 #include "document/symbollineends.h"
 #include "document/valuelist.h"
 #include "foundation/taskregistry.h"
+#include "graphics/imageref.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "imaging/dibimage.h"
+#include "imaging/imagedata.h"
 #include "nativefile/stream/attributelist.h"
 #include "nativefile/stream/tests/streamfixture.h"
 #include "nativefile/stream/tokens.h"
@@ -202,15 +205,86 @@ TEST_F(SymbolStreamTest, ABackReferenceInsideARawObjectWritesWhatItNames) {
   ASSERT_TRUE(values);
   const auto& e = values->Entries();
   ASSERT_GE(e.size(), 7u);
-  // (0, 0xC0000050), (2, 0), (0, class), the nested list, (0, 0xC0000060), (3, it), (1, ...).
+  // (0, 0xC0000050), (2, 0), (0, class), the nested list, (0, 0xC0000060), (3, it), then the
+  // class end: the reference's end token belongs to its frame.
   EXPECT_EQ(e[3].kind, CValueList::ENTRY_GROUP);
   EXPECT_EQ(e[4].kind, CValueList::ENTRY_OPEN);
   EXPECT_EQ(e[5].kind, CValueList::ENTRY_BACK_OBJECT);
   EXPECT_EQ(e[5].named.Get(), e[3].group.Get());
   EXPECT_EQ(e[6].kind, CValueList::ENTRY_CLOSE);
+  EXPECT_EQ(e[6].value, 0x800000EFu);
   // The named group comes in full the second time, unnumbered; none of the three tokens.
   const std::string renamed = Le32(0xC0000060) + Le32(0) + Record(3, "ab") + Le32(0xC0000061);
   EXPECT_EQ(WrittenSymbol(*symbol), Frame(0x800000EE, named + renamed));
+}
+
+TEST_F(SymbolStreamTest, ABackReferenceFrameOpensAndClosesNothingOfTheRawObject) {
+  // Whatever stands between a back reference and its end token, and whichever groups of the
+  // raw object are open around it, the object reads back from what it wrote and writes the
+  // same bytes again; one that leaves its groups open past its end fails the first time.
+  const std::string named = Le32(0xC0000060) + Le32(2) + Record(3, "ab") + Le32(0xC0000061);
+  const std::string again = Le32(0xC0000060) + Le32(uint32_t(-2));
+  const std::string end = Le32(0xC0000061);
+  const struct {
+    const char* what;
+    std::string body;
+    bool reads;
+  } cases[] = {
+      {"tokens inside the frame",
+       named + again + Le32(0x80000100) + Record(4, "c") + Le32(0x80000101) + end, true},
+      {"a frame naming nothing", Le32(0xC0000060) + Le32(uint32_t(-7)) + end, true},
+      {"a group left open before the frame", named + Le32(0x80000100) + again + end, true},
+      {"an end token of the same kind after the frame",
+       named + Le32(0x80000100) + again + end + end, true},
+      {"two groups left open before the frame",
+       named + Le32(0x80000100) + Le32(0x80000102) + again + end, false},
+      {"a frame without its end", named + again + Le32(0x80000100), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int16_t result = 0;
+    const SharedRef<CSymbol> symbol = ReadBack(Frame(0x800000EE, c.body), &result);
+    EXPECT_EQ(result != 0, c.reads);
+    if (!symbol) continue;
+    const std::string once = WrittenSymbol(*symbol);
+    const SharedRef<CSymbol> back = ReadBack(once);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(WrittenSymbol(*back), once);
+  }
+}
+
+TEST_F(SymbolStreamTest, ABackReferenceHoldsNothingItsFrameCannotStandFor) {
+  // A raw object's frame of another kind naming a picture's shared image: the frame is written
+  // empty, so it must not hold the image either, or the image would be numbered as shared the
+  // first time the drawing is written and not the second.
+  auto dib = std::make_unique<imaging::DibImage>();
+  const uint8_t bits[8] = {0xF0, 0, 0, 0, 0x0F, 0, 0, 0};
+  const graphics::ColorSpec colors[2] = {graphics::MakeRgbColor(0, 0, 0),
+                                         graphics::MakeRgbColor(255, 0, 0)};
+  ASSERT_TRUE(imaging::InitDibImage(8, 2, 1, bits, colors, 0, 0, 0, 0, 2, 0, *dib));
+  const SharedRef<imaging::CImageData> image =
+      Make<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));
+  CMetafileSymbol picture;
+  ASSERT_TRUE(picture.AppendChild(foundation::TryNew<CBitmapSymbol>(
+                                      const_cast<imaging::CImageData*>(image.Get()),
+                                      BoundsL{0, 0, 8, 2}, BoundsL{0, 0, 800, 200})
+                                      .release()));
+  // Held here too, the image is written numbered.
+  std::string data = WrittenSymbol(picture);
+  ASSERT_NE(data.find(Le32(TOKEN_SHARED_IMAGE) + Le32(2)), std::string::npos);
+  const std::string stranger = Le32(0xC0290060) + Le32(uint32_t(-2)) + Le32(0xC0290061);
+  const size_t end = data.rfind(Le32(nativefile::TOKEN_SYMBOL_LIST_END));
+  ASSERT_NE(end, std::string::npos);
+  data.insert(end, Frame(0x800000EE, stranger));
+
+  const SharedRef<CSymbol> back = ReadBack(data);
+  ASSERT_TRUE(back);
+  const std::string once = WrittenSymbol(*back);
+  EXPECT_NE(once.find(Le32(0xC0290060) + Le32(0) + Le32(0xC0290061)), std::string::npos);
+  EXPECT_EQ(once.find(Le32(TOKEN_SHARED_IMAGE) + Le32(2)), std::string::npos);
+  const SharedRef<CSymbol> again = ReadBack(once);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(WrittenSymbol(*again), once);
 }
 
 TEST_F(SymbolStreamTest, AFailedNestedObjectFailsTheRawObject) {
