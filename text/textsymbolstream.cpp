@@ -6,6 +6,7 @@
 #include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
+#include "nativefile/drawingfile.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
 #include "text/textdata.h"
@@ -148,6 +149,11 @@ void RegisterTextStreamClasses() {
   document::RegisterSymbolClass(document::CLASSCODE_TEXT_SYMBOL, &MakeTextSymbol);
   document::RegisterSymbolClass(document::CLASSCODE_TEXT_SYMBOL_VARIANT, &MakeAltTextSymbol);
   foundation::RegisterHandlerAs(document::kDimensionTextFactoryKey, &MakeMeasureLabel);
+}
+
+void RegisterTextFileHandlers() {
+  nativefile::RegisterDefaultFileHandlers();
+  RegisterTextStreamClasses();
 }
 
 }  // namespace text

@@ -73,7 +73,14 @@ class CMeasureLabel : public CStoredTextSymbol {
                                              nativefile::CDrawingStream& stream);
 
 // Makes the text symbol classes and the dimension's text (the factory under (4, 31)) read
-// and write their stream forms: called once before drawings are read.
+// and write their stream forms. The classes are the process's; the factory is the current
+// task's, so it is registered again for every task registry.
 void RegisterTextStreamClasses();
+
+// The handlers a task that reads and writes whole drawings starts with: the drawing file's
+// own (nativefile::RegisterDefaultFileHandlers, with the symbol stream handlers), then the
+// text classes. The start-up of every program that opens drawings calls this once the task's
+// registry exists, so that no reader is left without the text symbols.
+void RegisterTextFileHandlers();
 
 }  // namespace text

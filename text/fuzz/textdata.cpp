@@ -136,8 +136,7 @@ uint16_t VersionOf(const uint8_t* data, size_t size) {
 void Run(const uint8_t* data, size_t size) {
   std::unique_ptr<foundation::TaskRegistry> registry;
   foundation::CreateTaskRegistry(registry);
-  document::RegisterSymbolStreamHandlers();
-  text::RegisterTextStreamClasses();
+  text::RegisterTextFileHandlers();
   {
     const uint16_t version = VersionOf(data, size);
     const std::string chunk =

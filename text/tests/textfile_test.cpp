@@ -25,8 +25,7 @@ class TextFileTest : public filetest::DrawingFileTest {
  protected:
   void SetUp() override {
     DrawingFileTest::SetUp();
-    document::RegisterSymbolStreamHandlers();
-    RegisterTextStreamClasses();
+    RegisterTextFileHandlers();
   }
 };
 

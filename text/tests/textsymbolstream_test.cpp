@@ -26,8 +26,7 @@ class TextSymbolStreamTest : public TextStreamTest {
  protected:
   void SetUp() override {
     TextStreamTest::SetUp();
-    document::RegisterSymbolStreamHandlers();
-    RegisterTextStreamClasses();
+    RegisterTextFileHandlers();
   }
 };
 
