@@ -347,7 +347,13 @@ HFILE OpenFileMode(const char* name, uint16_t mode) {
 
 BOOL CloseFile(HFILE file) {
   LastFileError() = 0;
-  if (_lclose(file) == HFILE_ERROR) return Fail(DOSERR_INVALID_HANDLE);
+  if (_lclose(file) == HFILE_ERROR) return Fail(DosGetExtendedError());
+  return 1;
+}
+
+BOOL CommitFile(HFILE file) {
+  LastFileError() = 0;
+  if (WORD e = DosCommitFile(file)) return Fail(e);
   return 1;
 }
 
@@ -558,6 +564,43 @@ BOOL CopyFileByName(const char* source, const char* destination, BOOL failIfExis
   }
   _lclose(in);
   return ok;
+}
+
+std::string CreateFileBeside(const char* name, const char* prefix) {
+  LastFileError() = 0;
+  OFSTRUCT parsed{};
+  if (!name || OpenFile(name, &parsed, OF_PARSE) == HFILE_ERROR) {
+    Fail(name ? uint16_t(parsed.nErrCode) : uint16_t(FILEERR_NULL_POINTER));
+    return std::string();
+  }
+  std::string scratch;
+  HFILE file = HFILE_ERROR;
+  if (WORD e = CreateScratchFile(FolderOf(parsed.szPathName), prefix ? prefix : "~IK", scratch,
+                                 &file)) {
+    Fail(e);
+    return std::string();
+  }
+  if (_lclose(file) == HFILE_ERROR) {
+    const uint16_t error = DosGetExtendedError();
+    DosDelete(scratch.c_str());
+    Fail(error);
+    return std::string();
+  }
+  return ToAnsi(scratch.c_str());
+}
+
+BOOL ReplaceFileByName(const char* source, const char* destination) {
+  LastFileError() = 0;
+  if (!source || !destination) return Fail(FILEERR_NULL_POINTER);
+  OFSTRUCT target{};
+  if (OpenFile(destination, &target, OF_PARSE) == HFILE_ERROR) return Fail(target.nErrCode);
+  const std::string targetName = ToOem(destination);
+  WORD attributes = 0;
+  const bool exists = DosGetFileAttributes(targetName.c_str(), &attributes) == 0;
+  if (exists && (attributes & (_A_SUBDIR | _A_RDONLY))) return Fail(DOSERR_ACCESS_DENIED);
+  if (WORD e = PutInPlace(ToOem(source), targetName, exists, FolderOf(target.szPathName)))
+    return Fail(e);
+  return 1;
 }
 
 // --- Time stamps ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/windows.h"
 
@@ -93,6 +94,8 @@ uint32_t GetFileSize(HFILE file, uint32_t* sizeHigh);
 // and never past the end of the address's 64 KB segment (its low 16 bits).
 uint16_t NextLargeTransferSize(const void* address, uint32_t left);
 BOOL TruncateFileAtPosition(HFILE file);
+// Puts the file's data on the disk before answering (DOS commit file).
+BOOL CommitFile(HFILE file);
 BOOL DeleteFileByName(const char* name);
 // Never replaces an existing file; within one drive.
 BOOL RenameFile(const char* oldName, const char* newName);
@@ -102,6 +105,14 @@ int16_t FileExists(const char* name);
 // A failed copy leaves the source intact and the destination untouched; a
 // replaced destination changes over in one step.
 BOOL CopyFileByName(const char* source, const char* destination, BOOL failIfExists);
+
+// Creates a new empty file in the folder of name, named prefix (up to four characters), four
+// hexadecimal digits and ".TMP"; its ANSI name, or empty with the error.
+std::string CreateFileBeside(const char* name, const char* prefix);
+// Moves source onto destination within one drive. An existing destination steps aside first
+// and comes back when the source cannot take its place, so that the name always ends up
+// holding one of the two files whole.
+BOOL ReplaceFileByName(const char* source, const char* destination);
 
 struct FileStamp {
   uint8_t hour;

@@ -306,6 +306,33 @@ TEST_F(FileLib, AWriteProtectedDriveRefusesChangesAndKeepsItsFiles) {
   EXPECT_TRUE(DirectoryExists("R:\\"));
 }
 
+TEST_F(FileLib, ReplacingAFileLeavesOneOfTheTwoWhole) {
+  Write("DOCS/DRAW.IK4", "old");
+  const std::string scratch = CreateFileBeside("C:\\DOCS\\DRAW.IK4", "~IKS");
+  ASSERT_EQ(scratch.substr(0, 12), "C:\\DOCS\\~IKS");
+  EXPECT_EQ(scratch.substr(scratch.size() - 4), ".TMP");
+  EXPECT_EQ(Read("DOCS/" + scratch.substr(8)), "");
+  EXPECT_EQ(CreateFileBeside("C:\\NODIR\\DRAW.IK4", "~IKS"), "");
+  EXPECT_EQ(GetLastFileError(), 3);
+
+  // Each rename of the replacement failing in turn: the old file stays, nothing is left.
+  for (int n = 1; n <= 2; ++n) {
+    Write("DOCS/" + scratch.substr(8), "new");
+    platform::FailNth(platform::FAULT_FILE_RENAME, n);
+    EXPECT_FALSE(ReplaceFileByName(scratch.c_str(), "C:\\DOCS\\DRAW.IK4")) << n;
+    platform::ClearFaults();
+    EXPECT_EQ(Read("DOCS/DRAW.IK4"), "old") << n;
+    EXPECT_EQ(Listing("DOCS"), (std::vector<std::string>{"DRAW.IK4", scratch.substr(8)})) << n;
+  }
+  ASSERT_TRUE(ReplaceFileByName(scratch.c_str(), "C:\\DOCS\\DRAW.IK4"));
+  EXPECT_EQ(Read("DOCS/DRAW.IK4"), "new");
+  EXPECT_EQ(Listing("DOCS"), std::vector<std::string>{"DRAW.IK4"});
+  // Onto a name that is free it is a plain move.
+  Write("DOCS/A.TMP", "a");
+  ASSERT_TRUE(ReplaceFileByName("C:\\DOCS\\A.TMP", "C:\\DOCS\\B.IK4"));
+  EXPECT_EQ(Read("DOCS/B.IK4"), "a");
+}
+
 TEST_F(FileLib, NamesReachTheHostAsUtf8AndMatchInAnyCase) {
   Write("Data/Caf\xC3\xA9 Menu.txt", "menu");
   FindFileInfo info;
@@ -496,7 +523,16 @@ TEST_F(FileLib, ReadAndWriteLargeInConsecutivePieces) {
   uint32_t high = 7;
   EXPECT_EQ(GetFileSize(f, &high), 50u);
   EXPECT_EQ(high, 0u);
-  CloseFile(f);
+  // A commit or a close that fails says so with the DOS error; the closed handle is gone.
+  platform::FailNth(platform::FAULT_FILE_FLUSH, 1);
+  EXPECT_FALSE(CommitFile(f));
+  EXPECT_EQ(GetLastFileError(), 29);
+  EXPECT_TRUE(CommitFile(f));
+  platform::FailNth(platform::FAULT_FILE_CLOSE, 1);
+  EXPECT_FALSE(CloseFile(f));
+  EXPECT_EQ(GetLastFileError(), 29);
+  EXPECT_FALSE(CloseFile(f));
+  EXPECT_EQ(GetLastFileError(), 6);
   EXPECT_EQ(Read("TEMP/COPY.DAT"), data.substr(0, 50));
   EXPECT_EQ(OpenFileMode("C:\\TEMP\\NONE.DAT", OF_READ), HFILE_ERROR);
   EXPECT_EQ(GetLastFileError(), 2);

@@ -214,6 +214,19 @@ void ListDirectory(const std::string& dir, bool atRoot, const std::string& patte
   });
 }
 
+// --- Durable flushes -------------------------------------------------------------
+
+uint32_t g_fileCommits = 0;
+uint32_t g_directorySyncs = 0;
+
+// Flushes a directory's entries, so that a rename in it is on the disk.
+void SyncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::fsync(fd) == 0) ++g_directorySyncs;
+  ::close(fd);
+}
+
 void StoreState(DOSFINDDATA* r, int drive, uint16_t id, uint32_t next) {
   std::memset(r->reserved, 0, sizeof r->reserved);
   r->reserved[0] = BYTE(drive + 1);
@@ -323,6 +336,10 @@ WORD DosRename(LPCSTR oldPath, LPCSTR newPath) {
     if (err == EEXIST) return Result(DOSERR_ACCESS_DENIED);
     return Result(ErrnoToDos(err, DOSERR_PATH_NOT_FOUND));
   }
+  // The rename is done; a directory that cannot be flushed leaves it to the host to write
+  // the entries later, which is no reason to report it undone.
+  SyncDirectory(Parent(target));
+  if (Parent(ro.host) != Parent(target)) SyncDirectory(Parent(ro.host));
   return 0;
 }
 
@@ -491,6 +508,19 @@ WORD DosWrite(HFILE file, const void* buffer, WORD count, WORD* done) {
   return 0;
 }
 
+WORD DosCommitFile(HFILE file) {
+  DosFile* f = GetFile(file);
+  if (!f) return DOSERR_INVALID_HANDLE;
+  if (ShouldFail(FAULT_FILE_FLUSH)) return Result(DOSERR_WRITE_FAULT);
+  int rc;
+  do rc = ::fsync(f->fd);
+  while (rc != 0 && errno == EINTR);
+  // A file system that cannot sync (a pipe-like special file) has nothing to flush.
+  if (rc != 0 && errno != EINVAL && errno != EROFS) return Result(DOSERR_WRITE_FAULT);
+  ++g_fileCommits;
+  return 0;
+}
+
 WORD DosGetFreeSpace(WORD drive, WORD* sectorsPerCluster, WORD* bytesPerSector, WORD* freeClusters,
                      WORD* totalClusters) {
   int d = DriveFromDos(drive);
@@ -566,3 +596,15 @@ void DosGetTime(BYTE* hour, BYTE* minute, BYTE* second, BYTE* hundredths) {
 }
 
 WINAPI_END
+
+namespace platform {
+
+uint32_t FileCommitCount() {
+  return g_fileCommits;
+}
+
+uint32_t DirectorySyncCount() {
+  return g_directorySyncs;
+}
+
+}  // namespace platform

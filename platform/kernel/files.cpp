@@ -555,8 +555,17 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
 }
 
 HFILE _lclose(HFILE file) {
-  if (!GetFile(file)) return HFILE_ERROR;
+  DosFile* f = GetFile(file);
+  if (!f) return HFILE_ERROR;
+  // The handle is gone whatever the close reports, as on the host; a failure means data
+  // written may not have reached the file.
+  bool failed = ShouldFail(FAULT_FILE_CLOSE);
+  if (f->fd >= 0) {
+    if (::close(f->fd) != 0 && errno != EINTR) failed = true;
+    f->fd = -1;
+  }
   Files().Remove(uint16_t(file));
+  if (failed) return SetDosError(DOSERR_WRITE_FAULT), HFILE_ERROR;
   return 0;
 }
 

@@ -175,6 +175,8 @@ enum FaultKind : int {
   FAULT_FILE_WRITE,
   FAULT_FILE_RENAME,
   FAULT_POOL_ALLOC,
+  FAULT_FILE_FLUSH,  // DosCommitFile
+  FAULT_FILE_CLOSE,  // _lclose: the handle is released all the same, as the host does
   FAULT_KIND_COUNT
 };
 PLATFORM_API void FailNth(FaultKind kind, int n);
@@ -193,6 +195,11 @@ PLATFORM_API size_t OpenMemoryHandles();
 PLATFORM_API size_t ReportOpenMemoryHandles();
 // Live GDI objects and DCs, stock objects included, so that a test can see a leak.
 PLATFORM_API size_t OpenGdiObjects();
+
+// Durable flushes, counted so that tests can see that data and renames reach the disk:
+// files committed with DosCommitFile and directories synced after a rename.
+PLATFORM_API uint32_t FileCommitCount();
+PLATFORM_API uint32_t DirectorySyncCount();
 
 // MessageBeep calls, counted so that tests can see them; the display installs a
 // sink that rings.

@@ -71,7 +71,8 @@ WINAPI_EXPORT WORD DosChangeDirectory(LPCSTR path);
 WINAPI_EXPORT WORD DosMakeDirectory(LPCSTR path);
 WINAPI_EXPORT WORD DosRemoveDirectory(LPCSTR path);
 // Renames or moves a file or directory within one drive (17 across drives);
-// an existing target is not replaced (5).
+// an existing target is not replaced (5). The directories involved are flushed to
+// disk afterwards, so that a rename that succeeded survives a crash.
 WINAPI_EXPORT WORD DosRename(LPCSTR oldPath, LPCSTR newPath);
 WINAPI_EXPORT WORD DosDelete(LPCSTR path);
 
@@ -96,6 +97,9 @@ WINAPI_EXPORT WORD DosSeek(HFILE file, LONG offset, WORD origin, DWORD* position
 WINAPI_EXPORT WORD DosRead(HFILE file, void* buffer, WORD count, WORD* done);
 // A count of 0 cuts the file at the current position.
 WINAPI_EXPORT WORD DosWrite(HFILE file, const void* buffer, WORD count, WORD* done);
+// Commit file (function 68h): the file's data and size reach the disk before the call
+// returns; 29 (write fault) when the disk did not take them.
+WINAPI_EXPORT WORD DosCommitFile(HFILE file);
 
 // drive: 0 = current, 1 = A:. The products sectors x bytes x clusters fit 31 bits.
 WINAPI_EXPORT WORD DosGetFreeSpace(WORD drive, WORD* sectorsPerCluster, WORD* bytesPerSector,

@@ -241,6 +241,30 @@ TEST_F(Dos, HandlesSeekReadWrite) {
   EXPECT_EQ(DosRead(h, buf, 1, &done), 6);
 }
 
+TEST_F(Dos, CommitAndRenameReachTheDisk) {
+  HFILE h = HFILE_ERROR;
+  ASSERT_EQ(DosCreateNewFile("C:\\TEMP\\C.TXT", _A_NORMAL, &h), 0);
+  WORD done = 0;
+  ASSERT_EQ(DosWrite(h, "data", 4, &done), 0);
+  const uint32_t commits = platform::FileCommitCount();
+  EXPECT_EQ(DosCommitFile(h), 0);
+  EXPECT_EQ(platform::FileCommitCount(), commits + 1);
+  EXPECT_EQ(testkit::ReadHostFile(testkit::DriveC("TEMP/C.TXT")), "data");
+  _lclose(h);
+  EXPECT_EQ(DosCommitFile(h), 6);
+  EXPECT_EQ(platform::FileCommitCount(), commits + 1);
+
+  // A rename flushes the directory it went into, and the one it left when that differs;
+  // a refused rename flushes nothing.
+  uint32_t syncs = platform::DirectorySyncCount();
+  ASSERT_EQ(DosRename("C:\\TEMP\\C.TXT", "C:\\TEMP\\D.TXT"), 0);
+  EXPECT_EQ(platform::DirectorySyncCount(), syncs + 1);
+  ASSERT_EQ(DosRename("C:\\TEMP\\D.TXT", "C:\\WINDOWS\\D.TXT"), 0);
+  EXPECT_EQ(platform::DirectorySyncCount(), syncs + 3);
+  EXPECT_EQ(DosRename("C:\\WINDOWS\\D.TXT", "C:\\WINDOWS\\WIN.INI"), 5);
+  EXPECT_EQ(platform::DirectorySyncCount(), syncs + 3);
+}
+
 TEST_F(Dos, DateAndTimeFollowTheWallClock) {
   platform::WallTime t;
   t.year = 2026;

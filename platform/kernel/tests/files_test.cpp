@@ -321,6 +321,19 @@ TEST_F(Files, InjectedFaultsFailOnce) {
   EXPECT_EQ(DosRename("C:\\TEMP\\F.TXT", "C:\\TEMP\\G.TXT"), 5);
   EXPECT_EQ(testkit::ReadHostFile(testkit::DriveC("TEMP/F.TXT")), "abcd");
   EXPECT_EQ(DosRename("C:\\TEMP\\F.TXT", "C:\\TEMP\\G.TXT"), 0);
+
+  // A failed commit leaves the handle usable; a failed close still releases it.
+  h = OpenFile("C:\\TEMP\\G.TXT", &of, OF_READWRITE);
+  ASSERT_NE(h, HFILE_ERROR);
+  platform::FailNth(platform::FAULT_FILE_FLUSH, 1);
+  EXPECT_EQ(DosCommitFile(h), 29);
+  EXPECT_EQ(DosCommitFile(h), 0);
+  platform::FailNth(platform::FAULT_FILE_CLOSE, 1);
+  EXPECT_EQ(_lclose(h), HFILE_ERROR);
+  EXPECT_EQ(DosGetExtendedError(), 29);
+  EXPECT_EQ(platform::OpenFileHandles(), 0u);
+  EXPECT_EQ(_lclose(h), HFILE_ERROR);
+  EXPECT_EQ(DosGetExtendedError(), 6);
 }
 
 TEST_F(Files, TemporaryFileNames) {
