@@ -4,6 +4,7 @@
 namespace platform {
 namespace {
 int g_countdown[FAULT_KIND_COUNT];
+uint32_t g_passed[FAULT_KIND_COUNT];
 }
 
 void FailNth(FaultKind kind, int n) {
@@ -14,8 +15,14 @@ void ClearFaults() {
   for (int& c : g_countdown) c = 0;
 }
 
+uint32_t FaultPointsPassed(FaultKind kind) {
+  return kind >= 0 && kind < FAULT_KIND_COUNT ? g_passed[kind] : 0;
+}
+
 bool ShouldFail(FaultKind kind) {
-  if (kind < 0 || kind >= FAULT_KIND_COUNT || g_countdown[kind] == 0) return false;
+  if (kind < 0 || kind >= FAULT_KIND_COUNT) return false;
+  ++g_passed[kind];
+  if (g_countdown[kind] == 0) return false;
   return --g_countdown[kind] == 0;
 }
 

@@ -183,6 +183,9 @@ PLATFORM_API void FailNth(FaultKind kind, int n);
 PLATFORM_API void ClearFaults();
 // Called by the implementations before an operation of the kind.
 PLATFORM_API bool ShouldFail(FaultKind kind);
+// How many operations of the kind have asked so far, so that a test can fail each of an
+// operation's steps in turn.
+PLATFORM_API uint32_t FaultPointsPassed(FaultKind kind);
 
 // Memory. GetFreeSpace reports the budget less the bytes of live global and local
 // blocks, and an allocation beyond it fails. The budget is [memory] BudgetKB in
