@@ -15,14 +15,6 @@ using geometry::BoundsL;
 
 namespace {
 
-class CWaitCursorScope {
- public:
-  CWaitCursorScope() { foundation::BeginWaitCursor(); }
-  ~CWaitCursorScope() { foundation::EndWaitCursor(); }
-  CWaitCursorScope(const CWaitCursorScope&) = delete;
-  CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
-};
-
 void BuildCompound(ShapeBuilder& b) {
   CCompoundShape* compound = foundation::TryNewShared<CCompoundShape>(b.closed);
   b.result.Set(compound);
@@ -46,7 +38,7 @@ bool IsEmptyArea(const BoundsL& r) {
 }  // namespace
 
 SharedRef<CShape> BuildToolShape(ShapeBuilder& b) {
-  CWaitCursorScope wait;
+  const foundation::CWaitCursorScope wait;
   if (b.stale) {
     b.stale = 0;
     if (b.pieces.size() > 1) BuildCompound(b);

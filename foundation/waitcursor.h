@@ -15,6 +15,15 @@ int16_t BeginWaitCursor();
 // Gives the cursor that the earlier one replaced when the count reaches 0, else 0.
 int16_t EndWaitCursor();
 
+// The wait cursor for a scope.
+class CWaitCursorScope {
+ public:
+  CWaitCursorScope() { BeginWaitCursor(); }
+  ~CWaitCursorScope() { EndWaitCursor(); }
+  CWaitCursorScope(const CWaitCursorScope&) = delete;
+  CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
+};
+
 // What the busy-cursor animation reads and writes.
 int16_t GetWaitCursorNesting();
 uint32_t GetWaitCursorStartTick();

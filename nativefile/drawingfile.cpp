@@ -258,6 +258,13 @@ std::string SideFileName(const std::string& fileName) {
   return fileName.substr(0, stem) + ".$$$";
 }
 
+// The drawing's parts in file order; false when memory runs out.
+bool PartsOf(const CDrawing& drawing, std::vector<const CDocumentPart*>& parts) {
+  return foundation::TryAllocate([&] {
+    for (const auto& part : drawing.Parts()) parts.push_back(part.get());
+  });
+}
+
 // The page list part for a file's list "dids".
 std::unique_ptr<CDocumentPart> MakePageListPart(CDrawingStream&, uint32_t) {
   return foundation::TryNew<document::CPageListPart>();
@@ -357,13 +364,17 @@ int16_t WriteDrawingFile(const CDrawing& drawing, uint32_t readerParameter,
                          uint32_t* readerParameterPointer, uint32_t methodAndFlags,
                          HGLOBAL* blockOut) {
   std::vector<const CDocumentPart*> parts;
-  if (!foundation::TryAllocate([&] {
-        for (const auto& part : drawing.Parts()) parts.push_back(part.get());
-      })) {
-    return 0;
-  }
+  if (!PartsOf(drawing, parts)) return 0;
   return WriteFile(drawing.Props(), parts, drawing.FileName(), readerParameter,
                    readerParameterPointer, methodAndFlags, blockOut);
+}
+
+int16_t WriteDrawingFileAs(const CDrawing& drawing, const std::string& fileName,
+                           uint32_t methodAndFlags) {
+  std::vector<const CDocumentPart*> parts;
+  if (!PartsOf(drawing, parts)) return 0;
+  return WriteFile(drawing.Props(), parts, fileName, 0, nullptr,
+                   methodAndFlags & ~uint32_t{STREAMFLAG_MEMORY_ARG}, nullptr);
 }
 
 int16_t AppendPartToDrawingFile(const CDocumentPart& part, uint32_t methodAndFlags,

@@ -57,6 +57,9 @@ using OlderFormatReader = int16_t (*)(document::CDrawing& drawing, const char* f
 [[nodiscard]] int16_t WriteDrawingFile(const document::CDrawing& drawing, uint32_t readerParameter,
                                        uint32_t* readerParameterPointer, uint32_t methodAndFlags,
                                        HGLOBAL* blockOut = nullptr);
+// The same into the named file instead of the one the drawing names.
+[[nodiscard]] int16_t WriteDrawingFileAs(const document::CDrawing& drawing,
+                                         const std::string& fileName, uint32_t methodAndFlags);
 // Adds one part at the end of the drawing's existing file.
 [[nodiscard]] int16_t AppendPartToDrawingFile(const document::CDocumentPart& part,
                                               uint32_t methodAndFlags, uint32_t readerParameter,

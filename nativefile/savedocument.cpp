@@ -1,0 +1,534 @@
+#include "nativefile/savedocument.h"
+
+#include <algorithm>
+
+#include "document/propertylist.h"
+#include "document/symbolstream.h"
+#include "foundation/filelib.h"
+#include "foundation/format.h"
+#include "foundation/settings.h"
+#include "foundation/taskregistry.h"
+#include "foundation/waitcursor.h"
+#include "nativefile/drawingfile.h"
+#include "nativefile/stream/drawingstream.h"
+#include "win/windows.h"
+
+namespace nativefile {
+namespace {
+
+using document::CDrawDocument;
+using document::CDrawing;
+
+CDocumentHost& DefaultHost() {
+  static CDocumentHost host;
+  return host;
+}
+
+CDocumentHost*& HostSlot() {
+  static CDocumentHost* host = nullptr;
+  return host;
+}
+
+bool g_scenesConverted = false;
+
+constexpr uint16_t kUntitledString = 52;
+
+int16_t Ask(uint16_t messageId, const std::string& name, uint16_t style) {
+  return foundation::ShowMessageFmt(messageId, foundation::FormatArg(name.c_str()), 0, style, 0);
+}
+
+void Tell(uint16_t messageId, const std::string& name) {
+  (void)Ask(messageId, name, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return lstrcmpi(a.c_str(), b.c_str()) == 0;
+}
+
+// The first of the untitled names, "Untitled1".
+std::string FirstUntitledName() {
+  char pattern[64] = "";
+  if (LoadString(foundation::GetMessageModule(), kUntitledString, pattern, sizeof pattern) <= 0)
+    lstrcpy(pattern, "Untitled%i");
+  char name[80];
+  wsprintf(name, pattern, 1);
+  return name;
+}
+
+// The file a document holds open while it shows it, deny-write, so that no other program
+// writes the file meanwhile.
+void CloseHeldFile(CDrawDocument& doc) {
+  if (doc.HeldFile() == HFILE_ERROR) return;
+  _lclose(doc.HeldFile());
+  doc.SetHeldFile(HFILE_ERROR);
+}
+
+void HoldFile(CDrawDocument& doc) {
+  CloseHeldFile(doc);
+  const CDrawing* drawing = doc.Drawing();
+  if (!drawing || drawing->FileName().empty()) return;
+  OFSTRUCT of{};
+  doc.SetHeldFile(OpenFile(drawing->FileName().c_str(), &of, OF_READ | OF_SHARE_DENY_WRITE));
+}
+
+// A handler of the task registry replaced for a scope.
+class CHandlerSwap {
+ public:
+  CHandlerSwap(uint32_t key, foundation::TaskHandler handler)
+      : m_key(key), m_saved(foundation::LookupTaskHandler(key)) {
+    foundation::RegisterHandler(key, handler);
+  }
+  ~CHandlerSwap() { foundation::RegisterHandler(m_key, m_saved); }
+  CHandlerSwap(const CHandlerSwap&) = delete;
+  CHandlerSwap& operator=(const CHandlerSwap&) = delete;
+
+ private:
+  uint32_t m_key;
+  foundation::TaskHandler m_saved;
+};
+
+// Whether the file reads back as a whole drawing. Its errors are the save's, reported as the
+// save's failure: the reader's own messages and progress stay quiet.
+bool ReadsBack(const std::string& fileName) {
+  const CHandlerSwap quietErrors(kStreamErrorKey, nullptr);
+  const CHandlerSwap noProgress(kStreamProgressKey, nullptr);
+  const bool converted = g_scenesConverted;
+  CDrawing check;
+  check.SetFileName(fileName);
+  const int16_t read = ReadDrawingFile(nullptr, 0, nullptr, 0, check);
+  g_scenesConverted = converted;
+  return read != 0;
+}
+
+// Moves the file to its backup name when backups are on and it exists; moved tells whether
+// it did. 0 when the old backup could not be deleted or the file not moved.
+int16_t MoveToBackup(const std::string& fileName, bool& moved) {
+  moved = false;
+  if (!GetDocumentHost().MakesBackups()) return 1;
+  const int16_t exists = foundation::FileExists(fileName.c_str());
+  if (exists == 0) return 1;
+  if (exists < 0) return 0;
+  const std::string backup = BackupFileName(fileName);
+  const int16_t backupExists = foundation::FileExists(backup.c_str());
+  if (backupExists < 0) return 0;
+  if (backupExists == 1 && !foundation::DeleteFileByName(backup.c_str())) return 0;
+  if (!foundation::RenameFile(fileName.c_str(), backup.c_str())) return 0;
+  moved = true;
+  return 1;
+}
+
+// Save progress: the symbols written against the total.
+struct SaveProgress {
+  std::string name;
+  uint32_t total = 0;
+  uint32_t written = 0;
+  foundation::TaskHandler saved = nullptr;
+  bool active = false;
+};
+SaveProgress g_saveProgress;
+
+void CountSymbolWritten() {
+  SaveProgress& p = g_saveProgress;
+  ++p.written;
+  const uint32_t total = std::max<uint32_t>(p.total, 1);
+  GetDocumentHost().ShowProgress(p.name,
+                                 static_cast<int16_t>(std::min<uint64_t>(
+                                     uint64_t{p.written} * 100 / total, 100)));
+}
+
+// Open progress: the bytes read against the file's size.
+struct OpenProgress {
+  std::string name;
+  uint32_t fileSize = 0;
+  uint32_t bytes = 0;
+  uint32_t shownAt = 0;
+  foundation::TaskHandler saved = nullptr;
+  bool active = false;
+};
+OpenProgress g_openProgress;
+
+void CountBytesRead(uint32_t bytes) {
+  OpenProgress& p = g_openProgress;
+  p.bytes += bytes;
+  if (p.bytes - p.shownAt < 10240) return;
+  p.shownAt = p.bytes;
+  const int16_t percent =
+      p.fileSize ? static_cast<int16_t>(std::min<uint64_t>(uint64_t{p.bytes} * 100 / p.fileSize,
+                                                           100))
+                 : static_cast<int16_t>(p.bytes % 100);
+  GetDocumentHost().ShowProgress(p.name, percent);
+}
+
+// Steps 8 to 11 of a save under the drawing's name: progress, compression, the parts brought
+// up to date, the safe write, and what success or failure does.
+int16_t WriteDocument(CDrawDocument& doc) {
+  CDocumentHost& host = GetDocumentHost();
+  CDrawing& drawing = *doc.Drawing();
+  const std::string name = drawing.FileName();
+  BeginSaveProgress(drawing);
+  const uint32_t method = SaveMethodAndFlags();
+  host.UpdateThumbnails(doc);
+  host.UpdateItemList(doc);
+  const int16_t wrote = WriteDrawingFileSafely(drawing, method, 1);
+  if (wrote) {
+    (void)AddRecentFile(name, RecentFileList());
+    doc.Undo().ResetUndoHistory(0);
+    host.DocumentNamed(doc, name);
+  } else {
+    Tell(MSG_UNABLE_TO_WRITE, name);
+  }
+  HoldFile(doc);
+  EndSaveProgress();
+  return wrote;
+}
+
+// The file read into a new drawing that carries its name; null when it did not read.
+std::unique_ptr<CDrawing> ReadNamedFile(const std::string& fileName) {
+  std::unique_ptr<CDrawing> drawing = document::NewEmptyDrawing();
+  if (!drawing) return nullptr;
+  drawing->SetFileName(fileName);
+  if (!ReadDrawingFile(nullptr, 0, nullptr, 0, *drawing)) return nullptr;
+  return drawing;
+}
+
+CDrawDocument* OpenWindowOnFile(const std::string& fileName) {
+  std::unique_ptr<CDrawing> drawing = ReadNamedFile(fileName);
+  if (!drawing) return nullptr;
+  CDrawDocument* doc = GetDocumentHost().OpenDocumentWindow(std::move(drawing));
+  if (doc) HoldFile(*doc);
+  return doc;
+}
+
+// A document that must not write back to the file it was read from: no name, no held file,
+// the default title.
+void MakeUntitled(CDrawDocument& doc) {
+  CloseHeldFile(doc);
+  if (doc.Drawing()) doc.Drawing()->SetFileName(std::string());
+  GetDocumentHost().SetWindowName(doc, FirstUntitledName());
+}
+
+}  // namespace
+
+CDocumentHost& GetDocumentHost() {
+  return HostSlot() ? *HostSlot() : DefaultHost();
+}
+
+void SetDocumentHost(CDocumentHost* host) {
+  HostSlot() = host;
+}
+
+bool ScenesConvertedOnRead() {
+  return g_scenesConverted;
+}
+
+void SetScenesConvertedOnRead(bool converted) {
+  g_scenesConverted = converted;
+}
+
+int16_t ReadCompressOnFileSave() {
+  return foundation::ReadSettingsInt(foundation::ProductSettings(), "OnxQA", "CompressOnFileSave",
+                                     1);
+}
+
+uint32_t SaveMethodAndFlags() {
+  const uint16_t method = ReadCompressOnFileSave() ? BLOCKMETHOD_LZW11 : BLOCKMETHOD_STORED;
+  return uint32_t{method} << 16;
+}
+
+std::string BackupFileName(const std::string& fileName) {
+  const size_t slash = fileName.find_last_of("\\/:");
+  const size_t dot = fileName.find_last_of('.');
+  const size_t stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                          ? dot
+                          : fileName.size();
+  return fileName.substr(0, stem) + ".bak";
+}
+
+int16_t MakeBackupFile(const std::string& fileName) {
+  bool moved = false;
+  return MoveToBackup(fileName, moved);
+}
+
+bool IsReadOnlyFile(const std::string& fileName) {
+  OFSTRUCT of{};
+  HFILE reading = OpenFile(fileName.c_str(), &of, OF_READ | OF_SHARE_DENY_NONE);
+  if (reading == HFILE_ERROR) return false;
+  _lclose(reading);
+  HFILE writing = OpenFile(fileName.c_str(), &of, OF_READWRITE | OF_SHARE_DENY_NONE);
+  if (writing == HFILE_ERROR) return true;
+  _lclose(writing);
+  return false;
+}
+
+int16_t WriteDrawingFileSafely(const CDrawing& drawing, uint32_t methodAndFlags,
+                               int16_t makeBackup) {
+  const std::string& target = drawing.FileName();
+  if (target.empty()) return 0;
+  const int16_t existed = foundation::FileExists(target.c_str());
+  if (existed < 0) return 0;
+  const std::string scratch = foundation::CreateFileBeside(target.c_str(), "~IKS");
+  if (scratch.empty()) return 0;
+  auto fail = [&scratch] {
+    if (foundation::FileExists(scratch.c_str()) != 0)
+      foundation::DeleteFileByName(scratch.c_str());
+    return int16_t{0};
+  };
+  if (!WriteDrawingFileAs(drawing, scratch, methodAndFlags)) return fail();
+  // On the disk before it can take the file's place, and whole.
+  OFSTRUCT of{};
+  const HFILE written = OpenFile(scratch.c_str(), &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
+  if (written == HFILE_ERROR) return fail();
+  const BOOL committed = foundation::CommitFile(written);
+  const BOOL closed = foundation::CloseFile(written);
+  if (!committed || !closed || !ReadsBack(scratch)) return fail();
+
+  // Only now is the old file touched: it becomes the backup, or steps aside for the new one.
+  bool moved = false;
+  if (makeBackup && !MoveToBackup(target, moved)) return fail();
+  if (existed == 0 || moved) {
+    if (!foundation::RenameFile(scratch.c_str(), target.c_str())) {
+      if (moved) foundation::RenameFile(BackupFileName(target).c_str(), target.c_str());
+      return fail();
+    }
+    return 1;
+  }
+  if (!foundation::ReplaceFileByName(scratch.c_str(), target.c_str())) return fail();
+  return 1;
+}
+
+std::vector<std::string>& RecentFileList() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+int16_t AddRecentFile(const std::string& fileName, std::vector<std::string>& list) {
+  std::string lowered = fileName;
+  if (!lowered.empty()) AnsiLower(lowered.data());
+  if (!foundation::TryAllocate([&] {
+        list.erase(std::remove(list.begin(), list.end(), lowered), list.end());
+        list.insert(list.begin(), lowered);
+        if (list.size() > kRecentFiles) list.resize(kRecentFiles);
+      })) {
+    return 0;
+  }
+  GetDocumentHost().SaveRecentFiles(list);
+  return 1;
+}
+
+void BeginOpenProgress(const std::string& fileName) {
+  OpenProgress& p = g_openProgress;
+  if (p.active) EndOpenProgress();
+  p = OpenProgress{};
+  p.name = fileName;
+  p.saved = foundation::LookupTaskHandler(kStreamProgressKey);
+  foundation::RegisterHandlerAs<StreamProgressHandler>(kStreamProgressKey, &CountBytesRead);
+  OFSTRUCT of{};
+  const HFILE file = OpenFile(fileName.c_str(), &of, OF_READ | OF_SHARE_DENY_NONE);
+  if (file != HFILE_ERROR) {
+    const uint32_t size = foundation::GetFileSize(file, nullptr);
+    p.fileSize = size == 0xFFFFFFFFu ? 0 : size;
+    _lclose(file);
+  }
+  p.active = true;
+  GetDocumentHost().ShowProgress(fileName, 0);
+}
+
+void EndOpenProgress() {
+  OpenProgress& p = g_openProgress;
+  if (!p.active) return;
+  GetDocumentHost().ShowProgress(p.name, 100);
+  GetDocumentHost().HideProgress();
+  foundation::RegisterHandler(kStreamProgressKey, p.saved);
+  p = OpenProgress{};
+}
+
+void BeginSaveProgress(const CDrawing& drawing) {
+  SaveProgress& p = g_saveProgress;
+  if (p.active) EndSaveProgress();
+  p = SaveProgress{};
+  p.name = drawing.FileName();
+  for (const auto& part : drawing.Parts()) {
+    if (!part || part->Kind() != document::PARTKIND_PAGELIST) continue;
+    for (const auto& page : static_cast<const document::CPageListPart&>(*part).Pages())
+      if (page) p.total += document::CountPageSymbols(*page);
+  }
+  p.saved = foundation::LookupTaskHandler(document::kSymbolWrittenKey);
+  foundation::RegisterHandlerAs<document::SymbolWrittenCallback>(document::kSymbolWrittenKey,
+                                                                 &CountSymbolWritten);
+  p.active = true;
+  GetDocumentHost().ShowProgress(p.name, 0);
+}
+
+void EndSaveProgress() {
+  SaveProgress& p = g_saveProgress;
+  if (!p.active) return;
+  GetDocumentHost().ShowProgress(p.name, 100);
+  GetDocumentHost().HideProgress();
+  foundation::RegisterHandler(document::kSymbolWrittenKey, p.saved);
+  p = SaveProgress{};
+}
+
+CDrawDocument* FindOpenDocument(const std::string& fileName) {
+  for (CDrawDocument* doc : GetDocumentHost().Documents()) {
+    if (doc && doc->Drawing() && !doc->Drawing()->FileName().empty() &&
+        SameName(doc->Drawing()->FileName(), fileName)) {
+      return doc;
+    }
+  }
+  return nullptr;
+}
+
+int16_t SaveDocument(CDrawDocument& doc) {
+  CDocumentHost& host = GetDocumentHost();
+  host.EndToolEdit(doc);
+  const foundation::CWaitCursorScope wait;
+  int16_t updated = 0;
+  if (host.UpdateContainer(doc, updated)) return updated;
+  CDrawing* drawing = doc.Drawing();
+  if (!drawing) return 0;
+  if (drawing->FileName().empty()) return host.RunSaveAsDialog(doc);
+
+  const std::string shown = host.WindowName(doc);
+  if (!shown.empty() && !SameName(shown, drawing->FileName())) {
+    if (foundation::FileExists(shown.c_str()) == 1 &&
+        Ask(MSG_FILE_EXISTS_OVERWRITE, shown, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
+      return 0;
+    }
+    drawing->SetFileName(shown);
+  }
+  CloseHeldFile(doc);
+  if (IsReadOnlyFile(drawing->FileName()) || doc.MustSaveUnderNewName()) {
+    Tell(MSG_READ_ONLY, drawing->FileName());
+    const int16_t saved = host.RunSaveAsDialog(doc);
+    if (!saved) HoldFile(doc);
+    return saved;
+  }
+  int16_t version = FORMAT_VERSION_41;
+  (void)drawing->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, version);
+  if (static_cast<uint16_t>(version) == FORMAT_VERSION_40) {
+    const int16_t choice = host.AskSaveFormat(doc);
+    if (choice == SAVEFORMAT_CANCEL) {
+      HoldFile(doc);
+      return 0;
+    }
+    if (choice == SAVEFORMAT_41 &&
+        !drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, FORMAT_VERSION_41)) {
+      HoldFile(doc);
+      return 0;
+    }
+  }
+  return WriteDocument(doc);
+}
+
+int16_t SaveDocumentAs(CDrawDocument& doc, const std::string& fileName, const char* description,
+                       uint16_t version) {
+  CDocumentHost& host = GetDocumentHost();
+  host.EndToolEdit(doc);
+  const foundation::CWaitCursorScope wait;
+  CDrawing* drawing = doc.Drawing();
+  if (!drawing || fileName.empty()) return 0;
+  const std::string oldName = drawing->FileName();
+  int16_t oldVersion = FORMAT_VERSION_41;
+  const bool hadVersion =
+      drawing->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, oldVersion) != 0;
+  CloseHeldFile(doc);
+  if (IsReadOnlyFile(fileName)) {
+    Tell(MSG_READ_ONLY, fileName);
+    const int16_t saved = host.RunSaveAsDialog(doc);
+    if (!saved) HoldFile(doc);
+    return saved;
+  }
+  drawing->SetFileName(fileName);
+  if (description && !drawing->Props().SetPropertyText(description, PROP_DESCRIPTION)) {
+    drawing->SetFileName(oldName);
+    HoldFile(doc);
+    return 0;
+  }
+  if (static_cast<uint16_t>(oldVersion) != version || !hadVersion)
+    (void)drawing->Props().SetProperty(document::PROP_FORMAT_VERSION,
+                                       static_cast<int16_t>(version));
+
+  BeginSaveProgress(*drawing);
+  const uint32_t method = SaveMethodAndFlags();
+  host.UpdateThumbnails(doc);
+  host.UpdateItemList(doc);
+  const int16_t wrote = WriteDrawingFileSafely(*drawing, method, 1);
+  if (wrote) {
+    (void)AddRecentFile(fileName, RecentFileList());
+    doc.SetMustSaveUnderNewName(0);
+    host.SetWindowName(doc, fileName);
+    doc.Undo().ResetUndoHistory(0);
+    host.DocumentNamed(doc, fileName);
+  } else {
+    Tell(MSG_UNABLE_TO_WRITE, fileName);
+    // The drawing is still what its old file holds.
+    drawing->SetFileName(oldName);
+    if (hadVersion)
+      (void)drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, oldVersion);
+    else
+      drawing->Props().RemoveKey(document::PROP_FORMAT_VERSION);
+  }
+  HoldFile(doc);
+  EndSaveProgress();
+  return wrote;
+}
+
+int16_t OpenDocumentFile(const std::string& fileName, int16_t reopen) {
+  CDocumentHost& host = GetDocumentHost();
+  BeginOpenProgress(fileName);
+  int16_t result = 0;
+  CDrawDocument* open = reopen ? nullptr : FindOpenDocument(fileName);
+  if (open) {
+    const int16_t answer =
+        Ask(MSG_ALREADY_OPEN, fileName, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) {
+      if (CDrawDocument* copy = OpenWindowOnFile(fileName)) {
+        MakeUntitled(*copy);
+        result = 1;
+      }
+    } else if (answer == IDNO) {
+      host.ActivateWindow(*open);
+      result = 1;
+    }
+    (void)AddRecentFile(fileName, RecentFileList());
+    EndOpenProgress();
+    return result;
+  }
+
+  // An untouched first untitled window gives way to the file.
+  CDrawDocument* replaced = nullptr;
+  if (CDrawDocument* active = host.ActiveDocument()) {
+    if (active->Drawing() && active->Drawing()->FileName().empty() && !active->Modified() &&
+        host.WindowName(*active) == FirstUntitledName()) {
+      replaced = active;
+    }
+  }
+  g_scenesConverted = false;
+  CDrawDocument* doc = OpenWindowOnFile(fileName);
+  result = doc && AddRecentFile(fileName, RecentFileList());
+  if (doc && g_scenesConverted) MakeUntitled(*doc);
+  if (result) {
+    if (!doc->Drawing()->FileName().empty()) host.DocumentNamed(*doc, fileName);
+    if (replaced && replaced != doc) host.CloseWindow(*replaced);
+  }
+  EndOpenProgress();
+  return result;
+}
+
+int16_t RevertDocument(CDrawDocument& doc) {
+  CDrawing* drawing = doc.Drawing();
+  if (!drawing || drawing->FileName().empty()) return 0;
+  const std::string name = drawing->FileName();
+  if (Ask(MSG_REVERT, name, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+  CloseHeldFile(doc);
+  if (!OpenDocumentFile(name, 1)) {
+    // The edits stay, and the window still asks before it closes.
+    HoldFile(doc);
+    return 0;
+  }
+  doc.SetModified(0);
+  GetDocumentHost().CloseWindow(doc);
+  return 1;
+}
+
+}  // namespace nativefile

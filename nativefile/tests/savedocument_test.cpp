@@ -1,0 +1,460 @@
+#include "nativefile/savedocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/format.h"
+#include "foundation/settings.h"
+#include "foundation/upcalls.h"
+#include "nativefile/tests/filefixture.h"
+#include "platform/module.h"
+
+namespace nativefile {
+namespace {
+
+namespace fs = std::filesystem;
+using document::CDrawDocument;
+using namespace filetest;
+
+// The windows of the test: documents owned in window order, the names their titles show,
+// and what the dialogs answer.
+class CTestHost : public CDocumentHost {
+ public:
+  std::vector<CDrawDocument*> Documents() override {
+    std::vector<CDrawDocument*> out;
+    for (auto& d : windows) out.push_back(d.get());
+    return out;
+  }
+  CDrawDocument* ActiveDocument() override { return active; }
+  CDrawDocument* OpenDocumentWindow(std::unique_ptr<CDrawing> drawing) override {
+    if (refuseWindows) return nullptr;
+    windows.push_back(std::make_unique<CDrawDocument>(std::move(drawing)));
+    CDrawDocument* doc = windows.back().get();
+    names[doc] = doc->Drawing()->FileName();
+    active = doc;
+    return doc;
+  }
+  void ActivateWindow(CDrawDocument& doc) override { active = &doc; }
+  void CloseWindow(CDrawDocument& doc) override {
+    ++closed;
+    if (active == &doc) active = nullptr;
+    names.erase(&doc);
+    std::erase_if(windows, [&](const auto& d) { return d.get() == &doc; });
+  }
+  std::string WindowName(const CDrawDocument& doc) override {
+    auto it = names.find(&doc);
+    return it == names.end() ? std::string() : it->second;
+  }
+  void SetWindowName(CDrawDocument& doc, const std::string& name) override { names[&doc] = name; }
+  int16_t RunSaveAsDialog(CDrawDocument&) override {
+    ++saveAsDialogs;
+    return 0;
+  }
+  int16_t AskSaveFormat(CDrawDocument&) override {
+    ++formatQuestions;
+    return formatAnswer;
+  }
+  int16_t MakesBackups() override { return backups; }
+  void DocumentNamed(CDrawDocument&, const std::string& name) override { named.push_back(name); }
+
+  CDrawDocument& Adopt(std::unique_ptr<CDrawing> drawing) {
+    CDrawDocument* doc = OpenDocumentWindow(std::move(drawing));
+    return *doc;
+  }
+
+  std::vector<std::unique_ptr<CDrawDocument>> windows;
+  std::map<const CDrawDocument*, std::string> names;
+  CDrawDocument* active = nullptr;
+  bool refuseWindows = false;
+  int closed = 0;
+  int saveAsDialogs = 0;
+  int formatQuestions = 0;
+  int16_t formatAnswer = SAVEFORMAT_KEEP_40;
+  int16_t backups = 1;
+  std::vector<std::string> named;
+};
+
+std::vector<std::string> g_boxes;
+int16_t g_answer = IDOK;
+int16_t RecordBox(const char* text, int16_t, uint16_t, HWND) {
+  g_boxes.push_back(text);
+  return g_answer;
+}
+
+// The block methods of every block the writer made: the property chunk and the page lists
+// (raw parts keep the bytes they were read with, and the version chunk is no block).
+void CollectBlockMethods(const std::string& bytes, size_t begin, size_t end,
+                         std::vector<int>& methods) {
+  auto le32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
+    return v;
+  };
+  for (size_t at = begin; at + 8 <= end;) {
+    const std::string id = bytes.substr(at, 4);
+    const uint32_t size = le32(at + 4);
+    const size_t data = at + 8;
+    if (id == "RIFF" || (id == "LIST" && bytes.substr(data, 4) == "dids")) {
+      CollectBlockMethods(bytes, data + 4, data + size, methods);
+    } else if (id != "itpd" && id != "LIST") {
+      for (size_t b = data; b + 4 <= data + size;) {
+        const uint32_t header = le32(b);
+        methods.push_back(int(header >> 28));
+        b += 4 + (header & 0x0FFFFFFF);
+      }
+    }
+    at = data + size + (size & 1);
+  }
+}
+
+class SaveDocumentTest : public DrawingFileTest {
+ protected:
+  void SetUp() override {
+    DrawingFileTest::SetUp();
+    fs::remove_all(testkit::DriveC("DOCS"));
+    fs::create_directories(testkit::DriveC("DOCS"));
+    fs::create_directories(testkit::DriveC("REF"));
+    foundation::SetMessageModule(platform_ThisModule());
+    foundation::Upcalls calls{};
+    calls.messageBox = &RecordBox;
+    m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
+    g_boxes.clear();
+    g_answer = IDOK;
+    SetDocumentHost(&host);
+    RecentFileList().clear();
+  }
+  void TearDown() override {
+    host.windows.clear();
+    SetDocumentHost(nullptr);
+    m_upcalls.reset();
+    foundation::WriteSettingsString(foundation::ProductSettings(), "OnxQA", nullptr, nullptr);
+    DrawingFileTest::TearDown();
+  }
+
+  static std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(testkit::DriveC("DOCS")))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Docs(const std::string& name) {
+    return testkit::ReadHostFile(testkit::DriveC("DOCS/" + name));
+  }
+  static void PutDocs(const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("DOCS/" + name), bytes));
+  }
+  // What a save of the drawing writes, written elsewhere.
+  static std::string BytesOf(const CDrawing& drawing) {
+    EXPECT_TRUE(WriteDrawingFileAs(drawing, "C:\\REF\\REF.IK4", SaveMethodAndFlags()));
+    return testkit::ReadHostFile(testkit::DriveC("REF/REF.IK4"));
+  }
+
+  CTestHost host;
+  std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
+};
+
+TEST_F(SaveDocumentTest, ASaveMovesTheOldFileToTheBackupAndEmptiesTheHistory) {
+  CDrawDocument& doc = host.Adopt(SampleDrawing("C:\\DOCS\\DRAW.IK4"));
+  PutDocs("DRAW.IK4", "previous");
+  PutDocs("DRAW.bak", "older");
+  doc.SetModified(1);
+  ASSERT_EQ(SaveDocument(doc), 1);
+  EXPECT_EQ(Docs("DRAW.bak"), "previous");
+  EXPECT_TRUE(Docs("DRAW.IK4") == BytesOf(*doc.Drawing()));
+  ExpectCheckerPasses("C:\\DOCS\\DRAW.IK4");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"DRAW.IK4", "DRAW.bak"}));
+  EXPECT_EQ(doc.Modified(), 0);
+  EXPECT_EQ(doc.Undo().RecordCount(), 0u);
+  EXPECT_EQ(RecentFileList(), std::vector<std::string>{"c:\\docs\\draw.ik4"});
+  EXPECT_EQ(host.named, std::vector<std::string>{"C:\\DOCS\\DRAW.IK4"});
+  EXPECT_TRUE(g_boxes.empty());
+  // The saved file is held deny-write: nobody else can write it while it is shown.
+  OFSTRUCT of{};
+  EXPECT_EQ(OpenFile("C:\\DOCS\\DRAW.IK4", &of, OF_READWRITE | OF_SHARE_DENY_NONE), HFILE_ERROR);
+
+  // Without backups the new version takes the old one's place and nothing else appears.
+  host.backups = 0;
+  fs::remove(testkit::DriveC("DOCS/DRAW.bak"));
+  ASSERT_TRUE(doc.Drawing()->Props().SetPropertyText("Second", document::PROP_NAME));
+  ASSERT_EQ(SaveDocument(doc), 1);
+  EXPECT_TRUE(Docs("DRAW.IK4") == BytesOf(*doc.Drawing()));
+  EXPECT_EQ(Listing(), std::vector<std::string>{"DRAW.IK4"});
+  EXPECT_EQ(BackupFileName("C:\\A.B\\DRAW"), "C:\\A.B\\DRAW.bak");
+}
+
+TEST_F(SaveDocumentTest, CompressionOffStoresEveryBlock) {
+  for (const char* setting : {"0", "1"}) {
+    SCOPED_TRACE(setting);
+    ASSERT_TRUE(foundation::WriteSettingsString(foundation::ProductSettings(), "OnxQA",
+                                                "CompressOnFileSave", setting));
+    CDrawDocument& doc = host.Adopt(SampleDrawing("C:\\DOCS\\PACK.IK4"));
+    ASSERT_EQ(SaveDocument(doc), 1);
+    const std::string bytes = Docs("PACK.IK4");
+    std::vector<int> methods;
+    CollectBlockMethods(bytes, 0, bytes.size(), methods);
+    ASSERT_FALSE(methods.empty());
+    if (setting[0] == '0') {
+      EXPECT_EQ(std::count(methods.begin(), methods.end(), 1), std::ptrdiff_t(methods.size()));
+    } else {
+      EXPECT_NE(std::find(methods.begin(), methods.end(), 3), methods.end());
+    }
+    host.CloseWindow(doc);
+  }
+}
+
+TEST_F(SaveDocumentTest, A40DrawingAsksItsFormatAndSavedAs41HasVersion0x200) {
+  struct Case {
+    int16_t answer;
+    int16_t saved;
+    uint16_t version;  // of the file afterwards; 0 for none written
+  };
+  for (const Case& c : {Case{SAVEFORMAT_CANCEL, 0, 0}, Case{SAVEFORMAT_KEEP_40, 1, 0x100},
+                        Case{SAVEFORMAT_41, 1, 0x200}}) {
+    SCOPED_TRACE(c.answer);
+    fs::remove(testkit::DriveC("DOCS/OLD.IK4"));
+    auto drawing = SampleDrawing("C:\\DOCS\\OLD.IK4");
+    drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, FORMAT_VERSION_40);
+    CDrawDocument& doc = host.Adopt(std::move(drawing));
+    host.formatAnswer = c.answer;
+    const int asked = host.formatQuestions;
+    EXPECT_EQ(SaveDocument(doc), c.saved);
+    EXPECT_EQ(host.formatQuestions, asked + 1);
+    if (!c.version) {
+      EXPECT_FALSE(fs::exists(testkit::DriveC("DOCS/OLD.IK4")));
+    } else {
+      const std::string bytes = Docs("OLD.IK4");
+      ASSERT_GE(bytes.size(), 22u);
+      // The version chunk's word, right behind "itpd" and its size.
+      EXPECT_EQ(uint8_t(bytes[20]) | uint8_t(bytes[21]) << 8, c.version);
+      int16_t property = 0;
+      ASSERT_TRUE(doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION,
+                                                                property));
+      EXPECT_EQ(uint16_t(property), c.version);
+      auto back = std::make_unique<CDrawing>();
+      back->SetFileName("C:\\DOCS\\OLD.IK4");
+      ASSERT_TRUE(ReadDrawingFile(nullptr, 0, nullptr, 0, *back));
+      ASSERT_TRUE(back->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, property));
+      EXPECT_EQ(uint16_t(property), c.version);
+    }
+    host.CloseWindow(doc);
+  }
+}
+
+TEST_F(SaveDocumentTest, ReadOnlyFilesAndUntitledDrawingsGoToSaveAs) {
+  CDrawDocument& untitled = host.Adopt(SampleDrawing(""));
+  EXPECT_EQ(SaveDocument(untitled), 0);
+  EXPECT_EQ(host.saveAsDialogs, 1);
+  EXPECT_TRUE(g_boxes.empty());
+
+  CDrawDocument& doc = host.Adopt(SampleDrawing("C:\\DOCS\\RO.IK4"));
+  PutDocs("RO.IK4", "kept");
+  fs::permissions(testkit::DriveC("DOCS/RO.IK4"), fs::perms::owner_read);
+  EXPECT_EQ(SaveDocument(doc), 0);
+  EXPECT_EQ(host.saveAsDialogs, 2);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "This file is read-only.");
+  EXPECT_EQ(Docs("RO.IK4"), "kept");
+  fs::permissions(testkit::DriveC("DOCS/RO.IK4"), fs::perms::owner_all);
+
+  g_boxes.clear();
+  doc.SetMustSaveUnderNewName(1);
+  EXPECT_EQ(SaveDocument(doc), 0);
+  EXPECT_EQ(host.saveAsDialogs, 3);
+  EXPECT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(Docs("RO.IK4"), "kept");
+
+  // Save As clears the flag and names the window; a failure gives the old name back.
+  ASSERT_EQ(SaveDocumentAs(doc, "C:\\DOCS\\NEW.IK4", "A bridge", FORMAT_VERSION_41), 1);
+  EXPECT_EQ(doc.MustSaveUnderNewName(), 0);
+  EXPECT_EQ(host.WindowName(doc), "C:\\DOCS\\NEW.IK4");
+  std::string description;
+  EXPECT_TRUE(doc.Drawing()->Props().GetPropertyText(PROP_DESCRIPTION, description));
+  EXPECT_EQ(description, "A bridge");
+  g_boxes.clear();
+  EXPECT_EQ(SaveDocumentAs(doc, "C:\\NODIR\\X.IK4", nullptr, FORMAT_VERSION_40), 0);
+  EXPECT_EQ(doc.Drawing()->FileName(), "C:\\DOCS\\NEW.IK4");
+  int16_t version = 0;
+  ASSERT_TRUE(doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION,
+                                                            version));
+  EXPECT_EQ(version, FORMAT_VERSION_41);
+  EXPECT_EQ(g_boxes, std::vector<std::string>{"Unable to write to file C:\\NODIR\\X.IK4."});
+}
+
+// Each open, write, flush, close and rename of a save failing in turn, with backups on and
+// off: the file holds the whole old version or the whole new one, no new file is left
+// beside it, and a document whose save failed is still modified.
+TEST_F(SaveDocumentTest, EveryFailedFileOperationLeavesTheOldOrTheNewFileWhole) {
+  CDrawDocument& doc = host.Adopt(SampleDrawing("C:\\DOCS\\DRAW.IK4"));
+  ASSERT_TRUE(WriteDrawingFile(*doc.Drawing(), 0, nullptr, SaveMethodAndFlags()));
+  const std::string oldBytes = Docs("DRAW.IK4");
+  ASSERT_TRUE(doc.Drawing()->Props().SetPropertyText("Changed", document::PROP_NAME));
+  const std::string newBytes = BytesOf(*doc.Drawing());
+  ASSERT_NE(oldBytes, newBytes);
+
+  const platform::FaultKind kinds[] = {platform::FAULT_FILE_OPEN, platform::FAULT_FILE_WRITE,
+                                       platform::FAULT_FILE_FLUSH, platform::FAULT_FILE_CLOSE,
+                                       platform::FAULT_FILE_RENAME};
+  for (int16_t backups : {1, 0}) {
+    host.backups = backups;
+    for (platform::FaultKind kind : kinds) {
+      SCOPED_TRACE("backups " + std::to_string(backups) + " kind " + std::to_string(kind));
+      // How many operations of the kind a whole save asks for.
+      auto reset = [&] {
+        fs::remove_all(testkit::DriveC("DOCS"));
+        fs::create_directories(testkit::DriveC("DOCS"));
+        PutDocs("DRAW.IK4", oldBytes);
+        if (backups) PutDocs("DRAW.bak", "older");
+        doc.SetModified(1);
+      };
+      reset();
+      const uint32_t before = platform::FaultPointsPassed(kind);
+      ASSERT_EQ(SaveDocument(doc), 1);
+      const uint32_t points = platform::FaultPointsPassed(kind) - before;
+      ASSERT_GT(points, 0u);
+      int failures = 0;
+      for (uint32_t n = 1; n <= points; ++n) {
+        reset();
+        g_boxes.clear();
+        platform::FailNth(kind, int(n));
+        const int16_t saved = SaveDocument(doc);
+        platform::ClearFaults();
+        const std::vector<std::string> files = Listing();
+        if (saved) {
+          EXPECT_TRUE(Docs("DRAW.IK4") == newBytes) << n;
+          EXPECT_EQ(doc.Modified(), 0) << n;
+          if (backups) {
+            EXPECT_EQ(files, (std::vector<std::string>{"DRAW.IK4", "DRAW.bak"})) << n;
+            EXPECT_EQ(Docs("DRAW.bak"), oldBytes) << n;
+          } else {
+            EXPECT_EQ(files, std::vector<std::string>{"DRAW.IK4"}) << n;
+          }
+        } else {
+          ++failures;
+          EXPECT_TRUE(Docs("DRAW.IK4") == oldBytes) << n;
+          EXPECT_EQ(doc.Modified(), 1) << n;
+          for (const std::string& f : files) EXPECT_TRUE(f == "DRAW.IK4" || f == "DRAW.bak") << f;
+          // Told why: it could not be written, or (an open for writing refused) it is
+          // taken as read-only.
+          EXPECT_EQ(g_boxes.size(), 1u) << n;
+        }
+      }
+      EXPECT_GT(failures, 0);
+    }
+  }
+}
+
+TEST_F(SaveDocumentTest, OpeningAFileTwiceAsksAndYesGivesAnUntitledCopy) {
+  {
+    auto drawing = SampleDrawing("C:\\DOCS\\TWICE.IK4");
+    ASSERT_TRUE(WriteDrawingFile(*drawing, 0, nullptr, SaveMethodAndFlags()));
+  }
+  ASSERT_EQ(OpenDocumentFile("C:\\DOCS\\TWICE.IK4", 0), 1);
+  ASSERT_EQ(host.windows.size(), 1u);
+  CDrawDocument* first = host.windows[0].get();
+  EXPECT_EQ(FindOpenDocument("c:\\docs\\twice.ik4"), first);
+  EXPECT_EQ(FindOpenDocument("C:\\DOCS\\OTHER.IK4"), nullptr);
+
+  struct Case {
+    int16_t answer;
+    int16_t result;
+    size_t windows;
+  };
+  for (const Case& c : {Case{IDCANCEL, 0, 1}, Case{IDNO, 1, 1}, Case{IDYES, 1, 2}}) {
+    SCOPED_TRACE(c.answer);
+    g_boxes.clear();
+    g_answer = c.answer;
+    host.active = nullptr;
+    EXPECT_EQ(OpenDocumentFile("C:\\DOCS\\TWICE.IK4", 0), c.result);
+    EXPECT_EQ(g_boxes,
+              std::vector<std::string>{
+                  "The file C:\\DOCS\\TWICE.IK4 is already opened.  Open as untitled?"});
+    EXPECT_EQ(host.windows.size(), c.windows);
+    if (c.answer == IDNO) {
+      EXPECT_EQ(host.active, first);
+    }
+  }
+  CDrawDocument* copy = host.windows[1].get();
+  EXPECT_TRUE(copy->Drawing()->FileName().empty());
+  EXPECT_EQ(host.WindowName(*copy), "Untitled1");
+  EXPECT_EQ(copy->HeldFile(), HFILE_ERROR);
+  ExpectSameDrawing(*first->Drawing(), *copy->Drawing());
+  EXPECT_EQ(RecentFileList(), std::vector<std::string>{"c:\\docs\\twice.ik4"});
+}
+
+TEST_F(SaveDocumentTest, AnUntouchedFirstUntitledWindowGivesWayToTheFile) {
+  {
+    auto drawing = SampleDrawing("C:\\DOCS\\OPEN.IK4");
+    ASSERT_TRUE(WriteDrawingFile(*drawing, 0, nullptr, SaveMethodAndFlags()));
+  }
+  CDrawDocument& blank = host.Adopt(document::NewEmptyDrawing());
+  host.SetWindowName(blank, "Untitled1");
+  ASSERT_EQ(OpenDocumentFile("C:\\DOCS\\OPEN.IK4", 0), 1);
+  EXPECT_EQ(host.closed, 1);
+  ASSERT_EQ(host.windows.size(), 1u);
+  EXPECT_EQ(host.windows[0]->Drawing()->FileName(), "C:\\DOCS\\OPEN.IK4");
+
+  // A changed one, or a later untitled one, stays.
+  for (const char* title : {"Untitled1", "Untitled2"}) {
+    CDrawDocument& other = host.Adopt(document::NewEmptyDrawing());
+    host.SetWindowName(other, title);
+    other.SetModified(title[8] == '1');
+    ASSERT_EQ(OpenDocumentFile("C:\\DOCS\\OPEN.IK4", 1), 1);
+  }
+  EXPECT_EQ(host.closed, 1);
+  EXPECT_EQ(host.windows.size(), 5u);
+
+  // A file that does not read opens nothing.
+  PutDocs("BAD.IK4", "RIFF");
+  EXPECT_EQ(OpenDocumentFile("C:\\DOCS\\BAD.IK4", 0), 0);
+  EXPECT_EQ(host.windows.size(), 5u);
+}
+
+TEST_F(SaveDocumentTest, RevertKeepsTheEditsWhenTheFileNoLongerReads) {
+  {
+    auto drawing = SampleDrawing("C:\\DOCS\\REV.IK4");
+    ASSERT_TRUE(WriteDrawingFile(*drawing, 0, nullptr, SaveMethodAndFlags()));
+  }
+  ASSERT_EQ(OpenDocumentFile("C:\\DOCS\\REV.IK4", 0), 1);
+  CDrawDocument* doc = host.windows[0].get();
+  doc->SetModified(1);
+  g_answer = IDNO;
+  EXPECT_EQ(RevertDocument(*doc), 0);
+  EXPECT_EQ(doc->Modified(), 1);
+  EXPECT_EQ(g_boxes, std::vector<std::string>{"Revert to last saved version of C:\\DOCS\\REV.IK4?"});
+
+  // The file was damaged meanwhile: the document stays, still changed, holding its file.
+  g_answer = IDYES;
+  PutDocs("REV.IK4", "RIFF damaged");
+  EXPECT_EQ(RevertDocument(*doc), 0);
+  ASSERT_EQ(host.windows.size(), 1u);
+  EXPECT_EQ(doc->Modified(), 1);
+  EXPECT_NE(doc->HeldFile(), HFILE_ERROR);
+
+  // A file that reads replaces the window.
+  {
+    auto drawing = SampleDrawing("C:\\DOCS\\REV.IK4");
+    PutDocs("REV.IK4", BytesOf(*drawing));
+  }
+  EXPECT_EQ(RevertDocument(*doc), 1);
+  EXPECT_EQ(host.closed, 1);
+  ASSERT_EQ(host.windows.size(), 1u);
+  EXPECT_EQ(host.windows[0]->Drawing()->FileName(), "C:\\DOCS\\REV.IK4");
+  EXPECT_EQ(host.windows[0]->Modified(), 0);
+}
+
+TEST_F(SaveDocumentTest, RecentFilesKeepEightLowerCaseNamesNewestFirst) {
+  std::vector<std::string> list;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(AddRecentFile("C:\\F" + std::to_string(i), list));
+  ASSERT_TRUE(AddRecentFile("C:\\F5", list));
+  EXPECT_EQ(list, (std::vector<std::string>{"c:\\f5", "c:\\f9", "c:\\f8", "c:\\f7", "c:\\f6",
+                                            "c:\\f4", "c:\\f3", "c:\\f2"}));
+}
+
+}  // namespace
+}  // namespace nativefile
