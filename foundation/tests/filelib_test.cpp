@@ -419,15 +419,18 @@ TEST_F(FileLib, AFailedCopyLeavesSourceAndTargetAsTheyWere) {
   std::string big(40000, 'x');
   Write("TEMP/BIG.DAT", big);
   Write("TEMP/OLD.DAT", "old");
-  // The second and third 16 KB pieces fail to be written, or the replacing
-  // rename fails: each time the old target stays whole.
+  // The second and third 16 KB pieces fail to be written, the replacing rename,
+  // the read, the commit or the close of the copy fails: each time the old
+  // target stays whole.
   struct {
     platform::FaultKind kind;
     int nth;
   } faults[] = {{platform::FAULT_FILE_WRITE, 2},
                 {platform::FAULT_FILE_WRITE, 3},
                 {platform::FAULT_FILE_RENAME, 2},
-                {platform::FAULT_FILE_READ, 1}};
+                {platform::FAULT_FILE_READ, 1},
+                {platform::FAULT_FILE_FLUSH, 1},
+                {platform::FAULT_FILE_CLOSE, 1}};
   for (const auto& f : faults) {
     platform::FailNth(f.kind, f.nth);
     EXPECT_FALSE(CopyFileByName("C:\\TEMP\\BIG.DAT", "C:\\TEMP\\OLD.DAT", 0));
@@ -442,8 +445,10 @@ TEST_F(FileLib, AFailedCopyLeavesSourceAndTargetAsTheyWere) {
   EXPECT_FALSE(CopyFileByName("C:\\TEMP\\BIG.DAT", "C:\\TEMP\\NEW.DAT", 0));
   platform::ClearFaults();
   EXPECT_EQ(Listing("TEMP"), (std::vector<std::string>{"BIG.DAT", "OLD.DAT"}));
+  const uint32_t commits = platform::FileCommitCount();
   ASSERT_TRUE(CopyFileByName("C:\\TEMP\\BIG.DAT", "C:\\TEMP\\OLD.DAT", 0));
   EXPECT_EQ(Read("TEMP/OLD.DAT"), big);
+  EXPECT_EQ(platform::FileCommitCount(), commits + 1);
 
   // A read-only target is not replaced.
   Write("TEMP/RO.DAT", "ro");
