@@ -113,15 +113,16 @@ class CLzhEncoder {
         m_write(write),
         m_context(context),
         m_window(1u << bits),
+        m_windowBits(bits),
         m_positionCodes(bits + 1) {}
 
   bool Allocate() {
     m_text.reset(new (std::nothrow) uint8_t[2 * m_window + kLzhMaxMatch + 8]);
-    m_head.reset(new (std::nothrow) int64_t[kHashSize]);
+    m_head.reset(new (std::nothrow) int64_t[m_window]);
     m_prev.reset(new (std::nothrow) int64_t[m_window]);
     m_block.reset(new (std::nothrow) uint8_t[kBlockBufferSize]);
     if (!m_text || !m_head || !m_prev || !m_block) return false;
-    std::fill(m_head.get(), m_head.get() + kHashSize, 0);
+    std::fill(m_head.get(), m_head.get() + m_window, 0);
     std::fill(m_prev.get(), m_prev.get() + m_window, 0);
     return true;
   }
@@ -162,16 +163,17 @@ class CLzhEncoder {
   }
 
  private:
-  static constexpr uint32_t kHashBits = 15;
-  static constexpr uint32_t kHashSize = 1u << kHashBits;
   // How far back a chain is followed, and the match length that ends the search at once.
   static constexpr int kMaxChain = 128;
   static constexpr int32_t kNiceLength = 128;
   static constexpr int32_t kGoodLength = 32;
 
+  // The chains' heads are as many as the window's positions: a larger table finds no more
+  // matches in a window this small, but costs its clearing on every call.
   uint32_t Hash(int32_t p) const {
     const uint8_t* t = m_text.get() + p;
-    return ((uint32_t(t[0]) << 10) ^ (uint32_t(t[1]) << 5) ^ t[2]) & (kHashSize - 1);
+    const uint32_t three = uint32_t(t[0]) | (uint32_t(t[1]) << 8) | (uint32_t(t[2]) << 16);
+    return (three * 0x9E3779B1u) >> (32 - m_windowBits);
   }
 
   // Reads until the buffer holds its whole lookahead or the input ends.
@@ -438,6 +440,7 @@ class CLzhEncoder {
   LzhEncodeWrite m_write;
   void* m_context;
   uint32_t m_window;
+  int m_windowBits;
   int m_positionCodes;
   std::unique_ptr<uint8_t[]> m_text;
   std::unique_ptr<int64_t[]> m_head;
