@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/alloc.h"
 #include "graphics/devicecaps.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
@@ -39,14 +40,15 @@ HGLOBAL CopyBlock(HGLOBAL source) {
 }  // namespace
 
 CMetafileData::CMetafileData(const CMetafileData& other)
-    : COleItem(other),
+    : CPictureData(other),
       mappingMode(other.mappingMode),
       xExtent(other.xExtent),
       yExtent(other.yExtent),
       frame(other.frame),
       playOptions(other.playOptions),
       baseData(other.baseData),
-      m_bits(CopyBlock(other.m_bits)) {}
+      m_bits(CopyBlock(other.m_bits)),
+      m_stored(other.m_stored) {}
 
 CMetafileData::~CMetafileData() {
   if (m_bits) GlobalFree(m_bits);
@@ -54,8 +56,8 @@ CMetafileData::~CMetafileData() {
 
 foundation::CSharedObject* CMetafileData::Clone() const {
   auto* copy = new (std::nothrow) CMetafileData(*this);
-  // A copy that could not take the bits is no copy.
-  if (copy && m_bits && !copy->m_bits) {
+  // A copy that could not take the bits or the stored chunk is no copy.
+  if (copy && ((m_bits && !copy->m_bits) || copy->m_raw.size() != m_raw.size())) {
     delete copy;
     return nullptr;
   }
@@ -65,6 +67,7 @@ foundation::CSharedObject* CMetafileData::Clone() const {
 void CMetafileData::SetBits(HGLOBAL bits) {
   if (m_bits && m_bits != bits) GlobalFree(m_bits);
   m_bits = bits;
+  m_raw.clear();
 }
 
 HMETAFILE CMetafileData::MakeMetafile() const {
@@ -130,6 +133,19 @@ int16_t CMetafileData::Draw(graphics::CRenderContext& ctx, uint32_t flags) const
 }
 
 int16_t CMetafileData::Read(nativefile::CDrawingStream& stream) {
+  m_raw.clear();
+  if (!ReadBody(stream)) return 0;
+  // The chunk's bytes as the file holds them (past the block coding), so that an unchanged
+  // picture goes back byte for byte, records this reader skips included. Taken last, since
+  // loading moves the file position.
+  uint32_t offset = 0, size = 0;
+  if (!stream.GetChunkInfo(offset, size)) return 1;
+  if (!LoadRawChunk(stream, offset, size)) return 0;
+  m_stored = Fields();
+  return 1;
+}
+
+int16_t CMetafileData::ReadBody(nativefile::CDrawingStream& stream) {
   uint32_t length;
   if (!nativefile::ReadU32(stream, length)) return 0;
   if (length > 0 && !nativefile::ReadByteString(stream, length, baseData)) return 0;
@@ -169,7 +185,8 @@ int16_t CMetafileData::Read(nativefile::CDrawingStream& stream) {
         }
         if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
         GlobalUnlock(bits);
-        SetBits(bits);
+        if (m_bits) GlobalFree(m_bits);
+        m_bits = bits;
         break;
       }
       case RECORD_METAFILE_FRAME:
@@ -187,6 +204,45 @@ int16_t CMetafileData::Read(nativefile::CDrawingStream& stream) {
         break;
     }
   }
+}
+
+int16_t CMetafileData::Write(nativefile::CDrawingStream& stream) const {
+  if (!m_raw.empty() && Fields() == m_stored) return CPictureData::Write(stream);
+  if (!nativefile::WriteU32(stream, m_key) ||
+      !nativefile::WriteU32(stream, uint32_t(baseData.size())) ||
+      (!baseData.empty() && !stream.Write(baseData.data(), uint32_t(baseData.size()))) ||
+      !nativefile::WriteToken(stream, TOKEN_METAFILE_DATA)) {
+    return 0;
+  }
+  graphics::AttrStreamWriter pict;
+  pict.WriteI16(mappingMode);
+  pict.WriteI16(xExtent);
+  pict.WriteI16(yExtent);
+  pict.WriteU16(0);  // the bits' handle, which means nothing in a file
+  graphics::AttrStreamWriter place;
+  nativefile::WriteRect(place, frame);
+  if (!nativefile::WriteRecord(stream, RECORD_METAFILE_PICT, pict) ||
+      !nativefile::WriteRecord(stream, RECORD_METAFILE_FRAME, place)) {
+    return 0;
+  }
+  if (m_bits) {
+    const DWORD size = GlobalSize(m_bits);
+    const void* bytes = GlobalLock(m_bits);
+    if (!bytes) {
+      stream.SetError(nativefile::STREAMERR_MEMORY);
+      return 0;
+    }
+    const int16_t written = nativefile::WriteRecord(stream, RECORD_METAFILE_BITS, bytes, size);
+    GlobalUnlock(m_bits);
+    if (!written) return 0;
+  }
+  return nativefile::WriteToken(stream, TOKEN_METAFILE_DATA_END);
+}
+
+std::unique_ptr<CPictureData> MakeMetafileData(nativefile::CDrawingStream& stream, uint32_t) {
+  std::unique_ptr<CPictureData> item = foundation::TryNew<CMetafileData>();
+  if (!item) stream.SetError(nativefile::STREAMERR_MEMORY);
+  return item;
 }
 
 }  // namespace document

@@ -2,13 +2,14 @@
 // the METAFILEPICT mapping mode and extents, the metafile bits, the frame in the symbol's
 // units and the play options. A device that plays metafiles plays it into the frame; on any
 // other the metafile is converted into symbols (by the converter the drawing files register)
-// and those are drawn into the frame.
+// and those are drawn into the frame. A picture read from a drawing is written back as the
+// bytes it was read from, as long as it is not changed.
 #pragma once
 
 #include <cstdint>
 
 #include "document/metafilesymbol.h"
-#include "document/olesymbol.h"
+#include "document/pictureitem.h"
 #include "foundation/taskregistry.h"
 #include "geometry/bounds.h"
 #include "win/metafile.h"
@@ -25,6 +26,8 @@ namespace document {
 using MetafileToSymbols = CMetafileSymbol* (*)(HMETAFILE metafile, int16_t xExtent,
                                                int16_t yExtent);
 inline constexpr uint32_t kMetafileConverterKey = foundation::MakeHandlerKey(5, 165);
+// The item key of metafile pictures in drawings (kind 1, an item that reads itself).
+inline constexpr uint32_t kMetafileItemKey = foundation::MakeHandlerKey(kItemReadsItselfCategory, 1);
 
 enum : uint32_t {
   TOKEN_METAFILE_DATA = 0x800000A0,
@@ -34,9 +37,9 @@ enum : uint32_t {
   RECORD_METAFILE_FRAME = 163,
 };
 
-class CMetafileData : public COleItem {
+class CMetafileData : public CPictureData {
  public:
-  CMetafileData() = default;
+  CMetafileData() : CPictureData(kMetafileItemKey) {}
   // Its own copy of the bits (none when memory runs out).
   CMetafileData(const CMetafileData& other);
   CMetafileData& operator=(const CMetafileData&) = delete;
@@ -54,14 +57,17 @@ class CMetafileData : public COleItem {
   void GetFrameBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out) const;
   // The body after the item's key: the base data's length and bytes, then the records
   // between TOKEN_METAFILE_DATA and its end. 0 on the first failing read; bits that cannot
-  // be allocated set the memory error.
-  int16_t Read(nativefile::CDrawingStream& stream);
+  // be allocated set the memory error. The item's chunk is kept as it stands, for Write.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  // The chunk as it was read while the picture is unchanged; else the key, the base data,
+  // records 160 and 163 and, with bits, 161.
+  int16_t Write(nativefile::CDrawingStream& stream) const override;
 
   // The metafile's content as symbols, in the units of the extents; null for a zero
   // extent, no metafile or no converter.
   [[nodiscard]] CMetafileSymbol* ConvertMetafileToSymbols() const;
 
-  // Takes over the bits block (a metafile's bits, movable).
+  // Takes over the bits block (a metafile's bits, movable); the picture is then changed.
   void SetBits(HGLOBAL bits);
   HGLOBAL Bits() const { return m_bits; }
   // A metafile over a copy of the bits, which the caller deletes; 0 without bits.
@@ -75,7 +81,21 @@ class CMetafileData : public COleItem {
   std::vector<uint8_t> baseData;  // the picture data base's bytes, kept as read
 
  private:
+  // The fields the stored chunk holds.
+  struct Stored {
+    int16_t mappingMode, xExtent, yExtent;
+    geometry::BoundsL frame;
+    std::vector<uint8_t> baseData;
+    bool operator==(const Stored&) const = default;
+  };
+  Stored Fields() const { return {mappingMode, xExtent, yExtent, frame, baseData}; }
+  int16_t ReadBody(nativefile::CDrawingStream& stream);
+
   HGLOBAL m_bits = 0;
+  Stored m_stored{};
 };
+
+// The factory of metafile pictures read from drawings (registered under kMetafileItemKey).
+std::unique_ptr<CPictureData> MakeMetafileData(nativefile::CDrawingStream& stream, uint32_t key);
 
 }  // namespace document

@@ -282,6 +282,7 @@ void RegisterDefaultFileHandlers() {
   RegisterOldFormatReader();
   foundation::RegisterHandlerAs<document::MetafileToSymbols>(document::kMetafileConverterKey,
                                                              &ConvertMetafileToSymbols);
+  document::RegisterPictureItemFactory(document::kMetafileItemKey, &document::MakeMetafileData);
 }
 
 int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,

@@ -16,6 +16,7 @@
 #include "document/ellipseshape.h"
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
+#include "document/metafiledata.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/pathshape.h"
@@ -300,6 +301,16 @@ std::unique_ptr<document::CPageListPart> SeedSymbols() {
     add(New<document::CBitmapSymbol>(image, BoundsL{0, 0, 4, 2}, BoundsL{0, 0, 400, 200}));
   }
   add(New<document::COleSymbol>(New<document::CPictureData>(foundation::MakeHandlerKey(1, 300))));
+  if (HDC recorder = CreateMetaFile(nullptr)) {
+    Rectangle(recorder, 0, 0, 50, 40);
+    Ellipse(recorder, 10, 10, 30, 30);
+    auto* metafile = New<document::CMetafileData>();
+    metafile->SetBits(GetMetaFileBits(CloseMetaFile(recorder)));
+    metafile->xExtent = 50;
+    metafile->yExtent = 40;
+    metafile->frame = {0, 0, 5000, 4000};
+    add(New<document::COleSymbol>(metafile));
+  }
   add(New<document::CDimensionSymbol>(document::DIMKIND_ALIGNED, nullptr, PointL{0, 0},
                                       PointL{3000, 4000}, PointL{0, 0}, 0, 0, 0, 0, true));
   auto page = std::make_unique<document::CPage>();
