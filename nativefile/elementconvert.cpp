@@ -16,6 +16,7 @@
 #include "document/metafilesymbol.h"
 #include "document/pathshape.h"
 #include "document/rectshape.h"
+#include "document/symbolfill.h"
 #include "document/textsymbol.h"
 #include "graphics/colorrecord.h"
 #include "graphics/fontrecord.h"
@@ -257,6 +258,13 @@ document::CShape* BuildItemShape(const Item& item, uint8_t kind) {
       return new (std::nothrow)
           document::CLineShape(at, {at.x + item.S(item.Word(34)), at.y + item.S(item.Word(36))});
     }
+    case 15:
+    case 18: {
+      // A curve through three points.
+      const PointL points[3] = {item.Pt(39), item.Pt(43), item.Pt(47)};
+      return new (std::nothrow)
+          document::CPathShape(geometry::NODE_CURVE_THROUGH, points, 3, kind == 15 ? 1 : 0);
+    }
     case 1:
     case 8:
     case 16:
@@ -366,6 +374,74 @@ bool ConvertMembers(const document::RecordChain& chain,
   return false;  // a chain that never comes back
 }
 
+// The symbol fill of a compound of kind 27 or 28: its tile element (the chain of one at 45)
+// converted into a picture, put down once over the compound's middle (27) or repeated in rows
+// from the tile's own place (28). Null when the tile cannot be converted.
+std::unique_ptr<document::CSymbolFill> MakeTileFill(const Item& item, uint8_t kind,
+                                                    const document::CSymbol& compound,
+                                                    COldFormatImport& state, int depth) {
+  const document::RecordChain chain = document::GetRecordChain(item.at, 45);
+  if (chain.head == 0) return nullptr;
+  SharedRef<document::CMetafileSymbol> picture(new (std::nothrow) document::CMetafileSymbol());
+  if (!picture.Get()) return nullptr;
+  ImportConvertElement(&picture.Mutable()->EditChildren(), chain.head, 0, state, depth + 1);
+  if (picture->Children().GetCount() == 0) return nullptr;
+  auto fill = std::unique_ptr<document::CSymbolFill>(new (std::nothrow) document::CSymbolFill());
+  if (!fill || !document::SetSymbolFillSample(picture.Get(), *fill)) return nullptr;
+  fill->recolorFlags = 0;
+  fill->opaque = 0;
+  const document::Rect16 t = document::GetRecordBounds(chain.head);
+  if (kind == 27) {
+    fill->tile.arrangement = document::SYMFILL_SINGLE;
+    // The tile's middle against the compound's, in percent of the compound's size.
+    const BoundsL tile = {item.S(t.left), item.S(t.top), item.S(t.right), item.S(t.bottom)};
+    const BoundsL shape = compound.GetShapeBounds();
+    const int64_t width = int64_t(shape.right) - shape.left;
+    const int64_t height = int64_t(shape.bottom) - shape.top;
+    const auto middle = [](int32_t low, int32_t high) { return (int64_t(low) + high) / 2; };
+    const auto percent = [](int64_t offset, int64_t size) {
+      return size == 0 ? int16_t(0) : int16_t(std::clamp<int64_t>(offset * 100 / size, -32768, 32767));
+    };
+    fill->tile.offsetX =
+        percent(middle(tile.left, tile.right) - middle(shape.left, shape.right), width);
+    fill->tile.offsetY =
+        percent(middle(tile.top, tile.bottom) - middle(shape.top, shape.bottom), height);
+  } else {
+    fill->tile.arrangement = document::SYMFILL_ROWS;
+    // Where the compound's edge falls within a tile of the rows that start at the tile's own
+    // place, in percent of the tile.
+    const document::Rect16 b = document::GetRecordBounds(item.at);
+    const auto phase = [](int32_t edge, int32_t start, int32_t size) {
+      return size == 0 ? int16_t(0) : int16_t(-(((edge - start) % size) * 100 / size));
+    };
+    fill->tile.offsetX = phase(b.left, t.left, int32_t(t.right) - t.left);
+    fill->tile.offsetY = phase(b.top, t.top, int32_t(t.bottom) - t.top);
+  }
+  return fill;
+}
+
+// Gives the closed compound its symbol fill. A fill style below 128 puts the tiles in place
+// of the fill (on the fill colour when the style is 64 or more); a pattern or hatch keeps its
+// fill and the tiles go on a copy over it, which is returned.
+SharedRef<document::CSymbol> GiveTileFill(const Item& item,
+                                          std::unique_ptr<document::CSymbolFill> tiles,
+                                          SharedRef<document::CSymbol>& symbol) {
+  SharedRef<document::CSymbol> second;
+  const uint8_t style = item.Byte(EREC_FILL_STYLE);
+  const uint32_t overrides = uint32_t{0x1000} << 16;
+  if (style < 128) {
+    if (style >= 64) {
+      (void)tiles->SetBackColor(ColorOf(item.Long(EREC_FILL_COLOR)));
+      tiles->opaque = 1;
+    }
+    if (document::CSymbol* own = symbol.Mutable()) own->SetAttr3(tiles.get(), overrides);
+    return second;
+  }
+  second.Set(symbol->Copy());
+  if (document::CSymbol* own = second.Mutable()) own->SetAttr3(tiles.get(), overrides);
+  return second;
+}
+
 }  // namespace
 
 int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
@@ -384,10 +460,10 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
         ConvertMembers(document::GetRecordChain(item, 34), picture->EditChildren(), state, depth)) {
       symbol.Set(picture.release());
     }
-  } else if (kind == 17 || kind == 20) {
+  } else if (kind == 17 || kind == 20 || kind == 27 || kind == 28) {
     document::SharedList<document::CSymbol> list;
     if (ConvertMembers(document::GetRecordChain(item, 39), list, state, depth)) {
-      auto* compound = new (std::nothrow) document::CCompoundShape(kind == 17 ? 1 : 0);
+      auto* compound = new (std::nothrow) document::CCompoundShape(kind == 20 ? 0 : 1);
       if (compound) {
         bool whole = true;
         for (auto p = list.GetHeadPosition(); p && whole; p = list.Next(p)) {
@@ -400,21 +476,28 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
     }
   } else if (kind == 5 || kind == 12) {
     symbol = BuildText(it);
-  } else if (kind == 26) {
+  } else if (kind == 22 || kind == 26) {
     symbol = BuildImage(it);
   }
   if (!symbol.Get()) return 1;
-  if (kind != 2 && kind != 5 && kind != 12 && kind != 26) {
+  SharedRef<document::CSymbol> second;
+  if (kind != 2 && kind != 5 && kind != 12 && kind != 22 && kind != 26) {
+    std::unique_ptr<document::CSymbolFill> tiles;
+    if (kind == 27 || kind == 28) tiles = MakeTileFill(it, kind, *symbol, state, depth);
     if (document::CSymbol* own = symbol.Mutable()) GiveAttributes(it, kind, *own);
+    if (tiles) second = GiveTileFill(it, std::move(tiles), symbol);
   }
   if (members) {
     members->InsertRefBefore(nullptr, symbol);
+    if (second.Get()) members->InsertRefBefore(nullptr, second);
     return 1;
   }
   (void)topLevel;
   const document::Rect16 b = document::GetRecordBounds(item);
-  return document::TileImportedSymbol(std::move(symbol), {b.left, b.top, b.right, b.bottom},
-                                      state.tiling);
+  const BoundsL box = {b.left, b.top, b.right, b.bottom};
+  if (!document::TileImportedSymbol(std::move(symbol), box, state.tiling)) return 0;
+  if (second.Get()) return document::TileImportedSymbol(std::move(second), box, state.tiling);
+  return 1;
 }
 
 }  // namespace nativefile

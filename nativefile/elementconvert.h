@@ -15,9 +15,11 @@
 //   62             the back colour (COLORREF)
 // and per kind the fields of the record store's makers: points (39 handle, 41 count), lines
 // (vector at 34), rectangles (position, size at 43/45, rounding at 47), arcs (end points at
-// 39 to 45, box at 47 to 53), text (34 handle, 36 alignment, 37 length, 39 height, 43 style,
-// 47 angle, 51 font index), images (34 and 24: a packed DIB; the bounds are the destination),
-// members (34 for groups, 39 for compounds).
+// 39 to 45, box at 47 to 53), three-point curves (15 closed, 18 open: the points at 39, 43
+// and 47), text (34 handle, 36 alignment, 37 length, 39 height, 43 style, 47 angle, 51 font
+// index), images (22 and 26; 34 and 24: a packed DIB; the bounds are the destination),
+// members (34 for groups, 39 for compounds) and the tile of compounds with a symbol fill (27
+// one tile over the middle, 28 tiles in rows: a chain of one at 45).
 #pragma once
 
 #include <cstdint>

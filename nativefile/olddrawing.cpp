@@ -333,7 +333,8 @@ bool TakeSubRecord(RecordAddress element, uint8_t type, const std::vector<uint8_
       return true;
     }
     case kSubImage: {
-      if (kind != 26 || body.empty() || document::GetRecordWord(element, 34) != 0) return false;
+      if ((kind != 22 && kind != 26) || body.empty() || document::GetRecordWord(element, 34) != 0)
+        return false;
       HGLOBAL h = BlockOf(body.data(), body.size(), flags);
       if (!h) return false;
       document::SetRecordWord(element, 34, int16_t(uintptr_t(h)));

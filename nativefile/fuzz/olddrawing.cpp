@@ -109,6 +109,34 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   COldDrawingBytes one(1);
   one.Record(1, {1, 2, 3, 0}, true).Record(7, Element(3, 0, 0, 10, 10)).End();
   add("version1", one);
+  // Three-point curves, a raster with its DIB, and compounds with a tile over a pattern.
+  COldDrawingBytes more(2);
+  for (uint8_t kind : {15, 18}) {
+    nativefile::test::Bytes curve = Element(kind, 0, 0, 200, 50);
+    curve[43] = 100;
+    curve[45] = 50;
+    curve[47] = 200;
+    more.Record(7, Pack(curve));
+  }
+  more.Record(7, Pack(Element(22, 0, 0, 19, 9)));
+  more.Record(6, Pack({40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255,
+                       0, 0x40, 0, 0, 0}));
+  for (uint8_t kind : {27, 28}) {
+    nativefile::test::Bytes compound = Element(kind, 0, 0, 100, 100);
+    compound[34] = kind == 27 ? 64 : 0x85;
+    compound[43] = 1;
+    more.Record(7, Pack(compound));
+    nativefile::test::Bytes member = Element(10, 0, 0, 100, 100);
+    member[43] = 100;
+    member[45] = 100;
+    more.Record(7, Pack(member));
+    nativefile::test::Bytes tile = Element(3, 10, 10, 30, 30);
+    tile[2] = tile[4] = 10;
+    tile[43] = tile[45] = 20;
+    more.Record(7, Pack(tile));
+  }
+  add("curves-raster-tiles", more.End());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

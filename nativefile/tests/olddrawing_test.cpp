@@ -6,9 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "document/bitmapsymbol.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/pathshape.h"
 #include "document/rectshape.h"
+#include "document/symbolfill.h"
+#include "graphics/interiorfill.h"
+#include "graphics/offscreencontext.h"
 #include "foundation/taskregistry.h"
 #include "graphics/tests/enginesession.h"
 #include "nativefile/drawingfile.h"
@@ -233,6 +238,107 @@ TEST_F(OldDrawing, ElementsBecomeSymbolsOnTheirPages) {
   EXPECT_EQ(list->PageAt(0)->LayerAt(1)->Symbols().GetCount(), 2u);
   EXPECT_EQ(list->PageAt(0)->Setup().width, 2 * 25400);
   EXPECT_EQ(list->PageAt(0)->Setup().orientation, document::ORIENT_LANDSCAPE);
+}
+
+TEST_F(OldDrawing, CurvesRastersAndCompoundsWithSymbolFillsBecomeSymbols) {
+  auto put = [](Bytes& e, size_t at, std::initializer_list<int16_t> words) {
+    for (int16_t w : words) {
+      std::memcpy(e.data() + at, &w, 2);
+      at += 2;
+    }
+  };
+  COldDrawingBytes d(2);
+  d.Record(25, test::Pack(Words({2540})));  // one unit is 10 of the drawing's
+  d.Record(5, test::Pack(Words({1, 0})));
+  // Three-point curves, closed (15) and open (18).
+  for (uint8_t kind : {15, 18}) {
+    Bytes curve = test::Element(kind, 0, 0, 200, 50);
+    put(curve, 39, {0, 0, 100, 50, 200, 0});
+    d.Record(7, test::Pack(curve));
+  }
+  // A raster of kind 22 with its packed DIB: 2 x 1 pixels of one bit.
+  Bytes dib;
+  for (uint32_t v : {40u, 2u, 1u}) test::Put32(dib, v);
+  test::Put16(dib, 1);
+  test::Put16(dib, 1);
+  for (int i = 0; i < 6; ++i) test::Put32(dib, 0);
+  test::Put32(dib, 0x000000);
+  test::Put32(dib, 0xFFFFFF);
+  test::Put32(dib, 0x40000000);
+  d.Record(7, test::Pack(test::Element(22, 0, 0, 19, 9)));
+  d.Record(6, test::Pack(dib));
+  // A compound of one rectangle with one tile over it (27), and one with tiles in rows over a
+  // pattern (28): the members, then the tile.
+  const struct {
+    uint8_t kind, style;
+  } compounds[] = {{27, 0}, {28, 0x85}};
+  for (const auto& c : compounds) {
+    Bytes compound = test::Element(c.kind, 0, 0, 1000, 1000);
+    compound[34] = c.style;
+    compound[43] = 1;
+    d.Record(7, test::Pack(compound));
+    Bytes member = test::Element(10, 0, 0, 1000, 1000);
+    put(member, 43, {1000, 1000});
+    d.Record(7, test::Pack(member));
+    Bytes tile = test::Element(3, 100, 100, 300, 300);
+    put(tile, 2, {100, 100});
+    put(tile, 43, {200, 200});
+    d.Record(7, test::Pack(tile));
+  }
+  d.End();
+  document::CDrawing drawing;
+  ASSERT_EQ(ReadBlock(d, drawing), 1);
+  const document::CPageListPart* list = document::FindPageList(drawing, document::PAGELIST_PAGES);
+  ASSERT_NE(list, nullptr);
+  const auto& symbols = list->PageAt(0)->LayerAt(1)->Symbols();
+  ASSERT_EQ(symbols.GetCount(), 6u);
+  std::vector<const document::CSymbol*> all;
+  for (auto p = symbols.GetHeadPosition(); p; p = symbols.Next(p)) all.push_back(symbols.GetAt(p));
+
+  for (int i = 0; i < 2; ++i) {
+    const auto* group = dynamic_cast<const document::CGroupSymbol*>(all[size_t(i)]);
+    ASSERT_NE(group, nullptr);
+    const auto* path = dynamic_cast<const document::CPathShape*>(group->Shape());
+    ASSERT_NE(path, nullptr);
+    // The closed one comes back to its first point.
+    EXPECT_EQ(path->GetPointCount(), i == 0 ? 4u : 3u);
+    EXPECT_EQ(path->GetNodeKind(1) & 3, geometry::NODE_CURVE_THROUGH);
+    EXPECT_EQ(path->IsClosedFigure(), i == 0);
+  }
+  EXPECT_EQ(all[2]->ClassCode(), document::CLASSCODE_BITMAP_SYMBOL);
+
+  // One tile, its middle 30% of the compound's size left of and above the compound's.
+  const auto* single = dynamic_cast<const document::CSymbolFill*>(all[3]->GetAttr3());
+  ASSERT_NE(single, nullptr);
+  ASSERT_NE(single->Symbol(), nullptr);
+  EXPECT_EQ(single->tile.arrangement, document::SYMFILL_SINGLE);
+  EXPECT_EQ(single->tile.offsetX, -30);
+  EXPECT_EQ(single->tile.offsetY, -30);
+  EXPECT_EQ(single->opaque, 0);
+  EXPECT_EQ(single->recolorFlags, 0);
+  // The pattern stays on the compound and the rows of tiles go on a copy over it, started
+  // half a tile into the compound.
+  ASSERT_NE(all[4]->GetAttr3(), nullptr);
+  EXPECT_EQ(all[4]->GetAttr3()->Kind(), graphics::FILLKIND_IMAGE);
+  const auto* rows = dynamic_cast<const document::CSymbolFill*>(all[5]->GetAttr3());
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->tile.arrangement, document::SYMFILL_ROWS);
+  EXPECT_EQ(rows->tile.offsetX, 50);
+  EXPECT_EQ(rows->tile.offsetY, 50);
+  EXPECT_EQ(all[5]->GetShapeBounds(), all[4]->GetShapeBounds());
+  // Each draws, the tiles through the fills' own painting.
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  {
+    graphics::CRenderContext ref;
+    ASSERT_TRUE(ref.InitFromDC(screen));
+    {
+      graphics::COffscreenContext offscreen;
+      ASSERT_TRUE(offscreen.InitOffscreen(ref, 64, 64));
+      for (const document::CSymbol* symbol : all) EXPECT_EQ(symbol->Enumerate(offscreen, 0), 1);
+    }
+    ref.InitWithoutDevice();
+  }
+  DeleteDC(screen);
 }
 
 TEST_F(OldDrawing, BrokenElementsFailTheImport) {
