@@ -188,6 +188,14 @@ int16_t SelectRecord(MetaPlayState& s, HANDLETABLE* table, const Rec& r) {
     case METAOBJ_PATTERN_BRUSH:
       s.patternSelected = 1;
       break;
+    case METAOBJ_PALETTE: {
+      // Kept for DIBs whose colours are palette indices.
+      if (r.fn != META_SELECTPALETTE) break;
+      std::vector<PALETTEENTRY> entries(256);
+      entries.resize(GetPaletteEntries(HPALETTE(object), 0, 256, entries.data()));
+      s.palette = std::move(entries);
+      break;
+    }
     default:
       break;
   }
@@ -343,6 +351,77 @@ RecordAddress TextRecord(MetaPlayState& s, HDC dc, int x, int y, const char* tex
   if (code & TEXTALIGN_BOTTOM) top = Clamp16(at.y - height), bottom = Clamp16(at.y);
   document::SetRecordBounds(r, Rect16{Clamp16(at.x), top, Clamp16(at.x), bottom});
   return r;
+}
+
+// A packed DIB whose colour table holds 16-bit indices into the selected palette, with the
+// colours they name (the default palette's without one, black past its end); empty when the
+// record's bytes cannot hold the header and the table.
+std::vector<uint8_t> WithPaletteColors(const MetaPlayState& s, const uint8_t* packed,
+                                       size_t bytes) {
+  std::vector<uint8_t> out;
+  if (bytes < sizeof(BITMAPINFOHEADER)) return out;
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, packed, sizeof header);
+  if (header.biSize < sizeof header || header.biSize > bytes) return out;
+  const uint32_t maxColors = header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
+  const uint32_t colors =
+      header.biClrUsed != 0 ? std::min<uint32_t>(header.biClrUsed, maxColors) : maxColors;
+  if (header.biSize + 2 * uint64_t(colors) > bytes) return out;
+  std::vector<PALETTEENTRY> entries = s.palette;
+  if (entries.empty()) {
+    entries.resize(256);
+    entries.resize(GetPaletteEntries(HPALETTE(GetStockObject(DEFAULT_PALETTE)), 0, 256,
+                                     entries.data()));
+  }
+  out.assign(packed, packed + header.biSize);
+  for (uint32_t i = 0; i < colors; ++i) {
+    uint16_t index;
+    std::memcpy(&index, packed + header.biSize + 2 * size_t(i), 2);
+    const PALETTEENTRY e = index < entries.size() ? entries[index] : PALETTEENTRY{};
+    out.insert(out.end(), {e.peBlue, e.peGreen, e.peRed, 0});
+  }
+  out.insert(out.end(), packed + header.biSize + 2 * size_t(colors), packed + bytes);
+  return out;
+}
+
+// The bits of an old-style blit record (a 14-byte bitmap description, then its rows of
+// device pixels, top row first) as a packed DIB; empty for a layout other than one plane of
+// 1 (black 0, white 1) or 24 bits (blue, green, red), or rows the record does not hold.
+std::vector<uint8_t> DeviceBitsAsDib(const uint8_t* p, size_t bytes) {
+  std::vector<uint8_t> out;
+  if (bytes < 14) return out;
+  int16_t width, height, rowBytes;
+  std::memcpy(&width, p + 2, 2);
+  std::memcpy(&height, p + 4, 2);
+  std::memcpy(&rowBytes, p + 6, 2);
+  const uint8_t planes = p[8], bpp = p[9];
+  if (width <= 0 || height <= 0 || planes != 1 || (bpp != 1 && bpp != 24)) return out;
+  const uint32_t used = (uint32_t(width) * bpp + 7) / 8;
+  if (rowBytes < 0 || uint32_t(rowBytes) < used) return out;
+  if (14 + uint64_t(rowBytes) * uint64_t(height) > bytes) return out;
+  const uint32_t stride = ((uint32_t(width) * bpp + 31) / 32) * 4;
+  const uint32_t colors = bpp == 1 ? 2 : 0;
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = bpp;
+  header.biSizeImage = stride * uint32_t(height);
+  header.biClrUsed = colors;
+  out.resize(sizeof header + 4 * colors + size_t(stride) * size_t(height), 0);
+  std::memcpy(out.data(), &header, sizeof header);
+  if (colors) {
+    const uint8_t table[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+    std::memcpy(out.data() + sizeof header, table, sizeof table);
+  }
+  uint8_t* rows = out.data() + sizeof header + 4 * colors;
+  for (int32_t r = 0; r < height; ++r) {
+    // DIB rows run bottom up.
+    std::memcpy(rows + size_t(height - 1 - r) * stride, p + 14 + size_t(r) * size_t(rowBytes),
+                used);
+  }
+  return out;
 }
 
 // A DIB drawn as a record asks: the source part of the bits put with the raster operation
@@ -558,11 +637,35 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
       break;
     }
     case META_STRETCHDIB: {
-      if (!r.Has(11) || r.W(2) != DIB_RGB_COLORS) return 1;
+      if (!r.Has(11) || (r.W(2) != DIB_RGB_COLORS && r.W(2) != DIB_PAL_COLORS)) return 1;
       const RECT dest{r.S(10), r.S(9), Clamp16(r.S(10) + r.S(8)), Clamp16(r.S(9) + r.S(7))};
       const RECT source{r.S(6), r.S(5), Clamp16(r.S(6) + r.S(4)), Clamp16(r.S(5) + r.S(3))};
-      element =
-          DibRecord(s, dc, r.p + 22, (size_t(r.n) - 11) * 2, dest, source, r.D(0), false, 0, 0);
+      const uint8_t* packed = r.p + 22;
+      size_t bytes = (size_t(r.n) - 11) * 2;
+      std::vector<uint8_t> colored;
+      if (r.W(2) == DIB_PAL_COLORS) {
+        colored = WithPaletteColors(s, packed, bytes);
+        if (colored.empty()) return 1;
+        packed = colored.data();
+        bytes = colored.size();
+      }
+      element = DibRecord(s, dc, packed, bytes, dest, source, r.D(0), false, 0, 0);
+      break;
+    }
+    case META_STRETCHBLT:
+    case META_BITBLT: {
+      const bool stretch = r.fn == META_STRETCHBLT;
+      const uint32_t fixed = stretch ? 10 : 8;
+      if (!r.Has(fixed + 7)) return 1;  // without a bitmap: a pattern blit, not an image
+      const uint32_t o = stretch ? 4 : 2;
+      const int16_t ys = r.S(o), xs = r.S(o + 1), h = r.S(o + 2), w = r.S(o + 3), y = r.S(o + 4),
+                    x = r.S(o + 5);
+      const int16_t sh = stretch ? r.S(2) : h, sw = stretch ? r.S(3) : w;
+      const RECT dest{x, y, Clamp16(x + w), Clamp16(y + h)};
+      const RECT source{xs, ys, Clamp16(xs + sw), Clamp16(ys + sh)};
+      const std::vector<uint8_t> dib = DeviceBitsAsDib(r.p + 2 * fixed, (size_t(r.n) - fixed) * 2);
+      if (dib.empty()) return 1;
+      element = DibRecord(s, dc, dib.data(), dib.size(), dest, source, r.D(0), false, 0, 0);
       break;
     }
     case META_DIBSTRETCHBLT:
@@ -581,11 +684,19 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
       break;
     }
     case META_SETDIBTODEV: {
-      if (!r.Has(9) || r.W(0) != DIB_RGB_COLORS) return 1;
+      if (!r.Has(9) || (r.W(0) != DIB_RGB_COLORS && r.W(0) != DIB_PAL_COLORS)) return 1;
       const RECT dest{r.S(8), r.S(7), Clamp16(r.S(8) + r.S(6)), Clamp16(r.S(7) + r.S(5))};
       const RECT source{r.S(4), r.S(3), Clamp16(r.S(4) + r.S(6)), Clamp16(r.S(3) + r.S(5))};
-      element = DibRecord(s, dc, r.p + 18, (size_t(r.n) - 9) * 2, dest, source, SRCCOPY, true,
-                          r.W(2), r.W(1));
+      const uint8_t* packed = r.p + 18;
+      size_t bytes = (size_t(r.n) - 9) * 2;
+      std::vector<uint8_t> colored;
+      if (r.W(0) == DIB_PAL_COLORS) {
+        colored = WithPaletteColors(s, packed, bytes);
+        if (colored.empty()) return 1;
+        packed = colored.data();
+        bytes = colored.size();
+      }
+      element = DibRecord(s, dc, packed, bytes, dest, source, SRCCOPY, true, r.W(2), r.W(1));
       break;
     }
     default:

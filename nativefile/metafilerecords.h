@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document/recordstore.h"
 #include "nativefile/oldimport.h"
@@ -37,6 +38,7 @@ struct MetaPlayState {
   METAHEADER header{};
   COldFormatImport* conversion = nullptr;  // its font table receives the metafile's fonts
   HDC measuringDC = 0;
+  std::vector<PALETTEENTRY> palette;  // of the palette selected last; empty: the default one
 };
 
 // The enumeration callback: non-zero to go on, 0 to stop; also stored as the last result.

@@ -133,6 +133,22 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     w.U8(v).U8(uint8_t(objects)).U16(200).U16(200).Bytes(records);
     seeds.push_back({std::string("shapes-") + (v ? "v3" : "v1"), w.Str()});
   }
+  // The blits of device bitmaps and a DIB of palette indices, which the platform does not
+  // record: made record by record.
+  fuzzkit::Writer w;
+  w.U8(1).U8(2).U16(200).U16(200);
+  auto record = [&](uint16_t function, std::initializer_list<uint16_t> params) {
+    w.U32(uint32_t(3 + params.size())).U16(function);
+    for (uint16_t p : params) w.U16(p);
+  };
+  record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 2, 10, 20, 0, 2, 2, 2, 0x0101, 0, 0, 0x80, 0x40});
+  record(META_STRETCHBLT,
+         {0x0020, 0x00CC, 1, 1, 0, 0, 4, 4, 0, 0, 0, 1, 1, 4, 0x1801, 0, 0, 0x0000, 0x00FF});
+  record(META_CREATEPALETTE, {0x0300, 2, 0x0000, 0x00FF, 0xFF00, 0x0000});
+  record(META_SELECTPALETTE, {0});
+  record(META_STRETCHDIB, {0x0020, 0x00CC, DIB_PAL_COLORS, 1, 2, 0, 0, 1, 2, 30, 40, 40, 0, 2, 0,
+                           1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0x80, 0});
+  seeds.push_back({"blits-and-palette-dib", w.Str()});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,57 @@ TEST_F(MetafileRecords, TextStartsAtTheCurrentPositionUnderUpdateCp) {
   EXPECT_EQ(document::GetRecordWord(e[3], document::REC_POS_X), 11);
   EXPECT_EQ(document::GetRecordByte(e[3], EREC_TEXT_ALIGN), TEXTALIGN_CENTER);
   EXPECT_EQ(document::GetRecordWord(e[3], EREC_TEXT_LENGTH), 3);
+}
+
+// The colour of pixel (x, y), top row first, of an image element's packed 24-bit DIB.
+COLORREF PixelOf(RecordAddress r, int x, int y) {
+  const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(document::GetRecordWord(r, EREC_IMAGE))));
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
+  if (!p) return CLR_INVALID;
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, p, sizeof header);
+  COLORREF color = CLR_INVALID;
+  if (header.biBitCount == 24 && x < header.biWidth && y < header.biHeight) {
+    const uint32_t stride = (uint32_t(header.biWidth) * 3 + 3) & ~3u;
+    const uint8_t* px = p + header.biSize + size_t(header.biHeight - 1 - y) * stride + 3 * size_t(x);
+    color = RGB(px[2], px[1], px[0]);
+  }
+  GlobalUnlock(block);
+  return color;
+}
+
+TEST_F(MetafileRecords, OldStyleBlitsAndPaletteDibsBecomeImages) {
+  CMetafileBits bits;
+  // BitBlt of a 2 x 2 monochrome bitmap (rows of 2 bytes, top first) to (20, 10).
+  bits.Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 2, 10, 20, 0, 2, 2, 2, 0x0101, 0, 0, 0x0080,
+                            0x0040});
+  // StretchBlt of one red 24-bit pixel over 4 x 4.
+  bits.Record(META_STRETCHBLT,
+              {0x0020, 0x00CC, 1, 1, 0, 0, 4, 4, 0, 0, 0, 1, 1, 4, 0x1801, 0, 0, 0x0000, 0x00FF});
+  // A palette of blue and green, selected, then a DIB of two pixels naming its entries.
+  bits.Record(META_CREATEPALETTE, {0x0300, 2, 0x0000, 0x00FF, 0xFF00, 0x0000});
+  bits.Record(META_SELECTPALETTE, {0});
+  std::vector<uint16_t> dib = {0x0020, 0x00CC, DIB_PAL_COLORS, 1, 2, 0, 0, 1, 2, 30, 40};
+  const uint16_t header[20] = {40, 0, 2, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+  dib.insert(dib.end(), std::begin(header), std::end(header));
+  dib.insert(dib.end(), {1, 0, 0x0080, 0});  // 1 bits blue (entry 0), 0 bits green (entry 1)
+  bits.Record(META_STRETCHDIB, dib);
+  // A blit whose rows reach past the record, and one of a layout without colours: passed over.
+  bits.Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 40, 2, 0x0101, 0, 0, 0});
+  bits.Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 2, 2, 0x0108, 0, 0, 0, 0});
+  const auto e = Play(bits.Make());
+  ASSERT_EQ(e.size(), 3u);
+  for (RecordAddress r : e) EXPECT_EQ(document::GetRecordKind(r), 26);
+  EXPECT_EQ(BoundsOf(e[0]), (std::vector<int16_t>{20, 10, 21, 11}));
+  EXPECT_EQ(PixelOf(e[0], 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(PixelOf(e[0], 1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(PixelOf(e[0], 0, 1), RGB(0, 0, 0));
+  EXPECT_EQ(PixelOf(e[0], 1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(BoundsOf(e[1]), (std::vector<int16_t>{0, 0, 3, 3}));
+  EXPECT_EQ(PixelOf(e[1], 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(BoundsOf(e[2]), (std::vector<int16_t>{40, 30, 41, 30}));
+  EXPECT_EQ(PixelOf(e[2], 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(PixelOf(e[2], 1, 0), RGB(0, 255, 0));
 }
 
 }  // namespace
