@@ -278,14 +278,17 @@ BENCHMARK(BM_StreamReadLzw)->Unit(benchmark::kMillisecond);
 
 // -------------------------------------------------------------------------------------------
 // The LZH coder on the drawing's chunk data and on a text corpus (the licence texts every
-// Debian system carries), beside zlib level 6 of the same bytes.
+// Debian system carries), beside zlib level 6 of the same bytes with the same window: -lh5-
+// reaches at most 8 KB back (13 bits; the slide shows' 11 bits reach 2 KB), so zlib is held
+// to the window of each LZH run, and its own 32 KB window is shown beside as the reference.
 
 const std::vector<uint8_t>& TextCorpus() {
   static const std::vector<uint8_t> data = [] {
     std::vector<uint8_t> bytes;
     std::vector<std::filesystem::path> files;
+    // Each licence once: the unversioned names are links to one of the versions.
     for (const auto& e : std::filesystem::directory_iterator("/usr/share/common-licenses")) {
-      if (e.is_regular_file()) files.push_back(e.path());
+      if (e.is_regular_file() && !e.is_symlink()) files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
@@ -368,45 +371,40 @@ BENCHMARK(BM_LzhDecode)
     ->Args({1, 13})
     ->Unit(benchmark::kMillisecond);
 
+// zlib level 6 with a window of the given bits (15 is zlib's own).
+std::vector<uint8_t> DeflateWindow(const std::vector<uint8_t>& data, int bits) {
+  std::vector<uint8_t> out(compressBound(uLong(data.size())) + 64);
+  z_stream z{};
+  deflateInit2(&z, 6, Z_DEFLATED, bits, 8, Z_DEFAULT_STRATEGY);
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = uInt(data.size());
+  z.next_out = out.data();
+  z.avail_out = uInt(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
 void BM_ZlibDeflate6Of(benchmark::State& state) {
   const auto& data = Corpus(state.range(0));
   size_t stored = 0;
   for (auto _ : state) {
-    const std::vector<uint8_t> out = Deflate(data);
+    const std::vector<uint8_t> out = DeflateWindow(data, int(state.range(1)));
     stored = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
   state.counters["ratio"] = double(stored) / double(data.size());
 }
-BENCHMARK(BM_ZlibDeflate6Of)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// zlib level 6 with the 8192-byte window of -lh5-: how much of the size difference is the
-// window's (the format cannot reach further back).
-void BM_ZlibDeflate6Window8K(benchmark::State& state) {
-  const auto& data = Corpus(state.range(0));
-  std::vector<uint8_t> out(compressBound(uLong(data.size())));
-  size_t stored = 0;
-  for (auto _ : state) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 13, 8, Z_DEFAULT_STRATEGY);
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = uInt(data.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    stored = z.total_out;
-    deflateEnd(&z);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
-  state.counters["ratio"] = double(stored) / double(data.size());
-}
-BENCHMARK(BM_ZlibDeflate6Window8K)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibDeflate6Of)
+    ->ArgNames({"text", "bits"})
+    ->ArgsProduct({{0, 1}, {11, 13, 15}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ZlibInflateOf(benchmark::State& state) {
   const auto& data = Corpus(state.range(0));
-  const std::vector<uint8_t> coded = Deflate(data);
+  const std::vector<uint8_t> coded = DeflateWindow(data, int(state.range(1)));
   std::vector<uint8_t> out(data.size());
   for (auto _ : state) {
     uLongf size = uLongf(out.size());
@@ -414,9 +412,13 @@ void BM_ZlibInflateOf(benchmark::State& state) {
     if (size != data.size()) state.SkipWithError("inflated size differs");
     benchmark::DoNotOptimize(out.data());
   }
+  if (out != data) state.SkipWithError("inflated bytes differ");
   state.SetBytesProcessed(int64_t(state.iterations() * data.size()));
 }
-BENCHMARK(BM_ZlibInflateOf)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflateOf)
+    ->ArgNames({"text", "bits"})
+    ->ArgsProduct({{0, 1}, {11, 13, 15}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
