@@ -202,11 +202,14 @@ inline Lanes SplitSmall(SmallCubic& c, SmallCubic& first) {
 }
 
 // The halves still to do, the last on top: each with its depth and its flatness.
+// Two levels split at once leave three halves where one level leaves one, so the stack
+// holds up to twice the depth.
+constexpr int kHalfStack = 2 * kScaledDepth + 2;
 struct HalfStack {
-  SmallCubic cubic[kScaledDepth + 1];
-  int32_t depth[kScaledDepth + 1];
-  int32_t flatness[kScaledDepth + 1];
-  bool flat[kScaledDepth + 1];  // ScaledFlatStep's test: no inflection test any more
+  SmallCubic cubic[kHalfStack];
+  int32_t depth[kHalfStack];
+  int32_t flatness[kHalfStack];
+  bool flat[kHalfStack];  // ScaledFlatStep's test: no inflection test any more
 };
 
 // Splits the half on top: the first half goes above it, to be done next; the second stays.
@@ -222,35 +225,89 @@ inline PointL EndOf(const SmallCubic& c) {
   return PointL{(c.q[2] + 8192) >> 14, (c.q[3] + 8192) >> 14};
 }
 
+// SplitSmall of two cubics at once, in the two 128-bit halves of 256-bit vectors: the
+// shuffles stay within each half. c = (a, b) becomes their second halves, first gets their
+// first halves; returns the flatness of a's first and second half and of b's.
+using Lanes8 = int32_t __attribute__((vector_size(32)));
+inline Lanes SplitSmallPair(Lanes8& p, Lanes8& q, Lanes8& firstP, Lanes8& firstQ) {
+  const Lanes8 ab = (p + __builtin_shufflevector(p, q, 2, 3, 8, 9, 6, 7, 12, 13)) >> 1;
+  const Lanes8 dd = (q + __builtin_shufflevector(q, q, 2, 3, 0, 1, 6, 7, 4, 5)) >> 1;
+  const Lanes8 ef = (ab + __builtin_shufflevector(ab, dd, 2, 3, 8, 9, 6, 7, 12, 13)) >> 1;
+  const Lanes8 mm = (ef + __builtin_shufflevector(ef, ef, 2, 3, 0, 1, 6, 7, 4, 5)) >> 1;
+  const Lanes8 chords = (__builtin_shufflevector(p, q, 0, 1, 10, 11, 4, 5, 14, 15) + mm) >> 1;
+  const Lanes8 controls = (__builtin_shufflevector(ab, dd, 0, 1, 8, 9, 4, 5, 12, 13) + ef) >> 1;
+  firstP = __builtin_shufflevector(p, ab, 0, 1, 8, 9, 4, 5, 12, 13);
+  firstQ = __builtin_shufflevector(ef, mm, 0, 1, 8, 9, 4, 5, 12, 13);
+  p = __builtin_shufflevector(mm, ef, 0, 1, 10, 11, 4, 5, 14, 15);
+  q = __builtin_shufflevector(dd, q, 0, 1, 10, 11, 4, 5, 14, 15);
+  Lanes8 d = chords - controls;
+  const Lanes8 sign = d >> 31;
+  d = (d ^ sign) - sign;
+  const Lanes8 swapped = __builtin_shufflevector(d, d, 1, 0, 3, 2, 5, 4, 7, 6);
+  const Lanes8 more = d > swapped;
+  const Lanes8 larger = (d & more) | (swapped & ~more);
+  const Lanes8 smaller = (d ^ swapped) ^ larger;
+  const Lanes8 f = larger + (smaller >> 1) - (smaller >> 4);
+  return __builtin_shufflevector(f, f, 0, 2, 4, 6);
+}
+inline Lanes Low(const Lanes8& v) {
+  return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+inline Lanes High(const Lanes8& v) {
+  return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+
 // ScaledFlatStep of the half at base, to its end: every half below it is flat too. Both
 // halves of a split are tested at once: a half that is done is added at once and never
-// goes on the stack, which is the case of about half the halves.
+// goes on the stack, which is the case of about half the halves. When neither is done,
+// both are split together.
 INKSTRA_INLINE_IN_CLONES inline bool FlatHalves(CPointSink& sink, HalfStack& s, int base,
                                                 int32_t tol) {
   int top = base;
-  if (s.depth[top] <= 1 || s.flatness[top] <= tol) return sink.Add(EndOf(s.cubic[top]));
+  const auto done = [&](int i) { return s.depth[i] <= 1 || s.flatness[i] <= tol; };
+  if (done(top)) return sink.Add(EndOf(s.cubic[top]));
   for (;;) {
     // The half on top is to be split.
     SmallCubic first;
     const Lanes f = SplitSmall(s.cubic[top], first);
     const int32_t depth = s.depth[top] - 1;
     if (depth > 1 && f[0] > tol) {
-      s.cubic[top + 1] = first;
-      s.depth[top + 1] = s.depth[top] = depth;
-      s.flatness[top] = f[1];
-      ++top;
-      continue;
+      if (f[1] > tol) {
+        // Neither half is done: their halves, first's first on top.
+        Lanes8 p = __builtin_shufflevector(first.p, s.cubic[top].p, 0, 1, 2, 3, 4, 5, 6, 7);
+        Lanes8 q = __builtin_shufflevector(first.q, s.cubic[top].q, 0, 1, 2, 3, 4, 5, 6, 7);
+        Lanes8 firstP, firstQ;
+        const Lanes g = SplitSmallPair(p, q, firstP, firstQ);
+        s.cubic[top] = SmallCubic{High(p), High(q)};
+        s.cubic[top + 1] = SmallCubic{High(firstP), High(firstQ)};
+        s.cubic[top + 2] = SmallCubic{Low(p), Low(q)};
+        s.cubic[top + 3] = SmallCubic{Low(firstP), Low(firstQ)};
+        s.flatness[top] = g[3];
+        s.flatness[top + 1] = g[2];
+        s.flatness[top + 2] = g[1];
+        s.flatness[top + 3] = g[0];
+        s.depth[top] = s.depth[top + 1] = s.depth[top + 2] = s.depth[top + 3] = depth - 1;
+        top += 3;
+      } else {
+        s.cubic[top + 1] = first;
+        s.depth[top + 1] = s.depth[top] = depth;
+        s.flatness[top] = f[1];
+        ++top;
+        continue;
+      }
+    } else {
+      if (!sink.Add(EndOf(first))) return false;
+      if (depth > 1 && f[1] > tol) {
+        s.depth[top] = depth;
+        continue;
+      }
+      if (!sink.Add(EndOf(s.cubic[top]))) return false;
+      --top;
     }
-    if (!sink.Add(EndOf(first))) return false;
-    if (depth > 1 && f[1] > tol) {
-      s.depth[top] = depth;
-      continue;
-    }
-    if (!sink.Add(EndOf(s.cubic[top]))) return false;
-    // Back to the next half still to do, which is to be split unless it is done.
-    for (;;) {
-      if (--top < base) return true;
-      if (s.depth[top] > 1 && s.flatness[top] > tol) break;
+    // On to the next half still to do, which is to be split unless it is done.
+    for (;; --top) {
+      if (top < base) return true;
+      if (!done(top)) break;
       if (!sink.Add(EndOf(s.cubic[top]))) return false;
     }
   }
