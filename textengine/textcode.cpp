@@ -203,6 +203,7 @@ int16_t EditCodeArray(EngineContext* context, int8_t* moved, TextCode*& codes, i
     if (by > INT32_MAX || GrowCodeRunArray(runs, runCapacity, int32_t(by)) != ENGINE_OK)
       return ENGINE_NO_MEMORY;
   }
+  CTextRun* const before = GetCodeRunStyle(runs, b);
   int8_t change = 0;
   switch (c) {
     case CODE_HYPHEN_POINT:
@@ -260,7 +261,6 @@ int16_t EditCodeArray(EngineContext* context, int8_t* moved, TextCode*& codes, i
       break;
     }
     default: {
-      CTextRun* before = GetCodeRunStyle(runs, b);
       TextCode fresh{StoredType(entry.inputCode), 0, 0};
       if (c >= CODE_FIGURE_SPACE && c <= CODE_SPACE_1000 && b == 0 && runCount > 0 &&
           runs[0].style && context) {
@@ -270,18 +270,19 @@ int16_t EditCodeArray(EngineContext* context, int8_t* moved, TextCode*& codes, i
       if (InsertCodeRange(codes, count, capacity, &fresh, 1, b) != ENGINE_OK)
         return ENGINE_NO_MEMORY;
       ShiftRunsForInsertion(runs, runCount, b);
-      if (entry.style) {
-        int32_t i = 0;
-        while (i < runCount && runs[i].start < b) ++i;
-        std::memmove(runs + i + 2, runs + i, size_t(runCount + 1 - i) * sizeof(CodeRun));
-        runs[i] = CodeRun{b, entry.style};
-        runs[i + 1] = CodeRun{b + 1, before};
-        runCount += 2;
-      }
       entry.undoCode = entry.caretBefore ? CODE_DELETE : CODE_BACKSPACE;
       change = 1;
       break;
     }
+  }
+  if (change == 1 && entry.style) {
+    // The new code takes the entry's run; the codes behind it keep theirs.
+    int32_t i = 0;
+    while (i < runCount && runs[i].start < b) ++i;
+    std::memmove(runs + i + 2, runs + i, size_t(runCount + 1 - i) * sizeof(CodeRun));
+    runs[i] = CodeRun{b, entry.style};
+    runs[i + 1] = CodeRun{b + 1, before};
+    runCount += 2;
   }
   if (moved) *moved = change;
   NormaliseCodeRuns(runs, runCount, count);

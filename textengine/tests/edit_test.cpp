@@ -111,6 +111,19 @@ TEST_F(EditCodeTest, AdjustmentsMergeWithTheirNeighbour) {
   EXPECT_EQ(Type(1, gone), -1);
   EXPECT_EQ(gone.value, 250);
   EXPECT_EQ(gone.undoCode, CODE_ADJUST_UNITS);
+
+  // A new adjustment takes the entry's run like a character.
+  CTextRun* other = MakeRun(12000);
+  TextInputEntry styled;
+  styled.inputCode = CODE_ADJUST_EM;
+  styled.value = 5;
+  styled.style = other;
+  EXPECT_EQ(Type(1, styled), 1);
+  ASSERT_EQ(m_runCount, 3);
+  EXPECT_EQ(m_runs[1].start, 1);
+  EXPECT_EQ(m_runs[1].style, other);
+  EXPECT_EQ(m_runs[2].start, 2);
+  EXPECT_EQ(m_runs[2].style, run);
 }
 
 TEST_F(EditCodeTest, TypingGrowsByAHundredWhenTenPlacesAreLeft) {
