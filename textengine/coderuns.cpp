@@ -75,12 +75,7 @@ CTextRun* GetCodeRunStyle(const CodeRun* runs, int32_t p) {
 }
 
 int16_t GrowCodeRunArray(CodeRun*& runs, int32_t& capacity, int32_t n) {
-  if (n < 0 || int64_t(capacity) + n > INT32_MAX) return ENGINE_NO_MEMORY;
-  void* block = runs;
-  if (GrowEngineArray(&block, uint32_t(n), sizeof(CodeRun)) != ENGINE_OK) return ENGINE_NO_MEMORY;
-  runs = static_cast<CodeRun*>(block);
-  capacity += n;
-  return ENGINE_OK;
+  return GrowCountedArray(runs, capacity, n);
 }
 
 int16_t SetCodeRunStyle(CodeRun*& runs, int32_t& count, int32_t& capacity, int32_t codeCount,

@@ -65,6 +65,19 @@ uint32_t EngineBlockSize(const void* block);
 // The number of live blocks of the pool.
 uint32_t EngineBlockCount();
 
+// Grows an array whose capacity is counted in 32-bit entries by n entries (a null array gets
+// a new one), the capacity with it; 0, or -3 with both untouched when memory runs out or the
+// capacity would pass 32 bits.
+template <typename T>
+[[nodiscard]] int16_t GrowCountedArray(T*& array, int32_t& capacity, int32_t n) {
+  if (n < 0 || int64_t(capacity) + n > INT32_MAX) return -3;
+  void* block = array;
+  if (GrowEngineArray(&block, uint32_t(n), sizeof(T)) != 0) return -3;
+  array = static_cast<T*>(block);
+  capacity += n;
+  return 0;
+}
+
 void FillEngineBytes(void* destination, uint8_t value, uint32_t count);
 // Copies count bytes, overlap-safe. Counts of 65535 and more go in pieces of at most 65534
 // bytes, forward, or backward when the destination overlaps the source from above; the

@@ -80,12 +80,7 @@ int16_t InitCodeArray(TextCode* codes) {
 }
 
 int16_t GrowCodeArray(TextCode*& codes, int32_t& capacity, int32_t n) {
-  if (n < 0 || int64_t(capacity) + n > INT32_MAX) return ENGINE_NO_MEMORY;
-  void* block = codes;
-  if (GrowEngineArray(&block, uint32_t(n), sizeof(TextCode)) != ENGINE_OK) return ENGINE_NO_MEMORY;
-  codes = static_cast<TextCode*>(block);
-  capacity += n;
-  return ENGINE_OK;
+  return GrowCountedArray(codes, capacity, n);
 }
 
 int16_t InsertCodeRange(TextCode*& codes, int32_t& count, int32_t& capacity, const TextCode* source,
