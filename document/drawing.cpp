@@ -122,6 +122,19 @@ bool CDrawing::AppendPart(std::unique_ptr<CDocumentPart> part) {
   return foundation::TryAppend(m_parts, std::move(part));
 }
 
+std::unique_ptr<CDocumentPart> CDrawing::RemovePart(size_t index) {
+  if (index >= m_parts.size()) return nullptr;
+  std::unique_ptr<CDocumentPart> part = std::move(m_parts[index]);
+  m_parts.erase(m_parts.begin() + static_cast<std::ptrdiff_t>(index));
+  return part;
+}
+
+void CDrawing::SwapContents(CDrawing& other) {
+  std::swap(m_props, other.m_props);
+  m_parts.swap(other.m_parts);
+  std::swap(m_reserved, other.m_reserved);
+}
+
 CPageListPart* FindPageList(const CDrawing& drawing, int16_t role) {
   for (const auto& part : drawing.Parts()) {
     if (!part || part->Kind() != PARTKIND_PAGELIST) continue;

@@ -142,6 +142,11 @@ class CDrawing {
   // Appends the part at the end (parts are only ever added there); false when memory runs
   // out, the part then freed.
   [[nodiscard]] bool AppendPart(std::unique_ptr<CDocumentPart> part);
+  // Takes the part at index out of the list; null beyond it.
+  std::unique_ptr<CDocumentPart> RemovePart(size_t index);
+  void RemoveAllParts() { m_parts.clear(); }
+  // Exchanges the properties, the parts and the reserved values; the file names stay.
+  void SwapContents(CDrawing& other);
 
   const std::string& FileName() const { return m_fileName; }
   void SetFileName(std::string name) { m_fileName = std::move(name); }

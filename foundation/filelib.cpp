@@ -439,6 +439,13 @@ BOOL RenameFile(const char* oldName, const char* newName) {
   return 1;
 }
 
+BOOL SetFileAttributesByName(const char* name, uint16_t attributes) {
+  LastFileError() = 0;
+  if (!name) return Fail(DOSERR_FILE_NOT_FOUND);
+  if (WORD e = DosSetFileAttributes(ToOem(name).c_str(), attributes & 0x37)) return Fail(e);
+  return 1;
+}
+
 int16_t FileExists(const char* name) {
   OFSTRUCT of{};
   if (OpenFile(name, &of, OF_EXIST | OF_SHARE_DENY_NONE) != HFILE_ERROR) return 1;

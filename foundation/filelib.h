@@ -99,6 +99,9 @@ BOOL CommitFile(HFILE file);
 BOOL DeleteFileByName(const char* name);
 // Never replaces an existing file; within one drive.
 BOOL RenameFile(const char* oldName, const char* newName);
+// Sets the DOS attributes (only the bits 0x37 count); on failure the DOS error becomes the
+// last file error.
+BOOL SetFileAttributesByName(const char* name, uint16_t attributes);
 // 1 exists, 0 not found, -1 any other failure; LastFileError is left alone.
 int16_t FileExists(const char* name);
 [[nodiscard]] BOOL CopyFileData(HFILE destination, HFILE source, uint32_t count);

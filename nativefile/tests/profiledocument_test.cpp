@@ -1,0 +1,395 @@
+#include "nativefile/profiledocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/symbol.h"
+#include "document/tests/docfixtures.h"
+#include "foundation/filelib.h"
+#include "foundation/settings.h"
+#include "foundation/units.h"
+#include "foundation/upcalls.h"
+#include "nativefile/drawingfile.h"
+#include "nativefile/preferencestartup.h"
+#include "nativefile/tests/filefixture.h"
+#include "platform/testkit/testkit.h"
+#include "win/dos.h"
+#include "win/user.h"
+
+namespace {
+
+using document::CLayer;
+using document::CPage;
+using document::CPageListPart;
+using document::CSymbol;
+using nativefile::CProfileDocument;
+using namespace nativefile;
+
+// The message boxes shown, and the buttons the next ones answer with (then Cancel).
+std::vector<std::string> g_messages;
+std::vector<int16_t> g_answers;
+int16_t RecordingBox(const char* text, int16_t, uint16_t, HWND) {
+  g_messages.emplace_back(text ? text : "");
+  if (g_answers.empty()) return IDCANCEL;
+  const int16_t answer = g_answers.front();
+  g_answers.erase(g_answers.begin());
+  return answer;
+}
+
+class ProfileTest : public filetest::DrawingFileTest {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    DrawingFileTest::SetUp();
+    g_messages.clear();
+    g_answers.clear();
+    foundation::Upcalls calls{};
+    calls.messageBox = RecordingBox;
+    m_calls = std::make_unique<foundation::CScopedUpcalls>(calls);
+  }
+  void TearDown() override {
+    foundation::SetCurrentProfile(nullptr);
+    m_calls.reset();
+    DrawingFileTest::TearDown();
+  }
+
+  static void SetPreference(const char* key, const char* value) {
+    ASSERT_TRUE(foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences", key,
+                                                value));
+  }
+  // The profile directory is the Windows directory unless configured.
+  static std::string InProfileDir(const std::string& name) { return ProfileDirectory() + name; }
+
+  static std::unique_ptr<CPage> Section(uint16_t id, int16_t marker) {
+    auto page = std::make_unique<CPage>();
+    page->Props().StorePropertyNumber(PROFILE_PROP_ID, static_cast<int16_t>(id));
+    page->Props().StorePropertyNumber(7, marker);
+    return page;
+  }
+
+  CProfileDocument m_profile;
+  std::unique_ptr<foundation::CScopedUpcalls> m_calls;
+};
+
+foundation::SharedRef<CSymbol> NewSample() {
+  return foundation::SharedRef<CSymbol>(document::test::RectSymbol({0, 0, 100, 100}));
+}
+
+TEST_F(ProfileTest, LookupsFindEqualIdsOnlyAndRememberMisses) {
+  ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("A.PRO").c_str(), m_profile));
+  auto* sections = GetProfileSectionList(m_profile);
+  ASSERT_NE(sections, nullptr);
+
+  // Id 0 at any level finds nothing and leaves the caches as they were.
+  ASSERT_NE(ReadProfileListEntry(PROFILE_SECTION_NEW, m_profile), nullptr);
+  const auto before = m_profile.SectionLookupCache();
+  EXPECT_EQ(GetProfilePart(0, m_profile), nullptr);
+  EXPECT_EQ(ReadProfileListEntry(0, m_profile), nullptr);
+  EXPECT_EQ(FindProfileEntryByKind(0, 100, m_profile), nullptr);
+  EXPECT_EQ(FindProfileEntryByKind(100, 0, m_profile), nullptr);
+  EXPECT_EQ(GetProfileSample(100, 100, 0, m_profile), nullptr);
+  EXPECT_EQ(m_profile.SectionLookupCache().id, before.id);
+  EXPECT_EQ(m_profile.SectionLookupCache().page, before.page);
+
+  // A miss is remembered; writing the section refreshes the cache, so it is then found.
+  EXPECT_EQ(ReadProfileListEntry(104, m_profile), nullptr);
+  EXPECT_TRUE(m_profile.SectionLookupCache().valid);
+  int16_t value = -1;
+  EXPECT_FALSE(GetProfileEntryValue(104, 1005, &value, m_profile));
+  EXPECT_EQ(value, -1);
+  ASSERT_TRUE(WriteSettingValue(104, 1005, 3, m_profile));
+  ASSERT_TRUE(GetProfileEntryValue(104, 1005, &value, m_profile));
+  EXPECT_EQ(value, 3);
+
+  // Of two sections with one id the later page wins.
+  ASSERT_TRUE(sections->AppendPage(Section(120, 1)));
+  ASSERT_TRUE(sections->AppendPage(Section(120, 2)));
+  m_profile.ClearCaches();
+  ASSERT_TRUE(GetProfileEntryValue(120, 7, &value, m_profile));
+  EXPECT_EQ(value, 2);
+
+  // A page without property 1000 answers no lookup.
+  auto anonymous = std::make_unique<CPage>();
+  anonymous->Props().StorePropertyNumber(7, 9);
+  ASSERT_TRUE(sections->AppendPage(std::move(anonymous)));
+  m_profile.ClearCaches();
+  ASSERT_TRUE(GetProfileEntryValue(120, 7, &value, m_profile));
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(ReadProfileListEntry(121, m_profile), nullptr);
+}
+
+TEST_F(ProfileTest, PartsMatchByIdAndClass) {
+  ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("A.PRO").c_str(), m_profile));
+  // Of two parts with one id the earlier wins; a part without an id answers nothing.
+  ASSERT_TRUE(m_profile.AppendPart(std::make_unique<document::CDocumentPart>(9)));
+  for (int16_t marker : {1, 2}) {
+    auto part = std::make_unique<document::CDocumentPart>(9);
+    part->Props().StorePropertyNumber(PROFILE_PROP_ID, 300);
+    part->Props().StorePropertyNumber(7, marker);
+    ASSERT_TRUE(m_profile.AppendPart(std::move(part)));
+  }
+  int32_t position = -1;
+  auto* found = FindProfilePart(300, &position, m_profile);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(position, 2);
+  int16_t marker = 0;
+  found->Props().GetMappedPropertyValue(7, marker);
+  EXPECT_EQ(marker, 1);
+  EXPECT_EQ(GetProfilePart(301, m_profile), nullptr);
+
+  // Adding under an id that exists replaces the first holder of it; 0 and 100 are never
+  // removed.
+  EXPECT_FALSE(RemoveProfilePart(0, m_profile));
+  EXPECT_FALSE(RemoveProfilePart(PROFILE_PART_SECTIONS, m_profile));
+  EXPECT_FALSE(AddProfilePart(0, std::make_unique<document::CDocumentPart>(9), m_profile));
+  EXPECT_FALSE(AddProfilePart(5, nullptr, m_profile));
+  ASSERT_TRUE(AddProfilePart(300, std::make_unique<document::CDocumentPart>(9), m_profile));
+  EXPECT_EQ(m_profile.Parts().size(), 4u);
+  found = FindProfilePart(300, &position, m_profile);
+  found->Props().GetMappedPropertyValue(7, marker);
+  EXPECT_EQ(marker, 2);  // the second of the old pair is now the first
+  EXPECT_TRUE(RemoveProfilePart(300, m_profile));
+  EXPECT_TRUE(RemoveProfilePart(300, m_profile));
+  EXPECT_FALSE(RemoveProfilePart(300, m_profile));
+
+  // A part 100 that is not a page list holds no sections.
+  CProfileDocument foreign;
+  auto raw = std::make_unique<document::CDocumentPart>(9);
+  raw->Props().StorePropertyNumber(PROFILE_PROP_ID, PROFILE_PART_SECTIONS);
+  ASSERT_TRUE(foreign.AppendPart(std::move(raw)));
+  EXPECT_EQ(GetProfileSectionList(foreign), nullptr);
+  EXPECT_EQ(ReadProfileListEntry(100, foreign), nullptr);
+  EXPECT_FALSE(WriteSettingValue(104, 1, 1, foreign));
+  EXPECT_EQ(GetProfileVersion(foreign), 0);
+}
+
+TEST_F(ProfileTest, EntriesAndSamples) {
+  ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("A.PRO").c_str(), m_profile));
+  EXPECT_EQ(SetProfileEntryProperty(m_profile, 4, 1001, 0, 101), 0);
+  EXPECT_EQ(SetProfileEntryProperty(m_profile, 4, 0, 1, 101), 0);
+  EXPECT_EQ(SetProfileEntryProperty(m_profile, 4, 1001, 1, 0), 0);
+  ASSERT_EQ(SetProfileEntryProperty(m_profile, 4, 1001, 1, 101), 1);
+  int16_t value = 0;
+  ASSERT_TRUE(GetProfileListEntryValue(101, 1, 1001, &value, m_profile));
+  EXPECT_EQ(value, 4);
+  EXPECT_FALSE(GetProfileListEntryValue(101, 1, 1002, &value, m_profile));
+  // Changing an entry's id clears the caches, so the old id no longer finds it.
+  ASSERT_EQ(SetProfileEntryProperty(m_profile, 2, PROFILE_PROP_ID, 1, 101), 1);
+  EXPECT_EQ(FindProfileEntryByKind(101, 1, m_profile), nullptr);
+  EXPECT_NE(FindProfileEntryByKind(101, 2, m_profile), nullptr);
+
+  // Samples: a second one of an id replaces the first; the one handed out is private.
+  auto held = NewSample();
+  ASSERT_TRUE(LookupProfileEntry(101, 3, 7, held, m_profile));
+  ASSERT_TRUE(LookupProfileEntry(101, 3, 7, NewSample(), m_profile));
+  ASSERT_TRUE(LookupProfileEntry(101, 3, 8, held, m_profile));
+  const CLayer* entry = FindProfileEntryByKind(101, 3, m_profile);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Symbols().GetCount(), 2u);
+  EXPECT_FALSE(held->Props().HasKey(PROFILE_PROP_ID));  // the caller's copy stays as it was
+  SamplePosition position = nullptr;
+  CSymbol* sample = FindProfileSample(101, 3, 8, &position, m_profile);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_NE(sample, held.Get());
+  EXPECT_NE(position, nullptr);
+  EXPECT_TRUE(RemoveProfileSample(101, 3, 7, m_profile));
+  EXPECT_FALSE(RemoveProfileSample(101, 3, 7, m_profile));
+  EXPECT_EQ(GetProfileSample(101, 3, 7, m_profile), nullptr);
+  EXPECT_FALSE(LookupProfileEntry(101, 3, 0, held, m_profile));
+}
+
+TEST_F(ProfileTest, NewProfilesHoldOnePartOneSectionOneEntry) {
+  for (const char* compress : {"0", "1"}) {
+    SCOPED_TRACE(compress);
+    SetPreference("CompressProfile", compress);
+    const std::string path = InProfileDir(std::string("N") + compress + ".PRO");
+    ASSERT_TRUE(CreateDefaultProfileDocument(path.c_str(), m_profile));
+    ASSERT_EQ(m_profile.Parts().size(), 1u);
+    auto* sections = GetProfileSectionList(m_profile);
+    ASSERT_NE(sections, nullptr);
+    ASSERT_EQ(sections->PageCount(), 1u);
+    ASSERT_EQ(sections->PageAt(0)->LayerCount(), 1u);
+    EXPECT_NE(FindProfileEntryByKind(100, 100, m_profile), nullptr);
+    EXPECT_EQ(GetProfileVersion(m_profile), 1);
+    filetest::ExpectCheckerPasses(path);
+    // The file is what the writer gives with the method the setting chooses.
+    const std::string written = filetest::FileBytes(path);
+    const uint32_t method = compress[0] == '1' ? 0x30000000u : 0x10000000u;
+    ASSERT_NE(WriteDrawingFile(m_profile, 0, nullptr, method), 0);
+    EXPECT_EQ(filetest::FileBytes(path), written);
+    // A file that is there already is never written over by a new profile.
+    EXPECT_FALSE(CreateDefaultProfileDocument(path.c_str(), m_profile));
+    EXPECT_TRUE(m_profile.SaveBlocked());
+    EXPECT_EQ(filetest::FileBytes(path), written);
+  }
+}
+
+TEST_F(ProfileTest, StartUpCopiesTheDeliveredProfileOnlyWhenNoneIsThere) {
+  SetPreference("ProfileDocument", "mine.pro");
+  {
+    CProfileDocument delivered;
+    ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("default.pro").c_str(), delivered));
+    ASSERT_TRUE(WriteSettingValue(104, 1005, 6, delivered));
+    ASSERT_TRUE(SaveProfileDocument(delivered));
+    ASSERT_TRUE(foundation::SetFileAttributesByName(InProfileDir("default.pro").c_str(),
+                                                    _A_RDONLY));
+  }
+  ASSERT_TRUE(LoadProfileDocument(m_profile));
+  EXPECT_EQ(m_profile.FileName(), InProfileDir("ik41.pro"));
+  int16_t value = 0;
+  ASSERT_TRUE(GetProfileEntryValue(104, 1005, &value, m_profile));
+  EXPECT_EQ(value, 6);
+  WORD attributes = 0xFF;
+  ASSERT_EQ(DosGetFileAttributes(InProfileDir("ik41.pro").c_str(), &attributes), 0);
+  EXPECT_EQ(attributes & _A_RDONLY, 0);
+  char name[32] = {};
+  foundation::ReadSettingsString(foundation::ProductSettings(), "Preferences", "ProfileDocument", "",
+                                 name, sizeof name);
+  EXPECT_STREQ(name, "mine.pro");  // the configured name is not changed
+  EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(ProfileTest, AnUnreadableProfileIsKeptAndNeverSavedOver) {
+  const std::string path = InProfileDir("ik41.pro");
+  const std::string damaged = "RIFF\x10\0\0\0ONX damaged";
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(path), damaged));
+
+  // Moved aside under the backup name, the user told once, a new profile in its place.
+  EXPECT_TRUE(LoadProfileDocument(m_profile));
+  EXPECT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(testkit::ReadHostFile(testkit::HostPath(InProfileDir("ik41.bak"))), damaged);
+  EXPECT_NE(GetProfileSectionList(m_profile), nullptr);
+  EXPECT_FALSE(m_profile.SaveBlocked());
+
+  // When it cannot be moved aside (a backup is there), it stays as it is and saves refuse.
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(path), damaged));
+  CProfileDocument second;
+  EXPECT_FALSE(LoadProfileDocument(second));
+  EXPECT_EQ(g_messages.size(), 2u);
+  EXPECT_TRUE(second.SaveBlocked());
+  EXPECT_NE(GetProfileSectionList(second), nullptr);  // a usable profile in memory
+  EXPECT_FALSE(SaveProfileOnExit(second));
+  EXPECT_EQ(testkit::ReadHostFile(testkit::HostPath(path)), damaged);
+}
+
+TEST_F(ProfileTest, AFailedOpenKeepsTheProfileAndItsName) {
+  const std::string path = InProfileDir("A.PRO");
+  ASSERT_TRUE(CreateDefaultProfileDocument(path.c_str(), m_profile));
+  ASSERT_TRUE(WriteSettingValue(104, 1001, 9, m_profile));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(InProfileDir("BAD.PRO")), "not a drawing"));
+  EXPECT_FALSE(OpenProfileDocument(InProfileDir("BAD.PRO").c_str(), m_profile));
+  EXPECT_FALSE(OpenProfileDocument(InProfileDir("NONE.PRO").c_str(), m_profile));
+  EXPECT_FALSE(OpenProfileDocument(nullptr, m_profile));
+  EXPECT_EQ(m_profile.FileName(), path);
+  int16_t value = 0;
+  ASSERT_TRUE(GetProfileEntryValue(104, 1001, &value, m_profile));
+  EXPECT_EQ(value, 9);
+}
+
+TEST_F(ProfileTest, TheConfiguredNameStaysInTheProfileDirectory) {
+  SetPreference("ProfileDocument", "..\\x.pro");
+  EXPECT_EQ(ConfiguredProfileName(), "x.pro");
+  SetPreference("ProfileDocument", "");
+  EXPECT_EQ(ConfiguredProfileName(), "ik41.pro");
+  SetPreference("ProfileDocumentDir", "C:\\PROFILES");
+  EXPECT_EQ(ProfileDirectory(), "C:\\PROFILES\\");
+}
+
+TEST_F(ProfileTest, OlderProfilesAreUpgradedOnce) {
+  const std::string path = InProfileDir("OLD.PRO");
+  ASSERT_TRUE(CreateDefaultProfileDocument(path.c_str(), m_profile));
+  ASSERT_TRUE(WriteSettingValue(104, kProfileUpgradeKey, 3, m_profile));
+  GetProfileSectionList(m_profile)->Props().RemoveKey(PROFILE_PROP_VERSION);
+  ASSERT_NE(WriteDrawingFile(m_profile, 0, nullptr, 0x10000000), 0);
+
+  CProfileDocument read;
+  ASSERT_TRUE(OpenProfileDocument(path.c_str(), read));
+  EXPECT_EQ(GetProfileVersion(read), 1);
+  int16_t value = 0;
+  ASSERT_TRUE(GetProfileEntryValue(104, kProfileUpgradeKey, &value, read));
+  EXPECT_EQ(value, 2);
+  ASSERT_TRUE(SaveProfileDocument(read));
+  CProfileDocument again;
+  ASSERT_TRUE(OpenProfileDocument(path.c_str(), again));
+  ASSERT_TRUE(GetProfileEntryValue(104, kProfileUpgradeKey, &value, again));
+  EXPECT_EQ(value, 2);
+}
+
+TEST_F(ProfileTest, AWriteProtectedProfileOffersRetryUntilCancel) {
+  const std::string path = InProfileDir("RO.PRO");
+  ASSERT_TRUE(CreateDefaultProfileDocument(path.c_str(), m_profile));
+  ASSERT_TRUE(foundation::SetFileAttributesByName(path.c_str(), _A_RDONLY));
+  g_answers = {IDRETRY, IDRETRY};
+  EXPECT_FALSE(SaveProfileDocument(m_profile));
+  EXPECT_EQ(g_messages.size(), 3u);
+  ASSERT_TRUE(foundation::SetFileAttributesByName(path.c_str(), 0));
+  EXPECT_TRUE(SaveProfileDocument(m_profile));
+  EXPECT_EQ(g_messages.size(), 3u);
+  // With SaveOnExit 0 the exit save writes nothing and succeeds.
+  SetPreference("SaveOnExit", "0");
+  ASSERT_TRUE(foundation::SetFileAttributesByName(path.c_str(), _A_RDONLY));
+  EXPECT_TRUE(SaveProfileOnExit(m_profile));
+  EXPECT_EQ(g_messages.size(), 3u);
+}
+
+TEST_F(ProfileTest, UnitsLiveInTheProfileAcrossASaveAndAFreshStart) {
+  ASSERT_TRUE(LoadProfileDocument(m_profile));
+  ASSERT_EQ(&foundation::GetCurrentProfile(), &m_profile);
+  ASSERT_TRUE(foundation::SetProfileEntryText(112, 2000, "B41~0~test"));
+  ASSERT_TRUE(foundation::SetProfileEntryText(111, 1002, "1"));
+  ASSERT_TRUE(foundation::SetProfileEntryText(111, 1003, "A41~furlong"));
+  ASSERT_TRUE(SaveProfileOnExit(m_profile));
+
+  CProfileDocument fresh;
+  ASSERT_TRUE(LoadProfileDocument(fresh));
+  std::string text;
+  ASSERT_TRUE(foundation::GetProfileEntryString(112, 2000, text, fresh));
+  EXPECT_EQ(text, "B41~0~test");
+  ASSERT_TRUE(foundation::GetProfileEntryString(111, 1003, text, fresh));
+  EXPECT_EQ(text, "A41~furlong");
+  EXPECT_TRUE(fresh.RemoveEntry(111));
+  EXPECT_FALSE(foundation::GetProfileEntryString(111, 1003, text, fresh));
+}
+
+TEST_F(ProfileTest, CropMarksTakeOnlyPositiveLengths) {
+  struct Case {
+    const char* text;
+    int32_t length;
+  };
+  for (const Case& c : {Case{"0", 25400}, Case{"-1 in", 25400}, Case{"", 25400},
+                        Case{"abc", 25400}, Case{"0.5 in", 12700}}) {
+    SCOPED_TRACE(c.text);
+    ResetCropMarkSettings();
+    SetPreference("CropMarkLength", c.text);
+    SetPreference("CropMarkOffset", "0");
+    ReadCropMarkSettings();
+    EXPECT_EQ(GetCropMarkLength(), c.length);
+    EXPECT_EQ(GetCropMarkOffset(), 6350);
+  }
+  ResetCropMarkSettings();
+}
+
+std::vector<std::string> g_steps;
+
+TEST_F(ProfileTest, StartUpRunsItsStepsInOrder) {
+  g_steps.clear();
+  PreferenceStartupHooks hooks;
+  hooks.showStartupStep = [](uint16_t id) {
+    g_steps.push_back(std::to_string(id) +
+                      (GetProfileSectionList(GetProfileDocument()) ? "+" : "-"));
+  };
+  hooks.subscribeListeners = [] { g_steps.emplace_back("listeners"); };
+  hooks.startFileDialogs = [] {
+    g_steps.emplace_back(foundation::LookupTaskHandler(kOleItemFactoryKey) ? "ole" : "no ole");
+  };
+  RemoveAllProfileParts(GetProfileDocument());
+  RunPreferenceStartup(hooks);
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"32781-", "32770+", "listeners", "no ole"}));
+  EXPECT_NE(foundation::LookupTaskHandler(kOleItemFactoryKey), nullptr);
+  EXPECT_EQ(&foundation::GetCurrentProfile(), &GetProfileDocument());
+  RemoveAllProfileParts(GetProfileDocument());
+}
+
+}  // namespace
