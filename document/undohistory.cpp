@@ -63,9 +63,13 @@ int16_t AddToActiveHistory(const CUndoRecord& record) {
 }
 
 int16_t ProfileUndoLevels() {
-  // The profile document's setting is read here once the profile exists; its default until
-  // then.
-  return CUndoManager::kDefaultLevels;
+  // Key 1049 of the preferences section; out of its range it counts as missing.
+  int16_t levels = CUndoManager::kDefaultLevels;
+  if (!foundation::GetUpcalls().readProfileValue(104, 1049, &levels) || levels < 0 ||
+      levels > 100) {
+    return CUndoManager::kDefaultLevels;
+  }
+  return levels;
 }
 
 CUndoManager::CUndoManager() : m_current(m_records.end()), m_groupStart(m_records.end()) {

@@ -58,6 +58,9 @@ int16_t DefaultSortSlides(const document::SlideSortRange&, int16_t) {
 int16_t DefaultPutSlideTransition(int16_t, const uint8_t*, uint32_t) {
   return 0;
 }
+bool DefaultReadProfileValue(uint16_t, uint16_t, int16_t*) {
+  return false;
+}
 
 constexpr Upcalls kDefaults = {DefaultMessageBox,
                                DefaultLoadWaitCursor,
@@ -73,7 +76,8 @@ constexpr Upcalls kDefaults = {DefaultMessageBox,
                                DefaultShowOleSymbol,
                                DefaultActiveOleItemRegistry,
                                DefaultSortSlides,
-                               DefaultPutSlideTransition};
+                               DefaultPutSlideTransition,
+                               DefaultReadProfileValue};
 
 Upcalls& Table() {
   static Upcalls table = kDefaults;
@@ -111,6 +115,7 @@ Upcalls SetUpcalls(const Upcalls& calls) {
   Take(t.activeOleItemRegistry, calls.activeOleItemRegistry, kDefaults.activeOleItemRegistry);
   Take(t.sortSlides, calls.sortSlides, kDefaults.sortSlides);
   Take(t.putSlideTransition, calls.putSlideTransition, kDefaults.putSlideTransition);
+  Take(t.readProfileValue, calls.readProfileValue, kDefaults.readProfileValue);
   return previous;
 }
 

@@ -74,6 +74,10 @@ struct Upcalls {
   // (default: 0).
   int16_t (*sortSlides)(const document::SlideSortRange& range, int16_t undo);
   int16_t (*putSlideTransition)(int16_t slide, const uint8_t* record, uint32_t size);
+
+  // A numeric key of a section of the user's profile; false (out untouched) when the
+  // section or key is missing (default: no profile, always false).
+  bool (*readProfileValue)(uint16_t sectionId, uint16_t key, int16_t* out);
 };
 
 // The table in force.

@@ -86,6 +86,7 @@ void RunPreferenceStartup(const PreferenceStartupHooks& hooks) {
   };
   if (hooks.showStartupStep) hooks.showStartupStep(kStartupLoadingProfile);
   LoadProfileDocument();
+  InstallProfileValueReader();
   if (hooks.showStartupStep) hooks.showStartupStep(kStartupInitContexts);
   foundation::InitUnitRegistry();
   ReadCropMarkSettings();

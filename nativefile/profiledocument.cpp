@@ -9,8 +9,10 @@
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
+#include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/savedocument.h"
 #include "nativefile/stream/drawingstream.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -44,7 +46,8 @@ uint32_t ProfileWriteMethod() {
 
 bool WriteProfileFile(const CProfileDocument& profile) {
   if (profile.SaveBlocked()) return false;
-  return WriteDrawingFile(profile, 0, nullptr, ProfileWriteMethod()) != 0;
+  // Through a file beside it, so that a failed save leaves the old profile whole.
+  return WriteDrawingFileSafely(profile, ProfileWriteMethod(), 0) != 0;
 }
 
 // The part list of a new profile: part 100 with section 100 holding entry 100.
@@ -455,6 +458,20 @@ bool SaveProfileOnExit(CProfileDocument& profile) {
     return true;
   }
   return SaveProfileDocument(profile);
+}
+
+int16_t ProfileMakesBackups(CProfileDocument& profile) {
+  int16_t value = 1;
+  GetProfileEntryValue(PROFILE_SECTION_PREFERENCES, kProfileBackupKey, &value, profile);
+  return value != 0 ? 1 : 0;
+}
+
+void InstallProfileValueReader() {
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.readProfileValue = [](uint16_t sectionId, uint16_t key, int16_t* out) {
+    return GetProfileEntryValue(sectionId, key, out, GetProfileDocument());
+  };
+  foundation::SetUpcalls(calls);
 }
 
 std::string ProfileDirectory() {

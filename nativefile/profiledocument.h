@@ -40,6 +40,9 @@ enum : uint16_t {
 };
 // Key 1005 of section 104, lowered by one when an older profile is brought up to date.
 inline constexpr uint16_t kProfileUpgradeKey = 1005;
+// Keys of section 104 that other subsystems read: backups before saving, undo levels.
+inline constexpr uint16_t kProfileBackupKey = 1012;
+inline constexpr uint16_t kProfileUndoLevelsKey = 1049;
 
 using SamplePosition = document::SharedList<document::CSymbol>::Position;
 
@@ -174,6 +177,12 @@ bool SaveProfileOnExit(CProfileDocument& profile = GetProfileDocument());
 // Start-up: the configured profile, else a copy of "default.pro", else a new one; the units
 // then read and write this profile.
 bool LoadProfileDocument(CProfileDocument& profile = GetProfileDocument());
+
+// Key 1012 of section 104 ("Make Backups"): on when it is missing or not 0.
+int16_t ProfileMakesBackups(CProfileDocument& profile = GetProfileDocument());
+// Lets the layers below read numeric keys of the program's profile (the undo levels of new
+// documents) through the upcall table, keeping its other calls.
+void InstallProfileValueReader();
 
 // The directory and the full name of the configured profile, as start-up finds them.
 std::string ProfileDirectory();

@@ -10,6 +10,7 @@
 #include "foundation/taskregistry.h"
 #include "foundation/waitcursor.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/profiledocument.h"
 #include "nativefile/stream/drawingstream.h"
 #include "win/windows.h"
 
@@ -242,6 +243,10 @@ std::string BackupFileName(const std::string& fileName) {
                           ? dot
                           : fileName.size();
   return fileName.substr(0, stem) + ".bak";
+}
+
+int16_t CDocumentHost::MakesBackups() {
+  return ProfileMakesBackups();
 }
 
 int16_t MakeBackupFile(const std::string& fileName) {

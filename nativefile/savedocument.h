@@ -71,8 +71,8 @@ class CDocumentHost {
   // How a drawing read from a 4.0 file is saved: one of SAVEFORMAT_. The default keeps the
   // format the file has.
   virtual int16_t AskSaveFormat(document::CDrawDocument&) { return SAVEFORMAT_KEEP_40; }
-  // Whether the profile asks for a backup copy before saving (section 104, entry 1012).
-  virtual int16_t MakesBackups() { return 1; }
+  // Whether the profile asks for a backup copy before saving (section 104, key 1012).
+  virtual int16_t MakesBackups();
 
   // Brings the document's parts up to date before a save: the first thumbnail part is
   // redrawn, and the item list takes the document's settings items that changed.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/symbol.h"
+#include "document/undohistory.h"
 #include "document/tests/docfixtures.h"
 #include "foundation/filelib.h"
 #include "foundation/settings.h"
@@ -334,6 +335,23 @@ TEST_F(ProfileTest, AWriteProtectedProfileOffersRetryUntilCancel) {
   EXPECT_EQ(g_messages.size(), 3u);
 }
 
+TEST_F(ProfileTest, AFailedSaveLeavesTheOldProfileWhole) {
+  const std::string path = InProfileDir("SAFE.PRO");
+  ASSERT_TRUE(CreateDefaultProfileDocument(path.c_str(), m_profile));
+  const std::string old = filetest::FileBytes(path);
+  ASSERT_TRUE(WriteSettingValue(104, 1001, 5, m_profile));
+  for (platform::FaultKind kind : {platform::FAULT_FILE_OPEN, platform::FAULT_FILE_WRITE,
+                                   platform::FAULT_FILE_FLUSH, platform::FAULT_FILE_RENAME}) {
+    SCOPED_TRACE(kind);
+    platform::FailNth(kind, 1);
+    EXPECT_FALSE(SaveProfileDocument(m_profile));  // Cancel on the first message
+    platform::ClearFaults();
+    EXPECT_EQ(filetest::FileBytes(path), old);
+  }
+  ASSERT_TRUE(SaveProfileDocument(m_profile));
+  EXPECT_NE(filetest::FileBytes(path), old);
+}
+
 TEST_F(ProfileTest, UnitsLiveInTheProfileAcrossASaveAndAFreshStart) {
   ASSERT_TRUE(LoadProfileDocument(m_profile));
   ASSERT_EQ(&foundation::GetCurrentProfile(), &m_profile);
@@ -351,6 +369,26 @@ TEST_F(ProfileTest, UnitsLiveInTheProfileAcrossASaveAndAFreshStart) {
   EXPECT_EQ(text, "A41~furlong");
   EXPECT_TRUE(fresh.RemoveEntry(111));
   EXPECT_FALSE(foundation::GetProfileEntryString(111, 1003, text, fresh));
+}
+
+TEST_F(ProfileTest, BackupsAndUndoLevelsComeFromThePreferencesSection) {
+  CProfileDocument& profile = GetProfileDocument();
+  ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("P.PRO").c_str(), profile));
+  InstallProfileValueReader();
+  EXPECT_EQ(ProfileMakesBackups(profile), 1);
+  EXPECT_EQ(document::ProfileUndoLevels(), 5);
+  struct Case {
+    int16_t backups, levels;
+    int16_t makesBackups, undoLevels;
+  };
+  for (const Case& c : {Case{0, 12, 0, 12}, Case{2, 0, 1, 0}, Case{1, 101, 1, 5},
+                        Case{1, -1, 1, 5}}) {
+    ASSERT_TRUE(WriteSettingValue(104, kProfileBackupKey, c.backups, profile));
+    ASSERT_TRUE(WriteSettingValue(104, kProfileUndoLevelsKey, c.levels, profile));
+    EXPECT_EQ(ProfileMakesBackups(profile), c.makesBackups);
+    EXPECT_EQ(document::ProfileUndoLevels(), c.undoLevels);
+  }
+  RemoveAllProfileParts(profile);
 }
 
 TEST_F(ProfileTest, CropMarksTakeOnlyPositiveLengths) {
