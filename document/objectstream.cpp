@@ -77,17 +77,25 @@ bool DeferLink(CDrawingStream& stream, CSymbol& holder, int32_t number) {
 
 int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) {
   out.Release();
-  // The reference value, the class token and (for a factory's class) the factory key.
-  const uint8_t* head = stream.PeekBlock(12);
+  // The reference value, then the class token and (for a factory's class) the factory key,
+  // each looked at only when the object has it: a short object may end its chunk before.
+  const uint8_t* head = stream.PeekBlock(4);
   if (!head) return 0;
   const auto number = static_cast<int32_t>(Le32(head));
-  const uint32_t classToken = Le32(head + 4);
-  const uint32_t factoryKey = Le32(head + 8);
   if (number < 0) {
     const nativefile::StreamReference reference = stream.GetTaggedReference(number);
     if (!reference.open) out.Set(dynamic_cast<CSymbol*>(reference.object));
     nativefile::SkipToEndToken(stream, nativefile::TOKEN_OBJECT);
     return 1;
+  }
+  head = stream.PeekBlock(8);
+  if (!head) return 0;
+  const uint32_t classToken = Le32(head + 4);
+  uint32_t factoryKey = 0;
+  if (IsFactoryClassCode(classToken)) {
+    head = stream.PeekBlock(12);
+    if (!head) return 0;
+    factoryKey = Le32(head + 8);
   }
   if (!stream.EnterObject(number)) {
     // Nested deeper than any drawing the program makes: the file is refused.

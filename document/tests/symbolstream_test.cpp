@@ -287,6 +287,31 @@ TEST_F(SymbolStreamTest, ABackReferenceHoldsNothingItsFrameCannotStandFor) {
   EXPECT_EQ(WrittenSymbol(*again), once);
 }
 
+TEST_F(SymbolStreamTest, AnObjectShorterThanAFactoryHeadReadsAtTheEndOfItsChunk) {
+  // Only a factory's class has a key after its class token; nothing else needs the twelve
+  // bytes, so a short object that ends the chunk reads, and so does what it was written as.
+  const struct {
+    const char* what;
+    std::string object;
+    bool null;
+  } cases[] = {
+      {"a back reference", Le32(uint32_t(-2)) + Le32(nativefile::TOKEN_OBJECT_END), true},
+      {"an object of no class", Le32(0) + Le32(nativefile::TOKEN_OBJECT_END), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadStream in(Form(0x200, Chunk("test", Block(1, Le32(nativefile::TOKEN_OBJECT) + c.object))));
+    uint32_t token = 0;
+    ASSERT_TRUE(nativefile::ReadToken(*in, token));
+    SharedRef<CSymbol> symbol;
+    EXPECT_TRUE(ReadObject(*in, symbol));
+    EXPECT_EQ(!symbol, c.null);
+    if (symbol) {
+      EXPECT_EQ(WrittenSymbol(*symbol), Le32(nativefile::TOKEN_OBJECT) + c.object);
+    }
+  }
+}
+
 TEST_F(SymbolStreamTest, AFailedNestedObjectFailsTheRawObject) {
   // The nested symbol is cut: its class end and frame end are missing before the outer end.
   const std::string cut = Le32(nativefile::TOKEN_OBJECT) + Le32(0) + Le32(CLASSCODE_GROUP_SYMBOL) +
