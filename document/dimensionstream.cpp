@@ -7,6 +7,7 @@
 #include "document/metafilesymbol.h"
 #include "document/symbolframe.h"
 #include "document/symbolstream.h"
+#include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
 #include "graphics/attrstream.h"
 #include "nativefile/stream/attributelist.h"
@@ -32,6 +33,7 @@ bool IsDimensionClass(uint32_t token) {
          token == CLASSCODE_DIMENSION_3;
 }
 
+using foundation::Le32;
 using nativefile::ReadGroup;
 
 }  // namespace
@@ -122,8 +124,11 @@ int16_t CDimensionSymbol::Read(CDrawingStream& stream) {
             })) {
           return 0;
         }
-        // The text symbol's own form follows; without a maker of the dimension text class
-        // its tokens are skipped as they come.
+        // The text symbol's own form follows, opening a group of its own; a dimension
+        // without a text was written without one (a record or the part's end comes next).
+        // Without a maker of the dimension text class its tokens are skipped as they come.
+        const uint8_t* next = stream.PeekBlock(4);
+        if (!next || !nativefile::IsOpeningMarker(Le32(next))) return 1;
         const auto factory =
             foundation::LookupTaskHandlerAs<DimensionTextFactory>(kDimensionTextFactoryKey);
         if (!factory) return 1;

@@ -169,5 +169,20 @@ TEST_F(TextSymbolStreamTest, ADimensionKeepsItsLabelThroughTheStream) {
   EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(read->Write(s)); }), bytes);
 }
 
+
+TEST_F(TextSymbolStreamTest, ADimensionWithoutATextReadsBackWhereLabelsAreMade) {
+  // Written without a label, the dimension goes on with its text flags record: the label's
+  // maker must not take that for a label.
+  document::CDimensionSymbol dimension(document::DIMKIND_ALIGNED, nullptr, {0, 0}, {5000, 5000},
+                                       {2500, 2000}, 0, 0, 0, 0, true);
+  const std::string bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(dimension.Write(s)); });
+  EXPECT_EQ(bytes.find(Le32(TOKEN_MEASURE_LABEL)), std::string::npos);
+  const SharedRef<CSymbol> back = ReadObjectBack(bytes);
+  const auto* read = dynamic_cast<const document::CDimensionSymbol*>(back.Get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Text(), nullptr);
+  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(read->Write(s)); }), bytes);
+}
+
 }  // namespace
 }  // namespace text
