@@ -167,6 +167,17 @@ int16_t FormatFixed(int32_t value, char* out, int16_t integerWidth, int16_t deci
   return length;
 }
 
+void SetDlgItemFixed(HWND dialog, int16_t controlId, int32_t value, int16_t decimals) {
+  char text[22];
+  FormatFixed(value, text, 1, decimals);
+  SetDlgItemText(dialog, controlId, text);
+}
+
+void SetControlFixed(int32_t value, int16_t decimals, HWND control) {
+  if (!control) return;
+  SetDlgItemFixed(GetParent(control), static_cast<int16_t>(GetDlgCtrlID(control)), value, decimals);
+}
+
 void AppendCommaInt(std::string& out, const char* text, int16_t value) {
   if (!text) return;
   char number[8];

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "win/wintypes.h"
+
 namespace foundation {
 
 // The application-wide locale state, set at start-up by InitLocaleInfo. Until then
@@ -51,6 +53,11 @@ int32_t PowerOfTen(int16_t n);
 // right-aligned in integerWidth ("1.05" for 105 with 2). Decimals are limited to
 // 0..10, which shows every digit of a 32-bit value. Returns the length.
 int16_t FormatFixed(int32_t value, char* out, int16_t integerWidth, int16_t decimals);
+
+// FormatFixed (integer width 1) as the text of a dialog's control, or of a control in its
+// parent dialog.
+void SetDlgItemFixed(HWND dialog, int16_t controlId, int32_t value, int16_t decimals);
+void SetControlFixed(int32_t value, int16_t decimals, HWND control);
 
 // When text is not null, sets out to the text, "," and the value.
 void AppendCommaInt(std::string& out, const char* text, int16_t value);

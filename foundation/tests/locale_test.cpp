@@ -9,6 +9,7 @@
 #include "foundation/tests/hostile.h"
 #include "foundation/tests/intl.h"
 #include "platform/platform.h"
+#include "win/windows.h"
 
 namespace foundation {
 namespace {
@@ -240,3 +241,16 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LocaleHostile, testing::Range(1, 5), test::SeedN
 
 }  // namespace
 }  // namespace foundation
+
+TEST(FixedText, GoesIntoADialogsControl) {
+  HWND dialog = CreateWindow("static", "", WS_POPUP, 0, 0, 200, 100, 0, 0, 0, nullptr);
+  HWND edit = CreateWindow("edit", "", WS_CHILD, 0, 0, 120, 24, dialog, HMENU(7), 0, nullptr);
+  char text[32] = {};
+  foundation::SetDlgItemFixed(dialog, 7, -105, 2);
+  GetWindowText(edit, text, sizeof text);
+  EXPECT_STREQ(text, "-1.05");
+  foundation::SetControlFixed(123456, 3, edit);
+  GetWindowText(edit, text, sizeof text);
+  EXPECT_STREQ(text, "123.456");
+  DestroyWindow(dialog);
+}
