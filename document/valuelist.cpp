@@ -293,9 +293,10 @@ int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& 
   }
 }
 
-int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const CValueList& list) {
+int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const CValueList& list,
+                       size_t firstEntry) {
   const auto& entries = list.Entries();
-  for (size_t i = 0; i < entries.size(); ++i) {
+  for (size_t i = firstEntry; i < entries.size(); ++i) {
     const CValueList::Entry& entry = entries[i];
     switch (entry.kind) {
       case CValueList::ENTRY_OPEN:

@@ -78,9 +78,11 @@ class CValueList : public foundation::CSharedObject {
 [[nodiscard]] int16_t ReadValueList(nativefile::CDrawingStream& stream,
                                     foundation::CSharedObject* owner, CValueList& list);
 // Writes the list back; an object a back reference named is written in full the first time.
+// A holder that writes the list's opening itself (with what follows it in its own form)
+// starts at a later entry.
 [[nodiscard]] int16_t WriteValueList(nativefile::CDrawingStream& stream,
-                                     const foundation::CSharedObject* owner,
-                                     const CValueList& list);
+                                     const foundation::CSharedObject* owner, const CValueList& list,
+                                     size_t firstEntry = 0);
 
 // A shape of a class the program does not know (type 0): its object as read, measured empty,
 // drawn as nothing and written back unchanged.

@@ -398,19 +398,24 @@ bool DibImageFromPackedDib(const uint8_t* packed, size_t size, DibImage& dib) {
   }
   if (bitCount <= 8 && h.biClrUsed > (1u << bitCount)) return false;
   const uint16_t n = TableSizeOf(bitCount);
+  // The table holds the used colours when the header counts them (deeper images may carry
+  // such a table too, which they do not need); the rows begin after it.
+  const int64_t stored = h.biClrUsed ? int64_t(h.biClrUsed) : int64_t(n);
   const int64_t stride = StrideOf(h.biWidth, bitCount);
   const int64_t rows = compression ? int64_t(h.biSizeImage) : stride * h.biHeight;
   if (compression && rows == 0) return false;
   // An uncompressed image's stated size, when given, covers its rows.
   if (!compression && h.biSizeImage && int64_t(h.biSizeImage) < rows) return false;
-  const int64_t need = int64_t(sizeof h) + 4 * int64_t(n) + rows;
+  const int64_t need = int64_t(sizeof h) + 4 * stored + rows;
   if (rows > kMaxRowBytes || need > int64_t(size)) return false;
-  std::vector<ColorSpec> table(n);
+  std::vector<ColorSpec> table(n, Rgb(0, 0, 0));
   const uint8_t* q = packed + sizeof h;
-  for (uint16_t i = 0; i < n; ++i, q += 4) table[i] = Rgb(q[2], q[1], q[0]);
+  for (int64_t i = 0; i < stored; ++i, q += 4) {
+    if (i < n) table[size_t(i)] = Rgb(q[2], q[1], q[0]);
+  }
   return InitDibImage(h.biWidth, h.biHeight, bitCount, q, table.data(), compression,
                       compression ? h.biSizeImage : 0, h.biXPelsPerMeter, h.biYPelsPerMeter,
-                      uint16_t(h.biClrUsed), uint16_t(h.biClrImportant), dib);
+                      n ? uint16_t(h.biClrUsed) : 0, uint16_t(h.biClrImportant), dib);
 }
 
 bool DibImageFromPackedDib(HGLOBAL packed, DibImage& dib) {
@@ -427,7 +432,9 @@ bool DibImageFromPackedDib(HGLOBAL packed, DibImage& dib) {
 
 HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib) {
   const int64_t rows = headerOnly ? 0 : dib.RowBytes();
-  const size_t n = GetColorTableSize(dib);
+  // The table holds as many entries as the header says are used.
+  const size_t full = GetColorTableSize(dib);
+  const size_t n = dib.colorsUsed && dib.colorsUsed < full ? dib.colorsUsed : full;
   if (rows < 0 || (!headerOnly && int64_t(dib.bits.size()) < rows)) return 0;
   const int64_t bytes = int64_t(sizeof(BITMAPINFOHEADER)) + 4 * int64_t(n) + rows;
   if (bytes > 0x7FFFFFFF) return 0;
@@ -448,7 +455,7 @@ HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib) {
   h.biSizeImage = dib.imageSize;
   h.biXPelsPerMeter = dib.xPelsPerMetre;
   h.biYPelsPerMeter = dib.yPelsPerMetre;
-  h.biClrUsed = dib.colorsUsed;
+  h.biClrUsed = dib.colorsUsed <= full ? dib.colorsUsed : 0;
   h.biClrImportant = dib.colorsImportant;
   std::memcpy(p, &h, sizeof h);
   for (size_t i = 0; i < n; ++i) {

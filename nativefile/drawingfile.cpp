@@ -11,10 +11,14 @@
 #include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "foundation/filelib.h"
+#include "nativefile/itemlistpart.h"
 #include "nativefile/metafilepicture.h"
+#include "nativefile/multimediapart.h"
 #include "nativefile/olddrawing.h"
+#include "nativefile/palettepart.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
+#include "nativefile/thumbnailpart.h"
 
 namespace nativefile {
 namespace {
@@ -279,6 +283,10 @@ uint32_t ListTypeOfPart(const CDocumentPart& part) {
 void RegisterDefaultFileHandlers() {
   document::RegisterSymbolStreamHandlers();
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_PAGELIST), &MakePageListPart);
+  foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_PALETTE), &MakePalettePart);
+  foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_THUMBNAILS), &MakeThumbnailPart);
+  foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_MULTIMEDIA), &MakeMultimediaPart);
+  foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_ITEMLIST), &MakeItemListPart);
   RegisterOldFormatReader();
   foundation::RegisterHandlerAs<document::MetafileToSymbols>(document::kMetafileConverterKey,
                                                              &ConvertMetafileToSymbols);

@@ -74,7 +74,8 @@ using OlderFormatReader = int16_t (*)(document::CDrawing& drawing, const char* f
 // The list type a part is written under: its chunk id, or its kind's.
 uint32_t ListTypeOfPart(const document::CDocumentPart& part);
 
-// The handlers every task starts with: the page list factory (1,10).
+// The handlers every task starts with: the factories of the page list (1,10), palette (1,2),
+// thumbnail (1,20), multimedia table (1,28) and item list (1,30) parts.
 void RegisterDefaultFileHandlers();
 
 }  // namespace nativefile

@@ -36,8 +36,15 @@
 #include "imaging/frameimage.h"
 #include "imaging/imagedata.h"
 #include "imaging/rasterrecord.h"
+#include "nativefile/clipboarddrawing.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/fuzz/symbolteardown.h"
+#include "nativefile/itemlistpart.h"
+#include "nativefile/multimediapart.h"
+#include "nativefile/palettepart.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+#include "nativefile/thumbnailpart.h"
 #include "win/windows.h"
 
 namespace {
@@ -90,42 +97,7 @@ class CInputRegistry {
   std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
-// Linked symbols hold each other: a drawing's pairs are taken apart before it goes, as the
-// editor's teardown does, so that only real leaks are reported.
-void Unlink(const document::CSymbol* symbol, std::set<const document::CSymbol*>& seen) {
-  if (!symbol || !seen.insert(symbol).second) return;
-  while (symbol->Links() && symbol->Links()->GetCount() > 0) {
-    const document::CSymbol* other =
-        document::CSymbol::LinkList::GetAt(symbol->Links()->GetHeadPosition());
-    const foundation::SharedRef<document::CSymbol> hold(const_cast<document::CSymbol*>(other));
-    Unlink(other, seen);
-    (void)const_cast<document::CSymbol*>(symbol)->RemoveChild(other);
-  }
-  const auto walk = [&](const document::SharedList<document::CSymbol>* list) {
-    if (!list) return;
-    for (auto pos = list->GetHeadPosition(); pos; pos = list->Next(pos))
-      Unlink(list->GetAt(pos), seen);
-  };
-  walk(document::GetGroupMembers(symbol));
-  if (const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol))
-    walk(shape->MemberSymbols());
-}
-
-void UnlinkDrawing(const document::CDrawing& drawing) {
-  std::set<const document::CSymbol*> seen;
-  for (const auto& part : drawing.Parts()) {
-    if (!part || part->Kind() != document::PARTKIND_PAGELIST) continue;
-    const auto& pages = static_cast<const document::CPageListPart&>(*part);
-    for (uint32_t p = 0; p < pages.PageCount(); ++p) {
-      const document::CPage* page = pages.PageAt(p);
-      for (uint32_t l = 0; page && l < page->LayerCount(); ++l) {
-        const auto& symbols = page->LayerAt(l)->Symbols();
-        for (auto pos = symbols.GetHeadPosition(); pos; pos = symbols.Next(pos))
-          Unlink(symbols.GetAt(pos), seen);
-      }
-    }
-  }
-}
+using fuzzteardown::UnlinkDrawing;
 
 void Check(const uint8_t* data, size_t size, document::CDrawing& drawing,
            document::CDrawing& second);
@@ -338,6 +310,74 @@ std::string RenameFirstClass(std::string bytes, uint32_t from, uint32_t to) {
 
 }  // namespace
 
+std::unique_ptr<nativefile::CPalettePart> SeedPalettes() {
+  auto part = std::make_unique<nativefile::CPalettePart>();
+  auto plain = std::make_unique<imaging::PaletteRecord>("Plain");
+  (void)plain->AppendEntry({graphics::MakeRgbColor(1, 2, 3), ""});
+  (void)plain->AppendEntry({graphics::MakeHlsColor(300, 40, 60), ""});
+  auto named = std::make_unique<imaging::PaletteRecord>("Named");
+  (void)named->AppendEntry({graphics::MakeCmykColor(0, 10, 20, 30), "Ochre"});
+  (void)named->AppendEntry({graphics::MakeSpotColor(graphics::COLORMODEL_SPOT, 4, 80), "Spot"});
+  named->SetAttributeWord(1, 2);
+  (void)part->AppendPalette(std::move(plain));
+  (void)part->AppendPalette(std::move(named));
+  part->SetCurrentPalette(1);
+  return part;
+}
+
+graphics::ImageRef SeedImage(int32_t w, int32_t h, uint16_t bits) {
+  auto dib = std::make_unique<imaging::DibImage>();
+  if (!imaging::InitDibImage(w, h, bits, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib)) return {};
+  dib->FillRect({0, 0, w / 2, h / 2}, graphics::MakeRgbColor(200, 30, 60));
+  return graphics::ImageRef(graphics::IMAGEKIND_DIB, std::move(dib));
+}
+
+std::unique_ptr<nativefile::CThumbnailPart> SeedThumbnails() {
+  auto part = std::make_unique<nativefile::CThumbnailPart>();
+  if (part->SetCount(3)) part->SetImage(0, SeedImage(10, 7, 24));
+  return part;
+}
+
+std::unique_ptr<nativefile::CMultimediaPart> SeedMultimediaTable() {
+  auto part = std::make_unique<nativefile::CMultimediaPart>();
+  part->SetTableValue(7);
+  part->SetImage(SeedImage(6, 5, 8));
+  return part;
+}
+
+// Items of the three kinds, read from their tokens as a file holds them.
+std::unique_ptr<nativefile::CItemListPart> SeedItemList() {
+  auto part = std::make_unique<nativefile::CItemListPart>();
+  for (uint16_t kind = 1; kind <= 3; ++kind) {
+    nativefile::CDrawingStream stream(nativefile::BLOCKMETHOD_STORED,
+                                      nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0,
+                                      nativefile::FORMAT_VERSION_41);
+    if (!stream.OpenForWrite(nullptr)) continue;
+    uint32_t isList = 0, id = mmioFOURCC('i', 't', 'e', 'm');
+    const uint8_t text[] = {'g', 'u', 'i', 'd', 'e', 0};
+    (void)stream.DescendChunk(isList, id);
+    (void)nativefile::WriteRecord(stream, 40 + kind, text, sizeof text);
+    (void)nativefile::WriteToken(stream, 0x80000300);
+    (void)nativefile::WriteRecord(stream, 50, text, 2);
+    (void)nativefile::WriteToken(stream, 0x80000301);
+    (void)nativefile::WriteToken(stream, nativefile::TOKEN_ITEM_END);
+    (void)stream.AscendChunk(0);
+    HGLOBAL block = 0;
+    if (!stream.Close(1, &block)) continue;
+    nativefile::CDrawingStream reading(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+    if (reading.OpenForRead(nullptr, block)) {
+      reading.AscendChunk(0);
+      isList = 0;
+      std::unique_ptr<nativefile::CListItem> item = nativefile::CreateListItem(kind);
+      if (reading.DescendChunk(isList, id) == 1 && item && item->Read(reading))
+        (void)part->PutItem(std::move(item));
+      reading.Close(0, nullptr);
+    }
+    GlobalFree(block);
+  }
+  return part;
+}
+
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   CInputRegistry registry;
   const auto add = [&](const char* name, const document::CDrawing& drawing, uint16_t method) {
@@ -383,6 +423,26 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   }
   symbols.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_40);
   add("symbols-version40", symbols, nativefile::BLOCKMETHOD_LZW11);
+
+  document::CDrawing parts;
+  parts.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  (void)parts.AppendPart(SeedPalettes());
+  (void)parts.AppendPart(SeedThumbnails());
+  (void)parts.AppendPart(SeedMultimediaTable());
+  (void)parts.AppendPart(SeedItemList());
+  add("parts-stored", parts, nativefile::BLOCKMETHOD_STORED);
+  add("parts-lzw11", parts, nativefile::BLOCKMETHOD_LZW11);
+  // The clipboard form: the form holds a symbol list chunk and no parts.
+  const std::unique_ptr<document::CPageListPart> seeded = SeedSymbols();
+  if (seeded && seeded->PageAt(0) && seeded->PageAt(0)->LayerAt(0)) {
+    const auto& list = seeded->PageAt(0)->LayerAt(0)->Symbols();
+    if (HGLOBAL block = nativefile::WriteClipboardDrawing(list)) {
+      seeds.push_back({"clipboard-symbols", BytesOf(block)});
+      GlobalFree(block);
+    }
+    std::set<const document::CSymbol*> seen;
+    fuzzteardown::UnlinkList(&list, seen);
+  }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,0 +1,255 @@
+#include "imaging/devicebitmap.h"
+
+#include <cstring>
+#include <vector>
+
+#include "foundation/alloc.h"
+#include "graphics/ditherbrush.h"
+#include "win/kernel.h"
+
+namespace imaging {
+
+namespace {
+
+constexpr uint8_t kBayer[64] = {0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26,
+                                12, 44, 4,  36, 14, 46, 6,  38, 60, 28, 52, 20, 62, 30, 54, 22,
+                                3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27, 49, 17, 57, 25,
+                                15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
+
+// The 16 colours of a 4-bit device, in its palette order.
+constexpr uint8_t kVga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                 {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                 {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                 {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+
+uint8_t Threshold(int32_t x, int32_t y) {
+  return kBayer[(y & 7) * 8 + (x & 7)];
+}
+
+// One pixel of a 16-colour picture: each channel is on or off against the threshold; greys
+// step through black, dark grey, light grey and white.
+uint8_t Dither4(uint8_t r, uint8_t g, uint8_t b, uint8_t t) {
+  if (r == g && g == b) {
+    static constexpr uint8_t kGreys[4] = {0, 128, 192, 255};
+    static constexpr uint8_t kEntries[4] = {0, 8, 7, 15};
+    int level = 0;
+    while (level < 2 && kGreys[level + 1] <= r) ++level;
+    const int span = kGreys[level + 1] - kGreys[level];
+    const int fraction = (r - kGreys[level]) * 64 / span;
+    if (r == 255) return 15;
+    return kEntries[level + (t < fraction ? 1 : 0)];
+  }
+  const auto on = [t](uint8_t v) { return v * 64 / 256 > t || v == 255; };
+  static constexpr uint8_t kByBits[8] = {0, 9, 10, 11, 12, 13, 14, 15};
+  return kByBits[(on(r) ? 1 : 0) | (on(g) ? 2 : 0) | (on(b) ? 4 : 0)];
+}
+
+// A DIB of the output colours being filled row by row and turned into a device bitmap.
+class CDitherTarget {
+ public:
+  CDitherTarget(int32_t width, int32_t height, uint16_t bitCount) : m_bitCount(bitCount) {
+    m_stride = size_t((int64_t(bitCount) * width + 31) / 32 * 4);
+    const size_t table = bitCount == 8 ? 256 : 16;
+    m_ok = foundation::TryResize(m_info, sizeof(BITMAPINFOHEADER) + 4 * table) &&
+           foundation::TryResize(m_bits, m_stride * size_t(height));
+    if (!m_ok) return;
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bitCount;
+    std::memcpy(m_info.data(), &h, sizeof h);
+    for (size_t i = 0; i < table; ++i) {
+      uint8_t* q = m_info.data() + sizeof h + 4 * i;
+      if (bitCount == 8) {
+        const COLORREF c = graphics::PaletteIndexToColor(uint16_t(i));
+        q[0] = GetBValue(c);
+        q[1] = GetGValue(c);
+        q[2] = GetRValue(c);
+      } else {
+        q[0] = kVga[i][2];
+        q[1] = kVga[i][1];
+        q[2] = kVga[i][0];
+      }
+    }
+  }
+  bool Ok() const { return m_ok; }
+  // Pixel x of stored row (from the bottom).
+  void Set(int32_t x, int32_t storedRow, uint8_t index) {
+    uint8_t* row = m_bits.data() + m_stride * size_t(storedRow);
+    if (m_bitCount == 8) {
+      row[x] = index;
+    } else {
+      uint8_t& b = row[x / 2];
+      b = (x & 1) ? uint8_t((b & 0xF0) | index) : uint8_t((b & 0x0F) | (index << 4));
+    }
+  }
+  HBITMAP Make(HDC hdc) const {
+    const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(m_info.data());
+    return CreateDIBitmap(hdc, h, CBM_INIT, m_bits.data(),
+                          reinterpret_cast<const BITMAPINFO*>(m_info.data()), DIB_RGB_COLORS);
+  }
+
+ private:
+  uint16_t m_bitCount;
+  size_t m_stride = 0;
+  bool m_ok = false;
+  std::vector<uint8_t> m_info;
+  std::vector<uint8_t> m_bits;
+};
+
+bool UsableLayout(const PackedDibLayout& layout, uint16_t bitCount) {
+  return layout.valid && layout.header.biBitCount == bitCount &&
+         layout.header.biCompression == BI_RGB;
+}
+
+// Runs pixel(r, g, b, x, y) -> index over every pixel of the source DIB into a target of
+// targetBits; x and y are the pixel's place from the top left, shifted by the origin.
+template <class Pixel>
+HBITMAP DitherRows(const uint8_t* packed, const PackedDibLayout& layout, HDC hdc,
+                   DitherOrigin origin, uint16_t targetBits, Pixel&& pixel) {
+  const int32_t w = layout.header.biWidth, h = layout.header.biHeight;
+  const uint16_t sourceBits = layout.header.biBitCount;
+  CDitherTarget target(w, h, targetBits);
+  if (!target.Ok()) return 0;
+  const size_t stride = size_t((int64_t(sourceBits) * w + 31) / 32 * 4);
+  const uint8_t* table = packed + layout.tableOffset;
+  const uint8_t* bits = packed + layout.bitsOffset;
+  for (int32_t stored = 0; stored < h; ++stored) {
+    const uint8_t* row = bits + stride * size_t(stored);
+    const int32_t y = h - 1 - stored + origin.y;
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t r, g, b;
+      if (sourceBits == 24) {
+        b = row[3 * x];
+        g = row[3 * x + 1];
+        r = row[3 * x + 2];
+      } else {
+        const uint8_t index = row[x];
+        if (index < layout.colorCount) {
+          b = table[4 * index];
+          g = table[4 * index + 1];
+          r = table[4 * index + 2];
+        } else {
+          r = g = b = 0;
+        }
+      }
+      target.Set(x, stored, pixel(r, g, b, x + origin.x, y));
+    }
+  }
+  return target.Make(hdc);
+}
+
+using Ditherer = HBITMAP (*)(const uint8_t*, const PackedDibLayout&, HDC, DitherOrigin);
+
+HBITMAP DitherChecked(const uint8_t* packed, size_t size, HDC hdc, DitherOrigin origin,
+                      Ditherer ditherer) {
+  if (!packed || !hdc) return 0;
+  const PackedDibLayout layout = CheckPackedDib(packed, size);
+  if (!layout.valid) return 0;
+  return ditherer(packed, layout, hdc, origin);
+}
+
+}  // namespace
+
+int32_t DeviceColorDepth(HDC hdc) {
+  if (!hdc) return 0;
+  return GetDeviceCaps(hdc, BITSPIXEL) * GetDeviceCaps(hdc, PLANES);
+}
+
+HBITMAP OrderedDither24To8(const uint8_t* packed, const PackedDibLayout& layout, HDC hdc,
+                           DitherOrigin origin) {
+  if (!packed || !hdc || !UsableLayout(layout, 24)) return 0;
+  return DitherRows(packed, layout, hdc, origin, 8,
+                    [](uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y) {
+                      return graphics::DitherPixelIndex(RGB(r, g, b), x, y);
+                    });
+}
+
+HBITMAP OrderedDither24To4(const uint8_t* packed, const PackedDibLayout& layout, HDC hdc,
+                           DitherOrigin origin) {
+  if (!packed || !hdc || !UsableLayout(layout, 24)) return 0;
+  return DitherRows(packed, layout, hdc, origin, 4,
+                    [](uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y) {
+                      return Dither4(r, g, b, Threshold(x, y));
+                    });
+}
+
+HBITMAP OrderedDither8To4(const uint8_t* packed, const PackedDibLayout& layout, HDC hdc,
+                          DitherOrigin origin) {
+  if (!packed || !hdc || !UsableLayout(layout, 8)) return 0;
+  return DitherRows(packed, layout, hdc, origin, 4,
+                    [](uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y) {
+                      return Dither4(r, g, b, Threshold(x, y));
+                    });
+}
+
+HBITMAP DitherDib24To8(const uint8_t* packed, size_t size, HDC hdc, DitherOrigin origin) {
+  return DitherChecked(packed, size, hdc, origin, &OrderedDither24To8);
+}
+
+HBITMAP DitherDib24To4(const uint8_t* packed, size_t size, HDC hdc, DitherOrigin origin) {
+  return DitherChecked(packed, size, hdc, origin, &OrderedDither24To4);
+}
+
+HBITMAP DitherDib8To4(const uint8_t* packed, size_t size, HDC hdc, DitherOrigin origin) {
+  return DitherChecked(packed, size, hdc, origin, &OrderedDither8To4);
+}
+
+HBITMAP DitherDibForDevice(const uint8_t* packed, size_t size, HDC hdc, DitherOrigin origin) {
+  if (!packed || !hdc || size < sizeof(BITMAPINFOHEADER)) return 0;
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, packed, sizeof h);
+  const int32_t depth = DeviceColorDepth(hdc);
+  if (h.biBitCount == 24 && depth == 8) return DitherDib24To8(packed, size, hdc, origin);
+  if (h.biBitCount == 24 && depth == 4) return DitherDib24To4(packed, size, hdc, origin);
+  if (h.biBitCount == 8 && depth == 4) return DitherDib8To4(packed, size, hdc, origin);
+  return 0;
+}
+
+HBITMAP CreateDeviceBitmapFromDib(HGLOBAL block, HDC hdc, DitherOrigin origin, bool dither) {
+  if (!block || !hdc) return 0;
+  const size_t size = GlobalSize(block);
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
+  if (!p) return 0;
+  HBITMAP bitmap = dither ? DitherDibForDevice(p, size, hdc, origin) : 0;
+  if (!bitmap) {
+    const PackedDibLayout layout = CheckPackedDib(p, size);
+    if (layout.valid) {
+      bitmap = CreateDIBitmap(hdc, &layout.header, CBM_INIT, p + layout.bitsOffset,
+                              reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS);
+    }
+  }
+  GlobalUnlock(block);
+  return bitmap;
+}
+
+std::unique_ptr<graphics::BitmapRef> DibImageToBitmapRef(const DibImage& dib, HDC hdc,
+                                                         bool dither) {
+  if (!hdc) return nullptr;
+  HGLOBAL packed = PackBitmapAsDib(false, dib);
+  if (!packed) return nullptr;
+  HBITMAP bitmap = CreateDeviceBitmapFromDib(packed, hdc, {}, dither);
+  GlobalFree(packed);
+  if (!bitmap) return nullptr;
+  std::unique_ptr<graphics::BitmapRef> wrapper = foundation::TryNew<graphics::BitmapRef>();
+  if (!wrapper) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  graphics::InitBitmapRef(bitmap, 1, *wrapper);
+  return wrapper;
+}
+
+int16_t CompareColorUsage(const ColorUsage& a, const ColorUsage& b) {
+  if (a.count < b.count) return 1;
+  if (a.count > b.count) return -1;
+  return 0;
+}
+
+int16_t PhotoCdCallback(uint16_t a, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {
+  return (a & 0xFF) == 'A' ? 0 : 1;
+}
+
+}  // namespace imaging

@@ -1,0 +1,181 @@
+#include "imaging/packeddib.h"
+
+#include <cstring>
+#include <vector>
+
+#include "foundation/alloc.h"
+#include "imaging/frameimage.h"
+#include "imaging/rasterrecord.h"
+#include "win/kernel.h"
+#include "win/user.h"
+
+namespace imaging {
+
+namespace {
+
+constexpr int64_t kMaxSide = 32767;
+// No packed DIB the program takes holds more rows than this.
+constexpr uint64_t kMaxRowBytes = uint64_t(1) << 28;
+
+uint32_t FullTableSize(uint16_t bitCount) {
+  return bitCount <= 8 ? (1u << bitCount) : 0;
+}
+
+uint64_t Stride(int64_t width, int64_t bitCount) {
+  return uint64_t((bitCount * width + 31) / 32 * 4);
+}
+
+// The screen DC for the scope.
+class CScreenDC {
+ public:
+  CScreenDC() : m_dc(::GetDC(0)) {}
+  ~CScreenDC() {
+    if (m_dc) ReleaseDC(0, m_dc);
+  }
+  CScreenDC(const CScreenDC&) = delete;
+  CScreenDC& operator=(const CScreenDC&) = delete;
+  HDC Get() const { return m_dc; }
+
+ private:
+  HDC m_dc;
+};
+
+}  // namespace
+
+PackedDibLayout CheckPackedDib(const uint8_t* bytes, size_t size) {
+  PackedDibLayout layout;
+  if (!bytes || size < sizeof(BITMAPINFOHEADER)) return layout;
+  BITMAPINFOHEADER& h = layout.header;
+  std::memcpy(&h, bytes, sizeof h);
+  if (h.biSize != sizeof h || h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kMaxSide ||
+      h.biHeight > kMaxSide || h.biPlanes != 1) {
+    return layout;
+  }
+  const uint16_t bits = h.biBitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return layout;
+  if (h.biCompression > 2 || (h.biCompression == 1 && bits != 8) ||
+      (h.biCompression == 2 && bits != 4)) {
+    return layout;
+  }
+  if (bits <= 8 && h.biClrUsed > FullTableSize(bits)) return layout;
+  const uint64_t colors = h.biClrUsed ? h.biClrUsed : FullTableSize(bits);
+  const uint64_t rows =
+      h.biCompression ? uint64_t(h.biSizeImage) : Stride(h.biWidth, bits) * uint64_t(h.biHeight);
+  if (rows == 0 || rows > kMaxRowBytes) return layout;
+  if (!h.biCompression && h.biSizeImage && h.biSizeImage < rows) return layout;
+  const uint64_t need = sizeof h + 4 * colors + rows;
+  if (need > size) return layout;
+  layout.colorCount = uint32_t(colors);
+  layout.tableOffset = sizeof h;
+  layout.bitsOffset = size_t(sizeof h + 4 * colors);
+  layout.rowBytes = rows;
+  layout.valid = true;
+  return layout;
+}
+
+const uint8_t* GetDIBColorTable(const uint8_t* packed, size_t size) {
+  const PackedDibLayout layout = CheckPackedDib(packed, size);
+  return layout.valid ? packed + layout.tableOffset : nullptr;
+}
+
+const uint8_t* GetPackedDibBits(const uint8_t* packed, size_t size) {
+  const PackedDibLayout layout = CheckPackedDib(packed, size);
+  return layout.valid ? packed + layout.bitsOffset : nullptr;
+}
+
+HGLOBAL CaptureDIB(HBITMAP bitmap, HDC hdc) {
+  if (!bitmap || !hdc) return 0;
+  BITMAP bm{};
+  if (!GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return 0;
+  int bits = GetDeviceCaps(hdc, BITSPIXEL);
+  const int planes = GetDeviceCaps(hdc, PLANES);
+  if (bits > 8) bits = 24;
+  if (bits == 1 && planes == 4) bits = 4;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24) bits = 24;
+  // GetDIBits fills the whole table of the bit count, so the block holds it whole even
+  // where the device's palette is smaller.
+  const uint32_t colors = FullTableSize(uint16_t(bits));
+  const uint64_t rows = Stride(bm.bmWidth, bits) * uint64_t(bm.bmHeight);
+  const uint64_t bytes = sizeof(BITMAPINFOHEADER) + 4ull * colors + rows;
+  if (bytes > 0x7FFFFFFF) return 0;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(bytes));
+  if (!block) return 0;
+  auto* p = static_cast<uint8_t*>(GlobalLock(block));
+  if (!p) {
+    GlobalFree(block);
+    return 0;
+  }
+  auto* info = reinterpret_cast<BITMAPINFO*>(p);
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  h.biSize = sizeof h;
+  h.biWidth = bm.bmWidth;
+  h.biHeight = bm.bmHeight;
+  h.biPlanes = 1;
+  h.biBitCount = WORD(bits);
+  const int got =
+      GetDIBits(hdc, bitmap, 0, UINT(bm.bmHeight), p + sizeof h + 4 * colors, info, DIB_RGB_COLORS);
+  if (got != bm.bmHeight) {
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return 0;
+  }
+  h.biClrUsed = 0;
+  GlobalUnlock(block);
+  return block;
+}
+
+std::unique_ptr<DibImage> DibFromGlobalDib(HGLOBAL block, bool freeBlock) {
+  std::unique_ptr<DibImage> dib = foundation::TryNew<DibImage>();
+  if (dib && !DibImageFromPackedDib(block, *dib)) dib.reset();
+  if (freeBlock && block) GlobalFree(block);
+  return dib;
+}
+
+std::unique_ptr<DibImage> ImageRefToDib(const graphics::ImageRef& ref) {
+  if (!ref.image) return nullptr;
+  switch (ref.kind) {
+    case graphics::IMAGEKIND_DIB: {
+      const auto& dib = static_cast<const DibImage&>(*ref.image);
+      std::unique_ptr<DibImage> copy = foundation::TryNew<DibImage>();
+      if (copy && !foundation::TryAllocate([&] { *copy = dib; })) copy.reset();
+      return copy;
+    }
+    case graphics::IMAGEKIND_GDIBITMAP: {
+      const auto& wrapper = static_cast<const graphics::BitmapRef&>(*ref.image);
+      CScreenDC screen;
+      return DibFromGlobalDib(CaptureDIB(wrapper.bitmap, screen.Get()), true);
+    }
+    case graphics::IMAGEKIND_FRAME: {
+      const auto& frame = static_cast<const FrameImage&>(*ref.image);
+      const int32_t w = graphics::GetImageRefWidth(ref), h = graphics::GetImageRefHeight(ref);
+      std::unique_ptr<DibImage> dib = foundation::TryNew<DibImage>();
+      if (!dib || !frame.frame ||
+          !InitDibImage(w, h, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib)) {
+        return nullptr;
+      }
+      const int64_t stride = dib->Stride();
+      for (int32_t y = 0; y < h; ++y) {
+        // DIB rows are stored from the bottom.
+        uint8_t* row = dib->bits.data() + size_t(stride * (h - 1 - y));
+        for (int32_t x = 0; x < w; ++x) {
+          const graphics::RgbColor c = graphics::ColorToRGB(frame.GetPixel({x, y}));
+          row[3 * x] = c.blue;
+          row[3 * x + 1] = c.green;
+          row[3 * x + 2] = c.red;
+        }
+      }
+      return dib;
+    }
+    case graphics::IMAGEKIND_RASTER:
+      return RasterRecordToDibImage(static_cast<const RasterRecord&>(*ref.image));
+    default:
+      return nullptr;
+  }
+}
+
+graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib) {
+  if (!dib) return {};
+  return graphics::ImageRef(graphics::IMAGEKIND_DIB, std::move(dib));
+}
+
+}  // namespace imaging

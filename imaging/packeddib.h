@@ -1,0 +1,55 @@
+// Packed DIBs in global blocks, the form in which pictures travel to and from the clipboard,
+// the multimedia table and device bitmaps: a 40-byte info header, its colour table and the
+// rows. A block may come from elsewhere, so its layout is checked against the block's size
+// (in 64 bits) before the table or the rows are touched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "graphics/imageref.h"
+#include "imaging/dibimage.h"
+#include "win/gdi.h"
+
+namespace imaging {
+
+// Where the parts of a packed DIB lie. Valid only when the header is an info header of
+// sizes 1..32767, one plane, a bit count of 1, 4, 8, 16, 24 or 32, no more used colours than
+// the bit count has, and the rows (uncompressed: stride x height; compressed: the stated
+// image size) lie within the bytes.
+struct PackedDibLayout {
+  bool valid = false;
+  BITMAPINFOHEADER header{};
+  uint32_t colorCount = 0;  // entries of the colour table as stored
+  size_t tableOffset = 0;   // just past the header
+  size_t bitsOffset = 0;    // just past the table
+  uint64_t rowBytes = 0;
+};
+PackedDibLayout CheckPackedDib(const uint8_t* bytes, size_t size);
+
+// The address just past the 40-byte header, where the colour table begins, and the address
+// of the rows just past the table (its used colours, or 2 to the bit count when that is 0,
+// none for deeper images). Null for a DIB that does not check.
+const uint8_t* GetDIBColorTable(const uint8_t* packed, size_t size);
+const uint8_t* GetPackedDibBits(const uint8_t* packed, size_t size);
+
+// A movable zero-filled block holding the bitmap as a packed DIB in the device's format:
+// above 8 bits per pixel 24 bits, one bit on four planes 4 bits; the colour table of the
+// bit count's size (none for 24 bits), the rows through GetDIBits. 0 when the bitmap or the
+// DC is missing, or on any failure (nothing is left allocated).
+HGLOBAL CaptureDIB(HBITMAP bitmap, HDC hdc);
+
+// A DIB image of the packed DIB in the block; null when it does not check or memory runs
+// out. With freeBlock the block is freed whatever the result.
+std::unique_ptr<DibImage> DibFromGlobalDib(HGLOBAL block, bool freeBlock);
+
+// A new DIB image of the reference's image: of a device bitmap (kind 1) through GetDIBits on
+// the screen, a copy of a DIB image (2), the rows of an image frame (3) in 24 bits, or a
+// raster record (5). Null for other kinds, an empty reference or when memory runs out.
+std::unique_ptr<DibImage> ImageRefToDib(const graphics::ImageRef& ref);
+
+// A kind-2 reference holding the image; empty for null.
+graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib);
+
+}  // namespace imaging

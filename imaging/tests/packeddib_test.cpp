@@ -1,0 +1,160 @@
+// Packed DIBs in global blocks: their layout checked against their bytes, captured from
+// device bitmaps, read into DIB images, and images of every kind turned into DIBs.
+#include "imaging/packeddib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/bitmapref.h"
+#include "graphics/tests/enginesession.h"
+#include "imaging/frameimage.h"
+#include "imaging/rasterrecord.h"
+#include "platform/testkit/testkit.h"
+#include "win/kernel.h"
+
+namespace imaging {
+namespace {
+
+std::vector<uint8_t> Header(int32_t w, int32_t h, uint16_t bits, uint32_t used = 0,
+                            uint32_t compression = 0, uint32_t sizeImage = 0) {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = w;
+  header.biHeight = h;
+  header.biPlanes = 1;
+  header.biBitCount = bits;
+  header.biClrUsed = used;
+  header.biCompression = compression;
+  header.biSizeImage = sizeImage;
+  std::vector<uint8_t> bytes(sizeof header);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  return bytes;
+}
+
+TEST(PackedDib, TheLayoutIsCheckedAgainstTheBytes) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> header;
+    size_t extra;  // bytes after the header
+    bool valid;
+    size_t bits;  // offset of the rows when valid
+  } cases[] = {
+      {"8 bits, whole table", Header(4, 2, 8), 1024 + 8, true, 40 + 1024},
+      {"8 bits, 10 colours used", Header(4, 2, 8, 10), 40 + 8, true, 80},
+      {"24 bits with a table of 3", Header(1, 1, 24, 3), 12 + 4, true, 52},
+      {"one row missing", Header(4, 2, 8), 1024 + 4, false, 0},
+      {"more colours than the bit count", Header(4, 2, 4, 17), 4096, false, 0},
+      {"header only", Header(4, 2, 24), 0, false, 0},
+      {"rows beyond 32 bits", Header(32767, 32767, 32), 64, false, 0},
+      {"stated image size short", Header(4, 2, 24, 0, 0, 8), 64, false, 0},
+      {"compressed without size", Header(4, 2, 8, 0, 1, 0), 2048, false, 0},
+      {"compressed beyond the bytes", Header(4, 2, 8, 0, 1, 100), 1024 + 99, false, 0},
+      {"run-length 4 on 8 bits", Header(4, 2, 8, 0, 2, 4), 1024 + 4, false, 0},
+      {"no size", Header(0, 2, 8), 2048, false, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes = c.header;
+    bytes.resize(bytes.size() + c.extra);
+    const PackedDibLayout layout = CheckPackedDib(bytes.data(), bytes.size());
+    EXPECT_EQ(layout.valid, c.valid) << c.what;
+    if (c.valid) {
+      EXPECT_EQ(layout.bitsOffset, c.bits) << c.what;
+      EXPECT_EQ(GetPackedDibBits(bytes.data(), bytes.size()), bytes.data() + c.bits) << c.what;
+      EXPECT_EQ(GetDIBColorTable(bytes.data(), bytes.size()), bytes.data() + 40) << c.what;
+    } else {
+      EXPECT_EQ(GetPackedDibBits(bytes.data(), bytes.size()), nullptr) << c.what;
+    }
+  }
+  EXPECT_FALSE(CheckPackedDib(nullptr, 100).valid);
+}
+
+TEST(PackedDib, AShortColourTableIsReadAsTheHeaderCountsIt) {
+  // Two used colours of an 8-bit DIB, then rows of entry 1.
+  std::vector<uint8_t> bytes = Header(4, 1, 8, 2);
+  const uint8_t table[8] = {0, 0, 0, 0, 200, 100, 50, 0};
+  bytes.insert(bytes.end(), table, table + 8);
+  bytes.insert(bytes.end(), {1, 1, 1, 1});
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()));
+  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  std::unique_ptr<DibImage> dib = DibFromGlobalDib(block, true);
+  ASSERT_NE(dib, nullptr);
+  const graphics::RgbColor c = graphics::ColorToRGB(dib->GetPixel({3, 0}));
+  EXPECT_EQ(c.red, 50);
+  EXPECT_EQ(c.green, 100);
+  EXPECT_EQ(c.blue, 200);
+  // Packed again, the table is as short as before.
+  HGLOBAL again = PackBitmapAsDib(false, *dib);
+  ASSERT_NE(again, HGLOBAL(0));
+  EXPECT_EQ(GlobalSize(again), bytes.size());
+  GlobalFree(again);
+}
+
+class CaptureTest : public graphics::test::EngineTest {
+ protected:
+  void TearDown() override { testkit::SetDisplayDepth(32); }
+};
+
+TEST_F(CaptureTest, ADeviceBitmapIsCapturedInTheDevicesFormat) {
+  for (int depth : {32, 8, 4, 1}) {
+    testkit::SetDisplayDepth(depth);
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 7, 3);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    PatBlt(mem, 0, 0, 7, 3, WHITENESS);
+    PatBlt(mem, 0, 0, 2, 3, BLACKNESS);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    HGLOBAL block = CaptureDIB(bitmap, dc);
+    ASSERT_NE(block, HGLOBAL(0)) << depth;
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(block));
+    EXPECT_EQ(header->biBitCount, depth > 8 ? 24 : depth) << depth;
+    EXPECT_EQ(header->biWidth, 7);
+    EXPECT_EQ(header->biClrUsed, 0u);
+    GlobalUnlock(block);
+    std::unique_ptr<DibImage> dib = DibFromGlobalDib(block, true);
+    ASSERT_NE(dib, nullptr) << depth;
+    EXPECT_EQ(graphics::ColorToRGB(dib->GetPixel({0, 1})).red, 0) << depth;
+    EXPECT_EQ(graphics::ColorToRGB(dib->GetPixel({6, 1})).red, 255) << depth;
+    DeleteObject(bitmap);
+    EXPECT_EQ(CaptureDIB(0, dc), HGLOBAL(0));
+    DeleteDC(dc);
+  }
+}
+
+TEST_F(CaptureTest, EveryImageKindTurnsIntoADib) {
+  const graphics::ColorSpec orange = graphics::MakeRgbColor(255, 128, 0);
+  DibImage dib;
+  ASSERT_TRUE(InitDibImage(6, 4, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, dib));
+  dib.FillRect({0, 0, 6, 4}, orange);
+  auto frame = std::make_unique<FrameImage>();
+  ASSERT_TRUE(CreateFrameImage(3, 6, 4, 75, *frame));
+  frame->FillRect({0, 0, 6, 4}, orange);
+  auto raster = std::make_unique<RasterRecord>();
+  ASSERT_TRUE(RasterRecordFromDibImage(dib, *raster));
+  auto wrapper = std::make_unique<graphics::BitmapRef>();
+  graphics::CreateBitmapRef(6, 4, 1, 32, nullptr, *wrapper);
+  wrapper->FillRect({0, 0, 6, 4}, orange);
+  std::vector<graphics::ImageRef> refs;
+  refs.emplace_back(graphics::IMAGEKIND_DIB, std::make_unique<DibImage>(dib));
+  refs.emplace_back(graphics::IMAGEKIND_FRAME, std::move(frame));
+  refs.emplace_back(graphics::IMAGEKIND_RASTER, std::move(raster));
+  refs.emplace_back(graphics::IMAGEKIND_GDIBITMAP, std::move(wrapper));
+  for (const graphics::ImageRef& ref : refs) {
+    std::unique_ptr<DibImage> made = ImageRefToDib(ref);
+    ASSERT_NE(made, nullptr) << ref.kind;
+    EXPECT_EQ(made->width, 6) << ref.kind;
+    EXPECT_EQ(made->height, 4) << ref.kind;
+    const graphics::RgbColor c = graphics::ColorToRGB(made->GetPixel({5, 3}));
+    EXPECT_EQ(c.red, 255) << ref.kind;
+    EXPECT_EQ(c.green, 128) << ref.kind;
+    EXPECT_EQ(c.blue, 0) << ref.kind;
+  }
+  EXPECT_EQ(ImageRefToDib(graphics::ImageRef()), nullptr);
+}
+
+}  // namespace
+}  // namespace imaging

@@ -1,0 +1,120 @@
+#include "nativefile/itemlistpart.h"
+
+#include "document/propertystream.h"
+#include "document/symbol.h"
+#include "foundation/alloc.h"
+#include "nativefile/partframe.h"
+#include "nativefile/stream/tokens.h"
+
+namespace nativefile {
+
+std::unique_ptr<CListItem> CListItem::Clone() const {
+  return foundation::TryNew<CListItem>(*this);
+}
+
+int16_t CListItem::Read(CDrawingStream& stream) {
+  std::unique_ptr<document::CValueList> list = foundation::TryNew<document::CValueList>(TOKEN_ITEM);
+  if (!list) {
+    stream.SetError(STREAMERR_MEMORY);
+    return 0;
+  }
+  // The list opens with the item's own marker, which the part has read: the data follows.
+  if (!document::ReadValueList(stream, nullptr, *list)) return 0;
+  m_data.Set(list.release());
+  return 1;
+}
+
+int16_t CListItem::Write(CDrawingStream& stream) const {
+  const document::CValueList* data = m_data.Get();
+  if (!data) return WriteToken(stream, TOKEN_ITEM_END);
+  // Past the opening marker, which the part writes before the kind.
+  return document::WriteValueList(stream, nullptr, *data, 1);
+}
+
+std::unique_ptr<CListItem> CreateListItem(uint16_t kind) {
+  if (kind < LISTITEM_FIRST || kind > LISTITEM_LAST) return nullptr;
+  return foundation::TryNew<CListItem>(kind);
+}
+
+CItemListPart::CItemListPart(const CItemListPart& source) : CDocumentPart(source) {
+  for (const auto& item : source.m_items) {
+    if (!item) continue;
+    std::unique_ptr<CListItem> copy = item->Clone();
+    if (copy) (void)foundation::TryAppend(m_items, std::move(copy));
+  }
+}
+
+int16_t CItemListPart::Read(CDrawingStream& stream) {
+  if (EnterPartBody(stream, kItemListChunk, TOKEN_ITEM_PART) != PARTENTRY_ENTERED) return 0;
+  const int16_t result = ReadGroup(stream, TOKEN_ITEM_PART_END, [&](uint32_t token) -> int16_t {
+    if (token == TOKEN_PART_PROPERTIES) return document::ReadPropertySection(stream, Props());
+    if (token != TOKEN_ITEM) return -1;
+    uint16_t kind;
+    if (!ReadU16(stream, kind)) return 0;
+    const bool known = kind >= LISTITEM_FIRST && kind <= LISTITEM_LAST;
+    if (!known) {
+      SkipToEndToken(stream, TOKEN_ITEM);
+      return 1;
+    }
+    std::unique_ptr<CListItem> item = CreateListItem(kind);
+    if (!item) {
+      stream.SetError(STREAMERR_MEMORY);
+      return 0;
+    }
+    if (!item->Read(stream)) return 0;
+    if (!foundation::TryAppend(m_items, std::move(item))) {
+      stream.SetError(STREAMERR_MEMORY);
+      return 0;
+    }
+    return 1;
+  });
+  stream.AscendChunk(-1);
+  return result;
+}
+
+int16_t CItemListPart::Write(CDrawingStream& stream) const {
+  if (!BeginPartBody(stream, kItemListListType, kItemListChunk, TOKEN_ITEM_PART, Props())) return 0;
+  for (const auto& item : m_items) {
+    if (!item) continue;
+    if (!WriteToken(stream, TOKEN_ITEM) || !WriteU16(stream, item->Kind()) || !item->Write(stream))
+      return 0;
+  }
+  return EndPartBody(stream, TOKEN_ITEM_PART_END);
+}
+
+std::unique_ptr<document::CDocumentPart> CItemListPart::Clone() const {
+  return foundation::TryNew<CItemListPart>(*this);
+}
+
+CListItem* CItemListPart::FindItem(uint16_t kind) const {
+  for (const auto& item : m_items) {
+    if (item && item->Kind() == kind) return item.get();
+  }
+  return nullptr;
+}
+
+bool CItemListPart::PutItem(std::unique_ptr<CListItem> item) {
+  if (!item) return false;
+  for (auto& existing : m_items) {
+    if (existing && existing->Kind() == item->Kind()) {
+      existing = std::move(item);
+      return true;
+    }
+  }
+  return foundation::TryAppend(m_items, std::move(item));
+}
+
+void CItemListPart::RemoveItem(uint16_t kind) {
+  for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+    if (*it && (*it)->Kind() == kind) {
+      m_items.erase(it);
+      return;
+    }
+  }
+}
+
+std::unique_ptr<document::CDocumentPart> MakeItemListPart(CDrawingStream&, uint32_t) {
+  return foundation::TryNew<CItemListPart>();
+}
+
+}  // namespace nativefile

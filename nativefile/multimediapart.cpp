@@ -1,0 +1,87 @@
+#include "nativefile/multimediapart.h"
+
+#include "document/propertystream.h"
+#include "document/symbol.h"
+#include "foundation/alloc.h"
+#include "graphics/bitmapref.h"
+#include "graphics/rendercontext.h"
+#include "imaging/devicebitmap.h"
+#include "imaging/packeddib.h"
+#include "nativefile/partframe.h"
+#include "nativefile/stream/tokens.h"
+#include "nativefile/stream/typedvalues.h"
+#include "win/user.h"
+
+namespace nativefile {
+
+int16_t CMultimediaPart::Read(CDrawingStream& stream) {
+  if (EnterPartBody(stream, kMultimediaChunk, TOKEN_ITEM_PART) != PARTENTRY_ENTERED) return 0;
+  const int16_t result = ReadGroup(stream, TOKEN_ITEM_PART_END, [&](uint32_t token) -> int16_t {
+    if (token == TOKEN_PART_PROPERTIES) return document::ReadPropertySection(stream, Props());
+    if (token == TOKEN_ITEM) return ReadU16(stream, m_tableValue);
+    if (token == TVAL_IMAGEREF) {
+      graphics::ImageRef image;
+      if (!ReadTypedValue(stream, token, image)) return 0;
+      // A picture the screen cannot take is kept as it was read.
+      if (image.image && !MakeScreenBitmapImage(*this, image)) m_image = std::move(image);
+      return 1;
+    }
+    return -1;
+  });
+  stream.AscendChunk(-1);
+  return result;
+}
+
+int16_t CMultimediaPart::Write(CDrawingStream& stream) const {
+  if (!m_image.image) return 1;
+  // DIB images are written as they are; other kinds through a DIB of their pixels.
+  const graphics::ImageRef stored = m_image.kind == graphics::IMAGEKIND_DIB
+                                        ? m_image
+                                        : imaging::NewDibImageRef(imaging::ImageRefToDib(m_image));
+  if (!stored.image) {
+    stream.SetError(STREAMERR_MEMORY);
+    return 0;
+  }
+  return BeginPartBody(stream, kMultimediaListType, kMultimediaChunk, TOKEN_ITEM_PART, Props()) &&
+         WriteToken(stream, TOKEN_ITEM) && WriteU16(stream, m_tableValue) &&
+         WriteTypedValue(stream, TVAL_IMAGEREF, stored) && EndPartBody(stream, TOKEN_ITEM_PART_END);
+}
+
+std::unique_ptr<document::CDocumentPart> CMultimediaPart::Clone() const {
+  return foundation::TryNew<CMultimediaPart>(*this);
+}
+
+int16_t MakeScreenBitmapImage(CMultimediaPart& part, const graphics::ImageRef& image) {
+  HDC screen = GetDC(0);
+  if (!screen) return 0;
+  std::unique_ptr<imaging::DibImage> converted;
+  const imaging::DibImage* dib = nullptr;
+  if (image.kind == graphics::IMAGEKIND_DIB && image.image) {
+    dib = static_cast<const imaging::DibImage*>(image.image.get());
+  } else {
+    converted = imaging::ImageRefToDib(image);
+    dib = converted.get();
+  }
+  int16_t result = 0;
+  graphics::CRenderContext ctx;
+  if (dib && ctx.InitFromDC(screen)) {
+    std::unique_ptr<graphics::BitmapRef> wrapper = imaging::DibImageToBitmapRef(*dib, screen, true);
+    if (wrapper) {
+      graphics::ImageRef made = graphics::CreateBitmapImageRef(*wrapper, true);
+      if (made.image) {
+        part.SetImage(std::move(made));
+        result = 1;
+      }
+      graphics::DeleteBitmapRef(*wrapper);
+    }
+  }
+  ctx.CloseDC();
+  ReleaseDC(0, screen);
+  return result;
+}
+
+std::unique_ptr<document::CDocumentPart> MakeMultimediaPart(CDrawingStream&, uint32_t) {
+  return foundation::TryNew<CMultimediaPart>();
+}
+
+}  // namespace nativefile

@@ -1,0 +1,329 @@
+// The bodies of the palette, thumbnail, item list and multimedia table parts: their exact
+// tokens as the file holds them, and drawings that hold them read back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/drawing.h"
+#include "document/symbol.h"
+#include "graphics/interiorfill.h"
+#include "graphics/tests/enginesession.h"
+#include "imaging/dibimage.h"
+#include "imaging/packeddib.h"
+#include "nativefile/drawingfile.h"
+#include "nativefile/itemlistpart.h"
+#include "nativefile/multimediapart.h"
+#include "nativefile/palettepart.h"
+#include "nativefile/tests/filefixture.h"
+#include "nativefile/thumbnailpart.h"
+
+namespace nativefile {
+namespace {
+
+using streamtest::Le16;
+using streamtest::Le32;
+
+// A drawing of the parts written into a memory block with stored blocks.
+std::string WrittenBytes(const document::CDrawing& drawing) {
+  HGLOBAL block = 0;
+  EXPECT_EQ(WriteDrawingFile(drawing, 0, nullptr,
+                             uint32_t{BLOCKMETHOD_STORED} << 16 | STREAMFLAG_MEMORY_ARG, &block),
+            1);
+  std::string bytes = streamtest::BytesOf(block);
+  if (block) GlobalFree(block);
+  return bytes;
+}
+
+// The decoded data of the first chunk of the id (its stored blocks joined).
+std::string ChunkData(const std::string& file, const std::string& id) {
+  const size_t at = file.find(id);
+  if (at == std::string::npos) return "(none)";
+  uint32_t size;
+  std::memcpy(&size, file.data() + at + 4, 4);
+  std::string data;
+  for (size_t p = at + 8; p + 4 <= at + 8 + size;) {
+    uint32_t header;
+    std::memcpy(&header, file.data() + p, 4);
+    const uint32_t n = header & 0x0FFFFFFF;
+    data += file.substr(p + 4, n);
+    p += 4 + n;
+  }
+  return data;
+}
+
+std::string Record(uint32_t number, const std::string& body) {
+  return Le32(number) + Le32(uint32_t(body.size())) + body;
+}
+
+class PartBodies : public filetest::DrawingFileTest {
+ protected:
+  std::unique_ptr<document::CDrawing> ReadBack(const std::string& bytes, uint32_t* first = nullptr,
+                                               uint32_t wanted = 0) {
+    auto drawing = std::make_unique<document::CDrawing>();
+    HGLOBAL block = streamtest::BlockOf(bytes);
+    m_read = ReadDrawingFile(nullptr, 0, first, wanted, *drawing, block);
+    GlobalFree(block);
+    return drawing;
+  }
+  template <class T>
+  static T* PartOf(const document::CDrawing& drawing) {
+    for (const auto& part : drawing.Parts()) {
+      if (auto* p = dynamic_cast<T*>(part.get())) return p;
+    }
+    return nullptr;
+  }
+
+  graphics::test::CEngineSession m_engine;
+  int16_t m_read = 0;
+};
+
+TEST_F(PartBodies, AnEmptyPaletteWritesItsFormatCurrentIndexAndEnd) {
+  document::CDrawing drawing;
+  ASSERT_TRUE(drawing.AppendPart(std::make_unique<CPalettePart>()));
+  const std::string expected = Le32(0xC0000A00) + Le32(0x80000000) + Le32(0x80000001) +
+                               Record(0x0A00, Le32(4)) + Record(0x0A06, Le16(0)) +
+                               Record(0x0AFF, "") + Le32(0xC0000A01);
+  const std::string file = WrittenBytes(drawing);
+  EXPECT_EQ(ChunkData(file, "palt"), expected);
+  EXPECT_NE(file.find("dipl"), std::string::npos);
+}
+
+TEST_F(PartBodies, PalettesKeepTheirColoursNamesWordsAndCurrentIndex) {
+  auto part = std::make_unique<CPalettePart>();
+  auto plain = std::make_unique<imaging::PaletteRecord>("Greys");
+  ASSERT_TRUE(plain->AppendEntry({graphics::MakeRgbColor(10, 10, 10), ""}));
+  ASSERT_TRUE(plain->AppendEntry({graphics::MakeCmykColor(0, 50, 100, 0), ""}));
+  plain->SetAttributeWord(1, 2);
+  auto named = std::make_unique<imaging::PaletteRecord>("Site");
+  ASSERT_TRUE(named->AppendEntry({graphics::MakeRgbColor(255, 0, 0), ""}));
+  ASSERT_TRUE(named->AppendEntry({graphics::MakeRgbColor(0, 0, 255), "Sky"}));
+  ASSERT_TRUE(part->AppendPalette(std::move(plain)));
+  ASSERT_TRUE(part->AppendPalette(std::move(named)));
+  part->SetCurrentPalette(1);
+  document::CDrawing drawing;
+  ASSERT_TRUE(drawing.AppendPart(std::move(part)));
+  const std::string file = WrittenBytes(drawing);
+  const std::string data = ChunkData(file, "palt");
+  // One name record: for the second palette's one named colour, index 1, "Sky".
+  const std::string names = Record(0x0A04, std::string("\x01\x08\x01\x00", 4) + "Sky" + '\0');
+  EXPECT_NE(data.find(names), std::string::npos);
+  EXPECT_EQ(data.find(Le32(0x0A04)), data.rfind(Le32(0x0A04)));
+  // The first palette's colours: the count, then an RGB and a CMYK typed value.
+  const std::string colors =
+      Record(0x0A05, Le32(2) + Le32(222) + Le32(7) + std::string("\0\0\0\0\x0A\x0A\x0A", 7) +
+                         Le32(222) + Le32(8) + std::string("\x01\0\0\0\0\x32\x64\0", 8));
+  EXPECT_NE(data.find(Record(0x0A02, std::string("Greys") + '\0') + colors), std::string::npos);
+
+  std::unique_ptr<document::CDrawing> back = ReadBack(file);
+  ASSERT_EQ(m_read, 1);
+  const CPalettePart* read = PartOf<CPalettePart>(*back);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->PaletteCount(), 2u);
+  EXPECT_EQ(read->CurrentPalette(), 1);
+  EXPECT_EQ(read->PaletteAt(0)->Name(), "Greys");
+  EXPECT_EQ(read->PaletteAt(0)->AttributeWord(1), 2);
+  ASSERT_EQ(read->PaletteAt(0)->Count(), 2);
+  EXPECT_TRUE(graphics::EqualColorSpecs(read->PaletteAt(0)->Entry(1)->color,
+                                        graphics::MakeCmykColor(0, 50, 100, 0)));
+  ASSERT_EQ(read->PaletteAt(1)->Count(), 2);
+  EXPECT_EQ(read->PaletteAt(1)->Entry(0)->name, "");
+  EXPECT_EQ(read->PaletteAt(1)->Entry(1)->name, "Sky");
+  EXPECT_EQ(ChunkData(WrittenBytes(*back), "palt"), data);
+}
+
+TEST_F(PartBodies, PaletteRecordsThatDoNotFitTheirPaletteArePassedOver) {
+  // Names for colours that do not exist, a colour count beyond the record, a current index
+  // beyond the palettes, and colours before any palette.
+  const std::string body =
+      Le32(0xC0000A00) + Record(0x0A05, Le32(1) + Le32(222) + Le32(7) + std::string(7, '\0')) +
+      Record(0x0A06, Le16(9)) + Record(0x0A02, std::string("P") + '\0') +
+      Record(0x0A05, Le32(1000000) + Le32(222) + Le32(7) + std::string("\0\0\0\0\1\2\3", 7)) +
+      Record(0x0A04, std::string("\x01\x07\x05\x00", 4) + "ab" + '\0' +
+                         std::string("\x01\x02\x00\x00", 4)) +
+      Record(0x0A03, Le16(7)) + Record(0x0AFF, "") + Le32(0xC0000A01);
+  const std::string file = streamtest::Form(
+      FORMAT_VERSION_41,
+      streamtest::List("dipl", streamtest::Chunk("palt", streamtest::StoredBlocks(body))));
+  std::unique_ptr<document::CDrawing> back = ReadBack(file);
+  ASSERT_EQ(m_read, 1);
+  const CPalettePart* read = PartOf<CPalettePart>(*back);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->PaletteCount(), 1u);
+  EXPECT_EQ(read->CurrentPalette(), 0);
+  ASSERT_EQ(read->PaletteAt(0)->Count(), 1);
+  EXPECT_EQ(read->PaletteAt(0)->Entry(0)->name, "");
+  EXPECT_EQ(read->PaletteAt(0)->AttributeWord(0), 0);
+}
+
+TEST_F(PartBodies, APaletteListWithAnEmptySlotIsNotWritten) {
+  auto part = std::make_unique<CPalettePart>();
+  ASSERT_TRUE(part->AppendPalette(nullptr));
+  document::CDrawing drawing;
+  ASSERT_TRUE(drawing.AppendPart(std::move(part)));
+  HGLOBAL block = 0;
+  EXPECT_EQ(WriteDrawingFile(drawing, 0, nullptr, STREAMFLAG_MEMORY_ARG, &block), 0);
+  EXPECT_EQ(block, HGLOBAL(0));
+}
+
+// A drawing of pages whose first page is filled red.
+std::unique_ptr<document::CDrawing> PagesDrawing(int pages) {
+  auto drawing = std::make_unique<document::CDrawing>();
+  auto list = std::make_unique<document::CPageListPart>();
+  EXPECT_TRUE(list->Props().SetProperty(document::PROP_PAGELIST_ROLE, document::PAGELIST_PAGES));
+  for (int p = 0; p < pages; ++p) {
+    auto page = std::make_unique<document::CPage>();
+    page->Setup() = document::DefaultPageSetup();
+    if (p == 0) {
+      const graphics::CSolidFill red(graphics::MakeRgbColor(255, 0, 0));
+      page->SetAttr3(&red, 0);
+    }
+    EXPECT_TRUE(page->AppendLayer(std::make_unique<document::CLayer>()));
+    EXPECT_TRUE(list->AppendPage(std::move(page)));
+  }
+  EXPECT_TRUE(drawing->AppendPart(std::move(list)));
+  return drawing;
+}
+
+TEST_F(PartBodies, TwelvePagesWriteACountOfTwelveAndOnePicture) {
+  std::unique_ptr<document::CDrawing> drawing = PagesDrawing(12);
+  ASSERT_TRUE(UpdateThumbnails(*drawing));
+  const CThumbnailPart* part = PartOf<CThumbnailPart>(*drawing);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->Count(), 12);
+  ASSERT_NE(part->Image(0), nullptr);
+  EXPECT_EQ(part->Image(1), nullptr);
+  const std::string file = WrittenBytes(*drawing);
+  const std::string data = ChunkData(file, "thnl");
+  ASSERT_EQ(data.substr(0, 24),
+            Le32(0x80000200) + Le32(0x80000000) + Le32(0x80000001) + Record(512, Le32(12)));
+  EXPECT_EQ(data.substr(24, 4), Le32(513));
+  EXPECT_EQ(data.find(Le32(513), 28), std::string::npos);
+  EXPECT_EQ(data.substr(data.size() - 4), Le32(0x80000201));
+
+  std::unique_ptr<document::CDrawing> back = ReadBack(file);
+  ASSERT_EQ(m_read, 1);
+  const CThumbnailPart* read = PartOf<CThumbnailPart>(*back);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Count(), 12);
+  const graphics::ImageRef* image = read->Image(0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->kind, graphics::IMAGEKIND_DIB);
+  EXPECT_EQ(graphics::GetImageRefWidth(*image), kThumbnailWidth);
+  // The letter page is taller than the thumbnail: it is centred between white margins.
+  const graphics::RgbColor middle = graphics::ColorToRGB(graphics::GetImagePixel({50, 37}, *image));
+  const graphics::RgbColor edge = graphics::ColorToRGB(graphics::GetImagePixel({2, 37}, *image));
+  EXPECT_EQ(middle.red, 255);
+  EXPECT_EQ(middle.green, 0);
+  EXPECT_EQ(edge.green, 255);
+}
+
+TEST_F(PartBodies, TheReaderParametersChooseTheThumbnailsRead) {
+  // Three pictures stored, though writers store only the first.
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(2, 2, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
+  const graphics::ImageRef one = imaging::NewDibImageRef(std::move(dib));
+  graphics::AttrStreamWriter image;
+  ASSERT_TRUE(graphics::WriteImageRefBody(image, one));
+  const std::string picture(image.Bytes().begin(), image.Bytes().end());
+  const std::string body = Le32(0x80000200) + Record(512, Le32(3)) + Record(513, picture) +
+                           Record(513, picture) + Record(513, picture) + Le32(0x80000201);
+  const std::string file = streamtest::Form(
+      FORMAT_VERSION_41,
+      streamtest::List("ditn", streamtest::Chunk("thnl", streamtest::StoredBlocks(body))));
+  struct Case {
+    bool pointer;
+    uint32_t first, wanted;
+    bool has[3];
+  } cases[] = {
+      {false, 0, 0, {true, true, true}},
+      {true, 0, 1, {true, false, false}},
+      {true, 1, 1, {false, true, false}},
+      {true, 0, 2, {true, true, false}},
+  };
+  for (const Case& c : cases) {
+    uint32_t first = c.first;
+    std::unique_ptr<document::CDrawing> back =
+        ReadBack(file, c.pointer ? &first : nullptr, c.wanted);
+    ASSERT_EQ(m_read, 1);
+    const CThumbnailPart* read = PartOf<CThumbnailPart>(*back);
+    ASSERT_NE(read, nullptr);
+    for (uint32_t i = 0; i < 3; ++i)
+      EXPECT_EQ(read->Image(i) != nullptr, c.has[i]) << c.first << " " << c.wanted << " " << i;
+  }
+}
+
+TEST_F(PartBodies, AThumbnailListWithAnotherChunkReadsAsEmpty) {
+  const std::string file = streamtest::Form(
+      FORMAT_VERSION_41,
+      streamtest::List("ditn", streamtest::Chunk("xxxx", streamtest::StoredBlocks(Le32(1)))));
+  std::unique_ptr<document::CDrawing> back = ReadBack(file);
+  ASSERT_EQ(m_read, 1);
+  const CThumbnailPart* read = PartOf<CThumbnailPart>(*back);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Count(), 0);
+}
+
+TEST_F(PartBodies, ItemsOfTheProgramsKindsComeBackAsTheyWereAndOthersArePassedOver) {
+  const std::string item1 = Le32(0x80001102) + Le16(1) + Record(40, "abc") + Le32(0x80001103);
+  const std::string item3 = Le32(0x80001102) + Le16(3) + Le32(0x80000300) + Record(41, Le32(7)) +
+                            Le32(0x80000301) + Le32(0x80001103);
+  const std::string stranger = Le32(0x80001102) + Le16(9) + Record(40, "zz") + Le32(0x80001103);
+  const std::string body = Le32(0x80001100) + Le32(0x80000000) + Le32(0x80000001) + item1 +
+                           stranger + item3 + Le32(0x80001101);
+  const std::string file = streamtest::Form(
+      FORMAT_VERSION_41,
+      streamtest::List("dips", streamtest::Chunk("psht", streamtest::StoredBlocks(body))));
+  std::unique_ptr<document::CDrawing> back = ReadBack(file);
+  ASSERT_EQ(m_read, 1);
+  const CItemListPart* read = PartOf<CItemListPart>(*back);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->Items().size(), 2u);
+  EXPECT_EQ(read->Items()[0]->Kind(), 1);
+  EXPECT_EQ(read->Items()[1]->Kind(), 3);
+  const std::string again = WrittenBytes(*back);
+  EXPECT_EQ(ChunkData(again, "psht"), Le32(0x80001100) + Le32(0x80000000) + Le32(0x80000001) +
+                                          item1 + item3 + Le32(0x80001101));
+}
+
+TEST_F(PartBodies, AMultimediaTableWithoutAPictureWritesNothing) {
+  document::CDrawing drawing;
+  auto part = std::make_unique<CMultimediaPart>();
+  part->SetTableValue(5);
+  ASSERT_TRUE(drawing.AppendPart(std::move(part)));
+  const std::string file = WrittenBytes(drawing);
+  EXPECT_EQ(file.find("dimt"), std::string::npos);
+  EXPECT_EQ(file.find("mmtb"), std::string::npos);
+}
+
+TEST_F(PartBodies, AMultimediaTableKeepsItsValueAndPicture) {
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(4, 3, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
+  dib->FillRect({0, 0, 4, 3}, graphics::MakeRgbColor(0, 128, 255));
+  auto part = std::make_unique<CMultimediaPart>();
+  part->SetTableValue(0x1234);
+  part->SetImage(imaging::NewDibImageRef(std::move(dib)));
+  document::CDrawing drawing;
+  ASSERT_TRUE(drawing.AppendPart(std::move(part)));
+  const std::string file = WrittenBytes(drawing);
+  const std::string data = ChunkData(file, "mmtb");
+  EXPECT_EQ(data.substr(0, 18), Le32(0x80001100) + Le32(0x80000000) + Le32(0x80000001) +
+                                    Le32(0x80001102) + Le16(0x1234));
+  EXPECT_EQ(data.substr(18, 4), Le32(226));
+
+  std::unique_ptr<document::CDrawing> back = ReadBack(file);
+  ASSERT_EQ(m_read, 1);
+  const CMultimediaPart* read = PartOf<CMultimediaPart>(*back);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->TableValue(), 0x1234);
+  // Read back in the screen's form.
+  EXPECT_EQ(read->Image().kind, graphics::IMAGEKIND_GDIBITMAP);
+  const graphics::RgbColor c = graphics::ColorToRGB(graphics::GetImagePixel({2, 1}, read->Image()));
+  EXPECT_EQ(c.blue, 255);
+  EXPECT_EQ(ChunkData(WrittenBytes(*back), "mmtb"), data);
+}
+
+}  // namespace
+}  // namespace nativefile
