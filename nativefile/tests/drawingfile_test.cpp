@@ -10,6 +10,7 @@
 #include "foundation/upcalls.h"
 #include "nativefile/streamerrors.h"
 #include "nativefile/tests/filefixture.h"
+#include "nativefile/thumbnailpart.h"
 #include "platform/module.h"
 
 namespace nativefile {
@@ -79,7 +80,7 @@ TEST_F(DrawingFileTest, MemoryBlocksRoundTripToo) {
 TEST_F(DrawingFileTest, PartsOfUnknownKindsKeepTheirBytes) {
   const std::string didg = List("didg", Chunk("gd01", "odd") + Chunk("gd02", ""));
   const std::string abcd = List("abcd", Chunk("zz01", std::string(5000, '\x7f')));
-  const std::string dipl = List("dipl", Chunk("palt", Block(1, "colours")));
+  const std::string dipl = List("dixx", Chunk("palt", Block(1, "colours")));
   const std::string name =
       PutFile("C:\\TEMP\\RAW.IK4", Form(0x200, Chunk("prop", "") + didg + abcd + dipl));
   ExpectCheckerPasses(name);
@@ -224,7 +225,9 @@ class Filters : public DrawingFileTest {
         "C:\\TEMP\\FILTER.IK4",
         Form(0x200, Chunk("prop", "") + List("ditn", Chunk("info", "1")) +
                         List("dids", Chunk("drst", Block(1, Le32(0x80000020) + Le32(0x80000021)))) +
-                        List("ditn", Chunk("thnl", "2")) + List("didg", Chunk("g", ""))));
+                        List("ditn", Chunk("thnl", Block(1, Le32(0x80000200) + Rec(512, Le32(2)) +
+                                                                 Le32(0x80000201)))) +
+                        List("didg", Chunk("g", ""))));
   }
 };
 
@@ -234,7 +237,10 @@ TEST_F(Filters, FirstOfAKindStopsAfterItsPart) {
   std::unique_ptr<CDrawing> drawing = ReadBack(File(), &result, filter, 1);
   EXPECT_EQ(result, 1);
   ASSERT_EQ(drawing->Parts().size(), 1u);
-  EXPECT_EQ(drawing->Parts()[0]->RawData()[8], '1');
+  // The first list holds no thumbnail chunk: its part has no entries.
+  const auto* part = dynamic_cast<const CThumbnailPart*>(drawing->Parts()[0].get());
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->Count(), 0);
   EXPECT_EQ(filter[0].mode, PARTFILTER_FIRST);
 }
 
@@ -254,9 +260,9 @@ TEST_F(Filters, FirstWithAChunkLooksIntoEachList) {
   std::unique_ptr<CDrawing> drawing = ReadBack(File(), nullptr, filter, 1);
   ASSERT_EQ(drawing->Parts().size(), 1u);
   // The part reads its list from its start.
-  EXPECT_EQ(
-      std::string(drawing->Parts()[0]->RawData().begin(), drawing->Parts()[0]->RawData().end()),
-      Chunk("thnl", "2"));
+  const auto* part = dynamic_cast<const CThumbnailPart*>(drawing->Parts()[0].get());
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->Count(), 2);
   EXPECT_EQ(filter[0].mode, PARTFILTER_FIRST_WITH_CHUNK);
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/dibimage.h"
+#include "imaging/imagestream.h"
 #include "imaging/packeddib.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/itemlistpart.h"
@@ -225,6 +226,7 @@ TEST_F(PartBodies, TheReaderParametersChooseTheThumbnailsRead) {
   auto dib = std::make_unique<imaging::DibImage>();
   ASSERT_TRUE(imaging::InitDibImage(2, 2, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
   const graphics::ImageRef one = imaging::NewDibImageRef(std::move(dib));
+  imaging::InstallImageBodyCodec();
   graphics::AttrStreamWriter image;
   ASSERT_TRUE(graphics::WriteImageRefBody(image, one));
   const std::string picture(image.Bytes().begin(), image.Bytes().end());
