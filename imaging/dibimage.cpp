@@ -430,11 +430,16 @@ bool DibImageFromPackedDib(HGLOBAL packed, DibImage& dib) {
   return ok;
 }
 
+uint16_t PackedColorTableSize(const DibImage& dib) {
+  // The table holds as many entries as the header says are used.
+  const uint16_t full = GetColorTableSize(dib);
+  return dib.colorsUsed && dib.colorsUsed < full ? dib.colorsUsed : full;
+}
+
 HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib) {
   const int64_t rows = headerOnly ? 0 : dib.RowBytes();
-  // The table holds as many entries as the header says are used.
   const size_t full = GetColorTableSize(dib);
-  const size_t n = dib.colorsUsed && dib.colorsUsed < full ? dib.colorsUsed : full;
+  const size_t n = PackedColorTableSize(dib);
   if (rows < 0 || (!headerOnly && int64_t(dib.bits.size()) < rows)) return 0;
   const int64_t bytes = int64_t(sizeof(BITMAPINFOHEADER)) + 4 * int64_t(n) + rows;
   if (bytes > 0x7FFFFFFF) return 0;
@@ -489,7 +494,7 @@ std::unique_ptr<graphics::BitmapRef> BitmapRefFromDib(const DibImage& dib, HDC h
   if (packed) {
     const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(packed));
     if (p) {
-      const size_t n = GetColorTableSize(dib);
+      const size_t n = PackedColorTableSize(dib);
       copied = SetDIBits(hdc, bitmap, 0, UINT(dib.height), p + sizeof(BITMAPINFOHEADER) + 4 * n,
                          reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS) > 0;
       GlobalUnlock(packed);

@@ -71,7 +71,9 @@ bool InitDibImage(int32_t width, int32_t height, uint16_t bitCount, const void* 
 bool DibImageFromPackedDib(const uint8_t* packed, size_t size, DibImage& dib);
 bool DibImageFromPackedDib(HGLOBAL packed, DibImage& dib);
 // A movable global block of the packed form (header, the colour table as quads and, unless
-// headerOnly, the rows); 0 when it cannot be made.
+// headerOnly, the rows); 0 when it cannot be made. The table holds the used colours when the
+// image counts fewer than its bit count has (PackedColorTableSize entries).
+uint16_t PackedColorTableSize(const DibImage& dib);
 HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib);
 // An 8 x 8 one-bit image of built-in pattern n with the colour table {colour0, colour1};
 // false for n above 31, the image unchanged.

@@ -448,7 +448,7 @@ RecordAddress DibRecord(MetaPlayState& s, HDC dc, const uint8_t* packed, size_t 
     HGDIOBJ old = SelectObject(mem, bitmap);
     PatBlt(mem, 0, 0, w, h, WHITENESS);
     const uint8_t* bits = reinterpret_cast<const uint8_t*>(bmi) + bmi->bmiHeader.biSize +
-                          4 * size_t(imaging::GetColorTableSize(check));
+                          4 * size_t(imaging::PackedColorTableSize(check));
     bool drawn;
     if (setBits) {
       drawn = SetDIBitsToDevice(mem, 0, 0, w, h, source.left, source.top, startScan, scans, bits,

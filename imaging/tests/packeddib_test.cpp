@@ -85,6 +85,13 @@ TEST(PackedDib, AShortColourTableIsReadAsTheHeaderCountsIt) {
   EXPECT_EQ(c.red, 50);
   EXPECT_EQ(c.green, 100);
   EXPECT_EQ(c.blue, 200);
+  // Made into a device bitmap, its rows are found after the short table.
+  {
+    graphics::test::CEngineSession engine;
+    std::unique_ptr<graphics::BitmapRef> ref = BitmapRefFromDibOnScreen(*dib);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(graphics::ColorToRGB(ref->GetPixel({3, 0})).green, 100);
+  }
   // Packed again, the table is as short as before.
   HGLOBAL again = PackBitmapAsDib(false, *dib);
   ASSERT_NE(again, HGLOBAL(0));

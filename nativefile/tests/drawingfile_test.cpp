@@ -226,7 +226,7 @@ class Filters : public DrawingFileTest {
         Form(0x200, Chunk("prop", "") + List("ditn", Chunk("info", "1")) +
                         List("dids", Chunk("drst", Block(1, Le32(0x80000020) + Le32(0x80000021)))) +
                         List("ditn", Chunk("thnl", Block(1, Le32(0x80000200) + Rec(512, Le32(2)) +
-                                                                 Le32(0x80000201)))) +
+                                                                Le32(0x80000201)))) +
                         List("didg", Chunk("g", ""))));
   }
 };
