@@ -327,5 +327,24 @@ TEST_F(PartBodies, AMultimediaTableKeepsItsValueAndPicture) {
   EXPECT_EQ(ChunkData(WrittenBytes(*back), "mmtb"), data);
 }
 
+TEST_F(PartBodies, AFileOfEveryPartPassesTheChecker) {
+  std::unique_ptr<document::CDrawing> drawing = PagesDrawing(2);
+  drawing->SetFileName("C:\\TEMP\\PARTS.IK4");
+  ASSERT_TRUE(UpdateThumbnails(*drawing));
+  auto palette = std::make_unique<CPalettePart>();
+  auto colours = std::make_unique<imaging::PaletteRecord>("Odd");
+  ASSERT_TRUE(colours->AppendEntry({graphics::MakeRgbColor(1, 2, 3), "One"}));
+  ASSERT_TRUE(palette->AppendPalette(std::move(colours)));
+  ASSERT_TRUE(drawing->AppendPart(std::move(palette)));
+  ASSERT_TRUE(drawing->AppendPart(std::make_unique<CItemListPart>()));
+  auto table = std::make_unique<CMultimediaPart>();
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(3, 3, 8, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
+  table->SetImage(imaging::NewDibImageRef(std::move(dib)));
+  ASSERT_TRUE(drawing->AppendPart(std::move(table)));
+  for (uint16_t method : {BLOCKMETHOD_LZW11, BLOCKMETHOD_LZW12, BLOCKMETHOD_RUNLENGTH})
+    EXPECT_EQ(filetest::WriteChecked(*drawing, method), 1) << method;
+}
+
 }  // namespace
 }  // namespace nativefile
