@@ -11,6 +11,7 @@
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
 #include "foundation/sharedobject.h"
+#include "foundation/taskregistry.h"
 
 namespace document {
 
@@ -95,6 +96,11 @@ class CScenePicture : public CMetafileSymbol {
   CScenePicture(const CScenePicture& source) = default;
 
   uint32_t ClassCode() const override { return m_classCode; }
+  // The scene object (from its reference value up to and including 0xC0000051) into a
+  // placeholder, which becomes the scene data; the scene's converted symbols become the
+  // children. A scene that was not converted is kept as the only child, and the picture is
+  // hidden. 0 only when the scene's tokens cannot be read.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
   const CScenePlaceholder* SceneData() const { return m_sceneData.Get(); }
   void SetSceneData(CScenePlaceholder* data) { m_sceneData.Set(data); }
 
@@ -102,6 +108,12 @@ class CScenePicture : public CMetafileSymbol {
   uint32_t m_classCode;
   foundation::SharedRef<CScenePlaceholder> m_sceneData;
 };
+
+// The conversion of a scene into the symbols that draw it, which the rendering library
+// does: appends them to out and answers true, or false when the scene stays as it is. The
+// drawing file layer registers it in the task's registry; without it scenes stay as read.
+using SceneConversion = bool (*)(const CScenePlaceholder& scene, SharedList<CSymbol>& out);
+inline constexpr uint32_t kSceneConversionKey = foundation::MakeHandlerKey(5, 109);
 
 // The members of a symbol: a picture's children, or a compound shape's member symbols; null
 // for every other symbol.

@@ -181,7 +181,7 @@ int16_t CPictureTokens::Read(CDrawingStream& stream) {
     stream.SetError(nativefile::STREAMERR_IO);
     return 0;
   }
-  const int16_t read = ReadValueList(stream, this, *m_values.Mutable());
+  const int16_t read = ReadSceneValueList(stream, this, *m_values.Mutable());
   stream.LeaveObject();
   return read;
 }

@@ -29,13 +29,18 @@ void CShapeSymbol::CalcContentBounds(graphics::CRenderContext&, geometry::Bounds
 }
 
 int16_t CShapeSymbol::Read(nativefile::CDrawingStream& stream) {
+  return ReadTokens(stream, false);
+}
+
+int16_t CShapeSymbol::ReadTokens(nativefile::CDrawingStream& stream, bool scene) {
   std::unique_ptr<CValueList> values = foundation::TryNew<CValueList>(m_beginToken);
   if (!values) {
     stream.SetError(nativefile::STREAMERR_MEMORY);
     return 0;
   }
   m_values.Set(values.release());
-  return ReadValueList(stream, this, *m_values.Mutable());
+  return scene ? ReadSceneValueList(stream, this, *m_values.Mutable())
+               : ReadValueList(stream, this, *m_values.Mutable());
 }
 
 int16_t CShapeSymbol::Write(nativefile::CDrawingStream& stream) const {
@@ -49,7 +54,16 @@ int16_t CShapeSymbol::Write(nativefile::CDrawingStream& stream) const {
 }
 
 CSymbol* CScenePlaceholder::Copy() const {
-  return CopySymbol(*this);
+  return CopySymbol(static_cast<const CShapeSymbol&>(*this));
+}
+
+int16_t CScenePlaceholder::Read(nativefile::CDrawingStream& stream) {
+  return ReadTokens(stream, true);
+}
+
+int16_t CScenePlaceholder::SetShown(int16_t shown) {
+  CSymbol::SetShown(0);
+  return (shown & 1) ? 0 : 1;
 }
 
 }  // namespace document

@@ -36,6 +36,10 @@ class CShapeSymbol : public CSymbol {
   // The object's tokens; null until it was read.
   const CValueList* Values() const { return m_values.Get(); }
 
+ protected:
+  // Read with the plain reader or the scene-aware one.
+  int16_t ReadTokens(nativefile::CDrawingStream& stream, bool scene);
+
  private:
   uint32_t m_beginToken;
   foundation::SharedRef<CValueList> m_values;
@@ -43,10 +47,15 @@ class CShapeSymbol : public CSymbol {
 
 class CScenePlaceholder : public CShapeSymbol {
  public:
-  CScenePlaceholder() { SetShown(0); }
+  CScenePlaceholder() { CSymbol::SetShown(0); }
   CScenePlaceholder(const CScenePlaceholder& source) = default;
 
+  // A plain CShapeSymbol holding a copy of the scene.
   [[nodiscard]] CSymbol* Copy() const override;
+  // The scene object as read, with the scene-aware reader.
+  int16_t Read(nativefile::CDrawingStream& stream) override;
+  // A scene is never shown: 1 when asked to hide, 0 when asked to show.
+  int16_t SetShown(int16_t shown) override;
 };
 
 }  // namespace document

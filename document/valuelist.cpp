@@ -25,10 +25,20 @@ bool CarriesValue(uint32_t token) {
   return nativefile::IsOpeningMarker(token) && (token & nativefile::TOKEN_VALUE_FOLLOWS);
 }
 
+// Scene data holds two records whose stored lengths are short of their bytes: 0x1000 of
+// length 20 carries 38 bytes and 0x1070 of length 0 carries 28. They are taken whole, and the
+// corrected length is what is kept, so that a scene written back states what it holds.
+uint32_t CorrectedSceneRecordLength(uint32_t token, uint32_t length) {
+  if (token == kSceneRecordShort && length == kSceneRecordShortLength)
+    return kSceneRecordShortBytes;
+  if (token == kSceneRecordEmpty && length == 0) return kSceneRecordEmptyBytes;
+  return length;
+}
+
 // A record's length and bytes as one entry. Record 193 (line ends) of a shape's line ends
 // was long written with a length 2 short of its 38 bytes: such a record is taken whole, and
 // its corrected length is what is kept and written back.
-int16_t ReadRecordEntry(CDrawingStream& stream, uint32_t token, CValueList& list) {
+int16_t ReadRecordEntry(CDrawingStream& stream, uint32_t token, CValueList& list, bool scene) {
   if (token & nativefile::TOKEN_CHUNK_SWITCH) {
     // Data in a chunk of its own cannot be kept as a record of the list.
     stream.SetError(nativefile::STREAMERR_IO);
@@ -37,6 +47,7 @@ int16_t ReadRecordEntry(CDrawingStream& stream, uint32_t token, CValueList& list
   uint32_t length;
   if (!nativefile::ReadU32(stream, length)) return 0;
   length = nativefile::CorrectedRecordLength(stream, token, length);
+  if (scene) length = CorrectedSceneRecordLength(token, length);
   CValueList::Entry data;
   data.kind = CValueList::ENTRY_RECORD_DATA;
   if (!nativefile::ReadByteString(stream, length, data.bytes)) return 0;
@@ -179,16 +190,76 @@ bool CValueList::IsWholeCopyOf(const CValueList& source) const {
   return m_entries.size() == source.m_entries.size();
 }
 
-int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& list) {
-  using Entry = CValueList::Entry;
-  const uint32_t begin = list.BeginToken();
-  const bool opening = nativefile::IsOpeningMarker(begin);
-  const uint32_t endToken = opening ? nativefile::EndTokenOf(begin) : 0;
-  const bool framed = CarriesValue(begin);
+namespace {
+
+// A nested group that carries a value (not negative): its own list, open while it is read
+// (a back reference to it inside names nothing), nested at most as deep as objects are.
+int16_t ReadNestedGroup(CDrawingStream& stream, uint32_t token, int32_t value, CValueList& list,
+                        bool scene);
+
+// The fixed record of scene data: 0xC0001150, its reference value, 104 bytes without a
+// length, 0xC0001151.
+int16_t ReadSceneFixedRecord(CDrawingStream& stream, CSharedObject* owner, CValueList& list) {
   auto outOfMemory = [&] {
     stream.SetError(nativefile::STREAMERR_MEMORY);
     return int16_t{0};
   };
+  uint32_t raw;
+  if (!list.AddEntry(CValueList::ENTRY_OPEN, list.BeginToken())) return outOfMemory();
+  if (!nativefile::ReadU32(stream, raw)) return 0;
+  if (!list.AddEntry(CValueList::ENTRY_REFERENCE, raw)) return outOfMemory();
+  const auto value = static_cast<int32_t>(raw);
+  if (value > 0 && !stream.StoreReference(value, owner ? owner : &list)) return outOfMemory();
+  CValueList::Entry block;
+  block.kind = CValueList::ENTRY_FIXED_BLOCK;
+  if (!nativefile::ReadByteString(stream, kSceneFixedRecordBytes, block.bytes)) return 0;
+  if (!list.AddEntry(std::move(block))) return outOfMemory();
+  uint32_t token;
+  if (!nativefile::ReadToken(stream, token)) return 0;
+  if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
+  if (token != nativefile::EndTokenOf(kSceneFixedRecord)) {
+    stream.SetError(nativefile::STREAMERR_IO);
+    return 0;
+  }
+  return 1;
+}
+
+// A record of scene data whose token is a marker: its length and bytes follow.
+int16_t ReadSceneMarkedRecord(CDrawingStream& stream, uint32_t token, uint32_t number,
+                              CValueList& list) {
+  uint32_t length;
+  if (!nativefile::ReadU32(stream, length)) return 0;
+  CValueList::Entry data;
+  data.kind = CValueList::ENTRY_RECORD_DATA;
+  if (!nativefile::ReadByteString(stream, length, data.bytes)) return 0;
+  const bool added = list.AddEntry(CValueList::ENTRY_RECORD, token) &&
+                     (number == 0 || list.AddEntry(CValueList::ENTRY_VALUE, number)) &&
+                     list.AddEntry(std::move(data));
+  if (!added) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  return 1;
+}
+
+int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list, bool scene) {
+  using Entry = CValueList::Entry;
+  const uint32_t begin = list.BeginToken();
+  // In scene data 0xC0001F01 opens its group and closes it again with the same token.
+  const bool toggled = scene && begin == kSceneToggleGroup;
+  const bool opening = toggled || nativefile::IsOpeningMarker(begin);
+  const uint32_t endToken = toggled ? begin : opening ? nativefile::EndTokenOf(begin) : 0;
+  const bool framed = toggled || CarriesValue(begin);
+  auto outOfMemory = [&] {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return int16_t{0};
+  };
+
+  if (scene && begin == kSceneFixedRecord) {
+    const uint8_t* peek = stream.PeekBlock(4);
+    if (!peek) return 0;
+    if (static_cast<int32_t>(Le32(peek)) >= 0) return ReadSceneFixedRecord(stream, owner, list);
+  }
 
   uint32_t token = begin;
   if (framed) {
@@ -210,20 +281,28 @@ int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& 
     if (!nativefile::ReadToken(stream, token)) return 0;
   } else if (!nativefile::IsMarker(begin)) {
     // A list that holds a single record.
-    return ReadRecordEntry(stream, begin, list);
+    return ReadRecordEntry(stream, begin, list, scene);
   }
 
   int depth = 0;
   // In an object's frame the token after the reference value is its class token: it opens
   // the body whatever its bits say (a class token never carries a value of its own).
-  bool classNext = framed;
+  bool classNext = framed && !toggled;
   for (;;) {
-    if (opening && token == endToken && depth <= 1) {
+    if (opening && token == endToken && (toggled || depth <= 1)) {
       if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
       return 1;
     }
     const bool classToken = classNext && nativefile::IsOpeningMarker(token);
     classNext = false;
+    // The four look-ahead rules of scene data, decided by the next 4 bytes.
+    uint32_t next = 0;
+    if (scene &&
+        (token == kSceneValuedRecord || token == kSceneRecordGroup || token == kSceneToggleGroup)) {
+      const uint8_t* peek = stream.PeekBlock(4);
+      if (!peek) return 0;
+      next = Le32(peek);
+    }
     if (classToken) {
       if (!list.AddEntry(CValueList::ENTRY_OPEN, token)) return outOfMemory();
       ++depth;
@@ -232,6 +311,17 @@ int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& 
         if (!nativefile::ReadU32(stream, key)) return 0;
         if (!list.AddEntry(CValueList::ENTRY_VALUE, key)) return outOfMemory();
       }
+    } else if (scene && token == kSceneValuedRecord && next == kSceneValuedRecordNumber) {
+      // The marker, the record's number, then the record's length and bytes.
+      uint32_t number;
+      if (!nativefile::ReadU32(stream, number)) return 0;
+      if (!ReadSceneMarkedRecord(stream, token, number, list)) return 0;
+    } else if (scene && token == kSceneRecordGroup && next == kSceneValuedRecord) {
+      // Opens a group that holds such records; it carries no value.
+      if (!list.AddEntry(CValueList::ENTRY_OPEN, token)) return outOfMemory();
+      ++depth;
+    } else if (scene && token == kSceneMarkedRecord) {
+      if (!ReadSceneMarkedRecord(stream, token, 0, list)) return 0;
     } else if (token == nativefile::TOKEN_OBJECT) {
       Entry object;
       object.kind = CValueList::ENTRY_OBJECT;
@@ -242,6 +332,22 @@ int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& 
       shape.kind = CValueList::ENTRY_SHAPE;
       if (!ReadShape(stream, shape.shape)) return 0;
       if (!list.AddEntry(std::move(shape))) return outOfMemory();
+    } else if (scene && token == kSceneToggleGroup) {
+      if (static_cast<int32_t>(next) >= 0) {
+        // Its group is a list of its own, which the next 0xC0001F01 closes.
+        if (!ReadNestedGroup(stream, token, static_cast<int32_t>(next), list, scene)) return 0;
+      } else {
+        // A back reference: its frame, up to the next 0xC0001F01, is one entry.
+        uint32_t raw;
+        if (!nativefile::ReadU32(stream, raw)) return 0;
+        Entry named;
+        named.kind = CValueList::ENTRY_BACK_OBJECT;
+        named.value = raw;
+        named.named.Set(NamedObject(stream, token, static_cast<int32_t>(raw)));
+        if (!list.AddEntry(CValueList::ENTRY_OPEN, token) || !list.AddEntry(std::move(named)))
+          return outOfMemory();
+        if (!SkipReferenceFrame(stream, token)) return 0;
+      }
     } else if (nativefile::IsMarker(token) && (token & 1)) {
       if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
       --depth;
@@ -259,38 +365,59 @@ int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& 
         if (!list.AddEntry(CValueList::ENTRY_OPEN, token) || !list.AddEntry(std::move(named)))
           return outOfMemory();
         if (!SkipReferenceFrame(stream, token)) return 0;
-      } else {
-        std::unique_ptr<CValueList> made = foundation::TryNew<CValueList>(token);
-        if (!made) return outOfMemory();
-        Entry group;
-        group.kind = CValueList::ENTRY_GROUP;
-        group.group.Set(made.release());
-        // The nested list is open while it is read (a back reference to it inside names
-        // nothing), and nesting is bounded as objects' is.
-        if (!stream.EnterObject(value)) {
-          stream.SetError(nativefile::STREAMERR_IO);
-          return 0;
-        }
-        const int16_t read = ReadValueList(stream, nullptr, *group.group.Mutable());
-        stream.LeaveObject();
-        if (!read) return 0;
-        if (!list.AddEntry(std::move(group))) return outOfMemory();
+      } else if (!ReadNestedGroup(stream, token, value, list, scene)) {
+        return 0;
       }
     } else if (nativefile::IsMarker(token)) {
       if (!list.AddEntry(CValueList::ENTRY_OPEN, token)) return outOfMemory();
       ++depth;
-      // A factory's class token is followed by the factory's key.
-      if (token & nativefile::TOKEN_FACTORY_KEY) {
+      // A factory's class token is followed by the factory's key (and, in scene data, the
+      // marker 0x8000008A by a value of its own).
+      if ((token & nativefile::TOKEN_FACTORY_KEY) || (scene && token == kSceneValuedMarker)) {
         uint32_t key;
         if (!nativefile::ReadU32(stream, key)) return 0;
         if (!list.AddEntry(CValueList::ENTRY_VALUE, key)) return outOfMemory();
       }
-    } else if (!ReadRecordEntry(stream, token, list)) {
+    } else if (!ReadRecordEntry(stream, token, list, scene)) {
       return 0;
     }
     if (!opening && depth <= 0) return 1;
     if (!nativefile::ReadToken(stream, token)) return 0;
   }
+}
+
+int16_t ReadNestedGroup(CDrawingStream& stream, uint32_t token, int32_t value, CValueList& list,
+                        bool scene) {
+  std::unique_ptr<CValueList> made = foundation::TryNew<CValueList>(token);
+  if (!made) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  CValueList::Entry group;
+  group.kind = CValueList::ENTRY_GROUP;
+  group.group.Set(made.release());
+  if (!stream.EnterObject(value > 0 ? value : 0)) {
+    stream.SetError(nativefile::STREAMERR_IO);
+    return 0;
+  }
+  const int16_t read = ReadList(stream, nullptr, *group.group.Mutable(), scene);
+  stream.LeaveObject();
+  if (!read) return 0;
+  if (!list.AddEntry(std::move(group))) {
+    stream.SetError(nativefile::STREAMERR_MEMORY);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int16_t ReadValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& list) {
+  return ReadList(stream, owner, list, false);
+}
+
+int16_t ReadSceneValueList(CDrawingStream& stream, CSharedObject* owner, CValueList& list) {
+  return ReadList(stream, owner, list, true);
 }
 
 int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const CValueList& list,

@@ -77,6 +77,30 @@ class CValueList : public foundation::CSharedObject {
 // one entry, whatever stands inside it.
 [[nodiscard]] int16_t ReadValueList(nativefile::CDrawingStream& stream,
                                     foundation::CSharedObject* owner, CValueList& list);
+// The same for the data of a 3D scene, which only the rendering library understands and
+// whose few irregular forms the plain reader would lose its place in: the fixed record
+// 0xC0001150 (a reference value, 104 bytes without a length, 0xC0001151), the group
+// 0xC0001F01 that the same token closes, the marked records 0x80000346 and 0xC000103C
+// 0x0000103C (a length and bytes follow), the group 0xC0000094 that opens such records
+// without a value, the value after 0x8000008A, and the records 0x1000 and 0x1070, whose
+// stored lengths 20 and 0 are short of their 38 and 28 bytes (the corrected length is kept).
+[[nodiscard]] int16_t ReadSceneValueList(nativefile::CDrawingStream& stream,
+                                         foundation::CSharedObject* owner, CValueList& list);
+enum : uint32_t {
+  kSceneFixedRecord = 0xC0001150,
+  kSceneFixedRecordBytes = 104,
+  kSceneToggleGroup = 0xC0001F01,
+  kSceneMarkedRecord = 0x80000346,
+  kSceneValuedRecord = 0xC000103C,
+  kSceneValuedRecordNumber = 0x0000103C,
+  kSceneRecordGroup = 0xC0000094,
+  kSceneValuedMarker = 0x8000008A,
+  kSceneRecordShort = 0x00001000,
+  kSceneRecordShortLength = 20,
+  kSceneRecordShortBytes = 38,
+  kSceneRecordEmpty = 0x00001070,
+  kSceneRecordEmptyBytes = 28,
+};
 // Writes the list back; an object a back reference named is written in full the first time.
 // A holder that writes the list's opening itself (with what follows it in its own form)
 // starts at a later entry.

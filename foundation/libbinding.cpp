@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/filelib.h"
+#include "platform/platform.h"
 
 namespace foundation {
 namespace {
@@ -24,17 +25,9 @@ std::string FilePart(const std::string& name) {
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-// "X:\..." names a folder independently of the current drive and directory.
-bool IsFullDirectory(const char* dir) {
-  return dir && ((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')) &&
-         dir[1] == ':' && dir[2] == '\\';
-}
-
 HINSTANCE LoadFrom(const std::string& directory, const std::string& file) {
-  if (!IsFullDirectory(directory.c_str())) return 0;
-  std::string path = directory;
-  if (path.back() != '\\') path += '\\';
-  path += file;
+  const std::string path = PathInDirectory(directory, file);
+  if (path.empty()) return 0;
   OFSTRUCT of{};
   if (OpenFile(path.c_str(), &of, OF_EXIST | OF_READ | OF_SHARE_DENY_NONE) == HFILE_ERROR) return 0;
   HINSTANCE h = LoadLibrary(path.c_str());
@@ -42,6 +35,27 @@ HINSTANCE LoadFrom(const std::string& directory, const std::string& file) {
 }
 
 }  // namespace
+
+bool IsFullDirectory(const char* dir) {
+  return dir && ((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')) &&
+         dir[1] == ':' && dir[2] == '\\';
+}
+
+std::string PathInDirectory(const std::string& directory, const std::string& file) {
+  if (!IsFullDirectory(directory.c_str()) || file.empty()) return std::string();
+  std::string path = directory;
+  if (path.back() != '\\') path += '\\';
+  return path + file;
+}
+
+std::string ProgramDirectory() {
+  return platform::ProgramDirectoryDos();
+}
+
+HINSTANCE LoadLibraryFromDirectory(const std::string& directory, const std::string& file) {
+  QuietErrors quiet;
+  return LoadFrom(directory, FilePart(file));
+}
 
 HINSTANCE LoadLibraryFromIniDirectory(const char* fileName) {
   if (!fileName || !*fileName) return 0;

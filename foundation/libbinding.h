@@ -48,4 +48,17 @@ BOOL FreeBoundLibrary(CLibraryBinding* binding);
 // 0 when neither load succeeded.
 [[nodiscard]] HINSTANCE LoadLibraryFromIniDirectory(const char* fileName);
 
+// Whether a directory is named independently of the current drive and directory
+// ("X:\...").
+[[nodiscard]] bool IsFullDirectory(const char* directory);
+// directory, "\" unless it ends with one, and the file name; empty when the directory is
+// not a full one.
+[[nodiscard]] std::string PathInDirectory(const std::string& directory, const std::string& file);
+// The directory of the program's own file (no trailing "\"); empty when unknown.
+[[nodiscard]] std::string ProgramDirectory();
+// The file from that one directory alone, with the critical-error box suppressed; 0 when
+// the directory is not a full one, the file is not there, or it did not load.
+[[nodiscard]] HINSTANCE LoadLibraryFromDirectory(const std::string& directory,
+                                                 const std::string& file);
+
 }  // namespace foundation

@@ -16,6 +16,7 @@
 #include "nativefile/multimediapart.h"
 #include "nativefile/olddrawing.h"
 #include "nativefile/palettepart.h"
+#include "nativefile/scenelibrary.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
 #include "nativefile/thumbnailpart.h"
@@ -288,6 +289,7 @@ void RegisterDefaultFileHandlers() {
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_MULTIMEDIA), &MakeMultimediaPart);
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_ITEMLIST), &MakeItemListPart);
   RegisterOldFormatReader();
+  RegisterSceneHandlers();
   foundation::RegisterHandlerAs<document::MetafileToSymbols>(document::kMetafileConverterKey,
                                                              &ConvertMetafileToSymbols);
   document::RegisterPictureItemFactory(document::kMetafileItemKey, &document::MakeMetafileData);
@@ -296,6 +298,11 @@ void RegisterDefaultFileHandlers() {
 int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
                         uint32_t* readerParameterPointer, uint32_t readerParameter,
                         CDrawing& drawing, HGLOBAL block) {
+  // The rendering library that the drawing's scenes loaded goes with the drawing: the next
+  // drawing with scenes loads it again and warns again.
+  struct FreeLibraryAtEnd {
+    ~FreeLibraryAtEnd() { FreeRenderLibrary(); }
+  } freeLibraryAtEnd;
   const std::span<PartFilterEntry> entries(filter, filter ? filterCount : 0);
   CDrawingStream stream(0, block ? STREAMFLAG_MEMORY_ARG : 0, readerParameterPointer,
                         readerParameter, 0);

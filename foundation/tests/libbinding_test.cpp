@@ -124,6 +124,32 @@ TEST_F(LibBinding, SearchOrderNeverIncludesTheCurrentDirectory) {
   FreeBoundLibrary(&binding);
 }
 
+TEST_F(LibBinding, OneDirectoryAloneIsLookedInAndOnlyAFullOne) {
+  EXPECT_EQ(PathInDirectory("C:\\X", "A.DLL"), "C:\\X\\A.DLL");
+  EXPECT_EQ(PathInDirectory("C:\\X\\", "A.DLL"), "C:\\X\\A.DLL");
+  EXPECT_EQ(PathInDirectory("X", "A.DLL"), "");
+  EXPECT_EQ(PathInDirectory("C:", "A.DLL"), "");
+  EXPECT_EQ(PathInDirectory("C:\\X", ""), "");
+
+  // The program's own directory holds the helper beside the tests.
+  const std::string program = ProgramDirectory();
+  ASSERT_TRUE(IsFullDirectory(program.c_str()));
+  HINSTANCE h = LoadLibraryFromDirectory(program, "FHELPER.DLL");
+  ASSERT_GT(h, 32);
+  EXPECT_EQ(FileOf(h), PathInDirectory(program, "FHELPER.DLL"));
+  FreeLibrary(h);
+
+  PlaceHelper("DOCS/HERE.DLL");
+  PlaceHelper("WINDOWS/SYSTEM/HERE.DLL");
+  EXPECT_EQ(LoadLibraryFromDirectory("DOCS", "HERE.DLL"), 0);   // relative: the current one
+  EXPECT_EQ(LoadLibraryFromDirectory(program, "HERE.DLL"), 0);  // not along a search path
+  EXPECT_EQ(LoadLibraryFromDirectory("C:\\NONE", "HERE.DLL"), 0);
+  h = LoadLibraryFromDirectory("C:\\DOCS", "HERE.DLL");
+  ASSERT_GT(h, 32);
+  EXPECT_EQ(FileOf(h), "C:\\DOCS\\HERE.DLL");
+  FreeLibrary(h);
+}
+
 TEST_F(LibBinding, UnbindFreesForgetsAndLoadsTheNewName) {
   PlaceHelper("LIBS/FIRST.DLL");
   PlaceHelper("LIBS/SECOND.DLL");

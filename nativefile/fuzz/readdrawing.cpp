@@ -18,6 +18,7 @@
 #include "document/lineshape.h"
 #include "document/metafiledata.h"
 #include "document/metafilesymbol.h"
+#include "document/objectstream.h"
 #include "document/page.h"
 #include "document/pathshape.h"
 #include "document/pictureitem.h"
@@ -308,6 +309,60 @@ std::string RenameFirstClass(std::string bytes, uint32_t from, uint32_t to) {
   return bytes;
 }
 
+std::string Le32(uint32_t v) {
+  return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+std::string Chunk(const std::string& id, const std::string& data) {
+  std::string c = id + Le32(uint32_t(data.size())) + data;
+  if (data.size() & 1) c.push_back('\0');
+  return c;
+}
+std::string Record(uint32_t number, const std::string& data) {
+  return Le32(number) + Le32(uint32_t(data.size())) + data;
+}
+std::string Scene(const std::string& body, int32_t number, uint32_t classToken) {
+  return Le32(0xC0000050) + Le32(uint32_t(number)) + Le32(classToken) +
+         Le32(foundation::MakeHandlerKey(1, 27)) + body + Le32(classToken + 1) + Le32(0xC0000051);
+}
+
+// A page of 3D scene objects in every form their data takes, as the program keeps them
+// without the rendering library (hidden placeholders), and a back reference to one.
+std::unique_ptr<document::CPageListPart> SeedScenes() {
+  const std::string body =
+      Le32(0x1000) + Le32(20) + std::string(38, 'a') + Le32(0x1070) + Le32(0) +
+      std::string(28, 'b') + Le32(0xC0001150) + Le32(3) + std::string(104, 'f') + Le32(0xC0001151) +
+      Le32(0xC0001F01) + Le32(0) + Record(0x1001, "abc") + Le32(0xC0001F01) + Le32(0x80000346) +
+      Le32(2) + "xy" + Le32(0xC0000094) + Le32(0xC000103C) + Le32(0x103C) + Le32(3) + "pqr" +
+      Le32(0xC0000095) + Le32(0x8000008A) + Le32(7) + Record(5, "r") + Le32(0x8000008B);
+  const std::string symbols = Le32(0x80000046) + Scene(body, 2, 0x88000090) +
+                              Scene(Record(0x1000, std::string(21, 'c')), 0, 0x88000092) +
+                              Le32(0xC0000050) + Le32(uint32_t(-2)) + Le32(0x88000090) +
+                              Le32(foundation::MakeHandlerKey(1, 27)) + Le32(0x88000091) +
+                              Le32(0xC0000051) + Le32(0x80000047);
+  const std::string form =
+      Chunk("RIFF", "ONX " + Chunk("itpd", std::string("\0\2\0\x80", 4)) +
+                        Chunk("test", Le32(1u << 28 | uint32_t(symbols.size())) + symbols));
+  auto layer = std::make_unique<document::CLayer>();
+  HGLOBAL block = BlockOf(reinterpret_cast<const uint8_t*>(form.data()), form.size());
+  if (block) {
+    {
+      nativefile::CDrawingStream stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+      uint32_t isList = 0, id = 0, token = 0;
+      if (stream.OpenForRead(nullptr, block) && (stream.AscendChunk(0), true) &&
+          stream.DescendChunk(isList, id) == 1 && nativefile::ReadToken(stream, token))
+        (void)document::ReadSymbolList(stream, layer->Symbols());
+      stream.Close(0, nullptr);
+    }
+    GlobalFree(block);
+  }
+  auto page = std::make_unique<document::CPage>();
+  (void)page->AppendLayer(std::move(layer));
+  auto part = std::make_unique<document::CPageListPart>();
+  part->Props().SetProperty(document::PROP_PAGELIST_ROLE, int16_t(document::PAGELIST_PAGES));
+  (void)part->AppendPage(std::move(page));
+  return part;
+}
+
 }  // namespace
 
 std::unique_ptr<nativefile::CPalettePart> SeedPalettes() {
@@ -443,6 +498,11 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     std::set<const document::CSymbol*> seen;
     fuzzteardown::UnlinkList(&list, seen);
   }
+  document::CDrawing scenes;
+  scenes.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  (void)scenes.AppendPart(SeedScenes());
+  add("scenes-lzw11", scenes, nativefile::BLOCKMETHOD_LZW11);
+  add("scenes-stored", scenes, nativefile::BLOCKMETHOD_STORED);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

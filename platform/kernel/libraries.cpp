@@ -187,6 +187,11 @@ bool RunLibraryEntries() {
   return ok;
 }
 
+std::string ProgramDirectoryDos() {
+  const std::string& dir = ProgramDirectory();
+  return dir.empty() ? std::string() : HostToDosPath(dir);
+}
+
 namespace internal {
 
 // The host file of a module: the file it was loaded from, or the image that holds

@@ -102,6 +102,9 @@ PLATFORM_API bool DosToHostPath(std::string_view dos, NameCodePage cp, std::stri
 // The DOS form ("Z:\HOME\...") of a host path, in ANSI; unmappable characters
 // become '_'.
 PLATFORM_API std::string HostToDosPath(const std::string& host);
+// The DOS form of the directory that holds the program's own file (no trailing
+// "\\"), where bare library names are looked for first; empty when unknown.
+PLATFORM_API std::string ProgramDirectoryDos();
 
 // Open DOS file handles (reported on standard error at exit when INKSTRA_DEBUG=1).
 PLATFORM_API size_t OpenFileHandles();

@@ -1,0 +1,225 @@
+#include "nativefile/scenelibrary.h"
+
+#include <cstdlib>
+
+#include "document/metafilesymbol.h"
+#include "document/objectstream.h"
+#include "document/shapesymbol.h"
+#include "document/symbolclasses.h"
+#include "foundation/alloc.h"
+#include "foundation/byteorder.h"
+#include "foundation/format.h"
+#include "foundation/libbinding.h"
+#include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/tokens.h"
+
+namespace nativefile {
+namespace {
+
+using document::CSymbol;
+using document::SharedList;
+
+constexpr uint16_t kWarningMessage = 28778;
+constexpr int16_t kWarningHelp = 20098;
+constexpr uint16_t kExclamationStyle = 48;
+constexpr FOURCC kSymbolListChunk = mmioFOURCC('d', 'r', 'w', 'l');
+
+// The process-wide binding: the library, whether a load is to be tried, whether the exit
+// handler is still to be registered, and the conversion entry once looked up.
+struct RenderBinding : foundation::CLibraryBinding {
+  RenderBinding() : CLibraryBinding(kRenderLibraryFile) {}
+  void ForgetEntries() override { convert = nullptr; }
+  bool loadPending = true;
+  bool exitPending = true;
+  SceneConversionEntry convert = nullptr;
+};
+
+RenderBinding& Binding() {
+  static RenderBinding binding;
+  return binding;
+}
+
+bool g_warningSuppressed = false;
+bool g_converted = false;
+
+void FreeRenderLibraryAtExit() {
+  FreeRenderLibrary();
+}
+
+// The picture as a symbol list in the clipboard form: a memory drawing stream holding the
+// chunk "drwl".
+HGLOBAL WriteSymbolBlock(const SharedList<CSymbol>& symbols) {
+  CDrawingStream stream(BLOCKMETHOD_LZW11, STREAMFLAG_MEMORY_ARG, nullptr, 0, FORMAT_VERSION_41);
+  if (!stream.AllocBuffers()) return 0;
+  if (!stream.OpenForWrite(nullptr)) return 0;
+  uint32_t isList = 0, id = kSymbolListChunk;
+  const int16_t wrote = stream.DescendChunk(isList, id) == 1 &&
+                        document::WriteSymbolList(stream, symbols) && stream.AscendChunk(0);
+  HGLOBAL block = 0;
+  if (!stream.Close(wrote, &block)) return 0;
+  return block;
+}
+
+// The symbols of a block in the clipboard form; false when it holds none in that form.
+bool ReadSymbolBlock(HGLOBAL block, SharedList<CSymbol>& out) {
+  // A block shorter than a form's header and its version chunk holds no drawing stream.
+  if (!block || GlobalSize(block) < 12) return false;
+  CDrawingStream stream(0, STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+  if (!stream.AllocBuffers()) return false;
+  if (!stream.OpenForRead(nullptr, block)) {
+    stream.Close(0, nullptr);
+    return false;
+  }
+  stream.AscendChunk(0);
+  bool read = false;
+  for (;;) {
+    uint32_t isList = 0, id = 0;
+    if (stream.DescendChunk(isList, id) != 1) break;
+    if (!isList && id == kSymbolListChunk) {
+      uint32_t token = 0;
+      read = ReadToken(stream, token) && token == TOKEN_SYMBOL_LIST &&
+             document::ReadSymbolList(stream, out) && stream.Severity() < STREAMSEV_ERROR;
+      break;
+    }
+    if (!stream.AscendChunk(0)) break;
+  }
+  stream.Close(0, nullptr);
+  if (!read) out.ReleaseListItems();
+  return read;
+}
+
+}  // namespace
+
+std::string RenderLibraryPathFor(const std::string& directory) {
+  if (directory.empty()) {
+    const std::string program = foundation::ProgramDirectory();
+    return program.empty() ? std::string()
+                           : foundation::PathInDirectory(program, kRenderLibraryFile);
+  }
+  // A relative directory would be looked for from the current directory.
+  return foundation::PathInDirectory(directory, kRenderLibraryFile);
+}
+
+std::string RenderLibraryPath() {
+  char directory[257] = "";
+  GetPrivateProfileString("Inkstra 4.1", "DA5Filter", "", directory, sizeof directory, "onx.ini");
+  return RenderLibraryPathFor(directory);
+}
+
+FARPROC LoadRenderLibraryEntry(const char* name) {
+  RenderBinding& binding = Binding();
+  if (binding.loadPending) {
+    binding.loadPending = false;
+    const std::string path = RenderLibraryPath();
+    const size_t cut = path.find_last_of('\\');
+    if (cut != std::string::npos) {
+      binding.m_module =
+          foundation::LoadLibraryFromDirectory(path.substr(0, cut + 1), path.substr(cut + 1));
+    }
+    if (binding.m_module && binding.exitPending) {
+      binding.exitPending = false;
+      std::atexit(&FreeRenderLibraryAtExit);
+    }
+  }
+  if (!binding.m_module) return nullptr;
+  // Nothing else of the library runs before its version is known to be one we speak.
+  const auto version =
+      reinterpret_cast<RenderVersionEntry>(GetProcAddress(binding.m_module, kRenderVersionEntry));
+  if (!IsUsableRenderVersion(version ? version() : 0)) {
+    foundation::FreeBoundLibrary(&binding);
+    return nullptr;
+  }
+  const FARPROC entry = name ? GetProcAddress(binding.m_module, name) : nullptr;
+  // The warning says the scenes will change: not when the library has no such entry.
+  if (entry) {
+    if (const auto warn = foundation::LookupTaskHandlerAs<SceneWarningHandler>(kSceneWarningKey))
+      warn();
+  }
+  return entry;
+}
+
+void FreeRenderLibrary() {
+  RenderBinding& binding = Binding();
+  if (!binding.loadPending) foundation::FreeBoundLibrary(&binding);
+  binding.loadPending = true;
+}
+
+HINSTANCE RenderLibraryModule() {
+  return Binding().m_module;
+}
+
+int16_t ShowSceneConversionWarning() {
+  if (g_warningSuppressed) return 1;
+  foundation::ShowMessageFmt(kWarningMessage, foundation::FormatArg(), kWarningHelp,
+                             kExclamationStyle, 0);
+  g_converted = true;
+  return 1;
+}
+
+int16_t SuppressSceneWarning(int16_t flag) {
+  g_warningSuppressed = flag != 0;
+  return flag;
+}
+
+bool SceneConversionFlag() {
+  return g_converted;
+}
+
+void ClearSceneConversionFlag() {
+  g_converted = false;
+}
+
+std::unique_ptr<CSymbol> CreateScenePicture(CDrawingStream& stream) {
+  const uint8_t* head = stream.PeekBlock(8);
+  if (!head) return nullptr;
+  const uint32_t classToken = foundation::Le32(head + 4);
+  if (classToken != document::CLASSCODE_SCENE_PICTURE &&
+      classToken != document::CLASSCODE_SCENE_PICTURE_2) {
+    return nullptr;
+  }
+  RenderBinding& binding = Binding();
+  if (!binding.convert) {
+    binding.convert =
+        reinterpret_cast<SceneConversionEntry>(LoadRenderLibraryEntry(kSceneConversionEntry));
+  }
+  if (binding.convert) return foundation::TryNew<document::CScenePicture>(classToken);
+  return foundation::TryNew<document::CScenePlaceholder>();
+}
+
+bool ConvertSceneThroughLibrary(const document::CScenePlaceholder& scene,
+                                SharedList<CSymbol>& out) {
+  SharedList<CSymbol> symbols;
+  {
+    std::unique_ptr<document::CMetafileSymbol> made =
+        foundation::TryNew<document::CMetafileSymbol>();
+    if (!made || !made->AppendChild(const_cast<document::CScenePlaceholder*>(&scene))) return false;
+    const foundation::SharedRef<CSymbol> picture(made.release());
+    if (!symbols.InsertSharedInList(nullptr, const_cast<CSymbol*>(picture.Get()))) return false;
+  }
+  const HGLOBAL block = WriteSymbolBlock(symbols);
+  symbols.ReleaseListItems();
+  if (!block) return false;
+  RenderBinding& binding = Binding();
+  if (!binding.convert) {
+    binding.convert =
+        reinterpret_cast<SceneConversionEntry>(LoadRenderLibraryEntry(kSceneConversionEntry));
+  }
+  bool converted = false;
+  if (binding.convert) {
+    const HGLOBAL result = binding.convert(block);
+    if (result && result != block) {
+      converted = ReadSymbolBlock(result, out);
+      GlobalFree(result);
+    }
+  }
+  GlobalFree(block);
+  return converted;
+}
+
+void RegisterSceneHandlers() {
+  document::RegisterObjectFactory(kSceneFactoryKey, &CreateScenePicture);
+  foundation::RegisterHandlerAs<document::SceneConversion>(document::kSceneConversionKey,
+                                                           &ConvertSceneThroughLibrary);
+}
+
+}  // namespace nativefile
