@@ -433,8 +433,12 @@ int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const
           if (named && !WriteNamedObject(stream, entry.value, *named, written)) return 0;
           // The reference's frame was read whole: what it names comes in its place, or, for
           // nothing (or an object without a frame of its own), an empty frame, closed at once.
+          // Scene data's fixed record has the same token: its empty frame keeps a number
+          // that names nothing, since a value of 0 would make it the record.
+          const uint32_t nothing = entry.value == kSceneFixedRecord ? 0x80000000u : 0;
           if (!written &&
-              (!nativefile::WriteToken(stream, entry.value) || !nativefile::WriteU32(stream, 0) ||
+              (!nativefile::WriteToken(stream, entry.value) ||
+               !nativefile::WriteU32(stream, nothing) ||
                !nativefile::WriteToken(stream, nativefile::EndTokenOf(entry.value)))) {
             return 0;
           }
