@@ -107,6 +107,8 @@ std::string WriteObjects(const std::vector<SharedRef<CSymbol>>& objects) {
   uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
   bool ok = stream.DescendChunk(isList, id) == 1;
   for (const auto& object : objects) ok = ok && object->Write(stream);
+  // As in a drawing, the objects end a list: the reader looks ahead past a short object.
+  ok = ok && nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST_END);
   ok = ok && stream.AscendChunk(0) == 1;
   HGLOBAL h = 0;
   ok = stream.Close(1, &h) == 1 && ok;
