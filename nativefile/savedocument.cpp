@@ -11,6 +11,7 @@
 #include "foundation/waitcursor.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
+#include "nativefile/scenelibrary.h"
 #include "nativefile/stream/drawingstream.h"
 #include "win/windows.h"
 
@@ -94,9 +95,13 @@ bool ReadsBack(const std::string& fileName) {
   const CHandlerSwap quietErrors(kStreamErrorKey, nullptr);
   const CHandlerSwap noProgress(kStreamProgressKey, nullptr);
   const bool converted = g_scenesConverted;
+  // A scene kept in the file would be converted again: without its warning.
+  const bool suppressed = SceneWarningSuppressed();
+  SuppressSceneWarning(1);
   CDrawing check;
   check.SetFileName(fileName);
   const int16_t read = ReadDrawingFile(nullptr, 0, nullptr, 0, check);
+  SuppressSceneWarning(suppressed);
   g_scenesConverted = converted;
   return read != 0;
 }

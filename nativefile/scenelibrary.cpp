@@ -10,6 +10,7 @@
 #include "foundation/byteorder.h"
 #include "foundation/format.h"
 #include "foundation/libbinding.h"
+#include "nativefile/savedocument.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
 
@@ -40,7 +41,6 @@ RenderBinding& Binding() {
 }
 
 bool g_warningSuppressed = false;
-bool g_converted = false;
 
 void FreeRenderLibraryAtExit() {
   FreeRenderLibrary();
@@ -152,7 +152,7 @@ int16_t ShowSceneConversionWarning() {
   if (g_warningSuppressed) return 1;
   foundation::ShowMessageFmt(kWarningMessage, foundation::FormatArg(), kWarningHelp,
                              kExclamationStyle, 0);
-  g_converted = true;
+  SetScenesConvertedOnRead(true);
   return 1;
 }
 
@@ -161,12 +161,8 @@ int16_t SuppressSceneWarning(int16_t flag) {
   return flag;
 }
 
-bool SceneConversionFlag() {
-  return g_converted;
-}
-
-void ClearSceneConversionFlag() {
-  g_converted = false;
+bool SceneWarningSuppressed() {
+  return g_warningSuppressed;
 }
 
 std::unique_ptr<CSymbol> CreateScenePicture(CDrawingStream& stream) {

@@ -61,17 +61,15 @@ void FreeRenderLibrary();
 // Whether the library is loaded (0 when not).
 [[nodiscard]] HINSTANCE RenderLibraryModule();
 
-// The warning that scenes become plain symbols (message 28778), unless suppressed; it sets
-// the conversion flag. 1.
+// The warning that scenes become plain symbols (message 28778), unless suppressed; it tells
+// the opener (SetScenesConvertedOnRead) to make the drawing untitled, so that saving does not
+// replace the file that holds the scenes. 1.
 int16_t ShowSceneConversionWarning();
 // Sets (non-zero) or clears the suppression; answers the flag given. The profile loader
-// suppresses the warning while it reads the profile drawing.
+// suppresses the warning while it reads the profile drawing, the save while it reads its file
+// back.
 int16_t SuppressSceneWarning(int16_t flag);
-// Set when a drawing's scenes were converted with the warning shown: the opener makes that
-// drawing untitled, so that saving does not replace the file that holds the scenes. The
-// opener clears it before reading.
-[[nodiscard]] bool SceneConversionFlag();
-void ClearSceneConversionFlag();
+[[nodiscard]] bool SceneWarningSuppressed();
 
 // The factory under (1, 27): a scene picture when the library can convert, otherwise a
 // hidden placeholder; null for another class token, fewer than 8 bytes, or no memory.

@@ -19,6 +19,7 @@
 #include "foundation/libbinding.h"
 #include "foundation/upcalls.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/savedocument.h"
 #include "nativefile/stream/tokens.h"
 #include "nativefile/tests/filefixture.h"
 #include "platform/module.h"
@@ -72,7 +73,7 @@ class SceneLibraryTest : public DrawingFileTest {
     foundation::RegisterHandlerAs<SceneWarningHandler>(kSceneWarningKey,
                                                        &ShowSceneConversionWarning);
     g_boxes.clear();
-    ClearSceneConversionFlag();
+    SetScenesConvertedOnRead(false);
   }
   void TearDown() override {
     FreeRenderLibrary();
@@ -264,7 +265,7 @@ TEST_F(SceneLibraryTest, WithoutTheLibraryScenesLoadHiddenAndAreWrittenBackAsRea
     EXPECT_FALSE(scene->IsShown());
   }
   EXPECT_TRUE(g_boxes.empty());
-  EXPECT_FALSE(SceneConversionFlag());
+  EXPECT_FALSE(ScenesConvertedOnRead());
   back->SetFileName("C:\\TEMP\\AGAIN.IK4");
   ASSERT_TRUE(WriteChecked(*back));
   EXPECT_EQ(FileBytes("C:\\TEMP\\AGAIN.IK4"), first);
@@ -286,8 +287,8 @@ TEST_F(SceneLibraryTest, OneDrawingLoadsTheLibraryOnceWarnsOnceAndConvertsEveryS
               "original file containing 3-D symbols, save this file with a new name.");
     EXPECT_EQ(g_boxes.back().help, 20098);
     EXPECT_EQ(g_boxes.back().style, 48);
-    EXPECT_TRUE(SceneConversionFlag());
-    ClearSceneConversionFlag();
+    EXPECT_TRUE(ScenesConvertedOnRead());
+    SetScenesConvertedOnRead(false);
 
     const SharedList<CSymbol>& symbols = LayerSymbols(*back);
     ASSERT_EQ(symbols.GetCount(), 2u);
@@ -314,7 +315,7 @@ TEST_F(SceneLibraryTest, ASuppressedWarningShowsNothingAndLeavesTheDrawingTitled
   EXPECT_EQ(SuppressSceneWarning(0), 0);
   ASSERT_EQ(result, 1);
   EXPECT_TRUE(g_boxes.empty());
-  EXPECT_FALSE(SceneConversionFlag());
+  EXPECT_FALSE(ScenesConvertedOnRead());
   EXPECT_NE(dynamic_cast<const CScenePicture*>(At(LayerSymbols(*back), 0)), nullptr);
 }
 
