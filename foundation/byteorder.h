@@ -1,4 +1,5 @@
-// Little-endian fields of the bytes the program reads from its files.
+// Fields of the bytes the program reads from its files and writes to them: little-endian for
+// the drawing formats, big-endian for the text engine's node streams.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,24 @@ namespace foundation {
 
 [[nodiscard]] inline uint32_t Le32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+[[nodiscard]] inline uint16_t Be16(const uint8_t* p) {
+  return uint16_t(uint16_t{p[0]} << 8 | uint16_t{p[1]});
+}
+
+[[nodiscard]] inline uint32_t Be32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+inline void PutBe16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v >> 8);
+  p[1] = uint8_t(v);
+}
+
+inline void PutBe32(uint8_t* p, uint32_t v) {
+  PutBe16(p, uint16_t(v >> 16));
+  PutBe16(p + 2, uint16_t(v));
 }
 
 }  // namespace foundation

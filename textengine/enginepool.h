@@ -84,4 +84,9 @@ void FillEngineBytes(void* destination, uint8_t value, uint32_t count);
 // result is the number of pieces.
 uint32_t MoveHugeBytes(void* destination, const void* source, uint32_t count);
 
+// Owns an engine block: std::unique_ptr<T[], EngineBlockDeleter> frees it with FreeEngineBlock.
+struct EngineBlockDeleter {
+  void operator()(void* block) const { FreeEngineBlock(block); }
+};
+
 }  // namespace textengine

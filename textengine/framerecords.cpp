@@ -8,15 +8,6 @@
 
 namespace textengine {
 
-namespace {
-
-// Rectangles are unioned in 64 bits and kept in the 32-bit range.
-int32_t Clamp32(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 TextLine* CreateLine(ContentNode* content, TextFrame* frame, TextLine* previous) {
   void* block = AllocEngineBlock(kLineNodeSize);
   if (!block) return nullptr;
@@ -56,7 +47,7 @@ int16_t LinesEqual(const TextLine& a, const TextLine& b) {
 
 EngineRect GetLineBounds(const TextLine& line) {
   EngineRect r = line.bounds;
-  r.top = Clamp32(int64_t(r.top) + line.offset);
+  r.top = ClampEngineInt(int64_t(r.top) + line.offset);
   return r;
 }
 
@@ -83,7 +74,8 @@ void UnionRect(const EngineRect& a, const EngineRect& b, EngineRect& out) {
   const int64_t top = std::min<int64_t>(a.top, b.top);
   const int64_t right = std::max<int64_t>(int64_t(a.left) + a.width, int64_t(b.left) + b.width);
   const int64_t bottom = std::max<int64_t>(int64_t(a.top) + a.height, int64_t(b.top) + b.height);
-  out = {Clamp32(left), Clamp32(top), Clamp32(right - left), Clamp32(bottom - top)};
+  out = {ClampEngineInt(left), ClampEngineInt(top), ClampEngineInt(right - left),
+         ClampEngineInt(bottom - top)};
 }
 
 void AddFrameUpdateArea(TextFrame* frame, const EngineRect& rect) {

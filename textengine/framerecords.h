@@ -13,6 +13,14 @@ namespace textengine {
 class CTextRun;
 struct ContentNode;
 
+// Engine amounts are 32-bit; sums of them are taken in 64 bits, then checked or clamped.
+inline bool FitsEngineInt(int64_t v) {
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
+inline int32_t ClampEngineInt(int64_t v) {
+  return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
 struct EngineRect {
   int32_t left = 0;
   int32_t top = 0;

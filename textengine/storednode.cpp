@@ -1,44 +1,28 @@
 #include "textengine/storednode.h"
 
+#include "foundation/byteorder.h"
 #include "textengine/engineresult.h"
 
 namespace textengine {
 
-namespace {
-
-void Put16(uint8_t* at, uint16_t v) {
-  at[0] = uint8_t(v >> 8);
-  at[1] = uint8_t(v);
-}
-
-void Put32(uint8_t* at, uint32_t v) {
-  Put16(at, uint16_t(v >> 16));
-  Put16(at + 2, uint16_t(v));
-}
-
-uint16_t Get16(const uint8_t* at) {
-  return uint16_t((at[0] << 8) | at[1]);
-}
-
-uint32_t Get32(const uint8_t* at) {
-  return (uint32_t(Get16(at)) << 16) | Get16(at + 2);
-}
-
-}  // namespace
+using foundation::Be16;
+using foundation::Be32;
+using foundation::PutBe16;
+using foundation::PutBe32;
 
 void EncodeStoredNodeHeader(const EngineNodeHeader& node, uint32_t firstField,
                             uint8_t out[kStoredNodeHeaderSize]) {
-  Put32(out, kEngineNodeTag);
-  Put16(out + 4, uint16_t(node.kind));
-  Put16(out + 6, node.valid);
-  Put16(out + 8, node.size);
-  Put16(out + 10, node.id);
-  Put16(out + 12, node.attachCount);
-  Put16(out + 14, node.state);
-  Put16(out + 16, node.flags);
-  Put32(out + 18, LinkIdOf(node.next));
-  Put32(out + 22, LinkIdOf(node.prev));
-  Put32(out + 26, firstField);
+  PutBe32(out, kEngineNodeTag);
+  PutBe16(out + 4, uint16_t(node.kind));
+  PutBe16(out + 6, node.valid);
+  PutBe16(out + 8, node.size);
+  PutBe16(out + 10, node.id);
+  PutBe16(out + 12, node.attachCount);
+  PutBe16(out + 14, node.state);
+  PutBe16(out + 16, node.flags);
+  PutBe32(out + 18, LinkIdOf(node.next));
+  PutBe32(out + 22, LinkIdOf(node.prev));
+  PutBe32(out + 26, firstField);
 }
 
 void EncodeNodeEndMarker(uint8_t out[kStoredNodeHeaderSize]) {
@@ -51,17 +35,17 @@ void EncodeNodeEndMarker(uint8_t out[kStoredNodeHeaderSize]) {
 int16_t DecodeStoredNodeHeader(const uint8_t* bytes, size_t size, StoredNodeHeader& out) {
   if (!bytes || size < kStoredNodeHeaderSize) return ENGINE_STREAM;
   StoredNodeHeader h;
-  h.tag = Get32(bytes);
-  h.kind = int16_t(Get16(bytes + 4));
-  h.valid = Get16(bytes + 6);
-  h.size = Get16(bytes + 8);
-  h.id = Get16(bytes + 10);
-  h.attachCount = Get16(bytes + 12);
-  h.state = Get16(bytes + 14);
-  h.flags = Get16(bytes + 16);
-  h.nextId = Get32(bytes + 18);
-  h.previousId = Get32(bytes + 22);
-  h.firstField = Get32(bytes + 26);
+  h.tag = Be32(bytes);
+  h.kind = int16_t(Be16(bytes + 4));
+  h.valid = Be16(bytes + 6);
+  h.size = Be16(bytes + 8);
+  h.id = Be16(bytes + 10);
+  h.attachCount = Be16(bytes + 12);
+  h.state = Be16(bytes + 14);
+  h.flags = Be16(bytes + 16);
+  h.nextId = Be32(bytes + 18);
+  h.previousId = Be32(bytes + 22);
+  h.firstField = Be32(bytes + 26);
   if (h.tag != kEngineNodeTag || h.kind < NODE_END || h.kind > NODE_SPARE || h.valid != 1)
     return ENGINE_MISSING;
   out = h;
