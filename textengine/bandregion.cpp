@@ -202,9 +202,17 @@ int16_t MakeRoomForBand(BandRegion* region) {
   if (region->count < region->capacity) return ENGINE_OK;
   if (region->capacity >= kMaxBands) return ENGINE_NO_MEMORY;
   const auto more = uint16_t(std::min<uint32_t>(kBandGrowth, kMaxBands - region->capacity));
-  void* bands = region->bands;
-  if (GrowEngineArray(&bands, more, kBandRecordSize) != 0) return ENGINE_NO_MEMORY;
-  region->bands = static_cast<Band*>(bands);
+  // The capacity grows 64 bands at a time, the block below it by half its size at least, so
+  // that a region built band by band is not copied a thousand times on its way to 65535.
+  const uint32_t needed = (uint32_t(region->capacity) + more) * kBandRecordSize;
+  const uint32_t have = EngineBlockSize(region->bands);
+  if (have < needed) {
+    const uint32_t most = uint32_t(kMaxBands) * kBandRecordSize;
+    const uint32_t wanted = std::min(most, std::max(needed, have + have / 2));
+    void* bands = region->bands;
+    if (GrowEngineBuffer(&bands, wanted - have) != 0) return ENGINE_NO_MEMORY;
+    region->bands = static_cast<Band*>(bands);
+  }
   region->capacity = uint16_t(region->capacity + more);
   return ENGINE_OK;
 }

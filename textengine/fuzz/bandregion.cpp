@@ -77,7 +77,8 @@ void Body(const uint8_t* data, size_t size) {
   if (b) {
     const int16_t u = UnionBandRegions(a.get(), b.get(), result.get());
     FUZZ_CHECK(u == 0 || u == -3 || u == -7);
-    FUZZ_CHECK((u == -7) == (a->bandHeight != b->bandHeight));
+    // -7 also for a union whose extent would leave the coordinate range.
+    FUZZ_CHECK(a->bandHeight == b->bandHeight || u == -7);
     CheckSound(result.get());
     const int16_t i = IntersectBandRegions(a.get(), b.get(), result.get());
     FUZZ_CHECK(i == 0 || i == -3 || i == -7);
@@ -89,7 +90,8 @@ void Body(const uint8_t* data, size_t size) {
   const int16_t o = OffsetBandRegion(a.get(), dx, dy);
   FUZZ_CHECK(o == 0 || o == -7);
   CheckSound(a.get());
-  const int16_t inset = InsetBandRegion(a.get(), insetX * bh / 2, insetY * bh / 2, selector & 1);
+  const int16_t inset = InsetBandRegion(a.get(), ClampEngineInt(int64_t(insetX) * bh / 2),
+                                        ClampEngineInt(int64_t(insetY) * bh / 2), selector & 1);
   FUZZ_CHECK(inset == 0 || inset == -3 || inset == -7);
   CheckSound(a.get());
 }

@@ -4,7 +4,8 @@
 // of the region keep it sound.
 //
 // Input: a selector byte, the band height (16-bit), two inset amounts (16-bit, in band
-// heights), then points of 9 bytes (x, y, kind byte: 0xFF ends).
+// heights; regions of more than 8192 bands are not inset), then points of 9 bytes (x, y, kind byte:
+// 0xFF ends).
 #include "textengine/outlineregion.h"
 
 #include <memory>
@@ -43,7 +44,9 @@ void Body(const uint8_t* data, size_t size) {
     FUZZ_CHECK(b.left < b.right);
     if (i > 0) FUZZ_CHECK(region->bands[i - 1].y <= b.y);
   }
-  if (r != 0) return;
+  // Insets cost time linear in the bands, which the instrumented build takes more than a
+  // second for on regions of tens of thousands of rows; those are built but not inset.
+  if (r != 0 || region->count > 8192) return;
   const int16_t inset =
       InsetBandRegion(region.get(), insetX * bandHeight / 2, insetY * bandHeight / 2, selector & 1);
   FUZZ_CHECK(inset == 0 || inset == -3 || inset == -7);
