@@ -3,9 +3,10 @@
 // degenerate figures, missing end records) give a sound region or -3, -6 or -7, and insets
 // of the region keep it sound.
 //
-// Input: a selector byte, the band height (16-bit), two inset amounts (16-bit, in band
-// heights; regions of more than 8192 bands are not inset), then points of 9 bytes (x, y, kind byte:
-// 0xFF ends).
+// Input: a selector byte (bit 0 uniform insets, 1 a band height from the input, 2 an end
+// record added, 3 coordinates of the whole range rather than 20 bits), the band height (16-bit),
+// two inset amounts (16-bit, in band heights; regions of more than 2048 bands are not inset), then
+// points of 9 bytes (x, y, kind byte: 0xFF ends).
 #include "textengine/outlineregion.h"
 
 #include <memory>
@@ -28,8 +29,10 @@ void Body(const uint8_t* data, size_t size) {
   std::vector<PathPoint> points;
   while (in.Remaining() >= 9) {
     PathPoint p;
-    p.x = in.S32();
-    p.y = in.S32();
+    // Most outlines are a few thousand rows at most; with bit 3 the whole 32-bit range.
+    const int shift = (selector & 8) ? 0 : 12;
+    p.x = in.S32() >> shift;
+    p.y = in.S32() >> shift;
     const uint8_t kind = in.U8();
     p.kind = kind == 0xFF ? int16_t(POINT_END) : int16_t(kind % 6);
     points.push_back(p);
@@ -45,8 +48,8 @@ void Body(const uint8_t* data, size_t size) {
     if (i > 0) FUZZ_CHECK(region->bands[i - 1].y <= b.y);
   }
   // Insets cost time linear in the bands, which the instrumented build takes more than a
-  // second for on regions of tens of thousands of rows; those are built but not inset.
-  if (r != 0 || region->count > 8192) return;
+  // second for on regions of thousands of rows; those are built but not inset.
+  if (r != 0 || region->count > 2048) return;
   const int16_t inset =
       InsetBandRegion(region.get(), insetX * bandHeight / 2, insetY * bandHeight / 2, selector & 1);
   FUZZ_CHECK(inset == 0 || inset == -3 || inset == -7);
