@@ -5,6 +5,7 @@
 
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
+#include "textengine/textframe.h"
 
 namespace textengine {
 
@@ -49,11 +50,7 @@ int16_t DestroyEngineContext(EngineContext* context) {
   FreeEngineBlock(context->editBatch);
   context->editBatch = nullptr;
   context->editBatchCount = kEditBatchCount;
-  while (TextFrame* frame = context->frames) {
-    context->frames = frame->nextInContext;
-    UnlinkNode(&frame->header);
-    FreeTextFrame(frame);
-  }
+  DestroyAllFrames(context);
   FreeNodeTable(context);
   return ENGINE_OK;
 }
@@ -104,6 +101,7 @@ void FreeNodeTable(EngineContext* context) {
 void FreeTextFrame(TextFrame* frame) {
   if (!frame) return;
   FreeFrameLinesQuietly(frame);
+  ReleaseFrameRegion(frame);
   ClearEngineNode(&frame->header, kFrameNodeSize);
   FreeEngineBlock(frame);
 }

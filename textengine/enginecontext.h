@@ -67,6 +67,8 @@ struct EngineContext {
   uint8_t* editBatch = nullptr;
   uint16_t editBatchCount = 0;
   TextFrame* frames = nullptr;
+  // The default value new frames take (SetFrameDefault).
+  int32_t frameDefault = 0;
   // The node table (ids to nodes) and its working copy; the capacity is 32-bit so that the
   // largest 16-bit id still fits.
   EngineNodeHeader** nodeTable = nullptr;
@@ -101,8 +103,7 @@ int16_t RegisterNode(EngineContext* context, EngineNodeHeader* node, uint16_t id
 EngineNodeHeader* LookupNode(const EngineContext* context, uint32_t id);
 void FreeNodeTable(EngineContext* context);
 
-// Frees a frame's lines (without collecting their areas) and the frame; its region is the
-// frame module's to release first.
+// Frees a frame's lines (without collecting their areas), the region it owns and the frame.
 void FreeTextFrame(TextFrame* frame);
 // Removes the frame from the context's frame list; 1, or 0 when it was not there.
 int16_t UnlinkFrameFromContext(EngineContext* context, TextFrame* frame);

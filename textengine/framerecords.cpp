@@ -8,7 +8,7 @@
 
 namespace textengine {
 
-TextLine* CreateLine(ContentNode* content, TextFrame* frame, TextLine* previous) {
+TextLine* NewLineRecord(ContentNode* content, TextFrame* frame) {
   void* block = AllocEngineBlock(kLineNodeSize);
   if (!block) return nullptr;
   auto* line = new (block) TextLine{};
@@ -16,6 +16,12 @@ TextLine* CreateLine(ContentNode* content, TextFrame* frame, TextLine* previous)
   line->content = content;
   line->frame = frame;
   line->offset = 0;
+  return line;
+}
+
+TextLine* CreateLine(ContentNode* content, TextFrame* frame, TextLine* previous) {
+  TextLine* line = NewLineRecord(content, frame);
+  if (!line) return nullptr;
   if (previous) {
     InsertNodesAfter(&previous->header, &line->header);
   } else if (frame) {

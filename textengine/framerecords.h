@@ -109,6 +109,8 @@ inline TextFrame* NextFrameInChain(const TextFrame* frame) {
   return frame ? reinterpret_cast<TextFrame*>(frame->header.next) : nullptr;
 }
 
+// A new cleared line of kind 1 for the frame, linked nowhere; null when memory runs out.
+TextLine* NewLineRecord(ContentNode* content, TextFrame* frame);
 // A new cleared line of kind 1 appended behind previous (or made the frame's first line when
 // previous is null); null when memory runs out.
 TextLine* CreateLine(ContentNode* content, TextFrame* frame, TextLine* previous);
