@@ -304,10 +304,8 @@ void CLineBreaker::FinishLineAlignment(int32_t* x, int32_t* width) {
   int64_t e = int64_t(m_state.normalGap) + m_state.used;
   if (m_state.fillCodes > 0) {
     e = m_lineWidth;
-    const int32_t each = Clamp32(
-        std::trunc(double(int64_t(m_lineWidth) - m_state.used - m_state.normalGap) /
-                       m_state.fillCodes +
-                   0.5));
+    const int32_t each = Clamp32(std::trunc(
+        double(int64_t(m_lineWidth) - m_state.used - m_state.normalGap) / m_state.fillCodes + 0.5));
     for (int32_t i = m_state.lineStart; i < m_state.current; ++i)
       if (CodeOf(m_codes[i]) == CODE_FILL_TAB) m_codes[i].value = each;
   }
@@ -337,8 +335,8 @@ void CLineBreaker::JustifyLine() {
   const MeasuringFields& m = m_context->measuring;
   if (m_alignment & LINEALIGN_HANG_END)
     m_lineWidth = Clamp32(double(int64_t(m_lineWidth) + GetHangingWidth()));
-  const double e = double(int64_t(m_lineWidth) - m_state.used) +
-                   (m_endsWithHyphen ? 0.0 : double(m.spacing[1]));
+  const double e =
+      double(int64_t(m_lineWidth) - m_state.used) + (m_endsWithHyphen ? 0.0 : double(m.spacing[1]));
   const int32_t s = m_state.spaces;
   const int32_t k = m_state.characters;
   const int32_t last = m_state.current - 1;

@@ -82,9 +82,8 @@ CLineBreaker::CLineBreaker() {
 }
 
 uint8_t BreakLine(EngineContext* context, TextCode* codes, int32_t start, int32_t* consumed,
-                  LineFitRecord* fit, int16_t lineNumber, int16_t* hyphenRun,
-                  const CodeRun** run, CTextRun** style, LineBounds* bounds,
-                  int32_t* composerValue, int32_t count) {
+                  LineFitRecord* fit, int16_t lineNumber, int16_t* hyphenRun, const CodeRun** run,
+                  CTextRun** style, LineBounds* bounds, int32_t* composerValue, int32_t count) {
   CLineBreaker* breaker = LineBreaker();
   if (!breaker || !context || !codes || !consumed || !fit || !hyphenRun || !run || !style ||
       !bounds || !composerValue || start < 0 || start > count) {
@@ -418,8 +417,8 @@ int CLineBreaker::Tab() {
   const int64_t position =
       int64_t(m_state.normalGap) + m_state.used + m_pending[1] + m_leftEdge + m_leftIndent;
   EngineTabStop stop{};
-  (void)FindTabStop(m_state.style, &stop, int32_t(std::clamp<int64_t>(position, INT32_MIN + 2,
-                                                                      INT32_MAX)));
+  (void)FindTabStop(m_state.style, &stop,
+                    int32_t(std::clamp<int64_t>(position, INT32_MIN + 2, INT32_MAX)));
   // The text behind the tab up to the next code that ends a line.
   int64_t text = 0;
   int64_t beforePoint = 0;
@@ -516,9 +515,9 @@ void CLineBreaker::ComputeLineBounds(LineBounds* bounds, int32_t lastAdvance) {
   f.bottomOffset = bottom;
   bounds->left = Add(int64_t(f.x) + m_smallestUsed, overhang);
   bounds->top = Add(f.y, top);
-  bounds->width = Add(int64_t(f.lineWidth) - m_smallestUsed + m_context->measuring.vertical[3] -
-                          overhang,
-                      -int64_t(lastAdvance));
+  bounds->width =
+      Add(int64_t(f.lineWidth) - m_smallestUsed + m_context->measuring.vertical[3] - overhang,
+          -int64_t(lastAdvance));
   bounds->height = Add(bottom, -int64_t(top));
 }
 

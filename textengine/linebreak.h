@@ -131,9 +131,8 @@ void FreeLineBreakerTables();
 // counts the consecutive hyphenated lines before; run and style are the run entry and the
 // style in effect at the start, both handed back for the next line. Returns the break kind.
 uint8_t BreakLine(EngineContext* context, TextCode* codes, int32_t start, int32_t* consumed,
-                  LineFitRecord* fit, int16_t lineNumber, int16_t* hyphenRun,
-                  const CodeRun** run, CTextRun** style, LineBounds* bounds,
-                  int32_t* composerValue, int32_t count);
+                  LineFitRecord* fit, int16_t lineNumber, int16_t* hyphenRun, const CodeRun** run,
+                  CTextRun** style, LineBounds* bounds, int32_t* composerValue, int32_t count);
 
 // Gives every space between first and end that has a letter, digit or sign after it an equal
 // share of width less the other codes' widths; 1 when a space width changed.

@@ -1,16 +1,17 @@
 // Paragraphs of arbitrary codes, widths, spacings, alignments and line widths broken line by
 // line as the composer does: every line stays inside the paragraph, the paragraph always
 // comes to its end, and the number of lines never passes the number of codes.
+#include "textengine/linebreak.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "textengine/codewidth.h"
 #include "textengine/coderuns.h"
+#include "textengine/codewidth.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
-#include "textengine/linebreak.h"
 #include "textengine/textcode.h"
 #include "textengine/textrun.h"
 
@@ -119,8 +120,9 @@ void Run(const uint8_t* data, size_t size) {
     LineBounds bounds;
     int32_t consumed = -1;
     int32_t composer = 0;
-    const uint8_t kind = BreakLine(&context, codes, start, &consumed, &fit, int16_t(std::min(lines, 32000)),
-                                   &hyphenRun, &run, &style, &bounds, &composer, count);
+    const uint8_t kind =
+        BreakLine(&context, codes, start, &consumed, &fit, int16_t(std::min(lines, 32000)),
+                  &hyphenRun, &run, &style, &bounds, &composer, count);
     FUZZ_CHECK(kind <= BREAK_AFTER_HYPHEN);
     FUZZ_CHECK(consumed >= 0 && consumed <= count - start);
     FUZZ_CHECK(codes[count].type == CODE_END);
@@ -146,7 +148,8 @@ void Body(const uint8_t* data, size_t size) {
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   fuzzkit::Writer w;
   w.U8(0).U16(12);
-  for (char c : std::string("aa bb-cc dd\n")) w.U8(uint8_t(c == ' ' ? 0 : c == '-' ? 1 : 'a' + 8 * 3)).U8(0).U8(1).U8(80);
+  for (char c : std::string("aa bb-cc dd\n"))
+    w.U8(uint8_t(c == ' ' ? 0 : c == '-' ? 1 : 'a' + 8 * 3)).U8(0).U8(1).U8(80);
   w.U16(5).U8(3).U8(3).U8(3).U8(3).U8(3).U8(3).U16(0).U16(0).U8(3).U16(3).U8(1).U16(0).U8(0).U8(3);
   seeds.push_back({"words-justified", w.Str()});
 }

@@ -82,8 +82,7 @@ class BreakFixture : public CodeTest {
   }
   void Text(const std::string& text) {
     SetText(text.c_str(), m_run);
-    for (int32_t i = 0; i < m_count; ++i)
-      m_codes[i].value = m_codes[i].type < 32 ? 0 : kLetter;
+    for (int32_t i = 0; i < m_count; ++i) m_codes[i].value = m_codes[i].type < 32 ? 0 : kLetter;
   }
   Line BreakOne(int32_t start, int32_t width, int16_t lineNumber, int16_t* hyphenRun,
                 const CodeRun** run, CTextRun** style) {
@@ -107,7 +106,8 @@ class BreakFixture : public CodeTest {
     CTextRun* style = m_run;
     int32_t start = 0;
     for (int32_t n = 0; n < 1000000; ++n) {
-      Line line = BreakOne(start, width, int16_t(std::min<int32_t>(n, INT16_MAX)), &hyphenRun, &run, &style);
+      Line line = BreakOne(start, width, int16_t(std::min<int32_t>(n, INT16_MAX)), &hyphenRun, &run,
+                           &style);
       lines.push_back(line);
       start += line.consumed;
       if (line.kind == BREAK_END || line.consumed == 0) break;
@@ -171,7 +171,9 @@ TEST_F(LineBreakTest, ForcedAndHyphenBreaksGiveTheirKinds) {
   EXPECT_EQ(Consumed(lines), (std::vector<int32_t>{3, 2}));
   EXPECT_EQ(Kinds(lines), (std::vector<int>{BREAK_FORCED, BREAK_END}));
 
-  Text("ab\x0B" "cd");
+  Text(
+      "ab\x0B"
+      "cd");
   lines = BreakAll(1000);
   EXPECT_EQ(Kinds(lines), (std::vector<int>{BREAK_FORCED_11, BREAK_END}));
 
