@@ -62,9 +62,7 @@ class CDrawDocument {
 
  private:
   std::unique_ptr<CDrawing> m_drawing;
-  uint32_t m_viewValue = 0;
   std::vector<void*> m_viewLists[2];
-  int16_t m_viewWords[5] = {0, 0, 0, 0, 0};
   graphics::CMarkList m_marks[2];
   std::map<uint32_t, std::unique_ptr<MarkRecord>> m_markRecords;
   HFILE m_heldFile = HFILE_ERROR;

@@ -13,6 +13,7 @@
 #include "foundation/waitcursor.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/savedocument.h"
+#include "nativefile/scenelibrary.h"
 #include "nativefile/stream/drawingstream.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -408,7 +409,11 @@ bool OpenProfileDocument(const char* path, CProfileDocument& profile) {
   // that a damaged file never empties the profile the exit save would write out.
   document::CDrawing read;
   read.SetFileName(path);
+  // The profile's own scenes are never worth the warning that they become flat pictures.
+  const bool wasSuppressed = SceneWarningSuppressed();
+  SuppressSceneWarning(1);
   const bool ok = ReadDrawingFile(nullptr, 0, nullptr, 0, read) != 0;
+  SuppressSceneWarning(wasSuppressed ? 1 : 0);
   if (ok) {
     profile.SwapContents(read);
     profile.SetFileName(path);
