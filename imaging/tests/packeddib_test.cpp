@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -55,8 +56,8 @@ TEST(PackedDib, TheLayoutIsCheckedAgainstTheBytes) {
       {"no size", Header(0, 2, 8), 2048, false, 0},
   };
   for (const auto& c : cases) {
-    std::vector<uint8_t> bytes = c.header;
-    bytes.resize(bytes.size() + c.extra);
+    std::vector<uint8_t> bytes(c.header.size() + c.extra);
+    std::copy(c.header.begin(), c.header.end(), bytes.begin());
     const PackedDibLayout layout = CheckPackedDib(bytes.data(), bytes.size());
     EXPECT_EQ(layout.valid, c.valid) << c.what;
     if (c.valid) {
