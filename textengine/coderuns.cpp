@@ -1,6 +1,7 @@
 #include "textengine/coderuns.h"
 
 #include <cstring>
+#include <vector>
 
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
@@ -223,6 +224,59 @@ void NormaliseCodeRuns(CodeRun* runs, int32_t& count, int32_t codeCount) {
   }
   count = merged;
   InitCodeRunEnd(&runs[count]);
+}
+
+int16_t WriteCodeRuns(NodeStream& stream, const CodeRun* runs, int32_t count,
+                      const RunNaming& naming) {
+  if (!naming.identify || count < 0 || (count && !runs)) return ENGINE_INVALID;
+  if (count > kMaxStoredPairs) return ENGINE_STREAM;
+  for (int32_t i = 0; i < count; ++i) {
+    const PairRecord pair{runs[i].start, naming.identify(runs[i].style, naming.user)};
+    if (!WritePair(stream, pair)) return ENGINE_STREAM;
+  }
+  return ENGINE_OK;
+}
+
+int16_t ReadCodeRuns(NodeStream& stream, CodeRun*& runs, int32_t& count, int32_t& capacity,
+                     int32_t n) {
+  if (n < 0 || n > kMaxStoredPairs) return ENGINE_STREAM;
+  if (uint64_t(n) * kPairRecordSize > StreamRemaining(stream)) return ENGINE_STREAM;
+  std::vector<PairRecord> pairs(static_cast<size_t>(n));
+  if (!ReadPairs(stream, pairs.data(), uint16_t(n))) return ENGINE_STREAM;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t start = pairs[i].first;
+    const bool ascends = i == 0 ? start == 0 : start > pairs[i - 1].first;
+    if (!ascends || start == kRunEndStart) return ENGINE_STREAM;
+  }
+  CodeRun* fresh = nullptr;
+  int32_t made = 0;
+  if (GrowCodeRunArray(fresh, made, n + 1) != ENGINE_OK) return ENGINE_NO_MEMORY;
+  for (int32_t i = 0; i < n; ++i) {
+    // The identifier stands in the run's place until the stream's reader resolves it.
+    fresh[i] = CodeRun{pairs[i].first, reinterpret_cast<CTextRun*>(uintptr_t(pairs[i].second))};
+  }
+  InitCodeRunEnd(&fresh[n]);
+  FreeEngineBlock(runs);
+  runs = fresh;
+  count = n;
+  capacity = made;
+  return ENGINE_OK;
+}
+
+int16_t ResolveCodeRuns(CodeRun* runs, int32_t& count, const RunNaming& naming) {
+  if (!runs || count <= 0) return ENGINE_OK;
+  for (int32_t i = 0; i < count; ++i) {
+    const auto identifier = uint32_t(reinterpret_cast<uintptr_t>(runs[i].style));
+    CTextRun* run = naming.resolve ? naming.resolve(identifier, naming.user) : nullptr;
+    if (!run) {
+      // What follows an unknown run is dropped with it.
+      InitCodeRunEnd(&runs[i]);
+      count = i;
+      return i == 0 ? ENGINE_STREAM : ENGINE_OK;
+    }
+    runs[i].style = run;
+  }
+  return ENGINE_OK;
 }
 
 }  // namespace textengine

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "textengine/nodestream.h"
 #include "textengine/textcode.h"
 
 namespace textengine {
@@ -56,5 +57,22 @@ int16_t DeleteCodeRunRange(CodeRun* runs, int32_t& count, int32_t codeCount, int
 // one starting at the code count (other than 0) goes, and of two neighbours with the same
 // run the second goes.
 void NormaliseCodeRuns(CodeRun* runs, int32_t& count, int32_t codeCount);
+
+// Each of the count entries as a pair record (start, the identifier naming's identify gives
+// its run); 0, -7 without an identify function, -2 when a record cannot be written or there
+// are more entries than a reader takes (kMaxStoredPairs).
+int16_t WriteCodeRuns(NodeStream& stream, const CodeRun* runs, int32_t count,
+                      const RunNaming& naming);
+// Reads n pairs into a new ended array that replaces runs (count n, capacity n + 1); the
+// entries hold their identifiers in place of runs until ResolveCodeRuns names them. -2 for n
+// below 0 or above kMaxStoredPairs, more pairs than the stream still holds (both before
+// anything is allocated), a short read, or starts that do not ascend from 0 below the end
+// start; -3 when memory runs out. On failure the array is left as it was.
+[[nodiscard]] int16_t ReadCodeRuns(NodeStream& stream, CodeRun*& runs, int32_t& count,
+                                   int32_t& capacity, int32_t n);
+// Replaces the identifiers ReadCodeRuns left by the runs they name. The first entry whose
+// identifier names no run ends the array there; -2 when that is the first entry of a
+// non-empty array (codes cannot be measured without a run), else 0.
+int16_t ResolveCodeRuns(CodeRun* runs, int32_t& count, const RunNaming& naming);
 
 }  // namespace textengine

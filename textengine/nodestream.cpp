@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byteorder.h"
+
 namespace textengine {
 
 uint16_t StreamRead(NodeStream& stream, void* buffer, uint16_t count) {
@@ -18,6 +20,26 @@ uint16_t StreamWrite(NodeStream& stream, const void* buffer, uint16_t count) {
 
 uint32_t StreamRemaining(const NodeStream& stream) {
   return stream.remaining ? stream.remaining(stream.user1, stream.user2) : UINT32_MAX;
+}
+
+int16_t WritePair(NodeStream& stream, const PairRecord& pair) {
+  uint8_t bytes[kPairRecordSize];
+  foundation::PutBe32(bytes, uint32_t(pair.first));
+  foundation::PutBe32(bytes + 4, pair.second);
+  return StreamWrite(stream, bytes, kPairRecordSize) == kPairRecordSize ? 1 : 0;
+}
+
+int16_t ReadPairs(NodeStream& stream, PairRecord* out, uint16_t count) {
+  if (count > kMaxStoredPairs || (count && !out)) return 0;
+  if (!count) return 1;
+  std::vector<uint8_t> bytes(size_t(count) * kPairRecordSize);
+  const auto size = uint16_t(bytes.size());
+  if (StreamRead(stream, bytes.data(), size) != size) return 0;
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint8_t* p = bytes.data() + size_t(i) * kPairRecordSize;
+    out[i] = PairRecord{int32_t(foundation::Be32(p)), foundation::Be32(p + 4)};
+  }
+  return 1;
 }
 
 NodeStream CMemoryNodeStream::Reader() {

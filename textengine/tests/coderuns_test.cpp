@@ -8,6 +8,7 @@
 
 #include "textengine/enginepool.h"
 #include "textengine/tests/enginefixture.h"
+#include "textengine/tests/streamfixture.h"
 
 namespace textengine {
 namespace {
@@ -246,6 +247,133 @@ TEST_F(CodeRunTest, NormalisingInOnePassFollowsTheRuleStepByStep) {
     NormaliseCodeRuns(a.runs, a.count, codeCount);
     ASSERT_EQ(a.Held(), NormaliseStepByStep(e, codeCount)) << round;
   }
+}
+
+// A table that names A, B, C by 0x11, 0x2233 and 0x44556677 (and nothing else).
+struct StoredNames {
+  static uint32_t Identify(const CTextRun* run, uintptr_t) {
+    return run == A ? 0x11 : run == B ? 0x2233 : run == C ? 0x44556677 : 0;
+  }
+  static CTextRun* Resolve(uint32_t id, uintptr_t) {
+    return id == 0x11 ? A : id == 0x2233 ? B : id == 0x44556677 ? C : nullptr;
+  }
+  static RunNaming Naming() { return RunNaming{&Identify, &Resolve, 0}; }
+};
+
+Entries HeldIdentifiers(const CodeRun* runs, int32_t count) {
+  Entries out;
+  for (int32_t i = 0; i < count; ++i) out.emplace_back(runs[i].start, runs[i].style);
+  EXPECT_EQ(runs[count].start, kRunEndStart);
+  return out;
+}
+
+CTextRun* Id(uint32_t identifier) {
+  return reinterpret_cast<CTextRun*>(uintptr_t(identifier));
+}
+
+TEST_F(CodeRunTest, RunArraysTravelAsBigEndianPairsOfStartAndIdentifier) {
+  RunArray a({{0, A}, {3, B}, {70000, C}});
+  CMemoryNodeStream out;
+  NodeStream writer = out.Writer();
+  ASSERT_EQ(WriteCodeRuns(writer, a.runs, a.count, StoredNames::Naming()), 0);
+  EXPECT_EQ(out.Bytes(), test::PairBytes({{0, 0x11}, {3, 0x2233}, {70000, 0x44556677}}));
+
+  CMemoryNodeStream in(out.Bytes().data(), out.Bytes().size());
+  NodeStream reader = in.Reader();
+  CodeRun* runs = nullptr;
+  int32_t count = 0, capacity = 0;
+  ASSERT_EQ(ReadCodeRuns(reader, runs, count, capacity, 3), 0);
+  EXPECT_EQ(capacity, 4);
+  // Identifiers until they are resolved.
+  EXPECT_EQ(HeldIdentifiers(runs, count),
+            (Entries{{0, Id(0x11)}, {3, Id(0x2233)}, {70000, Id(0x44556677)}}));
+  ASSERT_EQ(ResolveCodeRuns(runs, count, StoredNames::Naming()), 0);
+  EXPECT_EQ(HeldIdentifiers(runs, count), (Entries{{0, A}, {3, B}, {70000, C}}));
+  FreeEngineBlock(runs);
+}
+
+TEST_F(CodeRunTest, StoredRunArraysThatCannotBeSoundAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int32_t n;
+    bool sourceTells;
+  };
+  std::vector<uint8_t> many(size_t(kMaxStoredPairs + 1) * kPairRecordSize, 0);
+  for (size_t i = 0; i <= kMaxStoredPairs; ++i) many[i * 8 + 3] = uint8_t(i);
+  const Case cases[] = {
+      {"more than a reader takes", many, kMaxStoredPairs + 1, true},
+      {"a negative count", test::PairBytes({{0, 0x11}}), -1, true},
+      {"more than the source holds", test::PairBytes({{0, 0x11}, {3, 0x11}}), 3, true},
+      {"cut short, the source cannot tell", test::PairBytes({{0, 0x11}, {3, 0x11}}), 3, false},
+      {"not starting at 0", test::PairBytes({{1, 0x11}, {3, 0x2233}}), 2, true},
+      {"a start repeated", test::PairBytes({{0, 0x11}, {5, 0x2233}, {5, 0x11}}), 3, true},
+      {"starts going back", test::PairBytes({{0, 0x11}, {5, 0x2233}, {3, 0x11}}), 3, true},
+      {"a start passing as the end", test::PairBytes({{0, 0x11}, {0x7FFFFFFF, 0x2233}}), 2, true},
+  };
+  for (const Case& c : cases) {
+    CMemoryNodeStream in(c.bytes.data(), c.bytes.size());
+    NodeStream reader = in.Reader();
+    if (!c.sourceTells) reader.remaining = nullptr;
+    RunArray a({{0, A}, {4, B}});
+    CodeRun* const before = a.runs;
+    EXPECT_EQ(ReadCodeRuns(reader, a.runs, a.count, a.capacity, c.n), -2) << c.what;
+    EXPECT_EQ(a.runs, before) << c.what;
+    EXPECT_EQ(a.Held(), (Entries{{0, A}, {4, B}})) << c.what;
+    // What the source cannot hold is refused before anything is read.
+    if (c.sourceTells && c.n * int64_t(kPairRecordSize) > int64_t(c.bytes.size())) {
+      EXPECT_EQ(in.Position(), 0u) << c.what;
+    }
+  }
+  // The pair reader itself takes at most 8191 records.
+  CMemoryNodeStream in(many.data(), many.size());
+  NodeStream reader = in.Reader();
+  std::vector<PairRecord> pairs(kMaxStoredPairs + 1);
+  EXPECT_EQ(ReadPairs(reader, pairs.data(), kMaxStoredPairs + 1), 0);
+  EXPECT_EQ(ReadPairs(reader, pairs.data(), kMaxStoredPairs), 1);
+  EXPECT_EQ(pairs[kMaxStoredPairs - 1].first, int32_t((kMaxStoredPairs - 1) & 0xFF));
+}
+
+TEST_F(CodeRunTest, AnIdentifierNamingNoRunEndsTheArrayThere) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int16_t result;
+    Entries held;
+  };
+  const Case cases[] = {
+      {test::PairBytes({{0, 0x11}, {4, 0x99}, {8, 0x2233}}), 0, {{0, A}}},
+      {test::PairBytes({{0, 0x11}, {4, 0x2233}, {8, 0}}), 0, {{0, A}, {4, B}}},
+      {test::PairBytes({{0, 0x98}, {4, 0x2233}}), -2, {}},
+  };
+  for (const Case& c : cases) {
+    CMemoryNodeStream in(c.bytes.data(), c.bytes.size());
+    NodeStream reader = in.Reader();
+    CodeRun* runs = nullptr;
+    int32_t count = 0, capacity = 0;
+    ASSERT_EQ(ReadCodeRuns(reader, runs, count, capacity, int32_t(c.bytes.size() / 8)), 0);
+    EXPECT_EQ(ResolveCodeRuns(runs, count, StoredNames::Naming()), c.result);
+    EXPECT_EQ(HeldIdentifiers(runs, count), c.held);
+    FreeEngineBlock(runs);
+  }
+}
+
+TEST_F(CodeRunTest, WritingRunsFailsWhenTheyCannotAllGoOrBeReadBack) {
+  RunArray a({{0, A}, {3, B}, {7, C}});
+  // A channel that takes 12 bytes: the second pair does not go out whole.
+  test::CLimitedNodeStream full(12);
+  NodeStream writer = full.Channel();
+  EXPECT_EQ(WriteCodeRuns(writer, a.runs, a.count, StoredNames::Naming()), -2);
+
+  CMemoryNodeStream out;
+  writer = out.Writer();
+  EXPECT_EQ(WriteCodeRuns(writer, a.runs, a.count, RunNaming{}), -7);
+  // No reader would take more than 8191 pairs back: nothing is written.
+  std::vector<CodeRun> many(kMaxStoredPairs + 2);
+  for (int32_t i = 0; i <= kMaxStoredPairs; ++i) many[size_t(i)] = CodeRun{i, A};
+  EXPECT_EQ(WriteCodeRuns(writer, many.data(), kMaxStoredPairs + 1, StoredNames::Naming()), -2);
+  EXPECT_TRUE(out.Bytes().empty());
+  EXPECT_EQ(WriteCodeRuns(writer, many.data(), kMaxStoredPairs, StoredNames::Naming()), 0);
+  EXPECT_EQ(out.Bytes().size(), size_t(kMaxStoredPairs) * kPairRecordSize);
 }
 
 }  // namespace
