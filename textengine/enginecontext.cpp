@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "textengine/changelist.h"
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
 #include "textengine/textframe.h"
@@ -14,10 +15,7 @@ int16_t InitEngineContext(EngineContext* context, CTextLayout* owner) {
   *context = EngineContext{};
   context->owner = owner;
   context->frames = nullptr;
-  context->changeList =
-      static_cast<uint8_t*>(AllocEngineArrayCleared(kChangeListCapacity, kChangeEntrySize));
-  if (!context->changeList) return ENGINE_NO_MEMORY;
-  context->changeCapacity = kChangeListCapacity;
+  if (const int16_t r = InitChangeList(context); r != ENGINE_OK) return r;
   auto* cache =
       static_cast<int32_t*>(AllocEngineArray(kWidthCacheEntries, uint16_t(sizeof(int32_t))));
   if (!cache) return ENGINE_NO_MEMORY;
@@ -36,9 +34,7 @@ int16_t InitEngineContext(EngineContext* context, CTextLayout* owner) {
 
 int16_t DestroyEngineContext(EngineContext* context) {
   if (!context) return ENGINE_OK;
-  FreeEngineBlock(context->changeList);
-  context->changeList = nullptr;
-  context->changeCapacity = 0;
+  FreeChangeList(context);
   FreeEngineBlock(context->positionsBuffer);
   context->positionsBuffer = nullptr;
   FreeEngineBlock(context->widthCache);

@@ -18,9 +18,9 @@ namespace textengine {
 
 class CTextLayout;
 class CTextRun;
+struct FrameChange;
 
 inline constexpr uint16_t kChangeListCapacity = 10;
-inline constexpr uint16_t kChangeEntrySize = 88;
 inline constexpr uint16_t kEditBatchBytes = 329;
 inline constexpr uint16_t kEditBatchCount = 4;
 inline constexpr uint16_t kWidthCacheEntries = 256;
@@ -60,9 +60,9 @@ struct MeasuringFields {
 
 struct EngineContext {
   CTextLayout* owner = nullptr;
-  // The change list: entries of kChangeEntrySize bytes (their records belong to the frame
-  // operations).
-  uint8_t* changeList = nullptr;
+  // The change list (changelist.h): the entries the current operation made, and room.
+  FrameChange* changeList = nullptr;
+  uint16_t changeCount = 0;
   uint16_t changeCapacity = 0;
   uint8_t* editBatch = nullptr;
   uint16_t editBatchCount = 0;

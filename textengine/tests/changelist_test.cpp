@@ -1,0 +1,101 @@
+#include "textengine/changelist.h"
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "textengine/enginecontext.h"
+#include "textengine/engineresult.h"
+#include "textengine/tests/enginefixture.h"
+#include "textengine/textframe.h"
+
+namespace textengine {
+namespace {
+
+class ChangeListTest : public test::TextEngineTest {
+ protected:
+  void SetUp() override {
+    TextEngineTest::SetUp();
+    ASSERT_EQ(InitEngineContext(&m_context, nullptr), 0);
+  }
+  void TearDown() override {
+    DestroyEngineContext(&m_context);
+    TextEngineTest::TearDown();
+  }
+  TextFrame* NewFrame(uintptr_t id) {
+    TextFrame* frame = nullptr;
+    EXPECT_EQ(CreateTextFrame(&m_context, id, &frame, 1000, 2000), 0);
+    return frame;
+  }
+  EngineContext m_context;
+};
+
+TEST_F(ChangeListTest, AnEmptyListIsOneTerminator) {
+  ASSERT_EQ(m_context.changeCapacity, kChangeListCapacity);
+  m_context.changeList[0].frame = reinterpret_cast<TextFrame*>(8);
+  ResetChangeList(&m_context);
+  ASSERT_EQ(TerminateChangeList(&m_context), 0);
+  EXPECT_EQ(m_context.changeCount, 0);
+  EXPECT_EQ(m_context.changeList[0].frame, nullptr);
+  EXPECT_EQ(m_context.changeList[1].frame, nullptr);
+}
+
+TEST_F(ChangeListTest, EntriesDescribeTheFrameAndTheListGrowsPastTen) {
+  std::vector<TextFrame*> frames;
+  for (uintptr_t i = 0; i < 12; ++i) {
+    frames.push_back(NewFrame(100 + i));
+    test::FillFrame(frames.back(), uint32_t(i % 3));
+  }
+  MarkLine(frames[2]->firstLine, NODEFLAG_REDRAW, 0);
+  AddFrameUpdateArea(frames[1], EngineRect{5, 6, 7, 8});
+  ResetChangeList(&m_context);
+  for (TextFrame* f : frames) ASSERT_EQ(AppendChangedFrame(&m_context, f), 0);
+  ASSERT_EQ(TerminateChangeList(&m_context), 0);
+  EXPECT_GT(m_context.changeCapacity, 12);
+  EXPECT_EQ(m_context.changeCount, 12);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const FrameChange& e = m_context.changeList[i];
+    EXPECT_EQ(e.frame, frames[i]);
+    EXPECT_EQ(e.frameId, 100 + i);
+    EXPECT_EQ(e.width, 1000);
+    EXPECT_EQ(e.height, 2000);
+    EngineRect bounds;
+    GetFrameTextBounds(&m_context, frames[i], &bounds);
+    EXPECT_EQ(e.textBounds, bounds);
+    EXPECT_EQ(frames[i]->textBounds, bounds);
+    EXPECT_EQ(e.continues, TextContinues(frames[i]));
+    EXPECT_EQ(e.extraPresent, 0);
+  }
+  EXPECT_EQ(m_context.changeList[12].frame, nullptr);
+  EXPECT_EQ(m_context.changeList[1].updateArea, (EngineRect{5, 6, 7, 8}));
+  // The lines marked for redraw join the new area and lose their marks.
+  EXPECT_EQ(m_context.changeList[2].newArea, LineArea(*frames[2]->firstLine));
+  EXPECT_FALSE(frames[2]->firstLine->header.flags & NODEFLAG_REDRAW);
+  EXPECT_EQ(IsFrameInChangeList(&m_context, frames[5]), 1);
+
+  ChangeExtra extra{2, 3, EngineRect{1, 2, 3, 4}};
+  EXPECT_EQ(SetChangeExtra(&m_context, frames[4], extra), 0);
+  EXPECT_EQ(m_context.changeList[4].extraPresent, 1);
+  EXPECT_EQ(m_context.changeList[4].extra.lastLine, 3);
+  TextFrame* other = NewFrame(999);
+  EXPECT_EQ(SetChangeExtra(&m_context, other, extra), 1);
+  EXPECT_EQ(IsFrameInChangeList(&m_context, other), 0);
+
+  // A new operation starts an empty list.
+  ResetChangeList(&m_context);
+  EXPECT_EQ(m_context.changeList[0].frame, nullptr);
+  EXPECT_EQ(IsFrameInChangeList(&m_context, frames[0]), 0);
+}
+
+TEST_F(ChangeListTest, AListThatCannotGrowStaysTerminated) {
+  ResetChangeList(&m_context);
+  TextFrame* frame = NewFrame(1);
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(AppendChangedFrame(&m_context, frame), 0);
+  platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
+  EXPECT_EQ(AppendChangedFrame(&m_context, frame), ENGINE_NO_MEMORY);
+  platform::ClearFaults();
+  EXPECT_EQ(m_context.changeCount, 9);
+  EXPECT_EQ(m_context.changeList[9].frame, nullptr);
+}
+
+}  // namespace
+}  // namespace textengine
