@@ -126,42 +126,48 @@ void FreeHandleField(RecordAddress record, uint16_t offset) {
   SetRecordWord(record, offset, 0);
 }
 
-// Kind 25 keeps a block of 39-byte entries; each entry's first word is the
-// handle of a block of records it owns. A kind-13 record at the start of such a
-// block lists further records in its own data block as 6-byte chain entries.
-void ReleaseEntryBlock(RecordAddress record, HLOCAL store) {
-  HGLOBAL entries = HGLOBAL(GetRecordWord(record, REC_SPECIFIC));
-  if (!entries) return;
-  std::vector<HGLOBAL> owned;
+// Kinds 25 and 29 keep a run table (recordstore.h): the elements that the
+// first entry's data list are freed, then every entry's data, then the table.
+void ReleaseRunTable(RecordAddress record, HLOCAL store) {
+  HGLOBAL table = HGLOBAL(uint16_t(GetRecordWord(record, REC_SPECIFIC)));
+  SetRecordWord(record, REC_SPECIFIC, 0);
+  if (!table) return;
+  std::vector<HGLOBAL> data;
   {
-    LockedBlock e(entries);
-    for (DWORD off = 0; e.Has(off, 39); off += 39) owned.push_back(e.Word(uint16_t(off)));
+    LockedBlock t(table);
+    if (t.Get()) {
+      const size_t count = RunTableEntryCount(t.Get(), t.Size());
+      for (size_t i = 0; i < count; ++i)
+        data.push_back(
+            HGLOBAL(t.Word(uint16_t(RUNTABLE_HEADER + RUNTABLE_ENTRY * i + RUNENTRY_DATA))));
+    }
   }
-  bool listedFreed = false;
-  for (HGLOBAL h : owned) {
-    if (!h) continue;
-    if (!listedFreed) {
-      LockedBlock b(h);
-      if (b.Has(0, 1) && b.Get()[0] == 13) {
-        listedFreed = true;
-        RecordAddress kind13 = MakeAddress(h, 0);
-        HGLOBAL list = HGLOBAL(GetRecordWord(kind13, REC_DATA_BLOCK));
-        std::vector<RecordAddress> listed;
-        {
-          LockedBlock l(list);
-          for (DWORD off = 0; l.Has(off, 6); off += 6) {
-            uint32_t a;
-            std::memcpy(&a, l.Get() + off, 4);
-            if (a) listed.push_back(a);
-          }
-        }
-        for (RecordAddress a : listed) FreeStoreRecord(a, store);
+  if (!data.empty() && data[0]) {
+    HGLOBAL list = 0;
+    uint16_t listed = 0;
+    {
+      LockedBlock first(data[0]);
+      if (first.Has(0, RUNDATA_ELEMENT_TABLE + 2) && first.Get()[0] == kRunDataElements) {
+        listed = first.Word(RUNDATA_ELEMENT_COUNT);
+        list = HGLOBAL(first.Word(RUNDATA_ELEMENT_TABLE));
       }
     }
-    GlobalFree(h);
+    std::vector<RecordAddress> elements;
+    {
+      LockedBlock l(list);
+      for (uint32_t i = 0; i < listed && l.Has(i * kRunElementEntry, 4); ++i) {
+        uint32_t a;
+        std::memcpy(&a, l.Get() + i * kRunElementEntry, 4);
+        if (a) elements.push_back(a);
+      }
+    }
+    for (RecordAddress a : elements) FreeStoreRecord(a, store);
+    if (list) GlobalFree(list);
   }
-  GlobalFree(entries);
-  SetRecordWord(record, REC_SPECIFIC, 0);
+  for (HGLOBAL h : data) {
+    if (h) GlobalFree(h);
+  }
+  GlobalFree(table);
 }
 
 }  // namespace
@@ -301,7 +307,7 @@ void FreeStoreRecord(RecordAddress record, HLOCAL store) {
     if (auto h = HGDIOBJ(GetRecordWord(record, REC_SPECIFIC))) DeleteObject(h);
     SetRecordWord(record, REC_SPECIFIC, 0);
   }
-  if (kind == 25) ReleaseEntryBlock(record, store);
+  if (kind == 25 || kind == 29) ReleaseRunTable(record, store);
   if (kind == 29) FreeHandleField(record, 44);
   RecordChain extraChain{};
   if (kind == 27 || kind == 28) {

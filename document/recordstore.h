@@ -7,6 +7,7 @@
 // through the accessors below, which lock the block for the duration.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "win/gdi.h"
@@ -35,6 +36,33 @@ enum : uint16_t {
   REC_PEN_WIDTH = 60,
   REC_MARGINS = 73,  // left, top, right, bottom
 };
+
+// The run table of a text of several runs (kinds 25 and 29), a global block at
+// REC_SPECIFIC: an 18-byte header whose word at 12 counts the 39-byte entries
+// that follow; each entry holds at 23 the handle of a block of its data and at
+// 25 the data's length. When the first entry's data begin with the byte 13 they
+// hold at 3 a count c and at 5 the handle of a block of c 6-byte entries, each
+// the address of an element the runs refer to and a count of references.
+enum : uint16_t {
+  RUNTABLE_COUNT = 12,
+  RUNTABLE_HEADER = 18,
+  RUNTABLE_ENTRY = 39,
+  RUNENTRY_DATA = 23,
+  RUNENTRY_LENGTH = 25,
+  RUNDATA_ELEMENT_COUNT = 3,
+  RUNDATA_ELEMENT_TABLE = 5,
+};
+constexpr uint8_t kRunDataElements = 13;
+constexpr uint16_t kRunElementEntry = 6;
+
+// The entries of a locked run table of size bytes: its count, cut to the
+// entries the block holds.
+inline size_t RunTableEntryCount(const uint8_t* table, size_t size) {
+  if (size < RUNTABLE_HEADER) return 0;
+  const size_t count = size_t(table[RUNTABLE_COUNT]) | size_t(table[RUNTABLE_COUNT + 1]) << 8;
+  const size_t room = (size - RUNTABLE_HEADER) / RUNTABLE_ENTRY;
+  return count < room ? count : room;
+}
 
 constexpr uint8_t RECFLAG_SHARED_DATA = 0x40;
 constexpr uint8_t RECFLAG_PREPARED = 0x80;

@@ -26,6 +26,7 @@
 #include "graphics/stockattributes.h"
 #include "imaging/dibimage.h"
 #include "imaging/imagedata.h"
+#include "nativefile/importedtext.h"
 
 namespace nativefile {
 namespace {
@@ -63,65 +64,6 @@ struct Item {
     return b;
   }
   PointL Position() const { return Pt(document::REC_POS_X); }
-};
-
-// A text of one line in one font and colour: what the older drawings and metafiles give.
-class CImportedText : public document::CTextBlock {
- public:
-  CImportedText(std::string text, const graphics::FontRecord& font,
-                const graphics::ColorSpec& color, uint8_t align)
-      : m_text(std::move(text)), m_font(font), m_color(color), m_align(align) {}
-  CImportedText(const CImportedText&) = default;
-
-  [[nodiscard]] CSharedObject* Clone() const override {
-    return new (std::nothrow) CImportedText(*this);
-  }
-
-  int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override {
-    graphics::CRenderContext::AttributeSaver saved(ctx);
-    const graphics::FontRecord previous = ctx.Font();
-    ctx.SetFont(m_font);
-    graphics::CSolidFill fill(m_color, graphics::FILLRULE_ALTERNATE);
-    ctx.SetInteriorFill(&fill, false);
-    ctx.SetLineFill(graphics::StockInvisibleLine(), false);
-    const int16_t result =
-        ctx.DrawTextBlock(m_text.data(), int32_t(m_text.size()), Origin(ctx), nullptr);
-    ctx.SetFont(previous);
-    return result;
-  }
-
-  void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t,
-                  uint32_t) const override {
-    const graphics::FontRecord previous = ctx.Font();
-    ctx.SetFont(m_font);
-    const PointL size = ctx.MeasureText(m_text.data(), int32_t(m_text.size()));
-    const PointL at = Origin(ctx);
-    ctx.SetFont(previous);
-    out = {at.x, at.y, at.x + size.x, at.y + size.y};
-  }
-  bool HasLayout() const override { return false; }
-  bool IsFlowed() const override { return false; }
-  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
-
- private:
-  // The top left of the text for its anchor at the origin.
-  PointL Origin(graphics::CRenderContext& ctx) const {
-    if ((m_align & (TEXTALIGN_CENTER | TEXTALIGN_RIGHT | TEXTALIGN_BOTTOM)) == 0) return {0, 0};
-    const PointL size = ctx.MeasureText(m_text.data(), int32_t(m_text.size()));
-    PointL at = {0, 0};
-    if (m_align & TEXTALIGN_RIGHT) {
-      at.x = -size.x;
-    } else if (m_align & TEXTALIGN_CENTER) {
-      at.x = -size.x / 2;
-    }
-    if (m_align & TEXTALIGN_BOTTOM) at.y = -size.y;
-    return at;
-  }
-
-  std::string m_text;
-  graphics::FontRecord m_font;
-  graphics::ColorSpec m_color;
-  uint8_t m_align;
 };
 
 bool IsClosedKind(uint8_t kind) {
@@ -212,10 +154,10 @@ std::unique_ptr<graphics::CLineFill> MakeLine(const Item& item) {
 }
 
 // The points of a point record, scaled.
-std::vector<PointL> PointsOf(const Item& item) {
+std::vector<PointL> PointsOf(const Item& item, uint16_t handleAt = 39) {
   std::vector<PointL> points;
-  const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(item.Word(39))));
-  const int16_t count = item.Word(41);
+  const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(item.Word(handleAt))));
+  const int16_t count = item.Word(EREC_POINT_COUNT);
   if (!block || count < 2) return points;
   const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
   if (!p) return points;
@@ -297,6 +239,38 @@ void GiveAttributes(const Item& item, uint8_t kind, document::CSymbol& symbol) {
   }
 }
 
+// The weight and style bits of a font from the record's style bits (TEXTSTYLE_...).
+void SetFontStyle(uint8_t style, graphics::FontRecord& font) {
+  font.weight = (style & TEXTSTYLE_BOLD) ? 700 : 400;
+  font.style =
+      uint16_t(((style & TEXTSTYLE_ITALIC) ? 1 : 0) | ((style & TEXTSTYLE_UNDERLINE) ? 2 : 0) |
+               ((style & TEXTSTYLE_STRIKEOUT) ? 4 : 0));
+}
+
+// The font of a text element: its font table entry, the character height, style and angle.
+graphics::FontRecord ItemFont(const Item& item) {
+  graphics::FontRecord font;
+  const uint8_t index = item.Byte(EREC_TEXT_FONT);
+  if (index < item.state.fonts.size())
+    font = graphics::FontRecordFromLogFont(item.state.fonts[index]);
+  font.width = 0;
+  // The record's height is the characters' (the cell less its internal leading), which a
+  // negative font height asks for.
+  font.height = -std::max(1, item.S(std::abs(int32_t{item.Word(EREC_TEXT_HEIGHT)})));
+  SetFontStyle(item.Byte(EREC_TEXT_STYLE), font);
+  font.angle = item.Word(EREC_TEXT_ANGLE);
+  return font;
+}
+
+// A text symbol on the block; null when memory runs out.
+SharedRef<document::CSymbol> TextSymbolOf(CImportedText* body) {
+  SharedRef<document::CSymbol> result;
+  if (!body) return result;
+  result.Set(new (std::nothrow) document::CTextSymbol(body));
+  if (!result.Get()) delete body;
+  return result;
+}
+
 SharedRef<document::CSymbol> BuildText(const Item& item) {
   SharedRef<document::CSymbol> result;
   const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_TEXT_HANDLE))));
@@ -309,29 +283,173 @@ SharedRef<document::CSymbol> BuildText(const Item& item) {
   GlobalUnlock(block);
   if (text.empty()) return result;
 
-  graphics::FontRecord font;
-  const uint8_t index = item.Byte(EREC_TEXT_FONT);
-  if (index < item.state.fonts.size())
-    font = graphics::FontRecordFromLogFont(item.state.fonts[index]);
-  font.width = 0;
-  // The record's height is the characters' (the cell less its internal leading), which a
-  // negative font height asks for.
-  font.height = -std::max(1, item.S(std::abs(int32_t{item.Word(EREC_TEXT_HEIGHT)})));
-  const uint8_t style = item.Byte(EREC_TEXT_STYLE);
-  font.weight = (style & TEXTSTYLE_BOLD) ? 700 : 400;
-  font.style =
-      uint16_t(((style & TEXTSTYLE_ITALIC) ? 1 : 0) | ((style & TEXTSTYLE_UNDERLINE) ? 2 : 0) |
-               ((style & TEXTSTYLE_STRIKEOUT) ? 4 : 0));
-  font.angle = item.Word(EREC_TEXT_ANGLE);
-  auto* body = new (std::nothrow) CImportedText(
-      std::move(text), font, ColorOf(item.Long(document::REC_COLOR)), item.Byte(EREC_TEXT_ALIGN));
-  if (!body) return result;
-  result.Set(new (std::nothrow) document::CTextSymbol(body));
-  if (!result.Get()) {
-    delete body;
-    return result;
+  std::vector<ImportedRun> runs(1);
+  runs[0].text = std::move(text);
+  runs[0].font = ItemFont(item);
+  runs[0].color = ColorOf(item.Long(document::REC_COLOR));
+  result =
+      TextSymbolOf(new (std::nothrow) CImportedText(std::move(runs), item.Byte(EREC_TEXT_ALIGN)));
+  if (document::CSymbol* own = result.Mutable()) own->OffsetL(item.Position());
+  return result;
+}
+
+// The runs of the run table's entries. Each entry is a line; its data are items (a kind
+// byte, a 16-bit length, the bytes): characters, colours and fonts. An item that does not
+// fit the data, or a colour or font item too short for its values, ends that line.
+class CRunTableReader {
+ public:
+  explicit CRunTableReader(const Item& item)
+      : m_item(item),
+        m_font(ItemFont(item)),
+        m_itemColor(ColorOf(item.Long(document::REC_COLOR))),
+        m_color(m_itemColor) {}
+
+  std::vector<ImportedRun> Read() {
+    const HGLOBAL table = HGLOBAL(uintptr_t(uint16_t(m_item.Word(EREC_RUN_TABLE))));
+    if (!table) return std::move(m_runs);
+    const auto* t = static_cast<const uint8_t*>(GlobalLock(table));
+    if (!t) return std::move(m_runs);
+    const size_t size = GlobalSize(table);
+    const size_t count = document::RunTableEntryCount(t, size);
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* entry = t + document::RUNTABLE_HEADER + document::RUNTABLE_ENTRY * i;
+      uint16_t handle, length;
+      std::memcpy(&handle, entry + document::RUNENTRY_DATA, 2);
+      std::memcpy(&length, entry + document::RUNENTRY_LENGTH, 2);
+      const HGLOBAL data = HGLOBAL(uintptr_t(handle));
+      const auto* d = data ? static_cast<const uint8_t*>(GlobalLock(data)) : nullptr;
+      if (!d) continue;
+      m_lineStart = true;
+      ReadLine(d, std::min<size_t>(length, GlobalSize(data)), i == 0);
+      GlobalUnlock(data);
+    }
+    GlobalUnlock(table);
+    return std::move(m_runs);
   }
-  result.Mutable()->OffsetL(item.Position());
+
+ private:
+  void ReadLine(const uint8_t* d, size_t size, bool first) {
+    for (size_t at = 0; at + 3 <= size;) {
+      const uint8_t kind = d[at];
+      uint16_t length;
+      std::memcpy(&length, d + at + 1, 2);
+      if (length > size - at - 3) return;
+      const uint8_t* body = d + at + 3;
+      at += 3 + size_t(length);
+      switch (kind) {
+        case RUNITEM_IGNORED:
+        case RUNITEM_OUTLINE_COLOR:
+        case RUNITEM_OUTLINE_COLOR_2:
+        case RUNITEM_PICTURE:
+        case RUNITEM_SPACING:
+        case RUNITEM_SPACING_2:
+          break;
+        case RUNITEM_ELEMENTS:
+          if (!first) return;
+          break;
+        case RUNITEM_LINE_END:
+          m_lineStart = true;
+          break;
+        case RUNITEM_CHARACTERS:
+          AddRun(body, length);
+          break;
+        case RUNITEM_COLOR: {
+          if (length < 4) return;
+          uint32_t colorref;
+          std::memcpy(&colorref, body, 4);
+          m_color = ColorOf(colorref);
+          break;
+        }
+        case RUNITEM_ITEM_COLOR:
+          m_color = m_itemColor;
+          break;
+        case RUNITEM_ITEM_FONT:
+          m_font = ItemFont(m_item);
+          break;
+        default:
+          if (length < 8) return;
+          SetFont(body);
+          break;
+      }
+    }
+  }
+
+  // A font item: a 16-bit index into the import's font table, the character set, the style
+  // bits, the character height and width.
+  void SetFont(const uint8_t* body) {
+    uint16_t index;
+    int16_t height, width;
+    std::memcpy(&index, body, 2);
+    std::memcpy(&height, body + 4, 2);
+    std::memcpy(&width, body + 6, 2);
+    graphics::FontRecord font;
+    if (index < m_item.state.fonts.size())
+      font = graphics::FontRecordFromLogFont(m_item.state.fonts[index]);
+    font.charSet = body[2];
+    SetFontStyle(body[3], font);
+    font.height = -std::max(1, m_item.S(std::abs(int32_t{height})));
+    font.width = m_item.S(std::abs(int32_t{width}));
+    font.angle = m_font.angle;
+    m_font = font;
+  }
+
+  // Control characters show as dots; a Shift-JIS character keeps its trail byte whatever
+  // its value.
+  void AddRun(const uint8_t* body, size_t length) {
+    if (length == 0) return;
+    ImportedRun run;
+    run.text.reserve(length);
+    const bool doubleByte = m_font.charSet == SHIFTJIS_CHARSET;
+    for (size_t i = 0; i < length; ++i) {
+      const uint8_t c = body[i];
+      if (doubleByte && ((c >= 0x81 && c <= 0x9F) || c >= 0xE0) && i + 1 < length) {
+        run.text.push_back(char(c));
+        run.text.push_back(char(body[++i]));
+        continue;
+      }
+      run.text.push_back(c < 32 ? '.' : char(c));
+    }
+    run.font = m_font;
+    run.color = m_color;
+    run.newLine = m_lineStart;
+    m_lineStart = false;
+    m_runs.push_back(std::move(run));
+  }
+
+  const Item& m_item;
+  graphics::FontRecord m_font;
+  graphics::ColorSpec m_itemColor;
+  graphics::ColorSpec m_color;
+  bool m_lineStart = true;
+  std::vector<ImportedRun> m_runs;
+};
+
+// Kinds 25 and 29: one text symbol of the runs; kind 29 with points lays them along the
+// Bezier path through the points (absolute, like the other paths), else the text stands at
+// the element's position.
+SharedRef<document::CSymbol> BuildRunText(const Item& item, uint8_t kind) {
+  SharedRef<document::CSymbol> result;
+  std::vector<ImportedRun> runs = CRunTableReader(item).Read();
+  if (runs.empty()) return result;
+  auto* body = new (std::nothrow) CImportedText(std::move(runs), item.Byte(EREC_TEXT_ALIGN));
+  if (!body) return result;
+  std::vector<PointL> points;
+  if (kind == 29) points = PointsOf(item, EREC_RUN_PATH);
+  if (points.size() >= 2) {
+    while (points.size() % 3 != 1) points.push_back(points.back());
+    points.resize(std::min<size_t>(points.size(), 8188));
+    auto* path = new (std::nothrow)
+        document::CPathShape(document::PATHKIND_BEZIER, points.data(), int32_t(points.size()), 0);
+    if (!path || path->GetPointCount() == 0) {
+      delete path;
+      delete body;
+      return result;
+    }
+    body->SetPath(path);
+    return TextSymbolOf(body);
+  }
+  result = TextSymbolOf(body);
+  if (document::CSymbol* own = result.Mutable()) own->OffsetL(item.Position());
   return result;
 }
 
@@ -476,12 +594,15 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
     }
   } else if (kind == 5 || kind == 12) {
     symbol = BuildText(it);
+  } else if (kind == 25 || kind == 29) {
+    symbol = BuildRunText(it, kind);
   } else if (kind == 22 || kind == 26) {
     symbol = BuildImage(it);
   }
   if (!symbol.Get()) return 1;
   SharedRef<document::CSymbol> second;
-  if (kind != 2 && kind != 5 && kind != 12 && kind != 22 && kind != 26) {
+  if (kind != 2 && kind != 5 && kind != 12 && kind != 22 && kind != 25 && kind != 26 &&
+      kind != 29) {
     std::unique_ptr<document::CSymbolFill> tiles;
     if (kind == 27 || kind == 28) tiles = MakeTileFill(it, kind, *symbol, state, depth);
     if (document::CSymbol* own = symbol.Mutable()) GiveAttributes(it, kind, *own);

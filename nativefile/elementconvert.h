@@ -20,6 +20,16 @@
 // index), images (22 and 26; 34 and 24: a packed DIB; the bounds are the destination),
 // members (34 for groups, 39 for compounds) and the tile of compounds with a symbol fill (27
 // one tile over the middle, 28 tiles in rows: a chain of one at 45).
+//
+// Texts of several runs (25, and 29 along a path) keep the text fields of kind 5 (alignment,
+// height, style, angle and font index: the element's own font and the runs' first) and at 34
+// the run table of document/recordstore.h; kind 29 holds its path's points at 44 with their
+// count at 41 (Bezier control points, absolute like the other paths). Each table entry is a
+// line. Its data are items, a kind byte (RUNITEM_...), a 16-bit length and that many bytes:
+// characters (control characters show as dots), a text colour (a COLORREF), the element's
+// colour or font again, a line end within the entry, or, for any kind not listed, a font:
+// a 16-bit index into the import's font table, the character set, the style bits
+// (TEXTSTYLE_...), the character height and width. Colour and font carry on to later runs.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +37,7 @@
 #include "document/recordstore.h"
 #include "document/sharedlist.h"
 #include "document/symbol.h"
+#include "nativefile/importedtext.h"
 #include "nativefile/oldimport.h"
 
 namespace nativefile {
@@ -45,18 +56,30 @@ enum : uint16_t {
   EREC_TEXT_ANGLE = 47,
   EREC_TEXT_FONT = 51,
   EREC_IMAGE = 34,
+  EREC_POINT_COUNT = 41,
+  EREC_RUN_TABLE = 34,
+  EREC_RUN_PATH = 44,
+};
+
+enum : uint8_t {
+  RUNITEM_IGNORED = 1,
+  RUNITEM_LINE_END = 3,
+  RUNITEM_CHARACTERS = 4,
+  RUNITEM_OUTLINE_COLOR = 6,
+  RUNITEM_COLOR = 7,
+  RUNITEM_ITEM_FONT = 8,
+  RUNITEM_OUTLINE_COLOR_2 = 9,
+  RUNITEM_ITEM_COLOR = 10,
+  RUNITEM_PICTURE = 12,
+  RUNITEM_ELEMENTS = 13,
+  RUNITEM_SPACING = 16,
+  RUNITEM_SPACING_2 = 17,
 };
 
 enum : uint8_t {
   ERECFLAG_PEN_STYLE = 0x07,
   ERECFLAG_WINDING = 0x08,
   ERECFLAG_OPAQUE = 0x80,
-};
-
-enum : uint8_t {
-  TEXTALIGN_CENTER = 1,
-  TEXTALIGN_RIGHT = 2,
-  TEXTALIGN_BOTTOM = 8,
 };
 
 enum : uint8_t {

@@ -309,14 +309,17 @@ bool TakeSubRecord(RecordAddress element, uint8_t type, const std::vector<uint8_
   const uint8_t kind = document::GetRecordKind(element);
   switch (type) {
     case kSubPoints: {
-      if (!(kind == 1 || kind == 8 || kind == 16 || kind == 19 || kind == 23 || kind == 24)) {
+      // Text along a path keeps its points at 44, where its text fields leave room.
+      const uint16_t at = kind == 29 ? 44 : 39;
+      if (!(kind == 1 || kind == 8 || kind == 16 || kind == 19 || kind == 23 || kind == 24 ||
+            kind == 29)) {
         return false;
       }
       const size_t count = body.size() / 4;
-      if (count < 2 || count > 8189 || document::GetRecordWord(element, 39) != 0) return false;
+      if (count < 2 || count > 8189 || document::GetRecordWord(element, at) != 0) return false;
       HGLOBAL h = BlockOf(body.data(), count * 4, flags);
       if (!h) return false;
-      document::SetRecordWord(element, 39, int16_t(uintptr_t(h)));
+      document::SetRecordWord(element, at, int16_t(uintptr_t(h)));
       document::SetRecordWord(element, 41, int16_t(count));
       return true;
     }
@@ -366,7 +369,15 @@ RecordAddress ReadElement(COldFormatReader& reader, COldFormatImport& state, int
   for (;;) {
     const uint8_t type = reader.ReadOldRecordHeader();
     if (type == kSubTable) {
-      if (ReadOldTableRecord(r, GMEM_MOVEABLE, reader, state) < 0) {
+      // One table to an element: a second is passed over rather than leave the first behind.
+      if ((kind == 25 || kind == 29) && document::GetRecordWord(r, 34) != 0) {
+        if (!reader.SkipOldRecord()) {
+          document::FreeStoreRecord(r, state.store);
+          return 0;
+        }
+        continue;
+      }
+      if (ReadOldTableRecord(r, GMEM_MOVEABLE, reader, state, depth) < 0) {
         document::FreeStoreRecord(r, state.store);
         return 0;
       }
@@ -570,7 +581,7 @@ int16_t LoadRecord(COldFormatReader& reader, COldFormatImport& state, uint8_t ty
 }  // namespace
 
 int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatReader& reader,
-                           COldFormatImport& state) {
+                           COldFormatImport& state, int depth) {
   const uint8_t kind = document::GetRecordKind(element);
   std::vector<uint8_t> head;
   if (kind != 25 && kind != 29) {
@@ -584,7 +595,9 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
   if (!table) return -1;
   std::vector<HGLOBAL> data(n, 0);
   HGLOBAL elements = 0;
+  std::vector<RecordAddress> read;
   auto fail = [&]() -> int16_t {
+    for (RecordAddress m : read) document::FreeStoreRecord(m, state.store);
     for (HGLOBAL h : data) {
       if (h) GlobalFree(h);
     }
@@ -639,7 +652,10 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
     }
   }
   // The first entry's data may announce elements that items of kind 12 refer to.
-  if (!entryData[0].empty() && entryData[0][0] == 13 && entryData[0].size() >= 5) {
+  // The count and the handle of the elements' table go into the first entry's data, which
+  // must have room for both.
+  if (entryData[0].size() >= document::RUNDATA_ELEMENT_TABLE + 2 &&
+      entryData[0][0] == document::kRunDataElements) {
     const uint16_t c = uint16_t(Word(entryData[0], 3));
     elements = GlobalAlloc(allocFlags | GMEM_ZEROINIT, DWORD(std::max(1, 6 * int(c))));
     auto* el = elements ? static_cast<uint8_t*>(GlobalLock(elements)) : nullptr;
@@ -672,23 +688,26 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
              type != OLDREC_READ_ERROR) {
         reader.SkipOldRecord();
       }
-      const RecordAddress m = type == OLDREC_ELEMENT ? ReadElement(reader, state, 1) : 0;
+      const RecordAddress m = type == OLDREC_ELEMENT ? ReadElement(reader, state, depth + 1) : 0;
       if (!m) {
         GlobalUnlock(elements);
         GlobalUnlock(table);
         return fail();
       }
+      read.push_back(m);
       std::memcpy(el + 6 * size_t(i), &m, 4);
     }
     GlobalUnlock(elements);
     // The element table's handle and size go into the first entry's data block.
     auto* first = static_cast<uint8_t*>(GlobalLock(data[0]));
-    if (first && GlobalSize(data[0]) >= 7) {
-      std::memcpy(first + 3, &c, 2);
-      const uint16_t handle = uint16_t(uintptr_t(elements));
-      std::memcpy(first + 5, &handle, 2);
+    if (!first) {
+      GlobalUnlock(table);
+      return fail();
     }
-    if (first) GlobalUnlock(data[0]);
+    std::memcpy(first + document::RUNDATA_ELEMENT_COUNT, &c, 2);
+    const uint16_t handle = uint16_t(uintptr_t(elements));
+    std::memcpy(first + document::RUNDATA_ELEMENT_TABLE, &handle, 2);
+    GlobalUnlock(data[0]);
   }
   GlobalUnlock(table);
   document::SetRecordWord(element, 34, int16_t(uintptr_t(table)));

@@ -98,9 +98,10 @@ bool ReadOldDrawingRecords(COldFormatReader& reader, COldFormatImport& state);
 
 // The table sub-record of elements of kinds 25 and 29: 1 when read into the element, -1
 // when a record is missing or of the wrong length, or a block cannot be had (nothing is
-// then left allocated), and for an element of another kind.
+// then left allocated), and for an element of another kind. The elements the table lists
+// are read one level below the element's depth.
 int16_t ReadOldTableRecord(document::RecordAddress element, UINT allocFlags,
-                           COldFormatReader& reader, COldFormatImport& state);
+                           COldFormatReader& reader, COldFormatImport& state, int depth = 0);
 
 // The previous element record version; 0 selects the default (1 for version-1 files, 5
 // otherwise).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/platform.h"
 
 namespace document {
@@ -125,6 +128,58 @@ TEST(RecordStore, MakersFillTheirFields) {
   EXPECT_EQ(GlobalSize(pts), 0u);
   FreeStoreRecord(rect, s.h);
   FreeStoreRecord(text, s.h);
+}
+
+// A global block holding the bytes.
+HGLOBAL BlockWith(const std::vector<uint8_t>& bytes) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()));
+  std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+  GlobalUnlock(h);
+  return h;
+}
+
+TEST(RecordStore, RunTablesAreFreedWithTheirLinesAndTheElementsTheyList) {
+  // Kind 25 and 29 (with its path's points), and a table that claims more lines than it
+  // holds.
+  const struct {
+    uint8_t kind;
+    uint16_t claimed;
+  } cases[] = {{25, 2}, {29, 2}, {25, 9}};
+  for (auto c : cases) {
+    SCOPED_TRACE(int(c.kind) * 100 + c.claimed);
+    StoreGuard s(0);
+    const RecordAddress listed = AddTextRecord(s.h, 5, Point16{1, 2}, "Hi", 2, 0, 0, 0, 0, 0);
+    ASSERT_NE(listed, 0u);
+    const HGLOBAL listedText = HGLOBAL(uint16_t(GetRecordWord(listed, REC_SPECIFIC)));
+    std::vector<uint8_t> entries(6, 0);
+    std::memcpy(entries.data(), &listed, 4);
+    entries[4] = 1;
+    const HGLOBAL elementTable = BlockWith(entries);
+    const uint16_t elementHandle = uint16_t(uintptr_t(elementTable));
+    const HGLOBAL first = BlockWith(
+        {kRunDataElements, 4, 0, 1, 0, uint8_t(elementHandle), uint8_t(elementHandle >> 8)});
+    const HGLOBAL second = BlockWith({4, 0, 0});
+    std::vector<uint8_t> table(RUNTABLE_HEADER + 2 * RUNTABLE_ENTRY, 0);
+    std::memcpy(table.data() + RUNTABLE_COUNT, &c.claimed, 2);
+    for (int i = 0; i < 2; ++i) {
+      const uint16_t handle = uint16_t(uintptr_t(i == 0 ? first : second));
+      std::memcpy(table.data() + RUNTABLE_HEADER + RUNTABLE_ENTRY * i + RUNENTRY_DATA, &handle, 2);
+    }
+    const HGLOBAL tableBlock = BlockWith(table);
+    const HGLOBAL points = BlockWith(std::vector<uint8_t>(16, 0));
+    const RecordAddress r = NewStoreRecord(s.h);
+    SetRecordByte(r, REC_KIND, c.kind);
+    SetRecordWord(r, REC_SPECIFIC, int16_t(uintptr_t(tableBlock)));
+    if (c.kind == 29) SetRecordWord(r, 44, int16_t(uintptr_t(points)));
+    FreeStoreRecord(r, s.h);
+    for (HGLOBAL h : {tableBlock, first, second, elementTable, listedText})
+      EXPECT_EQ(GlobalSize(h), 0u);
+    if (c.kind == 29) {
+      EXPECT_EQ(GlobalSize(points), 0u);
+    } else {
+      GlobalFree(points);
+    }
+  }
 }
 
 TEST(RecordStore, FailedAllocationsLeaveNothing) {

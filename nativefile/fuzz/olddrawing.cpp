@@ -137,6 +137,38 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     more.Record(7, Pack(tile));
   }
   add("curves-raster-tiles", more.End());
+  // Texts of several runs: kind 25 whose first line lists an element (and a table tail), and
+  // kind 29 along a path and without one.
+  using nativefile::test::RunCharacters;
+  using nativefile::test::RunColor;
+  using nativefile::test::RunFont;
+  using nativefile::test::RunItem;
+  auto join = [](std::initializer_list<nativefile::test::Bytes> parts) {
+    nativefile::test::Bytes b;
+    for (const auto& p : parts) b.insert(b.end(), p.begin(), p.end());
+    return b;
+  };
+  COldDrawingBytes runs(2);
+  runs.Record(21, Pack(font));
+  nativefile::test::Bytes runText = Element(25, 0, 0, 300, 100);
+  runText[39] = 12;
+  const nativefile::test::Bytes first =
+      join({RunItem(13, {1, 0, 0, 0}), RunFont(0, 1, 20), RunColor(0xFF), RunCharacters("Red"),
+            RunItem(12, {0, 0}), RunItem(3, {}), RunCharacters("Next")});
+  const nativefile::test::Bytes second =
+      join({RunItem(10, {}), RunItem(8, {}), RunCharacters("Plain\x01")});
+  runs.Record(7, Pack(runText));
+  runs.Record(31, Pack(nativefile::test::RunTable({first, second})));
+  runs.Record(34, Pack(first)).Record(34, Pack(second));
+  runs.Record(35, Pack({2, 0, 1, 0, 7, 7, 1, 2}));
+  runs.Record(7, Pack(text)).Record(4, Pack({'I', 'n'}));
+  nativefile::test::Bytes alongPath = Element(29, 0, 0, 300, 100);
+  alongPath[39] = 12;
+  alongPath[36] = 1;
+  nativefile::test::AddRunText(runs, alongPath, {second},
+                               {0, 0, 0, 0, 100, 0, 0, 0, 100, 0, 100, 0});
+  nativefile::test::AddRunText(runs, alongPath, {second});
+  add("run-texts", runs.End());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -121,6 +121,48 @@ inline Bytes Element(uint8_t kind, int16_t l, int16_t t, int16_t r, int16_t b) {
   return e;
 }
 
+// An item of a run table entry's data: its kind, its 16-bit length, its bytes.
+inline Bytes RunItem(uint8_t kind, const Bytes& body) {
+  Bytes b{kind};
+  Put16(b, uint16_t(body.size()));
+  b.insert(b.end(), body.begin(), body.end());
+  return b;
+}
+inline Bytes RunCharacters(const std::string& text) {
+  return RunItem(4, Bytes(text.begin(), text.end()));
+}
+inline Bytes RunColor(uint32_t colorref) {
+  Bytes b;
+  Put32(b, colorref);
+  return RunItem(7, b);
+}
+// A font item: the font table index, character set, style bits, height and width.
+inline Bytes RunFont(uint16_t index, uint8_t style, int16_t height, uint8_t charSet = 0) {
+  Bytes b;
+  Put16(b, index);
+  b.push_back(charSet);
+  b.push_back(style);
+  Put16(b, uint16_t(height));
+  Put16(b, 0);
+  return RunItem(2, b);
+}
+
+// The table record (31) of a text of several runs: its 14-byte header counting the entries,
+// then an entry of 31 bytes per line whose word at 25 is the length of that line's data.
+// count overrides the number of entries the header claims.
+inline Bytes RunTable(const std::vector<Bytes>& lines, int count = -1) {
+  Bytes b(14, 0);
+  const uint16_t n = uint16_t(count < 0 ? int(lines.size()) : count);
+  std::memcpy(b.data() + 12, &n, 2);
+  for (const Bytes& line : lines) {
+    Bytes entry(31, 0);
+    const uint16_t length = uint16_t(line.size());
+    std::memcpy(entry.data() + 25, &length, 2);
+    b.insert(b.end(), entry.begin(), entry.end());
+  }
+  return b;
+}
+
 // A version-2 body packed as the writer packs: runs of 4 or more, and every 0xFF, escaped.
 inline Bytes Pack(const Bytes& in) {
   Bytes out;
@@ -135,6 +177,17 @@ inline Bytes Pack(const Bytes& in) {
     i += n;
   }
   return out;
+}
+
+// The records of a text of several runs in a version-2 drawing: the element, its path's
+// points (kind 29), the table and each line's data.
+inline COldDrawingBytes& AddRunText(COldDrawingBytes& d, const Bytes& element,
+                                    const std::vector<Bytes>& lines, const Bytes& points = {}) {
+  d.Record(7, Pack(element));
+  if (!points.empty()) d.Record(3, Pack(points));
+  d.Record(31, Pack(RunTable(lines)));
+  for (const Bytes& line : lines) d.Record(34, Pack(line));
+  return d;
 }
 
 }  // namespace nativefile::test

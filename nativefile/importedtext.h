@@ -1,0 +1,64 @@
+// The text block of the texts that older drawings and metafiles bring: runs of characters,
+// each in its own font and colour, set one after another on lines, or along a path when the
+// block carries one. The text engine is not involved: the block draws through the render
+// context's own text output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/pathshape.h"
+#include "document/textsymbol.h"
+#include "foundation/sharedobject.h"
+#include "graphics/colorrecord.h"
+#include "graphics/fontrecord.h"
+
+namespace nativefile {
+
+enum : uint8_t {
+  TEXTALIGN_CENTER = 1,
+  TEXTALIGN_RIGHT = 2,
+  TEXTALIGN_BOTTOM = 8,
+};
+
+struct ImportedRun {
+  std::string text;
+  graphics::FontRecord font;
+  graphics::ColorSpec color;
+  // The run begins a line of its own below the previous one.
+  bool newLine = false;
+};
+
+class CImportedText : public document::CTextBlock {
+ public:
+  // Lines are aligned by align (TEXTALIGN_...) about the origin: horizontally each line, and
+  // with TEXTALIGN_BOTTOM the whole block above it; along a path the text starts at the
+  // path's start, middle or end.
+  CImportedText(std::vector<ImportedRun> runs, uint8_t align);
+  CImportedText(const CImportedText&) = default;
+
+  [[nodiscard]] CSharedObject* Clone() const override;
+  int16_t Draw(graphics::CRenderContext& ctx, uint32_t flags) const override;
+  void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                  uint32_t flags) const override;
+  bool HasLayout() const override { return false; }
+  bool IsFlowed() const override { return false; }
+  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
+
+  // The characters are set with their baselines on the path, in the block's coordinates.
+  void SetPath(document::CPathShape* path) { m_path.Set(path); }
+  const document::CPathShape* Path() const { return m_path.Get(); }
+  const std::vector<ImportedRun>& Runs() const { return m_runs; }
+  uint8_t Alignment() const { return m_align; }
+
+ private:
+  int16_t DrawLines(graphics::CRenderContext& ctx) const;
+  int16_t DrawAlongPath(graphics::CRenderContext& ctx) const;
+
+  std::vector<ImportedRun> m_runs;
+  uint8_t m_align;
+  foundation::SharedRef<document::CPathShape> m_path;
+};
+
+}  // namespace nativefile
