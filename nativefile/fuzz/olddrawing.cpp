@@ -10,6 +10,7 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "document/drawing.h"
+#include "document/textsymbol.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/tests/oldfixtures.h"
 #include "win/windows.h"
@@ -32,7 +33,17 @@ void Check(const document::CDrawing& drawing, int16_t ok) {
   FUZZ_CHECK((ok != 0) == (list != nullptr));
   if (!list) return;
   FUZZ_CHECK(list->PageCount() >= 1 && list->PageCount() <= uint32_t(document::kMaxImportPages));
-  for (uint32_t p = 0; p < list->PageCount(); ++p) FUZZ_CHECK(list->PageAt(p)->LayerCount() >= 1);
+  for (uint32_t p = 0; p < list->PageCount(); ++p) {
+    const document::CPage* page = list->PageAt(p);
+    FUZZ_CHECK(page->LayerCount() >= 1);
+    // Texts are laid out as they are measured: on lines, or along their path.
+    for (uint32_t l = 0; l < page->LayerCount(); ++l) {
+      const auto& symbols = page->LayerAt(l)->Symbols();
+      for (auto at = symbols.GetHeadPosition(); at; at = symbols.Next(at)) {
+        if (document::GetSymbolTextBlock(symbols.GetAt(at))) (void)symbols.GetAt(at)->GetBounds();
+      }
+    }
+  }
 }
 
 void Run(const uint8_t* data, size_t size) {
