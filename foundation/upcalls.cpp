@@ -61,6 +61,7 @@ int16_t DefaultPutSlideTransition(int16_t, const uint8_t*, uint32_t) {
 bool DefaultReadProfileValue(uint16_t, uint16_t, int16_t*) {
   return false;
 }
+void DefaultCheckTextTimer(HWND, UINT) {}
 
 constexpr Upcalls kDefaults = {DefaultMessageBox,
                                DefaultLoadWaitCursor,
@@ -77,7 +78,8 @@ constexpr Upcalls kDefaults = {DefaultMessageBox,
                                DefaultActiveOleItemRegistry,
                                DefaultSortSlides,
                                DefaultPutSlideTransition,
-                               DefaultReadProfileValue};
+                               DefaultReadProfileValue,
+                               DefaultCheckTextTimer};
 
 Upcalls& Table() {
   static Upcalls table = kDefaults;
@@ -116,6 +118,7 @@ Upcalls SetUpcalls(const Upcalls& calls) {
   Take(t.sortSlides, calls.sortSlides, kDefaults.sortSlides);
   Take(t.putSlideTransition, calls.putSlideTransition, kDefaults.putSlideTransition);
   Take(t.readProfileValue, calls.readProfileValue, kDefaults.readProfileValue);
+  Take(t.checkTextTimer, calls.checkTextTimer, kDefaults.checkTextTimer);
   return previous;
 }
 

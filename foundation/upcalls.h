@@ -78,6 +78,10 @@ struct Upcalls {
   // A numeric key of a section of the user's profile; false (out untouched) when the
   // section or key is missing (default: no profile, always false).
   bool (*readProfileValue)(uint16_t sectionId, uint16_t key, int16_t* out);
+
+  // The typing timer of an edit window fired: the input queued for the window's text editor
+  // is applied (default: nothing, no editor).
+  void (*checkTextTimer)(HWND window, UINT timerId);
 };
 
 // The table in force.

@@ -1,16 +1,26 @@
-// The text layout object: how the text layer reaches the engine for one text. This header
-// holds what the measuring functions need of it: the render context a measuring scope lends
-// it, the direction mode (modes 3 and 4 set text vertically) and the hyphenation session it
-// took from the engine when it was made.
+// The text layout object: how the text layer reaches the engine for one text. It owns the
+// text's engine context when the text is editable (a layout made for an owner block), and
+// carries the render context a measuring scope or the editor lends it, the direction mode
+// (modes 3 and 4 set text vertically), the hyphenation session it took from the engine when it
+// was made, the selection the engine handed out and whether it is shown, the caret the last
+// feedback drew, the typing timer's procedure, and the callbacks through which the engine
+// reports to the editing code.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "geometry/bounds.h"
 #include "textengine/hyphenation.h"
+#include "win/user.h"
 
+namespace document {
+class CTextBlock;
+}
 namespace graphics {
 class CRenderContext;
-}
+struct FontRecord;
+}  // namespace graphics
 
 namespace textengine {
 
@@ -23,12 +33,57 @@ inline bool IsVerticalMode(int16_t mode) {
   return mode == DIRECTION_VERTICAL_A || mode == DIRECTION_VERTICAL_B;
 }
 
+class CTextLayout;
+class CTextRun;
+struct EngineContext;
+struct ParagraphRecord;
+struct TextSelection;
+struct TextStyleRecord;
+
+// The kinds of report the feedback callback receives.
+enum : int16_t {
+  FEEDBACK_CARET_ATTRIBUTES = 0,
+  FEEDBACK_CARET_OUTSIDE = 1,
+  FEEDBACK_PARAGRAPH_FREED = 2,
+  FEEDBACK_OVERFLOW = 3,
+  FEEDBACK_RANGE_RUNS = 4,
+  FEEDBACK_RANGE_RUNS_END = 5,
+  FEEDBACK_NEW_FRAME_ATTRIBUTES = 6,
+  FEEDBACK_CHANGED_ATTRIBUTES = 7,
+};
+
+// The attributes a report carries (those of the run concerned).
+struct LayoutFeedback {
+  const graphics::FontRecord* font = nullptr;
+  const ParagraphRecord* paragraph = nullptr;
+  const TextStyleRecord* style = nullptr;
+  const CTextRun* run = nullptr;
+};
+using LayoutFeedbackFn = void (*)(CTextLayout* layout, int16_t kind, const LayoutFeedback& what);
+// Called when an attached symbol placed against a line goes with its paragraph: the edit
+// window, the symbol's bounds, 1 and the hook value.
+using ObjectAreaHookFn = void (*)(HWND editWindow, const geometry::BoundsL& bounds, int16_t flag,
+                                  uint32_t hookValue);
+
+// The typing timer's procedure: applies the typed input queued for the window's editor. The
+// editor's side is reached through the upcall table.
+void CALLBACK CheckTextTimer(HWND window, UINT message, UINT id, DWORD time);
+
+// 1 once any layout was made.
+int16_t TextLayoutsExist();
+
 class CTextLayout {
  public:
-  CTextLayout() : m_hyphenationSession(GetHyphenationSession()) {}
-  virtual ~CTextLayout() = default;
+  // A layout that only measures: no owner, no engine context.
+  CTextLayout();
+  // A layout for an owner block: with an owner it gets an engine context of its own (whose
+  // composition switch stays 0 when a part of it could not be made).
+  explicit CTextLayout(document::CTextBlock* owner);
+  virtual ~CTextLayout();
   CTextLayout(const CTextLayout&) = delete;
   CTextLayout& operator=(const CTextLayout&) = delete;
+
+  EngineContext* Context() const { return m_context.get(); }
 
   // Null: the layout measures with whatever a scope lends it.
   graphics::CRenderContext* RenderContext() const { return m_renderContext; }
@@ -38,9 +93,42 @@ class CTextLayout {
   bool IsVertical() const { return IsVerticalMode(m_directionMode); }
   CHyphenationSession* HyphenationSession() const { return m_hyphenationSession; }
 
+  // The window the text is edited in.
+  HWND m_editWindow = 0;
+  // The top-left corner of the last caret or code mark drawn, and the box of the last caret
+  // at most 1 unit wide.
+  geometry::PointL m_caretPoint{0, 0};
+  geometry::BoundsL m_caretBox{0, 0, 0, 0};
+  TIMERPROC m_typingTimer = nullptr;
+  LayoutFeedbackFn m_feedback = nullptr;
+  ObjectAreaHookFn m_objectAreaHook = nullptr;
+  uint32_t m_hookValue = 0;
+  geometry::BoundsL m_bounds = geometry::kEmptyBounds;
+  // While set, carets and code marks are drawn in the render context.
+  int16_t m_caretDrawing = 1;
+  // The selection the engine handed out (null for none), and whether it is shown.
+  TextSelection* m_selection = nullptr;
+  int16_t m_overtype = 0;
+  int16_t m_selectionShown = 1;
+  // The value the document window code sets (SetLayoutWord).
+  int16_t m_layoutWord = 0;
+  // The fixed end of a keyboard extension of the selection, as two external position
+  // records.
+  uint8_t m_extensionAnchor[2][61] = {};
+  // The block the layout works for (the blocks of a chain share one layout and switch it),
+  // the block being edited, and while an editing copy is edited the block it belongs to.
+  document::CTextBlock* m_owner = nullptr;
+  document::CTextBlock* m_editedBlock = nullptr;
+  document::CTextBlock* m_homeBlock = nullptr;
+  // Set only while a text is drawn as outlines.
+  void* m_outlineCollector = nullptr;
+  int16_t m_collectorOption = 1;
+  int16_t m_destroyed = 0;
+
  private:
+  std::unique_ptr<EngineContext> m_context;
   graphics::CRenderContext* m_renderContext = nullptr;
-  int16_t m_directionMode = 0;
+  int16_t m_directionMode = 1;
   CHyphenationSession* m_hyphenationSession = nullptr;
 };
 

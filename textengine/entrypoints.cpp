@@ -1,0 +1,289 @@
+#include "textengine/entrypoints.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "textengine/bandregion.h"
+#include "textengine/curveexpand.h"
+#include "textengine/enginepool.h"
+#include "textengine/engineresult.h"
+#include "textengine/outlineregion.h"
+#include "textengine/textframe.h"
+
+namespace textengine {
+
+namespace {
+
+using RegionPtr = std::unique_ptr<BandRegion, BandRegionDeleter>;
+
+// The frame's new region replaces what it had; the frame is to be composed into it.
+void TakeRegionIntoFrame(TextFrame* frame, BandRegion* region) {
+  ReleaseFrameRegion(frame);
+  SetFrameMode(frame, FRAME_REGION);
+  frame->region = region;
+  frame->regionParameter = region ? int32_t(region->count) : 0;
+  frame->header.flags |= FRAMEFLAG_COMPOSE;
+}
+
+void RepaintFrame(TextFrame* frame) {
+  AddFrameUpdateArea(frame, EngineRect{0, 0, frame->width, frame->height});
+}
+
+// The size of a rectangle, 0 when it is empty or its sides leave the 32-bit range.
+bool RectSize(const geometry::BoundsL& rect, int32_t* width, int32_t* height) {
+  const int64_t w = int64_t(rect.right) - rect.left;
+  const int64_t h = int64_t(rect.bottom) - rect.top;
+  if (w < 0 || h < 0 || !FitsEngineInt(w) || !FitsEngineInt(h)) return false;
+  *width = int32_t(w);
+  *height = int32_t(h);
+  return true;
+}
+
+// The polygon of the points relative to the origin: first vertex kind 1, the others 3, ended
+// by an end record. False when a vertex leaves the 32-bit range.
+bool BuildPolygon(const geometry::PointL* points, uint16_t count, geometry::PointL origin,
+                  std::vector<PathPoint>& out) {
+  out.clear();
+  out.reserve(size_t(count) + 1);
+  for (uint16_t i = 0; i < count; ++i) {
+    const int64_t x = int64_t(points[i].x) - origin.x;
+    const int64_t y = int64_t(points[i].y) - origin.y;
+    if (!FitsEngineInt(x) || !FitsEngineInt(y)) return false;
+    out.push_back(PathPoint{int32_t(x), int32_t(y), i == 0 ? POINT_FIGURE : POINT_CORNER});
+  }
+  // The outline scanner reads the end record's place as where the figure closes.
+  const PathPoint first = out.empty() ? PathPoint{} : out.front();
+  out.push_back(PathPoint{first.x, first.y, POINT_END});
+  return true;
+}
+
+RegionPtr RegionFromPolygon(const geometry::PointL* points, uint16_t count,
+                            geometry::PointL origin) {
+  if (!points || count < 3) return nullptr;
+  std::vector<PathPoint> polygon;
+  if (!BuildPolygon(points, count, origin, polygon)) return nullptr;
+  RegionPtr region(CreateBandRegion(kTextBandHeight));
+  if (!region || BuildRegionFromPath(region.get(), polygon.data(), polygon.size()) != ENGINE_OK)
+    return nullptr;
+  return region;
+}
+
+int16_t CombineWithPath(TextFrame* frame, const geometry::PointL* points, uint16_t count,
+                        const geometry::BoundsL& frameRect, bool intersect) {
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!frame || !RectSize(frameRect, &width, &height)) return 0;
+  StoreFrameSize(frame, width, height);
+  RegionPtr path = RegionFromPolygon(points, count, {frameRect.left, frameRect.top});
+  if (!path) return 0;
+  // A frame without a region of its own flows into its rectangle.
+  const bool owned = (frame->mode & 0x07) == FRAME_REGION && frame->region;
+  RegionPtr current;
+  if (!owned) {
+    current.reset(CreateBandRegion(kTextBandHeight));
+    if (!current || SetRectBandRegion(current.get(), EngineRect{0, 0, width, height}) != 0)
+      return 0;
+  }
+  const BandRegion* base = owned ? static_cast<const BandRegion*>(frame->region) : current.get();
+  RegionPtr result(CreateBandRegion(base->bandHeight));
+  if (!result) return 0;
+  const int16_t r = intersect ? IntersectBandRegions(base, path.get(), result.get())
+                              : SubtractBandRegions(base, path.get(), result.get());
+  if (r != ENGINE_OK) return 0;
+  TakeRegionIntoFrame(frame, result.release());
+  RepaintFrame(frame);
+  return 1;
+}
+
+}  // namespace
+
+int16_t BeginContentDescription(DescriptionBuilder& builder, ContentDescription** out) {
+  builder = DescriptionBuilder{};
+  char* characters = static_cast<char*>(AllocEngineBytes(kDescriptionCharacterStep + 1));
+  CodeRun* runs = nullptr;
+  int32_t runCapacity = 0;
+  if (!characters || GrowCountedArray(runs, runCapacity, kDescriptionRunStep + 1) != 0) {
+    FreeEngineBlock(characters);
+    if (out) *out = nullptr;
+    return ENGINE_NO_MEMORY;
+  }
+  characters[0] = 0;
+  runs[0] = CodeRun{};
+  builder.description.characters = characters;
+  builder.description.runs = runs;
+  builder.characterCapacity = kDescriptionCharacterStep;
+  // One slot beyond the capacity always holds the end entry.
+  builder.runCapacity = runCapacity - 1;
+  builder.handedOut = &builder.description;
+  if (out) *out = &builder.description;
+  return ENGINE_OK;
+}
+
+int16_t AppendToContentDescription(DescriptionBuilder& builder, char character, CTextRun* style) {
+  ContentDescription& d = builder.description;
+  if (!d.characters || !d.runs) return ENGINE_MISSING;
+  if (d.characterCount >= INT32_MAX - kDescriptionCharacterStep - 1) return ENGINE_INVALID;
+  const bool newRun = d.runCount == 0 || style != builder.lastStyle;
+  if (newRun && d.runCount >= builder.runCapacity) {
+    int32_t capacity = builder.runCapacity + 1;
+    if (GrowCountedArray(d.runs, capacity, kDescriptionRunStep) != 0) return ENGINE_NO_MEMORY;
+    builder.runCapacity = capacity - 1;
+  }
+  if (d.characterCount >= builder.characterCapacity) {
+    void* block = d.characters;
+    if (GrowEngineBuffer(&block, kDescriptionCharacterStep) != 0) return ENGINE_NO_MEMORY;
+    d.characters = static_cast<char*>(block);
+    builder.characterCapacity += kDescriptionCharacterStep;
+  }
+  if (newRun) {
+    d.runs[d.runCount++] = CodeRun{d.characterCount, style};
+    d.runs[d.runCount] = CodeRun{};
+    builder.lastStyle = style;
+  }
+  d.characters[d.characterCount++] = character;
+  d.characters[d.characterCount] = 0;
+  return ENGINE_OK;
+}
+
+int16_t EndContentDescription(DescriptionBuilder& builder, ContentDescription* out) {
+  if (builder.description.runs) builder.description.runs[builder.description.runCount] = CodeRun{};
+  if (out) *out = builder.description;
+  return ENGINE_OK;
+}
+
+void FreeContentDescription(DescriptionBuilder& builder) {
+  FreeEngineBlock(builder.description.characters);
+  FreeEngineBlock(builder.description.runs);
+  builder = DescriptionBuilder{};
+}
+
+void CDescriptionReader::Init(const ContentDescription& description) {
+  m_description = &description;
+  m_index = 0;
+  m_run = 0;
+  m_style = nullptr;
+  const int32_t runs = description.runs ? std::max(description.runCount, 0) : 0;
+  if (runs > 0) m_style = description.runs[0].style;
+}
+
+int16_t CDescriptionReader::ReadCharacter(uint8_t& character, CTextRun*& style) {
+  const ContentDescription* d = m_description;
+  const int32_t count = d && d->characters ? std::max(d->characterCount, 0) : 0;
+  if (m_index >= count) {
+    character = 0;
+    style = m_style;
+    return 0;
+  }
+  character = uint8_t(d->characters[m_index]);
+  style = m_style;
+  ++m_index;
+  // The reader moves to every run that starts at or before the next character.
+  const int32_t runs = d->runs ? std::max(d->runCount, 0) : 0;
+  while (m_run + 1 < runs && d->runs[m_run + 1].start <= m_index) {
+    ++m_run;
+    m_style = d->runs[m_run].style;
+  }
+  return 1;
+}
+
+void InitTextReader(CDescriptionReader& reader, const ContentDescription& description) {
+  reader.Init(description);
+}
+
+int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextRun** style) {
+  uint8_t c = 0;
+  CTextRun* s = nullptr;
+  const int16_t r = reader.ReadCharacter(c, s);
+  if (character) *character = c;
+  if (style) *style = s;
+  return r;
+}
+
+int16_t GetFrameContent(const EngineContext* context, const TextFrame* frame, ContentNode** out) {
+  if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  if (out) *out = frame->content;
+  return ENGINE_OK;
+}
+
+int32_t GetRegionBandHeight(const BandRegion* region) {
+  return region ? region->bandHeight : 0;
+}
+
+bool IsRectanglePolygon(const geometry::PointL* points, uint16_t count) {
+  if (!points) return false;
+  if (count == 5) {
+    if (points[4].x != points[0].x || points[4].y != points[0].y) return false;
+  } else if (count != 4) {
+    return false;
+  }
+  const geometry::PointL* c = points;
+  const bool verticalFirst =
+      c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y;
+  const bool horizontalFirst =
+      c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+  return verticalFirst || horizontalFirst;
+}
+
+geometry::BoundsL PolygonBounds(const geometry::PointL* points, uint16_t count) {
+  geometry::BoundsL b = geometry::kEmptyBounds;
+  for (uint16_t i = 0; points && i < count; ++i) {
+    b.left = std::min(b.left, points[i].x);
+    b.top = std::min(b.top, points[i].y);
+    b.right = std::max(b.right, points[i].x);
+    b.bottom = std::max(b.bottom, points[i].y);
+  }
+  return b;
+}
+
+int16_t FlowTextIntoRectangle(CTextLayout* /*layout*/, TextFrame* frame,
+                              const geometry::BoundsL& rect, geometry::BoundsL* frameRect,
+                              bool repaint) {
+  if (!frame) return 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!RectSize(rect, &width, &height)) return 0;
+  if (frameRect) *frameRect = rect;
+  StoreFrameSize(frame, width, height);
+  ReleaseFrameRegion(frame);
+  RegionPtr region(CreateBandRegion(kTextBandHeight));
+  if (!region || SetRectBandRegion(region.get(), EngineRect{0, 0, width, height}) != ENGINE_OK)
+    return 0;
+  TakeRegionIntoFrame(frame, region.release());
+  if (repaint) RepaintFrame(frame);
+  return 1;
+}
+
+int16_t FlowTextIntoShapeOutline(CTextLayout* layout, TextFrame* frame,
+                                 const geometry::PointL* points, uint16_t count, bool closed,
+                                 geometry::BoundsL* frameRect, bool repaint) {
+  if (!frame || !points || count == 0) return 0;
+  const geometry::BoundsL bounds = PolygonBounds(points, count);
+  if (!closed || IsRectanglePolygon(points, count))
+    return FlowTextIntoRectangle(layout, frame, bounds, frameRect, repaint);
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!RectSize(bounds, &width, &height)) return 0;
+  if (frameRect) *frameRect = bounds;
+  StoreFrameSize(frame, width, height);
+  ReleaseFrameRegion(frame);
+  RegionPtr region = RegionFromPolygon(points, count, {bounds.left, bounds.top});
+  if (!region) return 0;
+  TakeRegionIntoFrame(frame, region.release());
+  if (repaint) RepaintFrame(frame);
+  return 1;
+}
+
+int16_t IntersectTextRegionWithPath(CTextLayout* /*layout*/, TextFrame* frame,
+                                    const geometry::PointL* points, uint16_t count,
+                                    const geometry::BoundsL& frameRect) {
+  return CombineWithPath(frame, points, count, frameRect, true);
+}
+
+int16_t SubtractPathFromTextRegion(CTextLayout* /*layout*/, TextFrame* frame,
+                                   const geometry::PointL* points, uint16_t count,
+                                   const geometry::BoundsL& frameRect) {
+  return CombineWithPath(frame, points, count, frameRect, false);
+}
+
+}  // namespace textengine

@@ -1,0 +1,109 @@
+// What the text layer calls the engine through: the exchange form of styled text (the
+// content description) with its builder and its reader, the frame checks, and the regions a
+// frame's text flows into, built from a rectangle or an outline and combined with paths that
+// cut into it or that text flows around.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/bounds.h"
+#include "textengine/framerecords.h"
+#include "textengine/textcode.h"
+
+namespace textengine {
+
+class CTextLayout;
+class CTextRun;
+struct EngineContext;
+struct BandRegion;
+struct PathPoint;
+
+// Styled text as the engine exchanges it: characters (a NUL follows the last) and runs of
+// (start, style) in ascending order; a built description ends its runs with an entry whose
+// start is 0x7FFFFFFF.
+struct ContentDescription {
+  // Copied with the record; the engine does not read it.
+  int16_t word = 0;
+  int32_t characterCount = 0;
+  char* characters = nullptr;
+  int32_t runCount = 0;
+  CodeRun* runs = nullptr;
+};
+
+inline constexpr int32_t kDescriptionCharacterStep = 200;
+inline constexpr int32_t kDescriptionRunStep = 5;
+
+// What the engine keeps while it writes text out; the buffers belong to it until
+// FreeContentDescription.
+struct DescriptionBuilder {
+  ContentDescription description;
+  ContentDescription* handedOut = nullptr;
+  int32_t characterCapacity = 0;
+  int32_t runCapacity = 0;
+  CTextRun* lastStyle = nullptr;
+};
+
+// Empties the builder and gives it room for 200 characters and 5 runs; 0 or -3 (nothing
+// held then). out receives the description being built.
+[[nodiscard]] int16_t BeginContentDescription(DescriptionBuilder& builder,
+                                              ContentDescription** out);
+// One character in the style: a style other than the last run's starts a run. 0, -3 when a
+// buffer cannot grow (the description stays as it was), -7 when the count would pass 32 bits.
+[[nodiscard]] int16_t AppendToContentDescription(DescriptionBuilder& builder, char character,
+                                                 CTextRun* style);
+// The counts fixed and the description copied out (its buffers stay the builder's); 0.
+int16_t EndContentDescription(DescriptionBuilder& builder, ContentDescription* out);
+void FreeContentDescription(DescriptionBuilder& builder);
+
+// Reads a description as the character stream paragraphs are built from. Descriptions from
+// callers are taken as they come: runs out of order or past the text are passed over, and a
+// description without runs reads in no style.
+class CDescriptionReader : public CCharacterSource {
+ public:
+  CDescriptionReader() = default;
+  explicit CDescriptionReader(const ContentDescription& description) { Init(description); }
+  void Init(const ContentDescription& description);
+  int16_t ReadCharacter(uint8_t& character, CTextRun*& style) override;
+
+ private:
+  const ContentDescription* m_description = nullptr;
+  int32_t m_index = 0;
+  int32_t m_run = 0;
+  CTextRun* m_style = nullptr;
+};
+void InitTextReader(CDescriptionReader& reader, const ContentDescription& description);
+int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextRun** style);
+
+// -4 when the frame is not the context's (out untouched), else its first paragraph; 0.
+int16_t GetFrameContent(const EngineContext* context, const TextFrame* frame, ContentNode** out);
+int32_t GetRegionBandHeight(const BandRegion* region);
+
+// 1 for four points of a polyline, or five of a closed polygon, whose corners share x and y
+// pairwise in either winding.
+bool IsRectanglePolygon(const geometry::PointL* points, uint16_t count);
+// The outline's bounds (empty for no points).
+geometry::BoundsL PolygonBounds(const geometry::PointL* points, uint16_t count);
+
+// Regions from geometry; each gives 1 on success and 0 on failure. The frame keeps the
+// rectangle given (the text layer's frame rectangle, in the text symbol's coordinates), takes
+// its width and height, and flows its text into a region of band height 1053 relative to the
+// rectangle's top-left corner. With repaint the frame's whole area joins its update area.
+// A failure leaves the frame without region.
+int16_t FlowTextIntoRectangle(CTextLayout* layout, TextFrame* frame, const geometry::BoundsL& rect,
+                              geometry::BoundsL* frameRect, bool repaint);
+// The outline as flattened points already in the text symbol's coordinates: an open outline or
+// an axis-aligned rectangle flows into the rectangle of its bounds, any other into a region
+// built from it.
+int16_t FlowTextIntoShapeOutline(CTextLayout* layout, TextFrame* frame,
+                                 const geometry::PointL* points, uint16_t count, bool closed,
+                                 geometry::BoundsL* frameRect, bool repaint);
+// The frame's region becomes its intersection with the path's region, or loses the path's
+// region (text flows around it). The path is in the same coordinates as the frame rectangle.
+int16_t IntersectTextRegionWithPath(CTextLayout* layout, TextFrame* frame,
+                                    const geometry::PointL* points, uint16_t count,
+                                    const geometry::BoundsL& frameRect);
+int16_t SubtractPathFromTextRegion(CTextLayout* layout, TextFrame* frame,
+                                   const geometry::PointL* points, uint16_t count,
+                                   const geometry::BoundsL& frameRect);
+
+}  // namespace textengine

@@ -1,0 +1,170 @@
+#include "textengine/layoutobject.h"
+
+#include "document/textsymbol.h"
+#include "foundation/upcalls.h"
+#include "platform/platform.h"
+#include "textengine/enginecontext.h"
+#include "textengine/tests/enginefixture.h"
+#include "textengine/textcode.h"
+#include "textengine/textframe.h"
+#include "textengine/textlayout.h"
+
+namespace textengine {
+namespace {
+
+using test::TextEngineTest;
+
+// A block that only stands for an owner.
+class COwnerBlock : public document::CTextBlock {
+ public:
+  CSharedObject* Clone() const override { return new COwnerBlock(*this); }
+  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
+  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                  uint32_t) const override {
+    out = geometry::kEmptyBounds;
+  }
+  bool HasLayout() const override { return true; }
+  bool IsFlowed() const override { return false; }
+  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
+};
+
+class LayoutObjectTest : public TextEngineTest {};
+
+TEST_F(LayoutObjectTest, OnlyALayoutWithAnOwnerHasAnEngineContext) {
+  {
+    CTextLayout plain;
+    EXPECT_EQ(plain.Context(), nullptr);
+    EXPECT_EQ(plain.m_owner, nullptr);
+    EXPECT_EQ(plain.DirectionMode(), 1);
+    EXPECT_EQ(plain.m_caretDrawing, 1);
+    EXPECT_EQ(plain.m_selectionShown, 1);
+    EXPECT_EQ(plain.m_selection, nullptr);
+    EXPECT_EQ(plain.m_bounds, geometry::kEmptyBounds);
+    EXPECT_EQ(plain.m_typingTimer, &CheckTextTimer);
+    EXPECT_EQ(TextLayoutsExist(), 1);
+  }
+  const uint32_t blocks = EngineBlockCount();
+  COwnerBlock block;
+  {
+    CTextLayout layout(&block);
+    ASSERT_NE(layout.Context(), nullptr);
+    EXPECT_EQ(layout.Context()->owner, &layout);
+    EXPECT_EQ(layout.Context()->composition, 1);
+    EXPECT_EQ(layout.m_owner, &block);
+    EXPECT_EQ(layout.m_editedBlock, &block);
+    EXPECT_GT(EngineBlockCount(), blocks);
+  }
+  EXPECT_EQ(EngineBlockCount(), blocks);
+
+  // A part that cannot be made leaves the context with composition off, and it still goes
+  // with the layout.
+  for (int n = 1; n <= 4; ++n) {
+    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    {
+      CTextLayout layout(&block);
+      platform::ClearFaults();
+      ASSERT_NE(layout.Context(), nullptr);
+      EXPECT_EQ(layout.Context()->composition, 0) << n;
+    }
+    EXPECT_EQ(EngineBlockCount(), blocks) << n;
+  }
+}
+
+struct TimerCall {
+  HWND window = 0;
+  UINT id = 0;
+  int calls = 0;
+};
+TimerCall g_timer;
+
+TEST_F(LayoutObjectTest, TheTypingTimerReachesTheEditorThroughTheUpcalls) {
+  g_timer = TimerCall{};
+  CTextLayout layout;
+  // Without an editor the timer does nothing.
+  layout.m_typingTimer(HWND(0x1234), WM_TIMER, 51, 0);
+  foundation::Upcalls calls{};
+  calls.checkTextTimer = [](HWND window, UINT id) {
+    g_timer.window = window;
+    g_timer.id = id;
+    ++g_timer.calls;
+  };
+  foundation::CScopedUpcalls scoped(calls);
+  layout.m_typingTimer(HWND(0x1234), WM_TIMER, 51, 0);
+  EXPECT_EQ(g_timer.calls, 1);
+  EXPECT_EQ(g_timer.window, HWND(0x1234));
+  EXPECT_EQ(g_timer.id, 51u);
+}
+
+TEST_F(LayoutObjectTest, LineCountsAndTheLayoutWord) {
+  CTextLayout layout;
+  TextFrame* frame = test::MakeFrame(1000, 1000);
+  ASSERT_NE(frame, nullptr);
+  test::FillFrame(frame, 3);
+  EXPECT_EQ(GetTextLineCount(nullptr, frame, false), 1);
+  EXPECT_EQ(GetTextLineCount(&layout, frame, true), 1);
+  EXPECT_EQ(GetTextLineCount(&layout, frame, false), 3);
+  FreeTextFrame(frame);
+
+  EXPECT_EQ(SetLayoutWord(42, &layout), 42);
+  EXPECT_EQ(layout.m_layoutWord, 42);
+  EXPECT_EQ(SetLayoutWord(-3, nullptr), -3);
+}
+
+TEST_F(LayoutObjectTest, FrameCallsCheckTheirArguments) {
+  COwnerBlock block;
+  CTextLayout layout(&block);
+  EngineContext* context = layout.Context();
+  TextFrame* frame = nullptr;
+  struct Size {
+    int32_t width, height;
+    int16_t result;
+  };
+  for (const Size s : {Size{-1, 10, -7}, Size{10, -1, -7}, Size{0, 0, 0}, Size{300, 200, 0}}) {
+    frame = nullptr;
+    EXPECT_EQ(CreateCheckedTextFrame(context, 9, &frame, s.width, s.height), s.result);
+    EXPECT_EQ(frame != nullptr, s.result == 0);
+  }
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->width, 300);
+
+  EXPECT_EQ(SetFrameVerticalAlignment(context, frame, 0), 0);
+  EXPECT_FALSE(frame->header.flags & FRAMEFLAG_VALIGN_CHANGED);
+  EXPECT_EQ(SetFrameVerticalAlignment(context, frame, 3), 0);
+  EXPECT_EQ(frame->verticalAlignment, 3);
+  EXPECT_TRUE(frame->header.flags & FRAMEFLAG_VALIGN_CHANGED);
+
+  int16_t flag = -1;
+  frame->mode = FRAME_AUTO_WIDTH;
+  EXPECT_EQ(IsFrameAutoHeight(context, frame, &flag), 0);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(IsFrameAutoWidth(context, frame, &flag), 0);
+  EXPECT_EQ(flag, 1);
+
+  // Frames of another context are refused.
+  TextFrame* stranger = test::MakeFrame(10, 10);
+  EXPECT_EQ(SetFrameVerticalAlignment(context, stranger, 1), -4);
+  EXPECT_EQ(stranger->verticalAlignment, 0);
+  EXPECT_EQ(IsFrameAutoHeight(context, stranger, &flag), -4);
+  EXPECT_EQ(IsFrameAutoWidth(context, stranger, &flag), -4);
+  FreeTextFrame(stranger);
+
+  ContentNode* p = CreateContentNode(context, nullptr, nullptr, 0, 0);
+  ASSERT_NE(p, nullptr);
+  SetChainContent(frame, p);
+  const TextCode codes[] = {{CODE_MARKER, 0, 0}, {'a', 0, 10}};
+  ASSERT_EQ(InsertCodeRange(p->codes, p->codeCount, p->codeCapacity, codes, 2, 0), 0);
+  TextLine* line = CreateLine(p, frame, nullptr);
+  ASSERT_NE(line, nullptr);
+  struct Range {
+    int32_t start, end;
+    int16_t breakCode;
+  };
+  for (const Range r : {Range{0, 2, 1}, Range{0, 0, 0}, Range{1, 2, 0}, Range{5, 9, 0}}) {
+    line->start = r.start;
+    line->end = r.end;
+    EXPECT_EQ(IsBreakCodeLine(line), r.breakCode) << r.start << " " << r.end;
+  }
+}
+
+}  // namespace
+}  // namespace textengine
