@@ -26,7 +26,7 @@ packages=(
   hunspell-en-us hunspell-tools wamerican libhunspell-dev
   python3-numpy python3-fonttools zlib1g-dev imagemagick lhasa
   hunspell-fr hunspell-it hunspell-es hunspell-pt-pt hunspell-nl hunspell-de-de libnuspell-dev
-  libhyphen-dev hyphen-en-us hyphen-de hyphen-fr hyphen-it
+  libhyphen-dev hyphen-en-us hyphen-de hyphen-fr hyphen-it libpango1.0-dev
 )
 missing=()
 for p in "${packages[@]}"; do
