@@ -1,0 +1,60 @@
+// The paragraphs of a text form a chain of content nodes linked by their headers. These are
+// the operations on such chains (building a text's paragraphs from characters, handing them
+// back as characters, freeing, walking and flagging them), finding frames by the caller's id,
+// and the driver that composes a text through the frames of its chain, shaped or not: it
+// measures and composes every paragraph that needs it, lets composition run on from frame to
+// frame, and enters the frames whose display changed in the change list.
+#pragma once
+
+#include <cstdint>
+
+#include "textengine/textcode.h"
+
+namespace textengine {
+
+class CTextRun;
+struct EngineContext;
+struct TextFrame;
+
+// Builds the paragraphs of a text from the source until it ends (each paragraph ends at a
+// character 18), the first taking run as its style, numbered 0, 1, 2 ... and left with their
+// widths unmeasured. 0; -3 when a paragraph cannot be created (*first then holds the
+// paragraphs read so far, which the caller owns); or the code builder's error (the chain is
+// freed and *first is null).
+[[nodiscard]] int16_t BuildParagraphChain(EngineContext* context, ContentNode** first,
+                                          CTextRun* run, CCharacterSource& source);
+// Hands every paragraph's codes to the sink as characters with their runs, each paragraph
+// ended by an 18; 0 or the sink's first error.
+[[nodiscard]] int16_t DescribeParagraphChain(EngineContext* context, CCharacterSink& sink,
+                                             const ContentNode* first);
+// Writes one paragraph as its stored record; 0 or a negative result that stops the writer.
+using ParagraphWriteFn = int16_t (*)(EngineContext* context, ContentNode* paragraph,
+                                     uintptr_t user);
+// Every node of the chain from first on through write; 0 or the first error.
+[[nodiscard]] int16_t WriteEachParagraph(EngineContext* context, ContentNode* first,
+                                         ParagraphWriteFn write, uintptr_t user);
+// Frees every paragraph of the chain from first on; 0.
+int16_t FreeParagraphChain(EngineContext* context, ContentNode* first);
+
+// Walks along header links.
+inline EngineNodeHeader* FirstNodeOfChain(EngineNodeHeader* node) {
+  return GetFirstNode(node);
+}
+inline EngineNodeHeader* LastNodeOfChain(EngineNodeHeader* node) {
+  return GetLastNode(node);
+}
+// a when a is p or reached from p by previous links, else p; a null p gives a.
+EngineNodeHeader* FindNodeBackwards(EngineNodeHeader* p, EngineNodeHeader* a);
+// 1 when node is first or reached from it by next links, else 0.
+int16_t ChainContainsNode(const EngineNodeHeader* first, const EngineNodeHeader* node);
+// ORs a into the flag word and b into the state word of every node from first on; 0.
+int16_t SetChainFlags(EngineNodeHeader* first, uint16_t a, uint16_t b);
+// The node n steps along the next links; null for a negative n or a short chain.
+EngineNodeHeader* GetNthNode(EngineNodeHeader* first, int32_t n);
+
+// The first frame of the context whose id is id: 0 and *out, or -1 (and null) when none.
+int16_t FindFrameById(const EngineContext* context, uintptr_t id, TextFrame** out);
+// Every frame with the id gets the content in its whole chain; 0.
+int16_t SetContentOfFramesWithId(EngineContext* context, uintptr_t id, ContentNode* content);
+
+}  // namespace textengine

@@ -1,0 +1,240 @@
+#include "textengine/regionchain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "textengine/enginecontext.h"
+#include "textengine/tests/enginefixture.h"
+#include "textengine/textframe.h"
+#include "win/kernel.h"
+
+namespace textengine {
+namespace {
+
+// Characters from a string; capital letters switch to the second style.
+class CStringSource : public CCharacterSource {
+ public:
+  CStringSource(std::string text, CTextRun* plain, CTextRun* capital)
+      : m_text(std::move(text)), m_plain(plain), m_capital(capital) {}
+  int16_t ReadCharacter(uint8_t& character, CTextRun*& style) override {
+    if (m_at >= m_text.size()) return 0;
+    character = uint8_t(m_text[m_at++]);
+    style = (character >= 'A' && character <= 'Z') ? m_capital : m_plain;
+    return 1;
+  }
+
+ private:
+  std::string m_text;
+  size_t m_at = 0;
+  CTextRun* m_plain;
+  CTextRun* m_capital;
+};
+
+class CStringSink : public CCharacterSink {
+ public:
+  explicit CStringSink(size_t failAfter = SIZE_MAX) : m_failAfter(failAfter) {}
+  int16_t WriteCharacter(uint8_t character, CTextRun* style) override {
+    if (text.size() >= m_failAfter) return -2;
+    text += char(character);
+    styles.push_back(style);
+    return 0;
+  }
+  std::string text;
+  std::vector<CTextRun*> styles;
+
+ private:
+  size_t m_failAfter;
+};
+
+class RegionChainTest : public test::TextEngineTest {
+ protected:
+  void SetUp() override {
+    test::TextEngineTest::SetUp();
+    ASSERT_EQ(InitEngineContext(&m_context, nullptr), 0);
+  }
+  void TearDown() override {
+    FreeParagraphChain(&m_context, m_first);
+    DestroyEngineContext(&m_context);
+    test::TextEngineTest::TearDown();
+  }
+  std::vector<ContentNode*> Paragraphs() const {
+    std::vector<ContentNode*> out;
+    for (ContentNode* p = m_first; p; p = NextParagraph(p)) out.push_back(p);
+    return out;
+  }
+  static std::string TextOf(const ContentNode* p) {
+    std::string s;
+    for (int32_t i = 0; i < p->codeCount; ++i) s += char(p->codes[i].type);
+    return s;
+  }
+
+  EngineContext m_context;
+  ContentNode* m_first = nullptr;
+  CTextRun* const m_plain = reinterpret_cast<CTextRun*>(0x100);
+  CTextRun* const m_capital = reinterpret_cast<CTextRun*>(0x200);
+};
+
+TEST_F(RegionChainTest, BuildingATextGivesOneParagraphPerEndAndTheRest) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> paragraphs;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"one", {"one"}},
+      {"one\x12", {"one", ""}},
+      {"one\x12two\x12three", {"one", "two", "three"}},
+      {"\x12\x12", {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FreeParagraphChain(&m_context, m_first);
+    CStringSource source(c.text, m_plain, m_capital);
+    ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
+    const auto paragraphs = Paragraphs();
+    ASSERT_EQ(paragraphs.size(), c.paragraphs.size());
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+      EXPECT_EQ(TextOf(paragraphs[i]), c.paragraphs[i]);
+      EXPECT_EQ(paragraphs[i]->paragraphNumber, int32_t(i));
+      EXPECT_TRUE(paragraphs[i]->header.flags & CONTENTFLAG_UNMEASURED);
+      EXPECT_EQ(paragraphs[i]->codes[paragraphs[i]->codeCount].type, CODE_END);
+      EXPECT_EQ(PreviousParagraph(paragraphs[i]), i ? paragraphs[i - 1] : nullptr);
+    }
+  }
+}
+
+TEST_F(RegionChainTest, ParagraphIdsCountOnFromTheTickCount) {
+  platform::ClockAdvance(12345);
+  const uint32_t tick = GetCurrentTime();
+  CStringSource source(
+      "a\x12"
+      "b\x12"
+      "c",
+      m_plain, m_capital);
+  ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
+  const auto paragraphs = Paragraphs();
+  ASSERT_EQ(paragraphs.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(paragraphs[i]->paragraphId, tick + 1 + i);
+}
+
+TEST_F(RegionChainTest, ATextDescribedBackGivesItsCharactersAndRuns) {
+  const std::string text =
+      "plain Bold\x12"
+      "ABc\x12";
+  CStringSource source(text, m_plain, m_capital);
+  ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
+  ASSERT_EQ(Paragraphs().size(), 3u);
+  EXPECT_EQ(m_first->runCount, 3);  // plain, B, old
+
+  CStringSink sink;
+  ASSERT_EQ(DescribeParagraphChain(&m_context, sink, m_first), 0);
+  EXPECT_EQ(sink.text, text + "\x12");
+  const std::vector<CTextRun*> expected = {m_plain, m_plain,   m_plain, m_plain, m_plain,
+                                           m_plain, m_capital, m_plain, m_plain, m_plain};
+  EXPECT_EQ(std::vector<CTextRun*>(sink.styles.begin(), sink.styles.begin() + 10), expected);
+
+  // The sink's first failure stops the description.
+  CStringSink failing(4);
+  EXPECT_EQ(DescribeParagraphChain(&m_context, failing, m_first), -2);
+  EXPECT_EQ(failing.text, "plai");
+}
+
+TEST_F(RegionChainTest, WritingEachParagraphStopsAtTheFirstError) {
+  CStringSource source(
+      "a\x12"
+      "b\x12"
+      "c\x12"
+      "d",
+      m_plain, m_capital);
+  ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
+  struct Log {
+    std::vector<int32_t> numbers;
+    int32_t failAt;
+  };
+  auto write = [](EngineContext*, ContentNode* p, uintptr_t user) -> int16_t {
+    auto* log = reinterpret_cast<Log*>(user);
+    log->numbers.push_back(p->paragraphNumber);
+    return p->paragraphNumber == log->failAt ? int16_t(-2) : int16_t(0);
+  };
+  Log all{{}, -1};
+  EXPECT_EQ(WriteEachParagraph(&m_context, m_first, write, uintptr_t(&all)), 0);
+  EXPECT_EQ(all.numbers, (std::vector<int32_t>{0, 1, 2, 3}));
+  Log stopped{{}, 1};
+  EXPECT_EQ(WriteEachParagraph(&m_context, m_first, write, uintptr_t(&stopped)), -2);
+  EXPECT_EQ(stopped.numbers, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(RegionChainTest, WalksAlongTheLinksOfAChain) {
+  CStringSource source(
+      "a\x12"
+      "b\x12"
+      "c\x12"
+      "d",
+      m_plain, m_capital);
+  ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
+  const auto p = Paragraphs();
+  ASSERT_EQ(p.size(), 4u);
+  auto h = [&](size_t i) { return &p[i]->header; };
+
+  EXPECT_EQ(FirstNodeOfChain(h(2)), h(0));
+  EXPECT_EQ(LastNodeOfChain(h(1)), h(3));
+
+  struct Nth {
+    int32_t n;
+    EngineNodeHeader* node;
+  };
+  for (const Nth& c : {Nth{0, h(0)}, Nth{3, h(3)}, Nth{4, nullptr}, Nth{-1, nullptr}})
+    EXPECT_EQ(GetNthNode(h(0), c.n), c.node) << c.n;
+
+  struct Backwards {
+    EngineNodeHeader* p;
+    EngineNodeHeader* a;
+    EngineNodeHeader* result;
+  };
+  for (const Backwards& c : {Backwards{h(3), h(1), h(1)}, Backwards{h(2), h(2), h(2)},
+                             Backwards{h(1), h(3), h(1)}, Backwards{nullptr, h(2), h(2)}})
+    EXPECT_EQ(FindNodeBackwards(c.p, c.a), c.result);
+
+  EXPECT_EQ(ChainContainsNode(h(1), h(3)), 1);
+  EXPECT_EQ(ChainContainsNode(h(1), h(1)), 1);
+  EXPECT_EQ(ChainContainsNode(h(1), h(0)), 0);
+  EXPECT_EQ(ChainContainsNode(h(1), nullptr), 0);
+
+  EXPECT_EQ(SetChainFlags(h(2), NODEFLAG_CHANGED, 0x02), 0);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(bool(p[i]->header.flags & NODEFLAG_CHANGED), i >= 2) << i;
+    EXPECT_EQ(bool(p[i]->header.state & 0x02), i >= 2) << i;
+  }
+}
+
+TEST_F(RegionChainTest, FramesAreFoundByTheirIds) {
+  TextFrame* a = nullptr;
+  TextFrame* b = nullptr;
+  TextFrame* c = nullptr;
+  ASSERT_EQ(CreateTextFrame(&m_context, 7, &a, 1000, 1000), 0);
+  ASSERT_EQ(CreateTextFrame(&m_context, 9, &b, 1000, 1000), 0);
+  ASSERT_EQ(CreateTextFrame(&m_context, 0, &c, 1000, 1000), 0);
+  // c follows b in b's chain.
+  SetNodeNext(&b->header, &c->header);
+  SetNodePrev(&c->header, &b->header);
+
+  TextFrame* found = reinterpret_cast<TextFrame*>(0x1);
+  EXPECT_EQ(FindFrameById(&m_context, 9, &found), 0);
+  EXPECT_EQ(found, b);
+  EXPECT_EQ(FindFrameById(&m_context, 8, &found), -1);
+  EXPECT_EQ(found, nullptr);
+
+  CStringSource source("text", m_plain, m_capital);
+  ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
+  EXPECT_EQ(SetContentOfFramesWithId(&m_context, 9, m_first), 0);
+  EXPECT_EQ(b->content, m_first);
+  EXPECT_EQ(c->content, m_first);
+  EXPECT_EQ(a->content, nullptr);
+  SetContentOfFramesWithId(&m_context, 9, nullptr);
+}
+
+}  // namespace
+}  // namespace textengine
