@@ -9,6 +9,7 @@
 
 #include "textengine/enginenode.h"
 #include "textengine/framerecords.h"
+#include "textengine/textposition.h"
 
 namespace graphics {
 struct FontRecord;
@@ -85,8 +86,18 @@ struct EngineContext {
   uint32_t paragraphIdCounter = 0;
   uint8_t* positionsScratch = nullptr;
   uint8_t* positionsWork = nullptr;
-  // A buffer the positions module may make.
+  // A buffer the positions module may make: its line placement table.
   void* positionsBuffer = nullptr;
+  // The selection record handed out to callers (they copy it; the next operation that hands
+  // one out overwrites it), the drag selection and the one the screen showed before, and
+  // the last point of the drag.
+  TextSelection handedOut;
+  TextSelection drag;
+  TextSelection previousDrag;
+  int32_t dragX = 0;
+  int32_t dragY = 0;
+  // When set, selections are highlighted by marking the codes of each line's span.
+  SpanHighlightFn spanHighlighter = nullptr;
 };
 
 // Clears the record and stores the owner, then makes its parts (frame list, change list,

@@ -8,6 +8,7 @@
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
 #include "textengine/textcode.h"
+#include "textengine/textposition.h"
 
 namespace textengine {
 
@@ -187,6 +188,7 @@ int16_t ReleaseChainContent(EngineContext* context, TextFrame* frame) {
   TextFrame* first = FirstFrameOfChain(frame);
   if (!first) return ENGINE_OK;
   ContentNode* paragraph = first->content;
+  if (paragraph) ForgetSelectionInContent(context, paragraph);
   while (paragraph) {
     ContentNode* next = NextParagraph(paragraph);
     FreeContentNode(context, paragraph);
