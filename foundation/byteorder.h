@@ -10,6 +10,20 @@ namespace foundation {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
+[[nodiscard]] inline uint16_t Le16(const uint8_t* p) {
+  return uint16_t(uint16_t{p[0]} | uint16_t{p[1]} << 8);
+}
+
+inline void PutLe16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+inline void PutLe32(uint8_t* p, uint32_t v) {
+  PutLe16(p, uint16_t(v));
+  PutLe16(p + 2, uint16_t(v >> 16));
+}
+
 [[nodiscard]] inline uint16_t Be16(const uint8_t* p) {
   return uint16_t(uint16_t{p[0]} << 8 | uint16_t{p[1]});
 }
