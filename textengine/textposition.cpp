@@ -397,6 +397,16 @@ int16_t ForgetSelectionInContent(EngineContext* context, const ContentNode* cont
   return ENGINE_OK;
 }
 
+int32_t GetLineIndexOfSelection(const TextSelection* selection) {
+  if (!selection || selection->tag != kSelectionTag) return -1;
+  const TextPosition& s = selection->start;
+  if (!s.frame || !s.line) return -1;
+  int32_t number = 1;
+  for (const TextLine* l = s.frame->firstLine; l; l = NextLine(l), ++number)
+    if (l == s.line) return number;
+  return -1;
+}
+
 LinePlacement* EnsureLinePlacementTable(EngineContext* context, uint16_t count,
                                         uint16_t* outCount) {
   if (outCount) *outCount = 0;

@@ -122,6 +122,10 @@ int16_t CollapseSelection(TextSelection* selection, ContentNode* a, const Conten
 // Clears the handed-out record when either position lies in the content's text.
 int16_t ForgetSelectionInContent(EngineContext* context, const ContentNode* content);
 
+// The 1-based number of the start's line within its frame's lines; -1 for a record without the
+// tag, frame or line, or whose line is not one of its frame's.
+int32_t GetLineIndexOfSelection(const TextSelection* selection);
+
 // The line placement table: 32-byte entries (line, x, y, width, then zeros). The table of at
 // least count entries, or null (and a count of 0) when memory runs out.
 struct LinePlacement {

@@ -309,6 +309,27 @@ TEST_F(TextPositionTest, CollapsingKeepsTheStartOrMovesItToTheJoinedParagraph) {
   EXPECT_EQ(s.start.line, q->firstLine);
 }
 
+TEST_F(TextPositionTest, ASelectionNamesItsLineWithinItsFrame) {
+  ContentNode* p = AddParagraph("abcdefgh");
+  ContentNode* q = AddParagraph("ijkl");
+  TextFrame* one = AddFrame();
+  TextFrame* two = AddFrame();
+  AddLine(one, p, 0, 4);
+  AddLine(one, p, 4, 8);
+  AddLine(two, q, 0, 4);
+  TextSelection s = Range(p, 5, q, 1);
+  EXPECT_EQ(GetLineIndexOfSelection(&s), 2);
+  s = Caret(q, 2);
+  EXPECT_EQ(GetLineIndexOfSelection(&s), 1);
+  s.start.line = one->firstLine;  // a line of another frame
+  EXPECT_EQ(GetLineIndexOfSelection(&s), -1);
+  s.start.line = nullptr;
+  EXPECT_EQ(GetLineIndexOfSelection(&s), -1);
+  s = Caret(q, 2);
+  s.tag = 0;
+  EXPECT_EQ(GetLineIndexOfSelection(&s), -1);
+}
+
 TEST_F(TextPositionTest, TheLinePlacementTableGrowsAndIsFreedWhenMemoryRunsOut) {
   AddFrame();
   uint16_t count = 0;
