@@ -11,6 +11,7 @@
 #include "textengine/enginecontext.h"
 #include "textengine/engineresult.h"
 #include "textengine/glyphrun.h"
+#include "textengine/paralist.h"
 #include "textengine/textcode.h"
 #include "textengine/textframe.h"
 #include "textengine/textposition.h"
@@ -328,26 +329,14 @@ int16_t PositionToExternal(EngineContext* context, const TextPosition& position,
   e.paragraphNumber = p.paragraphNumber;
   e.index = p.index;
   e.atLineEnd = p.atLineEnd;
-  const int32_t count = std::max(c->codeCount, 0);
-  const TextCode* codes = c->codes;
-  CTextRun* style = nullptr;
-  if (p.index == 0) {
-    e.codeBefore = CODE_PARAGRAPH_END;
-    e.codeKind = 2;
-    style = c->runs ? c->runs[0].style : nullptr;
-    e.style = style ? 1 : 0;
-  } else if (p.index > 0 && p.index <= count && codes) {
-    CodeAdvance advance;
-    if (GetCodeAdvance(context, codes, c->runs, p.index, count, advance) == ENGINE_OK) {
-      e.codeBefore = advance.code;
-      e.codeKind = uint8_t(advance.kind);
-      e.codeWidth = advance.width;
-      style = advance.style;
-      e.style = style ? RunNumberAt(c, p.index) : 0;
-    }
-  } else {
-    e.codeKind = 2;
-  }
+  CodeInfo info;
+  GetCodeInfoAt(context, c, p.index, info);
+  e.codeBefore = info.code;
+  e.codeKind = info.kind;
+  e.codeWidth = info.width;
+  e.style = info.style ? (p.index <= 0 ? 1 : RunNumberAt(c, p.index)) : 0;
+  e.spaceWidth = info.spaceWidth;
+  const CTextRun* style = info.style;
   const bool shown = p.line != nullptr;
   e.x = shown ? p.x : kExternalUnshown;
   e.desiredX = shown ? p.desiredX : kExternalUnshown;
@@ -358,7 +347,6 @@ int16_t PositionToExternal(EngineContext* context, const TextPosition& position,
   e.lineY = shown ? ClampEngineInt(int64_t(p.line->y) + p.line->offset) : kExternalUnshown;
   e.lineWidth = shown ? p.line->width : kExternalUnshown;
   e.composerValue = shown ? p.line->composerValue : kExternalUnshown;
-  e.spaceWidth = codes ? FindSpaceWidth(codes, count, std::clamp(p.index, 0, count)) : 0;
   EncodeExternalPosition(e, out);
   return ENGINE_OK;
 }
