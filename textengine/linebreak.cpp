@@ -78,7 +78,7 @@ CLineBreaker::CLineBreaker() {
   m_handlers[CODE_ADJUST_EM] = &CLineBreaker::EmAdjustment;
   m_handlers[CODE_FILL_TAB] = &CLineBreaker::FillTab;
   m_handlers[CODE_SPACE] = &CLineBreaker::Space;
-  m_handlers['-'] = &CLineBreaker::Hyphen;
+  m_handlers[uint8_t('-')] = &CLineBreaker::Hyphen;
 }
 
 uint8_t BreakLine(EngineContext* context, TextCode* codes, int32_t start, int32_t* consumed,
