@@ -122,8 +122,10 @@ uint16_t CLineBreaker::ChooseBreak() {
   }
 
   // A line never ends before its first code.
-  if (chosen == 0 && m_candidates[0].current == m_candidates[0].lineStart && m_state.count > 1)
-    chosen = 1;
+  // (A tab at the line start records a candidate there too, so there can be several.)
+  while (chosen < m_state.count - 1 &&
+         m_candidates[chosen].current == m_candidates[chosen].lineStart)
+    ++chosen;
   Restore(chosen);
   if (m_state.trailingSpaces > 0) {
     m_state.spaces = int16_t(std::max(0, m_state.spaces - m_state.trailingSpaces));

@@ -82,6 +82,11 @@ struct EngineContext {
   // What cached advances are multiplied by; 1.0 after every selection of a run.
   double widthScale = 1.0;
   int16_t composition = 0;
+  // The composition of one frame: the frame, how far its region is inset, and the narrowest
+  // span a line may take.
+  TextFrame* composingFrame = nullptr;
+  int32_t regionInset = 0;
+  int32_t minSpanWidth = 1;
   // The last paragraph id handed out; seeded from the clock on first use.
   uint32_t paragraphIdCounter = 0;
   uint8_t* positionsScratch = nullptr;
