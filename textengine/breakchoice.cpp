@@ -190,7 +190,7 @@ void CLineBreaker::TryHyphenation(int32_t fitting, int32_t overflowing) {
       BreakCandidate& c = m_candidates[m_state.count];
       c = o;
       c.count = m_state.count;
-      if (m_state.count < kBreakCandidateCapacity - 1) ++m_state.count;
+      CountNewestCandidate();
       return;
     }
   }
@@ -286,7 +286,7 @@ void CLineBreaker::BreakWord(int32_t fitting, const BreakCandidate& next, const 
   BreakCandidate& c = m_candidates[m_state.count];
   c = o;
   c.count = m_state.count;
-  if (m_state.count < kBreakCandidateCapacity - 1) ++m_state.count;
+  CountNewestCandidate();
 }
 
 int32_t CLineBreaker::GetHangingWidth() {

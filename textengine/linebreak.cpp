@@ -130,9 +130,24 @@ void CLineBreaker::SetUpLineWidth(int32_t x, int16_t lineNumber, int16_t hyphenR
     PushRunStyle(m_state.nextRun);
     ++m_state.nextRun;
   }
+  m_dropCapOnLine = false;
+  if (lineNumber == 0) {
+    m_dropCapActive = false;
+    CheckDropCap(x);
+  }
   m_leftIndent = 0;
+  const bool newRow = m_fit->y != m_previousY;
+  if (newRow && m_dropCapActive) {
+    if (m_dropCap.indentBottom >= m_fit->y && m_dropCapFrame == m_context->composingFrame)
+      m_leftIndent = Add(m_dropCap.rightEdge, -int64_t(x));
+    else
+      m_dropCapActive = false;
+  }
   if ((m_alignment & LINEALIGN_INDENTS) && lineNumber < m_context->measuring.paragraphWord)
     m_leftIndent = Add(m_leftIndent, m_context->measuring.firstIndent);
+  if (newRow && m_indentHere != kNoPosition && m_indentHere >= x)
+    m_leftIndent = Add(m_leftIndent, int64_t(m_indentHere) - x);
+  m_previousY = m_fit->y;
   if ((m_alignment & LINEALIGN_INDENTS) && (m_alignment & LINEALIGN_HANG_START) &&
       m_state.current < m_count) {
     const uint16_t c = CodeOf(m_codes[m_state.current]);
@@ -156,6 +171,8 @@ uint8_t CLineBreaker::Break(EngineContext* context, TextCode* codes, int32_t sta
   m_state.nextRun = *run;
   m_state.style = *style;
   m_state.kind = BREAK_SPACE;
+  if (start == 0) m_indentHere = kNoPosition;
+  m_indentHereSeen = false;
   m_available = fit->availableWidth;
   m_widthBounded = m_available < kUnboundedWidth;
   m_autoWidth = !m_widthBounded;
@@ -229,6 +246,7 @@ uint8_t CLineBreaker::Break(EngineContext* context, TextCode* codes, int32_t sta
   int32_t lastAdvance = 0;
   if (end > start && codes[end - 1].type >= 32) lastAdvance = codes[end - 1].value;
   if (*consumed > 0) ComputeLineBounds(bounds, lastAdvance);
+  if (m_indentHereSeen) UpdateIndentHere();
   CTextRun* after = m_state.style;
   const CodeRun* entry = m_state.nextRun;
   while (entry && entry->style && entry->start <= end) {
@@ -261,12 +279,22 @@ void CLineBreaker::RecordBreakCandidate(uint8_t kind) {
   c.count = m_state.count;
   c.kind = kind;
   if (kind == BREAK_HYPHENATED) c.used = Add(c.used, m_context->measuring.hyphenWidth);
+  CountNewestCandidate();
+}
+
+void CLineBreaker::CountNewestCandidate() {
   if (m_state.count < kBreakCandidateCapacity - 1) {
     ++m_state.count;
-  } else {
-    std::move(m_candidates + 1, m_candidates + kBreakCandidateCapacity, m_candidates);
-    for (int32_t i = 0; i < kBreakCandidateCapacity - 1; ++i) m_candidates[i].count = i;
+    return;
   }
+  // A full array drops its older half at once: dropping one at a time would move the whole
+  // array for every code of a long word or of an unbounded line. The choice only ever looks
+  // at the newest candidates of a full line.
+  constexpr int32_t kKept = kBreakCandidateCapacity / 2;
+  std::move(m_candidates + kBreakCandidateCapacity - kKept, m_candidates + kBreakCandidateCapacity,
+            m_candidates);
+  for (int32_t i = 0; i < kKept; ++i) m_candidates[i].count = i;
+  m_state.count = kKept;
 }
 
 bool CLineBreaker::CandidateFits(const BreakCandidate& c, bool atMinimum) const {
@@ -372,6 +400,7 @@ int CLineBreaker::Space() {
 
 int CLineBreaker::IndentHere() {
   m_codes[m_state.current].value = 0;
+  m_indentHereSeen = true;
   ++m_state.current;
   return 0;
 }
@@ -519,6 +548,59 @@ void CLineBreaker::ComputeLineBounds(LineBounds* bounds, int32_t lastAdvance) {
       Add(int64_t(f.lineWidth) - m_smallestUsed + m_context->measuring.vertical[3] - overhang,
           -int64_t(lastAdvance));
   bounds->height = Add(bottom, -int64_t(top));
+  if (m_dropCapOnLine) {
+    // The drop capital's box reaches from the line's top down to its own bottom.
+    const int64_t boxTop = std::min<int64_t>(m_dropCap.top, int64_t(f.y) + top);
+    const int64_t boxLeft = m_dropCap.left;
+    const int64_t boxRight = std::max<int64_t>(m_dropCap.right, boxLeft);
+    const int64_t boxBottom = std::max<int64_t>(m_dropCap.bottom, boxTop);
+    const int64_t left = std::min<int64_t>(bounds->left, boxLeft);
+    const int64_t topmost = std::min<int64_t>(bounds->top, boxTop);
+    const int64_t right = std::max<int64_t>(int64_t(bounds->left) + bounds->width, boxRight);
+    const int64_t lowest = std::max<int64_t>(int64_t(bounds->top) + bounds->height, boxBottom);
+    bounds->left = Add(left, 0);
+    bounds->top = Add(topmost, 0);
+    bounds->width = Add(right - left, 0);
+    bounds->height = Add(lowest - topmost, 0);
+  }
+}
+
+void CLineBreaker::CheckDropCap(int32_t x) {
+  if (!(m_alignment & LINEALIGN_INDENTS) || m_state.current >= m_count) return;
+  const uint16_t first = CodeOf(m_codes[m_state.current]);
+  if (first >= 256 || !(GetCharClass(first) & 0x407C)) return;
+  DropCapRecord record;
+  if (!MeasureGlyphBox(m_context, &record, m_state.style, x, m_fit->y, m_codes + m_state.current,
+                       m_count - m_state.current))
+    return;
+  m_codes[m_state.current].flags |= CODEFLAG_DROP_CAP;
+  // The drop capital stands beside the lines and takes no width on its own.
+  const int32_t step = first == CODE_MARKER ? 2 : 1;
+  m_state.current = std::min(m_state.current + step, m_count);
+  m_state.code = m_codes + m_state.current;
+  m_dropCap = record;
+  m_dropCapActive = true;
+  m_dropCapOnLine = true;
+  m_dropCapFrame = m_context->composingFrame;
+  m_previousY = kNoPosition;
+}
+
+void CLineBreaker::UpdateIndentHere() {
+  const MeasuringFields& m = m_context->measuring;
+  int64_t sum = 0;
+  for (int32_t i = m_state.lineStart; i < m_state.current && i < m_count; ++i) {
+    const TextCode& code = m_codes[i];
+    const uint16_t c = CodeOf(code);
+    if (c == CODE_INDENT_HERE) break;
+    if (c == CODE_ADJUST_EM)
+      sum += AdjustmentToUnits(m.emUnit, code.value);
+    else if (c == CODE_SPACE || (i + 1 < m_count && CodeOf(m_codes[i + 1]) == CODE_SPACE))
+      sum += code.value;
+    else
+      sum += int64_t(code.value) + m_composerValue;
+  }
+  // The line's codes start at its placed x, which already holds an earlier position.
+  m_indentHere = Add(int64_t(m_fit->x) + sum, 0);
 }
 
 }  // namespace textengine

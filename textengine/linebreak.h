@@ -9,12 +9,14 @@
 
 #include <cstdint>
 
+#include "textengine/codewidth.h"
 #include "textengine/textcode.h"
 
 namespace textengine {
 
 class CTextRun;
 struct EngineContext;
+struct TextFrame;
 
 // The width of an auto-width frame's lines: no bound.
 inline constexpr int32_t kUnboundedWidth = 0x7FFFEF8B;
@@ -157,12 +159,18 @@ class CLineBreaker {
   void JustifyLine();
   void SetInteriorSpaceWidths(int32_t lineEnd, int32_t width, int32_t spaces, int32_t trailing);
   void RecordBreakCandidate(uint8_t kind);
+  // Counts the candidate just written at the count's index (a full array keeps its newest
+  // half).
+  void CountNewestCandidate();
 
   const BreakCandidate& State() const { return m_state; }
   const BreakCandidate& Candidate(int32_t i) const { return m_candidates[i]; }
   int32_t LineWidth() const { return m_lineWidth; }
   bool EndsWithHyphen() const { return m_endsWithHyphen; }
   uint16_t Alignment() const { return m_alignment; }
+  int32_t IndentHerePosition() const { return m_indentHere; }
+  bool DropCapActive() const { return m_dropCapActive; }
+  const DropCapRecord& DropCap() const { return m_dropCap; }
 
   CLineBreaker();
 
@@ -177,6 +185,8 @@ class CLineBreaker {
   int HandleNextCode();
   void Restore(int32_t index);
   void ComputeLineBounds(LineBounds* bounds, int32_t lastAdvance);
+  void CheckDropCap(int32_t x);
+  void UpdateIndentHere();
   bool CandidateFits(const BreakCandidate& c, bool atMinimum) const;
   bool Justified() const;
   void LookAtClosingAlignment();
@@ -225,6 +235,16 @@ class CLineBreaker {
   // only report, and the walk decides.
   bool m_walking = false;
   uint16_t m_alignment = 0;
+  // What lasts from line to line of one paragraph: where code 7 makes later lines start
+  // (kNoPosition: nowhere), and the drop capital of its first line, which indents the lines
+  // beside it while the composition stays in the frame it was measured in.
+  int32_t m_indentHere = kNoPosition;
+  bool m_indentHereSeen = false;
+  DropCapRecord m_dropCap;
+  bool m_dropCapActive = false;
+  bool m_dropCapOnLine = false;
+  const TextFrame* m_dropCapFrame = nullptr;
+  int32_t m_previousY = kNoPosition;
 };
 
 }  // namespace textengine

@@ -263,6 +263,20 @@ TEST_F(ComposeTest, BadFramesAndHugeParagraphsComposeInLinearTime) {
   EXPECT_EQ(GetFrameLastLine(frame)->end, huge->codeCount);
   // The leading counts as 0: every line on the first baseline.
   EXPECT_EQ(GetFrameLastLine(frame)->y, 1000);
+
+  // Three hundred thousand words on one unbounded line.
+  DestroyAllFrames(&m_context);
+  m_last = nullptr;
+  TextFrame* wide = NewFrame(10, 10000);
+  ASSERT_EQ(SetFrameMode(wide, FRAME_AUTO_WIDTH), 0);
+  std::string words;
+  for (int i = 0; i < 300000; ++i) words += "ab ";
+  AddParagraph(wide, words);
+  const auto wideStart = std::chrono::steady_clock::now();
+  ASSERT_EQ(ComposeChain(wide), 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - wideStart).count(),
+            10.0);
+  EXPECT_EQ(Ranges(wide), (Strings{"0-900000"}));
 }
 
 TEST_F(ComposeTest, TabStopsBeyondTheFrameStillEndTheParagraph) {
@@ -296,6 +310,68 @@ TEST_F(ComposeTest, LinesOfAParagraphAreFreedAndMarkedByRange) {
   EXPECT_EQ(CountFrameLines(b), 0u);
   FreeLinesAfter(p, a->firstLine, nullptr);
   EXPECT_EQ(Ranges(a), (Strings{"0-8"}));
+}
+
+}  // namespace
+}  // namespace textengine::test
+
+namespace textengine::test {
+namespace {
+
+class LineStartTest : public ComposeFixture {};
+
+TEST_F(LineStartTest, LaterLinesStartWhereCodeSevenStood) {
+  TextFrame* frame = NewFrame(900, 100000);
+  m_style->m_paragraph->leftMargin = 50;
+  AddParagraph(frame,
+               "ab\x07"
+               "cd ef gh ij kl mn");
+  ASSERT_EQ(ComposeChain(frame), 0);
+  const auto lines = LinesOf(frame);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0]->x, 50);
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i]->x, 250) << i;
+  // The later lines are narrower by what the position takes.
+  EXPECT_EQ(Ranges(frame)[0], "0-9");
+  EXPECT_EQ(Ranges(frame)[1], "9-15");
+
+  // A new paragraph starts at the margin again.
+  AddParagraph(frame, "op qr");
+  ASSERT_EQ(ComposeChain(frame), 0);
+  EXPECT_EQ(GetFrameLastLine(frame)->x, 50);
+}
+
+TEST_F(LineStartTest, ADropCapitalIndentsTheLinesBesideIt) {
+  CTextRun* dropped = MakeStyle(1000);
+  dropped->m_style->dropCapFont =
+      std::make_unique<graphics::FontRecord>(FaceRecord("Liberation Sans", 3000));
+  dropped->m_dropCap = 1;
+  TextFrame* frame = NewFrame(3000, 100000);
+  ContentNode* p =
+      AddParagraph(frame, "Abc def ghi jkl mno pqr stu vwx yza bcd efg hij klm nop", dropped);
+  ASSERT_EQ(ComposeChain(frame), 0);
+  EXPECT_TRUE(p->codes[0].flags & CODEFLAG_DROP_CAP);
+  const DropCapRecord& drop = LineBreaker()->DropCap();
+  ASSERT_GT(drop.rightEdge, 0);
+  const auto lines = LinesOf(frame);
+  ASSERT_GE(lines.size(), 4u);
+  // The drop capital takes no room in its line's width: the line starts beside it.
+  EXPECT_EQ(lines[0]->start, 0);
+  EXPECT_EQ(lines[0]->x, drop.rightEdge);
+  size_t beside = 0;
+  for (TextLine* line : lines) {
+    if (line->y <= drop.indentBottom) {
+      EXPECT_EQ(line->x, drop.rightEdge) << line->y;
+      ++beside;
+    } else {
+      EXPECT_EQ(line->x, 0) << line->y;
+    }
+  }
+  EXPECT_GE(beside, 2u);
+  EXPECT_LT(beside, lines.size());
+  // Its box is part of the first line's bounds.
+  EXPECT_LE(lines[0]->bounds.left, drop.left);
+  EXPECT_GE(int64_t(lines[0]->bounds.top) + lines[0]->bounds.height, drop.indentBottom);
 }
 
 }  // namespace
