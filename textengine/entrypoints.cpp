@@ -5,17 +5,37 @@
 #include <vector>
 
 #include "textengine/bandregion.h"
+#include "textengine/caretmove.h"
 #include "textengine/curveexpand.h"
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
+#include "textengine/layoutobject.h"
 #include "textengine/outlineregion.h"
+#include "textengine/selection.h"
 #include "textengine/textframe.h"
+#include "textengine/textlayout.h"
+#include "textengine/textposition.h"
 
 namespace textengine {
 
 namespace {
 
 using RegionPtr = std::unique_ptr<BandRegion, BandRegionDeleter>;
+
+// Saves the layout's selection for the length of a region operation.
+class CSelectionGuard {
+ public:
+  CSelectionGuard(CTextLayout* layout, TextFrame* frame) : m_layout(layout) {
+    SaveTextSelection(layout, frame, m_saved);
+  }
+  ~CSelectionGuard() { RestoreTextSelection(m_layout, m_saved); }
+  CSelectionGuard(const CSelectionGuard&) = delete;
+  CSelectionGuard& operator=(const CSelectionGuard&) = delete;
+
+ private:
+  CTextLayout* m_layout;
+  SavedSelection m_saved;
+};
 
 // The frame's new region replaces what it had; the frame is to be composed into it.
 void TakeRegionIntoFrame(TextFrame* frame, BandRegion* region) {
@@ -69,11 +89,12 @@ RegionPtr RegionFromPolygon(const geometry::PointL* points, uint16_t count,
   return region;
 }
 
-int16_t CombineWithPath(TextFrame* frame, const geometry::PointL* points, uint16_t count,
-                        const geometry::BoundsL& frameRect, bool intersect) {
+int16_t CombineWithPath(CTextLayout* layout, TextFrame* frame, const geometry::PointL* points,
+                        uint16_t count, const geometry::BoundsL& frameRect, bool intersect) {
   int32_t width = 0;
   int32_t height = 0;
   if (!frame || !RectSize(frameRect, &width, &height)) return 0;
+  CSelectionGuard guard(layout, frame);
   StoreFrameSize(frame, width, height);
   RegionPtr path = RegionFromPolygon(points, count, {frameRect.left, frameRect.top});
   if (!path) return 0;
@@ -97,6 +118,48 @@ int16_t CombineWithPath(TextFrame* frame, const geometry::PointL* points, uint16
 }
 
 }  // namespace
+
+int16_t SaveTextSelection(CTextLayout* layout, TextFrame* frame, SavedSelection& saved) {
+  saved = SavedSelection{};
+  if (!layout || !layout->m_selection) return 0;
+  HideTextSelection(layout);
+  EngineContext* context = layout->Context();
+  if (GetFrameContent(context, frame, &saved.content) != ENGINE_OK) return 0;
+  if (SelectionToExternal(context, *layout->m_selection, saved.start, saved.end) != ENGINE_OK)
+    return 0;
+  saved.saved = true;
+  return 1;
+}
+
+void RestoreTextSelection(CTextLayout* layout, const SavedSelection& saved) {
+  if (!layout || !layout->m_selection) return;
+  TextSelection* rebuilt = nullptr;
+  if (saved.saved &&
+      MakeSelectionFromExternal(layout->Context(), saved.start, saved.end, &rebuilt) == ENGINE_OK &&
+      rebuilt) {
+    layout->m_selection = rebuilt;
+  } else {
+    InitPosition(&layout->m_selection->start, POSITION_START, 1);
+    InitPosition(&layout->m_selection->end, POSITION_END, 1);
+  }
+  ShowTextSelection(layout);
+}
+
+int16_t MoveCaret(EngineContext* context, const TextSelection* selection, int16_t kind) {
+  return MoveCaretByKind(context, selection, kind);
+}
+
+int16_t SetSelectionFromPositions(EngineContext* context, const uint8_t start[61],
+                                  const uint8_t end[61], TextSelection** out) {
+  return MakeSelectionFromExternal(context, start, end, out);
+}
+
+int16_t SavePositionPair(EngineContext* context, const TextFrame* frame,
+                         const TextSelection* selection, uint8_t start[61], uint8_t end[61]) {
+  if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  if (!selection) return ENGINE_INVALID;
+  return SelectionToExternal(context, *selection, start, end);
+}
 
 int16_t BeginContentDescription(DescriptionBuilder& builder, ContentDescription** out) {
   builder = DescriptionBuilder{};
@@ -236,13 +299,13 @@ geometry::BoundsL PolygonBounds(const geometry::PointL* points, uint16_t count) 
   return b;
 }
 
-int16_t FlowTextIntoRectangle(CTextLayout* /*layout*/, TextFrame* frame,
-                              const geometry::BoundsL& rect, geometry::BoundsL* frameRect,
-                              bool repaint) {
+int16_t FlowTextIntoRectangle(CTextLayout* layout, TextFrame* frame, const geometry::BoundsL& rect,
+                              geometry::BoundsL* frameRect, bool repaint) {
   if (!frame) return 0;
   int32_t width = 0;
   int32_t height = 0;
   if (!RectSize(rect, &width, &height)) return 0;
+  CSelectionGuard guard(layout, frame);
   if (frameRect) *frameRect = rect;
   StoreFrameSize(frame, width, height);
   ReleaseFrameRegion(frame);
@@ -264,6 +327,7 @@ int16_t FlowTextIntoShapeOutline(CTextLayout* layout, TextFrame* frame,
   int32_t width = 0;
   int32_t height = 0;
   if (!RectSize(bounds, &width, &height)) return 0;
+  CSelectionGuard guard(layout, frame);
   if (frameRect) *frameRect = bounds;
   StoreFrameSize(frame, width, height);
   ReleaseFrameRegion(frame);
@@ -274,16 +338,16 @@ int16_t FlowTextIntoShapeOutline(CTextLayout* layout, TextFrame* frame,
   return 1;
 }
 
-int16_t IntersectTextRegionWithPath(CTextLayout* /*layout*/, TextFrame* frame,
+int16_t IntersectTextRegionWithPath(CTextLayout* layout, TextFrame* frame,
                                     const geometry::PointL* points, uint16_t count,
                                     const geometry::BoundsL& frameRect) {
-  return CombineWithPath(frame, points, count, frameRect, true);
+  return CombineWithPath(layout, frame, points, count, frameRect, true);
 }
 
-int16_t SubtractPathFromTextRegion(CTextLayout* /*layout*/, TextFrame* frame,
+int16_t SubtractPathFromTextRegion(CTextLayout* layout, TextFrame* frame,
                                    const geometry::PointL* points, uint16_t count,
                                    const geometry::BoundsL& frameRect) {
-  return CombineWithPath(frame, points, count, frameRect, false);
+  return CombineWithPath(layout, frame, points, count, frameRect, false);
 }
 
 }  // namespace textengine

@@ -17,6 +17,7 @@ class CTextRun;
 struct EngineContext;
 struct BandRegion;
 struct PathPoint;
+struct TextSelection;
 
 // Styled text as the engine exchanges it: characters (a NUL follows the last) and runs of
 // (start, style) in ascending order; a built description ends its runs with an entry whose
@@ -78,13 +79,37 @@ int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextR
 int16_t GetFrameContent(const EngineContext* context, const TextFrame* frame, ContentNode** out);
 int32_t GetRegionBandHeight(const BandRegion* region);
 
+// The layout's selection kept across a change of its text: hidden and converted into two
+// external position records (which hold no addresses), then rebuilt from them and shown
+// again.
+struct SavedSelection {
+  bool saved = false;
+  ContentNode* content = nullptr;
+  uint8_t start[61] = {};
+  uint8_t end[61] = {};
+};
+// Nothing without a selection; else it is hidden, and converted when the frame's content can
+// be had. 1 when converted.
+int16_t SaveTextSelection(CTextLayout* layout, TextFrame* frame, SavedSelection& saved);
+// Nothing without a selection; a converted one is rebuilt into the layout's selection (which
+// is cleared when that fails) and shown again.
+void RestoreTextSelection(CTextLayout* layout, const SavedSelection& saved);
+
+// Forwarders of the text layer.
+int16_t MoveCaret(EngineContext* context, const TextSelection* selection, int16_t kind);
+int16_t SetSelectionFromPositions(EngineContext* context, const uint8_t start[61],
+                                  const uint8_t end[61], TextSelection** out);
+int16_t SavePositionPair(EngineContext* context, const TextFrame* frame,
+                         const TextSelection* selection, uint8_t start[61], uint8_t end[61]);
+
 // 1 for four points of a polyline, or five of a closed polygon, whose corners share x and y
 // pairwise in either winding.
 bool IsRectanglePolygon(const geometry::PointL* points, uint16_t count);
 // The outline's bounds (empty for no points).
 geometry::BoundsL PolygonBounds(const geometry::PointL* points, uint16_t count);
 
-// Regions from geometry; each gives 1 on success and 0 on failure. The frame keeps the
+// Regions from geometry; each gives 1 on success and 0 on failure, with the layout's selection
+// saved before and restored after. The frame keeps the
 // rectangle given (the text layer's frame rectangle, in the text symbol's coordinates), takes
 // its width and height, and flows its text into a region of band height 1053 relative to the
 // rectangle's top-left corner. With repaint the frame's whole area joins its update area.

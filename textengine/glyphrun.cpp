@@ -6,8 +6,10 @@
 #include "textengine/coderuns.h"
 #include "textengine/enginecontext.h"
 #include "textengine/engineresult.h"
+#include "textengine/layoutobject.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
+#include "textengine/textposition.h"
 #include "textengine/textrun.h"
 
 namespace textengine {
@@ -445,6 +447,41 @@ double IndexAtXInLine(EngineContext* context, const TextLine* line, int32_t x, i
   // the caret stays before the line's last code.
   pen -= lastAdvance;
   return finish(std::max(last - 1, first));
+}
+
+void HighlightLineSpan(EngineContext* context, TextLine* line, const TextPosition* start,
+                       const TextPosition* end, uintptr_t ownerReference) {
+  const TextCode* codes = LineCodes(line);
+  if (!context || !codes) return;
+  int32_t first = 0;
+  int32_t last = 0;
+  LineRange(line, first, last);
+  const int32_t from = start ? std::clamp(start->index, first, last) : first;
+  const int32_t to = end ? std::clamp(end->index, from, last) : last;
+  const int32_t* frameRect = reinterpret_cast<const int32_t*>(ownerReference);
+  const int32_t baseline = ClampEngineInt(int64_t(line->y) + line->offset);
+  const CodeRun* entry = AdvanceCodeRun(line->content->runs, first);
+  CTextRun* run = entry && entry->start != kRunEndStart ? entry->style : nullptr;
+  if (run) SelectRunForMeasuring(context, run);
+  int64_t pen = line->x;
+  for (int32_t i = first; i < std::max(to, from + 1) && i < last; ++i) {
+    const CodeRun* in = AdvanceCodeRun(entry, i);
+    if (in != entry) {
+      entry = in;
+      run = entry->start != kRunEndStart ? entry->style : nullptr;
+      if (run) SelectRunForMeasuring(context, run);
+    }
+    if (i == from && from == to) break;
+    const int32_t advance = DrawingAdvance(context, codes, i, line->composerValue);
+    if (i >= from)
+      DrawCodeSpanMark(context->owner, CodeOf(codes[i]), advance, run, ClampEngineInt(pen),
+                       baseline, frameRect);
+    pen += advance;
+  }
+  // A caret: the mark of the code it stands before, without width.
+  if (from == to)
+    DrawCodeSpanMark(context->owner, CodeOf(codes[from]), 0, run, ClampEngineInt(pen), baseline,
+                     frameRect);
 }
 
 int16_t CountChainCodes(const ContentNode* first, int32_t* total) {

@@ -16,6 +16,7 @@ namespace textengine {
 class CTextLayout;
 class CTextRun;
 struct EngineContext;
+struct TextPosition;
 
 struct GlyphEntry {
   // A byte character, or a double-byte character with its lead byte low.
@@ -134,6 +135,14 @@ int32_t XOfIndexInLine(EngineContext* context, const TextLine* line, int32_t ind
 // the point and the place found.
 double IndexAtXInLine(EngineContext* context, const TextLine* line, int32_t x, int32_t y,
                       int32_t* outIndex, int32_t* outX);
+
+// Has the mark of every code of the line's span drawn (DrawCodeSpanMark) at the advances the
+// line is drawn with: from the start position's index (the line's first code without one) up
+// to the end position's (the line's end without one); a caret marks the place it stands at.
+// The owner reference is the address of the frame rectangle the text layer keeps. The form
+// of the context's span highlighter.
+void HighlightLineSpan(EngineContext* context, TextLine* line, const TextPosition* start,
+                       const TextPosition* end, uintptr_t ownerReference);
 
 // The code counts of a paragraph chain added up; 0.
 int16_t CountChainCodes(const ContentNode* first, int32_t* total);

@@ -1,18 +1,45 @@
 #include "textengine/layoutobject.h"
 
+#include <algorithm>
+
 #include "foundation/upcalls.h"
+#include "graphics/rendercontext.h"
 #include "textengine/enginecontext.h"
 #include "textengine/engineresult.h"
+#include "textengine/fontcache.h"
+#include "textengine/glyphrun.h"
+#include "textengine/selection.h"
 #include "textengine/textcode.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
 #include "textengine/textmeasure.h"
+#include "textengine/textposition.h"
+#include "textengine/textrun.h"
+#include "win/gdi.h"
 
 namespace textengine {
 
 namespace {
 
 int16_t g_layoutsExist = 0;
+
+struct InvertTarget {
+  graphics::CRenderContext* context = nullptr;
+};
+
+// Inverts one highlight rectangle, placed by the frame rectangle the text layer keeps at the
+// owner reference.
+void InvertHighlightRect(uintptr_t value, TextFrame*, uintptr_t ownerReference,
+                         const EngineRect& rect, CTextLayout*) {
+  auto* target = reinterpret_cast<InvertTarget*>(value);
+  if (!target || !target->context) return;
+  const int32_t* frameRect = reinterpret_cast<const int32_t*>(ownerReference);
+  const int64_t left = int64_t(frameRect ? frameRect[0] : 0) + rect.left;
+  const int64_t top = int64_t(frameRect ? frameRect[1] : 0) + rect.top;
+  const geometry::BoundsL box{ClampEngineInt(left), ClampEngineInt(top),
+                              ClampEngineInt(left + rect.width), ClampEngineInt(top + rect.height)};
+  target->context->PatBltRect(box, DSTINVERT);
+}
 
 }  // namespace
 
@@ -90,6 +117,131 @@ int16_t IsFrameAutoWidth(const EngineContext* context, const TextFrame* frame, i
   if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
   if (out) *out = (frame->mode & FRAME_AUTO_WIDTH) ? 1 : 0;
   return ENGINE_OK;
+}
+
+}  // namespace textengine
+
+namespace textengine {
+
+int16_t IsSelectionCollapsed(const TextSelection* selection) {
+  if (!selection) return 0;
+  const TextPosition& a = selection->start;
+  const TextPosition& b = selection->end;
+  return a.frame == b.frame && a.content == b.content && a.index == b.index &&
+                 a.lineNumber == b.lineNumber && a.atLineEnd == b.atLineEnd
+             ? 1
+             : 0;
+}
+
+int16_t InvertTextSelection(CTextLayout* layout, graphics::CRenderContext* context,
+                            const TextSelection* selection, int16_t /*mode*/) {
+  if (!selection || selection->tag != kSelectionTag) return ENGINE_BAD_HANDLE;
+  EngineContext* engine = layout ? layout->Context() : nullptr;
+  if (!engine || !context) return ENGINE_OK;
+  TextSelection shown;
+  if (BuildSelectionRecord(*selection, &shown) == 0) return ENGINE_OK;
+  InvertTarget target{context};
+  HighlightCallback callback;
+  callback.fn = &InvertHighlightRect;
+  callback.value = reinterpret_cast<uintptr_t>(&target);
+  // A selection whose positions are no longer the context's draws nothing.
+  (void)HighlightSelection(engine, shown, callback);
+  return ENGINE_OK;
+}
+
+int16_t InvertCaret(CTextLayout* layout, graphics::CRenderContext* context,
+                    const TextSelection* selection, int16_t mode) {
+  if (IsSelectionCollapsed(selection) != 1) return 1;
+  return InvertTextSelection(layout, context, selection, mode);
+}
+
+int16_t ShowTextSelection(CTextLayout* layout) {
+  if (!layout || !layout->m_selection || layout->m_selectionShown) return 0;
+  const int16_t r = InvertTextSelection(layout, layout->RenderContext(), layout->m_selection, 0);
+  layout->m_selectionShown = 1;
+  return r;
+}
+
+int16_t HideTextSelection(CTextLayout* layout) {
+  if (!layout || !layout->m_selection || !layout->m_selectionShown) return 0;
+  const int16_t r = InvertTextSelection(layout, layout->RenderContext(), layout->m_selection, 0);
+  layout->m_selectionShown = 0;
+  return r;
+}
+
+void DrawCodeSpanMark(CTextLayout* layout, uint16_t /*code*/, int32_t advance, const CTextRun* run,
+                      int32_t penX, int32_t baselineY, const int32_t* frameRect) {
+  if (!layout) return;
+  if (IsSelectionCollapsed(layout->m_selection) == 1) advance = 0;
+  const graphics::FontRecord* font = run ? run->m_font.get() : nullptr;
+  graphics::FontMetrics metrics{};
+  if (font) GetFontMetrics(&metrics, font, layout->RenderContext());
+  const int64_t frameLeft = frameRect ? frameRect[0] : 0;
+  const int64_t frameTop = frameRect ? frameRect[1] : 0;
+  const int64_t left = frameLeft + penX + (run ? run->m_objectOffsetX : 0);
+  const int64_t right = left + advance;
+  const int64_t above =
+      frameTop + baselineY + (run ? run->m_objectOffsetY : 0) - int64_t(metrics.ascent);
+  const geometry::BoundsL box{ClampEngineInt(left), ClampEngineInt(above + 1),
+                              ClampEngineInt(right),
+                              ClampEngineInt(above + (font ? font->height : 0))};
+  layout->m_caretPoint = geometry::PointL{box.left, box.top};
+  const bool thin = right - left <= 1;
+  if (thin) layout->m_caretBox = box;
+  graphics::CRenderContext* context = layout->RenderContext();
+  if (!layout->m_caretDrawing || !context) return;
+  if (thin) {
+    const geometry::PointL stroke[2] = {{box.left, box.top}, {box.right, box.bottom}};
+    context->DrawPolyline(stroke, 2, false);
+  } else {
+    const geometry::PointL corners[4] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    context->DrawPolyline(corners, 4, true);
+  }
+}
+
+int16_t SetContextDrawFlag(EngineContext* context, int16_t value) {
+  if (!context) return ENGINE_INVALID;
+  context->spanHighlighter = value ? &HighlightLineSpan : nullptr;
+  return ENGINE_OK;
+}
+
+int16_t GetFrameLineList(EngineContext* context, const TextFrame* frame, LinePlacement** out,
+                         int32_t* count, int16_t* continues) {
+  if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  const uint32_t lines = CountFrameLines(frame);
+  if (lines >= 0xFFFF) return ENGINE_NO_MEMORY;
+  uint16_t got = 0;
+  LinePlacement* table = EnsureLinePlacementTable(context, uint16_t(lines + 1), &got);
+  if (!table || got < lines + 1) return ENGINE_NO_MEMORY;
+  uint32_t i = 0;
+  for (TextLine* line = frame->firstLine; line && i < lines; line = NextLine(line), ++i) {
+    table[i] = LinePlacement{};
+    table[i].line = line;
+    table[i].x = line->x;
+    table[i].y = line->y;
+    table[i].width = line->width;
+  }
+  table[lines] = LinePlacement{};
+  if (out) *out = table;
+  if (count) *count = int32_t(lines);
+  if (continues) *continues = TextContinues(frame);
+  return ENGINE_OK;
+}
+
+int16_t SelectAtPointFor(EngineContext* context, TextFrame* frame, int32_t x, int32_t y,
+                         const HighlightCallback& callback, TextSelection** out) {
+  return SelectAtPoint(context, frame, x, y, callback, out);
+}
+
+int16_t ExtendSelectionFor(EngineContext* context, TextFrame* frame, int32_t x, int32_t y,
+                           const HighlightCallback& callback, TextSelection** out) {
+  return ExtendSelectionToPoint(context, frame, x, y, callback, out);
+}
+
+int16_t QueryTextPosition(EngineContext* context, TextFrame* frame, int32_t x, int32_t y,
+                          uint8_t kind, TextSelection** out) {
+  return QueryTextPositionByKind(context, frame, x, y, kind, out);
 }
 
 }  // namespace textengine

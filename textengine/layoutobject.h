@@ -7,10 +7,17 @@
 
 #include "textengine/framerecords.h"
 
+namespace graphics {
+class CRenderContext;
+}
+
 namespace textengine {
 
 class CTextLayout;
+class CTextRun;
 struct EngineContext;
+struct HighlightCallback;
+struct TextSelection;
 
 // The lines of the frame, counted inside a measuring scope; 1 without a layout or frame, and
 // for path text.
@@ -29,5 +36,46 @@ int16_t IsBreakCodeLine(const TextLine* line);
 // The frame mode's auto-height (0x10) and auto-width (0x20) bits; -4 for an unknown frame.
 int16_t IsFrameAutoHeight(const EngineContext* context, const TextFrame* frame, int16_t* out);
 int16_t IsFrameAutoWidth(const EngineContext* context, const TextFrame* frame, int16_t* out);
+
+// Selections on screen. The highlight is an inversion: showing and hiding are the same call.
+// 1 when both positions agree in frame, content, index, line number and at-line-end.
+int16_t IsSelectionCollapsed(const TextSelection* selection);
+// -4 for a record without the selection tag; else the selection of the layout's caret is
+// built and its highlight inverted in the render context (nothing without one). 0.
+int16_t InvertTextSelection(CTextLayout* layout, graphics::CRenderContext* context,
+                            const TextSelection* selection, int16_t mode);
+// A collapsed selection as InvertTextSelection; any other draws nothing and gives 1.
+int16_t InvertCaret(CTextLayout* layout, graphics::CRenderContext* context,
+                    const TextSelection* selection, int16_t mode);
+// The layout's selection inverted in its render context when it is not shown (and marked
+// shown), or when it is (and marked hidden); the inversion's result, 0 when nothing was done.
+int16_t ShowTextSelection(CTextLayout* layout);
+int16_t HideTextSelection(CTextLayout* layout);
+
+// The mark of one code of a highlighted span: its box from the run's font at the pen (frame
+// rectangle left and top, four 32-bit values, plus the run's object offsets; its advance 0
+// while the layout's selection is a caret). The box's top-left corner becomes the layout's
+// caret point, a box at most 1 unit wide its caret box; while the layout draws carets the box
+// is outlined in its render context (a thin one as a stroke from corner to corner).
+void DrawCodeSpanMark(CTextLayout* layout, uint16_t code, int32_t advance, const CTextRun* run,
+                      int32_t penX, int32_t baselineY, const int32_t* frameRect);
+// With a non-zero value selections are highlighted by marking the codes of each line's span
+// (HighlightLineSpan) instead of inverting rectangles. 0.
+int16_t SetContextDrawFlag(EngineContext* context, int16_t value);
+
+// The frame's lines as placement entries (line, x, y, width), count + 1 of them, the last
+// cleared, in the context's placement table; -4 for an unknown frame, -3 when the table cannot
+// be had. continues: whether text goes on beyond the frame.
+struct LinePlacement;
+int16_t GetFrameLineList(EngineContext* context, const TextFrame* frame, LinePlacement** out,
+                         int32_t* count, int16_t* continues);
+
+// Forwarders of the text layer (the selection operations they name check their arguments).
+int16_t SelectAtPointFor(EngineContext* context, TextFrame* frame, int32_t x, int32_t y,
+                         const HighlightCallback& callback, TextSelection** out);
+int16_t ExtendSelectionFor(EngineContext* context, TextFrame* frame, int32_t x, int32_t y,
+                           const HighlightCallback& callback, TextSelection** out);
+int16_t QueryTextPosition(EngineContext* context, TextFrame* frame, int32_t x, int32_t y,
+                          uint8_t kind, TextSelection** out);
 
 }  // namespace textengine
