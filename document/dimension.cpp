@@ -8,6 +8,7 @@
 #include "document/lineshape.h"
 #include "document/metafilesymbol.h"
 #include "document/symbolclasses.h"
+#include "document/textsymbol.h"
 #include "foundation/alloc.h"
 #include "foundation/unitformat.h"
 #include "geometry/fixedtrig.h"
@@ -592,13 +593,14 @@ CMetafileSymbol* CDimensionSymbol::ConvertDimensionToPicture() const {
 
 bool AppendDimensionText(SharedList<CSymbol>& list, const CDimensionWithText& dimension) {
   if (!dimension.ShowsText() || !dimension.Text()) return true;
-  foundation::SharedRef<CSymbol> copy(dimension.Text()->Copy());
+  const auto* text = dynamic_cast<const CTextSymbol*>(dimension.Text());
+  foundation::SharedRef<CSymbol> copy(text ? text->CopyAsPlainText() : dimension.Text()->Copy());
   if (!copy) return false;
-  CSymbol* text = copy.Mutable();
+  CSymbol* placedText = copy.Mutable();
   geometry::TransformRecord placed;
   placed.matrix = dimension.TextMatrix();
-  text->SetTransform(placed);
-  text->SetAttr4(dimension.GetAttr4(), 0);
+  placedText->SetTransform(placed);
+  placedText->SetAttr4(dimension.GetAttr4(), 0);
   return list.InsertRefBefore(nullptr, copy) != nullptr;
 }
 

@@ -70,6 +70,10 @@ class CTextSymbol : public CSymbol {
   // A copy with its own copy of the block (a block belongs to one symbol); null when memory
   // runs out.
   [[nodiscard]] CSymbol* Copy() const override;
+  // A copy that stands on its own in any symbol list. A text kept in a form of its own by
+  // the symbol that holds it (a dimension's label) gives a plain text symbol, so that a
+  // picture or an export made of its holder reads back.
+  [[nodiscard]] virtual CSymbol* CopyAsPlainText() const { return Copy(); }
   void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                          uint32_t flags) const override;
   // The text through the text engine, or under WALK_TEXT_PLACEHOLDER the outline of its

@@ -50,19 +50,24 @@ int16_t MakeMeasureLabel(SharedRef<CSymbol>& out) {
   return out ? 1 : 0;
 }
 
+// A block belongs to one symbol: the copy gets its own. Null when it cannot be cloned.
+template <class T>
+CSymbol* WithOwnBlock(std::unique_ptr<T> copy, const CTextBlock* block) {
+  if (!copy) return nullptr;
+  if (block) {
+    auto* own = static_cast<CTextBlock*>(block->Clone());
+    if (!own) return nullptr;
+    copy->SetBlock(own);
+  }
+  return copy.release();
+}
+
 }  // namespace
 
 CSymbol* CStoredTextSymbol::Copy() const {
-  std::unique_ptr<CStoredTextSymbol> copy(
-      static_cast<CStoredTextSymbol*>(document::CopySymbol(*this)));
-  if (!copy) return nullptr;
-  if (Block()) {
-    // A block belongs to one symbol: the copy gets its own.
-    auto* block = static_cast<CTextBlock*>(Block()->Clone());
-    if (!block) return nullptr;
-    copy->SetBlock(block);
-  }
-  return copy.release();
+  return WithOwnBlock(std::unique_ptr<CStoredTextSymbol>(
+                          static_cast<CStoredTextSymbol*>(document::CopySymbol(*this))),
+                      Block());
 }
 
 int16_t CStoredTextSymbol::Read(CDrawingStream& stream) {
@@ -89,14 +94,15 @@ int16_t CStoredTextSymbol::Write(CDrawingStream& stream) const {
 }
 
 CSymbol* CMeasureLabel::Copy() const {
-  std::unique_ptr<CMeasureLabel> copy(static_cast<CMeasureLabel*>(document::CopySymbol(*this)));
-  if (!copy) return nullptr;
-  if (Block()) {
-    auto* block = static_cast<CTextBlock*>(Block()->Clone());
-    if (!block) return nullptr;
-    copy->SetBlock(block);
-  }
-  return copy.release();
+  return WithOwnBlock(
+      std::unique_ptr<CMeasureLabel>(static_cast<CMeasureLabel*>(document::CopySymbol(*this))),
+      Block());
+}
+
+CSymbol* CMeasureLabel::CopyAsPlainText() const {
+  return WithOwnBlock(std::unique_ptr<CStoredTextSymbol>(static_cast<CStoredTextSymbol*>(
+                          document::CopySymbol<CStoredTextSymbol>(*this))),
+                      Block());
 }
 
 void CMeasureLabel::SetValue(int32_t value, const foundation::UnitDef& unit) {

@@ -47,6 +47,8 @@ class CMeasureLabel : public CStoredTextSymbol {
   CMeasureLabel(const CMeasureLabel&) = default;
 
   [[nodiscard]] document::CSymbol* Copy() const override;
+  // Its text symbol alone: the label's own form is read only where a dimension holds it.
+  [[nodiscard]] document::CSymbol* CopyAsPlainText() const override;
   // 0x800000B4, record 176, the prefix, the suffix, 0x800000B5, then the text symbol's
   // frame from its 0xC0000050; anything else fails.
   int16_t Read(nativefile::CDrawingStream& stream) override;

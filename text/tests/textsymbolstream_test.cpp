@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/dimension.h"
+#include "document/metafilesymbol.h"
 #include "document/objectstream.h"
 #include "document/symbolstream.h"
 #include "foundation/unitformat.h"
@@ -169,6 +170,44 @@ TEST_F(TextSymbolStreamTest, ADimensionKeepsItsLabelThroughTheStream) {
   EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(read->Write(s)); }), bytes);
 }
 
+TEST_F(TextSymbolStreamTest, AFourPointZeroPictureOfALabelledDimensionReadsBackAsWritten) {
+  // The 4.0 format writes a picture in the dimension's place; the label's own form is read
+  // only after a dimension's text record, so in the picture's list it must be a plain text.
+  auto* label = foundation::TryNewShared<CMeasureLabel>();
+  label->SetValueText("5.00 in");
+  label->prefix = "W ";
+  label->SetBlock(PlainBlock("W 5.00 in"));
+  CStoredTextSymbol other(PlainBlock("Other"));
+  document::CDimensionSymbol dimension(document::DIMKIND_ALIGNED, label, {0, 0}, {9000, 4000},
+                                       {4500, 2500}, 0, 0, 0, 0, true);
+  const uint16_t v40 = nativefile::FORMAT_VERSION_40;
+  const std::string once =
+      Written([&](CDrawingStream& s) { EXPECT_TRUE(other.Write(s) && dimension.Write(s)); }, v40);
+  EXPECT_EQ(once.find(Le32(TOKEN_MEASURE_LABEL)), std::string::npos);
+  EXPECT_NE(once.find(Le32(document::CLASSCODE_METAFILE_SYMBOL)), std::string::npos);
+  SharedRef<CSymbol> first, picture;
+  ASSERT_TRUE(ReadBody(
+      once,
+      [&](CDrawingStream& s) {
+        uint32_t token;
+        return document::ReadObject(s, first) && nativefile::ReadToken(s, token) &&
+               document::ReadObject(s, picture);
+      },
+      v40));
+  ASSERT_TRUE(first && picture);
+  const auto* read = dynamic_cast<const document::CMetafileSymbol*>(picture.Get());
+  ASSERT_NE(read, nullptr);
+  const CSymbol* text = document::SharedList<CSymbol>::GetAt(read->Children().GetTailPosition());
+  ASSERT_NE(dynamic_cast<const CStoredTextSymbol*>(text), nullptr);
+  EXPECT_EQ(dynamic_cast<const CMeasureLabel*>(text), nullptr);
+  EXPECT_EQ(
+      static_cast<const CStoredTextBlock*>(static_cast<const CStoredTextSymbol*>(text)->Block())
+          ->text,
+      "W 5.00 in");
+  EXPECT_EQ(
+      Written([&](CDrawingStream& s) { EXPECT_TRUE(first->Write(s) && picture->Write(s)); }, v40),
+      once);
+}
 
 TEST_F(TextSymbolStreamTest, ADimensionWithoutATextReadsBackWhereLabelsAreMade) {
   // Written without a label, the dimension goes on with its text flags record: the label's
