@@ -201,14 +201,8 @@ int16_t WriteShape(CDrawingStream& stream, const CShape& shape) {
     stream.SetError(nativefile::STREAMERR_IO);
     return 0;
   }
-  int32_t number = 0;
-  if (shape.RefCount() >= 2) {
-    number = stream.AddReference(&shape);
-    if (!number) {
-      stream.SetError(nativefile::STREAMERR_MEMORY);
-      return 0;
-    }
-  }
+  int32_t number;
+  if (!stream.NumberShared(shape, number)) return 0;
   if (!nativefile::WriteToken(stream, TOKEN_SHAPE_OBJECT) ||
       !nativefile::WriteU32(stream, static_cast<uint32_t>(number)) ||
       !nativefile::WriteToken(stream, classToken)) {

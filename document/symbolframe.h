@@ -55,14 +55,8 @@ struct SymbolStreamAccess {
 template <class Body>
 int16_t WriteSymbolFrame(nativefile::CDrawingStream& stream, const CSymbol& symbol,
                          uint32_t classToken, uint32_t endToken, Body&& body) {
-  int32_t number = 0;
-  if (symbol.RefCount() >= 2) {
-    number = stream.AddReference(&symbol);
-    if (!number) {
-      stream.SetError(nativefile::STREAMERR_MEMORY);
-      return 0;
-    }
-  }
+  int32_t number;
+  if (!stream.NumberShared(symbol, number)) return 0;
   if (!nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT) ||
       !nativefile::WriteU32(stream, static_cast<uint32_t>(number)) ||
       !nativefile::WriteToken(stream, classToken)) {

@@ -225,14 +225,8 @@ int16_t ReadSymbolAttributes(CDrawingStream& stream, CSymbol& symbol, uint16_t m
 // The shared image.
 
 int16_t WriteSharedImage(CDrawingStream& stream, const imaging::CImageData& image) {
-  int32_t number = 0;
-  if (image.RefCount() >= 2) {
-    number = stream.AddReference(&image);
-    if (!number) {
-      stream.SetError(nativefile::STREAMERR_MEMORY);
-      return 0;
-    }
-  }
+  int32_t number;
+  if (!stream.NumberShared(image, number)) return 0;
   if (!nativefile::WriteToken(stream, TOKEN_SHARED_IMAGE) ||
       !nativefile::WriteU32(stream, static_cast<uint32_t>(number))) {
     return 0;

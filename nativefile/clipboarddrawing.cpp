@@ -108,17 +108,22 @@ int16_t ReadClipboardDrawing(HGLOBAL block, SymbolList& list) {
 }
 
 HGLOBAL WriteClipboardDrawing(const SymbolList& list) {
-  CDrawingStream stream(BLOCKMETHOD_LZW11, STREAMFLAG_MEMORY_ARG, nullptr, 0, FORMAT_VERSION_41);
-  if (!stream.AllocBuffers()) {
-    stream.SetError(STREAMERR_MEMORY);
-    return 0;
-  }
-  if (!stream.OpenForWrite(nullptr)) return 0;
-  uint32_t isList = 0, id = kClipboardSymbolChunk;
-  const int16_t wrote = stream.DescendChunk(isList, id) == 1 &&
-                        document::WriteSymbolList(stream, list) && stream.AscendChunk(0);
+  int16_t wrote = 0;
+  const std::unique_ptr<CDrawingStream> stream = WriteNumberedByUse(
+      []() -> std::unique_ptr<CDrawingStream> {
+        auto made = foundation::TryNew<CDrawingStream>(BLOCKMETHOD_LZW11, STREAMFLAG_MEMORY_ARG,
+                                                       nullptr, 0, FORMAT_VERSION_41);
+        if (!made || !made->AllocBuffers() || !made->OpenForWrite(nullptr)) return nullptr;
+        return made;
+      },
+      [&](CDrawingStream& s) -> int16_t {
+        uint32_t isList = 0, id = kClipboardSymbolChunk;
+        return s.DescendChunk(isList, id) == 1 && document::WriteSymbolList(s, list) &&
+               s.AscendChunk(0);
+      },
+      wrote);
   HGLOBAL block = 0;
-  if (!stream.Close(wrote, &block)) return 0;
+  if (!stream || !stream->Close(wrote, &block)) return 0;
   return block;
 }
 

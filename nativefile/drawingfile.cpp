@@ -159,17 +159,23 @@ uint16_t VersionToWrite(const document::PropertyList& props) {
 int16_t WriteFile(const document::PropertyList& props, std::span<const CDocumentPart* const> parts,
                   const std::string& fileName, uint32_t readerParameter,
                   uint32_t* readerParameterPointer, uint32_t methodAndFlags, HGLOBAL* blockOut) {
-  CDrawingStream stream(MethodOf(methodAndFlags), FlagsOf(methodAndFlags), readerParameterPointer,
-                        readerParameter, VersionToWrite(props));
-  if (!stream.AllocBuffers()) {
-    stream.SetError(STREAMERR_MEMORY);
-    return 0;
-  }
   const bool memory = (FlagsOf(methodAndFlags) & STREAMFLAG_MEMORY_ARG) != 0;
-  if (!stream.OpenForWrite(memory ? nullptr : fileName.c_str())) return 0;
-  const int16_t wrote = WriteBody(stream, props, parts);
+  int16_t wrote = 0;
+  const std::unique_ptr<CDrawingStream> stream = WriteNumberedByUse(
+      [&]() -> std::unique_ptr<CDrawingStream> {
+        auto made = foundation::TryNew<CDrawingStream>(
+            MethodOf(methodAndFlags), FlagsOf(methodAndFlags), readerParameterPointer,
+            readerParameter, VersionToWrite(props));
+        if (!made || !made->AllocBuffers() ||
+            !made->OpenForWrite(memory ? nullptr : fileName.c_str())) {
+          return nullptr;
+        }
+        return made;
+      },
+      [&](CDrawingStream& s) { return WriteBody(s, props, parts); }, wrote);
+  if (!stream) return 0;
   HGLOBAL block = 0;
-  const int16_t closed = stream.Close(wrote, memory ? &block : nullptr);
+  const int16_t closed = stream->Close(wrote, memory ? &block : nullptr);
   if (wrote && closed) {
     if (blockOut) *blockOut = block;
     return 1;

@@ -10,6 +10,7 @@
 #include "foundation/byteorder.h"
 #include "foundation/format.h"
 #include "foundation/libbinding.h"
+#include "nativefile/clipboarddrawing.h"
 #include "nativefile/savedocument.h"
 #include "nativefile/stream/drawingstream.h"
 #include "nativefile/stream/tokens.h"
@@ -23,7 +24,6 @@ using document::SharedList;
 constexpr uint16_t kWarningMessage = 28778;
 constexpr int16_t kWarningHelp = 20098;
 constexpr uint16_t kExclamationStyle = 48;
-constexpr FOURCC kSymbolListChunk = mmioFOURCC('d', 'r', 'w', 'l');
 
 // The process-wide binding: the library, whether a load is to be tried, whether the exit
 // handler is still to be registered, and the conversion entry once looked up.
@@ -44,48 +44,6 @@ bool g_warningSuppressed = false;
 
 void FreeRenderLibraryAtExit() {
   FreeRenderLibrary();
-}
-
-// The picture as a symbol list in the clipboard form: a memory drawing stream holding the
-// chunk "drwl".
-HGLOBAL WriteSymbolBlock(const SharedList<CSymbol>& symbols) {
-  CDrawingStream stream(BLOCKMETHOD_LZW11, STREAMFLAG_MEMORY_ARG, nullptr, 0, FORMAT_VERSION_41);
-  if (!stream.AllocBuffers()) return 0;
-  if (!stream.OpenForWrite(nullptr)) return 0;
-  uint32_t isList = 0, id = kSymbolListChunk;
-  const int16_t wrote = stream.DescendChunk(isList, id) == 1 &&
-                        document::WriteSymbolList(stream, symbols) && stream.AscendChunk(0);
-  HGLOBAL block = 0;
-  if (!stream.Close(wrote, &block)) return 0;
-  return block;
-}
-
-// The symbols of a block in the clipboard form; false when it holds none in that form.
-bool ReadSymbolBlock(HGLOBAL block, SharedList<CSymbol>& out) {
-  // A block shorter than a form's header and its version chunk holds no drawing stream.
-  if (!block || GlobalSize(block) < 12) return false;
-  CDrawingStream stream(0, STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
-  if (!stream.AllocBuffers()) return false;
-  if (!stream.OpenForRead(nullptr, block)) {
-    stream.Close(0, nullptr);
-    return false;
-  }
-  stream.AscendChunk(0);
-  bool read = false;
-  for (;;) {
-    uint32_t isList = 0, id = 0;
-    if (stream.DescendChunk(isList, id) != 1) break;
-    if (!isList && id == kSymbolListChunk) {
-      uint32_t token = 0;
-      read = ReadToken(stream, token) && token == TOKEN_SYMBOL_LIST &&
-             document::ReadSymbolList(stream, out) && stream.Severity() < STREAMSEV_ERROR;
-      break;
-    }
-    if (!stream.AscendChunk(0)) break;
-  }
-  stream.Close(0, nullptr);
-  if (!read) out.ReleaseListItems();
-  return read;
 }
 
 }  // namespace
@@ -192,7 +150,7 @@ bool ConvertSceneThroughLibrary(const document::CScenePlaceholder& scene,
     const foundation::SharedRef<CSymbol> picture(made.release());
     if (!symbols.InsertSharedInList(nullptr, const_cast<CSymbol*>(picture.Get()))) return false;
   }
-  const HGLOBAL block = WriteSymbolBlock(symbols);
+  const HGLOBAL block = WriteClipboardDrawing(symbols);
   symbols.ReleaseListItems();
   if (!block) return false;
   RenderBinding& binding = Binding();
@@ -204,7 +162,7 @@ bool ConvertSceneThroughLibrary(const document::CScenePlaceholder& scene,
   if (binding.convert) {
     const HGLOBAL result = binding.convert(block);
     if (result && result != block) {
-      converted = ReadSymbolBlock(result, out);
+      converted = ReadClipboardDrawing(result, out) != 0;
       GlobalFree(result);
     }
   }

@@ -334,8 +334,8 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
 }
 
 int16_t WriteTextData(CDrawingStream& stream, const CTextBlock& block) {
-  const int32_t number = block.RefCount() >= 2 ? stream.AddReference(&block) : 0;
-  return nativefile::WriteToken(stream, TOKEN_TEXT_DATA) &&
+  int32_t number;
+  return stream.NumberShared(block, number) && nativefile::WriteToken(stream, TOKEN_TEXT_DATA) &&
          nativefile::WriteU32(stream, uint32_t(number)) &&
          (number < 0 || block.WriteData(stream)) &&
          nativefile::WriteToken(stream, TOKEN_TEXT_DATA_END);

@@ -679,7 +679,10 @@ foundation::CSharedObject* CDrawingStream::GetReference(int32_t number) const {
 int32_t CDrawingStream::AddReference(const foundation::CSharedObject* object, uint32_t) {
   if (!object) return 0;
   const auto it = m_written.find(object);
-  if (it != m_written.end()) return -it->second;
+  if (it != m_written.end()) {
+    if (const auto shared = m_shared.find(object); shared != m_shared.end()) shared->second = true;
+    return -it->second;
+  }
   if (m_nextNumber == INT32_MAX) return 0;
   const int32_t number = m_nextNumber;
   if (!foundation::TryAllocate([&] { m_written[object] = number; })) {
@@ -704,6 +707,49 @@ void CDrawingStream::ClearReferences() {
   m_stored.clear();
   m_written.clear();
   m_nextNumber = 1;
+  for (const auto& entry : m_shared) {
+    if (!entry.second) {
+      m_numberedSingle = true;
+    } else if (!foundation::TryAllocate([&] { m_repeated.insert(entry.first); })) {
+      // Without the whole set a second pass cannot be told what to number.
+      SetError(STREAMERR_MEMORY);
+    }
+  }
+  m_shared.clear();
+}
+
+bool CDrawingStream::NumberShared(const foundation::CSharedObject& object, int32_t& number) {
+  number = 0;
+  if (m_numberOnlyKnown ? !m_numberOnly.contains(&object) : object.RefCount() < 2) return true;
+  number = AddReference(&object);
+  if (!number || (number > 0 && !foundation::TryAllocate([&] { m_shared[&object] = false; }))) {
+    number = 0;
+    SetError(STREAMERR_MEMORY);
+    return false;
+  }
+  return true;
+}
+
+bool CDrawingStream::NumberedASingleObject() const {
+  if (m_numberedSingle) return true;
+  for (const auto& [object, again] : m_shared) {
+    if (!again) return true;
+  }
+  return false;
+}
+
+bool CDrawingStream::RepeatedObjects(ObjectSet& out) const {
+  return foundation::TryAllocate([&] {
+    out = m_repeated;
+    for (const auto& [object, again] : m_shared) {
+      if (again) out.insert(object);
+    }
+  });
+}
+
+void CDrawingStream::NumberOnly(ObjectSet objects) {
+  m_numberOnly = std::move(objects);
+  m_numberOnlyKnown = true;
 }
 
 bool CDrawingStream::EnterObject(int32_t number) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/sharedobject.h"
@@ -231,6 +232,22 @@ class CDrawingStream : public CTokenStream {
   void DropReference(int32_t number, const foundation::CSharedObject* object);
   void ClearReferences();
 
+  // Numbering of data that several holders share. A writer numbers such an object, so that
+  // its later occurrences are written as back references. By default every object with two
+  // or more holders is numbered; after NumberOnly(the RepeatedObjects of an earlier pass),
+  // only the objects that the pass wrote more than once, so that the numbers depend on what is
+  // written and not on who else holds the data (an undo record, the clipboard, a picture written in
+  // a dimension's place). Gives number 0 for an object that is not numbered; false when the table
+  // cannot grow (STREAMERR_MEMORY set).
+  [[nodiscard]] bool NumberShared(const foundation::CSharedObject& object, int32_t& number);
+  using ObjectSet = std::unordered_set<const foundation::CSharedObject*>;
+  // Whether this pass numbered an object that it then wrote only once: a second pass told
+  // the objects this one wrote more than once writes the same data numbered by what it holds.
+  bool NumberedASingleObject() const;
+  // The objects this pass wrote more than once; false when memory runs out.
+  [[nodiscard]] bool RepeatedObjects(ObjectSet& out) const;
+  void NumberOnly(ObjectSet objects);
+
   // The objects being read inside one another, by number (0 for one without a number):
   // their entries are open until they are read whole. A reader refuses to nest deeper than
   // kMaxObjectNesting.
@@ -259,6 +276,14 @@ class CDrawingStream : public CTokenStream {
 
   std::unordered_map<int32_t, Entry> m_stored;
   std::unordered_map<const foundation::CSharedObject*, int32_t> m_written;
+  // NumberShared's objects of the current part: whether written again since.
+  std::unordered_map<const foundation::CSharedObject*, bool> m_shared;
+  // Of the parts before: the objects written more than once, and whether one was not.
+  ObjectSet m_repeated;
+  bool m_numberedSingle = false;
+  // Set by NumberOnly: the only objects NumberShared numbers.
+  ObjectSet m_numberOnly;
+  bool m_numberOnlyKnown = false;
   int32_t m_nextNumber = 2;
   uint32_t* m_readerParameterPointer;
   uint32_t m_readerParameter;
@@ -288,5 +313,31 @@ class CDrawingStream : public CTokenStream {
   bool m_ranOut = false;
   std::vector<int32_t> m_reading;
 };
+
+// Writes through write(stream) into the stream that open() makes and opens for writing (null
+// when it cannot), and once more into a new one when the first pass numbered data that it
+// then wrote only once: so the numbers depend on what is written, and a file written, read
+// back and written again comes out the same. Gives the last pass's stream, still open, and
+// its write's result.
+template <class Open, class Write>
+std::unique_ptr<CDrawingStream> WriteNumberedByUse(Open&& open, Write&& write, int16_t& wrote) {
+  wrote = 0;
+  std::unique_ptr<CDrawingStream> stream = open();
+  if (!stream) return nullptr;
+  wrote = write(*stream);
+  if (!wrote || !stream->NumberedASingleObject()) return stream;
+  CDrawingStream::ObjectSet repeated;
+  if (!stream->RepeatedObjects(repeated)) {
+    stream->SetError(STREAMERR_MEMORY);
+    wrote = 0;
+    return stream;
+  }
+  (void)stream->Close(0, nullptr);
+  stream = open();
+  if (!stream) return nullptr;
+  stream->NumberOnly(std::move(repeated));
+  wrote = write(*stream);
+  return stream;
+}
 
 }  // namespace nativefile

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/bitmapsymbol.h"
 #include "document/compoundshape.h"
@@ -233,6 +234,34 @@ TEST_P(SymbolFile, EveryClassReadsBackAndWritesAgainTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Versions, SymbolFile,
                          ::testing::Values(FORMAT_VERSION_41, FORMAT_VERSION_40),
                          [](const auto& info) { return "Version" + std::to_string(info.param); });
+
+TEST_P(SymbolFile, WhatElseHoldsTheDataDoesNotChangeTheFile) {
+  // An undo record or a copy holding a symbol, its shape or a bitmap's image must not number
+  // it in the file: the numbers follow what the file holds, so the file reads back and
+  // writes the same bytes. The symbol the layer holds twice stays numbered.
+  const uint16_t version = GetParam();
+  const std::unique_ptr<CDrawing> drawing = EverySymbolDrawing("C:\\TEMP\\ALONE.IK4", version);
+  ASSERT_TRUE(WriteChecked(*drawing));
+  std::vector<SharedRef<foundation::CSharedObject>> others;
+  const auto& symbols = FirstLayer(*drawing).Symbols();
+  for (auto pos = symbols.GetHeadPosition(); pos; pos = symbols.Next(pos)) {
+    const CSymbol* symbol = symbols.GetAt(pos);
+    others.emplace_back(const_cast<CSymbol*>(symbol));
+    if (const auto* group = dynamic_cast<const document::CGroupSymbol*>(symbol);
+        group && group->Shape())
+      others.emplace_back(const_cast<document::CShape*>(group->Shape()));
+    if (const imaging::CImageData* image = document::GetBitmapImage(symbol))
+      others.emplace_back(const_cast<imaging::CImageData*>(image));
+  }
+  drawing->SetFileName("C:\\TEMP\\HELD.IK4");
+  ASSERT_TRUE(WriteChecked(*drawing));
+  EXPECT_EQ(FileBytes("C:\\TEMP\\HELD.IK4"), FileBytes("C:\\TEMP\\ALONE.IK4"));
+  others.clear();
+  const std::unique_ptr<CDrawing> back = ReadFile("C:\\TEMP\\HELD.IK4");
+  const auto& read = FirstLayer(*back).Symbols();
+  const auto head = read.GetHeadPosition();
+  EXPECT_EQ(read.GetAt(head), read.GetAt(read.Next(head)));
+}
 
 TEST_F(DrawingFileTest, AnEmbeddedItemSplitsTheBodyIntoChunksAroundItsData) {
   const std::unique_ptr<CDrawing> drawing =

@@ -114,16 +114,26 @@ bool ReadItems(const std::string& form, Items& items) {
 }
 
 std::string WriteItems(uint16_t version, const Items& items) {
-  CDrawingStream stream(uint16_t(nativefile::BLOCKMETHOD_STORED), nativefile::STREAMFLAG_MEMORY_ARG,
-                        nullptr, 0, version);
-  if (!stream.OpenForWrite(nullptr)) return {};
-  uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
-  bool ok = stream.DescendChunk(isList, id) == 1;
-  for (const auto& t : items.texts) ok = ok && text::WriteTextData(stream, *t);
-  for (const auto& y : items.symbols) ok = ok && y->Write(stream);
-  ok = ok && stream.AscendChunk(0) == 1;
+  int16_t wrote = 0;
+  const std::unique_ptr<CDrawingStream> stream = nativefile::WriteNumberedByUse(
+      [&]() -> std::unique_ptr<CDrawingStream> {
+        auto made = foundation::TryNew<CDrawingStream>(uint16_t(nativefile::BLOCKMETHOD_STORED),
+                                                       nativefile::STREAMFLAG_MEMORY_ARG, nullptr,
+                                                       0, version);
+        if (!made || !made->OpenForWrite(nullptr)) return nullptr;
+        return made;
+      },
+      [&](CDrawingStream& s) -> int16_t {
+        uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
+        bool ok = s.DescendChunk(isList, id) == 1;
+        for (const auto& t : items.texts) ok = ok && text::WriteTextData(s, *t);
+        for (const auto& y : items.symbols) ok = ok && y->Write(s);
+        return ok && s.AscendChunk(0) == 1;
+      },
+      wrote);
+  if (!stream) return {};
   HGLOBAL h = 0;
-  ok = stream.Close(1, &h) == 1 && ok;
+  const bool ok = stream->Close(1, &h) == 1 && wrote;
   std::string bytes = h ? BytesOf(h) : std::string();
   if (h) GlobalFree(h);
   return ok ? bytes : std::string();
