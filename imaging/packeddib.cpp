@@ -25,21 +25,6 @@ uint64_t Stride(int64_t width, int64_t bitCount) {
   return uint64_t((bitCount * width + 31) / 32 * 4);
 }
 
-// The screen DC for the scope.
-class CScreenDC {
- public:
-  CScreenDC() : m_dc(::GetDC(0)) {}
-  ~CScreenDC() {
-    if (m_dc) ReleaseDC(0, m_dc);
-  }
-  CScreenDC(const CScreenDC&) = delete;
-  CScreenDC& operator=(const CScreenDC&) = delete;
-  HDC Get() const { return m_dc; }
-
- private:
-  HDC m_dc;
-};
-
 }  // namespace
 
 PackedDibLayout CheckPackedDib(const uint8_t* bytes, size_t size) {

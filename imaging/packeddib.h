@@ -11,8 +11,24 @@
 #include "graphics/imageref.h"
 #include "imaging/dibimage.h"
 #include "win/gdi.h"
+#include "win/user.h"
 
 namespace imaging {
+
+// The screen DC for the scope (0 when none can be had).
+class CScreenDC {
+ public:
+  CScreenDC() : m_dc(::GetDC(0)) {}
+  ~CScreenDC() {
+    if (m_dc) ReleaseDC(0, m_dc);
+  }
+  CScreenDC(const CScreenDC&) = delete;
+  CScreenDC& operator=(const CScreenDC&) = delete;
+  HDC Get() const { return m_dc; }
+
+ private:
+  HDC m_dc;
+};
 
 // Where the parts of a packed DIB lie. Valid only when the header is an info header of
 // sizes 1..32767, one plane, a bit count of 1, 4, 8, 16, 24 or 32, no more used colours than

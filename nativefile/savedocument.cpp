@@ -13,6 +13,7 @@
 #include "nativefile/profiledocument.h"
 #include "nativefile/scenelibrary.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/thumbnailpart.h"
 #include "win/windows.h"
 
 namespace nativefile {
@@ -252,6 +253,11 @@ std::string BackupFileName(const std::string& fileName) {
 
 int16_t CDocumentHost::MakesBackups() {
   return ProfileMakesBackups();
+}
+
+void CDocumentHost::UpdateThumbnails(CDrawDocument& doc) {
+  // A thumbnail that cannot be drawn leaves the part as it was; the drawing is saved anyway.
+  if (doc.Drawing()) (void)nativefile::UpdateThumbnails(*doc.Drawing());
 }
 
 int16_t MakeBackupFile(const std::string& fileName) {

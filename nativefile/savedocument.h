@@ -76,7 +76,7 @@ class CDocumentHost {
 
   // Brings the document's parts up to date before a save: the first thumbnail part is
   // redrawn, and the item list takes the document's settings items that changed.
-  virtual void UpdateThumbnails(document::CDrawDocument&) {}
+  virtual void UpdateThumbnails(document::CDrawDocument& doc);
   virtual void UpdateItemList(document::CDrawDocument&) {}
 
   // OLE. A drawing embedded in another program updates its container instead of saving;

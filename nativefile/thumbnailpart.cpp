@@ -20,20 +20,6 @@ namespace nativefile {
 
 namespace {
 
-class CScreenDC {
- public:
-  CScreenDC() : m_dc(::GetDC(0)) {}
-  ~CScreenDC() {
-    if (m_dc) ReleaseDC(0, m_dc);
-  }
-  CScreenDC(const CScreenDC&) = delete;
-  CScreenDC& operator=(const CScreenDC&) = delete;
-  HDC Get() const { return m_dc; }
-
- private:
-  HDC m_dc;
-};
-
 bool Visible(const graphics::CInteriorFill* fill) {
   return fill && fill->Kind() != graphics::FILLKIND_NONE;
 }
@@ -146,7 +132,7 @@ std::unique_ptr<graphics::COffscreenContext> RenderPageThumbnail(
     width = kThumbnailWidth;
     height = kThumbnailHeight;
   }
-  CScreenDC screen;
+  imaging::CScreenDC screen;
   graphics::CRenderContext reference;
   if (!screen.Get() || !reference.InitFromDC(screen.Get())) return nullptr;
   std::unique_ptr<graphics::COffscreenContext> ctx =

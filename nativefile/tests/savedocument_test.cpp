@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "nativefile/tests/filefixture.h"
+#include "nativefile/thumbnailpart.h"
 #include "platform/module.h"
 
 namespace nativefile {
@@ -294,6 +295,8 @@ TEST_F(SaveDocumentTest, EveryFailedFileOperationLeavesTheOldOrTheNewFileWhole) 
   ASSERT_TRUE(WriteDrawingFile(*doc.Drawing(), 0, nullptr, SaveMethodAndFlags()));
   const std::string oldBytes = Docs("DRAW.IK4");
   ASSERT_TRUE(doc.Drawing()->Props().SetPropertyText("Changed", document::PROP_NAME));
+  // A save brings the drawing's thumbnail up to date before it writes.
+  ASSERT_TRUE(UpdateThumbnails(*doc.Drawing()));
   const std::string newBytes = BytesOf(*doc.Drawing());
   ASSERT_NE(oldBytes, newBytes);
 
