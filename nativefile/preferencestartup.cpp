@@ -4,11 +4,15 @@
 #include "foundation/taskregistry.h"
 #include "foundation/unitparse.h"
 #include "foundation/units.h"
+#include "nativefile/drawingfile.h"
+#include "nativefile/palettepart.h"
 #include "nativefile/profiledocument.h"
 
 namespace nativefile {
 
 namespace {
+
+static_assert(kPaletteFactoryKey == PartFactoryKey(document::PARTKIND_PALETTE));
 
 constexpr int32_t kBuiltinCropMarkLength = 25400;
 constexpr int32_t kBuiltinCropMarkOffset = 6350;
@@ -84,6 +88,8 @@ void RunPreferenceStartup(const PreferenceStartupHooks& hooks) {
   auto run = [](void (*hook)()) {
     if (hook) hook();
   };
+  foundation::RegisterHandlerAs(kPaletteFactoryKey, &MakePalettePart);
+  run(hooks.registerFileHandlers);
   if (hooks.showStartupStep) hooks.showStartupStep(kStartupLoadingProfile);
   LoadProfileDocument();
   InstallProfileValueReader();

@@ -21,6 +21,9 @@ inline constexpr uint32_t kOleItemFactoryKey = 0x30001;
 
 // What the application frame brings to the step; a null member is skipped.
 struct PreferenceStartupHooks {
+  // The drawing-file handlers of the layers above this one (the program gives
+  // spelling::RegisterProgramFileHandlers), run before anything reads a drawing.
+  void (*registerFileHandlers)() = nullptr;
   void (*showStartupStep)(uint16_t stringId) = nullptr;  // in the splash window
   void (*fillContextLists)() = nullptr;
   void (*subscribeListeners)() = nullptr;  // the state and view listeners
@@ -34,8 +37,10 @@ struct PreferenceStartupHooks {
   document::PartFactory oleItemFactory = nullptr;
 };
 
-// The step, once, after the main window exists: the palette factory, the profile, the
-// units, the crop marks, the application's hooks, the embedded-item factory last.
+// The step, once, after the main window exists: the palette factory and the file handlers,
+// the profile, the units, the crop marks, the application's hooks, the embedded-item factory
+// last. The palette factory is the one RegisterDefaultFileHandlers registers: registering it
+// again replaces its entry with itself.
 void RunPreferenceStartup(const PreferenceStartupHooks& hooks = {});
 
 // [Preferences] CropMarkLength and CropMarkOffset: a length above 0 replaces the built-in

@@ -6,6 +6,7 @@
 #include "spelling/drawingspellingstream.h"
 #include "spelling/spellingstream.h"
 #include "spelling/userdictionary.h"
+#include "text/textsymbolstream.h"
 
 namespace spelling {
 namespace {
@@ -183,6 +184,11 @@ std::unique_ptr<document::CDocumentPart> MakeSpellingPart(nativefile::CDrawingSt
 
 void RegisterSpellingPart() {
   foundation::RegisterHandlerAs(kSpellingPartFactoryKey, &MakeSpellingPart);
+}
+
+void RegisterProgramFileHandlers() {
+  text::RegisterTextFileHandlers();
+  RegisterSpellingPart();
 }
 
 }  // namespace spelling

@@ -93,4 +93,10 @@ inline constexpr uint32_t kSpellingPartFactoryKey =
 // on keep their word lists as spelling parts.
 void RegisterSpellingPart();
 
+// The drawing-file handlers of a program that opens drawings with text and word lists, in
+// their order: the text layer's (text::RegisterTextFileHandlers, which starts with the
+// drawing file's own), then the spelling part. The program's start-up gives it to
+// nativefile::RunPreferenceStartup, once the task's registry exists.
+void RegisterProgramFileHandlers();
+
 }  // namespace spelling

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "document/symbol.h"
-#include "document/undohistory.h"
 #include "document/tests/docfixtures.h"
+#include "document/undohistory.h"
 #include "foundation/filelib.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
 #include "foundation/upcalls.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/palettepart.h"
 #include "nativefile/preferencestartup.h"
 #include "nativefile/tests/filefixture.h"
 #include "platform/testkit/testkit.h"
@@ -414,6 +415,12 @@ std::vector<std::string> g_steps;
 TEST_F(ProfileTest, StartUpRunsItsStepsInOrder) {
   g_steps.clear();
   PreferenceStartupHooks hooks;
+  foundation::RegisterHandler(kPaletteFactoryKey, nullptr);
+  hooks.registerFileHandlers = [] {
+    g_steps.emplace_back(foundation::LookupTaskHandler(kPaletteFactoryKey) ? "palette, handlers"
+                                                                           : "handlers");
+    RegisterDefaultFileHandlers();
+  };
   hooks.showStartupStep = [](uint16_t id) {
     g_steps.push_back(std::to_string(id) +
                       (GetProfileSectionList(GetProfileDocument()) ? "+" : "-"));
@@ -424,8 +431,12 @@ TEST_F(ProfileTest, StartUpRunsItsStepsInOrder) {
   };
   RemoveAllProfileParts(GetProfileDocument());
   RunPreferenceStartup(hooks);
-  EXPECT_EQ(g_steps, (std::vector<std::string>{"32781-", "32770+", "listeners", "no ole"}));
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"palette, handlers", "32781-", "32770+", "listeners",
+                                               "no ole"}));
   EXPECT_NE(foundation::LookupTaskHandler(kOleItemFactoryKey), nullptr);
+  // Registered twice, the palette factory is still the one entry.
+  EXPECT_EQ(foundation::LookupTaskHandlerAs<document::PartFactory>(kPaletteFactoryKey),
+            &MakePalettePart);
   EXPECT_EQ(&foundation::GetCurrentProfile(), &GetProfileDocument());
   RemoveAllProfileParts(GetProfileDocument());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/drawing.h"
+#include "document/symbolstream.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/stream/drawingstream.h"
@@ -115,6 +116,18 @@ TEST_F(SpellingPartTest, WithoutTheFactoryThePartStaysRawAndIntact) {
   ASSERT_EQ(back->Parts().size(), 1u);
   EXPECT_EQ(SpellingPartOf(*back), nullptr);
   EXPECT_EQ(Lists(Written(*back, BLOCKMETHOD_LZW11)), Lists(bytes));
+}
+
+TEST_F(SpellingPartTest, TheProgramsHandlersReadWordListsAndTextSymbols) {
+  RegisterProgramFileHandlers();
+  EXPECT_NE(foundation::LookupTaskHandler(document::kDimensionTextFactoryKey), nullptr);
+  EXPECT_NE(foundation::LookupTaskHandler(nativefile::PartFactoryKey(document::PARTKIND_PAGELIST)),
+            nullptr);
+  const std::string bytes = Written(*DrawingWithWords(4), BLOCKMETHOD_LZW11);
+  const std::unique_ptr<CDrawing> back = ReadBack(bytes);
+  const CSpellChecker* part = SpellingPartOf(*back);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(WordCount(*part), 4);
 }
 
 TEST_F(SpellingPartTest, ACloneKeepsTheWords) {
