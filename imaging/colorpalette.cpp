@@ -136,4 +136,9 @@ bool CColorPalette::AssignFrom(const CColorPalette& source) {
   return true;
 }
 
+CGlobalPalette& GetGlobalPalette() {
+  static CGlobalPalette palette;
+  return palette;
+}
+
 }  // namespace imaging

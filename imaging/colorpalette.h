@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/statecontext.h"
 #include "graphics/colorrecord.h"
 
 namespace imaging {
@@ -94,5 +95,23 @@ class CColorPalette {
   std::vector<std::unique_ptr<PaletteRecord>> m_palettes;
   uint16_t m_current = 0;
 };
+
+// The program's own palette set, which the palette controls show and change: filled at
+// start-up from the profile or the default palette file, and stored into the profile when
+// the profile is saved. Its listeners hear of every change of its palettes.
+class CGlobalPalette : public CColorPalette {
+ public:
+  CGlobalPalette() = default;
+  CGlobalPalette(const CGlobalPalette&) = delete;
+
+  foundation::CStateContext& Changes() { return m_changes; }
+  void NotifyPaletteChange() { (void)m_changes.NotifyChange(nullptr); }
+
+ private:
+  foundation::CStateContext m_changes;
+};
+
+// The one global set (built on first use, alive until exit).
+CGlobalPalette& GetGlobalPalette();
 
 }  // namespace imaging

@@ -11,7 +11,9 @@
 #include "foundation/units.h"
 #include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
+#include "imaging/palettefile.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/palettepart.h"
 #include "nativefile/savedocument.h"
 #include "nativefile/scenelibrary.h"
 #include "nativefile/stream/drawingstream.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr const char* kPreferences = "Preferences";
 constexpr uint16_t kMessageCannotWrite = 28696;  // "Unable to write to file %s."
 constexpr uint16_t kMessageCannotRead = 28695;   // "Unable to read from file %s."
+constexpr uint16_t kMasterPaletteString = 210;   // "Master Palette"
 
 bool HasId(const PropertyList& props, uint16_t id) {
   int16_t value = 0;
@@ -49,6 +52,28 @@ bool WriteProfileFile(const CProfileDocument& profile) {
   if (profile.SaveBlocked()) return false;
   // Through a file beside it, so that a failed save leaves the old profile whole.
   return WriteDrawingFileSafely(profile, ProfileWriteMethod(), 0) != 0;
+}
+
+// The palette set as part 1002, replacing the one stored before. Empty slots are left out,
+// as a palette part cannot be written with one, and an empty set stores nothing, so that the
+// next start falls back on the default palette file instead of taking over no palettes.
+void StorePaletteCopy(const imaging::CColorPalette& palette, CProfileDocument& profile) {
+  auto part = foundation::TryNew<CPalettePart>();
+  if (!part) return;
+  uint16_t current = 0;
+  for (uint16_t i = 0; i < palette.PaletteCount(); ++i) {
+    const imaging::PaletteRecord* record = palette.PaletteAt(i);
+    if (!record) continue;
+    if (i == palette.CurrentPalette()) current = part->PaletteCount();
+    auto copy = foundation::TryNew<imaging::PaletteRecord>(*record);
+    if (!copy || !part->AppendPalette(std::move(copy))) return;
+  }
+  if (!part->PaletteCount()) {
+    RemoveProfilePart(PROFILE_PART_PALETTE, profile);
+    return;
+  }
+  part->SetCurrentPalette(current);
+  (void)AddProfilePart(PROFILE_PART_PALETTE, std::move(part), profile);
 }
 
 // The part list of a new profile: part 100 with section 100 holding entry 100.
@@ -446,8 +471,9 @@ bool CreateDefaultProfileDocument(const char* path, CProfileDocument& profile) {
   return WriteProfileFile(profile);
 }
 
-bool SaveProfileDocument(CProfileDocument& profile) {
+bool SaveProfileDocument(CProfileDocument& profile, const imaging::CColorPalette& palette) {
   if (GetProfileVersion(profile) != kProfileVersion) SetProfileVersion(profile);
+  StorePaletteCopy(palette, profile);
   for (;;) {
     if (WriteProfileFile(profile)) return true;
     const std::string& name = profile.FileName();
@@ -456,6 +482,32 @@ bool SaveProfileDocument(CProfileDocument& profile) {
       return false;
     }
   }
+}
+
+bool LoadDefaultPalette(imaging::CGlobalPalette& palette, CProfileDocument& profile) {
+  bool loaded = false;
+  if (const auto* stored =
+          dynamic_cast<const CPalettePart*>(GetProfilePart(PROFILE_PART_PALETTE, profile))) {
+    // Kept when it cannot be taken over, for the next start.
+    loaded = palette.AssignFrom(*stored);
+    if (loaded) RemoveProfilePart(PROFILE_PART_PALETTE, profile);
+  } else {
+    char file[260] = {};
+    foundation::ReadSettingsString(foundation::ProductSettings(), "PALETTE", "DefaultPalette", "",
+                                   file, sizeof file);
+    loaded = file[0] && imaging::LoadPaletteFile(file, palette);
+    if (loaded) {
+      if (imaging::PaletteRecord* current = palette.PaletteAt(palette.CurrentPalette())) {
+        char name[64] = {};
+        if (LoadString(foundation::GetMessageModule(), kMasterPaletteString, name, sizeof name) <=
+            0)
+          lstrcpy(name, "Master Palette");
+        current->SetName(name);
+      }
+    }
+  }
+  palette.NotifyPaletteChange();
+  return loaded;
 }
 
 bool SaveProfileOnExit(CProfileDocument& profile) {

@@ -21,6 +21,7 @@
 #include "document/sharedlist.h"
 #include "document/symbol.h"
 #include "foundation/units.h"
+#include "imaging/colorpalette.h"
 
 namespace nativefile {
 
@@ -170,10 +171,17 @@ bool OpenProfileDocument(const char* path, CProfileDocument& profile);
 // and writes it to path, unless a file is there already: a file that exists is never
 // written over by a new profile. True when the new profile is in memory and on disk.
 bool CreateDefaultProfileDocument(const char* path, CProfileDocument& profile);
-// Writes the profile to its file (Retry and Cancel on failure).
-bool SaveProfileDocument(CProfileDocument& profile);
+// Writes the profile to its file (Retry and Cancel on failure), with a copy of the palette
+// set as part 1002 for the next start (when the set holds a palette).
+bool SaveProfileDocument(CProfileDocument& profile,
+                         const imaging::CColorPalette& palette = imaging::GetGlobalPalette());
 // At shut-down: saves when [Preferences] SaveOnExit (default 1) is not 0.
 bool SaveProfileOnExit(CProfileDocument& profile = GetProfileDocument());
+// The palettes of the program: those a save stored as part 1002, which is then removed; else
+// those of the palette file [PALETTE] DefaultPalette names, the current one then named
+// "Master Palette". The listeners are told; false when no palettes were loaded.
+bool LoadDefaultPalette(imaging::CGlobalPalette& palette = imaging::GetGlobalPalette(),
+                        CProfileDocument& profile = GetProfileDocument());
 // Start-up: the configured profile, else a copy of "default.pro", else a new one; the units
 // then read and write this profile.
 bool LoadProfileDocument(CProfileDocument& profile = GetProfileDocument());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "foundation/settings.h"
 #include "foundation/units.h"
 #include "foundation/upcalls.h"
+#include "graphics/colorrecord.h"
+#include "imaging/colorpalette.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/palettepart.h"
 #include "nativefile/preferencestartup.h"
@@ -439,6 +442,73 @@ TEST_F(ProfileTest, StartUpRunsItsStepsInOrder) {
             &MakePalettePart);
   EXPECT_EQ(&foundation::GetCurrentProfile(), &GetProfileDocument());
   RemoveAllProfileParts(GetProfileDocument());
+}
+
+// A listener that counts what it is told.
+struct CCountingListener : foundation::CStateListener {
+  void OnChange(foundation::CStateContext*) override { ++told; }
+  int told = 0;
+};
+
+std::unique_ptr<imaging::PaletteRecord> Palette(const char* name, uint8_t red) {
+  auto palette = std::make_unique<imaging::PaletteRecord>(name);
+  EXPECT_TRUE(palette->AppendEntry({graphics::MakeRgbColor(red, 0, 0), "Red"}));
+  return palette;
+}
+
+TEST_F(ProfileTest, TheSavedPaletteIsTakenOverAtTheNextStartAndThenRemoved) {
+  const std::string path = InProfileDir("PAL.PRO");
+  ASSERT_TRUE(CreateDefaultProfileDocument(path.c_str(), m_profile));
+  imaging::CColorPalette program;
+  ASSERT_TRUE(program.AppendPalette(Palette("Walls", 10)));
+  ASSERT_TRUE(program.AppendPalette(Palette("Floors", 20)));
+  program.SetCurrentPalette(0);
+  ASSERT_TRUE(SaveProfileDocument(m_profile, program));
+
+  CProfileDocument next;
+  ASSERT_TRUE(OpenProfileDocument(path.c_str(), next));
+  ASSERT_NE(dynamic_cast<const CPalettePart*>(GetProfilePart(PROFILE_PART_PALETTE, next)), nullptr);
+  imaging::CGlobalPalette palette;
+  CCountingListener listener;
+  palette.Changes().AddListenerOnce(&listener);
+  ASSERT_TRUE(LoadDefaultPalette(palette, next));
+  ASSERT_EQ(palette.PaletteCount(), 2);
+  EXPECT_EQ(palette.PaletteAt(1)->Name(), "Floors");
+  EXPECT_EQ(palette.PaletteAt(1)->Entry(0)->color.value[0], 20);
+  EXPECT_EQ(palette.CurrentPalette(), 0);
+  EXPECT_EQ(GetProfilePart(PROFILE_PART_PALETTE, next), nullptr);
+  EXPECT_EQ(listener.told, 1);
+  palette.Changes().RemoveListener(&listener);
+
+  // A program without palettes stores none, so the next start reads the palette file.
+  ASSERT_TRUE(SaveProfileDocument(next, imaging::CColorPalette()));
+  EXPECT_EQ(GetProfilePart(PROFILE_PART_PALETTE, next), nullptr);
+}
+
+TEST_F(ProfileTest, WithoutASavedPaletteTheDefaultPaletteFileIsReadAsTheMasterPalette) {
+  ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("FILE.PRO").c_str(), m_profile));
+  const std::string file = std::string("\x02\x00\x01\x03\x00", 5) + std::string("\x06\x00\x04", 3) +
+                           std::string("Walls\0", 6) + std::string("\x06\x00\x03\x01\x00", 5) +
+                           std::string("\x0A\x14\x1E\x00", 4) + std::string("\x00\x00\xFE", 3);
+  {
+    std::ofstream out(testkit::DriveC("DEFAULT.PAL"), std::ios::binary);
+    out << file;
+  }
+  imaging::CGlobalPalette palette;
+  CCountingListener listener;
+  palette.Changes().AddListenerOnce(&listener);
+  ASSERT_TRUE(foundation::WriteSettingsString(foundation::ProductSettings(), "PALETTE",
+                                              "DefaultPalette", "C:\\MISSING.PAL"));
+  EXPECT_FALSE(LoadDefaultPalette(palette, m_profile));
+  EXPECT_EQ(listener.told, 1);
+  ASSERT_TRUE(foundation::WriteSettingsString(foundation::ProductSettings(), "PALETTE",
+                                              "DefaultPalette", "C:\\DEFAULT.PAL"));
+  ASSERT_TRUE(LoadDefaultPalette(palette, m_profile));
+  ASSERT_EQ(palette.PaletteCount(), 1);
+  EXPECT_EQ(palette.PaletteAt(0)->Name(), "Master Palette");
+  EXPECT_EQ(palette.PaletteAt(0)->Count(), 1);
+  EXPECT_EQ(listener.told, 2);
+  palette.Changes().RemoveListener(&listener);
 }
 
 }  // namespace

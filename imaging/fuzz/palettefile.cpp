@@ -1,0 +1,75 @@
+// Palette files read into palette sets, empty and holding a palette the file may merge into:
+// a read stays inside the bytes, a set read whole has its current index inside it, and every
+// palette of the set is there with its colours inside their count.
+#include "imaging/palettefile.h"
+
+#include <memory>
+#include <string>
+
+#include "buildtools/fuzz/fuzzkit.h"
+
+namespace {
+
+using namespace imaging;
+
+void Check(const CColorPalette& set, bool read) {
+  for (uint16_t i = 0; i < set.PaletteCount(); ++i) {
+    const PaletteRecord* palette = set.PaletteAt(i);
+    FUZZ_CHECK(palette);
+    FUZZ_CHECK(palette->Entries().size() == palette->Count());
+    FUZZ_CHECK(!palette->Entry(palette->Count()));
+  }
+  if (read && set.PaletteCount()) FUZZ_CHECK(set.CurrentPalette() < set.PaletteCount());
+}
+
+void Run(const uint8_t* data, size_t size) {
+  {
+    CColorPalette set;
+    Check(set, ReadPaletteRecords(data, size, set));
+  }
+  CColorPalette set;
+  auto master = std::make_unique<PaletteRecord>("Master Palette");
+  if (!master->AppendEntry({graphics::MakeRgbColor(0, 0, 0), "Black"})) return;
+  if (!set.AppendPalette(std::move(master))) return;
+  Check(set, ReadPaletteRecords(data, size, set));
+}
+
+std::string Le16(uint16_t v) {
+  return std::string{char(v), char(v >> 8)};
+}
+
+std::string Rec(uint8_t type, const std::string& data) {
+  return Le16(uint16_t(data.size())) + char(type) + data;
+}
+
+}  // namespace
+
+void FuzzSeeds(fuzzkit::Seeds& seeds) {
+  const std::string end = Rec(PALREC_END, "");
+  const std::string names = Rec(PALREC_COLOR_NAMES, std::string{1, 10} + Le16(0) + "Black" + '\0' +
+                                                        std::string{1, 8} + Le16(1) + "Red" + '\0');
+  const std::string words = Rec(PALREC_WORDS, Le16(0) + Le16(2));
+  seeds.push_back(
+      {"version-3", Rec(PALREC_VERSION, Le16(3)) + Rec(PALREC_NAME, std::string(1, '\0')) +
+                        Rec(PALREC_COLORREFS,
+                            Le16(2) + std::string{0, 0, 0, 0} + std::string{char(255), 0, 0, 2}) +
+                        names + words + end});
+  const std::string entries = Le16(4) + std::string{0, 1, 10, 20, 30, 0, 0, 0} + Le16(7) +
+                              std::string{1, 0, 5, 15, 25, 35, 0, 0} + Le16(0) +
+                              std::string{2, 0, 44, 40, 60, 1, 0, 0} + Le16(0) +
+                              std::string{3, 0, 2, 0, 80, 0, 0, 0} + Le16(0);
+  seeds.push_back(
+      {"version-4", Rec(PALREC_VERSION, Le16(4)) + Rec(PALREC_CURRENT, Le16(1)) +
+                        Rec(PALREC_WIDE_HUES, "") + Rec(PALREC_NAME, std::string("Walls") + '\0') +
+                        Rec(PALREC_COLORS, entries) + names + words +
+                        Rec(PALREC_NAME, std::string("master palette") + '\0') +
+                        Rec(PALREC_SHORT_COLORS, Le16(1) + std::string{0, 0, 9, 9, 9, 0, 0, 0}) +
+                        Rec(PALREC_OLD_COLORS, Le16(2) + Le16(1) + std::string{100, 0, 0, 0} +
+                                                   Le16(4) + std::string{10, 20, 30, 40}) +
+                        words + end});
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzkit::Start();
+  return fuzzkit::RunWithoutLeaks(data, size, &Run);
+}

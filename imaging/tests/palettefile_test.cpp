@@ -1,0 +1,165 @@
+// Palette files read into palette sets: the records of both versions, the older colour
+// entries, names, the current palette, and files that are refused.
+#include "imaging/palettefile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "graphics/colorrecord.h"
+
+namespace imaging {
+namespace {
+
+using graphics::ColorSpec;
+
+std::string Le16(uint16_t v) {
+  return std::string{char(v), char(v >> 8)};
+}
+
+std::string Rec(uint8_t type, const std::string& data) {
+  return Le16(uint16_t(data.size())) + char(type) + data;
+}
+
+std::string Version(uint16_t v) {
+  return Rec(PALREC_VERSION, Le16(v));
+}
+
+const std::string kEnd = Rec(PALREC_END, "");
+
+std::string Name(const std::string& name) {
+  return Rec(PALREC_NAME, name + '\0');
+}
+
+// Record 101: entries of model, identity byte, four value bytes, two reserved, identity word.
+std::string Colors(std::initializer_list<std::string> entries) {
+  std::string data = Le16(uint16_t(entries.size()));
+  for (const std::string& e : entries) data += e;
+  return Rec(PALREC_COLORS, data);
+}
+
+std::string Entry(uint8_t model, uint8_t id, uint8_t v0, uint8_t v1, uint8_t v2, uint8_t v3,
+                  uint16_t idWord = 0) {
+  return std::string{char(model), char(id), char(v0), char(v1), char(v2), char(v3), 0, 0} +
+         Le16(idWord);
+}
+
+std::string NameSub(uint16_t index, const std::string& name) {
+  return std::string{1, char(name.size() + 5)} + Le16(index) + name + '\0';
+}
+
+bool Read(const std::string& bytes, CColorPalette& set) {
+  return ReadPaletteRecords(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), set);
+}
+
+bool Same(const ColorSpec& a, const ColorSpec& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(PaletteFile, AVersionFourFileGivesItsPalettesColoursNamesAndCurrentIndex) {
+  const std::string file =
+      Version(4) + Rec(PALREC_CURRENT, Le16(1)) + Rec(PALREC_WIDE_HUES, "") + Name("Walls") +
+      Colors({Entry(0, 7, 10, 20, 30, 0, 0x1234), Entry(1, 0, 5, 15, 25, 35),
+              Entry(2, 0, 300 & 0xFF, 40, 60, 300 >> 8), Entry(3, 0, 9, 0, 80, 0)}) +
+      Rec(PALREC_COLOR_NAMES, NameSub(0, "Plaster") + NameSub(3, "Ink") + NameSub(9, "None")) +
+      Rec(PALREC_WORDS, Le16(0) + Le16(2)) + Name("Floors") + Colors({Entry(0, 0, 1, 2, 3, 0)}) +
+      Rec(PALREC_WORDS, Le16(5) + Le16(6)) + kEnd;
+  CColorPalette set;
+  ASSERT_TRUE(Read(file, set));
+  ASSERT_EQ(set.PaletteCount(), 2);
+  EXPECT_EQ(set.CurrentPalette(), 1);
+  const PaletteRecord& walls = *set.PaletteAt(0);
+  EXPECT_EQ(walls.Name(), "Walls");
+  ASSERT_EQ(walls.Count(), 4);
+  ColorSpec rgb = graphics::MakeRgbColor(10, 20, 30);
+  rgb.id = 7;
+  rgb.idWord = 0x1234;
+  EXPECT_TRUE(Same(walls.Entry(0)->color, rgb));
+  EXPECT_TRUE(Same(walls.Entry(1)->color, graphics::MakeCmykColor(5, 15, 25, 35)));
+  EXPECT_TRUE(Same(walls.Entry(2)->color, graphics::MakeHlsColor(300, 40, 60)));
+  // No spot library is bound: an index it does not have becomes 0.
+  EXPECT_TRUE(
+      Same(walls.Entry(3)->color, graphics::MakeSpotColor(graphics::COLORMODEL_SPOT, 0, 80)));
+  EXPECT_EQ(walls.Entry(0)->name, "Plaster");
+  EXPECT_EQ(walls.Entry(1)->name, "");
+  EXPECT_EQ(walls.Entry(3)->name, "Ink");
+  EXPECT_EQ(walls.AttributeWord(1), 2);
+  EXPECT_EQ(set.PaletteAt(1)->AttributeWord(0), 5);
+}
+
+TEST(PaletteFile, OlderEntriesAndNarrowHuesReadAsTheirFormsSay) {
+  // Without record 103 the hue is its low byte: 300 reads as 44.
+  const std::string file =
+      Version(3) + Name("") +
+      Rec(PALREC_COLORREFS, Le16(1) + std::string{char(200), char(100), 50, 2}) +
+      Colors({Entry(2, 0, 300 & 0xFF, 40, 60, 300 >> 8)}) +
+      Rec(PALREC_SHORT_COLORS, Le16(1) + Entry(1, 3, 1, 2, 3, 4).substr(0, 8)) +
+      Rec(PALREC_OLD_COLORS, Le16(4) + Le16(1) + std::string{char(128), 0, 0, 0} + Le16(2) +
+                                 std::string{char(255), char(255), 0, 0} + Le16(4) +
+                                 std::string{char(255), 0, char(51), 0} + Le16(9) +
+                                 std::string{4, 5, 6, 0}) +
+      kEnd;
+  CColorPalette set;
+  ASSERT_TRUE(Read(file, set));
+  const PaletteRecord& p = *set.PaletteAt(0);
+  ASSERT_EQ(p.Count(), 7);
+  // A palette-relative COLORREF reads as a plain colour.
+  EXPECT_TRUE(Same(p.Entry(0)->color, graphics::MakeRgbColor(200, 100, 50)));
+  EXPECT_TRUE(Same(p.Entry(1)->color, graphics::MakeHlsColor(44, 40, 60)));
+  ColorSpec cmyk = graphics::MakeCmykColor(1, 2, 3, 4);
+  cmyk.id = 3;
+  EXPECT_TRUE(Same(p.Entry(2)->color, cmyk));
+  EXPECT_TRUE(Same(p.Entry(3)->color, graphics::MakeRgbColor(128, 128, 128)));
+  EXPECT_TRUE(Same(p.Entry(4)->color, graphics::MakeHlsColor(359, 100, 0)));
+  EXPECT_TRUE(Same(p.Entry(5)->color, graphics::MakeCmykColor(100, 0, 20, 0)));
+  EXPECT_TRUE(Same(p.Entry(6)->color, graphics::MakeRgbColor(4, 5, 6)));
+}
+
+TEST(PaletteFile, APaletteOfAKnownNameAddsItsColoursAndUnknownRecordsAreSteppedOver) {
+  CColorPalette set;
+  auto master = std::make_unique<PaletteRecord>("Master Palette");
+  ASSERT_TRUE(master->AppendEntry({graphics::MakeRgbColor(0, 0, 0), ""}));
+  ASSERT_TRUE(set.AppendPalette(std::move(master)));
+  const std::string file = Version(4) + Rec(77, "skip me") + Name("master palette") +
+                           Colors({Entry(0, 0, 0, 0, 0, 0), Entry(0, 0, 9, 9, 9, 0)}) + kEnd;
+  ASSERT_TRUE(Read(file, set));
+  ASSERT_EQ(set.PaletteCount(), 1);
+  EXPECT_EQ(set.PaletteAt(0)->Count(), 2);
+}
+
+TEST(PaletteFile, FilesThatBreakTheirRecordsAreRefusedKeepingThePalettesBefore) {
+  const std::string first = Name("First") + Colors({Entry(0, 0, 1, 1, 1, 0)});
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"no version record", Name("A") + kEnd},
+      {"a newer version", Version(5) + kEnd},
+      {"a version record of another length", Rec(PALREC_VERSION, Le16(4) + "x") + kEnd},
+      {"no end record", Version(4) + first},
+      {"a record running past the end", Version(4) + first + Le16(40) + char(PALREC_NAME) + "ab"},
+      {"colours before any palette", Version(4) + Colors({Entry(0, 0, 1, 1, 1, 0)}) + kEnd},
+      {"a count beyond the record",
+       Version(4) + first + Rec(PALREC_COLORS, Le16(2) + Entry(0, 0, 1, 1, 1, 0)) + kEnd},
+      {"attribute words of three bytes", Version(4) + first + Rec(PALREC_WORDS, "abc") + kEnd},
+      {"a current index of one byte", Version(4) + first + Rec(PALREC_CURRENT, "a") + kEnd},
+      {"a name sub-record shorter than its head",
+       Version(4) + first + Rec(PALREC_COLOR_NAMES, std::string{1, 3, 0, 0}) + kEnd},
+      {"a name sub-record past its record",
+       Version(4) + first + Rec(PALREC_COLOR_NAMES, std::string{1, 9, 0, 0, 'a'}) + kEnd},
+      {"names for a palette without colours",
+       Version(4) + first + Name("Second") + Rec(PALREC_COLOR_NAMES, NameSub(0, "x")) + kEnd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CColorPalette set;
+    EXPECT_FALSE(Read(c.bytes, set));
+    // A palette finished before the fault stays; the one being read is dropped.
+    const bool firstDone = c.bytes.find(Name("Second")) != std::string::npos;
+    EXPECT_EQ(set.PaletteCount(), firstDone ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace imaging
