@@ -123,4 +123,50 @@ int16_t SetChangeExtra(EngineContext* context, const TextFrame* frame, const Cha
   return 1;
 }
 
+int16_t InitEditBatch(EngineContext* context) {
+  if (!context) return ENGINE_MISSING;
+  auto* entries = static_cast<EditBatchEntry*>(
+      AllocEngineArrayCleared(uint32_t(kEditBatchCount) + 1, uint32_t(sizeof(EditBatchEntry))));
+  if (!entries) return ENGINE_NO_MEMORY;
+  FreeEngineBlock(context->editBatch);
+  context->editBatch = entries;
+  context->editBatchCount = kEditBatchCount;
+  context->editBatchUsed = 0;
+  return ENGINE_OK;
+}
+
+void FreeEditBatch(EngineContext* context) {
+  if (!context) return;
+  FreeEngineBlock(context->editBatch);
+  context->editBatch = nullptr;
+  context->editBatchCount = kEditBatchCount;
+  context->editBatchUsed = 0;
+}
+
+void ResetEditBatch(EngineContext* context) {
+  if (!context || !context->editBatch) return;
+  for (uint32_t i = 0; i <= context->editBatchCount; ++i) context->editBatch[i] = EditBatchEntry{};
+  context->editBatchUsed = 0;
+}
+
+int16_t AddBatchEntry(EngineContext* context, ContentNode* text, int32_t paragraphNumber,
+                      int32_t start, CTextRun* style) {
+  if (!context || !context->editBatch) return ENGINE_MISSING;
+  if (context->editBatchUsed >= context->editBatchCount) {
+    const uint32_t capacity = context->editBatchCount;
+    if (capacity + kEditBatchGrowth > 0xFFFE) return ENGINE_NO_MEMORY;
+    void* block = context->editBatch;
+    if (GrowEngineArray(&block, kEditBatchGrowth, uint16_t(sizeof(EditBatchEntry))) != 0)
+      return ENGINE_NO_MEMORY;
+    auto* entries = static_cast<EditBatchEntry*>(block);
+    for (uint32_t i = capacity + 1; i <= capacity + kEditBatchGrowth; ++i)
+      entries[i] = EditBatchEntry{};
+    context->editBatch = entries;
+    context->editBatchCount = uint16_t(capacity + kEditBatchGrowth);
+  }
+  EditBatchEntry& entry = context->editBatch[context->editBatchUsed++];
+  entry = EditBatchEntry{text, 0, paragraphNumber, start, style};
+  return ENGINE_OK;
+}
+
 }  // namespace textengine

@@ -10,6 +10,8 @@
 
 namespace textengine {
 
+class CTextRun;
+struct ContentNode;
 struct EngineContext;
 
 // What typed input adds for the caret's frame: the lines the edit touched (1-based) and their
@@ -58,5 +60,29 @@ int16_t IsFrameInChangeList(const EngineContext* context, const TextFrame* frame
 // Copies the extra into the entry whose frame id is the frame's and marks it present; 0, or 1
 // when no entry matches.
 int16_t SetChangeExtra(EngineContext* context, const TextFrame* frame, const ChangeExtra& extra);
+
+// Restyling ranges: entries in paragraph order; an entry's range runs from its start to the
+// start of the following entry (to the paragraph's end for the last), and entries without a
+// style only end the range before them.
+struct EditBatchEntry {
+  // The text: its first paragraph.
+  ContentNode* text = nullptr;
+  int32_t reserved = 0;
+  int32_t paragraphNumber = 0;
+  int32_t start = 0;
+  CTextRun* style = nullptr;
+};
+
+inline constexpr uint16_t kEditBatchGrowth = 4;
+
+// Room for kEditBatchCount + 1 entries, none used; 0 or -3.
+int16_t InitEditBatch(EngineContext* context);
+// Frees the entries; the capacity count goes back to kEditBatchCount.
+void FreeEditBatch(EngineContext* context);
+// No entries used, every field cleared.
+void ResetEditBatch(EngineContext* context);
+// Adds an entry, growing the list by 4 entries when it is full; 0 or -3.
+[[nodiscard]] int16_t AddBatchEntry(EngineContext* context, ContentNode* text,
+                                    int32_t paragraphNumber, int32_t start, CTextRun* style);
 
 }  // namespace textengine

@@ -25,9 +25,7 @@ int16_t InitEngineContext(EngineContext* context, CTextLayout* owner) {
   context->positionsScratch = static_cast<uint8_t*>(AllocEngineBlock(kPositionsScratchBytes));
   if (!context->positionsScratch) return ENGINE_NO_MEMORY;
   context->positionsWork = context->positionsScratch;
-  context->editBatch = static_cast<uint8_t*>(AllocEngineBlock(kEditBatchBytes));
-  if (!context->editBatch) return ENGINE_NO_MEMORY;
-  context->editBatchCount = kEditBatchCount;
+  if (const int16_t r = InitEditBatch(context); r != ENGINE_OK) return r;
   context->composition = 1;
   return ENGINE_OK;
 }
@@ -43,9 +41,7 @@ int16_t DestroyEngineContext(EngineContext* context) {
   FreeEngineBlock(context->positionsScratch);
   context->positionsScratch = nullptr;
   context->positionsWork = nullptr;
-  FreeEngineBlock(context->editBatch);
-  context->editBatch = nullptr;
-  context->editBatchCount = kEditBatchCount;
+  FreeEditBatch(context);
   DestroyAllFrames(context);
   FreeNodeTable(context);
   return ENGINE_OK;

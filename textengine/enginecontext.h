@@ -19,10 +19,10 @@ namespace textengine {
 
 class CTextLayout;
 class CTextRun;
+struct EditBatchEntry;
 struct FrameChange;
 
 inline constexpr uint16_t kChangeListCapacity = 10;
-inline constexpr uint16_t kEditBatchBytes = 329;
 inline constexpr uint16_t kEditBatchCount = 4;
 inline constexpr uint16_t kWidthCacheEntries = 256;
 inline constexpr uint16_t kPositionsScratchBytes = 24;
@@ -65,8 +65,11 @@ struct EngineContext {
   FrameChange* changeList = nullptr;
   uint16_t changeCount = 0;
   uint16_t changeCapacity = 0;
-  uint8_t* editBatch = nullptr;
+  // The edit batch list (changelist.h): room for editBatchCount + 1 entries, the used ones
+  // counted.
+  EditBatchEntry* editBatch = nullptr;
   uint16_t editBatchCount = 0;
+  int32_t editBatchUsed = 0;
   TextFrame* frames = nullptr;
   // The default value new frames take (SetFrameDefault).
   int32_t frameDefault = 0;

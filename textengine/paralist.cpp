@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textengine/changelist.h"
 #include "textengine/coderuns.h"
 #include "textengine/codewidth.h"
 #include "textengine/enginecontext.h"
@@ -397,6 +398,29 @@ int16_t SetRangeStyle(EngineContext* context, ContentNode* paragraph, int32_t fr
                             paragraph->codeCount);
   MarkChanged(paragraph);
   return ENGINE_OK;
+}
+
+int16_t AddRunBatchEntries(EngineContext* context, ContentNode* paragraph, int32_t from,
+                           int32_t to) {
+  if (!paragraph || !HasArrays(paragraph)) return ENGINE_MISSING;
+  if (from > to) std::swap(from, to);
+  from = ClampIndex(paragraph, from);
+  to = ClampIndex(paragraph, to);
+  ContentNode* text = FirstParagraph(paragraph);
+  const int32_t number = paragraph->paragraphNumber;
+  // The style of the code at from: the run in effect just behind it.
+  const CodeRun* entry = FindCodeRun(paragraph->runs, from + 1);
+  const bool found = entry->start != kRunEndStart;
+  if (int16_t r = AddBatchEntry(context, text, number, from, found ? entry->style : nullptr);
+      r != ENGINE_OK)
+    return r;
+  for (const CodeRun* run = found ? entry + 1 : entry;
+       run->start != kRunEndStart && run->start < to; ++run) {
+    if (run->start <= from) continue;
+    if (int16_t r = AddBatchEntry(context, text, number, run->start, run->style); r != ENGINE_OK)
+      return r;
+  }
+  return AddBatchEntry(context, text, number, to, nullptr);
 }
 
 int16_t PasteParagraphs(EngineContext* context, ContentNode*& paragraph, const ContentNode* list,

@@ -117,6 +117,11 @@ int16_t SetRangeStyle(EngineContext* context, ContentNode* paragraph, int32_t fr
 // count and re-measures the inserted codes; 0, -3 (nothing changed) or -5.
 int16_t JoinParagraphContent(EngineContext* context, ContentNode* paragraph,
                              const ContentNode* source, int32_t& index);
+// Adds to the context's edit batch list one entry for the range start with the style of its
+// first code, one for every run that starts inside the range, and one without style for the
+// end; 0 or -3.
+int16_t AddRunBatchEntries(EngineContext* context, ContentNode* paragraph, int32_t from,
+                           int32_t to);
 // Pastes the list of paragraphs at index of the paragraph: the paragraph is split there, the
 // first pasted paragraph joins its head, copies of the middle ones follow it, and the last
 // joins the tail at its start. On return paragraph and index are the caret's (the tail and the

@@ -97,5 +97,30 @@ TEST_F(ChangeListTest, AListThatCannotGrowStaysTerminated) {
   EXPECT_EQ(m_context.changeList[9].frame, nullptr);
 }
 
+TEST_F(ChangeListTest, TheEditBatchGrowsByFourAndResetsEveryEntry) {
+  ASSERT_EQ(m_context.editBatchCount, kEditBatchCount);
+  auto* text = reinterpret_cast<ContentNode*>(0x10);
+  auto* style = reinterpret_cast<CTextRun*>(0x20);
+  for (int32_t i = 0; i < 9; ++i) ASSERT_EQ(AddBatchEntry(&m_context, text, i, 2 * i, style), 0);
+  EXPECT_EQ(m_context.editBatchUsed, 9);
+  EXPECT_EQ(m_context.editBatchCount, 12);
+  for (int32_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(m_context.editBatch[i].paragraphNumber, i);
+    EXPECT_EQ(m_context.editBatch[i].start, 2 * i);
+    EXPECT_EQ(m_context.editBatch[i].reserved, 0);
+  }
+  for (int32_t i = 9; i < 12; ++i) ASSERT_EQ(AddBatchEntry(&m_context, text, i, 0, nullptr), 0);
+  platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
+  EXPECT_EQ(AddBatchEntry(&m_context, text, 12, 0, style), ENGINE_NO_MEMORY);
+  platform::ClearFaults();
+  EXPECT_EQ(m_context.editBatchUsed, 12);
+  ResetEditBatch(&m_context);
+  EXPECT_EQ(m_context.editBatchUsed, 0);
+  for (int32_t i = 0; i <= m_context.editBatchCount; ++i) {
+    EXPECT_EQ(m_context.editBatch[i].text, nullptr);
+    EXPECT_EQ(m_context.editBatch[i].style, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace textengine

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ class ParagraphTest : public CodeTest {
     // The lists are the test's: frames give them up before they go.
     for (TextFrame* f = m_context.frames; f; f = f->nextInContext) {
       FreeFrameLinesQuietly(f);
-      f->content = nullptr;
+      if (f->content && std::find(m_lists.begin(), m_lists.end(),
+                                  reinterpret_cast<ContentNode*>(
+                                      GetFirstNode(&f->content->header))) != m_lists.end())
+        f->content = nullptr;
     }
     for (ContentNode* p : m_lists) FreeList(p);
     m_lists.clear();

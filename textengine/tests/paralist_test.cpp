@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "textengine/changelist.h"
 #include "textengine/coderuns.h"
 #include "textengine/codewidth.h"
+#include "textengine/enginecontext.h"
 #include "textengine/engineresult.h"
 #include "textengine/tests/parafixture.h"
 #include "textengine/textframe.h"
@@ -420,6 +422,35 @@ TEST_F(ParaListTest, ListsRenumberAndDetachKeepsTheChainsContent) {
   m_lists.push_back(rest);
   FreeFrameLines(frame, false);
   SetChainContent(frame, nullptr);
+}
+
+TEST_F(ParaListTest, RunBatchEntriesCoverARangeRunByRun) {
+  ContentNode* first = List({"zero", "abcdefgh"}, m_run);
+  ContentNode* p = NextParagraph(first);
+  ASSERT_EQ(SetRangeStyle(&m_context, p, 3, 6, m_big), 0);
+  struct Entry {
+    int32_t start;
+    CTextRun* style;
+    bool operator==(const Entry&) const = default;
+  };
+  auto entries = [&] {
+    std::vector<Entry> out;
+    for (int32_t i = 0; i < m_context.editBatchUsed; ++i) {
+      EXPECT_EQ(m_context.editBatch[i].text, first);
+      EXPECT_EQ(m_context.editBatch[i].paragraphNumber, 1);
+      out.push_back({m_context.editBatch[i].start, m_context.editBatch[i].style});
+    }
+    return out;
+  };
+  ResetEditBatch(&m_context);
+  ASSERT_EQ(AddRunBatchEntries(&m_context, p, 1, 7), 0);
+  EXPECT_EQ(entries(), (std::vector<Entry>{{1, m_run}, {3, m_big}, {6, m_run}, {7, nullptr}}));
+  ResetEditBatch(&m_context);
+  ASSERT_EQ(AddRunBatchEntries(&m_context, p, 5, 3), 0);
+  EXPECT_EQ(entries(), (std::vector<Entry>{{3, m_big}, {5, nullptr}}));
+  ResetEditBatch(&m_context);
+  ASSERT_EQ(AddRunBatchEntries(&m_context, p, -4, 99), 0);
+  EXPECT_EQ(entries(), (std::vector<Entry>{{0, m_run}, {3, m_big}, {6, m_run}, {8, nullptr}}));
 }
 
 }  // namespace
