@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textengine/caretmove.h"
 #include "textengine/changelist.h"
 #include "textengine/coderuns.h"
 #include "textengine/codewidth.h"
@@ -55,8 +56,14 @@ int16_t AppendParagraph(ContentNode* list, ContentNode* paragraph) {
     RenumberParagraphs(paragraph);
     return ENGINE_OK;
   }
+  // The paragraph comes with the paragraphs behind it; one of the list itself cannot.
+  if (GetFirstNode(&paragraph->header) == GetFirstNode(&list->header)) return ENGINE_INVALID;
   auto* last = reinterpret_cast<ContentNode*>(GetLastNode(&list->header));
-  if (last != paragraph) LinkAfter(last, paragraph);
+  if (EngineNodeHeader* before = paragraph->header.prev) {
+    before->next = nullptr;
+    paragraph->header.prev = nullptr;
+  }
+  InsertNodesAfter(&last->header, &paragraph->header);
   RenumberParagraphs(list);
   return ENGINE_OK;
 }
@@ -126,6 +133,12 @@ int16_t GetCodeInfoAt(EngineContext* context, const ContentNode* paragraph, int3
     out.kind = uint8_t(advance.kind);
   }
   out.spaceWidth = FindSpaceWidth(paragraph->codes, count, std::clamp(index, 0, count));
+  return ENGINE_OK;
+}
+
+int16_t GetWordBoundsAt(const ContentNode* paragraph, int32_t index, int32_t* start, int32_t* end) {
+  if (!paragraph || !paragraph->codes) return ENGINE_MISSING;
+  WordBounds(paragraph->codes, ClampIndex(paragraph, index), start, end);
   return ENGINE_OK;
 }
 
@@ -368,9 +381,9 @@ int16_t WriteParagraphText(EngineContext* context, const ContentNode* paragraph,
 int16_t DeleteCodeRange(EngineContext* context, ContentNode* paragraph, int32_t from, int32_t to) {
   if (!paragraph) return ENGINE_MISSING;
   if (!HasArrays(paragraph)) return 1;
+  const bool whole = from <= 0 && to >= paragraph->codeCount;
   from = ClampIndex(paragraph, from);
   to = ClampIndex(paragraph, to);
-  const bool whole = from == 0 && to >= paragraph->codeCount;
   if (to > from) {
     RemoveCodeRange(paragraph->codes, paragraph->codeCount, from, to);
     DeleteCodeRunRange(paragraph->runs, paragraph->runCount, paragraph->codeCount, from, to);
@@ -552,6 +565,10 @@ int16_t ApplyTypedCode(EngineContext* context, ContentNode** before, ContentNode
     if (changed) *changed = true;
     return ENGINE_OK;
   }
+  // An adjustment merges into the one behind the caret first; when that one goes, the caret
+  // stays where it is.
+  const bool mergesBehind = IsAdjustmentCode(code) && index < paragraph->codeCount &&
+                            CodeOf(paragraph->codes[index]) == code;
   const int32_t countBefore = paragraph->codeCount;
   const uint16_t undoBefore = typed.entry->undoCode;
   typed.entry->undoCode = 0;
@@ -564,7 +581,7 @@ int16_t ApplyTypedCode(EngineContext* context, ContentNode** before, ContentNode
     return r;
   }
   // A forward delete leaves the caret where it is.
-  if (x) *x = code == CODE_DELETE ? 0 : moved;
+  if (x) *x = code == CODE_DELETE || (mergesBehind && moved < 0) ? 0 : moved;
   const bool didChange = moved != 0 || paragraph->codeCount != countBefore ||
                          typed.entry->undoCode != 0 || (code == CODE_HYPHEN_POINT && index > 0);
   if (code == CODE_BACKSPACE || code == CODE_DELETE || IsAdjustmentCode(code)) {

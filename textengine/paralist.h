@@ -19,8 +19,8 @@ struct EngineContext;
 struct TextFrame;
 struct TextLine;
 
-// Links the new paragraph behind the last paragraph of the list and renumbers; -3 for a null
-// new paragraph, else 0.
+// Links the new paragraph, with the paragraphs that follow it, behind the last paragraph of
+// the list and renumbers; -3 for a null new paragraph, -7 for one of the list itself, else 0.
 int16_t AppendParagraph(ContentNode* list, ContentNode* paragraph);
 // Links the new paragraph directly behind the paragraph and renumbers; nothing when either is
 // null. 0.
@@ -56,6 +56,9 @@ struct CodeInfo {
 // no style. 0, or -5 without a paragraph.
 int16_t GetCodeInfoAt(EngineContext* context, const ContentNode* paragraph, int32_t index,
                       CodeInfo& out);
+
+// The word around the index in the paragraph's codes; 0, or -5 without a paragraph.
+int16_t GetWordBoundsAt(const ContentNode* paragraph, int32_t index, int32_t* start, int32_t* end);
 
 // A new unlinked paragraph with copies of the paragraph's runs and codes and its id; null when
 // memory runs out.

@@ -390,6 +390,13 @@ TEST_F(ParaListTest, CodeInfoAtTheStartInsideAndBeyond) {
   EXPECT_EQ(GetCodeTypeBefore(p, 2), 'b');
   EXPECT_EQ(GetCodeTypeBefore(p, 9), CODE_END);
   EXPECT_EQ(LastRunStyle(p), m_big);
+  int32_t start = -1, end = -1;
+  ASSERT_EQ(GetWordBoundsAt(p, 4, &start, &end), 0);
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(end, 5);
+  ASSERT_EQ(GetWordBoundsAt(p, 99, &start, &end), 0);
+  EXPECT_EQ(end, 5);
+  EXPECT_EQ(GetWordBoundsAt(nullptr, 0, &start, &end), ENGINE_MISSING);
   EXPECT_EQ(FirstRunStyleOf(&p->header), m_run);
 }
 
@@ -398,6 +405,18 @@ TEST_F(ParaListTest, ListsRenumberAndDetachKeepsTheChainsContent) {
   ContentNode* added = Para("c", m_run);
   EXPECT_EQ(AppendParagraph(first, added), 0);
   EXPECT_EQ(AppendParagraph(first, nullptr), ENGINE_NO_MEMORY);
+  EXPECT_EQ(AppendParagraph(first, NextParagraph(first)), ENGINE_INVALID);
+  // A paragraph comes with those behind it.
+  ContentNode* more = List({"d", "e"}, m_run);
+  Forget(more);
+  EXPECT_EQ(AppendParagraph(first, more), 0);
+  EXPECT_EQ(Texts(first), (Strings{"a", "b", "c", "d", "e"}));
+  ContentNode* last = reinterpret_cast<ContentNode*>(GetLastNode(&first->header));
+  DetachParagraph(nullptr, last);
+  FreeParagraph(&m_context, last);
+  last = reinterpret_cast<ContentNode*>(GetLastNode(&first->header));
+  DetachParagraph(nullptr, last);
+  FreeParagraph(&m_context, last);
   ContentNode* between = Para("x", m_run);
   EXPECT_EQ(InsertParagraphAfter(first, between), 0);
   EXPECT_EQ(Texts(first), (Strings{"a", "x", "b", "c"}));
@@ -451,6 +470,35 @@ TEST_F(ParaListTest, RunBatchEntriesCoverARangeRunByRun) {
   ResetEditBatch(&m_context);
   ASSERT_EQ(AddRunBatchEntries(&m_context, p, -4, 99), 0);
   EXPECT_EQ(entries(), (std::vector<Entry>{{0, m_run}, {3, m_big}, {6, m_run}, {8, nullptr}}));
+}
+
+TEST_F(ParaListTest, AnAdjustmentCancelledBehindTheCaretLeavesTheCaretThere) {
+  ContentNode* p = List({"abc"}, m_run);
+  struct Step {
+    int32_t index;
+    int32_t value;
+    int32_t x;
+    int32_t count;
+  };
+  // In at 0 (the caret goes behind it), cancelled from behind it, then in front of the caret
+  // and cancelled from there.
+  const Step steps[] = {{0, 50, 1, 4}, {0, -50, 0, 3}, {1, 30, 1, 4}, {2, -30, -1, 3}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.index);
+    TextInputEntry entry;
+    entry.inputCode = CODE_ADJUST_UNITS;
+    entry.value = step.value;
+    TypedCode typed{&entry};
+    ContentNode* paragraph = p;
+    int32_t index = step.index;
+    int32_t x = 99;
+    bool changed = false;
+    ASSERT_EQ(ApplyTypedCode(&m_context, nullptr, paragraph, index, typed, &x, &changed, false), 0);
+    EXPECT_EQ(x, step.x);
+    EXPECT_EQ(p->codeCount, step.count);
+    EXPECT_TRUE(changed);
+  }
+  EXPECT_EQ(Text(p), "abc");
 }
 
 }  // namespace

@@ -1,0 +1,281 @@
+// The paragraphs of a text rebuilt from character streams (text read back from drawings,
+// pasted and imported text), then split, joined, cut, restyled, pasted into and typed into
+// with any codes and indices: the list stays linked both ways and numbered in order, every
+// paragraph's codes stay ended inside their capacity with ordered runs inside them, and every
+// block goes back to the pool.
+#include "textengine/paralist.h"
+
+#include <vector>
+
+#include "buildtools/fuzz/fuzzkit.h"
+#include "textengine/changelist.h"
+#include "textengine/coderuns.h"
+#include "textengine/enginecontext.h"
+#include "textengine/enginepool.h"
+#include "textengine/textcode.h"
+#include "textengine/textrun.h"
+
+namespace {
+
+using namespace textengine;
+
+// Runs without a font measure as 0 without a render context, so that inputs stay cheap.
+struct Styles {
+  CTextRun runs[3];
+  CTextRun* Pick(uint8_t selector) { return selector % 4 == 3 ? nullptr : &runs[selector % 4]; }
+};
+
+// The stream's bytes; 0xFF followed by a selector changes the run.
+class CInputSource : public CCharacterSource {
+ public:
+  CInputSource(fuzzkit::Input& in, uint32_t length, Styles& styles)
+      : m_in(in), m_left(length), m_styles(styles) {}
+  int16_t ReadCharacter(uint8_t& character, CTextRun*& style) override {
+    while (m_left > 0) {
+      --m_left;
+      const uint8_t b = m_in.U8();
+      if (b == 0xFF && m_left > 0) {
+        --m_left;
+        m_style = m_styles.Pick(m_in.U8());
+        continue;
+      }
+      character = b;
+      style = m_style;
+      return 1;
+    }
+    character = 0;
+    style = m_style;
+    return 0;
+  }
+
+ private:
+  fuzzkit::Input& m_in;
+  uint32_t m_left;
+  Styles& m_styles;
+  CTextRun* m_style = nullptr;
+};
+
+constexpr int64_t kMostCodes = 20000;
+constexpr int32_t kMostParagraphs = 400;
+
+void CheckParagraph(const ContentNode* p) {
+  FUZZ_CHECK(p->codes && p->runs);
+  FUZZ_CHECK(p->codeCount >= 0 && p->codeCount < p->codeCapacity);
+  FUZZ_CHECK(p->codes[p->codeCount].type == CODE_END);
+  FUZZ_CHECK(EngineBlockSize(p->codes) >= uint32_t(p->codeCapacity) * sizeof(TextCode));
+  FUZZ_CHECK(p->runCount >= 1 && p->runCount < p->runCapacity);
+  FUZZ_CHECK(EngineBlockSize(p->runs) >= uint32_t(p->runCapacity) * sizeof(CodeRun));
+  FUZZ_CHECK(p->runs[p->runCount].start == kRunEndStart);
+  FUZZ_CHECK(p->runs[0].start == 0);
+  for (int32_t i = 1; i < p->runCount; ++i) {
+    FUZZ_CHECK(p->runs[i].start > p->runs[i - 1].start);
+    FUZZ_CHECK(p->runs[i].start < p->codeCount);
+  }
+}
+
+// Checks the list and gives its paragraphs in order, with their total of codes.
+std::vector<ContentNode*> CheckList(ContentNode* first, int64_t* codes) {
+  std::vector<ContentNode*> all;
+  *codes = 0;
+  FUZZ_CHECK(first && !first->header.prev);
+  for (ContentNode* p = first; p; p = NextParagraph(p)) {
+    FUZZ_CHECK(p->paragraphNumber == int32_t(all.size()));
+    FUZZ_CHECK(!NextParagraph(p) || PreviousParagraph(NextParagraph(p)) == p);
+    CheckParagraph(p);
+    *codes += p->codeCount;
+    all.push_back(p);
+  }
+  return all;
+}
+
+int32_t Index(fuzzkit::Input& in, int32_t count) {
+  // Indices a little outside the codes too.
+  return int32_t(in.U16() % uint32_t(count + 8)) - 4;
+}
+
+void FreeList(EngineContext* context, ContentNode* p) {
+  while (p) {
+    ContentNode* next = NextParagraph(p);
+    FreeContentNode(context, p);
+    p = next;
+  }
+}
+
+void Run(const uint8_t* data, size_t size);
+
+void Body(const uint8_t* data, size_t size) {
+  const uint32_t blocks = EngineBlockCount();
+  Run(data, size);
+  FUZZ_CHECK(EngineBlockCount() == blocks);
+}
+
+void Run(const uint8_t* data, size_t size) {
+  fuzzkit::Input in(data, size);
+  EngineContext context;
+  if (InitEngineContext(&context, nullptr) != 0) {
+    DestroyEngineContext(&context);
+    return;
+  }
+  Styles styles;
+  ContentNode* first = CreateContentNode(&context, &styles.runs[0], nullptr, 0, 0);
+  if (!first) {
+    DestroyEngineContext(&context);
+    return;
+  }
+  {
+    CInputSource source(in, in.U16() % 4096, styles);
+    FUZZ_CHECK(RebuildParagraphs(&context, &first, source) == 0);
+  }
+  int64_t total = 0;
+  std::vector<ContentNode*> all = CheckList(first, &total);
+  for (int step = 0; step < 64 && in.Remaining() > 0; ++step) {
+    ContentNode* p = all[in.U16() % all.size()];
+    switch (in.U8() % 9) {
+      case 0: {
+        const int32_t from = Index(in, p->codeCount);
+        const int32_t to = Index(in, p->codeCount);
+        const int32_t count = p->codeCount;
+        const int16_t r = DeleteCodeRange(&context, p, from, to);
+        FUZZ_CHECK(r == 0 || r == 1);
+        FUZZ_CHECK((r == 1) == (from <= 0 && to >= count));
+        break;
+      }
+      case 1: {
+        const int32_t from = Index(in, p->codeCount);
+        FUZZ_CHECK(SetRangeStyle(&context, p, from, Index(in, p->codeCount),
+                                 &styles.runs[in.U8() % 3]) == 0);
+        break;
+      }
+      case 2: {
+        if (int32_t(all.size()) >= kMostParagraphs) break;
+        int32_t at = Index(in, p->codeCount);
+        const int32_t count = p->codeCount;
+        ContentNode* tail = SplitParagraph(&context, p, at);
+        FUZZ_CHECK(tail && at == 0 && NextParagraph(p) == tail);
+        FUZZ_CHECK(p->codeCount + tail->codeCount == count);
+        break;
+      }
+      case 3: {
+        ContentNode* previous = PreviousParagraph(p);
+        const int64_t joined = previous ? int64_t(previous->codeCount) + p->codeCount : 0;
+        int16_t r = 0;
+        ContentNode* into = JoinWithPreviousParagraph(&context, p, (in.U8() & 1) != 0, &r);
+        FUZZ_CHECK(r == 0);
+        if (into) FUZZ_CHECK(into == previous && into->codeCount == joined);
+        break;
+      }
+      case 4: {
+        // A copy of some paragraphs pasted somewhere.
+        const size_t a = in.U16() % all.size();
+        const size_t n = 1 + in.U8() % 4;
+        ContentNode* pasted = nullptr;
+        ContentNode* last = nullptr;
+        int64_t added = 0;
+        for (size_t i = a; i < all.size() && i < a + n; ++i) {
+          ContentNode* copy = CopyParagraphRange(&context, all[i], Index(in, all[i]->codeCount),
+                                                 Index(in, all[i]->codeCount));
+          FUZZ_CHECK(copy != nullptr);
+          CheckParagraph(copy);
+          added += copy->codeCount;
+          if (last)
+            InsertNodesAfter(&last->header, &copy->header);
+          else
+            pasted = copy;
+          last = copy;
+        }
+        if (total + added <= kMostCodes && int32_t(all.size()) < kMostParagraphs) {
+          int32_t index = Index(in, p->codeCount);
+          ContentNode* caret = p;
+          FUZZ_CHECK(PasteParagraphs(&context, caret, pasted, index) == 0);
+          FUZZ_CHECK(index >= 0 && index <= caret->codeCount);
+        }
+        FreeList(&context, pasted);
+        break;
+      }
+      case 5: {
+        TextInputEntry entry;
+        const uint16_t code = in.U16();
+        entry.inputCode = (code & 1) ? MapTextCodeType(code >> 1) : code;
+        entry.value = in.S32();
+        entry.style = styles.Pick(in.U8());
+        if (entry.inputCode == CODE_SPLIT && int32_t(all.size()) >= kMostParagraphs) break;
+        TypedCode typed{&entry, 0, false, (in.U8() & 1) != 0};
+        ContentNode* current = p;
+        int32_t index = Index(in, p->codeCount);
+        int32_t x = 0;
+        bool changed = false;
+        const int16_t r = ApplyTypedCode(&context, nullptr, current, index, typed, &x, &changed,
+                                         (in.U8() & 3) == 0);
+        FUZZ_CHECK(r == 0);
+        FUZZ_CHECK(current && index >= 0);
+        // The caret goes by x from the index: a code back or on, or a line up or down; a split
+        // that keeps it at the first paragraph's end steps back out of the new one.
+        const bool lineMove = x == int32_t(0x80000001) || x == 0x7FFFFFFF;
+        if (!lineMove && typed.direction != 12) {
+          FUZZ_CHECK(x >= -1 && x <= 1);
+          if (typed.direction == 0) {
+            FUZZ_CHECK(int64_t(index) + x >= 0 && int64_t(index) + x <= current->codeCount);
+          } else {
+            FUZZ_CHECK(index <= current->codeCount);
+          }
+        }
+        break;
+      }
+      case 6: {
+        CInputSource source(in, in.U16() % 1024, styles);
+        FUZZ_CHECK(RebuildParagraphs(&context, &first, source) == 0);
+        break;
+      }
+      case 7: {
+        ResetEditBatch(&context);
+        FUZZ_CHECK(
+            AddRunBatchEntries(&context, p, Index(in, p->codeCount), Index(in, p->codeCount)) == 0);
+        for (int32_t i = 1; i < context.editBatchUsed; ++i)
+          FUZZ_CHECK(context.editBatch[i].start >= context.editBatch[i - 1].start);
+        FUZZ_CHECK(context.editBatch[context.editBatchUsed - 1].start <= p->codeCount);
+        FUZZ_CHECK(!context.editBatch[context.editBatchUsed - 1].style);
+        break;
+      }
+      default: {
+        CodeInfo info;
+        FUZZ_CHECK(GetCodeInfoAt(&context, p, Index(in, p->codeCount), info) == 0);
+        GetCodeTypeBefore(p, Index(in, p->codeCount));
+        break;
+      }
+    }
+    all = CheckList(first, &total);
+    if (total > kMostCodes) break;
+  }
+  FreeList(&context, first);
+  DestroyEngineContext(&context);
+}
+
+}  // namespace
+
+void FuzzSeeds(fuzzkit::Seeds& seeds) {
+  const std::string text =
+      "\xFF\x01"
+      "ab\x1b"
+      "c d\x12\xFF\x02"
+      "ef\x12"
+      "gh";
+  fuzzkit::Writer w;
+  w.U16(uint16_t(text.size())).Bytes(text);
+  // Delete, restyle, split, join, paste, type, rebuild, batch and query.
+  w.U16(0).U8(0).U16(5).U16(7);
+  w.U16(1).U8(1).U16(4).U16(6).U8(1);
+  w.U16(0).U8(2).U16(6);
+  w.U16(1).U8(3).U8(0);
+  w.U16(0).U8(4).U16(0).U8(2).U16(4).U16(9).U16(4).U16(9).U16(5);
+  w.U16(0).U8(5).U16(uint16_t('x' << 1 | 1)).U32(0).U8(1).U8(0).U16(5).U8(1);
+  w.U16(0).U8(5).U16(CODE_BACKSPACE).U32(0).U8(0).U8(0).U16(4).U8(1);
+  w.U16(0).U8(7).U16(4).U16(12);
+  w.U16(0).U8(8).U16(5).U16(4);
+  w.U16(0).U8(6).U16(5).Bytes(std::string("x\x12y\x12z"));
+  seeds.push_back({"paragraphs-then-edits", w.Str()});
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzkit::Start();
+  return fuzzkit::RunWithoutLeaks(data, size, &Body);
+}
