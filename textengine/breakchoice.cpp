@@ -155,7 +155,12 @@ void CLineBreaker::TryHyphenation(int32_t fitting, int32_t overflowing) {
   if (CandidateFits(o, justified)) return;
   const BreakCandidate& f = m_candidates[fitting];
   const BreakCandidate next = m_candidates[fitting + 1];
-  const bool atLineStart = fitting == 0 && f.current == f.lineStart;
+  // An overlong first word is broken inside only when nothing before the overflow fits (a
+  // compound's break after its hyphen may).
+  bool laterFits = false;
+  for (int32_t i = fitting + 1; i < overflowing && !laterFits; ++i)
+    laterFits = Width(m_candidates[i]) <= m_lineWidth;
+  const bool atLineStart = fitting == 0 && f.current == f.lineStart && !laterFits;
   const MeasuringFields& m = m_context->measuring;
   if (m_hyphenAllowed && m.hyphenSwitches[0] != 0) {
     HyphenPoint points[kMaxHyphenPoints];

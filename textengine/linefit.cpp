@@ -163,33 +163,28 @@ EngineRect* FindBandSpan(EngineRect* out, const BandRegion* region, int32_t star
         next = kStepDown;
         break;
       }
-      const Band& b = bands[r];
-      if (b.left > x) {
-        x = b.left;
-        next = kRestartHere;
-        break;
-      }
-      if (x + width <= b.right) {
-        right = std::min<int64_t>(right, b.right);
-        if (b.y + h >= y + height) {
-          next = kFound;
-          break;
-        }
-        g += h;
-        q = r + 1;
-        continue;
-      }
-      size_t t = r + 1;
+      // The band of this row that holds x + width: the first one right of x, or a later
+      // one (spans of a row may overlap in regions that were not merged).
+      size_t t = r;
       while (t < count && bands[t].y <= g &&
              std::max<int64_t>(bands[t].left, x) + width > bands[t].right)
         ++t;
-      if (t < count && bands[t].y <= g) {
+      if (t >= count || bands[t].y > g) {
+        next = kStepDown;
+        break;
+      }
+      if (bands[t].left > x) {
         x = bands[t].left;
         next = kRestartHere;
-      } else {
-        next = kStepDown;
+        break;
       }
-      break;
+      right = std::min<int64_t>(right, bands[t].right);
+      if (bands[t].y + h >= y + height) {
+        next = kFound;
+        break;
+      }
+      g += h;
+      q = t + 1;
     }
     switch (next) {
       case kFound:

@@ -165,6 +165,12 @@ TEST_F(LineBreakTest, ForcedAndHyphenBreaksGiveTheirKinds) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0].consumed, 7);
   EXPECT_EQ(lines[0].kind, BREAK_AFTER_HYPHEN);
+  // A compound as the line's first word breaks after its hyphen, not inside its second part.
+  Text("aa-bbbbb");
+  lines = BreakAll(450);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].consumed, 3);
+  EXPECT_EQ(lines[0].kind, BREAK_AFTER_HYPHEN);
 
   Text("ab\ncd");
   lines = BreakAll(1000);

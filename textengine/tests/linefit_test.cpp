@@ -129,6 +129,11 @@ TEST_F(LineFitTest, ASpanRightOfTheLastOneIsFoundInTheSameRow) {
   out = EngineRect{0, 0, 100, 100};
   FindBandSpan(&out, region.get(), 0, 900, 100);
   EXPECT_EQ(out, (EngineRect{0, 100, 300, 100}));
+  // Spans of a row that overlap (a region nobody merged) still end the search.
+  RegionPtr overlapping = MakeRegion({{0, 1000, 0}, {0, 250, 100}, {100, 600, 100}}, kH);
+  out = EngineRect{0, 0, 300, 50};
+  FindBandSpan(&out, overlapping.get(), 0, 200, 0);
+  EXPECT_EQ(out, (EngineRect{200, 0, 400, 50}));
   // One band row: nothing below it.
   RegionPtr one = MakeRegion({{0, 1000, 0}}, kH);
   out = EngineRect{0, 0, 100, 10};
