@@ -14,15 +14,27 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "graphics/engine.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 #include "textengine/bandregion.h"
+#include "textengine/changelist.h"
 #include "textengine/curveexpand.h"
+#include "textengine/enginecontext.h"
+#include "textengine/enginepool.h"
+#include "textengine/fontcache.h"
 #include "textengine/outlineregion.h"
+#include "textengine/regionchain.h"
+#include "textengine/textframe.h"
+#include "textengine/textlayout.h"
+#include "textengine/textrun.h"
 
 namespace {
 
@@ -160,45 +172,6 @@ RegionPtr StarRegion() {
   return region;
 }
 
-// The widths of the lines one star holds, top to bottom and left to right: the spans that
-// stay open over every band row a line of the given height covers, at least one band height
-// wide (the narrowest span the fitter asks for).
-std::vector<int32_t> StarLineWidths(const textengine::BandRegion& region, int32_t lineHeight) {
-  struct Span {
-    int64_t left, right;
-  };
-  const int64_t b = region.bandHeight;
-  const int64_t top = region.extent.top;
-  const int64_t bottom = int64_t(region.extent.top) + region.extent.height;
-  auto rowSpans = [&](int64_t y) {
-    std::vector<Span> spans;
-    for (uint32_t i = 0; i < region.count; ++i) {
-      const textengine::Band& band = region.bands[i];
-      const int64_t by = int64_t(band.y) + region.originY;
-      if (by <= y && y < by + b)
-        spans.push_back(
-            {int64_t(band.left) + region.originX, int64_t(band.right) + region.originX});
-    }
-    return spans;
-  };
-  std::vector<int32_t> widths;
-  for (int64_t y = top; y + lineHeight <= bottom; y += lineHeight) {
-    std::vector<Span> open = rowSpans(y);
-    for (int64_t row = (y / b) * b + b; row < y + lineHeight && !open.empty(); row += b) {
-      std::vector<Span> next;
-      for (const Span& s : rowSpans(row))
-        for (const Span& o : open) {
-          const Span cut{std::max(s.left, o.left), std::min(s.right, o.right)};
-          if (cut.left < cut.right) next.push_back(cut);
-        }
-      open = std::move(next);
-    }
-    for (const Span& s : open)
-      if (s.right - s.left >= b) widths.push_back(int32_t(s.right - s.left));
-  }
-  return widths;
-}
-
 // ---------------------------------------------------------------------------------------
 // Pango: one layout reused for every paragraph, metrics unhinted, 72 dpi so that a point is
 // one Pango pixel.
@@ -230,15 +203,6 @@ class CPangoSetup {
   CPangoSetup& operator=(const CPangoSetup&) = delete;
 
   PangoLayout* Layout() const { return m_layout; }
-  // Ascent plus descent of the face at the size, in engine units.
-  int32_t LineHeightUnits() const {
-    PangoFontMetrics* metrics = pango_context_get_metrics(m_context, m_font, nullptr);
-    const double points =
-        double(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) /
-        PANGO_SCALE;
-    pango_font_metrics_unref(metrics);
-    return int32_t(points * kUnitsPerInch / 72.0 + 0.5);
-  }
 
  private:
   PangoFontMap* m_fontMap = nullptr;
@@ -309,6 +273,185 @@ void SetCharacterRate(benchmark::State& state, const Prose& prose, size_t lines)
   state.counters["lines"] = double(lines);
 }
 
+// ---------------------------------------------------------------------------------------
+// The engine: one context with a chain of frames, the text built into paragraphs from its
+// characters, measured and composed through the chain.
+
+// The prose as the engine reads characters: each paragraph ended by an 18.
+class CProseSource : public textengine::CCharacterSource {
+ public:
+  CProseSource(const Prose& prose, textengine::CTextRun* style) : m_prose(prose), m_style(style) {}
+  int16_t ReadCharacter(uint8_t& character, textengine::CTextRun*& style) override {
+    style = m_style;
+    if (m_paragraph >= m_prose.paragraphs.size()) return 0;
+    const std::string& text = m_prose.paragraphs[m_paragraph];
+    if (m_at < text.size()) {
+      character = uint8_t(text[m_at++]);
+      return 1;
+    }
+    ++m_paragraph;
+    m_at = 0;
+    if (m_paragraph >= m_prose.paragraphs.size()) return 0;
+    character = textengine::CODE_PARAGRAPH_END;
+    return 1;
+  }
+
+ private:
+  const Prose& m_prose;
+  textengine::CTextRun* m_style;
+  size_t m_paragraph = 0;
+  size_t m_at = 0;
+};
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "bench_textcompose: %s\n", what);
+  std::exit(1);
+}
+
+class CEngineSetup {
+ public:
+  CEngineSetup() {
+    graphics::AddEngineUser();
+    graphics::CreateStockAttributes();
+    if (!textengine::InitTextEngine()) Fail("the text engine does not start");
+    m_render.InitWithoutDevice();
+    m_layout.SetRenderContext(&m_render);
+    m_run = std::make_unique<textengine::CTextRun>();
+    graphics::FontRecord font{};
+    std::strncpy(font.faceName, "Liberation Serif", sizeof font.faceName - 1);
+    font.height = int32_t(kPointSize * kUnitsPerInch / 72.0 + 0.5);
+    font.weight = 400;
+    m_run->m_font = std::make_unique<graphics::FontRecord>(font);
+    m_run->m_paragraph = std::make_unique<textengine::ParagraphRecord>();
+    m_run->m_style = std::make_unique<textengine::TextStyleRecord>();
+    textengine::SetRunMetrics(font, *m_run->m_paragraph, *m_run->m_style, *m_run);
+  }
+  ~CEngineSetup() {
+    m_run.reset();
+    textengine::FreeFontCache();
+    textengine::ShutdownTextEngine();
+    graphics::DestroyStockAttributes();
+    graphics::ReleaseEngineUser();
+  }
+  CEngineSetup(const CEngineSetup&) = delete;
+  CEngineSetup& operator=(const CEngineSetup&) = delete;
+
+  textengine::CTextLayout* Layout() { return &m_layout; }
+  textengine::CTextRun* Run() const { return m_run.get(); }
+
+ private:
+  graphics::CRenderContext m_render;
+  textengine::CTextLayout m_layout;
+  std::unique_ptr<textengine::CTextRun> m_run;
+};
+
+// A context holding a chain of frames, each rectangular or with a copy of the region.
+class CFrameChain {
+ public:
+  CFrameChain(CEngineSetup& setup, size_t frames, const textengine::BandRegion* region) {
+    if (textengine::InitEngineContext(&m_context, setup.Layout()) != 0) Fail("no context");
+    textengine::TextFrame* previous = nullptr;
+    for (size_t i = 0; i < frames; ++i) {
+      textengine::TextFrame* frame = nullptr;
+      const int32_t width = region ? 2 * kStarRadius : kColumnWidth;
+      const int32_t height = region ? 2 * kStarRadius : kColumnHeight;
+      if (textengine::CreateTextFrame(&m_context, i + 1, &frame, width, height) != 0)
+        Fail("no frame");
+      if (region) {
+        textengine::BandRegion* copy = textengine::CreateBandRegion(region->bandHeight);
+        if (!copy || textengine::CopyBandRegion(copy, region) != 0) Fail("no region copy");
+        textengine::SetFrameMode(frame, textengine::FRAME_REGION);
+        frame->region = copy;
+      }
+      if (previous) textengine::InsertNodesAfter(&previous->header, &frame->header);
+      previous = frame;
+      m_frames.push_back(frame);
+    }
+    textengine::RenumberChain(m_frames.front());
+  }
+  ~CFrameChain() { textengine::DestroyEngineContext(&m_context); }
+  CFrameChain(const CFrameChain&) = delete;
+  CFrameChain& operator=(const CFrameChain&) = delete;
+
+  // Builds the paragraphs from the prose and composes them through the chain.
+  void Compose(const Prose& prose, textengine::CTextRun* style) {
+    CProseSource source(prose, style);
+    textengine::ContentNode* first = nullptr;
+    if (textengine::BuildParagraphChain(&m_context, &first, style, source) != 0)
+      Fail("the text was not built");
+    textengine::SetChainContent(m_frames.front(), first);
+    textengine::ResetChangeList(&m_context);
+    if (textengine::ComposeRegionText(&m_context, m_frames.front(), nullptr) != 0)
+      Fail("the text was not composed");
+  }
+  size_t Lines() const {
+    size_t lines = 0;
+    for (const textengine::TextFrame* f : m_frames) lines += textengine::CountFrameLines(f);
+    return lines;
+  }
+  // Text is left over behind the last frame.
+  bool Overflows() const { return textengine::TextContinues(m_frames.back()) != 0; }
+  const textengine::TextFrame* Frame(size_t i) const { return m_frames[i]; }
+
+ private:
+  textengine::EngineContext m_context;
+  std::vector<textengine::TextFrame*> m_frames;
+};
+
+// Enough frames for the text, with some to spare.
+size_t ColumnFrames(const Prose& prose) {
+  return prose.characters / 2500 + 20;
+}
+size_t StarFrames(const Prose& prose) {
+  return prose.characters / 800 + 20;
+}
+
+// One composition of the whole text into a new chain; making and freeing the chain is not
+// timed.
+void ComposeOnce(benchmark::State& state, CEngineSetup& setup, const Prose& prose, size_t frames,
+                 const textengine::BandRegion* region, size_t* lines) {
+  state.PauseTiming();
+  auto chain = std::make_unique<CFrameChain>(setup, frames, region);
+  state.ResumeTiming();
+  chain->Compose(prose, setup.Run());
+  state.PauseTiming();
+  *lines = chain->Lines();
+  if (chain->Overflows()) state.SkipWithError("the text overflows the frames");
+  chain.reset();
+  state.ResumeTiming();
+}
+
+// The widths of the lines the engine composes into one star, in order: the slots Pango lays
+// its lines into.
+std::vector<int32_t> EngineStarSlots(const Prose& prose) {
+  CEngineSetup setup;
+  const RegionPtr star = StarRegion();
+  CFrameChain chain(setup, 2, star.get());
+  Prose head;
+  for (size_t i = 0; i < prose.paragraphs.size() && head.characters < 20000; ++i) {
+    head.paragraphs.push_back(prose.paragraphs[i]);
+    head.characters += prose.paragraphs[i].size() + 1;
+  }
+  chain.Compose(head, setup.Run());
+  std::vector<int32_t> slots;
+  for (const textengine::TextLine* line = chain.Frame(0)->firstLine; line;
+       line = textengine::NextLine(line))
+    slots.push_back(line->spanWidth);
+  if (slots.empty()) Fail("the star holds no line");
+  return slots;
+}
+
+// ---------------------------------------------------------------------------------------
+
+void BM_EngineColumns(benchmark::State& state) {
+  const Prose& prose = GetProse();
+  CEngineSetup setup;
+  size_t lines = 0;
+  for (auto _ : state) ComposeOnce(state, setup, prose, ColumnFrames(prose), nullptr, &lines);
+  SetCharacterRate(state, prose, lines);
+}
+BENCHMARK(BM_EngineColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_PangoColumns(benchmark::State& state) {
   const Prose& prose = GetProse();
   CPangoSetup pango;
@@ -318,11 +461,20 @@ void BM_PangoColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_PangoColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_EngineStars(benchmark::State& state) {
+  const Prose& prose = GetProse();
+  CEngineSetup setup;
+  const RegionPtr star = StarRegion();
+  size_t lines = 0;
+  for (auto _ : state) ComposeOnce(state, setup, prose, StarFrames(prose), star.get(), &lines);
+  SetCharacterRate(state, prose, lines);
+}
+BENCHMARK(BM_EngineStars)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_PangoStars(benchmark::State& state) {
   const Prose& prose = GetProse();
+  const std::vector<int32_t> slots = EngineStarSlots(prose);
   CPangoSetup pango;
-  const RegionPtr star = StarRegion();
-  const std::vector<int32_t> slots = StarLineWidths(*star, pango.LineHeightUnits());
   size_t lines = 0;
   for (auto _ : state) lines = PangoLayOutStars(pango, prose, slots);
   SetCharacterRate(state, prose, lines);

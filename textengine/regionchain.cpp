@@ -1,9 +1,17 @@
 #include "textengine/regionchain.h"
 
+#include <algorithm>
+
+#include "textengine/changelist.h"
+#include "textengine/codewidth.h"
+#include "textengine/compose.h"
 #include "textengine/enginecontext.h"
 #include "textengine/engineresult.h"
+#include "textengine/entrypoints.h"
 #include "textengine/framerecords.h"
+#include "textengine/paralist.h"
 #include "textengine/textframe.h"
+#include "textengine/textrun.h"
 
 namespace textengine {
 
@@ -38,6 +46,33 @@ int16_t DescribeParagraphChain(EngineContext* context, CCharacterSink& sink,
         r != ENGINE_OK)
       return r;
   return ENGINE_OK;
+}
+
+namespace {
+
+class CDescriptionSink : public CCharacterSink {
+ public:
+  explicit CDescriptionSink(DescriptionBuilder& builder) : m_builder(builder) {}
+  int16_t WriteCharacter(uint8_t character, CTextRun* style) override {
+    return AppendToContentDescription(m_builder, char(character), style);
+  }
+
+ private:
+  DescriptionBuilder& m_builder;
+};
+
+}  // namespace
+
+int16_t DescribeParagraphChain(EngineContext* context, DescriptionBuilder& builder,
+                               ContentDescription* out, const ContentNode* first) {
+  if (out) *out = ContentDescription{};
+  if (const int16_t r = BeginContentDescription(builder, nullptr); r != ENGINE_OK) return r;
+  CDescriptionSink sink(builder);
+  if (const int16_t r = DescribeParagraphChain(context, sink, first); r != ENGINE_OK) {
+    FreeContentDescription(builder);
+    return r;
+  }
+  return EndContentDescription(builder, out);
 }
 
 int16_t WriteEachParagraph(EngineContext* context, ContentNode* first, ParagraphWriteFn write,
@@ -102,6 +137,175 @@ int16_t SetContentOfFramesWithId(EngineContext* context, uintptr_t id, ContentNo
   for (TextFrame* f = context->frames; f; f = f->nextInContext)
     if (f->frameId == id) SetChainContent(f, content);
   return ENGINE_OK;
+}
+
+namespace {
+
+// The header state bit a paragraph keeps until a composition pass lays it out.
+constexpr uint16_t kStateNotComposed = 0x0002;
+
+TextLine* PreviousLine(const TextLine* line) {
+  return line ? reinterpret_cast<TextLine*>(line->header.prev) : nullptr;
+}
+
+// 1 when later follows frame along the chain's next links.
+bool FrameFollows(const TextFrame* frame, const TextFrame* later) {
+  for (const TextFrame* f = NextFrameInChain(frame); f; f = NextFrameInChain(f))
+    if (f == later) return true;
+  return false;
+}
+
+// The space a paragraph leaves above its first line: its paragraph record's space before, or
+// the run's leading without one.
+int64_t SpaceBeforeOf(const CTextRun* style) {
+  if (!style) return 0;
+  if (style->m_paragraph && style->m_paragraph->spaceBefore != 0)
+    return style->m_paragraph->spaceBefore;
+  return std::max<int32_t>(style->m_lineHeight, 0);
+}
+
+}  // namespace
+
+void MarkNextParagraphIfMoved(EngineContext* /*context*/, ContentNode* paragraph,
+                              ContentNode* next) {
+  if (!next || (next->header.flags & NODEFLAG_CHANGED)) return;
+  const TextLine* last = LastLineOfParagraph(paragraph);
+  const TextLine* following = last ? NextLineInChain(last) : nullptr;
+  if (!last || !following || following->content != next || following->frame != last->frame) {
+    next->header.flags |= NODEFLAG_CHANGED;
+    return;
+  }
+  // Where the composer puts the next paragraph's first baseline: below the last one by the
+  // next paragraph's space before and this one's space after.
+  const int64_t expected = int64_t(last->y) + SpaceBeforeOf(FirstRunStyleOf(&next->header)) +
+                           GetRunSpaceAfter(LastRunStyle(paragraph));
+  if (following->y != expected) next->header.flags |= NODEFLAG_CHANGED;
+}
+
+int16_t ResumeInPreviousFrame(EngineContext* context, ContentNode** current,
+                              ContentNode** previous, ContentNode** next, TextFrame** frame,
+                              CompositionState* state) {
+  ContentNode* p = current ? *current : nullptr;
+  ContentNode* q = previous ? *previous : nullptr;
+  if (!p || !p->firstLine || !q || !(q->header.state & kStateNotComposed) || !q->firstLine)
+    return 0;
+  TextFrame* fq = q->firstLine->frame;
+  if (!fq || fq == p->firstLine->frame) return 0;
+  // The paragraph is composed again from the top of the frame after its first one: there
+  // must be one, and the frame being composed must not lie before it.
+  TextFrame* after = NextFrameInChain(fq);
+  TextFrame* composing = frame ? *frame : nullptr;
+  if (!after || (composing && composing != fq && !FrameFollows(fq, composing))) return 0;
+
+  p->header.flags |= NODEFLAG_CHANGED;
+  q->header.flags |= NODEFLAG_CHANGED;
+  if (TextLine* before = PreviousLine(q->firstLine))
+    TrimFrameLines(context, fq, nullptr, before, 0, state);
+  else
+    TrimFrameLines(context, fq, nullptr, nullptr, 0, state);
+  for (TextFrame* f = NextFrameInChain(fq); f && f != composing; f = NextFrameInChain(f))
+    TrimFrameLines(context, f, nullptr, nullptr, 0, state);
+  if (composing && composing != fq) {
+    (void)DetachFrameRegion(context, composing, state);
+    TrimFrameLines(context, composing, nullptr, nullptr, 0, state);
+  } else if (composing) {
+    (void)DetachFrameRegion(context, composing, state);
+  }
+
+  *next = p;
+  *current = q;
+  *previous = PreviousParagraph(q);
+  *frame = after;
+  AttachFrameRegion(context, after, q, state);
+  return 1;
+}
+
+int16_t RegisterChangedFrames(EngineContext* context, TextFrame* frame) {
+  for (TextFrame* f = FirstFrameOfChain(frame); f; f = NextFrameInChain(f)) {
+    if (!(f->header.flags & NODEFLAG_REDRAW)) continue;
+    if (const int16_t r = AppendChangedFrame(context, f); r != ENGINE_OK) return r;
+    f->header.flags &= uint16_t(~NODEFLAG_REDRAW);
+  }
+  return TerminateChangeList(context);
+}
+
+int16_t ComposeRegionText(EngineContext* context, TextFrame* frame, ContentNode* paragraph) {
+  if (!context || !frame) return ENGINE_MISSING;
+  if (!paragraph) {
+    const TextFrame* head = FirstFrameOfChain(frame);
+    paragraph = head ? head->content : nullptr;
+    if (!paragraph) return ENGINE_OK;
+  }
+  if (context->composition == 0) {
+    frame->header.flags |= FRAMEFLAG_COMPOSE;
+    return ENGINE_OK;
+  }
+
+  ContentNode* current = paragraph;
+  ContentNode* previous = PreviousParagraph(paragraph);
+  ContentNode* next = nullptr;
+  TextFrame* composing = nullptr;
+  TextFrame* attached = nullptr;
+  CompositionState state;
+  ComposeResult result;
+  int16_t restart = 0;
+  // Set once a paragraph ran out of the chain's last frame: no later paragraph can get a line,
+  // so they are only cleared of their lines as composing them would, instead of each
+  // searching every frame again.
+  bool overflowed = false;
+  for (;;) {
+    next = NextParagraph(current);
+    if (current->header.flags & CONTENTFLAG_UNMEASURED) MeasurePendingParagraph(context, current);
+    if (overflowed) {
+      current->firstLine = nullptr;
+      current->header.state &= uint16_t(~kStateNotComposed);
+      current->header.flags &= uint16_t(~NODEFLAG_CHANGED);
+    } else if (current->header.flags & NODEFLAG_CHANGED) {
+      if (!composing) {
+        if (!current->firstLine)
+          composing = frame;
+        else if (previous)
+          composing = current->firstLine->frame;
+        else
+          composing = reinterpret_cast<TextFrame*>(GetFirstNode(&current->firstLine->frame->header));
+      }
+      if (composing != attached) {
+        if (attached) (void)DetachFrameRegion(context, attached, &state);
+        AttachFrameRegion(context, composing, current, &state);
+        attached = composing;
+      }
+      const int16_t composed =
+          ComposeParagraph(context, current, &composing, &state, &result, restart);
+      attached = composing;
+      restart = 0;
+      if (composed != ENGINE_OK) {
+        (void)DetachFrameRegion(context, attached, &state);
+        return composed;
+      }
+      overflowed = !NextFrameInChain(composing) &&
+                   !(result.lastLine && result.lastLine->content == current &&
+                     result.lastLine->paragraphEnd);
+      MarkNextParagraphIfMoved(context, current, next);
+    }
+    if (ResumeInPreviousFrame(context, &current, &previous, &next, &composing, &state)) {
+      attached = composing;
+      restart = 1;
+      overflowed = false;
+      result = ComposeResult{};
+      continue;
+    }
+    if (!next) break;
+    previous = current;
+    current = next;
+  }
+  if (attached) (void)DetachFrameRegion(context, attached, &state);
+
+  if (const TextLine* last = LastLineOfParagraph(current))
+    for (TextFrame* f = NextFrameInChain(last->frame); f; f = NextFrameInChain(f)) {
+      FreeFrameLines(f, true);
+      f->header.flags |= NODEFLAG_REDRAW;
+    }
+  return RegisterChangedFrames(context, frame);
 }
 
 }  // namespace textengine

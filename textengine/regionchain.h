@@ -8,11 +8,14 @@
 
 #include <cstdint>
 
+#include "textengine/linefit.h"
 #include "textengine/textcode.h"
 
 namespace textengine {
 
 class CTextRun;
+struct ContentDescription;
+struct DescriptionBuilder;
 struct EngineContext;
 struct TextFrame;
 
@@ -27,6 +30,10 @@ struct TextFrame;
 // ended by an 18; 0 or the sink's first error.
 [[nodiscard]] int16_t DescribeParagraphChain(EngineContext* context, CCharacterSink& sink,
                                              const ContentNode* first);
+// The same into a content description the builder makes (its buffers stay the builder's
+// until FreeContentDescription); 0, or -3 / -7 with *out cleared.
+[[nodiscard]] int16_t DescribeParagraphChain(EngineContext* context, DescriptionBuilder& builder,
+                                             ContentDescription* out, const ContentNode* first);
 // Writes one paragraph as its stored record; 0 or a negative result that stops the writer.
 using ParagraphWriteFn = int16_t (*)(EngineContext* context, ContentNode* paragraph,
                                      uintptr_t user);
@@ -56,5 +63,26 @@ EngineNodeHeader* GetNthNode(EngineNodeHeader* first, int32_t n);
 int16_t FindFrameById(const EngineContext* context, uintptr_t id, TextFrame** out);
 // Every frame with the id gets the content in its whole chain; 0.
 int16_t SetContentOfFramesWithId(EngineContext* context, uintptr_t id, ContentNode* content);
+
+// Composes the text of the chain whose head is frame, from paragraph on (null: the chain's
+// first paragraph), measuring and composing every paragraph that needs it and letting
+// composition run on through the frames; frames behind the text's last line lose their
+// lines. With composition switched off the frame is only flagged to be composed. The frames
+// whose display changed are entered in the change list, which is then closed. 0, or the
+// composer's or the change list's error.
+[[nodiscard]] int16_t ComposeRegionText(EngineContext* context, TextFrame* frame,
+                                        ContentNode* paragraph);
+// Flags next changed unless its first line sits in the same frame right below the end of
+// paragraph, where composing would put it (the last baseline plus the paragraph spacings).
+void MarkNextParagraphIfMoved(EngineContext* context, ContentNode* paragraph, ContentNode* next);
+// When previous was not composed in this pass and starts in an earlier frame than current, the composition steps back: previous is recomposed from the top of the frame
+// after the one it starts in, and the walk goes on from there (current, previous, next and
+// frame move back one paragraph). 1 after stepping back, else 0.
+int16_t ResumeInPreviousFrame(EngineContext* context, ContentNode** current,
+                              ContentNode** previous, ContentNode** next, TextFrame** frame,
+                              CompositionState* state);
+// Enters every frame of the chain flagged as having an update area in the change list (the
+// flag is cleared), then closes the list; 0 or the change list's error.
+[[nodiscard]] int16_t RegisterChangedFrames(EngineContext* context, TextFrame* frame);
 
 }  // namespace textengine

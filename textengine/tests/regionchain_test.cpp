@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "textengine/enginecontext.h"
+#include "textengine/entrypoints.h"
 #include "textengine/tests/enginefixture.h"
 #include "textengine/textframe.h"
 #include "win/kernel.h"
@@ -140,6 +141,33 @@ TEST_F(RegionChainTest, ATextDescribedBackGivesItsCharactersAndRuns) {
   CStringSink failing(4);
   EXPECT_EQ(DescribeParagraphChain(&m_context, failing, m_first), -2);
   EXPECT_EQ(failing.text, "plai");
+}
+
+TEST_F(RegionChainTest, ADescriptionOfAChainBuildsTheSameChainAgain) {
+  CStringSource source("one\x12" "Two", m_plain, m_capital);
+  ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
+  DescriptionBuilder builder;
+  ContentDescription description;
+  ASSERT_EQ(DescribeParagraphChain(&m_context, builder, &description, m_first), 0);
+  EXPECT_EQ(std::string(description.characters, size_t(description.characterCount)),
+            "one\x12" "Two\x12");
+  ASSERT_EQ(description.runCount, 3);
+  EXPECT_EQ(description.runs[0].start, 0);
+  EXPECT_EQ(description.runs[0].style, m_plain);
+  EXPECT_EQ(description.runs[1].start, 4);
+  EXPECT_EQ(description.runs[1].style, m_capital);
+  EXPECT_EQ(description.runs[2].start, 5);
+  EXPECT_EQ(description.runs[3].start, kRunEndStart);
+
+  CDescriptionReader reader(description);
+  ContentNode* again = nullptr;
+  ASSERT_EQ(BuildParagraphChain(&m_context, &again, m_plain, reader), 0);
+  std::vector<std::string> texts;
+  for (ContentNode* p = again; p; p = NextParagraph(p)) texts.push_back(TextOf(p));
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "Two", ""}));
+  EXPECT_EQ(NextParagraph(again)->runs[0].style, m_capital);
+  FreeParagraphChain(&m_context, again);
+  FreeContentDescription(builder);
 }
 
 TEST_F(RegionChainTest, WritingEachParagraphStopsAtTheFirstError) {
