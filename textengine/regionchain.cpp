@@ -182,9 +182,8 @@ void MarkNextParagraphIfMoved(EngineContext* /*context*/, ContentNode* paragraph
   if (following->y != expected) next->header.flags |= NODEFLAG_CHANGED;
 }
 
-int16_t ResumeInPreviousFrame(EngineContext* context, ContentNode** current,
-                              ContentNode** previous, ContentNode** next, TextFrame** frame,
-                              CompositionState* state) {
+int16_t ResumeInPreviousFrame(EngineContext* context, ContentNode** current, ContentNode** previous,
+                              ContentNode** next, TextFrame** frame, CompositionState* state) {
   ContentNode* p = current ? *current : nullptr;
   ContentNode* q = previous ? *previous : nullptr;
   if (!p || !p->firstLine || !q || !(q->header.state & kStateNotComposed) || !q->firstLine)
@@ -267,7 +266,8 @@ int16_t ComposeRegionText(EngineContext* context, TextFrame* frame, ContentNode*
         else if (previous)
           composing = current->firstLine->frame;
         else
-          composing = reinterpret_cast<TextFrame*>(GetFirstNode(&current->firstLine->frame->header));
+          composing =
+              reinterpret_cast<TextFrame*>(GetFirstNode(&current->firstLine->frame->header));
       }
       if (composing != attached) {
         if (attached) (void)DetachFrameRegion(context, attached, &state);

@@ -75,12 +75,12 @@ int16_t SetContentOfFramesWithId(EngineContext* context, uintptr_t id, ContentNo
 // Flags next changed unless its first line sits in the same frame right below the end of
 // paragraph, where composing would put it (the last baseline plus the paragraph spacings).
 void MarkNextParagraphIfMoved(EngineContext* context, ContentNode* paragraph, ContentNode* next);
-// When previous was not composed in this pass and starts in an earlier frame than current, the composition steps back: previous is recomposed from the top of the frame
-// after the one it starts in, and the walk goes on from there (current, previous, next and
-// frame move back one paragraph). 1 after stepping back, else 0.
-int16_t ResumeInPreviousFrame(EngineContext* context, ContentNode** current,
-                              ContentNode** previous, ContentNode** next, TextFrame** frame,
-                              CompositionState* state);
+// When previous was not composed in this pass and starts in an earlier frame than current, the
+// composition steps back: previous is recomposed from the top of the frame after the one it starts
+// in, and the walk goes on from there (current, previous, next and frame move back one paragraph).
+// 1 after stepping back, else 0.
+int16_t ResumeInPreviousFrame(EngineContext* context, ContentNode** current, ContentNode** previous,
+                              ContentNode** next, TextFrame** frame, CompositionState* state);
 // Enters every frame of the chain flagged as having an update area in the change list (the
 // flag is cleared), then closes the list; 0 or the change list's error.
 [[nodiscard]] int16_t RegisterChangedFrames(EngineContext* context, TextFrame* frame);

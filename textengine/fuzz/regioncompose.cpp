@@ -148,8 +148,7 @@ void Run(const uint8_t* data, size_t size) {
   const int count = 1 + int(in.Below(kMostFrames));
   for (int i = 0; i < count; ++i) {
     TextFrame* frame = nullptr;
-    if (CreateTextFrame(&context, uintptr_t(i + 1), &frame, PickSize(in), PickSize(in)) != 0)
-      break;
+    if (CreateTextFrame(&context, uintptr_t(i + 1), &frame, PickSize(in), PickSize(in)) != 0) break;
     switch (in.U8() % 5) {
       case 0:
         (void)SetFrameMode(frame, FRAME_AUTO_HEIGHT);
@@ -202,8 +201,8 @@ void Run(const uint8_t* data, size_t size) {
 
   // Edits: paragraphs cut short or flagged, then the chain composed again.
   for (int round = 0; round < 3 && in.Remaining() > 0; ++round) {
-    ContentNode* p = reinterpret_cast<ContentNode*>(
-        GetNthNode(&first->header, int32_t(in.Below(64))));
+    ContentNode* p =
+        reinterpret_cast<ContentNode*>(GetNthNode(&first->header, int32_t(in.Below(64))));
     if (p) {
       if (in.Bool() && p->codeCount > 0) {
         p->codeCount = int32_t(in.Below(uint32_t(p->codeCount)));
@@ -236,9 +235,24 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   // Two frames: a fixed one and a region of three rows.
   w.U8(1);
   w.U8(10).U8(12).U8(3);
-  w.U8(10).U8(12).U8(2).U8(1).U8(3).U16(0).U8(0).U16(0).U16(3000).U8(1).U16(0).U16(2000).U8(1)
-      .U16(500).U16(2500);
-  const std::string text = "Some words of text\x12" "and a second paragraph\x12";
+  w.U8(10)
+      .U8(12)
+      .U8(2)
+      .U8(1)
+      .U8(3)
+      .U16(0)
+      .U8(0)
+      .U16(0)
+      .U16(3000)
+      .U8(1)
+      .U16(0)
+      .U16(2000)
+      .U8(1)
+      .U16(500)
+      .U16(2500);
+  const std::string text =
+      "Some words of text\x12"
+      "and a second paragraph\x12";
   w.U16(uint16_t(text.size())).Bytes(text);
   w.U8(0).U8(3).U8(0).U8(6).U8(0).U8(5).U8(1).U8(1).U8(1);
   seeds.push_back({"two-frames-two-paragraphs", w.Str()});

@@ -144,13 +144,17 @@ TEST_F(RegionChainTest, ATextDescribedBackGivesItsCharactersAndRuns) {
 }
 
 TEST_F(RegionChainTest, ADescriptionOfAChainBuildsTheSameChainAgain) {
-  CStringSource source("one\x12" "Two", m_plain, m_capital);
+  CStringSource source(
+      "one\x12"
+      "Two",
+      m_plain, m_capital);
   ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
   DescriptionBuilder builder;
   ContentDescription description;
   ASSERT_EQ(DescribeParagraphChain(&m_context, builder, &description, m_first), 0);
   EXPECT_EQ(std::string(description.characters, size_t(description.characterCount)),
-            "one\x12" "Two\x12");
+            "one\x12"
+            "Two\x12");
   ASSERT_EQ(description.runCount, 3);
   EXPECT_EQ(description.runs[0].start, 0);
   EXPECT_EQ(description.runs[0].style, m_plain);

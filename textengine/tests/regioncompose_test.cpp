@@ -157,10 +157,10 @@ TEST_F(RegionComposeTest, TheNextParagraphIsFlaggedUnlessItsFirstLineIsWhereComp
     bool flagged;
   };
   const Case cases[] = {
-      {p, q, 0, false},     // right where it belongs
-      {p, q, 1, true},      // moved
-      {q, r, 0, true},      // in another frame
-      {p, r, 0, true},      // not the line after p's end
+      {p, q, 0, false},  // right where it belongs
+      {p, q, 1, true},   // moved
+      {q, r, 0, true},   // in another frame
+      {p, r, 0, true},   // not the line after p's end
       {s, nullptr, 0, false},
   };
   for (const Case& c : cases) {
