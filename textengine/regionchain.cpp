@@ -9,8 +9,10 @@
 #include "textengine/engineresult.h"
 #include "textengine/entrypoints.h"
 #include "textengine/framerecords.h"
+#include "textengine/framestream.h"
 #include "textengine/paralist.h"
 #include "textengine/textframe.h"
+#include "textengine/textposition.h"
 #include "textengine/textrun.h"
 
 namespace textengine {
@@ -75,15 +77,16 @@ int16_t DescribeParagraphChain(EngineContext* context, DescriptionBuilder& build
   return EndContentDescription(builder, out);
 }
 
-int16_t WriteEachParagraph(EngineContext* context, ContentNode* first, ParagraphWriteFn write,
-                           uintptr_t user) {
-  if (!write) return ENGINE_INVALID;
-  for (ContentNode* p = first; p; p = NextParagraph(p))
-    if (const int16_t r = write(context, p, user); r != ENGINE_OK) return r;
+int16_t WriteEachParagraph(EngineContext* /*context*/, NodeStream& stream, const RunNaming& naming,
+                           const ContentNode* first) {
+  for (const ContentNode* p = first; p; p = NextParagraph(p))
+    if (const int16_t r = WriteContentNode(stream, p, naming); r != ENGINE_OK) return r;
   return ENGINE_OK;
 }
 
 int16_t FreeParagraphChain(EngineContext* context, ContentNode* first) {
+  // Positions handed out into the text would point at freed paragraphs.
+  if (first) (void)ForgetSelectionInContent(context, first);
   while (first) {
     ContentNode* next = NextParagraph(first);
     FreeContentNode(context, first);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "textengine/linefit.h"
+#include "textengine/nodestream.h"
 #include "textengine/textcode.h"
 
 namespace textengine {
@@ -34,13 +35,12 @@ struct TextFrame;
 // until FreeContentDescription); 0, or -3 / -7 with *out cleared.
 [[nodiscard]] int16_t DescribeParagraphChain(EngineContext* context, DescriptionBuilder& builder,
                                              ContentDescription* out, const ContentNode* first);
-// Writes one paragraph as its stored record; 0 or a negative result that stops the writer.
-using ParagraphWriteFn = int16_t (*)(EngineContext* context, ContentNode* paragraph,
-                                     uintptr_t user);
-// Every node of the chain from first on through write; 0 or the first error.
-[[nodiscard]] int16_t WriteEachParagraph(EngineContext* context, ContentNode* first,
-                                         ParagraphWriteFn write, uintptr_t user);
-// Frees every paragraph of the chain from first on; 0.
+// Writes every paragraph of the chain from first on as its stored record, its runs named
+// through naming; 0 or the first error.
+[[nodiscard]] int16_t WriteEachParagraph(EngineContext* context, NodeStream& stream,
+                                         const RunNaming& naming, const ContentNode* first);
+// Frees every paragraph of the chain from first on, after forgetting the context's selections
+// in the chain; 0.
 int16_t FreeParagraphChain(EngineContext* context, ContentNode* first);
 
 // Walks along header links.

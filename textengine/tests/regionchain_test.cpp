@@ -8,8 +8,11 @@
 #include "platform/platform.h"
 #include "textengine/enginecontext.h"
 #include "textengine/entrypoints.h"
+#include "textengine/framestream.h"
+#include "textengine/nodestream.h"
 #include "textengine/tests/enginefixture.h"
 #include "textengine/textframe.h"
+#include "textengine/textposition.h"
 #include "win/kernel.h"
 
 namespace textengine {
@@ -107,6 +110,27 @@ TEST_F(RegionChainTest, BuildingATextGivesOneParagraphPerEndAndTheRest) {
   }
 }
 
+TEST_F(RegionChainTest, FreeingAChainForgetsTheSelectionsInIt) {
+  CStringSource source(
+      "a\x12"
+      "b",
+      m_plain, m_capital);
+  ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
+  ContentNode* other = CreateContentNode(&m_context, m_plain, nullptr, 0, 0);
+  ASSERT_NE(other, nullptr);
+  m_context.handedOut.start.content = NextParagraph(m_first);
+  m_context.handedOut.end.content = NextParagraph(m_first);
+  m_context.drag.start.content = other;
+  m_context.drag.end.content = other;
+  EXPECT_EQ(FreeParagraphChain(&m_context, m_first), 0);
+  m_first = nullptr;
+  EXPECT_EQ(m_context.handedOut.start.content, nullptr);
+  EXPECT_EQ(m_context.handedOut.end.content, nullptr);
+  EXPECT_EQ(m_context.drag.start.content, other);
+  FreeParagraphChain(&m_context, other);
+  EXPECT_EQ(m_context.drag.start.content, nullptr);
+}
+
 TEST_F(RegionChainTest, ParagraphIdsCountOnFromTheTickCount) {
   platform::ClockAdvance(12345);
   const uint32_t tick = GetCurrentTime();
@@ -174,29 +198,53 @@ TEST_F(RegionChainTest, ADescriptionOfAChainBuildsTheSameChainAgain) {
   FreeContentDescription(builder);
 }
 
-TEST_F(RegionChainTest, WritingEachParagraphStopsAtTheFirstError) {
+TEST_F(RegionChainTest, EachParagraphIsWrittenAsItsStoredRecord) {
   CStringSource source(
       "a\x12"
-      "b\x12"
-      "c\x12"
+      "Bc\x12"
       "d",
       m_plain, m_capital);
   ASSERT_EQ(BuildParagraphChain(&m_context, &m_first, m_plain, source), 0);
-  struct Log {
-    std::vector<int32_t> numbers;
-    int32_t failAt;
+  struct Styles {
+    CTextRun* plain;
+    CTextRun* capital;
+  } styles{m_plain, m_capital};
+  RunNaming naming;
+  naming.identify = [](const CTextRun* run, uintptr_t user) -> uint32_t {
+    return run == reinterpret_cast<Styles*>(user)->capital ? 2 : 1;
   };
-  auto write = [](EngineContext*, ContentNode* p, uintptr_t user) -> int16_t {
-    auto* log = reinterpret_cast<Log*>(user);
-    log->numbers.push_back(p->paragraphNumber);
-    return p->paragraphNumber == log->failAt ? int16_t(-2) : int16_t(0);
+  naming.resolve = [](uint32_t id, uintptr_t user) -> CTextRun* {
+    auto* s = reinterpret_cast<Styles*>(user);
+    return id == 2 ? s->capital : id == 1 ? s->plain : nullptr;
   };
-  Log all{{}, -1};
-  EXPECT_EQ(WriteEachParagraph(&m_context, m_first, write, uintptr_t(&all)), 0);
-  EXPECT_EQ(all.numbers, (std::vector<int32_t>{0, 1, 2, 3}));
-  Log stopped{{}, 1};
-  EXPECT_EQ(WriteEachParagraph(&m_context, m_first, write, uintptr_t(&stopped)), -2);
-  EXPECT_EQ(stopped.numbers, (std::vector<int32_t>{0, 1}));
+  naming.user = uintptr_t(&styles);
+
+  CMemoryNodeStream out;
+  NodeStream writer = out.Writer();
+  ASSERT_EQ(WriteEachParagraph(&m_context, writer, naming, m_first), 0);
+  CMemoryNodeStream in(out.Bytes().data(), out.Bytes().size());
+  NodeStream reader = in.Reader();
+  std::vector<std::string> texts;
+  std::vector<uint32_t> ids;
+  for (;;) {
+    ContentNode* node = nullptr;
+    const int16_t r = RestoreNodeByKind(&m_context, reader, naming, &node);
+    if (r != 0 || !node) break;
+    texts.push_back(TextOf(node));
+    ids.push_back(node->paragraphId);
+    EXPECT_EQ(node->runs[0].style, texts.back() == "Bc" ? m_capital : m_plain);
+    FreeContentNode(&m_context, node);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"a", "Bc", "d"}));
+  std::vector<uint32_t> expected;
+  for (ContentNode* p = m_first; p; p = NextParagraph(p)) expected.push_back(p->paragraphId);
+  EXPECT_EQ(ids, expected);
+
+  // Runs that cannot be named stop the writer at the first paragraph.
+  CMemoryNodeStream refused;
+  NodeStream refusedWriter = refused.Writer();
+  EXPECT_EQ(WriteEachParagraph(&m_context, refusedWriter, RunNaming{}, m_first), -7);
+  EXPECT_TRUE(refused.Bytes().empty());
 }
 
 TEST_F(RegionChainTest, WalksAlongTheLinksOfAChain) {
