@@ -271,6 +271,8 @@ void SetCharacterRate(benchmark::State& state, const Prose& prose, size_t lines)
   state.counters["chars/s"] =
       benchmark::Counter(double(prose.characters), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["lines"] = double(lines);
+  state.counters["chars"] = double(prose.characters);
+  state.counters["paragraphs"] = double(prose.paragraphs.size());
 }
 
 // ---------------------------------------------------------------------------------------
