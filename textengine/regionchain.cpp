@@ -242,6 +242,13 @@ int16_t ComposeRegionText(EngineContext* context, TextFrame* frame, ContentNode*
     frame->header.flags |= FRAMEFLAG_COMPOSE;
     return ENGINE_OK;
   }
+  // A paragraph behind one without lines (text that ran out of the frames) has no place to
+  // start from: composing it would put it at the top of the next frame, over the lines there.
+  // The walk starts behind the last paragraph that has lines.
+  while (PreviousParagraph(paragraph) && !PreviousParagraph(paragraph)->firstLine) {
+    paragraph = PreviousParagraph(paragraph);
+    paragraph->header.flags |= NODEFLAG_CHANGED;
+  }
 
   ContentNode* current = paragraph;
   ContentNode* previous = PreviousParagraph(paragraph);

@@ -242,6 +242,32 @@ TEST_F(RegionComposeTest, AFullLastFrameEndsWithZeroAndLaterParagraphsGetNoLines
   EXPECT_EQ(TextContinues(c), 0);
 }
 
+TEST_F(RegionComposeTest, AParagraphBehindTextThatRanOutOfTheFramesStaysWithoutLines) {
+  TextFrame* a = NewFrame(1000, 2500);
+  TextFrame* b = NewFrame(1000, 2500);
+  Chain({a, b});
+  Add(a, "aaa bbb ccc ddd eee fff ggg hhh");
+  ContentNode* q = Add(a, "iii");
+  ContentNode* r = Add(a, "jjj");
+  ASSERT_EQ(Compose(a), 0);
+  ASSERT_EQ(Ranges(b), (Strings{"16-24", "24-31"}));
+  ASSERT_EQ(q->firstLine, nullptr);
+
+  // Composing from the last paragraph on must not start it at the top of a frame.
+  r->header.flags |= NODEFLAG_CHANGED;
+  ASSERT_EQ(Compose(a, r), 0);
+  EXPECT_EQ(Ranges(a), (Strings{"0-8", "8-16"}));
+  EXPECT_EQ(Ranges(b), (Strings{"16-24", "24-31"}));
+  EXPECT_EQ(q->firstLine, nullptr);
+  EXPECT_EQ(r->firstLine, nullptr);
+
+  // Room behind: both follow.
+  b->height = 10000;
+  r->header.flags |= NODEFLAG_CHANGED;
+  ASSERT_EQ(Compose(a, r), 0);
+  EXPECT_EQ(Ranges(b), (Strings{"16-24", "24-31", "0-3", "0-3"}));
+}
+
 TEST_F(RegionComposeTest, APreviousParagraphNotComposedYetIsComposedAgainInTheNextFrame) {
   TextFrame* a = NewFrame(1000, 2500);
   TextFrame* b = NewFrame(1000, 10000);
