@@ -258,15 +258,17 @@ int16_t ComposeRegionText(EngineContext* context, TextFrame* frame, ContentNode*
   CompositionState state;
   ComposeResult result;
   int16_t restart = 0;
-  // Set once a paragraph ran out of the chain's last frame: no later paragraph can get a line,
-  // so they are only cleared of their lines as composing them would, instead of each
-  // searching every frame again.
+  // Set once the text ran out of the chain's last frame: no later paragraph can get a line,
+  // so they only lose their lines as composing them would, instead of each searching every
+  // frame again (or starting at the top of a frame, over the lines there).
   bool overflowed = false;
   for (;;) {
     next = NextParagraph(current);
     if (current->header.flags & CONTENTFLAG_UNMEASURED) MeasurePendingParagraph(context, current);
+    // Behind a paragraph without lines the text has run out of the frames already.
+    if (previous && !previous->firstLine) overflowed = true;
     if (overflowed) {
-      current->firstLine = nullptr;
+      FreeParagraphLines(current);
       current->header.state &= uint16_t(~kStateNotComposed);
       current->header.flags &= uint16_t(~NODEFLAG_CHANGED);
     } else if (current->header.flags & NODEFLAG_CHANGED) {

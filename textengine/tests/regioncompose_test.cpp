@@ -261,6 +261,12 @@ TEST_F(RegionComposeTest, AParagraphBehindTextThatRanOutOfTheFramesStaysWithoutL
   EXPECT_EQ(q->firstLine, nullptr);
   EXPECT_EQ(r->firstLine, nullptr);
 
+  // Nor when the walk comes to it from the first paragraph.
+  r->header.flags |= NODEFLAG_CHANGED;
+  ASSERT_EQ(Compose(a), 0);
+  EXPECT_EQ(Ranges(b), (Strings{"16-24", "24-31"}));
+  EXPECT_EQ(r->firstLine, nullptr);
+
   // Room behind: both follow.
   b->height = 10000;
   r->header.flags |= NODEFLAG_CHANGED;
