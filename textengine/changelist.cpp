@@ -28,6 +28,21 @@ void ClearEntry(FrameChange& entry) {
   entry.frameId = 0;
 }
 
+// The frame's state after the operation; its text bounds are recomputed and kept in it.
+void FillEntry(EngineContext* context, FrameChange& entry, TextFrame* frame) {
+  EngineRect bounds;
+  if (GetFrameTextBounds(context, frame, &bounds) == ENGINE_OK) frame->textBounds = bounds;
+  entry = FrameChange{};
+  entry.frame = frame;
+  entry.frameId = frame->frameId;
+  entry.width = frame->width;
+  entry.height = frame->height;
+  entry.textBounds = frame->textBounds;
+  entry.updateArea = frame->updateArea;
+  CollectFrameUpdateArea(frame, &entry.newArea);
+  entry.continues = TextContinues(frame);
+}
+
 }  // namespace
 
 int16_t InitChangeList(EngineContext* context) {
@@ -70,27 +85,27 @@ int16_t AddChangedFrame(EngineContext* context, TextFrame* frame, uint16_t n) {
     }
   }
   FrameChange& entry = context->changeList[n];
-  if (!frame) {
+  if (!frame)
     ClearEntry(entry);
-  } else {
-    EngineRect bounds;
-    if (GetFrameTextBounds(context, frame, &bounds) == ENGINE_OK) frame->textBounds = bounds;
-    entry = FrameChange{};
-    entry.frame = frame;
-    entry.frameId = frame->frameId;
-    entry.width = frame->width;
-    entry.height = frame->height;
-    entry.textBounds = frame->textBounds;
-    entry.updateArea = frame->updateArea;
-    CollectFrameUpdateArea(frame, &entry.newArea);
-    entry.continues = TextContinues(frame);
-  }
+  else
+    FillEntry(context, entry, frame);
   ClearEntry(context->changeList[n + 1]);
   return ENGINE_OK;
 }
 
 int16_t AppendChangedFrame(EngineContext* context, TextFrame* frame) {
   if (!context) return ENGINE_MISSING;
+  // An operation that composes twice reports a frame once, with what both changed.
+  for (uint16_t i = 0; frame && context->changeList && i < context->changeCount; ++i) {
+    FrameChange& entry = context->changeList[i];
+    if (entry.frame != frame) continue;
+    const FrameChange earlier = entry;
+    FillEntry(context, entry, frame);
+    UnionRect(earlier.newArea, entry.newArea, entry.newArea);
+    entry.extra = earlier.extra;
+    entry.extraPresent = earlier.extraPresent;
+    return ENGINE_OK;
+  }
   if (context->changeCount == 0xFFFF) return ENGINE_NO_MEMORY;
   if (const int16_t r = AddChangedFrame(context, frame, context->changeCount); r != ENGINE_OK)
     return r;

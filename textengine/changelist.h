@@ -51,7 +51,8 @@ void ResetChangeList(EngineContext* context);
 // entries while n + 1 reaches its capacity. 0, or -3 when it cannot grow (the list is then
 // terminated within what it holds).
 [[nodiscard]] int16_t AddChangedFrame(EngineContext* context, TextFrame* frame, uint16_t n);
-// Enters the frame at the context's next change index and counts it; 0 or -3.
+// Enters the frame at the context's next change index and counts it; a frame the list has
+// already is entered anew in its place (the lines marked in both times kept). 0 or -3.
 [[nodiscard]] int16_t AppendChangedFrame(EngineContext* context, TextFrame* frame);
 // Writes the terminator at the context's next change index.
 [[nodiscard]] int16_t TerminateChangeList(EngineContext* context);

@@ -88,8 +88,8 @@ TEST_F(ChangeListTest, EntriesDescribeTheFrameAndTheListGrowsPastTen) {
 
 TEST_F(ChangeListTest, AListThatCannotGrowStaysTerminated) {
   ResetChangeList(&m_context);
-  TextFrame* frame = NewFrame(1);
-  for (int i = 0; i < 9; ++i) ASSERT_EQ(AppendChangedFrame(&m_context, frame), 0);
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(AppendChangedFrame(&m_context, NewFrame(1)), 0);
+  TextFrame* frame = NewFrame(2);
   platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
   EXPECT_EQ(AppendChangedFrame(&m_context, frame), ENGINE_NO_MEMORY);
   platform::ClearFaults();
@@ -120,6 +120,30 @@ TEST_F(ChangeListTest, TheEditBatchGrowsByFourAndResetsEveryEntry) {
     EXPECT_EQ(m_context.editBatch[i].text, nullptr);
     EXPECT_EQ(m_context.editBatch[i].style, nullptr);
   }
+}
+
+TEST_F(ChangeListTest, AFrameEnteredTwiceKeepsOneEntryWithBothChanges) {
+  TextFrame* a = NewFrame(1);
+  TextFrame* b = NewFrame(2);
+  test::FillFrame(a, 3);
+  ResetChangeList(&m_context);
+  MarkLine(a->firstLine, NODEFLAG_REDRAW, 0);
+  ASSERT_EQ(AppendChangedFrame(&m_context, a), 0);
+  ASSERT_EQ(AppendChangedFrame(&m_context, b), 0);
+  ASSERT_EQ(SetChangeExtra(&m_context, a, ChangeExtra{1, 2, EngineRect{0, 0, 5, 5}}), 0);
+  MarkLine(GetFrameLastLine(a), NODEFLAG_REDRAW, 0);
+  a->width = 4321;
+  ASSERT_EQ(AppendChangedFrame(&m_context, a), 0);
+  ASSERT_EQ(TerminateChangeList(&m_context), 0);
+  EXPECT_EQ(m_context.changeCount, 2);
+  EXPECT_EQ(m_context.changeList[0].frame, a);
+  EXPECT_EQ(m_context.changeList[1].frame, b);
+  EXPECT_EQ(m_context.changeList[2].frame, nullptr);
+  EXPECT_EQ(m_context.changeList[0].width, 4321);
+  EXPECT_EQ(m_context.changeList[0].extraPresent, 1);
+  EngineRect both;
+  UnionRect(LineArea(*a->firstLine), LineArea(*GetFrameLastLine(a)), both);
+  EXPECT_EQ(m_context.changeList[0].newArea, both);
 }
 
 }  // namespace
