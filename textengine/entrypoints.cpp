@@ -11,6 +11,7 @@
 #include "textengine/engineresult.h"
 #include "textengine/layoutobject.h"
 #include "textengine/outlineregion.h"
+#include "textengine/regionchain.h"
 #include "textengine/selection.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
@@ -261,6 +262,13 @@ int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextR
   if (character) *character = c;
   if (style) *style = s;
   return r;
+}
+
+int16_t WriteChainText(EngineContext* context, DescriptionBuilder& builder,
+                       const TextFrame* frame) {
+  if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  CDescriptionWriter writer(builder);
+  return DescribeParagraphChain(context, writer, frame->content);
 }
 
 int16_t GetFrameContent(const EngineContext* context, const TextFrame* frame, ContentNode** out) {

@@ -73,6 +73,24 @@ class CDescriptionReader : public CCharacterSource {
   CTextRun* m_style = nullptr;
 };
 void InitTextReader(CDescriptionReader& reader, const ContentDescription& description);
+
+// Writes characters into a description being built (the character sink a paragraph chain is
+// described through).
+class CDescriptionWriter : public CCharacterSink {
+ public:
+  explicit CDescriptionWriter(DescriptionBuilder& builder) : m_builder(builder) {}
+  int16_t WriteCharacter(uint8_t character, CTextRun* style) override {
+    return AppendToContentDescription(m_builder, char(character), style);
+  }
+
+ private:
+  DescriptionBuilder& m_builder;
+};
+// The text of the frame's chain into the builder (begun by the caller): every paragraph's
+// characters with their runs, each paragraph ended by an 18. -4 for an unknown frame, else 0
+// or the builder's first failure.
+[[nodiscard]] int16_t WriteChainText(EngineContext* context, DescriptionBuilder& builder,
+                                     const TextFrame* frame);
 int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextRun** style);
 
 // -4 when the frame is not the context's (out untouched), else its first paragraph; 0.

@@ -8,6 +8,7 @@
 #include "textengine/codewidth.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
+#include "textengine/regionchain.h"
 #include "textengine/tests/enginefixture.h"
 #include "textengine/tests/regionfixture.h"
 #include "textengine/textframe.h"
@@ -125,6 +126,43 @@ TEST_F(EntryPointTest, ReadersTakeDescriptionsFromCallersAsTheyCome) {
   CDescriptionReader none(empty);
   EXPECT_EQ(none.ReadCharacter(c, style), 0);
   EXPECT_EQ(style, nullptr);
+}
+
+TEST_F(EntryPointTest, ChainTextGoesOutAsTheDescriptionItWasBuiltFrom) {
+  CTextRun a;
+  CTextRun b;
+  DescriptionBuilder in;
+  ContentDescription* d = nullptr;
+  ASSERT_EQ(BeginContentDescription(in, &d), 0);
+  const std::string text =
+      "abc\x12"
+      "de";
+  for (size_t i = 0; i < text.size(); ++i)
+    ASSERT_EQ(AppendToContentDescription(in, text[i], i < 2 ? &a : &b), 0);
+  CDescriptionReader reader(*d);
+  ContentNode* first = nullptr;
+  ASSERT_EQ(BuildParagraphChain(&m_context, &first, &a, reader), 0);
+  ASSERT_NE(first, nullptr);
+  SetChainContent(m_frame, first);
+  FreeContentDescription(in);
+
+  DescriptionBuilder out;
+  ASSERT_EQ(BeginContentDescription(out, &d), 0);
+  ASSERT_EQ(WriteChainText(&m_context, out, m_frame), 0);
+  // Every paragraph ends with an 18; the runs start where the style changed.
+  EXPECT_EQ(std::string(d->characters, size_t(d->characterCount)),
+            "abc\x12"
+            "de\x12");
+  ASSERT_GE(d->runCount, 2);
+  EXPECT_EQ(d->runs[0].style, &a);
+  EXPECT_EQ(d->runs[0].start, 0);
+  EXPECT_EQ(d->runs[1].style, &b);
+  EXPECT_EQ(d->runs[1].start, 2);
+  FreeContentDescription(out);
+
+  TextFrame* stranger = test::MakeFrame(10, 10);
+  EXPECT_EQ(WriteChainText(&m_context, out, stranger), -4);
+  FreeTextFrame(stranger);
 }
 
 TEST_F(EntryPointTest, AnotherContextsFrameHasNoContentHere) {
