@@ -6,9 +6,11 @@
 
 #include "textengine/bandregion.h"
 #include "textengine/caretmove.h"
+#include "textengine/changelist.h"
 #include "textengine/curveexpand.h"
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
+#include "textengine/glyphrun.h"
 #include "textengine/layoutobject.h"
 #include "textengine/outlineregion.h"
 #include "textengine/regionchain.h"
@@ -269,6 +271,79 @@ int16_t WriteChainText(EngineContext* context, DescriptionBuilder& builder,
   if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
   CDescriptionWriter writer(builder);
   return DescribeParagraphChain(context, writer, frame->content);
+}
+
+int16_t SetFrameContent(EngineContext* context, TextFrame* frame,
+                        const ContentDescription& description, FrameChange** out) {
+  if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  CDescriptionReader reader(description);
+  CTextRun* style =
+      description.runs && description.runCount > 0 ? description.runs[0].style : nullptr;
+  ContentNode* first = nullptr;
+  const int16_t r = BuildParagraphChain(context, &first, style, reader);
+  if (r != ENGINE_OK) {
+    FreeParagraphChain(context, first);
+    return r;
+  }
+  TextFrame* head = FirstFrameOfChain(frame);
+  for (TextFrame* f = head; f; f = NextFrameInChain(f)) {
+    FreeFrameLines(f, true);
+    f->header.flags |= FRAMEFLAG_COMPOSE;
+  }
+  ReleaseChainContent(context, head);
+  SetChainContent(head, first);
+  ResetChangeList(context);
+  (void)TerminateChangeList(context);
+  if (out) *out = context->changeList;
+  return ENGINE_OK;
+}
+
+int16_t MoveFrameToLayout(CTextLayout* source, const TextFrame* frame, CTextLayout* target,
+                          const BandRegion* region, uintptr_t frameId, TextFrame** out) {
+  if (out) *out = nullptr;
+  EngineContext* from = source ? source->Context() : nullptr;
+  EngineContext* to = target ? target->Context() : nullptr;
+  if (!from || !to || !FindTextFrame(from, frame)) return 0;
+  RegionPtr copy;
+  if (region) {
+    copy.reset(CreateBandRegion(region->bandHeight));
+    if (!copy || CopyBandRegion(copy.get(), region) != ENGINE_OK) return 0;
+  }
+  int32_t codes = 0;
+  CountChainCodes(frame->content, &codes);
+  DescriptionBuilder builder;
+  ContentDescription* text = nullptr;
+  const bool hasText = codes > 0;
+  if (hasText && (BeginContentDescription(builder, &text) != ENGINE_OK ||
+                  WriteChainText(from, builder, frame) != ENGINE_OK)) {
+    FreeContentDescription(builder);
+    return 0;
+  }
+  // The description closes every paragraph with an 18; behind the last one the builder
+  // would open an empty paragraph that the text did not have.
+  if (hasText && text->characterCount > 0 &&
+      text->characters[text->characterCount - 1] == CODE_PARAGRAPH_END) {
+    text->characters[--text->characterCount] = 0;
+    if (text->runCount > 1 && text->runs[text->runCount - 1].start >= text->characterCount)
+      text->runs[--text->runCount] = CodeRun{};
+  }
+  TextFrame* moved = nullptr;
+  int16_t ok = CreateCheckedTextFrame(to, frameId, &moved, frame->width, frame->height) == 0;
+  if (ok && copy) TakeRegionIntoFrame(moved, copy.release());
+  if (ok && hasText) {
+    FrameChange* changes = nullptr;
+    ok = SetFrameContent(to, moved, *text, &changes) == ENGINE_OK;
+  }
+  FreeContentDescription(builder);
+  if (!ok) {
+    if (moved) {
+      ReleaseChainContent(to, moved);
+      DiscardFrame(to, moved);
+    }
+    return 0;
+  }
+  if (out) *out = moved;
+  return 1;
 }
 
 int16_t GetFrameContent(const EngineContext* context, const TextFrame* frame, ContentNode** out) {

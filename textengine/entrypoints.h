@@ -16,6 +16,7 @@ class CTextLayout;
 class CTextRun;
 struct EngineContext;
 struct BandRegion;
+struct FrameChange;
 struct PathPoint;
 struct TextSelection;
 
@@ -92,6 +93,21 @@ class CDescriptionWriter : public CCharacterSink {
 [[nodiscard]] int16_t WriteChainText(EngineContext* context, DescriptionBuilder& builder,
                                      const TextFrame* frame);
 int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextRun** style);
+
+// The description's text becomes the text of the frame's chain: paragraphs are built from it
+// (a character 18 ends each; the first run's style starts the first), the chain's old text
+// and lines go, and every frame of the chain is marked for composition, which the context's
+// next composition of pending frames does. -4 for an unknown frame, -3 when memory runs out
+// (the old text then stays), or the paragraph builder's error. out: the change list (no
+// entries: nothing was composed yet).
+[[nodiscard]] int16_t SetFrameContent(EngineContext* context, TextFrame* frame,
+                                      const ContentDescription& description, FrameChange** out);
+// Moves the frame's text into a new frame of the target layout's context: the same size and
+// the given id, a copy of the region when one is given, the text (when it holds any code)
+// taken out of the source and set as the new frame's content. The source layout is left as it
+// was (its owner gives it up). 1 when every step succeeded, else 0 (and no new frame).
+int16_t MoveFrameToLayout(CTextLayout* source, const TextFrame* frame, CTextLayout* target,
+                          const BandRegion* region, uintptr_t frameId, TextFrame** out);
 
 // -4 when the frame is not the context's (out untouched), else its first paragraph; 0.
 int16_t GetFrameContent(const EngineContext* context, const TextFrame* frame, ContentNode** out);

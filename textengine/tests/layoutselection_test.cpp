@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/textsymbol.h"
@@ -10,6 +11,8 @@
 #include "graphics/offscreencontext.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
+#include "textengine/bandregion.h"
+#include "textengine/changelist.h"
 #include "textengine/coderuns.h"
 #include "textengine/entrypoints.h"
 #include "textengine/fontcache.h"
@@ -17,6 +20,7 @@
 #include "textengine/layoutobject.h"
 #include "textengine/selection.h"
 #include "textengine/tests/codefixture.h"
+#include "textengine/tests/regionfixture.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
 #include "textengine/textposition.h"
@@ -276,6 +280,79 @@ TEST_F(LayoutSelectionTest, RegionChangesKeepTheSelection) {
   RestoreTextSelection(m_layout.get(), saved);
   EXPECT_EQ(m_layout->m_selection->start.content, nullptr);
   EXPECT_EQ(m_layout->m_selection->end.content, nullptr);
+}
+
+}  // namespace
+}  // namespace textengine
+
+namespace textengine {
+namespace {
+
+std::string ParagraphText(const ContentNode* p) {
+  std::string s;
+  for (int32_t i = 0; i < p->codeCount; ++i) s += char(CodeOf(p->codes[i]));
+  return s;
+}
+
+std::vector<std::string> ChainText(const ContentNode* first) {
+  std::vector<std::string> out;
+  for (const ContentNode* p = first; p; p = NextParagraph(p)) out.push_back(ParagraphText(p));
+  return out;
+}
+
+TEST_F(LayoutSelectionTest, FramesTakeTheirTextFromDescriptions) {
+  CTextRun other;
+  DescriptionBuilder builder;
+  ContentDescription* d = nullptr;
+  ASSERT_EQ(BeginContentDescription(builder, &d), 0);
+  const std::string text = "one\x12two";
+  for (size_t i = 0; i < text.size(); ++i)
+    ASSERT_EQ(AppendToContentDescription(builder, text[i], i < 5 ? &m_run : &other), 0);
+  FrameChange* changes = nullptr;
+  ASSERT_EQ(SetFrameContent(Context(), m_frame, *d, &changes), 0);
+  FreeContentDescription(builder);
+  EXPECT_EQ(ChainText(m_frame->content), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(GetCodeRunStyle(m_frame->content->runs, 1), &m_run);
+  EXPECT_EQ(GetCodeRunStyle(NextParagraph(m_frame->content)->runs, 2), &other);
+  // The old lines are gone and the frame waits to be composed.
+  EXPECT_EQ(m_frame->firstLine, nullptr);
+  EXPECT_TRUE(m_frame->header.flags & FRAMEFLAG_COMPOSE);
+  ASSERT_NE(changes, nullptr);
+  EXPECT_EQ(changes[0].frame, nullptr);
+
+  TextFrame* stranger = test::MakeFrame(10, 10);
+  EXPECT_EQ(SetFrameContent(Context(), stranger, *d, &changes), -4);
+  FreeTextFrame(stranger);
+}
+
+TEST_F(LayoutSelectionTest, MovedFramesTakeTheirTextAndRegionIntoTheTarget) {
+  CBlock other;
+  CTextLayout target(&other);
+  test::RegionPtr region = test::MakeRect(0, 0, 4000, 3000);
+  ASSERT_NE(region, nullptr);
+  TextFrame* moved = nullptr;
+  ASSERT_EQ(MoveFrameToLayout(m_layout.get(), m_frame, &target, region.get(), 77, &moved), 1);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(FindTextFrame(target.Context(), moved), moved);
+  EXPECT_EQ(moved->frameId, 77u);
+  EXPECT_EQ(moved->width, m_frame->width);
+  EXPECT_EQ(moved->height, m_frame->height);
+  EXPECT_EQ(ChainText(moved->content), (std::vector<std::string>{"abcdefgh", "ijkl"}));
+  EXPECT_EQ(GetCodeRunStyle(moved->content->runs, 1), &m_run);
+  ASSERT_EQ(moved->mode & 0x07, FRAME_REGION);
+  EXPECT_NE(moved->region, region.get());
+  EXPECT_EQ(test::BandsOf(static_cast<BandRegion*>(moved->region)), test::BandsOf(region.get()));
+  // The source keeps its text until its owner gives it up.
+  EXPECT_EQ(ChainText(m_frame->content), (std::vector<std::string>{"abcdefgh", "ijkl"}));
+
+  // A frame without text moves without content; a frame of another context does not move.
+  TextFrame* empty = nullptr;
+  ASSERT_EQ(CreateTextFrame(Context(), 5, &empty, 100, 200), 0);
+  ASSERT_EQ(MoveFrameToLayout(m_layout.get(), empty, &target, nullptr, 78, &moved), 1);
+  EXPECT_EQ(moved->content, nullptr);
+  EXPECT_EQ(moved->mode, FRAME_FIXED);
+  EXPECT_EQ(MoveFrameToLayout(&target, m_frame, m_layout.get(), nullptr, 79, &moved), 0);
+  EXPECT_EQ(moved, nullptr);
 }
 
 }  // namespace
