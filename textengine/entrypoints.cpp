@@ -10,8 +10,10 @@
 #include "textengine/curveexpand.h"
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
+#include "textengine/framestream.h"
 #include "textengine/glyphrun.h"
 #include "textengine/layoutobject.h"
+#include "textengine/nodestream.h"
 #include "textengine/outlineregion.h"
 #include "textengine/regionchain.h"
 #include "textengine/selection.h"
@@ -344,6 +346,34 @@ int16_t MoveFrameToLayout(CTextLayout* source, const TextFrame* frame, CTextLayo
   }
   if (out) *out = moved;
   return 1;
+}
+
+int16_t ReadEngineFrame(EngineContext* context, NodeStream& stream, TextFrame** out,
+                        uintptr_t frameId, uintptr_t user1, uintptr_t user2,
+                        const RunNaming& naming) {
+  stream.user1 = user1;
+  stream.user2 = user2;
+  return ReadTextFrame(context, out, frameId, stream, naming);
+}
+
+int16_t WriteEngineFrame(EngineContext* context, NodeStream& stream, const TextFrame* frame,
+                         uintptr_t user1, uintptr_t user2, const RunNaming& naming) {
+  stream.user1 = user1;
+  stream.user2 = user2;
+  return WriteTextFrame(context, frame, stream, naming);
+}
+
+int16_t MapScriptKind(int16_t kind) {
+  return kind >= 1 && kind <= 5 ? kind : 0;
+}
+
+int16_t OffsetFrameId(uintptr_t frameId, uintptr_t* out) {
+  if (out) *out = frameId + 12;
+  return ENGINE_OK;
+}
+
+int16_t SetFrameDefaultValue(EngineContext* context, int32_t value) {
+  return SetFrameDefault(context, value);
 }
 
 int16_t GetFrameContent(const EngineContext* context, const TextFrame* frame, ContentNode** out) {

@@ -17,7 +17,9 @@ class CTextRun;
 struct EngineContext;
 struct BandRegion;
 struct FrameChange;
+struct NodeStream;
 struct PathPoint;
+struct RunNaming;
 struct TextSelection;
 
 // Styled text as the engine exchanges it: characters (a NUL follows the last) and runs of
@@ -135,6 +137,20 @@ int16_t SetSelectionFromPositions(EngineContext* context, const uint8_t start[61
                                   const uint8_t end[61], TextSelection** out);
 int16_t SavePositionPair(EngineContext* context, const TextFrame* frame,
                          const TextSelection* selection, uint8_t start[61], uint8_t end[61]);
+
+// A frame through a node stream whose channel takes the two user values (the drawing stream
+// it stands on): the values are set, then the frame is read or written (framestream.h).
+[[nodiscard]] int16_t ReadEngineFrame(EngineContext* context, NodeStream& stream, TextFrame** out,
+                                      uintptr_t frameId, uintptr_t user1, uintptr_t user2,
+                                      const RunNaming& naming);
+int16_t WriteEngineFrame(EngineContext* context, NodeStream& stream, const TextFrame* frame,
+                         uintptr_t user1, uintptr_t user2, const RunNaming& naming);
+
+// Small mappings of style selection: script kinds 1 to 5 stay, others become 0; the frame
+// rectangle's address inside the text layer's frame descriptor (the frame id plus 12). 0.
+int16_t MapScriptKind(int16_t kind);
+int16_t OffsetFrameId(uintptr_t frameId, uintptr_t* out);
+int16_t SetFrameDefaultValue(EngineContext* context, int32_t value);
 
 // 1 for four points of a polyline, or five of a closed polygon, whose corners share x and y
 // pairwise in either winding.

@@ -8,9 +8,12 @@
 #include "textengine/codewidth.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
+#include "textengine/framestream.h"
+#include "textengine/nodestream.h"
 #include "textengine/regionchain.h"
 #include "textengine/tests/enginefixture.h"
 #include "textengine/tests/regionfixture.h"
+#include "textengine/tests/streamfixture.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
 #include "textengine/textrun.h"
@@ -176,6 +179,50 @@ TEST_F(EntryPointTest, AnotherContextsFrameHasNoContentHere) {
   EXPECT_EQ(GetFrameContent(&m_context, m_frame, &out), 0);
   EXPECT_EQ(out, nullptr);
   DestroyEngineContext(&other);
+}
+
+TEST_F(EntryPointTest, FramesTravelThroughStreamsOnTheUserValuesGiven) {
+  CTextRun run;
+  test::RunTable table;
+  table.runs.push_back(&run);
+  ContentNode* p = CreateContentNode(&m_context, &run, nullptr, 0, 0);
+  ASSERT_NE(p, nullptr);
+  const TextCode codes[] = {{'h', 0, 10}, {'i', 0, 10}};
+  ASSERT_EQ(InsertCodeRange(p->codes, p->codeCount, p->codeCapacity, codes, 2, 0), 0);
+  SetChainContent(m_frame, p);
+  StoreFrameSize(m_frame, 1234, 567);
+  CMemoryNodeStream memory;
+  NodeStream writer = memory.Writer();
+  const uintptr_t self = writer.user1;
+  // The values given are the ones the channel runs on.
+  writer.user1 = 0;
+  ASSERT_EQ(WriteEngineFrame(&m_context, writer, m_frame, self, 0, table.Naming()), 0);
+  EXPECT_EQ(writer.user1, self);
+  ASSERT_FALSE(memory.Bytes().empty());
+
+  EngineContext other;
+  ASSERT_EQ(InitEngineContext(&other, nullptr), 0);
+  CMemoryNodeStream stored(memory.Bytes().data(), memory.Bytes().size());
+  NodeStream reader = stored.Reader();
+  const uintptr_t source = reader.user1;
+  reader.user1 = 0;
+  TextFrame* read = nullptr;
+  ASSERT_EQ(ReadEngineFrame(&other, reader, &read, 99, source, 0, table.Naming()), 0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->frameId, 99u);
+  EXPECT_EQ(read->width, 1234);
+  ASSERT_NE(read->content, nullptr);
+  EXPECT_EQ(read->content->codeCount, 2);
+  DestroyEngineContext(&other);
+
+  EXPECT_EQ(MapScriptKind(3), 3);
+  EXPECT_EQ(MapScriptKind(6), 0);
+  EXPECT_EQ(MapScriptKind(-1), 0);
+  uintptr_t rect = 0;
+  EXPECT_EQ(OffsetFrameId(1000, &rect), 0);
+  EXPECT_EQ(rect, 1012u);
+  EXPECT_EQ(SetFrameDefaultValue(&m_context, 8), 0);
+  EXPECT_EQ(m_context.frameDefault, 8);
 }
 
 TEST(RectanglePolygons, OnlyAxisAlignedCornersMakeARectangle) {
