@@ -340,12 +340,15 @@ class CRunTableReader {
         case RUNITEM_IGNORED:
         case RUNITEM_OUTLINE_COLOR:
         case RUNITEM_OUTLINE_COLOR_2:
-        case RUNITEM_PICTURE:
         case RUNITEM_SPACING:
         case RUNITEM_SPACING_2:
           break;
+        case RUNITEM_PICTURE:
+          if (length >= 2) AddPicture(body);
+          break;
         case RUNITEM_ELEMENTS:
           if (!first) return;
+          if (body == d + 3 && length >= 4) ReadListed(body);
           break;
         case RUNITEM_LINE_END:
           m_lineStart = true;
@@ -372,6 +375,29 @@ class CRunTableReader {
           break;
       }
     }
+  }
+
+  // The elements the table lists: the item's count and the handle of their table.
+  void ReadListed(const uint8_t* body) {
+    uint16_t count, handle;
+    std::memcpy(&count, body, 2);
+    std::memcpy(&handle, body + 2, 2);
+    const HGLOBAL list = HGLOBAL(uintptr_t(handle));
+    const auto* l = list ? static_cast<const uint8_t*>(GlobalLock(list)) : nullptr;
+    if (!l) return;
+    const size_t n = std::min<size_t>(count, GlobalSize(list) / document::kRunElementEntry);
+    m_listed.resize(n);
+    for (size_t i = 0; i < n; ++i) std::memcpy(&m_listed[i], l + document::kRunElementEntry * i, 4);
+    GlobalUnlock(list);
+  }
+
+  // A picture item names one of the listed elements; each is shown once.
+  void AddPicture(const uint8_t* body) {
+    uint16_t index;
+    std::memcpy(&index, body, 2);
+    if (index >= m_listed.size() || m_listed[index] == 0) return;
+    if (std::find(m_pictures.begin(), m_pictures.end(), m_listed[index]) == m_pictures.end())
+      m_pictures.push_back(m_listed[index]);
   }
 
   // A font item: a 16-bit index into the import's font table, the character set, the style
@@ -422,14 +448,23 @@ class CRunTableReader {
   graphics::ColorSpec m_color;
   bool m_lineStart = true;
   std::vector<ImportedRun> m_runs;
+  std::vector<RecordAddress> m_listed;
+  std::vector<RecordAddress> m_pictures;
+
+ public:
+  // The listed elements that picture items show, in the order first shown.
+  const std::vector<RecordAddress>& Pictures() const { return m_pictures; }
 };
 
 // Kinds 25 and 29: one text symbol of the runs; kind 29 with points lays them along the
 // Bezier path through the points (absolute, like the other paths), else the text stands at
-// the element's position.
-SharedRef<document::CSymbol> BuildRunText(const Item& item, uint8_t kind) {
+// the element's position. The elements the runs show as pictures go to pictures.
+SharedRef<document::CSymbol> BuildRunText(const Item& item, uint8_t kind,
+                                          std::vector<RecordAddress>& pictures) {
   SharedRef<document::CSymbol> result;
-  std::vector<ImportedRun> runs = CRunTableReader(item).Read();
+  CRunTableReader reader(item);
+  std::vector<ImportedRun> runs = reader.Read();
+  pictures = reader.Pictures();
   if (runs.empty()) return result;
   auto* body = new (std::nothrow) CImportedText(std::move(runs), item.Byte(EREC_TEXT_ALIGN));
   if (!body) return result;
@@ -568,6 +603,14 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
   const Item it{item, state};
   const uint8_t kind = document::GetRecordKind(item);
   SharedRef<document::CSymbol> symbol;
+  // The pictures of a text of several runs, converted after the text where they stand.
+  std::vector<RecordAddress> pictures;
+  const auto convertPictures = [&]() -> int16_t {
+    for (RecordAddress picture : pictures) {
+      if (!ImportConvertElement(members, picture, topLevel, state, depth + 1)) return 0;
+    }
+    return 1;
+  };
   if (document::CShape* shape = BuildItemShape(it, kind)) {
     symbol.Set(new (std::nothrow) document::CGroupSymbol(shape));
     if (!symbol.Get()) delete shape;
@@ -595,11 +638,11 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
   } else if (kind == 5 || kind == 12) {
     symbol = BuildText(it);
   } else if (kind == 25 || kind == 29) {
-    symbol = BuildRunText(it, kind);
+    symbol = BuildRunText(it, kind, pictures);
   } else if (kind == 22 || kind == 26) {
     symbol = BuildImage(it);
   }
-  if (!symbol.Get()) return 1;
+  if (!symbol.Get()) return convertPictures();
   SharedRef<document::CSymbol> second;
   if (kind != 2 && kind != 5 && kind != 12 && kind != 22 && kind != 25 && kind != 26 &&
       kind != 29) {
@@ -611,14 +654,13 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
   if (members) {
     members->InsertRefBefore(nullptr, symbol);
     if (second.Get()) members->InsertRefBefore(nullptr, second);
-    return 1;
+    return convertPictures();
   }
-  (void)topLevel;
   const document::Rect16 b = document::GetRecordBounds(item);
   const BoundsL box = {b.left, b.top, b.right, b.bottom};
   if (!document::TileImportedSymbol(std::move(symbol), box, state.tiling)) return 0;
-  if (second.Get()) return document::TileImportedSymbol(std::move(second), box, state.tiling);
-  return 1;
+  if (second.Get() && !document::TileImportedSymbol(std::move(second), box, state.tiling)) return 0;
+  return convertPictures();
 }
 
 }  // namespace nativefile

@@ -30,6 +30,9 @@
 // colour or font again, a line end within the entry, or, for any kind not listed, a font:
 // a 16-bit index into the import's font table, the character set, the style bits
 // (TEXTSTYLE_...), the character height and width. Colour and font carry on to later runs.
+// A picture item names by a 16-bit index one of the elements the table lists (the first
+// line's leading item 13: their count and the handle of their table); each element shown
+// this way is converted once, after the text, at the place its own record gives.
 #pragma once
 
 #include <cstdint>

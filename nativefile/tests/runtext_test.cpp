@@ -267,28 +267,31 @@ TEST_F(RunText, AlongAPathWithPointsAndPlainWithout) {
   EXPECT_GE(flat.top, 40);
 }
 
-TEST_F(RunText, ElementsTheFirstLineListsAreKeptWithTheTableAndFreedWithIt) {
-  // The first line lists one element, which follows the lines and the table's tail: it
-  // belongs to the table (it is not converted), and goes with the element record.
-  const Bytes first = Join({RunItem(13, {1, 0, 0, 0}), RunCharacters("Red"), RunItem(12, {0, 0}),
-                            RunItem(3, {}), RunCharacters("Next")});
-  Bytes listed = test::Element(5, 0, 0, 40, 12);
-  listed[39] = 12;
-  Bytes after = listed;
+TEST_F(RunText, PicturesOfListedElementsFollowTheTextAndAllGoWithTheTable) {
+  // The first line lists two elements, which follow the lines and the table's tail. Its
+  // picture items show the first twice and name one past the list; the second is not shown.
+  const Bytes first =
+      Join({RunItem(13, {2, 0, 0, 0}), RunCharacters("Red"), RunItem(12, {0, 0}), RunItem(3, {}),
+            RunCharacters("Next"), RunItem(12, {0, 0}), RunItem(12, {2, 0})});
+  Bytes shown = test::Element(5, 0, 0, 40, 12);
+  shown[39] = 12;
+  Bytes unshown = shown, after = shown;
   PutWord(after, 2, 100);
   const size_t handles = platform::OpenMemoryHandles();
   {
     COldDrawingBytes d = Start();
     test::AddRunText(d, RunElement(25, 0, 0), {first, RunCharacters("Last")});
     d.Record(35, test::Pack({2, 0, 1, 0, 7, 7, 1, 2}));
-    d.Record(7, test::Pack(listed)).Record(4, test::Pack({'I', 'n'}));
+    d.Record(7, test::Pack(shown)).Record(4, test::Pack({'I', 'n'}));
+    d.Record(7, test::Pack(unshown)).Record(4, test::Pack({'N', 'o'}));
     d.Record(7, test::Pack(after)).Record(4, test::Pack({'O', 'u', 't'}));
     const auto all = Import(d);
     ASSERT_EQ(m_ok, 1);
-    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(Texts(Block(all[0])), (std::vector<std::string>{"Red", "Next", "Last"}));
     EXPECT_TRUE(Block(all[0])->Runs()[1].newLine);
-    EXPECT_EQ(Texts(Block(all[1])), (std::vector<std::string>{"Out"}));
+    EXPECT_EQ(Texts(Block(all[1])), (std::vector<std::string>{"In"}));
+    EXPECT_EQ(Texts(Block(all[2])), (std::vector<std::string>{"Out"}));
     m_drawing.reset();
   }
   EXPECT_EQ(platform::OpenMemoryHandles(), handles);
