@@ -340,9 +340,15 @@ class CRunTableReader {
         case RUNITEM_IGNORED:
         case RUNITEM_OUTLINE_COLOR:
         case RUNITEM_OUTLINE_COLOR_2:
-        case RUNITEM_SPACING:
-        case RUNITEM_SPACING_2:
           break;
+        case RUNITEM_SPACING:
+        case RUNITEM_SPACING_2: {
+          if (length < 2) return;
+          int16_t spacing;
+          std::memcpy(&spacing, body, 2);
+          m_spacing = m_item.S(spacing);
+          break;
+        }
         case RUNITEM_PICTURE:
           if (length >= 2) AddPicture(body);
           break;
@@ -438,6 +444,7 @@ class CRunTableReader {
     run.font = m_font;
     run.color = m_color;
     run.newLine = m_lineStart;
+    run.spacing = m_spacing;
     m_lineStart = false;
     m_runs.push_back(std::move(run));
   }
@@ -447,6 +454,7 @@ class CRunTableReader {
   graphics::ColorSpec m_itemColor;
   graphics::ColorSpec m_color;
   bool m_lineStart = true;
+  int32_t m_spacing = 0;
   std::vector<ImportedRun> m_runs;
   std::vector<RecordAddress> m_listed;
   std::vector<RecordAddress> m_pictures;

@@ -29,7 +29,8 @@
 // characters (control characters show as dots), a text colour (a COLORREF), the element's
 // colour or font again, a line end within the entry, or, for any kind not listed, a font:
 // a 16-bit index into the import's font table, the character set, the style bits
-// (TEXTSTYLE_...), the character height and width. Colour and font carry on to later runs.
+// (TEXTSTYLE_...), the character height and width; a character spacing (16 or 17: a 16-bit
+// room after each character). Colour, font and spacing carry on to later runs.
 // A picture item names by a 16-bit index one of the elements the table lists (the first
 // line's leading item 13: their count and the handle of their table); each element shown
 // this way is converted once, after the text, at the place its own record gives.

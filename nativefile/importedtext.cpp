@@ -35,8 +35,8 @@ class CBoundsCollector {
   CBoundsCollector(const CBoundsCollector&) = delete;
   CBoundsCollector& operator=(const CBoundsCollector&) = delete;
 
-  int16_t Draw(const char* text, int32_t count, PointL at) {
-    const int16_t result = m_ctx.DrawTextBlock(text, count, at, nullptr);
+  int16_t Draw(const char* text, int32_t count, PointL at, const int32_t* advances = nullptr) {
+    const int16_t result = m_ctx.DrawTextBlock(text, count, at, advances);
     if (m_gathering) geometry::UnionBounds(m_bounds, m_ctx.GetBounds(), m_bounds);
     return result;
   }
@@ -61,18 +61,43 @@ struct RunBox {
   int32_t ascent;
 };
 
-RunBox Measure(graphics::CRenderContext& ctx, const ImportedRun& run) {
-  const PointL size = ctx.MeasureText(run.text.data(), int32_t(run.text.size()));
-  int32_t ascent = ctx.GetFontMetricsFromRecord(true).ascent;
-  ascent = std::clamp(ascent, 0, std::max(0, size.y));
-  return {size, ascent};
-}
-
 // Bytes of the character at text[i]: a Shift-JIS lead byte takes its trail byte with it.
 size_t CharacterLength(const std::string& text, size_t i, uint8_t charSet) {
   const auto c = uint8_t(text[i]);
   const bool lead = charSet == SHIFTJIS_CHARSET && ((c >= 0x81 && c <= 0x9F) || c >= 0xE0);
   return lead && i + 1 < text.size() ? 2 : 1;
+}
+
+int32_t Saturate(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, -INT32_MAX, INT32_MAX));
+}
+
+// The advance of each byte of a spaced run (a character's on its first byte), with the run's
+// font in the context; empty for a run without spacing, which the font alone sets.
+std::vector<int32_t> SpacedAdvances(graphics::CRenderContext& ctx, const ImportedRun& run) {
+  std::vector<int32_t> advances;
+  if (run.spacing == 0) return advances;
+  advances.assign(run.text.size(), 0);
+  for (size_t i = 0; i < run.text.size();) {
+    const size_t n = CharacterLength(run.text, i, run.font.charSet);
+    const int32_t width = ctx.MeasureText(run.text.data() + i, int32_t(n)).x;
+    advances[i] = Saturate(int64_t(width) + run.spacing);
+    i += n;
+  }
+  return advances;
+}
+
+RunBox Measure(graphics::CRenderContext& ctx, const ImportedRun& run,
+               const std::vector<int32_t>& advances) {
+  PointL size = ctx.MeasureText(run.text.data(), int32_t(run.text.size()));
+  if (!advances.empty()) {
+    int64_t width = 0;
+    for (int32_t a : advances) width += a;
+    size.x = Saturate(width);
+  }
+  int32_t ascent = ctx.GetFontMetricsFromRecord(true).ascent;
+  ascent = std::clamp(ascent, 0, std::max(0, size.y));
+  return {size, ascent};
 }
 
 // A polyline walked by its length: the point at a distance from its start and the
@@ -142,14 +167,16 @@ int16_t CImportedText::DrawLines(graphics::CRenderContext& ctx) const {
   };
   std::vector<Line> lines;
   std::vector<RunBox> boxes;
+  std::vector<std::vector<int32_t>> advances;
   for (size_t i = 0; i < m_runs.size(); ++i) {
     if (lines.empty() || m_runs[i].newLine) lines.push_back({i, i});
     Line& line = lines.back();
     UseRun(ctx, m_runs[i], false);
-    const RunBox box = Measure(ctx, m_runs[i]);
+    advances.push_back(SpacedAdvances(ctx, m_runs[i]));
+    const RunBox box = Measure(ctx, m_runs[i], advances.back());
     boxes.push_back(box);
     line.end = i + 1;
-    line.width = int32_t(std::min<int64_t>(int64_t(line.width) + box.size.x, INT32_MAX));
+    line.width = Saturate(int64_t(line.width) + box.size.x);
     line.ascent = std::max(line.ascent, box.ascent);
     line.descent = std::max(line.descent, box.size.y - box.ascent);
   }
@@ -168,10 +195,9 @@ int16_t CImportedText::DrawLines(graphics::CRenderContext& ctx) const {
     for (size_t i = line.first; i < line.end; ++i) {
       const ImportedRun& run = m_runs[i];
       UseRun(ctx, run, false);
-      const PointL at = {
-          int32_t(std::clamp<int64_t>(x, -INT32_MAX, INT32_MAX)),
-          int32_t(std::clamp<int64_t>(top + line.ascent - boxes[i].ascent, -INT32_MAX, INT32_MAX))};
-      if (!out.Draw(run.text.data(), int32_t(run.text.size()), at)) result = 0;
+      const PointL at = {Saturate(x), Saturate(top + line.ascent - boxes[i].ascent)};
+      const int32_t* spaced = advances[i].empty() ? nullptr : advances[i].data();
+      if (!out.Draw(run.text.data(), int32_t(run.text.size()), at, spaced)) result = 0;
       x += boxes[i].size.x;
     }
     top += int64_t(line.ascent) + line.descent;
@@ -191,10 +217,11 @@ int16_t CImportedText::DrawAlongPath(graphics::CRenderContext& ctx) const {
   for (size_t r = 0; r < m_runs.size(); ++r) {
     const ImportedRun& run = m_runs[r];
     UseRun(ctx, run, true);
-    ascents[r] = Measure(ctx, run).ascent;
+    ascents[r] = Measure(ctx, run, {}).ascent;
     for (size_t i = 0; i < run.text.size();) {
       const size_t n = CharacterLength(run.text, i, run.font.charSet);
-      const int32_t advance = ctx.MeasureText(run.text.data() + i, int32_t(n)).x;
+      const int32_t advance =
+          Saturate(int64_t(ctx.MeasureText(run.text.data() + i, int32_t(n)).x) + run.spacing);
       advances[r].push_back(advance);
       total += advance;
       i += n;

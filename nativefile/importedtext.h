@@ -28,6 +28,8 @@ struct ImportedRun {
   graphics::ColorSpec color;
   // The run begins a line of its own below the previous one.
   bool newLine = false;
+  // Room added after each character, in the block's units.
+  int32_t spacing = 0;
 };
 
 class CImportedText : public document::CTextBlock {

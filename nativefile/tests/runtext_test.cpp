@@ -267,6 +267,25 @@ TEST_F(RunText, AlongAPathWithPointsAndPlainWithout) {
   EXPECT_GE(flat.top, 40);
 }
 
+TEST_F(RunText, CharacterSpacingWidensTheRunsThatFollowIt) {
+  // The same characters without and with 20 units after each: three gaps wider.
+  COldDrawingBytes d = Start();
+  test::AddRunText(d, RunElement(25, 10, 10), {Join({RunColor(kRed), RunCharacters("Wide")})});
+  test::AddRunText(d, RunElement(25, 10, 10),
+                   {Join({RunColor(kRed), RunItem(16, {20, 0}), RunCharacters("Wide")})});
+  const auto all = Import(d);
+  ASSERT_EQ(m_ok, 1);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(Block(all[0])->Runs()[0].spacing, 0);
+  EXPECT_EQ(Block(all[1])->Runs()[0].spacing, 20);
+  const geometry::BoundsL plain = Ink(Draw(*all[0], 300, 80), 0xFF0000);
+  const geometry::BoundsL spaced = Ink(Draw(*all[1], 300, 80), 0xFF0000);
+  ASSERT_FALSE(geometry::IsRectEmptyL(plain));
+  EXPECT_NEAR((spaced.right - spaced.left) - (plain.right - plain.left), 60, 3);
+  EXPECT_EQ(spaced.left, plain.left);
+  EXPECT_GE(all[1]->GetBounds().right, spaced.right - 1);
+}
+
 TEST_F(RunText, PicturesOfListedElementsFollowTheTextAndAllGoWithTheTable) {
   // The first line lists two elements, which follow the lines and the table's tail. Its
   // picture items show the first twice and name one past the list; the second is not shown.
@@ -323,13 +342,14 @@ TEST_F(RunText, DamagedRunTablesAreRefusedWithinTheirRecords) {
     EXPECT_EQ(ReadOldDrawingFile(drawing, "", block), 0);
     GlobalFree(block);
   }
-  // Within a line, an item longer than the data left, or a colour or font too short for its
-  // values, ends the line: what came before it stays, the next line goes on.
+  // Within a line, an item longer than the data left, or a colour, font or spacing too short
+  // for its values, ends the line: what came before it stays, the next line goes on.
   Bytes overlong = RunCharacters("lost");
   overlong[1] = 50;
   const Bytes shortColor = RunItem(7, {1, 2, 3});
   const Bytes shortFont = RunItem(2, {0, 0, 0, 0, 20, 0});
-  for (const Bytes& broken : {overlong, shortColor, shortFont}) {
+  const Bytes shortSpacing = RunItem(16, {5});
+  for (const Bytes& broken : {overlong, shortColor, shortFont, shortSpacing}) {
     COldDrawingBytes d = Start();
     test::AddRunText(d, RunElement(25, 0, 0),
                      {Join({good, broken, RunCharacters("after")}), RunCharacters("next")});
