@@ -167,7 +167,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
       join({RunItem(13, {1, 0, 0, 0}), RunFont(0, 1, 20), RunColor(0xFF), RunCharacters("Red"),
             RunItem(12, {0, 0}), RunItem(3, {}), RunCharacters("Next")});
   const nativefile::test::Bytes second =
-      join({RunItem(10, {}), RunItem(8, {}), RunCharacters("Plain\x01")});
+      join({RunItem(10, {}), RunItem(8, {}), RunItem(16, {3, 0}), RunCharacters("Plain\x01")});
   runs.Record(7, Pack(runText));
   runs.Record(31, Pack(nativefile::test::RunTable({first, second})));
   runs.Record(34, Pack(first)).Record(34, Pack(second));
