@@ -7,6 +7,7 @@
 #include "document/metafilesymbol.h"
 #include "document/symbolframe.h"
 #include "document/symbolstream.h"
+#include "document/textsymbol.h"
 #include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
 #include "graphics/attrstream.h"
@@ -74,7 +75,10 @@ int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
     text.WriteI16(m_textHPos);
     text.WriteI16(m_textVPos);
     if (!nativefile::WriteRecord(stream, RECORD_DIMENSION_TEXT, text)) return 0;
-    if (m_text && !m_text->Write(stream)) return 0;
+    if (m_text) {
+      const auto* held = dynamic_cast<const CTextSymbol*>(m_text.Get());
+      if (!(held ? held->WriteAsDimensionText(stream) : m_text->Write(stream))) return 0;
+    }
     AttrStreamWriter flags;
     flags.WriteU8(static_cast<uint8_t>(m_dimTextFlags & DIMTEXT_SHOW));
     if (!nativefile::WriteRecord(stream, RECORD_DIMENSION_TEXT_FLAGS, flags) ||

@@ -74,6 +74,11 @@ class CTextSymbol : public CSymbol {
   // the symbol that holds it (a dimension's label) gives a plain text symbol, so that a
   // picture or an export made of its holder reads back.
   [[nodiscard]] virtual CSymbol* CopyAsPlainText() const { return Copy(); }
+  // The form a dimension writes its text in, right after its text record: the symbol's own
+  // Write, or the form of its own that a dimension's label keeps there.
+  virtual int16_t WriteAsDimensionText(nativefile::CDrawingStream& stream) const {
+    return Write(stream);
+  }
   void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                          uint32_t flags) const override;
   // The text through the text engine, or under WALK_TEXT_PLACEHOLDER the outline of its

@@ -131,6 +131,10 @@ int16_t WriteMeasureLabelValue(const CMeasureLabel& label, CDrawingStream& strea
 }
 
 int16_t CMeasureLabel::Write(CDrawingStream& stream) const {
+  return CStoredTextSymbol::Write(stream);
+}
+
+int16_t CMeasureLabel::WriteAsDimensionText(CDrawingStream& stream) const {
   return nativefile::WriteToken(stream, TOKEN_MEASURE_LABEL) &&
          WriteMeasureLabelValue(*this, stream) && WriteCountedText(stream, prefix) &&
          WriteCountedText(stream, suffix) &&

@@ -50,8 +50,12 @@ class CMeasureLabel : public CStoredTextSymbol {
   // Its text symbol alone: the label's own form is read only where a dimension holds it.
   [[nodiscard]] document::CSymbol* CopyAsPlainText() const override;
   // 0x800000B4, record 176, the prefix, the suffix, 0x800000B5, then the text symbol's
-  // frame from its 0xC0000050; anything else fails.
+  // frame from its 0xC0000050; anything else fails. A dimension reads and writes this form
+  // after its text record.
   int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t WriteAsDimensionText(nativefile::CDrawingStream& stream) const override;
+  // Anywhere else (a list that a back reference puts the label in) the label is written as
+  // the text symbol it is, the one form every symbol list reads.
   int16_t Write(nativefile::CDrawingStream& stream) const override;
 
   void SetValue(int32_t value, const foundation::UnitDef& unit);

@@ -123,7 +123,8 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
   label->prefix = "L=";
   label->suffix = " max";
   label->SetBlock(PlainBlock("L=42 mm max"));
-  const std::string bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(label->Write(s)); });
+  const std::string bytes =
+      Written([&](CDrawingStream& s) { EXPECT_TRUE(label->WriteAsDimensionText(s)); });
   const std::string head = Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(5) + "42 mm" + Le32(2) +
                            "L=" + Le32(4) + " max" + Le32(TOKEN_MEASURE_LABEL_END) +
                            Le32(nativefile::TOKEN_OBJECT);
@@ -139,7 +140,15 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
   EXPECT_EQ(back.FormatValue(), "42 mm");
   EXPECT_EQ(back.prefix, "L=");
   EXPECT_EQ(back.suffix, " max");
-  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(back.Write(s)); }), bytes);
+  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(back.WriteAsDimensionText(s)); }), bytes);
+
+  // Outside a dimension (a back reference can put it in any list) the label is written as its
+  // text symbol, which every symbol list reads.
+  const std::string alone = Written([&](CDrawingStream& s) { EXPECT_TRUE(label->Write(s)); });
+  EXPECT_EQ(alone, bytes.substr(head.size() - 4));
+  const SharedRef<CSymbol> plain = ReadObjectBack(alone);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->ClassCode(), document::CLASSCODE_TEXT_SYMBOL);
 
   // Out of order, or cut short, the label fails.
   for (const std::string& broken :
