@@ -98,6 +98,24 @@ TEST_F(TextPositionTest, LineMovesAimAtTheDesiredXAcrossFrames) {
   EXPECT_EQ(s.start.chainIndex, 1);
 }
 
+TEST_F(TextPositionTest, AMoveUpBeyondAHyphenatedLineStaysAtItsEnd) {
+  ContentNode* p = AddParagraph("abc~defghij");
+  TextFrame* frame = AddFrame();
+  TextLine* first = AddLine(frame, p, 0, 4);
+  TextLine* second = AddLine(frame, p, 4, 11);
+  const int32_t hyphen = HyphenWidth();
+  TextSelection s = Caret(p, 10);
+  ASSERT_EQ(MoveSelection(&m_context, &s, kMoveLineUp, 0), 0);
+  ExpectShown(s.start, {first, 4, 400 + hyphen, 1}, "up");
+  EXPECT_EQ(s.start.desiredX, 600);
+  ASSERT_EQ(MoveSelection(&m_context, &s, kMoveLineDown, 0), 0);
+  ExpectShown(s.start, {second, 10, 600, 0}, "down");
+  // Revalidating keeps the caret at the hyphenated end rather than the next line's start.
+  ASSERT_EQ(MoveSelection(&m_context, &s, kMoveLineUp, 0), 0);
+  ASSERT_EQ(MoveSelection(&m_context, &s, kRevalidateMove, 0), 0);
+  ExpectShown(s.start, {first, 4, 400 + hyphen, 1}, "revalidated");
+}
+
 TEST_F(TextPositionTest, IndicesBeyondAParagraphMoveToItsNeighbour) {
   ContentNode* a = AddParagraph("abc");
   ContentNode* b = AddParagraph("de");
