@@ -123,10 +123,22 @@ int16_t HitTestFrame(EngineContext* context, TextFrame* frame, int32_t x, int32_
   TextLine* last = GetFrameLastLine(frame);
   const EngineRect lastRect = LineRect(*last);
   if (pass > 0 && last->content && int64_t(y) > int64_t(lastRect.top) + lastRect.height) {
-    // Below the text: its end.
-    const int32_t end = std::clamp(last->end, 0, std::max(last->content->codeCount, 0));
-    ShowAt(out, last, end, XOfIndexInLine(context, last, end));
-    out->atLineEnd = LineEndsWithHyphen(last);
+    // Below the text: the end of the frame's last line. Where the next frame continues the
+    // paragraph, that is the line's end only when the caret can stand there (a hyphen, a word
+    // broken at the line's end); otherwise the end index is the next line's, and the frame's
+    // text ends before the last code, as a click right of the line finds.
+    int32_t end = std::clamp(last->end, 0, std::max(last->content->codeCount, 0));
+    int16_t atEnd = 1;
+    TextLine* shows = nullptr;
+    int32_t endX = 0;
+    if (FindLineForIndex(context, last->content, end, &atEnd, &shows, &endX) && shows == last) {
+      ShowAt(out, last, end, endX);
+      out->atLineEnd = atEnd;
+    } else {
+      end = std::max(end - 1, std::clamp(last->start, 0, end));
+      ShowAt(out, last, end, XOfIndexInLine(context, last, end));
+      out->atLineEnd = 0;
+    }
     const double dx = double(x) - out->x;
     const double dy = double(y) - (double(last->y) + last->offset);
     if (distance) *distance = dx * dx + dy * dy;
@@ -326,7 +338,7 @@ int16_t PositionToExternal(EngineContext* context, const TextPosition& position,
   ExternalPosition e;
   e.text = FirstParagraphOf(c)->paragraphId;
   e.frameId = p.frame ? uint32_t(p.frame->frameId) : 0;
-  e.paragraphNumber = p.paragraphNumber;
+  e.paragraphNumber = c->paragraphNumber;
   e.index = p.index;
   e.atLineEnd = p.atLineEnd;
   CodeInfo info;

@@ -113,6 +113,51 @@ TEST_F(SelectionTest, APointHitsTheNearestPositionOfTheFrame) {
   EXPECT_EQ(HitTestFrame(&m_context, reinterpret_cast<TextFrame*>(&p), 0, 0, &p, &distance), 0);
 }
 
+TEST_F(PositionTest, BelowAFrameWhoseParagraphGoesOnTheCaretStaysInTheFrame) {
+  // A paragraph broken after a space, inside a word, or at a hyphenation point, with its
+  // second line in the chain's next frame.
+  struct Case {
+    const char* text;
+    int32_t index, x;
+    int16_t atLineEnd;
+  };
+  const int32_t hyphen = HyphenWidth();
+  for (const Case c : {Case{"abc efgh", 3, 300, 0}, Case{"abcdefgh", 4, 400, 1},
+                       Case{"abc~defg", 4, 400 + hyphen, 1}}) {
+    SCOPED_TRACE(c.text);
+    TextFrame* one = nullptr;
+    TextFrame* two = nullptr;
+    ASSERT_EQ(CreateTextFrame(&m_context, 1, &one, 5000, 5000), 0);
+    ASSERT_EQ(CreateTextFrame(&m_context, 2, &two, 5000, 5000), 0);
+    InsertNodesAfter(&one->header, &two->header);
+    RenumberChain(one);
+    ContentNode* p = CreateContentNode(&m_context, m_run, nullptr, 0, 0);
+    ASSERT_EQ(GrowCodeArray(p->codes, p->codeCapacity, 9), 0);
+    for (int32_t i = 0; i < 8; ++i) {
+      const bool point = c.text[i] == '~';
+      p->codes[i] = TextCode{uint16_t(point ? 'x' : c.text[i]),
+                             uint16_t(point ? CODEFLAG_HYPHEN_POINT : 0), 100};
+    }
+    p->codeCount = 8;
+    SetEndCode(&p->codes[8]);
+    SetChainContent(one, p);
+    AddLine(one, p, 0, 4);
+    AddLine(two, p, 4, 8);
+    TextPosition hit;
+    double distance = 0;
+    ASSERT_EQ(HitTestFrame(&m_context, one, 200, 9000, &hit, &distance), 1);
+    EXPECT_EQ(hit.index, c.index);
+    EXPECT_EQ(hit.x, c.x);
+    EXPECT_EQ(hit.atLineEnd, c.atLineEnd);
+    EXPECT_EQ(hit.line, one->firstLine);
+    // The position shows where the hit found it.
+    TextPosition again = hit;
+    ASSERT_EQ(UpdatePosition(&m_context, &again), 0);
+    EXPECT_EQ(again.line, hit.line);
+    EXPECT_EQ(again.x, hit.x);
+  }
+}
+
 TEST_F(SelectionTest, AClickSelectsByKind) {
   ContentNode* r = AddParagraph("one two");
   AddLine(m_two, r, 0, 7);  // the third line of frame two: y 2000 to 3000
