@@ -155,7 +155,9 @@ int16_t HitTestFrame(EngineContext* context, TextFrame* frame, int32_t x, int32_
     best = d;
     hit = true;
     ShowAt(out, l, index, px);
-    out->atLineEnd = int64_t(x) >= int64_t(l->x) + l->width && LineEndsWithHyphen(l) ? 1 : 0;
+    // Found at the end of a hyphenated line (the point right of its last code's middle), the
+    // caret stays on that line, behind the hyphen.
+    out->atLineEnd = index == l->end && LineEndsWithHyphen(l) ? 1 : 0;
   }
   if (distance) *distance = best;
   return hit ? 1 : 0;

@@ -64,9 +64,8 @@ void MoveByLine(EngineContext* context, TextPosition* position) {
   int32_t x = 0;
   IndexAtXInLine(context, target, position->desiredX,
                  ClampEngineInt(int64_t(target->y) + target->offset), &index, &x);
-  position->atLineEnd =
-      int64_t(target->x) + target->width <= position->desiredX && LineEndsWithHyphen(target) ? 1
-                                                                                             : 0;
+  // Found at the end of a hyphenated line, the caret stays on it, behind the hyphen.
+  position->atLineEnd = index == target->end && LineEndsWithHyphen(target) ? 1 : 0;
   const int32_t desired = position->desiredX;
   ShowOnLine(position, target, index, x);
   position->desiredX = desired;

@@ -93,7 +93,7 @@ TEST_F(SelectionTest, APointHitsTheNearestPositionOfTheFrame) {
            Case{m_one, 240, -300, m_p, 2, 200, 0},          // above the first line
            Case{m_one, 100, 90000, m_p, 40, 800, 0},        // below the text: its end
            Case{m_two, 350, 500, m_q, 3, 300 + hyphen, 1},  // beyond a hyphenated end
-           Case{m_two, 250, 500, m_q, 3, 300 + hyphen, 0},
+           Case{m_two, 250, 500, m_q, 3, 300 + hyphen, 1},  // right of the last middle
        }) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     TextPosition p;

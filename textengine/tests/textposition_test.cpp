@@ -114,6 +114,11 @@ TEST_F(TextPositionTest, AMoveUpBeyondAHyphenatedLineStaysAtItsEnd) {
   ASSERT_EQ(MoveSelection(&m_context, &s, kMoveLineUp, 0), 0);
   ASSERT_EQ(MoveSelection(&m_context, &s, kRevalidateMove, 0), 0);
   ExpectShown(s.start, {first, 4, 400 + hyphen, 1}, "revalidated");
+  // Aiming right of the last code's middle finds the end too, and stays on the line.
+  s = Caret(p, 7);
+  s.start.desiredX = s.end.desiredX = 350;
+  ASSERT_EQ(MoveSelection(&m_context, &s, kMoveLineUp, 0), 0);
+  ExpectShown(s.start, {first, 4, 400 + hyphen, 1}, "up into the last code");
 }
 
 TEST_F(TextPositionTest, IndicesBeyondAParagraphMoveToItsNeighbour) {
