@@ -8,9 +8,11 @@
 #include "textengine/caretmove.h"
 #include "textengine/coderuns.h"
 #include "textengine/codewidth.h"
+#include "textengine/compose.h"
 #include "textengine/enginecontext.h"
 #include "textengine/engineresult.h"
 #include "textengine/glyphrun.h"
+#include "textengine/linefit.h"
 #include "textengine/paralist.h"
 #include "textengine/textcode.h"
 #include "textengine/textframe.h"
@@ -101,6 +103,28 @@ ContentNode* FindTextById(const EngineContext* context, uint32_t id) {
   for (const TextFrame* f = context->frames; f; f = f->nextInContext)
     if (!f->header.prev && f->content && f->content->paragraphId == id) return f->content;
   return nullptr;
+}
+
+// Lays out a chain's one new paragraph; while composition is switched off the frame is
+// only marked for it.
+int16_t ComposeNewParagraph(EngineContext* context, TextFrame* frame, ContentNode* paragraph) {
+  if (!context->composition) {
+    frame->header.flags |= FRAMEFLAG_COMPOSE;
+    return ENGINE_OK;
+  }
+  CompositionState state;
+  TextFrame* current = frame;
+  AttachFrameRegion(context, current, paragraph, &state);
+  ComposeResult result;
+  const int16_t r = ComposeParagraph(context, paragraph, &current, &state, &result, 1);
+  DetachFrameRegion(context, current, &state);
+  return r;
+}
+
+// Takes back a paragraph made for a caret: its lines (their areas to repaint) and itself.
+void ForgetMadeParagraph(EngineContext* context, TextFrame* frame) {
+  for (TextFrame* f = frame; f; f = NextFrameInChain(f)) FreeFrameLines(f, true);
+  ReleaseChainContent(context, frame);
 }
 
 }  // namespace
@@ -236,7 +260,9 @@ int16_t ExtendSelectionToPoint(EngineContext* context, TextFrame* frame, int32_t
                                const HighlightCallback& callback, TextSelection** out) {
   if (out) *out = nullptr;
   if (!context || !FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
-  if (x == context->dragX && y == context->dragY) {
+  // Points are the frame's own: the same numbers in another frame of the chain are another
+  // place.
+  if (x == context->dragX && y == context->dragY && frame == context->drag.end.frame) {
     HandOutSelection(context, out, context->drag);
     return ENGINE_OK;
   }
@@ -261,6 +287,34 @@ int16_t GetDragSelection(EngineContext* context, TextFrame* frame, TextSelection
   if (!context || !FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
   if (!frame->content) return ENGINE_OK;
   HandOutSelection(context, out, context->drag);
+  return ENGINE_OK;
+}
+
+int16_t SelectInEmptyFrame(EngineContext* context, TextFrame* frame, CTextRun* style,
+                           TextSelection** out, int32_t x, int32_t y) {
+  if (out) *out = nullptr;
+  if (!context || !FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  if (frame->header.prev) return ENGINE_MISSING;
+  bool made = false;
+  if (!frame->content) {
+    if (!style) return ENGINE_INVALID;
+    ContentNode* paragraph = CreateContentNode(context, style, nullptr, 0, 0);
+    if (!paragraph) return ENGINE_NO_MEMORY;
+    SetChainContent(frame, paragraph);
+    made = true;
+    if (ComposeNewParagraph(context, frame, paragraph) != ENGINE_OK) {
+      ForgetMadeParagraph(context, frame);
+      return ENGINE_NO_MEMORY;
+    }
+  }
+  TextPosition p;
+  BeginHitPosition(frame, &p, x);
+  double distance = 0;
+  if (!HitTestFrame(context, frame, x, y, &p, &distance)) {
+    if (made) ForgetMadeParagraph(context, frame);
+    return ENGINE_NOTHING;
+  }
+  MakeSelection(context, out, p, p);
   return ENGINE_OK;
 }
 

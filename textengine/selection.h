@@ -13,6 +13,7 @@
 namespace textengine {
 
 class CTextLayout;
+class CTextRun;
 struct ContentNode;
 struct EngineContext;
 struct TextPosition;
@@ -63,6 +64,12 @@ int16_t ExtendSelectionToPoint(EngineContext* context, TextFrame* frame, int32_t
                                const HighlightCallback& callback, TextSelection** out);
 // The drag selection handed out, or null when the frame has no text.
 int16_t GetDragSelection(EngineContext* context, TextFrame* frame, TextSelection** out);
+// A caret at the point in a chain's first frame; a frame without text first gets an empty
+// paragraph in the style, composed (or marked for composing while composition is switched
+// off). -4 unknown frame, -5 a frame that is not its chain's first, -7 without a style, -3
+// when memory runs out, -6 when nothing is hit (a paragraph made here goes again).
+int16_t SelectInEmptyFrame(EngineContext* context, TextFrame* frame, CTextRun* style,
+                           TextSelection** out, int32_t x, int32_t y);
 // The paragraph from index 0 to its code count; -4 for a paragraph that is not the context's.
 int16_t SelectWholeParagraph(EngineContext* context, TextSelection** out, ContentNode* paragraph);
 
