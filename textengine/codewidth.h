@@ -78,7 +78,8 @@ int16_t GetCodeAdvance(EngineContext* context, const TextCode* codes, const Code
 // The width of the nearest ordinary space, forward from index and then backward; a space
 // after which a line broke stops that direction. 0 when there is none.
 int32_t FindSpaceWidth(const TextCode* codes, int32_t count, int32_t index);
-// truncate(em x 0.001) x value, rounded: what a code 24 adjusts by.
+// truncate(em x 0.001) x value, rounded: what a code 24 adjusts by, em being the font size in
+// internal units (the value counts thousandths of it).
 int32_t AdjustmentToUnits(double em, int32_t value);
 
 int32_t GetRunSpaceAfter(const CTextRun* run);

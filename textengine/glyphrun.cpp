@@ -44,7 +44,7 @@ int32_t DrawingAdvance(const EngineContext* context, const TextCode* codes, int3
                        int32_t extraSpacing) {
   const uint16_t c = CodeOf(codes[i]);
   if (c == CODE_ADJUST_UNITS || c == CODE_TAB || c == CODE_FILL_TAB) return codes[i].value;
-  if (c == CODE_ADJUST_EM) return AdjustmentToUnits(context->measuring.emUnit, codes[i].value);
+  if (c == CODE_ADJUST_EM) return AdjustmentToUnits(context->measuring.fontSize, codes[i].value);
   if (c == CODE_SPACE || CodeOf(codes[i + 1]) == CODE_SPACE) return codes[i].value;
   return ClampEngineInt(int64_t(codes[i].value) + extraSpacing);
 }
@@ -146,7 +146,7 @@ void SwitchScriptVariant(LinePen& pen, uint8_t variant) {
       ClampEngineInt(int64_t(std::trunc(height * double(r.horizontalScale) * 0.0001 + 0.5)));
   pen.widthMeasure =
       ClampEngineInt(int64_t(std::trunc(width * double(r.verticalScale) * 0.0001 + 0.5)));
-  pen.baselineShift = AdjustmentToUnits(pen.context->measuring.emUnit, r.shift);
+  pen.baselineShift = AdjustmentToUnits(pen.context->measuring.fontSize, r.shift);
 }
 
 void FlushGlyphRun(LinePen& pen) {

@@ -366,7 +366,7 @@ int CLineBreaker::FixedAdvance() {
 int CLineBreaker::EmAdjustment() {
   if (int r = BreakOpportunity(Add(m_state.minGap, m_pending[0]))) return r;
   const int32_t amount =
-      AdjustmentToUnits(m_context->measuring.emUnit, m_codes[m_state.current].value);
+      AdjustmentToUnits(m_context->measuring.fontSize, m_codes[m_state.current].value);
   m_state.used = Add(m_state.used, amount);
   m_smallestUsed = std::min(m_smallestUsed, m_state.used);
   ++m_state.current;
@@ -458,7 +458,7 @@ int CLineBreaker::Tab() {
         (c >= CODE_ALIGN_CENTRE && c <= CODE_ALIGN_JUSTIFY) || c == CODE_FILL_TAB)
       break;
     int64_t w = m_codes[i].value;
-    if (c == CODE_ADJUST_EM) w = AdjustmentToUnits(m.emUnit, m_codes[i].value);
+    if (c == CODE_ADJUST_EM) w = AdjustmentToUnits(m.fontSize, m_codes[i].value);
     if (c == CODE_SPACE) w = m.spaceWidth[1];
     if (c == '.' && !pointSeen) {
       pointSeen = true;
@@ -593,7 +593,7 @@ void CLineBreaker::UpdateIndentHere() {
     const uint16_t c = CodeOf(code);
     if (c == CODE_INDENT_HERE) break;
     if (c == CODE_ADJUST_EM)
-      sum += AdjustmentToUnits(m.emUnit, code.value);
+      sum += AdjustmentToUnits(m.fontSize, code.value);
     else if (c == CODE_SPACE || (i + 1 < m_count && CodeOf(m_codes[i + 1]) == CODE_SPACE))
       sum += code.value;
     else

@@ -100,7 +100,7 @@ TEST_F(GlyphRunTest, AdvancesFollowTheCodes) {
   line->composerValue = 5;
   GlyphDrawer drawer = m_recorder.Drawer();
   DrawLine(&m_context, line, drawer);
-  const int32_t em = AdjustmentToUnits(m_context.measuring.emUnit, 250);
+  const int32_t em = AdjustmentToUnits(m_context.measuring.fontSize, 250);
   // A character before a space and a space itself take no extra spacing; adjustments take
   // their amounts.
   EXPECT_EQ(Flat(m_recorder.runs), (Glyphs{{'a', 105},

@@ -146,6 +146,16 @@ TEST_F(LineBreakTest, WordsBreakAfterTheirSpacesAndTheEndEndsTheParagraph) {
   EXPECT_TRUE(m_codes[7].flags & CODEFLAG_LINE_BROKE);
 }
 
+TEST_F(LineBreakTest, AnEmAdjustmentWidensTheLineByItsThousandthsOfTheFontSize) {
+  // The fixture's font is 1000 units high, so 250 thousandths of its em are 250 units.
+  Text("aaxaa");
+  m_codes[2].type = CODE_ADJUST_EM;
+  m_codes[2].value = 250;
+  const auto lines = BreakAll(10000);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].width, 4 * 100 + 250);
+}
+
 TEST_F(LineBreakTest, AWordWithoutSpacesBreaksAfterItsLastFittingCodeWithAHyphen) {
   Text("abcdefghij");
   // Four letters and the hyphen fit in 450.
