@@ -47,18 +47,6 @@ int64_t PassReaching(const TextLine& line, int32_t x, int32_t y) {
   return std::max(CeilDiv(dx, kPassWidth), CeilDiv(dy, kPassHeight));
 }
 
-void ShowAt(TextPosition* p, TextLine* line, int32_t index, int32_t x) {
-  p->line = line;
-  p->frame = line->frame;
-  p->content = line->content;
-  p->paragraphNumber = line->content ? line->content->paragraphNumber : 0;
-  p->lineNumber = line->lineNumber;
-  p->chainIndex = line->frame ? line->frame->chainIndex : 0;
-  p->ownerReference = line->frame ? line->frame->frameId + kOwnerReferenceOffset : 0;
-  p->index = index;
-  p->x = x;
-}
-
 bool InChain(const ContentNode* first, const ContentNode* content) {
   for (const ContentNode* p = first; p; p = NextParagraph(p))
     if (p == content) return true;
@@ -156,11 +144,11 @@ int16_t HitTestFrame(EngineContext* context, TextFrame* frame, int32_t x, int32_
     TextLine* shows = nullptr;
     int32_t endX = 0;
     if (FindLineForIndex(context, last->content, end, &atEnd, &shows, &endX) && shows == last) {
-      ShowAt(out, last, end, endX);
+      ShowPositionOnLine(out, last, end, endX);
       out->atLineEnd = atEnd;
     } else {
       end = std::max(end - 1, std::clamp(last->start, 0, end));
-      ShowAt(out, last, end, XOfIndexInLine(context, last, end));
+      ShowPositionOnLine(out, last, end, XOfIndexInLine(context, last, end));
       out->atLineEnd = 0;
     }
     const double dx = double(x) - out->x;
@@ -178,7 +166,7 @@ int16_t HitTestFrame(EngineContext* context, TextFrame* frame, int32_t x, int32_
     if (d >= best) continue;
     best = d;
     hit = true;
-    ShowAt(out, l, index, px);
+    ShowPositionOnLine(out, l, index, px);
     // Found at the end of a hyphenated line (the point right of its last code's middle), the
     // caret stays on that line, behind the hyphen.
     out->atLineEnd = index == l->end && LineEndsWithHyphen(l) ? 1 : 0;

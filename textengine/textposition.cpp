@@ -41,19 +41,6 @@ bool BreaksInsideWord(const TextLine* line) {
   return code >= 256 || !(GetCharClass(code) & CHARCLASS_SPACE);
 }
 
-// Frame, line, numbers, index and x from the line that shows the position.
-void ShowOnLine(TextPosition* position, TextLine* line, int32_t index, int32_t x) {
-  position->line = line;
-  position->frame = line->frame;
-  position->content = line->content;
-  position->paragraphNumber = line->content ? line->content->paragraphNumber : 0;
-  position->lineNumber = line->lineNumber;
-  position->chainIndex = line->frame ? line->frame->chainIndex : 0;
-  position->ownerReference = line->frame ? line->frame->frameId + kOwnerReferenceOffset : 0;
-  position->index = index;
-  position->x = x;
-}
-
 // Moves by a line (or stays on the line when there is none in that direction), aiming at the
 // desired x.
 void MoveByLine(EngineContext* context, TextPosition* position) {
@@ -67,7 +54,7 @@ void MoveByLine(EngineContext* context, TextPosition* position) {
   // Found at the end of a hyphenated line, the caret stays on it, behind the hyphen.
   position->atLineEnd = index == target->end && LineEndsWithHyphen(target) ? 1 : 0;
   const int32_t desired = position->desiredX;
-  ShowOnLine(position, target, index, x);
+  ShowPositionOnLine(position, target, index, x);
   position->desiredX = desired;
 }
 
@@ -83,6 +70,19 @@ bool InContentChain(const ContentNode* first, const ContentNode* content) {
 }
 
 }  // namespace
+
+// Frame, line, numbers, index and x from the line that shows the position.
+void ShowPositionOnLine(TextPosition* position, TextLine* line, int32_t index, int32_t x) {
+  position->line = line;
+  position->frame = line->frame;
+  position->content = line->content;
+  position->paragraphNumber = line->content ? line->content->paragraphNumber : 0;
+  position->lineNumber = line->lineNumber;
+  position->chainIndex = line->frame ? line->frame->chainIndex : 0;
+  position->ownerReference = line->frame ? line->frame->frameId + kOwnerReferenceOffset : 0;
+  position->index = index;
+  position->x = x;
+}
 
 void InitPosition(TextPosition* position, int16_t kind, int16_t clear) {
   if (!position) return;
@@ -200,7 +200,7 @@ int16_t UpdatePosition(EngineContext* context, TextPosition* position) {
     InitPosition(position, POSITION_END, 0);
     return ENGINE_OK;
   }
-  ShowOnLine(position, line, index, x);
+  ShowPositionOnLine(position, line, index, x);
   position->desiredX = x;
   return ENGINE_OK;
 }
@@ -326,7 +326,7 @@ int16_t BuildSelectionRecord(const TextSelection& source, TextSelection* out) {
   const TextLine* line = last->firstLine;
   while (line && !line->paragraphEnd && NextLineOfParagraph(line)) line = NextLineOfParagraph(line);
   if (line) {
-    ShowOnLine(&e, const_cast<TextLine*>(line), line->end,
+    ShowPositionOnLine(&e, const_cast<TextLine*>(line), line->end,
                ClampEngineInt(int64_t(line->bounds.left) + line->width));
     e.desiredX = e.x;
     e.atLineEnd = LineEndsWithHyphen(line);

@@ -138,6 +138,9 @@ struct LinePlacement {
 LinePlacement* EnsureLinePlacementTable(EngineContext* context, uint16_t count, uint16_t* outCount);
 void FreeLinePlacementTable(EngineContext* context);
 
+// Frame, line, numbers, index and x of the position from the line that shows it.
+void ShowPositionOnLine(TextPosition* position, TextLine* line, int32_t index, int32_t x);
+
 // The lines of one paragraph, across the frames of its chain: the line that shows the
 // index (start <= index < end; the end of the paragraph's last line too; with atEnd set on
 // entry also the end of a line that breaks at a hyphen or inside a word, atEnd staying 1), and
