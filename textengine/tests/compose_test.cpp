@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "textengine/coderuns.h"
+#include "textengine/curveexpand.h"
 #include "textengine/enginepool.h"
 #include "textengine/tests/composefixture.h"
 #include "textengine/tests/regionfixture.h"
@@ -221,6 +224,46 @@ TEST_F(ComposeTest, TextFlowsThroughTheSpansOfARegionFrame) {
   EXPECT_EQ(lines[2]->x, 0);
   EXPECT_EQ(lines[2]->y, lines[0]->y + 1200);
   for (TextLine* line : lines) EXPECT_LE(line->bottom, region->extent.height);
+}
+
+TEST_F(ComposeTest, AShapeFrameComposesIntoTheRegionOfItsOutline) {
+  TextFrame* frame = NewFrame(100000, 100000);
+  ASSERT_EQ(SetFrameMode(frame, FRAME_SHAPE), 0);
+  // A rectangle from (2000, 0) to (4000, 10 band rows).
+  const PathPoint outline[] = {{2000, 0, POINT_FIGURE},
+                               {4000, 0, POINT_CORNER},
+                               {4000, 10 * kTextBandHeight, POINT_CORNER},
+                               {2000, 10 * kTextBandHeight, POINT_CORNER},
+                               {2000, 0, POINT_CORNER},
+                               {0, 0, POINT_END}};
+  auto* points = static_cast<PathPoint*>(AllocEngineBytes(sizeof outline));
+  ASSERT_NE(points, nullptr);
+  std::copy(std::begin(outline), std::end(outline), points);
+  frame->region = points;
+  AddParagraph(frame, "aaa bbb ccc ddd eee fff ggg");
+  const uint32_t blocks = EngineBlockCount();
+  ASSERT_EQ(ComposeChain(frame), 0);
+  const auto lines = LinesOf(frame);
+  ASSERT_GE(lines.size(), 2u);
+  for (TextLine* line : lines) {
+    EXPECT_EQ(line->x, 2000);
+    EXPECT_EQ(line->spanWidth, 2000);
+  }
+  EXPECT_EQ(lines[0]->y, 1000);
+  EXPECT_EQ(lines[1]->y, 2200);
+  EXPECT_EQ(frame->mode, FRAME_SHAPE);
+  // Only the lines stay: the working region went with the composition.
+  EXPECT_EQ(EngineBlockCount(), blocks + lines.size());
+
+  // A region of one band row has no room for a line (the row below is asked for too).
+  DestroyAllFrames(&m_context);
+  m_last = nullptr;
+  TextFrame* flat = NewFrame(100000, 100000);
+  ASSERT_EQ(SetFrameMode(flat, FRAME_REGION), 0);
+  flat->region = MakeRect(0, 0, 50000, kTextBandHeight).release();
+  AddParagraph(flat, std::string(100000, 'x'));
+  ASSERT_EQ(ComposeChain(flat), 0);
+  EXPECT_EQ(CountFrameLines(flat), 0u);
 }
 
 TEST_F(ComposeTest, BadFramesAndHugeParagraphsComposeInLinearTime) {
