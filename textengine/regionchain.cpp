@@ -174,7 +174,9 @@ void MarkNextParagraphIfMoved(EngineContext* /*context*/, ContentNode* paragraph
   if (!next || (next->header.flags & NODEFLAG_CHANGED)) return;
   const TextLine* last = LastLineOfParagraph(paragraph);
   const TextLine* following = last ? NextLineInChain(last) : nullptr;
-  if (!last || !following || following->content != next || following->frame != last->frame) {
+  // A first line that does not start the paragraph means lines of it were lost.
+  if (!last || !following || following->content != next || following != next->firstLine ||
+      following->start != 0 || following->frame != last->frame) {
     next->header.flags |= NODEFLAG_CHANGED;
     return;
   }

@@ -163,6 +163,12 @@ TEST_F(RegionComposeTest, TheNextParagraphIsFlaggedUnlessItsFirstLineIsWhereComp
       {p, r, 0, true},   // not the line after p's end
       {s, nullptr, 0, false},
   };
+  // A first line that does not start at code 0: the paragraph lost lines.
+  q->header.flags &= uint16_t(~NODEFLAG_CHANGED);
+  q->firstLine->start = 1;
+  MarkNextParagraphIfMoved(&m_context, p, q);
+  q->firstLine->start = 0;
+  EXPECT_TRUE(q->header.flags & NODEFLAG_CHANGED);
   for (const Case& c : cases) {
     if (!c.next) {
       MarkNextParagraphIfMoved(&m_context, c.paragraph, nullptr);
