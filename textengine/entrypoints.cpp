@@ -10,11 +10,13 @@
 #include "textengine/curveexpand.h"
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
+#include "textengine/frameops.h"
 #include "textengine/framestream.h"
 #include "textengine/glyphrun.h"
 #include "textengine/layoutobject.h"
 #include "textengine/nodestream.h"
 #include "textengine/outlineregion.h"
+#include "textengine/paralist.h"
 #include "textengine/regionchain.h"
 #include "textengine/selection.h"
 #include "textengine/textframe.h"
@@ -287,17 +289,73 @@ int16_t SetFrameContent(EngineContext* context, TextFrame* frame,
     FreeParagraphChain(context, first);
     return r;
   }
+  ResetChangeList(context);
   TextFrame* head = FirstFrameOfChain(frame);
+  int16_t listed = ENGINE_OK;
+  // Frames that showed the old text are reported even when the new one no longer reaches
+  // them.
   for (TextFrame* f = head; f; f = NextFrameInChain(f)) {
+    const bool hadLines = f->firstLine != nullptr;
     FreeFrameLines(f, true);
     f->header.flags |= FRAMEFLAG_COMPOSE;
+    if (hadLines && listed == ENGINE_OK) listed = AppendChangedFrame(context, f);
   }
   ReleaseChainContent(context, head);
+  if (first) RenumberParagraphs(first);
+  for (ContentNode* p = first; p; p = NextParagraph(p)) p->header.flags |= NODEFLAG_CHANGED;
   SetChainContent(head, first);
-  ResetChangeList(context);
-  (void)TerminateChangeList(context);
+  const int16_t composed = ComposeOrMarkDirty(context, head);
+  const int16_t terminated = TerminateChangeList(context);
   if (out) *out = context->changeList;
-  return ENGINE_OK;
+  if (composed != ENGINE_OK) return composed;
+  return listed != ENGINE_OK ? listed : terminated;
+}
+
+int16_t LinkFrameChains(EngineContext* context, TextFrame* a, TextFrame* b, FrameChange** out) {
+  return LinkFrames(context, a, b, true, out);
+}
+
+int16_t DeleteFrameWithTextAt(EngineContext* context, TextFrame* frame, FrameChange** out) {
+  return DeleteFrameWithText(context, frame, out);
+}
+
+int16_t GiveFrameRegion(EngineContext* context, TextFrame* frame, const BandRegion* region,
+                        FrameChange** out) {
+  return SetFrameRegion(context, frame, region, out);
+}
+
+int16_t ClearChainTextOfParagraph(EngineContext* context, ContentNode* paragraph,
+                                  FrameChange** out) {
+  if (!context || !paragraph) return ENGINE_MISSING;
+  TextFrame* frame = paragraph->firstLine ? paragraph->firstLine->frame : nullptr;
+  // A paragraph shown by another context's frame is that context's to free.
+  if (frame && !FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  if (!frame) {
+    const EngineNodeHeader* text = GetFirstNode(&paragraph->header);
+    for (TextFrame* f = context->frames; f && !frame; f = f->nextInContext)
+      if (f->content && &f->content->header == text) frame = f;
+  }
+  if (frame) return ClearFrameText(context, frame, out);
+  ResetChangeList(context);
+  const int16_t r =
+      FreeParagraphChain(context, reinterpret_cast<ContentNode*>(GetFirstNode(&paragraph->header)));
+  const int16_t terminated = TerminateChangeList(context);
+  if (out) *out = context->changeList;
+  return r != ENGINE_OK ? r : terminated;
+}
+
+int16_t SetStyledTextOfNode(EngineContext* context, EngineNodeHeader* node,
+                            const ContentDescription& description, FrameChange** out) {
+  if (!IsEngineNode(node)) return ENGINE_BAD_HANDLE;
+  TextFrame* frame = nullptr;
+  if (node->kind == NODE_LINE)
+    frame = reinterpret_cast<TextLine*>(node)->frame;
+  else if (node->kind == NODE_FRAME)
+    frame = reinterpret_cast<TextFrame*>(node);
+  else
+    return ENGINE_BAD_HANDLE;
+  CDescriptionReader reader(description);
+  return SetStyledText(context, frame, reader, out);
 }
 
 int16_t MoveFrameToLayout(CTextLayout* source, const TextFrame* frame, CTextLayout* target,

@@ -16,6 +16,7 @@ class CTextLayout;
 class CTextRun;
 struct EngineContext;
 struct BandRegion;
+struct EngineNodeHeader;
 struct FrameChange;
 struct NodeStream;
 struct PathPoint;
@@ -98,10 +99,9 @@ int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextR
 
 // The description's text becomes the text of the frame's chain: paragraphs are built from it
 // (a character 18 ends each; the first run's style starts the first), the chain's old text
-// and lines go, and every frame of the chain is marked for composition, which the context's
-// next composition of pending frames does. -4 for an unknown frame, -3 when memory runs out
-// (the old text then stays), or the paragraph builder's error. out: the change list (no
-// entries: nothing was composed yet).
+// and lines go, and the chain is composed (only marked while composition is off). -4 for an
+// unknown frame, -3 when memory runs out (the old text then stays), or the paragraph
+// builder's error. out: the change list, with every frame that lost lines or got new ones.
 [[nodiscard]] int16_t SetFrameContent(EngineContext* context, TextFrame* frame,
                                       const ContentDescription& description, FrameChange** out);
 // Moves the frame's text into a new frame of the target layout's context: the same size and
@@ -110,6 +110,22 @@ int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextR
 // was (its owner gives it up). 1 when every step succeeded, else 0 (and no new frame).
 int16_t MoveFrameToLayout(CTextLayout* source, const TextFrame* frame, CTextLayout* target,
                           const BandRegion* region, uintptr_t frameId, TextFrame** out);
+
+// Forwarders to the frame operations (frameops.h). LinkFrameChains links b's chain behind a's
+// and composes from a.
+int16_t LinkFrameChains(EngineContext* context, TextFrame* a, TextFrame* b, FrameChange** out);
+int16_t DeleteFrameWithTextAt(EngineContext* context, TextFrame* frame, FrameChange** out);
+int16_t GiveFrameRegion(EngineContext* context, TextFrame* frame, const BandRegion* region,
+                        FrameChange** out);
+// The text of the chain that shows the paragraph (through its first line, else the chain whose
+// text holds it) is cleared; a paragraph list of no frame is freed (0, an empty change list).
+int16_t ClearChainTextOfParagraph(EngineContext* context, ContentNode* paragraph,
+                                  FrameChange** out);
+// The text of the chain of a line's frame, or of a frame, rebuilt from the description and
+// composed. -4 for a node without the engine tag or of another kind, -5 for a chain without
+// text.
+int16_t SetStyledTextOfNode(EngineContext* context, EngineNodeHeader* node,
+                            const ContentDescription& description, FrameChange** out);
 
 // -4 when the frame is not the context's (out untouched), else its first paragraph; 0.
 int16_t GetFrameContent(const EngineContext* context, const TextFrame* frame, ContentNode** out);

@@ -4,12 +4,16 @@
 
 #include "foundation/upcalls.h"
 #include "graphics/rendercontext.h"
+#include "textengine/changelist.h"
 #include "textengine/enginecontext.h"
 #include "textengine/engineresult.h"
 #include "textengine/fontcache.h"
+#include "textengine/frameops.h"
 #include "textengine/glyphrun.h"
+#include "textengine/paralist.h"
 #include "textengine/selection.h"
 #include "textengine/textcode.h"
+#include "textengine/textedit.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
 #include "textengine/textmeasure.h"
@@ -89,6 +93,90 @@ int16_t CreateCheckedTextFrame(EngineContext* context, uintptr_t frameId, TextFr
                                int32_t width, int32_t height) {
   if (width < 0 || height < 0) return ENGINE_INVALID;
   return CreateTextFrame(context, frameId, out, width, height);
+}
+
+int16_t DeferTextComposition(EngineContext* context) {
+  return DisableComposition(context);
+}
+
+int16_t ComposePendingText(EngineContext* context, FrameChange** out) {
+  return EnableComposition(context, out);
+}
+
+int16_t ResizeCheckedTextFrame(EngineContext* context, TextFrame* frame, FrameChange** out,
+                               int32_t width, int32_t height) {
+  if (width < 0 || height < 0) return ENGINE_INVALID;
+  return SetFrameSizeOp(context, frame, width, height, out);
+}
+
+int16_t ApplyTextInputAt(EngineContext* context, TextSelection* selection, uint16_t count,
+                         TextInputEntry* entries, FrameChange** out) {
+  if (count && !entries) return ENGINE_MISSING;
+  return ApplyTypedInput(context, selection, entries, count, out);
+}
+
+int16_t RecomposeFrame(EngineContext* context, TextFrame* frame, FrameChange** out) {
+  if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  ResetChangeList(context);
+  frame->header.flags |= FRAMEFLAG_COMPOSE;
+  const int16_t r = ComposeOrMarkDirty(context, frame);
+  const int16_t terminated = TerminateChangeList(context);
+  if (out) *out = context->changeList;
+  return r != ENGINE_OK ? r : terminated;
+}
+
+int16_t RecomposeFrameNow(EngineContext* context, TextFrame* frame, FrameChange** out) {
+  if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  const int16_t saved = context->composition;
+  context->composition = 1;
+  const int16_t r = RecomposeFrame(context, frame, out);
+  context->composition = saved;
+  frame->header.flags &= uint16_t(~FRAMEFLAG_COMPOSE);
+  return r;
+}
+
+int16_t SetFrameAutoHeight(EngineContext* context, TextFrame* frame, bool on, FrameChange** out) {
+  return SetAutoHeight(context, frame, on, out);
+}
+
+int16_t SetFrameAutoWidth(EngineContext* context, TextFrame* frame, bool on, FrameChange** out) {
+  return SetAutoWidth(context, frame, on, out);
+}
+
+int16_t DeleteSelectedText(EngineContext* context, TextSelection* selection, ContentNode** removed,
+                           FrameChange** out) {
+  return CutSelectedCodes(context, selection, removed, out);
+}
+
+int16_t LinkTextFrames(EngineContext* context, TextFrame* a, TextFrame* b, FrameChange** out) {
+  return LinkFramesJoiningText(context, a, b, out);
+}
+
+int16_t ReplaceFrameContent(EngineContext* context, TextFrame* frame, ContentNode* paragraphs,
+                            FrameChange** out) {
+  return AppendContent(context, frame, paragraphs, out);
+}
+
+int16_t CopyTextContent(EngineContext* context, const ContentNode* first, ContentNode** out) {
+  if (out) *out = nullptr;
+  if (!context || !out) return ENGINE_MISSING;
+  ContentNode* head = nullptr;
+  ContentNode* last = nullptr;
+  for (const ContentNode* p = first; p; p = NextParagraph(p)) {
+    ContentNode* copy = CreateParagraphCopy(context, p);
+    if (!copy) {
+      *out = head;
+      return ENGINE_NO_MEMORY;
+    }
+    if (last)
+      InsertNodesAfter(&last->header, &copy->header);
+    else
+      head = copy;
+    last = copy;
+  }
+  if (head) RenumberParagraphs(head);
+  *out = head;
+  return ENGINE_OK;
 }
 
 int16_t SetFrameVerticalAlignment(EngineContext* context, TextFrame* frame, int32_t value) {

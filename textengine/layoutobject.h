@@ -15,7 +15,10 @@ namespace textengine {
 
 class CTextLayout;
 class CTextRun;
+struct ContentNode;
 struct EngineContext;
+struct FrameChange;
+struct TextInputEntry;
 struct HighlightCallback;
 struct TextSelection;
 
@@ -36,6 +39,38 @@ int16_t IsBreakCodeLine(const TextLine* line);
 // The frame mode's auto-height (0x10) and auto-width (0x20) bits; -4 for an unknown frame.
 int16_t IsFrameAutoHeight(const EngineContext* context, const TextFrame* frame, int16_t* out);
 int16_t IsFrameAutoWidth(const EngineContext* context, const TextFrame* frame, int16_t* out);
+
+// Composition switched off until ComposePendingText, which switches it on again and composes
+// every frame marked meanwhile. DeferTextComposition gives 0.
+int16_t DeferTextComposition(EngineContext* context);
+int16_t ComposePendingText(EngineContext* context, FrameChange** out);
+// -7 for a negative width or height, else the frame is resized by its mode (frameops.h).
+[[nodiscard]] int16_t ResizeCheckedTextFrame(EngineContext* context, TextFrame* frame,
+                                             FrameChange** out, int32_t width, int32_t height);
+// Typed input applied at the selection (textedit.h).
+int16_t ApplyTextInputAt(EngineContext* context, TextSelection* selection, uint16_t count,
+                         TextInputEntry* entries, FrameChange** out);
+// The frame marked and its chain composed (only marked while composition is off); the change
+// list is started anew and closed. -4 for an unknown frame.
+int16_t RecomposeFrame(EngineContext* context, TextFrame* frame, FrameChange** out);
+// The same with composition on for the call (the context's switch is put back after); the
+// frame is left unmarked.
+int16_t RecomposeFrameNow(EngineContext* context, TextFrame* frame, FrameChange** out);
+// Automatic height (width) switched on or off, then composed.
+int16_t SetFrameAutoHeight(EngineContext* context, TextFrame* frame, bool on, FrameChange** out);
+int16_t SetFrameAutoWidth(EngineContext* context, TextFrame* frame, bool on, FrameChange** out);
+// The selected codes cut out and handed over as paragraphs (the caller's), then composed.
+int16_t DeleteSelectedText(EngineContext* context, TextSelection* selection, ContentNode** removed,
+                           FrameChange** out);
+// b's chain linked behind a, a's last paragraph and b's first joined, composed from a.
+int16_t LinkTextFrames(EngineContext* context, TextFrame* a, TextFrame* b, FrameChange** out);
+// The paragraphs go behind the chain's last paragraph (or become its text) and belong to the
+// chain from then on; composed.
+int16_t ReplaceFrameContent(EngineContext* context, TextFrame* frame, ContentNode* paragraphs,
+                            FrameChange** out);
+// Copies of the paragraphs from first on, as one unlinked list the caller owns. -3 when memory
+// runs out: out then holds the copies made so far (null when none).
+int16_t CopyTextContent(EngineContext* context, const ContentNode* first, ContentNode** out);
 
 // Selections on screen. The highlight is an inversion: showing and hiding are the same call.
 // 1 when both positions agree in frame, content, index, line number and at-line-end.

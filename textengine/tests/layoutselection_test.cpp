@@ -310,19 +310,33 @@ TEST_F(LayoutSelectionTest, FramesTakeTheirTextFromDescriptions) {
     ASSERT_EQ(AppendToContentDescription(builder, text[i], i < 5 ? &m_run : &other), 0);
   FrameChange* changes = nullptr;
   ASSERT_EQ(SetFrameContent(Context(), m_frame, *d, &changes), 0);
-  FreeContentDescription(builder);
   EXPECT_EQ(ChainText(m_frame->content), (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(GetCodeRunStyle(m_frame->content->runs, 1), &m_run);
   EXPECT_EQ(GetCodeRunStyle(NextParagraph(m_frame->content)->runs, 2), &other);
-  // The old lines are gone and the frame waits to be composed.
+  // The old lines are gone, the new text is composed and the frame reported once.
+  ASSERT_NE(m_frame->firstLine, nullptr);
+  EXPECT_EQ(m_frame->firstLine->content, m_frame->content);
+  EXPECT_EQ(GetFrameLastLine(m_frame)->content, NextParagraph(m_frame->content));
+  EXPECT_FALSE(m_frame->header.flags & FRAMEFLAG_COMPOSE);
+  ASSERT_NE(changes, nullptr);
+  EXPECT_EQ(changes[0].frame, m_frame);
+  EXPECT_EQ(changes[1].frame, nullptr);
+
+  // With composition off the chain is only marked, and composed when it is switched on.
+  ASSERT_EQ(DeferTextComposition(Context()), 0);
+  ASSERT_EQ(SetFrameContent(Context(), m_frame, *d, &changes), 0);
   EXPECT_EQ(m_frame->firstLine, nullptr);
   EXPECT_TRUE(m_frame->header.flags & FRAMEFLAG_COMPOSE);
-  ASSERT_NE(changes, nullptr);
-  EXPECT_EQ(changes[0].frame, nullptr);
+  EXPECT_EQ(changes[0].frame, m_frame);
+  ASSERT_EQ(ComposePendingText(Context(), &changes), 0);
+  ASSERT_NE(m_frame->firstLine, nullptr);
+  EXPECT_EQ(ChainText(m_frame->content), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(changes[0].frame, m_frame);
 
   TextFrame* stranger = test::MakeFrame(10, 10);
   EXPECT_EQ(SetFrameContent(Context(), stranger, *d, &changes), -4);
   FreeTextFrame(stranger);
+  FreeContentDescription(builder);
 }
 
 TEST_F(LayoutSelectionTest, MovedFramesTakeTheirTextAndRegionIntoTheTarget) {
