@@ -315,6 +315,11 @@ int16_t LinkFrameChains(EngineContext* context, TextFrame* a, TextFrame* b, Fram
   return LinkFrames(context, a, b, true, out);
 }
 
+int16_t SelectInEmptyFrameAt(EngineContext* context, TextFrame* frame, CTextRun* style, int32_t x,
+                             int32_t y, TextSelection** out) {
+  return SelectInEmptyFrame(context, frame, style, out, x, y);
+}
+
 int16_t DeleteFrameWithTextAt(EngineContext* context, TextFrame* frame, FrameChange** out) {
   return DeleteFrameWithText(context, frame, out);
 }

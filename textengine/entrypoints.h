@@ -114,6 +114,10 @@ int16_t MoveFrameToLayout(CTextLayout* source, const TextFrame* frame, CTextLayo
 // Forwarders to the frame operations (frameops.h). LinkFrameChains links b's chain behind a's
 // and composes from a.
 int16_t LinkFrameChains(EngineContext* context, TextFrame* a, TextFrame* b, FrameChange** out);
+// A caret at the point (SelectInEmptyFrame); a frame without text first gets an empty
+// paragraph in the style.
+int16_t SelectInEmptyFrameAt(EngineContext* context, TextFrame* frame, CTextRun* style, int32_t x,
+                             int32_t y, TextSelection** out);
 int16_t DeleteFrameWithTextAt(EngineContext* context, TextFrame* frame, FrameChange** out);
 int16_t GiveFrameRegion(EngineContext* context, TextFrame* frame, const BandRegion* region,
                         FrameChange** out);

@@ -332,4 +332,9 @@ int16_t QueryTextPosition(EngineContext* context, TextFrame* frame, int32_t x, i
   return QueryTextPositionByKind(context, frame, x, y, kind, out);
 }
 
+int16_t SelectInEmptyFrameFor(EngineContext* context, TextFrame* frame, CTextRun* style,
+                              TextSelection** out) {
+  return SelectInEmptyFrame(context, frame, style, out, 0, 0);
+}
+
 }  // namespace textengine

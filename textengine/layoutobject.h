@@ -112,5 +112,9 @@ int16_t ExtendSelectionFor(EngineContext* context, TextFrame* frame, int32_t x, 
                            const HighlightCallback& callback, TextSelection** out);
 int16_t QueryTextPosition(EngineContext* context, TextFrame* frame, int32_t x, int32_t y,
                           uint8_t kind, TextSelection** out);
+// A caret at the frame's origin, the frame given an empty paragraph in the style when it has
+// no text (SelectInEmptyFrame).
+int16_t SelectInEmptyFrameFor(EngineContext* context, TextFrame* frame, CTextRun* style,
+                              TextSelection** out);
 
 }  // namespace textengine

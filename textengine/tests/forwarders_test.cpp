@@ -269,5 +269,30 @@ TEST_F(ForwarderTest, StyledTextReplacesTheChainOfALineOrFrame) {
   EXPECT_EQ(Texts(frame->content), (Strings{"again"}));
 }
 
+TEST_F(ForwarderTest, ACaretInAnEmptyFrameBringsItsParagraph) {
+  TextFrame* frame = NewFrame(3);
+  TextSelection* caret = nullptr;
+  ASSERT_EQ(SelectInEmptyFrameFor(&m_context, frame, m_run, &caret), 0);
+  ASSERT_NE(caret, nullptr);
+  ASSERT_NE(frame->content, nullptr);
+  EXPECT_EQ(caret->start.content, frame->content);
+  EXPECT_EQ(caret->start.index, 0);
+  EXPECT_EQ(IsSelectionCollapsed(caret), 1);
+  EXPECT_EQ(frame->content->runs[0].style, m_run);
+
+  // A frame with text keeps it; the caret goes where the point hits.
+  TextFrame* full = Composed({"abc"}, 4);
+  ContentNode* text = full->content;
+  ASSERT_EQ(SelectInEmptyFrameAt(&m_context, full, m_run, 0, 0, &caret), 0);
+  EXPECT_EQ(full->content, text);
+  EXPECT_EQ(caret->start.content, text);
+
+  TextFrame* second = NewFrame(5);
+  FrameChange* list = nullptr;
+  ASSERT_EQ(LinkFrameChains(&m_context, full, second, &list), 0);
+  EXPECT_EQ(SelectInEmptyFrameAt(&m_context, second, m_run, 0, 0, &caret), ENGINE_MISSING);
+  EXPECT_EQ(SelectInEmptyFrameFor(&m_context, second, nullptr, &caret), ENGINE_MISSING);
+}
+
 }  // namespace
 }  // namespace textengine
