@@ -396,6 +396,17 @@ int16_t DeleteCodeRange(EngineContext* context, ContentNode* paragraph, int32_t 
   return whole ? 1 : 0;
 }
 
+int16_t DeleteMarkCodes(EngineContext* context, ContentNode* paragraph, bool removeCodes,
+                        int32_t from) {
+  if (!paragraph) return ENGINE_MISSING;
+  if (!HasArrays(paragraph)) return ENGINE_OK;
+  // From the end, so that a removal never moves a marker still to be visited.
+  for (int32_t i = paragraph->codeCount - 1; i >= std::max(from, 0); --i)
+    if (CodeOf(paragraph->codes[i]) == CODE_MARKER)
+      DeleteCodeRange(context, paragraph, i, removeCodes ? i + 1 : i);
+  return ENGINE_OK;
+}
+
 int16_t SetRangeStyle(EngineContext* context, ContentNode* paragraph, int32_t from, int32_t to,
                       CTextRun* style) {
   if (!paragraph || !style || !HasArrays(paragraph)) return ENGINE_MISSING;

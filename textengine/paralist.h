@@ -112,6 +112,11 @@ int16_t WriteParagraphText(EngineContext* context, const ContentNode* paragraph,
 // 0, a first line that ends within it is freed. 1 when the range covered the whole paragraph,
 // 0 otherwise, -5 without a paragraph.
 int16_t DeleteCodeRange(EngineContext* context, ContentNode* paragraph, int32_t from, int32_t to);
+// Takes every marker code (16) from index from on out of the paragraph through
+// DeleteCodeRange when removeCodes is set; otherwise only marks the paragraph changed at each
+// of them, as an empty range does. 0, or -5 without a paragraph.
+int16_t DeleteMarkCodes(EngineContext* context, ContentNode* paragraph, bool removeCodes,
+                        int32_t from = 0);
 // Gives the codes [from, to) the style and re-measures them; marks the paragraph changed. 0,
 // -3, or -5 without paragraph or style.
 int16_t SetRangeStyle(EngineContext* context, ContentNode* paragraph, int32_t from, int32_t to,

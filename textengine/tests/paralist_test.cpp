@@ -157,6 +157,30 @@ TEST_F(ParaListTest, DeletingARangeClampsItAndReportsAWholeParagraph) {
   EXPECT_EQ(DeleteCodeRange(&m_context, nullptr, 0, 1), ENGINE_MISSING);
 }
 
+TEST_F(ParaListTest, MarkerCodesAreTakenOutOrOnlyMarkTheParagraph) {
+  struct Case {
+    bool remove;
+    int32_t from;
+    std::string text;
+  };
+  // Markers stand at 0, 3 and 4 of "xab..cd".
+  const Case cases[] = {{true, 0, "abcd"}, {true, 1, "xabcd"}, {false, 0, "xab..cd"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.remove << " from " << c.from);
+    ContentNode* p = List({"xab..cd"}, m_run);
+    for (int32_t i : {0, 3, 4}) p->codes[i].type = CODE_MARKER;
+    p->header.flags &= uint16_t(~NODEFLAG_CHANGED);
+    EXPECT_EQ(DeleteMarkCodes(&m_context, p, c.remove, c.from), 0);
+    EXPECT_TRUE(p->header.flags & NODEFLAG_CHANGED);
+    std::string kept;
+    for (int32_t i = 0; i < p->codeCount; ++i)
+      kept += CodeOf(p->codes[i]) == CODE_MARKER ? (i == 0 ? 'x' : '.') : char(p->codes[i].type);
+    EXPECT_EQ(kept, c.text);
+    EXPECT_LE(p->runs[p->runCount - 1].start, p->codeCount);
+  }
+  EXPECT_EQ(DeleteMarkCodes(&m_context, nullptr, true), ENGINE_MISSING);
+}
+
 TEST_F(ParaListTest, DeletingFromTheStartFreesAFirstLineThatEndsInTheRange) {
   ContentNode* first = List({"hello world", "next"}, m_run);
   TextFrame* frame = FrameShowing(first);
