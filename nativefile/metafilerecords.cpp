@@ -424,6 +424,31 @@ std::vector<uint8_t> DeviceBitsAsDib(const uint8_t* p, size_t bytes) {
   return out;
 }
 
+// The record's packed DIB as a colour table of colours: one of palette indices
+// (DIB_PAL_COLORS) is replaced by the colours it names, kept in colored. False when that
+// table cannot be read.
+bool ResolveColorUsage(const MetaPlayState& s, uint16_t usage, const uint8_t*& packed,
+                       size_t& bytes, std::vector<uint8_t>& colored) {
+  if (usage != DIB_PAL_COLORS) return true;
+  colored = WithPaletteColors(s, packed, bytes);
+  if (colored.empty()) return false;
+  packed = colored.data();
+  bytes = colored.size();
+  return true;
+}
+
+// The destination and source rectangles of a blit record: its words from o on hold the source
+// y and x, the height and width, and the destination y and x; a stretched blit holds the
+// source's own height and width at 2 and 3.
+void BlitRectangles(const Rec& r, bool stretch, RECT& dest, RECT& source) {
+  const uint32_t o = stretch ? 4 : 2;
+  const int16_t ys = r.S(o), xs = r.S(o + 1), h = r.S(o + 2), w = r.S(o + 3), y = r.S(o + 4),
+                x = r.S(o + 5);
+  const int16_t sh = stretch ? r.S(2) : h, sw = stretch ? r.S(3) : w;
+  dest = RECT{x, y, Clamp16(x + w), Clamp16(y + h)};
+  source = RECT{xs, ys, Clamp16(xs + sw), Clamp16(ys + sh)};
+}
+
 // A DIB drawn as a record asks: the source part of the bits put with the raster operation
 // onto white, at the source's own resolution, kept as a packed 24-bit DIB that the element
 // stretches over the destination. (At the destination's device size a stretched picture
@@ -643,12 +668,7 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
       const uint8_t* packed = r.p + 22;
       size_t bytes = (size_t(r.n) - 11) * 2;
       std::vector<uint8_t> colored;
-      if (r.W(2) == DIB_PAL_COLORS) {
-        colored = WithPaletteColors(s, packed, bytes);
-        if (colored.empty()) return 1;
-        packed = colored.data();
-        bytes = colored.size();
-      }
+      if (!ResolveColorUsage(s, r.W(2), packed, bytes, colored)) return 1;
       element = DibRecord(s, dc, packed, bytes, dest, source, r.D(0), false, 0, 0);
       break;
     }
@@ -657,12 +677,8 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
       const bool stretch = r.fn == META_STRETCHBLT;
       const uint32_t fixed = stretch ? 10 : 8;
       if (!r.Has(fixed + 7)) return 1;  // without a bitmap: a pattern blit, not an image
-      const uint32_t o = stretch ? 4 : 2;
-      const int16_t ys = r.S(o), xs = r.S(o + 1), h = r.S(o + 2), w = r.S(o + 3), y = r.S(o + 4),
-                    x = r.S(o + 5);
-      const int16_t sh = stretch ? r.S(2) : h, sw = stretch ? r.S(3) : w;
-      const RECT dest{x, y, Clamp16(x + w), Clamp16(y + h)};
-      const RECT source{xs, ys, Clamp16(xs + sw), Clamp16(ys + sh)};
+      RECT dest, source;
+      BlitRectangles(r, stretch, dest, source);
       const std::vector<uint8_t> dib = DeviceBitsAsDib(r.p + 2 * fixed, (size_t(r.n) - fixed) * 2);
       if (dib.empty()) return 1;
       element = DibRecord(s, dc, dib.data(), dib.size(), dest, source, r.D(0), false, 0, 0);
@@ -673,12 +689,8 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
       const bool stretch = r.fn == META_DIBSTRETCHBLT;
       const uint32_t fixed = stretch ? 10 : 8;
       if (!r.Has(fixed + 1)) return 1;  // without bits: a pattern blit, not an image
-      const uint32_t o = stretch ? 4 : 2;
-      const int16_t ys = r.S(o), xs = r.S(o + 1), h = r.S(o + 2), w = r.S(o + 3), y = r.S(o + 4),
-                    x = r.S(o + 5);
-      const int16_t sh = stretch ? r.S(2) : h, sw = stretch ? r.S(3) : w;
-      const RECT dest{x, y, Clamp16(x + w), Clamp16(y + h)};
-      const RECT source{xs, ys, Clamp16(xs + sw), Clamp16(ys + sh)};
+      RECT dest, source;
+      BlitRectangles(r, stretch, dest, source);
       element = DibRecord(s, dc, r.p + 2 * fixed, (size_t(r.n) - fixed) * 2, dest, source, r.D(0),
                           false, 0, 0);
       break;
@@ -690,12 +702,7 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
       const uint8_t* packed = r.p + 18;
       size_t bytes = (size_t(r.n) - 9) * 2;
       std::vector<uint8_t> colored;
-      if (r.W(0) == DIB_PAL_COLORS) {
-        colored = WithPaletteColors(s, packed, bytes);
-        if (colored.empty()) return 1;
-        packed = colored.data();
-        bytes = colored.size();
-      }
+      if (!ResolveColorUsage(s, r.W(0), packed, bytes, colored)) return 1;
       element = DibRecord(s, dc, packed, bytes, dest, source, SRCCOPY, true, r.W(2), r.W(1));
       break;
     }
