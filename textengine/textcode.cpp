@@ -10,6 +10,9 @@
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
 #include "textengine/fontcache.h"
+#include "textengine/textlayout.h"
+#include "textengine/textposition.h"
+#include "textengine/textrun.h"
 #include "win/kernel.h"
 
 namespace textengine {
@@ -67,8 +70,38 @@ void FreeContentArrays(ContentNode* node) {
   node->runCount = node->runCapacity = 0;
 }
 
-void FreeContentNode(EngineContext* /*context*/, ContentNode* node) {
+namespace {
+
+// The layout learns of a paragraph that goes through the run its text ends in: a symbol placed
+// against one of its lines leaves its area behind, and the editing code hears which attributes
+// went. A layout being destroyed is told nothing: its owner's runs may be gone before it.
+void ReportFreedParagraph(EngineContext* context, const ContentNode* node) {
+  CTextLayout* layout = context ? context->owner : nullptr;
+  if (!layout || layout->m_destroyed || !node->runs || node->runCount <= 0) return;
+  const CTextRun* run = node->runs[node->runCount - 1].style;
+  if (!run) return;
+  if ((run->m_objectFlags & RUNOBJ_PLACED) && run->m_symbol.Get() && layout->m_objectAreaHook) {
+    const geometry::BoundsL none{0, 0, 0, 0};
+    const bool cached = !(run->m_objectFlags & RUNOBJ_REMEASURE) && !(run->m_objectBounds == none);
+    const geometry::BoundsL bounds = cached ? run->m_objectBounds : run->m_symbol.Get()->GetBounds();
+    // The hook may redraw, and must not draw a selection into the text being taken apart.
+    TextSelection* selection = layout->m_selection;
+    layout->m_selection = nullptr;
+    layout->m_objectAreaHook(layout->m_editWindow, bounds, 1, layout->m_hookValue);
+    layout->m_selection = selection;
+  }
+  if (layout->m_feedback) {
+    const LayoutFeedback what{run->m_font.get(), run->m_paragraph.get(), run->m_style.get(), run};
+    layout->m_feedback(layout, FEEDBACK_PARAGRAPH_FREED, what);
+  }
+}
+
+}  // namespace
+
+void FreeContentNode(EngineContext* context, ContentNode* node) {
   if (!node) return;
+  ReportFreedParagraph(context, node);
+  ForgetSelectionInParagraph(context, node);
   FreeContentArrays(node);
   ClearEngineNode(&node->header, kContentNodeSize);
   FreeEngineBlock(node);

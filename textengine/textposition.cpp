@@ -396,6 +396,13 @@ int16_t ForgetSelectionInContent(EngineContext* context, const ContentNode* cont
   return ENGINE_OK;
 }
 
+void ForgetSelectionInParagraph(EngineContext* context, const ContentNode* paragraph) {
+  if (!context || !paragraph) return;
+  for (TextSelection* s : {&context->handedOut, &context->drag, &context->previousDrag}) {
+    if (s->start.content == paragraph || s->end.content == paragraph) ClearPair(s);
+  }
+}
+
 int32_t GetLineIndexOfSelection(const TextSelection* selection) {
   if (!selection || selection->tag != kSelectionTag) return -1;
   const TextPosition& s = selection->start;

@@ -121,6 +121,9 @@ int16_t CollapseSelection(TextSelection* selection, ContentNode* a, const Conten
                           int32_t index);
 // Clears the handed-out record when either position lies in the content's text.
 int16_t ForgetSelectionInContent(EngineContext* context, const ContentNode* content);
+// Clears the handed-out, drag and previous drag records when either position lies in this one
+// paragraph. Only addresses are compared, so the paragraph's neighbours may be gone already.
+void ForgetSelectionInParagraph(EngineContext* context, const ContentNode* paragraph);
 
 // The 1-based number of the start's line within its frame's lines; -1 for a record without the
 // tag, frame or line, or whose line is not one of its frame's.
