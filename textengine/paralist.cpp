@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "textengine/caretmove.h"
 #include "textengine/changelist.h"
@@ -11,7 +14,10 @@
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
 #include "textengine/framerecords.h"
+#include "textengine/paragraph.h"
 #include "textengine/textframe.h"
+#include "textengine/textlayout.h"
+#include "textengine/textrun.h"
 
 namespace textengine {
 
@@ -261,12 +267,82 @@ int16_t JoinParagraphContent(EngineContext* context, ContentNode* paragraph,
   return ENGINE_OK;
 }
 
+namespace {
+
+const ParagraphRecord* FormatAtEnd(const ContentNode* paragraph) {
+  if (!paragraph->runs || paragraph->runCount <= 0) return nullptr;
+  const CTextRun* last = paragraph->runs[paragraph->runCount - 1].style;
+  return last ? last->m_paragraph.get() : nullptr;
+}
+
+// Gives every run of the paragraph the format: a run with another one is copied once, and the
+// copy takes over every range the run had.
+int16_t TakeParagraphFormat(EngineContext* context, ContentNode* paragraph,
+                            const ParagraphRecord* format) {
+  CTextLayout* layout = context ? context->owner : nullptr;
+  CTextRunList* list = layout ? layout->m_runList : nullptr;
+  if (!list || !format || !paragraph->runs) return ENGINE_OK;
+  struct Replacement {
+    int32_t start, end;
+    CTextRun* run;
+  };
+  std::vector<std::pair<const CTextRun*, CTextRun*>> copies;
+  std::vector<Replacement> replacements;
+  try {
+    for (int32_t i = 0; i < paragraph->runCount; ++i) {
+      const CTextRun* run = paragraph->runs[i].style;
+      uint16_t differs = 0;
+      // A run without a font cannot be copied, and is left as it is.
+      if (!run || !run->m_paragraph || !run->m_font ||
+          !DiffParagraphRecords(differs, run->m_paragraph.get(), format))
+        continue;
+      auto known = std::find_if(copies.begin(), copies.end(),
+                                [run](const auto& c) { return c.first == run; });
+      CTextRun* copy = known != copies.end() ? known->second : nullptr;
+      if (!copy) {
+        copy = NewTextRunCopy(*run, *list);
+        if (!copy || !copy->m_paragraph) return ENGINE_NO_MEMORY;
+        CopyParagraphRecord(*copy->m_paragraph, *format);
+        if (copy->m_font && copy->m_style)
+          SetRunMetrics(*copy->m_font, *copy->m_paragraph, *copy->m_style, *copy);
+        BuildRunTabStops(*copy->m_paragraph, *copy);
+        copies.emplace_back(run, copy);
+      }
+      const int32_t end =
+          i + 1 < paragraph->runCount ? paragraph->runs[i + 1].start : paragraph->codeCount;
+      replacements.push_back({paragraph->runs[i].start, end, copy});
+    }
+  } catch (const std::bad_alloc&) {
+    return ENGINE_NO_MEMORY;
+  }
+  for (const Replacement& r : replacements) {
+    if (r.end <= r.start) continue;
+    if (int16_t e = SetCodeRunStyle(paragraph->runs, paragraph->runCount, paragraph->runCapacity,
+                                    paragraph->codeCount, r.start, r.end, r.run);
+        e != ENGINE_OK)
+      return e;
+  }
+  if (!replacements.empty()) MarkChanged(paragraph);
+  return ENGINE_OK;
+}
+
+}  // namespace
+
+int16_t UnifyParagraphRuns(EngineContext* context, ContentNode* paragraph) {
+  if (!paragraph) return ENGINE_OK;
+  return TakeParagraphFormat(context, paragraph, FormatAtEnd(paragraph));
+}
+
 ContentNode* JoinWithPreviousParagraph(EngineContext* context, ContentNode* paragraph,
                                        bool sameIdOnly, int16_t* result) {
   if (result) *result = ENGINE_OK;
   ContentNode* previous = PreviousParagraph(paragraph);
   if (!previous) return nullptr;
   if (sameIdOnly && previous->paragraphId != paragraph->paragraphId) return nullptr;
+  if (int16_t r = TakeParagraphFormat(context, paragraph, FormatAtEnd(previous)); r != ENGINE_OK) {
+    if (result) *result = r;
+    return nullptr;
+  }
   int32_t index = previous->codeCount;
   if (int16_t r = JoinParagraphContent(context, previous, paragraph, index); r != ENGINE_OK) {
     if (result) *result = r;

@@ -80,10 +80,16 @@ void FreeParagraphLines(ContentNode* paragraph);
 // Frees the paragraph's lines and unlinks it from its list; when it was the first, the
 // chain's content moves to the next paragraph. The chain is any frame of the chain, or null.
 void DetachParagraph(TextFrame* chain, ContentNode* paragraph);
+// Every run of the paragraph takes the paragraph format of its last run: runs with another
+// format are replaced over their ranges by copies with that format, listed in the layout's run
+// list (nothing happens without one). 0, or -3 when memory runs out (entries already replaced
+// stay replaced).
+int16_t UnifyParagraphRuns(EngineContext* context, ContentNode* paragraph);
 // Appends the paragraph's codes and runs to the previous paragraph, frees its lines and the
-// paragraph, and returns the previous one; with sameIdOnly the two must have the same id.
+// paragraph, and returns the previous one; with sameIdOnly the two must have the same id. The
+// runs appended first take the previous paragraph's format, as UnifyParagraphRuns gives it.
 // Null when there is no previous paragraph (or the ids differ); *result is 0, or -3 when
-// memory runs out (nothing changed then).
+// memory runs out (the two stay apart then, the runs perhaps already in the new format).
 ContentNode* JoinWithPreviousParagraph(EngineContext* context, ContentNode* paragraph,
                                        bool sameIdOnly, int16_t* result = nullptr);
 

@@ -35,6 +35,7 @@ inline bool IsVerticalMode(int16_t mode) {
 
 class CTextLayout;
 class CTextRun;
+class CTextRunList;
 struct EngineContext;
 struct ParagraphRecord;
 struct TextSelection;
@@ -103,6 +104,9 @@ class CTextLayout {
   LayoutFeedbackFn m_feedback = nullptr;
   ObjectAreaHookFn m_objectAreaHook = nullptr;
   uint32_t m_hookValue = 0;
+  // Where the runs the engine makes for the text go (the owner's list); without one the
+  // engine makes none and leaves runs as they are.
+  CTextRunList* m_runList = nullptr;
   geometry::BoundsL m_bounds = geometry::kEmptyBounds;
   // While set, carets and code marks are drawn in the render context.
   int16_t m_caretDrawing = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "document/walkflags.h"
 #include "foundation/alloc.h"
@@ -134,6 +135,33 @@ std::unique_ptr<CTextRun> NewTextRunCopy(const CTextRun& source) {
   if (!run) return nullptr;
   if (CopyTextRun(const_cast<CTextRun&>(source), *run) == 0 && !run->m_font) return nullptr;
   return run;
+}
+
+CTextRunList::~CTextRunList() {
+  for (CTextRun* run : m_runs) {
+    if (run->m_refCount > 0) --run->m_refCount;
+    if (run->m_refCount == 0 && run->m_deletable) delete run;
+  }
+}
+
+CTextRun* CTextRunList::Add(std::unique_ptr<CTextRun> run) {
+  if (!run) return nullptr;
+  if (Contains(run.get())) return run.release();
+  try {
+    m_runs.push_back(run.get());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  ++run->m_refCount;
+  return run.release();
+}
+
+bool CTextRunList::Contains(const CTextRun* run) const {
+  return std::find(m_runs.begin(), m_runs.end(), run) != m_runs.end();
+}
+
+CTextRun* NewTextRunCopy(const CTextRun& source, CTextRunList& list) {
+  return list.Add(NewTextRunCopy(source));
 }
 
 int16_t CopyTextRun(CTextRun& source, CTextRun& target) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/symbol.h"
 #include "foundation/sharedobject.h"
@@ -110,6 +111,29 @@ class CTextRun : public CEngineObject {
   int32_t m_objectOffsetZ = 0;
   int16_t m_dropCap = 0;
 };
+
+// The runs a text's composed form uses: every entry holds one reference on its run, no run is
+// listed twice, and a run whose last reference goes is deleted (unless marked otherwise).
+class CTextRunList {
+ public:
+  CTextRunList() = default;
+  ~CTextRunList();
+  CTextRunList(const CTextRunList&) = delete;
+  CTextRunList& operator=(const CTextRunList&) = delete;
+
+  // Lists the run with a reference; the run, or null when the list cannot grow (the run is
+  // deleted then).
+  CTextRun* Add(std::unique_ptr<CTextRun> run);
+  bool Contains(const CTextRun* run) const;
+  size_t Count() const { return m_runs.size(); }
+
+ private:
+  std::vector<CTextRun*> m_runs;
+};
+
+// A copy of the run listed in the list (which holds it); null when the copy or its font
+// cannot be made.
+CTextRun* NewTextRunCopy(const CTextRun& source, CTextRunList& list);
 
 // The default run of a text block: the default font record as "Helvetica" at height 15 (width,
 // weight, angle and the three style bits 0), the block paragraph's tab stops and a copy of

@@ -1,10 +1,11 @@
 // The paragraphs of a text rebuilt from character streams (text read back from drawings,
 // pasted and imported text), then split, joined, cut, restyled, pasted into and typed into
 // with any codes and indices: the list stays linked both ways and numbered in order, every
-// paragraph's codes stay ended inside their capacity with ordered runs inside them, and every
-// block goes back to the pool.
+// paragraph's codes stay ended inside their capacity with ordered runs inside them, every
+// paragraph that goes is reported with a live run, and every block goes back to the pool.
 #include "textengine/paralist.h"
 
+#include <memory>
 #include <vector>
 
 #include "buildtools/fuzz/fuzzkit.h"
@@ -13,17 +14,40 @@
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
 #include "textengine/textcode.h"
+#include "textengine/textlayout.h"
 #include "textengine/textrun.h"
 
 namespace {
 
 using namespace textengine;
 
-// Runs without a font measure as 0 without a render context, so that inputs stay cheap.
+// Runs without a font measure as 0 without a render context, so that inputs stay cheap; the
+// third has one, and a paragraph format of its own, so that joins and restyling copy runs.
 struct Styles {
+  Styles() {
+    for (CTextRun& run : runs) run.m_paragraph = std::make_unique<ParagraphRecord>();
+    runs[2].m_paragraph->alignment = ALIGN_CENTRE;
+    runs[2].m_style = std::make_unique<TextStyleRecord>();
+    runs[2].m_font = std::make_unique<graphics::FontRecord>();
+  }
   CTextRun runs[3];
   CTextRun* Pick(uint8_t selector) { return selector % 4 == 3 ? nullptr : &runs[selector % 4]; }
 };
+
+// Every freed paragraph is reported by a live run: one of the styles or a copy in the list.
+struct Reports {
+  const Styles* styles = nullptr;
+  const CTextRunList* list = nullptr;
+};
+Reports g_reports;
+
+void CheckFreedReport(CTextLayout*, int16_t kind, const LayoutFeedback& what) {
+  FUZZ_CHECK(kind == FEEDBACK_PARAGRAPH_FREED && what.run);
+  const CTextRun* run = what.run;
+  const CTextRun* styles = g_reports.styles->runs;
+  FUZZ_CHECK((run >= styles && run < styles + 3) || g_reports.list->Contains(run));
+  FUZZ_CHECK(what.paragraph == run->m_paragraph.get() && what.font == run->m_font.get());
+}
 
 // The stream's bytes; 0xFF followed by a selector changes the run.
 class CInputSource : public CCharacterSource {
@@ -111,12 +135,18 @@ void Body(const uint8_t* data, size_t size) {
 
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
+  // The styles and the copies outlive every paragraph.
+  Styles styles;
+  CTextRunList list;
+  CTextLayout layout;
+  layout.m_runList = &list;
+  layout.m_feedback = &CheckFreedReport;
+  g_reports = {&styles, &list};
   EngineContext context;
-  if (InitEngineContext(&context, nullptr) != 0) {
+  if (InitEngineContext(&context, &layout) != 0) {
     DestroyEngineContext(&context);
     return;
   }
-  Styles styles;
   ContentNode* first = CreateContentNode(&context, &styles.runs[0], nullptr, 0, 0);
   if (!first) {
     DestroyEngineContext(&context);

@@ -12,6 +12,8 @@
 #include "textengine/engineresult.h"
 #include "textengine/tests/parafixture.h"
 #include "textengine/textframe.h"
+#include "textengine/textlayout.h"
+#include "textengine/textrun.h"
 #include "win/kernel.h"
 
 namespace textengine {
@@ -44,6 +46,7 @@ class ParaListTest : public test::ParagraphTest {
   }
   CTextRun* m_run = nullptr;
   CTextRun* m_big = nullptr;
+  CTextRunList m_runList;
 };
 
 TEST_F(ParaListTest, RebuildingReusesParagraphsInOrderAndFreesThoseLeftBehind) {
@@ -238,6 +241,62 @@ TEST_F(ParaListTest, SplittingAndJoiningKeepCodesRunsAndNumbers) {
   platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
   EXPECT_EQ(SplitParagraph(&m_context, first, index), nullptr);
   EXPECT_EQ(Texts(first), (Strings{"zerohello world", "two"}));
+}
+
+TEST_F(ParaListTest, JoinedRunsTakeTheFormatOfTheParagraphTheyJoin) {
+  // The copies outlive the paragraphs: the fixture frees those first.
+  m_layout.m_runList = &m_runList;
+  CTextRun* centred = MakeRun(1200);
+  centred->m_paragraph->alignment = ALIGN_CENTRE;
+  centred->m_paragraph->leading = 3000;
+  const TabStop stop{4000, 0, kDefaultTabLeader};
+  ASSERT_EQ(SetParagraphTabs(&stop, 1, *centred->m_paragraph), 0);
+
+  ContentNode* first = List({"ab", "cdef"}, centred);
+  ContentNode* second = NextParagraph(first);
+  // Runs of the other format, one of them in two ranges: one copy each, sharing the ranges.
+  ASSERT_EQ(SetRangeStyle(&m_context, second, 0, 4, m_run), 0);
+  ASSERT_EQ(SetRangeStyle(&m_context, second, 1, 2, m_big), 0);
+  ASSERT_EQ(JoinWithPreviousParagraph(&m_context, second, false), first);
+  EXPECT_EQ(Texts(first), (Strings{"abcdef"}));
+  const auto runs = Runs(first);
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0], (std::pair<int32_t, CTextRun*>{0, centred}));
+  EXPECT_EQ(runs[3].second, runs[1].second);
+  EXPECT_EQ(m_runList.Count(), 2u);
+  for (size_t i : {1u, 2u}) {
+    const CTextRun* copy = runs[i].second;
+    const CTextRun* source = i == 1 ? m_run : m_big;
+    ASSERT_TRUE(m_runList.Contains(copy)) << i;
+    EXPECT_EQ(copy->m_paragraph->alignment, ALIGN_CENTRE);
+    EXPECT_EQ(copy->m_lineHeight, 3000);
+    EXPECT_EQ(copy->m_tabCount, 1);
+    EXPECT_EQ(copy->m_font->height, source->m_font->height);
+    EXPECT_EQ(copy->m_refCount, 1);
+  }
+  EXPECT_EQ(m_run->m_paragraph->alignment, ALIGN_LEFT);
+
+  // Unifying on its own: the format of the run in force at the end wins; runs that have it
+  // are kept.
+  ContentNode* p = List({"wxyz"}, centred);
+  ASSERT_EQ(SetRangeStyle(&m_context, p, 2, 4, m_run), 0);
+  p->header.flags &= uint16_t(~NODEFLAG_CHANGED);
+  ASSERT_EQ(UnifyParagraphRuns(&m_context, p), 0);
+  ASSERT_EQ(p->runCount, 2);
+  EXPECT_EQ(p->runs[1].style, m_run);
+  EXPECT_NE(p->runs[0].style, centred);
+  EXPECT_EQ(p->runs[0].style->m_paragraph->alignment, ALIGN_LEFT);
+  EXPECT_EQ(p->runs[0].style->m_tabCount, 0);
+  EXPECT_TRUE(p->header.flags & NODEFLAG_CHANGED);
+  EXPECT_EQ(m_runList.Count(), 3u);
+  // Once one format holds, nothing more is made; without a run list, nothing is made at all.
+  ASSERT_EQ(UnifyParagraphRuns(&m_context, p), 0);
+  EXPECT_EQ(m_runList.Count(), 3u);
+  m_layout.m_runList = nullptr;
+  ContentNode* q = List({"ab"}, centred);
+  ASSERT_EQ(SetRangeStyle(&m_context, q, 1, 2, m_run), 0);
+  ASSERT_EQ(UnifyParagraphRuns(&m_context, q), 0);
+  EXPECT_EQ(q->runs[0].style, centred);
 }
 
 TEST_F(ParaListTest, SplittingAtTheStartTakesTheParagraphsLines) {
