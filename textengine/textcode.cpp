@@ -345,6 +345,9 @@ int16_t BuildCodesFromCharacters(EngineContext* /*context*/, CCharacterSource& s
       if (count > 0) codes[count - 1].flags |= CODEFLAG_HYPHEN_POINT;
       continue;
     }
+    // A zero code ends the array: stored, it would hide the rest of the paragraph. Writing
+    // codes back drops zeros as well.
+    if (byte == 0) continue;
     uint16_t type = byte;
     if (IsDBCSLeadByte(byte) && IsShiftJisFont(style)) {
       uint8_t trail = 0;

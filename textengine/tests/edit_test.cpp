@@ -274,6 +274,13 @@ TEST_F(EditCodeTest, AParagraphEndsAtCode18) {
   EXPECT_EQ(m_runs[1].start, 2);
   EXPECT_EQ(m_runs[1].style, b);
 
+  // A zero byte is no code: it would end the paragraph's codes early.
+  CStringSource zero(std::string("a\0b", 3), {{0, a}});
+  ASSERT_EQ(BuildCodesFromCharacters(&m_context, zero, m_codes, m_count, m_capacity, m_runs,
+                                     m_runCount, m_runCapacity, &last),
+            0);
+  EXPECT_EQ(Types(), (std::vector<uint16_t>{'a', 'b'}));
+
   // Nothing at all still gives one run.
   CStringSource empty("", {{0, b}});
   ASSERT_EQ(BuildCodesFromCharacters(&m_context, empty, m_codes, m_count, m_capacity, m_runs,
