@@ -9,6 +9,7 @@
 #include "textengine/codewidth.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
+#include "textengine/fuzz/harness.h"
 #include "textengine/textcode.h"
 #include "textengine/textrun.h"
 
@@ -16,50 +17,8 @@ namespace {
 
 using namespace textengine;
 
-// Runs without a font measure as 0 without a render context, so that inputs stay cheap.
-struct Styles {
-  CTextRun runs[3];
-  CTextRun* Pick(uint8_t selector) { return selector % 4 == 3 ? nullptr : &runs[selector % 4]; }
-};
-
-// The stream's bytes; 0xFF followed by a selector changes the run.
-class CInputSource : public CCharacterSource {
- public:
-  CInputSource(fuzzkit::Input& in, uint32_t length, Styles& styles)
-      : m_in(in), m_left(length), m_styles(styles) {}
-  int16_t ReadCharacter(uint8_t& character, CTextRun*& style) override {
-    while (m_left > 0) {
-      --m_left;
-      const uint8_t b = m_in.U8();
-      if (b == 0xFF && m_left > 0) {
-        --m_left;
-        m_style = m_styles.Pick(m_in.U8());
-        continue;
-      }
-      character = b;
-      style = m_style;
-      return 1;
-    }
-    character = 0;
-    style = m_style;
-    return 0;
-  }
-
- private:
-  fuzzkit::Input& m_in;
-  uint32_t m_left;
-  Styles& m_styles;
-  CTextRun* m_style = nullptr;
-};
-
-class CCollectingSink : public CCharacterSink {
- public:
-  int16_t WriteCharacter(uint8_t character, CTextRun*) override {
-    m_bytes.push_back(char(character));
-    return 0;
-  }
-  std::string m_bytes;
-};
+using enginefuzz::CInputSource;
+using enginefuzz::Styles;
 
 struct Paragraph {
   ~Paragraph() {
@@ -75,13 +34,8 @@ struct Paragraph {
 };
 
 void CheckParagraph(const Paragraph& p) {
-  FUZZ_CHECK(p.codes && p.runs);
-  FUZZ_CHECK(p.count >= 0 && p.count < p.capacity);
-  FUZZ_CHECK(p.codes[p.count].type == CODE_END);
-  FUZZ_CHECK(EngineBlockSize(p.codes) >= uint32_t(p.capacity) * sizeof(TextCode));
-  FUZZ_CHECK(p.runCount >= 0 && p.runCount < p.runCapacity);
-  FUZZ_CHECK(EngineBlockSize(p.runs) >= uint32_t(p.runCapacity) * sizeof(CodeRun));
-  FUZZ_CHECK(p.runs[p.runCount].start == kRunEndStart && !p.runs[p.runCount].style);
+  enginefuzz::CheckCodeArrays(p.codes, p.count, p.capacity, p.runs, p.runCount, p.runCapacity);
+  FUZZ_CHECK(!p.runs[p.runCount].style);
   for (int32_t i = 0; i < p.runCount; ++i) {
     FUZZ_CHECK(p.runs[i].start >= 0);
     FUZZ_CHECK(p.runs[i].start < p.count || p.runs[i].start == 0);
@@ -98,29 +52,17 @@ int32_t Within(fuzzkit::Input& in, int32_t n) {
   return n <= 0 ? 0 : int32_t(in.U32() % uint32_t(n + 1));
 }
 
-void Run(const uint8_t* data, size_t size);
-
-// Every block the input made goes back to the pool.
-void Body(const uint8_t* data, size_t size) {
-  const uint32_t blocks = EngineBlockCount();
-  Run(data, size);
-  FUZZ_CHECK(EngineBlockCount() == blocks);
-}
-
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
-  EngineContext context;
-  if (InitEngineContext(&context, nullptr) != 0) {
-    DestroyEngineContext(&context);
-    return;
-  }
   Styles styles;
   Paragraph p;
+  enginefuzz::CInputContext scope;
+  if (!scope.Ready()) return;
+  EngineContext& context = scope.Get();
   CInputSource source(in, in.U16() % 4096, styles);
   uint8_t last = 0;
   if (BuildCodesFromCharacters(&context, source, p.codes, p.count, p.capacity, p.runs, p.runCount,
                                p.runCapacity, &last) != 0) {
-    DestroyEngineContext(&context);
     return;
   }
   NormaliseCodeRuns(p.runs, p.runCount, p.count);
@@ -177,9 +119,9 @@ void Run(const uint8_t* data, size_t size) {
         break;
       }
       case 4: {
-        CCollectingSink sink;
+        enginefuzz::CStringSink sink;
         FUZZ_CHECK(WriteCodesAsCharacters(&context, p.codes, p.count, p.runs, sink) == 0);
-        FUZZ_CHECK(!sink.m_bytes.empty() && sink.m_bytes.back() == CODE_PARAGRAPH_END);
+        FUZZ_CHECK(!sink.text.empty() && sink.text.back() == CODE_PARAGRAPH_END);
         FUZZ_CHECK(FindSpaceWidth(p.codes, p.count, Within(in, p.count)) >= INT32_MIN);
         break;
       }
@@ -192,7 +134,6 @@ void Run(const uint8_t* data, size_t size) {
     }
     CheckParagraph(p);
   }
-  DestroyEngineContext(&context);
 }
 
 }  // namespace
@@ -218,6 +159,5 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  return fuzzkit::RunWithoutLeaks(data, size, &Body);
+  return enginefuzz::RunInput<&Run>(data, size);
 }

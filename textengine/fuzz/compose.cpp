@@ -16,6 +16,7 @@
 #include "textengine/curveexpand.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
+#include "textengine/fuzz/harness.h"
 #include "textengine/linefit.h"
 #include "textengine/textcode.h"
 #include "textengine/textframe.h"
@@ -48,17 +49,7 @@ uint16_t PickType(fuzzkit::Input& in) {
 }
 
 int32_t PickWidth(fuzzkit::Input& in) {
-  const uint8_t b = in.U8();
-  switch (b % 8) {
-    case 0:
-      return in.S32();
-    case 1:
-      return INT32_MAX;
-    case 2:
-      return 0;
-    default:
-      return int32_t(b) * 8;
-  }
+  return enginefuzz::PickLength(in, 8);
 }
 
 // Sizes of frames: ordinary ones mostly, and every bad one.
@@ -92,14 +83,7 @@ void MakeStyle(fuzzkit::Input& in, CTextRun& run) {
   // Leadings of any sign (the leading handle drags them below 0).
   run.m_lineHeight = in.Bool() ? in.S32() : int32_t(in.U16());
   run.m_spaceWidth = PickWidth(in);
-  if (in.U8() % 4 == 0) {
-    run.m_tabs = std::make_unique<EngineTabStop[]>(2);
-    run.m_tabs[0].position = in.S32();
-    run.m_tabs[0].kind = in.U8() % 4;
-    run.m_tabs[1].position = in.S32();
-    run.m_tabs[1].kind = in.U8() % 4;
-    run.m_tabCount = 2;
-  }
+  if (in.U8() % 4 == 0) enginefuzz::GiveTabs(in, run);
 }
 
 // A band region of a few rows in the frame.
@@ -182,51 +166,43 @@ void CheckChain(TextFrame* first) {
   }
 }
 
+void ShapeFrame(fuzzkit::Input& in, TextFrame* frame) {
+  frame->verticalAlignment = in.U8() % 7;
+  switch (in.U8() % 6) {
+    case 1:
+      (void)SetFrameMode(frame, FRAME_AUTO_HEIGHT);
+      break;
+    case 2:
+      (void)SetFrameMode(frame, FRAME_AUTO_WIDTH);
+      break;
+    case 3:
+      (void)SetFrameMode(frame, FRAME_AUTO_SIZE);
+      break;
+    case 4:
+      (void)SetFrameMode(frame, FRAME_REGION);
+      frame->region = MakeRegion(in);
+      break;
+    case 5:
+      (void)SetFrameMode(frame, FRAME_SHAPE);
+      if (in.Bool()) frame->region = MakeOutline(in);
+      break;
+    default:
+      break;
+  }
+}
+
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
-  EngineContext context;
-  if (InitEngineContext(&context, nullptr) != 0) {
-    DestroyEngineContext(&context);
-    return;
-  }
   CTextRun styles[kStyles];
+  enginefuzz::CInputContext scope;
+  if (!scope.Ready()) return;
+  EngineContext& context = scope.Get();
   for (CTextRun& s : styles) MakeStyle(in, s);
 
   const int frameCount = 1 + in.U8() % kMostFrames;
-  std::vector<TextFrame*> frames;
-  for (int i = 0; i < frameCount; ++i) {
-    TextFrame* frame = nullptr;
-    if (CreateTextFrame(&context, uintptr_t(i + 1), &frame, PickSize(in), PickSize(in)) != 0) break;
-    frame->verticalAlignment = in.U8() % 7;
-    switch (in.U8() % 6) {
-      case 1:
-        (void)SetFrameMode(frame, FRAME_AUTO_HEIGHT);
-        break;
-      case 2:
-        (void)SetFrameMode(frame, FRAME_AUTO_WIDTH);
-        break;
-      case 3:
-        (void)SetFrameMode(frame, FRAME_AUTO_SIZE);
-        break;
-      case 4:
-        (void)SetFrameMode(frame, FRAME_REGION);
-        frame->region = MakeRegion(in);
-        break;
-      case 5:
-        (void)SetFrameMode(frame, FRAME_SHAPE);
-        if (in.Bool()) frame->region = MakeOutline(in);
-        break;
-      default:
-        break;
-    }
-    if (!frames.empty()) InsertNodesAfter(&frames.back()->header, &frame->header);
-    frames.push_back(frame);
-  }
-  if (frames.empty()) {
-    DestroyEngineContext(&context);
-    return;
-  }
-  RenumberChain(frames[0]);
+  const std::vector<TextFrame*> frames =
+      enginefuzz::MakeFrameChain(context, in, frameCount, &PickSize, &ShapeFrame);
+  if (frames.empty()) return;
 
   const int paragraphs = 1 + in.U8() % kMostParagraphs;
   ContentNode* last = nullptr;
@@ -259,13 +235,6 @@ void Run(const uint8_t* data, size_t size) {
   TextFrame* changed = frames[in.U8() % frames.size()];
   (void)StoreFrameSize(changed, PickSize(in), PickSize(in));
   if (ComposeChain(context, frames[0]) == 0) CheckChain(frames[0]);
-  DestroyEngineContext(&context);
-}
-
-void Body(const uint8_t* data, size_t size) {
-  const uint32_t blocks = EngineBlockCount();
-  Run(data, size);
-  FUZZ_CHECK(EngineBlockCount() == blocks);
 }
 
 }  // namespace
@@ -293,6 +262,5 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  return fuzzkit::RunWithoutLeaks(data, size, &Body);
+  return enginefuzz::RunInput<&Run>(data, size);
 }

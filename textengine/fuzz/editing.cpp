@@ -13,6 +13,7 @@
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
 #include "textengine/frameops.h"
+#include "textengine/fuzz/harness.h"
 #include "textengine/paralist.h"
 #include "textengine/textedit.h"
 #include "textengine/textframe.h"
@@ -26,52 +27,15 @@ using namespace textengine;
 constexpr int kMostFrames = 4;
 constexpr int32_t kMostCodes = 4000;
 
-// Characters of the input; 0xFF and a selector switch between the two runs.
-class CInputSource : public CCharacterSource {
- public:
-  CInputSource(std::string_view bytes, CTextRun* runs) : m_bytes(bytes), m_runs(runs) {}
-  int16_t ReadCharacter(uint8_t& character, CTextRun*& style) override {
-    while (m_at < m_bytes.size()) {
-      const uint8_t b = uint8_t(m_bytes[m_at++]);
-      if (b == 0xFF && m_at < m_bytes.size()) {
-        m_style = &m_runs[uint8_t(m_bytes[m_at++]) & 1];
-        continue;
-      }
-      character = b;
-      style = m_style;
-      return 1;
-    }
-    style = m_style;
-    return 0;
-  }
-
- private:
-  std::string_view m_bytes;
-  size_t m_at = 0;
-  CTextRun* m_runs;
-  CTextRun* m_style = m_runs;
-};
+using enginefuzz::CInputSource;
 
 int32_t PickSize(fuzzkit::Input& in) {
-  const uint8_t b = in.U8();
-  switch (b % 8) {
-    case 0:
-      return in.S32();
-    case 1:
-      return INT32_MAX;
-    case 2:
-      return 0;
-    default:
-      return int32_t(b) * 200;
-  }
+  return enginefuzz::PickLength(in, 200);
 }
 
 void CheckList(const EngineContext& context, const FrameChange* list) {
   FUZZ_CHECK(list == context.changeList);
-  bool closed = false;
-  for (uint16_t i = 0; i < context.changeCapacity && !closed; ++i)
-    closed = context.changeList[i].frame == nullptr;
-  FUZZ_CHECK(closed);
+  enginefuzz::CheckChangeListClosed(context);
 }
 
 int32_t CheckText(const EngineContext& context) {
@@ -115,22 +79,12 @@ bool PickSelection(EngineContext& context, fuzzkit::Input& in, TextFrame* frame,
   return MoveSelection(&context, s, kRevalidateMove, 0) == 0;
 }
 
-void FreeParagraphs(EngineContext* context, ContentNode* p) {
-  while (p) {
-    ContentNode* next = NextParagraph(p);
-    FreeContentNode(context, p);
-    p = next;
-  }
-}
-
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
-  EngineContext context;
-  if (InitEngineContext(&context, nullptr) != 0) {
-    DestroyEngineContext(&context);
-    return;
-  }
   CTextRun runs[2];
+  enginefuzz::CInputContext scope;
+  if (!scope.Ready()) return;
+  EngineContext& context = scope.Get();
   for (CTextRun& run : runs) {
     run.m_paragraph = std::make_unique<ParagraphRecord>();
     run.m_lineHeight = int32_t(in.U8()) * 20;
@@ -148,10 +102,7 @@ void Run(const uint8_t* data, size_t size) {
     }
     frames.push_back(frame);
   }
-  if (frames.empty()) {
-    DestroyEngineContext(&context);
-    return;
-  }
+  if (frames.empty()) return;
   FrameChange* list = nullptr;
   {
     CInputSource source(in.Bytes(in.Below(1500)), runs);
@@ -219,7 +170,7 @@ void Run(const uint8_t* data, size_t size) {
             if (in.Bool()) FUZZ_CHECK(PasteAtSelection(&context, &t, cut, &list) == 0);
           }
         }
-        FreeParagraphs(&context, cut);
+        enginefuzz::FreeParagraphs(&context, cut);
         break;
       }
       case 8: {
@@ -247,13 +198,6 @@ void Run(const uint8_t* data, size_t size) {
   if (!context.composition) FUZZ_CHECK(EnableComposition(&context, &list) == 0);
   CheckList(context, list);
   CheckText(context);
-  DestroyEngineContext(&context);
-}
-
-void Body(const uint8_t* data, size_t size) {
-  const uint32_t blocks = EngineBlockCount();
-  Run(data, size);
-  FUZZ_CHECK(EngineBlockCount() == blocks);
 }
 
 }  // namespace
@@ -292,6 +236,5 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  return fuzzkit::RunWithoutLeaks(data, size, &Body);
+  return enginefuzz::RunInput<&Run>(data, size);
 }

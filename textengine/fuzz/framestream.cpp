@@ -13,6 +13,7 @@
 #include "textengine/bandregion.h"
 #include "textengine/coderuns.h"
 #include "textengine/enginecontext.h"
+#include "textengine/fuzz/harness.h"
 #include "textengine/textframe.h"
 #include "textengine/textrun.h"
 
@@ -69,11 +70,9 @@ void Body(const uint8_t* data, size_t size) {
   NodeStream stream = source.Reader();
   if (selector & 1) stream.remaining = nullptr;
 
-  EngineContext context;
-  if (InitEngineContext(&context, nullptr) != 0) {
-    DestroyEngineContext(&context);
-    return;
-  }
+  enginefuzz::CInputContext scope;
+  if (!scope.Ready()) return;
+  EngineContext& context = scope.Get();
   TextFrame* frames[2] = {};
   for (uintptr_t i = 0; i < 2; ++i) {
     const TextFrame* before = context.frames;
@@ -92,8 +91,9 @@ void Body(const uint8_t* data, size_t size) {
     CMemoryNodeStream out;
     NodeStream writer = out.Writer();
     FUZZ_CHECK(WriteTextFrame(&context, frames[0], writer, kNaming) == 0);
-    EngineContext again;
-    if (InitEngineContext(&again, nullptr) == 0) {
+    enginefuzz::CInputContext copyScope;
+    if (copyScope.Ready()) {
+      EngineContext& again = copyScope.Get();
       CMemoryNodeStream back(out.Bytes().data(), out.Bytes().size());
       NodeStream reader = back.Reader();
       TextFrame* copy = nullptr;
@@ -105,9 +105,7 @@ void Body(const uint8_t* data, size_t size) {
       FUZZ_CHECK(!head || n == CheckSound(context, frames[0], 10));
       FUZZ_CHECK(back.Position() == out.Bytes().size());
     }
-    DestroyEngineContext(&again);
   }
-  DestroyEngineContext(&context);
 }
 
 // A frame of the writer in a context of its own, written.

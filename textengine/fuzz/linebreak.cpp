@@ -12,6 +12,7 @@
 #include "textengine/codewidth.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
+#include "textengine/fuzz/harness.h"
 #include "textengine/textcode.h"
 #include "textengine/textrun.h"
 
@@ -45,44 +46,22 @@ uint16_t PickType(fuzzkit::Input& in) {
 }
 
 int32_t PickWidth(fuzzkit::Input& in) {
-  const uint8_t b = in.U8();
-  switch (b % 8) {
-    case 0:
-      return in.S32();
-    case 1:
-      return INT32_MAX;
-    case 2:
-      return 0;
-    default:
-      return int32_t(b) * 4;
-  }
+  return enginefuzz::PickLength(in, 4);
 }
 
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
-  EngineContext context;
-  if (InitEngineContext(&context, nullptr) != 0) {
-    DestroyEngineContext(&context);
-    return;
-  }
   CTextRun runs[2];
+  enginefuzz::CInputContext scope;
+  if (!scope.Ready()) return;
+  EngineContext& context = scope.Get();
   runs[0].m_paragraph = std::make_unique<ParagraphRecord>();
   runs[1].m_paragraph = std::make_unique<ParagraphRecord>();
-  if (in.Bool()) {
-    runs[1].m_tabs = std::make_unique<EngineTabStop[]>(2);
-    runs[1].m_tabs[0].position = in.S32();
-    runs[1].m_tabs[0].kind = in.U8() % 4;
-    runs[1].m_tabs[1].position = in.S32();
-    runs[1].m_tabs[1].kind = in.U8() % 4;
-    runs[1].m_tabCount = 2;
-  }
+  if (in.Bool()) enginefuzz::GiveTabs(in, runs[1]);
   const int32_t count = int32_t(in.U16() % kMostCodes);
   TextCode* codes = nullptr;
   int32_t capacity = 0;
-  if (GrowCodeArray(codes, capacity, count + 1) != 0) {
-    DestroyEngineContext(&context);
-    return;
-  }
+  if (GrowCodeArray(codes, capacity, count + 1) != 0) return;
   for (int32_t i = 0; i < count; ++i) {
     codes[i].type = PickType(in);
     if (codes[i].type == CODE_END) codes[i].type = 'z';
@@ -134,13 +113,6 @@ void Run(const uint8_t* data, size_t size) {
     FUZZ_CHECK(lines <= count + 1);
   }
   FreeEngineBlock(codes);
-  DestroyEngineContext(&context);
-}
-
-void Body(const uint8_t* data, size_t size) {
-  const uint32_t blocks = EngineBlockCount();
-  Run(data, size);
-  FUZZ_CHECK(EngineBlockCount() == blocks);
 }
 
 }  // namespace
@@ -155,6 +127,5 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  return fuzzkit::RunWithoutLeaks(data, size, &Body);
+  return enginefuzz::RunInput<&Run>(data, size);
 }

@@ -13,6 +13,7 @@
 #include "textengine/coderuns.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
+#include "textengine/fuzz/harness.h"
 #include "textengine/textcode.h"
 #include "textengine/textlayout.h"
 #include "textengine/textrun.h"
@@ -21,17 +22,15 @@ namespace {
 
 using namespace textengine;
 
-// Runs without a font measure as 0 without a render context, so that inputs stay cheap; the
-// third has one, and a paragraph format of its own, so that joins and restyling copy runs.
-struct Styles {
+// The first two runs have no font; the third has one, and a paragraph format of its own, so
+// that joins and restyling copy runs.
+struct Styles : enginefuzz::Styles {
   Styles() {
     for (CTextRun& run : runs) run.m_paragraph = std::make_unique<ParagraphRecord>();
     runs[2].m_paragraph->alignment = ALIGN_CENTRE;
     runs[2].m_style = std::make_unique<TextStyleRecord>();
     runs[2].m_font = std::make_unique<graphics::FontRecord>();
   }
-  CTextRun runs[3];
-  CTextRun* Pick(uint8_t selector) { return selector % 4 == 3 ? nullptr : &runs[selector % 4]; }
 };
 
 // Every freed paragraph is reported by a live run: one of the styles or a copy in the list.
@@ -49,47 +48,15 @@ void CheckFreedReport(CTextLayout*, int16_t kind, const LayoutFeedback& what) {
   FUZZ_CHECK(what.paragraph == run->m_paragraph.get() && what.font == run->m_font.get());
 }
 
-// The stream's bytes; 0xFF followed by a selector changes the run.
-class CInputSource : public CCharacterSource {
- public:
-  CInputSource(fuzzkit::Input& in, uint32_t length, Styles& styles)
-      : m_in(in), m_left(length), m_styles(styles) {}
-  int16_t ReadCharacter(uint8_t& character, CTextRun*& style) override {
-    while (m_left > 0) {
-      --m_left;
-      const uint8_t b = m_in.U8();
-      if (b == 0xFF && m_left > 0) {
-        --m_left;
-        m_style = m_styles.Pick(m_in.U8());
-        continue;
-      }
-      character = b;
-      style = m_style;
-      return 1;
-    }
-    character = 0;
-    style = m_style;
-    return 0;
-  }
-
- private:
-  fuzzkit::Input& m_in;
-  uint32_t m_left;
-  Styles& m_styles;
-  CTextRun* m_style = nullptr;
-};
+using enginefuzz::CInputSource;
 
 constexpr int64_t kMostCodes = 20000;
 constexpr int32_t kMostParagraphs = 400;
 
 void CheckParagraph(const ContentNode* p) {
-  FUZZ_CHECK(p->codes && p->runs);
-  FUZZ_CHECK(p->codeCount >= 0 && p->codeCount < p->codeCapacity);
-  FUZZ_CHECK(p->codes[p->codeCount].type == CODE_END);
-  FUZZ_CHECK(EngineBlockSize(p->codes) >= uint32_t(p->codeCapacity) * sizeof(TextCode));
-  FUZZ_CHECK(p->runCount >= 1 && p->runCount < p->runCapacity);
-  FUZZ_CHECK(EngineBlockSize(p->runs) >= uint32_t(p->runCapacity) * sizeof(CodeRun));
-  FUZZ_CHECK(p->runs[p->runCount].start == kRunEndStart);
+  enginefuzz::CheckCodeArrays(p->codes, p->codeCount, p->codeCapacity, p->runs, p->runCount,
+                              p->runCapacity);
+  FUZZ_CHECK(p->runCount >= 1);
   FUZZ_CHECK(p->runs[0].start == 0);
   for (int32_t i = 1; i < p->runCount; ++i) {
     FUZZ_CHECK(p->runs[i].start > p->runs[i - 1].start);
@@ -117,22 +84,6 @@ int32_t Index(fuzzkit::Input& in, int32_t count) {
   return int32_t(in.U16() % uint32_t(count + 8)) - 4;
 }
 
-void FreeList(EngineContext* context, ContentNode* p) {
-  while (p) {
-    ContentNode* next = NextParagraph(p);
-    FreeContentNode(context, p);
-    p = next;
-  }
-}
-
-void Run(const uint8_t* data, size_t size);
-
-void Body(const uint8_t* data, size_t size) {
-  const uint32_t blocks = EngineBlockCount();
-  Run(data, size);
-  FUZZ_CHECK(EngineBlockCount() == blocks);
-}
-
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
   // The styles and the copies outlive every paragraph.
@@ -142,16 +93,11 @@ void Run(const uint8_t* data, size_t size) {
   layout.m_runList = &list;
   layout.m_feedback = &CheckFreedReport;
   g_reports = {&styles, &list};
-  EngineContext context;
-  if (InitEngineContext(&context, &layout) != 0) {
-    DestroyEngineContext(&context);
-    return;
-  }
+  enginefuzz::CInputContext scope(&layout);
+  if (!scope.Ready()) return;
+  EngineContext& context = scope.Get();
   ContentNode* first = CreateContentNode(&context, &styles.runs[0], nullptr, 0, 0);
-  if (!first) {
-    DestroyEngineContext(&context);
-    return;
-  }
+  if (!first) return;
   {
     CInputSource source(in, in.U16() % 4096, styles);
     FUZZ_CHECK(RebuildParagraphs(&context, &first, source) == 0);
@@ -219,7 +165,7 @@ void Run(const uint8_t* data, size_t size) {
           FUZZ_CHECK(PasteParagraphs(&context, caret, pasted, index) == 0);
           FUZZ_CHECK(index >= 0 && index <= caret->codeCount);
         }
-        FreeList(&context, pasted);
+        enginefuzz::FreeParagraphs(&context, pasted);
         break;
       }
       case 5: {
@@ -276,8 +222,7 @@ void Run(const uint8_t* data, size_t size) {
     all = CheckList(first, &total);
     if (total > kMostCodes) break;
   }
-  FreeList(&context, first);
-  DestroyEngineContext(&context);
+  enginefuzz::FreeParagraphs(&context, first);
 }
 
 }  // namespace
@@ -306,6 +251,5 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  return fuzzkit::RunWithoutLeaks(data, size, &Body);
+  return enginefuzz::RunInput<&Run>(data, size);
 }

@@ -14,6 +14,7 @@
 #include "textengine/coderuns.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
+#include "textengine/fuzz/harness.h"
 #include "textengine/paragraph.h"
 #include "textengine/selection.h"
 #include "textengine/textcode.h"
@@ -48,15 +49,17 @@ uint16_t PickType(fuzzkit::Input& in) {
 }
 
 struct Text {
-  EngineContext context;
   CTextRun run;
   std::vector<TextFrame*> frames;
   std::vector<ContentNode*> paragraphs;
   std::vector<TextLine*> lines;
+  // Last, so that the frames and paragraphs go before the run they name.
+  enginefuzz::CInputContext scope;
+  EngineContext& context = scope.Get();
 };
 
 bool Build(fuzzkit::Input& in, Text& t) {
-  if (InitEngineContext(&t.context, nullptr) != 0) return false;
+  if (!t.scope.Ready()) return false;
   t.run.m_paragraph = std::make_unique<ParagraphRecord>();
   const int frames = 1 + in.U8() % 3;
   for (int i = 0; i < frames; ++i) {
@@ -204,10 +207,7 @@ void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
   Text t;
   Junk junk;
-  if (!Build(in, t)) {
-    DestroyEngineContext(&t.context);
-    return;
-  }
+  if (!Build(in, t)) return;
   // Freed blocks a stale record might still name.
   junk.freedLine = AllocEngineBlock(kLineNodeSize);
   FreeEngineBlock(junk.freedLine);
@@ -328,13 +328,6 @@ void Run(const uint8_t* data, size_t size) {
       }
     }
   }
-  DestroyEngineContext(&t.context);
-}
-
-void Body(const uint8_t* data, size_t size) {
-  const uint32_t blocks = EngineBlockCount();
-  Run(data, size);
-  FUZZ_CHECK(EngineBlockCount() == blocks);
 }
 
 }  // namespace
@@ -412,6 +405,5 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  return fuzzkit::RunWithoutLeaks(data, size, &Body);
+  return enginefuzz::RunInput<&Run>(data, size);
 }

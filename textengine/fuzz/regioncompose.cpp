@@ -13,6 +13,7 @@
 #include "textengine/coderuns.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
+#include "textengine/fuzz/harness.h"
 #include "textengine/outlineregion.h"
 #include "textengine/regionchain.h"
 #include "textengine/textcode.h"
@@ -26,55 +27,10 @@ using namespace textengine;
 constexpr uint32_t kMostCharacters = 3000;
 constexpr int kMostFrames = 5;
 
-// The input's bytes up to a length; 0xFF and a selector switch between the two runs.
-class CInputSource : public CCharacterSource {
- public:
-  CInputSource(std::string_view bytes, CTextRun* runs) : m_bytes(bytes), m_runs(runs) {}
-  int16_t ReadCharacter(uint8_t& character, CTextRun*& style) override {
-    while (m_at < m_bytes.size()) {
-      const uint8_t b = uint8_t(m_bytes[m_at++]);
-      if (b == 0xFF && m_at < m_bytes.size()) {
-        m_style = &m_runs[uint8_t(m_bytes[m_at++]) & 1];
-        continue;
-      }
-      character = b;
-      style = m_style;
-      text += char(b);
-      return 1;
-    }
-    style = m_style;
-    return 0;
-  }
-  std::string text;
-
- private:
-  std::string_view m_bytes;
-  size_t m_at = 0;
-  CTextRun* m_runs;
-  CTextRun* m_style = m_runs;
-};
-
-class CStringSink : public CCharacterSink {
- public:
-  int16_t WriteCharacter(uint8_t character, CTextRun*) override {
-    text += char(character);
-    return 0;
-  }
-  std::string text;
-};
+using enginefuzz::CInputSource;
 
 int32_t PickSize(fuzzkit::Input& in) {
-  const uint8_t b = in.U8();
-  switch (b % 8) {
-    case 0:
-      return in.S32();
-    case 1:
-      return INT32_MAX;
-    case 2:
-      return 0;
-    default:
-      return int32_t(b) * 200;
-  }
+  return enginefuzz::PickLength(in, 200);
 }
 
 BandRegion* PickRegion(fuzzkit::Input& in) {
@@ -108,11 +64,7 @@ void SetWidths(fuzzkit::Input& in, ContentNode* first) {
 }
 
 void CheckLayout(const EngineContext& context, const TextFrame* head) {
-  // The change list is closed within its room.
-  bool closed = false;
-  for (uint16_t i = 0; i < context.changeCapacity && !closed; ++i)
-    closed = context.changeList[i].frame == nullptr;
-  FUZZ_CHECK(closed);
+  enginefuzz::CheckChangeListClosed(context);
   for (const ContentNode* p = head->content; p; p = NextParagraph(p)) {
     int32_t end = 0;
     int lines = 0;
@@ -128,14 +80,31 @@ void CheckLayout(const EngineContext& context, const TextFrame* head) {
   }
 }
 
+void ShapeFrame(fuzzkit::Input& in, TextFrame* frame) {
+  switch (in.U8() % 5) {
+    case 0:
+      (void)SetFrameMode(frame, FRAME_AUTO_HEIGHT);
+      break;
+    case 1:
+      (void)SetFrameMode(frame, FRAME_AUTO_WIDTH);
+      break;
+    case 2:
+      if (BandRegion* region = PickRegion(in)) {
+        (void)SetFrameMode(frame, FRAME_REGION);
+        frame->region = region;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
-  EngineContext context;
-  if (InitEngineContext(&context, nullptr) != 0) {
-    DestroyEngineContext(&context);
-    return;
-  }
   CTextRun runs[2];
+  enginefuzz::CInputContext scope;
+  if (!scope.Ready()) return;
+  EngineContext& context = scope.Get();
   for (CTextRun& run : runs) {
     run.m_paragraph = std::make_unique<ParagraphRecord>();
     run.m_paragraph->spaceBefore = in.Bool() ? in.S32() : 0;
@@ -144,42 +113,16 @@ void Run(const uint8_t* data, size_t size) {
     run.m_spaceWidth = int32_t(in.U8()) * 10;
   }
 
-  std::vector<TextFrame*> frames;
   const int count = 1 + int(in.Below(kMostFrames));
-  for (int i = 0; i < count; ++i) {
-    TextFrame* frame = nullptr;
-    if (CreateTextFrame(&context, uintptr_t(i + 1), &frame, PickSize(in), PickSize(in)) != 0) break;
-    switch (in.U8() % 5) {
-      case 0:
-        (void)SetFrameMode(frame, FRAME_AUTO_HEIGHT);
-        break;
-      case 1:
-        (void)SetFrameMode(frame, FRAME_AUTO_WIDTH);
-        break;
-      case 2:
-        if (BandRegion* region = PickRegion(in)) {
-          (void)SetFrameMode(frame, FRAME_REGION);
-          frame->region = region;
-        }
-        break;
-      default:
-        break;
-    }
-    if (!frames.empty()) InsertNodesAfter(&frames.back()->header, &frame->header);
-    frames.push_back(frame);
-  }
-  if (frames.empty()) {
-    DestroyEngineContext(&context);
-    return;
-  }
-  RenumberChain(frames.front());
+  const std::vector<TextFrame*> frames =
+      enginefuzz::MakeFrameChain(context, in, count, &PickSize, &ShapeFrame);
+  if (frames.empty()) return;
 
   const uint32_t length = in.Below(kMostCharacters);
   CInputSource source(in.Bytes(length), runs);
   ContentNode* first = nullptr;
   if (BuildParagraphChain(&context, &first, &runs[0], source) != 0) {
     FreeParagraphChain(&context, first);
-    DestroyEngineContext(&context);
     return;
   }
   // Hyphenation marks (27) are kept as flags, not codes; a NUL is stored as a code but never
@@ -187,7 +130,7 @@ void Run(const uint8_t* data, size_t size) {
   std::string expected;
   for (char c : source.text)
     if (c != 27 && c != 0) expected += c;
-  CStringSink sink;
+  enginefuzz::CStringSink sink;
   FUZZ_CHECK(DescribeParagraphChain(&context, sink, first) == 0);
   // Double-byte fonts are never picked, so every code is one byte; each paragraph ends in 18.
   FUZZ_CHECK(sink.text == expected + "\x12");
@@ -218,13 +161,6 @@ void Run(const uint8_t* data, size_t size) {
     FUZZ_CHECK(again == 0 || again == -3);
     CheckLayout(context, frames.front());
   }
-  DestroyEngineContext(&context);
-}
-
-void Body(const uint8_t* data, size_t size) {
-  const uint32_t blocks = EngineBlockCount();
-  Run(data, size);
-  FUZZ_CHECK(EngineBlockCount() == blocks);
 }
 
 }  // namespace
@@ -259,6 +195,5 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzkit::Start();
-  return fuzzkit::RunWithoutLeaks(data, size, &Body);
+  return enginefuzz::RunInput<&Run>(data, size);
 }
