@@ -17,6 +17,7 @@
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/fuzz/streamkit.h"
 #include "nativefile/stream/tokens.h"
 #include "win/windows.h"
 
@@ -28,44 +29,7 @@ using nativefile::CDrawingStream;
 
 constexpr uint32_t kSceneKey = foundation::MakeHandlerKey(1, 27);
 
-std::string Le32(uint32_t v) {
-  return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
-std::string Chunk(const std::string& id, const std::string& data) {
-  std::string c = id + Le32(uint32_t(data.size())) + data;
-  if (data.size() & 1) c.push_back('\0');
-  return c;
-}
-
-// A form holding the version chunk and a chunk "test" of the data in stored blocks.
-std::string FormOf(const std::string& data) {
-  std::string blocks;
-  for (size_t at = 0; at < data.size(); at += 8192) {
-    const std::string piece = data.substr(at, 8192);
-    blocks += Le32(1u << 28 | uint32_t(piece.size())) + piece;
-  }
-  return Chunk("RIFF",
-               "ONX " + Chunk("itpd", std::string("\0\2\0\x80", 4)) + Chunk("test", blocks));
-}
-
-HGLOBAL BlockOf(const std::string& bytes) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size() ? bytes.size() : 1));
-  if (!h) return 0;
-  if (!bytes.empty()) {
-    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
-    GlobalUnlock(h);
-  }
-  return h;
-}
-
-std::string BytesOf(HGLOBAL h) {
-  const char* p = static_cast<const char*>(GlobalLock(h));
-  uint32_t size;
-  std::memcpy(&size, p + 4, 4);
-  std::string bytes(p, std::min<size_t>(size + 8u, GlobalSize(h)));
-  GlobalUnlock(h);
-  return bytes;
-}
+using streamkit::Le32;
 
 std::unique_ptr<CSymbol> MakePlaceholder(CDrawingStream&) {
   return foundation::TryNew<document::CScenePlaceholder>();
@@ -73,48 +37,25 @@ std::unique_ptr<CSymbol> MakePlaceholder(CDrawingStream&) {
 
 // The objects of the form's chunk "test"; false when one could not be read.
 bool ReadObjects(const std::string& form, std::vector<SharedRef<CSymbol>>& objects) {
-  HGLOBAL block = BlockOf(form);
-  if (!block) return false;
-  bool ok = true;
-  {
-    CDrawingStream stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
-    if (stream.OpenForRead(nullptr, block)) {
-      stream.AscendChunk(0);
-      uint32_t isList = 0, id = 0;
-      if (stream.DescendChunk(isList, id) == 1) {
-        uint32_t token;
-        while (ok && nativefile::ReadToken(stream, token)) {
-          if (token != nativefile::TOKEN_OBJECT) {
-            nativefile::SkipToEndToken(stream, token);
-            continue;
-          }
-          SharedRef<CSymbol> object;
-          ok = document::ReadObject(stream, object) != 0;
-          if (ok && object) objects.push_back(object);
-        }
-      }
-      stream.Close(0, nullptr);
+  return streamkit::ReadChunkTokens(form, [&](CDrawingStream& stream, uint32_t token) {
+    if (token != nativefile::TOKEN_OBJECT) {
+      nativefile::SkipToEndToken(stream, token);
+      return true;
     }
-  }
-  GlobalFree(block);
-  return ok;
+    SharedRef<CSymbol> object;
+    const bool ok = document::ReadObject(stream, object) != 0;
+    if (ok && object) objects.push_back(object);
+    return ok;
+  });
 }
 
 std::string WriteObjects(const std::vector<SharedRef<CSymbol>>& objects) {
-  CDrawingStream stream(uint16_t(nativefile::BLOCKMETHOD_STORED), nativefile::STREAMFLAG_MEMORY_ARG,
-                        nullptr, 0, nativefile::FORMAT_VERSION_41);
-  if (!stream.OpenForWrite(nullptr)) return {};
-  uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
-  bool ok = stream.DescendChunk(isList, id) == 1;
-  for (const auto& object : objects) ok = ok && object->Write(stream);
-  // As in a drawing, the objects end a list: the reader looks ahead past a short object.
-  ok = ok && nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST_END);
-  ok = ok && stream.AscendChunk(0) == 1;
-  HGLOBAL h = 0;
-  ok = stream.Close(1, &h) == 1 && ok;
-  std::string bytes = h ? BytesOf(h) : std::string();
-  if (h) GlobalFree(h);
-  return ok ? bytes : std::string();
+  return streamkit::WriteChunk([&](CDrawingStream& stream) {
+    bool ok = true;
+    for (const auto& object : objects) ok = ok && object->Write(stream);
+    // As in a drawing, the objects end a list: the reader looks ahead past a short object.
+    return ok && nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST_END);
+  });
 }
 
 void Run(const uint8_t* data, size_t size) {
@@ -124,7 +65,8 @@ void Run(const uint8_t* data, size_t size) {
   document::RegisterObjectFactory(kSceneKey, &MakePlaceholder);
   {
     std::vector<SharedRef<CSymbol>> objects;
-    (void)ReadObjects(FormOf(std::string(reinterpret_cast<const char*>(data), size)), objects);
+    (void)ReadObjects(streamkit::FormOf(std::string(reinterpret_cast<const char*>(data), size)),
+                      objects);
     for (const auto& object : objects) {
       if (dynamic_cast<const document::CScenePlaceholder*>(object.Get()))
         FUZZ_CHECK(!object->IsShown());

@@ -20,6 +20,7 @@
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/fuzz/streamkit.h"
 #include "nativefile/stream/tokens.h"
 #include "win/windows.h"
 
@@ -29,89 +30,26 @@ using document::CShape;
 using foundation::SharedRef;
 using nativefile::CDrawingStream;
 
-std::string Le16(uint16_t v) {
-  return std::string{char(v), char(v >> 8)};
-}
-std::string Le32(uint32_t v) {
-  return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
-std::string Chunk(const std::string& id, const std::string& data) {
-  std::string c = id + Le32(uint32_t(data.size())) + data;
-  if (data.size() & 1) c.push_back('\0');
-  return c;
-}
-
-// A form holding the version chunk and a chunk "test" of the data in stored blocks.
-std::string FormOf(const std::string& data) {
-  std::string blocks;
-  for (size_t at = 0; at < data.size(); at += 8192) {
-    const std::string piece = data.substr(at, 8192);
-    blocks += Le32(1u << 28 | uint32_t(piece.size())) + piece;
-  }
-  return Chunk("RIFF", "ONX " + Chunk("itpd", Le16(0x200) + Le16(0x8000)) + Chunk("test", blocks));
-}
-
-HGLOBAL BlockOf(const std::string& bytes) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size() ? bytes.size() : 1));
-  if (!h) return 0;
-  if (!bytes.empty()) {
-    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
-    GlobalUnlock(h);
-  }
-  return h;
-}
-
-std::string BytesOf(HGLOBAL h) {
-  const char* p = static_cast<const char*>(GlobalLock(h));
-  uint32_t size;
-  std::memcpy(&size, p + 4, 4);
-  std::string bytes(p, std::min<size_t>(size + 8u, GlobalSize(h)));
-  GlobalUnlock(h);
-  return bytes;
-}
-
 // The shape objects of the form's chunk "test"; false when the chunk could not be read.
 bool ReadShapes(const std::string& form, std::vector<SharedRef<CShape>>& shapes) {
-  HGLOBAL block = BlockOf(form);
-  if (!block) return false;
-  bool ok = true;
-  {
-    CDrawingStream stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
-    if (stream.OpenForRead(nullptr, block)) {
-      stream.AscendChunk(0);
-      uint32_t isList = 0, id = 0;
-      if (stream.DescendChunk(isList, id) == 1) {
-        uint32_t token;
-        while (ok && nativefile::ReadToken(stream, token)) {
-          if (token != document::TOKEN_SHAPE_OBJECT) {
-            nativefile::SkipToEndToken(stream, token);
-            continue;
-          }
-          SharedRef<CShape> shape;
-          ok = document::ReadShape(stream, shape) != 0;
-          if (ok && shape) shapes.push_back(shape);
-        }
-      }
-      stream.Close(0, nullptr);
+  return streamkit::ReadChunkTokens(form, [&](CDrawingStream& stream, uint32_t token) {
+    if (token != document::TOKEN_SHAPE_OBJECT) {
+      nativefile::SkipToEndToken(stream, token);
+      return true;
     }
-  }
-  GlobalFree(block);
-  return ok;
+    SharedRef<CShape> shape;
+    const bool ok = document::ReadShape(stream, shape) != 0;
+    if (ok && shape) shapes.push_back(shape);
+    return ok;
+  });
 }
 
 std::string WriteShapes(const std::vector<SharedRef<CShape>>& shapes) {
-  CDrawingStream stream(uint16_t(nativefile::BLOCKMETHOD_STORED), nativefile::STREAMFLAG_MEMORY_ARG,
-                        nullptr, 0, nativefile::FORMAT_VERSION_41);
-  if (!stream.OpenForWrite(nullptr)) return {};
-  uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
-  bool ok = stream.DescendChunk(isList, id) == 1;
-  for (const auto& shape : shapes) ok = ok && document::WriteShape(stream, *shape);
-  ok = ok && stream.AscendChunk(0) == 1;
-  HGLOBAL h = 0;
-  ok = stream.Close(1, &h) == 1 && ok;
-  std::string bytes = h ? BytesOf(h) : std::string();
-  if (h) GlobalFree(h);
-  return ok ? bytes : std::string();
+  return streamkit::WriteChunk([&](CDrawingStream& stream) {
+    bool ok = true;
+    for (const auto& shape : shapes) ok = ok && document::WriteShape(stream, *shape);
+    return ok;
+  });
 }
 
 void Run(const uint8_t* data, size_t size) {
@@ -119,7 +57,8 @@ void Run(const uint8_t* data, size_t size) {
   foundation::CreateTaskRegistry(registry);
   {
     std::vector<SharedRef<CShape>> shapes;
-    (void)ReadShapes(FormOf(std::string(reinterpret_cast<const char*>(data), size)), shapes);
+    (void)ReadShapes(streamkit::FormOf(std::string(reinterpret_cast<const char*>(data), size)),
+                     shapes);
     for (const auto& shape : shapes) {
       if (const document::CPathShape* path = shape->AsPath()) {
         FUZZ_CHECK(path->GetPointCount() <= geometry::kMaxListPoints);
@@ -160,20 +99,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   shapes.push_back(
       Make<document::CPathShape>(int16_t{document::PATHKIND_SPLINE}, points, 5, int16_t{0}));
   shapes.push_back(shapes[0]);  // shared: written once, then as a back reference
-  const std::string file = WriteShapes(shapes);
-  // The chunk's data without its block headers.
-  const size_t at = file.find("test");
-  if (at == std::string::npos) return;
-  uint32_t length;
-  std::memcpy(&length, file.data() + at + 4, 4);
-  std::string data;
-  for (size_t p = at + 8; p + 4 <= at + 8 + length;) {
-    uint32_t header;
-    std::memcpy(&header, file.data() + p, 4);
-    const uint32_t n = header & 0x0FFFFFFF;
-    data += file.substr(p + 4, n);
-    p += 4 + n;
-  }
+  const std::string data = streamkit::ChunkData(WriteShapes(shapes));
+  if (data.empty()) return;
   seeds.push_back({"every-class", data});
 }
 

@@ -18,6 +18,7 @@
 #include "nativefile/clipboarddrawing.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/fuzz/symbolteardown.h"
+#include "nativefile/stream/fuzz/streamkit.h"
 #include "nativefile/tests/oldfixtures.h"
 #include "win/windows.h"
 
@@ -25,41 +26,15 @@ namespace {
 
 using SymbolList = document::SharedList<document::CSymbol>;
 
-class CInputRegistry {
- public:
-  CInputRegistry() {
-    foundation::CreateTaskRegistry(m_registry);
-    nativefile::RegisterDefaultFileHandlers();
-  }
-  ~CInputRegistry() { foundation::DestroyTaskRegistry(m_registry); }
-  CInputRegistry(const CInputRegistry&) = delete;
-  CInputRegistry& operator=(const CInputRegistry&) = delete;
-
- private:
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
-};
-
-HGLOBAL BlockOf(const void* data, size_t size) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(size ? size : 1));
-  if (!h) return 0;
-  if (size) {
-    std::memcpy(GlobalLock(h), data, size);
-    GlobalUnlock(h);
-  }
-  return h;
-}
-
-std::string BytesOf(HGLOBAL h) {
-  std::string bytes(static_cast<const char*>(GlobalLock(h)), GlobalSize(h));
-  GlobalUnlock(h);
-  return bytes;
-}
+using fuzzteardown::CInputRegistry;
+using streamkit::BlockBytesOf;
+using streamkit::BlockOf;
 
 // The list written in the clipboard form; empty when it could not be.
 std::string Written(const SymbolList& list) {
   HGLOBAL block = nativefile::WriteClipboardDrawing(list);
   if (!block) return {};
-  std::string bytes = BytesOf(block);
+  std::string bytes = BlockBytesOf(block);
   GlobalFree(block);
   return bytes;
 }
@@ -83,7 +58,7 @@ void Check(const uint8_t* data, size_t size, SymbolList& list, SymbolList& again
   list.RemoveAt(list.GetHeadPosition());
   const std::string once = Written(list);
   if (once.empty()) return;
-  HGLOBAL second = BlockOf(once.data(), once.size());
+  HGLOBAL second = BlockOf(once);
   if (!second) return;
   const int16_t readAgain = nativefile::ReadClipboardDrawing(second, again);
   GlobalFree(second);
@@ -119,7 +94,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   older.Record(7, nativefile::test::Pack(nativefile::test::Element(10, 100, 100, 300, 200)));
   older.Record(7, nativefile::test::Pack(nativefile::test::Element(3, 400, 100, 500, 200)));
   HGLOBAL block = older.End().Block();
-  seeds.push_back({"older-drawing", BytesOf(block)});
+  seeds.push_back({"older-drawing", BlockBytesOf(block)});
   GlobalFree(block);
 }
 

@@ -44,30 +44,17 @@
 #include "nativefile/multimediapart.h"
 #include "nativefile/palettepart.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/fuzz/streamkit.h"
 #include "nativefile/stream/tokens.h"
 #include "nativefile/thumbnailpart.h"
 #include "win/windows.h"
 
 namespace {
 
-HGLOBAL BlockOf(const uint8_t* data, size_t size) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(size ? size : 1));
-  if (!h) return 0;
-  if (size) {
-    std::memcpy(GlobalLock(h), data, size);
-    GlobalUnlock(h);
-  }
-  return h;
-}
-
-std::string BytesOf(HGLOBAL h) {
-  const char* p = static_cast<const char*>(GlobalLock(h));
-  uint32_t size;
-  std::memcpy(&size, p + 4, 4);
-  std::string bytes(p, std::min<size_t>(size + 8u, GlobalSize(h)));
-  GlobalUnlock(h);
-  return bytes;
-}
+using fuzzteardown::CInputRegistry;
+using streamkit::BlockOf;
+using streamkit::FormBytesOf;
+using streamkit::Le32;
 
 // The drawing written into a new memory block; empty when it could not be.
 std::string Written(const document::CDrawing& drawing) {
@@ -78,25 +65,10 @@ std::string Written(const document::CDrawing& drawing) {
           &block)) {
     return {};
   }
-  std::string bytes = BytesOf(block);
+  std::string bytes = FormBytesOf(block);
   GlobalFree(block);
   return bytes;
 }
-
-// A registry of its own for each input, so that property names never pile up.
-class CInputRegistry {
- public:
-  CInputRegistry() {
-    foundation::CreateTaskRegistry(m_registry);
-    nativefile::RegisterDefaultFileHandlers();
-  }
-  ~CInputRegistry() { foundation::DestroyTaskRegistry(m_registry); }
-  CInputRegistry(const CInputRegistry&) = delete;
-  CInputRegistry& operator=(const CInputRegistry&) = delete;
-
- private:
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
-};
 
 using fuzzteardown::UnlinkDrawing;
 
@@ -121,7 +93,7 @@ void Check(const uint8_t* data, size_t size, document::CDrawing& drawing,
   if (!read) return;
   const std::string once = Written(drawing);
   if (once.empty()) return;
-  HGLOBAL again = BlockOf(reinterpret_cast<const uint8_t*>(once.data()), once.size());
+  HGLOBAL again = BlockOf(once);
   FUZZ_CHECK(again);
   FUZZ_CHECK(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, second, again));
   GlobalFree(again);
@@ -297,26 +269,15 @@ std::unique_ptr<document::CPageListPart> SeedSymbols() {
 // Renames the first object of one class in a file of stored blocks (a class token and its
 // end token, the same length): a class the program does not know, which it keeps raw.
 std::string RenameFirstClass(std::string bytes, uint32_t from, uint32_t to) {
-  const auto le = [](uint32_t v) {
-    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-  };
-  const size_t begin = bytes.find(le(from));
+  const size_t begin = bytes.find(Le32(from));
   if (begin == std::string::npos) return bytes;
-  const size_t end = bytes.find(le(from + 1), begin);
+  const size_t end = bytes.find(Le32(from + 1), begin);
   if (end == std::string::npos) return bytes;
-  bytes.replace(begin, 4, le(to));
-  bytes.replace(end, 4, le(to + 1));
+  bytes.replace(begin, 4, Le32(to));
+  bytes.replace(end, 4, Le32(to + 1));
   return bytes;
 }
 
-std::string Le32(uint32_t v) {
-  return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
-std::string Chunk(const std::string& id, const std::string& data) {
-  std::string c = id + Le32(uint32_t(data.size())) + data;
-  if (data.size() & 1) c.push_back('\0');
-  return c;
-}
 std::string Record(uint32_t number, const std::string& data) {
   return Le32(number) + Le32(uint32_t(data.size())) + data;
 }
@@ -339,11 +300,9 @@ std::unique_ptr<document::CPageListPart> SeedScenes() {
                               Le32(0xC0000050) + Le32(uint32_t(-2)) + Le32(0x88000090) +
                               Le32(foundation::MakeHandlerKey(1, 27)) + Le32(0x88000091) +
                               Le32(0xC0000051) + Le32(0x80000047);
-  const std::string form =
-      Chunk("RIFF", "ONX " + Chunk("itpd", std::string("\0\2\0\x80", 4)) +
-                        Chunk("test", Le32(1u << 28 | uint32_t(symbols.size())) + symbols));
+  const std::string form = streamkit::FormOf(symbols);
   auto layer = std::make_unique<document::CLayer>();
-  HGLOBAL block = BlockOf(reinterpret_cast<const uint8_t*>(form.data()), form.size());
+  HGLOBAL block = BlockOf(form);
   if (block) {
     {
       nativefile::CDrawingStream stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
@@ -442,7 +401,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                                       &block)) {
       return;
     }
-    seeds.push_back({name, BytesOf(block)});
+    seeds.push_back({name, FormBytesOf(block)});
     GlobalFree(block);
   };
   document::CDrawing empty;
@@ -492,7 +451,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   if (seeded && seeded->PageAt(0) && seeded->PageAt(0)->LayerAt(0)) {
     const auto& list = seeded->PageAt(0)->LayerAt(0)->Symbols();
     if (HGLOBAL block = nativefile::WriteClipboardDrawing(list)) {
-      seeds.push_back({"clipboard-symbols", BytesOf(block)});
+      seeds.push_back({"clipboard-symbols", FormBytesOf(block)});
       GlobalFree(block);
     }
     std::set<const document::CSymbol*> seen;

@@ -1,8 +1,10 @@
-// What the drawing readers' fuzz targets share: linked symbols hold each other, so a
-// drawing's or a list's pairs are taken apart before it goes, as the editor's teardown does,
-// so that only real leaks are reported.
+// What the drawing readers' fuzz targets share: a registry of its own for each input, and
+// linked symbols taken apart before they go. Linked symbols hold each other, so a drawing's or
+// a list's pairs are taken apart as the editor's teardown does, so that only real leaks are
+// reported.
 #pragma once
 
+#include <memory>
 #include <set>
 
 #include "document/drawing.h"
@@ -12,8 +14,26 @@
 #include "document/shape.h"
 #include "document/sharedlist.h"
 #include "document/symbol.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/drawingfile.h"
 
 namespace fuzzteardown {
+
+// A registry of its own for each input, with the file handlers, so that property names never
+// pile up.
+class CInputRegistry {
+ public:
+  CInputRegistry() {
+    foundation::CreateTaskRegistry(m_registry);
+    nativefile::RegisterDefaultFileHandlers();
+  }
+  ~CInputRegistry() { foundation::DestroyTaskRegistry(m_registry); }
+  CInputRegistry(const CInputRegistry&) = delete;
+  CInputRegistry& operator=(const CInputRegistry&) = delete;
+
+ private:
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
 
 inline void Unlink(const document::CSymbol* symbol, std::set<const document::CSymbol*>& seen);
 

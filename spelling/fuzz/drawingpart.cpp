@@ -13,21 +13,13 @@
 #include "document/drawing.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/fuzz/symbolteardown.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/fuzz/streamkit.h"
 #include "spelling/wordlistsession.h"
 #include "win/windows.h"
 
 namespace {
-
-HGLOBAL BlockOf(const void* data, size_t size) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(size ? size : 1));
-  if (!h) return 0;
-  if (size) {
-    std::memcpy(GlobalLock(h), data, size);
-    GlobalUnlock(h);
-  }
-  return h;
-}
 
 std::string Written(const document::CDrawing& drawing, uint16_t method) {
   HGLOBAL block = 0;
@@ -36,36 +28,23 @@ std::string Written(const document::CDrawing& drawing, uint16_t method) {
                                     &block)) {
     return {};
   }
-  const char* p = static_cast<const char*>(GlobalLock(block));
-  uint32_t size;
-  std::memcpy(&size, p + 4, 4);
-  std::string bytes(p, std::min<size_t>(size + 8u, GlobalSize(block)));
-  GlobalUnlock(block);
+  std::string bytes = streamkit::FormBytesOf(block);
   GlobalFree(block);
   return bytes;
 }
 
 bool Read(const std::string& bytes, document::CDrawing& drawing) {
-  HGLOBAL block = BlockOf(bytes.data(), bytes.size());
+  HGLOBAL block = streamkit::BlockOf(bytes);
   if (!block) return false;
   const bool read = nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing, block) != 0;
   GlobalFree(block);
   return read;
 }
 
-class CInputRegistry {
+// The drawing readers' registry with the spelling part's factory in it too.
+class CInputRegistry : public fuzzteardown::CInputRegistry {
  public:
-  CInputRegistry() {
-    foundation::CreateTaskRegistry(m_registry);
-    nativefile::RegisterDefaultFileHandlers();
-    spelling::RegisterSpellingPart();
-  }
-  ~CInputRegistry() { foundation::DestroyTaskRegistry(m_registry); }
-  CInputRegistry(const CInputRegistry&) = delete;
-  CInputRegistry& operator=(const CInputRegistry&) = delete;
-
- private:
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
+  CInputRegistry() { spelling::RegisterSpellingPart(); }
 };
 
 void Run(const uint8_t* data, size_t size) {

@@ -21,6 +21,7 @@
 #include "foundation/taskregistry.h"
 #include "graphics/interiorfill.h"
 #include "nativefile/stream/drawingstream.h"
+#include "nativefile/stream/fuzz/streamkit.h"
 #include "nativefile/stream/tokens.h"
 #include "text/textsymbolstream.h"
 #include "win/windows.h"
@@ -32,48 +33,6 @@ using document::CTextBlock;
 using foundation::SharedRef;
 using nativefile::CDrawingStream;
 
-std::string Le16(uint16_t v) {
-  return std::string{char(v), char(v >> 8)};
-}
-std::string Le32(uint32_t v) {
-  return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
-std::string Chunk(const std::string& id, const std::string& data) {
-  std::string c = id + Le32(uint32_t(data.size())) + data;
-  if (data.size() & 1) c.push_back('\0');
-  return c;
-}
-
-// A form holding the version chunk and a chunk "test" of the data in stored blocks.
-std::string FormOf(uint16_t version, const std::string& data) {
-  std::string blocks;
-  for (size_t at = 0; at < data.size(); at += 8192) {
-    const std::string piece = data.substr(at, 8192);
-    blocks += Le32(1u << 28 | uint32_t(piece.size())) + piece;
-  }
-  return Chunk("RIFF",
-               "ONX " + Chunk("itpd", Le16(version) + Le16(0x8000)) + Chunk("test", blocks));
-}
-
-HGLOBAL BlockOf(const std::string& bytes) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size() ? bytes.size() : 1));
-  if (!h) return 0;
-  if (!bytes.empty()) {
-    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
-    GlobalUnlock(h);
-  }
-  return h;
-}
-
-std::string BytesOf(HGLOBAL h) {
-  const char* p = static_cast<const char*>(GlobalLock(h));
-  uint32_t size;
-  std::memcpy(&size, p + 4, 4);
-  std::string bytes(p, std::min<size_t>(size + 8u, GlobalSize(h)));
-  GlobalUnlock(h);
-  return bytes;
-}
-
 struct Items {
   std::vector<SharedRef<CTextBlock>> texts;
   std::vector<SharedRef<CSymbol>> symbols;
@@ -82,35 +41,21 @@ struct Items {
 // The text data objects and objects of the form's chunk "test"; false when one could not be
 // read.
 bool ReadItems(const std::string& form, Items& items) {
-  HGLOBAL block = BlockOf(form);
-  if (!block) return false;
-  bool ok = true;
-  {
-    CDrawingStream stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
-    if (stream.OpenForRead(nullptr, block)) {
-      stream.AscendChunk(0);
-      uint32_t isList = 0, id = 0;
-      if (stream.DescendChunk(isList, id) == 1) {
-        uint32_t token;
-        while (ok && nativefile::ReadToken(stream, token)) {
-          if (token == text::TOKEN_TEXT_DATA) {
-            SharedRef<CTextBlock> read;
-            ok = text::ReadTextData(stream, read) != 0;
-            if (ok && read) items.texts.push_back(read);
-          } else if (token == nativefile::TOKEN_OBJECT) {
-            SharedRef<CSymbol> read;
-            ok = document::ReadObject(stream, read) != 0;
-            if (ok && read) items.symbols.push_back(read);
-          } else {
-            nativefile::SkipToEndToken(stream, token);
-          }
-        }
-      }
-      stream.Close(0, nullptr);
+  return streamkit::ReadChunkTokens(form, [&](CDrawingStream& stream, uint32_t token) {
+    bool ok = true;
+    if (token == text::TOKEN_TEXT_DATA) {
+      SharedRef<CTextBlock> read;
+      ok = text::ReadTextData(stream, read) != 0;
+      if (ok && read) items.texts.push_back(read);
+    } else if (token == nativefile::TOKEN_OBJECT) {
+      SharedRef<CSymbol> read;
+      ok = document::ReadObject(stream, read) != 0;
+      if (ok && read) items.symbols.push_back(read);
+    } else {
+      nativefile::SkipToEndToken(stream, token);
     }
-  }
-  GlobalFree(block);
-  return ok;
+    return ok;
+  });
 }
 
 std::string WriteItems(uint16_t version, const Items& items) {
@@ -134,7 +79,7 @@ std::string WriteItems(uint16_t version, const Items& items) {
   if (!stream) return {};
   HGLOBAL h = 0;
   const bool ok = stream->Close(1, &h) == 1 && wrote;
-  std::string bytes = h ? BytesOf(h) : std::string();
+  std::string bytes = h ? streamkit::FormBytesOf(h) : std::string();
   if (h) GlobalFree(h);
   return ok ? bytes : std::string();
 }
@@ -152,7 +97,7 @@ void Run(const uint8_t* data, size_t size) {
     const std::string chunk =
         size ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
     Items items;
-    (void)ReadItems(FormOf(version, chunk), items);
+    (void)ReadItems(streamkit::FormOf(chunk, version), items);
     const std::string once = WriteItems(version, items);
     if (!once.empty()) {
       Items again;
@@ -162,23 +107,6 @@ void Run(const uint8_t* data, size_t size) {
     }
   }
   foundation::DestroyTaskRegistry(registry);
-}
-
-// The chunk's data without its block headers.
-std::string ChunkData(const std::string& file) {
-  const size_t at = file.find("test");
-  if (at == std::string::npos) return {};
-  uint32_t length;
-  std::memcpy(&length, file.data() + at + 4, 4);
-  std::string data;
-  for (size_t p = at + 8; p + 4 <= at + 8 + length;) {
-    uint32_t header;
-    std::memcpy(&header, file.data() + p, 4);
-    const uint32_t n = header & 0x0FFFFFFF;
-    data += file.substr(p + 4, n);
-    p += 4 + n;
-  }
-  return data;
 }
 
 }  // namespace
@@ -239,7 +167,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
         const_cast<CTextBlock*>(texts[2].Get()), code));
   }
   for (uint16_t version : {nativefile::FORMAT_VERSION_41, nativefile::FORMAT_VERSION_40}) {
-    const std::string data = ChunkData(WriteItems(version, items));
+    const std::string data = streamkit::ChunkData(WriteItems(version, items));
     const char first = version == nativefile::FORMAT_VERSION_40 ? '\1' : '\0';
     seeds.push_back({version == nativefile::FORMAT_VERSION_40 ? "every-form-40" : "every-form",
                      std::string(1, first) + data});
