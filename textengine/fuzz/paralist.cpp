@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buildtools/fuzz/fuzzkit.h"
+#include "graphics/rendercontext.h"
 #include "textengine/changelist.h"
 #include "textengine/coderuns.h"
 #include "textengine/enginecontext.h"
@@ -89,7 +90,11 @@ void Run(const uint8_t* data, size_t size) {
   // The styles and the copies outlive every paragraph.
   Styles styles;
   CTextRunList list;
+  // The font run measures through one context, as under the editor, not one made per code.
+  graphics::CRenderContext render;
+  render.InitWithoutDevice();
   CTextLayout layout;
+  layout.SetRenderContext(&render);
   layout.m_runList = &list;
   layout.m_feedback = &CheckFreedReport;
   g_reports = {&styles, &list};
