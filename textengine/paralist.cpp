@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "textengine/caretmove.h"
@@ -276,18 +276,16 @@ const ParagraphRecord* FormatAtEnd(const ContentNode* paragraph) {
 }
 
 // Gives every run of the paragraph the format: a run with another one is copied once, and the
-// copy takes over every range the run had.
+// copy takes over every range the run had. Entries are replaced where they stand and merged in
+// one pass, so that a paragraph of many runs costs no more than its runs.
 int16_t TakeParagraphFormat(EngineContext* context, ContentNode* paragraph,
                             const ParagraphRecord* format) {
   CTextLayout* layout = context ? context->owner : nullptr;
   CTextRunList* list = layout ? layout->m_runList : nullptr;
   if (!list || !format || !paragraph->runs) return ENGINE_OK;
-  struct Replacement {
-    int32_t start, end;
-    CTextRun* run;
-  };
-  std::vector<std::pair<const CTextRun*, CTextRun*>> copies;
-  std::vector<Replacement> replacements;
+  std::unordered_map<const CTextRun*, CTextRun*> copies;
+  bool replaced = false;
+  int16_t result = ENGINE_OK;
   try {
     for (int32_t i = 0; i < paragraph->runCount; ++i) {
       const CTextRun* run = paragraph->runs[i].style;
@@ -296,34 +294,31 @@ int16_t TakeParagraphFormat(EngineContext* context, ContentNode* paragraph,
       if (!run || !run->m_paragraph || !run->m_font ||
           !DiffParagraphRecords(differs, run->m_paragraph.get(), format))
         continue;
-      auto known = std::find_if(copies.begin(), copies.end(),
-                                [run](const auto& c) { return c.first == run; });
+      auto known = copies.find(run);
       CTextRun* copy = known != copies.end() ? known->second : nullptr;
       if (!copy) {
         copy = NewTextRunCopy(*run, *list);
-        if (!copy || !copy->m_paragraph) return ENGINE_NO_MEMORY;
+        if (!copy || !copy->m_paragraph) {
+          result = ENGINE_NO_MEMORY;
+          break;
+        }
         CopyParagraphRecord(*copy->m_paragraph, *format);
         if (copy->m_font && copy->m_style)
           SetRunMetrics(*copy->m_font, *copy->m_paragraph, *copy->m_style, *copy);
         BuildRunTabStops(*copy->m_paragraph, *copy);
-        copies.emplace_back(run, copy);
+        copies.emplace(run, copy);
       }
-      const int32_t end =
-          i + 1 < paragraph->runCount ? paragraph->runs[i + 1].start : paragraph->codeCount;
-      replacements.push_back({paragraph->runs[i].start, end, copy});
+      paragraph->runs[i].style = copy;
+      replaced = true;
     }
   } catch (const std::bad_alloc&) {
-    return ENGINE_NO_MEMORY;
+    result = ENGINE_NO_MEMORY;
   }
-  for (const Replacement& r : replacements) {
-    if (r.end <= r.start) continue;
-    if (int16_t e = SetCodeRunStyle(paragraph->runs, paragraph->runCount, paragraph->runCapacity,
-                                    paragraph->codeCount, r.start, r.end, r.run);
-        e != ENGINE_OK)
-      return e;
+  if (replaced) {
+    NormaliseCodeRuns(paragraph->runs, paragraph->runCount, paragraph->codeCount);
+    MarkChanged(paragraph);
   }
-  if (!replacements.empty()) MarkChanged(paragraph);
-  return ENGINE_OK;
+  return result;
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ CTextRunList::~CTextRunList() {
 }
 
 CTextRun* CTextRunList::Add(std::unique_ptr<CTextRun> run) {
+  // A run handed over is the caller's alone, so it cannot be listed already.
   if (!run) return nullptr;
-  if (Contains(run.get())) return run.release();
   try {
     m_runs.push_back(run.get());
   } catch (const std::bad_alloc&) {

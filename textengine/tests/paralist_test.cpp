@@ -289,9 +289,26 @@ TEST_F(ParaListTest, JoinedRunsTakeTheFormatOfTheParagraphTheyJoin) {
   EXPECT_EQ(p->runs[0].style->m_tabCount, 0);
   EXPECT_TRUE(p->header.flags & NODEFLAG_CHANGED);
   EXPECT_EQ(m_runList.Count(), 3u);
+  // A paragraph of many runs takes the format in one pass: two copies, the entries kept.
+  constexpr int32_t kMany = 60000;
+  ContentNode* many = List({std::string(kMany, 'm')}, centred);
+  FreeEngineBlock(many->runs);
+  many->runs = nullptr;
+  many->runCapacity = 0;
+  ASSERT_EQ(GrowCodeRunArray(many->runs, many->runCapacity, kMany + 1), 0);
+  for (int32_t i = 0; i < kMany; ++i) many->runs[i] = CodeRun{i, i % 2 ? m_big : m_run};
+  many->runCount = kMany;
+  InitCodeRunEnd(&many->runs[kMany]);
+  ContentNode* before = List({"x"}, centred);
+  ASSERT_EQ(InsertParagraphAfter(before, many), 0);
+  Forget(many);
+  ASSERT_EQ(JoinWithPreviousParagraph(&m_context, many, false), before);
+  EXPECT_EQ(before->runCount, kMany + 1);
+  EXPECT_EQ(m_runList.Count(), 5u);
+
   // Once one format holds, nothing more is made; without a run list, nothing is made at all.
   ASSERT_EQ(UnifyParagraphRuns(&m_context, p), 0);
-  EXPECT_EQ(m_runList.Count(), 3u);
+  EXPECT_EQ(m_runList.Count(), 5u);
   m_layout.m_runList = nullptr;
   ContentNode* q = List({"ab"}, centred);
   ASSERT_EQ(SetRangeStyle(&m_context, q, 1, 2, m_run), 0);
