@@ -51,14 +51,6 @@ int16_t ReportAlone(EngineContext* context, TextFrame* frame) {
   return AppendChangedFrame(context, frame);
 }
 
-void FreeParagraphs(EngineContext* context, ContentNode* first) {
-  while (first) {
-    ContentNode* next = NextParagraph(first);
-    FreeContentNode(context, first);
-    first = next;
-  }
-}
-
 }  // namespace
 
 int16_t ComposeOrMarkDirty(EngineContext* context, TextFrame* frame) {
@@ -121,7 +113,7 @@ int16_t AppendStyledText(EngineContext* context, TextFrame* frame, CCharacterSou
   ContentNode* paragraphs = nullptr;
   const int16_t r = BuildParagraphChain(context, &paragraphs, style, source);
   if (r != ENGINE_OK) {
-    FreeParagraphs(context, paragraphs);
+    FreeParagraphChain(context, paragraphs);
     return Finish(context, out, r);
   }
   return AppendContent(context, frame, paragraphs, out);
@@ -215,7 +207,7 @@ int16_t CopyFrame(EngineContext* context, TextFrame* frame, uintptr_t frameId, T
   if (!failed && CreateTextFrame(context, frameId, &copy, frame->width, frame->height) != ENGINE_OK)
     failed = true;
   if (failed) {
-    FreeParagraphs(context, copies);
+    FreeParagraphChain(context, copies);
     return ENGINE_NO_MEMORY;
   }
   const uint16_t kind = frame->mode & kRegionKindBits;
@@ -225,7 +217,7 @@ int16_t CopyFrame(EngineContext* context, TextFrame* frame, uintptr_t frameId, T
     void* points = AllocEngineBytes(bytes);
     if (!points) {
       DiscardFrame(context, copy);
-      FreeParagraphs(context, copies);
+      FreeParagraphChain(context, copies);
       return ENGINE_NO_MEMORY;
     }
     std::memcpy(points, frame->region, bytes);

@@ -270,8 +270,7 @@ int16_t JoinParagraphContent(EngineContext* context, ContentNode* paragraph,
 namespace {
 
 const ParagraphRecord* FormatAtEnd(const ContentNode* paragraph) {
-  if (!paragraph->runs || paragraph->runCount <= 0) return nullptr;
-  const CTextRun* last = paragraph->runs[paragraph->runCount - 1].style;
+  const CTextRun* last = LastRunStyle(paragraph);
   return last ? last->m_paragraph.get() : nullptr;
 }
 

@@ -52,14 +52,6 @@ void PlaceCaret(TextSelection& s, ContentNode* paragraph, int32_t index) {
   s.end = s.start;
 }
 
-void FreeParagraphs(EngineContext* context, ContentNode* first) {
-  while (first) {
-    ContentNode* next = NextParagraph(first);
-    FreeContentNode(context, first);
-    first = next;
-  }
-}
-
 // Removes the normalised selection's codes and joins the paragraphs at the cut; the paragraph
 // and index of the cut.
 int16_t RemoveSelected(EngineContext* context, TextSelection& s, ContentNode** at, int32_t* index) {
@@ -136,7 +128,7 @@ int16_t CopySelection(EngineContext* context, const TextSelection* selection, Co
     const int32_t to = p == last ? s.end.index : p->codeCount;
     ContentNode* copy = CopyParagraphRange(context, p, from, to);
     if (!copy) {
-      FreeParagraphs(context, copies);
+      FreeParagraphChain(context, copies);
       return ENGINE_NO_MEMORY;
     }
     if (tail)
@@ -162,7 +154,7 @@ int16_t CutSelectedCodes(EngineContext* context, TextSelection* selection, Conte
   if (removed)
     *removed = copies;
   else
-    FreeParagraphs(context, copies);
+    FreeParagraphChain(context, copies);
   return r;
 }
 

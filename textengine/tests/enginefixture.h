@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/textsymbol.h"
 #include "graphics/tests/enginesession.h"
 #include "textengine/enginecontext.h"
 #include "textengine/enginepool.h"
@@ -18,6 +19,20 @@ class TextEngineTest : public graphics::test::EngineTest {
     ASSERT_TRUE(InitTextEngine());
   }
   void TearDown() override { ShutdownTextEngine(); }
+};
+
+// A block that only stands for an owner.
+class COwnerBlock : public document::CTextBlock {
+ public:
+  CSharedObject* Clone() const override { return new COwnerBlock(*this); }
+  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
+  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                  uint32_t) const override {
+    out = geometry::kEmptyBounds;
+  }
+  bool HasLayout() const override { return true; }
+  bool IsFlowed() const override { return false; }
+  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
 };
 
 // A frame of the given size with n lines, each 100 high below the one before.

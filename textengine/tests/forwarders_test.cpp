@@ -38,14 +38,8 @@ class ForwarderTest : public test::ParagraphTest {
   // A frame whose chain owns (and has composed) the paragraphs.
   TextFrame* Composed(const Strings& texts, uintptr_t id = 7) {
     TextFrame* frame = NewFrame(id);
-    ContentNode* first = nullptr;
-    ContentNode* last = nullptr;
-    for (const std::string& t : texts) {
-      last = Para(t, m_run, last);
-      if (!first) first = last;
-    }
     FrameChange* list = nullptr;
-    EXPECT_EQ(ReplaceFrameContent(&m_context, frame, first, &list), 0);
+    EXPECT_EQ(ReplaceFrameContent(&m_context, frame, Chain(texts, m_run), &list), 0);
     return frame;
   }
   std::vector<TextFrame*> Entries(const FrameChange* list) const {

@@ -19,19 +19,7 @@ namespace {
 
 using test::TextEngineTest;
 
-// A block that only stands for an owner.
-class COwnerBlock : public document::CTextBlock {
- public:
-  CSharedObject* Clone() const override { return new COwnerBlock(*this); }
-  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
-  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
-                  uint32_t) const override {
-    out = geometry::kEmptyBounds;
-  }
-  bool HasLayout() const override { return true; }
-  bool IsFlowed() const override { return false; }
-  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
-};
+using test::COwnerBlock;
 
 class LayoutObjectTest : public TextEngineTest {};
 

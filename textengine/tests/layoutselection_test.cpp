@@ -29,18 +29,7 @@
 namespace textengine {
 namespace {
 
-class CBlock : public document::CTextBlock {
- public:
-  CSharedObject* Clone() const override { return new CBlock(*this); }
-  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
-  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
-                  uint32_t) const override {
-    out = geometry::kEmptyBounds;
-  }
-  bool HasLayout() const override { return true; }
-  bool IsFlowed() const override { return false; }
-  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
-};
+using CBlock = test::COwnerBlock;
 
 // What the text layer keeps at a frame's id: 12 bytes, then the frame rectangle.
 struct FrameDescriptor {

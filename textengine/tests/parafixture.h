@@ -63,14 +63,19 @@ class ParagraphTest : public CodeTest {
     if (previous) RenumberParagraphs(p);
     return p;
   }
-  // A list of paragraphs, freed with the test.
-  ContentNode* List(const std::vector<std::string>& texts, CTextRun* run) {
+  // A list of paragraphs that the caller hands on (to a frame, say).
+  ContentNode* Chain(const std::vector<std::string>& texts, CTextRun* run) {
     ContentNode* first = nullptr;
     ContentNode* last = nullptr;
     for (const std::string& t : texts) {
       last = Para(t, run, last);
       if (!first) first = last;
     }
+    return first;
+  }
+  // A list of paragraphs, freed with the test.
+  ContentNode* List(const std::vector<std::string>& texts, CTextRun* run) {
+    ContentNode* first = Chain(texts, run);
     m_lists.push_back(first);
     return first;
   }

@@ -25,14 +25,8 @@ class TextEditTest : public test::ParagraphTest {
   TextFrame* Compose(const Strings& texts, int32_t width = 20000) {
     TextFrame* frame = nullptr;
     EXPECT_EQ(CreateTextFrame(&m_context, 7, &frame, width, 50000), 0);
-    ContentNode* first = nullptr;
-    ContentNode* last = nullptr;
-    for (const std::string& t : texts) {
-      last = Para(t, m_run, last);
-      if (!first) first = last;
-    }
     FrameChange* list = nullptr;
-    EXPECT_EQ(AppendContent(&m_context, frame, first, &list), 0);
+    EXPECT_EQ(AppendContent(&m_context, frame, Chain(texts, m_run), &list), 0);
     return frame;
   }
   ContentNode* Paragraph(TextFrame* frame, int n) {
