@@ -334,6 +334,12 @@ int32_t AdjustmentToUnits(double em, int32_t value) {
   return RoundAway(std::trunc(em * 0.001) * double(value));
 }
 
+int32_t GetRunSpaceBefore(const CTextRun* run) {
+  if (!run) return 0;
+  if (run->m_paragraph && run->m_paragraph->spaceBefore != 0) return run->m_paragraph->spaceBefore;
+  return std::max<int32_t>(run->m_lineHeight, 0);
+}
+
 int32_t GetRunSpaceAfter(const CTextRun* run) {
   return run && run->m_paragraph ? run->m_paragraph->spaceAfter : 0;
 }

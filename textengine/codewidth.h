@@ -82,6 +82,9 @@ int32_t FindSpaceWidth(const TextCode* codes, int32_t count, int32_t index);
 // internal units (the value counts thousandths of it).
 int32_t AdjustmentToUnits(double em, int32_t value);
 
+// The space a paragraph of this run leaves above itself: its paragraph's space before, or the
+// run's leading when that is 0.
+int32_t GetRunSpaceBefore(const CTextRun* run);
 int32_t GetRunSpaceAfter(const CTextRun* run);
 // Space after plus space before, or 1 when that is 0.
 int32_t GetRunParagraphGap(const CTextRun* run);

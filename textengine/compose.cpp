@@ -16,15 +16,6 @@ int32_t AddClamped(int64_t a, int64_t b) {
   return ClampEngineInt(a + b);
 }
 
-// The space a paragraph of this style leaves above itself: its paragraph's space before, or
-// its leading when that is 0.
-int64_t SpaceBefore(const CTextRun* style) {
-  if (!style) return 0;
-  if (style->m_paragraph && style->m_paragraph->spaceBefore != 0)
-    return style->m_paragraph->spaceBefore;
-  return std::max<int32_t>(style->m_lineHeight, 0);
-}
-
 CTextRun* LastRunStyle(const ContentNode* paragraph) {
   if (!paragraph || !paragraph->runs) return nullptr;
   CTextRun* style = nullptr;
@@ -267,7 +258,9 @@ TextLine* FindParagraphStart(EngineContext* context, ContentNode* paragraph, CTe
   const CTextRun* previousStyle =
       hint && hint->style && hint->lastLine == line ? hint->style : LastRunStyle(line->content);
   if (frame && line->frame) *frame = line->frame;
-  if (y) *y = ClampEngineInt(SpaceBefore(style) + GetRunSpaceAfter(previousStyle) + line->y);
+  if (y)
+    *y = ClampEngineInt(int64_t(GetRunSpaceBefore(style)) + GetRunSpaceAfter(previousStyle) +
+                        line->y);
   return line;
 }
 

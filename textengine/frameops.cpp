@@ -19,8 +19,6 @@ namespace textengine {
 
 namespace {
 
-constexpr uint16_t kRegionKindBits = 0x07;
-
 // Every operation starts a fresh list and hands back the context's, always terminated.
 int16_t Finish(EngineContext* context, FrameChange** out, int16_t result) {
   const int16_t terminated = TerminateChangeList(context);
@@ -92,7 +90,7 @@ int16_t AppendContent(EngineContext* context, TextFrame* frame, ContentNode* par
   if (!paragraphs) return Finish(context, out, ENGINE_MISSING);
   TextFrame* first = FirstFrameOfChain(frame);
   paragraphs = reinterpret_cast<ContentNode*>(GetFirstNode(&paragraphs->header));
-  for (ContentNode* p = paragraphs; p; p = NextParagraph(p)) p->header.flags |= NODEFLAG_CHANGED;
+  SetChainFlags(&paragraphs->header, NODEFLAG_CHANGED, 0);
   if (first->content)
     AppendParagraph(first->content, paragraphs);
   else {
@@ -159,7 +157,7 @@ int16_t LinkFrames(EngineContext* context, TextFrame* a, TextFrame* b, bool comp
   ContentNode* textB = b->content;
   InsertNodesAfter(&a->header, &b->header);
   if (textA && textB) {
-    for (ContentNode* p = textB; p; p = NextParagraph(p)) p->header.flags |= NODEFLAG_CHANGED;
+    SetChainFlags(&textB->header, NODEFLAG_CHANGED, 0);
     AppendParagraph(textA, textB);
   }
   SetChainContent(a, textA ? textA : textB);
@@ -210,7 +208,7 @@ int16_t CopyFrame(EngineContext* context, TextFrame* frame, uintptr_t frameId, T
     FreeParagraphChain(context, copies);
     return ENGINE_NO_MEMORY;
   }
-  const uint16_t kind = frame->mode & kRegionKindBits;
+  const uint16_t kind = frame->mode & FRAME_KIND_BITS;
   if (kind == FRAME_SHAPE && frame->region) {
     // A shape's outline points are the frame's own.
     const uint32_t bytes = EngineBlockSize(frame->region);
@@ -229,7 +227,7 @@ int16_t CopyFrame(EngineContext* context, TextFrame* frame, uintptr_t frameId, T
   }
   copy->verticalAlignment = frame->verticalAlignment;
   if (copies) {
-    for (ContentNode* p = copies; p; p = NextParagraph(p)) p->header.flags |= NODEFLAG_CHANGED;
+    SetChainFlags(&copies->header, NODEFLAG_CHANGED, 0);
     RenumberParagraphs(copies);
     SetChainContent(copy, copies);
   }

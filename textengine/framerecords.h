@@ -37,6 +37,7 @@ enum : uint16_t {
   FRAME_AUTO_HEIGHT = 0x10,
   FRAME_AUTO_WIDTH = 0x20,
   FRAME_AUTO_SIZE = 0x30,
+  FRAME_KIND_BITS = 0x07,
 };
 
 // Frame flag bits beside the shared ones.

@@ -23,7 +23,6 @@ namespace {
 
 constexpr uint16_t kFrameBodySize = kStoredFrameSize - kStoredNodeHeaderSize;
 constexpr uint16_t kContentBodySize = kStoredContentSize - kStoredNodeHeaderSize;
-constexpr uint16_t kRegionKindBits = 0x07;
 // What a read frame keeps of its stored flags: a working region is never attached to it.
 constexpr uint16_t kKeptFrameFlags =
     uint16_t(NODEFLAG_CHANGED) | uint16_t(FRAMEFLAG_VALIGN_CHANGED) | uint16_t(NODEFLAG_REDRAW);
@@ -261,7 +260,7 @@ int16_t RestoreNodeByKind(EngineContext* context, NodeStream& stream, const RunN
 int16_t WriteTextFrame(EngineContext* context, const TextFrame* frame, NodeStream& stream,
                        const RunNaming& naming, DefaultObjectWriterFn writeDefault) {
   if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
-  const bool regionMode = (frame->mode & kRegionKindBits) == FRAME_REGION;
+  const bool regionMode = (frame->mode & FRAME_KIND_BITS) == FRAME_REGION;
   const bool chainHead = !frame->header.prev;
   if (chainHead && frame->content && !naming.identify) return ENGINE_INVALID;
 

@@ -18,10 +18,8 @@ namespace textengine {
 
 namespace {
 
-constexpr uint16_t kRegionKindBits = 0x07;
-
 bool IsRegionMode(uint16_t mode) {
-  const uint16_t kind = mode & kRegionKindBits;
+  const uint16_t kind = mode & FRAME_KIND_BITS;
   return (kind == FRAME_SHAPE || kind == FRAME_REGION) && !(mode & FRAME_AUTO_SIZE);
 }
 
@@ -40,7 +38,7 @@ void ClearWorkingRegion(CompositionState* state) {
 
 // The region the frame composes into, or null when it cannot be made.
 BandRegion* BuildWorkingRegion(EngineContext* context, TextFrame* frame) {
-  const uint16_t kind = frame->mode & kRegionKindBits;
+  const uint16_t kind = frame->mode & FRAME_KIND_BITS;
   context->regionInset = 0;
   BandRegion* region = nullptr;
   if (kind == FRAME_SHAPE) {
@@ -75,8 +73,7 @@ BandRegion* BuildWorkingRegion(EngineContext* context, TextFrame* frame) {
 }  // namespace
 
 int32_t CurrentLeading(const EngineContext* context) {
-  if (!context || !context->currentRun) return 0;
-  return std::max<int32_t>(context->currentRun->m_lineHeight, 0);
+  return context ? GetRunLeading(context, context->currentRun) : 0;
 }
 
 int32_t GetStyleFontSize(const EngineContext* context, const CTextRun* style) {
@@ -303,7 +300,7 @@ int16_t AttachFrameRegion(EngineContext* context, TextFrame* frame, ContentNode*
     }
   }
   (void)SnapshotFrameLines(context, frame);
-  const uint16_t kind = frame->mode & kRegionKindBits;
+  const uint16_t kind = frame->mode & FRAME_KIND_BITS;
   if (kind != FRAME_SHAPE && kind != FRAME_REGION) return ENGINE_OK;
   BandRegion* region = BuildWorkingRegion(context, frame);
   if (!region) {

@@ -15,6 +15,7 @@
 #include "textengine/engineresult.h"
 #include "textengine/framerecords.h"
 #include "textengine/paragraph.h"
+#include "textengine/regionchain.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
 #include "textengine/textrun.h"
@@ -530,11 +531,7 @@ int16_t PasteParagraphs(EngineContext* context, ContentNode*& paragraph, const C
   for (const ContentNode* p = NextParagraph(list); p && p != last; p = NextParagraph(p)) {
     ContentNode* copy = CreateParagraphCopy(context, p);
     if (!copy) {
-      for (ContentNode* m = middle; m;) {
-        ContentNode* next = NextParagraph(m);
-        FreeContentNode(context, m);
-        m = next;
-      }
+      FreeParagraphChain(context, middle);
       return ENGINE_NO_MEMORY;
     }
     if (middleLast)
@@ -565,11 +562,7 @@ int16_t PasteParagraphs(EngineContext* context, ContentNode*& paragraph, const C
   }
   FreeContentNode(context, head);
   FreeContentNode(context, tailPart);
-  for (ContentNode* m = middle; m;) {
-    ContentNode* next = NextParagraph(m);
-    FreeContentNode(context, m);
-    m = next;
-  }
+  FreeParagraphChain(context, middle);
   return result;
 }
 

@@ -158,15 +158,6 @@ bool FrameFollows(const TextFrame* frame, const TextFrame* later) {
   return false;
 }
 
-// The space a paragraph leaves above its first line: its paragraph record's space before, or
-// the run's leading without one.
-int64_t SpaceBeforeOf(const CTextRun* style) {
-  if (!style) return 0;
-  if (style->m_paragraph && style->m_paragraph->spaceBefore != 0)
-    return style->m_paragraph->spaceBefore;
-  return std::max<int32_t>(style->m_lineHeight, 0);
-}
-
 }  // namespace
 
 void MarkNextParagraphIfMoved(EngineContext* /*context*/, ContentNode* paragraph,
@@ -182,7 +173,7 @@ void MarkNextParagraphIfMoved(EngineContext* /*context*/, ContentNode* paragraph
   }
   // Where the composer puts the next paragraph's first baseline: below the last one by the
   // next paragraph's space before and this one's space after.
-  const int64_t expected = int64_t(last->y) + SpaceBeforeOf(FirstRunStyleOf(&next->header)) +
+  const int64_t expected = int64_t(last->y) + GetRunSpaceBefore(FirstRunStyleOf(&next->header)) +
                            GetRunSpaceAfter(LastRunStyle(paragraph));
   if (following->y != expected) next->header.flags |= NODEFLAG_CHANGED;
 }
@@ -203,17 +194,12 @@ int16_t ResumeInPreviousFrame(EngineContext* context, ContentNode** current, Con
 
   p->header.flags |= NODEFLAG_CHANGED;
   q->header.flags |= NODEFLAG_CHANGED;
-  if (TextLine* before = PreviousLine(q->firstLine))
-    TrimFrameLines(context, fq, nullptr, before, 0, state);
-  else
-    TrimFrameLines(context, fq, nullptr, nullptr, 0, state);
+  TrimFrameLines(context, fq, nullptr, PreviousLine(q->firstLine), 0, state);
   for (TextFrame* f = NextFrameInChain(fq); f && f != composing; f = NextFrameInChain(f))
     TrimFrameLines(context, f, nullptr, nullptr, 0, state);
-  if (composing && composing != fq) {
+  if (composing) {
     (void)DetachFrameRegion(context, composing, state);
-    TrimFrameLines(context, composing, nullptr, nullptr, 0, state);
-  } else if (composing) {
-    (void)DetachFrameRegion(context, composing, state);
+    if (composing != fq) TrimFrameLines(context, composing, nullptr, nullptr, 0, state);
   }
 
   *next = p;

@@ -14,8 +14,6 @@ namespace textengine {
 
 namespace {
 
-constexpr uint16_t kRegionKindBits = 0x07;
-
 TextLine* PrevLine(const TextLine* line) {
   return line ? reinterpret_cast<TextLine*>(line->header.prev) : nullptr;
 }
@@ -84,7 +82,7 @@ int16_t SetFrameMode(TextFrame* frame, uint8_t mode) {
     case FRAME_REGION: {
       // A point array is no band region and the other way round: the region of the other
       // kind goes.
-      const uint16_t kind = frame->mode & kRegionKindBits;
+      const uint16_t kind = frame->mode & FRAME_KIND_BITS;
       if (kind != mode) ReleaseFrameRegion(frame);
       frame->mode = mode;
       break;
@@ -112,7 +110,7 @@ void ClearFrameModeBits(TextFrame* frame, uint8_t bits) {
 
 void ReleaseFrameRegion(TextFrame* frame) {
   if (!frame) return;
-  const uint16_t kind = frame->mode & kRegionKindBits;
+  const uint16_t kind = frame->mode & FRAME_KIND_BITS;
   if (kind != FRAME_SHAPE && kind != FRAME_REGION) return;
   if (kind == FRAME_SHAPE)
     FreeEngineBlock(frame->region);

@@ -18,8 +18,6 @@ namespace textengine {
 
 namespace {
 
-constexpr uint16_t kRegionKindBits = 0x07;
-
 int32_t ClampDouble(double v) {
   if (!(v == v)) return 0;
   return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
@@ -67,8 +65,7 @@ const graphics::FontRecord* GetRunFontRecord(const EngineContext* context, const
 }
 
 int32_t GetRunFontHeight(const EngineContext* context, const CTextRun* run) {
-  const graphics::FontRecord* font = GetRunFontRecord(context, run);
-  return font ? ClampEngineInt(std::abs(int64_t(font->height))) : 0;
+  return GetStyleFontSize(context, run);
 }
 
 int32_t GetRunLeading(const EngineContext* context, const CTextRun* run) {
@@ -83,7 +80,7 @@ void ResetLineOffsets(TextFrame* frame) {
 
 int16_t PlaceLinesVertically(EngineContext* context, TextFrame* frame) {
   if (!frame) return ENGINE_OK;
-  const uint16_t kind = frame->mode & kRegionKindBits;
+  const uint16_t kind = frame->mode & FRAME_KIND_BITS;
   if (kind != FRAME_FIXED && !(frame->mode & FRAME_AUTO_SIZE)) {
     ResetLineOffsets(frame);
     return ENGINE_OK;
@@ -115,9 +112,10 @@ int16_t ShiftFrameLines(EngineContext* context, TextFrame* frame, int16_t mode) 
       GetFontEmMetrics(context ? context->owner : nullptr,
                        RunMeasure{font, const_cast<CTextRun*>(style)}, &ascent, nullptr, nullptr,
                        nullptr, nullptr);
-    const double em = std::trunc(GetRunFontHeight(context, style) * 0.001 + 0.5);
+    const int32_t size = GetStyleFontSize(context, style);
+    const double em = std::trunc(size * 0.001 + 0.5);
     const int64_t emAscent = int64_t(std::trunc(em * ascent + 0.5));
-    free = (free + emAscent - GetStyleFontSize(context, style)) / 2;
+    free = (free + emAscent - size) / 2;
   }
   const int32_t offset = ClampEngineInt(free);
   if (offset == 0) {
