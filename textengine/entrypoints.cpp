@@ -335,11 +335,7 @@ int16_t ClearChainTextOfParagraph(EngineContext* context, ContentNode* paragraph
   TextFrame* frame = paragraph->firstLine ? paragraph->firstLine->frame : nullptr;
   // A paragraph shown by another context's frame is that context's to free.
   if (frame && !FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
-  if (!frame) {
-    const EngineNodeHeader* text = GetFirstNode(&paragraph->header);
-    for (TextFrame* f = context->frames; f && !frame; f = f->nextInContext)
-      if (f->content && &f->content->header == text) frame = f;
-  }
+  if (!frame) frame = FindChainOfContent(context, paragraph);
   if (frame) return ClearFrameText(context, frame, out);
   ResetChangeList(context);
   const int16_t r =

@@ -10,6 +10,7 @@
 #include "textengine/coderuns.h"
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
+#include "textengine/regionchain.h"
 #include "textengine/textframe.h"
 
 namespace textengine {
@@ -299,8 +300,8 @@ int16_t WriteTextFrame(EngineContext* context, const TextFrame* frame, NodeStrea
     }
   }
   if (chainHead) {
-    for (const ContentNode* node = frame->content; node; node = NextParagraph(node))
-      if (int16_t r = WriteContentNode(stream, node, naming); r != ENGINE_OK) return r;
+    if (int16_t r = WriteEachParagraph(context, stream, naming, frame->content); r != ENGINE_OK)
+      return r;
   }
   return WriteNodeEndMarker(stream);
 }

@@ -50,26 +50,11 @@ int16_t DescribeParagraphChain(EngineContext* context, CCharacterSink& sink,
   return ENGINE_OK;
 }
 
-namespace {
-
-class CDescriptionSink : public CCharacterSink {
- public:
-  explicit CDescriptionSink(DescriptionBuilder& builder) : m_builder(builder) {}
-  int16_t WriteCharacter(uint8_t character, CTextRun* style) override {
-    return AppendToContentDescription(m_builder, char(character), style);
-  }
-
- private:
-  DescriptionBuilder& m_builder;
-};
-
-}  // namespace
-
 int16_t DescribeParagraphChain(EngineContext* context, DescriptionBuilder& builder,
                                ContentDescription* out, const ContentNode* first) {
   if (out) *out = ContentDescription{};
   if (const int16_t r = BeginContentDescription(builder, nullptr); r != ENGINE_OK) return r;
-  CDescriptionSink sink(builder);
+  CDescriptionWriter sink(builder);
   if (const int16_t r = DescribeParagraphChain(context, sink, first); r != ENGINE_OK) {
     FreeContentDescription(builder);
     return r;

@@ -47,12 +47,6 @@ int64_t PassReaching(const TextLine& line, int32_t x, int32_t y) {
   return std::max(CeilDiv(dx, kPassWidth), CeilDiv(dy, kPassHeight));
 }
 
-bool InChain(const ContentNode* first, const ContentNode* content) {
-  for (const ContentNode* p = first; p; p = NextParagraph(p))
-    if (p == content) return true;
-  return false;
-}
-
 void Rect(EngineContext* context, const HighlightCallback& cb, TextFrame* frame, uintptr_t owner,
           const EngineRect& r) {
   // Inverting nothing changes nothing: empty rectangles are not handed on.
@@ -255,7 +249,7 @@ int16_t ExtendSelectionToPoint(EngineContext* context, TextFrame* frame, int32_t
     return ENGINE_OK;
   }
   // Compared, never read: the drag's paragraph may belong to a text released since.
-  if (!frame->content || !InChain(frame->content, context->drag.start.content))
+  if (!frame->content || !InContentChain(frame->content, context->drag.start.content))
     return ENGINE_MISSING;
   TextPosition p;
   BeginHitPosition(frame, &p, x);

@@ -7,6 +7,7 @@
 #include "textengine/coderuns.h"
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
+#include "textengine/regionchain.h"
 #include "textengine/textcode.h"
 #include "textengine/textposition.h"
 
@@ -185,13 +186,7 @@ TextFrame* FindChainOfContent(const EngineContext* context, const ContentNode* c
 int16_t ReleaseChainContent(EngineContext* context, TextFrame* frame) {
   TextFrame* first = FirstFrameOfChain(frame);
   if (!first) return ENGINE_OK;
-  ContentNode* paragraph = first->content;
-  if (paragraph) ForgetSelectionInContent(context, paragraph);
-  while (paragraph) {
-    ContentNode* next = NextParagraph(paragraph);
-    FreeContentNode(context, paragraph);
-    paragraph = next;
-  }
+  FreeParagraphChain(context, first->content);
   // Lines that outlive their paragraphs must not point at the freed blocks.
   for (TextFrame* f = first; f; f = NextFrameInChain(f))
     for (TextLine* line = f->firstLine; line; line = NextLine(line)) line->content = nullptr;

@@ -63,13 +63,13 @@ void ClearPair(TextSelection* selection) {
   InitPosition(&selection->end, POSITION_END, 1);
 }
 
+}  // namespace
+
 bool InContentChain(const ContentNode* first, const ContentNode* content) {
   for (const ContentNode* p = first; p; p = NextParagraph(p))
     if (p == content) return true;
   return false;
 }
-
-}  // namespace
 
 // Frame, line, numbers, index and x from the line that shows the position.
 void ShowPositionOnLine(TextPosition* position, TextLine* line, int32_t index, int32_t x) {
@@ -327,7 +327,7 @@ int16_t BuildSelectionRecord(const TextSelection& source, TextSelection* out) {
   while (line && !line->paragraphEnd && NextLineOfParagraph(line)) line = NextLineOfParagraph(line);
   if (line) {
     ShowPositionOnLine(&e, const_cast<TextLine*>(line), line->end,
-               ClampEngineInt(int64_t(line->bounds.left) + line->width));
+                       ClampEngineInt(int64_t(line->bounds.left) + line->width));
     e.desiredX = e.x;
     e.atLineEnd = LineEndsWithHyphen(line);
   }

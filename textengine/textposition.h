@@ -119,6 +119,8 @@ int16_t RevalidateSelection(EngineContext* context);
 // becomes index 0 of a.
 int16_t CollapseSelection(TextSelection* selection, ContentNode* a, const ContentNode* b,
                           int32_t index);
+// Whether the content is one of the paragraphs from first on; only addresses are compared.
+bool InContentChain(const ContentNode* first, const ContentNode* content);
 // Clears the handed-out record when either position lies in the content's text.
 int16_t ForgetSelectionInContent(EngineContext* context, const ContentNode* content);
 // Clears the handed-out, drag and previous drag records when either position lies in this one
