@@ -105,8 +105,7 @@ const Prose& GetProse() {
           return byLength[slot][Below(rng, uint32_t(byLength[slot].size()))];
       }
     };
-    size_t total = 0;
-    while (total < kTextBytes) {
+    while (p.characters < kTextBytes) {
       // Paragraphs of 1 to 11 sentences, mostly 4 to 8; sentences of 4 to 36 words, about 20.
       const uint32_t sentences = 1 + Below(rng, 6) + Below(rng, 6);
       std::string paragraph;
@@ -125,7 +124,6 @@ const Prose& GetProse() {
           if (w + 1 < words || s + 1 < sentences) paragraph += ' ';
         }
       }
-      total += paragraph.size() + 1;
       p.characters += paragraph.size() + 1;
       p.paragraphs.push_back(std::move(paragraph));
     }
@@ -162,13 +160,16 @@ struct RegionDeleter {
 };
 using RegionPtr = std::unique_ptr<textengine::BandRegion, RegionDeleter>;
 
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "bench_textcompose: %s\n", what);
+  std::exit(1);
+}
+
 RegionPtr StarRegion() {
   RegionPtr region(textengine::CreateBandRegion(textengine::kTextBandHeight));
   const auto points = StarOutline();
-  if (!region || textengine::BuildRegionFromPath(region.get(), points.data(), points.size()) != 0) {
-    std::fprintf(stderr, "the star outline gives no region\n");
-    std::exit(1);
-  }
+  if (!region || textengine::BuildRegionFromPath(region.get(), points.data(), points.size()) != 0)
+    Fail("the star outline gives no region");
   return region;
 }
 
@@ -304,11 +305,6 @@ class CProseSource : public textengine::CCharacterSource {
   size_t m_paragraph = 0;
   size_t m_at = 0;
 };
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "bench_textcompose: %s\n", what);
-  std::exit(1);
-}
 
 class CEngineSetup {
  public:

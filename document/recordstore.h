@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/byteorder.h"
 #include "win/gdi.h"
 #include "win/windows.h"
 
@@ -59,7 +60,7 @@ constexpr uint16_t kRunElementEntry = 6;
 // entries the block holds.
 inline size_t RunTableEntryCount(const uint8_t* table, size_t size) {
   if (size < RUNTABLE_HEADER) return 0;
-  const size_t count = size_t(table[RUNTABLE_COUNT]) | size_t(table[RUNTABLE_COUNT + 1]) << 8;
+  const size_t count = foundation::Le16(table + RUNTABLE_COUNT);
   const size_t room = (size - RUNTABLE_HEADER) / RUNTABLE_ENTRY;
   return count < room ? count : room;
 }
@@ -125,8 +126,8 @@ RecordAddress AddPointsRecord(HLOCAL store, uint8_t kind, const Point16* points,
 RecordAddress AddRectRecord(HLOCAL store, uint8_t kind, const Rect16& rect, int16_t value);
 RecordAddress AddArcRecord(HLOCAL store, uint8_t kind, const Rect16& rect, const int16_t values[4]);
 RecordAddress AddTextRecord(HLOCAL store, uint8_t kind, Point16 position, const char* text,
-                            int16_t length, uint8_t flagsNibble, uint8_t byte36,
-                            int16_t value39, int16_t value43, uint8_t byte51);
+                            int16_t length, uint8_t flagsNibble, uint8_t byte36, int16_t value39,
+                            int16_t value43, uint8_t byte51);
 RecordAddress AddImageRecord(HLOCAL store, uint8_t kind, const RecordImageInfo& image);
 RecordAddress AddChainRecord(HLOCAL store, uint8_t kind, const RecordChain& chain, uint8_t byte40);
 

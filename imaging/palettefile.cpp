@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "foundation/filelib.h"
 #include "graphics/colorrecord.h"
 #include "win/windows.h"
@@ -13,11 +14,8 @@ namespace imaging {
 
 namespace {
 
+using foundation::Le16;
 using graphics::ColorSpec;
-
-uint16_t Le16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
 
 // Bytes up to the first zero, or all of them.
 std::string TextOf(const uint8_t* p, size_t n) {

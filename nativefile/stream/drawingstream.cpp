@@ -20,14 +20,9 @@ constexpr uint64_t kMaxExpansion = 85;
 // A memory stream for writing starts with a block this big and grows by as much.
 constexpr DWORD kMemoryStep = 4096;
 
-uint16_t Le16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+using foundation::Le16;
 using foundation::Le32;
-
-void PutLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using foundation::PutLe32;
 
 }  // namespace
 
