@@ -10,6 +10,7 @@
 #include "document/shape.h"
 #include "document/symbol.h"
 #include "document/undohistory.h"
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
 #include "foundation/alloc.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr uint16_t kNoMemoryToAlign = 28746;
 constexpr uint32_t kMostAligned = 0x4000;
-
-AlongPathLayoutHook g_layout = LayOutAlongPolyline;
 
 // The justification as the path preparation counts it: 0 start, 1 centre, 2 end.
 int JustifyIndex(uint16_t mode) {
@@ -87,7 +86,8 @@ bool LayOut(uint16_t mode, int16_t reverse, AlignPathRecord& record, CViewRecord
     request.clip = record.clip;
     request.widths = widths.data();
     request.widthCount = static_cast<uint32_t>(widths.size());
-    ok = g_layout(request, positions) && positions.size() == widths.size() &&
+    ok = GetDocumentUpcalls().alongPathLayout(request, positions) &&
+         positions.size() == widths.size() &&
          foundation::TryReserve(record.placements, widths.size());
   }
   if (!ok) {
@@ -189,10 +189,6 @@ bool LayOutAlongPolyline(const PathLayoutRequest& request, std::vector<PointL>& 
     at += std::max(0, request.widths[i]);
   }
   return true;
-}
-
-AlongPathLayoutHook SetAlongPathLayoutHook(AlongPathLayoutHook hook) {
-  return std::exchange(g_layout, hook ? hook : LayOutAlongPolyline);
 }
 
 int16_t AlignAlongPathFeedback(uint16_t mode, int16_t reverse, AlignPathRecord& record) {

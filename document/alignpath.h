@@ -64,9 +64,10 @@ using geometry::RotateClosedPointList;
 [[nodiscard]] bool PrepareAlignPath(uint16_t mode, int16_t reverse, const AlignPathRecord& record,
                                     geometry::PointList& out, bool& closed);
 
-// The along-path layout of widths on a polyline (the text engine's): for each width the
-// point of the path where the item's start goes. The default walks the polyline by length,
-// justified by the mode (a closed path wraps round).
+// The along-path layout of widths on a polyline (the call up alongPathLayout, the text
+// engine's): for each width the point of the path where the item's start goes.
+// LayOutAlongPolyline, its default, walks the polyline by length, justified by the mode (a
+// closed path wraps round).
 struct PathLayoutRequest {
   const geometry::PointL* points = nullptr;
   uint16_t count = 0;
@@ -76,9 +77,6 @@ struct PathLayoutRequest {
   const int32_t* widths = nullptr;
   uint32_t widthCount = 0;
 };
-using AlongPathLayoutHook = bool (*)(const PathLayoutRequest& request,
-                                     std::vector<geometry::PointL>& positions);
-AlongPathLayoutHook SetAlongPathLayoutHook(AlongPathLayoutHook hook);
 [[nodiscard]] bool LayOutAlongPolyline(const PathLayoutRequest& request,
                                        std::vector<geometry::PointL>& positions);
 

@@ -11,6 +11,7 @@
 #include "document/shape.h"
 #include "document/symbol.h"
 #include "document/undohistory.h"
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
 #include "foundation/alloc.h"
@@ -24,9 +25,6 @@ namespace document {
 using geometry::PointL;
 
 namespace {
-
-void NoUnlink(const CSymbol&) {}
-UnlinkTextHook g_unlinkText = NoUnlink;
 
 constexpr uint32_t kNotAllowed = 0xFFFFFFFF;
 
@@ -172,7 +170,7 @@ int16_t ConnectSeveral(CViewRecord& view, int16_t closed) {
           frontNext = SymbolList::Next(s.curLayerNode);
           frontLayer = s.curLayer;
         }
-        if (GetSymbolType(symbol) == SYMTYPE_TEXT) g_unlinkText(*symbol);
+        if (GetSymbolType(symbol) == SYMTYPE_TEXT) GetDocumentUpcalls().unlinkText(*symbol);
         if (!collected.InsertSharedInList(nullptr, const_cast<CSymbol*>(symbol)) ||
             !RecordCurrentRemoval(s, symbol)) {
           ok = false;
@@ -219,12 +217,6 @@ int16_t ConnectSeveral(CViewRecord& view, int16_t closed) {
 const CEllipseShape* AsEllipseShape(const CShape* shape) {
   return shape && shape->ShapeType() == SHAPE_ELLIPSE ? static_cast<const CEllipseShape*>(shape)
                                                       : nullptr;
-}
-
-UnlinkTextHook SetConnectUnlinkTextHook(UnlinkTextHook hook) {
-  UnlinkTextHook old = g_unlinkText;
-  g_unlinkText = hook ? hook : NoUnlink;
-  return old;
 }
 
 bool ReverseConnectEnd(ConnectEnd& record) {

@@ -52,9 +52,4 @@ bool ReverseConnectEnd(ConnectEnd& record);
 // The shape when it is an ellipse or arc, else null.
 const CEllipseShape* AsEllipseShape(const CShape* shape);
 
-// Takes a text symbol out of a chain of linked text before it is connected (the text
-// layer's); the default does nothing.
-using UnlinkTextHook = void (*)(const CSymbol& text);
-UnlinkTextHook SetConnectUnlinkTextHook(UnlinkTextHook hook);
-
 }  // namespace document

@@ -1,14 +1,14 @@
 #include "document/mediaundo.h"
 
+#include "document/upcalls.h"
 #include "foundation/alloc.h"
-#include "foundation/upcalls.h"
 
 namespace document {
 
 namespace {
 
 COleItemRegistry* ActiveRegistry() {
-  return foundation::GetUpcalls().activeOleItemRegistry();
+  return GetDocumentUpcalls().activeOleItemRegistry();
 }
 
 }  // namespace
@@ -54,11 +54,11 @@ std::unique_ptr<CUndoRecord> CUndoSlideSort::Clone() const {
 }
 
 int16_t CUndoSlideSort::Redo(CSelection*) {
-  return foundation::GetUpcalls().sortSlides(range, 0);
+  return GetDocumentUpcalls().sortSlides(range, 0);
 }
 
 int16_t CUndoSlideSort::Undo(CSelection*) {
-  return foundation::GetUpcalls().sortSlides(range, 1);
+  return GetDocumentUpcalls().sortSlides(range, 1);
 }
 
 int16_t RecordSlideSort(const SlideSortRange& range) {
@@ -85,13 +85,13 @@ std::unique_ptr<CUndoRecord> CUndoTransitionEffect::Clone() const {
 }
 
 int16_t CUndoTransitionEffect::Redo(CSelection*) {
-  return foundation::GetUpcalls().putSlideTransition(m_slide, m_after.data(),
-                                                     static_cast<uint32_t>(m_after.size()));
+  return GetDocumentUpcalls().putSlideTransition(m_slide, m_after.data(),
+                                                 static_cast<uint32_t>(m_after.size()));
 }
 
 int16_t CUndoTransitionEffect::Undo(CSelection*) {
-  return foundation::GetUpcalls().putSlideTransition(m_slide, m_before.data(),
-                                                     static_cast<uint32_t>(m_before.size()));
+  return GetDocumentUpcalls().putSlideTransition(m_slide, m_before.data(),
+                                                 static_cast<uint32_t>(m_before.size()));
 }
 
 }  // namespace document

@@ -10,6 +10,7 @@
 #include "document/selection.h"
 #include "document/shapeoutline.h"
 #include "document/symbol.h"
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
 #include "foundation/upcalls.h"
@@ -27,11 +28,6 @@ namespace {
 void StepBusyCursorWhenWaiting() {
   if (foundation::GetWaitCursorNesting() > 0) foundation::GetUpcalls().stepBusyCursor();
 }
-
-bool NoTextCurves(const CSymbol&, geometry::Path&) {
-  return false;
-}
-TextCurvesHook g_textCurves = NoTextCurves;
 
 // A new entry for the shape at the tail of the list; null when memory runs out.
 ReshapeEntry* AppendEntry(ReshapeEditState& state, const CShape* shape) {
@@ -127,7 +123,7 @@ bool AddCompoundMembers(const CCompoundShape& compound, int16_t forcePath,
       }
     } else if (member->Type() == SYMTYPE_TEXT) {
       geometry::Path curves;
-      if (!g_textCurves(*member, curves)) continue;  // no curves: nothing to add
+      if (!GetDocumentUpcalls().textCurves(*member, curves)) continue;  // no curves: nothing to add
       foundation::SharedRef<CSymbol> built(BuildCurveSymbols(curves));
       if (!built) {
         ok = false;
@@ -268,10 +264,6 @@ bool ApplyNonlinearToPathShape(const geometry::TransformRecord& transform, CPath
     path.SetNodeKind(path.GetPointCount() - 1, geometry::NODE_CLOSED);
   }
   return true;
-}
-
-TextCurvesHook SetTextCurvesHook(TextCurvesHook hook) {
-  return std::exchange(g_textCurves, hook ? hook : NoTextCurves);
 }
 
 CSymbol* BuildCurveSymbols(const geometry::Path& curves) {

@@ -94,11 +94,6 @@ void SetCurrentShape(CShape* shape, int16_t point, int32_t range, ReshapeEditSta
 [[nodiscard]] bool ApplyNonlinearToPathShape(const geometry::TransformRecord& transform,
                                              CPathShape& path);
 
-// Supplies what the reshape tool needs besides its geometry: the curves of a text symbol (the
-// text layer's), as path symbols. The default makes none, so text without curves adds
-// nothing.
-using TextCurvesHook = bool (*)(const CSymbol& text, geometry::Path& curves);
-TextCurvesHook SetTextCurvesHook(TextCurvesHook hook);
 // Symbols of type 1 holding path shapes (one piece) or a compound of them, built from curve
 // data; null when there is nothing to build or memory runs out.
 [[nodiscard]] CSymbol* BuildCurveSymbols(const geometry::Path& curves);

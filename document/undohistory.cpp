@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
 #include "foundation/statecontext.h"
@@ -22,7 +23,7 @@ uint16_t& NextGroupNameSlot() {
 }
 
 void EmptyTextCache() {
-  foundation::GetUpcalls().emptyTextCache();
+  GetDocumentUpcalls().emptyTextCache();
 }
 
 // Makes a history the active one for a scope.

@@ -4,9 +4,9 @@
 
 #include "document/symbollinks.h"
 #include "document/textsymbol.h"
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
-#include "foundation/upcalls.h"
 
 namespace document {
 
@@ -41,7 +41,7 @@ bool WatchesAsText(const CSymbol* symbol) {
 }
 
 void ShowOle(const CSymbol* symbol, int16_t shown) {
-  if (GetSymbolType(symbol) == SYMTYPE_OLE) foundation::GetUpcalls().showOleSymbol(symbol, shown);
+  if (GetSymbolType(symbol) == SYMTYPE_OLE) GetDocumentUpcalls().showOleSymbol(symbol, shown);
 }
 
 // The saved symbol of a linked line or label takes over the link of the one it replaces: its
@@ -126,7 +126,7 @@ bool CaptureSymbol(const CSymbol* symbol, int16_t forward, int16_t added, CUndoS
       if (LinkedTextUndoState* state = foundation::TryNewShared<LinkedTextUndoState>()) {
         foundation::CountedRef<LinkedTextUndoState> held(state);
         state->forward = forward;
-        if (foundation::GetUpcalls().buildLinkedTextUndoState(symbol, forward, added, *state)) {
+        if (GetDocumentUpcalls().buildLinkedTextUndoState(symbol, forward, added, *state)) {
           record.textState = held;
         }
       }
@@ -305,7 +305,7 @@ int16_t CUndoListPos::Redo(CSelection* selection) {
 
 int16_t CUndoListPos::Undo(CSelection* selection) {
   if (textAdded) {
-    if (textState) foundation::GetUpcalls().updateLinkedTextBeforeUndo(*textState);
+    if (textState) GetDocumentUpcalls().updateLinkedTextBeforeUndo(*textState);
     textAdded = 0;
   }
   return ToggleListPosition(selection, *this);

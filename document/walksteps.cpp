@@ -5,10 +5,10 @@
 #include "document/symbollinks.h"
 #include "document/textsymbol.h"
 #include "document/undorecords.h"
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
-#include "foundation/upcalls.h"
 
 namespace document {
 
@@ -112,7 +112,7 @@ int16_t RecordCurrentTransform(CSelection& selection, const CSymbol* symbol) {
 
 int16_t RecordCurrentRemoval(CSelection& selection, const CSymbol* symbol) {
   CUndoListPos record(0, GetSelectionLayer(selection), selection.curIndex, NextGroupNameId());
-  if (GetSymbolType(symbol) == SYMTYPE_OLE) foundation::GetUpcalls().showOleSymbol(symbol, 0);
+  if (GetSymbolType(symbol) == SYMTYPE_OLE) GetDocumentUpcalls().showOleSymbol(symbol, 0);
   return AddToActiveHistory(record);
 }
 
@@ -141,8 +141,7 @@ int16_t ApplyTextOperation(const CSymbol* symbol, TextOperationContext& context,
                            CSelection* selection, const CSymbol* other) {
   switch (GetSymbolType(symbol)) {
     case SYMTYPE_TEXT:
-      return foundation::GetUpcalls().textOperation(symbol, other ? other : symbol, context,
-                                                    selection);
+      return GetDocumentUpcalls().textOperation(symbol, other ? other : symbol, context, selection);
     case SYMTYPE_METAFILE: {
       const auto* picture = static_cast<const CMetafileSymbol*>(symbol);
       for (SymbolNode* n = picture->Children().GetHeadPosition(); n; n = SymbolList::Next(n)) {

@@ -5,6 +5,7 @@
 
 #include "textengine/framerecords.h"
 #include "textengine/hyphenation.h"
+#include "textengine/upcalls.h"
 #include "win/windows.h"
 
 namespace textengine {
@@ -12,7 +13,6 @@ namespace textengine {
 namespace {
 
 CHyphenationSession* g_hyphenationSession = nullptr;
-BreakerTablesFn g_breakerTables = nullptr;
 
 // Pieces of huge moves: no piece crosses a 64 KB segment of the original's memory, and the
 // moves that go in pieces keep that shape.
@@ -58,15 +58,11 @@ int16_t HyphenateLetters(CHyphenationSession* session, bool hyphenationOn, const
   return session->HyphenateWord(word, strengths);
 }
 
-void SetBreakerTablesHandler(BreakerTablesFn handler) {
-  g_breakerTables = handler;
-}
-
 bool InitTextEngine() {
   TextEngineState& e = TextEngine();
   if (!Pool()) return false;
   if (!e.breakerReady) {
-    if (g_breakerTables && !g_breakerTables(true)) return false;
+    if (!GetTextEngineUpcalls().breakerTables(true)) return false;
     e.breakerReady = true;
   }
   if (!e.snapshotBuffer) {
@@ -96,7 +92,7 @@ void ShutdownTextEngine() {
   FreeEngineBlock(e.snapshotBuffer);
   e.snapshotBuffer = nullptr;
   e.snapshotCapacity = 0;
-  if (e.breakerReady && g_breakerTables) g_breakerTables(false);
+  if (e.breakerReady) GetTextEngineUpcalls().breakerTables(false);
   e.breakerReady = false;
   FreeEngineBlock(e.fitScratch);
   e.fitScratch = nullptr;

@@ -37,15 +37,11 @@ inline constexpr uint16_t kFitScratchEntries = 210;
 inline constexpr uint16_t kFitScratchEntrySize = 10;
 
 // Engine-wide start-up (once, when the graphics engine's default objects are made): the
-// pool, then the line breaker's tables, the snapshot buffer and the fitter's scratch array.
-// True when all of them were made. Shut-down frees all but the pool, which lives on.
+// pool, then the line breaker's tables (the call up breakerTables of textengine/upcalls.h),
+// the snapshot buffer and the fitter's scratch array. True when all of them were made.
+// Shut-down frees all but the pool, which lives on.
 bool InitTextEngine();
 void ShutdownTextEngine();
-
-// The line breaker's tables: built at start-up, freed at shut-down. The breaker keeps what
-// it needs behind these two calls.
-using BreakerTablesFn = bool (*)(bool build);
-void SetBreakerTablesHandler(BreakerTablesFn handler);
 
 // Allocation. Null when the pool is exhausted; the products are taken in 32 bits (64 bits
 // where the counts are), so no size wraps.

@@ -9,6 +9,7 @@
 #include "textengine/enginepool.h"
 #include "textengine/fontcache.h"
 #include "textengine/textrun.h"
+#include "textengine/upcalls.h"
 
 namespace textengine {
 
@@ -27,8 +28,12 @@ bool BuildOrFreeTables(bool build) {
   return true;
 }
 
+// The engine's start-up builds the tables through its table of calls up when the breaker
+// is linked in.
 [[maybe_unused]] const bool s_registered = [] {
-  SetBreakerTablesHandler(&BuildOrFreeTables);
+  TextEngineUpcalls calls = GetTextEngineUpcalls();
+  calls.breakerTables = &BuildOrFreeTables;
+  SetTextEngineUpcalls(calls);
   return true;
 }();
 

@@ -9,6 +9,7 @@
 
 #include "document/align.h"
 #include "document/tests/editfixtures.h"
+#include "document/upcalls.h"
 #include "foundation/upcalls.h"
 #include "geometry/path.h"
 
@@ -100,12 +101,14 @@ TEST_F(AlignPathTest, RefusalsChangeNothing) {
   calls.messageBox = CountBox;
   foundation::CScopedUpcalls scoped(calls);
   record.piece = 0;
-  AlongPathLayoutHook old =
-      SetAlongPathLayoutHook([](const PathLayoutRequest&, std::vector<PointL>&) { return false; });
-  g_boxes = 0;
-  EXPECT_EQ(AlignAlongPathApply(0, 0, record), 0);
-  EXPECT_EQ(g_boxes, 1);
-  SetAlongPathLayoutHook(old);
+  {
+    DocumentUpcalls failing;
+    failing.alongPathLayout = [](const PathLayoutRequest&, std::vector<PointL>&) { return false; };
+    CScopedDocumentUpcalls scopedLayout(failing);
+    g_boxes = 0;
+    EXPECT_EQ(AlignAlongPathApply(0, 0, record), 0);
+    EXPECT_EQ(g_boxes, 1);
+  }
   EXPECT_TRUE(Same(State(), before, true));
   EXPECT_EQ(history.RecordCount(), 0u);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/upcalls.h"
+#include "document/upcalls.h"
 
 namespace document::test {
 namespace {
@@ -44,7 +44,7 @@ class MediaUndoTest : public ::testing::Test {
   void SetUp() override {
     g_registry = &registry;
     g_sorts.clear();
-    foundation::Upcalls calls{};
+    DocumentUpcalls calls{};
     calls.activeOleItemRegistry = [] { return static_cast<COleItemRegistry*>(g_registry); };
     calls.sortSlides = [](const SlideSortRange& range, int16_t undo) -> int16_t {
       g_sorts.push_back(undo ? -range.value : range.value);
@@ -54,17 +54,17 @@ class MediaUndoTest : public ::testing::Test {
       g_transition.assign(record, record + size);
       return 1;
     };
-    previous = foundation::SetUpcalls(calls);
+    previous = SetDocumentUpcalls(calls);
     SetActiveHistory(&history);
   }
   void TearDown() override {
     SetActiveHistory(nullptr);
-    foundation::SetUpcalls(previous);
+    SetDocumentUpcalls(previous);
     g_registry = nullptr;
   }
   CTestRegistry registry;
   CUndoManager history;
-  foundation::Upcalls previous{};
+  DocumentUpcalls previous{};
 };
 
 TEST_F(MediaUndoTest, AnOleChangeSwapsTheItemsBackAndForth) {

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "textengine/hyphenation.h"
 #include "textengine/tests/enginefixture.h"
+#include "textengine/upcalls.h"
 
 namespace textengine {
 namespace {
@@ -41,6 +42,37 @@ TEST_F(TextEngineTest, StartUpReportsEachFailure) {
     ShutdownTextEngine();
   }
   EXPECT_TRUE(InitTextEngine());
+}
+
+std::vector<bool> g_breakerCalls;
+
+// The line breaker's tables come and go with the engine through its table of calls up, and
+// tables that cannot be built fail the start-up.
+TEST_F(TextEngineTest, StartUpBuildsTheBreakerTablesThroughTheTableAndShutDownFreesThem) {
+  ShutdownTextEngine();
+  TextEngineUpcalls calls = GetTextEngineUpcalls();
+  EXPECT_NE(calls.breakerTables, nullptr);
+  calls.breakerTables = [](bool build) {
+    g_breakerCalls.push_back(build);
+    return false;
+  };
+  {
+    CScopedTextEngineUpcalls scope(calls);
+    g_breakerCalls.clear();
+    EXPECT_FALSE(InitTextEngine());
+    ShutdownTextEngine();  // nothing was built: nothing to free
+    EXPECT_EQ(g_breakerCalls, (std::vector<bool>{true}));
+    calls.breakerTables = [](bool build) {
+      g_breakerCalls.push_back(build);
+      return true;
+    };
+    CScopedTextEngineUpcalls building(calls);
+    g_breakerCalls.clear();
+    ASSERT_TRUE(InitTextEngine());
+    ShutdownTextEngine();
+    EXPECT_EQ(g_breakerCalls, (std::vector<bool>{true, false}));
+  }
+  EXPECT_TRUE(InitTextEngine());  // the line breaker's own tables again
 }
 
 TEST_F(TextEngineTest, AllocatorsClearWhatTheySayAndGiveNullWhenThePoolRefuses) {

@@ -1,0 +1,27 @@
+// The calls from the text engine's core (its pool and start-up) up to the parts that stand
+// above it: one typed table, one member per call, in the shape of foundation/upcalls.h.
+// Every member has a harmless default, so the core and its tests run without them; a part
+// that is linked in installs its member when the program starts (the line breaker its
+// tables), so a table installed for a test starts from GetTextEngineUpcalls() to keep them.
+#pragma once
+
+#include "foundation/upcalls.h"
+
+namespace textengine {
+
+struct TextEngineUpcalls {
+  // The line breaker's tables: built (build true) when the engine starts, freed (false) when
+  // it shuts down; false when they could not be built, which fails the start-up. The
+  // breaker keeps what it needs behind this call (default: there are no tables, true).
+  bool (*breakerTables)(bool build) = nullptr;
+};
+
+// The table in force.
+const TextEngineUpcalls& GetTextEngineUpcalls();
+// Installs calls; a null member takes its default. Gives the table before.
+TextEngineUpcalls SetTextEngineUpcalls(const TextEngineUpcalls& calls);
+
+// Installs calls for its lifetime and then brings the earlier table back.
+using CScopedTextEngineUpcalls = foundation::CScopedCalls<TextEngineUpcalls, SetTextEngineUpcalls>;
+
+}  // namespace textengine
