@@ -29,7 +29,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "nativefile/drawingfile.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 #include "win/windows.h"
 
 namespace {
@@ -162,7 +162,7 @@ Content& TheContent() {
     (void)part->AppendPage(std::move(page));
     c.drawing = std::make_unique<document::CDrawing>();
     c.drawing->Props().SetProperty(document::PROP_FORMAT_VERSION,
-                                   int16_t(nativefile::FORMAT_VERSION_41));
+                                   int16_t(stream::FORMAT_VERSION_41));
     (void)c.drawing->AppendPart(std::move(part));
     c.svgPath = "/tmp/bench_drawingfile_" + std::to_string(getpid()) + ".svg";
     std::ofstream(c.svgPath, std::ios::binary) << svg;
@@ -176,7 +176,7 @@ Content& TheContent() {
 HGLOBAL WriteBlock(uint16_t method) {
   HGLOBAL block = 0;
   if (!nativefile::WriteDrawingFile(*TheContent().drawing, 0, nullptr,
-                                    uint32_t{method} << 16 | nativefile::STREAMFLAG_MEMORY_ARG,
+                                    uint32_t{method} << 16 | stream::STREAMFLAG_MEMORY_ARG,
                                     &block)) {
     return 0;
   }
@@ -192,7 +192,7 @@ size_t FileSizeOf(HGLOBAL block) {
 }
 
 uint16_t MethodOf(const benchmark::State& state) {
-  return state.range(0) ? nativefile::BLOCKMETHOD_STORED : nativefile::BLOCKMETHOD_LZW11;
+  return state.range(0) ? stream::BLOCKMETHOD_STORED : stream::BLOCKMETHOD_LZW11;
 }
 
 void BM_WriteDrawing(benchmark::State& state) {

@@ -16,47 +16,47 @@
 #include <vector>
 
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/blockcoder.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/lzhcoder.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/blockcoder.h"
+#include "stream/drawingstream.h"
+#include "stream/lzhcoder.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 
 namespace {
 
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 // Writes symbol-like records for count symbols into a stored-block memory stream and gives
 // the decoded chunk data back.
 std::vector<uint8_t> MakeChunkData(int count) {
   std::unique_ptr<foundation::TaskRegistry> registry;
   foundation::CreateTaskRegistry(registry);
-  CDrawingStream out(nativefile::BLOCKMETHOD_STORED, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0,
-                     nativefile::FORMAT_VERSION_41);
+  CDrawingStream out(stream::BLOCKMETHOD_STORED, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0,
+                     stream::FORMAT_VERSION_41);
   if (!out.OpenForWrite(nullptr)) return {};
   uint32_t isList = 0, id = mmioFOURCC('d', 'r', 's', 't');
   (void)out.DescendChunk(isList, id);
   std::mt19937 rng(42);
   std::vector<uint32_t> written;
-  auto token = [&](uint32_t t) { (void)nativefile::WriteToken(out, t); };
+  auto token = [&](uint32_t t) { (void)stream::WriteToken(out, t); };
   for (int i = 0; i < count; ++i) {
     token(0xC0000050);
     token(0);
     token(0x8000005C);
     token(0x80000052);
     const uint8_t header[14] = {1, 0, uint8_t(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
-    (void)nativefile::WriteRecord(out, 80, header, sizeof header);
+    (void)stream::WriteRecord(out, 80, header, sizeof header);
     geometry::TransformRecord transform;
     if (i % 3 == 0) transform.matrix = {1, 0, 0, 1, double(rng() % 100000), double(rng() % 100000)};
-    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_TRANSFORM, transform);
+    (void)stream::WriteTypedValue(out, stream::TVAL_TRANSFORM, transform);
     const int32_t x = int32_t(rng() % 200000), y = int32_t(rng() % 200000);
     const geometry::BoundsL bounds = {x, y, x + int32_t(rng() % 5000), y + int32_t(rng() % 5000)};
-    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_RECT, bounds);
-    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_RECT, bounds);
+    (void)stream::WriteTypedValue(out, stream::TVAL_RECT, bounds);
+    (void)stream::WriteTypedValue(out, stream::TVAL_RECT, bounds);
     token(0x80000053);
     token(0x800000C0);
     const graphics::ColorSpec color = graphics::MakeRgbColor(uint8_t(rng() % 4 * 64), 0, 255);
-    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_COLOR, color);
+    (void)stream::WriteTypedValue(out, stream::TVAL_COLOR, color);
     token(0x800000C1);
     token(0xC0000070);
     token(0);
@@ -71,7 +71,7 @@ std::vector<uint8_t> MakeChunkData(int count) {
       points.points[k] = p;
     }
     points.count = uint16_t(n);
-    (void)nativefile::WriteTypedValue(out, nativefile::TVAL_POINTLIST, points);
+    (void)stream::WriteTypedValue(out, stream::TVAL_POINTLIST, points);
     token(0x80000081 + 2 * (i % 4));
     token(0xC0000071);
     token(0x8000005D);
@@ -114,13 +114,13 @@ struct Coded {
 
 Coded CodeLzw(int width) {
   const auto& data = ChunkData();
-  auto coder = std::make_unique<nativefile::CLzwCoder>();
+  auto coder = std::make_unique<stream::CLzwCoder>();
   Coded coded;
-  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
-  for (size_t at = 0; at < data.size(); at += nativefile::kBlockSize) {
-    const uint32_t n = uint32_t(std::min<size_t>(nativefile::kBlockSize, data.size() - at));
+  std::vector<uint8_t> out(stream::kCodedBufferSize);
+  for (size_t at = 0; at < data.size(); at += stream::kBlockSize) {
+    const uint32_t n = uint32_t(std::min<size_t>(stream::kBlockSize, data.size() - at));
     const uint32_t length =
-        coder->Compress(data.data() + at, n, width, out.data(), nativefile::kCodedBufferSize, n);
+        coder->Compress(data.data() + at, n, width, out.data(), stream::kCodedBufferSize, n);
     if (length < n) {
       coded.blocks.emplace_back(out.begin(), out.begin() + length);
       coded.methods.push_back(3);
@@ -134,15 +134,15 @@ Coded CodeLzw(int width) {
 
 void BM_LzwEncode(benchmark::State& state) {
   const auto& data = ChunkData();
-  auto coder = std::make_unique<nativefile::CLzwCoder>();
-  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
+  auto coder = std::make_unique<stream::CLzwCoder>();
+  std::vector<uint8_t> out(stream::kCodedBufferSize);
   size_t stored = 0;
   for (auto _ : state) {
     stored = 0;
-    for (size_t at = 0; at < data.size(); at += nativefile::kBlockSize) {
-      const uint32_t n = uint32_t(std::min<size_t>(nativefile::kBlockSize, data.size() - at));
+    for (size_t at = 0; at < data.size(); at += stream::kBlockSize) {
+      const uint32_t n = uint32_t(std::min<size_t>(stream::kBlockSize, data.size() - at));
       stored += 4 + std::min(n, coder->Compress(data.data() + at, n, int(state.range(0)),
-                                                out.data(), nativefile::kCodedBufferSize, n));
+                                                out.data(), stream::kCodedBufferSize, n));
     }
     benchmark::DoNotOptimize(stored);
   }
@@ -154,8 +154,8 @@ BENCHMARK(BM_LzwEncode)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 void BM_LzwDecode(benchmark::State& state) {
   const auto& data = ChunkData();
   const Coded coded = CodeLzw(11);
-  auto coder = std::make_unique<nativefile::CLzwCoder>();
-  std::vector<uint8_t> out(nativefile::kCodedBufferSize + nativefile::kDecodeSlack);
+  auto coder = std::make_unique<stream::CLzwCoder>();
+  std::vector<uint8_t> out(stream::kCodedBufferSize + stream::kDecodeSlack);
   for (auto _ : state) {
     size_t made = 0;
     for (size_t i = 0; i < coded.blocks.size(); ++i) {
@@ -165,7 +165,7 @@ void BM_LzwDecode(benchmark::State& state) {
         made += block.size();
       } else {
         made += size_t(coder->Expand(block.data(), uint32_t(block.size()), 11, out.data(),
-                                     nativefile::kBlockSize));
+                                     stream::kBlockSize));
       }
     }
     if (made != data.size()) state.SkipWithError("decoded size differs");
@@ -177,13 +177,13 @@ BENCHMARK(BM_LzwDecode)->Unit(benchmark::kMillisecond);
 
 void BM_RunLengthEncode(benchmark::State& state) {
   const auto& data = ChunkData();
-  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
+  std::vector<uint8_t> out(stream::kCodedBufferSize);
   for (auto _ : state) {
     size_t stored = 0;
-    for (size_t at = 0; at < data.size(); at += nativefile::kBlockSize) {
-      const uint32_t n = uint32_t(std::min<size_t>(nativefile::kBlockSize, data.size() - at));
-      stored += nativefile::RunLengthCompress(data.data() + at, n, out.data(),
-                                              nativefile::kCodedBufferSize);
+    for (size_t at = 0; at < data.size(); at += stream::kBlockSize) {
+      const uint32_t n = uint32_t(std::min<size_t>(stream::kBlockSize, data.size() - at));
+      stored +=
+          stream::RunLengthCompress(data.data() + at, n, out.data(), stream::kCodedBufferSize);
     }
     benchmark::DoNotOptimize(stored);
   }
@@ -194,18 +194,18 @@ BENCHMARK(BM_RunLengthEncode)->Unit(benchmark::kMillisecond);
 void BM_RunLengthDecode(benchmark::State& state) {
   const auto& data = ChunkData();
   std::vector<std::vector<uint8_t>> blocks;
-  std::vector<uint8_t> out(nativefile::kCodedBufferSize);
-  for (size_t at = 0; at < data.size(); at += nativefile::kBlockSize) {
-    const uint32_t n = uint32_t(std::min<size_t>(nativefile::kBlockSize, data.size() - at));
-    const uint32_t m = nativefile::RunLengthCompress(data.data() + at, n, out.data(),
-                                                     nativefile::kCodedBufferSize);
+  std::vector<uint8_t> out(stream::kCodedBufferSize);
+  for (size_t at = 0; at < data.size(); at += stream::kBlockSize) {
+    const uint32_t n = uint32_t(std::min<size_t>(stream::kBlockSize, data.size() - at));
+    const uint32_t m =
+        stream::RunLengthCompress(data.data() + at, n, out.data(), stream::kCodedBufferSize);
     blocks.emplace_back(out.begin(), out.begin() + m);
   }
   for (auto _ : state) {
     size_t made = 0;
     for (const auto& block : blocks)
-      made += size_t(nativefile::RunLengthExpand(block.data(), uint32_t(block.size()), out.data(),
-                                                 nativefile::kBlockSize));
+      made += size_t(stream::RunLengthExpand(block.data(), uint32_t(block.size()), out.data(),
+                                             stream::kBlockSize));
     if (made != data.size()) state.SkipWithError("decoded size differs");
     benchmark::DoNotOptimize(out.data());
   }
@@ -252,8 +252,8 @@ BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 // The whole stream: the same data written as LZW blocks into a memory stream and read back.
 void BM_StreamReadLzw(benchmark::State& state) {
   const auto& data = ChunkData();
-  CDrawingStream out(nativefile::BLOCKMETHOD_LZW11, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0,
-                     nativefile::FORMAT_VERSION_41);
+  CDrawingStream out(stream::BLOCKMETHOD_LZW11, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0,
+                     stream::FORMAT_VERSION_41);
   HGLOBAL block = 0;
   uint32_t isList = 0, id = mmioFOURCC('d', 'r', 's', 't');
   if (!out.OpenForWrite(nullptr) || out.DescendChunk(isList, id) != 1 ||
@@ -263,7 +263,7 @@ void BM_StreamReadLzw(benchmark::State& state) {
   }
   std::vector<uint8_t> back(data.size());
   for (auto _ : state) {
-    CDrawingStream in(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+    CDrawingStream in(0, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
     if (!in.OpenForRead(nullptr, block)) break;
     in.AscendChunk(0);
     isList = 0;
@@ -308,7 +308,7 @@ void BM_LzhEncode(benchmark::State& state) {
   const auto& data = Corpus(state.range(0));
   std::vector<uint8_t> out;
   for (auto _ : state) {
-    if (!nativefile::EncodeLZHBytes(data, int16_t(state.range(1)), out)) {
+    if (!stream::EncodeLZHBytes(data, int16_t(state.range(1)), out)) {
       state.SkipWithError("could not encode");
     }
     benchmark::DoNotOptimize(out.data());
@@ -327,7 +327,7 @@ BENCHMARK(BM_LzhEncode)
 void BM_LzhDecode(benchmark::State& state) {
   const auto& data = Corpus(state.range(0));
   std::vector<uint8_t> coded;
-  if (!nativefile::EncodeLZHBytes(data, int16_t(state.range(1)), coded)) {
+  if (!stream::EncodeLZHBytes(data, int16_t(state.range(1)), coded)) {
     state.SkipWithError("could not encode");
     return;
   }
@@ -355,7 +355,7 @@ void BM_LzhDecode(benchmark::State& state) {
       return 1;
     };
     uint16_t error = 0;
-    if (!nativefile::DecodeLZHBlock(read, write, uint32_t(data.size()), &error, &sink)) {
+    if (!stream::DecodeLZHBlock(read, write, uint32_t(data.size()), &error, &sink)) {
       state.SkipWithError("could not decode");
     }
     benchmark::DoNotOptimize(out.data());

@@ -4,8 +4,7 @@
 #   cmake -DNAME=target -DFILES=listfile -DALLOWED=folder,... -DTABLE=folder=layer,...
 #         [-DSHARED=header,...] [-DSTAMP=file] -P CheckIncludes.cmake
 # An include names a folder by its first component ("geometry/bounds.h"), or by
-# its first two where the table has them ("nativefile/stream/chunks.h",
-# "text/ui/editor.h"); "win/" headers are the platform's. Includes of anything
+# its first two where the table has them ("text/ui/editor.h"); "win/" headers are the platform's. Includes of anything
 # else (the standard library, outside packages, a file beside the source) pass,
 # and so do the SHARED headers: those of sources of another library's folder
 # that the target compiles itself (inkstra_share_sources() in Layers.cmake).

@@ -12,7 +12,7 @@ set(INKSTRA_LAYER_TABLE
   geometry=2
   graphics=3
   imaging=4
-  nativefile/stream=5
+  stream=5
   document=6
   nativefile=7
   textengine=8.1
@@ -35,7 +35,7 @@ set(INKSTRA_LAYER_TABLE
 
 set(INKSTRA_LAYERS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
 
-# inkstra_layer_of(FOLDER OUTVAR): the layer of a library folder ("nativefile/stream",
+# inkstra_layer_of(FOLDER OUTVAR): the layer of a library folder ("document",
 # "text/ui"), or empty when the table has none.
 function(inkstra_layer_of folder out)
   set(layer "")

@@ -7,17 +7,17 @@
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
 #include "graphics/attrstream.h"
-#include "nativefile/stream/attributelist.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/attributelist.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 
 namespace document {
 
 using graphics::AttrStreamReader;
 using graphics::AttrStreamWriter;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 namespace {
 
@@ -96,11 +96,11 @@ template <class Take>
 int16_t ReadItemBody(CDrawingStream& stream, Take&& take) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (token == nativefile::TOKEN_ATTRIBUTE_ITEM_END) return 1;
+    if (!stream::ReadToken(stream, token)) return 0;
+    if (token == stream::TOKEN_ATTRIBUTE_ITEM_END) return 1;
     const int16_t taken = take(token);
     if (taken == 0) return 0;
-    if (taken < 0) nativefile::SkipToEndToken(stream, token);
+    if (taken < 0) stream::SkipToEndToken(stream, token);
   }
 }
 
@@ -115,8 +115,8 @@ int16_t ReadPictureObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>
 }  // namespace
 
 int16_t WriteSymbolFillItem(CDrawingStream& stream, const CSymbolFill& fill) {
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_ATTRIBUTE_ITEM) ||
-      !nativefile::WriteU32(stream, nativefile::kSymbolFillItemKey)) {
+  if (!stream::WriteToken(stream, stream::TOKEN_ATTRIBUTE_ITEM) ||
+      !stream::WriteU32(stream, stream::kSymbolFillItemKey)) {
     return 0;
   }
   AttrStreamWriter out;
@@ -124,26 +124,26 @@ int16_t WriteSymbolFillItem(CDrawingStream& stream, const CSymbolFill& fill) {
   WriteTile(out, fill.tile);
   out.WriteU16(static_cast<uint16_t>((fill.opaque ? kFillFlagOpaque : 0) |
                                      (fill.followsObject ? 0 : kFillFlagOnPage)));
-  if (!nativefile::WriteRecord(stream, nativefile::RECORD_SYMBOL_FILL_ITEM, out) ||
-      !nativefile::WriteToken(stream, TOKEN_FILL_COLORS) ||
-      !nativefile::WriteTypedValue(stream, nativefile::TVAL_COLOR, *fill.GetForeColor()) ||
-      !nativefile::WriteTypedValue(stream, nativefile::TVAL_COLOR, *fill.GetBackColor()) ||
-      !nativefile::WriteToken(stream, TOKEN_FILL_COLORS_END)) {
+  if (!stream::WriteRecord(stream, stream::RECORD_SYMBOL_FILL_ITEM, out) ||
+      !stream::WriteToken(stream, TOKEN_FILL_COLORS) ||
+      !stream::WriteTypedValue(stream, stream::TVAL_COLOR, *fill.GetForeColor()) ||
+      !stream::WriteTypedValue(stream, stream::TVAL_COLOR, *fill.GetBackColor()) ||
+      !stream::WriteToken(stream, TOKEN_FILL_COLORS_END)) {
     return 0;
   }
   if (fill.Symbol() && !fill.Symbol()->Write(stream)) return 0;
-  return nativefile::WriteToken(stream, nativefile::TOKEN_ATTRIBUTE_ITEM_END);
+  return stream::WriteToken(stream, stream::TOKEN_ATTRIBUTE_ITEM_END);
 }
 
 std::unique_ptr<graphics::CInteriorFill> ReadSymbolFillItem(CDrawingStream& stream) {
   std::unique_ptr<CSymbolFill> fill = foundation::TryNew<CSymbolFill>();
   if (!fill) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return nullptr;
   }
   const int16_t read = ReadItemBody(stream, [&](uint32_t token) -> int16_t {
-    if (token == nativefile::RECORD_SYMBOL_FILL_ITEM) {
-      return nativefile::ReadFixedRecord(stream, kSymbolFillRecordBytes, [&](AttrStreamReader& in) {
+    if (token == stream::RECORD_SYMBOL_FILL_ITEM) {
+      return stream::ReadFixedRecord(stream, kSymbolFillRecordBytes, [&](AttrStreamReader& in) {
         fill->recolorFlags = in.ReadU16();
         fill->tile = ReadTile(in);
         const uint16_t flags = in.ReadU16();
@@ -155,14 +155,14 @@ std::unique_ptr<graphics::CInteriorFill> ReadSymbolFillItem(CDrawingStream& stre
       int colors = 0;
       uint32_t inner;
       for (;;) {
-        if (!nativefile::ReadToken(stream, inner)) return 0;
+        if (!stream::ReadToken(stream, inner)) return 0;
         if (inner == TOKEN_FILL_COLORS_END) return 1;
-        if (inner != nativefile::TVAL_COLOR || colors >= 2) {
-          nativefile::SkipToEndToken(stream, inner);
+        if (inner != stream::TVAL_COLOR || colors >= 2) {
+          stream::SkipToEndToken(stream, inner);
           continue;
         }
         graphics::ColorSpec color;
-        if (!nativefile::ReadTypedValue(stream, inner, color)) return 0;
+        if (!stream::ReadTypedValue(stream, inner, color)) return 0;
         if (colors++ == 0) {
           fill->SetForeColor(color);
         } else {
@@ -170,7 +170,7 @@ std::unique_ptr<graphics::CInteriorFill> ReadSymbolFillItem(CDrawingStream& stre
         }
       }
     }
-    if (token == nativefile::TOKEN_OBJECT) {
+    if (token == stream::TOKEN_OBJECT) {
       foundation::SharedRef<CSymbol> symbol;
       if (!ReadPictureObject(stream, symbol)) return 0;
       if (symbol) fill->SetSymbol(const_cast<CSymbol*>(symbol.Get()));
@@ -183,8 +183,8 @@ std::unique_ptr<graphics::CInteriorFill> ReadSymbolFillItem(CDrawingStream& stre
 }
 
 int16_t WriteSymbolLineEndsItem(CDrawingStream& stream, const CSymbolLineEnds& ends) {
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_ATTRIBUTE_ITEM) ||
-      !nativefile::WriteU32(stream, nativefile::kSymbolLineEndsItemKey)) {
+  if (!stream::WriteToken(stream, stream::TOKEN_ATTRIBUTE_ITEM) ||
+      !stream::WriteU32(stream, stream::kSymbolLineEndsItemKey)) {
     return 0;
   }
   AttrStreamWriter out;
@@ -192,44 +192,43 @@ int16_t WriteSymbolLineEndsItem(CDrawingStream& stream, const CSymbolLineEnds& e
   WriteEnd(out, ends.EndOfLine().record);
   out.WriteI16(ends.BaseSize());
   // The 4.0 format has no automatic size factor.
-  const bool older = stream.GetVersion() == nativefile::FORMAT_VERSION_40;
+  const bool older = stream.GetVersion() == stream::FORMAT_VERSION_40;
   out.WriteI16(older && ends.SizeFactor() == -1 ? int16_t{4} : ends.SizeFactor());
-  if (!nativefile::WriteRecord(stream, nativefile::RECORD_SYMBOL_LINE_ENDS_ITEM, out)) return 0;
+  if (!stream::WriteRecord(stream, stream::RECORD_SYMBOL_LINE_ENDS_ITEM, out)) return 0;
   if (const CSymbol* start = ends.Start().symbol.Get()) {
-    if (!nativefile::WriteToken(stream, TOKEN_START_SYMBOL) || !start->Write(stream) ||
-        !nativefile::WriteToken(stream, TOKEN_START_SYMBOL_END)) {
+    if (!stream::WriteToken(stream, TOKEN_START_SYMBOL) || !start->Write(stream) ||
+        !stream::WriteToken(stream, TOKEN_START_SYMBOL_END)) {
       return 0;
     }
   }
   if (const CSymbol* end = ends.EndOfLine().symbol.Get()) {
-    if (!nativefile::WriteToken(stream, TOKEN_END_SYMBOL) || !end->Write(stream) ||
-        !nativefile::WriteToken(stream, TOKEN_END_SYMBOL_END)) {
+    if (!stream::WriteToken(stream, TOKEN_END_SYMBOL) || !end->Write(stream) ||
+        !stream::WriteToken(stream, TOKEN_END_SYMBOL_END)) {
       return 0;
     }
   }
-  return nativefile::WriteToken(stream, nativefile::TOKEN_ATTRIBUTE_ITEM_END);
+  return stream::WriteToken(stream, stream::TOKEN_ATTRIBUTE_ITEM_END);
 }
 
 std::unique_ptr<graphics::CLineEnds> ReadSymbolLineEndsItem(CDrawingStream& stream) {
   std::unique_ptr<CSymbolLineEnds> ends = foundation::TryNew<CSymbolLineEnds>();
   if (!ends) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return nullptr;
   }
   const int16_t read = ReadItemBody(stream, [&](uint32_t token) -> int16_t {
-    if (token == nativefile::RECORD_SYMBOL_LINE_ENDS_ITEM) {
-      return nativefile::ReadFixedRecord(stream, kSymbolLineEndsRecordBytes,
-                                         [&](AttrStreamReader& in) {
-                                           ReadEnd(in, ends->Start().record);
-                                           ReadEnd(in, ends->EndOfLine().record);
-                                           const int16_t baseSize = in.ReadI16();
-                                           ends->SetSizes(baseSize, in.ReadI16());
-                                         });
+    if (token == stream::RECORD_SYMBOL_LINE_ENDS_ITEM) {
+      return stream::ReadFixedRecord(stream, kSymbolLineEndsRecordBytes, [&](AttrStreamReader& in) {
+        ReadEnd(in, ends->Start().record);
+        ReadEnd(in, ends->EndOfLine().record);
+        const int16_t baseSize = in.ReadI16();
+        ends->SetSizes(baseSize, in.ReadI16());
+      });
     }
     if (token == TOKEN_START_SYMBOL || token == TOKEN_END_SYMBOL) {
       uint32_t next;
-      if (!nativefile::ReadToken(stream, next) || next != nativefile::TOKEN_OBJECT) {
-        stream.SetError(nativefile::STREAMERR_IO);
+      if (!stream::ReadToken(stream, next) || next != stream::TOKEN_OBJECT) {
+        stream.SetError(stream::STREAMERR_IO);
         return 0;
       }
       auto& end = token == TOKEN_START_SYMBOL ? ends->Start() : ends->EndOfLine();
@@ -249,16 +248,16 @@ int16_t WriteAttributeItem(CDrawingStream& stream, const graphics::CAttribute& a
     return WriteSymbolFillItem(stream, *fill);
   if (const auto* ends = dynamic_cast<const CSymbolLineEnds*>(&attribute))
     return WriteSymbolLineEndsItem(stream, *ends);
-  stream.SetError(nativefile::STREAMERR_IO);
+  stream.SetError(stream::STREAMERR_IO);
   return 0;
 }
 
 void RegisterAttributeItemHandlers() {
-  nativefile::SetAttributeItemWriter(&WriteAttributeItem);
-  foundation::RegisterHandlerAs<nativefile::InteriorFillItemFactory>(nativefile::kSymbolFillItemKey,
-                                                                     &ReadSymbolFillItem);
-  foundation::RegisterHandlerAs<nativefile::LineEndsItemFactory>(nativefile::kSymbolLineEndsItemKey,
-                                                                 &ReadSymbolLineEndsItem);
+  stream::SetAttributeItemWriter(&WriteAttributeItem);
+  foundation::RegisterHandlerAs<stream::InteriorFillItemFactory>(stream::kSymbolFillItemKey,
+                                                                 &ReadSymbolFillItem);
+  foundation::RegisterHandlerAs<stream::LineEndsItemFactory>(stream::kSymbolLineEndsItemKey,
+                                                             &ReadSymbolLineEndsItem);
 }
 
 }  // namespace document

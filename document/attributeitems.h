@@ -10,7 +10,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -19,20 +19,19 @@ namespace document {
 class CSymbolFill;
 class CSymbolLineEnds;
 
-[[nodiscard]] int16_t WriteSymbolFillItem(nativefile::CDrawingStream& stream,
-                                          const CSymbolFill& fill);
-[[nodiscard]] int16_t WriteSymbolLineEndsItem(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteSymbolFillItem(stream::CDrawingStream& stream, const CSymbolFill& fill);
+[[nodiscard]] int16_t WriteSymbolLineEndsItem(stream::CDrawingStream& stream,
                                               const CSymbolLineEnds& ends);
 // The item writer of the attribute list: either class above; 0 for another.
-[[nodiscard]] int16_t WriteAttributeItem(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteAttributeItem(stream::CDrawingStream& stream,
                                          const graphics::CAttribute& attribute);
 
 // After the item's key: the rest of the item up to and including 0x800000C3; null when that
 // failed.
 [[nodiscard]] std::unique_ptr<graphics::CInteriorFill> ReadSymbolFillItem(
-    nativefile::CDrawingStream& stream);
+    stream::CDrawingStream& stream);
 [[nodiscard]] std::unique_ptr<graphics::CLineEnds> ReadSymbolLineEndsItem(
-    nativefile::CDrawingStream& stream);
+    stream::CDrawingStream& stream);
 
 // The writer and the two factories, in the current task's registry.
 void RegisterAttributeItemHandlers();

@@ -33,8 +33,8 @@ class CBitmapSymbol : public CSymbol {
   int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
   uint32_t GetCapabilities() const override { return 73500; }
   uint32_t ClassCode() const override { return CLASSCODE_BITMAP_SYMBOL; }
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   // A rotation, skew or mesh warp is ignored; a mirror moves and rescales the image into the
   // mirrored box without mirroring it.

@@ -25,8 +25,8 @@ class CCompoundShape : public CShape {
 
   // Read takes the records after the class token up to and including the class end token;
   // Write writes the records alone (WriteShape writes the frame). In shapestream.cpp.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   // The union of the members' bounds.
   int16_t CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,

@@ -201,8 +201,8 @@ class CDimensionSymbol : public CDimensionWithText {
   int16_t RecomputeDimension() const override;
   [[nodiscard]] CMetafileSymbol* ConvertDimensionToPicture() const override;
   // A 4.0 stream gets the picture that draws like the dimension.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   int32_t GetMeasuredLength() const override;
   geometry::PointL GetTextAnchor(bool flipped) const override;
   int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;

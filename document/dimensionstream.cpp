@@ -11,17 +11,17 @@
 #include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
 #include "graphics/attrstream.h"
-#include "nativefile/stream/attributelist.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/attributelist.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
 
 namespace document {
 
 using graphics::AttrStreamReader;
 using graphics::AttrStreamWriter;
-using nativefile::CDrawingStream;
-using nativefile::ReadFixedRecord;
+using stream::CDrawingStream;
+using stream::ReadFixedRecord;
 
 namespace {
 
@@ -35,16 +35,16 @@ bool IsDimensionClass(uint32_t token) {
 }
 
 using foundation::Le32;
-using nativefile::ReadGroup;
+using stream::ReadGroup;
 
 }  // namespace
 
 int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
-  if (stream.GetVersion() == nativefile::FORMAT_VERSION_40) {
+  if (stream.GetVersion() == stream::FORMAT_VERSION_40) {
     // The 4.0 format has no dimensions: the picture that draws like this one stands in.
     std::unique_ptr<CMetafileSymbol> picture(ConvertDimensionToPicture());
     if (!picture) {
-      stream.SetError(nativefile::STREAMERR_MEMORY);
+      stream.SetError(stream::STREAMERR_MEMORY);
       return 0;
     }
     // Its lines share the dimension's shapes, which would be numbered as shared in this
@@ -54,17 +54,17 @@ int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
       auto* line =
           dynamic_cast<CGroupSymbol*>(const_cast<CSymbol*>(SharedList<CSymbol>::GetAt(pos)));
       if (line && line->Shape() && !line->MutableShape()) {
-        stream.SetError(nativefile::STREAMERR_MEMORY);
+        stream.SetError(stream::STREAMERR_MEMORY);
         return 0;
       }
     }
     return picture->Write(stream);
   }
   return WriteSymbolFrame(stream, *this, ClassCode(), TOKEN_DIMENSION_END, [&]() -> int16_t {
-    if (!nativefile::WriteToken(stream, TOKEN_DIMENSION_PART) ||
-        !nativefile::WriteToken(stream, TOKEN_DIMENSION_TEXT_BODY) ||
-        !WriteSymbolBody(stream, *this) || !WriteSymbolAttributes(stream, *this) ||
-        !nativefile::WriteToken(stream, TOKEN_DIMENSION_TEXT_BODY_END)) {
+    if (!stream::WriteToken(stream, TOKEN_DIMENSION_PART) ||
+        !stream::WriteToken(stream, TOKEN_DIMENSION_TEXT_BODY) || !WriteSymbolBody(stream, *this) ||
+        !WriteSymbolAttributes(stream, *this) ||
+        !stream::WriteToken(stream, TOKEN_DIMENSION_TEXT_BODY_END)) {
       return 0;
     }
     AttrStreamWriter text;
@@ -74,15 +74,15 @@ int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
     text.WriteI16(m_textAngle);
     text.WriteI16(m_textHPos);
     text.WriteI16(m_textVPos);
-    if (!nativefile::WriteRecord(stream, RECORD_DIMENSION_TEXT, text)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_DIMENSION_TEXT, text)) return 0;
     if (m_text) {
       const auto* held = dynamic_cast<const CTextSymbol*>(m_text.Get());
       if (!(held ? held->WriteAsDimensionText(stream) : m_text->Write(stream))) return 0;
     }
     AttrStreamWriter flags;
     flags.WriteU8(static_cast<uint8_t>(m_dimTextFlags & DIMTEXT_SHOW));
-    if (!nativefile::WriteRecord(stream, RECORD_DIMENSION_TEXT_FLAGS, flags) ||
-        !nativefile::WriteToken(stream, TOKEN_DIMENSION_PART_END)) {
+    if (!stream::WriteRecord(stream, RECORD_DIMENSION_TEXT_FLAGS, flags) ||
+        !stream::WriteToken(stream, TOKEN_DIMENSION_PART_END)) {
       return 0;
     }
     AttrStreamWriter lines;
@@ -95,7 +95,7 @@ int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
     lines.WriteI32(m_outsideArrowLength);
     lines.WriteU16(m_dimLineFlags & DIMLINE_SHOW_EXTENSIONS ? 1 : 0);
     lines.WriteU16(m_dimLineFlags & DIMLINE_OUTSIDE_ARROWS ? 1 : 0);
-    return nativefile::WriteRecord(stream, RECORD_DIMENSION_LINES, lines);
+    return stream::WriteRecord(stream, RECORD_DIMENSION_LINES, lines);
   });
 }
 
@@ -109,8 +109,8 @@ int16_t CDimensionSymbol::Read(CDrawingStream& stream) {
       hasCache = true;
       return read;
     }
-    if (token == nativefile::TOKEN_ATTRIBUTE_LIST)
-      return ReadSymbolAttributes(stream, *this, nativefile::ATTRSLOT_ALL);
+    if (token == stream::TOKEN_ATTRIBUTE_LIST)
+      return ReadSymbolAttributes(stream, *this, stream::ATTRSLOT_ALL);
     return -1;
   };
   auto readPart = [&](uint32_t token) -> int16_t {
@@ -132,7 +132,7 @@ int16_t CDimensionSymbol::Read(CDrawingStream& stream) {
         // without a text was written without one (a record or the part's end comes next).
         // Without a maker of the dimension text class its tokens are skipped as they come.
         const uint8_t* next = stream.PeekBlock(4);
-        if (!next || !nativefile::IsOpeningMarker(Le32(next))) return 1;
+        if (!next || !stream::IsOpeningMarker(Le32(next))) return 1;
         const auto factory =
             foundation::LookupTaskHandlerAs<DimensionTextFactory>(kDimensionTextFactoryKey);
         if (!factory) return 1;

@@ -4,7 +4,7 @@
 
 #include "document/symbol.h"
 #include "foundation/alloc.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
 namespace document {
 
@@ -48,7 +48,7 @@ uint16_t KindOfListType(uint32_t listType) {
 
 // Parts.
 
-int16_t CDocumentPart::Read(nativefile::CDrawingStream& stream) {
+int16_t CDocumentPart::Read(stream::CDrawingStream& stream) {
   uint32_t offset, size;
   m_rawData.clear();
   m_rawOffset = 0;
@@ -57,7 +57,7 @@ int16_t CDocumentPart::Read(nativefile::CDrawingStream& stream) {
   // size is no more than the file holds.
   m_rawOffset = offset + 4;
   if (!foundation::TryResize(m_rawData, size - 4)) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   if (m_rawData.empty()) return 1;
@@ -68,7 +68,7 @@ int16_t CDocumentPart::Read(nativefile::CDrawingStream& stream) {
   return 1;
 }
 
-int16_t CDocumentPart::Write(nativefile::CDrawingStream& stream) const {
+int16_t CDocumentPart::Write(stream::CDrawingStream& stream) const {
   uint32_t isList = 1, listType = m_chunkId ? m_chunkId : ListTypeOfKind(m_kind);
   // A part without a list type of its own has nowhere to go.
   if (!listType || stream.DescendChunk(isList, listType) != 1) return 0;

@@ -15,7 +15,7 @@
 #include "document/propertylist.h"
 #include "foundation/sharedobject.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -47,7 +47,7 @@ enum : int16_t {
 class CDocumentPart;
 // The factory of the parts of a kind, registered under (1, kind) or (2, kind) in the task's
 // registry: (stream, list type) -> a new part, or null.
-using PartFactory = std::unique_ptr<CDocumentPart> (*)(nativefile::CDrawingStream& stream,
+using PartFactory = std::unique_ptr<CDocumentPart> (*)(stream::CDrawingStream& stream,
                                                        uint32_t listType);
 
 class CDocumentPart {
@@ -62,8 +62,8 @@ class CDocumentPart {
   // bytes of the LIST chunk the stream is in (after its list type) straight from the file,
   // writing puts them back unchanged in a LIST of the part's chunk id. Parts of the kinds the
   // program reads give their own.
-  virtual int16_t Read(nativefile::CDrawingStream& stream);
-  virtual int16_t Write(nativefile::CDrawingStream& stream) const;
+  virtual int16_t Read(stream::CDrawingStream& stream);
+  virtual int16_t Write(stream::CDrawingStream& stream) const;
   // A copy of the same class: the properties, the fields and a copy of the raw bytes. Null
   // when memory runs out.
   [[nodiscard]] virtual std::unique_ptr<CDocumentPart> Clone() const;
@@ -100,8 +100,8 @@ class CPageListPart : public CDocumentPart {
 
   // The chunk "drst" of the part's LIST "dids": the property section, the current page and
   // the pages (document/pagestream.cpp).
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   // Null when memory runs out, also part way.
   [[nodiscard]] std::unique_ptr<CDocumentPart> Clone() const override;
 

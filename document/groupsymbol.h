@@ -32,8 +32,8 @@ class CGroupSymbol : public CAttributedSymbol {
   // 1, and a compound shape's members.
   uint32_t CountSymbols() const override;
   uint32_t ClassCode() const override { return CLASSCODE_GROUP_SYMBOL; }
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   const CShape* Shape() const { return m_shape.Get(); }
   // Replaces the shape (null allowed) and marks the symbol modified.
@@ -44,8 +44,8 @@ class CGroupSymbol : public CAttributedSymbol {
 
  protected:
   // The body after the class token, and one token of it (1 read, 0 failed, -1 not taken).
-  int16_t WriteGroupBody(nativefile::CDrawingStream& stream) const;
-  int16_t ReadGroupToken(nativefile::CDrawingStream& stream, uint32_t token);
+  int16_t WriteGroupBody(stream::CDrawingStream& stream) const;
+  int16_t ReadGroupToken(stream::CDrawingStream& stream, uint32_t token);
   // Line ends are kept only without a shape or on an open one, interior fills only without a
   // shape or on a closed one.
   bool KeepsAttribute(int slot) const override;
@@ -68,8 +68,8 @@ class CClippedGroupSymbol : public CGroupSymbol {
   // A clipped group without a shape draws nothing.
   int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
   uint32_t ClassCode() const override { return CLASSCODE_CLIPPED_GROUP_SYMBOL; }
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   const geometry::BoundsL& ClipRect() const { return m_clipRect; }
   void SetClipRect(const geometry::BoundsL& rect) {

@@ -13,9 +13,9 @@
 #include "graphics/outputdevice.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
 
 namespace document {
 namespace {
@@ -132,7 +132,7 @@ int16_t CMetafileData::Draw(graphics::CRenderContext& ctx, uint32_t flags) const
   return own->Enumerate(ctx, flags);
 }
 
-int16_t CMetafileData::Read(nativefile::CDrawingStream& stream) {
+int16_t CMetafileData::Read(stream::CDrawingStream& stream) {
   m_raw.clear();
   if (!ReadBody(stream)) return 0;
   // The chunk's bytes as the file holds them (past the block coding), so that an unchanged
@@ -145,22 +145,22 @@ int16_t CMetafileData::Read(nativefile::CDrawingStream& stream) {
   return 1;
 }
 
-int16_t CMetafileData::ReadBody(nativefile::CDrawingStream& stream) {
+int16_t CMetafileData::ReadBody(stream::CDrawingStream& stream) {
   uint32_t length;
-  if (!nativefile::ReadU32(stream, length)) return 0;
-  if (length > 0 && !nativefile::ReadByteString(stream, length, baseData)) return 0;
+  if (!stream::ReadU32(stream, length)) return 0;
+  if (length > 0 && !stream::ReadByteString(stream, length, baseData)) return 0;
   uint32_t token;
-  if (!nativefile::ReadToken(stream, token) || token != TOKEN_METAFILE_DATA) return 0;
+  if (!stream::ReadToken(stream, token) || token != TOKEN_METAFILE_DATA) return 0;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     if (token == TOKEN_METAFILE_DATA_END) return 1;
-    if (nativefile::IsMarker(token)) {
-      nativefile::SkipToEndToken(stream, token);
+    if (stream::IsMarker(token)) {
+      stream::SkipToEndToken(stream, token);
       continue;
     }
-    switch (token & nativefile::TOKEN_NUMBER_MASK) {
+    switch (token & stream::TOKEN_NUMBER_MASK) {
       case RECORD_METAFILE_PICT:
-        if (!nativefile::ReadFixedRecord(stream, 8, [&](graphics::AttrStreamReader& in) {
+        if (!stream::ReadFixedRecord(stream, 8, [&](graphics::AttrStreamReader& in) {
               mappingMode = in.ReadI16();
               xExtent = in.ReadI16();
               yExtent = in.ReadI16();
@@ -171,16 +171,16 @@ int16_t CMetafileData::ReadBody(nativefile::CDrawingStream& stream) {
         break;
       case RECORD_METAFILE_BITS: {
         uint32_t size;
-        if (!nativefile::ReadU32(stream, size)) return 0;
+        if (!stream::ReadU32(stream, size)) return 0;
         // The length is capped by the bytes the chunk still holds before anything is had.
         std::vector<uint8_t> bytes;
-        if (!nativefile::ReadByteString(stream, size, bytes)) return 0;
+        if (!stream::ReadByteString(stream, size, bytes)) return 0;
         HGLOBAL bits =
             GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(std::max<size_t>(1, bytes.size())));
         void* p = bits ? GlobalLock(bits) : nullptr;
         if (!p) {
           if (bits) GlobalFree(bits);
-          stream.SetError(nativefile::STREAMERR_MEMORY);
+          stream.SetError(stream::STREAMERR_MEMORY);
           return 0;
         }
         if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
@@ -190,7 +190,7 @@ int16_t CMetafileData::ReadBody(nativefile::CDrawingStream& stream) {
         break;
       }
       case RECORD_METAFILE_FRAME:
-        if (!nativefile::ReadFixedRecord(stream, 16, [&](graphics::AttrStreamReader& in) {
+        if (!stream::ReadFixedRecord(stream, 16, [&](graphics::AttrStreamReader& in) {
               frame.left = in.ReadI32();
               frame.top = in.ReadI32();
               frame.right = in.ReadI32();
@@ -200,18 +200,17 @@ int16_t CMetafileData::ReadBody(nativefile::CDrawingStream& stream) {
         }
         break;
       default:
-        nativefile::SkipToEndToken(stream, token);
+        stream::SkipToEndToken(stream, token);
         break;
     }
   }
 }
 
-int16_t CMetafileData::Write(nativefile::CDrawingStream& stream) const {
+int16_t CMetafileData::Write(stream::CDrawingStream& stream) const {
   if (!m_raw.empty() && Fields() == m_stored) return CPictureData::Write(stream);
-  if (!nativefile::WriteU32(stream, m_key) ||
-      !nativefile::WriteU32(stream, uint32_t(baseData.size())) ||
+  if (!stream::WriteU32(stream, m_key) || !stream::WriteU32(stream, uint32_t(baseData.size())) ||
       (!baseData.empty() && !stream.Write(baseData.data(), uint32_t(baseData.size()))) ||
-      !nativefile::WriteToken(stream, TOKEN_METAFILE_DATA)) {
+      !stream::WriteToken(stream, TOKEN_METAFILE_DATA)) {
     return 0;
   }
   graphics::AttrStreamWriter pict;
@@ -220,28 +219,28 @@ int16_t CMetafileData::Write(nativefile::CDrawingStream& stream) const {
   pict.WriteI16(yExtent);
   pict.WriteU16(0);  // the bits' handle, which means nothing in a file
   graphics::AttrStreamWriter place;
-  nativefile::WriteRect(place, frame);
-  if (!nativefile::WriteRecord(stream, RECORD_METAFILE_PICT, pict) ||
-      !nativefile::WriteRecord(stream, RECORD_METAFILE_FRAME, place)) {
+  stream::WriteRect(place, frame);
+  if (!stream::WriteRecord(stream, RECORD_METAFILE_PICT, pict) ||
+      !stream::WriteRecord(stream, RECORD_METAFILE_FRAME, place)) {
     return 0;
   }
   if (m_bits) {
     const DWORD size = GlobalSize(m_bits);
     const void* bytes = GlobalLock(m_bits);
     if (!bytes) {
-      stream.SetError(nativefile::STREAMERR_MEMORY);
+      stream.SetError(stream::STREAMERR_MEMORY);
       return 0;
     }
-    const int16_t written = nativefile::WriteRecord(stream, RECORD_METAFILE_BITS, bytes, size);
+    const int16_t written = stream::WriteRecord(stream, RECORD_METAFILE_BITS, bytes, size);
     GlobalUnlock(m_bits);
     if (!written) return 0;
   }
-  return nativefile::WriteToken(stream, TOKEN_METAFILE_DATA_END);
+  return stream::WriteToken(stream, TOKEN_METAFILE_DATA_END);
 }
 
-std::unique_ptr<CPictureData> MakeMetafileData(nativefile::CDrawingStream& stream, uint32_t) {
+std::unique_ptr<CPictureData> MakeMetafileData(stream::CDrawingStream& stream, uint32_t) {
   std::unique_ptr<CPictureData> item = foundation::TryNew<CMetafileData>();
-  if (!item) stream.SetError(nativefile::STREAMERR_MEMORY);
+  if (!item) stream.SetError(stream::STREAMERR_MEMORY);
   return item;
 }
 

@@ -15,7 +15,7 @@
 #include "win/metafile.h"
 #include "win/windows.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -58,10 +58,10 @@ class CMetafileData : public CPictureData {
   // The body after the item's key: the base data's length and bytes, then the records
   // between TOKEN_METAFILE_DATA and its end. 0 on the first failing read; bits that cannot
   // be allocated set the memory error. The item's chunk is kept as it stands, for Write.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   // The chunk as it was read while the picture is unchanged; else the key, the base data,
   // records 160 and 163 and, with bits, 161.
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   // The metafile's content as symbols, in the units of the extents; null for a zero
   // extent, no metafile or no converter.
@@ -89,13 +89,13 @@ class CMetafileData : public CPictureData {
     bool operator==(const Stored&) const = default;
   };
   Stored Fields() const { return {mappingMode, xExtent, yExtent, frame, baseData}; }
-  int16_t ReadBody(nativefile::CDrawingStream& stream);
+  int16_t ReadBody(stream::CDrawingStream& stream);
 
   HGLOBAL m_bits = 0;
   Stored m_stored{};
 };
 
 // The factory of metafile pictures read from drawings (registered under kMetafileItemKey).
-std::unique_ptr<CPictureData> MakeMetafileData(nativefile::CDrawingStream& stream, uint32_t key);
+std::unique_ptr<CPictureData> MakeMetafileData(stream::CDrawingStream& stream, uint32_t key);
 
 }  // namespace document

@@ -37,8 +37,8 @@ class CMetafileSymbol : public CAttributedSymbol {
   // 1 and the sum of the children's.
   uint32_t CountSymbols() const override;
   uint32_t ClassCode() const override { return CLASSCODE_METAFILE_SYMBOL; }
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   bool IsWholeCopyOf(const CSymbol& source) const override;
 
 
@@ -54,8 +54,8 @@ class CMetafileSymbol : public CAttributedSymbol {
 
  protected:
   // The body after the class token, and one token of it (1 read, 0 failed, -1 not taken).
-  int16_t WritePictureBody(nativefile::CDrawingStream& stream) const;
-  int16_t ReadPictureToken(nativefile::CDrawingStream& stream, uint32_t token);
+  int16_t WritePictureBody(stream::CDrawingStream& stream) const;
+  int16_t ReadPictureToken(stream::CDrawingStream& stream, uint32_t token);
   // Replaces each child that holds text by its own copy; false when memory runs out.
   [[nodiscard]] bool OwnTextChildren();
 
@@ -74,8 +74,8 @@ class CClippedMetafileSymbol : public CMetafileSymbol {
                          uint32_t flags) const override;
   int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
   uint32_t ClassCode() const override { return CLASSCODE_CLIPPED_METAFILE_SYMBOL; }
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   const geometry::BoundsL& ClipRect() const { return m_clipRect; }
   void SetClipRect(const geometry::BoundsL& rect) {
@@ -100,7 +100,7 @@ class CScenePicture : public CMetafileSymbol {
   // placeholder, which becomes the scene data; the scene's converted symbols become the
   // children. A scene that was not converted is kept as the only child, and the picture is
   // hidden. 0 only when the scene's tokens cannot be read.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   const CScenePlaceholder* SceneData() const { return m_sceneData.Get(); }
   void SetSceneData(CScenePlaceholder* data) { m_sceneData.Set(data); }
 

@@ -9,12 +9,12 @@
 #include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace document {
 
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 namespace {
 
@@ -83,9 +83,9 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
   if (!head) return 0;
   const auto number = static_cast<int32_t>(Le32(head));
   if (number < 0) {
-    const nativefile::StreamReference reference = stream.GetTaggedReference(number);
+    const stream::StreamReference reference = stream.GetTaggedReference(number);
     if (!reference.open) out.Set(dynamic_cast<CSymbol*>(reference.object));
-    nativefile::SkipToEndToken(stream, nativefile::TOKEN_OBJECT);
+    stream::SkipToEndToken(stream, stream::TOKEN_OBJECT);
     return 1;
   }
   head = stream.PeekBlock(8);
@@ -99,7 +99,7 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
   }
   if (!stream.EnterObject(number)) {
     // Nested deeper than any drawing the program makes: the file is refused.
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   std::unique_ptr<CSymbol> made;
@@ -109,10 +109,10 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
     made = CreateSymbolForClassCode(classToken);
   }
   // An object of a class the program does not know is kept as it was read.
-  if (!made) made = foundation::TryNew<CShapeSymbol>(nativefile::TOKEN_OBJECT);
+  if (!made) made = foundation::TryNew<CShapeSymbol>(stream::TOKEN_OBJECT);
   if (!made) {
     stream.LeaveObject();
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   CSymbol* object = made.release();
@@ -120,7 +120,7 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
   const int16_t read = object->Read(stream);
   stream.LeaveObject();
   if (number > 0 && !SettleLinks(stream, number, read ? object : nullptr)) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     stream.DropReference(number, object);
     return 0;
   }
@@ -135,24 +135,24 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
 int16_t ReadSymbolList(CDrawingStream& stream, SharedList<CSymbol>& list) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (token == nativefile::TOKEN_SYMBOL_LIST_END) return 1;
-    if (token != nativefile::TOKEN_OBJECT) {
-      nativefile::SkipToEndToken(stream, token);
+    if (!stream::ReadToken(stream, token)) return 0;
+    if (token == stream::TOKEN_SYMBOL_LIST_END) return 1;
+    if (token != stream::TOKEN_OBJECT) {
+      stream::SkipToEndToken(stream, token);
       continue;
     }
     foundation::SharedRef<CSymbol> symbol;
     if (!ReadObject(stream, symbol)) return 0;
     if (!symbol) continue;
     if (!list.InsertSharedInList(nullptr, const_cast<CSymbol*>(symbol.Get()))) {
-      stream.SetError(nativefile::STREAMERR_MEMORY);
+      stream.SetError(stream::STREAMERR_MEMORY);
       return 0;
     }
   }
 }
 
 int16_t WriteSymbolList(CDrawingStream& stream, const SharedList<CSymbol>& list) {
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST)) return 0;
+  if (!stream::WriteToken(stream, stream::TOKEN_SYMBOL_LIST)) return 0;
   for (auto pos = list.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
     const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos);
     if (symbol && !symbol->Write(stream)) return 0;
@@ -160,7 +160,7 @@ int16_t WriteSymbolList(CDrawingStream& stream, const SharedList<CSymbol>& list)
             foundation::LookupTaskHandlerAs<SymbolWrittenCallback>(kSymbolWrittenKey))
       written();
   }
-  return nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST_END);
+  return stream::WriteToken(stream, stream::TOKEN_SYMBOL_LIST_END);
 }
 
 }  // namespace document

@@ -16,7 +16,7 @@
 #include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -26,7 +26,7 @@ class CSymbol;
 
 // A factory that a class token with bits 0x8800 in its high word names by its registry key:
 // a new, empty object of its class, which ReadObject then reads.
-using ObjectFactory = std::unique_ptr<CSymbol> (*)(nativefile::CDrawingStream& stream);
+using ObjectFactory = std::unique_ptr<CSymbol> (*)(stream::CDrawingStream& stream);
 // Registers (null: removes) an object factory in the current task's registry. Only keys
 // registered here are taken from files as object factories: a file cannot make the reader
 // call a handler of another kind under its key.
@@ -36,18 +36,18 @@ ObjectFactory FindObjectFactory(uint32_t key);
 // After 0xC0000050: the object up to and including 0xC0000051. out holds the object read, the
 // one a back reference names, or null for a back reference to nothing (or to an object
 // still being read). 0 when the object could not be read.
-[[nodiscard]] int16_t ReadObject(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t ReadObject(stream::CDrawingStream& stream,
                                  foundation::SharedRef<CSymbol>& out);
 // A link of holder to the object numbered number, which is still being read (a linked pair
 // names each other): made once that object has been read whole, dropped when its reading
 // fails, so that a damaged file leaves no pair holding each other.
-[[nodiscard]] bool DeferLink(nativefile::CDrawingStream& stream, CSymbol& holder, int32_t number);
+[[nodiscard]] bool DeferLink(stream::CDrawingStream& stream, CSymbol& holder, int32_t number);
 
 // After 0x80000046: appends each object to the list up to 0x80000047; other tokens are
 // skipped. An object that cannot be read fails the list.
-[[nodiscard]] int16_t ReadSymbolList(nativefile::CDrawingStream& stream, SharedList<CSymbol>& list);
+[[nodiscard]] int16_t ReadSymbolList(stream::CDrawingStream& stream, SharedList<CSymbol>& list);
 // 0x80000046, each symbol's own object frame (its Write), 0x80000047.
-[[nodiscard]] int16_t WriteSymbolList(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteSymbolList(stream::CDrawingStream& stream,
                                       const SharedList<CSymbol>& list);
 
 }  // namespace document

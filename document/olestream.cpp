@@ -9,12 +9,12 @@
 #include "document/valuelist.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace document {
 
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 namespace {
 
@@ -40,13 +40,13 @@ bool SwitchChunk(CDrawingStream& stream, FOURCC id) {
 // the body cannot go on.
 int16_t ReadItem(CDrawingStream& stream, uint32_t record, foundation::SharedRef<COleItem>& out) {
   if (!SwitchChunk(stream, kItemChunk)) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   uint32_t offset = 0, size = 0;
   stream.GetChunkInfo(offset, size);
   uint32_t key = 0;
-  const bool keyRead = nativefile::ReadU32(stream, key) != 0;
+  const bool keyRead = stream::ReadU32(stream, key) != 0;
   // An item may hold nothing after its key: looking past the chunk's end is no damage here.
   const bool ranOut = stream.RanOut();
   const uint8_t* peek = keyRead ? stream.PeekBlock(4) : nullptr;
@@ -57,7 +57,7 @@ int16_t ReadItem(CDrawingStream& stream, uint32_t record, foundation::SharedRef<
     read = false;
   } else if (peek && static_cast<int32_t>(Le32(peek)) < 0) {
     // An item read before.
-    const nativefile::StreamReference reference =
+    const stream::StreamReference reference =
         stream.GetTaggedReference(static_cast<int32_t>(Le32(peek)));
     if (!reference.open) out.Set(dynamic_cast<COleItem*>(reference.object));
     read = true;
@@ -70,23 +70,23 @@ int16_t ReadItem(CDrawingStream& stream, uint32_t record, foundation::SharedRef<
     } else if (factory && category == kItemReadByFactoryCategory) {
       item = factory(stream, key);
       read = item != nullptr;
-    } else if (record & nativefile::TOKEN_FACTORY_KEY) {
+    } else if (record & stream::TOKEN_FACTORY_KEY) {
       item = foundation::TryNew<CPictureTokens>(key);
-      if (!item) stream.SetError(nativefile::STREAMERR_MEMORY);
+      if (!item) stream.SetError(stream::STREAMERR_MEMORY);
       read = item && item->Read(stream);
     } else {
       item = foundation::TryNew<CPictureData>(key);
-      if (!item) stream.SetError(nativefile::STREAMERR_MEMORY);
+      if (!item) stream.SetError(stream::STREAMERR_MEMORY);
       read = item && item->LoadRawChunk(stream, offset, size);
     }
   }
   if (!read) {
-    stream.SetError(nativefile::STREAMERR_OLE_RESTORE);
+    stream.SetError(stream::STREAMERR_OLE_RESTORE);
   } else if (item) {
     out.Set(item.release());
   }
   if (!SwitchChunk(stream, kBodyChunk)) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   return 1;
@@ -128,7 +128,7 @@ int16_t CPictureData::Read(CDrawingStream&) {
 }
 
 int16_t CPictureData::Write(CDrawingStream& stream) const {
-  if (m_raw.empty()) return nativefile::WriteU32(stream, m_key);
+  if (m_raw.empty()) return stream::WriteU32(stream, m_key);
   return stream.WriteRaw(m_raw.data(), static_cast<uint32_t>(m_raw.size()));
 }
 
@@ -137,7 +137,7 @@ int16_t CPictureData::LoadRawChunk(CDrawingStream& stream, uint32_t offset, uint
   if (size == 0) return 1;
   // The chunk was checked to lie inside the file when it was entered.
   if (!foundation::TryResize(m_raw, size)) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   if (!stream.ReadRaw(offset, m_raw.data(), size)) {
@@ -165,20 +165,20 @@ foundation::CSharedObject* CPictureTokens::Clone() const {
 
 int16_t CPictureTokens::Read(CDrawingStream& stream) {
   uint32_t raw, begin;
-  if (!nativefile::ReadU32(stream, raw) || !nativefile::ReadToken(stream, begin)) return 0;
+  if (!stream::ReadU32(stream, raw) || !stream::ReadToken(stream, begin)) return 0;
   const auto number = static_cast<int32_t>(raw);
   if (number > 0 && !stream.StoreReference(number, this)) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   std::unique_ptr<CValueList> values = foundation::TryNew<CValueList>(begin);
   if (!values) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   m_values.Set(values.release());
   if (!stream.EnterObject(number)) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   const int16_t read = ReadSceneValueList(stream, this, *m_values.Mutable());
@@ -190,8 +190,8 @@ int16_t CPictureTokens::Write(CDrawingStream& stream) const {
   int32_t number = RefCount() >= 2 ? stream.AddReference(this) : 0;
   // Written before: its data comes in full once more, unnumbered.
   if (number < 0) number = 0;
-  if (!nativefile::WriteU32(stream, m_key) ||
-      !nativefile::WriteU32(stream, static_cast<uint32_t>(number))) {
+  if (!stream::WriteU32(stream, m_key) ||
+      !stream::WriteU32(stream, static_cast<uint32_t>(number))) {
     return 0;
   }
   if (!m_values) return 1;
@@ -202,13 +202,13 @@ int16_t CPictureTokens::Write(CDrawingStream& stream) const {
 
 int16_t COleSymbol::Write(CDrawingStream& stream) const {
   return WriteSymbolFrame(
-      stream, *this, CLASSCODE_OLE_SYMBOL, nativefile::EndTokenOf(CLASSCODE_OLE_SYMBOL),
+      stream, *this, CLASSCODE_OLE_SYMBOL, stream::EndTokenOf(CLASSCODE_OLE_SYMBOL),
       [&]() -> int16_t {
         if (!WriteSymbolBody(stream, *this)) return 0;
         const auto* item = dynamic_cast<const CPictureData*>(m_item.Get());
         if (!item) return 1;
-        if (!nativefile::WriteToken(stream,
-                                    item->KeepsTokens() ? TOKEN_OLE_ITEM_TOKENS : TOKEN_OLE_ITEM)) {
+        if (!stream::WriteToken(stream,
+                                item->KeepsTokens() ? TOKEN_OLE_ITEM_TOKENS : TOKEN_OLE_ITEM)) {
           return 0;
         }
         if (!stream.AscendChunk(-1)) return 0;
@@ -226,7 +226,7 @@ int16_t COleSymbol::Write(CDrawingStream& stream) const {
 int16_t COleSymbol::Read(CDrawingStream& stream) {
   return ReadSymbolFrame(
       stream, *this, [](uint32_t token) { return token == CLASSCODE_OLE_SYMBOL; },
-      nativefile::EndTokenOf(CLASSCODE_OLE_SYMBOL),
+      stream::EndTokenOf(CLASSCODE_OLE_SYMBOL),
       [&](uint32_t token) -> int16_t {
         if (token != TOKEN_OLE_ITEM && token != TOKEN_OLE_ITEM_TOKENS) return -1;
         foundation::SharedRef<COleItem> item;

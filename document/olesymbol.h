@@ -44,8 +44,8 @@ class COleSymbol : public CSymbol {
   uint32_t ClassCode() const override { return CLASSCODE_OLE_SYMBOL; }
   // The frame with the embedded item, whose data is a chunk of its own ("drbb") between
   // two chunks of the drawing body (the second "drad").
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   const COleItem* GetItem() const { return m_item.Get(); }
   // Gives the symbol an item (or none) and marks it modified.

@@ -8,15 +8,15 @@
 #include "document/symbol.h"
 #include "foundation/alloc.h"
 #include "graphics/attrstream.h"
-#include "nativefile/stream/attributelist.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/attributelist.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
 
 namespace document {
 
-using nativefile::CDrawingStream;
-using nativefile::ReadFixedRecord;
+using stream::CDrawingStream;
+using stream::ReadFixedRecord;
 
 namespace {
 
@@ -29,10 +29,10 @@ constexpr uint32_t kPageTransformBytes = 48;
 int16_t ReadPageSetupBlock(CDrawingStream& stream, PageSetup& setup) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (token == nativefile::TOKEN_PAGE_SETUP_END) return 1;
-    if (token != nativefile::RECORD_PAGE_SETUP) {
-      nativefile::SkipToEndToken(stream, token);
+    if (!stream::ReadToken(stream, token)) return 0;
+    if (token == stream::TOKEN_PAGE_SETUP_END) return 1;
+    if (token != stream::RECORD_PAGE_SETUP) {
+      stream::SkipToEndToken(stream, token);
       continue;
     }
     if (!ReadFixedRecord(stream, kPageSetupBytes, [&](graphics::AttrStreamReader& in) {
@@ -53,57 +53,56 @@ int16_t ReadPageSetupBlock(CDrawingStream& stream, PageSetup& setup) {
 }  // namespace
 
 int16_t WriteElementAttributes(CDrawingStream& stream, const CAttrElement& element) {
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_ELEMENT_ATTRIBUTES) ||
+  if (!stream::WriteToken(stream, stream::TOKEN_ELEMENT_ATTRIBUTES) ||
       !WritePropertyBlock(stream, element.Props())) {
     return 0;
   }
   graphics::AttrStreamWriter word;
   word.WriteU32(element.AttributeWord());
-  if (!nativefile::WriteRecord(stream, nativefile::RECORD_ATTRIBUTE_WORD, word)) return 0;
+  if (!stream::WriteRecord(stream, stream::RECORD_ATTRIBUTE_WORD, word)) return 0;
   if (element.GetAttr1() || element.GetAttr2() || element.GetAttr3() || element.GetAttr4() ||
       element.GetAttr5()) {
-    if (!nativefile::WriteAttributeRecords(stream, element.GetAttr1(), element.GetAttr2(),
-                                           element.GetAttr3(), element.GetAttr4(),
-                                           element.GetAttr5())) {
+    if (!stream::WriteAttributeRecords(stream, element.GetAttr1(), element.GetAttr2(),
+                                       element.GetAttr3(), element.GetAttr4(),
+                                       element.GetAttr5())) {
       return 0;
     }
   }
-  return nativefile::WriteToken(stream, nativefile::TOKEN_ELEMENT_ATTRIBUTES_END);
+  return stream::WriteToken(stream, stream::TOKEN_ELEMENT_ATTRIBUTES_END);
 }
 
 int16_t ReadElementAttributeBlock(CDrawingStream& stream, CAttrElement& element) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     switch (token) {
-      case nativefile::TOKEN_ELEMENT_ATTRIBUTES_END:
+      case stream::TOKEN_ELEMENT_ATTRIBUTES_END:
         return 1;
-      case nativefile::RECORD_ATTRIBUTE_WORD: {
+      case stream::RECORD_ATTRIBUTE_WORD: {
         uint32_t length;
-        if (!nativefile::ReadU32(stream, length)) return 0;
+        if (!stream::ReadU32(stream, length)) return 0;
         uint32_t consumed = 0;
         if (length >= 4) {
           uint32_t word;
-          if (!nativefile::ReadU32(stream, word)) return 0;
+          if (!stream::ReadU32(stream, word)) return 0;
           element.SetAuxWord(static_cast<uint16_t>(word));
           element.SetAttrOverrides(static_cast<uint16_t>(word >> 16));
           consumed = 4;
         }
-        if (!nativefile::SkipRecordRest(stream, length, consumed)) return 0;
+        if (!stream::SkipRecordRest(stream, length, consumed)) return 0;
         break;
       }
-      case nativefile::TOKEN_PROPERTY_BLOCK:
+      case stream::TOKEN_PROPERTY_BLOCK:
         if (!ReadPropertyBlock(stream, element.Props())) return 0;
         break;
-      case nativefile::TOKEN_ATTRIBUTE_LIST: {
+      case stream::TOKEN_ATTRIBUTE_LIST: {
         std::unique_ptr<graphics::CLineFill> lineFill;
         std::unique_ptr<graphics::CLineEnds> lineEnds;
         std::unique_ptr<graphics::CInteriorFill> interiorFill;
         std::unique_ptr<graphics::CLineStyle> lineStyle;
         std::unique_ptr<graphics::FontRecord> font;
-        const int16_t read = nativefile::ReadTypedRecordList(
-            stream, nativefile::ATTRSLOT_ALL,
-            {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
+        const int16_t read = stream::ReadTypedRecordList(
+            stream, stream::ATTRSLOT_ALL, {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
         // The setters keep copies and take override bits from the flags' high word: the
         // word passed back is the element's own, so that the overrides stay as read.
         const uint32_t keep = uint32_t{element.AttrOverrides()} << 16;
@@ -116,7 +115,7 @@ int16_t ReadElementAttributeBlock(CDrawingStream& stream, CAttrElement& element)
         break;
       }
       default:
-        nativefile::SkipToEndToken(stream, token);
+        stream::SkipToEndToken(stream, token);
         break;
     }
   }
@@ -132,40 +131,40 @@ int16_t WritePageSetupRecord(CDrawingStream& stream, const PageSetup& setup) {
   out.WriteI32(setup.printable.top);
   out.WriteI32(setup.printable.right);
   out.WriteI32(setup.printable.bottom);
-  return nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_SETUP) &&
-         nativefile::WriteRecord(stream, nativefile::RECORD_PAGE_SETUP, out) &&
-         nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_SETUP_END);
+  return stream::WriteToken(stream, stream::TOKEN_PAGE_SETUP) &&
+         stream::WriteRecord(stream, stream::RECORD_PAGE_SETUP, out) &&
+         stream::WriteToken(stream, stream::TOKEN_PAGE_SETUP_END);
 }
 
 int16_t WriteLayerRecord(CDrawingStream& stream, const CLayer& layer) {
-  return nativefile::WriteToken(stream, nativefile::TOKEN_LAYER) &&
-         WriteElementAttributes(stream, layer) && WriteSymbolList(stream, layer.Symbols()) &&
-         nativefile::WriteToken(stream, nativefile::TOKEN_LAYER_END);
+  return stream::WriteToken(stream, stream::TOKEN_LAYER) && WriteElementAttributes(stream, layer) &&
+         WriteSymbolList(stream, layer.Symbols()) &&
+         stream::WriteToken(stream, stream::TOKEN_LAYER_END);
 }
 
 int16_t ReadLayerBlock(CDrawingStream& stream, CLayer& layer) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     switch (token) {
-      case nativefile::TOKEN_LAYER_END:
+      case stream::TOKEN_LAYER_END:
         return 1;
-      case nativefile::TOKEN_ELEMENT_ATTRIBUTES:
+      case stream::TOKEN_ELEMENT_ATTRIBUTES:
         if (!ReadElementAttributeBlock(stream, layer)) return 0;
         break;
-      case nativefile::TOKEN_SYMBOL_LIST:
+      case stream::TOKEN_SYMBOL_LIST:
         if (!ReadSymbolList(stream, layer.Symbols())) return 0;
         break;
       default:
-        nativefile::SkipToEndToken(stream, token);
+        stream::SkipToEndToken(stream, token);
         break;
     }
   }
 }
 
 int16_t WritePageRecord(CDrawingStream& stream, const CPage& page) {
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_PAGE) ||
-      !WriteElementAttributes(stream, page) || !WritePageSetupRecord(stream, page.Setup())) {
+  if (!stream::WriteToken(stream, stream::TOKEN_PAGE) || !WriteElementAttributes(stream, page) ||
+      !WritePageSetupRecord(stream, page.Setup())) {
     return 0;
   }
   const CPage::Header& header = page.HeaderFields();
@@ -179,24 +178,24 @@ int16_t WritePageRecord(CDrawingStream& stream, const CPage& page) {
   const geometry::AffineMatrix& m = page.PageTransform();
   graphics::AttrStreamWriter transform;
   for (double value : {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}) transform.WriteDouble(value);
-  if (!nativefile::WriteRecord(stream, nativefile::RECORD_PAGE_HEADER, head) ||
-      !nativefile::WriteRecord(stream, nativefile::RECORD_PAGE_TRANSFORM, transform)) {
+  if (!stream::WriteRecord(stream, stream::RECORD_PAGE_HEADER, head) ||
+      !stream::WriteRecord(stream, stream::RECORD_PAGE_TRANSFORM, transform)) {
     return 0;
   }
   for (const auto& layer : page.Layers()) {
     if (layer && !WriteLayerRecord(stream, *layer)) return 0;
   }
-  return nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_END);
+  return stream::WriteToken(stream, stream::TOKEN_PAGE_END);
 }
 
 int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     switch (token) {
-      case nativefile::TOKEN_PAGE_END:
+      case stream::TOKEN_PAGE_END:
         return 1;
-      case nativefile::RECORD_PAGE_HEADER:
+      case stream::RECORD_PAGE_HEADER:
         if (!ReadFixedRecord(stream, kPageHeaderBytes, [&](graphics::AttrStreamReader& in) {
               CPage::Header& header = page.HeaderFields();
               page.SetCurrentLayer(in.ReadI16());
@@ -209,7 +208,7 @@ int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
           return 0;
         }
         break;
-      case nativefile::RECORD_PAGE_TRANSFORM:
+      case stream::RECORD_PAGE_TRANSFORM:
         if (!ReadFixedRecord(stream, kPageTransformBytes, [&](graphics::AttrStreamReader& in) {
               geometry::AffineMatrix m;
               m.m11 = in.ReadDouble();
@@ -224,27 +223,27 @@ int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
           return 0;
         }
         break;
-      case nativefile::TOKEN_PAGE_SETUP:
+      case stream::TOKEN_PAGE_SETUP:
         if (!ReadPageSetupBlock(stream, page.Setup())) return 0;
         break;
-      case nativefile::TOKEN_LAYER: {
+      case stream::TOKEN_LAYER: {
         std::unique_ptr<CLayer> layer = foundation::TryNew<CLayer>();
         if (!layer) {
-          stream.SetError(nativefile::STREAMERR_MEMORY);
+          stream.SetError(stream::STREAMERR_MEMORY);
           return 0;
         }
         if (!ReadLayerBlock(stream, *layer)) return 0;
         if (!page.AppendLayer(std::move(layer))) {
-          stream.SetError(nativefile::STREAMERR_MEMORY);
+          stream.SetError(stream::STREAMERR_MEMORY);
           return 0;
         }
         break;
       }
-      case nativefile::TOKEN_ELEMENT_ATTRIBUTES:
+      case stream::TOKEN_ELEMENT_ATTRIBUTES:
         if (!ReadElementAttributeBlock(stream, page)) return 0;
         break;
       default:
-        nativefile::SkipToEndToken(stream, token);
+        stream::SkipToEndToken(stream, token);
         break;
     }
   }
@@ -255,57 +254,57 @@ int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
 int16_t CPageListPart::Read(CDrawingStream& stream) {
   uint32_t isList = 0, id = 0;
   if (stream.DescendChunk(isList, id) != 1 || isList || id != kPageListChunk) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   uint32_t token;
-  int16_t result = nativefile::ReadToken(stream, token) && token == nativefile::TOKEN_PAGE_LIST;
+  int16_t result = stream::ReadToken(stream, token) && token == stream::TOKEN_PAGE_LIST;
   while (result) {
-    if (!nativefile::ReadToken(stream, token)) {
+    if (!stream::ReadToken(stream, token)) {
       result = 0;
       break;
     }
-    if (token == nativefile::TOKEN_PAGE_LIST_END) break;
+    if (token == stream::TOKEN_PAGE_LIST_END) break;
     switch (token) {
-      case nativefile::RECORD_CURRENT_PAGE: {
+      case stream::RECORD_CURRENT_PAGE: {
         uint32_t length;
         uint32_t consumed = 0;
-        result = nativefile::ReadU32(stream, length);
+        result = stream::ReadU32(stream, length);
         if (result && length >= 2) {
           uint16_t current;
-          result = nativefile::ReadU16(stream, current);
+          result = stream::ReadU16(stream, current);
           m_currentPage = static_cast<int16_t>(current);
           consumed = 2;
         }
-        if (result) result = nativefile::SkipRecordRest(stream, length, consumed);
+        if (result) result = stream::SkipRecordRest(stream, length, consumed);
         break;
       }
-      case nativefile::TOKEN_PART_PROPERTIES:
+      case stream::TOKEN_PART_PROPERTIES:
         result = ReadPropertySection(stream, Props());
         break;
-      case nativefile::TOKEN_PAGE: {
+      case stream::TOKEN_PAGE: {
         std::unique_ptr<CPage> page = foundation::TryNew<CPage>(0, 0, 0);
         if (!page) {
-          stream.SetError(nativefile::STREAMERR_MEMORY);
+          stream.SetError(stream::STREAMERR_MEMORY);
           result = 0;
           break;
         }
         result = ReadPageRecord(stream, *page);
         if (result && !AppendPage(std::move(page))) {
-          stream.SetError(nativefile::STREAMERR_MEMORY);
+          stream.SetError(stream::STREAMERR_MEMORY);
           result = 0;
         }
         break;
       }
       default:
-        nativefile::SkipToEndToken(stream, token);
+        stream::SkipToEndToken(stream, token);
         break;
     }
   }
   stream.AscendChunk(-1);
   // The pages are the drawing: a page list that cannot be read whole is damage, never a
   // part to pass over.
-  if (!result) stream.SetError(nativefile::STREAMERR_IO);
+  if (!result) stream.SetError(stream::STREAMERR_IO);
   return result;
 }
 
@@ -315,17 +314,17 @@ int16_t CPageListPart::Write(CDrawingStream& stream) const {
   isList = 0;
   id = kPageListChunk;
   if (stream.DescendChunk(isList, id) != 1) return 0;
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_LIST) ||
+  if (!stream::WriteToken(stream, stream::TOKEN_PAGE_LIST) ||
       !WritePropertySection(stream, Props())) {
     return 0;
   }
   graphics::AttrStreamWriter current;
   current.WriteI16(m_currentPage);
-  if (!nativefile::WriteRecord(stream, nativefile::RECORD_CURRENT_PAGE, current)) return 0;
+  if (!stream::WriteRecord(stream, stream::RECORD_CURRENT_PAGE, current)) return 0;
   for (const auto& page : m_pages) {
     if (page && !WritePageRecord(stream, *page)) return 0;
   }
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_PAGE_LIST_END)) return 0;
+  if (!stream::WriteToken(stream, stream::TOKEN_PAGE_LIST_END)) return 0;
   return stream.AscendChunk(-1) && stream.AscendChunk(-1);
 }
 

@@ -14,7 +14,7 @@
 #include "document/drawelement.h"
 #include "document/page.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -23,20 +23,19 @@ namespace document {
 // Element attributes: 0x80000042, the property block, record 64 (the attribute word: the
 // auxiliary word low, the override word high), the attribute list when a slot is set,
 // 0x80000043.
-[[nodiscard]] int16_t WriteElementAttributes(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteElementAttributes(stream::CDrawingStream& stream,
                                              const CAttrElement& element);
 // After 0x80000042: the parts in any order up to 0x80000043; the override word is taken
 // from record 64, not from how the slots are filled.
-[[nodiscard]] int16_t ReadElementAttributeBlock(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t ReadElementAttributeBlock(stream::CDrawingStream& stream,
                                                 CAttrElement& element);
 
-[[nodiscard]] int16_t WritePageSetupRecord(nativefile::CDrawingStream& stream,
-                                           const PageSetup& setup);
-[[nodiscard]] int16_t WriteLayerRecord(nativefile::CDrawingStream& stream, const CLayer& layer);
+[[nodiscard]] int16_t WritePageSetupRecord(stream::CDrawingStream& stream, const PageSetup& setup);
+[[nodiscard]] int16_t WriteLayerRecord(stream::CDrawingStream& stream, const CLayer& layer);
 // After 0x80000040: up to 0x80000041.
-[[nodiscard]] int16_t ReadLayerBlock(nativefile::CDrawingStream& stream, CLayer& layer);
-[[nodiscard]] int16_t WritePageRecord(nativefile::CDrawingStream& stream, const CPage& page);
+[[nodiscard]] int16_t ReadLayerBlock(stream::CDrawingStream& stream, CLayer& layer);
+[[nodiscard]] int16_t WritePageRecord(stream::CDrawingStream& stream, const CPage& page);
 // After 0x80000030: up to 0x80000031. Records shorter than their fields leave the defaults.
-[[nodiscard]] int16_t ReadPageRecord(nativefile::CDrawingStream& stream, CPage& page);
+[[nodiscard]] int16_t ReadPageRecord(stream::CDrawingStream& stream, CPage& page);
 
 }  // namespace document

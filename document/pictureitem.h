@@ -14,7 +14,7 @@
 #include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -39,15 +39,15 @@ class CPictureData : public COleItem {
   virtual bool KeepsTokens() const { return false; }
   // The item's data after its key, the stream in the item's chunk. The base keeps the
   // chunk's bytes as they stand (LoadRawChunk), so it reads nothing here.
-  virtual int16_t Read(nativefile::CDrawingStream& stream);
+  virtual int16_t Read(stream::CDrawingStream& stream);
   // The item into the current chunk: its key and its data. The base writes the chunk's bytes
   // as it loaded them, or its key alone.
-  virtual int16_t Write(nativefile::CDrawingStream& stream) const;
+  virtual int16_t Write(stream::CDrawingStream& stream) const;
 
   uint32_t Key() const { return m_key; }
   // Loads the bytes of the item's chunk straight from the file (past the block coding); a
   // size of 0 keeps none.
-  [[nodiscard]] int16_t LoadRawChunk(nativefile::CDrawingStream& stream, uint32_t offset,
+  [[nodiscard]] int16_t LoadRawChunk(stream::CDrawingStream& stream, uint32_t offset,
                                      uint32_t size);
   const std::vector<uint8_t>& RawChunk() const { return m_raw; }
 
@@ -66,8 +66,8 @@ class CPictureTokens : public CPictureData {
 
   [[nodiscard]] CSharedObject* Clone() const override;
   bool KeepsTokens() const override { return true; }
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
  private:
   foundation::SharedRef<CValueList> m_values;
@@ -76,7 +76,7 @@ class CPictureTokens : public CPictureData {
 // Makers of items by registry key. Category 1: a new item, which then reads itself;
 // category 2: the item already read from the stream. Only keys registered here are taken
 // from files (a file cannot name a handler of another kind).
-using PictureItemFactory = std::unique_ptr<CPictureData> (*)(nativefile::CDrawingStream& stream,
+using PictureItemFactory = std::unique_ptr<CPictureData> (*)(stream::CDrawingStream& stream,
                                                              uint32_t key);
 inline constexpr uint16_t kItemReadsItselfCategory = 1;
 inline constexpr uint16_t kItemReadByFactoryCategory = 2;

@@ -19,8 +19,8 @@ class CPolygonShape : public CShape {
 
   // Read takes the records after the class token up to and including the class end token;
   // Write writes the records alone (WriteShape writes the frame). In shapestream.cpp.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   // The corners, closed.
   [[nodiscard]] CPathShape* ConvertToPath() const override;

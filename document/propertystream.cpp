@@ -1,12 +1,12 @@
 #include "document/propertystream.h"
 
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace document {
 
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 namespace {
 
@@ -18,12 +18,12 @@ bool IsDefaultFlags(uint16_t flags) {
 }
 
 int16_t WriteText(CDrawingStream& stream, uint32_t record, const std::string& text) {
-  return nativefile::WriteRecord(stream, record, text.data(), static_cast<uint32_t>(text.size()));
+  return stream::WriteRecord(stream, record, text.data(), static_cast<uint32_t>(text.size()));
 }
 
 int16_t WriteWord(CDrawingStream& stream, uint32_t record, uint16_t value) {
   const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-  return nativefile::WriteRecord(stream, record, bytes, 2);
+  return stream::WriteRecord(stream, record, bytes, 2);
 }
 
 // One part of an entry: a text of the record's length, or a word at its start.
@@ -35,16 +35,16 @@ struct EntryField {
 
 int16_t ReadEntryField(CDrawingStream& stream, bool isText, EntryField& field) {
   uint32_t length;
-  if (!nativefile::ReadU32(stream, length)) return 0;
+  if (!stream::ReadU32(stream, length)) return 0;
   if (isText) {
-    if (!nativefile::ReadTextString(stream, length, field.text)) return 0;
+    if (!stream::ReadTextString(stream, length, field.text)) return 0;
     field.present = true;
     return 1;
   }
   if (length < 2) return stream.Skip(length);
-  if (!nativefile::ReadU16(stream, field.number)) return 0;
+  if (!stream::ReadU16(stream, field.number)) return 0;
   field.present = true;
-  return nativefile::SkipRecordRest(stream, length, 2);
+  return stream::SkipRecordRest(stream, length, 2);
 }
 
 int16_t StoreEntry(CDrawingStream& stream, bool named, bool isText, const EntryField& key,
@@ -62,26 +62,26 @@ int16_t StoreEntry(CDrawingStream& stream, bool named, bool isText, const EntryF
   } else {
     stored = list.SetProperty(key.number, static_cast<int16_t>(value.number));
   }
-  if (!stored) stream.SetError(nativefile::STREAMERR_MEMORY);
+  if (!stored) stream.SetError(stream::STREAMERR_MEMORY);
   return stored;
 }
 
 int16_t ReadEntry(CDrawingStream& stream, uint32_t begin, PropertyList& list) {
-  const bool named = begin == nativefile::TOKEN_PROPERTY_NAMED_TEXT ||
-                     begin == nativefile::TOKEN_PROPERTY_NAMED_NUMBER;
+  const bool named =
+      begin == stream::TOKEN_PROPERTY_NAMED_TEXT || begin == stream::TOKEN_PROPERTY_NAMED_NUMBER;
   const bool isText =
-      begin == nativefile::TOKEN_PROPERTY_NAMED_TEXT || begin == nativefile::TOKEN_PROPERTY_ID_TEXT;
+      begin == stream::TOKEN_PROPERTY_NAMED_TEXT || begin == stream::TOKEN_PROPERTY_ID_TEXT;
   EntryField key, value;
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (token == nativefile::EndTokenOf(begin)) break;
-    if (token == nativefile::RECORD_PROPERTY_KEY) {
+    if (!stream::ReadToken(stream, token)) return 0;
+    if (token == stream::EndTokenOf(begin)) break;
+    if (token == stream::RECORD_PROPERTY_KEY) {
       if (!ReadEntryField(stream, named, key)) return 0;
-    } else if (token == nativefile::RECORD_PROPERTY_VALUE) {
+    } else if (token == stream::RECORD_PROPERTY_VALUE) {
       if (!ReadEntryField(stream, isText, value)) return 0;
     } else {
-      nativefile::SkipToEndToken(stream, token);
+      stream::SkipToEndToken(stream, token);
     }
   }
   if (!key.present || !value.present) return 1;
@@ -92,12 +92,12 @@ int16_t ReadEntry(CDrawingStream& stream, uint32_t begin, PropertyList& list) {
 int16_t ReadWrappedList(CDrawingStream& stream, uint32_t end, PropertyList& list) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     if (token == end) return 1;
-    if (token == nativefile::TOKEN_PROPERTY_LIST) {
+    if (token == stream::TOKEN_PROPERTY_LIST) {
       if (!ReadPropertyList(stream, list)) return 0;
     } else {
-      nativefile::SkipToEndToken(stream, token);
+      stream::SkipToEndToken(stream, token);
     }
   }
 }
@@ -108,87 +108,87 @@ int16_t WritePropertyList(CDrawingStream& stream, const PropertyList& list) {
   const PropertyList::Map* entries = list.Entries();
   const uint16_t flags = list.FlagWord();
   if ((!entries || entries->empty()) && IsDefaultFlags(flags)) return 1;
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_PROPERTY_LIST)) return 0;
+  if (!stream::WriteToken(stream, stream::TOKEN_PROPERTY_LIST)) return 0;
   if (!IsDefaultFlags(flags) &&
-      !WriteWord(stream, nativefile::RECORD_PROPERTY_FLAGS, flags & (kFlagLocked | kFlagShown))) {
+      !WriteWord(stream, stream::RECORD_PROPERTY_FLAGS, flags & (kFlagLocked | kFlagShown))) {
     return 0;
   }
   if (entries) {
     for (const auto& [key, value] : *entries) {
       const bool named = (key >> 16) != 0;
-      const uint32_t begin = named ? (value.isText ? nativefile::TOKEN_PROPERTY_NAMED_TEXT
-                                                   : nativefile::TOKEN_PROPERTY_NAMED_NUMBER)
-                                   : (value.isText ? nativefile::TOKEN_PROPERTY_ID_TEXT
-                                                   : nativefile::TOKEN_PROPERTY_ID_NUMBER);
-      if (!nativefile::WriteToken(stream, begin)) return 0;
+      const uint32_t begin = named ? (value.isText ? stream::TOKEN_PROPERTY_NAMED_TEXT
+                                                   : stream::TOKEN_PROPERTY_NAMED_NUMBER)
+                                   : (value.isText ? stream::TOKEN_PROPERTY_ID_TEXT
+                                                   : stream::TOKEN_PROPERTY_ID_NUMBER);
+      if (!stream::WriteToken(stream, begin)) return 0;
       if (named) {
         std::string name;
         if (!foundation::LookupTaskTable(key, name)) return 0;
-        if (!WriteText(stream, nativefile::RECORD_PROPERTY_KEY, name)) return 0;
-      } else if (!WriteWord(stream, nativefile::RECORD_PROPERTY_KEY, static_cast<uint16_t>(key))) {
+        if (!WriteText(stream, stream::RECORD_PROPERTY_KEY, name)) return 0;
+      } else if (!WriteWord(stream, stream::RECORD_PROPERTY_KEY, static_cast<uint16_t>(key))) {
         return 0;
       }
       const int16_t wrote = value.isText
-                                ? WriteText(stream, nativefile::RECORD_PROPERTY_VALUE, value.text)
-                                : WriteWord(stream, nativefile::RECORD_PROPERTY_VALUE,
+                                ? WriteText(stream, stream::RECORD_PROPERTY_VALUE, value.text)
+                                : WriteWord(stream, stream::RECORD_PROPERTY_VALUE,
                                             static_cast<uint16_t>(value.number));
-      if (!wrote || !nativefile::WriteToken(stream, nativefile::EndTokenOf(begin))) return 0;
+      if (!wrote || !stream::WriteToken(stream, stream::EndTokenOf(begin))) return 0;
     }
   }
-  return nativefile::WriteToken(stream, nativefile::TOKEN_PROPERTY_LIST_END);
+  return stream::WriteToken(stream, stream::TOKEN_PROPERTY_LIST_END);
 }
 
 int16_t ReadPropertyList(CDrawingStream& stream, PropertyList& list) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     switch (token) {
-      case nativefile::TOKEN_PROPERTY_LIST_END:
+      case stream::TOKEN_PROPERTY_LIST_END:
         return 1;
-      case nativefile::RECORD_PROPERTY_FLAGS: {
+      case stream::RECORD_PROPERTY_FLAGS: {
         uint32_t length;
-        if (!nativefile::ReadU32(stream, length)) return 0;
+        if (!stream::ReadU32(stream, length)) return 0;
         uint32_t consumed = 0;
         if (length >= 2) {
           uint16_t flags;
-          if (!nativefile::ReadU16(stream, flags)) return 0;
+          if (!stream::ReadU16(stream, flags)) return 0;
           list.SetFlagWord(flags & (kFlagLocked | kFlagShown));
           consumed = 2;
         }
-        if (!nativefile::SkipRecordRest(stream, length, consumed)) return 0;
+        if (!stream::SkipRecordRest(stream, length, consumed)) return 0;
         break;
       }
-      case nativefile::TOKEN_PROPERTY_NAMED_TEXT:
-      case nativefile::TOKEN_PROPERTY_NAMED_NUMBER:
-      case nativefile::TOKEN_PROPERTY_ID_TEXT:
-      case nativefile::TOKEN_PROPERTY_ID_NUMBER:
+      case stream::TOKEN_PROPERTY_NAMED_TEXT:
+      case stream::TOKEN_PROPERTY_NAMED_NUMBER:
+      case stream::TOKEN_PROPERTY_ID_TEXT:
+      case stream::TOKEN_PROPERTY_ID_NUMBER:
         if (!ReadEntry(stream, token, list)) return 0;
         break;
       default:
-        nativefile::SkipToEndToken(stream, token);
+        stream::SkipToEndToken(stream, token);
         break;
     }
   }
 }
 
 int16_t WritePropertySection(CDrawingStream& stream, const PropertyList& list) {
-  return nativefile::WriteToken(stream, nativefile::TOKEN_PART_PROPERTIES) &&
+  return stream::WriteToken(stream, stream::TOKEN_PART_PROPERTIES) &&
          WritePropertyList(stream, list) &&
-         nativefile::WriteToken(stream, nativefile::TOKEN_PART_PROPERTIES_END);
+         stream::WriteToken(stream, stream::TOKEN_PART_PROPERTIES_END);
 }
 
 int16_t ReadPropertySection(CDrawingStream& stream, PropertyList& list) {
-  return ReadWrappedList(stream, nativefile::TOKEN_PART_PROPERTIES_END, list);
+  return ReadWrappedList(stream, stream::TOKEN_PART_PROPERTIES_END, list);
 }
 
 int16_t WritePropertyBlock(CDrawingStream& stream, const PropertyList& list) {
-  return nativefile::WriteToken(stream, nativefile::TOKEN_PROPERTY_BLOCK) &&
+  return stream::WriteToken(stream, stream::TOKEN_PROPERTY_BLOCK) &&
          WritePropertyList(stream, list) &&
-         nativefile::WriteToken(stream, nativefile::TOKEN_PROPERTY_BLOCK_END);
+         stream::WriteToken(stream, stream::TOKEN_PROPERTY_BLOCK_END);
 }
 
 int16_t ReadPropertyBlock(CDrawingStream& stream, PropertyList& list) {
-  return ReadWrappedList(stream, nativefile::TOKEN_PROPERTY_BLOCK_END, list);
+  return ReadWrappedList(stream, stream::TOKEN_PROPERTY_BLOCK_END, list);
 }
 
 int16_t SetPropertyTextByName(const std::string& name, const char* text, PropertyList& list) {

@@ -13,27 +13,25 @@
 
 #include "document/propertylist.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
 namespace document {
 
-[[nodiscard]] int16_t WritePropertyList(nativefile::CDrawingStream& stream,
-                                        const PropertyList& list);
+[[nodiscard]] int16_t WritePropertyList(stream::CDrawingStream& stream, const PropertyList& list);
 // After its 0x80000010: up to 0x80000011. An entry without its key or its value is left
 // out.
-[[nodiscard]] int16_t ReadPropertyList(nativefile::CDrawingStream& stream, PropertyList& list);
+[[nodiscard]] int16_t ReadPropertyList(stream::CDrawingStream& stream, PropertyList& list);
 
 // The part property section: 0x80000000, the list, 0x80000001. The reader (after its begin
 // token) reads up to the end token and skips what it does not know.
-[[nodiscard]] int16_t WritePropertySection(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WritePropertySection(stream::CDrawingStream& stream,
                                            const PropertyList& list);
-[[nodiscard]] int16_t ReadPropertySection(nativefile::CDrawingStream& stream, PropertyList& list);
+[[nodiscard]] int16_t ReadPropertySection(stream::CDrawingStream& stream, PropertyList& list);
 // The property block of elements and symbols: 0x80000044, the list, 0x80000045.
-[[nodiscard]] int16_t WritePropertyBlock(nativefile::CDrawingStream& stream,
-                                         const PropertyList& list);
-[[nodiscard]] int16_t ReadPropertyBlock(nativefile::CDrawingStream& stream, PropertyList& list);
+[[nodiscard]] int16_t WritePropertyBlock(stream::CDrawingStream& stream, const PropertyList& list);
+[[nodiscard]] int16_t ReadPropertyBlock(stream::CDrawingStream& stream, PropertyList& list);
 
 // Named properties through the current task's name list (names compare exactly).
 [[nodiscard]] int16_t SetPropertyTextByName(const std::string& name, const char* text,

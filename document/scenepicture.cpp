@@ -5,7 +5,7 @@
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
 namespace document {
 
@@ -17,13 +17,13 @@ bool g_converting = false;
 
 }  // namespace
 
-int16_t CScenePicture::Read(nativefile::CDrawingStream& stream) {
+int16_t CScenePicture::Read(stream::CDrawingStream& stream) {
   const uint8_t* head = stream.PeekBlock(4);
   if (!head) return 0;
   const auto number = static_cast<int32_t>(foundation::Le32(head));
   std::unique_ptr<CScenePlaceholder> made = foundation::TryNew<CScenePlaceholder>();
   if (!made) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   foundation::SharedRef<CScenePlaceholder> scene(made.release());
@@ -57,7 +57,7 @@ int16_t CScenePicture::Read(nativefile::CDrawingStream& stream) {
     return 1;
   }
   if (!AppendChild(const_cast<CScenePlaceholder*>(scene.Get()))) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   SetShown(0);

@@ -6,11 +6,11 @@ foundation::CSharedObject* CShape::Clone() const {
   return Duplicate();
 }
 
-int16_t CShape::Read(nativefile::CDrawingStream&) {
+int16_t CShape::Read(stream::CDrawingStream&) {
   return 1;
 }
 
-int16_t CShape::Write(nativefile::CDrawingStream&) const {
+int16_t CShape::Write(stream::CDrawingStream&) const {
   return 1;
 }
 

@@ -19,7 +19,7 @@
 namespace graphics {
 class CRenderContext;
 }
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -68,11 +68,11 @@ class CShape : public foundation::CSharedObject {
   virtual uint32_t GetNestedSymbolCount() const { return 0; }
   virtual void Offset(geometry::PointL displacement) = 0;
   // The shape's records after its class token; the base reads and writes nothing.
-  virtual int16_t Read(nativefile::CDrawingStream& stream);
+  virtual int16_t Read(stream::CDrawingStream& stream);
   // Draws the shape through the context; 0 stops the walk.
   virtual int16_t Draw(graphics::CRenderContext& ctx, uint32_t flags) const = 0;
   virtual void Transform(const geometry::AffineMatrix& m) = 0;
-  virtual int16_t Write(nativefile::CDrawingStream& stream) const;
+  virtual int16_t Write(stream::CDrawingStream& stream) const;
 
   // Whether the outline is a closed figure (an interior to fill) rather than open line work
   // (ends to decorate). A raw shape has neither.

@@ -15,10 +15,10 @@
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "graphics/attrstream.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 
 namespace document {
 
@@ -26,8 +26,8 @@ using geometry::BoundsL;
 using geometry::PointL;
 using graphics::AttrStreamReader;
 using graphics::AttrStreamWriter;
-using nativefile::CDrawingStream;
-using nativefile::ReadFixedRecord;
+using stream::CDrawingStream;
+using stream::ReadFixedRecord;
 
 namespace {
 
@@ -54,14 +54,14 @@ void WritePoint(AttrStreamWriter& out, PointL p) {
 // which is skipped whole.
 template <class Take>
 int16_t ReadClassBody(CDrawingStream& stream, uint32_t classToken, Take&& take) {
-  const uint32_t endToken = nativefile::EndTokenOf(classToken);
+  const uint32_t endToken = stream::EndTokenOf(classToken);
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     if (token == endToken) return 1;
     const int16_t taken = take(token);
     if (taken == 0) return 0;
-    if (taken < 0) nativefile::SkipToEndToken(stream, token);
+    if (taken < 0) stream::SkipToEndToken(stream, token);
   }
 }
 
@@ -126,16 +126,16 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
   if (!head) return 0;
   const auto number = static_cast<int32_t>(Le32(head));
   if (number < 0) {
-    const nativefile::StreamReference reference = stream.GetTaggedReference(number);
+    const stream::StreamReference reference = stream.GetTaggedReference(number);
     if (!reference.open) out.Set(dynamic_cast<CShape*>(reference.object));
-    nativefile::SkipToEndToken(stream, TOKEN_SHAPE_OBJECT);
+    stream::SkipToEndToken(stream, TOKEN_SHAPE_OBJECT);
     return 1;
   }
   const uint8_t* classHead = stream.PeekBlock(8);
   if (!classHead) return 0;
   const uint32_t peekedClass = Le32(classHead + 4);
   if (!stream.EnterObject(number)) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   if (!IsShapeClassToken(peekedClass)) {
@@ -143,7 +143,7 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
     std::unique_ptr<CRawShape> raw = foundation::TryNew<CRawShape>();
     if (!raw) {
       stream.LeaveObject();
-      stream.SetError(nativefile::STREAMERR_MEMORY);
+      stream.SetError(stream::STREAMERR_MEMORY);
       return 0;
     }
     foundation::SharedRef<CShape> hold(raw.release());
@@ -157,7 +157,7 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
     return 1;
   }
   uint32_t value, classToken;
-  if (!nativefile::ReadU32(stream, value) || !nativefile::ReadToken(stream, classToken)) {
+  if (!stream::ReadU32(stream, value) || !stream::ReadToken(stream, classToken)) {
     stream.LeaveObject();
     return 0;
   }
@@ -166,7 +166,7 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
     hold.Set(made);
     if (number > 0 && !stream.StoreReference(number, made)) {
       stream.LeaveObject();
-      stream.SetError(nativefile::STREAMERR_MEMORY);
+      stream.SetError(stream::STREAMERR_MEMORY);
       return 0;
     }
     const int16_t read = made->Read(stream);
@@ -178,16 +178,16 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
   } else {
     // One of the program's own classes that could not be made.
     stream.LeaveObject();
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   stream.LeaveObject();
   // Whatever a newer writer put after the class's body, up to the frame's end.
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     if (token == TOKEN_SHAPE_OBJECT_END) break;
-    nativefile::SkipToEndToken(stream, token);
+    stream::SkipToEndToken(stream, token);
   }
   out = hold;
   return 1;
@@ -198,19 +198,19 @@ int16_t WriteShape(CDrawingStream& stream, const CShape& shape) {
   if (shape.ShapeType() == SHAPE_RAW) return shape.Write(stream);
   const uint32_t classToken = ShapeClassToken(shape.ShapeType());
   if (!classToken) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   int32_t number;
   if (!stream.NumberShared(shape, number)) return 0;
-  if (!nativefile::WriteToken(stream, TOKEN_SHAPE_OBJECT) ||
-      !nativefile::WriteU32(stream, static_cast<uint32_t>(number)) ||
-      !nativefile::WriteToken(stream, classToken)) {
+  if (!stream::WriteToken(stream, TOKEN_SHAPE_OBJECT) ||
+      !stream::WriteU32(stream, static_cast<uint32_t>(number)) ||
+      !stream::WriteToken(stream, classToken)) {
     return 0;
   }
   if (number >= 0 && !shape.Write(stream)) return 0;
-  return nativefile::WriteToken(stream, nativefile::EndTokenOf(classToken)) &&
-         nativefile::WriteToken(stream, TOKEN_SHAPE_OBJECT_END);
+  return stream::WriteToken(stream, stream::EndTokenOf(classToken)) &&
+         stream::WriteToken(stream, TOKEN_SHAPE_OBJECT_END);
 }
 
 // The classes' records.
@@ -222,7 +222,7 @@ int16_t CEllipseShape::Read(CDrawingStream& stream) {
       m_arcKind = in.ReadI16();
       m_start = ReadPoint(in);
       m_end = ReadPoint(in);
-      m_rect = nativefile::ReadRect(in);
+      m_rect = stream::ReadRect(in);
     });
   });
 }
@@ -232,8 +232,8 @@ int16_t CEllipseShape::Write(CDrawingStream& stream) const {
   out.WriteI16(m_arcKind);
   WritePoint(out, m_start);
   WritePoint(out, m_end);
-  nativefile::WriteRect(out, m_rect);
-  return nativefile::WriteRecord(stream, RECORD_ELLIPSE_SHAPE, out);
+  stream::WriteRect(out, m_rect);
+  return stream::WriteRecord(stream, RECORD_ELLIPSE_SHAPE, out);
 }
 
 int16_t CLineShape::Read(CDrawingStream& stream) {
@@ -250,7 +250,7 @@ int16_t CLineShape::Write(CDrawingStream& stream) const {
   AttrStreamWriter out;
   WritePoint(out, m_points[0]);
   WritePoint(out, m_points[1]);
-  return nativefile::WriteRecord(stream, RECORD_LINE_SHAPE, out);
+  return stream::WriteRecord(stream, RECORD_LINE_SHAPE, out);
 }
 
 int16_t CPolygonShape::Read(CDrawingStream& stream) {
@@ -273,7 +273,7 @@ int16_t CPolygonShape::Write(CDrawingStream& stream) const {
   out.WriteU16(m_sides);
   WritePoint(out, m_centre);
   WritePoint(out, m_vertex);
-  return nativefile::WriteRecord(stream, RECORD_POLYGON_SHAPE, out);
+  return stream::WriteRecord(stream, RECORD_POLYGON_SHAPE, out);
 }
 
 int16_t CRectShape::Read(CDrawingStream& stream) {
@@ -281,7 +281,7 @@ int16_t CRectShape::Read(CDrawingStream& stream) {
     if (token != RECORD_RECT_SHAPE) return -1;
     return ReadFixedRecord(stream, kRectRecordBytes, [&](AttrStreamReader& in) {
       m_rounding = in.ReadI32();
-      m_rect = nativefile::ReadRect(in);
+      m_rect = stream::ReadRect(in);
     });
   });
 }
@@ -289,8 +289,8 @@ int16_t CRectShape::Read(CDrawingStream& stream) {
 int16_t CRectShape::Write(CDrawingStream& stream) const {
   AttrStreamWriter out;
   out.WriteI32(m_rounding);
-  nativefile::WriteRect(out, m_rect);
-  return nativefile::WriteRecord(stream, RECORD_RECT_SHAPE, out);
+  stream::WriteRect(out, m_rect);
+  return stream::WriteRecord(stream, RECORD_RECT_SHAPE, out);
 }
 
 int16_t CCompoundShape::Read(CDrawingStream& stream) {
@@ -299,7 +299,7 @@ int16_t CCompoundShape::Read(CDrawingStream& stream) {
       return ReadFixedRecord(stream, kCompoundRecordBytes,
                              [&](AttrStreamReader& in) { m_closed = in.ReadI16(); });
     }
-    if (token == nativefile::TOKEN_SYMBOL_LIST) return ReadSymbolList(stream, m_members);
+    if (token == stream::TOKEN_SYMBOL_LIST) return ReadSymbolList(stream, m_members);
     return -1;
   });
 }
@@ -309,7 +309,7 @@ int16_t CCompoundShape::Write(CDrawingStream& stream) const {
   if (m_closed == 0) {
     AttrStreamWriter out;
     out.WriteI16(m_closed);
-    if (!nativefile::WriteRecord(stream, RECORD_COMPOUND_CLOSED, out)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_COMPOUND_CLOSED, out)) return 0;
   }
   return WriteSymbolList(stream, m_members);
 }
@@ -318,22 +318,21 @@ int16_t CPathShape::Read(CDrawingStream& stream) {
   geometry::PointList points;
   std::vector<uint8_t> nodes;
   const int16_t read = ReadClassBody(stream, SHAPECLASS_PATH, [&](uint32_t token) -> int16_t {
-    if (token == nativefile::TVAL_POINTLIST)
-      return nativefile::ReadTypedValue(stream, token, points);
+    if (token == stream::TVAL_POINTLIST) return stream::ReadTypedValue(stream, token, points);
     if (token != RECORD_PATH_NODES) return -1;
     uint32_t length;
-    if (!nativefile::ReadU32(stream, length)) return 0;
-    return nativefile::ReadByteString(stream, length, nodes);
+    if (!stream::ReadU32(stream, length)) return 0;
+    return stream::ReadByteString(stream, length, nodes);
   });
   if (!read) return 0;
   if (points.count > geometry::kMaxListPoints) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   // Every node routine indexes the node bytes by point: exactly one byte per point, and the
   // closed mark on the last node alone.
   if (!foundation::TryAllocate([&] { nodes.resize(points.count, 0); })) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i] &= uint8_t(~geometry::NODE_CLOSED);
@@ -343,9 +342,9 @@ int16_t CPathShape::Read(CDrawingStream& stream) {
 }
 
 int16_t CPathShape::Write(CDrawingStream& stream) const {
-  if (!nativefile::WriteTypedValue(stream, nativefile::TVAL_POINTLIST, m_points)) return 0;
-  return nativefile::WriteRecord(stream, RECORD_PATH_NODES, m_nodes.data(),
-                                 static_cast<uint32_t>(m_nodes.size()));
+  if (!stream::WriteTypedValue(stream, stream::TVAL_POINTLIST, m_points)) return 0;
+  return stream::WriteRecord(stream, RECORD_PATH_NODES, m_nodes.data(),
+                             static_cast<uint32_t>(m_nodes.size()));
 }
 
 }  // namespace document

@@ -8,7 +8,7 @@
 
 #include "foundation/sharedobject.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -44,9 +44,8 @@ uint32_t ShapeClassToken(int16_t shapeType);
 // read, the one a back reference names, or null (a back reference to nothing or to a shape
 // still being read, or a shape of a class the program does not know, whose tokens are
 // skipped). 0 when the object could not be read.
-[[nodiscard]] int16_t ReadShape(nativefile::CDrawingStream& stream,
-                                foundation::SharedRef<CShape>& out);
+[[nodiscard]] int16_t ReadShape(stream::CDrawingStream& stream, foundation::SharedRef<CShape>& out);
 // The shape's object frame with its records; a shape held twice or more is numbered.
-[[nodiscard]] int16_t WriteShape(nativefile::CDrawingStream& stream, const CShape& shape);
+[[nodiscard]] int16_t WriteShape(stream::CDrawingStream& stream, const CShape& shape);
 
 }  // namespace document

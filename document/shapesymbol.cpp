@@ -1,8 +1,8 @@
 #include "document/shapesymbol.h"
 
 #include "foundation/alloc.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace document {
 
@@ -28,14 +28,14 @@ void CShapeSymbol::CalcContentBounds(graphics::CRenderContext&, geometry::Bounds
   out = geometry::kEmptyBounds;
 }
 
-int16_t CShapeSymbol::Read(nativefile::CDrawingStream& stream) {
+int16_t CShapeSymbol::Read(stream::CDrawingStream& stream) {
   return ReadTokens(stream, false);
 }
 
-int16_t CShapeSymbol::ReadTokens(nativefile::CDrawingStream& stream, bool scene) {
+int16_t CShapeSymbol::ReadTokens(stream::CDrawingStream& stream, bool scene) {
   std::unique_ptr<CValueList> values = foundation::TryNew<CValueList>(m_beginToken);
   if (!values) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   m_values.Set(values.release());
@@ -43,12 +43,11 @@ int16_t CShapeSymbol::ReadTokens(nativefile::CDrawingStream& stream, bool scene)
                : ReadValueList(stream, this, *m_values.Mutable());
 }
 
-int16_t CShapeSymbol::Write(nativefile::CDrawingStream& stream) const {
+int16_t CShapeSymbol::Write(stream::CDrawingStream& stream) const {
   if (!m_values) {
     // Never read: an empty object of no class.
-    return nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT) &&
-           nativefile::WriteU32(stream, 0) &&
-           nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT_END);
+    return stream::WriteToken(stream, stream::TOKEN_OBJECT) && stream::WriteU32(stream, 0) &&
+           stream::WriteToken(stream, stream::TOKEN_OBJECT_END);
   }
   return WriteValueList(stream, this, *m_values);
 }
@@ -57,7 +56,7 @@ CSymbol* CScenePlaceholder::Copy() const {
   return CopySymbol(static_cast<const CShapeSymbol&>(*this));
 }
 
-int16_t CScenePlaceholder::Read(nativefile::CDrawingStream& stream) {
+int16_t CScenePlaceholder::Read(stream::CDrawingStream& stream) {
   return ReadTokens(stream, true);
 }
 

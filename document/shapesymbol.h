@@ -23,9 +23,9 @@ class CShapeSymbol : public CSymbol {
 
   [[nodiscard]] CSymbol* Copy() const override;
   // The object as it was read, from its reference value up to and including 0xC0000051.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   // The object written back as read.
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   bool IsWholeCopyOf(const CSymbol& source) const override;
   void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                          uint32_t flags) const override;
@@ -38,7 +38,7 @@ class CShapeSymbol : public CSymbol {
 
  protected:
   // Read with the plain reader or the scene-aware one.
-  int16_t ReadTokens(nativefile::CDrawingStream& stream, bool scene);
+  int16_t ReadTokens(stream::CDrawingStream& stream, bool scene);
 
  private:
   uint32_t m_beginToken;
@@ -53,7 +53,7 @@ class CScenePlaceholder : public CShapeSymbol {
   // A plain CShapeSymbol holding a copy of the scene.
   [[nodiscard]] CSymbol* Copy() const override;
   // The scene object as read, with the scene-aware reader.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   // A scene is never shown: 1 when asked to hide, 0 when asked to show.
   int16_t SetShown(int16_t shown) override;
 };

@@ -67,11 +67,11 @@ int16_t CSymbol::DrawContent(CRenderContext&, uint32_t) const {
   return 1;
 }
 
-int16_t CSymbol::Read(nativefile::CDrawingStream&) {
+int16_t CSymbol::Read(stream::CDrawingStream&) {
   return 0;
 }
 
-int16_t CSymbol::Write(nativefile::CDrawingStream&) const {
+int16_t CSymbol::Write(stream::CDrawingStream&) const {
   return 0;
 }
 

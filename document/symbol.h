@@ -27,7 +27,7 @@
 namespace graphics {
 class CRenderContext;
 }
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -86,10 +86,10 @@ class CSymbol : public foundation::CSharedObject, public CDrawElement {
   [[nodiscard]] virtual CSymbol* Copy() const = 0;
   // The symbol's record in the drawing stream. The base reads and writes nothing and fails,
   // so that no class claims to have saved data it cannot write.
-  virtual int16_t Read(nativefile::CDrawingStream& stream);
+  virtual int16_t Read(stream::CDrawingStream& stream);
   // Bit 0 of shown becomes property 2 (shown); 1.
   virtual int16_t SetShown(int16_t shown);
-  virtual int16_t Write(nativefile::CDrawingStream& stream) const;
+  virtual int16_t Write(stream::CDrawingStream& stream) const;
   // The restriction bits the edit state ORs over the selection; the base has none.
   virtual uint32_t GetCapabilities() const { return 0; }
   // The symbols this one stands for, itself included.

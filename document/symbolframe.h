@@ -7,8 +7,8 @@
 
 #include "document/symbol.h"
 #include "document/symbolstream.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace document {
 
@@ -53,18 +53,18 @@ struct SymbolStreamAccess {
 // The frame around a class's body; a shared symbol is numbered, and written in full only the
 // first time.
 template <class Body>
-int16_t WriteSymbolFrame(nativefile::CDrawingStream& stream, const CSymbol& symbol,
-                         uint32_t classToken, uint32_t endToken, Body&& body) {
+int16_t WriteSymbolFrame(stream::CDrawingStream& stream, const CSymbol& symbol, uint32_t classToken,
+                         uint32_t endToken, Body&& body) {
   int32_t number;
   if (!stream.NumberShared(symbol, number)) return 0;
-  if (!nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT) ||
-      !nativefile::WriteU32(stream, static_cast<uint32_t>(number)) ||
-      !nativefile::WriteToken(stream, classToken)) {
+  if (!stream::WriteToken(stream, stream::TOKEN_OBJECT) ||
+      !stream::WriteU32(stream, static_cast<uint32_t>(number)) ||
+      !stream::WriteToken(stream, classToken)) {
     return 0;
   }
   if (number >= 0 && !body()) return 0;
-  return nativefile::WriteToken(stream, endToken) &&
-         nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT_END);
+  return stream::WriteToken(stream, endToken) &&
+         stream::WriteToken(stream, stream::TOKEN_OBJECT_END);
 }
 
 // From the reference value up to and including 0xC0000051. The first class token that
@@ -72,29 +72,29 @@ int16_t WriteSymbolFrame(nativefile::CDrawingStream& stream, const CSymbol& symb
 // other token goes to take (1 read, 0 failed, -1 not taken: skipped whole). Tokens outside
 // the body, and a second body, are skipped whole.
 template <class IsClass, class Take>
-int16_t ReadSymbolFrame(nativefile::CDrawingStream& stream, CSymbol& symbol, IsClass&& isClass,
+int16_t ReadSymbolFrame(stream::CDrawingStream& stream, CSymbol& symbol, IsClass&& isClass,
                         uint32_t endToken, Take&& take) {
   uint32_t raw;
-  if (!nativefile::ReadU32(stream, raw)) return 0;
+  if (!stream::ReadU32(stream, raw)) return 0;
   const auto number = static_cast<int32_t>(raw);
   if (number > 0 && !stream.StoreReference(number, &symbol)) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   bool bodyRead = false;
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (token == nativefile::TOKEN_OBJECT_END) return 1;
+    if (!stream::ReadToken(stream, token)) return 0;
+    if (token == stream::TOKEN_OBJECT_END) return 1;
     if (bodyRead || !isClass(token)) {
-      nativefile::SkipToEndToken(stream, token);
+      stream::SkipToEndToken(stream, token);
       continue;
     }
     bodyRead = true;
     bool hasCache = false;
     SymbolStreamAccess::Cache cache{};
     for (;;) {
-      if (!nativefile::ReadToken(stream, token)) return 0;
+      if (!stream::ReadToken(stream, token)) return 0;
       if (token == endToken) break;
       int16_t taken;
       if (token == TOKEN_SYMBOL_BODY) {
@@ -105,7 +105,7 @@ int16_t ReadSymbolFrame(nativefile::CDrawingStream& stream, CSymbol& symbol, IsC
         taken = take(token);
       }
       if (taken == 0) return 0;
-      if (taken < 0) nativefile::SkipToEndToken(stream, token);
+      if (taken < 0) stream::SkipToEndToken(stream, token);
     }
     if (hasCache) SymbolStreamAccess::Put(symbol, cache);
   }

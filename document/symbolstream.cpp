@@ -18,19 +18,19 @@
 #include "foundation/taskregistry.h"
 #include "graphics/attrstream.h"
 #include "imaging/imagedata.h"
-#include "nativefile/stream/attributelist.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/attributelist.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 
 namespace document {
 
 using geometry::BoundsL;
 using graphics::AttrStreamReader;
 using graphics::AttrStreamWriter;
-using nativefile::CDrawingStream;
-using nativefile::ReadFixedRecord;
+using stream::CDrawingStream;
+using stream::ReadFixedRecord;
 
 namespace {
 
@@ -46,7 +46,7 @@ bool IsEmptyRect(const BoundsL& r) {
 
 // A 4.0 stream keeps a plain text symbol (a block with no layout, not flowed) untransformed.
 bool WritesDefaultTransform(const CDrawingStream& stream, const CSymbol& symbol) {
-  if (stream.GetVersion() != nativefile::FORMAT_VERSION_40) return false;
+  if (stream.GetVersion() != stream::FORMAT_VERSION_40) return false;
   const CTextBlock* block = GetSymbolTextBlock(&symbol);
   return block && !block->HasLayout() && !block->IsFlowed();
 }
@@ -56,14 +56,14 @@ bool WritesDefaultTransform(const CDrawingStream& stream, const CSymbol& symbol)
 // The default body.
 
 int16_t WriteSymbolBody(CDrawingStream& stream, const CSymbol& symbol) {
-  if (!nativefile::WriteToken(stream, TOKEN_SYMBOL_BODY) ||
+  if (!stream::WriteToken(stream, TOKEN_SYMBOL_BODY) ||
       !WritePropertyBlock(stream, symbol.Props())) {
     return 0;
   }
   const geometry::TransformRecord identity;
   const geometry::TransformRecord& transform =
       WritesDefaultTransform(stream, symbol) ? identity : symbol.GetTransform();
-  if (!nativefile::WriteTypedValue(stream, nativefile::TVAL_TRANSFORM, transform)) return 0;
+  if (!stream::WriteTypedValue(stream, stream::TVAL_TRANSFORM, transform)) return 0;
   const bool linked = (symbol.Flags() & SYMFLAG_HAS_LINKS) != 0;
   const geometry::PointL pivot = symbol.PivotOffset();
   if (pivot.x != 0 || pivot.y != 0 || symbol.AttributeWord() != 0 || linked) {
@@ -72,22 +72,22 @@ int16_t WriteSymbolBody(CDrawingStream& stream, const CSymbol& symbol) {
     out.WriteI32(pivot.y);
     out.WriteU32(symbol.AttributeWord());
     out.WriteU16(linked ? 1 : 0);
-    if (!nativefile::WriteRecord(stream, RECORD_SYMBOL_PLACEMENT, out)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_SYMBOL_PLACEMENT, out)) return 0;
   }
   if (!(symbol.Flags() & SYMFLAG_BOUNDS_STALE)) {
     AttrStreamWriter out;
-    nativefile::WriteRect(out, SymbolStreamAccess::CachedBounds(symbol));
-    if (!nativefile::WriteRecord(stream, RECORD_SYMBOL_BOUNDS, out)) return 0;
+    stream::WriteRect(out, SymbolStreamAccess::CachedBounds(symbol));
+    if (!stream::WriteRecord(stream, RECORD_SYMBOL_BOUNDS, out)) return 0;
   }
   if (const CSymbol::LinkList* links = symbol.Links(); links && links->GetCount() > 0) {
-    if (!nativefile::WriteToken(stream, TOKEN_SYMBOL_LINKS)) return 0;
+    if (!stream::WriteToken(stream, TOKEN_SYMBOL_LINKS)) return 0;
     for (auto pos = links->GetHeadPosition(); pos; pos = CSymbol::LinkList::Next(pos)) {
       const CSymbol* linked = CSymbol::LinkList::GetAt(pos);
       if (linked && !linked->Write(stream)) return 0;
     }
-    if (!nativefile::WriteToken(stream, TOKEN_SYMBOL_LINKS_END)) return 0;
+    if (!stream::WriteToken(stream, TOKEN_SYMBOL_LINKS_END)) return 0;
   }
-  return nativefile::WriteToken(stream, TOKEN_SYMBOL_BODY_END);
+  return stream::WriteToken(stream, TOKEN_SYMBOL_BODY_END);
 }
 
 namespace {
@@ -99,18 +99,18 @@ int16_t ReadLinks(CDrawingStream& stream, CSymbol& symbol) {
   if (!links) {
     std::unique_ptr<CSymbol::LinkList> made = foundation::TryNew<CSymbol::LinkList>();
     if (!made) {
-      stream.SetError(nativefile::STREAMERR_MEMORY);
-      nativefile::SkipToEndToken(stream, TOKEN_SYMBOL_LINKS);
+      stream.SetError(stream::STREAMERR_MEMORY);
+      stream::SkipToEndToken(stream, TOKEN_SYMBOL_LINKS);
       return 0;
     }
     links = std::move(made);
   }
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     if (token == TOKEN_SYMBOL_LINKS_END) return 1;
-    if (token != nativefile::TOKEN_OBJECT) {
-      nativefile::SkipToEndToken(stream, token);
+    if (token != stream::TOKEN_OBJECT) {
+      stream::SkipToEndToken(stream, token);
       continue;
     }
     foundation::SharedRef<CSymbol> linked;
@@ -119,15 +119,15 @@ int16_t ReadLinks(CDrawingStream& stream, CSymbol& symbol) {
     const auto number = static_cast<int32_t>(Le32(peek));
     if (number < 0 && stream.GetTaggedReference(number).open) {
       if (!DeferLink(stream, symbol, -number)) {
-        stream.SetError(nativefile::STREAMERR_MEMORY);
+        stream.SetError(stream::STREAMERR_MEMORY);
         return 0;
       }
-      nativefile::SkipToEndToken(stream, nativefile::TOKEN_OBJECT);
+      stream::SkipToEndToken(stream, stream::TOKEN_OBJECT);
       continue;
     }
     if (!ReadObject(stream, linked)) return 0;
     if (linked && !AppendLinkAsRead(symbol, const_cast<CSymbol*>(linked.Get()))) {
-      stream.SetError(nativefile::STREAMERR_MEMORY);
+      stream.SetError(stream::STREAMERR_MEMORY);
       return 0;
     }
   }
@@ -138,14 +138,14 @@ int16_t ReadLinks(CDrawingStream& stream, CSymbol& symbol) {
 int16_t ReadObjectAttributes(CDrawingStream& stream, CSymbol& symbol) {
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
     int16_t ok = 1;
     switch (token) {
       case TOKEN_SYMBOL_BODY_END:
         return 1;
-      case nativefile::TVAL_TRANSFORM: {
+      case stream::TVAL_TRANSFORM: {
         geometry::TransformRecord transform;
-        ok = nativefile::ReadTypedValue(stream, token, transform);
+        ok = stream::ReadTypedValue(stream, token, transform);
         if (ok) SymbolStreamAccess::Transform(symbol) = std::move(transform);
         break;
       }
@@ -161,22 +161,22 @@ int16_t ReadObjectAttributes(CDrawingStream& stream, CSymbol& symbol) {
         break;
       case RECORD_SYMBOL_SHAPE_BOUNDS:
         ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](AttrStreamReader& in) {
-          SymbolStreamAccess::SetShapeBounds(symbol, nativefile::ReadRect(in));
+          SymbolStreamAccess::SetShapeBounds(symbol, stream::ReadRect(in));
         });
         break;
       case RECORD_SYMBOL_BOUNDS:
         ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](AttrStreamReader& in) {
-          SymbolStreamAccess::SetBounds(symbol, nativefile::ReadRect(in));
+          SymbolStreamAccess::SetBounds(symbol, stream::ReadRect(in));
         });
         break;
-      case nativefile::TOKEN_PROPERTY_BLOCK:
+      case stream::TOKEN_PROPERTY_BLOCK:
         ok = ReadPropertyBlock(stream, symbol.Props());
         break;
       case TOKEN_SYMBOL_LINKS:
         ok = ReadLinks(stream, symbol);
         break;
       default:
-        nativefile::SkipToEndToken(stream, token);
+        stream::SkipToEndToken(stream, token);
         break;
     }
     if (!ok) return 0;
@@ -199,8 +199,8 @@ int16_t WriteSymbolAttributes(CDrawingStream& stream, const CSymbol& symbol) {
       !symbol.GetAttr5()) {
     return 1;
   }
-  return nativefile::WriteAttributeRecords(stream, symbol.GetAttr1(), symbol.GetAttr2(),
-                                           symbol.GetAttr3(), symbol.GetAttr4(), symbol.GetAttr5());
+  return stream::WriteAttributeRecords(stream, symbol.GetAttr1(), symbol.GetAttr2(),
+                                       symbol.GetAttr3(), symbol.GetAttr4(), symbol.GetAttr5());
 }
 
 int16_t ReadSymbolAttributes(CDrawingStream& stream, CSymbol& symbol, uint16_t mask) {
@@ -209,7 +209,7 @@ int16_t ReadSymbolAttributes(CDrawingStream& stream, CSymbol& symbol, uint16_t m
   std::unique_ptr<graphics::CInteriorFill> interiorFill;
   std::unique_ptr<graphics::CLineStyle> lineStyle;
   std::unique_ptr<graphics::FontRecord> font;
-  const int16_t read = nativefile::ReadTypedRecordList(
+  const int16_t read = stream::ReadTypedRecordList(
       stream, mask, {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
   // The setters keep copies and take override bits from the flags' high word: passing the
   // symbol's own word keeps the overrides as the body read them.
@@ -227,15 +227,14 @@ int16_t ReadSymbolAttributes(CDrawingStream& stream, CSymbol& symbol, uint16_t m
 int16_t WriteSharedImage(CDrawingStream& stream, const imaging::CImageData& image) {
   int32_t number;
   if (!stream.NumberShared(image, number)) return 0;
-  if (!nativefile::WriteToken(stream, TOKEN_SHARED_IMAGE) ||
-      !nativefile::WriteU32(stream, static_cast<uint32_t>(number))) {
+  if (!stream::WriteToken(stream, TOKEN_SHARED_IMAGE) ||
+      !stream::WriteU32(stream, static_cast<uint32_t>(number))) {
     return 0;
   }
-  if (number >= 0 &&
-      !nativefile::WriteTypedValue(stream, nativefile::TVAL_IMAGEREF, image.Image())) {
+  if (number >= 0 && !stream::WriteTypedValue(stream, stream::TVAL_IMAGEREF, image.Image())) {
     return 0;
   }
-  return nativefile::WriteToken(stream, TOKEN_SHARED_IMAGE_END);
+  return stream::WriteToken(stream, TOKEN_SHARED_IMAGE_END);
 }
 
 int16_t ReadSharedImage(CDrawingStream& stream, foundation::SharedRef<imaging::CImageData>& out) {
@@ -244,39 +243,39 @@ int16_t ReadSharedImage(CDrawingStream& stream, foundation::SharedRef<imaging::C
   if (!peek) return 0;
   const auto number = static_cast<int32_t>(Le32(peek));
   if (number < 0) {
-    const nativefile::StreamReference reference = stream.GetTaggedReference(number);
+    const stream::StreamReference reference = stream.GetTaggedReference(number);
     if (!reference.open) out.Set(dynamic_cast<imaging::CImageData*>(reference.object));
-    nativefile::SkipToEndToken(stream, TOKEN_SHARED_IMAGE);
+    stream::SkipToEndToken(stream, TOKEN_SHARED_IMAGE);
     return 1;
   }
   std::unique_ptr<imaging::CImageData> made = foundation::TryNew<imaging::CImageData>();
   if (!made) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
-    nativefile::SkipToEndToken(stream, TOKEN_SHARED_IMAGE);
+    stream.SetError(stream::STREAMERR_MEMORY);
+    stream::SkipToEndToken(stream, TOKEN_SHARED_IMAGE);
     return 1;
   }
   // Filled through its own pointer: once numbered, the table holds it too.
   imaging::CImageData* data = made.get();
   foundation::SharedRef<imaging::CImageData> hold(made.release());
   uint32_t raw;
-  if (!nativefile::ReadU32(stream, raw)) return 0;
+  if (!stream::ReadU32(stream, raw)) return 0;
   if (number > 0 && !stream.StoreReference(number, data)) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   uint32_t token;
   for (;;) {
-    if (!nativefile::ReadToken(stream, token)) {
+    if (!stream::ReadToken(stream, token)) {
       stream.DropReference(number, hold.Get());
       return 0;
     }
     if (token == TOKEN_SHARED_IMAGE_END) break;
-    if (token != nativefile::TVAL_IMAGEREF) {
-      nativefile::SkipToEndToken(stream, token);
+    if (token != stream::TVAL_IMAGEREF) {
+      stream::SkipToEndToken(stream, token);
       continue;
     }
     graphics::ImageRef image;
-    if (!nativefile::ReadTypedValue(stream, token, image)) {
+    if (!stream::ReadTypedValue(stream, token, image)) {
       stream.DropReference(number, hold.Get());
       return 0;
     }
@@ -291,7 +290,7 @@ int16_t ReadSharedImage(CDrawingStream& stream, foundation::SharedRef<imaging::C
 int16_t CMetafileSymbol::Write(CDrawingStream& stream) const {
   // A scene picture is saved as the plain picture of what it converted to.
   return WriteSymbolFrame(stream, *this, CLASSCODE_METAFILE_SYMBOL,
-                          nativefile::EndTokenOf(CLASSCODE_METAFILE_SYMBOL),
+                          stream::EndTokenOf(CLASSCODE_METAFILE_SYMBOL),
                           [&] { return WritePictureBody(stream); });
 }
 
@@ -301,36 +300,34 @@ int16_t CMetafileSymbol::WritePictureBody(CDrawingStream& stream) const {
 }
 
 int16_t CMetafileSymbol::ReadPictureToken(CDrawingStream& stream, uint32_t token) {
-  if (token == nativefile::TOKEN_SYMBOL_LIST) return ReadSymbolList(stream, m_children);
-  if (token == nativefile::TOKEN_ATTRIBUTE_LIST)
-    return ReadSymbolAttributes(stream, *this, nativefile::ATTRSLOT_ALL);
+  if (token == stream::TOKEN_SYMBOL_LIST) return ReadSymbolList(stream, m_children);
+  if (token == stream::TOKEN_ATTRIBUTE_LIST)
+    return ReadSymbolAttributes(stream, *this, stream::ATTRSLOT_ALL);
   return -1;
 }
 
 int16_t CMetafileSymbol::Read(CDrawingStream& stream) {
   return ReadSymbolFrame(
       stream, *this, [](uint32_t token) { return token == CLASSCODE_METAFILE_SYMBOL; },
-      nativefile::EndTokenOf(CLASSCODE_METAFILE_SYMBOL),
+      stream::EndTokenOf(CLASSCODE_METAFILE_SYMBOL),
       [&](uint32_t token) { return ReadPictureToken(stream, token); });
 }
 
 int16_t CClippedMetafileSymbol::Write(CDrawingStream& stream) const {
-  return WriteSymbolFrame(
-      stream, *this, CLASSCODE_CLIPPED_METAFILE_SYMBOL,
-      nativefile::EndTokenOf(CLASSCODE_CLIPPED_METAFILE_SYMBOL), [&] {
-        return WritePictureBody(stream) &&
-               (IsEmptyRect(m_clipRect) ||
-                nativefile::WriteTypedValue(stream, nativefile::TVAL_RECT, m_clipRect));
-      });
+  return WriteSymbolFrame(stream, *this, CLASSCODE_CLIPPED_METAFILE_SYMBOL,
+                          stream::EndTokenOf(CLASSCODE_CLIPPED_METAFILE_SYMBOL), [&] {
+                            return WritePictureBody(stream) &&
+                                   (IsEmptyRect(m_clipRect) ||
+                                    stream::WriteTypedValue(stream, stream::TVAL_RECT, m_clipRect));
+                          });
 }
 
 int16_t CClippedMetafileSymbol::Read(CDrawingStream& stream) {
   return ReadSymbolFrame(
       stream, *this, [](uint32_t token) { return token == CLASSCODE_CLIPPED_METAFILE_SYMBOL; },
-      nativefile::EndTokenOf(CLASSCODE_CLIPPED_METAFILE_SYMBOL),
+      stream::EndTokenOf(CLASSCODE_CLIPPED_METAFILE_SYMBOL),
       [&](uint32_t token) -> int16_t {
-        if (token == nativefile::TVAL_RECT)
-          return nativefile::ReadTypedValue(stream, token, m_clipRect);
+        if (token == stream::TVAL_RECT) return stream::ReadTypedValue(stream, token, m_clipRect);
         return ReadPictureToken(stream, token);
       });
 }
@@ -343,8 +340,8 @@ int16_t CGroupSymbol::WriteGroupBody(CDrawingStream& stream) const {
 }
 
 int16_t CGroupSymbol::ReadGroupToken(CDrawingStream& stream, uint32_t token) {
-  if (token == nativefile::TOKEN_ATTRIBUTE_LIST)
-    return ReadSymbolAttributes(stream, *this, nativefile::ATTRSLOT_ALL);
+  if (token == stream::TOKEN_ATTRIBUTE_LIST)
+    return ReadSymbolAttributes(stream, *this, stream::ATTRSLOT_ALL);
   if (token == TOKEN_SHAPE_OBJECT) {
     foundation::SharedRef<CShape> shape;
     if (!ReadShape(stream, shape)) return 0;
@@ -356,34 +353,32 @@ int16_t CGroupSymbol::ReadGroupToken(CDrawingStream& stream, uint32_t token) {
 
 int16_t CGroupSymbol::Write(CDrawingStream& stream) const {
   return WriteSymbolFrame(stream, *this, CLASSCODE_GROUP_SYMBOL,
-                          nativefile::EndTokenOf(CLASSCODE_GROUP_SYMBOL),
+                          stream::EndTokenOf(CLASSCODE_GROUP_SYMBOL),
                           [&] { return WriteGroupBody(stream); });
 }
 
 int16_t CGroupSymbol::Read(CDrawingStream& stream) {
   return ReadSymbolFrame(
       stream, *this, [](uint32_t token) { return token == CLASSCODE_GROUP_SYMBOL; },
-      nativefile::EndTokenOf(CLASSCODE_GROUP_SYMBOL),
+      stream::EndTokenOf(CLASSCODE_GROUP_SYMBOL),
       [&](uint32_t token) { return ReadGroupToken(stream, token); });
 }
 
 int16_t CClippedGroupSymbol::Write(CDrawingStream& stream) const {
-  return WriteSymbolFrame(
-      stream, *this, CLASSCODE_CLIPPED_GROUP_SYMBOL,
-      nativefile::EndTokenOf(CLASSCODE_CLIPPED_GROUP_SYMBOL), [&] {
-        return WriteGroupBody(stream) &&
-               (IsEmptyRect(m_clipRect) ||
-                nativefile::WriteTypedValue(stream, nativefile::TVAL_RECT, m_clipRect));
-      });
+  return WriteSymbolFrame(stream, *this, CLASSCODE_CLIPPED_GROUP_SYMBOL,
+                          stream::EndTokenOf(CLASSCODE_CLIPPED_GROUP_SYMBOL), [&] {
+                            return WriteGroupBody(stream) &&
+                                   (IsEmptyRect(m_clipRect) ||
+                                    stream::WriteTypedValue(stream, stream::TVAL_RECT, m_clipRect));
+                          });
 }
 
 int16_t CClippedGroupSymbol::Read(CDrawingStream& stream) {
   return ReadSymbolFrame(
       stream, *this, [](uint32_t token) { return token == CLASSCODE_CLIPPED_GROUP_SYMBOL; },
-      nativefile::EndTokenOf(CLASSCODE_CLIPPED_GROUP_SYMBOL),
+      stream::EndTokenOf(CLASSCODE_CLIPPED_GROUP_SYMBOL),
       [&](uint32_t token) -> int16_t {
-        if (token == nativefile::TVAL_RECT)
-          return nativefile::ReadTypedValue(stream, token, m_clipRect);
+        if (token == stream::TVAL_RECT) return stream::ReadTypedValue(stream, token, m_clipRect);
         return ReadGroupToken(stream, token);
       });
 }
@@ -392,14 +387,14 @@ int16_t CClippedGroupSymbol::Read(CDrawingStream& stream) {
 
 int16_t CBitmapSymbol::Write(CDrawingStream& stream) const {
   return WriteSymbolFrame(stream, *this, CLASSCODE_BITMAP_SYMBOL,
-                          nativefile::EndTokenOf(CLASSCODE_BITMAP_SYMBOL), [&]() -> int16_t {
+                          stream::EndTokenOf(CLASSCODE_BITMAP_SYMBOL), [&]() -> int16_t {
                             if (!WriteSymbolBody(stream, *this)) return 0;
                             AttrStreamWriter out;
                             out.WriteU32(m_rasterOp);
-                            nativefile::WriteRect(out, m_source);
-                            nativefile::WriteRect(out, m_destination);
-                            if (!nativefile::WriteRecord(stream, RECORD_BITMAP_SYMBOL, out)) return 0;
-                            if (m_interiorFill && !nativefile::WriteAttributeRecords(
+                            stream::WriteRect(out, m_source);
+                            stream::WriteRect(out, m_destination);
+                            if (!stream::WriteRecord(stream, RECORD_BITMAP_SYMBOL, out)) return 0;
+                            if (m_interiorFill && !stream::WriteAttributeRecords(
                                                       stream, nullptr, nullptr,
                                                       m_interiorFill.get(), nullptr, nullptr)) {
                               return 0;
@@ -411,17 +406,17 @@ int16_t CBitmapSymbol::Write(CDrawingStream& stream) const {
 int16_t CBitmapSymbol::Read(CDrawingStream& stream) {
   return ReadSymbolFrame(
       stream, *this, [](uint32_t token) { return token == CLASSCODE_BITMAP_SYMBOL; },
-      nativefile::EndTokenOf(CLASSCODE_BITMAP_SYMBOL),
+      stream::EndTokenOf(CLASSCODE_BITMAP_SYMBOL),
       [&](uint32_t token) -> int16_t {
         switch (token) {
           case RECORD_BITMAP_SYMBOL:
             return ReadFixedRecord(stream, kBitmapRecordBytes, [&](AttrStreamReader& in) {
               m_rasterOp = in.ReadU32();
-              m_source = nativefile::ReadRect(in);
-              m_destination = nativefile::ReadRect(in);
+              m_source = stream::ReadRect(in);
+              m_destination = stream::ReadRect(in);
             });
-          case nativefile::TOKEN_ATTRIBUTE_LIST:
-            return ReadSymbolAttributes(stream, *this, nativefile::ATTRSLOT_INTERIORFILL);
+          case stream::TOKEN_ATTRIBUTE_LIST:
+            return ReadSymbolAttributes(stream, *this, stream::ATTRSLOT_INTERIORFILL);
           case TOKEN_SHARED_IMAGE: {
             foundation::SharedRef<imaging::CImageData> image;
             if (!ReadSharedImage(stream, image)) return 0;

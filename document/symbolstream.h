@@ -16,7 +16,7 @@
 namespace imaging {
 class CImageData;
 }
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -58,27 +58,26 @@ inline constexpr uint32_t kSymbolWrittenKey = foundation::MakeHandlerKey(5, 32);
 using SymbolWrittenCallback = void (*)();
 
 // The default body, 0x80000052 ... 0x80000053: the base of every class's Write.
-[[nodiscard]] int16_t WriteSymbolBody(nativefile::CDrawingStream& stream, const CSymbol& symbol);
+[[nodiscard]] int16_t WriteSymbolBody(stream::CDrawingStream& stream, const CSymbol& symbol);
 // After 0x80000052: up to and including 0x80000053, into the symbol's own fields.
-[[nodiscard]] int16_t ReadObjectAttributes(nativefile::CDrawingStream& stream, CSymbol& symbol);
+[[nodiscard]] int16_t ReadObjectAttributes(stream::CDrawingStream& stream, CSymbol& symbol);
 
 // Appends other to the symbol's links as a file holds them (no check for doubles); false
 // when memory runs out.
 [[nodiscard]] bool AppendLinkAsRead(CSymbol& symbol, CSymbol* other);
 
 // The symbol's five attribute slots as an attribute list, when any is set.
-[[nodiscard]] int16_t WriteSymbolAttributes(nativefile::CDrawingStream& stream,
-                                            const CSymbol& symbol);
+[[nodiscard]] int16_t WriteSymbolAttributes(stream::CDrawingStream& stream, const CSymbol& symbol);
 // After 0x800000C0: the slots of the mask set on the symbol (its override word unchanged).
-[[nodiscard]] int16_t ReadSymbolAttributes(nativefile::CDrawingStream& stream, CSymbol& symbol,
+[[nodiscard]] int16_t ReadSymbolAttributes(stream::CDrawingStream& stream, CSymbol& symbol,
                                            uint16_t mask);
 
 // The shared image of a bitmap symbol: 0xC0000060, its reference value, TVAL_IMAGEREF,
 // 0xC0000061.
-[[nodiscard]] int16_t WriteSharedImage(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteSharedImage(stream::CDrawingStream& stream,
                                        const imaging::CImageData& image);
 // After 0xC0000060: the image data read, the one a back reference names, or null.
-[[nodiscard]] int16_t ReadSharedImage(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t ReadSharedImage(stream::CDrawingStream& stream,
                                       foundation::SharedRef<imaging::CImageData>& out);
 
 // Installs the stream's item writer and factories for the attributes that hold symbols, and

@@ -43,7 +43,7 @@ class CTextBlock : public foundation::CSharedObject {
   virtual PathPlacement GetPathPlacement() const { return PathPlacement{}; }
   // The body of the block's text data object in the drawing stream, between its reference
   // value and its end token; 0 for a block that cannot be written.
-  virtual int16_t WriteData(nativefile::CDrawingStream&) const { return 0; }
+  virtual int16_t WriteData(stream::CDrawingStream&) const { return 0; }
 
   // The symbol that shows the block: a back pointer, not a reference.
   const CSymbol* Owner() const { return m_owner; }
@@ -76,7 +76,7 @@ class CTextSymbol : public CSymbol {
   [[nodiscard]] virtual CSymbol* CopyAsPlainText() const { return Copy(); }
   // The form a dimension writes its text in, right after its text record: the symbol's own
   // Write, or the form of its own that a dimension's label keeps there.
-  virtual int16_t WriteAsDimensionText(nativefile::CDrawingStream& stream) const {
+  virtual int16_t WriteAsDimensionText(stream::CDrawingStream& stream) const {
     return Write(stream);
   }
   void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,

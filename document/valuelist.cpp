@@ -9,20 +9,20 @@
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "imaging/imagedata.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace document {
 
 using foundation::CSharedObject;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 namespace {
 
 using foundation::Le32;
 
 bool CarriesValue(uint32_t token) {
-  return nativefile::IsOpeningMarker(token) && (token & nativefile::TOKEN_VALUE_FOLLOWS);
+  return stream::IsOpeningMarker(token) && (token & stream::TOKEN_VALUE_FOLLOWS);
 }
 
 // Scene data holds two records whose stored lengths are short of their bytes: 0x1000 of
@@ -39,20 +39,20 @@ uint32_t CorrectedSceneRecordLength(uint32_t token, uint32_t length) {
 // was long written with a length 2 short of its 38 bytes: such a record is taken whole, and
 // its corrected length is what is kept and written back.
 int16_t ReadRecordEntry(CDrawingStream& stream, uint32_t token, CValueList& list, bool scene) {
-  if (token & nativefile::TOKEN_CHUNK_SWITCH) {
+  if (token & stream::TOKEN_CHUNK_SWITCH) {
     // Data in a chunk of its own cannot be kept as a record of the list.
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   uint32_t length;
-  if (!nativefile::ReadU32(stream, length)) return 0;
-  length = nativefile::CorrectedRecordLength(stream, token, length);
+  if (!stream::ReadU32(stream, length)) return 0;
+  length = stream::CorrectedRecordLength(stream, token, length);
   if (scene) length = CorrectedSceneRecordLength(token, length);
   CValueList::Entry data;
   data.kind = CValueList::ENTRY_RECORD_DATA;
-  if (!nativefile::ReadByteString(stream, length, data.bytes)) return 0;
+  if (!stream::ReadByteString(stream, length, data.bytes)) return 0;
   if (!list.AddEntry(CValueList::ENTRY_RECORD, token) || !list.AddEntry(std::move(data))) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   return 1;
@@ -63,7 +63,7 @@ int16_t ReadRecordEntry(CDrawingStream& stream, uint32_t token, CValueList& list
 bool FrameHolds(uint32_t openToken, const CSharedObject& object) {
   if (dynamic_cast<const CValueList*>(&object)) return true;
   switch (openToken) {
-    case nativefile::TOKEN_OBJECT:
+    case stream::TOKEN_OBJECT:
       return dynamic_cast<const CSymbol*>(&object) != nullptr;
     case TOKEN_SHAPE_OBJECT:
       return dynamic_cast<const CShape*>(&object) != nullptr;
@@ -78,7 +78,7 @@ bool FrameHolds(uint32_t openToken, const CSharedObject& object) {
 // list holding what holds it would be written without end) and for one its frame cannot
 // stand for (held, it would be numbered as shared when written, but never named).
 CSharedObject* NamedObject(CDrawingStream& stream, uint32_t openToken, int32_t value) {
-  const nativefile::StreamReference reference = stream.GetTaggedReference(value);
+  const stream::StreamReference reference = stream.GetTaggedReference(value);
   if (reference.open || !reference.object || !FrameHolds(openToken, *reference.object))
     return nullptr;
   return reference.object;
@@ -90,29 +90,29 @@ CSharedObject* NamedObject(CDrawingStream& stream, uint32_t openToken, int32_t v
 // opens and closes nothing of the list around it. Groups inside are passed over whole.
 int16_t SkipReferenceFrame(CDrawingStream& stream, uint32_t openToken) {
   std::vector<uint32_t> open;
-  if (!foundation::TryAppend(open, nativefile::EndTokenOf(openToken))) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+  if (!foundation::TryAppend(open, stream::EndTokenOf(openToken))) {
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   while (!open.empty()) {
     uint32_t token;
-    if (!nativefile::ReadToken(stream, token)) return 0;
-    if (!nativefile::IsMarker(token)) {
+    if (!stream::ReadToken(stream, token)) return 0;
+    if (!stream::IsMarker(token)) {
       uint32_t length;
-      if ((token & nativefile::TOKEN_CHUNK_SWITCH) || !nativefile::ReadU32(stream, length) ||
-          !stream.Skip(nativefile::CorrectedRecordLength(stream, token, length))) {
-        stream.SetError(nativefile::STREAMERR_IO);
+      if ((token & stream::TOKEN_CHUNK_SWITCH) || !stream::ReadU32(stream, length) ||
+          !stream.Skip(stream::CorrectedRecordLength(stream, token, length))) {
+        stream.SetError(stream::STREAMERR_IO);
         return 0;
       }
     } else if (token & 1) {
       if (token == open.back()) open.pop_back();
     } else {
       uint32_t value;
-      if ((token & (nativefile::TOKEN_VALUE_FOLLOWS | nativefile::TOKEN_FACTORY_KEY)) &&
-          !nativefile::ReadU32(stream, value))
+      if ((token & (stream::TOKEN_VALUE_FOLLOWS | stream::TOKEN_FACTORY_KEY)) &&
+          !stream::ReadU32(stream, value))
         return 0;
-      if (!foundation::TryAppend(open, nativefile::EndTokenOf(token))) {
-        stream.SetError(nativefile::STREAMERR_MEMORY);
+      if (!foundation::TryAppend(open, stream::EndTokenOf(token))) {
+        stream.SetError(stream::STREAMERR_MEMORY);
         return 0;
       }
     }
@@ -129,7 +129,7 @@ int16_t WriteNamedObject(CDrawingStream& stream, uint32_t openToken, const CShar
     return WriteValueList(stream, nullptr, *list);
   // Held for the duration: writing may release what holds it elsewhere.
   const foundation::CountedRef<CSharedObject> hold(const_cast<CSharedObject*>(&object));
-  if (openToken == nativefile::TOKEN_OBJECT) {
+  if (openToken == stream::TOKEN_OBJECT) {
     if (const auto* symbol = dynamic_cast<const CSymbol*>(&object)) return symbol->Write(stream);
   }
   if (openToken == TOKEN_SHAPE_OBJECT) {
@@ -201,24 +201,24 @@ int16_t ReadNestedGroup(CDrawingStream& stream, uint32_t token, int32_t value, C
 // length, 0xC0001151.
 int16_t ReadSceneFixedRecord(CDrawingStream& stream, CSharedObject* owner, CValueList& list) {
   auto outOfMemory = [&] {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return int16_t{0};
   };
   uint32_t raw;
   if (!list.AddEntry(CValueList::ENTRY_OPEN, list.BeginToken())) return outOfMemory();
-  if (!nativefile::ReadU32(stream, raw)) return 0;
+  if (!stream::ReadU32(stream, raw)) return 0;
   if (!list.AddEntry(CValueList::ENTRY_REFERENCE, raw)) return outOfMemory();
   const auto value = static_cast<int32_t>(raw);
   if (value > 0 && !stream.StoreReference(value, owner ? owner : &list)) return outOfMemory();
   CValueList::Entry block;
   block.kind = CValueList::ENTRY_FIXED_BLOCK;
-  if (!nativefile::ReadByteString(stream, kSceneFixedRecordBytes, block.bytes)) return 0;
+  if (!stream::ReadByteString(stream, kSceneFixedRecordBytes, block.bytes)) return 0;
   if (!list.AddEntry(std::move(block))) return outOfMemory();
   uint32_t token;
-  if (!nativefile::ReadToken(stream, token)) return 0;
+  if (!stream::ReadToken(stream, token)) return 0;
   if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
-  if (token != nativefile::EndTokenOf(kSceneFixedRecord)) {
-    stream.SetError(nativefile::STREAMERR_IO);
+  if (token != stream::EndTokenOf(kSceneFixedRecord)) {
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   return 1;
@@ -228,15 +228,15 @@ int16_t ReadSceneFixedRecord(CDrawingStream& stream, CSharedObject* owner, CValu
 int16_t ReadSceneMarkedRecord(CDrawingStream& stream, uint32_t token, uint32_t number,
                               CValueList& list) {
   uint32_t length;
-  if (!nativefile::ReadU32(stream, length)) return 0;
+  if (!stream::ReadU32(stream, length)) return 0;
   CValueList::Entry data;
   data.kind = CValueList::ENTRY_RECORD_DATA;
-  if (!nativefile::ReadByteString(stream, length, data.bytes)) return 0;
+  if (!stream::ReadByteString(stream, length, data.bytes)) return 0;
   const bool added = list.AddEntry(CValueList::ENTRY_RECORD, token) &&
                      (number == 0 || list.AddEntry(CValueList::ENTRY_VALUE, number)) &&
                      list.AddEntry(std::move(data));
   if (!added) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   return 1;
@@ -247,11 +247,11 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
   const uint32_t begin = list.BeginToken();
   // In scene data 0xC0001F01 opens its group and closes it again with the same token.
   const bool toggled = scene && begin == kSceneToggleGroup;
-  const bool opening = toggled || nativefile::IsOpeningMarker(begin);
-  const uint32_t endToken = toggled ? begin : opening ? nativefile::EndTokenOf(begin) : 0;
+  const bool opening = toggled || stream::IsOpeningMarker(begin);
+  const uint32_t endToken = toggled ? begin : opening ? stream::EndTokenOf(begin) : 0;
   const bool framed = toggled || CarriesValue(begin);
   auto outOfMemory = [&] {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return int16_t{0};
   };
 
@@ -265,7 +265,7 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
   if (framed) {
     uint32_t raw;
     if (!list.AddEntry(CValueList::ENTRY_OPEN, begin)) return outOfMemory();
-    if (!nativefile::ReadU32(stream, raw)) return 0;
+    if (!stream::ReadU32(stream, raw)) return 0;
     const auto value = static_cast<int32_t>(raw);
     if (value >= 0) {
       if (!list.AddEntry(CValueList::ENTRY_REFERENCE, raw)) return outOfMemory();
@@ -278,8 +278,8 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
       if (!list.AddEntry(std::move(named))) return outOfMemory();
       return SkipReferenceFrame(stream, begin);
     }
-    if (!nativefile::ReadToken(stream, token)) return 0;
-  } else if (!nativefile::IsMarker(begin)) {
+    if (!stream::ReadToken(stream, token)) return 0;
+  } else if (!stream::IsMarker(begin)) {
     // A list that holds a single record.
     return ReadRecordEntry(stream, begin, list, scene);
   }
@@ -293,7 +293,7 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
       if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
       return 1;
     }
-    const bool classToken = classNext && nativefile::IsOpeningMarker(token);
+    const bool classToken = classNext && stream::IsOpeningMarker(token);
     classNext = false;
     // The four look-ahead rules of scene data, decided by the next 4 bytes.
     uint32_t next = 0;
@@ -306,15 +306,15 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
     if (classToken) {
       if (!list.AddEntry(CValueList::ENTRY_OPEN, token)) return outOfMemory();
       ++depth;
-      if (token & nativefile::TOKEN_FACTORY_KEY) {
+      if (token & stream::TOKEN_FACTORY_KEY) {
         uint32_t key;
-        if (!nativefile::ReadU32(stream, key)) return 0;
+        if (!stream::ReadU32(stream, key)) return 0;
         if (!list.AddEntry(CValueList::ENTRY_VALUE, key)) return outOfMemory();
       }
     } else if (scene && token == kSceneValuedRecord && next == kSceneValuedRecordNumber) {
       // The marker, the record's number, then the record's length and bytes.
       uint32_t number;
-      if (!nativefile::ReadU32(stream, number)) return 0;
+      if (!stream::ReadU32(stream, number)) return 0;
       if (!ReadSceneMarkedRecord(stream, token, number, list)) return 0;
     } else if (scene && token == kSceneRecordGroup && next == kSceneValuedRecord) {
       // Opens a group that holds such records; it carries no value.
@@ -322,7 +322,7 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
       ++depth;
     } else if (scene && token == kSceneMarkedRecord) {
       if (!ReadSceneMarkedRecord(stream, token, 0, list)) return 0;
-    } else if (token == nativefile::TOKEN_OBJECT) {
+    } else if (token == stream::TOKEN_OBJECT) {
       Entry object;
       object.kind = CValueList::ENTRY_OBJECT;
       if (!ReadObject(stream, object.object)) return 0;
@@ -339,7 +339,7 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
       } else {
         // A back reference: its frame, up to the next 0xC0001F01, is one entry.
         uint32_t raw;
-        if (!nativefile::ReadU32(stream, raw)) return 0;
+        if (!stream::ReadU32(stream, raw)) return 0;
         Entry named;
         named.kind = CValueList::ENTRY_BACK_OBJECT;
         named.value = raw;
@@ -348,7 +348,7 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
           return outOfMemory();
         if (!SkipReferenceFrame(stream, token)) return 0;
       }
-    } else if (nativefile::IsMarker(token) && (token & 1)) {
+    } else if (stream::IsMarker(token) && (token & 1)) {
       if (!list.AddEntry(CValueList::ENTRY_CLOSE, token)) return outOfMemory();
       --depth;
     } else if (CarriesValue(token)) {
@@ -357,7 +357,7 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
       const auto value = static_cast<int32_t>(Le32(peek));
       if (value < 0) {
         uint32_t raw;
-        if (!nativefile::ReadU32(stream, raw)) return 0;
+        if (!stream::ReadU32(stream, raw)) return 0;
         Entry named;
         named.kind = CValueList::ENTRY_BACK_OBJECT;
         named.value = raw;
@@ -368,21 +368,21 @@ int16_t ReadList(CDrawingStream& stream, CSharedObject* owner, CValueList& list,
       } else if (!ReadNestedGroup(stream, token, value, list, scene)) {
         return 0;
       }
-    } else if (nativefile::IsMarker(token)) {
+    } else if (stream::IsMarker(token)) {
       if (!list.AddEntry(CValueList::ENTRY_OPEN, token)) return outOfMemory();
       ++depth;
       // A factory's class token is followed by the factory's key (and, in scene data, the
       // marker 0x8000008A by a value of its own).
-      if ((token & nativefile::TOKEN_FACTORY_KEY) || (scene && token == kSceneValuedMarker)) {
+      if ((token & stream::TOKEN_FACTORY_KEY) || (scene && token == kSceneValuedMarker)) {
         uint32_t key;
-        if (!nativefile::ReadU32(stream, key)) return 0;
+        if (!stream::ReadU32(stream, key)) return 0;
         if (!list.AddEntry(CValueList::ENTRY_VALUE, key)) return outOfMemory();
       }
     } else if (!ReadRecordEntry(stream, token, list, scene)) {
       return 0;
     }
     if (!opening && depth <= 0) return 1;
-    if (!nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadToken(stream, token)) return 0;
   }
 }
 
@@ -390,21 +390,21 @@ int16_t ReadNestedGroup(CDrawingStream& stream, uint32_t token, int32_t value, C
                         bool scene) {
   std::unique_ptr<CValueList> made = foundation::TryNew<CValueList>(token);
   if (!made) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   CValueList::Entry group;
   group.kind = CValueList::ENTRY_GROUP;
   group.group.Set(made.release());
   if (!stream.EnterObject(value > 0 ? value : 0)) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   const int16_t read = ReadList(stream, nullptr, *group.group.Mutable(), scene);
   stream.LeaveObject();
   if (!read) return 0;
   if (!list.AddEntry(std::move(group))) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   return 1;
@@ -437,20 +437,19 @@ int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const
           // that names nothing, since a value of 0 would make it the record.
           const uint32_t nothing = entry.value == kSceneFixedRecord ? 0x80000000u : 0;
           if (!written &&
-              (!nativefile::WriteToken(stream, entry.value) ||
-               !nativefile::WriteU32(stream, nothing) ||
-               !nativefile::WriteToken(stream, nativefile::EndTokenOf(entry.value)))) {
+              (!stream::WriteToken(stream, entry.value) || !stream::WriteU32(stream, nothing) ||
+               !stream::WriteToken(stream, stream::EndTokenOf(entry.value)))) {
             return 0;
           }
           ++i;
           break;
         }
-        if (!nativefile::WriteToken(stream, entry.value)) return 0;
+        if (!stream::WriteToken(stream, entry.value)) return 0;
         break;
       case CValueList::ENTRY_CLOSE:
       case CValueList::ENTRY_RECORD:
       case CValueList::ENTRY_VALUE:
-        if (!nativefile::WriteU32(stream, entry.value)) return 0;
+        if (!stream::WriteU32(stream, entry.value)) return 0;
         break;
       case CValueList::ENTRY_REFERENCE: {
         int32_t number = 0;
@@ -459,16 +458,16 @@ int16_t WriteValueList(CDrawingStream& stream, const CSharedObject* owner, const
           // Written before: this occurrence carries its body in full once more, unnumbered.
           if (number < 0) number = 0;
         }
-        if (!nativefile::WriteU32(stream, static_cast<uint32_t>(number))) return 0;
+        if (!stream::WriteU32(stream, static_cast<uint32_t>(number))) return 0;
         break;
       }
       case CValueList::ENTRY_BACK_OBJECT:
-        if (!nativefile::WriteU32(stream,
-                                  static_cast<uint32_t>(stream.AddReference(entry.named.Get()))))
+        if (!stream::WriteU32(stream,
+                              static_cast<uint32_t>(stream.AddReference(entry.named.Get()))))
           return 0;
         break;
       case CValueList::ENTRY_RECORD_DATA:
-        if (!nativefile::WriteU32(stream, static_cast<uint32_t>(entry.bytes.size()))) return 0;
+        if (!stream::WriteU32(stream, static_cast<uint32_t>(entry.bytes.size()))) return 0;
         [[fallthrough]];
       case CValueList::ENTRY_FIXED_BLOCK:
         if (!entry.bytes.empty() &&
@@ -516,7 +515,7 @@ CShape* CRawShape::Duplicate() const {
 int16_t CRawShape::Read(CDrawingStream& stream) {
   std::unique_ptr<CValueList> values = foundation::TryNew<CValueList>(TOKEN_SHAPE_OBJECT);
   if (!values) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   m_values.Set(values.release());
@@ -526,8 +525,8 @@ int16_t CRawShape::Read(CDrawingStream& stream) {
 int16_t CRawShape::Write(CDrawingStream& stream) const {
   if (!m_values) {
     // Never read: an empty object of no class.
-    return nativefile::WriteToken(stream, TOKEN_SHAPE_OBJECT) && nativefile::WriteU32(stream, 0) &&
-           nativefile::WriteToken(stream, TOKEN_SHAPE_OBJECT_END);
+    return stream::WriteToken(stream, TOKEN_SHAPE_OBJECT) && stream::WriteU32(stream, 0) &&
+           stream::WriteToken(stream, TOKEN_SHAPE_OBJECT_END);
   }
   return WriteValueList(stream, this, *m_values);
 }

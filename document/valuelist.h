@@ -12,7 +12,7 @@
 #include "document/shape.h"
 #include "foundation/sharedobject.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -75,7 +75,7 @@ class CValueList : public foundation::CSharedObject {
 // list itself is. A nested object, shape or group that cannot be read fails the list. A
 // back reference's frame (its opening marker, the negative value, up to its own end token) is
 // one entry, whatever stands inside it.
-[[nodiscard]] int16_t ReadValueList(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t ReadValueList(stream::CDrawingStream& stream,
                                     foundation::CSharedObject* owner, CValueList& list);
 // The same for the data of a 3D scene, which only the rendering library understands and
 // whose few irregular forms the plain reader would lose its place in: the fixed record
@@ -84,7 +84,7 @@ class CValueList : public foundation::CSharedObject {
 // 0x0000103C (a length and bytes follow), the group 0xC0000094 that opens such records
 // without a value, the value after 0x8000008A, and the records 0x1000 and 0x1070, whose
 // stored lengths 20 and 0 are short of their 38 and 28 bytes (the corrected length is kept).
-[[nodiscard]] int16_t ReadSceneValueList(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t ReadSceneValueList(stream::CDrawingStream& stream,
                                          foundation::CSharedObject* owner, CValueList& list);
 enum : uint32_t {
   kSceneFixedRecord = 0xC0001150,
@@ -104,7 +104,7 @@ enum : uint32_t {
 // Writes the list back; an object a back reference named is written in full the first time.
 // A holder that writes the list's opening itself (with what follows it in its own form)
 // starts at a later entry.
-[[nodiscard]] int16_t WriteValueList(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteValueList(stream::CDrawingStream& stream,
                                      const foundation::CSharedObject* owner, const CValueList& list,
                                      size_t firstEntry = 0);
 
@@ -124,11 +124,11 @@ class CRawShape : public CShape {
   int16_t AppendToPath(geometry::Path&, int16_t, int16_t, int16_t) const override { return 1; }
   void Offset(geometry::PointL) override {}
   // From the reference value up to and including 0xC0000071.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
   void Transform(const geometry::AffineMatrix&) override {}
   // The whole object frame, as read.
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   const CValueList& Values() const { return *m_values; }
   bool HoldsWholeCopyOf(const CRawShape& source) const;

@@ -7,8 +7,8 @@
 #include "document/page.h"
 #include "foundation/alloc.h"
 #include "nativefile/olddrawing.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace nativefile {
 
@@ -17,7 +17,7 @@ namespace {
 using SymbolList = document::SharedList<document::CSymbol>;
 
 // The chunk "drwl" at the form's level, entered; false when the form has none.
-bool EnterSymbolChunk(CDrawingStream& stream) {
+bool EnterSymbolChunk(stream::CDrawingStream& stream) {
   stream.AscendChunk(0);
   for (;;) {
     uint32_t isList = 0, id = 0;
@@ -27,13 +27,13 @@ bool EnterSymbolChunk(CDrawingStream& stream) {
   }
 }
 
-int16_t ReadSymbolChunk(CDrawingStream& stream, SymbolList& read) {
+int16_t ReadSymbolChunk(stream::CDrawingStream& stream, SymbolList& read) {
   if (!EnterSymbolChunk(stream)) return 0;
   uint32_t token;
-  if (!ReadToken(stream, token) || token != TOKEN_SYMBOL_LIST) return 0;
+  if (!stream::ReadToken(stream, token) || token != stream::TOKEN_SYMBOL_LIST) return 0;
   stream.ClearRanOut();
   const int16_t result = document::ReadSymbolList(stream, read);
-  return result && !stream.RanOut() && stream.Severity() < STREAMSEV_ERROR;
+  return result && !stream.RanOut() && stream.Severity() < stream::STREAMSEV_ERROR;
 }
 
 // Every symbol of every layer of every page, in order; the layers are emptied.
@@ -77,9 +77,9 @@ bool AppendAll(SymbolList& read, SymbolList& list) {
 }  // namespace
 
 int16_t ReadClipboardDrawing(HGLOBAL block, SymbolList& list) {
-  CDrawingStream stream(0, STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+  stream::CDrawingStream stream(0, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
   if (!stream.AllocBuffers()) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   SymbolList read;
@@ -91,17 +91,17 @@ int16_t ReadClipboardDrawing(HGLOBAL block, SymbolList& list) {
     // The check above looks at bytes 9 to 11 only when the block holds them.
     std::unique_ptr<document::CDrawing> drawing = foundation::TryNew<document::CDrawing>();
     if (!drawing) {
-      stream.SetError(STREAMERR_MEMORY);
+      stream.SetError(stream::STREAMERR_MEMORY);
       return 0;
     }
     result = ReadOldDrawingFile(*drawing, "", block) && TakeOlderDrawingSymbols(*drawing, read);
   }
   if (!result) {
-    stream.SetError(STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   if (!AppendAll(read, list)) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   return 1;
@@ -109,14 +109,15 @@ int16_t ReadClipboardDrawing(HGLOBAL block, SymbolList& list) {
 
 HGLOBAL WriteClipboardDrawing(const SymbolList& list) {
   int16_t wrote = 0;
-  const std::unique_ptr<CDrawingStream> stream = WriteNumberedByUse(
-      []() -> std::unique_ptr<CDrawingStream> {
-        auto made = foundation::TryNew<CDrawingStream>(BLOCKMETHOD_LZW11, STREAMFLAG_MEMORY_ARG,
-                                                       nullptr, 0, FORMAT_VERSION_41);
+  const std::unique_ptr<stream::CDrawingStream> stream = stream::WriteNumberedByUse(
+      []() -> std::unique_ptr<stream::CDrawingStream> {
+        auto made = foundation::TryNew<stream::CDrawingStream>(
+            stream::BLOCKMETHOD_LZW11, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0,
+            stream::FORMAT_VERSION_41);
         if (!made || !made->AllocBuffers() || !made->OpenForWrite(nullptr)) return nullptr;
         return made;
       },
-      [&](CDrawingStream& s) -> int16_t {
+      [&](stream::CDrawingStream& s) -> int16_t {
         uint32_t isList = 0, id = kClipboardSymbolChunk;
         return s.DescendChunk(isList, id) == 1 && document::WriteSymbolList(s, list) &&
                s.AscendChunk(0);

@@ -17,9 +17,9 @@
 #include "nativefile/olddrawing.h"
 #include "nativefile/palettepart.h"
 #include "nativefile/scenelibrary.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
 #include "nativefile/thumbnailpart.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace nativefile {
 namespace {
@@ -45,8 +45,8 @@ bool EveryEntryDone(std::span<const PartFilterEntry> filter) {
 }
 
 // Whether the list the stream is in (of the kind, its data at dataOffset) is to be read.
-bool FilterTakesPart(std::span<PartFilterEntry> filter, uint16_t kind, CDrawingStream& stream,
-                     uint32_t dataOffset, bool& allDone) {
+bool FilterTakesPart(std::span<PartFilterEntry> filter, uint16_t kind,
+                     stream::CDrawingStream& stream, uint32_t dataOffset, bool& allDone) {
   auto entry = std::find_if(filter.begin(), filter.end(),
                             [&](const PartFilterEntry& e) { return e.kind == kind; });
   if (entry == filter.end()) {
@@ -89,7 +89,7 @@ void ResetFilter(std::span<PartFilterEntry> filter) {
 
 // The part of the list the stream is in, read; null when it is not kept (the stream then
 // holds the error, if any).
-void ReadPart(CDrawingStream& stream, uint32_t listType, CDrawing& drawing) {
+void ReadPart(stream::CDrawingStream& stream, uint32_t listType, CDrawing& drawing) {
   const uint16_t kind = document::KindOfListType(listType);
   std::unique_ptr<CDocumentPart> part;
   if (const auto factory =
@@ -101,7 +101,7 @@ void ReadPart(CDrawingStream& stream, uint32_t listType, CDrawing& drawing) {
             foundation::LookupTaskHandlerAs<document::PartFactory>(SecondPartFactoryKey(kind))) {
       // A second factory reads the part itself.
       if (std::unique_ptr<CDocumentPart> ready = second(stream, listType)) {
-        if (!drawing.AppendPart(std::move(ready))) stream.SetError(STREAMERR_MEMORY);
+        if (!drawing.AppendPart(std::move(ready))) stream.SetError(stream::STREAMERR_MEMORY);
         return;
       }
     }
@@ -109,7 +109,7 @@ void ReadPart(CDrawingStream& stream, uint32_t listType, CDrawing& drawing) {
   const bool raw = !part;
   if (raw) part = foundation::TryNew<CDocumentPart>(document::PARTKIND_RAW, 0);
   if (!part) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return;
   }
   part->SetChunkId(listType);
@@ -117,24 +117,24 @@ void ReadPart(CDrawingStream& stream, uint32_t listType, CDrawing& drawing) {
   const int16_t read = part->Read(stream);
   // A part that wanted more than its chunk holds was cut short: keeping what it read would
   // let a save write the damaged drawing over the whole one.
-  if (!raw && stream.RanOut()) stream.SetError(STREAMERR_IO);
-  if (read && stream.Severity() < STREAMSEV_ERROR && !drawing.AppendPart(std::move(part)))
-    stream.SetError(STREAMERR_MEMORY);
+  if (!raw && stream.RanOut()) stream.SetError(stream::STREAMERR_IO);
+  if (read && stream.Severity() < stream::STREAMSEV_ERROR && !drawing.AppendPart(std::move(part)))
+    stream.SetError(stream::STREAMERR_MEMORY);
 }
 
 // The drawing's property chunk (a plain chunk that the stream is in).
-void ReadPropertyChunk(CDrawingStream& stream, CDrawing& drawing) {
+void ReadPropertyChunk(stream::CDrawingStream& stream, CDrawing& drawing) {
   uint32_t offset, size;
   if (!stream.GetChunkInfo(offset, size) || size == 0) return;
   stream.ClearRanOut();
   uint32_t token;
-  if (ReadToken(stream, token) && token == TOKEN_PROPERTY_LIST)
+  if (stream::ReadToken(stream, token) && token == stream::TOKEN_PROPERTY_LIST)
     (void)document::ReadPropertyList(stream, drawing.Props());
-  if (stream.RanOut()) stream.SetError(STREAMERR_IO);
+  if (stream.RanOut()) stream.SetError(stream::STREAMERR_IO);
 }
 
 // Writes the property chunk and the parts into a stream open for writing.
-int16_t WriteBody(CDrawingStream& stream, const document::PropertyList& props,
+int16_t WriteBody(stream::CDrawingStream& stream, const document::PropertyList& props,
                   std::span<const CDocumentPart* const> parts) {
   uint32_t isList = 0, id = kPropertyChunk;
   if (stream.DescendChunk(isList, id) != 1 || !document::WritePropertyList(stream, props) ||
@@ -153,17 +153,17 @@ uint16_t VersionToWrite(const document::PropertyList& props) {
   int16_t version = 0;
   if (props.GetMappedPropertyValue(document::PROP_FORMAT_VERSION, version))
     return static_cast<uint16_t>(version);
-  return FORMAT_VERSION_41;
+  return stream::FORMAT_VERSION_41;
 }
 
 int16_t WriteFile(const document::PropertyList& props, std::span<const CDocumentPart* const> parts,
                   const std::string& fileName, uint32_t readerParameter,
                   uint32_t* readerParameterPointer, uint32_t methodAndFlags, HGLOBAL* blockOut) {
-  const bool memory = (FlagsOf(methodAndFlags) & STREAMFLAG_MEMORY_ARG) != 0;
+  const bool memory = (FlagsOf(methodAndFlags) & stream::STREAMFLAG_MEMORY_ARG) != 0;
   int16_t wrote = 0;
-  const std::unique_ptr<CDrawingStream> stream = WriteNumberedByUse(
-      [&]() -> std::unique_ptr<CDrawingStream> {
-        auto made = foundation::TryNew<CDrawingStream>(
+  const std::unique_ptr<stream::CDrawingStream> stream = stream::WriteNumberedByUse(
+      [&]() -> std::unique_ptr<stream::CDrawingStream> {
+        auto made = foundation::TryNew<stream::CDrawingStream>(
             MethodOf(methodAndFlags), FlagsOf(methodAndFlags), readerParameterPointer,
             readerParameter, VersionToWrite(props));
         if (!made || !made->AllocBuffers() ||
@@ -172,7 +172,7 @@ int16_t WriteFile(const document::PropertyList& props, std::span<const CDocument
         }
         return made;
       },
-      [&](CDrawingStream& s) { return WriteBody(s, props, parts); }, wrote);
+      [&](stream::CDrawingStream& s) { return WriteBody(s, props, parts); }, wrote);
   if (!stream) return 0;
   HGLOBAL block = 0;
   const int16_t closed = stream->Close(wrote, memory ? &block : nullptr);
@@ -186,7 +186,7 @@ int16_t WriteFile(const document::PropertyList& props, std::span<const CDocument
 
 // Whether the file's form holds a top-level LIST of the type.
 bool FileHasList(const std::string& fileName, uint32_t listType) {
-  CDrawingStream stream(0, 0, nullptr, 0, 0);
+  stream::CDrawingStream stream(0, 0, nullptr, 0, 0);
   if (!stream.OpenForRead(fileName.c_str())) return false;
   stream.AscendChunk(0);
   bool found = false;
@@ -202,11 +202,12 @@ bool FileHasList(const std::string& fileName, uint32_t listType) {
 }
 
 // Copies count bytes of the source file at offset into the writing stream, in pieces.
-int16_t CopyRaw(CDrawingStream& from, uint32_t offset, uint32_t count, CDrawingStream& to) {
+int16_t CopyRaw(stream::CDrawingStream& from, uint32_t offset, uint32_t count,
+                stream::CDrawingStream& to) {
   constexpr uint32_t kPiece = 65536;
   std::vector<uint8_t> buffer;
   if (!foundation::TryResize(buffer, std::min(count, kPiece))) {
-    to.SetError(STREAMERR_MEMORY);
+    to.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   while (count > 0) {
@@ -222,9 +223,9 @@ int16_t CopyRaw(CDrawingStream& from, uint32_t offset, uint32_t count, CDrawingS
 // type and without the others of that type.
 int16_t ReplacePartInFile(const CDocumentPart& part, uint32_t listType, const std::string& fileName,
                           const std::string& newName) {
-  CDrawingStream from(0, 0, nullptr, 0, 0);
+  stream::CDrawingStream from(0, 0, nullptr, 0, 0);
   if (!from.OpenForRead(fileName.c_str())) return 0;
-  CDrawingStream to(BLOCKMETHOD_LZW11, 0, nullptr, 0, from.GetVersion());
+  stream::CDrawingStream to(stream::BLOCKMETHOD_LZW11, 0, nullptr, 0, from.GetVersion());
   if (!to.OpenForWrite(newName.c_str())) return 0;
   from.AscendChunk(0);
   int16_t ok = 1;
@@ -244,7 +245,7 @@ int16_t ReplacePartInFile(const CDocumentPart& part, uint32_t listType, const st
         ok = part.Write(to) && to.AscendChunk(0);
         placed = true;
       }
-    } else if (ok && !(!isList && id == kVersionChunk)) {
+    } else if (ok && !(!isList && id == stream::kVersionChunk)) {
       // The chunk as it stands: its header, its data and the byte that pads it.
       ok = CopyRaw(from, offset - 8, 8 + size + (size & 1), to);
     }
@@ -277,7 +278,7 @@ bool PartsOf(const CDrawing& drawing, std::vector<const CDocumentPart*>& parts) 
 }
 
 // The page list part for a file's list "dids".
-std::unique_ptr<CDocumentPart> MakePageListPart(CDrawingStream&, uint32_t) {
+std::unique_ptr<CDocumentPart> MakePageListPart(stream::CDrawingStream&, uint32_t) {
   return foundation::TryNew<document::CPageListPart>();
 }
 
@@ -310,10 +311,10 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
     ~FreeLibraryAtEnd() { FreeRenderLibrary(); }
   } freeLibraryAtEnd;
   const std::span<PartFilterEntry> entries(filter, filter ? filterCount : 0);
-  CDrawingStream stream(0, block ? STREAMFLAG_MEMORY_ARG : 0, readerParameterPointer,
-                        readerParameter, 0);
+  stream::CDrawingStream stream(0, block ? stream::STREAMFLAG_MEMORY_ARG : 0,
+                                readerParameterPointer, readerParameter, 0);
   if (!stream.AllocBuffers()) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   const std::string& fileName = drawing.FileName();
@@ -321,7 +322,7 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
     if (entries.empty() && !block) {
       if (const auto older =
               foundation::LookupTaskHandlerAs<OlderFormatReader>(kOlderFormatReaderKey)) {
-        stream.SetError(STREAMERR_OLDER_FORMAT);
+        stream.SetError(stream::STREAMERR_OLDER_FORMAT);
         return older(drawing, fileName.c_str(), 0);
       }
     }
@@ -329,10 +330,10 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
   }
   if (!drawing.Props().SetProperty(document::PROP_FORMAT_VERSION,
                                    static_cast<int16_t>(stream.GetVersion()))) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
   }
   stream.AscendChunk(0);
-  int16_t result = stream.Severity() < STREAMSEV_ERROR;
+  int16_t result = stream.Severity() < stream::STREAMSEV_ERROR;
   bool allDone = false;
   bool first = true;
   while (result && !allDone) {
@@ -345,8 +346,8 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
     if (entered == 2) {
       // Bytes left in the form that make no chunk: a chunk there claims more than the form
       // holds, so the parts it and those behind it hold are not in the file whole.
-      if (before < int64_t{formOffset} + formSize) stream.SetError(STREAMERR_IO);
-      if (stream.Severity() >= STREAMSEV_ERROR) result = 0;
+      if (before < int64_t{formOffset} + formSize) stream.SetError(stream::STREAMERR_IO);
+      if (stream.Severity() >= stream::STREAMSEV_ERROR) result = 0;
       break;
     }
     if (entered != 1) {
@@ -362,7 +363,7 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
       // drawing's next save claim a format it is not in.
       if (!drawing.Props().SetProperty(document::PROP_FORMAT_VERSION,
                                        static_cast<int16_t>(stream.GetVersion()))) {
-        stream.SetError(STREAMERR_MEMORY);
+        stream.SetError(stream::STREAMERR_MEMORY);
       }
     } else if (isList && stream.GetChunkInfo(offset, size)) {
       const uint16_t kind = document::KindOfListType(listType);
@@ -370,7 +371,7 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
         ReadPart(stream, listType, drawing);
     }
     first = false;
-    if (stream.Severity() >= STREAMSEV_ERROR) {
+    if (stream.Severity() >= stream::STREAMSEV_ERROR) {
       result = 0;
       break;
     }
@@ -396,16 +397,17 @@ int16_t WriteDrawingFileAs(const CDrawing& drawing, const std::string& fileName,
   std::vector<const CDocumentPart*> parts;
   if (!PartsOf(drawing, parts)) return 0;
   return WriteFile(drawing.Props(), parts, fileName, 0, nullptr,
-                   methodAndFlags & ~uint32_t{STREAMFLAG_MEMORY_ARG}, nullptr);
+                   methodAndFlags & ~uint32_t{stream::STREAMFLAG_MEMORY_ARG}, nullptr);
 }
 
 int16_t AppendPartToDrawingFile(const CDocumentPart& part, uint32_t methodAndFlags,
                                 uint32_t readerParameter, uint32_t* readerParameterPointer,
                                 const CDrawing& drawing) {
-  CDrawingStream stream(MethodOf(methodAndFlags), FlagsOf(methodAndFlags), readerParameterPointer,
-                        readerParameter, VersionToWrite(drawing.Props()));
+  stream::CDrawingStream stream(MethodOf(methodAndFlags), FlagsOf(methodAndFlags),
+                                readerParameterPointer, readerParameter,
+                                VersionToWrite(drawing.Props()));
   if (!stream.AllocBuffers()) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   if (!stream.OpenForAppend(drawing.FileName().c_str())) return 0;
@@ -430,7 +432,8 @@ int16_t SavePartToFile(const CDocumentPart& part, const std::string& fileName) {
   const uint32_t listType = ListTypeOfPart(part);
   if (foundation::FileExists(fileName.c_str()) == 1) {
     if (!FileHasList(fileName, listType))
-      return AppendPartToDrawingFile(part, uint32_t{BLOCKMETHOD_LZW11} << 16, 0, nullptr, drawing);
+      return AppendPartToDrawingFile(part, uint32_t{stream::BLOCKMETHOD_LZW11} << 16, 0, nullptr,
+                                     drawing);
     // The list of the part's type is replaced: the file is written anew beside the old one,
     // which the new one then replaces in one step.
     const std::string newName = SideFileName(fileName);
@@ -440,8 +443,8 @@ int16_t SavePartToFile(const CDocumentPart& part, const std::string& fileName) {
     return copied ? 1 : 0;
   }
   const CDocumentPart* parts[] = {&part};
-  return WriteFile(drawing.Props(), parts, fileName, 0, nullptr, uint32_t{BLOCKMETHOD_LZW11} << 16,
-                   nullptr);
+  return WriteFile(drawing.Props(), parts, fileName, 0, nullptr,
+                   uint32_t{stream::BLOCKMETHOD_LZW11} << 16, nullptr);
 }
 
 }  // namespace nativefile

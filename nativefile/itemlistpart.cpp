@@ -4,7 +4,7 @@
 #include "document/symbol.h"
 #include "foundation/alloc.h"
 #include "nativefile/partframe.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tokens.h"
 
 namespace nativefile {
 
@@ -12,10 +12,10 @@ std::unique_ptr<CListItem> CListItem::Clone() const {
   return foundation::TryNew<CListItem>(*this);
 }
 
-int16_t CListItem::Read(CDrawingStream& stream) {
+int16_t CListItem::Read(stream::CDrawingStream& stream) {
   std::unique_ptr<document::CValueList> list = foundation::TryNew<document::CValueList>(TOKEN_ITEM);
   if (!list) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   // The list opens with the item's own marker, which the part has read: the data follows.
@@ -24,9 +24,9 @@ int16_t CListItem::Read(CDrawingStream& stream) {
   return 1;
 }
 
-int16_t CListItem::Write(CDrawingStream& stream) const {
+int16_t CListItem::Write(stream::CDrawingStream& stream) const {
   const document::CValueList* data = m_data.Get();
-  if (!data) return WriteToken(stream, TOKEN_ITEM_END);
+  if (!data) return stream::WriteToken(stream, TOKEN_ITEM_END);
   // Past the opening marker, which the part writes before the kind.
   return document::WriteValueList(stream, nullptr, *data, 1);
 }
@@ -44,39 +44,42 @@ CItemListPart::CItemListPart(const CItemListPart& source) : CDocumentPart(source
   }
 }
 
-int16_t CItemListPart::Read(CDrawingStream& stream) {
+int16_t CItemListPart::Read(stream::CDrawingStream& stream) {
   if (EnterPartBody(stream, kItemListChunk, TOKEN_ITEM_PART) != PARTENTRY_ENTERED) return 0;
-  const int16_t result = ReadGroup(stream, TOKEN_ITEM_PART_END, [&](uint32_t token) -> int16_t {
-    if (token == TOKEN_PART_PROPERTIES) return document::ReadPropertySection(stream, Props());
-    if (token != TOKEN_ITEM) return -1;
-    uint16_t kind;
-    if (!ReadU16(stream, kind)) return 0;
-    const bool known = kind >= LISTITEM_FIRST && kind <= LISTITEM_LAST;
-    if (!known) {
-      SkipToEndToken(stream, TOKEN_ITEM);
-      return 1;
-    }
-    std::unique_ptr<CListItem> item = CreateListItem(kind);
-    if (!item) {
-      stream.SetError(STREAMERR_MEMORY);
-      return 0;
-    }
-    if (!item->Read(stream)) return 0;
-    if (!foundation::TryAppend(m_items, std::move(item))) {
-      stream.SetError(STREAMERR_MEMORY);
-      return 0;
-    }
-    return 1;
-  });
+  const int16_t result =
+      stream::ReadGroup(stream, TOKEN_ITEM_PART_END, [&](uint32_t token) -> int16_t {
+        if (token == stream::TOKEN_PART_PROPERTIES)
+          return document::ReadPropertySection(stream, Props());
+        if (token != TOKEN_ITEM) return -1;
+        uint16_t kind;
+        if (!stream::ReadU16(stream, kind)) return 0;
+        const bool known = kind >= LISTITEM_FIRST && kind <= LISTITEM_LAST;
+        if (!known) {
+          stream::SkipToEndToken(stream, TOKEN_ITEM);
+          return 1;
+        }
+        std::unique_ptr<CListItem> item = CreateListItem(kind);
+        if (!item) {
+          stream.SetError(stream::STREAMERR_MEMORY);
+          return 0;
+        }
+        if (!item->Read(stream)) return 0;
+        if (!foundation::TryAppend(m_items, std::move(item))) {
+          stream.SetError(stream::STREAMERR_MEMORY);
+          return 0;
+        }
+        return 1;
+      });
   stream.AscendChunk(-1);
   return result;
 }
 
-int16_t CItemListPart::Write(CDrawingStream& stream) const {
+int16_t CItemListPart::Write(stream::CDrawingStream& stream) const {
   if (!BeginPartBody(stream, kItemListListType, kItemListChunk, TOKEN_ITEM_PART, Props())) return 0;
   for (const auto& item : m_items) {
     if (!item) continue;
-    if (!WriteToken(stream, TOKEN_ITEM) || !WriteU16(stream, item->Kind()) || !item->Write(stream))
+    if (!stream::WriteToken(stream, TOKEN_ITEM) || !stream::WriteU16(stream, item->Kind()) ||
+        !item->Write(stream))
       return 0;
   }
   return EndPartBody(stream, TOKEN_ITEM_PART_END);
@@ -113,7 +116,7 @@ void CItemListPart::RemoveItem(uint16_t kind) {
   }
 }
 
-std::unique_ptr<document::CDocumentPart> MakeItemListPart(CDrawingStream&, uint32_t) {
+std::unique_ptr<document::CDocumentPart> MakeItemListPart(stream::CDrawingStream&, uint32_t) {
   return foundation::TryNew<CItemListPart>();
 }
 

@@ -40,9 +40,9 @@ class CListItem {
 
   uint16_t Kind() const { return m_kind; }
   // After 0x80001102 and the kind: the item's data up to and including 0x80001103.
-  [[nodiscard]] virtual int16_t Read(CDrawingStream& stream);
+  [[nodiscard]] virtual int16_t Read(stream::CDrawingStream& stream);
   // The item's own data (what follows the kind).
-  [[nodiscard]] virtual int16_t Write(CDrawingStream& stream) const;
+  [[nodiscard]] virtual int16_t Write(stream::CDrawingStream& stream) const;
 
  private:
   uint16_t m_kind;
@@ -60,8 +60,8 @@ class CItemListPart : public document::CDocumentPart {
 
   // Appends every item read to the list. An item of a known kind that cannot be made is
   // error (2,7) and fails the read; so does a data chunk of another id.
-  int16_t Read(CDrawingStream& stream) override;
-  int16_t Write(CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   [[nodiscard]] std::unique_ptr<document::CDocumentPart> Clone() const override;
 
   const std::vector<std::unique_ptr<CListItem>>& Items() const { return m_items; }
@@ -76,7 +76,7 @@ class CItemListPart : public document::CDocumentPart {
   std::vector<std::unique_ptr<CListItem>> m_items;
 };
 
-std::unique_ptr<document::CDocumentPart> MakeItemListPart(CDrawingStream& stream,
+std::unique_ptr<document::CDocumentPart> MakeItemListPart(stream::CDrawingStream& stream,
                                                           uint32_t listType);
 
 }  // namespace nativefile

@@ -8,43 +8,46 @@
 #include "imaging/devicebitmap.h"
 #include "imaging/packeddib.h"
 #include "nativefile/partframe.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 #include "win/user.h"
 
 namespace nativefile {
 
-int16_t CMultimediaPart::Read(CDrawingStream& stream) {
+int16_t CMultimediaPart::Read(stream::CDrawingStream& stream) {
   if (EnterPartBody(stream, kMultimediaChunk, TOKEN_ITEM_PART) != PARTENTRY_ENTERED) return 0;
-  const int16_t result = ReadGroup(stream, TOKEN_ITEM_PART_END, [&](uint32_t token) -> int16_t {
-    if (token == TOKEN_PART_PROPERTIES) return document::ReadPropertySection(stream, Props());
-    if (token == TOKEN_ITEM) return ReadU16(stream, m_tableValue);
-    if (token == TVAL_IMAGEREF) {
-      graphics::ImageRef image;
-      if (!ReadTypedValue(stream, token, image)) return 0;
-      // A picture the screen cannot take is kept as it was read.
-      if (image.image && !MakeScreenBitmapImage(*this, image)) m_image = std::move(image);
-      return 1;
-    }
-    return -1;
-  });
+  const int16_t result =
+      stream::ReadGroup(stream, TOKEN_ITEM_PART_END, [&](uint32_t token) -> int16_t {
+        if (token == stream::TOKEN_PART_PROPERTIES)
+          return document::ReadPropertySection(stream, Props());
+        if (token == TOKEN_ITEM) return stream::ReadU16(stream, m_tableValue);
+        if (token == stream::TVAL_IMAGEREF) {
+          graphics::ImageRef image;
+          if (!stream::ReadTypedValue(stream, token, image)) return 0;
+          // A picture the screen cannot take is kept as it was read.
+          if (image.image && !MakeScreenBitmapImage(*this, image)) m_image = std::move(image);
+          return 1;
+        }
+        return -1;
+      });
   stream.AscendChunk(-1);
   return result;
 }
 
-int16_t CMultimediaPart::Write(CDrawingStream& stream) const {
+int16_t CMultimediaPart::Write(stream::CDrawingStream& stream) const {
   if (!m_image.image) return 1;
   // DIB images are written as they are; other kinds through a DIB of their pixels.
   const graphics::ImageRef stored = m_image.kind == graphics::IMAGEKIND_DIB
                                         ? m_image
                                         : imaging::NewDibImageRef(imaging::ImageRefToDib(m_image));
   if (!stored.image) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   return BeginPartBody(stream, kMultimediaListType, kMultimediaChunk, TOKEN_ITEM_PART, Props()) &&
-         WriteToken(stream, TOKEN_ITEM) && WriteU16(stream, m_tableValue) &&
-         WriteTypedValue(stream, TVAL_IMAGEREF, stored) && EndPartBody(stream, TOKEN_ITEM_PART_END);
+         stream::WriteToken(stream, TOKEN_ITEM) && stream::WriteU16(stream, m_tableValue) &&
+         stream::WriteTypedValue(stream, stream::TVAL_IMAGEREF, stored) &&
+         EndPartBody(stream, TOKEN_ITEM_PART_END);
 }
 
 std::unique_ptr<document::CDocumentPart> CMultimediaPart::Clone() const {
@@ -80,7 +83,7 @@ int16_t MakeScreenBitmapImage(CMultimediaPart& part, const graphics::ImageRef& i
   return result;
 }
 
-std::unique_ptr<document::CDocumentPart> MakeMultimediaPart(CDrawingStream&, uint32_t) {
+std::unique_ptr<document::CDocumentPart> MakeMultimediaPart(stream::CDrawingStream&, uint32_t) {
   return foundation::TryNew<CMultimediaPart>();
 }
 

@@ -32,9 +32,9 @@ class CMultimediaPart : public document::CDocumentPart {
 
   // The picture read becomes the part's in the screen's form (MakeScreenBitmapImage). A data
   // chunk of another id is not read (false).
-  int16_t Read(CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   // Nothing without a picture (true).
-  int16_t Write(CDrawingStream& stream) const override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   [[nodiscard]] std::unique_ptr<document::CDocumentPart> Clone() const override;
 
   uint16_t TableValue() const { return m_tableValue; }
@@ -59,7 +59,7 @@ class CMultimediaPart : public document::CDocumentPart {
 // memory fails (the part's image is then left as it was).
 int16_t MakeScreenBitmapImage(CMultimediaPart& part, const graphics::ImageRef& image);
 
-std::unique_ptr<document::CDocumentPart> MakeMultimediaPart(CDrawingStream& stream,
+std::unique_ptr<document::CDocumentPart> MakeMultimediaPart(stream::CDrawingStream& stream,
                                                             uint32_t listType);
 
 }  // namespace nativefile

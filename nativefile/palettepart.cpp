@@ -8,9 +8,9 @@
 #include "foundation/alloc.h"
 #include "graphics/attrstream.h"
 #include "nativefile/partframe.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 
 namespace nativefile {
 
@@ -20,7 +20,7 @@ using imaging::PaletteEntry;
 using imaging::PaletteRecord;
 
 bool IsPaletteRecord(uint32_t token) {
-  return !IsMarker(token) && token >= RECORD_PALETTE_FORMAT && token <= RECORD_PALETTE_END;
+  return !stream::IsMarker(token) && token >= RECORD_PALETTE_FORMAT && token <= RECORD_PALETTE_END;
 }
 
 // Text up to its first zero byte.
@@ -58,7 +58,7 @@ bool ReadColors(graphics::AttrStreamReader& in, PaletteRecord& palette) {
     if (length > in.Remaining()) break;
     std::vector<uint8_t> body(length);
     in.ReadBytes(body.data(), length);
-    if (type != TVAL_COLOR) continue;
+    if (type != stream::TVAL_COLOR) continue;
     graphics::AttrStreamReader value(body);
     PaletteEntry entry;
     if (!graphics::ReadColorSpec(value, entry.color)) continue;
@@ -97,11 +97,12 @@ bool ReadColorNames(graphics::AttrStreamReader& in, PaletteRecord& palette) {
 }
 
 // One record of the palette part, its number already read.
-int16_t ReadPaletteRecord(CDrawingStream& stream, uint32_t number, PaletteReading& reading) {
+int16_t ReadPaletteRecord(stream::CDrawingStream& stream, uint32_t number,
+                          PaletteReading& reading) {
   uint32_t length;
-  if (!ReadU32(stream, length)) return 0;
+  if (!stream::ReadU32(stream, length)) return 0;
   std::vector<uint8_t> bytes;
-  if (!ReadByteString(stream, length, bytes)) return 0;
+  if (!stream::ReadByteString(stream, length, bytes)) return 0;
   graphics::AttrStreamReader in(bytes);
   bool ok = true;
   switch (number) {
@@ -131,7 +132,7 @@ int16_t ReadPaletteRecord(CDrawingStream& stream, uint32_t number, PaletteReadin
       break;
   }
   if (!ok || reading.memoryFailed) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   return 1;
@@ -150,7 +151,7 @@ void WriteColorNames(graphics::AttrStreamWriter& out, const PaletteRecord& palet
   }
 }
 
-int16_t WritePalette(CDrawingStream& stream, const PaletteRecord& palette) {
+int16_t WritePalette(stream::CDrawingStream& stream, const PaletteRecord& palette) {
   graphics::AttrStreamWriter name;
   name.WriteBytes(reinterpret_cast<const uint8_t*>(palette.Name().data()),
                   uint32_t(palette.Name().size()));
@@ -158,61 +159,63 @@ int16_t WritePalette(CDrawingStream& stream, const PaletteRecord& palette) {
   graphics::AttrStreamWriter colors;
   colors.WriteU32(palette.Count());
   for (const PaletteEntry& entry : palette.Entries()) {
-    colors.WriteU32(TVAL_COLOR);
+    colors.WriteU32(stream::TVAL_COLOR);
     colors.WriteU32(graphics::GetColorSpecStreamSize(entry.color));
     graphics::WriteColorSpec(colors, entry.color);
   }
-  if (!WriteRecord(stream, RECORD_PALETTE_NAME, name) ||
-      !WriteRecord(stream, RECORD_PALETTE_COLORS, colors)) {
+  if (!stream::WriteRecord(stream, RECORD_PALETTE_NAME, name) ||
+      !stream::WriteRecord(stream, RECORD_PALETTE_COLORS, colors)) {
     return 0;
   }
   if (palette.HasNamedEntries()) {
     graphics::AttrStreamWriter names;
     WriteColorNames(names, palette);
-    if (!WriteRecord(stream, RECORD_PALETTE_COLOR_NAMES, names)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_PALETTE_COLOR_NAMES, names)) return 0;
   }
   graphics::AttrStreamWriter words;
   words.WriteU16(palette.AttributeWord(0));
   words.WriteU16(palette.AttributeWord(1));
-  return WriteRecord(stream, RECORD_PALETTE_WORDS, words);
+  return stream::WriteRecord(stream, RECORD_PALETTE_WORDS, words);
 }
 
 }  // namespace
 
-int16_t CPalettePart::Read(CDrawingStream& stream) {
+int16_t CPalettePart::Read(stream::CDrawingStream& stream) {
   if (EnterPartBody(stream, kPaletteChunk, TOKEN_PALETTE_PART) != PARTENTRY_ENTERED) return 0;
   PaletteReading reading;
-  const int16_t result = ReadGroup(stream, TOKEN_PALETTE_PART_END, [&](uint32_t token) -> int16_t {
-    if (token == TOKEN_PART_PROPERTIES) return document::ReadPropertySection(stream, Props());
-    if (IsPaletteRecord(token)) return ReadPaletteRecord(stream, token, reading);
-    return -1;
-  });
+  const int16_t result =
+      stream::ReadGroup(stream, TOKEN_PALETTE_PART_END, [&](uint32_t token) -> int16_t {
+        if (token == stream::TOKEN_PART_PROPERTIES)
+          return document::ReadPropertySection(stream, Props());
+        if (IsPaletteRecord(token)) return ReadPaletteRecord(stream, token, reading);
+        return -1;
+      });
   stream.AscendChunk(-1);
   if (!result) return 0;
   reading.Finish();
   if (reading.memoryFailed || !AssignFrom(reading.palettes)) {
-    stream.SetError(STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   if (reading.current < PaletteCount()) SetCurrentPalette(reading.current);
   return 1;
 }
 
-int16_t CPalettePart::Write(CDrawingStream& stream) const {
+int16_t CPalettePart::Write(stream::CDrawingStream& stream) const {
   if (!BeginPartBody(stream, kPaletteListType, kPaletteChunk, TOKEN_PALETTE_PART, Props()))
     return 0;
   graphics::AttrStreamWriter format;
   format.WriteU32(kPaletteBodyFormat);
   graphics::AttrStreamWriter current;
   current.WriteU16(CurrentPalette());
-  if (!WriteRecord(stream, RECORD_PALETTE_FORMAT, format) ||
-      !WriteRecord(stream, RECORD_PALETTE_CURRENT, current)) {
+  if (!stream::WriteRecord(stream, RECORD_PALETTE_FORMAT, format) ||
+      !stream::WriteRecord(stream, RECORD_PALETTE_CURRENT, current)) {
     return 0;
   }
   for (const auto& palette : Palettes()) {
     if (!palette || !WritePalette(stream, *palette)) return 0;
   }
-  if (!WriteRecord(stream, RECORD_PALETTE_END, nullptr, 0)) return 0;
+  if (!stream::WriteRecord(stream, RECORD_PALETTE_END, nullptr, 0)) return 0;
   return EndPartBody(stream, TOKEN_PALETTE_PART_END);
 }
 
@@ -220,7 +223,7 @@ std::unique_ptr<document::CDocumentPart> CPalettePart::Clone() const {
   return foundation::TryNew<CPalettePart>(*this);
 }
 
-std::unique_ptr<document::CDocumentPart> MakePalettePart(CDrawingStream&, uint32_t) {
+std::unique_ptr<document::CDocumentPart> MakePalettePart(stream::CDrawingStream&, uint32_t) {
   return foundation::TryNew<CPalettePart>();
 }
 

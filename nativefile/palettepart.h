@@ -42,14 +42,15 @@ class CPalettePart : public document::CDocumentPart, public imaging::CColorPalet
 
   // The palettes read replace the part's; the current index is taken when it is below the
   // palette count. A data chunk of another id is not read (false).
-  int16_t Read(CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   // False, without record 0x0AFF, when a palette slot is empty. Colour names longer than
   // kMaxPaletteColorName are cut there.
-  int16_t Write(CDrawingStream& stream) const override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   [[nodiscard]] std::unique_ptr<document::CDocumentPart> Clone() const override;
 };
 
 // The part factory of kind 2.
-std::unique_ptr<document::CDocumentPart> MakePalettePart(CDrawingStream& stream, uint32_t listType);
+std::unique_ptr<document::CDocumentPart> MakePalettePart(stream::CDrawingStream& stream,
+                                                         uint32_t listType);
 
 }  // namespace nativefile

@@ -2,25 +2,25 @@
 
 #include "document/propertystream.h"
 #include "document/symbol.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tokens.h"
 
 namespace nativefile {
 
-int16_t BeginPartBody(CDrawingStream& stream, FOURCC listType, FOURCC chunk, uint32_t beginToken,
-                      const document::PropertyList& props) {
+int16_t BeginPartBody(stream::CDrawingStream& stream, FOURCC listType, FOURCC chunk,
+                      uint32_t beginToken, const document::PropertyList& props) {
   uint32_t isList = 1, id = listType;
   if (stream.DescendChunk(isList, id) != 1) return 0;
   isList = 0;
   id = chunk;
   if (stream.DescendChunk(isList, id) != 1) return 0;
-  return WriteToken(stream, beginToken) && document::WritePropertySection(stream, props);
+  return stream::WriteToken(stream, beginToken) && document::WritePropertySection(stream, props);
 }
 
-int16_t EndPartBody(CDrawingStream& stream, uint32_t endToken) {
-  return WriteToken(stream, endToken) && stream.AscendChunk(-1) && stream.AscendChunk(-1);
+int16_t EndPartBody(stream::CDrawingStream& stream, uint32_t endToken) {
+  return stream::WriteToken(stream, endToken) && stream.AscendChunk(-1) && stream.AscendChunk(-1);
 }
 
-PartEntry EnterPartBody(CDrawingStream& stream, FOURCC chunk, uint32_t beginToken) {
+PartEntry EnterPartBody(stream::CDrawingStream& stream, FOURCC chunk, uint32_t beginToken) {
   uint32_t isList = 0, id = 0;
   const int16_t entered = stream.DescendChunk(isList, id);
   if (entered == 0) return PARTENTRY_FAILED;
@@ -30,7 +30,7 @@ PartEntry EnterPartBody(CDrawingStream& stream, FOURCC chunk, uint32_t beginToke
     return PARTENTRY_WRONG_CHUNK;
   }
   uint32_t token;
-  if (!ReadToken(stream, token) || token != beginToken) {
+  if (!stream::ReadToken(stream, token) || token != beginToken) {
     stream.AscendChunk(-1);
     return PARTENTRY_FAILED;
   }

@@ -6,16 +6,16 @@
 #include <cstdint>
 
 #include "document/propertylist.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
 namespace nativefile {
 
 // Writing: creates the LIST and the data chunk, then writes the begin token and the part
 // property section.
-[[nodiscard]] int16_t BeginPartBody(CDrawingStream& stream, FOURCC listType, FOURCC chunk,
+[[nodiscard]] int16_t BeginPartBody(stream::CDrawingStream& stream, FOURCC listType, FOURCC chunk,
                                     uint32_t beginToken, const document::PropertyList& props);
 // Writing: the end token, then out of the data chunk and the LIST.
-[[nodiscard]] int16_t EndPartBody(CDrawingStream& stream, uint32_t endToken);
+[[nodiscard]] int16_t EndPartBody(stream::CDrawingStream& stream, uint32_t endToken);
 
 enum PartEntry : int16_t {
   PARTENTRY_FAILED = 0,       // the stream failed, or the begin token is wrong (left again)
@@ -23,6 +23,7 @@ enum PartEntry : int16_t {
   PARTENTRY_WRONG_CHUNK = 2,  // the LIST holds no data chunk of the id (nothing entered)
 };
 // Reading, inside the part's LIST: enters the data chunk and reads the begin token.
-[[nodiscard]] PartEntry EnterPartBody(CDrawingStream& stream, FOURCC chunk, uint32_t beginToken);
+[[nodiscard]] PartEntry EnterPartBody(stream::CDrawingStream& stream, FOURCC chunk,
+                                      uint32_t beginToken);
 
 }  // namespace nativefile

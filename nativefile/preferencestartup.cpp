@@ -23,7 +23,7 @@ int32_t s_cropMarkOffset = kBuiltinCropMarkOffset;
 // The embedded-item factory the application gave; none until then.
 document::PartFactory s_oleItemFactory = nullptr;
 
-std::unique_ptr<document::CDocumentPart> MakeOleItemPart(CDrawingStream& stream,
+std::unique_ptr<document::CDocumentPart> MakeOleItemPart(stream::CDrawingStream& stream,
                                                          uint32_t listType) {
   return s_oleItemFactory ? s_oleItemFactory(stream, listType) : nullptr;
 }

@@ -16,7 +16,7 @@
 #include "nativefile/palettepart.h"
 #include "nativefile/savedocument.h"
 #include "nativefile/scenelibrary.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 #include "win/kernel.h"
 #include "win/user.h"
 
@@ -45,7 +45,7 @@ bool HasId(const PropertyList& props, uint16_t id) {
 uint32_t ProfileWriteMethod() {
   const int16_t compress =
       foundation::ReadSettingsInt(foundation::ProductSettings(), kPreferences, "CompressProfile", 0);
-  return uint32_t{compress ? BLOCKMETHOD_LZW11 : BLOCKMETHOD_STORED} << 16;
+  return uint32_t{compress ? stream::BLOCKMETHOD_LZW11 : stream::BLOCKMETHOD_STORED} << 16;
 }
 
 bool WriteProfileFile(const CProfileDocument& profile) {

@@ -12,8 +12,8 @@
 #include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
 #include "nativefile/scenelibrary.h"
-#include "nativefile/stream/drawingstream.h"
 #include "nativefile/thumbnailpart.h"
+#include "stream/drawingstream.h"
 #include "win/windows.h"
 
 namespace nativefile {
@@ -93,8 +93,8 @@ class CHandlerSwap {
 // Whether the file reads back as a whole drawing. Its errors are the save's, reported as the
 // save's failure: the reader's own messages and progress stay quiet.
 bool ReadsBack(const std::string& fileName) {
-  const CHandlerSwap quietErrors(kStreamErrorKey, nullptr);
-  const CHandlerSwap noProgress(kStreamProgressKey, nullptr);
+  const CHandlerSwap quietErrors(stream::kStreamErrorKey, nullptr);
+  const CHandlerSwap noProgress(stream::kStreamProgressKey, nullptr);
   const bool converted = g_scenesConverted;
   // A scene kept in the file would be converted again: without its warning.
   const bool suppressed = SceneWarningSuppressed();
@@ -238,7 +238,8 @@ int16_t ReadCompressOnFileSave() {
 }
 
 uint32_t SaveMethodAndFlags() {
-  const uint16_t method = ReadCompressOnFileSave() ? BLOCKMETHOD_LZW11 : BLOCKMETHOD_STORED;
+  const uint16_t method =
+      ReadCompressOnFileSave() ? stream::BLOCKMETHOD_LZW11 : stream::BLOCKMETHOD_STORED;
   return uint32_t{method} << 16;
 }
 
@@ -336,8 +337,9 @@ void BeginOpenProgress(const std::string& fileName) {
   if (p.active) EndOpenProgress();
   p = OpenProgress{};
   p.name = fileName;
-  p.saved = foundation::LookupTaskHandler(kStreamProgressKey);
-  foundation::RegisterHandlerAs<StreamProgressHandler>(kStreamProgressKey, &CountBytesRead);
+  p.saved = foundation::LookupTaskHandler(stream::kStreamProgressKey);
+  foundation::RegisterHandlerAs<stream::StreamProgressHandler>(stream::kStreamProgressKey,
+                                                               &CountBytesRead);
   OFSTRUCT of{};
   const HFILE file = OpenFile(fileName.c_str(), &of, OF_READ | OF_SHARE_DENY_NONE);
   if (file != HFILE_ERROR) {
@@ -354,7 +356,7 @@ void EndOpenProgress() {
   if (!p.active) return;
   GetDocumentHost().ShowProgress(p.name, 100);
   GetDocumentHost().HideProgress();
-  foundation::RegisterHandler(kStreamProgressKey, p.saved);
+  foundation::RegisterHandler(stream::kStreamProgressKey, p.saved);
   p = OpenProgress{};
 }
 
@@ -419,16 +421,16 @@ int16_t SaveDocument(CDrawDocument& doc) {
     if (!saved) HoldFile(doc);
     return saved;
   }
-  int16_t version = FORMAT_VERSION_41;
+  int16_t version = stream::FORMAT_VERSION_41;
   (void)drawing->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, version);
-  if (static_cast<uint16_t>(version) == FORMAT_VERSION_40) {
+  if (static_cast<uint16_t>(version) == stream::FORMAT_VERSION_40) {
     const int16_t choice = host.AskSaveFormat(doc);
     if (choice == SAVEFORMAT_CANCEL) {
       HoldFile(doc);
       return 0;
     }
     if (choice == SAVEFORMAT_41 &&
-        !drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, FORMAT_VERSION_41)) {
+        !drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41)) {
       HoldFile(doc);
       return 0;
     }
@@ -444,7 +446,7 @@ int16_t SaveDocumentAs(CDrawDocument& doc, const std::string& fileName, const ch
   CDrawing* drawing = doc.Drawing();
   if (!drawing || fileName.empty()) return 0;
   const std::string oldName = drawing->FileName();
-  int16_t oldVersion = FORMAT_VERSION_41;
+  int16_t oldVersion = stream::FORMAT_VERSION_41;
   const bool hadVersion =
       drawing->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, oldVersion) != 0;
   CloseHeldFile(doc);

@@ -12,8 +12,8 @@
 #include "foundation/libbinding.h"
 #include "nativefile/clipboarddrawing.h"
 #include "nativefile/savedocument.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace nativefile {
 namespace {
@@ -123,7 +123,7 @@ bool SceneWarningSuppressed() {
   return g_warningSuppressed;
 }
 
-std::unique_ptr<CSymbol> CreateScenePicture(CDrawingStream& stream) {
+std::unique_ptr<CSymbol> CreateScenePicture(stream::CDrawingStream& stream) {
   const uint8_t* head = stream.PeekBlock(8);
   if (!head) return nullptr;
   const uint32_t classToken = foundation::Le32(head + 4);

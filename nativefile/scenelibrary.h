@@ -24,10 +24,11 @@ namespace document {
 class CSymbol;
 class CScenePlaceholder;
 }  // namespace document
+namespace stream {
+class CDrawingStream;
+}
 
 namespace nativefile {
-
-class CDrawingStream;
 
 inline constexpr char kRenderLibraryFile[] = "TRELLIC.FLT";
 inline constexpr char kRenderVersionEntry[] = "GetONXRenderVersion";
@@ -73,7 +74,7 @@ int16_t SuppressSceneWarning(int16_t flag);
 
 // The factory under (1, 27): a scene picture when the library can convert, otherwise a
 // hidden placeholder; null for another class token, fewer than 8 bytes, or no memory.
-[[nodiscard]] std::unique_ptr<document::CSymbol> CreateScenePicture(CDrawingStream& stream);
+[[nodiscard]] std::unique_ptr<document::CSymbol> CreateScenePicture(stream::CDrawingStream& stream);
 // The conversion through the library: the scene, as the only child of a picture, goes to the
 // library in the clipboard form; the symbols it gives back are appended to out.
 [[nodiscard]] bool ConvertSceneThroughLibrary(const document::CScenePlaceholder& scene,

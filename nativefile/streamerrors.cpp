@@ -2,7 +2,7 @@
 
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
 namespace nativefile {
 namespace {
@@ -14,25 +14,25 @@ constexpr uint16_t kExclamationStyle = 48;
 }  // namespace
 
 StreamErrorMessage StreamErrorMessageOf(uint16_t severity, uint16_t kind) {
-  switch (MakeStreamError(severity, kind)) {
-    case STREAMERR_OLDER_FORMAT:
-    case STREAMERR_SKIPPED:
-    case STREAMERR_OLE_RESTORE:
-    case STREAMERR_CLOSE:
+  switch (stream::MakeStreamError(severity, kind)) {
+    case stream::STREAMERR_OLDER_FORMAT:
+    case stream::STREAMERR_SKIPPED:
+    case stream::STREAMERR_OLE_RESTORE:
+    case stream::STREAMERR_CLOSE:
       return {0, 0};
-    case STREAMERR_MINOR_VERSION:
+    case stream::STREAMERR_MINOR_VERSION:
       return {28700, 20025};
-    case STREAMERR_UNKNOWN_METHOD:
+    case stream::STREAMERR_UNKNOWN_METHOD:
       return {28701, 20026};
-    case STREAMERR_IO:
+    case stream::STREAMERR_IO:
       return {28702, 20027};
-    case STREAMERR_MEMORY:
+    case stream::STREAMERR_MEMORY:
       return {28703, 20028};
-    case STREAMERR_TOO_BIG_FOR_OLE:
+    case stream::STREAMERR_TOO_BIG_FOR_OLE:
       return {28715, 20088};
-    case STREAMERR_ABORTED:
+    case stream::STREAMERR_ABORTED:
       return {28705, 20030};
-    case STREAMERR_NEWER_VERSION:
+    case stream::STREAMERR_NEWER_VERSION:
       return {28704, 20029};
     default:
       return {28706, 20031};
@@ -40,7 +40,7 @@ StreamErrorMessage StreamErrorMessageOf(uint16_t severity, uint16_t kind) {
 }
 
 void ReportStreamError(uint16_t severity, uint16_t kind) {
-  if (MakeStreamError(severity, kind) == STREAMERR_OLDER_FORMAT) {
+  if (stream::MakeStreamError(severity, kind) == stream::STREAMERR_OLDER_FORMAT) {
     g_olderFormat = true;
     return;
   }
@@ -51,7 +51,7 @@ void ReportStreamError(uint16_t severity, uint16_t kind) {
 }
 
 void RegisterStreamErrorReport() {
-  foundation::RegisterHandlerAs(kStreamErrorKey, &ReportStreamError);
+  foundation::RegisterHandlerAs(stream::kStreamErrorKey, &ReportStreamError);
 }
 
 bool OlderFormatFlag() {

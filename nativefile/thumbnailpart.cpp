@@ -12,8 +12,8 @@
 #include "graphics/stockattributes.h"
 #include "imaging/packeddib.h"
 #include "nativefile/partframe.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
 #include "win/user.h"
 
 namespace nativefile {
@@ -51,7 +51,7 @@ bool CThumbnailPart::SetImage(uint32_t n, graphics::ImageRef image) {
   return true;
 }
 
-int16_t CThumbnailPart::Read(CDrawingStream& stream) {
+int16_t CThumbnailPart::Read(stream::CDrawingStream& stream) {
   const PartEntry entry = EnterPartBody(stream, kThumbnailChunk, TOKEN_THUMBNAIL_PART);
   if (entry == PARTENTRY_WRONG_CHUNK) return 1;
   if (entry != PARTENTRY_ENTERED) return 0;
@@ -63,28 +63,28 @@ int16_t CThumbnailPart::Read(CDrawingStream& stream) {
   for (;;) {
     if (first && taken >= wanted) break;
     uint32_t token;
-    if (!ReadToken(stream, token)) {
+    if (!stream::ReadToken(stream, token)) {
       result = 0;
       break;
     }
     if (token == TOKEN_THUMBNAIL_PART_END) break;
-    if (token == TOKEN_PART_PROPERTIES) {
+    if (token == stream::TOKEN_PART_PROPERTIES) {
       result = document::ReadPropertySection(stream, Props());
     } else if (token == RECORD_THUMBNAIL_COUNT) {
       uint32_t count = 0;
       bool counted = false;
-      result = ReadFixedRecord(stream, 4, [&](graphics::AttrStreamReader& in) {
+      result = stream::ReadFixedRecord(stream, 4, [&](graphics::AttrStreamReader& in) {
         count = in.ReadU32();
         counted = true;
       });
       if (result && counted && !SetCount(uint16_t(std::min<uint32_t>(count, 0xFFFF)))) {
-        stream.SetError(STREAMERR_MEMORY);
+        stream.SetError(stream::STREAMERR_MEMORY);
         result = 0;
       }
     } else if (token == RECORD_THUMBNAIL_IMAGE) {
       uint32_t length;
       std::vector<uint8_t> bytes;
-      result = ReadU32(stream, length) && ReadByteString(stream, length, bytes);
+      result = stream::ReadU32(stream, length) && stream::ReadByteString(stream, length, bytes);
       const uint32_t index = records++;
       if (result && index < m_entries.size() && index >= firstWanted) {
         graphics::AttrStreamReader in(bytes);
@@ -94,7 +94,7 @@ int16_t CThumbnailPart::Read(CDrawingStream& stream) {
         ++taken;
       }
     } else {
-      SkipToEndToken(stream, token);
+      stream::SkipToEndToken(stream, token);
     }
     if (!result) break;
   }
@@ -102,18 +102,18 @@ int16_t CThumbnailPart::Read(CDrawingStream& stream) {
   return result;
 }
 
-int16_t CThumbnailPart::Write(CDrawingStream& stream) const {
+int16_t CThumbnailPart::Write(stream::CDrawingStream& stream) const {
   if (!BeginPartBody(stream, kThumbnailListType, kThumbnailChunk, TOKEN_THUMBNAIL_PART, Props()))
     return 0;
   graphics::AttrStreamWriter count;
   count.WriteU32(Count());
-  if (!WriteRecord(stream, RECORD_THUMBNAIL_COUNT, count)) return 0;
+  if (!stream::WriteRecord(stream, RECORD_THUMBNAIL_COUNT, count)) return 0;
   if (const graphics::ImageRef* image = Image(0)) {
     const graphics::ImageRef stored = StoredFormOf(*image);
     if (stored.image) {
       graphics::AttrStreamWriter body;
       if (!graphics::WriteImageRefBody(body, stored) ||
-          !WriteRecord(stream, RECORD_THUMBNAIL_IMAGE, body)) {
+          !stream::WriteRecord(stream, RECORD_THUMBNAIL_IMAGE, body)) {
         return 0;
       }
     }
@@ -209,7 +209,7 @@ bool UpdateThumbnails(document::CDrawing& drawing) {
   return true;
 }
 
-std::unique_ptr<document::CDocumentPart> MakeThumbnailPart(CDrawingStream&, uint32_t) {
+std::unique_ptr<document::CDocumentPart> MakeThumbnailPart(stream::CDrawingStream&, uint32_t) {
   return foundation::TryNew<CThumbnailPart>();
 }
 

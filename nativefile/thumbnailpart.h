@@ -36,9 +36,9 @@ class CThumbnailPart : public document::CDocumentPart {
   // The stream's reader parameters choose the pictures: with the pointer set, the value it
   // points to is the first entry wanted and the parameter how many; the read then stops as
   // soon as that many were read. A data chunk of another id is passed over (true).
-  int16_t Read(CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   // The count and the first entry's picture, stored as a DIB image.
-  int16_t Write(CDrawingStream& stream) const override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   [[nodiscard]] std::unique_ptr<document::CDocumentPart> Clone() const override;
 
   uint16_t Count() const { return static_cast<uint16_t>(m_entries.size()); }
@@ -81,7 +81,7 @@ const graphics::ImageRef* GetPageThumbnail(CThumbnailPart& part, uint32_t pageIn
 // gets an entry per page, and the first page's picture is drawn again.
 [[nodiscard]] bool UpdateThumbnails(document::CDrawing& drawing);
 
-std::unique_ptr<document::CDocumentPart> MakeThumbnailPart(CDrawingStream& stream,
+std::unique_ptr<document::CDocumentPart> MakeThumbnailPart(stream::CDrawingStream& stream,
                                                            uint32_t listType);
 
 }  // namespace nativefile

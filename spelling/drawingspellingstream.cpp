@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
 namespace spelling {
 

@@ -6,7 +6,7 @@
 
 #include "spelling/spellingstream.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -14,7 +14,7 @@ namespace spelling {
 
 class CDrawingSpellingStream final : public CSpellingStream {
  public:
-  explicit CDrawingSpellingStream(nativefile::CDrawingStream& stream) : m_stream(stream) {}
+  explicit CDrawingSpellingStream(stream::CDrawingStream& stream) : m_stream(stream) {}
 
   // The size a chunk reports is the most its blocks can decode to (every block of 8192
   // bytes or fewer): the chunk's own size counts coded bytes, fewer than a compressed list
@@ -27,7 +27,7 @@ class CDrawingSpellingStream final : public CSpellingStream {
   bool Write(const void* buffer, uint32_t length) override;
 
  private:
-  nativefile::CDrawingStream& m_stream;
+  stream::CDrawingStream& m_stream;
 };
 
 }  // namespace spelling

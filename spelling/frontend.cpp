@@ -257,7 +257,7 @@ uint16_t SelectUserDictionary(SpellingFrontEnd& r, const char* name) {
   return 1;
 }
 
-std::unique_ptr<document::CDocumentPart> CreateSpellCheckerOnDemand(nativefile::CDrawingStream&,
+std::unique_ptr<document::CDocumentPart> CreateSpellCheckerOnDemand(stream::CDrawingStream&,
                                                                     uint32_t) {
   RegisterSpellingPart();
   if (LoadSpellingLanguage() != 1) return nullptr;

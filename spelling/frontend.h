@@ -94,8 +94,8 @@ uint16_t SelectUserDictionary(SpellingFrontEnd& record, const char* name);
 
 // The part factory under the spelling part's key: loads the engine on the
 // first drawing with a spelling part, then makes the part.
-std::unique_ptr<document::CDocumentPart> CreateSpellCheckerOnDemand(
-    nativefile::CDrawingStream& stream, uint32_t listType);
+std::unique_ptr<document::CDocumentPart> CreateSpellCheckerOnDemand(stream::CDrawingStream& stream,
+                                                                    uint32_t listType);
 // The start-up registration of that factory (the engine not loaded yet).
 void RegisterSpellingOnDemand();
 

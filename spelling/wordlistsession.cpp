@@ -140,12 +140,12 @@ uint16_t CSpellChecker::Write(CSpellingStream& stream) const {
   return m_session ? m_session->Write(stream) : 0;
 }
 
-int16_t CSpellChecker::Read(nativefile::CDrawingStream& stream) {
+int16_t CSpellChecker::Read(stream::CDrawingStream& stream) {
   CDrawingSpellingStream chunks(stream);
   return int16_t(Read(static_cast<CSpellingStream&>(chunks)));
 }
 
-int16_t CSpellChecker::Write(nativefile::CDrawingStream& stream) const {
+int16_t CSpellChecker::Write(stream::CDrawingStream& stream) const {
   CDrawingSpellingStream chunks(stream);
   return int16_t(Write(static_cast<CSpellingStream&>(chunks)));
 }
@@ -176,7 +176,7 @@ std::unique_ptr<CSpellChecker> CreateSpellCheckerPart() {
 
 namespace {
 
-std::unique_ptr<document::CDocumentPart> MakeSpellingPart(nativefile::CDrawingStream&, uint32_t) {
+std::unique_ptr<document::CDocumentPart> MakeSpellingPart(stream::CDrawingStream&, uint32_t) {
   return CreateSpellCheckerPart();
 }
 

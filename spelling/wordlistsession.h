@@ -64,8 +64,8 @@ class CSpellChecker : public document::CDocumentPart {
   CSpellChecker& operator=(const CSpellChecker&) = delete;
 
   // The part's LIST "didc" in the drawing stream: its chunk "dict".
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
   // A checker holding the same words; null when memory runs out or a word could not be
   // taken over.
   [[nodiscard]] std::unique_ptr<document::CDocumentPart> Clone() const override;

@@ -7,10 +7,10 @@
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "graphics/attrstream.h"
-#include "nativefile/stream/attributelist.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/attributelist.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
 
 namespace text {
 
@@ -18,8 +18,8 @@ using document::CAttributeSlots;
 using document::CTextBlock;
 using graphics::AttrStreamReader;
 using graphics::AttrStreamWriter;
-using nativefile::CDrawingStream;
-using nativefile::ReadFixedRecord;
+using stream::CDrawingStream;
+using stream::ReadFixedRecord;
 using namespace textengine;
 
 namespace {
@@ -31,11 +31,11 @@ constexpr uint32_t kChainBytes = 4;
 // The severity from which a stream error ends a write.
 constexpr uint16_t kErrorSeverity = 2;
 
-using nativefile::ReadGroup;
+using stream::ReadGroup;
 
 int16_t WriteSlots(CDrawingStream& stream, const CAttributeSlots& slots) {
-  return nativefile::WriteAttributeRecords(stream, slots.LineFill(), slots.LineEnds(),
-                                           slots.InteriorFill(), slots.LineStyle(), slots.Font());
+  return stream::WriteAttributeRecords(stream, slots.LineFill(), slots.LineEnds(),
+                                       slots.InteriorFill(), slots.LineStyle(), slots.Font());
 }
 
 // After 0x800000C0: the slots of the mask into the holder.
@@ -45,7 +45,7 @@ int16_t ReadSlots(CDrawingStream& stream, uint16_t mask, CAttributeSlots& slots)
   std::unique_ptr<graphics::CInteriorFill> interiorFill;
   std::unique_ptr<graphics::CLineStyle> lineStyle;
   std::unique_ptr<graphics::FontRecord> font;
-  const int16_t read = nativefile::ReadTypedRecordList(
+  const int16_t read = stream::ReadTypedRecordList(
       stream, mask, {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
   slots.SetLineFill(lineFill.get());
   slots.SetLineEnds(lineEnds.get());
@@ -60,14 +60,14 @@ int16_t ReadAttributeList(CDrawingStream& stream, int16_t& seen, CAttributeSlots
                           bool& hasBackground, CAttributeSlots& background, uint16_t mask) {
   if (seen++ == 0) return ReadSlots(stream, mask, slots);
   hasBackground = true;
-  return ReadSlots(stream, nativefile::ATTRSLOT_INTERIORFILL, background);
+  return ReadSlots(stream, stream::ATTRSLOT_INTERIORFILL, background);
 }
 
 int16_t WriteBackground(CDrawingStream& stream, bool hasBackground,
                         const CAttributeSlots& background) {
   return !hasBackground ||
-         nativefile::WriteAttributeRecords(stream, nullptr, nullptr, background.InteriorFill(),
-                                           nullptr, nullptr);
+         stream::WriteAttributeRecords(stream, nullptr, nullptr, background.InteriorFill(), nullptr,
+                                       nullptr);
 }
 
 // The reference value after a group's opening token, not consumed: a back reference's
@@ -80,7 +80,7 @@ int32_t PeekValue(CDrawingStream& stream) {
 
 // After 0x8000008A: the identity and the entry up to 0x8000008B.
 int16_t ReadTextRun(CDrawingStream& stream, TextRunEntry& run) {
-  if (!nativefile::ReadU32(stream, run.identity)) return 0;
+  if (!stream::ReadU32(stream, run.identity)) return 0;
   int16_t lists = 0;
   return ReadGroup(stream, TOKEN_TEXT_RUN_END, [&](uint32_t token) -> int16_t {
     switch (token) {
@@ -88,11 +88,11 @@ int16_t ReadTextRun(CDrawingStream& stream, TextRunEntry& run) {
         return ReadParagraphFormat(stream, run.paragraph);
       case TOKEN_CHARACTER_FORMAT:
         return ReadCharacterFormat(stream, run.style);
-      case nativefile::TOKEN_OBJECT:
+      case stream::TOKEN_OBJECT:
         return document::ReadObject(stream, run.object);
-      case nativefile::TOKEN_ATTRIBUTE_LIST:
+      case stream::TOKEN_ATTRIBUTE_LIST:
         return ReadAttributeList(stream, lists, run.attributes, run.hasBackground, run.background,
-                                 nativefile::ATTRSLOT_ALL & ~nativefile::ATTRSLOT_LINEENDS);
+                                 stream::ATTRSLOT_ALL & ~stream::ATTRSLOT_LINEENDS);
       default:
         return -1;
     }
@@ -106,14 +106,14 @@ int16_t ReadTextChain(CDrawingStream& stream, foundation::SharedRef<CTextChainCe
   if (number < 0) {
     // A chain read before; a number that names something else joins no chain.
     out.Set(dynamic_cast<CTextChainCell*>(stream.GetReference(number)));
-    nativefile::SkipToEndToken(stream, TOKEN_TEXT_CHAIN);
+    stream::SkipToEndToken(stream, TOKEN_TEXT_CHAIN);
     return 1;
   }
   uint32_t value;
-  if (!nativefile::ReadU32(stream, value)) return 0;
+  if (!stream::ReadU32(stream, value)) return 0;
   CTextChainCell* cell = foundation::TryNewShared<CTextChainCell>();
   if (!cell) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   foundation::SharedRef<CTextChainCell> hold(cell);
@@ -130,16 +130,16 @@ int16_t ReadTextChain(CDrawingStream& stream, foundation::SharedRef<CTextChainCe
 // The chain object; the answer tells whether the chain was written before (-1).
 int16_t WriteTextChain(CDrawingStream& stream, const CTextChainCell& cell) {
   const int32_t number = stream.AddReference(&cell);
-  if (!nativefile::WriteToken(stream, TOKEN_TEXT_CHAIN) ||
-      !nativefile::WriteU32(stream, uint32_t(number))) {
+  if (!stream::WriteToken(stream, TOKEN_TEXT_CHAIN) ||
+      !stream::WriteU32(stream, uint32_t(number))) {
     return 0;
   }
   if (number > 0) {
     AttrStreamWriter out;
     out.WriteI32(cell.value);
-    if (!nativefile::WriteRecord(stream, RECORD_TEXT_CHAIN, out)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_TEXT_CHAIN, out)) return 0;
   }
-  if (!nativefile::WriteToken(stream, TOKEN_TEXT_CHAIN_END)) return 0;
+  if (!stream::WriteToken(stream, TOKEN_TEXT_CHAIN_END)) return 0;
   return number < 0 ? -1 : 1;
 }
 
@@ -234,12 +234,12 @@ int16_t CStoredTextBlock::WriteData(CDrawingStream& stream) const {
     placement.WriteI16(flowMode);
     placement.WriteI16(alignment);
     textKind.WriteI16(kind);
-    return nativefile::WriteRecord(stream, RECORD_PLAIN_TEXT, chars.c_str(),
-                                   uint32_t(chars.size() + 1)) &&
-           nativefile::WriteRecord(stream, RECORD_TEXT_ANCHOR, anchor.data(), kAnchorBytes) &&
-           nativefile::WriteRecord(stream, RECORD_TEXT_PLACEMENT, placement) &&
-           nativefile::WriteRecord(stream, RECORD_TEXT_KIND, textKind) && WriteSlots(stream, attributes) &&
-           WriteBackground(stream, hasBackground, background);
+    return stream::WriteRecord(stream, RECORD_PLAIN_TEXT, chars.c_str(),
+                               uint32_t(chars.size() + 1)) &&
+           stream::WriteRecord(stream, RECORD_TEXT_ANCHOR, anchor.data(), kAnchorBytes) &&
+           stream::WriteRecord(stream, RECORD_TEXT_PLACEMENT, placement) &&
+           stream::WriteRecord(stream, RECORD_TEXT_KIND, textKind) &&
+           WriteSlots(stream, attributes) && WriteBackground(stream, hasBackground, background);
   }
   if (!WriteSlots(stream, attributes) || !WriteBackground(stream, hasBackground, background) ||
       !WriteTextFrameRecord(stream, frame) || !WriteParagraphFormat(stream, paragraph) ||
@@ -255,8 +255,7 @@ int16_t CStoredTextBlock::WriteData(CDrawingStream& stream) const {
   // A continuation of a chain written before carries no image: the chain's first text
   // holds it for every text of the chain.
   if (hasImage && chained > 0 &&
-      !nativefile::WriteRecord(stream, RECORD_COMPOSED_TEXT, image.data(),
-                               uint32_t(image.size()))) {
+      !stream::WriteRecord(stream, RECORD_COMPOSED_TEXT, image.data(), uint32_t(image.size()))) {
     return 0;
   }
   return 1;
@@ -268,8 +267,7 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
     switch (token) {
       case RECORD_PLAIN_TEXT: {
         uint32_t length;
-        if (!nativefile::ReadU32(stream, length) ||
-            !nativefile::ReadTextString(stream, length, text)) {
+        if (!stream::ReadU32(stream, length) || !stream::ReadTextString(stream, length, text)) {
           return 0;
         }
         // The characters end at the first 0: the record holds the terminator.
@@ -289,9 +287,9 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
       case RECORD_TEXT_KIND:
         return ReadFixedRecord(stream, kKindBytes,
                                [&](AttrStreamReader& in) { kind = in.ReadI16(); });
-      case nativefile::TOKEN_ATTRIBUTE_LIST:
+      case stream::TOKEN_ATTRIBUTE_LIST:
         return ReadAttributeList(stream, lists, attributes, hasBackground, background,
-                                 nativefile::ATTRSLOT_ALL);
+                                 stream::ATTRSLOT_ALL);
       case TOKEN_TEXT_FRAME:
         composed = true;
         return ReadTextFrameRecord(stream, frame);
@@ -309,7 +307,7 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
         TextRunEntry run;
         if (!ReadTextRun(stream, run)) return 0;
         if (!foundation::TryAppend(runs, std::move(run))) {
-          stream.SetError(nativefile::STREAMERR_MEMORY);
+          stream.SetError(stream::STREAMERR_MEMORY);
           return 0;
         }
         return 1;
@@ -319,8 +317,7 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
         return ReadTextChain(stream, chain);
       case RECORD_COMPOSED_TEXT: {
         uint32_t length;
-        if (!nativefile::ReadU32(stream, length) ||
-            !nativefile::ReadByteString(stream, length, image)) {
+        if (!stream::ReadU32(stream, length) || !stream::ReadByteString(stream, length, image)) {
           return 0;
         }
         composed = true;
@@ -335,10 +332,9 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
 
 int16_t WriteTextData(CDrawingStream& stream, const CTextBlock& block) {
   int32_t number;
-  return stream.NumberShared(block, number) && nativefile::WriteToken(stream, TOKEN_TEXT_DATA) &&
-         nativefile::WriteU32(stream, uint32_t(number)) &&
-         (number < 0 || block.WriteData(stream)) &&
-         nativefile::WriteToken(stream, TOKEN_TEXT_DATA_END);
+  return stream.NumberShared(block, number) && stream::WriteToken(stream, TOKEN_TEXT_DATA) &&
+         stream::WriteU32(stream, uint32_t(number)) && (number < 0 || block.WriteData(stream)) &&
+         stream::WriteToken(stream, TOKEN_TEXT_DATA_END);
 }
 
 int16_t ReadTextData(CDrawingStream& stream, foundation::SharedRef<CTextBlock>& out) {
@@ -347,21 +343,21 @@ int16_t ReadTextData(CDrawingStream& stream, foundation::SharedRef<CTextBlock>& 
   const int32_t number = PeekValue(stream);
   if (number < 0) {
     // A text still being read (one whose own content names it) would contain itself.
-    const nativefile::StreamReference reference = stream.GetTaggedReference(number);
+    const stream::StreamReference reference = stream.GetTaggedReference(number);
     if (!reference.open) out.Set(dynamic_cast<CTextBlock*>(reference.object));
-    nativefile::SkipToEndToken(stream, TOKEN_TEXT_DATA);
+    stream::SkipToEndToken(stream, TOKEN_TEXT_DATA);
     return 1;
   }
   CStoredTextBlock* block = foundation::TryNewShared<CStoredTextBlock>();
   if (!block) {
-    stream.SetError(nativefile::STREAMERR_MEMORY);
+    stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
   foundation::SharedRef<CTextBlock> hold(block);
   uint32_t value;
-  if (!nativefile::ReadU32(stream, value)) return 0;
+  if (!stream::ReadU32(stream, value)) return 0;
   if (!stream.EnterObject(number)) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
     return 0;
   }
   if (number > 0) stream.StoreReference(number, block);
@@ -379,16 +375,16 @@ const TextRunEntry* WriteTextRunRecord(int16_t event, const TextRunEntry* run,
                                        CDrawingStream& stream) {
   if (event != kTextRunFormatEvent || !run) return run;
   const bool written =
-      nativefile::WriteToken(stream, TOKEN_TEXT_RUN) &&
-      nativefile::WriteU32(stream, run->identity) && WriteParagraphFormat(stream, run->paragraph) &&
-      WriteCharacterFormat(stream, run->style) && (!run->object || run->object->Write(stream)) &&
-      nativefile::WriteAttributeRecords(stream, run->attributes.LineFill(), nullptr,
-                                        run->attributes.InteriorFill(), run->attributes.LineStyle(),
-                                        run->attributes.Font()) &&
+      stream::WriteToken(stream, TOKEN_TEXT_RUN) && stream::WriteU32(stream, run->identity) &&
+      WriteParagraphFormat(stream, run->paragraph) && WriteCharacterFormat(stream, run->style) &&
+      (!run->object || run->object->Write(stream)) &&
+      stream::WriteAttributeRecords(stream, run->attributes.LineFill(), nullptr,
+                                    run->attributes.InteriorFill(), run->attributes.LineStyle(),
+                                    run->attributes.Font()) &&
       WriteBackground(stream, run->hasBackground, run->background) &&
-      nativefile::WriteToken(stream, TOKEN_TEXT_RUN_END);
+      stream::WriteToken(stream, TOKEN_TEXT_RUN_END);
   if (!written && stream.Severity() < kErrorSeverity) {
-    stream.SetError(nativefile::STREAMERR_IO);
+    stream.SetError(stream::STREAMERR_IO);
   }
   return run;
 }

@@ -25,7 +25,7 @@
 #include "textengine/paragraph.h"
 #include "textengine/textstyle.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -86,10 +86,10 @@ class CStoredTextBlock : public document::CTextBlock {
   bool IsFlowed() const override { return composed && layout.flowShape; }
   int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const override;
   const void* Link() const override { return chain.Get(); }
-  int16_t WriteData(nativefile::CDrawingStream& stream) const override;
+  int16_t WriteData(stream::CDrawingStream& stream) const override;
 
   // After the reference value: the body up to and including 0xC0000081.
-  [[nodiscard]] int16_t ReadData(nativefile::CDrawingStream& stream);
+  [[nodiscard]] int16_t ReadData(stream::CDrawingStream& stream);
 
   bool composed = false;
   // Both forms.
@@ -115,11 +115,11 @@ class CStoredTextBlock : public document::CTextBlock {
 
 // The text data object of a block: its frame with the reference value, and the body when
 // the reference is not a back reference. 0 when the block cannot write itself.
-[[nodiscard]] int16_t WriteTextData(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteTextData(stream::CDrawingStream& stream,
                                     const document::CTextBlock& block);
 // After 0xC0000080: the block read (a CStoredTextBlock), the one a back reference names, or
 // null for a back reference to nothing.
-[[nodiscard]] int16_t ReadTextData(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t ReadTextData(stream::CDrawingStream& stream,
                                    foundation::SharedRef<document::CTextBlock>& out);
 
 // The event of a run whose format entry is written.
@@ -129,6 +129,6 @@ inline constexpr int16_t kTextRunFormatEvent = 5;
 // run's format entry (0x8000008A ... 0x8000008B); every other event writes nothing. Answers
 // the run; a failed write stays in the stream's error.
 const TextRunEntry* WriteTextRunRecord(int16_t event, const TextRunEntry* run,
-                                       nativefile::CDrawingStream& stream);
+                                       stream::CDrawingStream& stream);
 
 }  // namespace text

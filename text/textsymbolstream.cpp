@@ -7,8 +7,8 @@
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 #include "text/textdata.h"
 
 namespace text {
@@ -16,25 +16,25 @@ namespace text {
 using document::CSymbol;
 using document::CTextBlock;
 using foundation::SharedRef;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 namespace {
 
 // A 32-bit length and the characters.
 int16_t WriteCountedText(CDrawingStream& stream, const std::string& text) {
   if (text.size() > 0xFFFFFFFFu) return 0;
-  return nativefile::WriteU32(stream, uint32_t(text.size())) &&
+  return stream::WriteU32(stream, uint32_t(text.size())) &&
          (text.empty() || stream.Write(text.data(), uint32_t(text.size())));
 }
 
 int16_t ReadCountedText(CDrawingStream& stream, std::string& text) {
   uint32_t length;
-  return nativefile::ReadU32(stream, length) && nativefile::ReadTextString(stream, length, text);
+  return stream::ReadU32(stream, length) && stream::ReadTextString(stream, length, text);
 }
 
 int16_t ExpectToken(CDrawingStream& stream, uint32_t expected) {
   uint32_t token;
-  return nativefile::ReadToken(stream, token) && token == expected;
+  return stream::ReadToken(stream, token) && token == expected;
 }
 
 std::unique_ptr<CSymbol> MakeTextSymbol() {
@@ -74,7 +74,7 @@ int16_t CStoredTextSymbol::Read(CDrawingStream& stream) {
   const uint32_t classToken = ClassCode();
   return document::ReadSymbolFrame(
       stream, *this, [&](uint32_t token) { return token == classToken; },
-      nativefile::EndTokenOf(classToken),
+      stream::EndTokenOf(classToken),
       [&](uint32_t token) -> int16_t {
         if (token != TOKEN_TEXT_DATA) return -1;
         SharedRef<CTextBlock> block;
@@ -86,7 +86,7 @@ int16_t CStoredTextSymbol::Read(CDrawingStream& stream) {
 
 int16_t CStoredTextSymbol::Write(CDrawingStream& stream) const {
   const uint32_t classToken = ClassCode();
-  return document::WriteSymbolFrame(stream, *this, classToken, nativefile::EndTokenOf(classToken),
+  return document::WriteSymbolFrame(stream, *this, classToken, stream::EndTokenOf(classToken),
                                     [&]() -> int16_t {
                                       return document::WriteSymbolBody(stream, *this) &&
                                              (!Block() || WriteTextData(stream, *Block()));
@@ -126,7 +126,7 @@ std::string CMeasureLabel::FormatValue() const {
 }
 
 int16_t WriteMeasureLabelValue(const CMeasureLabel& label, CDrawingStream& stream) {
-  if (!nativefile::WriteU32(stream, RECORD_MEASURE_VALUE)) return 0;
+  if (!stream::WriteU32(stream, RECORD_MEASURE_VALUE)) return 0;
   return WriteCountedText(stream, label.FormatValue());
 }
 
@@ -135,11 +135,9 @@ int16_t CMeasureLabel::Write(CDrawingStream& stream) const {
 }
 
 int16_t CMeasureLabel::WriteAsDimensionText(CDrawingStream& stream) const {
-  return nativefile::WriteToken(stream, TOKEN_MEASURE_LABEL) &&
-         WriteMeasureLabelValue(*this, stream) && WriteCountedText(stream, prefix) &&
-         WriteCountedText(stream, suffix) &&
-         nativefile::WriteToken(stream, TOKEN_MEASURE_LABEL_END) &&
-         CStoredTextSymbol::Write(stream);
+  return stream::WriteToken(stream, TOKEN_MEASURE_LABEL) && WriteMeasureLabelValue(*this, stream) &&
+         WriteCountedText(stream, prefix) && WriteCountedText(stream, suffix) &&
+         stream::WriteToken(stream, TOKEN_MEASURE_LABEL_END) && CStoredTextSymbol::Write(stream);
 }
 
 int16_t CMeasureLabel::Read(CDrawingStream& stream) {
@@ -147,7 +145,7 @@ int16_t CMeasureLabel::Read(CDrawingStream& stream) {
   if (!ExpectToken(stream, TOKEN_MEASURE_LABEL) || !ExpectToken(stream, RECORD_MEASURE_VALUE) ||
       !ReadCountedText(stream, value) || !ReadCountedText(stream, prefix) ||
       !ReadCountedText(stream, suffix) || !ExpectToken(stream, TOKEN_MEASURE_LABEL_END) ||
-      !ExpectToken(stream, nativefile::TOKEN_OBJECT)) {
+      !ExpectToken(stream, stream::TOKEN_OBJECT)) {
     return 0;
   }
   m_hasValue = false;

@@ -11,7 +11,7 @@
 #include "document/textsymbol.h"
 #include "foundation/unitformat.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -34,9 +34,9 @@ class CStoredTextSymbol : public document::CTextSymbol {
 
   [[nodiscard]] document::CSymbol* Copy() const override;
   // From the reference value up to and including 0xC0000051.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
+  int16_t Read(stream::CDrawingStream& stream) override;
   // The whole object frame; a symbol held twice is written in full once.
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 };
 
 // The dimension's text: the measured value with its unit, between a prefix and a suffix.
@@ -52,11 +52,11 @@ class CMeasureLabel : public CStoredTextSymbol {
   // 0x800000B4, record 176, the prefix, the suffix, 0x800000B5, then the text symbol's
   // frame from its 0xC0000050; anything else fails. A dimension reads and writes this form
   // after its text record.
-  int16_t Read(nativefile::CDrawingStream& stream) override;
-  int16_t WriteAsDimensionText(nativefile::CDrawingStream& stream) const override;
+  int16_t Read(stream::CDrawingStream& stream) override;
+  int16_t WriteAsDimensionText(stream::CDrawingStream& stream) const override;
   // Anywhere else (a list that a back reference puts the label in) the label is written as
   // the text symbol it is, the one form every symbol list reads.
-  int16_t Write(nativefile::CDrawingStream& stream) const override;
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   void SetValue(int32_t value, const foundation::UnitDef& unit);
   void SetValueText(const std::string& text);
@@ -76,7 +76,7 @@ class CMeasureLabel : public CStoredTextSymbol {
 // Record 176: its number, the length of the formatted value and its characters, without a
 // terminating zero. 1 when every write succeeded.
 [[nodiscard]] int16_t WriteMeasureLabelValue(const CMeasureLabel& label,
-                                             nativefile::CDrawingStream& stream);
+                                             stream::CDrawingStream& stream);
 
 // Makes the text symbol classes and the dimension's text (the factory under (4, 31)) read
 // and write their stream forms. The classes are the process's; the factory is the current

@@ -8,18 +8,18 @@
 #include "document/shapestream.h"
 #include "foundation/alloc.h"
 #include "graphics/attrstream.h"
-#include "nativefile/stream/attributelist.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/attributelist.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 
 namespace textengine {
 
 using graphics::AttrStreamReader;
 using graphics::AttrStreamWriter;
-using nativefile::CDrawingStream;
-using nativefile::ReadFixedRecord;
+using stream::CDrawingStream;
+using stream::ReadFixedRecord;
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr uint32_t kTextFrameBytes = 86;
 // The second paragraph value that marks an attached picture.
 constexpr int32_t kAttachedPictureValue = 15;
 
-using nativefile::ReadGroup;
+using stream::ReadGroup;
 
 int16_t ReadTabStopRecord(CDrawingStream& stream, TabStop& tab) {
   return ReadGroup(stream, TOKEN_TAB_STOP_END, [&](uint32_t token) -> int16_t {
@@ -125,7 +125,7 @@ int16_t ReadParagraphFormat(CDrawingStream& stream, ParagraphRecord& paragraph) 
             }
             return 1;
           }
-          case nativefile::TOKEN_OBJECT: {
+          case stream::TOKEN_OBJECT: {
             foundation::SharedRef<document::CSymbol> object;
             if (!document::ReadObject(stream, object)) return 0;
             // Only a picture can be attached; anything else is released here.
@@ -170,8 +170,8 @@ int16_t WriteParagraphFormat(CDrawingStream& stream, const ParagraphRecord& para
   out.WriteI16(paragraph.alignment);
   out.WriteI16(paragraph.paragraphWord);
   out.WriteI16(tabCount);
-  if (!nativefile::WriteToken(stream, TOKEN_PARAGRAPH_FORMAT) ||
-      !nativefile::WriteRecord(stream, RECORD_PARAGRAPH, out)) {
+  if (!stream::WriteToken(stream, TOKEN_PARAGRAPH_FORMAT) ||
+      !stream::WriteRecord(stream, RECORD_PARAGRAPH, out)) {
     return 0;
   }
   if (paragraph.attachedSymbol && !paragraph.attachedSymbol->Write(stream)) return 0;
@@ -181,18 +181,18 @@ int16_t WriteParagraphFormat(CDrawingStream& stream, const ParagraphRecord& para
     stop.WriteI32(tab.position);
     stop.WriteI16(tab.kind);
     stop.WriteU16(tab.leader);
-    if (!nativefile::WriteToken(stream, TOKEN_TAB_STOP) ||
-        !nativefile::WriteRecord(stream, RECORD_TAB_STOP, stop) ||
-        !nativefile::WriteToken(stream, TOKEN_TAB_STOP_END)) {
+    if (!stream::WriteToken(stream, TOKEN_TAB_STOP) ||
+        !stream::WriteRecord(stream, RECORD_TAB_STOP, stop) ||
+        !stream::WriteToken(stream, TOKEN_TAB_STOP_END)) {
       return 0;
     }
   }
   if (paragraph.extraValue != 0) {
     AttrStreamWriter extension;
     extension.WriteI32(paragraph.extraValue);
-    if (!nativefile::WriteRecord(stream, RECORD_EXTENSION, extension)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_EXTENSION, extension)) return 0;
   }
-  return nativefile::WriteToken(stream, TOKEN_PARAGRAPH_FORMAT_END);
+  return stream::WriteToken(stream, TOKEN_PARAGRAPH_FORMAT_END);
 }
 
 int16_t ReadCharacterFormat(CDrawingStream& stream, TextStyleRecord& style) {
@@ -207,12 +207,12 @@ int16_t ReadCharacterFormat(CDrawingStream& stream, TextStyleRecord& style) {
           style.tracking = in.ReadI32();
           style.value16 = in.ReadI16();
         });
-      case nativefile::TOKEN_ATTRIBUTE_LIST: {
+      case stream::TOKEN_ATTRIBUTE_LIST: {
         // Only the font slot: any other attribute the list holds is passed over.
         std::unique_ptr<graphics::FontRecord> font;
-        nativefile::AttributeSlotRefs slots;
+        stream::AttributeSlotRefs slots;
         slots.font = &font;
-        if (!nativefile::ReadTypedRecordList(stream, nativefile::ATTRSLOT_FONT, slots)) return 0;
+        if (!stream::ReadTypedRecordList(stream, stream::ATTRSLOT_FONT, slots)) return 0;
         if (font) style.dropCapFont = std::move(font);
         return 1;
       }
@@ -230,15 +230,15 @@ int16_t WriteCharacterFormat(CDrawingStream& stream, const TextStyleRecord& styl
   out.WriteI32(style.wordSpacing);
   out.WriteI32(style.tracking);
   out.WriteI16(style.value16);
-  if (!nativefile::WriteToken(stream, TOKEN_CHARACTER_FORMAT) ||
-      !nativefile::WriteRecord(stream, RECORD_CHARACTER, out)) {
+  if (!stream::WriteToken(stream, TOKEN_CHARACTER_FORMAT) ||
+      !stream::WriteRecord(stream, RECORD_CHARACTER, out)) {
     return 0;
   }
-  if (style.dropCapFont && !nativefile::WriteAttributeRecords(stream, nullptr, nullptr, nullptr,
-                                                              nullptr, style.dropCapFont.get())) {
+  if (style.dropCapFont && !stream::WriteAttributeRecords(stream, nullptr, nullptr, nullptr,
+                                                          nullptr, style.dropCapFont.get())) {
     return 0;
   }
-  return nativefile::WriteToken(stream, TOKEN_CHARACTER_FORMAT_END);
+  return stream::WriteToken(stream, TOKEN_CHARACTER_FORMAT_END);
 }
 
 int16_t ReadTextLayoutGroup(CDrawingStream& stream, TextLayoutRecord& layout) {
@@ -252,7 +252,7 @@ int16_t ReadTextLayoutGroup(CDrawingStream& stream, TextLayoutRecord& layout) {
           for (int16_t& v : layout.values4to6) v = in.ReadI16();
           layout.layoutValue = in.ReadI16();
           for (int16_t& v : layout.values8to11) v = in.ReadI16();
-          layout.formatMark = stream.GetVersion() == nativefile::FORMAT_VERSION_40 ? 3 : 4;
+          layout.formatMark = stream.GetVersion() == stream::FORMAT_VERSION_40 ? 3 : 4;
           layout.present |= TextLayoutRecord::HAS_LAYOUT;
         });
       case RECORD_TEXT_FRAME_EXTENSION:
@@ -281,8 +281,8 @@ int16_t ReadTextLayoutGroup(CDrawingStream& stream, TextLayoutRecord& layout) {
           layout.value3[1] = in.ReadI16();
           layout.present |= TextLayoutRecord::HAS_WORD;
         });
-      case nativefile::TVAL_TRANSFORM:
-        if (!nativefile::ReadTypedValue(stream, token, layout.transform)) return 0;
+      case stream::TVAL_TRANSFORM:
+        if (!stream::ReadTypedValue(stream, token, layout.transform)) return 0;
         layout.present |= TextLayoutRecord::HAS_TRANSFORM;
         return 1;
       case document::TOKEN_SHAPE_OBJECT:
@@ -294,7 +294,7 @@ int16_t ReadTextLayoutGroup(CDrawingStream& stream, TextLayoutRecord& layout) {
 }
 
 int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& layout) {
-  if (!nativefile::WriteToken(stream, TOKEN_TEXT_LAYOUT)) return 0;
+  if (!stream::WriteToken(stream, TOKEN_TEXT_LAYOUT)) return 0;
   const uint16_t present = layout.present;
   if (present & TextLayoutRecord::HAS_LAYOUT) {
     AttrStreamWriter out;
@@ -306,58 +306,57 @@ int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& lay
     for (int16_t v : layout.values4to6) out.WriteI16(v);
     out.WriteI16(layout.layoutValue);
     for (int16_t v : layout.values8to11) out.WriteI16(v);
-    if (!nativefile::WriteRecord(stream, RECORD_TEXT_LAYOUT, out)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_TEXT_LAYOUT, out)) return 0;
   }
   if (present & TextLayoutRecord::HAS_FRAME_EXTENSION) {
     AttrStreamWriter out;
     out.WriteI32(layout.frameExtensionLong);
     out.WriteI16(layout.frameExtensionWord);
-    if (!nativefile::WriteRecord(stream, RECORD_TEXT_FRAME_EXTENSION, out)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_TEXT_FRAME_EXTENSION, out)) return 0;
   }
   if ((present & TextLayoutRecord::HAS_BYTES54) &&
-      !nativefile::WriteRecord(stream, RECORD_EXTENSION, layout.bytes54.data(), kLayoutBytes54)) {
+      !stream::WriteRecord(stream, RECORD_EXTENSION, layout.bytes54.data(), kLayoutBytes54)) {
     return 0;
   }
   if (present & TextLayoutRecord::HAS_KIND) {
     AttrStreamWriter out;
     out.WriteI16(layout.kind);
-    if (!nativefile::WriteRecord(stream, RECORD_TEXT_KIND, out)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_TEXT_KIND, out)) return 0;
   }
   if ((present & TextLayoutRecord::HAS_BYTES8) &&
-      !nativefile::WriteRecord(stream, RECORD_TEXT_LAYOUT_BYTES, layout.bytes8.data(),
-                               kLayoutBytes8)) {
+      !stream::WriteRecord(stream, RECORD_TEXT_LAYOUT_BYTES, layout.bytes8.data(), kLayoutBytes8)) {
     return 0;
   }
   if ((present & TextLayoutRecord::HAS_WORD) || layout.value3[1] != layout.value3[0]) {
     AttrStreamWriter out;
     out.WriteI16(layout.value3[1]);
-    if (!nativefile::WriteRecord(stream, RECORD_TEXT_LAYOUT_WORD, out)) return 0;
+    if (!stream::WriteRecord(stream, RECORD_TEXT_LAYOUT_WORD, out)) return 0;
   }
   if ((present & TextLayoutRecord::HAS_TRANSFORM) &&
-      !nativefile::WriteTypedValue(stream, nativefile::TVAL_TRANSFORM, layout.transform)) {
+      !stream::WriteTypedValue(stream, stream::TVAL_TRANSFORM, layout.transform)) {
     return 0;
   }
   if (layout.flowShape && !document::WriteShape(stream, *layout.flowShape)) return 0;
-  return nativefile::WriteToken(stream, TOKEN_TEXT_LAYOUT_END);
+  return stream::WriteToken(stream, TOKEN_TEXT_LAYOUT_END);
 }
 
 int16_t ReadTextFrameRecord(CDrawingStream& stream, TextFrameRecord& frame) {
   return ReadGroup(stream, TOKEN_TEXT_FRAME_END, [&](uint32_t token) -> int16_t {
     if (token != RECORD_TEXT_FRAME) return -1;
     uint32_t length;
-    if (!nativefile::ReadU32(stream, length)) return 0;
+    if (!stream::ReadU32(stream, length)) return 0;
     if (length < kTextFrameBytes) return stream.Skip(length);
     if (!stream.Read(frame.bytes.data(), kTextFrameBytes)) return 0;
     frame.present = true;
-    return nativefile::SkipRecordRest(stream, length, kTextFrameBytes);
+    return stream::SkipRecordRest(stream, length, kTextFrameBytes);
   });
 }
 
 int16_t WriteTextFrameRecord(CDrawingStream& stream, const TextFrameRecord& frame) {
-  return nativefile::WriteToken(stream, TOKEN_TEXT_FRAME) &&
-         (!frame.present || nativefile::WriteRecord(stream, RECORD_TEXT_FRAME, frame.bytes.data(),
-                                                    kTextFrameBytes)) &&
-         nativefile::WriteToken(stream, TOKEN_TEXT_FRAME_END);
+  return stream::WriteToken(stream, TOKEN_TEXT_FRAME) &&
+         (!frame.present ||
+          stream::WriteRecord(stream, RECORD_TEXT_FRAME, frame.bytes.data(), kTextFrameBytes)) &&
+         stream::WriteToken(stream, TOKEN_TEXT_FRAME_END);
 }
 
 }  // namespace textengine

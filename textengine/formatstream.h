@@ -20,7 +20,7 @@
 #include "textengine/paragraph.h"
 #include "textengine/textstyle.h"
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -94,25 +94,22 @@ struct TextFrameRecord {
 };
 
 // Readers: each after its opening token, up to and including its end token.
-[[nodiscard]] int16_t ReadParagraphFormat(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t ReadParagraphFormat(stream::CDrawingStream& stream,
                                           ParagraphRecord& paragraph);
 // The next tab stop of the paragraph's count: no entry left, and the group is skipped.
-[[nodiscard]] int16_t ReadTabStop(nativefile::CDrawingStream& stream, TabStop& tab);
-[[nodiscard]] int16_t ReadCharacterFormat(nativefile::CDrawingStream& stream,
-                                          TextStyleRecord& style);
-[[nodiscard]] int16_t ReadTextLayoutGroup(nativefile::CDrawingStream& stream,
-                                          TextLayoutRecord& layout);
-[[nodiscard]] int16_t ReadTextFrameRecord(nativefile::CDrawingStream& stream,
-                                          TextFrameRecord& frame);
+[[nodiscard]] int16_t ReadTabStop(stream::CDrawingStream& stream, TabStop& tab);
+[[nodiscard]] int16_t ReadCharacterFormat(stream::CDrawingStream& stream, TextStyleRecord& style);
+[[nodiscard]] int16_t ReadTextLayoutGroup(stream::CDrawingStream& stream, TextLayoutRecord& layout);
+[[nodiscard]] int16_t ReadTextFrameRecord(stream::CDrawingStream& stream, TextFrameRecord& frame);
 
 // Writers: the whole group, begin and end token included.
-[[nodiscard]] int16_t WriteParagraphFormat(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteParagraphFormat(stream::CDrawingStream& stream,
                                            const ParagraphRecord& paragraph);
-[[nodiscard]] int16_t WriteCharacterFormat(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteCharacterFormat(stream::CDrawingStream& stream,
                                            const TextStyleRecord& style);
-[[nodiscard]] int16_t WriteTextLayoutGroup(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteTextLayoutGroup(stream::CDrawingStream& stream,
                                            const TextLayoutRecord& layout);
-[[nodiscard]] int16_t WriteTextFrameRecord(nativefile::CDrawingStream& stream,
+[[nodiscard]] int16_t WriteTextFrameRecord(stream::CDrawingStream& stream,
                                            const TextFrameRecord& frame);
 
 }  // namespace textengine

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace nativefile {
+namespace stream {
 class CDrawingStream;
 }
 
@@ -23,7 +23,7 @@ inline constexpr int16_t kRunObjectKind = 5;
 // font), 0x8000008B; a write that fails is left in the stream's error. Any other kind, or
 // no run, writes nothing. Answers the identifier, under which node streams refer to the
 // run.
-uint32_t WriteEngineDefaultObject(nativefile::CDrawingStream& stream, int16_t kind,
-                                  const CTextRun* run, uint32_t identifier);
+uint32_t WriteEngineDefaultObject(stream::CDrawingStream& stream, int16_t kind, const CTextRun* run,
+                                  uint32_t identifier);
 
 }  // namespace textengine

@@ -16,16 +16,16 @@
 #include "document/valuelist.h"
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/fuzz/streamkit.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/fuzz/streamkit.h"
+#include "stream/tokens.h"
 #include "win/windows.h"
 
 namespace {
 
 using document::CSymbol;
 using foundation::SharedRef;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 constexpr uint32_t kSceneKey = foundation::MakeHandlerKey(1, 27);
 
@@ -38,8 +38,8 @@ std::unique_ptr<CSymbol> MakePlaceholder(CDrawingStream&) {
 // The objects of the form's chunk "test"; false when one could not be read.
 bool ReadObjects(const std::string& form, std::vector<SharedRef<CSymbol>>& objects) {
   return streamkit::ReadChunkTokens(form, [&](CDrawingStream& stream, uint32_t token) {
-    if (token != nativefile::TOKEN_OBJECT) {
-      nativefile::SkipToEndToken(stream, token);
+    if (token != stream::TOKEN_OBJECT) {
+      stream::SkipToEndToken(stream, token);
       return true;
     }
     SharedRef<CSymbol> object;
@@ -54,7 +54,7 @@ std::string WriteObjects(const std::vector<SharedRef<CSymbol>>& objects) {
     bool ok = true;
     for (const auto& object : objects) ok = ok && object->Write(stream);
     // As in a drawing, the objects end a list: the reader looks ahead past a short object.
-    return ok && nativefile::WriteToken(stream, nativefile::TOKEN_SYMBOL_LIST_END);
+    return ok && stream::WriteToken(stream, stream::TOKEN_SYMBOL_LIST_END);
   });
 }
 
@@ -88,8 +88,8 @@ std::string Record(uint32_t number, const std::string& data) {
 }
 
 std::string Scene(const std::string& body, int32_t number, uint32_t classToken) {
-  return Le32(nativefile::TOKEN_OBJECT) + Le32(uint32_t(number)) + Le32(classToken) +
-         Le32(kSceneKey) + body + Le32(classToken + 1) + Le32(nativefile::TOKEN_OBJECT_END);
+  return Le32(stream::TOKEN_OBJECT) + Le32(uint32_t(number)) + Le32(classToken) + Le32(kSceneKey) +
+         body + Le32(classToken + 1) + Le32(stream::TOKEN_OBJECT_END);
 }
 
 }  // namespace
@@ -105,9 +105,9 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
       Le32(0xC0000200) + Le32(4) + Record(6, "nested") + Le32(0xC0000201) + Le32(0xC0000202) +
       Le32(uint32_t(-4)) + Le32(0xC0000203);
   seeds.push_back({"every-form", Scene(body, 2, 0x88000090) + Scene("", 0, 0x88000092) +
-                                     Le32(nativefile::TOKEN_OBJECT) + Le32(uint32_t(-2)) +
+                                     Le32(stream::TOKEN_OBJECT) + Le32(uint32_t(-2)) +
                                      Le32(0x88000090) + Le32(kSceneKey) + Le32(0x88000091) +
-                                     Le32(nativefile::TOKEN_OBJECT_END)});
+                                     Le32(stream::TOKEN_OBJECT_END)});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

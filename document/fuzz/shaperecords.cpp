@@ -19,22 +19,22 @@
 #include "document/symbol.h"
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/fuzz/streamkit.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/fuzz/streamkit.h"
+#include "stream/tokens.h"
 #include "win/windows.h"
 
 namespace {
 
 using document::CShape;
 using foundation::SharedRef;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 // The shape objects of the form's chunk "test"; false when the chunk could not be read.
 bool ReadShapes(const std::string& form, std::vector<SharedRef<CShape>>& shapes) {
   return streamkit::ReadChunkTokens(form, [&](CDrawingStream& stream, uint32_t token) {
     if (token != document::TOKEN_SHAPE_OBJECT) {
-      nativefile::SkipToEndToken(stream, token);
+      stream::SkipToEndToken(stream, token);
       return true;
     }
     SharedRef<CShape> shape;

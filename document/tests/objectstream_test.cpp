@@ -8,14 +8,14 @@
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
 
 namespace document {
 namespace {
 
 using namespace streamtest;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 constexpr uint32_t kTestClass = 0x800000F0;
 
@@ -36,32 +36,31 @@ class CNestingSymbol : public CSymbol {
 
   int16_t Read(CDrawingStream& stream) override {
     uint32_t value, token;
-    if (!nativefile::ReadU32(stream, value) || !nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadU32(stream, value) || !stream::ReadToken(stream, token)) return 0;
     uint32_t key;
-    if ((token & nativefile::TOKEN_FACTORY_KEY) && !nativefile::ReadU32(stream, key)) return 0;
+    if ((token & stream::TOKEN_FACTORY_KEY) && !stream::ReadU32(stream, key)) return 0;
     if (int32_t(value) > 0) stream.StoreReference(int32_t(value), this);
     for (;;) {
-      if (!nativefile::ReadToken(stream, token)) return 0;
+      if (!stream::ReadToken(stream, token)) return 0;
       if (token == kTestClass + 1) break;
-      if (token == nativefile::TOKEN_SYMBOL_LIST) {
+      if (token == stream::TOKEN_SYMBOL_LIST) {
         if (!ReadSymbolList(stream, m_children)) return 0;
       } else {
-        nativefile::SkipToEndToken(stream, token);
+        stream::SkipToEndToken(stream, token);
       }
     }
-    return nativefile::ReadToken(stream, token) && token == nativefile::TOKEN_OBJECT_END;
+    return stream::ReadToken(stream, token) && token == stream::TOKEN_OBJECT_END;
   }
 
   int16_t Write(CDrawingStream& stream) const override {
     const int32_t number = RefCount() >= 2 ? stream.AddReference(this) : 0;
-    if (!nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT) ||
-        !nativefile::WriteU32(stream, uint32_t(number)) ||
-        !nativefile::WriteToken(stream, kTestClass)) {
+    if (!stream::WriteToken(stream, stream::TOKEN_OBJECT) ||
+        !stream::WriteU32(stream, uint32_t(number)) || !stream::WriteToken(stream, kTestClass)) {
       return 0;
     }
     if (number >= 0 && !WriteSymbolList(stream, m_children)) return 0;
-    return nativefile::WriteToken(stream, kTestClass + 1) &&
-           nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT_END);
+    return stream::WriteToken(stream, kTestClass + 1) &&
+           stream::WriteToken(stream, stream::TOKEN_OBJECT_END);
   }
 
   SharedList<CSymbol>& Children() { return m_children; }
@@ -91,8 +90,8 @@ class ObjectStreamTest : public ::testing::Test {
                           uint32_t* error = nullptr) {
     ReadStream in(file);
     uint32_t token = 0;
-    EXPECT_TRUE(nativefile::ReadToken(*in, token));
-    EXPECT_EQ(token, nativefile::TOKEN_SYMBOL_LIST);
+    EXPECT_TRUE(stream::ReadToken(*in, token));
+    EXPECT_EQ(token, stream::TOKEN_SYMBOL_LIST);
     const int16_t r = ReadSymbolList(*in, list);
     if (error) *error = in->ErrorCode();
     return r;
@@ -114,7 +113,7 @@ TEST_F(ObjectStreamTest, ASharedObjectIsWrittenOnceAndReadBackShared) {
   SharedList<CSymbol> list;
   ASSERT_TRUE(list.InsertSharedInList(nullptr, shared));
   ASSERT_TRUE(list.InsertSharedInList(nullptr, shared));
-  const std::string file = WriteChunk(nativefile::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
+  const std::string file = WriteChunk(stream::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
     s.ClearReferences();
     EXPECT_TRUE(WriteSymbolList(s, list));
   });
@@ -156,7 +155,7 @@ TEST_F(ObjectStreamTest, NestingIsCapped) {
   SharedList<CSymbol> deep;
   uint32_t error = 0;
   EXPECT_FALSE(ReadList(nested(65), deep, &error));
-  EXPECT_EQ(error, nativefile::STREAMERR_IO);
+  EXPECT_EQ(error, stream::STREAMERR_IO);
   EXPECT_EQ(deep.GetCount(), 0u);
 }
 

@@ -14,15 +14,15 @@
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
 #include "graphics/linestyle.h"
-#include "nativefile/stream/attributelist.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/attributelist.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
 
 namespace document {
 namespace {
 
 using namespace streamtest;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 class PageStreamTest : public ::testing::Test {
  protected:
@@ -71,20 +71,20 @@ std::unique_ptr<CPage> RichPage() {
 }
 
 std::string WrittenPage(const CPage& page) {
-  return StoredChunkData(WriteChunk(nativefile::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
+  return StoredChunkData(WriteChunk(stream::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
     EXPECT_TRUE(WritePageRecord(s, page));
   }));
 }
 
 TEST_F(PageStreamTest, PagesAndLayersRoundTrip) {
   const std::unique_ptr<CPage> page = RichPage();
-  const std::string file = WriteChunk(nativefile::BLOCKMETHOD_LZW11, [&](CDrawingStream& s) {
+  const std::string file = WriteChunk(stream::BLOCKMETHOD_LZW11, [&](CDrawingStream& s) {
     EXPECT_TRUE(WritePageRecord(s, *page));
   });
   ReadStream in(file);
   uint32_t token;
-  ASSERT_TRUE(nativefile::ReadToken(*in, token));
-  ASSERT_EQ(token, nativefile::TOKEN_PAGE);
+  ASSERT_TRUE(stream::ReadToken(*in, token));
+  ASSERT_EQ(token, stream::TOKEN_PAGE);
   CPage back;
   ASSERT_TRUE(ReadPageRecord(*in, back));
   EXPECT_EQ(in->ErrorCode(), 0u);
@@ -144,9 +144,8 @@ TEST_F(PageStreamTest, APageWithoutLayersHasItsFixedParts) {
 
 TEST_F(PageStreamTest, AnEmptyAttributeListIsItsTwoTokens) {
   const std::string data =
-      StoredChunkData(WriteChunk(nativefile::BLOCKMETHOD_STORED, [](CDrawingStream& s) {
-        EXPECT_TRUE(
-            nativefile::WriteAttributeRecords(s, nullptr, nullptr, nullptr, nullptr, nullptr));
+      StoredChunkData(WriteChunk(stream::BLOCKMETHOD_STORED, [](CDrawingStream& s) {
+        EXPECT_TRUE(stream::WriteAttributeRecords(s, nullptr, nullptr, nullptr, nullptr, nullptr));
       }));
   EXPECT_EQ(data, Block(1, Bytes({0xC0, 0, 0, 0x80, 0xC1, 0, 0, 0x80})));
 }
@@ -161,7 +160,7 @@ TEST_F(PageStreamTest, ShortRecordsLeaveTheDefaults) {
   EXPECT_EQ(back.CurrentLayer(), -1);
   EXPECT_EQ(back.Setup().width, kDefaultPageWidth);
   uint32_t next;
-  ASSERT_TRUE(nativefile::ReadToken(*in, next));
+  ASSERT_TRUE(stream::ReadToken(*in, next));
   EXPECT_EQ(next, 0x42u);
 }
 
@@ -180,8 +179,7 @@ TEST_F(PageStreamTest, PageListPartWritesItsListAndChunk) {
   ASSERT_TRUE(part.AppendPage(RichPage()));
   ASSERT_TRUE(part.AppendPage(std::make_unique<CPage>()));
   part.SetCurrentPage(1);
-  CDrawingStream out(nativefile::BLOCKMETHOD_LZW11, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0,
-                     0x200);
+  CDrawingStream out(stream::BLOCKMETHOD_LZW11, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0x200);
   ASSERT_TRUE(out.OpenForWrite(nullptr));
   ASSERT_TRUE(part.Write(out));
   EXPECT_EQ(out.Depth(), 0);

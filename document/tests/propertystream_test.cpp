@@ -6,14 +6,14 @@
 #include <string>
 
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
 
 namespace document {
 namespace {
 
 using namespace streamtest;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 class PropertyStreamTest : public ::testing::Test {
  protected:
@@ -22,7 +22,7 @@ class PropertyStreamTest : public ::testing::Test {
 
   // The decoded bytes the list writes.
   static std::string Written(const PropertyList& list) {
-    const std::string file = WriteChunk(nativefile::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
+    const std::string file = WriteChunk(stream::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
       EXPECT_TRUE(WritePropertyList(s, list));
     });
     const std::string stored = StoredChunkData(file);
@@ -34,7 +34,7 @@ class PropertyStreamTest : public ::testing::Test {
     const int16_t r = ReadPropertyList(*in, list);
     if (result) *result = r;
     uint32_t next = 0;
-    return nativefile::ReadToken(*in, next) ? next : 0;
+    return stream::ReadToken(*in, next) ? next : 0;
   }
 
   std::unique_ptr<foundation::TaskRegistry> m_registry;
@@ -139,18 +139,18 @@ TEST_F(PropertyStreamTest, ALengthBeyondTheChunkFailsTheList) {
 TEST_F(PropertyStreamTest, SectionsAndBlocksWrapTheList) {
   PropertyList list;
   list.SetProperty(PROP_SHOWN, 0);
-  const std::string file = WriteChunk(nativefile::BLOCKMETHOD_LZW11, [&](CDrawingStream& s) {
+  const std::string file = WriteChunk(stream::BLOCKMETHOD_LZW11, [&](CDrawingStream& s) {
     EXPECT_TRUE(WritePropertySection(s, list));
     EXPECT_TRUE(WritePropertyBlock(s, PropertyList()));
   });
   ReadStream in(file);
   uint32_t token;
   PropertyList section, block;
-  ASSERT_TRUE(nativefile::ReadToken(*in, token));
+  ASSERT_TRUE(stream::ReadToken(*in, token));
   EXPECT_EQ(token, 0x80000000u);
   EXPECT_TRUE(ReadPropertySection(*in, section));
   EXPECT_FALSE(section.IsShown());
-  ASSERT_TRUE(nativefile::ReadToken(*in, token));
+  ASSERT_TRUE(stream::ReadToken(*in, token));
   EXPECT_EQ(token, 0x80000044u);
   EXPECT_TRUE(ReadPropertyBlock(*in, block));
   EXPECT_TRUE(block.IsShown());

@@ -14,15 +14,15 @@
 #include "document/valuelist.h"
 #include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
 
 namespace document {
 namespace {
 
 using namespace streamtest;
 using foundation::SharedRef;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 constexpr uint32_t kSceneKey = foundation::MakeHandlerKey(1, 27);
 
@@ -64,7 +64,7 @@ class SceneStreamTest : public ::testing::Test {
 };
 
 std::string Written(const std::function<void(CDrawingStream&)>& body) {
-  const std::string data = StoredChunkData(WriteChunk(nativefile::BLOCKMETHOD_STORED, body));
+  const std::string data = StoredChunkData(WriteChunk(stream::BLOCKMETHOD_STORED, body));
   return data.size() >= 4 ? data.substr(4) : data;
 }
 
@@ -72,14 +72,14 @@ std::string Written(const std::function<void(CDrawingStream&)>& body) {
 int16_t ReadList(const std::string& symbols, SharedList<CSymbol>& list, uint32_t* error = nullptr) {
   ReadStream in(Form(0x200, Chunk("test", Block(1, symbols))));
   uint32_t token = 0;
-  EXPECT_TRUE(nativefile::ReadToken(*in, token));
+  EXPECT_TRUE(stream::ReadToken(*in, token));
   const int16_t r = ReadSymbolList(*in, list);
   if (error) *error = in->ErrorCode();
   return r;
 }
 
 std::string List(const std::string& objects) {
-  return Le32(nativefile::TOKEN_SYMBOL_LIST) + objects + Le32(nativefile::TOKEN_SYMBOL_LIST_END);
+  return Le32(stream::TOKEN_SYMBOL_LIST) + objects + Le32(stream::TOKEN_SYMBOL_LIST_END);
 }
 
 std::string Record(uint32_t number, const std::string& data) {
@@ -88,8 +88,8 @@ std::string Record(uint32_t number, const std::string& data) {
 
 // A scene object: its frame, its class token and factory key, the body, the ends.
 std::string Scene(const std::string& body, int32_t number = 0, uint32_t classToken = 0x88000090) {
-  return Le32(nativefile::TOKEN_OBJECT) + Le32(uint32_t(number)) + Le32(classToken) +
-         Le32(kSceneKey) + body + Le32(classToken + 1) + Le32(nativefile::TOKEN_OBJECT_END);
+  return Le32(stream::TOKEN_OBJECT) + Le32(uint32_t(number)) + Le32(classToken) + Le32(kSceneKey) +
+         body + Le32(classToken + 1) + Le32(stream::TOKEN_OBJECT_END);
 }
 
 const CSymbol* At(const SharedList<CSymbol>& list, uint32_t i) {
@@ -172,8 +172,8 @@ TEST_F(SceneStreamTest, AConvertedSceneHoldsItsSymbolsAndBackReferencesNameThePi
   foundation::RegisterHandlerAs<SceneConversion>(kSceneConversionKey, &ConvertToRectangle);
   const std::string scene = Scene(Record(0x1000, std::string(38, 's')), 5, 0x88000092);
   // A later object refers back to the scene.
-  const std::string back = Le32(nativefile::TOKEN_OBJECT) + Le32(uint32_t(-5)) + Le32(0x88000092) +
-                           Le32(kSceneKey) + Le32(0x88000093) + Le32(nativefile::TOKEN_OBJECT_END);
+  const std::string back = Le32(stream::TOKEN_OBJECT) + Le32(uint32_t(-5)) + Le32(0x88000092) +
+                           Le32(kSceneKey) + Le32(0x88000093) + Le32(stream::TOKEN_OBJECT_END);
   SharedList<CSymbol> list;
   ASSERT_TRUE(ReadList(List(scene + back), list));
   EXPECT_EQ(g_conversions, 1);

@@ -15,9 +15,9 @@
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 
 namespace document {
 namespace {
@@ -26,7 +26,7 @@ using namespace streamtest;
 using foundation::SharedRef;
 using geometry::BoundsL;
 using geometry::PointL;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 constexpr uint32_t kMemberClass = 0x800000F4;
 
@@ -43,18 +43,17 @@ class CMemberSymbol : public CSymbol {
   uint32_t ClassCode() const override { return kMemberClass; }
   int16_t Read(CDrawingStream& stream) override {
     uint32_t value, token;
-    if (!nativefile::ReadU32(stream, value) || !nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadU32(stream, value) || !stream::ReadToken(stream, token)) return 0;
     if (int32_t(value) > 0) stream.StoreReference(int32_t(value), this);
-    if (!nativefile::ReadToken(stream, token) || token != kMemberClass + 1) return 0;
-    return nativefile::ReadToken(stream, token) && token == nativefile::TOKEN_OBJECT_END;
+    if (!stream::ReadToken(stream, token) || token != kMemberClass + 1) return 0;
+    return stream::ReadToken(stream, token) && token == stream::TOKEN_OBJECT_END;
   }
   int16_t Write(CDrawingStream& stream) const override {
     const int32_t number = RefCount() >= 2 ? stream.AddReference(this) : 0;
-    return nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT) &&
-           nativefile::WriteU32(stream, uint32_t(number)) &&
-           nativefile::WriteToken(stream, kMemberClass) &&
-           nativefile::WriteToken(stream, kMemberClass + 1) &&
-           nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT_END);
+    return stream::WriteToken(stream, stream::TOKEN_OBJECT) &&
+           stream::WriteU32(stream, uint32_t(number)) && stream::WriteToken(stream, kMemberClass) &&
+           stream::WriteToken(stream, kMemberClass + 1) &&
+           stream::WriteToken(stream, stream::TOKEN_OBJECT_END);
   }
 };
 
@@ -77,9 +76,8 @@ class ShapeStreamTest : public ::testing::Test {
 
 // The chunk's data after its stored block's header.
 std::string Written(const CShape& shape) {
-  const std::string data =
-      StoredChunkData(WriteChunk(nativefile::BLOCKMETHOD_STORED,
-                                 [&](CDrawingStream& s) { EXPECT_TRUE(WriteShape(s, shape)); }));
+  const std::string data = StoredChunkData(WriteChunk(
+      stream::BLOCKMETHOD_STORED, [&](CDrawingStream& s) { EXPECT_TRUE(WriteShape(s, shape)); }));
   return data.size() >= 4 ? data.substr(4) : data;
 }
 
@@ -89,13 +87,13 @@ SharedRef<CShape> ReadBack(const std::string& object, int16_t* result = nullptr)
   const std::string body = object + Le32(0x800000FE) + Le32(0x800000FF);
   ReadStream in(Form(0x200, Chunk("test", Block(1, body))));
   uint32_t token = 0;
-  EXPECT_TRUE(nativefile::ReadToken(*in, token));
+  EXPECT_TRUE(stream::ReadToken(*in, token));
   EXPECT_EQ(token, TOKEN_SHAPE_OBJECT);
   SharedRef<CShape> shape;
   const int16_t r = ReadShape(*in, shape);
   if (result) *result = r;
   if (r) {
-    EXPECT_TRUE(nativefile::ReadToken(*in, token));
+    EXPECT_TRUE(stream::ReadToken(*in, token));
     EXPECT_EQ(token, 0x800000FEu);
   }
   return shape;
@@ -158,10 +156,10 @@ TEST_F(ShapeStreamTest, CompoundWritesItsRecordOnlyWhenOpenAndItsMembersAsSymbol
     const SharedRef<CSymbol> member(MakeMember().release());
     ASSERT_TRUE(closed.AppendMember(const_cast<CSymbol*>(member.Get())));
   }
-  const std::string member = Le32(nativefile::TOKEN_OBJECT) + Le32(0) + Le32(kMemberClass) +
-                             Le32(kMemberClass + 1) + Le32(nativefile::TOKEN_OBJECT_END);
-  const std::string list = Le32(nativefile::TOKEN_SYMBOL_LIST) + member + member +
-                           Le32(nativefile::TOKEN_SYMBOL_LIST_END);
+  const std::string member = Le32(stream::TOKEN_OBJECT) + Le32(0) + Le32(kMemberClass) +
+                             Le32(kMemberClass + 1) + Le32(stream::TOKEN_OBJECT_END);
+  const std::string list =
+      Le32(stream::TOKEN_SYMBOL_LIST) + member + member + Le32(stream::TOKEN_SYMBOL_LIST_END);
   const std::string bytes = Written(closed);
   EXPECT_EQ(bytes, Frame(SHAPECLASS_COMPOUND, list));
   const SharedRef<CShape> back = ReadBack(bytes);
@@ -172,8 +170,8 @@ TEST_F(ShapeStreamTest, CompoundWritesItsRecordOnlyWhenOpenAndItsMembersAsSymbol
   CCompoundShape open(0);
   const std::string openBytes = Written(open);
   EXPECT_EQ(openBytes, Frame(SHAPECLASS_COMPOUND, Record(RECORD_COMPOUND_CLOSED, Le16(0)) +
-                                                      Le32(nativefile::TOKEN_SYMBOL_LIST) +
-                                                      Le32(nativefile::TOKEN_SYMBOL_LIST_END)));
+                                                      Le32(stream::TOKEN_SYMBOL_LIST) +
+                                                      Le32(stream::TOKEN_SYMBOL_LIST_END)));
   const SharedRef<CShape> openBack = ReadBack(openBytes);
   ASSERT_TRUE(openBack && openBack->AsCompound());
   EXPECT_EQ(openBack->AsCompound()->Closed(), 0);
@@ -207,7 +205,7 @@ TEST_F(ShapeStreamTest, NodeRecordsAreFittedToThePoints) {
   };
   const std::string list = [&] {
     std::string written = Written(three);
-    const size_t at = written.find(Le32(nativefile::TVAL_POINTLIST));
+    const size_t at = written.find(Le32(stream::TVAL_POINTLIST));
     const size_t end = written.find(Le32(RECORD_PATH_NODES));
     return written.substr(at, end - at);
   }();
@@ -245,7 +243,7 @@ TEST_F(ShapeStreamTest, ShortRecordsAreSkippedAndLongOnesReadFromTheirStart) {
 TEST_F(ShapeStreamTest, ASharedShapeIsWrittenOnceAndReadBackShared) {
   SharedRef<CShape> rect(foundation::TryNew<CRectShape>(BoundsL{1, 2, 3, 4}, 0).release());
   SharedRef<CShape> second = rect;
-  const std::string file = WriteChunk(nativefile::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
+  const std::string file = WriteChunk(stream::BLOCKMETHOD_STORED, [&](CDrawingStream& s) {
     EXPECT_TRUE(WriteShape(s, *rect));
     EXPECT_TRUE(WriteShape(s, *second));
   });
@@ -260,9 +258,9 @@ TEST_F(ShapeStreamTest, ASharedShapeIsWrittenOnceAndReadBackShared) {
   ReadStream in(file);
   SharedRef<CShape> a, b;
   uint32_t token;
-  ASSERT_TRUE(nativefile::ReadToken(*in, token));
+  ASSERT_TRUE(stream::ReadToken(*in, token));
   ASSERT_TRUE(ReadShape(*in, a));
-  ASSERT_TRUE(nativefile::ReadToken(*in, token));
+  ASSERT_TRUE(stream::ReadToken(*in, token));
   ASSERT_TRUE(ReadShape(*in, b));
   ASSERT_TRUE(a);
   EXPECT_EQ(a.Get(), b.Get());
@@ -288,7 +286,7 @@ TEST_F(ShapeStreamTest, ATruncatedShapeFails) {
   int16_t result = 1;
   ReadStream in(Form(0x200, Chunk("test", Block(1, bytes.substr(0, bytes.size() - 6)))));
   uint32_t token = 0;
-  ASSERT_TRUE(nativefile::ReadToken(*in, token));
+  ASSERT_TRUE(stream::ReadToken(*in, token));
   SharedRef<CShape> shape;
   result = ReadShape(*in, shape);
   EXPECT_FALSE(result);

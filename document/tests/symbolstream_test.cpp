@@ -24,10 +24,10 @@
 #include "graphics/linefill.h"
 #include "imaging/dibimage.h"
 #include "imaging/imagedata.h"
-#include "nativefile/stream/attributelist.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
-#include "nativefile/stream/typedvalues.h"
+#include "stream/attributelist.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
+#include "stream/typedvalues.h"
 
 namespace document {
 namespace {
@@ -35,7 +35,7 @@ namespace {
 using namespace streamtest;
 using foundation::SharedRef;
 using geometry::BoundsL;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 class SymbolStreamTest : public ::testing::Test {
  protected:
@@ -50,13 +50,12 @@ class SymbolStreamTest : public ::testing::Test {
 // What a body wrote into a chunk, after the stored block's header (bodies here stay below
 // one block).
 std::string Written(const std::function<void(CDrawingStream&)>& body,
-                    uint16_t version = nativefile::FORMAT_VERSION_41) {
-  const std::string data =
-      StoredChunkData(WriteChunk(nativefile::BLOCKMETHOD_STORED, body, version));
+                    uint16_t version = stream::FORMAT_VERSION_41) {
+  const std::string data = StoredChunkData(WriteChunk(stream::BLOCKMETHOD_STORED, body, version));
   return data.size() >= 4 ? data.substr(4) : data;
 }
 
-std::string WrittenSymbol(const CSymbol& symbol, uint16_t version = nativefile::FORMAT_VERSION_41) {
+std::string WrittenSymbol(const CSymbol& symbol, uint16_t version = stream::FORMAT_VERSION_41) {
   return Written([&](CDrawingStream& s) { EXPECT_TRUE(symbol.Write(s)); }, version);
 }
 
@@ -66,13 +65,13 @@ SharedRef<CSymbol> ReadBack(const std::string& object, int16_t* result = nullptr
   const std::string body = object + Le32(0x800000FE) + Le32(0x800000FF);
   ReadStream in(Form(0x200, Chunk("test", Block(1, body))));
   uint32_t token = 0;
-  EXPECT_TRUE(nativefile::ReadToken(*in, token));
-  EXPECT_EQ(token, nativefile::TOKEN_OBJECT);
+  EXPECT_TRUE(stream::ReadToken(*in, token));
+  EXPECT_EQ(token, stream::TOKEN_OBJECT);
   SharedRef<CSymbol> symbol;
   const int16_t r = ReadObject(*in, symbol);
   if (result) *result = r;
   if (r) {
-    EXPECT_TRUE(nativefile::ReadToken(*in, token));
+    EXPECT_TRUE(stream::ReadToken(*in, token));
     EXPECT_EQ(token, 0x800000FEu);
   }
   return symbol;
@@ -83,8 +82,8 @@ std::string Record(uint32_t number, const std::string& data) {
 }
 
 std::string Frame(uint32_t classToken, const std::string& body, int32_t number = 0) {
-  return Le32(nativefile::TOKEN_OBJECT) + Le32(uint32_t(number)) + Le32(classToken) + body +
-         Le32(classToken + 1) + Le32(nativefile::TOKEN_OBJECT_END);
+  return Le32(stream::TOKEN_OBJECT) + Le32(uint32_t(number)) + Le32(classToken) + body +
+         Le32(classToken + 1) + Le32(stream::TOKEN_OBJECT_END);
 }
 
 std::string Longs(std::initializer_list<int32_t> values) {
@@ -117,7 +116,7 @@ TEST_F(SymbolStreamTest, ASharedSymbolIsWrittenOnceAndThenAsItsFrame) {
   ASSERT_GE(data.size(), second.size() + 8);
   // The second child, then the list's and the picture's ends.
   EXPECT_EQ(data.substr(data.size() - second.size() - 12, second.size()), second);
-  EXPECT_NE(data.find(Le32(nativefile::TOKEN_OBJECT) + Le32(2) + Le32(CLASSCODE_GROUP_SYMBOL)),
+  EXPECT_NE(data.find(Le32(stream::TOKEN_OBJECT) + Le32(2) + Le32(CLASSCODE_GROUP_SYMBOL)),
             std::string::npos);
 
   const SharedRef<CSymbol> back = ReadBack(data);
@@ -273,7 +272,7 @@ TEST_F(SymbolStreamTest, ABackReferenceHoldsNothingItsFrameCannotStandFor) {
   std::string data = WrittenSymbol(picture);
   ASSERT_NE(data.find(Le32(TOKEN_SHARED_IMAGE) + Le32(2)), std::string::npos);
   const std::string stranger = Le32(0xC0290060) + Le32(uint32_t(-2)) + Le32(0xC0290061);
-  const size_t end = data.rfind(Le32(nativefile::TOKEN_SYMBOL_LIST_END));
+  const size_t end = data.rfind(Le32(stream::TOKEN_SYMBOL_LIST_END));
   ASSERT_NE(end, std::string::npos);
   data.insert(end, Frame(0x800000EE, stranger));
 
@@ -295,27 +294,27 @@ TEST_F(SymbolStreamTest, AnObjectShorterThanAFactoryHeadReadsAtTheEndOfItsChunk)
     std::string object;
     bool null;
   } cases[] = {
-      {"a back reference", Le32(uint32_t(-2)) + Le32(nativefile::TOKEN_OBJECT_END), true},
-      {"an object of no class", Le32(0) + Le32(nativefile::TOKEN_OBJECT_END), false},
+      {"a back reference", Le32(uint32_t(-2)) + Le32(stream::TOKEN_OBJECT_END), true},
+      {"an object of no class", Le32(0) + Le32(stream::TOKEN_OBJECT_END), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ReadStream in(Form(0x200, Chunk("test", Block(1, Le32(nativefile::TOKEN_OBJECT) + c.object))));
+    ReadStream in(Form(0x200, Chunk("test", Block(1, Le32(stream::TOKEN_OBJECT) + c.object))));
     uint32_t token = 0;
-    ASSERT_TRUE(nativefile::ReadToken(*in, token));
+    ASSERT_TRUE(stream::ReadToken(*in, token));
     SharedRef<CSymbol> symbol;
     EXPECT_TRUE(ReadObject(*in, symbol));
     EXPECT_EQ(!symbol, c.null);
     if (symbol) {
-      EXPECT_EQ(WrittenSymbol(*symbol), Le32(nativefile::TOKEN_OBJECT) + c.object);
+      EXPECT_EQ(WrittenSymbol(*symbol), Le32(stream::TOKEN_OBJECT) + c.object);
     }
   }
 }
 
 TEST_F(SymbolStreamTest, AFailedNestedObjectFailsTheRawObject) {
   // The nested symbol is cut: its class end and frame end are missing before the outer end.
-  const std::string cut = Le32(nativefile::TOKEN_OBJECT) + Le32(0) + Le32(CLASSCODE_GROUP_SYMBOL) +
-                          Le32(TOKEN_SYMBOL_BODY);
+  const std::string cut =
+      Le32(stream::TOKEN_OBJECT) + Le32(0) + Le32(CLASSCODE_GROUP_SYMBOL) + Le32(TOKEN_SYMBOL_BODY);
   int16_t result = 1;
   const SharedRef<CSymbol> symbol = ReadBack(Frame(0x800000EE, cut), &result);
   EXPECT_FALSE(result);
@@ -323,16 +322,16 @@ TEST_F(SymbolStreamTest, AFailedNestedObjectFailsTheRawObject) {
 }
 
 TEST_F(SymbolStreamTest, AnAttributeListOfNullSlotsIsItsTwoMarkers) {
-  EXPECT_EQ(Written([](CDrawingStream& s) {
-              EXPECT_TRUE(nativefile::WriteAttributeRecords(s, nullptr, nullptr, nullptr, nullptr,
-                                                            nullptr));
-            }),
-            Bytes({0xC0, 0, 0, 0x80, 0xC1, 0, 0, 0x80}));
+  EXPECT_EQ(
+      Written([](CDrawingStream& s) {
+        EXPECT_TRUE(stream::WriteAttributeRecords(s, nullptr, nullptr, nullptr, nullptr, nullptr));
+      }),
+      Bytes({0xC0, 0, 0, 0x80, 0xC1, 0, 0, 0x80}));
 }
 
 TEST_F(SymbolStreamTest, ClippedGroupsWriteTheirClipOnlyWhenItIsNotEmpty) {
   CClippedGroupSymbol empty(Rect({0, 0, 5, 5}));
-  const std::string rectValue = Le32(nativefile::TVAL_RECT) + Le32(16);
+  const std::string rectValue = Le32(stream::TVAL_RECT) + Le32(16);
   EXPECT_EQ(WrittenSymbol(empty).find(rectValue), std::string::npos);
 
   CClippedGroupSymbol clipped(Rect({0, 0, 5, 5}), BoundsL{0, 0, 100, 50});
@@ -359,7 +358,7 @@ TEST_F(SymbolStreamTest, ABitmapTakesOnlyTheInteriorFillOfItsList) {
   const graphics::CSolidLineFill line(graphics::MakeRgbColor(1, 2, 3));
   const graphics::CSolidFill fill(graphics::MakeRgbColor(4, 5, 6));
   const std::string list = Written([&](CDrawingStream& s) {
-    EXPECT_TRUE(nativefile::WriteAttributeRecords(s, &line, nullptr, &fill, nullptr, nullptr));
+    EXPECT_TRUE(stream::WriteAttributeRecords(s, &line, nullptr, &fill, nullptr, nullptr));
   });
   const std::string body = Le32(TOKEN_SYMBOL_BODY) + Le32(TOKEN_SYMBOL_BODY_END) +
                            Record(RECORD_BITMAP_SYMBOL, Longs({0xCC0020, 0, 0, 9, 9, 1, 1, 8, 8})) +
@@ -380,7 +379,7 @@ TEST_F(SymbolStreamTest, DimensionsKeepTheirKindAndBecomePicturesInTheOlderForma
   const std::string data = WrittenSymbol(dimension);
   EXPECT_EQ(data.substr(8, 4), Le32(CLASSCODE_DIMENSION_2));
   EXPECT_EQ(data.substr(data.size() - 8),
-            Le32(TOKEN_DIMENSION_END) + Le32(nativefile::TOKEN_OBJECT_END));
+            Le32(TOKEN_DIMENSION_END) + Le32(stream::TOKEN_OBJECT_END));
   const SharedRef<CSymbol> back = ReadBack(data);
   ASSERT_TRUE(back);
   const auto* read = static_cast<const CDimensionSymbol*>(back.Get());
@@ -393,7 +392,7 @@ TEST_F(SymbolStreamTest, DimensionsKeepTheirKindAndBecomePicturesInTheOlderForma
   EXPECT_EQ(read->TextPos().x, 100);
   EXPECT_EQ(WrittenSymbol(*back), data);
 
-  const std::string older = WrittenSymbol(dimension, nativefile::FORMAT_VERSION_40);
+  const std::string older = WrittenSymbol(dimension, stream::FORMAT_VERSION_40);
   EXPECT_EQ(older.substr(8, 4), Le32(CLASSCODE_METAFILE_SYMBOL));
 }
 
@@ -439,14 +438,12 @@ TEST_F(SymbolStreamTest, AttributesThatHoldSymbolsTravelAsItems) {
   tile.SetSymbol(nullptr);
   ends.SetStartSymbol(nullptr);
   const std::string data = WrittenSymbol(picture);
-  EXPECT_NE(
-      data.find(Le32(nativefile::TOKEN_WIDE_LINE_FILL_INTERIOR) +
-                Le32(nativefile::TOKEN_ATTRIBUTE_ITEM) + Le32(nativefile::kSymbolFillItemKey)),
-      std::string::npos);
-  EXPECT_NE(
-      data.find(Le32(nativefile::TOKEN_ATTRIBUTE_ITEM) + Le32(nativefile::kSymbolLineEndsItemKey) +
-                Le32(nativefile::RECORD_SYMBOL_LINE_ENDS_ITEM) + Le32(36)),
-      std::string::npos);
+  EXPECT_NE(data.find(Le32(stream::TOKEN_WIDE_LINE_FILL_INTERIOR) +
+                      Le32(stream::TOKEN_ATTRIBUTE_ITEM) + Le32(stream::kSymbolFillItemKey)),
+            std::string::npos);
+  EXPECT_NE(data.find(Le32(stream::TOKEN_ATTRIBUTE_ITEM) + Le32(stream::kSymbolLineEndsItemKey) +
+                      Le32(stream::RECORD_SYMBOL_LINE_ENDS_ITEM) + Le32(36)),
+            std::string::npos);
 
   const SharedRef<CSymbol> read = ReadBack(data);
   ASSERT_TRUE(read);
@@ -478,7 +475,7 @@ TEST_F(SymbolStreamTest, AttributesThatHoldSymbolsTravelAsItems) {
   // The older format has no automatic size factor.
   const std::string older =
       Written([&](CDrawingStream& s) { EXPECT_TRUE(WriteSymbolLineEndsItem(s, *readEnds)); },
-              nativefile::FORMAT_VERSION_40);
+              stream::FORMAT_VERSION_40);
   EXPECT_EQ(older.substr(16 + 34, 2), Le16(4));
 }
 
@@ -533,9 +530,8 @@ TEST_F(SymbolStreamTest, APairWhoseHolderFailsIsNotMade) {
                                         Frame(CLASSCODE_GROUP_SYMBOL, "", -2) +
                                         Le32(TOKEN_SYMBOL_LINKS_END) + Le32(TOKEN_SYMBOL_BODY_END));
   // The outer symbol, numbered 2, links the inner one and then ends too early.
-  const std::string outer = Le32(nativefile::TOKEN_OBJECT) + Le32(2) +
-                            Le32(CLASSCODE_GROUP_SYMBOL) + Le32(TOKEN_SYMBOL_BODY) +
-                            Le32(TOKEN_SYMBOL_LINKS) + inner;
+  const std::string outer = Le32(stream::TOKEN_OBJECT) + Le32(2) + Le32(CLASSCODE_GROUP_SYMBOL) +
+                            Le32(TOKEN_SYMBOL_BODY) + Le32(TOKEN_SYMBOL_LINKS) + inner;
   int16_t result = 1;
   const SharedRef<CSymbol> symbol = ReadBack(outer, &result);
   EXPECT_FALSE(result);

@@ -18,8 +18,8 @@
 #include "nativefile/clipboarddrawing.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/fuzz/symbolteardown.h"
-#include "nativefile/stream/fuzz/streamkit.h"
 #include "nativefile/tests/oldfixtures.h"
+#include "stream/fuzz/streamkit.h"
 #include "win/windows.h"
 
 namespace {

@@ -43,10 +43,10 @@
 #include "nativefile/itemlistpart.h"
 #include "nativefile/multimediapart.h"
 #include "nativefile/palettepart.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/fuzz/streamkit.h"
-#include "nativefile/stream/tokens.h"
 #include "nativefile/thumbnailpart.h"
+#include "stream/drawingstream.h"
+#include "stream/fuzz/streamkit.h"
+#include "stream/tokens.h"
 #include "win/windows.h"
 
 namespace {
@@ -61,8 +61,7 @@ std::string Written(const document::CDrawing& drawing) {
   HGLOBAL block = 0;
   if (!nativefile::WriteDrawingFile(
           drawing, 0, nullptr,
-          uint32_t{nativefile::BLOCKMETHOD_LZW11} << 16 | nativefile::STREAMFLAG_MEMORY_ARG,
-          &block)) {
+          uint32_t{stream::BLOCKMETHOD_LZW11} << 16 | stream::STREAMFLAG_MEMORY_ARG, &block)) {
     return {};
   }
   std::string bytes = FormBytesOf(block);
@@ -305,10 +304,10 @@ std::unique_ptr<document::CPageListPart> SeedScenes() {
   HGLOBAL block = BlockOf(form);
   if (block) {
     {
-      nativefile::CDrawingStream stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+      stream::CDrawingStream stream(0, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
       uint32_t isList = 0, id = 0, token = 0;
       if (stream.OpenForRead(nullptr, block) && (stream.AscendChunk(0), true) &&
-          stream.DescendChunk(isList, id) == 1 && nativefile::ReadToken(stream, token))
+          stream.DescendChunk(isList, id) == 1 && stream::ReadToken(stream, token))
         (void)document::ReadSymbolList(stream, layer->Symbols());
       stream.Close(0, nullptr);
     }
@@ -363,22 +362,21 @@ std::unique_ptr<nativefile::CMultimediaPart> SeedMultimediaTable() {
 std::unique_ptr<nativefile::CItemListPart> SeedItemList() {
   auto part = std::make_unique<nativefile::CItemListPart>();
   for (uint16_t kind = 1; kind <= 3; ++kind) {
-    nativefile::CDrawingStream stream(nativefile::BLOCKMETHOD_STORED,
-                                      nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0,
-                                      nativefile::FORMAT_VERSION_41);
+    stream::CDrawingStream stream(stream::BLOCKMETHOD_STORED, stream::STREAMFLAG_MEMORY_ARG,
+                                  nullptr, 0, stream::FORMAT_VERSION_41);
     if (!stream.OpenForWrite(nullptr)) continue;
     uint32_t isList = 0, id = mmioFOURCC('i', 't', 'e', 'm');
     const uint8_t text[] = {'g', 'u', 'i', 'd', 'e', 0};
     (void)stream.DescendChunk(isList, id);
-    (void)nativefile::WriteRecord(stream, 40 + kind, text, sizeof text);
-    (void)nativefile::WriteToken(stream, 0x80000300);
-    (void)nativefile::WriteRecord(stream, 50, text, 2);
-    (void)nativefile::WriteToken(stream, 0x80000301);
-    (void)nativefile::WriteToken(stream, nativefile::TOKEN_ITEM_END);
+    (void)stream::WriteRecord(stream, 40 + kind, text, sizeof text);
+    (void)stream::WriteToken(stream, 0x80000300);
+    (void)stream::WriteRecord(stream, 50, text, 2);
+    (void)stream::WriteToken(stream, 0x80000301);
+    (void)stream::WriteToken(stream, nativefile::TOKEN_ITEM_END);
     (void)stream.AscendChunk(0);
     HGLOBAL block = 0;
     if (!stream.Close(1, &block)) continue;
-    nativefile::CDrawingStream reading(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+    stream::CDrawingStream reading(0, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
     if (reading.OpenForRead(nullptr, block)) {
       reading.AscendChunk(0);
       isList = 0;
@@ -396,18 +394,17 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   CInputRegistry registry;
   const auto add = [&](const char* name, const document::CDrawing& drawing, uint16_t method) {
     HGLOBAL block = 0;
-    if (!nativefile::WriteDrawingFile(drawing, 0, nullptr,
-                                      uint32_t{method} << 16 | nativefile::STREAMFLAG_MEMORY_ARG,
-                                      &block)) {
+    if (!nativefile::WriteDrawingFile(
+            drawing, 0, nullptr, uint32_t{method} << 16 | stream::STREAMFLAG_MEMORY_ARG, &block)) {
       return;
     }
     seeds.push_back({name, FormBytesOf(block)});
     GlobalFree(block);
   };
   document::CDrawing empty;
-  add("empty", empty, nativefile::BLOCKMETHOD_LZW11);
+  add("empty", empty, stream::BLOCKMETHOD_LZW11);
   document::CDrawing drawing;
-  drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
   (void)document::SetPropertyNumberByName("Revision", 3, drawing.Props());
   (void)drawing.AppendPart(SeedPageList(document::PAGELIST_PAGES, 3));
   auto raw = std::make_unique<document::CDocumentPart>(document::PARTKIND_RAW);
@@ -417,35 +414,35 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   raw->RawData().push_back(0);
   (void)drawing.AppendPart(std::move(raw));
   (void)drawing.AppendPart(SeedPageList(document::PAGELIST_MASTER, 1));
-  add("pages-lzw11", drawing, nativefile::BLOCKMETHOD_LZW11);
-  add("pages-lzw12", drawing, nativefile::BLOCKMETHOD_LZW12);
-  add("pages-stored", drawing, nativefile::BLOCKMETHOD_STORED);
-  add("pages-runlength", drawing, nativefile::BLOCKMETHOD_RUNLENGTH);
-  drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_40);
-  add("pages-version40", drawing, nativefile::BLOCKMETHOD_LZW11);
+  add("pages-lzw11", drawing, stream::BLOCKMETHOD_LZW11);
+  add("pages-lzw12", drawing, stream::BLOCKMETHOD_LZW12);
+  add("pages-stored", drawing, stream::BLOCKMETHOD_STORED);
+  add("pages-runlength", drawing, stream::BLOCKMETHOD_RUNLENGTH);
+  drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_40);
+  add("pages-version40", drawing, stream::BLOCKMETHOD_LZW11);
 
   document::CDrawing symbols;
-  symbols.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  symbols.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
   (void)symbols.AppendPart(SeedSymbols());
-  add("symbols-lzw11", symbols, nativefile::BLOCKMETHOD_LZW11);
-  add("symbols-stored", symbols, nativefile::BLOCKMETHOD_STORED);
+  add("symbols-lzw11", symbols, stream::BLOCKMETHOD_LZW11);
+  add("symbols-stored", symbols, stream::BLOCKMETHOD_STORED);
   if (!seeds.empty() && seeds.back().name == std::string("symbols-stored")) {
     // An unknown symbol class and an unknown shape class, kept raw.
     std::string raw = RenameFirstClass(seeds.back().bytes, 0x8000005C, 0x800000EE);
     raw = RenameFirstClass(raw, 0x8000007C, 0x80000098);
     seeds.push_back({"unknown-classes-stored", raw});
   }
-  symbols.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_40);
-  add("symbols-version40", symbols, nativefile::BLOCKMETHOD_LZW11);
+  symbols.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_40);
+  add("symbols-version40", symbols, stream::BLOCKMETHOD_LZW11);
 
   document::CDrawing parts;
-  parts.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  parts.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
   (void)parts.AppendPart(SeedPalettes());
   (void)parts.AppendPart(SeedThumbnails());
   (void)parts.AppendPart(SeedMultimediaTable());
   (void)parts.AppendPart(SeedItemList());
-  add("parts-stored", parts, nativefile::BLOCKMETHOD_STORED);
-  add("parts-lzw11", parts, nativefile::BLOCKMETHOD_LZW11);
+  add("parts-stored", parts, stream::BLOCKMETHOD_STORED);
+  add("parts-lzw11", parts, stream::BLOCKMETHOD_LZW11);
   // The clipboard form: the form holds a symbol list chunk and no parts.
   const std::unique_ptr<document::CPageListPart> seeded = SeedSymbols();
   if (seeded && seeded->PageAt(0) && seeded->PageAt(0)->LayerAt(0)) {
@@ -458,10 +455,10 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     fuzzteardown::UnlinkList(&list, seen);
   }
   document::CDrawing scenes;
-  scenes.Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  scenes.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
   (void)scenes.AppendPart(SeedScenes());
-  add("scenes-lzw11", scenes, nativefile::BLOCKMETHOD_LZW11);
-  add("scenes-stored", scenes, nativefile::BLOCKMETHOD_STORED);
+  add("scenes-lzw11", scenes, stream::BLOCKMETHOD_LZW11);
+  add("scenes-stored", scenes, stream::BLOCKMETHOD_STORED);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

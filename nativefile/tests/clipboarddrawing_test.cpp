@@ -23,14 +23,15 @@ using SymbolList = SharedList<document::CSymbol>;
 
 std::vector<uint32_t> g_errors;
 void RecordError(uint16_t severity, uint16_t kind) {
-  g_errors.push_back(MakeStreamError(severity, kind));
+  g_errors.push_back(stream::MakeStreamError(severity, kind));
 }
 
 class ClipboardDrawing : public filetest::DrawingFileTest {
  protected:
   void SetUp() override {
     filetest::DrawingFileTest::SetUp();
-    foundation::RegisterHandlerAs<StreamErrorHandler>(kStreamErrorKey, &RecordError);
+    foundation::RegisterHandlerAs<stream::StreamErrorHandler>(stream::kStreamErrorKey,
+                                                              &RecordError);
     g_errors.clear();
     ASSERT_NE(m_list.InsertSharedInList(nullptr, Rect(0)), nullptr);
   }
@@ -74,11 +75,13 @@ TEST_F(ClipboardDrawing, AnOlderDrawingGivesTheSymbolsOfItsLayers) {
 }
 
 TEST_F(ClipboardDrawing, BlocksThatAreNeitherFormAreRefusedAndChangeNothing) {
-  const std::string stream = streamtest::Form(FORMAT_VERSION_41, streamtest::Chunk("xxxx", ""));
-  const std::string noList = streamtest::Form(
-      FORMAT_VERSION_41, streamtest::Chunk("drwl", streamtest::StoredBlocks(Le32(0x80000020))));
+  const std::string stream =
+      streamtest::Form(stream::FORMAT_VERSION_41, streamtest::Chunk("xxxx", ""));
+  const std::string noList =
+      streamtest::Form(stream::FORMAT_VERSION_41,
+                       streamtest::Chunk("drwl", streamtest::StoredBlocks(Le32(0x80000020))));
   const std::string cut = streamtest::Form(
-      FORMAT_VERSION_41,
+      stream::FORMAT_VERSION_41,
       streamtest::Chunk("drwl", streamtest::StoredBlocks(Le32(0x80000046) + Le32(0xC0000050))));
   // The older form's signature at bytes 9 to 11, but of a version-1 drawing; and a block too
   // short to hold those bytes.
@@ -106,7 +109,7 @@ TEST_F(ClipboardDrawing, BlocksThatAreNeitherFormAreRefusedAndChangeNothing) {
     GlobalFree(block);
     EXPECT_EQ(m_list.GetCount(), 1u) << c.what;
     ASSERT_FALSE(g_errors.empty()) << c.what;
-    EXPECT_EQ(g_errors.back() >> 16, STREAMSEV_ERROR) << c.what;
+    EXPECT_EQ(g_errors.back() >> 16, stream::STREAMSEV_ERROR) << c.what;
   }
   EXPECT_EQ(ReadClipboardDrawing(0, m_list), 0);
   EXPECT_EQ(m_list.GetCount(), 1u);

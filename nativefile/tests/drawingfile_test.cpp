@@ -54,8 +54,9 @@ TEST_P(RoundTrip, DrawingsReadBackEqualAndWriteAgainTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, RoundTrip,
-                         ::testing::Values(BLOCKMETHOD_LZW11, BLOCKMETHOD_STORED, BLOCKMETHOD_LZW12,
-                                           BLOCKMETHOD_RUNLENGTH),
+                         ::testing::Values(stream::BLOCKMETHOD_LZW11, stream::BLOCKMETHOD_STORED,
+                                           stream::BLOCKMETHOD_LZW12,
+                                           stream::BLOCKMETHOD_RUNLENGTH),
                          [](const auto& info) {
                            return "Method" + std::to_string(info.param >> 12);
                          });
@@ -63,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Methods, RoundTrip,
 TEST_F(DrawingFileTest, MemoryBlocksRoundTripToo) {
   const std::unique_ptr<CDrawing> drawing = SampleDrawing("");
   HGLOBAL block = 0;
-  ASSERT_TRUE(WriteDrawingFile(*drawing, 0, nullptr,
-                               uint32_t{BLOCKMETHOD_LZW11} << 16 | STREAMFLAG_MEMORY_ARG, &block));
+  ASSERT_TRUE(WriteDrawingFile(
+      *drawing, 0, nullptr,
+      uint32_t{stream::BLOCKMETHOD_LZW11} << 16 | stream::STREAMFLAG_MEMORY_ARG, &block));
   ASSERT_NE(block, HGLOBAL(0));
   const std::string bytes = BytesOf(block);
   PutFile("C:\\TEMP\\MEMORY.IK4", bytes);
@@ -173,17 +175,17 @@ TEST(StreamErrorMessages, EachCodeShowsItsMessage) {
     uint16_t id, help;
   };
   const Case cases[] = {
-      {STREAMERR_SKIPPED, 0, 0},
-      {STREAMERR_OLDER_FORMAT, 0, 0},
-      {STREAMERR_MINOR_VERSION, 28700, 20025},
-      {STREAMERR_UNKNOWN_METHOD, 28701, 20026},
-      {STREAMERR_CLOSE, 0, 0},
-      {STREAMERR_IO, 28702, 20027},
-      {STREAMERR_MEMORY, 28703, 20028},
-      {STREAMERR_TOO_BIG_FOR_OLE, 28715, 20088},
-      {STREAMERR_ABORTED, 28705, 20030},
-      {STREAMERR_NEWER_VERSION, 28704, 20029},
-      {MakeStreamError(2, 99), 28706, 20031},
+      {stream::STREAMERR_SKIPPED, 0, 0},
+      {stream::STREAMERR_OLDER_FORMAT, 0, 0},
+      {stream::STREAMERR_MINOR_VERSION, 28700, 20025},
+      {stream::STREAMERR_UNKNOWN_METHOD, 28701, 20026},
+      {stream::STREAMERR_CLOSE, 0, 0},
+      {stream::STREAMERR_IO, 28702, 20027},
+      {stream::STREAMERR_MEMORY, 28703, 20028},
+      {stream::STREAMERR_TOO_BIG_FOR_OLE, 28715, 20088},
+      {stream::STREAMERR_ABORTED, 28705, 20030},
+      {stream::STREAMERR_NEWER_VERSION, 28704, 20029},
+      {stream::MakeStreamError(2, 99), 28706, 20031},
   };
   for (const Case& c : cases) {
     const StreamErrorMessage m = StreamErrorMessageOf(uint16_t(c.code >> 16), uint16_t(c.code));
@@ -272,7 +274,7 @@ void RecordError(uint16_t severity, uint16_t kind) {
 }
 
 TEST_F(DrawingFileTest, APartCutShortIsAnErrorAndTheDrawingDoesNotOpen) {
-  foundation::RegisterHandlerAs(kStreamErrorKey, &RecordError);
+  foundation::RegisterHandlerAs(stream::kStreamErrorKey, &RecordError);
   g_errors.clear();
   // The page list's data ends inside its second page.
   const std::string body = Le32(0x80000020) + Rec(32, Le16(0)) + Le32(0x80000030) +
@@ -291,7 +293,7 @@ TEST_F(DrawingFileTest, APartCutShortIsAnErrorAndTheDrawingDoesNotOpen) {
 }
 
 TEST_F(DrawingFileTest, AListClaimingMoreThanTheFormIsAnError) {
-  foundation::RegisterHandlerAs(kStreamErrorKey, &RecordError);
+  foundation::RegisterHandlerAs(stream::kStreamErrorKey, &RecordError);
   const std::string whole = Form(0x200, Chunk("prop", "") + List("didg", Chunk("g", "")) +
                                             List("abcd", Chunk("a", "1234")));
   // The last list says it is longer than what is left of the form.
@@ -328,9 +330,9 @@ TEST_F(DrawingFileTest, AListClaimingMoreThanTheFormIsAnError) {
 class CDecliningPart : public CDocumentPart {
  public:
   CDecliningPart() : CDocumentPart(document::PARTKIND_MULTIMEDIA) {}
-  int16_t Read(CDrawingStream&) override { return 0; }
+  int16_t Read(stream::CDrawingStream&) override { return 0; }
 };
-std::unique_ptr<CDocumentPart> MakeDeclining(CDrawingStream&, uint32_t) {
+std::unique_ptr<CDocumentPart> MakeDeclining(stream::CDrawingStream&, uint32_t) {
   return foundation::TryNew<CDecliningPart>();
 }
 
@@ -372,8 +374,8 @@ TEST_F(DrawingFileTest, AppendingAddsAListInsideTheForm) {
   const std::unique_ptr<CDrawing> drawing = SampleDrawing("C:\\TEMP\\APPEND.IK4");
   ASSERT_TRUE(WriteChecked(*drawing));
   const std::unique_ptr<CDocumentPart> extra = RawPart("xtra", Chunk("x001", "appended"));
-  ASSERT_TRUE(
-      AppendPartToDrawingFile(*extra, uint32_t{BLOCKMETHOD_LZW11} << 16, 0, nullptr, *drawing));
+  ASSERT_TRUE(AppendPartToDrawingFile(*extra, uint32_t{stream::BLOCKMETHOD_LZW11} << 16, 0, nullptr,
+                                      *drawing));
   ExpectCheckerPasses(drawing->FileName());
   std::unique_ptr<CDrawing> back = ReadBack(drawing->FileName());
   ASSERT_EQ(back->Parts().size(), drawing->Parts().size() + 1);
@@ -383,18 +385,18 @@ TEST_F(DrawingFileTest, AppendingAddsAListInsideTheForm) {
 class CUnwritablePart : public CDocumentPart {
  public:
   CUnwritablePart() : CDocumentPart(document::PARTKIND_THUMBNAILS) {}
-  int16_t Write(CDrawingStream&) const override { return 0; }
+  int16_t Write(stream::CDrawingStream&) const override { return 0; }
 };
 
 TEST_F(DrawingFileTest, AFailedWriteLeavesNoFile) {
   std::unique_ptr<CDrawing> drawing = SampleDrawing("C:\\TEMP\\FAIL.IK4");
   ASSERT_TRUE(drawing->AppendPart(std::make_unique<CUnwritablePart>()));
-  EXPECT_EQ(WriteDrawingFile(*drawing, 0, nullptr, uint32_t{BLOCKMETHOD_LZW11} << 16), 0);
+  EXPECT_EQ(WriteDrawingFile(*drawing, 0, nullptr, uint32_t{stream::BLOCKMETHOD_LZW11} << 16), 0);
   EXPECT_EQ(foundation::FileExists("C:\\TEMP\\FAIL.IK4"), 0);
   // A disk that refuses the bytes when they are flushed.
   const std::unique_ptr<CDrawing> good = SampleDrawing("C:\\TEMP\\FAIL2.IK4");
   platform::FailNth(platform::FAULT_FILE_WRITE, 1);
-  EXPECT_EQ(WriteDrawingFile(*good, 0, nullptr, uint32_t{BLOCKMETHOD_LZW11} << 16), 0);
+  EXPECT_EQ(WriteDrawingFile(*good, 0, nullptr, uint32_t{stream::BLOCKMETHOD_LZW11} << 16), 0);
   EXPECT_EQ(foundation::FileExists("C:\\TEMP\\FAIL2.IK4"), 0);
 }
 
@@ -409,7 +411,7 @@ TEST_F(DrawingFileTest, AnAbortedReadDoesNotOpen) {
   drawing.SetFileName("C:\\TEMP\\LONG.IK4");
   ASSERT_TRUE(drawing.AppendPart(SamplePageList(document::PAGELIST_PAGES, 40)));
   ASSERT_TRUE(WriteChecked(drawing));
-  foundation::RegisterHandlerAs(kStreamYieldKey, &AbortSecondYield);
+  foundation::RegisterHandlerAs(stream::kStreamYieldKey, &AbortSecondYield);
   g_yieldCalls = 0;
   int16_t result = 1;
   std::unique_ptr<CDrawing> back = ReadBack("C:\\TEMP\\LONG.IK4", &result);

@@ -18,9 +18,9 @@
 #include "graphics/linefill.h"
 #include "graphics/linestyle.h"
 #include "nativefile/drawingfile.h"
-#include "nativefile/stream/tests/streamfixture.h"
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
+#include "stream/tests/streamfixture.h"
 
 namespace filetest {
 
@@ -58,8 +58,7 @@ inline void ExpectCheckerPasses(const std::string& dosName) {
 }
 
 // Writes the drawing to its file and runs the checker over what was written.
-inline int16_t WriteChecked(const CDrawing& drawing,
-                            uint16_t method = nativefile::BLOCKMETHOD_LZW11) {
+inline int16_t WriteChecked(const CDrawing& drawing, uint16_t method = stream::BLOCKMETHOD_LZW11) {
   const int16_t wrote = nativefile::WriteDrawingFile(drawing, 0, nullptr, uint32_t{method} << 16);
   if (wrote) ExpectCheckerPasses(drawing.FileName());
   return wrote;
@@ -116,7 +115,7 @@ inline std::unique_ptr<CDocumentPart> RawPart(const std::string& listType,
 inline std::unique_ptr<CDrawing> SampleDrawing(const std::string& fileName) {
   auto drawing = std::make_unique<CDrawing>();
   drawing->SetFileName(fileName);
-  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
   EXPECT_TRUE(drawing->Props().SetPropertyText("Bridge deck", document::PROP_NAME));
   EXPECT_TRUE(document::SetPropertyNumberByName("Revision", 4, drawing->Props()));
   EXPECT_TRUE(drawing->AppendPart(SamplePageList(document::PAGELIST_PAGES, 3)));

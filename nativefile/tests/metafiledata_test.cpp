@@ -15,9 +15,9 @@
 #include "graphics/offscreencontext.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/metafilepicture.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
 #include "nativefile/tests/filefixture.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
 
 namespace nativefile {
 namespace {
@@ -100,11 +100,11 @@ TEST_F(MetafileData, AClippedPictureWithAnEmptyFrameDrawsItsMembersUnclipped) {
 }
 
 std::string Body(const std::string& records) {
-  return streamtest::WriteChunk(1, [&](CDrawingStream& s) {
-    EXPECT_TRUE(WriteU32(s, 0));
-    EXPECT_TRUE(WriteToken(s, document::TOKEN_METAFILE_DATA));
+  return streamtest::WriteChunk(1, [&](stream::CDrawingStream& s) {
+    EXPECT_TRUE(stream::WriteU32(s, 0));
+    EXPECT_TRUE(stream::WriteToken(s, document::TOKEN_METAFILE_DATA));
     EXPECT_TRUE(s.Write(records.data(), uint32_t(records.size())));
-    EXPECT_TRUE(WriteToken(s, document::TOKEN_METAFILE_DATA_END));
+    EXPECT_TRUE(stream::WriteToken(s, document::TOKEN_METAFILE_DATA_END));
   });
 }
 
@@ -155,7 +155,7 @@ class CStoredItem : public document::CPictureData {
   explicit CStoredItem(std::string bytes)
       : CPictureData(document::kMetafileItemKey), m_bytes(std::move(bytes)) {}
   foundation::CSharedObject* Clone() const override { return new CStoredItem(m_bytes); }
-  int16_t Write(CDrawingStream& stream) const override {
+  int16_t Write(stream::CDrawingStream& stream) const override {
     return stream.Write(m_bytes.data(), uint32_t(m_bytes.size()));
   }
 
@@ -176,7 +176,7 @@ class MetafileItemFile : public filetest::DrawingFileTest {
     EXPECT_TRUE(part->AppendPage(std::move(page)));
     auto drawing = std::make_unique<document::CDrawing>();
     drawing->SetFileName(name);
-    drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, int16_t(FORMAT_VERSION_41));
+    drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, int16_t(stream::FORMAT_VERSION_41));
     EXPECT_TRUE(drawing->AppendPart(std::move(part)));
     return drawing;
   }
@@ -257,7 +257,7 @@ TEST_F(MetafileItemFile, APictureMadeHereReadsBackWhole) {
   made->frame = {0, 0, 6400, 4800};
   const DWORD size = GlobalSize(made->Bits());
   ASSERT_TRUE(filetest::WriteChecked(*OneItem("C:\\TEMP\\MADE.IK4", made.release()),
-                                     BLOCKMETHOD_STORED));
+                                     stream::BLOCKMETHOD_STORED));
   std::unique_ptr<document::CDrawing> drawing;
   const CMetafileData* back = ReadItem("C:\\TEMP\\MADE.IK4", drawing);
   ASSERT_NE(back, nullptr);

@@ -30,8 +30,9 @@ using streamtest::Le32;
 // A drawing of the parts written into a memory block with stored blocks.
 std::string WrittenBytes(const document::CDrawing& drawing) {
   HGLOBAL block = 0;
-  EXPECT_EQ(WriteDrawingFile(drawing, 0, nullptr,
-                             uint32_t{BLOCKMETHOD_STORED} << 16 | STREAMFLAG_MEMORY_ARG, &block),
+  EXPECT_EQ(WriteDrawingFile(
+                drawing, 0, nullptr,
+                uint32_t{stream::BLOCKMETHOD_STORED} << 16 | stream::STREAMFLAG_MEMORY_ARG, &block),
             1);
   std::string bytes = streamtest::BytesOf(block);
   if (block) GlobalFree(block);
@@ -146,7 +147,7 @@ TEST_F(PartBodies, PaletteRecordsThatDoNotFitTheirPaletteArePassedOver) {
                          std::string("\x01\x02\x00\x00", 4)) +
       Record(0x0A03, Le16(7)) + Record(0x0AFF, "") + Le32(0xC0000A01);
   const std::string file = streamtest::Form(
-      FORMAT_VERSION_41,
+      stream::FORMAT_VERSION_41,
       streamtest::List("dipl", streamtest::Chunk("palt", streamtest::StoredBlocks(body))));
   std::unique_ptr<document::CDrawing> back = ReadBack(file);
   ASSERT_EQ(m_read, 1);
@@ -165,7 +166,7 @@ TEST_F(PartBodies, APaletteListWithAnEmptySlotIsNotWritten) {
   document::CDrawing drawing;
   ASSERT_TRUE(drawing.AppendPart(std::move(part)));
   HGLOBAL block = 0;
-  EXPECT_EQ(WriteDrawingFile(drawing, 0, nullptr, STREAMFLAG_MEMORY_ARG, &block), 0);
+  EXPECT_EQ(WriteDrawingFile(drawing, 0, nullptr, stream::STREAMFLAG_MEMORY_ARG, &block), 0);
   EXPECT_EQ(block, HGLOBAL(0));
 }
 
@@ -233,7 +234,7 @@ TEST_F(PartBodies, TheReaderParametersChooseTheThumbnailsRead) {
   const std::string body = Le32(0x80000200) + Record(512, Le32(3)) + Record(513, picture) +
                            Record(513, picture) + Record(513, picture) + Le32(0x80000201);
   const std::string file = streamtest::Form(
-      FORMAT_VERSION_41,
+      stream::FORMAT_VERSION_41,
       streamtest::List("ditn", streamtest::Chunk("thnl", streamtest::StoredBlocks(body))));
   struct Case {
     bool pointer;
@@ -259,7 +260,7 @@ TEST_F(PartBodies, TheReaderParametersChooseTheThumbnailsRead) {
 
 TEST_F(PartBodies, AThumbnailListWithAnotherChunkReadsAsEmpty) {
   const std::string file = streamtest::Form(
-      FORMAT_VERSION_41,
+      stream::FORMAT_VERSION_41,
       streamtest::List("ditn", streamtest::Chunk("xxxx", streamtest::StoredBlocks(Le32(1)))));
   std::unique_ptr<document::CDrawing> back = ReadBack(file);
   ASSERT_EQ(m_read, 1);
@@ -276,7 +277,7 @@ TEST_F(PartBodies, ItemsOfTheProgramsKindsComeBackAsTheyWereAndOthersArePassedOv
   const std::string body = Le32(0x80001100) + Le32(0x80000000) + Le32(0x80000001) + item1 +
                            stranger + item3 + Le32(0x80001101);
   const std::string file = streamtest::Form(
-      FORMAT_VERSION_41,
+      stream::FORMAT_VERSION_41,
       streamtest::List("dips", streamtest::Chunk("psht", streamtest::StoredBlocks(body))));
   std::unique_ptr<document::CDrawing> back = ReadBack(file);
   ASSERT_EQ(m_read, 1);
@@ -342,7 +343,8 @@ TEST_F(PartBodies, AFileOfEveryPartPassesTheChecker) {
   ASSERT_TRUE(imaging::InitDibImage(3, 3, 8, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
   table->SetImage(imaging::NewDibImageRef(std::move(dib)));
   ASSERT_TRUE(drawing->AppendPart(std::move(table)));
-  for (uint16_t method : {BLOCKMETHOD_LZW11, BLOCKMETHOD_LZW12, BLOCKMETHOD_RUNLENGTH})
+  for (uint16_t method :
+       {stream::BLOCKMETHOD_LZW11, stream::BLOCKMETHOD_LZW12, stream::BLOCKMETHOD_RUNLENGTH})
     EXPECT_EQ(filetest::WriteChecked(*drawing, method), 1) << method;
 }
 

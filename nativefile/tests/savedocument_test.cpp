@@ -220,7 +220,7 @@ TEST_F(SaveDocumentTest, A40DrawingAsksItsFormatAndSavedAs41HasVersion0x200) {
     SCOPED_TRACE(c.answer);
     fs::remove(testkit::DriveC("DOCS/OLD.IK4"));
     auto drawing = SampleDrawing("C:\\DOCS\\OLD.IK4");
-    drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, FORMAT_VERSION_40);
+    drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_40);
     CDrawDocument& doc = host.Adopt(std::move(drawing));
     host.formatAnswer = c.answer;
     const int asked = host.formatQuestions;
@@ -271,19 +271,19 @@ TEST_F(SaveDocumentTest, ReadOnlyFilesAndUntitledDrawingsGoToSaveAs) {
   EXPECT_EQ(Docs("RO.IK4"), "kept");
 
   // Save As clears the flag and names the window; a failure gives the old name back.
-  ASSERT_EQ(SaveDocumentAs(doc, "C:\\DOCS\\NEW.IK4", "A bridge", FORMAT_VERSION_41), 1);
+  ASSERT_EQ(SaveDocumentAs(doc, "C:\\DOCS\\NEW.IK4", "A bridge", stream::FORMAT_VERSION_41), 1);
   EXPECT_EQ(doc.MustSaveUnderNewName(), 0);
   EXPECT_EQ(host.WindowName(doc), "C:\\DOCS\\NEW.IK4");
   std::string description;
   EXPECT_TRUE(doc.Drawing()->Props().GetPropertyText(PROP_DESCRIPTION, description));
   EXPECT_EQ(description, "A bridge");
   g_boxes.clear();
-  EXPECT_EQ(SaveDocumentAs(doc, "C:\\NODIR\\X.IK4", nullptr, FORMAT_VERSION_40), 0);
+  EXPECT_EQ(SaveDocumentAs(doc, "C:\\NODIR\\X.IK4", nullptr, stream::FORMAT_VERSION_40), 0);
   EXPECT_EQ(doc.Drawing()->FileName(), "C:\\DOCS\\NEW.IK4");
   int16_t version = 0;
   ASSERT_TRUE(doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION,
                                                             version));
-  EXPECT_EQ(version, FORMAT_VERSION_41);
+  EXPECT_EQ(version, stream::FORMAT_VERSION_41);
   EXPECT_EQ(g_boxes, std::vector<std::string>{"Unable to write to file C:\\NODIR\\X.IK4."});
 }
 

@@ -20,9 +20,9 @@
 #include "foundation/upcalls.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/savedocument.h"
-#include "nativefile/stream/tokens.h"
 #include "nativefile/tests/filefixture.h"
 #include "platform/module.h"
+#include "stream/tokens.h"
 
 namespace nativefile {
 namespace {
@@ -53,9 +53,10 @@ std::string Record(uint32_t number, const std::string& data) {
 
 // A scene object as a file holds it, with a record whose stored length is short.
 std::string SceneObject(int32_t number, uint32_t classToken, char fill) {
-  return Le32(TOKEN_OBJECT) + Le32(uint32_t(number)) + Le32(classToken) + Le32(kSceneFactoryKey) +
-         Le32(0x1000) + Le32(20) + std::string(38, fill) + Le32(0xC0001F01) + Le32(0) +
-         Record(0x1001, "abc") + Le32(0xC0001F01) + Le32(classToken + 1) + Le32(TOKEN_OBJECT_END);
+  return Le32(stream::TOKEN_OBJECT) + Le32(uint32_t(number)) + Le32(classToken) +
+         Le32(kSceneFactoryKey) + Le32(0x1000) + Le32(20) + std::string(38, fill) +
+         Le32(0xC0001F01) + Le32(0) + Record(0x1001, "abc") + Le32(0xC0001F01) +
+         Le32(classToken + 1) + Le32(stream::TOKEN_OBJECT_END);
 }
 
 class SceneLibraryTest : public DrawingFileTest {
@@ -111,10 +112,10 @@ class SceneLibraryTest : public DrawingFileTest {
 
   // A drawing whose one layer holds the symbols read from the objects' tokens.
   static std::unique_ptr<CDrawing> DrawingOf(const std::string& objects, const std::string& name) {
-    ReadStream in(Form(0x200, Chunk("test", Block(1, Le32(TOKEN_SYMBOL_LIST) + objects +
-                                                         Le32(TOKEN_SYMBOL_LIST_END)))));
+    ReadStream in(Form(0x200, Chunk("test", Block(1, Le32(stream::TOKEN_SYMBOL_LIST) + objects +
+                                                         Le32(stream::TOKEN_SYMBOL_LIST_END)))));
     uint32_t token = 0;
-    EXPECT_TRUE(ReadToken(*in, token));
+    EXPECT_TRUE(stream::ReadToken(*in, token));
     auto layer = std::make_unique<CLayer>();
     EXPECT_TRUE(document::ReadSymbolList(*in, layer->Symbols()));
     auto page = std::make_unique<CPage>(0, 0, 0);
@@ -123,7 +124,7 @@ class SceneLibraryTest : public DrawingFileTest {
     EXPECT_TRUE(part->AppendPage(std::move(page)));
     auto drawing = std::make_unique<CDrawing>();
     drawing->SetFileName(name);
-    drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, FORMAT_VERSION_41);
+    drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
     EXPECT_TRUE(drawing->AppendPart(std::move(part)));
     return drawing;
   }
@@ -155,7 +156,8 @@ class SceneLibraryTest : public DrawingFileTest {
 
 // The symbols of a block in the clipboard form: a memory stream holding "drwl".
 std::string ClipboardForm(const SharedList<CSymbol>& symbols) {
-  CDrawingStream stream(BLOCKMETHOD_LZW11, STREAMFLAG_MEMORY_ARG, nullptr, 0, FORMAT_VERSION_41);
+  stream::CDrawingStream stream(stream::BLOCKMETHOD_LZW11, stream::STREAMFLAG_MEMORY_ARG, nullptr,
+                                0, stream::FORMAT_VERSION_41);
   EXPECT_TRUE(stream.AllocBuffers());
   EXPECT_TRUE(stream.OpenForWrite(nullptr));
   uint32_t isList = 0, id = mmioFOURCC('d', 'r', 'w', 'l');

@@ -23,8 +23,8 @@
 #include "imaging/dibimage.h"
 #include "imaging/imagedata.h"
 #include "nativefile/drawingfile.h"
-#include "nativefile/stream/tokens.h"
 #include "nativefile/tests/filefixture.h"
+#include "stream/tokens.h"
 
 namespace nativefile {
 namespace {
@@ -43,7 +43,7 @@ T* New(Args&&... args) {
 SharedRef<CSymbol> ReadOne(const std::string& object) {
   ReadStream in(Form(0x200, Chunk("test", Block(1, object))));
   uint32_t token = 0;
-  EXPECT_TRUE(ReadToken(*in, token));
+  EXPECT_TRUE(stream::ReadToken(*in, token));
   SharedRef<CSymbol> symbol;
   EXPECT_TRUE(document::ReadObject(*in, symbol));
   return symbol;
@@ -147,16 +147,16 @@ std::unique_ptr<CDrawing> EverySymbolDrawing(const std::string& fileName, uint16
                                       geometry::PointL{3000, 4000}, geometry::PointL{0, 0}, 0, 0, 0,
                                       0, true));
 
-  const std::string unknown = Le32(TOKEN_OBJECT) + Le32(0) + Le32(0x800000EE) + Le32(9) + Le32(2) +
-                              "ok" + Le32(0x800000EF) + Le32(TOKEN_OBJECT_END);
+  const std::string unknown = Le32(stream::TOKEN_OBJECT) + Le32(0) + Le32(0x800000EE) + Le32(9) +
+                              Le32(2) + "ok" + Le32(0x800000EF) + Le32(stream::TOKEN_OBJECT_END);
   SharedRef<CSymbol> raw = ReadOne(unknown);
   EXPECT_TRUE(raw);
   if (raw) add(const_cast<CSymbol*>(raw.Get()));
   const std::string rawShape =
-      Le32(TOKEN_OBJECT) + Le32(0) + Le32(document::CLASSCODE_GROUP_SYMBOL) +
+      Le32(stream::TOKEN_OBJECT) + Le32(0) + Le32(document::CLASSCODE_GROUP_SYMBOL) +
       Le32(document::TOKEN_SHAPE_OBJECT) + Le32(0) + Le32(0x80000098) + Le32(5) + Le32(4) + "abcd" +
       Le32(0x80000099) + Le32(document::TOKEN_SHAPE_OBJECT_END) +
-      Le32(document::CLASSCODE_GROUP_SYMBOL + 1) + Le32(TOKEN_OBJECT_END);
+      Le32(document::CLASSCODE_GROUP_SYMBOL + 1) + Le32(stream::TOKEN_OBJECT_END);
   SharedRef<CSymbol> rawGroup = ReadOne(rawShape);
   EXPECT_TRUE(rawGroup);
   if (rawGroup) add(const_cast<CSymbol*>(rawGroup.Get()));
@@ -212,7 +212,7 @@ TEST_P(SymbolFile, EveryClassReadsBackAndWritesAgainTheSameBytes) {
     const CSymbol* a = written.GetAt(w);
     const CSymbol* b = read.GetAt(r);
     const bool dimension = a->Type() == document::SYMTYPE_DIMENSION;
-    EXPECT_EQ(b->ClassCode(), dimension && version == FORMAT_VERSION_40
+    EXPECT_EQ(b->ClassCode(), dimension && version == stream::FORMAT_VERSION_40
                                   ? document::CLASSCODE_METAFILE_SYMBOL
                                   : a->ClassCode());
     EXPECT_EQ(b->AttributeWord(), a->AttributeWord());
@@ -232,7 +232,7 @@ TEST_P(SymbolFile, EveryClassReadsBackAndWritesAgainTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, SymbolFile,
-                         ::testing::Values(FORMAT_VERSION_41, FORMAT_VERSION_40),
+                         ::testing::Values(stream::FORMAT_VERSION_41, stream::FORMAT_VERSION_40),
                          [](const auto& info) { return "Version" + std::to_string(info.param); });
 
 TEST_P(SymbolFile, WhatElseHoldsTheDataDoesNotChangeTheFile) {
@@ -265,8 +265,8 @@ TEST_P(SymbolFile, WhatElseHoldsTheDataDoesNotChangeTheFile) {
 
 TEST_F(DrawingFileTest, AnEmbeddedItemSplitsTheBodyIntoChunksAroundItsData) {
   const std::unique_ptr<CDrawing> drawing =
-      EverySymbolDrawing("C:\\TEMP\\ITEM.IK4", FORMAT_VERSION_41);
-  ASSERT_TRUE(WriteDrawingFile(*drawing, 0, nullptr, uint32_t{BLOCKMETHOD_STORED} << 16));
+      EverySymbolDrawing("C:\\TEMP\\ITEM.IK4", stream::FORMAT_VERSION_41);
+  ASSERT_TRUE(WriteDrawingFile(*drawing, 0, nullptr, uint32_t{stream::BLOCKMETHOD_STORED} << 16));
   const std::string bytes = FileBytes("C:\\TEMP\\ITEM.IK4");
   const size_t item = bytes.find("drbb");
   ASSERT_NE(item, std::string::npos);

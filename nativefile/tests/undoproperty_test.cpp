@@ -21,7 +21,7 @@
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 #include "win/windows.h"
 
 namespace document::test {
@@ -85,7 +85,7 @@ class UndoPropertyTest : public EditTest {
   static std::string Written(const CDrawing& from) {
     HGLOBAL block = 0;
     const uint32_t method =
-        uint32_t{nativefile::BLOCKMETHOD_STORED} << 16 | nativefile::STREAMFLAG_MEMORY_ARG;
+        uint32_t{stream::BLOCKMETHOD_STORED} << 16 | stream::STREAMFLAG_MEMORY_ARG;
     EXPECT_TRUE(nativefile::WriteDrawingFile(from, 0, nullptr, method, &block));
     if (!block) return std::string();
     const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));

@@ -14,18 +14,17 @@
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/fuzz/symbolteardown.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/fuzz/streamkit.h"
 #include "spelling/wordlistsession.h"
+#include "stream/drawingstream.h"
+#include "stream/fuzz/streamkit.h"
 #include "win/windows.h"
 
 namespace {
 
 std::string Written(const document::CDrawing& drawing, uint16_t method) {
   HGLOBAL block = 0;
-  if (!nativefile::WriteDrawingFile(drawing, 0, nullptr,
-                                    uint32_t{method} << 16 | nativefile::STREAMFLAG_MEMORY_ARG,
-                                    &block)) {
+  if (!nativefile::WriteDrawingFile(
+          drawing, 0, nullptr, uint32_t{method} << 16 | stream::STREAMFLAG_MEMORY_ARG, &block)) {
     return {};
   }
   std::string bytes = streamkit::FormBytesOf(block);
@@ -52,18 +51,18 @@ void Run(const uint8_t* data, size_t size) {
   CInputRegistry registry;
   document::CDrawing drawing;
   if (!Read(std::string(reinterpret_cast<const char*>(data), size), drawing)) return;
-  const std::string once = Written(drawing, nativefile::BLOCKMETHOD_LZW11);
+  const std::string once = Written(drawing, stream::BLOCKMETHOD_LZW11);
   if (once.empty()) return;
   document::CDrawing second;
   FUZZ_CHECK(Read(once, second));
-  FUZZ_CHECK(Written(second, nativefile::BLOCKMETHOD_LZW11) == once);
+  FUZZ_CHECK(Written(second, stream::BLOCKMETHOD_LZW11) == once);
 }
 
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   CInputRegistry registry;
-  for (uint16_t method : {nativefile::BLOCKMETHOD_LZW11, nativefile::BLOCKMETHOD_STORED}) {
+  for (uint16_t method : {stream::BLOCKMETHOD_LZW11, stream::BLOCKMETHOD_STORED}) {
     document::CDrawing drawing;
     std::unique_ptr<spelling::CSpellChecker> checker = spelling::CreateSpellCheckerPart();
     if (!checker) return;
@@ -74,7 +73,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     (void)checker->AddWord("hyphen", marked);
     (void)checker->AddWord("trellic", spelling::WordAttributes{});
     if (!drawing.AppendPart(std::move(checker))) return;
-    seeds.push_back({method == nativefile::BLOCKMETHOD_STORED ? "stored-words" : "packed-words",
+    seeds.push_back({method == stream::BLOCKMETHOD_STORED ? "stored-words" : "packed-words",
                      Written(drawing, method)});
   }
 }

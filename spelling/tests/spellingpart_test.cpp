@@ -10,17 +10,17 @@
 #include "document/symbolstream.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
-#include "nativefile/stream/drawingstream.h"
 #include "spelling/userdictionary.h"
 #include "spelling/wordlistsession.h"
+#include "stream/drawingstream.h"
 #include "win/windows.h"
 
 namespace spelling {
 namespace {
 
 using document::CDrawing;
-using nativefile::BLOCKMETHOD_LZW11;
-using nativefile::BLOCKMETHOD_STORED;
+using stream::BLOCKMETHOD_LZW11;
+using stream::BLOCKMETHOD_STORED;
 
 class SpellingPartTest : public ::testing::Test {
  protected:
@@ -37,7 +37,7 @@ class SpellingPartTest : public ::testing::Test {
 std::string Written(const CDrawing& drawing, uint16_t method) {
   HGLOBAL block = 0;
   EXPECT_TRUE(nativefile::WriteDrawingFile(
-      drawing, 0, nullptr, uint32_t{method} << 16 | nativefile::STREAMFLAG_MEMORY_ARG, &block));
+      drawing, 0, nullptr, uint32_t{method} << 16 | stream::STREAMFLAG_MEMORY_ARG, &block));
   if (!block) return {};
   const char* p = static_cast<const char*>(GlobalLock(block));
   uint32_t size;

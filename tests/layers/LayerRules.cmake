@@ -18,7 +18,7 @@ foreach(case
   endif()
 endforeach()
 
-foreach(case "foundation;1" "nativefile/stream;5" "nativefile;7" "text/ui;10.9" "dialoglib;apart"
+foreach(case "foundation;1" "stream;5" "nativefile;7" "text/ui;10.9" "dialoglib;apart"
              "nosuchfolder;")
   list(GET case 0 folder)
   list(LENGTH case n)

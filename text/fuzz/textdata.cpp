@@ -20,9 +20,9 @@
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
 #include "graphics/interiorfill.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/fuzz/streamkit.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/fuzz/streamkit.h"
+#include "stream/tokens.h"
 #include "text/textsymbolstream.h"
 #include "win/windows.h"
 
@@ -31,7 +31,7 @@ namespace {
 using document::CSymbol;
 using document::CTextBlock;
 using foundation::SharedRef;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 struct Items {
   std::vector<SharedRef<CTextBlock>> texts;
@@ -47,12 +47,12 @@ bool ReadItems(const std::string& form, Items& items) {
       SharedRef<CTextBlock> read;
       ok = text::ReadTextData(stream, read) != 0;
       if (ok && read) items.texts.push_back(read);
-    } else if (token == nativefile::TOKEN_OBJECT) {
+    } else if (token == stream::TOKEN_OBJECT) {
       SharedRef<CSymbol> read;
       ok = document::ReadObject(stream, read) != 0;
       if (ok && read) items.symbols.push_back(read);
     } else {
-      nativefile::SkipToEndToken(stream, token);
+      stream::SkipToEndToken(stream, token);
     }
     return ok;
   });
@@ -60,11 +60,11 @@ bool ReadItems(const std::string& form, Items& items) {
 
 std::string WriteItems(uint16_t version, const Items& items) {
   int16_t wrote = 0;
-  const std::unique_ptr<CDrawingStream> stream = nativefile::WriteNumberedByUse(
+  const std::unique_ptr<CDrawingStream> stream = stream::WriteNumberedByUse(
       [&]() -> std::unique_ptr<CDrawingStream> {
-        auto made = foundation::TryNew<CDrawingStream>(uint16_t(nativefile::BLOCKMETHOD_STORED),
-                                                       nativefile::STREAMFLAG_MEMORY_ARG, nullptr,
-                                                       0, version);
+        auto made =
+            foundation::TryNew<CDrawingStream>(uint16_t(stream::BLOCKMETHOD_STORED),
+                                               stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, version);
         if (!made || !made->OpenForWrite(nullptr)) return nullptr;
         return made;
       },
@@ -85,7 +85,7 @@ std::string WriteItems(uint16_t version, const Items& items) {
 }
 
 uint16_t VersionOf(const uint8_t* data, size_t size) {
-  return size && (data[0] & 1) ? nativefile::FORMAT_VERSION_40 : nativefile::FORMAT_VERSION_41;
+  return size && (data[0] & 1) ? stream::FORMAT_VERSION_40 : stream::FORMAT_VERSION_41;
 }
 
 void Run(const uint8_t* data, size_t size) {
@@ -166,10 +166,10 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     items.symbols.emplace_back(foundation::TryNewShared<text::CStoredTextSymbol>(
         const_cast<CTextBlock*>(texts[2].Get()), code));
   }
-  for (uint16_t version : {nativefile::FORMAT_VERSION_41, nativefile::FORMAT_VERSION_40}) {
+  for (uint16_t version : {stream::FORMAT_VERSION_41, stream::FORMAT_VERSION_40}) {
     const std::string data = streamkit::ChunkData(WriteItems(version, items));
-    const char first = version == nativefile::FORMAT_VERSION_40 ? '\1' : '\0';
-    seeds.push_back({version == nativefile::FORMAT_VERSION_40 ? "every-form-40" : "every-form",
+    const char first = version == stream::FORMAT_VERSION_40 ? '\1' : '\0';
+    seeds.push_back({version == stream::FORMAT_VERSION_40 ? "every-form-40" : "every-form",
                      std::string(1, first) + data});
   }
   items = Items();

@@ -8,7 +8,7 @@
 
 #include "document/rectshape.h"
 #include "graphics/interiorfill.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tokens.h"
 #include "textengine/tests/formatfixture.h"
 
 namespace text {
@@ -64,8 +64,8 @@ TEST_F(TextStreamTest, ATextHeldTwiceIsWrittenOnce) {
   ReadStream in(Form(0x200, Chunk("test", Block(1, bytes))));
   SharedRef<CTextBlock> first, second;
   uint32_t token;
-  ASSERT_TRUE(nativefile::ReadToken(*in, token) && ReadTextData(*in, first));
-  ASSERT_TRUE(nativefile::ReadToken(*in, token) && ReadTextData(*in, second));
+  ASSERT_TRUE(stream::ReadToken(*in, token) && ReadTextData(*in, first));
+  ASSERT_TRUE(stream::ReadToken(*in, token) && ReadTextData(*in, second));
   EXPECT_NE(first.Get(), nullptr);
   EXPECT_EQ(first.Get(), second.Get());
 }
@@ -139,8 +139,8 @@ TEST_F(TextStreamTest, ComposedLinkedTextsReadBackAndWriteTheSameBytes) {
   ReadStream in(Form(0x200, Chunk("test", Block(1, bytes))));
   SharedRef<CTextBlock> a, b;
   uint32_t token;
-  ASSERT_TRUE(nativefile::ReadToken(*in, token) && ReadTextData(*in, a));
-  ASSERT_TRUE(nativefile::ReadToken(*in, token) && ReadTextData(*in, b));
+  ASSERT_TRUE(stream::ReadToken(*in, token) && ReadTextData(*in, a));
+  ASSERT_TRUE(stream::ReadToken(*in, token) && ReadTextData(*in, b));
   const auto* readA = dynamic_cast<const CStoredTextBlock*>(a.Get());
   const auto* readB = dynamic_cast<const CStoredTextBlock*>(b.Get());
   ASSERT_TRUE(readA && readB);
@@ -191,16 +191,15 @@ TEST_F(TextStreamTest, DamagedTextDataFails) {
     ReadStream in(Form(0x200, Chunk("test", Block(1, body))));
     uint32_t token;
     SharedRef<CTextBlock> read;
-    ASSERT_TRUE(nativefile::ReadToken(*in, token));
+    ASSERT_TRUE(stream::ReadToken(*in, token));
     EXPECT_FALSE(ReadTextData(*in, read));
     EXPECT_EQ(read.Get(), nullptr);
   }
   // A text whose paragraph's picture names the text itself gets nothing for it.
   const std::string self = Le32(TOKEN_TEXT_DATA) + Le32(3) + Le32(TOKEN_PARAGRAPH_FORMAT) +
-                           Le32(nativefile::TOKEN_OBJECT) + Le32(uint32_t(-3)) +
-                           Le32(kPictureClass) + Le32(kPictureClass + 1) +
-                           Le32(nativefile::TOKEN_OBJECT_END) + Le32(TOKEN_PARAGRAPH_FORMAT_END) +
-                           Le32(TOKEN_TEXT_DATA_END);
+                           Le32(stream::TOKEN_OBJECT) + Le32(uint32_t(-3)) + Le32(kPictureClass) +
+                           Le32(kPictureClass + 1) + Le32(stream::TOKEN_OBJECT_END) +
+                           Le32(TOKEN_PARAGRAPH_FORMAT_END) + Le32(TOKEN_TEXT_DATA_END);
   SharedRef<CTextBlock> read;
   ASSERT_TRUE(ReadBody(self, [&](CDrawingStream& s) { return ReadTextData(s, read); }));
   EXPECT_EQ(dynamic_cast<const CStoredTextBlock*>(read.Get())->paragraph.attachedSymbol.Get(),

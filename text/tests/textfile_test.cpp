@@ -48,7 +48,7 @@ CStoredTextBlock* Composed(const SharedRef<CTextChainCell>& chain, bool first) {
 std::unique_ptr<document::CDrawing> TextDrawing(const std::string& name) {
   auto drawing = std::make_unique<document::CDrawing>();
   drawing->SetFileName(name);
-  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_41);
+  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
   auto part = std::make_unique<document::CPageListPart>();
   part->Props().SetProperty(document::PROP_PAGELIST_ROLE, document::PAGELIST_PAGES);
   auto page = std::make_unique<document::CPage>(0, 0, 0);
@@ -123,7 +123,7 @@ TEST_F(TextFileTest, TextSymbolsRoundTripThroughTheDrawingFile) {
 
 TEST_F(TextFileTest, TheOlderFormatKeepsTheTexts) {
   std::unique_ptr<document::CDrawing> drawing = TextDrawing("C:\\TEMP\\TEXT40.IK4");
-  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, nativefile::FORMAT_VERSION_40);
+  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_40);
   ASSERT_TRUE(filetest::WriteChecked(*drawing));
   document::CDrawing back;
   back.SetFileName("C:\\TEMP\\TEXT40.IK4");

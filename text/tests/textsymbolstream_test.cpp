@@ -12,7 +12,7 @@
 #include "document/symbolstream.h"
 #include "foundation/unitformat.h"
 #include "foundation/units.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tokens.h"
 #include "text/textdata.h"
 #include "textengine/tests/formatfixture.h"
 
@@ -53,10 +53,10 @@ TEST_F(TextSymbolStreamTest, BothClassesRoundTripWithTheirText) {
     move.matrix.dx = 250;
     symbol.SetTransform(move);
     const std::string bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(symbol.Write(s)); });
-    EXPECT_EQ(bytes.substr(0, 12), Le32(nativefile::TOKEN_OBJECT) + Le32(0) + Le32(code));
+    EXPECT_EQ(bytes.substr(0, 12), Le32(stream::TOKEN_OBJECT) + Le32(0) + Le32(code));
     EXPECT_EQ(bytes.substr(12, 4), Le32(document::TOKEN_SYMBOL_BODY));
     EXPECT_NE(bytes.find(Record(RECORD_PLAIN_TEXT, std::string("Label\0", 6))), std::string::npos);
-    EXPECT_EQ(bytes.substr(bytes.size() - 8), Le32(code + 1) + Le32(nativefile::TOKEN_OBJECT_END));
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), Le32(code + 1) + Le32(stream::TOKEN_OBJECT_END));
 
     const SharedRef<CSymbol> read = ReadObjectBack(bytes);
     const auto* text = dynamic_cast<const CStoredTextSymbol*>(read.Get());
@@ -87,8 +87,8 @@ TEST_F(TextSymbolStreamTest, TwoSymbolsSharingATextWriteItOnce) {
   ReadStream in(Form(0x200, Chunk("test", Block(1, bytes))));
   SharedRef<CSymbol> a, b;
   uint32_t token;
-  ASSERT_TRUE(nativefile::ReadToken(*in, token) && document::ReadObject(*in, a));
-  ASSERT_TRUE(nativefile::ReadToken(*in, token) && document::ReadObject(*in, b));
+  ASSERT_TRUE(stream::ReadToken(*in, token) && document::ReadObject(*in, a));
+  ASSERT_TRUE(stream::ReadToken(*in, token) && document::ReadObject(*in, b));
   ASSERT_TRUE(a && b);
   EXPECT_NE(document::GetSymbolTextBlock(a.Get()), nullptr);
   EXPECT_EQ(document::GetSymbolTextBlock(a.Get()), document::GetSymbolTextBlock(b.Get()));
@@ -127,7 +127,7 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
       Written([&](CDrawingStream& s) { EXPECT_TRUE(label->WriteAsDimensionText(s)); });
   const std::string head = Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(5) + "42 mm" + Le32(2) +
                            "L=" + Le32(4) + " max" + Le32(TOKEN_MEASURE_LABEL_END) +
-                           Le32(nativefile::TOKEN_OBJECT);
+                           Le32(stream::TOKEN_OBJECT);
   EXPECT_EQ(bytes.substr(0, head.size()), head);
 
   // Read as the dimension reader does: the label reads its whole form itself.
@@ -135,7 +135,7 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
   ReadStream in(Form(0x200, Chunk("test", Block(1, bytes + Le32(kAfter) + Le32(kAfter + 1)))));
   ASSERT_TRUE(back.Read(*in));
   uint32_t token;
-  ASSERT_TRUE(nativefile::ReadToken(*in, token));
+  ASSERT_TRUE(stream::ReadToken(*in, token));
   EXPECT_EQ(token, kAfter);
   EXPECT_EQ(back.FormatValue(), "42 mm");
   EXPECT_EQ(back.prefix, "L=");
@@ -189,7 +189,7 @@ TEST_F(TextSymbolStreamTest, AFourPointZeroPictureOfALabelledDimensionReadsBackA
   CStoredTextSymbol other(PlainBlock("Other"));
   document::CDimensionSymbol dimension(document::DIMKIND_ALIGNED, label, {0, 0}, {9000, 4000},
                                        {4500, 2500}, 0, 0, 0, 0, true);
-  const uint16_t v40 = nativefile::FORMAT_VERSION_40;
+  const uint16_t v40 = stream::FORMAT_VERSION_40;
   const std::string once =
       Written([&](CDrawingStream& s) { EXPECT_TRUE(other.Write(s) && dimension.Write(s)); }, v40);
   EXPECT_EQ(once.find(Le32(TOKEN_MEASURE_LABEL)), std::string::npos);
@@ -199,7 +199,7 @@ TEST_F(TextSymbolStreamTest, AFourPointZeroPictureOfALabelledDimensionReadsBackA
       once,
       [&](CDrawingStream& s) {
         uint32_t token;
-        return document::ReadObject(s, first) && nativefile::ReadToken(s, token) &&
+        return document::ReadObject(s, first) && stream::ReadToken(s, token) &&
                document::ReadObject(s, picture);
       },
       v40));

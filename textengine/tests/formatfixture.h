@@ -13,8 +13,8 @@
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
 #include "textengine/formatstream.h"
 
 namespace textengine::test {
@@ -22,7 +22,7 @@ namespace textengine::test {
 using namespace streamtest;
 using document::CSymbol;
 using foundation::SharedRef;
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 
 inline constexpr uint32_t kPictureClass = 0x800000F6;
 inline constexpr uint32_t kOtherClass = 0x800000F8;
@@ -44,19 +44,18 @@ class CFramedSymbol : public CSymbol {
   uint32_t ClassCode() const override { return m_classCode; }
   int16_t Read(CDrawingStream& stream) override {
     uint32_t value, token;
-    if (!nativefile::ReadU32(stream, value) || !nativefile::ReadToken(stream, token)) return 0;
+    if (!stream::ReadU32(stream, value) || !stream::ReadToken(stream, token)) return 0;
     if (int32_t(value) > 0) stream.StoreReference(int32_t(value), this);
     if (int32_t(value) < 0) return 0;
-    return nativefile::ReadToken(stream, token) && token == m_classCode + 1 &&
-           nativefile::ReadToken(stream, token) && token == nativefile::TOKEN_OBJECT_END;
+    return stream::ReadToken(stream, token) && token == m_classCode + 1 &&
+           stream::ReadToken(stream, token) && token == stream::TOKEN_OBJECT_END;
   }
   int16_t Write(CDrawingStream& stream) const override {
     const int32_t number = RefCount() >= 2 ? stream.AddReference(this) : 0;
-    return nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT) &&
-           nativefile::WriteU32(stream, uint32_t(number)) &&
-           nativefile::WriteToken(stream, m_classCode) &&
-           nativefile::WriteToken(stream, m_classCode + 1) &&
-           nativefile::WriteToken(stream, nativefile::TOKEN_OBJECT_END);
+    return stream::WriteToken(stream, stream::TOKEN_OBJECT) &&
+           stream::WriteU32(stream, uint32_t(number)) && stream::WriteToken(stream, m_classCode) &&
+           stream::WriteToken(stream, m_classCode + 1) &&
+           stream::WriteToken(stream, stream::TOKEN_OBJECT_END);
   }
 
  private:
@@ -87,9 +86,8 @@ class TextStreamTest : public ::testing::Test {
 
 // The chunk data a body writes, after its stored block's header.
 inline std::string Written(const std::function<void(CDrawingStream&)>& body,
-                           uint16_t version = nativefile::FORMAT_VERSION_41) {
-  const std::string data =
-      StoredChunkData(WriteChunk(nativefile::BLOCKMETHOD_STORED, body, version));
+                           uint16_t version = stream::FORMAT_VERSION_41) {
+  const std::string data = StoredChunkData(WriteChunk(stream::BLOCKMETHOD_STORED, body, version));
   return data.size() >= 4 ? data.substr(4) : data;
 }
 
@@ -110,10 +108,10 @@ inline int16_t ReadBody(const std::string& body,
                         uint16_t version = 0x200) {
   ReadStream in(Form(version, Chunk("test", Block(1, body + Le32(kAfter) + Le32(kAfter + 1)))));
   uint32_t token = 0;
-  EXPECT_TRUE(nativefile::ReadToken(*in, token));
+  EXPECT_TRUE(stream::ReadToken(*in, token));
   const int16_t result = read(*in);
   if (result) {
-    EXPECT_TRUE(nativefile::ReadToken(*in, token));
+    EXPECT_TRUE(stream::ReadToken(*in, token));
     EXPECT_EQ(token, kAfter);
   }
   return result;

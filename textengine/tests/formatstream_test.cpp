@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/linefill.h"
-#include "nativefile/stream/attributelist.h"
+#include "stream/attributelist.h"
 #include "textengine/tests/formatfixture.h"
 
 namespace textengine::test {
@@ -40,8 +40,8 @@ TEST_F(TextStreamTest, ParagraphTabStopsFillTheCountAndNoMore) {
 
 TEST_F(TextStreamTest, OnlyAPictureIsAttachedToAParagraph) {
   const auto object = [](uint32_t classCode) {
-    return Le32(nativefile::TOKEN_OBJECT) + Le32(0) + Le32(classCode) + Le32(classCode + 1) +
-           Le32(nativefile::TOKEN_OBJECT_END);
+    return Le32(stream::TOKEN_OBJECT) + Le32(0) + Le32(classCode) + Le32(classCode + 1) +
+           Le32(stream::TOKEN_OBJECT_END);
   };
   for (uint32_t classCode : {kPictureClass, kOtherClass}) {
     SCOPED_TRACE(classCode);
@@ -69,7 +69,7 @@ TEST_F(TextStreamTest, ACharacterFormatTakesOnlyTheFontOfItsList) {
   std::strcpy(font.faceName, "Courier");
   font.height = 1200;
   const std::string list = Written([&](CDrawingStream& s) {
-    EXPECT_TRUE(nativefile::WriteAttributeRecords(s, &line, nullptr, nullptr, nullptr, &font));
+    EXPECT_TRUE(stream::WriteAttributeRecords(s, &line, nullptr, nullptr, nullptr, &font));
   });
   const std::string record133 =
       Record(RECORD_CHARACTER, std::string(1, '\x05') + Values({0, 0, 40, -20}) + Le16(3));
@@ -85,7 +85,7 @@ TEST_F(TextStreamTest, ACharacterFormatTakesOnlyTheFontOfItsList) {
   EXPECT_STREQ(style.dropCapFont->faceName, "Courier");
 
   const std::string fontOnly = Written([&](CDrawingStream& s) {
-    EXPECT_TRUE(nativefile::WriteAttributeRecords(s, nullptr, nullptr, nullptr, nullptr, &font));
+    EXPECT_TRUE(stream::WriteAttributeRecords(s, nullptr, nullptr, nullptr, nullptr, &font));
   });
   EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(WriteCharacterFormat(s, style)); }),
             Le32(TOKEN_CHARACTER_FORMAT) + record133 + fontOnly + Le32(TOKEN_CHARACTER_FORMAT_END));

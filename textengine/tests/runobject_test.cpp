@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "nativefile/stream/attributelist.h"
+#include "stream/attributelist.h"
 #include "textengine/tests/formatfixture.h"
 #include "textengine/textrun.h"
 
 namespace textengine {
 namespace {
 
-using nativefile::CDrawingStream;
+using stream::CDrawingStream;
 using test::Written;
 using RunObjectTest = test::TextStreamTest;
 
@@ -25,7 +25,7 @@ TEST_F(RunObjectTest, ARunIsWrittenAsItsObjectUnderItsIdentifier) {
   const std::string formats = Written([&](CDrawingStream& s) {
     EXPECT_TRUE(WriteParagraphFormat(s, *run.m_paragraph));
     EXPECT_TRUE(WriteCharacterFormat(s, *run.m_style));
-    EXPECT_TRUE(nativefile::WriteAttributeRecords(s, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(stream::WriteAttributeRecords(s, nullptr, nullptr, nullptr, nullptr, nullptr));
   });
   EXPECT_EQ(object, test::Le32(0x8000008A) + test::Le32(0x51) + formats + test::Le32(0x8000008B));
 

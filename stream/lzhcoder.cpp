@@ -1,4 +1,4 @@
-#include "nativefile/stream/lzhcoder.h"
+#include "stream/lzhcoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 constexpr int kLiteralCodes = 510;  // 256 literals, then lengths 3 to 256
@@ -860,4 +860,4 @@ bool DecodeLZHBytes(std::span<const uint8_t> in, uint32_t outputSize, std::vecto
   return DecodeLZHBlock(read, write, outputSize, error, &context);
 }
 
-}  // namespace nativefile
+}  // namespace stream

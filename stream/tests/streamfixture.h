@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 #include "win/windows.h"
 
 namespace streamtest {
@@ -71,9 +71,9 @@ inline std::string BytesOf(HGLOBAL h) {
 
 // A memory block holding a form whose one chunk "test" is what body wrote.
 inline std::string WriteChunk(uint16_t method,
-                              const std::function<void(nativefile::CDrawingStream&)>& body,
-                              uint16_t version = nativefile::FORMAT_VERSION_41) {
-  nativefile::CDrawingStream stream(method, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, version);
+                              const std::function<void(stream::CDrawingStream&)>& body,
+                              uint16_t version = stream::FORMAT_VERSION_41) {
+  stream::CDrawingStream stream(method, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, version);
   EXPECT_TRUE(stream.OpenForWrite(nullptr));
   uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
   EXPECT_EQ(stream.DescendChunk(isList, id), 1);
@@ -91,7 +91,7 @@ inline std::string WriteChunk(uint16_t method,
 class ReadStream {
  public:
   explicit ReadStream(const std::string& file)
-      : m_block(BlockOf(file)), m_stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0) {
+      : m_block(BlockOf(file)), m_stream(0, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0) {
     m_open = m_stream.OpenForRead(nullptr, m_block) != 0;
     if (!m_open) return;
     m_stream.AscendChunk(0);
@@ -105,14 +105,14 @@ class ReadStream {
   ReadStream(const ReadStream&) = delete;
   ReadStream& operator=(const ReadStream&) = delete;
 
-  nativefile::CDrawingStream& operator*() { return m_stream; }
-  nativefile::CDrawingStream* operator->() { return &m_stream; }
+  stream::CDrawingStream& operator*() { return m_stream; }
+  stream::CDrawingStream* operator->() { return &m_stream; }
   bool Open() const { return m_open; }
   bool Entered() const { return m_entered; }
 
  private:
   HGLOBAL m_block;
-  nativefile::CDrawingStream m_stream;
+  stream::CDrawingStream m_stream;
   bool m_open = false;
   bool m_entered = false;
 };

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace nativefile {
+namespace stream {
 
 inline constexpr uint32_t kBlockSize = 8192;         // decoded bytes of a block at most
 inline constexpr uint32_t kCodedBufferSize = 16384;  // stored bytes of a block at most
@@ -57,4 +57,4 @@ uint32_t RunLengthCompress(const uint8_t* in, uint32_t count, uint8_t* out, uint
 // The number of bytes made, or -1 when they would pass capacity or an escape is cut short.
 int32_t RunLengthExpand(const uint8_t* in, uint32_t count, uint8_t* out, uint32_t capacity);
 
-}  // namespace nativefile
+}  // namespace stream

@@ -22,11 +22,11 @@
 
 #include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/blockcoder.h"
+#include "stream/blockcoder.h"
 #include "win/mmsystem.h"
 #include "win/windows.h"
 
-namespace nativefile {
+namespace stream {
 
 // Error codes: severity in the high word, kind in the low word.
 constexpr uint32_t MakeStreamError(uint16_t severity, uint16_t kind) {
@@ -340,4 +340,4 @@ std::unique_ptr<CDrawingStream> WriteNumberedByUse(Open&& open, Write&& write, i
   return stream;
 }
 
-}  // namespace nativefile
+}  // namespace stream

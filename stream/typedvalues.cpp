@@ -1,14 +1,14 @@
-#include "nativefile/stream/typedvalues.h"
+#include "stream/typedvalues.h"
 
 #include <cstring>
 #include <vector>
 
 #include "foundation/alloc.h"
 #include "imaging/imagestream.h"
-#include "nativefile/stream/recordfields.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 using graphics::AttrStreamReader;
@@ -495,4 +495,4 @@ int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::I
   return result && wrote;
 }
 
-}  // namespace nativefile
+}  // namespace stream

@@ -1,4 +1,4 @@
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 
 #include "foundation/filelib.h"
 #include "foundation/taskregistry.h"
-#include "nativefile/stream/tests/streamfixture.h"
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
+#include "stream/tests/streamfixture.h"
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 using namespace streamtest;
@@ -436,4 +436,4 @@ TEST_F(DrawingStreamTest, ReferencesKeepFullNumbersAndHoldTheirObjects) {
 }
 
 }  // namespace
-}  // namespace nativefile
+}  // namespace stream

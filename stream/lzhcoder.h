@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-namespace nativefile {
+namespace stream {
 
 // Encoder input: fills buffer with up to count bytes; the number read, 0 at the end, -1 on
 // an error.
@@ -64,4 +64,4 @@ constexpr int16_t LzhDictionaryBits(int16_t requested) {
 [[nodiscard]] bool DecodeLZHBytes(std::span<const uint8_t> in, uint32_t outputSize,
                                   std::vector<uint8_t>& out, uint16_t* error = nullptr);
 
-}  // namespace nativefile
+}  // namespace stream

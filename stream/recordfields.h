@@ -7,10 +7,10 @@
 
 #include "geometry/bounds.h"
 #include "graphics/attrstream.h"
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
-namespace nativefile {
+namespace stream {
 
 inline constexpr uint32_t kMaxFixedRecordBytes = 64;
 
@@ -50,4 +50,4 @@ inline void WriteRect(graphics::AttrStreamWriter& out, const geometry::BoundsL& 
   out.WriteI32(r.bottom);
 }
 
-}  // namespace nativefile
+}  // namespace stream

@@ -1,12 +1,12 @@
-#include "nativefile/stream/attributelist.h"
+#include "stream/attributelist.h"
 
 #include <cstring>
 #include <vector>
 
 #include "foundation/alloc.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tokens.h"
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 AttributeItemWriter g_itemWriter = nullptr;
@@ -269,4 +269,4 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
   }
 }
 
-}  // namespace nativefile
+}  // namespace stream

@@ -1,4 +1,4 @@
-#include "nativefile/stream/lzhcoder.h"
+#include "stream/lzhcoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/testkit/testkit.h"
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -277,4 +277,4 @@ TEST(LzhCoder, LhasaTestsAndExtractsWhatItEncodes) {
 }
 
 }  // namespace
-}  // namespace nativefile
+}  // namespace stream

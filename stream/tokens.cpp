@@ -1,11 +1,11 @@
-#include "nativefile/stream/tokens.h"
+#include "stream/tokens.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "foundation/alloc.h"
 
-namespace nativefile {
+namespace stream {
 
 int16_t ReadToken(CDrawingStream& stream, uint32_t& token) {
   return ReadU32(stream, token);
@@ -153,4 +153,4 @@ int16_t SkipToEndToken(CDrawingStream& stream, uint32_t token) {
   return 1;
 }
 
-}  // namespace nativefile
+}  // namespace stream

@@ -1,12 +1,12 @@
-#include "nativefile/stream/tokens.h"
+#include "stream/tokens.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "nativefile/stream/tests/streamfixture.h"
+#include "stream/tests/streamfixture.h"
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 using namespace streamtest;
@@ -125,4 +125,4 @@ TEST(Tokens, WritesRecordsAndFields) {
 }
 
 }  // namespace
-}  // namespace nativefile
+}  // namespace stream

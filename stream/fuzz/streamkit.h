@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "nativefile/stream/drawingstream.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 #include "win/windows.h"
 
 namespace streamkit {
@@ -30,8 +30,7 @@ inline std::string Chunk(const std::string& id, const std::string& data) {
 }
 
 // A form holding the version chunk and a chunk "test" of the data in stored blocks.
-inline std::string FormOf(const std::string& data,
-                          uint16_t version = nativefile::FORMAT_VERSION_41) {
+inline std::string FormOf(const std::string& data, uint16_t version = stream::FORMAT_VERSION_41) {
   std::string blocks;
   for (size_t at = 0; at < data.size(); at += 8192) {
     const std::string piece = data.substr(at, 8192);
@@ -83,13 +82,13 @@ bool ReadChunkTokens(const std::string& form, Read read) {
   if (!block) return false;
   bool ok = true;
   {
-    nativefile::CDrawingStream stream(0, nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
+    stream::CDrawingStream stream(0, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, 0);
     if (stream.OpenForRead(nullptr, block)) {
       stream.AscendChunk(0);
       uint32_t isList = 0, id = 0;
       if (stream.DescendChunk(isList, id) == 1) {
         uint32_t token;
-        while (ok && nativefile::ReadToken(stream, token)) ok = read(stream, token);
+        while (ok && stream::ReadToken(stream, token)) ok = read(stream, token);
       }
       stream.Close(0, nullptr);
     }
@@ -101,9 +100,9 @@ bool ReadChunkTokens(const std::string& form, Read read) {
 // The form a memory stream writes with a chunk "test" of what write(stream) writes, in
 // stored blocks; empty when write returns false or the stream fails.
 template <class Write>
-std::string WriteChunk(Write write, uint16_t version = nativefile::FORMAT_VERSION_41) {
-  nativefile::CDrawingStream stream(uint16_t(nativefile::BLOCKMETHOD_STORED),
-                                    nativefile::STREAMFLAG_MEMORY_ARG, nullptr, 0, version);
+std::string WriteChunk(Write write, uint16_t version = stream::FORMAT_VERSION_41) {
+  stream::CDrawingStream stream(uint16_t(stream::BLOCKMETHOD_STORED), stream::STREAMFLAG_MEMORY_ARG,
+                                nullptr, 0, version);
   if (!stream.OpenForWrite(nullptr)) return {};
   uint32_t isList = 0, id = mmioFOURCC('t', 'e', 's', 't');
   bool ok = stream.DescendChunk(isList, id) == 1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "nativefile/stream/lzhcoder.h"
+#include "stream/lzhcoder.h"
 
 namespace {
 
@@ -20,15 +20,15 @@ void Run(const uint8_t* data, size_t size) {
 
   std::vector<uint8_t> out;
   uint16_t error = 0;
-  const bool ok = nativefile::DecodeLZHBytes(bytes, wanted, out, &error);
-  FUZZ_CHECK(ok == (error == nativefile::kLzhErrorNone));
+  const bool ok = stream::DecodeLZHBytes(bytes, wanted, out, &error);
+  FUZZ_CHECK(ok == (error == stream::kLzhErrorNone));
   FUZZ_CHECK(out.size() <= wanted);
   FUZZ_CHECK(!ok || out.size() == wanted);
 
   std::vector<uint8_t> stream;
-  FUZZ_CHECK(nativefile::EncodeLZHBytes(bytes, bits, stream));
+  FUZZ_CHECK(stream::EncodeLZHBytes(bytes, bits, stream));
   std::vector<uint8_t> back;
-  FUZZ_CHECK(nativefile::DecodeLZHBytes(stream, uint32_t(bytes.size()), back, &error));
+  FUZZ_CHECK(stream::DecodeLZHBytes(stream, uint32_t(bytes.size()), back, &error));
   FUZZ_CHECK(back.size() == bytes.size() &&
              (bytes.empty() || std::memcmp(back.data(), bytes.data(), bytes.size()) == 0));
 }
@@ -42,7 +42,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     std::vector<uint8_t> data(t, t + std::strlen(t));
     for (int16_t bits : {11, 13}) {
       std::vector<uint8_t> stream;
-      if (!nativefile::EncodeLZHBytes(data, bits, stream)) continue;
+      if (!stream::EncodeLZHBytes(data, bits, stream)) continue;
       fuzzkit::Writer w;
       w.U8(uint8_t(bits));
       w.U16(uint16_t(data.size()));

@@ -1,4 +1,4 @@
-#include "nativefile/stream/attributelist.h"
+#include "stream/attributelist.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "foundation/taskregistry.h"
 #include "imaging/dibimage.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 using namespace streamtest;
@@ -161,9 +161,9 @@ TEST_F(AttributeListTest, AWideLineFillTakesTheItemBetweenItsBrackets) {
 }
 
 }  // namespace
-}  // namespace nativefile
+}  // namespace stream
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 // Line ends of kind 2 are 38 bytes; files long carried the length 36 for them. Such a record
@@ -205,4 +205,4 @@ TEST_F(AttributeListTest, ShapeLineEndsWithTheOlderLengthAreReadInStep) {
 }
 
 }  // namespace
-}  // namespace nativefile
+}  // namespace stream

@@ -1,4 +1,4 @@
-#include "nativefile/stream/blockcoder.h"
+#include "stream/blockcoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -183,4 +183,4 @@ TEST(RunLengthCoder, DecodingRefusesWhatDoesNotFit) {
 }
 
 }  // namespace
-}  // namespace nativefile
+}  // namespace stream

@@ -1,10 +1,10 @@
-#include "nativefile/stream/blockcoder.h"
+#include "stream/blockcoder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 // Codes go out most significant bit first; bits of the last code that do not fill a byte
@@ -218,4 +218,4 @@ int32_t RunLengthExpand(const uint8_t* in, uint32_t count, uint8_t* out, uint32_
   return static_cast<int32_t>(made);
 }
 
-}  // namespace nativefile
+}  // namespace stream

@@ -23,9 +23,9 @@
 #include "graphics/interiorfill.h"
 #include "imaging/dibimage.h"
 #include "imaging/frameimage.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
-namespace nativefile {
+namespace stream {
 
 enum : uint32_t {
   TVAL_FIRST = 208,
@@ -162,4 +162,4 @@ void WriteTransformBody(graphics::AttrStreamWriter& out, const geometry::Transfo
 void WritePathPieceBody(graphics::AttrStreamWriter& out, const geometry::PathPiece& piece);
 [[nodiscard]] bool ReadPathPieceBody(graphics::AttrStreamReader& in, geometry::PathPiece& piece);
 
-}  // namespace nativefile
+}  // namespace stream

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
-namespace nativefile {
+namespace stream {
 
 enum : uint32_t {
   TOKEN_MARKER = 0x80000000,         // a marker, not a record
@@ -133,4 +133,4 @@ int16_t SkipRecordRest(CDrawingStream& stream, uint32_t length, uint32_t consume
                                      std::vector<uint8_t>& out);
 [[nodiscard]] int16_t ReadTextString(CDrawingStream& stream, uint32_t count, std::string& out);
 
-}  // namespace nativefile
+}  // namespace stream

@@ -1,4 +1,4 @@
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "foundation/filelib.h"
 #include "imaging/imagestream.h"
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 // Every chunk made here starts with this size; mmio corrects it when the chunk is left.
@@ -756,4 +756,4 @@ void CDrawingStream::LeaveObject() {
   if (!m_reading.empty()) m_reading.pop_back();
 }
 
-}  // namespace nativefile
+}  // namespace stream

@@ -1,4 +1,4 @@
-#include "nativefile/stream/typedvalues.h"
+#include "stream/typedvalues.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include "imaging/framestore.h"
 #include "imaging/rasterrecord.h"
-#include "nativefile/stream/tests/streamfixture.h"
-#include "nativefile/stream/tokens.h"
+#include "stream/tests/streamfixture.h"
+#include "stream/tokens.h"
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 using namespace streamtest;
@@ -233,9 +233,9 @@ TEST(TypedValues, ImageReferencesWithoutABody) {
 }
 
 }  // namespace
-}  // namespace nativefile
+}  // namespace stream
 
-namespace nativefile {
+namespace stream {
 namespace {
 
 using namespace streamtest;
@@ -406,4 +406,4 @@ TEST(ImageValues, SizesThatTheBodyCannotHoldAreRefused) {
 }
 
 }  // namespace
-}  // namespace nativefile
+}  // namespace stream

@@ -15,9 +15,9 @@
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
 #include "graphics/linestyle.h"
-#include "nativefile/stream/drawingstream.h"
+#include "stream/drawingstream.h"
 
-namespace nativefile {
+namespace stream {
 
 // The slots of the reader's mask.
 enum : uint16_t {
@@ -71,4 +71,4 @@ void SetAttributeItemWriter(AttributeItemWriter writer);
 void WriteFontRecordBody(graphics::AttrStreamWriter& out, const graphics::FontRecord& font);
 [[nodiscard]] bool ReadFontRecordBody(graphics::AttrStreamReader& in, graphics::FontRecord& font);
 
-}  // namespace nativefile
+}  // namespace stream
