@@ -33,6 +33,11 @@ set(INKSTRA_LAYER_TABLE
   */ui=10.9
   dialoglib=apart)
 
+# A library's namespace is its folder's name, but for these. A file that opens
+# the namespace of a library its own does not link, or names what it holds,
+# fails the build as an include of its headers would.
+set(INKSTRA_LAYER_NAMESPACES dialoglib=quilmar)
+
 set(INKSTRA_LAYERS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
 
 # inkstra_layer_of(FOLDER OUTVAR): the layer of a library folder ("document",
@@ -126,11 +131,16 @@ endfunction()
 
 # inkstra_share_sources(TARGET FILES...): compiles sources of another library's
 # folder ("graphics/bevelframe.cpp", from the repository root) into TARGET as
-# well, for a deliverable that carries its own copy instead of linking the
-# library. TARGET may include the header beside each such source by its path;
-# the sources join TARGET's include scan, so a shared source includes only what
-# both libraries may include.
+# well, for a deliverable or a build tool that carries its own copy instead of
+# linking the library. TARGET may include the header beside each such source by
+# its path; the sources join TARGET's include scan, so a shared source includes
+# only what both may include. A TARGET that is no library of the table (a build
+# tool) has its own sources scanned too.
 function(inkstra_share_sources target)
+  get_target_property(layer ${target} INKSTRA_LAYER)
+  if(layer STREQUAL "layer-NOTFOUND")
+    set_property(GLOBAL APPEND PROPERTY INKSTRA_SHARING_TOOLS ${target})
+  endif()
   foreach(source ${ARGN})
     string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${source})
@@ -156,10 +166,12 @@ function(inkstra_scan_includes target name allowed shared)
   string(REPLACE ";" "," table "${table}")
   string(REPLACE ";" "," allowed "${allowed}")
   string(REPLACE ";" "," shared "${shared}")
+  string(REPLACE ";" "," namespaces "${INKSTRA_LAYER_NAMESPACES}")
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DFILES=${listfile} -DALLOWED=${allowed}
-            -DSHARED=${shared} -DTABLE=${table} -DSTAMP=${stamp} -P ${INKSTRA_LAYERS_SCRIPT}
+            -DSHARED=${shared} -DTABLE=${table} -DNAMESPACES=${namespaces}
+            -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp} -P ${INKSTRA_LAYERS_SCRIPT}
     DEPENDS ${files} ${listfile} ${INKSTRA_LAYERS_SCRIPT}
     COMMENT "Checking the includes of ${name}"
     VERBATIM)
@@ -191,20 +203,41 @@ function(inkstra_check_layers)
   endforeach()
 
   # A library may include its own folder and the folders of what it links; a
-  # test program those of what it links.
+  # test program those of what it links; a build tool only those of what it links
+  # and the headers of the sources it shares.
   get_property(tests GLOBAL PROPERTY INKSTRA_SCANNED_TESTS)
-  foreach(target ${targets} ${tests})
+  get_property(tools GLOBAL PROPERTY INKSTRA_SHARING_TOOLS)
+  list(REMOVE_DUPLICATES tools)
+  foreach(tool ${tools})
+    get_target_property(sources ${tool} SOURCES)
+    get_target_property(sourceDir ${tool} SOURCE_DIR)
+    foreach(source ${sources})
+      if(source MATCHES "\\.(cpp|h)$")
+        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${sourceDir})
+        if(EXISTS ${source})
+          set_property(TARGET ${tool} APPEND PROPERTY INKSTRA_SCAN_FILES ${source})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  foreach(target ${targets} ${tests} ${tools})
     get_target_property(files ${target} INKSTRA_SCAN_FILES)
     if(NOT files)
       continue()
     endif()
+    list(REMOVE_DUPLICATES files)
     get_target_property(folder ${target} INKSTRA_FOLDER)
+    if(folder STREQUAL "folder-NOTFOUND")
+      set(folder)
+    endif()
     inkstra_linked_closure(${target} closure)
     set(allowed ${folder})
     set(shared)
     foreach(dep ${target} ${closure})
       get_target_property(depFolder ${dep} INKSTRA_FOLDER)
-      list(APPEND allowed ${depFolder})
+      if(depFolder)
+        list(APPEND allowed ${depFolder})
+      endif()
       # What a library compiles of another folder, its users may include too.
       get_target_property(depShared ${dep} INKSTRA_SHARED_HEADERS)
       if(depShared)

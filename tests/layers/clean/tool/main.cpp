@@ -1,0 +1,3 @@
+#include "geometry/half.h"
+
+int main() { return Half(0); }

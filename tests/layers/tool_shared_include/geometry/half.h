@@ -1,0 +1,2 @@
+#pragma once
+int Half(int v);

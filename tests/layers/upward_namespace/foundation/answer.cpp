@@ -1,0 +1,3 @@
+#include "foundation/answer.h"
+
+int FoundationAnswer() { return Answer(); }
