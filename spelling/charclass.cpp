@@ -159,4 +159,17 @@ uint16_t HashWord(const char* word, int first, int last, uint16_t& hash, uint16_
   return 0;
 }
 
+RuleWordProbe::RuleWordProbe(uint16_t hash, uint16_t check, uint32_t slotCount)
+    : m_slots(slotCount), m_d7(hash & 7), m_step(3 - (hash & 7)), m_slot(check & (slotCount - 1)) {
+  m_slot %= m_slots;
+}
+
+void RuleWordProbe::Next() {
+  m_step += 2 * m_d7;
+  m_slot += uint32_t(m_step);
+  if (m_slot > m_slots - 1) m_slot -= m_slots;
+  m_slot %= m_slots;
+  ++m_probe;
+}
+
 }  // namespace spelling

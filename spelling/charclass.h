@@ -90,6 +90,25 @@ int CompareText(const char* a, const char* b);
 // below 32749 (the bytes as a number in base 256 modulo 32749) and a 15-bit
 // check value, the XOR of the hashes of each longer beginning. Gives 0.
 uint16_t HashWord(const char* word, int first, int last, uint16_t& hash, uint16_t& check);
+// The slots of a rule word table of slotCount 4-byte entries that a word of this hash and
+// check probes, at most kProbes of them, in order: the engine's lookup and the dictionary
+// builder's placement walk the same sequence. The slot stays below slotCount even when
+// slotCount is no power of two.
+class RuleWordProbe {
+ public:
+  static constexpr int kProbes = 8;
+  RuleWordProbe(uint16_t hash, uint16_t check, uint32_t slotCount);
+  [[nodiscard]] uint32_t Slot() const { return m_slot; }
+  [[nodiscard]] bool Left() const { return m_probe < kProbes; }
+  void Next();
+
+ private:
+  uint32_t m_slots;
+  int m_d7;
+  int m_step;
+  uint32_t m_slot;
+  int m_probe = 0;
+};
 int CompareTextN(const char* a, const char* b, int count);
 
 }  // namespace spelling

@@ -271,17 +271,15 @@ uint16_t TestBreakAt(const char* w, int b, int n, uint16_t& isBreak, const Hyphe
   const HyphenationDictionary& d = *c.dictionary;
   const int first = PatternLetterIndex(b, 0, n);
   if (first < 0) return 1;
-  uint16_t hash = uint8_t(w[first]);
-  if (hash == 0) hash = 32749;
-  uint16_t check = hash;
+  PatternHasher hasher{uint8_t(w[first])};
   bool marked = false, unmarked = false;
   uint8_t secondLast = uint8_t(w[first]);
   for (int k = 2; k <= d.maxPattern; ++k) {
     const int at = PatternLetterIndex(b, k - 1, n);
     if (at < 0) break;
     secondLast = uint8_t(w[PatternLetterIndex(b, k - 2, n)]);
-    hash = ExtendPatternHash(hash, uint8_t(w[at]));
-    check = uint16_t((check ^ hash) & 0xFFFF);
+    hasher.Add(uint8_t(w[at]));
+    const uint16_t hash = hasher.hash, check = hasher.check;
     const uint32_t dstep = (check >> 11) & 15;
     const uint8_t high = uint8_t(hash >> 8), low = uint8_t(hash);
     bool hit = false;

@@ -167,6 +167,19 @@ struct HyphenationProbe {
 [[nodiscard]] int PatternLetterIndex(int b, int j, int paddedLength);
 // Extends a pattern hash by one letter (a hash of 0 counts as 32749).
 [[nodiscard]] uint16_t ExtendPatternHash(uint16_t hash, uint8_t letter);
+// The hash of a pattern's letters and its check value, as the tables key them: a first
+// letter 0 hashes as 32749, each further letter extends the hash, and the check is the XOR
+// of the hashes of each beginning. The pattern test grows it letter by letter; the
+// dictionary builder hashes whole patterns with it.
+struct PatternHasher {
+  uint16_t hash = 0;
+  uint16_t check = 0;
+  explicit PatternHasher(uint8_t first) : hash(first ? first : 32749), check(hash) {}
+  void Add(uint8_t letter) {
+    hash = ExtendPatternHash(hash, letter);
+    check = uint16_t(check ^ hash);
+  }
+};
 
 // Pattern test at position b of the padded word; gives 1 and isBreak.
 uint16_t TestBreakAt(const char* padded, int b, int paddedLength, uint16_t& isBreak,

@@ -213,23 +213,14 @@ uint16_t FindRuleWord(const char* word, int first, int last, uint16_t& hash, uin
   if (!d.ruleWordTable.Present() || n == 0 || last < first) return SPRES_NOT_FOUND;
   HashWord(word, first, last, hash, check);
   const uint8_t* table = d.ruleWordTable.Bytes();
-  const int d7 = hash & 7;
-  uint32_t slot = check & (n - 1);
-  int step = 3 - d7;
-  for (int probe = 0; probe < 8; ++probe) {
-    // A table whose slot count is no power of two keeps its probes inside
-    // through the remainder.
-    slot %= n;
-    const uint8_t* e = table + 4 * slot;
+  for (RuleWordProbe probe(hash, check, n); probe.Left(); probe.Next()) {
+    const uint8_t* e = table + 4 * probe.Slot();
     if (!e[0] && !e[1] && !e[2] && !e[3]) return SPRES_NOT_FOUND;
     if ((e[2] & 0x7F) == (hash >> 8) && e[3] == (hash & 0xFF)) {
       if ((e[2] & 0x80) && strict) return SPRES_NOT_FOUND;
-      if (slotOut) *slotOut = int32_t(slot);
+      if (slotOut) *slotOut = int32_t(probe.Slot());
       return SPRES_FOUND;
     }
-    step += 2 * d7;
-    slot += uint32_t(step);
-    if (slot > n - 1) slot -= n;
   }
   return SPRES_NOT_FOUND;
 }

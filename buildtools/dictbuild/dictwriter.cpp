@@ -323,13 +323,9 @@ std::vector<uint8_t> RuleTable(const std::vector<RuleWordEntry>& words, DictRepo
     uint16_t hash = 0;
     uint16_t check = 0;
     HashWord(w.text, hash, check);
-    const int d7 = hash & 7;
-    uint32_t slot = check & (n - 1);
-    int step = 3 - d7;
     bool placed = false;
-    for (int probe = 0; probe < 8 && !placed; ++probe) {
-      slot %= n;
-      uint8_t* e = table.data() + 4 * slot;
+    for (spelling::RuleWordProbe probe(hash, check, n); probe.Left() && !placed; probe.Next()) {
+      uint8_t* e = table.data() + 4 * probe.Slot();
       const bool empty = !e[0] && !e[1] && !e[2] && !e[3];
       if (!empty && (e[2] & 0x7F) == (hash >> 8) && e[3] == (hash & 0xFF)) break;  // same hash
       if (empty) {
@@ -342,9 +338,6 @@ std::vector<uint8_t> RuleTable(const std::vector<RuleWordEntry>& words, DictRepo
         placed = true;
         break;
       }
-      step += 2 * d7;
-      slot += uint32_t(step);
-      if (slot > n - 1) slot -= n;
     }
     if (placed)
       ++report.ruleWords;
@@ -492,17 +485,7 @@ std::vector<uint8_t> Padded(const std::string& text, size_t width, char pad) {
 }  // namespace
 
 void HashWord(const std::string& w, uint16_t& hash, uint16_t& check) {
-  hash = check = 0;
-  if (w.empty()) return;
-  uint32_t h = uint8_t(w[0]);
-  uint32_t x = h;
-  for (size_t i = 1; i < w.size(); ++i) {
-    h = uint8_t(w[i]) + (h >> 7) * 19 + (h & 127) * 256;
-    if (h > 32748) h -= 32749;
-    x ^= h;
-  }
-  hash = uint16_t(h);
-  check = uint16_t(x & 32767);
+  spelling::HashWord(w.c_str(), 0, int(w.size()) - 1, hash, check);
 }
 
 std::vector<uint8_t> BuildDictionary(const std::vector<std::string>& words, const DictOptions& o,

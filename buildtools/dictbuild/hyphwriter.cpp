@@ -26,13 +26,10 @@ uint32_t NextPowerOfTwo(uint32_t v, uint32_t least) {
 }  // namespace
 
 void PatternHash(const std::string& p, uint16_t& hash, uint16_t& check) {
-  hash = uint8_t(p[0]);
-  if (hash == 0) hash = 32749;
-  check = hash;
-  for (size_t i = 1; i < p.size(); ++i) {
-    hash = spelling::ExtendPatternHash(hash, uint8_t(p[i]));
-    check = uint16_t(check ^ hash);
-  }
+  spelling::PatternHasher hasher{uint8_t(p[0])};
+  for (size_t i = 1; i < p.size(); ++i) hasher.Add(uint8_t(p[i]));
+  hash = hasher.hash;
+  check = hasher.check;
 }
 
 HyphTables::HyphTables(uint32_t slotCount)
