@@ -2,6 +2,7 @@
 // the drawing formats, big-endian for the text engine's node streams.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace foundation {
@@ -22,6 +23,32 @@ inline void PutLe16(uint8_t* p, uint16_t v) {
 inline void PutLe32(uint8_t* p, uint32_t v) {
   PutLe16(p, uint16_t(v));
   PutLe16(p + 2, uint16_t(v >> 16));
+}
+
+[[nodiscard]] inline uint64_t Le64(const uint8_t* p) {
+  return uint64_t{Le32(p)} | uint64_t{Le32(p + 4)} << 32;
+}
+
+inline void PutLe64(uint8_t* p, uint64_t v) {
+  PutLe32(p, uint32_t(v));
+  PutLe32(p + 4, uint32_t(v >> 32));
+}
+
+// Floats and doubles are stored as the little-endian bytes of their IEEE bits.
+[[nodiscard]] inline float LeFloat(const uint8_t* p) {
+  return std::bit_cast<float>(Le32(p));
+}
+
+inline void PutLeFloat(uint8_t* p, float v) {
+  PutLe32(p, std::bit_cast<uint32_t>(v));
+}
+
+[[nodiscard]] inline double LeDouble(const uint8_t* p) {
+  return std::bit_cast<double>(Le64(p));
+}
+
+inline void PutLeDouble(uint8_t* p, double v) {
+  PutLe64(p, std::bit_cast<uint64_t>(v));
 }
 
 [[nodiscard]] inline uint16_t Be16(const uint8_t* p) {
