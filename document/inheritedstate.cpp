@@ -4,6 +4,7 @@
 
 #include "document/drawelement.h"
 #include "document/symbol.h"
+#include "foundation/byteorder.h"
 
 namespace document {
 
@@ -52,9 +53,8 @@ void ApplyInherited(CSymbol& symbol, const InheritedState& state) {
 void AddGradientKey(GradientTable& table, const graphics::CGradientFill& gradient) {
   if (table.count >= GradientTable::kCapacity) return;
   const graphics::GradientSpec& spec = gradient.Spec();
-  const uint8_t entry[5] = {static_cast<uint8_t>(spec.kind & 0xFF), spec.centreX, spec.centreY,
-                            static_cast<uint8_t>(spec.angle & 0xFF),
-                            static_cast<uint8_t>(spec.angle >> 8)};
+  uint8_t entry[5] = {static_cast<uint8_t>(spec.kind & 0xFF), spec.centreX, spec.centreY};
+  foundation::PutLe16(entry + 3, static_cast<uint16_t>(spec.angle));
   for (uint16_t i = 0; i < table.count; ++i) {
     bool same = true;
     for (int b = 0; b < 5; ++b) same = same && table.entries[i][b] == entry[b];

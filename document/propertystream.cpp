@@ -1,5 +1,6 @@
 #include "document/propertystream.h"
 
+#include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
@@ -22,7 +23,8 @@ int16_t WriteText(CDrawingStream& stream, uint32_t record, const std::string& te
 }
 
 int16_t WriteWord(CDrawingStream& stream, uint32_t record, uint16_t value) {
-  const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  uint8_t bytes[2];
+  foundation::PutLe16(bytes, value);
   return stream::WriteRecord(stream, record, bytes, 2);
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/byteorder.h"
+
 namespace document {
 namespace {
 
@@ -55,12 +57,8 @@ class LockedBlock {
   uint8_t* Get() const { return m_p; }
   DWORD Size() const { return m_size; }
   bool Has(uint32_t offset, uint32_t bytes) const { return m_p && offset + bytes <= m_size; }
-  uint16_t Word(uint16_t off) const {
-    uint16_t v;
-    std::memcpy(&v, m_p + off, 2);
-    return v;
-  }
-  void SetWord(uint16_t off, uint16_t v) { std::memcpy(m_p + off, &v, 2); }
+  uint16_t Word(uint16_t off) const { return foundation::Le16(m_p + off); }
+  void SetWord(uint16_t off, uint16_t v) { foundation::PutLe16(m_p + off, v); }
 
  private:
   HGLOBAL m_h;
@@ -156,8 +154,7 @@ void ReleaseRunTable(RecordAddress record, HLOCAL store) {
     {
       LockedBlock l(list);
       for (uint32_t i = 0; i < listed && l.Has(i * kRunElementEntry, 4); ++i) {
-        uint32_t a;
-        std::memcpy(&a, l.Get() + i * kRunElementEntry, 4);
+        const uint32_t a = foundation::Le32(l.Get() + i * kRunElementEntry);
         if (a) elements.push_back(a);
       }
     }
@@ -363,14 +360,16 @@ uint8_t GetRecordByte(RecordAddress r, uint16_t offset) {
 int16_t GetRecordWord(RecordAddress r, uint16_t offset) {
   LockedBlock b(BlockOf(r));
   int16_t v = 0;
-  if (b.Has(uint32_t(OffsetOf(r)) + offset, 2)) std::memcpy(&v, b.Get() + OffsetOf(r) + offset, 2);
+  if (b.Has(uint32_t(OffsetOf(r)) + offset, 2))
+    v = int16_t(foundation::Le16(b.Get() + OffsetOf(r) + offset));
   return v;
 }
 
 uint32_t GetRecordLong(RecordAddress r, uint16_t offset) {
   LockedBlock b(BlockOf(r));
   uint32_t v = 0;
-  if (b.Has(uint32_t(OffsetOf(r)) + offset, 4)) std::memcpy(&v, b.Get() + OffsetOf(r) + offset, 4);
+  if (b.Has(uint32_t(OffsetOf(r)) + offset, 4))
+    v = foundation::Le32(b.Get() + OffsetOf(r) + offset);
   return v;
 }
 
@@ -384,14 +383,14 @@ bool SetRecordByte(RecordAddress r, uint16_t offset, uint8_t value) {
 bool SetRecordWord(RecordAddress r, uint16_t offset, int16_t value) {
   LockedBlock b(BlockOf(r));
   if (!b.Has(uint32_t(OffsetOf(r)) + offset, 2)) return false;
-  std::memcpy(b.Get() + OffsetOf(r) + offset, &value, 2);
+  foundation::PutLe16(b.Get() + OffsetOf(r) + offset, uint16_t(value));
   return true;
 }
 
 bool SetRecordLong(RecordAddress r, uint16_t offset, uint32_t value) {
   LockedBlock b(BlockOf(r));
   if (!b.Has(uint32_t(OffsetOf(r)) + offset, 4)) return false;
-  std::memcpy(b.Get() + OffsetOf(r) + offset, &value, 4);
+  foundation::PutLe32(b.Get() + OffsetOf(r) + offset, value);
   return true;
 }
 
@@ -648,10 +647,10 @@ Rect16 GetRecordBounds(RecordAddress record) {
   LockedBlock b(BlockOf(record));
   uint32_t off = uint32_t(OffsetOf(record)) + REC_BOUNDS;
   if (!b.Has(off, 8)) return r;
-  std::memcpy(&r.left, b.Get() + off, 2);
-  std::memcpy(&r.top, b.Get() + off + 2, 2);
-  std::memcpy(&r.right, b.Get() + off + 4, 2);
-  std::memcpy(&r.bottom, b.Get() + off + 6, 2);
+  r.left = int16_t(foundation::Le16(b.Get() + off));
+  r.top = int16_t(foundation::Le16(b.Get() + off + 2));
+  r.right = int16_t(foundation::Le16(b.Get() + off + 4));
+  r.bottom = int16_t(foundation::Le16(b.Get() + off + 6));
   return r;
 }
 

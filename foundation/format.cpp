@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/byteorder.h"
 #include "foundation/locale.h"
 #include "foundation/upcalls.h"
 #include "win/kernel.h"
@@ -93,11 +94,9 @@ int32_t ReadArgumentInteger(const FormatArg& arg, uint32_t offset, bool isLong, 
   uint8_t b[4];
   ReadArgumentBytes(arg, offset, isLong ? 4 : 2, b);
   if (isLong) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                (static_cast<uint32_t>(b[2]) << 16) |
-                                (static_cast<uint32_t>(b[3]) << 24));
+    return static_cast<int32_t>(Le32(b));
   }
-  const uint16_t word = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  const uint16_t word = Le16(b);
   return isSigned ? static_cast<int16_t>(word) : static_cast<int32_t>(word);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/byteorder.h"
 #include "foundation/libbinding.h"
 
 namespace graphics {
@@ -131,8 +132,7 @@ ColorSpec MakeCmykColor(uint8_t cy, uint8_t m, uint8_t y, uint8_t k) {
 ColorSpec MakeHlsColor(uint16_t hue, uint8_t lightness, uint8_t saturation) {
   ColorSpec c;
   c.flags = COLORMODEL_HLS;
-  c.value[0] = uint8_t(hue);
-  c.value[1] = uint8_t(hue >> 8);
+  foundation::PutLe16(c.value, hue);
   c.value[2] = lightness;
   c.value[3] = saturation;
   return c;
@@ -233,7 +233,7 @@ CmykColor CmykOf(const ColorSpec& c) {
 }
 
 HlsColor HlsOf(const ColorSpec& c) {
-  return HlsColor{uint16_t(c.value[0] | c.value[1] << 8), c.value[2], c.value[3]};
+  return HlsColor{foundation::Le16(c.value), c.value[2], c.value[3]};
 }
 
 }  // namespace
@@ -327,8 +327,7 @@ int16_t ConvertColorModel(uint8_t target, ColorSpec& color) {
     }
     case COLORMODEL_HLS: {
       HlsColor h = RgbToHls(ColorToRGB(color));
-      color.value[0] = uint8_t(h.hue);
-      color.value[1] = uint8_t(h.hue >> 8);
+      foundation::PutLe16(color.value, h.hue);
       color.value[2] = h.lightness;
       color.value[3] = h.saturation;
       break;
@@ -359,12 +358,11 @@ int16_t CompareEntryName(const char* text, const NamedColor& entry) {
 }
 
 SpotValue GetSpotValue(const ColorSpec& color) {
-  return SpotValue{uint16_t(color.value[0] | color.value[1] << 8), color.value[2]};
+  return SpotValue{foundation::Le16(color.value), color.value[2]};
 }
 
 void SetSpotValue(const SpotValue& spot, ColorSpec& color) {
-  color.value[0] = uint8_t(spot.index);
-  color.value[1] = uint8_t(spot.index >> 8);
+  foundation::PutLe16(color.value, spot.index);
   color.value[2] = spot.tint;
 }
 
@@ -424,13 +422,13 @@ int16_t SetSpotIndex(int16_t palette, int32_t index, SpotValue& spot) {
 }
 
 int16_t SpotFromLibraryColor(int16_t palette, uint32_t libraryValue, SpotValue& spot) {
-  uint8_t rec[4] = {uint8_t(libraryValue), uint8_t(libraryValue >> 8), uint8_t(libraryValue >> 16),
-                    uint8_t(libraryValue >> 24)};
+  uint8_t rec[4];
+  foundation::PutLe32(rec, libraryValue);
   const SpotColorLibrary& lib = Library();
   if (!lib.GetSpotPalColor) return 0;
   int16_t answer = lib.GetSpotPalColor(palette, 2, 0, rec);
   if (!answer) return 0;
-  SetSpotIndex(palette, int16_t(rec[0] | rec[1] << 8), spot);
+  SetSpotIndex(palette, int16_t(foundation::Le16(rec)), spot);
   spot.tint = 100;
   return answer;
 }

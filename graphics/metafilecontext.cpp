@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/byteorder.h"
 #include "graphics/dcstate.h"
 #include "graphics/gdidevice.h"
 #include "win/kernel.h"
@@ -25,11 +26,9 @@ void BuildPlaceableHeader(const BoundsL& frame, uint16_t resolution, uint8_t out
   uint16_t checksum = 0;
   for (int i = 0; i < 10; ++i) {
     checksum ^= words[i];
-    out[2 * i] = uint8_t(words[i]);
-    out[2 * i + 1] = uint8_t(words[i] >> 8);
+    foundation::PutLe16(out + 2 * i, words[i]);
   }
-  out[20] = uint8_t(checksum);
-  out[21] = uint8_t(checksum >> 8);
+  foundation::PutLe16(out + 20, checksum);
 }
 
 CMetafileContext::~CMetafileContext() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "geometry/beziers.h"
 #include "geometry/flatten.h"
 
@@ -100,18 +101,12 @@ AtmBinding g_atm;
 
 // ---- Native TrueType data ------------------------------------------------------------
 
-uint16_t Read16(const uint8_t* p) {
-  return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t Read32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 // A POINTFX as one 16.16 pair.
 struct FixedPoint {
   int64_t x, y;
 };
 FixedPoint ReadPointFx(const uint8_t* p) {
-  return {int32_t(Read32(p)), int32_t(Read32(p + 4))};
+  return {int32_t(foundation::Le32(p)), int32_t(foundation::Le32(p + 4))};
 }
 
 }  // namespace
@@ -245,7 +240,7 @@ bool NativeOutlineToFigures(const uint8_t* data, uint32_t size, int32_t ascent, 
   uint32_t at = 0;
   while (at < size) {
     if (size - at < sizeof(TTPOLYGONHEADER)) return false;
-    const uint32_t cb = Read32(data + at);
+    const uint32_t cb = foundation::Le32(data + at);
     if (cb < sizeof(TTPOLYGONHEADER) || cb > size - at) return false;
     const uint32_t end = at + cb;
     FixedPoint last = ReadPointFx(data + at + 8);
@@ -254,8 +249,8 @@ bool NativeOutlineToFigures(const uint8_t* data, uint32_t size, int32_t ascent, 
     uint32_t p = at + sizeof(TTPOLYGONHEADER);
     while (p < end) {
       if (end - p < 4) return false;
-      const uint16_t type = Read16(data + p);
-      const uint16_t n = Read16(data + p + 2);
+      const uint16_t type = foundation::Le16(data + p);
+      const uint16_t n = foundation::Le16(data + p + 2);
       if (n == 0 || (end - p - 4) / 8 < n) return false;
       const uint8_t* pts = data + p + 4;
       if (type == TT_PRIM_LINE) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "geometry/fixedtrig.h"
 #include "graphics/devicecaps.h"
 #include "graphics/engine.h"
@@ -21,13 +22,6 @@ constexpr LONG kMaxPfmSize = 1 << 20;
 constexpr uint32_t kPfbPiece = 4000;
 
 typedef HGLOBAL (*ConvertTrueTypeProc)(const LOGFONT* logFont, LPCSTR name);
-
-uint16_t Read16(const uint8_t* p) {
-  return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t Read32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // A file read whole, at most limit bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const char* path, LONG limit, std::vector<uint8_t>& out) {
@@ -230,21 +224,22 @@ void BuildPostScriptFontList(PostScriptFontList& list) {
 bool ReadPfmFile(const char* path, bool withWidths, PostScriptFontEntry& entry) {
   std::vector<uint8_t> pfm;
   if (!ReadWholeFile(path, kMaxPfmSize, pfm) || pfm.size() < 143) return false;
-  const size_t nameAt = Read16(&pfm[139]);
+  const size_t nameAt = foundation::Le16(&pfm[139]);
   if (nameAt >= pfm.size()) return false;
   const size_t nameEnd =
       size_t(std::find(pfm.begin() + ptrdiff_t(nameAt), pfm.end(), uint8_t(0)) - pfm.begin());
   entry.psName.assign(reinterpret_cast<const char*>(&pfm[nameAt]), nameEnd - nameAt);
   if (!withWidths) return true;
   const uint8_t first = pfm[95], last = pfm[96];
-  const size_t tableAt = Read16(&pfm[123]);
+  const size_t tableAt = foundation::Le16(&pfm[123]);
   if (last < first || tableAt >= pfm.size()) return false;
   // Only what the file holds is copied.
   const size_t wanted = std::max<size_t>(size_t(last - first + 1) * 2, 512);
   const size_t bytes = std::min(wanted, pfm.size() - tableAt);
   const size_t count = std::min<size_t>(size_t(last - first + 1), bytes / 2);
   if (!foundation::TryResize(entry.widths, count)) return false;
-  for (size_t i = 0; i < count; ++i) entry.widths[i] = int16_t(Read16(&pfm[tableAt + 2 * i]));
+  for (size_t i = 0; i < count; ++i)
+    entry.widths[i] = int16_t(foundation::Le16(&pfm[tableAt + 2 * i]));
   entry.firstChar = first;
   entry.lastChar = uint8_t(first + count - (count ? 1 : 0));
   entry.defaultChar = uint8_t(std::min<int>(255, first + pfm[97]));
@@ -279,7 +274,7 @@ bool DownloadPfbFile(const char* path, CPostScriptDevice& device, PostScriptFont
     }
     firstSegment = false;
     if (left < 6 || header[1] == 3) break;
-    const uint32_t length = Read32(header + 2);
+    const uint32_t length = foundation::Le32(header + 2);
     at += 6;
     // A segment runs to the end of the file at most.
     uint32_t remaining = std::min<uint32_t>(length, uint32_t(size - at));

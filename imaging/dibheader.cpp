@@ -1,16 +1,17 @@
 #include "imaging/dibheader.h"
 
+#include "foundation/byteorder.h"
+
 namespace imaging {
 
 namespace {
 
 uint32_t ReadU32(std::span<const uint8_t> b, size_t at) {
-  return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
-         uint32_t{b[at + 3]} << 24;
+  return foundation::Le32(b.subspan(at, 4).data());
 }
 
 uint16_t ReadU16(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+  return foundation::Le16(b.subspan(at, 2).data());
 }
 
 // The header's own size, or 0 when the bytes do not hold the fields read here.

@@ -18,6 +18,7 @@
 #include "document/rectshape.h"
 #include "document/symbolfill.h"
 #include "document/textsymbol.h"
+#include "foundation/byteorder.h"
 #include "graphics/colorrecord.h"
 #include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
@@ -164,9 +165,8 @@ std::vector<PointL> PointsOf(const Item& item, uint16_t handleAt = 39) {
   const size_t available = GlobalSize(block) / 4;
   const size_t n = std::min<size_t>(size_t(count), available);
   for (size_t i = 0; i < n; ++i) {
-    int16_t x, y;
-    std::memcpy(&x, p + 4 * i, 2);
-    std::memcpy(&y, p + 4 * i + 2, 2);
+    const int16_t x = int16_t(foundation::Le16(p + 4 * i));
+    const int16_t y = int16_t(foundation::Le16(p + 4 * i + 2));
     points.push_back({item.S(x), item.S(y)});
   }
   GlobalUnlock(block);
@@ -313,9 +313,8 @@ class CRunTableReader {
     const size_t count = document::RunTableEntryCount(t, size);
     for (size_t i = 0; i < count; ++i) {
       const uint8_t* entry = t + document::RUNTABLE_HEADER + document::RUNTABLE_ENTRY * i;
-      uint16_t handle, length;
-      std::memcpy(&handle, entry + document::RUNENTRY_DATA, 2);
-      std::memcpy(&length, entry + document::RUNENTRY_LENGTH, 2);
+      const uint16_t handle = foundation::Le16(entry + document::RUNENTRY_DATA);
+      const uint16_t length = foundation::Le16(entry + document::RUNENTRY_LENGTH);
       const HGLOBAL data = HGLOBAL(uintptr_t(handle));
       const auto* d = data ? static_cast<const uint8_t*>(GlobalLock(data)) : nullptr;
       if (!d) continue;
@@ -331,8 +330,7 @@ class CRunTableReader {
   void ReadLine(const uint8_t* d, size_t size, bool first) {
     for (size_t at = 0; at + 3 <= size;) {
       const uint8_t kind = d[at];
-      uint16_t length;
-      std::memcpy(&length, d + at + 1, 2);
+      const uint16_t length = foundation::Le16(d + at + 1);
       if (length > size - at - 3) return;
       const uint8_t* body = d + at + 3;
       at += 3 + size_t(length);
@@ -344,9 +342,7 @@ class CRunTableReader {
         case RUNITEM_SPACING:
         case RUNITEM_SPACING_2: {
           if (length < 2) return;
-          int16_t spacing;
-          std::memcpy(&spacing, body, 2);
-          m_spacing = m_item.S(spacing);
+          m_spacing = m_item.S(int16_t(foundation::Le16(body)));
           break;
         }
         case RUNITEM_PICTURE:
@@ -364,8 +360,7 @@ class CRunTableReader {
           break;
         case RUNITEM_COLOR: {
           if (length < 4) return;
-          uint32_t colorref;
-          std::memcpy(&colorref, body, 4);
+          const uint32_t colorref = foundation::Le32(body);
           m_color = ColorOf(colorref);
           break;
         }
@@ -385,22 +380,21 @@ class CRunTableReader {
 
   // The elements the table lists: the item's count and the handle of their table.
   void ReadListed(const uint8_t* body) {
-    uint16_t count, handle;
-    std::memcpy(&count, body, 2);
-    std::memcpy(&handle, body + 2, 2);
+    const uint16_t count = foundation::Le16(body);
+    const uint16_t handle = foundation::Le16(body + 2);
     const HGLOBAL list = HGLOBAL(uintptr_t(handle));
     const auto* l = list ? static_cast<const uint8_t*>(GlobalLock(list)) : nullptr;
     if (!l) return;
     const size_t n = std::min<size_t>(count, GlobalSize(list) / document::kRunElementEntry);
     m_listed.resize(n);
-    for (size_t i = 0; i < n; ++i) std::memcpy(&m_listed[i], l + document::kRunElementEntry * i, 4);
+    for (size_t i = 0; i < n; ++i)
+      m_listed[i] = foundation::Le32(l + document::kRunElementEntry * i);
     GlobalUnlock(list);
   }
 
   // A picture item names one of the listed elements; each is shown once.
   void AddPicture(const uint8_t* body) {
-    uint16_t index;
-    std::memcpy(&index, body, 2);
+    const uint16_t index = foundation::Le16(body);
     if (index >= m_listed.size() || m_listed[index] == 0) return;
     if (std::find(m_pictures.begin(), m_pictures.end(), m_listed[index]) == m_pictures.end())
       m_pictures.push_back(m_listed[index]);
@@ -409,11 +403,9 @@ class CRunTableReader {
   // A font item: a 16-bit index into the import's font table, the character set, the style
   // bits, the character height and width.
   void SetFont(const uint8_t* body) {
-    uint16_t index;
-    int16_t height, width;
-    std::memcpy(&index, body, 2);
-    std::memcpy(&height, body + 4, 2);
-    std::memcpy(&width, body + 6, 2);
+    const uint16_t index = foundation::Le16(body);
+    const int16_t height = int16_t(foundation::Le16(body + 4));
+    const int16_t width = int16_t(foundation::Le16(body + 6));
     graphics::FontRecord font;
     if (index < m_item.state.fonts.size())
       font = graphics::FontRecordFromLogFont(m_item.state.fonts[index]);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/byteorder.h"
 #include "imaging/dibimage.h"
 #include "nativefile/elementconvert.h"
 #include "win/font.h"
@@ -24,9 +25,7 @@ struct Rec {
   uint16_t fn;
   uint16_t W(uint32_t i) const {
     if (i >= n) return 0;
-    uint16_t v;
-    std::memcpy(&v, p + 2 * size_t(i), 2);
-    return v;
+    return foundation::Le16(p + 2 * size_t(i));
   }
   int16_t S(uint32_t i) const { return int16_t(W(i)); }
   uint32_t D(uint32_t i) const { return W(i) | (uint32_t(W(i + 1)) << 16); }
@@ -375,8 +374,7 @@ std::vector<uint8_t> WithPaletteColors(const MetaPlayState& s, const uint8_t* pa
   }
   out.assign(packed, packed + header.biSize);
   for (uint32_t i = 0; i < colors; ++i) {
-    uint16_t index;
-    std::memcpy(&index, packed + header.biSize + 2 * size_t(i), 2);
+    const uint16_t index = foundation::Le16(packed + header.biSize + 2 * size_t(i));
     const PALETTEENTRY e = index < entries.size() ? entries[index] : PALETTEENTRY{};
     out.insert(out.end(), {e.peBlue, e.peGreen, e.peRed, 0});
   }
@@ -390,10 +388,9 @@ std::vector<uint8_t> WithPaletteColors(const MetaPlayState& s, const uint8_t* pa
 std::vector<uint8_t> DeviceBitsAsDib(const uint8_t* p, size_t bytes) {
   std::vector<uint8_t> out;
   if (bytes < 14) return out;
-  int16_t width, height, rowBytes;
-  std::memcpy(&width, p + 2, 2);
-  std::memcpy(&height, p + 4, 2);
-  std::memcpy(&rowBytes, p + 6, 2);
+  const int16_t width = int16_t(foundation::Le16(p + 2));
+  const int16_t height = int16_t(foundation::Le16(p + 4));
+  const int16_t rowBytes = int16_t(foundation::Le16(p + 6));
   const uint8_t planes = p[8], bpp = p[9];
   if (width <= 0 || height <= 0 || planes != 1 || (bpp != 1 && bpp != 24)) return out;
   const uint32_t used = (uint32_t(width) * bpp + 7) / 8;
@@ -716,10 +713,10 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
 
 int16_t Process(MetaPlayState& s, HDC dc, HANDLETABLE* table, const METARECORD* record) {
   if (!record || !table) return 0;
-  uint32_t words;
-  std::memcpy(&words, record, 4);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record);
+  const uint32_t words = foundation::Le32(bytes);
   if (words < 3) return 0;
-  const Rec r{reinterpret_cast<const uint8_t*>(record) + 6, words - 3, record->rdFunction};
+  const Rec r{bytes + 6, words - 3, record->rdFunction};
   if (r.fn == 0) return 0;
   if (!s.objectTypes) {
     s.objectTypes =

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "document/propertylist.h"
+#include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
@@ -39,15 +40,11 @@ constexpr uint32_t kProgressKey = foundation::MakeHandlerKey(5, 33);
 
 int16_t Word(const std::vector<uint8_t>& b, size_t at) {
   if (at + 2 > b.size()) return 0;
-  int16_t v;
-  std::memcpy(&v, b.data() + at, 2);
-  return v;
+  return int16_t(foundation::Le16(b.data() + at));
 }
 uint32_t Long(const std::vector<uint8_t>& b, size_t at) {
   if (at + 4 > b.size()) return 0;
-  uint32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
+  return foundation::Le32(b.data() + at);
 }
 
 HGLOBAL BlockOf(const void* bytes, size_t size, UINT flags) {
@@ -100,11 +97,8 @@ bool COldFormatReader::OpenBlock(HGLOBAL block) {
   if (size < 9) return false;
   const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
   if (!p) return false;
-  uint32_t length;
-  uint16_t before1, before2;
-  std::memcpy(&length, p + 1, 4);
-  std::memcpy(&before1, p + 5, 2);
-  std::memcpy(&before2, p + 7, 2);
+  const uint32_t length = foundation::Le32(p + 1);
+  const uint16_t before1 = foundation::Le16(p + 5), before2 = foundation::Le16(p + 7);
   const uint64_t start = 9ull + before1 + before2;
   if (start > size) {
     GlobalUnlock(block);
@@ -175,7 +169,7 @@ uint8_t COldFormatReader::ReadOldRecordHeader() {
     uint8_t ext[4] = {};
     const uint32_t width = m_version == 1 ? 4 : 2;
     if (!ReadBytes(ext, width)) return OLDREC_END;
-    full = ext[0] | (uint32_t(ext[1]) << 8) | (uint32_t(ext[2]) << 16) | (uint32_t(ext[3]) << 24);
+    full = foundation::Le32(ext);
     // Cutting such a length to 16 bits would read the rest of the record as records.
     if (full > kOldMaxRecordLength) {
       m_done = true;
@@ -609,8 +603,7 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
   if (!t) return fail();
   std::memcpy(t, head.data(), 14);
   t[0] = 1;
-  const uint16_t flagsWord = uint16_t(allocFlags);
-  std::memcpy(t + 2, &flagsWord, 2);
+  foundation::PutLe16(t + 2, uint16_t(allocFlags));
   for (uint16_t i = 0; i < n; ++i) {
     uint8_t* e = t + 18 + 39 * size_t(i);
     std::memcpy(e, head.data() + 14 + 31 * size_t(i), 31);
@@ -618,8 +611,7 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
   }
   std::vector<std::vector<uint8_t>> entryData(n);
   for (uint16_t i = 0; i < n; ++i) {
-    uint16_t length;
-    std::memcpy(&length, t + 18 + 39 * size_t(i) + 25, 2);
+    const uint16_t length = foundation::Le16(t + 18 + 39 * size_t(i) + 25);
     if (reader.ReadOldRecordHeader() != kSubTableData || !reader.ReadOldFormatItem(entryData[i]) ||
         entryData[i].size() != length) {
       GlobalUnlock(table);
@@ -630,8 +622,7 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
       GlobalUnlock(table);
       return fail();
     }
-    const uint16_t handle = uint16_t(uintptr_t(data[i]));
-    std::memcpy(t + 18 + 39 * size_t(i) + 23, &handle, 2);
+    foundation::PutLe16(t + 18 + 39 * size_t(i) + 23, uint16_t(uintptr_t(data[i])));
   }
   const uint8_t next = reader.ReadOldRecordHeader();
   if (next == kSubTableTailA || next == kSubTableTailB) {
@@ -666,17 +657,13 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
     for (const auto& d : entryData) {
       for (size_t at = 0; at + 3 <= d.size();) {
         const uint8_t itemKind = d[at];
-        uint16_t len;
-        std::memcpy(&len, d.data() + at + 1, 2);
+        const uint16_t len = foundation::Le16(d.data() + at + 1);
         if (at + 3 + len > d.size()) break;
         if (itemKind == 12 && len >= 2 && at + 3 + 3 + 2 <= d.size()) {
-          uint16_t index;
-          std::memcpy(&index, d.data() + at + 3, 2);
+          const uint16_t index = foundation::Le16(d.data() + at + 3);
           if (index < c) {
-            uint16_t count;
-            std::memcpy(&count, el + 6 * size_t(index) + 4, 2);
-            ++count;
-            std::memcpy(el + 6 * size_t(index) + 4, &count, 2);
+            uint8_t* count = el + 6 * size_t(index) + 4;
+            foundation::PutLe16(count, uint16_t(foundation::Le16(count) + 1));
           }
         }
         at += 3 + size_t(len);
@@ -695,7 +682,7 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
         return fail();
       }
       read.push_back(m);
-      std::memcpy(el + 6 * size_t(i), &m, 4);
+      foundation::PutLe32(el + 6 * size_t(i), m);
     }
     GlobalUnlock(elements);
     // The element table's handle and size go into the first entry's data block.
@@ -704,9 +691,8 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
       GlobalUnlock(table);
       return fail();
     }
-    std::memcpy(first + document::RUNDATA_ELEMENT_COUNT, &c, 2);
-    const uint16_t handle = uint16_t(uintptr_t(elements));
-    std::memcpy(first + document::RUNDATA_ELEMENT_TABLE, &handle, 2);
+    foundation::PutLe16(first + document::RUNDATA_ELEMENT_COUNT, c);
+    foundation::PutLe16(first + document::RUNDATA_ELEMENT_TABLE, uint16_t(uintptr_t(elements)));
     GlobalUnlock(data[0]);
   }
   GlobalUnlock(table);

@@ -8,17 +8,6 @@
 
 namespace scene3d {
 
-namespace {
-
-void StoreU32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-}  // namespace
-
 bool C3DChunkStream::WriteChunkHeader(uint32_t type, uint32_t value) {
   return WriteLong(type) && WriteLong(value);
 }
@@ -37,12 +26,13 @@ bool C3DChunkStream::EndReadChunk(uint32_t) {
 
 bool C3DChunkStream::WriteLong(uint32_t v) {
   uint8_t b[4];
-  StoreU32(b, v);
+  foundation::PutLe32(b, v);
   return m_port.Write(b, 4);
 }
 
 bool C3DChunkStream::WriteShort(uint16_t v) {
-  const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  uint8_t b[2];
+  foundation::PutLe16(b, v);
   return m_port.Write(b, 2);
 }
 
@@ -51,10 +41,8 @@ bool C3DChunkStream::WriteFloat(float v) {
 }
 
 bool C3DChunkStream::WriteDouble(double v) {
-  const uint64_t bits = std::bit_cast<uint64_t>(v);
   uint8_t b[8];
-  StoreU32(b, static_cast<uint32_t>(bits));
-  StoreU32(b + 4, static_cast<uint32_t>(bits >> 32));
+  foundation::PutLeDouble(b, v);
   return m_port.Write(b, 8);
 }
 
@@ -65,9 +53,9 @@ bool C3DChunkStream::WriteVectors(const C3DVector* vectors, uint16_t count) {
     const uint32_t n = count - done < 256 ? count - done : 256;
     for (uint32_t i = 0; i < n; ++i) {
       const C3DVector& v = vectors[done + i];
-      StoreU32(buffer + 12 * i, std::bit_cast<uint32_t>(v.x));
-      StoreU32(buffer + 12 * i + 4, std::bit_cast<uint32_t>(v.y));
-      StoreU32(buffer + 12 * i + 8, std::bit_cast<uint32_t>(v.z));
+      foundation::PutLeFloat(buffer + 12 * i, v.x);
+      foundation::PutLeFloat(buffer + 12 * i + 4, v.y);
+      foundation::PutLeFloat(buffer + 12 * i + 8, v.z);
     }
     if (!m_port.Write(buffer, 12 * n)) return false;
     done += n;
@@ -92,7 +80,7 @@ bool C3DChunkStream::ReadLong(int32_t& v) {
 bool C3DChunkStream::ReadShort(uint16_t& v) {
   uint8_t b[2];
   if (!m_port.Read(b, 2)) return false;
-  v = static_cast<uint16_t>(b[0] | b[1] << 8);
+  v = foundation::Le16(b);
   return true;
 }
 
@@ -113,7 +101,7 @@ bool C3DChunkStream::ReadFloat(float& v) {
 bool C3DChunkStream::ReadDouble(double& v) {
   uint8_t b[8];
   if (!m_port.Read(b, 8)) return false;
-  v = std::bit_cast<double>(uint64_t{foundation::Le32(b)} | uint64_t{foundation::Le32(b + 4)} << 32);
+  v = foundation::LeDouble(b);
   return true;
 }
 
@@ -125,8 +113,8 @@ bool C3DChunkStream::ReadVectors(C3DVector* vectors, uint16_t count) {
     if (!m_port.Read(buffer, 12 * n)) return false;
     for (uint32_t i = 0; i < n; ++i) {
       const uint8_t* p = buffer + 12 * i;
-      vectors[done + i] = {std::bit_cast<float>(foundation::Le32(p)), std::bit_cast<float>(foundation::Le32(p + 4)),
-                           std::bit_cast<float>(foundation::Le32(p + 8))};
+      vectors[done + i] = {foundation::LeFloat(p), foundation::LeFloat(p + 4),
+                           foundation::LeFloat(p + 8)};
     }
     done += n;
   }

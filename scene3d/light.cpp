@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "scene3d/chunkstream.h"
 
 namespace scene3d {
@@ -73,13 +74,12 @@ void C3DLight::SetDirection(double x, double y, double z) {
 }
 
 void C3DLight::SetColour(uint32_t bytes) {
-  for (int i = 0; i < 4; ++i) m_colour[i] = static_cast<uint8_t>(bytes >> (8 * i));
+  foundation::PutLe32(m_colour, bytes);
   Update();
 }
 
 uint32_t C3DLight::GetColour() const {
-  return uint32_t{m_colour[0]} | uint32_t{m_colour[1]} << 8 | uint32_t{m_colour[2]} << 16 |
-         uint32_t{m_colour[3]} << 24;
+  return foundation::Le32(m_colour);
 }
 
 C3DPointLight::C3DPointLight() {

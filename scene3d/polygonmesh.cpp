@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "scene3d/chunkstream.h"
 #include "scene3d/node.h"
 #include "scene3d/renderstate.h"
@@ -24,8 +25,7 @@ C3DVector CornerCross(const C3DVector& a, const C3DVector& b, const C3DVector& c
 void DecodeShorts(int16_t* values, uint16_t count) {
   auto* bytes = reinterpret_cast<const uint8_t*>(values);
   for (uint16_t k = 0; k < count; ++k) {
-    const auto v = static_cast<uint16_t>(bytes[2 * k] | bytes[2 * k + 1] << 8);
-    values[k] = static_cast<int16_t>(v);
+    values[k] = static_cast<int16_t>(foundation::Le16(bytes + 2 * k));
   }
 }
 

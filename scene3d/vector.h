@@ -3,9 +3,10 @@
 // operation says it works in floats.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <initializer_list>
+
+#include "foundation/byteorder.h"
 
 namespace scene3d {
 
@@ -42,9 +43,8 @@ void CrossProduct(const C3DVector& a, const C3DVector& b, C3DVector& out);
 template <class Archive>
 void WriteVectorToArchive(Archive& archive, const C3DVector& v) {
   for (const float f : {v.x, v.y, v.z}) {
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    uint8_t bytes[4];
+    foundation::PutLeFloat(bytes, f);
     archive.Write(bytes, 4);
   }
 }
@@ -54,8 +54,7 @@ template <class Archive>
   for (float* f : {&v.x, &v.y, &v.z}) {
     uint8_t bytes[4];
     if (archive.Read(bytes, 4) < 4) return false;
-    *f = std::bit_cast<float>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
-                              uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24);
+    *f = foundation::LeFloat(bytes);
   }
   return true;
 }

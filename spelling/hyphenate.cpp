@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "spelling/elision.h"
 #include "spelling/enginefile.h"
 #include "spelling/languagerules.h"
@@ -15,10 +16,6 @@ namespace spelling {
 namespace {
 
 constexpr uint32_t kTablePiece = 16384;
-
-uint16_t Big16(const uint8_t* p) {
-  return uint16_t(p[0] << 8 | p[1]);
-}
 
 // Shifts the points of a part that starts at letter `start` of the word.
 LetterMask MovePoints(const LetterMask& part, int start, int length) {
@@ -190,7 +187,7 @@ uint16_t LoadHyphenationDictionary(HyphenationContext& c) {
   if (ReadExact(file, block, sizeof block) != ENGINE_OK) return fail(HYST_READ);
   if (CheckHyphenationHeader(block, c.language) != ENGINE_OK) return fail(HYST_BAD_HEADER);
   d.codingFlag = block[HYPHHDR_CODING];
-  const uint16_t tableBlock = Big16(block + HYPHHDR_TABLE_BLOCK);
+  const uint16_t tableBlock = foundation::Be16(block + HYPHHDR_TABLE_BLOCK);
   const int32_t tableAt = HYPH_BLOCK + int32_t(tableBlock) * HYPH_BLOCK;
   if (SeekTo(file, tableAt, 0) != ENGINE_OK) return fail(HYST_SEEK);
   uint8_t headerBytes[HYPH_TABLE_HEADER];

@@ -8,6 +8,8 @@ namespace spelling {
 
 namespace {
 
+// dictbuild compiles this file too and links no foundation, so the pattern tables read their
+// big-endian words here rather than through foundation/byteorder.h.
 uint16_t Big16(const uint8_t* p) {
   return uint16_t(p[0] << 8 | p[1]);
 }

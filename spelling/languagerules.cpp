@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/byteorder.h"
 #include "spelling/compound.h"
 #include "spelling/elision.h"
 #include "spelling/speller.h"
@@ -402,7 +403,7 @@ RuleWord LookUpRuleWord(const char* word, int length, int strict, SpellerSession
     return rule;
   const uint8_t* e = s.dictionary->ruleWordTable.Bytes() + 4 * slot;
   rule.found = true;
-  rule.classWord = uint16_t(e[0] << 8 | e[1]);
+  rule.classWord = foundation::Be16(e);
   rule.flagged = (e[2] & 0x80) != 0;
   return rule;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "spelling/enginefile.h"
 #include "spelling/hyphenate.h"
 #include "spelling/speller.h"
@@ -55,7 +56,7 @@ Expansions BuildExpansions(MainDictionary& d) {
         continue;
       }
       if (c <= d.lastTerminalCode) {
-        const uint32_t offset = uint32_t(table[2 * c]) | uint32_t(table[2 * c + 1]) << 8;
+        const uint32_t offset = foundation::Le16(table + 2 * c);
         const uint32_t length = lengths[c];
         if (offset + length > d.fragmentPool.size) return Expansions::Refused;
         d.expansionOffset[c] = uint32_t(bytes.size());

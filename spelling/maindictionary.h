@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/byteorder.h"
 #include "win/wintypes.h"
 
 namespace spelling {
@@ -160,7 +161,7 @@ uint16_t CloseSpeller(SpellerSession& session);
 
 // A big-endian 16-bit number of the header.
 [[nodiscard]] inline uint16_t HeaderWord(const uint8_t* header, uint16_t offset) {
-  return uint16_t(header[offset] << 8 | header[offset + 1]);
+  return foundation::Be16(header + offset);
 }
 
 }  // namespace spelling

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "spelling/drawingspellingstream.h"
 #include "spelling/spellingstream.h"
 #include "spelling/userdictionary.h"
@@ -14,20 +15,6 @@ namespace {
 constexpr char kListType[4] = {'d', 'i', 'd', 'c'};
 constexpr char kChunkId[4] = {'d', 'i', 'c', 't'};
 constexpr uint32_t kWordHeader = 14;
-
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-uint16_t Get16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 }  // namespace
 
@@ -68,14 +55,14 @@ uint16_t CWordListSession::Read(CSpellingStream& stream) {
   if (!stream.Read(count, 2)) return fail();
   // A word takes its header and at least its zero: a count that the chunk
   // cannot hold is cut to what it can.
-  uint32_t words = Get16(count);
+  uint32_t words = foundation::Le16(count);
   const uint32_t room = chunk.size >= 2 ? (chunk.size - 2) / (kWordHeader + 1) : 0;
   if (words > room) words = room;
   for (uint32_t i = 0; i < words; ++i) {
     uint8_t header[kWordHeader];
     if (!stream.Read(header, kWordHeader)) return fail();
-    const uint16_t category = Get16(header);
-    const uint16_t length = Get16(header + 12);
+    const uint16_t category = foundation::Le16(header);
+    const uint16_t length = foundation::Le16(header + 12);
     // The stored length counts the zero; a word holds at most 64 characters.
     if (length == 0 || length > SPELLER_WORD_SIZE) return fail();
     char word[SPELLER_WORD_SIZE];
@@ -83,9 +70,9 @@ uint16_t CWordListSession::Read(CSpellingStream& stream) {
     WordAttributes a;
     if (category > 31) return fail();
     a.category = uint8_t(category);
-    a.addFlag = Get16(header + 2);
-    a.marks.word[0] = Get32(header + 4);
-    a.marks.word[1] = Get32(header + 8);
+    a.addFlag = foundation::Le16(header + 2);
+    a.marks.word[0] = foundation::Le32(header + 4);
+    a.marks.word[1] = foundation::Le32(header + 8);
     if (!AddWordToList(word, a, *this)) return fail();
   }
   return stream.Ascend() ? 1 : 0;
@@ -101,7 +88,7 @@ uint16_t CWordListSession::Write(CSpellingStream& stream) {
   if (RunWordListRequest(m_emptyWord, 0, 0, r) != 0) return 0;
   const uint16_t count = uint16_t(r.listingCount);
   uint8_t countBytes[2];
-  Put16(countBytes, count);
+  foundation::PutLe16(countBytes, count);
   bool written = stream.Write(countBytes, 2);
   for (uint16_t i = 0; written && i < count; ++i) {
     r.requestCode = WLREQ_LIST_NEXT;
@@ -111,11 +98,11 @@ uint16_t CWordListSession::Write(CSpellingStream& stream) {
     }
     const uint16_t length = uint16_t(std::strlen(r.listedWord) + 1);
     uint8_t header[kWordHeader];
-    Put16(header, r.listedCategory);
-    Put16(header + 2, r.listedFlag);
-    Put32(header + 4, r.separatorMarks.word[0]);
-    Put32(header + 8, r.separatorMarks.word[1]);
-    Put16(header + 12, length);
+    foundation::PutLe16(header, r.listedCategory);
+    foundation::PutLe16(header + 2, r.listedFlag);
+    foundation::PutLe32(header + 4, r.separatorMarks.word[0]);
+    foundation::PutLe32(header + 8, r.separatorMarks.word[1]);
+    foundation::PutLe16(header + 12, length);
     written = stream.Write(header, kWordHeader) && stream.Write(r.listedWord, length);
   }
   // The listing is ended whatever happened, so that the list works again.
