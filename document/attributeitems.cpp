@@ -5,8 +5,8 @@
 #include "document/symbolfill.h"
 #include "document/symbollineends.h"
 #include "foundation/alloc.h"
+#include "foundation/bytestream.h"
 #include "foundation/taskregistry.h"
-#include "graphics/attrstream.h"
 #include "stream/attributelist.h"
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
@@ -15,8 +15,8 @@
 
 namespace document {
 
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
+using foundation::ByteReader;
+using foundation::ByteWriter;
 using stream::CDrawingStream;
 
 namespace {
@@ -35,7 +35,7 @@ constexpr uint32_t kSymbolLineEndsRecordBytes = 36;
 constexpr uint16_t kFillFlagOpaque = 1;
 constexpr uint16_t kFillFlagOnPage = 2;
 
-void WriteTile(AttrStreamWriter& out, const SymbolTileParams& t) {
+void WriteTile(ByteWriter& out, const SymbolTileParams& t) {
   out.WriteU16(t.arrangement);
   out.WriteI16(t.scaleX);
   out.WriteI16(t.scaleY);
@@ -50,7 +50,7 @@ void WriteTile(AttrStreamWriter& out, const SymbolTileParams& t) {
   out.WriteU16(t.flipAxes);
 }
 
-SymbolTileParams ReadTile(AttrStreamReader& in) {
+SymbolTileParams ReadTile(ByteReader& in) {
   SymbolTileParams t;
   t.arrangement = in.ReadU16();
   t.scaleX = in.ReadI16();
@@ -67,7 +67,7 @@ SymbolTileParams ReadTile(AttrStreamReader& in) {
   return t;
 }
 
-void WriteEnd(AttrStreamWriter& out, const graphics::LineEndRecord& r) {
+void WriteEnd(ByteWriter& out, const graphics::LineEndRecord& r) {
   out.WriteU16(r.shape);
   out.WriteI16(r.lengthScale);
   out.WriteI16(r.widthScale);
@@ -79,7 +79,7 @@ void WriteEnd(AttrStreamWriter& out, const graphics::LineEndRecord& r) {
   out.WriteI16(r.useLineFill);
 }
 
-void ReadEnd(AttrStreamReader& in, graphics::LineEndRecord& r) {
+void ReadEnd(ByteReader& in, graphics::LineEndRecord& r) {
   r.shape = in.ReadU16();
   r.lengthScale = in.ReadI16();
   r.widthScale = in.ReadI16();
@@ -119,7 +119,7 @@ int16_t WriteSymbolFillItem(CDrawingStream& stream, const CSymbolFill& fill) {
       !stream::WriteU32(stream, stream::kSymbolFillItemKey)) {
     return 0;
   }
-  AttrStreamWriter out;
+  ByteWriter out;
   out.WriteU16(fill.recolorFlags);
   WriteTile(out, fill.tile);
   out.WriteU16(static_cast<uint16_t>((fill.opaque ? kFillFlagOpaque : 0) |
@@ -143,7 +143,7 @@ std::unique_ptr<graphics::CInteriorFill> ReadSymbolFillItem(CDrawingStream& stre
   }
   const int16_t read = ReadItemBody(stream, [&](uint32_t token) -> int16_t {
     if (token == stream::RECORD_SYMBOL_FILL_ITEM) {
-      return stream::ReadFixedRecord(stream, kSymbolFillRecordBytes, [&](AttrStreamReader& in) {
+      return stream::ReadFixedRecord(stream, kSymbolFillRecordBytes, [&](ByteReader& in) {
         fill->recolorFlags = in.ReadU16();
         fill->tile = ReadTile(in);
         const uint16_t flags = in.ReadU16();
@@ -187,7 +187,7 @@ int16_t WriteSymbolLineEndsItem(CDrawingStream& stream, const CSymbolLineEnds& e
       !stream::WriteU32(stream, stream::kSymbolLineEndsItemKey)) {
     return 0;
   }
-  AttrStreamWriter out;
+  ByteWriter out;
   WriteEnd(out, ends.Start().record);
   WriteEnd(out, ends.EndOfLine().record);
   out.WriteI16(ends.BaseSize());
@@ -218,7 +218,7 @@ std::unique_ptr<graphics::CLineEnds> ReadSymbolLineEndsItem(CDrawingStream& stre
   }
   const int16_t read = ReadItemBody(stream, [&](uint32_t token) -> int16_t {
     if (token == stream::RECORD_SYMBOL_LINE_ENDS_ITEM) {
-      return stream::ReadFixedRecord(stream, kSymbolLineEndsRecordBytes, [&](AttrStreamReader& in) {
+      return stream::ReadFixedRecord(stream, kSymbolLineEndsRecordBytes, [&](ByteReader& in) {
         ReadEnd(in, ends->Start().record);
         ReadEnd(in, ends->EndOfLine().record);
         const int16_t baseSize = in.ReadI16();

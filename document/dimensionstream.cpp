@@ -9,8 +9,8 @@
 #include "document/symbolstream.h"
 #include "document/textsymbol.h"
 #include "foundation/byteorder.h"
+#include "foundation/bytestream.h"
 #include "foundation/taskregistry.h"
-#include "graphics/attrstream.h"
 #include "stream/attributelist.h"
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
@@ -18,8 +18,8 @@
 
 namespace document {
 
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
+using foundation::ByteReader;
+using foundation::ByteWriter;
 using stream::CDrawingStream;
 using stream::ReadFixedRecord;
 
@@ -67,7 +67,7 @@ int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
         !stream::WriteToken(stream, TOKEN_DIMENSION_TEXT_BODY_END)) {
       return 0;
     }
-    AttrStreamWriter text;
+    ByteWriter text;
     text.WriteI32(m_textPos.x);
     text.WriteI32(m_textPos.y);
     text.WriteI16(m_textOrientation);
@@ -79,13 +79,13 @@ int16_t CDimensionSymbol::Write(CDrawingStream& stream) const {
       const auto* held = dynamic_cast<const CTextSymbol*>(m_text.Get());
       if (!(held ? held->WriteAsDimensionText(stream) : m_text->Write(stream))) return 0;
     }
-    AttrStreamWriter flags;
+    ByteWriter flags;
     flags.WriteU8(static_cast<uint8_t>(m_dimTextFlags & DIMTEXT_SHOW));
     if (!stream::WriteRecord(stream, RECORD_DIMENSION_TEXT_FLAGS, flags) ||
         !stream::WriteToken(stream, TOKEN_DIMENSION_PART_END)) {
       return 0;
     }
-    AttrStreamWriter lines;
+    ByteWriter lines;
     lines.WriteI32(m_anchor1.x);
     lines.WriteI32(m_anchor1.y);
     lines.WriteI32(m_anchor2.x);
@@ -118,7 +118,7 @@ int16_t CDimensionSymbol::Read(CDrawingStream& stream) {
       case TOKEN_DIMENSION_TEXT_BODY:
         return ReadGroup(stream, TOKEN_DIMENSION_TEXT_BODY_END, readTextBody);
       case RECORD_DIMENSION_TEXT: {
-        if (!ReadFixedRecord(stream, kTextRecordBytes, [&](AttrStreamReader& in) {
+        if (!ReadFixedRecord(stream, kTextRecordBytes, [&](ByteReader& in) {
               const int32_t x = in.ReadI32();
               m_textPos = {x, in.ReadI32()};
               m_textOrientation = in.ReadI16();
@@ -143,7 +143,7 @@ int16_t CDimensionSymbol::Read(CDrawingStream& stream) {
         return 1;
       }
       case RECORD_DIMENSION_TEXT_FLAGS:
-        return ReadFixedRecord(stream, kTextFlagsRecordBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kTextFlagsRecordBytes, [&](ByteReader& in) {
           m_dimTextFlags = (in.ReadU8() & 1) ? DIMTEXT_SHOW : 0;
         });
       default:
@@ -155,7 +155,7 @@ int16_t CDimensionSymbol::Read(CDrawingStream& stream) {
         if (token == TOKEN_DIMENSION_PART)
           return ReadGroup(stream, TOKEN_DIMENSION_PART_END, readPart);
         if (token != RECORD_DIMENSION_LINES) return -1;
-        return ReadFixedRecord(stream, kLinesRecordBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kLinesRecordBytes, [&](ByteReader& in) {
           const int32_t x1 = in.ReadI32();
           m_anchor1 = {x1, in.ReadI32()};
           const int32_t x2 = in.ReadI32();

@@ -160,7 +160,7 @@ int16_t CMetafileData::ReadBody(stream::CDrawingStream& stream) {
     }
     switch (token & stream::TOKEN_NUMBER_MASK) {
       case RECORD_METAFILE_PICT:
-        if (!stream::ReadFixedRecord(stream, 8, [&](graphics::AttrStreamReader& in) {
+        if (!stream::ReadFixedRecord(stream, 8, [&](foundation::ByteReader& in) {
               mappingMode = in.ReadI16();
               xExtent = in.ReadI16();
               yExtent = in.ReadI16();
@@ -190,7 +190,7 @@ int16_t CMetafileData::ReadBody(stream::CDrawingStream& stream) {
         break;
       }
       case RECORD_METAFILE_FRAME:
-        if (!stream::ReadFixedRecord(stream, 16, [&](graphics::AttrStreamReader& in) {
+        if (!stream::ReadFixedRecord(stream, 16, [&](foundation::ByteReader& in) {
               frame.left = in.ReadI32();
               frame.top = in.ReadI32();
               frame.right = in.ReadI32();
@@ -213,12 +213,12 @@ int16_t CMetafileData::Write(stream::CDrawingStream& stream) const {
       !stream::WriteToken(stream, TOKEN_METAFILE_DATA)) {
     return 0;
   }
-  graphics::AttrStreamWriter pict;
+  foundation::ByteWriter pict;
   pict.WriteI16(mappingMode);
   pict.WriteI16(xExtent);
   pict.WriteI16(yExtent);
   pict.WriteU16(0);  // the bits' handle, which means nothing in a file
-  graphics::AttrStreamWriter place;
+  foundation::ByteWriter place;
   stream::WriteRect(place, frame);
   if (!stream::WriteRecord(stream, RECORD_METAFILE_PICT, pict) ||
       !stream::WriteRecord(stream, RECORD_METAFILE_FRAME, place)) {

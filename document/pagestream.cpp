@@ -7,7 +7,7 @@
 #include "document/propertystream.h"
 #include "document/symbol.h"
 #include "foundation/alloc.h"
-#include "graphics/attrstream.h"
+#include "foundation/bytestream.h"
 #include "stream/attributelist.h"
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
@@ -35,7 +35,7 @@ int16_t ReadPageSetupBlock(CDrawingStream& stream, PageSetup& setup) {
       stream::SkipToEndToken(stream, token);
       continue;
     }
-    if (!ReadFixedRecord(stream, kPageSetupBytes, [&](graphics::AttrStreamReader& in) {
+    if (!ReadFixedRecord(stream, kPageSetupBytes, [&](foundation::ByteReader& in) {
           setup.custom = in.ReadU16();
           setup.orientation = in.ReadU16();
           setup.width = in.ReadI32();
@@ -57,7 +57,7 @@ int16_t WriteElementAttributes(CDrawingStream& stream, const CAttrElement& eleme
       !WritePropertyBlock(stream, element.Props())) {
     return 0;
   }
-  graphics::AttrStreamWriter word;
+  foundation::ByteWriter word;
   word.WriteU32(element.AttributeWord());
   if (!stream::WriteRecord(stream, stream::RECORD_ATTRIBUTE_WORD, word)) return 0;
   if (element.GetAttr1() || element.GetAttr2() || element.GetAttr3() || element.GetAttr4() ||
@@ -122,7 +122,7 @@ int16_t ReadElementAttributeBlock(CDrawingStream& stream, CAttrElement& element)
 }
 
 int16_t WritePageSetupRecord(CDrawingStream& stream, const PageSetup& setup) {
-  graphics::AttrStreamWriter out;
+  foundation::ByteWriter out;
   out.WriteU16(setup.custom);
   out.WriteU16(setup.orientation);
   out.WriteI32(setup.width);
@@ -168,7 +168,7 @@ int16_t WritePageRecord(CDrawingStream& stream, const CPage& page) {
     return 0;
   }
   const CPage::Header& header = page.HeaderFields();
-  graphics::AttrStreamWriter head;
+  foundation::ByteWriter head;
   head.WriteI16(page.CurrentLayer());
   head.WriteU16(header.word);
   head.WriteI32(header.long1);
@@ -176,7 +176,7 @@ int16_t WritePageRecord(CDrawingStream& stream, const CPage& page) {
   head.WriteI16(header.index);
   for (int32_t value : header.values) head.WriteI32(value);
   const geometry::AffineMatrix& m = page.PageTransform();
-  graphics::AttrStreamWriter transform;
+  foundation::ByteWriter transform;
   for (double value : {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}) transform.WriteDouble(value);
   if (!stream::WriteRecord(stream, stream::RECORD_PAGE_HEADER, head) ||
       !stream::WriteRecord(stream, stream::RECORD_PAGE_TRANSFORM, transform)) {
@@ -196,7 +196,7 @@ int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
       case stream::TOKEN_PAGE_END:
         return 1;
       case stream::RECORD_PAGE_HEADER:
-        if (!ReadFixedRecord(stream, kPageHeaderBytes, [&](graphics::AttrStreamReader& in) {
+        if (!ReadFixedRecord(stream, kPageHeaderBytes, [&](foundation::ByteReader& in) {
               CPage::Header& header = page.HeaderFields();
               page.SetCurrentLayer(in.ReadI16());
               header.word = in.ReadU16();
@@ -209,7 +209,7 @@ int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
         }
         break;
       case stream::RECORD_PAGE_TRANSFORM:
-        if (!ReadFixedRecord(stream, kPageTransformBytes, [&](graphics::AttrStreamReader& in) {
+        if (!ReadFixedRecord(stream, kPageTransformBytes, [&](foundation::ByteReader& in) {
               geometry::AffineMatrix m;
               m.m11 = in.ReadDouble();
               m.m12 = in.ReadDouble();
@@ -318,7 +318,7 @@ int16_t CPageListPart::Write(CDrawingStream& stream) const {
       !WritePropertySection(stream, Props())) {
     return 0;
   }
-  graphics::AttrStreamWriter current;
+  foundation::ByteWriter current;
   current.WriteI16(m_currentPage);
   if (!stream::WriteRecord(stream, stream::RECORD_CURRENT_PAGE, current)) return 0;
   for (const auto& page : m_pages) {

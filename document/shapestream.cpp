@@ -14,7 +14,7 @@
 #include "document/valuelist.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
-#include "graphics/attrstream.h"
+#include "foundation/bytestream.h"
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
 #include "stream/tokens.h"
@@ -22,10 +22,10 @@
 
 namespace document {
 
+using foundation::ByteReader;
+using foundation::ByteWriter;
 using geometry::BoundsL;
 using geometry::PointL;
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
 using stream::CDrawingStream;
 using stream::ReadFixedRecord;
 
@@ -39,12 +39,12 @@ constexpr uint32_t kRectRecordBytes = 20;
 
 using foundation::Le32;
 
-PointL ReadPoint(AttrStreamReader& in) {
+PointL ReadPoint(ByteReader& in) {
   const int32_t x = in.ReadI32();
   return {x, in.ReadI32()};
 }
 
-void WritePoint(AttrStreamWriter& out, PointL p) {
+void WritePoint(ByteWriter& out, PointL p) {
   out.WriteI32(p.x);
   out.WriteI32(p.y);
 }
@@ -218,7 +218,7 @@ int16_t WriteShape(CDrawingStream& stream, const CShape& shape) {
 int16_t CEllipseShape::Read(CDrawingStream& stream) {
   return ReadClassBody(stream, SHAPECLASS_ELLIPSE, [&](uint32_t token) -> int16_t {
     if (token != RECORD_ELLIPSE_SHAPE) return -1;
-    return ReadFixedRecord(stream, kEllipseRecordBytes, [&](AttrStreamReader& in) {
+    return ReadFixedRecord(stream, kEllipseRecordBytes, [&](ByteReader& in) {
       m_arcKind = in.ReadI16();
       m_start = ReadPoint(in);
       m_end = ReadPoint(in);
@@ -228,7 +228,7 @@ int16_t CEllipseShape::Read(CDrawingStream& stream) {
 }
 
 int16_t CEllipseShape::Write(CDrawingStream& stream) const {
-  AttrStreamWriter out;
+  ByteWriter out;
   out.WriteI16(m_arcKind);
   WritePoint(out, m_start);
   WritePoint(out, m_end);
@@ -239,7 +239,7 @@ int16_t CEllipseShape::Write(CDrawingStream& stream) const {
 int16_t CLineShape::Read(CDrawingStream& stream) {
   return ReadClassBody(stream, SHAPECLASS_LINE, [&](uint32_t token) -> int16_t {
     if (token != RECORD_LINE_SHAPE) return -1;
-    return ReadFixedRecord(stream, kLineRecordBytes, [&](AttrStreamReader& in) {
+    return ReadFixedRecord(stream, kLineRecordBytes, [&](ByteReader& in) {
       m_points[0] = ReadPoint(in);
       m_points[1] = ReadPoint(in);
     });
@@ -247,7 +247,7 @@ int16_t CLineShape::Read(CDrawingStream& stream) {
 }
 
 int16_t CLineShape::Write(CDrawingStream& stream) const {
-  AttrStreamWriter out;
+  ByteWriter out;
   WritePoint(out, m_points[0]);
   WritePoint(out, m_points[1]);
   return stream::WriteRecord(stream, RECORD_LINE_SHAPE, out);
@@ -256,7 +256,7 @@ int16_t CLineShape::Write(CDrawingStream& stream) const {
 int16_t CPolygonShape::Read(CDrawingStream& stream) {
   return ReadClassBody(stream, SHAPECLASS_POLYGON, [&](uint32_t token) -> int16_t {
     if (token != RECORD_POLYGON_SHAPE) return -1;
-    return ReadFixedRecord(stream, kPolygonRecordBytes, [&](AttrStreamReader& in) {
+    return ReadFixedRecord(stream, kPolygonRecordBytes, [&](ByteReader& in) {
       m_toSide = in.ReadI16();
       m_starInset = in.ReadU16();
       m_sides = in.ReadU16();
@@ -267,7 +267,7 @@ int16_t CPolygonShape::Read(CDrawingStream& stream) {
 }
 
 int16_t CPolygonShape::Write(CDrawingStream& stream) const {
-  AttrStreamWriter out;
+  ByteWriter out;
   out.WriteI16(m_toSide);
   out.WriteU16(m_starInset);
   out.WriteU16(m_sides);
@@ -279,7 +279,7 @@ int16_t CPolygonShape::Write(CDrawingStream& stream) const {
 int16_t CRectShape::Read(CDrawingStream& stream) {
   return ReadClassBody(stream, SHAPECLASS_RECT, [&](uint32_t token) -> int16_t {
     if (token != RECORD_RECT_SHAPE) return -1;
-    return ReadFixedRecord(stream, kRectRecordBytes, [&](AttrStreamReader& in) {
+    return ReadFixedRecord(stream, kRectRecordBytes, [&](ByteReader& in) {
       m_rounding = in.ReadI32();
       m_rect = stream::ReadRect(in);
     });
@@ -287,7 +287,7 @@ int16_t CRectShape::Read(CDrawingStream& stream) {
 }
 
 int16_t CRectShape::Write(CDrawingStream& stream) const {
-  AttrStreamWriter out;
+  ByteWriter out;
   out.WriteI32(m_rounding);
   stream::WriteRect(out, m_rect);
   return stream::WriteRecord(stream, RECORD_RECT_SHAPE, out);
@@ -297,7 +297,7 @@ int16_t CCompoundShape::Read(CDrawingStream& stream) {
   return ReadClassBody(stream, SHAPECLASS_COMPOUND, [&](uint32_t token) -> int16_t {
     if (token == RECORD_COMPOUND_CLOSED) {
       return ReadFixedRecord(stream, kCompoundRecordBytes,
-                             [&](AttrStreamReader& in) { m_closed = in.ReadI16(); });
+                             [&](ByteReader& in) { m_closed = in.ReadI16(); });
     }
     if (token == stream::TOKEN_SYMBOL_LIST) return ReadSymbolList(stream, m_members);
     return -1;
@@ -307,7 +307,7 @@ int16_t CCompoundShape::Read(CDrawingStream& stream) {
 int16_t CCompoundShape::Write(CDrawingStream& stream) const {
   // A compound is constructed closed; only an open one needs the record.
   if (m_closed == 0) {
-    AttrStreamWriter out;
+    ByteWriter out;
     out.WriteI16(m_closed);
     if (!stream::WriteRecord(stream, RECORD_COMPOUND_CLOSED, out)) return 0;
   }

@@ -15,8 +15,8 @@
 #include "document/textsymbol.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
+#include "foundation/bytestream.h"
 #include "foundation/taskregistry.h"
-#include "graphics/attrstream.h"
 #include "imaging/imagedata.h"
 #include "stream/attributelist.h"
 #include "stream/drawingstream.h"
@@ -26,9 +26,9 @@
 
 namespace document {
 
+using foundation::ByteReader;
+using foundation::ByteWriter;
 using geometry::BoundsL;
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
 using stream::CDrawingStream;
 using stream::ReadFixedRecord;
 
@@ -67,7 +67,7 @@ int16_t WriteSymbolBody(CDrawingStream& stream, const CSymbol& symbol) {
   const bool linked = (symbol.Flags() & SYMFLAG_HAS_LINKS) != 0;
   const geometry::PointL pivot = symbol.PivotOffset();
   if (pivot.x != 0 || pivot.y != 0 || symbol.AttributeWord() != 0 || linked) {
-    AttrStreamWriter out;
+    ByteWriter out;
     out.WriteI32(pivot.x);
     out.WriteI32(pivot.y);
     out.WriteU32(symbol.AttributeWord());
@@ -75,7 +75,7 @@ int16_t WriteSymbolBody(CDrawingStream& stream, const CSymbol& symbol) {
     if (!stream::WriteRecord(stream, RECORD_SYMBOL_PLACEMENT, out)) return 0;
   }
   if (!(symbol.Flags() & SYMFLAG_BOUNDS_STALE)) {
-    AttrStreamWriter out;
+    ByteWriter out;
     stream::WriteRect(out, SymbolStreamAccess::CachedBounds(symbol));
     if (!stream::WriteRecord(stream, RECORD_SYMBOL_BOUNDS, out)) return 0;
   }
@@ -150,7 +150,7 @@ int16_t ReadObjectAttributes(CDrawingStream& stream, CSymbol& symbol) {
         break;
       }
       case RECORD_SYMBOL_PLACEMENT:
-        ok = ReadFixedRecord(stream, kPlacementRecordBytes, [&](AttrStreamReader& in) {
+        ok = ReadFixedRecord(stream, kPlacementRecordBytes, [&](ByteReader& in) {
           const int32_t x = in.ReadI32();
           symbol.SetPivotOffset({x, in.ReadI32()});
           const uint32_t word = in.ReadU32();
@@ -160,12 +160,12 @@ int16_t ReadObjectAttributes(CDrawingStream& stream, CSymbol& symbol) {
         });
         break;
       case RECORD_SYMBOL_SHAPE_BOUNDS:
-        ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](AttrStreamReader& in) {
+        ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](ByteReader& in) {
           SymbolStreamAccess::SetShapeBounds(symbol, stream::ReadRect(in));
         });
         break;
       case RECORD_SYMBOL_BOUNDS:
-        ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](AttrStreamReader& in) {
+        ok = ReadFixedRecord(stream, kBoundsRecordBytes, [&](ByteReader& in) {
           SymbolStreamAccess::SetBounds(symbol, stream::ReadRect(in));
         });
         break;
@@ -389,7 +389,7 @@ int16_t CBitmapSymbol::Write(CDrawingStream& stream) const {
   return WriteSymbolFrame(stream, *this, CLASSCODE_BITMAP_SYMBOL,
                           stream::EndTokenOf(CLASSCODE_BITMAP_SYMBOL), [&]() -> int16_t {
                             if (!WriteSymbolBody(stream, *this)) return 0;
-                            AttrStreamWriter out;
+                            ByteWriter out;
                             out.WriteU32(m_rasterOp);
                             stream::WriteRect(out, m_source);
                             stream::WriteRect(out, m_destination);
@@ -410,7 +410,7 @@ int16_t CBitmapSymbol::Read(CDrawingStream& stream) {
       [&](uint32_t token) -> int16_t {
         switch (token) {
           case RECORD_BITMAP_SYMBOL:
-            return ReadFixedRecord(stream, kBitmapRecordBytes, [&](AttrStreamReader& in) {
+            return ReadFixedRecord(stream, kBitmapRecordBytes, [&](ByteReader& in) {
               m_rasterOp = in.ReadU32();
               m_source = stream::ReadRect(in);
               m_destination = stream::ReadRect(in);

@@ -27,11 +27,11 @@ int16_t CAttribute::SetBackColor(const ColorSpec&) {
   return 0;
 }
 
-int16_t CAttribute::Read(AttrStreamReader&) {
+int16_t CAttribute::Read(foundation::ByteReader&) {
   return 1;
 }
 
-int16_t CAttribute::Write(AttrStreamWriter& out) const {
+int16_t CAttribute::Write(foundation::ByteWriter& out) const {
   out.WriteU16(m_kind);
   return 1;
 }

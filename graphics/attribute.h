@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "foundation/alloc.h"
-#include "graphics/attrstream.h"
+#include "foundation/bytestream.h"
 #include "graphics/colorrecord.h"
 
 namespace graphics {
@@ -33,9 +33,9 @@ class CAttribute {
   // The bytes Write produces, the kind word included.
   virtual uint32_t GetStreamSize() const { return 2; }
   // Reads the body that follows the kind word.
-  virtual int16_t Read(AttrStreamReader& in);
+  virtual int16_t Read(foundation::ByteReader& in);
   // Writes the kind word and the body.
-  virtual int16_t Write(AttrStreamWriter& out) const;
+  virtual int16_t Write(foundation::ByteWriter& out) const;
 
   AttrFamily Family() const { return m_family; }
   uint16_t Kind() const { return m_kind; }

@@ -6,14 +6,14 @@ uint32_t GetColorSpecStreamSize(const ColorSpec& color) {
   return 4u + GetColorValueSize(color);
 }
 
-void WriteColorSpec(AttrStreamWriter& out, const ColorSpec& color) {
+void WriteColorSpec(foundation::ByteWriter& out, const ColorSpec& color) {
   out.WriteU8(color.flags);
   out.WriteU8(color.id);
   out.WriteU16(color.idWord);
   out.WriteBytes(color.value, GetColorValueSize(color));
 }
 
-bool ReadColorSpec(AttrStreamReader& in, ColorSpec& color) {
+bool ReadColorSpec(foundation::ByteReader& in, ColorSpec& color) {
   ColorSpec c;
   c.flags = in.ReadU8();
   c.id = in.ReadU8();
@@ -48,7 +48,7 @@ uint32_t GetCompactMatrixSize(const geometry::AffineMatrix& m) {
   return 1u + 8u * static_cast<uint32_t>(__builtin_popcount(CompactMatrixFlags(m)));
 }
 
-void WriteCompactMatrix(AttrStreamWriter& out, const geometry::AffineMatrix& m) {
+void WriteCompactMatrix(foundation::ByteWriter& out, const geometry::AffineMatrix& m) {
   const uint8_t f = CompactMatrixFlags(m);
   out.WriteU8(f);
   const double values[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
@@ -57,7 +57,7 @@ void WriteCompactMatrix(AttrStreamWriter& out, const geometry::AffineMatrix& m) 
   }
 }
 
-bool ReadCompactMatrix(AttrStreamReader& in, geometry::AffineMatrix& m) {
+bool ReadCompactMatrix(foundation::ByteReader& in, geometry::AffineMatrix& m) {
   m = geometry::kIdentityMatrix;
   const uint8_t f = in.ReadU8();
   if (f & 0xC0) in.Fail();

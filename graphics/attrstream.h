@@ -10,21 +10,18 @@
 
 namespace graphics {
 
-using AttrStreamWriter = foundation::ByteWriter;
-using AttrStreamReader = foundation::ByteReader;
-
 // The stream form of a colour: byte 0, byte 1, the identity word, then the model's value
 // bytes (none for a model without a meaning).
 uint32_t GetColorSpecStreamSize(const ColorSpec& color);
-void WriteColorSpec(AttrStreamWriter& out, const ColorSpec& color);
+void WriteColorSpec(foundation::ByteWriter& out, const ColorSpec& color);
 // Clears the palette-relative bit; false on a short read (the colour is then cleared).
-bool ReadColorSpec(AttrStreamReader& in, ColorSpec& color);
+bool ReadColorSpec(foundation::ByteReader& in, ColorSpec& color);
 
 // The compact form of a matrix: one flag byte, then only the elements that differ from the
 // identity (bit 0 m11 != 1, 1 m12 != 0, 2 m21 != 0, 3 m22 != 1, 4 dx != 0, 5 dy != 0).
 uint32_t GetCompactMatrixSize(const geometry::AffineMatrix& m);
-void WriteCompactMatrix(AttrStreamWriter& out, const geometry::AffineMatrix& m);
+void WriteCompactMatrix(foundation::ByteWriter& out, const geometry::AffineMatrix& m);
 // Starts from the identity; flag bits 6 and 7 name no element and fail the read.
-[[nodiscard]] bool ReadCompactMatrix(AttrStreamReader& in, geometry::AffineMatrix& m);
+[[nodiscard]] bool ReadCompactMatrix(foundation::ByteReader& in, geometry::AffineMatrix& m);
 
 }  // namespace graphics

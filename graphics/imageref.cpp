@@ -107,14 +107,14 @@ uint32_t GetImageRefStreamSize(const ImageRef& ref) {
   return 2 + codec->size(ref);
 }
 
-bool WriteImageRefBody(AttrStreamWriter& out, const ImageRef& ref) {
+bool WriteImageRefBody(foundation::ByteWriter& out, const ImageRef& ref) {
   out.WriteU16(ref.kind);
   if (!ImageKindHasBody(ref.kind)) return true;
   const ImageBodyCodec* codec = CodecSlot();
   return codec && codec->write(out, ref);
 }
 
-bool ReadImageRefBody(AttrStreamReader& in, ImageRef& ref) {
+bool ReadImageRefBody(foundation::ByteReader& in, ImageRef& ref) {
   ref = ImageRef{};
   const uint16_t kind = in.ReadU16();
   if (!in.Ok()) return false;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/bytestream.h"
 #include "geometry/bounds.h"
-#include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 #include "win/gdi.h"
 
@@ -147,9 +147,9 @@ struct ImageBodyCodec {
   // The bytes of the record of ref's kind.
   uint32_t (*size)(const ImageRef& ref);
   // The record after the kind word; false when it cannot be written.
-  bool (*write)(AttrStreamWriter& out, const ImageRef& ref);
+  bool (*write)(foundation::ByteWriter& out, const ImageRef& ref);
   // A new record of the kind read into ref; false, ref empty, on a short or bad body.
-  bool (*read)(AttrStreamReader& in, uint16_t kind, ImageRef& ref);
+  bool (*read)(foundation::ByteReader& in, uint16_t kind, ImageRef& ref);
 };
 void SetImageBodyCodec(const ImageBodyCodec* codec);
 const ImageBodyCodec* GetImageBodyCodec();
@@ -159,8 +159,8 @@ constexpr bool ImageKindHasBody(uint16_t kind) {
          kind == IMAGEKIND_RASTER;
 }
 uint32_t GetImageRefStreamSize(const ImageRef& ref);
-[[nodiscard]] bool WriteImageRefBody(AttrStreamWriter& out, const ImageRef& ref);
+[[nodiscard]] bool WriteImageRefBody(foundation::ByteWriter& out, const ImageRef& ref);
 // Empties ref first; other kinds than those with a record are kept with no image.
-[[nodiscard]] bool ReadImageRefBody(AttrStreamReader& in, ImageRef& ref);
+[[nodiscard]] bool ReadImageRefBody(foundation::ByteReader& in, ImageRef& ref);
 
 }  // namespace graphics

@@ -6,6 +6,7 @@
 #include "foundation/alloc.h"
 #include "geometry/matrix.h"
 #include "graphics/attrpaint.h"
+#include "graphics/attrstream.h"
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
@@ -34,12 +35,12 @@ bool CInteriorFill::Equals(const CAttribute& other) const {
          m_fillRule == static_cast<const CInteriorFill&>(other).m_fillRule;
 }
 
-int16_t CInteriorFill::Read(AttrStreamReader& in) {
+int16_t CInteriorFill::Read(foundation::ByteReader& in) {
   m_fillRule = in.ReadU16();
   return in.Ok() ? 1 : 0;
 }
 
-int16_t CInteriorFill::Write(AttrStreamWriter& out) const {
+int16_t CInteriorFill::Write(foundation::ByteWriter& out) const {
   out.WriteU16(m_kind);
   out.WriteU16(m_fillRule);
   return 1;
@@ -69,12 +70,12 @@ uint32_t CSolidFill::GetStreamSize() const {
   return 4 + GetColorSpecStreamSize(m_color);
 }
 
-int16_t CSolidFill::Read(AttrStreamReader& in) {
+int16_t CSolidFill::Read(foundation::ByteReader& in) {
   m_fillRule = in.ReadU16();
   return ReadColorSpec(in, m_color) ? 1 : 0;
 }
 
-int16_t CSolidFill::Write(AttrStreamWriter& out) const {
+int16_t CSolidFill::Write(foundation::ByteWriter& out) const {
   CInteriorFill::Write(out);
   WriteColorSpec(out, m_color);
   return 1;
@@ -181,7 +182,7 @@ uint32_t CPatternFill::GetStreamSize() const {
          GetColorSpecStreamSize(m_back);
 }
 
-int16_t CPatternFill::Write(AttrStreamWriter& out) const {
+int16_t CPatternFill::Write(foundation::ByteWriter& out) const {
   CInteriorFill::Write(out);
   out.WriteU16(m_count);
   for (uint16_t i = 0; i < m_count; ++i) {
@@ -205,7 +206,7 @@ int16_t CPatternFill::Write(AttrStreamWriter& out) const {
   return 1;
 }
 
-int16_t CPatternFill::Read(AttrStreamReader& in) {
+int16_t CPatternFill::Read(foundation::ByteReader& in) {
   m_fillRule = in.ReadU16();
   const uint16_t count = in.ReadU16();
   m_entries.reset();
@@ -365,7 +366,7 @@ uint32_t CImageFill::GetStreamSize() const {
   return 8 + GetImageRefStreamSize(m_image);
 }
 
-int16_t CImageFill::Write(AttrStreamWriter& out) const {
+int16_t CImageFill::Write(foundation::ByteWriter& out) const {
   CInteriorFill::Write(out);
   uint16_t flags = (m_flags & IMAGEFLAG_DEVICE_PATTERN) ? 1 : 0;
   if (!(m_flags & IMAGEFLAG_FOLLOWS_OBJECT)) flags |= 2;
@@ -375,7 +376,7 @@ int16_t CImageFill::Write(AttrStreamWriter& out) const {
   return WriteImageRefBody(out, m_image) ? 1 : 0;
 }
 
-int16_t CImageFill::Read(AttrStreamReader& in) {
+int16_t CImageFill::Read(foundation::ByteReader& in) {
   m_fillRule = in.ReadU16();
   const uint16_t flags = in.ReadU16();
   m_flags = static_cast<uint16_t>(((flags & 1) ? IMAGEFLAG_DEVICE_PATTERN : 0) |
@@ -435,7 +436,7 @@ uint32_t GetGradientSpecStreamSize(const GradientSpec& spec) {
   return n;
 }
 
-void WriteGradientSpec(AttrStreamWriter& out, const GradientSpec& spec) {
+void WriteGradientSpec(foundation::ByteWriter& out, const GradientSpec& spec) {
   out.WriteU16(spec.kind);
   out.WriteU16(spec.reserved);
   out.WriteU16(spec.angle);
@@ -451,7 +452,7 @@ void WriteGradientSpec(AttrStreamWriter& out, const GradientSpec& spec) {
   }
 }
 
-bool ReadGradientSpec(AttrStreamReader& in, GradientSpec& spec) {
+bool ReadGradientSpec(foundation::ByteReader& in, GradientSpec& spec) {
   spec.kind = in.ReadU16();
   spec.reserved = in.ReadU16();
   spec.angle = in.ReadU16();
@@ -509,13 +510,13 @@ uint32_t CGradientFill::GetStreamSize() const {
   return 4 + GetGradientSpecStreamSize(m_spec);
 }
 
-int16_t CGradientFill::Write(AttrStreamWriter& out) const {
+int16_t CGradientFill::Write(foundation::ByteWriter& out) const {
   CInteriorFill::Write(out);
   WriteGradientSpec(out, m_spec);
   return 1;
 }
 
-int16_t CGradientFill::Read(AttrStreamReader& in) {
+int16_t CGradientFill::Read(foundation::ByteReader& in) {
   m_fillRule = in.ReadU16();
   return ReadGradientSpec(in, m_spec) ? 1 : 0;
 }
@@ -534,7 +535,7 @@ uint32_t CInvisibleFill::GetStreamSize() const {
   return m_extra == 0 ? 4 : 6;
 }
 
-int16_t CInvisibleFill::Write(AttrStreamWriter& out) const {
+int16_t CInvisibleFill::Write(foundation::ByteWriter& out) const {
   if (m_extra == 0) {
     out.WriteU16(kFillCodeShortInvisible);
     out.WriteU16(m_fillRule);
@@ -545,13 +546,13 @@ int16_t CInvisibleFill::Write(AttrStreamWriter& out) const {
   return 1;
 }
 
-int16_t CInvisibleFill::Read(AttrStreamReader& in) {
+int16_t CInvisibleFill::Read(foundation::ByteReader& in) {
   m_fillRule = in.ReadU16();
   m_extra = in.ReadU16();
   return in.Ok() ? 1 : 0;
 }
 
-std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in) {
+std::unique_ptr<CInteriorFill> ReadInteriorFill(foundation::ByteReader& in) {
   const uint16_t code = in.ReadU16();
   if (!in.Ok()) return nullptr;
   std::unique_ptr<CInteriorFill> fill;

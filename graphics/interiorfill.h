@@ -9,9 +9,9 @@
 #include <memory>
 #include <span>
 
+#include "foundation/bytestream.h"
 #include "geometry/bounds.h"
 #include "graphics/attribute.h"
-#include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 #include "graphics/imageref.h"
 
@@ -50,8 +50,8 @@ class CInteriorFill : public CAttribute {
   bool Equals(const CAttribute& other) const override;
   uint32_t GetStreamSize() const override { return 4; }
   // The fill rule.
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   uint16_t FillRule() const { return m_fillRule; }
   void SetFillRule(uint16_t rule) { m_fillRule = rule; }
@@ -78,8 +78,8 @@ class CSolidFill : public CInteriorFill {
   int16_t SetForeColor(const ColorSpec& color) override;
   int16_t SetBackColor(const ColorSpec& color) override;
   uint32_t GetStreamSize() const override;
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
  private:
   ColorSpec m_color;
@@ -126,8 +126,8 @@ class CPatternFill : public CInteriorFill {
   int16_t SetForeColor(const ColorSpec& color) override;
   int16_t SetBackColor(const ColorSpec& color) override;
   uint32_t GetStreamSize() const override;
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   // Style 6 changes nothing and returns 0; another replaces the entries by one entry.
   int16_t SetDeviceHatch(uint16_t style);
@@ -177,8 +177,8 @@ class CImageFill : public CInteriorFill {
   const ColorSpec* GetForeColor() const override;
   const ColorSpec* GetBackColor() const override;
   uint32_t GetStreamSize() const override;
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   const ImageRef& Image() const { return m_image; }
   // Only references without an image body in the stream (kind 1, or empty) are read and
@@ -217,8 +217,8 @@ struct GradientSpec {
 };
 bool EqualGradientSpecs(const GradientSpec& a, const GradientSpec& b);
 uint32_t GetGradientSpecStreamSize(const GradientSpec& spec);
-void WriteGradientSpec(AttrStreamWriter& out, const GradientSpec& spec);
-[[nodiscard]] bool ReadGradientSpec(AttrStreamReader& in, GradientSpec& spec);
+void WriteGradientSpec(foundation::ByteWriter& out, const GradientSpec& spec);
+[[nodiscard]] bool ReadGradientSpec(foundation::ByteReader& in, GradientSpec& spec);
 
 class CGradientFill : public CInteriorFill {
  public:
@@ -235,8 +235,8 @@ class CGradientFill : public CInteriorFill {
   int16_t SetForeColor(const ColorSpec& color) override;
   int16_t SetBackColor(const ColorSpec& color) override;
   uint32_t GetStreamSize() const override;
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   const GradientSpec& Spec() const { return m_spec; }
 
@@ -256,8 +256,8 @@ class CInvisibleFill : public CInteriorFill {
   int16_t DrawSample(CRenderContext& ctx, const geometry::BoundsL& rect,
                      const CLineFill* line) const override;
   uint32_t GetStreamSize() const override;
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   uint16_t Extra() const { return m_extra; }
   void SetExtra(uint16_t extra) { m_extra = extra; }
@@ -278,6 +278,6 @@ const ColorSpec* ColorFieldOf(const CAttribute* attribute, ColorField field = Co
 
 // Reads a kind word and the body of that class (codes 1 to 6, 1 the short invisible form);
 // null for a code that names no class here (the reader then fails), or on a short body.
-[[nodiscard]] std::unique_ptr<CInteriorFill> ReadInteriorFill(AttrStreamReader& in);
+[[nodiscard]] std::unique_ptr<CInteriorFill> ReadInteriorFill(foundation::ByteReader& in);
 
 }  // namespace graphics

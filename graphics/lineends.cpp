@@ -18,7 +18,7 @@ using geometry::PointL;
 
 namespace {
 
-void WriteEndRecord(AttrStreamWriter& out, const LineEndRecord& r) {
+void WriteEndRecord(foundation::ByteWriter& out, const LineEndRecord& r) {
   out.WriteU16(r.shape);
   out.WriteI16(r.lengthScale);
   out.WriteI16(r.widthScale);
@@ -30,7 +30,7 @@ void WriteEndRecord(AttrStreamWriter& out, const LineEndRecord& r) {
   out.WriteI16(r.useLineFill);
 }
 
-void ReadEndRecord(AttrStreamReader& in, LineEndRecord& r) {
+void ReadEndRecord(foundation::ByteReader& in, LineEndRecord& r) {
   r.shape = in.ReadU16();
   r.lengthScale = in.ReadI16();
   r.widthScale = in.ReadI16();
@@ -63,7 +63,7 @@ bool CShapeLineEnds::Equals(const CAttribute& other) const {
   return start == o.start && end == o.end;
 }
 
-int16_t CShapeLineEnds::Write(AttrStreamWriter& out) const {
+int16_t CShapeLineEnds::Write(foundation::ByteWriter& out) const {
   out.WriteU16(m_kind);
   WriteEndRecord(out, start);
   WriteEndRecord(out, end);
@@ -72,7 +72,7 @@ int16_t CShapeLineEnds::Write(AttrStreamWriter& out) const {
   return 1;
 }
 
-int16_t CShapeLineEnds::Read(AttrStreamReader& in) {
+int16_t CShapeLineEnds::Read(foundation::ByteReader& in) {
   ReadEndRecord(in, start);
   ReadEndRecord(in, end);
   baseSize = in.ReadI16();
@@ -165,7 +165,7 @@ void ShortenStraightStroke(PointL& start, PointL& end, const StrokeShortening& s
   end = {move(end.x, -de * ux), move(end.y, -de * uy)};
 }
 
-std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in) {
+std::unique_ptr<CLineEnds> ReadLineEnds(foundation::ByteReader& in) {
   const uint16_t kind = in.ReadU16();
   if (!in.Ok()) return nullptr;
   if (kind == LINEENDS_NONE) return foundation::TryNew<CNoLineEnds>();

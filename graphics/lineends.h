@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/bytestream.h"
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
 #include "graphics/attribute.h"
-#include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 
 namespace graphics {
@@ -155,8 +155,8 @@ class CShapeLineEnds : public CLineEnds {
   // The kind word and the 18 words after it. Older files carry the length 36 for these 38
   // bytes; the stream's readers take such a record whole.
   uint32_t GetStreamSize() const override { return 38; }
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   void SetStartStyle(uint16_t shape) { start.shape = shape; }
   void SetEndStyle(uint16_t shape) { end.shape = shape; }
@@ -175,6 +175,6 @@ class CShapeLineEnds : public CLineEnds {
 };
 
 // Reads a kind (1 or 2) and the body; null for another kind or a short body.
-[[nodiscard]] std::unique_ptr<CLineEnds> ReadLineEnds(AttrStreamReader& in);
+[[nodiscard]] std::unique_ptr<CLineEnds> ReadLineEnds(foundation::ByteReader& in);
 
 }  // namespace graphics

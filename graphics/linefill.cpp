@@ -112,13 +112,13 @@ int16_t CSolidLineFill::SetBackColor(const ColorSpec& color) {
   return 1;
 }
 
-int16_t CSolidLineFill::Read(AttrStreamReader& in) {
+int16_t CSolidLineFill::Read(foundation::ByteReader& in) {
   ReadColorSpec(in, m_color);
   m_dash = in.ReadI16();
   return in.Ok() ? 1 : 0;
 }
 
-int16_t CSolidLineFill::Write(AttrStreamWriter& out) const {
+int16_t CSolidLineFill::Write(foundation::ByteWriter& out) const {
   out.WriteU16(m_kind);
   WriteColorSpec(out, m_color);
   out.WriteI16(m_dash);
@@ -191,7 +191,7 @@ uint32_t CWideLineFill::GetStreamSize() const {
   return 17 + (WritesPaint(m_paint.get()) ? m_paint->GetStreamSize() : 0);
 }
 
-int16_t CWideLineFill::Write(AttrStreamWriter& out) const {
+int16_t CWideLineFill::Write(foundation::ByteWriter& out) const {
   out.WriteU16(m_kind);
   if (WritesPaint(m_paint.get())) {
     out.WriteU16(0);
@@ -207,7 +207,7 @@ int16_t CWideLineFill::Write(AttrStreamWriter& out) const {
   return 1;
 }
 
-int16_t CWideLineFill::ReadFields(AttrStreamReader& in) {
+int16_t CWideLineFill::ReadFields(foundation::ByteReader& in) {
   widthX = in.ReadI32();
   widthY = in.ReadI32();
   nibAngle = in.ReadI16();
@@ -216,7 +216,7 @@ int16_t CWideLineFill::ReadFields(AttrStreamReader& in) {
   return in.Ok() ? 1 : 0;
 }
 
-int16_t CWideLineFill::Read(AttrStreamReader& in) {
+int16_t CWideLineFill::Read(foundation::ByteReader& in) {
   m_paint.reset();
   const uint16_t word = in.ReadU16();
   if (!in.Ok()) return 0;
@@ -227,7 +227,7 @@ int16_t CWideLineFill::Read(AttrStreamReader& in) {
   return ReadFields(in);
 }
 
-int16_t CWideLineFill::ReadOldForm(AttrStreamReader& in) {
+int16_t CWideLineFill::ReadOldForm(foundation::ByteReader& in) {
   m_paint = ReadInteriorFill(in);
   if (!m_paint) return 0;
   return ReadFields(in);
@@ -244,12 +244,12 @@ std::unique_ptr<CAttribute> CInvisibleLineFill::Clone() const {
   return CloneAs(*this);
 }
 
-int16_t CInvisibleLineFill::Read(AttrStreamReader& in) {
+int16_t CInvisibleLineFill::Read(foundation::ByteReader& in) {
   m_extra = in.ReadU16();
   return in.Ok() ? 1 : 0;
 }
 
-int16_t CInvisibleLineFill::Write(AttrStreamWriter& out) const {
+int16_t CInvisibleLineFill::Write(foundation::ByteWriter& out) const {
   if (m_extra == 0) {
     out.WriteU16(kLineCodeShortInvisible);
     return 1;
@@ -259,7 +259,7 @@ int16_t CInvisibleLineFill::Write(AttrStreamWriter& out) const {
   return 1;
 }
 
-std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in) {
+std::unique_ptr<CLineFill> ReadLineFill(foundation::ByteReader& in) {
   const uint16_t code = in.ReadU16();
   if (!in.Ok()) return nullptr;
   switch (code) {

@@ -55,8 +55,8 @@ class CSolidLineFill : public CLineFill {
   int16_t SetForeColor(const ColorSpec& color) override;
   int16_t SetBackColor(const ColorSpec& color) override;
   uint32_t GetStreamSize() const override { return 4 + GetColorSpecStreamSize(m_color); }
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   int16_t DashStyle() const { return m_dash; }
   void SetDashStyle(int16_t style) { m_dash = style; }
@@ -88,10 +88,10 @@ class CWideLineFill : public CLineFill {
   int16_t SetBackColor(const ColorSpec& color) override;
   uint32_t GetStreamSize() const override;
   // Reads the flag word, the paint when the word is 0, then the fields.
-  int16_t Read(AttrStreamReader& in) override;
+  int16_t Read(foundation::ByteReader& in) override;
   // The older form: the paint always follows, without a flag word.
-  int16_t ReadOldForm(AttrStreamReader& in);
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t ReadOldForm(foundation::ByteReader& in);
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   // Null stands for the stock solid fill.
   const CInteriorFill* Paint() const { return m_paint.get(); }
@@ -106,7 +106,7 @@ class CWideLineFill : public CLineFill {
   uint8_t flags = 0;
 
  private:
-  int16_t ReadFields(AttrStreamReader& in);
+  int16_t ReadFields(foundation::ByteReader& in);
 
   std::unique_ptr<CInteriorFill> m_paint;
 };
@@ -118,8 +118,8 @@ class CInvisibleLineFill : public CLineFill {
   std::unique_ptr<CAttribute> Clone() const override;
   int16_t StrokePath(CRenderContext&, const geometry::Path&) const override { return 1; }
   uint32_t GetStreamSize() const override { return m_extra == 0 ? 2 : 4; }
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   uint16_t Extra() const { return m_extra; }
   void SetExtra(uint16_t extra) { m_extra = extra; }
@@ -139,6 +139,6 @@ inline bool SetHairlineColor(const ColorSpec& color, CSolidLineFill& line) {
 [[nodiscard]] bool CopyAttributeRecord(const CWideLineFill& source, CWideLineFill& destination);
 
 // Reads a code (1 to 5) and the body of its class; null for another code or a short body.
-[[nodiscard]] std::unique_ptr<CLineFill> ReadLineFill(AttrStreamReader& in);
+[[nodiscard]] std::unique_ptr<CLineFill> ReadLineFill(foundation::ByteReader& in);
 
 }  // namespace graphics

@@ -4,6 +4,7 @@
 
 #include "foundation/alloc.h"
 #include "geometry/pathops.h"
+#include "graphics/attrstream.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 
@@ -13,12 +14,12 @@ std::unique_ptr<CAttribute> CPlainLineStyle::Clone() const {
   return CloneAs(*this);
 }
 
-int16_t CPlainLineStyle::Read(AttrStreamReader& in) {
+int16_t CPlainLineStyle::Read(foundation::ByteReader& in) {
   m_index = in.ReadI16();
   return in.Ok() ? 1 : 0;
 }
 
-int16_t CPlainLineStyle::Write(AttrStreamWriter& out) const {
+int16_t CPlainLineStyle::Write(foundation::ByteWriter& out) const {
   if (m_index == 0) {
     out.WriteU16(kStyleCodeShortPlain);
     return 1;
@@ -78,7 +79,7 @@ uint32_t CCustomLineStyle::GetStreamSize() const {
          LineToWrite(m_lineFill.get(), none).GetStreamSize();
 }
 
-int16_t CCustomLineStyle::Write(AttrStreamWriter& out) const {
+int16_t CCustomLineStyle::Write(foundation::ByteWriter& out) const {
   const CSolidFill solid(MakeRgbColor(0, 0, 0));
   const CInvisibleLineFill none;
   out.WriteU16(m_kind);
@@ -89,7 +90,7 @@ int16_t CCustomLineStyle::Write(AttrStreamWriter& out) const {
   return 1;
 }
 
-int16_t CCustomLineStyle::Read(AttrStreamReader& in) {
+int16_t CCustomLineStyle::Read(foundation::ByteReader& in) {
   m_fill.reset();
   m_lineFill.reset();
   anchor = in.ReadU16();
@@ -100,7 +101,7 @@ int16_t CCustomLineStyle::Read(AttrStreamReader& in) {
   return m_lineFill ? 1 : 0;
 }
 
-std::unique_ptr<CLineStyle> ReadLineStyle(AttrStreamReader& in) {
+std::unique_ptr<CLineStyle> ReadLineStyle(foundation::ByteReader& in) {
   const uint16_t code = in.ReadU16();
   if (!in.Ok()) return nullptr;
   std::unique_ptr<CLineStyle> style;

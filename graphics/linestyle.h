@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/bytestream.h"
 #include "geometry/matrix.h"
 #include "graphics/attribute.h"
-#include "graphics/attrstream.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 
@@ -36,8 +36,8 @@ class CPlainLineStyle : public CLineStyle {
 
   std::unique_ptr<CAttribute> Clone() const override;
   uint32_t GetStreamSize() const override { return m_index == 0 ? 2 : 4; }
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   int16_t Index() const { return m_index; }
 
@@ -59,8 +59,8 @@ class CCustomLineStyle : public CLineStyle {
   std::unique_ptr<CAttribute> Clone() const override;
   bool Equals(const CAttribute& other) const override;
   uint32_t GetStreamSize() const override;
-  int16_t Read(AttrStreamReader& in) override;
-  int16_t Write(AttrStreamWriter& out) const override;
+  int16_t Read(foundation::ByteReader& in) override;
+  int16_t Write(foundation::ByteWriter& out) const override;
 
   // Null stands for the stock solid fill and the stock invisible line.
   const CInteriorFill* Fill() const { return m_fill.get(); }
@@ -77,6 +77,6 @@ class CCustomLineStyle : public CLineStyle {
 };
 
 // Reads a code (1, 2 or 4) and the body; null for another code or a short body.
-[[nodiscard]] std::unique_ptr<CLineStyle> ReadLineStyle(AttrStreamReader& in);
+[[nodiscard]] std::unique_ptr<CLineStyle> ReadLineStyle(foundation::ByteReader& in);
 
 }  // namespace graphics

@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "foundation/alloc.h"
+#include "graphics/attrstream.h"
 
 namespace imaging {
 
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
+using foundation::ByteReader;
+using foundation::ByteWriter;
 
 namespace {
 
@@ -35,7 +36,7 @@ bool FrameHasTable(const FrameImage& image) {
   return image.frame && image.frame->ColorTable();
 }
 
-void WriteColorTableBlock(AttrStreamWriter& out, const FrameColorTable& table) {
+void WriteColorTableBlock(ByteWriter& out, const FrameColorTable& table) {
   const uint16_t count = std::min<uint16_t>(table.count, 256);
   out.WriteU16(count);
   out.WriteBytes(table.last, 3);
@@ -56,7 +57,7 @@ uint32_t GetDibImageStreamSize(const DibImage& dib) {
   return size + uint32_t(std::max<int64_t>(pixels, 0));
 }
 
-void WriteDibImageBody(AttrStreamWriter& out, const DibImage& dib) {
+void WriteDibImageBody(ByteWriter& out, const DibImage& dib) {
   out.WriteI32(dib.width);
   out.WriteI32(dib.height);
   out.WriteU16(dib.bitCount);
@@ -78,7 +79,7 @@ void WriteDibImageBody(AttrStreamWriter& out, const DibImage& dib) {
   for (int64_t i = have; i < pixels; ++i) out.WriteU8(0);
 }
 
-bool ReadDibImageBody(AttrStreamReader& in, DibImage& dib) {
+bool ReadDibImageBody(ByteReader& in, DibImage& dib) {
   dib = DibImage();
   DibImage read;
   read.width = in.ReadI32();
@@ -128,7 +129,7 @@ uint32_t GetFrameImageStreamSize(const FrameImage& image) {
   return kFrameFieldBytes + rows + (count ? kColorTableFixedBytes + 3u * count : 0);
 }
 
-void WriteFrameImageBody(AttrStreamWriter& out, const FrameImage& image) {
+void WriteFrameImageBody(ByteWriter& out, const FrameImage& image) {
   if (!image.frame || image.totalBytes <= 0) {
     out.WriteU32(0);
     return;
@@ -150,7 +151,7 @@ void WriteFrameImageBody(AttrStreamWriter& out, const FrameImage& image) {
     out.WriteBytes(LoadFrameLine(frame, 0, y, false), uint32_t(bytesPerRow));
 }
 
-bool ReadFrameImageBody(AttrStreamReader& in, FrameImage& image) {
+bool ReadFrameImageBody(ByteReader& in, FrameImage& image) {
   image = FrameImage();
   const uint32_t total = in.ReadU32();
   if (!in.Ok()) return false;
@@ -211,7 +212,7 @@ uint32_t GetRasterRecordStreamSize(const RasterRecord& raster) {
          uint32_t(raster.totalBytes);
 }
 
-void WriteRasterRecordBody(AttrStreamWriter& out, const RasterRecord& raster) {
+void WriteRasterRecordBody(ByteWriter& out, const RasterRecord& raster) {
   if (!raster.bitmap || raster.totalBytes <= 0) {
     out.WriteU32(0);
     return;
@@ -230,7 +231,7 @@ void WriteRasterRecordBody(AttrStreamWriter& out, const RasterRecord& raster) {
   for (uint32_t i = have; i < uint32_t(raster.totalBytes); ++i) out.WriteU8(0);
 }
 
-bool ReadRasterRecordBody(AttrStreamReader& in, bool olderForm, RasterRecord& raster) {
+bool ReadRasterRecordBody(ByteReader& in, bool olderForm, RasterRecord& raster) {
   raster = RasterRecord();
   const uint32_t total = in.ReadU32();
   if (!in.Ok()) return false;
@@ -283,7 +284,7 @@ uint32_t CodecSize(const graphics::ImageRef& ref) {
 }
 
 // A reference without its record is written as the empty record of its kind.
-bool CodecWrite(AttrStreamWriter& out, const graphics::ImageRef& ref) {
+bool CodecWrite(ByteWriter& out, const graphics::ImageRef& ref) {
   if (ref.image && ref.image->Kind() != ref.kind) return false;
   switch (ref.kind) {
     case graphics::IMAGEKIND_DIB: {
@@ -316,7 +317,7 @@ bool ReadRecord(uint16_t kind, graphics::ImageRef& ref, Read&& read) {
   return true;
 }
 
-bool CodecRead(AttrStreamReader& in, uint16_t kind, graphics::ImageRef& ref) {
+bool CodecRead(ByteReader& in, uint16_t kind, graphics::ImageRef& ref) {
   switch (kind) {
     case graphics::IMAGEKIND_DIB:
       return ReadRecord<DibImage>(kind, ref, [&](DibImage& d) { return ReadDibImageBody(in, d); });

@@ -47,7 +47,7 @@ struct PaletteReading {
 // Record 0x0A05: the 32-bit count, then typed values; those of the colour type are the
 // palette's colours, others are passed over. Each typed value takes at least 8 bytes, so a
 // count the record cannot hold is cut to what it holds.
-bool ReadColors(graphics::AttrStreamReader& in, PaletteRecord& palette) {
+bool ReadColors(foundation::ByteReader& in, PaletteRecord& palette) {
   uint32_t count = in.ReadU32();
   if (!in.Ok()) return true;
   count = std::min<uint32_t>(count, in.Remaining() / 8);
@@ -59,7 +59,7 @@ bool ReadColors(graphics::AttrStreamReader& in, PaletteRecord& palette) {
     std::vector<uint8_t> body(length);
     in.ReadBytes(body.data(), length);
     if (type != stream::TVAL_COLOR) continue;
-    graphics::AttrStreamReader value(body);
+    foundation::ByteReader value(body);
     PaletteEntry entry;
     if (!graphics::ReadColorSpec(value, entry.color)) continue;
     if (!palette.AppendEntry(std::move(entry))) return false;
@@ -70,7 +70,7 @@ bool ReadColors(graphics::AttrStreamReader& in, PaletteRecord& palette) {
 // Record 0x0A04: per named colour a flag byte, the sub-record's length (the name, its zero
 // and the four bytes before it), the colour's index and the name. Flag bit 0 clear: the
 // bytes are a number (little-endian, at most four bytes), shown in decimal.
-bool ReadColorNames(graphics::AttrStreamReader& in, PaletteRecord& palette) {
+bool ReadColorNames(foundation::ByteReader& in, PaletteRecord& palette) {
   while (in.Remaining() >= 4) {
     const uint8_t flags = in.ReadU8();
     const uint8_t length = in.ReadU8();
@@ -103,7 +103,7 @@ int16_t ReadPaletteRecord(stream::CDrawingStream& stream, uint32_t number,
   if (!stream::ReadU32(stream, length)) return 0;
   std::vector<uint8_t> bytes;
   if (!stream::ReadByteString(stream, length, bytes)) return 0;
-  graphics::AttrStreamReader in(bytes);
+  foundation::ByteReader in(bytes);
   bool ok = true;
   switch (number) {
     case RECORD_PALETTE_CURRENT:
@@ -138,7 +138,7 @@ int16_t ReadPaletteRecord(stream::CDrawingStream& stream, uint32_t number,
   return 1;
 }
 
-void WriteColorNames(graphics::AttrStreamWriter& out, const PaletteRecord& palette) {
+void WriteColorNames(foundation::ByteWriter& out, const PaletteRecord& palette) {
   for (size_t i = 0; i < palette.Entries().size(); ++i) {
     const std::string& name = palette.Entries()[i].name;
     if (name.empty()) continue;
@@ -152,11 +152,11 @@ void WriteColorNames(graphics::AttrStreamWriter& out, const PaletteRecord& palet
 }
 
 int16_t WritePalette(stream::CDrawingStream& stream, const PaletteRecord& palette) {
-  graphics::AttrStreamWriter name;
+  foundation::ByteWriter name;
   name.WriteBytes(reinterpret_cast<const uint8_t*>(palette.Name().data()),
                   uint32_t(palette.Name().size()));
   name.WriteU8(0);
-  graphics::AttrStreamWriter colors;
+  foundation::ByteWriter colors;
   colors.WriteU32(palette.Count());
   for (const PaletteEntry& entry : palette.Entries()) {
     colors.WriteU32(stream::TVAL_COLOR);
@@ -168,11 +168,11 @@ int16_t WritePalette(stream::CDrawingStream& stream, const PaletteRecord& palett
     return 0;
   }
   if (palette.HasNamedEntries()) {
-    graphics::AttrStreamWriter names;
+    foundation::ByteWriter names;
     WriteColorNames(names, palette);
     if (!stream::WriteRecord(stream, RECORD_PALETTE_COLOR_NAMES, names)) return 0;
   }
-  graphics::AttrStreamWriter words;
+  foundation::ByteWriter words;
   words.WriteU16(palette.AttributeWord(0));
   words.WriteU16(palette.AttributeWord(1));
   return stream::WriteRecord(stream, RECORD_PALETTE_WORDS, words);
@@ -204,9 +204,9 @@ int16_t CPalettePart::Read(stream::CDrawingStream& stream) {
 int16_t CPalettePart::Write(stream::CDrawingStream& stream) const {
   if (!BeginPartBody(stream, kPaletteListType, kPaletteChunk, TOKEN_PALETTE_PART, Props()))
     return 0;
-  graphics::AttrStreamWriter format;
+  foundation::ByteWriter format;
   format.WriteU32(kPaletteBodyFormat);
-  graphics::AttrStreamWriter current;
+  foundation::ByteWriter current;
   current.WriteU16(CurrentPalette());
   if (!stream::WriteRecord(stream, RECORD_PALETTE_FORMAT, format) ||
       !stream::WriteRecord(stream, RECORD_PALETTE_CURRENT, current)) {

@@ -6,8 +6,8 @@
 #include "document/propertystream.h"
 #include "document/symbol.h"
 #include "foundation/alloc.h"
+#include "foundation/bytestream.h"
 #include "foundation/waitcursor.h"
-#include "graphics/attrstream.h"
 #include "graphics/bitmapref.h"
 #include "graphics/stockattributes.h"
 #include "imaging/packeddib.h"
@@ -73,7 +73,7 @@ int16_t CThumbnailPart::Read(stream::CDrawingStream& stream) {
     } else if (token == RECORD_THUMBNAIL_COUNT) {
       uint32_t count = 0;
       bool counted = false;
-      result = stream::ReadFixedRecord(stream, 4, [&](graphics::AttrStreamReader& in) {
+      result = stream::ReadFixedRecord(stream, 4, [&](foundation::ByteReader& in) {
         count = in.ReadU32();
         counted = true;
       });
@@ -87,7 +87,7 @@ int16_t CThumbnailPart::Read(stream::CDrawingStream& stream) {
       result = stream::ReadU32(stream, length) && stream::ReadByteString(stream, length, bytes);
       const uint32_t index = records++;
       if (result && index < m_entries.size() && index >= firstWanted) {
-        graphics::AttrStreamReader in(bytes);
+        foundation::ByteReader in(bytes);
         graphics::ImageRef image;
         // What the record holds past the picture is passed over with it.
         if (graphics::ReadImageRefBody(in, image)) m_entries[index] = std::move(image);
@@ -105,13 +105,13 @@ int16_t CThumbnailPart::Read(stream::CDrawingStream& stream) {
 int16_t CThumbnailPart::Write(stream::CDrawingStream& stream) const {
   if (!BeginPartBody(stream, kThumbnailListType, kThumbnailChunk, TOKEN_THUMBNAIL_PART, Props()))
     return 0;
-  graphics::AttrStreamWriter count;
+  foundation::ByteWriter count;
   count.WriteU32(Count());
   if (!stream::WriteRecord(stream, RECORD_THUMBNAIL_COUNT, count)) return 0;
   if (const graphics::ImageRef* image = Image(0)) {
     const graphics::ImageRef stored = StoredFormOf(*image);
     if (stored.image) {
-      graphics::AttrStreamWriter body;
+      foundation::ByteWriter body;
       if (!graphics::WriteImageRefBody(body, stored) ||
           !stream::WriteRecord(stream, RECORD_THUMBNAIL_IMAGE, body)) {
         return 0;

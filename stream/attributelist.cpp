@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "stream/tokens.h"
 
 namespace stream {
@@ -19,14 +20,14 @@ int16_t WriteItem(CDrawingStream& stream, const graphics::CAttribute& object) {
   return g_itemWriter(stream, object);
 }
 
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
+using foundation::ByteReader;
+using foundation::ByteWriter;
 
 // One attribute object as a record: its number, the length of what its Write produced and
 // those bytes.
 int16_t WriteObjectRecord(CDrawingStream& stream, uint32_t record,
                           const graphics::CAttribute& object) {
-  AttrStreamWriter out;
+  ByteWriter out;
   bool wrote = false;
   if (!foundation::TryAllocate([&] { wrote = object.Write(out) != 0; })) {
     stream.SetError(STREAMERR_MEMORY);
@@ -44,11 +45,11 @@ int16_t ReadObjectRecord(CDrawingStream& stream, uint32_t length, std::unique_pt
   slot.reset();
   std::vector<uint8_t> bytes;
   if (!ReadByteString(stream, length, bytes)) return 0;
-  AttrStreamReader peek(bytes);
+  ByteReader peek(bytes);
   const uint16_t code = peek.ReadU16();
   if (!peek.Ok()) return 0;
   if (code < lowestCode || code > highestCode) return 1;
-  AttrStreamReader in(bytes);
+  ByteReader in(bytes);
   std::unique_ptr<T> object = reader(in);
   if (!object) return 0;
   slot = std::move(object);
@@ -60,9 +61,7 @@ int16_t ReadObjectRecord(CDrawingStream& stream, uint32_t length, std::unique_pt
 int16_t ReadWideLineFillInterior(CDrawingStream& stream, graphics::CLineFill& lineFill) {
   const uint8_t* next = stream.PeekBlock(4);
   if (!next) return 1;
-  const uint32_t token = uint32_t{next[0]} | uint32_t{next[1]} << 8 | uint32_t{next[2]} << 16 |
-                         uint32_t{next[3]} << 24;
-  if (token != TOKEN_WIDE_LINE_FILL_INTERIOR) return 1;
+  if (foundation::Le32(next) != TOKEN_WIDE_LINE_FILL_INTERIOR) return 1;
   uint32_t item;
   // The marker itself, then what it brackets.
   if (!ReadToken(stream, item) || !ReadToken(stream, item)) return 0;
@@ -91,7 +90,7 @@ void SetAttributeItemWriter(AttributeItemWriter writer) {
   g_itemWriter = writer;
 }
 
-void WriteFontRecordBody(AttrStreamWriter& out, const graphics::FontRecord& font) {
+void WriteFontRecordBody(ByteWriter& out, const graphics::FontRecord& font) {
   out.WriteI32(font.width);
   out.WriteI32(font.height);
   out.WriteI16(font.weight);
@@ -102,7 +101,7 @@ void WriteFontRecordBody(AttrStreamWriter& out, const graphics::FontRecord& font
   out.WriteI16(font.fontClass);
 }
 
-bool ReadFontRecordBody(AttrStreamReader& in, graphics::FontRecord& font) {
+bool ReadFontRecordBody(ByteReader& in, graphics::FontRecord& font) {
   graphics::FontRecord read;
   read.width = in.ReadI32();
   read.height = in.ReadI32();
@@ -167,7 +166,7 @@ int16_t WriteAttributeRecords(CDrawingStream& stream, const graphics::CLineFill*
     }
   }
   if (font) {
-    AttrStreamWriter out;
+    ByteWriter out;
     WriteFontRecordBody(out, *font);
     if (!WriteRecord(stream, RECORD_FONT, out.Bytes().data(), out.Size())) return 0;
   }
@@ -211,7 +210,7 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
       case RECORD_LINE_FILL_VALUED:
         if ((mask & ATTRSLOT_LINEFILL) && slots.lineFill) {
           ok = ReadObjectRecord(stream, length, *slots.lineFill, 1, 5,
-                                [](AttrStreamReader& in) { return graphics::ReadLineFill(in); });
+                                [](ByteReader& in) { return graphics::ReadLineFill(in); });
           if (ok && *slots.lineFill && (*slots.lineFill)->Kind() == graphics::LINEFILL_WIDE)
             ok = ReadWideLineFillInterior(stream, **slots.lineFill);
           if (!ok) slots.lineFill->reset();
@@ -222,7 +221,7 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
       case RECORD_LINE_ENDS:
         if ((mask & ATTRSLOT_LINEENDS) && slots.lineEnds) {
           ok = ReadObjectRecord(stream, length, *slots.lineEnds, 1, 2,
-                                [](AttrStreamReader& in) { return graphics::ReadLineEnds(in); });
+                                [](ByteReader& in) { return graphics::ReadLineEnds(in); });
           break;
         }
         ok = stream.Skip(length);
@@ -230,9 +229,8 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
       case RECORD_INTERIOR_FILL:
       case RECORD_INTERIOR_FILL_VALUED:
         if ((mask & ATTRSLOT_INTERIORFILL) && slots.interiorFill) {
-          ok =
-              ReadObjectRecord(stream, length, *slots.interiorFill, 1, 6,
-                               [](AttrStreamReader& in) { return graphics::ReadInteriorFill(in); });
+          ok = ReadObjectRecord(stream, length, *slots.interiorFill, 1, 6,
+                                [](ByteReader& in) { return graphics::ReadInteriorFill(in); });
           break;
         }
         ok = stream.Skip(length);
@@ -241,14 +239,14 @@ int16_t ReadTypedRecordList(CDrawingStream& stream, uint16_t mask, const Attribu
       case RECORD_LINE_STYLE_VALUED:
         if ((mask & ATTRSLOT_LINESTYLE) && slots.lineStyle) {
           ok = ReadObjectRecord(stream, length, *slots.lineStyle, 1, 4,
-                                [](AttrStreamReader& in) { return graphics::ReadLineStyle(in); });
+                                [](ByteReader& in) { return graphics::ReadLineStyle(in); });
           break;
         }
         ok = stream.Skip(length);
         break;
       case RECORD_FONT:
         if ((mask & ATTRSLOT_FONT) && slots.font) {
-          ok = ReadObjectRecord(stream, length, *slots.font, 0, 0xFFFF, [](AttrStreamReader& in) {
+          ok = ReadObjectRecord(stream, length, *slots.font, 0, 0xFFFF, [](ByteReader& in) {
             std::unique_ptr<graphics::FontRecord> font = foundation::TryNew<graphics::FontRecord>();
             if (!font) {
               in.Fail();

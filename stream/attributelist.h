@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/bytestream.h"
 #include "foundation/taskregistry.h"
-#include "graphics/attrstream.h"
 #include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
@@ -68,7 +68,7 @@ void SetAttributeItemWriter(AttributeItemWriter writer);
                                           const AttributeSlotRefs& slots);
 
 // The 49 bytes of a font record, field by field; the face name is always terminated.
-void WriteFontRecordBody(graphics::AttrStreamWriter& out, const graphics::FontRecord& font);
-[[nodiscard]] bool ReadFontRecordBody(graphics::AttrStreamReader& in, graphics::FontRecord& font);
+void WriteFontRecordBody(foundation::ByteWriter& out, const graphics::FontRecord& font);
+[[nodiscard]] bool ReadFontRecordBody(foundation::ByteReader& in, graphics::FontRecord& font);
 
 }  // namespace stream

@@ -22,6 +22,7 @@ constexpr DWORD kMemoryStep = 4096;
 
 using foundation::Le16;
 using foundation::Le32;
+using foundation::PutLe16;
 using foundation::PutLe32;
 
 }  // namespace
@@ -193,9 +194,9 @@ int16_t CDrawingStream::OpenForWrite(const char* fileName) {
     }
     if (ok) {
       m_chunks.back().entered = true;
-      uint8_t word[4] = {static_cast<uint8_t>(m_version), static_cast<uint8_t>(m_version >> 8),
-                         static_cast<uint8_t>(kVersionWord2),
-                         static_cast<uint8_t>(kVersionWord2 >> 8)};
+      uint8_t word[4];
+      PutLe16(word, m_version);
+      PutLe16(word + 2, static_cast<uint16_t>(kVersionWord2));
       ok = mmioWrite(m_mmio, reinterpret_cast<const char*>(word), 4) == 4;
     }
     if (!ok) SetError(STREAMERR_IO);

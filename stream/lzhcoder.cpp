@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "foundation/byteorder.h"
+
 namespace stream {
 namespace {
 
@@ -287,8 +289,8 @@ class CLzhEncoder {
     ++m_literalFreq[code];
     if (code >= 256) {
       m_block[m_flagPos] |= m_flagMask;
-      m_block[m_blockPos++] = static_cast<uint8_t>(distance >> 8);
-      m_block[m_blockPos++] = static_cast<uint8_t>(distance);
+      foundation::PutBe16(m_block.get() + m_blockPos, static_cast<uint16_t>(distance));
+      m_blockPos += 2;
       ++m_positionFreq[BitLength(distance)];
     }
   }
@@ -425,7 +427,7 @@ class CLzhEncoder {
       } else {
         const int c = m_block[i++] + 256;
         PutBits(m_literalLength[c], m_literalCode[c]);
-        const uint32_t d = (uint32_t(m_block[i]) << 8) | m_block[i + 1];
+        const uint32_t d = foundation::Be16(m_block.get() + i);
         i += 2;
         const int b = BitLength(d);
         PutBits(m_positionLength[b], m_positionCode[b]);

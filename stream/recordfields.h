@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/bytestream.h"
 #include "geometry/bounds.h"
-#include "graphics/attrstream.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
 
@@ -23,19 +23,19 @@ int16_t ReadFixedRecord(CDrawingStream& stream, uint32_t size, Fields&& fields) 
   if (length < size || size > kMaxFixedRecordBytes) return stream.Skip(length);
   uint8_t bytes[kMaxFixedRecordBytes];
   if (!stream.Read(bytes, size)) return 0;
-  graphics::AttrStreamReader in(bytes, size);
+  foundation::ByteReader in(bytes, size);
   fields(in);
   return SkipRecordRest(stream, length, size);
 }
 
 // A record whose fields a writer holds.
 [[nodiscard]] inline int16_t WriteRecord(CDrawingStream& stream, uint32_t number,
-                                         const graphics::AttrStreamWriter& out) {
+                                         const foundation::ByteWriter& out) {
   return WriteRecord(stream, number, out.Bytes().data(), out.Size());
 }
 
 // A rectangle field: left, top, right, bottom, 32 bits each.
-inline geometry::BoundsL ReadRect(graphics::AttrStreamReader& in) {
+inline geometry::BoundsL ReadRect(foundation::ByteReader& in) {
   geometry::BoundsL r;
   r.left = in.ReadI32();
   r.top = in.ReadI32();
@@ -43,7 +43,7 @@ inline geometry::BoundsL ReadRect(graphics::AttrStreamReader& in) {
   r.bottom = in.ReadI32();
   return r;
 }
-inline void WriteRect(graphics::AttrStreamWriter& out, const geometry::BoundsL& r) {
+inline void WriteRect(foundation::ByteWriter& out, const geometry::BoundsL& r) {
   out.WriteI32(r.left);
   out.WriteI32(r.top);
   out.WriteI32(r.right);

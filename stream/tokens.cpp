@@ -1,9 +1,9 @@
 #include "stream/tokens.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 
 namespace stream {
 
@@ -18,42 +18,39 @@ int16_t WriteToken(CDrawingStream& stream, uint32_t token) {
 int16_t ReadU16(CDrawingStream& stream, uint16_t& value) {
   uint8_t b[2];
   if (!stream.Read(b, 2)) return 0;
-  value = static_cast<uint16_t>(b[0] | b[1] << 8);
+  value = foundation::Le16(b);
   return 1;
 }
 
 int16_t ReadU32(CDrawingStream& stream, uint32_t& value) {
   uint8_t b[4];
   if (!stream.Read(b, 4)) return 0;
-  value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+  value = foundation::Le32(b);
   return 1;
 }
 
 int16_t ReadDouble(CDrawingStream& stream, double& value) {
   uint8_t b[8];
   if (!stream.Read(b, 8)) return 0;
-  uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= uint64_t{b[i]} << (8 * i);
-  std::memcpy(&value, &bits, sizeof value);
+  value = foundation::LeDouble(b);
   return 1;
 }
 
 int16_t WriteU16(CDrawingStream& stream, uint16_t value) {
-  const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  uint8_t b[2];
+  foundation::PutLe16(b, value);
   return stream.Write(b, 2);
 }
 
 int16_t WriteU32(CDrawingStream& stream, uint32_t value) {
   uint8_t b[4];
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
+  foundation::PutLe32(b, value);
   return stream.Write(b, 4);
 }
 
 int16_t WriteDouble(CDrawingStream& stream, double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
   uint8_t b[8];
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(bits >> (8 * i));
+  foundation::PutLeDouble(b, value);
   return stream.Write(b, 8);
 }
 

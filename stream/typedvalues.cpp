@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "graphics/attrstream.h"
 #include "imaging/imagestream.h"
 #include "stream/recordfields.h"
 #include "stream/tokens.h"
@@ -11,8 +12,8 @@
 namespace stream {
 namespace {
 
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
+using foundation::ByteReader;
+using foundation::ByteWriter;
 
 // Reads the length and the value's bytes, then the body from them. A type the destination
 // does not take is stepped over; so is what a body reader leaves of the value.
@@ -23,7 +24,7 @@ int16_t ReadValue(CDrawingStream& stream, bool accepted, Body&& body) {
   if (!accepted) return stream.Skip(length);
   std::vector<uint8_t> bytes;
   if (!ReadByteString(stream, length, bytes)) return 0;
-  AttrStreamReader in(bytes);
+  ByteReader in(bytes);
   const bool ok = body(in);
   if (in.Position() < length) {
     // The reader stopped early: the rest of the value is passed over.
@@ -37,7 +38,7 @@ template <class Body>
 int16_t WriteValue(CDrawingStream& stream, uint32_t type, bool accepted, Body&& body) {
   if (!WriteToken(stream, type)) return 0;
   if (!accepted) return 0;
-  AttrStreamWriter out;
+  ByteWriter out;
   if (!foundation::TryAllocate([&] { body(out); })) {
     stream.SetError(STREAMERR_MEMORY);
     return 0;
@@ -46,11 +47,11 @@ int16_t WriteValue(CDrawingStream& stream, uint32_t type, bool accepted, Body&& 
          (out.Size() == 0 || stream.Write(out.Bytes().data(), out.Size()));
 }
 
-void WritePoint(AttrStreamWriter& out, const geometry::PointL& p) {
+void WritePoint(ByteWriter& out, const geometry::PointL& p) {
   out.WriteI32(p.x);
   out.WriteI32(p.y);
 }
-geometry::PointL ReadPoint(AttrStreamReader& in) {
+geometry::PointL ReadPoint(ByteReader& in) {
   geometry::PointL p;
   p.x = in.ReadI32();
   p.y = in.ReadI32();
@@ -96,12 +97,12 @@ uint32_t FixedTypedValueSize(uint32_t type) {
 
 // Bodies.
 
-void WritePointListBody(AttrStreamWriter& out, const geometry::PointList& list) {
+void WritePointListBody(ByteWriter& out, const geometry::PointList& list) {
   out.WriteU16(list.count);
   for (const geometry::PointL& p : list) WritePoint(out, p);
 }
 
-bool ReadPointListBody(AttrStreamReader& in, geometry::PointList& list) {
+bool ReadPointListBody(ByteReader& in, geometry::PointList& list) {
   geometry::CPointList::InitEmpty(list);
   const uint16_t count = in.ReadU16();
   if (!in.Ok() || count > geometry::kMaxListPoints || in.Remaining() / 8 < count) {
@@ -120,12 +121,12 @@ bool ReadPointListBody(AttrStreamReader& in, geometry::PointList& list) {
   return true;
 }
 
-void WritePointListsBody(AttrStreamWriter& out, const geometry::PolygonSet& set) {
+void WritePointListsBody(ByteWriter& out, const geometry::PolygonSet& set) {
   out.WriteU16(set.count());
   for (const geometry::PointList& list : set.polygons) WritePointListBody(out, list);
 }
 
-bool ReadPointListsBody(AttrStreamReader& in, geometry::PolygonSet& set) {
+bool ReadPointListsBody(ByteReader& in, geometry::PolygonSet& set) {
   geometry::FreePolygonSet(set);
   const uint16_t count = in.ReadU16();
   if (!in.Ok() || in.Remaining() / 2 < count) {
@@ -142,7 +143,7 @@ bool ReadPointListsBody(AttrStreamReader& in, geometry::PolygonSet& set) {
   return true;
 }
 
-void WriteLinearMatrixBody(AttrStreamWriter& out, const geometry::LinearMatrix& m) {
+void WriteLinearMatrixBody(ByteWriter& out, const geometry::LinearMatrix& m) {
   uint8_t flags = 0;
   if (m.m11 != 1.0) flags |= 1;
   if (m.m12 != 0.0) flags |= 2;
@@ -155,7 +156,7 @@ void WriteLinearMatrixBody(AttrStreamWriter& out, const geometry::LinearMatrix& 
   }
 }
 
-bool ReadLinearMatrixBody(AttrStreamReader& in, geometry::LinearMatrix& m) {
+bool ReadLinearMatrixBody(ByteReader& in, geometry::LinearMatrix& m) {
   m = geometry::kIdentityLinearMatrix;
   const uint8_t flags = in.ReadU8();
   // A linear matrix has no translation: bits 4 to 7 name nothing.
@@ -172,7 +173,7 @@ bool ReadLinearMatrixBody(AttrStreamReader& in, geometry::LinearMatrix& m) {
   return true;
 }
 
-void WriteMeshWarpBody(AttrStreamWriter& out, const geometry::MeshWarp& warp) {
+void WriteMeshWarpBody(ByteWriter& out, const geometry::MeshWarp& warp) {
   // A warp whose grid does not match its patch counts maps nothing; it is written as the
   // empty warp it stands for.
   uint16_t columns = 0, rows = 0;
@@ -192,7 +193,7 @@ void WriteMeshWarpBody(AttrStreamWriter& out, const geometry::MeshWarp& warp) {
   for (uint32_t i = 0; i < n; ++i) WritePoint(out, warp.grid[i]);
 }
 
-bool ReadMeshWarpBody(AttrStreamReader& in, geometry::MeshWarp& warp) {
+bool ReadMeshWarpBody(ByteReader& in, geometry::MeshWarp& warp) {
   warp.grid.reset();
   warp.columns = warp.rows = 0;
   warp.patchesAcross = in.ReadU16();
@@ -226,14 +227,14 @@ bool ReadMeshWarpBody(AttrStreamReader& in, geometry::MeshWarp& warp) {
   return true;
 }
 
-void WriteWarpListBody(AttrStreamWriter& out, const geometry::WarpList& list) {
+void WriteWarpListBody(ByteWriter& out, const geometry::WarpList& list) {
   out.WriteU16(list.count());
   for (const auto& entry : list.entries) {
     WriteMeshWarpBody(out, entry ? *entry : geometry::EmptyMeshWarp());
   }
 }
 
-bool ReadWarpListBody(AttrStreamReader& in, geometry::WarpList& list) {
+bool ReadWarpListBody(ByteReader& in, geometry::WarpList& list) {
   geometry::FreeTransformExtras(list);
   const uint16_t count = in.ReadU16();
   // Each entry takes 24 bytes at least.
@@ -252,16 +253,16 @@ bool ReadWarpListBody(AttrStreamReader& in, geometry::WarpList& list) {
   return true;
 }
 
-void WriteTransformBody(AttrStreamWriter& out, const geometry::TransformRecord& record) {
+void WriteTransformBody(ByteWriter& out, const geometry::TransformRecord& record) {
   graphics::WriteCompactMatrix(out, record.matrix);
   WriteWarpListBody(out, record.warps);
 }
 
-bool ReadTransformBody(AttrStreamReader& in, geometry::TransformRecord& record) {
+bool ReadTransformBody(ByteReader& in, geometry::TransformRecord& record) {
   return graphics::ReadCompactMatrix(in, record.matrix) && ReadWarpListBody(in, record.warps);
 }
 
-void WritePathPieceBody(AttrStreamWriter& out, const geometry::PathPiece& piece) {
+void WritePathPieceBody(ByteWriter& out, const geometry::PathPiece& piece) {
   out.WriteU16(piece.kind);
   out.WriteI16(piece.closed);
   out.WriteI16(piece.option);
@@ -275,7 +276,7 @@ void WritePathPieceBody(AttrStreamWriter& out, const geometry::PathPiece& piece)
   WritePointListBody(out, piece.points);
 }
 
-bool ReadPathPieceBody(AttrStreamReader& in, geometry::PathPiece& piece) {
+bool ReadPathPieceBody(ByteReader& in, geometry::PathPiece& piece) {
   geometry::CPointList::InitEmpty(piece.points);
   const uint16_t kind = in.ReadU16();
   // Every routine over pieces dispatches on the kind: a kind that names none is refused.
@@ -302,11 +303,11 @@ bool ReadPathPieceBody(AttrStreamReader& in, geometry::PathPiece& piece) {
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, RawBytes out) {
   const bool accepted = IsRawBlockType(type) && FixedTypedValueSize(type) == out.size;
   return ReadValue(stream, accepted,
-                   [&](AttrStreamReader& in) { return in.ReadBytes(out.data, out.size); });
+                   [&](ByteReader& in) { return in.ReadBytes(out.data, out.size); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, uint16_t& out) {
-  return ReadValue(stream, type == TVAL_WORD, [&](AttrStreamReader& in) {
+  return ReadValue(stream, type == TVAL_WORD, [&](ByteReader& in) {
     const uint16_t v = in.ReadU16();
     if (in.Ok()) out = v;
     return in.Ok();
@@ -314,7 +315,7 @@ int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, uint16_t& out) {
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::BoundsL& out) {
-  return ReadValue(stream, type == TVAL_RECT, [&](AttrStreamReader& in) {
+  return ReadValue(stream, type == TVAL_RECT, [&](ByteReader& in) {
     const geometry::BoundsL r = ReadRect(in);
     if (in.Ok()) out = r;
     return in.Ok();
@@ -323,51 +324,51 @@ int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::BoundsL&
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::PointList& out) {
   return ReadValue(stream, type == TVAL_POINTLIST,
-                   [&](AttrStreamReader& in) { return ReadPointListBody(in, out); });
+                   [&](ByteReader& in) { return ReadPointListBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::PolygonSet& out) {
   return ReadValue(stream, type == TVAL_POINTLISTS,
-                   [&](AttrStreamReader& in) { return ReadPointListsBody(in, out); });
+                   [&](ByteReader& in) { return ReadPointListsBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::LinearMatrix& out) {
   return ReadValue(stream, type == TVAL_LINEARMATRIX,
-                   [&](AttrStreamReader& in) { return ReadLinearMatrixBody(in, out); });
+                   [&](ByteReader& in) { return ReadLinearMatrixBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::AffineMatrix& out) {
   return ReadValue(stream, type == TVAL_MATRIX,
-                   [&](AttrStreamReader& in) { return graphics::ReadCompactMatrix(in, out); });
+                   [&](ByteReader& in) { return graphics::ReadCompactMatrix(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::MeshWarp& out) {
   return ReadValue(stream, type == TVAL_TRANSFORMEXTRA,
-                   [&](AttrStreamReader& in) { return ReadMeshWarpBody(in, out); });
+                   [&](ByteReader& in) { return ReadMeshWarpBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::WarpList& out) {
   return ReadValue(stream, type == TVAL_TRANSFORMEXTRAS,
-                   [&](AttrStreamReader& in) { return ReadWarpListBody(in, out); });
+                   [&](ByteReader& in) { return ReadWarpListBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::TransformRecord& out) {
   return ReadValue(stream, type == TVAL_TRANSFORM,
-                   [&](AttrStreamReader& in) { return ReadTransformBody(in, out); });
+                   [&](ByteReader& in) { return ReadTransformBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::PathPiece& out) {
   return ReadValue(stream, type == TVAL_PATHPIECE,
-                   [&](AttrStreamReader& in) { return ReadPathPieceBody(in, out); });
+                   [&](ByteReader& in) { return ReadPathPieceBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, graphics::ColorSpec& out) {
   return ReadValue(stream, type == TVAL_COLOR,
-                   [&](AttrStreamReader& in) { return graphics::ReadColorSpec(in, out); });
+                   [&](ByteReader& in) { return graphics::ReadColorSpec(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, graphics::GradientStop& out) {
-  return ReadValue(stream, type == TVAL_COLORSTOP, [&](AttrStreamReader& in) {
+  return ReadValue(stream, type == TVAL_COLORSTOP, [&](ByteReader& in) {
     graphics::GradientStop stop;
     if (!graphics::ReadColorSpec(in, stop.color)) return false;
     stop.position = in.ReadU16();
@@ -378,22 +379,22 @@ int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, graphics::Gradient
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, graphics::GradientSpec& out) {
   return ReadValue(stream, type == TVAL_GRADIENT,
-                   [&](AttrStreamReader& in) { return graphics::ReadGradientSpec(in, out); });
+                   [&](ByteReader& in) { return graphics::ReadGradientSpec(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, imaging::DibImage& out) {
   return ReadValue(stream, type == TVAL_DIBIMAGE,
-                   [&](AttrStreamReader& in) { return imaging::ReadDibImageBody(in, out); });
+                   [&](ByteReader& in) { return imaging::ReadDibImageBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, imaging::FrameImage& out) {
   return ReadValue(stream, type == TVAL_FRAMEIMAGE,
-                   [&](AttrStreamReader& in) { return imaging::ReadFrameImageBody(in, out); });
+                   [&](ByteReader& in) { return imaging::ReadFrameImageBody(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, graphics::ImageRef& out) {
   return ReadValue(stream, type == TVAL_IMAGEREF,
-                   [&](AttrStreamReader& in) { return graphics::ReadImageRefBody(in, out); });
+                   [&](ByteReader& in) { return graphics::ReadImageRefBody(in, out); });
 }
 
 int16_t SkipTypedValue(CDrawingStream& stream) {
@@ -406,67 +407,65 @@ int16_t SkipTypedValue(CDrawingStream& stream) {
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, ConstRawBytes in) {
   const bool accepted = IsRawBlockType(type) && FixedTypedValueSize(type) == in.size;
   return WriteValue(stream, type, accepted,
-                    [&](AttrStreamWriter& out) { out.WriteBytes(in.data, in.size); });
+                    [&](ByteWriter& out) { out.WriteBytes(in.data, in.size); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, uint16_t in) {
-  return WriteValue(stream, type, type == TVAL_WORD,
-                    [&](AttrStreamWriter& out) { out.WriteU16(in); });
+  return WriteValue(stream, type, type == TVAL_WORD, [&](ByteWriter& out) { out.WriteU16(in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const geometry::BoundsL& in) {
-  return WriteValue(stream, type, type == TVAL_RECT,
-                    [&](AttrStreamWriter& out) { WriteRect(out, in); });
+  return WriteValue(stream, type, type == TVAL_RECT, [&](ByteWriter& out) { WriteRect(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const geometry::PointList& in) {
   return WriteValue(stream, type, type == TVAL_POINTLIST,
-                    [&](AttrStreamWriter& out) { WritePointListBody(out, in); });
+                    [&](ByteWriter& out) { WritePointListBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const geometry::PolygonSet& in) {
   return WriteValue(stream, type, type == TVAL_POINTLISTS,
-                    [&](AttrStreamWriter& out) { WritePointListsBody(out, in); });
+                    [&](ByteWriter& out) { WritePointListsBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const geometry::LinearMatrix& in) {
   return WriteValue(stream, type, type == TVAL_LINEARMATRIX,
-                    [&](AttrStreamWriter& out) { WriteLinearMatrixBody(out, in); });
+                    [&](ByteWriter& out) { WriteLinearMatrixBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const geometry::AffineMatrix& in) {
   return WriteValue(stream, type, type == TVAL_MATRIX,
-                    [&](AttrStreamWriter& out) { graphics::WriteCompactMatrix(out, in); });
+                    [&](ByteWriter& out) { graphics::WriteCompactMatrix(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const geometry::MeshWarp& in) {
   return WriteValue(stream, type, type == TVAL_TRANSFORMEXTRA,
-                    [&](AttrStreamWriter& out) { WriteMeshWarpBody(out, in); });
+                    [&](ByteWriter& out) { WriteMeshWarpBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const geometry::WarpList& in) {
   return WriteValue(stream, type, type == TVAL_TRANSFORMEXTRAS,
-                    [&](AttrStreamWriter& out) { WriteWarpListBody(out, in); });
+                    [&](ByteWriter& out) { WriteWarpListBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type,
                         const geometry::TransformRecord& in) {
   return WriteValue(stream, type, type == TVAL_TRANSFORM,
-                    [&](AttrStreamWriter& out) { WriteTransformBody(out, in); });
+                    [&](ByteWriter& out) { WriteTransformBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const geometry::PathPiece& in) {
   return WriteValue(stream, type, type == TVAL_PATHPIECE,
-                    [&](AttrStreamWriter& out) { WritePathPieceBody(out, in); });
+                    [&](ByteWriter& out) { WritePathPieceBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::ColorSpec& in) {
   return WriteValue(stream, type, type == TVAL_COLOR,
-                    [&](AttrStreamWriter& out) { graphics::WriteColorSpec(out, in); });
+                    [&](ByteWriter& out) { graphics::WriteColorSpec(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::GradientStop& in) {
-  return WriteValue(stream, type, type == TVAL_COLORSTOP, [&](AttrStreamWriter& out) {
+  return WriteValue(stream, type, type == TVAL_COLORSTOP, [&](ByteWriter& out) {
     graphics::WriteColorSpec(out, in.color);
     out.WriteU16(in.position);
   });
@@ -474,24 +473,24 @@ int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::G
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::GradientSpec& in) {
   return WriteValue(stream, type, type == TVAL_GRADIENT,
-                    [&](AttrStreamWriter& out) { graphics::WriteGradientSpec(out, in); });
+                    [&](ByteWriter& out) { graphics::WriteGradientSpec(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const imaging::DibImage& in) {
   return WriteValue(stream, type, type == TVAL_DIBIMAGE,
-                    [&](AttrStreamWriter& out) { imaging::WriteDibImageBody(out, in); });
+                    [&](ByteWriter& out) { imaging::WriteDibImageBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const imaging::FrameImage& in) {
   return WriteValue(stream, type, type == TVAL_FRAMEIMAGE,
-                    [&](AttrStreamWriter& out) { imaging::WriteFrameImageBody(out, in); });
+                    [&](ByteWriter& out) { imaging::WriteFrameImageBody(out, in); });
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::ImageRef& in) {
   bool wrote = false;
-  const int16_t result =
-      WriteValue(stream, type, type == TVAL_IMAGEREF,
-                 [&](AttrStreamWriter& out) { wrote = graphics::WriteImageRefBody(out, in); });
+  const int16_t result = WriteValue(stream, type, type == TVAL_IMAGEREF, [&](ByteWriter& out) {
+    wrote = graphics::WriteImageRefBody(out, in);
+  });
   return result && wrote;
 }
 

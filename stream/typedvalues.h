@@ -11,13 +11,13 @@
 
 #include <cstdint>
 
+#include "foundation/bytestream.h"
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
 #include "geometry/pathpiece.h"
 #include "geometry/pointlist.h"
 #include "geometry/polygonset.h"
 #include "geometry/transform.h"
-#include "graphics/attrstream.h"
 #include "graphics/colorrecord.h"
 #include "graphics/imageref.h"
 #include "graphics/interiorfill.h"
@@ -146,20 +146,19 @@ struct ConstRawBytes {
 // imaging/imagestream.h's and graphics' ReadImageRefBody and WriteImageRefBody). The readers start
 // from an empty destination (the old points, warps or stops are freed first) and fail on a short or
 // inconsistent body.
-void WritePointListBody(graphics::AttrStreamWriter& out, const geometry::PointList& list);
-[[nodiscard]] bool ReadPointListBody(graphics::AttrStreamReader& in, geometry::PointList& list);
-void WritePointListsBody(graphics::AttrStreamWriter& out, const geometry::PolygonSet& set);
-[[nodiscard]] bool ReadPointListsBody(graphics::AttrStreamReader& in, geometry::PolygonSet& set);
-void WriteLinearMatrixBody(graphics::AttrStreamWriter& out, const geometry::LinearMatrix& m);
-[[nodiscard]] bool ReadLinearMatrixBody(graphics::AttrStreamReader& in, geometry::LinearMatrix& m);
-void WriteMeshWarpBody(graphics::AttrStreamWriter& out, const geometry::MeshWarp& warp);
-[[nodiscard]] bool ReadMeshWarpBody(graphics::AttrStreamReader& in, geometry::MeshWarp& warp);
-void WriteWarpListBody(graphics::AttrStreamWriter& out, const geometry::WarpList& list);
-[[nodiscard]] bool ReadWarpListBody(graphics::AttrStreamReader& in, geometry::WarpList& list);
-void WriteTransformBody(graphics::AttrStreamWriter& out, const geometry::TransformRecord& record);
-[[nodiscard]] bool ReadTransformBody(graphics::AttrStreamReader& in,
-                                     geometry::TransformRecord& record);
-void WritePathPieceBody(graphics::AttrStreamWriter& out, const geometry::PathPiece& piece);
-[[nodiscard]] bool ReadPathPieceBody(graphics::AttrStreamReader& in, geometry::PathPiece& piece);
+void WritePointListBody(foundation::ByteWriter& out, const geometry::PointList& list);
+[[nodiscard]] bool ReadPointListBody(foundation::ByteReader& in, geometry::PointList& list);
+void WritePointListsBody(foundation::ByteWriter& out, const geometry::PolygonSet& set);
+[[nodiscard]] bool ReadPointListsBody(foundation::ByteReader& in, geometry::PolygonSet& set);
+void WriteLinearMatrixBody(foundation::ByteWriter& out, const geometry::LinearMatrix& m);
+[[nodiscard]] bool ReadLinearMatrixBody(foundation::ByteReader& in, geometry::LinearMatrix& m);
+void WriteMeshWarpBody(foundation::ByteWriter& out, const geometry::MeshWarp& warp);
+[[nodiscard]] bool ReadMeshWarpBody(foundation::ByteReader& in, geometry::MeshWarp& warp);
+void WriteWarpListBody(foundation::ByteWriter& out, const geometry::WarpList& list);
+[[nodiscard]] bool ReadWarpListBody(foundation::ByteReader& in, geometry::WarpList& list);
+void WriteTransformBody(foundation::ByteWriter& out, const geometry::TransformRecord& record);
+[[nodiscard]] bool ReadTransformBody(foundation::ByteReader& in, geometry::TransformRecord& record);
+void WritePathPieceBody(foundation::ByteWriter& out, const geometry::PathPiece& piece);
+[[nodiscard]] bool ReadPathPieceBody(foundation::ByteReader& in, geometry::PathPiece& piece);
 
 }  // namespace stream

@@ -6,7 +6,7 @@
 #include "document/objectstream.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
-#include "graphics/attrstream.h"
+#include "foundation/bytestream.h"
 #include "stream/attributelist.h"
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
@@ -16,8 +16,8 @@ namespace text {
 
 using document::CAttributeSlots;
 using document::CTextBlock;
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
+using foundation::ByteReader;
+using foundation::ByteWriter;
 using stream::CDrawingStream;
 using stream::ReadFixedRecord;
 using namespace textengine;
@@ -121,7 +121,7 @@ int16_t ReadTextChain(CDrawingStream& stream, foundation::SharedRef<CTextChainCe
   const int16_t read = ReadGroup(stream, TOKEN_TEXT_CHAIN_END, [&](uint32_t token) -> int16_t {
     if (token != RECORD_TEXT_CHAIN) return -1;
     return ReadFixedRecord(stream, kChainBytes,
-                           [&](AttrStreamReader& in) { cell->value = in.ReadI32(); });
+                           [&](ByteReader& in) { cell->value = in.ReadI32(); });
   });
   if (read) out = std::move(hold);
   return read;
@@ -135,7 +135,7 @@ int16_t WriteTextChain(CDrawingStream& stream, const CTextChainCell& cell) {
     return 0;
   }
   if (number > 0) {
-    AttrStreamWriter out;
+    ByteWriter out;
     out.WriteI32(cell.value);
     if (!stream::WriteRecord(stream, RECORD_TEXT_CHAIN, out)) return 0;
   }
@@ -230,7 +230,7 @@ int16_t CStoredTextBlock::WriteData(CDrawingStream& stream) const {
     // The characters and a terminating 0.
     const std::string& chars = text;
     if (chars.size() >= 0xFFFFFFFFu) return 0;
-    AttrStreamWriter placement, textKind;
+    ByteWriter placement, textKind;
     placement.WriteI16(flowMode);
     placement.WriteI16(alignment);
     textKind.WriteI16(kind);
@@ -276,17 +276,16 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
         return 1;
       }
       case RECORD_TEXT_ANCHOR:
-        return ReadFixedRecord(stream, kAnchorBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kAnchorBytes, [&](ByteReader& in) {
           (void)in.ReadBytes(anchor.data(), kAnchorBytes);
         });
       case RECORD_TEXT_PLACEMENT:
-        return ReadFixedRecord(stream, kPlacementBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kPlacementBytes, [&](ByteReader& in) {
           flowMode = in.ReadI16();
           alignment = in.ReadI16();
         });
       case RECORD_TEXT_KIND:
-        return ReadFixedRecord(stream, kKindBytes,
-                               [&](AttrStreamReader& in) { kind = in.ReadI16(); });
+        return ReadFixedRecord(stream, kKindBytes, [&](ByteReader& in) { kind = in.ReadI16(); });
       case stream::TOKEN_ATTRIBUTE_LIST:
         return ReadAttributeList(stream, lists, attributes, hasBackground, background,
                                  stream::ATTRSLOT_ALL);

@@ -7,7 +7,7 @@
 #include "document/objectstream.h"
 #include "document/shapestream.h"
 #include "foundation/alloc.h"
-#include "graphics/attrstream.h"
+#include "foundation/bytestream.h"
 #include "stream/attributelist.h"
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
@@ -16,8 +16,8 @@
 
 namespace textengine {
 
-using graphics::AttrStreamReader;
-using graphics::AttrStreamWriter;
+using foundation::ByteReader;
+using foundation::ByteWriter;
 using stream::CDrawingStream;
 using stream::ReadFixedRecord;
 
@@ -41,7 +41,7 @@ using stream::ReadGroup;
 int16_t ReadTabStopRecord(CDrawingStream& stream, TabStop& tab) {
   return ReadGroup(stream, TOKEN_TAB_STOP_END, [&](uint32_t token) -> int16_t {
     if (token != RECORD_TAB_STOP) return -1;
-    return ReadFixedRecord(stream, kTabStopBytes, [&](AttrStreamReader& in) {
+    return ReadFixedRecord(stream, kTabStopBytes, [&](ByteReader& in) {
       tab.position = in.ReadI32();
       tab.kind = in.ReadI16();
       tab.leader = in.ReadU16();
@@ -92,7 +92,7 @@ int16_t ReadParagraphFormat(CDrawingStream& stream, ParagraphRecord& paragraph) 
       ReadGroup(stream, TOKEN_PARAGRAPH_FORMAT_END, [&](uint32_t token) -> int16_t {
         switch (token) {
           case RECORD_PARAGRAPH:
-            return ReadFixedRecord(stream, kParagraphBytes, [&](AttrStreamReader& in) {
+            return ReadFixedRecord(stream, kParagraphBytes, [&](ByteReader& in) {
               paragraph.attachedCode = in.ReadI16();
               paragraph.attachedA = in.ReadI32();
               paragraph.attachedB = in.ReadI32();
@@ -110,9 +110,8 @@ int16_t ReadParagraphFormat(CDrawingStream& stream, ParagraphRecord& paragraph) 
               tabs.clear();
             });
           case RECORD_EXTENSION:
-            return ReadFixedRecord(stream, kExtensionBytes, [&](AttrStreamReader& in) {
-              paragraph.extraValue = in.ReadI32();
-            });
+            return ReadFixedRecord(stream, kExtensionBytes,
+                                   [&](ByteReader& in) { paragraph.extraValue = in.ReadI32(); });
           case TOKEN_TAB_STOP: {
             if (!counted || tabs.size() >= tabCount) return -1;
             TabStop tab;
@@ -156,7 +155,7 @@ int16_t ReadParagraphFormat(CDrawingStream& stream, ParagraphRecord& paragraph) 
 
 int16_t WriteParagraphFormat(CDrawingStream& stream, const ParagraphRecord& paragraph) {
   const int16_t tabCount = paragraph.tabs ? std::max<int16_t>(paragraph.tabCount, 0) : 0;
-  AttrStreamWriter out;
+  ByteWriter out;
   out.WriteI16(paragraph.attachedCode);
   out.WriteI32(paragraph.attachedA);
   out.WriteI32(paragraph.attachedSymbol && paragraph.attachedB == 0 ? kAttachedPictureValue
@@ -177,7 +176,7 @@ int16_t WriteParagraphFormat(CDrawingStream& stream, const ParagraphRecord& para
   if (paragraph.attachedSymbol && !paragraph.attachedSymbol->Write(stream)) return 0;
   for (int16_t i = 0; i < tabCount; ++i) {
     const TabStop& tab = paragraph.tabs[i];
-    AttrStreamWriter stop;
+    ByteWriter stop;
     stop.WriteI32(tab.position);
     stop.WriteI16(tab.kind);
     stop.WriteU16(tab.leader);
@@ -188,7 +187,7 @@ int16_t WriteParagraphFormat(CDrawingStream& stream, const ParagraphRecord& para
     }
   }
   if (paragraph.extraValue != 0) {
-    AttrStreamWriter extension;
+    ByteWriter extension;
     extension.WriteI32(paragraph.extraValue);
     if (!stream::WriteRecord(stream, RECORD_EXTENSION, extension)) return 0;
   }
@@ -199,7 +198,7 @@ int16_t ReadCharacterFormat(CDrawingStream& stream, TextStyleRecord& style) {
   return ReadGroup(stream, TOKEN_CHARACTER_FORMAT_END, [&](uint32_t token) -> int16_t {
     switch (token) {
       case RECORD_CHARACTER:
-        return ReadFixedRecord(stream, kCharacterBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kCharacterBytes, [&](ByteReader& in) {
           style.flags = in.ReadU8();
           style.first = in.ReadI32();
           style.second = in.ReadI32();
@@ -223,7 +222,7 @@ int16_t ReadCharacterFormat(CDrawingStream& stream, TextStyleRecord& style) {
 }
 
 int16_t WriteCharacterFormat(CDrawingStream& stream, const TextStyleRecord& style) {
-  AttrStreamWriter out;
+  ByteWriter out;
   out.WriteU8(style.flags);
   out.WriteI32(style.first);
   out.WriteI32(style.second);
@@ -245,7 +244,7 @@ int16_t ReadTextLayoutGroup(CDrawingStream& stream, TextLayoutRecord& layout) {
   return ReadGroup(stream, TOKEN_TEXT_LAYOUT_END, [&](uint32_t token) -> int16_t {
     switch (token) {
       case RECORD_TEXT_LAYOUT:
-        return ReadFixedRecord(stream, kLayoutBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kLayoutBytes, [&](ByteReader& in) {
           layout.value1 = in.ReadI16();
           layout.value2.fill(in.ReadI16());
           layout.value3.fill(in.ReadI16());
@@ -256,28 +255,28 @@ int16_t ReadTextLayoutGroup(CDrawingStream& stream, TextLayoutRecord& layout) {
           layout.present |= TextLayoutRecord::HAS_LAYOUT;
         });
       case RECORD_TEXT_FRAME_EXTENSION:
-        return ReadFixedRecord(stream, kFrameExtensionBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kFrameExtensionBytes, [&](ByteReader& in) {
           layout.frameExtensionLong = in.ReadI32();
           layout.frameExtensionWord = in.ReadI16();
           layout.present |= TextLayoutRecord::HAS_FRAME_EXTENSION;
         });
       case RECORD_EXTENSION:
-        return ReadFixedRecord(stream, kLayoutBytes54, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kLayoutBytes54, [&](ByteReader& in) {
           (void)in.ReadBytes(layout.bytes54.data(), kLayoutBytes54);
           layout.present |= TextLayoutRecord::HAS_BYTES54;
         });
       case RECORD_TEXT_KIND:
-        return ReadFixedRecord(stream, kWordBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kWordBytes, [&](ByteReader& in) {
           layout.kind = in.ReadI16();
           layout.present |= TextLayoutRecord::HAS_KIND;
         });
       case RECORD_TEXT_LAYOUT_BYTES:
-        return ReadFixedRecord(stream, kLayoutBytes8, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kLayoutBytes8, [&](ByteReader& in) {
           (void)in.ReadBytes(layout.bytes8.data(), kLayoutBytes8);
           layout.present |= TextLayoutRecord::HAS_BYTES8;
         });
       case RECORD_TEXT_LAYOUT_WORD:
-        return ReadFixedRecord(stream, kWordBytes, [&](AttrStreamReader& in) {
+        return ReadFixedRecord(stream, kWordBytes, [&](ByteReader& in) {
           layout.value3[1] = in.ReadI16();
           layout.present |= TextLayoutRecord::HAS_WORD;
         });
@@ -297,7 +296,7 @@ int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& lay
   if (!stream::WriteToken(stream, TOKEN_TEXT_LAYOUT)) return 0;
   const uint16_t present = layout.present;
   if (present & TextLayoutRecord::HAS_LAYOUT) {
-    AttrStreamWriter out;
+    ByteWriter out;
     out.WriteI16(layout.value1);
     out.WriteI16(layout.value2[0]);
     // Record 142 carries the second field of value 3 when it differs; without it both
@@ -309,7 +308,7 @@ int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& lay
     if (!stream::WriteRecord(stream, RECORD_TEXT_LAYOUT, out)) return 0;
   }
   if (present & TextLayoutRecord::HAS_FRAME_EXTENSION) {
-    AttrStreamWriter out;
+    ByteWriter out;
     out.WriteI32(layout.frameExtensionLong);
     out.WriteI16(layout.frameExtensionWord);
     if (!stream::WriteRecord(stream, RECORD_TEXT_FRAME_EXTENSION, out)) return 0;
@@ -319,7 +318,7 @@ int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& lay
     return 0;
   }
   if (present & TextLayoutRecord::HAS_KIND) {
-    AttrStreamWriter out;
+    ByteWriter out;
     out.WriteI16(layout.kind);
     if (!stream::WriteRecord(stream, RECORD_TEXT_KIND, out)) return 0;
   }
@@ -328,7 +327,7 @@ int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& lay
     return 0;
   }
   if ((present & TextLayoutRecord::HAS_WORD) || layout.value3[1] != layout.value3[0]) {
-    AttrStreamWriter out;
+    ByteWriter out;
     out.WriteI16(layout.value3[1]);
     if (!stream::WriteRecord(stream, RECORD_TEXT_LAYOUT_WORD, out)) return 0;
   }

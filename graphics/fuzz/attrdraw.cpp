@@ -52,7 +52,7 @@ std::string Seed(uint16_t dpi, uint8_t scale, const PointL (&points)[3], const C
   fuzzkit::Writer w;
   w.U16(dpi).U8(scale);
   for (const PointL& p : points) w.U16(uint16_t(p.x)).U16(uint16_t(p.y));
-  AttrStreamWriter body;
+  foundation::ByteWriter body;
   line.Write(body);
   ends.Write(body);
   fill.Write(body);
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PointL points[3];
   for (PointL& p : points) p = {input.S16(), input.S16()};
   const std::string_view rest = input.Rest();
-  AttrStreamReader in(reinterpret_cast<const uint8_t*>(rest.data()), uint32_t(rest.size()));
+  foundation::ByteReader in(reinterpret_cast<const uint8_t*>(rest.data()), uint32_t(rest.size()));
   std::unique_ptr<CLineFill> line = ReadLineFill(in);
   std::unique_ptr<CLineEnds> ends = line ? ReadLineEnds(in) : nullptr;
   std::unique_ptr<CInteriorFill> fill = ends ? ReadInteriorFill(in) : nullptr;

@@ -6,6 +6,8 @@
 //
 // Input: the family (0 interior fill, 1 line fill, 2 line ends, 3 line style,
 // 4 colour, 5 compact matrix, 6 gradient), then the body with its kind word.
+#include "graphics/attrstream.h"
+
 #include <memory>
 #include <vector>
 
@@ -20,7 +22,7 @@ namespace {
 
 using namespace graphics;
 
-std::unique_ptr<CAttribute> ReadFamily(int family, AttrStreamReader& in) {
+std::unique_ptr<CAttribute> ReadFamily(int family, foundation::ByteReader& in) {
   switch (family) {
     case 0:
       return ReadInteriorFill(in);
@@ -34,7 +36,7 @@ std::unique_ptr<CAttribute> ReadFamily(int family, AttrStreamReader& in) {
 }
 
 std::vector<uint8_t> Bytes(const CAttribute& a) {
-  AttrStreamWriter w;
+  foundation::ByteWriter w;
   a.Write(w);
   return w.Bytes();
 }
@@ -84,10 +86,10 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   custom.SetFill(std::make_unique<CSolidFill>(red, 1));
   custom.SetLineFill(std::make_unique<CSolidLineFill>(MakeRgbColor(0, 0, 255), 0));
   seeds.push_back({"custom-style", Seed(3, custom)});
-  AttrStreamWriter colour;
+  foundation::ByteWriter colour;
   WriteColorSpec(colour, MakeCmykColor(10, 20, 30, 40));
   seeds.push_back({"colour", fuzzkit::Writer().U8(4).Bytes(colour.Bytes()).Str()});
-  AttrStreamWriter matrix;
+  foundation::ByteWriter matrix;
   WriteCompactMatrix(matrix, geometry::AffineMatrix{2, 0.5, 0, 1, 10, 0});
   seeds.push_back({"matrix", fuzzkit::Writer().U8(5).Bytes(matrix.Bytes()).Str()});
 }
@@ -98,14 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)stock;
   if (size == 0) return 0;
   int family = data[0] % 7;
-  AttrStreamReader in(data + 1, uint32_t(size - 1));
+  foundation::ByteReader in(data + 1, uint32_t(size - 1));
   switch (family) {
     case 4: {
       ColorSpec c;
       bool ok = ReadColorSpec(in, c);
       FUZZ_CHECK(ok == in.Ok());
       if (ok) {
-        AttrStreamWriter w;
+        foundation::ByteWriter w;
         WriteColorSpec(w, c);
         FUZZ_CHECK(w.Size() == GetColorSpecStreamSize(c));
       }
@@ -114,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 5: {
       geometry::AffineMatrix m;
       if (ReadCompactMatrix(in, m)) {
-        AttrStreamWriter w;
+        foundation::ByteWriter w;
         WriteCompactMatrix(w, m);
         FUZZ_CHECK(w.Size() == GetCompactMatrixSize(m));
       }
@@ -131,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(in.Position() <= size - 1);
       if (!a) break;
       std::vector<uint8_t> first = Bytes(*a);
-      AttrStreamReader again(first);
+      foundation::ByteReader again(first);
       std::unique_ptr<CAttribute> b = ReadFamily(family, again);
       FUZZ_CHECK(b && again.Ok() && again.Remaining() == 0);
       FUZZ_CHECK(a->Equals(*b) && b->Equals(*a));

@@ -43,14 +43,14 @@ StreamCase Case(const char* name, std::function<std::unique_ptr<Base>()> make, R
   c.name = name;
   c.write = [make](uint32_t& size) {
     auto obj = make();
-    AttrStreamWriter w;
+    foundation::ByteWriter w;
     obj->Write(w);
     size = obj->GetStreamSize();
     return w.Bytes();
   };
   c.readsBackEqual = [make, reader](const std::vector<uint8_t>& bytes) {
     auto original = make();
-    AttrStreamReader r(bytes);
+    foundation::ByteReader r(bytes);
     auto back = reader(r);
     return back && r.Ok() && r.Remaining() == 0 && original->Equals(*back) &&
            back->Equals(*original);
@@ -220,7 +220,7 @@ TEST(AttributeReaders, UnknownCodesAndHostileCountsFail) {
       {{0x02, 0x00, 0x02, 0x00, 0xC0}, 3},
   };
   for (const Bad& b : cases) {
-    AttrStreamReader r(b.bytes);
+    foundation::ByteReader r(b.bytes);
     bool made = false;
     if (b.family == 0) made = ReadInteriorFill(r) != nullptr;
     if (b.family == 1) made = ReadLineFill(r) != nullptr;
@@ -245,7 +245,7 @@ TEST(AttributeReaders, RandomBodiesNeverReadPastTheirEnd) {
     bytes[0] = static_cast<uint8_t>(1 + round % 6);
     bytes[1] = 0;
     for (int family = 0; family < 4; ++family) {
-      AttrStreamReader r(bytes);
+      foundation::ByteReader r(bytes);
       std::unique_ptr<CAttribute> made;
       if (family == 0) made = ReadInteriorFill(r);
       if (family == 1) made = ReadLineFill(r);
@@ -255,7 +255,7 @@ TEST(AttributeReaders, RandomBodiesNeverReadPastTheirEnd) {
       EXPECT_LE(r.Position(), bytes.size());
       if (!made) continue;
       // What was read writes back to exactly the size it states.
-      AttrStreamWriter out;
+      foundation::ByteWriter out;
       EXPECT_EQ(made->Write(out), 1);
       EXPECT_EQ(out.Size(), made->GetStreamSize()) << family << " " << made->Kind();
     }
@@ -263,7 +263,7 @@ TEST(AttributeReaders, RandomBodiesNeverReadPastTheirEnd) {
 }
 
 TEST(AttributeReaders, OlderWideFormAlwaysCarriesItsPaint) {
-  AttrStreamWriter w;
+  foundation::ByteWriter w;
   w.WriteU16(kLineCodeOldWide);
   CSolidFill(MakeRgbColor(1, 2, 3), 1).Write(w);
   w.WriteI32(700);
@@ -271,7 +271,7 @@ TEST(AttributeReaders, OlderWideFormAlwaysCarriesItsPaint) {
   w.WriteI16(0);
   w.WriteI16(5);
   w.WriteU8(0x80);
-  AttrStreamReader r(w.Bytes());
+  foundation::ByteReader r(w.Bytes());
   auto line = ReadLineFill(r);
   ASSERT_TRUE(line);
   ASSERT_EQ(line->Kind(), LINEFILL_WIDE);
@@ -285,7 +285,7 @@ TEST(AttributeReaders, OlderWideFormAlwaysCarriesItsPaint) {
 
 TEST(AttributeReaders, ColourReadClearsThePaletteBit) {
   const std::vector<uint8_t> bytes = {0x02, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00, 1, 2, 3};
-  AttrStreamReader r(bytes);
+  foundation::ByteReader r(bytes);
   auto fill = ReadInteriorFill(r);
   ASSERT_TRUE(fill);
   EXPECT_EQ(fill->GetForeColor()->flags, 0);

@@ -12,7 +12,7 @@ namespace graphics {
 namespace {
 
 std::vector<uint8_t> Compact(const geometry::AffineMatrix& m) {
-  AttrStreamWriter w;
+  foundation::ByteWriter w;
   WriteCompactMatrix(w, m);
   EXPECT_EQ(w.Size(), GetCompactMatrixSize(m));
   return w.Bytes();
@@ -26,12 +26,12 @@ TEST(CompactMatrix, StoresWhatDiffersFromTheIdentity) {
   std::vector<uint8_t> bytes = Compact(m);
   ASSERT_EQ(bytes.size(), 17u);
   EXPECT_EQ(bytes[0], 1 | 32);
-  AttrStreamReader in(bytes);
+  foundation::ByteReader in(bytes);
   geometry::AffineMatrix back{};
   ASSERT_TRUE(ReadCompactMatrix(in, back));
   EXPECT_EQ(std::memcmp(&back, &m, sizeof m), 0);
   for (uint8_t bad : {0x40, 0x80}) {
-    AttrStreamReader r(&bad, 1);
+    foundation::ByteReader r(&bad, 1);
     EXPECT_FALSE(ReadCompactMatrix(r, back));
   }
 }
@@ -40,14 +40,14 @@ TEST(CompactMatrix, StoresWhatDiffersFromTheIdentity) {
 // a style holding it writes back to bytes that read as an equal style.
 TEST(CompactMatrix, NegativeZeroReadsAsZero) {
   std::vector<uint8_t> bytes = {4, 0, 0, 0, 0, 0, 0, 0, 0x80};
-  AttrStreamReader in(bytes);
+  foundation::ByteReader in(bytes);
   geometry::AffineMatrix m{};
   ASSERT_TRUE(ReadCompactMatrix(in, m));
   EXPECT_FALSE(std::signbit(m.m21));
   EXPECT_EQ(Compact(m), std::vector<uint8_t>{0});
 
   CCustomLineStyle style;
-  AttrStreamWriter w;
+  foundation::ByteWriter w;
   style.Write(w);
   std::vector<uint8_t> body = w.Bytes();
   // The custom style's body: kind word, anchor word, then the matrix.
@@ -55,12 +55,12 @@ TEST(CompactMatrix, NegativeZeroReadsAsZero) {
   body[4] = 4;
   const uint8_t negativeZero[8] = {0, 0, 0, 0, 0, 0, 0, 0x80};
   body.insert(body.begin() + 5, negativeZero, negativeZero + 8);
-  AttrStreamReader r(body);
+  foundation::ByteReader r(body);
   auto read = ReadLineStyle(r);
   ASSERT_TRUE(read && r.Ok());
-  AttrStreamWriter again;
+  foundation::ByteWriter again;
   read->Write(again);
-  AttrStreamReader r2(again.Bytes());
+  foundation::ByteReader r2(again.Bytes());
   auto reread = ReadLineStyle(r2);
   ASSERT_TRUE(reread);
   EXPECT_TRUE(read->Equals(*reread));

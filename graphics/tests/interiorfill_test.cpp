@@ -48,12 +48,12 @@ TEST_F(InteriorFillTest, PatternSamplesWithoutUsableSpacingKeepTheView) {
   fills.push_back(std::make_unique<CPatternFill>(&negative, 1, MakeRgbColor(0, 0, 0),
                                                  MakeRgbColor(255, 255, 255)));
   {
-    AttrStreamWriter w;
+    foundation::ByteWriter w;
     NewPatternFill(0)->Write(w);
     std::vector<uint8_t> bytes = w.Bytes();
     bytes[bytes.size() - 8] = 0;  // the spacing scale
     bytes[bytes.size() - 7] = 0;
-    AttrStreamReader r(bytes);
+    foundation::ByteReader r(bytes);
     fills.push_back(ReadInteriorFill(r));
     ASSERT_TRUE(fills.back());
   }

@@ -228,7 +228,7 @@ TEST_F(PartBodies, TheReaderParametersChooseTheThumbnailsRead) {
   ASSERT_TRUE(imaging::InitDibImage(2, 2, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
   const graphics::ImageRef one = imaging::NewDibImageRef(std::move(dib));
   imaging::InstallImageBodyCodec();
-  graphics::AttrStreamWriter image;
+  foundation::ByteWriter image;
   ASSERT_TRUE(graphics::WriteImageRefBody(image, one));
   const std::string picture(image.Bytes().begin(), image.Bytes().end());
   const std::string body = Le32(0x80000200) + Record(512, Le32(3)) + Record(513, picture) +

@@ -136,7 +136,7 @@ TEST_F(AttributeListTest, AWideLineFillTakesTheItemBetweenItsBrackets) {
   foundation::RegisterHandlerAs(kSymbolFillItemKey, &ReadTileItem);
   graphics::CWideLineFill wide;
   wide.widthX = wide.widthY = 500;
-  graphics::AttrStreamWriter body;
+  foundation::ByteWriter body;
   ASSERT_TRUE(wide.Write(body));
   const std::string bodyBytes(body.Bytes().begin(), body.Bytes().end());
   const std::string list =

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "graphics/attrstream.h"
 #include "imaging/framestore.h"
 #include "imaging/rasterrecord.h"
 #include "stream/tests/streamfixture.h"
