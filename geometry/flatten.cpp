@@ -459,6 +459,14 @@ void ElevateQuadratic(PointL* p) {
   p[3] = q2;
 }
 
+void ElevateQuadratic(PointD* p) {
+  constexpr double kTwoThirds = 2.0 / 3;
+  const PointD q0 = p[0], q1 = p[1], q2 = p[2];
+  p[1] = PointD{q0.x + (q1.x - q0.x) * kTwoThirds, q0.y + (q1.y - q0.y) * kTwoThirds};
+  p[2] = PointD{q2.x + (q1.x - q2.x) * kTwoThirds, q2.y + (q1.y - q2.y) * kTwoThirds};
+  p[3] = q2;
+}
+
 bool SubdivideScaled(PointList& list, const ScaledPoint* cubic, int64_t tolerance) {
   ScaledPoint c[4] = {cubic[0], cubic[1], cubic[2], cubic[3]};
   return ScaledStep(list, c, tolerance, kScaledDepth);

@@ -78,6 +78,28 @@ void SplitCubicHalf(ScaledPoint* cubic, ScaledPoint* second);
 void SplitBezierHalf(ScaledPoint* points, ScaledPoint* second, int32_t degree);
 // Three points of a quadratic become the four of the same curve as a cubic (truncating).
 void ElevateQuadratic(PointL* points);
+// The same in doubles, not rounded: each inner point lies two thirds of the way from its end
+// to the quadratic's control point.
+void ElevateQuadratic(PointD* points);
+
+// A cubic at fixed steps: the points at t = k / steps for k = 1 .. steps of the cubic with
+// control points c, each the Bernstein weights u^3, 3 u^2 t, 3 u t^2 and t^3 (u = 1 - t)
+// times the control points, summed in that order, so that every caller gets the same sums.
+// emit(point, k) takes them in turn and answers whether it kept the point (an append that
+// may fail); its first false stops the walk and is passed back. With steps a power of two up
+// to 128 and coordinates within 32 bits every weight, product and sum is exact: the points
+// lie on the curve itself, and their floors are the whole numbers of an integer evaluation.
+template <class Emit>
+[[nodiscard]] bool EvaluateCubicUniform(const PointD (&c)[4], uint32_t steps, Emit&& emit) {
+  for (uint32_t k = 1; k <= steps; ++k) {
+    const double t = double(k) / steps, u = 1 - t;
+    const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+    const PointD p{b0 * c[0].x + b1 * c[1].x + b2 * c[2].x + b3 * c[3].x,
+                   b0 * c[0].y + b1 * c[1].y + b2 * c[2].y + b3 * c[3].y};
+    if (!emit(p, k)) return false;
+  }
+  return true;
+}
 
 // Piece flatteners; fast and keepRepeats as for FlattenPolyBezier.
 [[nodiscard]] bool FlattenArcPiece(PointList& list, const BoundsL& rect, PointL a, PointL b,

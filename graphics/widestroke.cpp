@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "geometry/flatten.h"
 #include "graphics/linefill.h"
 
 namespace graphics {
@@ -347,39 +348,35 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
   return 1;
 }
 
-void CWideStroker::Flatten(const PointL* points, uint16_t count, bool curved,
+bool CWideStroker::Flatten(const PointL* points, uint16_t count, bool curved,
                            std::vector<Vertex>& out) const {
   out.clear();
   if (!curved) {
-    for (uint16_t i = 0; i < count; ++i) out.push_back({geometry::PointDFromPointL(points[i]), false});
-    return;
+    for (uint16_t i = 0; i < count; ++i) {
+      if (!foundation::TryAppend(out, Vertex{geometry::PointDFromPointL(points[i]), false}))
+        return false;
+    }
+    return true;
   }
-  out.push_back({geometry::PointDFromPointL(points[0]), false});
+  if (!foundation::TryAppend(out, Vertex{geometry::PointDFromPointL(points[0]), false}))
+    return false;
   for (uint16_t i = 0; i + 1 < count; i = static_cast<uint16_t>(i + 3)) {
     const uint16_t last = static_cast<uint16_t>(std::min<int>(i + 3, count - 1));
     PointD c[4];
     const int k = last - i + 1;
     for (int j = 0; j < k; ++j) c[j] = geometry::PointDFromPointL(points[i + j]);
     if (k == 2 || (k == 4 && SamePoint(c[0], c[1]) && SamePoint(c[2], c[3]))) {
-      out.push_back({k == 2 ? c[1] : c[3], false});
+      if (!foundation::TryAppend(out, Vertex{k == 2 ? c[1] : c[3], false})) return false;
       continue;
     }
-    if (k == 3) {
-      // A quadratic raised to a cubic.
-      const PointD q0 = c[0], q1 = c[1], q2 = c[2];
-      c[0] = q0;
-      c[1] = Add(q0, Scale(Sub(q1, q0), 2.0 / 3));
-      c[2] = Add(q2, Scale(Sub(q1, q2), 2.0 / 3));
-      c[3] = q2;
-    }
-    for (int j = 1; j <= 32; ++j) {
-      const double t = j / 32.0, u = 1 - t;
-      const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-      out.push_back({{b0 * c[0].x + b1 * c[1].x + b2 * c[2].x + b3 * c[3].x,
-                      b0 * c[0].y + b1 * c[1].y + b2 * c[2].y + b3 * c[3].y},
-                     j != 32});
-    }
+    if (k == 3) geometry::ElevateQuadratic(c);
+    // The curve's inner points are smooth vertices: the joins there are the curve's own.
+    const bool kept = geometry::EvaluateCubicUniform(c, kCurveSteps, [&](PointD p, uint32_t j) {
+      return foundation::TryAppend(out, Vertex{p, j != kCurveSteps});
+    });
+    if (!kept) return false;
   }
+  return true;
 }
 
 int16_t CWideStroker::StrokePiece(const PointL* points, uint16_t count, bool curved, bool closed) {
@@ -387,7 +384,10 @@ int16_t CWideStroker::StrokePiece(const PointL* points, uint16_t count, bool cur
   if (m_output && !Ready()) return 0;
   if (count == 0) return 1;
   std::vector<Vertex> v;
-  Flatten(points, count, curved && count > 2, v);
+  if (!Flatten(points, count, curved && count > 2, v)) {
+    m_failed = true;
+    return 0;
+  }
   if (v.empty()) return 1;
   int16_t result;
   if (m_runs.empty()) {

@@ -86,6 +86,9 @@ class CWideStroker : public CStrokeBuilder {
   int16_t EmitPolygon(const geometry::PointL*, uint16_t) override { return 1; }
 
  private:
+  // The chords each curve segment of a piece is stroked as.
+  static constexpr uint32_t kCurveSteps = 32;
+
   struct Vertex {
     geometry::PointD p;
     bool smooth;  // a flattened point inside one curve segment
@@ -95,8 +98,11 @@ class CWideStroker : public CStrokeBuilder {
   int16_t StrokeDashed(const std::vector<Vertex>& v);
   // Whether a dash of these vertices can reach the visible area.
   bool DashVisible(const std::vector<Vertex>& dash) const;
-  void Flatten(const geometry::PointL* points, uint16_t count, bool curved,
-               std::vector<Vertex>& out) const;
+  // The vertices of a piece: its points, or with curved the points of its poly-Bezier at
+  // kCurveSteps steps a segment (a quadratic tail raised to a cubic); false when memory ran
+  // out.
+  [[nodiscard]] bool Flatten(const geometry::PointL* points, uint16_t count, bool curved,
+                             std::vector<Vertex>& out) const;
   bool Emit(int side, geometry::PointD p);
   bool Cap(geometry::PointD v, geometry::PointD d, bool start);
   bool JoinAt(geometry::PointD v, geometry::PointD d1, geometry::PointD d2, bool smooth);

@@ -1,29 +1,14 @@
 #include "textengine/curveexpand.h"
 
 #include <algorithm>
-#include <array>
 
+#include "geometry/flatten.h"
 #include "textengine/enginepool.h"
 #include "textengine/engineresult.h"
 
 namespace textengine {
 
 namespace {
-
-// The cubic Bernstein weights at t = k / 16, scaled by 65536: every one is a whole number.
-struct CurveWeights {
-  std::array<std::array<uint16_t, 4>, kCurveInteriorPoints> rows{};
-  constexpr CurveWeights() {
-    for (uint32_t k = 1; k <= kCurveInteriorPoints; ++k) {
-      const uint32_t s = 16 - k;
-      rows[k - 1] = {uint16_t(16 * s * s * s), uint16_t(48 * k * s * s), uint16_t(48 * k * k * s),
-                     uint16_t(16 * k * k * k)};
-    }
-  }
-};
-constexpr CurveWeights kWeights;
-static_assert(kWeights.rows[0][0] == 54000 && kWeights.rows[0][1] == 10800 &&
-              kWeights.rows[0][2] == 720 && kWeights.rows[0][3] == 16);
 
 bool IsCurveAt(const PathPoint* points, uint32_t count, uint32_t i) {
   // count includes the end record at count - 1; the curve's end must come before it.
@@ -53,18 +38,19 @@ uint32_t CountCurves(const PathPoint* points, uint32_t count) {
 
 void EvaluateCurve(const int64_t x[4], const int64_t y[4], int64_t outX[kCurvePoints],
                    int64_t outY[kCurvePoints]) {
+  const geometry::PointD c[4] = {{double(x[0]), double(y[0])},
+                                 {double(x[1]), double(y[1])},
+                                 {double(x[2]), double(y[2])},
+                                 {double(x[3]), double(y[3])}};
   outX[0] = x[0];
   outY[0] = y[0];
-  for (uint32_t k = 0; k < kCurveInteriorPoints; ++k) {
-    const auto& w = kWeights.rows[k];
-    // Weights below 2^16 times coordinates below 2^32, four of them: well inside 64 bits.
-    const uint64_t sx = w[0] * uint64_t(x[0]) + w[1] * uint64_t(x[1]) + w[2] * uint64_t(x[2]) +
-                        w[3] * uint64_t(x[3]);
-    const uint64_t sy = w[0] * uint64_t(y[0]) + w[1] * uint64_t(y[1]) + w[2] * uint64_t(y[2]) +
-                        w[3] * uint64_t(y[3]);
-    outX[k + 1] = int64_t(sx >> 16);
-    outY[k + 1] = int64_t(sy >> 16);
-  }
+  // Sixteen steps of coordinates below 2^32 are exact, so truncating the non-negative
+  // points gives their floors.
+  (void)geometry::EvaluateCubicUniform(c, kCurvePoints - 1, [&](geometry::PointD p, uint32_t k) {
+    outX[k] = int64_t(p.x);
+    outY[k] = int64_t(p.y);
+    return true;
+  });
   outX[16] = x[3];
   outY[16] = y[3];
 }

@@ -39,7 +39,8 @@ uint32_t CountPathPoints(const PathPoint* points, size_t size);
 // the array, stays as it is (its points count as corners).
 uint32_t CountCurves(const PathPoint* points, uint32_t count);
 // Start (0), the curve at t = k / 16 (1 .. 15) and end (16) of the curve from p0 through the
-// control points p1, p2 to p3; coordinates must be non-negative and below 2^32.
+// control points p1, p2 to p3, each point's floor (geometry::EvaluateCubicUniform, exact at
+// these steps); coordinates must be non-negative and below 2^32.
 void EvaluateCurve(const int64_t x[4], const int64_t y[4], int64_t outX[kCurvePoints],
                    int64_t outY[kCurvePoints]);
 // The 17 points of the curve that starts at curve[0] (any 32-bit coordinates): the first

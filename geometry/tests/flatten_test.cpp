@@ -48,6 +48,64 @@ TEST(Flattening, ShortChunksAndDegrees) {
   }
 }
 
+TEST(Flattening, CubicsAtFixedStepsAreExactSums) {
+  // Coordinates across the unsigned 32-bit range at 16 steps: each point's floor is the
+  // integer Bernstein sum (weights 16 (16 - k)^3 ... over 65536) shifted down.
+  const int64_t cases[][8] = {
+      {0, 0, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF},
+      {1, 2, 3, 5, 7, 11, 13, 17},
+      {0x80000000, 0x7FFFFFFF, 12345, 0xFFFFFFFE, 65535, 65536, 0xFFFFFFFF, 1},
+  };
+  for (const auto& v : cases) {
+    const PointD c[4] = {{double(v[0]), double(v[1])},
+                         {double(v[2]), double(v[3])},
+                         {double(v[4]), double(v[5])},
+                         {double(v[6]), double(v[7])}};
+    uint32_t calls = 0;
+    ASSERT_TRUE(EvaluateCubicUniform(c, 16, [&](PointD p, uint32_t k) {
+      EXPECT_EQ(k, ++calls);
+      const uint64_t s = 16 - k;
+      const uint64_t w[4] = {16 * s * s * s, 48 * k * s * s, 48 * k * k * s, 16 * k * k * k};
+      for (int axis = 0; axis < 2; ++axis) {
+        unsigned __int128 sum = 0;
+        for (int i = 0; i < 4; ++i) sum += (unsigned __int128)w[i] * uint64_t(v[2 * i + axis]);
+        EXPECT_EQ(std::floor(axis ? p.y : p.x), double(uint64_t(sum >> 16))) << k;
+      }
+      return true;
+    }));
+    EXPECT_EQ(calls, 16u);
+  }
+
+  // The last point is the end; a refused point stops the walk and is passed back.
+  const PointD c[4] = {{-5, 7}, {100, -300}, {-2000, 40}, {33, -44}};
+  PointD last{};
+  ASSERT_TRUE(EvaluateCubicUniform(c, 32, [&](PointD p, uint32_t) {
+    last = p;
+    return true;
+  }));
+  EXPECT_EQ(last.x, 33);
+  EXPECT_EQ(last.y, -44);
+  uint32_t taken = 0;
+  EXPECT_FALSE(EvaluateCubicUniform(c, 32, [&](PointD, uint32_t k) {
+    taken = k;
+    return k < 5;
+  }));
+  EXPECT_EQ(taken, 5u);
+
+  // A quadratic raised in doubles is the same curve.
+  PointD q[4] = {{0, 0}, {1, 9}, {2, -4}};
+  const PointD q0 = q[0], q1 = q[1], q2 = q[2];
+  ElevateQuadratic(q);
+  EXPECT_EQ(q[3].x, q2.x);
+  EXPECT_EQ(q[3].y, q2.y);
+  ASSERT_TRUE(EvaluateCubicUniform(q, 8, [&](PointD p, uint32_t k) {
+    const double t = k / 8.0, u = 1 - t;
+    EXPECT_NEAR(p.x, u * u * q0.x + 2 * u * t * q1.x + t * t * q2.x, 1e-12) << k;
+    EXPECT_NEAR(p.y, u * u * q0.y + 2 * u * t * q1.y + t * t * q2.y, 1e-12) << k;
+    return true;
+  }));
+}
+
 TEST(Flattening, CubicEndsTwiceAndStaysWithinTolerance) {
   const PointL c[] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
   PointList l;
