@@ -794,6 +794,16 @@ bool FlattenBezierPath(Path& path, const FlattenParams& f) {
   return true;
 }
 
+bool FlattenBezierPieces(int32_t tolerance, Path& path) {
+  FlattenParams params;
+  params.tolerance = tolerance < 1 ? 1 : tolerance;
+  bool all = true;
+  for (const auto& piece : path.pieces) {
+    if (piece && piece->kind == PIECE_BEZIER) all = FlattenBezierPathPiece(*piece, params) && all;
+  }
+  return all;
+}
+
 bool FlattenPathToPointLists(const Path& path, PolygonSet& set) {
   for (const auto& p : path.pieces) {
     if (!p) continue;

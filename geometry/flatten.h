@@ -41,6 +41,11 @@ std::unique_ptr<PathPiece> GetFlattenedPathPiece(const PathPiece& piece);
 // One polygon per piece (polylines copied, the others flattened); false when memory runs
 // out.
 [[nodiscard]] bool FlattenPathToPointLists(const Path& path, PolygonSet& set);
+// Every poly-Bezier piece of the path becomes a polyline within the tolerance (taken as at
+// least one unit); pieces of other kinds stay as they are, and a piece that cannot be
+// flattened keeps its curve while the others go on. False when one could not be flattened.
+// (FlattenBezierPath, by contrast, stops at the first piece that is not a poly-Bezier.)
+[[nodiscard]] bool FlattenBezierPieces(int32_t tolerance, Path& path);
 
 // The context of AppendPointCallback: keepRepeats appends every point, otherwise repeats
 // are dropped and straight runs merged.

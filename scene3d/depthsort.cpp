@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/segments.h"
 #include "graphics/rendercontext.h"
 #include "scene3d/camera.h"
 #include "scene3d/renderstate.h"
@@ -54,17 +55,8 @@ bool PointInOutline(const ScenePoint& point, const C3DOutlineArray& outline, dou
 
 bool SegmentsCross(const ScenePoint& a1, const ScenePoint& a2, const ScenePoint& b1,
                    const ScenePoint& b2) {
-  const double bdy = double{b1.y} - b2.y;
-  const double bdx = double{b1.x} - b2.x;
-  const double adx = double{a2.x} - a1.x;
-  const double ady = double{a2.y} - a1.y;
-  const double det = bdy * adx - bdx * ady;
-  if (!(std::fabs(det) > kCrossingMargin)) return false;
-  const double wx = double{b1.x} - a1.x;
-  const double wy = double{b1.y} - a1.y;
-  const double s = (bdy * wx - bdx * wy) / det;
-  const double r = (wy * adx - wx * ady) / det;
-  return s > kCrossingMargin && s < 1.0 && r > kCrossingMargin && r < 1.0;
+  return geometry::SegmentsCrossInside({a1.x, a1.y}, {a2.x, a2.y}, {b1.x, b1.y}, {b2.x, b2.y},
+                                       kCrossingMargin);
 }
 
 int ComparePolygonDepth(const ScenePolygon* a, const ScenePolygon* b) {

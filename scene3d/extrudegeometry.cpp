@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "geometry/flatten.h"
 #include "geometry/pathops.h"
 #include "scene3d/markedmesh.h"
 #include "scene3d/meshbuilders.h"
@@ -29,7 +30,7 @@ bool ClosesOnItself(const geometry::PointList& points) {
 bool PreparedCopy(const geometry::Path& contours, double tolerance, bool dropRepeats,
                   geometry::Path& copy) {
   if (!CopyContours(contours, copy)) return false;
-  if (!FlattenBezierPieces(geometry::TruncToLong(tolerance), copy)) return false;
+  if (!geometry::FlattenBezierPieces(geometry::TruncToLong(tolerance), copy)) return false;
   if (dropRepeats) {
     for (const auto& piece : copy.pieces) {
       piece->points.count =

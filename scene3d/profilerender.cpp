@@ -9,6 +9,8 @@
 
 #include "foundation/alloc.h"
 #include "geometry/flatten.h"
+#include "geometry/matrix.h"
+#include "geometry/segments.h"
 #include "scene3d/markedmesh.h"
 #include "scene3d/meshgeometry.h"
 #include "scene3d/node.h"
@@ -39,18 +41,6 @@ uint16_t OutlineCount(const geometry::PointList& points) {
   return n;
 }
 
-// The value of q against the line through a and b: its sign tells the side.
-double SideOf(const geometry::PointL& a, const geometry::PointL& b, const geometry::PointL& q) {
-  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
-  return (ay - by) * q.x + (bx - ax) * q.y + (ax * by - bx * ay);
-}
-
-// Whether both ends of one segment lie clearly on one side of the other's line.
-bool OnOneSide(double first, double second) {
-  return (first > -kSideMargin && second > kSideMargin) ||
-         (first < kSideMargin && second < -kSideMargin);
-}
-
 // Whether the outline holds the point (by the ray test); a test point on the outline moves
 // on to the contour's next point.
 bool OutlineHolds(const geometry::PointList& outline, const geometry::PointList& contour) {
@@ -68,24 +58,16 @@ bool OutlineHolds(const geometry::PointList& outline, const geometry::PointList&
 bool FlattenedCopy(const geometry::Path& contours, int64_t tolerance, geometry::Path& copy) {
   if (!CopyContours(contours, copy)) return false;
   const int64_t clamped = tolerance > INT32_MAX ? INT32_MAX : (tolerance < 1 ? 1 : tolerance);
-  return FlattenBezierPieces(static_cast<int32_t>(clamped), copy);
+  return geometry::FlattenBezierPieces(static_cast<int32_t>(clamped), copy);
 }
 
 // Whether the edge a1-a2 of one outline crosses the edge b1-b2 of another strictly inside
 // both (beyond a tenth of each).
 bool EdgesCrossInside(const geometry::PointL& a1, const geometry::PointL& a2,
                       const geometry::PointL& b1, const geometry::PointL& b2) {
-  const double bdy = static_cast<double>(b1.y) - b2.y;
-  const double bdx = static_cast<double>(b1.x) - b2.x;
-  const double adx = static_cast<double>(a2.x) - a1.x;
-  const double ady = static_cast<double>(a2.y) - a1.y;
-  const double d = bdy * adx - bdx * ady;
-  if (!(std::fabs(d) > kSideMargin)) return false;
-  const double wx = static_cast<double>(b1.x) - a1.x;
-  const double wy = static_cast<double>(b1.y) - a1.y;
-  const double s = (bdy * wx - bdx * wy) / d;
-  const double r = (wy * adx - wx * ady) / d;
-  return s > kSideMargin && s < 1.0 && r > kSideMargin && r < 1.0;
+  return geometry::SegmentsCrossInside(
+      geometry::PointDFromPointL(a1), geometry::PointDFromPointL(a2),
+      geometry::PointDFromPointL(b1), geometry::PointDFromPointL(b2), kSideMargin);
 }
 
 // An edge's extent in x, its number and the outline it belongs to.
@@ -132,7 +114,7 @@ bool SelfCrossingWithin(const geometry::PointL* p, uint16_t count, uint64_t& bud
   if (!foundation::TryReserve(spans, count)) return false;
   AddSpans(p, count - 1u, count, 0, spans);
   return AnyPairCrosses(spans, true, budget, [p](uint32_t i, uint32_t j) {
-    return SegmentsCross(p[i], p[i + 1], p[j], p[j + 1]);
+    return geometry::SegmentsCross(p[i], p[i + 1], p[j], p[j + 1]);
   });
 }
 
@@ -156,25 +138,6 @@ bool ContourChecksEnabled() {
 
 void SetContourChecks(bool enabled) {
   s_contourChecks = enabled;
-}
-
-bool SegmentsCross(const geometry::PointL& a1, const geometry::PointL& a2,
-                   const geometry::PointL& b1, const geometry::PointL& b2) {
-  const double h1 = SideOf(a1, a2, b1);
-  const double h2 = SideOf(a1, a2, b2);
-  if (OnOneSide(h1, h2)) return false;
-  if (OnOneSide(SideOf(b1, b2, a1), SideOf(b1, b2, a2))) return false;
-  if (std::fabs(h1) > kSideMargin || std::fabs(h2) > kSideMargin) return true;
-  // On one line the side tests cannot tell: the segments cross only where they overlap.
-  const bool alongX = std::abs(int64_t{a2.x} - a1.x) + std::abs(int64_t{b2.x} - b1.x) >=
-                      std::abs(int64_t{a2.y} - a1.y) + std::abs(int64_t{b2.y} - b1.y);
-  const auto lo = [alongX](const geometry::PointL& p, const geometry::PointL& q) {
-    return alongX ? std::min(p.x, q.x) : std::min(p.y, q.y);
-  };
-  const auto hi = [alongX](const geometry::PointL& p, const geometry::PointL& q) {
-    return alongX ? std::max(p.x, q.x) : std::max(p.y, q.y);
-  };
-  return lo(a1, a2) <= hi(b1, b2) && lo(b1, b2) <= hi(a1, a2);
 }
 
 bool ContourSelfIntersects(const geometry::PointL* p, uint16_t count) {
@@ -223,18 +186,6 @@ bool CopyContours(const geometry::Path& contours, geometry::Path& copy) {
     if (!piece) return false;
   }
   return true;
-}
-
-bool FlattenBezierPieces(int32_t tolerance, geometry::Path& path) {
-  geometry::FlattenParams params;
-  params.tolerance = tolerance < 1 ? 1 : tolerance;
-  bool all = true;
-  for (const auto& piece : path.pieces) {
-    if (piece && piece->kind == geometry::PIECE_BEZIER) {
-      all = geometry::FlattenBezierPathPiece(*piece, params) && all;
-    }
-  }
-  return all;
 }
 
 bool AddMarkedFace(const int16_t* indices, uint16_t count, bool forceThreePoint,

@@ -1,5 +1,5 @@
 // What the profile geometries share to render: the crossing checks of their contours, the
-// flattening of curved contours, and the cap faces of an extrusion in a marked mesh.
+// copies of contours they flatten, and the cap faces of an extrusion in a marked mesh.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,8 @@ class C3DVectorArray;
 bool ContourChecksEnabled();
 void SetContourChecks(bool enabled);
 
-// Whether the segment a1-a2 crosses (or touches) b1-b2: neither segment lies wholly on one
-// side of the other's line, within a tenth of a unit.
-[[nodiscard]] bool SegmentsCross(const geometry::PointL& a1, const geometry::PointL& a2,
-                                 const geometry::PointL& b1, const geometry::PointL& b2);
-// Whether two edges of the open walk through the points cross, neighbours included (which
-// meet only when they run back over each other).
+// Whether two edges of the open walk through the points cross (geometry::SegmentsCross),
+// neighbours included (which meet only when they run back over each other).
 [[nodiscard]] bool ContourSelfIntersects(const geometry::PointL* points, uint16_t count);
 // Whether an edge of the closed outline a crosses one of the closed outline b inside both.
 [[nodiscard]] bool ContoursIntersect(const geometry::PointL* a, uint16_t countA,
@@ -35,11 +31,8 @@ double RayDistanceToOutline(const geometry::PointL* points, uint16_t count,
                             geometry::PointL origin);
 
 // A deep copy of the contours; false, with the copy not to be used, when memory runs out.
+// The geometries flatten such copies with geometry::FlattenBezierPieces.
 [[nodiscard]] bool CopyContours(const geometry::Path& contours, geometry::Path& copy);
-// Flattens every poly-Bezier piece of the path into a polyline within the tolerance (at least
-// one unit); other pieces stay. False when a piece could not be flattened (it keeps its
-// curve).
-[[nodiscard]] bool FlattenBezierPieces(int32_t tolerance, geometry::Path& path);
 
 // Appends a face and its unit normal to a marked mesh: the normal of the first three
 // corners with three of them or forced, else the sum over every three consecutive ones

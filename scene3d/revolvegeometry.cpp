@@ -116,7 +116,7 @@ bool C3DRevolveGeometry::QuerySize(C3DRenderState& state) {
   }
   const int64_t n = SegmentCount(state.GetMatrix(), GetTolerance());
   geometry::Path copy;
-  if (!CopyContours(*GetContours(), copy) || !FlattenBezierPieces(GetTolerance(), copy)) {
+  if (!CopyContours(*GetContours(), copy) || !geometry::FlattenBezierPieces(GetTolerance(), copy)) {
     return false;
   }
   int64_t points = 0;

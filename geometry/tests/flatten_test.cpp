@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -104,6 +105,32 @@ TEST(Flattening, CubicsAtFixedStepsAreExactSums) {
     EXPECT_NEAR(p.y, u * u * q0.y + 2 * u * t * q1.y + t * t * q2.y, 1e-12) << k;
     return true;
   }));
+}
+
+TEST(Flattening, BezierPiecesOfAPathAloneBecomePolylines) {
+  const PointL curve[] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
+  const PointL line[] = {{0, 0}, {10, 10}};
+  Path path;
+  for (int i = 0; i < 3; ++i) path.pieces.push_back(std::make_unique<PathPiece>());
+  InitPathPieceFromPoints(PIECE_BEZIER, curve, 4, 0, 3, 0, *path.pieces[0]);
+  ASSERT_TRUE(SetEllipsePathPiece({0, 0, 100, 50}, *path.pieces[1]));
+  InitPathPieceFromPoints(PIECE_BEZIER, curve, 4, 0, 3, 0, *path.pieces[2]);
+  path.pieces.push_back(nullptr);
+  Path polyline;
+  polyline.pieces.push_back(std::make_unique<PathPiece>());
+  InitPathPieceFromPoints(PIECE_POLYLINE, line, 2, 0, 0, 0, *polyline.pieces[0]);
+
+  // The other kinds stay, where FlattenBezierPath stops at them; a tolerance below one unit
+  // is one unit.
+  EXPECT_TRUE(FlattenBezierPieces(0, path));
+  EXPECT_EQ(path.pieces[0]->kind, PIECE_POLYLINE);
+  EXPECT_EQ(path.pieces[1]->kind, PIECE_ELLIPSE);
+  EXPECT_EQ(path.pieces[2]->kind, PIECE_POLYLINE);
+  PointList one;
+  ASSERT_TRUE(FlattenPolyBezier(one, curve, 4, 3, false, false, 1));
+  EXPECT_EQ(Points(path.pieces[2]->points), Points(one));
+  EXPECT_TRUE(FlattenBezierPieces(5, polyline));
+  EXPECT_EQ(Points(polyline.pieces[0]->points), (std::vector<PointL>{{0, 0}, {10, 10}}));
 }
 
 TEST(Flattening, CubicEndsTwiceAndStaysWithinTolerance) {

@@ -68,28 +68,8 @@ C3DMatrix Scaling(double s) {
   return m;
 }
 
-TEST(ProfileChecks, SegmentsAndContoursCross) {
-  struct Case {
-    const char* what;
-    PointL a1, a2, b1, b2;
-    bool cross;
-  } cases[] = {
-      {"an X", {0, 0}, {10, 10}, {0, 10}, {10, 0}, true},
-      {"apart", {0, 0}, {10, 0}, {0, 5}, {10, 5}, false},
-      {"one beyond the other's end", {0, 0}, {10, 0}, {20, -5}, {20, 5}, false},
-      // An end on the other's line is a crossing only when it is the segment's second end.
-      {"starting at the other's end", {0, 0}, {10, 0}, {10, 0}, {10, 10}, false},
-      {"ending at the other's end", {0, 0}, {10, 0}, {10, 10}, {10, 0}, true},
-      {"a T standing on it", {0, 0}, {10, 0}, {5, 0}, {5, 10}, false},
-      {"a T hanging from it", {0, 0}, {10, 0}, {5, 10}, {5, 0}, true},
-      {"running back over each other", {0, 0}, {10, 0}, {10, 0}, {5, 0}, true},
-      {"overlapping on one line", {0, 0}, {10, 0}, {5, 0}, {20, 0}, true},
-      {"apart on one line", {0, 552}, {100, 552}, {200, 552}, {300, 552}, false},
-      {"apart on one upright line", {7, 0}, {7, 100}, {7, -1}, {7, -50}, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SegmentsCross(c.a1, c.a2, c.b1, c.b2), c.cross) << c.what;
-  }
+TEST(ProfileChecks, ContoursCross) {
+  // The segment test itself is geometry's (SegmentsCross).
   const PointL eight[] = {{0, 0}, {100, 100}, {100, 0}, {0, 100}};
   const PointL square[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
   const PointL inner[] = {{20, 20}, {80, 20}, {80, 80}, {20, 80}};
