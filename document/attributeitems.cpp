@@ -67,30 +67,6 @@ SymbolTileParams ReadTile(ByteReader& in) {
   return t;
 }
 
-void WriteEnd(ByteWriter& out, const graphics::LineEndRecord& r) {
-  out.WriteU16(r.shape);
-  out.WriteI16(r.lengthScale);
-  out.WriteI16(r.widthScale);
-  out.WriteI16(r.xOffset);
-  out.WriteI16(r.yOffset);
-  out.WriteI16(r.rotation);
-  out.WriteU8(r.flags);
-  out.WriteU8(r.pad);
-  out.WriteI16(r.useLineFill);
-}
-
-void ReadEnd(ByteReader& in, graphics::LineEndRecord& r) {
-  r.shape = in.ReadU16();
-  r.lengthScale = in.ReadI16();
-  r.widthScale = in.ReadI16();
-  r.xOffset = in.ReadI16();
-  r.yOffset = in.ReadI16();
-  r.rotation = in.ReadI16();
-  r.flags = in.ReadU8();
-  r.pad = in.ReadU8();
-  r.useLineFill = in.ReadI16();
-}
-
 // The tokens of an item up to and including 0x800000C3 through take (1, 0, -1: skipped).
 template <class Take>
 int16_t ReadItemBody(CDrawingStream& stream, Take&& take) {
@@ -188,8 +164,8 @@ int16_t WriteSymbolLineEndsItem(CDrawingStream& stream, const CSymbolLineEnds& e
     return 0;
   }
   ByteWriter out;
-  WriteEnd(out, ends.Start().record);
-  WriteEnd(out, ends.EndOfLine().record);
+  graphics::WriteLineEndRecord(out, ends.Start().record);
+  graphics::WriteLineEndRecord(out, ends.EndOfLine().record);
   out.WriteI16(ends.BaseSize());
   // The 4.0 format has no automatic size factor.
   const bool older = stream.GetVersion() == stream::FORMAT_VERSION_40;
@@ -219,8 +195,8 @@ std::unique_ptr<graphics::CLineEnds> ReadSymbolLineEndsItem(CDrawingStream& stre
   const int16_t read = ReadItemBody(stream, [&](uint32_t token) -> int16_t {
     if (token == stream::RECORD_SYMBOL_LINE_ENDS_ITEM) {
       return stream::ReadFixedRecord(stream, kSymbolLineEndsRecordBytes, [&](ByteReader& in) {
-        ReadEnd(in, ends->Start().record);
-        ReadEnd(in, ends->EndOfLine().record);
+        graphics::ReadLineEndRecord(in, ends->Start().record);
+        graphics::ReadLineEndRecord(in, ends->EndOfLine().record);
         const int16_t baseSize = in.ReadI16();
         ends->SetSizes(baseSize, in.ReadI16());
       });

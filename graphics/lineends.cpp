@@ -16,9 +16,7 @@ namespace graphics {
 using geometry::AffineMatrix;
 using geometry::PointL;
 
-namespace {
-
-void WriteEndRecord(foundation::ByteWriter& out, const LineEndRecord& r) {
+void WriteLineEndRecord(foundation::ByteWriter& out, const LineEndRecord& r) {
   out.WriteU16(r.shape);
   out.WriteI16(r.lengthScale);
   out.WriteI16(r.widthScale);
@@ -30,7 +28,7 @@ void WriteEndRecord(foundation::ByteWriter& out, const LineEndRecord& r) {
   out.WriteI16(r.useLineFill);
 }
 
-void ReadEndRecord(foundation::ByteReader& in, LineEndRecord& r) {
+void ReadLineEndRecord(foundation::ByteReader& in, LineEndRecord& r) {
   r.shape = in.ReadU16();
   r.lengthScale = in.ReadI16();
   r.widthScale = in.ReadI16();
@@ -41,8 +39,6 @@ void ReadEndRecord(foundation::ByteReader& in, LineEndRecord& r) {
   r.pad = in.ReadU8();
   r.useLineFill = in.ReadI16();
 }
-
-}  // namespace
 
 std::unique_ptr<CAttribute> CNoLineEnds::Clone() const {
   return CloneAs(*this);
@@ -65,16 +61,16 @@ bool CShapeLineEnds::Equals(const CAttribute& other) const {
 
 int16_t CShapeLineEnds::Write(foundation::ByteWriter& out) const {
   out.WriteU16(m_kind);
-  WriteEndRecord(out, start);
-  WriteEndRecord(out, end);
+  WriteLineEndRecord(out, start);
+  WriteLineEndRecord(out, end);
   out.WriteI16(baseSize);
   out.WriteI16(sizeFactor);
   return 1;
 }
 
 int16_t CShapeLineEnds::Read(foundation::ByteReader& in) {
-  ReadEndRecord(in, start);
-  ReadEndRecord(in, end);
+  ReadLineEndRecord(in, start);
+  ReadLineEndRecord(in, end);
   baseSize = in.ReadI16();
   sizeFactor = in.ReadI16();
   return in.Ok() ? 1 : 0;

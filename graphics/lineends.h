@@ -90,6 +90,10 @@ struct LineEndRecord {
   friend bool operator==(const LineEndRecord&, const LineEndRecord&) = default;
 };
 
+// The record field by field, as every line-end attribute stores its ends.
+void WriteLineEndRecord(foundation::ByteWriter& out, const LineEndRecord& record);
+void ReadLineEndRecord(foundation::ByteReader& in, LineEndRecord& record);
+
 // The line width K that end shapes are sized from: for a wide line its nib extent along its
 // angle, for a thin line the base size over the size factor (0 with the automatic size), else
 // 0.
