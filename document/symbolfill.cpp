@@ -16,6 +16,7 @@
 namespace document {
 
 using geometry::AffineMatrix;
+using geometry::BoundsD;
 using geometry::BoundsL;
 using geometry::PointD;
 using graphics::CRenderContext;
@@ -27,31 +28,6 @@ constexpr double kZeroExtent = 352;
 // Copies one painting may draw: a damaged record (a tiny scale over a huge shape) stays
 // bounded in time.
 constexpr uint32_t kMaxCopies = 1u << 18;
-
-struct RectD {
-  double left, top, right, bottom;
-  double Width() const { return right - left; }
-  double Height() const { return bottom - top; }
-  PointD Centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
-};
-
-RectD ToRectD(const BoundsL& b) {
-  return {double(b.left), double(b.top), double(b.right), double(b.bottom)};
-}
-
-// The bounding box of the rectangle's corners mapped through m.
-RectD MapRectBounds(const RectD& r, const AffineMatrix& m) {
-  PointD corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-  geometry::TransformDoublePoints(corners, 4, m);
-  RectD out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const PointD& p : corners) {
-    out.left = std::min(out.left, p.x);
-    out.top = std::min(out.top, p.y);
-    out.right = std::max(out.right, p.x);
-    out.bottom = std::max(out.bottom, p.y);
-  }
-  return out;
-}
 
 // Tenths of a degree into -1800..1800.
 int16_t NormalisedTenths(int32_t tenths) {
@@ -192,7 +168,7 @@ int16_t CSymbolFill::DrawCopies(CRenderContext& ctx, const BoundsL& areaL,
   const BoundsL bounds = m_symbol->GetBounds();
   // A symbol without bounds has nothing to tile.
   if (geometry::IsRectEmptyL(bounds)) return 1;
-  RectD symbol = ToRectD(bounds);
+  BoundsD symbol = geometry::BoundsDFromBoundsL(bounds);
   const PointD symbolCentre = symbol.Centre();
   if (symbol.Width() <= 0) {
     symbol.left = symbolCentre.x - kZeroExtent / 2;
@@ -203,23 +179,23 @@ int16_t CSymbolFill::DrawCopies(CRenderContext& ctx, const BoundsL& areaL,
     symbol.bottom = symbol.top + kZeroExtent;
   }
 
-  RectD area = ToRectD(areaL);
+  BoundsD area = geometry::BoundsDFromBoundsL(areaL);
   const PointD areaCentre = area.Centre();
-  RectD clipArea{-1e300, -1e300, 1e300, 1e300};
+  BoundsD clipArea{-1e300, -1e300, 1e300, 1e300};
   const BoundsL worldClip = ctx.GetClipRectWorld();
   if (checkClip && !geometry::IsRectEmptyL(worldClip)) {
-    clipArea = ToRectD(ctx.Transform().WorldToObjectRect(worldClip));
+    clipArea = geometry::BoundsDFromBoundsL(ctx.Transform().WorldToObjectRect(worldClip));
   }
 
   const int16_t rotation = NormalisedTenths(tile.rotation);
   const bool aboutCopy = tile.rotationMode != 0;
   if (rotation != 0) {
     if (aboutCopy) {
-      symbol = MapRectBounds(symbol, RotationAbout(symbolCentre, rotation));
+      symbol = geometry::TransformDoubleRectBounds(symbol, RotationAbout(symbolCentre, rotation));
     } else {
       const AffineMatrix back = RotationAbout(areaCentre, static_cast<int16_t>(-rotation));
-      area = MapRectBounds(area, back);
-      if (clipArea.left > -1e300) clipArea = MapRectBounds(clipArea, back);
+      area = geometry::TransformDoubleRectBounds(area, back);
+      if (clipArea.left > -1e300) clipArea = geometry::TransformDoubleRectBounds(clipArea, back);
     }
   }
   const double sx = tile.scaleX / 100.0;

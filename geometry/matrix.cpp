@@ -1,5 +1,6 @@
 #include "geometry/matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -448,12 +449,29 @@ BoundsL TransformRectBoundsInverse(const BoundsL& r, const AffineMatrix& m) {
   return TransformRectBounds(r, Inverse(m));
 }
 
+BoundsD TransformDoubleRectBounds(const BoundsD& r, const AffineMatrix& m) {
+  PointD corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+  TransformDoublePoints(corners, 4, m);
+  BoundsD out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const PointD& p : corners) {
+    out.left = std::min(out.left, p.x);
+    out.top = std::min(out.top, p.y);
+    out.right = std::max(out.right, p.x);
+    out.bottom = std::max(out.bottom, p.y);
+  }
+  return out;
+}
+
 PointD PointDFromPointL(const PointL& p) {
   return PointD{double(p.x), double(p.y)};
 }
 
 PointL PointLFromPointD(const PointD& p) {
   return PointL{TruncToLong(p.x), TruncToLong(p.y)};
+}
+
+BoundsD BoundsDFromBoundsL(const BoundsL& b) {
+  return {double(b.left), double(b.top), double(b.right), double(b.bottom)};
 }
 
 void RotateMatrixTenths(AffineMatrix& m, int16_t tenths, const PointD& centre) {

@@ -15,6 +15,9 @@ struct BoundsD {
   double top;
   double right;
   double bottom;
+  double Width() const { return right - left; }
+  double Height() const { return bottom - top; }
+  PointD Centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
 };
 
 struct AffineMatrix {
@@ -117,11 +120,14 @@ void TransformDoubleRectLinearInverse(BoundsD& rect, const AffineMatrix& m);
 // second); an empty rectangle stays as it is.
 BoundsL TransformRectBounds(const BoundsL& rect, const AffineMatrix& m);
 BoundsL TransformRectBoundsInverse(const BoundsL& rect, const AffineMatrix& m);
+// The same in doubles, for any rectangle: the extremes of its four corners mapped through m.
+BoundsD TransformDoubleRectBounds(const BoundsD& rect, const AffineMatrix& m);
 
 // Conversions between integer and double points; to integers by truncation toward
 // zero, clamped to the coordinate range.
 PointD PointDFromPointL(const PointL& p);
 PointL PointLFromPointD(const PointD& p);
+BoundsD BoundsDFromBoundsL(const BoundsL& b);
 // Rotates m by an angle in tenths of a degree about centre (RotateMatrixAbout);
 // an angle above 1800 is taken as the angle minus 3600.
 void RotateMatrixTenths(AffineMatrix& m, int16_t tenths, const PointD& centre);

@@ -16,6 +16,7 @@
 
 namespace graphics {
 
+using geometry::BoundsD;
 using geometry::BoundsL;
 using geometry::PointD;
 using geometry::PointL;
@@ -32,27 +33,10 @@ bool Aborted(CRenderContext& ctx) {
   return abort && !abort(&ctx);
 }
 
-struct RectD {
-  double left, top, right, bottom;
-};
-
-RectD BoundsOfCorners(const RectD& r, const geometry::AffineMatrix& m) {
-  PointD c[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-  geometry::TransformDoublePoints(c, 4, m);
-  RectD out{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (const PointD& p : c) {
-    out.left = std::min(out.left, p.x);
-    out.top = std::min(out.top, p.y);
-    out.right = std::max(out.right, p.x);
-    out.bottom = std::max(out.bottom, p.y);
-  }
-  return out;
-}
-
 // Draws the lines of one family across the area (in the layout frame): horizontal lines from
 // top + offset downwards at the spacing; false when the abort callback stopped.
-bool DrawLineFamily(CRenderContext& ctx, const RectD& area, const RectD& visible, double spacing,
-                    double offset, bool vertical) {
+bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& visible,
+                    double spacing, double offset, bool vertical) {
   const double first = (vertical ? area.left : area.top) + offset;
   const double last = vertical ? area.right : area.bottom;
   const double from = vertical ? visible.left : visible.top;
@@ -100,12 +84,9 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
   const geometry::BoundsL clipDevice = ctx.GetClipRectDevice();
   geometry::AffineMatrix toFrame;
   geometry::InvertMatrix(toFrame, layout.toDevice);
-  const RectD visible = BoundsOfCorners(
-      {double(clipDevice.left), double(clipDevice.top), double(clipDevice.right),
-       double(clipDevice.bottom)},
-      toFrame);
-  const RectD area{double(layout.area.left), double(layout.area.top), double(layout.area.right),
-                   double(layout.area.bottom)};
+  const BoundsD visible =
+      geometry::TransformDoubleRectBounds(geometry::BoundsDFromBoundsL(clipDevice), toFrame);
+  const BoundsD area = geometry::BoundsDFromBoundsL(layout.area);
   const double unit = LayoutUnitsPerDeviceUnit(layout.toDevice);
 
   bool stopped = false;
@@ -147,8 +128,8 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         geometry::RotateMatrixTenths(turn, static_cast<int16_t>(angle), c);
         geometry::AffineMatrix back;
         geometry::InvertMatrix(back, turn);
-        const RectD rotated = BoundsOfCorners(area, back);
-        const RectD rotatedVisible = BoundsOfCorners(visible, back);
+        const BoundsD rotated = geometry::TransformDoubleRectBounds(area, back);
+        const BoundsD rotatedVisible = geometry::TransformDoubleRectBounds(visible, back);
         if (ctx.PushTransform(turn)) {
           stopped = !DrawLineFamily(ctx, rotated, rotatedVisible, spacing, offset, false);
           ctx.PopTransform();
