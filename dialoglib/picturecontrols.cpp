@@ -148,43 +148,20 @@ constexpr int kButtonResource = 0, kButtonShared = 2, kCellHeight = 4, kCellWidt
 constexpr UINT kAnimationTimer = 1;
 constexpr UINT kAnimationStep = 25;  // ms per cell
 
-struct SharedBitmap {
-  uint16_t resource;
-  uint16_t count;
-  HINSTANCE instance;
-  HBITMAP bitmap;
-};
-
-std::vector<SharedBitmap>& Table() {
-  static std::vector<SharedBitmap> t;
-  return t;
-}
-
 // Where each hovered button's animation stands (the next cell to show).
 std::map<HWND, int>& Animations() {
   static std::map<HWND, int> a;
   return a;
 }
 
+// The buttons' bitmaps live in the picture cache (pictures.h), which the
+// library's reset empties.
 void ResetPictureButtons() {
-  for (const SharedBitmap& e : Table())
-    if (e.bitmap) DeleteObject(e.bitmap);
-  Table().clear();
   Animations().clear();
 }
 
 void ReleaseBitmap(HWND hwnd) {
-  HBITMAP bitmap = HBITMAP(SetWindowWord(hwnd, kButtonShared, 0));
-  if (!bitmap) return;
-  auto& table = Table();
-  for (auto it = table.rbegin(); it != table.rend(); ++it) {
-    if (it->bitmap != bitmap) continue;
-    if (--it->count == 0) {
-      DeleteObject(it->bitmap);
-      table.erase(std::next(it).base());
-    }
-    return;
-  }
+  ReleaseCachedBitmap(HBITMAP(SetWindowWord(hwnd, kButtonShared, 0)));
 }
 
 void LoadButton(HWND hwnd, const uint8_t* data) {
@@ -201,18 +178,12 @@ void LoadButton(HWND hwnd, const uint8_t* data) {
   SetWindowWord(hwnd, kAnimationCells, data[7]);
   SetWindowWord(hwnd, kCells, Read16(data + 8));
   const HINSTANCE instance = HINSTANCE(GetWindowWord(hwnd, GWW_HINSTANCE));
-  auto& table = Table();
-  for (auto it = table.rbegin(); it != table.rend(); ++it) {
-    if (it->resource == resource && it->instance == instance) {
-      ++it->count;
-      SetWindowWord(hwnd, kButtonShared, it->bitmap);
-      return;
-    }
-  }
-  HBITMAP bitmap = LoadBitmap(instance, MAKEINTRESOURCE(resource));
-  if (!bitmap) return;
-  table.push_back({resource, 1, instance, bitmap});
-  SetWindowWord(hwnd, kButtonShared, bitmap);
+  const CachedBitmap* e = AcquireCachedBitmap(
+      ResourceKey('B', instance, MAKEINTRESOURCE(resource)), [&](CachedBitmap& made) {
+        made.bitmap = LoadBitmap(instance, MAKEINTRESOURCE(resource));
+        return made.bitmap != 0;
+      });
+  if (e) SetWindowWord(hwnd, kButtonShared, e->bitmap);
 }
 
 uint8_t Shown(HWND hwnd) {

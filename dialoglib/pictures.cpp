@@ -11,70 +11,10 @@ namespace quilmar {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// The bitmap cache: one bitmap (and, for the masked strips, its mask) per
-// resource or file, with the number of pictures holding it.
-
-struct CacheEntry {
-  std::string key;
-  HBITMAP bitmap = 0;
-  HBITMAP mask = 0;
-  int16_t width = 0, height = 0;
-  int users = 0;
-};
-
-std::vector<CacheEntry>& Cache() {
-  static std::vector<CacheEntry> cache;
-  return cache;
-}
-
-void ClearCache() {
-  for (CacheEntry& e : Cache()) {
-    if (e.bitmap) DeleteObject(e.bitmap);
-    if (e.mask) DeleteObject(e.mask);
-  }
-  Cache().clear();
-}
-
-void AddCacheReset() {
-  static const bool s_added = (AddLibraryReset(&ClearCache), true);
-  (void)s_added;
-}
-
-CacheEntry* FindCached(const std::string& key) {
-  for (CacheEntry& e : Cache())
-    if (e.key == key) return &e;
-  return nullptr;
-}
-
-void AddCached(const std::string& key, HBITMAP bitmap, HBITMAP mask, int16_t w, int16_t h) {
-  AddCacheReset();
-  Cache().push_back(CacheEntry{key, bitmap, mask, w, h, 1});
-}
-
-void ReleaseCached(const std::string& key) {
-  auto& cache = Cache();
-  for (auto it = cache.begin(); it != cache.end(); ++it) {
-    if (it->key != key) continue;
-    if (--it->users > 0) return;
-    if (it->bitmap) DeleteObject(it->bitmap);
-    if (it->mask) DeleteObject(it->mask);
-    cache.erase(it);
-    return;
-  }
-}
-
 std::string Upper(LPCSTR text) {
   std::string s = text ? text : "";
   if (!s.empty()) AnsiUpperBuff(s.data(), UINT(s.size()));
   return s;
-}
-
-std::string ResourceKey(char kind, HINSTANCE instance, LPCSTR name) {
-  std::string key(1, kind);
-  key += std::to_string(instance) + ":";
-  key += IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : Upper(name);
-  return key;
 }
 
 SIZE BitmapSize(HBITMAP bitmap) {
@@ -124,6 +64,80 @@ class MemoryDC {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The bitmap cache.
+
+namespace {
+
+std::vector<CachedBitmap>& Cache() {
+  static std::vector<CachedBitmap> cache;
+  return cache;
+}
+
+void ClearCache() {
+  for (CachedBitmap& e : Cache()) {
+    if (e.bitmap) DeleteObject(e.bitmap);
+    if (e.mask) DeleteObject(e.mask);
+  }
+  Cache().clear();
+}
+
+void AddCacheReset() {
+  static const bool s_added = (AddLibraryReset(&ClearCache), true);
+  (void)s_added;
+}
+
+void Release(std::vector<CachedBitmap>::iterator it) {
+  if (--it->users > 0) return;
+  if (it->bitmap) DeleteObject(it->bitmap);
+  if (it->mask) DeleteObject(it->mask);
+  Cache().erase(it);
+}
+
+}  // namespace
+
+CachedBitmap* AcquireCachedBitmap(const std::string& key,
+                                  const std::function<bool(CachedBitmap&)>& load) {
+  for (CachedBitmap& e : Cache()) {
+    if (e.key != key) continue;
+    ++e.users;
+    return &e;
+  }
+  CachedBitmap made;
+  made.key = key;
+  if (!load(made)) return nullptr;
+  made.users = 1;
+  AddCacheReset();
+  Cache().push_back(std::move(made));
+  return &Cache().back();
+}
+
+void ReleaseCachedBitmap(const std::string& key) {
+  auto& cache = Cache();
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->key == key) return Release(it);
+  }
+}
+
+void ReleaseCachedBitmap(HBITMAP bitmap) {
+  if (!bitmap) return;
+  auto& cache = Cache();
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->bitmap == bitmap) return Release(it);
+  }
+}
+
+std::string ResourceKey(char kind, HINSTANCE instance, LPCSTR name) {
+  std::string key(1, kind);
+  key += std::to_string(instance) + ":";
+  key += IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : Upper(name);
+  return key;
+}
+
+int CachedBitmapCount() {
+  return int(Cache().size());
+}
 
 // ---------------------------------------------------------------------------
 // Mappings.
@@ -475,15 +489,13 @@ BOOL CBitmapPicture::LoadFile(LPCSTR fileName) {
   Free();
   if (!fileName || !*fileName) return 0;
   std::string key = "F" + Upper(fileName);
-  if (CacheEntry* e = FindCached(key)) {
-    ++e->users;
-  } else {
-    HBITMAP bitmap = ReadDibFile(fileName);
-    if (!bitmap) return 0;
-    AddCached(key, bitmap, 0, 0, 0);
-  }
+  const CachedBitmap* e = AcquireCachedBitmap(key, [&](CachedBitmap& made) {
+    made.bitmap = ReadDibFile(fileName);
+    return made.bitmap != 0;
+  });
+  if (!e) return 0;
   m_cacheKey = key;
-  TakeBitmap(FindCached(key)->bitmap);
+  TakeBitmap(e->bitmap);
   return 1;
 }
 
@@ -491,20 +503,18 @@ BOOL CBitmapPicture::Load(HINSTANCE instance, LPCSTR name) {
   Free();
   if (!name) return 0;
   std::string key = ResourceKey('R', instance, name);
-  if (CacheEntry* e = FindCached(key)) {
-    ++e->users;
-  } else {
-    HBITMAP bitmap = LoadBitmap(instance, name);
-    if (!bitmap) return 0;
-    AddCached(key, bitmap, 0, 0, 0);
-  }
+  const CachedBitmap* e = AcquireCachedBitmap(key, [&](CachedBitmap& made) {
+    made.bitmap = LoadBitmap(instance, name);
+    return made.bitmap != 0;
+  });
+  if (!e) return 0;
   m_cacheKey = key;
-  TakeBitmap(FindCached(key)->bitmap);
+  TakeBitmap(e->bitmap);
   return 1;
 }
 
 void CBitmapPicture::Free() {
-  if (!m_cacheKey.empty()) ReleaseCached(m_cacheKey);
+  if (!m_cacheKey.empty()) ReleaseCachedBitmap(m_cacheKey);
   m_cacheKey.clear();
   m_record = PictureRecord{};
 }
@@ -547,17 +557,14 @@ BOOL CCachedBitmap::Load(HINSTANCE instance, LPCSTR name) {
   Free();
   if (!name || m_cellWidth <= 0 || m_cellHeight <= 0) return 0;
   std::string key = ResourceKey('M', instance, name);
-  CacheEntry* e = FindCached(key);
-  if (e) {
-    ++e->users;
-  } else {
+  const CachedBitmap* e = AcquireCachedBitmap(key, [&](CachedBitmap& made) {
     HBITMAP image = LoadBitmap(instance, name);
-    if (!image) return 0;
+    if (!image) return false;
     SIZE s = BitmapSize(image);
     HBITMAP mask = CreateBitmap(s.cx, s.cy, 1, 1, nullptr);
     if (!mask) {
       DeleteObject(image);
-      return 0;
+      return false;
     }
     {
       MemoryDC picture(0, image), monochrome(0, mask);
@@ -569,9 +576,13 @@ BOOL CCachedBitmap::Load(HINSTANCE instance, LPCSTR name) {
       SetBkColor(picture.dc(), RGB(255, 255, 255));
       BitBlt(picture.dc(), 0, 0, s.cx, s.cy, monochrome.dc(), 0, 0, 0x00220326);  // DSna
     }
-    AddCached(key, image, mask, s.cx, s.cy);
-    e = FindCached(key);
-  }
+    made.bitmap = image;
+    made.mask = mask;
+    made.width = int16_t(s.cx);
+    made.height = int16_t(s.cy);
+    return true;
+  });
+  if (!e) return 0;
   m_cacheKey = key;
   m_bitmap = e->bitmap;
   m_mask = e->mask;
@@ -581,7 +592,7 @@ BOOL CCachedBitmap::Load(HINSTANCE instance, LPCSTR name) {
 }
 
 void CCachedBitmap::Free() {
-  if (!m_cacheKey.empty()) ReleaseCached(m_cacheKey);
+  if (!m_cacheKey.empty()) ReleaseCachedBitmap(m_cacheKey);
   m_cacheKey.clear();
   m_bitmap = m_mask = 0;
   m_width = m_height = 0;
@@ -613,10 +624,6 @@ void CCachedBitmap::Draw(HDC dc, const RECT& rect, int cell, uint16_t flags) {
     BitBlt(dc, x, y, m_cellWidth, m_cellHeight, picture.dc(), sx, sy, SRCPAINT);
   }
   RestoreDC(dc, saved);
-}
-
-int CachedBitmapCount() {
-  return int(Cache().size());
 }
 
 }  // namespace quilmar

@@ -1,11 +1,12 @@
 // Picture objects: icons, metafiles and bitmaps (whole or one cell of a
 // strip) that the framework controls place in a rectangle, stretched, at
 // their physical size or zoomed, and aligned; the bitmap cache that lets all
-// pictures of one resource or file share one GDI bitmap; and the masked image
-// strip of the marker scales.
+// pictures (and picture buttons) of one resource or file share one GDI bitmap;
+// and the masked image strip of the marker scales.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "win/windows.h"
@@ -176,6 +177,29 @@ class CCachedBitmap {
 // -1.
 [[nodiscard]] int64_t CheckDibFile(const uint8_t* header, uint32_t fileLength, const uint8_t* dib,
                                    uint32_t dibBytes);
+
+// The bitmap cache: one bitmap (and, for the masked strips, its mask) per
+// resource or file, with the number of its holders. The last holder's release
+// deletes the bitmaps; the library's reset deletes what is left.
+struct CachedBitmap {
+  std::string key;
+  HBITMAP bitmap = 0;
+  HBITMAP mask = 0;
+  int16_t width = 0, height = 0;
+  int users = 0;
+};
+// The entry of the key with one holder more. Without one, load fills a new
+// entry's bitmaps and size and answers whether it made them; null, nothing
+// cached, when it did not.
+[[nodiscard]] CachedBitmap* AcquireCachedBitmap(const std::string& key,
+                                                const std::function<bool(CachedBitmap&)>& load);
+// One holder fewer for the entry of the key, or of the bitmap (for a holder
+// that keeps only the handle); nothing for one the cache does not hold.
+void ReleaseCachedBitmap(const std::string& key);
+void ReleaseCachedBitmap(HBITMAP bitmap);
+// The key of a resource of a module: the kind letter, the instance and the
+// name (upper case) or number.
+[[nodiscard]] std::string ResourceKey(char kind, HINSTANCE instance, LPCSTR name);
 
 // Bitmaps held by the cache (for tests).
 [[nodiscard]] int CachedBitmapCount();
