@@ -7,6 +7,20 @@ namespace graphics {
 
 using geometry::BoundsL;
 
+int16_t AttachWindowDC(CRenderContext& ctx, HWND window, bool wholeWindow) {
+  HDC dc = !window ? HDC(0) : wholeWindow ? ::GetWindowDC(window) : ::GetDC(window);
+  if (!dc) return 0;
+  if (ctx.AttachGdiDevice(dc)) return 1;
+  ::ReleaseDC(window, dc);
+  return 0;
+}
+
+void ReleaseWindowDC(CRenderContext& ctx, HWND window) {
+  const HDC dc = ctx.GetDC();
+  ctx.ReleaseDevice();
+  ::ReleaseDC(window, dc);
+}
+
 CWindowContext::~CWindowContext() {
   Teardown();
 }
@@ -31,20 +45,13 @@ void CWindowContext::InitEmpty() {
 int16_t CWindowContext::AttachWindow(HWND window) {
   ReleaseWindow();
   m_hwnd = window;
-  HDC dc = window ? ::GetDC(window) : 0;
-  if (dc) {
-    if (AttachGdiDevice(dc))
-      m_holdsDC = 1;
-    else
-      ::ReleaseDC(window, dc);
-  }
+  m_holdsDC = AttachWindowDC(*this, window, false);
   return m_holdsDC;
 }
 
 int16_t CWindowContext::ReleaseWindow() {
   if (m_holdsDC) {
-    ReleaseDevice();
-    ::ReleaseDC(m_hwnd, m_hdc);
+    ReleaseWindowDC(*this, m_hwnd);
     m_holdsDC = 0;
     m_hwnd = 0;
     m_hdc = 0;

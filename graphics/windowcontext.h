@@ -11,6 +11,15 @@
 
 namespace graphics {
 
+// What the window variants (this one and CWindowFrameContext) share. Takes the window's DC,
+// with wholeWindow its frame's (GetWindowDC, else GetDC), and attaches a GDI device of the
+// context on it; the DC goes straight back when the device cannot attach. 1 when the context
+// holds the DC.
+int16_t AttachWindowDC(CRenderContext& ctx, HWND window, bool wholeWindow);
+// Releases the context's device first (it must not outlive the DC it draws on), then hands
+// the context's DC back to the window; the caller forgets the DC.
+void ReleaseWindowDC(CRenderContext& ctx, HWND window);
+
 class CWindowContext : public CRenderContext {
  public:
   CWindowContext() = default;

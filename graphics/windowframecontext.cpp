@@ -1,7 +1,6 @@
 #include "graphics/windowframecontext.h"
 
-#include "graphics/gdidevice.h"
-#include "win/user.h"
+#include "graphics/windowcontext.h"
 
 namespace graphics {
 
@@ -12,21 +11,13 @@ CWindowFrameContext::~CWindowFrameContext() {
 int16_t CWindowFrameContext::AttachWindowFrame(HWND window) {
   if (m_holdsDC) ReleaseWindowFrame();
   m_hwnd = window;
-  HDC dc = window ? ::GetWindowDC(window) : 0;
-  if (dc) {
-    if (AttachGdiDevice(dc))
-      m_holdsDC = 1;
-    else
-      ::ReleaseDC(window, dc);
-  }
+  m_holdsDC = AttachWindowDC(*this, window, true);
   return m_holdsDC;
 }
 
 void CWindowFrameContext::ReleaseWindowFrame() {
   if (m_holdsDC) {
-    // The device goes first: it must not outlive the DC it draws on.
-    ReleaseDevice();
-    ::ReleaseDC(m_hwnd, m_hdc);
+    ReleaseWindowDC(*this, m_hwnd);
     m_hdc = 0;
   }
   m_holdsDC = 0;
