@@ -23,6 +23,7 @@
 #include "foundation/sharedobject.h"
 #include "textengine/formatstream.h"
 #include "textengine/paragraph.h"
+#include "textengine/textnumbering.h"
 #include "textengine/textstyle.h"
 
 namespace stream {
@@ -122,8 +123,8 @@ class CStoredTextBlock : public document::CTextBlock {
 [[nodiscard]] int16_t ReadTextData(stream::CDrawingStream& stream,
                                    foundation::SharedRef<document::CTextBlock>& out);
 
-// The event of a run whose format entry is written.
-inline constexpr int16_t kTextRunFormatEvent = 5;
+// The event of a run whose format entry is written (the engine's).
+using textengine::kTextRunFormatEvent;
 
 // The text engine's enumeration callback while a composed text is written: for event 5 the
 // run's format entry (0x8000008A ... 0x8000008B); every other event writes nothing. Answers

@@ -1,4 +1,4 @@
-#include "document/textnumbering.h"
+#include "textengine/textnumbering.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/tests/editfixtures.h"
-#include "document/textchains.h"
-#include "document/textsymbol.h"
-
-namespace document {
+namespace textengine {
 namespace {
 
 struct Run {
@@ -24,7 +20,7 @@ struct Run {
 // Nodes as an engine's image reads them back: every link and run reference first holds a
 // number, then the node or run it names.
 struct Node {
-  int16_t kind = TEXTNODE_CONTENT;
+  int16_t kind = NODE_CONTENT;
   uint16_t number = 0;
   uint16_t flags = 0;
   std::array<uint32_t, 5> stored{};
@@ -48,9 +44,9 @@ struct Engine {
 };
 
 struct Model {
-  using Engine = document::Engine;
-  using Node = document::Node;
-  using Run = document::Run;
+  using Engine = textengine::Engine;
+  using Node = textengine::Node;
+  using Run = textengine::Run;
   static int16_t Kind(const Node& n) { return n.kind; }
   static uint16_t& Number(Node& n) { return n.number; }
   static uint16_t& Flags(Node& n) { return n.flags; }
@@ -87,7 +83,7 @@ struct Text {
   Node frame;
   std::vector<std::unique_ptr<Node>> nodes;
   Text(Engine& engine, int count) {
-    frame.kind = TEXTNODE_FRAME;
+    frame.kind = NODE_FRAME;
     engine.frames.push_back(&frame);
     for (int i = 0; i < count; ++i) {
       nodes.push_back(std::make_unique<Node>());
@@ -125,7 +121,7 @@ TEST(TextNumbering, AFrameComesFirstThenItsContentChain) {
   EXPECT_EQ(NumberTextFrames<Model>(engine, *second.nodes[0]), TEXTNUM_OK);
   EXPECT_EQ(second.nodes[1]->number, 2);
   Node line;
-  line.kind = TEXTNODE_LINE;
+  line.kind = NODE_LINE;
   EXPECT_EQ(NumberTextFrames<Model>(engine, line), TEXTNUM_OK);
   EXPECT_EQ(line.number, 0);
 }
@@ -140,7 +136,7 @@ TEST(TextNumbering, FailuresStopTheNumbering) {
 
   // A frame the engine does not know.
   Node stranger;
-  stranger.kind = TEXTNODE_FRAME;
+  stranger.kind = NODE_FRAME;
   Node* frames[] = {&stranger};
   EXPECT_EQ(NumberTextChain<Model>(engine, frames), TEXTNUM_NOT_A_FRAME);
 
@@ -178,7 +174,7 @@ TEST(TextNumbering, RemappingResolvesNumbersAndRuns) {
   n0.stored[TEXTLINK_EXTRA1] = 4;
   n0.entries = {{0, 101, nullptr}, {5, 102, nullptr}, {9, 999, nullptr}, {12, 103, nullptr}};
   Node& n1 = *r.text.nodes[1];
-  n1.kind = TEXTNODE_LINE;
+  n1.kind = NODE_LINE;
   n1.stored[TEXTLINK_EXTRA1] = 1;
   n1.stored[TEXTLINK_EXTRA2] = 5;  // the table's count: nothing
 
@@ -232,58 +228,5 @@ TEST(TextNumbering, AContentLoopInADamagedImageEnds) {
   EXPECT_EQ(r.text.nodes[2]->links[TEXTLINK_NEXT], r.text.nodes[0].get());
 }
 
-// A block that is linked to others, or one on its own.
-class CChainBlock : public CTextBlock {
- public:
-  explicit CChainBlock(bool linked) : m_linked(linked) {}
-  CSharedObject* Clone() const override { return foundation::TryNewShared<CChainBlock>(*this); }
-  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
-  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
-                  uint32_t) const override {
-    out = {0, 0, 10, 10};
-  }
-  bool HasLayout() const override { return false; }
-  bool IsFlowed() const override { return false; }
-  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
-  const void* Link() const override { return m_linked ? this : nullptr; }
-
- private:
-  bool m_linked;
-};
-
-using TextChainsTest = test::EditTest;
-
-TEST_F(TextChainsTest, LinkedTextSymbolsAreCollectedInWalkOrder) {
-  std::vector<CSymbol*> texts;
-  for (bool linked : {true, false, true}) {
-    auto* symbol =
-        foundation::TryNewShared<CTextSymbol>(foundation::TryNewShared<CChainBlock>(linked));
-    ASSERT_NE(symbol, nullptr);
-    ASSERT_NE(List(0).InsertSharedInList(nullptr, symbol), nullptr);
-    texts.push_back(symbol);
-  }
-  AddRect(0, 0);
-  Select(0, {0, 1, 2, 3});
-  std::vector<const CSymbol*> walked;
-  EnumSelection(
-      [&](CSelection&, const CSymbol* y) {
-        if (y == texts[0] || y == texts[2]) walked.push_back(y);
-        return int16_t{1};
-      },
-      view.selection);
-  const uint16_t before = texts[0]->RefCount();
-  SymbolList collected;
-  EXPECT_EQ(
-      EnumSelection([&](CSelection& s,
-                        const CSymbol* y) { return CollectLinkedTextSymbols(s, y, collected); },
-                    view.selection),
-      1);
-  ASSERT_EQ(collected.GetCount(), 2u);
-  ASSERT_EQ(walked.size(), 2u);
-  EXPECT_EQ(collected.FindIndex(0)->data.Get(), walked[0]);
-  EXPECT_EQ(collected.FindIndex(1)->data.Get(), walked[1]);
-  EXPECT_EQ(texts[0]->RefCount(), before + 1);
-}
-
 }  // namespace
-}  // namespace document
+}  // namespace textengine

@@ -8,9 +8,17 @@
 //
 // The walks are written once here over the engine's own node type: Model gives them the
 // fields they touch (static members, as below), so the engine's nodes need no second shape.
+// Node kinds are the engine's (NODE_LINE, NODE_CONTENT, NODE_FRAME).
+//
+// Nothing instantiates them yet: a drawing's composed texts are written back as they were
+// read (text::CStoredTextBlock keeps the engine's image byte for byte), and the engine's own
+// node streams name nodes by their slots in the context's node table. The text data writer
+// of the text layer is to call them once it writes the image of a text the engine composed:
+// NumberTextChain before the image is written, RemapTextNodeLinks on every node its reader
+// re-creates.
 //
 //   using Engine, Node, Run;
-//   int16_t Kind(const Node&);                 // 1, 2 and 3 take part; 3 is a frame
+//   int16_t Kind(const Node&);                 // lines, content and frames take part
 //   uint16_t& Number(Node&);  uint16_t& Flags(Node&);
 //   Node* Next(const Node&);  Node* SecondLink(const Node&);  Node* Content(const Node&);
 //   uint16_t& FrameCounter(Engine&);           // the last number given
@@ -28,7 +36,9 @@
 #include <cstdint>
 #include <span>
 
-namespace document {
+#include "textengine/enginenode.h"
+
+namespace textengine {
 
 enum TextLink : int16_t {
   TEXTLINK_NEXT,
@@ -36,12 +46,6 @@ enum TextLink : int16_t {
   TEXTLINK_CONTENT,  // a frame's first content node
   TEXTLINK_EXTRA1,   // kind 1: the first further reference; kind 2: its one further reference
   TEXTLINK_EXTRA2,   // kind 1: the second further reference
-};
-
-enum : int16_t {
-  TEXTNODE_LINE = 1,
-  TEXTNODE_CONTENT = 2,
-  TEXTNODE_FRAME = 3,
 };
 
 enum : int16_t {
@@ -94,9 +98,9 @@ int16_t NumberCheckedFrame(typename Model::Engine& engine, typename Model::Node&
 template <class Model>
 int16_t NumberTextFrames(typename Model::Engine& engine, typename Model::Node& node) {
   switch (Model::Kind(node)) {
-    case TEXTNODE_CONTENT:
+    case NODE_CONTENT:
       return NumberFrameChain<Model>(engine, &node);
-    case TEXTNODE_FRAME:
+    case NODE_FRAME:
       return NumberCheckedFrame<Model>(engine, node);
     default:
       return TEXTNUM_OK;
@@ -202,15 +206,15 @@ int16_t RemapTextNodeLinks(const typename Model::Engine& engine, typename Model:
   RemapStoredLink<Model>(engine, node, TEXTLINK_SECOND);
   flags |= kTextNodeResolved;
   switch (Model::Kind(node)) {
-    case TEXTNODE_LINE:
+    case NODE_LINE:
       return RemapNodeKind1<Model>(engine, node);
-    case TEXTNODE_CONTENT:
+    case NODE_CONTENT:
       return RemapNodeKind2<Model>(engine, node);
-    case TEXTNODE_FRAME:
+    case NODE_FRAME:
       return RemapTextFrame<Model>(engine, node);
     default:
       return TEXTNUM_NO_NUMBER_LEFT;
   }
 }
 
-}  // namespace document
+}  // namespace textengine
