@@ -25,10 +25,6 @@ void ForgetCached(const TaskRegistry* registry) {
   if (Cache().registry == registry) Cache() = LookupCache();
 }
 
-// The handlers every task's registry starts with. The readers of the native
-// format register their factories here as they are built.
-void RegisterDefaultFileHandlers(TaskRegistry&) {}
-
 }  // namespace
 
 void CreateTaskRegistry(std::unique_ptr<TaskRegistry>& holder) {
@@ -36,7 +32,6 @@ void CreateTaskRegistry(std::unique_ptr<TaskRegistry>& holder) {
   if (!holder) return;
   holder->task = GetCurrentTask();
   TaskMap()[holder->task] = holder.get();
-  RegisterDefaultFileHandlers(*holder);
 }
 
 void DestroyTaskRegistry(std::unique_ptr<TaskRegistry>& holder) {

@@ -40,8 +40,10 @@ struct TaskRegistry {
 };
 
 // Run by the program's start-up and exit: creates the current task's registry
-// (with the built-in handlers) into holder, and destroys it again. Destroying
-// with an empty holder only forgets the current task's registry.
+// into holder, empty (the libraries register their handlers into it, the file
+// readers' through RegisterDefaultFileHandlers of the drawing files), and
+// destroys it again. Destroying with an empty holder only forgets the current
+// task's registry.
 void CreateTaskRegistry(std::unique_ptr<TaskRegistry>& holder);
 void DestroyTaskRegistry(std::unique_ptr<TaskRegistry>& holder);
 
