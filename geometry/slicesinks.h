@@ -2,9 +2,10 @@
 // coalesced rectangle of a polygon set to a callback; the bands sink gathers the rectangles
 // into bands (polygons that follow the shape down through consecutive rectangles) in a band
 // table and hands every finished band's outline to a callback; the span sink and the region
-// sink give the runs inside a clip rectangle, one row at a time or as rectangles. This is the
-// one software scan converter: devices, attribute painting, hit tests and regions all cut
-// their polygons here.
+// sink give the runs inside a clip rectangle, one row at a time or as rectangles. Devices,
+// attribute painting, hit tests and regions all cut their polygons here; the software
+// clipper's span engine, the text engine's band regions and the scene's edge stepper keep
+// pixel rules of their own (the project's ARCHITECTURE.md sets the four side by side).
 #pragma once
 
 #include <cstdint>
