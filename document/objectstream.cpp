@@ -83,8 +83,7 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
   if (!head) return 0;
   const auto number = static_cast<int32_t>(Le32(head));
   if (number < 0) {
-    const stream::StreamReference reference = stream.GetTaggedReference(number);
-    if (!reference.open) out.Set(dynamic_cast<CSymbol*>(reference.object));
+    out.Set(stream.GetFinishedReference<CSymbol>(number));
     stream::SkipToEndToken(stream, stream::TOKEN_OBJECT);
     return 1;
   }

@@ -57,9 +57,7 @@ int16_t ReadItem(CDrawingStream& stream, uint32_t record, foundation::SharedRef<
     read = false;
   } else if (peek && static_cast<int32_t>(Le32(peek)) < 0) {
     // An item read before.
-    const stream::StreamReference reference =
-        stream.GetTaggedReference(static_cast<int32_t>(Le32(peek)));
-    if (!reference.open) out.Set(dynamic_cast<COleItem*>(reference.object));
+    out.Set(stream.GetFinishedReference<COleItem>(static_cast<int32_t>(Le32(peek))));
     read = true;
   } else {
     const uint16_t category = static_cast<uint16_t>(key);

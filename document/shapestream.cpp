@@ -126,8 +126,7 @@ int16_t ReadShape(CDrawingStream& stream, foundation::SharedRef<CShape>& out) {
   if (!head) return 0;
   const auto number = static_cast<int32_t>(Le32(head));
   if (number < 0) {
-    const stream::StreamReference reference = stream.GetTaggedReference(number);
-    if (!reference.open) out.Set(dynamic_cast<CShape*>(reference.object));
+    out.Set(stream.GetFinishedReference<CShape>(number));
     stream::SkipToEndToken(stream, TOKEN_SHAPE_OBJECT);
     return 1;
   }

@@ -243,8 +243,7 @@ int16_t ReadSharedImage(CDrawingStream& stream, foundation::SharedRef<imaging::C
   if (!peek) return 0;
   const auto number = static_cast<int32_t>(Le32(peek));
   if (number < 0) {
-    const stream::StreamReference reference = stream.GetTaggedReference(number);
-    if (!reference.open) out.Set(dynamic_cast<imaging::CImageData*>(reference.object));
+    out.Set(stream.GetFinishedReference<imaging::CImageData>(number));
     stream::SkipToEndToken(stream, TOKEN_SHARED_IMAGE);
     return 1;
   }

@@ -225,6 +225,13 @@ class CDrawingStream : public CTokenStream {
                          uint32_t tag = 0) override;
   foundation::CSharedObject* GetReference(int32_t number) const override;
   StreamReference GetTaggedReference(int32_t number) const;
+  // The object a back reference names, as T: null for a number that names nothing, for an
+  // object of another type, and for one still being read (it would contain itself).
+  template <class T>
+  T* GetFinishedReference(int32_t number) const {
+    const StreamReference reference = GetTaggedReference(number);
+    return reference.open ? nullptr : dynamic_cast<T*>(reference.object);
+  }
   int32_t AddReference(const foundation::CSharedObject* object, uint32_t tag = 0) override;
   // -i when the object was numbered i while writing, else 0.
   int32_t FindReference(const foundation::CSharedObject* object) const;

@@ -342,8 +342,7 @@ int16_t ReadTextData(CDrawingStream& stream, foundation::SharedRef<CTextBlock>& 
   const int32_t number = PeekValue(stream);
   if (number < 0) {
     // A text still being read (one whose own content names it) would contain itself.
-    const stream::StreamReference reference = stream.GetTaggedReference(number);
-    if (!reference.open) out.Set(dynamic_cast<CTextBlock*>(reference.object));
+    out.Set(stream.GetFinishedReference<CTextBlock>(number));
     stream::SkipToEndToken(stream, TOKEN_TEXT_DATA);
     return 1;
   }
