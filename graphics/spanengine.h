@@ -268,6 +268,9 @@ class SpanEngine {
   int16_t FlushRecords(span::RecordBuffer& buffer, uint16_t kind);
   int16_t FillAndStrokeArea(const geometry::BoundsL& bounds, const CInteriorFill& fill,
                             const CLineFill& line, bool useBands, int16_t& stroked);
+  // The interior scan of both: into bands through a band table, or into rectangle fills,
+  // then flushed.
+  int16_t ScanInterior(const geometry::BoundsL& bounds, ScanParams& params, bool useBands);
   void AbortOperation();
 
   // Status.

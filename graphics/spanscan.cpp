@@ -436,6 +436,27 @@ int16_t SpanEngine::DrawShape(const BoundsL& bounds, std::span<const PolygonView
   return Finish(retain, filled == SPANSTATUS_EMITTED);
 }
 
+int16_t SpanEngine::ScanInterior(const BoundsL& bounds, ScanParams& params, bool useBands) {
+  int16_t result;
+  if (useBands) {
+    geometry::CBandTable table(params.vertical ? 1 : 0);
+    table.SetCallback(BandThunk, this);
+    m_bandTable = &table;
+    params.kind = SPANOUT_BANDS;
+    result = ScanRange(bounds, params);
+    if (result != SPANSTATUS_FAILED) {
+      if (Flush() == SPANSTATUS_FAILED || !table.FlushAll()) result = SPANSTATUS_FAILED;
+    }
+    table.Reset();
+    m_bandTable = nullptr;
+  } else {
+    params.kind = SPANOUT_RECTFILL;
+    result = ScanRange(bounds, params);
+    if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
+  }
+  return result;
+}
+
 int16_t SpanEngine::FillArea(const BoundsL& bounds, const CInteriorFill& fill,
                              const CLineFill& line, bool useBands) {
   ScanParams params;
@@ -455,23 +476,7 @@ int16_t SpanEngine::FillArea(const BoundsL& bounds, const CInteriorFill& fill,
     return result;
   }
   SetInteriorFill(&fill);
-  int16_t result;
-  if (useBands) {
-    geometry::CBandTable table(params.vertical ? 1 : 0);
-    table.SetCallback(BandThunk, this);
-    m_bandTable = &table;
-    params.kind = SPANOUT_BANDS;
-    result = ScanRange(bounds, params);
-    if (result != SPANSTATUS_FAILED) {
-      if (Flush() == SPANSTATUS_FAILED || !table.FlushAll()) result = SPANSTATUS_FAILED;
-    }
-    table.Reset();
-    m_bandTable = nullptr;
-  } else {
-    params.kind = SPANOUT_RECTFILL;
-    result = ScanRange(bounds, params);
-    if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
-  }
+  const int16_t result = ScanInterior(bounds, params, useBands);
   SetInteriorFill(StockInvisibleFill());
   return result;
 }
@@ -492,23 +497,7 @@ int16_t SpanEngine::FillAndStrokeArea(const BoundsL& bounds, const CInteriorFill
   params.alternate = true;
   SetInteriorFill(&fill);
   SetLineFill(&line);
-  int16_t result;
-  if (useBands) {
-    geometry::CBandTable table(params.vertical ? 1 : 0);
-    table.SetCallback(BandThunk, this);
-    m_bandTable = &table;
-    params.kind = SPANOUT_BANDS;
-    result = ScanRange(bounds, params);
-    if (result != SPANSTATUS_FAILED) {
-      if (Flush() == SPANSTATUS_FAILED || !table.FlushAll()) result = SPANSTATUS_FAILED;
-    }
-    table.Reset();
-    m_bandTable = nullptr;
-  } else {
-    params.kind = SPANOUT_RECTFILL;
-    result = ScanRange(bounds, params);
-    if (result != SPANSTATUS_FAILED && Flush() == SPANSTATUS_FAILED) result = SPANSTATUS_FAILED;
-  }
+  const int16_t result = ScanInterior(bounds, params, useBands);
   if (result != SPANSTATUS_FAILED) {
     stroked = s.outlineEmitted ? SPANSTATUS_EMITTED : SPANSTATUS_NOTHING;
   }
