@@ -6,6 +6,7 @@
 #include "document/objectstream.h"
 #include "document/propertystream.h"
 #include "document/symbol.h"
+#include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "foundation/bytestream.h"
 #include "stream/attributelist.h"
@@ -60,15 +61,8 @@ int16_t WriteElementAttributes(CDrawingStream& stream, const CAttrElement& eleme
   foundation::ByteWriter word;
   word.WriteU32(element.AttributeWord());
   if (!stream::WriteRecord(stream, stream::RECORD_ATTRIBUTE_WORD, word)) return 0;
-  if (element.GetAttr1() || element.GetAttr2() || element.GetAttr3() || element.GetAttr4() ||
-      element.GetAttr5()) {
-    if (!stream::WriteAttributeRecords(stream, element.GetAttr1(), element.GetAttr2(),
-                                       element.GetAttr3(), element.GetAttr4(),
-                                       element.GetAttr5())) {
-      return 0;
-    }
-  }
-  return stream::WriteToken(stream, stream::TOKEN_ELEMENT_ATTRIBUTES_END);
+  return WriteElementAttributeList(stream, element) &&
+         stream::WriteToken(stream, stream::TOKEN_ELEMENT_ATTRIBUTES_END);
 }
 
 int16_t ReadElementAttributeBlock(CDrawingStream& stream, CAttrElement& element) {
@@ -95,25 +89,13 @@ int16_t ReadElementAttributeBlock(CDrawingStream& stream, CAttrElement& element)
       case stream::TOKEN_PROPERTY_BLOCK:
         if (!ReadPropertyBlock(stream, element.Props())) return 0;
         break;
-      case stream::TOKEN_ATTRIBUTE_LIST: {
-        std::unique_ptr<graphics::CLineFill> lineFill;
-        std::unique_ptr<graphics::CLineEnds> lineEnds;
-        std::unique_ptr<graphics::CInteriorFill> interiorFill;
-        std::unique_ptr<graphics::CLineStyle> lineStyle;
-        std::unique_ptr<graphics::FontRecord> font;
-        const int16_t read = stream::ReadTypedRecordList(
-            stream, stream::ATTRSLOT_ALL, {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
-        // The setters keep copies and take override bits from the flags' high word: the
-        // word passed back is the element's own, so that the overrides stay as read.
-        const uint32_t keep = uint32_t{element.AttrOverrides()} << 16;
-        if (lineFill) element.SetAttr1(lineFill.get(), keep);
-        if (lineEnds) element.SetAttr2(lineEnds.get(), keep);
-        if (interiorFill) element.SetAttr3(interiorFill.get(), keep);
-        if (lineStyle) element.SetAttr4(lineStyle.get(), keep);
-        if (font) element.SetAttr5(font.get(), keep);
-        if (!read) return 0;
+      case stream::TOKEN_ATTRIBUTE_LIST:
+        // The element's own override word keeps the overrides as record 64 gave them.
+        if (!ReadElementAttributeList(stream, element, element.AttrOverrides(),
+                                      stream::ATTRSLOT_ALL)) {
+          return 0;
+        }
         break;
-      }
       default:
         stream::SkipToEndToken(stream, token);
         break;

@@ -194,16 +194,17 @@ bool AppendLinkAsRead(CSymbol& symbol, CSymbol* other) {
 
 // Attribute lists of symbols.
 
-int16_t WriteSymbolAttributes(CDrawingStream& stream, const CSymbol& symbol) {
-  if (!symbol.GetAttr1() && !symbol.GetAttr2() && !symbol.GetAttr3() && !symbol.GetAttr4() &&
-      !symbol.GetAttr5()) {
+int16_t WriteElementAttributeList(CDrawingStream& stream, const CDrawElement& element) {
+  if (!element.GetAttr1() && !element.GetAttr2() && !element.GetAttr3() && !element.GetAttr4() &&
+      !element.GetAttr5()) {
     return 1;
   }
-  return stream::WriteAttributeRecords(stream, symbol.GetAttr1(), symbol.GetAttr2(),
-                                       symbol.GetAttr3(), symbol.GetAttr4(), symbol.GetAttr5());
+  return stream::WriteAttributeRecords(stream, element.GetAttr1(), element.GetAttr2(),
+                                       element.GetAttr3(), element.GetAttr4(), element.GetAttr5());
 }
 
-int16_t ReadSymbolAttributes(CDrawingStream& stream, CSymbol& symbol, uint16_t mask) {
+int16_t ReadElementAttributeList(CDrawingStream& stream, CDrawElement& element, uint16_t overrides,
+                                 uint16_t mask) {
   std::unique_ptr<graphics::CLineFill> lineFill;
   std::unique_ptr<graphics::CLineEnds> lineEnds;
   std::unique_ptr<graphics::CInteriorFill> interiorFill;
@@ -212,14 +213,22 @@ int16_t ReadSymbolAttributes(CDrawingStream& stream, CSymbol& symbol, uint16_t m
   const int16_t read = stream::ReadTypedRecordList(
       stream, mask, {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
   // The setters keep copies and take override bits from the flags' high word: passing the
-  // symbol's own word keeps the overrides as the body read them.
-  const uint32_t keep = uint32_t{symbol.AttrOverrides()} << 16;
-  if (lineFill) symbol.SetAttr1(lineFill.get(), keep);
-  if (lineEnds) symbol.SetAttr2(lineEnds.get(), keep);
-  if (interiorFill) symbol.SetAttr3(interiorFill.get(), keep);
-  if (lineStyle) symbol.SetAttr4(lineStyle.get(), keep);
-  if (font) symbol.SetAttr5(font.get(), keep);
+  // element's own word keeps the overrides as the body read them.
+  const uint32_t keep = uint32_t{overrides} << 16;
+  if (lineFill) element.SetAttr1(lineFill.get(), keep);
+  if (lineEnds) element.SetAttr2(lineEnds.get(), keep);
+  if (interiorFill) element.SetAttr3(interiorFill.get(), keep);
+  if (lineStyle) element.SetAttr4(lineStyle.get(), keep);
+  if (font) element.SetAttr5(font.get(), keep);
   return read;
+}
+
+int16_t WriteSymbolAttributes(CDrawingStream& stream, const CSymbol& symbol) {
+  return WriteElementAttributeList(stream, symbol);
+}
+
+int16_t ReadSymbolAttributes(CDrawingStream& stream, CSymbol& symbol, uint16_t mask) {
+  return ReadElementAttributeList(stream, symbol, symbol.AttrOverrides(), mask);
 }
 
 // The shared image.

@@ -22,6 +22,7 @@ class CDrawingStream;
 
 namespace document {
 
+class CDrawElement;
 class CSymbol;
 
 enum : uint32_t {
@@ -66,9 +67,17 @@ using SymbolWrittenCallback = void (*)();
 // when memory runs out.
 [[nodiscard]] bool AppendLinkAsRead(CSymbol& symbol, CSymbol* other);
 
-// The symbol's five attribute slots as an attribute list, when any is set.
+// The five attribute slots of an element (a symbol, a page, a layer) as an attribute list,
+// when any is set.
+[[nodiscard]] int16_t WriteElementAttributeList(stream::CDrawingStream& stream,
+                                                const CDrawElement& element);
+// After 0x800000C0: the slots of the mask set on the element with overrides, its override
+// word, in the flags' high word, so that the overrides stay as read.
+[[nodiscard]] int16_t ReadElementAttributeList(stream::CDrawingStream& stream,
+                                               CDrawElement& element, uint16_t overrides,
+                                               uint16_t mask);
+// The same for a symbol (its override word unchanged).
 [[nodiscard]] int16_t WriteSymbolAttributes(stream::CDrawingStream& stream, const CSymbol& symbol);
-// After 0x800000C0: the slots of the mask set on the symbol (its override word unchanged).
 [[nodiscard]] int16_t ReadSymbolAttributes(stream::CDrawingStream& stream, CSymbol& symbol,
                                            uint16_t mask);
 
