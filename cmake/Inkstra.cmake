@@ -41,6 +41,38 @@ function(inkstra_add_library name)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${ARG_DIR})
   inkstra_register_layered(${name} ${folder})
   set_target_properties(${name} PROPERTIES INKSTRA_SCAN_FILES "${srcs};${headers}")
+  inkstra_register_headers(${name} ${headers})
+endfunction()
+
+# inkstra_register_headers(TARGET HEADERS...): headers of the product that must compile on
+# their own with what TARGET is built with (inkstra_check_headers() checks them).
+function(inkstra_register_headers target)
+  set_property(GLOBAL APPEND PROPERTY INKSTRA_HEADER_TARGETS ${target})
+  set_property(TARGET ${target} APPEND PROPERTY INKSTRA_HEADERS ${ARGN})
+endfunction()
+
+# inkstra_check_headers(): for every registered header a generated unit that includes it
+# alone (twice, so that a missing #pragma once shows too), compiled by the default build in
+# an object library per target (headers_alone_TARGET). A header that leans on what its
+# includers included before it, or that destroys a class it only names, fails the build.
+function(inkstra_check_headers)
+  get_property(targets GLOBAL PROPERTY INKSTRA_HEADER_TARGETS)
+  list(REMOVE_DUPLICATES targets)
+  foreach(target ${targets})
+    get_target_property(headers ${target} INKSTRA_HEADERS)
+    set(units)
+    foreach(header ${headers})
+      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${header})
+      set(unit ${CMAKE_BINARY_DIR}/headers_alone/${path}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${path}\"\n#include \"${path}\"\n" @ONLY)
+      list(APPEND units ${unit})
+    endforeach()
+    if(units)
+      add_library(headers_alone_${target} OBJECT ${units})
+      target_link_libraries(headers_alone_${target} PRIVATE ${target})
+      target_include_directories(headers_alone_${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    endif()
+  endforeach()
 endfunction()
 
 # inkstra_add_tests(NAME LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,

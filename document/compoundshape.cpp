@@ -149,6 +149,10 @@ bool CCompoundShape::AppendMember(CSymbol* symbol) {
   return m_members.InsertSharedInList(nullptr, symbol) != nullptr;
 }
 
+void CCompoundShape::RemoveAllMembers() {
+  m_members.ReleaseListItems();
+}
+
 bool SymbolContainsShape(const CSymbol* symbol, const CShape* shape) {
   if (!symbol || !shape) return false;
   if (GetShapeOfShapeSymbol(symbol) == shape) return true;

@@ -63,7 +63,7 @@ class CCompoundShape : public CShape {
   // symbol contains this compound (a figure cannot be its own member).
   [[nodiscard]] bool AppendMember(CSymbol* symbol);
   // Releases every member.
-  void RemoveAllMembers() { m_members.ReleaseListItems(); }
+  void RemoveAllMembers();
 
  private:
   // Every member made private to this compound; false (some may be) when memory runs out.

@@ -40,6 +40,8 @@ PageSetup DefaultPageSetup() {
 
 // Layers.
 
+CLayer::~CLayer() = default;
+
 int16_t CLayer::Enumerate(CRenderContext& ctx, uint32_t flags) const {
   if (!IsShown() && !(flags & WALK_HIDDEN)) return 1;
   if (flags & WALK_SKIP_NOPRINT) {

@@ -50,6 +50,8 @@ class CLayer : public CAttrElement {
   // Another reference on each symbol: the symbols are shared, not copied.
   CLayer(const CLayer&) = default;
   CLayer& operator=(const CLayer&) = delete;
+  // Out of line: releasing the symbols needs their class, which this header only names.
+  ~CLayer() override;
 
   // Skipped (1, nothing visited) when hidden without WALK_HIDDEN, or under
   // WALK_SKIP_NOPRINT when property 13 is -1.

@@ -1,0 +1,5 @@
+#include <vector>
+
+#include "foundation/leaning.h"
+
+int CountNone() { return CountOf({}); }
