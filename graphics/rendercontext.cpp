@@ -1,18 +1,40 @@
-// The render context's base: construction and teardown, the base-field variants, the
-// device, flags and bounds, the transform setters and the clip, the attribute slots and
-// their savers, and drawing a path (the order of line style, fill, line and line ends,
-// bounds gathering without output, and the convenience shapes of one piece each).
+// The render context. Its sections, in the order of the class's declaration:
+//   the base: construction and teardown, the base-field variants, the device, flags and
+//     bounds, the transform setters and the clip rectangles, the attribute slots and their
+//     savers;
+//   fonts: realisation, measuring, metrics and enumeration;
+//   text: device text, glyph outlines and text turned into paths;
+//   drawing a path: the order of line style, fill, line and line ends, bounds gathering
+//     without output, and the convenience shapes of one piece each;
+//   raster output: images, copies, pattern blits, pixels and metafiles;
+//   clip groups: collected outlines as clips or compound shapes, the software clipper and
+//     the overlap-removal pass.
 #include "graphics/rendercontext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "foundation/alloc.h"
+#include "geometry/fixedtrig.h"
+#include "geometry/flatten.h"
+#include "geometry/matrix.h"
+#include "geometry/path.h"
 #include "geometry/pathops.h"
 #include "geometry/pieceends.h"
+#include "geometry/polygonset.h"
 #include "graphics/arcpoints.h"
+#include "graphics/devicecaps.h"
 #include "graphics/drawjob.h"
 #include "graphics/engine.h"
+#include "graphics/fontlist.h"
 #include "graphics/gdidevice.h"
+#include "graphics/glyphcache.h"
+#include "graphics/outlinefonts.h"
+#include "graphics/outputdevice.h"
 #include "graphics/pathcollection.h"
 #include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
@@ -384,6 +406,725 @@ CRenderContext::AttributeSaver::~AttributeSaver() {
   m_ctx.m_rop2 = m_rop2;
 }
 
+// Fonts: realisation (the text mode, the face's class, the realised record), measuring, the
+// metrics in world units and the enumeration of faces.
+
+namespace {
+
+// The built-in Japanese default face, in Shift-JIS.
+constexpr char kJapaneseDefaultFace[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
+
+// GDI's metrics and extents are 16-bit: measurement happens at no more than this.
+constexpr int32_t kMeasureSize = 1000;
+
+bool SameFace(const FontRecord& a, const FontRecord& b) {
+  return std::strncmp(a.faceName, b.faceName, sizeof a.faceName) == 0;
+}
+
+void SetFace(FontRecord& r, const char* face) {
+  std::memset(r.faceName, 0, sizeof r.faceName);
+  std::strncpy(r.faceName, face, sizeof r.faceName - 1);
+}
+
+// The LOGFONT that asks for the record's character height.
+LOGFONT CharacterHeightLogFont(const FontRecord& r) {
+  LOGFONT lf = FontRecordToLogFont(r);
+  lf.lfHeight = int16_t(-lf.lfHeight);
+  return lf;
+}
+
+// The record's font in the engine's memory DC; false without one.
+bool SelectInMemoryDC(const FontRecord& r) {
+  EngineGlobals& e = Engine();
+  if (!e.memoryDC || !e.memoryDCState) return false;
+  e.memoryDCState->SelectFont(CharacterHeightLogFont(r));
+  return true;
+}
+
+bool MeasuredTextMetrics(const FontRecord& r, TEXTMETRIC& tm) {
+  return SelectInMemoryDC(r) && GetTextMetrics(Engine().memoryDC, &tm) != 0;
+}
+
+// The record brought to at most 1000 units along its larger size, and the factor
+// (larger / 1000) that results are multiplied back by: 1000 when nothing was scaled.
+struct MeasureScale {
+  FontRecord record;
+  int32_t larger = kMeasureSize;
+  int32_t Up(int32_t v) const { return int32_t(int64_t{v} * larger / kMeasureSize); }
+};
+
+MeasureScale ClampForMeasuring(const FontRecord& r) {
+  MeasureScale s;
+  s.record = r;
+  const int32_t w = std::abs(r.width), h = std::abs(r.height);
+  const int32_t larger = std::max(w, h);
+  if (larger > kMeasureSize) {
+    s.larger = larger;
+    if (w >= h) {
+      s.record.width = kMeasureSize;
+      s.record.height = int32_t(int64_t{h} * kMeasureSize / larger);
+    } else {
+      s.record.height = kMeasureSize;
+      s.record.width = int32_t(int64_t{w} * kMeasureSize / larger);
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+int32_t CRenderContext::WorldToDeviceLength(int32_t v, bool vertical) const {
+  const geometry::AffineMatrix& m = m_transform.ObjectToDevice();
+  const double scale = vertical ? std::hypot(m.m21, m.m22) : std::hypot(m.m11, m.m12);
+  return int32_t(std::clamp(std::lround(double(v) * scale), -0x7FFFFFFFL, 0x7FFFFFFFL));
+}
+
+int32_t CRenderContext::DeviceToWorldLength(int32_t v, bool vertical) const {
+  const geometry::AffineMatrix& m = m_transform.ObjectToDevice();
+  const double scale = vertical ? std::hypot(m.m21, m.m22) : std::hypot(m.m11, m.m12);
+  if (scale <= 0) return v;
+  return int32_t(std::clamp(std::lround(double(v) / scale), -0x7FFFFFFFL, 0x7FFFFFFFL));
+}
+
+// Steps 4 to 7 of realisation: the face's class and the text mode for it. The record may
+// have its face replaced by the default.
+int16_t CRenderContext::SearchFace(FontRecord& r, int16_t rotation, bool forOutlines) {
+  COutputDevice* device = m_device.Get();
+  const DeviceCapsBlock caps = device ? device->m_caps : DeviceCapsBlock{};
+  auto mode = [&](DevCap cap) {
+    return device && HasDevCap(caps, cap) ? TEXTMODE_DEVICE : TEXTMODE_OUTLINES;
+  };
+  if (FindFontInSection(FONTSECTION_TRUETYPE, r.faceName)) {
+    m_fontClass = FOUNDCLASS_TRUETYPE;
+    return mode(DEVCAPS_TRUETYPE_TEXT);
+  }
+  if (FindFontInSection(FONTSECTION_ATM, r.faceName)) {
+    m_fontClass = FOUNDCLASS_ATM;
+    return mode(DEVCAPS_TYPE1_TEXT);
+  }
+  if (!forOutlines && FindFontInSection(FONTSECTION_OTHER, r.faceName)) {
+    m_fontClass = FOUNDCLASS_OTHER;
+    return mode(DEVCAPS_OTHER_TEXT);
+  }
+  if (Engine().settings.dontFilterDeviceFonts) {
+    m_fontClass = FOUNDCLASS_DEVICE;
+    return TEXTMODE_DEVICE;
+  }
+  if (device && HasDevCap(caps, DEVCAPS_DEVICE_FONTS) &&
+      (rotation == 0 || HasDevCap(caps, DEVCAPS_ROTATED_DEVICE_FONTS))) {
+    DrawState state = MakeDrawState(nullptr, nullptr);
+    state.font = &r;
+    TEXTMETRIC tm{};
+    if (device->GetTextMetrics(tm, state)) {
+      const int32_t charHeight = int32_t(tm.tmHeight) - tm.tmInternalLeading;
+      const int32_t wanted = std::abs(r.height);
+      char face[LF_FACESIZE] = {};
+      device->GetTextFace(face, sizeof face, state);
+      if (charHeight >= wanted * 3 / 4 && charHeight <= wanted + 1 &&
+          (std::strncmp(face, r.faceName, sizeof r.faceName) == 0 ||
+           r.charSet == SHIFTJIS_CHARSET)) {
+        m_fontClass = FOUNDCLASS_DEVICE;
+        return TEXTMODE_DEVICE;
+      }
+    }
+  }
+  // Not found anywhere: the default face stands in.
+  if (r.charSet == SHIFTJIS_CHARSET) {
+    SetFace(r, kJapaneseDefaultFace);
+  } else {
+    SetFace(r, Engine().defaultFace.c_str());
+    r.charSet = Engine().defaultCharSet;
+  }
+  TEXTMETRIC tm{};
+  const MeasureScale scale = ClampForMeasuring(r);
+  bool have = false;
+  if (device && HasDevCap(caps, DEVCAPS_DEVICE_TEXT)) {
+    DrawState state = MakeDrawState(nullptr, nullptr);
+    state.font = &scale.record;
+    have = device->GetTextMetrics(tm, state) != 0;
+  }
+  if (!have) have = MeasuredTextMetrics(scale.record, tm);
+  const FontMetrics m = TextMetricsToFontMetrics(tm, CharacterHeightLogFont(r));
+  if (m.flags & FONTMETRIC_TRUETYPE) {
+    m_fontClass = FOUNDCLASS_TRUETYPE;
+    return mode(DEVCAPS_TRUETYPE_TEXT);
+  }
+  if (m.flags & FONTMETRIC_ATM) {
+    m_fontClass = FOUNDCLASS_ATM;
+    return mode(DEVCAPS_TYPE1_TEXT);
+  }
+  if (m.flags & FONTMETRIC_DEVICE) {
+    m_fontClass = FOUNDCLASS_DEVICE;
+    return mode(DEVCAPS_DEVICE_FONTS);
+  }
+  m_fontClass = FOUNDCLASS_OTHER;
+  return mode(DEVCAPS_OTHER_TEXT);
+}
+
+int16_t CRenderContext::RealizeTextFont(int16_t rotation, bool forOutlines) {
+  FontRecord copy = m_font;
+  SanitizeFontRecord(copy);
+  const bool deviceCoords = (m_flags & RCFLAG_DEVICE_COORDS) != 0;
+  if (!deviceCoords && !forOutlines) {
+    copy.width = copy.width ? WorldToDeviceLength(copy.width, false) : 0;
+    copy.height = WorldToDeviceLength(copy.height, true);
+    // The device draws the text turned with the context.
+    if (rotation != 0) copy.angle = geometry::NormalizeAngleSum(copy.angle, rotation);
+  }
+  if (copy.width == 0 && copy.height == 0) {
+    m_textMode = TEXTMODE_NOTHING;
+    return m_textMode;
+  }
+  const bool decided = m_textMode == TEXTMODE_DEVICE || m_textMode == TEXTMODE_OUTLINES;
+  if (decided && rotation == 0 && rotation == m_textRotation &&
+      forOutlines == m_realizedForOutlines &&
+      std::memcmp(&copy, &m_lastRequestedFont, sizeof copy) == 0) {
+    return m_textMode;
+  }
+  COutputDevice* device = m_device.Get();
+  const bool rotatedDeviceFonts = device && HasDevCap(device->m_caps, DEVCAPS_ROTATED_DEVICE_FONTS);
+  if (decided && forOutlines == m_realizedForOutlines && SameFace(copy, m_lastRequestedFont) &&
+      copy.charSet == m_lastRequestedFont.charSet &&
+      (m_fontClass != FOUNDCLASS_DEVICE || rotation == 0 || rotatedDeviceFonts)) {
+    m_realizedFont.width = copy.width;
+    m_realizedFont.height = copy.height;
+    m_realizedFont.weight = copy.weight;
+    m_realizedFont.angle = copy.angle;
+    m_realizedFont.style = copy.style;
+    m_lastRequestedFont = copy;
+  } else {
+    m_lastRequestedFont = copy;
+    m_realizedFont = copy;
+    m_textMode = SearchFace(m_realizedFont, rotation, forOutlines);
+  }
+  m_textRotation = rotation;
+  m_realizedForOutlines = forOutlines;
+  if (copy.width == 0) {
+    if (m_fontClass == FOUNDCLASS_OTHER) {
+      m_realizedFont.width = int32_t((8 * int64_t{m_realizedFont.height} + 7) / 14);
+    } else {
+      const MeasureScale scale = ClampForMeasuring(m_realizedFont);
+      TEXTMETRIC tm{};
+      if (MeasuredTextMetrics(scale.record, tm))
+        m_realizedFont.width = std::max(1, scale.Up(tm.tmAveCharWidth));
+      else
+        m_realizedFont.width = int32_t((8 * int64_t{m_realizedFont.height} + 7) / 14);
+    }
+  }
+  return m_textMode;
+}
+
+PointL CRenderContext::MeasureText(const char* text, int32_t count) {
+  PointL result{0, 0};
+  if (!text) return result;
+  if (count < 0) count = int32_t(std::strlen(text));
+  const int16_t mode = RealizeTextFont(m_textRotation, false);
+  if (mode == TEXTMODE_NOTHING) return result;
+  const MeasureScale scale = ClampForMeasuring(m_realizedFont);
+  const FontRecord saved = m_realizedFont;
+  m_realizedFont = scale.record;
+  const bool doubleByte = m_realizedFont.charSet == SHIFTJIS_CHARSET;
+  COutputDevice* device = m_device.Get();
+  const bool useDevice = mode == TEXTMODE_DEVICE && device;
+  const bool inMemory = !useDevice && SelectInMemoryDC(m_realizedFont);
+  while (count > 0) {
+    const TextLine line = ScanTextLine(text, count, doubleByte);
+    PointL extent{0, 0};
+    if (useDevice) {
+      if (line.length > 0) {
+        const DrawState state = MakeDrawState(nullptr, nullptr);
+        extent = device->GetTextExtent(text, uint16_t(std::min(line.length, 0xFFFF)), state);
+      }
+    } else if (inMemory) {
+      SIZE size{0, 0};
+      if (line.length > 0 &&
+          GetTextExtentPoint(Engine().memoryDC, text, std::min(line.length, 0x7FFF), &size)) {
+        extent = {size.cx, size.cy};
+      }
+    }
+    extent = {scale.Up(extent.x), scale.Up(extent.y)};
+    if (!(m_flags & RCFLAG_DEVICE_COORDS))
+      extent = {DeviceToWorldLength(extent.x, false), DeviceToWorldLength(extent.y, true)};
+    result.x = std::max(result.x, extent.x);
+    result.y = std::max(result.y, extent.y);
+    if (line.step == 0) break;
+    text += line.length + line.step;
+    count -= line.length + line.step;
+  }
+  m_realizedFont = saved;
+  return result;
+}
+
+FontMetrics CRenderContext::GetFontMetricsFromRecord(bool realiseFirst) {
+  int16_t mode = m_textMode;
+  if (realiseFirst || mode == TEXTMODE_UNDECIDED) mode = RealizeTextFont(m_textRotation, false);
+  FontMetrics m;
+  if (mode == TEXTMODE_NOTHING) return m;
+  const MeasureScale scale = ClampForMeasuring(m_realizedFont);
+  TEXTMETRIC tm{};
+  bool have = false;
+  COutputDevice* device = m_device.Get();
+  if (mode == TEXTMODE_DEVICE && device) {
+    DrawState state = MakeDrawState(nullptr, nullptr);
+    state.font = &scale.record;
+    have = device->GetTextMetrics(tm, state) != 0;
+  }
+  if (!have) have = MeasuredTextMetrics(scale.record, tm);
+  if (!have) return m;
+  m = TextMetricsToFontMetrics(tm, CharacterHeightLogFont(scale.record));
+  const bool world = !(m_flags & RCFLAG_DEVICE_COORDS) && !m_realizedForOutlines;
+  auto y = [&](int32_t v) {
+    v = scale.Up(v);
+    return world ? DeviceToWorldLength(v, true) : v;
+  };
+  auto x = [&](int32_t v) {
+    v = scale.Up(v);
+    return world ? DeviceToWorldLength(v, false) : v;
+  };
+  m.height = y(m.height);
+  m.ascent = y(m.ascent);
+  m.descent = y(m.descent);
+  m.internalLeading = y(m.internalLeading);
+  m.externalLeading = y(m.externalLeading);
+  m.aveCharWidth = x(m.aveCharWidth);
+  m.maxCharWidth = x(m.maxCharWidth);
+  m.overhang = x(m.overhang);
+  return m;
+}
+
+int16_t CRenderContext::GetTextFace(char* buffer, int16_t size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = 0;
+  if (RealizeTextFont(m_textRotation, false) == TEXTMODE_NOTHING) return 0;
+  COutputDevice* device = m_device.Get();
+  if (device) {
+    const DrawState state = MakeDrawState(nullptr, nullptr);
+    if (int16_t n = device->GetTextFace(buffer, size, state); n > 0) return n;
+  }
+  const size_t n = std::min<size_t>(size_t(size) - 1, strnlen(m_realizedFont.faceName, 31));
+  std::memcpy(buffer, m_realizedFont.faceName, n);
+  buffer[n] = 0;
+  return int16_t(n);
+}
+
+namespace {
+
+struct DeviceFaceThunkData {
+  FaceEnumProc callback;
+  LPARAM data;
+};
+
+int CALLBACK DeviceFaceThunk(const ENUMLOGFONT* font, const NEWTEXTMETRIC* metrics, int type,
+                             LPARAM data) {
+  if (!font || !metrics) return 1;
+  auto& d = *reinterpret_cast<DeviceFaceThunkData*>(data);
+  const bool trueType = (type & TRUETYPE_FONTTYPE) != 0;
+  FontDescription face =
+      FontDescriptionFromLogFont(font->elfLogFont, trueType ? font->elfFullName : nullptr,
+                                 trueType ? font->elfStyle : nullptr);
+  face.record.fontClass = trueType ? FONTCLASS_TRUETYPE : FONTCLASS_DEVICE;
+  const FontMetrics m = NewTextMetricsToFontMetrics(*metrics, font->elfLogFont);
+  return d.callback(&face, &m, int16_t(type), d.data);
+}
+
+}  // namespace
+
+int16_t CRenderContext::EnumFonts(FaceEnumProc callback, LPARAM data, const char* family) {
+  if (!callback) return 0;
+  COutputDevice* device = m_device.Get();
+  DeviceFaceThunkData thunk{callback, data};
+  if (family && *family) {
+    if (!device) return 0;
+    return device->EnumFonts(family, &DeviceFaceThunk, reinterpret_cast<LPARAM>(&thunk));
+  }
+  const bool display = device && device->m_caps.technology == DT_RASDISPLAY;
+  const bool other = display || (device && HasDevCap(device->m_caps, DEVCAPS_OTHER_TEXT));
+  const uint16_t total = FontListCount();
+  uint16_t index = 0;
+  for (uint16_t section = 0; section < FONTSECTION_COUNT; ++section) {
+    const uint16_t n = FontListSectionCount(section);
+    const bool wanted = section <= FONTSECTION_ATM ||
+                        (section == FONTSECTION_OTHER && device && other) ||
+                        (section == FONTSECTION_DEVICE && display);
+    for (uint16_t i = 0; i < n && index < total; ++i, ++index) {
+      if (!wanted) continue;
+      const FontListEntry* e = GetFontListNode(index);
+      if (!e) return 0;
+      if (callback(&e->description, &e->metrics, e->fontType, data) == 0) return 0;
+    }
+  }
+  if (device && !display && HasDevCap(device->m_caps, DEVCAPS_DEVICE_FONTS))
+    return device->EnumFonts(nullptr, &DeviceFaceThunk, reinterpret_cast<LPARAM>(&thunk));
+  return 1;
+}
+
+// Text: drawn as device text with the realised font, or as glyph outlines filled and
+// stroked like any path; and text turned into paths.
+
+namespace {
+
+constexpr int32_t kOutlineSize = 1000;
+
+bool IsShiftJisLead(uint8_t c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The next character of a line: its code (a double-byte character as lead x 256 + trail)
+// and its bytes.
+int NextCharacter(const char* text, int32_t count, bool doubleByte, uint16_t& code) {
+  const uint8_t c = uint8_t(text[0]);
+  if (doubleByte && IsShiftJisLead(c) && count >= 2) {
+    code = uint16_t((c << 8) | uint8_t(text[1]));
+    return 2;
+  }
+  code = c;
+  return 1;
+}
+
+int32_t Saturate(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, -0x7FFFFFFF, 0x7FFFFFFF));
+}
+
+// Angles above 1800 are taken as negative.
+int16_t SignedAngle(int16_t a) {
+  return a > 1800 ? int16_t(a - 3600) : a;
+}
+
+PointL Turned(int32_t length, int16_t angle) {
+  if (angle == 0) return {length, 0};
+  return {geometry::MulCos(angle, length), geometry::MulSin(angle, length)};
+}
+
+// The matrix is something device text can follow: scaling, translation and rotation.
+// rotation receives the rotation in tenths of a degree.
+bool FollowsScaleAndRotation(const geometry::AffineMatrix& m, int16_t& rotation) {
+  rotation = 0;
+  if (m.m12 == 0 && m.m21 == 0) {
+    if (m.m11 > 0 && m.m22 > 0) return true;
+    if (m.m11 < 0 && m.m22 < 0) {
+      rotation = 1800;
+      return true;
+    }
+    return false;
+  }
+  const double det = m.m11 * m.m22 - m.m12 * m.m21;
+  const double sx = std::hypot(m.m11, m.m12), sy = std::hypot(m.m21, m.m22);
+  if (det <= 0 || sx == 0 || sy == 0) return false;
+  // The two axes stay perpendicular with the same scale ratio only under rotation.
+  const double dot = (m.m11 * m.m21 + m.m12 * m.m22) / (sx * sy);
+  if (std::fabs(dot) > 1e-6) return false;
+  rotation = geometry::AngleTenthsOfVector(m.m11, m.m12);
+  return true;
+}
+
+}  // namespace
+
+bool CRenderContext::GetGlyphOutlineCached(uint16_t character, int16_t mode, bool realise,
+                                           PointListArray& out, PointL& advance) {
+  out.figures.clear();
+  advance = {0, 0};
+  if (realise && RealizeTextFont(m_textRotation, true) == TEXTMODE_NOTHING) return false;
+  if (m_textMode == TEXTMODE_NOTHING) return false;
+  const FontRecord& font = m_realizedFont;
+  PointListArray local;
+  const PointListArray* figures = nullptr;
+  int32_t averageWidth = 0;
+  PointL extent{0, 0};
+  if (const GlyphCacheEntry* hit = FindCachedGlyph(character, mode, font)) {
+    figures = &hit->outline;
+    averageWidth = hit->averageWidth;
+    extent = hit->extent;
+  } else {
+    EngineGlobals& e = Engine();
+    if (!e.memoryDC || !e.memoryDCState) return false;
+    FontRecord unit = font;
+    unit.height = kOutlineSize;
+    unit.width = 0;
+    unit.angle = 0;
+    LOGFONT lf = FontRecordToLogFont(unit);
+    lf.lfHeight = -kOutlineSize;
+    e.memoryDCState->SelectFont(lf);
+    char bytes[2] = {char(character & 0xFF), 0};
+    int n = 1;
+    if (character > 0xFF) {
+      bytes[0] = char(character >> 8);
+      bytes[1] = char(character & 0xFF);
+      n = 2;
+    }
+    SIZE size{0, 0};
+    GetTextExtentPoint(e.memoryDC, bytes, n, &size);
+    TEXTMETRIC tm{};
+    if (!GetTextMetrics(e.memoryDC, &tm)) return false;
+    extent = {size.cx, size.cy};
+    averageWidth = std::max<int32_t>(1, tm.tmAveCharWidth);
+    bool have = false;
+    if (tm.tmPitchAndFamily & TMPF_TRUETYPE)
+      have = GetGlyphOutlinePath(e.memoryDC, character, tm, local, mode);
+    else if (Atm().bound)
+      have = GetAtmGlyphOutline(e.memoryDC, character, tm, local, mode);
+    if (have) {
+      // An outline the cache cannot hold is still drawn.
+      (void)StoreCachedGlyph(character, mode, font, averageWidth, extent, local);
+      figures = &local;
+    }
+  }
+  FontRecord requested = m_font;
+  SanitizeFontRecord(requested);
+  const int64_t h = requested.height, w = requested.width;
+  auto scaleX = [&](int64_t x) {
+    return Saturate(w != 0 ? x * w / averageWidth : x * h / kOutlineSize);
+  };
+  auto scaleY = [&](int64_t y) { return Saturate(y * h / kOutlineSize); };
+  const int16_t angle = SignedAngle(font.angle);
+  advance = Turned(scaleX(extent.x), angle);
+  if (!figures) return false;
+  if (figures == &local) {
+    out = std::move(local);
+  } else if (!AppendPointListArray(*figures, out)) {
+    return false;
+  }
+  for (geometry::PointList& f : out.figures) {
+    for (PointL& p : f) p = {scaleX(p.x), scaleY(p.y)};
+    if (angle != 0) geometry::RotatePointsAbout(f.points, f.count, 0, 0, angle, 0, 0);
+  }
+  return true;
+}
+
+int16_t CRenderContext::DrawOutlineTextLine(PointL position, const char* text, int32_t count,
+                                            const int32_t* advances, geometry::Path* out,
+                                            int16_t mode) {
+  const bool doubleByte = m_realizedFont.charSet == SHIFTJIS_CHARSET;
+  const FontRecord saved = m_realizedFont;
+  if (!(m_flags & RCFLAG_DEVICE_COORDS)) {
+    FontRecord requested = m_font;
+    SanitizeFontRecord(requested);
+    m_realizedFont.width = requested.width;
+    m_realizedFont.height = requested.height;
+  }
+  const int16_t angle = SignedAngle(m_realizedFont.angle);
+  PointL pen = position;
+  int16_t result = 1;
+  int32_t i = 0;
+  PointListArray glyph;
+  while (i < count) {
+    uint16_t code = 0;
+    const int n = NextCharacter(text + i, count - i, doubleByte, code);
+    PointL advance{0, 0};
+    const bool have = GetGlyphOutlineCached(code, mode, false, glyph, advance);
+    if (have && glyph.count() > 0) {
+      OffsetPointListArray(glyph, pen);
+      geometry::Path path;
+      bool first = true;
+      for (geometry::PointList& f : glyph.figures) {
+        if (f.count == 0) continue;
+        auto piece = foundation::TryNew<geometry::PathPiece>();
+        if (!piece) break;
+        piece->kind = mode == OUTLINE_BEZIERS ? geometry::PIECE_BEZIER : geometry::PIECE_POLYLINE;
+        piece->degree = mode == OUTLINE_BEZIERS ? 3 : 0;
+        piece->closed = 1;
+        piece->glyphStart = first ? 1 : 0;
+        piece->points = std::move(f);
+        first = false;
+        if (out) {
+          if (!geometry::AppendPathPiece(std::move(piece), *out)) result = 0;
+        } else if (!geometry::AppendPathPiece(std::move(piece), path)) {
+          result = 0;
+        }
+      }
+      if (!out && path.count() > 0 && !DrawPath(path)) result = 0;
+    } else if (!out && (m_flags & RCFLAG_GATHER_BOUNDS)) {
+      // A character without figures still takes its room.
+      const PointL end = {pen.x + advance.x, pen.y + advance.y};
+      PointL corners[2] = {pen, end};
+      BoundsL box = {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                     std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+      box.bottom = Saturate(int64_t{box.bottom} + m_realizedFont.height);
+      if (!(m_flags & RCFLAG_DEVICE_COORDS)) box = m_transform.ObjectToWorldRect(box);
+      geometry::UnionBounds(m_bounds, box, m_bounds);
+    }
+    if (advances) {
+      int64_t a = advances[i];
+      if (n == 2 && i + 1 < count) a += advances[i + 1];
+      advance = Turned(Saturate(a), angle);
+    }
+    pen = {Saturate(int64_t{pen.x} + advance.x), Saturate(int64_t{pen.y} + advance.y)};
+    i += n;
+  }
+  m_realizedFont = saved;
+  return result;
+}
+
+int16_t CRenderContext::DrawDeviceTextLine(PointL position, const char* text, int32_t count,
+                                           const int32_t* advances) {
+  COutputDevice* device = m_device.Get();
+  if (!device || count <= 0) return 1;
+  const uint16_t length = uint16_t(std::min(count, 0xFFFF));
+  DrawState state = MakeDrawState(InteriorFill(), LineFill());
+  state.font = &m_realizedFont;
+  if (m_flags & RCFLAG_GATHER_BOUNDS) {
+    PointL extent = device->GetTextExtent(text, length, state);
+    if (advances) {
+      int64_t sum = 0;
+      for (uint16_t i = 0; i < length; ++i) sum += advances[i];
+      extent.x = Saturate(sum);
+    }
+    const int16_t angle = SignedAngle(m_realizedFont.angle);
+    PointL corners[4] = {{0, 0}, {extent.x, 0}, {extent.x, extent.y}, {0, extent.y}};
+    if (angle != 0) geometry::RotatePointsAbout(corners, 4, 0, 0, angle, 0, 0);
+    BoundsL box = geometry::kEmptyBounds;
+    for (const PointL& c : corners) {
+      box.left = std::min(box.left, Saturate(int64_t{c.x} + position.x));
+      box.top = std::min(box.top, Saturate(int64_t{c.y} + position.y));
+      box.right = std::max(box.right, Saturate(int64_t{c.x} + position.x));
+      box.bottom = std::max(box.bottom, Saturate(int64_t{c.y} + position.y));
+    }
+    if (!(m_flags & RCFLAG_DEVICE_COORDS)) box = m_transform.DeviceToWorldRect(box);
+    geometry::UnionBounds(m_bounds, box, m_bounds);
+  }
+  if (!(m_flags & RCFLAG_OUTPUT)) return 1;
+  return device->TextOut(text, length, position, advances, nullptr, state);
+}
+
+bool CRenderContext::OutlinesForced(int16_t& rotation) {
+  rotation = 0;
+  if (m_clipCollection || m_clipper || m_transform.HasNonlinear()) return true;
+  if (!(m_flags & RCFLAG_DEVICE_COORDS) &&
+      !FollowsScaleAndRotation(m_transform.ObjectToDevice(), rotation))
+    return true;
+  const CLineStyle* style = LineStyle();
+  if (style && style->Kind() == LINESTYLE_CUSTOM) return true;
+  COutputDevice* device = m_device.Get();
+  if (!device || device->SelectAttributes(InteriorFill(), LineFill(), 1) != 3) return true;
+  return false;
+}
+
+bool CRenderContext::CrossesPrinterPage(const char* text, int32_t count, PointL position,
+                                        const int32_t* advances) {
+  const uint16_t flags = m_flags;
+  const BoundsL bounds = m_bounds;
+  m_flags = uint16_t((m_flags & ~RCFLAG_OUTPUT) | RCFLAG_GATHER_BOUNDS);
+  DrawTextBlock(text, count, position, advances);
+  BoundsL box = m_bounds;
+  if (!(flags & RCFLAG_DEVICE_COORDS)) box = m_transform.WorldToDeviceRect(box);
+  m_flags = flags;
+  m_bounds = bounds;
+  const DeviceCapsBlock& caps = m_device->m_caps;
+  const BoundsL page = {0, 0, caps.horzRes, caps.vertRes};
+  const bool inside = box.left >= page.left && box.top >= page.top && box.right <= page.right &&
+                      box.bottom <= page.bottom;
+  const bool outside = box.right < page.left || box.left > page.right || box.bottom < page.top ||
+                       box.top > page.bottom;
+  return !inside && !outside;
+}
+
+int16_t CRenderContext::DrawTextBlock(const char* text, int32_t count, PointL position,
+                                      const int32_t* advances) {
+  const bool gathering = (m_flags & RCFLAG_GATHER_BOUNDS) != 0;
+  if (gathering) ResetBounds();
+  if (!m_device.Get() || !(m_flags & (RCFLAG_OUTPUT | RCFLAG_GATHER_BOUNDS)) || !text) return 1;
+  if (count < 0) count = int32_t(std::strlen(text));
+  if (count == 0) return 1;
+  m_transform.UpdateMatrices();
+  int16_t rotation = 0;
+  bool outlines = OutlinesForced(rotation);
+  FontRecord requested = m_font;
+  SanitizeFontRecord(requested);
+  if (!outlines) {
+    if (RealizeTextFont(rotation, false) == TEXTMODE_NOTHING) return 1;
+    const bool deviceFace = m_fontClass == FOUNDCLASS_DEVICE;
+    if (requested.charSet == SHIFTJIS_CHARSET && m_deviceType == DEVTYPE_POSTSCRIPT && !deviceFace)
+      outlines = true;
+    if (!outlines && Engine().settings.pclBorderTextAsCurves && m_deviceType == DEVTYPE_GDI &&
+        m_device->m_caps.technology == DT_RASPRINTER && !deviceFace && (m_flags & RCFLAG_OUTPUT) &&
+        !gathering && m_textMode == TEXTMODE_DEVICE &&
+        CrossesPrinterPage(text, count, position, advances))
+      outlines = true;
+  }
+  if (outlines && RealizeTextFont(rotation, true) == TEXTMODE_NOTHING) return 1;
+  outlines = outlines || m_textMode == TEXTMODE_OUTLINES;
+  const bool doubleByte = requested.charSet == SHIFTJIS_CHARSET;
+  int32_t lineStep = 0;
+  const PointL start = position;
+  std::vector<int32_t> deviceAdvances;
+  while (count > 0) {
+    const TextLine line = ScanTextLine(text, count, doubleByte);
+    if (line.length > 0) {
+      if (outlines) {
+        DrawOutlineTextLine(position, text, line.length, advances, nullptr, OUTLINE_BEZIERS);
+      } else {
+        PointL at = position;
+        if (!(m_flags & RCFLAG_DEVICE_COORDS)) m_transform.ObjectToDevicePoints(&at, 1);
+        const int32_t* lineAdvances = nullptr;
+        if (advances) {
+          if (m_flags & RCFLAG_DEVICE_COORDS) {
+            lineAdvances = advances;
+          } else if (foundation::TryResize(deviceAdvances, size_t(line.length))) {
+            // Running sums are mapped, so that rounding never accumulates.
+            int64_t sum = 0;
+            int32_t previous = 0;
+            for (int32_t i = 0; i < line.length; ++i) {
+              sum += advances[i];
+              const int32_t mapped = WorldToDeviceLength(Saturate(sum), false);
+              deviceAdvances[size_t(i)] = mapped - previous;
+              previous = mapped;
+            }
+            lineAdvances = deviceAdvances.data();
+          }
+        }
+        DrawDeviceTextLine(at, text, line.length, lineAdvances);
+      }
+    }
+    if (line.step == 0) break;
+    if (lineStep == 0) {
+      const FontRecord realized = m_realizedFont;
+      const int16_t mode = m_textMode;
+      const int16_t cls = m_fontClass;
+      const FontRecord last = m_lastRequestedFont;
+      const bool forOutlines = m_realizedForOutlines;
+      const int16_t textRotation = m_textRotation;
+      const FontMetrics m = GetFontMetricsFromRecord(true);
+      m_realizedFont = realized;
+      m_textMode = mode;
+      m_fontClass = cls;
+      m_lastRequestedFont = last;
+      m_realizedForOutlines = forOutlines;
+      m_textRotation = textRotation;
+      lineStep = std::max<int32_t>(1, m.height + m.externalLeading);
+    }
+    text += line.length + line.step;
+    if (advances) advances += line.length + line.step;
+    count -= line.length + line.step;
+    position = {start.x, Saturate(int64_t{position.y} + lineStep)};
+  }
+  return 1;
+}
+
+int16_t CRenderContext::DrawTextRun(int16_t mode, const int32_t* advances, int32_t count,
+                                    const char* text, PointL position, geometry::Path& out) {
+  if (!text) return 0;
+  if (count < 0) count = int32_t(std::strlen(text));
+  if (count == 0) return 1;
+  if (RealizeTextFont(m_textRotation, true) == TEXTMODE_NOTHING) return 1;
+  FontRecord requested = m_font;
+  SanitizeFontRecord(requested);
+  const bool doubleByte = requested.charSet == SHIFTJIS_CHARSET;
+  const FontMetrics m = GetFontMetricsFromRecord(false);
+  const int32_t lineStep = std::max<int32_t>(1, m.height + m.externalLeading);
+  const PointL start = position;
+  int16_t result = 1;
+  while (count > 0) {
+    const TextLine line = ScanTextLine(text, count, doubleByte);
+    if (line.length > 0 && !DrawOutlineTextLine(position, text, line.length, advances, &out, mode))
+      result = 0;
+    if (line.step == 0) break;
+    text += line.length + line.step;
+    if (advances) advances += line.length + line.step;
+    count -= line.length + line.step;
+    position = {start.x, Saturate(int64_t{position.y} + lineStep)};
+  }
+  return result;
+}
+
 // Drawing a path.
 
 int16_t CRenderContext::DrawFillAndLine(Path& path, bool lineFirst) {
@@ -668,6 +1409,450 @@ int16_t CRenderContext::DrawFeedbackRect(const BoundsL& rect) {
   SetLineFill(StockInvisibleLine() ? StockInvisibleLine() : StockBlackLine(), false);
   SetInteriorFill(StockSolidFill2() ? StockSolidFill2() : StockSolidFill(), false);
   return DrawRectangle(rect);
+}
+
+// Raster output: images drawn at their own size or stretched, copies from another context,
+// pattern blits, single pixels and metafiles. In bounds mode they only add their
+// destination to the bounds; on devices without raster output (plotters, vector exports)
+// they draw nothing and still succeed, so that such output simply omits raster data. While
+// the context clips in software the copies go through the software clipper.
+
+bool CRenderContext::PutsRaster() const {
+  const COutputDevice* device = m_device.Get();
+  return (m_flags & RCFLAG_OUTPUT) && device && device->m_caps.technology != DT_PLOTTER &&
+         HasDevCap(device->m_caps, DEVCAPS_RASTER);
+}
+
+bool CRenderContext::GathersRaster(const BoundsL& rect) {
+  if (!(m_flags & RCFLAG_GATHER_BOUNDS)) return false;
+  m_transform.UpdateMatrices();
+  AddBounds((m_flags & RCFLAG_DEVICE_COORDS) ? rect : m_transform.ObjectToWorldRect(rect));
+  return true;
+}
+
+BoundsL CRenderContext::RasterRectToDevice(const BoundsL& rect) {
+  if (m_flags & RCFLAG_DEVICE_COORDS) return rect;
+  m_transform.UpdateMatrices();
+  return m_transform.ObjectToDeviceRect(rect);
+}
+
+int16_t CRenderContext::BlitImage(const BoundsL& dest, const ImageRef& image, PointL source,
+                                  DWORD rop) {
+  if (GathersRaster(dest) || !PutsRaster()) return 1;
+  const BoundsL d = RasterRectToDevice(dest);
+  const DrawState state = MakeDrawState(InteriorFill(), LineFill());
+  if (m_clipper) {
+    m_clipper->SetDrawState(state);
+    m_clipper->SetCopySource(&image);
+    (void)m_clipper->CopyRect(false, rop, d.left, d.top, d.right - d.left, d.bottom - d.top,
+                              source.x, source.y);
+    return 1;
+  }
+  m_device->DrawImage(d, image, source, rop, state);
+  return 1;
+}
+
+int16_t CRenderContext::DrawImage(const BoundsL& dest, const ImageRef& image, const BoundsL* source,
+                                  DWORD rop) {
+  if (GathersRaster(dest) || !PutsRaster()) return 1;
+  const BoundsL d = RasterRectToDevice(dest);
+  const BoundsL s =
+      source ? *source : BoundsL{0, 0, GetImageRefWidth(image), GetImageRefHeight(image)};
+  const DrawState state = MakeDrawState(InteriorFill(), LineFill());
+  if (m_clipper) {
+    m_clipper->SetDrawState(state);
+    m_clipper->SetCopySource(&image);
+    m_clipper->SetStretchRects(d, s);
+    (void)m_clipper->CopyRect(true, rop, d.left, d.top, d.right - d.left, d.bottom - d.top, s.left,
+                              s.top);
+    return 1;
+  }
+  m_device->StretchImage(d, image, s, rop, state);
+  return 1;
+}
+
+int16_t CRenderContext::CopyFromContext(const BoundsL& dest, CRenderContext& source,
+                                        PointL sourcePoint, DWORD rop) {
+  if (GathersRaster(dest) || !PutsRaster()) return 1;
+  const BoundsL d = RasterRectToDevice(dest);
+  if (m_clipper) {
+    m_clipper->SetDrawState(MakeDrawState(InteriorFill(), LineFill()));
+    m_clipper->SetCopySource(source.Device());
+    (void)m_clipper->CopyRect(false, rop, d.left, d.top, d.right - d.left, d.bottom - d.top,
+                              sourcePoint.x, sourcePoint.y);
+    return 1;
+  }
+  m_device->BitBlt(d, source.Device(), sourcePoint, rop);
+  return 1;
+}
+
+int16_t CRenderContext::StretchFromContext(const BoundsL& dest, CRenderContext& source,
+                                           const BoundsL& sourceRect, DWORD rop) {
+  if (GathersRaster(dest) || !PutsRaster()) return 1;
+  const BoundsL d = RasterRectToDevice(dest);
+  if (m_clipper) {
+    m_clipper->SetDrawState(MakeDrawState(InteriorFill(), LineFill()));
+    m_clipper->SetCopySource(source.Device());
+    m_clipper->SetStretchRects(d, sourceRect);
+    (void)m_clipper->CopyRect(true, rop, d.left, d.top, d.right - d.left, d.bottom - d.top,
+                              sourceRect.left, sourceRect.top);
+    return 1;
+  }
+  m_device->StretchBlt(d, source.Device(), sourceRect, rop);
+  return 1;
+}
+
+int16_t CRenderContext::PatBltRect(const BoundsL& dest, DWORD rop) {
+  if (GathersRaster(dest) || !PutsRaster()) return 1;
+  const BoundsL d = RasterRectToDevice(dest);
+  const DrawState state = MakeDrawState(InteriorFill(), LineFill());
+  if (m_clipper) {
+    // The device's pattern blit includes the right and bottom edges.
+    m_clipper->SetDrawState(state);
+    m_clipper->SetCopySource(static_cast<COutputDevice*>(nullptr));
+    (void)m_clipper->CopyRect(false, rop, d.left, d.top,
+                              geometry::ClampToLong(int64_t(d.right) - d.left + 1),
+                              geometry::ClampToLong(int64_t(d.bottom) - d.top + 1), d.left, d.top);
+    return 1;
+  }
+  m_device->PatBlt(d, rop, state);
+  return 1;
+}
+
+int16_t CRenderContext::SetPixelColor(PointL point, const ColorSpec& color) {
+  if (GathersRaster({point.x, point.y, point.x, point.y}) || !PutsRaster()) return 1;
+  PointL p = point;
+  if (!(m_flags & RCFLAG_DEVICE_COORDS)) {
+    m_transform.UpdateMatrices();
+    m_transform.ObjectToDevicePoints(&p, 1);
+  }
+  if (m_clipper) {
+    // A pixel is a one-pixel pattern blit in its colour.
+    const CSolidFill paint(color);
+    m_clipper->SetDrawState(MakeDrawState(&paint, LineFill()));
+    m_clipper->SetCopySource(static_cast<COutputDevice*>(nullptr));
+    (void)m_clipper->CopyRect(false, PATCOPY, p.x, p.y, 1, 1, p.x, p.y);
+    return 1;
+  }
+  m_device->SetPixel(p, color);
+  return 1;
+}
+
+int16_t CRenderContext::DrawMetafile(HMETAFILE metafile, const BoundsL& rect,
+                                     int32_t unitsPerInch) {
+  if (m_flags & RCFLAG_GATHER_BOUNDS) SetBoundsRect(rect);
+  COutputDevice* device = m_device.Get();
+  if (!(m_flags & RCFLAG_OUTPUT) || !device || !HasDevCap(device->m_caps, DEVCAPS_PROBED)) return 1;
+  const BoundsL d = RasterRectToDevice(rect);
+  if (!unitsPerInch) {
+    device->PlayMetafile(metafile, d, nullptr);
+    return 1;
+  }
+  // The rectangle in the metafile's own units.
+  auto scale = [&](int32_t v) { return geometry::RoundToLong(double(v) * unitsPerInch / 25400.0); };
+  const BoundsL frame = {scale(rect.left), scale(rect.top), scale(rect.right), scale(rect.bottom)};
+  device->PlayMetafile(metafile, d, &frame);
+  return 1;
+}
+
+// Clip groups and the software clipper: gathering the paths drawn between BeginClipPath and
+// EndClipPath, putting the outline in force as a clip (on the device, else through a
+// software clipper), popping it, the overlap-removal pass, and compound outlines (a
+// collection drawn once as one shape with the context's attributes).
+
+namespace {
+
+// Device pixels: flattened to within one pixel.
+constexpr geometry::FlattenParams kDeviceFlattening{false, false, 1};
+
+}  // namespace
+
+int16_t CRenderContext::BeginClipPath(uint16_t kind, uint16_t flags) {
+  if (m_clipCollection) {
+    if (!BeginPathGroup((flags & PATHCOLL_AREAS) != 0, *m_clipCollection)) return 0;
+    return static_cast<int16_t>(m_clipCollection->depth);
+  }
+  if (!PushBounds(geometry::kEmptyBounds)) return 0;
+  std::unique_ptr<PathCollection> collection = foundation::TryNew<PathCollection>();
+  if (!collection || !InitPathCollection(flags, kind, *collection)) {
+    PopBounds();
+    return 0;
+  }
+  m_clipCollection = std::move(collection);
+  m_clipTransformMark = static_cast<int16_t>(int32_t(m_transform.TransformCount()) - 1);
+  return static_cast<int16_t>(m_clipCollection->depth);
+}
+
+int16_t CRenderContext::CollectPath(Path& path) {
+  PathCollection& c = *m_clipCollection;
+  const bool deviceCoords = (m_flags & RCFLAG_DEVICE_COORDS) != 0;
+  if (!deviceCoords && !m_boundsStack.empty()) {
+    // The outline's bounds in the coordinates of the outermost begin: only the transforms
+    // pushed since then are applied.
+    BoundsL b = geometry::kEmptyBounds;
+    geometry::GetPathBounds(b, path);
+    const geometry::TransformList& list = m_transform.Transforms();
+    const int32_t last = int32_t(list.count()) - 1;
+    if (!geometry::IsRectEmptyL(b) && last > m_clipTransformMark) {
+      AffineMatrix m = geometry::kIdentityMatrix;
+      for (int32_t i = last; i > m_clipTransformMark; --i) {
+        const geometry::TransformRecord* r = list.records[size_t(i)].get();
+        if (r) geometry::MultiplyMatrices(m, r->matrix, m);
+      }
+      geometry::TransformRect(b, m);
+    }
+    geometry::UnionBounds(m_boundsStack.back(), b, m_boundsStack.back());
+  }
+  if (deviceCoords) return AddPathToCollection(path, nullptr, c);
+  // Object coordinates to world coordinates; the world-to-device matrix goes with the
+  // pieces and is applied when the collection is flattened.
+  AffineMatrix worldToDevice = m_transform.WorldToDevice();
+  const bool mapped = m_transform.TransformPathToDevice(path, &worldToDevice, true);
+  if (!AddPathToCollection(path, &worldToDevice, c)) return 0;
+  return mapped ? 1 : 0;
+}
+
+int16_t CRenderContext::EndClipPath(bool abort) {
+  if (!m_clipCollection) return 0;
+  if (abort) {
+    m_clipCollection.reset();
+    PopBounds();
+    m_clipTransformMark = -1;
+    return 1;
+  }
+  if (EndPathGroup(*m_clipCollection) > 0) return 1;
+  std::unique_ptr<PathCollection> collection = std::move(m_clipCollection);
+  int16_t result;
+  if (collection->kind == 1 && Device()) {
+    result = ApplyClipPath(*collection) ? 1 : 0;
+  } else {
+    result = DrawCompoundOutline(*collection);
+  }
+  collection.reset();
+  PopBounds();
+  m_clipTransformMark = -1;
+  return result;
+}
+
+int16_t CRenderContext::GetCollectedPath(Path& out, const geometry::FlattenParams& params) {
+  if (!m_clipCollection) return 0;
+  return FlattenPathCollection(out, true, params, *m_clipCollection);
+}
+
+int16_t CRenderContext::PopClip() {
+  if (m_clipper) return PopSoftwareClip();
+  if (!Device()) return 0;
+  return Device()->PopClip();
+}
+
+// The software clipper.
+
+void CRenderContext::DropSoftwareClipper() {
+  m_clipper.reset();
+}
+
+int16_t CRenderContext::ApplyClipPath(PathCollection& collection) {
+  COutputDevice* device = Device();
+  if (!device) return 0;
+  const CInteriorFill* interior = InteriorFill();
+  const uint16_t fillRule = interior ? interior->FillRule() : uint16_t(FILLRULE_ALTERNATE);
+  for (auto& group : collection.groups) {
+    if (!group) continue;
+    for (auto& entry : group->entries) {
+      if (!entry || !entry->matrix) continue;
+      (void)geometry::TransformPathPieceByMatrix(*entry->matrix, entry->piece);
+      entry->matrix.reset();
+    }
+  }
+  if (!m_clipper) {
+    // The device clips with the fill rule of the current interior fill.
+    const int16_t pushed = device->PushClip(collection, MakeDrawState(interior, LineFill()));
+    if (pushed) return pushed;
+  }
+  if (collection.flags & PATHCOLL_DEVICE_CLIP) return 0;
+  // Every failure below leaves no clip in force and nothing for PopClip to undo: the
+  // enclosing levels keep their clips and the clipper's nesting stays balanced.
+  const bool created = !m_clipper;
+  if (created) {
+    m_clipper = CSoftwareClipper::Create(*device);
+    if (!m_clipper) return 0;
+    m_clipper->SetMode(static_cast<uint16_t>((m_clipper->GetMode() & SPANMODE_NON_DISPLAY) | 3));
+  }
+  auto fail = [&]() -> int16_t {
+    if (created) DropSoftwareClipper();
+    return 0;
+  };
+  Path flat;
+  if (!FlattenPathCollection(flat, false, kDeviceFlattening, collection)) return fail();
+  // An outline without points clips to the two pixels (0, 0) and (0, 1).
+  const PointL degenerate[2] = {{0, 0}, {0, 1}};
+  bool anyPoints = false;
+  for (auto& piece : flat.pieces) {
+    if (!piece) continue;
+    if (piece->points.count == 0 &&
+        (piece->kind == geometry::PIECE_POLYLINE || piece->kind == geometry::PIECE_BEZIER)) {
+      geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, degenerate, 2, 1, 0, 0, *piece);
+    }
+    anyPoints = anyPoints || piece->points.count > 0;
+  }
+  if (!anyPoints) {
+    PathPiece* piece = geometry::AddPathPiece(flat);
+    if (!piece) return fail();
+    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, degenerate, 2, 1, 0, 0, *piece);
+  }
+  geometry::PolygonSet set;
+  if (!geometry::FlattenPathToPointLists(flat, set)) return fail();
+  const std::vector<geometry::PolygonView> views = geometry::ViewsOf(set);
+  if (views.size() != set.polygons.size()) return fail();
+  const int16_t leaf = m_clipper->AddClipRegion(views, fillRule, nullptr);
+  if (leaf < 0) return fail();
+  const int16_t previous = m_clipper->SetCurrentClip(-1);
+  int16_t node = leaf;
+  if (previous >= 0) {
+    node = m_clipper->CombineClipRegions(previous, leaf, CLIPCOMBINE_INTERSECT);
+    if (node < 0) {
+      m_clipper->SetCurrentClip(previous);
+      return fail();
+    }
+  }
+  if (!m_clipper->PushSavedClip(previous)) {
+    m_clipper->SetCurrentClip(previous);
+    return fail();
+  }
+  m_clipper->SetCurrentClip(node);
+  m_clipper->RaiseNesting();
+  return 1;
+}
+
+int16_t CRenderContext::BeginSoftwareClip() {
+  if (!Device() || m_clipper) return 0;
+  m_clipper = CSoftwareClipper::Create(*Device());
+  if (!m_clipper) return 0;
+  m_clipper->SetMode(
+      static_cast<uint16_t>((m_clipper->GetMode() & SPANMODE_NON_DISPLAY) | SPANMODE_KEEP_ALL));
+  m_clipper->RaiseNesting();
+  m_flags |= RCFLAG_OVERLAP_PASS;
+  return 1;
+}
+
+int16_t CRenderContext::EndSoftwareClip() {
+  const bool had = m_clipper != nullptr;
+  DropSoftwareClipper();
+  m_flags &= static_cast<uint16_t>(~RCFLAG_OVERLAP_PASS);
+  return had ? 1 : 0;
+}
+
+int16_t CRenderContext::PopSoftwareClip() {
+  if (!m_clipper) return 0;
+  if (m_clipper->LowerNesting() > 0) {
+    m_clipper->SetCurrentClip(m_clipper->PopSavedClip());
+  } else {
+    DropSoftwareClipper();
+  }
+  return 1;
+}
+
+int16_t CRenderContext::ClippedDeviceDraw(Path& path, const CInteriorFill* fill,
+                                          const CLineFill* line, const AffineMatrix* penMatrix) {
+  COutputDevice* device = Device();
+  if (!(m_flags & RCFLAG_OUTPUT) || !device || !m_clipper) return 1;
+  CInvisibleFill noFill;
+  CInvisibleLineFill noLine;
+  const CInteriorFill& f = fill ? *fill : noFill;
+  const CLineFill& l = line ? *line : noLine;
+  m_clipper->SetDrawState(MakeDrawState(&f, &l, penMatrix));
+  const bool bands = HasDevCap(device->m_caps, DEVCAPS_METAFILE);
+  // A failed request leaves the clipper's failure flag set; the drawing goes on.
+  if (geometry::HasDrawablePath(path)) {
+    geometry::PolygonSet set;
+    if (!geometry::FlattenPathToPointLists(path, set)) return 1;
+    const std::vector<geometry::PolygonView> views = geometry::ViewsOf(set);
+    (void)m_clipper->FillPolygons(views, nullptr, f, l, bands);
+    return 1;
+  }
+  if (path.count() == 0 || !path.piece(0) || l.Kind() == LINEFILL_NONE) return 1;
+  std::unique_ptr<PathPiece> flat = geometry::GetFlattenedPathPiece(*path.piece(0));
+  if (!flat) return 1;
+  (void)m_clipper->DrawOpenPath({flat->points.points, flat->points.count}, nullptr, l);
+  return 1;
+}
+
+// Compound outlines: a collection drawn once as one shape with the context's attributes.
+
+int16_t CRenderContext::DrawCompoundOutline(PathCollection& collection) {
+  const bool areas = (collection.flags & PATHCOLL_AREAS) != 0;
+  if (m_flags & RCFLAG_GATHER_BOUNDS) {
+    if (m_depth == 0) ResetBounds();
+    Path flat;
+    const geometry::FlattenParams params;
+    if (!FlattenPathCollection(flat, true, params, collection)) {
+      geometry::FreePath(flat);
+      (void)FlattenPathCollection(flat, false, params, collection);
+    }
+    // The pieces are in device space; a wide pen adds half its width around them.
+    BoundsL b = geometry::kEmptyBounds;
+    geometry::GetPathBounds(b, flat);
+    const CLineFill* line = LineFill();
+    if (!geometry::IsRectEmptyL(b) && line && line->Kind() == LINEFILL_WIDE) {
+      const auto& pen = static_cast<const CWideLineFill&>(*line);
+      PointL v = {pen.widthX, pen.widthY};
+      geometry::TransformVectors(&v, 1, m_transform.WorldToDevice());
+      const int64_t hx = std::llabs(int64_t{v.x}) / 2 + 1, hy = std::llabs(int64_t{v.y}) / 2 + 1;
+      b = {geometry::ClampToLong(b.left - hx), geometry::ClampToLong(b.top - hy),
+           geometry::ClampToLong(b.right + hx), geometry::ClampToLong(b.bottom + hy)};
+    }
+    if (!geometry::IsRectEmptyL(b)) {
+      const BoundsL world = m_transform.DeviceToWorldRect(b);
+      geometry::UnionBounds(m_bounds, world, m_bounds);
+    }
+  }
+  COutputDevice* device = Device();
+  if (!(m_flags & RCFLAG_OUTPUT) || !device) return 1;
+  const uint16_t gathering = m_flags & RCFLAG_GATHER_BOUNDS;
+  m_flags &= static_cast<uint16_t>(~RCFLAG_GATHER_BOUNDS);
+  CDrawJob job(*this, nullptr);
+  job.Prepare();
+  int16_t result;
+  if (m_clipper || job.Mask() != (DEVICE_DRAWS_FILL | DEVICE_DRAWS_LINE)) {
+    Path temp;
+    const geometry::FlattenParams params;
+    if (!FlattenPathCollection(temp, false, params, collection)) {
+      result = 0;
+    } else if (!m_clipper && job.Mask() != 0) {
+      // The device draws an attribute itself: the job's steps on the device-space path.
+      job.SetPath(&temp);
+      bool lineFirst = (m_flags & RCFLAG_OVERLAP_PASS) != 0;
+      const CLineFill* line = job.Line();
+      if (line && line->Kind() == LINEFILL_WIDE &&
+          (static_cast<const CWideLineFill*>(line)->flags & WIDEFLAG_STROKE_FIRST)) {
+        lineFirst = !lineFirst;
+      }
+      if (lineFirst) {
+        result = job.LineStep();
+        if (result && areas) result = job.FillStep();
+      } else {
+        result = areas ? job.FillStep() : int16_t(1);
+        if (result) result = job.LineStep();
+      }
+    } else {
+      // Through DrawPath in device coordinates, with the attributes of the outline.
+      AttributeSaver saver(*this);
+      if (!LineFill()) m_attributes.lineFill.Borrow(StockBlackLine());
+      if (!areas) {
+        m_attributes.interiorFill.Borrow(StockInvisibleFill() ? StockInvisibleFill()
+                                                              : StockSolidFill());
+      }
+      const uint16_t deviceCoords = m_flags & RCFLAG_DEVICE_COORDS;
+      m_flags |= RCFLAG_DEVICE_COORDS;
+      result = DrawPath(temp);
+      m_flags = static_cast<uint16_t>((m_flags & ~RCFLAG_DEVICE_COORDS) | deviceCoords);
+    }
+  } else {
+    const CInteriorFill* fill = areas ? InteriorFill() : StockInvisibleFill();
+    result = device->DrawPieces(collection, MakeDrawState(fill, job.Line(), job.PenMatrix()));
+  }
+  m_flags |= gathering;
+  return result;
 }
 
 }  // namespace graphics

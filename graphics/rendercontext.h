@@ -238,7 +238,7 @@ class CRenderContext {
   const FontRecord& Font() const { return m_font; }
   void SetFont(const FontRecord& font) { m_font = font; }
 
-  // Fonts (textfont.cpp). Realisation decides how the requested font is drawn: rotation in
+  // Fonts. Realisation decides how the requested font is drawn: rotation in
   // tenths of a degree; forOutlines when the caller already draws outlines (the sizes then
   // stay in world units). Returns the text mode and leaves the realised record set.
   int16_t RealizeTextFont(int16_t rotation, bool forOutlines);
@@ -255,7 +255,7 @@ class CRenderContext {
   // with one only the device's faces of that family.
   int16_t EnumFonts(FaceEnumProc callback, LPARAM data, const char* family);
 
-  // Text (textdraw.cpp). Lines split at CR LF; advances (world units, one per byte) may be
+  // Text. Lines split at CR LF; advances (world units, one per byte) may be
   // null. DrawTextBlock draws with the current attributes (or gathers bounds); DrawTextRun
   // appends the outlines to out instead (mode: OUTLINE_BEZIERS or OUTLINE_FLATTENED).
   int16_t DrawTextBlock(const char* text, int32_t count, geometry::PointL position,
@@ -305,7 +305,7 @@ class CRenderContext {
   uint16_t DrawingDepth() const { return m_depth; }
   const LineEndPlacement& Placement() const { return m_placement; }
 
-  // Raster output (rasterops.cpp). Rectangles are in object units (device units with
+  // Raster output. Rectangles are in object units (device units with
   // RCFLAG_DEVICE_COORDS); image and copy rectangles exclude their right and bottom edges,
   // pattern blits include them. Each returns 1.
   // The image drawn at its own size from a source point.
@@ -325,7 +325,7 @@ class CRenderContext {
   // unitsPerInch / 25400 is the metafile's own frame.
   int16_t DrawMetafile(HMETAFILE metafile, const geometry::BoundsL& rect, int32_t unitsPerInch);
 
-  // Clip groups (clipgroups.cpp). Between BeginClipPath and EndClipPath the paths drawn are
+  // Clip groups. Between BeginClipPath and EndClipPath the paths drawn are
   // gathered instead of drawn; kind 1 makes the outline a clip until PopClip, kind 0 draws
   // it once as one compound shape. Begins nest; only the outermost end uses the outline.
   // Returns the collection's depth, 0 when none could be made.
