@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "document/walkflags.h"
 #include "foundation/alloc.h"
@@ -137,27 +136,21 @@ std::unique_ptr<CTextRun> NewTextRunCopy(const CTextRun& source) {
   return run;
 }
 
-CTextRunList::~CTextRunList() {
-  for (CTextRun* run : m_runs) {
-    if (run->m_refCount > 0) --run->m_refCount;
-    if (run->m_refCount == 0 && run->m_deletable) delete run;
-  }
+foundation::CSharedObject* CTextRun::Clone() const {
+  return NewTextRunCopy(*this).release();
 }
 
 CTextRun* CTextRunList::Add(std::unique_ptr<CTextRun> run) {
   // A run handed over is the caller's alone, so it cannot be listed already.
-  if (!run) return nullptr;
-  try {
-    m_runs.push_back(run.get());
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  ++run->m_refCount;
-  return run.release();
+  if (!run || !foundation::TryAppend(m_runs)) return nullptr;
+  m_runs.back().Set(run.release());
+  return m_runs.back().Get();
 }
 
 bool CTextRunList::Contains(const CTextRun* run) const {
-  return std::find(m_runs.begin(), m_runs.end(), run) != m_runs.end();
+  return std::any_of(
+      m_runs.begin(), m_runs.end(),
+      [run](const foundation::CountedRef<CTextRun>& held) { return held.Get() == run; });
 }
 
 CTextRun* NewTextRunCopy(const CTextRun& source, CTextRunList& list) {

@@ -64,24 +64,26 @@ void ZeroRunStaging(TextRunDescription& descriptor);
 // An attached code of 0 reads as this: centred both ways.
 inline constexpr int16_t kDefaultPlacement = 0x22;
 
-class CTextRun : public CEngineObject {
+// Runs are shared by design: the run lists of texts count their holders, and a run goes
+// with its last holder.
+class CTextRun : public CEngineObject, public foundation::CSharedObject {
  public:
-  // Reference count 0, deletable, nothing else set (a run without font, paragraph or style,
-  // which callers test for).
+  // Not yet held, nothing else set (a run without font, paragraph or style, which callers
+  // test for).
   CTextRun() = default;
   ~CTextRun() override = default;
   CTextRun(const CTextRun&) = delete;
   CTextRun& operator=(const CTextRun&) = delete;
 
   int16_t Query() const override { return 0; }
+  // A copy of the run (NewTextRunCopy); null when it or its font cannot be made.
+  [[nodiscard]] CSharedObject* Clone() const override;
 
   // The attached code with 0 read as kDefaultPlacement.
   int16_t Placement() const { return m_attachedCode == 0 ? kDefaultPlacement : m_attachedCode; }
   // The script variant of the run's style (VARIANT_*).
   uint8_t ScriptVariant() const { return ScriptVariantOfStyle(m_style.get()); }
 
-  uint16_t m_refCount = 0;
-  int16_t m_deletable = 1;
   int32_t m_spaceWidth = 0;
   // The paragraph's leading, or the font's height when the leading is 0.
   int32_t m_lineHeight = 0;
@@ -113,11 +115,10 @@ class CTextRun : public CEngineObject {
 };
 
 // The runs a text's composed form uses: every entry holds one reference on its run, no run is
-// listed twice, and a run whose last reference goes is deleted (unless marked otherwise).
+// listed twice, and a run whose last reference goes is deleted.
 class CTextRunList {
  public:
   CTextRunList() = default;
-  ~CTextRunList();
   CTextRunList(const CTextRunList&) = delete;
   CTextRunList& operator=(const CTextRunList&) = delete;
 
@@ -128,7 +129,7 @@ class CTextRunList {
   size_t Count() const { return m_runs.size(); }
 
  private:
-  std::vector<CTextRun*> m_runs;
+  std::vector<foundation::CountedRef<CTextRun>> m_runs;
 };
 
 // A copy of the run listed in the list (which holds it); null when the copy or its font

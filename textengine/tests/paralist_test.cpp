@@ -272,7 +272,7 @@ TEST_F(ParaListTest, JoinedRunsTakeTheFormatOfTheParagraphTheyJoin) {
     EXPECT_EQ(copy->m_lineHeight, 3000);
     EXPECT_EQ(copy->m_tabCount, 1);
     EXPECT_EQ(copy->m_font->height, source->m_font->height);
-    EXPECT_EQ(copy->m_refCount, 1);
+    EXPECT_EQ(copy->RefCount(), 1);
   }
   EXPECT_EQ(m_run->m_paragraph->alignment, ALIGN_LEFT);
 

@@ -55,8 +55,7 @@ TEST_F(TextRunTest, ADefaultRunIsHelveticaAtFifteen) {
   EXPECT_EQ(int(run->m_font->weight), 0);
   EXPECT_EQ(int(run->m_font->width), 0);
   EXPECT_EQ(run->m_font->style & 0x07, 0);
-  EXPECT_EQ(run->m_refCount, 0);
-  EXPECT_EQ(run->m_deletable, 1);
+  EXPECT_EQ(run->RefCount(), 0);
   EXPECT_EQ(run->m_tabCount, 2);
   EXPECT_EQ(run->m_lineHeight, 20);
   EXPECT_GT(run->m_spaceWidth, 0);
@@ -203,6 +202,41 @@ TEST_F(TextRunTest, CopiesCloneTheSymbolOrClearTheObjectFields) {
   CTextRun fontless, target2;
   EXPECT_EQ(CopyTextRun(fontless, target2), 0);
   EXPECT_EQ(NewTextRunCopy(fontless), nullptr);
+}
+
+TEST_F(TextRunTest, RunListsHoldTheirRunsUntilTheLastHolderGoes) {
+  graphics::FontRecord font{};
+  std::strcpy(font.faceName, "Liberation Sans");
+  font.height = 1000;
+  foundation::CountedRef<CTextRun> kept;
+  {
+    CTextRunList list;
+    auto run = std::make_unique<CTextRun>();
+    run->m_font = DuplicateFontRecord(font);
+    CTextRun* listed = list.Add(std::move(run));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->RefCount(), 1);
+    EXPECT_TRUE(list.Contains(listed));
+    kept.Set(listed);
+    EXPECT_EQ(listed->RefCount(), 2);
+    // A copy through the shared base is a run of its own, not yet held.
+    std::unique_ptr<CTextRun> copy(static_cast<CTextRun*>(listed->Clone()));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->m_font, nullptr);
+    EXPECT_NE(copy->m_font.get(), listed->m_font.get());
+    EXPECT_STREQ(copy->m_font->faceName, "Liberation Sans");
+    EXPECT_EQ(copy->RefCount(), 0);
+    EXPECT_FALSE(list.Contains(copy.get()));
+    // A list that cannot grow deletes the run handed to it.
+    platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
+    EXPECT_EQ(list.Add(std::move(copy)), nullptr);
+    platform::ClearFaults();
+    EXPECT_EQ(list.Count(), 1u);
+  }
+  // The list's reference went with the list; the other holder's keeps the run.
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->RefCount(), 1);
+  EXPECT_STREQ(kept->m_font->faceName, "Liberation Sans");
 }
 
 TEST_F(TextRunTest, InlineObjectsAreMeasuredWhileMarkedAndPlacedByTheirCode) {
