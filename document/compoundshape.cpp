@@ -144,7 +144,7 @@ void CCompoundShape::Transform(const geometry::AffineMatrix& m) {
   }
 }
 
-bool CCompoundShape::AppendMember(CSymbol* symbol) {
+bool CCompoundShape::AppendMember(const CSymbol* symbol) {
   if (!symbol || SymbolContainsShape(symbol, this)) return false;
   return m_members.InsertSharedInList(nullptr, symbol) != nullptr;
 }

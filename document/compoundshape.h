@@ -59,9 +59,10 @@ class CCompoundShape : public CShape {
   void SetClosed(int16_t closed) { m_closed = closed; }
   const SharedList<CSymbol>& Members() const { return m_members; }
   uint32_t MemberCount() const { return m_members.GetCount(); }
-  // Appends a member (taking a reference). False, nothing held, when memory runs out or the
-  // symbol contains this compound (a figure cannot be its own member).
-  [[nodiscard]] bool AppendMember(CSymbol* symbol);
+  // Appends a member (taking a reference, also on a symbol held elsewhere). False, nothing
+  // held, when memory runs out or the symbol contains this compound (a figure cannot be its
+  // own member).
+  [[nodiscard]] bool AppendMember(const CSymbol* symbol);
   // Releases every member.
   void RemoveAllMembers();
 

@@ -129,7 +129,8 @@ int16_t CloseSingleOutline(CViewRecord& view) {
         const CShape* shape = GetShapeOfShapeSymbol(symbol);
         if (!shape) return 1;
         bool outOfMemory = false;
-        foundation::SharedRef<CShape> closedShape(ClosedCopy(*shape, outOfMemory));
+        CShape* closed = ClosedCopy(*shape, outOfMemory);
+        const foundation::SharedRef<CShape> closedShape(closed);
         if (outOfMemory) {
           ok = false;
           return 0;
@@ -144,7 +145,7 @@ int16_t CloseSingleOutline(CViewRecord& view) {
           ok = false;
           return 0;
         }
-        static_cast<CGroupSymbol*>(own)->SetShape(const_cast<CShape*>(closedShape.Get()));
+        static_cast<CGroupSymbol*>(own)->SetShape(closed);
         if (!own->GetAttr3()) {
           own->SetAttr3(graphics::HeldFill(foundation::CurrentFillContext()), 0);
         }
@@ -171,8 +172,7 @@ int16_t ConnectSeveral(CViewRecord& view, int16_t closed) {
           frontLayer = s.curLayer;
         }
         if (GetSymbolType(symbol) == SYMTYPE_TEXT) GetDocumentUpcalls().unlinkText(*symbol);
-        if (!collected.InsertSharedInList(nullptr, const_cast<CSymbol*>(symbol)) ||
-            !RecordCurrentRemoval(s, symbol)) {
+        if (!collected.InsertSharedInList(nullptr, symbol) || !RecordCurrentRemoval(s, symbol)) {
           ok = false;
           return 0;
         }
@@ -186,16 +186,18 @@ int16_t ConnectSeveral(CViewRecord& view, int16_t closed) {
     std::unique_ptr<CCompoundShape> compound = foundation::TryNew<CCompoundShape>(closed);
     ok = ok && compound;
     for (SymbolNode* n = collected.GetHeadPosition(); ok && n; n = SymbolList::Next(n)) {
-      ok = compound->AppendMember(const_cast<CSymbol*>(n->data.Get()));
+      ok = compound->AppendMember(n->data.Get());
     }
+    // The new symbol gets its attributes while it is still this step's alone.
     foundation::SharedRef<CSymbol> symbol;
+    CGroupSymbol* own = nullptr;
     if (ok) {
-      symbol.Set(foundation::TryNewShared<CGroupSymbol>(compound.get()));
-      if (symbol) compound.release();
-      ok = static_cast<bool>(symbol);
+      own = foundation::TryNewShared<CGroupSymbol>(compound.get());
+      symbol.Set(own);
+      if (own) compound.release();
+      ok = own != nullptr;
     }
     if (ok) {
-      CSymbol* own = const_cast<CSymbol*>(symbol.Get());
       own->SetAttr1(graphics::HeldLine(foundation::CurrentLineContext()), 0);
       own->SetAttr3(graphics::HeldFill(foundation::CurrentFillContext()), 0);
       SymbolNode* node = frontList->InsertSharedInList(frontNext, own);
@@ -224,9 +226,10 @@ bool ReverseConnectEnd(ConnectEnd& record) {
   if (!own || own->Type() != SYMTYPE_GROUP) return false;
   CGroupSymbol* group = static_cast<CGroupSymbol*>(own);
   if (!group->Shape()) return false;
-  foundation::SharedRef<CShape> copy(group->Shape()->Duplicate());
-  if (!copy) return false;
-  CShape* shape = const_cast<CShape*>(copy.Get());
+  // The copy is changed before it is given to the symbol.
+  CShape* shape = group->Shape()->Duplicate();
+  const foundation::SharedRef<CShape> copy(shape);
+  if (!shape) return false;
   if (CPathShape* path = shape->AsPath()) {
     path->ReverseNodes();
   } else if (shape->ShapeType() == SHAPE_ELLIPSE) {

@@ -30,12 +30,11 @@ int16_t CUndoOleChange::Exchange() {
   COleItemRegistry* registry = ActiveRegistry();
   if (!registry || !m_symbol) return 0;
   // The symbol is changed in place: the item belongs to this very object.
-  auto* symbol = static_cast<COleSymbol*>(const_cast<CSymbol*>(m_symbol.Get()));
   foundation::SharedRef<COleItem> leaving;
-  leaving.Share(symbol->GetItem());
-  (void)registry->Take(const_cast<COleItem*>(leaving.Get()));
-  symbol->SetItem(const_cast<COleItem*>(m_item.Get()));
-  (void)registry->Register(const_cast<COleItem*>(m_item.Get()));
+  leaving.Share(m_symbol->GetItem());
+  (void)registry->Take(leaving.Get());
+  m_symbol->SetItem(m_item);
+  (void)registry->Register(m_item.Get());
   m_item = leaving;
   return 1;
 }

@@ -18,9 +18,9 @@ namespace document {
 class COleItemRegistry {
  public:
   virtual ~COleItemRegistry() = default;
-  // 0 for a null item.
-  virtual int16_t Take(COleItem* item) = 0;
-  virtual int16_t Register(COleItem* item) = 0;
+  // The registry knows the items in use by their address. 0 for a null item.
+  virtual int16_t Take(const COleItem* item) = 0;
+  virtual int16_t Register(const COleItem* item) = 0;
 };
 
 // The item an embedded-object symbol held before a change: undo and redo swap it with the
@@ -36,13 +36,15 @@ class CUndoOleChange : public CUndoRecord {
   int16_t Redo(CSelection*) override { return Exchange(); }
   int16_t Undo(CSelection*) override { return Exchange(); }
 
-  const COleSymbol* Symbol() const { return static_cast<const COleSymbol*>(m_symbol.Get()); }
+  const COleSymbol* Symbol() const { return m_symbol.Get(); }
   const COleItem* Item() const { return m_item.Get(); }
 
  private:
   int16_t Exchange();
 
-  foundation::SharedRef<CSymbol> m_symbol;
+  // The symbol itself rather than its data: undo and redo change this very object, which
+  // the drawing holds, in place.
+  foundation::CountedRef<COleSymbol> m_symbol;
   // The item outside the symbol; the record keeps it alive but the registry owns its use.
   foundation::SharedRef<COleItem> m_item;
 };

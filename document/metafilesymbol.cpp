@@ -109,7 +109,7 @@ uint32_t CMetafileSymbol::CountSymbols() const {
   return count > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(count);
 }
 
-bool CMetafileSymbol::AppendChild(CSymbol* child) {
+bool CMetafileSymbol::AppendChild(const CSymbol* child) {
   if (!child || ContainsSymbol(*child, this)) return false;
   if (!m_children.InsertSharedInList(nullptr, child)) return false;
   MarkModified();

@@ -45,8 +45,9 @@ class CMetafileSymbol : public CAttributedSymbol {
   const SharedList<CSymbol>& Children() const { return m_children; }
   // Appends a child (the node takes a reference) and marks the picture modified. False, and
   // nothing changed, for null, for the picture itself or a child that contains it (a
-  // picture never contains itself), or when memory runs out.
-  [[nodiscard]] bool AppendChild(CSymbol* child);
+  // picture never contains itself), or when memory runs out. A child held elsewhere too is
+  // shared, not copied.
+  [[nodiscard]] bool AppendChild(const CSymbol* child);
   // The children to change (replace, reorder, make private); the picture is marked modified.
   SharedList<CSymbol>& EditChildren();
   // Whether a child is text, or a picture that contains text at any depth.

@@ -22,8 +22,8 @@ CSymbol* COleSymbol::Copy() const {
   return CopySymbol(*this);
 }
 
-void COleSymbol::SetItem(COleItem* item) {
-  m_item.Set(item);
+void COleSymbol::SetItem(const foundation::SharedRef<COleItem>& item) {
+  m_item = item;
   MarkModified();
 }
 

@@ -48,8 +48,8 @@ class COleSymbol : public CSymbol {
   int16_t Write(stream::CDrawingStream& stream) const override;
 
   const COleItem* GetItem() const { return m_item.Get(); }
-  // Gives the symbol an item (or none) and marks it modified.
-  void SetItem(COleItem* item);
+  // Gives the symbol another holder's item (or none) and marks it modified.
+  void SetItem(const foundation::SharedRef<COleItem>& item);
 
  private:
   foundation::SharedRef<COleItem> m_item;

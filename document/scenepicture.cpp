@@ -21,14 +21,14 @@ int16_t CScenePicture::Read(stream::CDrawingStream& stream) {
   const uint8_t* head = stream.PeekBlock(4);
   if (!head) return 0;
   const auto number = static_cast<int32_t>(foundation::Le32(head));
-  std::unique_ptr<CScenePlaceholder> made = foundation::TryNew<CScenePlaceholder>();
-  if (!made) {
+  CScenePlaceholder* fresh = foundation::TryNewShared<CScenePlaceholder>();
+  if (!fresh) {
     stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
-  foundation::SharedRef<CScenePlaceholder> scene(made.release());
+  const foundation::SharedRef<CScenePlaceholder> scene(fresh);
   // The placeholder enters itself under the scene's number.
-  if (!const_cast<CScenePlaceholder*>(scene.Get())->Read(stream)) {
+  if (!fresh->Read(stream)) {
     stream.DropReference(number, scene.Get());
     return 0;
   }
@@ -44,7 +44,7 @@ int16_t CScenePicture::Read(stream::CDrawingStream& stream) {
   }
   if (done) {
     for (auto pos = converted.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
-      if (!AppendChild(const_cast<CSymbol*>(SharedList<CSymbol>::GetAt(pos)))) {
+      if (!AppendChild(SharedList<CSymbol>::GetAt(pos))) {
         done = false;
         break;
       }
@@ -56,7 +56,7 @@ int16_t CScenePicture::Read(stream::CDrawingStream& stream) {
     if (number > 0 && !stream.StoreReference(number, this)) return 0;
     return 1;
   }
-  if (!AppendChild(const_cast<CScenePlaceholder*>(scene.Get()))) {
+  if (!AppendChild(scene.Get())) {
     stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }

@@ -35,16 +35,17 @@ class SharedList {
   }
   ~SharedList() { ReleaseListItems(); }
 
-  // Before pos, or at the tail without one; the node takes a reference. Null when memory
-  // runs out: the object is then not held (one never held is still the caller's).
-  Position InsertSharedInList(Position pos, T* object) {
+  // Before pos, or at the tail without one; the node takes a reference (also on an object
+  // that only const holders reach: its data still changes only through Mutable()). Null when
+  // memory runs out: the object is then not held (one never held is still the caller's).
+  Position InsertSharedInList(Position pos, const T* object) {
     Position n = InsertReference(pos, foundation::SharedRef<T>());
-    if (n) n->data.Set(object);
+    if (n) n->data.Share(object);
     return n;
   }
 
   // After pos, or at the head without one.
-  Position InsertSharedAfter(Position pos, T* object) {
+  Position InsertSharedAfter(Position pos, const T* object) {
     if (!pos) return InsertSharedInList(m_head, object);
     return InsertSharedInList(pos->next, object);
   }

@@ -184,13 +184,15 @@ int16_t TraceContourCallback(uint32_t fillColor, uint32_t lineColor, int32_t cou
   }
   geometry::AffineMatrix m;
   if (job.bitmap && TraceToDocumentMatrix(*job.bitmap, m)) {
-    const_cast<CShape*>(shape.Get())->Transform(m);
+    // The shape is this contour's alone: Mutable() hands it back without a copy.
+    if (CShape* own = shape.Mutable()) own->Transform(m);
   }
   if (job.view && job.view->context) shape->Draw(*job.view->context, 0);
-  foundation::SharedRef<CSymbol> symbol(
-      foundation::TryNewShared<CGroupSymbol>(const_cast<CShape*>(shape.Get())));
-  if (!symbol || !Colour(const_cast<CSymbol&>(*symbol), fillColor, lineColor) ||
-      !job.symbols.InsertSharedInList(nullptr, const_cast<CSymbol*>(symbol.Get()))) {
+  // The symbol is coloured while it is still the contour's alone.
+  CGroupSymbol* fresh = foundation::TryNewShared<CGroupSymbol>(shape);
+  const foundation::SharedRef<CSymbol> symbol(fresh);
+  if (!fresh || !Colour(*fresh, fillColor, lineColor) ||
+      !job.symbols.InsertSharedInList(nullptr, fresh)) {
     job.status = TRACE_OUT_OF_MEMORY;
     return 0;
   }

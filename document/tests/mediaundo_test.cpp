@@ -22,12 +22,12 @@ class CTestItem : public COleItem {
 
 class CTestRegistry : public COleItemRegistry {
  public:
-  int16_t Take(COleItem* item) override {
+  int16_t Take(const COleItem* item) override {
     if (!item) return 0;
     items.erase(std::remove(items.begin(), items.end(), item), items.end());
     return 1;
   }
-  int16_t Register(COleItem* item) override {
+  int16_t Register(const COleItem* item) override {
     if (!item) return 0;
     items.push_back(item);
     return 1;
