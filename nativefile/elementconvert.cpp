@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,9 @@
 #include "document/rectshape.h"
 #include "document/symbolfill.h"
 #include "document/textsymbol.h"
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
+#include "foundation/sharedobject.h"
 #include "graphics/colorrecord.h"
 #include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
@@ -96,12 +97,12 @@ std::unique_ptr<graphics::CInteriorFill> MakeFill(const Item& item) {
   const graphics::ColorSpec back = ColorOf(item.Long(EREC_BACK_COLOR));
   std::unique_ptr<graphics::CInteriorFill> fill;
   if (style < 64) {
-    fill.reset(new (std::nothrow) graphics::CInvisibleFill());
+    fill = foundation::TryNew<graphics::CInvisibleFill>();
   } else if (style < 128) {
     // Gradients of the older drawings are painted in their first colour.
-    fill.reset(new (std::nothrow) graphics::CSolidFill(fore, rule));
+    fill = foundation::TryNew<graphics::CSolidFill>(fore, rule);
   } else if (style < 192) {
-    auto dib = std::unique_ptr<imaging::DibImage>(new (std::nothrow) imaging::DibImage());
+    auto dib = foundation::TryNew<imaging::DibImage>();
     bool made = false;
     if (dib && style < 160) {
       made = imaging::MakePatternBitmap(style - 128, fore, back, *dib);
@@ -114,19 +115,17 @@ std::unique_ptr<graphics::CInteriorFill> MakeFill(const Item& item) {
       made = imaging::InitDibImage(8, 8, 1, bits, colors, 0, 32, 0, 0, 2, 0, *dib);
     }
     if (made) {
-      auto image = std::unique_ptr<graphics::CImageFill>(new (std::nothrow) graphics::CImageFill());
+      auto image = foundation::TryNew<graphics::CImageFill>();
       if (image) {
         image->TakeImage(graphics::MakeImageRef(std::move(dib)));
         fill = std::move(image);
       }
     }
-    if (!fill) fill.reset(new (std::nothrow) graphics::CInvisibleFill());
+    if (!fill) fill = foundation::TryNew<graphics::CInvisibleFill>();
   } else {
     graphics::HatchEntry entry;
     entry.style = uint16_t(std::min(style - 192, 5));
-    auto hatch = std::unique_ptr<graphics::CPatternFill>(
-        new (std::nothrow) graphics::CPatternFill(&entry, 1, fore, back));
-    fill = std::move(hatch);
+    fill = foundation::TryNew<graphics::CPatternFill>(&entry, 1, fore, back);
   }
   return fill;
 }
@@ -137,17 +136,15 @@ std::unique_ptr<graphics::CLineFill> MakeLine(const Item& item) {
   const int32_t width = item.Word(EREC_PEN_WIDTH);
   std::unique_ptr<graphics::CLineFill> line;
   if (style == PS_NULL) {
-    line.reset(new (std::nothrow) graphics::CInvisibleLineFill());
+    line = foundation::TryNew<graphics::CInvisibleLineFill>();
   } else if (width <= 1) {
-    line.reset(new (std::nothrow) graphics::CSolidLineFill(color, std::min<int16_t>(style, 4)));
+    line = foundation::TryNew<graphics::CSolidLineFill>(color, std::min<int16_t>(style, 4));
   } else {
-    auto wide =
-        std::unique_ptr<graphics::CWideLineFill>(new (std::nothrow) graphics::CWideLineFill());
+    auto wide = foundation::TryNew<graphics::CWideLineFill>();
     if (wide) {
       wide->widthX = wide->widthY = std::max(1, item.S(width));
       wide->dashStyle = std::min<int16_t>(style, 4);
-      wide->SetPaint(std::unique_ptr<graphics::CInteriorFill>(
-          new (std::nothrow) graphics::CSolidFill(color, graphics::FILLRULE_WINDING)));
+      wide->SetPaint(foundation::TryNew<graphics::CSolidFill>(color, graphics::FILLRULE_WINDING));
     }
     line = std::move(wide);
   }
@@ -184,28 +181,29 @@ document::CShape* BuildItemShape(const Item& item, uint8_t kind) {
                           : kind == 9  ? document::ARC_PIE
                           : kind == 13 ? document::ARC_CHORD
                                        : document::ARC_OPEN_REVERSED;
-      return new (std::nothrow)
-          document::CEllipseShape(item.Box(47), item.Pt(39), item.Pt(43), arc);
+      return foundation::TryNewShared<document::CEllipseShape>(item.Box(47), item.Pt(39),
+                                                               item.Pt(43), arc);
     }
     case 3:
     case 10:
     case 11: {
       const PointL at = item.Position();
       const BoundsL box = {at.x, at.y, at.x + item.S(item.Word(43)), at.y + item.S(item.Word(45))};
-      if (kind == 3) return new (std::nothrow) document::CEllipseShape(box);
-      return new (std::nothrow) document::CRectShape(box, kind == 11 ? item.S(item.Word(47)) : 0);
+      if (kind == 3) return foundation::TryNewShared<document::CEllipseShape>(box);
+      return foundation::TryNewShared<document::CRectShape>(box,
+                                                            kind == 11 ? item.S(item.Word(47)) : 0);
     }
     case 6: {
       const PointL at = item.Position();
-      return new (std::nothrow)
-          document::CLineShape(at, {at.x + item.S(item.Word(34)), at.y + item.S(item.Word(36))});
+      return foundation::TryNewShared<document::CLineShape>(
+          at, PointL{at.x + item.S(item.Word(34)), at.y + item.S(item.Word(36))});
     }
     case 15:
     case 18: {
       // A curve through three points.
       const PointL points[3] = {item.Pt(39), item.Pt(43), item.Pt(47)};
-      return new (std::nothrow)
-          document::CPathShape(geometry::NODE_CURVE_THROUGH, points, 3, kind == 15 ? 1 : 0);
+      return foundation::TryNewShared<document::CPathShape>(geometry::NODE_CURVE_THROUGH, points, 3,
+                                                            kind == 15 ? 1 : 0);
     }
     case 1:
     case 8:
@@ -223,9 +221,8 @@ document::CShape* BuildItemShape(const Item& item, uint8_t kind) {
       }
       const bool closed = kind == 1 || kind == 16 || kind == 24;
       points.resize(std::min<size_t>(points.size(), 8189));
-      auto path = std::unique_ptr<document::CPathShape>(new (std::nothrow) document::CPathShape(
-          nodeKind, points.data(), int32_t(points.size()), closed ? 1 : 0));
-      return path.release();
+      return foundation::TryNewShared<document::CPathShape>(nodeKind, points.data(),
+                                                            int32_t(points.size()), closed ? 1 : 0);
     }
     default:
       return nullptr;
@@ -266,8 +263,8 @@ graphics::FontRecord ItemFont(const Item& item) {
 SharedRef<document::CSymbol> TextSymbolOf(CImportedText* body) {
   SharedRef<document::CSymbol> result;
   if (!body) return result;
-  result.Set(new (std::nothrow) document::CTextSymbol(body));
-  if (!result.Get()) delete body;
+  result.Set(foundation::TryNewShared<document::CTextSymbol>(body));
+  if (!result.Get()) foundation::CSharedObject::Release(body);
   return result;
 }
 
@@ -287,8 +284,8 @@ SharedRef<document::CSymbol> BuildText(const Item& item) {
   runs[0].text = std::move(text);
   runs[0].font = ItemFont(item);
   runs[0].color = ColorOf(item.Long(document::REC_COLOR));
-  result =
-      TextSymbolOf(new (std::nothrow) CImportedText(std::move(runs), item.Byte(EREC_TEXT_ALIGN)));
+  result = TextSymbolOf(
+      foundation::TryNewShared<CImportedText>(std::move(runs), item.Byte(EREC_TEXT_ALIGN)));
   if (document::CSymbol* own = result.Mutable()) own->OffsetL(item.Position());
   return result;
 }
@@ -466,18 +463,18 @@ SharedRef<document::CSymbol> BuildRunText(const Item& item, uint8_t kind,
   std::vector<ImportedRun> runs = reader.Read();
   pictures = reader.Pictures();
   if (runs.empty()) return result;
-  auto* body = new (std::nothrow) CImportedText(std::move(runs), item.Byte(EREC_TEXT_ALIGN));
+  auto* body = foundation::TryNewShared<CImportedText>(std::move(runs), item.Byte(EREC_TEXT_ALIGN));
   if (!body) return result;
   std::vector<PointL> points;
   if (kind == 29) points = PointsOf(item, EREC_RUN_PATH);
   if (points.size() >= 2) {
     while (points.size() % 3 != 1) points.push_back(points.back());
     points.resize(std::min<size_t>(points.size(), 8188));
-    auto* path = new (std::nothrow)
-        document::CPathShape(document::PATHKIND_BEZIER, points.data(), int32_t(points.size()), 0);
+    auto* path = foundation::TryNewShared<document::CPathShape>(
+        document::PATHKIND_BEZIER, points.data(), int32_t(points.size()), 0);
     if (!path || path->GetPointCount() == 0) {
-      delete path;
-      delete body;
+      foundation::CSharedObject::Release(path);
+      foundation::CSharedObject::Release(body);
       return result;
     }
     body->SetPath(path);
@@ -492,14 +489,15 @@ SharedRef<document::CSymbol> BuildImage(const Item& item) {
   SharedRef<document::CSymbol> result;
   const HGLOBAL packed = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_IMAGE))));
   if (!packed) return result;
-  auto dib = std::unique_ptr<imaging::DibImage>(new (std::nothrow) imaging::DibImage());
+  auto dib = foundation::TryNew<imaging::DibImage>();
   if (!dib || !imaging::DibImageFromPackedDib(packed, *dib)) return result;
-  auto* data = new (std::nothrow) imaging::CImageData(graphics::MakeImageRef(std::move(dib)));
+  auto* data =
+      foundation::TryNewShared<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));
   if (!data) return result;
   const document::Rect16 b = document::GetRecordBounds(item.at);
   const BoundsL dest = {item.S(b.left), item.S(b.top), item.S(b.right + 1), item.S(b.bottom + 1)};
-  result.Set(new (std::nothrow) document::CBitmapSymbol(data, geometry::kEmptyBounds, dest));
-  if (!result.Get()) delete data;
+  result.Set(foundation::TryNewShared<document::CBitmapSymbol>(data, geometry::kEmptyBounds, dest));
+  if (!result.Get()) foundation::CSharedObject::Release(data);
   return result;
 }
 
@@ -535,11 +533,12 @@ std::unique_ptr<document::CSymbolFill> MakeTileFill(const Item& item, uint8_t ki
                                                     COldFormatImport& state, int depth) {
   const document::RecordChain chain = document::GetRecordChain(item.at, 45);
   if (chain.head == 0) return nullptr;
-  SharedRef<document::CMetafileSymbol> picture(new (std::nothrow) document::CMetafileSymbol());
+  SharedRef<document::CMetafileSymbol> picture(
+      foundation::TryNewShared<document::CMetafileSymbol>());
   if (!picture.Get()) return nullptr;
   ImportConvertElement(&picture.Mutable()->EditChildren(), chain.head, 0, state, depth + 1);
   if (picture->Children().GetCount() == 0) return nullptr;
-  auto fill = std::unique_ptr<document::CSymbolFill>(new (std::nothrow) document::CSymbolFill());
+  auto fill = foundation::TryNew<document::CSymbolFill>();
   if (!fill || !document::SetSymbolFillSample(picture.Get(), *fill)) return nullptr;
   fill->recolorFlags = 0;
   fill->opaque = 0;
@@ -612,11 +611,10 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
     return 1;
   };
   if (document::CShape* shape = BuildItemShape(it, kind)) {
-    symbol.Set(new (std::nothrow) document::CGroupSymbol(shape));
-    if (!symbol.Get()) delete shape;
+    symbol.Set(foundation::TryNewShared<document::CGroupSymbol>(shape));
+    if (!symbol.Get()) foundation::CSharedObject::Release(shape);
   } else if (kind == 2) {
-    auto picture =
-        std::unique_ptr<document::CMetafileSymbol>(new (std::nothrow) document::CMetafileSymbol());
+    auto picture = foundation::TryNew<document::CMetafileSymbol>();
     if (picture &&
         ConvertMembers(document::GetRecordChain(item, 34), picture->EditChildren(), state, depth)) {
       symbol.Set(picture.release());
@@ -624,14 +622,14 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
   } else if (kind == 17 || kind == 20 || kind == 27 || kind == 28) {
     document::SharedList<document::CSymbol> list;
     if (ConvertMembers(document::GetRecordChain(item, 39), list, state, depth)) {
-      auto* compound = new (std::nothrow) document::CCompoundShape(kind == 20 ? 0 : 1);
+      auto* compound = foundation::TryNewShared<document::CCompoundShape>(kind == 20 ? 0 : 1);
       if (compound) {
         bool whole = true;
         for (auto p = list.GetHeadPosition(); p && whole; p = list.Next(p)) {
-          whole = compound->AppendMember(const_cast<document::CSymbol*>(list.GetAt(p)));
+          whole = compound->AppendMember(list.GetAt(p));
         }
-        symbol.Set(new (std::nothrow) document::CGroupSymbol(compound));
-        if (!symbol.Get()) delete compound;
+        symbol.Set(foundation::TryNewShared<document::CGroupSymbol>(compound));
+        if (!symbol.Get()) foundation::CSharedObject::Release(compound);
         if (!whole) symbol = SharedRef<document::CSymbol>();
       }
     }

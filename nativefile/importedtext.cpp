@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <utility>
 
 #include "document/shapeoutline.h"
+#include "foundation/sharedobject.h"
 #include "geometry/matrix.h"
 #include "geometry/path.h"
 #include "graphics/fontlist.h"
@@ -143,7 +143,7 @@ CImportedText::CImportedText(std::vector<ImportedRun> runs, uint8_t align)
     : m_runs(std::move(runs)), m_align(align) {}
 
 foundation::CSharedObject* CImportedText::Clone() const {
-  return new (std::nothrow) CImportedText(*this);
+  return foundation::TryNewShared<CImportedText>(*this);
 }
 
 int16_t CImportedText::Draw(graphics::CRenderContext& ctx, uint32_t) const {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "nativefile/elementconvert.h"
 #include "nativefile/metafilerecords.h"
 #include "nativefile/oldimport.h"
@@ -15,7 +15,7 @@ document::CMetafileSymbol* ConvertMetafileToSymbols(HMETAFILE metafile, int16_t 
                                                     int16_t yExtent) {
   // A zero extent has no picture to map (and would divide by zero).
   if (!metafile || xExtent == 0 || yExtent == 0) return nullptr;
-  auto state = std::unique_ptr<COldFormatImport>(new (std::nothrow) COldFormatImport());
+  auto state = foundation::TryNew<COldFormatImport>();
   if (!state || !InitOldFormatImport(*state, nullptr)) return nullptr;
   state->scale = 1.0;
   const HWND desktop = GetDesktopWindow();
@@ -35,7 +35,7 @@ document::CMetafileSymbol* ConvertMetafileToSymbols(HMETAFILE metafile, int16_t 
   if (measuring &&
       EnumMetafileToRecords(metafile, dc, measuring, *state, state->store, chain, &bounds) &&
       chain.head != 0) {
-    picture.reset(new (std::nothrow) document::CMetafileSymbol());
+    picture = foundation::TryNew<document::CMetafileSymbol>();
     if (picture) {
       document::RecordAddress at = chain.head;
       for (uint32_t i = 0; i < chain.count && at != 0; ++i) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "document/propertylist.h"
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
 #include "graphics/colorrecord.h"
@@ -80,7 +80,7 @@ bool COldFormatReader::OpenFile(const char* fileName) {
   OFSTRUCT of{};
   m_file = ::OpenFile(fileName, &of, OF_READ | OF_SHARE_DENY_WRITE);
   if (m_file == HFILE_ERROR) return false;
-  m_buffer.reset(new (std::nothrow) uint8_t[kOldReadBufferSize]);
+  m_buffer = foundation::TryNewArray<uint8_t>(kOldReadBufferSize);
   if (!m_buffer) return false;
   // The version record: length 1, type 255, the version.
   uint8_t head[3];
@@ -107,7 +107,7 @@ bool COldFormatReader::OpenBlock(HGLOBAL block) {
   m_blockHandle = block;
   m_block = p + start;
   m_blockSize = uint32_t(std::min<uint64_t>(length, size - start));
-  m_buffer.reset(new (std::nothrow) uint8_t[kOldReadBufferSize]);
+  m_buffer = foundation::TryNewArray<uint8_t>(kOldReadBufferSize);
   if (!m_buffer) return false;
   uint8_t head[3];
   if (!ReadBytes(head, 3) || head[0] != 1 || head[1] != OLDREC_VERSION ||
@@ -788,10 +788,9 @@ void FinishOldFormatImport(COldFormatImport& state) {
 }  // namespace
 
 int16_t ReadOldDrawingFile(document::CDrawing& drawing, const char* fileName, HGLOBAL block) {
-  auto list =
-      std::unique_ptr<document::CPageListPart>(new (std::nothrow) document::CPageListPart());
+  auto list = foundation::TryNew<document::CPageListPart>();
   if (!list) return 0;
-  auto state = std::unique_ptr<COldFormatImport>(new (std::nothrow) COldFormatImport());
+  auto state = foundation::TryNew<COldFormatImport>();
   if (!state || !InitOldFormatImport(*state, &drawing)) return 0;
   state->pageList = list.get();
   COldFormatReader reader;

@@ -1,8 +1,8 @@
 #include "nativefile/oldimport.h"
 
 #include <cstring>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
 
 namespace nativefile {
@@ -69,14 +69,14 @@ document::CLayer* SelectItemPageLayer(COldFormatImport& state, int32_t pageIndex
   document::CPageListPart* list = state.pageList;
   if (!list || pageIndex < 0 || pageIndex >= document::kMaxImportPages) return nullptr;
   while (list->PageCount() <= uint32_t(pageIndex)) {
-    auto page = std::unique_ptr<document::CPage>(new (std::nothrow) document::CPage());
+    auto page = foundation::TryNew<document::CPage>();
     if (!page || !list->AppendPage(std::move(page))) return nullptr;
   }
   document::CPage* page = list->PageAt(uint32_t(pageIndex));
   if (!page) return nullptr;
   const int16_t index = std::clamp<int16_t>(state.currentLayer, 0, kOldMaxLayer);
   while (page->LayerCount() <= uint32_t(index)) {
-    auto layer = std::unique_ptr<document::CLayer>(new (std::nothrow) document::CLayer());
+    auto layer = foundation::TryNew<document::CLayer>();
     if (!layer || !page->AppendLayer(std::move(layer))) return nullptr;
   }
   page->SetCurrentLayer(index);

@@ -19,6 +19,7 @@
 #include "nativefile/drawingfile.h"
 #include "nativefile/tests/filefixture.h"
 #include "nativefile/tests/oldfixtures.h"
+#include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 
 namespace nativefile {
@@ -240,7 +241,8 @@ TEST_F(OldDrawing, ElementsBecomeSymbolsOnTheirPages) {
   EXPECT_EQ(list->PageAt(0)->Setup().orientation, document::ORIENT_LANDSCAPE);
 }
 
-TEST_F(OldDrawing, CurvesRastersAndCompoundsWithSymbolFillsBecomeSymbols) {
+// Curves, a raster and compounds with symbol fills, in drawing units of 10 of the file's.
+COldDrawingBytes CurvesRasterAndCompounds() {
   auto put = [](Bytes& e, size_t at, std::initializer_list<int16_t> words) {
     for (int16_t w : words) {
       std::memcpy(e.data() + at, &w, 2);
@@ -286,6 +288,11 @@ TEST_F(OldDrawing, CurvesRastersAndCompoundsWithSymbolFillsBecomeSymbols) {
     d.Record(7, test::Pack(tile));
   }
   d.End();
+  return d;
+}
+
+TEST_F(OldDrawing, CurvesRastersAndCompoundsWithSymbolFillsBecomeSymbols) {
+  const COldDrawingBytes d = CurvesRasterAndCompounds();
   document::CDrawing drawing;
   ASSERT_EQ(ReadBlock(d, drawing), 1);
   const document::CPageListPart* list = document::FindPageList(drawing, document::PAGELIST_PAGES);
@@ -339,6 +346,28 @@ TEST_F(OldDrawing, CurvesRastersAndCompoundsWithSymbolFillsBecomeSymbols) {
     ref.InitWithoutDevice();
   }
   DeleteDC(screen);
+}
+
+TEST_F(OldDrawing, RunningOutOfMemoryAnywhereInTheConversionLeavesNothingBehind) {
+  const COldDrawingBytes d = CurvesRasterAndCompounds();
+  const uint32_t before = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+  {
+    document::CDrawing drawing;
+    ASSERT_EQ(ReadBlock(d, drawing), 1);
+  }
+  const uint32_t points = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC) - before;
+  // The attributes, shapes, symbols, texts and fills of the elements each ask.
+  ASSERT_GT(points, 20u);
+  for (uint32_t n = 1; n <= points; ++n) {
+    platform::FailNth(platform::FAULT_POOL_ALLOC, int(n));
+    {
+      // Whatever the import makes of it, what it made goes with the drawing.
+      document::CDrawing drawing;
+      const int16_t result = ReadBlock(d, drawing);
+      EXPECT_TRUE(result == 0 || result == 1) << n;
+    }
+    platform::ClearFaults();
+  }
 }
 
 TEST_F(OldDrawing, BrokenElementsFailTheImport) {
