@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "foundation/sharedobject.h"
 #include "graphics/devicecaps.h"
@@ -119,6 +120,47 @@ bool ReleaseDCState(HDC hdc);
 CDCState* FindDCState(HDC hdc);
 // The number of states in the list (tests and leak checks).
 uint16_t DCStateCount();
+
+// One holder's count on the state of a DC, from AcquireDCState until Release or the end of
+// the holder, so that every acquire has its release. Moves, never copies.
+class CDCStateHolder {
+ public:
+  CDCStateHolder() = default;
+  // Counts one holder in; empty for a DC of 0 or when memory runs out.
+  explicit CDCStateHolder(HDC hdc) : m_state(AcquireDCState(hdc)) {
+    if (m_state) m_hdc = hdc;
+  }
+  ~CDCStateHolder() { Release(); }
+  CDCStateHolder(CDCStateHolder&& other) noexcept
+      : m_hdc(std::exchange(other.m_hdc, HDC(0))), m_state(std::exchange(other.m_state, nullptr)) {}
+  CDCStateHolder& operator=(CDCStateHolder&& other) noexcept {
+    if (this != &other) {
+      Release();
+      m_hdc = std::exchange(other.m_hdc, HDC(0));
+      m_state = std::exchange(other.m_state, nullptr);
+    }
+    return *this;
+  }
+  CDCStateHolder(const CDCStateHolder&) = delete;
+  CDCStateHolder& operator=(const CDCStateHolder&) = delete;
+
+  // Counts the holder out (ReleaseDCState) and empties it; true also when it held nothing,
+  // false when the DC no longer has a state.
+  bool Release() {
+    if (!m_state) return true;
+    m_state = nullptr;
+    return ReleaseDCState(std::exchange(m_hdc, HDC(0)));
+  }
+
+  CDCState* Get() const { return m_state; }
+  CDCState* operator->() const { return m_state; }
+  CDCState& operator*() const { return *m_state; }
+  explicit operator bool() const { return m_state != nullptr; }
+
+ private:
+  HDC m_hdc = 0;
+  CDCState* m_state = nullptr;
+};
 
 // Colour setters through the shadows: GDI is called only on a change; on a raster
 // display with the engine palette the colour is sent palette-relative. The previous

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/alloc.h"
@@ -245,23 +246,17 @@ CGdiDevice::~CGdiDevice() {
 bool CGdiDevice::OpenDC(HDC hdc) {
   if (m_state) CloseDC();
   m_hdc = 0;
-  CDCState* state = AcquireDCState(hdc);
+  CDCStateHolder state(hdc);
   if (!state) return false;
-  m_state = state;
-  m_hdc = hdc;
   m_caps = state->m_caps;
+  m_state = std::move(state);
+  m_hdc = hdc;
   return true;
 }
 
 bool CGdiDevice::CloseDC() {
-  if (!m_state) {
-    m_hdc = 0;
-    return true;
-  }
-  const bool released = ReleaseDCState(m_hdc);
-  m_state = nullptr;
   m_hdc = 0;
-  return released;
+  return m_state.Release();
 }
 
 COutputDevice* CGdiDevice::Clone() const {
@@ -1007,7 +1002,7 @@ int16_t CGdiDevice::AbortDoc() {
 }
 
 ImageOutput CGdiDevice::MakeImageOutput(const DrawState& state) {
-  return ImageOutput{m_hdc, m_state, &m_caps, state.context, &m_frameBuffers};
+  return ImageOutput{m_hdc, m_state.Get(), &m_caps, state.context, &m_frameBuffers};
 }
 
 }  // namespace graphics

@@ -127,7 +127,7 @@ class CGdiDevice : public COutputDevice {
   HRGN ClipRegion() const { return m_clipRegion; }
   uint16_t ClipDepth() const { return static_cast<uint16_t>(m_clipStack.size()); }
   HDC DC() const { return m_hdc; }
-  CDCState* State() const { return m_state; }
+  CDCState* State() const { return m_state.Get(); }
   FrameOutputBuffers& FrameBuffers() { return m_frameBuffers; }
   // The brush of the last SetPixel colour; 0 before the first.
   HBRUSH PixelBrush() const { return m_pixelBrush; }
@@ -166,7 +166,8 @@ class CGdiDevice : public COutputDevice {
   ImageOutput MakeImageOutput(const DrawState& state);
 
   HDC m_hdc = 0;
-  CDCState* m_state = nullptr;
+  // The DC's state, counted while the device is bound.
+  CDCStateHolder m_state;
   HRGN m_clipRegion = 0;
   bool m_ownsClip = false;
   std::vector<ClipEntry> m_clipStack;

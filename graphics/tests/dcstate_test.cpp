@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "graphics/bitmapref.h"
 #include "graphics/ditherbrush.h"
@@ -153,6 +154,34 @@ TEST_F(DCStateTest, StatesAreCountedPerDC) {
   EXPECT_FALSE(Alive(pen));  // restored: the stock pen is back and the cached one gone
   EXPECT_EQ(SelectedPen(), GetStockObject(BLACK_PEN));
   state = AcquireDCState(dc);  // for TearDown
+}
+
+TEST_F(DCStateTest, AHolderCountsTheStateInUntilItLetsGo) {
+  {
+    CDCStateHolder held(dc);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held.Get(), state);
+    EXPECT_EQ(state->RefCount(), 2);
+    CDCStateHolder moved(std::move(held));
+    EXPECT_FALSE(held);
+    EXPECT_EQ(moved.Get(), state);
+    EXPECT_EQ(state->RefCount(), 2);
+    CDCStateHolder other(dc);
+    EXPECT_EQ(state->RefCount(), 3);
+    // Taking another's count lets go of the one held before.
+    other = std::move(moved);
+    EXPECT_EQ(state->RefCount(), 2);
+    EXPECT_TRUE(other.Release());
+    EXPECT_FALSE(other);
+    EXPECT_EQ(state->RefCount(), 1);
+    EXPECT_TRUE(other.Release());  // nothing held
+    CDCStateHolder again(dc);
+    EXPECT_EQ(state->RefCount(), 2);
+  }
+  // Every holder's count went with it; the fixture's is left.
+  EXPECT_EQ(state->RefCount(), 1);
+  EXPECT_EQ(DCStateCount(), 1);
+  EXPECT_FALSE(CDCStateHolder(HDC(0)));
 }
 
 TEST(DCStatePalette, DisplayPensArePaletteRelative) {
