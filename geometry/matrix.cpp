@@ -462,6 +462,14 @@ BoundsD TransformDoubleRectBounds(const BoundsD& r, const AffineMatrix& m) {
   return out;
 }
 
+BoundsL TransformRectBoundsLinear(const BoundsL& r, const AffineMatrix& m) {
+  return TransformRectBounds(r, LinearOnly(m));
+}
+
+BoundsL TransformRectBoundsLinearInverse(const BoundsL& r, const AffineMatrix& m) {
+  return TransformRectBounds(r, InverseLinear(m));
+}
+
 PointD PointDFromPointL(const PointL& p) {
   return PointD{double(p.x), double(p.y)};
 }

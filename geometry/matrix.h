@@ -120,6 +120,9 @@ void TransformDoubleRectLinearInverse(BoundsD& rect, const AffineMatrix& m);
 // second); an empty rectangle stays as it is.
 BoundsL TransformRectBounds(const BoundsL& rect, const AffineMatrix& m);
 BoundsL TransformRectBoundsInverse(const BoundsL& rect, const AffineMatrix& m);
+// The same through the linear part alone (the translation left out), or its inverse.
+BoundsL TransformRectBoundsLinear(const BoundsL& rect, const AffineMatrix& m);
+BoundsL TransformRectBoundsLinearInverse(const BoundsL& rect, const AffineMatrix& m);
 // The same in doubles, for any rectangle: the extremes of its four corners mapped through m.
 BoundsD TransformDoubleRectBounds(const BoundsD& rect, const AffineMatrix& m);
 

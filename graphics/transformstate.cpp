@@ -50,20 +50,28 @@ void CTransformState::SwapTransforms(geometry::TransformList& other) {
   m_stale |= kObjectToWorldStale | kObjectToDeviceStale | kObjectToViewStale;
 }
 
+void CTransformState::UpdateObjectMatrix() const {
+  geometry::ComputeTransformMatrix(m_objectToWorld, m_transforms);
+  m_stale &= static_cast<uint8_t>(~kObjectToWorldStale);
+}
+
+void CTransformState::UpdateDeviceMatrix() const {
+  if (m_stale & kObjectToWorldStale) UpdateObjectMatrix();
+  geometry::MultiplyMatrices(m_objectToDevice, m_worldToDevice, m_objectToWorld);
+  m_stale &= static_cast<uint8_t>(~kObjectToDeviceStale);
+  ++m_objectToDeviceUpdates;
+}
+
+void CTransformState::UpdateViewObjectMatrix() const {
+  if (m_stale & kObjectToWorldStale) UpdateObjectMatrix();
+  geometry::MultiplyMatrices(m_objectToView, m_worldToView, m_objectToWorld);
+  m_stale &= static_cast<uint8_t>(~kObjectToViewStale);
+}
+
 void CTransformState::UpdateMatrices() const {
-  if (m_stale & kObjectToWorldStale) {
-    geometry::ComputeTransformMatrix(m_objectToWorld, m_transforms);
-    m_stale &= static_cast<uint8_t>(~kObjectToWorldStale);
-  }
-  if (m_stale & kObjectToDeviceStale) {
-    geometry::MultiplyMatrices(m_objectToDevice, m_worldToDevice, m_objectToWorld);
-    m_stale &= static_cast<uint8_t>(~kObjectToDeviceStale);
-    ++m_objectToDeviceUpdates;
-  }
-  if (m_stale & kObjectToViewStale) {
-    geometry::MultiplyMatrices(m_objectToView, m_worldToView, m_objectToWorld);
-    m_stale &= static_cast<uint8_t>(~kObjectToViewStale);
-  }
+  if (m_stale & kObjectToWorldStale) UpdateObjectMatrix();
+  if (m_stale & kObjectToDeviceStale) UpdateDeviceMatrix();
+  if (m_stale & kObjectToViewStale) UpdateViewObjectMatrix();
 }
 
 const AffineMatrix& CTransformState::ObjectToWorld() const {
@@ -152,25 +160,81 @@ BoundsL CTransformState::DeviceToWorldRect(const BoundsL& rect) const {
   return geometry::TransformRectBoundsInverse(rect, m_worldToDevice);
 }
 
-bool CTransformState::TransformPathToDevice(geometry::Path& path, AffineMatrix* matrixOut,
-                                            bool force) const {
+BoundsL CTransformState::ApplyObjectTransformToRectLinear(const BoundsL& rect) const {
+  return geometry::TransformRectBoundsLinear(rect, ObjectToWorld());
+}
+BoundsL CTransformState::RemoveObjectTransformFromRectLinear(const BoundsL& rect) const {
+  return geometry::TransformRectBoundsLinearInverse(rect, ObjectToWorld());
+}
+
+void CTransformState::ObjectToViewVectors(PointL* vectors, uint16_t count) const {
+  geometry::TransformVectors(vectors, count, ObjectToView());
+}
+BoundsL CTransformState::ObjectToViewRect(const BoundsL& rect) const {
+  return geometry::TransformRectBounds(rect, ObjectToView());
+}
+BoundsL CTransformState::ObjectToViewRectLinear(const BoundsL& rect) const {
+  return geometry::TransformRectBoundsLinear(rect, ObjectToView());
+}
+void CTransformState::ViewToObjectPoints(PointL* points, uint16_t count) const {
+  geometry::TransformPointsInverse(points, count, ObjectToView());
+}
+void CTransformState::ViewToObjectVectors(PointL* vectors, uint16_t count) const {
+  geometry::TransformVectorsInverse(vectors, count, ObjectToView());
+}
+BoundsL CTransformState::ViewToObjectRect(const BoundsL& rect) const {
+  return geometry::TransformRectBoundsInverse(rect, ObjectToView());
+}
+BoundsL CTransformState::ViewToObjectRectLinear(const BoundsL& rect) const {
+  return geometry::TransformRectBoundsLinearInverse(rect, ObjectToView());
+}
+
+void CTransformState::WorldToDeviceVectors(PointL* vectors, uint16_t count) const {
+  geometry::TransformVectors(vectors, count, m_worldToDevice);
+}
+BoundsL CTransformState::WorldToDeviceRectLinear(const BoundsL& rect) const {
+  return geometry::TransformRectBoundsLinear(rect, m_worldToDevice);
+}
+void CTransformState::DeviceToWorldPoints(PointL* points, uint16_t count) const {
+  geometry::TransformPointsInverse(points, count, m_worldToDevice);
+}
+void CTransformState::DeviceToWorldVectors(PointL* vectors, uint16_t count) const {
+  geometry::TransformVectorsInverse(vectors, count, m_worldToDevice);
+}
+BoundsL CTransformState::DeviceToWorldRectLinear(const BoundsL& rect) const {
+  return geometry::TransformRectBoundsLinearInverse(rect, m_worldToDevice);
+}
+BoundsL CTransformState::InverseModelRect(const BoundsL& rect) const {
+  return geometry::TransformRectBoundsInverse(rect, m_viewToDevice);
+}
+
+bool CTransformState::TransformPathPiece(geometry::PathPiece& piece, AffineMatrix* matrixOut,
+                                         bool force) const {
   UpdateMatrices();
   const bool oneByOne = HasNonlinear() || force;
   const AffineMatrix& last = oneByOne ? m_worldToDevice : m_objectToDevice;
   if (matrixOut) *matrixOut = last;
   bool ok = true;
-  for (auto& piece : path.pieces) {
-    if (!piece) continue;
-    if (oneByOne) {
-      bool first = true;
-      for (size_t i = m_transforms.records.size(); i-- > 0;) {
-        const geometry::TransformRecord* r = m_transforms.records[i].get();
-        if (!r) continue;
-        ok = geometry::TransformPathPiece(*piece, first, *r) && ok;
-        if (!geometry::TransformExtrasEmpty(r->warps)) first = false;
-      }
+  if (oneByOne) {
+    bool first = true;
+    for (size_t i = m_transforms.records.size(); i-- > 0;) {
+      const geometry::TransformRecord* r = m_transforms.records[i].get();
+      if (!r) continue;
+      ok = geometry::TransformPathPiece(piece, first, *r) && ok;
+      if (!geometry::TransformExtrasEmpty(r->warps)) first = false;
     }
-    if (!matrixOut) ok = geometry::TransformPathPieceByMatrix(last, *piece) && ok;
+  }
+  if (!matrixOut) ok = geometry::TransformPathPieceByMatrix(last, piece) && ok;
+  return ok;
+}
+
+bool CTransformState::TransformPathToDevice(geometry::Path& path, AffineMatrix* matrixOut,
+                                            bool force) const {
+  UpdateMatrices();
+  if (matrixOut) *matrixOut = HasNonlinear() || force ? m_worldToDevice : m_objectToDevice;
+  bool ok = true;
+  for (auto& piece : path.pieces) {
+    if (piece) ok = TransformPathPiece(*piece, matrixOut, force) && ok;
   }
   return ok;
 }

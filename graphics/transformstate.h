@@ -60,6 +60,11 @@ class CTransformState {
   const geometry::AffineMatrix& ObjectToDevice() const;
   // Recomputes every stale matrix.
   void UpdateMatrices() const;
+  // Each recomputes one derived matrix at once, whether stale or not (object-to-device and
+  // object-to-view first bring a stale object-to-world up to date), and clears its bit.
+  void UpdateObjectMatrix() const;
+  void UpdateDeviceMatrix() const;
+  void UpdateViewObjectMatrix() const;
   uint8_t Stale() const { return m_stale; }
   // How often object-to-device was recomputed: the lazy rule is observable in tests.
   uint32_t ObjectToDeviceUpdates() const { return m_objectToDeviceUpdates; }
@@ -84,6 +89,56 @@ class CTransformState {
   geometry::BoundsL WorldToDeviceRect(const geometry::BoundsL& rect) const;
   geometry::BoundsL DeviceToWorldRect(const geometry::BoundsL& rect) const;
 
+  // The mappings under the names the drawing code calls them by, each through one matrix:
+  // the object transforms alone (object to world: ApplyObjectTransform..., and its inverse
+  // RemoveObjectTransform...), object to view and its inverse (ObjectToView..., ViewToObject...),
+  // world to device and its inverse (WorldToDevice..., DeviceToWorld...: the world space of
+  // the drawing, without the object transforms; inside a symbol's drawing the ObjectToDevice
+  // forms take them in), and the inverse of view to device (InverseModelRect). Points and
+  // vectors map in place; a Linear rectangle leaves the translation out.
+  void ApplyObjectTransform(geometry::PointL* points, uint16_t count) const {
+    ObjectToWorldPoints(points, count);
+  }
+  void ApplyObjectTransformToPoint(geometry::PointL& point) const {
+    ObjectToWorldPoints(&point, 1);
+  }
+  void ApplyObjectTransformToVectors(geometry::PointL* vectors, uint16_t count) const {
+    ObjectToWorldVectors(vectors, count);
+  }
+  void ApplyObjectTransformToVector(geometry::PointL& vector) const {
+    ObjectToWorldVectors(&vector, 1);
+  }
+  [[nodiscard]] geometry::BoundsL ApplyObjectTransformToRect(const geometry::BoundsL& rect) const {
+    return ObjectToWorldRect(rect);
+  }
+  [[nodiscard]] geometry::BoundsL ApplyObjectTransformToRectLinear(
+      const geometry::BoundsL& rect) const;
+  [[nodiscard]] geometry::BoundsL RemoveObjectTransformFromRect(
+      const geometry::BoundsL& rect) const {
+    return WorldToObjectRect(rect);
+  }
+  [[nodiscard]] geometry::BoundsL RemoveObjectTransformFromRectLinear(
+      const geometry::BoundsL& rect) const;
+
+  void ObjectToViewPoint(geometry::PointL& point) const { ObjectToViewPoints(&point, 1); }
+  void ObjectToViewVectors(geometry::PointL* vectors, uint16_t count) const;
+  void ObjectToViewVector(geometry::PointL& vector) const { ObjectToViewVectors(&vector, 1); }
+  [[nodiscard]] geometry::BoundsL ObjectToViewRect(const geometry::BoundsL& rect) const;
+  [[nodiscard]] geometry::BoundsL ObjectToViewRectLinear(const geometry::BoundsL& rect) const;
+  void ViewToObjectPoints(geometry::PointL* points, uint16_t count) const;
+  void ViewToObjectVectors(geometry::PointL* vectors, uint16_t count) const;
+  [[nodiscard]] geometry::BoundsL ViewToObjectRect(const geometry::BoundsL& rect) const;
+  [[nodiscard]] geometry::BoundsL ViewToObjectRectLinear(const geometry::BoundsL& rect) const;
+
+  void ObjectToDevicePoint(geometry::PointL& point) const { ObjectToDevicePoints(&point, 1); }
+  void WorldToDeviceVectors(geometry::PointL* vectors, uint16_t count) const;
+  void WorldToDeviceVector(geometry::PointL& vector) const { WorldToDeviceVectors(&vector, 1); }
+  [[nodiscard]] geometry::BoundsL WorldToDeviceRectLinear(const geometry::BoundsL& rect) const;
+  void DeviceToWorldPoints(geometry::PointL* points, uint16_t count) const;
+  void DeviceToWorldVectors(geometry::PointL* vectors, uint16_t count) const;
+  [[nodiscard]] geometry::BoundsL DeviceToWorldRectLinear(const geometry::BoundsL& rect) const;
+  [[nodiscard]] geometry::BoundsL InverseModelRect(const geometry::BoundsL& rect) const;
+
   // Maps every piece to device space in place: through the object transforms one by one and
   // then world-to-device when they carry warps (or force is set), else through
   // object-to-device. With matrixOut the last matrix is not applied but handed out. False
@@ -91,6 +146,15 @@ class CTransformState {
   [[nodiscard]] bool TransformPathToDevice(geometry::Path& path,
                                            geometry::AffineMatrix* matrixOut = nullptr,
                                            bool force = false) const;
+  [[nodiscard]] bool TransformPathPieces(geometry::Path& path,
+                                         geometry::AffineMatrix* matrixOut = nullptr,
+                                         bool force = false) const {
+    return TransformPathToDevice(path, matrixOut, force);
+  }
+  // The same for one piece.
+  [[nodiscard]] bool TransformPathPiece(geometry::PathPiece& piece,
+                                        geometry::AffineMatrix* matrixOut = nullptr,
+                                        bool force = false) const;
 
  private:
   void ApplyTransforms(geometry::PointL* points, uint16_t count) const;
