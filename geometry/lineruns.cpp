@@ -1,7 +1,5 @@
 #include "geometry/lineruns.h"
 
-#include "geometry/bandtable.h"
-
 namespace geometry {
 
 bool StepLineRuns(RunCallback callback, uint16_t context, void* contextPointer, int32_t x0,
@@ -15,8 +13,11 @@ bool StepLineRuns(RunCallback callback, uint16_t context, void* contextPointer, 
   const int64_t minorStep = (vertical ? dx : dy) < 0 ? -1 : 1;
   int64_t pos = vertical ? y0 : x0;
   int64_t cross = vertical ? x0 : y0;
-  // Rounded up for upward segments, so a segment and its reverse take the same positions.
-  int64_t error = dy < 0 ? (major + 1) / 2 : major / 2;
+  // The error term starts at half the major length; a run ends at the position whose cross
+  // coordinate would round to the next one, halves staying with the start's. An upward
+  // segment starts one lower, (major - 1) / 2, so that it rounds exactly where its downward
+  // reverse does: a segment and its reverse take the same positions.
+  int64_t error = dy < 0 ? (major - 1) / 2 : major / 2;
   int64_t runStart = pos;
   for (int64_t i = 0; i < major; ++i) {
     error -= minor;
@@ -71,27 +72,19 @@ bool StepPolylinePoints(StepCallback callback, void* context, const PointList& l
   return StepPolylineRuns(&ExpandRun, 0, &e, list);
 }
 
-bool StepPolygonSetRuns(RunCallback callback, uint16_t context, void* contextPointer,
-                        const PolygonSet& set) {
-  for (const PointList& l : set.polygons) {
+bool StepContourListRuns(RunCallback callback, uint16_t context, void* contextPointer,
+                         const PolygonSet& contours) {
+  for (const PointList& l : contours.polygons) {
     if (!StepPolylineRuns(callback, context, contextPointer, l)) return false;
   }
   return true;
 }
 
-bool StepPolygonSetPoints(StepCallback callback, void* context, const PolygonSet& set) {
-  for (const PointList& l : set.polygons) {
+bool StepContourListPoints(StepCallback callback, void* context, const PolygonSet& contours) {
+  for (const PointList& l : contours.polygons) {
     if (!StepPolylinePoints(callback, context, l)) return false;
   }
   return true;
-}
-
-bool FillPolygonSet(const PolygonSet& set, int32_t a, int32_t b, BandGenerator& generator,
-                    CBandTable& table) {
-  const bool ok = generator.AddPolygons(set, a, b, table);
-  const bool flushed = table.FlushAll();
-  table.Reset();
-  return ok && flushed;
 }
 
 }  // namespace geometry

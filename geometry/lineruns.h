@@ -1,10 +1,11 @@
-// Line runs: polylines and polygon sets stepped into horizontal or vertical runs of integer
-// positions (a run-length form of Bresenham's method), and the hand-over of a polygon set to
-// the graphics engine's band generator.
+// Line runs: polylines and contour lists (polygon sets) stepped into horizontal or vertical
+// runs of integer positions, a run-length form of Bresenham's method: every run holds the
+// positions that share one cross coordinate, and a segment and its reverse take the same
+// positions. They serve code that follows an outline position by position rather than
+// filling it; filling goes to the scan converter (FillContourList in geometry/slicesinks.h).
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "geometry/bounds.h"
 #include "geometry/pointlist.h"
@@ -12,8 +13,6 @@
 #include "geometry/steppers.h"
 
 namespace geometry {
-
-class CBandTable;
 
 // (context, context pointer, run start, run end, cross coordinate, vertical) -> 0 to stop.
 // A vertical run goes along y at x = cross.
@@ -27,20 +26,10 @@ bool StepPolylineRuns(RunCallback callback, uint16_t context, void* contextPoint
 // Every position of every run, both ends included, in the run's direction.
 bool StepPolylinePoints(StepCallback callback, void* context, const PointList& list);
 
-// The two operations above for every polygon of a set, in order (each polygon as the open
+// The two operations above for every contour of a list, in order (each contour as the open
 // polyline of its points), stopping at the first false.
-bool StepPolygonSetRuns(RunCallback callback, uint16_t context, void* contextPointer,
-                        const PolygonSet& set);
-bool StepPolygonSetPoints(StepCallback callback, void* context, const PolygonSet& set);
-
-// The graphics engine's band generator: cuts the set's area into bands for a table.
-class BandGenerator {
- public:
-  virtual ~BandGenerator() = default;
-  virtual bool AddPolygons(const PolygonSet& set, int32_t a, int32_t b, CBandTable& table) = 0;
-};
-// Hands the set to the generator, then flushes and resets its band table.
-bool FillPolygonSet(const PolygonSet& set, int32_t a, int32_t b, BandGenerator& generator,
-                    CBandTable& table);
+bool StepContourListRuns(RunCallback callback, uint16_t context, void* contextPointer,
+                         const PolygonSet& contours);
+bool StepContourListPoints(StepCallback callback, void* context, const PolygonSet& contours);
 
 }  // namespace geometry

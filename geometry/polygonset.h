@@ -48,6 +48,30 @@ class PolygonSetReader {
 // Empties the set first; false at the first failure.
 [[nodiscard]] bool ReadPolygonSet(PolygonSet& set, PolygonSetReader& reader);
 
+// The same operations under the names of contour lists, the set of outlines that engine code
+// fills or traces by itself: one entry more (AddPolygon), a copy of points or of a point
+// list, a point list taken over, freeing, reading.
+[[nodiscard]] inline PointList* AddContourEntry(PolygonSet& contours) {
+  return AddPolygon(contours);
+}
+[[nodiscard]] inline bool AddContourCopy(PolygonSet& contours, const PointL* points,
+                                         uint16_t count) {
+  return AddPolygonCopy(contours, PolygonView(points, count));
+}
+[[nodiscard]] inline bool AddContourFromPointList(PolygonSet& contours, const PointList& list) {
+  return AddPolygonCopy(contours, ViewOf(list));
+}
+// False when the entry cannot be added; the list then keeps its points.
+[[nodiscard]] inline bool MoveContourFromPointList(PolygonSet& contours, PointList& list) {
+  return MovePolygonIntoSet(contours, list);
+}
+inline void FreeContourList(PolygonSet& contours) {
+  FreePolygonSet(contours);
+}
+[[nodiscard]] inline bool ReadContourList(PolygonSet& contours, PolygonSetReader& reader) {
+  return ReadPolygonSet(contours, reader);
+}
+
 // (user, a, b) -> 0 to stop.
 using SegmentCallback = int16_t (*)(void* user, const PointL& a, const PointL& b);
 

@@ -120,6 +120,20 @@ int16_t SlicePolygonsToBands(BandCallback callback, void* argument, int16_t wind
   return ok;
 }
 
+int16_t FillContourList(const PolygonSet& contours, int16_t winding, int16_t exclusiveEnds,
+                        RectCallback callback, void* argument) {
+  const std::vector<PolygonView> views = ViewsOf(contours);
+  if (views.size() != contours.polygons.size()) return 0;
+  return SlicePolygonsToRects(callback, argument, winding, exclusiveEnds, views);
+}
+
+int16_t FillContourListWithBands(const PolygonSet& contours, int16_t winding, int16_t exclusiveEnds,
+                                 BandCallback callback, void* argument) {
+  const std::vector<PolygonView> views = ViewsOf(contours);
+  if (views.size() != contours.polygons.size()) return 0;
+  return SlicePolygonsToBands(callback, argument, winding, exclusiveEnds, views);
+}
+
 bool ScanConvertPolygons(std::span<const PolygonView> polygons, bool winding, const BoundsL* clip,
                          SpanCallback callback, void* user) {
   return ScanWithin(polygons, winding, clip, [&](int32_t left, int32_t right, int32_t row) {

@@ -29,6 +29,13 @@ int16_t SlicePolygonsToRects(RectCallback callback, void* argument, int16_t wind
                              int16_t exclusiveEnds, std::span<const PolygonView> polygons);
 int16_t SlicePolygonsToBands(BandCallback callback, void* argument, int16_t winding,
                              int16_t exclusiveEnds, std::span<const PolygonView> polygons);
+// The same for a contour list: its area as rectangles (the sink on the stack) or as bands
+// (the sink, with its band table, in a block of its own); the table is flushed and reset.
+// 0 when the slice failed or memory ran out.
+int16_t FillContourList(const PolygonSet& contours, int16_t winding, int16_t exclusiveEnds,
+                        RectCallback callback, void* argument);
+int16_t FillContourListWithBands(const PolygonSet& contours, int16_t winding, int16_t exclusiveEnds,
+                                 BandCallback callback, void* argument);
 
 // (user, span) -> 0 to stop; a span is one row: left..right at top = bottom.
 using SpanCallback = int16_t (*)(void* user, const BoundsL& span);

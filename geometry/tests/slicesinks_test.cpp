@@ -189,5 +189,31 @@ TEST(ScanConversion, RegionRectanglesCoverTheSpans) {
   }
 }
 
+// A contour list is sliced as its views are; a failed slice gives 0.
+TEST(SliceToRects, ContourListsAsRectanglesAndBands) {
+  PolygonSet contours;
+  const PointL square[] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}};
+  const PointL other[] = {{20, 0}, {25, 0}, {25, 5}, {20, 5}};
+  ASSERT_TRUE(AddContourCopy(contours, square, 4));
+  ASSERT_TRUE(AddContourCopy(contours, other, 4));
+  std::vector<BoundsL> got;
+  auto rects = [](void* arg, const BoundsL* rect) -> int16_t {
+    static_cast<std::vector<BoundsL>*>(arg)->push_back(*rect);
+    return 1;
+  };
+  EXPECT_EQ(FillContourList(contours, 0, 1, rects, &got), 1);
+  EXPECT_EQ(got, (std::vector<BoundsL>{{0, 0, 9, 4}, {20, 0, 24, 4}}));
+  auto refuse = [](void*, const BoundsL*) -> int16_t { return 0; };
+  EXPECT_EQ(FillContourList(contours, 0, 1, refuse, nullptr), 0);
+
+  size_t bands = 0;
+  auto count = [](void* arg, const PointL*, uint16_t) -> int16_t {
+    ++*static_cast<size_t*>(arg);
+    return 1;
+  };
+  EXPECT_EQ(FillContourListWithBands(contours, 0, 1, count, &bands), 1);
+  EXPECT_EQ(bands, 2u);
+}
+
 }  // namespace
 }  // namespace geometry
