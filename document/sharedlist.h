@@ -33,6 +33,8 @@ class SharedList {
     }
     return *this;
   }
+  // Destroying a list (ReleaseSharedList; deleting one made with new, DeleteSharedList)
+  // releases every item first.
   ~SharedList() { ReleaseListItems(); }
 
   // Before pos, or at the tail without one; the node takes a reference (also on an object
@@ -157,7 +159,7 @@ class SharedList {
 
   Node* m_head = nullptr;
   Node* m_tail = nullptr;
-  uint32_t m_count = 0;  // wider than the original's 16 bits: layers may hold more
+  uint32_t m_count = 0;  // 32 bits: a layer may hold more than 65535 symbols
 };
 
 }  // namespace document

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/alloc.h"
@@ -163,5 +164,38 @@ class SharedRef {
 
   T* m_object = nullptr;
 };
+
+// The steps on objects and on holders' references by the names the document code uses for
+// them. ReleaseShared gives null, for the field it has just released.
+template <class T>
+T* ReleaseShared(T* object) {
+  CSharedObject::Release(object);
+  return nullptr;
+}
+template <class T>
+void SetSharedRef(SharedRef<T>& field, std::type_identity_t<T>* object) {
+  field.Set(object);
+}
+template <class T>
+void ReleaseSharedRef(SharedRef<T>& field) {
+  field.Release();
+}
+// A field that starts empty takes another reference to what source holds (copy
+// constructors).
+template <class T>
+void InitSharedRefCopy(SharedRef<T>& field, const SharedRef<T>& source) {
+  field = source;
+}
+// Copy-on-write: the field's Mutable(), the one door to change shared data (a private clone
+// when anyone else holds the object; null when there is none or the clone fails, and the
+// field then keeps the shared object).
+template <class T>
+[[nodiscard]] T* MakeSharedUnique(SharedRef<T>& field) {
+  return field.Mutable();
+}
+template <class T>
+[[nodiscard]] T* UnshareShared(SharedRef<T>& field) {
+  return field.Mutable();
+}
 
 }  // namespace foundation
