@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "document/propertylist.h"
 #include "graphics/fontrecord.h"
@@ -83,6 +84,10 @@ class CDrawElement {
   const PropertyList& Props() const { return m_props; }
   PropertyList& Props() { return m_props; }
   bool IsShown() const { return m_props.IsShown(); }
+  // The text of a property (a number in decimal), for callers that hold the element.
+  int16_t GetPropertyString(uint32_t key, std::string& text) const {
+    return m_props.GetPropertyText(key, text);
+  }
 
  protected:
   CDrawElement() = default;

@@ -59,6 +59,11 @@ int16_t PropertyList::SetPropertyText(const char* text, uint32_t key) {
   return 0;
 }
 
+int16_t PropertyList::StorePropertyValue(uint32_t key, const Value& value) {
+  return value.isText ? SetPropertyText(value.text.c_str(), key)
+                      : StorePropertyNumber(key, value.number);
+}
+
 void PropertyList::RemoveKey(uint32_t key) {
   if (!m_map) return;
   m_map->erase(key);

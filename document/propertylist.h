@@ -56,6 +56,9 @@ class PropertyList {
   // The flag properties 1 and 2 take no text (0); out of memory gives 0 and the
   // list keeps what it had.
   [[nodiscard]] int16_t SetPropertyText(const char* text, uint32_t key);
+  // Stores a value of either kind under the key: a number as StorePropertyNumber, a text as
+  // SetPropertyText (a copy), replacing (and freeing) what the key held.
+  [[nodiscard]] int16_t StorePropertyValue(uint32_t key, const Value& value);
 
   // 1 with the number; ids 1 and 2 give their flag bit; 0 for a text or nothing.
   int16_t GetProperty(uint16_t id, int16_t& value) const;

@@ -118,5 +118,33 @@ TEST(PropertyList, FlagsWithoutAMapAndTheMapGoesWithItsLastEntry) {
   EXPECT_EQ(list.SetPropertyText(nullptr, 5), 1);  // nothing there: still fine
 }
 
+// A value of either kind replaces what the key held; a number over a text frees the text.
+TEST(PropertyList, StoredValuesOfEitherKindReplaceTheKey) {
+  PropertyList p;
+  PropertyList::Value text;
+  text.isText = true;
+  text.text = "Layer 1";
+  PropertyList::Value number;
+  number.number = -1;
+  ASSERT_EQ(p.StorePropertyValue(PROP_NAME, text), 1);
+  std::string got;
+  ASSERT_EQ(p.GetPropertyText(PROP_NAME, got), 1);
+  EXPECT_EQ(got, "Layer 1");
+  int16_t v = 0;
+  EXPECT_EQ(p.GetProperty(PROP_NAME, v), 0);
+  ASSERT_EQ(p.StorePropertyValue(PROP_NAME, number), 1);
+  ASSERT_EQ(p.GetProperty(PROP_NAME, v), 1);
+  EXPECT_EQ(v, -1);
+  ASSERT_EQ(p.GetPropertyText(PROP_NAME, got), 1);
+  EXPECT_EQ(got, "-1");
+  EXPECT_TRUE(p.Entries()->at(PROP_NAME).text.empty());
+  // The flag properties take numbers into the flag word and no text.
+  EXPECT_EQ(p.StorePropertyValue(PROP_SHOWN, text), 0);
+  PropertyList::Value zero;
+  EXPECT_EQ(p.StorePropertyValue(PROP_SHOWN, zero), 1);
+  EXPECT_FALSE(p.IsShown());
+  EXPECT_EQ(p.Entries()->size(), 1u);
+}
+
 }  // namespace
 }  // namespace document
