@@ -85,6 +85,17 @@ class CShape : public foundation::CSharedObject {
   // The member symbols of a compound shape; null for every other class.
   virtual const SharedList<CSymbol>* MemberSymbols() const { return nullptr; }
 
+  // The symbol code's names for six of the operations above.
+  [[nodiscard]] CShape* ToPath() const { return ConvertToPath(); }
+  int16_t CalcShapeBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                          uint32_t flags) const {
+    return CalcBounds(ctx, out, kind, flags);
+  }
+  uint16_t VertexCount() const { return GetVertexCount(); }
+  uint16_t GetPoints(geometry::PointL* out, uint16_t room) const { return GetHandles(out, room); }
+  void OffsetShapeL(geometry::PointL displacement) { Offset(displacement); }
+  void TransformShape(const geometry::AffineMatrix& m) { Transform(m); }
+
  protected:
   explicit CShape(int16_t type) : m_type(type) {}
   CShape(const CShape&) = default;

@@ -237,7 +237,7 @@ void NormalizeRect(BoundsL& r) {
 }
 
 int32_t ScalePercent(int32_t value, int16_t percent) {
-  // A 64-bit product: the 32-bit one of the original wrapped for large values.
+  // A 64-bit product: a 32-bit one wraps once value times percent passes 2^31.
   const int64_t p = int64_t(value) * percent;
   const int64_t q = (p >= 0 ? p + 50 : p - 50) / 100;
   return ClampToLong(q);

@@ -139,6 +139,33 @@ uint16_t PrependPointMerged(PointL* lastSlot, int32_t x, int32_t y, uint16_t cou
 
 // Operations of the symbol code on points and rectangles. Point and rectangle
 // arithmetic wraps, as the 32-bit arithmetic always did.
+inline PointL& SetPointL(PointL& p, int32_t x, int32_t y) {
+  p = {x, y};
+  return p;
+}
+inline void SetPointD(PointD& p, double x, double y) {
+  p = {x, y};
+}
+inline void ZeroPoint(PointL& p) {
+  p = {0, 0};
+}
+inline void CopyPoint(PointL& destination, const PointL& source) {
+  destination = source;
+}
+inline int32_t MaxL(int32_t a, int32_t b) {
+  return a > b ? a : b;
+}
+inline int32_t MinL(int32_t a, int32_t b) {
+  return a < b ? a : b;
+}
+inline double MaxD(double a, double b) {
+  return a > b ? a : b;
+}
+// rect becomes its intersection with other (RectsOverlap); when they do not meet it becomes
+// the empty rectangle and the result is false.
+inline bool IntersectBoundsInPlace(const BoundsL& other, BoundsL& rect) {
+  return RectsOverlap(other, rect, rect);
+}
 // out = b - a.
 void PointDifference(PointL& out, const PointL& a, const PointL& b);
 void AddPointL(const PointL& vector, PointL& p);

@@ -62,6 +62,22 @@ void ScaleMatrixAbout(const PointD& centre, double sx, double sy, AffineMatrix& 
 void ShearMatrixAbout(const PointD& centre, double t, bool alongX, AffineMatrix& m);
 // Whether all six values are finite numbers.
 [[nodiscard]] bool IsFiniteMatrix(const AffineMatrix& m);
+// The translation and the second diagonal element, for the symbol code.
+inline double GetMatrixDX(const AffineMatrix& m) {
+  return m.dx;
+}
+inline double GetMatrixDY(const AffineMatrix& m) {
+  return m.dy;
+}
+inline void SetMatrixDX(AffineMatrix& m, double dx) {
+  m.dx = dx;
+}
+inline void SetMatrixDY(AffineMatrix& m, double dy) {
+  m.dy = dy;
+}
+inline double GetMatrixM22(const AffineMatrix& m) {
+  return m.m22;
+}
 
 // The 2 by 2 part of a matrix on its own: x' = x m11 + y m21, y' = x m12 + y m22.
 struct LinearMatrix {

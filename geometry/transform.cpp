@@ -82,10 +82,6 @@ bool UsableGrid(const MeshWarp& w) {
          w.rows == MeshWarpGridSize(w.patchesDown, w.cubic);
 }
 
-bool HasWarps(const TransformRecord& r) {
-  return !TransformExtrasEmpty(r.warps);
-}
-
 }  // namespace
 
 const MeshWarp& EmptyMeshWarp() {
@@ -164,8 +160,8 @@ TransformRecord& ConcatTransform(TransformRecord& r, const TransformRecord& othe
   // Copies first: other may be r itself.
   const AffineMatrix second = other.matrix;
   WarpList appended;
-  if (HasWarps(other)) (void)CopyTransformExtras(appended, other.warps);
-  if (!HasWarps(r)) {
+  if (TransformHasExtras(other)) (void)CopyTransformExtras(appended, other.warps);
+  if (!TransformHasExtras(r)) {
     if (!IsIdentityMatrix(second)) PremultiplyMatrix(second, r.matrix);
   } else if (!IsIdentityMatrix(second) && !r.warps.entries.empty() && r.warps.entries.back()) {
     TransformMeshWarp(second, *r.warps.entries.back());
@@ -190,16 +186,16 @@ bool AppendTransform(TransformList& list, const TransformRecord& record) {
   std::unique_ptr<TransformRecord> copy = foundation::TryNew<TransformRecord>();
   if (!copy) return false;
   CopyTransform(record, *copy);
-  if (HasWarps(record) && !HasWarps(*copy)) return false;
+  if (TransformHasExtras(record) && !TransformHasExtras(*copy)) return false;
   if (!foundation::TryAppend(list.records, std::move(copy))) return false;
-  if (HasWarps(record)) ++list.warpedCount;
+  if (TransformHasExtras(record)) ++list.warpedCount;
   return true;
 }
 
 bool PopTransform(TransformList& list) {
   if (list.records.empty()) return false;
   const TransformRecord* last = list.records.back().get();
-  if (last && HasWarps(*last) && list.warpedCount > 0) --list.warpedCount;
+  if (last && TransformHasExtras(*last) && list.warpedCount > 0) --list.warpedCount;
   list.records.pop_back();
   if (list.records.empty()) list.records.shrink_to_fit();
   return true;
@@ -211,9 +207,9 @@ bool ReplaceLastTransform(TransformList& list, const TransformRecord& record) {
     return AppendTransform(list, record);
   }
   TransformRecord& last = *list.records.back();
-  if (HasWarps(last) && list.warpedCount > 0) --list.warpedCount;
+  if (TransformHasExtras(last) && list.warpedCount > 0) --list.warpedCount;
   CopyTransform(record, last);
-  if (HasWarps(last)) ++list.warpedCount;
+  if (TransformHasExtras(last)) ++list.warpedCount;
   return true;
 }
 

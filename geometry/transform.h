@@ -64,10 +64,19 @@ void InitImportTransform(TransformRecord& record);
 void DestroyTransformRecord(TransformRecord& record);
 void OffsetTransformRecord(PointD offset, TransformRecord& record);
 TransformRecord& CopyTransform(const TransformRecord& source, TransformRecord& destination);
+// A fresh record as a copy of source: its matrix and a copy of its warps.
+inline TransformRecord& InitTransformCopy(TransformRecord& destination,
+                                          const TransformRecord& source) {
+  return CopyTransform(source, destination);
+}
 [[nodiscard]] bool CopyTransformExtras(WarpList& destination, const WarpList& source);
 void FreeTransformExtras(WarpList& list);
 // True when no entry holds a grid.
 [[nodiscard]] bool TransformExtrasEmpty(const WarpList& list);
+// True when any of the record's warps holds a grid.
+[[nodiscard]] inline bool TransformHasExtras(const TransformRecord& record) {
+  return !TransformExtrasEmpty(record.warps);
+}
 // True when the matrix is the identity and no warp holds a grid.
 [[nodiscard]] bool IsIdentityTransformRecord(const TransformRecord& record);
 // destination = first, then second; any of the three may be the same record.

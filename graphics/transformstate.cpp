@@ -221,7 +221,7 @@ bool CTransformState::TransformPathPiece(geometry::PathPiece& piece, AffineMatri
       const geometry::TransformRecord* r = m_transforms.records[i].get();
       if (!r) continue;
       ok = geometry::TransformPathPiece(piece, first, *r) && ok;
-      if (!geometry::TransformExtrasEmpty(r->warps)) first = false;
+      if (geometry::TransformHasExtras(*r)) first = false;
     }
   }
   if (!matrixOut) ok = geometry::TransformPathPieceByMatrix(last, piece) && ok;

@@ -65,6 +65,9 @@ TEST(Bounds, Overlap) {
     BoundsL a = c.a;  // out aliasing a
     RectsOverlap(a, c.b, a);
     EXPECT_EQ(a, c.out);
+    BoundsL b = c.b;
+    EXPECT_EQ(IntersectBoundsInPlace(c.a, b), c.overlap);
+    EXPECT_EQ(b, c.out);
   }
 }
 
