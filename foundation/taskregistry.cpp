@@ -21,8 +21,11 @@ LookupCache& Cache() {
   return cache;
 }
 
-void ForgetCached(const TaskRegistry* registry) {
-  if (Cache().registry == registry) Cache() = LookupCache();
+// Forgets the cached lookup when it holds the registry, then frees the registry with its
+// handlers and property names.
+void ReleaseTaskRegistry(std::unique_ptr<TaskRegistry>& holder) {
+  if (Cache().registry == holder.get()) Cache() = LookupCache();
+  holder.reset();
 }
 
 }  // namespace
@@ -40,8 +43,7 @@ void DestroyTaskRegistry(std::unique_ptr<TaskRegistry>& holder) {
   auto it = map.find(task);
   if (it != map.end() && (!holder || it->second == holder.get())) map.erase(it);
   if (holder) {
-    ForgetCached(holder.get());
-    holder.reset();
+    ReleaseTaskRegistry(holder);
   } else if (Cache().task == task) {
     Cache() = LookupCache();
   }
