@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for Inkstra, builds everything and starts the editor.
-#   ./setup.sh                      install what is missing, build (release), run the editor
+# Sets up a Debian 12 machine for Inkstra and builds everything; when the build has made
+# the editor program (build/PRESET/bin/inkstra), starts it.
+#   ./setup.sh                      install what is missing, build (release), run what was built
 #   ./setup.sh --preset=asan --no-run   the same for the test build, without running
 set -euo pipefail
 cd "$(dirname "$0")"
