@@ -203,8 +203,9 @@ struct TemplateCheck {
 // Validates a whole template: the number of records up to the dialog's end
 // marker (items and end markers) when it is valid, else 0; the number of
 // items (kinds 1 to 3) goes to *items when given. Bytes after the dialog's
-// end marker are not read. Control items before the dialog item are counted,
-// as the original accepts them.
+// end marker are not read. Control items before the dialog item are accepted
+// and counted, so that templates written that way still build; only a group
+// there is a fault.
 [[nodiscard]] uint16_t CountTemplateItems(const uint8_t* bytes, uint32_t length, uint16_t* items,
                                           TemplateCheck* check = nullptr);
 

@@ -1,7 +1,7 @@
 // Where each of the library's window classes keeps its per-window data in the
-// window's extra bytes. Offsets are computed from the fields: a far pointer of
-// the original is a real pointer here (8 bytes, read with Get/SetWindowPtr),
-// so the classes holding one have more extra bytes than the original's.
+// window's extra bytes. Offsets are computed from the fields. A pointer field
+// holds a real pointer (8 bytes, read with Get/SetWindowPtr), not a 4-byte far
+// pointer, so a class holding one reserves 4 extra bytes more for each.
 #pragma once
 
 #include <cstdint>

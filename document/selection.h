@@ -77,7 +77,7 @@ class CSelection {
   CSelection(const CSelection&) = delete;
   CSelection& operator=(const CSelection&) = delete;
 
-  // The Part of the data the steps read and write.
+  // The part of the data the steps read and write.
   // Cleared by every change; set again when the view takes the changes over (Commit).
   int16_t changed = 0;
   int16_t count = 0;

@@ -55,7 +55,7 @@ class CAttribute {
   uint16_t m_kind;
 };
 
-// A clone with the static type of the original; null when memory runs out.
+// A clone with the static type of the object cloned; null when memory runs out.
 template <class T>
 std::unique_ptr<T> CloneOf(const T& attribute) {
   return std::unique_ptr<T>(static_cast<T*>(attribute.Clone().release()));

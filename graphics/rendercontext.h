@@ -146,8 +146,8 @@ class CRenderContext {
   // The variants of base fields only. Each replaces whatever the context held.
   // A GDI device on a caller's DC, which the context does not own.
   bool InitFromDC(HDC hdc);
-  // A DC of its own for a printer (or any driver), deleted with the context. PostScript
-  // printers get the GDI device too until the engine's own PostScript output exists.
+  // A DC of its own for a printer (or any driver), deleted with the context, drawn through
+  // a GDI device whatever the driver, PostScript printers included.
   bool InitForDevice(const char* driver, const char* device, const char* port,
                      const void* deviceMode);
   // A copy of the source's state and attributes (private clones) on the same DC, which the

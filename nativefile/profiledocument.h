@@ -105,7 +105,7 @@ CProfileDocument& GetProfileDocument();
 // The first part with the id and its index in the part list (-1 with none).
 document::CDocumentPart* FindProfilePart(uint16_t id, int32_t* position, CProfileDocument& profile);
 document::CDocumentPart* GetProfilePart(uint16_t id, CProfileDocument& profile);
-// Part 100 when it is a page list; null otherwise.
+// The part of id 100 when it is a page list; null otherwise.
 document::CPageListPart* GetProfileSectionList(CProfileDocument& profile);
 // The section's page: of two with one id the later wins.
 document::CPage* ReadProfileListEntry(uint16_t sectionId, CProfileDocument& profile);

@@ -1,6 +1,6 @@
-// What the scene's chunks need of the drawing stream they travel in: its bytes, a look at
-// the next bytes without taking them, and its one table of shared objects. The drawing
-// stream serves it through an adapter; CMemorySceneStream serves it over bytes in memory.
+// What the scene's chunks need of the stream they travel in: its bytes, a look at the next
+// bytes without taking them, and its one table of shared objects. A stream that carries
+// scene chunks implements this interface; CMemorySceneStream does so over bytes in memory.
 //
 // The reference table is shared by everything the stream carries, so each entry keeps a
 // tag saying what was stored there; a reader that follows a back reference checks the tag

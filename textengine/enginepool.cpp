@@ -14,8 +14,8 @@ namespace {
 
 CHyphenationSession* g_hyphenationSession = nullptr;
 
-// Pieces of huge moves: no piece crosses a 64 KB segment of the original's memory, and the
-// moves that go in pieces keep that shape.
+// Huge moves: a move of 65535 bytes or more goes in pieces of at most 65534 bytes (an even
+// length that fits a 16-bit count), and the number of pieces is what the move answers.
 constexpr uint32_t kHugeChunk = 65534;
 constexpr uint32_t kHugeThreshold = 65535;
 

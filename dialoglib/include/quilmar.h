@@ -2,8 +2,8 @@
 // exports are extern "C" and reached through the library's export table, by
 // ordinal (as Inkstra binds them) or by name. Records that cross between the
 // library and its callers keep their scalar fields at fixed offsets; where
-// one holds a pointer it is a real pointer, so such records are larger than
-// the original's and are never stored.
+// one holds a pointer it is a real pointer of 8 bytes, and such a record is
+// never stored.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +47,8 @@
 #define QMSCHEME_COLORS 16
 #define QMATTR_FONT 0  // CHANGEATTRIBUTE index of the font; 1 to 16 are the colours
 
-// No pointer: the record keeps the original's 68 bytes.
+// No pointer: the stored record is 68 bytes (the id, the font's handle word and sixteen
+// colours).
 struct AttributeScheme {
   int16_t schemeId;
   uint16_t font;                    // HFONT

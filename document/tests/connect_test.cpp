@@ -76,7 +76,7 @@ TEST_F(ConnectTest, HeadToHeadReversesOneAndTheChainRunsOn) {
   const std::vector<const CSymbol*> members = Members();
   ASSERT_EQ(members.size(), 2u);
   EXPECT_EQ(LineOf(members[0])->End(), LineOf(members[1])->Start());
-  // The originals are untouched: the reversed one is a private copy.
+  // The lines given are untouched: the reversed one is a private copy.
   EXPECT_EQ(LineOf(a)->Start(), (PointL{0, 0}));
   EXPECT_EQ(LineOf(b)->Start(), (PointL{20, 5}));
   EXPECT_TRUE(IsShapeClosed(GetShapeOfShapeSymbol(SymbolList::GetAt(List(0).GetHeadPosition()))));

@@ -370,7 +370,7 @@ TEST_F(SymbolFillTest, SamplesAreCentredOnTheOrigin) {
     ASSERT_NE(fill.Symbol(), nullptr);
     EXPECT_NE(fill.Symbol(), sample);
     EXPECT_EQ(fill.Symbol()->GetBounds(), c.stored) << c.bounds.left;
-    EXPECT_EQ(sample->GetBounds(), c.bounds);  // the original stays where it was
+    EXPECT_EQ(sample->GetBounds(), c.bounds);  // the sample stays where it was
   }
   CSymbolFill fill = MakeFill(SYMFILL_SINGLE);
   EXPECT_FALSE(SetSymbolFillSample(nullptr, fill));

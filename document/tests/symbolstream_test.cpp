@@ -177,7 +177,7 @@ TEST_F(SymbolStreamTest, AnObjectOfAnUnknownClassIsWrittenBackTokenForToken) {
             }),
             Frame(0x800000EE, body, 2) + Frame(0x800000EE, body, 0));
 
-  // A copy keeps records of its own, and outlives the original.
+  // A copy keeps records of its own, and outlives the symbol it copies.
   std::unique_ptr<CSymbol> copy(symbol->Copy());
   ASSERT_TRUE(copy);
   const auto* original = static_cast<const CShapeSymbol*>(symbol.Get())->Values();

@@ -30,7 +30,7 @@ using StockFixture = test::EngineTest;
 struct StreamCase {
   const char* name;
   std::function<std::vector<uint8_t>(uint32_t& size)> write;
-  // Reads the bytes back with the family's reader and compares with the original.
+  // Reads the bytes back with the family's reader and compares with the object written.
   std::function<bool(const std::vector<uint8_t>&)> readsBackEqual;
   const char* hex;  // null: only the round trip and the size are checked
   int32_t sizeDelta;

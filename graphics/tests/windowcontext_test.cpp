@@ -46,7 +46,7 @@ TEST_F(WindowContextTest, WindowContextHoldsAndReleasesItsDC) {
   EXPECT_EQ(ctx.GetWindowClientRect(), (geometry::BoundsL{0, 0, 120, 80}));
   EXPECT_EQ(ctx.GetWindowScreenRect(), (geometry::BoundsL{10, 20, 130, 100}));
   {
-    // The copy draws on the same DC but leaves releasing it to the original.
+    // The copy draws on the same DC but leaves releasing it to the source.
     CWindowContext copy;
     copy.CopyWindowContext(ctx);
     EXPECT_EQ(copy.GetDC(), ctx.GetDC());

@@ -1,5 +1,5 @@
 // Seeded random sequences of edits on a small drawing of real shapes: undoing every step
-// gives a drawing whose written bytes are the original's, and redoing every step gives the
+// gives a drawing whose written bytes are those it started with, and redoing every step gives the
 // bytes of the edited drawing.
 #include <gtest/gtest.h>
 

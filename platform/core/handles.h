@@ -13,8 +13,8 @@ namespace platform {
 template <class T>
 class HandleTable {
  public:
-  // first..last bounds the values; stride spaces them (the original's handles of
-  // some kinds are even, for instance).
+  // first..last bounds the values; stride spaces them (Windows' handles of some
+  // kinds are even, for instance).
   explicit HandleTable(uint16_t first = 1, uint16_t last = 0xFFFF, uint16_t stride = 1)
       : m_first(first), m_last(last), m_stride(stride), m_next(first) {}
 

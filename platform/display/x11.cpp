@@ -2,7 +2,7 @@
 // keyboard fed into the queue (keys through XLookupString into virtual keys
 // and Windows-1252 characters), the standard cursors as X core cursors,
 // XBell for MessageBeep, and CF_TEXT through the CLIPBOARD selection.
-// Closing the window ends the session as the original's shut-down does.
+// Closing the window ends the session as Windows' shut-down does.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,6 +1,6 @@
 // Blits: PatBlt, BitBlt, StretchBlt and ScrollDC over one evaluator of the 256
 // ternary raster operations, with straight copies where nothing is combined.
-// Mono and colour meet as on the original: a mono source draws its 0 bits in
+// Mono and colour meet as on Windows: a mono source draws its 0 bits in
 // the destination's text colour and its 1 bits in its background colour; a
 // colour source turns into 1 where it has its own background colour.
 #include <algorithm>

@@ -21,7 +21,7 @@ void MakeStock();
 void MakeStockFonts();
 
 HandleTable<GdiObject>& Objects() {
-  // Even values, as the original's local-heap handles are, and above 0x20:
+  // Even values, as Windows' local-heap handles are, and above 0x20:
   // USER reads the values 1 to 21 as system colours (COLOR_x + 1 brushes).
   static HandleTable<GdiObject> table(0x0040, 0xFFFE, 2);
   return table;
@@ -282,7 +282,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) try {
       ++bm->selectedIn;
       std::swap(dc->s.bitmap, h);
       dc->surface = &bm->surface;
-      // A new bitmap drops the clip region, as the original does.
+      // A new bitmap drops the clip region, as on Windows.
       dc->s.clip.reset();
       ClipChanged(*dc);
       return h;

@@ -31,7 +31,7 @@ PenInfo DevicePen(const DC& dc) {
   p.style = pen->log.lopnStyle;
   p.color = pen->log.lopnColor;
   p.width = std::max<int32_t>(1, LogWidthToDevice(dc, pen->log.lopnWidth.x));
-  // Wide pens are solid, as on the original.
+  // Wide pens are solid, as on Windows.
   if (p.width > 1 && p.style != PS_INSIDEFRAME) p.style = PS_SOLID;
   return p;
 }
@@ -945,7 +945,7 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) try {
   DC* dc = GetDC(h);
   if (!dc || !rect) return 0;
   if (dc->meta) {
-    // Recorded as the original records it: the brush selected around a PatBlt,
+    // Recorded as Windows records it: the brush selected around a PatBlt,
     // then the DC's own brush again.
     if (!dc->meta->SelectObject(brush)) return 0;
     bool ok = Record(*dc, 0x061D,

@@ -58,7 +58,7 @@ bool IsAlphaChar(uint8_t c) {
   return platform::AnsiCodePage() == 1252 && (c == 0xAA || c == 0xBA);
 }
 
-// The writer of wsprintf: never more than the original's 1024 bytes, terminator
+// The writer of wsprintf: never more than Windows' 1024 bytes, terminator
 // included.
 constexpr size_t kWsprintfLimit = 1024;
 
@@ -126,7 +126,7 @@ void OemToAnsi(LPCSTR oem, LPSTR ansi) {
   ConvertOem(oem, ansi, n + 1, platform::OemToAnsiChar);
 }
 
-// A length of 0 converts nothing (the original read it as 64 KB, past any buffer
+// A length of 0 converts nothing (Windows read it as 64 KB, past any buffer
 // the program passes).
 void AnsiToOemBuff(LPCSTR ansi, LPSTR oem, UINT length) {
   if (ansi && oem) ConvertOem(ansi, oem, length, platform::AnsiToOemChar);

@@ -1,6 +1,6 @@
 // Buffered multimedia file I/O and RIFF chunks.
 //
-// The file's buffer state lives in its MMIOINFO, as the original exposes it: the
+// The file's buffer state lives in its MMIOINFO, as Windows exposes it: the
 // buffer holds the file bytes from lBufOffset on, valid up to pchEndRead, and the
 // position is lBufOffset + (pchNext - pchBuffer). A buffer always starts at a
 // place from which its bytes are valid, so writing it back never puts stale

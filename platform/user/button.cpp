@@ -257,7 +257,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         d->check = v;
         Redraw(w);
       }
-      // A checked radio button becomes a tab stop, as in the original.
+      // A checked radio button becomes a tab stop, as on Windows.
       if (IsRadio(k)) {
         if (v)
           w->style |= WS_TABSTOP;

@@ -1,5 +1,5 @@
 // Dropped files: WS_EX_ACCEPTFILES windows get WM_DROPFILES with a block that
-// lists the files, in the original's layout: the offset of the names (16 bits),
+// lists the files, in the Windows layout: the offset of the names (16 bits),
 // the drop point in the window's client coordinates, a flag for a drop on the
 // non-client area, then NUL-terminated names ending with an empty one.
 #include <cstring>

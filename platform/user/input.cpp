@@ -675,7 +675,7 @@ HANDLE LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool icon) {
     if (!ok) return 0;
     standard = id;
   }
-  // The same cursor loaded twice is the same handle, as on the original.
+  // The same cursor loaded twice is the same handle, as on Windows.
   HANDLE found = 0;
   Cursors().ForEach([&](uint16_t h, CursorObject* c) {
     if (!found && c->icon == icon && c->module == instance && c->name == key) found = h;

@@ -1,5 +1,5 @@
 // The message queue: posted messages, input, WM_PAINT and WM_TIMER in the
-// original's order; sending; timers; hooks; and waiting on the clock.
+// order Windows gives them; sending; timers; hooks; and waiting on the clock.
 //
 // WM_PAINT and WM_TIMER are never queued: they are made when the queue holds
 // nothing else and a window needs painting or a timer is due, so neither can
@@ -23,7 +23,7 @@ uint8_t KeyboardChar(uint16_t vk);
 
 namespace {
 
-// The original's queue held a handful of messages; this one is larger, but
+// Windows' queue held a handful of messages; this one is larger, but
 // bounded, so that a runaway poster fails instead of eating memory.
 constexpr size_t kMaxPosted = 8192;
 // Nested sends deeper than this fail with 0 instead of overflowing the stack.
@@ -413,7 +413,7 @@ BOOL TranslateMessage(const MSG* msg) {
   UINT out = (msg->message == WM_SYSKEYDOWN && alt) ? WM_SYSCHAR : WM_CHAR;
   if (msg->message == WM_SYSKEYDOWN && !alt) out = WM_CHAR;
   // The character comes before any other posted message, as it does when
-  // the original puts it at the head of the queue.
+  // Windows puts it at the head of the queue.
   MSG m{msg->hwnd, out, WPARAM(ch), msg->lParam, msg->time, msg->pt};
   s_posted.push_front(m);
   return TRUE;

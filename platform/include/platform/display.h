@@ -16,7 +16,7 @@
 namespace platform {
 
 // ---------------------------------------------------------------------------
-// Input, queued as the hardware input of the original: the message it becomes,
+// Input, queued as the hardware input of Windows: the message it becomes,
 // its window and the key state are decided when the queue hands it out.
 // Positions are screen coordinates. Mouse moves in a row are merged.
 enum MouseButton : int { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };
@@ -92,8 +92,8 @@ PLATFORM_API uint32_t DesktopSerial();
 // ---------------------------------------------------------------------------
 // The end of the session (the X11 window closed, SIGTERM or SIGHUP): every
 // top-level window is asked with WM_QUERYENDSESSION; when all agree each gets
-// WM_ENDSESSION(TRUE) and the process exits without destroying them, as on the
-// original. False when a window refused (each then got WM_ENDSESSION(FALSE)).
+// WM_ENDSESSION(TRUE) and the process exits without destroying them, as on
+// Windows. False when a window refused (each then got WM_ENDSESSION(FALSE)).
 PLATFORM_API bool EndSession();
 // Safe in a signal handler: the queue ends the session at its next look.
 PLATFORM_API void RequestSessionEnd();

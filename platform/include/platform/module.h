@@ -98,7 +98,7 @@ PLATFORM_API const ModuleInfo* GetModuleInfo(HMODULE module);
 PLATFORM_API HMODULE FindModule(const char* name);
 
 // The resource of a module by type and name, each a MAKEINTRESOURCE number or a
-// string (matched case-insensitively, as the original matches resource names),
+// string (matched case-insensitively, as Windows matches resource names),
 // or null when the module has no such resource or the handle is not a module.
 PLATFORM_API const ResourceEntry* FindResourceEntry(HMODULE module, LPCSTR type, LPCSTR name);
 

@@ -61,7 +61,7 @@
 #define WRITE 1
 #define READ_WRITE 2
 
-// Long file names are kept, so the path field is wider than on the original.
+// Long file names are kept, so the path field is wider than on Windows 3.1.
 #define OFS_MAXPATHNAME 260
 
 typedef struct tagOFSTRUCT {
@@ -173,7 +173,7 @@ WINAPI_EXPORT void OemToAnsiBuff(LPCSTR oem, LPSTR ansi, UINT length);
 WINAPI_EXPORT LPSTR AnsiNext(LPCSTR current);
 WINAPI_EXPORT LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 WINAPI_EXPORT BOOL IsDBCSLeadByte(BYTE ch);
-// As on the original, a value below 0x10000 is a character, not a pointer: the
+// As on Windows, a value below 0x10000 is a character, not a pointer: the
 // converted character comes back in the low byte.
 WINAPI_EXPORT LPSTR AnsiUpper(LPSTR text);
 WINAPI_EXPORT LPSTR AnsiLower(LPSTR text);
@@ -190,7 +190,7 @@ WINAPI_EXPORT LPSTR lstrcat(LPSTR dest, LPCSTR src);
 WINAPI_EXPORT int lstrcmp(LPCSTR a, LPCSTR b);
 WINAPI_EXPORT int lstrcmpi(LPCSTR a, LPCSTR b);
 // %d, %i, %u, %x and %c read 16-bit values; %ld, %lu, %lx read 32-bit values.
-// The result is limited to 1024 bytes, as on the original.
+// The result is limited to 1024 bytes, as on Windows.
 WINAPI_EXPORT int wsprintf(LPSTR buffer, LPCSTR format, ...);
 WINAPI_EXPORT int wvsprintf(LPSTR buffer, LPCSTR format, va_list args);
 
@@ -229,7 +229,7 @@ WINAPI_EXPORT HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type);
 WINAPI_EXPORT HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
 WINAPI_EXPORT void* LockResource(HGLOBAL resource);
 WINAPI_EXPORT DWORD SizeofResource(HINSTANCE module, HRSRC resource);
-// 0 when freed, as the original.
+// 0 when freed, as on Windows.
 WINAPI_EXPORT BOOL FreeResource(HGLOBAL resource);
 // A read-only DOS handle on the resource's bytes, or -1.
 WINAPI_EXPORT HFILE AccessResource(HINSTANCE module, HRSRC resource);
@@ -275,7 +275,7 @@ int CatchScope(CATCHBUF& buf, Body&& body) {
   return 0;
 }
 
-// The original's name for the same scope.
+// The Windows name for the same scope.
 template <class Body>
 int Catch(CATCHBUF& buf, Body&& body) {
   return CatchScope(buf, static_cast<Body&&>(body));

@@ -68,7 +68,7 @@ typedef LRESULT (*LPMMIOPROC)(LPSTR info, UINT message, LPARAM param1, LPARAM pa
 #define SEEK_END 2
 #endif
 
-// The file's state, in the original's field order. The buffer fields are what
+// The file's state, in the Windows field order. The buffer fields are what
 // direct buffer access works with: pchNext is the next byte to read or write,
 // pchEndRead the end of the valid bytes, pchEndWrite the end of the buffer, and
 // lBufOffset the file offset of pchBuffer.

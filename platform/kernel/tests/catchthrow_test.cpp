@@ -33,7 +33,7 @@ TEST(CatchThrow, ScopeAnswersZeroOrTheValueOfItsOwnThrow) {
   CATCHBUF buf{}, other{};
   EXPECT_EQ(CatchScope(buf, [] {}), 0);
   EXPECT_EQ(Catch(buf, [&] { Throw(buf, 2); }), 2);
-  // The value is a 16-bit int, as on the original.
+  // The value is a 16-bit int, as on Windows.
   EXPECT_EQ(CatchScope(buf, [&] { Throw(buf, 0x10001); }), 1);
   // An inner scope of the same buffer takes the Throw; the outer one returns 0.
   int innerResult = -1;

@@ -12,7 +12,7 @@ using namespace usertest;
 
 namespace {
 
-// Builds dialog templates in the original's binary layout.
+// Builds dialog templates in the Windows binary layout.
 class TemplateBuilder {
  public:
   TemplateBuilder(DWORD style, const char* caption, int cx, int cy, const char* cls = "") {
@@ -77,7 +77,7 @@ BOOL CALLBACK EndOnCommand(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
 }
 
 // Two radio groups and a push button: Tab and the arrows move the focus as
-// the original's dialog manager does, and Enter sends the default button's id.
+// the Windows dialog manager does, and Enter sends the default button's id.
 TEST_F(UserTest, DialogKeyboardNavigationAndEnter) {
   HWND owner = Top(0, 0, 600, 400);
   TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, "Choose", 200,
