@@ -25,6 +25,7 @@ set(INKSTRA_LAYER_TABLE
   ole=9.3
   catalog=9.4
   showmedia=9.5
+  framework=10.0
   chrome=10.1
   dialogs=10.2
   attrdialogs=10.3

@@ -6,8 +6,8 @@ set(failures)
 # lower, upper, whether upper may link lower
 foreach(case
     "0;1;TRUE" "1;2;TRUE" "2;1;FALSE" "3;3;FALSE" "8.1;8.2;TRUE" "8.2;8.1;FALSE"
-    "8.5;9.1;TRUE" "9.5;10.1;TRUE" "10.9;10.9;FALSE" "10.5;10.9;TRUE"
-    "0;apart;TRUE" "1;apart;FALSE" "apart;1;FALSE" "apart;9.5;FALSE" "apart;10.1;TRUE"
+    "8.5;9.1;TRUE" "9.5;10.0;TRUE" "10.0;10.1;TRUE" "10.1;10.0;FALSE" "9.5;10.1;TRUE" "10.9;10.9;FALSE" "10.5;10.9;TRUE"
+    "0;apart;TRUE" "1;apart;FALSE" "apart;1;FALSE" "apart;9.5;FALSE" "apart;10.0;TRUE" "apart;10.1;TRUE"
     "apart;10.9;TRUE" "apart;apart;FALSE")
   list(GET case 0 lower)
   list(GET case 1 upper)
@@ -18,7 +18,7 @@ foreach(case
   endif()
 endforeach()
 
-foreach(case "foundation;1" "stream;5" "nativefile;7" "text/ui;10.9" "dialoglib;apart"
+foreach(case "foundation;1" "stream;5" "nativefile;7" "text/ui;10.9" "dialoglib;apart" "framework;10.0"
              "nosuchfolder;")
   list(GET case 0 folder)
   list(LENGTH case n)
