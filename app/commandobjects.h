@@ -1,0 +1,52 @@
+// The small command objects that exist to be targets of the main window's maps
+// and of the dialogs' own maps.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/eventtarget.h"
+#include "framework/tool.h"
+
+namespace app {
+
+// The frame's default target: hands every command that no entry claims to the
+// current tool's command part unchanged and gives its answer; 0 without a
+// current tool.
+class CCurrentToolForwarder : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
+// The command of one tool's button. Executing it makes the tool the active
+// view's tool (remembering a sticky tool); it is enabled while the tool is
+// available and checked while the tool is current.
+class CToolCommand : public framework::CEventTarget {
+ public:
+  explicit CToolCommand(framework::CToolBase* tool) : m_tool(tool) {}
+  framework::CToolBase* Tool() const { return m_tool; }
+
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+
+ private:
+  framework::CToolBase* m_tool;
+};
+
+// OK and Cancel (ids 1 and 2) of the dialogs: executing one closes the
+// sending dialog with the id as its result.
+class CEndDialogCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
+// The Help button (id 8) of the dialogs: opens the help topic of the dialog
+// that holds the button.
+class CHelpButtonCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
+}  // namespace app

@@ -1,0 +1,92 @@
+// The program's long-lived objects and the order in which they are built and
+// destroyed. Each module owns a group of global objects: its initialiser builds
+// them in their order and registers one exit handler, which destroys them in
+// the reverse order. The modules run as one explicit list before the
+// application starts, and their exit handlers run from the last registered to
+// the first after it ends. No object is built by a static initialiser of its
+// own, whose order C++ does not fix across files.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <span>
+#include <utility>
+
+namespace app {
+
+class CCurrentToolForwarder;
+class CEndDialogCommand;
+class CFlyoutDialog;
+class CHelpButtonCommand;
+
+// Static storage for one global object that is built and destroyed when the
+// program says so, at an address that never changes.
+template <class T>
+class CGlobal {
+ public:
+  constexpr CGlobal() = default;
+  CGlobal(const CGlobal&) = delete;
+  CGlobal& operator=(const CGlobal&) = delete;
+
+  template <class... Args>
+  T& Construct(Args&&... args) {
+    Destroy();
+    m_object = ::new (static_cast<void*>(m_storage)) T(std::forward<Args>(args)...);
+    return *m_object;
+  }
+  void Destroy() {
+    if (!m_object) return;
+    T* object = m_object;
+    m_object = nullptr;
+    object->~T();
+  }
+  // The object, null while it is not built.
+  T* Get() const { return m_object; }
+
+ private:
+  alignas(T) unsigned char m_storage[sizeof(T)];
+  T* m_object = nullptr;
+};
+
+// The exit handlers in the order they were registered.
+class CExitTable {
+ public:
+  using Handler = void (*)();
+  static constexpr size_t kCapacity = 224;
+
+  // 0, or -1 when the table is full (the module's objects then stay).
+  int16_t Register(Handler handler);
+  // Runs the handlers from the last registered to the first and empties the table.
+  void RunInReverse();
+  size_t Count() const { return m_count; }
+
+ private:
+  std::array<Handler, kCapacity> m_handlers{};
+  size_t m_count = 0;
+};
+
+struct ModuleInitialiser {
+  uint16_t position;  // its place in the program's order of modules
+  const char* name;
+  void (*initialise)(CExitTable& exits);
+};
+
+// Runs the initialisers one after another, each to its end.
+void RunModuleInitialisers(std::span<const ModuleInitialiser> modules, CExitTable& exits);
+
+// The program's modules, in their order.
+std::span<const ModuleInitialiser> ProgramModules();
+// Builds every global object of the program, and destroys them in reverse.
+void ConstructGlobalObjects();
+void DestroyGlobalObjects();
+
+// The program's global objects, null while they are not built.
+CHelpButtonCommand* GetHelpButtonCommand();
+CEndDialogCommand* GetEndDialogCommand();
+CCurrentToolForwarder* GetCurrentToolForwarder();
+// The flyout of a flyout button of the main window.
+CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId);
+
+}  // namespace app

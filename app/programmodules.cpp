@@ -1,0 +1,127 @@
+// The program's modules in their order, each with the global objects it builds.
+// A module's number is its place among all the program's modules; the modules
+// of the program's other parts join the list at their numbers.
+#include <iterator>
+
+#include "app/commandmaps.h"
+#include "app/commandobjects.h"
+#include "app/flyoutdialog.h"
+#include "app/globalobjects.h"
+
+namespace app {
+
+namespace {
+
+// Module 59: the commands of the dialogs' Help, OK and Cancel buttons.
+CGlobal<CHelpButtonCommand> g_helpButtonCommand;
+CGlobal<CEndDialogCommand> g_endDialogCommand;
+
+void DestroyDialogCommands() {
+  g_endDialogCommand.Destroy();
+  g_helpButtonCommand.Destroy();
+}
+
+void ConstructDialogCommands(CExitTable& exits) {
+  g_helpButtonCommand.Construct();
+  g_endDialogCommand.Construct();
+  exits.Register(&DestroyDialogCommands);
+}
+
+// Module 93: the eight flyouts of the main window.
+CGlobal<CFlyoutDialog> g_flyouts[std::size(kFlyouts)];
+
+void DestroyFlyouts() {
+  for (size_t i = std::size(kFlyouts); i-- > 0;) {
+    BindCommandTarget(kFlyouts[i].target, nullptr);
+    g_flyouts[i].Destroy();
+  }
+}
+
+void ConstructFlyouts(CExitTable& exits) {
+  for (size_t i = 0; i < std::size(kFlyouts); ++i)
+    BindCommandTarget(kFlyouts[i].target, &g_flyouts[i].Construct(kFlyouts[i].templateId));
+  exits.Register(&DestroyFlyouts);
+}
+
+// Module 121: the application. Its registrars publish the five shared maps
+// before the frame's map takes them in; the maps themselves are filled by the
+// modules after it.
+CGlobal<CommandMapRegistrar> g_registrars[size_t(SharedMap::kCount)];
+CGlobal<CCurrentToolForwarder> g_currentToolForwarder;
+
+void DestroyApplication() {
+  BindCommandTarget(CommandTarget::kCurrentToolForwarder, nullptr);
+  g_currentToolForwarder.Destroy();
+}
+
+void ConstructApplication(CExitTable& exits) {
+  for (size_t i = 0; i < size_t(SharedMap::kCount); ++i) g_registrars[i].Construct(SharedMap(i));
+  BuildFrameEventMap();
+  BindCommandTarget(CommandTarget::kCurrentToolForwarder, &g_currentToolForwarder.Construct());
+  exits.Register(&DestroyApplication);
+}
+
+// Modules 122 to 127: the shared maps. Their storage is static and stays.
+void FillSpareMap(CExitTable&) {
+  FillCommandMap(SharedMap::kSpare);
+}
+void FillToolMap(CExitTable&) {
+  FillCommandMap(SharedMap::kTool);
+}
+void FillArrangeMap(CExitTable&) {
+  FillCommandMap(SharedMap::kArrange);
+}
+void FillAppMap(CExitTable&) {
+  FillCommandMap(SharedMap::kApp);
+}
+void FillDocumentMap(CExitTable&) {
+  FillCommandMap(SharedMap::kDocument);
+}
+
+constexpr ModuleInitialiser kModules[] = {
+    {59, "help and end-dialog commands", &ConstructDialogCommands},
+    {93, "flyout dialogs", &ConstructFlyouts},
+    {121, "application", &ConstructApplication},
+    {122, "spare command map", &FillSpareMap},
+    {123, "tool command map", &FillToolMap},
+    {125, "arrange command map", &FillArrangeMap},
+    {126, "application command map", &FillAppMap},
+    {127, "document command map", &FillDocumentMap},
+};
+
+CExitTable g_exits;
+
+}  // namespace
+
+std::span<const ModuleInitialiser> ProgramModules() {
+  return kModules;
+}
+
+void ConstructGlobalObjects() {
+  RunModuleInitialisers(ProgramModules(), g_exits);
+}
+
+void DestroyGlobalObjects() {
+  g_exits.RunInReverse();
+  ResetCommandMaps();
+}
+
+CHelpButtonCommand* GetHelpButtonCommand() {
+  return g_helpButtonCommand.Get();
+}
+
+CEndDialogCommand* GetEndDialogCommand() {
+  return g_endDialogCommand.Get();
+}
+
+CCurrentToolForwarder* GetCurrentToolForwarder() {
+  return g_currentToolForwarder.Get();
+}
+
+CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId) {
+  for (size_t i = 0; i < std::size(kFlyouts); ++i)
+    if (kFlyouts[i].buttonId == buttonId) return g_flyouts[i].Get();
+  return nullptr;
+}
+
+}  // namespace app
