@@ -20,6 +20,7 @@ class CCurrentToolForwarder;
 class CEndDialogCommand;
 class CFlyoutDialog;
 class CHelpButtonCommand;
+class COpenFileDialog;
 
 // Static storage for one global object that is built and destroyed when the
 // program says so, at an address that never changes.
@@ -86,6 +87,7 @@ void DestroyGlobalObjects();
 CHelpButtonCommand* GetHelpButtonCommand();
 CEndDialogCommand* GetEndDialogCommand();
 CCurrentToolForwarder* GetCurrentToolForwarder();
+COpenFileDialog* GetOpenFileDialog();
 // The flyout of a flyout button of the main window.
 CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId);
 

@@ -7,6 +7,7 @@
 #include "app/commandobjects.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
+#include "app/openfiledialog.h"
 
 namespace app {
 
@@ -41,6 +42,19 @@ void ConstructFlyouts(CExitTable& exits) {
   for (size_t i = 0; i < std::size(kFlyouts); ++i)
     BindCommandTarget(kFlyouts[i].target, &g_flyouts[i].Construct(kFlyouts[i].templateId));
   exits.Register(&DestroyFlyouts);
+}
+
+// Module 117: the file commands.
+CGlobal<COpenFileDialog> g_openFileDialog;
+
+void DestroyFileCommands() {
+  BindCommandTarget(CommandTarget::kOpenFileDialog, nullptr);
+  g_openFileDialog.Destroy();
+}
+
+void ConstructFileCommands(CExitTable& exits) {
+  BindCommandTarget(CommandTarget::kOpenFileDialog, &g_openFileDialog.Construct());
+  exits.Register(&DestroyFileCommands);
 }
 
 // Module 121: the application. Its registrars publish the five shared maps
@@ -81,6 +95,7 @@ void FillDocumentMap(CExitTable&) {
 constexpr ModuleInitialiser kModules[] = {
     {59, "help and end-dialog commands", &ConstructDialogCommands},
     {93, "flyout dialogs", &ConstructFlyouts},
+    {117, "file commands", &ConstructFileCommands},
     {121, "application", &ConstructApplication},
     {122, "spare command map", &FillSpareMap},
     {123, "tool command map", &FillToolMap},
@@ -116,6 +131,10 @@ CEndDialogCommand* GetEndDialogCommand() {
 
 CCurrentToolForwarder* GetCurrentToolForwarder() {
   return g_currentToolForwarder.Get();
+}
+
+COpenFileDialog* GetOpenFileDialog() {
+  return g_openFileDialog.Get();
 }
 
 CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId) {

@@ -9,6 +9,7 @@
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
 #include "app/flyoutdialog.h"
+#include "app/openfiledialog.h"
 
 namespace app {
 namespace {
@@ -101,6 +102,9 @@ TEST(GlobalObjectsTest, TheProgramsObjectsAnswerThroughTheFramesMap) {
   ASSERT_NE(GetCurrentToolForwarder(), nullptr);
   ASSERT_NE(GetHelpButtonCommand(), nullptr);
   ASSERT_NE(GetEndDialogCommand(), nullptr);
+  ASSERT_NE(GetOpenFileDialog(), nullptr);
+  EXPECT_EQ(LookupEventMap(276, FrameEventMap(), 1),
+            static_cast<framework::CEventTarget*>(GetOpenFileDialog()));
   EXPECT_EQ(LookupEventMap(512, FrameEventMap(), 0),
             static_cast<framework::CEventTarget*>(GetCurrentToolForwarder()));
   for (const FlyoutSpec& flyout : kFlyouts) {
