@@ -186,15 +186,18 @@ CLayer* GetViewLayer(DrawingPosition& position) {
   return position.layer;
 }
 
+uint32_t SumChildSymbolCounts(const SharedList<CSymbol>& symbols) {
+  uint32_t count = 0;
+  for (auto pos = symbols.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
+    if (const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos)) count += symbol->CountSymbols();
+  }
+  return count;
+}
+
 uint32_t CountPageSymbols(const CPage& page) {
   uint32_t count = 0;
-  for (const auto& layer : page.Layers()) {
-    if (!layer) continue;
-    const SharedList<CSymbol>& symbols = layer->Symbols();
-    for (auto pos = symbols.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
-      if (const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos)) count += symbol->CountSymbols();
-    }
-  }
+  for (const auto& layer : page.Layers())
+    if (layer) count += SumChildSymbolCounts(layer->Symbols());
   return count;
 }
 

@@ -13,6 +13,7 @@
 #include "document/ownedarray.h"
 #include "document/page.h"
 #include "document/propertylist.h"
+#include "document/sharedlist.h"
 #include "foundation/sharedobject.h"
 
 namespace stream {
@@ -20,6 +21,8 @@ class CDrawingStream;
 }
 
 namespace document {
+
+class CSymbol;
 
 // Part kinds.
 enum : uint16_t {
@@ -182,7 +185,9 @@ CPage* GetViewPage(DrawingPosition& position);
 // made when the page has none. Null without a page or without memory.
 CLayer* GetViewLayer(DrawingPosition& position);
 
-// The number of symbols on the page: for each symbol of each layer its own count.
+// The number of symbols of a list: each symbol's own count (0 for an empty list).
+uint32_t SumChildSymbolCounts(const SharedList<CSymbol>& symbols);
+// The number of symbols on the page: SumChildSymbolCounts of each layer.
 uint32_t CountPageSymbols(const CPage& page);
 
 // A drawing read by file name (for printing and the clip-art catalog), with the shared

@@ -49,8 +49,10 @@ struct GradientTable {
   uint16_t count = 0;
   uint8_t entries[kCapacity][5] = {};
 };
-// Adds the gradient's entry unless the table is full or holds an equal entry.
-void AddGradientKey(GradientTable& table, const graphics::CGradientFill& gradient);
+// Adds the gradient's entry unless the table holds limit entries (at most its capacity)
+// or an equal entry.
+void AddGradientKey(GradientTable& table, const graphics::CGradientFill& gradient,
+                    uint16_t limit = GradientTable::kCapacity);
 
 // The bounds an export has covered so far.
 struct ExportBoundsState {

@@ -18,11 +18,51 @@ class QuietErrors {
   UINT m_previous;
 };
 
+HelperDllSettings& Settings() {
+  static HelperDllSettings s_settings;
+  return s_settings;
+}
+
 // Only the file name part of a library name is searched for: a directory in it
 // would be taken from the current directory.
 std::string FilePart(const std::string& name) {
   size_t cut = name.find_last_of("\\/:");
   return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// The file found in the one directory and loaded; 0 otherwise. The path found must
+// fit the 512-byte buffer of the search, so that no name is ever cut.
+HINSTANCE LoadFoundIn(const std::string& directory, const std::string& file) {
+  if (!IsFullDirectory(directory.c_str())) return 0;
+  char path[512];
+  const int16_t length =
+      FindFileOnPath(directory.c_str(), file.c_str(), nullptr, sizeof path, path, nullptr);
+  if (length < 1 || length > 511) return 0;
+  HINSTANCE h = LoadLibrary(path);
+  return h > 31 ? h : 0;
+}
+
+// The configured library directory, when it is one code may be loaded from.
+std::string ConfiguredDirectory() {
+  const HelperDllSettings& s = Settings();
+  char dir[512];
+  const int n = GetPrivateProfileString(s.section.c_str(), s.librariesKey.c_str(), ".", dir,
+                                        sizeof dir, s.profileFile.c_str());
+  if (n <= 0 || n >= int(sizeof dir) - 1) return std::string();
+  // A directory that another user may write could hand us their code.
+  if (!IsFullDirectory(dir) || !platform::IsPrivateDirectory(dir)) return std::string();
+  return dir;
+}
+
+HINSTANCE LoadSafely(const std::string& file) {
+  if (file.empty()) return 0;
+  HINSTANCE h = LoadFoundIn(ConfiguredDirectory(), file);
+  if (!h) h = LoadFoundIn(ProgramDirectory(), file);
+  if (!h) {
+    h = LoadLibrary(file.c_str());
+    if (h <= 31) h = 0;
+  }
+  return h;
 }
 
 HINSTANCE LoadFrom(const std::string& directory, const std::string& file) {
@@ -35,6 +75,19 @@ HINSTANCE LoadFrom(const std::string& directory, const std::string& file) {
 }
 
 }  // namespace
+
+void SetHelperDllProfileKey(const char* profileFile, const char* section, const char* helpKey,
+                            const char* librariesKey) {
+  HelperDllSettings& s = Settings();
+  if (profileFile) s.profileFile = profileFile;
+  if (section) s.section = section;
+  if (helpKey) s.helpKey = helpKey;
+  if (librariesKey) s.librariesKey = librariesKey;
+}
+
+const HelperDllSettings& GetHelperDllSettings() {
+  return Settings();
+}
 
 bool IsFullDirectory(const char* dir) {
   return dir && ((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')) &&
@@ -60,68 +113,61 @@ HINSTANCE LoadLibraryFromDirectory(const std::string& directory, const std::stri
 HINSTANCE LoadLibraryFromIniDirectory(const char* fileName) {
   if (!fileName || !*fileName) return 0;
   QuietErrors quiet;
-  std::string file = FilePart(fileName);
-  if (file.empty()) return 0;
-  char dir[257];
-  GetPrivateProfileString("Inkstra 4.1", "Libraries", "", dir, sizeof dir, "onx.ini");
-  HINSTANCE h = dir[0] ? LoadFrom(dir, file) : 0;
-  // The search path: the program's directory and the Windows directories, as
-  // the program's PATH lists them; entries relative to the current directory
-  // are passed over.
-  for (const char* p = GetPathVariable(); !h && p && *p;) {
-    const char* end = std::strchr(p, ';');
-    h = LoadFrom(std::string(p, end ? size_t(end - p) : std::strlen(p)), file);
-    if (!end) break;
-    p = end + 1;
-  }
-  return h;
+  return LoadSafely(FilePart(fileName));
 }
 
-BOOL LoadHelperDll(CLibraryBinding* binding) {
+BOOL LoadHelperDll(const char* name, CDllBinding* binding) {
   if (!binding) return 0;
-  if (binding->m_module) return 1;
-  std::string file = FilePart(binding->m_fileName);
-  if (file.empty()) return 0;
+  if (binding->IsLoaded()) return 1;
+  if (binding->m_fileName.empty() && name) binding->m_fileName = name;
   QuietErrors quiet;
-  HINSTANCE h = LoadLibraryFromIniDirectory(file.c_str());
-  if (!h) {
-    h = LoadLibrary(file.c_str());
-    if (h <= 32) h = 0;
-  }
-  binding->m_module = h;
-  return h != 0;
+  // Every result is stored, so that a failed library is looked for again next time.
+  binding->m_module = LoadSafely(FilePart(binding->m_fileName));
+  return binding->IsLoaded();
 }
 
-FARPROC GetDllProcByOrdinal(uint16_t ordinal, CLibraryBinding* binding) {
-  if (!binding || !binding->m_module) return nullptr;
+FARPROC GetDllProcByOrdinal(uint16_t ordinal, CDllBinding* binding) {
+  if (!binding || !binding->IsLoaded()) return nullptr;
   return GetProcAddress(binding->m_module, MAKEINTRESOURCE(ordinal));
 }
 
+FARPROC GetDllProcByName(const char* entryName, CDllBinding* binding) {
+  if (!binding || !binding->IsLoaded() || !entryName || !*entryName) return nullptr;
+  return GetProcAddress(binding->m_module, entryName);
+}
+
 BOOL BindLibraryEntry(const char* libraryName, FARPROC* slot, uint16_t ordinal,
-                      CLibraryBinding* binding) {
+                      CDllBinding* binding) {
   if (!slot || !binding) return 0;
   if (*slot) return 1;
-  if (!binding->m_module && binding->m_fileName.empty() && libraryName)
-    binding->m_fileName = libraryName;
-  if (!LoadHelperDll(binding)) return 0;
+  if (!LoadHelperDll(libraryName, binding)) return 0;
   *slot = GetDllProcByOrdinal(ordinal, binding);
   return *slot != nullptr;
 }
 
-BOOL FreeBoundLibrary(CLibraryBinding* binding) {
-  if (!binding || !binding->m_module) return 1;
+BOOL BindDllProcByName(const char* libraryName, FARPROC* slot, const char* entryName,
+                       CDllBinding* binding) {
+  if (!slot || !binding) return 0;
+  if (*slot) return 1;
+  if (!LoadHelperDll(libraryName, binding)) return 0;
+  *slot = GetDllProcByName(entryName, binding);
+  return *slot != nullptr;
+}
+
+BOOL FreeBoundLibrary(CDllBinding* binding) {
+  if (!binding) return 1;
   // Entries cached from the library would point into nothing once it is gone.
-  binding->ForgetEntries();
-  FreeLibrary(binding->m_module);
+  binding->ClearEntryCache();
+  if (binding->IsLoaded()) FreeLibrary(binding->m_module);
   binding->m_module = 0;
   return 1;
 }
 
-BOOL UnbindLibrary(const char* newName, CLibraryBinding* binding) {
+BOOL RebindLibrary(const char* newName, CDllBinding* binding) {
   if (!binding) return 0;
   FreeBoundLibrary(binding);
   binding->m_fileName = newName ? newName : "";
-  return LoadHelperDll(binding);
+  return LoadHelperDll(nullptr, binding);
 }
 
 }  // namespace foundation

@@ -13,9 +13,9 @@ namespace {
 
 // The outside spot-colour library, bound by entry name on first use. A library that
 // cannot be loaded leaves every answer empty (black, no names, no colours).
-struct SpotBinding : foundation::CLibraryBinding {
-  SpotBinding() : CLibraryBinding("VURODIDO.DLL") {}
-  void ForgetEntries() override {
+struct SpotBinding : foundation::CDllBinding {
+  SpotBinding() : CDllBinding("VURODIDO.DLL") {}
+  void ClearEntryCache() override {
     entries = SpotColorLibrary{};
     tried = false;
   }
@@ -46,7 +46,7 @@ const SpotColorLibrary& Library() {
   SpotBinding& b = Binding();
   if (!b.tried) {
     b.tried = true;
-    if (foundation::LoadHelperDll(&b)) {
+    if (foundation::LoadHelperDll(nullptr, &b)) {
       b.entries.GetNumSpotPalColors =
           reinterpret_cast<int16_t (*)(int16_t)>(GetProcAddress(b.m_module, "GetNumSpotPalColors"));
       b.entries.GetSpotPalName = reinterpret_cast<int16_t (*)(int16_t, char*, int16_t)>(

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <utility>
 
 #include "foundation/alloc.h"
 #include "geometry/fixedtrig.h"
@@ -172,6 +173,26 @@ void CRenderContext::CopySharingDC(const CRenderContext& source) {
 
 void CRenderContext::InitWithoutDevice() {
   Reinit(DEVTYPE_GDI);
+}
+
+namespace {
+
+// One factory per device type the context knows (DEVTYPE_GDI to DEVTYPE_FILTER_EXPORT).
+constexpr uint16_t kDeviceTypes = DEVTYPE_FILTER_EXPORT + 1;
+DeviceFactory g_deviceFactories[kDeviceTypes] = {};
+
+}  // namespace
+
+DeviceFactory SetDeviceFactory(uint16_t deviceType, DeviceFactory factory) {
+  if (deviceType >= kDeviceTypes) return nullptr;
+  return std::exchange(g_deviceFactories[deviceType], factory);
+}
+
+bool CRenderContext::InitForDeviceType(uint16_t deviceType, const void* setup) {
+  Reinit(deviceType);
+  const DeviceFactory factory = deviceType < kDeviceTypes ? g_deviceFactories[deviceType] : nullptr;
+  if (!factory) return false;
+  return AttachDevice(factory(*this, setup)) != 0;
 }
 
 // Device.

@@ -87,6 +87,15 @@ inline constexpr geometry::BoundsL kFullWorldClip = {geometry::kMinCoord, geomet
                                      int32_t offsetX, int32_t offsetY, int32_t units, bool metric,
                                      geometry::AffineMatrix& m);
 
+class CRenderContext;
+// The maker of the device of one device type that a library above the engine provides (the
+// export devices are the translators'): a new device with no holder for the context, from
+// the set-up that the library's own initialisation passes through; null when it cannot be
+// made. The context is already initialised for the type and has no device yet.
+using DeviceFactory = COutputDevice* (*)(CRenderContext& ctx, const void* setup);
+// Installs the factory of a device type (null removes it); the one installed before.
+DeviceFactory SetDeviceFactory(uint16_t deviceType, DeviceFactory factory);
+
 class CRenderContext {
  public:
   using AbortCallback = int16_t (*)(CRenderContext* ctx);
@@ -154,6 +163,10 @@ class CRenderContext {
   // copy does not own; the device is the source device's clone.
   void CopySharingDC(const CRenderContext& source);
   void InitWithoutDevice();
+  // A context of the device type on the device its installed factory makes from the set-up;
+  // false, the context left without a device, when no factory is installed for the type or
+  // it made none.
+  bool InitForDeviceType(uint16_t deviceType, const void* setup);
 
   // Device: the context holds one counted reference to it. 0 for a null device.
   int16_t AttachDevice(COutputDevice* device);

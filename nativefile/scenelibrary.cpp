@@ -27,9 +27,9 @@ constexpr uint16_t kExclamationStyle = 48;
 
 // The process-wide binding: the library, whether a load is to be tried, whether the exit
 // handler is still to be registered, and the conversion entry once looked up.
-struct RenderBinding : foundation::CLibraryBinding {
-  RenderBinding() : CLibraryBinding(kRenderLibraryFile) {}
-  void ForgetEntries() override { convert = nullptr; }
+struct RenderBinding : foundation::CDllBinding {
+  RenderBinding() : CDllBinding(kRenderLibraryFile) {}
+  void ClearEntryCache() override { convert = nullptr; }
   bool loadPending = true;
   bool exitPending = true;
   SceneConversionEntry convert = nullptr;

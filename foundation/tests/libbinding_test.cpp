@@ -19,11 +19,11 @@ typedef UINT (*ErrorModeProc)(void);
 constexpr uint16_t kLoadErrorMode = 1, kAddTwo = 2;
 
 // A binding that keeps its entry slots as members and forgets them on request.
-struct HelperBinding : CLibraryBinding {
-  using CLibraryBinding::CLibraryBinding;
+struct HelperBinding : CDllBinding {
+  using CDllBinding::CDllBinding;
   FARPROC addTwo = nullptr;
   int forgotten = 0;
-  void ForgetEntries() override {
+  void ClearEntryCache() override {
     addTwo = nullptr;
     ++forgotten;
   }
@@ -92,12 +92,17 @@ TEST_F(LibBinding, SearchOrderNeverIncludesTheCurrentDirectory) {
   PlaceHelper("WINDOWS/SYSTEM/SYSLIB.DLL");
   PlaceHelper("DOCS/CWDLIB.DLL");
   PlaceHelper("DOCS/REL/RELLIB.DLL");
+  PlaceHelper("WINDOWS/PATHLIB.DLL");  // the Windows directory is on the program's PATH
+  PlaceHelper("OPEN/OPENLIB.DLL");
+  fs::permissions(testkit::DriveC("OPEN"), fs::perms::others_write, fs::perm_options::add);
   struct {
     const char* libraries;  // onx.ini's directory
     const char* file;
     const char* loadedFrom;  // null: not loaded
   } cases[] = {
       {"", "SYSLIB.DLL", "C:\\WINDOWS\\SYSTEM\\SYSLIB.DLL"},
+      {"", "PATHLIB.DLL", nullptr},            // the search path decides no code
+      {"C:\\OPEN", "OPENLIB.DLL", nullptr},  // others may write that directory
       {"C:\\NOWHERE", "syslib.dll", "C:\\WINDOWS\\SYSTEM\\SYSLIB.DLL"},
       {"", "CWDLIB.DLL", nullptr},
       {"", "C:\\DOCS\\CWDLIB.DLL", nullptr},  // only the file name is looked for
@@ -119,8 +124,10 @@ TEST_F(LibBinding, SearchOrderNeverIncludesTheCurrentDirectory) {
 
   // By bare name: the program's own directory.
   HelperBinding binding("FHELPER.DLL");
-  ASSERT_TRUE(LoadHelperDll(&binding));
-  EXPECT_TRUE(LoadHelperDll(&binding));  // once
+  ASSERT_TRUE(LoadHelperDll(nullptr, &binding));
+  HINSTANCE loaded = binding.m_module;
+  EXPECT_TRUE(LoadHelperDll("OTHER.DLL", &binding));  // once, under its own name
+  EXPECT_EQ(binding.m_module, loaded);
   FreeBoundLibrary(&binding);
 }
 
@@ -150,21 +157,41 @@ TEST_F(LibBinding, OneDirectoryAloneIsLookedInAndOnlyAFullOne) {
   FreeLibrary(h);
 }
 
-TEST_F(LibBinding, UnbindFreesForgetsAndLoadsTheNewName) {
+TEST_F(LibBinding, RebindFreesForgetsAndLoadsTheNewName) {
   PlaceHelper("LIBS/FIRST.DLL");
   PlaceHelper("LIBS/SECOND.DLL");
   SetLibraryDirectory("C:\\LIBS");
   HelperBinding binding("FIRST.DLL");
   ASSERT_TRUE(BindLibraryEntry(nullptr, &binding.addTwo, kAddTwo, &binding));
   HINSTANCE first = binding.m_module;
-  ASSERT_TRUE(UnbindLibrary("SECOND.DLL", &binding));
+  ASSERT_TRUE(RebindLibrary("SECOND.DLL", &binding));
   EXPECT_EQ(binding.forgotten, 1);
   EXPECT_EQ(binding.addTwo, nullptr);
   EXPECT_EQ(FileOf(binding.m_module), "C:\\LIBS\\SECOND.DLL");
   EXPECT_NE(FileOf(first), "C:\\LIBS\\FIRST.DLL");  // the first one is gone
-  EXPECT_FALSE(UnbindLibrary("MISSING.DLL", &binding));
+  EXPECT_FALSE(RebindLibrary("MISSING.DLL", &binding));
   EXPECT_EQ(binding.m_module, 0);
   EXPECT_EQ(binding.forgotten, 2);
+}
+
+TEST_F(LibBinding, EntriesByNameFromTheDirectoryTheSettingsName) {
+  PlaceHelper("ELSEWHERE/NAMED.DLL");
+  SetHelperDllProfileKey("other.ini", "Mine", "HelpDir", "LibDir");
+  ASSERT_TRUE(WritePrivateProfileString("Mine", "LibDir", "C:\\ELSEWHERE", "other.ini"));
+  EXPECT_EQ(GetHelperDllSettings().helpKey, "HelpDir");
+  HelperBinding binding;
+  FARPROC slot = nullptr, missing = nullptr;
+  EXPECT_EQ(GetDllProcByName("ADDTWO", &binding), nullptr);  // nothing loaded yet
+  ASSERT_TRUE(BindDllProcByName("NAMED.DLL", &slot, "AddTwo", &binding));
+  EXPECT_EQ(reinterpret_cast<AddTwoProc>(slot)(40, 2), 42);
+  EXPECT_EQ(FileOf(binding.m_module), "C:\\ELSEWHERE\\NAMED.DLL");
+  HINSTANCE loaded = binding.m_module;
+  EXPECT_FALSE(BindDllProcByName("NAMED.DLL", &missing, "NOSUCH", &binding));
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_EQ(binding.m_module, loaded);  // a missing entry keeps the library
+  EXPECT_FALSE(BindDllProcByName("NAMED.DLL", nullptr, "ADDTWO", &binding));
+  FreeBoundLibrary(&binding);
+  SetHelperDllProfileKey("onx.ini", "Inkstra 4.1", "Help", "Libraries");
 }
 
 }  // namespace

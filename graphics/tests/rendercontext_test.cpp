@@ -265,6 +265,36 @@ TEST_F(RenderContextTest, UnitsPerInchBuildsTheDeviceScale) {
   EXPECT_EQ(ctx.ReleaseDevice(), 0);
 }
 
+struct FactorySetup {
+  std::string* log;
+  bool makeNone;
+};
+COutputDevice* MakeRecordingDevice(CRenderContext& ctx, const void* setup) {
+  const auto* s = static_cast<const FactorySetup*>(setup);
+  *s->log += "made for type " + std::to_string(ctx.DeviceType()) + ";";
+  return s->makeNone ? nullptr : new RecordingDevice(0, s->log);
+}
+
+TEST_F(RenderContextTest, ADeviceTypeGetsItsDeviceFromTheFactoryInstalledForIt) {
+  std::string log;
+  CRenderContext ctx;
+  FactorySetup setup{&log, false};
+  EXPECT_FALSE(ctx.InitForDeviceType(DEVTYPE_VECTOR_EXPORT, &setup));  // none installed
+  EXPECT_EQ(ctx.Device(), nullptr);
+  EXPECT_EQ(SetDeviceFactory(DEVTYPE_VECTOR_EXPORT, &MakeRecordingDevice), nullptr);
+  ASSERT_TRUE(ctx.InitForDeviceType(DEVTYPE_VECTOR_EXPORT, &setup));
+  EXPECT_EQ(log, "made for type 1;");
+  EXPECT_EQ(ctx.DeviceType(), DEVTYPE_VECTOR_EXPORT);
+  ASSERT_NE(ctx.Device(), nullptr);
+  EXPECT_EQ(ctx.Device()->RefCount(), 1);
+  setup.makeNone = true;
+  EXPECT_FALSE(ctx.InitForDeviceType(DEVTYPE_VECTOR_EXPORT, &setup));
+  EXPECT_EQ(ctx.Device(), nullptr);
+  EXPECT_FALSE(ctx.InitForDeviceType(99, &setup));
+  EXPECT_EQ(SetDeviceFactory(99, &MakeRecordingDevice), nullptr);
+  EXPECT_EQ(SetDeviceFactory(DEVTYPE_VECTOR_EXPORT, nullptr), &MakeRecordingDevice);
+}
+
 // Colours: the style's copy green 20, the fill red 200, the line blue 50 (red byte used
 // as the tag), the ends in the line's colour.
 struct OrderTest : RenderContextTest {

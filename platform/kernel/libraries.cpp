@@ -192,6 +192,32 @@ std::string ProgramDirectoryDos() {
   return dir.empty() ? std::string() : HostToDosPath(dir);
 }
 
+namespace {
+
+// Owned by the user the program runs as (or the superuser) and writable by no one
+// else; a directory whose sticky bit keeps others from renaming what they do not
+// own may be writable by them.
+bool OwnedAndClosed(const std::string& host, bool stickyWritableOk) {
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (st.st_uid != geteuid() && st.st_uid != 0) return false;
+  if (!(st.st_mode & (S_IWGRP | S_IWOTH))) return true;
+  return stickyWritableOk && (st.st_mode & S_ISVTX);
+}
+
+}  // namespace
+
+bool IsPrivateDirectory(std::string_view dos) {
+  std::string host;
+  uint16_t err = 0;
+  if (dos.empty() || !DosToHostPath(dos, NameCodePage::Ansi, host, &err)) return false;
+  const std::string real = RealPath(host);
+  if (real.empty() || !OwnedAndClosed(real, false)) return false;
+  const size_t cut = real.rfind('/');
+  const std::string parent = cut == 0 ? std::string("/") : real.substr(0, cut);
+  return cut == std::string::npos || OwnedAndClosed(parent, true);
+}
+
 namespace internal {
 
 // The host file of a module: the file it was loaded from, or the image that holds

@@ -105,6 +105,10 @@ PLATFORM_API std::string HostToDosPath(const std::string& host);
 // The DOS form of the directory that holds the program's own file (no trailing
 // "\\"), where bare library names are looked for first; empty when unknown.
 PLATFORM_API std::string ProgramDirectoryDos();
+// Whether code may be loaded from a DOS directory that a setting names: it exists,
+// it and the directory holding it belong to the user the program runs as (or to
+// the superuser), and neither may be written by another user.
+PLATFORM_API bool IsPrivateDirectory(std::string_view dos);
 
 // Open DOS file handles (reported on standard error at exit when INKSTRA_DEBUG=1).
 PLATFORM_API size_t OpenFileHandles();

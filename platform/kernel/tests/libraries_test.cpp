@@ -161,6 +161,40 @@ TEST(Libraries, SearchesTheSystemDirectoryButNeverTheCurrentOne) {
   FreeLibrary(h);
 }
 
+TEST(Libraries, APrivateDirectoryIsOursAndClosedToOthers) {
+  namespace fs = std::filesystem;
+  const fs::path dir = testkit::DriveC("LIBS");
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_TRUE(platform::IsPrivateDirectory("C:\\LIBS"));
+  EXPECT_TRUE(platform::IsPrivateDirectory("c:\\libs\\"));
+  const struct {
+    fs::perms added;
+    bool privateAfter;
+  } cases[] = {{fs::perms::group_write, false}, {fs::perms::others_write, false},
+               {fs::perms::none, true}};
+  for (const auto& c : cases) {
+    fs::permissions(dir, c.added, fs::perm_options::add);
+    EXPECT_EQ(platform::IsPrivateDirectory("C:\\LIBS"), c.privateAfter);
+    fs::permissions(dir, fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  // A directory inside one that others may write could be swapped for theirs.
+  const fs::path open = testkit::DriveC("OPEN");
+  fs::create_directories(open / "LIBS");
+  fs::permissions(open, fs::perms::others_write, fs::perm_options::add);
+  EXPECT_FALSE(platform::IsPrivateDirectory("C:\\OPEN\\LIBS"));
+  fs::permissions(open, fs::perms::sticky_bit, fs::perm_options::add);
+  EXPECT_TRUE(platform::IsPrivateDirectory("C:\\OPEN\\LIBS"));
+  fs::permissions(open, fs::perms::others_write, fs::perm_options::remove);
+
+  EXPECT_FALSE(platform::IsPrivateDirectory("C:\\NOWHERE"));
+  EXPECT_FALSE(platform::IsPrivateDirectory(""));
+  fs::copy_file(fs::path(ProgramDir()) / "TESTMOD.DLL", dir / "A.DLL");
+  EXPECT_FALSE(platform::IsPrivateDirectory("C:\\LIBS\\A.DLL"));  // a file is no directory
+}
+
 TEST(Libraries, ModulesKeepTheirOwnCopiesOfAStaticLibrary) {
   HINSTANCE a = LoadLibrary("COUNTA.DLL");
   HINSTANCE b = LoadLibrary("COUNTB.DLL");
