@@ -589,7 +589,11 @@ int16_t CVectorExportDevice::DrawImage(const BoundsL& dest, const graphics::Imag
 
 int16_t CVectorExportDevice::StretchImage(const BoundsL& dest, const graphics::ImageRef& image,
                                           const BoundsL& sourceRect, DWORD, const DrawState&) {
-  return WriteImage(dest, image, &sourceRect, PointL{0, 0});
+  // The engine's source rectangle ends before its right column and bottom row; the
+  // record's includes them.
+  const BoundsL inclusive = {sourceRect.left, sourceRect.top, sourceRect.right - 1,
+                             sourceRect.bottom - 1};
+  return WriteImage(dest, image, &inclusive, PointL{0, 0});
 }
 
 // The walk's operations.

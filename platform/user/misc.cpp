@@ -1,6 +1,7 @@
 // USER's drawing helpers, message boxes and help.
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/user/resimages.h"
@@ -35,6 +36,20 @@ const std::string& LastMessageBoxCaption() {
 }
 int MessageBoxCount() {
   return s_boxes;
+}
+
+namespace {
+std::vector<WinHelpCall>& HelpCalls() {
+  static std::vector<WinHelpCall> s_calls;
+  return s_calls;
+}
+}  // namespace
+
+const std::vector<WinHelpCall>& WinHelpCalls() {
+  return HelpCalls();
+}
+void ClearWinHelpCalls() {
+  HelpCalls().clear();
 }
 
 namespace user {
@@ -125,6 +140,10 @@ BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD data) {
   (void)hwnd;
   (void)data;
   platform::DebugLog("WinHelp %s command %u", file ? file : "(none)", command);
+  // A bounded record: a program that asks for help in a loop cannot grow it for ever.
+  auto& calls = platform::HelpCalls();
+  if (calls.size() >= 1024) calls.erase(calls.begin());
+  calls.push_back({file ? file : "", uint16_t(command), uint32_t(data)});
   return TRUE;
 }
 

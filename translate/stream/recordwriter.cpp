@@ -132,9 +132,9 @@ void VectorRecordWriter::WriteHeader() {
 
 void VectorRecordWriter::Finish() {
   if (m_finished) return;
+  if (m_block) WriteEmptyRecord(VREC_END, true);
   m_finished = true;
   if (m_block) {
-    WriteEmptyRecord(VREC_END, true);
     GlobalUnlock(m_block);
     GlobalFree(m_block);
     m_block = 0;

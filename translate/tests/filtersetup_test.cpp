@@ -8,18 +8,13 @@
 #include <string>
 
 #include "foundation/libbinding.h"
+#include "platform/display.h"
 #include "platform/module.h"
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 
 namespace translate {
 namespace {
-
-std::string g_debug;
-void KeepDebug(const char* text) {
-  g_debug += text;
-  g_debug += '\n';
-}
 
 BOOL CALLBACK FilterDialogProc(HWND, UINT message, WPARAM, LPARAM) {
   return message == WM_INITDIALOG ? TRUE : FALSE;
@@ -29,10 +24,8 @@ class FilterSetup : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::FreshHome();
-    g_debug.clear();
-    platform::SetDebugOutputSink(&KeepDebug);
+    platform::ClearWinHelpCalls();
   }
-  void TearDown() override { platform::SetDebugOutputSink(nullptr); }
   static HWND OpenDialog() {
     return CreateDialogParam(platform_ThisModule(), MAKEINTRESOURCE(300), 0, &FilterDialogProc, 0);
   }
@@ -68,14 +61,17 @@ TEST_F(FilterSetup, TheSwitchesShowOnTheirBoxesAndToggleWithThem) {
     EXPECT_EQ(IsDlgButtonChecked(dialog, SETUPID_GRADIENTS), 0u);
     EXPECT_EQ(IsDlgButtonChecked(dialog, SETUPID_TEXT_CONVERSION), 1u);
     Click(dialog, SETUPID_HELP);
-    EXPECT_NE(g_debug.find("WinHelp C:\\HELP\\ICGM.HLP command 3"), std::string::npos) << g_debug;
+    ASSERT_EQ(platform::WinHelpCalls().size(), 1u);
+    EXPECT_EQ(platform::WinHelpCalls()[0].file, "C:\\HELP\\ICGM.HLP");
+    EXPECT_EQ(platform::WinHelpCalls()[0].command, HELP_CONTENTS);
     HDC dc = GetDC(dialog);
     const LRESULT brush = SendMessage(dialog, WM_CTLCOLOR, WPARAM(dc), MAKELONG(dialog, CTLCOLOR_DLG));
     EXPECT_EQ(HBRUSH(brush), HBRUSH(GetStockObject(LTGRAY_BRUSH)));
     EXPECT_EQ(GetBkColor(dc), COLORREF(0x00C0C0C0));
     ReleaseDC(dialog, dc);
     DestroyWindow(dialog);
-    EXPECT_NE(g_debug.find("WinHelp C:\\HELP\\ICGM.HLP command 2"), std::string::npos) << g_debug;
+    ASSERT_EQ(platform::WinHelpCalls().size(), 2u);
+    EXPECT_EQ(platform::WinHelpCalls()[1].command, HELP_QUIT);
   }
   // With the hook gone a new dialog is left as it is.
   dialog = OpenDialog();
@@ -96,7 +92,7 @@ TEST_F(FilterSetup, WithoutItsHelpFileTheHelpButtonHides) {
     Click(dialog, SETUPID_HELP);
     DestroyWindow(dialog);
   }
-  EXPECT_EQ(g_debug.find("WinHelp"), std::string::npos) << g_debug;
+  EXPECT_TRUE(platform::WinHelpCalls().empty());
   // A help directory longer than its setting's 128 characters gives no help file at all.
   ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Help", ("C:\\" + std::string(130, 'D')).c_str(),
                                         "onx.ini"));

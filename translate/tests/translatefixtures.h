@@ -132,6 +132,8 @@ class CTestText : public document::CShape {
   void Offset(geometry::PointL d) override { geometry::AddPointL(d, m_at); }
   int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override { return DrawIt(ctx, this); }
   void Transform(const geometry::AffineMatrix& m) override { geometry::TransformPoints(&m_at, 1, m); }
+  // Filled, as text is.
+  bool IsClosedFigure() const override { return true; }
 
  private:
   static int16_t DrawIt(graphics::CRenderContext& ctx, const void* self) {

@@ -101,7 +101,10 @@ TEST_F(VectorDevice, AttributesAreWrittenOnlyWhenTheyChange) {
   Flush(d);
   EXPECT_EQ(CountSeen(VREC_FILL_COLOR), 1u);
   EXPECT_EQ(CountSeen(VREC_RECTANGLE), 2u);
-  EXPECT_EQ(CountSeen(VREC_LINE_COLOR), 0u);  // a rectangle's fill writes no line colour
+  // Without a pen the outline of a solid area takes the fill's colour; the pen itself
+  // gives a rectangle no colour of its own.
+  EXPECT_EQ(test::SeenBodies(VREC_LINE_COLOR),
+            (std::vector<std::vector<uint8_t>>{{255, 0, 0, 0}}));
   EXPECT_EQ(SeenWords(VREC_FILL_STYLE), std::vector<int16_t>{VFILL_SOLID});
   EXPECT_EQ(SeenWords(VREC_C1_23), std::vector<int16_t>{1});
 }
@@ -394,6 +397,58 @@ TEST_F(VectorDevice, ImagesTravelInExtendedModeOnly) {
   const auto bitmaps = test::SeenBodies(VREC_BITMAP);
   ASSERT_EQ(bitmaps.size(), 1u);
   EXPECT_EQ(SeenBlocks().back().ids.back(), VREC_BITMAP);
+}
+
+}  // namespace
+}  // namespace translate
+
+namespace translate {
+namespace {
+
+TEST_F(VectorDevice, TextThroughTheContextReachesTheDeviceAsText) {
+  ParameterBlock parameters;
+  Make(parameters);
+  graphics::CSolidFill red(MakeRgbColor(255, 0, 0));
+  graphics::CInvisibleLineFill none;
+  m_ctx->SetInteriorFill(&red, false);
+  m_ctx->SetLineFill(&none, false);
+  graphics::FontRecord font = m_ctx->Font();
+  font.height = 3600;
+  std::strcpy(font.faceName, "Arial");
+  m_ctx->SetFont(font);
+  EXPECT_EQ(m_ctx->DrawTextBlock("Ink", 3, {2540, 2540}, nullptr), 1);
+  EXPECT_EQ(m_ctx->TextMode(), graphics::TEXTMODE_DEVICE);
+  static_cast<CVectorExportDevice*>(m_ctx->Device())->Writer()->Flush();
+  EXPECT_EQ(CountSeen(VREC_TEXT), 1u);
+  EXPECT_EQ(CountSeen(VREC_CURVE), 0u);
+}
+
+}  // namespace
+}  // namespace translate
+
+namespace translate {
+namespace {
+
+TEST_F(VectorDevice, TextOfASymbolReachesTheDeviceAsText) {
+  ParameterBlock parameters;
+  Make(parameters);
+  graphics::CSolidFill red(MakeRgbColor(255, 0, 0));
+  graphics::CInvisibleLineFill none;
+  graphics::FontRecord font = m_ctx->Font();
+  font.height = 3600;
+  std::strcpy(font.faceName, "Arial");
+  foundation::SharedRef<document::CGroupSymbol> text(
+      new document::CGroupSymbol(new test::CTestText({2540, 2540}, "Ink")));
+  text.Mutable()->SetAttr1(&none, 0);
+  text.Mutable()->SetAttr3(&red, 0);
+  text.Mutable()->SetAttr5(&font, 0);
+  EXPECT_EQ(text->Enumerate(*m_ctx, 0), 1);
+  static_cast<CVectorExportDevice*>(m_ctx->Device())->Writer()->Flush();
+  EXPECT_EQ(CountSeen(VREC_TEXT), 1u);
+  EXPECT_EQ(CountSeen(VREC_CURVE), 0u);
+  // The text's colour is the line colour; the font record names the face the device found.
+  EXPECT_EQ(test::SeenBodies(VREC_LINE_COLOR).back(), (std::vector<uint8_t>{255, 0, 0, 0}));
+  EXPECT_EQ(CountSeen(VREC_FONT), 1u);
 }
 
 }  // namespace

@@ -185,6 +185,7 @@ TEST_F(VectorExport, LayersAreNumberedAfterTheBackgroundPageAndSkippedInPlainMod
   SetupPage(background);
   Add(AddLayer(background, "Back"), ShapeSymbol(new document::CRectShape({0, 0, 100, 100}), &m_black, nullptr));
   AddLayer(background, "Back empty");
+  g_yields = 0;
   const std::vector<std::string> layers = Lines(Export(kExtended, &background), "0502");
   ASSERT_EQ(layers.size(), 5u);
   EXPECT_NE(layers[0].find("layer=0 name=\"Back\""), std::string::npos);
@@ -308,7 +309,9 @@ void BuildTestDrawing(CPage& page) {
   font.height = 3600;  // about 10 points
   font.weight = 400;
   std::strcpy(font.faceName, "Arial");
+  static graphics::CInvisibleLineFill noLine;
   auto* text = new CGroupSymbol(new test::CTestText({30480, 27940}, "Ink"));
+  text->SetAttr1(&noLine, 0);
   text->SetAttr3(&red, 0);
   text->SetAttr5(&font, 0);
   Add(layer, text);
@@ -334,7 +337,8 @@ TEST_F(VectorExport, ATestDrawingDumpsAsCheckedInAndItsPictureMatchesTheScreen) 
   // The SVG as rsvg-convert renders it, against the page drawn on the screen.
   const std::string svg = Export(flags, nullptr, 2, &result);
   EXPECT_EQ(result, 1);
-  const std::string dir = testkit::Home() + "/render";
+  const char* keep = std::getenv("INKSTRA_KEEP_RENDERS");
+  const std::string dir = keep ? std::string(keep) : testkit::Home() + "/render";
   std::filesystem::create_directories(dir);
   testkit::WriteHostFile(dir + "/page.svg", svg);
   std::string output;
@@ -365,7 +369,7 @@ TEST_F(VectorExport, ATestDrawingDumpsAsCheckedInAndItsPictureMatchesTheScreen) 
   const long differing = std::strtol(output.c_str(), nullptr, 10);
   const long tolerance = std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);
   EXPECT_LE(differing, tolerance) << "see " << dir;
-  if (std::getenv("INKSTRA_KEEP_RENDERS")) std::printf("renders in %s: %ld differ\n", dir.c_str(), differing);
+  if (keep) std::printf("renders in %s: %ld differ\n", dir.c_str(), differing);
 }
 
 }  // namespace

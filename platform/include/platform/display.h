@@ -108,6 +108,16 @@ PLATFORM_API const std::string& LastMessageBoxText();
 PLATFORM_API const std::string& LastMessageBoxCaption();
 PLATFORM_API int MessageBoxCount();
 
+// WinHelp calls, kept in the order they were made (the help engine itself does not
+// exist here), so that a test sees which file, command and data a program asked for.
+struct WinHelpCall {
+  std::string file;
+  uint16_t command = 0;
+  uint32_t data = 0;
+};
+PLATFORM_API const std::vector<WinHelpCall>& WinHelpCalls();
+PLATFORM_API void ClearWinHelpCalls();
+
 // What a wait with nothing to wait for does: by default, in tests (the virtual
 // clock) it reports the wait and stops the process, since it would hang.
 PLATFORM_API void SetStarvationHandler(void (*handler)(const char* why));

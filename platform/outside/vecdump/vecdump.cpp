@@ -800,13 +800,26 @@ struct Svg {
         for (int32_t y = st; y <= sb; ++y)
           cut.rgb.insert(cut.rgb.end(), px.rgb.begin() + (size_t(y) * px.width + sl) * 3,
                          px.rgb.begin() + (size_t(y) * px.width + sr + 1) * 3);
-        const std::string png = EncodePng(cut);
-        if (png.empty()) break;
         const double dl = w(BMB_DEST), dt = w(BMB_DEST + 1), dr = w(BMB_DEST + 2),
                      db = w(BMB_DEST + 3);
+        // The pixels scaled to the size the picture is shown at (96 per inch), each one a
+        // block, so that a viewer does not blur them.
+        Pixels shown;
+        shown.width = std::clamp(int32_t(std::lround(std::fabs(dr - dl) / 5)), 1, 2048);
+        shown.height = std::clamp(int32_t(std::lround(std::fabs(db - dt) / 5)), 1, 2048);
+        shown.rgb.resize(size_t(shown.width) * shown.height * 3);
+        for (int32_t y = 0; y < shown.height; ++y)
+          for (int32_t x = 0; x < shown.width; ++x) {
+            const int32_t sx = int32_t(int64_t(x) * cut.width / shown.width);
+            const int32_t sy = int32_t(int64_t(y) * cut.height / shown.height);
+            std::memcpy(&shown.rgb[(size_t(y) * shown.width + x) * 3],
+                        &cut.rgb[(size_t(sy) * cut.width + sx) * 3], 3);
+          }
+        const std::string png = EncodePng(shown);
+        if (png.empty()) break;
         body += "<image x=\"" + N(std::min(dl, dr)) + "\" y=\"" + N(std::min(dt, db)) +
                 "\" width=\"" + N(std::fabs(dr - dl)) + "\" height=\"" + N(std::fabs(db - dt)) +
-                "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" "
+                "\" preserveAspectRatio=\"none\" "
                 "href=\"data:image/png;base64," +
                 Base64(png) + "\"/>\n";
         break;

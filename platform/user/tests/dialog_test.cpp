@@ -251,6 +251,24 @@ TEST_F(UserTest, TabOrderSkipsHiddenAndDisabledAndWraps) {
   CheckRadioButton(dlg, 1, 5, 3);
 }
 
+TEST_F(UserTest, HelpRequestsAreKeptInOrder) {
+  platform::ClearWinHelpCalls();
+  EXPECT_TRUE(WinHelp(0, "C:\\HELP\\A.HLP", HELP_CONTENTS, 0));
+  EXPECT_TRUE(WinHelp(0, nullptr, HELP_QUIT, 7));
+  const auto& calls = platform::WinHelpCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].file, "C:\\HELP\\A.HLP");
+  EXPECT_EQ(calls[0].command, HELP_CONTENTS);
+  EXPECT_EQ(calls[1].file, "");
+  EXPECT_EQ(calls[1].command, HELP_QUIT);
+  EXPECT_EQ(calls[1].data, 7u);
+  for (int i = 0; i < 1100; ++i) WinHelp(0, "B.HLP", HELP_CONTENTS, DWORD(i));
+  EXPECT_EQ(calls.size(), 1024u);
+  EXPECT_EQ(calls.back().data, 1099u);
+  platform::ClearWinHelpCalls();
+  EXPECT_TRUE(platform::WinHelpCalls().empty());
+}
+
 TEST_F(UserTest, MessageBoxesRunModallyOrTakeScriptedAnswers) {
   HWND owner = Top(0, 0, 400, 300);
   platform::ScriptMessageBoxAnswer(IDNO);
