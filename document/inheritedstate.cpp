@@ -50,8 +50,7 @@ void ApplyInherited(CSymbol& symbol, const InheritedState& state) {
   }
 }
 
-void AddGradientKey(GradientTable& table, const graphics::CGradientFill& gradient,
-                    uint16_t limit) {
+void AddGradientKey(GradientTable& table, const graphics::CGradientFill& gradient, uint16_t limit) {
   if (table.count >= limit || table.count >= GradientTable::kCapacity) return;
   const graphics::GradientSpec& spec = gradient.Spec();
   uint8_t entry[5] = {static_cast<uint8_t>(spec.kind & 0xFF), spec.centreX, spec.centreY};

@@ -65,8 +65,8 @@ FARPROC GetDllProcByName(const char* entryName, CDllBinding* binding);
 // empty (always 0 without a slot).
 [[nodiscard]] BOOL BindLibraryEntry(const char* libraryName, FARPROC* slot, uint16_t ordinal,
                                     CDllBinding* binding);
-[[nodiscard]] BOOL BindDllProcByName(const char* libraryName, FARPROC* slot,
-                                     const char* entryName, CDllBinding* binding);
+[[nodiscard]] BOOL BindDllProcByName(const char* libraryName, FARPROC* slot, const char* entryName,
+                                     CDllBinding* binding);
 // Frees the library held (its cached entries forgotten first), then stores the
 // name and loads it; the result of LoadHelperDll.
 BOOL RebindLibrary(const char* newName, CDllBinding* binding);

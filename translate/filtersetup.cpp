@@ -105,8 +105,8 @@ LRESULT CALLBACK SetupCbtHook(int code, WPARAM wParam, LPARAM lParam) {
 std::string FilterHelpFile(const char* extension) {
   const foundation::HelperDllSettings& settings = foundation::GetHelperDllSettings();
   char dir[kHelpDirectoryChars + 2];
-  const int n = GetPrivateProfileString(settings.section.c_str(), settings.helpKey.c_str(), "",
-                                        dir, sizeof dir, settings.profileFile.c_str());
+  const int n = GetPrivateProfileString(settings.section.c_str(), settings.helpKey.c_str(), "", dir,
+                                        sizeof dir, settings.profileFile.c_str());
   if (n < 0 || size_t(n) > kHelpDirectoryChars) return std::string();  // never cut
   std::string path(dir, size_t(n));
   if (!path.empty() && path.back() != '\\') path += '\\';

@@ -7,13 +7,27 @@ namespace {
 
 // The ordinals of the library in the order of their slots.
 constexpr uint16_t kOrdinals[] = {
-    KMORD_OPEN_TRANSLATION, KMORD_CLOSE_TRANSLATION, KMORD_SETTINGS_LOCATION,
-    KMORD_MESSAGE_HOOK,     KMORD_SET_PROGRESS,      KMORD_HELP_DIRECTORY,
-    KMORD_ERROR_BOX,        KMORD_PROGRESS_FUNCTION, KMORD_IMPORT_DEFAULTS,
-    KMORD_IDENTITY,         KMORD_ROTATE,            KMORD_SCALE,
-    KMORD_TRANSLATE,        KMORD_TRANSFORM_POINTS,  KMORD_TRANSFORM_VECTORS,
-    KMORD_COMPOSE_TRANSFORM, KMORD_CONVERT_STRING,   KMORD_NODE_COUNT,
-    KMORD_ENUM_NODES,       KMORD_INCLUDE_FILE,      KMORD_FONT_REQUEST,
+    KMORD_OPEN_TRANSLATION,
+    KMORD_CLOSE_TRANSLATION,
+    KMORD_SETTINGS_LOCATION,
+    KMORD_MESSAGE_HOOK,
+    KMORD_SET_PROGRESS,
+    KMORD_HELP_DIRECTORY,
+    KMORD_ERROR_BOX,
+    KMORD_PROGRESS_FUNCTION,
+    KMORD_IMPORT_DEFAULTS,
+    KMORD_IDENTITY,
+    KMORD_ROTATE,
+    KMORD_SCALE,
+    KMORD_TRANSLATE,
+    KMORD_TRANSFORM_POINTS,
+    KMORD_TRANSFORM_VECTORS,
+    KMORD_COMPOSE_TRANSFORM,
+    KMORD_CONVERT_STRING,
+    KMORD_NODE_COUNT,
+    KMORD_ENUM_NODES,
+    KMORD_INCLUDE_FILE,
+    KMORD_FONT_REQUEST,
     KMORD_BEST_FONT,
 };
 static_assert(sizeof kOrdinals / sizeof kOrdinals[0] <= CTranslatorLibraryBinding::kEntries);
@@ -96,9 +110,8 @@ int16_t GetTranslatorHelpDirectory(char* buffer, int16_t size, CTranslatorLibrar
   return f ? f(buffer, size) : 0;
 }
 
-int16_t ShowTranslatorErrorBox(uint16_t owner, const char* text, int16_t helpContext,
-                               int16_t style, const char* helpFile,
-                               CTranslatorLibraryBinding* binding) {
+int16_t ShowTranslatorErrorBox(uint16_t owner, const char* text, int16_t helpContext, int16_t style,
+                               const char* helpFile, CTranslatorLibraryBinding* binding) {
   auto f = Bound<KmErrorBoxProc>(KMORD_ERROR_BOX, binding);
   return f ? f(owner, text, helpContext, style, helpFile) : 0;
 }

@@ -53,8 +53,8 @@ int16_t SetTranslatorProgress(int16_t interval, int32_t total, KmProgressProc ca
 int16_t GetTranslatorHelpDirectory(char* buffer, int16_t size,
                                    CTranslatorLibraryBinding* binding = &TranslatorLibrary());
 // Ordinal 156: the library's error box.
-int16_t ShowTranslatorErrorBox(uint16_t owner, const char* text, int16_t helpContext,
-                               int16_t style, const char* helpFile,
+int16_t ShowTranslatorErrorBox(uint16_t owner, const char* text, int16_t helpContext, int16_t style,
+                               const char* helpFile,
                                CTranslatorLibraryBinding* binding = &TranslatorLibrary());
 // Ordinal 155: the library's progress function (done, total).
 KmProgressProc GetTranslatorProgressFunction(

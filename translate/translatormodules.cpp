@@ -50,16 +50,16 @@ int16_t GetModuleFormatCount(CTranslatorModuleBinding* binding) {
 }
 
 int16_t GetModuleFormat(int16_t index, uint8_t* formatRecord, CTranslatorModuleBinding* binding) {
-  auto f = BoundOrdinal<KmxGetFormatProc>(ModuleSlot(KMXORD_GET_FORMAT, binding),
-                                          KMXORD_GET_FORMAT, binding, nullptr);
+  auto f = BoundOrdinal<KmxGetFormatProc>(ModuleSlot(KMXORD_GET_FORMAT, binding), KMXORD_GET_FORMAT,
+                                          binding, nullptr);
   return f ? f(index, formatRecord) : 0;
 }
 
 int16_t BeginModuleTranslation(uint16_t exchangeBlock, uint16_t* jobValue, KmxJobEntry* jobEntry,
                                uint16_t translation, int16_t format, uint16_t instance,
                                int16_t zero1, int16_t zero2, CTranslatorModuleBinding* binding) {
-  auto f = BoundOrdinal<KmxBeginProc>(ModuleSlot(KMXORD_BEGIN, binding), KMXORD_BEGIN, binding,
-                                      nullptr);
+  auto f =
+      BoundOrdinal<KmxBeginProc>(ModuleSlot(KMXORD_BEGIN, binding), KMXORD_BEGIN, binding, nullptr);
   return f ? f(exchangeBlock, jobValue, jobEntry, translation, format, instance, zero1, zero2) : 0;
 }
 

@@ -89,7 +89,8 @@ CVectorExportDevice::CVectorExportDevice(const VectorExportSetup& setup) {
   if (m_parameterHandle && GlobalSize(m_parameterHandle) >= kExportParameterBytes)
     m_parameters = static_cast<const uint8_t*>(GlobalLock(m_parameterHandle));
   if (!m_parameters) m_parameterHandle = 0;
-  m_writer = foundation::TryNew<VectorRecordWriter>(setup.consumer, setup.argument, m_parameterHandle);
+  m_writer =
+      foundation::TryNew<VectorRecordWriter>(setup.consumer, setup.argument, m_parameterHandle);
   m_memoryDC = CreateCompatibleDC(0);
   if (m_memoryDC) {
     graphics::CGdiDevice* inner = foundation::TryNewShared<graphics::CGdiDevice>();
@@ -199,7 +200,8 @@ void CVectorExportDevice::WritePen(const CLineFill* line, bool withColor,
     uint32_t color = 0;
     const CInteriorFill* paint = PaintOf(pen);
     if (withColor && paint &&
-        (paint->Kind() == graphics::FILLKIND_SOLID || paint->Kind() == graphics::FILLKIND_GRADIENT) &&
+        (paint->Kind() == graphics::FILLKIND_SOLID ||
+         paint->Kind() == graphics::FILLKIND_GRADIENT) &&
         MainColor(paint, color))
       w->SetLineColor(color);
     return;
@@ -305,14 +307,16 @@ void CVectorExportDevice::WritePiece(const PathPiece& source) {
     case geometry::PIECE_ARC: {
       for (int32_t v : {r.left, r.top, r.right, r.bottom}) body.WriteDouble(v);
       body.WriteI16(piece.pie ? VARC_PIE : piece.closed ? VARC_CHORD : VARC_OPEN);
-      for (int32_t v : {piece.start.x, piece.start.y, piece.end.x, piece.end.y}) body.WriteDouble(v);
+      for (int32_t v : {piece.start.x, piece.start.y, piece.end.x, piece.end.y})
+        body.WriteDouble(v);
       body.WriteI16(piece.direction ? -1 : 1);
       w->WriteRecord(VREC_ARC, body);
       break;
     }
     case geometry::PIECE_BEZIER:
     case geometry::PIECE_CURVE_THROUGH: {
-      const int16_t kind = piece.kind == geometry::PIECE_BEZIER ? VCURVE_BEZIER : VCURVE_CLOSED_SPLINE;
+      const int16_t kind =
+          piece.kind == geometry::PIECE_BEZIER ? VCURVE_BEZIER : VCURVE_CLOSED_SPLINE;
       const int16_t option = piece.kind == geometry::PIECE_BEZIER ? piece.degree : piece.option;
       w->WriteCurve(kind, option, piece.closed ? 1 : 0, piece.points.points, piece.points.count);
       break;
@@ -517,7 +521,8 @@ int16_t CVectorExportDevice::TextOut(const char* text, uint16_t length, PointL o
   return 1;
 }
 
-PointL CVectorExportDevice::GetTextExtent(const char* text, uint16_t length, const DrawState& state) {
+PointL CVectorExportDevice::GetTextExtent(const char* text, uint16_t length,
+                                          const DrawState& state) {
   return m_inner ? m_inner->GetTextExtent(text, length, state) : PointL{1, 1};
 }
 
@@ -559,18 +564,25 @@ int16_t CVectorExportDevice::WriteImage(const BoundsL& dest, const graphics::Ima
     GlobalFree(pixels);
     return 1;
   }
-  const BoundsL source = sourceRect ? *sourceRect
-                                    : BoundsL{sourcePoint.x, sourcePoint.y, width - 1, height - 1};
+  const BoundsL source =
+      sourceRect ? *sourceRect : BoundsL{sourcePoint.x, sourcePoint.y, width - 1, height - 1};
   const uint8_t bits = image.image ? image.image->BitCount() : 24;
-  const int16_t words[16] = {int16_t(source.left),  int16_t(source.top),
-                             int16_t(pixels),       int16_t(source.left),
-                             int16_t(source.top),   int16_t(source.right),
-                             int16_t(source.bottom), int16_t(dest.left),
-                             int16_t(dest.top),     int16_t(dest.right),
-                             int16_t(dest.bottom),  int16_t(bits),
+  const int16_t words[16] = {int16_t(source.left),
+                             int16_t(source.top),
+                             int16_t(pixels),
+                             int16_t(source.left),
+                             int16_t(source.top),
+                             int16_t(source.right),
+                             int16_t(source.bottom),
+                             int16_t(dest.left),
+                             int16_t(dest.top),
+                             int16_t(dest.right),
+                             int16_t(dest.bottom),
+                             int16_t(bits),
                              int16_t(RasterRowBytes(width, bits ? bits : 24)),
                              int16_t(image.image ? image.image->Planes() : 1),
-                             int16_t(height),       int16_t(width)};
+                             int16_t(height),
+                             int16_t(width)};
   for (int i = 0; i < 16; ++i) foundation::PutLe16(b + 2 * i, uint16_t(words[i]));
   GlobalUnlock(block);
   RecordBody body;

@@ -68,7 +68,9 @@ class CVectorExportDevice : public graphics::COutputDevice {
   void SymbolName(uint16_t nameBlock);
 
   // The writer; null when its record block could not be made.
-  VectorRecordWriter* Writer() const { return m_writer && m_writer->Ok() ? m_writer.get() : nullptr; }
+  VectorRecordWriter* Writer() const {
+    return m_writer && m_writer->Ok() ? m_writer.get() : nullptr;
+  }
   bool Extended() const { return m_writer && m_writer->Extended(); }
   int16_t SimulateWinHatch() const { return m_simulateWinHatch; }
   int16_t OverrideTextBounds() const { return m_overrideTextBounds; }

@@ -83,7 +83,8 @@ void CollectGradients(const CPage& page, document::GradientTable& table) {
     // A pen that paints itself with a gradient, and a gradient interior.
     const graphics::CLineFill* line = s.GetAttr1();
     if (line && line->Kind() == graphics::LINEFILL_WIDE) {
-      const graphics::CInteriorFill* paint = static_cast<const graphics::CWideLineFill&>(*line).Paint();
+      const graphics::CInteriorFill* paint =
+          static_cast<const graphics::CWideLineFill&>(*line).Paint();
       if (paint && paint->Kind() == graphics::FILLKIND_GRADIENT)
         document::AddGradientKey(table, static_cast<const graphics::CGradientFill&>(*paint),
                                  kGradientTableEntries);
@@ -176,7 +177,6 @@ void DrawExportSymbol(graphics::CRenderContext& ctx, const CSymbol& symbol,
   ReportProgress(export_, count);
 }
 
-
 }  // namespace
 
 VectorExportState& CurrentVectorExport() {
@@ -188,7 +188,8 @@ namespace {
 
 graphics::COutputDevice* MakeVectorExportDevice(graphics::CRenderContext&, const void* setup) {
   if (!setup) return nullptr;
-  return foundation::TryNewShared<CVectorExportDevice>(*static_cast<const VectorExportSetup*>(setup));
+  return foundation::TryNewShared<CVectorExportDevice>(
+      *static_cast<const VectorExportSetup*>(setup));
 }
 
 }  // namespace
@@ -251,13 +252,11 @@ void FillExportParameters(uint8_t* record, const CPage& page, const CPage* backg
                           uint8_t formatFlags) {
   if (!record) return;
   const document::PageSetup& setup = page.Setup();
-  const int32_t values[6] = {setup.width,
-                             setup.height,
-                             setup.printable.left,
-                             setup.width - setup.printable.right,
-                             setup.printable.top,
-                             setup.height - setup.printable.bottom};
-  for (int i = 0; i < 6; ++i) foundation::PutLe16(record + EPR_PAGE_WIDTH + 2 * i, RecordLength(values[i]));
+  const int32_t values[6] = {setup.width,          setup.height,
+                             setup.printable.left, setup.width - setup.printable.right,
+                             setup.printable.top,  setup.height - setup.printable.bottom};
+  for (int i = 0; i < 6; ++i)
+    foundation::PutLe16(record + EPR_PAGE_WIDTH + 2 * i, RecordLength(values[i]));
 
   geometry::BoundsL extents = geometry::kEmptyBounds;
   auto take = [&](const CSymbol& s) {
@@ -296,8 +295,7 @@ void FillExportParameters(uint8_t* record, const CPage& page, const CPage* backg
   foundation::PutLe16(record + EPR_FLAG01, formatFlags & TFRFLAG_FLAG01 ? 1 : 0);
 }
 
-uint16_t WalkPageForExport(graphics::CRenderContext& ctx, const CPage& page,
-                           uint16_t layerOffset) {
+uint16_t WalkPageForExport(graphics::CRenderContext& ctx, const CPage& page, uint16_t layerOffset) {
   VectorExportState& state = CurrentVectorExport();
   HGLOBAL info = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kLayerInfoBytes);
   if (!info) return 0;
@@ -314,7 +312,8 @@ uint16_t WalkPageForExport(graphics::CRenderContext& ctx, const CPage& page,
     if (auto* b = static_cast<uint8_t*>(GlobalLock(info))) {
       std::memset(b, 0, kLayerInfoBytes);
       foundation::PutLe16(b + LIB_NUMBER, uint16_t(layerOffset + index));
-      std::memcpy(b + LIB_NAME, name.data(), name.size() < kLayerNameBytes ? name.size() : kLayerNameBytes);
+      std::memcpy(b + LIB_NAME, name.data(),
+                  name.size() < kLayerNameBytes ? name.size() : kLayerNameBytes);
       foundation::PutLe16(b + LIB_FLAG, layer->Props().FlagWord() & 1);
       foundation::PutLe16(b + LIB_VISIBLE, visible ? 1 : 0);
       foundation::PutLe32(b + LIB_SYMBOLS, symbols);
@@ -396,7 +395,8 @@ int16_t RunVectorExport(const CPage& page, const CPage* background, const uint8_
     if (!result) {
       char help[kHelpDirectoryBytes + 1] = "";
       const int16_t n = GetTranslatorHelpDirectory(help, int16_t(kHelpDirectoryBytes));
-      std::string helpFile = n > 0 && size_t(n) < kHelpDirectoryBytes ? std::string(help, size_t(n)) : "";
+      std::string helpFile =
+          n > 0 && size_t(n) < kHelpDirectoryBytes ? std::string(help, size_t(n)) : "";
       helpFile += kTranslatorHelpFile;
       char text[256] = "";
       LoadString(foundation::GetMessageModule(), kExportFailedText, text, sizeof text);

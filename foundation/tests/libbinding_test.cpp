@@ -101,7 +101,7 @@ TEST_F(LibBinding, SearchOrderNeverIncludesTheCurrentDirectory) {
     const char* loadedFrom;  // null: not loaded
   } cases[] = {
       {"", "SYSLIB.DLL", "C:\\WINDOWS\\SYSTEM\\SYSLIB.DLL"},
-      {"", "PATHLIB.DLL", nullptr},            // the search path decides no code
+      {"", "PATHLIB.DLL", nullptr},          // the search path decides no code
       {"C:\\OPEN", "OPENLIB.DLL", nullptr},  // others may write that directory
       {"C:\\NOWHERE", "syslib.dll", "C:\\WINDOWS\\SYSTEM\\SYSLIB.DLL"},
       {"", "CWDLIB.DLL", nullptr},

@@ -20,7 +20,7 @@
 
 // Ordinals by role.
 enum : uint16_t {
-  KMORD_OPEN_TRANSLATION = 9,   // (mode, file name) -> translation handle
+  KMORD_OPEN_TRANSLATION = 9,    // (mode, file name) -> translation handle
   KMORD_CLOSE_TRANSLATION = 11,  // (handle) -> not 0 when it succeeded
   KMORD_COMPOSE_TRANSFORM = 30,
   KMORD_IDENTITY = 32,
@@ -84,8 +84,7 @@ typedef KmProgressProc (*KmProgressFunctionProc)(void);
 typedef int16_t (*KmImportDefaultsProc)(uint8_t* record);
 typedef void (*KmIdentityProc)(KmMatrix* matrix);
 typedef void (*KmRotateProc)(KmMatrix* matrix, double degrees, double centreX, double centreY);
-typedef void (*KmScaleProc)(KmMatrix* matrix, double sx, double sy, double centreX,
-                            double centreY);
+typedef void (*KmScaleProc)(KmMatrix* matrix, double sx, double sy, double centreX, double centreY);
 typedef void (*KmTranslateProc)(KmMatrix* matrix, double x, double y);
 typedef void (*KmTransformPairsProc)(const KmMatrix* matrix, double* pairs, int16_t count);
 // Composes the matrix with an element transform (kElementTransformBytes).
@@ -151,13 +150,13 @@ typedef int16_t (*KmxOptionsProc)(uint8_t* formatRecord, int16_t mode, void* buf
 // TranslatorFormatRecord: one format of a module, 202 bytes.
 inline constexpr uint32_t kFormatRecordBytes = 202;
 enum : uint32_t {
-  TFR_PATH = 2,  // 129 bytes, NUL-terminated
-  TFR_DIRECTION = 131,  // word: 0 imported, 1 exported
-  TFR_FLAGS = 133,  // byte
-  TFR_NUMBER = 134,  // word, 1-based within the module
-  TFR_INSTANCE = 138,  // word
+  TFR_PATH = 2,           // 129 bytes, NUL-terminated
+  TFR_DIRECTION = 131,    // word: 0 imported, 1 exported
+  TFR_FLAGS = 133,        // byte
+  TFR_NUMBER = 134,       // word, 1-based within the module
+  TFR_INSTANCE = 138,     // word
   TFR_DESCRIPTION = 140,  // 50 bytes, NUL-terminated
-  TFR_EXTENSION = 190,  // 4 bytes
+  TFR_EXTENSION = 190,    // 4 bytes
 };
 inline constexpr uint32_t kFormatPathBytes = 129;
 inline constexpr uint32_t kFormatDescriptionBytes = 50;
@@ -194,7 +193,7 @@ struct ImportExchangeBlock {
   uint16_t self;
   uint16_t instance;
   uint16_t reserved4;
-  uint16_t jobValue;  // filled by the module
+  uint16_t jobValue;     // filled by the module
   uint16_t importState;  // the handle of the import state block
   uint16_t reserved10[3];
   int16_t (*readRecords)(uint16_t argument, uint16_t block);
@@ -230,9 +229,9 @@ typedef int16_t (*FltMessageFormatProc)(int16_t code, char* buffer);
 inline constexpr uint32_t kFilterInfoBytes = 79;
 enum : uint32_t {
   FIR_DESCRIPTION = 0,  // 51 bytes
-  FIR_EXTENSION = 51,  // 4 bytes
-  FIR_FILE = 55,  // 15 bytes
-  FIR_FLAGS = 70,  // byte
+  FIR_EXTENSION = 51,   // 4 bytes
+  FIR_FILE = 55,        // 15 bytes
+  FIR_FLAGS = 70,       // byte
 };
 enum : uint8_t { FIRFLAG_EXPORTS = 0x01, FIRFLAG_SETUP_DIALOG = 0x04 };
 
@@ -271,8 +270,8 @@ typedef int16_t (*FltImportFileProc)(int16_t zero1, int16_t zero2, const char* o
 // ExportParameterRecord, 377 bytes.
 inline constexpr uint32_t kExportParameterBytes = 377;
 enum : uint32_t {
-  EPR_PAGE_WIDTH = 0,  // six words: width, height, left, right, top, bottom margin
-  EPR_EXTENTS = 12,  // four reals: left, top, right, bottom
+  EPR_PAGE_WIDTH = 0,   // six words: width, height, left, right, top, bottom margin
+  EPR_EXTENTS = 12,     // four reals: left, top, right, bottom
   EPR_BACKGROUND = 44,  // red, green, blue
   EPR_WIDE_LINES = 48,
   EPR_EXTENDED = 50,
@@ -304,7 +303,7 @@ inline constexpr uint32_t kBitmapBlockBytes = 32;
 enum : uint32_t {
   BMB_BITMAP = 2,  // the word of the device bitmap's handle
   BMB_SOURCE = 3,  // words 3-6: left, top, right, bottom (inclusive)
-  BMB_DEST = 7,  // words 7-10: left, top, right, bottom
+  BMB_DEST = 7,    // words 7-10: left, top, right, bottom
   BMB_BITS_PIXEL = 11,
   BMB_ROW_BYTES = 12,
   BMB_PLANES = 13,

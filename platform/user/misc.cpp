@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/user/resimages.h"
 #include "platform/user/internal.h"
 #include "platform/user/nonclient.h"
+#include "platform/user/resimages.h"
 #include "win/font.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

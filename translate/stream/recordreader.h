@@ -17,7 +17,7 @@ namespace translate {
 // One record framed in a block.
 struct VectorRecord {
   uint16_t header = 0;
-  uint16_t id = 0;  // VectorRecordId(class, code)
+  uint16_t id = 0;      // VectorRecordId(class, code)
   uint32_t offset = 0;  // of the header in the block
   uint32_t length = 0;  // of the body
   const uint8_t* body = nullptr;
@@ -37,7 +37,9 @@ struct VectorRecord {
 class VectorFieldReader {
  public:
   VectorFieldReader(const VectorRecord& record, int16_t realSize)
-      : m_body(record.body), m_length(record.length), m_realBytes(realSize == kRealSizeFloats ? 4 : 8) {}
+      : m_body(record.body),
+        m_length(record.length),
+        m_realBytes(realSize == kRealSizeFloats ? 4 : 8) {}
 
   int16_t ReadWord();
   uint16_t ReadUWord() { return uint16_t(ReadWord()); }
@@ -68,8 +70,8 @@ class VectorFieldReader {
 enum class VectorRecordCheck {
   kOk,
   kUnknown,  // a class and code the stream does not define
-  kBad,  // a defined record whose body is shorter than its fields, whose counted string
-         // passes its end, or whose handle is not a block of the size the record needs
+  kBad,      // a defined record whose body is shorter than its fields, whose counted string
+             // passes its end, or whose handle is not a block of the size the record needs
 };
 // Checks the record against its layout. A body longer than its fields is fine: a newer
 // writer may append fields, which the reader passes over.

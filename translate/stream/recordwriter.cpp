@@ -46,8 +46,8 @@ void RecordBody::WriteCountedString(const char* text, uint8_t count) {
   if (count % 2 == 0) WriteU8(' ');
 }
 
-void RecordBody::WriteElementTransform(double angle, double originX, double originY,
-                                       double scaleX, double scaleY) {
+void RecordBody::WriteElementTransform(double angle, double originX, double originY, double scaleX,
+                                       double scaleY) {
   WriteU16(kElementTransformKind);
   for (double v : {angle, 0.0, 0.0, originX, originY, scaleX, scaleY}) WriteDouble(v);
 }
@@ -63,8 +63,7 @@ int16_t ReadTranslationSetting(const char* key, int16_t defaultValue) {
   return int16_t(GetPrivateProfileInt("TRANSLATION", key, defaultValue, "ONX.INI"));
 }
 
-VectorRecordWriter::VectorRecordWriter(KmxJobEntry consumer, uint16_t argument,
-                                       HGLOBAL parameters)
+VectorRecordWriter::VectorRecordWriter(KmxJobEntry consumer, uint16_t argument, HGLOBAL parameters)
     : m_consumer(consumer), m_argument(argument) {
   m_block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kRecordBlockBytes);
   if (m_block) {
@@ -72,9 +71,6 @@ VectorRecordWriter::VectorRecordWriter(KmxJobEntry consumer, uint16_t argument,
     if (parameters && GlobalSize(parameters) >= kExportParameterBytes)
       m_parameters = static_cast<uint8_t*>(GlobalLock(parameters));
     if (!m_parameters) m_parameterHandle = 0;
-    // The library's vector entries: a library that is not there makes every polyline and
-    // curve go without a record.
-    (void)foundation::LoadHelperDll(kTranslatorLibraryFile, &m_vectors);
     m_data = static_cast<uint8_t*>(GlobalLock(m_block));
     if (!m_data) {
       GlobalFree(m_block);
@@ -303,6 +299,13 @@ void VectorRecordWriter::SymbolName(uint16_t nameBlock) {
 
 uint16_t VectorRecordWriter::MakeVector(const geometry::PointL* points, uint32_t count) {
   if (!m_data || !points || count == 0) return 0;
+  // The library is looked for once per stream, when the first vector is needed: without it
+  // every polyline and curve goes without a record.
+  if (!m_vectorsTried) {
+    m_vectorsTried = true;
+    (void)foundation::LoadHelperDll(kTranslatorLibraryFile, &m_vectors);
+  }
+  if (!m_vectors.IsLoaded()) return 0;
   const uint16_t vector = NewVirtualVector(16, 0, 0, &m_vectors);
   if (!vector) return 0;
   for (uint32_t i = 0; i < count; ++i) {

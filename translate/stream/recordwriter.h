@@ -46,9 +46,9 @@ class VectorRecordWriter {
  public:
   // The consumer and its argument word, the export's parameter record and whether the
   // stream is in extended mode. Allocates the record block; without it the writer does
-  // nothing at all. With it: binds the library's vector entries and writes the stream
-  // header (in extended mode after the handle of the parameter record, alone in its
-  // block). The point reduction settings are read either way.
+  // nothing at all. With it: writes the stream header (in extended mode after the handle
+  // of the parameter record, alone in its block); the library's vector entries are bound
+  // when the first vector is needed. The point reduction settings are read either way.
   VectorRecordWriter(KmxJobEntry consumer, uint16_t argument, HGLOBAL parameters);
   // Finishes the stream when it was not finished.
   ~VectorRecordWriter();
@@ -125,6 +125,7 @@ class VectorRecordWriter {
   uint8_t* m_parameters = nullptr;
   bool m_extended = false;
   CVirtualVectorBinding m_vectors;
+  bool m_vectorsTried = false;
   bool m_nullPen = false;
   uint16_t m_layers = 0;
   int16_t m_reductionFactor = 4;

@@ -63,7 +63,8 @@ TEST_F(Bindings, TheFirstCallLoadsAndLaterEntriesUseTheSameLibrary) {
   EXPECT_EQ(MatrixIdentity(&m, &binding), 1);
   EXPECT_EQ(m.m[0], 1.0);
   EXPECT_EQ(binding.m_module, loaded);
-  EXPECT_EQ(FileOf(loaded), foundation::PathInDirectory(foundation::ProgramDirectory(), "KELMORA.DLL"));
+  EXPECT_EQ(FileOf(loaded),
+            foundation::PathInDirectory(foundation::ProgramDirectory(), "KELMORA.DLL"));
   EXPECT_EQ(ReleaseTranslatorLibrary(&binding), 0);
   EXPECT_TRUE(binding.IsLoaded());  // released only at exit
   foundation::FreeBoundLibrary(&binding);
@@ -152,7 +153,8 @@ TEST_F(Bindings, ModulesComeFromTheConfiguredDirectoryAndNeverFromThePath) {
   Place("VECDUMP.KMX", "LIBS/VECDUMP.KMX");
   CTranslatorModuleBinding open("VECDUMP.KMX");
   EXPECT_EQ(GetModuleFormatCount(&open), 2);
-  EXPECT_EQ(FileOf(open.m_module), foundation::PathInDirectory(foundation::ProgramDirectory(), "VECDUMP.KMX"));
+  EXPECT_EQ(FileOf(open.m_module),
+            foundation::PathInDirectory(foundation::ProgramDirectory(), "VECDUMP.KMX"));
 }
 
 TEST_F(Bindings, RebindingASecondModuleFreesTheFirstAndClearsEverySlot) {

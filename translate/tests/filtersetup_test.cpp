@@ -30,7 +30,8 @@ class FilterSetup : public ::testing::Test {
     return CreateDialogParam(platform_ThisModule(), MAKEINTRESOURCE(300), 0, &FilterDialogProc, 0);
   }
   static LRESULT Click(HWND dialog, int id) {
-    return SendMessage(dialog, WM_COMMAND, WPARAM(id), MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
+    return SendMessage(dialog, WM_COMMAND, WPARAM(id),
+                       MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
   }
 };
 
@@ -65,7 +66,8 @@ TEST_F(FilterSetup, TheSwitchesShowOnTheirBoxesAndToggleWithThem) {
     EXPECT_EQ(platform::WinHelpCalls()[0].file, "C:\\HELP\\ICGM.HLP");
     EXPECT_EQ(platform::WinHelpCalls()[0].command, HELP_CONTENTS);
     HDC dc = GetDC(dialog);
-    const LRESULT brush = SendMessage(dialog, WM_CTLCOLOR, WPARAM(dc), MAKELONG(dialog, CTLCOLOR_DLG));
+    const LRESULT brush =
+        SendMessage(dialog, WM_CTLCOLOR, WPARAM(dc), MAKELONG(dialog, CTLCOLOR_DLG));
     EXPECT_EQ(HBRUSH(brush), HBRUSH(GetStockObject(LTGRAY_BRUSH)));
     EXPECT_EQ(GetBkColor(dc), COLORREF(0x00C0C0C0));
     ReleaseDC(dialog, dc);
@@ -94,8 +96,8 @@ TEST_F(FilterSetup, WithoutItsHelpFileTheHelpButtonHides) {
   }
   EXPECT_TRUE(platform::WinHelpCalls().empty());
   // A help directory longer than its setting's 128 characters gives no help file at all.
-  ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Help", ("C:\\" + std::string(130, 'D')).c_str(),
-                                        "onx.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Help",
+                                        ("C:\\" + std::string(130, 'D')).c_str(), "onx.ini"));
   EXPECT_EQ(FilterHelpFile("TIF"), "");
 }
 

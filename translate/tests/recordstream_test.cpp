@@ -31,8 +31,8 @@ std::vector<uint8_t> RecordBytes(const test::SeenBlock& b) {
   EXPECT_TRUE(FrameVectorRecords(b.bytes.data(), uint32_t(b.bytes.size()), records));
   if (records.empty()) return {};
   const VectorRecord& last = records.back();
-  return std::vector<uint8_t>(b.bytes.begin() + 2, b.bytes.begin() + last.offset +
-                                                       (last.longForm ? 4 : 2) + last.length);
+  return std::vector<uint8_t>(
+      b.bytes.begin() + 2, b.bytes.begin() + last.offset + (last.longForm ? 4 : 2) + last.length);
 }
 
 class RecordStream : public ::testing::Test {
@@ -59,7 +59,8 @@ TEST_F(RecordStream, TheHeaderBlockOpensWithTheApplicationNameUnpadded) {
   name.insert(name.end(), {0x04, 0x01, 3, 0, 0, 0});  // VREC_IDENT follows at once
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + name.size()), name);
   // Without extended mode the background is white.
-  EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 6, bytes.end()), Bytes({0x04, 0x48, 255, 255, 255, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 6, bytes.end()),
+            Bytes({0x04, 0x48, 255, 255, 255, 0}));
   writer.Finish();
   ASSERT_EQ(SeenBlocks().size(), 2u);
   EXPECT_EQ(RecordBytes(SeenBlocks()[1]), Bytes({0x00, 0x04}));
@@ -105,7 +106,8 @@ TEST_F(RecordStream, ShortAndLongFormsAndTheBlockLimit) {
   // Records that fill a block to offset 512 exactly: 2 + 5 * 102.
   SeenBlocks().clear();
   std::vector<uint8_t> body(100, 1);
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(writer.WriteRecord(VREC_FONT, body.data(), 100, false, false));
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(writer.WriteRecord(VREC_FONT, body.data(), 100, false, false));
   EXPECT_TRUE(SeenBlocks().empty());
   ASSERT_TRUE(writer.WriteWordRecord(VREC_PEN_STYLE, 1));  // the next record flushes first
   ASSERT_EQ(SeenBlocks().size(), 1u);
@@ -124,9 +126,11 @@ TEST_F(RecordStream, RecordsThatReferToHandlesOrEndAStructureCloseTheirBlock) {
     uint16_t id;
     bool closes;
   } cases[] = {
-      {"polyline", [](VectorRecordWriter& w, const geometry::PointL* p) { w.WritePolyline(p, 3, 0); },
+      {"polyline",
+       [](VectorRecordWriter& w, const geometry::PointL* p) { w.WritePolyline(p, 3, 0); },
        VREC_POLYLINE, true},
-      {"curve", [](VectorRecordWriter& w, const geometry::PointL* p) { w.WriteCurve(2, 3, 0, p, 3); },
+      {"curve",
+       [](VectorRecordWriter& w, const geometry::PointL* p) { w.WriteCurve(2, 3, 0, p, 3); },
        VREC_CURVE, true},
       {"layer begin", [](VectorRecordWriter& w, const geometry::PointL*) { w.BeginLayer(0); },
        VREC_LAYER_BEGIN, true},
@@ -138,7 +142,8 @@ TEST_F(RecordStream, RecordsThatReferToHandlesOrEndAStructureCloseTheirBlock) {
        VREC_GROUP_END, true},
       {"name", [](VectorRecordWriter& w, const geometry::PointL*) { w.SymbolName(0); },
        VREC_HANDLE_ESCAPE, true},
-      {"fill colour", [](VectorRecordWriter& w, const geometry::PointL*) { w.SetFillColor(0x123456); },
+      {"fill colour",
+       [](VectorRecordWriter& w, const geometry::PointL*) { w.SetFillColor(0x123456); },
        VREC_FILL_COLOR, false},
       {"end", [](VectorRecordWriter& w, const geometry::PointL*) { w.Finish(); }, VREC_END, true},
   };
@@ -204,10 +209,12 @@ TEST_F(RecordStream, ReductionSettingsAreClamped) {
     const char* factor;
     const char* threshold;
     int16_t wantFactor, wantThreshold;
-  } cases[] = {{nullptr, nullptr, 4, 50}, {"-3", "0", 1, 50}, {"0", "-5", 0, 50}, {"7", "10", 7, 10}};
+  } cases[] = {
+      {nullptr, nullptr, 4, 50}, {"-3", "0", 1, 50}, {"0", "-5", 0, 50}, {"7", "10", 7, 10}};
   for (const auto& c : cases) {
     WritePrivateProfileString("TRANSLATION", "ExportPointReductionFactor", c.factor, "ONX.INI");
-    WritePrivateProfileString("TRANSLATION", "ExportPointReductionThreshhold", c.threshold, "ONX.INI");
+    WritePrivateProfileString("TRANSLATION", "ExportPointReductionThreshhold", c.threshold,
+                              "ONX.INI");
     VectorRecordWriter writer(nullptr, 0, 0);
     EXPECT_EQ(writer.ReductionFactor(), c.wantFactor) << c.factor;
     EXPECT_EQ(writer.ReductionThreshold(), c.wantThreshold) << c.threshold;
@@ -271,7 +278,8 @@ TEST_F(RecordStream, TheReaderRefusesABlockWhoseRecordsPassIt) {
     std::vector<int16_t> seen;
     std::string error;
     int16_t realSize = kRealSizeDoubles;
-    EXPECT_EQ(ReadVectorRecordBlock(h, c.unknown, &CountRecords, &seen, realSize, &error), c.accepted)
+    EXPECT_EQ(ReadVectorRecordBlock(h, c.unknown, &CountRecords, &seen, realSize, &error),
+              c.accepted)
         << c.what;
     EXPECT_EQ(error, c.error) << c.what;
     if (!c.accepted) {
@@ -288,7 +296,9 @@ TEST_F(RecordStream, ARealSizeOfFloatsChangesTheRecordsAfterIt) {
   HGLOBAL h = BlockOf(bytes);
   std::vector<int16_t> seen;
   int16_t realSize = kRealSizeDoubles;
-  EXPECT_EQ(ReadVectorRecordBlock(h, UnknownRecords::kRefuse, &CountRecords, &seen, realSize, nullptr), 1);
+  EXPECT_EQ(
+      ReadVectorRecordBlock(h, UnknownRecords::kRefuse, &CountRecords, &seen, realSize, nullptr),
+      1);
   EXPECT_EQ(seen, (std::vector<int16_t>{kRealSizeDoubles, kRealSizeFloats}));
   EXPECT_EQ(realSize, kRealSizeFloats);  // carried to the next block
   GlobalFree(h);

@@ -131,7 +131,9 @@ class CTestText : public document::CShape {
   int16_t AppendToPath(geometry::Path&, int16_t, int16_t, int16_t) const override { return 0; }
   void Offset(geometry::PointL d) override { geometry::AddPointL(d, m_at); }
   int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override { return DrawIt(ctx, this); }
-  void Transform(const geometry::AffineMatrix& m) override { geometry::TransformPoints(&m_at, 1, m); }
+  void Transform(const geometry::AffineMatrix& m) override {
+    geometry::TransformPoints(&m_at, 1, m);
+  }
   // Filled, as text is.
   bool IsClosedFigure() const override { return true; }
 

@@ -103,8 +103,7 @@ TEST_F(VectorDevice, AttributesAreWrittenOnlyWhenTheyChange) {
   EXPECT_EQ(CountSeen(VREC_RECTANGLE), 2u);
   // Without a pen the outline of a solid area takes the fill's colour; the pen itself
   // gives a rectangle no colour of its own.
-  EXPECT_EQ(test::SeenBodies(VREC_LINE_COLOR),
-            (std::vector<std::vector<uint8_t>>{{255, 0, 0, 0}}));
+  EXPECT_EQ(test::SeenBodies(VREC_LINE_COLOR), (std::vector<std::vector<uint8_t>>{{255, 0, 0, 0}}));
   EXPECT_EQ(SeenWords(VREC_FILL_STYLE), std::vector<int16_t>{VFILL_SOLID});
   EXPECT_EQ(SeenWords(VREC_C1_23), std::vector<int16_t>{1});
 }
@@ -113,8 +112,8 @@ TEST_F(VectorDevice, PenStylesFollowTheEngineStyleIndex) {
   const struct {
     int16_t index;
     int16_t record;  // -1: none written
-  } cases[] = {{0, 1},  {1, 2},  {7, 2},  {13, 2},  {2, 3},  {5, 3},  {3, 4},
-               {6, 4},  {14, 4}, {19, 4}, {4, 5},   {20, 5}, {43, 5}, {44, -1}};
+  } cases[] = {{0, 1}, {1, 2},  {7, 2},  {13, 2}, {2, 3},  {5, 3},  {3, 4},
+               {6, 4}, {14, 4}, {19, 4}, {4, 5},  {20, 5}, {43, 5}, {44, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(VectorPenStyle(c.index), c.record) << c.index;
     ParameterBlock parameters;
@@ -220,7 +219,8 @@ TEST_F(VectorDevice, WhatTheDeviceTakesOfFillsAndPens) {
 
 geometry::Path PathOf(std::initializer_list<geometry::BoundsL> rects) {
   geometry::Path path;
-  for (const auto& r : rects) EXPECT_TRUE(geometry::SetRectPathPiece(r, *geometry::AddPathPiece(path)));
+  for (const auto& r : rects)
+    EXPECT_TRUE(geometry::SetRectPathPiece(r, *geometry::AddPathPiece(path)));
   return path;
 }
 
@@ -243,8 +243,8 @@ TEST_F(VectorDevice, AreasOfSeveralPiecesAreCompoundsOnlyWhereTheTranslatorTakes
   for (const auto& c : cases) {
     ParameterBlock parameters(false, false, false, c.compounds);
     CVectorExportDevice& d = Make(parameters);
-    geometry::Path path = c.pieces == 1 ? PathOf({{0, 0, 100, 100}})
-                                        : PathOf({{0, 0, 100, 100}, {20, 20, 40, 40}});
+    geometry::Path path =
+        c.pieces == 1 ? PathOf({{0, 0, 100, 100}}) : PathOf({{0, 0, 100, 100}, {20, 20, 40, 40}});
     EXPECT_EQ(d.FillPath(path, State(c.fill, &m_noLine)), 1);
     Flush(d);
     EXPECT_EQ(CountSeen(VREC_COMPOUND_BEGIN), c.compoundBegins) << c.what;
@@ -289,15 +289,17 @@ TEST_F(VectorDevice, LongPointListsAreReducedOnCopies) {
   };
   for (const auto& c : cases) {
     WritePrivateProfileString("TRANSLATION", "ExportPointReductionFactor", c.factor, "ONX.INI");
-    WritePrivateProfileString("TRANSLATION", "ExportPointReductionThreshhold", c.threshold, "ONX.INI");
+    WritePrivateProfileString("TRANSLATION", "ExportPointReductionThreshhold", c.threshold,
+                              "ONX.INI");
     ParameterBlock parameters;
     CVectorExportDevice& d = Make(parameters);
     std::vector<PointL> points = Zigzag(c.count, c.amplitude);
     const std::vector<PointL> before = points;
     if (c.asPiece) {
       geometry::Path path;
-      geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, points.data(), int32_t(points.size()),
-                                        0, 0, 0, *geometry::AddPathPiece(path));
+      geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, points.data(),
+                                        int32_t(points.size()), 0, 0, 0,
+                                        *geometry::AddPathPiece(path));
       d.FillPath(path, State(&m_noFill, &pen));
     } else {
       d.DrawPolyline(points.data(), uint16_t(points.size()), 0, State(&m_noFill, &pen));
@@ -346,7 +348,8 @@ TEST_F(VectorDevice, TextRunsTravelInTheLongFormWithAtMost255Characters) {
   } cases[] = {{"empty", "", 48, 0}, {"one", "a", 48, 1}, {"300", longText, 46 + 1 + 255, 255}};
   for (const auto& c : cases) {
     SeenBlocks().clear();
-    EXPECT_EQ(d.TextOut(c.text.data(), uint16_t(c.text.size()), {480, 960}, nullptr, nullptr, state), 1);
+    EXPECT_EQ(
+        d.TextOut(c.text.data(), uint16_t(c.text.size()), {480, 960}, nullptr, nullptr, state), 1);
     Flush(d);
     const auto texts = test::SeenBodies(VREC_TEXT);
     ASSERT_EQ(texts.size(), 1u) << c.what;
@@ -392,7 +395,8 @@ TEST_F(VectorDevice, ImagesTravelInExtendedModeOnly) {
   ParameterBlock extended(true);
   CVectorExportDevice& d = Make(extended);
   const size_t handles = platform::OpenMemoryHandles();
-  EXPECT_EQ(d.StretchImage({10, 20, 50, 40}, image, {1, 0, 2, 1}, SRCCOPY, State(&black, &m_noLine)), 1);
+  EXPECT_EQ(
+      d.StretchImage({10, 20, 50, 40}, image, {1, 0, 2, 1}, SRCCOPY, State(&black, &m_noLine)), 1);
   EXPECT_EQ(platform::OpenMemoryHandles(), handles);  // the blocks went after the flush
   const auto bitmaps = test::SeenBodies(VREC_BITMAP);
   ASSERT_EQ(bitmaps.size(), 1u);

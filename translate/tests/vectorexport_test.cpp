@@ -110,7 +110,8 @@ class VectorExport : public graphics::test::EngineTest {
   std::string Export(uint8_t flags, const CPage* background = nullptr, int16_t format = 1,
                      int16_t* result = nullptr) {
     const std::vector<uint8_t> record = Format(flags, format);
-    const int16_t r = RunVectorExport(m_page, background, record.data(), kOut, &CountYield, nullptr);
+    const int16_t r =
+        RunVectorExport(m_page, background, record.data(), kOut, &CountYield, nullptr);
     if (result) *result = r;
     return testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
   }
@@ -155,12 +156,14 @@ TEST_F(VectorExport, TheParameterRecordFollowsThePageAndTheFormatFlags) {
   // Plain mode: no parameter record, but its extents and a white page in the header.
   const std::string plain = Export(TFRFLAG_COMPOUNDS);
   EXPECT_TRUE(Lines(plain, "C106").empty());
-  EXPECT_EQ(Lines(plain, "4120 EXTENTS"), std::vector<std::string>{"4120 EXTENTS 48.000,96.000,240.000,288.000"});
+  EXPECT_EQ(Lines(plain, "4120 EXTENTS"),
+            std::vector<std::string>{"4120 EXTENTS 48.000,96.000,240.000,288.000"});
   EXPECT_EQ(Lines(plain, "4804"), std::vector<std::string>{"4804 BACKGROUND_COLOR FFFFFF"});
   // The page's own fill is its background in extended mode.
   graphics::CSolidFill blue(MakeRgbColor(0, 0, 255));
   m_page.SetAttr3(&blue, 0);
-  EXPECT_EQ(Lines(Export(kExtended), "4804"), std::vector<std::string>{"4804 BACKGROUND_COLOR 0000FF"});
+  EXPECT_EQ(Lines(Export(kExtended), "4804"),
+            std::vector<std::string>{"4804 BACKGROUND_COLOR 0000FF"});
 }
 
 TEST_F(VectorExport, LayersAreNumberedAfterTheBackgroundPageAndSkippedInPlainMode) {
@@ -183,7 +186,8 @@ TEST_F(VectorExport, LayersAreNumberedAfterTheBackgroundPageAndSkippedInPlainMod
   // After a background page of two layers the page's layers number from 2.
   CPage background;
   SetupPage(background);
-  Add(AddLayer(background, "Back"), ShapeSymbol(new document::CRectShape({0, 0, 100, 100}), &m_black, nullptr));
+  Add(AddLayer(background, "Back"),
+      ShapeSymbol(new document::CRectShape({0, 0, 100, 100}), &m_black, nullptr));
   AddLayer(background, "Back empty");
   g_yields = 0;
   const std::vector<std::string> layers = Lines(Export(kExtended, &background), "0502");
@@ -226,15 +230,17 @@ TEST_F(VectorExport, SymbolNamesPassTheirFirst31Characters) {
   ASSERT_EQ(s->Props().SetPropertyText(name.c_str(), document::PROP_NAME), 1);
   Add(layer, s);
   Add(layer, ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), &m_black, nullptr));
-  EXPECT_EQ(Lines(Export(0), "C106"),
-            std::vector<std::string>{"C106 HANDLE_ESCAPE 1 52 name=\"" + name.substr(0, 31) + "\""});
+  EXPECT_EQ(Lines(Export(0), "C106"), std::vector<std::string>{"C106 HANDLE_ESCAPE 1 52 name=\"" +
+                                                               name.substr(0, 31) + "\""});
 }
 
 TEST_F(VectorExport, PicturesAreGroupsDrawnWholeOrChildByChild) {
   CLayer& layer = AddLayer(m_page);
   auto* picture = new document::CMetafileSymbol();
-  ASSERT_TRUE(picture->AppendChild(ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), nullptr, nullptr)));
-  ASSERT_TRUE(picture->AppendChild(ShapeSymbol(new document::CRectShape({2540, 0, 5080, 2540}), nullptr, nullptr)));
+  ASSERT_TRUE(picture->AppendChild(
+      ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), nullptr, nullptr)));
+  ASSERT_TRUE(picture->AppendChild(
+      ShapeSymbol(new document::CRectShape({2540, 0, 5080, 2540}), nullptr, nullptr)));
   picture->SetAttr3(&m_red, 0);
   Add(layer, picture);
   for (uint8_t flags : {uint8_t(0), kExtended}) {
@@ -242,12 +248,14 @@ TEST_F(VectorExport, PicturesAreGroupsDrawnWholeOrChildByChild) {
     EXPECT_EQ(Lines(dump, "073A").size(), 1u) << dump;
     EXPECT_EQ(Lines(dump, "0800").size(), 1u);
     // The picture's fill reaches its children either way.
-    EXPECT_EQ(Lines(dump, "4504 FILL_COLOR"), std::vector<std::string>{"4504 FILL_COLOR FF0000"}) << dump;
+    EXPECT_EQ(Lines(dump, "4504 FILL_COLOR"), std::vector<std::string>{"4504 FILL_COLOR FF0000"})
+        << dump;
   }
 }
 
 TEST_F(VectorExport, AFailedCloseShowsTheErrorBoxWithTheHelpFile) {
-  Add(AddLayer(m_page), ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), &m_black, nullptr));
+  Add(AddLayer(m_page),
+      ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), &m_black, nullptr));
   ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Help", "C:\\HELP", "onx.ini"));
   platform::ScriptMessageBoxAnswer(IDOK);
   platform::FailNth(platform::FAULT_FILE_WRITE, 1);
@@ -280,7 +288,8 @@ TEST_F(VectorExport, TheYieldStopsTheWalkAndTheStreamStillEnds) {
   CLayer& first = AddLayer(m_page);
   for (int i = 0; i < 3; ++i)
     Add(first, ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), &m_black, nullptr));
-  Add(AddLayer(m_page), ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), &m_black, nullptr));
+  Add(AddLayer(m_page),
+      ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), &m_black, nullptr));
   g_yieldAnswer = 0;
   const std::string dump = Export(0);
   EXPECT_EQ(g_yields, 1);
@@ -302,9 +311,11 @@ void BuildTestDrawing(CPage& page) {
   const geometry::PointL line[3] = {{2540, 2540}, {25400, 10160}, {48260, 2540}};
   Add(layer, ShapeSymbol(new document::CPathShape(0, line, 3, 0), &black, nullptr));
   Add(layer, ShapeSymbol(new document::CRectShape({5080, 12700, 20320, 25400}), &blue, &red));
-  Add(layer, ShapeSymbol(new document::CEllipseShape({27940, 12700, 45720, 25400}), &black, &yellow));
+  Add(layer,
+      ShapeSymbol(new document::CEllipseShape({27940, 12700, 45720, 25400}), &black, &yellow));
   const geometry::PointL curve[4] = {{2540, 35560}, {12700, 27940}, {22860, 38100}, {33020, 27940}};
-  Add(layer, ShapeSymbol(new document::CPathShape(document::PATHKIND_BEZIER, curve, 4, 0), &blue, nullptr));
+  Add(layer, ShapeSymbol(new document::CPathShape(document::PATHKIND_BEZIER, curve, 4, 0), &blue,
+                         nullptr));
   graphics::FontRecord font;
   font.height = 3600;  // about 10 points
   font.weight = 400;
@@ -342,8 +353,8 @@ TEST_F(VectorExport, ATestDrawingDumpsAsCheckedInAndItsPictureMatchesTheScreen) 
   std::filesystem::create_directories(dir);
   testkit::WriteHostFile(dir + "/page.svg", svg);
   std::string output;
-  ASSERT_EQ(testkit::RunTool({"rsvg-convert", "-b", "white", "-o", dir + "/svg.png", dir + "/page.svg"},
-                             output),
+  ASSERT_EQ(testkit::RunTool(
+                {"rsvg-convert", "-b", "white", "-o", dir + "/svg.png", dir + "/page.svg"}, output),
             0)
       << output;
 
@@ -361,13 +372,13 @@ TEST_F(VectorExport, ATestDrawingDumpsAsCheckedInAndItsPictureMatchesTheScreen) 
   ASSERT_TRUE(platform::WritePng(picture, dir + "/screen.png"));
   // compare writes the count of differing pixels to its standard error and answers 1
   // when they differ at all.
-  const int status = testkit::RunTool(
-      {"compare", "-metric", "AE", "-fuzz", "15%", dir + "/svg.png", dir + "/screen.png",
-       dir + "/diff.png"},
-      output);
+  const int status = testkit::RunTool({"compare", "-metric", "AE", "-fuzz", "15%", dir + "/svg.png",
+                                       dir + "/screen.png", dir + "/diff.png"},
+                                      output);
   ASSERT_TRUE(status == 0 || status == 1) << output;
   const long differing = std::strtol(output.c_str(), nullptr, 10);
-  const long tolerance = std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);
+  const long tolerance =
+      std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);
   EXPECT_LE(differing, tolerance) << "see " << dir;
   if (keep) std::printf("renders in %s: %ld differ\n", dir.c_str(), differing);
 }

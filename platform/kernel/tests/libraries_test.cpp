@@ -172,8 +172,8 @@ TEST(Libraries, APrivateDirectoryIsOursAndClosedToOthers) {
   const struct {
     fs::perms added;
     bool privateAfter;
-  } cases[] = {{fs::perms::group_write, false}, {fs::perms::others_write, false},
-               {fs::perms::none, true}};
+  } cases[] = {
+      {fs::perms::group_write, false}, {fs::perms::others_write, false}, {fs::perms::none, true}};
   for (const auto& c : cases) {
     fs::permissions(dir, c.added, fs::perm_options::add);
     EXPECT_EQ(platform::IsPrivateDirectory("C:\\LIBS"), c.privateAfter);

@@ -90,7 +90,7 @@ class Translators : public ::testing::Test {
   }
   int16_t Write(uint16_t translation, const std::string& bytes) {
     return Entry<KmWriteOutputProc>(m_library, KMORD_WRITE_OUTPUT)(translation, bytes.data(),
-                                                                    int32_t(bytes.size()));
+                                                                   int32_t(bytes.size()));
   }
   uint16_t Vector(const std::vector<std::pair<double, double>>& points) {
     uint16_t v = Named<NewVirtualVectorProc>(m_library, KM_NEW_VIRTUAL_VECTOR)(16, 0, 0);
@@ -115,7 +115,8 @@ TEST_F(Translators, AnExportWritesItsFileThroughTheLibraryAndAFailedWriteFailsTh
   EXPECT_EQ(Write(t, "one "), 1);
   EXPECT_EQ(Write(t, "two"), 1);
   char name[64];
-  EXPECT_EQ(Entry<KmOutputFileNameProc>(m_library, KMORD_OUTPUT_FILE_NAME)(t, name, sizeof name), 10);
+  EXPECT_EQ(Entry<KmOutputFileNameProc>(m_library, KMORD_OUTPUT_FILE_NAME)(t, name, sizeof name),
+            10);
   EXPECT_STREQ(name, "C:\\OUT.TXT");
   EXPECT_EQ(Entry<KmOutputFileNameProc>(m_library, KMORD_OUTPUT_FILE_NAME)(t, name, 10), 0);
   EXPECT_EQ(Close(t), 1);
@@ -279,8 +280,8 @@ class Module : public Translators {
     uint16_t t = Open(KMMODE_EXPORT, "C:\\RUN.OUT");
     uint16_t job = 0;
     KmxJobEntry entry = nullptr;
-    EXPECT_EQ(Entry<KmxBeginProc>(m_module, KMXORD_BEGIN)(0, &job, &entry, t, format, m_module, 0, 0),
-              1);
+    EXPECT_EQ(
+        Entry<KmxBeginProc>(m_module, KMXORD_BEGIN)(0, &job, &entry, t, format, m_module, 0, 0), 1);
     if (!entry) return std::string();
     for (HGLOBAL b : blocks) {
       EXPECT_EQ(entry(job, b), 1);

@@ -135,7 +135,8 @@ struct NodeCollect {
 int16_t CollectNode(const void* node, void* data) {
   auto* c = static_cast<NodeCollect*>(data);
   const auto* p = static_cast<const uint8_t*>(node);
-  c->points.push_back(c->floats ? Point{LeFloat(p), LeFloat(p + 4)} : Point{LeReal(p), LeReal(p + 8)});
+  c->points.push_back(c->floats ? Point{LeFloat(p), LeFloat(p + 4)}
+                                : Point{LeReal(p), LeReal(p + 8)});
   return 1;
 }
 
@@ -340,20 +341,27 @@ bool FrameBlock(const std::vector<uint8_t>& block, std::vector<Record>& records)
 
 const char* RecordName(int cls, int code) {
   static const std::map<int, const char*> kNames = {
-      {0x03, "APP_NAME"},       {0x01, "IDENT"},          {0x02, "REAL_SIZE"},
-      {0x04, "END"},            {0x05, "LAYER_BEGIN"},    {0x06, "LAYER_END"},
-      {0x07, "GROUP_BEGIN"},    {0x08, "GROUP_END"},      {0x0B, "COMPOUND_BEGIN"},
-      {0x0C, "COMPOUND_END"},   {0x17, "GRADIENT_INDEX"}, {0x41, "EXTENTS"},
-      {0x42, "C1_02"},          {0x43, "UNITS_PER_INCH"}, {0x45, "FILL_COLOR"},
-      {0x46, "LINE_COLOR"},     {0x47, "FILL_COLOR_2"},   {0x48, "BACKGROUND_COLOR"},
-      {0x4B, "PEN_STYLE"},      {0x4C, "LINE_WIDTH"},     {0x4D, "LINE_CAP"},
-      {0x4E, "LINE_CAP_2"},     {0x4F, "C1_15"},          {0x50, "C1_16"},
-      {0x54, "LINE_JOIN"},      {0x55, "LINE_JOIN_2"},    {0x56, "FILL_STYLE"},
-      {0x57, "C1_23"},          {0x59, "HATCH_STYLE"},    {0x5A, "FONT"},
-      {0x5B, "TEXT_PLACEMENT"}, {0x5C, "C1_28"},          {0x87, "ELLIPSE"},
-      {0x88, "ARC"},            {0x89, "POLYLINE"},       {0x8A, "RECTANGLE"},
-      {0x8B, "ROUND_RECT"},     {0x8C, "BITMAP"},         {0x8F, "TEXT"},
-      {0x93, "CURVE"},          {0xC1, "HANDLE_ESCAPE"},
+      {0x03, "APP_NAME"},       {0x01, "IDENT"},
+      {0x02, "REAL_SIZE"},      {0x04, "END"},
+      {0x05, "LAYER_BEGIN"},    {0x06, "LAYER_END"},
+      {0x07, "GROUP_BEGIN"},    {0x08, "GROUP_END"},
+      {0x0B, "COMPOUND_BEGIN"}, {0x0C, "COMPOUND_END"},
+      {0x17, "GRADIENT_INDEX"}, {0x41, "EXTENTS"},
+      {0x42, "C1_02"},          {0x43, "UNITS_PER_INCH"},
+      {0x45, "FILL_COLOR"},     {0x46, "LINE_COLOR"},
+      {0x47, "FILL_COLOR_2"},   {0x48, "BACKGROUND_COLOR"},
+      {0x4B, "PEN_STYLE"},      {0x4C, "LINE_WIDTH"},
+      {0x4D, "LINE_CAP"},       {0x4E, "LINE_CAP_2"},
+      {0x4F, "C1_15"},          {0x50, "C1_16"},
+      {0x54, "LINE_JOIN"},      {0x55, "LINE_JOIN_2"},
+      {0x56, "FILL_STYLE"},     {0x57, "C1_23"},
+      {0x59, "HATCH_STYLE"},    {0x5A, "FONT"},
+      {0x5B, "TEXT_PLACEMENT"}, {0x5C, "C1_28"},
+      {0x87, "ELLIPSE"},        {0x88, "ARC"},
+      {0x89, "POLYLINE"},       {0x8A, "RECTANGLE"},
+      {0x8B, "ROUND_RECT"},     {0x8C, "BITMAP"},
+      {0x8F, "TEXT"},           {0x93, "CURVE"},
+      {0xC1, "HANDLE_ESCAPE"},
   };
   auto it = kNames.find(cls << 6 | code);
   return it == kNames.end() ? nullptr : it->second;
@@ -372,8 +380,8 @@ struct Dump {
   std::string Transform(Body& b) {
     ElementTransform t = ReadTransform(b);
     return Format("kind=%04X angle=%s reals=%s,%s origin=%s,%s scale=%s,%s", uint16_t(t.kind),
-                  Real(t.angle).c_str(), Real(t.r1).c_str(), Real(t.r2).c_str(),
-                  Real(t.ox).c_str(), Real(t.oy).c_str(), Real(t.sx).c_str(), Real(t.sy).c_str());
+                  Real(t.angle).c_str(), Real(t.r1).c_str(), Real(t.r2).c_str(), Real(t.ox).c_str(),
+                  Real(t.oy).c_str(), Real(t.sx).c_str(), Real(t.sy).c_str());
   }
   std::string Reals(Body& b, int n) {
     std::string s;
@@ -399,7 +407,8 @@ struct Dump {
     std::vector<uint8_t> b = BlockBytes(handle);
     if (b.size() < kExportParameterBytes) return "parameters=?";
     std::string s = "page=";
-    for (int i = 0; i < 6; ++i) s += Format(i ? ",%d" : "%d", int16_t(Le16(&b[EPR_PAGE_WIDTH + 2 * i])));
+    for (int i = 0; i < 6; ++i)
+      s += Format(i ? ",%d" : "%d", int16_t(Le16(&b[EPR_PAGE_WIDTH + 2 * i])));
     s += " extents=";
     for (int i = 0; i < 4; ++i) s += (i ? "," : "") + Real(LeReal(&b[EPR_EXTENTS + 8 * i]));
     s += Format(" background=%02X%02X%02X wide=%d extended=%d gradients=%d flag10=%d flag01=%d",
@@ -420,12 +429,13 @@ struct Dump {
     auto w = [&](int i) { return int16_t(Le16(&b[2 * i])); };
     Pixels px;
     const bool decoded = DecodePackedDib(BlockBytes(uint16_t(w(BMB_BITMAP))), px);
-    return Format("size=%dx%d bpp=%d rowbytes=%d planes=%d source=%d,%d,%d,%d dest=%d,%d,%d,%d "
-                  "pixels=%s",
-                  w(BMB_WIDTH), w(BMB_HEIGHT), w(BMB_BITS_PIXEL), w(BMB_ROW_BYTES), w(BMB_PLANES),
-                  w(BMB_SOURCE), w(BMB_SOURCE + 1), w(BMB_SOURCE + 2), w(BMB_SOURCE + 3),
-                  w(BMB_DEST), w(BMB_DEST + 1), w(BMB_DEST + 2), w(BMB_DEST + 3),
-                  decoded ? Format("%dx%d:%08X", px.width, px.height, Fnv(px.rgb)).c_str() : "none");
+    return Format(
+        "size=%dx%d bpp=%d rowbytes=%d planes=%d source=%d,%d,%d,%d dest=%d,%d,%d,%d "
+        "pixels=%s",
+        w(BMB_WIDTH), w(BMB_HEIGHT), w(BMB_BITS_PIXEL), w(BMB_ROW_BYTES), w(BMB_PLANES),
+        w(BMB_SOURCE), w(BMB_SOURCE + 1), w(BMB_SOURCE + 2), w(BMB_SOURCE + 3), w(BMB_DEST),
+        w(BMB_DEST + 1), w(BMB_DEST + 2), w(BMB_DEST + 3),
+        decoded ? Format("%dx%d:%08X", px.width, px.height, Fnv(px.rgb)).c_str() : "none");
   }
 
   void OnRecord(const Record& r) {
@@ -437,7 +447,8 @@ struct Dump {
     std::string fields;
     switch (r.cls << 6 | r.code) {
       case 0x03:
-        if (b.CountedString(s)) fields = Quoted(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        if (b.CountedString(s))
+          fields = Quoted(reinterpret_cast<const uint8_t*>(s.data()), s.size());
         break;
       case 0x02: {
         const int16_t size = b.Word();
@@ -593,13 +604,13 @@ struct Svg {
         return "fill=\"" + Hex(fill) + "\"";
       case 3: {
         const std::string id = Format("h%u", ++patterns);
-        const char* lines[] = {"M0,4 H8", "M4,0 V8", "M0,0 L8,8", "M8,0 L0,8", "M0,4 H8 M4,0 V8",
-                               "M0,0 L8,8 M8,0 L0,8"};
+        const char* lines[] = {"M0,4 H8",   "M4,0 V8",         "M0,0 L8,8",
+                               "M8,0 L0,8", "M0,4 H8 M4,0 V8", "M0,0 L8,8 M8,0 L0,8"};
         defs += "<pattern id=\"" + id +
                 "\" width=\"40\" height=\"40\" patternUnits=\"userSpaceOnUse\">"
                 "<path transform=\"scale(5)\" d=\"" +
-                std::string(lines[hatch >= 0 && hatch < 6 ? hatch : 0]) + "\" stroke=\"" + Hex(fill) +
-                "\" stroke-width=\"0.2\" fill=\"none\"/></pattern>\n";
+                std::string(lines[hatch >= 0 && hatch < 6 ? hatch : 0]) + "\" stroke=\"" +
+                Hex(fill) + "\" stroke-width=\"0.2\" fill=\"none\"/></pattern>\n";
         return "fill=\"url(#" + id + ")\"";
       }
       case 5: {
@@ -618,7 +629,8 @@ struct Svg {
     const double w = width > 5 ? width : 5;
     std::string s = "stroke=\"" + Hex(line) + "\" stroke-width=\"" + N(w) + "\"";
     const char* dashes[] = {"", "", "30,10", "5,10", "30,10,5,10", "30,10,5,10,5,10"};
-    if (penStyle >= 2 && penStyle <= 5) s += std::string(" stroke-dasharray=\"") + dashes[penStyle] + "\"";
+    if (penStyle >= 2 && penStyle <= 5)
+      s += std::string(" stroke-dasharray=\"") + dashes[penStyle] + "\"";
     s += join == 2 ? " stroke-linejoin=\"round\"" : " stroke-linejoin=\"miter\"";
     s += cap == 2 ? " stroke-linecap=\"round\"" : cap == 0 ? " stroke-linecap=\"square\"" : "";
     return s;
@@ -701,8 +713,8 @@ struct Svg {
         Shape("<ellipse cx=\"" + N(cx) + "\" cy=\"" + N(cy) + "\" rx=\"" + N(rx) + "\" ry=\"" +
                   N(ry) + "\"",
               "M" + N(cx - rx) + "," + N(cy) + " A" + N(rx) + "," + N(ry) + " 0 1 0 " + N(cx + rx) +
-                  "," + N(cy) + " A" + N(rx) + "," + N(ry) + " 0 1 0 " + N(cx - rx) + "," +
-                  N(cy) + " Z");
+                  "," + N(cy) + " A" + N(rx) + "," + N(ry) + " 0 1 0 " + N(cx - rx) + "," + N(cy) +
+                  " Z");
         break;
       }
       case 0x8A:
@@ -710,8 +722,8 @@ struct Svg {
         const double l = b.Real(), t = b.Real(), rr = b.Real(), bb = b.Real();
         const double rx = r.code == 11 ? b.Real() : 0, ry = r.code == 11 ? b.Real() : 0;
         std::string e = "<rect x=\"" + N(std::min(l, rr)) + "\" y=\"" + N(std::min(t, bb)) +
-                        "\" width=\"" + N(std::fabs(rr - l)) + "\" height=\"" + N(std::fabs(bb - t)) +
-                        "\"";
+                        "\" width=\"" + N(std::fabs(rr - l)) + "\" height=\"" +
+                        N(std::fabs(bb - t)) + "\"";
         if (rx > 0 || ry > 0) e += " rx=\"" + N(rx) + "\" ry=\"" + N(ry) + "\"";
         Shape(e, "M" + N(l) + "," + N(t) + " H" + N(rr) + " V" + N(bb) + " H" + N(l) + " Z");
         break;
@@ -790,7 +802,8 @@ struct Svg {
         Pixels px;
         if (!DecodePackedDib(BlockBytes(uint16_t(w(BMB_BITMAP))), px)) break;
         // The source rectangle (inclusive) cut out of the image.
-        int32_t sl = std::max<int32_t>(0, w(BMB_SOURCE)), st = std::max<int32_t>(0, w(BMB_SOURCE + 1));
+        int32_t sl = std::max<int32_t>(0, w(BMB_SOURCE)),
+                st = std::max<int32_t>(0, w(BMB_SOURCE + 1));
         int32_t sr = std::min<int32_t>(px.width - 1, w(BMB_SOURCE + 2));
         int32_t sb = std::min<int32_t>(px.height - 1, w(BMB_SOURCE + 3));
         if (sr < sl || sb < st) break;
@@ -832,18 +845,23 @@ struct Svg {
         const double em = LeReal(run + TRB_EM_HEIGHT);
         std::string text;
         for (unsigned char c : s) {
-          if (c == '<') text += "&lt;";
-          else if (c == '>') text += "&gt;";
-          else if (c == '&') text += "&amp;";
-          else if (c < 0x20 || c >= 0x7F) text += Format("&#%u;", c);
-          else text += char(c);
+          if (c == '<')
+            text += "&lt;";
+          else if (c == '>')
+            text += "&gt;";
+          else if (c == '&')
+            text += "&amp;";
+          else if (c < 0x20 || c >= 0x7F)
+            text += Format("&#%u;", c);
+          else
+            text += char(c);
         }
         std::string faceText;
         for (char c : face) faceText += c == '"' || c == '&' || c == '<' ? ' ' : c;
         // The reference point is the top of the character cell; the baseline lies about
         // an em height below it.
-        body += "<text x=\"" + N(x) + "\" y=\"" + N(y + em * 0.9) + "\" font-family=\"" +
-                faceText + "\" font-size=\"" + N(em) + "\" fill=\"" + Hex(line) + "\"" +
+        body += "<text x=\"" + N(x) + "\" y=\"" + N(y + em * 0.9) + "\" font-family=\"" + faceText +
+                "\" font-size=\"" + N(em) + "\" fill=\"" + Hex(line) + "\"" +
                 (fontFlags & 0x2000 ? " font-style=\"italic\"" : "") + " xml:space=\"preserve\"";
         if (placement.angle != 0)
           body += " transform=\"rotate(" + N(placement.angle) + " " + N(x) + " " + N(y) + ")\"";
@@ -882,9 +900,11 @@ struct Svg {
     }
     if (w <= 0 || h <= 0) w = h = 480;
     // 480 units per inch, shown at 96 pixels per inch.
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                    "width=\"" + N(w / 5) + "\" height=\"" + N(h / 5) + "\" viewBox=\"" + N(x) + " " +
-                    N(y) + " " + N(w) + " " + N(h) + "\">\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "width=\"" +
+        N(w / 5) + "\" height=\"" + N(h / 5) + "\" viewBox=\"" + N(x) + " " + N(y) + " " + N(w) +
+        " " + N(h) + "\">\n";
     if (!defs.empty()) s += "<defs>\n" + defs + "</defs>\n";
     s += "<rect x=\"" + N(x) + "\" y=\"" + N(y) + "\" width=\"" + N(w) + "\" height=\"" + N(h) +
          "\" fill=\"" + Hex(background) + "\"/>\n";
