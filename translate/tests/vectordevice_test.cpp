@@ -318,8 +318,12 @@ TEST_F(VectorDevice, APolylineWithoutAVectorWritesNoRecord) {
   CVectorExportDevice& d = Make(parameters);
   graphics::CSolidLineFill pen(MakeRgbColor(0, 0, 0));
   const PointL line[2] = {{0, 0}, {100, 0}};
+  d.DrawPolyline(line, 2, 0, State(&m_noFill, &pen));  // the library is bound for the stream
+  Flush(d);
+  SeenBlocks().clear();
+  graphics::CSolidLineFill dashed(MakeRgbColor(0, 0, 0), 1);
   platform::FailNth(platform::FAULT_GLOBAL_ALLOC, 1);
-  d.DrawPolyline(line, 2, 0, State(&m_noFill, &pen));
+  d.DrawPolyline(line, 2, 0, State(&m_noFill, &dashed));
   Flush(d);
   EXPECT_EQ(CountSeen(VREC_POLYLINE), 0u);
   EXPECT_EQ(CountSeen(VREC_PEN_STYLE), 1u);  // its attributes were written before
