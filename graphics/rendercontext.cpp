@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "foundation/alloc.h"
 #include "geometry/fixedtrig.h"

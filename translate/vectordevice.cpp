@@ -459,11 +459,7 @@ int16_t CVectorExportDevice::TextOut(const char* text, uint16_t length, PointL o
   const int16_t escapement = state.font ? state.font->angle : 0;
 
   uint8_t run[kTextRunBytes] = {};
-  auto putReal = [&](uint32_t at, double v) {
-    RecordBody b;
-    b.WriteDouble(v);
-    std::memcpy(run + at, b.Bytes().data(), 8);
-  };
+  auto putReal = [&](uint32_t at, double v) { foundation::PutLeDouble(run + at, v); };
   putReal(TRB_X, double(origin.x));
   putReal(TRB_Y, double(origin.y));
   run[TRB_VALIGN] = 2;

@@ -27,12 +27,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
-void PutReal(uint8_t* at, double v) {
-  RecordBody b;
-  b.WriteDouble(v);
-  std::memcpy(at, b.Bytes().data(), 8);
-}
-
 // A setup length in the record's units: truncated, then to 16 bits.
 uint16_t RecordLength(int32_t length) {
   return uint16_t(int32_t(double(length) * kDrawingToRecordUnits));
@@ -271,7 +265,7 @@ void FillExportParameters(uint8_t* record, const CPage& page, const CPage* backg
   ForEachPageSymbol(page, take);
   if (extents.left > extents.right) extents = geometry::BoundsL{0, 0, 0, 0};
   const int32_t edges[4] = {extents.left, extents.top, extents.right, extents.bottom};
-  for (int i = 0; i < 4; ++i) PutReal(record + EPR_EXTENTS + 8 * i, RecordExtent(edges[i]));
+  for (int i = 0; i < 4; ++i) foundation::PutLeDouble(record + EPR_EXTENTS + 8 * i, RecordExtent(edges[i]));
 
   const bool extended = formatFlags & TFRFLAG_EXTENDED;
   const uint32_t color = extended ? PageBackground(page) : kWhite;

@@ -1,5 +1,6 @@
 #include "translate/stream/recordreader.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -66,32 +67,9 @@ bool FrameVectorRecords(const uint8_t* block, uint32_t size, std::vector<VectorR
   return true;
 }
 
-bool VectorFieldReader::Take(uint32_t count) {
-  if (!m_ok || m_length - m_at < count) {
-    m_ok = false;
-    return false;
-  }
-  m_at += count;
-  return true;
-}
-
-int16_t VectorFieldReader::ReadWord() {
-  return Take(2) ? int16_t(foundation::Le16(m_body + m_at - 2)) : 0;
-}
-
 double VectorFieldReader::ReadReal() {
-  if (!Take(m_realBytes)) return 0.0;
-  const uint8_t* p = m_body + m_at - m_realBytes;
-  if (m_realBytes == 4) {
-    const uint32_t bits = foundation::Le32(p);
-    float v;
-    std::memcpy(&v, &bits, sizeof v);
-    return double(v);
-  }
-  uint64_t bits = uint64_t(foundation::Le32(p)) | uint64_t(foundation::Le32(p + 4)) << 32;
-  double v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
+  if (m_realBytes == 4) return double(std::bit_cast<float>(m_in.ReadU32()));
+  return m_in.ReadDouble();
 }
 
 uint32_t VectorFieldReader::ReadColor() {
@@ -100,21 +78,24 @@ uint32_t VectorFieldReader::ReadColor() {
 }
 
 std::string VectorFieldReader::ReadCountedString() {
-  const uint8_t* count = ReadBytes(1);
-  if (!count) return std::string();
-  const uint8_t* chars = ReadBytes(*count);
-  if (!chars) return std::string();
-  std::string text(reinterpret_cast<const char*>(chars), *count);
-  if (*count % 2 == 0) Skip(1);
-  return m_ok ? text : std::string();
-}
-
-bool VectorFieldReader::Skip(uint32_t count) {
-  return Take(count);
+  const uint8_t count = m_in.ReadU8();
+  const uint8_t* chars = ReadBytes(count);
+  if (!m_in.Ok()) return std::string();
+  std::string text(reinterpret_cast<const char*>(chars), count);
+  if (count % 2 == 0) m_in.ReadU8();
+  return m_in.Ok() ? text : std::string();
 }
 
 const uint8_t* VectorFieldReader::ReadBytes(uint32_t count) {
-  return Take(count) ? m_body + m_at - count : nullptr;
+  const uint32_t at = m_in.Position();
+  // Passed over in pieces: the bytes stay where they are, the reader only moves.
+  uint8_t scratch[64];
+  for (uint32_t left = count; left > 0;) {
+    const uint32_t n = left < sizeof scratch ? left : uint32_t(sizeof scratch);
+    if (!m_in.ReadBytes(scratch, n)) return nullptr;
+    left -= n;
+  }
+  return m_in.Ok() ? m_body + at : nullptr;
 }
 
 VectorRecordCheck CheckVectorRecord(const VectorRecord& record, int16_t realSize) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/bytestream.h"
 #include "translate/stream/vectorrecords.h"
 #include "win/windows.h"
 
@@ -38,32 +39,29 @@ class VectorFieldReader {
  public:
   VectorFieldReader(const VectorRecord& record, int16_t realSize)
       : m_body(record.body),
-        m_length(record.length),
+        m_in(record.body, record.length),
         m_realBytes(realSize == kRealSizeFloats ? 4 : 8) {}
 
-  int16_t ReadWord();
-  uint16_t ReadUWord() { return uint16_t(ReadWord()); }
+  int16_t ReadWord() { return m_in.ReadI16(); }
+  uint16_t ReadUWord() { return m_in.ReadU16(); }
   double ReadReal();
   // Red, green and blue of a colour as a Windows colour value.
   uint32_t ReadColor();
   // A count byte, the characters and the pad after an even count.
   std::string ReadCountedString();
-  bool Skip(uint32_t count);
+  bool Skip(uint32_t count) { return ReadBytes(count) != nullptr || count == 0; }
+  // The next bytes of the body in place; null when they pass its end.
   const uint8_t* ReadBytes(uint32_t count);
 
-  bool Ok() const { return m_ok; }
-  uint32_t Position() const { return m_at; }
-  uint32_t Remaining() const { return m_ok ? m_length - m_at : 0; }
+  bool Ok() const { return m_in.Ok(); }
+  uint32_t Position() const { return m_in.Position(); }
+  uint32_t Remaining() const { return m_in.Remaining(); }
   uint32_t RealBytes() const { return m_realBytes; }
 
  private:
-  bool Take(uint32_t count);
-
   const uint8_t* m_body;
-  uint32_t m_length;
+  foundation::ByteReader m_in;
   uint32_t m_realBytes;
-  uint32_t m_at = 0;
-  bool m_ok = true;
 };
 
 // What a record's body is worth to the reader.

@@ -15,34 +15,11 @@ uint64_t DoubleBits(double v) {
   return bits;
 }
 
-double ReadDouble(const uint8_t* p) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-  double v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
 }  // namespace
-
-void RecordBody::WriteU16(uint16_t v) {
-  uint8_t b[2];
-  foundation::PutLe16(b, v);
-  m_bytes.insert(m_bytes.end(), b, b + 2);
-}
-
-void RecordBody::WriteDouble(double v) {
-  const uint64_t bits = DoubleBits(v);
-  for (int i = 0; i < 8; ++i) m_bytes.push_back(uint8_t(bits >> (8 * i)));
-}
-
-void RecordBody::WriteBytes(const uint8_t* bytes, uint32_t count) {
-  if (count) m_bytes.insert(m_bytes.end(), bytes, bytes + count);
-}
 
 void RecordBody::WriteCountedString(const char* text, uint8_t count) {
   WriteU8(count);
-  WriteBytes(reinterpret_cast<const uint8_t*>(text), count);
+  if (count) WriteBytes(reinterpret_cast<const uint8_t*>(text), count);
   if (count % 2 == 0) WriteU8(' ');
 }
 
@@ -113,7 +90,7 @@ void VectorRecordWriter::WriteHeader() {
   WriteRecord(VREC_UNITS_PER_INCH, units);
   RecordBody extents;
   for (int i = 0; i < 4; ++i)
-    extents.WriteDouble(m_parameters ? ReadDouble(m_parameters + EPR_EXTENTS + 8 * i) : 0.0);
+    extents.WriteDouble(m_parameters ? foundation::LeDouble(m_parameters + EPR_EXTENTS + 8 * i) : 0.0);
   WriteRecord(VREC_EXTENTS, extents);
   WriteWordRecord(VREC_C1_28, 1);
   uint32_t background = kWhite;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "foundation/bytestream.h"
 #include "geometry/bounds.h"
 #include "platform/outside/translator.h"
 #include "translate/stream/vectorrecords.h"
@@ -16,14 +16,10 @@
 
 namespace translate {
 
-// The bytes of one record body, little-endian, field by field.
-class RecordBody {
+// The bytes of one record body, little-endian, field by field, with the stream's
+// composite fields.
+class RecordBody : public foundation::ByteWriter {
  public:
-  void WriteU8(uint8_t v) { m_bytes.push_back(v); }
-  void WriteU16(uint16_t v);
-  void WriteI16(int16_t v) { WriteU16(uint16_t(v)); }
-  void WriteDouble(double v);
-  void WriteBytes(const uint8_t* bytes, uint32_t count);
   // A count byte, the characters and a blank after an even count.
   void WriteCountedString(const char* text, uint8_t count);
   // The kind word 0x0123 and the seven reals: angle, 0.0, 0.0, origin, scale.
@@ -31,11 +27,6 @@ class RecordBody {
                              double scaleY = 1.0);
   // Red, green, blue and 0 of a Windows colour value.
   void WriteColor(uint32_t colorref);
-  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-  uint32_t Size() const { return uint32_t(m_bytes.size()); }
-
- private:
-  std::vector<uint8_t> m_bytes;
 };
 
 // The value of a cache that nothing was written to yet.
