@@ -6,8 +6,10 @@
 // A press in a child (WM_PARENTNOTIFY) or on its frame (WM_CHILDACTIVATE)
 // activates it. A maximised child puts its system menu and a restore button
 // into the frame's menu bar, as bitmaps, and its title into the frame's
-// ("Frame - [Child]"). The client shows scroll bars, when it was made with
-// them, only while a child reaches outside it.
+// ("Frame - [Child]"). Maximising a child, however it is asked for, makes it
+// the active one first. The client shows scroll bars, when it was made with
+// them, only while a child reaches outside it, and never under a maximised
+// child, which takes the client area as it is without them.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -175,6 +177,15 @@ void FitScrollBars(Window* client) {
   }
 }
 
+// A child about to be maximised takes the whole client area: the scroll bars
+// go first, so that the size it takes is the one without them.
+void DropScrollBarsForMaximise(Window* client) {
+  MdiData* d = Data(client);
+  if (!d->scrollBars) return;
+  d->scrollPending = false;
+  ShowScrollBar(client->handle, SB_BOTH, FALSE);
+}
+
 // WM_HSCROLL and WM_VSCROLL: the children move under the view.
 void ScrollChildren(Window* client, bool vertical, WPARAM code, int thumb) {
   HWND hwnd = client->handle;
@@ -278,6 +289,14 @@ void Activate(Window* client, HWND child) {
     if (d->maximized) Merge(client, child);
   }
   RefreshWindowMenu(client);
+}
+
+// Makes a child that is being maximised the active one first (the frame's
+// menu, caption and the top of the order follow the active child), and
+// clears the client area for it.
+void PrepareMaximise(Window* client, HWND child) {
+  if (Data(client)->active != child) Activate(client, child);
+  if (Win(client->handle)) DropScrollBarsForMaximise(client);
 }
 
 void Arrange(Window* client, bool tile, UINT how) {
@@ -386,6 +405,7 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (maximize || (style & WS_MAXIMIZE)) {
         d->maximized = true;
         if (IsWindow(d->active) && d->active != child) ShowWindow(d->active, SW_SHOWNORMAL);
+        DropScrollBarsForMaximise(w);
         ShowWindow(child, SW_SHOWMAXIMIZED);
       }
       Activate(w, child);
@@ -424,9 +444,13 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_MDIGETACTIVE:
       return MAKELRESULT(IsWindow(d->active) ? d->active : 0, d->maximized ? 1 : 0);
-    case WM_MDIMAXIMIZE:
-      if (IsWindow(HWND(wp))) ShowWindow(HWND(wp), SW_SHOWMAXIMIZED);
+    case WM_MDIMAXIMIZE: {
+      HWND child = HWND(wp);
+      if (!IsWindow(child) || GetParent(child) != hwnd) return 0;
+      PrepareMaximise(w, child);
+      if (IsWindow(child)) ShowWindow(child, SW_SHOWMAXIMIZED);
       return 0;
+    }
     case WM_MDIRESTORE:
       if (IsWindow(HWND(wp))) ShowWindow(HWND(wp), SW_RESTORE);
       return 0;
@@ -490,8 +514,28 @@ void MdiChildSized(Window* child, WPARAM type) {
   if (!client) return;
   MdiData* d = Data(client);
   if (type == SIZE_MAXIMIZED) {
+    // Maximised past WM_MDIMAXIMIZE and the maximise box (ShowWindow by the
+    // application): made the active child and fitted to the client area
+    // now. The one maximised before is restored.
+    HWND hwnd = child->handle;
+    if (hwnd != d->active) {
+      HWND old = IsWindow(d->active) ? d->active : 0;
+      d->maximized = false;
+      Activate(client, hwnd);
+      if (old && IsZoomed(old)) ShowWindow(old, SW_SHOWNORMAL);
+      if (!Win(hwnd)) return;
+    }
     d->maximized = true;
-    if (child->handle == d->active) Merge(client, child->handle);
+    if (hwnd == d->active) Merge(client, hwnd);
+    if (d->scrollBars && (client->style & (WS_HSCROLL | WS_VSCROLL))) {
+      DropScrollBarsForMaximise(client);
+      RECT rc;
+      GetClientRect(client->handle, &rc);
+      AdjustWindowRect(&rc, child->style & ~DWORD(WS_MAXIMIZE), FALSE);
+      SetWindowPos(hwnd, 0, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return;
+    }
   } else if (d->maximized && child->handle == d->active) {
     d->maximized = false;
     Unmerge(client);
@@ -585,6 +629,13 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             } else {
               RunBarMenu(w, -1, MenuStart::Title);
             }
+            return 0;
+          }
+          break;
+        case SC_MAXIMIZE:
+          // The maximise box and the system menu's Maximize, as WM_MDIMAXIMIZE.
+          if (client) {
+            SendMessage(client->handle, WM_MDIMAXIMIZE, hwnd, 0);
             return 0;
           }
           break;

@@ -1,5 +1,8 @@
 // MDI frames, clients and children.
+#include <algorithm>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/user/tests/user_fixture.h"
@@ -304,6 +307,114 @@ TEST_F(MdiTest, ScrollBarsShowOnlyWhileAChildReachesOutside) {
   GetScrollRange(g_client, SB_HORZ, &lo, &hi);
   EXPECT_EQ(lo, -30);
 }
+
+// The ways a user or a program maximises a document window.
+struct MaximiseCase {
+  const char* name;
+  void (*maximise)(HWND child);
+};
+
+void PrintTo(const MaximiseCase& c, std::ostream* os) { *os << c.name; }
+
+// The point of a window's caption where its maximise box answers.
+POINT MaximiseBoxPoint(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  int y = r.top + GetSystemMetrics(SM_CYFRAME) + 3;
+  for (int x = r.right - 1; x > r.left; --x)
+    if (SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMAXBUTTON)
+      return POINT{int16_t(x - 3), int16_t(y)};
+  return POINT{-1, -1};
+}
+
+const MaximiseCase kMaximiseCases[] = {
+    {"MdiMaximize", [](HWND c) { SendMessage(g_client, WM_MDIMAXIMIZE, c, 0); }},
+    {"SystemCommand", [](HWND c) { SendMessage(c, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+    {"MaximiseBox",
+     [](HWND c) {
+       POINT p = MaximiseBoxPoint(c);
+       ASSERT_EQ(WindowFromPoint(p), c);
+       testkit::Click(p.x, p.y);
+     }},
+    {"ShowWindow", [](HWND c) { ShowWindow(c, SW_SHOWMAXIMIZED); }},
+};
+
+class MdiMaximise : public MdiTest, public ::testing::WithParamInterface<MaximiseCase> {
+ protected:
+  // A client that shows its scroll bars while a child reaches outside it.
+  void UseScrollingClient() {
+    DestroyWindow(g_client);
+    RECT fr;
+    GetClientRect(m_frame, &fr);
+    CLIENTCREATESTRUCT ccs{m_window, 2000};
+    g_client = CreateWindow("MDIClient", "",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0,
+                            0, fr.right, fr.bottom, m_frame, HMENU(1), 0, &ccs);
+  }
+  static DWORD Bars() {
+    return DWORD(GetWindowLong(g_client, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL);
+  }
+};
+
+// An inactive child that is maximised becomes the active one, as the active
+// one does: the frame's caption and bar follow it and it lies on top.
+TEST_P(MdiMaximise, AnInactiveChildBecomesActiveFirst) {
+  HWND a = NewChild("A");
+  HWND b = NewChild("B");
+  testkit::PumpMessages();
+  ASSERT_EQ(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)), b);
+  GetParam().maximise(a);
+  testkit::PumpMessages();
+  EXPECT_TRUE(IsZoomed(a));
+  EXPECT_FALSE(IsZoomed(b));
+  EXPECT_EQ(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0), MAKELRESULT(a, 1));
+  EXPECT_EQ(GetTopWindow(g_client), a);
+  EXPECT_EQ(GetFocus(), a);
+  char title[64];
+  GetWindowText(m_frame, title, sizeof title);
+  EXPECT_STREQ(title, "Frame - [A]");
+  ASSERT_EQ(GetMenuItemCount(m_menu), 3);
+  EXPECT_EQ(GetSubMenu(m_menu, 0), GetSystemMenu(a, FALSE));
+  // The window menu checks the active child.
+  EXPECT_TRUE(GetMenuState(m_window, 2000, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(m_window, 2001, MF_BYCOMMAND) & MF_CHECKED);
+  // What shows is the maximised child: its client area covers the client's.
+  POINT mid = testkit::ClientPoint(g_client, 300, 200);
+  EXPECT_EQ(WindowFromPoint(mid), a);
+}
+
+// The client's scroll bars go before the child takes its area, so that the
+// child fills all of it.
+TEST_P(MdiMaximise, TheChildTakesTheClientAreaWithoutTheScrollBars) {
+  UseScrollingClient();
+  HWND a = NewChild("A");
+  HWND b = NewChild("B");
+  RECT rc;
+  GetClientRect(g_client, &rc);
+  MoveWindow(b, rc.right - 50, rc.bottom - 20, 200, 100, TRUE);
+  testkit::PumpMessages();
+  ASSERT_EQ(Bars(), DWORD(WS_HSCROLL | WS_VSCROLL));
+  GetParam().maximise(a);
+  testkit::PumpMessages();
+  EXPECT_EQ(Bars(), 0u);
+  RECT frame, client, child;
+  GetClientRect(m_frame, &frame);
+  GetClientRect(g_client, &client);
+  GetClientRect(a, &child);
+  EXPECT_EQ(client.right, frame.right);
+  EXPECT_EQ(client.bottom, frame.bottom);
+  EXPECT_EQ(child.right, client.right);
+  EXPECT_EQ(child.bottom, client.bottom);
+  // Restored, the bars come back for the child that reaches outside.
+  SendMessage(g_client, WM_MDIRESTORE, a, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(Bars(), DWORD(WS_HSCROLL | WS_VSCROLL));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mdi, MdiMaximise, ::testing::ValuesIn(kMaximiseCases),
+                         [](const ::testing::TestParamInfo<MaximiseCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(MdiTest, AltMinusOpensTheActiveChildsSystemMenu) {
   HWND a = NewChild("A");
