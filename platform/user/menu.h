@@ -26,6 +26,7 @@ struct Menu {
   std::vector<MenuItem> items;
   bool isPopup = false;
   bool system = false;  // a window's system menu
+  HWND window = 0;      // the window whose system menu it is
 };
 
 Menu* M(HMENU h);

@@ -339,9 +339,32 @@ void Select(Window* pw, int index) {
   SendMenuSelect(d->owner, m->items[size_t(index)], d->menu, d->system);
 }
 
+// A window's system menu offers only what the window can do in its state: a
+// normal window has nothing to restore, a maximised or minimised one cannot
+// be moved or sized, and a window is not made what it already is. Commands
+// its frame has no box or sizing border for stay grey as well. Done before
+// WM_INITMENUPOPUP, so that the owner has the last word. A maximised MDI
+// child's menu on the frame's bar is its own system menu, so it is greyed
+// by the child's state.
+void GreySystemMenu(HMENU menu) {
+  Menu* m = M(menu);
+  Window* w = m && m->system ? Win(m->window) : nullptr;
+  if (!w) return;
+  const bool maximized = (w->style & WS_MAXIMIZE) != 0, minimized = (w->style & WS_MINIMIZE) != 0;
+  auto grey = [menu](UINT id, bool off) {
+    EnableMenuItem(menu, id, MF_BYCOMMAND | (off ? MF_GRAYED : MF_ENABLED));
+  };
+  grey(SC_RESTORE, !maximized && !minimized);
+  grey(SC_MOVE, maximized || minimized);
+  grey(SC_SIZE, maximized || minimized || !(w->style & WS_THICKFRAME));
+  grey(SC_MINIMIZE, minimized || !(w->style & WS_MINIMIZEBOX));
+  grey(SC_MAXIMIZE, maximized || !(w->style & WS_MAXIMIZEBOX));
+}
+
 // Opens a pop-up at a screen point (WM_INITMENUPOPUP first); 0 when the menu
 // is empty or gone.
 HWND OpenPopupWindow(HMENU menu, UINT flags, int x, int y, HWND owner, int index, bool system) {
+  GreySystemMenu(menu);
   SendMessage(owner, WM_INITMENUPOPUP, menu, MAKELPARAM(index, system ? 1 : 0));
   Menu* m = M(menu);
   if (!m || m->items.empty() || !Win(owner)) return 0;

@@ -232,7 +232,10 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     w->sysMenu = 0;
     return 0;
   }
-  if (!M(w->sysMenu)) w->sysMenu = MakeSystemMenu();
+  if (!M(w->sysMenu)) {
+    w->sysMenu = MakeSystemMenu();
+    if (Menu* m = M(w->sysMenu)) m->window = hwnd;
+  }
   return w->sysMenu;
 }
 

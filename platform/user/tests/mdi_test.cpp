@@ -314,7 +314,9 @@ struct MaximiseCase {
   void (*maximise)(HWND child);
 };
 
-void PrintTo(const MaximiseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MaximiseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The point of a window's caption where its maximise box answers.
 POINT MaximiseBoxPoint(HWND hwnd) {
@@ -348,8 +350,8 @@ class MdiMaximise : public MdiTest, public ::testing::WithParamInterface<Maximis
     GetClientRect(m_frame, &fr);
     CLIENTCREATESTRUCT ccs{m_window, 2000};
     g_client = CreateWindow("MDIClient", "",
-                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0,
-                            0, fr.right, fr.bottom, m_frame, HMENU(1), 0, &ccs);
+                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0, 0,
+                            fr.right, fr.bottom, m_frame, HMENU(1), 0, &ccs);
   }
   static DWORD Bars() {
     return DWORD(GetWindowLong(g_client, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL);
@@ -415,6 +417,71 @@ INSTANTIATE_TEST_SUITE_P(Mdi, MdiMaximise, ::testing::ValuesIn(kMaximiseCases),
                          [](const ::testing::TestParamInfo<MaximiseCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The system menu offers what the window's state allows, for the frame and
+// for its document windows, however the menu is opened.
+struct SystemMenuCase {
+  const char* name;
+  bool document;  // the document window's menu, else the frame's
+  int show;       // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_MINIMIZE
+  std::vector<UINT> grey;
+};
+
+void PrintTo(const SystemMenuCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MdiSystemMenu : public MdiTest, public ::testing::WithParamInterface<SystemMenuCase> {};
+
+TEST_P(MdiSystemMenu, GreysWhatTheStateRulesOut) {
+  const SystemMenuCase& c = GetParam();
+  HWND doc = NewChild("A");
+  testkit::PumpMessages();
+  HWND target = c.document ? doc : m_frame;
+  if (c.document && c.show == SW_SHOWMAXIMIZED)
+    SendMessage(g_client, WM_MDIMAXIMIZE, doc, 0);
+  else
+    ShowWindow(target, c.show);
+  testkit::PumpMessages();
+  HMENU sys = GetSystemMenu(target, FALSE);
+  ASSERT_TRUE(sys);
+  // Every item enabled beforehand: the state decides each time it opens.
+  for (UINT id : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+    EnableMenuItem(sys, id, MF_BYCOMMAND | MF_ENABLED);
+  Log().clear();
+  if (c.show == SW_MINIMIZE) {
+    // An icon has no system box: its menu is shown by the program.
+    testkit::KeyPress(VK_ESCAPE);
+    TrackPopupMenu(sys, 0, 100, 100, 0, m_frame, nullptr);
+  } else {
+    testkit::Chord({VK_MENU}, c.document ? 0xBD : VK_SPACE);  // Alt+Minus, Alt+Space
+    testkit::KeyPress(VK_ESCAPE);
+    testkit::KeyPress(VK_ESCAPE);
+  }
+  testkit::PumpMessages();
+  bool shown = false;
+  for (const Seen& s : Log())
+    if (s.msg == WM_INITMENUPOPUP && HMENU(s.wp) == sys) shown = true;
+  EXPECT_TRUE(shown);
+  for (UINT id : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
+    bool grey = std::find(c.grey.begin(), c.grey.end(), id) != c.grey.end();
+    EXPECT_EQ((GetMenuState(sys, id, MF_BYCOMMAND) & MF_GRAYED) != 0, grey) << std::hex << id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mdi, MdiSystemMenu,
+    ::testing::Values(
+        SystemMenuCase{"FrameNormal", false, SW_SHOWNORMAL, {SC_RESTORE}},
+        SystemMenuCase{"FrameMaximised", false, SW_SHOWMAXIMIZED, {SC_MOVE, SC_SIZE, SC_MAXIMIZE}},
+        SystemMenuCase{"FrameMinimised", false, SW_MINIMIZE, {SC_MOVE, SC_SIZE, SC_MINIMIZE}},
+        SystemMenuCase{"DocumentNormal", true, SW_SHOWNORMAL, {SC_RESTORE}},
+        SystemMenuCase{
+            "DocumentMaximised", true, SW_SHOWMAXIMIZED, {SC_MOVE, SC_SIZE, SC_MAXIMIZE}},
+        SystemMenuCase{"DocumentMinimised", true, SW_MINIMIZE, {SC_MOVE, SC_SIZE, SC_MINIMIZE}}),
+    [](const ::testing::TestParamInfo<SystemMenuCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(MdiTest, AltMinusOpensTheActiveChildsSystemMenu) {
   HWND a = NewChild("A");
