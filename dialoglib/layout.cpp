@@ -885,6 +885,12 @@ class CBuilder {
   bool CreateItemWindow(LayoutItem& item, const DialogTemplateItem& rec, TemplateItemParts& parts,
                         HWND parent, bool defaultRect, bool isRoot) {
     if ((rec.style & WS_CHILD) && !(rec.style & WS_POPUP) && !parent) return false;
+    // Every item but the dialog is a window inside it, placed in its parent's
+    // client area. Without WS_CHILD it would be a window of its own beside
+    // the dialog (owned, not held), and a group's items would be laid out
+    // where it is not: such an item cannot be made, and neither can the
+    // dialog. rescomp warns of the template.
+    if (!isRoot && !(rec.style & WS_CHILD)) return false;
     HMENU menu = 0;
     if (parts.menu.present)
       menu = LoadMenu(m_context.instance,

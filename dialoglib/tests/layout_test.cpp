@@ -575,3 +575,78 @@ TEST_F(OutsideTemplates, CreationDataWithAPointerIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An item whose window cannot be made as a window of the dialog fails the
+// whole dialog, with nothing left behind: a class that does not exist, and a
+// group or control without WS_CHILD (which would be a window of its own on
+// the screen, its items laid out where it is not).
+TEST_F(OutsideTemplates, AnItemWhoseWindowCannotBeMadeFailsTheDialog) {
+  struct Case {
+    const char* what;
+    int16_t classWord;  // of the group, 0 for no group
+    uint16_t groupFlags;
+    uint32_t groupStyle;
+    const char* labelClass;
+    uint32_t labelStyle;
+    bool made;
+  } cases[] = {
+      {"a frame and its labels", -2, TIF_OWNWINDOW, 0x50000000, "static", 0x50000000, true},
+      {"labels in a frame of no window of its own", -2, 0, 0x50000000, "static", 0x50000000, true},
+      {"a frame without WS_CHILD", -2, TIF_OWNWINDOW, 0x10000000, "static", 0x50000000, false},
+      {"a frame without WS_CHILD nor its own window", -2, 0, 0x10000000, "static", 0x50000000,
+       false},
+      {"a panel without any style", -27, TIF_OWNWINDOW, 0, "static", 0x50000000, false},
+      {"a label without WS_CHILD", 0, 0, 0, "static", 0x10000000, false},
+      {"a label that is a pop-up", 0, 0, 0, "static", 0x90000000, false},
+      {"a label of no class", 0, 0, 0, "nosuchclass", 0x50000000, false},
+  };
+  HWND owner = Top();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemplateBytes t;
+    t.Add(Panel());
+    if (c.classWord) {
+      Record group;
+      group.kind = TIK_GROUP;
+      group.classWord = c.classWord;
+      group.flags = c.groupFlags;
+      group.style = c.groupStyle;
+      group.id = 50;
+      t.Add(group);
+    }
+    Record label;
+    label.className = c.labelClass;
+    label.style = c.labelStyle;
+    label.flags = 0x0F;  // a fixed size in pixels
+    label.cx = 40;
+    label.cy = 12;
+    for (uint16_t id : {51, 52}) {
+      label.id = id;
+      t.Add(label);
+    }
+    if (c.classWord) t.End();
+    t.End();
+    HWND dlg = Make(t, owner);
+    EXPECT_EQ(dlg != 0, c.made);
+    if (!c.made) {
+      // Nothing of it stays: neither inside the owner nor on the screen.
+      EXPECT_EQ(Children(owner), 0);
+      EXPECT_EQ(GetTopWindow(0), owner);
+      EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), HWND(0));
+      continue;
+    }
+    // Made, the labels lie in the dialog one below the other.
+    HWND frame = GetDlgItem(dlg, 50);
+    ASSERT_TRUE(frame);
+    HWND parent = (c.groupFlags & TIF_OWNWINDOW) ? frame : dlg;
+    HWND first = GetDlgItem(parent, 51), second = GetDlgItem(parent, 52);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Placed(second).top - Placed(first).top, 12);
+    EXPECT_EQ(Placed(first).right - Placed(first).left, 40);
+    DestroyWindow(dlg);
+  }
+}
+
+}  // namespace
