@@ -9,6 +9,11 @@ void Diagnostics::Error(const Location& at, const std::string& message) {
   ++m_count;
 }
 
+void Diagnostics::Warning(const Location& at, const std::string& message) {
+  if (m_print) std::fprintf(stderr, "%s: warning: %s\n", at.Describe().c_str(), message.c_str());
+  ++m_warnings;
+}
+
 void Diagnostics::Fatal(const std::string& message) {
   if (m_print) std::fprintf(stderr, "rescomp: %s\n", message.c_str());
   ++m_count;

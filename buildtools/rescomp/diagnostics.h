@@ -22,13 +22,18 @@ class Diagnostics {
   // A quiet list only counts (the fuzz target reads scripts by the million).
   explicit Diagnostics(bool print = true) : m_print(print) {}
   void Error(const Location& at, const std::string& message);
+  // What compiles but will not work as written ("file:line: warning: ...");
+  // it leaves the exit status alone.
+  void Warning(const Location& at, const std::string& message);
   // A failure with no place in a script (a file that cannot be written).
   void Fatal(const std::string& message);
   int Count() const { return m_count; }
+  int Warnings() const { return m_warnings; }
 
  private:
   bool m_print;
   int m_count = 0;
+  int m_warnings = 0;
 };
 
 }  // namespace rescomp

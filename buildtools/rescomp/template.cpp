@@ -23,7 +23,9 @@
 // The compiled template is checked by the dialog library's own counting pass;
 // besides, the dialog must be the first item (an item before it would be taken
 // for the dialog), nothing may follow its end, and inline creation data must
-// fit the layout its control reads.
+// fit the layout its control reads. An item other than the dialog that has a
+// window (a class) needs WS_CHILD in its style, or the library cannot make the
+// dialog: the compiler warns of one without.
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -97,6 +99,23 @@ bool BuiltinClassWord(const std::string& name, int16_t* word) {
     }
   }
   return false;
+}
+
+constexpr uint32_t kChildStyle = 0x40000000;  // WS_CHILD
+
+// An item as a warning names it: its class and, when it has one, its id.
+std::string DescribeItem(const std::string& className, int16_t classWord, uint16_t id) {
+  std::string name;
+  if (!className.empty()) {
+    name = "\"" + className + "\"";
+  } else if (classWord > 0) {
+    name = "of class index " + std::to_string(classWord);
+  } else {
+    const char* full = quilmar::BuiltinClassName(classWord);
+    name = full && strncmp(full, "QUILMAR:", 8) == 0 ? full + 8 : full ? full : "?";
+  }
+  if (id) name += " (id " + std::to_string(id) + ")";
+  return name;
 }
 
 }  // namespace
@@ -427,6 +446,14 @@ void Parser::QmTemplate(const Token&) {
         m_diag.Error(t.at, msg);
       }
     }
+    // Every item but the dialog that has a window is a window inside the
+    // dialog: without WS_CHILD the library cannot make it, nor the dialog.
+    if (kind != quilmar::TIK_DIALOG && (item.classWord != 0 || !item.className.empty()) &&
+        !(item.style & kChildStyle))
+      m_diag.Warning(t.at, "template " + r.name.Describe() + ": the " + kKinds[kind] + " " +
+                               DescribeItem(item.className, item.classWord, item.id) +
+                               " has a window but no WS_CHILD in its style: the dialog "
+                               "cannot be made");
     // The 38-byte header, the text and the optional parts.
     std::vector<uint8_t>& b = r.bytes;
     Word(b, uint16_t(kind));

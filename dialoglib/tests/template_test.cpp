@@ -174,7 +174,7 @@ TEST(Templates, EveryPartAndUnitReadsBack) {
 
   ASSERT_TRUE(ReadTemplateItem(&module, c, it, p));
   EXPECT_STREQ(p.className, "scrollbar");
-  EXPECT_EQ(it.style, 0x0001u);  // the vertical scroll bar's style bit
+  EXPECT_EQ(it.style, 0x50000001u);  // with the vertical scroll bar's style bit
   EXPECT_TRUE(p.data.present && p.data.isInline);
   EXPECT_EQ(p.data.count, 0);
 

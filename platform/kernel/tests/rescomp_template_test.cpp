@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/kernel/tests/rescomp_runner.h"
 
@@ -95,6 +96,56 @@ TEST(RescompTemplate, RefusesBadTemplatesNamingTheLine) {
     EXPECT_NE(r.output.find(c.message), std::string::npos)
         << "script:\n"
         << c.script << "\nexpected: " << c.message << "\nprinted: " << r.output;
+  }
+}
+
+// An item with a window but no WS_CHILD is no window of the dialog, and the
+// library cannot make the dialog: the compiler warns, naming the template and
+// the item, and still writes the template as written.
+TEST(RescompTemplate, WarnsOfWindowedItemsWithoutWsChild) {
+  const std::string head =
+      "#define WS_CHILD 0x40000000\n"
+      "#define WS_VISIBLE 0x10000000\n"
+      "QMTEMPLATE 7\n"
+      "  dialog class=DIALOG flags=OWNWINDOW style=0x90C80000 text=\"Find\"\n";
+  struct Case {
+    const char* what;
+    std::string items;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"a frame without WS_CHILD",
+       "    group class=FRAME id=50 flags=OWNWINDOW text=\"Direction\" style=WS_VISIBLE\n"
+       "      control class=RADIOBTN id=51 text=\"&Up\" style=WS_CHILD|WS_VISIBLE\n"
+       "    end\n",
+       {"test.rc:5: warning: template 7: the group FRAME (id 50) has a window but no WS_CHILD"}},
+      {"controls of every form of class",
+       "    control class=name:\"static\" id=60 text=\"Find what:\"\n"
+       "    control class=index:14 style=WS_VISIBLE\n"
+       "    control class=-5 id=61\n",
+       {"test.rc:5: warning: template 7: the control \"static\" (id 60)",
+        "test.rc:6: warning: template 7: the control of class index 14 has a window",
+        "test.rc:7: warning: template 7: the control edit (id 61)"}},
+      {"children, spacers and layout groups",
+       "    group arrange=row\n"
+       "      control size=4px,4px\n"
+       "      control class=PUSHBUTTON id=1 text=\"Find Next\" style=WS_CHILD|WS_VISIBLE\n"
+       "    end\n",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = RunRescomp(head + c.items + "  end\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const std::string& w : c.warnings)
+      EXPECT_NE(r.output.find(w), std::string::npos)
+          << "expected: " << w << "\nprinted: " << r.output;
+    size_t count = 0;
+    for (size_t at = r.output.find("warning:"); at != std::string::npos;
+         at = r.output.find("warning:", at + 1))
+      ++count;
+    EXPECT_EQ(count, c.warnings.size()) << r.output;
+    std::string unit = testkit::ReadHostFile(testkit::Home() + "/rescomp/test_resources.cpp");
+    EXPECT_NE(unit.find("{256, nullptr, 7"), std::string::npos) << unit;
   }
 }
 
