@@ -230,8 +230,13 @@ TEST(LoadCursor, KeepsTheImageAndHotSpotForTheDisplay) {
   EXPECT_EQ(img.color[7 * 32 + 5], 0xFFFFFFu);
   EXPECT_EQ(img.andMask[20 * 32 + 20], 1);
   EXPECT_EQ(img.color[20 * 32 + 20], 0u);
+  // A system cursor is a shape of the display's own. Counted from here: the
+  // arrow set above may have been the cursor already, left by an earlier
+  // test, and then nothing was shown for it.
+  const int shapes = CursorRecorder::s_shapes;
   SetCursor(LoadCursor(0, IDC_ARROW));
-  EXPECT_GE(CursorRecorder::s_shapes, 2);
+  EXPECT_EQ(CursorRecorder::s_shapes, shapes + 1);
+  EXPECT_EQ(CursorRecorder::s_images, 1);
 
   // Drawn with DrawIcon at its own size.
   ColouredDC d(RGB(0, 255, 0));
