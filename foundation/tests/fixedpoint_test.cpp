@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "foundation/tests/hostile.h"
+#include "platform/testkit/testkit.h"
 #include "win/kernel.h"
 
 namespace foundation {
@@ -118,17 +122,26 @@ TEST(FixedPoint, NumberText) {
 }
 
 TEST(FixedPoint, CommaSeparatorIsReadOnceAndKept) {
-  WriteProfileString("intl", "sDecimal", ",");
-  char out[32];
-  // The separator is kept from the first use in this process, so this only
-  // shows something when the test runs alone (as ctest runs it).
-  if (std::strcmp(FixedToText(F(2), out, 2), "2.") == 0) GTEST_SKIP() << "separator already read";
-  EXPECT_STREQ(out, "2,0");
-  EXPECT_STREQ(FixedToText(F(2.5), out, 2), "2,5");
-  EXPECT_STREQ(FixedToText(F(2), out, -2), "2.");  // below -1 always "."
-  EXPECT_EQ(TextToFixed("1,5"), F(1.5));
-  WriteProfileString("intl", "sDecimal", ".");
-  EXPECT_STREQ(FixedToText(F(2.5), out, 2), "2,5");  // kept for the run
+  // The separator is kept from its first use in a process: the test runs in
+  // a process of its own, where nothing has used it yet, so that neither the
+  // tests before it nor those after it change what it sees.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WriteProfileString("intl", "sDecimal", ",");
+        char out[32];
+        std::string seen = FixedToText(F(2), out, 2);
+        seen += std::string(" ") + FixedToText(F(2.5), out, 2);
+        seen += std::string(" ") + FixedToText(F(2), out, -2);  // below -1 always "."
+        seen += TextToFixed("1,5") == F(1.5) ? " 1,5" : " ?";
+        WriteProfileString("intl", "sDecimal", ".");
+        seen += std::string(" ") + FixedToText(F(2.5), out, 2);  // kept for the run
+        std::fputs(seen.c_str(), stderr);
+        std::error_code ignored;
+        std::filesystem::remove_all(testkit::Home(), ignored);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^2,0 2,5 2\\. 1,5 2,5$");
 }
 
 TEST(FixedPoint, ColourText) {

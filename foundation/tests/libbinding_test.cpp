@@ -36,6 +36,9 @@ class LibBinding : public ::testing::Test {
     fs::create_directories(testkit::DriveC("DOCS"));
     ASSERT_TRUE(SetCurrentDirectoryPath("C:\\DOCS"));
   }
+  // The library directory and the current directory are this test's own: the
+  // tests after it start from a home of their own too.
+  void TearDown() override { testkit::FreshHome(); }
   // A copy of the test helper library under drive C.
   static void PlaceHelper(const std::string& relative) {
     fs::path target = testkit::DriveC(relative);
