@@ -28,6 +28,22 @@ bool HasStyle(HWND hwnd, DWORD bits) {
   return (DWORD(GetWindowLong(hwnd, GWL_STYLE)) & bits) == bits;
 }
 
+// The dialog's face, as WM_ERASEBKGND paints it: its class's background brush
+// (a system colour's index plus one, or a brush), and that brush's colour.
+// Null when the class has none.
+HBRUSH DialogFace(HWND dialog, COLORREF* color) {
+  HBRUSH brush = HBRUSH(GetClassWord(dialog, GCW_HBRBACKGROUND));
+  if (!brush) return 0;
+  if (UINT(uintptr_t(brush)) <= COLOR_ENDCOLORS + 1u) {
+    *color = GetSysColor(int(uintptr_t(brush)) - 1);
+    return brush;
+  }
+  LOGBRUSH lb{};
+  if (GetObject(brush, sizeof lb, &lb) <= 0 || lb.lbStyle != BS_SOLID) return 0;
+  *color = lb.lbColor;
+  return brush;
+}
+
 // Visible and enabled by the window's own style (a dialog being built is
 // itself still hidden).
 bool Eligible(HWND hwnd) {
@@ -304,7 +320,17 @@ LRESULT CALLBACK DIALOG_WND_PROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (HBRUSH brush = HBRUSH(GetClassWord(control, GCW_HBRBACKGROUND)))
           SelectObject(HDC(wp), brush);
       }
-      return DefWindowProc(hwnd, msg, wp, lp);
+      LRESULT answer = DefWindowProc(hwnd, msg, wp, lp);
+      // Labels, check boxes, radio buttons and group boxes lie on the
+      // dialog's face and take its brush: the window's would paint white
+      // boxes on it. Edits and lists keep the window colour.
+      COLORREF face = 0;
+      if (type == CTLCOLOR_STATIC || type == CTLCOLOR_BTN)
+        if (HBRUSH brush = DialogFace(hwnd, &face)) {
+          SetBkColor(HDC(wp), face);
+          return LRESULT(brush);
+        }
+      return answer;
     }
     case WM_COMMAND:
     case WM_PARENTNOTIFY:

@@ -287,6 +287,12 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return (StyleWord(hwnd) & FRS_TAKECLICKS) ? HTCLIENT : HTTRANSPARENT;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
+    case WM_CTLCOLOR:
+      // A frame without its fill has no face of its own: the controls inside
+      // its window lie on its parent's (a dialog's face) and take its colours.
+      if (!(StyleWord(hwnd) & FRS_FILL) && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
+        if (HWND parent = GetParent(hwnd)) return SendMessage(parent, msg, wp, lp);
+      return DefWindowProc(hwnd, msg, wp, lp);
     case WM_SETFONT:
       if (!d) return 0;
       d->font = wp;

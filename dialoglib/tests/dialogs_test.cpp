@@ -3,6 +3,8 @@
 // are not the library's dialogs.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dialoglib/tests/dialog_fixture.h"
 #include "platform/platform.h"
 
@@ -320,6 +322,76 @@ TEST_F(Dialogs, ADialogEndedBeforeItsLoopGivesItsOwnerBack) {
   RECT r{0, 0, 0, 0};
   EXPECT_EQ(QM(QMDIALOGBOX)(Self(), owner, MAKEINTRESOURCE(40), &r, EndAtOnce, 0), 9);
   EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quilmartest;
+
+// The colour of a screen pixel.
+uint32_t ScreenPixel(POINT p) {
+  return testkit::ScreenArea(RECT{p.x, p.y, int16_t(p.x + 1), int16_t(p.y + 1)}).pixels[0];
+}
+
+// A point of a control's client area near its right edge, clear of its text.
+POINT RightOf(HWND control) {
+  RECT r;
+  GetClientRect(control, &r);
+  return testkit::ClientPoint(control, r.right - 2, r.bottom / 2);
+}
+
+// Labels, check boxes and radio buttons lie on the dialog's face, as the
+// dialog's own background; edits keep the window colour.
+TEST_F(Dialogs, LabelsCheckBoxesAndRadioButtonsTakeTheDialogFace) {
+  HWND owner = Top(0, 0, 600, 400);
+  RECT at{20, 20, 20, 20};
+  HWND find = Create(owner, 110, at);
+  ASSERT_TRUE(find);
+  ShowWindow(find, SW_SHOWNORMAL);
+  testkit::PumpMessages();
+  ASSERT_TRUE(GetDlgItem(find, 1104));  // the frame
+  LOGBRUSH face{};
+  ASSERT_GT(GetObject(HBRUSH(GetClassWord(find, GCW_HBRBACKGROUND)), sizeof face, &face), 0);
+  const uint32_t faceRgb =
+      (GetRValue(face.lbColor) << 16) | (GetGValue(face.lbColor) << 8) | GetBValue(face.lbColor);
+  EXPECT_EQ(ScreenPixel(testkit::ClientPoint(find, 2, 2)), faceRgb);  // the face itself
+  for (HWND control : {GetDlgItem(find, 1101), GetDlgItem(find, 1103), GetDlgItem(find, 1105),
+                       GetDlgItem(find, 1106)}) {
+    ASSERT_TRUE(control);
+    EXPECT_EQ(ScreenPixel(RightOf(control)), faceRgb) << GetDlgCtrlID(control);
+  }
+  EXPECT_EQ(ScreenPixel(RightOf(GetDlgItem(find, 1102))), 0xFFFFFFu);  // the edit
+  RECT r;
+  GetWindowRect(find, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          std::string(INKSTRA_TEST_DATA) + "/dialoglib/find.png"),
+            "");
+}
+
+// A frame of its own window holds its controls on the dialog's face too.
+TEST_F(Dialogs, LabelsInAFrameOfItsOwnWindowTakeTheDialogFace) {
+  HWND owner = Top(0, 0, 600, 400);
+  RECT at{20, 20, 20, 20};
+  HWND find = Create(owner, 110, at);
+  ASSERT_TRUE(find);
+  ShowWindow(find, SW_SHOWNORMAL);
+  HWND frame = CreateWindow("QUILMAR:FRAME", "", WS_CHILD | WS_VISIBLE | 0x0004, 4, 4, 80, 30, find,
+                            HMENU(1200), Self(), nullptr);
+  HWND label = CreateWindow("static", "Inside", WS_CHILD | WS_VISIBLE, 4, 4, 60, 16, frame,
+                            HMENU(1201), Self(), nullptr);
+  ASSERT_TRUE(frame && label);
+  testkit::PumpMessages();
+  HDC dialogDC = GetDC(find);
+  const COLORREF face = GetPixel(dialogDC, 2, 2);
+  ReleaseDC(find, dialogDC);
+  HDC dc = GetDC(label);
+  EXPECT_EQ(GetPixel(dc, 58, 8), face);
+  // The frame answers as the dialog does.
+  EXPECT_EQ(SendMessage(frame, WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(label, CTLCOLOR_STATIC)),
+            LRESULT(GetClassWord(find, GCW_HBRBACKGROUND)));
+  ReleaseDC(label, dc);
 }
 
 }  // namespace
