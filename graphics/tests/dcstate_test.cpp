@@ -185,7 +185,7 @@ TEST_F(DCStateTest, AHolderCountsTheStateInUntilItLetsGo) {
 }
 
 TEST(DCStatePalette, DisplayPensArePaletteRelative) {
-  testkit::SetDisplayDepth(8);
+  testkit::CScopedDisplayDepth depth(8);
   test::CEngineSession engine;
   ASSERT_NE(Engine().enginePalette, 0);
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
@@ -207,7 +207,7 @@ TEST(DCStatePalette, DisplayPensArePaletteRelative) {
 }
 
 TEST(DitherBrush, SolidWhereThePaletteHasTheColour) {
-  testkit::SetDisplayDepth(8);
+  testkit::CScopedDisplayDepth depth(8);
   test::CEngineSession engine;
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   const struct {
@@ -312,8 +312,8 @@ TEST_F(DCStateTest, AfterStartPageEqualObjectsAreSelectedAgain) {
 }
 
 TEST(DCStateWithoutEnginePalette, PaletteDisplayDrawsInPlainColours) {
-  testkit::SetDisplayDepth(8);
-  test::SetEngineSetting("EnableSweepingPalette", "0");
+  testkit::CScopedDisplayDepth depth(8);
+  test::CScopedEngineSetting noPalette("EnableSweepingPalette", "0");
   test::CEngineSession engine;
   ASSERT_TRUE(HasDevCap(Engine().screenCaps, DEVCAPS_PALETTE));
   ASSERT_EQ(Engine().enginePalette, 0);

@@ -12,8 +12,8 @@
 namespace graphics {
 namespace {
 
+using test::CScopedEngineSetting;
 using test::SetEngineSetting;
-using testkit::SetDisplayDepth;
 
 TEST(Engine, RunsWhileAnyUserRemains) {
   AddEngineUser();
@@ -53,7 +53,7 @@ TEST(Engine, StockFontRecordsComeFromTheStockFonts) {
 }
 
 TEST(Engine, PostScriptExclusionListIgnoresCase) {
-  SetEngineSetting("PSExcludeDrivers", "A,b");
+  CScopedEngineSetting excluded("PSExcludeDrivers", "A,b");
   AddEngineUser();
   const struct {
     const char* driver;
@@ -63,7 +63,7 @@ TEST(Engine, PostScriptExclusionListIgnoresCase) {
   EXPECT_FALSE(IsExcludedPostScriptDriver(nullptr));
   ReleaseEngineUser();
 
-  SetEngineSetting("PSExcludeDrivers", "");
+  CScopedEngineSetting none("PSExcludeDrivers", "");
   AddEngineUser();
   EXPECT_TRUE(Engine().psExcludeList.empty());
   EXPECT_FALSE(IsExcludedPostScriptDriver(""));
@@ -99,19 +99,19 @@ TEST(Engine, SettingsAndTheirBadValues) {
 }
 
 TEST(Engine, DefaultFontTakesTheScreensCharacterSet) {
-  SetEngineSetting("DefaultFont", "Courier New");
+  CScopedEngineSetting font("DefaultFont", "Courier New");
   AddEngineUser();
   EXPECT_EQ(Engine().defaultFace, "Courier New");
   ReleaseEngineUser();
   // A name longer than the key allows is cut to 80 characters, never overrun.
-  SetEngineSetting("DefaultFont", std::string(200, 'x').c_str());
+  CScopedEngineSetting longName("DefaultFont", std::string(200, 'x').c_str());
   AddEngineUser();
   EXPECT_LE(Engine().defaultFace.size(), 80u);
   ReleaseEngineUser();
 }
 
 TEST(Engine, PaletteDisplayGetsTheEnginePalette) {
-  SetDisplayDepth(8);
+  testkit::CScopedDisplayDepth depth(8);
   AddEngineUser();
   EXPECT_EQ(int16_t(Engine().screenCaps.sizePalette), 256);
   EXPECT_EQ(int16_t(Engine().screenCaps.numReserved), 20);
@@ -128,14 +128,14 @@ TEST(Engine, PaletteDisplayGetsTheEnginePalette) {
   ReleaseEngineUser();
   EXPECT_EQ(Engine().enginePalette, 0);
 
-  SetEngineSetting("EnableSweepingPalette", "0");
+  CScopedEngineSetting noPalette("EnableSweepingPalette", "0");
   AddEngineUser();
   EXPECT_EQ(Engine().enginePalette, 0);
   ReleaseEngineUser();
 }
 
 TEST(Engine, TrueColourDisplayHasNoEnginePalette) {
-  SetDisplayDepth(32);
+  testkit::CScopedDisplayDepth depth(32);
   AddEngineUser();
   EXPECT_EQ(Engine().enginePalette, 0);
   EXPECT_FALSE(HasDevCap(Engine().screenCaps, DEVCAPS_PALETTE));
@@ -165,7 +165,7 @@ TEST(DeviceCaps, MetafilesAreDescribedNotAsked) {
     int16_t horzSize, horzRes, vertRes;
   } cases[] = {{"300", -1, 3200, 2400}, {"4000", 203, 32000, 24000}};
   for (auto c : cases) {
-    SetEngineSetting("MetafileResolution", c.resolution);
+    CScopedEngineSetting resolution("MetafileResolution", c.resolution);
     AddEngineUser();
     DeviceCapsBlock b;
     BuildDeviceCaps(0, DT_METAFILE, b);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphics/engine.h"
 #include "graphics/stockattributes.h"
 #include "platform/platform.h"
@@ -57,5 +59,25 @@ class EngineTest : public ::testing::Test {
 inline void SetEngineSetting(const char* key, const char* value) {
   WritePrivateProfileString("Onxgre", key, value, "onx.ini");
 }
+
+// An engine setting for a scope: the value before, or its absence, comes back at its end, so
+// that the tests after it start the engine as it was.
+class CScopedEngineSetting {
+ public:
+  CScopedEngineSetting(const char* key, const char* value) : m_key(key) {
+    char old[256] = "";
+    GetPrivateProfileString("Onxgre", key, "\x01", old, sizeof old, "onx.ini");
+    m_had = old[0] != '\x01';
+    if (m_had) m_old = old;
+    SetEngineSetting(key, value);
+  }
+  ~CScopedEngineSetting() { SetEngineSetting(m_key.c_str(), m_had ? m_old.c_str() : nullptr); }
+  CScopedEngineSetting(const CScopedEngineSetting&) = delete;
+  CScopedEngineSetting& operator=(const CScopedEngineSetting&) = delete;
+
+ private:
+  std::string m_key, m_old;
+  bool m_had = false;
+};
 
 }  // namespace graphics::test

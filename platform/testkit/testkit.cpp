@@ -101,6 +101,16 @@ void SetDisplayDepth(int bpp) {
   platform::ResetForTests();
 }
 
+CScopedDisplayDepth::CScopedDisplayDepth(int bpp)
+    : m_ini(ReadHostFile(platform::HomeDir() + "/platform.ini")) {
+  SetDisplayDepth(bpp);
+}
+
+CScopedDisplayDepth::~CScopedDisplayDepth() {
+  WriteHostFile(platform::HomeDir() + "/platform.ini", m_ini);
+  platform::ResetForTests();
+}
+
 std::string HostPath(const std::string& dosName) {
   std::string host;
   if (!platform::DosToHostPath(dosName, platform::NameCodePage::Ansi, host, nullptr)) return "";

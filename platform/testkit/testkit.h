@@ -31,6 +31,18 @@ int RunTool(const std::vector<std::string>& args, std::string& output);
 // Restarts the display at a depth in bits per pixel (platform.ini [display] BitsPerPixel);
 // the rest of the platform restarts with it.
 void SetDisplayDepth(int bpp);
+// The display at a depth for a scope; the display as it was comes back at its end, so that
+// the tests after it find the depth they expect.
+class CScopedDisplayDepth {
+ public:
+  explicit CScopedDisplayDepth(int bpp);
+  ~CScopedDisplayDepth();
+  CScopedDisplayDepth(const CScopedDisplayDepth&) = delete;
+  CScopedDisplayDepth& operator=(const CScopedDisplayDepth&) = delete;
+
+ private:
+  std::string m_ini;
+};
 
 // A stable name for a case of a parameterised suite: its index and the letters
 // and digits of text ("3_pct_2i" for case 3 of "%.2i"), at most 40 characters.
