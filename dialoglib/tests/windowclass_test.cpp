@@ -70,6 +70,7 @@ CProbeClass& Probe() {
 
 TEST_F(FrameworkTest, TheFirstMessageTakesTheObjectIntoTheClassAndOutOfTheNameMap) {
   Register(Probe());
+  Probe().creates = 0;  // the class object lives on from the tests before
   HWND parent = Parent();
   HWND a = Child("QuilmarTestProbe", parent, 0, 0, 20, 20, 1);
   ASSERT_TRUE(a);

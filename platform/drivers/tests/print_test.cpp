@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ Printer DefaultPrinter() {
   size_t a = s.find(','), b = s.rfind(',');
   if (a == std::string::npos || a == b) return {};
   return {s.substr(0, a), s.substr(a + 1, b - a - 1), s.substr(b + 1)};
+}
+
+// Jobs take the first spool name no file has yet: a test that reads its
+// job's files by name starts from an empty spool directory.
+void EmptySpool() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Host("C:\\SPOOL"), ignored);
 }
 
 HDC PostScriptDC(const DEVMODE* dm = nullptr) {
@@ -404,6 +412,7 @@ TEST(PrintJobs, AbortedJobsLeaveNoFile) {
 }
 
 TEST(RasterJobs, TwoPngPagesOfThePageSize) {
+  EmptySpool();
   HDC dc = CreateDC("RASTER", "Raster Printer", nullptr, nullptr);  // port from [devices]
   ASSERT_NE(dc, 0);
   int w = GetDeviceCaps(dc, HORZRES), h = GetDeviceCaps(dc, VERTRES);
@@ -445,9 +454,10 @@ TEST(PrintJobs, SpoolerGetsTheJobAsArguments) {
                          "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + args + "'\n");
   chmod(script.c_str(), 0755);
   std::string ini = platform::HomeDir() + "/platform.ini";
-  testkit::WriteHostFile(ini,
-                         testkit::ReadHostFile(ini) + "\n[printing]\nSpooler=" + script + "\n");
+  const std::string before = testkit::ReadHostFile(ini);
+  testkit::WriteHostFile(ini, before + "\n[printing]\nSpooler=" + script + "\n");
   platform::ResetForTests();
+  EmptySpool();
   HDC dc = CreateDC("PSCRIPT", "PostScript Printer", "LPR:", nullptr);
   ASSERT_NE(dc, 0);
   DOCINFO di{10, "Title; rm -rf /", nullptr};
@@ -457,6 +467,9 @@ TEST(PrintJobs, SpoolerGetsTheJobAsArguments) {
   DeleteDC(dc);
   EXPECT_EQ(testkit::ReadHostFile(args),
             "-t\nTitle; rm -rf /\n--\n" + Host("C:\\SPOOL\\LPR-1.PS") + "\n");
+  // The spooler is this test's own.
+  testkit::WriteHostFile(ini, before);
+  platform::ResetForTests();
 }
 
 }  // namespace
@@ -465,6 +478,7 @@ namespace {
 
 // The page image is made when a page starts; drawing before that reaches nothing.
 TEST(RasterJobs, DrawingBeforeTheFirstPageIsDropped) {
+  EmptySpool();
   HDC dc = CreateDC("RASTER", "Raster Printer", nullptr, nullptr);
   ASSERT_NE(dc, 0);
   SelectObject(dc, GetStockObject(BLACK_BRUSH));
