@@ -1,8 +1,10 @@
 #include "dialoglib/dialogfonts.h"
 
 #include <cstring>
+#include <map>
 
 #include "dialoglib/templateitem.h"
+#include "dialoglib/windowwords.h"
 #include "win/font.h"
 #include "win/gdi.h"
 
@@ -10,6 +12,7 @@ namespace quilmar {
 
 namespace {
 
+int s_users = 0;
 bool s_examined = false;
 bool s_shiftJis = false;
 HFONT s_dialogFont = 0;  // code -6
@@ -35,20 +38,6 @@ HFONT MakeFont(const char* face, int points, int16_t weight, BYTE charset, BYTE 
   return CreateFontIndirect(&lf);
 }
 
-}  // namespace
-
-bool ShiftJisSystem() {
-  return s_shiftJis;
-}
-
-void ExamineSystemCharset() {
-  if (s_examined) return;
-  s_examined = true;
-  LOGFONT lf{};
-  if (GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf) > 0)
-    s_shiftJis = lf.lfCharSet == SHIFTJIS_CHARSET;
-}
-
 void CreateDialogFonts() {
   if (s_dialogFont) return;
   if (s_shiftJis) {
@@ -66,6 +55,74 @@ void DeleteDialogFonts() {
   if (s_largeFont) DeleteObject(s_largeFont);
   s_dialogFont = s_largeFont = 0;
   s_examined = false;
+}
+
+// The dialogs that hold the fonts, with the procedure each had before.
+std::map<HWND, WNDPROC>& Holders() {
+  static std::map<HWND, WNDPROC> m;
+  return m;
+}
+
+LRESULT CALLBACK FontHolderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto it = Holders().find(hwnd);
+  WNDPROC old = it == Holders().end() ? DefWindowProc : it->second;
+  if (msg != WM_NCDESTROY || it == Holders().end()) return CallWindowProc(old, hwnd, msg, wp, lp);
+  // The dialog's windows have gone with their children: its use ends.
+  Holders().erase(it);
+  SetWindowPtr(hwnd, GWL_WNDPROC, LONG_PTR(old));
+  LRESULT r = CallWindowProc(old, hwnd, msg, wp, lp);
+  ReleaseDialogFontUser();
+  return r;
+}
+
+}  // namespace
+
+void AddDialogFontUser() {
+  if (s_users++ == 0) {
+    ExamineSystemCharset();
+    CreateDialogFonts();
+  }
+}
+
+void ReleaseDialogFontUser() {
+  if (s_users > 0 && --s_users == 0) DeleteDialogFonts();
+}
+
+void HoldDialogFontsWith(HWND dialog) {
+  WNDPROC proc = reinterpret_cast<WNDPROC>(GetWindowPtr(dialog, GWL_WNDPROC));
+  if (!proc || proc == &FontHolderProc || Holders().count(dialog)) return;
+  Holders()[dialog] = proc;
+  SetWindowPtr(dialog, GWL_WNDPROC, LONG_PTR(&FontHolderProc));
+  AddDialogFontUser();
+}
+
+void ResetDialogFonts() {
+  for (auto& [dialog, proc] : Holders())
+    if (IsWindow(dialog) && GetWindowPtr(dialog, GWL_WNDPROC) == LONG_PTR(&FontHolderProc))
+      SetWindowPtr(dialog, GWL_WNDPROC, LONG_PTR(proc));
+  Holders().clear();
+  s_users = 0;
+  DeleteDialogFonts();
+}
+
+int DialogFontUsers() {
+  return s_users;
+}
+
+bool IsDialogFont(HFONT font) {
+  return font && (font == s_dialogFont || font == s_largeFont);
+}
+
+bool ShiftJisSystem() {
+  return s_shiftJis;
+}
+
+void ExamineSystemCharset() {
+  if (s_examined) return;
+  s_examined = true;
+  LOGFONT lf{};
+  if (GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf) > 0)
+    s_shiftJis = lf.lfCharSet == SHIFTJIS_CHARSET;
 }
 
 HFONT FontForCode(int16_t code) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "dialoglib/dialogfonts.h"
 #include "dialoglib/layout.h"
 #include "dialoglib/windowwords.h"
 #include "dialoglib/wndprocs.h"
@@ -198,6 +199,7 @@ void FreeDialogState(HWND dialog) {
 void ResetDialogs() {
   StateMap().clear();
   ResetLayoutTables();
+  ResetDialogFonts();
 }
 
 // ---------------------------------------------------------------------------

@@ -138,17 +138,18 @@ LayoutTable* AllocLayoutTable(uint16_t records, uint16_t items) {
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  if (s_tableCount++ == 0) {
-    ExamineSystemCharset();
-    CreateDialogFonts();
-  }
+  ++s_tableCount;
+  AddDialogFontUser();
   return t.release();
 }
 
 void FreeLayoutTable(LayoutTable* table) {
   if (!table) return;
   delete table;
-  if (s_tableCount > 0 && --s_tableCount == 0) DeleteDialogFonts();
+  if (s_tableCount > 0) {
+    --s_tableCount;
+    ReleaseDialogFontUser();
+  }
 }
 
 int LayoutTableCount() {
@@ -767,6 +768,8 @@ class CBuilder {
     return BuildItem(rec, parts, parent, FONT_INHERIT, 0, true);
   }
 
+  bool GaveDialogFont() const { return m_gaveDialogFont; }
+
   void DestroyCreated() {
     LayoutItem* root = m_table->Root();
     if (root && root->window && IsWindow(root->window)) DestroyWindow(root->window);
@@ -853,7 +856,10 @@ class CBuilder {
 
     if (item.window) {
       int16_t code = rec.fontCode ? rec.fontCode : inheritedFont;
-      if (HFONT font = FontForCode(code)) SendMessage(item.window, WM_SETFONT, font, FALSE);
+      if (HFONT font = FontForCode(code)) {
+        SendMessage(item.window, WM_SETFONT, font, FALSE);
+        if (IsDialogFont(font)) m_gaveDialogFont = true;
+      }
     }
 
     HWND units = item.window ? item.window : parent;
@@ -1043,6 +1049,7 @@ class CBuilder {
   LayoutTable* m_table;
   TemplateCursor m_cursor;
   std::vector<HWND> m_created;
+  bool m_gaveDialogFont = false;  // a window was given one of the dialog fonts
 };
 
 }  // namespace
@@ -1074,6 +1081,9 @@ HWND BuildDialogLayout(BuildContext& context, HWND parent, const RECT& area) {
     SetDialogTable(rootWindow, table);
     context.table = table;
   } else {
+    // The layout goes, but the windows keep the fonts they were given: the
+    // dialog holds them until its window is destroyed.
+    if (builder.GaveDialogFont()) HoldDialogFontsWith(rootWindow);
     FreeLayoutTable(table);
   }
   return rootWindow;

@@ -294,6 +294,37 @@ TEST_F(LayoutDialogs, ControlSizesAndOrderChangeAtTheNextLayout) {
   EXPECT_EQ(Placed(GetDlgItem(dlg, 301)).top, 0);
 }
 
+// The layout of a root whose class keeps none goes as soon as it is built,
+// but its windows keep the dialog font they were given: the font goes with
+// the last table or window that uses it.
+TEST_F(LayoutDialogs, TheDialogFontLivesAsLongAsAWindowOfARootWithoutLayoutHoldsIt) {
+  ASSERT_EQ(QM(QMREGISTERCLASSINDEX)(Self(), 20, kClass, QMCLASSKIND_NOLAYOUT, nullptr), 1);
+  auto alive = [](HFONT font) {
+    LOGFONT lf{};
+    return GetObject(font, sizeof lf, &lf) > 0 && std::string(lf.lfFaceName) == "Helv";
+  };
+  HWND owner = Top();
+  HWND first = Create(owner, 120);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(quilmar::LayoutTableCount(), 0);
+  HFONT font = HFONT(SendMessage(GetDlgItem(first, 1201), WM_GETFONT, 0, 0));
+  ASSERT_TRUE(font);
+  EXPECT_TRUE(alive(font));
+  HWND second = Create(owner, 120);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(HFONT(SendMessage(GetDlgItem(second, 1202), WM_GETFONT, 0, 0)), font);
+  DestroyWindow(first);
+  EXPECT_TRUE(alive(font));  // the second dialog still shows it
+  // A dialog whose table stays holds it through its table.
+  HWND kept = Create(owner, 60);
+  ASSERT_TRUE(kept);
+  DestroyWindow(second);
+  EXPECT_TRUE(alive(font));
+  DestroyWindow(kept);
+  EXPECT_FALSE(alive(font));
+  QM(QMREMOVECLASSINDICES)(Self());
+}
+
 TEST_F(LayoutDialogs, UnitsFollowTheReferenceCharacterAndTheSizeMetrics) {
   HWND owner = Top();
   HDC dc = GetDC(owner);
