@@ -55,18 +55,32 @@ endfunction()
 # alone (twice, so that a missing #pragma once shows too), compiled by the default build in
 # an object library per target (headers_alone_TARGET). A header that leans on what its
 # includers included before it, or that destroys a class it only names, fails the build.
+# One more unit per target includes all its headers together
+# (headers_together/TARGET.cpp): two headers of one library that each compile alone but
+# define the same name differently in one namespace fail too, as the library would break
+# the one-definition rule. (One unit of all catches what a unit per pair would, at the cost
+# of one unit instead of their square.)
 function(inkstra_check_headers)
   get_property(targets GLOBAL PROPERTY INKSTRA_HEADER_TARGETS)
   list(REMOVE_DUPLICATES targets)
   foreach(target ${targets})
     get_target_property(headers ${target} INKSTRA_HEADERS)
+    list(SORT headers)
     set(units)
+    set(together "")
     foreach(header ${headers})
       file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${header})
       set(unit ${CMAKE_BINARY_DIR}/headers_alone/${path}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${path}\"\n#include \"${path}\"\n" @ONLY)
       list(APPEND units ${unit})
+      string(APPEND together "#include \"${path}\"\n")
     endforeach()
+    list(LENGTH headers count)
+    if(count GREATER 1)
+      set(unit ${CMAKE_BINARY_DIR}/headers_together/${target}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${together}" @ONLY)
+      list(APPEND units ${unit})
+    endif()
     if(units)
       add_library(headers_alone_${target} OBJECT ${units})
       target_link_libraries(headers_alone_${target} PRIVATE ${target})

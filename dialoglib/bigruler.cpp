@@ -13,7 +13,7 @@
 namespace quilmar {
 
 struct BigRulerData {
-  RulerMapping mapping;
+  BigRulerMapping mapping;
   double labelStep = 25400;
   int32_t multiplier = 1;
   int32_t labelMultiple = 1;
@@ -48,15 +48,15 @@ constexpr int kMultipleTries = 100000;
 
 }  // namespace
 
-int32_t RulerMapping::PixelOf(double value) const {
+int32_t BigRulerMapping::PixelOf(double value) const {
   return int32_t(RoundInto((value + origin) * scale, -32767, 32767));
 }
 
-int32_t RulerMapping::LengthOf(double length) const {
+int32_t BigRulerMapping::LengthOf(double length) const {
   return int32_t(RoundInto(length * scale, -32767, 32767));
 }
 
-int32_t RulerMapping::ValueAt(int32_t pixel) const {
+int32_t BigRulerMapping::ValueAt(int32_t pixel) const {
   if (scale == 0 || std::isnan(scale)) return 0;
   return int32_t(RoundInto(pixel / scale - origin, -2147483648.0, 2147483647.0));
 }
@@ -69,8 +69,9 @@ std::string RulerLabel(double value, double labelStep, bool absolute) {
   return text;
 }
 
-RulerPlan PlanRuler(const RulerMapping& m, double labelStep, int32_t labelMultiple, int32_t length,
-                    bool absolute, const std::function<int(const std::string&)>& measure) {
+RulerPlan PlanRuler(const BigRulerMapping& m, double labelStep, int32_t labelMultiple,
+                    int32_t length, bool absolute,
+                    const std::function<int(const std::string&)>& measure) {
   RulerPlan plan;
   if (!Usable(m.scale) || !Usable(labelStep)) return plan;
   int32_t multiplier = 1;
@@ -382,7 +383,7 @@ void CBigRulerClass::DrawScale(HDC dc, BigRulerData& d, const RECT& client) {
                                    });
   if (plan.multiplier == 0) return;
   d.multiplier = plan.multiplier;
-  const RulerMapping& m = d.mapping;
+  const BigRulerMapping& m = d.mapping;
 
   // Ticks: level 0 at every interval, finer levels shorter.
   const int border = GetSystemMetrics(horizontal ? SM_CYBORDER : SM_CXBORDER);

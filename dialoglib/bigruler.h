@@ -45,7 +45,7 @@ enum : UINT {
 // A ruler's mapping between document units and pixels. Pixels are rounded
 // half away from zero and kept within -32767..32767; a scale that is zero
 // (or not a number) maps every pixel to the value 0.
-struct RulerMapping {
+struct BigRulerMapping {
   int32_t origin = 0;
   double scale = 1.0 / 254;
 
@@ -70,7 +70,7 @@ struct RulerPlan {
   };
   std::vector<Label> labels;
 };
-[[nodiscard]] RulerPlan PlanRuler(const RulerMapping& mapping, double labelStep,
+[[nodiscard]] RulerPlan PlanRuler(const BigRulerMapping& mapping, double labelStep,
                                   int32_t labelMultiple, int32_t length, bool absolute,
                                   const std::function<int(const std::string&)>& measure);
 

@@ -39,8 +39,8 @@ Shared s_shared;
 COLORREF* Colors(HWND hwnd) {
   return reinterpret_cast<COLORREF*>(GetWindowPtr(hwnd, kRulerColorsPtr));
 }
-RulerMapping* Mapping(HWND hwnd) {
-  return reinterpret_cast<RulerMapping*>(GetWindowPtr(hwnd, kRulerMappingPtr));
+RulerMappingRecord* Mapping(HWND hwnd) {
+  return reinterpret_cast<RulerMappingRecord*>(GetWindowPtr(hwnd, kRulerMappingPtr));
 }
 int16_t Word(HWND hwnd, int offset) {
   return int16_t(GetWindowWord(hwnd, offset));
@@ -91,13 +91,13 @@ void ChooseFont() {
   ReleaseDC(0, screen);
 }
 
-void DefaultMapping(RulerMapping* m) {
+void DefaultMapping(RulerMappingRecord* m) {
   HDC screen = GetDC(0);
   const int w = GetDeviceCaps(screen, HORZRES), h = GetDeviceCaps(screen, VERTRES);
   const int px = std::max(1, int(GetDeviceCaps(screen, LOGPIXELSX)));
   const int py = std::max(1, int(GetDeviceCaps(screen, LOGPIXELSY)));
   ReleaseDC(0, screen);
-  *m = RulerMapping{};
+  *m = RulerMappingRecord{};
   m->mode = MM_ANISOTROPIC;
   m->windowExtX = int16_t(std::clamp(w * (48000 / px) / 100, 1, 32767));
   m->windowExtY = int16_t(std::clamp(h * (48000 / py) / 100, 1, 32767));
@@ -105,7 +105,7 @@ void DefaultMapping(RulerMapping* m) {
   m->viewportExtY = int16_t(h);
 }
 
-void ApplyMapping(HDC dc, const RulerMapping& m) {
+void ApplyMapping(HDC dc, const RulerMappingRecord& m) {
   SetMapMode(dc, m.mode);
   SetWindowOrg(dc, m.windowOrgX, m.windowOrgY);
   SetViewportOrg(dc, m.viewportOrgX, m.viewportOrgY);
@@ -120,7 +120,7 @@ class Scale {
  public:
   Scale(HWND hwnd, HDC dc) : m_dc(dc), m_horizontal(Horizontal(hwnd)) {
     m_saved = SaveDC(dc);
-    if (const RulerMapping* m = Mapping(hwnd)) ApplyMapping(dc, *m);
+    if (const RulerMappingRecord* m = Mapping(hwnd)) ApplyMapping(dc, *m);
   }
   ~Scale() { RestoreDC(m_dc, m_saved); }
   Scale(const Scale&) = delete;
@@ -305,7 +305,7 @@ void Paint(HWND hwnd, HDC dc, RECT update) {
 
 void Create(HWND hwnd, const uint8_t* data) {
   auto* colors = static_cast<COLORREF*>(AllocSharedBlock(SLOTS * sizeof(COLORREF)));
-  auto* mapping = static_cast<RulerMapping*>(AllocSharedBlock(sizeof(RulerMapping)));
+  auto* mapping = static_cast<RulerMappingRecord*>(AllocSharedBlock(sizeof(RulerMappingRecord)));
   SetWindowPtr(hwnd, kRulerColorsPtr, LONG_PTR(colors));
   SetWindowPtr(hwnd, kRulerMappingPtr, LONG_PTR(mapping));
   HDC screen = GetDC(0);
@@ -336,7 +336,7 @@ void Create(HWND hwnd, const uint8_t* data) {
     SetWindowWord(hwnd, kSubdivisions, word(6));
     SetWindowWord(hwnd, kMarker1, word(12));
     SetWindowWord(hwnd, kMarker2, word(12));
-    if (mapping) std::memcpy(mapping, data + 14, sizeof(RulerMapping));
+    if (mapping) std::memcpy(mapping, data + 14, sizeof(RulerMappingRecord));
   }
   if (s_shared.live++ == 0) {
     s_shared.markerBrush = CreateSolidBrush(RGB(0, 0, 255));
@@ -408,11 +408,11 @@ LRESULT RulerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return Store(hwnd, kShown, wp);
     case RLM_SETMAPPING:
       if (lp && Mapping(hwnd))
-        std::memcpy(Mapping(hwnd), reinterpret_cast<const void*>(lp), sizeof(RulerMapping));
+        std::memcpy(Mapping(hwnd), reinterpret_cast<const void*>(lp), sizeof(RulerMappingRecord));
       return 0;
     case RLM_GETMAPPING:
       if (lp && Mapping(hwnd))
-        std::memcpy(reinterpret_cast<void*>(lp), Mapping(hwnd), sizeof(RulerMapping));
+        std::memcpy(reinterpret_cast<void*>(lp), Mapping(hwnd), sizeof(RulerMappingRecord));
       return 0;
     case RLM_MOVEMARKERS: {
       HDC dc = HDC(LOWORD(lp));

@@ -25,12 +25,12 @@ enum : uint16_t {
 #define RLM_SHOWMARKERS (WM_USER + 510)  // draws or takes them off
 
 // The ruler's mapping: 18 bytes, as its creation data carries it.
-struct RulerMapping {
+struct RulerMappingRecord {
   int16_t mode;
   int16_t windowOrgX, windowOrgY, windowExtX, windowExtY;
   int16_t viewportOrgX, viewportOrgY, viewportExtX, viewportExtY;
 };
-static_assert(sizeof(RulerMapping) == 18);
+static_assert(sizeof(RulerMappingRecord) == 18);
 
 LRESULT RulerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -17,8 +17,8 @@ using namespace quilmar;
 using quilmartest::Codes;
 using quilmartest::OwnerTest;
 
-TEST(RulerMapping, RoundsHalfAwayFromZeroWithinSixteenBits) {
-  RulerMapping m;
+TEST(BigRulerMapping, RoundsHalfAwayFromZeroWithinSixteenBits) {
+  BigRulerMapping m;
   EXPECT_EQ(m.PixelOf(25400), 100);
   EXPECT_EQ(m.PixelOf(127), 1);    // 0.5
   EXPECT_EQ(m.PixelOf(-127), -1);  // -0.5
@@ -49,7 +49,7 @@ int Narrow(const std::string& t) {
 }
 
 TEST(RulerPlan, LabelsStandAtWholeMultiplesOfTheLabelStep) {
-  RulerMapping m;
+  BigRulerMapping m;
   RulerPlan p = PlanRuler(m, 25400, 1, 400, false, Narrow);
   EXPECT_EQ(p.multiplier, 1);
   EXPECT_EQ(p.labelMultiple, 1);
@@ -72,7 +72,7 @@ TEST(RulerPlan, LabelsStandAtWholeMultiplesOfTheLabelStep) {
   EXPECT_EQ(p.multiplier, 8);
   EXPECT_EQ(p.labelMultiple % 8, 0);
   // From a shifted origin the first label is the first multiple on the ruler.
-  m = RulerMapping{-12700, 1.0 / 254};
+  m = BigRulerMapping{-12700, 1.0 / 254};
   p = PlanRuler(m, 25400, 1, 400, false, Narrow);
   ASSERT_FALSE(p.labels.empty());
   EXPECT_EQ(p.labels[0].pixel, 50);
@@ -87,18 +87,18 @@ TEST(RulerPlan, DegenerateScalesAndStepsEndWithoutLabels) {
   } none[] = {{0, 25400}, {-1, 25400}, {1.0 / 254, 0}, {1.0 / 254, -5}, {nan, 25400},
               {1.0 / 254, nan}, {inf, 25400}, {1.0 / 254, inf}};
   for (const Case& c : none) {
-    RulerMapping m{0, c.scale};
+    BigRulerMapping m{0, c.scale};
     RulerPlan p = PlanRuler(m, c.step, 1, 400, false, Narrow);
     EXPECT_EQ(p.multiplier, 0) << c.scale << " " << c.step;
     EXPECT_TRUE(p.labels.empty());
   }
   // Scales near 0 or very large end in bounded time.
   for (double scale : {1e-300, 1e-12, 1e12, 1e300}) {
-    RulerMapping m{0, scale};
+    BigRulerMapping m{0, scale};
     RulerPlan p = PlanRuler(m, 25400, 1, 32767, false, Narrow);
     EXPECT_LE(p.labels.size(), 32768u) << scale;
   }
-  RulerMapping m{0x7FFFFFFF, 1.0 / 254};
+  BigRulerMapping m{0x7FFFFFFF, 1.0 / 254};
   (void)PlanRuler(m, 1, 0x7FFFFFFF, 400, true, Narrow);
 }
 

@@ -204,7 +204,7 @@ TEST_F(ClassicPicture, Rulers) {
   SendMessage(tenths, RLM_SETSUBDIVISIONS, 10, 0);
   SendMessage(tenths, RLM_SETLABELSTEP, 10, 0);
   HWND zoomed = Add("QUILMAR:RULER", "", 0, 40, 72, 276, 24);
-  RulerMapping m{};
+  RulerMappingRecord m{};
   SendMessage(zoomed, RLM_GETMAPPING, 0, LPARAM(&m));
   m.viewportExtX = int16_t(m.viewportExtX / 4);
   SendMessage(zoomed, RLM_SETMAPPING, 0, LPARAM(&m));

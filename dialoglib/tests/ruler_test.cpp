@@ -18,7 +18,7 @@ struct RulerData {
   uint16_t interval, step, end, subdivisions;
   uint8_t unused[4];
   uint16_t marker;
-  RulerMapping mapping;
+  RulerMappingRecord mapping;
 };
 #pragma pack(pop)
 static_assert(sizeof(RulerData) == 32);
@@ -46,8 +46,8 @@ class RulerTest : public ClassicTest {
     }
     return lengths;
   }
-  static RulerMapping MappingOf(HWND h) {
-    RulerMapping m{};
+  static RulerMappingRecord MappingOf(HWND h) {
+    RulerMappingRecord m{};
     SendMessage(h, RLM_GETMAPPING, 0, LPARAM(&m));
     return m;
   }
@@ -59,7 +59,7 @@ TEST_F(RulerTest, TheDefaultUnitIsA480thOfAnInch) {
   const int w = GetDeviceCaps(screen, HORZRES), h = GetDeviceCaps(screen, VERTRES);
   const int px = GetDeviceCaps(screen, LOGPIXELSX), py = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(0, screen);
-  const RulerMapping m = MappingOf(r);
+  const RulerMappingRecord m = MappingOf(r);
   EXPECT_EQ(m.mode, MM_ANISOTROPIC);
   EXPECT_EQ(m.windowExtX, w * (48000 / px) / 100);
   EXPECT_EQ(m.windowExtY, h * (48000 / py) / 100);
@@ -98,7 +98,7 @@ TEST_F(RulerTest, AllSubdivisionsThatStayThreePixelsApartAreDrawn) {
 
   // An inch of 24 pixels keeps only eighths.
   SendMessage(r, RLM_SETSUBDIVISIONS, 16, 0);
-  RulerMapping m = MappingOf(r);
+  RulerMappingRecord m = MappingOf(r);
   m.viewportExtX = int16_t(m.viewportExtX / 4);
   m.viewportExtY = int16_t(m.viewportExtY / 4);
   SendMessage(r, RLM_SETMAPPING, 0, LPARAM(&m));
@@ -154,7 +154,7 @@ TEST_F(RulerTest, LabelsNeedRoomAndBadValuesDrawNoTicks) {
 
 TEST_F(RulerTest, MarkersAreDrawnInvertedAndTakenOff) {
   RulerData data{240, 2, 0x7FFF, 4, {}, 0, {}};
-  data.mapping = RulerMapping{MM_TEXT, 0, 0, 1, 1, 0, 0, 1, 1};
+  data.mapping = RulerMappingRecord{MM_TEXT, 0, 0, 1, 1, 0, 0, 1, 1};
   HWND r = Ruler(RLS_MARKERS, &data);
   EXPECT_EQ(SendMessage(r, RLM_SETINTERVAL, 240, 0), 240);
   const COLORREF before = Pixel(r, 50, 15), other = Pixel(r, 120, 15);
