@@ -23,7 +23,7 @@ CSymbol* CTextSymbol::Copy() const {
   std::unique_ptr<CTextSymbol> copy(static_cast<CTextSymbol*>(CopySymbol(*this)));
   if (!copy) return nullptr;
   if (m_block) {
-    auto* block = static_cast<CTextBlock*>(m_block->Clone());
+    CTextBlock* block = m_block->CopyBlock();
     if (!block) return nullptr;
     copy->m_block.Set(block);
   }

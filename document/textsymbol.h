@@ -24,6 +24,9 @@ class CTextBlock : public foundation::CSharedObject {
   virtual bool IsFlowed() const = 0;
   // The placeholder of text with a layout: the layout's own frame.
   virtual int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const = 0;
+  // A copy of the text for another symbol (a block belongs to one symbol); null when memory
+  // runs out. By default the clone, for blocks whose Clone copies.
+  [[nodiscard]] virtual CTextBlock* CopyBlock() const { return static_cast<CTextBlock*>(Clone()); }
 
   // Text continued in other text symbols: the cell that joins the block to the chain (null
   // for a block on its own), the symbol the text continues into (null for none), and whether

@@ -96,8 +96,10 @@ RegionPtr RegionFromPolygon(const geometry::PointL* points, uint16_t count,
   return region;
 }
 
+enum class RegionOp { kIntersect, kSubtract, kUnite };
+
 int16_t CombineWithPath(CTextLayout* layout, TextFrame* frame, const geometry::PointL* points,
-                        uint16_t count, const geometry::BoundsL& frameRect, bool intersect) {
+                        uint16_t count, const geometry::BoundsL& frameRect, RegionOp op) {
   int32_t width = 0;
   int32_t height = 0;
   if (!frame || !RectSize(frameRect, &width, &height)) return 0;
@@ -116,8 +118,10 @@ int16_t CombineWithPath(CTextLayout* layout, TextFrame* frame, const geometry::P
   const BandRegion* base = owned ? static_cast<const BandRegion*>(frame->region) : current.get();
   RegionPtr result(CreateBandRegion(base->bandHeight));
   if (!result) return 0;
-  const int16_t r = intersect ? IntersectBandRegions(base, path.get(), result.get())
-                              : SubtractBandRegions(base, path.get(), result.get());
+  const int16_t r =
+      op == RegionOp::kIntersect  ? IntersectBandRegions(base, path.get(), result.get())
+      : op == RegionOp::kSubtract ? SubtractBandRegions(base, path.get(), result.get())
+                                  : UnionBandRegions(base, path.get(), result.get());
   if (r != ENGINE_OK) return 0;
   TakeRegionIntoFrame(frame, result.release());
   RepaintFrame(frame);
@@ -513,13 +517,19 @@ int16_t FlowTextIntoShapeOutline(CTextLayout* layout, TextFrame* frame,
 int16_t IntersectTextRegionWithPath(CTextLayout* layout, TextFrame* frame,
                                     const geometry::PointL* points, uint16_t count,
                                     const geometry::BoundsL& frameRect) {
-  return CombineWithPath(layout, frame, points, count, frameRect, true);
+  return CombineWithPath(layout, frame, points, count, frameRect, RegionOp::kIntersect);
 }
 
 int16_t SubtractPathFromTextRegion(CTextLayout* layout, TextFrame* frame,
                                    const geometry::PointL* points, uint16_t count,
                                    const geometry::BoundsL& frameRect) {
-  return CombineWithPath(layout, frame, points, count, frameRect, false);
+  return CombineWithPath(layout, frame, points, count, frameRect, RegionOp::kSubtract);
+}
+
+int16_t UniteTextRegionWithPath(CTextLayout* layout, TextFrame* frame,
+                                const geometry::PointL* points, uint16_t count,
+                                const geometry::BoundsL& frameRect) {
+  return CombineWithPath(layout, frame, points, count, frameRect, RegionOp::kUnite);
 }
 
 }  // namespace textengine

@@ -200,5 +200,9 @@ int16_t IntersectTextRegionWithPath(CTextLayout* layout, TextFrame* frame,
 int16_t SubtractPathFromTextRegion(CTextLayout* layout, TextFrame* frame,
                                    const geometry::PointL* points, uint16_t count,
                                    const geometry::BoundsL& frameRect);
+// The path's region is added to the frame's (a flow shape of several outlines).
+int16_t UniteTextRegionWithPath(CTextLayout* layout, TextFrame* frame,
+                                const geometry::PointL* points, uint16_t count,
+                                const geometry::BoundsL& frameRect);
 
 }  // namespace textengine

@@ -275,25 +275,24 @@ const ParagraphRecord* FormatAtEnd(const ContentNode* paragraph) {
   return last ? last->m_paragraph.get() : nullptr;
 }
 
-// Gives every run of the paragraph the format: a run with another one is copied once, and the
-// copy takes over every range the run had. Entries are replaced where they stand and merged in
-// one pass, so that a paragraph of many runs costs no more than its runs.
-int16_t TakeParagraphFormat(EngineContext* context, ContentNode* paragraph,
-                            const ParagraphRecord* format) {
+// Replaces every run of the paragraph whose format differs by a copy that change gave its
+// format: a run is copied once, and the copy takes over every range the run had. Entries are
+// replaced where they stand and merged in one pass, so that a paragraph of many runs costs no
+// more than its runs.
+template <class Differs, class Change>
+int16_t ReplaceParagraphRuns(EngineContext* context, ContentNode* paragraph, Differs differs,
+                             Change change) {
   CTextLayout* layout = context ? context->owner : nullptr;
   CTextRunList* list = layout ? layout->m_runList : nullptr;
-  if (!list || !format || !paragraph->runs) return ENGINE_OK;
+  if (!list || !paragraph->runs) return ENGINE_OK;
   std::unordered_map<const CTextRun*, CTextRun*> copies;
   bool replaced = false;
   int16_t result = ENGINE_OK;
   try {
     for (int32_t i = 0; i < paragraph->runCount; ++i) {
       const CTextRun* run = paragraph->runs[i].style;
-      uint16_t differs = 0;
       // A run without a font cannot be copied, and is left as it is.
-      if (!run || !run->m_paragraph || !run->m_font ||
-          !DiffParagraphRecords(differs, run->m_paragraph.get(), format))
-        continue;
+      if (!run || !run->m_paragraph || !run->m_font || !differs(*run->m_paragraph)) continue;
       auto known = copies.find(run);
       CTextRun* copy = known != copies.end() ? known->second : nullptr;
       if (!copy) {
@@ -302,7 +301,7 @@ int16_t TakeParagraphFormat(EngineContext* context, ContentNode* paragraph,
           result = ENGINE_NO_MEMORY;
           break;
         }
-        CopyParagraphRecord(*copy->m_paragraph, *format);
+        change(*copy->m_paragraph);
         if (copy->m_font && copy->m_style)
           SetRunMetrics(*copy->m_font, *copy->m_paragraph, *copy->m_style, *copy);
         BuildRunTabStops(*copy->m_paragraph, *copy);
@@ -321,7 +320,28 @@ int16_t TakeParagraphFormat(EngineContext* context, ContentNode* paragraph,
   return result;
 }
 
+// Gives every run of the paragraph the format.
+int16_t TakeParagraphFormat(EngineContext* context, ContentNode* paragraph,
+                            const ParagraphRecord* format) {
+  if (!format) return ENGINE_OK;
+  return ReplaceParagraphRuns(
+      context, paragraph,
+      [format](const ParagraphRecord& own) {
+        uint16_t differs = 0;
+        return DiffParagraphRecords(differs, &own, format);
+      },
+      [format](ParagraphRecord& own) { CopyParagraphRecord(own, *format); });
+}
+
 }  // namespace
+
+int16_t AlignParagraphRuns(EngineContext* context, ContentNode* paragraph, int16_t alignment) {
+  if (!paragraph) return ENGINE_OK;
+  return ReplaceParagraphRuns(
+      context, paragraph,
+      [alignment](const ParagraphRecord& own) { return own.alignment != alignment; },
+      [alignment](ParagraphRecord& own) { own.alignment = alignment; });
+}
 
 int16_t UnifyParagraphRuns(EngineContext* context, ContentNode* paragraph) {
   if (!paragraph) return ENGINE_OK;

@@ -85,6 +85,10 @@ void DetachParagraph(TextFrame* chain, ContentNode* paragraph);
 // list (nothing happens without one). 0, or -3 when memory runs out (entries already replaced
 // stay replaced).
 int16_t UnifyParagraphRuns(EngineContext* context, ContentNode* paragraph);
+// Every run of the paragraph takes the alignment: runs of another alignment are replaced over
+// their ranges by copies with it, listed in the layout's run list (nothing happens without
+// one). 0, or -3 as UnifyParagraphRuns.
+int16_t AlignParagraphRuns(EngineContext* context, ContentNode* paragraph, int16_t alignment);
 // Appends the paragraph's codes and runs to the previous paragraph, frees its lines and the
 // paragraph, and returns the previous one; with sameIdOnly the two must have the same id. The
 // runs appended first take the previous paragraph's format, as UnifyParagraphRuns gives it.

@@ -19,6 +19,9 @@ uint32_t WriteEngineDefaultObject(stream::CDrawingStream& stream, int16_t kind, 
                        stream::WriteAttributeRecords(stream, run->m_lineFill.get(), nullptr,
                                                      run->m_interiorFill.get(),
                                                      run->m_lineStyle.get(), run->m_font.get()) &&
+                       (!run->m_background ||
+                        stream::WriteAttributeRecords(stream, nullptr, nullptr,
+                                                      run->m_background.get(), nullptr, nullptr)) &&
                        stream::WriteToken(stream, TOKEN_RUN_OBJECT_END);
   if (!written && stream.Severity() < stream::STREAMSEV_ERROR)
     stream.SetError(stream::STREAMERR_IO);

@@ -20,7 +20,8 @@ inline constexpr int16_t kRunObjectKind = 5;
 
 // For kind 5 and a run: 0x8000008A, the identifier, the run's paragraph and character
 // formats, the symbol it holds, its attributes (line fill, interior fill, line style,
-// font), 0x8000008B; a write that fails is left in the stream's error. Any other kind, or
+// font), the box behind its characters alone in a second attribute list when it has one,
+// 0x8000008B; a write that fails is left in the stream's error. Any other kind, or
 // no run, writes nothing. Answers the identifier, under which node streams refer to the
 // run.
 uint32_t WriteEngineDefaultObject(stream::CDrawingStream& stream, int16_t kind, const CTextRun* run,

@@ -108,6 +108,8 @@ class CTextLayout {
   // engine makes none and leaves runs as they are.
   CTextRunList* m_runList = nullptr;
   geometry::BoundsL m_bounds = geometry::kEmptyBounds;
+  // The point whose paragraph the text layer counts up to (CountTextParagraphs).
+  geometry::PointL m_referencePoint{0, 0};
   // While set, carets and code marks are drawn in the render context.
   int16_t m_caretDrawing = 1;
   // The selection the engine handed out (null for none), and whether it is shown.
@@ -116,6 +118,9 @@ class CTextLayout {
   int16_t m_selectionShown = 1;
   // The value the document window code sets (SetLayoutWord).
   int16_t m_layoutWord = 0;
+  // 1 while the text is set in a mode that only the composed form can show: such a text
+  // never returns to the plain form.
+  int16_t m_modeWord = 0;
   // The fixed end of a keyboard extension of the selection, as two external position
   // records.
   uint8_t m_extensionAnchor[2][61] = {};

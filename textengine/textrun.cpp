@@ -117,6 +117,7 @@ std::unique_ptr<CTextRun> NewTextRun(const TextRunDescription& d, const geometry
   run->m_lineEnds = CloneOrNull(d.lineEnds);
   run->m_interiorFill = CloneOrNull(d.interiorFill);
   run->m_lineStyle = CloneOrNull(d.lineStyle);
+  run->m_background = CloneOrNull(d.background);
   run->m_extraValue = paragraph.extraValue;
   run->m_attachedCode = paragraph.attachedCode;
   run->m_margin = paragraph.attachedA;
@@ -147,6 +148,12 @@ CTextRun* CTextRunList::Add(std::unique_ptr<CTextRun> run) {
   return m_runs.back().Get();
 }
 
+bool CTextRunList::AddShared(CTextRun* run) {
+  if (!run || Contains(run) || !foundation::TryAppend(m_runs)) return false;
+  m_runs.back().Set(run);
+  return true;
+}
+
 bool CTextRunList::Contains(const CTextRun* run) const {
   return std::any_of(
       m_runs.begin(), m_runs.end(),
@@ -173,6 +180,7 @@ int16_t CopyTextRun(CTextRun& source, CTextRun& target) {
   target.m_lineEnds = CloneOrNull(source.m_lineEnds.get());
   target.m_interiorFill = CloneOrNull(source.m_interiorFill.get());
   target.m_lineStyle = CloneOrNull(source.m_lineStyle.get());
+  target.m_background = CloneOrNull(source.m_background.get());
   target.m_paragraph.reset();
   if (source.m_paragraph) {
     target.m_paragraph = foundation::TryNew<ParagraphRecord>();

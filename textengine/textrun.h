@@ -58,6 +58,8 @@ struct TextRunDescription {
   const graphics::CLineEnds* lineEnds = nullptr;
   const graphics::CInteriorFill* interiorFill = nullptr;
   const graphics::CLineStyle* lineStyle = nullptr;
+  // The box drawn behind the characters (an interior fill), or none.
+  const graphics::CInteriorFill* background = nullptr;
 };
 void ZeroRunStaging(TextRunDescription& descriptor);
 
@@ -107,6 +109,8 @@ class CTextRun : public CEngineObject, public foundation::CSharedObject {
   // What the glyphs are painted with.
   std::unique_ptr<graphics::CInteriorFill> m_interiorFill;
   std::unique_ptr<graphics::CLineStyle> m_lineStyle;
+  // What the box behind the characters is filled with; none for no box.
+  std::unique_ptr<graphics::CInteriorFill> m_background;
   int32_t m_extraValue = 0;
   int32_t m_objectOffsetX = 0;
   int32_t m_objectOffsetY = 0;
@@ -125,8 +129,13 @@ class CTextRunList {
   // Lists the run with a reference; the run, or null when the list cannot grow (the run is
   // deleted then).
   CTextRun* Add(std::unique_ptr<CTextRun> run);
+  // Lists a run that others hold too, with one more reference; false when it is listed
+  // already or the list cannot grow (nothing changes then).
+  bool AddShared(CTextRun* run);
   bool Contains(const CTextRun* run) const;
   size_t Count() const { return m_runs.size(); }
+  // The runs in the order they were listed.
+  CTextRun* At(size_t index) const { return index < m_runs.size() ? m_runs[index].Get() : nullptr; }
 
  private:
   std::vector<foundation::CountedRef<CTextRun>> m_runs;
