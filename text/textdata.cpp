@@ -11,11 +11,11 @@
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
 #include "stream/tokens.h"
+#include "text/textblock.h"
 
 namespace text {
 
 using document::CAttributeSlots;
-using document::CTextBlock;
 using foundation::ByteReader;
 using foundation::ByteWriter;
 using stream::CDrawingStream;
@@ -176,7 +176,7 @@ TextRunEntry::TextRunEntry(const TextRunEntry& other)
 }
 
 CStoredTextBlock::CStoredTextBlock(const CStoredTextBlock& other)
-    : CTextBlock(other),
+    : document::CTextBlock(other),
       composed(other.composed),
       attributes(other.attributes),
       hasBackground(other.hasBackground),
@@ -243,7 +243,8 @@ int16_t CStoredTextBlock::WriteData(CDrawingStream& stream) const {
   }
   if (!WriteSlots(stream, attributes) || !WriteBackground(stream, hasBackground, background) ||
       !WriteTextFrameRecord(stream, frame) || !WriteParagraphFormat(stream, paragraph) ||
-      !WriteCharacterFormat(stream, style) || !WriteTextLayoutGroup(stream, layout)) {
+      !WriteCharacterFormat(stream, style) ||
+      !WriteTextRecordFields(stream, StoredRecordFields(layout))) {
     return 0;
   }
   for (const TextRunEntry& run : runs) {
@@ -329,29 +330,64 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
   });
 }
 
-int16_t WriteTextData(CDrawingStream& stream, const CTextBlock& block) {
+TextRecordFields StoredRecordFields(const TextLayoutRecord& layout) {
+  TextRecordFields f;
+  f.hyphenation = layout.value1;
+  f.pathSide = layout.value2[0];
+  f.encodedPathOffset = layout.value3[0];
+  f.pathStartOption = layout.values4to6[0];
+  f.justification = layout.values4to6[1];
+  f.alignment = layout.values4to6[2];
+  f.textForm = layout.layoutValue;
+  const auto joined = [](int16_t low, int16_t high) {
+    return int32_t(uint32_t(uint16_t(low)) | (uint32_t(uint16_t(high)) << 16));
+  };
+  f.anchor = geometry::PointL{joined(layout.values8to11[0], layout.values8to11[1]),
+                              joined(layout.values8to11[2], layout.values8to11[3])};
+  f.pathStartIndex = layout.frameExtensionLong;
+  f.pathReversed = layout.frameExtensionWord;
+  f.pathStart = geometry::PointL{int32_t(foundation::Le32(layout.bytes8.data())),
+                                 int32_t(foundation::Le32(layout.bytes8.data() + 4))};
+  f.kind = layout.kind;
+  if (layout.present & TextLayoutRecord::HAS_BYTES54) {
+    // The six doubles; the extras pointer and count behind them name nothing in this session.
+    ByteReader in(layout.bytes54.data(), uint32_t(layout.bytes54.size()));
+    geometry::AffineMatrix& m = f.frameMatrix;
+    for (double* v : {&m.m11, &m.m12, &m.m21, &m.m22, &m.dx, &m.dy}) *v = in.ReadDouble();
+  }
+  f.pathOffset = layout.value3[1];
+  f.flowShape = layout.flowShape.Get();
+  f.textTransform = &layout.transform;
+  return f;
+}
+
+int16_t WriteTextData(CDrawingStream& stream, const document::CTextBlock& block) {
   int32_t number;
   return stream.NumberShared(block, number) && stream::WriteToken(stream, TOKEN_TEXT_DATA) &&
          stream::WriteU32(stream, uint32_t(number)) && (number < 0 || block.WriteData(stream)) &&
          stream::WriteToken(stream, TOKEN_TEXT_DATA_END);
 }
 
-int16_t ReadTextData(CDrawingStream& stream, foundation::SharedRef<CTextBlock>& out) {
+int16_t ReadTextData(CDrawingStream& stream, foundation::SharedRef<document::CTextBlock>& out) {
   out.Release();
   if (!stream.PeekBlock(4)) return 0;
   const int32_t number = PeekValue(stream);
   if (number < 0) {
     // A text still being read (one whose own content names it) would contain itself.
-    out.Set(stream.GetFinishedReference<CTextBlock>(number));
+    out.Set(stream.GetFinishedReference<document::CTextBlock>(number));
     stream::SkipToEndToken(stream, TOKEN_TEXT_DATA);
     return 1;
   }
-  CStoredTextBlock* block = foundation::TryNewShared<CStoredTextBlock>();
-  if (!block) {
+  // The block the symbols hold, and the records as the stream has them, which it keeps until
+  // it is laid out.
+  CTextBlock* block = foundation::TryNewShared<CTextBlock>();
+  CStoredTextBlock* stored = block ? foundation::TryNewShared<CStoredTextBlock>() : nullptr;
+  foundation::SharedRef<document::CTextBlock> hold(block);
+  foundation::SharedRef<CStoredTextBlock> holdStored(stored);
+  if (!stored) {
     stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
-  foundation::SharedRef<CTextBlock> hold(block);
   uint32_t value;
   if (!stream::ReadU32(stream, value)) return 0;
   if (!stream.EnterObject(number)) {
@@ -359,12 +395,13 @@ int16_t ReadTextData(CDrawingStream& stream, foundation::SharedRef<CTextBlock>& 
     return 0;
   }
   if (number > 0) stream.StoreReference(number, block);
-  const int16_t read = block->ReadData(stream);
+  const int16_t read = stored->ReadData(stream);
   stream.LeaveObject();
   if (!read) {
     stream.DropReference(number, block);
     return 0;
   }
+  block->KeepStoredText(*stored);
   out = std::move(hold);
   return 1;
 }

@@ -21,6 +21,7 @@
 #include "document/drawelement.h"
 #include "document/textsymbol.h"
 #include "foundation/sharedobject.h"
+#include "text/textrecord.h"
 #include "textengine/formatstream.h"
 #include "textengine/paragraph.h"
 #include "textengine/textnumbering.h"
@@ -122,6 +123,10 @@ class CStoredTextBlock : public document::CTextBlock {
 // null for a back reference to nothing.
 [[nodiscard]] int16_t ReadTextData(stream::CDrawingStream& stream,
                                    foundation::SharedRef<document::CTextBlock>& out);
+
+// The fields of a text record block as the stream held them (the frame transform's doubles
+// alone), for writing it again and for the text record that takes them.
+TextRecordFields StoredRecordFields(const textengine::TextLayoutRecord& layout);
 
 // The event of a run whose format entry is written (the engine's).
 using textengine::kTextRunFormatEvent;

@@ -9,12 +9,13 @@
 #include "nativefile/drawingfile.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
 #include "text/textdata.h"
 
 namespace text {
 
 using document::CSymbol;
-using document::CTextBlock;
 using foundation::SharedRef;
 using stream::CDrawingStream;
 
@@ -52,10 +53,10 @@ int16_t MakeMeasureLabel(SharedRef<CSymbol>& out) {
 
 // A block belongs to one symbol: the copy gets its own. Null when it cannot be cloned.
 template <class T>
-CSymbol* WithOwnBlock(std::unique_ptr<T> copy, const CTextBlock* block) {
+CSymbol* WithOwnBlock(std::unique_ptr<T> copy, const document::CTextBlock* block) {
   if (!copy) return nullptr;
   if (block) {
-    auto* own = static_cast<CTextBlock*>(block->Clone());
+    document::CTextBlock* own = block->CopyBlock();
     if (!own) return nullptr;
     copy->SetBlock(own);
   }
@@ -77,9 +78,9 @@ int16_t CStoredTextSymbol::Read(CDrawingStream& stream) {
       stream::EndTokenOf(classToken),
       [&](uint32_t token) -> int16_t {
         if (token != TOKEN_TEXT_DATA) return -1;
-        SharedRef<CTextBlock> block;
+        SharedRef<document::CTextBlock> block;
         if (!ReadTextData(stream, block)) return 0;
-        SetBlock(const_cast<CTextBlock*>(block.Get()));
+        SetBlock(const_cast<document::CTextBlock*>(block.Get()));
         return 1;
       });
 }
@@ -110,6 +111,27 @@ void CMeasureLabel::SetValue(int32_t value, const foundation::UnitDef& unit) {
   m_value = value;
   foundation::CopyUnitDef(m_unit, unit);
   MarkModified();
+}
+
+int16_t CMeasureLabel::SetLabelValue(int32_t length) {
+  m_hasValue = true;
+  m_value = length;
+  MarkModified();
+  const CTextBlock* block = AsTextBlock(Block());
+  if (!block) return 1;
+  std::string text;
+  if (!foundation::TryAllocate([&] {
+        std::string value;
+        foundation::FormatMeasurement(value, length, true, m_unit);
+        text = prefix + value + suffix;
+      }))
+    return 1;
+  CTextBlock* copy = CopyTextBlock(*block);
+  if (!copy) return 1;
+  SharedRef<document::CTextBlock> hold(copy);
+  copy->TakeStoredText();
+  if (SetTextFromString(copy->Layout(), text, copy->Record())) AttachTextBlock(copy, *this);
+  return 1;
 }
 
 void CMeasureLabel::SetValueText(const std::string& text) {

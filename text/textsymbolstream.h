@@ -59,6 +59,10 @@ class CMeasureLabel : public CStoredTextSymbol {
   int16_t Write(stream::CDrawingStream& stream) const override;
 
   void SetValue(int32_t value, const foundation::UnitDef& unit);
+  // The text becomes the prefix, the length in the label's unit and the suffix, in a copy of
+  // the label's block that the label then holds, so that other holders of the old block keep
+  // the old text. Without a block, or without memory for the copy, the text stays. 1.
+  int16_t SetLabelValue(int32_t length);
   void SetValueText(const std::string& text);
   // The value with its unit and the locale's decimal separator.
   [[nodiscard]] std::string FormatValue() const;

@@ -292,53 +292,6 @@ int16_t ReadTextLayoutGroup(CDrawingStream& stream, TextLayoutRecord& layout) {
   });
 }
 
-int16_t WriteTextLayoutGroup(CDrawingStream& stream, const TextLayoutRecord& layout) {
-  if (!stream::WriteToken(stream, TOKEN_TEXT_LAYOUT)) return 0;
-  const uint16_t present = layout.present;
-  if (present & TextLayoutRecord::HAS_LAYOUT) {
-    ByteWriter out;
-    out.WriteI16(layout.value1);
-    out.WriteI16(layout.value2[0]);
-    // Record 142 carries the second field of value 3 when it differs; without it both
-    // fields are value 3.
-    out.WriteI16(layout.value3[0]);
-    for (int16_t v : layout.values4to6) out.WriteI16(v);
-    out.WriteI16(layout.layoutValue);
-    for (int16_t v : layout.values8to11) out.WriteI16(v);
-    if (!stream::WriteRecord(stream, RECORD_TEXT_LAYOUT, out)) return 0;
-  }
-  if (present & TextLayoutRecord::HAS_FRAME_EXTENSION) {
-    ByteWriter out;
-    out.WriteI32(layout.frameExtensionLong);
-    out.WriteI16(layout.frameExtensionWord);
-    if (!stream::WriteRecord(stream, RECORD_TEXT_FRAME_EXTENSION, out)) return 0;
-  }
-  if ((present & TextLayoutRecord::HAS_BYTES54) &&
-      !stream::WriteRecord(stream, RECORD_EXTENSION, layout.bytes54.data(), kLayoutBytes54)) {
-    return 0;
-  }
-  if (present & TextLayoutRecord::HAS_KIND) {
-    ByteWriter out;
-    out.WriteI16(layout.kind);
-    if (!stream::WriteRecord(stream, RECORD_TEXT_KIND, out)) return 0;
-  }
-  if ((present & TextLayoutRecord::HAS_BYTES8) &&
-      !stream::WriteRecord(stream, RECORD_TEXT_LAYOUT_BYTES, layout.bytes8.data(), kLayoutBytes8)) {
-    return 0;
-  }
-  if ((present & TextLayoutRecord::HAS_WORD) || layout.value3[1] != layout.value3[0]) {
-    ByteWriter out;
-    out.WriteI16(layout.value3[1]);
-    if (!stream::WriteRecord(stream, RECORD_TEXT_LAYOUT_WORD, out)) return 0;
-  }
-  if ((present & TextLayoutRecord::HAS_TRANSFORM) &&
-      !stream::WriteTypedValue(stream, stream::TVAL_TRANSFORM, layout.transform)) {
-    return 0;
-  }
-  if (layout.flowShape && !document::WriteShape(stream, *layout.flowShape)) return 0;
-  return stream::WriteToken(stream, TOKEN_TEXT_LAYOUT_END);
-}
-
 int16_t ReadTextFrameRecord(CDrawingStream& stream, TextFrameRecord& frame) {
   return ReadGroup(stream, TOKEN_TEXT_FRAME_END, [&](uint32_t token) -> int16_t {
     if (token != RECORD_TEXT_FRAME) return -1;

@@ -4,7 +4,8 @@
 // ... 0x80000085).
 //
 // The layout group and the frame record are kept as the stream holds them, field by field,
-// until the text record takes them. The readers follow the format's rules: a loop over
+// until the text record takes them; the layout group is written by the text layer's text
+// record writer (text/textrecord.h). The readers follow the format's rules: a loop over
 // tokens up to the group's end token, records taken when their length covers the fields
 // (the surplus skipped), shorter records and every other token skipped whole.
 #pragma once
@@ -52,7 +53,7 @@ enum : uint32_t {
 
 // What the text layout group fills: the eleven values of record 134 (values 2 and 3 each
 // into two fields, value 7 into the layout), records 138 to 142, the transform and the flow
-// shape. present marks the records read, so that the group is written back as it was.
+// shape. present marks the records read.
 struct TextLayoutRecord {
   TextLayoutRecord() = default;
   // A copy whose warps could not be copied keeps the matrix alone (whole reports it).
@@ -107,8 +108,6 @@ struct TextFrameRecord {
                                            const ParagraphRecord& paragraph);
 [[nodiscard]] int16_t WriteCharacterFormat(stream::CDrawingStream& stream,
                                            const TextStyleRecord& style);
-[[nodiscard]] int16_t WriteTextLayoutGroup(stream::CDrawingStream& stream,
-                                           const TextLayoutRecord& layout);
 [[nodiscard]] int16_t WriteTextFrameRecord(stream::CDrawingStream& stream,
                                            const TextFrameRecord& frame);
 

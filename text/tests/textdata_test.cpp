@@ -9,6 +9,7 @@
 #include "document/rectshape.h"
 #include "graphics/interiorfill.h"
 #include "stream/tokens.h"
+#include "text/textblock.h"
 #include "textengine/tests/formatfixture.h"
 
 namespace text {
@@ -36,14 +37,20 @@ TEST_F(TextStreamTest, PlainTextIsItsFourRecordsAndTheAttributeList) {
 
   SharedRef<CTextBlock> read;
   ASSERT_TRUE(ReadBody(expected, [&](CDrawingStream& s) { return ReadTextData(s, read); }));
-  const auto* stored = dynamic_cast<const CStoredTextBlock*>(read.Get());
-  ASSERT_NE(stored, nullptr);
-  EXPECT_FALSE(stored->HasLayout());
-  EXPECT_EQ(stored->text, "Hello");
-  EXPECT_EQ(stored->anchor, block.anchor);
-  EXPECT_EQ(stored->flowMode, 3);
-  EXPECT_EQ(stored->alignment, 2);
-  EXPECT_EQ(stored->kind, 7);
+  // A plain text is a text block in plain form at once.
+  const text::CTextBlock* real = AsTextBlock(read.Get());
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->Stored(), nullptr);
+  EXPECT_FALSE(real->HasLayout());
+  EXPECT_EQ(real->Layout(), nullptr);
+  const TextRecord& record = real->Record();
+  EXPECT_EQ(record.text, "Hello");
+  EXPECT_EQ(record.anchor.x, 1);
+  EXPECT_EQ(record.anchor.y, 2);
+  EXPECT_EQ(record.justification, 3);
+  EXPECT_EQ(record.alignment, 2);
+  EXPECT_EQ(record.kind, 7);
+  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *read)); }), expected);
 }
 
 TEST_F(TextStreamTest, ATextHeldTwiceIsWrittenOnce) {
@@ -141,9 +148,14 @@ TEST_F(TextStreamTest, ComposedLinkedTextsReadBackAndWriteTheSameBytes) {
   uint32_t token;
   ASSERT_TRUE(stream::ReadToken(*in, token) && ReadTextData(*in, a));
   ASSERT_TRUE(stream::ReadToken(*in, token) && ReadTextData(*in, b));
-  const auto* readA = dynamic_cast<const CStoredTextBlock*>(a.Get());
-  const auto* readB = dynamic_cast<const CStoredTextBlock*>(b.Get());
+  // A composed text keeps its records as read until it is laid out.
+  ASSERT_TRUE(AsTextBlock(a.Get()) && AsTextBlock(b.Get()));
+  const CStoredTextBlock* readA = AsTextBlock(a.Get())->Stored();
+  const CStoredTextBlock* readB = AsTextBlock(b.Get())->Stored();
   ASSERT_TRUE(readA && readB);
+  EXPECT_TRUE(a->HasLayout());
+  EXPECT_TRUE(a->IsFlowed());
+  EXPECT_EQ(a->Link(), b->Link());
   EXPECT_TRUE(readA->HasLayout());
   EXPECT_TRUE(readA->IsFlowed());
   EXPECT_NE(readA->Link(), nullptr);
@@ -202,8 +214,8 @@ TEST_F(TextStreamTest, DamagedTextDataFails) {
                            Le32(TOKEN_PARAGRAPH_FORMAT_END) + Le32(TOKEN_TEXT_DATA_END);
   SharedRef<CTextBlock> read;
   ASSERT_TRUE(ReadBody(self, [&](CDrawingStream& s) { return ReadTextData(s, read); }));
-  EXPECT_EQ(dynamic_cast<const CStoredTextBlock*>(read.Get())->paragraph.attachedSymbol.Get(),
-            nullptr);
+  ASSERT_TRUE(AsTextBlock(read.Get()) && AsTextBlock(read.Get())->Stored());
+  EXPECT_EQ(AsTextBlock(read.Get())->Stored()->paragraph.attachedSymbol.Get(), nullptr);
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/dimension.h"
 #include "document/page.h"
+#include "document/rectshape.h"
 #include "document/sharedlist.h"
 #include "document/symbolstream.h"
 #include "nativefile/tests/filefixture.h"
+#include "text/styledtext.h"
+#include "text/tests/textfixture.h"
+#include "text/textblock.h"
 #include "text/textdata.h"
 #include "text/textsymbolstream.h"
 
@@ -132,11 +137,105 @@ TEST_F(TextFileTest, TheOlderFormatKeepsTheTexts) {
   ASSERT_EQ(symbols.GetCount(), 5u);
   // Plain text is written untransformed; the dimension becomes the picture that draws it.
   EXPECT_EQ(symbols.FindIndex(0)->data->GetTransform().matrix.dx, 0);
-  const auto* stored = dynamic_cast<const CStoredTextBlock*>(
-      document::GetSymbolTextBlock(symbols.FindIndex(0)->data.Get()));
-  ASSERT_NE(stored, nullptr);
-  EXPECT_EQ(stored->text, "Section A-A");
+  const text::CTextBlock* block =
+      AsTextBlock(document::GetSymbolTextBlock(symbols.FindIndex(0)->data.Get()));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Record().text, "Section A-A");
   EXPECT_EQ(symbols.FindIndex(4)->data->Type(), document::SYMTYPE_METAFILE);
+}
+
+// Drawings whose texts are text blocks: a plain text, a composed frame text and a text in a
+// shape, in both versions. Texts read back keep their records until they are laid out, so the
+// file reads and writes back byte for byte; laid out, they write what the engine makes of them.
+class TextBlockFileTest : public test::TextBlockTest {};
+
+std::unique_ptr<document::CDrawing> BlockDrawing(
+    const std::string& name, uint16_t version,
+    const std::vector<SharedRef<text::CTextBlock>>& texts) {
+  auto drawing = std::make_unique<document::CDrawing>();
+  drawing->SetFileName(name);
+  drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, version);
+  auto part = std::make_unique<document::CPageListPart>();
+  part->Props().SetProperty(document::PROP_PAGELIST_ROLE, document::PAGELIST_PAGES);
+  auto page = std::make_unique<document::CPage>(0, 0, 0);
+  auto layer = std::make_unique<document::CLayer>();
+  for (const SharedRef<text::CTextBlock>& t : texts) {
+    EXPECT_TRUE(layer->Symbols().InsertSharedInList(
+        nullptr,
+        foundation::TryNewShared<CStoredTextSymbol>(const_cast<text::CTextBlock*>(t.Get()))));
+  }
+  EXPECT_TRUE(page->AppendLayer(std::move(layer)));
+  EXPECT_TRUE(part->AppendPage(std::move(page)));
+  EXPECT_TRUE(drawing->AppendPart(std::move(part)));
+  return drawing;
+}
+
+std::vector<std::string> TextsOf(const document::CDrawing& drawing) {
+  std::vector<std::string> texts;
+  const document::SharedList<CSymbol>& symbols = FirstLayer(drawing);
+  for (uint32_t i = 0; i < symbols.GetCount(); ++i) {
+    const text::CTextBlock* block =
+        AsTextBlock(document::GetSymbolTextBlock(symbols.FindIndex(i)->data.Get()));
+    EXPECT_NE(block, nullptr);
+    if (!block) continue;
+    std::string chars;
+    if (block->Record().plain)
+      chars = block->Record().text;
+    else
+      GetSymbolPlainText(block->Layout(), chars, block->Record());
+    texts.push_back(chars);
+  }
+  return texts;
+}
+
+TEST_F(TextBlockFileTest, TextBlocksReadBackAndWriteTheSameBytesUntilTheyAreLaidOut) {
+  const SharedRef<document::CShape> shape(
+      foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{0, 0, 40000, 20000}, 0));
+  textengine::ParagraphRecord paragraph;
+  std::vector<SharedRef<text::CTextBlock>> texts = {
+      Plain("Plain label"), Composed("Composed\rtext"),
+      SharedRef<text::CTextBlock>(foundation::TryNewShared<text::CTextBlock>(
+          "In a shape", &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr, shape.Get()))};
+  const std::vector<std::string> expected = {"Plain label", "Composed\x12text", "In a shape"};
+  for (uint16_t version : {stream::FORMAT_VERSION_41, stream::FORMAT_VERSION_40}) {
+    SCOPED_TRACE(version);
+    const std::unique_ptr<document::CDrawing> drawing =
+        BlockDrawing("C:\\TEMP\\BLOCKS1.IK4", version, texts);
+    ASSERT_TRUE(filetest::WriteChecked(*drawing));
+    document::CDrawing back;
+    back.SetFileName("C:\\TEMP\\BLOCKS1.IK4");
+    ASSERT_TRUE(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, back));
+    back.SetFileName("C:\\TEMP\\BLOCKS2.IK4");
+    ASSERT_TRUE(filetest::WriteChecked(back));
+    EXPECT_EQ(filetest::FileBytes("C:\\TEMP\\BLOCKS2.IK4"),
+              filetest::FileBytes("C:\\TEMP\\BLOCKS1.IK4"));
+
+    // Laid out, the texts are the ones written, and they read back as such.
+    const document::SharedList<CSymbol>& symbols = FirstLayer(back);
+    ASSERT_EQ(symbols.GetCount(), 3u);
+    for (uint32_t i = 0; i < symbols.GetCount(); ++i) {
+      const document::CTextBlock* held =
+          document::GetSymbolTextBlock(symbols.FindIndex(i)->data.Get());
+      ASSERT_NE(AsTextBlock(held), nullptr);
+      auto* block = const_cast<text::CTextBlock*>(AsTextBlock(held));
+      EXPECT_TRUE(block->TakeStoredText());
+      EXPECT_EQ(block->Stored(), nullptr);
+    }
+    EXPECT_EQ(TextsOf(back), expected);
+    back.SetFileName("C:\\TEMP\\BLOCKS3.IK4");
+    ASSERT_TRUE(filetest::WriteChecked(back));
+    document::CDrawing again;
+    again.SetFileName("C:\\TEMP\\BLOCKS3.IK4");
+    ASSERT_TRUE(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, again));
+    const document::SharedList<CSymbol>& read = FirstLayer(again);
+    for (uint32_t i = 0; i < read.GetCount(); ++i) {
+      auto* block = const_cast<text::CTextBlock*>(
+          AsTextBlock(document::GetSymbolTextBlock(read.FindIndex(i)->data.Get())));
+      ASSERT_NE(block, nullptr);
+      EXPECT_TRUE(block->TakeStoredText());
+    }
+    EXPECT_EQ(TextsOf(again), expected);
+  }
 }
 
 }  // namespace

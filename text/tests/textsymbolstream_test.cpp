@@ -13,6 +13,7 @@
 #include "foundation/unitformat.h"
 #include "foundation/units.h"
 #include "stream/tokens.h"
+#include "text/textblock.h"
 #include "text/textdata.h"
 #include "textengine/tests/formatfixture.h"
 
@@ -63,9 +64,9 @@ TEST_F(TextSymbolStreamTest, BothClassesRoundTripWithTheirText) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->ClassCode(), code);
     EXPECT_EQ(text->GetTransform().matrix.dx, 250);
-    const auto* block = dynamic_cast<const CStoredTextBlock*>(text->Block());
+    const text::CTextBlock* block = AsTextBlock(text->Block());
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->text, "Label");
+    EXPECT_EQ(block->Record().text, "Label");
     EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(text->Write(s)); }), bytes);
   }
 }
@@ -209,10 +210,9 @@ TEST_F(TextSymbolStreamTest, AFourPointZeroPictureOfALabelledDimensionReadsBackA
   const CSymbol* text = document::SharedList<CSymbol>::GetAt(read->Children().GetTailPosition());
   ASSERT_NE(dynamic_cast<const CStoredTextSymbol*>(text), nullptr);
   EXPECT_EQ(dynamic_cast<const CMeasureLabel*>(text), nullptr);
-  EXPECT_EQ(
-      static_cast<const CStoredTextBlock*>(static_cast<const CStoredTextSymbol*>(text)->Block())
-          ->text,
-      "W 5.00 in");
+  const text::CTextBlock* block = AsTextBlock(static_cast<const CStoredTextSymbol*>(text)->Block());
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Record().text, "W 5.00 in");
   EXPECT_EQ(
       Written([&](CDrawingStream& s) { EXPECT_TRUE(first->Write(s) && picture->Write(s)); }, v40),
       once);

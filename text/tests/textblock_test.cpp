@@ -1,0 +1,241 @@
+// Text blocks: the staging area, the plain and composed forms and the conversions between
+// them, copies and reference slots.
+#include "text/textblock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/rectshape.h"
+#include "document/textsymbol.h"
+#include "text/framelink.h"
+#include "text/frametext.h"
+#include "text/styledtext.h"
+#include "text/tests/textfixture.h"
+#include "textengine/layoutobject.h"
+#include "textengine/textlayout.h"
+
+namespace text {
+namespace {
+
+using foundation::SharedRef;
+using test::TextBlockTest;
+
+std::vector<uint8_t> Staged(const CTextBlock& block) {
+  const auto* p = reinterpret_cast<const uint8_t*>(block.StagingText());
+  return std::vector<uint8_t>(p, p + block.StagingLength());
+}
+
+TEST_F(TextBlockTest, InsertedCharactersAreStagedAsEngineCodes) {
+  struct Case {
+    std::string text;
+    std::vector<uint8_t> staged;
+  };
+  const Case cases[] = {
+      {"a\r\nb", {'a', 18, 10, 'b'}},
+      {"a\n\nb", {'a', 10, 18, 'b'}},
+      // Control codes go through the typed-input mapping: 3 splits, 8 deletes back, others dot.
+      {"x\3\x08\x01\ty", {'x', 5, 6, '.', 9, 'y'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SharedRef<CTextBlock> block = Composed("", kUnboundedFrameWidth, false);
+    CTextBlock& own = *Own(block);
+    ClearTextBuffers(own);
+    EXPECT_EQ(InsertTextChars(c.text.c_str(), nullptr, nullptr, own), 0);
+    EXPECT_EQ(Staged(own), c.staged);
+    EXPECT_EQ(own.StagedRunCount(), 1);
+    EXPECT_EQ(TerminateTextCodes(own), 0);
+    EXPECT_EQ(own.StagingText(), nullptr);
+    EXPECT_EQ(own.StagedRunCount(), 0);
+  }
+}
+
+TEST_F(TextBlockTest, ALoneParagraphEndIsTerminatedAsASpace) {
+  SharedRef<CTextBlock> block = Composed("", kUnboundedFrameWidth, false);
+  CTextBlock& own = *Own(block);
+  EXPECT_EQ(InsertTextChars("\r", nullptr, nullptr, own), 0);
+  EXPECT_EQ(TerminateTextCodes(own), 0);
+  EXPECT_EQ(TextOf(own), " ");
+}
+
+TEST_F(TextBlockTest, TheStagingTextGrowsInStepsOf256AndRefusesWhatItsFieldCannotHold) {
+  SharedRef<CTextBlock> block = Composed("", kUnboundedFrameWidth, false);
+  CTextBlock& own = *Own(block);
+  const std::string hundreds(300, 'a');
+  EXPECT_EQ(InsertTextChars(hundreds.c_str(), nullptr, nullptr, own), 0);
+  EXPECT_EQ(own.StagingCapacity(), 300);
+  EXPECT_EQ(InsertTextChars("b", nullptr, nullptr, own), 0);
+  EXPECT_EQ(own.StagingCapacity(), 512);
+  EXPECT_EQ(own.StagingLength(), 301);
+  EXPECT_EQ(own.StagedRunCount(), 2);
+  ClearTextBuffers(own);
+
+  // 32000 bytes in a capacity of 32256: 600 more would need 32768 and are refused, 100 fit.
+  const std::string most(31999, 'c');
+  EXPECT_EQ(InsertTextChars(most.c_str(), nullptr, nullptr, own), 0);
+  EXPECT_EQ(InsertTextChars("d", nullptr, nullptr, own), 0);
+  EXPECT_EQ(own.StagingLength(), 32000);
+  EXPECT_EQ(own.StagingCapacity(), 32256);
+  const std::string more(600, 'e');
+  EXPECT_EQ(InsertTextChars(more.c_str(), nullptr, nullptr, own), -3);
+  EXPECT_EQ(own.StagingLength(), 32000);
+  EXPECT_EQ(own.StagedRunCount(), 2);
+  const std::string fits(100, 'f');
+  EXPECT_EQ(InsertTextChars(fits.c_str(), nullptr, nullptr, own), 0);
+  EXPECT_EQ(own.StagingLength(), 32100);
+  EXPECT_EQ(own.StagedRunCount(), 3);
+  ClearTextBuffers(own);
+
+  // The first insertion is held to the same limit: its length is a 16-bit field too.
+  const std::string tooLong(32512, 'g');
+  EXPECT_EQ(InsertTextChars(tooLong.c_str(), nullptr, nullptr, own), -3);
+  EXPECT_EQ(own.StagingText(), nullptr);
+  const std::string longest(32511, 'h');
+  EXPECT_EQ(InsertTextChars(longest.c_str(), nullptr, nullptr, own), 0);
+  EXPECT_EQ(own.StagingCapacity(), 32511);
+}
+
+TEST_F(TextBlockTest, PlainTextStagesNothing) {
+  SharedRef<CTextBlock> block = Plain("Label");
+  CTextBlock& own = *Own(block);
+  EXPECT_EQ(InsertTextChars("more", nullptr, nullptr, own), 0);
+  EXPECT_EQ(own.StagingText(), nullptr);
+  EXPECT_EQ(TerminateTextCodes(own), 0);
+  EXPECT_EQ(own.Record().text, "Label");
+}
+
+TEST_F(TextBlockTest, APlainBlockHasNoLayoutUntilItIsLaidOut) {
+  SharedRef<CTextBlock> block = Plain("Hello world");
+  EXPECT_EQ(block->Layout(), nullptr);
+  EXPECT_FALSE(block->HasLayout());
+  EXPECT_EQ(block->Record().plain, 1);
+  CTextBlock& own = *Own(block);
+  own.Record().anchor = geometry::PointL{1000, 2000};
+  EXPECT_EQ(LayoutTextBlock(kDefaultJustification, kDefaultAlignment, own), 0);
+  ASSERT_NE(block->Layout(), nullptr);
+  EXPECT_TRUE(block->HasLayout());
+  EXPECT_EQ(block->Record().plain, 0);
+  EXPECT_EQ(TextOf(*block), "Hello world");
+  geometry::BoundsL frame;
+  GetFrameRect(&frame, *block->Record().frameLink);
+  EXPECT_EQ(frame.left, 1000);
+  EXPECT_EQ(frame.top, 2000);
+}
+
+TEST_F(TextBlockTest, PlainTextOfSeveralParagraphsBecomesParagraphs) {
+  SharedRef<CTextBlock> block = Plain("one\rtwo");
+  CTextBlock& own = *Own(block);
+  ASSERT_TRUE(BuildTextLayout(own));
+  EXPECT_EQ(TextOf(own), "one\x12two");
+  EXPECT_EQ(CountTextParagraphs(own.Layout(), own.Record()), 2);
+}
+
+TEST_F(TextBlockTest, ACopyIsIndependentAndAPrivateReferenceIsTheSameBlock) {
+  SharedRef<CTextBlock> source = Composed("Original text");
+  SharedRef<CTextBlock> copy(CopyTextBlock(*source));
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy.Get(), source.Get());
+  EXPECT_NE(copy->Layout(), source->Layout());
+  EXPECT_EQ(TextOf(*copy), "Original text");
+  ASSERT_TRUE(SetTextFromString(Own(copy)->Layout(), "Changed", Own(copy)->Record()));
+  EXPECT_EQ(TextOf(*copy), "Changed");
+  EXPECT_EQ(TextOf(*source), "Original text");
+  // The copy holds the runs its text names, so it outlives its source.
+  source.Release();
+  EXPECT_EQ(TextOf(*copy), "Changed");
+
+  SharedRef<document::CTextBlock> slot;
+  NewTextBlockRef(Own(copy), slot);
+  SharedRef<document::CTextBlock> other(slot);
+  EXPECT_EQ(UnshareTextBlockRef(slot), copy.Get());
+  EXPECT_EQ(slot.Get(), other.Get());
+  ReleaseTextBlockRef(other);
+  ClearTextBlockRef(slot);
+  EXPECT_EQ(slot.Get(), nullptr);
+}
+
+TEST_F(TextBlockTest, ASymbolCopyGetsACopyOfItsBlock) {
+  SharedRef<CTextBlock> block = Plain("Held");
+  document::CTextSymbol symbol;
+  EXPECT_EQ(AttachTextBlock(Own(block), symbol), 1);
+  EXPECT_EQ(block->Owner(), &symbol);
+  EXPECT_EQ(AttachTextBlock(nullptr, symbol), 0);
+  SharedRef<document::CSymbol> copy(symbol.Copy());
+  ASSERT_TRUE(copy);
+  const CTextBlock* copied = AsTextBlock(document::GetSymbolTextBlock(copy.Get()));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, block.Get());
+  EXPECT_EQ(copied->Record().text, "Held");
+}
+
+TEST_F(TextBlockTest, CollapsingKeepsWhatThePlainFormCannotHold) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int16_t justification;
+    int16_t collapsed;
+  };
+  const Case cases[] = {
+      {"one line", "Short", kDefaultJustification, 1},
+      {"two lines", "one\rtwo", kDefaultJustification, 0},
+      {"a tab", "a\tb", kDefaultJustification, 0},
+      {"centred", "Short", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    textengine::ParagraphRecord paragraph;
+    paragraph.alignment = c.justification;
+    SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+        c.text, &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr, nullptr));
+    ASSERT_TRUE(block);
+    CTextBlock& own = *Own(block);
+    ASSERT_EQ(own.Record().runs->Count(), 1u);
+    EXPECT_EQ(CollapseToPlainText(own), c.collapsed);
+    if (c.collapsed) {
+      EXPECT_EQ(own.Record().plain, 1);
+      EXPECT_EQ(own.Layout(), nullptr);
+      EXPECT_EQ(own.Record().text, c.text);
+      EXPECT_EQ(own.Record().runs, nullptr);
+      EXPECT_EQ(own.Record().frameLink, nullptr);
+      ASSERT_NE(own.Record().font, nullptr);
+      EXPECT_EQ(own.Record().font->height, m_font.height);
+      EXPECT_EQ(GetTextJustification(own.Record()), kDefaultJustification);
+      EXPECT_EQ(GetTextAlignment(own.Record()), kDefaultAlignment);
+    } else {
+      EXPECT_EQ(own.Record().plain, 0);
+      EXPECT_NE(own.Layout(), nullptr);
+      EXPECT_EQ(GetTextJustification(own.Record()), c.justification);
+      EXPECT_EQ(TextOf(own), std::string(c.text) == "one\rtwo" ? "one\x12two" : c.text);
+    }
+  }
+}
+
+TEST_F(TextBlockTest, TextInAShapeIsNoCandidateForThePlainForm) {
+  const SharedRef<document::CShape> shape(
+      foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{0, 0, 20000, 10000}, 0));
+  textengine::ParagraphRecord paragraph;
+  SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+      "In a shape", &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr, shape.Get()));
+  ASSERT_TRUE(block);
+  EXPECT_EQ(CollapseToPlainText(*Own(block)), 1);
+  EXPECT_EQ(block->Record().plain, 0);
+  EXPECT_TRUE(block->IsFlowed());
+}
+
+TEST_F(TextBlockTest, CompositionCanBeDeferredAndResumed) {
+  SharedRef<CTextBlock> plain = Plain("x");
+  EXPECT_EQ(DeferBlockComposition(*Own(plain)), 0);
+  EXPECT_EQ(ResumeBlockComposition(*Own(plain)), 0);
+  SharedRef<CTextBlock> block = Composed("Deferred");
+  CTextBlock& own = *Own(block);
+  EXPECT_EQ(DeferBlockComposition(own), 1);
+  ASSERT_TRUE(SetTextFromString(own.Layout(), "Now longer text", own.Record()));
+  EXPECT_EQ(ResumeBlockComposition(own), 1);
+  EXPECT_EQ(RecomposeTextBlock(own), 0);
+  EXPECT_EQ(TextOf(own), "Now longer text");
+}
+
+}  // namespace
+}  // namespace text

@@ -1,0 +1,816 @@
+#include "text/textblock.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/alloc.h"
+#include "foundation/byteorder.h"
+#include "foundation/bytestream.h"
+#include "graphics/engine.h"
+#include "graphics/rendercontext.h"
+#include "stream/attributelist.h"
+#include "stream/drawingstream.h"
+#include "stream/recordfields.h"
+#include "stream/tokens.h"
+#include "text/framelink.h"
+#include "text/frametext.h"
+#include "text/styledtext.h"
+#include "text/textdata.h"
+#include "textengine/changelist.h"
+#include "textengine/coderuns.h"
+#include "textengine/enginepool.h"
+#include "textengine/engineresult.h"
+#include "textengine/entrypoints.h"
+#include "textengine/fontcache.h"
+#include "textengine/formatstream.h"
+#include "textengine/frameops.h"
+#include "textengine/framerecords.h"
+#include "textengine/layoutobject.h"
+#include "textengine/nodestream.h"
+#include "textengine/runobject.h"
+#include "textengine/textcode.h"
+#include "textengine/textframe.h"
+#include "textengine/textlayout.h"
+#include "textengine/textmeasure.h"
+#include "win/kernel.h"
+
+namespace text {
+
+using geometry::BoundsL;
+using geometry::PointL;
+using textengine::CodeRun;
+using textengine::CTextLayout;
+using textengine::CTextRun;
+using textengine::EngineContext;
+using textengine::FrameChange;
+using textengine::TextFrame;
+
+namespace {
+
+// An insertion that would make the staging text this long or longer is refused: its
+// capacity field is 16-bit and grows in steps of 256.
+constexpr uint32_t kStagingRefusal = kStagingLimit - 256;
+constexpr uint16_t kRunTableStep = 5;
+// The typed entries one insertion of the engine takes when a plain text becomes composed.
+constexpr uint16_t kTypingBatch = 200;
+constexpr uint32_t kAnchorBytes = 8;
+
+EngineContext* ContextOf(CTextLayout* layout) {
+  return layout ? layout->Context() : nullptr;
+}
+
+TextFrame* FrameOf(const CTextBlock& block) {
+  const TextRecord& r = block.Record();
+  return r.frameLink ? LinkFrame(block.Layout(), *r.frameLink) : nullptr;
+}
+
+// The font every run needs: the record's, else the engine's default.
+const graphics::FontRecord* RunFont(const TextRecord& record) {
+  if (record.font) return record.font.get();
+  return graphics::Engine().defaultFontRecord;
+}
+
+textengine::TextRunDescription RecordRunDescription(const TextRecord& record,
+                                                    const graphics::CInteriorFill* attribute,
+                                                    const graphics::CInteriorFill* background) {
+  textengine::TextRunDescription d;
+  d.font = RunFont(record);
+  d.paragraph = record.paragraph.get();
+  d.style = record.style.get();
+  d.interiorFill = attribute;
+  d.background = background ? background : record.attribute2.get();
+  d.lineFill = record.attribute3.get();
+  d.lineStyle = record.attribute4.get();
+  return d;
+}
+
+// The run of the description listed in the record's run list; null when it cannot be made.
+CTextRun* NewListedRun(TextRecord& record, const textengine::TextRunDescription& description) {
+  if (!record.runs) record.runs = foundation::TryNew<textengine::CTextRunList>();
+  if (!record.runs) return nullptr;
+  const BoundsL* frame = record.frameLink && record.frameLink->descriptor
+                             ? &record.frameLink->descriptor->rect
+                             : nullptr;
+  return record.runs->Add(textengine::NewTextRun(description, frame));
+}
+
+template <class T>
+std::unique_ptr<T> CloneOrNull(const T* attribute) {
+  return attribute ? graphics::CloneOf(*attribute) : nullptr;
+}
+
+// The characters of a plain text as typed input: a paragraph end splits the paragraph, a
+// double-byte pair of a font of character set 128 is one entry.
+std::vector<uint16_t> TypedCodes(const std::string& text, bool doubleByte) {
+  std::vector<uint16_t> codes;
+  codes.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = uint8_t(text[i]);
+    if (doubleByte && IsDBCSLeadByte(c) && i + 1 < text.size()) {
+      codes.push_back(uint16_t(c | (uint16_t(uint8_t(text[++i])) << 8)));
+      continue;
+    }
+    codes.push_back(c == textengine::CODE_PARAGRAPH_END ? uint16_t(textengine::CODE_SPLIT)
+                                                        : textengine::MapTextCodeType(c));
+  }
+  return codes;
+}
+
+bool IsDefaultParagraph(const textengine::ParagraphRecord* paragraph) {
+  if (!paragraph) return true;
+  textengine::ParagraphRecord standard;
+  textengine::InitParagraphRecord(standard);
+  uint16_t differs = 0;
+  return !textengine::DiffParagraphRecords(differs, paragraph, &standard) &&
+         paragraph->tabCount == 0;
+}
+
+bool IsDefaultStyle(const textengine::TextStyleRecord* style) {
+  if (!style) return true;
+  textengine::TextStyleRecord standard;
+  textengine::ZeroTextStyle(standard);
+  return textengine::TextStylesEqual(*style, standard);
+}
+
+// Steps one to five of the composed form: the layout, the records it needs, the frame at the
+// anchor and the plain string as typed input in a run of the block's format. The block keeps
+// its alignments.
+bool BuildComposedForm(CTextBlock& block) {
+  TextRecord& r = block.Record();
+  if (!r.plain) return true;
+  textengine::CMeasureContext measure;
+  graphics::CRenderContext* ctx = measure.Get();
+  if (r.anchor.x == 0 && r.anchor.y == 0 && ctx) {
+    BoundsL bounds;
+    block.CalcBounds(*ctx, bounds, 0, 0);
+    if (!geometry::IsRectEmptyL(bounds)) r.anchor = PointL{bounds.left, bounds.top};
+  }
+  if (!block.EnsureLayout()) return false;
+  CTextLayout* layout = block.Layout();
+  if (ctx && !layout->RenderContext()) layout->SetRenderContext(ctx);
+  struct RenderReset {
+    CTextLayout* layout;
+    graphics::CRenderContext* ctx;
+    ~RenderReset() {
+      if (layout->RenderContext() == ctx) layout->SetRenderContext(nullptr);
+    }
+  } reset{layout, ctx};
+  if (!r.paragraph) {
+    r.paragraph = foundation::TryNew<textengine::ParagraphRecord>();
+    if (r.paragraph) textengine::InitParagraphRecord(*r.paragraph);
+  }
+  if (!r.style) {
+    r.style = foundation::TryNew<textengine::TextStyleRecord>();
+    if (r.style) textengine::ZeroTextStyle(*r.style);
+  }
+  const int16_t justification = r.justification;
+  const int16_t alignment = r.alignment;
+  const std::string text = r.text;
+  if (!r.runs) r.runs = foundation::TryNew<textengine::CTextRunList>();
+  layout->m_owner = &block;
+  layout->m_editedBlock = &block;
+  layout->m_runList = r.runs.get();
+  const bool framed = r.frameLink || CreateTextFrameAt(layout, r.anchor, r);
+  r.justification = justification;
+  r.alignment = alignment;
+  r.plain = 0;
+  TextFrame* frame = FrameOf(block);
+  if (!framed || !frame) return false;
+  CTextRun* run = NewListedRun(r, RecordRunDescription(r, r.attribute1.get(), nullptr));
+  if (!run) return false;
+  ClearTextBuffers(block);
+  EngineContext* context = layout->Context();
+  textengine::TextSelection* selection = nullptr;
+  if (textengine::SelectInEmptyFrameFor(context, frame, run, &selection) != textengine::ENGINE_OK ||
+      !selection)
+    return text.empty();
+  textengine::TextSelection caret = *selection;
+  const std::vector<uint16_t> codes = TypedCodes(text, textengine::IsShiftJisFont(run) != 0);
+  std::vector<textengine::TextInputEntry> entries;
+  for (size_t at = 0; at < codes.size(); at += kTypingBatch) {
+    const size_t count = std::min<size_t>(kTypingBatch, codes.size() - at);
+    if (!foundation::TryAllocate([&] { entries.assign(count, textengine::TextInputEntry{}); }))
+      return false;
+    for (size_t i = 0; i < count; ++i) {
+      entries[i].inputCode = codes[at + i];
+      entries[i].style = run;
+    }
+    FrameChange* changes = nullptr;
+    if (textengine::ApplyTextInputAt(context, &caret, uint16_t(count), entries.data(), &changes) !=
+        textengine::ENGINE_OK)
+      return false;
+  }
+  layout->m_selection = nullptr;
+  return true;
+}
+
+// What the stream reader kept becomes the engine text: a plain text's records at once.
+void TakePlainRecords(const CStoredTextBlock& stored, TextRecord& r) {
+  r.plain = 1;
+  r.text = stored.text;
+  r.anchor = PointL{int32_t(foundation::Le32(stored.anchor.data())),
+                    int32_t(foundation::Le32(stored.anchor.data() + 4))};
+  r.justification = stored.flowMode;
+  r.alignment = stored.alignment;
+  r.kind = stored.kind;
+  r.attribute1 = CloneOrNull(stored.attributes.InteriorFill());
+  r.attribute3 = CloneOrNull(stored.attributes.LineFill());
+  r.attribute4 = CloneOrNull(stored.attributes.LineStyle());
+  r.font = stored.attributes.Font() ? textengine::DuplicateFontRecord(*stored.attributes.Font())
+                                    : nullptr;
+  r.attribute2 = stored.hasBackground ? CloneOrNull(stored.background.InteriorFill()) : nullptr;
+}
+
+// The fields of the text record block as the stream kept them.
+void TakeLayoutRecord(const textengine::TextLayoutRecord& layout, TextRecord& r) {
+  const TextRecordFields f = StoredRecordFields(layout);
+  r.hyphenation = f.hyphenation;
+  r.pathSide = f.pathSide;
+  r.encodedPathOffset = f.encodedPathOffset;
+  r.pathOffset = f.pathOffset;
+  r.pathStartOption = f.pathStartOption;
+  r.justification = f.justification;
+  r.alignment = f.alignment;
+  r.anchor = f.anchor;
+  r.pathStartIndex = f.pathStartIndex;
+  r.pathReversed = f.pathReversed;
+  r.pathStart = f.pathStart;
+  r.kind = f.kind;
+  r.frameTransform.matrix = f.frameMatrix;
+  geometry::FreeTransformExtras(r.frameTransform.warps);
+  if (layout.formatMark != 0) r.pathState = layout.formatMark;
+  r.flowShape = layout.flowShape;
+  geometry::CopyTransform(layout.transform, r.textTransform);
+}
+
+struct RunNames {
+  std::unordered_map<uint32_t, CTextRun*> byIdentity;
+};
+
+CTextRun* ResolveRun(uint32_t identifier, uintptr_t user) {
+  const auto* names = reinterpret_cast<const RunNames*>(user);
+  auto found = names->byIdentity.find(identifier);
+  return found == names->byIdentity.end() ? nullptr : found->second;
+}
+
+// A run's identifier in the image the block writes: its place in the run list, from 1.
+uint32_t IdentifyRun(const CTextRun* run, uintptr_t user) {
+  const auto* list = reinterpret_cast<const textengine::CTextRunList*>(user);
+  for (size_t i = 0; list && i < list->Count(); ++i) {
+    if (list->At(i) == run) return uint32_t(i + 1);
+  }
+  return 0;
+}
+
+CTextRun* ResolveListedRun(uint32_t identifier, uintptr_t user) {
+  const auto* list = reinterpret_cast<const textengine::CTextRunList*>(user);
+  return identifier > 0 && list ? list->At(identifier - 1) : nullptr;
+}
+
+int16_t WriteAttributes(stream::CDrawingStream& stream, const TextRecord& r) {
+  return stream::WriteAttributeRecords(stream, r.attribute3.get(), nullptr, r.attribute1.get(),
+                                       r.attribute4.get(), r.font.get()) &&
+         (!r.attribute2 || stream::WriteAttributeRecords(stream, nullptr, nullptr,
+                                                         r.attribute2.get(), nullptr, nullptr));
+}
+
+int16_t WritePlainData(stream::CDrawingStream& stream, const TextRecord& r) {
+  if (r.text.size() >= 0xFFFFFFFFu) return 0;
+  uint8_t anchor[kAnchorBytes];
+  foundation::PutLe32(anchor, uint32_t(r.anchor.x));
+  foundation::PutLe32(anchor + 4, uint32_t(r.anchor.y));
+  foundation::ByteWriter placement;
+  placement.WriteI16(r.justification);
+  placement.WriteI16(r.alignment);
+  foundation::ByteWriter kind;
+  kind.WriteI16(r.kind);
+  return stream::WriteRecord(stream, RECORD_PLAIN_TEXT, r.text.c_str(),
+                             uint32_t(r.text.size() + 1)) &&
+         stream::WriteRecord(stream, RECORD_TEXT_ANCHOR, anchor, kAnchorBytes) &&
+         stream::WriteRecord(stream, RECORD_TEXT_PLACEMENT, placement) &&
+         stream::WriteRecord(stream, textengine::RECORD_TEXT_KIND, kind) &&
+         WriteAttributes(stream, r);
+}
+
+}  // namespace
+
+CTextBlock::CTextBlock() {
+  InitTextRecord(nullptr, this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, nullptr, true, m_record);
+}
+
+CTextBlock::CTextBlock(const char* text, const graphics::FontRecord* font,
+                       const graphics::CInteriorFill* attribute1,
+                       const graphics::CLineFill* attribute3,
+                       const graphics::CLineStyle* attribute4,
+                       const textengine::ParagraphRecord* paragraph,
+                       const textengine::TextStyleRecord* style, const document::CShape* flowShape,
+                       int16_t* frameFlag, bool noCompose) {
+  if (paragraph || style || flowShape) EnsureLayout();
+  InitTextRecord(m_layout.get(), this, text, font, attribute1, attribute3, attribute4, paragraph,
+                 style, flowShape, frameFlag, noCompose, m_record);
+  if (m_record.plain) DropLayout();
+}
+
+CTextBlock::CTextBlock(const document::CSymbol* owner, const char* text,
+                       const graphics::FontRecord* font, const graphics::CInteriorFill* attribute1,
+                       const graphics::CLineFill* attribute3,
+                       const graphics::CLineStyle* attribute4,
+                       const textengine::ParagraphRecord* paragraph,
+                       const textengine::TextStyleRecord* style, const document::CShape* flowShape,
+                       int16_t* frameFlag)
+    : CTextBlock(text, font, attribute1, attribute3, attribute4, paragraph, style, flowShape,
+                 frameFlag, false) {
+  SetOwner(owner);
+}
+
+CTextBlock::CTextBlock(const CTextBlock& source, int16_t copyRuns, int16_t options)
+    : CTextBlock(source, source.Owner(), copyRuns, options) {}
+
+CTextBlock::CTextBlock(const CTextBlock& source, const document::CSymbol* owner, int16_t copyRuns,
+                       int16_t options)
+    : document::CTextBlock(source) {
+  if (!source.m_record.plain) EnsureLayout();
+  InitTextRecordCopy(source.Layout(), this, source.m_record, options, copyRuns, nullptr, m_record);
+  if (m_record.plain) DropLayout();
+  m_stored = source.m_stored;
+  SetOwner(owner);
+}
+
+CTextBlock::~CTextBlock() {
+  if (m_layout) {
+    textengine::CTextMeasureScope scope(m_layout.get());
+    m_layout->m_editWindow = 0;
+    m_layout->m_caretPoint = PointL{0, 0};
+    m_layout->m_selection = nullptr;
+    FreeStaging();
+    // The engine's paragraphs name the record's runs: the layout goes first.
+    m_layout->m_runList = nullptr;
+  }
+  m_layout.reset();
+  FreeStaging();
+  FreeTextRecord(m_record);
+}
+
+foundation::CSharedObject* CTextBlock::Clone() const {
+  return const_cast<CTextBlock*>(this);
+}
+
+document::CTextBlock* CTextBlock::CopyBlock() const {
+  return CopyTextBlock(*this);
+}
+
+bool CTextBlock::EnsureLayout() {
+  if (m_layout) return true;
+  m_layout = foundation::TryNew<CTextLayout>(this);
+  if (!m_layout) return false;
+  m_layout->m_runList = m_record.runs.get();
+  return true;
+}
+
+void CTextBlock::DropLayout() {
+  FreeStaging();
+  if (m_record.frameLink && m_record.frameLink->descriptor)
+    m_record.frameLink->descriptor->frame = nullptr;
+  m_layout.reset();
+}
+
+void CTextBlock::FreeStaging() {
+  textengine::FreeEngineBlock(m_stagingText);
+  textengine::FreeEngineBlock(m_runTable);
+  m_stagingText = nullptr;
+  m_runTable = nullptr;
+  m_stagingCapacity = 0;
+  m_stagingLength = 0;
+  m_runCapacity = 0;
+  m_runCount = 0;
+}
+
+int16_t CTextBlock::Draw(graphics::CRenderContext&, uint32_t) const {
+  return 1;
+}
+
+void CTextBlock::CalcBounds(graphics::CRenderContext& ctx, BoundsL& out, int16_t, uint32_t) const {
+  out = geometry::kEmptyBounds;
+  const TextRecord& r = m_record;
+  if (r.plain) {
+    if (r.text.empty()) return;
+    const graphics::FontRecord saved = ctx.Font();
+    if (const graphics::FontRecord* font = RunFont(r)) ctx.SetFont(*font);
+    const PointL size = ctx.MeasureText(r.text.c_str(), int32_t(r.text.size()));
+    ctx.SetFont(saved);
+    const BoundsL box = PlaceTextFrame(r.anchor, size.x, size.y, r.justification, r.alignment);
+    out = geometry::TransformRectBounds(box, ctx.Transform().ObjectToWorld());
+    return;
+  }
+  const TextFrame* frame = FrameOf(*this);
+  textengine::EngineRect lines;
+  if (!frame ||
+      textengine::GetFrameTextBounds(m_layout->Context(), frame, &lines) != textengine::ENGINE_OK ||
+      lines.width <= 0 || lines.height <= 0)
+    return;
+  const BoundsL& rect = r.frameLink->descriptor->rect;
+  const int64_t left = int64_t(rect.left) + lines.left;
+  const int64_t top = int64_t(rect.top) + lines.top;
+  const BoundsL box{geometry::ClampToLong(left), geometry::ClampToLong(top),
+                    geometry::ClampToLong(left + lines.width),
+                    geometry::ClampToLong(top + lines.height)};
+  out = geometry::TransformRectBounds(box, ctx.Transform().ObjectToWorld());
+}
+
+bool CTextBlock::HasLayout() const {
+  return m_stored ? m_stored->HasLayout() : !m_record.plain;
+}
+
+bool CTextBlock::IsFlowed() const {
+  return m_stored ? m_stored->IsFlowed() : !IsFrameText(&m_record);
+}
+
+int16_t CTextBlock::DrawLayoutFrame(graphics::CRenderContext& ctx) const {
+  if (m_stored || !m_record.frameLink || !m_record.frameLink->descriptor) return 1;
+  return ctx.DrawRectangle(m_record.frameLink->descriptor->rect);
+}
+
+const void* CTextBlock::Link() const {
+  return m_stored ? m_stored->Link() : nullptr;
+}
+
+int16_t CTextBlock::WriteData(stream::CDrawingStream& stream) const {
+  if (m_stored) return m_stored->WriteData(stream);
+  const TextRecord& r = m_record;
+  if (r.plain) return WritePlainData(stream, r);
+  if (!WriteAttributes(stream, r) || !r.frameLink || !WriteTextFrameLink(stream, *r.frameLink) ||
+      (r.paragraph && !textengine::WriteParagraphFormat(stream, *r.paragraph)) ||
+      (r.style && !textengine::WriteCharacterFormat(stream, *r.style)) ||
+      !WriteTextRecord(stream, this, r))
+    return 0;
+  for (size_t i = 0; r.runs && i < r.runs->Count(); ++i) {
+    textengine::WriteEngineDefaultObject(stream, textengine::kRunObjectKind, r.runs->At(i),
+                                         uint32_t(i + 1));
+    if (stream.Severity() >= stream::STREAMSEV_ERROR) return 0;
+  }
+  const TextFrame* frame = FrameOf(*this);
+  if (!frame) return 1;
+  textengine::CMemoryNodeStream image;
+  textengine::NodeStream channel = image.Writer();
+  const textengine::RunNaming naming{&IdentifyRun, &ResolveListedRun,
+                                     reinterpret_cast<uintptr_t>(r.runs.get())};
+  if (textengine::WriteEngineFrame(m_layout->Context(), channel, frame, channel.user1,
+                                   channel.user2, naming) != textengine::ENGINE_OK ||
+      image.Bytes().size() >= 0xFFFFFFFFu)
+    return 0;
+  return stream::WriteRecord(stream, RECORD_COMPOSED_TEXT, image.Bytes().data(),
+                             uint32_t(image.Bytes().size()));
+}
+
+void CTextBlock::KeepStoredText(const CStoredTextBlock& stored) {
+  m_stored.Release();
+  DropLayout();
+  FreeTextRecord(m_record);
+  InitTextRecord(nullptr, this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, nullptr, true, m_record);
+  if (!stored.composed) {
+    TakePlainRecords(stored, m_record);
+    return;
+  }
+  m_stored.Share(&stored);
+}
+
+bool CTextBlock::TakeStoredText() {
+  if (!m_stored) return true;
+  // Texts linked to others are made with their chain, and stay as read until then.
+  if (m_stored->chain) return false;
+  const foundation::SharedRef<CStoredTextBlock> stored = std::move(m_stored);
+  TextRecord& r = m_record;
+  bool taken = EnsureLayout();
+  if (taken) {
+    CTextLayout* layout = m_layout.get();
+    textengine::CTextMeasureScope scope(layout);
+    r.plain = 0;
+    r.attribute1 = CloneOrNull(stored->attributes.InteriorFill());
+    r.attribute3 = CloneOrNull(stored->attributes.LineFill());
+    r.attribute4 = CloneOrNull(stored->attributes.LineStyle());
+    r.font = stored->attributes.Font() ? textengine::DuplicateFontRecord(*stored->attributes.Font())
+                                       : nullptr;
+    r.attribute2 = stored->hasBackground ? CloneOrNull(stored->background.InteriorFill()) : nullptr;
+    r.paragraph = foundation::TryNew<textengine::ParagraphRecord>();
+    r.style = foundation::TryNew<textengine::TextStyleRecord>();
+    r.runs = foundation::TryNew<textengine::CTextRunList>();
+    r.frameLink = foundation::TryNew<TextFrameLink>();
+    taken = r.paragraph && r.style && r.runs && r.frameLink;
+    if (taken) {
+      textengine::CopyParagraphRecord(*r.paragraph, stored->paragraph);
+      textengine::CopyTextStyle(stored->style, *r.style);
+      TakeLayoutRecord(stored->layout, r);
+      InitTextFrameLink(*r.frameLink);
+      taken = r.frameLink->descriptor != nullptr;
+    }
+    layout->m_owner = this;
+    layout->m_editedBlock = this;
+    layout->m_runList = r.runs.get();
+    if (taken && stored->frame.present)
+      DecodeFrameLinkRecord(stored->frame.bytes.data(), *r.frameLink);
+    RunNames names;
+    for (size_t i = 0; taken && i < stored->runs.size(); ++i) {
+      const TextRunEntry& entry = stored->runs[i];
+      textengine::TextRunDescription d;
+      d.font = entry.attributes.Font() ? entry.attributes.Font() : RunFont(r);
+      d.paragraph = &entry.paragraph;
+      d.style = &entry.style;
+      d.lineFill = entry.attributes.LineFill();
+      d.interiorFill = entry.attributes.InteriorFill();
+      d.lineStyle = entry.attributes.LineStyle();
+      d.background = entry.hasBackground ? entry.background.InteriorFill() : nullptr;
+      CTextRun* run = NewListedRun(r, d);
+      if (run && entry.object && entry.object->Type() == document::SYMTYPE_METAFILE) {
+        run->m_symbol = entry.object;
+        run->m_objectFlags = textengine::RUNOBJ_INLINE | textengine::RUNOBJ_REMEASURE;
+      }
+      taken = run && names.byIdentity.emplace(entry.identity, run).second;
+    }
+    FrameDescriptor* descriptor = taken ? r.frameLink->descriptor.get() : nullptr;
+    if (descriptor && stored->hasImage) {
+      textengine::CMemoryNodeStream image(stored->image.data(), stored->image.size());
+      textengine::NodeStream channel = image.Reader();
+      const textengine::RunNaming naming{nullptr, &ResolveRun, reinterpret_cast<uintptr_t>(&names)};
+      TextFrame* frame = nullptr;
+      taken = textengine::ReadEngineFrame(layout->Context(), channel, &frame,
+                                          reinterpret_cast<uintptr_t>(descriptor), channel.user1,
+                                          channel.user2, naming) == textengine::ENGINE_OK &&
+              frame;
+      descriptor->frame = frame;
+    } else if (descriptor) {
+      taken = SetFrameSize(layout, descriptor->rect, *descriptor);
+    }
+    if (taken) {
+      if (IsPathText(&r)) {
+        FrameChange* changes = nullptr;
+        textengine::RecomposeFrame(layout->Context(), descriptor->frame, &changes);
+      } else if (IsFrameText(&r)) {
+        taken = ComposeTextInFrame(layout, r.anchor, r.justification, r.alignment, 0, 0, r) ==
+                textengine::ENGINE_OK;
+      } else {
+        const foundation::SharedRef<document::CShape> shape = r.flowShape;
+        taken = SetTextFlowShape(r, 0, shape.Get(), layout);
+      }
+    }
+  }
+  if (taken) return true;
+  // A text the engine cannot make again shows a mark in its place, and keeps its records as
+  // read, so that saving the drawing loses nothing of it.
+  DropLayout();
+  FreeTextRecord(r);
+  InitTextRecord(nullptr, this, "???", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, nullptr, true, r);
+  m_stored = stored;
+  return false;
+}
+
+CTextBlock* CopyTextBlock(const CTextBlock& source) {
+  return foundation::TryNewShared<CTextBlock>(source, int16_t(1), int16_t(0));
+}
+
+int16_t InsertTextChars(const char* text, const graphics::CInteriorFill* attribute,
+                        const graphics::CInteriorFill* background, CTextBlock& block) {
+  TextRecord& r = block.m_record;
+  if (r.plain) return 0;
+  if (!text) text = "";
+  const size_t n = std::strlen(text);
+  const bool first = block.m_runTable == nullptr;
+  const uint64_t needed = uint64_t(block.m_stagingLength) + n;
+  if (needed >= kStagingRefusal) return textengine::ENGINE_NO_MEMORY;
+  uint32_t capacity = block.m_stagingCapacity;
+  if (first)
+    capacity = uint32_t(n);
+  else if (needed > capacity)
+    capacity = uint32_t((needed + 256) & ~uint64_t(0xFF));
+  if (capacity >= kStagingLimit) return textengine::ENGINE_NO_MEMORY;
+  // Room for this run and the end entry that terminating adds.
+  if (uint32_t(block.m_runCount) + 2 > 0xFFFF) return textengine::ENGINE_NO_MEMORY;
+
+  CTextRun* run = NewListedRun(r, RecordRunDescription(r, attribute, background));
+  if (!run) return textengine::ENGINE_NO_MEMORY;
+  // The staging text keeps a byte for the terminator the engine's description has.
+  if (first) {
+    block.m_stagingText = static_cast<char*>(textengine::AllocEngineBytes(capacity + 1));
+    block.m_runTable = static_cast<CodeRun*>(textengine::AllocEngineBytes(sizeof(CodeRun)));
+    if (!block.m_stagingText || !block.m_runTable) {
+      block.FreeStaging();
+      return textengine::ENGINE_NO_MEMORY;
+    }
+    block.m_runCapacity = 1;
+  } else if (capacity > block.m_stagingCapacity) {
+    void* grown = block.m_stagingText;
+    if (textengine::GrowEngineBuffer(&grown, capacity - block.m_stagingCapacity) !=
+        textengine::ENGINE_OK)
+      return textengine::ENGINE_NO_MEMORY;
+    block.m_stagingText = static_cast<char*>(grown);
+  }
+  if (!first && uint32_t(block.m_runCount) + 1 > block.m_runCapacity) {
+    void* table = block.m_runTable;
+    if (textengine::GrowEngineBuffer(&table, uint32_t(kRunTableStep) * sizeof(CodeRun)) !=
+        textengine::ENGINE_OK)
+      return textengine::ENGINE_NO_MEMORY;
+    block.m_runTable = static_cast<CodeRun*>(table);
+    block.m_runCapacity = uint16_t(block.m_runCapacity + kRunTableStep);
+  }
+  block.m_stagingCapacity = uint16_t(capacity);
+  block.m_runTable[block.m_runCount] = CodeRun{int32_t(block.m_stagingLength), run};
+  ++block.m_runCount;
+
+  const bool doubleByte = textengine::IsShiftJisFont(run) != 0;
+  char* out = block.m_stagingText + block.m_stagingLength;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t c = uint8_t(text[i]);
+    uint16_t code = c;
+    if (doubleByte && IsDBCSLeadByte(c) && i + 1 < n) {
+      code = uint16_t(c | (uint16_t(uint8_t(text[++i])) << 8));
+    } else if (c == 13 || (c == textengine::CODE_LINE_BREAK && i > 0 && text[i - 1] == 10)) {
+      code = textengine::CODE_PARAGRAPH_END;
+    } else {
+      code = textengine::MapTextCodeType(c);
+    }
+    if (code > 0xFF) {
+      *out++ = char(code & 0xFF);
+      *out++ = char(code >> 8);
+    } else {
+      *out++ = char(code);
+    }
+  }
+  block.m_stagingLength = uint16_t(block.m_stagingLength + n);
+  return 0;
+}
+
+int16_t TerminateTextCodes(CTextBlock& block) {
+  TextRecord& r = block.m_record;
+  if (r.plain || !block.m_runTable || !block.m_stagingText) return 0;
+  textengine::CTextMeasureScope scope(block.Layout());
+  if (block.m_stagingLength == 1 && block.m_stagingText[0] == textengine::CODE_PARAGRAPH_END)
+    block.m_stagingText[0] = ' ';
+  block.m_stagingText[block.m_stagingLength] = 0;
+  int16_t result = textengine::ENGINE_MISSING;
+  TextFrame* frame = FrameOf(block);
+  if (frame) {
+    textengine::ContentDescription description;
+    description.word = 1;
+    description.characterCount = block.m_stagingLength;
+    description.characters = block.m_stagingText;
+    description.runCount = block.m_runCount;
+    description.runs = block.m_runTable;
+    FrameChange* changes = nullptr;
+    result = textengine::SetFrameContent(block.Layout()->Context(), frame, description, &changes);
+  }
+  block.FreeStaging();
+  return result;
+}
+
+int16_t ClearTextBuffers(CTextBlock& block) {
+  block.FreeStaging();
+  return 1;
+}
+
+int16_t SetTextBlockString(const char* text, CTextBlock& block) {
+  ClearTextBuffers(block);
+  InsertTextChars(text, block.Record().attribute1.get(), nullptr, block);
+  TerminateTextCodes(block);
+  return 1;
+}
+
+bool BuildTextLayout(CTextBlock& block) {
+  block.TakeStoredText();
+  if (!block.Record().plain) return true;
+  if (!BuildComposedForm(block)) return false;
+  const TextRecord& r = block.Record();
+  return ComposeTextInFrame(block.Layout(), r.anchor, r.justification, r.alignment, 0, 0,
+                            block.Record()) == textengine::ENGINE_OK;
+}
+
+int16_t CollapseToPlainText(CTextBlock& block) {
+  TextRecord& r = block.Record();
+  CTextLayout* layout = block.Layout();
+  if (block.Stored() || r.plain || !layout || r.flowShape || IsPathText(&r) || !r.runs ||
+      r.runs->Count() != 1 || block.Link())
+    return 1;
+  const CTextRun* run = r.runs->At(0);
+  TextFrame* frame = FrameOf(block);
+  if (!frame || textengine::GetTextLineCount(layout, frame, false) > 1) return 0;
+  if (run->m_symbol || (run->m_paragraph && run->m_paragraph->attachedSymbol)) return 0;
+  const int16_t alignment = GetTextAlignment(r);
+  if (alignment != kDefaultAlignment && alignment != 0) return 0;
+  if (layout->m_modeWord == 1 || GetTextJustification(r) != kDefaultJustification) return 0;
+  std::string text;
+  if (GetSymbolPlainText(layout, text, r) < 0 || text.find('\t') != std::string::npos) return 0;
+  if (!IsDefaultParagraph(run->m_paragraph.get()) || !IsDefaultStyle(run->m_style.get())) return 0;
+
+  auto paragraph = foundation::TryNew<textengine::ParagraphRecord>();
+  auto style = foundation::TryNew<textengine::TextStyleRecord>();
+  auto font = run->m_font ? textengine::DuplicateFontRecord(*run->m_font) : nullptr;
+  if (!paragraph || !style || (run->m_font && !font)) return 0;
+  if (run->m_paragraph)
+    textengine::CopyParagraphRecord(*paragraph, *run->m_paragraph);
+  else
+    textengine::InitParagraphRecord(*paragraph);
+  if (run->m_style)
+    textengine::CopyTextStyle(*run->m_style, *style);
+  else
+    textengine::ZeroTextStyle(*style);
+  r.attribute1 = CloneOrNull(run->m_interiorFill.get());
+  r.attribute2 = CloneOrNull(run->m_background.get());
+  r.attribute3 = CloneOrNull(run->m_lineFill.get());
+  r.attribute4 = CloneOrNull(run->m_lineStyle.get());
+  r.paragraph = std::move(paragraph);
+  r.style = std::move(style);
+  r.font = std::move(font);
+  r.text = std::move(text);
+  r.justification = kDefaultJustification;
+  r.alignment = kDefaultAlignment;
+  r.plain = 1;
+  // The engine's paragraphs name the run: the layout goes before the run list.
+  block.DropLayout();
+  if (r.frameLink) FreeTextFrameLink(*r.frameLink);
+  r.frameLink.reset();
+  r.runs.reset();
+  return 1;
+}
+
+const std::string* GetTextLayoutString(CTextBlock& block) {
+  BuildTextLayout(block);
+  return &block.Record().text;
+}
+
+int16_t LayoutTextBlock(int16_t justification, int16_t alignment, CTextBlock& block) {
+  block.TakeStoredText();
+  if (block.Record().plain && !BuildComposedForm(block)) return textengine::ENGINE_NO_MEMORY;
+  return ComposeTextInFrame(block.Layout(), block.Record().anchor, justification, alignment, 0, 0,
+                            block.Record());
+}
+
+int16_t RecomposeTextBlock(CTextBlock& block) {
+  if (!BuildTextLayout(block)) return textengine::ENGINE_NO_MEMORY;
+  textengine::CTextMeasureScope scope(block.Layout());
+  TextFrame* frame = FrameOf(block);
+  if (!frame) return textengine::ENGINE_MISSING;
+  FrameChange* changes = nullptr;
+  return textengine::RecomposeFrame(block.Layout()->Context(), frame, &changes);
+}
+
+int16_t DeferBlockComposition(CTextBlock& block) {
+  EngineContext* context = ContextOf(block.Layout());
+  if (!context) return 0;
+  textengine::DeferTextComposition(context);
+  return 1;
+}
+
+int16_t ResumeBlockComposition(CTextBlock& block) {
+  EngineContext* context = ContextOf(block.Layout());
+  if (!context) return 0;
+  textengine::CTextMeasureScope scope(block.Layout());
+  FrameChange* changes = nullptr;
+  return textengine::ComposePendingText(context, &changes) == textengine::ENGINE_OK ? 1 : 0;
+}
+
+void SetTextAlignment(int16_t alignment, CTextBlock& block) {
+  block.TakeStoredText();
+  ApplyTextAlignment(block.Layout(), alignment, block.Record());
+}
+
+void SetTextJustification(CTextBlock& block, int16_t justification) {
+  block.TakeStoredText();
+  ApplyTextJustification(block.Layout(), justification, block.Record());
+}
+
+void NewTextBlockRef(CTextBlock* block, foundation::SharedRef<document::CTextBlock>& slot) {
+  slot = foundation::SharedRef<document::CTextBlock>();
+  SetTextBlockRef(block, slot);
+}
+
+void SetTextBlockRef(CTextBlock* block, foundation::SharedRef<document::CTextBlock>& slot) {
+  slot.Set(block);
+}
+
+CTextBlock* UnshareTextBlockRef(foundation::SharedRef<document::CTextBlock>& slot) {
+  return dynamic_cast<CTextBlock*>(slot.Mutable());
+}
+
+void ClearTextBlockRef(foundation::SharedRef<document::CTextBlock>& slot) {
+  slot.Release();
+}
+
+void ReleaseTextBlockRef(foundation::SharedRef<document::CTextBlock>& slot) {
+  slot.Release();
+}
+
+int16_t AttachTextBlock(CTextBlock* block, document::CTextSymbol& symbol) {
+  if (!block) return 0;
+  symbol.SetBlock(block);
+  block->SetOwner(&symbol);
+  return 1;
+}
+
+const CTextBlock* AsTextBlock(const document::CTextBlock* block) {
+  return dynamic_cast<const CTextBlock*>(block);
+}
+
+}  // namespace text
