@@ -118,6 +118,22 @@ std::vector<uint16_t> TypedCodes(const std::string& text, bool doubleByte) {
   return codes;
 }
 
+// The point of a box that the alignments place at the anchor (PlaceTextFrame's inverse).
+PointL AnchorOfBox(const BoundsL& box, int16_t justification, int16_t alignment) {
+  const int64_t middleX = (int64_t(box.left) + box.right) / 2;
+  const int64_t middleY = (int64_t(box.top) + box.bottom) / 2;
+  PointL anchor{box.left, box.top};
+  if (justification == textengine::ALIGN_CENTRE)
+    anchor.x = int32_t(middleX);
+  else if (justification == textengine::ALIGN_RIGHT_2 || justification == textengine::ALIGN_RIGHT)
+    anchor.x = box.right;
+  if (alignment == VALIGN_MIDDLE)
+    anchor.y = int32_t(middleY);
+  else if (alignment == VALIGN_BOTTOM)
+    anchor.y = box.bottom;
+  return anchor;
+}
+
 bool IsDefaultParagraph(const textengine::ParagraphRecord* paragraph) {
   if (!paragraph) return true;
   textengine::ParagraphRecord standard;
@@ -143,9 +159,12 @@ bool BuildComposedForm(CTextBlock& block) {
   textengine::CMeasureContext measure;
   graphics::CRenderContext* ctx = measure.Get();
   if (r.anchor.x == 0 && r.anchor.y == 0 && ctx) {
+    // The anchor is the point of the text's box that its alignments place: the frame then
+    // stands where the plain text stood.
     BoundsL bounds;
     block.CalcBounds(*ctx, bounds, 0, 0);
-    if (!geometry::IsRectEmptyL(bounds)) r.anchor = PointL{bounds.left, bounds.top};
+    if (!geometry::IsRectEmptyL(bounds))
+      r.anchor = AnchorOfBox(bounds, r.justification, r.alignment);
   }
   if (!block.EnsureLayout()) return false;
   CTextLayout* layout = block.Layout();

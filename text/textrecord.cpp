@@ -38,10 +38,6 @@ uint32_t g_peak = 0;
 
 // One inch: the first frame of a text without a font.
 constexpr int32_t kDefaultFrameHeight = 25400;
-constexpr uint32_t kSettingsBytes = 22;
-constexpr uint32_t kPathStartBytes = 6;
-constexpr uint32_t kPathStartPointBytes = 8;
-constexpr uint32_t kWordBytes = 2;
 constexpr int16_t kOffsetPositionMode = 3;
 constexpr int16_t kEncodedOffsetBase = 100;
 

@@ -3,7 +3,9 @@
 // Every text data object in it is read (the format records, runs, chains and the composed
 // image inside them), and every object (text symbols of both classes, dimensions with their
 // measure labels, any other symbol); what was read is written, read back and written again,
-// and the two writes must be the same bytes.
+// and the two writes must be the same bytes. Then every text is laid out, which makes the
+// engine text from its records (a text that cannot be made stands as "???"), and what the
+// engine made is written and read back.
 #include "text/textdata.h"
 
 #include <algorithm>
@@ -19,11 +21,17 @@
 #include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
+#include "graphics/engine.h"
 #include "graphics/interiorfill.h"
+#include "graphics/stockattributes.h"
 #include "stream/drawingstream.h"
 #include "stream/fuzz/streamkit.h"
 #include "stream/tokens.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
 #include "text/textsymbolstream.h"
+#include "textengine/enginepool.h"
+#include "textengine/fontcache.h"
 #include "win/windows.h"
 
 namespace {
@@ -32,6 +40,14 @@ using document::CSymbol;
 using document::CTextBlock;
 using foundation::SharedRef;
 using stream::CDrawingStream;
+
+struct EngineUser {
+  EngineUser() {
+    graphics::AddEngineUser();
+    graphics::CreateStockAttributes();
+    textengine::InitTextEngine();
+  }
+};
 
 struct Items {
   std::vector<SharedRef<CTextBlock>> texts;
@@ -88,7 +104,23 @@ uint16_t VersionOf(const uint8_t* data, size_t size) {
   return size && (data[0] & 1) ? stream::FORMAT_VERSION_40 : stream::FORMAT_VERSION_41;
 }
 
+// Lays out every text read: its engine text is made, or it becomes the plain "???".
+void LayOut(const Items& items) {
+  for (const auto& t : items.texts) {
+    auto* block = const_cast<text::CTextBlock*>(text::AsTextBlock(t.Get()));
+    if (!block) continue;
+    const bool chained = block->Stored() && block->Link();
+    const bool taken = block->TakeStoredText();
+    if (chained) continue;
+    if (!taken) FUZZ_CHECK(block->Record().plain && block->Record().text == "???");
+    if (block->Record().plain) continue;
+    std::string chars;
+    (void)text::GetSymbolPlainText(block->Layout(), chars, block->Record());
+  }
+}
+
 void Run(const uint8_t* data, size_t size) {
+  static EngineUser engine;
   std::unique_ptr<foundation::TaskRegistry> registry;
   foundation::CreateTaskRegistry(registry);
   text::RegisterTextFileHandlers();
@@ -104,14 +136,24 @@ void Run(const uint8_t* data, size_t size) {
       FUZZ_CHECK(ReadItems(once, again));
       FUZZ_CHECK(again.texts.size() == items.texts.size());
       FUZZ_CHECK(WriteItems(version, again) == once);
+      LayOut(again);
+      const std::string laidOut = WriteItems(version, again);
+      if (!laidOut.empty()) {
+        Items back;
+        FUZZ_CHECK(ReadItems(laidOut, back));
+        FUZZ_CHECK(back.texts.size() == again.texts.size());
+        LayOut(back);
+      }
     }
   }
   foundation::DestroyTaskRegistry(registry);
+  textengine::FreeFontCache();
 }
 
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
+  static EngineUser engine;
   std::unique_ptr<foundation::TaskRegistry> registry;
   foundation::CreateTaskRegistry(registry);
   Items items;
@@ -166,6 +208,25 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     items.symbols.emplace_back(foundation::TryNewShared<text::CStoredTextSymbol>(
         const_cast<CTextBlock*>(texts[2].Get()), code));
   }
+  // Text blocks whose records the engine made: a plain text, a frame text of two paragraphs
+  // and a text in a shape, every record of the text data among them.
+  graphics::FontRecord font{};
+  std::strcpy(font.faceName, "Liberation Sans");
+  font.height = 2400;
+  textengine::ParagraphRecord paragraph;
+  const textengine::TabStop stops[] = {{1200, 0, 32}};
+  (void)textengine::SetParagraphTabs(stops, 1, paragraph);
+  textengine::TextStyleRecord style;
+  style.tracking = 30;
+  graphics::CSolidFill paint;
+  const SharedRef<document::CShape> shape(
+      foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{0, 0, 30000, 12000}, 0));
+  texts.emplace_back(foundation::TryNewShared<text::CTextBlock>(
+      "Plain block", &font, &paint, nullptr, nullptr, nullptr, nullptr, nullptr));
+  texts.emplace_back(foundation::TryNewShared<text::CTextBlock>(
+      "Frame\rtext\twith a tab", &font, &paint, nullptr, nullptr, &paragraph, &style, nullptr));
+  texts.emplace_back(foundation::TryNewShared<text::CTextBlock>(
+      "Text in a shape", &font, &paint, nullptr, nullptr, &paragraph, nullptr, shape.Get()));
   for (uint16_t version : {stream::FORMAT_VERSION_41, stream::FORMAT_VERSION_40}) {
     const std::string data = streamkit::ChunkData(WriteItems(version, items));
     const char first = version == stream::FORMAT_VERSION_40 ? '\1' : '\0';
@@ -174,6 +235,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   }
   items = Items();
   foundation::DestroyTaskRegistry(registry);
+  textengine::FreeFontCache();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

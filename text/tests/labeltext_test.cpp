@@ -93,21 +93,22 @@ TEST_F(TextBlockTest, ALabelFitsALineOfFourThirdsOfItsWidth) {
   geometry::TransformRecord transform;
   geometry::BoundsL box;
   int16_t fits = 0;
-  SharedRef<CTextBlock> measured(BuildLabelTextBlock(PointL{0, 0}, PointL{3000, 0}, "", "", "",
-                                                     &line, &m_font, 0, 2, transform, box, fits));
-  ASSERT_TRUE(measured);
-  const int32_t width = box.right - box.left;
-  ASSERT_GT(width, 0);
-  // The text does not depend on the length when the unit shows whole numbers of the same
-  // width: lines of three and four digit lengths.
-  const int32_t exact = width * 4 / 3;
-  for (int32_t length : {exact, exact - 1}) {
+  const auto label = [&](int32_t length) {
     SharedRef<CTextBlock> block(BuildLabelTextBlock(PointL{0, 0}, PointL{length, 0}, "", "", "",
                                                     &line, &m_font, 0, 2, transform, box, fits));
-    ASSERT_TRUE(block);
-    const int32_t w = box.right - box.left;
-    EXPECT_EQ(fits, int64_t(length) >= int64_t(w) * 4 / 3 ? 1 : 0) << length;
-  }
+    EXPECT_TRUE(block);
+    return box.right - box.left;
+  };
+  // The length is shown in whole units: lengths of as many digits give boxes of one width.
+  const int32_t width = label(5000);
+  ASSERT_GT(width, 1000);
+  const int32_t exact = int32_t(int64_t(width) * 4 / 3);
+  ASSERT_GE(exact, 1000);
+  ASSERT_LT(exact, 10000);
+  EXPECT_EQ(label(exact), width);
+  EXPECT_EQ(fits, 1);
+  EXPECT_EQ(label(exact - 1), width);
+  EXPECT_EQ(fits, 0);
 }
 
 TEST_F(TextBlockTest, ALabelValueGoesIntoACopyOfTheLabelsBlock) {
