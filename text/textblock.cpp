@@ -529,8 +529,13 @@ bool CTextBlock::TakeStoredText() {
     layout->m_owner = this;
     layout->m_editedBlock = this;
     layout->m_runList = r.runs.get();
-    if (taken && stored->frame.present)
+    if (taken && stored->frame.present) {
       DecodeFrameLinkRecord(stored->frame.bytes.data(), *r.frameLink);
+      // The stream keeps the width of frame text as its frame's: placed again, the text
+      // breaks where it broke.
+      if (IsFrameText(&r) && r.frameLink->descriptor->width > 0)
+        r.frameWidth = r.frameLink->descriptor->width;
+    }
     RunNames names;
     for (size_t i = 0; taken && i < stored->runs.size(); ++i) {
       const TextRunEntry& entry = stored->runs[i];

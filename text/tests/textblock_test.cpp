@@ -13,13 +13,16 @@
 #include "text/frametext.h"
 #include "text/styledtext.h"
 #include "text/tests/textfixture.h"
+#include "text/textdata.h"
 #include "textengine/layoutobject.h"
+#include "textengine/tests/formatfixture.h"
 #include "textengine/textlayout.h"
 
 namespace text {
 namespace {
 
 using foundation::SharedRef;
+using streamtest::Le32;
 using test::TextBlockTest;
 
 std::vector<uint8_t> Staged(const CTextBlock& block) {
@@ -235,6 +238,88 @@ TEST_F(TextBlockTest, CompositionCanBeDeferredAndResumed) {
   EXPECT_EQ(ResumeBlockComposition(own), 1);
   EXPECT_EQ(RecomposeTextBlock(own), 0);
   EXPECT_EQ(TextOf(own), "Now longer text");
+}
+
+TEST_F(TextBlockTest, ATextReadBackIsMadeAgainWithItsFrameRunsAndLines) {
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "word ";
+  SharedRef<CTextBlock> block = Composed(words.c_str(), 20000);
+  ASSERT_TRUE(block);
+  Own(block)->Record().anchor = geometry::PointL{300, 400};
+  ASSERT_EQ(LayoutTextBlock(0, 1, *Own(block)), 0);
+  const int32_t lines = textengine::GetTextLineCount(
+      block->Layout(), block->Record().frameLink->descriptor->frame, false);
+  ASSERT_GT(lines, 2);
+  const std::string bytes = textengine::test::Written(
+      [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *block)); });
+  SharedRef<document::CTextBlock> read;
+  ASSERT_TRUE(textengine::test::ReadBody(
+      bytes, [&](stream::CDrawingStream& s) { return ReadTextData(s, read); }));
+  auto* back = const_cast<CTextBlock*>(AsTextBlock(read.Get()));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->Stored(), nullptr);
+  EXPECT_TRUE(back->HasLayout());
+  EXPECT_EQ(back->Layout(), nullptr);
+  ASSERT_TRUE(back->TakeStoredText());
+  EXPECT_EQ(back->Stored(), nullptr);
+  EXPECT_EQ(TextOf(*back), words);
+  EXPECT_EQ(back->Record().frameWidth, 20000);
+  EXPECT_EQ(back->Record().anchor.x, 300);
+  EXPECT_EQ(GetTextJustification(back->Record()), 0);
+  EXPECT_EQ(GetTextAlignment(back->Record()), 1);
+  EXPECT_EQ(textengine::GetTextLineCount(back->Layout(),
+                                         back->Record().frameLink->descriptor->frame, false),
+            lines);
+  geometry::BoundsL a, b;
+  GetFrameRect(&a, *block->Record().frameLink);
+  GetFrameRect(&b, *back->Record().frameLink);
+  EXPECT_EQ(a.left, b.left);
+  EXPECT_EQ(a.top, b.top);
+  EXPECT_EQ(a.right, b.right);
+  EXPECT_EQ(a.bottom, b.bottom);
+  // What the engine made writes the records it was made from (the image may differ in the
+  // marks of the paragraphs composed since), and is made again from them the same way.
+  const std::string again = textengine::test::Written(
+      [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *back)); });
+  const size_t image = bytes.find(Le32(RECORD_COMPOSED_TEXT));
+  ASSERT_NE(image, std::string::npos);
+  EXPECT_EQ(again.substr(0, image), bytes.substr(0, image));
+  SharedRef<document::CTextBlock> second;
+  ASSERT_TRUE(textengine::test::ReadBody(
+      again, [&](stream::CDrawingStream& s) { return ReadTextData(s, second); }));
+  auto* remade = const_cast<CTextBlock*>(AsTextBlock(second.Get()));
+  ASSERT_TRUE(remade && remade->TakeStoredText());
+  EXPECT_EQ(textengine::test::Written(
+                [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *remade)); }),
+            again);
+}
+
+TEST_F(TextBlockTest, ATextWhoseRecordsCannotBeMadeShowsAMarkAndKeepsThem) {
+  // Two runs under one identifier: the engine's image could name either.
+  auto* stored = foundation::TryNewShared<CStoredTextBlock>();
+  SharedRef<CStoredTextBlock> hold(stored);
+  stored->composed = true;
+  TextRunEntry run;
+  run.identity = 5;
+  stored->runs.push_back(run);
+  stored->runs.push_back(run);
+  SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>());
+  CTextBlock& own = *Own(block);
+  own.KeepStoredText(*stored);
+  EXPECT_FALSE(own.TakeStoredText());
+  EXPECT_EQ(own.Record().plain, 1);
+  EXPECT_EQ(own.Record().text, "???");
+  EXPECT_EQ(own.Record().anchor.x, 0);
+  EXPECT_EQ(own.Layout(), nullptr);
+  // Saved, the text is still the one read.
+  EXPECT_EQ(own.Stored(), stored);
+  // (Past the reference value, which tells how many hold each.)
+  EXPECT_EQ(textengine::test::Written([&](stream::CDrawingStream& s) {
+              EXPECT_TRUE(WriteTextData(s, *block));
+            }).substr(8),
+            textengine::test::Written([&](stream::CDrawingStream& s) {
+              EXPECT_TRUE(WriteTextData(s, *stored));
+            }).substr(8));
 }
 
 }  // namespace
