@@ -10,12 +10,12 @@
 // fields they touch (static members, as below), so the engine's nodes need no second shape.
 // Node kinds are the engine's (NODE_LINE, NODE_CONTENT, NODE_FRAME).
 //
-// Nothing instantiates them yet: a drawing's composed texts are written back as they were
-// read (text::CStoredTextBlock keeps the engine's image byte for byte), and the engine's own
-// node streams name nodes by their slots in the context's node table. The text data writer
-// of the text layer is to call them once it writes the image of a text the engine composed:
-// NumberTextChain before the image is written, RemapTextNodeLinks on every node its reader
-// re-creates.
+// Nothing instantiates them yet: a drawing's composed texts that were not laid out again are
+// written back as they were read (text::CStoredTextBlock keeps the engine's image byte for
+// byte), and a text the engine composed is written through the engine's own node streams
+// (textengine/framestream.h), which name nodes by their slots in the context's node table.
+// A writer of the image with its links in place is to call them: NumberTextChain before the
+// image is written, RemapTextNodeLinks on every node its reader re-creates.
 //
 //   using Engine, Node, Run;
 //   int16_t Kind(const Node&);                 // lines, content and frames take part
