@@ -206,7 +206,10 @@ bool BuildComposedForm(CTextBlock& block) {
       !selection)
     return text.empty();
   textengine::TextSelection caret = *selection;
-  const std::vector<uint16_t> codes = TypedCodes(text, textengine::IsShiftJisFont(run) != 0);
+  std::vector<uint16_t> codes;
+  if (!foundation::TryAllocate(
+          [&] { codes = TypedCodes(text, textengine::IsShiftJisFont(run) != 0); }))
+    return false;
   std::vector<textengine::TextInputEntry> entries;
   for (size_t at = 0; at < codes.size(); at += kTypingBatch) {
     const size_t count = std::min<size_t>(kTypingBatch, codes.size() - at);
@@ -552,7 +555,11 @@ bool CTextBlock::TakeStoredText() {
         run->m_symbol = entry.object;
         run->m_objectFlags = textengine::RUNOBJ_INLINE | textengine::RUNOBJ_REMEASURE;
       }
-      taken = run && names.byIdentity.emplace(entry.identity, run).second;
+      bool named = false;
+      taken = run && foundation::TryAllocate([&] {
+                named = names.byIdentity.emplace(entry.identity, run).second;
+              }) &&
+              named;
     }
     FrameDescriptor* descriptor = taken ? r.frameLink->descriptor.get() : nullptr;
     if (descriptor && stored->hasImage) {

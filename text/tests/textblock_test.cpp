@@ -9,6 +9,7 @@
 
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
+#include "platform/platform.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/styledtext.h"
@@ -320,6 +321,36 @@ TEST_F(TextBlockTest, ATextWhoseRecordsCannotBeMadeShowsAMarkAndKeepsThem) {
             textengine::test::Written([&](stream::CDrawingStream& s) {
               EXPECT_TRUE(WriteTextData(s, *stored));
             }).substr(8));
+}
+
+TEST_F(TextBlockTest, EveryFailedAllocationLeavesATextWholeOrNotMade) {
+  // The conversions and copies of a text, which report whether they made a whole text.
+  const auto run = [&]() {
+    SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+        "Some words\rand more", &m_font, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    if (!block || !BuildTextLayout(*Own(block))) return false;
+    SharedRef<CTextBlock> copy(CopyTextBlock(*block));
+    return copy &&
+           TextOf(*copy) ==
+               "Some words\x12"
+               "and more" &&
+           SetTextFromString(Own(copy)->Layout(), "Other", Own(copy)->Record()) &&
+           TextOf(*copy) == "Other" && CollapseToPlainText(*Own(copy)) == 1 &&
+           copy->Record().plain == 1 && copy->Record().text == "Other";
+  };
+  const uint32_t before = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+  ASSERT_TRUE(run());
+  const uint32_t points = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC) - before;
+  ASSERT_GT(points, 100u);
+  // Each allocation fails once in turn: the text is then whole, or none was made, and nothing
+  // is left behind (the sanitizer sees leaks and stray frees).
+  for (uint32_t n = 1; n <= points; ++n) {
+    SCOPED_TRACE(n);
+    platform::FailNth(platform::FAULT_POOL_ALLOC, int(n));
+    (void)run();
+    platform::ClearFaults();
+  }
+  EXPECT_TRUE(run());
 }
 
 }  // namespace
