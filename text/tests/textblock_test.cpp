@@ -353,5 +353,42 @@ TEST_F(TextBlockTest, EveryFailedAllocationLeavesATextWholeOrNotMade) {
   EXPECT_TRUE(run());
 }
 
+TEST_F(TextBlockTest, ATextReadBackIsMadeAgainOrMarkedWhateverAllocationFails) {
+  SharedRef<CTextBlock> block = Composed("Read\rback");
+  const std::string bytes = textengine::test::Written(
+      [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *block)); });
+  // Takes the records of the text read back, with the n-th allocation failing (0: none).
+  const auto take = [&](uint32_t n, uint32_t* points) {
+    SharedRef<document::CTextBlock> read;
+    ASSERT_TRUE(textengine::test::ReadBody(
+        bytes, [&](stream::CDrawingStream& s) { return ReadTextData(s, read); }));
+    auto* back = const_cast<CTextBlock*>(AsTextBlock(read.Get()));
+    ASSERT_NE(back, nullptr);
+    const uint32_t before = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+    if (n) platform::FailNth(platform::FAULT_POOL_ALLOC, int(n));
+    const bool taken = back->TakeStoredText();
+    platform::ClearFaults();
+    if (points) *points = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC) - before;
+    if (taken) {
+      EXPECT_EQ(back->Stored(), nullptr);
+      EXPECT_EQ(TextOf(*back),
+                "Read\x12"
+                "back");
+    } else {
+      // Not made: the mark shows, and the records stay to be saved as they were.
+      EXPECT_EQ(back->Record().text, "???");
+      EXPECT_EQ(back->Layout(), nullptr);
+      EXPECT_NE(back->Stored(), nullptr);
+    }
+  };
+  uint32_t points = 0;
+  take(0, &points);
+  ASSERT_GT(points, 20u);
+  for (uint32_t n = 1; n <= points; ++n) {
+    SCOPED_TRACE(n);
+    take(n, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace text
