@@ -9,8 +9,8 @@
 // text of the chain written carries the cell's record 135 and the chain's image.
 //
 // CStoredTextBlock keeps a text as the stream holds it, record by record, so that a drawing
-// read and saved again writes the text as it was read; the text engine takes its records
-// from it.
+// read and saved again writes the text as it was read; the text block (text/textblock.h)
+// that holds it takes its records when it is first laid out.
 #pragma once
 
 #include <array>
@@ -119,8 +119,9 @@ class CStoredTextBlock : public document::CTextBlock {
 // the reference is not a back reference. 0 when the block cannot write itself.
 [[nodiscard]] int16_t WriteTextData(stream::CDrawingStream& stream,
                                     const document::CTextBlock& block);
-// After 0xC0000080: the block read (a CStoredTextBlock), the one a back reference names, or
-// null for a back reference to nothing.
+// After 0xC0000080: the block read (a text block that keeps the records read, a
+// CStoredTextBlock, until it is laid out; a plain text takes its records at once), the one a
+// back reference names, or null for a back reference to nothing.
 [[nodiscard]] int16_t ReadTextData(stream::CDrawingStream& stream,
                                    foundation::SharedRef<document::CTextBlock>& out);
 
