@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "graphics/engine.h"
 #include "graphics/interiorfill.h"
 #include "graphics/stockattributes.h"
+#include "nativefile/fuzz/symbolteardown.h"
 #include "stream/drawingstream.h"
 #include "stream/fuzz/streamkit.h"
 #include "stream/tokens.h"
@@ -49,7 +51,36 @@ struct EngineUser {
   }
 };
 
+// A task registry for one input, with the text handlers, and the font cache emptied after it.
+struct TaskScope {
+  TaskScope() {
+    foundation::CreateTaskRegistry(registry);
+    text::RegisterTextFileHandlers();
+  }
+  ~TaskScope() {
+    foundation::DestroyTaskRegistry(registry);
+    textengine::FreeFontCache();
+  }
+  TaskScope(const TaskScope&) = delete;
+  TaskScope& operator=(const TaskScope&) = delete;
+  std::unique_ptr<foundation::TaskRegistry> registry;
+};
+
 struct Items {
+  Items() = default;
+  Items(const Items&) = delete;
+  Items& operator=(const Items&) = delete;
+  // Linked symbols hold each other: they are taken apart, as the editor's teardown does, so
+  // that only real leaks are reported. A dimension's text is a symbol of its own.
+  ~Items() {
+    std::set<const CSymbol*> seen;
+    for (const auto& symbol : symbols) {
+      fuzzteardown::Unlink(symbol.Get(), seen);
+      if (const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(symbol.Get()))
+        fuzzteardown::Unlink(dimension->Text(), seen);
+    }
+  }
+
   std::vector<SharedRef<CTextBlock>> texts;
   std::vector<SharedRef<CSymbol>> symbols;
 };
@@ -121,9 +152,7 @@ void LayOut(const Items& items) {
 
 void Run(const uint8_t* data, size_t size) {
   static EngineUser engine;
-  std::unique_ptr<foundation::TaskRegistry> registry;
-  foundation::CreateTaskRegistry(registry);
-  text::RegisterTextFileHandlers();
+  const TaskScope task;
   {
     const uint16_t version = VersionOf(data, size);
     const std::string chunk =
@@ -146,16 +175,13 @@ void Run(const uint8_t* data, size_t size) {
       }
     }
   }
-  foundation::DestroyTaskRegistry(registry);
-  textengine::FreeFontCache();
 }
 
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   static EngineUser engine;
-  std::unique_ptr<foundation::TaskRegistry> registry;
-  foundation::CreateTaskRegistry(registry);
+  const TaskScope task;
   Items items;
   std::vector<SharedRef<CTextBlock>>& texts = items.texts;
   auto* plain = foundation::TryNewShared<text::CStoredTextBlock>();
@@ -233,9 +259,6 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     seeds.push_back({version == stream::FORMAT_VERSION_40 ? "every-form-40" : "every-form",
                      std::string(1, first) + data});
   }
-  items = Items();
-  foundation::DestroyTaskRegistry(registry);
-  textengine::FreeFontCache();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
