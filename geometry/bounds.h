@@ -221,6 +221,21 @@ void KeepRectInside(const Rect* limits, Rect* rect) {
   }
 }
 
+// Clamps left and right into minX..maxX and top and bottom into minY..maxY (the minimum
+// wins where the ranges are empty). Works on any rectangle with left, top, right and bottom
+// fields (BoundsL, RECT); the limits fit the fields.
+template <class Rect>
+void ClampRect(Rect* rect, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
+  using Field = decltype(rect->left);
+  const auto clamp = [](int32_t v, int32_t low, int32_t high) {
+    return Field(v > high ? high : v < low ? low : v);
+  };
+  rect->left = clamp(rect->left, minX, maxX);
+  rect->right = clamp(rect->right, minX, maxX);
+  rect->top = clamp(rect->top, minY, maxY);
+  rect->bottom = clamp(rect->bottom, minY, maxY);
+}
+
 // The one application-wide rectangle that callers collect into, and its reset
 // to the empty value.
 BoundsL& GlobalBounds();

@@ -7,6 +7,7 @@
 #include "graphics/dcstate.h"
 #include "graphics/devicecaps.h"
 #include "graphics/engine.h"
+#include "imaging/pixelroutines.h"
 #include "win/kernel.h"
 
 namespace imaging {
@@ -146,23 +147,17 @@ ColorSpec DibImage::GetPixel(PointL p) const {
   }
 }
 
-uint8_t FindNearestColorEntry(const std::vector<ColorSpec>& table, COLORREF color) {
-  int64_t best = INT64_MAX;
-  uint8_t index = 0;
-  for (size_t i = 0; i < table.size() && i < 256; ++i) {
-    const COLORREF e = RefOf(table[i]);
-    const int32_t dr = int32_t(GetRValue(e)) - GetRValue(color);
-    const int32_t dg = int32_t(GetGValue(e)) - GetGValue(color);
-    const int32_t db = int32_t(GetBValue(e)) - GetBValue(color);
-    const int64_t d = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
-    if (d <= best) {
-      best = d;
-      index = uint8_t(i);
-      if (d == 0) break;
-    }
-  }
-  return index;
+namespace {
+
+// The colour table's entry nearest to the colour, found in the table as a colour list.
+uint8_t NearestEntry(const std::vector<ColorSpec>& table, COLORREF color) {
+  uint32_t list[256];
+  const uint16_t count = uint16_t(std::min<size_t>(table.size(), 256));
+  for (uint16_t i = 0; i < count; ++i) list[i] = RefOf(table[i]);
+  return uint8_t(FindNearestColorEntry(color, list, count));
 }
+
+}  // namespace
 
 void DibImage::SetPixel(PointL p, const ColorSpec& color) {
   if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height || !HasRows()) return;
@@ -177,10 +172,10 @@ void DibImage::SetPixel(PointL p, const ColorSpec& color) {
       break;
     }
     case 8:
-      row[p.x] = FindNearestColorEntry(colors, c);
+      row[p.x] = NearestEntry(colors, c);
       break;
     case 4: {
-      const uint8_t v = FindNearestColorEntry(colors, c) & 0x0F;
+      const uint8_t v = NearestEntry(colors, c) & 0x0F;
       uint8_t& b = row[p.x >> 1];
       b = (p.x & 1) ? uint8_t((b & 0xF0) | v) : uint8_t((b & 0x0F) | (v << 4));
       break;
@@ -200,7 +195,7 @@ void DibImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
   if (t > b || l > r) return;
   const COLORREF c = RefOf(color);
   const size_t stride = size_t(Stride());
-  const uint8_t index = bitCount <= 8 ? FindNearestColorEntry(colors, c) : 0;
+  const uint8_t index = bitCount <= 8 ? NearestEntry(colors, c) : 0;
   for (int32_t y = t; y <= b; ++y) {
     uint8_t* row = bits.data() + stride * size_t(height - 1 - y);
     switch (bitCount) {
@@ -245,8 +240,8 @@ void DibImage::InvertRect(const BoundsL& rect) {
   if (bitCount == 4 || bitCount == 8) {
     for (size_t i = 0; i < colors.size() && i < 256; ++i) {
       const COLORREF e = RefOf(colors[i]);
-      map[i] = FindNearestColorEntry(
-          colors, RGB(255 - GetRValue(e), 255 - GetGValue(e), 255 - GetBValue(e)));
+      map[i] =
+          NearestEntry(colors, RGB(255 - GetRValue(e), 255 - GetGValue(e), 255 - GetBValue(e)));
     }
   }
   const size_t stride = size_t(Stride());

@@ -79,9 +79,6 @@ HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib);
 // false for n above 31, the image unchanged.
 bool MakePatternBitmap(int32_t n, const graphics::ColorSpec& color0,
                        const graphics::ColorSpec& color1, DibImage& dib);
-// The index of the nearest entry by squared distance; the later of equals wins, an exact
-// match ends the search.
-uint8_t FindNearestColorEntry(const std::vector<graphics::ColorSpec>& table, COLORREF color);
 
 // A new owned bitmap wrapper of the image: monochrome for 1 bit, else compatible with the
 // DC (the screen's for the second form); the colours from the last and the first colour

@@ -8,6 +8,8 @@
 #include "foundation/alloc.h"
 #include "foundation/fixedpoint.h"
 #include "graphics/rendercontext.h"
+#include "imaging/pixelroutines.h"
+#include "imaging/rowconvert.h"
 
 namespace imaging {
 
@@ -19,8 +21,14 @@ namespace {
 
 constexpr int32_t kProgressRows = 21;
 
-int32_t PixelSize(const CFrame& f) {
-  return f.Type() == FRAMETYPE_MONO ? 1 : f.BytesPerPixel();
+// The bytes of one pixel as GetFrameLine hands it out (1-bit rows come unpacked).
+int32_t PixelSize(const FrameHeader* f) {
+  return std::max<int32_t>(GetFrameBytesPerPixel(f), 1);
+}
+
+// The type of a row as GetFrameLine hands it out: 1-bit rows come as bytes of 0 and 255.
+int16_t UnpackedType(const FrameHeader* f) {
+  return GetFrameType(f) == FRAMETYPE_MONO ? int16_t(FRAMETYPE_GREY) : GetFrameType(f);
 }
 
 // The rows put out together: 24-bit rows gathered bottom-up in one buffer of at most 64 KB
@@ -86,26 +94,26 @@ bool CreateFrameImage(int16_t depthType, int32_t width, int32_t height, int32_t 
   image.resolution = resolution;
   image.bytesPerRow = 0;
   image.totalBytes = 0;
-  std::unique_ptr<CFrame> frame = CreateFrame(depthType, width, height, resolution);
+  FramePtr frame = CreateFrame(depthType, width, height, resolution);
   if (!frame) return false;
   if (depthType == FRAMETYPE_INDEXED) {
-    std::unique_ptr<FrameColorTable> table = NewDefaultFrameColorTable();
+    FrameColorTablePtr table = NewDefaultFrameColorTable();
     if (!table || !SetFrameColorTable(frame.get(), *table)) return false;
   }
-  image.bytesPerRow = frame->BytesPerRow();
+  image.bytesPerRow = GetFrameBytesPerRow(frame.get());
   image.totalBytes = image.bytesPerRow * height;
   image.frame = std::move(frame);
   return true;
 }
 
-void FillFrameImageFromFrame(std::unique_ptr<CFrame> frame, FrameImage& image) {
+void FillFrameImageFromFrame(FramePtr frame, FrameImage& image) {
   image.frame = std::move(frame);
-  const CFrame* f = image.frame.get();
-  image.width = f ? f->Width() : 0;
-  image.height = f ? f->Height() : 0;
-  image.depthType = f ? f->Type() : int16_t(0);
-  image.bytesPerRow = f ? f->BytesPerRow() : 0;
-  image.resolution = f ? f->Resolution() : 0;
+  const FrameHeader* f = image.frame.get();
+  image.width = f ? GetFrameWidth(f) : 0;
+  image.height = f ? GetFrameHeight(f) : 0;
+  image.depthType = f ? GetFrameType(f) : int16_t(0);
+  image.bytesPerRow = f ? GetFrameBytesPerRow(f) : 0;
+  image.resolution = f ? GetFrameResolution(f) : 0;
   image.totalBytes = image.height * image.bytesPerRow;
 }
 
@@ -118,11 +126,16 @@ std::unique_ptr<graphics::CImageObject> FrameImage::Clone() const {
   copy->bytesPerRow = bytesPerRow;
   copy->resolution = resolution;
   if (!frame) return copy;
-  std::unique_ptr<CFrame> f =
-      CreateFrame(frame->Type(), frame->Width(), frame->Height(), frame->Resolution());
+  FrameHeader* source = frame.get();
+  FramePtr f = CreateFrame(GetFrameType(source), GetFrameWidth(source), GetFrameHeight(source),
+                           GetFrameResolution(source));
   if (!f) return nullptr;
-  for (int32_t y = frame->Height() - 1; y >= 0; --y) CopyFrameRow(frame.get(), f.get(), y);
-  if (frame->ColorTable() && !SetFrameColorTable(f.get(), *frame->ColorTable())) return nullptr;
+  for (int32_t y = GetFrameHeight(source) - 1; y >= 0; --y)
+    if (!CopyFrameRow(source, f.get(), y)) return nullptr;
+  if (GetFrameColorTable(source) && !SetFrameColorTable(f.get(), *GetFrameColorTable(source)))
+    return nullptr;
+  // A copy of a damaged frame lacks the same rows.
+  if (IsFrameDamaged(source)) f->damaged = 1;
   copy->totalBytes = totalBytes;
   copy->frame = std::move(f);
   return copy;
@@ -135,83 +148,66 @@ bool FrameImage::Equals(const graphics::CImageObject& other) const {
     return false;
   }
   if (!frame || !o.frame) return true;
-  const FrameColorTable* a = frame->ColorTable();
-  const FrameColorTable* b = o.frame->ColorTable();
+  const FrameColorTable* a = GetFrameColorTable(frame.get());
+  const FrameColorTable* b = GetFrameColorTable(o.frame.get());
   if (depthType == FRAMETYPE_INDEXED && a && b &&
       (a->count != b->count ||
        std::memcmp(a->entries, b->entries, size_t(std::min<uint16_t>(a->count, 256)) * 3) != 0)) {
     return false;
   }
-  for (int32_t y = 0; y < frame->Height(); ++y) {
+  for (int32_t y = 0; y < GetFrameHeight(frame.get()); ++y) {
     const uint8_t* ra = LoadFrameLine(frame.get(), 0, y, false);
     const uint8_t* rb = LoadFrameLine(o.frame.get(), 0, y, false);
-    if (std::memcmp(ra, rb, size_t(frame->BytesPerRow())) != 0) return false;
+    if (std::memcmp(ra, rb, size_t(GetFrameBytesPerRow(frame.get()))) != 0) return false;
   }
   return true;
 }
 
 ColorSpec FrameImage::GetPixel(PointL p) const {
-  if (!frame || p.x < 0 || p.y < 0 || p.x >= frame->Width() || p.y >= frame->Height())
+  FrameHeader* f = frame.get();
+  if (!f || p.x < 0 || p.y < 0 || p.x >= GetFrameWidth(f) || p.y >= GetFrameHeight(f))
     return graphics::MakeRgbColor(255, 255, 255);
-  const uint8_t* px = GetFrameLine(frame.get(), p.x, p.y, false);
-  uint8_t rgb[3];
-  if (!px || !FrameRowToRgb(px, frame->Type(), frame->ColorTable(), 1, rgb))
-    return graphics::MakeRgbColor(255, 255, 255);
+  const uint8_t* px = GetFrameLine(f, p.x, p.y, false);
+  uint8_t rgb[3] = {255, 255, 255};
+  ConvertFrameRow(px, UnpackedType(f), GetFrameColorTable(f), rgb, FRAMETYPE_RGB, nullptr, 1);
   return graphics::MakeRgbColor(rgb[0], rgb[1], rgb[2]);
 }
 
 namespace {
 
-// One pixel of a frame's unpacked form in a colour.
-void PutFramePixel(CFrame& f, uint8_t* px, COLORREF c) {
-  const uint8_t rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-  switch (f.Type()) {
-    case FRAMETYPE_MONO:
-      *px = ((30 * rgb[0] + 59 * rgb[1] + 11 * rgb[2]) / 100) >= 128 ? 255 : 0;
-      break;
-    case FRAMETYPE_GREY:
-      *px = uint8_t((30 * rgb[0] + 59 * rgb[1] + 11 * rgb[2]) / 100);
-      break;
-    case FRAMETYPE_INDEXED:
-      *px = f.ColorTable() ? FindNearestFrameColor(*f.ColorTable(), rgb) : 0;
-      break;
-    case FRAMETYPE_RGB:
-      std::memcpy(px, rgb, 3);
-      break;
-    case FRAMETYPE_CMYK: {
-      const uint8_t k = uint8_t(255 - std::max({rgb[0], rgb[1], rgb[2]}));
-      for (int i = 0; i < 3; ++i) px[i] = uint8_t(255 - rgb[i] - k);
-      px[3] = k;
-      break;
-    }
-    default:
-      break;
-  }
+void ColorBytes(const ColorSpec& color, uint8_t rgb[3]) {
+  const COLORREF c = graphics::ColorToCOLORREF(color);
+  rgb[0] = GetRValue(c);
+  rgb[1] = GetGValue(c);
+  rgb[2] = GetBValue(c);
 }
 
 }  // namespace
 
 void FrameImage::SetPixel(PointL p, const ColorSpec& color) {
-  if (!frame || p.x < 0 || p.y < 0 || p.x >= frame->Width() || p.y >= frame->Height()) return;
-  PutFramePixel(*frame, GetFrameLine(frame.get(), p.x, p.y, true),
-                graphics::ColorToCOLORREF(color));
+  FrameHeader* f = frame.get();
+  if (!f || p.x < 0 || p.y < 0 || p.x >= GetFrameWidth(f) || p.y >= GetFrameHeight(f)) return;
+  uint8_t rgb[3];
+  ColorBytes(color, rgb);
+  FillFrameRunRgb(f, rgb, GetFrameLine(f, p.x, p.y, true), 1);
 }
 
 void FrameImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
-  if (!frame) return;
-  const COLORREF c = graphics::ColorToCOLORREF(color);
-  const int32_t size = PixelSize(*frame);
-  const int32_t l = std::max(rect.left, 0), r = std::min<int32_t>(rect.right, frame->Width() - 1);
-  const int32_t t = std::max(rect.top, 0), b = std::min<int32_t>(rect.bottom, frame->Height() - 1);
-  for (int32_t y = t; y <= b; ++y) {
-    uint8_t* row = GetFrameLine(frame.get(), 0, y, true);
-    for (int32_t x = l; x <= r; ++x) PutFramePixel(*frame, row + size_t(x) * size_t(size), c);
-  }
+  FrameHeader* f = frame.get();
+  if (!f) return;
+  uint8_t rgb[3];
+  ColorBytes(color, rgb);
+  const int32_t l = std::max(rect.left, 0), r = std::min<int32_t>(rect.right, GetFrameWidth(f) - 1);
+  const int32_t t = std::max(rect.top, 0),
+                b = std::min<int32_t>(rect.bottom, GetFrameHeight(f) - 1);
+  if (l > r) return;
+  for (int32_t y = t; y <= b; ++y) FillFrameRunRgb(f, rgb, GetFrameLine(f, l, y, true), r - l + 1);
 }
 
 uint8_t FrameImage::BitCount() const {
   if (!frame) return 0;
-  return frame->BytesPerPixel() ? uint8_t(frame->BytesPerPixel() * 8) : 1;
+  const int16_t bpp = GetFrameBytesPerPixel(frame.get());
+  return bpp ? uint8_t(bpp * 8) : 1;
 }
 
 int16_t FrameImage::Draw(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,
@@ -229,7 +225,7 @@ int16_t FrameImage::Stretch(const graphics::ImageOutput& out, const BoundsL& des
 
 int16_t DrawFrameImageToDC(const FrameImage& image, const BoundsL& dest, const BoundsL& source,
                            const graphics::ImageOutput& out) {
-  CFrame* frame = image.frame.get();
+  FrameHeader* frame = image.frame.get();
   if (!frame || !out.hdc) return 0;
   // The device clip (inclusive) as a rectangle whose right and bottom are excluded.
   const BoundsL clip = out.context ? out.context->GetClipRectDevice() : geometry::kDeviceRange;
@@ -249,16 +245,17 @@ int16_t DrawFrameImageToDC(const FrameImage& image, const BoundsL& dest, const B
   const double st = source.top + (double(t) - dest.top) / dh * sh;
   const double sb = source.bottom - (double(dest.bottom) - double(b)) / dh * sh;
   // The source cut to the frame.
-  const int32_t srcLeft = std::clamp<int32_t>(int32_t(std::floor(sl)), 0, frame->Width());
-  const int32_t srcTop = std::clamp<int32_t>(int32_t(std::floor(st)), 0, frame->Height());
-  const int32_t srcRight = std::clamp<int32_t>(int32_t(std::ceil(sr)), 0, frame->Width());
-  const int32_t srcBottom = std::clamp<int32_t>(int32_t(std::ceil(sb)), 0, frame->Height());
+  const int32_t frameWidth = GetFrameWidth(frame), frameHeight = GetFrameHeight(frame);
+  const int32_t srcLeft = std::clamp<int32_t>(int32_t(std::floor(sl)), 0, frameWidth);
+  const int32_t srcTop = std::clamp<int32_t>(int32_t(std::floor(st)), 0, frameHeight);
+  const int32_t srcRight = std::clamp<int32_t>(int32_t(std::ceil(sr)), 0, frameWidth);
+  const int32_t srcBottom = std::clamp<int32_t>(int32_t(std::ceil(sb)), 0, frameHeight);
   const int32_t width = int32_t(r - l), height = int32_t(b - t);
   if (srcRight <= srcLeft || srcBottom <= srcTop || width <= 0 || height <= 0) return 1;
   graphics::FrameOutputBuffers& buffers =
       out.buffers ? *out.buffers : graphics::SharedFrameOutputBuffers();
   if (!graphics::EnsureFrameOutputBuffers(out.hdc, buffers)) return 0;
-  const int32_t size = PixelSize(*frame);
+  const int32_t size = PixelSize(frame);
   if (!foundation::TryResize(buffers.row,
                              std::max<size_t>(buffers.row.size(), size_t(width) * size_t(size))))
     return 0;
@@ -274,9 +271,10 @@ int16_t DrawFrameImageToDC(const FrameImage& image, const BoundsL& dest, const B
   for (int32_t row = 0; row < height; ++row, acc += yStep) {
     const int32_t y = std::min<int32_t>(srcTop + int32_t(acc >> 16), srcBottom - 1);
     if (y != fetched) {
-      const uint8_t* line = GetFrameLine(frame, srcLeft, y, false);
-      CallFramePixelRoutine(*frame, line, buffers.row.data(), 0, width, xStep);
-      FrameRowToRgb(buffers.row.data(), frame->Type(), frame->ColorTable(), width, rgb.data());
+      const uint8_t* line = GetFrameLine(frame, 0, y, false);
+      CallFramePixelRoutine(frame, line, srcLeft, buffers.row.data(), 0, width, xStep);
+      ConvertFrameRow(buffers.row.data(), UnpackedType(frame), GetFrameColorTable(frame),
+                      rgb.data(), FRAMETYPE_RGB, nullptr, width);
       fetched = y;
     }
     if (!bands.Add(rgb.data())) return 0;

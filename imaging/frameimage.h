@@ -15,7 +15,8 @@ class FrameImage : public graphics::CImageObject {
   FrameImage() = default;
 
   uint16_t Kind() const override { return graphics::IMAGEKIND_FRAME; }
-  // A new frame of the same type and size with every row copied; null without memory.
+  // A new frame of the same type and size with every row copied; null without memory or
+  // when a row cannot be copied.
   [[nodiscard]] std::unique_ptr<graphics::CImageObject> Clone() const override;
   bool Equals(const graphics::CImageObject& other) const override;
   graphics::ColorSpec GetPixel(geometry::PointL point) const override;
@@ -34,7 +35,7 @@ class FrameImage : public graphics::CImageObject {
   int32_t bytesPerRow = 0;
   int32_t resolution = 0;
   int32_t totalBytes = 0;  // height x bytes per row; 0 without a frame
-  std::unique_ptr<CFrame> frame;
+  FramePtr frame;
 };
 
 // Creates the frame; false (no frame, total 0) when it cannot be made. Indexed frames get
@@ -42,7 +43,7 @@ class FrameImage : public graphics::CImageObject {
 bool CreateFrameImage(int16_t depthType, int32_t width, int32_t height, int32_t resolution,
                       FrameImage& image);
 // The record takes the frame and its fields.
-void FillFrameImageFromFrame(std::unique_ptr<CFrame> frame, FrameImage& image);
+void FillFrameImageFromFrame(FramePtr frame, FrameImage& image);
 
 // Draws the source rectangle of the frame scaled into the destination (both with right and
 // bottom excluded), clipped to the context's device clip with the source cut in proportion.

@@ -33,7 +33,7 @@ int64_t DibPixelBytes(int32_t width, int32_t height, uint16_t bitCount, uint32_t
 }
 
 bool FrameHasTable(const FrameImage& image) {
-  return image.frame && image.frame->ColorTable();
+  return GetFrameColorTable(image.frame.get()) != nullptr;
 }
 
 void WriteColorTableBlock(ByteWriter& out, const FrameColorTable& table) {
@@ -117,38 +117,43 @@ namespace {
 
 // The number of colours of the frame's table that the body carries; 0 for none.
 uint16_t TableCount(const FrameImage& image) {
-  return FrameHasTable(image) ? std::min<uint16_t>(image.frame->ColorTable()->count, 256) : 0;
+  return FrameHasTable(image)
+             ? std::min<uint16_t>(GetFrameColorTable(image.frame.get())->count, 256)
+             : 0;
 }
 
 }  // namespace
 
 uint32_t GetFrameImageStreamSize(const FrameImage& image) {
   if (!image.frame || image.totalBytes <= 0) return 4;
-  const uint32_t rows = uint32_t(image.frame->Height()) * uint32_t(image.frame->BytesPerRow());
+  const uint32_t rows = uint32_t(GetFrameHeight(image.frame.get())) *
+                        uint32_t(GetFrameBytesPerRow(image.frame.get()));
   const uint16_t count = TableCount(image);
   return kFrameFieldBytes + rows + (count ? kColorTableFixedBytes + 3u * count : 0);
 }
 
-void WriteFrameImageBody(ByteWriter& out, const FrameImage& image) {
+bool WriteFrameImageBody(ByteWriter& out, const FrameImage& image) {
   if (!image.frame || image.totalBytes <= 0) {
     out.WriteU32(0);
-    return;
+    return true;
   }
-  CFrame* frame = image.frame.get();
-  PackPendingRow(*frame);
-  const int32_t height = frame->Height();
-  const int32_t bytesPerRow = frame->BytesPerRow();
+  FrameHeader* frame = image.frame.get();
+  // A frame that lost a row is not stored as though it were whole.
+  if (IsFrameDamaged(frame)) return false;
+  const int32_t height = GetFrameHeight(frame);
+  const int32_t bytesPerRow = GetFrameBytesPerRow(frame);
   out.WriteU32(uint32_t(height) * uint32_t(bytesPerRow));
-  out.WriteI32(frame->Width());
+  out.WriteI32(GetFrameWidth(frame));
   out.WriteI32(height);
-  out.WriteI16(frame->Type());
+  out.WriteI16(GetFrameType(frame));
   out.WriteI32(bytesPerRow);
-  out.WriteI32(frame->Resolution());
+  out.WriteI32(GetFrameResolution(frame));
   const uint16_t count = TableCount(image);
   out.WriteU16(count);
-  if (count) WriteColorTableBlock(out, *frame->ColorTable());
+  if (count) WriteColorTableBlock(out, *GetFrameColorTable(frame));
   for (int32_t y = height - 1; y >= 0; --y)
     out.WriteBytes(LoadFrameLine(frame, 0, y, false), uint32_t(bytesPerRow));
+  return !IsFrameDamaged(frame);
 }
 
 bool ReadFrameImageBody(ByteReader& in, FrameImage& image) {
@@ -171,9 +176,9 @@ bool ReadFrameImageBody(ByteReader& in, FrameImage& image) {
     in.Fail();
     return false;
   }
-  std::unique_ptr<FrameColorTable> table;
+  FrameColorTablePtr table;
   if (count) {
-    table = foundation::TryNew<FrameColorTable>();
+    table = NewFrameColorTable();
     if (!table) {
       in.Fail();
       return false;
@@ -187,9 +192,9 @@ bool ReadFrameImageBody(ByteReader& in, FrameImage& image) {
       return false;
     }
   }
-  std::unique_ptr<CFrame> frame = CreateFrame(depthType, width, height, resolution);
-  if (!frame || frame->BytesPerRow() != bytesPerRow || frame->Width() != width ||
-      (table && !SetFrameColorTable(frame.get(), *table))) {
+  FramePtr frame = CreateFrame(depthType, width, height, resolution);
+  if (!frame || GetFrameBytesPerRow(frame.get()) != bytesPerRow ||
+      GetFrameWidth(frame.get()) != width || (table && !SetFrameColorTable(frame.get(), *table))) {
     in.Fail();
     return false;
   }
@@ -201,6 +206,11 @@ bool ReadFrameImageBody(ByteReader& in, FrameImage& image) {
   }
   for (int32_t y = height - 1; y >= 0; --y) {
     if (!in.ReadBytes(LoadFrameLine(frame.get(), 0, y, true), uint32_t(bytesPerRow))) return false;
+  }
+  // Rows that went to the scratch row would be missing from the image.
+  if (IsFrameDamaged(frame.get())) {
+    in.Fail();
+    return false;
   }
   FillFrameImageFromFrame(std::move(frame), image);
   return true;
@@ -294,8 +304,8 @@ bool CodecWrite(ByteWriter& out, const graphics::ImageRef& ref) {
     }
     case graphics::IMAGEKIND_FRAME: {
       static const FrameImage s_empty;
-      WriteFrameImageBody(out, ref.image ? static_cast<const FrameImage&>(*ref.image) : s_empty);
-      return true;
+      return WriteFrameImageBody(out,
+                                 ref.image ? static_cast<const FrameImage&>(*ref.image) : s_empty);
     }
     case graphics::IMAGEKIND_RASTER: {
       static const RasterRecord s_empty;

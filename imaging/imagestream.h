@@ -21,9 +21,10 @@ void WriteDibImageBody(foundation::ByteWriter& out, const DibImage& dib);
 [[nodiscard]] bool ReadDibImageBody(foundation::ByteReader& in, DibImage& dib);
 
 // The byte count of the rows (0: an empty image, nothing follows), the frame's fields, its
-// colour table when it has one, then the rows from the bottom one up.
+// colour table when it has one, then the rows from the bottom one up. A damaged frame (one
+// that lost a row) is not written: false.
 uint32_t GetFrameImageStreamSize(const FrameImage& image);
-void WriteFrameImageBody(foundation::ByteWriter& out, const FrameImage& image);
+[[nodiscard]] bool WriteFrameImageBody(foundation::ByteWriter& out, const FrameImage& image);
 [[nodiscard]] bool ReadFrameImageBody(foundation::ByteReader& in, FrameImage& image);
 
 // The byte count of the rows (0: an empty record), the record's fields, the background

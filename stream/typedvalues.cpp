@@ -482,8 +482,13 @@ int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const imaging::Di
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const imaging::FrameImage& in) {
-  return WriteValue(stream, type, type == TVAL_FRAMEIMAGE,
-                    [&](ByteWriter& out) { imaging::WriteFrameImageBody(out, in); });
+  bool wrote = false;
+  const int16_t result = WriteValue(stream, type, type == TVAL_FRAMEIMAGE, [&](ByteWriter& out) {
+    wrote = imaging::WriteFrameImageBody(out, in);
+  });
+  // A frame that lost rows fails the save rather than storing a picture with holes.
+  if (result && !wrote) stream.SetError(STREAMERR_IO);
+  return result && wrote;
 }
 
 int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::ImageRef& in) {
@@ -491,6 +496,7 @@ int16_t WriteTypedValue(CDrawingStream& stream, uint32_t type, const graphics::I
   const int16_t result = WriteValue(stream, type, type == TVAL_IMAGEREF, [&](ByteWriter& out) {
     wrote = graphics::WriteImageRefBody(out, in);
   });
+  if (result && !wrote) stream.SetError(STREAMERR_IO);
   return result && wrote;
 }
 

@@ -39,16 +39,16 @@ TEST_F(FrameTest, FramesOfEachTypeAndTheirLimits) {
                {FRAMETYPE_RGB, 3, 30},
                {FRAMETYPE_CMYK, 4, 40}};
   for (const Case& c : cases) {
-    std::unique_ptr<CFrame> f = CreateFrame(c.type, 10, 3, -5);
+    FramePtr f = CreateFrame(c.type, 10, 3, -5);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(GetFrameBytesPerPixel(f.get()), c.bpp);
     EXPECT_EQ(GetFrameBytesPerRow(f.get()), c.bytesPerRow);
     EXPECT_EQ(GetFrameResolution(f.get()), 75);
-    EXPECT_EQ(f->ColorTable() != nullptr, c.type == FRAMETYPE_INDEXED);
+    EXPECT_EQ(GetFrameColorTable(f.get()) != nullptr, c.type == FRAMETYPE_INDEXED);
   }
   EXPECT_EQ(GetFrameWidth(nullptr), -1);
   // Rows outside the frame give the scratch row.
-  std::unique_ptr<CFrame> f = CreateFrame(FRAMETYPE_GREY, 4, 4, 72);
+  FramePtr f = CreateFrame(FRAMETYPE_GREY, 4, 4, 72);
   uint8_t* scratch = LoadFrameLine(f.get(), 0, -1, true);
   EXPECT_EQ(LoadFrameLine(f.get(), 0, 4, false), scratch);
   EXPECT_NE(LoadFrameLine(f.get(), 0, 3, false), scratch);
@@ -67,7 +67,7 @@ TEST_F(FrameTest, StoreSettings) {
 }
 
 TEST_F(FrameTest, OneBitRowsAreHandedOutUnpacked) {
-  std::unique_ptr<CFrame> f = CreateFrame(FRAMETYPE_MONO, 12, 2, 0);
+  FramePtr f = CreateFrame(FRAMETYPE_MONO, 12, 2, 0);
   ASSERT_NE(f, nullptr);
   std::memset(LoadFrameLine(f.get(), 0, 0, true), 0, 2);
   std::memset(LoadFrameLine(f.get(), 0, 1, true), 0, 2);
@@ -89,7 +89,7 @@ TEST_F(FrameTest, OneBitRowsAreHandedOutUnpacked) {
 }
 
 TEST_F(FrameTest, ColourTablesAndPixels) {
-  std::unique_ptr<FrameColorTable> table = NewDefaultFrameColorTable();
+  FrameColorTablePtr table = NewDefaultFrameColorTable();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->entries[1 * 36 + 2 * 6 + 3][1], 102);
   EXPECT_EQ(table->entries[230][0], 230);
@@ -157,9 +157,9 @@ class FrameOutputTest : public graphics::test::EngineTest {
 
 TEST_F(FrameOutputTest, EachSourceRowIsFetchedOnce) {
   graphics::ImageRef ref = Halves(10, 20);
-  const uint32_t before = Frame(ref).frame->RowFetches();
+  const uint32_t before = Frame(ref).frame->rowFetches;
   m_off.DrawImage({0, 0, 10, 40}, ref, nullptr, SRCCOPY);
-  EXPECT_EQ(Frame(ref).frame->RowFetches() - before, 20u);
+  EXPECT_EQ(Frame(ref).frame->rowFetches - before, 20u);
   EXPECT_EQ(At(0, 0), 0xFF0000u);
   EXPECT_EQ(At(9, 39), 0x0000FFu);
   EXPECT_EQ(At(0, 40), 0xFFFFFFu);
