@@ -32,8 +32,9 @@ PackedDibLayout CheckPackedDib(const uint8_t* bytes, size_t size) {
   if (!bytes || size < sizeof(BITMAPINFOHEADER)) return layout;
   BITMAPINFOHEADER& h = layout.header;
   std::memcpy(&h, bytes, sizeof h);
-  if (h.biSize != sizeof h || h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kMaxSide ||
-      h.biHeight > kMaxSide || h.biPlanes != 1) {
+  // Later headers extend the info header; the colour table follows the header's own size.
+  if (h.biSize < sizeof h || h.biSize > size || h.biWidth <= 0 || h.biHeight <= 0 ||
+      h.biWidth > kMaxSide || h.biHeight > kMaxSide || h.biPlanes != 1) {
     return layout;
   }
   const uint16_t bits = h.biBitCount;
@@ -48,11 +49,11 @@ PackedDibLayout CheckPackedDib(const uint8_t* bytes, size_t size) {
       h.biCompression ? uint64_t(h.biSizeImage) : Stride(h.biWidth, bits) * uint64_t(h.biHeight);
   if (rows == 0 || rows > kMaxRowBytes) return layout;
   if (!h.biCompression && h.biSizeImage && h.biSizeImage < rows) return layout;
-  const uint64_t need = sizeof h + 4 * colors + rows;
+  const uint64_t need = uint64_t(h.biSize) + 4 * colors + rows;
   if (need > size) return layout;
   layout.colorCount = uint32_t(colors);
-  layout.tableOffset = sizeof h;
-  layout.bitsOffset = size_t(sizeof h + 4 * colors);
+  layout.tableOffset = h.biSize;
+  layout.bitsOffset = size_t(h.biSize + 4 * colors);
   layout.rowBytes = rows;
   layout.valid = true;
   return layout;

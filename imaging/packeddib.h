@@ -30,21 +30,22 @@ class CScreenDC {
   HDC m_dc;
 };
 
-// Where the parts of a packed DIB lie. Valid only when the header is an info header of
-// sizes 1..32767, one plane, a bit count of 1, 4, 8, 16, 24 or 32, no more used colours than
-// the bit count has, and the rows (uncompressed: stride x height; compressed: the stated
-// image size) lie within the bytes.
+// Where the parts of a packed DIB lie. Valid only when the header is an info header (or a
+// later, longer one, whose colour table follows its own size) of sizes 1..32767, one plane, a
+// bit count of 1, 4, 8, 16, 24 or 32, no more used colours than the bit count has, and the
+// rows (uncompressed: stride x height; compressed: the stated image size) lie within the
+// bytes.
 struct PackedDibLayout {
   bool valid = false;
   BITMAPINFOHEADER header{};
   uint32_t colorCount = 0;  // entries of the colour table as stored
-  size_t tableOffset = 0;   // just past the header
+  size_t tableOffset = 0;   // just past the header (its biSize)
   size_t bitsOffset = 0;    // just past the table
   uint64_t rowBytes = 0;
 };
 PackedDibLayout CheckPackedDib(const uint8_t* bytes, size_t size);
 
-// The address just past the 40-byte header, where the colour table begins, and the address
+// The address just past the header, where the colour table begins, and the address
 // of the rows just past the table (its used colours, or 2 to the bit count when that is 0,
 // none for deeper images). Null for a DIB that does not check.
 const uint8_t* GetDIBColorTable(const uint8_t* packed, size_t size);

@@ -27,7 +27,8 @@ void Run(const uint8_t* data, size_t size) {
   const PackedDibLayout layout = CheckPackedDib(bytes.data(), bytes.size());
   if (layout.valid) {
     FUZZ_CHECK(layout.bitsOffset + layout.rowBytes <= bytes.size());
-    FUZZ_CHECK(layout.bitsOffset == 40 + 4 * size_t(layout.colorCount));
+    FUZZ_CHECK(layout.tableOffset >= 40 &&
+               layout.bitsOffset == layout.tableOffset + 4 * size_t(layout.colorCount));
   }
   static HDC s_screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   using Dither = HBITMAP (*)(const uint8_t*, size_t, HDC, DitherOrigin);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/byteorder.h"
+#include "imaging/framedib.h"
 #include "imaging/frameimage.h"
 #include "imaging/imagestream.h"
 #include "platform/platform.h"
@@ -319,7 +320,8 @@ TEST_F(FrameStoreTest, AFailedEvictionKeepsTheRowsAndMarksTheFrame) {
   for (int32_t y = 0; y <= 23; ++y) EXPECT_NE(f->rowPointers[y], nullptr);
   EXPECT_NE(LoadFrameLine(f.get(), 0, 24, true), f->scratchRow);
   for (int32_t y = 0; y <= 23; ++y) EXPECT_EQ(LoadFrameLine(f.get(), 0, y, false)[0], y);
-  // The damaged frame is not stored.
+  // The damaged frame is neither turned into a DIB nor stored.
+  EXPECT_EQ(FrameToDib(f.get(), nullptr), 0);
   FrameImage image;
   FillFrameImageFromFrame(std::move(f), image);
   foundation::ByteWriter out;

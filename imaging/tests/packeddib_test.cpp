@@ -71,6 +71,31 @@ TEST(PackedDib, TheLayoutIsCheckedAgainstTheBytes) {
   EXPECT_FALSE(CheckPackedDib(nullptr, 100).valid);
 }
 
+TEST(PackedDib, ALongerHeaderCarriesItsTableBehindItsOwnSize) {
+  std::vector<uint8_t> bytes = Header(4, 2, 8, 10);
+  const struct {
+    uint32_t headerSize;
+    bool valid;
+  } cases[] = {{108, true}, {124, true}, {39, false}, {12, false}};
+  for (const auto& c : cases) {
+    bytes[0] = uint8_t(c.headerSize);
+    bytes[1] = uint8_t(c.headerSize >> 8);
+    std::vector<uint8_t> block(bytes);
+    block.resize(std::max<size_t>(c.headerSize, 40) + 40 + 8);
+    const PackedDibLayout layout = CheckPackedDib(block.data(), block.size());
+    EXPECT_EQ(layout.valid, c.valid) << c.headerSize;
+    if (!c.valid) continue;
+    EXPECT_EQ(layout.tableOffset, c.headerSize);
+    EXPECT_EQ(layout.bitsOffset, c.headerSize + 40);
+    // One byte fewer and the rows pass the end.
+    EXPECT_FALSE(CheckPackedDib(block.data(), block.size() - 1).valid) << c.headerSize;
+  }
+  // A header size beyond the bytes.
+  bytes[0] = 200;
+  bytes.resize(40 + 40 + 8 + 100);
+  EXPECT_FALSE(CheckPackedDib(bytes.data(), bytes.size()).valid);
+}
+
 TEST(PackedDib, AShortColourTableIsReadAsTheHeaderCountsIt) {
   // Two used colours of an 8-bit DIB, then rows of entry 1.
   std::vector<uint8_t> bytes = Header(4, 1, 8, 2);
