@@ -11,7 +11,11 @@
 
 namespace platform::print {
 
-enum Model : uint8_t { MODEL_POSTSCRIPT, MODEL_RASTER };
+// The plotter is an older driver: it has DeviceMode but no ExtDeviceMode, answers
+// TECHNOLOGY DT_PLOTTER and reports no physical page or printing offset; it prints
+// as the raster printer does. A printer becomes one by naming the module PLOTTER in
+// WIN.INI ([devices] "Plotter=PLOTTER,COM1:", or [windows] device).
+enum Model : uint8_t { MODEL_POSTSCRIPT, MODEL_RASTER, MODEL_PLOTTER };
 
 // A printer's settings: WIN.INI [<device>,<port>] holds the defaults.
 struct Settings {
@@ -46,7 +50,9 @@ struct Geometry {
 };
 Geometry PageGeometry(const Settings& s);
 
-// The driver entries both modules export.
+// The driver entries of the modules (the plotter's has DeviceMode only). Each call that
+// needs a working device-mode record fails when the driver cannot have one
+// (FAULT_DEVMODE_BUFFER): ExtDeviceMode answers -1, DeviceMode shows nothing.
 int16_t ExtDeviceModeFor(Model model, HWND window, LPDEVMODE out, LPSTR device, LPSTR port,
                          LPDEVMODE in, LPSTR profile, WORD mode);
 void DeviceModeFor(Model model, HWND window, LPSTR device, LPSTR port);

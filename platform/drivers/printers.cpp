@@ -88,11 +88,16 @@ bool ModelOfDriver(const char* driver, Model& model) {
     model = MODEL_RASTER;
     return true;
   }
+  if (SameText(name, "PLOTTER")) {
+    model = MODEL_PLOTTER;
+    return true;
+  }
   return false;
 }
 
 bool ValidResolution(Model model, int dpi) {
   if (model == MODEL_POSTSCRIPT) return dpi == 300 || dpi == 600 || dpi == 1270;
+  if (model == MODEL_PLOTTER) return dpi == 300;
   return dpi == 150 || dpi == 300;
 }
 
@@ -114,7 +119,7 @@ Settings LoadSettings(Model model, const char* device, const char* port, const c
   }
   if (s.port.empty()) s.port = "LPT1:";
   std::string sec = Section(s);
-  s.resolution = int16_t(model == MODEL_POSTSCRIPT ? 300 : 150);
+  s.resolution = int16_t(model == MODEL_RASTER ? 150 : 300);
   int16_t v = int16_t(ReadInt(sec, "Orientation", s.orientation, profile));
   if (v == DMORIENT_PORTRAIT || v == DMORIENT_LANDSCAPE) s.orientation = v;
   int32_t w, h;
@@ -208,6 +213,7 @@ int16_t ExtDeviceModeFor(Model model, HWND window, LPDEVMODE out, LPSTR device, 
                          LPDEVMODE in, LPSTR profile, WORD mode) {
   if (mode == 0) return int16_t(sizeof(DEVMODE));
   if (!device || !*device) return -1;
+  if (ShouldFail(FAULT_DEVMODE_BUFFER)) return -1;
   Settings s = LoadSettings(model, device, port, profile);
   if ((mode & DM_MODIFY) && in && !ApplyDevMode(s, in)) return -1;
   if (mode & DM_PROMPT) {
@@ -222,7 +228,7 @@ int16_t ExtDeviceModeFor(Model model, HWND window, LPDEVMODE out, LPSTR device, 
 }
 
 void DeviceModeFor(Model model, HWND window, LPSTR device, LPSTR port) {
-  if (!device || !*device || !g_prompt) return;
+  if (!device || !*device || !g_prompt || ShouldFail(FAULT_DEVMODE_BUFFER)) return;
   Settings s = LoadSettings(model, device, port, nullptr);
   DEVMODE dm;
   FillDevMode(s, &dm);
@@ -275,7 +281,7 @@ int PrinterDriver::DeviceCaps(const gdi::DC&, int index) const {
     case DRIVERVERSION:
       return 0x030A;
     case TECHNOLOGY:
-      return DT_RASPRINTER;
+      return m_set.model == MODEL_PLOTTER ? DT_PLOTTER : DT_RASPRINTER;
     case HORZSIZE:
       return int(int64_t(m_geo.printW) * 254 / (int64_t(dpi) * 10));
     case VERTSIZE:
@@ -318,10 +324,11 @@ int PrinterDriver::DeviceCaps(const gdi::DC&, int index) const {
 bool PrinterDriver::SupportsEscape(const gdi::DC&, int escape) const {
   switch (escape) {
     case QUERYESCSUPPORT:
-    case GETPHYSPAGESIZE:
-    case GETPRINTINGOFFSET:
     case MFCOMMENT:
       return true;
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET:
+      return m_set.model != MODEL_PLOTTER;
     default:
       return ModelEscape(escape);
   }
@@ -331,6 +338,7 @@ int PrinterDriver::DoEscape(gdi::DC& dc, int escape, int inBytes, const void* in
   switch (escape) {
     case GETPHYSPAGESIZE:
     case GETPRINTINGOFFSET: {
+      if (m_set.model == MODEL_PLOTTER) return 0;
       if (!out) return -1;
       POINT p = escape == GETPHYSPAGESIZE ? POINT{int16_t(m_geo.paperW), int16_t(m_geo.paperH)}
                                           : POINT{int16_t(m_geo.offX), int16_t(m_geo.offY)};
@@ -511,7 +519,8 @@ std::unique_ptr<platform::gdi::Driver> MakePrinter(const char* driver, const cha
 }
 
 // The driver modules "PSCRIPT" and "RASTER", each exporting the device-mode
-// entries of its model, as the program finds them by name in "<driver>.drv".
+// entries of its model, and "PLOTTER" with the older entry only, as the program
+// finds them by name in "<driver>.drv".
 template <Model M>
 int16_t DriverExtDeviceMode(HWND window, HMODULE, LPDEVMODE out, LPSTR device, LPSTR port,
                             LPDEVMODE in, LPSTR profile, WORD mode) {
@@ -525,16 +534,17 @@ void DriverDeviceMode(HWND window, HMODULE, LPSTR device, LPSTR port) {
 
 template <Model M>
 struct DriverModule {
+  // The plotter's table ends before ExtDeviceMode.
+  static constexpr uint32_t kExports = M == MODEL_PLOTTER ? 1 : 2;
   platform::ExportEntry exports[2] = {
-      {90, "ExtDeviceMode", platform::AsExport(&DriverExtDeviceMode<M>)},
       {13, "DeviceMode", platform::AsExport(&DriverDeviceMode<M>)},
+      {90, "ExtDeviceMode", platform::AsExport(&DriverExtDeviceMode<M>)},
   };
   platform::ModuleInfo info;
   HMODULE module = 0;
 
   explicit DriverModule(const char* name)
-      : info{platform::kModuleInfoVersion, name, nullptr, 0, exports,
-             platform::ExportCount(exports)} {
+      : info{platform::kModuleInfoVersion, name, nullptr, 0, exports, kExports} {
     module = platform::RegisterModule(&info);
     if (platform::internal::Module* m = platform::internal::GetModule(module)) {
       m->builtin = true;
@@ -548,6 +558,7 @@ struct DriverModule {
 
 DriverModule<MODEL_POSTSCRIPT> g_postScriptModule("PSCRIPT");
 DriverModule<MODEL_RASTER> g_rasterModule("RASTER");
+DriverModule<MODEL_PLOTTER> g_plotterModule("PLOTTER");
 
 struct FactoryRegistration {
   FactoryRegistration() { platform::gdi::RegisterPrinterFactory(&MakePrinter); }

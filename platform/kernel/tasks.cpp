@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/platform.h"
 #include "win/kernel.h"
 
 #if defined(INKSTRA_SANITIZE)
@@ -141,7 +142,7 @@ size_t FiberStackBytes(uint32_t requested) {
 }
 
 Fiber* FiberCreate(FiberEntry entry, uintptr_t arg, uint32_t requestedStack) {
-  if (!entry) return nullptr;
+  if (!entry || ShouldFail(FAULT_TASK_STACK)) return nullptr;
   size_t stackBytes = FiberStackBytes(requestedStack);
   size_t total = stackBytes + PageSize();
   void* mem =

@@ -216,6 +216,66 @@ int SendPostScript(HDC dc, const std::string& text) {
   return Escape(dc, POSTSCRIPT_DATA, 0, buf.data(), nullptr);
 }
 
+// The older plotter driver: the set-up entry only, a plotter's technology, no page
+// escapes, and pages printed as the raster printer prints them.
+TEST(Printers, ThePlotterIsAnOlderDriverOfItsOwnTechnology) {
+  WriteProfileString("devices", "Plotter", "PLOTTER,COM1:");
+  HINSTANCE m = LoadLibrary("PLOTTER.DRV");
+  ASSERT_GT(m, 32);
+  EXPECT_EQ(GetProcAddress(m, "ExtDeviceMode"), nullptr);
+  auto deviceMode = reinterpret_cast<LPFNDEVMODE>(GetProcAddress(m, "DeviceMode"));
+  ASSERT_NE(deviceMode, nullptr);
+  char device[40] = "Plotter", port[10] = "COM1:";
+  platform::SetPrinterSetupPrompt(&TwoCopies);
+  g_promptSeen = false;
+  deviceMode(0, m, device, port);
+  platform::SetPrinterSetupPrompt(nullptr);
+  EXPECT_EQ(GetProfileInt("Plotter,COM1:", "Copies", 0), 2);
+  FreeLibrary(m);
+
+  HDC dc = CreateDC("PLOTTER", "Plotter", nullptr, nullptr);
+  ASSERT_NE(dc, 0);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_PLOTTER);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+  for (int16_t escape : {int16_t(GETPHYSPAGESIZE), int16_t(GETPRINTINGOFFSET)}) {
+    EXPECT_EQ(Escape(dc, QUERYESCSUPPORT, 2, reinterpret_cast<LPCSTR>(&escape), nullptr), 0);
+    POINT p{1, 1};
+    EXPECT_EQ(Escape(dc, escape, 0, nullptr, &p), 0);
+  }
+  DOCINFO di{10, "Plot", "C:\\PLOT.PNG"};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_TRUE(Exists("C:\\PLOT-1.PNG"));
+  WriteProfileString("devices", "Plotter", nullptr);
+  WriteProfileString("Plotter,COM1:", nullptr, nullptr);
+}
+
+// A driver that cannot have its working record fails the call and changes nothing; the
+// size query needs none.
+TEST(Printers, DeviceModeBufferFaultsFailTheCall) {
+  HINSTANCE m = LoadLibrary("PSCRIPT.DRV");
+  LPFNEXTDEVICEMODE edm = ExtDeviceModeOf(m);
+  ASSERT_NE(edm, nullptr);
+  char device[40] = "PostScript Printer", port[10] = "LPT1:";
+  DEVMODE dm{};
+  platform::FailNth(platform::FAULT_DEVMODE_BUFFER, 1);
+  EXPECT_EQ(edm(0, m, nullptr, device, port, nullptr, nullptr, 0), int16_t(sizeof(DEVMODE)));
+  EXPECT_EQ(edm(0, m, &dm, device, port, nullptr, nullptr, DM_COPY), -1);
+  EXPECT_EQ(dm.dmSize, 0);
+  EXPECT_EQ(edm(0, m, &dm, device, port, nullptr, nullptr, DM_COPY), IDOK);
+  auto deviceMode = reinterpret_cast<LPFNDEVMODE>(GetProcAddress(m, "DeviceMode"));
+  ASSERT_NE(deviceMode, nullptr);
+  platform::SetPrinterSetupPrompt(&TwoCopies);
+  g_promptSeen = false;
+  platform::FailNth(platform::FAULT_DEVMODE_BUFFER, 1);
+  deviceMode(0, m, device, port);
+  EXPECT_FALSE(g_promptSeen);
+  platform::SetPrinterSetupPrompt(nullptr);
+  FreeLibrary(m);
+}
+
 TEST(PostScriptJobs, TwoPagesGhostscriptAccepts) {
   HDC dc = PostScriptDC();
   ASSERT_NE(dc, 0);

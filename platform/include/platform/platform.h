@@ -184,6 +184,10 @@ enum FaultKind : int {
   FAULT_POOL_ALLOC,
   FAULT_FILE_FLUSH,  // DosCommitFile
   FAULT_FILE_CLOSE,  // _lclose: the handle is released all the same, as the host does
+  FAULT_TASK_STACK,  // FiberCreate: the stack of a background task cannot be had
+  // A printer driver's ExtDeviceMode and DeviceMode: the driver cannot have the working
+  // device-mode record of a call (-1, or no set-up dialog)
+  FAULT_DEVMODE_BUFFER,
   FAULT_KIND_COUNT
 };
 PLATFORM_API void FailNth(FaultKind kind, int n);

@@ -25,7 +25,8 @@ using FiberEntry = void (*)(uintptr_t arg);
 // The stack reserved for a fiber that asks for `requested` bytes.
 PLATFORM_API size_t FiberStackBytes(uint32_t requested);
 
-// Null when the stack cannot be mapped. The fiber does not run until FiberRun.
+// Null when the stack cannot be mapped (or FAULT_TASK_STACK says so). The fiber does not
+// run until FiberRun.
 PLATFORM_API Fiber* FiberCreate(FiberEntry entry, uintptr_t arg, uint32_t requestedStack);
 
 enum FiberRunResult : int {

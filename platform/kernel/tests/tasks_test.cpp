@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/platform.h"
 #include "win/kernel.h"
 
 namespace {
@@ -233,6 +234,17 @@ TEST(Fibers, StacksAreFarLargerThanAskedFor) {
   EXPECT_EQ(g_deep, 0);
   EXPECT_TRUE(platform::FiberDestroy(f));
   EXPECT_EQ(platform::FiberCreate(nullptr, 0, 1024), nullptr);
+}
+
+TEST(Fibers, AStackFaultRefusesOneCreation) {
+  platform::FailNth(platform::FAULT_TASK_STACK, 2);
+  platform::Fiber* first = platform::FiberCreate([](uintptr_t) {}, 0, 1024);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(platform::FiberCreate([](uintptr_t) {}, 0, 1024), nullptr);
+  platform::Fiber* third = platform::FiberCreate([](uintptr_t) {}, 0, 1024);
+  EXPECT_NE(third, nullptr);
+  EXPECT_TRUE(platform::FiberDestroy(first));
+  EXPECT_TRUE(platform::FiberDestroy(third));
 }
 
 TEST(Tasks, OneTaskPerProcessAndATestSwitch) {
