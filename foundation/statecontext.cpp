@@ -79,6 +79,11 @@ CStateContext& CommandStateContext() {
   return context;
 }
 
+CStateContext& ActiveViewContext() {
+  static CStateContext context;
+  return context;
+}
+
 CStateContext& CurrentLineContext() {
   static CStateContext context;
   return context;

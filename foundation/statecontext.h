@@ -147,6 +147,10 @@ class CEditStateContext : public CStateContext {
 // edit that changes every selected symbol in one change batch.
 CEditStateContext& EditStateContext();
 CStateContext& CommandStateContext();
+// The active-view context: whatever depends on the active drawing view, its selection or the
+// target printer it lays out for (menus, rulers, the panels that follow the active view)
+// listens to it and asks again when it is told.
+CStateContext& ActiveViewContext();
 // The current attribute contexts: each holds the attribute the user chose last and that new
 // symbols receive (the current line, the current line ends, the current interior fill); the
 // fill context also keeps its change mode, the line context its change hints.

@@ -1,0 +1,30 @@
+// The calls from printing up to the application's windows and the font list: one typed table,
+// one member per call, in the shape of foundation/upcalls.h. Every member has a harmless
+// default, so printing and its tests run without the application; the application installs
+// its own.
+#pragma once
+
+#include "foundation/upcalls.h"
+
+namespace printing {
+
+class CTargetPrinter;
+
+struct PrintingUpcalls {
+  // The target printer changed: every drawing window whose view shows the printer page tiles
+  // is invalidated and updated at once (default: nothing, no windows).
+  void (*repaintPrinterTileViews)() = nullptr;
+  // The target changed: the target's font list is filled again from its contexts (default:
+  // nothing, no font list).
+  void (*rebuildTargetFontList)(CTargetPrinter& target) = nullptr;
+};
+
+// The table in force.
+const PrintingUpcalls& GetPrintingUpcalls();
+// Installs calls; a null member takes its default. Gives the table before.
+PrintingUpcalls SetPrintingUpcalls(const PrintingUpcalls& calls);
+
+// Installs calls for its lifetime and then brings the earlier table back.
+using CScopedPrintingUpcalls = foundation::CScopedCalls<PrintingUpcalls, SetPrintingUpcalls>;
+
+}  // namespace printing
