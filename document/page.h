@@ -115,11 +115,29 @@ class CPage : public CAttrElement {
   const Header& HeaderFields() const { return m_header; }
   Header& HeaderFields() { return m_header; }
 
+  // What printing reads in the header: whether crop marks are drawn around the printed page
+  // (the word), their length and offset (the first two longs; 0 stands for the program's
+  // defaults), and the index of the master page the page follows (-1 for none).
+  uint16_t CropMarks() const { return m_header.word; }
+  void SetCropMarks(uint16_t on) { m_header.word = on; }
+  int32_t CropMarkLength() const { return m_header.long1; }
+  void SetCropMarkLength(int32_t length) { m_header.long1 = length; }
+  int32_t CropMarkOffset() const { return m_header.long2; }
+  void SetCropMarkOffset(int32_t offset) { m_header.long2 = offset; }
+  int16_t MasterIndex() const { return m_header.index; }
+  void SetMasterIndex(int16_t index) { m_header.index = index; }
+  // The master page the page follows: a page of the same drawing, neither owned nor stored
+  // (a drawing that was read finds it again from the index). A copy of the page follows none
+  // until it is linked in its own drawing.
+  const CPage* MasterPage() const { return m_masterPage; }
+  void SetMasterPage(const CPage* master) { m_masterPage = master; }
+
  private:
   PageSetup m_setup;
   std::vector<std::unique_ptr<CLayer>> m_layers;
   int16_t m_currentLayer = -1;
   Header m_header;
+  const CPage* m_masterPage = nullptr;
   int16_t m_hasTransform = 0;
   geometry::AffineMatrix m_transform = geometry::kIdentityMatrix;
 };
