@@ -139,7 +139,7 @@ LRESULT CColorSwatchClass::OnCreate(LPARAM create) {
 
 LRESULT CColorSwatchClass::OnDestroy() {
   if (SwatchData* d = Data()) {
-    if (d->editBrush) DeleteObject(d->editBrush);
+    if (d->editBrush) ReleaseBrush(d->editBrush);
     if (d->editWindow && IsWindow(d->editWindow)) DestroyWindow(d->editWindow);
     SetWindowPtr(Window(), m_swatchWords, 0);
     std::unique_ptr<SwatchData> owned(d);
@@ -153,10 +153,22 @@ void CColorSwatchClass::SetSwatchColor(COLORREF color) {
   HWND hwnd = Window();
   d->color = color;
   if (GetSwatchKind() == CSS_EDITTEXT) {
-    if (d->editBrush) DeleteObject(d->editBrush);
-    d->editBrush = CreateSolidBrush(NearestOnWindow(hwnd, color));
+    if (d->editBrush) ReleaseBrush(d->editBrush);
+    d->editBrush = CreateEditBrush(color);
   }
   Repaint(hwnd);
+}
+
+HBRUSH CColorSwatchClass::CreateFillBrush(HDC, COLORREF color) {
+  return CreateSolidBrush(color);
+}
+
+HBRUSH CColorSwatchClass::CreateEditBrush(COLORREF color) {
+  return CreateSolidBrush(NearestOnWindow(Window(), color));
+}
+
+void CColorSwatchClass::ReleaseBrush(HBRUSH brush) {
+  if (brush) DeleteObject(brush);
 }
 
 LRESULT CColorSwatchClass::OnUserMessage() {
@@ -285,12 +297,12 @@ LRESULT CColorSwatchClass::OnPaint() {
     RECT cell = client;
     InflateRect(&cell, -GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER));
     HPEN pen = CreatePen(PS_SOLID, 1, COLORREF(GetColor(6)));
-    HBRUSH brush = CreateSolidBrush(d->color);
+    HBRUSH brush = CreateFillBrush(dc, d->color);
     HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
     Rectangle(dc, cell.left, cell.top, cell.right, cell.bottom);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
-    DeleteObject(brush);
+    ReleaseBrush(brush);
     DeleteObject(pen);
 
     const std::string label = TextOf(hwnd);

@@ -55,6 +55,15 @@ class CColorSwatchClass : public CControlClass {
   virtual UINT GetTextHAlign();
   virtual uint16_t GetSwatchKind();
 
+ protected:
+  // The brushes of the swatch's colour: the fill that painting makes on its
+  // DC, the one an editable swatch keeps for its EDIT, and how both are let
+  // go. Here solid brushes (the edit's of the nearest colour) and
+  // DeleteObject; a derived class may dither them.
+  virtual HBRUSH CreateFillBrush(HDC dc, COLORREF color);
+  virtual HBRUSH CreateEditBrush(COLORREF color);
+  virtual void ReleaseBrush(HBRUSH brush);
+
  private:
   SwatchData* Data() const;
   SwatchData* DataOf(HWND hwnd) const;
