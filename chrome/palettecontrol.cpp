@@ -316,8 +316,9 @@ LRESULT CPaletteClass::OnUserMessage() {
   const LPARAM l = LParam();
   const bool single = GetSelectionMode() == CELLGRID_SINGLE;
   // Lays the grid out again for a new count or cell size; the caret stays on
-  // an item.
-  auto rebuild = [this](bool clear) {
+  // an item, and what was under the mouse is reported again when it moves.
+  auto rebuild = [this, d](bool clear) {
+    if (d) d->hoverColor = -1;
     if (CellGridState* s = GetState()) {
       const int16_t count = GetItemCount();
       if (s->caretItem >= count) s->caretItem = int16_t(std::max(count - 1, 0));
@@ -369,7 +370,6 @@ LRESULT CPaletteClass::OnUserMessage() {
     case PALM_SETPALETTE:
       if (!d) return 0;
       d->palette = reinterpret_cast<const imaging::PaletteRecord*>(l);
-      d->hoverColor = -1;
       MeasureTexts();
       rebuild(true);
       Invalidate(true);
