@@ -1,6 +1,6 @@
 #include "dialoglib/bufferedclass.h"
 
-#include "dialoglib/library.h"
+#include "dialoglib/libraryreset.h"
 
 namespace quilmar {
 

@@ -24,11 +24,6 @@ namespace {
 
 HINSTANCE s_instance = 0;
 
-std::vector<void (*)()>& Resets() {
-  static std::vector<void (*)()> r;
-  return r;
-}
-
 enum Background : uint8_t { BACK_LTGRAY, BACK_WINDOW };
 
 struct ClassRegistration {
@@ -133,16 +128,6 @@ int16_t InitControlLibrary(HINSTANCE instance) {
   CreateControlColorSchemes();
   for (const ClassRegistration& c : kClasses)
     if (!Register(c, instance)) return 0;
-  return 1;
-}
-
-void AddLibraryReset(void (*reset)()) {
-  if (reset) Resets().push_back(reset);
-}
-
-int16_t ResetLibraryHandles(int16_t exitCode) {
-  (void)exitCode;
-  for (auto it = Resets().rbegin(); it != Resets().rend(); ++it) (*it)();
   return 1;
 }
 

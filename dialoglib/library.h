@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dialoglib/libraryreset.h"
 #include "quilmar.h"
 
 namespace quilmar {
@@ -15,13 +16,6 @@ namespace quilmar {
 // stopping at the first failure; 1 when all are registered, else 0. Classes
 // registered before a failure stay registered.
 [[nodiscard]] int16_t InitControlLibrary(HINSTANCE instance);
-
-// What a part of the library drops when the library ends: the windows and GDI
-// objects it caches. Run by the library's exit, newest first.
-void AddLibraryReset(void (*reset)());
-
-// Runs the resets (the export named _WEP); answers 1.
-int16_t ResetLibraryHandles(int16_t exitCode);
 
 // The registered name of each class the library registers, in registration
 // order ("QUILMAR:PANELDLG" first).

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialoglib/classic.h"
-#include "dialoglib/library.h"
+#include "dialoglib/libraryreset.h"
 #include "dialoglib/pictures.h"
 #include "dialoglib/windowclass.h"
 #include "dialoglib/windowwords.h"

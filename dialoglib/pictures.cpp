@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dialoglib/library.h"
+#include "dialoglib/libraryreset.h"
 #include "win/metafile.h"
 
 namespace quilmar {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialoglib/library.h"
+#include "dialoglib/libraryreset.h"
 #include "dialoglib/wndprocs.h"
 
 namespace quilmar {
