@@ -16,7 +16,6 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "chrome/palettecontrol.h"
-#include "chrome/palswatch.h"
 #include "imaging/colorpalette.h"
 #include "platform/module.h"
 #include "win/windows.h"
@@ -39,7 +38,9 @@ HINSTANCE Setup() {
   static bool done = false;
   if (!done) {
     done = true;
-    FUZZ_CHECK(RegisterPaletteControlClasses(module.instance) == 1);
+    // By name: the fuzzer's drives keep QUILMAR.DLL, and so the class
+    // indices, out of reach.
+    FUZZ_CHECK(PaletteClass().Register(module.instance) != 0);
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "FuzzPaletteParent";
@@ -135,6 +136,10 @@ void Step(HWND h, HWND parent, uint8_t kind, uint16_t w, uint32_t l,
   CheckColor(h, SendMessage(h, PALM_GETCARET, 0, 0));
   CheckColor(h, SendMessage(h, PALM_GETHOVER, 0, 0));
   CheckColor(h, SendMessage(h, PALM_GETTOP, 0, 0));
+}
+
+// The count of selected items, which walks every item: checked once a run.
+void CheckSelectedCount(HWND h) {
   const LRESULT selected = SendMessage(h, PALM_GETSELCOUNT, 0, 0);
   FUZZ_CHECK(selected >= -1 && selected <= SendMessage(h, PALM_GETCOUNT, 0, 0) + 1);
 }
@@ -180,6 +185,7 @@ void Run(const uint8_t* data, size_t size) {
     Step(h, parent, op.kind, op.w, op.l, palette, shown);
     if (!IsWindow(h)) break;
   }
+  if (IsWindow(h)) CheckSelectedCount(h);
   if (GetCapture()) ReleaseCapture();
   DestroyWindow(parent);
   Pump();

@@ -291,9 +291,9 @@ TEST_F(ControlTest, ScrollBarsCountItemsAndScrollingMovesByRows) {
     WPARAM code;
     WORD position;
     int top;
-  } steps[] = {{SB_LINEDOWN, 0, 1}, {SB_PAGEDOWN, 0, 6},        {SB_BOTTOM, 0, 15},
+  } steps[] = {{SB_LINEDOWN, 0, 1},  {SB_PAGEDOWN, 0, 6},      {SB_BOTTOM, 0, 15},
                {SB_LINEDOWN, 0, 15}, {SB_THUMBPOSITION, 3, 3}, {SB_PAGEUP, 0, 0},
-               {SB_LINEUP, 0, 0},    {SB_THUMBTRACK, 900, 15},  {SB_TOP, 0, 0}};
+               {SB_LINEUP, 0, 0},    {SB_THUMBTRACK, 900, 15}, {SB_TOP, 0, 0}};
   for (const Step& step : steps) {
     SendMessage(h, WM_VSCROLL, step.code, MAKELPARAM(step.position, 0));
     EXPECT_EQ(s.topItem, step.top) << step.code;

@@ -1,7 +1,8 @@
 // The controls' tests: the program's two control classes registered for the
-// test module with their class indices, the dialog library started on the
-// test module's own copy (as the program's templates are built), a parent
-// that records the notifications it gets, and palettes to show.
+// test module with their class indices in QUILMAR.DLL, which builds the
+// tests' templates as it builds the program's; the control colour schemes of
+// the framework's code that the test program carries; a parent that records
+// the notifications it gets; and palettes to show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@
 #include "chrome/cellgrid.h"
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
-#include "dialoglib/library.h"
+#include "dialoglib/controlclass.h"
+#include "dialoglib/schemes.h"
 #include "dialoglib/windowwords.h"
 #include "foundation/format.h"
 #include "graphics/colorrecord.h"
@@ -69,7 +71,9 @@ class ControlTest : public ::testing::Test {
   void SetUp() override {
     static const bool s_started = [] {
       foundation::SetMessageModule(Self());
-      return quilmar::InitControlLibrary(Self()) == 1;
+      quilmar::InitBuiltinSchemes();
+      quilmar::CreateControlColorSchemes();
+      return quilmar::LookupWithDefault(0) != nullptr;
     }();
     ASSERT_TRUE(s_started);
     Notifications().clear();
@@ -94,6 +98,12 @@ class ControlTest : public ::testing::Test {
   }
 
   static HINSTANCE Self() { return platform_ThisModule(); }
+
+  // An export of QUILMAR.DLL that the program does not bind, by name.
+  static FARPROC QuilmarExport(const char* name) {
+    static const HINSTANCE library = LoadLibrary("QUILMAR.DLL");
+    return library >= 32 ? GetProcAddress(library, name) : nullptr;
+  }
 
   HWND Parent(int x = 20, int y = 20, int cx = 400, int cy = 300) {
     HWND h = CreateWindow(kParent, "", WS_POPUP | WS_VISIBLE, x, y, cx, cy, 0, 0, 0, nullptr);
@@ -120,7 +130,7 @@ class ControlTest : public ::testing::Test {
     return h;
   }
 
-  // A dialog of the tests' templates, built by the dialog library.
+  // A dialog of the tests' templates, built by QUILMAR.DLL.
   HWND Dialog(int id, int x = 30, int y = 30) {
     HWND owner = Parent(0, 0, 10, 10);
     const RECT area{int16_t(x), int16_t(y), int16_t(x), int16_t(y)};

@@ -86,7 +86,10 @@ TEST_F(ControlTest, TheClassesRegisterWithTheirIndicesAndValues) {
     EXPECT_EQ(wc.lpfnWndProc, WNDCLASSPROC) << c.name;
     EXPECT_EQ(wc.hbrBackground, HBRUSH(COLOR_WINDOW + 1)) << c.name;
     EXPECT_EQ(wc.hCursor, LoadCursor(0, IDC_ARROW)) << c.name;
-    const char* indexed = QMINDEXEDCLASS(Self(), c.index);
+    const auto indexed_class =
+        reinterpret_cast<decltype(&QMINDEXEDCLASS)>(QuilmarExport("QMINDEXEDCLASS"));
+    ASSERT_NE(indexed_class, nullptr);
+    const char* indexed = indexed_class(Self(), c.index);
     ASSERT_NE(indexed, nullptr) << c.name;
     EXPECT_STREQ(indexed, c.name);
   }
