@@ -89,6 +89,19 @@ function(inkstra_check_headers)
   endforeach()
 endfunction()
 
+# inkstra_discover_tests(TARGET ARGS...): ctest's entry per test of a GoogleTest program
+# (gtest_discover_tests with ARGS), and one entry that runs the whole program once in a
+# random order (TARGET.Whole, label "whole"), so that a test that passes alone but leans on
+# what the tests before it left, or breaks those after it, fails too. The order's seed is
+# printed at the top of its output (--gtest_random_seed=N repeats it).
+function(inkstra_discover_tests target)
+  gtest_discover_tests(${target} ${ARGN})
+  add_test(NAME ${target}.Whole COMMAND ${target} --gtest_shuffle)
+  # A whole program takes as long as its tests together: started early and given the time.
+  set_tests_properties(${target}.Whole PROPERTIES ENVIRONMENT "INKSTRA_TEST=1" LABELS whole
+                                                  TIMEOUT 1800 COST 1000)
+endfunction()
+
 # inkstra_add_tests(NAME LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,
 # run with the test kit's main (a fresh INKSTRA_HOME and the virtual clock).
 function(inkstra_add_tests name)
@@ -112,7 +125,7 @@ function(inkstra_add_tests name)
     INKSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" INKSTRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   # Test names stay as written: a parameter's printed value (bytes, pointers)
   # never becomes part of a name.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  inkstra_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
 endfunction()
 

@@ -53,7 +53,7 @@ function(inkstra_add_fuzzers prefix)
       target_link_libraries(${exe} PRIVATE GTest::gtest)
       target_compile_definitions(${exe} PRIVATE INKSTRA_FUZZ_NAME="${name}"
                                                 INKSTRA_FUZZ_FINDINGS="${findings}")
-      gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+      inkstra_discover_tests(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
     else()
       continue()
