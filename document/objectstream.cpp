@@ -118,17 +118,19 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
   foundation::SharedRef<CSymbol> hold(object);
   const int16_t read = object->Read(stream);
   stream.LeaveObject();
-  if (number > 0 && !SettleLinks(stream, number, read ? object : nullptr)) {
-    stream.SetError(stream::STREAMERR_MEMORY);
-    stream.DropReference(number, object);
-    return 0;
-  }
-  if (!read) {
-    stream.DropReference(number, object);
-    return 0;
-  }
+  if (!FinishObjectRead(stream, number, *object, read)) return 0;
   out = hold;
   return 1;
+}
+
+int16_t FinishObjectRead(CDrawingStream& stream, int32_t number, CSymbol& object, int16_t read) {
+  if (number <= 0) return read;
+  if (!SettleLinks(stream, number, read ? &object : nullptr)) {
+    stream.SetError(stream::STREAMERR_MEMORY);
+    read = 0;
+  }
+  if (!read) stream.DropReference(number, &object);
+  return read;
 }
 
 int16_t ReadSymbolList(CDrawingStream& stream, SharedList<CSymbol>& list) {

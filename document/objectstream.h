@@ -42,6 +42,12 @@ ObjectFactory FindObjectFactory(uint32_t key);
 // names each other): made once that object has been read whole, dropped when its reading
 // fails, so that a damaged file leaves no pair holding each other.
 [[nodiscard]] bool DeferLink(stream::CDrawingStream& stream, CSymbol& holder, int32_t number);
+// The end of the reading of the object numbered number, once its entry was left: the links
+// deferred to it are made when it was read whole (read not 0) and dropped otherwise, and an
+// object whose reading failed leaves the stream's table. Answers read, or 0 when a link
+// could not be made.
+[[nodiscard]] int16_t FinishObjectRead(stream::CDrawingStream& stream, int32_t number,
+                                       CSymbol& object, int16_t read);
 
 // After 0x80000046: appends each object to the list up to 0x80000047; other tokens are
 // skipped. An object that cannot be read fails the list.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/objectstream.h"
 #include "document/symbol.h"
 #include "document/symbolstream.h"
 #include "stream/drawingstream.h"
@@ -67,20 +68,10 @@ int16_t WriteSymbolFrame(stream::CDrawingStream& stream, const CSymbol& symbol, 
          stream::WriteToken(stream, stream::TOKEN_OBJECT_END);
 }
 
-// From the reference value up to and including 0xC0000051. The first class token that
-// isClass accepts opens the body, read up to endToken: the default body is read here, every
-// other token goes to take (1 read, 0 failed, -1 not taken: skipped whole). Tokens outside
-// the body, and a second body, are skipped whole.
+// The class's body and what follows it, up to and including 0xC0000051 (ReadSymbolFrame).
 template <class IsClass, class Take>
-int16_t ReadSymbolFrame(stream::CDrawingStream& stream, CSymbol& symbol, IsClass&& isClass,
-                        uint32_t endToken, Take&& take) {
-  uint32_t raw;
-  if (!stream::ReadU32(stream, raw)) return 0;
-  const auto number = static_cast<int32_t>(raw);
-  if (number > 0 && !stream.StoreReference(number, &symbol)) {
-    stream.SetError(stream::STREAMERR_MEMORY);
-    return 0;
-  }
+int16_t ReadSymbolFrameBody(stream::CDrawingStream& stream, CSymbol& symbol, IsClass&& isClass,
+                            uint32_t endToken, Take&& take) {
   bool bodyRead = false;
   uint32_t token;
   for (;;) {
@@ -109,6 +100,34 @@ int16_t ReadSymbolFrame(stream::CDrawingStream& stream, CSymbol& symbol, IsClass
     }
     if (hasCache) SymbolStreamAccess::Put(symbol, cache);
   }
+}
+
+// From the reference value up to and including 0xC0000051. The first class token that
+// isClass accepts opens the body, read up to endToken: the default body is read here, every
+// other token goes to take (1 read, 0 failed, -1 not taken: skipped whole). Tokens outside
+// the body, and a second body, are skipped whole. A numbered object that is not read as an
+// object of its own (a dimension's text inside the dimension) is entered here, so that a back
+// reference to it from inside is known to name an object still being read.
+template <class IsClass, class Take>
+int16_t ReadSymbolFrame(stream::CDrawingStream& stream, CSymbol& symbol, IsClass&& isClass,
+                        uint32_t endToken, Take&& take) {
+  uint32_t raw;
+  if (!stream::ReadU32(stream, raw)) return 0;
+  const auto number = static_cast<int32_t>(raw);
+  if (number > 0 && !stream.StoreReference(number, &symbol)) {
+    stream.SetError(stream::STREAMERR_MEMORY);
+    return 0;
+  }
+  const bool entered = number > 0 && stream.ReadingObject() != number;
+  if (entered && !stream.EnterObject(number)) {
+    stream.SetError(stream::STREAMERR_IO);
+    stream.DropReference(number, &symbol);
+    return 0;
+  }
+  const int16_t read = ReadSymbolFrameBody(stream, symbol, isClass, endToken, take);
+  if (!entered) return read;
+  stream.LeaveObject();
+  return FinishObjectRead(stream, number, symbol, read);
 }
 
 }  // namespace document

@@ -260,6 +260,8 @@ class CDrawingStream : public CTokenStream {
   // kMaxObjectNesting.
   static constexpr size_t kMaxObjectNesting = 64;
   size_t ObjectNesting() const { return m_reading.size(); }
+  // The number of the innermost object being read; 0 when none is.
+  int32_t ReadingObject() const { return m_reading.empty() ? 0 : m_reading.back(); }
   [[nodiscard]] bool EnterObject(int32_t number);
   void LeaveObject();
 

@@ -232,5 +232,42 @@ TEST_F(TextSymbolStreamTest, ADimensionWithoutATextReadsBackWhereLabelsAreMade) 
   EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(read->Write(s)); }), bytes);
 }
 
+// A label that links to itself (the file names it by a back reference inside its own links)
+// is read inside its dimension, not as an object of its own: the link is made once the label
+// is read whole, and a dimension cut short leaves no label holding itself.
+TEST_F(TextSymbolStreamTest, ALabelLinkedToItselfIsLinkedOnlyOnceItIsReadWhole) {
+  auto* label = foundation::TryNewShared<CMeasureLabel>();
+  label->SetValueText("5.00 in");
+  label->SetBlock(PlainBlock("5.00 in"));
+  ASSERT_TRUE(label->AddChild(label));
+  label->SetLinksFlag(true);
+  std::string bytes;
+  {
+    document::CDimensionSymbol dimension(document::DIMKIND_ALIGNED, label, {0, 0}, {5000, 0},
+                                         {2500, 500}, 0, 0, 0, 0, true);
+    bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(dimension.Write(s)); });
+    ASSERT_TRUE(label->RemoveChild(label));
+  }
+  const SharedRef<CSymbol> back = ReadObjectBack(bytes);
+  const auto* read = dynamic_cast<const document::CDimensionSymbol*>(back.Get());
+  ASSERT_NE(read, nullptr);
+  const CSymbol* readLabel = read->Text();
+  ASSERT_NE(readLabel, nullptr);
+  ASSERT_TRUE(readLabel->Links());
+  ASSERT_EQ(readLabel->Links()->GetCount(), 1u);
+  EXPECT_EQ(CSymbol::LinkList::GetAt(readLabel->Links()->GetHeadPosition()), readLabel);
+  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(read->Write(s)); }), bytes);
+  EXPECT_TRUE(const_cast<CSymbol*>(readLabel)->RemoveChild(readLabel));
+
+  // Cut after the label's links, inside its frame: the link it asked for is never made (the
+  // sanitizer's leak check at exit shows a label left holding itself).
+  const size_t links = bytes.find(Le32(document::TOKEN_SYMBOL_LINKS_END));
+  ASSERT_NE(links, std::string::npos);
+  SharedRef<CSymbol> cut;
+  EXPECT_FALSE(ReadBody(bytes.substr(0, links + 4),
+                        [&](CDrawingStream& s) { return document::ReadObject(s, cut); }));
+  EXPECT_FALSE(cut);
+}
+
 }  // namespace
 }  // namespace text
