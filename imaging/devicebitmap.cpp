@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "foundation/winrecords.h"
 #include "graphics/ditherbrush.h"
 #include "win/kernel.h"
 
@@ -50,18 +51,18 @@ class CDitherTarget {
   CDitherTarget(int32_t width, int32_t height, uint16_t bitCount) : m_bitCount(bitCount) {
     m_stride = size_t((int64_t(bitCount) * width + 31) / 32 * 4);
     const size_t table = bitCount == 8 ? 256 : 16;
-    m_ok = foundation::TryResize(m_info, sizeof(BITMAPINFOHEADER) + 4 * table) &&
+    constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
+    m_ok = foundation::TryResize(m_info, kHeader + 4 * table) &&
            foundation::TryResize(m_bits, m_stride * size_t(height));
     if (!m_ok) return;
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = bitCount;
-    std::memcpy(m_info.data(), &h, sizeof h);
+    m_header.biSize = kHeader;
+    m_header.biWidth = width;
+    m_header.biHeight = height;
+    m_header.biPlanes = 1;
+    m_header.biBitCount = bitCount;
+    foundation::WriteBitmapInfoHeader(m_header, m_info.data());
     for (size_t i = 0; i < table; ++i) {
-      uint8_t* q = m_info.data() + sizeof h + 4 * i;
+      uint8_t* q = m_info.data() + kHeader + 4 * i;
       if (bitCount == 8) {
         const COLORREF c = graphics::PaletteIndexToColor(uint16_t(i));
         q[0] = GetBValue(c);
@@ -86,13 +87,13 @@ class CDitherTarget {
     }
   }
   HBITMAP Make(HDC hdc) const {
-    const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(m_info.data());
-    return CreateDIBitmap(hdc, h, CBM_INIT, m_bits.data(),
+    return CreateDIBitmap(hdc, &m_header, CBM_INIT, m_bits.data(),
                           reinterpret_cast<const BITMAPINFO*>(m_info.data()), DIB_RGB_COLORS);
   }
 
  private:
   uint16_t m_bitCount;
+  BITMAPINFOHEADER m_header{};
   size_t m_stride = 0;
   bool m_ok = false;
   std::vector<uint8_t> m_info;
@@ -198,9 +199,8 @@ HBITMAP DitherDib8To4(const uint8_t* packed, size_t size, HDC hdc, DitherOrigin 
 }
 
 HBITMAP DitherDibForDevice(const uint8_t* packed, size_t size, HDC hdc, DitherOrigin origin) {
-  if (!packed || !hdc || size < sizeof(BITMAPINFOHEADER)) return 0;
-  BITMAPINFOHEADER h;
-  std::memcpy(&h, packed, sizeof h);
+  if (!packed || !hdc || size < foundation::kBitmapInfoHeaderSize) return 0;
+  const BITMAPINFOHEADER h = foundation::ReadBitmapInfoHeader(packed);
   const int32_t depth = DeviceColorDepth(hdc);
   if (h.biBitCount == 24 && depth == 8) return DitherDib24To8(packed, size, hdc, origin);
   if (h.biBitCount == 24 && depth == 4) return DitherDib24To4(packed, size, hdc, origin);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/winrecords.h"
 #include "graphics/dcstate.h"
 #include "graphics/devicecaps.h"
 #include "graphics/engine.h"
@@ -46,15 +47,23 @@ int64_t StrideOf(int64_t width, int64_t bitCount) {
 const uint8_t kLeftMask[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
 const uint8_t kRightMask[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
 
+// A colour-table entry: blue, green, red and a reserved zero.
+void PutQuad(uint8_t* q, COLORREF c) {
+  q[0] = GetBValue(c);
+  q[1] = GetGValue(c);
+  q[2] = GetRValue(c);
+  q[3] = 0;
+}
+
 // The BITMAPINFO of the image with its colour table as quads; empty when the image has
 // no rows. The rows given may be a band of the image.
 std::vector<uint8_t> MakeDibInfo(const DibImage& dib, int32_t rows) {
   std::vector<uint8_t> info;
   const size_t n = dib.colors.size();
-  if (!foundation::TryResize(info, sizeof(BITMAPINFOHEADER) + 4 * std::max<size_t>(n, 1)))
-    return info;
+  constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
+  if (!foundation::TryResize(info, kHeader + 4 * std::max<size_t>(n, 1))) return info;
   BITMAPINFOHEADER h{};
-  h.biSize = sizeof h;
+  h.biSize = kHeader;
   h.biWidth = dib.width;
   h.biHeight = rows;
   h.biPlanes = 1;
@@ -65,12 +74,8 @@ std::vector<uint8_t> MakeDibInfo(const DibImage& dib, int32_t rows) {
   h.biYPelsPerMeter = dib.yPelsPerMetre;
   h.biClrUsed = dib.colorsUsed;
   h.biClrImportant = dib.colorsImportant;
-  std::memcpy(info.data(), &h, sizeof h);
-  for (size_t i = 0; i < n; ++i) {
-    const COLORREF c = RefOf(dib.colors[i]);
-    const RGBQUAD q{GetBValue(c), GetGValue(c), GetRValue(c), 0};
-    std::memcpy(info.data() + sizeof h + 4 * i, &q, 4);
-  }
+  foundation::WriteBitmapInfoHeader(h, info.data());
+  for (size_t i = 0; i < n; ++i) PutQuad(info.data() + kHeader + 4 * i, RefOf(dib.colors[i]));
   return info;
 }
 
@@ -373,11 +378,11 @@ bool InitDibImage(int32_t width, int32_t height, uint16_t bitCount, const void* 
 
 bool DibImageFromPackedDib(const uint8_t* packed, size_t size, DibImage& dib) {
   dib = DibImage();
-  if (!packed || size < sizeof(BITMAPINFOHEADER)) return false;
-  BITMAPINFOHEADER h;
-  std::memcpy(&h, packed, sizeof h);
+  constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
+  if (!packed || size < kHeader) return false;
+  const BITMAPINFOHEADER h = foundation::ReadBitmapInfoHeader(packed);
   // Everything below is checked before a colour or a row is read.
-  if (h.biSize != sizeof h || h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kMaxSide ||
+  if (h.biSize != kHeader || h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kMaxSide ||
       h.biHeight > kMaxSide || h.biPlanes != 1) {
     return false;
   }
@@ -401,10 +406,10 @@ bool DibImageFromPackedDib(const uint8_t* packed, size_t size, DibImage& dib) {
   if (compression && rows == 0) return false;
   // An uncompressed image's stated size, when given, covers its rows.
   if (!compression && h.biSizeImage && int64_t(h.biSizeImage) < rows) return false;
-  const int64_t need = int64_t(sizeof h) + 4 * stored + rows;
+  const int64_t need = int64_t(kHeader) + 4 * stored + rows;
   if (rows > kMaxRowBytes || need > int64_t(size)) return false;
   std::vector<ColorSpec> table(n, Rgb(0, 0, 0));
-  const uint8_t* q = packed + sizeof h;
+  const uint8_t* q = packed + kHeader;
   for (int64_t i = 0; i < stored; ++i, q += 4) {
     if (i < n) table[size_t(i)] = Rgb(q[2], q[1], q[0]);
   }
@@ -436,7 +441,8 @@ HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib) {
   const size_t full = GetColorTableSize(dib);
   const size_t n = PackedColorTableSize(dib);
   if (rows < 0 || (!headerOnly && int64_t(dib.bits.size()) < rows)) return 0;
-  const int64_t bytes = int64_t(sizeof(BITMAPINFOHEADER)) + 4 * int64_t(n) + rows;
+  constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
+  const int64_t bytes = int64_t(kHeader) + 4 * int64_t(n) + rows;
   if (bytes > 0x7FFFFFFF) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes));
   if (!block) return 0;
@@ -446,7 +452,7 @@ HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib) {
     return 0;
   }
   BITMAPINFOHEADER h{};
-  h.biSize = sizeof h;
+  h.biSize = kHeader;
   h.biWidth = dib.width;
   h.biHeight = dib.height;
   h.biPlanes = 1;
@@ -457,13 +463,11 @@ HGLOBAL PackBitmapAsDib(bool headerOnly, const DibImage& dib) {
   h.biYPelsPerMeter = dib.yPelsPerMetre;
   h.biClrUsed = dib.colorsUsed <= full ? dib.colorsUsed : 0;
   h.biClrImportant = dib.colorsImportant;
-  std::memcpy(p, &h, sizeof h);
+  foundation::WriteBitmapInfoHeader(h, p);
   for (size_t i = 0; i < n; ++i) {
-    const COLORREF c = i < dib.colors.size() ? RefOf(dib.colors[i]) : 0;
-    const RGBQUAD quad{GetBValue(c), GetGValue(c), GetRValue(c), 0};
-    std::memcpy(p + sizeof h + 4 * i, &quad, 4);
+    PutQuad(p + kHeader + 4 * i, i < dib.colors.size() ? RefOf(dib.colors[i]) : 0);
   }
-  if (rows) std::memcpy(p + sizeof h + 4 * n, dib.bits.data(), size_t(rows));
+  if (rows) std::memcpy(p + kHeader + 4 * n, dib.bits.data(), size_t(rows));
   GlobalUnlock(block);
   return block;
 }
@@ -490,8 +494,9 @@ std::unique_ptr<graphics::BitmapRef> BitmapRefFromDib(const DibImage& dib, HDC h
     const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(packed));
     if (p) {
       const size_t n = PackedColorTableSize(dib);
-      copied = SetDIBits(hdc, bitmap, 0, UINT(dib.height), p + sizeof(BITMAPINFOHEADER) + 4 * n,
-                         reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS) > 0;
+      copied =
+          SetDIBits(hdc, bitmap, 0, UINT(dib.height), p + foundation::kBitmapInfoHeaderSize + 4 * n,
+                    reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS) > 0;
       GlobalUnlock(packed);
     }
     GlobalFree(packed);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "foundation/winrecords.h"
 #include "imaging/frameimage.h"
 #include "imaging/rasterrecord.h"
 #include "win/kernel.h"
@@ -29,11 +30,12 @@ uint64_t Stride(int64_t width, int64_t bitCount) {
 
 PackedDibLayout CheckPackedDib(const uint8_t* bytes, size_t size) {
   PackedDibLayout layout;
-  if (!bytes || size < sizeof(BITMAPINFOHEADER)) return layout;
-  BITMAPINFOHEADER& h = layout.header;
-  std::memcpy(&h, bytes, sizeof h);
+  constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
+  if (!bytes || size < kHeader) return layout;
+  layout.header = foundation::ReadBitmapInfoHeader(bytes);
+  const BITMAPINFOHEADER& h = layout.header;
   // Later headers extend the info header; the colour table follows the header's own size.
-  if (h.biSize < sizeof h || h.biSize > size || h.biWidth <= 0 || h.biHeight <= 0 ||
+  if (h.biSize < kHeader || h.biSize > size || h.biWidth <= 0 || h.biHeight <= 0 ||
       h.biWidth > kMaxSide || h.biHeight > kMaxSide || h.biPlanes != 1) {
     return layout;
   }
@@ -82,7 +84,8 @@ HGLOBAL CaptureDIB(HBITMAP bitmap, HDC hdc) {
   // where the device's palette is smaller.
   const uint32_t colors = FullTableSize(uint16_t(bits));
   const uint64_t rows = Stride(bm.bmWidth, bits) * uint64_t(bm.bmHeight);
-  const uint64_t bytes = sizeof(BITMAPINFOHEADER) + 4ull * colors + rows;
+  constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
+  const uint64_t bytes = kHeader + 4ull * colors + rows;
   if (bytes > 0x7FFFFFFF) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(bytes));
   if (!block) return 0;
@@ -91,21 +94,25 @@ HGLOBAL CaptureDIB(HBITMAP bitmap, HDC hdc) {
     GlobalFree(block);
     return 0;
   }
-  auto* info = reinterpret_cast<BITMAPINFO*>(p);
-  BITMAPINFOHEADER& h = info->bmiHeader;
-  h.biSize = sizeof h;
+  BITMAPINFOHEADER h{};
+  h.biSize = kHeader;
   h.biWidth = bm.bmWidth;
   h.biHeight = bm.bmHeight;
   h.biPlanes = 1;
   h.biBitCount = WORD(bits);
-  const int got =
-      GetDIBits(hdc, bitmap, 0, UINT(bm.bmHeight), p + sizeof h + 4 * colors, info, DIB_RGB_COLORS);
+  foundation::WriteBitmapInfoHeader(h, p);
+  // GetDIBits completes the header in the block and writes the table and the rows after it.
+  const int got = GetDIBits(hdc, bitmap, 0, UINT(bm.bmHeight), p + kHeader + 4 * colors,
+                            reinterpret_cast<BITMAPINFO*>(p), DIB_RGB_COLORS);
   if (got != bm.bmHeight) {
     GlobalUnlock(block);
     GlobalFree(block);
     return 0;
   }
-  h.biClrUsed = 0;
+  // The whole table is stored: no count of used colours.
+  BITMAPINFOHEADER filled = foundation::ReadBitmapInfoHeader(p);
+  filled.biClrUsed = 0;
+  foundation::WriteBitmapInfoHeader(filled, p);
   GlobalUnlock(block);
   return block;
 }

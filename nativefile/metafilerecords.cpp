@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/byteorder.h"
+#include "foundation/winrecords.h"
 #include "imaging/dibimage.h"
 #include "nativefile/elementconvert.h"
 #include "win/font.h"
@@ -120,11 +121,11 @@ int16_t CreateObjectRecord(MetaPlayState& s, HDC dc, HANDLETABLE* table, const R
     }
     case META_CREATEFONTINDIRECT: {
       if (!r.Has(9)) return 1;
-      uint8_t raw[sizeof(LOGFONT)] = {};
+      // A record shorter than the font description leaves the rest of it zero.
+      uint8_t raw[foundation::kLogFontSize] = {};
       std::memcpy(raw, r.p, std::min<size_t>(sizeof raw, size_t(r.n) * 2));
-      raw[sizeof raw - 1] = 0;
-      LOGFONT font;
-      std::memcpy(&font, raw, sizeof font);
+      LOGFONT font = foundation::ReadLogFont(raw);
+      font.lfFaceName[LF_FACESIZE - 1] = 0;
       font.lfWidth = 0;
       if (s.conversion && FindOldFormatFont(*s.conversion, font.lfFaceName) < 0) {
         AddOldFormatFont(*s.conversion, font);
@@ -358,10 +359,9 @@ RecordAddress TextRecord(MetaPlayState& s, HDC dc, int x, int y, const char* tex
 std::vector<uint8_t> WithPaletteColors(const MetaPlayState& s, const uint8_t* packed,
                                        size_t bytes) {
   std::vector<uint8_t> out;
-  if (bytes < sizeof(BITMAPINFOHEADER)) return out;
-  BITMAPINFOHEADER header;
-  std::memcpy(&header, packed, sizeof header);
-  if (header.biSize < sizeof header || header.biSize > bytes) return out;
+  if (bytes < foundation::kBitmapInfoHeaderSize) return out;
+  const BITMAPINFOHEADER header = foundation::ReadBitmapInfoHeader(packed);
+  if (header.biSize < foundation::kBitmapInfoHeaderSize || header.biSize > bytes) return out;
   const uint32_t maxColors = header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
   const uint32_t colors =
       header.biClrUsed != 0 ? std::min<uint32_t>(header.biClrUsed, maxColors) : maxColors;
@@ -398,21 +398,22 @@ std::vector<uint8_t> DeviceBitsAsDib(const uint8_t* p, size_t bytes) {
   if (14 + uint64_t(rowBytes) * uint64_t(height) > bytes) return out;
   const uint32_t stride = ((uint32_t(width) * bpp + 31) / 32) * 4;
   const uint32_t colors = bpp == 1 ? 2 : 0;
+  constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
   BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
+  header.biSize = kHeader;
   header.biWidth = width;
   header.biHeight = height;
   header.biPlanes = 1;
   header.biBitCount = bpp;
   header.biSizeImage = stride * uint32_t(height);
   header.biClrUsed = colors;
-  out.resize(sizeof header + 4 * colors + size_t(stride) * size_t(height), 0);
-  std::memcpy(out.data(), &header, sizeof header);
+  out.resize(kHeader + 4 * colors + size_t(stride) * size_t(height), 0);
+  foundation::WriteBitmapInfoHeader(header, out.data());
   if (colors) {
     const uint8_t table[8] = {0, 0, 0, 0, 255, 255, 255, 0};
-    std::memcpy(out.data() + sizeof header, table, sizeof table);
+    std::memcpy(out.data() + kHeader, table, sizeof table);
   }
-  uint8_t* rows = out.data() + sizeof header + 4 * colors;
+  uint8_t* rows = out.data() + kHeader + 4 * colors;
   for (int32_t r = 0; r < height; ++r) {
     // DIB rows run bottom up.
     std::memcpy(rows + size_t(height - 1 - r) * stride, p + 14 + size_t(r) * size_t(rowBytes),
@@ -492,7 +493,7 @@ RecordAddress DibRecord(MetaPlayState& s, HDC dc, const uint8_t* packed, size_t 
       header.biPlanes = 1;
       header.biBitCount = 24;
       header.biSizeImage = rowBytes * uint32_t(h);
-      std::memcpy(p, &header, 40);
+      foundation::WriteBitmapInfoHeader(header, p);
       const int lines = GetDIBits(mem, bitmap, 0, UINT(h), p + 40, reinterpret_cast<BITMAPINFO*>(p),
                                   DIB_RGB_COLORS);
       GlobalUnlock(out);
@@ -824,9 +825,9 @@ BOOL EnumMetafileToRecords(HMETAFILE metafile, HDC referenceDC, HDC measuringDC,
   if (!copy) return FALSE;
   HGLOBAL bits = GetMetaFileBits(copy);
   if (!bits) return FALSE;
-  const void* p = GlobalLock(bits);
-  const bool haveHeader = p && GlobalSize(bits) >= sizeof(METAHEADER);
-  if (haveHeader) std::memcpy(&s.header, p, sizeof(METAHEADER));
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(bits));
+  const bool haveHeader = p && GlobalSize(bits) >= foundation::kMetaHeaderSize;
+  if (haveHeader) s.header = foundation::ReadMetaHeader(p);
   if (p) GlobalUnlock(bits);
   GlobalFree(bits);
   if (!haveHeader) return FALSE;

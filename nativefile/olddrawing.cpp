@@ -7,11 +7,13 @@
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
+#include "foundation/winrecords.h"
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/elementconvert.h"
+#include "stream/drawingstream.h"
 
 namespace nativefile {
 namespace {
@@ -494,8 +496,7 @@ int16_t LoadRecord(COldFormatReader& reader, COldFormatImport& state, uint8_t ty
     }
     case 21: {
       if (!fixed(51)) return 0;
-      LOGFONT font{};
-      std::memcpy(&font, body.data() + 1, sizeof font);
+      LOGFONT font = foundation::ReadLogFont(body.data() + 1);
       font.lfFaceName[LF_FACESIZE - 1] = 0;
       const uint8_t index = body[0];
       // An index beyond the table plus one would leave holes: the record is passed over.
