@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -15,9 +16,27 @@
 
 namespace foundation {
 
+namespace detail {
+inline thread_local uint32_t allocationFailures = 0;
+}  // namespace detail
+
+// How many allocations through these helpers have failed on this thread so far. Code that goes
+// on past a failure, leaving a piece out (as the older format's conversion does), compares it
+// before and after, so that it can report that what it made is not whole.
+[[nodiscard]] inline uint32_t AllocationFailureCount() {
+  return detail::allocationFailures;
+}
+
+// Counts a failure that a helper reports.
+inline void CountAllocationFailure() {
+  ++detail::allocationFailures;
+}
+
 // Whether the next allocation is to fail: memory ran out, as far as the caller knows.
 [[nodiscard]] inline bool AllocationFails() {
-  return platform::ShouldFail(platform::FAULT_POOL_ALLOC);
+  if (!platform::ShouldFail(platform::FAULT_POOL_ALLOC)) return false;
+  CountAllocationFailure();
+  return true;
 }
 
 // Runs make, whose allocations (a map insertion, a string copy) count as one: false when
@@ -28,6 +47,7 @@ template <class Make>
   try {
     make();
   } catch (const std::bad_alloc&) {
+    CountAllocationFailure();
     return false;
   }
   return true;
@@ -41,6 +61,7 @@ template <class T, class... Args>
   try {
     return std::unique_ptr<T>(new T(std::forward<Args>(args)...));
   } catch (const std::bad_alloc&) {
+    CountAllocationFailure();
     return nullptr;
   }
 }
@@ -52,6 +73,7 @@ template <class T>
   try {
     return std::unique_ptr<T[]>(new T[n]());
   } catch (const std::bad_alloc&) {
+    CountAllocationFailure();
     return nullptr;
   }
 }
@@ -64,6 +86,7 @@ template <class T, class... Args>
   try {
     v.emplace_back(std::forward<Args>(args)...);
   } catch (const std::bad_alloc&) {
+    CountAllocationFailure();
     return false;
   }
   return true;
@@ -77,6 +100,7 @@ template <class T>
   try {
     v.reserve(n);
   } catch (const std::bad_alloc&) {
+    CountAllocationFailure();
     return false;
   }
   return true;
@@ -100,7 +124,9 @@ template <class T>
 // shrinks); null, the old block untouched, when memory runs out. Freed with std::free.
 [[nodiscard]] inline void* TryRealloc(void* block, size_t bytes) {
   if (AllocationFails()) return nullptr;
-  return std::realloc(block, bytes);
+  void* grown = std::realloc(block, bytes);
+  if (!grown && bytes != 0) CountAllocationFailure();
+  return grown;
 }
 
 }  // namespace foundation

@@ -594,10 +594,8 @@ SharedRef<document::CSymbol> GiveTileFill(const Item& item,
   return second;
 }
 
-}  // namespace
-
-int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
-                             int16_t topLevel, COldFormatImport& state, int depth) {
+int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
+                       int16_t topLevel, COldFormatImport& state, int depth) {
   if (item == 0 || depth > kMaxElementDepth) return 1;
   const Item it{item, state};
   const uint8_t kind = document::GetRecordKind(item);
@@ -650,8 +648,8 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
     if (tiles) second = GiveTileFill(it, std::move(tiles), symbol);
   }
   if (members) {
-    members->InsertRefBefore(nullptr, symbol);
-    if (second.Get()) members->InsertRefBefore(nullptr, second);
+    if (!members->InsertRefBefore(nullptr, symbol)) return 0;
+    if (second.Get() && !members->InsertRefBefore(nullptr, second)) return 0;
     return convertPictures();
   }
   const document::Rect16 b = document::GetRecordBounds(item);
@@ -659,6 +657,18 @@ int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, R
   if (!document::TileImportedSymbol(std::move(symbol), box, state.tiling)) return 0;
   if (second.Get() && !document::TileImportedSymbol(std::move(second), box, state.tiling)) return 0;
   return convertPictures();
+}
+
+}  // namespace
+
+int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
+                             int16_t topLevel, COldFormatImport& state, int depth) {
+  // An element left out for want of memory is a drawing that did not load whole; the builders
+  // give null alike for data they cannot convert and for room they could not get, so the
+  // failures counted tell the two apart.
+  const uint32_t failures = foundation::AllocationFailureCount();
+  const int16_t converted = ConvertElement(members, item, topLevel, state, depth);
+  return foundation::AllocationFailureCount() == failures ? converted : 0;
 }
 
 }  // namespace nativefile

@@ -98,8 +98,8 @@ inline constexpr int kMaxElementDepth = 32;
 
 // Converts one element (and its members). With members the symbols go to the end of that
 // list; without (the top level of an import) onto the pages through the import's tiling.
-// 0 only when a page or layer could not be had; an element that cannot be converted is left
-// out.
+// 0 when memory ran out for any part of it or a page or layer could not be had; an element
+// whose data cannot be converted is left out.
 int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members,
                              document::RecordAddress item, int16_t topLevel,
                              COldFormatImport& state, int depth = 0);

@@ -39,11 +39,15 @@ document::CMetafileSymbol* ConvertMetafileToSymbols(HMETAFILE metafile, int16_t 
     if (picture) {
       document::RecordAddress at = chain.head;
       for (uint32_t i = 0; i < chain.count && at != 0; ++i) {
-        ImportConvertElement(&picture->EditChildren(), at, 0, *state);
+        // A picture missing what memory could not hold is no picture of the metafile.
+        if (!ImportConvertElement(&picture->EditChildren(), at, 0, *state)) {
+          picture.reset();
+          break;
+        }
         at = document::NextRecord(at);
         if (at == chain.head) break;
       }
-      if (picture->Children().IsEmpty()) picture.reset();
+      if (picture && picture->Children().IsEmpty()) picture.reset();
     }
   }
   document::FreeChain(state->store, chain);

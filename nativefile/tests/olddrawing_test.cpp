@@ -361,10 +361,11 @@ TEST_F(OldDrawing, RunningOutOfMemoryAnywhereInTheConversionLeavesNothingBehind)
   for (uint32_t n = 1; n <= points; ++n) {
     platform::FailNth(platform::FAULT_POOL_ALLOC, int(n));
     {
-      // Whatever the import makes of it, what it made goes with the drawing.
+      // Whatever the import made goes with the drawing; and a drawing that lost something for
+      // want of memory is not reported as read.
       document::CDrawing drawing;
-      const int16_t result = ReadBlock(d, drawing);
-      EXPECT_TRUE(result == 0 || result == 1) << n;
+      EXPECT_EQ(ReadBlock(d, drawing), 0) << n;
+      EXPECT_TRUE(drawing.Parts().empty()) << n;
     }
     platform::ClearFaults();
   }
