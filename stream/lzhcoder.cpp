@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 
 namespace stream {
@@ -119,14 +119,12 @@ class CLzhEncoder {
         m_positionCodes(bits + 1) {}
 
   bool Allocate() {
-    m_text.reset(new (std::nothrow) uint8_t[2 * m_window + kLzhMaxMatch + 8]);
-    m_head.reset(new (std::nothrow) int64_t[m_window]);
-    m_prev.reset(new (std::nothrow) int64_t[m_window]);
-    m_block.reset(new (std::nothrow) uint8_t[kBlockBufferSize]);
-    if (!m_text || !m_head || !m_prev || !m_block) return false;
-    std::fill(m_head.get(), m_head.get() + m_window, 0);
-    std::fill(m_prev.get(), m_prev.get() + m_window, 0);
-    return true;
+    // The arrays come zeroed: the hash heads and chains start with no history.
+    m_text = foundation::TryNewArray<uint8_t>(2 * m_window + kLzhMaxMatch + 8);
+    m_head = foundation::TryNewArray<int64_t>(m_window);
+    m_prev = foundation::TryNewArray<int64_t>(m_window);
+    m_block = foundation::TryNewArray<uint8_t>(kBlockBufferSize);
+    return m_text && m_head && m_prev && m_block;
   }
 
   bool Run() {
@@ -556,11 +554,10 @@ class CLzhDecoder {
         m_lengths(8) {}
 
   bool Allocate() {
-    m_input.reset(new (std::nothrow) uint8_t[kLzhReadChunk]);
-    m_window.reset(new (std::nothrow) uint8_t[kLzhWindowSize + kCopySlack]);
-    if (!m_input || !m_window) return false;
-    std::memset(m_window.get(), 0, kLzhWindowSize + kCopySlack);
-    return true;
+    // The window comes zeroed: a match reaching before the first byte copies zeros.
+    m_input = foundation::TryNewArray<uint8_t>(kLzhReadChunk);
+    m_window = foundation::TryNewArray<uint8_t>(kLzhWindowSize + kCopySlack);
+    return m_input && m_window;
   }
 
   bool Run(uint32_t outputSize) {
@@ -793,8 +790,8 @@ class CLzhDecoder {
 bool EncodeLZHBlock(LzhEncodeRead read, LzhEncodeWrite write, int16_t dictionaryBits,
                     void* context) {
   if (read == nullptr || write == nullptr) return false;
-  std::unique_ptr<CLzhEncoder> encoder(
-      new (std::nothrow) CLzhEncoder(read, write, LzhDictionaryBits(dictionaryBits), context));
+  const std::unique_ptr<CLzhEncoder> encoder =
+      foundation::TryNew<CLzhEncoder>(read, write, LzhDictionaryBits(dictionaryBits), context);
   if (!encoder || !encoder->Allocate()) return false;
   return encoder->Run();
 }
@@ -803,7 +800,8 @@ bool DecodeLZHBlock(LzhDecodeRead read, LzhDecodeWrite write, uint32_t outputSiz
                     void* context) {
   if (error != nullptr) *error = kLzhErrorNone;
   if (read == nullptr || write == nullptr) return false;
-  std::unique_ptr<CLzhDecoder> decoder(new (std::nothrow) CLzhDecoder(read, write, context));
+  const std::unique_ptr<CLzhDecoder> decoder =
+      foundation::TryNew<CLzhDecoder>(read, write, context);
   if (!decoder || !decoder->Allocate()) return false;
   const bool ok = decoder->Run(outputSize);
   if (error != nullptr) *error = decoder->Error();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 
 namespace stream {
@@ -214,6 +216,41 @@ TEST(LzhCoder, DamagedInputGivesTheDecoderErrors) {
     EXPECT_EQ(error, kLzhErrorBadTable);
     ASSERT_GE(out.size(), 16384u);
     EXPECT_TRUE(std::equal(out.begin(), out.begin() + 16384, text.begin()));
+  }
+}
+
+TEST(LzhCoder, RunningOutOfMemoryFailsEitherDirection) {
+  const Bytes text = Text(20000, 5);
+  const Bytes stream = Encode(text, 13);
+  struct Direction {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const Direction directions[] = {
+      {"encode",
+       [&] {
+         Bytes out;
+         return EncodeLZHBytes(text, 13, out);
+       }},
+      {"decode",
+       [&] {
+         Bytes out;
+         uint16_t error = 0;
+         return DecodeLZHBytes(stream, uint32_t(text.size()), out, &error) && out == text;
+       }},
+  };
+  for (const Direction& d : directions) {
+    SCOPED_TRACE(d.name);
+    const uint32_t before = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+    ASSERT_TRUE(d.run());
+    // The coder object and its arrays each ask.
+    const uint32_t points = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC) - before;
+    ASSERT_GE(points, 3u);
+    for (uint32_t n = 1; n <= points; ++n) {
+      platform::FailNth(platform::FAULT_POOL_ALLOC, int(n));
+      EXPECT_FALSE(d.run()) << n;
+      platform::ClearFaults();
+    }
   }
 }
 
