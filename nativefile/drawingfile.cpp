@@ -114,10 +114,23 @@ void ReadPart(stream::CDrawingStream& stream, uint32_t listType, CDrawing& drawi
   }
   part->SetChunkId(listType);
   stream.ClearRanOut();
-  const int16_t read = part->Read(stream);
+  const int16_t listDepth = stream.Depth();
+  int16_t read = part->Read(stream);
   // A part that wanted more than its chunk holds was cut short: keeping what it read would
   // let a save write the damaged drawing over the whole one.
   if (!raw && stream.RanOut()) stream.SetError(stream::STREAMERR_IO);
+  if (!raw && !read && stream.Severity() < stream::STREAMSEV_ERROR) {
+    // A part of a known kind whose body this program cannot read is kept as it stands, as a
+    // part of an unknown kind is, so that the next save writes it back unchanged.
+    stream.AscendChunk(listDepth);
+    part = foundation::TryNew<CDocumentPart>(document::PARTKIND_RAW, 0);
+    if (!part) {
+      stream.SetError(stream::STREAMERR_MEMORY);
+      return;
+    }
+    part->SetChunkId(listType);
+    read = part->Read(stream);
+  }
   if (read && stream.Severity() < stream::STREAMSEV_ERROR && !drawing.AppendPart(std::move(part)))
     stream.SetError(stream::STREAMERR_MEMORY);
 }

@@ -344,8 +344,31 @@ TEST_F(DrawingFileTest, APartThatDeclinesWithoutRunningOutIsNoError) {
   int16_t result = 0;
   std::unique_ptr<CDrawing> drawing = ReadBack(name, &result);
   EXPECT_EQ(result, 1);
-  ASSERT_EQ(drawing->Parts().size(), 1u);
-  EXPECT_EQ(drawing->Parts()[0]->ChunkId(), mmioFOURCC('d', 'i', 'd', 'g'));
+  // The declined part stays, as its bytes.
+  ASSERT_EQ(drawing->Parts().size(), 2u);
+  EXPECT_EQ(drawing->Parts()[0]->Kind(), document::PARTKIND_RAW);
+  EXPECT_EQ(drawing->Parts()[0]->ChunkId(), mmioFOURCC('d', 'i', 'm', 't'));
+  EXPECT_EQ(drawing->Parts()[1]->ChunkId(), mmioFOURCC('d', 'i', 'd', 'g'));
+}
+
+TEST_F(DrawingFileTest, AKnownPartWhoseBodyCannotBeReadIsWrittenBackUnchanged) {
+  // Bodies that open with another part's begin token, and an item list without its data chunk.
+  const std::string multimedia = List("dimt", Chunk("mmtb", Block(1, Le32(0x80000020))));
+  const std::string palette = List("dipl", Chunk("palt", Block(1, Le32(0x80000030) + "rest")));
+  const std::string items = List("dips", Chunk("zzzz", "odd"));
+  const std::string name =
+      PutFile("C:\\TEMP\\KNOWN.IK4", Form(0x200, Chunk("prop", "") + multimedia + palette + items +
+                                                     List("didg", Chunk("data", ""))));
+  int16_t result = 0;
+  std::unique_ptr<CDrawing> drawing = ReadBack(name, &result);
+  ASSERT_EQ(result, 1);
+  ASSERT_EQ(drawing->Parts().size(), 4u);
+  for (const auto& part : drawing->Parts()) EXPECT_EQ(part->Kind(), document::PARTKIND_RAW);
+  drawing->SetFileName("C:\\TEMP\\KNOWNOUT.IK4");
+  ASSERT_TRUE(WriteChecked(*drawing));
+  const std::string written = FileBytes("C:\\TEMP\\KNOWNOUT.IK4");
+  for (const std::string& list : {multimedia, palette, items})
+    EXPECT_NE(written.find(list), std::string::npos);
 }
 
 TEST_F(DrawingFileTest, SavingAPartTwiceReplacesItsList) {
