@@ -25,16 +25,6 @@ bool CarriesValue(uint32_t token) {
   return stream::IsOpeningMarker(token) && (token & stream::TOKEN_VALUE_FOLLOWS);
 }
 
-// Scene data holds two records whose stored lengths are short of their bytes: 0x1000 of
-// length 20 carries 38 bytes and 0x1070 of length 0 carries 28. They are taken whole, and the
-// corrected length is what is kept, so that a scene written back states what it holds.
-uint32_t CorrectedSceneRecordLength(uint32_t token, uint32_t length) {
-  if (token == kSceneRecordShort && length == kSceneRecordShortLength)
-    return kSceneRecordShortBytes;
-  if (token == kSceneRecordEmpty && length == 0) return kSceneRecordEmptyBytes;
-  return length;
-}
-
 // A record's length and bytes as one entry. Record 193 (line ends) of a shape's line ends
 // was long written with a length 2 short of its 38 bytes: such a record is taken whole, and
 // its corrected length is what is kept and written back.
@@ -47,7 +37,9 @@ int16_t ReadRecordEntry(CDrawingStream& stream, uint32_t token, CValueList& list
   uint32_t length;
   if (!stream::ReadU32(stream, length)) return 0;
   length = stream::CorrectedRecordLength(stream, token, length);
-  if (scene) length = CorrectedSceneRecordLength(token, length);
+  // The two short records of scene data are taken whole, and the corrected length is what is
+  // kept, so that a scene written back states what it holds.
+  if (scene) length = stream::CorrectedSceneRecordLength(token, length);
   CValueList::Entry data;
   data.kind = CValueList::ENTRY_RECORD_DATA;
   if (!stream::ReadByteString(stream, length, data.bytes)) return 0;

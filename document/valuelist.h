@@ -11,6 +11,7 @@
 
 #include "document/shape.h"
 #include "foundation/sharedobject.h"
+#include "stream/tokens.h"
 
 namespace stream {
 class CDrawingStream;
@@ -86,21 +87,20 @@ class CValueList : public foundation::CSharedObject {
 // stored lengths 20 and 0 are short of their 38 and 28 bytes (the corrected length is kept).
 [[nodiscard]] int16_t ReadSceneValueList(stream::CDrawingStream& stream,
                                          foundation::CSharedObject* owner, CValueList& list);
-enum : uint32_t {
-  kSceneFixedRecord = 0xC0001150,
-  kSceneFixedRecordBytes = 104,
-  kSceneToggleGroup = 0xC0001F01,
-  kSceneMarkedRecord = 0x80000346,
-  kSceneValuedRecord = 0xC000103C,
-  kSceneValuedRecordNumber = 0x0000103C,
-  kSceneRecordGroup = 0xC0000094,
-  kSceneValuedMarker = 0x8000008A,
-  kSceneRecordShort = 0x00001000,
-  kSceneRecordShortLength = 20,
-  kSceneRecordShortBytes = 38,
-  kSceneRecordEmpty = 0x00001070,
-  kSceneRecordEmptyBytes = 28,
-};
+// The forms themselves are the stream's (stream/tokens.h), which skips them too.
+using stream::kSceneFixedRecord;
+using stream::kSceneFixedRecordBytes;
+using stream::kSceneMarkedRecord;
+using stream::kSceneRecordEmpty;
+using stream::kSceneRecordEmptyBytes;
+using stream::kSceneRecordGroup;
+using stream::kSceneRecordShort;
+using stream::kSceneRecordShortBytes;
+using stream::kSceneRecordShortLength;
+using stream::kSceneToggleGroup;
+using stream::kSceneValuedRecord;
+using stream::kSceneValuedRecordNumber;
+inline constexpr uint32_t kSceneValuedMarker = stream::kTextRunEntry;
 // Writes the list back; an object a back reference named is written in full the first time.
 // A holder that writes the list's opening itself (with what follows it in its own form)
 // starts at a later entry.

@@ -67,6 +67,13 @@ uint32_t CorrectedRecordLength(CDrawingStream& stream, uint32_t number, uint32_t
   return length;
 }
 
+uint32_t CorrectedSceneRecordLength(uint32_t number, uint32_t length) {
+  if (number == kSceneRecordShort && length == kSceneRecordShortLength)
+    return kSceneRecordShortBytes;
+  if (number == kSceneRecordEmpty && length == 0) return kSceneRecordEmptyBytes;
+  return length;
+}
+
 int16_t SkipRecordRest(CDrawingStream& stream, uint32_t length, uint32_t consumed) {
   if (consumed >= length) return 1;
   return stream.Skip(length - consumed);
@@ -114,36 +121,95 @@ int16_t ReadTextString(CDrawingStream& stream, uint32_t count, std::string& out)
   return 1;
 }
 
+namespace {
+
+// The next 4 bytes of the chunk, not consumed; false when there are none.
+bool PeekU32(CDrawingStream& stream, uint32_t& value) {
+  const uint8_t* next = stream.PeekBlock(4);
+  if (!next) return false;
+  value = foundation::Le32(next);
+  return true;
+}
+
+bool SkipLengthAndBytes(CDrawingStream& stream, uint32_t number) {
+  uint32_t length;
+  if (!ReadU32(stream, length)) return false;
+  length = CorrectedSceneRecordLength(number, CorrectedRecordLength(stream, number, length));
+  return stream.Skip(length) != 0;
+}
+
+// A u32 count and that many bytes.
+bool SkipCountedText(CDrawingStream& stream) {
+  uint32_t count;
+  return ReadU32(stream, count) && stream.Skip(count) != 0;
+}
+
+// The tokens the stream goes on with after a record whose data is the next chunk.
+void FollowChunkSwitch(CDrawingStream& stream) {
+  stream.AscendChunk(-1);
+  uint32_t isList = 0, id = 0;
+  if (stream.DescendChunk(isList, id) == 1 && isList == 0) {
+    stream.AscendChunk(-1);
+    isList = 0;
+    (void)stream.DescendChunk(isList, id);
+  }
+}
+
+}  // namespace
+
 int16_t SkipToEndToken(CDrawingStream& stream, uint32_t token) {
   stream.SetError(STREAMERR_SKIPPED);
   // The end tokens of the groups that are open, the innermost last.
   std::vector<uint32_t> open;
+  const auto push = [&](uint32_t end) {
+    if (foundation::TryAppend(open, end)) return true;
+    stream.SetError(STREAMERR_MEMORY);
+    return false;
+  };
   uint32_t current = token;
   for (;;) {
-    if (IsMarker(current)) {
-      if (current & 1) {
-        if (!open.empty() && current == open.back()) open.pop_back();
-      } else {
-        if (!foundation::TryAppend(open, EndTokenOf(current))) {
-          stream.SetError(STREAMERR_MEMORY);
-          break;
-        }
-        uint32_t value;
-        if ((current & (TOKEN_VALUE_FOLLOWS | TOKEN_FACTORY_KEY)) && !ReadU32(stream, value)) break;
+    uint32_t next = 0;
+    if (!IsMarker(current)) {
+      if (current & TOKEN_CHUNK_SWITCH) {
+        FollowChunkSwitch(stream);
+      } else if (!SkipLengthAndBytes(stream, current)) {
+        break;
       }
-    } else if (current & TOKEN_CHUNK_SWITCH) {
-      // The record's data is the next chunk; the tokens go on in a chunk after it.
-      stream.AscendChunk(-1);
-      uint32_t isList = 0, id = 0;
-      if (stream.DescendChunk(isList, id) == 1 && isList == 0) {
-        stream.AscendChunk(-1);
-        isList = 0;
-        (void)stream.DescendChunk(isList, id);
+    } else if (current == kSceneToggleGroup) {
+      // The same token closes the group it opened; an opening carries a value.
+      if (!open.empty() && open.back() == kSceneToggleGroup) {
+        open.pop_back();
+      } else if (!push(kSceneToggleGroup) || !ReadU32(stream, next)) {
+        break;
+      }
+    } else if (current == kSceneMarkedRecord) {
+      if (!SkipLengthAndBytes(stream, current)) break;
+    } else if (current == kSceneValuedRecord && PeekU32(stream, next) &&
+               next == kSceneValuedRecordNumber) {
+      if (!ReadU32(stream, next) || !SkipLengthAndBytes(stream, next)) break;
+    } else if (current & 1) {
+      if (!open.empty() && current == open.back()) open.pop_back();
+    } else if (current == kDimensionLabel) {
+      // The value's record, then the prefix and the suffix, each a count and its bytes.
+      if (!push(EndTokenOf(current))) break;
+      if (PeekU32(stream, next) && next == kDimensionLabelValue &&
+          (!ReadU32(stream, next) || !SkipCountedText(stream) || !SkipCountedText(stream) ||
+           !SkipCountedText(stream))) {
+        break;
+      }
+    } else if (current == kSceneFixedRecord && PeekU32(stream, next) && int32_t(next) >= 0) {
+      // Its value, then the bytes that have no length; its end token follows them.
+      if (!push(EndTokenOf(current)) || !ReadU32(stream, next) ||
+          !stream.Skip(kSceneFixedRecordBytes)) {
+        break;
       }
     } else {
-      uint32_t length;
-      if (!ReadU32(stream, length) || !stream.Skip(CorrectedRecordLength(stream, current, length)))
-        break;
+      if (!push(EndTokenOf(current))) break;
+      const bool valueless =
+          current == kSceneRecordGroup && PeekU32(stream, next) && next == kSceneValuedRecord;
+      const bool valued = ((current & (TOKEN_VALUE_FOLLOWS | TOKEN_FACTORY_KEY)) && !valueless) ||
+                          current == kTextRunEntry;
+      if (valued && !ReadU32(stream, next)) break;
     }
     if (open.empty() || !ReadToken(stream, current)) break;
   }

@@ -74,6 +74,32 @@ enum : uint32_t {
   RECORD_LINE_STYLE_VALUED = 201,
 };
 
+// The forms of the format whose data a plain walk of tokens would misread. A text run's
+// format entry carries a value without bit 30 or 27. The data of 3D scenes, which only the
+// rendering library reads, hold the rest: the fixed record (a reference value, 104 bytes
+// without a length, its end token), the group that the same token opens and closes, records
+// whose tokens are markers (one with a record number after the marker), a group of such
+// records that opens without a value although it carries bit 30, and two records whose
+// stored lengths are short of their bytes. A dimension's label opens with record 176 and
+// holds three counted texts (the value, the prefix and the suffix) without record headers.
+enum : uint32_t {
+  kTextRunEntry = 0x8000008A,
+  kDimensionLabel = 0x800000B4,
+  kDimensionLabelValue = 176,
+  kSceneFixedRecord = 0xC0001150,
+  kSceneFixedRecordBytes = 104,
+  kSceneToggleGroup = 0xC0001F01,
+  kSceneMarkedRecord = 0x80000346,
+  kSceneValuedRecord = 0xC000103C,
+  kSceneValuedRecordNumber = 0x0000103C,
+  kSceneRecordGroup = 0xC0000094,
+  kSceneRecordShort = 0x00001000,
+  kSceneRecordShortLength = 20,
+  kSceneRecordShortBytes = 38,
+  kSceneRecordEmpty = 0x00001070,
+  kSceneRecordEmptyBytes = 28,
+};
+
 constexpr bool IsMarker(uint32_t token) {
   return (token & TOKEN_MARKER) != 0;
 }
@@ -88,7 +114,10 @@ constexpr uint32_t EndTokenOf(uint32_t token) {
 [[nodiscard]] int16_t ReadToken(CDrawingStream& stream, uint32_t& token);
 [[nodiscard]] int16_t WriteToken(CDrawingStream& stream, uint32_t token);
 // Skips the group or record that token (already read) begins: a record alone, a group up to
-// its own end token, following chunk switches. Warning (1,2); always 1.
+// its own end token, following chunk switches. Each form inside is passed by the size the
+// format states for it (a record's length, the fixed record's 104 bytes, a marker's value, a
+// label's counted texts),
+// never by reading its bytes as tokens. Warning (1,2); always 1.
 int16_t SkipToEndToken(CDrawingStream& stream, uint32_t token);
 
 // Reads a group's tokens up to and including its end token: take(token) answers 1 when it
@@ -124,6 +153,9 @@ int16_t ReadGroup(CDrawingStream& stream, uint32_t end, Take&& take) {
                                              uint32_t length);
 inline constexpr uint32_t kShapeLineEndsShortLength = 36;
 inline constexpr uint32_t kShapeLineEndsBytes = 38;
+// The same for the two records of scene data whose stored lengths are short: 0x1000 of
+// length 20 carries 38 bytes and 0x1070 of length 0 carries 28.
+[[nodiscard]] uint32_t CorrectedSceneRecordLength(uint32_t number, uint32_t length);
 
 // The rest of a record of length whose first consumed bytes were read.
 int16_t SkipRecordRest(CDrawingStream& stream, uint32_t length, uint32_t consumed);

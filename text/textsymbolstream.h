@@ -10,17 +10,15 @@
 #include "document/symbolclasses.h"
 #include "document/textsymbol.h"
 #include "foundation/unitformat.h"
-
-namespace stream {
-class CDrawingStream;
-}
+#include "stream/tokens.h"
 
 namespace text {
 
+// The stream's forms (stream/tokens.h), which skips them too.
 enum : uint32_t {
-  TOKEN_MEASURE_LABEL = 0x800000B4,
-  TOKEN_MEASURE_LABEL_END = 0x800000B5,
-  RECORD_MEASURE_VALUE = 176,
+  TOKEN_MEASURE_LABEL = stream::kDimensionLabel,
+  TOKEN_MEASURE_LABEL_END = stream::kDimensionLabel + 1,
+  RECORD_MEASURE_VALUE = stream::kDimensionLabelValue,
 };
 
 // A text symbol whose text is kept as stored (text/textdata.h) until the text engine lays

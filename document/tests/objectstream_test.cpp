@@ -180,6 +180,33 @@ TEST_F(ObjectStreamTest, FactoryKeysOnlyNameRegisteredObjectFactories) {
   RegisterObjectFactory(key, nullptr);
 }
 
+TEST_F(ObjectStreamTest, GroupsWhoseDataAreNotTokensArePassedOverByTheirSizes) {
+  // Words that, read as tokens, would end the list or claim a record past the chunk.
+  std::string decoys;
+  for (int i = 0; i < 26; ++i) decoys += Le32(i % 2 ? 0x7FFFFFFF : 0x80000047);
+  const std::string object =
+      Le32(0xC0000050) + Le32(0) + Le32(kTestClass) + Le32(kTestClass + 1) + Le32(0xC0000051);
+  const struct {
+    const char* name;
+    std::string group;
+  } cases[] = {
+      {"an unknown group holding the fixed record of scene data",
+       Le32(0x80000300) + Le32(0xC0001150) + Le32(3) + decoys + Le32(0xC0001151) +
+           Le32(0x80000301)},
+      {"a dimension's label where a list holds it",
+       Le32(0x800000B4) + Le32(176) + Le32(8) + decoys.substr(0, 8) + Le32(12) +
+           decoys.substr(0, 12) + Le32(4) + decoys.substr(0, 4) + Le32(0x800000B5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = Le32(0x80000046) + object + c.group + object + Le32(0x80000047);
+    SharedList<CSymbol> list;
+    ASSERT_TRUE(ReadList(Form(0x200, Chunk("test", Block(1, body))), list));
+    // Both objects, the one after the group too.
+    EXPECT_EQ(list.GetCount(), 2u);
+  }
+}
+
 TEST_F(ObjectStreamTest, AnObjectCutShortFailsTheList) {
   const std::string body = Le32(0x80000046) + Le32(0xC0000050) + Le32(0) + Le32(kTestClass);
   SharedList<CSymbol> list;

@@ -28,6 +28,7 @@
 #include "document/symbol.h"
 #include "document/symbolfill.h"
 #include "document/symbollineends.h"
+#include "foundation/byteorder.h"
 #include "foundation/taskregistry.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
@@ -265,6 +266,49 @@ std::unique_ptr<document::CPageListPart> SeedSymbols() {
   return part;
 }
 
+// A group symbol that a writer put behind groups this reader does not know, whose data are
+// not tokens (the fixed record of scene data, a dimension's label with its counted texts):
+// the symbol list reader passes them by the sizes of their forms and reads the symbol after.
+class CBehindForeignGroups : public document::CGroupSymbol {
+ public:
+  using document::CGroupSymbol::CGroupSymbol;
+  int16_t Write(stream::CDrawingStream& stream) const override {
+    // Data that read as tokens would end the symbol list or claim a huge record.
+    uint8_t decoys[104];
+    for (size_t i = 0; i < sizeof decoys; i += 4) {
+      foundation::PutLe32(decoys + i, i % 8 ? 0x7FFFFFFFu : 0x80000047u);
+    }
+    const auto counted = [&](uint32_t count) {
+      return stream::WriteU32(stream, count) && stream.Write(decoys, count);
+    };
+    return stream::WriteToken(stream, 0x80000300) &&
+           stream::WriteToken(stream, stream::kSceneFixedRecord) && stream::WriteU32(stream, 3) &&
+           stream.Write(decoys, sizeof decoys) &&
+           stream::WriteToken(stream, stream::kSceneFixedRecord + 1) &&
+           stream::WriteToken(stream, 0x80000301) &&
+           stream::WriteToken(stream, stream::kDimensionLabel) &&
+           stream::WriteToken(stream, stream::kDimensionLabelValue) && counted(8) && counted(12) &&
+           counted(4) && stream::WriteToken(stream, stream::kDimensionLabel + 1) &&
+           document::CGroupSymbol::Write(stream);
+  }
+};
+
+std::unique_ptr<document::CPageListPart> SeedForeignGroups() {
+  auto layer = std::make_unique<document::CLayer>();
+  const auto add = [&](document::CSymbol* symbol) {
+    if (symbol) (void)layer->Symbols().InsertSharedInList(nullptr, symbol);
+  };
+  using geometry::BoundsL;
+  add(New<CBehindForeignGroups>(New<document::CRectShape>(BoundsL{0, 0, 10, 10}, 0)));
+  add(Picture(New<CBehindForeignGroups>(New<document::CRectShape>(BoundsL{0, 0, 5, 5}, 0))));
+  auto page = std::make_unique<document::CPage>();
+  (void)page->AppendLayer(std::move(layer));
+  auto part = std::make_unique<document::CPageListPart>();
+  part->Props().SetProperty(document::PROP_PAGELIST_ROLE, int16_t(document::PAGELIST_PAGES));
+  (void)part->AppendPage(std::move(page));
+  return part;
+}
+
 // Renames the first object of one class in a file of stored blocks (a class token and its
 // end token, the same length): a class the program does not know, which it keeps raw.
 std::string RenameFirstClass(std::string bytes, uint32_t from, uint32_t to) {
@@ -434,6 +478,11 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   }
   symbols.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_40);
   add("symbols-version40", symbols, stream::BLOCKMETHOD_LZW11);
+
+  document::CDrawing foreign;
+  foreign.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
+  (void)foreign.AppendPart(SeedForeignGroups());
+  add("foreign-groups-stored", foreign, stream::BLOCKMETHOD_STORED);
 
   document::CDrawing parts;
   parts.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);

@@ -18,6 +18,7 @@ struct Tokens {
     bytes += Le32(token);
     return *this;
   }
+  Tokens& operator<<(const std::string& raw) { return Raw(raw); }
   Tokens& Raw(const std::string& s) {
     bytes += s;
     return *this;
@@ -62,6 +63,52 @@ TEST(Tokens, DropsTheValuesOfValueMarkers) {
   // The object's value looks like its own end; a factory marker's key like a record.
   t << 0xC0000050 << 0xC0000051 << 0x88000090 << 0x00000021 << 0x88000091 << 0xC0000051 << 0x77;
   EXPECT_EQ(SkipFirstAndReadNext(StoredFile(t)), 0x77u);
+}
+
+// Data that look like tokens (the ends of the groups around them, a record of a huge length)
+// where the format says they are not.
+std::string Decoys(size_t n) {
+  std::string out;
+  const uint32_t words[] = {0x80000047, 0x80000031, 0x00000021, 0x7FFFFFFF, 0xC0000051};
+  while (out.size() < n) out += Le32(words[(out.size() / 4) % 5]);
+  return out.substr(0, n);
+}
+
+TEST(Tokens, PassesTheFormsWhoseDataAreNotTokensByTheirSizes) {
+  const struct {
+    const char* name;
+    Tokens body;
+  } cases[] = {
+      {"the fixed record of scene data",
+       Tokens() << kSceneFixedRecord << 3 << Decoys(104) << 0xC0001151},
+      {"a text run's format entry with its value",
+       Tokens() << kTextRunEntry << 0x80000031 << 0x8000008B},
+      {"a record whose token is a marker", Tokens() << kSceneMarkedRecord << 12 << Decoys(12)},
+      {"a record whose marker a record number follows",
+       Tokens() << kSceneValuedRecord << kSceneValuedRecordNumber << 8 << Decoys(8)},
+      {"a group of such records, opened without a value",
+       Tokens() << kSceneRecordGroup << kSceneValuedRecord << kSceneValuedRecordNumber << 4
+                << Decoys(4) << 0xC0000095},
+      {"the group that one token opens and closes",
+       Tokens() << kSceneToggleGroup << 0x80000031 << kSceneMarkedRecord << 0 << kSceneToggleGroup},
+      {"a dimension's label with its three counted texts",
+       Tokens() << kDimensionLabel << kDimensionLabelValue << 5 << std::string("12 mm") << 8
+                << Decoys(8) << 2 << std::string("ab") << 0x800000B5},
+      {"the records whose stored lengths are short",
+       Tokens() << 0x80000040 << kSceneRecordShort << kSceneRecordShortLength << Decoys(38)
+                << kSceneRecordEmpty << 0 << Decoys(28) << 0x80000041},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each inside an unknown group, as a reader that skips the group meets it.
+    Tokens t;
+    t << 0x80000300 << c.body.bytes << 0x80000301;
+    const size_t end = t.bytes.size();
+    t << 0x5555;
+    uint32_t at = 0;
+    EXPECT_EQ(SkipFirstAndReadNext(StoredFile(t), &at), 0x5555u);
+    EXPECT_EQ(at, end);
+  }
 }
 
 TEST(Tokens, FollowsAChunkSwitchIntoTheChunkAfterTheData) {
