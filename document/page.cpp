@@ -5,6 +5,7 @@
 #include "document/drawwalk.h"
 #include "document/elementattributes.h"
 #include "document/symbol.h"
+#include "document/symbollinks.h"
 #include "foundation/alloc.h"
 
 namespace document {
@@ -40,7 +41,40 @@ PageSetup DefaultPageSetup() {
 
 // Layers.
 
-CLayer::~CLayer() = default;
+namespace {
+
+// How many entries of the list hold the symbol.
+uint16_t EntriesHolding(const SharedList<CSymbol>& list, const CSymbol* symbol) {
+  uint16_t n = 0;
+  for (auto pos = list.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos))
+    n += SharedList<CSymbol>::GetAt(pos) == symbol;
+  return n;
+}
+
+}  // namespace
+
+CLayer::~CLayer() {
+  // A line and its label hold each other by count, so a pair held by nothing but this layer
+  // would outlive it: the two let go of each other first. A pair that something else still
+  // holds (an undo record, a copy of the layer) keeps its links.
+  for (auto pos = m_symbols.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
+    const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos);
+    if (!symbol || symbol->GetChildCount() != 1) continue;
+    const CSymbol* partner = LinkPartner(symbol);
+    if (!partner || partner == symbol || partner->GetChildCount() != 1 ||
+        LinkPartner(partner) != symbol) {
+      continue;
+    }
+    if (symbol->RefCount() != EntriesHolding(m_symbols, symbol) + 1 ||
+        partner->RefCount() != EntriesHolding(m_symbols, partner) + 1) {
+      continue;
+    }
+    // The partner may be held by the link alone: it stays until both links are gone.
+    const foundation::SharedRef<CSymbol> keep(LinkedForChange(partner));
+    LinkedForChange(symbol)->RemoveChild(partner);
+    LinkedForChange(partner)->RemoveChild(symbol);
+  }
+}
 
 int16_t CLayer::Enumerate(CRenderContext& ctx, uint32_t flags) const {
   if (!IsShown() && !(flags & WALK_HIDDEN)) return 1;

@@ -77,6 +77,60 @@ TEST_F(SymbolLinksTest, RemovingAndUnlinking) {
   EXPECT_FALSE(line->Flags() & SYMFLAG_HAS_LINKS);
 }
 
+// A label that counts its own end.
+class CCountedLabel : public CMetafileSymbol {
+ public:
+  explicit CCountedLabel(int& gone) : m_gone(gone) {}
+  ~CCountedLabel() override { ++m_gone; }
+
+ private:
+  int& m_gone;
+};
+
+TEST_F(SymbolLinksTest, APairThatOnlyItsLayerHoldsGoesWithTheLayer) {
+  const struct {
+    const char* name;
+    bool inDrawing;  // the layer goes with the drawing that holds it
+    bool held;       // something else holds the line too
+  } cases[] = {
+      {"a layer alone", false, false},
+      {"a drawing", true, false},
+      {"a layer whose line is held elsewhere", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int gone = 0;
+    foundation::SharedRef<CSymbol> kept;
+    CSymbol* label = new CCountedLabel(gone);
+    {
+      auto layer = std::make_unique<CLayer>();
+      CSymbol* line = NewLine();
+      ASSERT_NE(InsertSymbolInLayer(nullptr, line, &layer->Symbols(), nullptr, 0, &view), nullptr);
+      ASSERT_NE(InsertSymbolInLayer(line, label, &layer->Symbols(), nullptr, 0, &view), nullptr);
+      ASSERT_EQ(LinkPartner(label), line);
+      if (c.held) kept = foundation::SharedRef<CSymbol>(line);
+      CDrawing drawing;
+      if (c.inDrawing) {
+        auto list = std::make_unique<CPageListPart>();
+        auto page = std::make_unique<CPage>();
+        ASSERT_TRUE(page->AppendLayer(std::move(layer)));
+        ASSERT_TRUE(list->AppendPage(std::move(page)));
+        ASSERT_TRUE(drawing.AppendPart(std::move(list)));
+      }
+    }
+    if (!c.held) {
+      EXPECT_EQ(gone, 1);
+      continue;
+    }
+    // The pair the layer did not hold alone is still linked.
+    EXPECT_EQ(gone, 0);
+    ASSERT_EQ(LinkPartner(kept.Get()), label);
+    UnlinkPair(LinkedForChange(kept.Get()), label);
+    kept = foundation::SharedRef<CSymbol>();
+    EXPECT_EQ(gone, 1);
+  }
+}
+
 TEST_F(SymbolLinksTest, PartnerChecks) {
   CSymbol* rect = AddRect(0, 0);
   CSymbol* label = new CMetafileSymbol();
