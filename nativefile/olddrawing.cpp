@@ -810,6 +810,12 @@ int16_t ReadOldDrawingFile(document::CDrawing& drawing, const char* fileName, HG
     if (list->PageAt(p) && list->PageAt(p)->LayerCount() == 0) (void)list->RemovePage(p);
   }
   if (!list->Props().SetProperty(document::PROP_PAGELIST_ROLE, 1)) return 0;
+  // The drawing is written in the current format, and says so, as a drawing the drawing
+  // reader read says what it was read in: a save read back and saved again is the same file.
+  if (!drawing.Props().SetProperty(document::PROP_FORMAT_VERSION,
+                                   int16_t(stream::FORMAT_VERSION_41))) {
+    return 0;
+  }
   return drawing.AppendPart(std::move(list)) ? 1 : 0;
 }
 

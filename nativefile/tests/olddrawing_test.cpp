@@ -410,6 +410,31 @@ TEST_F(OldDrawing, FilesWithoutTheRiffFormGoToTheOlderReader) {
   foundation::DestroyTaskRegistry(registry);
 }
 
+TEST_F(OldDrawing, ADrawingReadFromTheOlderFormatIsWrittenTheSameEachTime) {
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  RegisterDefaultFileHandlers();
+  COldDrawingBytes d(2);
+  d.Record(19, test::Pack(Bytes{'T', 'i', 't', 'l', 'e'}));
+  d.Record(1, test::Pack(Long(RGB(10, 20, 30)))).End();
+  document::CDrawing drawing;
+  ASSERT_EQ(ReadBlock(d, drawing), 1);
+  // The older reader names the version its drawing is written in, as the drawing reader does.
+  int16_t version = 0;
+  EXPECT_TRUE(drawing.Props().GetProperty(document::PROP_FORMAT_VERSION, version));
+  EXPECT_EQ(version, stream::FORMAT_VERSION_41);
+  const auto written = [](const document::CDrawing& from, const char* name) {
+    EXPECT_EQ(WriteDrawingFileAs(from, name, uint32_t{stream::BLOCKMETHOD_LZW11} << 16), 1);
+    return filetest::FileBytes(name);
+  };
+  const std::string first = written(drawing, "C:\\OLDONCE.IK4");
+  document::CDrawing back;
+  back.SetFileName("C:\\OLDONCE.IK4");
+  ASSERT_EQ(ReadDrawingFile(nullptr, 0, nullptr, 0, back), 1);
+  EXPECT_EQ(written(back, "C:\\OLDTWICE.IK4"), first);
+  foundation::DestroyTaskRegistry(registry);
+}
+
 TEST_F(OldDrawing, OnlyVersionTwoDrawingsAreTakenFromTheClipboard) {
   HGLOBAL two = COldDrawingBytes(2).End().Block();
   HGLOBAL one = COldDrawingBytes(1).End().Block();
