@@ -163,9 +163,12 @@ bool CWideLineFill::Equals(const CAttribute& other) const {
 }
 
 const ColorSpec* CWideLineFill::GetForeColor() const {
-  if (m_paint) return m_paint->GetForeColor();
-  static const ColorSpec s_white = MakeRgbColor(255, 255, 255);
-  return &s_white;
+  // Without a paint of its own the line paints with the stock solid fill: its colour is the
+  // answer (black before the engine has its stock attributes).
+  const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();
+  if (paint) return paint->GetForeColor();
+  static const ColorSpec s_black = MakeRgbColor(0, 0, 0);
+  return &s_black;
 }
 
 const ColorSpec* CWideLineFill::GetBackColor() const {

@@ -67,6 +67,33 @@ TEST_F(LineFillTest, DamagedWidePenWidths) {
   }
 }
 
+TEST_F(LineFillTest, AWidePensColourIsTheOneItPaints) {
+  const struct {
+    const char* name;
+    ColorSpec paint;
+    bool ownPaint;
+  } cases[] = {
+      {"without a paint of its own", MakeRgbColor(0, 0, 0), false},
+      {"with a red paint", MakeRgbColor(200, 0, 0), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* device = new LogDevice;
+    CRenderContext ctx;
+    ctx.AttachDevice(device);
+    ctx.SetClipRectDevice({0, 0, 99, 99});
+    CWideLineFill pen;
+    pen.widthX = pen.widthY = 500;
+    if (c.ownPaint) pen.SetPaint(std::make_unique<CSolidFill>(c.paint));
+    EXPECT_TRUE(EqualColorSpecs(*pen.GetForeColor(), c.paint));
+    EXPECT_TRUE(EqualColorSpecs(*pen.GetBackColor(), c.paint));
+    ctx.SetLineFill(&pen, false);
+    geometry::Path path = LinePath({10, 50}, {90, 50});
+    ASSERT_EQ(ctx.DrawPath(path), 1);
+    EXPECT_EQ(device->log, "R" + std::to_string(pen.GetForeColor()->value[0]) + " ");
+  }
+}
+
 TEST_F(LineFillTest, DashesOnADeviceWithoutAResolutionUse96Dpi) {
   for (int32_t dpi : {0, -300}) {
     auto* device = new LogDevice(dpi);
