@@ -45,4 +45,20 @@ void SetActiveView(CViewRecord* view) {
   ActiveViewSlot() = view;
 }
 
+CPage* GetActivePage() {
+  CViewRecord* view = GetActiveView();
+  return view ? GetViewPage(view->position) : nullptr;
+}
+
+CPageListPart* GetActivePageList(int16_t role) {
+  const CViewRecord* view = GetActiveView();
+  if (!view || !view->position.drawing) return nullptr;
+  return FindPageList(*view->position.drawing, role);
+}
+
+int16_t GetCurrentLayerIndex() {
+  const CPage* page = GetActivePage();
+  return page ? page->CurrentLayer() : 0;
+}
+
 }  // namespace document

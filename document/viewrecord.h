@@ -68,4 +68,13 @@ class CViewRecord {
 CViewRecord* GetActiveView();
 void SetActiveView(CViewRecord* view);
 
+// The page the active view shows (made on first use, as GetViewPage does); null when no view
+// is active.
+CPage* GetActivePage();
+// The page list of the role (PAGELIST_PAGES, PAGELIST_MASTER) of the active view's drawing;
+// null without an active view or drawing, or when the drawing has no such list.
+CPageListPart* GetActivePageList(int16_t role);
+// The index of the current layer of the active page; 0 when no view is active.
+int16_t GetCurrentLayerIndex();
+
 }  // namespace document
