@@ -27,6 +27,11 @@ void COleSymbol::SetItem(const foundation::SharedRef<COleItem>& item) {
   MarkModified();
 }
 
+const COleItem* GetPictureOfSymbol(const CSymbol* symbol) {
+  if (GetSymbolType(symbol) != SYMTYPE_OLE) return nullptr;
+  return static_cast<const COleSymbol*>(symbol)->GetItem();
+}
+
 void COleSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t kind,
                                    uint32_t flags) const {
   out = geometry::kEmptyBounds;

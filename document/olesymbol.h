@@ -55,4 +55,8 @@ class COleSymbol : public CSymbol {
   foundation::SharedRef<COleItem> m_item;
 };
 
+// The picture data (the item) of an embedded-object symbol; null for a symbol of any other
+// type, and for one without an item.
+const COleItem* GetPictureOfSymbol(const CSymbol* symbol);
+
 }  // namespace document

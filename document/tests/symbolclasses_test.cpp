@@ -6,6 +6,7 @@
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/olesymbol.h"
+#include "document/pictureitem.h"
 #include "document/shapesymbol.h"
 #include "document/tests/docfixtures.h"
 #include "document/textsymbol.h"
@@ -285,6 +286,18 @@ TEST_F(SymbolClassTest, TextAndOleOutlines) {
   EXPECT_EQ(ole->Enumerate(ctx, WALK_OLE_OUTLINE), 1);
   EXPECT_EQ(ole->Enumerate(ctx, 0), 1);
   EXPECT_TRUE(drawn.empty());
+}
+
+TEST_F(SymbolClassTest, ThePictureOfASymbolIsTheItemOfAnEmbeddedObject) {
+  SharedRef<CPictureData> item(new CPictureData(foundation::MakeHandlerKey(1, 300)));
+  SharedRef<COleSymbol> ole(new COleSymbol(item.Mutable()));
+  EXPECT_EQ(GetPictureOfSymbol(ole.Get()), item.Get());
+  // Without an item, for a symbol of another type and for none: no picture.
+  SharedRef<COleSymbol> empty(new COleSymbol());
+  EXPECT_EQ(GetPictureOfSymbol(empty.Get()), nullptr);
+  SharedRef<CMetafileSymbol> picture(new CMetafileSymbol());
+  EXPECT_EQ(GetPictureOfSymbol(picture.Get()), nullptr);
+  EXPECT_EQ(GetPictureOfSymbol(nullptr), nullptr);
 }
 
 TEST_F(SymbolClassTest, CopiesFailWholeWhenMemoryRunsOut) {
