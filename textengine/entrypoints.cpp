@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "textengine/bandregion.h"
 #include "textengine/caretmove.h"
 #include "textengine/changelist.h"
@@ -19,9 +21,11 @@
 #include "textengine/paralist.h"
 #include "textengine/regionchain.h"
 #include "textengine/selection.h"
+#include "textengine/styledstring.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
 #include "textengine/textposition.h"
+#include "textengine/textrun.h"
 
 namespace textengine {
 
@@ -281,6 +285,75 @@ int16_t WriteChainText(EngineContext* context, DescriptionBuilder& builder,
   return DescribeParagraphChain(context, writer, frame->content);
 }
 
+namespace {
+
+// Characters with their styles into text and runs of the styles' fonts: a run starts where
+// the font changes.
+class CStyledTextSink : public CCharacterSink {
+ public:
+  int16_t WriteCharacter(uint8_t character, CTextRun* style) override {
+    const graphics::FontRecord* font = style ? style->m_font.get() : nullptr;
+    const bool newRun = m_text.empty() || font != m_font;
+    const bool ok = foundation::TryAllocate([&] {
+      if (newRun) m_runs.push_back(StyledRun{int32_t(m_text.size()), font});
+      m_text.push_back(char(character));
+    });
+    if (!ok) return ENGINE_NO_MEMORY;
+    m_font = font;
+    return ENGINE_OK;
+  }
+  // The characters so far as a styled string, the last dropped when dropLast; then empty.
+  int16_t TakeInto(CStyledString& out, bool dropLast) {
+    if (dropLast && !m_text.empty()) m_text.pop_back();
+    if (InitStyledString(out, m_text.data(), int32_t(m_text.size()),
+                         std::max<int32_t>(int32_t(m_runs.size()), kInlineRuns)) != 0)
+      return ENGINE_NO_MEMORY;
+    while (!m_runs.empty() && m_runs.back().start >= int32_t(m_text.size()) && m_runs.size() > 1)
+      m_runs.pop_back();
+    if (!m_text.empty() && SetStyledRuns(out, m_runs.data(), int32_t(m_runs.size())) != 0)
+      return ENGINE_NO_MEMORY;
+    m_text.clear();
+    m_runs.clear();
+    m_font = nullptr;
+    return ENGINE_OK;
+  }
+
+ private:
+  std::string m_text;
+  std::vector<StyledRun> m_runs;
+  const graphics::FontRecord* m_font = nullptr;
+};
+
+}  // namespace
+
+int16_t GetChainStyledText(CStyledString& result, EngineContext* context, const TextFrame* frame,
+                           CTextLayout* layout, graphics::CRenderContext* ctx) {
+  if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
+  if (layout) layout->SetRenderContext(ctx);
+  CStyledString chain;
+  CStyledTextSink sink;
+  for (const ContentNode* p = frame->content; p; p = NextParagraph(p)) {
+    // Each paragraph's codes end with an 18, which separates it from the next.
+    if (const int16_t r = WriteCodesAsCharacters(context, p->codes, p->codeCount, p->runs, sink);
+        r != ENGINE_OK)
+      return r;
+    CStyledString paragraph;
+    if (sink.TakeInto(paragraph, NextParagraph(p) == nullptr) != ENGINE_OK ||
+        AppendStyledString(chain, paragraph) != 0)
+      return ENGINE_NO_MEMORY;
+  }
+  // Markers are no text.
+  for (size_t at; (at = chain.View().find(char(CODE_MARKER))) != std::string_view::npos;) {
+    const int32_t a = int32_t(at);
+    CStyledString left, right, joined;
+    if (StyledLeft(left, chain, a) != 0 || StyledRight(right, chain, chain.Length() - a - 1) != 0 ||
+        ConcatStyledStrings(joined, left, right) != 0)
+      return ENGINE_NO_MEMORY;
+    chain = std::move(joined);
+  }
+  return AssignStyledString(result, chain) == 0 ? ENGINE_OK : ENGINE_NO_MEMORY;
+}
+
 int16_t SetFrameContent(EngineContext* context, TextFrame* frame,
                         const ContentDescription& description, FrameChange** out) {
   if (!FindTextFrame(context, frame)) return ENGINE_BAD_HANDLE;
@@ -428,6 +501,27 @@ int16_t WriteEngineFrame(EngineContext* context, NodeStream& stream, const TextF
 
 int16_t MapScriptKind(int16_t kind) {
   return kind >= 1 && kind <= 5 ? kind : 0;
+}
+
+int32_t ScriptBaselineShift(const CTextRun* style, int16_t kind) {
+  if (!style || !style->m_font) return 0;
+  const int32_t height = style->m_font->height;
+  switch (kind) {
+    case 1:
+      return height / 12;
+    case 2:
+      return height / 18;
+    case 4:
+      return height / -18;
+    case 5:
+      return height / -12;
+    default:
+      return 0;
+  }
+}
+
+int16_t StyleHasObject(const CTextRun* style) {
+  return style && style->m_symbol.Get() ? 1 : 0;
 }
 
 int16_t OffsetFrameId(uintptr_t frameId, uintptr_t* out) {

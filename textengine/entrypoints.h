@@ -10,8 +10,13 @@
 #include "textengine/framerecords.h"
 #include "textengine/textcode.h"
 
+namespace graphics {
+class CRenderContext;
+}
+
 namespace textengine {
 
+class CStyledString;
 class CTextLayout;
 class CTextRun;
 struct EngineContext;
@@ -96,6 +101,14 @@ class CDescriptionWriter : public CCharacterSink {
 [[nodiscard]] int16_t WriteChainText(EngineContext* context, DescriptionBuilder& builder,
                                      const TextFrame* frame);
 int16_t ReadTextCharacter(CDescriptionReader& reader, uint8_t* character, CTextRun** style);
+// The text and runs of the frame's whole chain as one styled string (each run naming its
+// style's font): the paragraphs separated by one 18, the last without, every 16 left out;
+// runs of one font meeting at a paragraph's end merge. The layout, when given, measures
+// with ctx from then on. -4 for an unknown frame, -3 when memory runs out (the result is
+// left as it was), else 0.
+[[nodiscard]] int16_t GetChainStyledText(CStyledString& result, EngineContext* context,
+                                         const TextFrame* frame, CTextLayout* layout,
+                                         graphics::CRenderContext* ctx);
 
 // The description's text becomes the text of the frame's chain: paragraphs are built from it
 // (a character 18 ends each; the first run's style starts the first), the chain's old text
@@ -169,6 +182,12 @@ int16_t WriteEngineFrame(EngineContext* context, NodeStream& stream, const TextF
 // Small mappings of style selection: script kinds 1 to 5 stay, others become 0; the frame
 // rectangle's address inside the text layer's frame descriptor (the frame id plus 12). 0.
 int16_t MapScriptKind(int16_t kind);
+// The baseline shift of a script kind for a style (a run): its font's height divided by 12
+// (kind 1), 18 (kind 2), -18 (kind 4) or -12 (kind 5); 0 for any other kind, or a style
+// without a font.
+int32_t ScriptBaselineShift(const CTextRun* style, int16_t kind);
+// 1 when the style (a run) has an attached symbol, else 0.
+int16_t StyleHasObject(const CTextRun* style);
 int16_t OffsetFrameId(uintptr_t frameId, uintptr_t* out);
 int16_t SetFrameDefaultValue(EngineContext* context, int32_t value);
 

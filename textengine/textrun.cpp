@@ -212,6 +212,15 @@ int16_t CopyTextRun(CTextRun& source, CTextRun& target) {
   return target.m_paragraph && target.m_style ? 1 : 0;
 }
 
+int16_t SetRunAttachedSymbol(CTextRun& run, const ParagraphRecord& paragraph) {
+  const document::CSymbol* attached = paragraph.attachedSymbol.Get();
+  foundation::SharedRef<document::CSymbol> clone = CloneSymbol(attached);
+  if (attached && !clone.Get()) return 0;
+  run.m_symbol = std::move(clone);
+  if (run.m_symbol.Get()) run.m_objectFlags |= RUNOBJ_REMEASURE;
+  return 1;
+}
+
 void BuildRunTabStops(const ParagraphRecord& paragraph, CTextRun& run) {
   run.m_tabs = MakeEngineTabStops(paragraph.tabs.get(), paragraph.tabCount, run.m_tabCount);
 }

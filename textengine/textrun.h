@@ -161,6 +161,10 @@ std::unique_ptr<CTextRun> NewTextRunCopy(const CTextRun& source);
 // Non-zero when the paragraph and style copies exist; 0 at once without a font copy. Without
 // an attached symbol the target's object fields and both runs' flags are cleared.
 int16_t CopyTextRun(CTextRun& source, CTextRun& target);
+// The run's attached symbol becomes a clone of the paragraph record's (none when the record
+// has none), the one before released; its cached bounds are measured again. 1; 0, the run
+// unchanged, when the clone cannot be made.
+int16_t SetRunAttachedSymbol(CTextRun& run, const ParagraphRecord& paragraph);
 void BuildRunTabStops(const ParagraphRecord& paragraph, CTextRun& run);
 void CopyRunTabStops(const EngineTabStop* tabs, int16_t count, CTextRun& run);
 // The run's line height and space width from the font, paragraph and style; the paragraph

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "document/metafilesymbol.h"
+#include "graphics/rendercontext.h"
 #include "platform/platform.h"
 #include "textengine/bandregion.h"
 #include "textengine/codewidth.h"
@@ -11,6 +13,7 @@
 #include "textengine/framestream.h"
 #include "textengine/nodestream.h"
 #include "textengine/regionchain.h"
+#include "textengine/styledstring.h"
 #include "textengine/tests/enginefixture.h"
 #include "textengine/tests/regionfixture.h"
 #include "textengine/tests/streamfixture.h"
@@ -168,6 +171,48 @@ TEST_F(EntryPointTest, ChainTextGoesOutAsTheDescriptionItWasBuiltFrom) {
   FreeTextFrame(stranger);
 }
 
+TEST_F(EntryPointTest, AChainsStyledTextSeparatesParagraphsAndLeavesMarkersOut) {
+  graphics::FontRecord font{};
+  font.height = 100;
+  CTextRun a;
+  CTextRun b;
+  a.m_font = DuplicateFontRecord(font);
+  b.m_font = DuplicateFontRecord(font);
+  DescriptionBuilder in;
+  ContentDescription* d = nullptr;
+  ASSERT_EQ(BeginContentDescription(in, &d), 0);
+  const std::string text =
+      "ab\x10"
+      "c\x12"
+      "de";
+  for (size_t i = 0; i < text.size(); ++i)
+    ASSERT_EQ(AppendToContentDescription(in, text[i], i < 2 ? &a : &b), 0);
+  CDescriptionReader reader(*d);
+  ContentNode* first = nullptr;
+  ASSERT_EQ(BuildParagraphChain(&m_context, &first, &a, reader), 0);
+  SetChainContent(m_frame, first);
+  FreeContentDescription(in);
+
+  graphics::CRenderContext ctx;
+  CStyledString styled;
+  ASSERT_EQ(GetChainStyledText(styled, &m_context, m_frame, &m_layout, &ctx), 0);
+  EXPECT_EQ(m_layout.RenderContext(), &ctx);
+  // One 18 between the paragraphs and none after the last; the runs of b on both sides of
+  // it are one.
+  EXPECT_EQ(std::string(styled.View()),
+            "abc\x12"
+            "de");
+  ASSERT_EQ(styled.RunCount(), 2);
+  EXPECT_EQ(GetStyledRunStart(styled, 0), 0);
+  EXPECT_EQ(GetStyledRunFont(styled, 0), a.m_font.get());
+  EXPECT_EQ(GetStyledRunStart(styled, 1), 2);
+  EXPECT_EQ(GetStyledRunFont(styled, 1), b.m_font.get());
+
+  TextFrame* stranger = test::MakeFrame(10, 10);
+  EXPECT_EQ(GetChainStyledText(styled, &m_context, stranger, nullptr, nullptr), -4);
+  FreeTextFrame(stranger);
+}
+
 TEST_F(EntryPointTest, AnotherContextsFrameHasNoContentHere) {
   EngineContext other;
   ASSERT_EQ(InitEngineContext(&other, nullptr), 0);
@@ -223,6 +268,25 @@ TEST_F(EntryPointTest, FramesTravelThroughStreamsOnTheUserValuesGiven) {
   EXPECT_EQ(rect, 1012u);
   EXPECT_EQ(SetFrameDefaultValue(&m_context, 8), 0);
   EXPECT_EQ(m_context.frameDefault, 8);
+}
+
+TEST(StyleMappings, BaselineShiftsAndObjectsOfAStyle) {
+  CTextRun style;
+  EXPECT_EQ(ScriptBaselineShift(&style, 1), 0);  // no font
+  graphics::FontRecord font{};
+  font.height = 360;
+  style.m_font = DuplicateFontRecord(font);
+  const struct {
+    int16_t kind;
+    int32_t shift;
+  } cases[] = {{0, 0}, {1, 30}, {2, 20}, {3, 0}, {4, -20}, {5, -30}, {6, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(ScriptBaselineShift(&style, c.kind), c.shift) << c.kind;
+  EXPECT_EQ(ScriptBaselineShift(nullptr, 1), 0);
+
+  EXPECT_EQ(StyleHasObject(&style), 0);
+  EXPECT_EQ(StyleHasObject(nullptr), 0);
+  style.m_symbol = foundation::SharedRef<document::CSymbol>(new document::CMetafileSymbol());
+  EXPECT_EQ(StyleHasObject(&style), 1);
 }
 
 TEST(RectanglePolygons, OnlyAxisAlignedCornersMakeARectangle) {

@@ -204,6 +204,30 @@ TEST_F(TextRunTest, CopiesCloneTheSymbolOrClearTheObjectFields) {
   EXPECT_EQ(NewTextRunCopy(fontless), nullptr);
 }
 
+TEST_F(TextRunTest, TheAttachedSymbolOfAParagraphReplacesTheRunsObject) {
+  CTextRun run;
+  run.m_symbol = Box();
+  const document::CSymbol* before = run.m_symbol.Get();
+  ParagraphRecord paragraph;
+  paragraph.attachedSymbol = Box();
+  ASSERT_EQ(SetRunAttachedSymbol(run, paragraph), 1);
+  // A clone of the paragraph's, measured again; the one before is let go.
+  ASSERT_NE(run.m_symbol.Get(), nullptr);
+  EXPECT_NE(run.m_symbol.Get(), before);
+  EXPECT_NE(run.m_symbol.Get(), paragraph.attachedSymbol.Get());
+  EXPECT_TRUE(run.m_objectFlags & RUNOBJ_REMEASURE);
+  // A clone that cannot be made changes nothing.
+  const document::CSymbol* clone = run.m_symbol.Get();
+  platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
+  EXPECT_EQ(SetRunAttachedSymbol(run, paragraph), 0);
+  platform::ClearFaults();
+  EXPECT_EQ(run.m_symbol.Get(), clone);
+  // A paragraph without one leaves the run without one.
+  ParagraphRecord plain;
+  ASSERT_EQ(SetRunAttachedSymbol(run, plain), 1);
+  EXPECT_EQ(run.m_symbol.Get(), nullptr);
+}
+
 TEST_F(TextRunTest, RunListsHoldTheirRunsUntilTheLastHolderGoes) {
   graphics::FontRecord font{};
   std::strcpy(font.faceName, "Liberation Sans");
