@@ -198,7 +198,22 @@ uint16_t RunSpellerRequest(const char* word, SpellerSession& s) {
     s.changedWord[0] = 0;
   }
   switch (code) {
-    case SPREQ_VERIFY:
+    case SPREQ_VERIFY: {
+      const uint16_t result = VerifyToken(word, s);
+      // A token that ends with its period, where the text's own period after the word
+      // would have been given apart: when it is no word with the period, it is the word
+      // before it followed by a period (etc. and Mr. are stored without it).
+      if (result != SPRES_NOT_FOUND || s.tokenFlags[TOKEN_PERIOD] || given < 3 ||
+          word[given - 1] != '.' || word[given - 2] == '.')
+        return finish(result);
+      char before[SPELLER_WORD_SIZE];
+      std::memcpy(before, word, given - 1);
+      before[given - 1] = 0;
+      s.tokenFlags[TOKEN_PERIOD] = 1;
+      const uint16_t again = RunSpellerRequest(before, s);
+      s.tokenFlags[TOKEN_PERIOD] = 0;
+      return finish(again);
+    }
     case SPREQ_VERIFY_EXACT:
       return finish(VerifyToken(word, s));
     case SPREQ_HYPHENATE: {

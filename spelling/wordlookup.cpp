@@ -137,7 +137,9 @@ uint16_t CheckCapitals(const char* word, int length, uint8_t c, const LetterMask
   const bool hyphen = std::memchr(word, '-', size_t(length)) != nullptr;
   if (c < CASE_MIXED) {
     if (d <= c) return 0;
-    if (c == CASE_ALL && d == CASE_MIXED && (hyphen || inputCase == matchCase)) return 0;
+    // A word in capitals only may stand for a word of mixed capitals (GNUPG for GnuPG), as
+    // it stands for a word in small letters.
+    if (c == CASE_ALL && d == CASE_MIXED) return 0;
     return 8;
   }
   if (d == CASE_MIXED && inputCase == matchCase) return 0;

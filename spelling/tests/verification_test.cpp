@@ -57,6 +57,31 @@ TEST(VerificationTest, Ordinals) {
   EXPECT_STREQ(out, "");
 }
 
+TEST(VerificationTest, CapitalsOfMixedWordsAndPeriodsGivenInTheToken) {
+  RuleDictionary d(16);
+  for (const char* w : {"GnuPG", "etc", "Mr", "cat", "bzw.", "hyphen"}) d.Add(w);
+  auto s = d.Open();
+  // Capitals only stand for a word of mixed capitals as for one of small letters; small
+  // letters are corrected to its capitals.
+  EXPECT_EQ(Verify(*s, "GNUPG"), SPRES_FOUND);
+  EXPECT_EQ(Verify(*s, "GnuPG"), SPRES_FOUND);
+  EXPECT_EQ(Verify(*s, "gnupg"), SPRES_CHANGED);
+  EXPECT_STREQ(s->Alternative(0), "GnuPG");
+  // A period at the end of the token is the text's period after the word, whether the
+  // dictionary stores the word with it or not.
+  const struct {
+    const char* token;
+    uint16_t result;
+  } cases[] = {
+      {"etc.", SPRES_FOUND}, {"Mr.", SPRES_FOUND},      {"cat.", SPRES_FOUND},
+      {"bzw.", SPRES_FOUND}, {"dog.", SPRES_NOT_FOUND}, {"etc..", SPRES_NOT_FOUND},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Verify(*s, c.token), c.result) << c.token;
+    EXPECT_EQ(s->tokenFlags[TOKEN_PERIOD], 0) << c.token;
+  }
+}
+
 TEST(VerificationTest, PeriodAfterTheWordAndAbbreviations) {
   auto s = English();
   // "etc" alone is no word; with the period the text interface saw after it,

@@ -41,8 +41,9 @@ TEST(WordLookupTest, ResolvesCapitals) {
   EXPECT_EQ(Verify(*s, "Paris"), SPRES_FOUND);
   EXPECT_EQ(Verify(*s, "PARIS"), SPRES_FOUND);
   EXPECT_EQ(Verify(*s, "McDonald"), SPRES_FOUND);
-  EXPECT_EQ(Verify(*s, "MCDONALD"), SPRES_CHANGED);
-  EXPECT_STREQ(s->Alternative(0), "McDonald");
+  // Capitals only stand for mixed capitals as they stand for small letters.
+  EXPECT_EQ(Verify(*s, "MCDONALD"), SPRES_FOUND);
+  EXPECT_STREQ(s->currentWord, "MCDONALD");
   EXPECT_EQ(Verify(*s, "USA"), SPRES_FOUND);
   EXPECT_EQ(Verify(*s, "usa"), SPRES_CHANGED);
   EXPECT_STREQ(s->Alternative(0), "USA");
@@ -235,7 +236,7 @@ TEST(WordLookupTest, ChecksCapitals) {
   mixed.Set(2);
   EXPECT_EQ(CheckCapitals("paris", 5, CASE_ALL, none, CASE_INITIAL, first), 0);
   EXPECT_EQ(CheckCapitals("paris", 5, CASE_NONE, none, CASE_INITIAL, first), 8);
-  EXPECT_EQ(CheckCapitals("mcdonald", 8, CASE_ALL, none, CASE_MIXED, mixed), 8);
+  EXPECT_EQ(CheckCapitals("mcdonald", 8, CASE_ALL, none, CASE_MIXED, mixed), 0);
   EXPECT_EQ(CheckCapitals("mc-donald", 9, CASE_ALL, none, CASE_MIXED, mixed), 0);
   EXPECT_EQ(CheckCapitals("mcdonald", 8, CASE_MIXED, mixed, CASE_MIXED, mixed), 0);
   EXPECT_EQ(CheckCapitals("mcdonald", 8, CASE_MIXED, mixed, CASE_NONE, none), 8);
