@@ -1,26 +1,71 @@
 #include "framework/tool.h"
 
-#include "document/viewrecord.h"
+#include <algorithm>
+#include <vector>
+
+#include "document/selection.h"
+#include "foundation/waitcursor.h"
+#include "framework/toolcontexts.h"
+#include "graphics/rendercontext.h"
+#include "nativefile/profiledocument.h"
+#include "win/user.h"
 
 namespace framework {
 
+using geometry::PointL;
+
 namespace {
 
+// The profile's display and input section, and its key that turns double clicks off.
+constexpr uint16_t kProfileInputSection = 104;
+constexpr uint16_t kDoubleClickOffKey = 1011;
+
 CToolBase* g_currentTool = nullptr;
+ToolState g_toolState;
+DragState g_dragState;
+GuideHitState g_guideHit;
+
+// Every tool view alive, so that a tool that goes can be taken out of each.
+std::vector<CToolView*>& LiveViews() {
+  static std::vector<CToolView*> views;
+  return views;
+}
+
+// A selection that no walk holds: the tools rebuild its state only then.
+bool SelectionIdle(const document::CSelection* selection) {
+  return selection && !selection->walking && !selection->enumerating;
+}
+
+CToolView* ViewOfWindow(HWND window) {
+  for (CToolView* view : LiveViews()) {
+    if (window && view->Window() == window) return view;
+  }
+  return nullptr;
+}
+
+// The hint that follows the phase of a drag; a hint id of 0 leaves the shown one.
+void UpdateToolCursorState(CToolBase* tool, int16_t phase) {
+  uint16_t hint = 0;
+  switch (phase) {
+    case DRAG_BEGIN:
+      hint = g_toolState.pressedHintId;
+      break;
+    case DRAG_MOVE:
+      hint = g_toolState.draggingHintId;
+      AutoScrollToPoint(Tracking().trackPoint.document, tool->View());
+      break;
+    case DRAG_END:
+      hint = g_toolState.idleHintId;
+      break;
+    default:
+      break;
+  }
+  if (hint) g_toolState.currentHintId = hint;
+}
 
 }  // namespace
 
-CToolBase::~CToolBase() {
-  if (g_currentTool == this) g_currentTool = nullptr;
-}
-
-int16_t CToolBase::IsCurrent() const {
-  return IsCurrentTool(this);
-}
-
-int16_t CToolBase::IsAvailable() const {
-  return document::GetActiveView() ? 1 : 0;
-}
+// --- The current tool and the tool state ------------------------------------------------
 
 CToolBase* GetCurrentTool() {
   return g_currentTool;
@@ -34,8 +79,284 @@ int16_t IsCurrentTool(const CToolBase* tool) {
   return tool && tool == g_currentTool ? 1 : 0;
 }
 
+ToolState& GetToolState() {
+  return g_toolState;
+}
+
+void LoadToolSettings() {
+  int16_t value = 0;
+  nativefile::GetProfileEntryValue(kProfileInputSection, kDoubleClickOffKey, &value,
+                                   nativefile::GetProfileDocument());
+  g_toolState.doubleClickTools = value == 0 ? 1 : 0;
+}
+
+DragState& GetDragState() {
+  return g_dragState;
+}
+
+GuideHitState& GetGuideHitState() {
+  return g_guideHit;
+}
+
+void ResetGuideHit() {
+  g_guideHit = GuideHitState{};
+}
+
+int16_t HandleHitPoint(CToolView*, PointL&) {
+  return 0;
+}
+
+graphics::CMarkList& GlobalMarkList() {
+  static graphics::CMarkList list;
+  return list;
+}
+
 CToolView* GetActiveToolView() {
   return dynamic_cast<CToolView*>(document::GetActiveView());
+}
+
+// --- The tool base ----------------------------------------------------------------------
+
+CToolBase::CToolBase(CToolOwner* owner, CInputTarget* secondaryTarget)
+    : CInputTarget(0),
+      m_toolFlags(TOOL_CONSTRUCTED),
+      m_viewHolderRef(&m_ownViewHolder),
+      m_owner(owner),
+      m_secondaryTarget(secondaryTarget) {}
+
+CToolBase::~CToolBase() {
+  if (g_currentTool == this) g_currentTool = nullptr;
+  if (g_toolState.stickyTool == this) g_toolState.stickyTool = nullptr;
+  std::vector<CToolView*> views = LiveViews();
+  for (CToolView* view : views) view->ForgetTool(this);
+}
+
+void CToolBase::ForgetView(const CToolView* view) {
+  if (m_view == view) {
+    m_view = nullptr;
+    m_selection = nullptr;
+  }
+  if (*m_viewHolderRef == view) *m_viewHolderRef = nullptr;
+}
+
+int16_t CToolBase::IsCurrent() const {
+  return IsCurrentTool(this);
+}
+
+int16_t CToolBase::IsAvailable() const {
+  return document::GetActiveView() ? 1 : 0;
+}
+
+int16_t IsToolAvailable(const CToolBase* tool) {
+  return tool && tool->IsAvailable() ? 1 : 0;
+}
+
+void CToolBase::OnClick() {
+  if (!m_view) return;
+  m_view->SelectAtPoint(GetDragState().trackedPoint, Tracking().ctrlDown);
+  UpdateEditState();
+  if (Tracking().ctrlDown && (!m_selection || document::CountSelected(*m_selection) == 0)) {
+    m_view->RestoreDefaultTool();
+  }
+}
+
+void CToolBase::OnDoubleClick() {
+  if (!m_view) return;
+  if (IsToolAvailable(m_view->DefaultTool())) {
+    m_view->RunDoubleClickCommand();
+  } else if (!m_selection || document::CountSelected(*m_selection) == 0) {
+    m_view->RestoreDefaultTool();
+  }
+}
+
+void CToolBase::OnEnableChanged() {
+  graphics::CMarkList& marks = GlobalMarkList();
+  const bool enabled = HasInputFlag(INPUT_ENABLED);
+  marks.SetFlags(static_cast<uint16_t>(enabled ? marks.Flags() | MARKLIST_TOOL_SHOWN
+                                               : marks.Flags() & ~MARKLIST_TOOL_SHOWN));
+  if (enabled && SelectionIdle(m_selection)) UpdateEditState();
+}
+
+void CToolBase::OnDrag(int16_t phase) {
+  UpdateToolCursorState(this, phase);
+}
+
+void CToolBase::OnSecondDrag(int16_t phase) {
+  if (phase == DRAG_MOVE) OnDrag(DRAG_MOVE);
+}
+
+HCURSOR CToolBase::GetCursor() {
+  HCURSOR cursor = LoadCursor(0, IDC_ARROW);
+  ResetGuideHit();
+  DragState& drag = GetDragState();
+  drag.trackedPoint = Tracking().trackPoint.document;
+  if (g_toolState.showHint) g_toolState.showHint(g_toolState.currentHintId);
+  if (g_toolState.setHelpContext) g_toolState.setHelpContext(g_toolState.toolHelpId);
+  if (!m_view || !HasInputFlag(INPUT_ENABLED)) return cursor;
+  // The guides and the hit test of the mark list join here once the view keeps guides and
+  // the mark list can be hit; the saved point marks move the tracked point onto a hit.
+  g_guideHit.snapPointHit = HandleHitPoint(m_view, drag.trackedPoint);
+  if (g_guideHit.snapPointHit) cursor = LoadCursor(0, IDC_CROSS);
+  return cursor;
+}
+
+void CToolBase::PaintFeedback(CToolView* view, graphics::CRenderContext* ctx) {
+  if (!ctx || view != m_view || !HasInputFlag(INPUT_ENABLED)) return;
+  const graphics::CMarkList& marks = GlobalMarkList();
+  for (uint16_t i = 0; i < marks.Count(); ++i) marks.DrawMark(*ctx, i);
+}
+
+void CToolBase::Release() {
+  ReleaseToolBase(this);
+}
+
+void CToolBase::Activate(HWND window) {
+  ActivateToolInView(this, window);
+}
+
+void CToolBase::AccumulateSymbolState(const document::CSymbol*) {
+  ++SelectionContext().symbolCount;
+}
+
+void CToolBase::UpdateEditState() {
+  CSelectionContext& context = SelectionContext();
+  context.symbolCount = 0;
+  if (m_selection) {
+    document::ForEachSelected(
+        [this](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+          AccumulateSymbolState(symbol);
+          return 1;
+        },
+        *m_selection);
+  }
+  context.NotifyChange(nullptr);
+}
+
+void CToolBase::Attach() {
+  *m_viewHolderRef = m_view;
+  if (m_view) m_view->SetAttachedTool(this);
+}
+
+void CToolBase::Detach() {
+  if (m_view && m_view->AttachedTool() == this) m_view->SetAttachedTool(nullptr);
+}
+
+void CToolBase::SuspendFeedback(int16_t erase) {
+  if (g_toolState.feedbackSuspendCount++ != 0) return;
+  foundation::BeginWaitCursor();
+  m_suspendedMarks = m_view ? m_view->SuspendSelectionMarks() : nullptr;
+  m_enabledBeforeSuspend = HasInputFlag(INPUT_ENABLED);
+  SetInputFlag(INPUT_ENABLED, false);
+  if (!m_suspendedMarks) return;
+  if (erase) {
+    if (m_view->context) graphics::SetMarksDrawn(*m_view->context, false, m_suspendedMarks->marks);
+  } else if (!geometry::IsRectEmptyL(m_suspendedMarks->selBounds)) {
+    m_view->InvalidateChangedArea(m_suspendedMarks->selBounds, 0);
+  }
+}
+
+void CToolBase::ResumeFeedback(int16_t argument) {
+  // A resume without its suspension changes nothing.
+  if (g_toolState.feedbackSuspendCount <= 0) return;
+  if (g_toolState.feedbackSuspendCount == 1) {
+    UpdateEditState();
+    if (m_suspendedMarks && m_view && m_suspendedMarks->marks.Count() > 0 &&
+        !geometry::IsRectEmptyL(m_suspendedMarks->selBounds)) {
+      m_view->InvalidateChangedArea(m_suspendedMarks->selBounds, argument);
+    }
+    if (m_enabledBeforeSuspend) SetInputFlag(INPUT_ENABLED, true);
+    if (m_suspendedMarks && m_view) m_view->ResumeSelectionMarks(m_suspendedMarks);
+    m_suspendedMarks = nullptr;
+    foundation::EndWaitCursor();
+  }
+  --g_toolState.feedbackSuspendCount;
+}
+
+void ActivateToolInView(CToolBase* tool, HWND window) {
+  if (g_toolState.initialHintId) g_toolState.currentHintId = g_toolState.initialHintId;
+  tool->SetInputFlag(INPUT_ACTIVE, true);
+  g_currentTool = tool;
+  // The view whose tracker activates the tool; the active view for a window of none.
+  CToolView* view = ViewOfWindow(window);
+  if (!view) view = GetActiveToolView();
+  tool->m_view = view;
+  tool->m_selection = view ? &view->selection : nullptr;
+  SelectionContext().SetContextSelection(tool->m_selection, nullptr);
+  if (tool->Owner()) tool->Owner()->OnToolActivated(tool);
+  if (view) view->Tracker().SetSecondaryTarget(tool->SecondaryTarget(), window);
+  tool->SetInputFlag(INPUT_DOUBLE_CLICKS, g_toolState.doubleClickTools != 0);
+}
+
+void ReleaseToolBase(CToolBase* tool) {
+  g_toolState.initialHintId = 0;
+  g_toolState.pressedHintId = 0;
+  g_toolState.draggingHintId = 0;
+  g_toolState.idleHintId = 0;
+  // A tool that input still reaches (its view is the active one) leaves its selection.
+  if (!tool->HasInputFlag(INPUT_ENABLED)) SelectionContext().SetContextSelection(nullptr, nullptr);
+  tool->SetInputFlag(INPUT_ACTIVE, false);
+}
+
+void ShareViewHolder(CToolBase* source, CToolBase* tool) {
+  tool->m_viewHolderRef = source ? source->m_viewHolderRef : &tool->m_ownViewHolder;
+}
+
+// --- The view ---------------------------------------------------------------------------
+
+CToolView::CToolView() {
+  LiveViews().push_back(this);
+}
+
+CToolView::~CToolView() {
+  if (m_tracker.IsActive()) m_tracker.ActivateTracker(0, m_window);
+  if (m_attachedTool) m_attachedTool->Detach();
+  m_tracker.SetTrackerTarget(m_window, nullptr);
+  m_tracker.SetSecondaryTarget(nullptr, m_window);
+  for (CToolBase* tool : {m_selectedTool, m_attachedTool, m_defaultTool}) {
+    if (tool) tool->ForgetView(this);
+  }
+  if (GetCurrentTool()) GetCurrentTool()->ForgetView(this);
+  if (SelectionContext().Selection() == &selection) {
+    SelectionContext().SetContextSelection(nullptr, nullptr);
+  }
+  auto& views = LiveViews();
+  views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
+
+void CToolView::ForgetTool(CToolBase* tool) {
+  if (m_tracker.CurrentTarget() == tool) m_tracker.SetTrackerTarget(m_window, nullptr);
+  if (m_tracker.SecondaryTarget() == tool) m_tracker.SetSecondaryTarget(nullptr, m_window);
+  if (m_selectedTool == tool) m_selectedTool = nullptr;
+  if (m_attachedTool == tool) m_attachedTool = nullptr;
+  if (m_defaultTool == tool) m_defaultTool = nullptr;
+}
+
+int16_t CToolView::SetTool(CToolBase* tool, int16_t rememberSticky) {
+  if (!tool || tool == m_selectedTool) return 0;
+  if (rememberSticky && m_selectedTool && (m_selectedTool->ToolFlags() & TOOL_STICKY)) {
+    GetToolState().stickyTool = m_selectedTool;
+  }
+  // Tools that share one view holder take the attachment over silently.
+  if (m_attachedTool && m_selectedTool &&
+      tool->ViewHolderRef() == m_selectedTool->ViewHolderRef() && *tool->ViewHolderRef() == this) {
+    m_tracker.SetTrackerTarget(m_window, tool);
+    m_selectedTool = tool;
+    m_attachedTool = tool;
+    return 1;
+  }
+  if (m_selectedTool && m_attachedTool == m_selectedTool) {
+    m_selectedTool->Detach();
+    // The tool may have been working in another view since: the attachment goes in any case.
+    if (m_attachedTool == m_selectedTool) m_attachedTool = nullptr;
+  }
+  m_selectedTool = tool;
+  m_tracker.SetTrackerTarget(m_window, tool);
+  if (m_attachedTool != tool) tool->Attach();
+  return 1;
+}
+
+void CToolView::RestoreDefaultTool() {
+  if (m_defaultTool && m_selectedTool != m_defaultTool) SetTool(m_defaultTool, 0);
 }
 
 }  // namespace framework

@@ -1,49 +1,271 @@
-// The tools as the frame and the views see them. Exactly one tool is the
-// program's current tool (or none); commands that no map claims go to its
-// command part, and the views switch it. A tool's command part is its event
-// target, which the tool answers the edit commands through.
+// The tools as the frame and the views see them. Exactly one tool is the program's current
+// tool (or none); commands that no map claims go to its command part, and the views switch it.
+// A tool is an input target of its view's mouse tracker and an event target of the commands
+// routed to it; it is attached to one view, activated when the view's tracker makes it its
+// target and released when another tool takes over.
 #pragma once
 
 #include <cstdint>
 
+#include "document/viewrecord.h"
 #include "framework/eventtarget.h"
+#include "framework/inputtarget.h"
+#include "framework/mousetracker.h"
+#include "framework/trackposition.h"
+#include "geometry/bounds.h"
+#include "graphics/marklist.h"
+
+namespace document {
+class CSymbol;
+class CSelection;
+}  // namespace document
 
 namespace framework {
 
-class CToolBase : public CEventTarget {
+class CToolBase;
+class CToolView;
+
+// The tool flags.
+enum : uint8_t {
+  // The view remembers the tool as the sticky tool when it switches away from it.
+  TOOL_STICKY = 0x01,
+  // Set by the constructor; nothing reads it.
+  TOOL_CONSTRUCTED = 0x02,
+};
+
+// The group that owns a tool (a toolbox or ribbon group): told whenever the tool activates.
+class CToolOwner {
  public:
-  // A tool that goes while it is current leaves no current tool behind.
+  virtual void OnToolActivated(CToolBase* tool) = 0;
+
+ protected:
+  ~CToolOwner() = default;
+};
+
+class CToolBase : public CInputTarget, public CEventTarget {
+ public:
+  explicit CToolBase(CToolOwner* owner = nullptr, CInputTarget* secondaryTarget = nullptr);
+  // A tool that goes leaves no view, no view holder and no current or sticky tool pointing
+  // at it.
   ~CToolBase() override;
 
   // The part that receives the commands routed to the tool.
   CEventTarget& EventPart() { return *this; }
 
+  // Input operations.
+  // The click selection of the view; a Ctrl click that leaves the selection empty returns the
+  // view to its default tool.
+  void OnClick() override;
+  // The view's double-click command when its default tool is available; otherwise an empty
+  // selection returns the view to its default tool.
+  void OnDoubleClick() override;
+  // The global mark list is shown as the tool is enabled; an enabled tool with a selection
+  // that no walk holds rebuilds the selection state.
+  void OnEnableChanged() override;
+  // The hint follows the drag's phase, and a moving drag scrolls the view toward the point.
+  void OnDrag(int16_t phase) override;
+  // The move of the other button's drag moves this drag too.
+  void OnSecondDrag(int16_t phase) override;
+  // The cursor lookup: the tracked point goes to the drag state, the hint line hears the
+  // hint and help ids, and an enabled tool in a view tries the guides, the saved point
+  // marks and the global mark list for the cursor they ask for.
+  HCURSOR GetCursor() override;
+  // The global mark list, for the tool's own view while the tool is enabled.
+  void PaintFeedback(CToolView* view, graphics::CRenderContext* ctx) override;
+  void Release() override;
+  void Activate(HWND window) override;
+
+  // Tool operations.
+  // Adds one selected symbol to the summary of the selection state.
+  virtual void AccumulateSymbolState(const document::CSymbol* symbol);
+  // Rebuilds the selection state from the tool's selection and tells SelectionContext.
+  virtual void UpdateEditState();
   // True when the tool is the current tool.
   virtual int16_t IsCurrent() const;
   // True when the tool can be used: by default, when a view is active.
   virtual int16_t IsAvailable() const;
+  // The tool's view goes into the view holder and the view's attached tool is the tool.
+  virtual void Attach();
+  // Feedback suspension around a change of the document (nested: only the outermost pair
+  // acts). erase 1 removes the marks at once, 0 repaints their area later.
+  virtual void SuspendFeedback(int16_t erase);
+  // The view's attached tool is cleared.
+  virtual void Detach();
+  virtual void ResumeFeedback(int16_t argument);
+
+  uint8_t ToolFlags() const { return m_toolFlags; }
+  void SetToolFlag(uint8_t flag, bool on) {
+    m_toolFlags = static_cast<uint8_t>(on ? m_toolFlags | flag : m_toolFlags & ~flag);
+  }
+  CToolOwner* Owner() const { return m_owner; }
+  CInputTarget* SecondaryTarget() const { return m_secondaryTarget; }
+  // The view the tool works in and that view's selection, set on activation.
+  CToolView* View() const { return m_view; }
+  document::CSelection* Selection() const { return m_selection; }
+  // The holder Attach writes: the tool's own, or one shared with other tools.
+  CToolView** ViewHolderRef() const { return m_viewHolderRef; }
+  CToolView** OwnViewHolder() { return &m_ownViewHolder; }
+
+  // The view is going: the tool forgets it.
+  void ForgetView(const CToolView* view);
+
+ protected:
+  friend void ActivateToolInView(CToolBase* tool, HWND window);
+  friend void ShareViewHolder(CToolBase* source, CToolBase* tool);
+  CToolView* m_view = nullptr;
+  document::CSelection* m_selection = nullptr;
+
+ private:
+  uint8_t m_toolFlags;
+  CToolView* m_ownViewHolder = nullptr;
+  CToolView** m_viewHolderRef;
+  CToolOwner* m_owner;
+  CInputTarget* m_secondaryTarget;
+  // The marks record of the outermost feedback suspension, and whether the tool was
+  // enabled before it.
+  document::CSelection* m_suspendedMarks = nullptr;
+  bool m_enabledBeforeSuspend = false;
 };
 
-// The current tool, null while there is none.
+// The activation of CToolBase: binds the tool to the active view, makes it the current tool
+// and publishes its selection.
+void ActivateToolInView(CToolBase* tool, HWND window);
+// The release of CToolBase: the hints of the drag go, and a tool that input no longer reaches
+// takes its selection out of SelectionContext.
+void ReleaseToolBase(CToolBase* tool);
+// The tool's view holder becomes the source's (or its own for a null source), so that the
+// view switches between them without detaching.
+void ShareViewHolder(CToolBase* source, CToolBase* tool);
+int16_t IsToolAvailable(const CToolBase* tool);
+
+// The current tool, null while there is none; a release does not clear it.
 CToolBase* GetCurrentTool();
 void SetCurrentTool(CToolBase* tool);
 // True when tool is the current tool (false for null).
 int16_t IsCurrentTool(const CToolBase* tool);
 
-// What a drawing view offers for changing its tool: the one operation through
-// which a view makes a tool its current one. rememberSticky asks the view to
-// remember the tool it leaves when that tool wants it; the answer is 1 when
-// the view's tool changed.
-class CToolView {
- public:
-  virtual int16_t SetTool(CToolBase* tool, int16_t rememberSticky) = 0;
+// What describes the current tool, program-wide.
+struct ToolState {
+  // The last sticky tool a view switched away from.
+  CToolBase* stickyTool = nullptr;
+  // CARVETH string ids of the hints: the one the hint line shows, the one while the tool waits
+  // for the first press, when a drag begins, while it moves and after it ended.
+  uint16_t currentHintId = 0;
+  uint16_t initialHintId = 0;
+  uint16_t pressedHintId = 0;
+  uint16_t draggingHintId = 0;
+  uint16_t idleHintId = 0;
+  // The help context of the mode.
+  uint16_t toolHelpId = 0;
+  // Whether tools recognise double clicks (LoadToolSettings).
+  int16_t doubleClickTools = 1;
+  int16_t feedbackSuspendCount = 0;
+  int16_t ribbonToolReleased = 0;
+  // The hint line's two callbacks (null until it sets them): the hint to show and the help
+  // context to make current.
+  void (*showHint)(uint16_t hintId) = nullptr;
+  void (*setHelpContext)(uint16_t helpId) = nullptr;
+};
+ToolState& GetToolState();
+// Reads the settings the tools start with: double clicks are recognised unless section 104,
+// key 1011 of the profile holds a value other than 0.
+void LoadToolSettings();
 
- protected:
-  ~CToolView() = default;
+// The part of the drag state the cursor lookup keeps: the tracked document point, moved onto
+// what it hit.
+struct DragState {
+  geometry::PointL trackedPoint = {0, 0};
+};
+DragState& GetDragState();
+
+// What the cursor lookup hit: flags, the guide under the cursor (-1: none) and the mark under
+// it (-1: none), and whether a saved point mark caught the point.
+struct GuideHitState {
+  uint16_t flags = 0;
+  int16_t guideIndex = -1;
+  int16_t markIndex = -1;
+  int16_t snapPointHit = 0;
+};
+GuideHitState& GetGuideHitState();
+void ResetGuideHit();
+// Tries the point against the view's saved point marks and moves it onto the mark it hits;
+// nonzero on a hit. The view keeps no saved marks yet, so nothing is hit.
+int16_t HandleHitPoint(CToolView* view, geometry::PointL& point);
+
+// The marks the current tool shows (handles, points).
+graphics::CMarkList& GlobalMarkList();
+// The shown bit of the global mark list that follows the tool's enabled state.
+inline constexpr uint16_t MARKLIST_TOOL_SHOWN = 0x0002;
+
+// The view flags.
+enum : uint16_t {
+  VIEW_SCROLL_WHILE_DRAGGING = 0x0001,
+  VIEW_RULERS_SHOWN = 0x0008,
 };
 
-// The active view (document::GetActiveView) as a tool view; null while no view
-// is active or the active one does not change tools.
+// The drawing view as the tools see it: its window, its mouse tracker, the tool it selected
+// and the tool attached to it, its crosshair and rulers and the part of the document it shows.
+// SetTool is the one operation through which a view changes its tool.
+class CToolView : public document::CViewRecord {
+ public:
+  CToolView();
+  ~CToolView() override;
+
+  // Makes the tool the view's tool (see the source for the steps): 0 when the tool is null or
+  // selected already, else 1. rememberSticky keeps a sticky tool the view leaves.
+  virtual int16_t SetTool(CToolBase* tool, int16_t rememberSticky);
+  // Back to the default tool when another tool is selected.
+  void RestoreDefaultTool() override;
+  // The view's double-click command, run by the tools' default double click. Nothing here.
+  virtual void RunDoubleClickCommand() {}
+  // The click selection at a document point (extend: Ctrl held). Nothing here.
+  virtual void SelectAtPoint(geometry::PointL point, int16_t extend) { (void)point, (void)extend; }
+  // The tool is going: nothing of the view keeps it.
+  void ForgetTool(CToolBase* tool);
+  // The ruler origin of the view's current page, which every published coordinate is
+  // relative to; (0, 0) without a page.
+  virtual geometry::PointL PageOrigin() const { return m_pageOrigin; }
+  void SetPageOrigin(geometry::PointL origin) { m_pageOrigin = origin; }
+
+  HWND Window() const { return m_window; }
+  void SetWindow(HWND window) { m_window = window; }
+  CMouseTracker& Tracker() { return m_tracker; }
+  CToolBase* SelectedTool() const { return m_selectedTool; }
+  CToolBase* AttachedTool() const { return m_attachedTool; }
+  void SetAttachedTool(CToolBase* tool) { m_attachedTool = tool; }
+  // The tool RestoreDefaultTool brings back.
+  CToolBase* DefaultTool() const { return m_defaultTool; }
+  void SetDefaultTool(CToolBase* tool) { m_defaultTool = tool; }
+
+  Crosshair& ViewCrosshair() { return m_crosshair; }
+  uint16_t ViewFlags() const { return m_viewFlags; }
+  void SetViewFlags(uint16_t flags) { m_viewFlags = flags; }
+  HWND HorizontalRuler() const { return m_horizontalRuler; }
+  HWND VerticalRuler() const { return m_verticalRuler; }
+  void SetRulers(HWND horizontal, HWND vertical) {
+    m_horizontalRuler = horizontal;
+    m_verticalRuler = vertical;
+  }
+  // The part of the document the window shows, in document coordinates.
+  const geometry::BoundsL& VisibleRect() const { return m_visibleRect; }
+  void SetVisibleRect(const geometry::BoundsL& rect) { m_visibleRect = rect; }
+
+ private:
+  HWND m_window = 0;
+  CMouseTracker m_tracker;
+  CToolBase* m_selectedTool = nullptr;
+  CToolBase* m_attachedTool = nullptr;
+  CToolBase* m_defaultTool = nullptr;
+  Crosshair m_crosshair;
+  uint16_t m_viewFlags = 0;
+  HWND m_horizontalRuler = 0;
+  HWND m_verticalRuler = 0;
+  geometry::BoundsL m_visibleRect = {0, 0, 0, 0};
+  geometry::PointL m_pageOrigin = {0, 0};
+};
+
+// The active view (document::GetActiveView) as a tool view; null while no view is active or
+// the active one is no tool view.
 CToolView* GetActiveToolView();
 
 }  // namespace framework

@@ -37,7 +37,7 @@ class CTestTool : public CToolBase {
 };
 
 // A view that changes its tool as a drawing view does, and remembers how.
-class CTestView : public document::CViewRecord, public framework::CToolView {
+class CTestView : public framework::CToolView {
  public:
   int16_t SetTool(CToolBase* tool, int16_t rememberSticky) override {
     lastFlag = rememberSticky;
