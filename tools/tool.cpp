@@ -1,0 +1,116 @@
+#include "tools/tool.h"
+
+#include "document/selection.h"
+#include "framework/toolcontexts.h"
+#include "framework/trackposition.h"
+
+namespace tools {
+
+using framework::CToolBase;
+using framework::INPUT_ENABLED;
+
+bool ReadoutKindsCompatible(int16_t toolKind, int16_t contextKind) {
+  if (toolKind >= 10 && toolKind <= 14) return contextKind >= 10 && contextKind <= 14;
+  if (toolKind >= 15 && toolKind <= 17) return contextKind != 13;
+  return contextKind == toolKind;
+}
+
+foundation::CStateContext* const* FurtherToolContexts() {
+  static foundation::CStateContext* const contexts[kFurtherToolContextCount] = {
+      &foundation::CurrentLineContext(),
+      &foundation::CurrentLineEndsHolder(),
+      &foundation::CurrentFillContext(),
+  };
+  return contexts;
+}
+
+CTool::CTool(framework::CToolOwner* owner, framework::CInputTarget* secondaryTarget)
+    : CToolBase(owner, secondaryTarget) {}
+
+CTool::~CTool() {
+  // A tool that goes while selected leaves no listener behind on the contexts.
+  if (!m_listening) return;
+  for (int i = 0; i < kFurtherToolContextCount; ++i) FurtherToolContexts()[i]->RemoveListener(this);
+  framework::ReadoutContext().RemoveListener(this);
+}
+
+void CTool::OnChange(foundation::CStateContext* context) {
+  OnToolContextChanged(context);
+}
+
+void CTool::OnToolContextChanged(foundation::CStateContext* context) {
+  if (context != &framework::ReadoutContext()) return;
+  const int16_t kind = framework::ReadoutContext().kind;
+  if (ReadoutKindsCompatible(m_readoutKind, kind)) m_readoutKind = kind;
+}
+
+void CTool::OnHover() {
+  ReportHoverPosition(this);
+}
+
+void CTool::Release() {
+  ReleaseTool(this);
+}
+
+void CTool::Activate(HWND window) {
+  SelectTool(this, window);
+}
+
+void CTool::UpdateEditState() {
+  const document::CSelection* selection = Selection();
+  if (selection && (selection->walking || selection->enumerating)) return;
+  CToolBase::UpdateEditState();
+}
+
+void SelectTool(CTool* tool, HWND window) {
+  framework::ActivateToolInView(tool, window);
+  framework::CReadoutContext& readout = framework::ReadoutContext();
+  if (!tool->m_listening) {
+    readout.AddListener(tool);
+    for (int i = 0; i < kFurtherToolContextCount; ++i) FurtherToolContexts()[i]->AddListener(tool);
+    tool->m_listening = true;
+  }
+  // Everyone else who follows the readout hears that the tool changed; the tool does not.
+  foundation::CStateContext::BatchToken token = readout.BeginBatch();
+  readout.NotifyChange(tool);
+  readout.EndBatch(token, tool);
+}
+
+void ReleaseTool(CTool* tool) {
+  if (tool->m_listening) {
+    for (int i = 0; i < kFurtherToolContextCount; ++i) {
+      FurtherToolContexts()[i]->RemoveListener(tool);
+    }
+    framework::ReadoutContext().RemoveListener(tool);
+    tool->m_listening = false;
+  }
+  framework::ReleaseToolBase(tool);
+}
+
+void ReleaseRibbonTool(CTool* tool) {
+  framework::GetToolState().ribbonToolReleased = 1;
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  marks.SetFlags(static_cast<uint16_t>(marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
+  ReleaseTool(tool);
+}
+
+void ReportHoverPosition(CTool* tool) {
+  framework::CToolView* view = tool->View();
+  const geometry::PointL origin = view ? view->PageOrigin() : geometry::PointL{0, 0};
+  const geometry::PointL tracked = framework::GetDragState().trackedPoint;
+  framework::PublishTrackPosition({tracked.x - origin.x, tracked.y - origin.y}, {0, 0, 0, 0}, view);
+  framework::CReadoutContext& readout = framework::ReadoutContext();
+  if (readout.kind != tool->ReadoutKind()) {
+    readout.kind = tool->ReadoutKind();
+    readout.NotifyChange(tool);
+  }
+  framework::CReadoutContext& second = framework::SecondReadoutContext();
+  const uint16_t flags =
+      static_cast<uint16_t>(tool->ReadoutOption() == 0 ? second.flags | 1 : second.flags & ~1u);
+  if (flags != second.flags) {
+    second.flags = flags;
+    second.NotifyChange(nullptr);
+  }
+}
+
+}  // namespace tools
