@@ -427,6 +427,16 @@ int16_t CMouseTracker::TrackKeyUp(HWND window, uint16_t virtualKey, uint16_t rep
   return 0;
 }
 
+void CMouseTracker::ForwardCharToTarget(HWND window, uint16_t character, uint16_t repeat,
+                                        uint16_t keyFlags) {
+  m_current->OnKey(window, WM_CHAR, character, repeat, keyFlags);
+}
+
+int16_t CMouseTracker::ForwardSysKeyToTarget(HWND window, uint16_t virtualKey, uint16_t repeat,
+                                             uint16_t keyFlags) {
+  return m_current->OnKey(window, WM_SYSKEYDOWN, virtualKey, repeat, keyFlags);
+}
+
 int16_t CMouseTracker::TrackTimer(HWND window, uint16_t timerId) {
   return PressedTarget()->OnTimer(window, timerId);
 }

@@ -85,6 +85,14 @@ class CMouseTracker {
   // timer outlives them. True, with the result, when the message needs nothing more.
   bool RouteMessage(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+  // Characters reach the current target as its OnKey with WM_CHAR; the message counts as
+  // handled whatever the target answers.
+  void ForwardCharToTarget(HWND window, uint16_t character, uint16_t repeat, uint16_t keyFlags);
+  // A system key reaches the current target as its OnKey with WM_SYSKEYDOWN; 0 when the
+  // target leaves the key to the window's default processing.
+  int16_t ForwardSysKeyToTarget(HWND window, uint16_t virtualKey, uint16_t repeat,
+                                uint16_t keyFlags);
+
   // Makes target (null: the idle target) the current target: the old one's tracking ends
   // and it is released, the new one is enabled as the tracker is active and activated.
   void SetTrackerTarget(HWND window, CInputTarget* target);

@@ -358,5 +358,63 @@ TEST_F(TrackerTest, ATargetMadeCurrentWhileTheTrackerIsOffGetsTheInputWhenItTurn
   view.Tracker().SetTrackerTarget(window, nullptr);
 }
 
+TEST_F(TrackerTest, TheKey2StandsInForTheOtherButton) {
+  Down(50, 50);
+  Move(60, 50);
+  Take();
+  Key('2', true);
+  Key('2', false);
+  Up(60, 50);
+  EXPECT_EQ(Take(),
+            (Events{{"SecondDrag", DRAG_BEGIN}, {"SecondDrag", DRAG_END}, {"Drag", DRAG_END}}));
+  // Without a press the key hands the input to the secondary target for its length.
+  CRecordingTarget secondary;
+  view.Tracker().SetSecondaryTarget(&secondary, window);
+  testkit::KeyDown('2');
+  testkit::KeyUp('2');
+  testkit::PumpMessages();
+  EXPECT_EQ(secondary.events, (Events{{"Activate"}, {"Click"}, {"Release"}}));
+  EXPECT_EQ(Take(), (Events{{"Release"}, {"Activate"}}));
+  EXPECT_EQ(view.Tracker().SecondaryMode(), 0);
+  EXPECT_FALSE(Captured());
+  view.Tracker().SetSecondaryTarget(nullptr, window);
+}
+
+// A target that takes one key itself and keeps every key message it is offered.
+class CKeyTarget : public CRecordingTarget {
+ public:
+  int16_t OnKey(HWND, uint16_t message, uint16_t virtualKey, uint16_t, uint16_t) override {
+    keys.push_back({message, virtualKey});
+    return virtualKey == taken ? 1 : 0;
+  }
+  uint16_t taken = VK_SPACE;
+  std::vector<std::pair<uint16_t, uint16_t>> keys;
+};
+
+TEST_F(TrackerTest, AKeyTheTargetTakesGoesNoFurtherAndCharactersReachIt) {
+  CKeyTarget keyed;
+  view.Tracker().SetTrackerTarget(window, &keyed);
+  keyed.events.clear();
+  Move(30, 30);
+  Key(VK_SPACE, true);
+  Key(VK_SPACE, false);
+  EXPECT_EQ(keyed.events, Events{});
+  EXPECT_FALSE(Captured());
+  using Keys = std::vector<std::pair<uint16_t, uint16_t>>;
+  EXPECT_EQ(keyed.keys, (Keys{{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}}));
+  keyed.keys.clear();
+  view.Tracker().ForwardCharToTarget(window, 'a', 1, 0);
+  EXPECT_EQ(view.Tracker().ForwardSysKeyToTarget(window, VK_SPACE, 1, 0), 1);
+  EXPECT_EQ(view.Tracker().ForwardSysKeyToTarget(window, 'X', 1, 0), 0);
+  EXPECT_EQ(keyed.keys, (Keys{{WM_CHAR, 'a'}, {WM_SYSKEYDOWN, VK_SPACE}, {WM_SYSKEYDOWN, 'X'}}));
+  // Shift and Ctrl are the tracker's: the target is not asked.
+  keyed.keys.clear();
+  Key(VK_CONTROL, true);
+  Key(VK_CONTROL, false);
+  EXPECT_EQ(keyed.keys, (Keys{{WM_KEYUP, VK_CONTROL}}));
+  EXPECT_EQ(keyed.events, (Events{{"Modifier", 0}, {"Modifier", 0}}));
+  view.Tracker().SetTrackerTarget(window, nullptr);
+}
+
 }  // namespace
 }  // namespace framework
