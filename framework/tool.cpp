@@ -25,10 +25,11 @@ ToolState g_toolState;
 DragState g_dragState;
 GuideHitState g_guideHit;
 
-// Every tool view alive, so that a tool that goes can be taken out of each.
+// Every tool view alive, so that a tool that goes can be taken out of each. Never destroyed:
+// tools built before the first view still go through it at the program's end.
 std::vector<CToolView*>& LiveViews() {
-  static std::vector<CToolView*> views;
-  return views;
+  static auto* views = new std::vector<CToolView*>();
+  return *views;
 }
 
 // A selection that no walk holds: the tools rebuild its state only then.
