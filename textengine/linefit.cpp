@@ -118,6 +118,9 @@ EngineRect* FindBandSpan(EngineRect* out, const BandRegion* region, int32_t star
       std::partition_point(bands, bands + count, [&](const Band& b) { return b.y + h <= y; }) -
       bands);
   int64_t right = 0;
+  // The last run of rows found too narrow for the width: [deadFrom, deadEnd).
+  int64_t deadFrom = 0;
+  int64_t deadEnd = 0;
   for (;;) {
     // The scan of bands for a row that holds y and a span that takes the width.
     if (p >= count) return fail();
@@ -172,8 +175,13 @@ EngineRect* FindBandSpan(EngineRect* out, const BandRegion* region, int32_t star
       }
       if (bands[t].left > x) {
         x = bands[t].left;
-        next = kRestartHere;
-        break;
+        // The rows above kept their spans for the larger x when each of them still takes
+        // the width from there (right is the narrowest of them): walking them again would
+        // find the same spans, so the walk goes on from this row. Otherwise it starts over.
+        if (x >= right || x + width > right) {
+          next = kRestartHere;
+          break;
+        }
       }
       right = std::min<int64_t>(right, bands[t].right);
       if (bands[t].y + h >= y + height) {
@@ -192,12 +200,34 @@ EngineRect* FindBandSpan(EngineRect* out, const BandRegion* region, int32_t star
       case kRestartHere:
       case kGoOnAt:
         continue;
-      case kStepDown:
+      case kStepDown: {
         if (s == 0) return fail();
+        const int64_t failedAt = g;
         y += s;
         x = regionLeft;
         ++p;
+        // A row no band of which is wide enough fails every rectangle that reaches it,
+        // whatever its x. Once the rows from failedAt down to deadEnd are all such rows, and
+        // that run is at least a band and a step tall, every later start above it has a row
+        // in it and is too far down to end its rectangle before it: none of them can take the
+        // rectangle, and wherever the search enters the run it leaves it at the same place.
+        // So the search goes straight into the run instead of walking the rows below once
+        // for every step, which is quadratic in the number of bands.
+        if (failedAt < deadFrom || failedAt >= deadEnd) {
+          deadFrom = failedAt;
+          int64_t cover = failedAt;
+          size_t i = q;
+          while (i < count && bands[i].y <= cover &&
+                 int64_t(bands[i].left) + width > bands[i].right) {
+            cover = std::max<int64_t>(cover, bands[i].y + h);
+            ++i;
+          }
+          deadEnd = i < count ? std::min<int64_t>(cover, bands[i].y) : cover;
+        }
+        if (deadEnd - failedAt >= std::max(h, s) && y + height >= failedAt + h)
+          y = StepsUpTo(y, failedAt, s);
         continue;
+      }
       case kFail:
         return fail();
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
+
 #include "textengine/codewidth.h"
 #include "textengine/enginepool.h"
 #include "textengine/tests/composefixture.h"
@@ -73,6 +76,135 @@ TEST_F(LineFitTest, NoFollowingPlaceAndTheFrameBreakStopAtOnce) {
 
 constexpr int32_t kH = 100;
 
+int64_t StepsUpTo(int64_t from, int64_t to, int64_t step) {
+  if (from >= to) return from;
+  return from + (to - from + step - 1) / step * step;
+}
+
+// The search as it was first written, which walks the rows below again after every step:
+// the reference the faster search must agree with.
+EngineRect* ReferenceBandSpan(EngineRect* out, const BandRegion* region, int32_t startY,
+                              int32_t startX, int32_t step) {
+  if (!out) return out;
+  auto fail = [out] {
+    out->width = 0;
+    out->height = 0;
+    return out;
+  };
+  if (!region || !region->bands || region->count == 0 || region->bandHeight <= 0) return fail();
+  const int64_t h = region->bandHeight;
+  const int64_t width = out->width;
+  const int64_t height = out->height;
+  // A negative leading would walk the search upwards forever: it steps by the band height.
+  const int64_t s = step < 0 ? h : step;
+  int64_t y = startY;
+  int64_t x = startX;
+  const int64_t top = region->extent.top;
+  const int64_t regionLeft = int64_t(region->extent.left) - region->originX;
+  if (y < top) {
+    if (s != 0) {
+      y = StepsUpTo(y, top, s);
+      x = region->extent.left;
+    } else {
+      y = top;
+    }
+  }
+  y -= region->originY;
+  x -= region->originX;
+
+  const Band* bands = region->bands;
+  const size_t count = region->count;
+  // Bands whose rows end at or above y can never take the rectangle; they are ordered by y.
+  size_t p = size_t(
+      std::partition_point(bands, bands + count, [&](const Band& b) { return b.y + h <= y; }) -
+      bands);
+  int64_t right = 0;
+  for (;;) {
+    // The scan of bands for a row that holds y and a span that takes the width.
+    if (p >= count) return fail();
+    const Band& band = bands[p];
+    if (band.y + h <= y) {
+      ++p;
+      continue;
+    }
+    if (band.y > y) {
+      if (s == 0) return fail();
+      y = StepsUpTo(y, band.y, s);
+      x = regionLeft;
+      continue;
+    }
+    if (std::max<int64_t>(band.left, x) + width > band.right) {
+      ++p;
+      continue;
+    }
+    x = std::max<int64_t>(x, band.left);
+    right = band.right;
+    // The rows below, down to the rectangle's bottom, must hold the span too.
+    int64_t g = y + h;
+    size_t q = p + 1;
+    enum { kFound, kRestartHere, kGoOnAt, kStepDown, kFail } next = kFail;
+    for (;;) {
+      while (q < count && bands[q].y + h <= g) ++q;
+      if (q >= count) {
+        next = kFail;
+        break;
+      }
+      if (bands[q].y > g) {
+        // A gap in the shape: the scan goes on there, which steps y at once.
+        p = q;
+        next = kGoOnAt;
+        break;
+      }
+      size_t r = q;
+      while (r < count && bands[r].y <= g && bands[r].right <= x) ++r;
+      if (r >= count || bands[r].y > g) {
+        next = kStepDown;
+        break;
+      }
+      // The band of this row that holds x + width: the first one right of x, or a later
+      // one (spans of a row may overlap in regions that were not merged).
+      size_t t = r;
+      while (t < count && bands[t].y <= g &&
+             std::max<int64_t>(bands[t].left, x) + width > bands[t].right)
+        ++t;
+      if (t >= count || bands[t].y > g) {
+        next = kStepDown;
+        break;
+      }
+      if (bands[t].left > x) {
+        x = bands[t].left;
+        next = kRestartHere;
+        break;
+      }
+      right = std::min<int64_t>(right, bands[t].right);
+      if (bands[t].y + h >= y + height) {
+        next = kFound;
+        break;
+      }
+      g += h;
+      q = t + 1;
+    }
+    switch (next) {
+      case kFound:
+        out->left = ClampEngineInt(x + region->originX);
+        out->top = ClampEngineInt(y + region->originY);
+        out->width = ClampEngineInt(right - x);
+        return out;
+      case kRestartHere:
+      case kGoOnAt:
+        continue;
+      case kStepDown:
+        if (s == 0) return fail();
+        y += s;
+        x = regionLeft;
+        ++p;
+        continue;
+      case kFail:
+        return fail();
+    }
+  }
+}
+
 TEST_F(LineFitTest, BandSpansNeedRoomInTheRowBelowToo) {
   // Rows 0, 100, 200 are 1000 wide; row 400 after a gap; row 500 holds two spans.
   RegionPtr region = MakeRegion({{0, 1000, 0},
@@ -142,6 +274,75 @@ TEST_F(LineFitTest, ASpanRightOfTheLastOneIsFoundInTheSameRow) {
   out = EngineRect{0, 0, 100, 10};
   FindBandSpan(&out, nullptr, 0, 0, 100);
   EXPECT_EQ(out.width, 0);
+}
+
+TEST_F(LineFitTest, BandSpanSearchAgreesWithTheRowByRowWalkOnRandomRegions) {
+  std::mt19937 random(11);
+  auto pick = [&](int64_t lo, int64_t hi) {
+    return lo + int64_t(random() % uint32_t(hi - lo + 1));
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const int32_t h = int32_t(pick(1, 6)) * 10;
+    RegionPtr region(CreateBandRegion(h));
+    ASSERT_TRUE(region);
+    // Rows mostly on the grid, sometimes off it, with gaps, narrow runs and split rows.
+    const int rows = int(pick(1, 40));
+    int64_t y = pick(-100, 100);
+    for (int row = 0; row < rows; ++row) {
+      const int spans = int(pick(1, 3));
+      const bool narrow = pick(0, 3) == 0;
+      for (int k = 0; k < spans; ++k) {
+        const int64_t left = pick(0, 400);
+        const int64_t w = narrow ? pick(1, 30) : pick(1, 400);
+        ASSERT_EQ(AddBand(region.get(), left, left + w, y), 0);
+      }
+      const int64_t r = pick(0, 9);
+      y += r == 0 ? h * pick(2, 4) : r == 1 ? pick(1, 2 * h) : h;
+    }
+    for (int query = 0; query < 8; ++query) {
+      const int32_t startY = int32_t(pick(-200, y + 50));
+      const int32_t startX = int32_t(pick(-20, 420));
+      const int32_t step = int32_t(pick(0, 3) == 0 ? pick(-5, 0) : pick(1, 3 * h));
+      const EngineRect ask{0, 0, int32_t(pick(-5, 120)), int32_t(pick(0, 25 * h))};
+      EngineRect fast = ask;
+      EngineRect slow = ask;
+      FindBandSpan(&fast, region.get(), startY, startX, step);
+      ReferenceBandSpan(&slow, region.get(), startY, startX, step);
+      ASSERT_EQ(fast, slow) << "round " << round << " y " << startY << " x " << startX << " step "
+                            << step << " size " << ask.width << "x" << ask.height;
+    }
+  }
+}
+
+TEST_F(LineFitTest, ATallRegionOfManyBandsIsSearchedQuickly) {
+  // 60000 rows 1000 wide with a run of narrow rows in the middle, searched for a rectangle
+  // taller than half the region: the row-by-row walk goes down to the narrow run again for
+  // every step down, some 10^9 rows.
+  RegionPtr region(CreateBandRegion(kH));
+  ASSERT_TRUE(region);
+  constexpr int kRows = 60000;
+  for (int row = 0; row < kRows; ++row) {
+    const bool narrow = row >= kRows / 2 - 10 && row < kRows / 2;
+    ASSERT_EQ(AddBand(region.get(), 0, narrow ? 50 : 1000, int64_t(row) * kH), 0);
+  }
+  const auto began = std::chrono::steady_clock::now();
+  const int32_t height = (kRows / 2 - 5) * kH;
+  EngineRect out{0, 0, 200, height};
+  FindBandSpan(&out, region.get(), 0, 0, 30);
+  EXPECT_EQ(out, (EngineRect{0, kRows / 2 * kH, 1000, height}));
+  out = EngineRect{0, 0, 200, int32_t(kRows) * kH * 2};
+  FindBandSpan(&out, region.get(), 0, 0, 30);
+  EXPECT_EQ(out.width, 0);
+  // A slanted shape: every row starts one further right, so the span found moves right
+  // with each row below, which must not send the walk back to the top each time.
+  RegionPtr slanted(CreateBandRegion(kH));
+  ASSERT_TRUE(slanted);
+  for (int row = 0; row < kRows; ++row)
+    ASSERT_EQ(AddBand(slanted.get(), row, row + 100000, int64_t(row) * kH), 0);
+  out = EngineRect{0, 0, 1000, kRows / 2 * kH};
+  FindBandSpan(&out, slanted.get(), 0, 0, 30);
+  EXPECT_EQ(out, (EngineRect{kRows / 2 - 1, 0, 100000 - (kRows / 2 - 1), kRows / 2 * kH}));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
 }
 
 TEST_F(LineFitTest, RegionLinesGoIntoSpansAndStepByTheLeading) {
