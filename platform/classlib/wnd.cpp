@@ -161,6 +161,10 @@ BOOL CWnd::DestroyWindow() {
   return destroyed;
 }
 
+BOOL CWnd::PreTranslateMessage(MSG*) {
+  return FALSE;
+}
+
 BOOL CWnd::SubclassWindow(HWND hwnd) {
   if (!Attach(hwnd)) return FALSE;
   WNDPROC before = WindowProcOf(hwnd);

@@ -50,6 +50,9 @@ class CWnd {
                         int y, int cx, int cy, HWND parent, HMENU menuOrId, LPVOID param = nullptr);
   // Destroys the bound window; the object is unbound afterwards.
   virtual BOOL DestroyWindow();
+  // A message of the application's loop before it is translated and dispatched:
+  // TRUE when the object used it up. The default takes nothing.
+  virtual BOOL PreTranslateMessage(MSG* msg);
 
   // Binds an existing window and puts the class library's window procedure in
   // front of the one it has, which then gets every message the object passes
@@ -87,3 +90,14 @@ class CWnd {
  private:
   WNDPROC m_superProc = nullptr;
 };
+
+// The module the calling code is linked into: the instance that the class
+// library registers window classes for.
+HINSTANCE AfxGetInstanceHandle();
+// Registers a window class of the module with these attributes and answers
+// its generated name ("Afx:" and the attributes in hexadecimal), the same name
+// for the same attributes. Windows of the class are meant to be created
+// through CreateEx, which gives them their object; the class's own procedure
+// is the system's default. Null when the class cannot be registered.
+LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = 0, HBRUSH background = 0,
+                           HICON icon = 0);
