@@ -1,5 +1,6 @@
-// The small command objects that exist to be targets of the main window's maps
-// and of the dialogs' own maps.
+// The small command objects that exist to be targets of the main window's maps.
+// Those of the dialogs' own maps (Help, OK and Cancel) are the dialog
+// framework's (dialogs/dialogcommands.h).
 #pragma once
 
 #include <cstdint>
@@ -31,22 +32,6 @@ class CToolCommand : public framework::CEventTarget {
 
  private:
   framework::CToolBase* m_tool;
-};
-
-// OK and Cancel (ids 1 and 2) of the dialogs: executing one closes the
-// sending dialog with the id as its result.
-class CEndDialogCommand : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-};
-
-// The Help button (id 8) of the dialogs: opens the help topic of the dialog
-// that holds the button.
-class CHelpButtonCommand : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
 };
 
 }  // namespace app

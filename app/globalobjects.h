@@ -17,9 +17,7 @@
 namespace app {
 
 class CCurrentToolForwarder;
-class CEndDialogCommand;
 class CFlyoutDialog;
-class CHelpButtonCommand;
 class COpenFileDialog;
 
 // Static storage for one global object that is built and destroyed when the
@@ -83,9 +81,9 @@ std::span<const ModuleInitialiser> ProgramModules();
 void ConstructGlobalObjects();
 void DestroyGlobalObjects();
 
-// The program's global objects, null while they are not built.
-CHelpButtonCommand* GetHelpButtonCommand();
-CEndDialogCommand* GetEndDialogCommand();
+// The program's global objects, null while they are not built. The dialogs'
+// Help and end commands are reached through dialogs::GetHelpButtonCommand and
+// dialogs::GetEndDialogCommand.
 CCurrentToolForwarder* GetCurrentToolForwarder();
 COpenFileDialog* GetOpenFileDialog();
 // The flyout of a flyout button of the main window.

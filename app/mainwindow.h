@@ -1,6 +1,6 @@
-// The application's main window as the frame's command objects reach it: the
-// window itself and the two pane containers of its template (items 19 and 20),
-// whose buttons follow the commands.
+// The two pane containers of the application's main window (items 19 and 20 of
+// its template), whose buttons follow the commands; the window itself is
+// framework::GetMainWindow.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,6 @@
 #include "win/windows.h"
 
 namespace app {
-
-// The main window, 0 before it is made and after it is gone.
-HWND GetMainWindow();
-void SetMainWindow(HWND window);
 
 // The pane containers of the main window's template.
 inline constexpr uint16_t kFramePaneIds[] = {19, 20};

@@ -8,23 +8,25 @@
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
 #include "app/openfiledialog.h"
+#include "dialogs/dialogcommands.h"
 
 namespace app {
 
 namespace {
 
-// Module 59: the commands of the dialogs' Help, OK and Cancel buttons.
-CGlobal<CHelpButtonCommand> g_helpButtonCommand;
-CGlobal<CEndDialogCommand> g_endDialogCommand;
+// Module 59: the commands of the dialogs' Help, OK and Cancel buttons, which
+// the dialog framework hands to the dialogs' maps.
+CGlobal<dialogs::CHelpButtonCommand> g_helpButtonCommand;
+CGlobal<dialogs::CEndDialogCommand> g_endDialogCommand;
 
 void DestroyDialogCommands() {
+  dialogs::SetDialogCommands(nullptr, nullptr);
   g_endDialogCommand.Destroy();
   g_helpButtonCommand.Destroy();
 }
 
 void ConstructDialogCommands(CExitTable& exits) {
-  g_helpButtonCommand.Construct();
-  g_endDialogCommand.Construct();
+  dialogs::SetDialogCommands(&g_helpButtonCommand.Construct(), &g_endDialogCommand.Construct());
   exits.Register(&DestroyDialogCommands);
 }
 
@@ -119,14 +121,6 @@ void ConstructGlobalObjects() {
 void DestroyGlobalObjects() {
   g_exits.RunInReverse();
   ResetCommandMaps();
-}
-
-CHelpButtonCommand* GetHelpButtonCommand() {
-  return g_helpButtonCommand.Get();
-}
-
-CEndDialogCommand* GetEndDialogCommand() {
-  return g_endDialogCommand.Get();
 }
 
 CCurrentToolForwarder* GetCurrentToolForwarder() {

@@ -61,4 +61,9 @@ int16_t GetCurrentLayerIndex() {
   return page ? page->CurrentLayer() : 0;
 }
 
+foundation::CStateContext& ActiveViewContext() {
+  static foundation::CStateContext context;
+  return context;
+}
+
 }  // namespace document

@@ -10,6 +10,7 @@
 
 #include "document/drawing.h"
 #include "document/selection.h"
+#include "foundation/statecontext.h"
 #include "geometry/bounds.h"
 
 namespace graphics {
@@ -67,6 +68,11 @@ class CViewRecord {
 // The active view: the one the application's commands work in; null when none is.
 CViewRecord* GetActiveView();
 void SetActiveView(CViewRecord* view);
+// The context that dialogs following the active view listen to. Whoever makes
+// another drawing window active announces it here; SetActiveView does not, so
+// that an edit that lends the active view to a view of its own for a moment
+// tells nobody.
+foundation::CStateContext& ActiveViewContext();
 
 // The page the active view shows (made on first use, as GetViewPage does); null when no view
 // is active.

@@ -91,4 +91,11 @@ int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control, CEventRouter& r
   return router.DispatchEvent(id, code, control, target);
 }
 
+int16_t RouteCommandToEventMap(uint16_t id, uint16_t notifyCode, HWND control,
+                               CEventRouter& router) {
+  CWnd* object = control ? CWnd::FromHandle(control) : nullptr;
+  uint16_t code = (notifyCode == 1 && !control) ? uint16_t(EVT_EXECUTE) : notifyCode;
+  return DispatchEvent(id, code, object, router);
+}
+
 }  // namespace framework

@@ -48,5 +48,11 @@ CEventTarget* FindEventTarget(uint16_t id, int16_t exactOnly, const CEventRouter
 // Looks the id up in the router's map (exactOnly 0) and hands the event to the
 // router's DispatchEvent; an id without a target answers 0.
 int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control, CEventRouter& router);
+// WM_COMMAND as an event of the router's map: the control is the class
+// library's object of the sending window (none for menus and accelerators),
+// and the notification code 1 of an accelerator, which has no window, becomes
+// EVT_EXECUTE. The answer is the dispatch's, 0 for an id without a target.
+int16_t RouteCommandToEventMap(uint16_t id, uint16_t notifyCode, HWND control,
+                               CEventRouter& router);
 
 }  // namespace framework

@@ -20,6 +20,10 @@ int16_t CEventRouter::CanHandle(uint16_t, uint16_t, CWnd*) {
   return 1;
 }
 
+int16_t CEventRouter::OnInitDialog(HWND) {
+  return 1;
+}
+
 int16_t CEventRouter::DispatchControlEvent(uint16_t id, uint16_t code, HWND window) {
   CEventTarget* target = FindEventTarget(id, 0, *this);
   if (!target) return 0;

@@ -58,6 +58,10 @@ class CEventRouter : public CEventTarget {
   virtual int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control, CEventTarget* target);
   // Whether the router takes the event; the default answers 1.
   virtual int16_t CanHandle(uint16_t id, uint16_t code, CWnd* control);
+  // The router's window was made and is about to be shown (WM_INITDIALOG), with
+  // the window that is to get the focus. The answer is that of WM_INITDIALOG:
+  // the default 1 lets the dialog library focus it.
+  virtual int16_t OnInitDialog(HWND focus);
   // Ends what the router stands for with a result: a dialog ends with it, the
   // main frame shuts the program down.
   virtual void Close(int16_t result) = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/mainwindow.h"
+#include "framework/mainwindow.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -29,13 +30,13 @@ class FlyoutTest : public ::testing::Test {
       ASSERT_EQ(IsDlgButtonChecked(p, 22), 1);
       ASSERT_TRUE(b);
     }
-    SetMainWindow(m_main);
+    framework::SetMainWindow(m_main);
     m_owner = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 50, 60, 800, 600, 0, 0, 0, nullptr);
     ASSERT_TRUE(m_owner);
     ASSERT_TRUE(m_ownerObject.Attach(m_owner));
   }
   void TearDown() override {
-    SetMainWindow(0);
+    framework::SetMainWindow(0);
     m_ownerObject.Detach();
     DestroyWindow(m_owner);
     DestroyWindow(m_main);
@@ -86,7 +87,7 @@ TEST_F(FlyoutTest, AFlyoutThatCannotOpenStillPopsItsButtonUp) {
   EXPECT_EQ(missing.HandleEvent(22, EVT_EXECUTE, &m_ownerObject, nullptr), 0);
   EXPECT_EQ(IsDlgButtonChecked(GetMainWindowPane(19), 22), 0);
   // Without a main window there is nothing to pop up.
-  SetMainWindow(0);
+  framework::SetMainWindow(0);
   EXPECT_EQ(GetMainWindowPane(19), 0);
   EXPECT_EQ(missing.HandleEvent(22, EVT_EXECUTE, &m_ownerObject, nullptr), 0);
 }

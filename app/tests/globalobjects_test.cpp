@@ -10,6 +10,7 @@
 #include "app/commandobjects.h"
 #include "app/flyoutdialog.h"
 #include "app/openfiledialog.h"
+#include "dialogs/dialogcommands.h"
 
 namespace app {
 namespace {
@@ -100,8 +101,8 @@ TEST(GlobalObjectsTest, TheProgramsObjectsAnswerThroughTheFramesMap) {
   ConstructGlobalObjects();
   using framework::LookupEventMap;
   ASSERT_NE(GetCurrentToolForwarder(), nullptr);
-  ASSERT_NE(GetHelpButtonCommand(), nullptr);
-  ASSERT_NE(GetEndDialogCommand(), nullptr);
+  ASSERT_NE(dialogs::GetHelpButtonCommand(), nullptr);
+  ASSERT_NE(dialogs::GetEndDialogCommand(), nullptr);
   ASSERT_NE(GetOpenFileDialog(), nullptr);
   EXPECT_EQ(LookupEventMap(276, FrameEventMap(), 1),
             static_cast<framework::CEventTarget*>(GetOpenFileDialog()));
@@ -124,7 +125,8 @@ TEST(GlobalObjectsTest, TheProgramsObjectsAnswerThroughTheFramesMap) {
   DestroyGlobalObjects();
   EXPECT_EQ(GetCurrentToolForwarder(), nullptr);
   EXPECT_EQ(GetFlyoutDialog(22), nullptr);
-  EXPECT_EQ(GetHelpButtonCommand(), nullptr);
+  EXPECT_EQ(dialogs::GetHelpButtonCommand(), nullptr);
+  EXPECT_EQ(dialogs::GetEndDialogCommand(), nullptr);
   EXPECT_EQ(LookupEventMap(512, FrameEventMap(), 0), nullptr);
   EXPECT_EQ(BoundCommandTarget(CommandTarget::kZoomCommand), nullptr);
   // And they can be built again.

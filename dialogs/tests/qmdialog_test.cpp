@@ -1,11 +1,20 @@
-// The dialog classes as the command objects use them: the answers of a modal
-// dialog, its placement and its run through the dialog library.
+// The dialog classes as the command objects use them: the answers of modal,
+// modeless and pane dialogs, their placement, their runs through the dialog
+// library, and the messages of their windows.
 #include "dialogs/qmdialog.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "dialogs/dialogcommands.h"
+#include "dialogs/upcalls.h"
+#include "document/viewrecord.h"
+#include "framework/eventmap.h"
+#include "framework/mainwindow.h"
+#include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "quilmar.h"
 
@@ -22,7 +31,13 @@ std::function<void(HWND dialog)>& OnIdle() {
   static std::function<void(HWND)> f;
   return f;
 }
+// What the owner does with a command of one of its buttons.
+std::function<void(uint16_t id, HWND button)>& OnOwnerCommand() {
+  static std::function<void(uint16_t, HWND)> f;
+  return f;
+}
 int16_t g_endCode = IDCANCEL;
+bool g_endOnIdle = true;
 bool g_ownerEnabledWhileRunning = true;
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -30,10 +45,53 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     HWND dialog = HWND(LOWORD(lp));
     g_ownerEnabledWhileRunning = IsWindowEnabled(hwnd) != 0;
     if (OnIdle()) OnIdle()(dialog);
-    QMENDDIALOG(dialog, g_endCode);
+    if (g_endOnIdle) QMENDDIALOG(dialog, g_endCode);
+    return 0;
+  }
+  if (msg == WM_COMMAND && OnOwnerCommand()) {
+    OnOwnerCommand()(uint16_t(wp), HWND(LOWORD(lp)));
     return 0;
   }
   return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// What the message box of the dialog framework was asked to show.
+struct ShownBox {
+  std::string text;
+  uint16_t style = 0;
+  uint16_t templateId = 0;
+  int count = 0;
+};
+ShownBox g_box;
+
+int16_t RecordBox(const char* text, const char*, uint16_t style, uint16_t templateId) {
+  g_box = {text ? text : "", style, templateId, g_box.count + 1};
+  return IDOK;
+}
+
+// The kept rectangle the placement store answers, and what it was given.
+RECT g_kept{};
+bool g_haveKept = false;
+RECT g_saved{};
+uint16_t g_savedTemplate = 0;
+
+int16_t KeptPlacement(RECT* rect, uint16_t templateId, int16_t save) {
+  if (save) {
+    g_saved = *rect;
+    g_savedTemplate = templateId;
+    return 1;
+  }
+  if (!g_haveKept) return 0;
+  *rect = g_kept;
+  return 1;
+}
+
+// OK and Cancel (1 and 2) end the dialog that sends them.
+CEndDialogCommand g_endCommand;
+framework::EventMapEntry g_endMap[] = {
+    {}, {0, IDOK, &g_endCommand}, {0, IDCANCEL, &g_endCommand}, {}};
+const framework::EventMapEntry* EndMap() {
+  return &g_endMap[1];
 }
 
 class CEndingDialog : public CQmModalDialog {
@@ -59,14 +117,26 @@ class QmDialogTest : public ::testing::Test {
     ASSERT_TRUE(m_owner);
     SetActiveWindow(m_owner);
     g_endCode = IDCANCEL;
+    g_endOnIdle = true;
     OnIdle() = nullptr;
+    OnOwnerCommand() = nullptr;
+    g_box = {};
+    g_haveKept = false;
+    g_savedTemplate = 0;
+    dialogs::DialogUpcalls calls;
+    calls.showQmMessageBox = &RecordBox;
+    calls.dialogPlacement = &KeptPlacement;
+    m_calls = std::make_unique<CScopedDialogUpcalls>(calls);
   }
   void TearDown() override {
+    m_calls.reset();
+    framework::SetMainWindow(0);
     DestroyWindow(m_owner);
     UnregisterClass("DialogsOwner", 0);
     CWnd::DeleteTempMap();
   }
   HWND m_owner = 0;
+  std::unique_ptr<CScopedDialogUpcalls> m_calls;
 };
 
 TEST_F(QmDialogTest, AClosedModalDialogAnswersItsQueries) {
@@ -144,6 +214,237 @@ TEST_F(QmDialogTest, ClosingMarksTheDialogEnded) {
   CQmDialog plain(52, nullptr, 1);
   plain.Close(0);
   EXPECT_EQ(plain.IsEnded(), 1);
+}
+
+TEST_F(QmDialogTest, AModalDialogOpenedByAButtonEndsWithEscapeAndGivesItsOwnerBack) {
+  HWND button = CreateWindow("button", "Open", WS_CHILD | WS_VISIBLE, 20, 30, 80, 24, m_owner,
+                             HMENU(7), 0, nullptr);
+  CWnd buttonObject;
+  ASSERT_TRUE(buttonObject.Attach(button));
+  CEndingDialog dialog(52, EndMap(), 0x23, 0);
+  int16_t answer = -1, again = -1;
+  bool ownerEnabled = true, checked = false;
+  std::string picture;
+  OnOwnerCommand() = [&](uint16_t id, HWND from) {
+    if (id == 7 && from == button)
+      answer = dialog.HandleEvent(id, EVT_EXECUTE, &buttonObject, nullptr);
+  };
+  g_endOnIdle = false;
+  OnIdle() = [&](HWND running) {
+    if (again != -1) return;
+    // A second execution while the dialog runs changes nothing.
+    again = dialog.HandleEvent(7, EVT_EXECUTE, &buttonObject, nullptr);
+    checked = dialog.HandleEvent(7, EVT_QUERY_CHECKED, nullptr, nullptr) == 1;
+    ownerEnabled = IsWindowEnabled(m_owner) != 0;
+    RECT r;
+    GetWindowRect(running, &r);
+    picture = testkit::CompareWithReference(
+        testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/dialogs/modal_dialog.png");
+    testkit::KeyPress(VK_ESCAPE);
+  };
+  POINT at = testkit::ClientPoint(button, 40, 12);
+  testkit::Click(at.x, at.y);
+  testkit::PumpMessages();
+  EXPECT_EQ(again, 0);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_EQ(picture, "");
+  // Escape is the dialog's Cancel, an entry of its map like any other.
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(dialog.ended, IDCANCEL);
+  EXPECT_EQ(dialog.m_hWnd, 0);
+  EXPECT_TRUE(IsWindowEnabled(m_owner));
+  EXPECT_EQ(dialog.HandleEvent(7, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+  // The run was anchored at the button's centre and bottom, so the position
+  // the dialog keeps is its own, filed under its template.
+  EXPECT_EQ(g_savedTemplate, 52);
+  buttonObject.Detach();
+}
+
+TEST_F(QmDialogTest, ADialogTheLibraryCannotMakeSaysSoAndAnswersZero) {
+  CQmModalDialog modal(0, EndMap(), 0, 0);
+  EXPECT_EQ(modal.HandleEvent(0x1233, EVT_EXECUTE, nullptr, nullptr), 0);  // no template 0x33
+  EXPECT_EQ(g_box.count, 1);
+  EXPECT_EQ(g_box.templateId, kMessageBoxTemplate);
+  EXPECT_EQ(g_box.templateId, 16391);
+  EXPECT_EQ(g_box.style, 0x30);
+  EXPECT_NE(g_box.text.find("system resources are too low"), std::string::npos);
+  CQmModalDialog menu(0xFFFF, EndMap(), 0, 1);
+  EXPECT_EQ(menu.HandleEvent(1, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(g_box.count, 2);
+  CQmModelessDialog modeless(999, EndMap());
+  EXPECT_EQ(modeless.HandleEvent(1, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(g_box.count, 3);
+  EXPECT_EQ(modeless.m_hWnd, 0);
+  EXPECT_EQ(modeless.HandleEvent(1, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+}
+
+TEST_F(QmDialogTest, AModelessDialogOpensOnItsCommandAndClosesOnTheNext) {
+  CQmModelessDialog dialog(52, EndMap());
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_QUERY, nullptr, nullptr), 1);
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+  ASSERT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+  ASSERT_TRUE(IsWindow(dialog.m_hWnd));
+  EXPECT_EQ(CWnd::FromHandlePermanent(dialog.m_hWnd), &dialog);
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_QUERY_CHECKED, nullptr, nullptr), 1);
+  EXPECT_EQ(dialog.IsEnded(), 0);
+  // Tab moves between its buttons when the application's loop hands it over.
+  HWND ok = GetDlgItem(dialog.m_hWnd, IDOK), cancel = GetDlgItem(dialog.m_hWnd, IDCANCEL);
+  SetFocus(ok);
+  MSG tab{ok, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_TRUE(dialog.PreTranslateMessage(&tab));
+  EXPECT_EQ(GetFocus(), cancel);
+  // The command again goes through the dialog's own Cancel entry.
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(dialog.m_hWnd, 0);
+  EXPECT_EQ(dialog.IsEnded(), 1);
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+  EXPECT_EQ(g_savedTemplate, 52);  // the window's place was kept when it went
+  MSG none{};
+  EXPECT_FALSE(dialog.PreTranslateMessage(&none));
+
+  // Without a Cancel entry a second command leaves it open.
+  CQmModelessDialog bare(52, nullptr);
+  ASSERT_EQ(bare.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(bare.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_TRUE(IsWindow(bare.m_hWnd));
+  // Closing its window (the caption's Close) goes the same way: with no entry
+  // it stays.
+  SendMessage(bare.m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(bare.m_hWnd));
+  bare.Close(0);
+  EXPECT_EQ(bare.m_hWnd, 0);
+}
+
+TEST_F(QmDialogTest, WmCloseBeepsWhileCancelIsDisabled) {
+  CQmModelessDialog dialog(52, EndMap());
+  ASSERT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+  EnableWindow(GetDlgItem(dialog.m_hWnd, IDCANCEL), FALSE);
+  SendMessage(dialog.m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(dialog.m_hWnd));
+  EnableWindow(GetDlgItem(dialog.m_hWnd, IDCANCEL), TRUE);
+  SendMessage(dialog.m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(dialog.m_hWnd, 0);
+}
+
+TEST_F(QmDialogTest, AKeptPositionOutsideTheDesktopComesBackToItsEdge) {
+  RECT desk;
+  GetWindowRect(GetDesktopWindow(), &desk);
+  struct Row {
+    const char* what;
+    RECT kept;
+    bool moved;
+  };
+  const int16_t far = int16_t(desk.right + 50);
+  const int16_t half = int16_t(desk.right - 40);
+  for (const Row& row : {Row{"wholly right", {far, 100, int16_t(far + 200), 200}, true},
+                         Row{"half visible", {half, 100, int16_t(half + 200), 200}, false}}) {
+    SCOPED_TRACE(row.what);
+    g_kept = row.kept;
+    g_haveKept = true;
+    CQmModelessDialog dialog(52, EndMap());
+    ASSERT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+    EXPECT_EQ(dialog.PlacementState(), PLACEMENT_FOUND);
+    RECT r;
+    GetWindowRect(dialog.m_hWnd, &r);
+    if (row.moved) {
+      EXPECT_EQ(r.right, desk.right);
+    } else {
+      EXPECT_EQ(r.left, half);
+    }
+    EXPECT_EQ(r.top, 100);
+    dialog.Close(0);
+  }
+}
+
+TEST_F(QmDialogTest, AKeptPositionIsFoundAnewOnEveryModalRun) {
+  g_kept = RECT{300, 200, 300, 200};
+  g_haveKept = true;
+  CQmModalDialog dialog(52, EndMap(), 0x23, 0);
+  HWND button = CreateWindow("button", "", WS_CHILD | WS_VISIBLE, 10, 20, 60, 30, m_owner, HMENU(5),
+                             0, nullptr);
+  CWnd buttonObject;
+  ASSERT_TRUE(buttonObject.Attach(button));
+  RECT rect{};
+  // A kept position wins over the anchor: the active window stays the owner.
+  EXPECT_EQ(dialog.GetOwnerAndRect(52, EVT_EXECUTE, &buttonObject, nullptr, &rect)->m_hWnd,
+            m_owner);
+  EXPECT_EQ(dialog.PlacementState(), PLACEMENT_FOUND);
+  POINT corner{300, 200};
+  ScreenToClient(m_owner, &corner);
+  EXPECT_EQ(rect.left, corner.x);
+  EXPECT_EQ(rect.top, corner.y);
+  // The next run starts from "keep" again: with nothing kept now, the anchor
+  // places it.
+  g_haveKept = false;
+  EXPECT_EQ(dialog.GetOwnerAndRect(52, EVT_EXECUTE, &buttonObject, nullptr, &rect)->m_hWnd, button);
+  EXPECT_EQ(dialog.PlacementState(), PLACEMENT_KEEP);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.top, 30);
+  // A menu dialog never keeps its position.
+  g_haveKept = true;
+  CQmModalDialog menu(53, EndMap(), 0, 1);
+  EXPECT_EQ(menu.PlacementState(), PLACEMENT_NONE);
+  menu.GetOwnerAndRect(53, EVT_EXECUTE, nullptr, nullptr, &rect);
+  EXPECT_EQ(menu.PlacementState(), PLACEMENT_NONE);
+  buttonObject.Detach();
+}
+
+// A pane that counts how often it is brought forward again.
+class CCountingPane : public CQmPaneDialog {
+ public:
+  using CQmPaneDialog::CQmPaneDialog;
+  void OnReactivate() override { ++reactivated; }
+  int reactivated = 0;
+};
+
+TEST_F(QmDialogTest, APaneIsMadeInItsContainerOfTheMainWindowOnce) {
+  RECT rect{0, 0, 0, 0};
+  HWND main = QMCREATEDIALOG(platform_ThisModule(), 0, MAKEINTRESOURCE(62), &rect, nullptr, 0);
+  ASSERT_TRUE(main);
+  framework::SetMainWindow(main);
+  CCountingPane pane(0, 0, nullptr);
+  EXPECT_EQ(pane.HandleEvent(0x1204, EVT_QUERY, nullptr, nullptr), 0);
+  EXPECT_EQ(pane.HandleEvent(0x1204, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+  // Command 0x1204: template 4 in container 4.
+  ASSERT_EQ(pane.HandleEvent(0x1204, EVT_EXECUTE, nullptr, nullptr), 1);
+  ASSERT_TRUE(IsWindow(pane.m_hWnd));
+  EXPECT_EQ(GetParent(pane.m_hWnd), main);
+  EXPECT_TRUE(GetDlgItem(pane.m_hWnd, 401));
+  EXPECT_EQ(pane.reactivated, 0);
+  EXPECT_EQ(pane.PlacementState(), PLACEMENT_NONE);
+  HWND made = pane.m_hWnd;
+  EXPECT_EQ(pane.HandleEvent(0x1204, EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(pane.reactivated, 1);
+  EXPECT_EQ(pane.m_hWnd, made);
+  // A container the main window does not have makes no pane.
+  CCountingPane stray(4, 0, nullptr);
+  EXPECT_EQ(stray.HandleEvent(0x1277, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(stray.m_hWnd, 0);
+  DestroyWindow(main);
+  EXPECT_EQ(pane.m_hWnd, 0);
+  // Without a main window there is nowhere to put it.
+  framework::SetMainWindow(0);
+  EXPECT_EQ(pane.HandleEvent(0x1204, EVT_EXECUTE, nullptr, nullptr), 0);
+}
+
+TEST_F(QmDialogTest, ADialogThatNeedsADrawingAnswersNothingWithoutAnActiveView) {
+  CViewEventRouter dialog(52, EndMap());
+  for (uint16_t code : {EVT_QUERY, EVT_QUERY_CHECKED, EVT_EXECUTE}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(dialog.HandleEvent(300, code, nullptr, nullptr), 0);
+  }
+  EXPECT_EQ(dialog.m_hWnd, 0);
+  document::CViewRecord view;
+  document::SetActiveView(&view);
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_QUERY, nullptr, nullptr), 1);
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_QUERY_CHECKED, nullptr, nullptr), 1);
+  // With the view gone, the open palette cannot be reached through its command.
+  document::SetActiveView(nullptr);
+  EXPECT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_TRUE(IsWindow(dialog.m_hWnd));
+  dialog.Close(0);
 }
 
 }  // namespace

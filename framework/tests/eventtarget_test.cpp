@@ -136,5 +136,39 @@ TEST_F(ControlEventTest, AnIdWithoutATargetCallsNothing) {
   EXPECT_EQ(m_router.DispatchControlEvent(30, EVT_EXECUTE, m_window), 0);
 }
 
+TEST(EventTargetTest, CommandsBecomeEventsOfTheRoutersMap) {
+  CAnswering target(3);
+  EventMapEntry map[3];
+  InitEventMapEntry(40, &target, 0, &map[1]);
+  InitEventMapEnd(&map[2]);
+  CTestRouter router(&map[1]);
+  EXPECT_EQ(router.OnInitDialog(0), 1);  // the dialog library sets the focus
+  struct Row {
+    const char* what;
+    uint16_t notifyCode;
+    bool withWindow;
+    uint16_t code;
+  };
+  HWND button = CreateWindow("button", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  for (const Row& row :
+       {Row{"menu", 0, false, EVT_EXECUTE}, Row{"accelerator", 1, false, EVT_EXECUTE},
+        Row{"click", 0, true, EVT_EXECUTE}, Row{"notification", 1, true, 1},
+        Row{"other notification", 5, true, 5}}) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(RouteCommandToEventMap(40, row.notifyCode, row.withWindow ? button : 0, router), 1);
+    EXPECT_EQ(target.lastCode, row.code);
+    EXPECT_EQ(target.lastSender, &router);
+    if (row.withWindow) {
+      ASSERT_NE(target.lastControl, nullptr);
+      EXPECT_EQ(target.lastControl->m_hWnd, button);
+    } else {
+      EXPECT_EQ(target.lastControl, nullptr);
+    }
+  }
+  EXPECT_EQ(RouteCommandToEventMap(41, 0, 0, router), 0);  // no target
+  DestroyWindow(button);
+  CWnd::DeleteTempMap();
+}
+
 }  // namespace
 }  // namespace framework

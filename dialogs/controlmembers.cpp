@@ -1,0 +1,255 @@
+#include "dialogs/controlmembers.h"
+
+#include <cstring>
+
+#include "dialogs/eventdispatch.h"
+#include "dialogs/qmdialog.h"
+#include "dialogs/windowbinding.h"
+#include "framework/eventmap.h"
+
+namespace dialogs {
+
+using framework::EVT_ATTACH;
+using framework::EVT_COMPAREITEM;
+using framework::EVT_DETACH;
+using framework::EVT_DRAWITEM;
+using framework::EVT_EXECUTE;
+using framework::EVT_MEASUREITEM;
+using framework::EVT_QUERY;
+
+namespace {
+
+HWND HandleOf(const CWnd* window) {
+  return window ? window->m_hWnd : 0;
+}
+
+DWORD StyleOf(HWND window) {
+  return DWORD(GetWindowLong(window, GWL_STYLE));
+}
+
+// The owner-draw codes of a member, with the structure of the request in
+// progress; -1 for any other code.
+int16_t OwnerDraw(CQmOwnerDrawControl& member, uint16_t code) {
+  switch (code) {
+    case EVT_DRAWITEM:
+      return member.DrawItem(CurrentDrawItem());
+    case EVT_MEASUREITEM:
+      return member.MeasureItem(CurrentMeasureItem());
+    case EVT_COMPAREITEM:
+      return member.CompareItem(CurrentCompareItem());
+    default:
+      return -1;
+  }
+}
+
+bool IsOwnerDrawCode(uint16_t code) {
+  return code == EVT_DRAWITEM || code == EVT_MEASUREITEM || code == EVT_COMPAREITEM;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CQmOwnerDrawControl
+
+int16_t CQmOwnerDrawControl::HandleEvent(uint16_t, uint16_t code, CWnd* control,
+                                         framework::CEventRouter*) {
+  switch (code) {
+    case EVT_ATTACH:
+      return Attach(HandleOf(control)) ? 1 : 0;
+    case EVT_DETACH:
+      Detach();
+      return 1;
+    case EVT_QUERY:
+      return 1;
+    default:
+      return IsOwnerDrawCode(code) ? OwnerDraw(*this, code) : 0;
+  }
+}
+
+int16_t CQmOwnerDrawControl::DrawItem(DRAWITEMSTRUCT*) {
+  return 0;
+}
+
+int16_t CQmOwnerDrawControl::MeasureItem(MEASUREITEMSTRUCT*) {
+  return 0;
+}
+
+int16_t CQmOwnerDrawControl::CompareItem(COMPAREITEMSTRUCT*) {
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// CQmMsgMapControl
+
+int16_t CQmMsgMapControl::HandleEvent(uint16_t, uint16_t code, CWnd* control,
+                                      framework::CEventRouter*) {
+  if (code == EVT_ATTACH) return SubclassWindowObject(HandleOf(control), this);
+  return IsOwnerDrawCode(code) ? OwnerDraw(*this, code) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// CQmControl
+
+CQmControl::CQmControl(const framework::EventMapEntry* eventMap, int16_t captionFlag)
+    : framework::CEventRouter(eventMap), m_captionFlag(captionFlag) {
+  m_creationHook = 1;
+}
+
+CQmControl::~CQmControl() {
+  AttachedTargets().clear();
+}
+
+int16_t CQmControl::HandleEvent(uint16_t, uint16_t code, CWnd* control, framework::CEventRouter*) {
+  switch (code) {
+    case EVT_EXECUTE: {
+      if (!m_hWnd) return 0;
+      if (m_captionFlag) {
+        char text[121] = "";
+        GetWindowText(m_hWnd, text, sizeof text);
+        if (HWND parent = GetParent(m_hWnd)) SetWindowText(parent, text);
+      }
+      HideSiblingPanes(m_hWnd);
+      return 1;
+    }
+    case EVT_ATTACH:
+      return SubclassWindowObject(HandleOf(control), this);
+    case EVT_DETACH:
+      BroadcastDetach(*this);
+      return 1;
+    case EVT_QUERY:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CQmControl::EnableControl(int16_t enable) {
+  m_disabled = enable ? 0 : 1;
+  if (!m_hWnd) return;
+  InvalidateRect(m_hWnd, nullptr, TRUE);
+  EnableWindow(m_hWnd, enable ? TRUE : FALSE);
+}
+
+LRESULT CQmControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PARENTNOTIFY:
+      // Every ancestor hears of a child made or gone; nothing is passed on.
+      AttachChildTarget(wParam, lParam, *this);
+      return 0;
+    case WM_DRAWITEM:
+      if (DispatchDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), *this)) return TRUE;
+      return Default();
+    case WM_MEASUREITEM:
+      if (DispatchMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), *this)) return TRUE;
+      return Default();
+    case WM_COMPAREITEM:
+      if (LRESULT order = DispatchCompareItem(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam), *this))
+        return order;
+      return Default();
+    default:
+      return CQmWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+BOOL CQmControl::OnCommand(WPARAM wParam, LPARAM lParam) {
+  return framework::RouteCommandToEventMap(uint16_t(wParam), HIWORD(lParam), HWND(LOWORD(lParam)),
+                                           *this)
+             ? TRUE
+             : FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// HideSiblingPanes
+
+void HideSiblingPanes(HWND pane) {
+  if (!pane || !IsWindow(pane)) return;
+  const HWND focus = GetFocus();
+  bool focusHidden = false;
+  auto hide = [&](HWND sibling) {
+    if (!(StyleOf(sibling) & WS_VISIBLE)) return;
+    if (focus && (focus == sibling || IsChild(sibling, focus))) focusHidden = true;
+    ShowWindow(sibling, SW_HIDE);
+  };
+  if (!(StyleOf(pane) & WS_GROUP)) {
+    for (HWND w = GetWindow(pane, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+      hide(w);
+      if (StyleOf(w) & WS_GROUP) break;
+    }
+  }
+  for (HWND w = GetWindow(pane, GW_HWNDNEXT); w && !(StyleOf(w) & WS_GROUP);
+       w = GetWindow(w, GW_HWNDNEXT))
+    hide(w);
+  if (!(StyleOf(pane) & WS_VISIBLE)) {
+    ShowWindow(pane, SW_SHOWNORMAL);
+    if (focusHidden) SetFocus(pane);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// CPaneSelector
+
+int16_t CPaneSelector::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                   framework::CEventRouter* sender) {
+  if (code != EVT_EXECUTE || !m_pane)
+    return CQmOwnerDrawControl::HandleEvent(id, code, control, sender);
+  bool wasVisible = false;
+  int16_t answer;
+  if (m_pane->m_hWnd) {
+    wasVisible = (StyleOf(m_pane->m_hWnd) & WS_VISIBLE) != 0;
+    answer = 1;
+  } else {
+    answer = m_pane->HandleEvent(id, EVT_EXECUTE, control, sender);
+  }
+  if (answer) {
+    m_pane->OnReactivate();
+    if (!wasVisible && m_pane->m_hWnd) {
+      HideSiblingPanes(m_pane->m_hWnd);
+      SetValue(1);
+    }
+  }
+  return answer;
+}
+
+// ---------------------------------------------------------------------------
+// The class library's control members
+
+int16_t CControlMember::HandleEvent(uint16_t, uint16_t code, CWnd* control,
+                                    framework::CEventRouter*) {
+  switch (code) {
+    case EVT_ATTACH:
+      return Attach(HandleOf(control)) ? 1 : 0;
+    case EVT_DETACH:
+      Detach();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int16_t COwnerDrawListMember::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                          framework::CEventRouter* sender) {
+  switch (code) {
+    case EVT_DRAWITEM:
+      DrawItem(CurrentDrawItem());
+      return 1;
+    case EVT_MEASUREITEM:
+      MeasureItem(CurrentMeasureItem());
+      return 1;
+    default:
+      return CControlMember::HandleEvent(id, code, control, sender);
+  }
+}
+
+void COwnerDrawListMember::DrawItem(DRAWITEMSTRUCT*) {}
+
+void COwnerDrawListMember::MeasureItem(MEASUREITEMSTRUCT*) {}
+
+// ---------------------------------------------------------------------------
+// CQmFieldWnd
+
+void CQmFieldWnd::SetFieldBlankState(uint8_t state) {
+  m_blank = state;
+  if (state == 1 && m_hWnd) SetWindowText(m_hWnd, "");
+}
+
+}  // namespace dialogs
