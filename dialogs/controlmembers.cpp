@@ -1,6 +1,7 @@
 #include "dialogs/controlmembers.h"
 
 #include <cstring>
+#include <optional>
 
 #include "dialogs/eventdispatch.h"
 #include "dialogs/qmdialog.h"
@@ -133,18 +134,11 @@ void CQmControl::EnableControl(int16_t enable) {
 LRESULT CQmControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PARENTNOTIFY:
-      // Every ancestor hears of a child made or gone; nothing is passed on.
-      AttachChildTarget(wParam, lParam, *this);
-      return 0;
     case WM_DRAWITEM:
-      if (DispatchDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), *this)) return TRUE;
-      return Default();
     case WM_MEASUREITEM:
-      if (DispatchMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), *this)) return TRUE;
-      return Default();
     case WM_COMPAREITEM:
-      if (LRESULT order = DispatchCompareItem(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam), *this))
-        return order;
+      if (std::optional<LRESULT> answer = DispatchMapMessage(message, wParam, lParam, *this))
+        return *answer;
       return Default();
     default:
       return CQmWnd::WindowProc(message, wParam, lParam);

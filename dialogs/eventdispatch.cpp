@@ -111,4 +111,27 @@ void BroadcastDetach(CEventRouter& router) {
     if (target) target->HandleEvent(id, framework::EVT_DETACH, nullptr, nullptr);
 }
 
+std::optional<LRESULT> DispatchMapMessage(UINT message, WPARAM wParam, LPARAM lParam,
+                                          CEventRouter& router) {
+  switch (message) {
+    case WM_PARENTNOTIFY:
+      // Every ancestor hears of a child made or gone; nothing is passed on.
+      AttachChildTarget(wParam, lParam, router);
+      return 0;
+    case WM_DRAWITEM:
+      if (DispatchDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), router)) return TRUE;
+      break;
+    case WM_MEASUREITEM:
+      if (DispatchMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), router)) return TRUE;
+      break;
+    case WM_COMPAREITEM:
+      if (LRESULT order = DispatchCompareItem(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam), router))
+        return order;
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace dialogs

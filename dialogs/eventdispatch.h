@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/eventtarget.h"
 #include "win/windows.h"
@@ -36,5 +37,12 @@ void AttachChildTarget(WPARAM event, LPARAM childAndId, framework::CEventRouter&
 // Sends EVT_DETACH (no window, no router) to every attached target, by control
 // id, and empties the attach map.
 void BroadcastDetach(framework::CEventRouter& router);
+
+// The messages a dialog and a control pane both answer through their map:
+// WM_PARENTNOTIFY (attaching, answered 0) and the three owner-draw requests
+// (TRUE or the comparison when a target took them). Empty when the message is
+// none of these or no target took it, so that default processing runs.
+std::optional<LRESULT> DispatchMapMessage(UINT message, WPARAM wParam, LPARAM lParam,
+                                          framework::CEventRouter& router);
 
 }  // namespace dialogs

@@ -1,5 +1,7 @@
 #include "dialogs/qmdialog.h"
 
+#include <optional>
+
 #include "dialogs/eventdispatch.h"
 #include "dialogs/upcalls.h"
 #include "dialogs/windowbinding.h"
@@ -169,17 +171,11 @@ LRESULT CQmDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return Default();
     }
     case WM_PARENTNOTIFY:
-      AttachChildTarget(wParam, lParam, *this);
-      return 0;
     case WM_DRAWITEM:
-      if (DispatchDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), *this)) return TRUE;
-      return Default();
     case WM_MEASUREITEM:
-      if (DispatchMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), *this)) return TRUE;
-      return Default();
     case WM_COMPAREITEM:
-      if (LRESULT order = DispatchCompareItem(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam), *this))
-        return order;
+      if (std::optional<LRESULT> answer = DispatchMapMessage(message, wParam, lParam, *this))
+        return *answer;
       return Default();
     case WM_CTLCOLOR:
       switch (HIWORD(lParam)) {
