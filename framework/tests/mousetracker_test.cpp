@@ -342,6 +342,9 @@ TEST_F(TrackerTest, ChangingTheTargetDuringADragEndsItBeforeTheRelease) {
   EXPECT_EQ(next.events, (Events{{"Activate"}}));
   EXPECT_TRUE(next.HasInputFlag(INPUT_ENABLED | INPUT_ACTIVE));
   view.Tracker().SetTrackerTarget(window, nullptr);
+  // The button is still down on the display: let go of it, so that the tests
+  // after this one start with no button held.
+  Up(60, 20);
 }
 
 TEST_F(TrackerTest, ATargetMadeCurrentWhileTheTrackerIsOffGetsTheInputWhenItTurnsOn) {
