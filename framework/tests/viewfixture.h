@@ -134,6 +134,14 @@ class ViewTest : public ::testing::Test {
     if (view.Tracker().IsActive()) view.Tracker().ActivateTracker(0, window);
     view.Tracker().SetTrackerTarget(window, nullptr);
     DestroyWindow(window);
+    // A test may end with a button still held on the display; the next one
+    // starts with none held.
+    const struct {
+      int vk, button;
+    } buttons[] = {{VK_LBUTTON, 0}, {VK_RBUTTON, 1}, {VK_MBUTTON, 2}};
+    for (const auto& held : buttons)
+      if (GetAsyncKeyState(held.vk) & 0x8000) testkit::MouseUp(0, 0, held.button);
+    testkit::PumpMessages();
     CWindowView::Current() = nullptr;
     UnregisterClass(kClass, 0);
     document::SetActiveView(nullptr);
