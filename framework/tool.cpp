@@ -128,6 +128,7 @@ CToolBase::CToolBase(CToolOwner* owner, CInputTarget* secondaryTarget)
 CToolBase::~CToolBase() {
   if (g_currentTool == this) g_currentTool = nullptr;
   if (g_toolState.stickyTool == this) g_toolState.stickyTool = nullptr;
+  if (g_dragState.lastCreationTool == this) g_dragState.lastCreationTool = nullptr;
   std::vector<CToolView*> views = LiveViews();
   for (CToolView* view : views) view->ForgetTool(this);
 }
@@ -154,7 +155,7 @@ int16_t IsToolAvailable(const CToolBase* tool) {
 
 void CToolBase::OnClick() {
   if (!m_view) return;
-  m_view->SelectAtPoint(GetDragState().trackedPoint, Tracking().ctrlDown);
+  m_view->SelectAtPoint(GetDragState().tracked, Tracking().ctrlDown);
   UpdateEditState();
   if (Tracking().ctrlDown && (!m_selection || document::CountSelected(*m_selection) == 0)) {
     m_view->RestoreDefaultTool();
@@ -190,13 +191,13 @@ HCURSOR CToolBase::GetCursor() {
   HCURSOR cursor = LoadCursor(0, IDC_ARROW);
   ResetGuideHit();
   DragState& drag = GetDragState();
-  drag.trackedPoint = Tracking().trackPoint.document;
+  drag.tracked = Tracking().trackPoint.document;
   if (g_toolState.showHint) g_toolState.showHint(g_toolState.currentHintId);
   if (g_toolState.setHelpContext) g_toolState.setHelpContext(g_toolState.toolHelpId);
   if (!m_view || !HasInputFlag(INPUT_ENABLED)) return cursor;
   // The guides and the hit test of the mark list join here once the view keeps guides and
   // the mark list can be hit; the saved point marks move the tracked point onto a hit.
-  g_guideHit.snapPointHit = HandleHitPoint(m_view, drag.trackedPoint);
+  g_guideHit.snapPointHit = HandleHitPoint(m_view, drag.tracked);
   if (g_guideHit.snapPointHit) cursor = LoadCursor(0, IDC_CROSS);
   return cursor;
 }

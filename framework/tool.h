@@ -171,10 +171,27 @@ ToolState& GetToolState();
 // key 1011 of the profile holds a value other than 0.
 void LoadToolSettings();
 
-// The part of the drag state the cursor lookup keeps: the tracked document point, moved onto
-// what it hit.
+// The drag state, one for the program since only one drag runs at a time. Points are
+// document coordinates.
 struct DragState {
-  geometry::PointL trackedPoint = {0, 0};
+  // The last tracked position after snapping, moved onto what the cursor lookup hit.
+  geometry::PointL tracked = {0, 0};
+  // The tracker's unsnapped point at the last accepted step.
+  geometry::PointL raw = {0, 0};
+  // Where the drag began (or the end of the path it continues), and where it is now.
+  geometry::PointL origin = {0, 0};
+  geometry::PointL current = {0, 0};
+  // origin in left and top, current in right and bottom: not normalised.
+  geometry::BoundsL bounds = geometry::kEmptyBounds;
+  // From the pointer to the grabbed object, for drags of an existing object.
+  geometry::PointL grip = {0, 0};
+  // A shape of several drags or clicks is being built, and later ones continue it.
+  int16_t shapeInProgress = 0;
+  // The creation tool's constraint for the modifiers held; non-zero keeps drags on steps of
+  // 15 degrees.
+  int16_t constraintMode = 0;
+  // The creation tool activated last.
+  CToolBase* lastCreationTool = nullptr;
 };
 DragState& GetDragState();
 

@@ -97,7 +97,7 @@ void ReleaseRibbonTool(CTool* tool) {
 void ReportHoverPosition(CTool* tool) {
   framework::CToolView* view = tool->View();
   const geometry::PointL origin = view ? view->PageOrigin() : geometry::PointL{0, 0};
-  const geometry::PointL tracked = framework::GetDragState().trackedPoint;
+  const geometry::PointL tracked = framework::GetDragState().tracked;
   framework::PublishTrackPosition({tracked.x - origin.x, tracked.y - origin.y}, {0, 0, 0, 0}, view);
   framework::CReadoutContext& readout = framework::ReadoutContext();
   if (readout.kind != tool->ReadoutKind()) {

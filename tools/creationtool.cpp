@@ -1,0 +1,624 @@
+#include "tools/creationtool.h"
+
+#include <cstdlib>
+
+#include "document/groupsymbol.h"
+#include "document/pathshape.h"
+#include "document/selection.h"
+#include "document/symbol.h"
+#include "document/symbollinks.h"
+#include "document/undohistory.h"
+#include "document/walksteps.h"
+#include "framework/eventtarget.h"
+#include "framework/mousetracker.h"
+#include "framework/toolcontexts.h"
+#include "framework/trackposition.h"
+#include "graphics/marklist.h"
+#include "graphics/rendercontext.h"
+#include "tools/feedback.h"
+#include "win/user.h"
+
+namespace tools {
+
+using framework::DRAG_BEGIN;
+using framework::DRAG_END;
+using framework::DRAG_MOVE;
+using framework::GetDragState;
+using framework::Tracking;
+using geometry::BoundsL;
+using geometry::PointL;
+
+namespace {
+
+bool g_positionCursor = true;
+// Set while a creation tool's command runs: the end-point marks then refresh the selection.
+bool g_inCommand = false;
+
+// The kind-1 probe around a point: the mark of the click tolerance and of path ends.
+CFeedback Probe(PointL point) {
+  CFeedback probe;
+  return InitFeedback(probe, point, 1, 1);
+}
+
+document::CSelection* SelectionOf(CCreationTool* tool) {
+  return tool->Selection();
+}
+
+// The one selected symbol when exactly one is selected and it is a shape symbol.
+const document::CSymbol* SingleShapeSymbol(document::CSelection* selection) {
+  if (!selection || document::CountSelected(*selection) != 1) return nullptr;
+  const document::CSymbol* symbol = document::GetFirst(*selection);
+  return document::GetSymbolType(symbol) == document::SYMTYPE_GROUP ? symbol : nullptr;
+}
+
+}  // namespace
+
+CShapeOptionsContext& ShapeOptionsContext() {
+  static CShapeOptionsContext context;
+  return context;
+}
+
+CDragGeometryContext& DragGeometryContext() {
+  static CDragGeometryContext context;
+  return context;
+}
+
+void SetCursorPositioning(bool on) {
+  g_positionCursor = on;
+}
+
+bool CursorPositioning() {
+  return g_positionCursor;
+}
+
+CCreationTool::CCreationTool(uint8_t optionBits, framework::CToolOwner* owner)
+    : CTool(owner),
+      m_optionBits(static_cast<uint8_t>(optionBits & 0x0F)),
+      m_record(&ActiveShapeEditRecord()) {}
+
+CCreationTool::~CCreationTool() {
+  framework::SelectionContext().RemoveListener(this);
+}
+
+bool CCreationTool::Dragging() const {
+  return HasInputFlag(framework::INPUT_DRAGGING) || m_groupOpen;
+}
+
+// --- The drag --------------------------------------------------------------------------------
+
+void CCreationTool::OnDrag(int16_t phase) {
+  framework::DragState& drag = GetDragState();
+  switch (phase) {
+    case DRAG_BEGIN:
+      drag.constraintMode = ComputeConstraintMode(Tracking().ctrlDown, Tracking().shiftDown);
+      BeginCreationDrag();
+      framework::ResetGuideHit();
+      break;
+    case DRAG_MOVE:
+      ContinueCreationDrag();
+      break;
+    case DRAG_END:
+      if (View()) View()->SetDocStateWord(1);
+      if (!drag.shapeInProgress || IsStepFinal()) FinishCreation();
+      drag.constraintMode = ComputeConstraintMode(0, 0);
+      break;
+    default:
+      break;
+  }
+  CTool::OnDrag(phase);
+}
+
+void CCreationTool::BeginCreationDrag() {
+  framework::DragState& drag = GetDragState();
+  m_moved = 0;
+  drag.raw = Tracking().trackPoint.document;
+  drag.bounds = geometry::kEmptyBounds;
+  int16_t keepOrigin = 1;
+  int16_t continued = 0;
+  drag.current = drag.tracked;
+  drag.origin = drag.current;
+  MoveCursorToPoint(View(), drag.origin);
+  if (drag.shapeInProgress) {
+    continued = ContinueShape(keepOrigin);
+    drag.shapeInProgress = continued;
+  } else {
+    if (document::CUndoManager* history = document::GetActiveHistory()) {
+      history->BeginUndoGroup();
+      m_groupOpen = true;
+    }
+    // The view comes back to this tool, not to its default, until the drag ends.
+    if (framework::CToolView* view = View(); view && !m_defaultSaved) {
+      m_savedDefault = view->DefaultTool();
+      m_defaultSaved = true;
+      view->SetDefaultTool(this);
+    }
+    if (FindOpenPathEnd(drag.origin)) {
+      continued = ContinueShape(keepOrigin);
+      drag.shapeInProgress = continued ? 1 : 0;
+    }
+  }
+  if (!drag.shapeInProgress) {
+    ResetShapeEditRecord(*m_record);
+    framework::CToolView* view = View();
+    document::CSelection* selection = SelectionOf(this);
+    if (view && selection && document::CountSelected(*selection) != 0) {
+      document::CSelection* handle = view->SuspendSelectionMarks();
+      selection->Clear();
+      selection->Commit();
+      view->InvalidateChangedArea(selection->TakeRepaintArea(), 0);
+      view->ResumeSelectionMarks(handle);
+    }
+    UpdateEditState();
+    drag.shapeInProgress = BeginsMultiStep();
+  }
+  if (continued && keepOrigin && m_record->path) {
+    drag.origin = m_record->path->GetPoint(m_record->currentIndex);
+  }
+  if (drag.shapeInProgress) UpdateMultiStep();
+  drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
+  DrawCreationFeedback(0);
+  ShowTrackPosition(this);
+}
+
+void CCreationTool::ContinueCreationDrag() {
+  framework::DragState& drag = GetDragState();
+  const PointL p = ComputeTrackedPoint();
+  if (p == drag.current) return;
+  DrawCreationFeedback(0);
+  drag.raw = Tracking().trackPoint.document;
+  drag.current = p;
+  drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
+  HasLeftClickTolerance();
+  if (drag.shapeInProgress) UpdateMultiStep();
+  DrawCreationFeedback(0);
+  ShowTrackPosition(this);
+}
+
+PointL CCreationTool::ComputeTrackedPoint() {
+  framework::DragState& drag = GetDragState();
+  PointL p = Tracking().trackPoint.document;
+  if (!(m_record->path && SnapToPathEnd(p, *m_record))) p = drag.tracked;
+  if (drag.constraintMode) p = ConstrainToAngleStep(drag.origin, p);
+  return p;
+}
+
+int16_t SnapToPathEnd(PointL& point, const ShapeEditRecord& record) {
+  const document::CPathShape* path = record.path;
+  if (!path || path->GetPointCount() <= 2) return 0;
+  const PointL candidate =
+      record.currentIndex < 1 ? path->GetPoint(path->GetPointCount() - 1) : path->GetPoint(0);
+  if (!IsPointOnMark(point, Probe(candidate))) return 0;
+  point = candidate;
+  return 1;
+}
+
+int16_t CCreationTool::HasLeftClickTolerance() {
+  if (m_moved) return 1;
+  const framework::DragState& drag = GetDragState();
+  m_moved = IsPointOnMark(drag.current, Probe(drag.origin)) ? 0 : 1;
+  return m_moved;
+}
+
+void CCreationTool::DrawCreationFeedback(int16_t phase) {
+  SelectFeedbackPen(View(), 0);
+  if (GetDragState().shapeInProgress) {
+    DrawDragFeedback(phase);
+  } else {
+    DrawIdleFeedback();
+  }
+}
+
+void CCreationTool::DrawDragFeedback(int16_t) {
+  if (View() && View()->context) DrawShapeEditFeedback(*m_record, 0, *View()->context);
+}
+
+void CCreationTool::EndCreationUndoGroup() {
+  DrawCreationFeedback(0);
+  if (m_groupOpen) {
+    m_groupOpen = false;
+    // A group that took no record is dropped: the history stays as it was.
+    if (document::CUndoManager* history = document::GetActiveHistory()) {
+      history->EndUndoGroup();
+      history->EnforceUndoLimits();
+      history->UpdateUndoState();
+    }
+  }
+  if (m_defaultSaved) {
+    if (framework::CToolView* view = View(); view && view->DefaultTool() == this) {
+      view->SetDefaultTool(m_savedDefault);
+    }
+    m_defaultSaved = false;
+    m_savedDefault = nullptr;
+  }
+}
+
+void CCreationTool::FinishCreation() {
+  framework::DragState& drag = GetDragState();
+  // A path that holds only the pending handles of a curve: their feedback goes first.
+  if (drag.shapeInProgress && m_record->path) {
+    const document::CPathShape* path = m_record->path;
+    const int32_t n = path->GetPointCount();
+    const uint8_t last = n > 0 ? path->GetNodeKind(n - 1) : 0;
+    bool handlesOnly = n > 1 && (last & 0x83) == 0x83;
+    for (int32_t i = 1; handlesOnly && i < n - 1; ++i) handlesOnly = path->GetNodeKind(i) == 3;
+    if (handlesOnly && View() && View()->context) {
+      SelectFeedbackPen(View(), 0);
+      DrawShapeEditFeedback(*m_record, 1, *View()->context);
+    }
+  }
+  EndCreationUndoGroup();
+  MoveCursorToPoint(View(), drag.current);
+  geometry::TransformRecord transform;
+  if (drag.shapeInProgress) {
+    drag.shapeInProgress = 0;
+    // Held for the time of the insertion: a shape that nothing takes goes at the end.
+    foundation::SharedRef<document::CShape> shape(BuildMultiStepShape(transform));
+    EndMultiStep();
+    if (shape) {
+      document::CSelection* selection = SelectionOf(this);
+      const document::CSymbol* single = SingleShapeSymbol(selection);
+      framework::CToolView* view = View();
+      if (single && view) {
+        document::CSelection* handle = view->SuspendSelectionMarks();
+        SuspendFeedback(0);
+        RecordUndoBySymbolState(*selection, kUndoAddTextId);
+        // The selection holds the symbol the layer holds; the undo step keeps the state before.
+        document::CSymbol* symbol = const_cast<document::CSymbol*>(single);
+        document::SetSymbolShape(symbol, shape.Mutable());
+        if (!geometry::IsIdentityTransformRecord(transform)) symbol->Transform(transform);
+        selection->changed = 0;
+        selection->Commit();
+        RebuildEndPointMarks();
+        ResumeFeedback(0);
+        view->ResumeSelectionMarks(handle);
+      } else {
+        InsertCreatedShape(shape.Mutable(), transform);
+      }
+    }
+  } else if (HasLeftClickTolerance()) {
+    foundation::SharedRef<document::CShape> shape(BuildSymbol(transform));
+    if (shape) InsertCreatedShape(shape.Mutable(), transform);
+  }
+}
+
+void CCreationTool::InsertCreatedShape(document::CShape* shape,
+                                       const geometry::TransformRecord& transform) {
+  document::CGroupSymbol* made = foundation::TryNewShared<document::CGroupSymbol>(shape);
+  if (!made) return;
+  foundation::SharedRef<document::CSymbol> symbol(made);
+  if (!geometry::IsIdentityTransformRecord(transform)) made->Transform(transform);
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (history) history->BeginUndoGroup();
+  ApplyOperationToOne(this, made, kUndoAddTextId, 1);
+  if (history) {
+    history->EndUndoGroup();
+    history->UpdateUndoState();
+  }
+  SyncShapeEditRecord();
+}
+
+// --- The other operations ---------------------------------------------------------------------
+
+void CCreationTool::OnClick() {
+  if (GetDragState().shapeInProgress) {
+    FinishCreation();
+  } else {
+    CTool::OnClick();
+  }
+}
+
+void CCreationTool::OnDoubleClick() {
+  if (View()) View()->RestoreDefaultTool();
+}
+
+void CCreationTool::OnSecondDrag(int16_t phase) {
+  if (phase != DRAG_MOVE) return;
+  framework::DragState& drag = GetDragState();
+  PointL p = Tracking().trackPoint.document;
+  if (!SnapToPathEnd(p, *m_record)) p = drag.tracked;
+  const PointL delta = {p.x - drag.current.x, p.y - drag.current.y};
+  if (delta.x == 0 && delta.y == 0) return;
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  {
+    graphics::CMarkListGuard guard(marks, View() ? View()->context : nullptr, 1);
+    marks.Clear();
+    marks.SetFlags(static_cast<uint16_t>(marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
+  }
+  DrawCreationFeedback(0);
+  drag.raw = Tracking().trackPoint.document;
+  drag.current = p;
+  drag.origin = {drag.origin.x + delta.x, drag.origin.y + delta.y};
+  drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
+  if (drag.shapeInProgress) OffsetPending(delta);
+  DrawCreationFeedback(0);
+  ShowTrackPosition(this);
+  const bool enabled = HasInputFlag(framework::INPUT_ENABLED);
+  marks.SetFlags(static_cast<uint16_t>(enabled ? marks.Flags() | framework::MARKLIST_TOOL_SHOWN
+                                               : marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
+}
+
+void CCreationTool::OnModifierChanged(int16_t key) {
+  if (!HasInputFlag(framework::INPUT_DRAGGING)) return;
+  framework::DragState& drag = GetDragState();
+  DrawCreationFeedback(0);
+  drag.constraintMode = key == 0 ? ComputeConstraintMode(1, 0) : ComputeConstraintMode(0, 1);
+  drag.current = ComputeTrackedPoint();
+  drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
+  if (drag.shapeInProgress) UpdateMultiStep();
+  DrawCreationFeedback(0);
+  ShowTrackPosition(this);
+}
+
+void CCreationTool::OnCancel() {
+  framework::DragState& drag = GetDragState();
+  if (HasInputFlag(framework::INPUT_DRAGGING)) {
+    EndCreationUndoGroup();
+    drag.constraintMode = ComputeConstraintMode(0, 0);
+    if (drag.shapeInProgress) {
+      drag.shapeInProgress = 0;
+      EndMultiStep();
+      ResetShapeEditRecord(*m_record);
+      SyncShapeEditRecord();
+    }
+  } else if (drag.shapeInProgress) {
+    FinishCreation();
+  }
+}
+
+void CCreationTool::OnViewRepaint(framework::CToolView* view) {
+  if (view != View()) return;
+  if (GetDragState().shapeInProgress || HasInputFlag(framework::INPUT_DRAGGING)) {
+    DrawCreationFeedback(0);
+  }
+}
+
+void CCreationTool::Release() {
+  if (GetDragState().shapeInProgress) FinishCreation();
+  ResetShapeEditRecord(*m_record);
+  framework::SelectionContext().RemoveListener(this);
+  ReleaseTool(this);
+}
+
+void CCreationTool::Activate(HWND window) {
+  framework::DragState& drag = GetDragState();
+  drag.shapeInProgress = 0;
+  m_record = &ActiveShapeEditRecord();
+  drag.constraintMode = ComputeConstraintMode(0, 0);
+  CTool::Activate(window);
+  framework::SelectionContext().AddListenerOnce(this);
+  OnToolContextChanged(&framework::SelectionContext());
+  drag.lastCreationTool = this;
+}
+
+void CCreationTool::OnToolContextChanged(foundation::CStateContext* context) {
+  if (context == &framework::SelectionContext()) {
+    if (!GetDragState().shapeInProgress) SyncShapeEditRecord();
+    return;
+  }
+  CTool::OnToolContextChanged(context);
+}
+
+// --- The edit record and the end-point marks -------------------------------------------------
+
+void CCreationTool::SyncShapeEditRecord() {
+  const document::CSymbol* single = SingleShapeSymbol(SelectionOf(this));
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(single);
+  ResetShapeEditRecord(*m_record);
+  if (shape) {
+    auto entry = std::make_unique<EditEntry>();
+    InitEditEntry(*m_record, const_cast<document::CShape*>(shape), *entry);
+    InsertEditEntry(nullptr, std::move(entry), m_record->entries);
+  }
+  RebuildEndPointMarks();
+}
+
+void CCreationTool::RebuildEndPointMarks() {
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  graphics::CMarkListGuard guard(marks, View() ? View()->context : nullptr, 1);
+  marks.Clear();
+  marks.SetFlags(static_cast<uint16_t>(marks.Flags() | graphics::MARKLIST_CHANGED));
+  auto add = [&marks](PointL p) {
+    for (uint16_t i = 0; i < marks.Count(); ++i) {
+      if (marks.Position(i) == p) return;
+    }
+    (void)marks.InsertAfter(int32_t(marks.Count()) - 1, graphics::MARKGLYPH_END_POINT, &p, 1);
+  };
+  for (const std::unique_ptr<EditEntry>& entry : m_record->entries) {
+    const document::CPathShape* path = document::AsPathShape(entry->shape.Get());
+    if (!path || document::IsShapeClosed(path) || path->GetPointCount() == 0) continue;
+    add(path->GetPoint(0));
+    add(path->GetPoint(path->GetPointCount() - 1));
+    break;
+  }
+  if (marks.Count() == 0) {
+    document::CSelection* selection = SelectionOf(this);
+    if (selection && document::CountSelected(*selection) == 1) {
+      const document::CSymbol* symbol = document::GetFirst(*selection);
+      if (symbol) {
+        const BoundsL& b = symbol->GetShapeBounds();
+        if (!geometry::IsRectEmptyL(b)) add({b.left, b.top});
+      }
+    } else if (g_inCommand && selection && View()) {
+      document::CSelection* handle = View()->SuspendSelectionMarks();
+      selection->Commit();
+      View()->ResumeSelectionMarks(handle);
+    }
+  }
+  const bool enabled = HasInputFlag(framework::INPUT_ENABLED);
+  marks.SetFlags(static_cast<uint16_t>(enabled ? marks.Flags() | framework::MARKLIST_TOOL_SHOWN
+                                               : marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
+}
+
+int16_t CCreationTool::FindOpenPathEnd(PointL& point) {
+  for (const std::unique_ptr<EditEntry>& entry : m_record->entries) {
+    const document::CPathShape* path = document::AsPathShape(entry->shape.Get());
+    if (!path || document::IsShapeClosed(path) || path->GetPointCount() == 0) continue;
+    const int32_t ends[2] = {0, path->GetPointCount() - 1};
+    for (int32_t index : ends) {
+      const PointL end = path->GetPoint(index);
+      if (!IsPointOnMark(point, Probe(end))) continue;
+      document::CShape* own = entry->shape.Mutable();
+      document::CPathShape* edited = own ? own->AsPath() : nullptr;
+      if (!edited) return 0;
+      m_record->startIndex = m_record->endIndex = m_record->currentIndex =
+          static_cast<int16_t>(index);
+      m_record->path = edited;
+      m_record->pendingOffset = {0, 0};
+      point = end;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+int16_t CCreationTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                   framework::CEventRouter* sender) {
+  return CreationToolHandleEvent(this, id, code, control, sender);
+}
+
+int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code, CWnd* control,
+                                framework::CEventRouter* sender) {
+  using framework::EVT_EXECUTE;
+  using framework::EVT_QUERY;
+  using framework::EVT_QUERY_CHECKED;
+  auto handOn = [&]() { return tool->CToolBase::HandleEvent(id, code, control, sender); };
+  const bool taken = document::GetActiveView() && tool->IsCurrent() &&
+                     (code == EVT_EXECUTE || code == EVT_QUERY || code == EVT_QUERY_CHECKED);
+  if (!taken) return handOn();
+  const foundation::CEditStateContext& edit = foundation::EditStateContext();
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  struct CommandScope {
+    CommandScope() { g_inCommand = true; }
+    ~CommandScope() { g_inCommand = false; }
+  } scope;
+  switch (id) {
+    case CMD_UNDO:
+    case CMD_REDO: {
+      const int16_t can = id == CMD_UNDO ? edit.canUndo : edit.canRedo;
+      if (code != EVT_EXECUTE) return code == EVT_QUERY ? can : handOn();
+      return can ? handOn() : 0;
+    }
+    case CMD_SELECT_ALL:
+      if (code != EVT_EXECUTE) return handOn();
+      if (framework::GetDragState().shapeInProgress) tool->FinishCreation();
+      if (framework::CToolView* view = tool->View()) {
+        document::CSelection* handle = view->SuspendSelectionMarks();
+        view->SelectAtPoint(framework::GetDragState().tracked, -1);
+        view->ResumeSelectionMarks(handle);
+        view->RestoreDefaultTool();
+      }
+      return 1;
+    case CMD_ROUNDED_CORNERS:
+      if (code == EVT_QUERY_CHECKED) return static_cast<int16_t>(options.cornerOptions & 3);
+      if (code == EVT_QUERY) return 1;
+      options.cornerOptions = static_cast<uint16_t>((options.cornerOptions & ~3u) |
+                                                    ((options.cornerOptions & 3) == 0 ? 1 : 0));
+      options.NotifyChange(nullptr);
+      return 1;
+    case CMD_STAR:
+      if (code == EVT_QUERY_CHECKED) return static_cast<int16_t>(options.starOptions & 1);
+      if (code == EVT_QUERY) return 1;
+      options.starOptions ^= 1;
+      options.NotifyChange(nullptr);
+      return 1;
+    default:
+      return handOn();
+  }
+}
+
+// --- Shared operations ------------------------------------------------------------------------
+
+void RecordUndoBySymbolState(document::CSelection& selection, uint16_t textId) {
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (!history) return;
+  if (history->MaxLevels() == 0) {
+    history->SetModified(1);
+    return;
+  }
+  foundation::CEditStateContext& edit = foundation::EditStateContext();
+  foundation::CStateContext::BatchToken token = edit.BeginBatch();
+  history->BeginUndoGroup();
+  document::SetNextGroupNameId(textId);
+  document::EnumSelection(document::RecordCurrentSymbol, selection);
+  history->EndUndoGroup();
+  history->UpdateUndoState();
+  edit.EndBatch(token, nullptr);
+}
+
+int16_t ApplyOperationToOne(framework::CToolBase* target, document::CSymbol* symbol,
+                            uint16_t textId, int16_t select) {
+  framework::CToolView* view = target ? target->View() : nullptr;
+  if (!view || !symbol) return 0;
+  document::CLayer* layer = view->CurrentLayer();
+  if (!layer) return 0;
+  document::CSelection* handle = view->SuspendSelectionMarks();
+  target->SuspendFeedback(0);
+  document::SymbolNode* node =
+      document::InsertSymbolInLayer(nullptr, symbol, &layer->Symbols(), nullptr, textId, view);
+  if (node && select) {
+    uint16_t index = 0;
+    if (document::CPage* page = view->Page()) {
+      while (index < page->LayerCount() && page->LayerAt(index) != layer) ++index;
+    }
+    view->selection.Clear();
+    view->selection.SelectNode(index, layer->Symbols(), node);
+    view->selection.Commit();
+  }
+  target->ResumeFeedback(0);
+  view->ResumeSelectionMarks(handle);
+  if (!node) return 0;
+  if (document::CUndoManager* history = document::GetActiveHistory()) {
+    if (!history->Modified()) history->SetModified(1);
+  }
+  target->UpdateEditState();
+  return 1;
+}
+
+void ShowTrackPosition(CTool* tool) {
+  framework::CToolView* view = tool->View();
+  const PointL page = view ? view->PageOrigin() : PointL{0, 0};
+  const framework::DragState& drag = GetDragState();
+  auto rel = [page](PointL p) {
+    return PointL{geometry::ClampToLong(int64_t{p.x} - page.x),
+                  geometry::ClampToLong(int64_t{p.y} - page.y)};
+  };
+  const PointL origin = rel({drag.bounds.left, drag.bounds.top});
+  const PointL corner = rel({drag.bounds.right, drag.bounds.bottom});
+  const BoundsL bounds = {origin.x, origin.y, corner.x, corner.y};
+  framework::PublishTrackPosition(rel(drag.tracked), bounds, view);
+  framework::CReadoutContext& readout = framework::ReadoutContext();
+  if (readout.kind != tool->ReadoutKind()) {
+    readout.kind = tool->ReadoutKind();
+    readout.NotifyChange(tool);
+  }
+  CDragGeometryContext& geometryContext = DragGeometryContext();
+  foundation::CStateContext::BatchToken token = geometryContext.BeginBatch();
+  const PointL o = rel(drag.origin);
+  const PointL c = rel(drag.current);
+  if (o != geometryContext.origin || c != geometryContext.current ||
+      !(bounds == geometryContext.bounds) || !geometryContext.dragRunning) {
+    geometryContext.origin = o;
+    geometryContext.current = c;
+    geometryContext.bounds = bounds;
+    geometryContext.dragRunning = 1;
+    geometryContext.NotifyChange(nullptr);
+  }
+  geometryContext.EndBatch(token, nullptr);
+}
+
+void MoveCursorToPoint(framework::CToolView* view, PointL point) {
+  if (!view || !g_positionCursor || Tracking().buttonJustPressed) return;
+  MSG waiting;
+  // Looked at only: what waits stays in the queue for the loop.
+  if (PeekMessage(&waiting, 0, 0, 0, PM_NOREMOVE)) return;
+  PointL device = point;
+  view->Tracker().Mapping().Transform().ObjectToDevicePoints(&device, 1);
+  if (!geometry::IsInDeviceRange(device)) return;
+  POINT screen = {static_cast<int16_t>(device.x), static_cast<int16_t>(device.y)};
+  ClientToScreen(view->Window(), &screen);
+  SetCursorPos(screen.x, screen.y);
+}
+
+}  // namespace tools

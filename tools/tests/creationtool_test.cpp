@@ -1,0 +1,235 @@
+// The drag machine of the creation tools, driven by the mouse on a view of a drawing: what a
+// drag builds and what it leaves in the undo history, the rubber band, and the commands.
+#include "tools/creationtool.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/drawing.h"
+#include "document/page.h"
+#include "document/pathshape.h"
+#include "document/undohistory.h"
+#include "framework/eventtarget.h"
+#include "framework/tests/viewfixture.h"
+#include "graphics/marklist.h"
+#include "graphics/tests/enginesession.h"
+#include "graphics/windowcontext.h"
+#include "platform/module.h"
+#include "platform/testkit/testkit.h"
+#include "tools/feedback.h"
+
+namespace tools {
+namespace {
+
+using framework::GetDragState;
+using geometry::BoundsL;
+using geometry::PointL;
+
+// A rectangle tool: its rubber band is the outline of the drag's rectangle (the invisible fill
+// of pen 6), its shape a closed path on it.
+class CBoxTool : public CCreationTool {
+ public:
+  CBoxTool() : CCreationTool(0x0F) {}
+  void DrawIdleFeedback() override {
+    ++idleDraws;
+    const BoundsL& b = GetDragState().bounds;
+    BoundsL r;
+    ConstrainDragRect(r, b.left, b.top, b.right, b.bottom, 0, 0);
+    DrawShapeFeedback(View(), nullptr, &r, 6);
+  }
+  document::CShape* BuildSymbol(geometry::TransformRecord&) override {
+    const BoundsL& b = GetDragState().bounds;
+    const PointL corners[4] = {
+        {b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+    built = b;
+    return new document::CPathShape(0, corners, 4, 1);
+  }
+  int16_t ComputeConstraintMode(int16_t ctrl, int16_t) override { return ctrl; }
+  int idleDraws = 0;
+  BoundsL built = geometry::kEmptyBounds;
+};
+
+class CreationDrag : public framework::testing::ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    view.position.drawing = &m_drawing;
+    ASSERT_NE(view.CurrentLayer(), nullptr);
+    document::SetActiveHistory(&m_history);
+    ASSERT_TRUE(m_ctx.InitForWindow(window));
+    m_ctx.SetClipRectDevice({0, 0, 320, 240});
+    view.context = &m_ctx;
+    graphics::SetMarkModule(platform_ThisModule());
+    graphics::SetMarkSize(graphics::MARKSIZE_SMALL);
+    graphics::SetGlyphUnit({6, 6});
+    SetCursorPositioning(false);
+    view.Tracker().ActivateTracker(1, window);
+    view.SetTool(&m_tool, 0);
+    testkit::PumpMessages();
+  }
+  void TearDown() override {
+    view.Tracker().SetTrackerTarget(window, nullptr);
+    SetCursorPositioning(true);
+    graphics::SetGlyphUnit({0, 0});
+    graphics::SetMarkModule(0);
+    view.context = nullptr;
+    m_ctx.InitEmpty();
+    document::SetActiveHistory(nullptr);
+    view.selection.Clear();
+    ViewTest::TearDown();
+    view.position = {};
+    GetDragState() = framework::DragState{};
+  }
+  size_t Symbols() { return view.CurrentLayer()->Symbols().GetCount(); }
+  platform::RgbImage Picture() const {
+    RECT r;
+    GetWindowRect(window, &r);
+    return testkit::ScreenArea(r);
+  }
+  // A press held until the drag begins, without leaving the drag slop.
+  void HoldDown(int x, int y) {
+    Down(x, y);
+    Wait(GetDoubleClickTime());
+  }
+
+  graphics::test::CEngineSession m_engine;
+  document::CDrawing m_drawing;
+  document::CUndoManager m_history;
+  graphics::CWindowContext m_ctx;
+  CBoxTool m_tool;
+};
+
+TEST_F(CreationDrag, ADragInsideTheStartMarkBuildsNothingAndLeavesTheHistoryAsItWas) {
+  const platform::RgbImage blank = Picture();
+  const uint32_t records = m_history.RecordCount();
+  HoldDown(60, 60);
+  ASSERT_TRUE(m_tool.HasInputFlag(framework::INPUT_DRAGGING));
+  // The group the drag opened waits for its first record.
+  EXPECT_EQ(m_history.PendingGroups(), 1);
+  Move(62, 61);
+  Up(62, 61);
+  EXPECT_EQ(Symbols(), 0u);
+  EXPECT_EQ(m_tool.built, geometry::kEmptyBounds);
+  EXPECT_EQ(m_history.OpenGroups(), 0);
+  EXPECT_EQ(m_history.PendingGroups(), 0);
+  EXPECT_EQ(m_history.RecordCount(), records);
+  EXPECT_EQ(m_history.Current(), nullptr);
+  // The rubber band went with the drag.
+  EXPECT_EQ(Picture().pixels, blank.pixels);
+}
+
+TEST_F(CreationDrag, ADragOutOfTheMarkInsertsTheShapeAsOneUndoStep) {
+  const platform::RgbImage blank = Picture();
+  Down(40, 30);
+  Move(80, 50);
+  Move(150, 120);
+  // The rubber band is on the screen while the drag runs.
+  EXPECT_NE(Picture().pixels, blank.pixels);
+  EXPECT_EQ(GetDragState().bounds, (BoundsL{40, 30, 150, 120}));
+  EXPECT_EQ(DragGeometryContext().dragRunning, 1);
+  Up(150, 120);
+  EXPECT_EQ(Picture().pixels, blank.pixels);
+  EXPECT_EQ(m_tool.built, (BoundsL{40, 30, 150, 120}));
+  ASSERT_EQ(Symbols(), 1u);
+  EXPECT_EQ(document::CountSelected(view.selection), 1u);
+  EXPECT_EQ(m_history.OpenGroups(), 0);
+  ASSERT_NE(m_history.Current(), nullptr);
+  EXPECT_EQ(m_history.Current()->nameId, kUndoAddTextId);
+  // Undo takes the whole creation back.
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(Symbols(), 0u);
+  EXPECT_EQ(m_history.Current(), nullptr);
+}
+
+TEST_F(CreationDrag, CtrlDuringADragHoldsItToFifteenDegreesAndEscapeCancelsIt) {
+  Down(40, 40);
+  Move(100, 44);
+  Move(140, 47);
+  EXPECT_EQ(GetDragState().current, (PointL{140, 47}));
+  Key(VK_CONTROL, true);
+  EXPECT_EQ(GetDragState().constraintMode, 1);
+  EXPECT_EQ(GetDragState().current, (PointL{140, 40}));
+  Key(VK_CONTROL, false);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  Up(140, 47);
+  EXPECT_EQ(Symbols(), 0u);
+  EXPECT_EQ(m_history.OpenGroups(), 0);
+  EXPECT_EQ(m_history.Current(), nullptr);
+}
+
+TEST_F(CreationDrag, TheRubberBandOverADrawing) {
+  // Something drawn in the view first, so that the band crosses colour.
+  HDC dc = GetDC(window);
+  RECT block = {60, 50, 200, 150};
+  HBRUSH brush = CreateSolidBrush(RGB(200, 40, 40));
+  FillRect(dc, &block, brush);
+  DeleteObject(brush);
+  ReleaseDC(window, dc);
+  const platform::RgbImage before = Picture();
+  Down(110, 90);
+  Move(180, 140);
+  Move(270, 200);
+  EXPECT_EQ(testkit::CompareWithReference(Picture(),
+                                          std::string(INKSTRA_TEST_DATA) + "/tools/rubberband.png"),
+            "");
+  // A repaint erased the band from the screen: the tool draws it once more.
+  m_tool.OnViewRepaint(&view);
+  m_tool.OnViewRepaint(&view);
+  Up(270, 200);
+  EXPECT_EQ(Picture().pixels, before.pixels);
+}
+
+TEST_F(CreationDrag, TheCreationCommandsSwitchTheOptionsAndAnswerTheUndoState) {
+  using framework::EVT_EXECUTE;
+  using framework::EVT_QUERY;
+  using framework::EVT_QUERY_CHECKED;
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  options.cornerOptions = 0x10;
+  options.starOptions = 0;
+  struct Listener : foundation::CStateListener {
+    void OnChange(foundation::CStateContext*) override { ++heard; }
+    int heard = 0;
+  } listener;
+  options.AddListener(&listener);
+  const struct {
+    uint16_t id;
+    uint16_t corners, star;
+    int16_t checked;
+  } steps[] = {
+      {CMD_ROUNDED_CORNERS, 0x11, 0, 1},
+      {CMD_ROUNDED_CORNERS, 0x10, 0, 0},
+      {CMD_STAR, 0x10, 1, 1},
+      {CMD_STAR, 0x10, 0, 0},
+  };
+  int heard = 0;
+  for (const auto& s : steps) {
+    EXPECT_EQ(m_tool.HandleEvent(s.id, EVT_QUERY, nullptr, nullptr), 1);
+    EXPECT_EQ(m_tool.HandleEvent(s.id, EVT_EXECUTE, nullptr, nullptr), 1);
+    EXPECT_EQ(options.cornerOptions, s.corners);
+    EXPECT_EQ(options.starOptions, s.star);
+    EXPECT_EQ(m_tool.HandleEvent(s.id, EVT_QUERY_CHECKED, nullptr, nullptr), s.checked);
+    EXPECT_EQ(listener.heard, ++heard);
+  }
+  // Both low corner bits set count as rounded: the next command clears them.
+  options.cornerOptions = 0x3;
+  m_tool.HandleEvent(CMD_ROUNDED_CORNERS, EVT_EXECUTE, nullptr, nullptr);
+  EXPECT_EQ(options.cornerOptions, 0);
+  options.RemoveListener(&listener);
+  // Undo answers the can-undo word, and does nothing when it cannot undo.
+  foundation::CEditStateContext& edit = foundation::EditStateContext();
+  for (int16_t can : {0, 1}) {
+    edit.canUndo = can;
+    EXPECT_EQ(m_tool.HandleEvent(CMD_UNDO, EVT_QUERY, nullptr, nullptr), can);
+  }
+  edit.canUndo = 0;
+  EXPECT_EQ(m_tool.HandleEvent(CMD_UNDO, EVT_EXECUTE, nullptr, nullptr), 0);
+  // A tool that is not current hands everything on.
+  CBoxTool other;
+  EXPECT_EQ(other.HandleEvent(CMD_STAR, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(options.starOptions, 0);
+}
+
+}  // namespace
+}  // namespace tools
