@@ -14,19 +14,18 @@ void WriteColorSpec(foundation::ByteWriter& out, const ColorSpec& color) {
 }
 
 bool ReadColorSpec(foundation::ByteReader& in, ColorSpec& color) {
-  ColorSpec c;
-  c.flags = in.ReadU8();
-  c.id = in.ReadU8();
-  c.idWord = in.ReadU16();
-  const uint16_t n = in.Ok() ? GetColorValueSize(c) : 0;
-  in.ReadBytes(c.value, n);
-  if (!in.Ok()) {
-    color = ColorSpec{};
-    return false;
+  // The pieces go into the colour as they arrive, so that a short read leaves what it got.
+  uint8_t header[4];
+  const bool whole = in.ReadBytes(header, 4);
+  if (whole) {
+    color.flags = header[0];
+    color.id = header[1];
+    color.idWord = foundation::Le16(header + 2);
   }
-  c.flags &= static_cast<uint8_t>(~kColorPaletteRelative);
-  color = c;
-  return true;
+  const bool value = whole && in.ReadBytes(color.value, GetColorValueSize(color));
+  // A colour never comes back palette-relative from a stream.
+  color.flags &= static_cast<uint8_t>(~kColorPaletteRelative);
+  return value;
 }
 
 namespace {

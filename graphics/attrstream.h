@@ -14,7 +14,8 @@ namespace graphics {
 // bytes (none for a model without a meaning).
 uint32_t GetColorSpecStreamSize(const ColorSpec& color);
 void WriteColorSpec(foundation::ByteWriter& out, const ColorSpec& color);
-// Clears the palette-relative bit; false on a short read (the colour is then cleared).
+// Clears the palette-relative bit, also after a short read, which answers false and leaves
+// the pieces read before it in the colour.
 bool ReadColorSpec(foundation::ByteReader& in, ColorSpec& color);
 
 // The compact form of a matrix: one flag byte, then only the elements that differ from the

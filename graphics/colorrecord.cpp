@@ -1,6 +1,7 @@
 #include "graphics/colorrecord.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,27 +12,23 @@ namespace graphics {
 
 namespace {
 
-// The outside spot-colour library, bound by entry name on first use. A library that
-// cannot be loaded leaves every answer empty (black, no names, no colours).
-struct SpotBinding : foundation::CDllBinding {
-  SpotBinding() : CDllBinding("VURODIDO.DLL") {}
-  void ClearEntryCache() override {
-    entries = SpotColorLibrary{};
-    tried = false;
-  }
-  SpotColorLibrary entries;
-  bool tried = false;
+// The outside spot-colour library: loaded on first use, once per run; its entries are
+// asked for by name through the wrappers, each of which keeps what it found.
+struct SpotLibrary {
+  bool firstUse = true;
+  HINSTANCE module = 0;
 };
 
-SpotBinding& Binding() {
-  static SpotBinding binding;
-  return binding;
+SpotLibrary& Lib() {
+  static SpotLibrary s_library;
+  return s_library;
 }
 
-// The entries set by a test instead of the library's, and the remembered name of the first
-// palette.
+// The entries set by a test instead of the library's, the entries the wrappers found, and
+// the remembered name of the first palette.
 struct SpotState {
   const SpotColorLibrary* override = nullptr;
+  SpotColorLibrary found;
   bool firstNameKnown = false;
   std::string firstPaletteName;
 };
@@ -41,48 +38,33 @@ SpotState& Spot() {
   return s_state;
 }
 
-const SpotColorLibrary& Library() {
-  if (Spot().override) return *Spot().override;
-  SpotBinding& b = Binding();
-  if (!b.tried) {
-    b.tried = true;
-    if (foundation::LoadHelperDll(nullptr, &b)) {
-      b.entries.GetNumSpotPalColors =
-          reinterpret_cast<int16_t (*)(int16_t)>(GetProcAddress(b.m_module, "GetNumSpotPalColors"));
-      b.entries.GetSpotPalName = reinterpret_cast<int16_t (*)(int16_t, char*, int16_t)>(
-          GetProcAddress(b.m_module, "GetSpotPalName"));
-      b.entries.GetSpotPalColor =
-          reinterpret_cast<int16_t (*)(int16_t, int16_t, int16_t, uint8_t*)>(
-              GetProcAddress(b.m_module, "GetSpotPalColor"));
-      b.entries.GetSpotPalColorName =
-          reinterpret_cast<int16_t (*)(int16_t, int16_t, char*, int16_t)>(
-              GetProcAddress(b.m_module, "GetSpotPalColorName"));
-    }
-  }
-  return b.entries;
+// The entry of the name: the test's, else the one kept, else looked up now (and kept when
+// there is one).
+template <class Proc>
+Proc Entry(Proc SpotColorLibrary::* member, const char* name) {
+  if (Spot().override) return Spot().override->*member;
+  Proc& kept = Spot().found.*member;
+  if (!kept) kept = reinterpret_cast<Proc>(GetSpotLibProc(name));
+  return kept;
+}
+
+void FreeSpotLibAtExit() {
+  FreeSpotLib();
 }
 
 bool LibraryColor(int16_t palette, int16_t kind, int16_t index, uint8_t out[4]) {
-  std::memset(out, 0, 4);
-  const SpotColorLibrary& lib = Library();
-  if (!lib.GetSpotPalColor) return false;
-  if (lib.GetSpotPalColor(palette, kind, index, out)) return true;
-  std::memset(out, 0, 4);
-  return false;
+  return GetSpotPalColor(palette, kind, index, out) != 0;
 }
 
 std::string PaletteName(int16_t palette) {
-  const SpotColorLibrary& lib = Library();
-  char buf[256] = {};
   // The first palette's name never changes while the library is loaded.
   if (palette == 0 && Spot().firstNameKnown) return Spot().firstPaletteName;
-  if (lib.GetSpotPalName) lib.GetSpotPalName(palette, buf, int16_t(sizeof buf - 1));
-  buf[sizeof buf - 1] = 0;
+  std::string name = GetSpotPalName(palette);
   if (palette == 0) {
-    Spot().firstPaletteName = buf;
+    Spot().firstPaletteName = name;
     Spot().firstNameKnown = true;
   }
-  return buf;
+  return name;
 }
 
 // Tints outside 0..100 come only from damaged records; they count as the full colour.
@@ -367,7 +349,8 @@ void SetSpotValue(const SpotValue& spot, ColorSpec& color) {
 }
 
 RgbColor SpotToRgb(int16_t palette, const SpotValue& spot, bool applyTint) {
-  uint8_t rec[4];
+  // What a library that answers nothing leaves: black.
+  uint8_t rec[4] = {0, 0, 0, 0};
   LibraryColor(palette, 4, int16_t(spot.index), rec);
   RgbColor out{rec[0], rec[1], rec[2]};
   if (!applyTint) return out;
@@ -377,7 +360,7 @@ RgbColor SpotToRgb(int16_t palette, const SpotValue& spot, bool applyTint) {
 }
 
 CmykColor SpotToCmyk(int16_t palette, const SpotValue& spot, bool applyTint) {
-  uint8_t rec[4];
+  uint8_t rec[4] = {0, 0, 0, 100};
   LibraryColor(palette, 3, int16_t(spot.index), rec);
   CmykColor out{rec[0], rec[1], rec[2], rec[3]};
   if (!applyTint) return out;
@@ -387,32 +370,24 @@ CmykColor SpotToCmyk(int16_t palette, const SpotValue& spot, bool applyTint) {
 }
 
 int16_t GetSpotColorName(int16_t palette, char* buffer, int16_t size, const SpotValue& spot) {
-  if (size < 1 || !buffer) return size;
+  if (size < 1 || !buffer) return 0;
   buffer[0] = 0;
-  std::string pal = PaletteName(palette);
-  size_t room = size_t(size) - 1;
-  size_t n = std::min(pal.size(), room);
-  std::memcpy(buffer, pal.data(), n);
-  buffer[n] = 0;
-  if (room - n <= 1) return 0;
+  const std::string pal = PaletteName(palette);
+  const size_t room = size_t(size) - 1;
+  // The palette's name, the blank and at least one character of the colour's name.
+  if (pal.size() + 2 > room) return 0;
+  std::memcpy(buffer, pal.data(), pal.size());
+  size_t n = pal.size();
   buffer[n++] = ' ';
-  buffer[n] = 0;
-  char name[256] = {};
-  const SpotColorLibrary& lib = Library();
-  if (lib.GetSpotPalColorName)
-    lib.GetSpotPalColorName(palette, int16_t(spot.index), name, int16_t(sizeof name - 1));
-  name[sizeof name - 1] = 0;
-  size_t left = size_t(size) - n - 1;
-  size_t m = std::min(std::strlen(name), left);
+  const char* name = GetSpotPalColorName(palette, 1, int16_t(spot.index));
+  const size_t m = std::min(std::strlen(name), room - n);
   std::memcpy(buffer + n, name, m);
   buffer[n + m] = 0;
   return int16_t(m);
 }
 
 int16_t GetSpotColorCount(int16_t palette) {
-  const SpotColorLibrary& lib = Library();
-  if (!lib.GetNumSpotPalColors) return 0;
-  int16_t n = lib.GetNumSpotPalColors(palette);
+  const int16_t n = GetNumSpotPalColors(palette);
   return n < 0 ? 0 : n;
 }
 
@@ -421,22 +396,105 @@ int16_t SetSpotIndex(int16_t palette, int32_t index, SpotValue& spot) {
   return spot.index == index ? 1 : 0;
 }
 
-int16_t SpotFromLibraryColor(int16_t palette, uint32_t libraryValue, SpotValue& spot) {
-  uint8_t rec[4];
-  foundation::PutLe32(rec, libraryValue);
-  const SpotColorLibrary& lib = Library();
-  if (!lib.GetSpotPalColor) return 0;
-  int16_t answer = lib.GetSpotPalColor(palette, 2, 0, rec);
-  if (!answer) return 0;
-  SetSpotIndex(palette, int16_t(foundation::Le16(rec)), spot);
+int16_t SpotFromLibraryColor(int16_t palette, int32_t colorNumber, SpotValue& spot) {
+  uint8_t rec[4] = {};
+  if (!GetSpotPalColor(palette, SPOTKIND_INDEX, colorNumber, rec)) return 0;
+  if (!SetSpotIndex(palette, int16_t(foundation::Le16(rec)), spot)) return 0;
   spot.tint = 100;
-  return answer;
+  return 1;
+}
+
+int16_t GetNumSpotPals() {
+  const SpotNumPalsProc proc = Entry(&SpotColorLibrary::GetNumSpotPals, "GetNumSpotPals");
+  return proc ? proc() : 0;
+}
+
+const char* GetSpotPalName(int16_t palette) {
+  const SpotPalNameProc proc = Entry(&SpotColorLibrary::GetSpotPalName, "GetSpotPalName");
+  const char* name = proc ? proc(palette) : nullptr;
+  return name ? name : "";
+}
+
+int16_t GetSpotPalGREId(int16_t palette) {
+  const SpotPalIdProc proc = Entry(&SpotColorLibrary::GetSpotPalGREId, "GetSpotPalGREId");
+  return proc ? proc(palette) : 0;
+}
+
+int16_t GetNumSpotPalColors(int16_t palette) {
+  const SpotNumColorsProc proc =
+      Entry(&SpotColorLibrary::GetNumSpotPalColors, "GetNumSpotPalColors");
+  return proc ? proc(palette) : 0;
+}
+
+int16_t GetSpotPalColor(int16_t palette, int16_t kind, int32_t index, uint8_t* result) {
+  const SpotPalColorProc proc = Entry(&SpotColorLibrary::GetSpotPalColor, "GetSpotPalColor");
+  if (proc) return proc(palette, kind, index, result);
+  if (result) {
+    std::memset(result, 0, 4);
+    if (kind == 0 || kind == SPOTKIND_CMYK) result[3] = 100;
+  }
+  return 0;
+}
+
+const char* GetSpotPalColorName(int16_t palette, int16_t kind, int32_t index) {
+  const SpotColorNameProc proc =
+      Entry(&SpotColorLibrary::GetSpotPalColorName, "GetSpotPalColorName");
+  const char* name = proc ? proc(palette, kind, index) : nullptr;
+  return name ? name : "";
+}
+
+FARPROC GetSpotLibProc(const char* name) {
+  SpotLibrary& lib = Lib();
+  if (lib.firstUse) {
+    // Only the program's own directory: the current directory is usually a drawing's
+    // folder, and the path is the environment's.
+    const HINSTANCE module =
+        foundation::LoadLibraryFromDirectory(foundation::ProgramDirectory(), kSpotLibraryFile);
+    if (module > 32) {
+      lib.module = module;
+      static bool s_registered = false;
+      if (!s_registered) s_registered = std::atexit(&FreeSpotLibAtExit) == 0;
+    }
+    lib.firstUse = false;
+  }
+  return lib.module > 32 && name ? GetProcAddress(lib.module, name) : nullptr;
+}
+
+void FreeSpotLib() {
+  SpotLibrary& lib = Lib();
+  if (!lib.firstUse && lib.module > 32) {
+    FreeLibrary(lib.module);
+    lib.module = 0;
+  }
+  lib.firstUse = true;
+  Spot().found = SpotColorLibrary{};
+  Spot().firstNameKnown = false;
+  Spot().firstPaletteName.clear();
 }
 
 void SetSpotColorLibrary(const SpotColorLibrary* entries) {
   Spot().override = entries;
   Spot().firstNameKnown = false;
   Spot().firstPaletteName.clear();
+}
+
+uint8_t MakeGreyRgb(RgbColor& rgb) {
+  const uint8_t grey = uint8_t((30 * rgb.red + 50) / 100 + (59 * rgb.green + 50) / 100 +
+                               (11 * rgb.blue + 50) / 100);
+  rgb = RgbColor{grey, grey, grey};
+  return grey;
+}
+
+ColorSpec InvertColorSpec(const ColorSpec& color) {
+  const RgbColor rgb = ColorToRGB(color);
+  return MakeRgbColor(uint8_t(~rgb.red), uint8_t(~rgb.green), uint8_t(~rgb.blue));
+}
+
+int16_t NormalizeAngle(int16_t angle) {
+  int32_t a = angle;
+  if (a < 0) a += (-a + 3599) / 3600 * 3600;
+  if (a > 3600) a -= (a - 1) / 3600 * 3600;
+  return int16_t(a);
 }
 
 }  // namespace graphics

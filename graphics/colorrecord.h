@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "win/gdi.h"
+#include "win/windows.h"
 
 namespace graphics {
 
@@ -73,6 +74,14 @@ uint8_t PercentToByte(int32_t percent);
 uint8_t ByteToPercent(uint8_t value);
 
 RgbColor CmykToRgb(const CmykColor& cmyk);
+// All three bytes become the grey of the colour, (30 R + 50) / 100 + (59 G + 50) / 100 +
+// (11 B + 50) / 100, each term rounded on its own; the grey is returned.
+uint8_t MakeGreyRgb(RgbColor& rgb);
+// An RGB colour (identity fields 0) whose channels are the complements of the colour's RGB.
+ColorSpec InvertColorSpec(const ColorSpec& color);
+// Tenths of a degree: negative angles raised by whole turns into 0..3599, angles above 3600
+// lowered into 1..3600; 0 to 3600 stay.
+int16_t NormalizeAngle(int16_t angle);
 CmykColor RgbToCmyk(const RgbColor& rgb);
 HlsColor RgbToHls(const RgbColor& rgb);
 RgbColor HlsToRgb(const HlsColor& hls);
@@ -120,28 +129,58 @@ void SetSpotValue(const SpotValue& spot, ColorSpec& color);
 
 RgbColor SpotToRgb(int16_t palette, const SpotValue& spot, bool applyTint);
 CmykColor SpotToCmyk(int16_t palette, const SpotValue& spot, bool applyTint);
-// The palette's name, a blank and the colour's name, cut to the buffer; the result
-// is the length of the last piece appended (0 when no room was left for a name).
+// The palette's name, a blank and the colour's name, cut to the buffer; the result is the
+// length of the colour's name as it was put in. When not even the palette's name and one
+// more character fit, the text is empty and the result 0.
 int16_t GetSpotColorName(int16_t palette, char* buffer, int16_t size, const SpotValue& spot);
 int16_t GetSpotColorCount(int16_t palette);
 // Stores the index when it is a colour of the palette; 1 when the value holds it.
 int16_t SetSpotIndex(int16_t palette, int32_t index, SpotValue& spot);
-// Looks a colour in the library's own form up; 0 when the library does not know it.
-int16_t SpotFromLibraryColor(int16_t palette, uint32_t libraryValue, SpotValue& spot);
+// The library's index of its colour number (kind 2), taken with tint 100 when it is a colour
+// of the palette; 0, the value unchanged, when the library does not know the number.
+int16_t SpotFromLibraryColor(int16_t palette, int32_t colorNumber, SpotValue& spot);
 
-// The spot-colour library's entries. Kinds of GetSpotPalColor: 2 look a colour up by
-// its library value (the value in bytes 0 to 3 of the record in, the index in bytes
-// 0 and 1 out), 3 the CMYK bytes of an index, 4 its RGB bytes; nonzero on success.
+// The spot-colour library VURODIDO.DLL and its exports, called by name. Kinds of
+// GetSpotPalColor: 2 the palette's index of a colour number (the first 16 bits of the
+// result), 3 the colour's CMYK percentages, 4 its RGB bytes; nonzero on success.
+inline constexpr char kSpotLibraryFile[] = "VURODIDO.DLL";
+enum : int16_t { SPOTKIND_INDEX = 2, SPOTKIND_CMYK = 3, SPOTKIND_RGB = 4 };
+using SpotNumPalsProc = int16_t (*)();
+using SpotPalNameProc = const char* (*)(int16_t palette);
+using SpotPalIdProc = int16_t (*)(int16_t palette);
+using SpotNumColorsProc = int16_t (*)(int16_t palette);
+using SpotPalColorProc = int16_t (*)(int16_t palette, int16_t kind, int32_t index,
+                                     uint8_t* result);
+using SpotColorNameProc = const char* (*)(int16_t palette, int16_t kind, int32_t index);
+
+// The wrappers. Each keeps the entry it found; one that was missing is looked for again on
+// the next call. Without the library or the export: 0 colours and palettes, empty names, and
+// GetSpotPalColor answers 0 with CMYK black (0, 0, 0, 100) in the result for kinds 0 and 3
+// and zeros for the other kinds. The spot index is passed on sign-extended.
+int16_t GetNumSpotPals();
+const char* GetSpotPalName(int16_t palette);
+int16_t GetSpotPalGREId(int16_t palette);
+int16_t GetNumSpotPalColors(int16_t palette);
+int16_t GetSpotPalColor(int16_t palette, int16_t kind, int32_t index, uint8_t* result);
+const char* GetSpotPalColorName(int16_t palette, int16_t kind, int32_t index);
+
+// An export of the library, loaded on the first call only (from the program's own
+// directory, never from the current directory or the path; FreeSpotLib then runs at exit);
+// null without the library or the export.
+FARPROC GetSpotLibProc(const char* name);
+// Frees the library; the next GetSpotLibProc loads it again.
+void FreeSpotLib();
+
+// Entries that stand in for the library's (tests); a null member answers as a missing
+// export. Null goes back to the library. Forgets the remembered palette name.
 struct SpotColorLibrary {
-  int16_t (*GetNumSpotPalColors)(int16_t palette) = nullptr;
-  int16_t (*GetSpotPalName)(int16_t palette, char* buffer, int16_t size) = nullptr;
-  int16_t (*GetSpotPalColor)(int16_t palette, int16_t kind, int16_t index,
-                             uint8_t record[4]) = nullptr;
-  int16_t (*GetSpotPalColorName)(int16_t palette, int16_t index, char* buffer,
-                                 int16_t size) = nullptr;
+  SpotNumPalsProc GetNumSpotPals = nullptr;
+  SpotPalNameProc GetSpotPalName = nullptr;
+  SpotPalIdProc GetSpotPalGREId = nullptr;
+  SpotNumColorsProc GetNumSpotPalColors = nullptr;
+  SpotPalColorProc GetSpotPalColor = nullptr;
+  SpotColorNameProc GetSpotPalColorName = nullptr;
 };
-// Replaces the library's entries (tests, or a binding made elsewhere); null goes
-// back to loading the library on first use. Forgets the remembered palette name.
 void SetSpotColorLibrary(const SpotColorLibrary* entries);
 
 }  // namespace graphics

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "foundation/bytestream.h"
+#include "graphics/attrstream.h"
+
 namespace graphics {
 namespace {
 
@@ -112,18 +115,18 @@ TEST(ColorSpec, OutOfRangeValuesClamp) {
   (void)HlsToRgb(HlsColor{0xFFFF, 255, 255});  // no overflow under the sanitizers
 }
 
-// A small stand-in for the spot-colour library: palette 0 holds black and a red.
+// A small stand-in for the spot-colour library: palette 0 holds black and a red; colour
+// number 0xAB is its red.
 struct FakeSpots {
   static int16_t Count(int16_t palette) { return palette == 0 ? 2 : 0; }
-  static int16_t Name(int16_t palette, char* buf, int16_t size) {
+  static const char* Name(int16_t palette) {
     ++nameCalls;
-    std::strncpy(buf, palette == 0 ? "Pal" : "Second", size_t(size));
-    return 1;
+    return palette == 0 ? "Pal" : "Second";
   }
-  static int16_t Color(int16_t palette, int16_t kind, int16_t index, uint8_t rec[4]) {
+  static int16_t Color(int16_t palette, int16_t kind, int32_t index, uint8_t rec[4]) {
     if (palette != 0) return 0;
     if (kind == 2) {
-      if (rec[0] != 0xAB) return 0;
+      if (index != 0xAB) return 0;
       rec[0] = 1;
       rec[1] = 0;
       return 1;
@@ -140,9 +143,8 @@ struct FakeSpots {
     }
     return 0;
   }
-  static int16_t ColorName(int16_t, int16_t index, char* buf, int16_t size) {
-    std::strncpy(buf, index == 0 ? "Black" : "Red", size_t(size));
-    return 1;
+  static const char* ColorName(int16_t, int16_t, int32_t index) {
+    return index == 0 ? "Black" : "Red";
   }
   static inline int nameCalls = 0;
 };
@@ -192,7 +194,7 @@ TEST_F(SpotColors, IndicesAndNames) {
     int16_t size;
     const char* text;
     int16_t result;
-  } cases[] = {{64, "Pal Red", 3}, {6, "Pal R", 1}, {5, "Pal", 0}, {4, "Pal", 0}, {2, "P", 0}};
+  } cases[] = {{64, "Pal Red", 3}, {6, "Pal R", 1}, {5, "", 0}, {4, "", 0}, {2, "", 0}};
   FakeSpots::nameCalls = 0;
   for (auto c : cases) {
     char buf[64];
@@ -249,6 +251,133 @@ TEST(ColorSpec, NamedColoursCompareByNameAndValue) {
   EXPECT_GT(CompareEntryName("Lime", entry), 0);
   EXPECT_LT(CompareEntryName("maroon", entry), 0);  // 'M' before 'm'
   EXPECT_GT(CompareEntryName("", entry), 0);
+}
+
+TEST(ColorSpec, SmallConversions) {
+  const struct {
+    int32_t percent;
+    uint8_t byte;
+  } bytes[] = {{0, 255}, {50, 128}, {100, 0}, {150, 0}};
+  for (auto c : bytes) EXPECT_EQ(PercentToByte(c.percent), c.byte) << c.percent;
+  // The sums of cyan or magenta with black are formed before the conversion.
+  EXPECT_EQ(CmykToRgb(CmykColor{60, 0, 0, 60}), (RgbColor{0, 102, 102}));
+
+  const struct {
+    RgbColor in;
+    uint8_t grey;
+  } greys[] = {{{255, 255, 255}, 255}, {{1, 0, 0}, 0}, {{0, 1, 0}, 1}, {{0, 0, 5}, 1},
+               {{200, 100, 50}, 125}};
+  for (auto c : greys) {
+    RgbColor rgb = c.in;
+    EXPECT_EQ(MakeGreyRgb(rgb), c.grey);
+    EXPECT_EQ(rgb, (RgbColor{c.grey, c.grey, c.grey}));
+  }
+
+  const struct {
+    int16_t in, out;
+  } angles[] = {{-1, 3599},  {-3600, 0}, {0, 0},       {3600, 3600}, {3601, 1},
+                {7200, 3600}, {-32768, 3232}, {32767, 367}, {1800, 1800}};
+  for (auto c : angles) EXPECT_EQ(NormalizeAngle(c.in), c.out) << c.in;
+}
+
+TEST(ColorSpec, InvertedColourIsPlainRgb) {
+  ColorSpec cmyk = MakeCmykColor(0, 100, 100, 0);
+  cmyk.flags |= kColorPaletteRelative;
+  cmyk.id = 9;
+  cmyk.idWord = 0x1234;
+  const ColorSpec inverted = InvertColorSpec(cmyk);
+  EXPECT_EQ(inverted.flags, COLORMODEL_RGB);
+  EXPECT_EQ(inverted.id, 0);
+  EXPECT_EQ(inverted.idWord, 0);
+  EXPECT_EQ(ColorToRGB(inverted), (RgbColor{0, 255, 255}));
+}
+
+TEST(ColorSpec, StreamFormBySizeOfModel) {
+  ColorSpec unknown;
+  unknown.flags = 7;
+  const struct {
+    ColorSpec color;
+    uint32_t size;
+  } cases[] = {{MakeCmykColor(1, 2, 3, 4), 8},
+               {MakeHlsColor(300, 50, 60), 8},
+               {MakeRgbColor(1, 2, 3), 7},
+               {MakeSpotColor(COLORMODEL_SPOT, 5, 40), 7},
+               {MakeSpotColor(COLORMODEL_SPOT2, 5, 40), 7},
+               {unknown, 4}};
+  for (const auto& c : cases) {
+    ColorSpec color = c.color;
+    color.flags |= kColorPaletteRelative;
+    color.id = 0x11;
+    color.idWord = 0xA1B2;
+    EXPECT_EQ(GetColorSpecStreamSize(color), c.size);
+    foundation::ByteWriter out;
+    WriteColorSpec(out, color);
+    ASSERT_EQ(out.Size(), c.size);
+    EXPECT_EQ(out.Bytes()[0], color.flags);
+    EXPECT_EQ(out.Bytes()[2], 0xB2);  // the word little-endian
+    foundation::ByteReader in(out.Bytes());
+    ColorSpec back;
+    EXPECT_TRUE(ReadColorSpec(in, back));
+    EXPECT_EQ(back.flags, color.Model());  // never palette-relative from a stream
+    color.flags &= ~kColorPaletteRelative;
+    EXPECT_TRUE(EqualColorSpecs(back, color));
+    // Cut by one byte: the read fails, bit 7 still cleared.
+    foundation::ByteReader shorter(out.Bytes().data(), c.size - 1);
+    ColorSpec partial;
+    EXPECT_FALSE(ReadColorSpec(shorter, partial));
+    EXPECT_EQ(partial.flags & kColorPaletteRelative, 0);
+  }
+}
+
+TEST(SpotColorsWithoutLibrary, BlankNamesBlackAndNoColours) {
+  SpotColorLibrary empty;
+  SetSpotColorLibrary(&empty);
+  EXPECT_EQ(GetNumSpotPals(), 0);
+  EXPECT_STREQ(GetSpotPalName(0), "");
+  EXPECT_STREQ(GetSpotPalColorName(1, 1, 3), "");
+  EXPECT_EQ(GetSpotPalGREId(0), 0);
+  EXPECT_EQ(GetNumSpotPalColors(0), 0);
+  const struct {
+    int16_t kind;
+    uint8_t result[4];
+  } kinds[] = {{0, {0, 0, 0, 100}}, {3, {0, 0, 0, 100}}, {2, {0, 0, 0, 0}}, {4, {0, 0, 0, 0}}};
+  for (auto c : kinds) {
+    uint8_t result[4] = {9, 9, 9, 9};
+    EXPECT_EQ(GetSpotPalColor(0, c.kind, 1, result), 0);
+    EXPECT_EQ(std::memcmp(result, c.result, 4), 0) << c.kind;
+  }
+  EXPECT_EQ(GetSpotPalColor(0, 3, 1, nullptr), 0);
+  EXPECT_EQ(ColorToCMYK(MakeSpotColor(COLORMODEL_SPOT, 2, 100)), PackCmyk({0, 0, 0, 100}));
+  EXPECT_EQ(ColorToCMYK(MakeSpotColor(COLORMODEL_SPOT2, 2, 50)), PackCmyk({0, 0, 0, 50}));
+  char name[32];
+  EXPECT_EQ(GetSpotColorName(0, name, sizeof name, SpotValue{2, 100}), 0);
+  EXPECT_STREQ(name, " ");  // a blank name: the empty palette name, the blank, no name
+  SetSpotColorLibrary(nullptr);
+}
+
+// The spot library beside the program: its stand-in is loaded once, by name, from the
+// program's directory.
+TEST(SpotLibrary, IsLoadedFromTheProgramDirectoryOnFirstUse) {
+  FreeSpotLib();
+  ASSERT_NE(GetSpotLibProc("GetNumSpotPals"), nullptr);
+  EXPECT_EQ(GetSpotLibProc("NoSuchEntry"), nullptr);
+  EXPECT_EQ(GetNumSpotPals(), 2);
+  EXPECT_STREQ(GetSpotPalName(1), "Ferrow");
+  EXPECT_EQ(GetNumSpotPalColors(0), 6);
+  EXPECT_EQ(GetNumSpotPalColors(5), 0);
+  SpotValue spot{0, 40};
+  ASSERT_EQ(SpotFromLibraryColor(1, 0, spot), 1);  // the second palette lists in reverse
+  EXPECT_EQ(spot.index, 3);
+  EXPECT_EQ(spot.tint, 100);
+  EXPECT_EQ(SpotFromLibraryColor(1, 4, spot), 0);
+  char name[64];
+  EXPECT_EQ(GetSpotColorName(1, name, sizeof name, spot), 13);
+  EXPECT_STREQ(name, "Ferrow Process Black");
+  EXPECT_EQ(ColorToCMYK(MakeSpotColor(COLORMODEL_SPOT2, 0, 50)), PackCmyk({50, 0, 0, 0}));
+  FreeSpotLib();
+  // Freed, the wrappers look the library up again.
+  EXPECT_EQ(GetNumSpotPalColors(1), 4);
+  FreeSpotLib();
 }
 
 }  // namespace
