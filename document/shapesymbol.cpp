@@ -60,6 +60,20 @@ int16_t CScenePlaceholder::Read(stream::CDrawingStream& stream) {
   return ReadTokens(stream, true);
 }
 
+void CScenePlaceholder::CalcContentBounds(graphics::CRenderContext&, geometry::BoundsL& out,
+                                          int16_t, uint32_t) const {
+  out = geometry::BoundsL{0, 0, 1, 1};
+}
+
+void CScenePlaceholder::CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                                   uint32_t) const {
+  out = geometry::BoundsL{0, 0, 1, 1};
+}
+
+int16_t CScenePlaceholder::DrawContent(graphics::CRenderContext&, uint32_t) const {
+  return 1;
+}
+
 int16_t CScenePlaceholder::SetShown(int16_t shown) {
   CSymbol::SetShown(0);
   return (shown & 1) ? 0 : 1;

@@ -56,6 +56,14 @@ class CScenePlaceholder : public CShapeSymbol {
   int16_t Read(stream::CDrawingStream& stream) override;
   // A scene is never shown: 1 when asked to hide, 0 when asked to show.
   int16_t SetShown(int16_t shown) override;
+  // The placeholder knows nothing of the scene's extent: whatever the context, kind and
+  // flags, its bounds are the square (0, 0) to (1, 1), so that every list that unites the
+  // bounds of its symbols stays sound, and it draws nothing.
+  void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                         uint32_t flags) const override;
+  void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                  uint32_t flags) const override;
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
 };
 
 }  // namespace document

@@ -18,6 +18,7 @@
 #include "foundation/format.h"
 #include "foundation/libbinding.h"
 #include "foundation/upcalls.h"
+#include "graphics/rendercontext.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/savedocument.h"
 #include "nativefile/tests/filefixture.h"
@@ -271,6 +272,40 @@ TEST_F(SceneLibraryTest, WithoutTheLibraryScenesLoadHiddenAndAreWrittenBackAsRea
   back->SetFileName("C:\\TEMP\\AGAIN.IK4");
   ASSERT_TRUE(WriteChecked(*back));
   EXPECT_EQ(FileBytes("C:\\TEMP\\AGAIN.IK4"), first);
+}
+
+// Without the library each scene class becomes a placeholder that measures as the unit
+// square whatever it is asked, and draws nothing; an object of another class is not the
+// factory's.
+TEST_F(SceneLibraryTest, WithoutTheLibraryTheFactoryMakesUnitSquarePlaceholders) {
+  SetSetting("Inkstra 4.1", "DA5Filter", "C:\\NONE");
+  const struct {
+    uint32_t classToken;
+    bool placeholder;
+  } cases[] = {{0x88000090, true}, {0x88000092, true}, {0x88000091, false}, {0x8000005E, false}};
+  for (const auto& c : cases) {
+    ReadStream in(Form(0x200, Chunk("test", Block(1, SceneObject(0, c.classToken, 'a')))));
+    uint32_t token = 0;
+    ASSERT_TRUE(stream::ReadToken(*in, token));
+    std::unique_ptr<CSymbol> made = CreateScenePicture(*in);
+    EXPECT_EQ(made != nullptr, c.placeholder) << std::hex << c.classToken;
+    if (!made) continue;
+    ASSERT_NE(dynamic_cast<CScenePlaceholder*>(made.get()), nullptr);
+    graphics::CRenderContext ctx;
+    ctx.InitWithoutDevice();
+    ASSERT_TRUE(ctx.PushTransform(geometry::AffineMatrix{3, 0, 0, 2, 500, -70}));
+    for (int16_t kind : {int16_t(0), int16_t(1), int16_t(7)}) {
+      for (uint32_t flags : {0u, 0x80u, 0xFFFFFFFFu}) {
+        geometry::BoundsL bounds{9, 9, 9, 9};
+        made->CalcBounds(ctx, bounds, kind, flags);
+        EXPECT_EQ(bounds, (geometry::BoundsL{0, 0, 1, 1}));
+        bounds = geometry::BoundsL{9, 9, 9, 9};
+        made->CalcContentBounds(ctx, bounds, kind, flags);
+        EXPECT_EQ(bounds, (geometry::BoundsL{0, 0, 1, 1}));
+        EXPECT_EQ(made->DrawContent(ctx, flags), 1);
+      }
+    }
+  }
 }
 
 TEST_F(SceneLibraryTest, OneDrawingLoadsTheLibraryOnceWarnsOnceAndConvertsEveryScene) {
