@@ -18,6 +18,7 @@
 #include "text/frametext.h"
 #include "text/styledtext.h"
 #include "text/textdata.h"
+#include "text/textdraw.h"
 #include "textengine/changelist.h"
 #include "textengine/coderuns.h"
 #include "textengine/enginepool.h"
@@ -410,8 +411,9 @@ void CTextBlock::FreeStaging() {
   m_runCount = 0;
 }
 
-int16_t CTextBlock::Draw(graphics::CRenderContext&, uint32_t) const {
-  return 1;
+int16_t CTextBlock::Draw(graphics::CRenderContext& ctx, uint32_t flags) const {
+  // Drawing lays out a text read from a drawing: the block's text is the same after it.
+  return DrawTextBlockUnclipped(&ctx, const_cast<CTextBlock&>(*this), flags, 1);
 }
 
 void CTextBlock::CalcBounds(graphics::CRenderContext& ctx, BoundsL& out, int16_t, uint32_t) const {

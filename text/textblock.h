@@ -72,7 +72,7 @@ class CTextBlock : public document::CTextBlock {
   // CopyTextBlock.
   [[nodiscard]] document::CTextBlock* CopyBlock() const override;
 
-  // Drawing the text is the text drawing's; the block draws nothing of its own.
+  // The text drawn through the context (text/textdraw.h).
   int16_t Draw(graphics::CRenderContext& ctx, uint32_t flags) const override;
   // The text's box: a plain text measured in its font and placed by its alignments, a
   // composed text by the lines of its frame.

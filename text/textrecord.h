@@ -189,6 +189,10 @@ struct TextRecord {
   // 4 new; 1 or 2 once the side of the path was chosen; 3 while the offset is in the older
   // encoding.
   int16_t pathState = 4;
+  // While the text is drawn as outlines: where its characters' outlines go, and the mode of
+  // the outlines (not owned, never stored).
+  geometry::Path* outlineCollector = nullptr;
+  int16_t outlineMode = 0;
   // Whether the record is counted among the live ones (from its initialisation to its
   // release).
   bool counted = false;

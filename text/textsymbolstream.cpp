@@ -10,6 +10,7 @@
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
 #include "text/styledtext.h"
+#include "text/symboltext.h"
 #include "text/textblock.h"
 #include "text/textdata.h"
 
@@ -44,11 +45,6 @@ std::unique_ptr<CSymbol> MakeTextSymbol() {
 
 std::unique_ptr<CSymbol> MakeAltTextSymbol() {
   return foundation::TryNew<CStoredTextSymbol>(nullptr, document::CLASSCODE_TEXT_SYMBOL_VARIANT);
-}
-
-int16_t MakeMeasureLabel(SharedRef<CSymbol>& out) {
-  out.Set(foundation::TryNewShared<CMeasureLabel>());
-  return out ? 1 : 0;
 }
 
 // A block belongs to one symbol: the copy gets its own. Null when it cannot be cloned.
@@ -92,6 +88,26 @@ int16_t CStoredTextSymbol::Write(CDrawingStream& stream) const {
                                       return document::WriteSymbolBody(stream, *this) &&
                                              (!Block() || WriteTextData(stream, *Block()));
                                     });
+}
+
+int16_t CreateMeasureLabel(SharedRef<CSymbol>& out) {
+  out.Set(foundation::TryNewShared<CMeasureLabel>());
+  return out ? 1 : 0;
+}
+
+// The value flags a label keeps of its unit's.
+constexpr uint8_t kLabelUnitFlags = 0x7F;
+
+CMeasureLabel::CMeasureLabel(const foundation::UnitDef& unit, CTextBlock* block,
+                             const std::string& prefixText, const std::string& suffixText)
+    : prefix(prefixText), suffix(suffixText) {
+  foundation::CopyUnitDef(m_unit, unit);
+  m_unit.flags = uint8_t(unit.flags & kLabelUnitFlags);
+  if (!block) return;
+  AttachTextBlock(block, *this);
+  // A label's text stands centred on the point the dimension gives it.
+  SetSymbolTextJustification(textengine::ALIGN_CENTRE, *this);
+  SetSymbolTextAlignment(VALIGN_MIDDLE, *this);
 }
 
 CSymbol* CMeasureLabel::Copy() const {
@@ -178,7 +194,7 @@ int16_t CMeasureLabel::Read(CDrawingStream& stream) {
 void RegisterTextStreamClasses() {
   document::RegisterSymbolClass(document::CLASSCODE_TEXT_SYMBOL, &MakeTextSymbol);
   document::RegisterSymbolClass(document::CLASSCODE_TEXT_SYMBOL_VARIANT, &MakeAltTextSymbol);
-  foundation::RegisterHandlerAs(document::kDimensionTextFactoryKey, &MakeMeasureLabel);
+  foundation::RegisterHandlerAs(document::kDimensionTextFactoryKey, &CreateMeasureLabel);
 }
 
 void RegisterTextFileHandlers() {

@@ -14,6 +14,8 @@
 
 namespace text {
 
+class CTextBlock;
+
 // The stream's forms (stream/tokens.h), which skips them too.
 enum : uint32_t {
   TOKEN_MEASURE_LABEL = stream::kDimensionLabel,
@@ -42,6 +44,10 @@ class CStoredTextSymbol : public document::CTextSymbol {
 class CMeasureLabel : public CStoredTextSymbol {
  public:
   CMeasureLabel() = default;
+  // A label of the dimension settings: the unit (of whose flags only the low seven bits are
+  // the label's), the block (its text centred on both axes), the prefix and the suffix.
+  CMeasureLabel(const foundation::UnitDef& unit, CTextBlock* block, const std::string& prefix,
+                const std::string& suffix);
   CMeasureLabel(const CMeasureLabel&) = default;
 
   [[nodiscard]] document::CSymbol* Copy() const override;
@@ -57,6 +63,7 @@ class CMeasureLabel : public CStoredTextSymbol {
   int16_t Write(stream::CDrawingStream& stream) const override;
 
   void SetValue(int32_t value, const foundation::UnitDef& unit);
+  const foundation::UnitDef& Unit() const { return m_unit; }
   // The text becomes the prefix, the length in the label's unit and the suffix, in a copy of
   // the label's block that the label then holds, so that other holders of the old block keep
   // the old text. Without a block, or without memory for the copy, the text stays. 1.
@@ -74,6 +81,10 @@ class CMeasureLabel : public CStoredTextSymbol {
   foundation::UnitDef m_unit;
   std::string m_valueText;
 };
+
+// The factory of the dimension's text: a new empty label; 1, or 0 with a null result when
+// it cannot be made.
+int16_t CreateMeasureLabel(foundation::SharedRef<document::CSymbol>& out);
 
 // Record 176: its number, the length of the formatted value and its characters, without a
 // terminating zero. 1 when every write succeeded.

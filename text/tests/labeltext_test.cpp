@@ -138,3 +138,37 @@ TEST_F(TextBlockTest, ALabelValueGoesIntoACopyOfTheLabelsBlock) {
 
 }  // namespace
 }  // namespace text
+
+namespace text::test {
+namespace {
+
+// A label made from the dimension settings keeps the low seven bits of the unit's flags and
+// centres its text; its value then reads as the prefix, the length and the unit, and nothing
+// after an empty suffix.
+TEST_F(TextBlockTest, ALabelOfTheSettingsShowsPrefixValueAndUnit) {
+  foundation::UnitDef inches;
+  ASSERT_TRUE(foundation::LoadUnitDef(foundation::UNIT_INCHES, inches));
+  inches.decimals = 2;
+  const uint8_t own = inches.flags;
+  inches.flags = uint8_t(own | 0x80);
+  foundation::SharedRef<CTextBlock> block = Plain("x");
+  CTextBlock* given = Own(block);
+  foundation::SharedRef<CMeasureLabel> label(new CMeasureLabel(inches, given, "L", ""));
+  EXPECT_EQ(label->Unit().flags, own);
+  EXPECT_EQ(label->Unit().decimals, 2);
+  EXPECT_EQ(label->prefix, "L");
+  const CTextBlock* centred = AsTextBlock(label->Block());
+  ASSERT_NE(centred, nullptr);
+  EXPECT_EQ(GetTextJustification(centred->Record()), textengine::ALIGN_CENTRE);
+  EXPECT_EQ(GetTextAlignment(centred->Record()), VALIGN_MIDDLE);
+  // The block given is another holder's too: it keeps its own placement.
+  EXPECT_EQ(GetTextJustification(given->Record()), kDefaultJustification);
+
+  EXPECT_EQ(label.Mutable()->SetLabelValue(50800), 1);
+  const CTextBlock* now = AsTextBlock(label->Block());
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->Record().text, "L2.00 in");
+}
+
+}  // namespace
+}  // namespace text::test
