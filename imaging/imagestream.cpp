@@ -227,7 +227,7 @@ void WriteRasterRecordBody(ByteWriter& out, const RasterRecord& raster) {
     out.WriteU32(0);
     return;
   }
-  const DeviceBitmap& bitmap = *raster.bitmap;
+  const RasterBitmap& bitmap = *raster.bitmap;
   out.WriteU32(uint32_t(raster.totalBytes));
   out.WriteI32(raster.width);
   out.WriteI32(raster.height);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "foundation/winrecords.h"
+#include "imaging/framedib.h"
 #include "imaging/frameimage.h"
 #include "imaging/rasterrecord.h"
 #include "win/kernel.h"
@@ -169,6 +171,99 @@ std::unique_ptr<DibImage> ImageRefToDib(const graphics::ImageRef& ref) {
 graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib) {
   if (!dib) return {};
   return graphics::ImageRef(graphics::IMAGEKIND_DIB, std::move(dib));
+}
+
+namespace {
+
+constexpr uint32_t kFileHeaderSize = 14;
+
+// The file header of a packed DIB of the size with its bits at the offset from the DIB's
+// start.
+void WriteFileHeader(uint8_t* out, uint32_t dibSize, uint32_t bitsOffset) {
+  out[0] = 'B';
+  out[1] = 'M';
+  foundation::PutLe32(out + 2, dibSize + kFileHeaderSize);
+  foundation::PutLe16(out + 6, 0);
+  foundation::PutLe16(out + 8, 0);
+  foundation::PutLe32(out + 10, bitsOffset + kFileHeaderSize);
+}
+
+}  // namespace
+
+HGLOBAL ImageToPackedDib(const graphics::ImageRef& ref, bool asFile, UINT flags) {
+  if (!ref.image) return 0;
+  if (ref.kind == graphics::IMAGEKIND_FRAME) {
+    const auto& frame = static_cast<const FrameImage&>(*ref.image);
+    if (!frame.frame) return 0;
+    HGLOBAL dib = CreateDibFromFrame(frame.frame.get(), nullptr, uint16_t(flags));
+    if (!dib || !asFile) return dib;
+    HGLOBAL file = PackedDibToBmpFile(dib);
+    if (!file) GlobalFree(dib);
+    return file;
+  }
+  if (ref.kind != graphics::IMAGEKIND_DIB) return 0;
+  const auto& dib = static_cast<const DibImage&>(*ref.image);
+  const uint16_t colors = GetColorTableSize(dib);
+  const int64_t rowBytes = dib.imageSize ? int64_t(dib.imageSize) : dib.RowBytes();
+  if (rowBytes <= 0 || uint64_t(rowBytes) > dib.bits.size() || dib.colors.size() < colors)
+    return 0;
+  constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
+  const uint32_t lead = asFile ? kFileHeaderSize : 0;
+  const uint64_t total = uint64_t(lead) + kHeader + 4ull * colors + uint64_t(rowBytes);
+  if (total > 0x7FFFFFFF) return 0;
+  HGLOBAL block = GlobalAlloc(flags, DWORD(total));
+  if (!block) return 0;
+  auto* p = static_cast<uint8_t*>(GlobalLock(block));
+  if (!p) {
+    GlobalFree(block);
+    return 0;
+  }
+  if (asFile) WriteFileHeader(p, uint32_t(total) - lead, kHeader + 4u * colors);
+  BITMAPINFOHEADER h{};
+  h.biSize = kHeader;
+  h.biWidth = dib.width;
+  h.biHeight = dib.height;
+  h.biPlanes = 1;
+  h.biBitCount = dib.bitCount;
+  h.biCompression = BI_RGB;
+  h.biSizeImage = uint32_t(rowBytes);
+  h.biXPelsPerMeter = dib.xPelsPerMetre;
+  h.biYPelsPerMeter = dib.yPelsPerMetre;
+  h.biClrUsed = dib.colorsUsed;
+  h.biClrImportant = dib.colorsImportant;
+  foundation::WriteBitmapInfoHeader(h, p + lead);
+  uint8_t* table = p + lead + kHeader;
+  for (uint16_t i = 0; i < colors; ++i) {
+    const COLORREF c = graphics::ColorToCOLORREF(dib.colors[i]);
+    table[4 * i] = GetBValue(c);
+    table[4 * i + 1] = GetGValue(c);
+    table[4 * i + 2] = GetRValue(c);
+    table[4 * i + 3] = 0;
+  }
+  std::memcpy(table + 4 * colors, dib.bits.data(), size_t(rowBytes));
+  GlobalUnlock(block);
+  return block;
+}
+
+HGLOBAL PackedDibToBmpFile(HGLOBAL packed) {
+  if (!packed) return 0;
+  const DWORD size = GlobalSize(packed);
+  {
+    auto* p = static_cast<const uint8_t*>(GlobalLock(packed));
+    if (!p) return 0;
+    const PackedDibLayout layout = CheckPackedDib(p, size);
+    GlobalUnlock(packed);
+    if (!layout.valid) return 0;
+  }
+  HGLOBAL grown = GlobalReAlloc(packed, size + kFileHeaderSize, GMEM_MOVEABLE);
+  if (!grown) return 0;
+  auto* p = static_cast<uint8_t*>(GlobalLock(grown));
+  if (!p) return 0;
+  std::memmove(p + kFileHeaderSize, p, size);
+  const PackedDibLayout layout = CheckPackedDib(p + kFileHeaderSize, size);
+  WriteFileHeader(p, size, uint32_t(layout.bitsOffset));
+  GlobalUnlock(grown);
+  return grown;
 }
 
 }  // namespace imaging

@@ -69,4 +69,15 @@ std::unique_ptr<DibImage> ImageRefToDib(const graphics::ImageRef& ref);
 // A kind-2 reference holding the image; empty for null.
 graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib);
 
+// A new global block (allocated with the flags) of the image as a packed DIB: a frame image's
+// DIB, or a DIB image's header (no compression, its sizes, bit count, resolutions and colour
+// counts), colour table (its ColorSpecs as blue, green, red quads) and bits (its byte size,
+// or stride x height when that is 0). With asFile the block begins with the 14-byte file
+// header ("BM", the total size, the offset of the bits). 0 for other kinds, an empty
+// reference, an image whose bits fall short of its size, or when memory runs out.
+HGLOBAL ImageToPackedDib(const graphics::ImageRef& ref, bool asFile, UINT flags);
+// Grows the packed DIB's block by the 14 bytes of a file header and writes it in front: the
+// same handle, or 0 (the block unchanged) when the DIB does not check or cannot grow.
+HGLOBAL PackedDibToBmpFile(HGLOBAL packed);
+
 }  // namespace imaging

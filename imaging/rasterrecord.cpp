@@ -18,7 +18,7 @@ uint16_t ColorCount(uint8_t bpp) {
 }
 
 // The colour of pixel (x, y) as a COLORREF.
-COLORREF PixelOf(const DeviceBitmap& b, int32_t x, int32_t y) {
+COLORREF PixelOf(const RasterBitmap& b, int32_t x, int32_t y) {
   const uint8_t* row = b.rows.data() + size_t(y) * size_t(b.bytesPerRow);
   switch (b.bitsPerPixel) {
     case 24:
@@ -68,7 +68,7 @@ uint8_t NearestIndex(const std::vector<COLORREF>& table, COLORREF c) {
   return index;
 }
 
-void PutPixel(DeviceBitmap& b, int32_t x, int32_t y, COLORREF c) {
+void PutPixel(RasterBitmap& b, int32_t x, int32_t y, COLORREF c) {
   uint8_t* row = b.rows.data() + size_t(y) * size_t(b.bytesPerRow);
   switch (b.bitsPerPixel) {
     case 24:
@@ -113,7 +113,7 @@ bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bit
   raster.bitsPerPixel = bitsPerPixel;
   const int64_t stride = RasterBytesPerRowFor(width, bitsPerPixel);
   if (stride < 0 || height <= 0 || height > 32767 || (planes & 0x7F) != 1) return false;
-  std::unique_ptr<DeviceBitmap> b = foundation::TryNew<DeviceBitmap>();
+  std::unique_ptr<RasterBitmap> b = foundation::TryNew<RasterBitmap>();
   if (!b || stride * height > (int64_t(1) << 28) ||
       !foundation::TryResize(b->rows, size_t(stride * height)) ||
       !foundation::TryResize(b->colors, ColorCount(bitsPerPixel))) {
@@ -134,7 +134,7 @@ bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster) {
       !dib.HasRows()) {
     return false;
   }
-  DeviceBitmap& b = *raster.bitmap;
+  RasterBitmap& b = *raster.bitmap;
   const size_t stride = size_t(dib.Stride());
   for (int32_t i = 0; i < dib.height; ++i) {
     const uint8_t* from = dib.bits.data() + stride * size_t(i);
@@ -165,7 +165,7 @@ bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster) {
 
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster) {
   if (!raster.bitmap) return nullptr;
-  const DeviceBitmap& b = *raster.bitmap;
+  const RasterBitmap& b = *raster.bitmap;
   std::unique_ptr<DibImage> dib = foundation::TryNew<DibImage>();
   if (!dib) return nullptr;
   std::vector<ColorSpec> table(ColorCount(b.bitsPerPixel));
@@ -206,7 +206,7 @@ std::unique_ptr<graphics::CImageObject> RasterRecord::Clone() const {
   copy->totalBytes = totalBytes;
   copy->background = background;
   if (bitmap) {
-    copy->bitmap = foundation::TryNew<DeviceBitmap>();
+    copy->bitmap = foundation::TryNew<RasterBitmap>();
     if (!copy->bitmap) return nullptr;
     copy->bitmap->width = bitmap->width;
     copy->bitmap->height = bitmap->height;

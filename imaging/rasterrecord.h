@@ -14,7 +14,7 @@
 namespace imaging {
 
 // The device bitmap behind a record: one plane of 1, 4, 8 or 24 bits per pixel.
-struct DeviceBitmap {
+struct RasterBitmap {
   int32_t width = 0;
   int32_t height = 0;
   uint8_t bitsPerPixel = 0;
@@ -54,7 +54,7 @@ class RasterRecord : public graphics::CImageObject {
   int32_t bytesPerRow = 0;
   int32_t totalBytes = 0;  // 0 marks an empty record
   COLORREF background = 0x00FFFFFF;
-  std::unique_ptr<DeviceBitmap> bitmap;
+  std::unique_ptr<RasterBitmap> bitmap;
 };
 
 // A bitmap of the size and depth (1, 4, 8 or 24 bits, one plane); false (empty) when it

@@ -46,7 +46,7 @@ bool IsDisplayName(const char* s) {
 }
 
 int DisplayCaps(const Surface& desk, int index) {
-  int bpp = desk.Bpp();
+  int bpp = DisplayBitsPerPixel();
   switch (index) {
     case DRIVERVERSION:
       return 0x030A;

@@ -45,7 +45,7 @@ PIXEL_LOOP uint32_t Surface::Get(int32_t x, int32_t y) const {
     default: {
       uint32_t v;
       std::memcpy(&v, row + size_t(x) * 4, 4);
-      return v & 0x00FFFFFF;
+      return v & m_mask;
     }
   }
 }
@@ -77,7 +77,7 @@ PIXEL_LOOP void Surface::Put(int32_t x, int32_t y, uint32_t v) {
       break;
     }
     default: {
-      uint32_t w = v & 0x00FFFFFF;
+      uint32_t w = v & m_mask;
       std::memcpy(row + size_t(x) * 4, &w, 4);
       break;
     }
@@ -154,6 +154,7 @@ namespace {
 // when a test asks for another size or depth; only its pixels are remade.
 Surface g_desktop;
 bool g_desktopValid = false;
+int g_displayBits = 32;
 uint32_t g_paletteSerial = 1;
 
 }  // namespace
@@ -168,9 +169,15 @@ Surface& DesktopSurface() {
     int w = ConfigInt("display", "Width", 1024);
     int h = ConfigInt("display", "Height", 768);
     int bpp = ConfigInt("display", "BitsPerPixel", 32);
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 32) bpp = 32;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 32) bpp = 32;
     if (w < 64 || w > 8192) w = 1024;
     if (h < 64 || h > 8192) h = 768;
+    g_displayBits = bpp;
+    // Five bits of each component, or six of green.
+    g_desktop.SetColorMask(bpp != 16                                    ? 0x00FFFFFF
+                           : ConfigInt("display", "Layout16", 565) == 555 ? 0x00F8F8F8
+                                                                        : 0x00F8FCF8);
+    if (bpp == 16) bpp = 32;
     gdi::ResetSystemPalette();
     g_desktop.Allocate(w, h, bpp);
     g_desktop.SetPaletteManaged(bpp == 8);
@@ -189,6 +196,11 @@ void ResetDesktop() {
 }
 
 uint32_t SystemPaletteSerial() { return g_paletteSerial; }
+
+int DisplayBitsPerPixel() {
+  DesktopSurface();
+  return g_displayBits;
+}
 
 namespace gdi {
 

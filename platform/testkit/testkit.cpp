@@ -91,19 +91,20 @@ std::string ParamName(size_t index, const std::string& text) {
   return name;
 }
 
-void SetDisplayDepth(int bpp) {
+void SetDisplayDepth(int bpp, int layout16) {
   const std::string ini = platform::HomeDir() + "/platform.ini";
   std::string text = ReadHostFile(ini);
   const size_t at = text.find("\n[display]");
   if (at != std::string::npos) text.resize(at);
   text += "\n[display]\nBitsPerPixel=" + std::to_string(bpp) + "\n";
+  if (bpp == 16) text += "Layout16=" + std::to_string(layout16) + "\n";
   WriteHostFile(ini, text);
   platform::ResetForTests();
 }
 
-CScopedDisplayDepth::CScopedDisplayDepth(int bpp)
+CScopedDisplayDepth::CScopedDisplayDepth(int bpp, int layout16)
     : m_ini(ReadHostFile(platform::HomeDir() + "/platform.ini")) {
-  SetDisplayDepth(bpp);
+  SetDisplayDepth(bpp, layout16);
 }
 
 CScopedDisplayDepth::~CScopedDisplayDepth() {

@@ -29,13 +29,14 @@ std::string HostPath(const std::string& dosName);
 // could not be started), its standard output and error in output.
 int RunTool(const std::vector<std::string>& args, std::string& output);
 // Restarts the display at a depth in bits per pixel (platform.ini [display] BitsPerPixel);
-// the rest of the platform restarts with it.
-void SetDisplayDepth(int bpp);
+// the rest of the platform restarts with it. A 16-bit display keeps the layout given
+// (555 or 565, [display] Layout16).
+void SetDisplayDepth(int bpp, int layout16 = 565);
 // The display at a depth for a scope; the display as it was comes back at its end, so that
 // the tests after it find the depth they expect.
 class CScopedDisplayDepth {
  public:
-  explicit CScopedDisplayDepth(int bpp);
+  explicit CScopedDisplayDepth(int bpp, int layout16 = 565);
   ~CScopedDisplayDepth();
   CScopedDisplayDepth(const CScopedDisplayDepth&) = delete;
   CScopedDisplayDepth& operator=(const CScopedDisplayDepth&) = delete;

@@ -252,6 +252,7 @@ WINAPI_BEGIN
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
   if (!hwnd) {
     // The screen's DC draws over every window, as tracking feedback does.
+    if (platform::ShouldFail(platform::FAULT_SCREEN_DC)) return 0;
     HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     if (dc) s_dcs[dc] = DCInfo{0, true};
     return dc;

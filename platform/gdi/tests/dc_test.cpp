@@ -78,6 +78,46 @@ TEST_P(DisplayCaps, AnswersFollowTheDepth) {
   testkit::SetDisplayDepth(32);
 }
 
+// A 16-bit display answers as one and keeps only the bits of its layout in what is drawn.
+TEST(DeviceContexts, SixteenBitDisplaysReadColoursBackInTheirLayout) {
+  const struct {
+    int layout;
+    COLORREF red, green, grey;
+  } layouts[] = {{555, RGB(248, 0, 0), RGB(0, 248, 0), RGB(128, 128, 128)},
+                 {565, RGB(248, 0, 0), RGB(0, 252, 0), RGB(128, 128, 128)}};
+  for (const auto& l : layouts) {
+    testkit::CScopedDisplayDepth depth(16, l.layout);
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_NE(dc, 0);
+    EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 16);
+    EXPECT_EQ(GetDeviceCaps(dc, NUMCOLORS), -1);
+    EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE, 0);
+    const int16_t esc = GETCOLORTABLE;
+    EXPECT_EQ(Escape(dc, QUERYESCSUPPORT, 2, reinterpret_cast<LPCSTR>(&esc), nullptr), 0);
+    SetPixel(dc, 0, 0, RGB(255, 0, 0));
+    SetPixel(dc, 1, 0, RGB(0, 255, 0));
+    SetPixel(dc, 2, 0, RGB(133, 130, 134));
+    EXPECT_EQ(GetPixel(dc, 0, 0), l.red) << l.layout;
+    EXPECT_EQ(GetPixel(dc, 1, 0), l.green) << l.layout;
+    EXPECT_EQ(GetPixel(dc, 2, 0), l.grey) << l.layout;
+    DeleteDC(dc);
+  }
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  SetPixel(dc, 0, 0, RGB(255, 1, 7));
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 1, 7)) << "the display keeps every bit again";
+  DeleteDC(dc);
+}
+
+// A test can take the screen's context away from the next GetDC(0).
+TEST(DeviceContexts, TheScreensContextCanBeMadeToFail) {
+  platform::FailNth(platform::FAULT_SCREEN_DC, 1);
+  EXPECT_EQ(GetDC(0), 0);
+  HDC dc = GetDC(0);
+  EXPECT_NE(dc, 0);
+  ReleaseDC(0, dc);
+  platform::ClearFaults();
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, DisplayCaps,
                          testing::Values(CapsCase{1, 2, 0, 0, 0, true},
                                          CapsCase{4, 16, 0, 0, 0, true},

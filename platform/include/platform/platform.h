@@ -188,6 +188,7 @@ enum FaultKind : int {
   // A printer driver's ExtDeviceMode and DeviceMode: the driver cannot have the working
   // device-mode record of a call (-1, or no set-up dialog)
   FAULT_DEVMODE_BUFFER,
+  FAULT_SCREEN_DC,  // GetDC(0): the screen's context cannot be had
   FAULT_KIND_COUNT
 };
 PLATFORM_API void FailNth(FaultKind kind, int n);

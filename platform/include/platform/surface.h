@@ -44,6 +44,9 @@ class PLATFORM_API Surface {
   // True when RGB colours map to the static entries only (a palette device).
   bool PaletteManaged() const { return m_managed; }
   void SetPaletteManaged(bool on) { m_managed = on; }
+  // The colour bits a 32-bit surface keeps of every pixel it is given (0x00RRGGBB); all of
+  // them unless the desktop stands for a display of fewer bits.
+  void SetColorMask(uint32_t mask) { m_mask = mask; }
 
  private:
   int32_t m_width = 0, m_height = 0;
@@ -52,6 +55,7 @@ class PLATFORM_API Surface {
   std::vector<uint8_t> m_bits;
   const uint32_t* m_palette = nullptr;
   bool m_managed = false;
+  uint32_t m_mask = 0x00FFFFFF;
 };
 
 // An RGB image as read from a PNG file: 0x00RRGGBB per pixel, rows top-down.
@@ -66,9 +70,13 @@ PLATFORM_API bool ReadPng(const std::string& hostPath, RgbImage& image);
 PLATFORM_API RgbImage SurfaceToRgb(const Surface& surface);
 
 // The desktop: one surface the display DC draws into, sized and of the depth
-// given by platform.ini [display] Width, Height and BitsPerPixel (1, 4, 8 or 32;
-// default 1024 x 768 x 32). Created on first use.
+// given by platform.ini [display] Width, Height and BitsPerPixel (1, 4, 8, 16 or 32;
+// default 1024 x 768 x 32). Created on first use. A 16-bit display keeps 32-bit
+// pixels holding only the bits of its layout ([display] Layout16: 555, or 565 when
+// absent), so that what is drawn on it reads back as on such a display.
 PLATFORM_API Surface& DesktopSurface();
+// The bits per pixel the display reports: the desktop's, or 16 for a 16-bit display.
+PLATFORM_API int DisplayBitsPerPixel();
 // Drops the desktop so that the next use reads the settings again (tests).
 PLATFORM_API void ResetDesktop();
 // Bumped whenever the 8-bit desktop's system palette changes, so that the
