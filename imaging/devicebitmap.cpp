@@ -6,6 +6,7 @@
 #include "foundation/alloc.h"
 #include "foundation/winrecords.h"
 #include "graphics/ditherbrush.h"
+#include "imaging/vbm.h"
 #include "win/kernel.h"
 
 namespace imaging {
@@ -155,8 +156,9 @@ HBITMAP DitherChecked(const uint8_t* packed, size_t size, HDC hdc, DitherOrigin 
 }  // namespace
 
 int32_t DeviceColorDepth(HDC hdc) {
-  if (!hdc) return 0;
-  return GetDeviceCaps(hdc, BITSPIXEL) * GetDeviceCaps(hdc, PLANES);
+  DeviceInfo info;
+  if (!GetDeviceInfo(hdc, info)) return 0;
+  return info.bitsPerPixel * info.planes;
 }
 
 HBITMAP OrderedDither24To8(const uint8_t* packed, const PackedDibLayout& layout, HDC hdc,

@@ -22,7 +22,8 @@ struct DitherOrigin {
   int16_t y = 0;
 };
 
-// The device's colour depth: bits per pixel times planes; 0 without a DC.
+// The device's colour depth: bits per pixel times planes, from the same capabilities as
+// GetDeviceInfo (a display's asked of the screen); 0 without a DC.
 int32_t DeviceColorDepth(HDC hdc);
 
 // The three ordered dithers over a checked packed DIB of the right bit count (uncompressed):
