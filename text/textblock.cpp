@@ -17,6 +17,7 @@
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/styledtext.h"
+#include "text/textchain.h"
 #include "text/textdata.h"
 #include "text/textdraw.h"
 #include "textengine/changelist.h"
@@ -363,6 +364,16 @@ CTextBlock::CTextBlock(const CTextBlock& source, const document::CSymbol* owner,
 }
 
 CTextBlock::~CTextBlock() {
+  if (m_chainCell) LeaveChain();
+  if (m_layout && m_layout.use_count() > 1) {
+    // Still sharing a chain's layout (its detaching failed): only the block's frame goes.
+    if (TextFrame* frame = FrameOf(*this)) {
+      textengine::CTextMeasureScope scope(m_layout.get());
+      FrameChange* changes = nullptr;
+      textengine::DeleteTextFrame(m_layout->Context(), frame, &changes);
+    }
+    m_layout.reset();
+  }
   if (m_layout) {
     textengine::CTextMeasureScope scope(m_layout.get());
     m_layout->m_editWindow = 0;
@@ -387,10 +398,55 @@ document::CTextBlock* CTextBlock::CopyBlock() const {
 
 bool CTextBlock::EnsureLayout() {
   if (m_layout) return true;
-  m_layout = foundation::TryNew<CTextLayout>(this);
-  if (!m_layout) return false;
-  m_layout->m_runList = m_record.runs.get();
+  std::unique_ptr<CTextLayout> made = foundation::TryNew<CTextLayout>(this);
+  if (!made) return false;
+  made->m_runList = m_record.runs.get();
+  return foundation::TryAllocate([&] { m_layout = std::move(made); });
+}
+
+bool CTextBlock::TakeOwnLayout() {
+  std::unique_ptr<CTextLayout> made = foundation::TryNew<CTextLayout>(this);
+  std::shared_ptr<CTextLayout> own;
+  if (!made || !foundation::TryAllocate([&] { own = std::move(made); })) return false;
+  own->m_runList = m_record.runs.get();
+  own->m_owner = this;
+  own->m_editedBlock = this;
+  FrameDescriptor* descriptor = m_record.frameLink ? m_record.frameLink->descriptor.get() : nullptr;
+  if (descriptor) {
+    // The frame in the chain's context stays there: the block's new one is empty.
+    descriptor->frame = nullptr;
+    if (!SetFrameSize(own.get(), descriptor->rect, *descriptor)) return false;
+  }
+  m_layout = std::move(own);
+  if (descriptor && m_record.flowShape && !IsPathText(&m_record)) {
+    const foundation::SharedRef<document::CShape> shape = m_record.flowShape;
+    SetTextFlowShape(m_record, 0, shape.Get(), m_layout.get());
+  }
   return true;
+}
+
+void CTextBlock::LeaveChain() {
+  TextChainCell* cell = m_chainCell;
+  if (ChainCount(cell) >= 2 && DetachFromChain(*this, *cell)) {
+    // Detached: the block now has a layout of its own.
+  } else if (cell->chain) {
+    auto& blocks = cell->chain->blocks;
+    blocks.erase(std::remove(blocks.begin(), blocks.end(), this), blocks.end());
+    if (!blocks.empty()) {
+      AddRunsToBlock(*blocks.front(), m_record);
+      if (m_layout && m_layout->m_owner == this) {
+        m_layout->m_owner = blocks.front();
+        m_layout->m_editedBlock = blocks.front();
+        m_layout->m_runList = blocks.front()->Record().runs.get();
+      }
+    }
+  }
+  m_chainCell = nullptr;
+  if (ChainCount(cell) == 1) cell->chain->blocks.front()->SetChainCell(nullptr);
+  if (ChainCount(cell) <= 1) {
+    DissolveTextChain(*cell);
+    delete cell;
+  }
 }
 
 void CTextBlock::DropLayout() {
@@ -458,11 +514,23 @@ int16_t CTextBlock::DrawLayoutFrame(graphics::CRenderContext& ctx) const {
 }
 
 const void* CTextBlock::Link() const {
-  return m_stored ? m_stored->Link() : nullptr;
+  return m_stored ? m_stored->Link() : m_chainCell;
 }
 
 int16_t CTextBlock::WriteData(stream::CDrawingStream& stream) const {
   if (m_stored) return m_stored->WriteData(stream);
+  if (m_chainCell) {
+    // A linked text is written as blocks that stand alone, copies of the chain's blocks: the
+    // head's holds the whole text, every other one is empty, so that reading it back loses
+    // nothing and repeats nothing. The chain in memory stays as it is.
+    CTextBlock* copy = CopyTextBlock(*this);
+    if (!copy) return 0;
+    const foundation::SharedRef<document::CTextBlock> hold(copy);
+    if (&ChainHeadOf(*this) != this &&
+        !SetTextFromString(copy->Layout(), std::string(), copy->Record()))
+      return 0;
+    return copy->WriteData(stream);
+  }
   const TextRecord& r = m_record;
   if (r.plain) return WritePlainData(stream, r);
   if (!WriteAttributes(stream, r) || !r.frameLink || !WriteTextFrameLink(stream, *r.frameLink) ||

@@ -33,6 +33,7 @@ class CTextLayout;
 namespace text {
 
 class CStoredTextBlock;
+struct TextChainCell;
 
 // The most bytes the staging text holds.
 inline constexpr uint32_t kStagingLimit = 0x8000;
@@ -89,12 +90,23 @@ class CTextBlock : public document::CTextBlock {
 
   TextRecord& Record() { return m_record; }
   const TextRecord& Record() const { return m_record; }
-  // Null while the text is plain.
+  // Null while the text is plain. The blocks of a chain share their head's.
   textengine::CTextLayout* Layout() const { return m_layout.get(); }
   // Makes the block's layout when it has none (false when memory runs out).
   bool EnsureLayout();
   // Drops the layout (the text is plain again).
   void DropLayout();
+
+  // The chain of linked text the block belongs to (null for none; text/textchain.h).
+  TextChainCell* ChainCell() const { return m_chainCell; }
+  void SetChainCell(TextChainCell* cell) { m_chainCell = cell; }
+  // The layout as the blocks of a chain share it.
+  const std::shared_ptr<textengine::CTextLayout>& SharedLayout() const { return m_layout; }
+  void ShareLayout(const std::shared_ptr<textengine::CTextLayout>& layout) { m_layout = layout; }
+  // A layout of the block's own with an empty frame of the block's frame size (flowing in its
+  // shape again), for a block that left its chain; false when it cannot be made (the block
+  // keeps the layout it had).
+  bool TakeOwnLayout();
 
   // The records read from a stream, kept until the block is laid out (null after).
   const CStoredTextBlock* Stored() const { return m_stored.Get(); }
@@ -118,9 +130,12 @@ class CTextBlock : public document::CTextBlock {
   friend int16_t TerminateTextCodes(CTextBlock& block);
   friend int16_t ClearTextBuffers(CTextBlock& block);
   void FreeStaging();
+  // A chained block that goes leaves its chain first; the last but one dissolves it.
+  void LeaveChain();
 
   TextRecord m_record;
-  std::unique_ptr<textengine::CTextLayout> m_layout;
+  std::shared_ptr<textengine::CTextLayout> m_layout;
+  TextChainCell* m_chainCell = nullptr;
   foundation::SharedRef<CStoredTextBlock> m_stored;
   char* m_stagingText = nullptr;
   uint16_t m_stagingCapacity = 0;

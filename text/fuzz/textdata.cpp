@@ -5,7 +5,8 @@
 // measure labels, any other symbol); what was read is written, read back and written again,
 // and the two writes must be the same bytes. Then every text is laid out, which makes the
 // engine text from its records (a text that cannot be made stands as "???"), and what the
-// engine made is written and read back.
+// engine made is written and read back, drawn and measured; the texts that flow in shapes
+// are linked into one chain, drawn, and taken apart again.
 #include "text/textdata.h"
 
 #include <algorithm>
@@ -31,6 +32,8 @@
 #include "stream/tokens.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
+#include "text/textchain.h"
+#include "text/textdraw.h"
 #include "text/textsymbolstream.h"
 #include "textengine/enginepool.h"
 #include "textengine/fontcache.h"
@@ -135,6 +138,15 @@ uint16_t VersionOf(const uint8_t* data, size_t size) {
   return size && (data[0] & 1) ? stream::FORMAT_VERSION_40 : stream::FORMAT_VERSION_41;
 }
 
+// Draws the text in a context without a device, and measures it.
+void Draw(text::CTextBlock& block) {
+  graphics::CRenderContext ctx;
+  ctx.InitWithoutDevice();
+  (void)text::DrawTextBlockUnclipped(&ctx, block, 0, 1);
+  geometry::BoundsL bounds;
+  text::ComputeTextBounds(ctx, block, 0, 0, bounds);
+}
+
 // Lays out every text read: its engine text is made, or it becomes the plain "???".
 void LayOut(const Items& items) {
   for (const auto& t : items.texts) {
@@ -144,9 +156,32 @@ void LayOut(const Items& items) {
     const bool taken = block->TakeStoredText();
     if (chained) continue;
     if (!taken) FUZZ_CHECK(block->Record().plain && block->Record().text == "???");
+    Draw(*block);
     if (block->Record().plain) continue;
     std::string chars;
     (void)text::GetSymbolPlainText(block->Layout(), chars, block->Record());
+  }
+}
+
+// Links the texts that flow in shapes into one chain, draws each, then takes the chain apart
+// again: the first by unlinking, the rest as their blocks go.
+void LinkAndDraw(const Items& items) {
+  text::CTextBlock* head = nullptr;
+  for (const auto& t : items.texts) {
+    auto* block = const_cast<text::CTextBlock*>(text::AsTextBlock(t.Get()));
+    if (!block || block->Stored()) continue;
+    if (!head) {
+      head = block;
+      continue;
+    }
+    (void)text::LinkTextBlocks(*block, *head);
+  }
+  for (const auto& t : items.texts) {
+    if (auto* block = const_cast<text::CTextBlock*>(text::AsTextBlock(t.Get()))) Draw(*block);
+  }
+  if (head && head->ChainCell()) {
+    FUZZ_CHECK(text::UnlinkTextBlock(*head) == 1);
+    FUZZ_CHECK(head->ChainCell() == nullptr);
   }
 }
 
@@ -172,6 +207,7 @@ void Run(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ReadItems(laidOut, back));
         FUZZ_CHECK(back.texts.size() == again.texts.size());
         LayOut(back);
+        LinkAndDraw(back);
       }
     }
   }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "document/walkflags.h"
 #include "graphics/interiorfill.h"
@@ -16,6 +17,7 @@
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "text/tests/textfixture.h"
+#include "text/textchain.h"
 
 namespace text::test {
 namespace {
@@ -28,6 +30,7 @@ constexpr int32_t kHeight = 224;
 // Fifty world units a pixel: the 2400-unit test font is 48 pixels high.
 constexpr double kScale = 1.0 / 50;
 constexpr uint32_t kWhite = 0xFFFFFF;
+using SharedRefShape = foundation::SharedRef<document::CShape>;
 
 class TextBlockDrawTest : public TextBlockTest {
  protected:
@@ -218,6 +221,35 @@ TEST_F(TextBlockDrawTest, ASymbolDrawsItsTextInItsTransformOrOnlyItsFrameAsPlace
   ASSERT_FALSE(geometry::IsRectEmptyL(ink));
   EXPECT_GE(ink.left, 120);
   EXPECT_GE(ink.top, 60);
+}
+
+// The blocks of a linked text share one layout, and each symbol draws its own block's frame
+// in its own transform: the text that overflows the first frame shows in the second symbol.
+TEST_F(TextBlockDrawTest, AChainDrawsEachFrameInItsSymbolsTransform) {
+  textengine::ParagraphRecord paragraph;
+  textengine::InitParagraphRecord(paragraph);
+  SharedRefShape shape(new document::CRectShape({0, 0, 6000, 5000}, 0));
+  auto flowed = [&](const char* chars) {
+    return foundation::SharedRef<CTextBlock>(foundation::TryNewShared<CTextBlock>(
+        chars, &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr, shape.Get()));
+  };
+  foundation::SharedRef<CTextBlock> a = flowed("Ink ink ink ink ink ink");
+  foundation::SharedRef<CTextBlock> b = flowed("");
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  foundation::SharedRef<document::CTextSymbol> first(new document::CTextSymbol(Own(a)));
+  foundation::SharedRef<document::CTextSymbol> second(new document::CTextSymbol(Own(b)));
+  second.Mutable()->OffsetL({9000, 0});
+  graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0), 1);
+  m_ctx.SetInteriorFill(&black, false);
+  for (const auto* symbol : {first.Get(), second.Get()}) {
+    Clear();
+    EXPECT_EQ(symbol->Enumerate(m_ctx, 0), 1);
+    const BoundsL ink = Inked();
+    ASSERT_FALSE(geometry::IsRectEmptyL(ink));
+    const int32_t left = symbol == first.Get() ? 0 : 180;
+    EXPECT_GE(ink.left, left);
+    EXPECT_LE(ink.right, left + 120 + 3);
+  }
 }
 
 // The texts of a small drawing (plain texts by their alignments, one with a background box,

@@ -1,0 +1,293 @@
+// Linked text: the chain list, linking and unlinking with their refusals, the frame lookups,
+// copies of a chain and a chained block's destruction.
+#include "text/textchain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/rectshape.h"
+#include "platform/platform.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
+#include "text/framelink.h"
+#include "text/tests/textfixture.h"
+#include "text/textdata.h"
+#include "textengine/layoutobject.h"
+#include "textengine/tests/formatfixture.h"
+#include "textengine/textframe.h"
+#include "textengine/textlayout.h"
+
+namespace text::test {
+namespace {
+
+using foundation::SharedRef;
+using geometry::BoundsL;
+
+class TextChainTest : public TextBlockTest {
+ protected:
+  // A text flowing in a rectangle.
+  SharedRef<CTextBlock> Flowed(const char* text, const BoundsL& rect) {
+    textengine::ParagraphRecord paragraph;
+    textengine::InitParagraphRecord(paragraph);
+    SharedRef<document::CShape> shape(new document::CRectShape(rect, 0));
+    SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+        text, &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr, shape.Get()));
+    EXPECT_TRUE(block);
+    EXPECT_FALSE(block->Record().plain);
+    return block;
+  }
+  static std::vector<const CTextBlock*> Blocks(const TextChainCell* cell) {
+    std::vector<const CTextBlock*> out;
+    uint32_t at = 0;
+    for (const CTextBlock* b = ChainHead(&at, cell); b; b = ChainNext(at, cell)) out.push_back(b);
+    return out;
+  }
+  static uint32_t LinesOf(const CTextBlock& block) {
+    const textengine::TextFrame* frame =
+        block.Record().frameLink ? LinkFrame(block.Layout(), *block.Record().frameLink) : nullptr;
+    return frame ? uint32_t(textengine::GetTextLineCount(block.Layout(), frame, false)) : 0;
+  }
+  // Frames 4000 wide and two lines of the test font high, side by side.
+  static BoundsL Box(int32_t i) { return BoundsL{i * 5000, 0, i * 5000 + 4000, 6000}; }
+  const char* kLong = "one two three four five six seven eight nine ten eleven twelve";
+};
+
+// Frame text on either side, and a block linked to itself, are refused and change nothing.
+TEST_F(TextChainTest, LinkingFrameTextOrABlockToItselfIsRefused) {
+  SharedRef<CTextBlock> shaped = Flowed("a", Box(0));
+  SharedRef<CTextBlock> other = Flowed("b", Box(1));
+  SharedRef<CTextBlock> frame = Composed("frame");
+  SharedRef<CTextBlock> plain = Plain("plain");
+  const struct {
+    const char* what;
+    CTextBlock* source;
+    CTextBlock* target;
+  } cases[] = {{"frame text source", Own(frame), Own(shaped)},
+               {"frame text target", Own(other), Own(frame)},
+               {"plain target", Own(other), Own(plain)},
+               {"itself", Own(shaped), Own(shaped)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LinkTextBlocks(*c.source, *c.target), 0);
+    EXPECT_EQ(c.source->ChainCell(), nullptr);
+    EXPECT_EQ(c.target->ChainCell(), nullptr);
+    EXPECT_EQ(c.source->Link(), nullptr);
+  }
+  EXPECT_NE(shaped->Layout(), other->Layout());
+}
+
+// B then C linked to A give the chain A, B, C sharing A's layout, the text running from A's
+// frame into B's and C's.
+TEST_F(TextChainTest, LinkedBlocksFormOneChainThatTheTextFlowsThrough) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  const uint32_t alone = LinesOf(*a);
+  ASSERT_GT(alone, 0u);
+  EXPECT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  EXPECT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  const TextChainCell* cell = a->ChainCell();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(ChainCount(cell), 3u);
+  EXPECT_EQ(Blocks(cell), (std::vector<const CTextBlock*>{a.Get(), b.Get(), c.Get()}));
+  EXPECT_EQ(b->ChainCell(), cell);
+  EXPECT_EQ(c->Link(), cell);
+  EXPECT_EQ(b->Layout(), a->Layout());
+  EXPECT_EQ(c->Layout(), a->Layout());
+  EXPECT_EQ(&ChainHeadOf(*Own(c)), a.Get());
+  EXPECT_GT(LinesOf(*b), 0u);
+  EXPECT_GT(LinesOf(*c), 0u);
+  EXPECT_EQ(TextOf(*a), kLong);
+  // Linking a member to its own chain again is refused.
+  EXPECT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 0);
+  EXPECT_EQ(ChainCount(cell), 3u);
+}
+
+// Unlinking one block of two leaves both unchained with layouts of their own, the other
+// keeping the whole text; from a chain of three the rest stays chained.
+TEST_F(TextChainTest, UnlinkingLeavesEachBlockItsOwnLayoutAndTheTextWithTheRest) {
+  for (const bool head : {false, true}) {
+    SCOPED_TRACE(head ? "the head leaves" : "the second leaves");
+    SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+    SharedRef<CTextBlock> b = Flowed("", Box(1));
+    ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+    CTextBlock& leaving = head ? *Own(a) : *Own(b);
+    CTextBlock& staying = head ? *Own(b) : *Own(a);
+    EXPECT_EQ(UnlinkTextBlock(leaving), 1);
+    EXPECT_EQ(a->ChainCell(), nullptr);
+    EXPECT_EQ(b->ChainCell(), nullptr);
+    ASSERT_NE(a->Layout(), nullptr);
+    ASSERT_NE(b->Layout(), nullptr);
+    EXPECT_NE(a->Layout(), b->Layout());
+    EXPECT_EQ(TextOf(staying), kLong);
+    EXPECT_EQ(TextOf(leaving), "");
+    EXPECT_GT(LinesOf(staying), 0u);
+  }
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  EXPECT_EQ(UnlinkTextBlock(*Own(b)), 1);
+  EXPECT_EQ(b->ChainCell(), nullptr);
+  EXPECT_EQ(Blocks(a->ChainCell()), (std::vector<const CTextBlock*>{a.Get(), c.Get()}));
+  EXPECT_EQ(TextOf(*a), kLong);
+  // Unchained text is not unlinked again.
+  EXPECT_EQ(UnlinkTextBlock(*Own(b)), 0);
+}
+
+// A point inside two frames: the first of their blocks, the frame of the last; one block of
+// its own gives no block and its own frame.
+TEST_F(TextChainTest, FrameLookupsTakeTheFirstBlockAndTheLastFrame) {
+  SharedRef<CTextBlock> a = Flowed(kLong, {0, 0, 4000, 6000});
+  SharedRef<CTextBlock> b = Flowed("", {3000, 0, 7000, 6000});
+  SharedRef<CTextBlock> c = Flowed("", {6000, 0, 10000, 6000});
+  EXPECT_EQ(FindChainBlockAt({3500, 100}, a->ChainCell()), nullptr);
+  EXPECT_EQ(FindChainFrameAt({3500, 100}, *a), a->Record().frameLink->descriptor.get());
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  const TextChainCell* cell = a->ChainCell();
+  const struct {
+    geometry::PointL at;
+    const CTextBlock* block;
+    const CTextBlock* frameOf;
+  } cases[] = {{{3500, 100}, a.Get(), b.Get()},
+               {{3000, 6000}, a.Get(), b.Get()},
+               {{6500, 100}, b.Get(), c.Get()},
+               {{9000, 100}, c.Get(), c.Get()},
+               {{20000, 100}, nullptr, a.Get()}};
+  for (const auto& k : cases) {
+    EXPECT_EQ(FindChainBlockAt(k.at, cell), k.block) << k.at.x;
+    EXPECT_EQ(FindChainFrameAt(k.at, *a), k.frameOf->Record().frameLink->descriptor.get())
+        << k.at.x;
+  }
+}
+
+// A copy of a chain is a chain of its own over the owners given, in order, with the same text;
+// changing the copies leaves the source chain as it was.
+TEST_F(TextChainTest, ACopiedChainIsLinkedAnewForItsOwners) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  SharedRef<document::CTextSymbol> first(new document::CTextSymbol());
+  SharedRef<document::CTextSymbol> second(new document::CTextSymbol());
+  const std::vector<document::CTextSymbol*> owners{first.Mutable(), second.Mutable()};
+  TextChainCell* copy = CopyTextChain(owners, a->ChainCell());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, a->ChainCell());
+  ASSERT_EQ(ChainCount(copy), 2u);
+  const std::vector<const CTextBlock*> blocks = Blocks(copy);
+  EXPECT_EQ(blocks[0], first->Block());
+  EXPECT_EQ(blocks[1], second->Block());
+  EXPECT_EQ(blocks[0]->Owner(), first.Get());
+  EXPECT_EQ(TextOf(*blocks[0]), kLong);
+  EXPECT_EQ(UnlinkTextBlock(*const_cast<CTextBlock*>(blocks[1])), 1);
+  EXPECT_EQ(ChainCount(a->ChainCell()), 2u);
+  EXPECT_EQ(TextOf(*a), kLong);
+}
+
+// A chained block that goes leaves the others chained and whole; the last but one dissolves
+// the chain.
+TEST_F(TextChainTest, ADestroyedBlockLeavesItsChain) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  b.Release();
+  EXPECT_EQ(Blocks(a->ChainCell()), (std::vector<const CTextBlock*>{a.Get(), c.Get()}));
+  EXPECT_EQ(TextOf(*a), kLong);
+  a.Release();
+  EXPECT_EQ(c->ChainCell(), nullptr);
+  EXPECT_EQ(TextOf(*c), kLong);
+  EXPECT_GT(LinesOf(*c), 0u);
+}
+
+// Linking, unlinking and letting the blocks go with each allocation failing once in turn:
+// nothing is left behind or freed twice (the sanitizer sees both), and a chain that was made
+// holds its blocks.
+TEST_F(TextChainTest, EveryFailedAllocationLeavesTheChainWholeOrUnmade) {
+  const auto make = [&](const char* chars, int32_t i) {
+    textengine::ParagraphRecord paragraph;
+    textengine::InitParagraphRecord(paragraph);
+    SharedRef<document::CShape> shape(foundation::TryNewShared<document::CRectShape>(Box(i), 0));
+    return SharedRef<CTextBlock>(
+        shape ? foundation::TryNewShared<CTextBlock>(chars, &m_font, nullptr, nullptr, nullptr,
+                                                     &paragraph, nullptr, shape.Get())
+              : nullptr);
+  };
+  const auto run = [&]() {
+    SharedRef<CTextBlock> a = make(kLong, 0);
+    SharedRef<CTextBlock> b = make("", 1);
+    SharedRef<CTextBlock> c = make("", 2);
+    if (!a || !b || !c || a->Record().plain || b->Record().plain || c->Record().plain)
+      return false;
+    const bool linked = LinkTextBlocks(*Own(b), *Own(a)) == 1 &&
+                        LinkTextBlocks(*Own(c), *Own(a)) == 1;
+    const TextChainCell* cell = a->ChainCell();
+    if (cell) {
+      EXPECT_TRUE(ChainContains(cell, a.Get()));
+    }
+    if (!linked) return false;
+    const bool whole = ChainCount(cell) == 3 && UnlinkTextBlock(*Own(b)) == 1 &&
+                       ChainCount(a->ChainCell()) == 2;
+    b.Release();
+    a.Release();
+    return whole && c->ChainCell() == nullptr;
+  };
+  const uint32_t before = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+  ASSERT_TRUE(run());
+  const uint32_t points = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC) - before;
+  ASSERT_GT(points, 10u);
+  for (uint32_t n = 1; n <= points; ++n) {
+    SCOPED_TRACE(n);
+    platform::FailNth(platform::FAULT_POOL_ALLOC, int(n));
+    (void)run();
+    platform::ClearFaults();
+  }
+  EXPECT_TRUE(run());
+}
+
+// A linked text is written, in either format, as blocks that stand alone: the head's with the
+// whole text, the others empty; the chain in memory stays.
+TEST_F(TextChainTest, ALinkedTextIsWrittenAsBlocksStandingAlone) {
+  for (const uint16_t version : {stream::FORMAT_VERSION_40, stream::FORMAT_VERSION_41}) {
+    SCOPED_TRACE(version);
+    SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+    SharedRef<CTextBlock> b = Flowed("", Box(1));
+    ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+    const std::string bytes = textengine::test::Written(
+        [&](stream::CDrawingStream& s) {
+          EXPECT_TRUE(WriteTextData(s, *a));
+          EXPECT_TRUE(WriteTextData(s, *b));
+        },
+        version);
+    EXPECT_EQ(ChainCount(a->ChainCell()), 2u);
+    EXPECT_EQ(b->Layout(), a->Layout());
+    std::vector<SharedRef<document::CTextBlock>> back(2);
+    ASSERT_TRUE(textengine::test::ReadBody(
+        bytes,
+        [&](stream::CDrawingStream& s) {
+          // The first token was read already.
+          uint32_t token = 0;
+          return int16_t(ReadTextData(s, back[0]) && stream::ReadToken(s, token) &&
+                         token == TOKEN_TEXT_DATA && ReadTextData(s, back[1]));
+        },
+        version));
+    ASSERT_TRUE(back[0] && back[1]);
+    auto* first = const_cast<CTextBlock*>(AsTextBlock(back[0].Get()));
+    auto* second = const_cast<CTextBlock*>(AsTextBlock(back[1].Get()));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Link(), nullptr);
+    EXPECT_EQ(second->Link(), nullptr);
+    EXPECT_TRUE(first->TakeStoredText());
+    EXPECT_TRUE(second->TakeStoredText());
+    EXPECT_EQ(TextOf(*first), kLong);
+    EXPECT_EQ(TextOf(*second), "");
+  }
+}
+
+}  // namespace
+}  // namespace text::test
