@@ -340,12 +340,13 @@ void AddToTextBounds(const BoundsL& box, CTextBlock& block) {
   UniteInto(r.frameLink->textBounds, box);
 }
 
-int16_t DrawRunSegment(CTextLayout*, const textengine::GlyphRun& glyphs, uintptr_t value) {
+int16_t DrawRunSegment(CTextLayout* layout, const textengine::GlyphRun& glyphs, uintptr_t value) {
   auto* state = reinterpret_cast<RunDrawState*>(value);
   if (!state || !state->ctx || !state->block || glyphs.count <= 0 || !glyphs.run) return 1;
   CRenderContext& ctx = *state->ctx;
   const CTextRun* run = glyphs.run;
-  const bool vertical = glyphs.glyphs[0].xAdvance == 0 && glyphs.glyphs[0].yAdvance != 0;
+  const bool vertical = layout ? layout->IsVertical()
+                               : glyphs.glyphs[0].xAdvance == 0 && glyphs.glyphs[0].yAdvance != 0;
   int32_t first = 0;
   if (glyphs.glyphs[0].character == kLeadingMarker) first = 1;
   if (first < glyphs.count && glyphs.glyphs[first].character == kObjectCode) {
