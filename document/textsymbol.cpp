@@ -55,8 +55,7 @@ int16_t CTextSymbol::DrawContent(CRenderContext& ctx, uint32_t flags) const {
 }
 
 uint32_t CTextSymbol::GetCapabilities() const {
-  const bool plain = !m_block || (!m_block->HasLayout() && !m_block->IsFlowed());
-  return plain ? 16 : 0;
+  return m_block && m_block->IsFlowed() && !m_block->IsPathText() ? 16 : 0;
 }
 
 const CTextBlock* GetSymbolTextBlock(const CSymbol* symbol) {

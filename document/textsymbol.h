@@ -19,9 +19,11 @@ class CTextBlock : public foundation::CSharedObject {
   // The text's bounds under the context's transform, in world units.
   virtual void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                           uint32_t flags) const = 0;
-  // Whether the text has a layout (frames of its own), and whether it is flowed into a shape.
+  // Whether the text has a layout (frames of its own), whether it is flowed into a shape, and
+  // whether it is set along the shape's path (which flowed covers too).
   virtual bool HasLayout() const = 0;
   virtual bool IsFlowed() const = 0;
+  virtual bool IsPathText() const { return false; }
   // The placeholder of text with a layout: the layout's own frame.
   virtual int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const = 0;
   // A copy of the text for another symbol (a block belongs to one symbol); null when memory
@@ -87,7 +89,7 @@ class CTextSymbol : public CSymbol {
   // The text through the text engine, or under WALK_TEXT_PLACEHOLDER the outline of its
   // frame.
   int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
-  // 16 for text without a layout that is not flowed.
+  // 16 for text that flows in a shape (not along its path), else 0.
   uint32_t GetCapabilities() const override;
   uint32_t ClassCode() const override { return m_classCode; }
 

@@ -418,7 +418,7 @@ bool CTextBlock::TakeOwnLayout() {
     if (!SetFrameSize(own.get(), descriptor->rect, *descriptor)) return false;
   }
   m_layout = std::move(own);
-  if (descriptor && m_record.flowShape && !IsPathText(&m_record)) {
+  if (descriptor && m_record.flowShape && !text::IsPathText(&m_record)) {
     const foundation::SharedRef<document::CShape> shape = m_record.flowShape;
     SetTextFlowShape(m_record, 0, shape.Get(), m_layout.get());
   }
@@ -502,6 +502,10 @@ void CTextBlock::CalcBounds(graphics::CRenderContext& ctx, BoundsL& out, int16_t
 
 bool CTextBlock::HasLayout() const {
   return m_stored ? m_stored->HasLayout() : !m_record.plain;
+}
+
+bool CTextBlock::IsPathText() const {
+  return m_stored ? m_stored->IsPathText() : text::IsPathText(&m_record);
 }
 
 bool CTextBlock::IsFlowed() const {
@@ -646,7 +650,7 @@ bool CTextBlock::TakeStoredText() {
       taken = SetFrameSize(layout, descriptor->rect, *descriptor);
     }
     if (taken) {
-      if (IsPathText(&r)) {
+      if (text::IsPathText(&r)) {
         FrameChange* changes = nullptr;
         textengine::RecomposeFrame(layout->Context(), descriptor->frame, &changes);
       } else if (IsFrameText(&r)) {

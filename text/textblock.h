@@ -81,6 +81,7 @@ class CTextBlock : public document::CTextBlock {
                   uint32_t flags) const override;
   bool HasLayout() const override;
   bool IsFlowed() const override;
+  bool IsPathText() const override;
   int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const override;
   const void* Link() const override;
   // The plain form's records 128, 136, 137, 140 and the attribute lists; the composed form's

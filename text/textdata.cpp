@@ -221,6 +221,10 @@ void CStoredTextBlock::CalcBounds(graphics::CRenderContext&, geometry::BoundsL& 
   out = geometry::kEmptyBounds;
 }
 
+bool CStoredTextBlock::IsPathText() const {
+  return composed && StoredRecordFields(layout).textForm == TEXTFORM_PATH;
+}
+
 int16_t CStoredTextBlock::DrawLayoutFrame(graphics::CRenderContext&) const {
   return 1;
 }

@@ -86,6 +86,7 @@ class CStoredTextBlock : public document::CTextBlock {
                   uint32_t flags) const override;
   bool HasLayout() const override { return composed; }
   bool IsFlowed() const override { return composed && layout.flowShape; }
+  bool IsPathText() const override;
   int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const override;
   const void* Link() const override { return chain.Get(); }
   int16_t WriteData(stream::CDrawingStream& stream) const override;

@@ -67,6 +67,13 @@ CSymbol* CStoredTextSymbol::Copy() const {
                       Block());
 }
 
+uint32_t CStoredTextSymbol::GetCapabilities() const {
+  // The bits of an embedded object's: the second class stands for text kept for another
+  // program.
+  if (ClassCode() == document::CLASSCODE_TEXT_SYMBOL_VARIANT) return 28;
+  return CTextSymbol::GetCapabilities();
+}
+
 int16_t CStoredTextSymbol::Read(CDrawingStream& stream) {
   const uint32_t classToken = ClassCode();
   return document::ReadSymbolFrame(

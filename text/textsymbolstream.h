@@ -33,6 +33,9 @@ class CStoredTextSymbol : public document::CTextSymbol {
   CStoredTextSymbol(const CStoredTextSymbol&) = default;
 
   [[nodiscard]] document::CSymbol* Copy() const override;
+  // The second text class (0x80000064) answers 28 whatever its text; the first as every
+  // text symbol.
+  uint32_t GetCapabilities() const override;
   // From the reference value up to and including 0xC0000051.
   int16_t Read(stream::CDrawingStream& stream) override;
   // The whole object frame; a symbol held twice is written in full once.

@@ -26,7 +26,10 @@ int g_liveBlocks = 0;
 class CTestBlock : public CTextBlock {
  public:
   CTestBlock() { ++g_liveBlocks; }
-  CTestBlock(const CTestBlock& o) : CTextBlock(o), layout(o.layout) { ++g_liveBlocks; }
+  CTestBlock(const CTestBlock& o)
+      : CTextBlock(o), layout(o.layout), flowed(o.flowed), path(o.path) {
+    ++g_liveBlocks;
+  }
   ~CTestBlock() override { --g_liveBlocks; }
   CSharedObject* Clone() const override { return new CTestBlock(*this); }
   int16_t Draw(graphics::CRenderContext& ctx, uint32_t) const override {
@@ -36,9 +39,12 @@ class CTestBlock : public CTextBlock {
     out = ctx.Transform().ObjectToWorldRect({0, 0, 30, 10});
   }
   bool HasLayout() const override { return layout; }
-  bool IsFlowed() const override { return false; }
+  bool IsFlowed() const override { return flowed; }
+  bool IsPathText() const override { return path; }
   int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
   bool layout = false;
+  bool flowed = false;
+  bool path = false;
 };
 
 // A compound stand-in: it counts three nested symbols and reports restriction bit 0x40.
@@ -70,12 +76,27 @@ TEST_F(SymbolClassTest, CountsAndCapabilities) {
   EXPECT_EQ(SharedRef<COleSymbol>(new COleSymbol())->GetCapabilities(), 28u);
   EXPECT_EQ(SharedRef<COleSymbol>(new COleSymbol())->CountSymbols(), 1u);
   EXPECT_EQ(SharedRef<CBitmapSymbol>(new CBitmapSymbol())->GetCapabilities(), 73500u);
-  EXPECT_EQ(SharedRef<CTextSymbol>(new CTextSymbol())->GetCapabilities(), 16u);
   EXPECT_EQ(SharedRef<CShapeSymbol>(new CShapeSymbol())->GetCapabilities(), 0u);
 
-  auto* laidOut = new CTestBlock();
-  laidOut->layout = true;
-  EXPECT_EQ(SharedRef<CTextSymbol>(new CTextSymbol(laidOut))->GetCapabilities(), 0u);
+  // A text symbol: 16 for text that flows in a shape, not along its path; 0 otherwise.
+  const struct {
+    bool block, layout, flowed, path;
+    uint32_t bits;
+  } texts[] = {{false, false, false, false, 0},
+               {true, false, false, false, 0},
+               {true, true, false, false, 0},
+               {true, true, true, false, 16},
+               {true, true, true, true, 0}};
+  for (const auto& t : texts) {
+    CTestBlock* block = t.block ? new CTestBlock() : nullptr;
+    if (block) {
+      block->layout = t.layout;
+      block->flowed = t.flowed;
+      block->path = t.path;
+    }
+    EXPECT_EQ(SharedRef<CTextSymbol>(new CTextSymbol(block))->GetCapabilities(), t.bits)
+        << t.block << t.layout << t.flowed << t.path;
+  }
 
   // A shape symbol stands for its compound's members too, and reports their bits.
   SharedRef<CGroupSymbol> compound(new CGroupSymbol(new CTestCompound()));

@@ -7,6 +7,7 @@
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "text/tests/textfixture.h"
+#include "text/textsymbolstream.h"
 
 namespace text::test {
 namespace {
@@ -65,6 +66,35 @@ TEST_F(TextBlockTest, OnlyATextSymbolWithATextHasABlock) {
   SharedRef<CTextBlock> block = Plain("x");
   SharedRef<document::CTextSymbol> text(new document::CTextSymbol(Own(block)));
   EXPECT_EQ(GetSymbolDataRef(text.Get()), block.Get());
+}
+
+// The flag query: the second text class answers 28 whatever it holds; the first 16 for text
+// flowing in a shape and 0 for frame text.
+TEST_F(TextBlockTest, TheSecondTextClassAnswers28AndShapeText16) {
+  textengine::ParagraphRecord paragraph;
+  textengine::InitParagraphRecord(paragraph);
+  SharedRef<document::CShape> shape(new document::CRectShape({0, 0, 5000, 5000}, 0));
+  SharedRef<CTextBlock> shaped(foundation::TryNewShared<CTextBlock>(
+      "in a shape", &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr, shape.Get()));
+  ASSERT_TRUE(shaped);
+  const struct {
+    uint32_t classCode;
+    CTextBlock* block;
+    uint32_t bits;
+  } cases[] = {
+      {document::CLASSCODE_TEXT_SYMBOL, nullptr, 0},
+      {document::CLASSCODE_TEXT_SYMBOL, Own(shaped), 16},
+      {document::CLASSCODE_TEXT_SYMBOL_VARIANT, nullptr, 28},
+      {document::CLASSCODE_TEXT_SYMBOL_VARIANT, Own(shaped), 28},
+  };
+  for (const auto& c : cases) {
+    SharedRef<CStoredTextSymbol> symbol(new CStoredTextSymbol(c.block, c.classCode));
+    EXPECT_EQ(symbol->GetCapabilities(), c.bits) << std::hex << c.classCode;
+  }
+  SharedRef<CTextBlock> frame = Composed("frame text");
+  EXPECT_EQ(
+      SharedRef<document::CTextSymbol>(new document::CTextSymbol(Own(frame)))->GetCapabilities(),
+      0u);
 }
 
 }  // namespace
