@@ -88,12 +88,14 @@ ColorSpec InterpolateColor(const ColorSpec& a, const ColorSpec& b, uint16_t i, u
   } else if ((ma == COLORMODEL_CMYK && mb == COLORMODEL_CMYK) || (spot && ma == mb)) {
     const uint32_t ca = ColorToCMYK(a), cb = ColorToCMYK(b);
     uint8_t v[4];
-    for (int k = 0; k < 4; ++k) v[k] = uint8_t(Blend(ca >> (8 * k) & 0xFF, cb >> (8 * k) & 0xFF, i, n));
+    for (int k = 0; k < 4; ++k)
+      v[k] = uint8_t(Blend(ca >> (8 * k) & 0xFF, cb >> (8 * k) & 0xFF, i, n));
     out = MakeCmykColor(v[0], v[1], v[2], v[3]);
   } else {
     const RgbColor ra = ColorToRGB(a), rb = ColorToRGB(b);
-    out = MakeRgbColor(uint8_t(Blend(ra.red, rb.red, i, n)), uint8_t(Blend(ra.green, rb.green, i, n)),
-                       uint8_t(Blend(ra.blue, rb.blue, i, n)));
+    out =
+        MakeRgbColor(uint8_t(Blend(ra.red, rb.red, i, n)), uint8_t(Blend(ra.green, rb.green, i, n)),
+                     uint8_t(Blend(ra.blue, rb.blue, i, n)));
   }
   out.id = id;
   return out;

@@ -24,7 +24,8 @@ class Blend : public graphics::test::EngineTest {
     points.push_back(points.front());
     auto* symbol = new CGroupSymbol(new CPathShape(test::MakePath(points, {})));
     const graphics::CSolidFill fill(second ? MakeRgbColor(0, 0, 255) : MakeRgbColor(255, 0, 0));
-    const graphics::CSolidLineFill line(second ? MakeRgbColor(255, 255, 255) : MakeRgbColor(0, 0, 0));
+    const graphics::CSolidLineFill line(second ? MakeRgbColor(255, 255, 255)
+                                               : MakeRgbColor(0, 0, 0));
     symbol->SetAttr3(&fill, 0);
     symbol->SetAttr1(&line, 0);
     return SharedRef<CSymbol>(symbol);
@@ -60,8 +61,8 @@ TEST_F(Blend, ByTransformInterpolatesTheMatrixAndTheAttributes) {
     EXPECT_DOUBLE_EQ(m.m11, 1.0 + 0.5 * double(k + 1));
     EXPECT_DOUBLE_EQ(m.dx, dx[k]);
     EXPECT_DOUBLE_EQ(m.dy, -10.0 * double(k + 1));
-    EXPECT_TRUE(graphics::EqualColorSpecs(FillColor(*m_added[k]),
-                                          MakeRgbColor(reds[k], 0, blues[k])))
+    EXPECT_TRUE(
+        graphics::EqualColorSpecs(FillColor(*m_added[k]), MakeRgbColor(reds[k], 0, blues[k])))
         << k;
   }
   // The two ends are untouched.

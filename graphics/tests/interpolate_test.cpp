@@ -15,9 +15,9 @@ TEST(Interpolate, NumbersRoundHalfAwayFromZero) {
     int32_t a, b;
     uint16_t i, n;
     int32_t out;
-  } longs[] = {{0, 10, 1, 4, 3},     {0, -10, 1, 4, -3},  {0, 10, 0, 4, 0},   {0, 10, 4, 4, 10},
-               {7, 7, 1, 0, 7},      {-5, 5, 1, 2, 0},    {0, 1, 1, 2, 1},    {0, -1, 1, 2, -1},
-               {2000000000, -2000000000, 1, 3, 666666667}};
+  } longs[] = {{0, 10, 1, 4, 3},  {0, -10, 1, 4, -3}, {0, 10, 0, 4, 0},
+               {0, 10, 4, 4, 10}, {7, 7, 1, 0, 7},    {-5, 5, 1, 2, 0},
+               {0, 1, 1, 2, 1},   {0, -1, 1, 2, -1},  {2000000000, -2000000000, 1, 3, 666666667}};
   for (auto c : longs) EXPECT_EQ(InterpolateLong(c.a, c.b, c.i, c.n), c.out) << c.a << " " << c.b;
 
   const struct {
@@ -27,7 +27,8 @@ TEST(Interpolate, NumbersRoundHalfAwayFromZero) {
   for (auto c : bytes) EXPECT_EQ(InterpolateByte(c.a, c.b, c.i, c.n), c.out) << c.a << " " << c.b;
 
   EXPECT_DOUBLE_EQ(InterpolateDouble(1.0, 2.0, 1, 4), 1.25);
-  const geometry::AffineMatrix m = InterpolateMatrix({1, 0, 0, 1, 0, 0}, {3, 2, -2, 1, 100, -50}, 1, 2);
+  const geometry::AffineMatrix m =
+      InterpolateMatrix({1, 0, 0, 1, 0, 0}, {3, 2, -2, 1, 100, -50}, 1, 2);
   EXPECT_DOUBLE_EQ(m.m11, 2.0);
   EXPECT_DOUBLE_EQ(m.m12, 1.0);
   EXPECT_DOUBLE_EQ(m.m21, -1.0);
@@ -129,7 +130,8 @@ TEST_F(InterpolateFills, ASolidFillBlendsAsTheGradientItMeets) {
   other.centreY = 0;
   spec.angle = 3500;
   std::unique_ptr<CInteriorFill> out =
-      InterpolateFill(std::make_unique<CGradientFill>(spec).get(), std::make_unique<CGradientFill>(other).get(), 1, 2);
+      InterpolateFill(std::make_unique<CGradientFill>(spec).get(),
+                      std::make_unique<CGradientFill>(other).get(), 1, 2);
   const GradientSpec& s = static_cast<const CGradientFill&>(*out).Spec();
   EXPECT_EQ(s.kind, 2);
   EXPECT_EQ(s.angle, 1800);

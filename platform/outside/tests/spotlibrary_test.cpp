@@ -48,8 +48,8 @@ TEST_F(SpotLibrary, TwoPalettesWithTheirNamesAndColours) {
     EXPECT_EQ(count(c.palette), c.count);
     EXPECT_STREQ(colorName(c.palette, 1, 0), c.first);
   }
-  EXPECT_STREQ(colorName(0, 1, 6), "");   // past the count
-  EXPECT_STREQ(colorName(0, 2, 0), "");   // only kind 1 names
+  EXPECT_STREQ(colorName(0, 1, 6), "");        // past the count
+  EXPECT_STREQ(colorName(0, 2, 0), "");        // only kind 1 names
   EXPECT_STREQ(colorName(0, 1, 0x10000), "");  // the whole 32-bit index counts
 }
 
@@ -62,16 +62,15 @@ TEST_F(SpotLibrary, ColoursByKind) {
     int16_t answer;
     uint8_t result[4];
   } cases[] = {
-      {0, 3, 2, 1, {0, 95, 100, 0}},     // CMYK
-      {0, 0, 2, 1, {0, 95, 100, 0}},     // kind 0 is CMYK as well
-      {0, 4, 2, 1, {237, 41, 31, 0}},    // RGB
-      {0, 2, 4, 1, {4, 0, 0, 0}},        // colour number 4 is index 4
-      {1, 2, 0, 1, {3, 0, 0, 0}},        // the second palette numbers in reverse
-      {1, 2, 4, 0, {0, 0, 0, 0}},        // no colour number 4 there
-      {0, 3, 6, 0, {0, 0, 0, 100}},      // unknown colours are CMYK black
-      {0, 4, -1, 0, {0, 0, 0, 0}},
-      {3, 3, 0, 0, {0, 0, 0, 100}},
-      {0, 1, 0, 0, {0, 0, 0, 0}},        // a kind it does not know
+      {0, 3, 2, 1, {0, 95, 100, 0}},   // CMYK
+      {0, 0, 2, 1, {0, 95, 100, 0}},   // kind 0 is CMYK as well
+      {0, 4, 2, 1, {237, 41, 31, 0}},  // RGB
+      {0, 2, 4, 1, {4, 0, 0, 0}},      // colour number 4 is index 4
+      {1, 2, 0, 1, {3, 0, 0, 0}},      // the second palette numbers in reverse
+      {1, 2, 4, 0, {0, 0, 0, 0}},      // no colour number 4 there
+      {0, 3, 6, 0, {0, 0, 0, 100}},    // unknown colours are CMYK black
+      {0, 4, -1, 0, {0, 0, 0, 0}},    {3, 3, 0, 0, {0, 0, 0, 100}},
+      {0, 1, 0, 0, {0, 0, 0, 0}},  // a kind it does not know
   };
   for (auto c : cases) {
     uint8_t result[4] = {9, 9, 9, 9};
