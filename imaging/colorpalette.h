@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/statecontext.h"
 #include "graphics/colorrecord.h"
+#include "win/windows.h"
 
 namespace imaging {
 
@@ -25,10 +28,24 @@ struct PaletteEntry {
 // and the tint); models without a meaning are never equal. The identity word is not compared.
 bool EqualPaletteEntries(const PaletteEntry& a, const PaletteEntry& b);
 
+// The callbacks of a generated palette: the number of its colours, and colour n (a record
+// that the next call may overwrite).
+using PaletteCountProc = uint16_t (*)();
+using PaletteEntryProc = const PaletteEntry* (*)(uint16_t n);
+
+// A palette: stored (its own colours) or generated (its colours come from the two callbacks,
+// the count taken when it is made; nothing can be added to it or changed in it).
 class PaletteRecord {
  public:
   PaletteRecord() = default;
   explicit PaletteRecord(std::string name) : m_name(std::move(name)) {}
+  PaletteRecord(PaletteCountProc count, PaletteEntryProc entry);
+  // A generated source gives a generated copy with attribute words 0; a stored source a copy
+  // of its name, colours, attribute words and spare word.
+  PaletteRecord(const PaletteRecord& source);
+  PaletteRecord& operator=(const PaletteRecord&) = delete;
+
+  bool IsGenerated() const { return m_entryProc != nullptr; }
 
   const std::string& Name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
@@ -39,10 +56,12 @@ class PaletteRecord {
   void SetSpareWord(uint16_t value) { m_spare = value; }
 
   // Palettes hold at most 65535 colours (the count is 16-bit).
-  uint16_t Count() const { return static_cast<uint16_t>(m_entries.size()); }
+  uint16_t Count() const;
   // Entry n, or null beyond the count.
   const PaletteEntry* Entry(uint32_t n) const;
-  PaletteEntry* Entry(uint32_t n);
+  // Entry n to change; null beyond the count and for a generated palette.
+  PaletteEntry* MutableEntry(uint32_t n);
+  // The stored colours (none for a generated palette).
   const std::vector<PaletteEntry>& Entries() const { return m_entries; }
   // Whether some colour has a name.
   bool HasNamedEntries() const;
@@ -55,8 +74,15 @@ class PaletteRecord {
   bool RemoveEntry(uint32_t n);
   bool SetEntry(uint32_t n, PaletteEntry entry);
   [[nodiscard]] bool Reserve(size_t count);
+  // Gives back slots reserved beyond the colours.
+  void Shrink() { m_entries.shrink_to_fit(); }
+  // Stored palettes: the entries in the new order (a permutation of the old).
+  std::vector<PaletteEntry>& MutableEntries() { return m_entries; }
 
  private:
+  PaletteCountProc m_countProc = nullptr;
+  PaletteEntryProc m_entryProc = nullptr;
+  uint16_t m_generatedCount = 0;
   std::string m_name;
   uint16_t m_attributes[2] = {0, 0};
   uint16_t m_spare = 0;
@@ -87,14 +113,76 @@ class CColorPalette {
   [[nodiscard]] bool AddPalette(std::unique_ptr<PaletteRecord> palette);
   void RemovePalette(uint32_t n);
   void RemoveAllPalettes() { m_palettes.clear(); }
-  // The palettes and the current index of source replace this set's; false (this set
-  // unchanged) when memory runs out.
-  [[nodiscard]] bool AssignFrom(const CColorPalette& source);
+  // Exchanges the palettes and current indices of the two sets.
+  void Swap(CColorPalette& other) noexcept {
+    m_palettes.swap(other.m_palettes);
+    std::swap(m_current, other.m_current);
+  }
 
  private:
   std::vector<std::unique_ptr<PaletteRecord>> m_palettes;
   uint16_t m_current = 0;
 };
+
+// The palette operations by their names: a new stored palette (empty name, attribute words
+// 0), one with a name, a generated one; null when memory runs out.
+[[nodiscard]] std::unique_ptr<PaletteRecord> NewPalette();
+[[nodiscard]] std::unique_ptr<PaletteRecord> NewNamedPalette(const std::string& name);
+[[nodiscard]] std::unique_ptr<PaletteRecord> NewGeneratedPalette(PaletteCountProc count,
+                                                                 PaletteEntryProc entry);
+// The source's copy (the copy constructor's rules) in a new palette; null without memory.
+[[nodiscard]] std::unique_ptr<PaletteRecord> CopyPalette(const PaletteRecord& source);
+// Frees the palette and its colours.
+void DestroyPalette(std::unique_ptr<PaletteRecord>& palette);
+
+// Keys of CompareColorsByKey: 1 the name (ignoring case), 2 to 4 red, green and blue, 5 to 8
+// cyan, magenta, yellow and black, 9 to 11 hue, lightness and saturation, 12 the index of a
+// colour of the second spot palette; 0 and other keys compare equal.
+enum : int16_t {
+  SORTKEY_NONE = 0,
+  SORTKEY_NAME = 1,
+  SORTKEY_RED = 2,
+  SORTKEY_GREEN = 3,
+  SORTKEY_BLUE = 4,
+  SORTKEY_CYAN = 5,
+  SORTKEY_MAGENTA = 6,
+  SORTKEY_YELLOW = 7,
+  SORTKEY_BLACK = 8,
+  SORTKEY_HUE = 9,
+  SORTKEY_LIGHTNESS = 10,
+  SORTKEY_SATURATION = 11,
+  SORTKEY_SPOT_INDEX = 12,
+};
+// a - b by the key: negative, 0 or positive.
+int32_t CompareColorsByKey(int16_t key, const PaletteEntry& a, const PaletteEntry& b);
+// Sorts a stored palette by up to four keys, each deciding only where the keys before it tie;
+// entries equal by every key keep their order. False (nothing moved) for a generated one.
+bool SortPalette(bool descending, int16_t key1, int16_t key2, int16_t key3, int16_t key4,
+                 PaletteRecord& palette);
+
+// Appends a copy of every palette of source to target (a palette that cannot be copied is
+// skipped) and takes the source's current index.
+void CopyColorPalette(const CColorPalette& source, CColorPalette& target);
+// The palettes and the current index of source replace target's; false (target unchanged)
+// when memory runs out.
+[[nodiscard]] bool AssignColorPalette(const CColorPalette& source, CColorPalette& target);
+
+// The name of the master palette: string 210 of the program's strings, "Master Palette" when
+// they have none.
+std::string MasterPaletteName();
+// Whether palette n (the current one when n is negative) is named exactly as the master
+// palette.
+bool IsMasterPalette(int32_t n, const CColorPalette& set);
+// The first palette of that exact name, or -1.
+int32_t FindMasterPalette(const CColorPalette& set);
+// Asks for the name of a new palette (the Palette Name dialog); empty for none.
+using PaletteNameProc = std::function<std::string()>;
+// The master palette is never changed in place: with palette n (the master palette when n
+// is negative), message 28733 asks whether to copy it (Yes, No); on Yes and a name from
+// askName a new palette of that name with a copy of every colour is appended and made
+// current. 1 when the copy was made.
+int16_t CopyMasterPalette(int32_t n, CColorPalette& set, HWND owner,
+                          const PaletteNameProc& askName);
 
 // The program's own palette set, which the palette controls show and change: filled at
 // start-up from the profile or the default palette file, and stored into the profile when
@@ -113,5 +201,14 @@ class CGlobalPalette : public CColorPalette {
 
 // The one global set (built on first use, alive until exit).
 CGlobalPalette& GetGlobalPalette();
+
+// The two palettes of the spot library's colours, made again by RefreshSpotPalettes (at
+// start-up and when the library is bound): 0 the colours of its second spot palette (model
+// COLORMODEL_SPOT2), 1 those of its first (COLORMODEL_SPOT), each at tint 100 without a
+// name. Null before the first refresh or when memory ran out.
+void RefreshSpotPalettes();
+const PaletteRecord* GetSpotPalette(int which);
+// Whether the first of them has any colour.
+bool SpotPaletteHasColors();
 
 }  // namespace imaging

@@ -39,7 +39,7 @@ struct PaletteReading {
   bool memoryFailed = false;
 
   void Finish() {
-    if (open && !palettes.AppendPalette(std::move(open))) memoryFailed = true;
+    if (open && !palettes.AddPalette(std::move(open))) memoryFailed = true;
     open.reset();
   }
 };
@@ -78,7 +78,7 @@ bool ReadColorNames(foundation::ByteReader& in, PaletteRecord& palette) {
     if (length < 4 || uint32_t(length - 4) > in.Remaining()) break;
     std::vector<uint8_t> bytes(length - 4u);
     in.ReadBytes(bytes.data(), uint32_t(bytes.size()));
-    PaletteEntry* entry = palette.Entry(index);
+    PaletteEntry* entry = palette.MutableEntry(index);
     if (!entry) continue;
     if (!foundation::TryAllocate([&] {
           if (flags & 1) {
@@ -139,8 +139,8 @@ int16_t ReadPaletteRecord(stream::CDrawingStream& stream, uint32_t number,
 }
 
 void WriteColorNames(foundation::ByteWriter& out, const PaletteRecord& palette) {
-  for (size_t i = 0; i < palette.Entries().size(); ++i) {
-    const std::string& name = palette.Entries()[i].name;
+  for (uint32_t i = 0; i < palette.Count(); ++i) {
+    const std::string& name = palette.Entry(i)->name;
     if (name.empty()) continue;
     const size_t n = std::min(name.size(), kMaxPaletteColorName);
     out.WriteU8(1);
@@ -158,7 +158,8 @@ int16_t WritePalette(stream::CDrawingStream& stream, const PaletteRecord& palett
   name.WriteU8(0);
   foundation::ByteWriter colors;
   colors.WriteU32(palette.Count());
-  for (const PaletteEntry& entry : palette.Entries()) {
+  for (uint32_t i = 0; i < palette.Count(); ++i) {
+    const PaletteEntry& entry = *palette.Entry(i);
     colors.WriteU32(stream::TVAL_COLOR);
     colors.WriteU32(graphics::GetColorSpecStreamSize(entry.color));
     graphics::WriteColorSpec(colors, entry.color);
@@ -193,7 +194,7 @@ int16_t CPalettePart::Read(stream::CDrawingStream& stream) {
   stream.AscendChunk(-1);
   if (!result) return 0;
   reading.Finish();
-  if (reading.memoryFailed || !AssignFrom(reading.palettes)) {
+  if (reading.memoryFailed || !imaging::AssignColorPalette(reading.palettes, *this)) {
     stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "foundation/format.h"
+#include "foundation/upcalls.h"
+#include "platform/module.h"
+
 namespace imaging {
 namespace {
 
@@ -43,10 +49,207 @@ TEST(ColorPalette, APaletteOfAKnownNameAddsItsNewColoursToThatPalette) {
   EXPECT_NE(copy.PaletteAt(0), set.PaletteAt(0));
   CColorPalette other;
   ASSERT_TRUE(other.AppendPalette(std::make_unique<PaletteRecord>("Gone")));
-  ASSERT_TRUE(other.AssignFrom(set));
+  ASSERT_TRUE(AssignColorPalette(set, other));
   EXPECT_EQ(other.PaletteAt(1)->Name(), "Other");
   other.RemovePalette(0);
   EXPECT_EQ(other.PaletteCount(), 1);
+}
+
+}  // namespace
+}  // namespace imaging
+
+namespace imaging {
+namespace {
+
+using graphics::MakeCmykColor;
+using graphics::MakeRgbColor;
+
+// A generated palette of three greys, built on request in one record.
+PaletteEntry g_generated;
+uint16_t ThreeColours() {
+  return 3;
+}
+const PaletteEntry* GreyOf(uint16_t n) {
+  g_generated =
+      PaletteEntry{MakeRgbColor(uint8_t(n * 100), uint8_t(n * 100), uint8_t(n * 100)), ""};
+  return &g_generated;
+}
+
+TEST(ColorPalette, AGeneratedPaletteAnswersFromItsCallbacksAndTakesNoChanges) {
+  std::unique_ptr<PaletteRecord> generated = NewGeneratedPalette(&ThreeColours, &GreyOf);
+  ASSERT_TRUE(generated);
+  generated->SetAttributeWord(1, 2);
+  EXPECT_TRUE(generated->IsGenerated());
+  ASSERT_EQ(generated->Count(), 3);
+  EXPECT_EQ(generated->Entry(2)->color.value[0], 200);
+  EXPECT_EQ(generated->Entry(3), nullptr);
+  EXPECT_FALSE(generated->AppendEntry({MakeRgbColor(1, 1, 1), ""}));
+  EXPECT_FALSE(generated->AddEntryIfNew({MakeRgbColor(1, 1, 1), ""}));
+  EXPECT_FALSE(generated->SetEntry(0, {MakeRgbColor(1, 1, 1), ""}));
+  EXPECT_FALSE(generated->RemoveEntry(0));
+  EXPECT_FALSE(SortPalette(true, SORTKEY_RED, 0, 0, 0, *generated));
+  EXPECT_EQ(generated->Count(), 3);
+
+  std::unique_ptr<PaletteRecord> copy = CopyPalette(*generated);
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->IsGenerated());
+  EXPECT_EQ(copy->Count(), 3);
+  EXPECT_EQ(copy->AttributeWord(1), 0);  // a generated copy starts with words 0
+
+  // A stored palette copies its name, colours and words; a generated one merges its colours
+  // into a palette of its name.
+  std::unique_ptr<PaletteRecord> stored = NewNamedPalette("Walls");
+  ASSERT_TRUE(stored->AppendEntry({MakeRgbColor(0, 0, 0), "Soot"}));
+  ASSERT_TRUE(stored->AppendEntry({MakeRgbColor(0, 0, 0), ""}));
+  stored->SetAttributeWord(1, 2);
+  stored->SetSpareWord(9);
+  std::unique_ptr<PaletteRecord> storedCopy = CopyPalette(*stored);
+  EXPECT_EQ(storedCopy->Name(), "Walls");
+  EXPECT_EQ(storedCopy->AttributeWord(1), 2);
+  EXPECT_EQ(storedCopy->SpareWord(), 9);
+  EXPECT_EQ(storedCopy->Entry(0)->name, "Soot");
+  CColorPalette set;
+  ASSERT_TRUE(set.AppendPalette(std::move(stored)));
+  generated->SetName("walls");
+  ASSERT_TRUE(set.AddPalette(std::move(generated)));
+  ASSERT_EQ(set.PaletteCount(), 1);
+  EXPECT_EQ(set.PaletteAt(0)->Count(), 4);  // the unnamed black was there already
+  DestroyPalette(storedCopy);
+  EXPECT_FALSE(storedCopy);
+}
+
+TEST(ColorPalette, SortingUsesTheKeysInOrderAndKeepsTies) {
+  const auto names = [](const PaletteRecord& p) {
+    std::string out;
+    for (uint32_t n = 0; n < p.Count(); ++n) out += p.Entry(n)->name;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    bool descending;
+    int16_t keys[4];
+    const char* order;
+  } cases[] = {
+      {"red, ties by blue", false, {SORTKEY_RED, SORTKEY_BLUE, 0, 0}, "CEADB"},
+      {"red descending, ties by name", true, {SORTKEY_RED, SORTKEY_NAME, 0, 0}, "BDAEC"},
+      {"red descending, ties kept", true, {SORTKEY_RED, 0, 0, 0}, "BDACE"},
+      {"no keys", false, {0, 0, 0, 0}, "ABCDE"},
+      {"unknown key", true, {40, 0, 0, 0}, "ABCDE"},
+      {"name descending", true, {SORTKEY_NAME, 0, 0, 0}, "EDCBA"},
+      {"black of the cmyk values", false, {SORTKEY_BLACK, SORTKEY_NAME, 0, 0}, "ABDEC"},
+  };
+  for (const Case& c : cases) {
+    PaletteRecord palette("Sort");
+    ASSERT_TRUE(palette.AppendEntry({MakeRgbColor(100, 0, 50), "A"}));
+    ASSERT_TRUE(palette.AppendEntry({MakeRgbColor(200, 0, 0), "B"}));
+    ASSERT_TRUE(palette.AppendEntry({MakeCmykColor(100, 0, 0, 100), "C"}));  // red 0
+    ASSERT_TRUE(palette.AppendEntry({MakeRgbColor(150, 9, 9), "D"}));
+    ASSERT_TRUE(palette.AppendEntry({MakeRgbColor(0, 0, 255), "e"}));
+    palette.MutableEntry(4)->name = "E";
+    ASSERT_TRUE(SortPalette(c.descending, c.keys[0], c.keys[1], c.keys[2], c.keys[3], palette));
+    EXPECT_EQ(names(palette), c.order) << c.what;
+  }
+  // The hue difference is a signed 16-bit one; names compare ignoring case.
+  EXPECT_GT(CompareColorsByKey(SORTKEY_HUE, {graphics::MakeHlsColor(300, 50, 50), ""},
+                               {graphics::MakeHlsColor(10, 50, 50), ""}),
+            0);
+  EXPECT_EQ(CompareColorsByKey(SORTKEY_NAME, {MakeRgbColor(0, 0, 0), "ink"},
+                               {MakeRgbColor(0, 0, 0), "INK"}),
+            0);
+}
+
+int16_t g_answer = 0;
+int g_asked = 0;
+uint16_t g_style = 0;
+std::string g_text;
+int16_t Answer(const char* text, int16_t, uint16_t style, HWND) {
+  ++g_asked;
+  g_style = style;
+  g_text = text;
+  return g_answer;
+}
+
+TEST(ColorPalette, TheMasterPaletteChangesOnlyThroughANamedCopy) {
+  CColorPalette set;
+  ASSERT_TRUE(set.AppendPalette(NewNamedPalette("Walls")));
+  auto master = NewNamedPalette("Master Palette");
+  ASSERT_TRUE(master->AppendEntry({MakeRgbColor(0, 0, 0), "Black"}));
+  ASSERT_TRUE(master->AppendEntry({MakeRgbColor(255, 255, 255), "White"}));
+  ASSERT_TRUE(set.AppendPalette(std::move(master)));
+  ASSERT_TRUE(set.AppendPalette(NewNamedPalette("master palette")));
+  EXPECT_EQ(FindMasterPalette(set), 1);  // the exact name only
+  EXPECT_TRUE(IsMasterPalette(1, set));
+  EXPECT_FALSE(IsMasterPalette(2, set));
+  set.SetCurrentPalette(1);
+  EXPECT_TRUE(IsMasterPalette(-1, set));
+  EXPECT_FALSE(IsMasterPalette(7, set));
+
+  const HINSTANCE module = foundation::GetMessageModule();
+  foundation::SetMessageModule(platform_ThisModule());
+  foundation::Upcalls calls;
+  calls.messageBox = Answer;
+  foundation::CScopedUpcalls scoped(calls);
+  int named = 0;
+  const PaletteNameProc askName = [&] {
+    ++named;
+    return std::string("Copy of Master");
+  };
+  struct Case {
+    int16_t answer;
+    PaletteNameProc ask;
+    int16_t made;
+    int named;
+  } cases[] = {
+      {IDNO, askName, 0, 0}, {IDYES, [] { return std::string(); }, 0, 0}, {IDYES, askName, 1, 1}};
+  for (const Case& c : cases) {
+    g_answer = c.answer;
+    g_asked = 0;
+    named = 0;
+    EXPECT_EQ(CopyMasterPalette(-1, set, 0, c.ask), c.made);
+    EXPECT_EQ(g_asked, 1);
+    EXPECT_EQ(named, c.named);
+  }
+  EXPECT_EQ(g_style, MB_YESNO | MB_ICONEXCLAMATION);
+  EXPECT_EQ(g_text.rfind("Changing the master palette requires creating a copy", 0), 0u) << g_text;
+  ASSERT_EQ(set.PaletteCount(), 4);
+  EXPECT_EQ(set.CurrentPalette(), 3);
+  const PaletteRecord& copy = *set.PaletteAt(3);
+  EXPECT_EQ(copy.Name(), "Copy of Master");
+  ASSERT_EQ(copy.Count(), 2);
+  EXPECT_EQ(copy.Entry(1)->name, "White");
+  EXPECT_EQ(set.PaletteAt(1)->Count(), 2);  // the master itself is unchanged
+  // No such palette: nothing is asked.
+  g_asked = 0;
+  EXPECT_EQ(CopyMasterPalette(9, set, 0, askName), 0);
+  EXPECT_EQ(g_asked, 0);
+  foundation::SetMessageModule(module);
+}
+
+// The spot library beside the tests has six colours in its first palette and four in its
+// second, numbered there in reverse.
+TEST(ColorPalette, TheSpotPalettesListTheLibrarysColours) {
+  RefreshSpotPalettes();
+  const PaletteRecord* second = GetSpotPalette(0);
+  const PaletteRecord* first = GetSpotPalette(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(SpotPaletteHasColors());
+  ASSERT_EQ(second->Count(), 4);
+  ASSERT_EQ(first->Count(), 6);
+  const graphics::ColorSpec c = second->Entry(0)->color;
+  EXPECT_EQ(c.Model(), graphics::COLORMODEL_SPOT2);
+  EXPECT_EQ(graphics::GetSpotValue(c).index, 3);
+  EXPECT_EQ(graphics::GetSpotValue(c).tint, 100);
+  EXPECT_EQ(graphics::GetSpotValue(first->Entry(5)->color).index, 5);
+  EXPECT_EQ(first->Entry(5)->color.Model(), graphics::COLORMODEL_SPOT);
+  EXPECT_EQ(first->Entry(6), nullptr);
+  // Without the library both are empty.
+  graphics::SpotColorLibrary none;
+  graphics::SetSpotColorLibrary(&none);
+  RefreshSpotPalettes();
+  EXPECT_EQ(GetSpotPalette(0)->Count(), 0);
+  EXPECT_FALSE(SpotPaletteHasColors());
+  graphics::SetSpotColorLibrary(nullptr);
+  RefreshSpotPalettes();
 }
 
 }  // namespace
