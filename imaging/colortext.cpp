@@ -41,8 +41,7 @@ std::string Formatted(uint8_t model, const int16_t (&values)[4]) {
   // wsprintf writes at most 1024 bytes; every format is given all four values, so that a
   // format that asks for more than its model has reads zeros.
   char text[1024];
-  wsprintf(text, format.c_str(), int(values[0]), int(values[1]), int(values[2]),
-           int(values[3]));
+  wsprintf(text, format.c_str(), int(values[0]), int(values[1]), int(values[2]), int(values[3]));
   return std::string(text).substr(0, kTextBytes - 1);
 }
 

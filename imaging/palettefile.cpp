@@ -1,5 +1,6 @@
 #include "imaging/palettefile.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,7 +177,7 @@ class CRecordReader {
         for (size_t i = 0; i < n && i < 4; ++i) number |= uint32_t(text[i]) << (8 * i);
         name = std::to_string(number);
       }
-      if (PaletteEntry* entry = m_palette->Entry(index)) entry->name = std::move(name);
+      if (PaletteEntry* entry = m_palette->MutableEntry(index)) entry->name = std::move(name);
       at += subLength;
     }
     return true;
@@ -213,6 +214,158 @@ bool LoadPaletteFile(const char* fileName, CColorPalette& set) {
   read = read && foundation::ReadFileLarge(file, bytes.data(), size, &done) && done == size;
   foundation::CloseFile(file);
   return read && ReadPaletteRecords(bytes.data(), bytes.size(), set);
+}
+
+namespace {
+
+// A colour name takes one byte of sub-record length with its five bytes of framing.
+constexpr size_t kMaxColorName = 250;
+constexpr size_t kMaxRecordData = 0xFFFF;
+
+void Record(foundation::ByteWriter& out, uint8_t type, const std::vector<uint8_t>& data) {
+  out.WriteU16(uint16_t(data.size()));
+  out.WriteU8(type);
+  out.WriteBytes(data.data(), uint32_t(data.size()));
+}
+
+void Put16(std::vector<uint8_t>& data, uint16_t v) {
+  data.push_back(uint8_t(v));
+  data.push_back(uint8_t(v >> 8));
+}
+
+// The 10-byte entry of record 101.
+void PutEntry(std::vector<uint8_t>& data, const ColorSpec& color) {
+  const uint8_t model = color.Model();
+  data.push_back(model);
+  data.push_back(color.id);
+  switch (model) {
+    case graphics::COLORMODEL_CMYK: {
+      const uint32_t c = graphics::ColorToCMYK(color);
+      for (int k = 0; k < 4; ++k) data.push_back(uint8_t(c >> (8 * k)));
+      break;
+    }
+    case graphics::COLORMODEL_HLS: {
+      const uint32_t h = graphics::ColorToHls(color);
+      data.push_back(uint8_t(h));
+      data.push_back(uint8_t(h >> 16));
+      data.push_back(uint8_t(h >> 24));
+      data.push_back(uint8_t(h >> 8));
+      break;
+    }
+    case graphics::COLORMODEL_SPOT:
+    case graphics::COLORMODEL_SPOT2: {
+      const graphics::SpotValue spot = graphics::GetSpotValue(color);
+      Put16(data, spot.index);
+      data.push_back(spot.tint);
+      data.push_back(0);
+      break;
+    }
+    default: {
+      const graphics::RgbColor rgb = graphics::ColorToRGB(color);
+      data.insert(data.end(), {rgb.red, rgb.green, rgb.blue, 0});
+      break;
+    }
+  }
+  Put16(data, 0);
+  Put16(data, color.idWord);
+}
+
+// Records of one type holding a 16-bit count and entries, as many per record as fit.
+template <class PutOne>
+void CountedRecords(foundation::ByteWriter& out, uint8_t type, const PaletteRecord& palette,
+                    size_t entryBytes, PutOne&& put) {
+  const uint32_t perRecord = uint32_t((kMaxRecordData - 2) / entryBytes);
+  for (uint32_t first = 0; first < palette.Count(); first += perRecord) {
+    const uint32_t n = std::min<uint32_t>(perRecord, palette.Count() - first);
+    std::vector<uint8_t> data;
+    Put16(data, uint16_t(n));
+    for (uint32_t k = first; k < first + n; ++k) put(data, palette.Entry(k)->color);
+    Record(out, type, data);
+  }
+}
+
+void NameRecords(foundation::ByteWriter& out, const PaletteRecord& palette) {
+  std::vector<uint8_t> data;
+  for (uint32_t k = 0; k < palette.Count(); ++k) {
+    const std::string& name = palette.Entry(k)->name;
+    if (name.empty()) continue;
+    const size_t n = std::min(name.size(), kMaxColorName);
+    if (data.size() + n + 5 > kMaxRecordData) {
+      Record(out, PALREC_COLOR_NAMES, data);
+      data.clear();
+    }
+    data.push_back(1);
+    data.push_back(uint8_t(n + 5));
+    Put16(data, uint16_t(k));
+    data.insert(data.end(), name.begin(), name.begin() + std::ptrdiff_t(n));
+    data.push_back(0);
+  }
+  if (!data.empty()) Record(out, PALREC_COLOR_NAMES, data);
+}
+
+}  // namespace
+
+void WritePaletteRecords(const CColorPalette& set, bool version4, foundation::ByteWriter& out) {
+  std::vector<uint8_t> data;
+  Put16(data, version4 ? kPaletteFileVersion : kPaletteFileVersion3);
+  Record(out, PALREC_VERSION, data);
+  if (version4) {
+    data.clear();
+    Put16(data, set.CurrentPalette());
+    Record(out, PALREC_CURRENT, data);
+    Record(out, PALREC_WIDE_HUES, {});
+  }
+  for (const auto& palette : set.Palettes()) {
+    if (!palette) break;
+    const std::string& name = palette->Name();
+    data.assign(name.begin(),
+                name.begin() + std::ptrdiff_t(std::min(name.size(), kMaxRecordData - 1)));
+    data.push_back(0);
+    Record(out, PALREC_NAME, data);
+    if (palette->Count()) {
+      if (version4) {
+        CountedRecords(out, PALREC_COLORS, *palette, 10, &PutEntry);
+      } else {
+        CountedRecords(out, PALREC_COLORREFS, *palette, 4,
+                       [](std::vector<uint8_t>& d, const ColorSpec& color) {
+                         const COLORREF ref = graphics::ColorToCOLORREF(color);
+                         d.insert(d.end(), {GetRValue(ref), GetGValue(ref), GetBValue(ref),
+                                            uint8_t(ref >> 24)});
+                       });
+      }
+    }
+    if (palette->HasNamedEntries()) NameRecords(out, *palette);
+    data.clear();
+    Put16(data, palette->AttributeWord(0));
+    Put16(data, palette->AttributeWord(1));
+    Record(out, PALREC_WORDS, data);
+  }
+  Record(out, PALREC_END, {});
+}
+
+bool WritePaletteFile(const char* fileName, bool version4, const CColorPalette& set) {
+  if (!fileName || !*fileName) return false;
+  foundation::ByteWriter out;
+  if (!foundation::TryAllocate([&] { WritePaletteRecords(set, version4, out); })) return false;
+  const HFILE file = foundation::OpenFileMode(fileName, OF_CREATE | OF_WRITE);
+  if (file == HFILE_ERROR) return false;
+  uint32_t done = 0;
+  const bool written =
+      foundation::WriteFileLarge(file, out.Bytes().data(), out.Size(), &done) && done == out.Size();
+  foundation::CloseFile(file);
+  return written;
+}
+
+bool LoadDefaultPalettes(HINSTANCE module, CColorPalette& set) {
+  const HRSRC found = FindResource(module, "DefaultPalette", "PALETTE");
+  if (!found) return false;
+  const HGLOBAL loaded = LoadResource(module, found);
+  if (!loaded) return false;
+  const auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
+  const bool read = bytes && ReadPaletteRecords(bytes, SizeofResource(module, found), set);
+  if (bytes) UnlockResource(loaded);
+  FreeResource(loaded);
+  return read;
 }
 
 }  // namespace imaging

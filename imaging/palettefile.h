@@ -17,7 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/bytestream.h"
 #include "imaging/colorpalette.h"
+#include "win/windows.h"
 
 namespace imaging {
 
@@ -35,8 +37,9 @@ enum : uint8_t {
   PALREC_END = 254,
 };
 
-// The highest format version read.
+// The highest format version read; version 3 is the older form of colours as COLORREFs.
 inline constexpr uint16_t kPaletteFileVersion = 4;
+inline constexpr uint16_t kPaletteFileVersion3 = 3;
 
 // Reads the records into the set: each palette goes in with AddPalette (a palette named like
 // one the set holds adds its new colours to it), and the current index of record 102 is taken
@@ -49,5 +52,19 @@ inline constexpr uint16_t kPaletteFileVersion = 4;
 // or is larger than any palette file (kMaxPaletteFileBytes).
 inline constexpr uint32_t kMaxPaletteFileBytes = 16u << 20;
 [[nodiscard]] bool LoadPaletteFile(const char* fileName, CColorPalette& set);
+
+// The records of the set: the version record (4 with version4, else 3), with version4 the
+// current index (102) and the wide-hue record (103); per palette its name (4), its colours
+// (101 entries, or 3 COLORREFs, only when it has colours), the names of its named colours (6)
+// and its attribute words (5); the end record (254). Colours and names that do not fit one
+// record go on in further records of the same type. An empty palette slot ends the palettes.
+void WritePaletteRecords(const CColorPalette& set, bool version4, foundation::ByteWriter& out);
+// Creates the file and writes the records; false when it cannot be created or a write fails
+// (the file is closed either way, without a message).
+[[nodiscard]] bool WritePaletteFile(const char* fileName, bool version4, const CColorPalette& set);
+
+// The built-in palette: the resource "DefaultPalette" of type "PALETTE" of the module, read
+// through ReadPaletteRecords.
+[[nodiscard]] bool LoadDefaultPalettes(HINSTANCE module, CColorPalette& set);
 
 }  // namespace imaging

@@ -34,7 +34,6 @@ namespace {
 constexpr const char* kPreferences = "Preferences";
 constexpr uint16_t kMessageCannotWrite = 28696;  // "Unable to write to file %s."
 constexpr uint16_t kMessageCannotRead = 28695;   // "Unable to read from file %s."
-constexpr uint16_t kMasterPaletteString = 210;   // "Master Palette"
 
 bool HasId(const PropertyList& props, uint16_t id) {
   int16_t value = 0;
@@ -54,10 +53,12 @@ bool WriteProfileFile(const CProfileDocument& profile) {
   return WriteDrawingFileSafely(profile, ProfileWriteMethod(), 0) != 0;
 }
 
-// The palette set as part 1002, replacing the one stored before. Empty slots are left out,
-// as a palette part cannot be written with one, and an empty set stores nothing, so that the
-// next start falls back on the default palette file instead of taking over no palettes.
-void StorePaletteCopy(const imaging::CColorPalette& palette, CProfileDocument& profile) {
+}  // namespace
+
+// Empty slots are left out, as a palette part cannot be written with one, and an empty set
+// stores nothing, so that the next start falls back on the default palette instead of taking
+// over no palettes.
+void SavePalettesToProfile(const imaging::CColorPalette& palette, CProfileDocument& profile) {
   auto part = foundation::TryNew<CPalettePart>();
   if (!part) return;
   uint16_t current = 0;
@@ -75,6 +76,8 @@ void StorePaletteCopy(const imaging::CColorPalette& palette, CProfileDocument& p
   part->SetCurrentPalette(current);
   (void)AddProfilePart(PROFILE_PART_PALETTE, std::move(part), profile);
 }
+
+namespace {
 
 // The part list of a new profile: part 100 with section 100 holding entry 100.
 std::unique_ptr<CPageListPart> NewSectionList() {
@@ -473,7 +476,7 @@ bool CreateDefaultProfileDocument(const char* path, CProfileDocument& profile) {
 
 bool SaveProfileDocument(CProfileDocument& profile, const imaging::CColorPalette& palette) {
   if (GetProfileVersion(profile) != kProfileVersion) SetProfileVersion(profile);
-  StorePaletteCopy(palette, profile);
+  SavePalettesToProfile(palette, profile);
   for (;;) {
     if (WriteProfileFile(profile)) return true;
     const std::string& name = profile.FileName();
@@ -489,21 +492,18 @@ bool LoadDefaultPalette(imaging::CGlobalPalette& palette, CProfileDocument& prof
   if (const auto* stored =
           dynamic_cast<const CPalettePart*>(GetProfilePart(PROFILE_PART_PALETTE, profile))) {
     // Kept when it cannot be taken over, for the next start.
-    loaded = palette.AssignFrom(*stored);
+    loaded = imaging::AssignColorPalette(*stored, palette);
     if (loaded) RemoveProfilePart(PROFILE_PART_PALETTE, profile);
   } else {
     char file[260] = {};
     foundation::ReadSettingsString(foundation::ProductSettings(), "PALETTE", "DefaultPalette", "",
                                    file, sizeof file);
-    loaded = file[0] && imaging::LoadPaletteFile(file, palette);
+    // Without a palette file of its own the program takes its built-in palette.
+    loaded = file[0] ? imaging::LoadPaletteFile(file, palette)
+                     : imaging::LoadDefaultPalettes(foundation::GetMessageModule(), palette);
     if (loaded) {
-      if (imaging::PaletteRecord* current = palette.PaletteAt(palette.CurrentPalette())) {
-        char name[64] = {};
-        if (LoadString(foundation::GetMessageModule(), kMasterPaletteString, name, sizeof name) <=
-            0)
-          lstrcpy(name, "Master Palette");
-        current->SetName(name);
-      }
+      if (imaging::PaletteRecord* current = palette.PaletteAt(palette.CurrentPalette()))
+        current->SetName(imaging::MasterPaletteName());
     }
   }
   palette.NotifyPaletteChange();

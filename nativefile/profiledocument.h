@@ -175,11 +175,16 @@ bool CreateDefaultProfileDocument(const char* path, CProfileDocument& profile);
 // set as part 1002 for the next start (when the set holds a palette).
 bool SaveProfileDocument(CProfileDocument& profile,
                          const imaging::CColorPalette& palette = imaging::GetGlobalPalette());
+// A copy of the palette set as part 1002 of the profile, replacing the one stored before (none
+// for a set without palettes).
+void SavePalettesToProfile(const imaging::CColorPalette& palette = imaging::GetGlobalPalette(),
+                           CProfileDocument& profile = GetProfileDocument());
 // At shut-down: saves when [Preferences] SaveOnExit (default 1) is not 0.
 bool SaveProfileOnExit(CProfileDocument& profile = GetProfileDocument());
 // The palettes of the program: those a save stored as part 1002, which is then removed; else
-// those of the palette file [PALETTE] DefaultPalette names, the current one then named
-// "Master Palette". The listeners are told; false when no palettes were loaded.
+// those of the palette file [PALETTE] DefaultPalette names, or the built-in palette (the
+// resource "DefaultPalette" of the message module) when it names none, the current one then
+// named "Master Palette". The listeners are told; false when no palettes were loaded.
 bool LoadDefaultPalette(imaging::CGlobalPalette& palette = imaging::GetGlobalPalette(),
                         CProfileDocument& profile = GetProfileDocument());
 // Start-up: the configured profile, else a copy of "default.pro", else a new one; the units

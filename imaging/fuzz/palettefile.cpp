@@ -1,6 +1,7 @@
 // Palette files read into palette sets, empty and holding a palette the file may merge into:
-// a read stays inside the bytes, a set read whole has its current index inside it, and every
-// palette of the set is there with its colours inside their count.
+// a read stays inside the bytes, a set read whole has its current index inside it, every
+// palette of the set is there with its colours inside their count, and a set read whole is
+// written in both versions and read back alike.
 #include "imaging/palettefile.h"
 
 #include <memory>
@@ -22,10 +23,27 @@ void Check(const CColorPalette& set, bool read) {
   if (read && set.PaletteCount()) FUZZ_CHECK(set.CurrentPalette() < set.PaletteCount());
 }
 
+// A set read whole writes records of both versions that read back into as many palettes of
+// as many colours.
+void CheckWrittenBack(const CColorPalette& set) {
+  for (bool version4 : {true, false}) {
+    foundation::ByteWriter out;
+    WritePaletteRecords(set, version4, out);
+    CColorPalette again;
+    FUZZ_CHECK(ReadPaletteRecords(out.Bytes().data(), out.Size(), again));
+    FUZZ_CHECK(again.PaletteCount() == set.PaletteCount());
+    for (uint16_t i = 0; i < set.PaletteCount(); ++i)
+      FUZZ_CHECK(again.PaletteAt(i)->Count() == set.PaletteAt(i)->Count());
+    if (version4 && set.PaletteCount()) FUZZ_CHECK(again.CurrentPalette() == set.CurrentPalette());
+  }
+}
+
 void Run(const uint8_t* data, size_t size) {
   {
     CColorPalette set;
-    Check(set, ReadPaletteRecords(data, size, set));
+    const bool read = ReadPaletteRecords(data, size, set);
+    Check(set, read);
+    if (read) CheckWrittenBack(set);
   }
   CColorPalette set;
   auto master = std::make_unique<PaletteRecord>("Master Palette");

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "graphics/colorrecord.h"
+#include "platform/testkit/testkit.h"
 
 namespace imaging {
 namespace {
@@ -78,7 +81,7 @@ TEST(PaletteFile, AVersionFourFileGivesItsPalettesColoursNamesAndCurrentIndex) {
   EXPECT_TRUE(Same(walls.Entry(0)->color, rgb));
   EXPECT_TRUE(Same(walls.Entry(1)->color, graphics::MakeCmykColor(5, 15, 25, 35)));
   EXPECT_TRUE(Same(walls.Entry(2)->color, graphics::MakeHlsColor(300, 40, 60)));
-  // No spot library is bound: an index it does not have becomes 0.
+  // The spot library has no colour 9 in its first palette: the index becomes 0.
   EXPECT_TRUE(
       Same(walls.Entry(3)->color, graphics::MakeSpotColor(graphics::COLORMODEL_SPOT, 0, 80)));
   EXPECT_EQ(walls.Entry(0)->name, "Plaster");
@@ -159,6 +162,164 @@ TEST(PaletteFile, FilesThatBreakTheirRecordsAreRefusedKeepingThePalettesBefore) 
     const bool firstDone = c.bytes.find(Name("Second")) != std::string::npos;
     EXPECT_EQ(set.PaletteCount(), firstDone ? 1 : 0);
   }
+}
+
+}  // namespace
+}  // namespace imaging
+
+namespace imaging {
+namespace {
+
+// The set the golden files were written from: a palette of one colour of each model, two of
+// them named, and a palette without a name or colours.
+CColorPalette GoldenSet() {
+  CColorPalette set;
+  auto walls = NewNamedPalette("Walls");
+  ColorSpec rgb = graphics::MakeRgbColor(10, 20, 30);
+  rgb.id = 7;
+  rgb.idWord = 0x1234;
+  EXPECT_TRUE(walls->AppendEntry({rgb, "Plaster"}));
+  EXPECT_TRUE(walls->AppendEntry({graphics::MakeCmykColor(0, 50, 100, 5), ""}));
+  EXPECT_TRUE(walls->AppendEntry({graphics::MakeHlsColor(300, 40, 60), "Heather"}));
+  EXPECT_TRUE(walls->AppendEntry({graphics::MakeSpotColor(graphics::COLORMODEL_SPOT, 2, 40), ""}));
+  walls->SetAttributeWord(1, 2);
+  auto empty = NewPalette();
+  empty->SetAttributeWord(0, 5);
+  empty->SetAttributeWord(1, 6);
+  EXPECT_TRUE(set.AppendPalette(std::move(walls)));
+  EXPECT_TRUE(set.AppendPalette(std::move(empty)));
+  set.SetCurrentPalette(1);
+  return set;
+}
+
+std::string HostFile(const std::string& host) {
+  std::ifstream in(host, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Golden(const char* name) {
+  return HostFile(std::string(INKSTRA_TEST_DATA) + "/imaging/palettes/" + name);
+}
+
+// The record types of a file in their order, with the length of each record of type 101.
+std::string RecordTypes(const std::string& bytes) {
+  std::string out;
+  for (size_t at = 0; at + 3 <= bytes.size();) {
+    const uint16_t length = uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+    const int type = uint8_t(bytes[at + 2]);
+    out += (out.empty() ? "" : " ") + std::to_string(type);
+    if (type == PALREC_COLORS) out += "(" + std::to_string(length) + ")";
+    at += 3 + length;
+  }
+  return out;
+}
+
+TEST(PaletteFileWriter, BothVersionsWriteTheGoldenFilesAndReadBack) {
+  testkit::FreshHome();
+  const CColorPalette set = GoldenSet();
+  const struct {
+    bool version4;
+    const char* dos;
+    const char* golden;
+  } cases[] = {{true, "C:\\SET.PL4", "set-v4.pl4"}, {false, "C:\\SET.PAL", "set-v3.pal"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WritePaletteFile(c.dos, c.version4, set));
+    const std::string written = HostFile(testkit::HostPath(c.dos));
+    EXPECT_EQ(written, Golden(c.golden)) << c.golden;
+    CColorPalette back;
+    ASSERT_TRUE(LoadPaletteFile(c.dos, back)) << c.golden;
+    ASSERT_EQ(back.PaletteCount(), 2);
+    const PaletteRecord& walls = *back.PaletteAt(0);
+    const PaletteRecord& original = *set.PaletteAt(0);
+    ASSERT_EQ(walls.Count(), 4);
+    EXPECT_EQ(walls.AttributeWord(1), 2);
+    EXPECT_EQ(back.PaletteAt(1)->Name(), "");
+    EXPECT_EQ(back.PaletteAt(1)->AttributeWord(0), 5);
+    for (uint32_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(walls.Entry(i)->name, original.Entry(i)->name);
+      if (c.version4) {
+        EXPECT_TRUE(Same(walls.Entry(i)->color, original.Entry(i)->color)) << i;
+      } else {
+        // Version 3 keeps each colour as RGB.
+        const graphics::RgbColor rgb = graphics::ColorToRGB(original.Entry(i)->color);
+        EXPECT_TRUE(
+            Same(walls.Entry(i)->color, graphics::MakeRgbColor(rgb.red, rgb.green, rgb.blue)))
+            << i;
+      }
+    }
+    // The current index is stored in version 4 only; a read appends, so the last read is
+    // current otherwise.
+    EXPECT_EQ(back.CurrentPalette(), 1);
+  }
+  EXPECT_EQ(RecordTypes(Golden("set-v4.pl4")), "1 102 103 4 101(42) 6 5 4 5 254");
+  EXPECT_EQ(RecordTypes(Golden("set-v3.pal")), "1 4 3 6 5 4 5 254");
+}
+
+TEST(PaletteFileWriter, RecordsOfOnePaletteOfTwoNamedColours) {
+  CColorPalette set;
+  auto palette = NewNamedPalette("Two");
+  ASSERT_TRUE(palette->AppendEntry({graphics::MakeRgbColor(1, 2, 3), "One"}));
+  ASSERT_TRUE(palette->AppendEntry({graphics::MakeRgbColor(4, 5, 6), "Two"}));
+  ASSERT_TRUE(set.AppendPalette(std::move(palette)));
+  foundation::ByteWriter out;
+  WritePaletteRecords(set, true, out);
+  const std::string bytes(out.Bytes().begin(), out.Bytes().end());
+  EXPECT_EQ(RecordTypes(bytes), "1 102 103 4 101(22) 6 5 254");
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), std::string("\0\0\xFE", 3));
+  // Each name: flags 1, its length with five bytes of framing, the index, the text, a zero.
+  EXPECT_NE(bytes.find(Rec(PALREC_COLOR_NAMES, NameSub(0, "One") + NameSub(1, "Two"))),
+            std::string::npos);
+}
+
+TEST(PaletteFileWriter, APaletteRelativeColourIsFlaggedInVersionThreeAndReadsBackPlain) {
+  CColorPalette set;
+  auto palette = NewPalette();
+  ColorSpec relative = graphics::MakeRgbColor(200, 100, 50);
+  relative.flags |= graphics::kColorPaletteRelative;
+  ASSERT_TRUE(palette->AppendEntry({relative, ""}));
+  ASSERT_TRUE(set.AppendPalette(std::move(palette)));
+  foundation::ByteWriter out;
+  WritePaletteRecords(set, false, out);
+  const std::string bytes(out.Bytes().begin(), out.Bytes().end());
+  EXPECT_NE(bytes.find(Rec(PALREC_COLORREFS, Le16(1) + std::string{char(200), 100, 50, 2})),
+            std::string::npos);
+  EXPECT_EQ(RecordTypes(bytes), "1 4 3 5 254");  // no names, no record 6
+  CColorPalette back;
+  ASSERT_TRUE(Read(bytes, back));
+  EXPECT_TRUE(Same(back.PaletteAt(0)->Entry(0)->color, graphics::MakeRgbColor(200, 100, 50)));
+}
+
+// A palette whose colours and names pass what one record holds goes on in further records.
+TEST(PaletteFileWriter, LargePalettesSpreadOverSeveralRecords) {
+  CColorPalette set;
+  auto palette = NewNamedPalette("Many");
+  const uint32_t count = 7000;
+  ASSERT_TRUE(palette->Reserve(count));
+  const std::string longName(300, 'n');
+  for (uint32_t i = 0; i < count; ++i) {
+    ASSERT_TRUE(palette->AppendEntry(
+        {graphics::MakeRgbColor(uint8_t(i), uint8_t(i >> 8), 0), i % 2 ? longName : "c"}));
+  }
+  ASSERT_TRUE(set.AppendPalette(std::move(palette)));
+  for (bool version4 : {true, false}) {
+    foundation::ByteWriter out;
+    WritePaletteRecords(set, version4, out);
+    CColorPalette back;
+    ASSERT_TRUE(ReadPaletteRecords(out.Bytes().data(), out.Size(), back));
+    const PaletteRecord& p = *back.PaletteAt(0);
+    ASSERT_EQ(p.Count(), count);
+    EXPECT_EQ(p.Entry(6999)->color.value[1], 6999 >> 8);
+    EXPECT_EQ(p.Entry(6999)->name, longName.substr(0, 250));  // names are cut at 250
+    EXPECT_EQ(p.Entry(6998)->name, "c");
+  }
+}
+
+TEST(PaletteFileWriter, AFileThatCannotBeCreatedFails) {
+  testkit::FreshHome();
+  EXPECT_FALSE(WritePaletteFile("C:\\NO\\SUCH\\DIR\\X.PL4", true, GoldenSet()));
+  EXPECT_FALSE(WritePaletteFile("", true, GoldenSet()));
 }
 
 }  // namespace

@@ -349,4 +349,42 @@ TEST_F(PartBodies, AFileOfEveryPartPassesTheChecker) {
 }
 
 }  // namespace
+// Palettes of one name (ignoring case) in a drawing's part come back as one palette; a
+// generated palette is written with its colours and reads back stored.
+namespace {
+imaging::PaletteEntry g_partEntry;
+uint16_t TwoColours() {
+  return 2;
+}
+const imaging::PaletteEntry* PartColour(uint16_t n) {
+  g_partEntry = {graphics::MakeRgbColor(uint8_t(n), 0, 0), n ? "One" : ""};
+  return &g_partEntry;
+}
+}  // namespace
+
+TEST_F(PartBodies, PalettesOfOneNameMergeAndGeneratedOnesAreStored) {
+  auto part = std::make_unique<CPalettePart>();
+  auto walls = std::make_unique<imaging::PaletteRecord>("Walls");
+  ASSERT_TRUE(walls->AppendEntry({graphics::MakeRgbColor(9, 9, 9), ""}));
+  auto again = std::make_unique<imaging::PaletteRecord>("WALLS");
+  ASSERT_TRUE(again->AppendEntry({graphics::MakeRgbColor(9, 9, 9), ""}));
+  ASSERT_TRUE(again->AppendEntry({graphics::MakeRgbColor(8, 8, 8), ""}));
+  ASSERT_TRUE(part->AppendPalette(std::move(walls)));
+  ASSERT_TRUE(part->AppendPalette(std::move(again)));
+  ASSERT_TRUE(part->AppendPalette(imaging::NewGeneratedPalette(&TwoColours, &PartColour)));
+  document::CDrawing drawing;
+  ASSERT_TRUE(drawing.AppendPart(std::move(part)));
+  std::unique_ptr<document::CDrawing> back = ReadBack(WrittenBytes(drawing));
+  ASSERT_EQ(m_read, 1);
+  const CPalettePart* read = PartOf<CPalettePart>(*back);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->PaletteCount(), 2u);
+  EXPECT_EQ(read->PaletteAt(0)->Count(), 2);
+  const imaging::PaletteRecord& stored = *read->PaletteAt(1);
+  EXPECT_FALSE(stored.IsGenerated());
+  ASSERT_EQ(stored.Count(), 2);
+  EXPECT_EQ(stored.Entry(1)->name, "One");
+  EXPECT_EQ(stored.Entry(1)->color.value[0], 1);
+}
+
 }  // namespace nativefile

@@ -10,6 +10,7 @@
 #include "document/tests/docfixtures.h"
 #include "document/undohistory.h"
 #include "foundation/filelib.h"
+#include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
 #include "foundation/upcalls.h"
@@ -19,6 +20,7 @@
 #include "nativefile/palettepart.h"
 #include "nativefile/preferencestartup.h"
 #include "nativefile/tests/filefixture.h"
+#include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "win/dos.h"
 #include "win/user.h"
@@ -509,6 +511,48 @@ TEST_F(ProfileTest, WithoutASavedPaletteTheDefaultPaletteFileIsReadAsTheMasterPa
   EXPECT_EQ(palette.PaletteAt(0)->Count(), 1);
   EXPECT_EQ(listener.told, 2);
   palette.Changes().RemoveListener(&listener);
+}
+
+TEST_F(ProfileTest, WithoutAPaletteFileTheBuiltInPaletteIsTheMasterPalette) {
+  ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("BUILTIN.PRO").c_str(), m_profile));
+  const HINSTANCE module = foundation::GetMessageModule();
+  foundation::SetMessageModule(platform_ThisModule());
+  ASSERT_TRUE(foundation::WriteSettingsString(foundation::ProductSettings(), "PALETTE",
+                                              "DefaultPalette", ""));
+  imaging::CGlobalPalette palette;
+  ASSERT_TRUE(LoadDefaultPalette(palette, m_profile));
+  ASSERT_EQ(palette.PaletteCount(), 1);
+  const imaging::PaletteRecord& master = *palette.PaletteAt(0);
+  EXPECT_EQ(master.Name(), "Master Palette");
+  ASSERT_EQ(master.Count(), 58);
+  const char* first[] = {"White", "25% Gray", "50% Gray", "Black", "Red"};
+  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(master.Entry(i)->name, first[i]);
+  EXPECT_TRUE(graphics::EqualColorSpecs(master.Entry(4)->color, graphics::MakeRgbColor(255, 0, 0)));
+  EXPECT_EQ(master.AttributeWord(0), 0);
+  EXPECT_EQ(master.AttributeWord(1), 2);
+  // A module without the resource gives no palettes.
+  foundation::SetMessageModule(0);
+  imaging::CGlobalPalette none;
+  EXPECT_FALSE(LoadDefaultPalette(none, m_profile));
+  EXPECT_EQ(none.PaletteCount(), 0);
+  foundation::SetMessageModule(module);
+}
+
+// The program's palettes go into the profile on their own as well: a copy, replacing the one
+// before.
+TEST_F(ProfileTest, SavingThePalettesReplacesTheStoredCopy) {
+  ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("SAVEPAL.PRO").c_str(), m_profile));
+  imaging::CColorPalette program;
+  ASSERT_TRUE(program.AppendPalette(Palette("Walls", 10)));
+  SavePalettesToProfile(program, m_profile);
+  ASSERT_TRUE(program.AppendPalette(Palette("Floors", 20)));
+  SavePalettesToProfile(program, m_profile);
+  const auto* stored =
+      dynamic_cast<const CPalettePart*>(GetProfilePart(PROFILE_PART_PALETTE, m_profile));
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->PaletteCount(), 2);
+  EXPECT_EQ(stored->CurrentPalette(), 1);
+  EXPECT_NE(stored->PaletteAt(0), program.PaletteAt(0));
 }
 
 }  // namespace
