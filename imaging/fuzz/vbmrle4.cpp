@@ -57,10 +57,13 @@ void Run(const uint8_t* data, size_t size) {
     }
     FreeVbm(vbm);
   }
-  // The raw bytes as a packed DIB of their own, its header read as it stands.
+  // The raw bytes as a packed DIB of their own, its header read as it stands. A bitmap of
+  // the largest sizes the header allows is refused only when memory runs out, which the
+  // fuzzer's limit reaches first: the sizes are held to a million pixels here.
   const std::vector<uint8_t> raw(data, data + size);
   const PackedDibLayout rawLayout = CheckPackedDib(raw.data(), raw.size());
-  if (rawLayout.valid) {
+  if (rawLayout.valid &&
+      int64_t(rawLayout.header.biWidth) * rawLayout.header.biHeight <= (int64_t(1) << 20)) {
     DeviceBitmap v = CreateBitmapFromDib(rawLayout.header.biWidth, rawLayout.header.biHeight,
                                          raw.data(), raw.size());
     FreeVbm(v);
