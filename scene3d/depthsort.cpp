@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/segments.h"
 #include "graphics/rendercontext.h"
@@ -14,8 +15,12 @@ namespace {
 
 // Crossings closer than this to an edge's start, and determinants below it, do not count.
 constexpr double kCrossingMargin = 0.001;
-// The progress callback is polled before every hundredth examination.
+// The progress callback is polled before every hundredth examination as well.
 constexpr uint32_t kExaminationsPerPoll = 100;
+
+bool Spend(CSortBudget* budget, uint64_t units) {
+  return !budget || budget->Spend(units);
+}
 
 double Dot(const C3DVector& n, const C3DVector& v) {
   return double{n.x} * v.x + double{n.y} * v.y + double{n.z} * v.z;
@@ -25,25 +30,39 @@ double SignedDistance(const C3DVector& n, double d, const C3DVector& v) {
   return Dot(n, v) - d;
 }
 
-// Whether an edge of a (k - 1 to k, closing on 0) crosses an edge of b.
-bool EdgesCross(const C3DOutlineArray& a, const C3DOutlineArray& b) {
+// Whether an edge of a (k - 1 to k, closing on 0) crosses an edge of b; false once the
+// budget stops.
+bool EdgesCross(const C3DOutlineArray& a, const C3DOutlineArray& b, CSortBudget* budget) {
   const uint16_t na = a.GetCount();
   const uint16_t nb = b.GetCount();
   for (uint16_t i = 1; i <= na; ++i) {
+    if (!Spend(budget, nb)) return false;
     const ScenePoint& a1 = a[static_cast<uint16_t>(i - 1)];
     const ScenePoint& a2 = a[static_cast<uint16_t>(i % na)];
+    const float left = std::min(a1.x, a2.x);
+    const float right = std::max(a1.x, a2.x);
+    const float top = std::min(a1.y, a2.y);
+    const float bottom = std::max(a1.y, a2.y);
     for (uint16_t j = 1; j <= nb; ++j) {
-      if (SegmentsCross(a1, a2, b[static_cast<uint16_t>(j - 1)], b[static_cast<uint16_t>(j % nb)]))
-        return true;
+      const ScenePoint& b1 = b[static_cast<uint16_t>(j - 1)];
+      const ScenePoint& b2 = b[static_cast<uint16_t>(j % nb)];
+      // Edges whose boxes lie apart cannot cross: most pairs of two large outlines end here.
+      if ((b1.x < left && b2.x < left) || (b1.x > right && b2.x > right) ||
+          (b1.y < top && b2.y < top) || (b1.y > bottom && b2.y > bottom)) {
+        continue;
+      }
+      if (SegmentsCross(a1, a2, b1, b2)) return true;
     }
   }
   return false;
 }
 
-// Whether the point lies inside the outline, through the scratch arrays.
+// Whether the point lies inside the outline, through the scratch arrays; false once the
+// budget stops.
 bool PointInOutline(const ScenePoint& point, const C3DOutlineArray& outline, double* xs,
-                    double* ys) {
+                    double* ys, CSortBudget* budget) {
   const uint16_t n = outline.GetCount();
+  if (!Spend(budget, n)) return false;
   for (uint16_t k = 0; k < n; ++k) {
     xs[k] = double{outline[k].x} - point.x;
     ys[k] = double{outline[k].y} - point.y;
@@ -52,6 +71,16 @@ bool PointInOutline(const ScenePoint& point, const C3DOutlineArray& outline, dou
 }
 
 }  // namespace
+
+bool CSortBudget::Poll() {
+  if (m_stopped) return false;
+  m_sincePoll = 0;
+  graphics::CRenderContext* context = m_pass ? m_pass->GetRenderContext() : nullptr;
+  if (!context) return true;
+  const graphics::CRenderContext::AbortCallback callback = context->GetAbortCallback();
+  if (callback && callback(context) == 0) m_stopped = true;
+  return !m_stopped;
+}
 
 bool SegmentsCross(const ScenePoint& a1, const ScenePoint& a2, const ScenePoint& b1,
                    const ScenePoint& b2) {
@@ -160,24 +189,27 @@ bool IsPointInOutline(uint16_t count, const double* xs, const double* ys) {
   return (crossings & 1) != 0;
 }
 
-bool OutlinesOverlap(const ScenePolygon& a, const ScenePolygon& b, double* xs, double* ys) {
+bool OutlinesOverlap(const ScenePolygon& a, const ScenePolygon& b, double* xs, double* ys,
+                     CSortBudget* budget) {
   const C3DOutlineArray& oa = a.Outline();
   const C3DOutlineArray& ob = b.Outline();
-  if (EdgesCross(oa, ob)) return true;
+  if (EdgesCross(oa, ob, budget)) return true;
   for (const ScenePoint& point : ob) {
-    if (PointInOutline(point, oa, xs, ys)) return true;
+    if (PointInOutline(point, oa, xs, ys, budget)) return true;
   }
   for (const ScenePoint& point : oa) {
-    if (PointInOutline(point, ob, xs, ys)) return true;
+    if (PointInOutline(point, ob, xs, ys, budget)) return true;
   }
   return false;
 }
 
-bool LineOverlapsOutline(const ScenePolygon& line, const ScenePolygon& q, double* xs, double* ys) {
+bool LineOverlapsOutline(const ScenePolygon& line, const ScenePolygon& q, double* xs, double* ys,
+                         CSortBudget* budget) {
   const C3DOutlineArray& ol = line.Outline();
   const C3DOutlineArray& oq = q.Outline();
   if (ol.GetCount() < 3) return false;
   const uint16_t nq = oq.GetCount();
+  if (!Spend(budget, nq)) return false;
   for (uint16_t j = 1; j <= nq; ++j) {
     if (SegmentsCross(ol[0], ol[2], oq[static_cast<uint16_t>(j - 1)],
                       oq[static_cast<uint16_t>(j % nq)])) {
@@ -185,7 +217,7 @@ bool LineOverlapsOutline(const ScenePolygon& line, const ScenePolygon& q, double
     }
   }
   for (uint32_t k = 0; k < ol.GetCount(); k += 2) {
-    if (PointInOutline(ol[static_cast<uint16_t>(k)], oq, xs, ys)) return true;
+    if (PointInOutline(ol[static_cast<uint16_t>(k)], oq, xs, ys, budget)) return true;
   }
   return false;
 }
@@ -386,14 +418,28 @@ enum class Resolution { kDone, kCancelled, kOutOfMemory };
 class CDepthOrdering {
  public:
   CDepthOrdering(C3DRenderState& pass, C3DPolygonList& list, uint16_t sorted, double epsilon)
-      : m_pass(pass), m_list(list), m_polygons(list.Polygons()), m_n(sorted), m_epsilon(epsilon) {}
+      : m_pass(pass),
+        m_list(list),
+        m_polygons(list.Polygons()),
+        m_n(sorted),
+        m_epsilon(epsilon),
+        m_budget(&pass) {}
 
   // The boxes of the sorted range; false when there is no memory for them.
   [[nodiscard]] bool MakeBoxes() {
     m_min.SetGrowBy(8);
     m_max.SetGrowBy(8);
-    if (!m_min.SetSize(m_n) || !m_max.SetSize(m_n)) return false;
-    for (uint16_t k = 0; k < m_n; ++k) BoxOf(*m_polygons[k], m_min[k], m_max[k]);
+    m_moved.SetGrowBy(8);
+    m_nearest.SetGrowBy(8);
+    if (!m_min.SetSize(m_n) || !m_max.SetSize(m_n) || !m_moved.SetSize(m_n) ||
+        !m_nearest.SetSize(m_n)) {
+      return false;
+    }
+    for (uint16_t k = 0; k < m_n; ++k) {
+      BoxOf(*m_polygons[k], m_min[k], m_max[k]);
+      m_moved[k] = 0;
+    }
+    if (m_n > 0) UpdateNearest(static_cast<uint16_t>(m_n - 1), 0);
     return true;
   }
 
@@ -402,18 +448,18 @@ class CDepthOrdering {
     bool clearMarks = true;
     while (m_n > 0 && i < m_n - 1) {
       ScenePolygon& p = *m_polygons[i];
-      if (clearMarks) {
-        for (uint16_t k = i; k < m_n; ++k) {
-          m_polygons[k]->SetFlags(m_polygons[k]->Flags() & static_cast<uint8_t>(~POLYFLAG_MOVED));
-        }
-      }
+      // The marks of the positions from i on are cleared by starting a new round: a mark
+      // counts only when it was made in the current one. Clearing them one by one would cost
+      // the square of the polygon count.
+      if (clearMarks) ++m_round;
       if (m_examinations == kExaminationsPerPoll) {
         m_examinations = 0;
-        if (Cancelled()) return Resolution::kCancelled;
+        if (!m_budget.Poll()) return Resolution::kCancelled;
       }
       ++m_examinations;
       int32_t c = -1;
       if (!FindConflict(i, c)) return Resolution::kOutOfMemory;
+      if (m_budget.Stopped()) return Resolution::kCancelled;
       clearMarks = true;
       if (c < 0) {
         ++i;
@@ -425,7 +471,7 @@ class CDepthOrdering {
       const bool qLine = q.HasFlag(POLYFLAG_LINE);
       SplitResult cut;
       uint16_t at;
-      if (q.HasFlag(POLYFLAG_MOVED)) {
+      if (m_moved[ci] == m_round) {
         // Q was moved behind another before: the two form a cycle, so Q is cut along P.
         if (pLine) {
           at = i;
@@ -439,10 +485,12 @@ class CDepthOrdering {
         }
       } else if ((!qLine && !HasVertexBehindPlane(q, p, m_epsilon)) ||
                  (!pLine && !HasVertexInFrontOfPlane(q, p, m_epsilon))) {
-        p.SetFlags(p.Flags() | POLYFLAG_MOVED);
+        m_moved[i] = m_round;
         m_polygons.Swap(i, ci);
         m_min.Swap(i, ci);
         m_max.Swap(i, ci);
+        m_moved.Swap(i, ci);
+        UpdateNearest(ci, i);
         clearMarks = false;
         continue;
       } else if (pLine) {
@@ -461,43 +509,62 @@ class CDepthOrdering {
       ScenePoint lo;
       ScenePoint hi;
       BoxOf(*m_polygons[next], lo, hi);
-      if (!m_min.InsertAt(next, lo) || !m_max.InsertAt(next, hi)) return Resolution::kOutOfMemory;
+      if (!m_min.InsertAt(next, lo) || !m_max.InsertAt(next, hi) ||
+          !m_moved.InsertAt(next, 0) || !m_nearest.InsertAt(next, 0)) {
+        return Resolution::kOutOfMemory;
+      }
       BoxOf(*m_polygons[at], m_min[at], m_max[at]);
+      m_moved[at] = 0;
       ++m_n;
+      UpdateNearest(next, i);
       clearMarks = false;
     }
     return Resolution::kDone;
   }
 
  private:
+  // Brings the least depth minimum of the positions from k on up to date for the positions
+  // from `from` down to `to`, after a change at `from` or before (the positions above it are
+  // as they were). A depth that is not a number counts as the least of all: it never lets the
+  // search stop.
+  void UpdateNearest(uint16_t from, uint16_t to) {
+    (void)m_budget.Spend(uint64_t{from} - to + 1);
+    float below = from + 1 < m_n ? m_nearest[static_cast<uint16_t>(from + 1)] : FLT_MAX;
+    for (uint32_t k = from + 1u; k-- > to;) {
+      const float depth = m_polygons[static_cast<uint16_t>(k)]->DepthMin();
+      below = std::isnan(depth) ? -std::numeric_limits<float>::infinity() : std::min(below, depth);
+      m_nearest[static_cast<uint16_t>(k)] = below;
+    }
+  }
+
   static void BoxOf(const ScenePolygon& polygon, ScenePoint& lo, ScenePoint& hi) {
     lo = {FLT_MAX, FLT_MAX};
     hi = {-FLT_MAX, -FLT_MAX};
     polygon.GetOutlineBounds(lo, hi);
   }
 
-  bool Cancelled() const {
-    graphics::CRenderContext* context = m_pass.GetRenderContext();
-    if (!context) return false;
-    const graphics::CRenderContext::AbortCallback callback = context->GetAbortCallback();
-    return callback && callback(context) == 0;
-  }
-
   // The first position after i whose polygon conflicts with P, in c (-1 for none); false when
-  // the scratch arrays cannot grow.
+  // the scratch arrays cannot grow. Once the budget stops, c is -1 and means nothing.
   [[nodiscard]] bool FindConflict(uint16_t i, int32_t& c) {
     ScenePolygon& p = *m_polygons[i];
     const bool pLine = p.HasFlag(POLYFLAG_LINE);
     const ScenePoint& pMin = m_min[i];
     const ScenePoint& pMax = m_max[i];
     for (uint16_t m = static_cast<uint16_t>(i + 1); m < m_n; ++m) {
+      // No polygon from here on comes near enough to P's depth to conflict with it.
+      if (double{p.DepthMax()} - m_nearest[m] < m_epsilon) break;
+      if (!m_budget.Spend(1)) break;
+      // The boxes first: they lie side by side, where the polygons are reached one pointer
+      // each.
+      const ScenePoint& qMin = m_min[m];
+      const ScenePoint& qMax = m_max[m];
+      if (qMin.x >= pMax.x || qMax.x <= pMin.x || qMin.y >= pMax.y || qMax.y <= pMin.y) continue;
       ScenePolygon& q = *m_polygons[m];
       const bool qLine = q.HasFlag(POLYFLAG_LINE);
       if (double{p.DepthMax()} - q.DepthMin() < m_epsilon) continue;
       if (pLine && qLine) continue;
-      const ScenePoint& qMin = m_min[m];
-      const ScenePoint& qMax = m_max[m];
-      if (qMin.x >= pMax.x || qMax.x <= pMin.x || qMin.y >= pMax.y || qMax.y <= pMin.y) continue;
+      // The plane tests walk the corners of both.
+      if (!m_budget.Spend(uint64_t{p.Vertices().GetCount()} + q.Vertices().GetCount())) break;
       if (!pLine && !HasVertexBehindPlane(p, q, m_epsilon)) continue;
       if (!qLine && !HasVertexInFrontOfPlane(p, q, m_epsilon)) continue;
       const uint16_t room = std::max(p.Outline().GetCount(), q.Outline().GetCount());
@@ -507,12 +574,13 @@ class CDepthOrdering {
           (room > ys.GetCount() && !ys.SetSize(room))) {
         return false;
       }
-      if ((pLine && LineOverlapsOutline(p, q, xs.Data(), ys.Data())) ||
-          (qLine && LineOverlapsOutline(q, p, xs.Data(), ys.Data())) ||
-          OutlinesOverlap(p, q, xs.Data(), ys.Data())) {
+      if ((pLine && LineOverlapsOutline(p, q, xs.Data(), ys.Data(), &m_budget)) ||
+          (qLine && LineOverlapsOutline(q, p, xs.Data(), ys.Data(), &m_budget)) ||
+          OutlinesOverlap(p, q, xs.Data(), ys.Data(), &m_budget)) {
         c = m;
         return true;
       }
+      if (m_budget.Stopped()) break;
     }
     c = -1;
     return true;
@@ -525,7 +593,13 @@ class CDepthOrdering {
   const double m_epsilon;
   C3DArray<ScenePoint> m_min;
   C3DArray<ScenePoint> m_max;
+  // The round in which each position's polygon was moved behind another (0: never).
+  C3DArray<uint32_t> m_moved;
+  // The least depth minimum of the polygons from each position on.
+  C3DArray<float> m_nearest;
+  uint32_t m_round = 0;
   uint32_t m_examinations = 0;
+  CSortBudget m_budget;
 };
 
 }  // namespace

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "graphics/rendercontext.h"
 #include "platform/platform.h"
+#include "scene3d/camera.h"
 #include "scene3d/chunkstream.h"
+#include "scene3d/groupnode.h"
+#include "scene3d/material.h"
+#include "scene3d/matrix.h"
+#include "scene3d/primitives.h"
 #include "scene3d/tests/scenetesthelpers.h"
 #include "scene3d/typeregistry.h"
 
@@ -167,6 +173,104 @@ TEST_F(SceneTest, ACancelledOrStarvedRenderHandsOutNothingAndFails) {
   EXPECT_FALSE(m_scene.RenderScene(nullptr, RENDERFLAG_NORESOLVE, 3, Collect, &starved));
   platform::ClearFaults();
   EXPECT_TRUE(starved.colours.empty());
+}
+
+// One cylinder of the finest tessellation (2,730 segments, caps of as many corners), shared
+// 24 times by a group: every copy lies on every other, so the resolution of overlaps would
+// test tens of millions of segment pairs for each pair of caps.
+foundation::CountedRef<C3DGroupNode> SharedCylinderScene() {
+  foundation::CountedRef<C3DNamedObject> object(CreateCylinderNode());
+  auto* cylinder = static_cast<C3DShapeNode*>(object.Get());
+  ScaleMatrix(1e6, 1e6, 1e6, 0, cylinder->GetMatrix());
+  (void)cylinder->SetTolerance(1);
+  foundation::CountedRef<C3DMaterial> material(foundation::TryNew<C3DMaterial>().release());
+  cylinder->SetMaterial(material.Get());
+  foundation::CountedRef<C3DGroupNode> group(foundation::TryNew<C3DGroupNode>().release());
+  for (int k = 0; k < 24; ++k) EXPECT_TRUE(group->AddChild(cylinder));
+  return group;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Answers 1 until the moment to cancel, then 0; keeps the longest gap between two polls (the
+// building of the polygons before the first is not timed).
+struct TimedCancel {
+  static inline Clock::time_point s_cancelAt;
+  static inline Clock::time_point s_last;
+  static inline Clock::time_point s_cancelled;
+  static inline Clock::duration s_longestGap{};
+  static inline int s_polls = 0;
+  static void Reset(Clock::duration after) {
+    s_last = Clock::now();
+    s_cancelAt = after == Clock::duration::max() ? Clock::time_point::max() : s_last + after;
+    s_cancelled = Clock::time_point::max();
+    s_longestGap = {};
+    s_polls = 0;
+  }
+  static int16_t Callback(graphics::CRenderContext*) {
+    const Clock::time_point now = Clock::now();
+    if (s_polls > 0) s_longestGap = std::max(s_longestGap, now - s_last);
+    s_last = now;
+    ++s_polls;
+    if (now < s_cancelAt) return 1;
+    if (s_cancelled == Clock::time_point::max()) s_cancelled = now;
+    return 0;
+  }
+};
+
+TEST_F(SceneTest, SharedCopiesOfAFineCylinderRenderInBoundedTimeAndCancelPromptly) {
+  const foundation::CountedRef<C3DGroupNode> group = SharedCylinderScene();
+  m_scene.SetRootNode(group.Get());
+  m_scene.SetOptions(SCENEFLAG_DEPTHSORT | SCENEFLAG_RESOLVEOVERLAPS);
+  // Seen at a slant from far enough to show the whole of it, both caps overlapping.
+  C3DCamera& camera = *m_scene.EditCamera();
+  SetCameraEye(camera, {2e6f, 3e6f, 4e6f});
+  SetCameraTarget(camera, {0, 0, 0});
+  SetCameraViewWidth(camera, 3e6);
+  ASSERT_TRUE(UpdateCameraTransform(camera));
+  graphics::CRenderContext context;
+  context.SwapHookField(TimedCancel::Callback);
+
+  // Left alone, the render ends (here over its budget, so it fails and hands out nothing)
+  // within a second or so (a shared machine's load allowed for), polling all along the
+  // ordering. It took minutes before the budget.
+  TimedCancel::Reset(Clock::duration::max());
+  const Clock::time_point start = Clock::now();
+  const bool rendered = m_scene.RenderScene(&context, 0, 3, Collect, &m_out);
+  const Clock::duration took = Clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(2));
+  EXPECT_LT(TimedCancel::s_longestGap, std::chrono::milliseconds(50));
+  EXPECT_GT(TimedCancel::s_polls, 10);
+  EXPECT_EQ(rendered, !m_out.colours.empty());
+
+  // A cancel in the middle of the resolution is heard at once.
+  m_out = {};
+  TimedCancel::Reset(took / 4);
+  EXPECT_FALSE(m_scene.RenderScene(&context, 0, 3, Collect, &m_out));
+  const Clock::time_point returned = Clock::now();
+  ASSERT_NE(TimedCancel::s_cancelled, Clock::time_point::max());
+  EXPECT_LT(returned - TimedCancel::s_cancelled, std::chrono::milliseconds(50));
+  EXPECT_TRUE(m_out.colours.empty());
+}
+
+TEST_F(SceneTest, AStackOfManyPolygonsApartInDepthStaysWithinTheBudget) {
+  // Each square lies on all the others on the output but wholly behind the next: nothing
+  // conflicts, and the search for conflicts stops at the first polygon beyond P's depth
+  // rather than looking at all the thousands after it.
+  m_node->Faces().clear();
+  constexpr int kCount = 6000;
+  for (int k = 0; k < kCount; ++k)
+    m_node->Faces().push_back(Square(0, 0, static_cast<float>(k), 20, {0.5f, 0.5f, 0.5f}));
+  m_scene.SetRootNode(m_node.Get());
+  m_scene.SetOptions(SCENEFLAG_DEPTHSORT | SCENEFLAG_RESOLVEOVERLAPS);
+  // Seen straight on, so that each square has one depth.
+  C3DCamera& camera = *m_scene.EditCamera();
+  SetCameraEye(camera, {0, 0, 10000});
+  SetCameraTarget(camera, {0, 0, 0});
+  SetCameraProjection(camera, PROJECTION_PARALLEL);
+  ASSERT_TRUE(UpdateCameraTransform(camera));
+  EXPECT_TRUE(m_scene.RenderScene(nullptr, 0, 3, Collect, &m_out));
+  EXPECT_EQ(m_out.colours.size(), size_t{kCount});
 }
 
 TEST_F(SceneTest, ACameraWithoutAViewRendersNothing) {
@@ -340,7 +444,7 @@ TEST_F(SceneTest, DamagedStreamsAreRefused) {
 TEST_F(SceneTest, PointsAndBoundsRiseThroughTheLevels) {
   m_node->GetMatrix() = Translation(10, 0, 0);
   m_scene.SetRootNode(m_node.Get());
-  C3DCamera& camera = *m_scene.GetCamera();
+  C3DCamera& camera = *m_scene.EditCamera();
   ASSERT_TRUE(PrepareCamera(camera));
   const C3DVector p = {1, 2, 3};
 
