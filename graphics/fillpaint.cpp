@@ -28,6 +28,25 @@ namespace {
 constexpr int64_t kMaxHatchLines = 1 << 16;
 constexpr int64_t kMaxImageTiles = 1 << 20;
 
+// The smallest spacing, in layout units, that puts neighbouring lines of a family at least one
+// device pixel apart. The lines run along dir in the frame they are drawn in; turn maps that
+// frame into the layout frame and toDevice the layout frame onto the device. Two lines s units
+// apart lie |det| s / |M dir| pixels apart on the device, M being the two matrices' linear
+// part: a fill stretched along one axis and squeezed along the other packs many lines into
+// each pixel although the scale as a whole is one. A matrix that collapses the plane answers
+// a spacing that leaves one line.
+double DeviceSpacingFloor(const geometry::AffineMatrix& toDevice,
+                          const geometry::AffineMatrix& turn, PointD dir) {
+  geometry::AffineMatrix m;
+  geometry::MultiplyMatrices(m, toDevice, turn);
+  PointD along = dir;
+  geometry::TransformDoubleVectors(&along, 1, m);
+  const double det = std::fabs(m.m11 * m.m22 - m.m12 * m.m21);
+  const double floor = std::hypot(along.x, along.y) / det;
+  constexpr double kOneLine = 1e12;
+  return std::isfinite(floor) ? std::min(floor, kOneLine) : kOneLine;
+}
+
 bool Aborted(CRenderContext& ctx) {
   const CRenderContext::AbortCallback abort = ctx.GetAbortCallback();
   return abort && !abort(&ctx);
@@ -80,25 +99,50 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
   if (opaque && !frontToBack) ctx.FillRectangle(device, &back);
   ctx.SetInteriorFill(StockInvisibleFill(), false);
 
-  // The visible part of the layout frame: lines outside the device clip are not drawn.
+  // The visible part of the layout frame: lines outside the device clip are not drawn, nor
+  // lines beyond the path's own pixels (a small swatch on a large device, or a layout area
+  // that reaches far past the path).
   const geometry::BoundsL clipDevice = ctx.GetClipRectDevice();
+  geometry::BoundsL covered;
+  const bool shows = geometry::RectsOverlap(device, clipDevice, covered);
   geometry::AffineMatrix toFrame;
   geometry::InvertMatrix(toFrame, layout.toDevice);
-  const BoundsD visible =
-      geometry::TransformDoubleRectBounds(geometry::BoundsDFromBoundsL(clipDevice), toFrame);
+  // The covered pixels grown by what a line of the width reaches beyond its middle, back in
+  // the layout frame.
+  const auto visibleFor = [&](int64_t width) {
+    const geometry::AffineMatrix& m = layout.toDevice;
+    const double stretch = std::sqrt(m.m11 * m.m11 + m.m12 * m.m12 + m.m21 * m.m21 + m.m22 * m.m22);
+    const double reach = std::min(double(width) / 2 * stretch + 1, 1e9);
+    BoundsD grown = geometry::BoundsDFromBoundsL(covered);
+    if (std::isfinite(reach)) {
+      grown = {std::max(grown.left - reach, double(clipDevice.left)),
+               std::max(grown.top - reach, double(clipDevice.top)),
+               std::min(grown.right + reach, double(clipDevice.right)),
+               std::min(grown.bottom + reach, double(clipDevice.bottom))};
+    }
+    return geometry::TransformDoubleRectBounds(grown, toFrame);
+  };
   const BoundsD area = geometry::BoundsDFromBoundsL(layout.area);
   const double unit = LayoutUnitsPerDeviceUnit(layout.toDevice);
 
   bool stopped = false;
-  for (uint16_t i = 0; i < m_count && !stopped; ++i) {
+  for (uint16_t i = 0; i < m_count && shows && !stopped; ++i) {
     const HatchEntry& e = m_entries[i];
     if (e.style == kHatchLineFamily) {
       int64_t width = e.width;
       if (m_widthScale > 100 && width == 0) width = m_defaultWidth;
       width = width * m_widthScale / 100;
-      // Lines closer than a device unit would paint the same pixels again and again.
+      const int32_t angle = ((e.angle % 1800) + 1800) % 1800;
+      const bool straight = angle == 0 || angle == 900;
+      const PointD c{std::floor((area.left + area.right) / 2),
+                     std::floor((area.top + area.bottom) / 2)};
+      geometry::AffineMatrix turn = geometry::kIdentityMatrix;
+      if (!straight) geometry::RotateMatrixTenths(turn, static_cast<int16_t>(angle), c);
+      // Lines closer than a device pixel would paint the same pixels again and again.
       const double spacing =
-          std::max({1.0, unit, double(int64_t{e.spacing}) * m_spacingScale / 100});
+          std::max({1.0, unit, double(int64_t{e.spacing}) * m_spacingScale / 100,
+                    DeviceSpacingFloor(layout.toDevice, turn,
+                                       angle == 900 ? PointD{0, 1} : PointD{1, 0})});
       const double offset = double(e.offset) * m_spacingScale / 100;
       std::unique_ptr<CLineFill> line;
       if (width > 0) {
@@ -115,17 +159,13 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         line = foundation::TryNew<CSolidLineFill>(m_fore, e.dash);
       }
       ctx.SetLineFill(line ? line.get() : StockBlackLine(), false);
+      const BoundsD visible = visibleFor(width);
       CContextFlagsScope objectCoords(ctx, 0, RCFLAG_DEVICE_COORDS);
       CObjectTransformsOff off(ctx, layout.transformsOff);
-      const int32_t angle = ((e.angle % 1800) + 1800) % 1800;
-      if (angle == 0 || angle == 900) {
+      if (straight) {
         stopped = !DrawLineFamily(ctx, area, visible, spacing, offset, angle == 900);
       } else {
         // Horizontal lines across the area turned back by the angle, drawn turned by it.
-        const PointD c{std::floor((area.left + area.right) / 2),
-                       std::floor((area.top + area.bottom) / 2)};
-        geometry::AffineMatrix turn = geometry::kIdentityMatrix;
-        geometry::RotateMatrixTenths(turn, static_cast<int16_t>(angle), c);
         geometry::AffineMatrix back;
         geometry::InvertMatrix(back, turn);
         const BoundsD rotated = geometry::TransformDoubleRectBounds(area, back);
@@ -143,12 +183,13 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
     if (!dev || e.style > 5) continue;
     const CSolidLineFill line(m_fore, 0);
     ctx.SetLineFill(&line, false);
-    BoundsL b = device;
-    BoundsL shown;
-    if (!geometry::RectsOverlap(b, clipDevice, shown)) break;
+    const BoundsL& shown = covered;
     const int64_t height = int64_t{device.bottom} - device.top;
-    const int64_t sx = std::max<int64_t>(1, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsX, 1)} << 16) / 12);
-    const int64_t sy = std::max<int64_t>(1, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsY, 1)} << 16) / 12);
+    // At least a pixel apart: a device of a few dots an inch would draw each pixel a dozen
+    // times.
+    constexpr int64_t kPixel = int64_t{1} << 16;
+    const int64_t sx = std::max<int64_t>(kPixel, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsX, 1)} << 16) / 12);
+    const int64_t sy = std::max<int64_t>(kPixel, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsY, 1)} << 16) / 12);
     auto firstBeyond = [](int64_t edge, int64_t spacing) {
       // The first k * spacing + spacing / 2 beyond the edge (16.16 positions).
       const int64_t e16 = edge * 65536;

@@ -3,6 +3,7 @@
 // damaged fields, and pictures through an off-screen context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "geometry/pathops.h"
@@ -186,6 +187,53 @@ TEST_F(FillPaintTest, DamagedHatchEntriesStayBounded) {
   CPatternFill fill(entries, 4, MakeRgbColor(1, 0, 0), MakeRgbColor(2, 0, 0));
   Paint(fill, {0, 0, 1000, 1000});
   EXPECT_LT(device->lines.size() + device->fills.size(), 70000u);
+}
+
+TEST_F(FillPaintTest, LineFamiliesStayWithinThePixelsTheyCover) {
+  // Each case squeezes one axis of the view and stretches the other, or puts a small swatch
+  // under a large clip: the lines drawn never outnumber the swatch's device pixels across
+  // them, however fine the spacing.
+  struct Case {
+    geometry::AffineMatrix viewToDevice;
+    int16_t angle;
+    int32_t spacing;
+    BoundsL rect;  // world units: 100 by 56 device pixels in each case
+  };
+  const Case cases[] = {
+      {{100, 0, 0, 0.01, 0, 0}, 0, 1, {0, 0, 1, 5600}},
+      {{100, 0, 0, 0.01, 0, 0}, 450, 1, {0, 0, 1, 5600}},
+      {{0.01, 0, 0, 100, 0, 0}, 900, 1, {0, 0, 10000, 1}},
+      {{0.01, 0, 0, 100, 0, 0}, 1350, 0, {0, 0, 10000, 1}},
+      {{0, 0.01, 100, 0, 0, 0}, 300, 1, {0, 0, 1, 10000}},
+      {{1, 0, 0, 1, 0, 0}, 450, 0, {4000, 4000, 4100, 4056}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    device->lines.clear();
+    ctx.SetViewToDevice(c.viewToDevice);
+    const HatchEntry entry{kHatchLineFamily, c.angle, c.spacing, 0, 0, 0};
+    CPatternFill fill(&entry, 1, MakeRgbColor(1, 0, 0), MakeRgbColor(200, 0, 0));
+    fill.SetFlags(0);
+    Paint(fill, c.rect);
+    EXPECT_GE(device->lines.size(), 5u);
+    EXPECT_LE(device->lines.size(), 160u);  // the swatch's width and height in pixels, and a few
+  }
+}
+
+TEST_F(FillPaintTest, WideLinesJustOutsideTheShapeStillReachIntoIt) {
+  // Lines 120 units wide, 30 apart, from 50 above the shape: the first one's lower half
+  // paints the shape's top rows although its middle lies outside the shape, more than one
+  // spacing away.
+  const HatchEntry entry{kHatchLineFamily, 0, 30, 120, -50, 0};
+  CPatternFill fill(&entry, 1, MakeRgbColor(1, 0, 0), MakeRgbColor(200, 0, 0));
+  fill.SetFlags(0);
+  Paint(fill, {0, 0, 1000, 250});
+  std::vector<int32_t> middles;
+  for (const Painted& p : device->fills) {
+    if (p.red == 1) middles.push_back((p.bounds.top + p.bounds.bottom) / 2);
+  }
+  ASSERT_FALSE(middles.empty());
+  EXPECT_EQ(*std::min_element(middles.begin(), middles.end()), -50);
 }
 
 class FillPicture : public test::PictureTest {};
