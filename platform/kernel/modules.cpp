@@ -2,7 +2,9 @@
 // and gets back its handle.
 #include "platform/kernel/modules.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -18,6 +20,22 @@ HandleTable<Module>& Modules() {
 
 Module* GetModule(HMODULE module) {
   return Modules().Get(module);
+}
+
+namespace {
+
+// Never destroyed, for the same reason as the table.
+std::vector<ModuleGoneProc>& GoneListeners() {
+  static auto* listeners = new std::vector<ModuleGoneProc>();
+  return *listeners;
+}
+
+}  // namespace
+
+void AddModuleGoneListener(ModuleGoneProc proc) {
+  std::vector<ModuleGoneProc>& listeners = GoneListeners();
+  if (proc && std::find(listeners.begin(), listeners.end(), proc) == listeners.end())
+    listeners.push_back(proc);
 }
 
 }  // namespace internal
@@ -45,6 +63,8 @@ HMODULE RegisterModule(const ModuleInfo* info) {
 }
 
 void UnregisterModule(HMODULE module) {
+  if (!internal::GetModule(module)) return;
+  for (const internal::ModuleGoneProc proc : internal::GoneListeners()) proc(module);
   internal::Modules().Remove(module);
 }
 

@@ -28,4 +28,9 @@ HandleTable<Module>& Modules();
 // The live module of a handle, or null.
 Module* GetModule(HMODULE module);
 
+// Told of a module whose registration ends, before its handle goes stale, so that the parts
+// that keep objects made from its resources (the loaded icons and cursors) let them go.
+using ModuleGoneProc = void (*)(HMODULE module);
+void AddModuleGoneListener(ModuleGoneProc proc);
+
 }  // namespace platform::internal

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "platform/display.h"
+#include "platform/kernel/modules.h"
 #include "platform/module.h"
 #include "platform/user/resimages.h"
 #include "platform/user/internal.h"
@@ -642,18 +644,41 @@ namespace {
 struct CursorObject {
   uint16_t standardId = 0;  // 32512 ... for the system's own
   HINSTANCE module = 0;
+  uint32_t loads = 1;       // loads not yet destroyed, of a module's own
   std::string name;  // resource name, or "#id"
   bool icon = false;
   std::shared_ptr<const platform::user::IconImage> image;  // a module's own
 };
 
-platform::HandleTable<CursorObject>& Cursors() {
-  static platform::HandleTable<CursorObject> t(0x6000, 0x61FE, 2);
-  return t;
-}
-
 HCURSOR s_cursorHandle = 0;
 int s_cursorCount = 0;
+
+void ShowCurrentCursor();
+platform::HandleTable<CursorObject>& Cursors();
+
+// A module going away takes its images with it: its handle may come back for another module,
+// whose resources of the same names are other images.
+void FreeModuleCursors(HMODULE module) {
+  std::vector<uint16_t> gone;
+  Cursors().ForEach([&](uint16_t h, CursorObject* c) {
+    if (c->module == module) gone.push_back(h);
+  });
+  for (const uint16_t h : gone) Cursors().Remove(h);
+  if (std::find(gone.begin(), gone.end(), s_cursorHandle) != gone.end()) {
+    s_cursorHandle = 0;
+    ShowCurrentCursor();
+  }
+}
+
+// Never destroyed: modules unregister from static destructors, which may run after this
+// unit's own would have.
+platform::HandleTable<CursorObject>& Cursors() {
+  static auto* t = [] {
+    platform::internal::AddModuleGoneListener(FreeModuleCursors);
+    return new platform::HandleTable<CursorObject>(0x6000, 0x61FE, 2);
+  }();
+  return *t;
+}
 
 HANDLE LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool icon) {
   if (!name) return 0;
@@ -680,7 +705,11 @@ HANDLE LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool icon) {
   Cursors().ForEach([&](uint16_t h, CursorObject* c) {
     if (!found && c->icon == icon && c->module == instance && c->name == key) found = h;
   });
-  if (found) return found;
+  if (found) {
+    CursorObject* c = Cursors().Get(found);
+    if (c->module && c->loads < UINT32_MAX) ++c->loads;
+    return found;
+  }
   auto c = std::make_unique<CursorObject>();
   if (instance) {
     c->image = platform::user::LoadIconImage(instance, name, !icon);
@@ -951,13 +980,19 @@ int ShowCursor(BOOL show) {
   return s_cursorCount;
 }
 
-// Loaded cursors are shared, so destroying one is a successful no-op.
+// Loaded cursors and icons are shared: a module's own goes when every load of it has been
+// destroyed (the cursor on show stays until another replaces it or its module goes), the
+// system's own stay.
 BOOL DestroyCursor(HCURSOR cursor) {
-  return Cursors().Get(cursor) != nullptr;
+  CursorObject* c = Cursors().Get(cursor);
+  if (!c) return FALSE;
+  if (c->module && c->loads > 0 && --c->loads == 0 && cursor != s_cursorHandle)
+    Cursors().Remove(cursor);
+  return TRUE;
 }
 
 BOOL DestroyIcon(HICON icon) {
-  return Cursors().Get(icon) != nullptr;
+  return DestroyCursor(icon);
 }
 
 WINAPI_END

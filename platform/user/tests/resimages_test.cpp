@@ -370,3 +370,79 @@ TEST(ResourceImages, BrokenBytesLoadAsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A module of one fine icon (1) and one fine cursor (1), registered until it goes.
+struct ImageModule : BrokenModule {
+  ImageModule() {
+    const std::vector<uint8_t> good = Dib(32, 64, 1, 2, 256);
+    std::vector<uint8_t> cursor = {1, 0, 3, 0};
+    cursor.insert(cursor.end(), good.begin(), good.end());
+    Add(14, 1, Group(false, 1, 1));
+    Add(3, 1, good);
+    Add(12, 1, Group(true, 1, 1));
+    Add(1, 1, cursor);
+    Register();
+  }
+};
+
+// Whether the handle still draws its image (a freed one draws nothing and fails).
+bool Draws(HICON icon) {
+  ColouredDC d(RGB(0, 255, 0));
+  return DrawIcon(d.dc, 0, 0, icon) && d.At(0, 0) != 0x00FF00u;
+}
+
+TEST(ResourceImages, LoadsAndDestroysNeverRunOutOfHandles) {
+  // Loaded and destroyed from one module, and from a module registered and gone each time:
+  // far more loads than the table's 255 slots.
+  ImageModule kept;
+  ASSERT_TRUE(kept.handle);
+  for (int k = 0; k < 600; ++k) {
+    HICON icon = LoadIcon(kept.handle, MAKEINTRESOURCE(1));
+    HCURSOR cursor = LoadCursor(kept.handle, MAKEINTRESOURCE(1));
+    ASSERT_TRUE(icon && cursor) << "load " << k;
+    ASSERT_TRUE(DestroyIcon(icon));
+    ASSERT_TRUE(DestroyCursor(cursor));
+  }
+  for (int k = 0; k < 400; ++k) {
+    ImageModule passing;
+    ASSERT_TRUE(passing.handle);
+    HICON icon = LoadIcon(passing.handle, MAKEINTRESOURCE(1));
+    ASSERT_TRUE(icon) << "module " << k;
+    ASSERT_TRUE(LoadCursor(passing.handle, MAKEINTRESOURCE(1))) << "module " << k;
+    ASSERT_TRUE(Draws(icon));
+  }
+}
+
+TEST(ResourceImages, SharedLoadsGoWithTheirLastDestroyOrTheirModule) {
+  HICON system = LoadIcon(0, IDI_HAND);
+  ASSERT_TRUE(system);
+  {
+    ImageModule m;
+    HICON icon = LoadIcon(m.handle, MAKEINTRESOURCE(1));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(LoadIcon(m.handle, MAKEINTRESOURCE(1)), icon);  // one slot for both loads
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_TRUE(Draws(icon));  // the second load still holds it
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(Draws(icon));
+    EXPECT_FALSE(DestroyIcon(icon));
+
+    // Freed with its module, even while on show, which falls back to no cursor.
+    HCURSOR cursor = LoadCursor(m.handle, MAKEINTRESOURCE(1));
+    ASSERT_TRUE(cursor);
+    HCURSOR before = SetCursor(cursor);
+    platform::UnregisterModule(m.handle);
+    EXPECT_FALSE(DestroyCursor(cursor));
+    EXPECT_NE(GetCursor(), cursor);
+    SetCursor(before);
+    m.handle = 0;
+  }
+  // The system's own stay, however often destroyed.
+  EXPECT_TRUE(DestroyIcon(system));
+  EXPECT_TRUE(DestroyIcon(system));
+  EXPECT_EQ(LoadIcon(0, IDI_HAND), system);
+}
+
+}  // namespace
