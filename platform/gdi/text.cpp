@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/textextent.h"
 
 namespace platform::gdi {
 namespace {
@@ -278,6 +279,13 @@ bool Extent(DC& dc, const char* text, int count, int32_t& cx, int32_t& cy) {
 }
 
 }  // namespace
+
+bool TextWidth32(HDC hdc, const char* text, int count, int32_t& cx) {
+  DC* dc = GetDC(hdc);
+  int32_t cy = 0;
+  return dc && Extent(*dc, text, count, cx, cy);
+}
+
 }  // namespace platform::gdi
 
 using namespace platform::gdi;

@@ -4,7 +4,9 @@
 // window text; lines of a multi-line edit end with CR LF.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "platform/gdi/textextent.h"
 #include "platform/user/controls.h"
 #include "platform/user/ctlutil.h"
 #include "platform/user/internal.h"
@@ -17,6 +19,32 @@ namespace platform::user {
 namespace {
 
 constexpr int kMargin = 1;
+
+// The lines of an edit as shown: CR LF ends a line, and a multi-line edit
+// without ES_AUTOHSCROLL also wraps at the client width, after the last
+// space that fits (inside a word too long for a line). A line's end is
+// where its CR LF or the next wrapped line starts.
+struct Lines {
+  std::vector<uint16_t> starts, ends;
+  size_t size() const { return starts.size(); }
+  int Of(uint16_t index) const {
+    // The last line that starts at or before the index.
+    auto after = std::upper_bound(starts.begin(), starts.end(), index);
+    return after == starts.begin() ? 0 : int(after - starts.begin() - 1);
+  }
+};
+
+// The lines as last laid out and what they were laid out for: every message that asks
+// for lines would otherwise measure the whole text again, one character at a time.
+struct LineCache {
+  bool valid = false;
+  std::string text;
+  HFONT font = 0;
+  int room = 0;
+  uint32_t style = 0;
+  char password = 0;
+  Lines lines;
+};
 
 struct EditData : ControlData {
   uint16_t selStart = 0, selEnd = 0;  // selEnd is where the caret is
@@ -32,6 +60,7 @@ struct EditData : ControlData {
   uint16_t undoStart = 0, undoEnd = 0;
   bool canUndo = false;
   bool fmtLines = false;  // EM_FMTLINES: the text read back marks wrapped breaks
+  LineCache cache;
 };
 
 EditData* Data(Window* w) {
@@ -52,38 +81,81 @@ std::string Shown(const EditData* d, const std::string& s);
 int TextWidth(HDC dc, const std::string& s);
 HDC MeasureDC(Window* w);
 
-// The lines of an edit as shown: CR LF ends a line, and a multi-line edit
-// without ES_AUTOHSCROLL also wraps at the client width, after the last
-// space that fits (inside a word too long for a line). A line's end is
-// where its CR LF or the next wrapped line starts.
-struct Lines {
-  std::vector<uint16_t> starts, ends;
-  size_t size() const { return starts.size(); }
-  int Of(uint16_t index) const {
-    int line = 0;
-    for (size_t i = 0; i < starts.size(); ++i)
-      if (starts[i] <= index) line = int(i);
-    return line;
+// The widths of single characters as shown, each measured once: a line is as wide as its
+// characters one by one.
+class CharWidths {
+ public:
+  CharWidths(HDC dc, const EditData* d) : m_dc(dc), m_d(d) {
+    std::fill(std::begin(m_widths), std::end(m_widths), -1);
   }
+  int operator()(char c) {
+    int& width = m_widths[uint8_t(c)];
+    if (width < 0) width = Measure(c);
+    return width;
+  }
+  // The width of n characters from p.
+  int Sum(const char* p, size_t n) {
+    int width = 0;
+    for (const char* end = p + n; p < end; ++p) {
+      const int w = m_widths[uint8_t(*p)];
+      width += w >= 0 ? w : (*this)(*p);
+    }
+    return width;
+  }
+  // The first of the n characters from p, the first starting at x0, whose middle lies right
+  // of x; n when none does.
+  size_t Nearest(const char* p, size_t n, int x0, int x) {
+    int cx = x0;
+    for (size_t i = 0; i < n; ++i) {
+      const int w = m_widths[uint8_t(p[i])];
+      const int next = cx + (w >= 0 ? w : (*this)(p[i]));
+      if (x < (cx + next) / 2) return i;
+      cx = next;
+    }
+    return n;
+  }
+
+ private:
+  int Measure(char c) const { return TextWidth(m_dc, Shown(m_d, std::string(1, c))); }
+
+  HDC m_dc;
+  const EditData* m_d;
+  int m_widths[256];
 };
 
-Lines LinesOf(Window* w) {
+// The width of the characters from..to of the text as shown, added up one by one.
+int WidthOf(HDC dc, const EditData* d, const std::string& t, size_t from, size_t to) {
+  CharWidths widthOf(dc, d);
+  to = std::min(to, t.size());
+  return from < to ? widthOf.Sum(t.data() + from, to - from) : 0;
+}
+
+// The lines as they are now; the reference holds until the next call.
+const Lines& LinesOf(Window* w) {
   const std::string& t = w->text;
-  Lines out;
+  EditData* d = Data(w);
+  LineCache& cache = d->cache;
   if (!Multi(w)) {
-    out.starts.push_back(0);
-    out.ends.push_back(uint16_t(t.size()));
-    return out;
+    cache.valid = false;
+    cache.lines.starts.assign(1, 0);
+    cache.lines.ends.assign(1, uint16_t(t.size()));
+    return cache.lines;
   }
+  Lines out;
   int room = 0;
-  HDC dc = 0;
-  if (!(w->style & ES_AUTOHSCROLL)) {
+  const bool wraps = !(w->style & ES_AUTOHSCROLL);
+  if (wraps) {
     RECT rc;
     GetClientRect(w->handle, &rc);
     room = rc.right - 2 * kMargin;
-    if (room > 0) dc = MeasureDC(w);
   }
-  const EditData* d = Data(w);
+  const HFONT font = ControlFont(w);
+  if (cache.valid && cache.room == room && cache.font == font && cache.style == w->style &&
+      cache.password == d->password && cache.text == t) {
+    return cache.lines;
+  }
+  HDC dc = wraps && room > 0 ? MeasureDC(w) : 0;
+  CharWidths widthOf(dc, d);
   size_t s = 0;
   for (;;) {
     size_t e = t.find("\r\n", s);
@@ -96,10 +168,10 @@ Lines LinesOf(Window* w) {
         char c = t[i];
         if (c == ' ') {
           after = i + 1;
-          width += TextWidth(dc, Shown(d, " "));
+          width += widthOf(' ');
           continue;  // spaces may hang past the edge
         }
-        width += TextWidth(dc, Shown(d, std::string(1, c)));
+        width += widthOf(c);
         if (width > room) {
           next = after > pos ? after : std::max(i, pos + 1);
           break;
@@ -116,7 +188,14 @@ Lines LinesOf(Window* w) {
     s = e + 2;
   }
   if (dc) ReleaseDC(w->handle, dc);
-  return out;
+  cache.valid = true;
+  cache.text = t;
+  cache.font = font;
+  cache.room = room;
+  cache.style = w->style;
+  cache.password = d->password;
+  cache.lines = std::move(out);
+  return cache.lines;
 }
 
 std::string Shown(const EditData* d, const std::string& s) {
@@ -129,11 +208,11 @@ int LineHeight(HDC dc) {
   return tm.tmHeight > 0 ? tm.tmHeight : 16;
 }
 
+// In 32 bits: a line wider than 32,767 pixels is measured as it is.
 int TextWidth(HDC dc, const std::string& s) {
   if (s.empty()) return 0;
-  SIZE sz{0, 0};
-  GetTextExtentPoint(dc, s.c_str(), int(s.size()), &sz);
-  return sz.cx;
+  int32_t cx = 0;
+  return platform::gdi::TextWidth32(dc, s.c_str(), int(s.size()), cx) ? cx : 0;
 }
 
 HDC MeasureDC(Window* w) {
@@ -151,7 +230,7 @@ void PlaceCaret(Window* w) {
   int h = LineHeight(dc);
   int x, y;
   if (Multi(w)) {
-    Lines lines = LinesOf(w);
+    const Lines& lines = LinesOf(w);
     int line = lines.Of(d->selEnd);
     uint16_t start = lines.starts[size_t(line)];
     // The caret's line stays in view.
@@ -165,12 +244,12 @@ void PlaceCaret(Window* w) {
       d->firstLine = line - rows + 1;
       Redraw(w);
     }
-    x = kMargin + TextWidth(dc, Shown(d, t.substr(start, d->selEnd - start)));
+    x = kMargin + WidthOf(dc, d, t, start, d->selEnd);
     y = kMargin + (line - d->firstLine) * h;
   } else {
     RECT rc;
     GetClientRect(w->handle, &rc);
-    int cx = TextWidth(dc, Shown(d, t.substr(0, d->selEnd)));
+    int cx = WidthOf(dc, d, t, 0, d->selEnd);
     int room = rc.right - 2 * kMargin;
     if (cx - d->scrollX > room) d->scrollX = cx - room + room / 3;
     if (cx < d->scrollX) d->scrollX = std::max(0, cx - room / 3);
@@ -285,20 +364,16 @@ int IndexFromPoint(Window* w, int x, int y) {
   uint16_t start = 0, end = uint16_t(t.size());
   int originX = kMargin - (Multi(w) ? 0 : d->scrollX);
   if (Multi(w)) {
-    Lines lines = LinesOf(w);
+    const Lines& lines = LinesOf(w);
     int line = d->firstLine + std::max(0, (y - kMargin)) / LineHeight(dc);
     line = std::clamp<int>(line, 0, int(lines.size()) - 1);
     start = lines.starts[size_t(line)];
     end = lines.ends[size_t(line)];
   }
-  int best = start;
-  for (int i = start; i <= end; ++i) {
-    int cx = originX + TextWidth(dc, Shown(d, t.substr(start, size_t(i - start))));
-    int next =
-        i < end ? originX + TextWidth(dc, Shown(d, t.substr(start, size_t(i + 1 - start)))) : cx;
-    best = i;
-    if (x < (cx + next) / 2) break;
-  }
+  // The first position whose character's middle lies right of x, the widths added up one
+  // character at a time: measuring every prefix afresh took the square of the line's length.
+  CharWidths widthOf(dc, d);
+  const int best = start + int(widthOf.Nearest(t.data() + start, size_t(end - start), originX, x));
   ReleaseDC(w->handle, dc);
   return best;
 }
@@ -318,7 +393,7 @@ void Paint(Window* w, HDC dc) {
   if (!IsEnabledWin(w)) SetTextColor(dc, SysColor(COLOR_GRAYTEXT));
   int h = LineHeight(dc);
   const std::string& t = w->text;
-  Lines lines = LinesOf(w);
+  const Lines& lines = LinesOf(w);
   const std::vector<uint16_t>& starts = lines.starts;
   uint16_t lo = SelLow(d), hi = SelHigh(d);
   bool showSel = d->focus || (w->style & ES_NOHIDESEL);
@@ -329,13 +404,24 @@ void Paint(Window* w, HDC dc) {
     uint16_t e = lines.ends[i];
     std::string line = Shown(d, t.substr(s, e - s));
     int x0 = kMargin - (Multi(w) ? 0 : d->scrollX);
-    TextOut(dc, x0, y, line.c_str(), int(line.size()));
+    // Only the characters that reach into the client area are drawn, from the last one that
+    // starts left of it: text scrolled far to the left would otherwise be drawn from a position
+    // beyond 16 bits, and a long line laid out whole on every paint.
+    CharWidths widthOf(dc, d);
+    std::vector<int> at(line.size() + 1, x0);  // where each character starts
+    for (size_t k = 0; k < line.size(); ++k) at[k + 1] = at[k] + widthOf(t[s + k]);
+    size_t from = 0;
+    while (from + 1 < line.size() && at[from + 1] <= 0) ++from;
+    size_t to = from;
+    while (to < line.size() && at[to] < rc.right) ++to;
+    TextOut(dc, at[from], y, line.c_str() + from, int(to - from));
     if (showSel && lo < hi && hi > s && lo < e + (Multi(w) ? 2 : 0)) {
       uint16_t a = std::max(lo, s), z = std::min(hi, e);
       if (a < z) {
-        int xa = x0 + TextWidth(dc, line.substr(0, a - s));
-        int xz = x0 + TextWidth(dc, line.substr(0, z - s));
-        RECT sel{int16_t(xa), int16_t(y), int16_t(xz), int16_t(y + h)};
+        const auto onScreen = [&](int v) { return int16_t(std::clamp(v, -1, rc.right + 1)); };
+        int xa = at[a - s];
+        int xz = at[z - s];
+        RECT sel{onScreen(xa), int16_t(y), onScreen(xz), int16_t(y + h)};
         InvertRect(dc, &sel);
       }
     }
@@ -453,7 +539,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           break;
         case VK_HOME:
           if (multi && !ctrl) {
-            Lines lines = LinesOf(w);
+            const Lines& lines = LinesOf(w);
             to = lines.starts[size_t(lines.Of(uint16_t(caret)))];
           } else {
             to = 0;
@@ -461,7 +547,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           break;
         case VK_END:
           if (multi && !ctrl) {
-            Lines lines = LinesOf(w);
+            const Lines& lines = LinesOf(w);
             to = lines.ends[size_t(lines.Of(uint16_t(caret)))];
           } else {
             to = int(t.size());
@@ -470,7 +556,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case VK_UP:
         case VK_DOWN: {
           if (!multi) return 0;
-          Lines lines = LinesOf(w);
+          const Lines& lines = LinesOf(w);
           int line = lines.Of(uint16_t(caret));
           int col = caret - lines.starts[size_t(line)];
           int target = line + (wp == VK_UP ? -1 : 1);
@@ -620,7 +706,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETTEXTLENGTH: {
       if (!d->fmtLines) return DefProc(w, msg, wp, lp);
       // Each wrapped break reads as CR CR LF; the stored text is unchanged.
-      Lines lines = LinesOf(w);
+      const Lines& lines = LinesOf(w);
       std::string out;
       for (size_t i = 0; i < lines.size(); ++i) {
         size_t end = i + 1 < lines.size() ? lines.starts[i + 1] : w->text.size();
@@ -642,7 +728,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_GETLINECOUNT:
       return multi ? LRESULT(LinesOf(w).size()) : 1;
     case EM_LINEINDEX: {
-      Lines lines = LinesOf(w);
+      const Lines& lines = LinesOf(w);
       int line = int16_t(wp) == -1 ? lines.Of(d->selEnd) : int(wp);
       return line < int(lines.size()) ? LRESULT(lines.starts[size_t(line)]) : -1;
     }
@@ -653,7 +739,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_LINELENGTH: {
       if (!multi) return LRESULT(w->text.size());
       int index = int16_t(wp) == -1 ? d->selEnd : int(wp);
-      Lines lines = LinesOf(w);
+      const Lines& lines = LinesOf(w);
       size_t line = size_t(lines.Of(uint16_t(index)));
       return lines.ends[line] - lines.starts[line];
     }
@@ -662,7 +748,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!buf) return 0;
       uint16_t size;
       memcpy(&size, buf, 2);
-      Lines lines = LinesOf(w);
+      const Lines& lines = LinesOf(w);
       if (wp >= lines.size()) return 0;
       uint16_t start = lines.starts[wp], end = lines.ends[wp];
       size_t n = std::min<size_t>(size, end - start);

@@ -1,6 +1,10 @@
 // Edit controls: typed text, line counts and word wrap.
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/user/tests/user_fixture.h"
 
@@ -194,6 +198,183 @@ TEST_F(WordWrapTest, UpAndDownMoveByShownLines) {
     testkit::PumpMessages();
     EXPECT_EQ(LOWORD(SendMessage(e, EM_GETSEL, 0, 0)), s.caret) << s.key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The shown lines of a multi-line edit as its line messages give them: start and length.
+std::vector<std::pair<int, int>> ShownLines(HWND e) {
+  std::vector<std::pair<int, int>> lines;
+  const int count = int(SendMessage(e, EM_GETLINECOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const int at = int(SendMessage(e, EM_LINEINDEX, WPARAM(i), 0));
+    lines.emplace_back(at, int(SendMessage(e, EM_LINELENGTH, WPARAM(at), 0)));
+  }
+  return lines;
+}
+
+// Words of changing lengths, 30,000 characters, with a paragraph break now and then.
+std::string LongText() {
+  std::string t;
+  for (int k = 0; t.size() < 30000; ++k) {
+    t += std::string(size_t(1 + k % 9), char('a' + k % 26));
+    t += k % 97 == 96 ? "\r\n" : " ";
+  }
+  t.resize(30000);
+  return t;
+}
+
+TEST_F(WordWrapTest, EveryLineOfALongTextReadsQuicklyAndFollowsEachChange) {
+  const std::string text = LongText();
+  HWND e = Make(Top(), 0, text.c_str());
+  SendMessage(e, EM_LIMITTEXT, 40000, 0);
+  SetWindowText(e, text.c_str());
+
+  // Reading every line, as a dialog that copies the text out line by line does. Each round
+  // lays the text out afresh at another width; the quickest round is timed, so that a busy
+  // machine's pauses do not count.
+  RECT size;
+  GetWindowRect(e, &size);
+  Clock::duration quickest = Clock::duration::max();
+  for (int round = 0; round < 3; ++round) {
+    MoveWindow(e, 0, 0, size.right - size.left + round, size.bottom - size.top, FALSE);
+    const Clock::time_point start = Clock::now();
+    const int count = int(SendMessage(e, EM_GETLINECOUNT, 0, 0));
+    ASSERT_GT(count, 1000);
+    int read = 0;
+    for (int i = 0; i < count; ++i) {
+      char line[64];
+      const uint16_t room = sizeof line;
+      memcpy(line, &room, 2);
+      const int at = int(SendMessage(e, EM_LINEINDEX, WPARAM(i), 0));
+      const int n = int(SendMessage(e, EM_GETLINE, WPARAM(i), LPARAM(line)));
+      EXPECT_EQ(n, int(SendMessage(e, EM_LINELENGTH, WPARAM(at), 0)));
+      read += n;
+    }
+    quickest = std::min(quickest, Clock::now() - start);
+    EXPECT_GT(read, 29000);
+  }
+  EXPECT_LT(quickest, std::chrono::milliseconds(100));
+  MoveWindow(e, 0, 0, size.right - size.left, size.bottom - size.top, FALSE);
+
+  // After each change the lines are those of an edit that lays the same text out afresh.
+  HFONT font = CreateFont(-20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  const struct {
+    const char* name;
+    void (*change)(HWND, HFONT);
+    bool ofText;
+  } changes[] = {
+      {"text replaced", [](HWND h, HFONT) {
+         SendMessage(h, EM_SETSEL, 0, MAKELPARAM(5, 40));
+         SendMessage(h, EM_REPLACESEL, 0, LPARAM("a much longer replacement of it"));
+       }, true},
+      {"narrower", [](HWND h, HFONT) { MoveWindow(h, 0, 0, 61, 100, TRUE); }, false},
+      {"new font", [](HWND h, HFONT f) { SendMessage(h, WM_SETFONT, WPARAM(f), FALSE); }, false},
+      {"password", [](HWND h, HFONT) { SendMessage(h, EM_SETPASSWORDCHAR, 'W', 0); }, false},
+  };
+  RECT first;
+  GetWindowRect(e, &first);
+  for (size_t k = 0; k < std::size(changes); ++k) {
+    SCOPED_TRACE(changes[k].name);
+    const std::vector<std::pair<int, int>> before = ShownLines(e);
+    changes[k].change(e, font);
+    // A fresh edit given the same settings and the text as it is now.
+    HWND fresh = Child(GetParent(e), 9, 0, 0, first.right - first.left, first.bottom - first.top,
+                       UINT(GetWindowLong(e, GWL_STYLE)), "edit");
+    for (size_t j = 0; j <= k; ++j) {
+      if (!changes[j].ofText) changes[j].change(fresh, font);
+    }
+    // Of the same client size (the window's frame may differ).
+    RECT have, want, outer;
+    GetClientRect(fresh, &have);
+    GetClientRect(e, &want);
+    GetWindowRect(fresh, &outer);
+    MoveWindow(fresh, 0, 0, outer.right - outer.left + want.right - have.right,
+               outer.bottom - outer.top + want.bottom - have.bottom, FALSE);
+    SendMessage(fresh, EM_LIMITTEXT, 40000, 0);
+    std::string now(size_t(GetWindowTextLength(e)) + 1, '\0');
+    GetWindowText(e, now.data(), int(now.size()));
+    SetWindowText(fresh, now.c_str());
+    const std::vector<std::pair<int, int>> after = ShownLines(e);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, ShownLines(fresh));
+    DestroyWindow(fresh);
+  }
+  DestroyWindow(e);
+  DeleteObject(font);
+}
+
+class LongLineTest : public WordWrapTest {
+ protected:
+  HWND MakeSingle(const std::string& text) {
+    HWND e = Child(Top(), 4, 0, 0, 200, 24, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, "edit");
+    SendMessage(e, EM_LIMITTEXT, 40000, 0);
+    SetWindowText(e, text.c_str());
+    SetFocus(e);
+    testkit::PumpMessages();
+    return e;
+  }
+  static int Caret(HWND e) {
+    SendMessage(e, WM_LBUTTONUP, 0, 0);
+    return LOWORD(SendMessage(e, EM_GETSEL, 0, 0));
+  }
+};
+
+TEST_F(LongLineTest, AClickInALongLineLandsOnTheNearestCharacterAtOnce) {
+  // Narrow characters of two widths, so that the nearest one depends on the widths of all
+  // those before it.
+  std::string text;
+  for (int k = 0; k < 8000; ++k) text += k % 3 ? 'i' : 'l';
+  HWND e = MakeSingle(text);
+  for (const int index : {0, 17, 4000, 7990, 8000}) {
+    SCOPED_TRACE(index);
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(index, index));
+    POINT caret;
+    GetCaretPos(&caret);
+    // A click one pixel right of the caret lands on the same place; the quickest of three
+    // clicks is timed, so that a busy machine's pauses do not count.
+    Clock::duration took = Clock::duration::max();
+    for (int k = 0; k < 3; ++k) {
+      const Clock::time_point start = Clock::now();
+      SendMessage(e, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(caret.x + 1, 5));
+      took = std::min(took, Clock::now() - start);
+      EXPECT_EQ(Caret(e), index);
+    }
+    EXPECT_LT(took, std::chrono::milliseconds(1));
+  }
+}
+
+TEST_F(LongLineTest, ALineWiderThan32767PixelsShowsItsEnd) {
+  const std::string text(4000, 'W');
+  ASSERT_GT(Width(Top(), "WWWWWWWWWW") * 400, 40000);
+  HWND e = MakeSingle(text);
+  RECT rc;
+  GetClientRect(e, &rc);
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(4000, 4000));
+  POINT caret;
+  GetCaretPos(&caret);
+  EXPECT_GE(caret.x, 0);
+  EXPECT_LE(caret.x, rc.right);
+  // The end is drawn left of the caret, and a click right of it or on the last character's
+  // right half lands on it.
+  InvalidateRect(e, nullptr, TRUE);
+  UpdateWindow(e);
+  POINT origin{0, 0};
+  ClientToScreen(e, &origin);
+  const RECT left{int16_t(origin.x + std::max(0, int(caret.x) - 40)), int16_t(origin.y),
+                  int16_t(origin.x + caret.x), int16_t(origin.y + rc.bottom)};
+  const platform::RgbImage shown = testkit::ScreenArea(left);
+  int dark = 0;
+  for (const uint32_t pixel : shown.pixels) dark += (pixel & 0xFFFFFF) < 0x404040;
+  EXPECT_GT(dark, 20);
+  SendMessage(e, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 2, 5));
+  EXPECT_EQ(Caret(e), 4000);
+  SendMessage(e, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(caret.x - 1, 5));
+  EXPECT_EQ(Caret(e), 4000);
 }
 
 }  // namespace
