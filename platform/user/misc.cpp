@@ -1,4 +1,5 @@
 // USER's drawing helpers, message boxes and help.
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -136,14 +137,19 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return RunMessageBox(owner, text, caption, type);
 }
 
-BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD data) {
-  (void)hwnd;
-  (void)data;
+BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD_PTR data) {
   platform::DebugLog("WinHelp %s command %u", file ? file : "(none)", command);
   // A bounded record: a program that asks for help in a loop cannot grow it for ever.
   auto& calls = platform::HelpCalls();
   if (calls.size() >= 1024) calls.erase(calls.begin());
-  calls.push_back({file ? file : "", uint16_t(command), uint32_t(data)});
+  platform::WinHelpCall call{file ? file : "", uint16_t(command), uint32_t(data), hwnd, ""};
+  if ((command == HELP_KEY || command == HELP_PARTIALKEY) && data) {
+    // The key is text of at most 255 characters; a longer one is cut there.
+    const char* key = reinterpret_cast<const char*>(data);
+    call.key.assign(key, strnlen(key, 255));
+    call.data = 0;
+  }
+  calls.push_back(std::move(call));
   return TRUE;
 }
 

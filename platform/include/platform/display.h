@@ -110,10 +110,13 @@ PLATFORM_API int MessageBoxCount();
 
 // WinHelp calls, kept in the order they were made (the help engine itself does not
 // exist here), so that a test sees which file, command and data a program asked for.
+// The key text of HELP_KEY and HELP_PARTIALKEY is kept in place of its address.
 struct WinHelpCall {
   std::string file;
   uint16_t command = 0;
   uint32_t data = 0;
+  HWND window = 0;
+  std::string key;
 };
 PLATFORM_API const std::vector<WinHelpCall>& WinHelpCalls();
 PLATFORM_API void ClearWinHelpCalls();

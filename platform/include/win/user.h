@@ -1568,7 +1568,8 @@ WINAPI_EXPORT void ArrangeIconicWindows(HWND hwnd);
 #define HELP_SETINDEX 0x0005
 #define HELP_KEY 0x0101
 #define HELP_PARTIALKEY 0x0105
-WINAPI_EXPORT BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD data);
+// data is pointer wide: HELP_KEY and HELP_PARTIALKEY pass the key text's address in it.
+WINAPI_EXPORT BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD_PTR data);
 
 // Atoms of the local table.
 WINAPI_EXPORT ATOM AddAtom(LPCSTR name);

@@ -262,6 +262,17 @@ TEST_F(UserTest, HelpRequestsAreKeptInOrder) {
   EXPECT_EQ(calls[1].file, "");
   EXPECT_EQ(calls[1].command, HELP_QUIT);
   EXPECT_EQ(calls[1].data, 7u);
+  // A key travels as the address of its text: the record keeps the text, cut at 255.
+  HWND owner = Top(0, 0, 50, 50);
+  const std::string longKey(300, 'k');
+  EXPECT_TRUE(WinHelp(owner, "A.HLP", HELP_PARTIALKEY, DWORD_PTR("")));
+  EXPECT_TRUE(WinHelp(owner, "A.HLP", HELP_KEY, DWORD_PTR(longKey.c_str())));
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[2].window, owner);
+  EXPECT_EQ(calls[2].command, HELP_PARTIALKEY);
+  EXPECT_EQ(calls[2].key, "");
+  EXPECT_EQ(calls[3].key, std::string(255, 'k'));
+  EXPECT_EQ(calls[3].data, 0u);
   for (int i = 0; i < 1100; ++i) WinHelp(0, "B.HLP", HELP_CONTENTS, DWORD(i));
   EXPECT_EQ(calls.size(), 1024u);
   EXPECT_EQ(calls.back().data, 1099u);
