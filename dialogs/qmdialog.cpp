@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "chrome/hintmanager.h"
+#include "dialogs/captionbutton.h"
 #include "dialogs/eventdispatch.h"
 #include "dialogs/upcalls.h"
 #include "dialogs/windowbinding.h"
@@ -96,7 +98,7 @@ CQmDialog::~CQmDialog() {
   // The members of a derived dialog are gone already: a window still open is
   // destroyed by the class library's part without telling them.
   AttachedTargets().clear();
-  m_captionButtons.clear();
+  ReleaseCaptionButtons(*this);
 }
 
 uint16_t CQmDialog::TemplateFor(uint16_t commandId) const {
@@ -196,12 +198,87 @@ LRESULT CQmDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_SIZE:
+      if (!m_captionButtons.empty() && m_hWnd) {
+        RECT w;
+        GetWindowRect(m_hWnd, &w);
+        const DWORD style = DWORD(GetWindowLong(m_hWnd, GWL_STYLE));
+        for (size_t i = 0; i < m_captionButtons.size(); ++i) {
+          SetCaptionButtonRect(*m_captionButtons[i], int(i), style, w);
+          UpdateCaptionButtonScreenRect(*m_captionButtons[i], w);
+        }
+        SetWindowPos(m_hWnd, 0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_DRAWFRAME);
+      }
       if (wParam != SIZE_MINIMIZED)
         QMONSIZEDIALOG(m_hWnd, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
       return 0;
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+      LRESULT result = Default();
+      DrawCaptionButtons();
+      return result;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+      const POINT p{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
+      for (size_t i = 0; i < m_captionButtons.size(); ++i) {
+        if (!PtInRect(&m_captionButtons[i]->screenRect, p)) continue;
+        SetPressedCaptionButton(int16_t(i), *this);
+        SetCaptionButtonLook(1, *this);
+        if (message == WM_NCLBUTTONDOWN) CloseFocusedComboList();
+        return 0;
+      }
+      return Default();
+    }
+    case WM_MOUSEMOVE:
+      if (m_pressedButton >= 0 && size_t(m_pressedButton) < m_captionButtons.size()) {
+        POINT p{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
+        ClientToScreen(m_hWnd, &p);
+        const bool inside = PtInRect(&m_captionButtons[size_t(m_pressedButton)]->screenRect, p);
+        if (!m_pressedLook && inside) SetCaptionButtonLook(1, *this);
+        if (m_pressedLook && !inside) SetCaptionButtonLook(0, *this);
+        return 0;
+      }
+      return CQmWnd::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONUP:
+      if (m_pressedButton >= 0 && size_t(m_pressedButton) < m_captionButtons.size()) {
+        CCaptionButton& b = *m_captionButtons[size_t(m_pressedButton)];
+        const bool clicked = m_pressedLook != 0;
+        if (clicked) {
+          b.state = uint16_t((b.state + 1) % (b.stateCount ? b.stateCount : 1));
+          SetCaptionButtonLook(0, *this);
+        }
+        SetPressedCaptionButton(-1, *this);
+        if (clicked) framework::DispatchEvent(b.commandId, EVT_EXECUTE, nullptr, *this);
+        return 0;
+      }
+      return CQmWnd::WindowProc(message, wParam, lParam);
+    case WM_MOVE:
+      if (!m_captionButtons.empty() && m_hWnd) {
+        RECT w;
+        GetWindowRect(m_hWnd, &w);
+        for (CCaptionButton* b : m_captionButtons) UpdateCaptionButtonScreenRect(*b, w);
+      }
+      return CQmWnd::WindowProc(message, wParam, lParam);
+    case WM_SETCURSOR:
+      // The hint of what the pointer is over; a disabled control is found here.
+      if (chrome::HintOnDialogSetCursor(m_hWnd, wParam, lParam)) return 1;
+      return CQmWnd::WindowProc(message, wParam, lParam);
+    case WM_MENUSELECT:
+      // A pane asks with its dialog, whose template holds the items.
+      chrome::HintOnMenuSelect(
+          (DWORD(GetWindowLong(m_hWnd, GWL_STYLE)) & WS_CHILD) ? GetParent(m_hWnd) : m_hWnd, wParam,
+          lParam);
+      return CQmWnd::WindowProc(message, wParam, lParam);
     default:
       return CQmWnd::WindowProc(message, wParam, lParam);
   }
+}
+
+void CQmDialog::DrawCaptionButtons() {
+  if (m_captionButtons.empty() || !m_hWnd) return;
+  HDC dc = GetWindowDC(m_hWnd);
+  for (CCaptionButton* b : m_captionButtons) DrawCaptionButton(dc, 0, *b);
+  ReleaseDC(m_hWnd, dc);
 }
 
 BOOL CQmDialog::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -61,6 +61,8 @@ class CQmDialog : public CQmWnd, public framework::CEventRouter {
   std::vector<CCaptionButton*>& CaptionButtons() { return m_captionButtons; }
   int16_t PressedCaptionButton() const { return m_pressedButton; }
   int16_t PressedLook() const { return m_pressedLook; }
+  void SetPressedCaptionButtonIndex(int16_t index) { m_pressedButton = index; }
+  void SetPressedLook(int16_t pressed) { m_pressedLook = pressed; }
 
   // The router's Close: marks the dialog ended and destroys its window.
   void Close(int16_t result) override;
@@ -92,6 +94,8 @@ class CQmDialog : public CQmWnd, public framework::CEventRouter {
   void SaveDialogPlacement();
 
  protected:
+  // Draws every caption button, not pressed, in the window's context.
+  void DrawCaptionButtons();
   // The dialog's messages (its map over CQmWnd's).
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // While the dialog is ended, commands are swallowed; otherwise every command
