@@ -1,5 +1,7 @@
 #include "app/commandobjects.h"
 
+#include "framework/mainwindow.h"
+
 namespace app {
 
 using framework::EVT_EXECUTE;
@@ -30,6 +32,13 @@ int16_t CToolCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
     default:
       return CEventTarget::HandleEvent(id, code, control, sender);
   }
+}
+
+int16_t CExitCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (code == EVT_QUERY) return 1;
+  if (code != EVT_EXECUTE) return 0;
+  HWND main = framework::GetMainWindow();
+  return main && SendMessage(main, WM_CLOSE, 0, 0) == 0 ? 1 : 0;
 }
 
 }  // namespace app

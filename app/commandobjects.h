@@ -34,4 +34,12 @@ class CToolCommand : public framework::CEventTarget {
   framework::CToolBase* m_tool;
 };
 
+// Exit: WM_CLOSE to the main window, handled when its answer is 0; always
+// enabled.
+class CExitCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 }  // namespace app

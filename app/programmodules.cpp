@@ -3,10 +3,13 @@
 // of the program's other parts join the list at their numbers.
 #include <iterator>
 
+#include "app/application.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "app/mainmenu.h"
 #include "app/openfiledialog.h"
 #include "dialogs/dialogcommands.h"
 
@@ -48,14 +51,18 @@ void ConstructFlyouts(CExitTable& exits) {
 
 // Module 117: the file commands.
 CGlobal<COpenFileDialog> g_openFileDialog;
+CGlobal<CExitCommand> g_exitCommand;
 
 void DestroyFileCommands() {
+  BindCommandTarget(CommandTarget::kExitCommand, nullptr);
+  g_exitCommand.Destroy();
   BindCommandTarget(CommandTarget::kOpenFileDialog, nullptr);
   g_openFileDialog.Destroy();
 }
 
 void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kOpenFileDialog, &g_openFileDialog.Construct());
+  BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
   exits.Register(&DestroyFileCommands);
 }
 
@@ -64,8 +71,18 @@ void ConstructFileCommands(CExitTable& exits) {
 // modules after it.
 CGlobal<CommandMapRegistrar> g_registrars[size_t(SharedMap::kCount)];
 CGlobal<CCurrentToolForwarder> g_currentToolForwarder;
+CGlobal<CInkstraApp> g_application;
+CGlobal<CStartupSteps> g_startupSteps;
+CGlobal<CMainFrame> g_mainFrame;
+CGlobal<CMainMenu> g_mainMenu;
 
 void DestroyApplication() {
+  g_mainMenu.Destroy();
+  BindCommandTarget(CommandTarget::kPane20, nullptr);
+  BindCommandTarget(CommandTarget::kPane19, nullptr);
+  g_mainFrame.Destroy();
+  g_startupSteps.Destroy();
+  g_application.Destroy();
   BindCommandTarget(CommandTarget::kCurrentToolForwarder, nullptr);
   g_currentToolForwarder.Destroy();
 }
@@ -74,6 +91,11 @@ void ConstructApplication(CExitTable& exits) {
   for (size_t i = 0; i < size_t(SharedMap::kCount); ++i) g_registrars[i].Construct(SharedMap(i));
   BuildFrameEventMap();
   BindCommandTarget(CommandTarget::kCurrentToolForwarder, &g_currentToolForwarder.Construct());
+  g_application.Construct();
+  CMainFrame& frame = g_mainFrame.Construct(&g_startupSteps.Construct(), FrameEventMap());
+  BindCommandTarget(CommandTarget::kPane19, &frame.Pane(0));
+  BindCommandTarget(CommandTarget::kPane20, &frame.Pane(1));
+  g_mainMenu.Construct();
   exits.Register(&DestroyApplication);
 }
 

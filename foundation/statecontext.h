@@ -151,6 +151,9 @@ CStateContext& CommandStateContext();
 // target printer it lays out for (menus, rulers, the panels that follow the active view)
 // listens to it and asks again when it is told.
 CStateContext& ActiveViewContext();
+// The same context under the name the application frame gives it: its current value is the
+// active view and its own field holds the current selection.
+inline CStateContext& SelectionStateContext() { return ActiveViewContext(); }
 // The current attribute contexts: each holds the attribute the user chose last and that new
 // symbols receive (the current line, the current line ends, the current interior fill); the
 // fill context also keeps its change mode, the line context its change hints.

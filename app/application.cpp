@@ -1,0 +1,377 @@
+#include "app/application.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/commandmaps.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "app/mainmenu.h"
+#include "dialogs/windowbinding.h"
+#include "foundation/locale.h"
+#include "foundation/settings.h"
+#include "foundation/statecontext.h"
+#include "foundation/upcalls.h"
+#include "foundation/format.h"
+#include "framework/eventmap.h"
+#include "framework/mainwindow.h"
+#include "nativefile/preferencestartup.h"
+#include "nativefile/savedocument.h"
+#include "platform/module.h"
+#include "printing/backgroundtask.h"
+#include "spelling/wordlistsession.h"
+#include "translate/helperdll.h"
+
+namespace app {
+
+namespace {
+
+CInkstraApp* g_app = nullptr;
+CHeraldDialog* g_herald = nullptr;
+// Set while the program loads; cleared once the class indices are registered,
+// so that the resource monitor stays silent during the start.
+uint8_t g_lowResourcesWarningOff = 0xFF;
+translate::CTranslationSettings g_translationSettings;
+
+bool RecordPrintJob(const std::string&) {
+  return true;
+}
+CreateFilePrintJobFn g_createFilePrintJob = &RecordPrintJob;
+
+// A text resource of type 200 of the program, cut at its NUL or its end.
+std::string LoadNoticeText(uint16_t id) {
+  HINSTANCE instance = AfxGetInstanceHandle();
+  HRSRC found = FindResource(instance, MAKEINTRESOURCE(id), MAKEINTRESOURCE(kNoticeResourceType));
+  if (!found) return {};
+  DWORD size = SizeofResource(instance, found);
+  HGLOBAL loaded = LoadResource(instance, found);
+  const char* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+  std::string text;
+  if (bytes) text.assign(bytes, strnlen(bytes, size));
+  if (loaded) FreeResource(loaded);
+  return text;
+}
+
+std::string LoadText(uint16_t id) {
+  char buffer[257] = {};
+  int n = LoadString(AfxGetInstanceHandle(), id, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, size_t(n)) : std::string();
+}
+
+}  // namespace
+
+// --- The application object -------------------------------------------------------------
+
+CInkstraApp::CInkstraApp() {
+  g_app = this;
+}
+
+CInkstraApp::~CInkstraApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+CInkstraApp* GetInkstraApp() {
+  return g_app;
+}
+
+BOOL CInkstraApp::InitInstance() {
+  CStartupSequence* startup = GetStartupSequence();
+  if (!startup) return FALSE;
+  startup->ShowSplashUnlessEmbedded();
+  size_t rows = 0;
+  while (dialogs::kClassIndexTable[rows].index != 0) ++rows;
+  bool registered = size_t(dialogs::RegisterClassIndexTable()) == rows;
+  g_lowResourcesWarningOff = 0;
+  BOOL result = FALSE;
+  if (registered) result = startup->HandleEvent(0, framework::EVT_EXECUTE, nullptr, nullptr);
+  if (GetStartupSequence()) GetStartupSequence()->CloseSplash();
+  if (result) {
+    // Messages posted during the start (the Exit of the print mode) are
+    // handled before the loop starts.
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+      if (!PumpMessage()) break;
+  }
+  return result;
+}
+
+BOOL CInkstraApp::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_MOUSEMOVE) printing::RunBackgroundTasks();
+  return CWinApp::PreTranslateMessage(msg);
+}
+
+BOOL CInkstraApp::OnIdle(LONG count) {
+  if (printing::RunBackgroundTasks()) return TRUE;
+  return CWinApp::OnIdle(count);
+}
+
+int CInkstraApp::ExitInstance() {
+  dialogs::RemoveClassIndices();
+  return CWinApp::ExitInstance();
+}
+
+// --- The start-up steps -----------------------------------------------------------------
+
+int16_t CStartupSteps::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                   framework::CEventRouter* sender) {
+  return RunStartupSteps(id, code, control, sender);
+}
+
+int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
+  CMainFrame* frame = GetMainFrame();
+  CInkstraApp* application = GetInkstraApp();
+  std::string commandLine = application ? application->m_lpCmdLine : std::string();
+  int showCommand = application ? application->m_nCmdShow : SW_SHOWNORMAL;
+  foundation::CStateContext& selection = foundation::SelectionStateContext();
+  auto batch = selection.BeginBatch();
+
+  ShowStartupStep(32768);
+  foundation::InitLocaleInfo();
+
+  ShowStartupStep(32769);
+  LoadAcceleratorTable(kAcceleratorTable);
+
+  ShowStartupStep(32770);
+  nativefile::PreferenceStartupHooks hooks;
+  hooks.registerFileHandlers = &spelling::RegisterProgramFileHandlers;
+  hooks.showStartupStep = &ShowStartupStep;
+  hooks.startCommandObjects = &SetupMainMenu;
+  nativefile::RunPreferenceStartup(hooks);
+
+  ShowStartupStep(32771);
+  InitForums();
+
+  ShowStartupStep(32772);
+
+  ShowStartupStep(32773);
+  if (frame && frame->m_hWnd) {
+    ShowMainWindowByPlacement(frame->m_hWnd, showCommand);
+    UpdateWindow(frame->m_hWnd);
+  }
+  // The herald stays in front of the window it announces.
+  if (CHeraldDialog* herald = GetHeraldDialog(); herald && herald->m_hWnd) {
+    SetWindowPos(herald->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(herald->m_hWnd, nullptr, 0,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+
+  ShowStartupStep(32774);
+  if (frame && frame->m_hWnd) DragAcceptFiles(frame->m_hWnd, TRUE);
+
+  ShowStartupStep(32775);
+  translate::InitHelperDllSettings("onx.ini", "Inkstra 4.1", "Help", "Libraries",
+                                   g_translationSettings);
+
+  ShowStartupStep(32779);
+
+  ShowStartupStep(32776);
+  bool embedded = CheckOleStatus(commandLine) != 0;
+  if (!embedded) {
+    ShowStartupStep(32777);
+    if (!PrintCommandLineFiles(commandLine)) {
+      if (!AfxCommandLineWords(commandLine).empty()) {
+        if (GetStartupSequence()) GetStartupSequence()->CloseSplash();
+      } else {
+        ShowStartupStep(32778);
+      }
+      OpenStartupFiles(commandLine);
+    }
+  }
+
+  ShowStartupStep(32818);
+  selection.EndBatch(batch, nullptr);
+  return 1;
+}
+
+int16_t CheckOleStatus(std::string_view commandLine) {
+  return RegisterOleServer(commandLine);
+}
+
+int16_t RegisterOleServer(std::string_view commandLine) {
+  return IsEmbeddedStart(commandLine) ? 1 : 0;
+}
+
+void LoadAcceleratorTable(uint16_t tableId) {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame) return;
+  frame->SetAcceleratorTableId(tableId);
+  frame->LoadAccelTable(MAKEINTRESOURCE(tableId));
+}
+
+bool GetEmbeddingDocument(std::string_view line, std::string* document) {
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  std::string_view rest = line.substr(i);
+  if (rest.size() < 10 || (rest[0] != '-' && rest[0] != '/') || rest.substr(1, 9) != "Embedding")
+    return false;
+  if (document) {
+    document->clear();
+    if (rest.size() > 10) {
+      size_t blank = rest.find(' ', 10);
+      if (blank != std::string_view::npos) {
+        std::vector<std::string> words = AfxCommandLineWords(rest.substr(blank + 1));
+        if (!words.empty()) *document = words.front();
+      }
+    }
+  }
+  return true;
+}
+
+bool IsEmbeddedStart(std::string_view line) {
+  return GetEmbeddingDocument(line, nullptr);
+}
+
+int16_t PrintCommandLineFiles(std::string_view line) {
+  size_t at = line.find("/P");
+  if (at == std::string_view::npos) at = line.find("/p");
+  if (at == std::string_view::npos) return 0;
+  if (GetStartupSequence()) GetStartupSequence()->CloseSplash();
+  std::string copy(line);
+  copy[at] = ' ';
+  copy[at + 1] = ' ';
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  bool last = false;
+  for (const std::string& file : AfxCommandLineWords(copy)) {
+    if (file.empty()) continue;
+    last = g_createFilePrintJob(file);
+  }
+  if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd)
+    PostMessage(frame->m_hWnd, WM_COMMAND, kExitCommandId, 0);
+  return last ? 1 : 0;
+}
+
+void SetCreateFilePrintJob(CreateFilePrintJobFn create) {
+  g_createFilePrintJob = create ? create : &RecordPrintJob;
+}
+
+int16_t OpenStartupFiles(std::string_view line) {
+  int opened = 0;
+  for (const std::string& word : AfxCommandLineWords(line)) {
+    if (word.empty()) continue;
+    if (OpenFileByName(word)) ++opened;
+  }
+  if (opened == 0) {
+    if (foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences",
+                                    "SuppressNewOnStartup", 0) == 0) {
+      if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd)
+        frame->DispatchControlEvent(kNewCommandId, framework::EVT_EXECUTE, frame->m_hWnd);
+    } else if (CMainMenu* menu = GetMainMenu()) {
+      UpdateChangeMenuStates(*menu);
+      UpdateImportExportStates(*menu);
+    }
+  }
+  return 1;
+}
+
+// --- The herald -------------------------------------------------------------------------
+
+CHeraldDialog::CHeraldDialog() : CQmModelessDialog(kHeraldTemplate, nullptr) {}
+
+int16_t CHeraldDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                   framework::CEventRouter* sender) {
+  if (code == framework::EVT_EXECUTE && !m_hWnd) {
+    m_nextNotice = kFirstNotice;
+    m_lastChange = GetTickCount();
+  }
+  return CQmModelessDialog::HandleEvent(id, code, control, sender);
+}
+
+CWnd* CHeraldDialog::GetOwnerAndRect(uint16_t, uint16_t, CWnd*, framework::CEventRouter*,
+                                     RECT* rect) {
+  if (rect)
+    *rect = RECT{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)),
+                 int16_t(GetSystemMetrics(SM_CYSCREEN))};
+  return nullptr;
+}
+
+int16_t CHeraldDialog::AdvanceHeraldNotice() {
+  uint32_t now = GetTickCount();
+  if (now - m_lastChange < kNoticeMilliseconds) return 1;
+  m_lastChange = now;
+  if (m_nextNotice > kLastNotice) return 0;
+  std::string text = LoadNoticeText(m_nextNotice);
+  ++m_nextNotice;
+  if (m_hWnd) {
+    SetDlgItemText(m_hWnd, kHeraldNoticeItem, text.c_str());
+    if (HWND item = GetDlgItem(m_hWnd, kHeraldNoticeItem)) UpdateWindow(item);
+  }
+  return 1;
+}
+
+void CHeraldDialog::CloseHerald() {
+  // Each notice stays at least two seconds. The poll lets the queue see the
+  // wait, so that a virtual clock moves with it.
+  // Only the herald's own messages are looked at: it has none queued once it is
+  // painted, so that each poll shows the desktop and lets the clock move.
+  MSG msg;
+  if (m_hWnd) UpdateWindow(m_hWnd);
+  while (AdvanceHeraldNotice()) PeekMessage(&msg, m_hWnd, 0, 0, PM_NOREMOVE);
+  if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
+  CQmDialog::Close(0);
+  const foundation::SettingsFile& settings = foundation::ProductSettings();
+  if (foundation::ReadSettingsInt(settings, "Inkstra", "Warning", 0) == 0) {
+    CNoticeDialog notice;
+    notice.HandleEvent(kNoticeTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
+    foundation::WriteSettingsString(settings, "Inkstra", "Warning", "1");
+  }
+}
+
+void CHeraldDialog::Close(int16_t) {
+  CloseHerald();
+}
+
+CNoticeDialog::CNoticeDialog() : CQmModalDialog(kNoticeTemplate, nullptr, 0x22, 0) {}
+
+CHeraldDialog* GetHeraldDialog() {
+  return g_herald;
+}
+
+void SetHeraldDialog(CHeraldDialog* herald) {
+  g_herald = herald;
+}
+
+void ShowStartupStep(uint16_t stringId) {
+  CHeraldDialog* herald = g_herald;
+  if (!herald) return;
+  std::string text = LoadText(stringId);
+  if (!text.empty() && herald->m_hWnd) {
+    SetDlgItemText(herald->m_hWnd, kHeraldStatusItem, text.c_str());
+    if (HWND item = GetDlgItem(herald->m_hWnd, kHeraldStatusItem)) UpdateWindow(item);
+  }
+  herald->AdvanceHeraldNotice();
+}
+
+// --- The program ------------------------------------------------------------------------
+
+namespace {
+
+int16_t ProgramMessageBox(const char* text, int16_t, uint16_t style, HWND owner) {
+  std::string caption = LoadText(120);
+  return int16_t(MessageBox(owner, text, caption.empty() ? "Inkstra" : caption.c_str(), style));
+}
+
+}  // namespace
+
+int RunInkstra(std::string_view commandLine, int showCommand) {
+  if (!platform::RunLibraryEntries()) return 1;
+  foundation::SetMessageModule(AfxGetInstanceHandle());
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = &ProgramMessageBox;
+  foundation::SetUpcalls(calls);
+  ConstructGlobalObjects();
+  int code = 1;
+  if (CInkstraApp* application = GetInkstraApp())
+    code = AfxWinMain(*application, AfxGetInstanceHandle(), commandLine, showCommand);
+  DestroyGlobalObjects();
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,290 @@
+#include "app/mainframe.h"
+
+#include "app/application.h"
+#include "app/mainmenu.h"
+#include "dialogs/eventdispatch.h"
+#include "dialogs/windowbinding.h"
+#include "framework/eventmap.h"
+#include "framework/mainwindow.h"
+#include "nativefile/profiledocument.h"
+#include "quilmar.h"
+
+namespace app {
+
+namespace {
+
+CStartupSequence* g_startup = nullptr;
+CMainFrame* g_mainFrame = nullptr;
+
+bool NoPrintJobs() {
+  return true;
+}
+QueryCancelPrintJobsFn g_queryCancelPrintJobs = &NoPrintJobs;
+
+}  // namespace
+
+// --- The start-up interface -------------------------------------------------------------
+
+CStartupSequence::CStartupSequence(framework::CEventTarget* steps,
+                                   const framework::EventMapEntry* eventMap)
+    : CEventRouter(eventMap), m_steps(steps) {
+  g_startup = this;
+}
+
+CStartupSequence::~CStartupSequence() {
+  if (g_startup == this) g_startup = nullptr;
+}
+
+CStartupSequence* GetStartupSequence() {
+  return g_startup;
+}
+
+// --- The frame base ---------------------------------------------------------------------
+
+CAppFrameBase::CAppFrameBase(uint16_t templateId, framework::CEventTarget* steps,
+                             const framework::EventMapEntry* eventMap)
+    : CStartupSequence(steps, eventMap), m_templateId(templateId) {}
+
+CAppFrameBase::~CAppFrameBase() = default;
+
+int16_t CAppFrameBase::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                   framework::CEventRouter*) {
+  if (code != framework::EVT_EXECUTE) return 0;
+  if (!dialogs::QmCreateDesktopDialog(MAKEINTRESOURCE(m_templateId), this)) return 0;
+  if (auto* main = dynamic_cast<CMainFrame*>(this)) SetMainFrame(main);
+  framework::SetMainWindow(m_hWnd);
+  if (CWinApp* application = AfxGetApp()) application->m_pMainWnd = this;
+  return DispatchEvent(id, code, control, StepsTarget());
+}
+
+BOOL CAppFrameBase::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (framework::RouteCommandToEventMap(uint16_t(wParam), HIWORD(lParam), HWND(LOWORD(lParam)),
+                                        *this))
+    return TRUE;
+  return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+int16_t CAppFrameBase::AskToClose() {
+  size_t refused = m_documents.size();
+  for (size_t i = 0; i < m_documents.size(); ++i)
+    if (!m_documents[i]->QueryClose()) {
+      refused = i;
+      break;
+    }
+  bool documentRefused = refused < m_documents.size();
+  if (!documentRefused && CanClose()) return 1;
+  size_t last = documentRefused ? refused + 1 : m_documents.size();
+  // A window may go while it hears of the refusal: take the list as it was.
+  std::vector<CCloseParticipant*> told(m_documents.begin(), m_documents.begin() + long(last));
+  for (CCloseParticipant* window : told) window->CloseRefused();
+  if (!documentRefused) CloseRefused();
+  return 0;
+}
+
+LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE: {
+      if (!AskToClose()) return 0;
+      std::vector<CCloseParticipant*> windows = m_documents;
+      for (CCloseParticipant* window : windows)
+        if (HWND h = window->CloseWindowHandle(); IsWindow(h)) ::DestroyWindow(h);
+      ::DestroyWindow(m_hWnd);
+      return 0;
+    }
+    case WM_QUERYENDSESSION:
+      return AskToClose();
+    case WM_ENDSESSION:
+      if (wParam) Close(0);
+      return 0;
+    case WM_DESTROY: {
+      Close(0);
+      QMONDESTROYDIALOG(m_hWnd);
+      dialogs::BroadcastDetach(*this);
+      framework::SetMainWindow(0);
+      PostQuitMessage(0);
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) QMONSIZEDIALOG(m_hWnd, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+      return 0;
+    case WM_MOVE:
+      if (!IsIconic(m_hWnd) && !IsZoomed(m_hWnd))
+        QMONMOVEDIALOG(m_hWnd, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+      break;
+    case WM_ENABLE:
+      // The floating palettes freeze with the frame under a modal dialog.
+      for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (h != m_hWnd && GetParent(h) == m_hWnd && IsWindowVisible(h) &&
+            (DWORD(GetWindowLong(h, GWL_STYLE)) & WS_POPUP))
+          EnableWindow(h, BOOL(wParam));
+      break;
+    case WM_ENTERIDLE:
+      if (wParam == MSGF_DIALOGBOX)
+        if (CWinApp* application = AfxGetApp()) {
+          MSG msg;
+          LONG count = 0;
+          while (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && application->OnIdle(count++)) {
+          }
+        }
+      break;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_COMPAREITEM:
+    case WM_PARENTNOTIFY:
+      if (auto answer = dialogs::DispatchMapMessage(message, wParam, lParam, *this)) return *answer;
+      break;
+    case WM_COMMAND:
+      switch (wParam) {
+        case 0xFE00:
+          SendMessage(m_hWndMDIClient, WM_MDICASCADE, 0, 0);
+          return 0;
+        case 0xFE01:
+          SendMessage(m_hWndMDIClient, WM_MDITILE,
+                      GetKeyState(VK_SHIFT) < 0 ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
+          return 0;
+        case 0xFE02:
+          SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
+          return 0;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+// --- The main frame ---------------------------------------------------------------------
+
+CMainFrame::CMainFrame(framework::CEventTarget* steps, const framework::EventMapEntry* eventMap)
+    : CAppFrameBase(kFrameTemplate, steps, eventMap) {}
+
+CMainFrame::~CMainFrame() {
+  if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+void CMainFrame::CControlListener::OnChange(foundation::CStateContext*) {
+  ScheduleControlRefresh();
+}
+
+int16_t CMainFrame::CanClose() {
+  return QueryCancelPrintJobs() ? 1 : 0;
+}
+
+void CMainFrame::Close(int16_t) {
+  if (m_shutDown) return;
+  m_shutDown = true;
+  if (m_hWnd) {
+    StoreMainWindowPlacement(m_hWnd);
+    DragAcceptFiles(m_hWnd, FALSE);
+  }
+  StopMenuListening();
+  nativefile::SaveProfileOnExit();
+}
+
+void CMainFrame::ShowSplashUnlessEmbedded() {
+  CInkstraApp* application = GetInkstraApp();
+  if (application && IsEmbeddedStart(application->m_lpCmdLine)) return;
+  auto* herald = new (std::nothrow) CHeraldDialog;
+  if (!herald) return;
+  SetHeraldDialog(herald);
+  herald->HandleEvent(kHeraldTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
+}
+
+void CMainFrame::CloseSplash() {
+  CHeraldDialog* herald = GetHeraldDialog();
+  if (!herald) return;
+  SetHeraldDialog(nullptr);
+  herald->CloseHerald();
+  delete herald;
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) m_controlListener.OnChange(nullptr);
+      break;
+    case WM_SETFOCUS:
+      if (HWND active = MDIGetActive()) {
+        SetFocus(active);
+        return 0;
+      }
+      break;
+    case WM_QUERYNEWPALETTE:
+      return 1;
+    case WM_QUERYENDSESSION:
+      m_sessionEnding = 1;
+      break;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED && !m_toolboxBuilt) m_toolboxBuilt = 1;
+      break;
+    case WM_DROPFILES: {
+      HDROP drop = HDROP(wParam);
+      UINT count = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+      if (count && IsIconic(m_hWnd)) ShowWindow(m_hWnd, SW_RESTORE);
+      for (UINT i = 0; i < count; ++i) {
+        char name[260] = {};
+        if (DragQueryFile(drop, i, name, sizeof name)) OpenFileByName(name);
+      }
+      DragFinish(drop);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return CAppFrameBase::WindowProc(message, wParam, lParam);
+}
+
+CMainFrame* GetMainFrame() {
+  return g_mainFrame;
+}
+
+void SetMainFrame(CMainFrame* frame) {
+  g_mainFrame = frame;
+}
+
+void SetQueryCancelPrintJobs(QueryCancelPrintJobsFn query) {
+  g_queryCancelPrintJobs = query ? query : &NoPrintJobs;
+}
+
+bool QueryCancelPrintJobs() {
+  return g_queryCancelPrintJobs();
+}
+
+// --- Placement --------------------------------------------------------------------------
+
+void ShowMainWindowByPlacement(HWND frame, int showCommand) {
+  if (showCommand == SW_HIDE) return;
+  if (GetKeyState(VK_SHIFT) < 0 || showCommand == SW_SHOWMINIMIZED ||
+      showCommand == SW_SHOWMINNOACTIVE) {
+    ShowWindow(frame, SW_SHOWMINIMIZED);
+    return;
+  }
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  int16_t state = 0;
+  int16_t r[4] = {};
+  bool kept = nativefile::GetProfileEntryValue(kPlacementSection, 1001, &state, profile) &&
+              state == 1;
+  for (uint16_t i = 0; kept && i < 4; ++i)
+    kept = nativefile::GetProfileEntryValue(kPlacementSection, uint16_t(1002 + i), &r[i], profile);
+  if (!kept || r[2] <= 0 || r[3] <= 0) {
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    return;
+  }
+  SetWindowPos(frame, HWND_TOP, r[0], r[1], r[2], r[3], 0);
+  ShowWindow(frame, SW_SHOWNORMAL);
+}
+
+void StoreMainWindowPlacement(HWND frame) {
+  RECT rect{};
+  GetWindowRect(frame, &rect);
+  int16_t state = IsZoomed(frame) ? 3 : IsIconic(frame) ? 6 : 1;
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  const int16_t values[] = {state, int16_t(rect.left), int16_t(rect.top),
+                            int16_t(rect.right - rect.left), int16_t(rect.bottom - rect.top)};
+  for (uint16_t i = 0; i < 5; ++i)
+    nativefile::WriteSettingValue(kPlacementSection, uint16_t(1001 + i), values[i], profile);
+}
+
+}  // namespace app

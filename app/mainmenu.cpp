@@ -1,0 +1,252 @@
+#include "app/mainmenu.h"
+
+#include <cctype>
+#include <iterator>
+
+#include "app/application.h"
+#include "app/mainframe.h"
+#include "app/mainwindow.h"
+#include "document/viewrecord.h"
+#include "foundation/format.h"
+#include "framework/eventtarget.h"
+#include "framework/mainwindow.h"
+#include "framework/tool.h"
+#include "nativefile/preferencestartup.h"
+#include "nativefile/savedocument.h"
+#include "printing/backgroundtask.h"
+
+namespace app {
+
+namespace {
+
+CMainMenu* g_mainMenu = nullptr;
+bool g_controlRefreshPending = false;
+printing::BackgroundTaskHandle g_refreshTask;
+
+constexpr uint16_t kMapItemsOfSelection[] = {289,  288,  326,  290,  287,  297,  300,  299,
+                                             302,  4352, 4353, 4355, 4356, 4354, 4357, 4358,
+                                             327,  308,  313,  314,  364,  365,  366,  367,
+                                             368,  362};
+constexpr uint16_t kToolItemsOfSelection[] = {516, 521, 573, 515, 514, 522, 531, 567, 533,
+                                              517, 572, 568, 535, 528, 532, 536, 520, 534};
+constexpr uint16_t kMapItemsOfChange[] = {355, 356, 357, 307, 309, 310, 311, 312, 342,
+                                          343, 344, 345, 346, 315, 339, 337, 338, 336, 363};
+constexpr uint16_t kToolItemsOfChange[] = {519, 526, 524, 525, 523, 527};
+
+constexpr uint16_t kUndoTextId = 24832;
+constexpr uint16_t kRedoTextId = 24833;
+
+int16_t AskMap(uint16_t id, uint16_t code) {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame || !frame->m_hWnd) return 0;
+  return frame->DispatchControlEvent(id, code, frame->m_hWnd);
+}
+
+int16_t AskTool(uint16_t id) {
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  return tool ? tool->EventPart().HandleEvent(id, framework::EVT_QUERY, nullptr, nullptr) : 0;
+}
+
+void Enable(CMainMenu& menu, uint16_t id, bool on) {
+  if (menu.m_hMenu) EnableMenuItem(menu.m_hMenu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
+std::string LoadText(uint16_t id, const std::string& fallback) {
+  char buffer[256] = {};
+  int n = LoadString(AfxGetInstanceHandle(), id, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, size_t(n)) : fallback;
+}
+
+void SetItemText(CMainMenu& menu, uint16_t id, const std::string& text, bool enabled) {
+  if (!menu.m_hMenu) return;
+  ModifyMenu(menu.m_hMenu, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
+  Enable(menu, id, enabled);
+}
+
+void RefreshTask(uintptr_t) {
+  RefreshFrameControls();
+  g_controlRefreshPending = false;
+}
+
+void RefreshPane(HWND pane, CMainFrame& frame) {
+  for (HWND child = GetWindow(pane, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    uint16_t id = uint16_t(GetWindowWord(child, GWW_ID));
+    bool enabled = id != 0 && frame.DispatchControlEvent(id, framework::EVT_QUERY, frame.m_hWnd);
+    EnableWindow(child, enabled);
+    if (enabled)
+      SendMessage(child, WM_USER + 1,
+                  frame.DispatchControlEvent(id, framework::EVT_QUERY_CHECKED, frame.m_hWnd), 0);
+  }
+}
+
+foundation::CStateContext* MenuContexts(size_t i) {
+  switch (i) {
+    case 0:
+      return &foundation::SelectionStateContext();
+    case 1:
+      return &DocumentPresenceContext();
+    case 2:
+      return &foundation::EditStateContext();
+    default:
+      return nullptr;
+  }
+}
+constexpr size_t kMenuContextCount = 3;
+
+}  // namespace
+
+CMainMenu::CMainMenu() : m_listener(*this) {
+  g_mainMenu = this;
+}
+
+CMainMenu::~CMainMenu() {
+  StopListening();
+  if (g_mainMenu == this) g_mainMenu = nullptr;
+}
+
+void CMainMenu::SetupUndoRedoTexts(HWND frame) {
+  if (!m_hMenu && frame) Attach(GetMenu(frame));
+  m_undoText = LoadText(kUndoTextId, "&Undo").substr(0, 25);
+  m_redoText = LoadText(kRedoTextId, "&Redo").substr(0, 25);
+  if (m_listening) return;
+  m_listening = true;
+  // Each context tells the menu once, so that the items start in step.
+  foundation::CStateContext* contexts[kMenuContextCount];
+  for (size_t i = 0; i < kMenuContextCount; ++i) contexts[i] = MenuContexts(i);
+  nativefile::SubscribeStateListener(m_listener, contexts, int(kMenuContextCount));
+}
+
+void CMainMenu::StopListening() {
+  if (m_listening) {
+    m_listening = false;
+    for (size_t i = 0; i < kMenuContextCount; ++i) MenuContexts(i)->RemoveListener(&m_listener);
+  }
+  // The menu belongs to its window, which destroys it.
+  Detach();
+}
+
+void CMainMenu::CListener::OnChange(foundation::CStateContext* context) {
+  OnMenuContextChanged(context, m_menu);
+}
+
+CMainMenu* GetMainMenu() {
+  return g_mainMenu;
+}
+
+void SetupMainMenu() {
+  CMainFrame* frame = GetMainFrame();
+  if (g_mainMenu && frame) g_mainMenu->SetupUndoRedoTexts(frame->m_hWnd);
+}
+
+void StopMenuListening() {
+  if (g_mainMenu) g_mainMenu->StopListening();
+  EndForums();
+}
+
+foundation::CStateContext& DocumentPresenceContext() {
+  static foundation::CStateContext* context = new foundation::CStateContext;
+  return *context;
+}
+
+void OnMenuContextChanged(foundation::CStateContext* context, CMainMenu& menu) {
+  if (context == &foundation::EditStateContext()) {
+    UpdateUndoRedoMenuItems(menu);
+  } else if (context == &DocumentPresenceContext()) {
+    UpdateChangeMenuStates(menu);
+  } else if (context == &foundation::SelectionStateContext()) {
+    UpdateMenuItemStates(menu);
+    UpdateUndoRedoMenuItems(menu);
+  }
+}
+
+void UpdateMenuItemStates(CMainMenu& menu) {
+  for (uint16_t id : kMapItemsOfSelection) Enable(menu, id, AskMap(id, framework::EVT_QUERY));
+  for (uint16_t id : kToolItemsOfSelection) Enable(menu, id, AskTool(id));
+}
+
+void UpdateChangeMenuStates(CMainMenu& menu) {
+  for (uint16_t id : kMapItemsOfChange) Enable(menu, id, AskMap(id, framework::EVT_QUERY));
+  for (uint16_t id : kToolItemsOfChange) Enable(menu, id, AskTool(id));
+}
+
+void UpdateUndoRedoMenuItems(CMainMenu& menu) {
+  const foundation::CEditStateContext& state = foundation::EditStateContext();
+  bool viewActive = document::GetActiveView() != nullptr;
+  struct Item {
+    uint16_t id;
+    uint16_t textId;
+    const std::string& fallback;
+  };
+  const Item items[] = {{512, state.undoNameId, menu.DefaultUndoText()},
+                        {513, state.redoNameId, menu.DefaultRedoText()}};
+  for (const Item& item : items) {
+    int16_t answer = AskTool(item.id);
+    std::string text = answer ? (item.textId ? LoadText(item.textId, "") : std::string())
+                              : item.fallback;
+    SetItemText(menu, item.id, text, answer && viewActive);
+  }
+  Enable(menu, 286, AskMap(286, framework::EVT_QUERY));
+}
+
+void UpdateImportExportStates(CMainMenu& menu) {
+  Enable(menu, 336, AskMap(336, framework::EVT_QUERY));
+  Enable(menu, 338, AskMap(338, framework::EVT_QUERY));
+  CMainFrame* frame = GetMainFrame();
+  Enable(menu, 337, frame && !frame->DocumentWindows().empty());
+}
+
+int16_t ScheduleControlRefresh() {
+  if (g_controlRefreshPending) return 0;
+  g_controlRefreshPending = true;
+  if (!printing::CreateBackgroundTask(0, &RefreshTask, 0, &g_refreshTask, 4096)) RefreshTask(0);
+  return 1;
+}
+
+bool ControlRefreshPending() {
+  return g_controlRefreshPending;
+}
+
+void RefreshFrameControls() {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame || !frame->m_hWnd) return;
+  for (uint16_t paneId : kFramePaneIds)
+    if (HWND pane = GetDlgItem(frame->m_hWnd, paneId)) RefreshPane(pane, *frame);
+}
+
+void InitForums() {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame) return;
+  foundation::CStateContext* contexts[] = {&foundation::SelectionStateContext(),
+                                           &foundation::EditStateContext(),
+                                           &foundation::CommandStateContext(),
+                                           &DocumentPresenceContext()};
+  nativefile::SubscribeStateListener(frame->ControlStateListener(), contexts,
+                                     int(std::size(contexts)));
+}
+
+void EndForums() {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame) return;
+  foundation::CStateContext* contexts[] = {&foundation::SelectionStateContext(),
+                                           &foundation::EditStateContext(),
+                                           &foundation::CommandStateContext(),
+                                           &DocumentPresenceContext()};
+  for (foundation::CStateContext* c : contexts) c->RemoveListener(&frame->ControlStateListener());
+}
+
+bool OpenFileByName(const std::string& given) {
+  std::string name;
+  for (char c : given) name += char(std::toupper(static_cast<unsigned char>(c)));
+  size_t slash = name.find_last_of("\\/:");
+  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (last.find('.') == std::string::npos) name += ".IK4";
+  OFSTRUCT of{};
+  if (OpenFile(name.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+    foundation::ShowMessageFmt(28687, foundation::FormatArg(name.c_str()), 0, MB_OK | MB_ICONEXCLAMATION,
+                               framework::GetMainWindow());
+    return false;
+  }
+  return nativefile::OpenDocumentFile(name, 0) != 0;
+}
+
+}  // namespace app

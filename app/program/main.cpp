@@ -1,0 +1,15 @@
+// The editor program: the words of its command line become the application's
+// command line, and the application runs until its main window is gone.
+#include <cstdio>
+
+#include "app/application.h"
+#include "platform/display.h"
+#include "platform/classlib/winapp.h"
+
+int main(int argc, char** argv) {
+  if (platform::DisplayIsHeadless())
+    std::fprintf(stderr,
+                 "inkstra: running headless, nothing is shown (set DISPLAY, or start it under "
+                 "xvfb-run, to see the window)\n");
+  return app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
+}
