@@ -7,6 +7,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "dialogs/dialogcommands.h"
 #include "dialogs/windowbinding.h"
 #include "foundation/locale.h"
 #include "foundation/settings.h"
@@ -32,6 +33,9 @@ CHeraldDialog* g_herald = nullptr;
 // so that the resource monitor stays silent during the start.
 uint8_t g_lowResourcesWarningOff = 0xFF;
 translate::CTranslationSettings g_translationSettings;
+
+constexpr UINT kHeraldTimer = 1;
+constexpr UINT kHeraldTimerMilliseconds = 100;
 
 bool RecordPrintJob(const std::string&) {
   return true;
@@ -309,11 +313,16 @@ int16_t CHeraldDialog::AdvanceHeraldNotice() {
 void CHeraldDialog::CloseHerald() {
   // Each notice stays at least two seconds. The poll lets the queue see the
   // wait, so that a virtual clock moves with it.
-  // Only the herald's own messages are looked at: it has none queued once it is
-  // painted, so that each poll shows the desktop and lets the clock move.
+  // Each poll looks only at the herald's own timer, which gives the clock a
+  // deadline: the desktop is shown and a virtual clock moves on to it.
   MSG msg;
-  if (m_hWnd) UpdateWindow(m_hWnd);
-  while (AdvanceHeraldNotice()) PeekMessage(&msg, m_hWnd, 0, 0, PM_NOREMOVE);
+  if (m_hWnd) {
+    UpdateWindow(m_hWnd);
+    SetTimer(m_hWnd, kHeraldTimer, kHeraldTimerMilliseconds, nullptr);
+  }
+  while (AdvanceHeraldNotice())
+    if (m_hWnd) PeekMessage(&msg, m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE);
+  if (m_hWnd) KillTimer(m_hWnd, kHeraldTimer);
   if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
   CQmDialog::Close(0);
   const foundation::SettingsFile& settings = foundation::ProductSettings();
@@ -328,7 +337,10 @@ void CHeraldDialog::Close(int16_t) {
   CloseHerald();
 }
 
-CNoticeDialog::CNoticeDialog() : CQmModalDialog(kNoticeTemplate, nullptr, 0x22, 0) {}
+CNoticeDialog::CNoticeDialog() : CQmModalDialog(kNoticeTemplate, m_map, 0x22, 0) {
+  framework::InitEventMapEntry(IDOK, dialogs::GetEndDialogCommand(), 0, &m_map[0]);
+  framework::InitEventMapEnd(&m_map[1]);
+}
 
 CHeraldDialog* GetHeraldDialog() {
   return g_herald;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dialogs/qmdialog.h"
+#include "framework/eventmap.h"
 #include "framework/eventtarget.h"
 #include "platform/classlib/winapp.h"
 
@@ -85,10 +86,14 @@ class CHeraldDialog : public dialogs::CQmModelessDialog {
   uint32_t m_lastChange = 0;
 };
 
-// The notice of the first start: template 17, run modally.
+// The notice of the first start: template 17, run modally; its OK button
+// ends it.
 class CNoticeDialog : public dialogs::CQmModalDialog {
  public:
   CNoticeDialog();
+
+ private:
+  framework::EventMapEntry m_map[2];
 };
 
 // The herald while it exists, else null.

@@ -195,9 +195,9 @@ void CMainFrame::ShowSplashUnlessEmbedded() {
 void CMainFrame::CloseSplash() {
   CHeraldDialog* herald = GetHeraldDialog();
   if (!herald) return;
-  SetHeraldDialog(nullptr);
   herald->CloseHerald();
   delete herald;
+  SetHeraldDialog(nullptr);
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

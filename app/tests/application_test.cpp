@@ -1,0 +1,207 @@
+// The program's start: the herald and its notices, the start-up steps, the
+// main window's placement, the embedded and print starts, and the command
+// routing and menu state of the frame that comes up.
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/commandmaps.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "app/mainmenu.h"
+#include "foundation/settings.h"
+#include "framework/mainwindow.h"
+#include "framework/tool.h"
+#include "nativefile/profiledocument.h"
+#include "platform/display.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+struct TextChange {
+  uint16_t item;
+  std::string text;
+  uint32_t tick;
+};
+
+std::vector<TextChange>& HeraldTexts() {
+  static std::vector<TextChange> texts;
+  return texts;
+}
+
+// Records every text set on the herald's two items as the window gets it.
+LRESULT CALLBACK WatchHeraldTexts(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (call->message == WM_SETTEXT) {
+      uint16_t id = uint16_t(GetWindowWord(call->hwnd, GWW_ID));
+      CHeraldDialog* herald = GetHeraldDialog();
+      if (herald && herald->m_hWnd && GetParent(call->hwnd) == herald->m_hWnd &&
+          (id == kHeraldStatusItem || id == kHeraldNoticeItem))
+        HeraldTexts().push_back(
+            {id, reinterpret_cast<const char*>(call->lParam), GetTickCount()});
+    }
+  }
+  return CallNextHookEx(0, code, wParam, lParam);
+}
+
+std::string LoadString(uint16_t id) {
+  char buffer[256] = {};
+  int n = ::LoadString(AfxGetInstanceHandle(), id, buffer, sizeof buffer);
+  return std::string(buffer, size_t(n > 0 ? n : 0));
+}
+
+// The program's global objects for one test, and its start with a command line.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    HeraldTexts().clear();
+    ConstructGlobalObjects();
+    ASSERT_TRUE(GetInkstraApp());
+  }
+  void TearDown() override {
+    SetCreateFilePrintJob(nullptr);
+    SetQueryCancelPrintJobs(nullptr);
+    framework::SetCurrentTool(nullptr);
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd)
+      ::DestroyWindow(frame->m_hWnd);
+    // The frame's end posts the quit of the loop, which the pump takes.
+    testkit::PumpMessages();
+    MSG quit;
+    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+    GetInkstraApp()->ExitInstance();
+    SetMainFrame(nullptr);
+    DestroyGlobalObjects();
+    CWnd::DeleteTempMap();
+  }
+  // The first start shows the notice dialog; Enter ends it.
+  static void FirstStartNoticeAnswered() {
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "0");
+    testkit::KeyPress(VK_RETURN);
+  }
+  static void NoNotice() {
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
+  }
+  static BOOL Start(const std::string& commandLine, int show = SW_SHOWNORMAL) {
+    CInkstraApp& app = *GetInkstraApp();
+    app.m_hInstance = AfxGetInstanceHandle();
+    app.m_lpCmdLine = commandLine;
+    app.m_nCmdShow = show;
+    return app.InitInstance();
+  }
+  static HWND Frame() {
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->m_hWnd : 0;
+  }
+};
+
+TEST_F(StartupTest, TheHeraldShowsEveryStepThenEachNoticeForTwoSeconds) {
+  FirstStartNoticeAnswered();
+  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &WatchHeraldTexts, 0, 0);
+  uint32_t opened = GetTickCount();
+  ASSERT_TRUE(Start(""));
+  UnhookWindowsHookEx(hook);
+
+  std::vector<std::string> statuses, expected;
+  std::vector<TextChange> notices;
+  for (const TextChange& t : HeraldTexts())
+    (t.item == kHeraldStatusItem ? statuses.push_back(t.text) : notices.push_back(t));
+  for (uint16_t id : {32768, 32769, 32770, 32781, 32770, 32771, 32772, 32773, 32774, 32775, 32779,
+                      32776, 32777, 32778, 32818})
+    expected.push_back(LoadString(uint16_t(id)));
+  EXPECT_EQ(statuses, expected);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].text, "Precise technical illustration: symbols, layers and pages.");
+  EXPECT_GE(notices[0].tick - opened, 2000u);
+  EXPECT_GE(notices[1].tick - notices[0].tick, 2000u);
+  // The herald is gone, no sooner than six seconds after it opened, and the
+  // notice of the first start was shown once.
+  EXPECT_EQ(GetHeraldDialog(), nullptr);
+  EXPECT_GE(GetTickCount() - opened, 6000u);
+  EXPECT_EQ(foundation::ReadSettingsInt(foundation::ProductSettings(), "Inkstra", "Warning", 0), 1);
+  EXPECT_EQ(platform::PendingInput(), 0u);
+
+  // The frame came up maximised, with its menu bar and both panes.
+  ASSERT_TRUE(IsWindow(Frame()));
+  EXPECT_TRUE(IsZoomed(Frame()));
+  EXPECT_EQ(framework::GetMainWindow(), Frame());
+  EXPECT_TRUE(GetMenu(Frame()));
+  EXPECT_TRUE(GetDlgItem(Frame(), 19));
+  EXPECT_TRUE(GetDlgItem(Frame(), 20));
+  char title[32] = {};
+  GetWindowText(Frame(), title, sizeof title);
+  EXPECT_STREQ(title, "Inkstra");
+}
+
+TEST_F(StartupTest, OnlyTheExactWordEmbeddingMakesAnEmbeddedStart) {
+  struct Case {
+    const char* line;
+    bool embedded;
+    const char* document;
+  };
+  const Case cases[] = {
+      {"/Embedding", true, ""},
+      {"-Embedding", true, ""},
+      {"  -Embedding C:\\A.IK4", true, "C:\\A.IK4"},
+      {"/embedding", false, ""},
+      {"/Embeddin", false, ""},
+      {"Embedding", false, ""},
+      {"", false, ""},
+      {"   ", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string document = "unchanged";
+    EXPECT_EQ(IsEmbeddedStart(c.line), c.embedded) << c.line;
+    EXPECT_EQ(GetEmbeddingDocument(c.line, &document), c.embedded) << c.line;
+    if (c.embedded) {
+      EXPECT_EQ(document, c.document) << c.line;
+    }
+  }
+}
+
+TEST_F(StartupTest, AnEmbeddedStartShowsNoHeraldAndKeepsAHiddenFrameHidden) {
+  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &WatchHeraldTexts, 0, 0);
+  ASSERT_TRUE(Start("/Embedding", SW_HIDE));
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(HeraldTexts().empty());
+  ASSERT_TRUE(IsWindow(Frame()));
+  EXPECT_FALSE(IsWindowVisible(Frame()));
+  // No notice either: the first-start key is left as it was.
+  EXPECT_EQ(foundation::ReadSettingsInt(foundation::ProductSettings(), "Inkstra", "Warning", 7), 7);
+}
+
+std::vector<std::string>& PrintJobs() {
+  static std::vector<std::string> jobs;
+  return jobs;
+}
+
+TEST_F(StartupTest, ThePrintModePrintsEachFileAndExitsBeforeTheLoop) {
+  NoNotice();
+  PrintJobs().clear();
+  SetCreateFilePrintJob([](const std::string& file) {
+    // The herald is gone before the first job.
+    EXPECT_EQ(GetHeraldDialog(), nullptr);
+    PrintJobs().push_back(file);
+    return true;
+  });
+  ASSERT_TRUE(Start("/p A.IK4 B.IK4"));
+  EXPECT_EQ(PrintJobs(), (std::vector<std::string>{"A.IK4", "B.IK4"}));
+  // Exit was handled inside the start: the frame is gone, the loop's quit waits.
+  EXPECT_EQ(Frame(), 0);
+  EXPECT_EQ(GetMainFrame()->m_hWnd, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+
+  // A switch without a file still ends the program, and opens nothing.
+  PrintJobs().clear();
+  EXPECT_EQ(PrintCommandLineFiles("/P"), 0);
+  EXPECT_TRUE(PrintJobs().empty());
+}
+
+}  // namespace
+}  // namespace app
