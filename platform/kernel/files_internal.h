@@ -11,6 +11,11 @@
 
 namespace platform::kernel {
 
+// Replaces a host file with the bytes through a file beside it (written in
+// full, synced, renamed over it, the folder synced): the old file stays
+// complete unless the new one was written whole. False when it was not.
+bool ReplaceHostFile(const std::string& host, const std::string& bytes);
+
 // One open DOS handle. Closing it (destroying the entry) releases its share locks.
 struct DosFile {
   int fd = -1;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/files_internal.h"
 #include "platform/platform.h"
 #include "win/kernel.h"
 
@@ -263,39 +264,7 @@ bool Save(const std::string& host, const IniFile& ini) {
     text += l.raw;
     text += "\r\n";
   }
-  size_t slash = host.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
-  std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
-  std::string tmpl = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-
-  mode_t mode;
-  struct stat old;
-  if (::stat(host.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = !platform::ShouldFail(platform::FAULT_FILE_WRITE) && WriteAll(fd, text) &&
-            ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && platform::ShouldFail(platform::FAULT_FILE_RENAME)) ok = false;
-  if (ok && ::rename(name.data(), host.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(name.data());
-    return false;
-  }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (!platform::kernel::ReplaceHostFile(host, text)) return false;
   struct stat st;
   if (::stat(host.c_str(), &st) == 0) {
     CacheEntry entry;
@@ -547,3 +516,44 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
 }
 
 WINAPI_END
+
+namespace platform::kernel {
+
+bool ReplaceHostFile(const std::string& host, const std::string& text) {
+  size_t slash = host.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+  std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
+  std::string tmpl = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+
+  mode_t mode;
+  struct stat old;
+  if (::stat(host.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = !platform::ShouldFail(platform::FAULT_FILE_WRITE) && WriteAll(fd, text) &&
+            ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok && platform::ShouldFail(platform::FAULT_FILE_RENAME)) ok = false;
+  if (ok && ::rename(name.data(), host.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(name.data());
+    return false;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace platform::kernel
