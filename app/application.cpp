@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/busycursor.h"
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
@@ -12,6 +13,7 @@
 #include "foundation/locale.h"
 #include "foundation/settings.h"
 #include "foundation/statecontext.h"
+#include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
 #include "foundation/format.h"
 #include "framework/eventmap.h"
@@ -189,10 +191,6 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
 
 int16_t CheckOleStatus(std::string_view commandLine) {
   return RegisterOleServer(commandLine);
-}
-
-int16_t RegisterOleServer(std::string_view commandLine) {
-  return IsEmbeddedStart(commandLine) ? 1 : 0;
 }
 
 void LoadAcceleratorTable(uint16_t tableId) {
@@ -378,11 +376,17 @@ int RunInkstra(std::string_view commandLine, int showCommand) {
   foundation::Upcalls calls = foundation::GetUpcalls();
   calls.messageBox = &ProgramMessageBox;
   foundation::SetUpcalls(calls);
+  // The task's handlers: the drawing files' and the reader's yield.
+  static std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  InstallBusyCursor();
   ConstructGlobalObjects();
   int code = 1;
   if (CInkstraApp* application = GetInkstraApp())
     code = AfxWinMain(*application, AfxGetInstanceHandle(), commandLine, showCommand);
   DestroyGlobalObjects();
+  DestroyBusyCursors();
+  foundation::DestroyTaskRegistry(registry);
   return code;
 }
 

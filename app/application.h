@@ -111,6 +111,10 @@ bool GetEmbeddingDocument(std::string_view commandLine, std::string* document);
 // start.
 int16_t CheckOleStatus(std::string_view commandLine);
 int16_t RegisterOleServer(std::string_view commandLine);
+// The classes the program serves, one per call from state 0 on: "Inkstra"
+// unless the older installation that [Ornivex] "Inkstra 3.1" names is there,
+// then "OnxInkstra"; null at the end.
+const char* NextServerClassName(int16_t& state);
 
 // Loads accelerator table id into the frame, freeing the one it held.
 void LoadAcceleratorTable(uint16_t tableId);

@@ -17,6 +17,7 @@
 #include "framework/tool.h"
 #include "nativefile/profiledocument.h"
 #include "platform/display.h"
+#include "platform/oleserver.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -165,12 +166,17 @@ TEST_F(StartupTest, OnlyTheExactWordEmbeddingMakesAnEmbeddedStart) {
 }
 
 TEST_F(StartupTest, AnEmbeddedStartShowsNoHeraldAndKeepsAHiddenFrameHidden) {
+  platform::ClearOleServerRegistrations();
   HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &WatchHeraldTexts, 0, 0);
   ASSERT_TRUE(Start("/Embedding", SW_HIDE));
   UnhookWindowsHookEx(hook);
   EXPECT_TRUE(HeraldTexts().empty());
   ASSERT_TRUE(IsWindow(Frame()));
   EXPECT_FALSE(IsWindowVisible(Frame()));
+  // The registration database is left alone; the server is registered all the same.
+  EXPECT_EQ(testkit::ReadHostFile(testkit::DriveC("WINDOWS/REG.DAT")), "");
+  ASSERT_FALSE(platform::OleServerRegistrations().empty());
+  EXPECT_EQ(platform::OleServerRegistrations().back().className, "OnxInkstra");
   // No notice either: the first-start key is left as it was.
   EXPECT_EQ(foundation::ReadSettingsInt(foundation::ProductSettings(), "Inkstra", "Warning", 7), 7);
 }

@@ -208,9 +208,10 @@ CURSORS = {
     'markmove.cur': (double_arrow(5, 15, 25, 15) + double_arrow(15, 5, 15, 25), (15, 15)),
 }
 
-out = sys.argv[1]
-strip(out + '/markglyphs6.bmp', 6)
-strip(out + '/markglyphs10.bmp', 10)
-strip(out + '/markglyphs14.bmp', 14)
-for name, (shape, hot) in CURSORS.items():
-    cursor(out + '/' + name, shape, hot)
+if __name__ == '__main__':
+    out = sys.argv[1]
+    strip(out + '/markglyphs6.bmp', 6)
+    strip(out + '/markglyphs10.bmp', 10)
+    strip(out + '/markglyphs14.bmp', 14)
+    for name, (shape, hot) in CURSORS.items():
+        cursor(out + '/' + name, shape, hot)

@@ -1,0 +1,120 @@
+// "Checking OLE Status...": the classes the program serves are entered in the
+// registration database (unless it was started embedded) and registered with
+// the OLE server library; the embedded flag comes from the command line.
+#include <string>
+#include <string_view>
+
+#include "app/application.h"
+#include "foundation/settings.h"
+#include "win/ole.h"
+#include "win/shellapi.h"
+
+namespace app {
+
+namespace {
+
+constexpr uint16_t kOldClassDescription = 62;  // "Inkstra 3.1 Drawing"
+constexpr uint16_t kClassDescription = 58;     // "Inkstra 4.1 Drawing"
+constexpr uint16_t kEditVerb = 10112;          // "Edit"
+
+struct ServerState {
+  UINT nativeFormat = 0, ownerLinkFormat = 0, objectLinkFormat = 0;
+  LHSERVER firstServer = 0, lastServer = 0;
+  bool embedded = false;
+  std::string document;
+};
+
+ServerState& Server() {
+  static ServerState state;
+  return state;
+}
+
+std::string Text(uint16_t id) {
+  char buffer[257] = {};
+  int n = LoadString(AfxGetInstanceHandle(), id, buffer, sizeof buffer);
+  return std::string(buffer, size_t(n > 0 ? n : 0));
+}
+
+bool Exists(LPCSTR subKey) {
+  HKEY key = 0;
+  if (RegOpenKey(HKEY_CLASSES_ROOT, subKey, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// The entries of one class: its description when it has none, the server, the
+// Edit verb when it has no verbs, the print command; the handler and the open
+// command of an older installation go.
+void EnterClass(const std::string& name, const std::string& description,
+                const std::string& module) {
+  char value[256];
+  LONG size = sizeof value;
+  if (RegQueryValue(HKEY_CLASSES_ROOT, name.c_str(), value, &size) != ERROR_SUCCESS)
+    RegSetValue(HKEY_CLASSES_ROOT, name.c_str(), REG_SZ, description.c_str(), 0);
+  const std::string editing = name + "\\protocol\\StdFileEditing";
+  RegSetValue(HKEY_CLASSES_ROOT, (editing + "\\server").c_str(), REG_SZ, module.c_str(), 0);
+  const std::string verb = editing + "\\verb";
+  if (!Exists(verb.c_str())) {
+    RegSetValue(HKEY_CLASSES_ROOT, verb.c_str(), REG_SZ, "", 0);
+    RegSetValue(HKEY_CLASSES_ROOT, (verb + "\\0").c_str(), REG_SZ, Text(kEditVerb).c_str(), 0);
+  }
+  // The module's path may hold blanks: it is quoted, so that whoever starts
+  // the command splits it into the module and its arguments, never more.
+  const std::string print = name + "\\shell\\print\\command";
+  if (RegSetValue(HKEY_CLASSES_ROOT, print.c_str(), REG_SZ, "", 0) == ERROR_SUCCESS)
+    RegSetValue(HKEY_CLASSES_ROOT, print.c_str(), REG_SZ, ("\"" + module + "\" /p %1").c_str(), 0);
+  RegDeleteKey(HKEY_CLASSES_ROOT, (editing + "\\handler").c_str());
+  RegDeleteKey(HKEY_CLASSES_ROOT, (name + "\\shell\\open\\command").c_str());
+}
+
+}  // namespace
+
+const char* NextServerClassName(int16_t& state) {
+  switch (state) {
+    case 0: {
+      char directory[81] = {};
+      foundation::ReadSettingsString(foundation::ProductSettings(), "Ornivex", "Inkstra 3.1", "",
+                                     directory, sizeof directory);
+      OFSTRUCT of{};
+      std::string older = std::string(directory) + "\\INKSTRA.EXE";
+      if (!directory[0] || OpenFile(older.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+        state = 1;
+        return "Inkstra";
+      }
+      state = 2;
+      return "OnxInkstra";
+    }
+    case 1:
+    case -1:
+      state = 2;
+      return "OnxInkstra";
+    default:
+      return nullptr;
+  }
+}
+
+int16_t RegisterOleServer(std::string_view commandLine) {
+  ServerState& server = Server();
+  server.nativeFormat = RegisterClipboardFormat("Native");
+  server.ownerLinkFormat = RegisterClipboardFormat("OwnerLink");
+  server.objectLinkFormat = RegisterClipboardFormat("ObjectLink");
+  server.embedded = GetEmbeddingDocument(commandLine, &server.document);
+  char module[260] = {};
+  GetModuleFileName(AfxGetInstanceHandle(), module, sizeof module);
+  int16_t state = 0;
+  server.firstServer = server.lastServer = 0;
+  while (const char* name = NextServerClassName(state)) {
+    std::string description =
+        Text(std::string_view(name) == "Inkstra" ? kOldClassDescription : kClassDescription);
+    if (!server.embedded) EnterClass(name, description, module);
+    LHSERVER handle = 0;
+    if (OleRegisterServer(name, nullptr, &handle, AfxGetInstanceHandle(), OLE_SERVER_MULTI) ==
+        OLE_OK) {
+      if (!server.firstServer) server.firstServer = handle;
+      server.lastServer = handle;
+    }
+  }
+  return server.embedded ? 1 : 0;
+}
+
+}  // namespace app
