@@ -349,5 +349,28 @@ TEST_F(FrameTest, TheMainFrameAfterTheStartLooksAsItShould) {
             "");
 }
 
+// A target that records the owner-draw events it gets.
+class CDrawTarget : public framework::CEventTarget {
+ public:
+  std::vector<std::pair<uint16_t, uint16_t>> events;
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) override {
+    if (code == framework::EVT_DRAWITEM) events.emplace_back(id, code);
+    return code == framework::EVT_DRAWITEM ? 1 : 0;
+  }
+};
+
+TEST_F(FrameTest, AMenuItemIsDrawnByTheTargetOfItsItemId) {
+  CDrawTarget target;
+  BindCommandTarget(CommandTarget::kDisplayMenu, &target);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_MENU;
+  item.CtlID = 20;  // a menu item's control id means nothing
+  item.itemID = 4353;
+  EXPECT_EQ(SendMessage(frame, WM_DRAWITEM, 0, LPARAM(&item)), TRUE);
+  EXPECT_EQ(target.events,
+            (std::vector<std::pair<uint16_t, uint16_t>>{{4353, framework::EVT_DRAWITEM}}));
+  BindCommandTarget(CommandTarget::kDisplayMenu, nullptr);
+}
+
 }  // namespace
 }  // namespace app
