@@ -13,6 +13,9 @@
 #include "framework/mousetracker.h"
 #include "framework/toolcontexts.h"
 #include "framework/trackposition.h"
+#include "graphics/interiorfill.h"
+#include "graphics/lineends.h"
+#include "graphics/linefill.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "tools/feedback.h"
@@ -33,6 +36,9 @@ namespace {
 bool g_positionCursor = true;
 // Set while a creation tool's command runs: the end-point marks then refresh the selection.
 bool g_inCommand = false;
+// Set while Cut or Delete runs: the end-point marks suspend the view's selection marks
+// around their rebuild, which the removal of the symbols calls.
+bool g_removing = false;
 
 // The kind-1 probe around a point: the mark of the click tolerance and of path ends.
 CFeedback Probe(PointL point) {
@@ -287,6 +293,16 @@ void CCreationTool::InsertCreatedShape(document::CShape* shape,
   if (!made) return;
   foundation::SharedRef<document::CSymbol> symbol(made);
   if (!geometry::IsIdentityTransformRecord(transform)) made->Transform(transform);
+  // The attributes the user chose last.
+  if (const auto* line = foundation::CurrentLineContext().GetObjectAs<graphics::CLineFill>()) {
+    made->SetAttr1(line, 0);
+  }
+  if (const auto* ends = foundation::CurrentLineEndsHolder().GetObjectAs<graphics::CLineEnds>()) {
+    made->SetAttr2(ends, 0);
+  }
+  if (const auto* fill = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>()) {
+    made->SetAttr3(fill, 0);
+  }
   document::CUndoManager* history = document::GetActiveHistory();
   if (history) history->BeginUndoGroup();
   ApplyOperationToOne(this, made, kUndoAddTextId, 1);
@@ -413,6 +429,16 @@ void CCreationTool::SyncShapeEditRecord() {
 }
 
 void CCreationTool::RebuildEndPointMarks() {
+  struct SelectionMarks {
+    explicit SelectionMarks(framework::CToolView* v) : view(g_removing ? v : nullptr) {
+      if (view) handle = view->SuspendSelectionMarks();
+    }
+    ~SelectionMarks() {
+      if (view) view->ResumeSelectionMarks(handle);
+    }
+    framework::CToolView* view;
+    document::CSelection* handle = nullptr;
+  } selectionMarks(View());
   graphics::CMarkList& marks = framework::GlobalMarkList();
   graphics::CMarkListGuard guard(marks, View() ? View()->context : nullptr, 1);
   marks.Clear();
@@ -500,12 +526,20 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
       if (code != EVT_EXECUTE) return code == EVT_QUERY ? can : handOn();
       return can ? handOn() : 0;
     }
+    case CMD_CUT:
+    case CMD_DELETE: {
+      if (code != EVT_EXECUTE) return handOn();
+      g_removing = true;
+      const int16_t result = handOn();
+      g_removing = false;
+      return result;
+    }
     case CMD_SELECT_ALL:
       if (code != EVT_EXECUTE) return handOn();
       if (framework::GetDragState().shapeInProgress) tool->FinishCreation();
       if (framework::CToolView* view = tool->View()) {
         document::CSelection* handle = view->SuspendSelectionMarks();
-        view->SelectAtPoint(framework::GetDragState().tracked, -1);
+        view->SelectAll(Tracking().shiftDown);
         view->ResumeSelectionMarks(handle);
         view->RestoreDefaultTool();
       }

@@ -66,6 +66,14 @@ int16_t IsPointOnMark(PointL point, const CFeedback& probe) {
              : 0;
 }
 
+void DrawPointMarks(const graphics::CMarkList& list, graphics::CRenderContext& ctx) {
+  if (!(list.Flags() & framework::MARKLIST_TOOL_SHOWN)) return;
+  for (uint16_t i = list.Count(); i-- > 0;) {
+    CFeedback mark;
+    DrawFeedback(InitFeedback(mark, list.Position(i), static_cast<int16_t>(list.Kind(i)), 1), ctx);
+  }
+}
+
 namespace {
 
 // The feedback fills and lines, made on first use and kept for the program's run. Over the
@@ -166,8 +174,6 @@ int64_t StepOffset(int64_t major, int64_t minor) {
   int32_t angle = geometry::VectorAngle(static_cast<int32_t>(x), -static_cast<int32_t>(y), 1, 1);
   angle = (angle + 75) / 150 * 150;
   if (angle > 1800) angle -= 3600;
-  // The magnitude is rounded, not the signed value: a step below the axis must land on the
-  // same distance as the one above it.
   const double offset = std::fabs(double(major) * std::tan(angle * 0.0017453292520882224)) + 0.5;
   return offset >= 9.2e18 ? INT64_MAX / 4 : static_cast<int64_t>(offset);
 }

@@ -9,8 +9,9 @@
 #include "geometry/bounds.h"
 
 namespace graphics {
+class CMarkList;
 class CRenderContext;
-}
+}  // namespace graphics
 namespace document {
 class CShape;
 }
@@ -45,6 +46,10 @@ void UpdateFeedbackVisibility(CFeedback& record, int16_t show, graphics::CRender
 // Whether the point lies in the extent of the probe's mark around the probe's point, edges
 // included.
 int16_t IsPointOnMark(geometry::PointL point, const CFeedback& probe);
+
+// The point marks of a repainted view (the repaint erased them): while the list is shown and
+// holds marks, each point is drawn as a feedback mark of its kind, from the last to the first.
+void DrawPointMarks(const graphics::CMarkList& list, graphics::CRenderContext& ctx);
 
 // The feedback pens: the view's context draws in XOR with the style's interior and line fill
 // (0 solid; 1, 2, 3 and 4 the feedback fills C, B, A, A; 5 invisible with the alternative

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document/drawing.h"
+#include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/pathshape.h"
 #include "document/undohistory.h"
 #include "framework/eventtarget.h"
 #include "framework/tests/viewfixture.h"
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
 #include "graphics/marklist.h"
 #include "graphics/tests/enginesession.h"
 #include "graphics/windowcontext.h"
@@ -48,6 +52,34 @@ class CBoxTool : public CCreationTool {
   int16_t ComputeConstraintMode(int16_t ctrl, int16_t) override { return ctrl; }
   int idleDraws = 0;
   BoundsL built = geometry::kEmptyBounds;
+};
+
+// A polyline tool of several drags: each release adds the point it ends on, and only a click,
+// Escape between drags or the tool's release ends the shape.
+class CPolylineTool : public CCreationTool {
+ public:
+  int16_t BeginsMultiStep() override { return 1; }
+  int16_t IsStepFinal() override { return 0; }
+  int16_t ContinueShape(int16_t& keepOrigin) override {
+    keepOrigin = 0;
+    return 1;
+  }
+  void UpdateMultiStep() override { last = GetDragState().current; }
+  void OnDrag(int16_t phase) override {
+    if (phase == framework::DRAG_BEGIN && points.empty()) points.push_back(GetDragState().tracked);
+    CCreationTool::OnDrag(phase);
+    if (phase == framework::DRAG_END) points.push_back(last);
+  }
+  document::CShape* BuildMultiStepShape(geometry::TransformRecord&) override {
+    return new document::CPathShape(0, points.data(), int32_t(points.size()), 0);
+  }
+  void EndMultiStep() override {
+    ++ended;
+    points.clear();
+  }
+  std::vector<PointL> points;
+  PointL last = {0, 0};
+  int ended = 0;
 };
 
 class CreationDrag : public framework::testing::ViewTest {
@@ -157,6 +189,79 @@ TEST_F(CreationDrag, CtrlDuringADragHoldsItToFifteenDegreesAndEscapeCancelsIt) {
   EXPECT_EQ(Symbols(), 0u);
   EXPECT_EQ(m_history.OpenGroups(), 0);
   EXPECT_EQ(m_history.Current(), nullptr);
+}
+
+TEST_F(CreationDrag, TheOtherButtonMovesTheWholeBandWithoutChangingItsSize) {
+  Down(40, 30);
+  Move(100, 80);
+  Down(100, 80, 1);
+  Move(130, 100);
+  EXPECT_EQ(GetDragState().bounds, (BoundsL{70, 50, 130, 100}));
+  Up(130, 100, 1);
+  Move(140, 100);
+  Up(140, 100);
+  EXPECT_EQ(m_tool.built, (BoundsL{70, 50, 140, 100}));
+  EXPECT_EQ(Symbols(), 1u);
+}
+
+TEST_F(CreationDrag, NewShapesTakeTheCurrentAttributesAndSelectAllReturnsToTheDefaultTool) {
+  foundation::CurrentFillContext().SetObject(
+      std::make_unique<graphics::CSolidFill>(graphics::MakeRgbColor(10, 200, 30)));
+  Down(40, 30);
+  Move(150, 120);
+  Up(150, 120);
+  foundation::CurrentFillContext().ClearObject();
+  const document::CSymbol* made = document::GetFirst(view.selection);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->GetAttr3(), nullptr);
+  EXPECT_EQ(graphics::ColorToRGB(*made->GetAttr3()->GetForeColor()),
+            graphics::ColorToRGB(graphics::MakeRgbColor(10, 200, 30)));
+  // Select All runs the view's select-all and hands the view back to its default tool.
+  CBoxTool fallback;
+  view.SetDefaultTool(&fallback);
+  EXPECT_EQ(m_tool.HandleEvent(CMD_SELECT_ALL, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(view.SelectedTool(), &fallback);
+  view.SetTool(&m_tool, 0);
+  view.SetDefaultTool(nullptr);
+}
+
+TEST_F(CreationDrag, EscapeDuringADragDiscardsAShapeInProgressAndBetweenDragsFinishesIt) {
+  CPolylineTool tool;
+  view.SetTool(&tool, 0);
+  // Two drags, then Escape while the button is up: the shape of three points is made.
+  Down(20, 20);
+  Move(60, 20);
+  Up(60, 20);
+  EXPECT_EQ(GetDragState().shapeInProgress, 1);
+  Down(60, 20);
+  Move(60, 80);
+  Up(60, 80);
+  EXPECT_EQ(Symbols(), 0u);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  EXPECT_EQ(GetDragState().shapeInProgress, 0);
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CShape* shape =
+      document::GetShapeOfShapeSymbol(document::GetFirst(view.selection));
+  ASSERT_NE(document::AsPathShape(shape), nullptr);
+  EXPECT_EQ(document::AsPathShape(shape)->GetPointCount(), 3);
+  EXPECT_EQ(document::AsPathShape(shape)->GetPoint(2), (PointL{60, 80}));
+  // Escape during a drag throws the shape in progress away: nothing more is made.
+  view.selection.Clear();
+  view.selection.Commit();
+  Down(200, 200);
+  Move(240, 200);
+  Up(240, 200);
+  Down(240, 200);
+  Move(240, 230);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  Up(240, 230);
+  EXPECT_EQ(GetDragState().shapeInProgress, 0);
+  EXPECT_EQ(Symbols(), 1u);
+  EXPECT_EQ(m_history.OpenGroups(), 0);
+  EXPECT_EQ(m_history.PendingGroups(), 0);
+  view.SetTool(&m_tool, 0);
 }
 
 TEST_F(CreationDrag, TheRubberBandOverADrawing) {

@@ -13,6 +13,7 @@
 #include "graphics/windowcontext.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
+#include "tools/selectionhandles.h"
 
 namespace tools {
 namespace {
@@ -173,6 +174,36 @@ TEST_F(FeedbackScreen, AMarkHiddenTwiceAndShownOnceStaysOffTheSecondShowDrawsIt)
   EXPECT_EQ(Picture().pixels, blank.pixels);
   ResetFeedback(mark);
   EXPECT_EQ(mark.kind, 0);
+}
+
+TEST_F(FeedbackScreen, PointMarksAndHandlesRedrawWhereTheyAre) {
+  graphics::SetMarkSize(graphics::MARKSIZE_MEDIUM);
+  graphics::SetGlyphUnit(m_ctx);
+  const platform::RgbImage blank = Picture();
+  graphics::CMarkList points;
+  const PointL at[3] = {{30, 30}, {90, 40}, {150, 200}};
+  ASSERT_TRUE(points.InsertAfter(-1, 0x0004, at, 3));
+  points.SetKind(2, graphics::MARKGLYPH_GUIDE_V);
+  // Not shown: the repaint draws none of them.
+  DrawPointMarks(points, m_ctx);
+  EXPECT_EQ(Picture().pixels, blank.pixels);
+  points.SetFlags(static_cast<uint16_t>(points.Flags() | framework::MARKLIST_TOOL_SHOWN));
+  DrawPointMarks(points, m_ctx);
+  const platform::RgbImage marked = Picture();
+  EXPECT_NE(marked.pixels, blank.pixels);
+  // Each drawn once: a second drawing takes them all away.
+  DrawPointMarks(points, m_ctx);
+  EXPECT_EQ(Picture().pixels, blank.pixels);
+
+  // A shown handle moved to another place and kind leaves nothing where it was.
+  graphics::CMarkList handles;
+  handles.SetFlags(static_cast<uint16_t>(handles.Flags() | graphics::MARKLIST_SHOWN));
+  SetBoxHandles({40, 40, 200, 160}, handles);
+  graphics::DrawMarkList(m_ctx, handles);
+  SetHandleMark(4, 0x0509, {220, 190}, handles, &m_ctx);
+  graphics::DrawMarkList(m_ctx, handles);
+  EXPECT_EQ(Picture().pixels, blank.pixels);
+  EXPECT_EQ(handles.Kind(4), 0x0509);
 }
 
 TEST_F(FeedbackScreen, TheGlyphStripsAtTheirThreeSizesAndAListDrawnTwice) {
