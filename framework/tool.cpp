@@ -195,10 +195,26 @@ HCURSOR CToolBase::GetCursor() {
   if (g_toolState.showHint) g_toolState.showHint(g_toolState.currentHintId);
   if (g_toolState.setHelpContext) g_toolState.setHelpContext(g_toolState.toolHelpId);
   if (!m_view || !HasInputFlag(INPUT_ENABLED)) return cursor;
-  // The guides and the hit test of the mark list join here once the view keeps guides and
-  // the mark list can be hit; the saved point marks move the tracked point onto a hit.
+  // The guides join here once the view keeps them; the saved point marks move the tracked
+  // point onto a hit.
   g_guideHit.snapPointHit = HandleHitPoint(m_view, drag.tracked);
   if (g_guideHit.snapPointHit) cursor = LoadCursor(0, IDC_CROSS);
+  // A mark under the pointer overrides both: its cursor, and its point as the tracked point.
+  graphics::CMarkList& marks = GlobalMarkList();
+  if ((marks.Flags() & MARKLIST_TOOL_SHOWN) && marks.Count() > 0) {
+    const PointL p = Tracking().trackPoint.document;
+    const int32_t hit = marks.HitTest(-1, {p.x, p.y, p.x, p.y}, -1);
+    if (hit >= 0) {
+      g_guideHit.markIndex = static_cast<int16_t>(hit);
+      g_guideHit.flags = 0;
+      g_guideHit.guideIndex = -1;
+      const uint16_t kind = marks.GetPathPointKind(static_cast<uint16_t>(hit), &drag.tracked);
+      // Without the program's cursors loaded the pointer stays.
+      if (HCURSOR markCursor = graphics::GetMarkCursor(kind, graphics::PointerCursors())) {
+        cursor = markCursor;
+      }
+    }
+  }
   return cursor;
 }
 

@@ -104,7 +104,6 @@ void CCreationTool::OnDrag(int16_t phase) {
       ContinueCreationDrag();
       break;
     case DRAG_END:
-      if (View()) View()->SetDocStateWord(1);
       if (!drag.shapeInProgress || IsStepFinal()) FinishCreation();
       drag.constraintMode = ComputeConstraintMode(0, 0);
       break;
@@ -268,11 +267,18 @@ void CCreationTool::FinishCreation() {
         document::CSelection* handle = view->SuspendSelectionMarks();
         SuspendFeedback(0);
         RecordUndoBySymbolState(*selection, kUndoAddTextId);
-        // The selection holds the symbol the layer holds; the undo step keeps the state before.
-        document::CSymbol* symbol = const_cast<document::CSymbol*>(single);
-        document::SetSymbolShape(symbol, shape.Mutable());
-        if (!geometry::IsIdentityTransformRecord(transform)) symbol->Transform(transform);
-        selection->changed = 0;
+        // The undo step holds the symbol as it was: the new shape goes into a private copy
+        // that takes its place in the layer and the selection.
+        document::CShape* built = shape.Mutable();
+        document::EnumSelection(
+            [&](document::CSelection& walked, const document::CSymbol*) -> int16_t {
+              document::CSymbol* own = document::ReplaceCurrentSymbol(walked);
+              if (!own) return 0;
+              document::SetSymbolShape(own, built);
+              if (!geometry::IsIdentityTransformRecord(transform)) own->Transform(transform);
+              return 1;
+            },
+            *selection);
         selection->Commit();
         RebuildEndPointMarks();
         ResumeFeedback(0);

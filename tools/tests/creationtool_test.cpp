@@ -246,6 +246,27 @@ TEST_F(CreationDrag, EscapeDuringADragDiscardsAShapeInProgressAndBetweenDragsFin
   ASSERT_NE(document::AsPathShape(shape), nullptr);
   EXPECT_EQ(document::AsPathShape(shape)->GetPointCount(), 3);
   EXPECT_EQ(document::AsPathShape(shape)->GetPoint(2), (PointL{60, 80}));
+  // A drag from an end of the selected path continues it; the shape finished then becomes
+  // that symbol's shape, as one undo step that gives the old shape back.
+  const document::CShape* first = shape;
+  Down(60, 80);
+  Move(100, 120);
+  Up(100, 120);
+  EXPECT_EQ(GetDragState().shapeInProgress, 1);
+  tool.OnClick();
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CSymbol* replaced = document::GetFirst(view.selection);
+  const document::CPathShape* path =
+      document::AsPathShape(document::GetShapeOfShapeSymbol(replaced));
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->GetPointCount(), 2);
+  EXPECT_EQ(path->GetPoint(0), (PointL{60, 80}));
+  EXPECT_EQ(path->GetPoint(1), (PointL{100, 120}));
+  ASSERT_EQ(m_history.Undo(), 1);
+  const document::CSymbol* restored = document::SharedList<document::CSymbol>::GetAt(
+      view.CurrentLayer()->Symbols().GetHeadPosition());
+  EXPECT_EQ(document::GetShapeOfShapeSymbol(restored), first);
+  EXPECT_EQ(document::AsPathShape(first)->GetPointCount(), 3);
   // Escape during a drag throws the shape in progress away: nothing more is made.
   view.selection.Clear();
   view.selection.Commit();
@@ -262,6 +283,27 @@ TEST_F(CreationDrag, EscapeDuringADragDiscardsAShapeInProgressAndBetweenDragsFin
   EXPECT_EQ(m_history.OpenGroups(), 0);
   EXPECT_EQ(m_history.PendingGroups(), 0);
   view.SetTool(&m_tool, 0);
+}
+
+TEST_F(CreationDrag, AMarkUnderThePointerGivesItsCursorAndItsPoint) {
+  graphics::LoadPointerCursors();
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  marks.Clear();
+  const PointL corner = {50, 40};
+  ASSERT_TRUE(marks.InsertAfter(-1, 0x0A02, &corner, 1));
+  marks.SetFlags(graphics::MARKLIST_HIT_TESTING | framework::MARKLIST_TOOL_SHOWN);
+  // The handle stands left of and above its corner.
+  Move(47, 37);
+  EXPECT_EQ(m_tool.GetCursor(), graphics::PointerCursors().sizeDiagonalDown);
+  EXPECT_EQ(framework::GetGuideHitState().markIndex, 0);
+  EXPECT_EQ(GetDragState().tracked, corner);
+  // Off the mark: the pointer, and the tracked point where the pointer is.
+  Move(70, 41);
+  EXPECT_EQ(m_tool.GetCursor(), LoadCursor(0, IDC_ARROW));
+  EXPECT_EQ(framework::GetGuideHitState().markIndex, -1);
+  EXPECT_EQ(GetDragState().tracked, (PointL{70, 41}));
+  marks.Clear();
+  graphics::DestroyPointerCursors();
 }
 
 TEST_F(CreationDrag, TheRubberBandOverADrawing) {
