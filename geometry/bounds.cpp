@@ -95,7 +95,7 @@ int32_t RoundToDevice(double v) {
   return ClampToDevice(static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5));
 }
 
-uint64_t SquareRoot64(uint64_t n) {
+uint64_t Sqrt64(uint64_t n) {
   // Restoring digit-by-digit root of n * 2^64, two radicand bits per step.
   using u128 = unsigned __int128;
   const u128 radicand = static_cast<u128>(n) << 64;
@@ -113,9 +113,15 @@ uint64_t SquareRoot64(uint64_t n) {
   return static_cast<uint64_t>(root);
 }
 
-void SquareRoot64To(uint64_t n, uint8_t out[8]) {
-  const uint64_t r = SquareRoot64(n);
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(r >> (8 * i));
+void Sqrt64(uint32_t high, uint32_t low, uint32_t out[2]) {
+  const uint64_t r = Sqrt64((uint64_t{high} << 32) | low);
+  out[0] = static_cast<uint32_t>(r);
+  out[1] = static_cast<uint32_t>(r >> 32);
+}
+
+uint32_t Sqrt32(uint32_t v) {
+  // The root of a value below 2^32 is below 2^16, so bits 16 to 47 hold all of it.
+  return static_cast<uint32_t>(Sqrt64(v) >> 16);
 }
 
 namespace {

@@ -95,9 +95,14 @@ inline bool IsInDeviceRange(PointL p) {
          p.y <= kDeviceCoordMax;
 }
 
-// floor(sqrt(n) * 2^32): the integer part in the upper 32 bits, 32 fraction bits below.
-uint64_t SquareRoot64(uint64_t n);
-void SquareRoot64To(uint64_t n, uint8_t out[8]);
+// The integer square roots. Sqrt64 answers floor(sqrt(n) * 2^32), a 32.32 fixed-point value:
+// the integer part in the upper 32 bits, 32 fraction bits below, every bit exact for every n.
+uint64_t Sqrt64(uint64_t n);
+// The same of the value high * 2^32 + low, written low half first, then high half.
+void Sqrt64(uint32_t high, uint32_t low, uint32_t out[2]);
+// floor(sqrt(v) * 65536), a 16.16 fixed-point value: the middle 32 bits of Sqrt64(v). A
+// negative number given as v is taken as the unsigned 2^32 + v.
+uint32_t Sqrt32(uint32_t v);
 // Distance rounded to the nearest integer, halves up. Differences are taken exactly, so
 // points at opposite ends of the coordinate range give 0xFFFFFFFF rather than a wrap.
 uint32_t PointDistanceXY(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

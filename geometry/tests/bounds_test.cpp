@@ -130,14 +130,14 @@ TEST(IntegerMath, RoundToDeviceSaturates) {
 }
 
 TEST(IntegerMath, SquareRootAndDistance) {
-  EXPECT_EQ(SquareRoot64(0), 0u);
-  EXPECT_EQ(SquareRoot64(4), uint64_t{2} << 32);
-  EXPECT_EQ(SquareRoot64(2), 0x16A09E667ull);  // floor(sqrt(2) * 2^32)
-  EXPECT_EQ(SquareRoot64(~uint64_t{0}) >> 32, 0xFFFFFFFFu);
-  uint8_t bytes[8];
-  SquareRoot64To(4, bytes);
-  EXPECT_EQ(bytes[4], 2);
-  EXPECT_EQ(bytes[0], 0);
+  EXPECT_EQ(Sqrt64(0), 0u);
+  EXPECT_EQ(Sqrt64(4), uint64_t{2} << 32);
+  EXPECT_EQ(Sqrt64(2), 0x16A09E667ull);  // floor(sqrt(2) * 2^32)
+  EXPECT_EQ(Sqrt64(~uint64_t{0}) >> 32, 0xFFFFFFFFu);
+  uint32_t halves[2];
+  Sqrt64(0, 4, halves);
+  EXPECT_EQ(halves[1], 2u);
+  EXPECT_EQ(halves[0], 0u);
 
   struct Case {
     int32_t x, y;
@@ -148,13 +148,61 @@ TEST(IntegerMath, SquareRootAndDistance) {
   // Agrees with the root's first fraction bit across a range of sums.
   for (int32_t x = 0; x < 60; ++x) {
     for (int32_t y = 0; y < 60; y += 7) {
-      const uint64_t r = SquareRoot64(uint64_t(x) * x + uint64_t(y) * y);
+      const uint64_t r = Sqrt64(uint64_t(x) * x + uint64_t(y) * y);
       EXPECT_EQ(PointDistanceXY(x, y, 0, 0), (r >> 32) + ((r >> 31) & 1));
     }
   }
   // Opposite ends of the range saturate instead of wrapping.
   EXPECT_EQ(PointDistanceXY(-0x7FFFFFFF, 0, 0x7FFFFFFF, 0), 0xFFFFFFFEu);
   EXPECT_EQ(PointDistanceXY(-0x7FFFFFFF, -0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF), 0xFFFFFFFFu);
+}
+
+TEST(IntegerMath, FixedPointRoots) {
+  struct Case32 {
+    uint32_t v, want;
+  };
+  const Case32 cases32[] = {
+      {0, 0},
+      {1, 0x10000},
+      {2, 0x16A09},  // the root of 2 truncated to 16 fraction bits
+      {4, 0x20000},
+      {0xFFFFFFFF, 0xFFFFFFFF},
+      {static_cast<uint32_t>(-4), 0xFFFFFFFD},  // a negative value counts as 2^32 - 4
+      {0x80000000, 0xB504F333},
+  };
+  for (const Case32& c : cases32) EXPECT_EQ(Sqrt32(c.v), c.want) << std::hex << c.v;
+
+  struct Case64 {
+    uint32_t high, low;
+    uint32_t wantHigh, wantLow;
+  };
+  const Case64 cases64[] = {
+      {0x40000000, 0, 0x80000000, 0},  // 2^62: the integer part 2^31, no fraction
+      {0, 0, 0, 0},
+      {0, 1, 1, 0},
+      {1, 0, 0x10000, 0},  // 2^32
+      {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+  };
+  for (const Case64& c : cases64) {
+    uint32_t out[2] = {1, 1};
+    Sqrt64(c.high, c.low, out);
+    EXPECT_EQ(out[1], c.wantHigh) << std::hex << c.high << ":" << c.low;
+    EXPECT_EQ(out[0], c.wantLow) << std::hex << c.high << ":" << c.low;
+  }
+
+  // Every bit is exact: r^2 <= n * 2^64 < (r + 1)^2, at the top of the range as well.
+  using u128 = unsigned __int128;
+  uint64_t n = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 2000; ++i) {
+    n = n * 6364136223846793005ull + 1442695040888963407ull;
+    const uint64_t v = i % 3 == 0 ? n >> (i % 64) : n;
+    const u128 r = Sqrt64(v);
+    const u128 scaled = static_cast<u128>(v) << 64;
+    ASSERT_LE(r * r, scaled) << v;
+    if (r + 1 < (u128{1} << 64)) {
+      ASSERT_GT((r + 1) * (r + 1), scaled) << v;
+    }
+  }
 }
 
 TEST(PointArrays, RemoveRepeatedPoints) {
