@@ -215,6 +215,12 @@ class CRenderContext {
   // Transform state: mapped through Transform(), changed through the context, which keeps
   // the clip rectangles in step with the matrices.
   const CTransformState& Transform() const { return m_transform; }
+  // Converts distances measured in the context's space into the units of the object being
+  // drawn, in place: the vectors go through the inverse of the object transforms' linear
+  // part (recomputed first when stale), without translation.
+  void VectorsToObject(geometry::PointL* vectors, uint16_t count) const {
+    m_transform.WorldToObjectVectors(vectors, count);
+  }
   void SetWorldToView(const geometry::AffineMatrix& m);
   void SetViewToDevice(const geometry::AffineMatrix& m);
   // The view-to-device matrix from the device's resolution (BuildDeviceMatrix); 0 without a

@@ -138,6 +138,10 @@ void CTransformState::DeviceToObjectVectors(PointL* vectors, uint16_t count) con
   geometry::TransformVectorsInverse(vectors, count, ObjectToDevice());
 }
 
+void CTransformState::WorldToObjectVectors(PointL* vectors, uint16_t count) const {
+  geometry::TransformVectorsInverse(vectors, count, ObjectToWorld());
+}
+
 BoundsL CTransformState::ObjectToWorldRect(const BoundsL& rect) const {
   return geometry::TransformRectBounds(rect, ObjectToWorld());
 }

@@ -80,6 +80,9 @@ class CTransformState {
   void ObjectToWorldVectors(geometry::PointL* vectors, uint16_t count) const;
   void ObjectToDeviceVectors(geometry::PointL* vectors, uint16_t count) const;
   void DeviceToObjectVectors(geometry::PointL* vectors, uint16_t count) const;
+  // Through the inverse of the linear part of object-to-world (the linear part itself when
+  // it has no inverse, as TransformVectorsInverse).
+  void WorldToObjectVectors(geometry::PointL* vectors, uint16_t count) const;
   // Rectangles: the bounding box of the four mapped corners, through the affine parts.
   geometry::BoundsL ObjectToWorldRect(const geometry::BoundsL& rect) const;
   geometry::BoundsL WorldToObjectRect(const geometry::BoundsL& rect) const;

@@ -146,6 +146,40 @@ TEST_F(RenderContextTest, ObjectTransformsApplyLastPushedFirst) {
   EXPECT_EQ(p, (geometry::PointL{20, 20}));
 }
 
+// Distances in world units become the drawn object's: the inverse of the object transforms'
+// linear part, never their translation and never the view's zoom; a transform that collapses
+// an axis is used as it stands rather than inverted.
+TEST_F(RenderContextTest, VectorsToObjectUndoTheObjectTransformsLinearPart) {
+  struct Case {
+    geometry::AffineMatrix pushed;
+    geometry::PointL in, want;
+  };
+  const Case cases[] = {
+      {{2, 0, 0, 4, 500, -70}, {20, 40}, {10, 10}},
+      {{0, 1, -1, 0, 9, 9}, {0, 10}, {10, 0}},  // a quarter turn
+      {{1, 0, 0, 1, 0, 0}, {-8, 4}, {-8, 4}},
+      {{1, 0, 0, 0, 0, 0}, {6, 4}, {6, 0}},  // no inverse: the linear part itself
+  };
+  for (const Case& c : cases) {
+    CRenderContext ctx;
+    ctx.SetWorldToView({8, 0, 0, 8, 0, 0});
+    ASSERT_EQ(ctx.PushTransform(c.pushed), 1);
+    geometry::PointL v[2] = {c.in, {0, 0}};
+    ctx.VectorsToObject(v, 2);
+    EXPECT_EQ(v[0], c.want) << c.in.x << "," << c.in.y;
+    EXPECT_EQ(v[1], (geometry::PointL{0, 0}));
+    // A transform pushed later is seen by the next conversion (the matrix was stale): the
+    // conversion then halves what it gave before.
+    ASSERT_EQ(ctx.PushTransform({2, 0, 0, 2, 0, 0}), 1);
+    geometry::PointL again = c.in;
+    ctx.VectorsToObject(&again, 1);
+    if (c.pushed.m22 != 0) {
+      EXPECT_EQ(again, (geometry::PointL{c.want.x / 2, c.want.y / 2})) << c.in.x << "," << c.in.y;
+    }
+    EXPECT_EQ(ctx.PopTransform(), 1);
+  }
+}
+
 TEST_F(RenderContextTest, BoundsAndBoundsStack) {
   CRenderContext ctx;
   EXPECT_EQ(ctx.SetFlags(RCFLAG_GATHER_BOUNDS), RCFLAG_OUTPUT);
