@@ -184,6 +184,12 @@ class CLinearBands : public CBandPainter {
             for (PointL& pt : poly) pt = {geometry::ClampToLong(-int64_t{pt.y}), pt.x};
           }
         }
+        // The device's clip turns with them, or the sliced rectangles, compared with it
+        // unturned, would all fall outside it on a device whose clip starts at its origin.
+        if (!m_swapped) {
+          m_clip = {geometry::ClampToLong(-int64_t{m_clip.bottom}), m_clip.left,
+                    geometry::ClampToLong(-int64_t{m_clip.top}), m_clip.right};
+        }
         m_swapped = true;
         if (angle < 900) {
           angle += 900;

@@ -55,7 +55,9 @@ class CBandDevice : public COutputDevice {
     return clips ? 1 : 0;
   }
   int16_t PopClip() override { return 1; }
+  BoundsL GetClipBounds() override { return clipBounds; }
 
+  BoundsL clipBounds = kFullClipBounds;
   std::vector<Piece> rects;
   std::vector<Piece> paths;
   int pushes = 0;
@@ -172,6 +174,31 @@ TEST_F(GradientTest, AxisAnglesAreSlicedWithoutAClip) {
   EXPECT_TRUE(device->rects.empty());
   EXPECT_GE(device->paths.size(), 10u);
   ctx.SetBandCallback(nullptr);
+}
+
+// On a device whose clip is a rectangle from its origin (a window, a bitmap) the bands of the
+// angles turned by a quarter still paint the whole shape, in columns, and nothing outside it.
+TEST_F(GradientTest, QuarterTurnedBandsInsideADevicesClip) {
+  device->clipBounds = {0, 0, 200, 100};
+  for (uint16_t angle : {900, 2700, 0, 1800}) {
+    device->rects.clear();
+    ASSERT_EQ(Paint(Spec(0, 0, angle), {20, 10, 60, 50}), 1);
+    ASSERT_FALSE(device->rects.empty()) << angle;
+    int64_t area = 0;
+    for (const Piece& p : device->rects) {
+      EXPECT_GE(p.rect.left, 20) << angle;
+      EXPECT_LE(p.rect.right, 60) << angle;
+      EXPECT_GE(p.rect.top, 10) << angle;
+      EXPECT_LE(p.rect.bottom, 50) << angle;
+      area += int64_t{p.rect.right - p.rect.left + 1} * (p.rect.bottom - p.rect.top + 1);
+    }
+    EXPECT_EQ(area, 40 * 40) << angle;  // the slicer leaves out the right column and bottom row
+  }
+  device->rects.clear();
+  ASSERT_EQ(Paint(Spec(0, 0, 900), {20, 10, 60, 50}), 1);
+  EXPECT_EQ(Colors(device->rects).size(), 11u);
+  EXPECT_EQ(device->rects.front().rect.bottom - device->rects.front().rect.top, 39);  // a column
+  device->clipBounds = kFullClipBounds;
 }
 
 TEST_F(GradientTest, ExclusiveOrWhenNoClipCanBeSet) {
