@@ -324,6 +324,9 @@ int16_t ForEachLayerSymbol(StepRef step, uint16_t layer, SymbolList& list, CSele
 
 SymbolNode* ReplaceCurrent(CSymbol* newSymbol, CSelection& selection) {
   if (!selection.curSelNode || !selection.curLayerNode || !newSymbol) return nullptr;
+  // The layer and the selection may be the replaced symbol's only holders: it stays alive
+  // until its area has been gathered.
+  const foundation::SharedRef<CSymbol> replaced = selection.curSelNode->data;
   selection.changed = 0;
   ++selection.committedCount;
   AddBounds(selection.savedBounds, selection.curSymbol);

@@ -121,6 +121,25 @@ TEST_F(SelectionTest, ReplaceCurrentMovesBothReferencesAndGathersTheArea) {
   EXPECT_EQ(view.selection.addedBounds.right, old->GetBounds().right);
 }
 
+// A symbol that only the layer and the selection hold is freed by its replacement, after its
+// area was gathered, not before.
+TEST_F(SelectionTest, ReplaceCurrentOfASymbolNothingElseHolds) {
+  AddRect(0, 100, 10);
+  Select(0, {0});
+  view.selection.TakeRepaintArea();
+  foundation::SharedRef<CSymbol> fresh(RectSymbol({0, 0, 5, 5}));
+  EnumSelection(
+      [&](CSelection& s, const CSymbol*) -> int16_t {
+        EXPECT_NE(ReplaceCurrent(fresh.Mutable(), s), nullptr);
+        return 1;
+      },
+      view.selection);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{fresh.Get()}));
+  EXPECT_EQ(fresh->RefCount(), 3);
+  EXPECT_GE(view.selection.savedBounds.right, 110);
+  EXPECT_GE(view.selection.addedBounds.right, 110);
+}
+
 TEST_F(SelectionTest, ReplaceCurrentSymbolCopiesOnlyASharedSymbol) {
   CSymbol* alone = AddRect(0, 0);
   CSymbol* shared = AddRect(0, 20);
