@@ -8,14 +8,15 @@
 
 namespace document {
 
-int16_t RecordMoveUpStep(CSelection& selection, const CSymbol*) {
-  return AddToActiveHistory(CUndoReorder(GetSelectionLayer(selection), selection.curIndex,
+int16_t RecordMoveUpStep(CSelection& selection, const CSymbol* symbol) {
+  return AddToActiveHistory(CUndoReorder(GetSelectionLayer(selection), symbol, selection.curIndex,
                                          selection.curIndex + 1, NextGroupNameId()));
 }
 
-int16_t CollectMoveDownStep(CSelection& selection, const CSymbol*, RecordList& list) {
-  std::unique_ptr<CUndoReorder> record = foundation::TryNew<CUndoReorder>(
-      GetSelectionLayer(selection), selection.curIndex, selection.curIndex - 1, NextGroupNameId());
+int16_t CollectMoveDownStep(CSelection& selection, const CSymbol* symbol, RecordList& list) {
+  std::unique_ptr<CUndoReorder> record =
+      foundation::TryNew<CUndoReorder>(GetSelectionLayer(selection), symbol, selection.curIndex,
+                                       selection.curIndex - 1, NextGroupNameId());
   if (!record) return 0;
   return foundation::TryAppend(list, std::move(record)) ? 1 : 0;
 }

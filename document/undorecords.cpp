@@ -433,8 +433,10 @@ bool MoveSymbolInList(SymbolList& list, int32_t from, int32_t to) {
   return true;
 }
 
-CUndoReorder::CUndoReorder(SymbolList* l, int32_t o, int32_t n, uint16_t nameId)
-    : CUndoRecord(nameId), list(l), oldIndex(o), newIndex(n) {}
+CUndoReorder::CUndoReorder(SymbolList* l, const CSymbol* s, int32_t o, int32_t n, uint16_t nameId)
+    : CUndoRecord(nameId), list(l), oldIndex(o), newIndex(n) {
+  symbol.Share(s);
+}
 
 std::unique_ptr<CUndoRecord> CUndoReorder::Clone() const {
   return CloneRecord(*this);
@@ -442,16 +444,41 @@ std::unique_ptr<CUndoRecord> CUndoReorder::Clone() const {
 
 int16_t CUndoReorder::Redo(CSelection* selection) {
   if (oldIndex == newIndex) return 1;
-  if (!list || !MoveSymbolInList(*list, oldIndex, newIndex)) return 0;
-  if (selection) selection->changed = 0;
-  return 1;
+  return MoveListEntry(selection, oldIndex, newIndex, *this);
 }
 
 int16_t CUndoReorder::Undo(CSelection* selection) {
   if (oldIndex == newIndex) return 1;
-  const int32_t n = list ? static_cast<int32_t>(list->GetCount()) : 0;
-  if (!list || !MoveSymbolInList(*list, std::min(newIndex, n - 1), oldIndex)) return 0;
-  if (selection) selection->changed = 0;
+  return MoveListEntry(selection, newIndex, oldIndex, *this);
+}
+
+int16_t MoveListEntry(CSelection* selection, int32_t from, int32_t to, CUndoReorder& record) {
+  SymbolList* list = record.list;
+  if (!list) return 0;
+  // By identity: a list changed by the records replayed before this one may hold the symbol
+  // elsewhere than at from, and moving another symbol in its place would scramble the order.
+  // When the list holds it no more (a record replayed before this one put a private copy of it
+  // in its place), the symbol at from is the one this record moved.
+  // The index is taken within the list, as the move that the record replays took its own.
+  const int32_t n = static_cast<int32_t>(list->GetCount());
+  SymbolNode* node = record.symbol ? list->Find(record.symbol.Get()) : nullptr;
+  if (!node && n > 0) node = NodeAtIndex(list, std::clamp(from, 0, n - 1));
+  if (!node) return 0;
+  const int32_t at = list->IndexOf(node);
+  to = std::clamp(to, 0, n - 1);
+  if (to != at) {
+    // With the node taken out, the one now at to + 1 (moving back: at to) is the one it goes
+    // before; the node itself moves, so no allocation can fail half way.
+    list->MoveBefore(node, list->FindIndex(static_cast<uint32_t>(to > at ? to + 1 : to)));
+    Invalidate(node->data.Get());
+  }
+  if (selection) {
+    // Selected again, so that the selection's entry follows the layer's new order.
+    const foundation::SharedRef<CSymbol> moved = node->data;
+    selection->Deselect(*list, moved.Get());
+    selection->SelectInList(*list, node);
+    selection->changed = 0;
+  }
   return 1;
 }
 

@@ -202,21 +202,36 @@ class CUndoSymbolTransform : public CUndoRecord {
   bool m_valid = true;
 };
 
-// A move of one symbol in its layer list from one position to another.
+// A move of one symbol in its layer list: the edit moved it from oldIndex to newIndex; Undo
+// puts it back at oldIndex, Redo at newIndex again. The record holds the symbol itself (a
+// counted reference, so that no other object can take its address), never the list node
+// that held it: other records free and make nodes as they replay, but each finds the symbol
+// where the steps before it left it. A record made without a symbol, or whose symbol the list
+// no longer holds (a replayed record put a private copy in its place), moves whatever stands
+// at the index it moves from.
 class CUndoReorder : public CUndoRecord {
  public:
-  CUndoReorder(SymbolList* list, int32_t oldIndex, int32_t newIndex, uint16_t nameId);
+  CUndoReorder(SymbolList* list, const CSymbol* symbol, int32_t oldIndex, int32_t newIndex,
+               uint16_t nameId);
   CUndoReorder(const CUndoReorder&) = default;
 
   [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
   uint32_t GetSize() const override { return 20; }
+  // Nothing happens when the two indices are equal (1).
   int16_t Redo(CSelection* selection) override;
   int16_t Undo(CSelection* selection) override;
 
   SymbolList* list;
+  foundation::SharedRef<CSymbol> symbol;
   int32_t oldIndex;
   int32_t newIndex;
 };
+
+// Moves the record's symbol so that it stands at index to of the record's list (taken within
+// the list), and selects it in the selection (when given), which keeps its layer order.
+// Without the record's symbol in the list the symbol at index from (taken within the list) is
+// moved. 0, changing nothing, when the list is empty; 1 otherwise.
+int16_t MoveListEntry(CSelection* selection, int32_t from, int32_t to, CUndoReorder& record);
 
 // Moves the symbol at from so that it stands at index to (both taken within the list); false
 // when the list has no symbol at from.

@@ -103,14 +103,123 @@ TEST_F(UndoRecordsTest, ReorderMovesOneSymbolAndBack) {
   const CSymbol* a = AddRect(0, 0);
   const CSymbol* b = AddRect(0, 20);
   const CSymbol* c = AddRect(0, 40);
-  CUndoReorder record(&List(0), 0, 2, UNDO_MOVE_UP);
+  CUndoReorder record(&List(0), a, 0, 2, UNDO_MOVE_UP);
   ASSERT_EQ(record.Redo(nullptr), 1);
   EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{b, c, a}));
   ASSERT_EQ(record.Undo(nullptr), 1);
   EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{a, b, c}));
-  CUndoReorder same(&List(0), 1, 1, UNDO_MOVE_UP);
+  CUndoReorder same(&List(0), b, 1, 1, UNDO_MOVE_UP);
   EXPECT_EQ(same.Redo(nullptr), 1);
   EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{a, b, c}));
+}
+
+// Redo puts the symbol at the edit's index, Undo back at the one it came from, with the
+// indices taken within the list; equal indices change nothing either way. The clone replays
+// the same move.
+TEST_F(UndoRecordsTest, ReorderPlacesBySymbolAtItsIndices) {
+  struct Case {
+    int32_t from, to;
+    std::vector<int> afterRedo, afterUndo;
+  };
+  const Case cases[] = {
+      {2, 5, {0, 1, 3, 4, 5, 2}, {0, 1, 2, 3, 4, 5}},
+      {5, 0, {5, 0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5}},
+      {1, 2, {0, 2, 1, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},
+      {3, 3, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},
+      {4, 9, {0, 1, 2, 3, 5, 4}, {0, 1, 2, 3, 4, 5}},   // past the tail: at the tail
+      {1, -1, {1, 0, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},  // before the head: at the head
+  };
+  for (const Case& c : cases) {
+    List(0).ReleaseListItems();
+    std::vector<const CSymbol*> s;
+    for (int i = 0; i < 6; ++i) s.push_back(AddRect(0, 20 * i));
+    auto order = [&](const std::vector<int>& idx) {
+      std::vector<const CSymbol*> out;
+      for (int i : idx) out.push_back(s[i]);
+      return out;
+    };
+    CUndoReorder record(&List(0), s[c.from], c.from, c.to, UNDO_MOVE_UP);
+    EXPECT_EQ(record.GetSize(), 20u);
+    ASSERT_EQ(record.Redo(nullptr), 1);
+    EXPECT_EQ(Symbols(0), order(c.afterRedo)) << c.from << " to " << c.to;
+    std::unique_ptr<CUndoRecord> clone = record.Clone();
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->Undo(nullptr), 1);
+    EXPECT_EQ(Symbols(0), order(c.afterUndo)) << c.from << " to " << c.to;
+    ASSERT_EQ(record.Redo(nullptr), 1);
+    ASSERT_EQ(record.Undo(nullptr), 1);
+    EXPECT_EQ(Symbols(0), order(c.afterUndo)) << c.from << " to " << c.to;
+  }
+}
+
+// The record finds its symbol by identity: after its node was freed and a new one made
+// (a deletion undone), or when the symbol stands elsewhere than the index says, the record
+// still moves that symbol and no other; when the list holds a copy in its place, the record
+// takes what stands at its index.
+TEST_F(UndoRecordsTest, ReorderHoldsTheSymbolNotItsNode) {
+  CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 20);
+  const CSymbol* c = AddRect(0, 40);
+  CUndoReorder record(&List(0), a, 0, 2, UNDO_MOVE_UP);
+  ASSERT_EQ(record.Redo(nullptr), 1);  // b c a
+  // The deletion of a and its undo: a new node holds a.
+  CUndoListPos removal(0, &List(0), 2, UNDO_DELETE);
+  List(0).RemoveAt(List(0).FindIndex(2));
+  ASSERT_EQ(removal.Undo(nullptr), 1);
+  ASSERT_EQ(Symbols(0), (std::vector<const CSymbol*>{b, c, a}));
+  ASSERT_EQ(record.Undo(nullptr), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{a, b, c}));
+
+  // a stands at 1 where the record expects 2: a, not c, goes to 0.
+  ASSERT_EQ(record.Redo(nullptr), 1);                              // b c a
+  List(0).MoveBefore(List(0).FindIndex(2), List(0).FindIndex(1));  // b a c
+  ASSERT_EQ(record.Undo(nullptr), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{a, b, c}));
+
+  // A private copy of a in its place: the copy, at the index the record expects, moves.
+  SymbolNode* head = List(0).GetHeadPosition();
+  foundation::SharedRef<CSymbol> copy(a->Copy());
+  ASSERT_NE(copy.Get(), nullptr);
+  head->data = copy;
+  ASSERT_EQ(record.Redo(nullptr), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{b, c, copy.Get()}));
+  // A record made without a symbol moves what stands at the index, taken within the list (a
+  // move up of the front symbol recorded an index past the tail); an empty list fails.
+  CUndoReorder byIndex(&List(0), nullptr, 0, 1, UNDO_MOVE_UP);
+  ASSERT_EQ(byIndex.Redo(nullptr), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{c, b, copy.Get()}));
+  CUndoReorder past(&List(0), nullptr, 2, 3, UNDO_MOVE_UP);
+  ASSERT_EQ(past.Undo(nullptr), 1);
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{c, b, copy.Get()}));
+  CUndoReorder front(&List(0), nullptr, 0, 5, UNDO_MOVE_UP);
+  ASSERT_EQ(front.Undo(nullptr), 1);  // from the tail to the head
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{copy.Get(), c, b}));
+  SymbolList empty;
+  CUndoReorder none(&empty, nullptr, 0, 1, UNDO_MOVE_UP);
+  EXPECT_EQ(none.Redo(nullptr), 0);
+}
+
+// Undo and Redo select the moved symbol, and the selection's entry follows the layer's order.
+TEST_F(UndoRecordsTest, ReorderSelectsTheMovedSymbolInLayerOrder) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 20);
+  const CSymbol* c = AddRect(0, 40);
+  Select(0, {0, 2});
+  CUndoReorder record(&List(0), c, 2, 0, UNDO_MOVE_DOWN);
+  ASSERT_EQ(record.Redo(&view.selection), 1);
+  view.selection.Commit();
+  EXPECT_EQ(Symbols(0), (std::vector<const CSymbol*>{c, a, b}));
+  EXPECT_EQ(Selected(), (std::vector<const CSymbol*>{c, a}));
+  ASSERT_EQ(record.Undo(&view.selection), 1);
+  view.selection.Commit();
+  EXPECT_EQ(Selected(), (std::vector<const CSymbol*>{a, c}));
+  // From nothing selected, as while the history replays (the selection knows the page).
+  view.selection.Clear();
+  view.selection.BindToPage(view.Page());
+  ASSERT_EQ(record.Redo(&view.selection), 1);
+  view.selection.ReleasePageBinding();
+  view.selection.Commit();
+  EXPECT_EQ(Selected(), (std::vector<const CSymbol*>{c}));
 }
 
 TEST_F(UndoRecordsTest, PickGroupEditRecordChoosesByTheValues) {
