@@ -338,6 +338,27 @@ SymbolNode* ReplaceCurrent(CSymbol* newSymbol, CSelection& selection) {
   return selection.curLayerNode;
 }
 
+SymbolNode* InsertBesideCurrent(CSymbol* newSymbol, CSelection& selection) {
+  if (!selection.curSelNode || !selection.curLayerNode || !newSymbol) return nullptr;
+  SymbolList* layer = GetSelectionLayer(selection);
+  if (!layer) return nullptr;
+  // After the visited node: the walk goes on backwards from the node before it, so it never
+  // meets the new one.
+  SymbolNode* node = layer->InsertSharedAfter(selection.curLayerNode, newSymbol);
+  if (!node) {
+    selection.outOfMemory = true;
+    return nullptr;
+  }
+  selection.changed = 0;
+  ++selection.committedCount;
+  AddBounds(selection.savedBounds, selection.curSymbol);
+  selection.curSelNode->data.Set(newSymbol);
+  ++selection.addedCount;
+  AddBounds(selection.addedBounds, newSymbol);
+  selection.curSymbol = newSymbol;
+  return node;
+}
+
 CSymbol* ReplaceCurrentSymbol(CSelection& selection) {
   if (!selection.curSelNode || !selection.curLayerNode) return nullptr;
   // The selection lets go first, so that a symbol only the layer holds is not copied.

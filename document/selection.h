@@ -177,6 +177,11 @@ int16_t ForEachLayerSymbol(StepRef step, uint16_t layer, SymbolList& list, CSele
 // Inside a step: the visited symbol becomes newSymbol in the layer and the selection; the old
 // symbol's area is gathered for the repaint. Gives the layer node.
 SymbolNode* ReplaceCurrent(CSymbol* newSymbol, CSelection& selection);
+// Inside a step: newSymbol joins the layer just in front of the visited symbol, which stays in
+// the layer and leaves the selection, and newSymbol takes its place in the selection (in layer
+// order still). Gives the new layer node; null when memory for it runs out (nothing changed,
+// the selection's outOfMemory set) or outside a step.
+SymbolNode* InsertBesideCurrent(CSymbol* newSymbol, CSelection& selection);
 // Inside a step: the visited symbol made private to the layer (a clone when it is held
 // elsewhere), which the selection then holds too; null when no copy could be made (the
 // symbol stays as it was, and the selection's outOfMemory is set).
