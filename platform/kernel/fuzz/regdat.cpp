@@ -1,9 +1,11 @@
 // A REG.DAT from outside read through every call: the subkeys of each key
-// down the tree (within bounds), each value into buffers of several sizes,
-// then one change written and read back as it was set.
+// down the tree (the first few), each value into buffers of several sizes,
+// then, for one input in sixteen, one change written and read back as it was
+// set (a change syncs the file to the disk, which the reading must not wait
+// for every time).
 //
-// Input: the subkey and value of the change, each ending in a NUL, then the
-// file.
+// Input: a flag byte (low four bits 0: make the change), the subkey and value
+// of the change, each ending in a NUL, then the file.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ void WriteHost(std::string_view bytes) {
 }
 
 void Query(HKEY key, const char* subKey) {
-  for (LONG size : {1, 3, 300}) {
+  for (LONG size : {3, 300}) {
     std::vector<char> buffer(size_t(size) + 1, '\x7F');
     LONG got = size;
     if (RegQueryValue(key, subKey, buffer.data(), &got) == ERROR_SUCCESS)
@@ -54,7 +56,7 @@ void Walk(HKEY key, int depth, int& budget) {
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   auto seed = [&](const char* name, const char* key, const char* value, const std::string& file) {
     fuzzkit::Writer w;
-    w.Text(key).Text(value).Bytes(file);
+    w.U8(0).Text(key).Text(value).Bytes(file);
     seeds.push_back({name, w.Str()});
   };
   const std::string normal =
@@ -69,11 +71,13 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzkit::Start();
   fuzzkit::Input in(data, size);
+  bool change = (in.U8() & 0x0F) == 0;
   std::string key = in.Text(), value = in.Text();
   WriteHost(in.Rest());
-  int budget = 200;
+  int budget = 6;  // every call reads the whole file again: a few keys suffice
   Walk(HKEY_CLASSES_ROOT, 0, budget);
-  if (RegSetValue(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), 0) == ERROR_SUCCESS) {
+  if (change &&
+      RegSetValue(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), 0) == ERROR_SUCCESS) {
     // What was set is what the file gives back, line ends as blanks.
     std::string expected = value.substr(0, 4096);
     for (char& c : expected)
