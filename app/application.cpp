@@ -174,7 +174,10 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   bool embedded = CheckOleStatus(commandLine) != 0;
   if (!embedded) {
     ShowStartupStep(32777);
-    if (!PrintCommandLineFiles(commandLine)) {
+    // The print mode opens nothing, whether or not its jobs could be made:
+    // the switch word is no drawing, and the program ends once Exit runs.
+    bool printMode = IsPrintModeStart(commandLine);
+    if (!PrintCommandLineFiles(commandLine) && !printMode) {
       if (!AfxCommandLineWords(commandLine).empty()) {
         if (GetStartupSequence()) GetStartupSequence()->CloseSplash();
       } else {
@@ -221,6 +224,10 @@ bool GetEmbeddingDocument(std::string_view line, std::string* document) {
 
 bool IsEmbeddedStart(std::string_view line) {
   return GetEmbeddingDocument(line, nullptr);
+}
+
+bool IsPrintModeStart(std::string_view line) {
+  return line.find("/P") != std::string_view::npos || line.find("/p") != std::string_view::npos;
 }
 
 int16_t PrintCommandLineFiles(std::string_view line) {

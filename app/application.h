@@ -122,6 +122,8 @@ void LoadAcceleratorTable(uint16_t tableId);
 // The print mode of "/P" or "/p": every file named is printed and Exit is
 // posted; 1 when the last print job could be made. 0 without the switch.
 int16_t PrintCommandLineFiles(std::string_view commandLine);
+// Whether the command line asks for the print mode ("/P" or "/p").
+bool IsPrintModeStart(std::string_view commandLine);
 // Opens each file named; with none, New (or, with [Preferences]
 // SuppressNewOnStartup set, the document menus brought up to date). 1.
 int16_t OpenStartupFiles(std::string_view commandLine);

@@ -13,6 +13,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "foundation/settings.h"
+#include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
 #include "nativefile/profiledocument.h"
@@ -203,10 +204,31 @@ TEST_F(StartupTest, ThePrintModePrintsEachFileAndExitsBeforeTheLoop) {
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 
-  // A switch without a file still ends the program, and opens nothing.
-  PrintJobs().clear();
-  EXPECT_EQ(PrintCommandLineFiles("/P"), 0);
-  EXPECT_TRUE(PrintJobs().empty());
+}
+
+TEST_F(StartupTest, ThePrintModeOpensNothingEvenWithoutAJob) {
+  NoNotice();
+  struct Case {
+    const char* line;
+    bool jobsMade;
+  };
+  // The switch alone, and files whose jobs cannot be made: no file is opened
+  // (no "not found" for "/P.IK4" or the drawings), and Exit ends the program.
+  static int messages = 0;
+  foundation::Upcalls calls;
+  calls.messageBox = [](const char*, int16_t, uint16_t, HWND) -> int16_t { return ++messages, 1; };
+  foundation::CScopedUpcalls scoped(calls);
+  for (const Case& c : {Case{"/P", true}, Case{"/p A.IK4", false}}) {
+    SetCreateFilePrintJob(c.jobsMade ? +[](const std::string&) { return true; }
+                                     : +[](const std::string&) { return false; });
+    messages = 0;
+    ASSERT_TRUE(Start(c.line)) << c.line;
+    EXPECT_EQ(messages, 0) << c.line;
+    EXPECT_EQ(Frame(), 0) << c.line;
+    TearDown();
+    SetUp();
+    NoNotice();
+  }
 }
 
 }  // namespace
