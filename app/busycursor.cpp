@@ -4,6 +4,7 @@
 #include "platform/classlib/wnd.h"
 #include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
+#include "stream/drawingstream.h"
 
 namespace app {
 
@@ -74,6 +75,8 @@ void InstallBusyCursor() {
   foundation::Upcalls calls = foundation::GetUpcalls();
   calls.stepBusyCursor = &StepBusyCursor;
   foundation::SetUpcalls(calls);
+  foundation::RegisterHandlerAs<stream::StreamYieldHandler>(stream::kStreamYieldKey,
+                                                            &ReaderYieldCallback);
 }
 
 }  // namespace app

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "foundation/taskregistry.h"
 #include "foundation/waitcursor.h"
+#include "stream/drawingstream.h"
 #include "platform/classlib/wnd.h"
 #include "platform/platform.h"
 
@@ -64,6 +67,15 @@ TEST(BusyCursorTest, TheReaderStepsItOnlyUnderAWaitCursorAndNotDuringItsQuestion
     EXPECT_FALSE(StepFor(500, yield).empty());
   }
   DestroyBusyCursors();
+}
+
+TEST(BusyCursorTest, TheReaderFindsItsYieldInTheTasksRegistry) {
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  InstallBusyCursor();
+  EXPECT_EQ(foundation::LookupTaskHandlerAs<stream::StreamYieldHandler>(stream::kStreamYieldKey),
+            &ReaderYieldCallback);
+  foundation::DestroyTaskRegistry(registry);
 }
 
 }  // namespace
