@@ -488,6 +488,8 @@ bool SaveProfileDocument(CProfileDocument& profile, const imaging::CColorPalette
 }
 
 bool LoadDefaultPalette(imaging::CGlobalPalette& palette, CProfileDocument& profile) {
+  // The palettes of the spot library's colours are made with the program's palettes.
+  imaging::RefreshSpotPalettes();
   bool loaded = false;
   if (const auto* stored =
           dynamic_cast<const CPalettePart*>(GetProfilePart(PROFILE_PART_PALETTE, profile))) {

@@ -184,7 +184,8 @@ bool SaveProfileOnExit(CProfileDocument& profile = GetProfileDocument());
 // The palettes of the program: those a save stored as part 1002, which is then removed; else
 // those of the palette file [PALETTE] DefaultPalette names, or the built-in palette (the
 // resource "DefaultPalette" of the message module) when it names none, the current one then
-// named "Master Palette". The listeners are told; false when no palettes were loaded.
+// named "Master Palette". The two palettes of the spot library's colours are made again
+// first. The listeners are told; false when no palettes were loaded.
 bool LoadDefaultPalette(imaging::CGlobalPalette& palette = imaging::GetGlobalPalette(),
                         CProfileDocument& profile = GetProfileDocument());
 // Start-up: the configured profile, else a copy of "default.pro", else a new one; the units

@@ -530,6 +530,10 @@ TEST_F(ProfileTest, WithoutAPaletteFileTheBuiltInPaletteIsTheMasterPalette) {
   EXPECT_TRUE(graphics::EqualColorSpecs(master.Entry(4)->color, graphics::MakeRgbColor(255, 0, 0)));
   EXPECT_EQ(master.AttributeWord(0), 0);
   EXPECT_EQ(master.AttributeWord(1), 2);
+  // With them the palettes of the spot library beside the tests: four colours and six.
+  ASSERT_NE(imaging::GetSpotPalette(1), nullptr);
+  EXPECT_EQ(imaging::GetSpotPalette(0)->Count(), 4);
+  EXPECT_EQ(imaging::GetSpotPalette(1)->Count(), 6);
   // A module without the resource gives no palettes.
   foundation::SetMessageModule(0);
   imaging::CGlobalPalette none;
