@@ -1,0 +1,100 @@
+// The hint line's window and bar: each takes the hint line while it is shown
+// and lets it go when it goes.
+#include "app/hintwindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chrome/hintmanager.h"
+#include "foundation/format.h"
+#include "framework/mainwindow.h"
+#include "platform/module.h"
+#include "platform/platform.h"
+#include "platform/testkit/testkit.h"
+#include "quilmar.h"
+
+namespace app {
+namespace {
+
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY_CHECKED;
+
+class HintWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::SetMessageModule(platform_ThisModule());
+    RECT rect{0, 0, 0, 0};
+    m_main = QMCREATEDIALOG(platform_ThisModule(), 0, MAKEINTRESOURCE(190), &rect, nullptr, 0);
+    ASSERT_TRUE(m_main);
+    framework::SetMainWindow(m_main);
+    chrome::HintManagerSetup setup;
+    setup.mainWindow = m_main;
+    setup.instance = platform_ThisModule();
+    m_manager.SetHintLibraryDirectory("C:\\NOWHERE");
+    m_manager.InitHintManager(setup);
+  }
+  void TearDown() override {
+    m_manager.Shutdown();
+    framework::SetMainWindow(0);
+    DestroyWindow(m_main);
+    testkit::PumpMessages();
+    UnregisterClass(chrome::kFloatingHintClass, platform_ThisModule());
+    CWnd::DeleteTempMap();
+  }
+  static std::string Text(HWND dialog, int id) {
+    char text[256] = "";
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+  }
+
+  HWND m_main = 0;
+  chrome::CHintManager m_manager;
+};
+
+TEST_F(HintWindowsTest, TheWindowTakesTheHintLineWhileItIsOpen) {
+  CHintLineWindow window;
+  ASSERT_EQ(window.HandleEvent(4372, EVT_EXECUTE, nullptr, nullptr), 1);
+  ASSERT_TRUE(IsWindow(window.m_hWnd));
+  EXPECT_EQ(window.GetTemplateId(), kHintWindowTemplate);
+  EXPECT_TRUE(GetDlgItem(window.m_hWnd, kHintHelpControl));
+  EXPECT_EQ(m_manager.HintLineMode(), chrome::HINTLINE_WINDOW);
+  m_manager.SetHintLineText("Zoom;Changes the magnification.");
+  EXPECT_EQ(Text(window.m_hWnd, kHintTitleControl), "Zoom");
+  EXPECT_EQ(Text(window.m_hWnd, kHintTextControl), "Changes the magnification.");
+  testkit::PumpMessages();
+  RECT r;
+  GetWindowRect(window.m_hWnd, &r);
+  EXPECT_EQ(testkit::CompareWithReference(
+                testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/chrome/hintwindow.png"),
+            "");
+  // Its options menu shows where the hint line is.
+  testkit::KeyPress(VK_ESCAPE);
+  EXPECT_TRUE(window.ShowOptionsMenu(POINT{int16_t(r.left + 10), int16_t(r.top + 10)}));
+  window.Close(IDCANCEL);
+  testkit::PumpMessages();
+  EXPECT_FALSE(IsWindow(window.m_hWnd));
+  EXPECT_EQ(m_manager.HintLineMode(), chrome::HINTLINE_OFF);
+}
+
+TEST_F(HintWindowsTest, TheBarComesAndGoesInTheMainWindow) {
+  CHintBarPane bar;
+  RECT before;
+  GetWindowRect(m_main, &before);
+  ASSERT_EQ(bar.HandleEvent(4373, EVT_EXECUTE, nullptr, nullptr), 1);
+  ASSERT_TRUE(IsWindow(bar.m_hWnd));
+  EXPECT_EQ(GetParent(bar.m_hWnd), m_main);
+  EXPECT_EQ(bar.HandleEvent(4373, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+  EXPECT_EQ(m_manager.HintLineMode(), chrome::HINTLINE_BAR);
+  m_manager.SetHintLineText("Pen;Draws lines.");
+  EXPECT_EQ(Text(bar.m_hWnd, kHintBarTitleControl), "Pen");
+  EXPECT_EQ(Text(bar.m_hWnd, kHintBarTextControl), "Draws lines.");
+  // Executed again it goes, and the hint line with it.
+  ASSERT_EQ(bar.HandleEvent(4373, EVT_EXECUTE, nullptr, nullptr), 1);
+  testkit::PumpMessages();
+  EXPECT_FALSE(bar.m_hWnd && IsWindow(bar.m_hWnd));
+  EXPECT_EQ(m_manager.HintLineMode(), chrome::HINTLINE_OFF);
+}
+
+}  // namespace
+}  // namespace app
