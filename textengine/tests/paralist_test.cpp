@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/testkit/cpuclock.h"
 #include "textengine/changelist.h"
 #include "textengine/coderuns.h"
 #include "textengine/codewidth.h"
@@ -386,9 +387,10 @@ TEST_F(ParaListTest, PastingManyParagraphsStaysLinear) {
   }
   ContentNode* caret = first;
   int32_t index = 2;
-  const auto start = std::chrono::steady_clock::now();
+  // Timed in the thread's own CPU time, so that a busy machine does not count.
+  const auto start = testkit::ThreadCpuClock::now();
   ASSERT_EQ(PasteParagraphs(&m_context, caret, pasted, index), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_LT(testkit::ThreadCpuClock::now() - start, std::chrono::seconds(3));
   EXPECT_EQ(caret->paragraphNumber, kParagraphs - 1);
 }
 

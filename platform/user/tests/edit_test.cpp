@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testkit/cpuclock.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;
@@ -204,7 +205,8 @@ TEST_F(WordWrapTest, UpAndDownMoveByShownLines) {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Work is timed in the thread's own CPU time, so that a busy machine does not count.
+using Clock = testkit::ThreadCpuClock;
 
 // The shown lines of a multi-line edit as its line messages give them: start and length.
 std::vector<std::pair<int, int>> ShownLines(HWND e) {
