@@ -364,6 +364,7 @@ CTextBlock::CTextBlock(const CTextBlock& source, const document::CSymbol* owner,
 }
 
 CTextBlock::~CTextBlock() {
+  ForgetStoredChain();
   if (m_chainCell) LeaveChain();
   if (m_layout && m_layout.use_count() > 1) {
     // Still sharing a chain's layout (its detaching failed): only the block's frame goes.
@@ -562,6 +563,7 @@ int16_t CTextBlock::WriteData(stream::CDrawingStream& stream) const {
 }
 
 void CTextBlock::KeepStoredText(const CStoredTextBlock& stored) {
+  ForgetStoredChain();
   m_stored.Release();
   DropLayout();
   FreeTextRecord(m_record);
@@ -572,105 +574,235 @@ void CTextBlock::KeepStoredText(const CStoredTextBlock& stored) {
     return;
   }
   m_stored.Share(&stored);
+  // A linked text is made with the others of its chain read after it.
+  if (stored.chain) (void)foundation::TryAppend(stored.chain->readBlocks, this);
+}
+
+namespace {
+
+// The records of a composed text as read become the block's record. A block of a chain
+// shares the head's layout, and the runs it names are listed by the head. The engine frame
+// comes from the image when one is given (the chain's frames follow one another in it), else
+// it is made empty. The text is composed afterwards (ComposeTakenText).
+bool TakeComposedRecords(CTextBlock& block, const CStoredTextBlock& stored, CTextBlock& head,
+                         RunNames& names, textengine::NodeStream* image) {
+  TextRecord& r = block.Record();
+  if (&block != &head) block.ShareLayout(head.SharedLayout());
+  if (!block.EnsureLayout()) return false;
+  CTextLayout* layout = block.Layout();
+  textengine::CTextMeasureScope scope(layout);
+  r.plain = 0;
+  r.attribute1 = CloneOrNull(stored.attributes.InteriorFill());
+  r.attribute3 = CloneOrNull(stored.attributes.LineFill());
+  r.attribute4 = CloneOrNull(stored.attributes.LineStyle());
+  r.font = stored.attributes.Font() ? textengine::DuplicateFontRecord(*stored.attributes.Font())
+                                    : nullptr;
+  r.attribute2 = stored.hasBackground ? CloneOrNull(stored.background.InteriorFill()) : nullptr;
+  r.paragraph = foundation::TryNew<textengine::ParagraphRecord>();
+  r.style = foundation::TryNew<textengine::TextStyleRecord>();
+  r.runs = foundation::TryNew<textengine::CTextRunList>();
+  r.frameLink = foundation::TryNew<TextFrameLink>();
+  bool taken = r.paragraph && r.style && r.runs && r.frameLink;
+  if (taken) {
+    textengine::CopyParagraphRecord(*r.paragraph, stored.paragraph);
+    textengine::CopyTextStyle(stored.style, *r.style);
+    TakeLayoutRecord(stored.layout, r);
+    InitTextFrameLink(*r.frameLink);
+    taken = r.frameLink->descriptor != nullptr;
+  }
+  TextRecord& listing = head.Record();
+  if (&block == &head) {
+    layout->m_owner = &block;
+    layout->m_editedBlock = &block;
+    layout->m_runList = r.runs.get();
+  }
+  if (taken && stored.frame.present) {
+    DecodeFrameLinkRecord(stored.frame.bytes.data(), *r.frameLink);
+    // The stream keeps the width of frame text as its frame's: placed again, the text
+    // breaks where it broke.
+    if (IsFrameText(&r) && r.frameLink->descriptor->width > 0)
+      r.frameWidth = r.frameLink->descriptor->width;
+  }
+  for (size_t i = 0; taken && i < stored.runs.size(); ++i) {
+    const TextRunEntry& entry = stored.runs[i];
+    textengine::TextRunDescription d;
+    d.font = entry.attributes.Font() ? entry.attributes.Font() : RunFont(r);
+    d.paragraph = &entry.paragraph;
+    d.style = &entry.style;
+    d.lineFill = entry.attributes.LineFill();
+    d.interiorFill = entry.attributes.InteriorFill();
+    d.lineStyle = entry.attributes.LineStyle();
+    d.background = entry.hasBackground ? entry.background.InteriorFill() : nullptr;
+    CTextRun* run = NewListedRun(listing, d);
+    if (run && entry.object && entry.object->Type() == document::SYMTYPE_METAFILE) {
+      run->m_symbol = entry.object;
+      run->m_objectFlags = textengine::RUNOBJ_INLINE | textengine::RUNOBJ_REMEASURE;
+    }
+    bool named = false;
+    taken = run && foundation::TryAllocate([&] {
+              named = names.byIdentity.emplace(entry.identity, run).second;
+            }) &&
+            named;
+  }
+  if (&block == &head) layout->m_runList = listing.runs.get();
+  FrameDescriptor* descriptor = taken ? r.frameLink->descriptor.get() : nullptr;
+  if (descriptor && image) {
+    const textengine::RunNaming naming{nullptr, &ResolveRun, reinterpret_cast<uintptr_t>(&names)};
+    TextFrame* frame = nullptr;
+    taken = textengine::ReadEngineFrame(layout->Context(), *image, &frame,
+                                        reinterpret_cast<uintptr_t>(descriptor), image->user1,
+                                        image->user2, naming) == textengine::ENGINE_OK &&
+            frame;
+    descriptor->frame = frame;
+  } else if (descriptor) {
+    taken = SetFrameSize(layout, descriptor->rect, *descriptor);
+  }
+  return taken;
+}
+
+// Composes the text taken in its frame: along its path, at its anchor or in its shape.
+bool ComposeTakenText(CTextBlock& block) {
+  TextRecord& r = block.Record();
+  CTextLayout* layout = block.Layout();
+  FrameDescriptor* descriptor = r.frameLink ? r.frameLink->descriptor.get() : nullptr;
+  if (!layout || !descriptor) return false;
+  textengine::CTextMeasureScope scope(layout);
+  if (text::IsPathText(&r)) {
+    FrameChange* changes = nullptr;
+    textengine::RecomposeFrame(layout->Context(), descriptor->frame, &changes);
+    return true;
+  }
+  if (IsFrameText(&r))
+    return ComposeTextInFrame(layout, r.anchor, r.justification, r.alignment, 0, 0, r) ==
+           textengine::ENGINE_OK;
+  const foundation::SharedRef<document::CShape> shape = r.flowShape;
+  return SetTextFlowShape(r, 0, shape.Get(), layout);
+}
+
+}  // namespace
+
+void CTextBlock::ShowStoredMark(const foundation::SharedRef<CStoredTextBlock>& stored) {
+  // A text the engine cannot make again shows a mark in its place, and keeps its records as
+  // read, so that saving the drawing loses nothing of it.
+  DropLayout();
+  FreeTextRecord(m_record);
+  InitTextRecord(nullptr, this, "???", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, nullptr, true, m_record);
+  m_stored = stored;
+}
+
+void CTextBlock::ForgetStoredChain() {
+  if (!m_stored || !m_stored->chain) return;
+  auto& readers = m_stored->chain->readBlocks;
+  readers.erase(std::remove(readers.begin(), readers.end(), this), readers.end());
 }
 
 bool CTextBlock::TakeStoredText() {
   if (!m_stored) return true;
-  // Texts linked to others are made with their chain, and stay as read until then.
-  if (m_stored->chain) return false;
+  if (m_stored->chain && m_stored->chain->ListsReader(this)) return TakeStoredChain();
+  ForgetStoredChain();
   const foundation::SharedRef<CStoredTextBlock> stored = std::move(m_stored);
-  TextRecord& r = m_record;
-  bool taken = EnsureLayout();
-  if (taken) {
-    CTextLayout* layout = m_layout.get();
-    textengine::CTextMeasureScope scope(layout);
-    r.plain = 0;
-    r.attribute1 = CloneOrNull(stored->attributes.InteriorFill());
-    r.attribute3 = CloneOrNull(stored->attributes.LineFill());
-    r.attribute4 = CloneOrNull(stored->attributes.LineStyle());
-    r.font = stored->attributes.Font() ? textengine::DuplicateFontRecord(*stored->attributes.Font())
-                                       : nullptr;
-    r.attribute2 = stored->hasBackground ? CloneOrNull(stored->background.InteriorFill()) : nullptr;
-    r.paragraph = foundation::TryNew<textengine::ParagraphRecord>();
-    r.style = foundation::TryNew<textengine::TextStyleRecord>();
-    r.runs = foundation::TryNew<textengine::CTextRunList>();
-    r.frameLink = foundation::TryNew<TextFrameLink>();
-    taken = r.paragraph && r.style && r.runs && r.frameLink;
-    if (taken) {
-      textengine::CopyParagraphRecord(*r.paragraph, stored->paragraph);
-      textengine::CopyTextStyle(stored->style, *r.style);
-      TakeLayoutRecord(stored->layout, r);
-      InitTextFrameLink(*r.frameLink);
-      taken = r.frameLink->descriptor != nullptr;
-    }
-    layout->m_owner = this;
-    layout->m_editedBlock = this;
-    layout->m_runList = r.runs.get();
-    if (taken && stored->frame.present) {
-      DecodeFrameLinkRecord(stored->frame.bytes.data(), *r.frameLink);
-      // The stream keeps the width of frame text as its frame's: placed again, the text
-      // breaks where it broke.
-      if (IsFrameText(&r) && r.frameLink->descriptor->width > 0)
-        r.frameWidth = r.frameLink->descriptor->width;
-    }
-    RunNames names;
-    for (size_t i = 0; taken && i < stored->runs.size(); ++i) {
-      const TextRunEntry& entry = stored->runs[i];
-      textengine::TextRunDescription d;
-      d.font = entry.attributes.Font() ? entry.attributes.Font() : RunFont(r);
-      d.paragraph = &entry.paragraph;
-      d.style = &entry.style;
-      d.lineFill = entry.attributes.LineFill();
-      d.interiorFill = entry.attributes.InteriorFill();
-      d.lineStyle = entry.attributes.LineStyle();
-      d.background = entry.hasBackground ? entry.background.InteriorFill() : nullptr;
-      CTextRun* run = NewListedRun(r, d);
-      if (run && entry.object && entry.object->Type() == document::SYMTYPE_METAFILE) {
-        run->m_symbol = entry.object;
-        run->m_objectFlags = textengine::RUNOBJ_INLINE | textengine::RUNOBJ_REMEASURE;
-      }
-      bool named = false;
-      taken = run && foundation::TryAllocate([&] {
-                named = names.byIdentity.emplace(entry.identity, run).second;
-              }) &&
-              named;
-    }
-    FrameDescriptor* descriptor = taken ? r.frameLink->descriptor.get() : nullptr;
-    if (descriptor && stored->hasImage) {
-      textengine::CMemoryNodeStream image(stored->image.data(), stored->image.size());
-      textengine::NodeStream channel = image.Reader();
-      const textengine::RunNaming naming{nullptr, &ResolveRun, reinterpret_cast<uintptr_t>(&names)};
-      TextFrame* frame = nullptr;
-      taken = textengine::ReadEngineFrame(layout->Context(), channel, &frame,
-                                          reinterpret_cast<uintptr_t>(descriptor), channel.user1,
-                                          channel.user2, naming) == textengine::ENGINE_OK &&
-              frame;
-      descriptor->frame = frame;
-    } else if (descriptor) {
-      taken = SetFrameSize(layout, descriptor->rect, *descriptor);
-    }
-    if (taken) {
-      if (text::IsPathText(&r)) {
-        FrameChange* changes = nullptr;
-        textengine::RecomposeFrame(layout->Context(), descriptor->frame, &changes);
-      } else if (IsFrameText(&r)) {
-        taken = ComposeTextInFrame(layout, r.anchor, r.justification, r.alignment, 0, 0, r) ==
-                textengine::ENGINE_OK;
-      } else {
-        const foundation::SharedRef<document::CShape> shape = r.flowShape;
-        taken = SetTextFlowShape(r, 0, shape.Get(), layout);
-      }
-    }
-  }
-  if (taken) return true;
-  // A text the engine cannot make again shows a mark in its place, and keeps its records as
-  // read, so that saving the drawing loses nothing of it.
-  DropLayout();
-  FreeTextRecord(r);
-  InitTextRecord(nullptr, this, "???", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 nullptr, nullptr, true, r);
-  m_stored = stored;
+  RunNames names;
+  textengine::CMemoryNodeStream image(stored->image.data(), stored->image.size());
+  textengine::NodeStream channel = image.Reader();
+  if (TakeComposedRecords(*this, *stored, *this, names, stored->hasImage ? &channel : nullptr) &&
+      ComposeTakenText(*this))
+    return true;
+  ShowStoredMark(stored);
   return false;
+}
+
+bool CTextBlock::TakeStoredChain() {
+  // The blocks read of the chain, in the order they were read: the image that the first of
+  // them carries holds their frames in that order, the first with the chain's whole text. A
+  // chain read only in part (a damaged file, part of a chain pasted) flows its text into the
+  // frames present; blocks without an image of their own (the first was not read) are empty.
+  std::vector<CTextBlock*> blocks;
+  const CTextChainCell& read = *m_stored->chain;
+  if (!foundation::TryAssign(blocks, read.readBlocks)) return false;
+  const auto headAt = std::find_if(blocks.begin(), blocks.end(),
+                                   [](const CTextBlock* b) { return b->m_stored->hasImage; });
+  std::vector<foundation::SharedRef<CStoredTextBlock>> records;
+  if (!foundation::TryAllocate([&] {
+        for (CTextBlock* b : blocks) records.push_back(b->m_stored);
+      }))
+    return false;
+  // Every block lets go of the chain as read: from here each is taken, or shows the mark.
+  for (CTextBlock* b : blocks) {
+    b->ForgetStoredChain();
+    b->m_stored.Release();
+  }
+  if (headAt == blocks.end() || blocks.size() < 2) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      CTextBlock& b = *blocks[i];
+      RunNames names;
+      textengine::CMemoryNodeStream image(records[i]->image.data(), records[i]->image.size());
+      textengine::NodeStream channel = image.Reader();
+      if (!TakeComposedRecords(b, *records[i], b, names,
+                               records[i]->hasImage ? &channel : nullptr) ||
+          !ComposeTakenText(b)) {
+        b.ShowStoredMark(records[i]);
+      }
+    }
+    return m_stored.Get() == nullptr;
+  }
+  const size_t headIndex = size_t(headAt - blocks.begin());
+  CTextBlock& head = *blocks[headIndex];
+  const CStoredTextBlock& headRecords = *records[headIndex];
+  std::unique_ptr<TextChainCell> cell = foundation::TryNew<TextChainCell>();
+  bool taken = cell && NewTextChain(*cell) &&
+               foundation::TryReserve(cell->chain->blocks, blocks.size());
+  RunNames names;
+  textengine::CMemoryNodeStream image(headRecords.image.data(), headRecords.image.size());
+  textengine::NodeStream channel = image.Reader();
+  taken = taken && TakeComposedRecords(head, headRecords, head, names, &channel);
+  if (!taken) {
+    if (cell) DissolveTextChain(*cell);
+    for (size_t i = 0; i < blocks.size(); ++i) blocks[i]->ShowStoredMark(records[i]);
+    return false;
+  }
+  AddToChain(&head, *cell);
+  // The frames after the head's, in the order read; a block whose frame the image does not
+  // hold (a damaged or cut image) stands alone with an empty frame.
+  std::vector<CTextBlock*> alone;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    CTextBlock& b = *blocks[i];
+    if (i == headIndex) continue;
+    if (i > headIndex && TakeComposedRecords(b, *records[i], head, names, &channel) &&
+        FrameOf(b) && FrameOf(b)->header.prev) {
+      AddToChain(&b, *cell);
+      continue;
+    }
+    // What the block took goes; it starts again on a layout of its own.
+    if (TextFrame* frame = FrameOf(b); frame && b.m_layout == head.m_layout) {
+      textengine::CTextMeasureScope scope(b.m_layout.get());
+      FrameChange* changes = nullptr;
+      textengine::DeleteTextFrame(b.m_layout->Context(), frame, &changes);
+    }
+    AddRunsToBlock(head, b.m_record);
+    b.DropLayout();
+    FreeTextRecord(b.m_record);
+    InitTextRecord(nullptr, &b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, nullptr, true, b.m_record);
+    RunNames own;
+    if (!TakeComposedRecords(b, *records[i], b, own, nullptr) || !ComposeTakenText(b))
+      b.ShowStoredMark(records[i]);
+  }
+  if (ChainCount(cell.get()) >= 2) {
+    cell.release();
+  } else {
+    DissolveTextChain(*cell);
+    cell.reset();
+  }
+  // The layout works for the head: the runs the engine makes go into its list.
+  head.m_layout->m_owner = &head;
+  head.m_layout->m_editedBlock = &head;
+  head.m_layout->m_runList = head.m_record.runs.get();
+  // A frame the engine cannot compose shows what it holds so far; the text stays whole.
+  for (uint32_t position = 0; CTextBlock* b = ChainNext(position, head.ChainCell());)
+    (void)ComposeTakenText(*b);
+  if (!head.ChainCell()) (void)ComposeTakenText(head);
+  return m_stored.Get() == nullptr;
 }
 
 CTextBlock* CopyTextBlock(const CTextBlock& source) {

@@ -115,7 +115,10 @@ class CTextBlock : public document::CTextBlock {
   // composed one when it is first laid out.
   void KeepStoredText(const CStoredTextBlock& stored);
   // Makes the engine text from the records kept: true when there were none or they were
-  // taken; a text whose records cannot be taken becomes "???" at (0, 0) in plain form.
+  // taken; a text whose records cannot be taken becomes "???" at (0, 0) in plain form. A
+  // linked text read from a stream is made with every block of its chain read: they share
+  // one layout, in which the image the first of them carries gives each its frame in the
+  // order they were read.
   bool TakeStoredText();
 
   // The staging area.
@@ -133,6 +136,12 @@ class CTextBlock : public document::CTextBlock {
   void FreeStaging();
   // A chained block that goes leaves its chain first; the last but one dissolves it.
   void LeaveChain();
+  // TakeStoredText for the blocks of a chain as read.
+  bool TakeStoredChain();
+  // The mark of a text the engine cannot make, with the records kept as read.
+  void ShowStoredMark(const foundation::SharedRef<CStoredTextBlock>& stored);
+  // Takes the block off the list of its chain's blocks as read.
+  void ForgetStoredChain();
 
   TextRecord m_record;
   std::shared_ptr<textengine::CTextLayout> m_layout;

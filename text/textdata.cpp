@@ -1,5 +1,6 @@
 #include "text/textdata.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -147,6 +148,10 @@ int16_t WriteTextChain(CDrawingStream& stream, const CTextChainCell& cell) {
 
 foundation::CSharedObject* CTextChainCell::Clone() const {
   return foundation::TryNewShared<CTextChainCell>(*this);
+}
+
+bool CTextChainCell::ListsReader(const CTextBlock* block) const {
+  return std::find(readBlocks.begin(), readBlocks.end(), block) != readBlocks.end();
 }
 
 namespace {

@@ -48,11 +48,22 @@ enum : uint32_t {
   RECORD_TEXT_PLACEMENT = 137,
 };
 
+class CTextBlock;
+
 // The cell that joins linked texts: the number of texts in the chain.
 class CTextChainCell : public foundation::CSharedObject {
  public:
+  CTextChainCell() = default;
+  // A copy counts the same texts and lists no block.
+  CTextChainCell(const CTextChainCell& other) : CSharedObject(other), value(other.value) {}
+  CTextChainCell& operator=(const CTextChainCell&) = delete;
   [[nodiscard]] CSharedObject* Clone() const override;
+  bool ListsReader(const CTextBlock* block) const;
   int32_t value = 0;
+  // The text blocks that hold texts of this chain as read, in the order they were read; the
+  // chain is made of them when the first of them is laid out. The list is no part of the
+  // stored chain: each block takes itself off it when it lets go of the records.
+  mutable std::vector<CTextBlock*> readBlocks;
 };
 
 // The format entry of one run of a composed text: the identity under which the image

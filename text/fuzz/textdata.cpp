@@ -152,9 +152,7 @@ void LayOut(const Items& items) {
   for (const auto& t : items.texts) {
     auto* block = const_cast<text::CTextBlock*>(text::AsTextBlock(t.Get()));
     if (!block) continue;
-    const bool chained = block->Stored() && block->Link();
     const bool taken = block->TakeStoredText();
-    if (chained) continue;
     if (!taken) FUZZ_CHECK(block->Record().plain && block->Record().text == "???");
     Draw(*block);
     if (block->Record().plain) continue;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "text/framelink.h"
 #include "text/tests/textfixture.h"
 #include "text/textdata.h"
+#include "textengine/entrypoints.h"
 #include "textengine/layoutobject.h"
+#include "textengine/nodestream.h"
 #include "textengine/tests/formatfixture.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
@@ -287,6 +291,170 @@ TEST_F(TextChainTest, ALinkedTextIsWrittenAsBlocksStandingAlone) {
     EXPECT_EQ(TextOf(*first), kLong);
     EXPECT_EQ(TextOf(*second), "");
   }
+}
+
+// The stored form of a live chain as a drawing holds it: each block's own records with the
+// chain object, and the first carrying the runs and the image of every frame in chain order.
+class StoredChainTest : public TextChainTest {
+ protected:
+  static uint32_t IdentifyListed(const textengine::CTextRun* run, uintptr_t user) {
+    const auto* list = reinterpret_cast<const textengine::CTextRunList*>(user);
+    for (size_t i = 0; i < list->Count(); ++i) {
+      if (list->At(i) == run) return uint32_t(i + 1);
+    }
+    return 0;
+  }
+  // The blocks as read after written alone, made one chain of the blocks given, in order.
+  std::string StoredChain(const std::vector<const CTextBlock*>& chain, size_t from = 0,
+                          size_t to = SIZE_MAX) {
+    const CTextBlock& head = *chain.front();
+    textengine::CMemoryNodeStream image;
+    textengine::NodeStream channel = image.Writer();
+    const textengine::RunNaming naming{&IdentifyListed, nullptr,
+                                       reinterpret_cast<uintptr_t>(head.Record().runs.get())};
+    // The frames are named by number, as a writer of a chain's image numbers them, so that
+    // each names the one before it.
+    uint16_t number = 0;
+    for (const CTextBlock* block : chain) {
+      textengine::TextFrame* frame = LinkFrame(head.Layout(), *block->Record().frameLink);
+      EXPECT_NE(frame, nullptr);
+      if (frame) frame->header.id = ++number;
+    }
+    for (const CTextBlock* block : chain) {
+      EXPECT_EQ(textengine::WriteEngineFrame(head.Layout()->Context(), channel,
+                                             LinkFrame(head.Layout(), *block->Record().frameLink),
+                                             channel.user1, channel.user2, naming),
+                0);
+    }
+    SharedRef<CTextChainCell> cell(foundation::TryNewShared<CTextChainCell>());
+    cell.Mutable()->value = int32_t(chain.size());
+    std::vector<SharedRef<document::CTextBlock>> stored;
+    for (size_t k = 0; k < chain.size(); ++k) {
+      // The block's own records, as a block standing alone writes them.
+      SharedRef<CTextBlock> alone(CopyTextBlock(*chain[k]));
+      SharedRef<document::CTextBlock> back;
+      const std::string bytes = textengine::test::Written(
+          [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *alone)); });
+      EXPECT_TRUE(textengine::test::ReadBody(bytes, [&](stream::CDrawingStream& s) {
+        return ReadTextData(s, back);
+      }));
+      auto* records = new CStoredTextBlock(*AsTextBlock(back.Get())->Stored());
+      records->chain = cell;
+      records->hasImage = k == 0;
+      records->image = k == 0 ? image.Bytes() : std::vector<uint8_t>();
+      if (k > 0) records->runs.clear();
+      stored.emplace_back(records);
+    }
+    return textengine::test::Written([&](stream::CDrawingStream& s) {
+      for (size_t k = from; k < std::min(to, stored.size()); ++k)
+        EXPECT_TRUE(WriteTextData(s, *stored[k]));
+    });
+  }
+  // The blocks of the stream, read one after the other.
+  static std::vector<SharedRef<document::CTextBlock>> ReadBlocks(const std::string& bytes,
+                                                                 size_t count) {
+    std::vector<SharedRef<document::CTextBlock>> back(count);
+    EXPECT_TRUE(textengine::test::ReadBody(bytes, [&](stream::CDrawingStream& s) {
+      uint32_t token = 0;
+      for (size_t k = 0; k < count; ++k) {
+        if ((k > 0 && (!stream::ReadToken(s, token) || token != TOKEN_TEXT_DATA)) ||
+            !ReadTextData(s, back[k]))
+          return int16_t(0);
+      }
+      return int16_t(1);
+    }));
+    return back;
+  }
+  static CTextBlock& Real(SharedRef<document::CTextBlock>& block) {
+    return *const_cast<CTextBlock*>(AsTextBlock(block.Get()));
+  }
+};
+
+// A chain read from a stream becomes one chain sharing one layout once any of its blocks is
+// laid out: the text flows from the first frame on through the others, in the order read.
+TEST_F(StoredChainTest, AStoredChainIsMadeOneChainWithOneLayout) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  const uint32_t lines[] = {LinesOf(*a), LinesOf(*b), LinesOf(*c)};
+  ASSERT_GT(lines[2], 0u);
+  std::vector<SharedRef<document::CTextBlock>> back =
+      ReadBlocks(StoredChain({a.Get(), b.Get(), c.Get()}), 3);
+  ASSERT_TRUE(back[0] && back[1] && back[2]);
+  for (auto& block : back) {
+    ASSERT_NE(AsTextBlock(block.Get()), nullptr);
+    EXPECT_NE(Real(block).Stored(), nullptr);
+    EXPECT_EQ(block->Link(), back[0]->Link());
+  }
+  // Laying out the middle one lays out the whole chain.
+  EXPECT_TRUE(Real(back[1]).TakeStoredText());
+  const TextChainCell* cell = Real(back[0]).ChainCell();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(Blocks(cell),
+            (std::vector<const CTextBlock*>{&Real(back[0]), &Real(back[1]), &Real(back[2])}));
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Real(back[k]).Stored(), nullptr);
+    EXPECT_EQ(Real(back[k]).Layout(), Real(back[0]).Layout());
+    EXPECT_EQ(LinesOf(Real(back[k])), lines[k]);
+  }
+  EXPECT_EQ(TextOf(Real(back[0])), kLong);
+  // Taken apart again, as any chain.
+  EXPECT_EQ(UnlinkTextBlock(Real(back[2])), 1);
+  EXPECT_EQ(ChainCount(cell), 2u);
+  back[1].Release();
+  EXPECT_EQ(Real(back[0]).ChainCell(), nullptr);
+  EXPECT_EQ(TextOf(Real(back[0])), kLong);
+}
+
+// Part of a chain: read from its first block on, the text flows into the frames present;
+// without its first block, the blocks read are empty texts of their own.
+TEST_F(StoredChainTest, PartOfAStoredChainKeepsWhatItHolds) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  const std::vector<const CTextBlock*> chain{a.Get(), b.Get(), c.Get()};
+  {
+    std::vector<SharedRef<document::CTextBlock>> back = ReadBlocks(StoredChain(chain, 0, 2), 2);
+    ASSERT_TRUE(back[0] && back[1]);
+    EXPECT_TRUE(Real(back[0]).TakeStoredText());
+    EXPECT_EQ(ChainCount(Real(back[1]).ChainCell()), 2u);
+    EXPECT_EQ(TextOf(Real(back[1])), kLong);
+    EXPECT_GT(LinesOf(Real(back[1])), 0u);
+  }
+  {
+    std::vector<SharedRef<document::CTextBlock>> back = ReadBlocks(StoredChain(chain, 1), 2);
+    ASSERT_TRUE(back[0] && back[1]);
+    EXPECT_TRUE(Real(back[1]).TakeStoredText());
+    for (auto& block : back) {
+      EXPECT_EQ(Real(block).Stored(), nullptr);
+      EXPECT_EQ(Real(block).ChainCell(), nullptr);
+      EXPECT_EQ(TextOf(Real(block)), "");
+    }
+    EXPECT_NE(Real(back[0]).Layout(), Real(back[1]).Layout());
+  }
+}
+
+// A copy of a block of a chain as read is no block of that chain: it is made alone.
+TEST_F(StoredChainTest, ACopyOfAStoredChainedBlockIsMadeAlone) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  std::vector<SharedRef<document::CTextBlock>> back = ReadBlocks(StoredChain({a.Get(), b.Get()}), 2);
+  ASSERT_TRUE(back[0] && back[1]);
+  SharedRef<CTextBlock> copy(CopyTextBlock(Real(back[0])));
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(Own(copy)->TakeStoredText());
+  EXPECT_EQ(copy->ChainCell(), nullptr);
+  EXPECT_EQ(TextOf(*copy), kLong);
+  EXPECT_NE(Real(back[0]).Stored(), nullptr);
+  EXPECT_TRUE(Real(back[1]).TakeStoredText());
+  EXPECT_EQ(ChainCount(Real(back[0]).ChainCell()), 2u);
+  EXPECT_NE(copy->Layout(), Real(back[0]).Layout());
 }
 
 }  // namespace
