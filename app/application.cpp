@@ -23,6 +23,7 @@
 #include "platform/module.h"
 #include "printing/backgroundtask.h"
 #include "spelling/wordlistsession.h"
+#include "text/chainundo.h"
 #include "translate/helperdll.h"
 
 namespace app {
@@ -140,6 +141,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   ShowStartupStep(32770);
   nativefile::PreferenceStartupHooks hooks;
   hooks.registerFileHandlers = &spelling::RegisterProgramFileHandlers;
+  // The document model's undo of linked text and its unlinking are the text layer's.
+  text::InstallTextDocumentCalls();
   hooks.showStartupStep = &ShowStartupStep;
   hooks.startCommandObjects = &SetupMainMenu;
   nativefile::RunPreferenceStartup(hooks);

@@ -5,6 +5,7 @@
 
 #include "document/textsymbol.h"
 #include "foundation/alloc.h"
+#include "text/chainundo.h"
 #include "text/framelink.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
@@ -129,6 +130,7 @@ bool AddToChain(CTextBlock* block, TextChainCell& cell) {
 }
 
 void DissolveTextChain(TextChainCell& cell) {
+  ForgetRecordedChain(&cell);
   if (cell.chain) {
     for (CTextBlock* block : cell.chain->blocks) block->SetChainCell(nullptr);
     delete cell.chain;
