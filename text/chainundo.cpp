@@ -107,9 +107,8 @@ bool RecordTextChainForUndo(const document::CSymbol* symbol, int16_t forward, in
       if (byPosition[k] == item.source) item.symbol = copies[k];
     }
   }
-  if (!foundation::TryAllocate([&] {
-        recorded.emplace(cell, foundation::CountedRef<LinkedTextUndoState>(&state));
-      }))
+  if (!foundation::TryAllocate(
+          [&] { recorded.emplace(cell, foundation::CountedRef<LinkedTextUndoState>(&state)); }))
     return false;
   state.items = std::move(items);
   return true;

@@ -750,8 +750,8 @@ bool CTextBlock::TakeStoredChain() {
   CTextBlock& head = *blocks[headIndex];
   const CStoredTextBlock& headRecords = *records[headIndex];
   std::unique_ptr<TextChainCell> cell = foundation::TryNew<TextChainCell>();
-  bool taken = cell && NewTextChain(*cell) &&
-               foundation::TryReserve(cell->chain->blocks, blocks.size());
+  bool taken =
+      cell && NewTextChain(*cell) && foundation::TryReserve(cell->chain->blocks, blocks.size());
   RunNames names;
   textengine::CMemoryNodeStream image(headRecords.image.data(), headRecords.image.size());
   textengine::NodeStream channel = image.Reader();
@@ -768,8 +768,8 @@ bool CTextBlock::TakeStoredChain() {
   for (size_t i = 0; i < blocks.size(); ++i) {
     CTextBlock& b = *blocks[i];
     if (i == headIndex) continue;
-    if (i > headIndex && TakeComposedRecords(b, *records[i], head, names, &channel) &&
-        FrameOf(b) && FrameOf(b)->header.prev) {
+    if (i > headIndex && TakeComposedRecords(b, *records[i], head, names, &channel) && FrameOf(b) &&
+        FrameOf(b)->header.prev) {
       AddToChain(&b, *cell);
       continue;
     }

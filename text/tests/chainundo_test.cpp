@@ -41,9 +41,7 @@ class ChainUndoTest : public TextBlockTest {
     for (const auto& layer : m_view.Page()->Layers()) layer->Symbols().ReleaseListItems();
     TextBlockTest::TearDown();
   }
-  document::SymbolList& List(uint32_t layer) {
-    return m_view.Page()->LayerAt(layer)->Symbols();
-  }
+  document::SymbolList& List(uint32_t layer) { return m_view.Page()->LayerAt(layer)->Symbols(); }
   // A text symbol flowing in a rectangle, appended to the layer.
   document::CTextSymbol* AddText(uint32_t layer, const char* text, int32_t i) {
     textengine::ParagraphRecord paragraph;

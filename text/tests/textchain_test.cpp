@@ -335,9 +335,8 @@ class StoredChainTest : public TextChainTest {
       SharedRef<document::CTextBlock> back;
       const std::string bytes = textengine::test::Written(
           [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *alone)); });
-      EXPECT_TRUE(textengine::test::ReadBody(bytes, [&](stream::CDrawingStream& s) {
-        return ReadTextData(s, back);
-      }));
+      EXPECT_TRUE(textengine::test::ReadBody(
+          bytes, [&](stream::CDrawingStream& s) { return ReadTextData(s, back); }));
       auto* records = new CStoredTextBlock(*AsTextBlock(back.Get())->Stored());
       records->chain = cell;
       records->hasImage = k == 0;
@@ -444,7 +443,8 @@ TEST_F(StoredChainTest, ACopyOfAStoredChainedBlockIsMadeAlone) {
   SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
   SharedRef<CTextBlock> b = Flowed("", Box(1));
   ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
-  std::vector<SharedRef<document::CTextBlock>> back = ReadBlocks(StoredChain({a.Get(), b.Get()}), 2);
+  std::vector<SharedRef<document::CTextBlock>> back =
+      ReadBlocks(StoredChain({a.Get(), b.Get()}), 2);
   ASSERT_TRUE(back[0] && back[1]);
   SharedRef<CTextBlock> copy(CopyTextBlock(Real(back[0])));
   ASSERT_TRUE(copy);
