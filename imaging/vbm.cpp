@@ -599,6 +599,67 @@ DeviceBitmap CreateBitmapFromDib(int32_t width, int32_t height, const uint8_t* p
   return vbm;
 }
 
+HGLOBAL VbmToPackedDib(DeviceBitmap vbm, UINT flags) {
+  CVbmLock h(vbm);
+  if (!h) return 0;
+  const DevicePixelAccess& a = h->access;
+  const uint32_t width = a.width, height = a.height;
+  // One plane of 1, 4 or 8 bits keeps its values and its colour table; every other layout
+  // becomes the colours of its pixels.
+  const bool indexed = a.planes == 1 &&
+                       (a.bitsPerPixel == 1 || a.bitsPerPixel == 4 || a.bitsPerPixel == 8) &&
+                       a.colorCount > 0;
+  const uint16_t bits = indexed ? a.bitsPerPixel : 24;
+  const uint32_t colors = indexed ? uint32_t(a.colorCount) : 0;
+  const uint32_t stride = ((width * bits + 31) / 32) * 4;
+  const size_t bytes = 40 + 4 * size_t(colors) + size_t(stride) * height;
+  HGLOBAL out = GlobalAlloc(flags | GMEM_ZEROINIT, DWORD(bytes));
+  auto* p = out ? static_cast<uint8_t*>(GlobalLock(out)) : nullptr;
+  if (!p) {
+    if (out) GlobalFree(out);
+    return 0;
+  }
+  BITMAPINFOHEADER header{};
+  header.biSize = 40;
+  header.biWidth = int32_t(width);
+  header.biHeight = int32_t(height);
+  header.biPlanes = 1;
+  header.biBitCount = bits;
+  header.biSizeImage = stride * height;
+  header.biClrUsed = colors;
+  foundation::WriteBitmapInfoHeader(header, p);
+  for (uint32_t i = 0; i < colors; ++i) {
+    p[40 + 4 * i] = uint8_t(a.colors[i] >> 16);
+    p[40 + 4 * i + 1] = uint8_t(a.colors[i] >> 8);
+    p[40 + 4 * i + 2] = uint8_t(a.colors[i]);
+  }
+  uint8_t* rows = p + 40 + 4 * size_t(colors);
+  const uint32_t copy = std::min<uint32_t>(stride, h->rowBytes);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* row = LockVbmRow(vbm, int32_t(y));
+    if (!row) {
+      GlobalUnlock(out);
+      GlobalFree(out);
+      return 0;
+    }
+    // DIB rows run bottom first; deep pixels are blue, green, red.
+    uint8_t* to = rows + size_t(height - 1 - y) * stride;
+    if (indexed) {
+      std::memcpy(to, row, copy);
+    } else {
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t color = DeviceValueToColor(a, GetDevicePixel(a, row, int32_t(x)));
+        to[3 * x] = uint8_t(color >> 16);
+        to[3 * x + 1] = uint8_t(color >> 8);
+        to[3 * x + 2] = uint8_t(color);
+      }
+    }
+    UnlockVbmRow(vbm, int32_t(y));
+  }
+  GlobalUnlock(out);
+  return out;
+}
+
 bool IsPaletteDevice(HDC hdc) {
   return hdc && GetDeviceCaps(hdc, DRIVERVERSION) > 767 &&
          (GetDeviceCaps(hdc, RASTERCAPS) & RC_PALETTE);

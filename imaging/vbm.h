@@ -133,6 +133,10 @@ DeviceBitmap VbmFromBitmap(HBITMAP bitmap, UINT flags, VbmBitmapHeader* headerOu
 // against its bytes, its size is not width by height, or memory runs out.
 DeviceBitmap CreateBitmapFromDib(int32_t width, int32_t height, const uint8_t* packed,
                                  size_t size);
+// A packed DIB of the VBM, allocated with the flags: one plane of 1, 4 or 8 bits keeps its
+// values and its colour table, any other layout becomes 24 bits per pixel of its pixels'
+// colours; 0 without a VBM or when memory runs out.
+HGLOBAL VbmToPackedDib(DeviceBitmap vbm, UINT flags);
 // The rows of an RLE8 (compression 1) or RLE4 (2) stream decoded into out, bottom row first,
 // rows of the stride; true when the stream ended with its end-of-bitmap mark. Codes that
 // would write outside the rows are cut at their edge.

@@ -11,6 +11,7 @@
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "imaging/vbm.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/elementconvert.h"
 #include "stream/drawingstream.h"
@@ -21,16 +22,6 @@ namespace {
 using document::RecordAddress;
 
 constexpr uint16_t kElementBytes = document::kRecordSize;
-// Sub-records of an element that the element reader takes: the point array of the point
-// kinds, the text of text elements and the packed DIB of images.
-constexpr uint8_t kSubPoints = 3;
-constexpr uint8_t kSubText = 4;
-constexpr uint8_t kSubImage = 6;
-constexpr uint8_t kSubTable = 31;
-constexpr uint8_t kSubTableData = 34;
-constexpr uint8_t kSubTableTailA = 35;
-constexpr uint8_t kSubTableTailB = 36;
-
 // Handlers of the task's registry for the records the import hands on.
 using OldRecordHandler = int16_t (*)(COldFormatReader& reader, COldFormatImport& state,
                                      uint8_t type);
@@ -298,52 +289,230 @@ bool IsEmptyElement(RecordAddress r) {
   return (kind == 5 && document::GetRecordWord(r, 37) == 0) || HasEmptyBounds(r);
 }
 
-// A sub-record's data put into the element it belongs to; false for a sub-record of another
-// kind of element, which is then passed over.
-bool TakeSubRecord(RecordAddress element, uint8_t type, const std::vector<uint8_t>& body,
-                   UINT flags) {
+// Raster rows of an element: rowLength bytes each from the payload, padded to an even length
+// with 0xFF when rowLength is odd (the pad stands for white in every layout a VBM can have),
+// written into the rows from firstRow on. Rows the payload does not reach, and rows beyond the
+// VBM, are left as they are.
+void WriteOldRasterRows(imaging::DeviceBitmap vbm, int32_t firstRow, int32_t count,
+                        const uint8_t* rows, size_t size, uint16_t rowLength) {
+  if (rowLength == 0) return;
+  const uint32_t padded = rowLength + (rowLength & 1u);
+  const int32_t height = imaging::GetVbmInfo(vbm, imaging::VBMINFO_HEIGHT);
+  const uint32_t vbmRow = uint32_t(imaging::GetVbmInfo(vbm, imaging::VBMINFO_ROW_BYTES));
+  std::vector<uint8_t> row(padded, 0xFF);
+  for (int32_t i = 0; i < count && firstRow + i < height; ++i) {
+    const size_t at = size_t(i) * rowLength;
+    if (firstRow + i < 0) continue;
+    if (at + rowLength > size) break;
+    std::memcpy(row.data(), rows + at, rowLength);
+    uint8_t* to = imaging::LockVbmRow(vbm, firstRow + i);
+    if (!to) break;
+    std::memcpy(to, row.data(), std::min(padded, vbmRow));
+    imaging::UnlockVbmRow(vbm, firstRow + i);
+  }
+}
+
+// The VBM of a raster element, made from the record's width, height, planes, bits and row
+// length on the first raster sub-record, with a colour table that came before it; 0 when the
+// record describes no bitmap a VBM can hold.
+imaging::DeviceBitmap OldObjectVbm(COldObject& object, UINT flags) {
+  if (object.vbm) return object.vbm;
+  const RecordAddress r = object.record;
+  const int16_t width = document::GetRecordWord(r, OLDOBJ_WIDTH);
+  const int16_t height = document::GetRecordWord(r, OLDOBJ_HEIGHT);
+  const int16_t planes = document::GetRecordWord(r, OLDOBJ_PLANES);
+  const int16_t bits = document::GetRecordWord(r, OLDOBJ_BITS);
+  const int16_t rowLength = document::GetRecordWord(r, OLDOBJ_ROW_LENGTH);
+  if (width <= 0 || height <= 0 || rowLength <= 0 || planes <= 0 || planes > 255 || bits <= 0 ||
+      bits > 255) {
+    return 0;
+  }
+  const uint64_t plane = ((uint64_t(bits) * uint64_t(width) + 15) / 16) * 2;
+  if (plane * uint64_t(planes) * uint64_t(height) > kOldMaxRasterBytes ||
+      uint64_t(width) * uint64_t(height) > kOldMaxRasterPixels) {
+    return 0;
+  }
+  object.vbm = imaging::CreateVbmSized(uint16_t(width), uint16_t(height), uint8_t(planes),
+                                       uint8_t(bits), flags);
+  object.rowLength = uint16_t(rowLength);
+  if (object.vbm && !object.colors.empty()) {
+    (void)imaging::SetVbmColors(object.vbm, 0, uint16_t(object.colors.size()),
+                                object.colors.data());
+  }
+  return object.vbm;
+}
+
+// The colour count a raster element declares by its planes and bits; 0 for a layout without a
+// colour table.
+uint16_t DeclaredColorCount(RecordAddress r) {
+  const int32_t depth = int32_t(document::GetRecordWord(r, OLDOBJ_PLANES)) *
+                        int32_t(document::GetRecordWord(r, OLDOBJ_BITS));
+  return depth >= 1 && depth <= 8 ? uint16_t(1u << depth) : 0;
+}
+
+bool IsTextKind(uint8_t kind) {
+  return kind == 5 || kind == 12;
+}
+
+}  // namespace
+
+COldObject::~COldObject() {
+  if (vbm) imaging::FreeVbm(vbm);
+}
+
+int16_t ReadOldObjectRecord(COldObject& object, uint8_t type, UINT flags,
+                            COldFormatReader& reader) {
+  switch (type) {
+    case OLDSUB_POINTS:
+    case OLDSUB_TEXT:
+    case OLDSUB_COLORS:
+    case OLDSUB_OBJECT_TEXT:
+    case OLDSUB_RASTER_ROWS:
+    case OLDSUB_RASTER_BAND:
+    case OLDSUB_RASTER_COLORS:
+    case OLDSUB_RASTER_COLORS_B:
+      break;
+    default:
+      return OLDOBJ_NOT_TAKEN;  // the header stays for the record dispatcher
+  }
+  std::vector<uint8_t> body;
+  if (!reader.ReadOldFormatItem(body)) return OLDOBJ_SOURCE_FAILED;
+  const RecordAddress element = object.record;
   const uint8_t kind = document::GetRecordKind(element);
   switch (type) {
-    case kSubPoints: {
-      // Text along a path keeps its points at 44, where its text fields leave room.
+    case OLDSUB_POINTS: {
+      // Text along a path keeps its points at 44, where its text fields leave room. Points
+      // an element of another kind cannot hold are passed over.
       const uint16_t at = kind == 29 ? 44 : 39;
       if (!(kind == 1 || kind == 8 || kind == 16 || kind == 19 || kind == 23 || kind == 24 ||
             kind == 29)) {
-        return false;
+        return OLDOBJ_TAKEN;
       }
       const size_t count = body.size() / 4;
-      if (count < 2 || count > 8189 || document::GetRecordWord(element, at) != 0) return false;
+      if (count < 2 || count > 8189 || document::GetRecordWord(element, at) != 0)
+        return OLDOBJ_TAKEN;
       HGLOBAL h = BlockOf(body.data(), count * 4, flags);
-      if (!h) return false;
+      if (!h) return OLDOBJ_BAD;
       document::SetRecordWord(element, at, int16_t(uintptr_t(h)));
       document::SetRecordWord(element, 41, int16_t(count));
-      return true;
+      return OLDOBJ_TAKEN;
     }
-    case kSubText: {
-      if (!(kind == 5 || kind == 12) || body.empty() || document::GetRecordWord(element, 34) != 0) {
-        return false;
-      }
+    case OLDSUB_TEXT: {
+      // Only text elements have a place for text; the length becomes the text's.
+      if (!IsTextKind(kind) || body.empty() || document::GetRecordWord(element, 34) != 0)
+        return OLDOBJ_TAKEN;
       std::vector<uint8_t> text(body);
       text.push_back(0);
       HGLOBAL h = BlockOf(text.data(), text.size(), flags);
-      if (!h) return false;
+      if (!h) return OLDOBJ_BAD;
       document::SetRecordWord(element, 34, int16_t(uintptr_t(h)));
       document::SetRecordWord(element, 37, int16_t(std::min<size_t>(body.size(), 0x7FFF)));
-      return true;
+      return OLDOBJ_TAKEN;
     }
-    case kSubImage: {
-      if ((kind != 22 && kind != 26) || body.empty() || document::GetRecordWord(element, 34) != 0)
-        return false;
+    case OLDSUB_OBJECT_TEXT: {
+      if (!IsTextKind(kind) || body.empty()) return OLDOBJ_TAKEN;
+      const int16_t declared = document::GetRecordWord(element, 37);
+      if (declared > 0 && body.size() < size_t(declared)) return OLDOBJ_BAD;
+      if (declared > 0 && document::GetRecordWord(element, 34) == 0) {
+        std::vector<uint8_t> text(body.begin(), body.begin() + declared);
+        text.push_back(0);
+        HGLOBAL h = BlockOf(text.data(), text.size(), flags);
+        if (!h) return OLDOBJ_BAD;
+        document::SetRecordWord(element, 34, int16_t(uintptr_t(h)));
+      }
+      // A text without a character width gets the usual one for its height.
+      if (document::GetRecordWord(element, OLDOBJ_TEXT_WIDTH) == 0) {
+        document::SetRecordWord(
+            element, OLDOBJ_TEXT_WIDTH,
+            int16_t(int32_t(document::GetRecordWord(element, OLDOBJ_TEXT_HEIGHT)) * 4 / 7));
+      }
+      return OLDOBJ_TAKEN;
+    }
+    case OLDSUB_COLORS: {
+      // The colour table of a raster; rasters of kinds 22 and 26 may instead carry their
+      // picture whole as a packed DIB.
+      const uint16_t declared = DeclaredColorCount(element);
+      if (declared && body.size() == 4u * declared) {
+        object.colors.resize(declared);
+        for (uint16_t i = 0; i < declared; ++i)
+          object.colors[i] = foundation::Le32(body.data() + 4 * size_t(i)) & 0xFFFFFF;
+        if (object.vbm) (void)imaging::SetVbmColors(object.vbm, 0, declared, object.colors.data());
+        return OLDOBJ_TAKEN;
+      }
+      if ((kind != 22 && kind != 26) || body.size() < 40 || foundation::Le32(body.data()) != 40)
+        return OLDOBJ_BAD;
+      if (document::GetRecordWord(element, 34) != 0) return OLDOBJ_TAKEN;
       HGLOBAL h = BlockOf(body.data(), body.size(), flags);
-      if (!h) return false;
+      if (!h) return OLDOBJ_BAD;
       document::SetRecordWord(element, 34, int16_t(uintptr_t(h)));
       document::SetRecordWord(element, document::REC_DATA_BLOCK, int16_t(uintptr_t(h)));
-      return true;
+      return OLDOBJ_TAKEN;
+    }
+    case OLDSUB_RASTER_ROWS: {
+      if (object.vbm) return OLDOBJ_TAKEN;  // one bitmap to a raster
+      const imaging::DeviceBitmap vbm = OldObjectVbm(object, flags);
+      if (!vbm) return OLDOBJ_BAD;
+      const uint16_t rowLength = object.rowLength;
+      WriteOldRasterRows(vbm, 0, imaging::GetVbmInfo(vbm, imaging::VBMINFO_HEIGHT), body.data(),
+                         body.size(), rowLength);
+      if (rowLength & 1)
+        document::SetRecordWord(element, OLDOBJ_ROW_LENGTH, int16_t(rowLength + 1));
+      document::SetRecordByte(element, 0, kOldRasterKind);
+      return OLDOBJ_TAKEN;
+    }
+    case OLDSUB_RASTER_BAND: {
+      if (body.size() < 8) return OLDOBJ_BAD;
+      const imaging::DeviceBitmap vbm = OldObjectVbm(object, flags);
+      if (!vbm) return OLDOBJ_BAD;
+      // Bands hold rows of the length the raster had when its bitmap was made.
+      WriteOldRasterRows(vbm, int16_t(foundation::Le16(body.data() + 2)),
+                         int16_t(foundation::Le16(body.data() + 6)), body.data() + 8,
+                         body.size() - 8, object.rowLength);
+      document::SetRecordByte(element, 0, kOldRasterKind);
+      return OLDOBJ_TAKEN;
+    }
+    case OLDSUB_RASTER_COLORS:
+    case OLDSUB_RASTER_COLORS_B: {
+      if (!object.vbm) return OLDOBJ_BAD;
+      std::vector<uint32_t> entries;
+      if (body.size() >= 8 && body.size() <= 11) {
+        // Two entries stand for the element's own two colours.
+        entries = {document::GetRecordLong(element, OLDOBJ_COLOR_0) & 0xFFFFFF,
+                   document::GetRecordLong(element, document::REC_COLOR) & 0xFFFFFF};
+      } else {
+        for (size_t at = 0; at + 4 <= body.size(); at += 4)
+          entries.push_back(foundation::Le32(body.data() + at) & 0xFFFFFF);
+      }
+      if (!entries.empty() && entries.size() <= 256)
+        (void)imaging::SetVbmColors(object.vbm, 0, uint16_t(entries.size()), entries.data());
+      return OLDOBJ_TAKEN;
     }
     default:
-      return false;
+      return OLDOBJ_NOT_TAKEN;
   }
 }
+
+bool FinishOldObject(COldObject& object, UINT flags) {
+  if (!object.vbm) return true;
+  const RecordAddress r = object.record;
+  bool kept = true;
+  if (document::GetRecordWord(r, 34) == 0 &&
+      document::GetRecordWord(r, document::REC_DATA_BLOCK) == 0) {
+    // The converter and the record store know rasters by their packed DIB.
+    HGLOBAL dib = imaging::VbmToPackedDib(object.vbm, flags);
+    if (dib) {
+      document::SetRecordWord(r, 34, int16_t(uintptr_t(dib)));
+      document::SetRecordWord(r, document::REC_DATA_BLOCK, int16_t(uintptr_t(dib)));
+    } else {
+      kept = false;
+    }
+  }
+  imaging::FreeVbm(object.vbm);
+  object.vbm = 0;
+  return kept;
+}
+
+namespace {
 
 // Reads one element (its header pending): the record, its sub-records and its owned
 // elements. 0 on failure (nothing left allocated).
@@ -362,9 +531,10 @@ RecordAddress ReadElement(COldFormatReader& reader, COldFormatImport& state, int
   ClearSessionLinks(r);
   const uint8_t kind = document::GetRecordKind(r);
   // Its sub-records, until one that is not the element's.
+  COldObject object{r};
   for (;;) {
     const uint8_t type = reader.ReadOldRecordHeader();
-    if (type == kSubTable) {
+    if (type == OLDSUB_TABLE) {
       // One table to an element: a second is passed over rather than leave the first behind.
       if ((kind == 25 || kind == 29) && document::GetRecordWord(r, 34) != 0) {
         if (!reader.SkipOldRecord()) {
@@ -379,13 +549,16 @@ RecordAddress ReadElement(COldFormatReader& reader, COldFormatImport& state, int
       }
       continue;
     }
-    if (type != kSubPoints && type != kSubText && type != kSubImage) break;
-    std::vector<uint8_t> sub;
-    if (!reader.ReadOldFormatItem(sub)) {
+    const int16_t taken = ReadOldObjectRecord(object, type, GMEM_MOVEABLE, reader);
+    if (taken == OLDOBJ_SOURCE_FAILED) {
       document::FreeStoreRecord(r, state.store);
       return 0;
     }
-    (void)TakeSubRecord(r, type, sub, GMEM_MOVEABLE);
+    if (taken <= 0) break;
+  }
+  if (!FinishOldObject(object, GMEM_MOVEABLE)) {
+    document::FreeStoreRecord(r, state.store);
+    return 0;
   }
   if (IsOwnerKind(kind)) {
     const uint16_t countAt = kind == 2 ? 38 : 43;
@@ -613,8 +786,8 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
   std::vector<std::vector<uint8_t>> entryData(n);
   for (uint16_t i = 0; i < n; ++i) {
     const uint16_t length = foundation::Le16(t + 18 + 39 * size_t(i) + 25);
-    if (reader.ReadOldRecordHeader() != kSubTableData || !reader.ReadOldFormatItem(entryData[i]) ||
-        entryData[i].size() != length) {
+    if (reader.ReadOldRecordHeader() != OLDSUB_TABLE_DATA ||
+        !reader.ReadOldFormatItem(entryData[i]) || entryData[i].size() != length) {
       GlobalUnlock(table);
       return fail();
     }
@@ -626,7 +799,7 @@ int16_t ReadOldTableRecord(RecordAddress element, UINT allocFlags, COldFormatRea
     foundation::PutLe16(t + 18 + 39 * size_t(i) + 23, uint16_t(uintptr_t(data[i])));
   }
   const uint8_t next = reader.ReadOldRecordHeader();
-  if (next == kSubTableTailA || next == kSubTableTailB) {
+  if (next == OLDSUB_TABLE_TAIL || next == OLDSUB_TABLE_TAIL_B) {
     std::vector<uint8_t> tail;
     if (!reader.ReadOldFormatItem(tail) || tail.size() < 4) {
       GlobalUnlock(table);

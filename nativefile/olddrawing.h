@@ -12,6 +12,7 @@
 
 #include "document/drawing.h"
 #include "document/recordstore.h"
+#include "imaging/vbm.h"
 #include "nativefile/oldimport.h"
 #include "win/windows.h"
 
@@ -22,6 +23,52 @@ enum : uint8_t {
   OLDREC_END = 254,
   OLDREC_VERSION = 255,
   OLDREC_ELEMENT = 7,
+};
+
+// The sub-records that follow an element's record (type 7) and belong to it.
+enum : uint8_t {
+  OLDSUB_POINTS = 3,        // the point array of the point kinds
+  OLDSUB_TEXT = 4,          // the text of a text element, its length taken from the bytes
+  OLDSUB_COLORS = 6,        // a raster's colour table, or a raster's packed DIB whole
+  OLDSUB_OBJECT_TEXT = 8,   // the text of a text element, cut at the length it declares
+  OLDSUB_RASTER_ROWS = 20,  // a raster's rows, one after another
+  OLDSUB_TABLE = 31,        // the run table of kinds 25 and 29 (ReadOldTableRecord)
+  OLDSUB_RASTER_BAND = 32,  // a band of a raster's rows: an 8-byte head, then the rows
+  OLDSUB_TABLE_DATA = 34,   // one table entry's data
+  // Right after a table's data these carry the table's tail; elsewhere a raster's colours.
+  OLDSUB_TABLE_TAIL = 35,
+  OLDSUB_TABLE_TAIL_B = 36,
+  OLDSUB_RASTER_COLORS = 35,
+  OLDSUB_RASTER_COLORS_B = 36,
+};
+
+// Fields of the element record that its sub-records read: a raster's bits per pixel, row
+// length in bytes, planes, height and width, and its first colour (the second is the
+// record's colour at REC_COLOR); a text's character height and width.
+enum : uint16_t {
+  OLDOBJ_BITS = 44,
+  OLDOBJ_ROW_LENGTH = 46,
+  OLDOBJ_PLANES = 48,
+  OLDOBJ_HEIGHT = 50,
+  OLDOBJ_WIDTH = 52,
+  OLDOBJ_COLOR_0 = 56,
+  OLDOBJ_TEXT_HEIGHT = 39,
+  OLDOBJ_TEXT_WIDTH = 41,
+};
+// The kind of an element once raster rows were read into it.
+inline constexpr uint8_t kOldRasterKind = 26;
+// A raster of more pixels or pixel bytes than these is refused: no drawing of the older format
+// holds one so large, and the bands of a damaged file could otherwise ask for gigabytes (the
+// packed DIB a raster becomes takes up to three bytes a pixel).
+inline constexpr uint64_t kOldMaxRasterPixels = 4ull << 20;
+inline constexpr uint64_t kOldMaxRasterBytes = 16ull << 20;
+
+// ReadOldObjectRecord's answers.
+enum : int16_t {
+  OLDOBJ_TAKEN = 1,
+  OLDOBJ_NOT_TAKEN = 0,       // no sub-record of the element: its header is left pending
+  OLDOBJ_BAD = -1,            // read, but its payload does not fit the element
+  OLDOBJ_SOURCE_FAILED = -2,  // the source ended inside the payload
 };
 
 // Extended lengths above this cannot be taken: the reader stops with failure.
@@ -102,6 +149,30 @@ bool ReadOldDrawingRecords(COldFormatReader& reader, COldFormatImport& state);
 // are read one level below the element's depth.
 int16_t ReadOldTableRecord(document::RecordAddress element, UINT allocFlags,
                            COldFormatReader& reader, COldFormatImport& state, int depth = 0);
+
+// An element while its sub-records are read: its record, and the raster that sub-records 20
+// and 32 build in a VBM together with a colour table of sub-record 6 that came before it.
+struct COldObject {
+  explicit COldObject(document::RecordAddress element) : record(element) {}
+  ~COldObject();
+  COldObject(const COldObject&) = delete;
+  COldObject& operator=(const COldObject&) = delete;
+
+  document::RecordAddress record = 0;
+  imaging::DeviceBitmap vbm = 0;
+  std::vector<uint32_t> colors;
+  uint16_t rowLength = 0;  // the record's row length when the VBM was made
+};
+
+// One sub-record of the element whose header has been read (type): OLDOBJ_TAKEN when it was
+// read, whether into the element or passed over as one the element has no place for;
+// OLDOBJ_NOT_TAKEN for a type that is not an element's (nothing read); OLDOBJ_BAD when the
+// payload was read but does not fit (the element keeps none of it); OLDOBJ_SOURCE_FAILED
+// when the payload cannot be had. Blocks are allocated with flags.
+int16_t ReadOldObjectRecord(COldObject& object, uint8_t type, UINT flags, COldFormatReader& reader);
+// Hands the raster the sub-records built to the record, as a packed DIB at 34 which the record
+// also owns as its data block, and frees the VBM; false when memory ran out.
+bool FinishOldObject(COldObject& object, UINT flags);
 
 // The previous element record version; 0 selects the default (1 for version-1 files, 5
 // otherwise).

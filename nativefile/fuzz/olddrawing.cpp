@@ -148,6 +148,29 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     more.Record(7, Pack(tile));
   }
   add("curves-raster-tiles", more.End());
+  // Rasters of rows (an odd row length) and of bands, with colour tables and an object text.
+  COldDrawingBytes rasters(2);
+  nativefile::test::Bytes raster = Element(22, 0, 0, 19, 9);
+  raster[nativefile::OLDOBJ_WIDTH] = 4;
+  raster[nativefile::OLDOBJ_HEIGHT] = 2;
+  raster[nativefile::OLDOBJ_PLANES] = 1;
+  raster[nativefile::OLDOBJ_BITS] = 4;
+  raster[nativefile::OLDOBJ_ROW_LENGTH] = 3;
+  rasters.Record(7, Pack(raster))
+      .Record(nativefile::OLDSUB_COLORS, Pack(nativefile::test::Bytes(64, 0x33)))
+      .Record(nativefile::OLDSUB_RASTER_ROWS, Pack({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}))
+      .Record(nativefile::OLDSUB_RASTER_COLORS, Pack({0, 0, 0, 0, 255, 255, 255, 0}));
+  raster[nativefile::OLDOBJ_BITS] = 1;
+  raster[nativefile::OLDOBJ_ROW_LENGTH] = 2;
+  rasters.Record(7, Pack(raster))
+      .Record(nativefile::OLDSUB_RASTER_BAND, Pack({0, 0, 0, 0, 0, 0, 1, 0, 0xA0, 0}))
+      .Record(nativefile::OLDSUB_RASTER_BAND, Pack({0, 0, 1, 0, 0, 0, 1, 0, 0x50, 0}))
+      .Record(nativefile::OLDSUB_RASTER_COLORS_B, Pack({1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0}));
+  nativefile::test::Bytes named = Element(5, 0, 0, 40, 12);
+  named[37] = 3;
+  named[nativefile::OLDOBJ_TEXT_HEIGHT] = 14;
+  rasters.Record(7, Pack(named)).Record(nativefile::OLDSUB_OBJECT_TEXT, Pack({'A', 'b', 'c', 'd'}));
+  add("rasters", rasters.End());
   // Texts of several runs: kind 25 whose first line lists an element (and a table tail), and
   // kind 29 along a path and without one.
   using nativefile::test::RunCharacters;

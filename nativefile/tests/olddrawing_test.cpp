@@ -10,12 +10,15 @@
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/pathshape.h"
+#include "document/recordstore.h"
 #include "document/rectshape.h"
 #include "document/symbolfill.h"
+#include "foundation/taskregistry.h"
+#include "foundation/winrecords.h"
 #include "graphics/interiorfill.h"
 #include "graphics/offscreencontext.h"
-#include "foundation/taskregistry.h"
 #include "graphics/tests/enginesession.h"
+#include "imaging/vbm.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/tests/filefixture.h"
 #include "nativefile/tests/oldfixtures.h"
@@ -442,6 +445,269 @@ TEST_F(OldDrawing, OnlyVersionTwoDrawingsAreTakenFromTheClipboard) {
   EXPECT_FALSE(IsOldFormatClipboardData(one));
   GlobalFree(two);
   GlobalFree(one);
+}
+
+// The sub-records of one element, read straight from a reader over them, against a record of
+// the store that the test describes field by field.
+class OldObjectRecords : public OldDrawing {
+ protected:
+  void SetUp() override {
+    OldDrawing::SetUp();
+    m_store = document::CreateRecordStore(GMEM_MOVEABLE, 4);
+    ASSERT_NE(m_store, HLOCAL(0));
+    m_record = document::NewStoreRecord(m_store);
+    ASSERT_NE(m_record, 0u);
+    document::SetRecordByte(m_record, 0, 22);
+  }
+  void TearDown() override {
+    m_object.reset();
+    document::FreeStoreRecord(m_record, m_store);
+    document::DestroyRecordStore(m_store);
+    OldDrawing::TearDown();
+  }
+  // A raster of the layout: width, height, planes, bits and the stored row length.
+  void Raster(int16_t width, int16_t height, int16_t planes, int16_t bits, int16_t rowLength) {
+    document::SetRecordByte(m_record, 0, 22);
+    document::SetRecordWord(m_record, OLDOBJ_WIDTH, width);
+    document::SetRecordWord(m_record, OLDOBJ_HEIGHT, height);
+    document::SetRecordWord(m_record, OLDOBJ_PLANES, planes);
+    document::SetRecordWord(m_record, OLDOBJ_BITS, bits);
+    document::SetRecordWord(m_record, OLDOBJ_ROW_LENGTH, rowLength);
+  }
+  // Reads the sub-records given as (type, payload) in turn; each answer.
+  std::vector<int16_t> Read(const std::vector<std::pair<uint8_t, Bytes>>& records) {
+    COldDrawingBytes d(2);
+    for (const auto& [type, payload] : records) d.Record(type, test::Pack(payload));
+    d.End();
+    HGLOBAL block = d.Block();
+    COldFormatReader reader;
+    EXPECT_TRUE(reader.OpenBlock(block));
+    if (!m_object) m_object = std::make_unique<COldObject>(m_record);
+    std::vector<int16_t> answers;
+    for (size_t i = 0; i < records.size(); ++i) {
+      const uint8_t type = reader.ReadOldRecordHeader();
+      answers.push_back(ReadOldObjectRecord(*m_object, type, GMEM_MOVEABLE, reader));
+      if (answers.back() == OLDOBJ_NOT_TAKEN) {
+        // The header stays for the record dispatcher.
+        EXPECT_EQ(reader.ReadOldRecordHeader(), type);
+        EXPECT_TRUE(reader.SkipOldRecord());
+      }
+    }
+    reader.Close();
+    GlobalFree(block);
+    return answers;
+  }
+  Bytes Row(imaging::DeviceBitmap vbm, int32_t y) {
+    const int32_t n = imaging::GetVbmInfo(vbm, imaging::VBMINFO_ROW_BYTES);
+    const uint8_t* row = imaging::LockVbmRow(vbm, y);
+    Bytes out(row, row + n);
+    imaging::UnlockVbmRow(vbm, y);
+    return out;
+  }
+  std::string Text() {
+    HGLOBAL h = HGLOBAL(uintptr_t(uint16_t(document::GetRecordWord(m_record, 34))));
+    if (!h) return "(none)";
+    std::string text(static_cast<const char*>(GlobalLock(h)));
+    GlobalUnlock(h);
+    return text;
+  }
+
+  HLOCAL m_store = 0;
+  document::RecordAddress m_record = 0;
+  std::unique_ptr<COldObject> m_object;
+};
+
+TEST_F(OldObjectRecords, RasterRowsOfAnOddLengthArePaddedWith0xFFAndTheElementBecomesARaster) {
+  Raster(3, 2, 1, 8, 3);
+  EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, {1, 2, 3, 4, 5, 6}}}), std::vector<int16_t>{OLDOBJ_TAKEN});
+  ASSERT_NE(m_object->vbm, HGLOBAL(0));
+  EXPECT_EQ(Row(m_object->vbm, 0), (Bytes{1, 2, 3, 0xFF}));
+  EXPECT_EQ(Row(m_object->vbm, 1), (Bytes{4, 5, 6, 0xFF}));
+  EXPECT_EQ(document::GetRecordWord(m_record, OLDOBJ_ROW_LENGTH), 4);
+  EXPECT_EQ(document::GetRecordKind(m_record), kOldRasterKind);
+  // A second bitmap is passed over; the first stays.
+  EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, {9, 9, 9, 9, 9, 9, 9, 9}}}),
+            std::vector<int16_t>{OLDOBJ_TAKEN});
+  EXPECT_EQ(Row(m_object->vbm, 0), (Bytes{1, 2, 3, 0xFF}));
+}
+
+TEST_F(OldObjectRecords, BandsWriteTheirRowsWhereTheirHeadsSay) {
+  Raster(2, 3, 1, 8, 2);
+  // Heads: a word, the first row, a word, the row count; rows past the bitmap or the payload
+  // are left out.
+  EXPECT_EQ(Read({{OLDSUB_RASTER_BAND, {0, 0, 2, 0, 0, 0, 1, 0, 7, 8}},
+                  {OLDSUB_RASTER_BAND, {0, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 4}},
+                  {OLDSUB_RASTER_BAND, {0, 0, 2, 0, 0, 0, 9, 0, 5, 5, 6, 6}},
+                  {OLDSUB_RASTER_BAND, {0, 0, 2}}}),
+            (std::vector<int16_t>{OLDOBJ_TAKEN, OLDOBJ_TAKEN, OLDOBJ_TAKEN, OLDOBJ_BAD}));
+  ASSERT_NE(m_object->vbm, HGLOBAL(0));
+  EXPECT_EQ(Row(m_object->vbm, 0), (Bytes{1, 2}));
+  EXPECT_EQ(Row(m_object->vbm, 1), (Bytes{3, 4}));
+  EXPECT_EQ(Row(m_object->vbm, 2), (Bytes{5, 5}));
+  EXPECT_EQ(document::GetRecordKind(m_record), kOldRasterKind);
+  // A band after the rows of sub-record 20 reads rows of the length the raster was made with,
+  // whether or not that was padded since.
+  m_object.reset();
+  Raster(3, 2, 1, 8, 3);
+  EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, {1, 2, 3}}, {OLDSUB_RASTER_BAND, {0, 0, 1, 0, 0, 0, 1, 0, 7, 8, 9}}}),
+            (std::vector<int16_t>{OLDOBJ_TAKEN, OLDOBJ_TAKEN}));
+  EXPECT_EQ(Row(m_object->vbm, 1), (Bytes{7, 8, 9, 0xFF}));
+}
+
+TEST_F(OldObjectRecords, ColourTablesGoIntoTheRaster) {
+  const auto colors = [&](uint16_t count) {
+    std::vector<uint32_t> out(count);
+    imaging::GetVbmColors(m_object->vbm, 0, count, out.data());
+    return out;
+  };
+  const struct {
+    const char* what;
+    Bytes table;
+    std::vector<uint32_t> expected;
+  } cases[] = {
+      // A table of two entries stands for the element's colours at 56 and 20.
+      {"8 bytes", Bytes(8, 0x77), {0x112233, 0x445566}},
+      {"11 bytes", Bytes(11, 0x77), {0x112233, 0x445566}},
+      {"whole entries", {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0}, {0x030201, 0x060504, 0x090807}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_object.reset();
+    Raster(8, 1, 1, 4, 4);
+    document::SetRecordLong(m_record, OLDOBJ_COLOR_0, 0x00112233);
+    document::SetRecordLong(m_record, document::REC_COLOR, 0x00445566);
+    // Without a bitmap there is nothing to take the colours.
+    EXPECT_EQ(Read({{OLDSUB_RASTER_COLORS_B, c.table}}), std::vector<int16_t>{OLDOBJ_BAD});
+    EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, Bytes(4, 0)}, {OLDSUB_RASTER_COLORS, c.table}}),
+              (std::vector<int16_t>{OLDOBJ_TAKEN, OLDOBJ_TAKEN}));
+    EXPECT_EQ(colors(uint16_t(c.expected.size())), c.expected);
+  }
+  // A table of sub-record 6 of the declared count (16 for 4 bits) waits for the bitmap; one
+  // of another length is refused.
+  m_object.reset();
+  Raster(8, 1, 1, 4, 4);
+  Bytes table;
+  for (uint32_t i = 0; i < 16; ++i) test::Put32(table, 0x010101 * i);
+  EXPECT_EQ(Read({{OLDSUB_COLORS, Bytes(60, 1)}, {OLDSUB_COLORS, table}, {OLDSUB_RASTER_ROWS, {}}}),
+            (std::vector<int16_t>{OLDOBJ_BAD, OLDOBJ_TAKEN, OLDOBJ_TAKEN}));
+  EXPECT_EQ(colors(3), (std::vector<uint32_t>{0, 0x010101, 0x020202}));
+}
+
+TEST_F(OldObjectRecords, ARasterReachesTheRecordAsAPackedDibOfItsColours) {
+  Raster(2, 2, 1, 1, 2);
+  document::SetRecordLong(m_record, OLDOBJ_COLOR_0, 0xFF0000);
+  document::SetRecordLong(m_record, document::REC_COLOR, 0x0000FF);
+  EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, {0x40, 0, 0x80, 0}}, {OLDSUB_RASTER_COLORS, Bytes(8, 0)}}),
+            (std::vector<int16_t>{OLDOBJ_TAKEN, OLDOBJ_TAKEN}));
+  ASSERT_TRUE(FinishOldObject(*m_object, GMEM_MOVEABLE));
+  EXPECT_EQ(m_object->vbm, HGLOBAL(0));
+  const HGLOBAL dib = HGLOBAL(uintptr_t(uint16_t(document::GetRecordWord(m_record, 34))));
+  ASSERT_NE(dib, HGLOBAL(0));
+  EXPECT_EQ(document::GetRecordWord(m_record, document::REC_DATA_BLOCK),
+            document::GetRecordWord(m_record, 34));
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(dib));
+  const BITMAPINFOHEADER h = foundation::ReadBitmapInfoHeader(p);
+  EXPECT_EQ(h.biWidth, 2);
+  EXPECT_EQ(h.biHeight, 2);
+  EXPECT_EQ(h.biBitCount, 1);
+  EXPECT_EQ(h.biClrUsed, 2u);
+  // The colours as quads (entry 0 blue, entry 1 red), then the rows, the top row last.
+  const Bytes quads(p + 40, p + 48), bottom(p + 48, p + 49), top(p + 52, p + 53);
+  GlobalUnlock(dib);
+  EXPECT_EQ(quads, (Bytes{255, 0, 0, 0, 0, 0, 255, 0}));
+  EXPECT_EQ(bottom, Bytes{0x80});
+  EXPECT_EQ(top, Bytes{0x40});
+  // Layouts without a table of their own give their pixels' colours.
+  m_object.reset();
+  document::SetRecordWord(m_record, 34, 0);
+  document::SetRecordWord(m_record, document::REC_DATA_BLOCK, 0);
+  Raster(2, 1, 3, 1, 6);
+  EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, {0x80, 0, 0x40, 0, 0, 0}}}),
+            std::vector<int16_t>{OLDOBJ_TAKEN});
+  ASSERT_TRUE(FinishOldObject(*m_object, GMEM_MOVEABLE));
+  const HGLOBAL deep = HGLOBAL(uintptr_t(uint16_t(document::GetRecordWord(m_record, 34))));
+  ASSERT_NE(deep, HGLOBAL(0));
+  const auto* q = static_cast<const uint8_t*>(GlobalLock(deep));
+  EXPECT_EQ(foundation::ReadBitmapInfoHeader(q).biBitCount, 24);
+  // Plane 0 (red) sets the first pixel, plane 1 (green) the second.
+  EXPECT_EQ(Bytes(q + 40, q + 46), (Bytes{0, 0, 255, 0, 255, 0}));
+  GlobalUnlock(deep);
+  GlobalFree(dib);
+}
+
+TEST_F(OldObjectRecords, TextIsCutAtTheDeclaredLengthAndGetsACharacterWidth) {
+  const struct {
+    Bytes payload;
+    int16_t declared, width;
+    int16_t answer;
+    const char* text;
+    int16_t widthAfter;
+  } cases[] = {
+      {{'H', 'e', 'l', 'l', 'o'}, 3, 0, OLDOBJ_TAKEN, "Hel", 40},
+      {{'H', 'e', 'l', 'l', 'o'}, 3, 25, OLDOBJ_TAKEN, "Hel", 25},
+      {{}, 3, 0, OLDOBJ_TAKEN, "(none)", 0},
+      {{'H', 'i'}, 3, 0, OLDOBJ_BAD, "(none)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.declared);
+    m_object.reset();
+    HGLOBAL old = HGLOBAL(uintptr_t(uint16_t(document::GetRecordWord(m_record, 34))));
+    if (old) GlobalFree(old);
+    document::SetRecordWord(m_record, 34, 0);
+    document::SetRecordByte(m_record, 0, 5);
+    document::SetRecordWord(m_record, 37, c.declared);
+    document::SetRecordWord(m_record, OLDOBJ_TEXT_HEIGHT, 70);
+    document::SetRecordWord(m_record, OLDOBJ_TEXT_WIDTH, c.width);
+    EXPECT_EQ(Read({{OLDSUB_OBJECT_TEXT, c.payload}}), std::vector<int16_t>{c.answer});
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(document::GetRecordWord(m_record, OLDOBJ_TEXT_WIDTH), c.widthAfter);
+  }
+}
+
+TEST_F(OldObjectRecords, OtherTypesAreLeftForTheDispatcherAndBadRastersAreRefused) {
+  // A record of another type is not read; the element's sub-records end there.
+  EXPECT_EQ(Read({{9, {1, 2}}}), std::vector<int16_t>{OLDOBJ_NOT_TAKEN});
+  const struct {
+    int16_t width, height, planes, bits, rowLength;
+  } refused[] = {
+      {0, 1, 1, 8, 2},               // no width
+      {2, 1, 1, 8, 0},               // no row length
+      {2, 1, 2, 8, 2},               // a layout no VBM has
+      {32000, 32000, 1, 24, 30000},  // more than any older drawing holds
+  };
+  for (const auto& r : refused) {
+    m_object.reset();
+    Raster(r.width, r.height, r.planes, r.bits, r.rowLength);
+    EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, {1, 2}}}), std::vector<int16_t>{OLDOBJ_BAD});
+    EXPECT_EQ(m_object->vbm, HGLOBAL(0));
+    EXPECT_EQ(document::GetRecordKind(m_record), 22);
+  }
+}
+
+TEST_F(OldDrawing, RastersOfRowsAndBandsBecomeBitmapSymbols) {
+  COldDrawingBytes d(2);
+  d.Record(5, test::Pack(Words({1, 0})));
+  Bytes raster = test::Element(22, 0, 0, 19, 9);
+  const auto put = [&](size_t at, int16_t v) { std::memcpy(raster.data() + at, &v, 2); };
+  put(OLDOBJ_WIDTH, 4);
+  put(OLDOBJ_HEIGHT, 2);
+  put(OLDOBJ_PLANES, 1);
+  put(OLDOBJ_BITS, 1);
+  put(OLDOBJ_ROW_LENGTH, 1);
+  d.Record(7, test::Pack(raster));
+  d.Record(OLDSUB_RASTER_ROWS, test::Pack({0xA0, 0x50}));
+  d.Record(OLDSUB_RASTER_COLORS, test::Pack({0, 0, 0, 0, 255, 255, 255, 0}));
+  d.Record(7, test::Pack(raster));
+  d.Record(OLDSUB_RASTER_BAND, test::Pack({0, 0, 0, 0, 0, 0, 2, 0, 0xA0, 0x50}));
+  d.End();
+  document::CDrawing drawing;
+  ASSERT_EQ(ReadBlock(d, drawing), 1);
+  const document::CPageListPart* list = document::FindPageList(drawing, document::PAGELIST_PAGES);
+  ASSERT_NE(list, nullptr);
+  const auto& symbols = list->PageAt(0)->LayerAt(1)->Symbols();
+  ASSERT_EQ(symbols.GetCount(), 2u);
+  for (auto p = symbols.GetHeadPosition(); p; p = symbols.Next(p))
+    EXPECT_EQ(symbols.GetAt(p)->ClassCode(), document::CLASSCODE_BITMAP_SYMBOL);
 }
 
 }  // namespace
