@@ -6,6 +6,7 @@
 
 #include "geometry/path.h"
 #include "platform/platform.h"
+#include "platform/testkit/cpuclock.h"
 #include "scene3d/extrudegeometry.h"
 #include "scene3d/markedmesh.h"
 #include "scene3d/polygonmesh.h"
@@ -567,7 +568,7 @@ TEST(ProfileGeometries, HostileSettings) {
 
 TEST(ProfileGeometries, ProfilesOfThousandsOfPoints) {
   const std::vector<PointL> many = Star(8188);
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = testkit::ThreadCpuClock::now();
   C3DExtrudeGeometry extruded(1, OnePiece(many, true));
   extruded.SetDepth({0, 0, -1000});
   C3DRevolveGeometry turned(1, OnePiece(many, true));
@@ -583,7 +584,7 @@ TEST(ProfileGeometries, ProfilesOfThousandsOfPoints) {
   // Too many for even the coarsest revolution.
   EXPECT_FALSE(pass.Render(turned, RENDERMODE_WIREFRAME));
   EXPECT_TRUE(turned.GetMeshParts().empty());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_LT(testkit::ThreadCpuClock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "graphics/rendercontext.h"
 #include "platform/platform.h"
+#include "platform/testkit/cpuclock.h"
 #include "scene3d/camera.h"
 #include "scene3d/chunkstream.h"
 #include "scene3d/groupnode.h"
@@ -190,7 +191,8 @@ foundation::CountedRef<C3DGroupNode> SharedCylinderScene() {
   return group;
 }
 
-using Clock = std::chrono::steady_clock;
+// The render runs on this thread: its own CPU time bounds the work, whatever the load.
+using Clock = testkit::ThreadCpuClock;
 
 // Answers 1 until the moment to cancel, then 0; keeps the longest gap between two polls (the
 // building of the polygons before the first is not timed).
