@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display.h"
 #include "platform/user/controls.h"
 #include "platform/user/internal.h"
 #include "win/kernel.h"
@@ -124,6 +125,22 @@ Window* Desktop() {
   InvalidateWin(d, nullptr, true, false);
   return d;
 }
+
+}  // namespace platform::user
+
+namespace platform {
+
+bool SetScreenSizeForTests(int width, int height) {
+  if (width < 1 || height < 1 || width > 32767 || height > 32767) return false;
+  user::Window* d = user::Desktop();
+  d->rcWindow = RECT{0, 0, int16_t(width), int16_t(height)};
+  d->rcClient = d->rcWindow;
+  return true;
+}
+
+}  // namespace platform
+
+namespace platform::user {
 
 bool IsTopLevel(const Window* w) {
   return w && w->parent == s_desktop;

@@ -88,6 +88,10 @@ PLATFORM_API void SetDisplayBackend(std::unique_ptr<DisplayBackend> backend);
 // Marks the desktop as changed, so that the next Present shows it.
 PLATFORM_API void DesktopChanged();
 PLATFORM_API uint32_t DesktopSerial();
+// The screen size the program sees (SM_CXSCREEN, SM_CYSCREEN, the desktop window's
+// rectangle), for tests of what a smaller screen changes; the pixels of the surface stay
+// as they are. Sizes of 1 to 32767 are taken, others are refused (false).
+PLATFORM_API bool SetScreenSizeForTests(int width, int height);
 
 // ---------------------------------------------------------------------------
 // The end of the session (the X11 window closed, SIGTERM or SIGHUP): every

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/module.h"
+#include "platform/display.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;
@@ -545,6 +546,28 @@ TEST_F(UserTest, HandlesOfTheWrongKindFail) {
   EXPECT_EQ(TranslateAccelerator(w, HACCEL(menu), nullptr), 0);
   DestroyMenu(menu);
   DeleteObject(brush);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserTest, TestsCanGiveTheScreenAnotherSize) {
+  RECT before;
+  GetWindowRect(GetDesktopWindow(), &before);
+  ASSERT_TRUE(platform::SetScreenSizeForTests(640, 480));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+  RECT r;
+  GetClientRect(GetDesktopWindow(), &r);
+  EXPECT_EQ(r.right, 640);
+  EXPECT_EQ(r.bottom, 480);
+  // Sizes no rectangle can hold are refused and change nothing.
+  for (auto [w, h] : {std::pair{0, 480}, std::pair{640, -1}, std::pair{40000, 480}})
+    EXPECT_FALSE(platform::SetScreenSizeForTests(w, h));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  ASSERT_TRUE(platform::SetScreenSizeForTests(before.right, before.bottom));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), before.right);
 }
 
 }  // namespace
