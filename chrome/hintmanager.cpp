@@ -260,10 +260,23 @@ std::string CHintManager::AcceleratorText() const {
     const uint8_t flags = e[0];
     const uint16_t key = uint16_t(e[1] | (e[2] << 8)), command = uint16_t(e[3] | (e[4] << 8));
     if (command == m_source.itemId) {
-      const std::string ctrl = (flags & FCONTROL) ? LoadProgramString(kAccelCtrlId, 31) : "";
+      // A character accelerator names a character, not a virtual key: "^N" is the
+      // control character 14, typed as Ctrl and the letter, and a letter is typed on
+      // the key of its capital. Read as a key, the key-name table has no name for them.
+      uint8_t vk = uint8_t(key & 0xFF);
+      bool control = (flags & FCONTROL) != 0;
+      if (!(flags & FVIRTKEY)) {
+        if (vk >= 1 && vk <= 26) {
+          control = true;
+          vk = uint8_t('A' + vk - 1);
+        } else if (vk >= 'a' && vk <= 'z') {
+          vk = uint8_t(vk - 'a' + 'A');
+        }
+      }
+      const std::string ctrl = control ? LoadProgramString(kAccelCtrlId, 31) : "";
       const std::string alt = (flags & FALT) ? LoadProgramString(kAccelAltId, 31) : "";
       const std::string shift = (flags & FSHIFT) ? LoadProgramString(kAccelShiftId, 31) : "";
-      const std::string name = LoadProgramString(uint16_t(kKeyNameBlock * 256 + (key & 0xFF)), 31);
+      const std::string name = LoadProgramString(uint16_t(kKeyNameBlock * 256 + vk), 31);
       const std::string format = LoadProgramString(kAccelFormatId, 63);
       char text[kAccelTextLimit + 1] = "";
       foundation::FormatText(text, int16_t(sizeof text), format.c_str(), ctrl.c_str(), alt.c_str(),
