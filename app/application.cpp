@@ -6,6 +6,7 @@
 #include "app/busycursor.h"
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
+#include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "dialogs/dialogcommands.h"
@@ -146,6 +147,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   hooks.showStartupStep = &ShowStartupStep;
   hooks.startCommandObjects = &SetupMainMenu;
   nativefile::RunPreferenceStartup(hooks);
+  // Hints and help, once the profile that keeps their settings is loaded.
+  if (chrome::CHintManager* hints = GetProgramHintManager()) InitProgramHints(*hints);
 
   ShowStartupStep(32771);
   InitForums();

@@ -14,9 +14,15 @@
 #include <span>
 #include <utility>
 
+namespace chrome {
+class CHintManager;
+}
+
 namespace app {
 
 class CCurrentToolForwarder;
+class CHintBarPane;
+class CHintLineWindow;
 class CFlyoutDialog;
 class COpenFileDialog;
 
@@ -88,5 +94,9 @@ CCurrentToolForwarder* GetCurrentToolForwarder();
 COpenFileDialog* GetOpenFileDialog();
 // The flyout of a flyout button of the main window.
 CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId);
+// The hint and help manager and the hint line's two homes.
+chrome::CHintManager* GetProgramHintManager();
+CHintLineWindow* GetHintLineWindow();
+CHintBarPane* GetHintBarPane();
 
 }  // namespace app

@@ -1,12 +1,19 @@
 // The two homes of the hint line: a modeless window of its own ("Hints", or
 // "Floating Hints" on a screen 640 pixels wide or less) and a bar in the main
 // window. Each attaches its title and text controls to the hint and help
-// manager when it opens and lets them go when it closes.
+// manager when it opens and lets them go when it closes. The main window's
+// Hint Line commands choose between them, and the program's start-up sets the
+// hint and help manager up over the main window.
 #pragma once
 
 #include <cstdint>
 
 #include "dialogs/qmdialog.h"
+#include "framework/eventmap.h"
+
+namespace chrome {
+class CHintManager;
+}
 
 namespace app {
 
@@ -23,6 +30,32 @@ inline constexpr uint16_t kHintBarTemplate = 189;
 inline constexpr uint16_t kHintBarContainer = 12347;
 inline constexpr uint16_t kHintBarTitleControl = 11;
 inline constexpr uint16_t kHintBarTextControl = 12;
+// The help topic of the window's help button.
+inline constexpr uint16_t kHintWindowHelpTopic = 18360;
+
+// The main window's Hint Line commands and Button Hints; 4379 (no menu item) turns a shown
+// hint line off and otherwise opens the window.
+enum : uint16_t {
+  CMD_HINTLINE_WINDOW = 4372,
+  CMD_HINTLINE_BAR = 4373,
+  CMD_HINTLINE_OFF = 4374,
+  CMD_BUTTON_HINTS = 4378,
+  CMD_HINTLINE_TOGGLE = 4379,
+};
+// The commands of the window's options menu: the font sizes 2560 to 2562, the hint line as
+// a bar or off, button hints and Close.
+enum : uint16_t {
+  CMD_HINTS_FONT_SMALL = 2560,
+  CMD_HINTS_FONT_LARGE = 2562,
+  CMD_HINTS_WINDOW = 2816,
+  CMD_HINTS_BAR = 2817,
+  CMD_HINTS_OFF = 2818,
+  CMD_HINTS_BUTTON_HINTS = 10,
+};
+// The profile entry of the hint settings (chrome/hintmanager.h): low byte the hint line's
+// place, high byte 1 with button hints on.
+int16_t ReadHintSettings();
+void WriteHintSettings(uint8_t mode, bool buttonHints);
 
 class CHintLineWindow : public dialogs::CQmModelessDialog {
  public:
@@ -37,9 +70,28 @@ class CHintLineWindow : public dialogs::CQmModelessDialog {
   // window's map. Nonzero when the menu was shown.
   BOOL ShowOptionsMenu(POINT screenPoint);
 
+  // The font size chosen in the options menu: 0 small, 1 medium, 2 large.
+  int16_t TextSize() const { return m_textSize; }
+
  protected:
-  // The hint line lets go of the window's controls when it goes.
+  // The right button opens the options menu; the hint line lets go of the window's
+  // controls when the window goes.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // The target of the window's own map: its options and its help button.
+  class COptionCommands : public framework::CEventTarget {
+   public:
+    explicit COptionCommands(CHintLineWindow& window) : m_window(window) {}
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+
+   private:
+    CHintLineWindow& m_window;
+  };
+  COptionCommands m_options{*this};
+  framework::EventMapEntry m_map[8];
+  int16_t m_textSize = 0;
 };
 
 class CHintBarPane : public dialogs::CQmPaneDialog {
@@ -51,5 +103,28 @@ class CHintBarPane : public dialogs::CQmPaneDialog {
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
 };
+
+// The main window's Hint Line commands over the window and the bar, in the Display menu's
+// group: EVT_EXECUTE moves the hint line and writes the hint settings, EVT_QUERY_CHECKED
+// answers whether the command's item shows checked; the items' checks follow every change.
+// Every other id of the group answers 0: the Display menu's object hands only these here.
+class CHintLineCommands : public framework::CEventTarget {
+ public:
+  CHintLineCommands(CHintLineWindow& window, CHintBarPane& bar) : m_window(window), m_bar(bar) {}
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+
+ private:
+  void CheckItems();
+  CHintLineWindow& m_window;
+  CHintBarPane& m_bar;
+};
+
+// The start-up of hints and help over the main window: the help files (strings 25 and 24,
+// in the directory that [Inkstra 4.1] Help names), the hint and help manager, the main
+// window's accelerators for the hints' suffixes, the F1 hook and the help calls of the
+// lower layers. The end lets go of all of them again.
+void InitProgramHints(chrome::CHintManager& manager);
+void EndProgramHints(chrome::CHintManager& manager);
 
 }  // namespace app

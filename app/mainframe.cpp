@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/mainmenu.h"
+#include "chrome/hintmanager.h"
 #include "dialogs/eventdispatch.h"
 #include "dialogs/windowbinding.h"
 #include "framework/eventmap.h"
@@ -127,6 +128,16 @@ LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           }
         }
       break;
+    case WM_MENUSELECT:
+      chrome::HintOnMenuSelect(m_hWnd, wParam, lParam);
+      break;
+    case WM_SETCURSOR:
+      chrome::HintOnSetCursor(m_hWnd, HWND(wParam));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+      chrome::HideFloatingHint();
+      break;
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
     case WM_COMPAREITEM:
@@ -210,6 +221,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(active);
         return 0;
       }
+      break;
+    case WM_ACTIVATEAPP: {
+      const LRESULT answer = CAppFrameBase::WindowProc(message, wParam, lParam);
+      chrome::HintOnActivateApp(BOOL(wParam));
+      return answer;
+    }
+    case WM_NCMOUSEMOVE:
+      chrome::HintOnNcMouseMove();
       break;
     case WM_QUERYNEWPALETTE:
       return 1;

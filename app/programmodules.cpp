@@ -8,9 +8,12 @@
 #include "app/commandobjects.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
+#include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/openfiledialog.h"
+#include "chrome/help.h"
+#include "chrome/hintmanager.h"
 #include "dialogs/dialogcommands.h"
 
 namespace app {
@@ -99,6 +102,36 @@ void ConstructApplication(CExitTable& exits) {
   exits.Register(&DestroyApplication);
 }
 
+// Module 188: help and hints. The manager is set up over the main window by the
+// start-up (InitProgramHints); its end lets go of the hook and the help calls too.
+CGlobal<chrome::CHintManager> g_hintManager;
+CGlobal<chrome::CHelpCommands> g_helpCommands;
+CGlobal<CHintLineWindow> g_hintLineWindow;
+CGlobal<CHintBarPane> g_hintBarPane;
+CGlobal<CHintLineCommands> g_hintLineCommands;
+
+void DestroyHelpAndHints() {
+  BindCommandTarget(CommandTarget::kDisplayMenu, nullptr);
+  BindCommandTarget(CommandTarget::kHelpCommand, nullptr);
+  g_hintLineCommands.Destroy();
+  if (chrome::CHintManager* manager = g_hintManager.Get()) EndProgramHints(*manager);
+  g_hintBarPane.Destroy();
+  g_hintLineWindow.Destroy();
+  g_helpCommands.Destroy();
+  g_hintManager.Destroy();
+}
+
+void ConstructHelpAndHints(CExitTable& exits) {
+  g_hintManager.Construct();
+  BindCommandTarget(CommandTarget::kHelpCommand, &g_helpCommands.Construct());
+  CHintLineWindow& window = g_hintLineWindow.Construct();
+  CHintBarPane& bar = g_hintBarPane.Construct();
+  // Until the Display menu has its object, its group goes to the Hint Line commands, which
+  // answer only their own ids.
+  BindCommandTarget(CommandTarget::kDisplayMenu, &g_hintLineCommands.Construct(window, bar));
+  exits.Register(&DestroyHelpAndHints);
+}
+
 // Modules 122 to 127: the shared maps. Their storage is static and stays.
 void FillSpareMap(CExitTable&) {
   FillCommandMap(SharedMap::kSpare);
@@ -126,6 +159,7 @@ constexpr ModuleInitialiser kModules[] = {
     {125, "arrange command map", &FillArrangeMap},
     {126, "application command map", &FillAppMap},
     {127, "document command map", &FillDocumentMap},
+    {188, "help and hints", &ConstructHelpAndHints},
 };
 
 CExitTable g_exits;
@@ -151,6 +185,18 @@ CCurrentToolForwarder* GetCurrentToolForwarder() {
 
 COpenFileDialog* GetOpenFileDialog() {
   return g_openFileDialog.Get();
+}
+
+chrome::CHintManager* GetProgramHintManager() {
+  return g_hintManager.Get();
+}
+
+CHintLineWindow* GetHintLineWindow() {
+  return g_hintLineWindow.Get();
+}
+
+CHintBarPane* GetHintBarPane() {
+  return g_hintBarPane.Get();
 }
 
 CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId) {
