@@ -402,14 +402,90 @@ void CCreationTool::Release() {
 }
 
 void CCreationTool::Activate(HWND window) {
+  ActivateCreationTool(this, window);
+}
+
+void ActivateCreationTool(CCreationTool* tool, HWND window) {
   framework::DragState& drag = GetDragState();
+  SelectTool(tool, window);
   drag.shapeInProgress = 0;
-  m_record = &ActiveShapeEditRecord();
-  drag.constraintMode = ComputeConstraintMode(0, 0);
-  CTool::Activate(window);
-  framework::SelectionContext().AddListenerOnce(this);
-  OnToolContextChanged(&framework::SelectionContext());
-  drag.lastCreationTool = this;
+  tool->m_record = &ActiveShapeEditRecord();
+  drag.constraintMode = tool->ComputeConstraintMode(0, 0);
+  SetToolOptionBits(tool, tool->OptionBits());
+  framework::SelectionContext().AddListenerOnce(tool);
+  tool->OnToolContextChanged(&framework::SelectionContext());
+  drag.lastCreationTool = tool;
+}
+
+// --- The creation options ----------------------------------------------------------------------
+
+uint16_t CreationOptionBits(CreationOption option) {
+  return static_cast<uint16_t>((ShapeOptionsContext().creationOptions >> (2 * option)) & 3);
+}
+
+bool CreationOptionOn(CreationOption option) {
+  return CreationOptionBits(option) == 1;
+}
+
+int32_t CornerRounding() {
+  const CShapeOptionsContext& options = ShapeOptionsContext();
+  if ((options.cornerOptions & 3) != 1) return 0;
+  return geometry::ClampToLong(2 * int64_t{options.cornerRadius});
+}
+
+void SetToolOptionBits(CCreationTool* tool, uint8_t optionBits) {
+  tool->SetOptionBits(optionBits);
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  foundation::CStateContext::BatchToken token = options.BeginBatch();
+  uint16_t word = options.creationOptions;
+  for (int option = 0; option < 4; ++option) {
+    const uint16_t blocked = static_cast<uint16_t>(2u << (2 * option));
+    word = (tool->OptionBits() >> option) & 1 ? static_cast<uint16_t>(word & ~blocked)
+                                              : static_cast<uint16_t>(word | blocked);
+  }
+  if (word != options.creationOptions) {
+    options.creationOptions = word;
+    options.NotifyChange(tool);
+  }
+  options.EndBatch(token, tool);
+}
+
+int16_t CCreationTool::ComputeConstraintMode(int16_t ctrl, int16_t shift) {
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  auto declares = [this](CreationOption option) { return (m_optionBits >> option) & 1; };
+  auto state = [](CreationOption option) -> int16_t { return CreationOptionBits(option) & 1; };
+  auto plain = [&]() -> int16_t {
+    if (declares(CREATION_ANGLE)) return state(CREATION_ANGLE);
+    if (declares(CREATION_SQUARE)) return state(CREATION_SQUARE);
+    return Tracking().ctrlDown ? 1 : 0;
+  };
+  const int16_t before = plain();
+  if (!ctrl && !shift) return before;
+  foundation::CStateContext::BatchToken token = options.BeginBatch();
+  const uint16_t old = options.creationOptions;
+  // The low bit becomes 1 only when both bits were 0: a blocked option goes off, never on.
+  auto toggle = [&](CreationOption option) {
+    if (!declares(option)) return;
+    const uint16_t bits = CreationOptionBits(option);
+    const uint16_t next = static_cast<uint16_t>((bits & 2) | (bits == 0 ? 1 : 0));
+    const int shift2 = 2 * option;
+    options.creationOptions =
+        static_cast<uint16_t>((options.creationOptions & ~(3u << shift2)) | (next << shift2));
+  };
+  if (ctrl) {
+    toggle(CREATION_ANGLE);
+    toggle(CREATION_SQUARE);
+  }
+  if (shift) {
+    toggle(CREATION_SIDE);
+    toggle(CREATION_CENTRE);
+  }
+  if (options.creationOptions != old) options.NotifyChange(this);
+  options.EndBatch(token, this);
+  if (!ctrl) return before;
+  if (declares(CREATION_SQUARE)) return state(CREATION_SQUARE);
+  if (declares(CREATION_ANGLE)) return state(CREATION_ANGLE);
+  return 1;
 }
 
 void CCreationTool::OnToolContextChanged(foundation::CStateContext* context) {

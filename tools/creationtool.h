@@ -37,19 +37,47 @@ enum : uint16_t {
   CMD_STAR = 1032,
 };
 
-// The options of the rectangle and polygon tools that the creation commands switch: the two
-// low bits of the corner options (rounded corners), bit 0 of the star options. Its listeners
-// (the ribbons) hear of every change.
+// The options of the creation tools that the ribbons show and the creation commands switch.
+// Its listeners (the ribbons) hear of every change.
+//
+// The creation options word holds four options of two bits each, in the order of the option
+// bits below: the low bit of each is the option's state, the high bit is set while the option
+// does not apply to the current tool. The corner options' two low bits equal 1 while corners
+// are rounded (bit 1 alone: rounding does not apply to what the tool draws now); rectangles
+// are rounded by twice the corner radius. Bit 0 of the star options makes polygons stars.
 class CShapeOptionsContext : public foundation::CStateContext {
  public:
+  uint16_t creationOptions = 0;
   uint16_t cornerOptions = 0;
+  int32_t cornerRadius = 0;
   uint16_t starOptions = 0;
 };
 CShapeOptionsContext& ShapeOptionsContext();
 
+// The four creation options: a tool's option bits name the ones that apply to it.
+enum CreationOption : uint8_t {
+  CREATION_ANGLE = 0,   // held to steps of 15 degrees (Ctrl)
+  CREATION_SQUARE = 1,  // equal extents (Ctrl)
+  CREATION_SIDE = 2,    // the tool's side or direction choice (Shift)
+  CREATION_CENTRE = 3,  // drawn from the centre (Shift)
+};
+inline constexpr uint8_t OptionBit(CreationOption option) {
+  return static_cast<uint8_t>(1u << option);
+}
+// The option's two bits of the creation options word.
+uint16_t CreationOptionBits(CreationOption option);
+// The option's state: on, and applying to the current tool.
+bool CreationOptionOn(CreationOption option);
+// The rounding value of new rectangles: twice the corner radius while corners are rounded,
+// else 0.
+int32_t CornerRounding();
+
 // Whether the tools may move the pointer themselves (onto the start and end of a drag).
 void SetCursorPositioning(bool on);
 bool CursorPositioning();
+
+class CCreationTool;
+void ActivateCreationTool(CCreationTool* tool, HWND window);
 
 class CCreationTool : public CTool {
  public:
@@ -99,14 +127,15 @@ class CCreationTool : public CTool {
   // Whether releasing the button ends the shape.
   virtual int16_t IsStepFinal() { return 1; }
   // Reads (and, for a pressed key, toggles) the tool's creation options; the constraint
-  // mode.
-  virtual int16_t ComputeConstraintMode(int16_t ctrl, int16_t shift) {
-    (void)ctrl, (void)shift;
-    return 0;
-  }
+  // mode. Ctrl toggles the angle and square options the tool declares, Shift its side and
+  // centre options; an option that does not apply is switched off, never on. The answer is
+  // the state of the angle option (of the square option when Ctrl was pressed, or when the
+  // tool has no angle option); a tool with neither is constrained while Ctrl is held.
+  virtual int16_t ComputeConstraintMode(int16_t ctrl, int16_t shift);
   virtual void UpdateMultiStep() {}
 
   uint8_t OptionBits() const { return m_optionBits; }
+  void SetOptionBits(uint8_t bits) { m_optionBits = static_cast<uint8_t>(bits & 0x0F); }
   uint16_t OptionValue() const { return m_optionValue; }
   void SetOptionValue(uint16_t value) { m_optionValue = value; }
   const void* ModeTable() const { return m_modeTable; }
@@ -139,6 +168,7 @@ class CCreationTool : public CTool {
   int16_t FindOpenPathEnd(geometry::PointL& point);
 
  private:
+  friend void ActivateCreationTool(CCreationTool* tool, HWND window);
   uint8_t m_optionBits;
   uint16_t m_optionValue = 0;
   const void* m_modeTable = nullptr;
@@ -149,6 +179,15 @@ class CCreationTool : public CTool {
   framework::CToolBase* m_savedDefault = nullptr;
   bool m_defaultSaved = false;
 };
+
+// The activation every shape creation tool shares: SelectTool, the active window's edit
+// record, the constraint mode, the tool's options published to the ribbons, the tool joined
+// to the selection context (and told of it at once), and the tool as the last creation tool.
+void ActivateCreationTool(CCreationTool* tool, HWND window);
+// The tool stores its option bits and, in one change batch with the tool as sender, the
+// creation options word marks every option the tool does not declare as not applying and
+// every one it declares as applying; the options' states stay.
+void SetToolOptionBits(CCreationTool* tool, uint8_t optionBits);
 
 // The commands of the creation tools; what they do not take goes to the tool base.
 int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code, CWnd* control,

@@ -5,11 +5,16 @@
 #include "app/application.h"
 #include "platform/display.h"
 #include "platform/classlib/winapp.h"
+#include "tools/programtools.h"
 
 int main(int argc, char** argv) {
   if (platform::DisplayIsHeadless())
     std::fprintf(stderr,
                  "inkstra: running headless, nothing is shown (set DISPLAY, or start it under "
                  "xvfb-run, to see the window)\n");
-  return app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
+  // The tools' buttons are bound before the application builds the maps that reach them.
+  tools::InstallProgramTools();
+  const int code = app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
+  tools::RemoveProgramTools();
+  return code;
 }

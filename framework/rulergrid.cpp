@@ -1,0 +1,29 @@
+#include "framework/rulergrid.h"
+
+namespace framework {
+
+namespace {
+
+// Inches, as the first row of the unit table has them; the table's texts come from the
+// program's strings, which are not loaded when the program's objects are built.
+foundation::UnitDef Inches() {
+  foundation::UnitDef unit;
+  unit.name = "inches";
+  unit.abbreviation = "in";
+  unit.firstFactor = 1;
+  unit.secondFactor = 25400;
+  unit.decimals = 2;
+  unit.flags = foundation::UNITF_LINEAR;
+  return unit;
+}
+
+}  // namespace
+
+RulerGridSettings::RulerGridSettings() : horizontalUnit(Inches()), verticalUnit(Inches()) {}
+
+RulerGridSettings& GetRulerGridSettings() {
+  static RulerGridSettings settings;
+  return settings;
+}
+
+}  // namespace framework

@@ -1,0 +1,87 @@
+#include "tools/programtools.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/commandmaps.h"
+#include "app/commandobjects.h"
+#include "framework/tool.h"
+#include "tools/shapetools.h"
+
+namespace tools {
+
+namespace {
+
+struct ProgramTools {
+  CBoxShapeTool diagonalRectangle{CBoxShapeTool::kRectangle};
+  CSingleSideRectangleTool singleSideRectangle;
+  CThreePointTool heightWidthRectangle{CThreePointTool::kHeightWidthRectangle};
+  CBoxShapeTool diameterCircle{CBoxShapeTool::kDiameterCircle};
+  CBoxShapeTool diagonalEllipse{CBoxShapeTool::kEllipse};
+  CThreePointTool heightWidthEllipse{CThreePointTool::kHeightWidthEllipse};
+  CThreePointTool threePointCircle{CThreePointTool::kCircle};
+  CQuarterArcTool quarterArc;
+  CPieTool pie;
+  // The buttons' commands, in the order they are bound.
+  std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
+};
+
+std::unique_ptr<ProgramTools>& Tools() {
+  static std::unique_ptr<ProgramTools> tools;
+  return tools;
+}
+
+}  // namespace
+
+int16_t CThreePointCircleCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                              framework::CEventRouter* sender) {
+  switch (code) {
+    case framework::EVT_EXECUTE: {
+      framework::CToolView* view = framework::GetActiveToolView();
+      if (!view) return 0;
+      m_tool->SetArcOption(m_arc);
+      view->SetTool(m_tool, 1);
+      return 1;
+    }
+    case framework::EVT_QUERY:
+      return m_tool->IsAvailable() ? 1 : 0;
+    case framework::EVT_QUERY_CHECKED:
+      return m_tool->IsCurrent() && m_tool->ArcOption() == m_arc ? 1 : 0;
+    default:
+      return CEventTarget::HandleEvent(id, code, control, sender);
+  }
+}
+
+void InstallProgramTools() {
+  std::unique_ptr<ProgramTools>& tools = Tools();
+  if (tools) return;
+  tools = std::make_unique<ProgramTools>();
+  auto bind = [&](uint16_t button, std::unique_ptr<framework::CEventTarget> command) {
+    app::BindToolCommand(button, command.get());
+    tools->commands.emplace_back(button, std::move(command));
+  };
+  auto tool = [&](uint16_t button, framework::CToolBase& t) {
+    bind(button, std::make_unique<app::CToolCommand>(&t));
+  };
+  tool(1283, tools->quarterArc);
+  tool(1291, tools->diagonalRectangle);
+  tool(1292, tools->singleSideRectangle);
+  tool(1293, tools->heightWidthRectangle);
+  tool(1297, tools->diameterCircle);
+  tool(1298, tools->diagonalEllipse);
+  tool(1299, tools->heightWidthEllipse);
+  bind(1300, std::make_unique<CThreePointCircleCommand>(&tools->threePointCircle, true));
+  bind(1301, std::make_unique<CThreePointCircleCommand>(&tools->threePointCircle, false));
+  tool(1302, tools->pie);
+}
+
+void RemoveProgramTools() {
+  std::unique_ptr<ProgramTools>& tools = Tools();
+  if (!tools) return;
+  for (const auto& [button, command] : tools->commands) {
+    if (app::BoundToolCommand(button) == command.get()) app::BindToolCommand(button, nullptr);
+  }
+  tools.reset();
+}
+
+}  // namespace tools

@@ -1,0 +1,34 @@
+// The program's box, three-point, quarter-arc and pie tools, one object each for the run, and
+// the commands of their Draw ribbon buttons: Quarter Arc 1283, Diagonal, Single Side and
+// Height/Width Rectangle 1291 to 1293, Diameter Circle 1297, Diagonal and Height/Width Ellipse
+// 1298 and 1299, 3-Point Arc 1300 and 3-Point Circle 1301 (one tool, its option set by the
+// button), Pie 1302.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/eventtarget.h"
+
+namespace tools {
+
+class CThreePointTool;
+
+// The command of the 3-Point Arc and 3-Point Circle buttons: sets the tool's option and
+// makes it the active view's tool; checked while the tool is current with that option.
+class CThreePointCircleCommand : public framework::CEventTarget {
+ public:
+  CThreePointCircleCommand(CThreePointTool* tool, bool arc) : m_tool(tool), m_arc(arc) {}
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+
+ private:
+  CThreePointTool* m_tool;
+  bool m_arc;
+};
+
+// Builds the tools and binds their buttons' commands in the main window's maps; the second
+// call does nothing. RemoveProgramTools unbinds and destroys them.
+void InstallProgramTools();
+void RemoveProgramTools();
+
+}  // namespace tools

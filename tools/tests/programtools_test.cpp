@@ -1,0 +1,55 @@
+// The program's creation tools as their buttons reach them: each button's command makes its
+// tool the active view's tool in its mode; the two circle buttons share one tool.
+#include "tools/programtools.h"
+
+#include <gtest/gtest.h>
+
+#include "app/commandmaps.h"
+#include "framework/statusline.h"
+#include "framework/tests/viewfixture.h"
+#include "tools/shapetools.h"
+
+namespace tools {
+namespace {
+
+class ProgramTools : public framework::testing::ViewTest {
+ protected:
+  void TearDown() override {
+    if (framework::CToolBase* tool = view.SelectedTool()) tool->Release();
+    view.Tracker().SetTrackerTarget(window, nullptr);
+    RemoveProgramTools();
+    ViewTest::TearDown();
+    framework::GetDragState() = framework::DragState{};
+  }
+};
+
+TEST_F(ProgramTools, EachButtonMakesItsToolTheViewsToolInItsMode) {
+  InstallProgramTools();
+  view.Tracker().ActivateTracker(1, window);
+  const struct {
+    uint16_t button;
+    uint16_t mode;
+  } buttons[] = {{1283, 5648}, {1291, 5655}, {1292, 5657}, {1293, 5656}, {1297, 5650},
+                 {1298, 5653}, {1299, 5654}, {1300, 5649}, {1301, 5651}, {1300, 5649}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button);
+    framework::CEventTarget* command = app::BoundToolCommand(b.button);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->HandleEvent(b.button, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+    EXPECT_EQ(framework::GetStatusLine().ModeId(), b.mode);
+    EXPECT_EQ(command->HandleEvent(b.button, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
+    EXPECT_NE(dynamic_cast<CCreationTool*>(view.SelectedTool()), nullptr);
+  }
+  // The circle and the arc are one tool: only the button of its option is checked.
+  EXPECT_EQ(app::BoundToolCommand(1301)->HandleEvent(1301, framework::EVT_QUERY_CHECKED, nullptr,
+                                                     nullptr),
+            0);
+  // The Pie waits for a selected ellipse.
+  EXPECT_EQ(app::BoundToolCommand(1302)->HandleEvent(1302, framework::EVT_QUERY, nullptr, nullptr),
+            0);
+  RemoveProgramTools();
+  EXPECT_EQ(app::BoundToolCommand(1291), nullptr);
+}
+
+}  // namespace
+}  // namespace tools
