@@ -18,6 +18,7 @@
 #include "framework/tool.h"
 #include "geometry/fixedtrig.h"
 #include "geometry/matrix.h"
+#include "geometry/pathruns.h"
 #include "geometry/toolgeometry.h"
 #include "graphics/arcpoints.h"
 #include "graphics/rendercontext.h"
@@ -400,8 +401,9 @@ void CThreePointTool::DrawDragFeedback(int16_t phase) {
   const document::CPathShape* path = Record()->path;
   graphics::CRenderContext* ctx = ContextOf(this);
   const int32_t n = path ? path->GetPointCount() : 0;
+  bool rotated = false;
   if (m_kind == kHeightWidthRectangle) {
-    const bool rotated = n > 2 && CreationOptionOn(CREATION_ANGLE);
+    rotated = n > 2 && CreationOptionOn(CREATION_ANGLE);
     SetCornerRoundingApplies(rotated);
     if (!rotated) {
       CCreationTool::DrawDragFeedback(phase);
@@ -412,9 +414,12 @@ void CThreePointTool::DrawDragFeedback(int16_t phase) {
     CCreationTool::DrawDragFeedback(phase);
     return;
   }
-  // The construction lines through the three points, then the shape they define.
-  SelectFeedbackPen(View(), 1);
-  ctx->DrawPolyline(path->Points(), 3, false);
+  // The construction lines through the three points (the rectangle's box is its own), then
+  // the shape they define.
+  if (!rotated) {
+    SelectFeedbackPen(View(), 1);
+    ctx->DrawPolyline(path->Points(), 3, false);
+  }
   geometry::TransformRecord transform;
   foundation::SharedRef<document::CShape> shape(BuildMultiStepShape(transform));
   if (m_kind != kCircle) {
@@ -528,6 +533,81 @@ document::CShape* CQuarterArcTool::BuildSymbol(geometry::TransformRecord&) {
   if (!HasArea(box)) return foundation::TryNewShared<document::CLineShape>(drag.origin, end);
   return foundation::TryNewShared<document::CEllipseShape>(
       box, drag.origin, end, side ? document::ARC_OPEN_REVERSED : document::ARC_OPEN);
+}
+
+void QuarterArcBezier(const BoundsL& box, PointL a, PointL b, PointL out[4]) {
+  out[0] = a;
+  out[3] = b;
+  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  if (!HasArea(box)) {
+    out[1] = {geometry::RoundToLong(ax + (bx - ax) / 3), geometry::RoundToLong(ay + (by - ay) / 3)};
+    out[2] = {geometry::RoundToLong(ax + 2 * (bx - ax) / 3),
+              geometry::RoundToLong(ay + 2 * (by - ay) / 3)};
+    return;
+  }
+  // Each end lies on an axis of the ellipse, so its tangent runs along the other end's
+  // radius: the controls go that way by the standard fraction of a quarter circle.
+  constexpr double kQuarter = 0.5522847498307936;
+  const double cx = (double(box.left) + box.right) / 2, cy = (double(box.top) + box.bottom) / 2;
+  out[1] = {geometry::RoundToLong(ax + kQuarter * (bx - cx)),
+            geometry::RoundToLong(ay + kQuarter * (by - cy))};
+  out[2] = {geometry::RoundToLong(bx + kQuarter * (ax - cx)),
+            geometry::RoundToLong(by + kQuarter * (ay - cy))};
+}
+
+int16_t CQuarterArcTool::ContinueShape(int16_t& keepOrigin) {
+  ShapeEditRecord& record = *Record();
+  document::CPathShape* path = record.path;
+  if (!path || path->GetPointCount() == 0) return 0;
+  const int32_t n = path->GetPointCount();
+  m_atStart = record.currentIndex == 0;
+  const PointL end = path->GetPoint(m_atStart ? 0 : n - 1);
+  const PointL node[3] = {end, end, end};
+  // A Bezier node: two controls and an anchor, before the first point or after the last.
+  if (!path->InsertFlaggedPoints(m_atStart ? 0 : n, geometry::NODE_BEZIER_CONTROL, node, 3)) {
+    return 0;
+  }
+  if (m_atStart) {
+    path->SetNodeKind(0, 0);
+    record.startIndex = 3;
+    record.currentIndex = record.endIndex = 0;
+  } else {
+    path->SetNodeKind(n + 2, 0);
+    record.startIndex = static_cast<int16_t>(n - 1);
+    record.currentIndex = record.endIndex = static_cast<int16_t>(n + 2);
+  }
+  m_continuing = true;
+  keepOrigin = 1;
+  return 1;
+}
+
+void CQuarterArcTool::UpdateMultiStep() {
+  document::CPathShape* path = Record()->path;
+  if (!m_continuing || !path || path->GetPointCount() < 4) return;
+  const PointL from = GetDragState().origin;
+  const PointL to = ArcEnd();
+  const bool side = CreationOptionOn(CREATION_SIDE);
+  // At the first point the path runs the other way: the points change roles and the side
+  // option is inverted, which keeps the same quarter.
+  PointL segment[4];
+  if (m_atStart) {
+    QuarterArcBezier(QuarterArcBox(to, from, !side), to, from, segment);
+  } else {
+    QuarterArcBezier(QuarterArcBox(from, to, side), from, to, segment);
+  }
+  const int32_t first = m_atStart ? 0 : path->GetPointCount() - 4;
+  for (int32_t i = 0; i < 4; ++i) path->SetPoint(first + i, segment[i]);
+}
+
+document::CShape* CQuarterArcTool::BuildMultiStepShape(geometry::TransformRecord&) {
+  const document::CPathShape* path = Record()->path;
+  if (!m_continuing || !path) return nullptr;
+  return foundation::TryNewShared<document::CPathShape>(*path);
+}
+
+void CQuarterArcTool::EndMultiStep() {
+  m_continuing = false;
+  m_atStart = false;
 }
 
 // --- Pie ----------------------------------------------------------------------------------------

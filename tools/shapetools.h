@@ -129,7 +129,8 @@ geometry::BoundsL QuarterArcBox(geometry::PointL first, geometry::PointL second,
 // its own sign (negative for an offset of 0).
 geometry::PointL SquareDragVector(geometry::PointL anchor, geometry::PointL point);
 
-// Quarter Arc: one drag from one end of the quarter to the other.
+// Quarter Arc: one drag from one end of the quarter to the other. A drag from an end of the
+// selected open path continues that path with the quarter as a Bezier segment.
 class CQuarterArcTool : public CCreationTool {
  public:
   CQuarterArcTool();
@@ -137,10 +138,24 @@ class CQuarterArcTool : public CCreationTool {
   void Activate(HWND window) override;
   void DrawIdleFeedback() override;
   document::CShape* BuildSymbol(geometry::TransformRecord& transform) override;
+  int16_t ContinueShape(int16_t& keepOrigin) override;
+  void UpdateMultiStep() override;
+  document::CShape* BuildMultiStepShape(geometry::TransformRecord& transform) override;
+  void EndMultiStep() override;
 
   // The drag's end after the square option.
   geometry::PointL ArcEnd() const;
+
+ private:
+  // Whether the drag continues a path, and at its first point.
+  bool m_continuing = false;
+  bool m_atStart = false;
 };
+
+// The four points of the cubic Bezier segment along the quarter of the ellipse of box from a
+// to b (a straight segment when the box has no area); out[0] is a, out[3] is b.
+void QuarterArcBezier(const geometry::BoundsL& box, geometry::PointL a, geometry::PointL b,
+                      geometry::PointL out[4]);
 
 // Whether the angle lies outside the arc from start to end (tenths of a degree, 0..3599).
 bool IsAngleOutsideArc(int16_t angle, int16_t start, int16_t end);

@@ -370,6 +370,13 @@ TEST_F(ShapeTools, TheThreePointCircleAndArcThroughTheirPoints) {
     EXPECT_EQ(ellipse->Rect(), (BoundsL{50, 70, 150, 170}));
   }
   EXPECT_EQ(Symbols(), 4u);
+  // A third point back on the first makes no circle and no line: nothing is added, and the
+  // drags leave no undo step behind.
+  const uint32_t records = m_history.RecordCount();
+  EXPECT_EQ(threePoints({40, 200}, {90, 200}, {40, 200}), nullptr);
+  EXPECT_EQ(Symbols(), 4u);
+  EXPECT_EQ(m_history.RecordCount(), records);
+  EXPECT_EQ(m_history.OpenGroups(), 0);
 }
 
 TEST_F(ShapeTools, TheHeightWidthRectangleBuildsAParallelogramOrWithTheAngleOptionARectangle) {
@@ -435,6 +442,59 @@ TEST_F(ShapeTools, TheQuarterArcBoxAndItsSideOption) {
   // A drag along one axis makes a line.
   DragFrom({40, 200}, {140, 200});
   EXPECT_EQ(MadeShape()->ShapeType(), document::SHAPE_LINE);
+}
+
+TEST_F(ShapeTools, AQuarterArcFromAnEndOfTheSelectedPathContinuesItAsOneUndoStep) {
+  // An open path of two points, selected.
+  const PointL line[2] = {{20, 100}, {60, 100}};
+  CQuarterArcTool tool;
+  auto* made = foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CPathShape>(0, line, 2, 0));
+  ASSERT_NE(made, nullptr);
+  foundation::SharedRef<document::CSymbol> held(made);
+  Use(tool);
+  ASSERT_EQ(ApplyOperationToOne(&tool, made, kUndoAddTextId, 1), 1);
+  tool.SyncShapeEditRecord();
+  const document::CShape* before = MadeShape();
+  // From its last point: the quarter about (160, 100) down to (160, 150).
+  DragFrom({60, 100}, {160, 150});
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = document::AsPathShape(MadeShape());
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->GetPointCount(), 5);
+  const PointL arc[5] = {{20, 100}, {60, 100}, {60, 128}, {105, 150}, {160, 150}};
+  const uint8_t kinds[5] = {0, 0, 0x10, 0x10, 0};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(path->GetPoint(i), arc[i]) << i;
+    EXPECT_EQ(path->GetNodeKind(i), kinds[i]) << i;
+  }
+  // From its first point the segment goes before it, the same quarter the other way round.
+  DragFrom({20, 100}, {0, 60});
+  path = document::AsPathShape(MadeShape());
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->GetPointCount(), 8);
+  EXPECT_EQ(path->GetPoint(0), (PointL{0, 60}));
+  EXPECT_EQ(path->GetNodeKind(1), 0x10);
+  EXPECT_EQ(path->GetNodeKind(2), 0x10);
+  EXPECT_EQ(path->GetPoint(3), (PointL{20, 100}));
+  EXPECT_EQ(path->GetPoint(7), (PointL{160, 150}));
+  // Each continuation is one undo step that gives the path back as it was.
+  ASSERT_EQ(m_history.Undo(), 1);
+  ASSERT_EQ(m_history.Undo(), 1);
+  const document::CSymbol* restored = document::SharedList<document::CSymbol>::GetAt(
+      view.CurrentLayer()->Symbols().GetHeadPosition());
+  EXPECT_EQ(document::GetShapeOfShapeSymbol(restored), before);
+  EXPECT_EQ(document::AsPathShape(before)->GetPointCount(), 2);
+}
+
+TEST_F(ShapeTools, TheQuarterArcBezierFollowsTheQuarterOrGoesStraight) {
+  PointL out[4];
+  QuarterArcBezier({0, -100, 200, 100}, {0, 0}, {100, 100}, out);
+  const PointL quarter[4] = {{0, 0}, {0, 55}, {45, 100}, {100, 100}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], quarter[i]) << i;
+  QuarterArcBezier({0, 0, 90, 0}, {0, 0}, {90, 0}, out);
+  const PointL straight[4] = {{0, 0}, {30, 0}, {60, 0}, {90, 0}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], straight[i]) << i;
 }
 
 // --- Pie ----------------------------------------------------------------------------------------
