@@ -10,8 +10,7 @@ namespace tools {
 void SnapPointToGrid(geometry::PointL& point) {
   const framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
   const framework::GuideHitState& hit = framework::GetGuideHitState();
-  if (!grid.snapToRulers || hit.snapPointHit != 0 || hit.guideIndex != -1 ||
-      hit.markIndex != -1) {
+  if (!grid.snapToRulers || hit.snapPointHit != 0 || hit.guideIndex != -1 || hit.markIndex != -1) {
     return;
   }
   // One unit of the ruler in internal units; a unit whose scale gives no spacing leaves the

@@ -160,7 +160,8 @@ document::CShape* CBoxShapeTool::BuildSymbol(geometry::TransformRecord&) {
   const BoundsL box = DragBox();
   if (!HasExtent(box)) return nullptr;
   // A drag along one axis only is a line, not a rectangle or ellipse without area.
-  if (!HasArea(box)) return foundation::TryNewShared<document::CLineShape>(drag.origin, drag.current);
+  if (!HasArea(box))
+    return foundation::TryNewShared<document::CLineShape>(drag.origin, drag.current);
   if (m_kind == kRectangle) {
     return foundation::TryNewShared<document::CRectShape>(box, CornerRounding());
   }
@@ -188,8 +189,8 @@ BoundsL CSingleSideRectangleTool::Square() const {
 
 int16_t CSingleSideRectangleTool::SideAngle() const {
   const framework::DragState& drag = GetDragState();
-  int16_t angle = geometry::VectorAngle(drag.current.x - drag.origin.x,
-                                        drag.current.y - drag.origin.y, 1, 1);
+  int16_t angle =
+      geometry::VectorAngle(drag.current.x - drag.origin.x, drag.current.y - drag.origin.y, 1, 1);
   if (angle > 1800) angle = static_cast<int16_t>(angle - 3600);
   return angle;
 }
@@ -236,7 +237,8 @@ void SetStepHints(const uint16_t* hints) {
 
 }  // namespace
 
-CThreePointTool::CThreePointTool(Kind kind) : CCreationTool(OptionBit(CREATION_ANGLE)), m_kind(kind) {}
+CThreePointTool::CThreePointTool(Kind kind)
+    : CCreationTool(OptionBit(CREATION_ANGLE)), m_kind(kind) {}
 
 CThreePointTool::~CThreePointTool() = default;
 
@@ -652,7 +654,8 @@ void CPieTool::OnClick() {
 int16_t CPieTool::TakeUpSelectedEllipse() {
   const document::CSelection* selection = Selection();
   if (!selection && View()) selection = &View()->selection;
-  const auto* ellipse = static_cast<const document::CEllipseShape*>(SingleWarpFreeEllipse(selection));
+  const auto* ellipse =
+      static_cast<const document::CEllipseShape*>(SingleWarpFreeEllipse(selection));
   if (!ellipse) return 0;
   const document::CSymbol* symbol = document::GetFirst(*selection);
   geometry::CopyTransform(symbol->GetTransform(), m_transform);
@@ -727,8 +730,7 @@ document::CShape* CPieTool::BuildSymbol(geometry::TransformRecord& transform) {
   }
   geometry::CopyTransform(m_transform, transform);
   if (first == second) return nullptr;
-  return foundation::TryNewShared<document::CEllipseShape>(m_box, first, second,
-                                                          document::ARC_PIE);
+  return foundation::TryNewShared<document::CEllipseShape>(m_box, first, second, document::ARC_PIE);
 }
 
 }  // namespace tools

@@ -547,7 +547,7 @@ TEST_F(ShapeTools, IsAngleOutsideArcOnBothSidesOfTheTurn) {
   const struct {
     int16_t angle, start, end;
     bool outside;
-  } cases[] = {{100, 200, 900, true},  {200, 200, 900, false}, {901, 200, 900, true},
+  } cases[] = {{100, 200, 900, true},    {200, 200, 900, false},  {901, 200, 900, true},
                {3000, 3000, 300, false}, {100, 3000, 300, false}, {1000, 3000, 300, true},
                {500, 500, 500, false}};
   for (const auto& c : cases) {
