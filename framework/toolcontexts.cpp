@@ -10,6 +10,7 @@ CSelectionContext g_selectionContext;
 CPositionContext g_positionContext;
 CReadoutContext g_readoutContext;
 CReadoutContext g_secondReadoutContext;
+CShapeOptionsContext g_shapeOptionsContext;
 
 template <class T>
 void ResetContext(T& context) {
@@ -56,6 +57,15 @@ void ResetToolContexts() {
   g_readoutContext.flags = 0;
   g_secondReadoutContext.kind = 0;
   g_secondReadoutContext.flags = 0;
+  ResetContext(g_shapeOptionsContext);
+  g_shapeOptionsContext.creationOptions = 0;
+  g_shapeOptionsContext.cornerOptions = 0;
+  g_shapeOptionsContext.cornerRadius = 0;
+  g_shapeOptionsContext.starOptions = 0;
+}
+
+CShapeOptionsContext& ShapeOptionsContext() {
+  return g_shapeOptionsContext;
 }
 
 }  // namespace framework

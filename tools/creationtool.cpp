@@ -59,11 +59,6 @@ const document::CSymbol* SingleShapeSymbol(document::CSelection* selection) {
 
 }  // namespace
 
-CShapeOptionsContext& ShapeOptionsContext() {
-  static CShapeOptionsContext context;
-  return context;
-}
-
 CDragGeometryContext& DragGeometryContext() {
   static CDragGeometryContext context;
   return context;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "foundation/statecontext.h"
+#include "framework/toolcontexts.h"
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
 #include "tools/shapeedit.h"
@@ -37,22 +38,10 @@ enum : uint16_t {
   CMD_STAR = 1032,
 };
 
-// The options of the creation tools that the ribbons show and the creation commands switch.
-// Its listeners (the ribbons) hear of every change.
-//
-// The creation options word holds four options of two bits each, in the order of the option
-// bits below: the low bit of each is the option's state, the high bit is set while the option
-// does not apply to the current tool. The corner options' two low bits equal 1 while corners
-// are rounded (bit 1 alone: rounding does not apply to what the tool draws now); rectangles
-// are rounded by twice the corner radius. Bit 0 of the star options makes polygons stars.
-class CShapeOptionsContext : public foundation::CStateContext {
- public:
-  uint16_t creationOptions = 0;
-  uint16_t cornerOptions = 0;
-  int32_t cornerRadius = 0;
-  uint16_t starOptions = 0;
-};
-CShapeOptionsContext& ShapeOptionsContext();
+// The creation options, the corner options and the star options (framework/toolcontexts.h):
+// the ribbons below the tools show them too.
+using framework::CShapeOptionsContext;
+using framework::ShapeOptionsContext;
 
 // The four creation options: a tool's option bits name the ones that apply to it.
 enum CreationOption : uint8_t {
