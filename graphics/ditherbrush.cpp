@@ -10,21 +10,14 @@ namespace graphics {
 
 namespace {
 
-constexpr uint8_t kCube[6] = {0, 64, 128, 160, 192, 255};
-constexpr uint8_t kGreyLevels[26] = {0,   16,  32,  48,  64,  80,  96,  112, 120,
-                                     128, 136, 144, 152, 160, 168, 176, 184, 192,
-                                     200, 208, 216, 224, 232, 240, 248, 255};
-constexpr uint8_t kGreyEntries[26] = {0,   216, 217, 218, 43,  219, 220, 221, 222,
-                                      86,  223, 224, 225, 129, 226, 227, 228, 172,
-                                      229, 230, 231, 232, 233, 234, 235, 215};
+constexpr const uint8_t (&kCube)[6] = kEngineCubeLevels;
+constexpr const uint8_t (&kGreyLevels)[26] = kEngineGreySteps;
+constexpr const uint8_t (&kGreyEntries)[26] = kEngineGreyEntries;
 // The extra greys of entries 216 to 235, in palette order.
 constexpr uint8_t kExtraGreys[20] = {0x10, 0x20, 0x30, 0x50, 0x60, 0x70, 0x78, 0x88, 0x90, 0x98,
                                      0xA8, 0xB0, 0xB8, 0xC8, 0xD0, 0xD8, 0xE0, 0xE8, 0xF0, 0xF8};
 
-constexpr uint8_t kBayer[64] = {0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26,
-                                12, 44, 4,  36, 14, 46, 6,  38, 60, 28, 52, 20, 62, 30, 54, 22,
-                                3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27, 49, 17, 57, 25,
-                                15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
+constexpr const uint8_t (&kBayer)[64] = kOrderedDitherMatrix;
 
 // Lower level and fraction (0..63, or 0..64 for greys) of every byte value.
 struct LevelTables {

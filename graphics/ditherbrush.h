@@ -12,6 +12,20 @@ namespace graphics {
 
 // Entries of the engine palette that carry colours.
 inline constexpr uint16_t kEnginePaletteColors = 236;
+// The six levels of each channel of the palette's 6 x 6 x 6 cube (entry 36 r + 6 g + b), the 26
+// grey steps and the entries that hold them (the cube's own six greys among them).
+inline constexpr uint8_t kEngineCubeLevels[6] = {0, 64, 128, 160, 192, 255};
+inline constexpr uint8_t kEngineGreySteps[26] = {0,   16,  32,  48,  64,  80,  96,  112, 120,
+                                                 128, 136, 144, 152, 160, 168, 176, 184, 192,
+                                                 200, 208, 216, 224, 232, 240, 248, 255};
+inline constexpr uint8_t kEngineGreyEntries[26] = {0,   216, 217, 218, 43,  219, 220, 221, 222,
+                                                   86,  223, 224, 225, 129, 226, 227, 228, 172,
+                                                   229, 230, 231, 232, 233, 234, 235, 215};
+// The 8 x 8 threshold matrix (0 to 63) of the ordered dithers, row by row.
+inline constexpr uint8_t kOrderedDitherMatrix[64] = {
+    0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26, 12, 44, 4,  36, 14, 46,
+    6,  38, 60, 28, 52, 20, 62, 30, 54, 22, 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27,
+    49, 17, 57, 25, 15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
 
 // Null when size is 235 or less (the cube and the greys need 236 entries) or when
 // GDI refuses the palette; entries past 235 are black.

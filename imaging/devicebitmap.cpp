@@ -6,6 +6,7 @@
 #include "foundation/alloc.h"
 #include "foundation/winrecords.h"
 #include "graphics/ditherbrush.h"
+#include "graphics/rendercontext.h"
 #include "imaging/vbm.h"
 #include "win/kernel.h"
 
@@ -242,6 +243,235 @@ std::unique_ptr<graphics::BitmapRef> DibImageToBitmapRef(const DibImage& dib, HD
   }
   graphics::InitBitmapRef(bitmap, 1, *wrapper);
   return wrapper;
+}
+
+// Screen bitmaps
+
+namespace {
+
+// The threshold test shared by the three converters: v between lo and hi (lo < hi) goes up
+// to hi when t is below its share of the step.
+uint8_t Step(int32_t v, int32_t lo, int32_t hi, uint8_t t) {
+  return uint8_t(t < (v - lo) * 64 / (hi - lo) ? hi : lo);
+}
+
+// A grey of the 16 colours: black, grey 128, grey 192 or white.
+uint8_t SixteenColorGrey(int32_t v, uint8_t t) {
+  if (v < 128) return Step(v, 0, 128, t);
+  if (v <= 191) return Step(v, 128, 192, t);
+  return Step(v, 192, 255, t);
+}
+
+// A channel of a colour of the 16: full or nothing.
+bool SixteenColorChannel(int32_t c, uint8_t t) {
+  return t < c * 64 / 255;
+}
+
+// The first ten of the 16 colours as a DIB colour table (blue, green, red, 0); bit 0 of an
+// index below 8 is red, bit 1 green, bit 2 blue.
+constexpr uint8_t kSixteenColorTable[10][4] = {
+    {0, 0, 0, 0},     {0, 0, 255, 0},   {0, 255, 0, 0},     {0, 255, 255, 0},   {255, 0, 0, 0},
+    {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0}, {128, 128, 128, 0}, {192, 192, 192, 0}};
+
+size_t RowStride(int32_t width, uint16_t bits) {
+  return size_t((int64_t(bits) * width + 31) / 32 * 4);
+}
+
+BITMAPINFOHEADER ScreenHeader(const PackedDibLayout& layout, uint16_t bits, uint32_t colors) {
+  BITMAPINFOHEADER h{};
+  h.biSize = foundation::kBitmapInfoHeaderSize;
+  h.biWidth = layout.header.biWidth;
+  h.biHeight = layout.header.biHeight;
+  h.biPlanes = 1;
+  h.biBitCount = bits;
+  h.biCompression = BI_RGB;
+  h.biSizeImage = uint32_t(RowStride(h.biWidth, bits) * size_t(h.biHeight));
+  h.biClrUsed = colors;
+  return h;
+}
+
+bool ScreenLayout(const uint8_t* packed, const PackedDibLayout& layout, HDC hdc, uint16_t bits) {
+  return packed && hdc && layout.valid && layout.header.biBitCount == bits &&
+         layout.header.biCompression == BI_RGB && layout.header.biWidth > 0 &&
+         layout.header.biHeight > 0;
+}
+
+}  // namespace
+
+uint8_t ScreenDitherThreshold(int32_t x, int32_t y, DitherOrigin origin) {
+  return graphics::kOrderedDitherMatrix[((x + origin.x) & 7) * 8 + ((y + origin.y) & 7)];
+}
+
+HBITMAP DitherToCubePalette(uint8_t* packed, const PackedDibLayout& layout, HDC hdc,
+                            DitherOrigin origin) {
+  if (!ScreenLayout(packed, layout, hdc, 24)) return 0;
+  const int32_t w = layout.header.biWidth, h = layout.header.biHeight;
+  const size_t in = RowStride(w, 24), out = RowStride(w, 8);
+  uint8_t* bits = packed + layout.bitsOffset;
+  const auto& levels = graphics::kEngineCubeLevels;
+  const auto& greys = graphics::kEngineGreySteps;
+  // Each output row is no longer than its input row and starts no later, so the rows are
+  // written over the input from its start as they are read.
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* src = bits + in * size_t(y);
+    uint8_t* dst = bits + out * size_t(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const uint8_t b = src[3 * x], g = src[3 * x + 1], r = src[3 * x + 2];
+      const uint8_t t = ScreenDitherThreshold(x, y, origin);
+      uint8_t index;
+      if (r == g && g == b) {
+        int k = 0;
+        while (k < 24 && greys[k + 1] < r) ++k;
+        const int step = Step(r, greys[k], greys[k + 1], t) == greys[k] ? k : k + 1;
+        index = graphics::kEngineGreyEntries[step];
+      } else {
+        const auto level = [&](uint8_t c) {
+          int i = 0;
+          while (i < 4 && levels[i + 1] < c) ++i;
+          return Step(c, levels[i], levels[i + 1], t) == levels[i] ? i : i + 1;
+        };
+        index = uint8_t(36 * level(r) + 6 * level(g) + level(b));
+      }
+      dst[x] = index;
+    }
+    for (size_t pad = size_t(w); pad < out; ++pad) dst[pad] = 0;
+  }
+  struct {
+    BITMAPINFOHEADER header;
+    uint16_t indices[256];
+  } info{ScreenHeader(layout, 8, 256), {}};
+  for (uint16_t i = 0; i < 256; ++i) info.indices[i] = i;
+  return CreateDIBitmap(hdc, &info.header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                        DIB_PAL_COLORS);
+}
+
+HBITMAP DitherToSixteenColors(uint8_t* packed, const PackedDibLayout& layout, HDC hdc,
+                              DitherOrigin origin) {
+  if (!ScreenLayout(packed, layout, hdc, 24)) return 0;
+  const int32_t w = layout.header.biWidth, h = layout.header.biHeight;
+  const size_t stride = RowStride(w, 24);
+  uint8_t* bits = packed + layout.bitsOffset;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* p = bits + stride * size_t(y);
+    for (int32_t x = 0; x < w; ++x, p += 3) {
+      const uint8_t t = ScreenDitherThreshold(x, y, origin);
+      if (p[0] == p[1] && p[1] == p[2]) {
+        p[0] = p[1] = p[2] = SixteenColorGrey(p[0], t);
+      } else {
+        for (int c = 0; c < 3; ++c) p[c] = SixteenColorChannel(p[c], t) ? 255 : 0;
+      }
+    }
+  }
+  const BITMAPINFOHEADER header = ScreenHeader(layout, 24, 0);
+  return CreateDIBitmap(hdc, &header, CBM_INIT, bits, reinterpret_cast<const BITMAPINFO*>(&header),
+                        DIB_RGB_COLORS);
+}
+
+HBITMAP DitherIndexedToSixteenColors(uint8_t* packed, const PackedDibLayout& layout, HDC hdc,
+                                     DitherOrigin origin) {
+  if (!ScreenLayout(packed, layout, hdc, 8)) return 0;
+  const int32_t w = layout.header.biWidth, h = layout.header.biHeight;
+  const size_t stride = RowStride(w, 8);
+  const uint8_t* table = packed + layout.tableOffset;
+  uint8_t* bits = packed + layout.bitsOffset;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* p = bits + stride * size_t(y);
+    for (int32_t x = 0; x < w; ++x) {
+      // An index past the stored table has no colour of its own: it shows black.
+      uint8_t b = 0, g = 0, r = 0;
+      if (p[x] < layout.colorCount) {
+        b = table[4 * p[x]];
+        g = table[4 * p[x] + 1];
+        r = table[4 * p[x] + 2];
+      }
+      const uint8_t t = ScreenDitherThreshold(x, y, origin);
+      if (r == g && g == b) {
+        const uint8_t v = SixteenColorGrey(r, t);
+        p[x] = v < 128 ? 0 : v < 192 ? 8 : v < 255 ? 9 : 7;
+      } else {
+        p[x] = uint8_t(4 * SixteenColorChannel(b, t) + 2 * SixteenColorChannel(g, t) +
+                       SixteenColorChannel(r, t));
+      }
+    }
+  }
+  // The DIB's own table may hold fewer than ten entries, so the bitmap is made over a header
+  // of its own rather than over the table in place.
+  struct {
+    BITMAPINFOHEADER header;
+    uint8_t colors[10][4];
+  } info{ScreenHeader(layout, 8, 10), {}};
+  std::memcpy(info.colors, kSixteenColorTable, sizeof info.colors);
+  return CreateDIBitmap(hdc, &info.header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                        DIB_RGB_COLORS);
+}
+
+HBITMAP MakeDisplayBitmapPacked(uint8_t* packed, size_t size, HDC hdc, DitherOrigin origin) {
+  if (!packed || !hdc) return 0;
+  const PackedDibLayout layout = CheckPackedDib(packed, size);
+  if (!layout.valid || layout.header.biSize < foundation::kBitmapInfoHeaderSize) return 0;
+  const uint16_t bits = layout.header.biBitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return 0;
+  const int32_t depth = DeviceColorDepth(hdc);
+  if (bits == 24 && depth == 8) return DitherToCubePalette(packed, layout, hdc, origin);
+  if (bits == 24 && depth == 4) return DitherToSixteenColors(packed, layout, hdc, origin);
+  if (bits == 8 && depth == 4) return DitherIndexedToSixteenColors(packed, layout, hdc, origin);
+  return 0;
+}
+
+HBITMAP MakeDisplayBitmap(uint8_t* packed, size_t size, HDC hdc) {
+  return MakeDisplayBitmapPacked(packed, size, hdc, {});
+}
+
+std::unique_ptr<graphics::BitmapRef> MakeScreenBitmapRef(const DibImage& dib, HDC hdc,
+                                                         bool dither) {
+  if (!hdc) return nullptr;
+  HGLOBAL packed = PackBitmapAsDib(false, dib);
+  if (!packed) return nullptr;
+  HBITMAP bitmap = 0;
+  if (dither) {
+    if (auto* p = static_cast<uint8_t*>(GlobalLock(packed))) {
+      bitmap = MakeDisplayBitmap(p, GlobalSize(packed), hdc);
+      GlobalUnlock(packed);
+    }
+  }
+  // The packed copy was overwritten only when a screen bitmap came of it; without one the
+  // image's own bitmap is made from the untouched copy.
+  if (!bitmap) bitmap = CreateDeviceBitmapFromDib(packed, hdc, {}, false);
+  GlobalFree(packed);
+  if (!bitmap) return nullptr;
+  std::unique_ptr<graphics::BitmapRef> wrapper = foundation::TryNew<graphics::BitmapRef>();
+  if (!wrapper) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  graphics::InitBitmapRef(bitmap, 1, *wrapper);
+  return wrapper;
+}
+
+int16_t SetScreenImage(graphics::ImageRef& target, const graphics::ImageRef& image) {
+  CScreenDC screen;
+  if (!screen.Get()) return 0;
+  std::unique_ptr<DibImage> converted;
+  const DibImage* dib = nullptr;
+  if (image.kind == graphics::IMAGEKIND_DIB && image.image) {
+    dib = static_cast<const DibImage*>(image.image.get());
+  } else {
+    converted = ImageRefToDib(image);
+    dib = converted.get();
+  }
+  if (!dib) return 0;
+  // A context on the screen DC puts the engine palette in it, which the cube's palette
+  // indices of the screen bitmap refer to.
+  graphics::CRenderContext ctx;
+  if (!ctx.InitFromDC(screen.Get())) return 0;
+  std::unique_ptr<graphics::BitmapRef> wrapper = MakeScreenBitmapRef(*dib, screen.Get(), true);
+  ctx.CloseDC();
+  if (!wrapper) return 0;
+  graphics::ImageRef made = graphics::CreateBitmapImageRef(*wrapper, true);
+  graphics::DeleteBitmapRef(*wrapper);
+  if (!made.image) return 0;
+  target = std::move(made);
+  return 1;
 }
 
 int16_t CompareColorUsage(const ColorUsage& a, const ColorUsage& b) {

@@ -55,32 +55,10 @@ std::unique_ptr<document::CDocumentPart> CMultimediaPart::Clone() const {
 }
 
 int16_t MakeScreenBitmapImage(CMultimediaPart& part, const graphics::ImageRef& image) {
-  HDC screen = GetDC(0);
-  if (!screen) return 0;
-  std::unique_ptr<imaging::DibImage> converted;
-  const imaging::DibImage* dib = nullptr;
-  if (image.kind == graphics::IMAGEKIND_DIB && image.image) {
-    dib = static_cast<const imaging::DibImage*>(image.image.get());
-  } else {
-    converted = imaging::ImageRefToDib(image);
-    dib = converted.get();
-  }
-  int16_t result = 0;
-  graphics::CRenderContext ctx;
-  if (dib && ctx.InitFromDC(screen)) {
-    std::unique_ptr<graphics::BitmapRef> wrapper = imaging::DibImageToBitmapRef(*dib, screen, true);
-    if (wrapper) {
-      graphics::ImageRef made = graphics::CreateBitmapImageRef(*wrapper, true);
-      if (made.image) {
-        part.SetImage(std::move(made));
-        result = 1;
-      }
-      graphics::DeleteBitmapRef(*wrapper);
-    }
-  }
-  ctx.CloseDC();
-  ReleaseDC(0, screen);
-  return result;
+  graphics::ImageRef made;
+  if (!imaging::SetScreenImage(made, image)) return 0;
+  part.SetImage(std::move(made));
+  return 1;
 }
 
 std::unique_ptr<document::CDocumentPart> MakeMultimediaPart(stream::CDrawingStream&, uint32_t) {
