@@ -63,4 +63,62 @@ const CTextBlock* GetSymbolTextBlock(const CSymbol* symbol) {
   return static_cast<const CTextSymbol*>(symbol)->Block();
 }
 
+namespace {
+
+// The override bits of each text attribute setter.
+constexpr uint16_t kLineFillOverrides = 0x0003;
+constexpr uint16_t kInteriorFillOverrides = 0x0030;
+constexpr uint16_t kLineStyleOverrides = 0x0808;
+constexpr uint16_t kFontOverrides = 0x4040;
+
+}  // namespace
+
+const graphics::CLineFill* CTextSymbol::GetAttr1() const {
+  return m_block ? m_block->TextLineFill() : nullptr;
+}
+
+const graphics::CInteriorFill* CTextSymbol::GetAttr3() const {
+  return m_block ? m_block->TextInteriorFill() : nullptr;
+}
+
+const graphics::CLineStyle* CTextSymbol::GetAttr4() const {
+  return m_block ? m_block->TextLineStyle() : nullptr;
+}
+
+const graphics::FontRecord* CTextSymbol::GetAttr5() const {
+  return m_block ? m_block->TextFont() : nullptr;
+}
+
+void CTextSymbol::SetAttr1(const graphics::CLineFill* object, uint32_t flags) {
+  if (CTextBlock* block = m_block.Mutable()) {
+    block->SetTextLineFill(object);
+    SetAttrOverrides(TakeOverrideBits(AttrOverrides(), kLineFillOverrides, flags));
+  }
+  MarkModified();
+}
+
+void CTextSymbol::SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) {
+  // A fill changes no bounds: the symbol is not marked modified.
+  if (CTextBlock* block = m_block.Mutable()) {
+    block->SetTextInteriorFill(object);
+    SetAttrOverrides(TakeOverrideBits(AttrOverrides(), kInteriorFillOverrides, flags));
+  }
+}
+
+void CTextSymbol::SetAttr4(const graphics::CLineStyle* object, uint32_t flags) {
+  if (CTextBlock* block = m_block.Mutable()) {
+    block->SetTextLineStyle(object);
+    SetAttrOverrides(TakeOverrideBits(AttrOverrides(), kLineStyleOverrides, flags));
+  }
+  MarkModified();
+}
+
+void CTextSymbol::SetAttr5(const graphics::FontRecord* object, uint32_t flags) {
+  if (CTextBlock* block = m_block.Mutable()) {
+    block->SetTextFont(object);
+    SetAttrOverrides(TakeOverrideBits(AttrOverrides(), kFontOverrides, flags));
+  }
+  MarkModified();
+}
+
 }  // namespace document

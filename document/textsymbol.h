@@ -50,6 +50,18 @@ class CTextBlock : public foundation::CSharedObject {
   // value and its end token; 0 for a block that cannot be written.
   virtual int16_t WriteData(stream::CDrawingStream&) const { return 0; }
 
+  // The text's attributes as its symbol's element interface shows them: the line fill, the
+  // interior fill, the line style and the font (a linked text's are its chain's). Each setter
+  // keeps a copy of the object (none for null). A block of its own holds none.
+  virtual const graphics::CLineFill* TextLineFill() const { return nullptr; }
+  virtual const graphics::CInteriorFill* TextInteriorFill() const { return nullptr; }
+  virtual const graphics::CLineStyle* TextLineStyle() const { return nullptr; }
+  virtual const graphics::FontRecord* TextFont() const { return nullptr; }
+  virtual void SetTextLineFill(const graphics::CLineFill*) {}
+  virtual void SetTextInteriorFill(const graphics::CInteriorFill*) {}
+  virtual void SetTextLineStyle(const graphics::CLineStyle*) {}
+  virtual void SetTextFont(const graphics::FontRecord*) {}
+
   // The symbol that shows the block: a back pointer, not a reference.
   const CSymbol* Owner() const { return m_owner; }
   void SetOwner(const CSymbol* owner) const { m_owner = owner; }
@@ -91,6 +103,19 @@ class CTextSymbol : public CSymbol {
   int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
   // 16 for text that flows in a shape (not along its path), else 0.
   uint32_t GetCapabilities() const override;
+  // The element interface shows the text's attributes: slot 1 its line fill, 3 its interior
+  // fill, 4 its line style, 5 its font. A setter changes the text, which stays the symbol's
+  // (a block is never copied on write), and takes the override bits of its attribute from the
+  // caller's flags (slot 1 0x0003, 3 0x0030, 4 0x0808, 5 0x4040); every setter but slot 3's
+  // marks the symbol modified, also without a text.
+  const graphics::CLineFill* GetAttr1() const override;
+  const graphics::CInteriorFill* GetAttr3() const override;
+  const graphics::CLineStyle* GetAttr4() const override;
+  const graphics::FontRecord* GetAttr5() const override;
+  void SetAttr1(const graphics::CLineFill* object, uint32_t flags) override;
+  void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
+  void SetAttr4(const graphics::CLineStyle* object, uint32_t flags) override;
+  void SetAttr5(const graphics::FontRecord* object, uint32_t flags) override;
   uint32_t ClassCode() const override { return m_classCode; }
 
   const CTextBlock* Block() const { return m_block.Get(); }

@@ -805,6 +805,44 @@ bool CTextBlock::TakeStoredChain() {
   return m_stored.Get() == nullptr;
 }
 
+const graphics::CLineFill* CTextBlock::TextLineFill() const {
+  return m_stored ? m_stored->attributes.LineFill() : GetChainAttrObject(*this);
+}
+
+const graphics::CInteriorFill* CTextBlock::TextInteriorFill() const {
+  return m_stored ? m_stored->attributes.InteriorFill()
+                  : ChainHeadOf(*this).Record().attribute1.get();
+}
+
+const graphics::CLineStyle* CTextBlock::TextLineStyle() const {
+  return m_stored ? m_stored->attributes.LineStyle() : ChainHeadOf(*this).Record().attribute4.get();
+}
+
+const graphics::FontRecord* CTextBlock::TextFont() const {
+  return m_stored ? m_stored->attributes.Font() : ChainHeadOf(*this).Record().font.get();
+}
+
+void CTextBlock::SetTextLineFill(const graphics::CLineFill* object) {
+  TakeStoredText();
+  ChainHeadOf(*this).Record().attribute3 = CloneOrNull(object);
+}
+
+void CTextBlock::SetTextInteriorFill(const graphics::CInteriorFill* object) {
+  TakeStoredText();
+  ChainHeadOf(*this).Record().attribute1 = CloneOrNull(object);
+}
+
+void CTextBlock::SetTextLineStyle(const graphics::CLineStyle* object) {
+  TakeStoredText();
+  ChainHeadOf(*this).Record().attribute4 = CloneOrNull(object);
+}
+
+void CTextBlock::SetTextFont(const graphics::FontRecord* object) {
+  TakeStoredText();
+  TextRecord& r = ChainHeadOf(*this).Record();
+  r.font = object ? textengine::DuplicateFontRecord(*object) : nullptr;
+}
+
 CTextBlock* CopyTextBlock(const CTextBlock& source) {
   return foundation::TryNewShared<CTextBlock>(source, int16_t(1), int16_t(0));
 }

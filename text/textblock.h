@@ -88,6 +88,17 @@ class CTextBlock : public document::CTextBlock {
   // attribute lists, frame link, paragraph and character formats, text record block, runs and
   // the engine's image of the frame; records still kept as read, as they were.
   int16_t WriteData(stream::CDrawingStream& stream) const override;
+  // The attributes of the text (of its chain's head for a linked text): attribute references
+  // 3, 1 and 4 and the font of the record. A text kept as read shows the records read; a
+  // setter first makes its engine text.
+  const graphics::CLineFill* TextLineFill() const override;
+  const graphics::CInteriorFill* TextInteriorFill() const override;
+  const graphics::CLineStyle* TextLineStyle() const override;
+  const graphics::FontRecord* TextFont() const override;
+  void SetTextLineFill(const graphics::CLineFill* object) override;
+  void SetTextInteriorFill(const graphics::CInteriorFill* object) override;
+  void SetTextLineStyle(const graphics::CLineStyle* object) override;
+  void SetTextFont(const graphics::FontRecord* object) override;
 
   TextRecord& Record() { return m_record; }
   const TextRecord& Record() const { return m_record; }

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/linestyle.h"
 #include "text/tests/textfixture.h"
 #include "text/textsymbolstream.h"
 
@@ -95,6 +101,51 @@ TEST_F(TextBlockTest, TheSecondTextClassAnswers28AndShapeText16) {
   EXPECT_EQ(
       SharedRef<document::CTextSymbol>(new document::CTextSymbol(Own(frame)))->GetCapabilities(),
       0u);
+}
+
+// The element interface of a text symbol shows and changes its text's attributes; each setter
+// takes its own override bits from the caller's high word and keeps the others.
+TEST_F(TextBlockTest, TheElementSettersChangeTheTextAndTheirOverrideBits) {
+  const graphics::CSolidFill fill(graphics::MakeRgbColor(200, 0, 0), 1);
+  const graphics::CWideLineFill line;
+  const graphics::CCustomLineStyle style;
+  const graphics::FontRecord font = textengine::test::FaceRecord("Liberation Serif", 1800);
+  SharedRef<CTextBlock> block = Plain("attributes");
+  SharedRef<document::CTextSymbol> symbol(new document::CTextSymbol(Own(block)));
+  document::CTextSymbol& s = *symbol.Mutable();
+  const struct {
+    const char* what;
+    std::function<void(uint32_t)> set;
+    std::function<bool()> shown;
+    uint16_t mask;
+  } cases[] = {
+      {"line fill", [&](uint32_t f) { s.SetAttr1(&line, f); },
+       [&] { return s.GetAttr1() && block->Record().attribute3.get() == s.GetAttr1(); }, 0x0003},
+      {"interior fill", [&](uint32_t f) { s.SetAttr3(&fill, f); },
+       [&] { return s.GetAttr3() && block->Record().attribute1.get() == s.GetAttr3(); }, 0x0030},
+      {"line style", [&](uint32_t f) { s.SetAttr4(&style, f); },
+       [&] { return s.GetAttr4() && block->Record().attribute4.get() == s.GetAttr4(); }, 0x0808},
+      {"font", [&](uint32_t f) { s.SetAttr5(&font, f); },
+       [&] {
+         return s.GetAttr5() && std::string(s.GetAttr5()->faceName) == "Liberation Serif";
+       },
+       0x4040},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.SetAttrOverrides(0x8100);
+    c.set(0xFFFF0000u);
+    EXPECT_TRUE(c.shown());
+    EXPECT_EQ(s.AttrOverrides(), 0x8100 | c.mask);
+    c.set(0x0000FFFFu);
+    EXPECT_EQ(s.AttrOverrides(), 0x8100);
+    EXPECT_EQ(GetSymbolDataRef(&s), block.Get());
+  }
+  // Without a text nothing is set and no bit taken.
+  SharedRef<document::CTextSymbol> empty(new document::CTextSymbol());
+  empty.Mutable()->SetAttr1(&line, 0xFFFF0000u);
+  EXPECT_EQ(empty->GetAttr1(), nullptr);
+  EXPECT_EQ(empty->AttrOverrides(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/rectshape.h"
+#include "graphics/interiorfill.h"
 #include "platform/platform.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
@@ -291,6 +292,22 @@ TEST_F(TextChainTest, ALinkedTextIsWrittenAsBlocksStandingAlone) {
     EXPECT_EQ(TextOf(*first), kLong);
     EXPECT_EQ(TextOf(*second), "");
   }
+}
+
+// The attributes of a linked text are its head's, whichever block shows or changes them.
+TEST_F(TextChainTest, ALinkedTextsAttributesAreItsHeads) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  const graphics::CSolidFill fill(graphics::MakeRgbColor(0, 90, 0), 1);
+  Own(b)->SetTextInteriorFill(&fill);
+  ASSERT_NE(a->Record().attribute1, nullptr);
+  EXPECT_EQ(b->Record().attribute1, nullptr);
+  EXPECT_EQ(b->TextInteriorFill(), a->Record().attribute1.get());
+  const graphics::FontRecord font = textengine::test::FaceRecord("Liberation Serif", 1800);
+  Own(b)->SetTextFont(&font);
+  EXPECT_EQ(std::string(a->TextFont()->faceName), "Liberation Serif");
+  EXPECT_EQ(b->TextFont(), a->TextFont());
 }
 
 // The stored form of a live chain as a drawing holds it: each block's own records with the
