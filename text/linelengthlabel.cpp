@@ -93,6 +93,31 @@ SharedRef<CSymbol> BuildLineLengthGroup(const std::string& prefix, const std::st
   return SharedRef<CSymbol>(label.Mutable());
 }
 
+int16_t UpdateLineLengthLabel(CSymbol& label, CTextBlock* block,
+                              const geometry::TransformRecord& transform, const BoundsL& box) {
+  auto* picture = dynamic_cast<document::CMetafileSymbol*>(&label);
+  if (!picture || !block) return 0;
+  document::SymbolList& children = picture->EditChildren();
+  document::SymbolList::Position text = nullptr, frame = nullptr;
+  for (auto at = children.GetHeadPosition(); at; at = document::SymbolList::Next(at)) {
+    const CSymbol* child = document::SymbolList::GetAt(at);
+    if (!text && child && child->Type() == document::SYMTYPE_TEXT) text = at;
+    if (!frame && child && child->Type() == document::SYMTYPE_GROUP) frame = at;
+  }
+  if (!text || !frame) return 0;
+  std::unique_ptr<document::CRectShape> rect = foundation::TryNew<document::CRectShape>(box, 0);
+  if (!rect) return 0;
+  auto* textSymbol = dynamic_cast<document::CTextSymbol*>(document::SymbolList::RefAt(text).Mutable());
+  auto* boxSymbol = dynamic_cast<document::CGroupSymbol*>(document::SymbolList::RefAt(frame).Mutable());
+  if (!textSymbol || !boxSymbol) return 0;
+  AttachTextBlock(block, *textSymbol);
+  boxSymbol->SetShape(rect.release());
+  textSymbol->MarkModified();
+  label.SetTransform(transform);
+  label.MarkModified();
+  return 1;
+}
+
 const CSymbol* CreateLineLengthLabel(const CSymbol* line, PointL start, PointL end,
                                      document::SymbolList* target, const CSymbol* before,
                                      uint16_t undoTextId, document::CViewRecord* view) {

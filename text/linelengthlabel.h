@@ -51,6 +51,13 @@ foundation::SharedRef<document::CSymbol> BuildLineLengthGroup(
     const std::string& prefix, const std::string& suffix, const std::string& unitText,
     CTextBlock* block, const geometry::TransformRecord& transform, const geometry::BoundsL& box);
 
+// Brings a label up to date after its line changed: its text child takes the block, its box
+// child a rectangle shape of the box, and the label the transform. 1; 0 with nothing changed
+// when the label lacks its text or its box, or the shape cannot be made.
+int16_t UpdateLineLengthLabel(document::CSymbol& label, CTextBlock* block,
+                              const geometry::TransformRecord& transform,
+                              const geometry::BoundsL& box);
+
 // Builds the label of the line between the two points from the settings and puts it into the
 // target list (the view's current layer's without one) before the symbol given (at the end
 // without one), recorded as an undo step with the text id in the active history; a straight

@@ -109,5 +109,34 @@ TEST_F(TextBlockTest, ALengthLabelIsInsertedWithUndoAndTiedToAStraightLine) {
   document::SetActiveHistory(before);
 }
 
+// After its line changed, a label takes the new text, box and transform; a picture without
+// its text or its box is left as it was.
+TEST_F(TextBlockTest, ALengthLabelIsBroughtUpToDate) {
+  SharedRef<CTextBlock> first(foundation::TryNewShared<CTextBlock>(
+      "L 1.00 in", &m_font, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  SharedRef<CTextBlock> second(foundation::TryNewShared<CTextBlock>(
+      "L 2.00 in", &m_font, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  SharedRef<CSymbol> label =
+      BuildLineLengthGroup("L", "", "in", Own(first), geometry::TransformRecord(), {0, 0, 300, 100});
+  ASSERT_TRUE(label);
+  geometry::TransformRecord moved;
+  moved.matrix.dy = 450;
+  ASSERT_EQ(UpdateLineLengthLabel(*label.Mutable(), Own(second), moved, {0, 0, 600, 120}), 1);
+  EXPECT_EQ(document::GetSymbolTextBlock(ChildAt(*label, 1)), second.Get());
+  const auto* box = dynamic_cast<const document::CGroupSymbol*>(ChildAt(*label, 0));
+  ASSERT_NE(box, nullptr);
+  const auto* rect = dynamic_cast<const document::CRectShape*>(box->Shape());
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->Rect().right, 600);
+  EXPECT_EQ(label->GetTransform().matrix.dy, 450);
+
+  SharedRef<CSymbol> picture(new document::CMetafileSymbol());
+  ASSERT_TRUE(static_cast<document::CMetafileSymbol*>(picture.Mutable())
+                  ->AppendChild(ChildAt(*label, 1)));
+  EXPECT_EQ(UpdateLineLengthLabel(*picture.Mutable(), Own(first), moved, {0, 0, 1, 1}), 0);
+  EXPECT_EQ(picture->GetTransform().matrix.dy, 0);
+  EXPECT_EQ(UpdateLineLengthLabel(*picture.Mutable(), nullptr, moved, {0, 0, 1, 1}), 0);
+}
+
 }  // namespace
 }  // namespace text::test
