@@ -14,6 +14,7 @@
 #include "text/frametext.h"
 #include "text/textblock.h"
 #include "text/textrecord.h"
+#include "textengine/charclass.h"
 #include "textengine/engineresult.h"
 #include "textengine/entrypoints.h"
 #include "textengine/fontcache.h"
@@ -388,7 +389,17 @@ int16_t DrawRunSegment(CTextLayout* layout, const textengine::GlyphRun& glyphs, 
     }
   }
   graphics::FontRecord font = run->m_font ? *run->m_font : FontOf(state->block->Record());
-  if (glyphs.variant != 0 && glyphs.height > 0) font.height = glyphs.height;
+  // Small capitals are measured one character at a time, capitals in the run's font and the
+  // others in the reduced font, and are drawn so.
+  // The run's style asks for them (its codes may carry the variant too).
+  const uint8_t variant = uint8_t(glyphs.variant | run->ScriptVariant());
+  const bool smallCaps = (variant & textengine::VARIANT_SMALL_CAPS) && !vertical;
+  graphics::FontRecord reduced = font;
+  if (smallCaps) {
+    reduced.height = textengine::ScaleForScriptVariant(font.height, variant, nullptr);
+  } else if (glyphs.variant != 0 && glyphs.height > 0) {
+    font.height = glyphs.height;
+  }
   // The pen is on the baseline; the output places the characters by the top of their cell.
   int32_t ascent = 0;
   {
@@ -405,22 +416,70 @@ int16_t DrawRunSegment(CTextLayout* layout, const textengine::GlyphRun& glyphs, 
       start.x = textengine::ClampEngineInt(int64_t(start.x) + glyphs.glyphs[i].xAdvance);
   }
   BoundsL drawn = geometry::kEmptyBounds;
-  const int16_t result = DrawRunChars(*state, start, bytes.data(), int32_t(bytes.size()),
-                                      advances.data(), font, run, vertical, drawn);
+  const int16_t result =
+      DrawRunChars(*state, start, bytes.data(), int32_t(bytes.size()), advances.data(), font, run,
+                   vertical, drawn, smallCaps ? &reduced : nullptr);
   state->lastResult = result;
   if (result && state->measuring) AddToTextBounds(drawn, *state->block);
   return result;
 }
 
+namespace {
+
+// The ascent of a font in the context.
+int32_t AscentOf(CRenderContext& ctx, const graphics::FontRecord& font) {
+  CFontScope scope(ctx, font);
+  return ctx.GetFontMetricsFromRecord(true).ascent;
+}
+
+// Small capitals, one character at a time (a double-byte pair as one): capitals and double-byte
+// characters in the run's font, every other character as its capital in the reduced font,
+// lowered so that both stand on the run's baseline. The run's attributes are put back after
+// each character.
+int16_t DrawSmallCapitals(RunDrawState& state, PointL start, const char* characters,
+                          int32_t length, const int32_t* advances, const graphics::FontRecord& font,
+                          const graphics::FontRecord& reduced, const CTextRun* run,
+                          bool doubleByte, BoundsL& bounds) {
+  CRenderContext& ctx = *state.ctx;
+  const int32_t drop = AscentOf(ctx, font) - AscentOf(ctx, reduced);
+  PointL at = start;
+  int16_t result = 1;
+  for (int32_t i = 0; i < length && result;) {
+    const bool pair = doubleByte && IsDBCSLeadByte(uint8_t(characters[i])) && i + 1 < length;
+    const int32_t n = pair ? 2 : 1;
+    uint16_t code = uint8_t(characters[i]);
+    const bool full = pair || (textengine::GetCharClass(code) & textengine::CHARCLASS_UPPER) ||
+                      !textengine::ToSmallCapital(&code);
+    const char one[2] = {pair ? characters[i] : char(code), pair ? characters[i + 1] : '\0'};
+    int32_t advance = 0;
+    for (int32_t k = 0; advances && k < n; ++k) advance += advances[i + k];
+    BoundsL drawn = geometry::kEmptyBounds;
+    {
+      CFontScope fontScope(ctx, full ? font : reduced);
+      CRunAttributes attributes(ctx, run);
+      const PointL cell{at.x, full ? at.y : textengine::ClampEngineInt(int64_t(at.y) + drop)};
+      result = OutputRunChars(state, cell, one, n, advances ? advances + i : nullptr, drawn);
+    }
+    UniteInto(bounds, drawn);
+    at.x = textengine::ClampEngineInt(int64_t(at.x) + advance);
+    i += n;
+  }
+  return result;
+}
+
+}  // namespace
+
 int16_t DrawRunChars(RunDrawState& state, PointL start, const char* characters, int32_t length,
                      const int32_t* advances, const graphics::FontRecord& font, const CTextRun* run,
-                     bool vertical, BoundsL& bounds) {
+                     bool vertical, BoundsL& bounds, const graphics::FontRecord* reduced) {
   bounds = geometry::kEmptyBounds;
   if (!state.ctx || length <= 0) return 1;
   CRenderContext& ctx = *state.ctx;
+  const bool doubleByte = font.charSet == SHIFTJIS_CHARSET;
+  if (reduced && !vertical) return DrawSmallCapitals(state, start, characters, length, advances,
+                                                     font, *reduced, run, doubleByte, bounds);
   CFontScope fontScope(ctx, font);
   CRunAttributes attributes(ctx, run);
-  const bool doubleByte = font.charSet == SHIFTJIS_CHARSET;
   if (!vertical) return OutputRunChars(state, start, characters, length, advances, bounds);
   // One character (a double-byte pair as one) below the other by the font's height.
   const int32_t step = std::max<int32_t>(1, font.height);

@@ -76,9 +76,12 @@ int16_t DrawRunSegment(textengine::CTextLayout* layout, const textengine::GlyphR
 // top of the characters' cell: in one output for horizontal text, one character below the
 // other for vertical layouts, one at a time for small capitals. bounds receives what the
 // outputs drew when the context gathers bounds.
+// With a reduced font (small capitals), capitals and double-byte characters are drawn in the
+// run's font and every other character as its capital in the reduced font, on one baseline.
 int16_t DrawRunChars(RunDrawState& state, geometry::PointL start, const char* characters,
                      int32_t length, const int32_t* advances, const graphics::FontRecord& font,
-                     const textengine::CTextRun* run, bool vertical, geometry::BoundsL& bounds);
+                     const textengine::CTextRun* run, bool vertical, geometry::BoundsL& bounds,
+                     const graphics::FontRecord* reduced = nullptr);
 // One output of characters through the context, in the frame's symbol transform, adding the
 // box drawn to bounds.
 int16_t OutputRunChars(RunDrawState& state, geometry::PointL at, const char* characters,

@@ -209,6 +209,39 @@ TEST_F(TextBlockDrawTest, ComposedTextDrawsTheLinesOfItsFrame) {
   EXPECT_GT(ink.bottom - ink.top, oneHigh / 50);
 }
 
+// Small capitals: a small letter is drawn as its capital in the reduced font on the run's
+// baseline (no descender, lower than a capital), a capital in the run's font.
+TEST_F(TextBlockDrawTest, SmallCapitalsDrawSmallLettersAsReducedCapitals) {
+  const auto inkOf = [&](const char* text, bool smallCaps) {
+    textengine::ParagraphRecord paragraph;
+    textengine::TextStyleRecord style;
+    if (smallCaps) style.flags = textengine::TEXTSTYLE_SMALL_CAPS;
+    foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+        text, &m_font, nullptr, nullptr, nullptr, &paragraph, &style, nullptr, nullptr, true));
+    EXPECT_TRUE(block);
+    if (!block) return geometry::kEmptyBounds;
+    Own(block)->Record().frameWidth = kUnboundedFrameWidth;
+    EXPECT_EQ(LayoutTextBlock(kDefaultJustification, kDefaultAlignment, *Own(block)), 0);
+    Clear();
+    EXPECT_NE(DrawTextBlockUnclipped(&m_ctx, *Own(block), 0, 1), 0);
+    return Inked();
+  };
+  const BoundsL capitals = inkOf("PP", false);
+  const BoundsL small = inkOf("pp", true);
+  const BoundsL lower = inkOf("pp", false);
+  const BoundsL mixed = inkOf("Pp", true);
+  ASSERT_FALSE(geometry::IsRectEmptyL(capitals));
+  ASSERT_FALSE(geometry::IsRectEmptyL(small));
+  // On the capitals' baseline, where the small letters hang below it.
+  EXPECT_NEAR(small.bottom, capitals.bottom, 1);
+  EXPECT_GT(lower.bottom, capitals.bottom + 3);
+  const int32_t high = capitals.bottom - capitals.top;
+  EXPECT_NEAR(small.bottom - small.top, high * 7 / 10, 3);
+  // A capital keeps the run's size.
+  EXPECT_NEAR(mixed.top, capitals.top, 1);
+  EXPECT_NEAR(mixed.bottom, capitals.bottom, 1);
+}
+
 // A text symbol draws its block through the symbol's walk: its transform is in force, and
 // with WALK_TEXT_PLACEHOLDER no character is drawn.
 TEST_F(TextBlockDrawTest, ASymbolDrawsItsTextInItsTransformOrOnlyItsFrameAsPlaceholder) {
