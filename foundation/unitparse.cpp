@@ -1,6 +1,7 @@
 #include "foundation/unitparse.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/locale.h"
@@ -160,6 +161,46 @@ bool ParseMeasurementText(int32_t& result, const char* text, UnitDef& unit,
   if (state == 0) return false;
   result = value;
   unit = std::move(named);
+  return true;
+}
+
+bool ParseWholeMeasurementText(int32_t& result, const char* text, UnitDef& unit,
+                               MeasureTokenizer& tokenizer) {
+  const std::string whole = text ? text : "";
+  if (whole.empty() || whole.size() > kMaxMeasureText) return false;
+  // The walk of the parser, stopping where it would stop: that must be the end
+  // of the text, and every number read must be a number as a whole.
+  UnitDef working = unit;
+  tokenizer.text = whole;
+  tokenizer.position = 0;
+  int16_t state = 0;
+  std::string token;
+  double number = 0.0;
+  for (;;) {
+    const int16_t next = NextMeasureToken(state, token, number, working, tokenizer);
+    if (!token.empty() && ClassifyMeasureChar(token[0], tokenizer) == MEASURE_NUMBER) {
+      std::string copy = token;
+      const char separator = Locale().decimalSeparator;
+      if (separator != 0 && separator != '.')
+        for (char& c : copy)
+          if (c == separator) c = '.';
+      char* end = nullptr;
+      const double v = std::strtod(copy.c_str(), &end);
+      if (end != copy.c_str() + copy.size() || !(std::fabs(v) < kMeasureLimit)) return false;
+    }
+    if (next == -1) {
+      if (!token.empty() || state == 0) return false;
+      break;
+    }
+    state = next;
+  }
+  int32_t value = 0;
+  UnitDef parsed = unit;
+  if (!ParseMeasurementText(value, whole.c_str(), parsed, tokenizer)) return false;
+  // A value the conversion saturated was beyond what a field can hold.
+  if (value >= 2147483647 || value <= -2147483647) return false;
+  result = value;
+  unit = std::move(parsed);
   return true;
 }
 

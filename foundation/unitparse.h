@@ -47,6 +47,13 @@ int16_t NextMeasureToken(int16_t state, std::string& token, double& number, Unit
 [[nodiscard]] bool ParseMeasurementText(int32_t& result, const char* text, UnitDef& unit,
                                         MeasureTokenizer& tokenizer = GetMeasureTokenizer());
 int32_t MinorToInternal(double major, double minor, const UnitDef& unit);
+// ParseMeasurementText for text that must be a measurement from end to end: it
+// refuses text with anything the parser would stop at and leave unread (a word
+// that names no unit, a second number where none may stand, a number with a
+// second decimal separator or sign), empty text, and numbers whose internal
+// value lies beyond the 32-bit range. On refusal result and unit stay.
+[[nodiscard]] bool ParseWholeMeasurementText(int32_t& result, const char* text, UnitDef& unit,
+                                             MeasureTokenizer& tokenizer = GetMeasureTokenizer());
 
 // The value side of a measurement edit field: the edit window, the stored value
 // and whether the text changed since (1 unchanged, 2 changed and possibly empty).

@@ -1,4 +1,5 @@
-// Measurement text typed into fields, the stored text form of units, and
+// Measurement text typed into fields (also read strictly, as a field reads it),
+// the stored text form of units, and
 // numbers in the user's notation, read under the separators a WIN.INI gives
 // and under both code pages: a failed parse leaves the value and the unit as
 // they were, and every parser stops inside its text.
@@ -93,6 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t value = 1234;
   if (!ParseMeasurementText(value, begin, unit, tokenizer)) {
     FUZZ_CHECK(value == 1234 && UnitDefsEqual(unit, before) && unit.name == before.name);
+  }
+
+  // The strict reader of fields: refused text changes nothing, accepted text is
+  // what the parser reads too, within the 32-bit range.
+  UnitDef strictUnit = before;
+  int32_t strict = 1234;
+  if (ParseWholeMeasurementText(strict, begin, strictUnit, tokenizer)) {
+    UnitDef again = before;
+    int32_t loose = 0;
+    FUZZ_CHECK(ParseMeasurementText(loose, begin, again, tokenizer) && loose == strict);
+    FUZZ_CHECK(strict > -2147483647 && strict < 2147483647);
+  } else {
+    FUZZ_CHECK(strict == 1234 && strictUnit.name == before.name);
   }
 
   int16_t v16 = 0;

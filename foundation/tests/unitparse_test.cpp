@@ -102,6 +102,46 @@ TEST_F(UnitParseTest, GarbageLeavesTheValue) {
   EXPECT_FALSE(ParseMeasurementText(value, nullptr, unit, tokenizer));
 }
 
+// A field takes only text that is a measurement from end to end; the loose
+// parser would read the leading number of each refused text.
+TEST_F(UnitParseTest, AWholeMeasurementIsReadAndAnythingElseRefused) {
+  ScopedIntl intl{{"sDecimal", "."}, {"sList", ";"}};
+  struct Case {
+    int16_t field;
+    const char* text;
+    bool taken;
+    int32_t value;
+  } cases[] = {
+      {0, "2.5", true, 63500},
+      {0, " 2.5 cm ", true, 25000},
+      {13, "5 ft 3 in", true, 1600200},
+      {13, "5 ft;3", true, 1600200},
+      {0, "-1", true, -25400},
+      {0, "12abc", false, 0},
+      {0, "5 parsecs", false, 0},
+      {0, "1.2.3", false, 0},
+      {0, "--4", false, 0},
+      {0, "1-2", false, 0},
+      {0, "5 6", false, 0},
+      {13, "5 ft cm", false, 0},
+      {0, "99999999999999999999", false, 0},
+      {0, "84550 in", false, 0},  // beyond the 32-bit range in internal units
+      {0, "", false, 0},
+      {0, "   ", false, 0},
+      {0, "abc", false, 0},
+  };
+  for (const Case& c : cases) {
+    UnitDef unit = Unit(c.field);
+    const std::string before = unit.name;
+    int32_t value = -7;
+    EXPECT_EQ(ParseWholeMeasurementText(value, c.text, unit, tokenizer), c.taken) << c.text;
+    EXPECT_EQ(value, c.taken ? c.value : -7) << c.text;
+    if (!c.taken) {
+      EXPECT_EQ(unit.name, before) << c.text;
+    }
+  }
+}
+
 TEST_F(UnitParseTest, SpinStepsAndTolerances) {
   struct Case {
     int16_t unit;

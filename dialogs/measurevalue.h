@@ -1,0 +1,120 @@
+// Measurement fields: an edit control and a SPINNER that a template places as
+// a pair (ids g * 256 + 1 and g * 256 + 2 for the field's group g), with one
+// value object behind them. The object keeps a 32-bit value in internal units
+// within a range, shows it in the field's unit, reads typed text back a second
+// after typing stops or when the field loses the focus, steps the value by the
+// spinner and the arrow keys, and tells the dialog of every committed value
+// with WM_COMMAND (the field's id, notification 0x237).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialogs/controlmembers.h"
+#include "foundation/statecontext.h"
+#include "foundation/units.h"
+#include "framework/eventtarget.h"
+
+namespace dialogs {
+
+// The notification a field sends its dialog when a value was committed.
+inline constexpr uint16_t kMeasureCommitCode = 0x237;
+// The edit control's timer that commits typed text.
+inline constexpr UINT kMeasureTimerId = 10;
+inline constexpr UINT kMeasureTimerMs = 1000;
+inline constexpr int32_t kMeasureFullMinimum = int32_t(0x80000001);
+inline constexpr int32_t kMeasureFullMaximum = 0x7FFFFFFF;
+
+class CMeasureValue;
+
+// The edit member of a field: it takes the edit control's messages for the
+// arrow keys and the commit timer.
+class CMeasureEdit : public CQmMsgMapControl {
+ public:
+  explicit CMeasureEdit(CMeasureValue& owner) : m_owner(owner) {}
+
+  uint8_t Group() const { return m_group; }
+  void SetGroup(uint8_t group) { m_group = group; }
+  // The blank state of a field that shows values that disagree: 1 blank (the
+  // text emptied), 2 blank but typed into.
+  uint8_t BlankState() const { return m_blank; }
+  void SetFieldBlankState(uint8_t state);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  HWND Spinner() const;
+  CMeasureValue& m_owner;
+  uint8_t m_group = 0;
+  uint8_t m_blank = 0;
+};
+
+class CMeasureValue : public framework::CEventTarget, public foundation::CStateListener {
+ public:
+  enum : uint8_t {
+    kRangeLimited = 0x01,
+    kBothFlags = 0x02,
+    kUpdating = 0x04,
+    kPending = 0x08,
+    kStepping = 0x20,
+    kFocused = 0x40,
+  };
+
+  // The context whose notifications carry the measuring unit (null for none);
+  // rangeFlag nonzero clamps to the field's own range; quiet nonzero keeps
+  // steps from being told to the dialog.
+  CMeasureValue(foundation::CStateContext* context, int16_t rangeFlag, int16_t secondFlag,
+                int32_t value, int16_t quiet);
+  ~CMeasureValue() override;
+
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  virtual void ClampValue(int32_t& value);
+  virtual void StepValue(bool up);
+  virtual void SetMeasureValue(int32_t value);
+
+  // The value, after reading text still pending.
+  int32_t GetValue();
+  void SetMeasureRange(int32_t value, int32_t minimum, int32_t maximum);
+
+  // The unit notification: the unit taken over and the value shown in it.
+  void OnChange(foundation::CStateContext* context) override;
+
+  const foundation::UnitDef& Unit() const { return m_unit; }
+  void SetUnit(const foundation::UnitDef& unit);
+  uint8_t Flags() const { return m_flags; }
+  int32_t Minimum() const { return m_minimum; }
+  int32_t Maximum() const { return m_maximum; }
+  int16_t Quiet() const { return m_quiet; }
+  const std::string& Text() const { return m_text; }
+  HWND EditWindow() const { return m_edit.m_hWnd; }
+  CMeasureEdit& Edit() { return m_edit; }
+
+ protected:
+  // The program's current measuring unit: the default linear unit, or the
+  // internal unit while none is registered.
+  virtual foundation::UnitDef CurrentUnit() const;
+
+ private:
+  // Reads the typed text into the value: 1 when it was a measurement, else
+  // the field shows the value it had again and 0.
+  bool ReadTypedText();
+  // WM_COMMAND to the edit's parent: the id and the commit code.
+  void TellDialog(uint16_t id);
+
+  std::string m_text;
+  foundation::UnitDef m_unit;
+  foundation::UnitDef m_shownUnit;
+  foundation::CStateContext* m_context;
+  uint8_t m_flags = 0;
+  int32_t m_minimum = kMeasureFullMinimum;
+  int32_t m_maximum = kMeasureFullMaximum;
+  int16_t m_quiet;
+  CMeasureEdit m_edit;
+  int32_t m_value;
+  int16_t m_rangeFlag;
+  int16_t m_secondFlag;
+};
+
+}  // namespace dialogs
