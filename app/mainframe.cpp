@@ -235,8 +235,20 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
       m_sessionEnding = 1;
       break;
-    case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED && !m_toolboxBuilt) m_toolboxBuilt = 1;
+    case WM_SIZE: {
+      // The template's layout first, then the panes over the areas it gave.
+      LRESULT answer = CAppFrameBase::WindowProc(message, wParam, lParam);
+      if (!m_panel && dialogs::CCommandPanel::HasAreas(m_hWnd)) {
+        m_panel = std::make_unique<dialogs::CCommandPanel>(m_hWnd, *this);
+        dialogs::SetCommandPanel(m_panel.get());
+      }
+      if (m_panel)
+        m_panel->OnMainWindowSize(wParam, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+      return answer;
+    }
+    case WM_DESTROY:
+      if (m_panel && dialogs::GetCommandPanel() == m_panel.get()) dialogs::SetCommandPanel(nullptr);
+      m_panel.reset();
       break;
     case WM_DROPFILES: {
       HDROP drop = HDROP(wParam);

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "dialogs/commandpanel.h"
 #include "dialogs/controlmembers.h"
 #include "foundation/statecontext.h"
 #include "framework/eventtarget.h"
@@ -106,6 +108,8 @@ class CMainFrame : public CAppFrameBase {
   dialogs::CQmOwnerDrawControl& Pane(int index) { return m_panes[index]; }
   foundation::CStateListener& ControlStateListener() { return m_controlListener; }
   bool ShutDownDone() const { return m_shutDown; }
+  // The toolbox's panel of command panes, null before the window exists.
+  dialogs::CCommandPanel* CommandPanel() const { return m_panel.get(); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -117,9 +121,7 @@ class CMainFrame : public CAppFrameBase {
   };
   CControlListener m_controlListener;
   int16_t m_sessionEnding = 0;
-  std::vector<uint16_t> m_toolboxTools;
-  int16_t m_toolboxIndex = -1;
-  int16_t m_toolboxBuilt = 0;
+  std::unique_ptr<dialogs::CCommandPanel> m_panel;
   uint16_t m_acceleratorTableId = 0;
   dialogs::CQmOwnerDrawControl m_panes[2];
   bool m_shutDown = false;

@@ -211,6 +211,7 @@ void RefreshFrameControls() {
   if (!frame || !frame->m_hWnd) return;
   for (uint16_t paneId : kFramePaneIds)
     if (HWND pane = GetDlgItem(frame->m_hWnd, paneId)) RefreshPane(pane, *frame);
+  if (dialogs::CCommandPanel* panel = frame->CommandPanel()) panel->RefreshPanelPaneStates();
 }
 
 void InitForums() {
