@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
+#include "app/displaymenu.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
@@ -15,6 +16,8 @@
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/toolboxpage.h"
+#include "framework/guidesettings.h"
 
 namespace app {
 
@@ -52,11 +55,30 @@ void ConstructFlyouts(CExitTable& exits) {
   exits.Register(&DestroyFlyouts);
 }
 
+// Module 96: the Display menu, which follows the guide settings.
+CGlobal<CDisplayMenu> g_displayMenu;
+
+void DestroyDisplayMenu() {
+  framework::GuideSettings().RemoveListener(g_displayMenu.Get());
+  BindCommandTarget(CommandTarget::kDisplayMenu, nullptr);
+  g_displayMenu.Destroy();
+}
+
+void ConstructDisplayMenu(CExitTable& exits) {
+  CDisplayMenu& menu = g_displayMenu.Construct();
+  framework::GuideSettings().AddListener(&menu);
+  BindCommandTarget(CommandTarget::kDisplayMenu, &menu);
+  exits.Register(&DestroyDisplayMenu);
+}
+
 // Module 117: the file commands.
 CGlobal<COpenFileDialog> g_openFileDialog;
 CGlobal<CExitCommand> g_exitCommand;
+CGlobal<dialogs::CToolboxPageCommand> g_toolboxPageCommand;
 
 void DestroyFileCommands() {
+  BindCommandTarget(CommandTarget::kPreferencesDialog, nullptr);
+  g_toolboxPageCommand.Destroy();
   BindCommandTarget(CommandTarget::kExitCommand, nullptr);
   g_exitCommand.Destroy();
   BindCommandTarget(CommandTarget::kOpenFileDialog, nullptr);
@@ -66,6 +88,7 @@ void DestroyFileCommands() {
 void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kOpenFileDialog, &g_openFileDialog.Construct());
   BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
+  BindCommandTarget(CommandTarget::kPreferencesDialog, &g_toolboxPageCommand.Construct());
   exits.Register(&DestroyFileCommands);
 }
 
@@ -152,6 +175,7 @@ void FillDocumentMap(CExitTable&) {
 constexpr ModuleInitialiser kModules[] = {
     {59, "help and end-dialog commands", &ConstructDialogCommands},
     {93, "flyout dialogs", &ConstructFlyouts},
+    {96, "display menu", &ConstructDisplayMenu},
     {117, "file commands", &ConstructFileCommands},
     {121, "application", &ConstructApplication},
     {122, "spare command map", &FillSpareMap},
