@@ -5,21 +5,23 @@
 
 #include "app/busycursor.h"
 #include "app/commandmaps.h"
+#include "app/displaymenu.h"
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/windowbinding.h"
+#include "foundation/format.h"
 #include "foundation/locale.h"
 #include "foundation/settings.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
-#include "foundation/format.h"
 #include "framework/eventmap.h"
 #include "framework/mainwindow.h"
 #include "nativefile/preferencestartup.h"
+#include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
 #include "platform/module.h"
 #include "printing/backgroundtask.h"
@@ -175,6 +177,7 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
                                    g_translationSettings);
 
   ShowStartupStep(32779);
+  ApplyApplicationSettings(0, nativefile::GetProfileDocument());
 
   ShowStartupStep(32776);
   bool embedded = CheckOleStatus(commandLine) != 0;

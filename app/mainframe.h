@@ -19,6 +19,8 @@
 
 namespace app {
 
+class CDisplayedView;
+
 // The start-up interface the frame carries: the frame's event router, whose
 // target runs the start-up steps once the main window exists. It has no map
 // of its own; the frame hands it the frame's.
@@ -51,6 +53,9 @@ class CCloseParticipant {
   // A close the window took part in was refused.
   virtual int16_t CloseRefused() { return 1; }
   virtual HWND CloseWindowHandle() const = 0;
+  // The window's view as the Display menu and the view settings change it;
+  // none by default.
+  virtual CDisplayedView* DisplayedView() { return nullptr; }
 };
 
 // What any template-built MDI frame of the program needs.

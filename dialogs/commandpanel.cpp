@@ -145,16 +145,7 @@ int32_t CCommandPanel::MainAreaBottom() const {
 }
 
 void CCommandPanel::ResizeMain() {
-  if (!IsWindow(m_main)) return;
-  RECT r{};
-  GetWindowRect(m_main, &r);
-  if (HWND parent = GetParent(m_main)) {
-    POINT a{r.left, r.top}, b{r.right, r.bottom};
-    ScreenToClient(parent, &a);
-    ScreenToClient(parent, &b);
-    r = RECT{a.x, a.y, b.x, b.y};
-  }
-  QMRESIZEDIALOG(m_main, &r);
+  RelayoutWindow(m_main);
 }
 
 HWND CCommandPanel::CreatePane(int16_t row, uint16_t area) {
@@ -379,6 +370,26 @@ void CCommandPanel::OnMainWindowSize(WPARAM type, int16_t, int16_t) {
   }
   m_ready = true;
   RestorePanelPanes();
+}
+
+void RelayoutWindow(HWND window) {
+  if (!IsWindow(window)) return;
+  RECT r{};
+  GetWindowRect(window, &r);
+  if (HWND parent = GetParent(window)) {
+    POINT a{r.left, r.top}, b{r.right, r.bottom};
+    ScreenToClient(parent, &a);
+    ScreenToClient(parent, &b);
+    r = RECT{a.x, a.y, b.x, b.y};
+  }
+  QMRESIZEDIALOG(window, &r);
+  // A maximised window is not moved by the layout, which then leaves its
+  // items at the natural size: they take the client area as at a sizing.
+  if (IsZoomed(window)) {
+    RECT client{};
+    GetClientRect(window, &client);
+    QMONSIZEDIALOG(window, int16_t(client.right), int16_t(client.bottom));
+  }
 }
 
 CCommandPanel* GetCommandPanel() {

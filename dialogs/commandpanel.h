@@ -120,6 +120,11 @@ class CCommandPanel {
   bool m_ready = false;
 };
 
+// A window built from a template laid out again over its present rectangle,
+// after items came or went. A maximised window keeps its size, and its items
+// take its client area.
+void RelayoutWindow(HWND window);
+
 // The program's panel, null while the main window has none.
 CCommandPanel* GetCommandPanel();
 void SetCommandPanel(CCommandPanel* panel);
