@@ -134,7 +134,10 @@ CGlobal<CHintBarPane> g_hintBarPane;
 CGlobal<CHintLineCommands> g_hintLineCommands;
 
 void DestroyHelpAndHints() {
-  BindCommandTarget(CommandTarget::kDisplayMenu, nullptr);
+  if (CDisplayMenu* menu = g_displayMenu.Get())
+    menu->SetHintLineCommands(nullptr);
+  else
+    BindCommandTarget(CommandTarget::kDisplayMenu, nullptr);
   BindCommandTarget(CommandTarget::kHelpCommand, nullptr);
   g_hintLineCommands.Destroy();
   if (chrome::CHintManager* manager = g_hintManager.Get()) EndProgramHints(*manager);
@@ -149,9 +152,13 @@ void ConstructHelpAndHints(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kHelpCommand, &g_helpCommands.Construct());
   CHintLineWindow& window = g_hintLineWindow.Construct();
   CHintBarPane& bar = g_hintBarPane.Construct();
-  // Until the Display menu has its object, its group goes to the Hint Line commands, which
-  // answer only their own ids.
-  BindCommandTarget(CommandTarget::kDisplayMenu, &g_hintLineCommands.Construct(window, bar));
+  // The Display menu (module 96, made before this one) hands the Hint Line ids on to their
+  // commands; without it, its group goes to them, and they answer only their own ids.
+  CHintLineCommands& commands = g_hintLineCommands.Construct(window, bar);
+  if (CDisplayMenu* menu = g_displayMenu.Get())
+    menu->SetHintLineCommands(&commands);
+  else
+    BindCommandTarget(CommandTarget::kDisplayMenu, &commands);
   exits.Register(&DestroyHelpAndHints);
 }
 
