@@ -2,7 +2,11 @@
 // helpers and the clock, with their Windows 3.1 meaning.
 #pragma once
 
+#ifdef __cplusplus
 #include <cstdarg>
+#else
+#include <stdarg.h>
+#endif
 
 #include "win/wintypes.h"
 
@@ -252,6 +256,7 @@ WINAPI_END
 typedef int16_t CATCHBUF[9];
 typedef int16_t* LPCATCHBUF;
 
+#ifdef __cplusplus
 namespace platform {
 // What Throw raises; code between the Throw and its scope must let it pass.
 struct WINAPI_EXPORT ThrowSignal {
@@ -280,3 +285,4 @@ template <class Body>
 int Catch(CATCHBUF& buf, Body&& body) {
   return CatchScope(buf, static_cast<Body&&>(body));
 }
+#endif  // __cplusplus

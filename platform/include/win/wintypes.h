@@ -4,8 +4,15 @@
 // pointer work, and LOWORD/HIWORD act on the low 32 bits.
 #pragma once
 
+#ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>
+#else
+// C clients (the rendering library's sample) read the types too.
+#include <assert.h>
+#include <stddef.h>
+#include <stdint.h>
+#endif
 
 #define WINAPI_EXPORT __attribute__((visibility("default")))
 #ifdef __cplusplus
