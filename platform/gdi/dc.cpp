@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/internal.h"
+#include "platform/platform.h"
 
 namespace platform::gdi {
 
@@ -329,8 +330,10 @@ bool SetDCVisibleRegion(HDC h, HRGN rgn) {
 WINAPI_BEGIN
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) try {
-  if (IsDisplayName(driver) || (!driver && IsDisplayName(device)))
+  if (IsDisplayName(driver) || (!driver && IsDisplayName(device))) {
+    if (platform::ShouldFail(platform::FAULT_DISPLAY_DC)) return 0;
     return CreateDCWithDriver(std::make_unique<DisplayDriver>(), &platform::DesktopSurface(), false);
+  }
   if (!g_printerFactory || !driver) return 0;
   platform::Surface* surface = nullptr;
   std::unique_ptr<Driver> d = g_printerFactory(driver, device, output, init, &surface);

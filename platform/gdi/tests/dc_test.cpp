@@ -118,6 +118,18 @@ TEST(DeviceContexts, TheScreensContextCanBeMadeToFail) {
   platform::ClearFaults();
 }
 
+// And a new context of the display from the next CreateDC or CreateIC.
+TEST(DeviceContexts, ANewDisplayContextCanBeMadeToFail) {
+  platform::FailNth(platform::FAULT_DISPLAY_DC, 1);
+  EXPECT_EQ(CreateDC("DISPLAY", nullptr, nullptr, nullptr), 0);
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_NE(dc, 0);
+  DeleteDC(dc);
+  platform::FailNth(platform::FAULT_DISPLAY_DC, 1);
+  EXPECT_EQ(CreateIC(nullptr, "display", nullptr, nullptr), 0);
+  platform::ClearFaults();
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, DisplayCaps,
                          testing::Values(CapsCase{1, 2, 0, 0, 0, true},
                                          CapsCase{4, 16, 0, 0, 0, true},

@@ -188,7 +188,8 @@ enum FaultKind : int {
   // A printer driver's ExtDeviceMode and DeviceMode: the driver cannot have the working
   // device-mode record of a call (-1, or no set-up dialog)
   FAULT_DEVMODE_BUFFER,
-  FAULT_SCREEN_DC,  // GetDC(0): the screen's context cannot be had
+  FAULT_SCREEN_DC,   // GetDC(0): the screen's context cannot be had
+  FAULT_DISPLAY_DC,  // CreateDC and CreateIC of the display: no new display context
   FAULT_KIND_COUNT
 };
 PLATFORM_API void FailNth(FaultKind kind, int n);
