@@ -7,6 +7,7 @@
 #include "graphics/dcstate.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/fontlist.h"
+#include "graphics/glyphcache.h"
 #include "graphics/outlinefonts.h"
 #include "graphics/stockattributes.h"
 
@@ -32,9 +33,11 @@ int16_t ReadInt(const char* key, int16_t def) {
 }
 
 // The owner of the engine's state: the process keeps one, made on first use.
+EngineGlobals* g_globals = nullptr;
+
 EngineGlobals& Globals() {
-  static EngineGlobals* g = new EngineGlobals;
-  return *g;
+  if (!g_globals) g_globals = new EngineGlobals;
+  return *g_globals;
 }
 
 void ResetStockFontRecords(EngineGlobals& e) {
@@ -192,6 +195,14 @@ void ReleaseEngineUser() {
   EngineGlobals& e = Engine();
   if (e.userCount == 0) return;
   if (--e.userCount == 0) EngineShutdown();
+}
+
+void FreeEngineProcessState() {
+  if (g_globals && g_globals->userCount > 0) return;
+  delete g_globals;
+  g_globals = nullptr;
+  DestroyFontList();
+  FreeGlyphCache();
 }
 
 }  // namespace graphics

@@ -95,6 +95,11 @@ void AddEngineUser();
 void ReleaseEngineUser();
 void EngineStartup();
 void EngineShutdown();
+// For a module that is unloaded while its process runs on (the rendering library): frees
+// what the engine otherwise keeps to the process's end (its globals, the font list, the glyph
+// cache), once its last user has gone; nothing while it has a user. The next use makes them
+// afresh.
+void FreeEngineProcessState();
 // Reads [Onxgre] of onx.ini into the globals; screenDC (may be 0) answers the
 // default face's character set.
 void ReadEngineSettings(HDC screenDC);

@@ -17,9 +17,11 @@ struct FontList {
   uint16_t counts[FONTSECTION_COUNT] = {};
 };
 
+FontList* g_list = nullptr;
+
 FontList& List() {
-  static FontList* list = new FontList;
-  return *list;
+  if (!g_list) g_list = new FontList;
+  return *g_list;
 }
 
 size_t SectionStart(const FontList& list, uint16_t section) {
@@ -70,6 +72,11 @@ FontMetrics ToFontMetrics(const TM& tm, const LOGFONT& lf) {
 }
 
 }  // namespace
+
+void DestroyFontList() {
+  delete g_list;
+  g_list = nullptr;
+}
 
 FontMetrics TextMetricsToFontMetrics(const TEXTMETRIC& tm, const LOGFONT& lf) {
   return ToFontMetrics(tm, lf);

@@ -94,6 +94,9 @@ int InitEnumFontCallback(const ENUMLOGFONT* font, const NEWTEXTMETRIC* metrics, 
 // null for an empty list.
 const FontListEntry* GetFontListNode(uint16_t n);
 uint16_t FontListCount();
+// Frees the list's record itself, which the process otherwise keeps to its end; the next use
+// makes it afresh, empty.
+void DestroyFontList();
 uint16_t FontListSectionCount(uint16_t section);
 // The entry of a face in one section (names compared case-sensitively), or null.
 const FontListEntry* FindFontInSection(uint16_t section, const char* face);

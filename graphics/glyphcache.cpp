@@ -6,9 +6,11 @@ namespace graphics {
 
 namespace {
 
+GlyphCacheEntry* g_entries = nullptr;
+
 GlyphCacheEntry* Entries() {
-  static GlyphCacheEntry* entries = new GlyphCacheEntry[kGlyphCacheEntries];
-  return entries;
+  if (!g_entries) g_entries = new GlyphCacheEntry[kGlyphCacheEntries];
+  return g_entries;
 }
 
 bool SameKey(const GlyphCacheEntry& e, uint16_t character, int16_t mode, const FontRecord& r) {
@@ -55,6 +57,11 @@ bool StoreCachedGlyph(uint16_t character, int16_t mode, const FontRecord& record
 
 const GlyphCacheEntry& GlyphCacheSlot(uint16_t index) {
   return Entries()[index < kGlyphCacheEntries ? index : 0];
+}
+
+void FreeGlyphCache() {
+  delete[] g_entries;
+  g_entries = nullptr;
 }
 
 void ResetGlyphCache() {

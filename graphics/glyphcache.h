@@ -35,5 +35,8 @@ bool StoreCachedGlyph(uint16_t character, int16_t mode, const FontRecord& record
 const GlyphCacheEntry& GlyphCacheSlot(uint16_t index);
 // Empties the cache (tests; the engine itself never flushes it).
 void ResetGlyphCache();
+// Frees the cache's entries, which the process otherwise keeps to its end; the next lookup
+// makes them afresh, empty.
+void FreeGlyphCache();
 
 }  // namespace graphics
