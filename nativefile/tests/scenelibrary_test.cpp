@@ -244,7 +244,16 @@ TEST_F(SceneLibraryTest, TheLibraryIsNeverTakenFromTheCurrentOrTheSystemDirector
   for (const char* setting : {"", "DOCS", "."}) {
     SetSetting("Inkstra 4.1", "DA5Filter", setting);
     EXPECT_EQ(LoadRenderLibraryEntry(kSceneConversionEntry), nullptr) << setting;
-    EXPECT_EQ(RenderLibraryModule(), 0) << setting;
+    // Without a setting the program's own directory is the place: the rendering library built
+    // beside the program may load from there (it converts no scenes), the stand-ins never.
+    if (const HINSTANCE module = RenderLibraryModule()) {
+      char file[260] = "";
+      GetModuleFileName(module, file, sizeof file);
+      EXPECT_EQ(*setting, '\0') << setting;
+      EXPECT_EQ(std::string(file),
+                foundation::PathInDirectory(foundation::ProgramDirectory(), "TRELLIC.FLT"))
+          << setting;
+    }
     FreeRenderLibrary();
   }
   EXPECT_EQ(Setting("FakeRender", "Calls"), "");

@@ -1,0 +1,136 @@
+/* TRELLIC, the rendering library: what a client program calls to load, query, draw and save
+ * drawing files. Load the library with LoadLibrary("TRELLIC.FLT") and find each entry with
+ * GetProcAddress by its name (upper case as below; names are matched without regard to
+ * case) or by its ordinal; the typedefs PFN_<NAME> give each entry's type.
+ *
+ * A drawing is named by the 32-bit value LOADDRAWING answers and a symbol by the 32-bit value
+ * ENUMSYMBOLS, SYMBOLFROMPOINT or SYMBOLFROMID answer for that drawing; neither is an
+ * address. A value the library did not hand out, one of another drawing, or one of a freed
+ * drawing finds nothing: the entry answers its failure value. Pages and layers are numbered
+ * from 1 within the drawing's page list and its current page. Coordinates are device units
+ * of the mapping of the most recent DRAWPAGE (before the first, 25400 drawing units to the
+ * display's inch), kept within -32767..32767. BOOL answers are 1 for success, 0 for
+ * failure. Text buffers receive at most size - 1 characters and a terminating zero; a null
+ * buffer or a size below 1 receives nothing and the entry answers 0.
+ *
+ * The header compiles as C and as C++. */
+#ifndef TRELLIC_H
+#define TRELLIC_H
+
+#include "win/wintypes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef uint32_t HDRAWING;
+typedef uint32_t HSYMBOL;
+
+/* Called by ENUMSYMBOLS for each symbol with the caller's data; nonzero stops the walk. */
+typedef int16_t (*TRELLICENUMPROC)(HSYMBOL symbol, LPARAM data);
+
+#define TRELLIC_VERSION 0x00010000UL
+
+/* DRAWPAGE flags. */
+#define TRELLIC_DRAW_PAINT 0x0001      /* paint the rectangle with the page's fill first */
+#define TRELLIC_DRAW_BACKGROUND 0x0002 /* draw the background page beneath the page */
+
+/* SYMBOLFROMPOINT: *layer set to this searches every layer from the top one down. */
+#define TRELLIC_ALL_LAYERS 2
+
+/* The drawing: 0 when the file cannot be read. */
+HDRAWING LOADDRAWING(LPCSTR path);
+/* Writes the drawing back to the file it was loaded from, through a new file beside it that
+ * takes the name only once written whole; reserved is not used. */
+BOOL SAVEDRAWING(HDRAWING drawing, DWORD reserved);
+/* Frees the drawing and every symbol value handed out for it. */
+BOOL FREEDRAWING(HDRAWING drawing);
+/* 0x00010000: major version 1, minor version 0. */
+DWORD GETONXRENDERVERSION(void);
+
+/* Draws the current page scaled to fit dest (device units of hdc) and centred in it, clipped
+ * to clip when that is not null. */
+BOOL DRAWPAGE(HDRAWING drawing, HDC hdc, LPRECT dest, LPRECT clip, WORD flags);
+/* The size (0, 0, width, height) of the current page's content in device units of hdc, and
+ * the device's units per inch. */
+BOOL GETSYMBOLUNION(HDRAWING drawing, HDC hdc, LPRECT size, WORD* unitsPerInch);
+
+/* Pages and layers; counts and numbers answer -1 for an unknown drawing. */
+int16_t GETNUMBEROFPAGES(HDRAWING drawing);
+int16_t GETCURRENTPAGE(HDRAWING drawing);
+BOOL SETCURRENTPAGE(HDRAWING drawing, int16_t page);
+int16_t GETNUMBEROFLAYERS(HDRAWING drawing);
+int16_t GETCURRENTLAYER(HDRAWING drawing);
+BOOL SETCURRENTLAYER(HDRAWING drawing, int16_t layer);
+BOOL SHOWLAYER(HDRAWING drawing, int16_t layer, BOOL show);
+BOOL SHOWCURRENTLAYER(HDRAWING drawing, BOOL show);
+BOOL SHOWALLLAYERS(HDRAWING drawing, BOOL show);
+BOOL GETPAGENAME(HDRAWING drawing, int16_t page, LPSTR buffer, int16_t size);
+BOOL GETLAYERNAME(HDRAWING drawing, int16_t layer, LPSTR buffer, int16_t size);
+
+/* Symbols of the current layer. */
+HSYMBOL ENUMSYMBOLS(HDRAWING drawing, TRELLICENUMPROC callback, LPARAM data, BOOL backwards);
+BOOL SHOWALLSYMBOLS(HDRAWING drawing, BOOL show);
+HSYMBOL SYMBOLFROMPOINT(HDRAWING drawing, LPPOINT point, int16_t* layer, HSYMBOL start);
+HSYMBOL SYMBOLFROMID(HDRAWING drawing, int16_t id);
+BOOL MOVESYMBOLTOTOP(HDRAWING drawing, HSYMBOL symbol);
+BOOL MOVESYMBOLTOBOTTOM(HDRAWING drawing, HSYMBOL symbol);
+BOOL STEPSYMBOLUP(HDRAWING drawing, HSYMBOL symbol);
+BOOL STEPSYMBOLDOWN(HDRAWING drawing, HSYMBOL symbol);
+
+/* Single symbols. */
+BOOL ISVALIDSYMBOL(HDRAWING drawing, HSYMBOL symbol);
+BOOL ISSYMBOLVISIBLE(HDRAWING drawing, HSYMBOL symbol);
+BOOL SHOWSYMBOL(HDRAWING drawing, HSYMBOL symbol, BOOL show);
+BOOL GETSYMBOLRECT(HDRAWING drawing, HSYMBOL symbol, LPRECT rect);
+BOOL GETSYMBOLNAME(HDRAWING drawing, HSYMBOL symbol, LPSTR buffer, int16_t size);
+BOOL GETPROPERTY(HDRAWING drawing, HSYMBOL symbol, LPCSTR name, LPSTR buffer, int16_t size);
+BOOL SETPROPERTY(HDRAWING drawing, HSYMBOL symbol, LPCSTR name, LPCSTR value);
+BOOL GETSYMBOLID(HDRAWING drawing, HSYMBOL symbol, int16_t* id);
+BOOL SETSYMBOLID(HDRAWING drawing, HSYMBOL symbol, int16_t id);
+
+/* A signed decimal of at most 32767 after optional blanks and '-': stores it in *value (when
+ * value is not null) and answers the position after the digits. */
+LPCSTR STRTOINT(LPCSTR text, int16_t* value);
+
+typedef HDRAWING (*PFN_LOADDRAWING)(LPCSTR);
+typedef BOOL (*PFN_SAVEDRAWING)(HDRAWING, DWORD);
+typedef BOOL (*PFN_FREEDRAWING)(HDRAWING);
+typedef DWORD (*PFN_GETONXRENDERVERSION)(void);
+typedef BOOL (*PFN_DRAWPAGE)(HDRAWING, HDC, LPRECT, LPRECT, WORD);
+typedef BOOL (*PFN_GETSYMBOLUNION)(HDRAWING, HDC, LPRECT, WORD*);
+typedef int16_t (*PFN_GETNUMBEROFPAGES)(HDRAWING);
+typedef int16_t (*PFN_GETCURRENTPAGE)(HDRAWING);
+typedef BOOL (*PFN_SETCURRENTPAGE)(HDRAWING, int16_t);
+typedef int16_t (*PFN_GETNUMBEROFLAYERS)(HDRAWING);
+typedef int16_t (*PFN_GETCURRENTLAYER)(HDRAWING);
+typedef BOOL (*PFN_SETCURRENTLAYER)(HDRAWING, int16_t);
+typedef BOOL (*PFN_SHOWLAYER)(HDRAWING, int16_t, BOOL);
+typedef BOOL (*PFN_SHOWCURRENTLAYER)(HDRAWING, BOOL);
+typedef BOOL (*PFN_SHOWALLLAYERS)(HDRAWING, BOOL);
+typedef BOOL (*PFN_GETPAGENAME)(HDRAWING, int16_t, LPSTR, int16_t);
+typedef BOOL (*PFN_GETLAYERNAME)(HDRAWING, int16_t, LPSTR, int16_t);
+typedef HSYMBOL (*PFN_ENUMSYMBOLS)(HDRAWING, TRELLICENUMPROC, LPARAM, BOOL);
+typedef BOOL (*PFN_SHOWALLSYMBOLS)(HDRAWING, BOOL);
+typedef HSYMBOL (*PFN_SYMBOLFROMPOINT)(HDRAWING, LPPOINT, int16_t*, HSYMBOL);
+typedef HSYMBOL (*PFN_SYMBOLFROMID)(HDRAWING, int16_t);
+typedef BOOL (*PFN_MOVESYMBOLTOTOP)(HDRAWING, HSYMBOL);
+typedef BOOL (*PFN_MOVESYMBOLTOBOTTOM)(HDRAWING, HSYMBOL);
+typedef BOOL (*PFN_STEPSYMBOLUP)(HDRAWING, HSYMBOL);
+typedef BOOL (*PFN_STEPSYMBOLDOWN)(HDRAWING, HSYMBOL);
+typedef BOOL (*PFN_ISVALIDSYMBOL)(HDRAWING, HSYMBOL);
+typedef BOOL (*PFN_ISSYMBOLVISIBLE)(HDRAWING, HSYMBOL);
+typedef BOOL (*PFN_SHOWSYMBOL)(HDRAWING, HSYMBOL, BOOL);
+typedef BOOL (*PFN_GETSYMBOLRECT)(HDRAWING, HSYMBOL, LPRECT);
+typedef BOOL (*PFN_GETSYMBOLNAME)(HDRAWING, HSYMBOL, LPSTR, int16_t);
+typedef BOOL (*PFN_GETPROPERTY)(HDRAWING, HSYMBOL, LPCSTR, LPSTR, int16_t);
+typedef BOOL (*PFN_SETPROPERTY)(HDRAWING, HSYMBOL, LPCSTR, LPCSTR);
+typedef BOOL (*PFN_GETSYMBOLID)(HDRAWING, HSYMBOL, int16_t*);
+typedef BOOL (*PFN_SETSYMBOLID)(HDRAWING, HSYMBOL, int16_t);
+typedef LPCSTR (*PFN_STRTOINT)(LPCSTR, int16_t*);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TRELLIC_H */

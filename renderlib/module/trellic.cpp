@@ -1,0 +1,76 @@
+// TRELLIC.FLT: the library's export table and its entry. Loading the library runs
+// InitRenderLibrary; its entry then starts the application object, and a failed start
+// (no display context) fails the load. Freeing it runs the exit procedure (ExitInstance),
+// then ShutdownRenderLibrary.
+#include "renderlib/include/trellic.h"
+
+#include "platform/module.h"
+#include "renderlib/renderlibapp.h"
+
+namespace {
+
+// The library's static start-up and, on its exit list (run when the image is unloaded, after
+// the exit procedure), its shut-down.
+struct LibraryStartup {
+  LibraryStartup() { renderlib::InitRenderLibrary(); }
+  ~LibraryStartup() { renderlib::ShutdownRenderLibrary(); }
+} g_startup;
+
+int16_t LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
+  return renderlib::StartRenderLibraryInstance(instance);
+}
+
+int16_t ExitProcedure(int16_t) {
+  if (CWinApp* app = renderlib::LibraryState().app.get()) app->ExitInstance();
+  return 1;
+}
+
+extern "C" int16_t TrellicWep(int16_t) {
+  return 1;
+}
+
+using platform::AsExport;
+
+// By ordinal, as the library documents them.
+const platform::ExportEntry kExports[] = {
+    {1, "WEP", AsExport(&TrellicWep)},
+    {2, "LOADDRAWING", AsExport(&LOADDRAWING)},
+    {3, "SAVEDRAWING", AsExport(&SAVEDRAWING)},
+    {4, "FREEDRAWING", AsExport(&FREEDRAWING)},
+    {5, "DRAWPAGE", AsExport(&DRAWPAGE)},
+    {7, "SETPROPERTY", AsExport(&SETPROPERTY)},
+    {9, "GETPROPERTY", AsExport(&GETPROPERTY)},
+    {13, "GETONXRENDERVERSION", AsExport(&GETONXRENDERVERSION)},
+    {14, "STRTOINT", AsExport(&STRTOINT)},
+    {16, "GETNUMBEROFPAGES", AsExport(&GETNUMBEROFPAGES)},
+    {19, "MOVESYMBOLTOBOTTOM", AsExport(&MOVESYMBOLTOBOTTOM)},
+    {21, "ENUMSYMBOLS", AsExport(&ENUMSYMBOLS)},
+    {22, "SETSYMBOLID", AsExport(&SETSYMBOLID)},
+    {23, "GETSYMBOLID", AsExport(&GETSYMBOLID)},
+    {24, "SHOWLAYER", AsExport(&SHOWLAYER)},
+    {26, "SHOWALLSYMBOLS", AsExport(&SHOWALLSYMBOLS)},
+    {27, "ISSYMBOLVISIBLE", AsExport(&ISSYMBOLVISIBLE)},
+    {32, "ISVALIDSYMBOL", AsExport(&ISVALIDSYMBOL)},
+    {34, "SHOWSYMBOL", AsExport(&SHOWSYMBOL)},
+    {35, "GETSYMBOLNAME", AsExport(&GETSYMBOLNAME)},
+    {38, "GETNUMBEROFLAYERS", AsExport(&GETNUMBEROFLAYERS)},
+    {42, "GETSYMBOLUNION", AsExport(&GETSYMBOLUNION)},
+    {48, "SETCURRENTLAYER", AsExport(&SETCURRENTLAYER)},
+    {50, "GETCURRENTLAYER", AsExport(&GETCURRENTLAYER)},
+    {51, "GETLAYERNAME", AsExport(&GETLAYERNAME)},
+    {53, "STEPSYMBOLDOWN", AsExport(&STEPSYMBOLDOWN)},
+    {57, "GETCURRENTPAGE", AsExport(&GETCURRENTPAGE)},
+    {58, "SETCURRENTPAGE", AsExport(&SETCURRENTPAGE)},
+    {60, "GETPAGENAME", AsExport(&GETPAGENAME)},
+    {61, "MOVESYMBOLTOTOP", AsExport(&MOVESYMBOLTOTOP)},
+    {63, "SYMBOLFROMID", AsExport(&SYMBOLFROMID)},
+    {64, "GETSYMBOLRECT", AsExport(&GETSYMBOLRECT)},
+    {65, "SHOWCURRENTLAYER", AsExport(&SHOWCURRENTLAYER)},
+    {66, "STEPSYMBOLUP", AsExport(&STEPSYMBOLUP)},
+    {68, "SHOWALLLAYERS", AsExport(&SHOWALLLAYERS)},
+    {70, "SYMBOLFROMPOINT", AsExport(&SYMBOLFROMPOINT)},
+};
+
+}  // namespace
+
+INKSTRA_MODULE_PROCS(kExports, LibMain, ExitProcedure)
