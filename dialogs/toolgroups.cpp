@@ -1,0 +1,134 @@
+#include "dialogs/toolgroups.h"
+
+#include "framework/eventmap.h"
+
+namespace dialogs {
+
+namespace {
+
+// The commands of the seven groups, each table ended by command 0.
+ToolGroupEntry g_group1[] = {{1280}, {1281}, {1282}, {1283}, {1284}, {}};
+ToolGroupEntry g_group2[] = {{1285}, {1286}, {1287}, {1288}, {1289}, {1290}, {}};
+ToolGroupEntry g_group3[] = {{1291}, {1292}, {1293}, {}};
+ToolGroupEntry g_group4[] = {{1294}, {1295}, {1296}, {}};
+ToolGroupEntry g_group5[] = {{1298}, {1299}, {1297}, {1301}, {1300}, {1302}, {}};
+ToolGroupEntry g_group6[] = {{1024}, {1025}, {1026}, {1027}, {1028}, {}};
+ToolGroupEntry g_group7[] = {{5120}, {5121}, {5122}, {5123}, {}};
+ToolGroupEntry* const g_groups[kToolGroupCount] = {g_group1, g_group2, g_group3, g_group4,
+                                                   g_group5, g_group6, g_group7};
+
+CQmDialog* g_ribbonInActivation = nullptr;
+
+}  // namespace
+
+ToolGroupEntry* ToolGroupTable(int16_t group) {
+  return group >= 1 && group <= kToolGroupCount ? g_groups[group - 1] : nullptr;
+}
+
+int16_t FindCurrentToolEntry(framework::CToolView* view, const ToolGroupEntry* table) {
+  if (!view || !table) return -1;
+  framework::CToolBase* current = view->SelectedTool();
+  if (!current) return -1;
+  for (int16_t i = 0; table[i].command; ++i)
+    if (table[i].tool == current) return i;
+  return -1;
+}
+
+CQmDialog*& RibbonInActivation() {
+  return g_ribbonInActivation;
+}
+
+void UpdateControlsFromCommands(CQmDialog& dialog) {
+  if (!dialog.m_hWnd) return;
+  for (HWND child = GetWindow(dialog.m_hWnd, GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    const uint16_t id = uint16_t(GetWindowWord(child, GWW_ID));
+    if (!id || !framework::FindEventTarget(id, 0, dialog)) continue;
+    const bool enabled = dialog.DispatchControlEvent(id, framework::EVT_QUERY, dialog.m_hWnd);
+    EnableWindow(child, enabled);
+    if (enabled)
+      SendMessage(
+          child, WM_USER + 1,
+          WPARAM(dialog.DispatchControlEvent(id, framework::EVT_QUERY_CHECKED, dialog.m_hWnd)), 0);
+  }
+}
+
+// --- The tool list ---------------------------------------------------------------------
+
+CToolList::CToolList(ToolGroupEntry* table, foundation::CStateContext* context,
+                     uint16_t defaultCommand, framework::CEventTarget* owner)
+    : m_table(table), m_context(context), m_command(defaultCommand), m_owner(owner) {}
+
+int16_t CToolList::ExecuteCommand(uint16_t command, framework::CToolView* view) {
+  if (!view || !m_table) return 0;
+  for (int16_t i = 0; m_table[i].command; ++i)
+    if (m_table[i].command == command && m_table[i].tool) return view->SetTool(m_table[i].tool, 1);
+  return 0;
+}
+
+int16_t CToolList::FindToolEntry(framework::CToolBase* tool) {
+  m_current = -1;
+  if (!m_table || !tool) return -1;
+  for (int16_t i = 0; m_table[i].command; ++i)
+    if (m_table[i].tool == tool) return m_current = i;
+  return -1;
+}
+
+int16_t CToolList::OnRibbonShown(CQmDialog& ribbon) {
+  CQmDialog* before = RibbonInActivation();
+  RibbonInActivation() = &ribbon;
+  framework::CToolView* view = framework::GetActiveToolView();
+  int16_t index = FindCurrentToolEntry(view, m_table);
+  if (index == -1) index = m_current;
+  int16_t answer = 0;
+  if (index != -1 && m_table) {
+    m_current = index;
+    const ToolGroupEntry& entry = m_table[index];
+    if (m_command != entry.command && entry.tool && !entry.tool->IsAvailable()) {
+      answer = ExecuteCommand(m_command, view);
+    } else if (view && entry.tool) {
+      view->SetTool(entry.tool, 1);
+      answer = 1;
+    }
+  }
+  RibbonInActivation() = before;
+  return answer;
+}
+
+void CToolList::OnToolListChanged(framework::CToolBase* tool, CQmDialog* ribbon) {
+  foundation::CStateContext::BatchToken batch = m_context ? m_context->BeginBatch() : nullptr;
+  const int16_t index = FindToolEntry(tool);
+  if (index >= 0 && m_table[index].command != m_command) {
+    m_command = m_table[index].command;
+    if (m_context) m_context->NotifyChange(nullptr);
+  }
+  if (ribbon) UpdateControlsFromCommands(*ribbon);
+  if (m_context) {
+    m_context->NotifyChange(nullptr);
+    m_context->EndBatch(batch, nullptr);
+  }
+}
+
+void CToolList::OnRibbonToolActivated(framework::CToolBase* tool) {
+  if (!RibbonInActivation() && m_owner)
+    m_owner->HandleEvent(0, framework::EVT_EXECUTE, nullptr, nullptr);
+  const int16_t index = FindToolEntry(tool);
+  if (!m_ribbon) return;
+  UpdateControlsFromCommands(*m_ribbon);
+  if (index >= 0)
+    m_ribbon->DispatchPanelControlEvent(m_table[index].command, framework::EVT_EXECUTE);
+}
+
+void CToolList::OnRibbonToolActivatedGuarded(framework::CToolBase* tool) {
+  m_reentry = 1;
+  OnRibbonToolActivated(tool);
+  m_reentry = 0;
+}
+
+int16_t CToolList::SendRibbonCurrentCommand(CQmDialog& ribbon) {
+  const uint16_t command = m_current >= 0 && m_table ? m_table[m_current].command : m_command;
+  ribbon.DispatchPanelControlEvent(command, framework::EVT_EXECUTE);
+  return 1;
+}
+
+}  // namespace dialogs
