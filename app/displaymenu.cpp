@@ -8,6 +8,7 @@
 #include "foundation/settings.h"
 #include "framework/guidesettings.h"
 #include "framework/mainwindow.h"
+#include "framework/rulergrid.h"
 #include "framework/tool.h"
 #include "graphics/marklist.h"
 #include "nativefile/profiledocument.h"
@@ -191,7 +192,7 @@ int16_t CStatusBar::ApplyStatusBarLayout() {
     if (m_window) ShowWindow(m_window, SW_SHOW);
   }
   SetMenuCheck(uint16_t(CMD_STATUS_SINGLE + wanted), true);
-  SetSnapToRulersIndicator(GetApplicationSettings().snapToRulers);
+  SetSnapToRulersIndicator(framework::GetRulerGridSettings().snapToRulers);
   if (m_relayout && main) {
     dialogs::RelayoutWindow(main);
     if (CMainFrame* frame = GetMainFrame())
@@ -235,7 +236,7 @@ int16_t CDisplayMenu::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
         case CMD_SHOW_PAGE_TILES:
           return (flags & DISPLAYFLAG_TILES) ? 1 : 0;
         case CMD_SNAP_TO_RULERS:
-          return GetApplicationSettings().snapToRulers ? 1 : 0;
+          return framework::GetRulerGridSettings().snapToRulers ? 1 : 0;
         case CMD_SNAP_TO_GUIDES:
           return (guides & framework::GUIDEFLAG_SNAP) ? 1 : 0;
         default:
@@ -349,11 +350,12 @@ int16_t CDisplayMenu::Execute(uint16_t id) {
       return 1;
     }
     case CMD_SNAP_TO_RULERS: {
-      ApplicationSettings& settings = GetApplicationSettings();
-      settings.snapToRulers = settings.snapToRulers ? 0 : 1;
-      Store(1043, settings.snapToRulers);
-      CheckEverywhere(id, settings.snapToRulers != 0);
-      StatusBar().SetSnapToRulersIndicator(settings.snapToRulers);
+      // The switch the tools snap by.
+      int16_t& snap = framework::GetRulerGridSettings().snapToRulers;
+      snap = snap ? 0 : 1;
+      Store(1043, snap);
+      CheckEverywhere(id, snap != 0);
+      StatusBar().SetSnapToRulersIndicator(snap);
       return 1;
     }
     case CMD_SNAP_TO_GUIDES: {
@@ -473,9 +475,10 @@ void ApplyApplicationSettings(int16_t, nativefile::CProfileDocument& profile) {
   guides.flags = Read(profile, 1052, 0) ? uint16_t(guides.flags | framework::GUIDEFLAG_KEY_1052)
                                         : uint16_t(guides.flags & ~framework::GUIDEFLAG_KEY_1052);
   if (guides.flags != before) guides.NotifyChange(nullptr);
-  settings.snapToRulers = Read(profile, 1043, 1) ? 1 : 0;
-  CheckEverywhere(CMD_SNAP_TO_RULERS, settings.snapToRulers != 0);
-  StatusBar().SetSnapToRulersIndicator(settings.snapToRulers);
+  int16_t& snap = framework::GetRulerGridSettings().snapToRulers;
+  snap = Read(profile, 1043, 1) ? 1 : 0;
+  CheckEverywhere(CMD_SNAP_TO_RULERS, snap != 0);
+  StatusBar().SetSnapToRulersIndicator(snap);
   const uint16_t snapBefore = guides.flags;
   guides.flags = Read(profile, 1040, 1) ? uint16_t(guides.flags | framework::GUIDEFLAG_SNAP)
                                         : uint16_t(guides.flags & ~framework::GUIDEFLAG_SNAP);

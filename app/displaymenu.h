@@ -166,7 +166,6 @@ class CDisplayMenu : public framework::CEventTarget, public foundation::CStateLi
 // The settings outside the menu's objects that the profile sets.
 struct ApplicationSettings {
   int16_t reshapeWireframe = 1;
-  int16_t snapToRulers = 1;
   // The mouse menu opens on a right click (1), or the right-button command runs.
   int16_t mouseMenu = 1;
   int16_t rightButtonFeature = 100;

@@ -15,6 +15,7 @@
 #include "app/mainframe.h"
 #include "foundation/settings.h"
 #include "framework/guidesettings.h"
+#include "framework/rulergrid.h"
 #include "framework/tool.h"
 #include "graphics/marklist.h"
 #include "nativefile/profiledocument.h"
@@ -129,6 +130,7 @@ TEST_F(DisplayTest, AnEmptyProfileGivesTheDefaultsOfTheProgramAndOfEachView) {
   EXPECT_EQ(StatusBar().CurrentLayout(), 0);
   EXPECT_TRUE(Checked(CMD_STATUS_SINGLE));
   EXPECT_TRUE(Checked(CMD_SNAP_TO_RULERS));
+  EXPECT_EQ(framework::GetRulerGridSettings().snapToRulers, 1);
   EXPECT_TRUE(Checked(CMD_SNAP_TO_GUIDES));
   EXPECT_NE(framework::GuideSettings().flags & framework::GUIDEFLAG_SNAP, 0);
   EXPECT_EQ(GetMainFrame()->AcceleratorTableId(), 2);
@@ -259,6 +261,7 @@ TEST_F(DisplayTest, WindowSwitchesActOnEachWindowAndAreStored) {
   EXPECT_EQ(graphics::PointerCursors().flags & 1, 1);
   EXPECT_EQ(Stored(1024), 1);
   Command(CMD_SNAP_TO_RULERS);
+  EXPECT_EQ(framework::GetRulerGridSettings().snapToRulers, 0);  // the tools' switch
   EXPECT_EQ(Stored(1043), 0);
   EXPECT_FALSE(Checked(CMD_SNAP_TO_RULERS));
   Command(CMD_SNAP_TO_GUIDES);
