@@ -10,8 +10,10 @@
 #include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "chrome/fontlistrebuild.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/windowbinding.h"
+#include "document/viewrecord.h"
 #include "foundation/format.h"
 #include "foundation/locale.h"
 #include "foundation/settings.h"
@@ -25,6 +27,8 @@
 #include "nativefile/savedocument.h"
 #include "platform/module.h"
 #include "printing/backgroundtask.h"
+#include "printing/targetprinter.h"
+#include "printing/upcalls.h"
 #include "spelling/wordlistsession.h"
 #include "text/chainundo.h"
 #include "translate/helperdll.h"
@@ -60,6 +64,18 @@ std::string LoadNoticeText(uint16_t id) {
   if (bytes) text.assign(bytes, strnlen(bytes, size));
   if (loaded) FreeResource(loaded);
   return text;
+}
+
+// The font list from the faces of the target printer's information context, or of the active
+// view's context while no printer context is built: at start-up and whenever the output device
+// changes.
+void RebuildProgramFontList(printing::CTargetPrinter& target) {
+  chrome::FontListOwner owner;
+  owner.context = target.InformationContext();
+  if (document::CViewRecord* view = document::GetActiveView())
+    owner.activeViewContext = view->context;
+  owner.showStep = &ShowStartupStep;
+  chrome::RebuildFontList(owner);
 }
 
 std::string LoadText(uint16_t id) {
@@ -151,6 +167,7 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   nativefile::RunPreferenceStartup(hooks);
   // Hints and help, once the profile that keeps their settings is loaded.
   if (chrome::CHintManager* hints = GetProgramHintManager()) InitProgramHints(*hints);
+  RebuildProgramFontList(printing::GetTargetPrinter());
 
   ShowStartupStep(32771);
   InitForums();
@@ -392,6 +409,9 @@ int RunInkstra(std::string_view commandLine, int showCommand) {
   foundation::Upcalls calls = foundation::GetUpcalls();
   calls.messageBox = &ProgramMessageBox;
   foundation::SetUpcalls(calls);
+  printing::PrintingUpcalls printingCalls = printing::GetPrintingUpcalls();
+  printingCalls.rebuildTargetFontList = &RebuildProgramFontList;
+  printing::SetPrintingUpcalls(printingCalls);
   // The task's handlers: the drawing files' and the reader's yield.
   static std::unique_ptr<foundation::TaskRegistry> registry;
   foundation::CreateTaskRegistry(registry);

@@ -113,8 +113,8 @@ TEST_F(StartupTest, TheHeraldShowsEveryStepThenEachNoticeForTwoSeconds) {
   std::vector<TextChange> notices;
   for (const TextChange& t : HeraldTexts())
     (t.item == kHeraldStatusItem ? statuses.push_back(t.text) : notices.push_back(t));
-  for (uint16_t id : {32768, 32769, 32770, 32781, 32770, 32771, 32772, 32773, 32774, 32775, 32779,
-                      32776, 32777, 32778, 32818})
+  for (uint16_t id : {32768, 32769, 32770, 32781, 32770, 32780, 32770, 32771, 32772, 32773, 32774,
+                      32775, 32779, 32776, 32777, 32778, 32818})
     expected.push_back(LoadString(uint16_t(id)));
   EXPECT_EQ(statuses, expected);
   ASSERT_EQ(notices.size(), 2u);
