@@ -127,6 +127,13 @@ TEST_F(CurrentLineTest, TheStrokeSitsByLayoutAndAPenShowsItsWidthBelowIt) {
   }
 }
 
+TEST_F(CurrentLineTest, TheReferencePicture) {
+  graphics::CWideLineFill pen;
+  pen.widthX = pen.widthY = 1411;  // 4 points
+  pen.SetPaint(std::make_unique<graphics::CSolidFill>(graphics::MakeRgbColor(0, 0, 128)));
+  EXPECT_EQ(testkit::CompareWithReference(Draw(&pen, true, true), Reference("current-line")), "");
+}
+
 class BitmapMenuTest : public ::testing::Test {
  protected:
   static constexpr int kW = 100, kH = 30;
