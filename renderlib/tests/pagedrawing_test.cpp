@@ -119,6 +119,23 @@ TEST_F(PageDrawingTest, PaintingTheDestinationAndTheBackgroundPage) {
   EXPECT_EQ(TR(FREEDRAWING)(hidden), 1);
 }
 
+// Unpainted, the page is drawn in the walk mode of printing and previews (0x3E3F: among its
+// bits, layers kept out of printing are left out); painted, in mode 0, which draws them.
+TEST_F(PageDrawingTest, TheDrawModeFollowsThePaintFlag) {
+  const HDRAWING h =
+      Load({PageSpec{{LayerSpec{{RectSpec{0, 0, 50, 50, true}}},
+                      LayerSpec{{RectSpec{50, 50, 100, 100, true}}, true, nullptr, false}}}});
+  ASSERT_NE(h, 0u);
+  for (const WORD flags : {WORD(0), WORD(1)}) {
+    CBitmapDC bitmap(100, 100);
+    RECT dest{0, 0, 100, 100};
+    ASSERT_EQ(TR(DRAWPAGE)(h, bitmap.dc(), &dest, nullptr, flags), 1);
+    EXPECT_EQ(GetPixel(bitmap.dc(), 25, 25), RGB(30, 120, 200)) << flags;
+    EXPECT_EQ(GetPixel(bitmap.dc(), 75, 75) == RGB(30, 120, 200), flags == 1) << flags;
+  }
+  EXPECT_EQ(TR(FREEDRAWING)(h), 1);
+}
+
 TEST_F(PageDrawingTest, TheFitAndTheMappingItLeaves) {
   // A square of 2 inches; its one symbol fills it.
   const HDRAWING h = Load({PageSpec{{LayerSpec{{RectSpec{0, 0, 192, 192, true}}}}}});

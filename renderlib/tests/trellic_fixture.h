@@ -40,6 +40,7 @@ struct LayerSpec {
   std::vector<RectSpec> rects;
   bool shown = true;
   const char* name = nullptr;
+  bool printed = true;  // false: property 13 is -1, the layer is left out of printing
 };
 
 struct PageSpec {
@@ -77,6 +78,7 @@ inline std::unique_ptr<document::CPage> MakePage(const PageSpec& spec) {
       EXPECT_TRUE(layer->Props().SetPropertyText(l.name, document::PROP_NAME));
     }
     if (!l.shown) layer->Props().SetProperty(document::PROP_SHOWN, 0);
+    if (!l.printed) layer->Props().SetProperty(document::PROP_LAYER_SKIP, -1);
     for (const RectSpec& r : l.rects) {
       document::CSymbol* symbol = MakeRect(r);
       EXPECT_TRUE(layer->Symbols().InsertSharedInList(nullptr, symbol));
