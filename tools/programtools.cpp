@@ -1,10 +1,12 @@
 #include "tools/programtools.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
+#include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "tools/shapetools.h"
 
@@ -29,6 +31,39 @@ struct ProgramTools {
 std::unique_ptr<ProgramTools>& Tools() {
   static std::unique_ptr<ProgramTools> tools;
   return tools;
+}
+
+// The buttons of the ribbons' tool groups that these tools stand for.
+using GroupMember = std::pair<uint16_t, framework::CToolBase*>;
+std::array<GroupMember, 10> GroupMembers(ProgramTools& t) {
+  return {{{1283, &t.quarterArc},
+           {1291, &t.diagonalRectangle},
+           {1292, &t.singleSideRectangle},
+           {1293, &t.heightWidthRectangle},
+           {1297, &t.diameterCircle},
+           {1298, &t.diagonalEllipse},
+           {1299, &t.heightWidthEllipse},
+           {1300, &t.threePointCircle},
+           {1301, &t.threePointCircle},
+           {1302, &t.pie}}};
+}
+
+// Writes the tools into the entries of their commands in every tool group (or, with set
+// clear, takes them out of the entries that still hold them).
+void SetGroupTools(const std::array<GroupMember, 10>& members, bool set) {
+  for (int16_t group = 1; group <= dialogs::kToolGroupCount; ++group) {
+    dialogs::ToolGroupEntry* table = dialogs::ToolGroupTable(group);
+    for (int16_t i = 0; table && table[i].command; ++i) {
+      for (const auto& [command, tool] : members) {
+        if (table[i].command != command) continue;
+        if (set) {
+          table[i].tool = tool;
+        } else if (table[i].tool == tool) {
+          table[i].tool = nullptr;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -73,6 +108,8 @@ void InstallProgramTools() {
   bind(1300, std::make_unique<CThreePointCircleCommand>(&tools->threePointCircle, true));
   bind(1301, std::make_unique<CThreePointCircleCommand>(&tools->threePointCircle, false));
   tool(1302, tools->pie);
+  // The ribbons' tool groups learn which tool each of these buttons stands for.
+  SetGroupTools(GroupMembers(*tools), true);
 }
 
 void RemoveProgramTools() {
@@ -81,6 +118,7 @@ void RemoveProgramTools() {
   for (const auto& [button, command] : tools->commands) {
     if (app::BoundToolCommand(button) == command.get()) app::BindToolCommand(button, nullptr);
   }
+  SetGroupTools(GroupMembers(*tools), false);
   tools.reset();
 }
 

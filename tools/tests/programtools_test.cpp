@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commandmaps.h"
+#include "dialogs/toolgroups.h"
 #include "framework/statusline.h"
 #include "framework/tests/viewfixture.h"
 #include "tools/shapetools.h"
@@ -47,8 +48,22 @@ TEST_F(ProgramTools, EachButtonMakesItsToolTheViewsToolInItsMode) {
   // The Pie waits for a selected ellipse.
   EXPECT_EQ(app::BoundToolCommand(1302)->HandleEvent(1302, framework::EVT_QUERY, nullptr, nullptr),
             0);
+  // The ribbons' groups know the tools: the rectangles' group, and the ellipses' with the
+  // one tool of the circle and the arc twice.
+  const dialogs::ToolGroupEntry* rectangles = dialogs::ToolGroupTable(3);
+  const dialogs::ToolGroupEntry* ellipses = dialogs::ToolGroupTable(5);
+  ASSERT_EQ(rectangles[0].command, 1291);
+  ASSERT_NE(rectangles[0].tool, nullptr);
+  EXPECT_NE(dynamic_cast<CBoxShapeTool*>(rectangles[0].tool), nullptr);
+  ASSERT_EQ(ellipses[3].command, 1301);
+  ASSERT_EQ(ellipses[4].command, 1300);
+  EXPECT_NE(ellipses[3].tool, nullptr);
+  EXPECT_EQ(ellipses[3].tool, ellipses[4].tool);
+  EXPECT_EQ(dialogs::FindCurrentToolEntry(&view, ellipses), 3);
   RemoveProgramTools();
   EXPECT_EQ(app::BoundToolCommand(1291), nullptr);
+  EXPECT_EQ(rectangles[0].tool, nullptr);
+  EXPECT_EQ(ellipses[4].tool, nullptr);
 }
 
 }  // namespace
