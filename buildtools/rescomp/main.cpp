@@ -6,13 +6,25 @@
 // Without a script the unit registers the module with an empty table, so that
 // every module has a handle. Errors are printed as "file:line: message"; on any
 // error nothing is written and the exit status is 1.
+//
+//   rescomp --list-strings [-I DIR]... SCRIPT.rc
+//
+// lists the strings the script compiles to, one line each (id, hint form, length),
+// and a summary of their blocks and forms (listing.h).
+//
+//   rescomp --check-hints LIBRARY.rc [-I DIR]... SCRIPT.rc...
+//
+// compiles the library and each script and names every item of a script's templates
+// whose hint id has no string in the library; the exit status is 1 when one has none.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "diagnostics.h"
+#include "listing.h"
 #include "resources.h"
 #include "script.h"
 #include "source.h"
@@ -24,8 +36,54 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: rescomp --module NAME --output OUT.cpp [--depfile OUT.d] [-I DIR]... "
-               "[SCRIPT.rc]\n");
+               "[SCRIPT.rc]\n"
+               "       rescomp --list-strings [-I DIR]... SCRIPT.rc\n"
+               "       rescomp --check-hints LIBRARY.rc [-I DIR]... SCRIPT.rc...\n");
   return 2;
+}
+
+// Compiles a script into its resources; false after any error (reported).
+bool Compile(const std::string& script, const std::vector<std::string>& includeDirs,
+             std::vector<rescomp::Resource>& out) {
+  rescomp::Diagnostics diag;
+  rescomp::Source source(diag, includeDirs);
+  rescomp::ResourceSet resources(diag);
+  if (!source.Load(script)) return false;
+  rescomp::Parser parser(source, resources, diag);
+  parser.Run();
+  resources.Finish();
+  out = resources.Resources();
+  return diag.Count() == 0;
+}
+
+int ListStrings(const std::string& script, const std::vector<std::string>& includeDirs) {
+  std::vector<rescomp::Resource> resources;
+  if (!Compile(script, includeDirs, resources)) return 1;
+  std::fputs(rescomp::ListStrings(resources).c_str(), stdout);
+  return 0;
+}
+
+int CheckHints(const std::string& library, const std::vector<std::string>& scripts,
+               const std::vector<std::string>& includeDirs) {
+  std::vector<rescomp::Resource> resources;
+  if (!Compile(library, includeDirs, resources)) return 1;
+  std::set<uint16_t> ids;
+  for (const rescomp::StringEntry& s : rescomp::CompiledStrings(resources)) ids.insert(s.id);
+  const std::string libraryName = fs::path(library).filename().string();
+  size_t missing = 0, checked = 0;
+  for (const std::string& script : scripts) {
+    std::vector<rescomp::Resource> templates;
+    if (!Compile(script, includeDirs, templates)) return 1;
+    checked += rescomp::TemplateHints(templates).size();
+    for (const std::string& line : rescomp::MissingHintTexts(script, templates, ids, libraryName)) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+      ++missing;
+    }
+  }
+  if (missing) return 1;
+  std::printf("%zu hint ids of the templates have their texts in %s\n", checked,
+              libraryName.c_str());
+  return 0;
 }
 
 // Writes through a temporary file, so that a failed run never leaves half a unit.
@@ -67,8 +125,9 @@ bool ValidModuleName(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string module, output, depfile, script;
-  std::vector<std::string> includeDirs;
+  std::string module, output, depfile, script, library;
+  std::vector<std::string> includeDirs, scripts;
+  bool listStrings = false, checkHints = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& to) {
@@ -79,6 +138,11 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (a == "--module") {
       ok = value(module);
+    } else if (a == "--list-strings") {
+      listStrings = true;
+    } else if (a == "--check-hints") {
+      checkHints = value(library);
+      ok = checkHints;
     } else if (a == "--output") {
       ok = value(output);
     } else if (a == "--depfile") {
@@ -91,6 +155,8 @@ int main(int argc, char** argv) {
       includeDirs.push_back(a.substr(2));
     } else if (!a.empty() && a[0] == '-') {
       ok = false;
+    } else if (checkHints) {
+      scripts.push_back(a);
     } else if (script.empty()) {
       script = a;
     } else {
@@ -98,6 +164,8 @@ int main(int argc, char** argv) {
     }
     if (!ok) return Usage();
   }
+  if (listStrings) return script.empty() || checkHints ? Usage() : ListStrings(script, includeDirs);
+  if (checkHints) return scripts.empty() ? Usage() : CheckHints(library, scripts, includeDirs);
   if (module.empty() || output.empty()) return Usage();
   if (!ValidModuleName(module)) {
     std::fprintf(stderr, "rescomp: %s is not a module name (letters, digits, _ - .)\n",

@@ -1,5 +1,6 @@
 // Resource scripts through the resource compiler: the preprocessor, every
-// statement and the unit it writes. A script is the build's own input, but it
+// statement, the unit it writes and the listings of its strings and of its
+// templates' hint ids. A script is the build's own input, but it
 // can come from anywhere (a translator's file, a template pasted in); whatever
 // it holds, the compiler reports what is wrong and ends.
 //
@@ -14,6 +15,7 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "buildtools/rescomp/diagnostics.h"
+#include "buildtools/rescomp/listing.h"
 #include "buildtools/rescomp/resources.h"
 #include "buildtools/rescomp/source.h"
 
@@ -67,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)parser.Run();
   }
   resources.Finish();
-  if (diag.Count() == 0) (void)rescomp::WriteModuleUnit("FUZZ", "fuzz.rc", resources.Resources());
+  if (diag.Count() == 0) {
+    (void)rescomp::WriteModuleUnit("FUZZ", "fuzz.rc", resources.Resources());
+    (void)rescomp::ListStrings(resources.Resources());
+    (void)rescomp::MissingHintTexts("fuzz.rc", resources.Resources(), {29953, 29954}, "LIB");
+  }
   return 0;
 }
