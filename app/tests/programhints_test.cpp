@@ -14,6 +14,7 @@
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "foundation/format.h"
+#include "foundation/libbinding.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
@@ -81,8 +82,8 @@ class ProgramHintsTest : public ::testing::Test {
   }
   static int16_t StoredSettings() {
     int16_t value = -1;
-    nativefile::GetProfileEntryValue(chrome::kHintSettingsSection, chrome::kHintSettingsKey,
-                                     &value, nativefile::GetProfileDocument());
+    nativefile::GetProfileEntryValue(chrome::kHintSettingsSection, chrome::kHintSettingsKey, &value,
+                                     nativefile::GetProfileDocument());
     return value;
   }
   void Command(uint16_t id) {
@@ -105,8 +106,8 @@ TEST_F(ProgramHintsTest, TheStartSetsHelpUpAndTheHelpMenuOpensItsTopics) {
     uint32_t data;
   };
   const Case cases[] = {
-      {2049, HELP_CONTENTS, 0},        {2048, HELP_CONTENTS, 0},        {2055, HELP_PARTIALKEY, 0},
-      {2051, HELP_CONTEXT, 17075},     {2052, HELP_CONTEXT, 17074},     {2053, HELP_HELPONHELP, 0},
+      {2049, HELP_CONTENTS, 0},    {2048, HELP_CONTENTS, 0},    {2055, HELP_PARTIALKEY, 0},
+      {2051, HELP_CONTEXT, 17075}, {2052, HELP_CONTEXT, 17074}, {2053, HELP_HELPONHELP, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -282,6 +283,41 @@ TEST_F(ProgramHintsTest, OnASmallScreenTheHintWindowHasNoHelpButton) {
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
                                           INKSTRA_TEST_DATA "/app/hintwindow-small.png"),
             "");
+}
+
+TEST_F(ProgramHintsTest, HoveringAMenuCommandShowsItsHintFromTheHintLibrary) {
+  // The hint library the build put beside the program.
+  manager->SetHintLibraryDirectory(foundation::ProgramDirectory());
+  Command(CMD_HINTLINE_WINDOW);
+  CHintLineWindow& window = *GetHintLineWindow();
+  ASSERT_TRUE(window.m_hWnd && IsWindow(window.m_hWnd));
+  ASSERT_TRUE(manager->HintLibrary());
+  EXPECT_TRUE(Messages().empty());
+  // File > New under the pointer, as the menu tells its window.
+  HMENU file = GetSubMenu(GetMenu(frame), 0);
+  SendMessage(frame, WM_MENUSELECT, 277, MAKELPARAM(MF_MOUSESELECT, UINT(uintptr_t(file))));
+  testkit::PumpMessages();
+  char title[64] = "", text[128] = "";
+  GetDlgItemText(window.m_hWnd, kHintTitleControl, title, sizeof title);
+  GetDlgItemText(window.m_hWnd, kHintTextControl, text, sizeof text);
+  EXPECT_STREQ(title, "New document");
+  EXPECT_STREQ(text, "Create a new document. (Ctrl+N)");
+  RECT r;
+  GetWindowRect(window.m_hWnd, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/hintlib/hintline.png"),
+            "");
+  // A menu's title has no hint of its own.
+  SendMessage(frame, WM_MENUSELECT, UINT(uintptr_t(file)),
+              MAKELPARAM(MF_POPUP | MF_MOUSESELECT, UINT(uintptr_t(GetMenu(frame)))));
+  GetDlgItemText(window.m_hWnd, kHintTextControl, text, sizeof text);
+  EXPECT_STREQ(text, "Choose a command from this menu.");
+  // And a tool's button in the main window's pane has its tool's hint.
+  HWND pick = GetDlgItem(GetDlgItem(frame, 19), 316);
+  ASSERT_TRUE(pick);
+  SendMessage(frame, WM_SETCURSOR, WPARAM(pick), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  GetDlgItemText(window.m_hWnd, kHintTextControl, text, sizeof text);
+  EXPECT_STREQ(text, "Select symbols and change them.");
 }
 
 }  // namespace
