@@ -173,7 +173,9 @@ int16_t Parser::UnitValue(const Token& key, bool box, uint8_t* unit) {
       !(t.text[0] == '0' && digits == 1 && (t.text[1] == 'x' || t.text[1] == 'X'))) {
     m_cursor.Next();
     unitName = t.text.substr(digits);
-    for (size_t i = 0; i < digits; ++i) v = v * 10 + (t.text[i] - '0');
+    // However many digits, the value stops growing once it is past every 16-bit value,
+    // so that the range check below reports it.
+    for (size_t i = 0; i < digits && v <= 0xFFFFF; ++i) v = v * 10 + (t.text[i] - '0');
     if (negative) v = -v;
   } else {
     v = Expression(m_cursor);
