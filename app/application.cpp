@@ -10,6 +10,7 @@
 #include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/messagedialog.h"
 #include "chrome/fontlistrebuild.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/windowbinding.h"
@@ -412,6 +413,8 @@ int RunInkstra(std::string_view commandLine, int showCommand) {
   printing::PrintingUpcalls printingCalls = printing::GetPrintingUpcalls();
   printingCalls.rebuildTargetFontList = &RebuildProgramFontList;
   printing::SetPrintingUpcalls(printingCalls);
+  // Messages show in the program's own message dialog.
+  InstallMessageDialogs();
   // The task's handlers: the drawing files' and the reader's yield.
   static std::unique_ptr<foundation::TaskRegistry> registry;
   foundation::CreateTaskRegistry(registry);
@@ -421,6 +424,7 @@ int RunInkstra(std::string_view commandLine, int showCommand) {
   if (CInkstraApp* application = GetInkstraApp())
     code = AfxWinMain(*application, AfxGetInstanceHandle(), commandLine, showCommand);
   DestroyGlobalObjects();
+  RemoveMessageDialogs();
   DestroyBusyCursors();
   foundation::DestroyTaskRegistry(registry);
   return code;

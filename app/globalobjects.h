@@ -24,6 +24,7 @@ class CCurrentToolForwarder;
 class CHintBarPane;
 class CHintLineWindow;
 class CFlyoutDialog;
+class CNewCommand;
 class COpenFileDialog;
 
 // Static storage for one global object that is built and destroyed when the
@@ -92,6 +93,8 @@ void DestroyGlobalObjects();
 // dialogs::GetEndDialogCommand.
 CCurrentToolForwarder* GetCurrentToolForwarder();
 COpenFileDialog* GetOpenFileDialog();
+// File > New, whose counter numbers the untitled drawings.
+CNewCommand* GetNewCommand();
 // The flyout of a flyout button of the main window.
 CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId);
 // The hint and help manager and the hint line's two homes.

@@ -7,17 +7,21 @@
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
+#include "app/documentwindow.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/messagedialog.h"
 #include "app/openfiledialog.h"
+#include "app/viewtransform.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/toolboxpage.h"
 #include "framework/guidesettings.h"
+#include "graphics/engine.h"
 
 namespace app {
 
@@ -90,6 +94,46 @@ void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
   BindCommandTarget(CommandTarget::kPreferencesDialog, &g_toolboxPageCommand.Construct());
   exits.Register(&DestroyFileCommands);
+}
+
+// Module 118: the document windows' commands (New, Close, Close All, the view commands and
+// the View button's ids sent on to them, About) and the host through which saving and
+// opening reach the windows.
+CGlobal<CNewCommand> g_newCommand;
+CGlobal<CCloseCommand> g_closeCommand;
+CGlobal<CCloseCommand> g_closeAllCommand;
+CGlobal<CZoomCommand> g_zoomCommand;
+CGlobal<CViewButtonForwarder> g_viewButton;
+CGlobal<CAboutCommand> g_aboutCommand;
+CGlobal<CAppDocumentHost> g_documentHost;
+
+void DestroyDocumentCommands() {
+  graphics::ReleaseEngineUser();
+  nativefile::SetDocumentHost(nullptr);
+  g_documentHost.Destroy();
+  const CommandTarget targets[] = {CommandTarget::kAboutCommand, CommandTarget::kViewMenuButton,
+                                   CommandTarget::kZoomCommand, CommandTarget::kCloseAllCommand,
+                                   CommandTarget::kCloseCommand, CommandTarget::kNewCommand};
+  for (CommandTarget t : targets) BindCommandTarget(t, nullptr);
+  g_aboutCommand.Destroy();
+  g_viewButton.Destroy();
+  g_zoomCommand.Destroy();
+  g_closeAllCommand.Destroy();
+  g_closeCommand.Destroy();
+  g_newCommand.Destroy();
+}
+
+void ConstructDocumentCommands(CExitTable& exits) {
+  // The views draw through the engine.
+  graphics::AddEngineUser();
+  BindCommandTarget(CommandTarget::kNewCommand, &g_newCommand.Construct());
+  BindCommandTarget(CommandTarget::kCloseCommand, &g_closeCommand.Construct(false));
+  BindCommandTarget(CommandTarget::kCloseAllCommand, &g_closeAllCommand.Construct(true));
+  BindCommandTarget(CommandTarget::kZoomCommand, &g_zoomCommand.Construct());
+  BindCommandTarget(CommandTarget::kViewMenuButton, &g_viewButton.Construct());
+  BindCommandTarget(CommandTarget::kAboutCommand, &g_aboutCommand.Construct());
+  nativefile::SetDocumentHost(&g_documentHost.Construct());
+  exits.Register(&DestroyDocumentCommands);
 }
 
 // Module 121: the application. Its registrars publish the five shared maps
@@ -184,6 +228,7 @@ constexpr ModuleInitialiser kModules[] = {
     {93, "flyout dialogs", &ConstructFlyouts},
     {96, "display menu", &ConstructDisplayMenu},
     {117, "file commands", &ConstructFileCommands},
+    {118, "document window commands", &ConstructDocumentCommands},
     {121, "application", &ConstructApplication},
     {122, "spare command map", &FillSpareMap},
     {123, "tool command map", &FillToolMap},
@@ -228,6 +273,10 @@ CHintLineWindow* GetHintLineWindow() {
 
 CHintBarPane* GetHintBarPane() {
   return g_hintBarPane.Get();
+}
+
+CNewCommand* GetNewCommand() {
+  return g_newCommand.Get();
 }
 
 CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId) {

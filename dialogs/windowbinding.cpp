@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "dialogs/qmwnd.h"
 #include "quilmar.h"
@@ -10,6 +11,12 @@
 namespace dialogs {
 
 namespace {
+
+// The class names the program registered under its class indices.
+std::map<int16_t, std::string>& RegisteredClassNames() {
+  static std::map<int16_t, std::string> names;
+  return names;
+}
 
 // The object the hook waits to bind, with the hook and its procedure instance.
 struct PendingHook {
@@ -233,7 +240,14 @@ int16_t RegisterControlClassIndex(int16_t index, uint16_t kindWord,
   HBRUSH brush = background == NULL_BRUSH ? 0 : HBRUSH(GetStockObject(background));
   LPCSTR name = AfxRegisterWndClass(classStyle, cursorHandle, brush, iconHandle);
   if (!name) return 0;
-  return QMREGISTERCLASSINDEX(instance, index, name, kindWord, callback) ? 1 : 0;
+  if (!QMREGISTERCLASSINDEX(instance, index, name, kindWord, callback)) return 0;
+  RegisteredClassNames()[index] = name;
+  return 1;
+}
+
+LPCSTR ClassIndexName(int16_t index) {
+  auto it = RegisteredClassNames().find(index);
+  return it == RegisteredClassNames().end() ? nullptr : it->second.c_str();
 }
 
 int16_t RegisterClassIndexTable(const ClassIndexEntry* table) {
@@ -249,6 +263,7 @@ int16_t RegisterClassIndexTable(const ClassIndexEntry* table) {
 
 void RemoveClassIndices() {
   QMREMOVECLASSINDICES(Instance());
+  RegisteredClassNames().clear();
 }
 
 int16_t QmDialogBoxForWnd(CWnd* owner, LPCSTR templateName, const RECT* rect, DLGPROC dialogProc,

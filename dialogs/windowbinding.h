@@ -99,6 +99,10 @@ int16_t RegisterControlClassIndex(int16_t index, uint16_t kindWord,
                                                            int, HWND, HMENU, LPVOID),
                                   uint16_t classStyle, LPCSTR icon, LPCSTR cursor,
                                   int16_t background);
+// The name of the window class the program registered under a class index; null when it
+// registered none (the program's own record: the dialog library is asked only through the
+// calls the program imports).
+LPCSTR ClassIndexName(int16_t index);
 // Registers a table up to its end entry, stopping at the first failure; the
 // number of entries registered.
 int16_t RegisterClassIndexTable(const ClassIndexEntry* table = kClassIndexTable);

@@ -200,7 +200,12 @@ std::unique_ptr<CDrawing> ReadNamedFile(const std::string& fileName) {
 
 CDrawDocument* OpenWindowOnFile(const std::string& fileName) {
   std::unique_ptr<CDrawing> drawing = ReadNamedFile(fileName);
-  if (!drawing) return nullptr;
+  if (!drawing) {
+    // A file that does not read opens no window, and the user is told which file it was.
+    foundation::ShowMessageFmt(MSG_UNABLE_TO_READ, foundation::FormatArg(fileName.c_str()), 20007,
+                               MB_OK | MB_ICONEXCLAMATION, 0);
+    return nullptr;
+  }
   CDrawDocument* doc = GetDocumentHost().OpenDocumentWindow(std::move(drawing));
   if (doc) HoldFile(*doc);
   return doc;

@@ -24,6 +24,7 @@ namespace nativefile {
 // The messages of saving and opening.
 enum : uint16_t {
   MSG_FILE_EXISTS_OVERWRITE = 28694,  // "File %s already exists.  Overwrite?"
+  MSG_UNABLE_TO_READ = 28695,         // "Unable to read from file %s."
   MSG_UNABLE_TO_WRITE = 28696,        // "Unable to write to file %s."
   MSG_ALREADY_OPEN = 28697,           // "The file %s is already opened.  Open as untitled?"
   MSG_REVERT = 28711,                 // "Revert to last saved version of %s?"

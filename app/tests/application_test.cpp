@@ -135,9 +135,10 @@ TEST_F(StartupTest, TheHeraldShowsEveryStepThenEachNoticeForTwoSeconds) {
   EXPECT_TRUE(GetMenu(Frame()));
   EXPECT_TRUE(GetDlgItem(Frame(), 19));
   EXPECT_TRUE(GetDlgItem(Frame(), 20));
+  // The start's new drawing opened maximised, and the frame's title names it.
   char title[32] = {};
   GetWindowText(Frame(), title, sizeof title);
-  EXPECT_STREQ(title, "Inkstra");
+  EXPECT_STREQ(title, "Inkstra - [Untitled1]");
 }
 
 TEST_F(StartupTest, OnlyTheExactWordEmbeddingMakesAnEmbeddedStart) {

@@ -41,6 +41,9 @@ class FrameTest : public ::testing::Test {
   void SetUp() override {
     testkit::FreshHome();
     foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
+    // The frame alone: no untitled drawing at the start.
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
+                                    "SuppressNewOnStartup", "1");
     ConstructGlobalObjects();
     CInkstraApp& app = *GetInkstraApp();
     app.m_hInstance = AfxGetInstanceHandle();

@@ -83,7 +83,10 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   // clock: the program starts as the README starts it.
   const std::string home = testkit::Home() + "/program";
   std::filesystem::create_directories(home + "/drive_c/WINDOWS");
-  ASSERT_TRUE(testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini", "[Inkstra]\r\nWarning=1\r\n"));
+  // No untitled drawing either: the screen is the main frame's alone.
+  ASSERT_TRUE(testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini",
+                                     "[Inkstra]\r\nWarning=1\r\n"
+                                     "[Preferences]\r\nSuppressNewOnStartup=1\r\n"));
   std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
   setenv("INKSTRA_HOME", home.c_str(), 1);
   setenv("DISPLAY", display.c_str(), 1);

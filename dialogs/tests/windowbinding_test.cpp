@@ -159,6 +159,12 @@ TEST_F(WindowBindingTest, ARegistrationThatFailsStopsTheTable) {
   };
   EXPECT_EQ(RegisterClassIndexTable(table), 1);  // 41 is never tried
   EXPECT_EQ(RegisterClassIndexTable(nullptr), 0);
+  // The program knows the class names of what it registered, and only of that.
+  // (40 and 10 were registered alike, so the class library gave them one class.)
+  ASSERT_NE(ClassIndexName(40), nullptr);
+  EXPECT_STREQ(ClassIndexName(40), ClassIndexName(10));
+  EXPECT_EQ(ClassIndexName(-3), nullptr);
+  EXPECT_EQ(ClassIndexName(41), nullptr);
 }
 
 TEST_F(WindowBindingTest, TheCreationWrappersBindTheirObjectAndLeaveNothingArmed) {

@@ -62,6 +62,40 @@ LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   return DefFrameProc(m_hWnd, m_hWndMDIClient, message, wParam, lParam);
 }
 
+namespace {
+
+// The child Create is making, bound by the hook at its first message.
+CMDIChildWnd* g_creatingChild = nullptr;
+HHOOK g_childHook = 0;
+
+LRESULT CALLBACK ChildCreationHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && g_creatingChild) {
+    CMDIChildWnd* object = g_creatingChild;
+    g_creatingChild = nullptr;
+    object->SubclassWindow(HWND(wParam));
+  }
+  return CallNextHookEx(g_childHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, HWND mdiClient) {
+  if (m_hWnd || !mdiClient || g_creatingChild) return FALSE;
+  MDICREATESTRUCT mcs{};
+  mcs.szClass = className;
+  mcs.szTitle = title;
+  mcs.hOwner = AfxGetInstanceHandle();
+  mcs.x = mcs.y = mcs.cx = mcs.cy = CW_USEDEFAULT;
+  mcs.style = LONG(style);
+  g_creatingChild = this;
+  g_childHook = SetWindowsHookEx(WH_CBT, ChildCreationHook, 0, 0);
+  HWND made = HWND(LOWORD(SendMessage(mdiClient, WM_MDICREATE, 0, LPARAM(&mcs))));
+  UnhookWindowsHookEx(g_childHook);
+  g_childHook = 0;
+  g_creatingChild = nullptr;
+  return made && m_hWnd == made;
+}
+
 BOOL CMDIChildWnd::OnCommand(WPARAM, LPARAM) {
   return FALSE;
 }

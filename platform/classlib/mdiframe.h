@@ -40,6 +40,11 @@ class CMDIFrameWnd : public CWnd {
 
 class CMDIChildWnd : public CWnd {
  public:
+  // Makes the child through the MDI client (WM_MDICREATE) at the client's default place and
+  // size, the object bound to the window before its first message. FALSE when the client
+  // made none.
+  BOOL Create(LPCSTR className, LPCSTR title, DWORD style, HWND mdiClient);
+
   // WM_COMMAND of the child. Nothing by default.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 

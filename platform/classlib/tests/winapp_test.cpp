@@ -180,6 +180,39 @@ TEST(MdiFrameTest, TheFrameMakesItsClientAndOffersCommandsToTheActiveChild) {
   EXPECT_EQ(frame.m_hWndMDIClient, 0);
 }
 
+// A child that notes whether its object had the window at its first message.
+class CBoundChild : public CMDIChildWnd {
+ public:
+  bool sawCreate = false;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NCCREATE || message == WM_CREATE) sawCreate = true;
+    return CMDIChildWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(MdiFrameTest, ACreatedChildIsItsObjectsFromTheFirstMessageAndMayStartMaximised) {
+  CFrame frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 400,
+                             300, 0, 0));
+  const LPCSTR cls = AfxRegisterWndClass(0);
+  CBoundChild first, second;
+  ASSERT_TRUE(first.Create(cls, "One", WS_MAXIMIZE, frame.m_hWndMDIClient));
+  EXPECT_TRUE(first.sawCreate);
+  EXPECT_EQ(CWnd::FromHandlePermanent(first.m_hWnd), &first);
+  LRESULT active = SendMessage(frame.m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0);
+  EXPECT_EQ(HWND(LOWORD(active)), first.m_hWnd);
+  EXPECT_EQ(HIWORD(active), 1);
+  // The second object cannot take a window it has; nor is a child made without a client.
+  EXPECT_FALSE(first.Create(cls, "Again", 0, frame.m_hWndMDIClient));
+  EXPECT_FALSE(second.Create(cls, "Two", 0, 0));
+  ASSERT_TRUE(second.Create(cls, "Two", 0, frame.m_hWndMDIClient));
+  EXPECT_EQ(HWND(LOWORD(SendMessage(frame.m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0))),
+            second.m_hWnd);
+  frame.DestroyWindow();
+}
+
 TEST(MdiFrameTest, AcceleratorsOfTheLoadedTableArriveAsCommandsOfCode1) {
   CFrame frame;
   ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,

@@ -1,0 +1,617 @@
+#include "app/drawview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/documentwindow.h"
+#include "app/viewtransform.h"
+#include "document/drawwalk.h"
+#include "document/page.h"
+#include "foundation/upcalls.h"
+#include "foundation/waitcursor.h"
+#include "graphics/paintcontext.h"
+#include "graphics/stockattributes.h"
+#include "printing/targetprinter.h"
+#include "win/gdi.h"
+#include "win/user.h"
+
+namespace app {
+
+namespace {
+
+// The views of the contexts that draw them, for the poll between symbols.
+std::map<const graphics::CRenderContext*, CDrawView*>& ContextViews() {
+  static std::map<const graphics::CRenderContext*, CDrawView*> views;
+  return views;
+}
+
+int16_t g_backgroundDrawing = 1;
+
+// A tool that takes no input and draws nothing: the view's tool while none should act.
+class CNeutralTool : public framework::CToolBase {
+ public:
+  int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 0; }
+};
+
+void PaintTaskEntry(uintptr_t argument) {
+  reinterpret_cast<CDrawView*>(argument)->DrawView();
+}
+
+// Fills a device rectangle of the paint through the context, in world units.
+void FillDeviceRect(graphics::CRenderContext& ctx, const CDrawView& view, const RECT& r,
+                    const graphics::CInteriorFill* fill) {
+  if (!fill || r.right <= r.left || r.bottom <= r.top) return;
+  (void)ctx.FillRectangle(view.DeviceToWorld({r.left, r.top, r.right, r.bottom}), fill);
+}
+
+}  // namespace
+
+framework::CToolBase* NeutralTool() {
+  static CNeutralTool tool;
+  return &tool;
+}
+
+int16_t BackgroundDrawing() {
+  return g_backgroundDrawing;
+}
+
+void SetBackgroundDrawing(int16_t on) {
+  g_backgroundDrawing = on ? 1 : 0;
+}
+
+CDrawView* GetActiveDrawView() {
+  return dynamic_cast<CDrawView*>(document::GetActiveView());
+}
+
+// --- The view ---------------------------------------------------------------------------
+
+CDrawView::CDrawView(framework::CToolBase* defaultTool, framework::CToolBase* tool2,
+                     framework::CToolBase* tool3)
+    : m_tools{defaultTool, tool2, tool3} {
+  SetDefaultTool(defaultTool);
+  context = &m_feedback;
+}
+
+CDrawView::~CDrawView() {
+  printing::CancelBackgroundTask(&m_paintTask);
+  if (m_paintTask.task && !printing::CurrentBackgroundTask())
+    printing::FreeBackgroundTask(m_paintTask.task);
+  if (document::GetActiveView() == this) document::SetActiveView(nullptr);
+  for (auto it = ContextViews().begin(); it != ContextViews().end();)
+    it = it->second == this ? ContextViews().erase(it) : std::next(it);
+}
+
+void CDrawView::SetCompanions(HWND horizontalRuler, HWND verticalRuler, HWND horizontalScroll,
+                              HWND verticalScroll, HWND originButton) {
+  SetRulers(horizontalRuler, verticalRuler);
+  m_hScroll = horizontalScroll;
+  m_vScroll = verticalScroll;
+  m_originButton = originButton;
+}
+
+const geometry::AffineMatrix& CDrawView::ViewMatrix() const {
+  return m_display.Transform().WorldToView();
+}
+
+void CDrawView::ApplyViewMatrix(const geometry::AffineMatrix& m) {
+  m_display.SetWorldToView(m);
+  m_feedback.SetWorldToView(m);
+}
+
+void CDrawView::StepHistoryForward() {
+  if (m_historyCount < kViewHistorySize)
+    ++m_historyCount;
+  else
+    m_historyStart = int16_t((m_historyStart + 1) % kViewHistorySize);
+  m_historyCurrent = int16_t((m_historyCurrent + 1) % kViewHistorySize);
+}
+
+void CDrawView::StepHistoryBack() {
+  m_historyCurrent = int16_t((m_historyCurrent + kViewHistorySize - 1) % kViewHistorySize);
+  --m_historyCount;
+}
+
+geometry::BoundsL CDrawView::ClientRectWorld() const {
+  RECT r{0, 0, 0, 0};
+  if (m_hWnd) GetClientRect(m_hWnd, &r);
+  return DeviceToWorld({r.left, r.top, r.right, r.bottom});
+}
+
+geometry::BoundsL CDrawView::DeviceToWorld(const geometry::BoundsL& rect) const {
+  return m_display.Transform().DeviceToWorldRect(rect);
+}
+
+geometry::BoundsL CDrawView::WorldToDevice(const geometry::BoundsL& rect) const {
+  return m_display.Transform().WorldToDeviceRect(rect);
+}
+
+int16_t CDrawView::RestoreTool(int16_t remember) {
+  if (!DefaultTool() || SelectedTool() == DefaultTool()) return 0;
+  return SetTool(DefaultTool(), remember);
+}
+
+document::CSelection* CDrawView::SuspendMarks(document::CSelection* selection,
+                                              int16_t onlyNested) {
+  if (!selection) return nullptr;
+  int16_t& count = m_markSuspension[selection];
+  if (count > 0) {
+    ++count;
+  } else if (!onlyNested) {
+    // The count says that the marks are off; the next paint's overlays put them back.
+    count = 1;
+  }
+  return selection;
+}
+
+void CDrawView::ResumeMarks(document::CSelection* selection, int16_t force) {
+  if (!selection) return;
+  int16_t& count = m_markSuspension[selection];
+  if (count > 0) {
+    --count;
+    if (count <= 0 && m_hWnd) InvalidateRect(m_hWnd, nullptr, FALSE);
+  } else if (force && m_hWnd) {
+    InvalidateRect(m_hWnd, nullptr, FALSE);
+  }
+}
+
+document::CSelection* CDrawView::SuspendSelectionMarks() {
+  document::CViewRecord::SuspendSelectionMarks();
+  return SuspendMarks(&selection, 0);
+}
+
+void CDrawView::ResumeSelectionMarks(document::CSelection* handle) {
+  document::CViewRecord::ResumeSelectionMarks(handle);
+  ResumeMarks(handle ? handle : &selection, 0);
+}
+
+void CDrawView::InvalidateChangedArea(const geometry::BoundsL& rect, int16_t count) {
+  document::CViewRecord::InvalidateChangedArea(rect, count);
+  if (geometry::IsRectEmptyL(rect)) {
+    if ((m_displayFlags & VIEWFLAG_REDRAW_ALL) || count == 0)
+      m_displayFlags |= VIEWFLAG_REDRAW_ALL;
+    else
+      m_pending = uint16_t(m_pending + count);
+    return;
+  }
+  const geometry::BoundsL d = WorldToDevice(rect);
+  const RECT r{int16_t(std::clamp<int32_t>(d.left, -32767, 32767)),
+               int16_t(std::clamp<int32_t>(d.top, -32767, 32767)),
+               int16_t(std::clamp<int32_t>(d.right, -32767, 32767)),
+               int16_t(std::clamp<int32_t>(d.bottom, -32767, 32767))};
+  InvalidateViewArea(*this, uint16_t(count), &r);
+  CWindowDocument* doc = m_document;
+  if (!doc || doc->Views().size() < 2 || doc->Busy()) return;
+  doc->SetBusy(1);
+  for (CDrawView* other : std::vector<CDrawView*>(doc->Views()))
+    if (other != this && other->position.page == position.page) {
+      const geometry::BoundsL od = other->WorldToDevice(rect);
+      const RECT orc{int16_t(std::clamp<int32_t>(od.left, -32767, 32767)),
+                     int16_t(std::clamp<int32_t>(od.top, -32767, 32767)),
+                     int16_t(std::clamp<int32_t>(od.right, -32767, 32767)),
+                     int16_t(std::clamp<int32_t>(od.bottom, -32767, 32767))};
+      InvalidateViewArea(*other, uint16_t(count), &orc);
+    }
+  doc->SetBusy(0);
+}
+
+LRESULT CDrawView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT result = dialogs::CQmWnd::WindowProc(message, wParam, lParam);
+      SetWindow(m_hWnd);
+      // Both contexts convert with 25400 world units to the inch.
+      m_display.InitForWindow(m_hWnd);
+      (void)m_display.SetUnitsPerInch(25400, false);
+      m_feedback.InitForWindow(m_hWnd);
+      (void)m_feedback.SetUnitsPerInch(25400, false);
+      m_display.SetWorldToView(geometry::kIdentityMatrix);
+      m_feedback.SetWorldToView(geometry::kIdentityMatrix);
+      return result;
+    }
+    case WM_DESTROY:
+      printing::CancelBackgroundTask(&m_paintTask);
+      if (SelectedTool() && AttachedTool() == SelectedTool()) SelectedTool()->Detach();
+      m_display.ReleaseWindow();
+      m_feedback.ReleaseWindow();
+      break;
+    case WM_PAINT:
+      PaintView(*this);
+      return 0;
+    case WM_ERASEBKGND:
+      m_displayFlags |= VIEWFLAG_REDRAW_ALL;
+      return 1;
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_MOUSEACTIVATE:
+      if (GetFocus() != m_hWnd) SetFocus(m_hWnd);
+      break;
+    default: {
+      LRESULT result = 0;
+      if (message >= WM_KEYFIRST && message <= WM_MOUSELAST &&
+          Tracker().RouteMessage(m_hWnd, uint16_t(message), wParam, lParam, &result))
+        return result;
+      break;
+    }
+  }
+  return dialogs::CQmWnd::WindowProc(message, wParam, lParam);
+}
+
+// --- Binding and activation -------------------------------------------------------------
+
+document::CPage* SetViewDocument(CDrawView& view, document::CPage* page) {
+  view.position.page = page;
+  if (!page) {
+    view.position.layer = nullptr;
+    InvalidateView(view);
+    return nullptr;
+  }
+  FitPageInView(view);
+  ApplyPageTransform(view);
+  document::CSelection* marks =
+      view.SuspendMarks(&view.selection, document::GetActiveView() == &view ? 1 : 0);
+  view.position.layer = page->LayerCount() > 0 ? page->LayerAt(0) : nullptr;
+  view.selection.Clear();
+  view.ResumeMarks(marks, 0);
+  return page;
+}
+
+void ActivateView(CDrawView& view, int16_t activate) {
+  if (activate) {
+    document::SetActiveView(&view);
+    if (framework::CToolBase* tool = view.SelectedTool()) tool->Activate(view.m_hWnd);
+    if (CWindowDocument* doc = view.Document()) doc->OnActivate(1);
+    if (view.SelectedTool() == NeutralTool() || !view.SelectedTool()) view.RestoreTool(0);
+    document::ActiveViewContext().NotifyChange(nullptr);
+    ShowZoomPercent();
+    return;
+  }
+  framework::CToolBase* tool = view.SelectedTool();
+  CWindowDocument* doc = view.Document();
+  const bool many = doc && GetOpenViewCount(*doc) > 1;
+  if (tool && tool != NeutralTool() && many) view.SetTool(NeutralTool(), 1);
+  if (tool) tool->Release();
+  if (document::GetActiveView() == &view) {
+    document::SetActiveView(nullptr);
+    document::ActiveViewContext().NotifyChange(nullptr);
+  }
+}
+
+// --- Painting ---------------------------------------------------------------------------
+
+void PaintView(CDrawView& view) {
+  printing::BackgroundTaskHandle& task = view.PaintTask();
+  if (task.task) {
+    // The draw of the view's own task is still going (a loop inside it may paint): the
+    // region is validated here so that the loop does not spin, and the draw, told to stop,
+    // invalidates the whole view when it ends.
+    ValidateRect(view.m_hWnd, nullptr);
+    view.SetDisplayFlags(uint16_t(view.DisplayFlags() | VIEWFLAG_ABORT));
+    printing::CancelBackgroundTask(&task);
+    return;
+  }
+  if (!view.position.page) {
+    graphics::CPaintContext ctx;
+    ctx.BeginPaint(view.m_hWnd, 0);
+    ctx.EndPaint();
+    return;
+  }
+  if (BackgroundDrawing() &&
+      printing::CreateBackgroundTask(0, &PaintTaskEntry, reinterpret_cast<uintptr_t>(&view), &task,
+                                     kPaintTaskStack)) {
+    printing::RunBackgroundTasks();
+    return;
+  }
+  foundation::CWaitCursorScope wait;
+  view.DrawView();
+}
+
+int16_t ViewDrawPoll(graphics::CRenderContext* ctx) {
+  auto& views = ContextViews();
+  auto it = views.find(ctx);
+  if (it == views.end()) return 1;
+  CDrawView& view = *it->second;
+  if (view.DisplayFlags() & VIEWFLAG_ABORT) return 0;
+  if (!printing::PollAbortProc()) {
+    view.SetDisplayFlags(uint16_t(view.DisplayFlags() | VIEWFLAG_ABORT));
+    return 0;
+  }
+  // The view may have been invalidated while the task waited.
+  if (view.DisplayFlags() & VIEWFLAG_ABORT) return 0;
+  if (auto step = foundation::GetUpcalls().stepBusyCursor) step();
+  return 1;
+}
+
+void CDrawView::DrawOverlays(graphics::CRenderContext& ctx) {
+  DrawHoverFrame(ctx, *this);
+  if (framework::CToolBase* tool = SelectedTool()) tool->PaintFeedback(this, &ctx);
+}
+
+void CDrawView::DrawView() {
+  m_feedbackEnabled = 0;
+  graphics::CPaintContext ctx;
+  ctx.BeginPaint(m_hWnd, 0);
+  ctx.SetViewToDevice(m_display.Transform().ViewToDevice());
+  ctx.SetWorldToView(m_display.Transform().WorldToView());
+  ContextViews()[&ctx] = this;
+  const uint16_t pending = m_pending;
+  m_pending = 0;
+  m_displayFlags = uint16_t(m_displayFlags & ~VIEWFLAG_ABORT);
+  ctx.SetGradientBandSize(m_feedback.GradientBandSize());
+  const bool complete = (m_displayFlags & VIEWFLAG_REDRAW_ALL) || pending == 0;
+  if (complete) {
+    DrawPageBackground(ctx);
+    m_displayFlags = uint16_t(m_displayFlags & ~VIEWFLAG_REDRAW_ALL);
+  } else {
+    DrawOverlays(ctx);
+  }
+  (void)ctx.SwapHookField(&ViewDrawPoll);
+  graphics::CRenderContext::AttributeSaver saved(ctx);
+  if (m_drawFlags == kWireframeDrawFlags) {
+    (void)ctx.SetLineFill(graphics::StockBlackLine(), false);
+    (void)ctx.SetInteriorFill(graphics::StockInvisibleFill(), false);
+  }
+  const document::CPage* page = position.page;
+  if (page && ViewDrawPoll(&ctx)) {
+    if (!complete) {
+      if (const document::CLayer* layer = position.layer)
+        (void)document::DrawLayerTop(ctx, *page, *layer, pending, m_drawFlags);
+    } else {
+      int16_t going = 1;
+      if (const document::CPage* master = page->MasterPage())
+        if (master != page) going = master->Enumerate(ctx, m_drawFlags);
+      if (going && !(m_displayFlags & VIEWFLAG_ABORT)) (void)page->Enumerate(ctx, m_drawFlags);
+    }
+  }
+  (void)ctx.SwapHookField(nullptr);
+  if (m_displayFlags & VIEWFLAG_ABORT) {
+    InvalidateView(*this);
+  } else {
+    DrawOverlays(ctx);
+  }
+  ContextViews().erase(&ctx);
+  m_feedbackEnabled = 1;
+  ctx.EndPaint();
+}
+
+void CDrawView::DrawPageBackground(graphics::CRenderContext& ctx) {
+  RECT client{0, 0, 0, 0};
+  GetClientRect(m_hWnd, &client);
+  const document::CPage* page = position.page;
+  if (!(m_displayFlags & VIEWFLAG_PAGE) || !page) {
+    FillDeviceRect(ctx, *this, client, graphics::StockLightGreyFill());
+    return;
+  }
+  const int32_t width = page->Setup().width > 0 ? page->Setup().width : document::kDefaultPageWidth;
+  const int32_t height =
+      page->Setup().height > 0 ? page->Setup().height : document::kDefaultPageHeight;
+  const geometry::BoundsL d = WorldToDevice({0, 0, width, height});
+  const RECT pageRect{int16_t(std::clamp<int32_t>(d.left, -32000, 32000)),
+                      int16_t(std::clamp<int32_t>(d.top, -32000, 32000)),
+                      int16_t(std::clamp<int32_t>(d.right, -32000, 32000)),
+                      int16_t(std::clamp<int32_t>(d.bottom, -32000, 32000))};
+  // The pasteboard around the page, in four bands so that nothing is painted twice.
+  FillDeviceRect(ctx, *this, {client.left, client.top, client.right, pageRect.top},
+                 graphics::StockLightGreyFill());
+  FillDeviceRect(ctx, *this, {client.left, pageRect.bottom, client.right, client.bottom},
+                 graphics::StockLightGreyFill());
+  FillDeviceRect(ctx, *this, {client.left, pageRect.top, pageRect.left, pageRect.bottom},
+                 graphics::StockLightGreyFill());
+  FillDeviceRect(ctx, *this, {pageRect.right, pageRect.top, client.right, pageRect.bottom},
+                 graphics::StockLightGreyFill());
+  // The shadow: half a scroll bar below and to the right.
+  const int16_t sx = int16_t(std::max(1, GetSystemMetrics(SM_CXVSCROLL) / 2));
+  const int16_t sy = int16_t(std::max(1, GetSystemMetrics(SM_CYHSCROLL) / 2));
+  FillDeviceRect(ctx, *this,
+                 {int16_t(pageRect.left + sx), pageRect.bottom, int16_t(pageRect.right + sx),
+                  int16_t(pageRect.bottom + sy)},
+                 graphics::StockDarkGreyFill());
+  FillDeviceRect(ctx, *this,
+                 {pageRect.right, int16_t(pageRect.top + sy), int16_t(pageRect.right + sx),
+                  pageRect.bottom},
+                 graphics::StockDarkGreyFill());
+  // The page with its fill (the master page's, or white) inside a one-pixel frame.
+  const graphics::CInteriorFill* fill = page->GetAttr3();
+  auto visible = [](const graphics::CInteriorFill* f) {
+    return f && f->Kind() != graphics::FILLKIND_NONE;
+  };
+  if (!visible(fill)) {
+    const document::CPage* master = page->MasterPage();
+    fill = master ? master->GetAttr3() : nullptr;
+  }
+  if (!visible(fill)) fill = graphics::StockWhiteFill();
+  FillDeviceRect(ctx, *this, pageRect, graphics::StockSolidFill());
+  FillDeviceRect(ctx, *this,
+                 {int16_t(pageRect.left + 1), int16_t(pageRect.top + 1),
+                  int16_t(pageRect.right - 1), int16_t(pageRect.bottom - 1)},
+                 fill);
+  HDC dc = ctx.GetDC();
+  if ((m_displayFlags & VIEWFLAG_MARGINS) && dc) {
+    // The margin lines across the page at the printable area's edges, inverted.
+    const geometry::BoundsL p = WorldToDevice(page->Setup().printable);
+    if (!geometry::IsRectEmptyL(page->Setup().printable) && p.right > p.left) {
+      const int l = int(std::clamp<int32_t>(p.left, -32000, 32000));
+      const int t = int(std::clamp<int32_t>(p.top, -32000, 32000));
+      const int r = int(std::clamp<int32_t>(p.right, -32000, 32000));
+      const int b = int(std::clamp<int32_t>(p.bottom, -32000, 32000));
+      HBRUSH brush = HBRUSH(GetStockObject(GRAY_BRUSH));
+      HGDIOBJ old = SelectObject(dc, brush);
+      const int w = pageRect.right - pageRect.left - 2, h = pageRect.bottom - pageRect.top - 2;
+      PatBlt(dc, l, pageRect.top + 1, 1, h, PATINVERT);
+      PatBlt(dc, r, pageRect.top + 1, 1, h, PATINVERT);
+      PatBlt(dc, pageRect.left + 1, t, w, 1, PATINVERT);
+      PatBlt(dc, pageRect.left + 1, b, w, 1, PATINVERT);
+      SelectObject(dc, old);
+    }
+  }
+  if (m_displayFlags & VIEWFLAG_GRID) DrawGrid(ctx, *this);
+  if (m_displayFlags & VIEWFLAG_TILES) DrawTileLines(ctx, *this);
+}
+
+// --- Grid, tiles, highlight -------------------------------------------------------------
+
+bool ComputeGridSpacing(double step, int32_t subdivisions, double pixelsPerUnit,
+                        GridSpacing& out) {
+  step = std::floor(step + 0.5);
+  // A step that rounds to nothing would be multiplied for ever.
+  if (!(step >= 1) || !(pixelsPerUnit > 0) || !std::isfinite(step)) return false;
+  while (step * pixelsPerUnit <= 6) {
+    step *= 10;
+    if (step > 1e12) return false;
+  }
+  int32_t n = std::max(1, subdivisions);
+  while (n > 1 && step / n * pixelsPerUnit <= 4) n /= 2;
+  out.step = step;
+  out.subdivisions = std::max(1, n);
+  return true;
+}
+
+std::vector<int32_t> TileLinePositions(int32_t tile, int32_t offset, int32_t start, int32_t end) {
+  std::vector<int32_t> lines;
+  if (tile <= 0) return lines;
+  for (int64_t x = int64_t(offset); x <= end && lines.size() < 4096; x += tile)
+    if (x >= start) lines.push_back(int32_t(x));
+  return lines;
+}
+
+void DrawGrid(graphics::CRenderContext& ctx, CDrawView& view) {
+  const document::CPage* page = view.position.page;
+  HDC dc = ctx.GetDC();
+  if (!page || !dc) return;
+  GridSpacing spacing[2];
+  HWND rulers[2] = {view.HorizontalRuler(), view.VerticalRuler()};
+  const geometry::AffineMatrix& m = ctx.Transform().WorldToDevice();
+  const double scale[2] = {std::fabs(m.m11), std::fabs(m.m22)};
+  for (int axis = 0; axis < 2; ++axis) {
+    double step = 25400;
+    int32_t subdivisions = 1;
+    if (rulers[axis]) {
+      if (auto* p = reinterpret_cast<const double*>(SendMessage(rulers[axis], WM_USER + 1115, 0, 0)))
+        step = *p;
+      subdivisions = int32_t(SendMessage(rulers[axis], WM_USER + 1114, 0, 0));
+    }
+    if (!ComputeGridSpacing(step, subdivisions, scale[axis], spacing[axis])) return;
+  }
+  const int32_t width = page->Setup().width > 0 ? page->Setup().width : document::kDefaultPageWidth;
+  const int32_t height =
+      page->Setup().height > 0 ? page->Setup().height : document::kDefaultPageHeight;
+  geometry::BoundsL area{};
+  if (!geometry::RectsOverlap(view.ClientRectWorld(), {0, 0, width, height}, area)) return;
+  const geometry::BoundsL pageDevice = view.WorldToDevice({0, 0, width, height});
+  const geometry::BoundsL printable = view.WorldToDevice(page->Setup().printable);
+  const double dotX = spacing[0].step / spacing[0].subdivisions;
+  const double dotY = spacing[1].step / spacing[1].subdivisions;
+  const double startX = std::floor(area.left / spacing[0].step) * spacing[0].step;
+  const double startY = std::floor(area.top / spacing[1].step) * spacing[1].step;
+  const geometry::BoundsL deviceArea = view.WorldToDevice(area);
+  const int stripLeft = int(std::clamp<int32_t>(deviceArea.left, 0, 32000));
+  const int stripRight = int(std::clamp<int32_t>(deviceArea.right, 0, 32000));
+  if (stripRight <= stripLeft) return;
+  const int stripWidth = stripRight - stripLeft;
+  auto isEdge = [](int v, int32_t a, int32_t b, int32_t c, int32_t d) {
+    return v == a || v == b || v == c || v == d;
+  };
+  // One row of dots, drawn once into a strip and inverted onto every dot row.
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP strip = CreateCompatibleBitmap(dc, stripWidth, 1);
+  if (!memory || !strip) {
+    if (strip) DeleteObject(strip);
+    if (memory) DeleteDC(memory);
+    return;
+  }
+  HGDIOBJ oldBitmap = SelectObject(memory, strip);
+  PatBlt(memory, 0, 0, stripWidth, 1, BLACKNESS);
+  for (double x = startX; x <= area.right; x += dotX) {
+    if (x < area.left) continue;
+    const int px = int(std::lround(x * m.m11 + m.dx));
+    if (px < stripLeft || px >= stripRight) continue;
+    if (isEdge(px, pageDevice.left, pageDevice.right, printable.left, printable.right)) continue;
+    SetPixel(memory, px - stripLeft, 0, RGB(255, 255, 0));
+  }
+  for (double y = startY; y <= area.bottom; y += dotY) {
+    if (y < area.top) continue;
+    const int py = int(std::lround(y * m.m22 + m.dy));
+    if (isEdge(py, pageDevice.top, pageDevice.bottom, printable.top, printable.bottom)) continue;
+    BitBlt(dc, stripLeft, py, stripWidth, 1, memory, 0, 0, SRCINVERT);
+  }
+  SelectObject(memory, oldBitmap);
+  DeleteObject(strip);
+  DeleteDC(memory);
+}
+
+void DrawTileLines(graphics::CRenderContext& ctx, CDrawView& view) {
+  const document::CPage* page = view.position.page;
+  HDC dc = ctx.GetDC();
+  if (!page || !dc) return;
+  // A tile is the printable area of the target printer's sheet, from its offset.
+  const printing::CTargetPrinter& printer = printing::GetTargetPrinter();
+  const int32_t tileW = printer.printableSize.x;
+  const int32_t tileH = printer.printableSize.y;
+  const geometry::BoundsL tileArea{printer.printingOffset.x, printer.printingOffset.y, 0, 0};
+  const geometry::BoundsL p = page->Setup().printable;
+  const int32_t width = page->Setup().width;
+  const int32_t height = page->Setup().height;
+  HGDIOBJ old = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+  if (width > tileW)
+    for (int32_t x : TileLinePositions(tileW, tileArea.left, p.left, p.right)) {
+      const geometry::BoundsL d = view.WorldToDevice({x, p.top, x, p.bottom});
+      PatBlt(dc, int(std::clamp<int32_t>(d.left, -32000, 32000)),
+             int(std::clamp<int32_t>(d.top, -32000, 32000)), 1,
+             int(std::clamp<int32_t>(d.bottom - d.top, 0, 32000)), PATINVERT);
+    }
+  if (height > tileH)
+    for (int32_t y : TileLinePositions(tileH, tileArea.top, p.top, p.bottom)) {
+      const geometry::BoundsL d = view.WorldToDevice({p.left, y, p.right, y});
+      PatBlt(dc, int(std::clamp<int32_t>(d.left, -32000, 32000)),
+             int(std::clamp<int32_t>(d.top, -32000, 32000)),
+             int(std::clamp<int32_t>(d.right - d.left, 0, 32000)), 1, PATINVERT);
+    }
+  SelectObject(dc, old);
+}
+
+void DrawHoverFrame(graphics::CRenderContext& ctx, CDrawView& view) {
+  const geometry::BoundsL& h = view.HighlightRect();
+  HDC dc = ctx.GetDC();
+  if (geometry::IsRectEmptyL(h) || !dc) return;
+  const geometry::BoundsL d = view.WorldToDevice(h);
+  const int l = int(std::clamp<int32_t>(d.left, -32000, 32000));
+  const int t = int(std::clamp<int32_t>(d.top, -32000, 32000));
+  const int r = int(std::clamp<int32_t>(d.right, -32000, 32000));
+  const int b = int(std::clamp<int32_t>(d.bottom, -32000, 32000));
+  constexpr int kThick = 3;
+  const COLORREF colour =
+      (view.DisplayFlags() & VIEWFLAG_HIGHLIGHT_OTHER) ? RGB(0, 255, 255) : RGB(255, 0, 255);
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ old = SelectObject(dc, brush);
+  PatBlt(dc, l - kThick, t - kThick, r - l + 2 * kThick, kThick, PATINVERT);
+  PatBlt(dc, l - kThick, b, r - l + 2 * kThick, kThick, PATINVERT);
+  PatBlt(dc, l - kThick, t, kThick, b - t, PATINVERT);
+  PatBlt(dc, r, t, kThick, b - t, PATINVERT);
+  SelectObject(dc, old);
+  DeleteObject(brush);
+}
+
+// --- Invalidation -----------------------------------------------------------------------
+
+void InvalidateView(CDrawView& view) {
+  view.SetDisplayFlags(uint16_t(view.DisplayFlags() | VIEWFLAG_REDRAW_ALL | VIEWFLAG_ABORT));
+  if (view.m_hWnd) InvalidateRect(view.m_hWnd, nullptr, TRUE);
+}
+
+void InvalidateViewArea(CDrawView& view, uint16_t count, const RECT* rect) {
+  if (!rect) {
+    InvalidateView(view);
+    return;
+  }
+  uint16_t flags = uint16_t(view.DisplayFlags() | VIEWFLAG_ABORT);
+  const bool complete = (flags & VIEWFLAG_REDRAW_ALL) || count == 0;
+  if (complete) flags |= VIEWFLAG_REDRAW_ALL;
+  view.SetDisplayFlags(flags);
+  if (!complete) view.AddPendingSymbols(count);
+  const RECT wide{int16_t(std::max(rect->left - 1, -32767)), int16_t(std::max(rect->top - 1, -32767)),
+                  int16_t(std::min(rect->right + 2, 32767)),
+                  int16_t(std::min(rect->bottom + 2, 32767))};
+  if (view.m_hWnd) InvalidateRect(view.m_hWnd, &wide, complete ? TRUE : FALSE);
+}
+
+}  // namespace app

@@ -1,0 +1,333 @@
+// The document windows as the user meets them: New, Open and Add View make windows with
+// their titles, the nine-window limit, the failures of opening, the close questions, and the
+// window as it looks.
+#include "app/documentwindow.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/commandmaps.h"
+#include "app/globalobjects.h"
+#include "app/mainmenu.h"
+#include "app/viewtransform.h"
+#include "document/page.h"
+#include "document/undohistory.h"
+#include "foundation/format.h"
+#include "foundation/settings.h"
+#include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
+#include "framework/mainwindow.h"
+#include "framework/tool.h"
+#include "nativefile/drawingfile.h"
+#include "nativefile/thumbnailpart.h"
+#include "platform/display.h"
+#include "platform/testkit/testkit.h"
+#include "printing/backgroundtask.h"
+
+namespace app {
+namespace {
+
+// The messages shown, with their help contexts, and the answers the test gives.
+struct Shown {
+  std::string text;
+  int16_t help;
+};
+std::vector<Shown> g_shown;
+std::vector<int16_t> g_answers;
+
+int16_t RecordMessage(const char* text, int16_t help, uint16_t, HWND) {
+  g_shown.push_back({text ? text : "", help});
+  if (g_answers.empty()) return IDOK;
+  const int16_t answer = g_answers.front();
+  g_answers.erase(g_answers.begin());
+  return answer;
+}
+
+class DocumentWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
+    // No untitled drawing at the start: each test opens its own.
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
+                                    "SuppressNewOnStartup", "1");
+    g_shown.clear();
+    g_answers.clear();
+    foundation::Upcalls calls = foundation::GetUpcalls();
+    calls.messageBox = &RecordMessage;
+    m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
+    // The task's handlers, which the start-up fills with the drawing file's.
+    foundation::CreateTaskRegistry(m_registry);
+    ConstructGlobalObjects();
+    CInkstraApp& app = *GetInkstraApp();
+    app.m_hInstance = AfxGetInstanceHandle();
+    app.m_lpCmdLine = "";
+    app.m_nCmdShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(GetMainFrame());
+    frame = GetMainFrame()->m_hWnd;
+    Settle();
+  }
+  void TearDown() override {
+    for (CMDIChildFrame* w : DocumentWindowList()) {
+      if (w->Document()) w->Document()->SetModified(0);
+      w->Close(0);
+    }
+    Settle();
+    framework::SetCurrentTool(nullptr);
+    if (IsWindow(frame)) ::DestroyWindow(frame);
+    testkit::PumpMessages();
+    MSG quit;
+    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+    GetInkstraApp()->ExitInstance();
+    SetMainFrame(nullptr);
+    DestroyGlobalObjects();
+    foundation::DestroyTaskRegistry(m_registry);
+    m_upcalls.reset();
+    CWnd::DeleteTempMap();
+  }
+  // Paints, background tasks and posted messages run out.
+  static void Settle() {
+    for (int i = 0; i < 50; ++i) {
+      testkit::PumpMessages();
+      if (!printing::RunBackgroundTasks() && !testkit::PumpMessages()) break;
+    }
+  }
+  void Command(uint16_t id) {
+    SendMessage(frame, WM_COMMAND, id, MAKELONG(0, 1));
+    Settle();
+  }
+  static std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (CMDIChildFrame* w : DocumentWindowList()) {
+      char text[256] = "";
+      GetWindowText(w->m_hWnd, text, sizeof text);
+      titles.push_back(text);
+    }
+    return titles;
+  }
+  static std::string Message(uint16_t id, const std::string& argument = std::string()) {
+    char pattern[256] = "", text[300] = "";
+    LoadString(foundation::GetMessageModule(), id, pattern, sizeof pattern);
+    foundation::FormatText(text, sizeof text, pattern, argument.c_str());
+    return text;
+  }
+  // A drawing file written from a new drawing with one page and one layer.
+  static std::string WriteDrawing(const std::string& dosName) {
+    CMDIChildFrame* w = OpenDocumentWindow("scratch", nullptr, false);
+    EXPECT_NE(w, nullptr);
+    if (!w) return dosName;
+    w->Document()->Drawing()->SetFileName(dosName);
+    EXPECT_TRUE(nativefile::WriteDrawingFile(*w->Document()->Drawing(), 0, nullptr, 0));
+    w->Close(0);
+    Settle();
+    return dosName;
+  }
+
+  HWND frame = 0;
+  std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+TEST_F(DocumentWindowTest, NewNumbersItsDrawingsAndTheNinthWindowIsTheLast) {
+  Command(kNewCommandId);
+  Command(kNewCommandId);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Untitled1", "Untitled2"}));
+  // Seven more windows on the second drawing reach the limit of nine.
+  for (int i = 0; i < 7; ++i) ASSERT_NE(AddViewWindow(*DocumentWindowList().back()), nullptr);
+  ASSERT_EQ(DocumentWindowList().size(), 9u);
+  g_shown.clear();
+  Command(kNewCommandId);
+  ASSERT_TRUE(AddViewWindow(*DocumentWindowList().front()) == nullptr);
+  EXPECT_EQ(OpenDocumentWindow("C:\\ANY.IK4", "C:\\ANY.IK4", true), nullptr);
+  ASSERT_EQ(g_shown.size(), 3u);
+  for (const Shown& s : g_shown) {
+    EXPECT_EQ(s.text, Message(MSG_TOO_MANY_DOCUMENTS));
+    EXPECT_EQ(s.help, 20008);
+  }
+  EXPECT_EQ(DocumentWindowList().size(), 9u);
+  // The refused New gave its number back.
+  DocumentWindowList().front()->Close(0);
+  Settle();
+  Command(kNewCommandId);
+  EXPECT_EQ(Titles().back(), "Untitled3");
+}
+
+TEST_F(DocumentWindowTest, ANewDrawingHasOnePageOneLayerAMasterPageAndThumbnails) {
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  CMDIChildFrame& window = *DocumentWindowList().front();
+  document::CDrawing& drawing = *window.Document()->Drawing();
+  const document::CPageListPart* pages = document::FindPageList(drawing, document::PAGELIST_PAGES);
+  const document::CPageListPart* masters =
+      document::FindPageList(drawing, document::PAGELIST_MASTER);
+  ASSERT_TRUE(pages && masters);
+  ASSERT_EQ(pages->PageCount(), 1u);
+  EXPECT_EQ(pages->PageAt(0)->LayerCount(), 1u);
+  ASSERT_EQ(masters->PageCount(), 1u);
+  std::string name;
+  EXPECT_TRUE(masters->PageAt(0)->Props().GetPropertyText(5, name));
+  EXPECT_EQ(name, "Master Page");
+  int thumbnails = 0;
+  for (const auto& part : drawing.Parts())
+    if (part && part->Kind() == document::PARTKIND_THUMBNAILS) {
+      ++thumbnails;
+      EXPECT_EQ(static_cast<const nativefile::CThumbnailPart&>(*part).Count(), 0u);
+    }
+  EXPECT_EQ(thumbnails, 1);
+  // The view shows the page and is the active view.
+  EXPECT_EQ(window.View().position.page, pages->PageAt(0));
+  EXPECT_EQ(GetActiveDrawView(), &window.View());
+}
+
+TEST_F(DocumentWindowTest, AddViewNumbersTheWindowsAndClosingOneGivesTheBareNameBack) {
+  for (const char* tile : {"0", "1"}) {
+    SCOPED_TRACE(tile);
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
+                                    "TileOrCascadeAddedViews", tile);
+    CMDIChildFrame* first = OpenDocumentWindow("C:\\T\\A.IK4", nullptr, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"C:\\T\\A.IK4"}));
+    Command(4104);
+    ASSERT_EQ(DocumentWindowList().size(), 2u);
+    CMDIChildFrame* second = DocumentWindowList().back();
+    EXPECT_EQ(second->Document(), first->Document());
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"C:\\T\\A.IK4:1", "C:\\T\\A.IK4:2"}));
+    // Tiled windows stand side by side or one above the other; cascaded ones overlap.
+    RECT a, b, overlap;
+    GetWindowRect(first->m_hWnd, &a);
+    GetWindowRect(second->m_hWnd, &b);
+    EXPECT_EQ(IntersectRect(&overlap, &a, &b) != 0, std::string(tile) == "0");
+    second->Close(0);
+    Settle();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"C:\\T\\A.IK4"}));
+    first->Close(0);
+    Settle();
+    EXPECT_TRUE(DocumentWindowList().empty());
+  }
+}
+
+TEST_F(DocumentWindowTest, OnlyTheLastWindowOfAModifiedDrawingAsksAndCancelKeepsItAsking) {
+  CMDIChildFrame* first = OpenDocumentWindow("Untitled7", nullptr, true);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(AddViewWindow(*first), nullptr);
+  CMDIChildFrame* second = DocumentWindowList().back();
+  first->Document()->SetModified(1);
+  SendMessage(first->m_hWnd, WM_CLOSE, 0, 0);
+  Settle();
+  EXPECT_TRUE(g_shown.empty());
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  // The last window asks with the bare title; Cancel keeps it.
+  g_answers = {IDCANCEL};
+  SendMessage(second->m_hWnd, WM_CLOSE, 0, 0);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, Message(MSG_SAVE_CHANGES, "Untitled7"));
+  EXPECT_EQ(g_shown[0].help, 20010);
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(second->Document()->ClosingViews(), 0);
+  // The next close asks again; No closes without saving.
+  g_answers = {IDNO};
+  SendMessage(second->m_hWnd, WM_CLOSE, 0, 0);
+  Settle();
+  EXPECT_EQ(g_shown.size(), 2u);
+  EXPECT_TRUE(DocumentWindowList().empty());
+}
+
+TEST_F(DocumentWindowTest, AFileThatCannotBeOpenedIsToldAndOpensNoWindow) {
+  const std::string valid = WriteDrawing("C:\\VALID.IK4");
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath("C:\\JUNK.IK4"), "not a drawing at all"));
+  // A drawing whose only page list is not the pages' list.
+  {
+    CMDIChildFrame* w = OpenDocumentWindow("scratch", nullptr, false);
+    ASSERT_NE(w, nullptr);
+    document::CDrawing& d = *w->Document()->Drawing();
+    for (const auto& part : d.Parts())
+      if (part && part->Kind() == document::PARTKIND_PAGELIST)
+        (void)part->Props().StorePropertyNumber(document::PROP_PAGELIST_ROLE, 7);
+    d.SetFileName("C:\\NOPAGES.IK4");
+    ASSERT_TRUE(nativefile::WriteDrawingFile(d, 0, nullptr, 0));
+    w->Close(0);
+    Settle();
+  }
+  struct Case {
+    const char* name;
+    uint16_t message;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {"c:\\missing", 28687, "C:\\MISSING.IK4"},
+      {"C:\\JUNK.IK4", MSG_UNREADABLE_FILE, "C:\\JUNK.IK4"},
+      {"C:\\NOPAGES.IK4", MSG_NOT_A_DRAWING, "C:\\NOPAGES.IK4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_shown.clear();
+    EXPECT_FALSE(OpenFileByName(c.name));
+    Settle();
+    ASSERT_FALSE(g_shown.empty());
+    EXPECT_EQ(g_shown.back().text, Message(c.message, c.argument));
+    EXPECT_TRUE(DocumentWindowList().empty());
+  }
+  // A read-only file opens, read-only, after its message.
+  ASSERT_EQ(chmod(testkit::HostPath(valid).c_str(), 0444), 0);
+  g_shown.clear();
+  EXPECT_TRUE(OpenFileByName(valid));
+  Settle();
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{valid}));
+  EXPECT_TRUE(DocumentWindowList().front()->Document()->ReadOnly());
+  ASSERT_FALSE(g_shown.empty());
+  EXPECT_EQ(g_shown.front().text, Message(28712));
+  (void)chmod(testkit::HostPath(valid).c_str(), 0644);
+}
+
+TEST_F(DocumentWindowTest, ClosingTheLastWindowLeavesNoActiveHistory) {
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  CMDIChildFrame& window = *DocumentWindowList().front();
+  EXPECT_EQ(document::GetActiveHistory(), &window.Document()->Undo());
+  Command(278);
+  EXPECT_TRUE(DocumentWindowList().empty());
+  EXPECT_EQ(document::GetActiveHistory(), nullptr);
+  EXPECT_EQ(document::GetActiveView(), nullptr);
+  UpdateUndoRedoMenuItems(*GetMainMenu());
+  for (uint16_t id : {512, 513})
+    EXPECT_NE(GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
+  // Add View waits for a window.
+  EXPECT_NE(GetMenuState(GetMenu(frame), 4104, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST_F(DocumentWindowTest, TheViewMenuZoomsTheActiveWindowWithItsHistory) {
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  CDrawView& view = DocumentWindowList().front()->View();
+  const int16_t count = view.HistoryCount();
+  Command(4099);  // Actual Size
+  EXPECT_STREQ(ZoomPercentText(), "100 %");
+  EXPECT_EQ(view.HistoryCount(), count + 1);
+  Command(4098);  // Previous View
+  EXPECT_EQ(view.HistoryCount(), count);
+  EXPECT_EQ(view.FullPageFlag(), 1);
+  Command(4097);  // Zoom Out
+  EXPECT_EQ(view.HistoryCount(), count + 1);
+  EXPECT_EQ(view.FullPageFlag(), 0);
+  // The menu's items follow the commands' answers.
+  UpdateMenuItemStates(*GetMainMenu());
+  EXPECT_EQ(GetMenuState(GetMenu(frame), 4098, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST_F(DocumentWindowTest, ANewDrawingLooksAsItShould) {
+  Command(kNewCommandId);
+  Settle();
+  RECT screen{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)), int16_t(GetSystemMetrics(SM_CYSCREEN))};
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(screen),
+                                          INKSTRA_TEST_DATA "/app/newdrawing.png"),
+            "");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,181 @@
+// The program's message dialog and the about box: which buttons and icon a style shows, the
+// text wrapped at a third of the screen, the button that ends a run, and the credits that
+// wait four seconds before they scroll.
+#include "app/messagedialog.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "app/application.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "foundation/settings.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+constexpr UINT kInspect = WM_USER + 999;
+
+// Once shown, a message dialog of the test is looked at and then ended with a button.
+class CAnsweredMessage : public CMessageDialog {
+ public:
+  CAnsweredMessage(const std::string& text, uint16_t style, uint16_t answer,
+                   const char* reference = nullptr)
+      : CMessageDialog(text, "", style), m_answer(answer), m_reference(reference) {}
+  int16_t OnInitDialog(HWND focus) override {
+    const int16_t result = CMessageDialog::OnInitDialog(focus);
+    PostMessage(m_hWnd, kInspect, 0, 0);
+    return result;
+  }
+  bool visible[9] = {};
+  RECT text{};
+  std::string compared = "not shown";
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kInspect) {
+      for (uint16_t id = 1; id <= 8; ++id) visible[id] = IsWindowVisible(GetDlgItem(m_hWnd, id));
+      GetWindowRect(GetDlgItem(m_hWnd, MSGITEM_TEXT), &text);
+      if (m_reference) {
+        RedrawWindow(m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RECT r;
+        GetWindowRect(m_hWnd, &r);
+        compared = testkit::CompareWithReference(testkit::ScreenArea(r), m_reference);
+      }
+      PostMessage(m_hWnd, WM_COMMAND, m_answer, 0);
+      return 0;
+    }
+    return CMessageDialog::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  uint16_t m_answer;
+  const char* m_reference;
+};
+
+class MessageDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
+                                    "SuppressNewOnStartup", "1");
+    ConstructGlobalObjects();
+    CInkstraApp& app = *GetInkstraApp();
+    app.m_hInstance = AfxGetInstanceHandle();
+    app.m_lpCmdLine = "";
+    app.m_nCmdShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(app.InitInstance());
+    testkit::PumpMessages();
+  }
+  void TearDown() override {
+    if (CMainFrame* frame = GetMainFrame(); frame && IsWindow(frame->m_hWnd))
+      ::DestroyWindow(frame->m_hWnd);
+    testkit::PumpMessages();
+    MSG quit;
+    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+    GetInkstraApp()->ExitInstance();
+    SetMainFrame(nullptr);
+    DestroyGlobalObjects();
+    CWnd::DeleteTempMap();
+  }
+};
+
+TEST(MessageRulesTest, TheStyleChoosesTheButtonsTheDefaultAndTheIcon) {
+  constexpr int H = SW_HIDE, S = SW_SHOW, N = SW_SHOWNA;
+  struct Case {
+    uint16_t style;
+    std::array<int, 7> shows;  // OK, Cancel, Abort, Retry, Ignore, Yes, No
+    uint16_t icon;
+  };
+  const Case cases[] = {
+      {MB_OK, {S, H, H, H, H, H, H}, 0},
+      {MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONSTOP, {N, S, H, H, H, H, H}, 0x4003},
+      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {H, H, H, H, H, N, S}, 0x4004},
+      {MB_YESNOCANCEL | MB_ICONEXCLAMATION, {H, N, H, H, H, S, N}, 0x4005},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3 | MB_ICONINFORMATION, {H, H, N, N, S, H, H}, 0x4006},
+      // Retry and Cancel both stand in the second position.
+      {MB_RETRYCANCEL, {H, N, H, N, H, H, H}, 0},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, {H, S, H, S, H, H, H}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageButtonShows(c.style), c.shows) << std::hex << c.style;
+    EXPECT_EQ(MessageIconId(c.style), c.icon) << std::hex << c.style;
+  }
+}
+
+TEST_F(MessageDialogTest, TheDialogShowsTheAskedButtonsWrapsItsTextAndAnswersTheButton) {
+  CAnsweredMessage question("Save changes to C:\\T\\A.IK4?",
+                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO,
+                            INKSTRA_TEST_DATA "/app/messagedialog.png");
+  EXPECT_EQ(question.Run(), IDNO);
+  EXPECT_EQ(question.compared, "");
+  for (uint16_t id = 1; id <= 8; ++id)
+    EXPECT_EQ(question.visible[id], id == IDYES || id == IDNO) << id;
+
+  std::string text;
+  for (size_t i = 0; i < 60; ++i) text += "wrapped ";
+  CAnsweredMessage long_(text, MB_RETRYCANCEL, IDRETRY);
+  EXPECT_EQ(long_.Run(), IDRETRY);
+  EXPECT_TRUE(long_.visible[IDRETRY] && long_.visible[IDCANCEL] && !long_.visible[IDOK]);
+  const int width = long_.text.right - long_.text.left;
+  EXPECT_LE(width, MessageWrapWidth());
+  EXPECT_GT(width, MessageWrapWidth() / 2);
+  // The text took several lines.
+  EXPECT_GT(long_.text.bottom - long_.text.top, 40);
+}
+
+// The about box of the test, looked at once shown.
+class CWatchedAbout : public CAboutDialog {
+ public:
+  int16_t OnInitDialog(HWND focus) override {
+    const int16_t result = CAboutDialog::OnInitDialog(focus);
+    PostMessage(m_hWnd, kInspect, 0, 0);
+    return result;
+  }
+  int16_t stillAfter3999 = -1, movedAfter4050 = -1;
+  bool blinked = false;
+  std::string compared = "not shown";
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kInspect) {
+      const uint32_t opened = GetTickCount();
+      Tick(opened);
+      RedrawWindow(m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      Tick(opened);
+      RECT r;
+      GetWindowRect(m_hWnd, &r);
+      compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                               INKSTRA_TEST_DATA "/app/aboutbox.png");
+      const bool shown = IsWindowVisible(GetDlgItem(m_hWnd, 113));
+      for (int i = 0; i < 10; ++i) Tick(opened + 3000);
+      blinked = IsWindowVisible(GetDlgItem(m_hWnd, 113)) != shown;
+      stillAfter3999 = ScrollPosition();
+      Tick(opened + 4050);
+      Tick(opened + 4100);
+      movedAfter4050 = ScrollPosition();
+      PostMessage(m_hWnd, WM_COMMAND, IDOK, 0);
+      return 0;
+    }
+    return CAboutDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(MessageDialogTest, TheAboutBoxWaitsFourSecondsThenScrollsAPixelATick) {
+  foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "User", "A. User");
+  CWatchedAbout about;
+  EXPECT_EQ(RunCentredDialog(about), 1);
+  EXPECT_EQ(about.compared, "");
+  EXPECT_NE(about.Credits().find("~Inkstra 4.1"), std::string::npos);
+  EXPECT_EQ(about.stillAfter3999, 0);
+  EXPECT_EQ(about.movedAfter4050, 2);
+  // Twelve ticks blink item 113.
+  EXPECT_TRUE(about.blinked);
+}
+
+}  // namespace
+}  // namespace app
