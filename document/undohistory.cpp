@@ -229,13 +229,38 @@ bool CUndoManager::RemoveNewestStep() {
   return depth == 0;
 }
 
+bool CUndoManager::OldestStepHolds(Position pos) {
+  // The records RemoveOldestStep would take: from the head until the group counts balance.
+  int32_t sum = 0;
+  for (Position p = m_records.begin(); p != m_records.end(); ++p) {
+    if (p == pos) return true;
+    sum += (*p)->groupDelta;
+    if (sum == 0) break;
+  }
+  return false;
+}
+
+bool CUndoManager::NewestStepHolds(Position pos) {
+  int32_t depth = m_openGroups;
+  for (Position p = m_records.end(); p != m_records.begin();) {
+    --p;
+    if (p == pos) return true;
+    depth -= (*p)->groupDelta;
+    if (depth == 0) break;
+  }
+  return false;
+}
+
 int16_t CUndoManager::EnforceUndoLimits() {
+  // A step has one record per symbol: the step is kept whenever the current position lies
+  // anywhere inside it, not only at its first or last record, so that no removal takes the
+  // record the history stands at.
   bool removed = true;
-  while (HasCurrent() && Exceeded() && removed && m_records.begin() != m_current &&
+  while (HasCurrent() && Exceeded() && removed && !OldestStepHolds(m_current) &&
          m_records.begin() != m_groupStart) {
     removed = RemoveOldestStep();
   }
-  while (Exceeded() && removed && !m_records.empty() && std::prev(m_records.end()) != m_current) {
+  while (Exceeded() && removed && !m_records.empty() && !NewestStepHolds(m_current)) {
     removed = RemoveNewestStep();
   }
   int16_t result = 1;

@@ -201,6 +201,9 @@ class CUndoManager {
   bool Exceeded() const;
   bool RemoveOldestStep();
   bool RemoveNewestStep();
+  // Whether the records the next removal from the head (or the tail) takes include pos.
+  bool OldestStepHolds(Position pos);
+  bool NewestStepHolds(Position pos);
   // The frame around the walks of Undo and Redo.
   CSelection* BeginUndoFrame();
   void EndUndoFrame(CSelection* selection);

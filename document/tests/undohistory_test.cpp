@@ -56,6 +56,42 @@ TEST_F(UndoHistoryTest, ZeroLevelsStoreNothing) {
   EXPECT_EQ(history.MaxLevels(), 100);
 }
 
+TEST_F(UndoHistoryTest, UndoLevelsAreClampedAndNoneEmptiesTheHistory) {
+  Step();
+  Step();
+  const struct {
+    int16_t asked, kept;
+    uint32_t records;
+  } cases[] = {{250, 100, 2}, {-5, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(history.SetUndoLevels(c.asked), 1);
+    EXPECT_EQ(history.MaxLevels(), c.kept);
+    EXPECT_EQ(history.RecordCount(), c.records);
+  }
+  EXPECT_EQ(State().canUndo, 0);
+}
+
+TEST_F(UndoHistoryTest, TrimmingKeepsTheStepThatHoldsTheCurrentPosition) {
+  // Three steps of three records each; two undone, so that the current position is the last
+  // record of the oldest step.
+  for (uint16_t step = 0; step < 3; ++step) {
+    history.BeginUndoGroup();
+    for (int i = 0; i < 3; ++i) Step(static_cast<uint16_t>(UNDO_ADD + 2 * step));
+    history.EndUndoGroup();
+  }
+  ASSERT_EQ(history.Undo(), 1);
+  ASSERT_EQ(history.Undo(), 1);
+  ASSERT_EQ(history.Current()->nameId, UNDO_ADD);
+  undos = 0;
+  // One level: the oldest step stays whole, though its first record is not the current one.
+  EXPECT_EQ(history.SetUndoLevels(1), 1);
+  EXPECT_LE(history.Steps(), 1);
+  ASSERT_NE(history.Current(), nullptr);
+  EXPECT_EQ(history.Current()->nameId, UNDO_ADD);
+  EXPECT_EQ(history.Undo(), 1);
+  EXPECT_EQ(undos, 3);
+}
+
 TEST_F(UndoHistoryTest, AGroupUndoesAndRedoesAsOneStep) {
   history.BeginUndoGroup();
   Step(UNDO_DELETE);
