@@ -339,7 +339,9 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
     if (UnlinkViewFromDocument(*doc, view)) {
       window.SetDocument(nullptr);
       view.SetDocument(nullptr);
+      const bool active = document::GetActiveHistory() == &doc->Undo();
       delete doc;
+      if (active) document::SetActiveUndoManager(nullptr);
     } else {
       window.SetDocument(nullptr);
       view.SetDocument(nullptr);
@@ -752,19 +754,24 @@ void SnapshotSystemResources(ResourceSnapshot& snapshot) {
   }
 }
 
+bool ResourcesTooLow(const ResourceSnapshot& before, const ResourceSnapshot& now) {
+  const int16_t was[2] = {before.user, before.gdi};
+  const int16_t is[2] = {now.user, now.gdi};
+  for (int i = 0; i < 2; ++i) {
+    if (was[i] > 0 && double(was[i] - is[i]) / was[i] > 0.5) return true;
+    if (is[i] < 20) return true;
+  }
+  return false;
+}
+
 void CheckSystemResources(const ResourceSnapshot& snapshot) {
   if (g_lowResources) return;
-  const int16_t now[2] = {int16_t(GetFreeSystemResources(2)), int16_t(GetFreeSystemResources(1))};
-  const int16_t before[2] = {snapshot.user, snapshot.gdi};
-  bool low = false;
-  for (int i = 0; i < 2; ++i) {
-    if (before[i] > 0 && double(before[i] - now[i]) / before[i] > 0.5) low = true;
-    if (now[i] < 20) low = true;
-  }
-  if (!low) return;
+  const ResourceSnapshot now{int16_t(GetFreeSystemResources(2)),
+                             int16_t(GetFreeSystemResources(1))};
+  if (!ResourcesTooLow(snapshot, now)) return;
   const std::string text = LoadText(MSG_LOW_RESOURCES, "Windows system resources are getting too low.");
   const std::string caption = LoadText(MSG_LOW_RESOURCES_CAPTION, "Warning");
-  if (now[0] && now[1]) {
+  if (now.user && now.gdi) {
     ShowQmMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION, kMessageTemplate);
   } else {
     if (CStartupSequence* startup = GetStartupSequence()) startup->CloseSplash();

@@ -215,6 +215,8 @@ struct ResourceSnapshot {
 };
 void SnapshotSystemResources(ResourceSnapshot& snapshot);
 void CheckSystemResources(const ResourceSnapshot& snapshot);
+// Whether either value fell by more than half of its snapshot or lies below 20.
+bool ResourcesTooLow(const ResourceSnapshot& before, const ResourceSnapshot& now);
 // The low-resources switch (0xFF at start: set until resources were seen above 20).
 uint8_t& LowResourcesSwitch();
 

@@ -50,6 +50,21 @@ void SetActiveHistory(CUndoManager* history) {
   ActiveHistorySlot() = history;
 }
 
+void SetActiveUndoManager(CUndoManager* history) {
+  SetActiveHistory(history);
+  if (history) {
+    history->UpdateUndoState();
+    return;
+  }
+  // No history: nothing can be undone or redone.
+  foundation::CEditStateContext& state = foundation::EditStateContext();
+  foundation::CStateContext::BatchToken token = state.BeginBatch();
+  state.canUndo = 0;
+  state.canRedo = 0;
+  state.NotifyChange(nullptr);
+  state.EndBatch(token, nullptr);
+}
+
 uint16_t NextGroupNameId() {
   return NextGroupNameSlot();
 }

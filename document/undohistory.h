@@ -226,6 +226,9 @@ class CUndoManager {
 // document is active. A history that is destroyed while active leaves none active.
 CUndoManager* GetActiveHistory();
 void SetActiveHistory(CUndoManager* history);
+// Makes the history the active one and publishes its undo and redo state; with null, that
+// nothing can be undone or redone.
+void SetActiveUndoManager(CUndoManager* history);
 // The name id of the next group, which the steps that record one record per selected symbol
 // give their records.
 uint16_t NextGroupNameId();

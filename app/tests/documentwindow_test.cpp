@@ -4,6 +4,7 @@
 #include "app/documentwindow.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sys/stat.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "document/undohistory.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
+#include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
@@ -290,10 +292,15 @@ TEST_F(DocumentWindowTest, ClosingTheLastWindowLeavesNoActiveHistory) {
   ASSERT_EQ(DocumentWindowList().size(), 1u);
   CMDIChildFrame& window = *DocumentWindowList().front();
   EXPECT_EQ(document::GetActiveHistory(), &window.Document()->Undo());
+  // As an edit would have published it.
+  foundation::EditStateContext().canUndo = 1;
+  foundation::EditStateContext().canRedo = 1;
   Command(278);
   EXPECT_TRUE(DocumentWindowList().empty());
   EXPECT_EQ(document::GetActiveHistory(), nullptr);
   EXPECT_EQ(document::GetActiveView(), nullptr);
+  EXPECT_EQ(foundation::EditStateContext().canUndo, 0);
+  EXPECT_EQ(foundation::EditStateContext().canRedo, 0);
   UpdateUndoRedoMenuItems(*GetMainMenu());
   for (uint16_t id : {512, 513})
     EXPECT_NE(GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
@@ -318,6 +325,43 @@ TEST_F(DocumentWindowTest, TheViewMenuZoomsTheActiveWindowWithItsHistory) {
   // The menu's items follow the commands' answers.
   UpdateMenuItemStates(*GetMainMenu());
   EXPECT_EQ(GetMenuState(GetMenu(frame), 4098, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST_F(DocumentWindowTest, ADrawingAtActualSizeWithRulersAndGridLooksAsItShould) {
+  std::string bytes;
+  {
+    FILE* f = fopen(INKSTRA_TEST_DATA "/app/shapes.ik4", "rb");
+    ASSERT_TRUE(f);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    fclose(f);
+  }
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath("C:\\SHAPES.IK4"), bytes));
+  ASSERT_TRUE(OpenFileByName("c:\\shapes.ik4"));
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  CMDIChildFrame& window = *DocumentWindowList().front();
+  EXPECT_TRUE(IsZoomed(window.m_hWnd));
+  Command(4099);
+  EXPECT_STREQ(ZoomPercentText(), "100 %");
+  EXPECT_NE(window.View().DisplayFlags() & VIEWFLAG_GRID, 0);
+  Settle();
+  RECT screen{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)), int16_t(GetSystemMetrics(SM_CYSCREEN))};
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(screen),
+                                          INKSTRA_TEST_DATA "/app/shapesactualsize.png"),
+            "");
+}
+
+TEST(ResourceMonitorTest, AWarningComesWhenResourcesHalveOrFallBelowTwentyPerCent) {
+  struct Case {
+    ResourceSnapshot before, now;
+    bool low;
+  };
+  const Case cases[] = {
+      {{90, 90}, {90, 90}, false}, {{90, 90}, {44, 90}, true}, {{90, 90}, {46, 90}, false},
+      {{90, 90}, {90, 19}, true},  {{30, 30}, {20, 20}, false}, {{0, 0}, {50, 50}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ResourcesTooLow(c.before, c.now), c.low) << c.now.user << " " << c.now.gdi;
 }
 
 TEST_F(DocumentWindowTest, ANewDrawingLooksAsItShould) {

@@ -182,6 +182,32 @@ TEST_F(DrawViewTest, ScrollCodesMoveByAnEighthOrAWholeViewAndNeverPastTheExtent)
   EXPECT_GE(view.Visible().bottom, view.ScrollExtent().bottom - 40);
 }
 
+TEST_F(DrawViewTest, PagesWithoutSizeOrOfTheWholeRangeGiveClampedScrollRanges) {
+  for (int32_t size : {0, 1, 0x7FFFFFF0}) {
+    SCOPED_TRACE(size);
+    parts.page->Setup().width = size;
+    parts.page->Setup().height = size;
+    parts.page->SetPageTransform(geometry::kIdentityMatrix);
+    SetViewDocument(view, parts.page);
+    ZoomFullPage(view, 0);
+    UpdateScrollState(view, 1);
+    for (bool vertical : {false, true}) {
+      const geometry::BoundsL& e = view.ScrollExtent();
+      const geometry::BoundsL& v = view.Visible();
+      const int64_t extent = vertical ? int64_t(e.bottom) - e.top : int64_t(e.right) - e.left;
+      const int64_t visible = vertical ? int64_t(v.bottom) - v.top : int64_t(v.right) - v.left;
+      int32_t divisor = 0;
+      EXPECT_LT(ScrollRange(extent, visible, divisor), 32767);
+      EXPECT_GE(divisor, 1);
+    }
+    // The view can be zoomed and scrolled at the limits without overflowing.
+    CanZoom(view, false);
+    ZoomStep(view, false, nullptr);
+    ScrollViewByCode(WM_HSCROLL, SB_PAGEDOWN, 0, view);
+    ScrollViewByCode(WM_VSCROLL, SB_THUMBPOSITION, 32767, view);
+  }
+}
+
 TEST_F(DrawViewTest, TheGridGrowsTenfoldUntilItsStepsAreWiderThanSixPixels) {
   struct Case {
     double step;
