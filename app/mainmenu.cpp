@@ -1,5 +1,7 @@
 #include "app/mainmenu.h"
 
+#include <vector>
+
 #include <cctype>
 #include <iterator>
 
@@ -101,13 +103,27 @@ CMainMenu::CMainMenu() : m_listener(*this) {
 
 CMainMenu::~CMainMenu() {
   StopListening();
+  if (m_greyCheck) DeleteObject(m_greyCheck);
   if (g_mainMenu == this) g_mainMenu = nullptr;
+}
+
+HBITMAP MakeGreyCheckMark() {
+  const DWORD size = GetMenuCheckMarkDimensions();
+  const int width = LOWORD(size), height = HIWORD(size);
+  if (width <= 0 || height <= 0) return 0;
+  // Rows of 16-bit words, alternating 0xAAAA and 0x5555: a checkerboard.
+  const int words = (width + 15) / 16;
+  std::vector<uint8_t> bits(size_t(words) * 2 * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < 2 * words; ++i) bits[size_t(y * 2 * words + i)] = y % 2 ? 0x55 : 0xAA;
+  return CreateBitmap(width, height, 1, 1, bits.data());
 }
 
 void CMainMenu::SetupUndoRedoTexts(HWND frame) {
   if (!m_hMenu && frame) Attach(GetMenu(frame));
   m_undoText = LoadText(kUndoTextId, "&Undo").substr(0, 25);
   m_redoText = LoadText(kRedoTextId, "&Redo").substr(0, 25);
+  if (!m_greyCheck) m_greyCheck = MakeGreyCheckMark();
   if (m_listening) return;
   m_listening = true;
   // Each context tells the menu once, so that the items start in step.

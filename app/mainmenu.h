@@ -25,6 +25,8 @@ class CMainMenu : public CMenu {
 
   const std::string& DefaultUndoText() const { return m_undoText; }
   const std::string& DefaultRedoText() const { return m_redoText; }
+  // The grey check mark of items in a third state, made by the set-up.
+  HBITMAP GreyCheckMark() const { return m_greyCheck; }
 
  private:
   class CListener : public foundation::CStateListener {
@@ -39,7 +41,11 @@ class CMainMenu : public CMenu {
   std::string m_undoText = "&Undo";
   std::string m_redoText = "&Redo";
   bool m_listening = false;
+  HBITMAP m_greyCheck = 0;
 };
+
+// A monochrome checkerboard of the menu check mark's size; 0 when it cannot be made.
+HBITMAP MakeGreyCheckMark();
 
 // The main-menu object, null while it is not built.
 CMainMenu* GetMainMenu();

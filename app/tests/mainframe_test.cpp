@@ -339,6 +339,21 @@ TEST_F(FrameTest, ABurstOfChangesQueuesOneRefreshOfThePaneButtons) {
   BindCommandTarget(CommandTarget::kDisplayMenu, nullptr);
 }
 
+TEST_F(FrameTest, TheSetUpMakesTheGreyCheckMarkAsACheckerboard) {
+  HBITMAP grey = GetMainMenu()->GreyCheckMark();
+  ASSERT_TRUE(grey);
+  BITMAP info{};
+  ASSERT_TRUE(GetObject(grey, sizeof info, &info));
+  const DWORD size = GetMenuCheckMarkDimensions();
+  EXPECT_EQ(info.bmWidth, LOWORD(size));
+  EXPECT_EQ(info.bmHeight, HIWORD(size));
+  EXPECT_EQ(info.bmBitsPixel, 1);
+  std::vector<uint8_t> bits(size_t(info.bmWidthBytes) * size_t(info.bmHeight));
+  ASSERT_GT(GetBitmapBits(grey, LONG(bits.size()), bits.data()), 0);
+  EXPECT_EQ(bits[0], 0xAA);
+  EXPECT_EQ(bits[size_t(info.bmWidthBytes)], 0x55);
+}
+
 TEST_F(FrameTest, TheMainFrameAfterTheStartLooksAsItShould) {
   // Whatever the start queued (the refresh of the panes, paints) runs first.
   while (printing::RunBackgroundTasks()) {
