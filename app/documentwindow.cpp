@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/displaymenu.h"
 #include "app/mainmenu.h"
 #include "app/viewtransform.h"
 #include "dialogs/eventdispatch.h"
@@ -146,6 +147,8 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
   UpdateMenusAfterChange();
   UpdateWindowTitles(window, name);
   UpdateScrollState(window.View(), 1);
+  // The view takes the View menu's settings of the profile.
+  ApplyViewSettings(window, nativefile::GetProfileDocument());
   if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd && IsWindowVisible(frame->m_hWnd)) {
     SelectRibbonForNewDocument(fromFile);
     if (fromFile && nativefile::OlderFormatFlag()) doc.SetModified(1);
@@ -559,6 +562,7 @@ CMDIChildFrame* AddViewWindow(CMDIChildFrame& source) {
     UpdateWindowTitles(*window, title);
     ZoomFullPage(view, 0);
     UpdateScrollState(view, 1);
+    ApplyViewSettings(*window, nativefile::GetProfileDocument());
     view.RestoreTool(0);
     const int16_t tile = foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences",
                                                      "TileOrCascadeAddedViews", 1);

@@ -129,6 +129,7 @@ class CMDIChildFrame : public CMDIChildWnd,
   int16_t QueryClose() override;
   int16_t CloseRefused() override;
   HWND CloseWindowHandle() const override { return m_hWnd; }
+  CDisplayedView* DisplayedView() override { return &m_view; }
   // The router's Close destroys the window.
   void Close(int16_t result) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

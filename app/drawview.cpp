@@ -13,6 +13,7 @@
 #include "graphics/paintcontext.h"
 #include "graphics/stockattributes.h"
 #include "printing/targetprinter.h"
+#include "quilmar.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -235,6 +236,50 @@ LRESULT CDrawView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   return dialogs::CQmWnd::WindowProc(message, wParam, lParam);
+}
+
+// --- What the Display menu changes -----------------------------------------------------
+
+void CDrawView::SetGradientStep(uint8_t step) {
+  m_display.SetGradientBandSize(step);
+  m_feedback.SetGradientBandSize(step);
+}
+
+void CDrawView::ShowRulers(bool show) {
+  m_rulersShown = show;
+  for (HWND ruler : {HorizontalRuler(), VerticalRuler(), m_originButton})
+    if (ruler) ShowWindow(ruler, show ? SW_SHOWNA : SW_HIDE);
+  // The document window lays its template out again without (or with) them.
+  if (HWND window = m_hWnd ? GetParent(m_hWnd) : 0) {
+    RECT client;
+    GetClientRect(window, &client);
+    QMONSIZEDIALOG(window, int16_t(client.right), int16_t(client.bottom));
+  }
+  InvalidateView(*this);
+}
+
+void CDrawView::ShowRulerPositionMarker(bool show) {
+  m_displayFlags = uint16_t(show ? m_displayFlags | VIEWFLAG_RULER_POSITION
+                                 : m_displayFlags & ~VIEWFLAG_RULER_POSITION);
+  for (HWND ruler : {HorizontalRuler(), VerticalRuler()}) {
+    if (!ruler) continue;
+    const uint16_t style = uint16_t(GetWindowLong(ruler, GWL_STYLE));
+    const uint16_t bits = uint16_t(show ? style | 0x0001 : style & ~0x0001);
+    SendMessage(ruler, WM_USER + 106, bits, 1);
+  }
+}
+
+void CDrawView::SetGuidesShown(bool show) {
+  m_guidesShown = show;
+  InvalidateView(*this);
+}
+
+void CDrawView::SetUndoLevels(int16_t levels) {
+  if (m_document) (void)m_document->Undo().SetUndoLevels(levels);
+}
+
+void CDrawView::Redraw() {
+  InvalidateView(*this);
 }
 
 // --- Binding and activation -------------------------------------------------------------

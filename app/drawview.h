@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "app/displaymenu.h"
 #include "dialogs/qmwnd.h"
 #include "framework/tool.h"
 #include "geometry/bounds.h"
@@ -53,7 +54,7 @@ inline constexpr uint32_t kWireframeDrawFlags = 0x3FFF;
 inline constexpr uint32_t kPaintTaskStack = 9216;
 inline constexpr int kViewHistorySize = 16;
 
-class CDrawView : public dialogs::CQmWnd, public framework::CToolView {
+class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CDisplayedView {
  public:
   CDrawView(framework::CToolBase* defaultTool = nullptr, framework::CToolBase* tool2 = nullptr,
             framework::CToolBase* tool3 = nullptr);
@@ -75,8 +76,21 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView {
   graphics::CWindowContext& FeedbackContext() { return m_feedback; }
   const graphics::CWindowContext& DisplayContext() const { return m_display; }
 
-  uint16_t DisplayFlags() const { return m_displayFlags; }
-  void SetDisplayFlags(uint16_t flags) { m_displayFlags = flags; }
+  uint16_t DisplayFlags() const override { return m_displayFlags; }
+  void SetDisplayFlags(uint16_t flags) override { m_displayFlags = flags; }
+  // What the Display menu and the view settings change: the draw flags of the display
+  // quality, the gradient step of both contexts, the rulers and their position markers, the
+  // guides, the document's undo levels, a complete redraw.
+  uint32_t RenderMask() const override { return m_drawFlags; }
+  void SetRenderMask(uint32_t mask) override { m_drawFlags = mask; }
+  void SetGradientStep(uint8_t step) override;
+  bool RulersShown() const override { return m_rulersShown; }
+  void ShowRulers(bool show) override;
+  void ShowRulerPositionMarker(bool show) override;
+  void SetGuidesShown(bool show) override;
+  bool GuidesShown() const { return m_guidesShown; }
+  void SetUndoLevels(int16_t levels) override;
+  void Redraw() override;
   uint16_t PendingSymbols() const { return m_pending; }
   void AddPendingSymbols(uint16_t count) { m_pending = uint16_t(m_pending + count); }
   uint32_t DrawFlags() const { return m_drawFlags; }
@@ -179,6 +193,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView {
   int32_t m_vDivisor = 1;
   geometry::BoundsL m_extent = {0, 0, 0, 0};
   geometry::BoundsL m_visible = {0, 0, 0, 0};
+  bool m_rulersShown = true;
+  bool m_guidesShown = false;
   // The suspension count of the marks of each selection shown in the view.
   std::map<const document::CSelection*, int16_t> m_markSuspension;
 };

@@ -1,5 +1,7 @@
 #include "app/hintwindows.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "app/mainframe.h"
@@ -13,6 +15,7 @@
 #include "nativefile/profiledocument.h"
 #include "platform/classlib/winapp.h"
 #include "quilmar.h"
+#include "win/gdi.h"
 #include "win/user.h"
 
 namespace app {
@@ -85,6 +88,86 @@ CHintLineWindow::CHintLineWindow() : dialogs::CQmModelessDialog(kHintWindowTempl
   framework::InitEventMapEnd(&m_map[7]);
 }
 
+CHintLineWindow::~CHintLineWindow() {
+  if (m_titleFont) DeleteObject(m_titleFont);
+  if (m_textFont) DeleteObject(m_textFont);
+}
+
+RECT CHintLineWindow::DefaultRect(const RECT& c, int w, int h) {
+  RECT r;
+  r.top = int16_t(c.top + 3 * h + h / 2);
+  r.bottom = int16_t(r.top + (c.bottom - (c.top + 3 * h)) / 2 + h / 2);
+  r.right = int16_t(c.right - 2 * w);
+  r.left = int16_t(r.right - (c.right - c.left) / 6);
+  return r;
+}
+
+int16_t CHintLineWindow::OnInitDialog(HWND focus) {
+  HWND main = framework::GetMainWindow();
+  HWND relative = m_placementMode == 2 ? GetActiveWindow() : main;
+  if (relative && relative != m_hWnd) {
+    RECT r = m_saved;
+    if (m_placementMode != 2) {
+      RECT client;
+      GetClientRect(relative, &client);
+      r = DefaultRect(client, GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+    }
+    POINT a{r.left, r.top}, b{r.right, r.bottom};
+    ClientToScreen(relative, &a);
+    ClientToScreen(relative, &b);
+    SetWindowPos(m_hWnd, 0, a.x, a.y, b.x - a.x, b.y - a.y, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (HWND title = GetDlgItem(m_hWnd, kHintTitleControl)) {
+    SendMessage(title, QCM_SETCOLOR, 2, LPARAM(0x00FF0000));
+    SendMessage(title, QCM_SETCOLOR, 7, LPARAM(0x00FFFFFF));
+  }
+  if (HWND text = GetDlgItem(m_hWnd, kHintTextControl))
+    SendMessage(text, QCM_SETCOLOR, 7, LPARAM(0x00FFFFFF));
+  MakeFonts();
+  return dialogs::CQmModelessDialog::OnInitDialog(focus);
+}
+
+void CHintLineWindow::MakeFonts() {
+  HDC dc = GetDC(0);
+  if (!dc) return;
+  TEXTMETRIC ansi{}, system{};
+  HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+  GetTextMetrics(dc, &ansi);
+  char face[LF_FACESIZE] = "";
+  GetTextFace(dc, sizeof face, face);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  GetTextMetrics(dc, &system);
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  m_heights[0] = int16_t(ansi.tmHeight);
+  m_heights[1] = int16_t(system.tmHeight);
+  m_heights[2] = int16_t(2 * system.tmHeight - ansi.tmHeight);
+  const int height = m_heights[std::clamp<int16_t>(m_textSize, 0, 2)];
+  // The old fonts go once the controls have the new ones.
+  HFONT oldTitle = m_titleFont, oldText = m_textFont;
+  m_titleFont = CreateFont(height, 0, 0, 0, 700, 0, 0, 0, ansi.tmCharSet, 0, 0, 0, 0, face);
+  m_textFont = CreateFont(height, 0, 0, 0, 400, 0, 0, 0, ansi.tmCharSet, 0, 0, 0, 0, face);
+  if (m_hWnd) {
+    if (HWND title = GetDlgItem(m_hWnd, kHintTitleControl))
+      SendMessage(title, WM_SETFONT, WPARAM(m_titleFont), TRUE);
+    if (HWND text = GetDlgItem(m_hWnd, kHintTextControl))
+      SendMessage(text, WM_SETFONT, WPARAM(m_textFont), TRUE);
+  }
+  if (oldTitle) DeleteObject(oldTitle);
+  if (oldText) DeleteObject(oldText);
+}
+
+void CHintLineWindow::SaveRect() {
+  HWND main = framework::GetMainWindow();
+  if (!m_hWnd || !main || main == m_hWnd) return;
+  RECT r;
+  GetWindowRect(m_hWnd, &r);
+  POINT a{r.left, r.top}, b{r.right, r.bottom};
+  ScreenToClient(main, &a);
+  ScreenToClient(main, &b);
+  m_saved = RECT{int16_t(a.x), int16_t(a.y), int16_t(b.x), int16_t(b.y)};
+}
+
 int16_t CHintLineWindow::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                      framework::CEventRouter* sender) {
   // A small screen has no room for the help button.
@@ -104,6 +187,12 @@ LRESULT CHintLineWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     GetWindowRect(m_hWnd, &r);
     ShowOptionsMenu(POINT{r.left, int16_t(r.top + GetSystemMetrics(SM_CYCAPTION))});
     return 0;
+  }
+  if (message == WM_MOVE || message == WM_SIZE) {
+    // Wherever the window is placed, its rectangle is kept.
+    const LRESULT result = dialogs::CQmModelessDialog::WindowProc(message, wParam, lParam);
+    SaveRect();
+    return result;
   }
   if (message == WM_DESTROY) {
     chrome::CHintManager* m = chrome::GetHintManager();
@@ -141,6 +230,7 @@ int16_t CHintLineWindow::COptionCommands::HandleEvent(uint16_t id, uint16_t code
   CMainFrame* frame = GetMainFrame();
   if (id >= CMD_HINTS_FONT_SMALL && id <= CMD_HINTS_FONT_LARGE) {
     m_window.m_textSize = int16_t(id - CMD_HINTS_FONT_SMALL);
+    m_window.MakeFonts();
     return 1;
   }
   switch (id) {

@@ -72,6 +72,21 @@ class CHintLineWindow : public dialogs::CQmModelessDialog {
 
   // The font size chosen in the options menu: 0 small, 1 medium, 2 large.
   int16_t TextSize() const { return m_textSize; }
+  // The text heights of the three sizes: the ANSI variable font's, the system font's, and
+  // twice the system font's less the first.
+  int16_t TextHeight(int16_t size) const { return m_heights[size % 3]; }
+
+  // Placement, colours and fonts once the window exists: in placement mode 2 at the kept
+  // rectangle, else at the right of the main window's client area below its panes; the
+  // title in blue on white over the text on white.
+  int16_t OnInitDialog(HWND focus) override;
+  uint8_t PlacementMode() const { return m_placementMode; }
+  void SetPlacementMode(uint8_t mode) { m_placementMode = mode; }
+  const RECT& SavedRect() const { return m_saved; }
+  // The rectangle of a window opened over a client rectangle (scroll bars w wide, h high).
+  static RECT DefaultRect(const RECT& client, int w, int h);
+  // The title in bold and the text in normal weight at the height of the size.
+  void MakeFonts();
 
  protected:
   // The right button opens the options menu; the hint line lets go of the window's
@@ -89,10 +104,23 @@ class CHintLineWindow : public dialogs::CQmModelessDialog {
    private:
     CHintLineWindow& m_window;
   };
+  void SaveRect();
+
   COptionCommands m_options{*this};
   framework::EventMapEntry m_map[8];
   int16_t m_textSize = 0;
+  int16_t m_heights[3] = {0, 0, 0};
+  RECT m_saved{0, 0, 0, 0};
+  uint8_t m_placementMode = 0;
+  HFONT m_titleFont = 0;
+  HFONT m_textFont = 0;
+
+ public:
+  ~CHintLineWindow() override;
 };
+
+// The hints window of the hint line is this one class.
+using CHintsWindow = CHintLineWindow;
 
 class CHintBarPane : public dialogs::CQmPaneDialog {
  public:

@@ -55,6 +55,9 @@ class PanelTest : public ::testing::Test {
   void SetUp() override {
     testkit::FreshHome();
     foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
+    // The toolbox alone: no untitled drawing over the main area.
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
+                                    "SuppressNewOnStartup", "1");
     ConstructGlobalObjects();
     CInkstraApp& app = *GetInkstraApp();
     app.m_hInstance = AfxGetInstanceHandle();

@@ -53,6 +53,8 @@ class HintWindowsTest : public ::testing::Test {
 };
 
 TEST_F(HintWindowsTest, TheWindowTakesTheHintLineWhileItIsOpen) {
+  // The window opens at the right of the main window's client area.
+  MoveWindow(m_main, 0, 0, 1024, 768, TRUE);
   CHintLineWindow window;
   ASSERT_EQ(window.HandleEvent(4372, EVT_EXECUTE, nullptr, nullptr), 1);
   ASSERT_TRUE(IsWindow(window.m_hWnd));
@@ -75,6 +77,38 @@ TEST_F(HintWindowsTest, TheWindowTakesTheHintLineWhileItIsOpen) {
   testkit::PumpMessages();
   EXPECT_FALSE(IsWindow(window.m_hWnd));
   EXPECT_EQ(m_manager.HintLineMode(), chrome::HINTLINE_OFF);
+}
+
+TEST_F(HintWindowsTest, ItOpensBesideTheMainWindowsPanesWithTheFontOfItsSize) {
+  // Below three scroll bars and a half of the client area's top, at its right, a sixth of
+  // its width wide.
+  const RECT r = CHintsWindow::DefaultRect(RECT{0, 0, 1200, 800}, 17, 17);
+  EXPECT_EQ(r.top, 59);
+  EXPECT_EQ(r.bottom, 59 + (800 - 51) / 2 + 8);
+  EXPECT_EQ(r.right, 1200 - 34);
+  EXPECT_EQ(r.left, 1200 - 34 - 200);
+
+  MoveWindow(m_main, 0, 0, 1024, 768, TRUE);
+  CHintsWindow window;
+  ASSERT_EQ(window.HandleEvent(4372, EVT_EXECUTE, nullptr, nullptr), 1);
+  RECT placed;
+  GetWindowRect(window.m_hWnd, &placed);
+  RECT client;
+  GetClientRect(m_main, &client);
+  POINT corner{int16_t(client.right - 34), 0};
+  ClientToScreen(m_main, &corner);
+  EXPECT_EQ(placed.right, corner.x);
+  EXPECT_EQ(window.SavedRect().right, client.right - 34);
+  // The sizes: the ANSI font's height, the system font's, and twice that less the first.
+  for (uint16_t n = 0; n < 3; ++n) SendMessage(window.m_hWnd, WM_COMMAND, 2560 + n, 0);
+  EXPECT_EQ(window.TextSize(), 2);
+  EXPECT_EQ(window.TextHeight(2), 2 * window.TextHeight(1) - window.TextHeight(0));
+  HFONT text = HFONT(SendMessage(GetDlgItem(window.m_hWnd, kHintTextControl), WM_GETFONT, 0, 0));
+  LOGFONT font{};
+  ASSERT_TRUE(text && GetObject(text, sizeof font, &font));
+  EXPECT_EQ(font.lfHeight, window.TextHeight(2));
+  window.Close(IDCANCEL);
+  testkit::PumpMessages();
 }
 
 TEST_F(HintWindowsTest, TheBarComesAndGoesInTheMainWindow) {
