@@ -32,6 +32,8 @@
 #include "printing/upcalls.h"
 #include "spelling/wordlistsession.h"
 #include "text/chainundo.h"
+#include "text/fontlist.h"
+#include "text/textattrs.h"
 #include "translate/helperdll.h"
 
 namespace app {
@@ -47,6 +49,8 @@ translate::CTranslationSettings g_translationSettings;
 
 constexpr UINT kHeraldTimer = 1;
 constexpr UINT kHeraldTimerMilliseconds = 100;
+// The start-up step of the font enumeration.
+constexpr uint16_t kStartupEnumeratingFonts = 32780;
 
 bool RecordPrintJob(const std::string&) {
   return true;
@@ -144,6 +148,27 @@ int16_t CStartupSteps::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   return RunStartupSteps(id, code, control, sender);
 }
 
+namespace {
+
+// The text attributes' part of "Initializing Contexts...": the faces of the screen, then the
+// contexts from the profile's default text style.
+void FillTextContexts() {
+  ShowStartupStep(kStartupEnumeratingFonts);
+  text::EnumerateProgramFonts();
+  ShowStartupStep(32770);
+  text::InitTextContextsFromProfile();
+  text::FollowSelectionWithTextContexts(true);
+  // A new target printer brings its faces into the font list.
+  printing::PrintingUpcalls calls = printing::GetPrintingUpcalls();
+  calls.rebuildTargetFontList = [](printing::CTargetPrinter& target) {
+    text::RefillFontList(target.InformationContext() ? target.InformationContext()
+                                                     : target.TargetContext());
+  };
+  printing::SetPrintingUpcalls(calls);
+}
+
+}  // namespace
+
 int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   CMainFrame* frame = GetMainFrame();
   CInkstraApp* application = GetInkstraApp();
@@ -164,6 +189,7 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   // The document model's undo of linked text and its unlinking are the text layer's.
   text::InstallTextDocumentCalls();
   hooks.showStartupStep = &ShowStartupStep;
+  hooks.fillContextLists = &FillTextContexts;
   hooks.startCommandObjects = &SetupMainMenu;
   nativefile::RunPreferenceStartup(hooks);
   // Hints and help, once the profile that keeps their settings is loaded.

@@ -20,6 +20,8 @@
 #include "platform/display.h"
 #include "platform/oleserver.h"
 #include "platform/testkit/testkit.h"
+#include "text/fontlist.h"
+#include "text/textattrs.h"
 
 namespace app {
 namespace {
@@ -113,10 +115,14 @@ TEST_F(StartupTest, TheHeraldShowsEveryStepThenEachNoticeForTwoSeconds) {
   std::vector<TextChange> notices;
   for (const TextChange& t : HeraldTexts())
     (t.item == kHeraldStatusItem ? statuses.push_back(t.text) : notices.push_back(t));
+  // The font enumeration runs inside "Initializing Contexts...", which then shows again.
   for (uint16_t id : {32768, 32769, 32770, 32781, 32770, 32780, 32770, 32771, 32772, 32773, 32774,
                       32775, 32779, 32776, 32777, 32778, 32818})
     expected.push_back(LoadString(uint16_t(id)));
   EXPECT_EQ(statuses, expected);
+  // The faces were enumerated and the text attributes loaded.
+  EXPECT_FALSE(text::FontList().empty());
+  EXPECT_GE(text::CharAttrContext().size, text::kMinTextSize);
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].text, "Precise technical illustration: symbols, layers and pages.");
   EXPECT_GE(notices[0].tick - opened, 2000u);
