@@ -239,6 +239,7 @@ class CGradientFill : public CInteriorFill {
   int16_t Write(foundation::ByteWriter& out) const override;
 
   const GradientSpec& Spec() const { return m_spec; }
+  GradientSpec& EditSpec() { return m_spec; }
 
  private:
   GradientSpec m_spec;
