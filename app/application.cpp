@@ -79,7 +79,8 @@ void RebuildProgramFontList(printing::CTargetPrinter& target) {
   owner.context = target.InformationContext();
   if (document::CViewRecord* view = document::GetActiveView())
     owner.activeViewContext = view->context;
-  owner.showStep = &ShowStartupStep;
+  // The herald's "Enumerating Fonts..." is shown once, by the text attributes' part of the
+  // start-up, which enumerates the faces first.
   chrome::RebuildFontList(owner);
 }
 
@@ -163,6 +164,7 @@ void FillTextContexts() {
   calls.rebuildTargetFontList = [](printing::CTargetPrinter& target) {
     text::RefillFontList(target.InformationContext() ? target.InformationContext()
                                                      : target.TargetContext());
+    RebuildProgramFontList(target);
   };
   printing::SetPrintingUpcalls(calls);
 }
