@@ -274,6 +274,33 @@ TEST_F(DrawViewTest, ABackgroundDrawStopsWhenInvalidatedAndTheFinishedPictureIsT
   EXPECT_EQ(testkit::Differences(Picture(), foreground), 0);
 }
 
+TEST_F(DrawViewTest, AppendedSymbolsAreCountedUnlessACompleteRedrawIsPending) {
+  PaintOut();
+  ASSERT_EQ(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  // An empty rectangle with a count of 0 asks for a complete redraw, invalidating nothing.
+  view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
+  EXPECT_NE(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  EXPECT_FALSE(GetUpdateRect(view.m_hWnd, nullptr, FALSE));
+  InvalidateView(view);
+  PaintOut();
+  ASSERT_EQ(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  // One appended symbol: only it is drawn by the next paint.
+  const RECT r{100, 100, 120, 120};
+  InvalidateViewArea(view, 1, &r);
+  EXPECT_EQ(view.PendingSymbols(), 1);
+  EXPECT_EQ(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(view.m_hWnd, &update, FALSE));
+  EXPECT_EQ(update.left, 99);
+  EXPECT_EQ(update.bottom, 122);
+  // With a complete redraw pending the count is dropped.
+  InvalidateView(view);
+  InvalidateViewArea(view, 3, &r);
+  EXPECT_EQ(view.PendingSymbols(), 1);
+  PaintOut();
+  EXPECT_EQ(view.PendingSymbols(), 0);
+}
+
 TEST_F(DrawViewTest, AViewWithoutAPageValidatesAndDrawsNothing) {
   SetViewDocument(view, nullptr);
   PaintOut();
