@@ -30,7 +30,7 @@ CImageDevice::CImageDevice(const ImageRef& image, int32_t dpiX, int32_t dpiY) : 
 }
 
 CImageDevice::~CImageDevice() {
-  FreeImageRef(m_image);
+  ReleaseImageRef(m_image);
 }
 
 int16_t CImageDevice::FillRect(const BoundsL& rect, const DrawState& state) {

@@ -134,8 +134,42 @@ bool ReadImageRefBody(foundation::ByteReader& in, ImageRef& ref) {
   return false;
 }
 
-void FreeImageRef(ImageRef& ref) {
+void InitImageRef(ImageRef& ref) {
+  ref = ImageRef{};
+}
+
+void ReleaseImageRef(ImageRef& ref) {
   ref.image.reset();
+}
+
+ImageRef& SetImageRef(ImageRef& source, bool move, ImageRef& target) {
+  if (&source == &target) return target;
+  target.kind = source.kind;
+  if (move) {
+    target.image = std::move(source.image);
+  } else {
+    target.image = source.image ? source.image->Clone() : nullptr;
+  }
+  return target;
+}
+
+void CopyImageRef(const ImageRef& source, ImageRef& target) {
+  if (&source == &target) return;
+  InitImageRef(target);
+  target.kind = source.kind;
+  target.image = source.image ? source.image->Clone() : nullptr;
+}
+
+uint8_t GetImagePlanes(const ImageRef& ref) {
+  return ref.image ? ref.image->Planes() : 1;
+}
+
+uint8_t GetImageBitCount(const ImageRef& ref) {
+  return ref.image ? ref.image->BitCount() : 0;
+}
+
+bool IsImageTransparentAt(PointL point, const ImageRef& ref) {
+  return ref.kind == IMAGEKIND_RASTER && ref.image && ref.image->IsTransparentAt(point);
 }
 
 bool ImageRefsEqual(const ImageRef& a, const ImageRef& b) {

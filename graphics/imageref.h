@@ -122,8 +122,22 @@ struct ImageRef {
 
 // A reference of the object's kind; a null object gives an empty reference.
 ImageRef MakeImageRef(std::unique_ptr<CImageObject> object);
+// Releases what the reference holds; it is then of kind none without an image.
+void InitImageRef(ImageRef& ref);
 // Frees the object: the reference keeps its kind with no image.
-void FreeImageRef(ImageRef& ref);
+void ReleaseImageRef(ImageRef& ref);
+// The target takes the source's kind and, with move, its object (the source keeps its kind
+// without one), else a deep copy (none when memory runs out). What the target held before is
+// released. Returns the target.
+ImageRef& SetImageRef(ImageRef& source, bool move, ImageRef& target);
+// InitImageRef on the target, then a deep copy of the source.
+void CopyImageRef(const ImageRef& source, ImageRef& target);
+// The planes (kinds 1 and 5; 1 for the others) and bits per pixel of the image; 0 bits without
+// an image.
+uint8_t GetImagePlanes(const ImageRef& ref);
+uint8_t GetImageBitCount(const ImageRef& ref);
+// Only raster records have transparent pixels.
+bool IsImageTransparentAt(geometry::PointL point, const ImageRef& ref);
 // Different kinds are unequal; when either holds no image the two are equal.
 bool ImageRefsEqual(const ImageRef& a, const ImageRef& b);
 // Of kinds 1, 2, 3 and 5; 0 for any other kind or without an image.

@@ -7,6 +7,7 @@
 #include "foundation/winrecords.h"
 #include "graphics/ditherbrush.h"
 #include "graphics/rendercontext.h"
+#include "imaging/imagerefs.h"
 #include "imaging/vbm.h"
 #include "win/kernel.h"
 
@@ -456,7 +457,7 @@ int16_t SetScreenImage(graphics::ImageRef& target, const graphics::ImageRef& ima
   if (image.kind == graphics::IMAGEKIND_DIB && image.image) {
     dib = static_cast<const DibImage*>(image.image.get());
   } else {
-    converted = ImageRefToDib(image);
+    converted = ImageRefToDibImage(image);
     dib = converted.get();
   }
   if (!dib) return 0;

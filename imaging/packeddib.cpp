@@ -126,53 +126,6 @@ std::unique_ptr<DibImage> DibFromGlobalDib(HGLOBAL block, bool freeBlock) {
   return dib;
 }
 
-std::unique_ptr<DibImage> ImageRefToDib(const graphics::ImageRef& ref) {
-  if (!ref.image) return nullptr;
-  switch (ref.kind) {
-    case graphics::IMAGEKIND_DIB: {
-      const auto& dib = static_cast<const DibImage&>(*ref.image);
-      std::unique_ptr<DibImage> copy = foundation::TryNew<DibImage>();
-      if (copy && !foundation::TryAllocate([&] { *copy = dib; })) copy.reset();
-      return copy;
-    }
-    case graphics::IMAGEKIND_GDIBITMAP: {
-      const auto& wrapper = static_cast<const graphics::BitmapRef&>(*ref.image);
-      CScreenDC screen;
-      return DibFromGlobalDib(CaptureDIB(wrapper.bitmap, screen.Get()), true);
-    }
-    case graphics::IMAGEKIND_FRAME: {
-      const auto& frame = static_cast<const FrameImage&>(*ref.image);
-      const int32_t w = graphics::GetImageRefWidth(ref), h = graphics::GetImageRefHeight(ref);
-      std::unique_ptr<DibImage> dib = foundation::TryNew<DibImage>();
-      if (!dib || !frame.frame ||
-          !InitDibImage(w, h, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib)) {
-        return nullptr;
-      }
-      const int64_t stride = dib->Stride();
-      for (int32_t y = 0; y < h; ++y) {
-        // DIB rows are stored from the bottom.
-        uint8_t* row = dib->bits.data() + size_t(stride * (h - 1 - y));
-        for (int32_t x = 0; x < w; ++x) {
-          const graphics::RgbColor c = graphics::ColorToRGB(frame.GetPixel({x, y}));
-          row[3 * x] = c.blue;
-          row[3 * x + 1] = c.green;
-          row[3 * x + 2] = c.red;
-        }
-      }
-      return dib;
-    }
-    case graphics::IMAGEKIND_RASTER:
-      return RasterRecordToDibImage(static_cast<const RasterRecord&>(*ref.image));
-    default:
-      return nullptr;
-  }
-}
-
-graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib) {
-  if (!dib) return {};
-  return graphics::ImageRef(graphics::IMAGEKIND_DIB, std::move(dib));
-}
-
 namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;

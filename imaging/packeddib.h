@@ -61,14 +61,6 @@ HGLOBAL CaptureDIB(HBITMAP bitmap, HDC hdc);
 // out. With freeBlock the block is freed whatever the result.
 std::unique_ptr<DibImage> DibFromGlobalDib(HGLOBAL block, bool freeBlock);
 
-// A new DIB image of the reference's image: of a device bitmap (kind 1) through GetDIBits on
-// the screen, a copy of a DIB image (2), the rows of an image frame (3) in 24 bits, or a
-// raster record (5). Null for other kinds, an empty reference or when memory runs out.
-std::unique_ptr<DibImage> ImageRefToDib(const graphics::ImageRef& ref);
-
-// A kind-2 reference holding the image; empty for null.
-graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib);
-
 // A new global block (allocated with the flags) of the image as a packed DIB: a frame image's
 // DIB, or a DIB image's header (no compression, its sizes, bit count, resolutions and colour
 // counts), colour table (its ColorSpecs as blue, green, red quads) and bits (its byte size,

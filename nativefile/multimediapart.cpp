@@ -6,6 +6,7 @@
 #include "graphics/bitmapref.h"
 #include "graphics/rendercontext.h"
 #include "imaging/devicebitmap.h"
+#include "imaging/imagerefs.h"
 #include "imaging/packeddib.h"
 #include "nativefile/partframe.h"
 #include "stream/tokens.h"
@@ -37,9 +38,10 @@ int16_t CMultimediaPart::Read(stream::CDrawingStream& stream) {
 int16_t CMultimediaPart::Write(stream::CDrawingStream& stream) const {
   if (!m_image.image) return 1;
   // DIB images are written as they are; other kinds through a DIB of their pixels.
-  const graphics::ImageRef stored = m_image.kind == graphics::IMAGEKIND_DIB
-                                        ? m_image
-                                        : imaging::NewDibImageRef(imaging::ImageRefToDib(m_image));
+  const graphics::ImageRef stored =
+      m_image.kind == graphics::IMAGEKIND_DIB
+          ? m_image
+          : imaging::NewDibImageRef(imaging::ImageRefToDibImage(m_image));
   if (!stored.image) {
     stream.SetError(stream::STREAMERR_MEMORY);
     return 0;

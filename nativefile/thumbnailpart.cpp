@@ -10,6 +10,7 @@
 #include "foundation/waitcursor.h"
 #include "graphics/bitmapref.h"
 #include "graphics/stockattributes.h"
+#include "imaging/imagerefs.h"
 #include "imaging/packeddib.h"
 #include "nativefile/partframe.h"
 #include "stream/recordfields.h"
@@ -27,7 +28,7 @@ bool Visible(const graphics::CInteriorFill* fill) {
 // The picture as it is stored: a DIB image.
 graphics::ImageRef StoredFormOf(const graphics::ImageRef& image) {
   if (image.kind == graphics::IMAGEKIND_DIB && image.image) return image;
-  return imaging::NewDibImageRef(imaging::ImageRefToDib(image));
+  return imaging::NewDibImageRef(imaging::ImageRefToDibImage(image));
 }
 
 }  // namespace

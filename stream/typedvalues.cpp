@@ -156,8 +156,12 @@ void WriteLinearMatrixBody(ByteWriter& out, const geometry::LinearMatrix& m) {
   }
 }
 
-bool ReadLinearMatrixBody(ByteReader& in, geometry::LinearMatrix& m) {
+void SetMatrix2x2Identity(geometry::LinearMatrix& m) {
   m = geometry::kIdentityLinearMatrix;
+}
+
+bool ReadMatrix2x2Value(ByteReader& in, geometry::LinearMatrix& m) {
+  SetMatrix2x2Identity(m);
   const uint8_t flags = in.ReadU8();
   // A linear matrix has no translation: bits 4 to 7 name nothing.
   if (flags & 0xF0) in.Fail();
@@ -334,7 +338,7 @@ int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::PolygonS
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::LinearMatrix& out) {
   return ReadValue(stream, type == TVAL_LINEARMATRIX,
-                   [&](ByteReader& in) { return ReadLinearMatrixBody(in, out); });
+                   [&](ByteReader& in) { return ReadMatrix2x2Value(in, out); });
 }
 
 int16_t ReadTypedValue(CDrawingStream& stream, uint32_t type, geometry::AffineMatrix& out) {

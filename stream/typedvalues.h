@@ -151,7 +151,11 @@ void WritePointListBody(foundation::ByteWriter& out, const geometry::PointList& 
 void WritePointListsBody(foundation::ByteWriter& out, const geometry::PolygonSet& set);
 [[nodiscard]] bool ReadPointListsBody(foundation::ByteReader& in, geometry::PolygonSet& set);
 void WriteLinearMatrixBody(foundation::ByteWriter& out, const geometry::LinearMatrix& m);
-[[nodiscard]] bool ReadLinearMatrixBody(foundation::ByteReader& in, geometry::LinearMatrix& m);
+// The 2 x 2 matrix of typed value 215: the identity first (SetMatrix2x2Identity), then a
+// presence byte and one double for each of its bits 0 to 3 in that order, into element 0 to
+// 3; an element whose bit is clear keeps its identity value. False at the first short read.
+[[nodiscard]] bool ReadMatrix2x2Value(foundation::ByteReader& in, geometry::LinearMatrix& m);
+void SetMatrix2x2Identity(geometry::LinearMatrix& m);
 void WriteMeshWarpBody(foundation::ByteWriter& out, const geometry::MeshWarp& warp);
 [[nodiscard]] bool ReadMeshWarpBody(foundation::ByteReader& in, geometry::MeshWarp& warp);
 void WriteWarpListBody(foundation::ByteWriter& out, const geometry::WarpList& list);

@@ -14,6 +14,7 @@
 #include "graphics/pathcollection.h"
 #include "graphics/stockattributes.h"
 #include "imaging/dibimage.h"
+#include "imaging/imagerefs.h"
 #include "imaging/packeddib.h"
 #include "imaging/rasterrecord.h"
 
@@ -547,7 +548,7 @@ int16_t CVectorExportDevice::WriteImage(const BoundsL& dest, const graphics::Ima
   if (kind != graphics::IMAGEKIND_GDIBITMAP && kind != graphics::IMAGEKIND_DIB &&
       kind != graphics::IMAGEKIND_FRAME && kind != graphics::IMAGEKIND_RASTER)
     return 1;
-  std::unique_ptr<imaging::DibImage> dib = imaging::ImageRefToDib(image);
+  std::unique_ptr<imaging::DibImage> dib = imaging::ImageRefToDibImage(image);
   if (!dib) return 1;
   const int32_t width = graphics::GetImageRefWidth(image);
   const int32_t height = graphics::GetImageRefHeight(image);

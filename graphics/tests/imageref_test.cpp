@@ -82,7 +82,7 @@ TEST_F(ImageRefTest, KindIndependentOperations) {
   EXPECT_TRUE(ImageRefsEqual(copy, ref));
   SetImagePixel({1, 1}, MakeRgbColor(0, 0, 0), copy);
   EXPECT_FALSE(ImageRefsEqual(copy, ref));
-  FreeImageRef(copy);
+  ReleaseImageRef(copy);
   EXPECT_EQ(copy.kind, IMAGEKIND_GDIBITMAP);
   EXPECT_EQ(copy.image, nullptr);
 }

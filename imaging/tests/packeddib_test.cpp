@@ -11,6 +11,7 @@
 #include "graphics/bitmapref.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/frameimage.h"
+#include "imaging/imagerefs.h"
 #include "imaging/rasterrecord.h"
 #include "platform/testkit/testkit.h"
 #include "win/kernel.h"
@@ -177,7 +178,7 @@ TEST_F(CaptureTest, EveryImageKindTurnsIntoADib) {
   refs.emplace_back(graphics::IMAGEKIND_RASTER, std::move(raster));
   refs.emplace_back(graphics::IMAGEKIND_GDIBITMAP, std::move(wrapper));
   for (const graphics::ImageRef& ref : refs) {
-    std::unique_ptr<DibImage> made = ImageRefToDib(ref);
+    std::unique_ptr<DibImage> made = ImageRefToDibImage(ref);
     ASSERT_NE(made, nullptr) << ref.kind;
     EXPECT_EQ(made->width, 6) << ref.kind;
     EXPECT_EQ(made->height, 4) << ref.kind;
@@ -186,7 +187,7 @@ TEST_F(CaptureTest, EveryImageKindTurnsIntoADib) {
     EXPECT_EQ(c.green, 128) << ref.kind;
     EXPECT_EQ(c.blue, 0) << ref.kind;
   }
-  EXPECT_EQ(ImageRefToDib(graphics::ImageRef()), nullptr);
+  EXPECT_EQ(ImageRefToDibImage(graphics::ImageRef()), nullptr);
 }
 
 }  // namespace

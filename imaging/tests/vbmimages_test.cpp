@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/dibimage.h"
+#include "imaging/imagerefs.h"
 #include "imaging/packeddib.h"
 #include "imaging/softblit.h"
 #include "imaging/vbm.h"

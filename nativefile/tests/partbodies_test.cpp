@@ -12,6 +12,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/dibimage.h"
+#include "imaging/imagerefs.h"
 #include "imaging/imagestream.h"
 #include "imaging/packeddib.h"
 #include "nativefile/drawingfile.h"

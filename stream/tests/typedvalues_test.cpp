@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "graphics/attrstream.h"
@@ -132,6 +133,38 @@ TEST(TypedValues, RoundTripStructuredValues) {
   EXPECT_EQ(stopW.size(), 8 + graphics::GetColorSpecStreamSize(stop.color) + 2);
   EXPECT_EQ(ReadBack(stopW + Le32(0x42), stopBack), 0x42u);
   EXPECT_EQ(stopBack.position, 77);
+}
+
+TEST(TypedValues, AMatrixOfTwoByTwoReadsOnlyTheElementsItsPresenceBitsName) {
+  const auto d = [](double v) {
+    std::string b(8, '\0');
+    std::memcpy(b.data(), &v, 8);
+    return b;
+  };
+  const struct {
+    uint8_t presence;
+    std::string values;
+    geometry::LinearMatrix expected;
+  } cases[] = {
+      {0x05, d(3) + d(-2), {3, 0, -2, 1}},  // elements 0 and 2; 1 and 3 stay 0 and 1
+      {0x0A, d(4) + d(5), {1, 4, 0, 5}},
+      {0x00, "", {1, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    geometry::LinearMatrix m = {9, 9, 9, 9};
+    const std::string body = std::string(1, char(c.presence)) + c.values;
+    EXPECT_EQ(ReadBack(Value(TVAL_LINEARMATRIX, body) + Le32(0x42), m), 0x42u) << int(c.presence);
+    EXPECT_EQ(m.m11, c.expected.m11);
+    EXPECT_EQ(m.m12, c.expected.m12);
+    EXPECT_EQ(m.m21, c.expected.m21);
+    EXPECT_EQ(m.m22, c.expected.m22);
+  }
+  // A short body stops the read; the matrix is the identity.
+  foundation::ByteReader in(reinterpret_cast<const uint8_t*>("\x03\0\0\0"), 4);
+  geometry::LinearMatrix m = {9, 9, 9, 9};
+  EXPECT_FALSE(ReadMatrix2x2Value(in, m));
+  EXPECT_EQ(m.m11, 1);
+  EXPECT_EQ(m.m12, 0);
 }
 
 TEST(TypedValues, FixedSizeValues) {

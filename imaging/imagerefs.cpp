@@ -1,0 +1,136 @@
+#include "imaging/imagerefs.h"
+
+#include <utility>
+
+#include "foundation/alloc.h"
+#include "graphics/bitmapref.h"
+#include "imaging/framedib.h"
+#include "imaging/packeddib.h"
+
+namespace imaging {
+
+namespace {
+
+template <class T>
+graphics::ImageRef NewRecordRef(uint16_t kind, T& record, bool move) {
+  if (move) {
+    std::unique_ptr<T> taken = foundation::TryNew<T>();
+    if (!taken) return graphics::ImageRef(kind, nullptr);
+    *taken = std::move(record);
+    record = T();
+    return graphics::ImageRef(kind, std::move(taken));
+  }
+  return graphics::ImageRef(kind, record.Clone());
+}
+
+template <class T>
+std::unique_ptr<T> CloneAs(const graphics::CImageObject& image) {
+  return std::unique_ptr<T>(static_cast<T*>(image.Clone().release()));
+}
+
+}  // namespace
+
+graphics::ImageRef NewDibImageRef(DibImage& dib, bool move) {
+  return NewRecordRef(graphics::IMAGEKIND_DIB, dib, move);
+}
+
+graphics::ImageRef NewFrameImageRef(FrameImage& image, bool move) {
+  return NewRecordRef(graphics::IMAGEKIND_FRAME, image, move);
+}
+
+graphics::ImageRef NewRasterImageRef(RasterRecord& raster, bool move) {
+  return NewRecordRef(graphics::IMAGEKIND_RASTER, raster, move);
+}
+
+graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib) {
+  if (!dib) return {};
+  return graphics::ImageRef(graphics::IMAGEKIND_DIB, std::move(dib));
+}
+
+void InitDibImageRef(DibImage& dib, bool move, graphics::ImageRef& ref) {
+  graphics::InitImageRef(ref);
+  ref = NewDibImageRef(dib, move);
+}
+
+void InitFrameImageRef(FrameImage& image, bool move, graphics::ImageRef& ref) {
+  graphics::InitImageRef(ref);
+  ref = NewFrameImageRef(image, move);
+}
+
+void InitRasterImageRef(RasterRecord& raster, bool move, graphics::ImageRef& ref) {
+  graphics::InitImageRef(ref);
+  ref = NewRasterImageRef(raster, move);
+}
+
+std::unique_ptr<DibImage> ImageRefToDibImage(const graphics::ImageRef& ref) {
+  if (!ref.image) return nullptr;
+  switch (ref.kind) {
+    case graphics::IMAGEKIND_DIB:
+      return CloneAs<DibImage>(*ref.image);
+    case graphics::IMAGEKIND_GDIBITMAP: {
+      const auto& wrapper = static_cast<const graphics::BitmapRef&>(*ref.image);
+      CScreenDC screen;
+      return DibFromGlobalDib(CaptureDIB(wrapper.bitmap, screen.Get()), true);
+    }
+    case graphics::IMAGEKIND_FRAME: {
+      const auto& frame = static_cast<const FrameImage&>(*ref.image);
+      if (!frame.frame) return nullptr;
+      return DibFromGlobalDib(FrameToDib(frame.frame.get(), nullptr), true);
+    }
+    case graphics::IMAGEKIND_RASTER:
+      return RasterRecordToDibImage(static_cast<const RasterRecord&>(*ref.image));
+    default:
+      return nullptr;
+  }
+}
+
+bool ConvertDibImageToFrameImage(const DibImage& dib, FrameImage& image) {
+  image = FrameImage();
+  HGLOBAL packed = PackBitmapAsDib(false, dib);
+  if (!packed) return false;
+  FramePtr frame = CreateFrameFromDib(packed);
+  GlobalFree(packed);
+  if (!frame) return false;
+  FillFrameImageFromFrame(std::move(frame), image);
+  return true;
+}
+
+std::unique_ptr<FrameImage> ImageRefToFrameImage(const graphics::ImageRef& ref) {
+  if (!ref.image) return nullptr;
+  std::unique_ptr<FrameImage> result;
+  switch (ref.kind) {
+    case graphics::IMAGEKIND_FRAME:
+      result = CloneAs<FrameImage>(*ref.image);
+      break;
+    case graphics::IMAGEKIND_DIB:
+      result = foundation::TryNew<FrameImage>();
+      if (result &&
+          !ConvertDibImageToFrameImage(static_cast<const DibImage&>(*ref.image), *result)) {
+        result.reset();
+      }
+      break;
+    default:
+      break;
+  }
+  if (result && !result->frame) result.reset();
+  return result;
+}
+
+std::unique_ptr<RasterRecord> ImageRefToRasterRecord(const graphics::ImageRef& ref) {
+  if (!ref.image) return nullptr;
+  if (ref.kind == graphics::IMAGEKIND_RASTER) return CloneAs<RasterRecord>(*ref.image);
+  std::unique_ptr<DibImage> owned;
+  const DibImage* dib = nullptr;
+  if (ref.kind == graphics::IMAGEKIND_DIB) {
+    dib = static_cast<const DibImage*>(ref.image.get());
+  } else if (ref.kind == graphics::IMAGEKIND_GDIBITMAP || ref.kind == graphics::IMAGEKIND_FRAME) {
+    owned = ImageRefToDibImage(ref);
+    dib = owned.get();
+  }
+  if (!dib) return nullptr;
+  std::unique_ptr<RasterRecord> raster = foundation::TryNew<RasterRecord>();
+  if (raster && !RasterRecordFromDibImage(*dib, *raster)) raster.reset();
+  return raster;
+}
+
+}  // namespace imaging

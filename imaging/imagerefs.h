@@ -1,0 +1,41 @@
+// Image references of the kinds this library keeps (DIB images, frame images and raster
+// records): references made of records copied or taken over, and the image behind a reference
+// of any kind converted into a new record of another kind.
+#pragma once
+
+#include <memory>
+
+#include "graphics/imageref.h"
+#include "imaging/dibimage.h"
+#include "imaging/frameimage.h"
+#include "imaging/rasterrecord.h"
+
+namespace imaging {
+
+// A reference of kind 2, 3 or 5 holding the record: with move the reference takes the
+// record's content and the record is left empty, else a deep copy (a reference of the kind
+// without an image when memory runs out).
+graphics::ImageRef NewDibImageRef(DibImage& dib, bool move);
+graphics::ImageRef NewFrameImageRef(FrameImage& image, bool move);
+graphics::ImageRef NewRasterImageRef(RasterRecord& raster, bool move);
+// A reference taking over the record (none for a null record).
+graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib);
+// The same into a reference whose image is released first.
+void InitDibImageRef(DibImage& dib, bool move, graphics::ImageRef& ref);
+void InitFrameImageRef(FrameImage& image, bool move, graphics::ImageRef& ref);
+void InitRasterImageRef(RasterRecord& raster, bool move, graphics::ImageRef& ref);
+
+// New records of the image behind the reference, owned by the caller; null for a kind the
+// conversion does not take, a reference without an image, or when memory runs out.
+// DIB images come of every kind (a GDI bitmap captured in the screen's depth, a frame whole,
+// a raster record with its colours put back in the DIB order).
+std::unique_ptr<DibImage> ImageRefToDibImage(const graphics::ImageRef& ref);
+// Frame images of frames (a copy) and of DIB images; an image that gets no frame is null.
+std::unique_ptr<FrameImage> ImageRefToFrameImage(const graphics::ImageRef& ref);
+// Raster records of every kind: GDI bitmaps and frames by way of their DIB form.
+std::unique_ptr<RasterRecord> ImageRefToRasterRecord(const graphics::ImageRef& ref);
+// The frame of the packed form of the DIB image; false, the record empty, when either cannot
+// be made.
+bool ConvertDibImageToFrameImage(const DibImage& dib, FrameImage& image);
+
+}  // namespace imaging
