@@ -175,6 +175,28 @@ void CCommandPanel::ShowPane(HWND pane, uint16_t command) {
   ShowWindow(pane, SW_SHOWNORMAL);
 }
 
+HWND CCommandPanel::PlaceLastPane() {
+  const size_t position = m_open.size() - 1;
+  const int16_t row = m_open[position];
+  HWND pane = 0;
+  if (m_overflow == -1) {
+    pane = CreatePane(row, kMainPaneArea);
+    if (pane) {
+      ResizeMain();
+      if (WindowBottom(pane) > MainAreaBottom()) {
+        DestroyWindow(pane);
+        m_overflow = int16_t(position);
+        ShowOverflow();
+        pane = CreatePane(row, kOverflowPaneArea);
+      }
+    }
+  } else {
+    pane = CreatePane(row, kOverflowPaneArea);
+  }
+  m_windows[position] = pane;
+  return pane;
+}
+
 void CCommandPanel::DestroyPane(size_t position) {
   // A pane goes by its own window: the space's pane may stand more than once
   // under one id, so the id alone would not say which one.
@@ -206,22 +228,7 @@ int16_t CCommandPanel::OpenPanelPane(uint16_t command) {
   m_windows.push_back(0);
   SaveOpenPanes();
   const size_t position = m_open.size() - 1;
-  HWND pane = 0;
-  if (m_overflow == -1) {
-    pane = CreatePane(row, kMainPaneArea);
-    if (pane) {
-      ResizeMain();
-      if (WindowBottom(pane) > MainAreaBottom()) {
-        DestroyWindow(pane);
-        m_overflow = int16_t(position);
-        ShowOverflow();
-        pane = CreatePane(row, kOverflowPaneArea);
-      }
-    }
-  } else {
-    pane = CreatePane(row, kOverflowPaneArea);
-  }
-  m_windows[position] = pane;
+  HWND pane = PlaceLastPane();
   if (pane) {
     ShowPane(pane, command);
     ResizeMain();
@@ -313,24 +320,7 @@ void CCommandPanel::RestorePanelPanes() {
   for (int16_t row : stored) {
     m_open.push_back(row);
     m_windows.push_back(0);
-    const size_t position = m_open.size() - 1;
-    HWND pane = 0;
-    if (m_overflow == -1) {
-      pane = CreatePane(row, kMainPaneArea);
-      if (pane) {
-        ResizeMain();
-        if (WindowBottom(pane) > MainAreaBottom()) {
-          DestroyWindow(pane);
-          m_overflow = int16_t(position);
-          ShowOverflow();
-          pane = CreatePane(row, kOverflowPaneArea);
-        }
-      }
-    } else {
-      pane = CreatePane(row, kOverflowPaneArea);
-    }
-    m_windows[position] = pane;
-    ShowPane(pane, kRows[row].command);
+    ShowPane(PlaceLastPane(), kRows[row].command);
   }
   // What was dropped while reading leaves the profile too.
   int16_t storedCount = 0;

@@ -104,6 +104,10 @@ class CCommandPanel {
   HWND CreatePane(int16_t row, uint16_t area);
   // A pane made in an area: its state from the map, then shown.
   void ShowPane(HWND pane, uint16_t command);
+  // Makes the window of the last open pane: in the main area while the pane fits there; the
+  // first that does not fit, and every pane after it, in the overflow window. Its window, 0
+  // when it failed.
+  HWND PlaceLastPane();
   void DestroyPane(size_t position);
   void ResizeMain();
   // The bottom of the main area in screen coordinates.

@@ -12,6 +12,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/tests/programstart.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
@@ -92,11 +93,7 @@ class StartupTest : public ::testing::Test {
     foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
   }
   static BOOL Start(const std::string& commandLine, int show = SW_SHOWNORMAL) {
-    CInkstraApp& app = *GetInkstraApp();
-    app.m_hInstance = AfxGetInstanceHandle();
-    app.m_lpCmdLine = commandLine;
-    app.m_nCmdShow = show;
-    return app.InitInstance();
+    return StartProgramForTests(commandLine, show);
   }
   static HWND Frame() {
     CMainFrame* frame = GetMainFrame();

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/programstart.h"
 #include "foundation/settings.h"
 #include "framework/tool.h"
 #include "nativefile/profiledocument.h"
@@ -54,16 +55,10 @@ class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::FreshHome();
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
     // The toolbox alone: no untitled drawing over the main area.
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
-                                    "SuppressNewOnStartup", "1");
+    StartQuietlyForTests(false);
     ConstructGlobalObjects();
-    CInkstraApp& app = *GetInkstraApp();
-    app.m_hInstance = AfxGetInstanceHandle();
-    app.m_lpCmdLine = "";
-    app.m_nCmdShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(StartProgramForTests());
     ASSERT_TRUE(GetMainFrame());
     frame = GetMainFrame()->m_hWnd;
     panel = GetMainFrame()->CommandPanel();

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/programstart.h"
 #include "foundation/settings.h"
 #include "framework/guidesettings.h"
 #include "framework/rulergrid.h"
@@ -78,11 +79,7 @@ class DisplayTest : public ::testing::Test {
     testkit::FreshHome();
     foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
     ConstructGlobalObjects();
-    CInkstraApp& app = *GetInkstraApp();
-    app.m_hInstance = AfxGetInstanceHandle();
-    app.m_lpCmdLine = "";
-    app.m_nCmdShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(StartProgramForTests());
     frame = GetMainFrame()->m_hWnd;
   }
   void TearDown() override {

@@ -4,9 +4,9 @@
 #include "app/documentwindow.h"
 
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
 #include "app/mainmenu.h"
+#include "app/tests/programstart.h"
 #include "app/viewtransform.h"
 #include "document/page.h"
 #include "document/undohistory.h"
@@ -53,10 +54,8 @@ class DocumentWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::FreshHome();
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
     // No untitled drawing at the start: each test opens its own.
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
-                                    "SuppressNewOnStartup", "1");
+    StartQuietlyForTests(false);
     g_shown.clear();
     g_answers.clear();
     foundation::Upcalls calls = foundation::GetUpcalls();
@@ -65,11 +64,7 @@ class DocumentWindowTest : public ::testing::Test {
     // The task's handlers, which the start-up fills with the drawing file's.
     foundation::CreateTaskRegistry(m_registry);
     ConstructGlobalObjects();
-    CInkstraApp& app = *GetInkstraApp();
-    app.m_hInstance = AfxGetInstanceHandle();
-    app.m_lpCmdLine = "";
-    app.m_nCmdShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(StartProgramForTests());
     ASSERT_TRUE(GetMainFrame());
     frame = GetMainFrame()->m_hWnd;
     Settle();

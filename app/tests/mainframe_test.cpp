@@ -14,6 +14,7 @@
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
 #include "app/mainmenu.h"
+#include "app/tests/programstart.h"
 #include "foundation/settings.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
@@ -40,16 +41,10 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::FreshHome();
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
     // The frame alone: no untitled drawing at the start.
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
-                                    "SuppressNewOnStartup", "1");
+    StartQuietlyForTests(false);
     ConstructGlobalObjects();
-    CInkstraApp& app = *GetInkstraApp();
-    app.m_hInstance = AfxGetInstanceHandle();
-    app.m_lpCmdLine = "";
-    app.m_nCmdShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(StartProgramForTests());
     ASSERT_TRUE(GetMainFrame());
     frame = GetMainFrame()->m_hWnd;
     ASSERT_TRUE(IsWindow(frame));

@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/programstart.h"
 #include "foundation/settings.h"
 #include "platform/testkit/testkit.h"
 
@@ -60,15 +61,9 @@ class MessageDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::FreshHome();
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Warning", "1");
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
-                                    "SuppressNewOnStartup", "1");
+    StartQuietlyForTests(false);
     ConstructGlobalObjects();
-    CInkstraApp& app = *GetInkstraApp();
-    app.m_hInstance = AfxGetInstanceHandle();
-    app.m_lpCmdLine = "";
-    app.m_nCmdShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(StartProgramForTests());
     testkit::PumpMessages();
   }
   void TearDown() override {

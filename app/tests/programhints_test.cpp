@@ -11,6 +11,7 @@
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
 #include "app/mainframe.h"
+#include "app/tests/programstart.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "foundation/format.h"
@@ -57,11 +58,7 @@ class ProgramHintsTest : public ::testing::Test {
     // These tests see the hint library as missing, wherever the build put one.
     ASSERT_TRUE(GetProgramHintManager());
     GetProgramHintManager()->SetHintLibraryDirectory("C:\\NOWHERE");
-    CInkstraApp& app = *GetInkstraApp();
-    app.m_hInstance = AfxGetInstanceHandle();
-    app.m_lpCmdLine = "";
-    app.m_nCmdShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(StartProgramForTests());
     frame = GetMainFrame()->m_hWnd;
     ASSERT_TRUE(IsWindow(frame));
     manager = chrome::GetHintManager();
