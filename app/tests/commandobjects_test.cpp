@@ -53,6 +53,11 @@ class CTestRouter : public CEventRouter {
 
 class CommandObjectTest : public ::testing::Test {
  protected:
+  // A program started by an earlier test leaves its view's tool current.
+  void SetUp() override {
+    framework::SetCurrentTool(nullptr);
+    document::SetActiveView(nullptr);
+  }
   void TearDown() override {
     framework::SetCurrentTool(nullptr);
     document::SetActiveView(nullptr);
