@@ -109,8 +109,10 @@ class CEditBracket {
 void SelectionChanged(framework::CToolBase* tool, CViewRecord& view) {
   SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
   SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
-  if (tool) tool->UpdateEditState();
-  foundation::SelectionStateContext().NotifyChange(nullptr);
+  if (tool)
+    tool->UpdateEditState();
+  else
+    foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
 void Repaint(CViewRecord& view) {
@@ -203,8 +205,10 @@ void RecordUndoBySymbolCopy(CSelection& selection, uint16_t textId) {
   document::EnumSelection(
       [&](CSelection& s, const CSymbol* y) { return document::CollectCurrentAddition(s, y, records); },
       selection);
-  for (const std::unique_ptr<document::CUndoRecord>& record : records)
-    if (!document::AddToActiveHistory(*record)) break;
+  // Back to front: Undo takes the records in reverse order, so it removes the front symbols
+  // first and every index still names the symbol it was made for.
+  for (auto it = records.rbegin(); it != records.rend(); ++it)
+    if (!document::AddToActiveHistory(**it)) break;
 }
 
 void RecordUndoBySymbolState(CSelection& selection, uint16_t textId) {
