@@ -119,7 +119,8 @@ int16_t HitTestSymbol(graphics::CRenderContext& ctx, PointL devicePoint,
       const auto* shaped = dynamic_cast<const document::CGroupSymbol*>(&symbol);
       hit = !shaped || HitShapeSymbol(ctx, devicePoint, *shaped, outlineOnly);
     } else if (const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(&symbol)) {
-      const int16_t inner = int16_t(outlineOnly || geometry::TransformHasExtras(symbol.GetTransform()));
+      const int16_t inner =
+          int16_t(outlineOnly || geometry::TransformHasExtras(symbol.GetTransform()));
       const auto& members = picture->Children();
       for (auto pos = members.GetHeadPosition(); pos && !hit; pos = members.Next(pos))
         if (const document::CSymbol* member = members.GetAt(pos))
@@ -171,7 +172,8 @@ int16_t CrossingParity(int32_t edgeCount, const PointL* points) {
       const int64_t den = y2 - y1;
       __int128 q = num / den;
       const __int128 r = num % den;
-      if (r != 0 && 2 * (r < 0 ? -r : r) >= (den < 0 ? -den : den)) q += ((num < 0) != (den < 0)) ? -1 : 1;
+      if (r != 0 && 2 * (r < 0 ? -r : r) >= (den < 0 ? -den : den))
+        q += ((num < 0) != (den < 0)) ? -1 : 1;
       if (x1 - q > 0) ++crossings;
     }
   }

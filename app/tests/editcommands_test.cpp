@@ -66,44 +66,19 @@ class EditCommandTest : public ::testing::Test {
   void TearDown() override {
     SelectionStateFlags() = 0;
     GroupEditMode() = 0;
-    for (CMDIChildFrame* w : DocumentWindowList()) {
-      if (w->Document()) w->Document()->SetModified(0);
-      w->Close(0);
-    }
-    Settle();
-    framework::SetCurrentTool(nullptr);
-    if (IsWindow(frame)) ::DestroyWindow(frame);
-    testkit::PumpMessages();
-    MSG quit;
-    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
-    GetInkstraApp()->ExitInstance();
-    SetMainFrame(nullptr);
-    DestroyGlobalObjects();
+    StopProgramForTests(frame);
     foundation::DestroyTaskRegistry(m_registry);
     m_upcalls.reset();
     CWnd::DeleteTempMap();
   }
-  static void Settle() {
-    for (int i = 0; i < 50; ++i) {
-      testkit::PumpMessages();
-      if (!printing::RunBackgroundTasks() && !testkit::PumpMessages()) break;
-    }
-  }
-  // The application's own loop body, so that its accelerators see the keys.
-  static void PumpThroughTheApplication() {
-    MSG msg;
-    for (int i = 0; i < 1000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT;
-         ++i)
-      GetInkstraApp()->PumpMessage();
-    Settle();
-  }
+  static void Settle() { SettleForTests(); }
   void Command(uint16_t id) {
     SendMessage(frame, WM_COMMAND, id, MAKELONG(0, 1));
     Settle();
   }
   void Keys(std::vector<uint16_t> modifiers, uint16_t vk) {
     testkit::Chord(std::move(modifiers), vk);
-    PumpThroughTheApplication();
+    PumpThroughTheApplicationForTests();
   }
   std::string MenuText(uint16_t id) const {
     char text[64] = {};
@@ -208,7 +183,6 @@ TEST_F(EditCommandTest, WhatAnswersZeroAndWhatChangesNothing) {
   document::SetActiveView(active);
 }
 
-
 // The (from, to) of the reorder records of the last step, in the order they were made.
 std::vector<std::pair<int32_t, int32_t>> ReorderRecords(const document::CUndoManager& history,
                                                         size_t first) {
@@ -233,7 +207,10 @@ TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactl
   const Case cases[] = {
       {EDIT_MOVE_TO_TOP, {1, 3}, {0, 2, 4, 5, 1, 3}, {{3, 5}, {1, 4}}, "&Undo Move Top"},
       // Made from the bottom up: read from the topmost symbol down the new places are 2, 1, 0.
-      {EDIT_MOVE_TO_BOTTOM, {1, 3, 5}, {1, 3, 5, 0, 2, 4}, {{1, 0}, {3, 1}, {5, 2}},
+      {EDIT_MOVE_TO_BOTTOM,
+       {1, 3, 5},
+       {1, 3, 5, 0, 2, 4},
+       {{1, 0}, {3, 1}, {5, 2}},
        "&Undo Move Bottom"},
       {EDIT_STEP_UP, {1, 3}, {0, 2, 4, 1, 3, 5}, {{3, 4}, {1, 3}}, "&Undo Move Up"},
       {EDIT_STEP_DOWN, {2, 4}, {0, 2, 4, 1, 3, 5}, {{2, 1}, {4, 2}}, "&Undo Move Down"},

@@ -41,7 +41,7 @@ TEST_F(HitTest, TheBoundsTestHasOneDeviceUnitOfSlack) {
     int16_t hit;
   };
   const Case cases[] = {
-      {{b.right + 1, 50}, 1}, {{b.right + 2, 50}, 0}, {{50, b.top - 1}, 1},
+      {{b.right + 1, 50}, 1}, {{b.right + 2, 50}, 0},          {{50, b.top - 1}, 1},
       {{50, b.top - 2}, 0},   {{b.left - 1, b.bottom + 1}, 1}, {{50, 50}, 1},
   };
   for (const Case& c : cases)
