@@ -8,6 +8,7 @@
 #include "document/connect.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/snappoints.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
@@ -412,6 +413,23 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       if (!found) return 0;
       if (!geometry::IsRectEmptyL(area)) view->InvalidateChangedArea(area, 0);
       SelectionChanged(tool, *view);
+      return 1;
+    }
+    case EDIT_ADD_SNAP_POINTS:
+    case EDIT_REMOVE_SNAP_POINTS:
+    case EDIT_TOGGLE_SNAP_POINTS: {
+      const bool shown = HasSnapPoints(*view);
+      const bool remove = id == EDIT_REMOVE_SNAP_POINTS || (id == EDIT_TOGGLE_SNAP_POINTS && shown);
+      if (remove) {
+        if (!shown) return 0;
+        if (query) return 1;
+        ClearSnapPoints(*view);
+        return 1;
+      }
+      if (count == 0 || !(document::GetSnapState().flags & document::CSnapState::kSnapAddAllowed))
+        return 0;
+      if (query) return 1;
+      AddSelectionSnapPoints(*view);
       return 1;
     }
     default:

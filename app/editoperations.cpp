@@ -9,6 +9,7 @@
 #include "document/ordersteps.h"
 #include "document/page.h"
 #include "document/shape.h"
+#include "document/snappoints.h"
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
@@ -486,6 +487,53 @@ int16_t UnlockAllLocked(CViewRecord& view, int16_t unlock) {
   return ChangeEveryAccepted(
       view, unlock != 0, [](const CSymbol* y) { return y && y->Props().IsLocked(); },
       [](CSymbol* own) { own->Props().SetProperty(document::PROP_LOCKED, 0); });
+}
+
+// --- Snap points ------------------------------------------------------------------------
+
+namespace {
+
+uint16_t CountSnapMarks(const graphics::CMarkList& marks) {
+  uint16_t n = 0;
+  for (uint16_t i = 0; i < marks.Count(); ++i)
+    if (marks.Kind(i) == document::kSnapPointMark) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool HasSnapPoints(CViewRecord& view) {
+  return CountSnapMarks(view.selection.marks) > 0;
+}
+
+void AddSelectionSnapPoints(CViewRecord& view) {
+  document::CSnapState& state = document::GetSnapState();
+  foundation::CStateContext::BatchToken token = state.BeginBatch();
+  document::ForEachSelected(
+      [&](CSelection&, const CSymbol* symbol) { return document::CollectSnapPoints(view, symbol); },
+      view.selection);
+  view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
+  state.EndBatch(token, nullptr);
+}
+
+void ClearSnapPoints(CViewRecord& view) {
+  graphics::CMarkList& marks = view.selection.marks;
+  if (CountSnapMarks(marks) > 0) {
+    // The other marks of the selection stay.
+    std::vector<std::pair<geometry::PointL, uint16_t>> kept;
+    for (uint16_t i = 0; i < marks.Count(); ++i)
+      if (marks.Kind(i) != document::kSnapPointMark)
+        kept.emplace_back(marks.Position(i), marks.Kind(i));
+    marks.Clear();
+    for (const auto& [point, kind] : kept)
+      if (geometry::PointL* at = marks.InsertMarks(marks.Count(), kind, 1)) *at = point;
+    marks.SetFlags(uint16_t(marks.Flags() | graphics::MARKLIST_CHANGED));
+    view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
+    view.RedrawMarksInOtherViews();
+  }
+  document::CSnapState& state = document::GetSnapState();
+  state.flags = uint16_t(state.flags | document::CSnapState::kSnapAddAllowed);
+  state.NotifyChange(nullptr);
 }
 
 }  // namespace app

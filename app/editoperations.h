@@ -93,4 +93,12 @@ int16_t ShowAllHidden(document::CViewRecord& view, geometry::BoundsL* area, int1
 // The same for locked symbols.
 int16_t UnlockAllLocked(document::CViewRecord& view, int16_t unlock);
 
+// --- Snap points ------------------------------------------------------------------------
+
+// The snap points the view shows for its selection: whether there are any, adding those of
+// every selected symbol, and clearing them (which allows adding again).
+bool HasSnapPoints(document::CViewRecord& view);
+void AddSelectionSnapPoints(document::CViewRecord& view);
+void ClearSnapPoints(document::CViewRecord& view);
+
 }  // namespace app

@@ -22,6 +22,7 @@
 #include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "document/snappoints.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
 #include "foundation/sharedobject.h"
@@ -496,6 +497,50 @@ TEST_F(EditCommandTest, SelectionOperations) {
   EXPECT_EQ(list, &List(0));
   for (int16_t forward : {0, 1})
     EXPECT_EQ(FindAdjacentSelectedPath(selection, Order(0)[1], forward), Order(0)[1]);
+}
+
+TEST_F(EditCommandTest, CutWithUndoOffStillCopiesAndDeletesAndMarksTheHistory) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 2000);
+  Select(0, {0, 1});
+  Command(EDIT_COPY);
+  ASSERT_EQ(EditClipboard().GetCount(), 2u);
+  EXPECT_EQ(SymbolList::GetAt(EditClipboard().GetHeadPosition()), a);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  History().SetUndoLevels(0);
+  History().SetModified(0);
+  Keys({VK_CONTROL}, 'X');
+  EXPECT_TRUE(List(0).IsEmpty());
+  EXPECT_EQ(SymbolList::GetAt(EditClipboard().GetTailPosition()), b);
+  EXPECT_EQ(History().Modified(), 1);
+  EXPECT_EQ(History().RecordCount(), 0u);
+  EXPECT_EQ(Query(EDIT_CUT), 0);
+  EditClipboard().ReleaseListItems();
+}
+
+TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {
+  document::CSnapState& snap = document::GetSnapState();
+  snap.snapBounds = 1;
+  AddRect(0, 0);
+  EXPECT_EQ(Query(EDIT_REMOVE_SNAP_POINTS), 0);
+  EXPECT_EQ(Query(EDIT_ADD_SNAP_POINTS), 0);  // nothing selected
+  Select(0, {0});
+  Command(EDIT_ADD_SNAP_POINTS);
+  EXPECT_TRUE(HasSnapPoints(*view));
+  EXPECT_EQ(Query(EDIT_REMOVE_SNAP_POINTS), 1);
+  // The View ribbon's button takes them away, and puts them back.
+  Command(EDIT_TOGGLE_SNAP_POINTS);
+  EXPECT_FALSE(HasSnapPoints(*view));
+  EXPECT_NE(snap.flags & document::CSnapState::kSnapAddAllowed, 0);
+  Command(EDIT_TOGGLE_SNAP_POINTS);
+  EXPECT_TRUE(HasSnapPoints(*view));
+  Command(EDIT_REMOVE_SNAP_POINTS);
+  EXPECT_FALSE(HasSnapPoints(*view));
+  // Adding waits for the permission.
+  snap.flags = 0;
+  EXPECT_EQ(Query(EDIT_ADD_SNAP_POINTS), 0);
+  snap.flags = document::CSnapState::kSnapAddAllowed;
+  snap.snapBounds = 0;
 }
 
 }  // namespace
