@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "app/hittest.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/ordersteps.h"
@@ -165,6 +166,107 @@ const CSymbol* FindAdjacentSelectedPath(CSelection& selection, const CSymbol* cu
   auto it = std::find(paths.begin(), paths.end(), current);
   if (it == paths.end() || ++it == paths.end()) return paths.front();
   return *it;
+}
+
+namespace {
+
+// The walk of the select steps over every layer of the page, front to back.
+int16_t ToggleAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                       int16_t exclusive, bool firstOnly) {
+  CSelection& selection = view.selection;
+  if (exclusive) DeselectAllSymbols(selection);
+  CPage* page = view.Page();
+  int16_t added = 0;
+  if (page) {
+    const document::SelectFilter saved = selection.filter;
+    selection.filter = filter;
+    for (uint32_t i = std::min<uint32_t>(page->LayerCount(), 0x10000);
+         i-- > 0 && !(firstOnly && added);) {
+      CLayer* layer = page->LayerAt(i);
+      if (!layer) continue;
+      document::ForEachLayerSymbol(
+          [&](CSelection& s, const CSymbol* y) -> int16_t {
+            if (!document::ToggleSelectionInWalk(s, y, argument)) return 1;
+            added = 1;
+            return firstOnly ? 0 : 1;
+          },
+          static_cast<uint16_t>(i), layer->Symbols(), selection);
+    }
+    selection.filter = saved;
+  }
+  selection.Commit();
+  return added;
+}
+
+struct PickArgument {
+  PickContext* pick;
+  geometry::PointL point;
+};
+
+int16_t AcceptPicked(CSelection&, const CSymbol* symbol, const void* argument) {
+  const auto* a = static_cast<const PickArgument*>(argument);
+  return symbol && AcceptPickCandidate(*a->pick, *symbol, a->point);
+}
+
+}  // namespace
+
+int16_t ToggleAllAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                          int16_t exclusive) {
+  return ToggleAccepted(view, filter, argument, exclusive, false);
+}
+
+int16_t ToggleFirstAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                            int16_t exclusive) {
+  return ToggleAccepted(view, filter, argument, exclusive, true);
+}
+
+int16_t PickSelectAt(CViewRecord& view, graphics::CRenderContext& ctx, int16_t exclusive,
+                     geometry::PointL point) {
+  CSelection& selection = view.selection;
+  PickContext pick;
+  pick.ctx = &ctx;
+  PickArgument argument{&pick, point};
+  const int16_t saved = BoundsOnlyPick();
+  BoundsOnlyPick() = 1;
+  int16_t result = 0;
+  const BoundsL& b = selection.selBounds;
+  const bool single = exclusive && document::CountSelected(selection) == 1 && point.x >= b.left &&
+                      point.x <= b.right && point.y >= b.top && point.y <= b.bottom;
+  const CSymbol* only = single ? document::GetFirst(selection) : nullptr;
+  if (only && PickSymbolAt(pick, point, *only)) {
+    // A click on the one selected symbol keeps it.
+    result = 0;
+  } else {
+    result = ToggleFirstAccepted(view, &AcceptPicked, &argument, exclusive);
+  }
+  BoundsOnlyPick() = saved;
+  return result;
+}
+
+const CSymbol* HitSelectableSymbol(CViewRecord& view, graphics::CRenderContext& ctx,
+                                   geometry::PointL point, CLayer** layerOut) {
+  CPage* page = view.Page();
+  if (!page) return nullptr;
+  PickContext pick;
+  pick.ctx = &ctx;
+  for (uint32_t i = page->LayerCount(); i-- > 0;) {
+    CLayer* layer = page->LayerAt(i);
+    if (!layer) continue;
+    for (SymbolNode* n = layer->Symbols().GetTailPosition(); n; n = SymbolList::Prev(n)) {
+      const CSymbol* symbol = n->data.Get();
+      if (!symbol || !symbol->Props().IsShown() || symbol->Props().IsLocked()) continue;
+      if (PickSymbolAt(pick, point, *symbol)) {
+        if (layerOut) *layerOut = layer;
+        return symbol;
+      }
+    }
+  }
+  return nullptr;
+}
+
+int16_t SelectInsideRectangle(CViewRecord& view, const BoundsL& rect, int16_t exclusive) {
+  ToggleAllAccepted(view, &document::SymbolInsideRect, &rect, exclusive);
+  return 1;
 }
 
 int16_t CanSelectAll(CViewRecord& view) {

@@ -100,8 +100,8 @@ class EditCommandTest : public ::testing::Test {
     return *page->LayerAt(index);
   }
   SymbolList& List(uint32_t index) { return Layer(index).Symbols(); }
-  const CSymbol* AddRect(uint32_t layer, int32_t x) {
-    CSymbol* s = new document::CGroupSymbol(new document::CRectShape({x, 0, x + 1000, 1000}));
+  const CSymbol* AddRect(uint32_t layer, int32_t x, int32_t size = 1000) {
+    CSymbol* s = new document::CGroupSymbol(new document::CRectShape({x, 0, x + size, size}));
     EXPECT_NE(List(layer).InsertSharedInList(nullptr, s), nullptr);
     return s;
   }
@@ -541,6 +541,50 @@ TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {
   EXPECT_EQ(Query(EDIT_ADD_SNAP_POINTS), 0);
   snap.flags = document::CSnapState::kSnapAddAllowed;
   snap.snapBounds = 0;
+}
+
+TEST_F(EditCommandTest, AClickSelectsTheFrontSymbolUnderThePointerAndCtrlAddsAnother) {
+  // Large enough for the pointer to tell them apart at the window's zoom.
+  const CSymbol* back = AddRect(0, 0, 20000);
+  const CSymbol* front = AddRect(1, 10000, 20000);
+  const CSymbol* apart = AddRect(0, 60000, 20000);
+  InvalidateView(*view);
+  Settle();
+  auto clickAt = [&](int32_t x, int32_t y, bool ctrl) {
+    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
+    if (ctrl) testkit::KeyDown(VK_CONTROL);
+    testkit::ClickClient(view->m_hWnd, d.left, d.top);
+    PumpThroughTheApplicationForTests();
+    if (ctrl) testkit::KeyUp(VK_CONTROL);
+    PumpThroughTheApplicationForTests();
+  };
+  clickAt(25000, 5000, false);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_TRUE(view->selection.IsSelected(front));
+  clickAt(5000, 5000, false);
+  EXPECT_TRUE(view->selection.IsSelected(back));
+  EXPECT_FALSE(view->selection.IsSelected(front));
+  clickAt(70000, 5000, true);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_TRUE(view->selection.IsSelected(apart));
+  // The selection is what Delete takes.
+  EXPECT_TRUE(MenuEnabled(EDIT_DELETE));
+  Keys({}, VK_DELETE);
+  EXPECT_EQ(Order(0).size(), 0u);
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{front}));
+}
+
+TEST_F(EditCommandTest, TheMarqueeAndThePreciseHitFindWhatTheyShould) {
+  const CSymbol* a = AddRect(0, 0);
+  AddRect(0, 500);
+  const CSymbol* c = AddRect(0, 6000);
+  SelectInsideRectangle(*view, {-10, -10, 1100, 1100}, 1);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_TRUE(view->selection.IsSelected(a));
+  document::CLayer* layer = nullptr;
+  EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {6500, 500}, &layer), c);
+  EXPECT_EQ(layer, &Layer(0));
+  EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {20000, 500}, &layer), nullptr);
 }
 
 }  // namespace
