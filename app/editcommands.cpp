@@ -310,8 +310,24 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       int16_t result = 0;
       {
         CEditBracket bracket(tool, *view, false);
+        // Pending changes of the selection are taken over by the tool first.
+        if (!selection.changed && tool) tool->UpdateEditState();
         result =
             DeleteSelection(*view, id == EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE);
+      }
+      SelectionChanged(tool, *view);
+      return result;
+    }
+    case EDIT_PASTE: {
+      // The program's own clipboard stands in for the clipboard object of the embedding
+      // services.
+      if (EditClipboard().IsEmpty() || !view->CurrentLayer()) return 0;
+      if (query) return 1;
+      int16_t result = 0;
+      {
+        CEditBracket bracket(tool, *view, true);
+        result = bracket.Result(PasteSymbols(*view, EditClipboard()));
+        if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_PASTE);
       }
       SelectionChanged(tool, *view);
       return result;

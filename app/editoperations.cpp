@@ -591,6 +591,27 @@ int16_t UnlockAllLocked(CViewRecord& view, int16_t unlock) {
       [](CSymbol* own) { own->Props().SetProperty(document::PROP_LOCKED, 0); });
 }
 
+// --- Paste ------------------------------------------------------------------------------
+
+int16_t PasteSymbols(CViewRecord& view, const SymbolList& symbols) {
+  CLayer* layer = view.CurrentLayer();
+  if (!layer) return 0;
+  SymbolList& list = layer->Symbols();
+  std::vector<const CSymbol*> placed;
+  BoundsL area = geometry::kEmptyBounds;
+  bool ok = true;
+  for (SymbolNode* n = symbols.GetHeadPosition(); n && ok; n = SymbolList::Next(n)) {
+    foundation::SharedRef<CSymbol> copy(n->data ? n->data->Copy() : nullptr);
+    ok = copy && list.InsertSharedInList(nullptr, copy.Get());
+    if (!ok) break;
+    placed.push_back(copy.Get());
+    AddArea(area, copy.Get());
+  }
+  SelectExactly(view, list, placed);
+  view.InvalidateChangedArea(area, 0);
+  return ok ? 1 : 0;
+}
+
 // --- Snap points ------------------------------------------------------------------------
 
 namespace {

@@ -117,6 +117,12 @@ int16_t ShowAllHidden(document::CViewRecord& view, geometry::BoundsL* area, int1
 // The same for locked symbols.
 int16_t UnlockAllLocked(document::CViewRecord& view, int16_t unlock);
 
+// --- Paste ------------------------------------------------------------------------------
+
+// Copies of the list's symbols, in its order, go on top of the view's current layer and
+// become the selection. 0 when memory ran out (what was placed stays placed and selected).
+int16_t PasteSymbols(document::CViewRecord& view, const document::SymbolList& symbols);
+
 // --- Snap points ------------------------------------------------------------------------
 
 // The snap points the view shows for its selection: whether there are any, adding those of

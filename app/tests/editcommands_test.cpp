@@ -515,7 +515,17 @@ TEST_F(EditCommandTest, CutWithUndoOffStillCopiesAndDeletesAndMarksTheHistory) {
   EXPECT_EQ(History().Modified(), 1);
   EXPECT_EQ(History().RecordCount(), 0u);
   EXPECT_EQ(Query(EDIT_CUT), 0);
+  // Paste puts copies on top of the current layer, selected, as one step.
+  History().SetUndoLevels(5);
+  Keys({VK_CONTROL}, 'V');
+  ASSERT_EQ(List(0).GetCount(), 2u);
+  EXPECT_NE(Order(0)[0], a);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(MenuText(512), "&Undo Paste");
+  Command(EDIT_UNDO);
+  EXPECT_TRUE(List(0).IsEmpty());
   EditClipboard().ReleaseListItems();
+  EXPECT_EQ(Query(EDIT_PASTE), 0);
 }
 
 TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {
@@ -585,6 +595,39 @@ TEST_F(EditCommandTest, TheMarqueeAndThePreciseHitFindWhatTheyShould) {
   EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {6500, 500}, &layer), c);
   EXPECT_EQ(layer, &Layer(0));
   EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {20000, 500}, &layer), nullptr);
+}
+
+// Structures a drawing file may give: an empty page, a picture of one member, a symbol whose
+// transform maps everything to one point. Commands that cannot apply answer 0 and record
+// nothing; the others change the drawing as one step.
+TEST_F(EditCommandTest, EmptyLayersGroupsOfOneAndFlatTransformsAreEditedSoundly) {
+  History().DiscardRedoRecords();
+  const uint32_t records = History().RecordCount();
+  for (uint16_t id : {EDIT_DELETE, EDIT_GROUP, EDIT_UNGROUP, EDIT_DISCONNECT, EDIT_STEP_UP,
+                      EDIT_MOVE_TO_BOTTOM, EDIT_REVERSE, EDIT_SELECT_ALL, EDIT_HIDE, EDIT_LOCK,
+                      EDIT_SHOW_ALL, EDIT_UNLOCK_ALL, EDIT_CUT, EDIT_COPY}) {
+    EXPECT_EQ(Query(id), 0) << id;
+    EXPECT_EQ(PerformEditCommand(EditCommandTool(), id, framework::EVT_EXECUTE), 0) << id;
+  }
+  EXPECT_EQ(History().RecordCount(), records);
+  // A picture of one member whose transform is flat: Ungroup gives the member that transform.
+  const CSymbol* member = AddRect(0, 0);
+  auto* picture = new document::CMetafileSymbol();
+  ASSERT_TRUE(picture->AppendChild(member));
+  geometry::TransformRecord flat;
+  flat.matrix.m11 = flat.matrix.m22 = 0;
+  picture->SetTransform(flat);
+  List(0).RemoveAt(List(0).GetHeadPosition());
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, picture), nullptr);
+  Select(0, {0});
+  Command(EDIT_UNGROUP);
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  EXPECT_EQ(Order(0)[0]->GetTransform().matrix.m11, 0);
+  Command(EDIT_MOVE_TO_TOP);
+  Command(EDIT_STEP_DOWN);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{picture}));
 }
 
 }  // namespace
