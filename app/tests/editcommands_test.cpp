@@ -16,13 +16,17 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/messagedialog.h"
 #include "app/tests/programstart.h"
+#include "dialogs/upcalls.h"
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "document/snappoints.h"
+#include "document/textsymbol.h"
+#include "document/upcalls.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
 #include "foundation/sharedobject.h"
@@ -628,6 +632,107 @@ TEST_F(EditCommandTest, EmptyLayersGroupsOfOneAndFlatTransformsAreEditedSoundly)
   EXPECT_EQ(List(0).GetCount(), 1u);
   Command(EDIT_UNDO);
   EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{picture}));
+}
+
+// A text that flows on into another container, as far as the commands can tell.
+class CLinkedBlock : public document::CTextBlock {
+ public:
+  [[nodiscard]] CSharedObject* Clone() const override { return new CLinkedBlock; }
+  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
+  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                  uint32_t) const override {
+    out = {0, 0, 1000, 1000};
+  }
+  bool HasLayout() const override { return true; }
+  bool IsFlowed() const override { return true; }
+  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
+  const void* Link() const override { return this; }
+};
+
+struct Asked {
+  std::string text;
+  uint16_t style = 0;
+  uint16_t templateId = 0;
+};
+std::vector<Asked> g_asked;
+int16_t g_answer = IDNO;
+std::vector<const CSymbol*> g_unlinked;
+
+TEST_F(EditCommandTest, GroupAsksBeforeItSeparatesLinkedTextAndDeclinedLeavesAnEmptyStep) {
+  dialogs::DialogUpcalls calls = dialogs::GetDialogUpcalls();
+  calls.showQmMessageBox = [](const char* text, const char*, uint16_t style, uint16_t id) {
+    g_asked.push_back({text, style, id});
+    return g_answer;
+  };
+  dialogs::CScopedDialogUpcalls scoped(calls);
+  document::DocumentUpcalls documentCalls = document::GetDocumentUpcalls();
+  documentCalls.unlinkText = [](const CSymbol& symbol) { g_unlinked.push_back(&symbol); };
+  document::CScopedDocumentUpcalls scopedDocument(documentCalls);
+  g_asked.clear();
+  g_unlinked.clear();
+  auto* text = new document::CTextSymbol(new CLinkedBlock);
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, text), nullptr);
+  AddRect(0, 2000);
+  // Something to redo, which the declined command takes away.
+  Select(0, {1});
+  Command(EDIT_DELETE);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(foundation::EditStateContext().canRedo, 1);
+  DeselectAllSymbols(view->selection);
+  Select(0, {0, 1});
+  g_answer = IDNO;
+  Command(EDIT_GROUP);
+  ASSERT_EQ(g_asked.size(), 1u);
+  EXPECT_EQ(g_asked[0].templateId, kSeparateTextTemplate);
+  EXPECT_EQ(g_asked[0].style, MB_YESNO);
+  EXPECT_EQ(g_asked[0].text, SeparateTextQuestion());
+  EXPECT_NE(g_asked[0].text.find("cannot maintain the links between text containers"),
+            std::string::npos);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  EXPECT_TRUE(g_unlinked.empty());
+  EXPECT_EQ(foundation::EditStateContext().canRedo, 0);
+  // Separated: the text leaves its chain, and the two become one group as one step.
+  g_answer = IDYES;
+  Command(EDIT_GROUP);
+  EXPECT_EQ(g_unlinked, (std::vector<const CSymbol*>{text}));
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  EXPECT_EQ(document::GetSymbolType(Order(0)[0]), document::SYMTYPE_METAFILE);
+  // Undo puts the text back as its state record kept it (text is kept as a copy).
+  Command(EDIT_UNDO);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  EXPECT_EQ(document::GetSymbolType(Order(0)[0]), document::SYMTYPE_TEXT);
+}
+
+// The question as it looks.
+class CSeenQuestion : public CMessageDialog {
+ public:
+  CSeenQuestion() : CMessageDialog(SeparateTextQuestion(), "", MB_YESNO, kSeparateTextTemplate) {}
+  int16_t OnInitDialog(HWND focus) override {
+    const int16_t result = CMessageDialog::OnInitDialog(focus);
+    PostMessage(m_hWnd, WM_USER + 999, 0, 0);
+    return result;
+  }
+  std::string compared = "not shown";
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 999) {
+      RedrawWindow(m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RECT r;
+      GetWindowRect(m_hWnd, &r);
+      compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                               INKSTRA_TEST_DATA "/app/separatetext.png");
+      PostMessage(m_hWnd, WM_COMMAND, IDNO, 0);
+      return 0;
+    }
+    return CMessageDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(EditCommandTest, TheQuestionBeforeSeparatingTextLooksAsItShould) {
+  CSeenQuestion question;
+  EXPECT_EQ(question.Run(), IDNO);
+  EXPECT_EQ(question.compared, "");
 }
 
 }  // namespace
