@@ -133,7 +133,9 @@ void InvalidateFrameChange(textengine::CTextLayout* layout, HWND window, PointL 
                      geometry::ClampToLong(int64_t(origin.y) + d->height)};
   } else {
     rect = AreaRect(origin, area);
-    // The width is the text's: the bounds its drawing gathered, or the lines' when wider.
+    // The width is the text's: the bounds its drawing gathered, or the lines' when wider (the
+    // lines stand anywhere in a frame of unbounded width, so their width counts, not their
+    // right edge); never narrower than the changed area itself.
     int64_t width = 0;
     if (link && !EmptyRect(link->textBounds) &&
         !(link->textBounds.left == 0 && link->textBounds.right == 0 &&
@@ -143,8 +145,8 @@ void InvalidateFrameChange(textengine::CTextLayout* layout, HWND window, PointL 
     const FrameDescriptor* d = DescriptorOf(*block);
     if (d && d->frame &&
         textengine::GetFrameTextBounds(layout->Context(), d->frame, &lines) == 0 &&
-        int64_t(lines.left) + lines.width > width)
-      width = int64_t(lines.left) + lines.width;
+        lines.width > width)
+      width = lines.width;
     width = std::max<int64_t>(width, int64_t(rect.right) - rect.left);
     switch (GetTextJustification(r)) {
       case 0: {

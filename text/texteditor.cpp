@@ -197,7 +197,6 @@ void CTextEditor::Construct(HWND window, CTextBlock* block, int16_t* error, cons
     if (layout->m_transformCopy) geometry::CopyTransform(*transform, *layout->m_transformCopy);
   }
   TextRecord& r = block->Record();
-  if ((IsPathText(&r) || !r.flowShape) && r.frameLink) r.frameLink->measuring = 1;
   BeginTextEditing(window, block, error, point, wasPlain ? 0 : 1, *this);
   if (wasPlain && layout->m_selection) {
     if (point) {
@@ -309,7 +308,6 @@ CTextEditor::~CTextEditor() {
   textengine::HideTextSelection(layout);
   layout->m_selectionShown = 0;
   TextRecord& r = m_block->Record();
-  if ((IsPathText(&r) || !r.flowShape) && r.frameLink) r.frameLink->measuring = 0;
   if (!layout->m_suppressRedraw && m_context) {
     auto redraw = [this](CTextBlock& block) {
       const document::CSymbol* owner = block.Owner();

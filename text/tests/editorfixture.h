@@ -13,6 +13,7 @@
 #include "foundation/upcalls.h"
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
+#include "graphics/stockattributes.h"
 #include "graphics/windowcontext.h"
 #include "platform/testkit/testkit.h"
 #include "text/editselection.h"
@@ -109,7 +110,7 @@ class EditorTest : public TextBlockTest {
   std::vector<geometry::BoundsL> m_repaints;
   std::vector<UINT> m_timers;
 
- private:
+  // The repaint callback: records the rectangle and invalidates it in the window.
   static void Redraw(HWND window, const geometry::BoundsL& rect, int16_t,
                      const geometry::TransformRecord&, document::CTextBlock*) {
     if (!s_current) return;
@@ -120,6 +121,7 @@ class EditorTest : public TextBlockTest {
            clamp(device.bottom + 1)};
     InvalidateRect(window, &r, TRUE);
   }
+ private:
   static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     EditorTest* test = s_current;
     CTextEditor* editor = test && test->m_window == window ? test->m_editor.get() : nullptr;
@@ -165,6 +167,10 @@ class EditorTest : public TextBlockTest {
     if (layout) textengine::HideTextSelection(layout);
     graphics::CSolidFill white(graphics::MakeRgbColor(255, 255, 255), 1);
     m_context.FillRectangle({0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel}, &white);
+    // What the symbols' attributes give a text that has none of its own: black characters.
+    graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0), 1);
+    m_context.SetInteriorFill(&black, true);
+    m_context.SetLineFill(graphics::StockAttributes().invisibleLine.get(), false);
     if (m_block) DrawTextBlockUnclipped(&m_context, *Own(m_block), 0, 0);
     if (layout) {
       layout->SetRenderContext(&m_context);

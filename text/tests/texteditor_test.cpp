@@ -158,3 +158,36 @@ TEST_F(TextEditorTest, TheMouseSelectsWithCapture) {
 
 }  // namespace
 }  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// Typed through the keyboard into an empty text in the window, "Hello" and then Shift+Home
+// select the five characters; the window shows the text with its selection inverted.
+TEST_F(TextEditorTest, TypedTextAndItsSelectionInTheWindow) {
+  foundation::SharedRef<CTextBlock> block = Composed("", kUnboundedFrameWidth, false);
+  Own(block)->Record().anchor = geometry::PointL{1000, 1000};
+  ASSERT_EQ(LayoutTextBlock(kDefaultJustification, kDefaultAlignment, *Own(block)), 0);
+  CTextEditor& editor = Edit(block);
+  SetFocus(m_window);
+  testkit::PumpMessages();
+  testkit::TypeText("Hello");
+  testkit::PumpMessages();
+  Wait(kTypingPeriod);
+  EXPECT_EQ(Text(), "Hello");
+  testkit::Chord({VK_SHIFT}, VK_HOME);
+  testkit::PumpMessages();
+  textengine::TextSelection s = Selection();
+  textengine::NormaliseSelection(&s);
+  EXPECT_EQ(s.start.index, 0);
+  EXPECT_EQ(s.end.index, 5);
+  EXPECT_EQ(editor.Layout()->m_selectionShown, 1);
+  InvalidateRect(m_window, nullptr, TRUE);
+  testkit::PumpMessages();
+  EXPECT_EQ(testkit::CompareWithReference(
+                Pixels(), std::string(INKSTRA_TEST_DATA) + "/text/typed_selection.png"),
+            "");
+}
+
+}  // namespace
+}  // namespace text::test
