@@ -48,16 +48,7 @@ bool EmptyRect(const BoundsL& r) {
 
 // The bounding box of the rectangle's corners through the inverse object transforms.
 BoundsL InverseBox(const BoundsL& r, const graphics::CRenderContext* context) {
-  PointL corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-  if (context) InverseObjectTransform(corners, 4, *context);
-  BoundsL box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const PointL& p : corners) {
-    box.left = std::min(box.left, p.x);
-    box.top = std::min(box.top, p.y);
-    box.right = std::max(box.right, p.x);
-    box.bottom = std::max(box.bottom, p.y);
-  }
-  return box;
+  return context ? context->Transform().WorldToObjectRect(r) : r;
 }
 
 FrameDescriptor* DescriptorOf(CTextBlock& block) {

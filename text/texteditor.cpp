@@ -127,6 +127,19 @@ void MeasureLineBounds(CTextEditor& editor) {
   ComputeTextBounds(*editor.RenderContext(), *block, 0, 0, bounds);
 }
 
+// The layout as an edit begins in the window: nothing tracked or extended, insert mode, the
+// selection to be saved before the first applied edit and not shown.
+void ResetLayoutForEditing(CTextLayout& layout, HWND window, CTextBlock* block) {
+  layout.m_keyboardExtend = 0;
+  layout.m_tracking = 0;
+  layout.m_overtype = 0;
+  layout.m_keepEditRange = 1;
+  layout.m_editWindow = window;
+  layout.m_placementCache = 0;
+  layout.m_editedBlock = block;
+  layout.m_selectionShown = 0;
+}
+
 // The selection handed out becomes the layout's.
 void TakeSelection(CTextLayout* layout, TextSelection* selection) {
   if (layout && selection) layout->m_selection = selection;
@@ -215,14 +228,7 @@ int16_t BeginTextEditing(HWND window, CTextBlock* block, int16_t* error, const P
   if (error) *error = 0;
   CTextLayout* layout = editor.Layout();
   if (!block || !layout || !layout->Context()) return 0;
-  layout->m_keyboardExtend = 0;
-  layout->m_tracking = 0;
-  layout->m_overtype = 0;
-  layout->m_keepEditRange = 1;
-  layout->m_editWindow = window;
-  layout->m_placementCache = 0;
-  layout->m_editedBlock = block;
-  layout->m_selectionShown = 0;
+  ResetLayoutForEditing(*layout, window, block);
   TextRecord& r = block->Record();
   CTextBlock& head = ChainHeadOf(*block);
   if (IsFrameText(&r) && !IsPathText(&r)) GrowFrameToFitText(layout, r);
@@ -654,14 +660,7 @@ void RetargetEditor(CTextBlock* block, CTextEditor& editor) {
   if (!block->EnsureLayout()) return;
   CTextLayout* layout = block->Layout();
   layout->SetRenderContext(editor.RenderContext());
-  layout->m_keyboardExtend = 0;
-  layout->m_tracking = 0;
-  layout->m_overtype = 0;
-  layout->m_keepEditRange = 1;
-  layout->m_editWindow = window;
-  layout->m_placementCache = 0;
-  layout->m_editedBlock = block;
-  layout->m_selectionShown = 0;
+  ResetLayoutForEditing(*layout, window, block);
   if (TextInputQueue* queue = editor.Queue()) {
     queue->count = 0;
     queue->typingStyle = nullptr;

@@ -55,6 +55,19 @@ bool Before(const textengine::ExternalPosition& a, const textengine::ExternalPos
                                                 : a.index < b.index;
 }
 
+// The two positions become the saved range and the layout's selection.
+void SelectSavedRange(const textengine::ExternalPosition& start,
+                      const textengine::ExternalPosition& end, CTextLayout& layout,
+                      TextInputQueue& queue) {
+  textengine::EncodeExternalPosition(start, queue.rangeStart);
+  textengine::EncodeExternalPosition(end, queue.rangeEnd);
+  textengine::TextSelection* selection = nullptr;
+  if (textengine::SetSelectionFromPositions(layout.Context(), queue.rangeStart, queue.rangeEnd,
+                                            &selection) == textengine::ENGINE_OK &&
+      selection)
+    layout.m_selection = selection;
+}
+
 }  // namespace
 
 void InitTextInputQueue(TextInputQueue& queue) {
@@ -281,13 +294,7 @@ void RestoreEditRange(graphics::CRenderContext* context, int16_t /*flag*/, CText
     if (Before(a, start)) start = a;
     if (Before(end, b)) end = b;
   }
-  textengine::EncodeExternalPosition(start, queue->rangeStart);
-  textengine::EncodeExternalPosition(end, queue->rangeEnd);
-  textengine::TextSelection* selection = nullptr;
-  if (textengine::SetSelectionFromPositions(layout->Context(), queue->rangeStart, queue->rangeEnd,
-                                            &selection) == textengine::ENGINE_OK &&
-      selection)
-    layout->m_selection = selection;
+  SelectSavedRange(start, end, *layout, *queue);
   queue->rangeFrame = nullptr;
 }
 
@@ -307,13 +314,7 @@ void SelectRangeByIndexes(int32_t startParagraph, int32_t startIndex, int32_t en
   start.index = startIndex;
   end.paragraphNumber = endParagraph;
   end.index = endIndex;
-  textengine::EncodeExternalPosition(start, queue->rangeStart);
-  textengine::EncodeExternalPosition(end, queue->rangeEnd);
-  textengine::TextSelection* selection = nullptr;
-  if (textengine::SetSelectionFromPositions(layout->Context(), queue->rangeStart, queue->rangeEnd,
-                                            &selection) == textengine::ENGINE_OK &&
-      selection)
-    layout->m_selection = selection;
+  SelectSavedRange(start, end, *layout, *queue);
   textengine::ShowTextSelection(layout);
   queue->rangeFrame = nullptr;
 }

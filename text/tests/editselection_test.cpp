@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "text/tests/editorfixture.h"
+#include "text/typingqueue.h"
 #include "textengine/paragraph.h"
 #include "textengine/selection.h"
 
@@ -91,6 +92,26 @@ TEST_F(EditSelectionTest, DeleteSelectionCutsARangeAndNotACaret) {
   EXPECT_EQ(Text(), "thiscut ");
   FreeEditContent(editor, cut);
   FreeEditContent(editor, copy);
+}
+
+// A range by paragraph and code indexes is selected and shown; the range kept across an
+// applied edit is the selection after it.
+TEST_F(EditSelectionTest, RangesByIndexesAndTheRangeKeptAcrossAnEdit) {
+  CTextEditor& editor = Edit(Composed("one two"));
+  SelectRangeByIndexes(0, 1, 0, 3, editor);
+  textengine::TextSelection s = Selection();
+  EXPECT_EQ(s.start.index, 1);
+  EXPECT_EQ(s.end.index, 3);
+  EXPECT_EQ(editor.Layout()->m_selectionShown, 1);
+  EXPECT_EQ(editor.Queue()->rangeFrame, nullptr);
+  editor.Layout()->m_keepEditRange = 1;
+  Char('X');
+  ApplyTextInput(editor);
+  EXPECT_EQ(Text(), "oX two");
+  EXPECT_EQ(editor.Layout()->m_keepEditRange, 0);
+  s = Selection();
+  EXPECT_TRUE(IsCaretSelection(&s));
+  EXPECT_EQ(s.start.index, 2);
 }
 
 }  // namespace
