@@ -5,6 +5,7 @@
 
 #include "app/displaymenu.h"
 #include "app/mainmenu.h"
+#include "app/pagenavigation.h"
 #include "app/viewtransform.h"
 #include "dialogs/eventdispatch.h"
 #include "dialogs/windowbinding.h"
@@ -114,6 +115,7 @@ void BindViewToParts(CMDIChildFrame& window, CWindowDocument& doc, const Drawing
   view.position.layer = parts.layer;
   if (parts.pageList) (void)printing::RelinkMasterPages(*parts.pageList, *doc.Drawing());
   SetViewDocument(view, parts.page);
+  window.SetPageIndex(CurrentPageIndex(window));
 }
 
 // What OpenDocumentWindow and OpenDocumentWindowOn share once the window and the document
@@ -311,8 +313,13 @@ void CMDIChildFrame::Close(int16_t) {
 }
 
 BOOL CMDIChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  return framework::RouteCommandToEventMap(uint16_t(wParam), HIWORD(lParam),
-                                           HWND(LOWORD(lParam)), *this) != 0;
+  if (framework::RouteCommandToEventMap(uint16_t(wParam), HIWORD(lParam), HWND(LOWORD(lParam)),
+                                        *this))
+    return TRUE;
+  // What the map leaves: the keys that move between pages and layers.
+  const uint16_t code = (HIWORD(lParam) == 1 && !LOWORD(lParam)) ? uint16_t(EVT_EXECUTE)
+                                                                  : uint16_t(HIWORD(lParam));
+  return HandleNavigationCommand(*this, uint16_t(wParam), code) != 0;
 }
 
 int16_t CMDIChildFrame::QueryClose() {
