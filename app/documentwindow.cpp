@@ -15,6 +15,7 @@
 #include "foundation/settings.h"
 #include "foundation/waitcursor.h"
 #include "framework/mainwindow.h"
+#include "framework/rulergrid.h"
 #include "framework/toolcontexts.h"
 #include "app/application.h"
 #include "app/messagedialog.h"
@@ -50,7 +51,6 @@ constexpr uint16_t kProfileSnapsX = 1044;
 constexpr uint16_t kProfileSnapsY = 1045;
 constexpr uint16_t kPanelsSection = 104;
 
-int16_t g_snapsPerUnit[2] = {1, 1};
 std::string g_lastTitle;
 uint8_t g_lowResources = 0xFF;
 
@@ -218,14 +218,18 @@ void CWindowDocument::OnActivate(int16_t flag) {
   if (!flag) return;
   const uint16_t props[2] = {kPropSnapsX, kPropSnapsY};
   const uint16_t keys[2] = {kProfileSnapsX, kProfileSnapsY};
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  int16_t* snaps[2] = {&grid.horizontalSubdivisions, &grid.verticalSubdivisions};
+  const foundation::UnitDef* units[2] = {&grid.horizontalUnit, &grid.verticalUnit};
   for (int axis = 0; axis < 2; ++axis) {
     int16_t value = 0;
     bool found = Drawing() && Drawing()->Props().GetMappedPropertyValue(props[axis], value);
     if (!found)
       found = nativefile::GetProfileEntryValue(kPanelsSection, keys[axis], &value,
                                                nativefile::GetProfileDocument());
-    // Without either, the axis keeps what it has until the ruler units give their subdivisions.
-    if (found && value > 0 && value != g_snapsPerUnit[axis]) g_snapsPerUnit[axis] = value;
+    // Without either, the subdivisions of the ruler's unit.
+    if (!found) value = foundation::GetUnitSubdivisions(*units[axis]);
+    if (value != *snaps[axis]) *snaps[axis] = value;
   }
 }
 

@@ -24,6 +24,8 @@
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
+#include "framework/rulergrid.h"
+#include "nativefile/profiledocument.h"
 #include "framework/tool.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/thumbnailpart.h"
@@ -357,6 +359,22 @@ TEST(ResourceMonitorTest, AWarningComesWhenResourcesHalveOrFallBelowTwentyPerCen
   };
   for (const Case& c : cases)
     EXPECT_EQ(ResourcesTooLow(c.before, c.now), c.low) << c.now.user << " " << c.now.gdi;
+}
+
+TEST_F(DocumentWindowTest, AnActivatedDrawingGivesTheToolsItsSnapsPerUnit) {
+  // Horizontally the drawing's own property, vertically the profile's entry; without
+  // either the ruler unit's subdivisions (inches: 16).
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(grid.horizontalSubdivisions, 16);
+  EXPECT_EQ(grid.verticalSubdivisions, 16);
+  CWindowDocument& doc = *DocumentWindowList().front()->Document();
+  ASSERT_EQ(doc.Drawing()->Props().StorePropertyNumber(202, 4), 1);
+  ASSERT_TRUE(nativefile::WriteSettingValue(104, 1045, 6, nativefile::GetProfileDocument()));
+  doc.OnActivate(1);
+  EXPECT_EQ(grid.horizontalSubdivisions, 4);
+  EXPECT_EQ(grid.verticalSubdivisions, 6);
 }
 
 TEST_F(DocumentWindowTest, ANewDrawingLooksAsItShould) {
