@@ -149,6 +149,7 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
   UpdateMenusAfterChange();
   UpdateWindowTitles(window, name);
   UpdateScrollState(window.View(), 1);
+  (void)SyncViewRulers(window, 1);
   // The view takes the View menu's settings of the profile.
   ApplyViewSettings(window, nativefile::GetProfileDocument());
   if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd && IsWindowVisible(frame->m_hWnd)) {
@@ -196,8 +197,8 @@ CMDIChildFrame* MakeWindow(const std::string& title) {
   return window;
 }
 
-int16_t SyncRulersOf(CMDIChildFrame&, int16_t, intptr_t, intptr_t) {
-  return 1;
+int16_t SyncRulersOf(CMDIChildFrame& window, int16_t, intptr_t attach, intptr_t) {
+  return SyncViewRulers(window, int16_t(attach));
 }
 
 }  // namespace
@@ -381,6 +382,10 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
 LRESULT CMDIChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MDIACTIVATE:
+      // The rulers of the drawing's windows follow the ruler settings while it is active.
+      if (m_document && m_view.position.drawing)
+        ForEachView(*m_document, &SyncRulersOf,
+                    (HWND(LOWORD(lParam)) == m_hWnd && wParam) ? 1 : 0, 0);
       // The window that becomes active is in the low word of lParam.
       if (HWND(LOWORD(lParam)) == m_hWnd && wParam) {
         ActivateView(m_view, 1);
