@@ -78,13 +78,7 @@ class DocumentWindowTest : public ::testing::Test {
     }
     Settle();
     framework::SetCurrentTool(nullptr);
-    if (IsWindow(frame)) ::DestroyWindow(frame);
-    testkit::PumpMessages();
-    MSG quit;
-    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
-    GetInkstraApp()->ExitInstance();
-    SetMainFrame(nullptr);
-    DestroyGlobalObjects();
+    StopProgramForTests(frame);
     foundation::DestroyTaskRegistry(m_registry);
     m_upcalls.reset();
     CWnd::DeleteTempMap();

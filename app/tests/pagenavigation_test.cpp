@@ -77,22 +77,12 @@ class PageNavigationTest : public ::testing::Test {
     }
     Pump();
     framework::SetCurrentTool(nullptr);
-    if (IsWindow(frame)) ::DestroyWindow(frame);
-    testkit::PumpMessages();
-    MSG quit;
-    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
-    GetInkstraApp()->ExitInstance();
-    SetMainFrame(nullptr);
-    DestroyGlobalObjects();
+    StopProgramForTests(frame);
     foundation::DestroyTaskRegistry(m_registry);
     CWnd::DeleteTempMap();
   }
-  // The program's own loop, so that its accelerators turn keys into commands.
   static void Pump() {
-    MSG msg;
-    for (int i = 0; i < 2000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT;
-         ++i)
-      GetInkstraApp()->PumpMessage();
+    PumpThroughTheProgram();
     while (printing::RunBackgroundTasks()) {
     }
   }

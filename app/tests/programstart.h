@@ -6,6 +6,9 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "platform/testkit/testkit.h"
 #include "foundation/settings.h"
 
 namespace app {
@@ -25,6 +28,26 @@ inline void StartQuietlyForTests(bool withUntitledDrawing) {
   if (!withUntitledDrawing)
     foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
                                     "SuppressNewOnStartup", "1");
+}
+
+// Messages through the program's own loop, so that its accelerators turn keys into commands.
+inline void PumpThroughTheProgram(int limit = 2000) {
+  MSG msg;
+  for (int i = 0; i < limit && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT;
+       ++i)
+    GetInkstraApp()->PumpMessage();
+}
+
+// Ends what StartProgramForTests began: the main window goes, its quit message is taken off
+// the queue, the program exits and the global objects are destroyed.
+inline void StopProgramForTests(HWND frame) {
+  if (IsWindow(frame)) ::DestroyWindow(frame);
+  testkit::PumpMessages();
+  MSG quit;
+  PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+  GetInkstraApp()->ExitInstance();
+  SetMainFrame(nullptr);
+  DestroyGlobalObjects();
 }
 
 }  // namespace app
