@@ -161,3 +161,30 @@ TEST_F(EditAttributesTest, TheContextsFollowTheEditorsReports) {
 
 }  // namespace
 }  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// A text of more than 450 paragraphs still takes typing everywhere; a selection that ends
+// beyond paragraph 450 keeps its runs when a font is applied (the record takes it).
+TEST_F(EditAttributesTest, ASelectionBeyondParagraph450KeepsItsRuns) {
+  std::string text;
+  for (int i = 0; i < 452; ++i) text += "p\r";
+  CTextEditor& editor = Edit(Composed(text.c_str()));
+  ASSERT_GT(GetParagraphCount(editor), 451);
+  SelectRangeByIndexes(451, 0, 451, 0, editor);
+  Char('x');
+  ApplyTextInput(editor);
+  EXPECT_EQ(GetCaretParagraphIndex(editor), 451);
+  SelectRangeByIndexes(451, 0, 451, 1, editor);
+  EXPECT_FALSE(SelectionRunsEditable(editor));
+  ApplyFontToEdit(Sized(m_font, 3600), &kSizeMask, editor);
+  EXPECT_EQ(ChainHeadOf(*Own(m_block)).Record().font->height, 3600);
+  SelectRangeByIndexes(0, 0, 0, 1, editor);
+  EXPECT_TRUE(SelectionRunsEditable(editor));
+  ApplyFontToEdit(Sized(m_font, 3600), &kSizeMask, editor);
+  EXPECT_EQ(Sizes(), (std::vector<int32_t>{3600}));
+}
+
+}  // namespace
+}  // namespace text::test
