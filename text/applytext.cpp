@@ -87,55 +87,57 @@ void RefitLabelBox(const CSymbol* symbol) {
 
 }  // namespace
 
+void ChangeParagraphByMask(const ParagraphRecord& given, uint16_t m, bool frameText,
+                           ParagraphRecord& p) {
+  const int32_t right = std::min(given.rightMargin, kMaxParagraphMargin);
+  const int32_t left = std::min(given.leftMargin, kMaxParagraphMargin);
+  // Frame text is placed by its alignment around its anchor: it cannot be justified.
+  const int16_t a = given.alignment;
+  const bool alignmentFits = !frameText || a == 0 || a == 1 || a == 2 || a == 4 || a == 5;
+  if (m & textengine::PARAMASK_RIGHT_MARGIN) p.rightMargin = right;
+  if (m & textengine::PARAMASK_LEFT_MARGIN) p.leftMargin = left;
+  if ((m & textengine::PARAMASK_ALIGNMENT) && alignmentFits) p.alignment = a;
+  if (m & textengine::PARAMASK_EXTRA) p.extraValue = given.extraValue;
+  if (m & textengine::PARAMASK_SPACE_BEFORE) p.spaceBefore = given.spaceBefore;
+  if (m & textengine::PARAMASK_SPACE_AFTER) p.spaceAfter = given.spaceAfter;
+  if (m & textengine::PARAMASK_LEADING) p.leading = std::max(given.leading, 0);
+  if (m & textengine::PARAMASK_ATTACHED_CODE) p.attachedCode = given.attachedCode;
+  if (m & textengine::PARAMASK_ATTACHED_A) p.attachedA = given.attachedA;
+  if (m & textengine::PARAMASK_TABS)
+    (void)textengine::SetParagraphTabs(given.tabs.get(), given.tabs ? given.tabCount : 0, p);
+  if (m & textengine::PARAMASK_PARAGRAPH_WORD) p.paragraphWord = given.paragraphWord;
+  if (m & textengine::PARAMASK_FIRST_INDENT) p.firstIndent = given.firstIndent;
+}
+
+void ChangeFontByMask(const graphics::FontRecord& given, uint16_t m, graphics::FontRecord& f) {
+  if (m & textengine::FONTMASK_SIZE) f.height = given.height;
+  if (m & textengine::FONTMASK_WIDTH) f.width = given.width;
+  if (m & textengine::FONTMASK_WEIGHT) f.weight = given.weight;
+  if (m & textengine::FONTMASK_ANGLE) f.angle = given.angle;
+  const auto bit = [&](uint16_t maskBit, uint16_t styleBit) {
+    if (m & maskBit) f.style = uint16_t((f.style & ~styleBit) | (given.style & styleBit));
+  };
+  bit(textengine::FONTMASK_ITALIC, 1);
+  bit(textengine::FONTMASK_UNDERLINE, 2);
+  bit(textengine::FONTMASK_STRIKEOUT, 4);
+  if (m & textengine::FONTMASK_FACE) {
+    std::memcpy(f.faceName, given.faceName, sizeof f.faceName);
+    f.faceName[sizeof f.faceName - 1] = '\0';
+    f.fontClass = given.fontClass;
+  }
+  if (m & textengine::FONTMASK_CHARSET) f.charSet = given.charSet;
+}
+
 void ApplyParagraphToTextRecord(textengine::CTextLayout* layout, const ParagraphRecord& given,
                                 const uint16_t* mask, bool noGrow, TextRecord& r) {
-  if (r.paragraph) {
-    const uint16_t m = mask ? *mask : 0xFFFF;
-    ParagraphRecord& p = *r.paragraph;
-    const int32_t right = std::min(given.rightMargin, kMaxParagraphMargin);
-    const int32_t left = std::min(given.leftMargin, kMaxParagraphMargin);
-    // Frame text is placed by its alignment around its anchor: it cannot be justified.
-    const int16_t a = given.alignment;
-    const bool alignmentFits = !IsFrameText(&r) || a == 0 || a == 1 || a == 2 || a == 4 || a == 5;
-    if (m & textengine::PARAMASK_RIGHT_MARGIN) p.rightMargin = right;
-    if (m & textengine::PARAMASK_LEFT_MARGIN) p.leftMargin = left;
-    if ((m & textengine::PARAMASK_ALIGNMENT) && alignmentFits) p.alignment = a;
-    if (m & textengine::PARAMASK_EXTRA) p.extraValue = given.extraValue;
-    if (m & textengine::PARAMASK_SPACE_BEFORE) p.spaceBefore = given.spaceBefore;
-    if (m & textengine::PARAMASK_SPACE_AFTER) p.spaceAfter = given.spaceAfter;
-    if (m & textengine::PARAMASK_LEADING) p.leading = std::max(given.leading, 0);
-    if (m & textengine::PARAMASK_ATTACHED_CODE) p.attachedCode = given.attachedCode;
-    if (m & textengine::PARAMASK_ATTACHED_A) p.attachedA = given.attachedA;
-    if (m & textengine::PARAMASK_TABS)
-      (void)textengine::SetParagraphTabs(given.tabs.get(), given.tabs ? given.tabCount : 0, p);
-    if (m & textengine::PARAMASK_PARAGRAPH_WORD) p.paragraphWord = given.paragraphWord;
-    if (m & textengine::PARAMASK_FIRST_INDENT) p.firstIndent = given.firstIndent;
-  }
+  if (r.paragraph)
+    ChangeParagraphByMask(given, mask ? *mask : 0xFFFF, IsFrameText(&r), *r.paragraph);
   Grow(layout, noGrow, r);
 }
 
 void ApplyFontToTextRecord(textengine::CTextLayout* layout, const graphics::FontRecord& given,
                            const uint16_t* mask, bool noGrow, TextRecord& r) {
-  if (r.font) {
-    const uint16_t m = mask ? *mask : 0xFFFF;
-    graphics::FontRecord& f = *r.font;
-    if (m & textengine::FONTMASK_SIZE) f.height = given.height;
-    if (m & textengine::FONTMASK_WIDTH) f.width = given.width;
-    if (m & textengine::FONTMASK_WEIGHT) f.weight = given.weight;
-    if (m & textengine::FONTMASK_ANGLE) f.angle = given.angle;
-    const auto bit = [&](uint16_t maskBit, uint16_t styleBit) {
-      if (m & maskBit) f.style = uint16_t((f.style & ~styleBit) | (given.style & styleBit));
-    };
-    bit(textengine::FONTMASK_ITALIC, 1);
-    bit(textengine::FONTMASK_UNDERLINE, 2);
-    bit(textengine::FONTMASK_STRIKEOUT, 4);
-    if (m & textengine::FONTMASK_FACE) {
-      std::memcpy(f.faceName, given.faceName, sizeof f.faceName);
-      f.faceName[sizeof f.faceName - 1] = '\0';
-      f.fontClass = given.fontClass;
-    }
-    if (m & textengine::FONTMASK_CHARSET) f.charSet = given.charSet;
-  }
+  if (r.font) ChangeFontByMask(given, mask ? *mask : 0xFFFF, *r.font);
   Grow(layout, noGrow, r);
 }
 

@@ -28,6 +28,12 @@ class CTextBlock;
 // Margins beyond this are taken as it.
 inline constexpr int32_t kMaxParagraphMargin = 250000000;
 
+// The fields of the mask into a paragraph or font record: margins clamped, and frame text
+// takes only the alignments 0, 1, 2, 4 and 5.
+void ChangeParagraphByMask(const textengine::ParagraphRecord& given, uint16_t mask,
+                           bool frameText, textengine::ParagraphRecord& paragraph);
+void ChangeFontByMask(const graphics::FontRecord& given, uint16_t mask,
+                      graphics::FontRecord& font);
 // The fields of the mask (null: all) into the record's paragraph, font or style. A paragraph's
 // margins are clamped, and frame text takes only the alignments 0, 1, 2, 4 and 5. Unless
 // noGrow, frame text grows to fit afterwards.
