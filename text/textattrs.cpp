@@ -9,12 +9,14 @@
 #include "graphics/engine.h"
 #include "graphics/stockattributes.h"
 #include "document/dimension.h"
+#include "document/metafilesymbol.h"
 #include "document/selection.h"
 #include "document/textsymbol.h"
 #include "document/transformqueries.h"
 #include "document/viewrecord.h"
 #include "nativefile/profiledocument.h"
 #include "text/fontlist.h"
+#include "text/linelengthlabel.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "text/textrecord.h"
@@ -781,20 +783,16 @@ void LoadContextsFromTextSymbol(const document::CSymbol& symbol) {
 
 namespace {
 
-// The text symbol the selection holds alone: a text, or a dimension's label.
-const document::CSymbol* SingleSelectedText() {
+// The symbol the selection holds alone.
+const document::CSymbol* SingleSelectedSymbol() {
   const document::CViewRecord* view = document::GetActiveView();
   if (!view) return nullptr;
   const document::CSelection& selection = view->selection;
   if (selection.count != 1) return nullptr;
   for (const auto& [layer, entry] : selection.layerMap) {
-    const document::CSymbol* symbol =
-        entry ? document::SymbolList::GetAt(entry->symbols.GetHeadPosition()) : nullptr;
-    if (!symbol) continue;
-    if (symbol->Type() == document::SYMTYPE_TEXT) return symbol;
-    if (const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(symbol))
-      return dimension->Text();
-    return nullptr;
+    if (const document::CSymbol* symbol =
+            entry ? document::SymbolList::GetAt(entry->symbols.GetHeadPosition()) : nullptr)
+      return symbol;
   }
   return nullptr;
 }
@@ -811,8 +809,23 @@ CSelectionFollower& SelectionFollower() {
 
 }  // namespace
 
+const document::CSymbol* AttributeTextOf(const document::CSymbol* symbol) {
+  if (!symbol) return nullptr;
+  if (symbol->Type() == document::SYMTYPE_TEXT) return symbol;
+  if (const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(symbol))
+    return dimension->Text();
+  // A picture that is a line's length label shows its text.
+  const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(symbol);
+  if (!picture || !picture->Props().HasKey(PROP_LENGTH_PREFIX)) return nullptr;
+  for (auto at = picture->Children().GetHeadPosition(); at; at = document::SymbolList::Next(at)) {
+    const document::CSymbol* child = document::SymbolList::GetAt(at);
+    if (child && child->Type() == document::SYMTYPE_TEXT) return child;
+  }
+  return nullptr;
+}
+
 void UpdateContextsFromSelection() {
-  if (const document::CSymbol* text = SingleSelectedText()) {
+  if (const document::CSymbol* text = AttributeTextOf(SingleSelectedSymbol())) {
     LoadContextsFromTextSymbol(*text);
     return;
   }

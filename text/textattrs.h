@@ -295,9 +295,12 @@ void ApplyScannedAttributes();
 // The contexts from a text symbol: its paragraph scaled by the symbol's scale, its style,
 // then the attributes of its runs (of its record for plain text).
 void LoadContextsFromTextSymbol(const document::CSymbol& symbol);
-// The contexts follow the selection of the active view: a single selected text symbol (or a
-// dimension's label) loads them, anything else shows the stored records. Installed on the
-// active-view context at start-up.
+// The text symbol whose attributes a selected symbol shows: a text symbol itself, a
+// dimension's label, the text of a line's length label; null for anything else.
+const document::CSymbol* AttributeTextOf(const document::CSymbol* symbol);
+// The contexts follow the selection of the active view: a single selected symbol with an
+// attribute text (AttributeTextOf) loads them, anything else shows the stored records.
+// Installed on the active-view context at start-up.
 void UpdateContextsFromSelection();
 void FollowSelectionWithTextContexts(bool follow);
 

@@ -9,7 +9,9 @@
 
 #include "document/textsymbol.h"
 #include "graphics/interiorfill.h"
+#include "document/metafilesymbol.h"
 #include "text/fontlist.h"
+#include "text/linelengthlabel.h"
 #include "text/tests/textfixture.h"
 
 namespace text::test {
@@ -291,6 +293,29 @@ TEST_F(TextAttrsTest, ATextSymbolLoadsTheContextsScaled) {
   CharAttrContext().stored.height = 3000;
   UpdateContextsFromSelection();
   EXPECT_EQ(CharAttrContext().size, 3000);
+}
+
+// The text a selected symbol shows its attributes through: a text itself, a length label's
+// text child; a plain picture has none.
+TEST_F(TextAttrsTest, ALengthLabelShowsItsTextsAttributes) {
+  foundation::SharedRef<CTextBlock> block = Plain("L 2.00 in");
+  const foundation::SharedRef<document::CSymbol> label =
+      BuildLineLengthGroup("L", "", "in", Own(block), geometry::TransformRecord(), {0, 0, 300, 100});
+  ASSERT_TRUE(label);
+  const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(label.Get());
+  ASSERT_NE(picture, nullptr);
+  const document::CSymbol* text = nullptr;
+  for (auto at = picture->Children().GetHeadPosition(); at; at = document::SymbolList::Next(at))
+    if (document::SymbolList::GetAt(at)->Type() == document::SYMTYPE_TEXT)
+      text = document::SymbolList::GetAt(at);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(AttributeTextOf(label.Get()), text);
+  EXPECT_EQ(AttributeTextOf(text), text);
+
+  foundation::SharedRef<document::CMetafileSymbol> plainPicture(new document::CMetafileSymbol());
+  ASSERT_TRUE(plainPicture.Mutable()->AppendChild(text));
+  EXPECT_EQ(AttributeTextOf(plainPicture.Get()), nullptr);
+  EXPECT_EQ(AttributeTextOf(nullptr), nullptr);
 }
 
 }  // namespace
