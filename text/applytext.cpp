@@ -137,28 +137,28 @@ void ApplyParagraphToTextRecord(textengine::CTextLayout* layout, const Paragraph
   Grow(layout, noGrow, r);
 }
 
+void CopyMaskedFont(const graphics::FontRecord& given, uint16_t m, graphics::FontRecord& f) {
+  if (m & textengine::FONTMASK_SIZE) f.height = given.height;
+  if (m & textengine::FONTMASK_WIDTH) f.width = given.width;
+  if (m & textengine::FONTMASK_WEIGHT) f.weight = given.weight;
+  if (m & textengine::FONTMASK_ANGLE) f.angle = given.angle;
+  const auto bit = [&](uint16_t maskBit, uint16_t styleBit) {
+    if (m & maskBit) f.style = uint16_t((f.style & ~styleBit) | (given.style & styleBit));
+  };
+  bit(textengine::FONTMASK_ITALIC, 1);
+  bit(textengine::FONTMASK_UNDERLINE, 2);
+  bit(textengine::FONTMASK_STRIKEOUT, 4);
+  if (m & textengine::FONTMASK_FACE) {
+    std::memcpy(f.faceName, given.faceName, sizeof f.faceName);
+    f.faceName[sizeof f.faceName - 1] = '\0';
+    f.fontClass = given.fontClass;
+  }
+  if (m & textengine::FONTMASK_CHARSET) f.charSet = given.charSet;
+}
+
 void ApplyFontToTextRecord(textengine::CTextLayout* layout, const graphics::FontRecord& given,
                            const uint16_t* mask, bool noGrow, TextRecord& r, bool withRuns) {
-  if (r.font) {
-    const uint16_t m = mask ? *mask : 0xFFFF;
-    graphics::FontRecord& f = *r.font;
-    if (m & textengine::FONTMASK_SIZE) f.height = given.height;
-    if (m & textengine::FONTMASK_WIDTH) f.width = given.width;
-    if (m & textengine::FONTMASK_WEIGHT) f.weight = given.weight;
-    if (m & textengine::FONTMASK_ANGLE) f.angle = given.angle;
-    const auto bit = [&](uint16_t maskBit, uint16_t styleBit) {
-      if (m & maskBit) f.style = uint16_t((f.style & ~styleBit) | (given.style & styleBit));
-    };
-    bit(textengine::FONTMASK_ITALIC, 1);
-    bit(textengine::FONTMASK_UNDERLINE, 2);
-    bit(textengine::FONTMASK_STRIKEOUT, 4);
-    if (m & textengine::FONTMASK_FACE) {
-      std::memcpy(f.faceName, given.faceName, sizeof f.faceName);
-      f.faceName[sizeof f.faceName - 1] = '\0';
-      f.fontClass = given.fontClass;
-    }
-    if (m & textengine::FONTMASK_CHARSET) f.charSet = given.charSet;
-  }
+  if (r.font) CopyMaskedFont(given, mask ? *mask : 0xFFFF, *r.font);
   if (withRuns && !ApplyFontToSelectionRuns(layout, given, mask, r)) DropCapFailed(layout, r);
   Grow(layout, noGrow, r);
 }

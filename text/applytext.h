@@ -43,6 +43,9 @@ void ApplyFontToTextRecord(textengine::CTextLayout* layout, const graphics::Font
 void ApplyStyleToTextRecord(textengine::CTextLayout* layout,
                             const textengine::TextStyleRecord& style, const uint16_t* mask,
                             bool noGrow, TextRecord& record, bool withRuns = false);
+// The fields of the font mask m from given into the font: the style bits one by one, the face
+// bounded and terminated.
+void CopyMaskedFont(const graphics::FontRecord& given, uint16_t m, graphics::FontRecord& font);
 // The record's font becomes a copy of the font (none for null); nothing else changes.
 void SetTextRecordFont(textengine::CTextLayout* layout, const graphics::FontRecord* font,
                        TextRecord& record);

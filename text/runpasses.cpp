@@ -129,25 +129,6 @@ bool PassOverRuns(CTextLayout* layout, TextRecord& record, Change change,
   return ok;
 }
 
-void CopyMaskedFont(const graphics::FontRecord& given, uint16_t m, graphics::FontRecord& f) {
-  if (m & textengine::FONTMASK_SIZE) f.height = given.height;
-  if (m & textengine::FONTMASK_WIDTH) f.width = given.width;
-  if (m & textengine::FONTMASK_WEIGHT) f.weight = given.weight;
-  if (m & textengine::FONTMASK_ANGLE) f.angle = given.angle;
-  const auto bit = [&](uint16_t maskBit, uint16_t styleBit) {
-    if (m & maskBit) f.style = uint16_t((f.style & ~styleBit) | (given.style & styleBit));
-  };
-  bit(textengine::FONTMASK_ITALIC, 1);
-  bit(textengine::FONTMASK_UNDERLINE, 2);
-  bit(textengine::FONTMASK_STRIKEOUT, 4);
-  if (m & textengine::FONTMASK_FACE) {
-    std::memcpy(f.faceName, given.faceName, sizeof f.faceName);
-    f.faceName[sizeof f.faceName - 1] = '\0';
-    f.fontClass = given.fontClass;
-  }
-  if (m & textengine::FONTMASK_CHARSET) f.charSet = given.charSet;
-}
-
 // The run's drop cap from the style: its own copy of the style's drop cap font, or none.
 // False when a copy was asked for and could not be made.
 bool SetRunDropCap(const TextStyleRecord& style, CTextRun& run) {
