@@ -357,4 +357,15 @@ int16_t DeleteSelectedSymbol(document::SymbolList& undoList, document::SymbolLis
   return 1;
 }
 
+int16_t RedoDeleteUnlinkText(int16_t& out, const document::SymbolList& deleted) {
+  for (auto at = deleted.GetHeadPosition(); at; at = document::SymbolList::Next(at)) {
+    CTextBlock* block = BlockOf(document::SymbolList::GetAt(at));
+    if (!block || !block->ChainCell()) continue;
+    const foundation::SharedRef<document::CTextBlock> keep(block);
+    UnlinkTextBlock(*block);
+    out = 0;
+  }
+  return 1;
+}
+
 }  // namespace text

@@ -108,4 +108,8 @@ int16_t DeleteSelectedSymbol(document::SymbolList& undoList, document::SymbolLis
                              document::SymbolList& layer, const document::CSymbol* symbol,
                              geometry::BoundsL& repaint);
 
+// Before a deletion is done again: the text of every symbol the deletion's list holds leaves
+// the chain an undo linked it into again; out becomes 0 when one did. 1.
+int16_t RedoDeleteUnlinkText(int16_t& out, const document::SymbolList& deleted);
+
 }  // namespace text

@@ -7,6 +7,7 @@
 
 #include "foundation/alloc.h"
 #include "graphics/engine.h"
+#include "graphics/fontlist.h"
 #include "graphics/stockattributes.h"
 #include "document/dimension.h"
 #include "document/metafilesymbol.h"
@@ -644,16 +645,49 @@ void InitParagraphContextFromStyle(const ParagraphRecord* paragraph, int16_t hyp
   c.storedVertical = c.vertical;
 }
 
-void InitTextContextsFromProfile() {
-  const document::CSymbol* symbol = nativefile::GetProfileSample(
-      kDefaultStyleSection, kDefaultStyleEntry, kDefaultStyleItem, nativefile::GetProfileDocument());
+const document::CSymbol* LoadDefaultTextStyle(bool withContexts, DefaultTextStyle& set,
+                                              nativefile::CProfileDocument* profile) {
+  const document::CSymbol* symbol =
+      nativefile::GetProfileSample(kDefaultStyleSection, kDefaultStyleEntry, kDefaultStyleItem,
+                                   profile ? *profile : nativefile::GetProfileDocument());
   auto* block = const_cast<CTextBlock*>(AsTextBlock(document::GetSymbolTextBlock(symbol)));
-  if (block) block->TakeStoredText();
-  const TextRecord* r = block ? &block->Record() : nullptr;
-  InitCharContextFromStyle(r ? r->font.get() : nullptr);
-  InitFlagsContextFromStyle(r ? r->style.get() : nullptr);
-  InitParagraphContextFromStyle(r ? r->paragraph.get() : nullptr, r ? r->hyphenation : 0,
-                                r ? GetTextAlignment(*r) : 0);
+  if (!block) return nullptr;
+  block->TakeStoredText();
+  const TextRecord& r = block->Record();
+  set.font = r.font ? textengine::DuplicateFontRecord(*r.font) : nullptr;
+  // The profile is a file: its face and size are made safe before they are used.
+  if (set.font) graphics::SanitizeFontRecord(*set.font);
+  set.paragraph.reset();
+  if (r.paragraph) {
+    set.paragraph = foundation::TryNew<ParagraphRecord>();
+    if (set.paragraph) textengine::CopyParagraphRecord(*set.paragraph, *r.paragraph);
+  }
+  set.style.reset();
+  if (r.style) {
+    set.style = foundation::TryNew<TextStyleRecord>();
+    if (set.style) textengine::CopyTextStyle(*r.style, *set.style);
+  }
+  set.alignment = GetTextAlignment(r);
+  set.hyphenation = r.hyphenation;
+  if (withContexts) {
+    if (set.font) ApplyFontToCharContext(set.font.get());
+    if (set.style) ApplyTextStyleToFlags(set.style.get());
+    if (set.paragraph) {
+      ApplyParagraphToContext(set.paragraph.get());
+      SetHyphenation(set.hyphenation);
+      SetVerticalAlignment(ModeToVerticalCode(set.alignment), nullptr, true);
+    }
+  }
+  return symbol;
+}
+
+void InitTextContextsFromProfile() {
+  DefaultTextStyle set;
+  const bool found = LoadDefaultTextStyle(false, set) != nullptr;
+  InitCharContextFromStyle(set.font.get());
+  InitFlagsContextFromStyle(set.style.get());
+  InitParagraphContextFromStyle(set.paragraph.get(), found ? set.hyphenation : 0,
+                                found ? set.alignment : 0);
 }
 
 // The scan of runs.

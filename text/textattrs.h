@@ -23,6 +23,10 @@
 #include "textengine/paragraph.h"
 #include "textengine/textstyle.h"
 
+namespace nativefile {
+class CProfileDocument;
+}
+
 namespace text {
 
 using foundation::CStateListener;
@@ -262,8 +266,24 @@ void InitParagraphContextFromStyle(const textengine::ParagraphRecord* paragraph,
 // no text is selected.
 void ResetTextContextsToStored();
 
-// "Initializing Contexts...": the three loaders with the default text style, the text symbol
-// that the profile document keeps (section 109, entry 100, item 1002), or none.
+// The attribute set new text starts from.
+struct DefaultTextStyle {
+  std::unique_ptr<graphics::FontRecord> font;
+  std::unique_ptr<textengine::ParagraphRecord> paragraph;
+  std::unique_ptr<textengine::TextStyleRecord> style;
+  // The vertical alignment mode and the hyphenation flag of the text.
+  int16_t alignment = 0;
+  int16_t hyphenation = 0;
+};
+// The default text style: the text symbol that the profile keeps (section 109, entry 100,
+// item 1002), or null, the set then unchanged. The set takes copies of its text's font,
+// paragraph and style records, its alignment and hyphenation; withContexts applies the set to
+// the character, flags and paragraph contexts.
+const document::CSymbol* LoadDefaultTextStyle(bool withContexts, DefaultTextStyle& set,
+                                              nativefile::CProfileDocument* profile = nullptr);
+
+// "Initializing Contexts...": the three loaders with the default text style (none without
+// one).
 void InitTextContextsFromProfile();
 
 // The attributes of a text's runs as one scan collects them: each value of the first run,

@@ -84,7 +84,8 @@ TEST_F(ApplyTextTest, TheParagraphWalkScalesTheLeadingAndFrameTextKeepsIts) {
 }
 
 // A change made through any block of a chain is the head's; the selection's bounds take in
-// every frame of the chain; deleting one symbol of three leaves the other two linked.
+// every frame of the chain; deleting one symbol of three leaves the other two linked, and so
+// does doing the deletion again after an undo.
 TEST_F(ApplyTextTest, ChangesAndDeletionsOfAChain) {
   SharedRef<document::CTextSymbol> a = Text(true, 0), b = Text(true, 1), c = Text(true, 2);
   ASSERT_EQ(LinkTextBlocks(BlockOf(b.Get()), BlockOf(a.Get())), 1);
@@ -114,6 +115,18 @@ TEST_F(ApplyTextTest, ChangesAndDeletionsOfAChain) {
   EXPECT_EQ(BlockOf(b.Get()).ChainCell(), nullptr);
   EXPECT_EQ(ChainCount(BlockOf(a.Get()).ChainCell()), 2u);
   EXPECT_EQ(BlockOf(c.Get()).ChainCell(), BlockOf(a.Get()).ChainCell());
+
+  // Undone, the text is linked again; done again, it leaves the chain first.
+  ASSERT_EQ(LinkTextBlocks(BlockOf(b.Get()), BlockOf(a.Get())), 1);
+  ASSERT_EQ(ChainCount(BlockOf(a.Get()).ChainCell()), 3u);
+  out = 1;
+  EXPECT_EQ(RedoDeleteUnlinkText(out, undo), 1);
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(BlockOf(b.Get()).ChainCell(), nullptr);
+  EXPECT_EQ(ChainCount(BlockOf(a.Get()).ChainCell()), 2u);
+  out = 1;
+  EXPECT_EQ(RedoDeleteUnlinkText(out, undo), 1);
+  EXPECT_EQ(out, 1);
   layer.ReleaseListItems();
   undo.ReleaseListItems();
 }
