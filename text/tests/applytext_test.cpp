@@ -9,6 +9,10 @@
 #include "document/textsymbol.h"
 #include "text/tests/textfixture.h"
 #include "text/textchain.h"
+#include "textengine/enginecontext.h"
+#include "textengine/framerecords.h"
+#include "textengine/textcode.h"
+#include "textengine/textrun.h"
 
 namespace text::test {
 namespace {
@@ -131,7 +135,8 @@ TEST_F(ApplyTextTest, ChangesAndDeletionsOfAChain) {
   undo.ReleaseListItems();
 }
 
-// A font on a scaled text keeps its apparent size with flag 1, and is taken as it is without.
+// A font on a scaled text keeps its apparent size with flag 1, and is taken as it is without;
+// the runs of the text take it as the record does.
 TEST_F(ApplyTextTest, AFontOnAScaledTextKeepsItsApparentSizeWhenAsked) {
   const graphics::FontRecord font = textengine::test::FaceRecord("Liberation Serif", 3000);
   for (const auto& [flags, size] : {std::pair{uint16_t(1), 1500}, std::pair{uint16_t(0), 3000}}) {
@@ -142,6 +147,12 @@ TEST_F(ApplyTextTest, AFontOnAScaledTextKeepsItsApparentSizeWhenAsked) {
     ASSERT_NE(applied, nullptr);
     EXPECT_EQ(int32_t{applied->height}, size);
     EXPECT_STREQ(applied->faceName, "Liberation Serif");
+    // The characters' run took it too.
+    const textengine::EngineContext* context = BlockOf(symbol.Get()).Layout()->Context();
+    ASSERT_TRUE(context && context->frames && context->frames->content);
+    const textengine::CTextRun* run = context->frames->content->runs[0].style;
+    EXPECT_EQ(int32_t{run->m_font->height}, size);
+    EXPECT_STREQ(run->m_font->faceName, "Liberation Serif");
   }
 }
 
