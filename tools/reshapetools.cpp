@@ -26,10 +26,12 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
+#include "nativefile/profiledocument.h"
 #include "quilmar.h"
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
+#include "tools/reshaperibbon.h"
 #include "win/user.h"
 
 namespace tools {
@@ -50,6 +52,10 @@ using geometry::PointD;
 using geometry::PointL;
 
 namespace {
+
+// Where the Reshape Wireframe switch is kept.
+constexpr uint16_t kWireframeSection = 104;
+constexpr uint16_t kWireframeKey = 1053;
 
 // The mode texts of the tools.
 constexpr uint16_t kPointReshapeMode = 5637;
@@ -477,6 +483,7 @@ void CReshapeToolBase::Attach() {
   if (!m_attached) {
     m_attached = true;
     SetSelectAllHint(true);
+    ShowReshapeRibbon(true);
   }
 }
 
@@ -484,6 +491,7 @@ void CReshapeToolBase::Detach() {
   if (m_attached) {
     m_attached = false;
     SetSelectAllHint(false);
+    ShowReshapeRibbon(false);
   }
   CTool::Detach();
 }
@@ -616,6 +624,8 @@ int16_t CReshapeToolBase::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* c
     if (code == EVT_QUERY) return State().wireframeForbidden ? 0 : 1;
     if (code == EVT_EXECUTE) {
       State().wireframe = State().wireframe ? 0 : 1;
+      (void)nativefile::WriteSettingValue(kWireframeSection, kWireframeKey, State().wireframe,
+                                          nativefile::GetProfileDocument());
       ReshapeRibbonState().NotifyChange(nullptr);
       return 1;
     }
@@ -630,10 +640,17 @@ int16_t CReshapeToolBase::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* c
       const int16_t can = id == CMD_UNDO ? edit.canUndo : edit.canRedo;
       if (code == EVT_QUERY) return can;
       if (!history || !can) return 0;
+      framework::CToolView* view = View();
       const int16_t done = id == CMD_UNDO ? history->Undo() : history->Redo();
       history->UpdateUndoState();
-      PrepareEditEntries(1);
-      RepaintView(View());
+      // The undo frame hands the view to its default tool: the edit comes back on what the
+      // step restored.
+      if (view && view->SelectedTool() != this) {
+        view->SetTool(this, 0);
+      } else {
+        PrepareEditEntries(1);
+      }
+      RepaintView(view);
       return done;
     }
     case 529:
@@ -675,7 +692,6 @@ void CReshapeTool::Activate(HWND window) {
   document::ActiveViewContext().NotifyChange(nullptr);
   ribbon.NotifyChange(nullptr);
   ribbon.EndBatch(token, nullptr);
-  Attach();
 }
 
 void CReshapeTool::Release() {
@@ -706,7 +722,6 @@ void CReshapeTool::Release() {
       RepaintView(View());
     }
   }
-  Detach();
   ReleaseTool(this);
   State().marksHidden = 0;
   State().dragActive = 0;
@@ -785,10 +800,16 @@ int16_t CReshapeTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* contr
       SetReshapePointType(this, static_cast<int16_t>(id));
       RepaintView(View());
       return 1;
-    case CMD_TO_CURVES:
-      if (code == EVT_QUERY) return m_selectionIsText;
-      if (code != EVT_EXECUTE) return 0;
-      return 0;
+    case CMD_TO_CURVES: {
+      // The symbol's own shape becomes paths, and the edit follows it.
+      const CShape* shape = document::GetShapeOfShapeSymbol(GetSingleSelectedSymbol(Selection()));
+      const bool convertible = shape && !shape->AsPath();
+      if (code == EVT_QUERY) return convertible ? 1 : 0;
+      if (code != EVT_EXECUTE || !convertible) return 0;
+      const int16_t done = ConvertShapeToCurves(View());
+      if (done) PrepareEditEntries(1);
+      return done;
+    }
     default:
       return CReshapeToolBase::ReshapeHandleEvent(id, code, control, sender);
   }
