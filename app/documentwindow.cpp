@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/displaymenu.h"
+#include "app/editcommands.h"
 #include "app/mainmenu.h"
 #include "app/viewtransform.h"
 #include "dialogs/eventdispatch.h"
@@ -22,6 +23,8 @@
 #include "nativefile/streamerrors.h"
 #include "nativefile/thumbnailpart.h"
 #include "printing/pagesetup.h"
+#include "printing/printqueue.h"
+#include "printing/targetprinter.h"
 #include "quilmar.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -284,7 +287,7 @@ int16_t CEditCommandTarget::HandleEvent(uint16_t id, uint16_t code, CWnd* contro
 // --- The window -------------------------------------------------------------------------
 
 CMDIChildFrame::CMDIChildFrame()
-    : framework::CEventRouter(m_map), m_editTarget(*this), m_view(NeutralTool()) {
+    : framework::CEventRouter(m_map), m_editTarget(*this), m_view(EditCommandTool()) {
   framework::InitEventMapEntry(DOCITEM_PAGES, &m_pagesButton, 0, &m_map[0]);
   framework::InitEventMapEntry(DOCITEM_LAYERS, &m_layersButton, 0, &m_map[1]);
   framework::InitEventMapEntry(DOCITEM_VSCROLL, &m_vScroll, 0, &m_map[2]);
@@ -316,6 +319,8 @@ BOOL CMDIChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int16_t CMDIChildFrame::QueryClose() {
+  // The drawing stays while a job it issued prints it.
+  if (printing::IsWindowPrinting(printing::GetTargetPrinter(), m_hWnd)) return 0;
   return QueryCloseDocumentWindow(*this);
 }
 
