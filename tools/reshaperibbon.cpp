@@ -1,5 +1,6 @@
 #include "tools/reshaperibbon.h"
 
+#include "app/editcommands.h"
 #include "app/hintwindows.h"
 #include "dialogs/toolgroups.h"
 #include "document/viewrecord.h"
@@ -19,7 +20,7 @@ using framework::EVT_QUERY_CHECKED;
 namespace {
 
 // The ids the ribbon's map routes to its buttons.
-constexpr uint16_t kRibbonIds[] = {CMD_TO_CURVES,   CMD_SELECT_ALL,   CMD_ADD_POINT,
+constexpr uint16_t kRibbonIds[] = {CMD_TO_CURVES,   app::EDIT_SELECT_ALL,   CMD_ADD_POINT,
                                    CMD_REMOVE_POINT, CMD_JOIN_POINTS, CMD_SLICE,
                                    CMD_CORNER,      CMD_UNLOCKED_CUSP, CMD_LOCKED_CUSP,
                                    CMD_SYMMETRICAL, CMD_RESHAPE_WIREFRAME};
@@ -135,7 +136,7 @@ int16_t CReshapeRibbon::OnInitDialog(HWND focus) {
     ReshapeRibbonState().AddListener(this);
   }
   // While a reshape tool is attached Select All selects points.
-  QMSETHELPHINT(m_hWnd, CMD_SELECT_ALL, kSelectAllPointsHelp, kSelectAllPointsHint);
+  QMSETHELPHINT(m_hWnd, app::EDIT_SELECT_ALL, kSelectAllPointsHelp, kSelectAllPointsHint);
   OnReshapeRibbonChanged();
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/editcommands.h"
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
@@ -177,9 +178,9 @@ void SetSelectAllHint(bool points) {
   HWND main = framework::GetMainWindow();
   if (!main) return;
   if (points) {
-    QMSETHELPHINT(main, CMD_SELECT_ALL, kSelectAllPointsHelp, kSelectAllPointsHint);
+    QMSETHELPHINT(main, app::EDIT_SELECT_ALL, kSelectAllPointsHelp, kSelectAllPointsHint);
   } else {
-    QMSETHELPHINT(main, CMD_SELECT_ALL, kSelectAllHelp, kSelectAllHint);
+    QMSETHELPHINT(main, app::EDIT_SELECT_ALL, kSelectAllHelp, kSelectAllHint);
   }
 }
 
@@ -633,18 +634,13 @@ int16_t CReshapeToolBase::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* c
   }
   if (id < 512 || id > 767 || (code != EVT_EXECUTE && code != EVT_QUERY)) return handOn();
   switch (id) {
-    case CMD_UNDO:
-    case CMD_REDO: {
-      document::CUndoManager* history = document::GetActiveHistory();
-      const foundation::CEditStateContext& edit = foundation::EditStateContext();
-      const int16_t can = id == CMD_UNDO ? edit.canUndo : edit.canRedo;
-      if (code == EVT_QUERY) return can;
-      if (!history || !can) return 0;
+    case app::EDIT_UNDO:
+    case app::EDIT_REDO: {
+      // The edit pipeline's Undo and Redo; its frame hands the view to its default tool, so
+      // the edit comes back on what the step restored.
       framework::CToolView* view = View();
-      const int16_t done = id == CMD_UNDO ? history->Undo() : history->Redo();
-      history->UpdateUndoState();
-      // The undo frame hands the view to its default tool: the edit comes back on what the
-      // step restored.
+      const int16_t done = app::ExecuteEditCommand(this, id, code);
+      if (code != EVT_EXECUTE || !done) return done;
       if (view && view->SelectedTool() != this) {
         view->SetTool(this, 0);
       } else {
@@ -653,9 +649,9 @@ int16_t CReshapeToolBase::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* c
       RepaintView(view);
       return done;
     }
-    case 529:
-    case 530:
-      return handOn();
+    case app::EDIT_ADD_SNAP_POINTS:
+    case app::EDIT_REMOVE_SNAP_POINTS:
+      return app::ExecuteEditCommand(this, id, code);
     default:
       return 0;
   }
@@ -759,12 +755,12 @@ int16_t CReshapeTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* contr
   switch (id) {
     case 340:
     case 341:
-    case CMD_CUT:
+    case app::EDIT_CUT:
     case 515:
     case 517:
     case 572:
       return 0;
-    case CMD_DELETE:
+    case app::EDIT_DELETE:
       if (code == EVT_QUERY) {
         CPointEditTool* remove = PointEditTool(CMD_REMOVE_POINT);
         return st.selectedCount >= 1 && remove && remove->IsAvailable() ? 1 : 0;
@@ -775,7 +771,7 @@ int16_t CReshapeTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* contr
     case CMD_REMOVE_POINT:
     case CMD_SLICE:
       return usePointTool(id);
-    case CMD_SELECT_ALL:
+    case app::EDIT_SELECT_ALL:
       if (code == EVT_QUERY) return 1;
       if (code != EVT_EXECUTE) return 0;
       if (!Tracking().shiftDown) DeselectAllReshapePoints();
@@ -964,6 +960,33 @@ int16_t BeginReshapeDrag(CReshapeToolBase* tool) {
     }
   }
   st.controlHandle = KindAt(hit) == RMARK_CONTROL ? 1 : 0;
+  if (!st.controlHandle && Tracking().shiftDown && IsSelectedKind(KindAt(hit))) {
+    // Shift pulls a new corner point out of the pressed one.
+    DeselectAllReshapePoints();
+    int32_t entry = -1, first = -1;
+    int32_t r = FindEntryOfMark(hit, &entry, &first);
+    CPathShape* path = r >= 0 ? EditPath(entry) : nullptr;
+    if (path && r < path->GetPointCount()) {
+      graphics::ReshapeMarks marks = MarksInStep();
+      int32_t mark = hit;
+      const uint8_t kind = path->GetNodeKind(r);
+      if (geometry::IsCurveThroughNode(kind) || geometry::IsSplineNode(kind)) {
+        (void)document::ExpandCurveRun(&marks, mark, *path, r,
+                                       IsClosedPath(*path) ? geometry::NODE_SYMMETRICAL
+                                                           : geometry::NODE_CUSP);
+      }
+      path->SetNodeKind(r, static_cast<uint8_t>(path->GetNodeKind(r) & NODE_CLOSED));
+      const PointL p = path->GetPoint(r);
+      if (path->InsertFlaggedPoint(r, geometry::NODE_CUSP, p) &&
+          graphics::InsertMarks(mark - 1, RMARK_POINT, &p, 1, &marks)) {
+        tool->currentMark = tool->prevControl = tool->nextControl = -1;
+        hit = r == 0 ? mark : mark + 1;
+      } else {
+        hit = mark;
+      }
+      SelectSingleReshapePoint(tool, hit, 0);
+    }
+  }
   if (st.controlHandle) {
     int32_t anchor = tool->currentMark;
     if (hit != tool->prevControl && hit != tool->nextControl) {

@@ -26,6 +26,7 @@
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
 #include "quilmar.h"
+#include "app/editcommands.h"
 #include "tools/creationtool.h"
 #include "tools/programtools.h"
 #include "tools/reshaperibbon.h"
@@ -136,7 +137,7 @@ class ReshapeProgram : public ::testing::Test {
 
 TEST_F(ReshapeProgram, TheToolboxButtonShowsTheRibbonAndTheRibbonReshapesWithUndo) {
   AddSelectedPath();
-  EXPECT_EQ(HIWORD(QMGETHELPHINT(frame, CMD_SELECT_ALL)), kSelectAllHint);
+  EXPECT_EQ(HIWORD(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL)), kSelectAllHint);
   // The toolbox's "Point Rsh" pane, as Preferences > Toolbox puts it there.
   dialogs::CCommandPanel* panel = app::GetMainFrame()->CommandPanel();
   ASSERT_NE(panel, nullptr);
@@ -150,14 +151,14 @@ TEST_F(ReshapeProgram, TheToolboxButtonShowsTheRibbonAndTheRibbonReshapesWithUnd
   EXPECT_EQ(tool->IsPointReshape(), 1);
   ASSERT_TRUE(Ribbon());
   EXPECT_TRUE(IsWindowVisible(Ribbon()));
-  EXPECT_EQ(QMGETHELPHINT(frame, CMD_SELECT_ALL),
+  EXPECT_EQ(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL),
             DWORD(MAKELONG(kSelectAllPointsHelp, kSelectAllPointsHint)));
-  EXPECT_EQ(QMGETHELPHINT(Ribbon(), CMD_SELECT_ALL),
+  EXPECT_EQ(QMGETHELPHINT(Ribbon(), app::EDIT_SELECT_ALL),
             DWORD(MAKELONG(kSelectAllPointsHelp, kSelectAllPointsHint)));
   // No point selected: the point types are off; Join is on for the open path.
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Ribbon(), CMD_CORNER)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Ribbon(), CMD_JOIN_POINTS)));
-  ClickControl(GetDlgItem(Ribbon(), CMD_SELECT_ALL));
+  ClickControl(GetDlgItem(Ribbon(), app::EDIT_SELECT_ALL));
   EXPECT_EQ(GetReshapeState().selectedCount, 4);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Ribbon(), CMD_SYMMETRICAL)));
   // Point Reshape offers no cusps.
@@ -191,14 +192,14 @@ TEST_F(ReshapeProgram, TheToolboxButtonShowsTheRibbonAndTheRibbonReshapesWithUnd
   Command(1291);
   EXPECT_NE(framework::GetCurrentTool(), tool);
   EXPECT_FALSE(Ribbon());
-  EXPECT_EQ(QMGETHELPHINT(frame, CMD_SELECT_ALL), DWORD(MAKELONG(kSelectAllHelp, kSelectAllHint)));
+  EXPECT_EQ(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL), DWORD(MAKELONG(kSelectAllHelp, kSelectAllHint)));
 }
 
 TEST_F(ReshapeProgram, TheRibbonLooksAsItShould) {
   AddSelectedPath();
   Command(CMD_CURVE_RESHAPE);
   ASSERT_TRUE(Ribbon());
-  ClickControl(GetDlgItem(Ribbon(), CMD_SELECT_ALL));
+  ClickControl(GetDlgItem(Ribbon(), app::EDIT_SELECT_ALL));
   RECT r;
   GetWindowRect(Ribbon(), &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) +

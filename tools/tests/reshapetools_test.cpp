@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editcommands.h"
 #include "document/drawing.h"
 #include "document/drawwalk.h"
 #include "document/ellipseshape.h"
@@ -271,13 +272,13 @@ TEST_F(Reshape, SelectAllWithShiftInvertsAndControlOrClosingMarksDoNotToggle) {
   EXPECT_EQ(Kind(MarkOf(1)), RMARK_CONTROL_HIDDEN);
   EXPECT_EQ(Kind(MarkOf(5)), RMARK_NONE);
   framework::Tracking().shiftDown = 1;
-  ASSERT_EQ(Query(m_point, CMD_SELECT_ALL, framework::EVT_EXECUTE), 1);
+  ASSERT_EQ(Query(m_point, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE), 1);
   EXPECT_EQ(Kind(MarkOf(0)), RMARK_POINT);
   EXPECT_EQ(Kind(MarkOf(3)), RMARK_SELECTED);
   EXPECT_EQ(Kind(MarkOf(4)), RMARK_SELECTED);
   EXPECT_EQ(GetReshapeState().selectedCount, 2);
   framework::Tracking().shiftDown = 0;
-  ASSERT_EQ(Query(m_point, CMD_SELECT_ALL, framework::EVT_EXECUTE), 1);
+  ASSERT_EQ(Query(m_point, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE), 1);
   EXPECT_EQ(GetReshapeState().selectedCount, 3);
   EXPECT_EQ(ReshapeRibbonState().flags & 1, 1);
 }
@@ -363,6 +364,18 @@ TEST_F(Reshape, ASymmetricalControlDragMirrorsItsPartnerAndShiftLeavesALockedCus
     }
     m_curve.Release();
   }
+}
+
+TEST_F(Reshape, AShiftPressPullsANewCornerOutOfThePoint) {
+  AddPath(kPolyline, {});
+  Use(m_point);
+  framework::Tracking().shiftDown = 1;
+  DragMark(m_point, MarkOf(1), {0, 30});
+  framework::Tracking().shiftDown = 0;
+  ASSERT_NE(SelectedPath(), nullptr);
+  EXPECT_EQ(PointsOf(*SelectedPath()),
+            (std::vector<PointL>{{20, 20}, {100, 20}, {100, 50}, {100, 100}}));
+  EXPECT_EQ(m_history.Current()->nameId, kUndoReshapeTextId);
 }
 
 TEST_F(Reshape, AMarqueeSelectsThePointsInItsRectangle) {
@@ -470,8 +483,8 @@ TEST_F(Reshape, RemovingTheMiddleAnchorOfTwoBeziersLeavesOneAndRemovingAllDelete
           {0, B, B, 0, B, B, 0});
   Use(m_point);
   Select({3}, m_point);
-  ASSERT_EQ(Query(m_point, CMD_DELETE, framework::EVT_QUERY), 1);
-  ASSERT_EQ(Query(m_point, CMD_DELETE, framework::EVT_EXECUTE), 1);
+  ASSERT_EQ(Query(m_point, app::EDIT_DELETE, framework::EVT_QUERY), 1);
+  ASSERT_EQ(Query(m_point, app::EDIT_DELETE, framework::EVT_EXECUTE), 1);
   const CPathShape* path = SelectedPath();
   ASSERT_NE(path, nullptr);
   ASSERT_EQ(KindsOf(*path), (std::vector<uint8_t>{0, B, B, 0}));
@@ -483,7 +496,7 @@ TEST_F(Reshape, RemovingTheMiddleAnchorOfTwoBeziersLeavesOneAndRemovingAllDelete
   EXPECT_EQ(path->GetPoint(2).x, 100);
   EXPECT_EQ(view.SelectedTool(), &m_point);
   // Every point: the symbol goes as one "&Undo Delete" step.
-  ASSERT_EQ(Query(m_point, CMD_SELECT_ALL, framework::EVT_EXECUTE), 1);
+  ASSERT_EQ(Query(m_point, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE), 1);
   Use(m_remove);
   EXPECT_EQ(Symbols(), 0u);
   EXPECT_EQ(m_history.Current()->nameId, kUndoDeleteTextId);
@@ -621,7 +634,7 @@ TEST_F(Reshape, OddPathsReshapeCommitAndUndo) {
     AddPath(row.points, row.kinds);
     for (CReshapeTool* tool : {&m_point, &m_curve}) {
       Use(*tool);
-      ASSERT_EQ(Query(*tool, CMD_SELECT_ALL, framework::EVT_EXECUTE), 1);
+      ASSERT_EQ(Query(*tool, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE), 1);
       DragMark(*tool, MarkOf(0), {3, 4});
       SetReshapePointType(tool, CMD_SYMMETRICAL);
       SetReshapePointType(tool, CMD_CORNER);
@@ -630,7 +643,7 @@ TEST_F(Reshape, OddPathsReshapeCommitAndUndo) {
       tool->Release();
     }
     Use(m_point);
-    ASSERT_EQ(Query(m_point, CMD_SELECT_ALL, framework::EVT_EXECUTE), 1);
+    ASSERT_EQ(Query(m_point, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE), 1);
     RemoveSelectedPoints(&m_point);
     m_point.Release();
     while (m_history.Undo() == 1) {
