@@ -44,6 +44,7 @@ void InstallReshapeTools() {
     framework::ShareViewHolder(&t.point, tool);
   }
   SetPointEditTools(&t.add, &t.remove, &t.slice);
+  GetReshapeState().curveReshapeTool = &t.curve;
   SetReshapeRibbon(&t.ribbon);
   int16_t wireframe = 0;
   if (nativefile::GetProfileEntryValue(104, 1053, &wireframe, nativefile::GetProfileDocument())) {
@@ -66,6 +67,7 @@ void RemoveReshapeTools() {
   t.ribbon.CloseRibbon();
   SetReshapeRibbon(nullptr);
   SetPointEditTools(nullptr, nullptr, nullptr);
+  if (GetReshapeState().curveReshapeTool == &t.curve) GetReshapeState().curveReshapeTool = nullptr;
   if (GetReshapeState().currentReshapeTool == &t.point ||
       GetReshapeState().currentReshapeTool == &t.curve) {
     GetReshapeState().currentReshapeTool = nullptr;

@@ -1148,7 +1148,12 @@ void ReshapeClick(CReshapeToolBase* tool) {
   framework::CToolView* view = tool->View();
   const bool shift = Tracking().shiftDown != 0, ctrl = Tracking().ctrlDown != 0;
   if (ctrl) {
-    if (view) view->RestoreDefaultTool();
+    // Ctrl and Shift turn Point Reshape into Curve Reshape; otherwise Ctrl leaves reshaping.
+    if (view && shift && tool->IsPointReshape() && st.curveReshapeTool) {
+      view->SetTool(st.curveReshapeTool, 0);
+    } else if (view) {
+      view->RestoreDefaultTool();
+    }
     return;
   }
   if (shift && st.hitMark < 0) {

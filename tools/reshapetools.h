@@ -80,6 +80,8 @@ struct ReshapeState {
   int16_t wireframeForbidden = 0;
   // The Point or Curve Reshape tool activated last; the point tools return to it.
   CReshapeTool* currentReshapeTool = nullptr;
+  // The tool a Ctrl+Shift click in Point Reshape turns to (a document view's third tool).
+  framework::CToolBase* curveReshapeTool = nullptr;
   // The edit list and the symbol it was loaded from.
   document::ReshapeEditState edit;
   const document::CSymbol* symbol = nullptr;

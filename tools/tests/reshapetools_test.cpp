@@ -378,6 +378,35 @@ TEST_F(Reshape, AShiftPressPullsANewCornerOutOfThePoint) {
   EXPECT_EQ(m_history.Current()->nameId, kUndoReshapeTextId);
 }
 
+TEST_F(Reshape, ClicksSelectPointsAndCtrlWithShiftTurnsToCurveReshape) {
+  AddPath(kSquare, kSquareKinds);
+  Use(m_point);
+  GetReshapeState().curveReshapeTool = &m_curve;
+  const struct {
+    int16_t shift, ctrl;
+    int32_t hit;
+    int16_t selected;
+    framework::CToolBase* tool;
+  } clicks[] = {{0, 0, MarkOf(1), 1, &m_point},  {1, 0, MarkOf(2), 2, &m_point},
+                {0, 0, -1, 0, &m_point},         {1, 0, -1, 1, &m_point},
+                {1, 1, MarkOf(1), -1, &m_curve}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(testing::Message() << c.shift << c.ctrl << c.hit);
+    framework::Tracking().shiftDown = c.shift;
+    framework::Tracking().ctrlDown = c.ctrl;
+    GetReshapeState().hitMark = static_cast<int16_t>(c.hit);
+    framework::GetDragState().tracked = {60, 21};
+    ReshapeClick(&m_point);
+    if (c.selected >= 0) {
+      EXPECT_EQ(GetReshapeState().selectedCount, c.selected);
+    }
+    EXPECT_EQ(view.SelectedTool(), c.tool);
+  }
+  // The Shift click on no mark inserted a point on the top side, selected alone.
+  EXPECT_EQ(SelectedPath()->GetPointCount(), 6);
+  EXPECT_EQ(SelectedPath()->GetPoint(1), (PointL{60, 20}));
+}
+
 TEST_F(Reshape, AMarqueeSelectsThePointsInItsRectangle) {
   AddPath(kSquare, kSquareKinds);
   Use(m_point);
@@ -646,6 +675,68 @@ TEST_F(Reshape, OddPathsReshapeCommitAndUndo) {
     ASSERT_EQ(Query(m_point, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE), 1);
     RemoveSelectedPoints(&m_point);
     m_point.Release();
+    while (m_history.Undo() == 1) {
+    }
+  }
+}
+
+// Paths of any node kinds, as a drawing file may hold them, through every command in turn.
+TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
+  const uint8_t kinds[] = {0, 1, 2, 3, B, 0x20, C, 0x83, 0x90};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    view.selection.Clear();
+    ClearLayer();
+    const uint32_t n = 1 + next(12);
+    std::vector<PointL> points;
+    std::vector<uint8_t> nodes;
+    for (uint32_t i = 0; i < n; ++i) {
+      points.push_back({int32_t(next(5)) * 20, int32_t(next(5)) * 20});
+      nodes.push_back(kinds[next(std::size(kinds))]);
+    }
+    AddPath(points, nodes);
+    CReshapeTool& tool = next(2) ? m_point : m_curve;
+    Use(tool);
+    for (int step = 0; step < 8 && view.SelectedTool() == &tool && Selected(); ++step) {
+      const uint16_t count = framework::GlobalMarkList().Count();
+      if (count > 1) {
+        DeselectAllReshapePoints();
+        ToggleReshapePoint(int32_t(1 + next(count - 1)));
+        tool.SetPointType(UpdateCurrentReshapePoint(&tool, GetReshapeState().selectedCount == 1));
+      }
+      switch (next(7)) {
+        case 0:
+          DragMark(tool, int32_t(1 + next(count > 1 ? count - 1 : 1)), {7, -5});
+          break;
+        case 1:
+          SetReshapePointType(&tool, int16_t(CMD_CORNER + next(4)));
+          break;
+        case 2:
+          JoinReshapePoints(&tool);
+          break;
+        case 3:
+          GetReshapeState().hitMark = -1;
+          (void)SliceAtPoint(&tool, {int32_t(next(100)), int32_t(next(100))});
+          break;
+        case 4:
+          GetReshapeState().hitMark = -1;
+          AddPointAtClick(&tool, {int32_t(next(100)), int32_t(next(100))});
+          break;
+        case 5:
+          RemoveSelectedPoints(&tool);
+          break;
+        default:
+          (void)Query(tool, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE);
+          break;
+      }
+      if (view.SelectedTool() != &tool) break;
+    }
+    if (view.SelectedTool() == &tool) tool.Release();
     while (m_history.Undo() == 1) {
     }
   }
