@@ -20,6 +20,7 @@
 #include "document/selection.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
+#include "framework/statusline.h"
 #include "framework/tests/viewfixture.h"
 #include "geometry/matrix.h"
 #include "geometry/pathruns.h"
@@ -229,6 +230,32 @@ TEST_F(Reshape, TheChooserTakesTheShapeReshapeToolsOnlyForASimpleEllipseOrRectan
   view.selection.Commit();
   EXPECT_EQ(chooser.HandleEvent(CMD_POINT_RESHAPE, framework::EVT_QUERY, nullptr, nullptr), 0);
   EXPECT_EQ(chooser.CandidateByKey(42), &rectangle);
+}
+
+TEST_F(Reshape, EachToolShowsItsModeAndHints) {
+  AddPath(kPolyline, {});
+  const struct {
+    framework::CToolBase* tool;
+    uint16_t mode;
+    uint16_t initial, pressed, dragging, idle;
+  } rows[] = {{&m_point, 5637, 31839, 31836, 31837, 31838},
+              {&m_curve, 5638, 31839, 31836, 31837, 31838},
+              {&m_add, 5639, 31847, 31844, 31845, 31846},
+              {&m_remove, 5640, 31851, 31848, 31849, 31850},
+              {&m_slice, 5642, 31859, 31856, 31857, 31858}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.mode);
+    Use(*row.tool);
+    const framework::ToolState& state = framework::GetToolState();
+    EXPECT_EQ(framework::GetStatusLine().ModeId(), row.mode);
+    EXPECT_EQ(state.initialHintId, row.initial);
+    EXPECT_EQ(state.pressedHintId, row.pressed);
+    EXPECT_EQ(state.draggingHintId, row.dragging);
+    EXPECT_EQ(state.idleHintId, row.idle);
+    EXPECT_EQ(framework::GetCurrentTool(), row.tool);
+  }
+  // The point tools return to the reshape tool activated last.
+  EXPECT_EQ(GetReshapeState().currentReshapeTool, &m_curve);
 }
 
 TEST_F(Reshape, PointReshapeRefusesTheTwoCuspTypesThatCurveReshapeOffers) {
@@ -638,6 +665,23 @@ TEST_F(Reshape, PointTypesTurnCornersIntoCurvesAndBack) {
   EXPECT_EQ(SelectedPath()->GetPoint(2), SelectedPath()->GetPoint(3));
   m_curve.Release();
   EXPECT_EQ(PointsOf(*SelectedPath()), kPolyline);
+}
+
+TEST_F(Reshape, ToCurvesTurnsTheSymbolsShapeIntoAPathAsOneUndoStep) {
+  AddShape(new document::CRectShape(BoundsL{20, 20, 120, 80}));
+  Use(m_point);
+  ASSERT_EQ(Query(m_point, CMD_TO_CURVES, framework::EVT_QUERY), 1);
+  ASSERT_EQ(Query(m_point, CMD_TO_CURVES, framework::EVT_EXECUTE), 1);
+  const CPathShape* path = SelectedPath();
+  ASSERT_NE(path, nullptr);
+  EXPECT_TRUE(path->HasClosedMark());
+  EXPECT_EQ(path->GetPoint(0), path->GetPoint(path->GetPointCount() - 1));
+  EXPECT_EQ(m_history.Current()->nameId, kUndoToCurvesTextId);
+  // A path has nothing to convert.
+  EXPECT_EQ(Query(m_point, CMD_TO_CURVES, framework::EVT_QUERY), 0);
+  ASSERT_EQ(m_history.Undo(), 1);
+  ASSERT_NE(SelectedShape(), nullptr);
+  EXPECT_EQ(SelectedShape()->ShapeType(), document::SHAPE_RECT);
 }
 
 // --- Paths from drawing files -----------------------------------------------------------
