@@ -7,51 +7,20 @@
 #include <functional>
 #include <string>
 
-#include "platform/testkit/testkit.h"
+#include "dialogs/tests/modalscript.h"
 
 namespace dialogs {
 namespace {
 
-std::function<void(HWND dialog)> g_script;
-
-LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && g_script) {
-    HWND dialog = HWND(LOWORD(lp));
-    auto script = std::move(g_script);
-    g_script = nullptr;
-    script(dialog);
-    if (IsWindow(dialog))
-      SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
-    return 0;
-  }
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
 class MorePalettesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = OwnerProc;
-    wc.lpszClassName = "MorePalettesOwner";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    m_owner = CreateWindow("MorePalettesOwner", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0,
-                           0, 0, nullptr);
-    SetActiveWindow(m_owner);
     for (const char* name : {"Greys", "", "Site Colours", "greys"})
       ASSERT_TRUE(m_palettes.AppendPalette(imaging::NewNamedPalette(name)));
   }
-  void TearDown() override {
-    g_script = nullptr;
-    DestroyWindow(m_owner);
-    UnregisterClass("MorePalettesOwner", 0);
-    CWnd::DeleteTempMap();
-  }
-  int16_t Run(std::function<void(HWND)> script) {
-    g_script = std::move(script);
-    return m_dialog.HandleEvent(1, framework::EVT_EXECUTE, nullptr, nullptr);
-  }
+  int16_t Run(std::function<void(HWND)> script) { return m_owner.Run(m_dialog, std::move(script)); }
 
-  HWND m_owner = 0;
+  test::ScriptOwner m_owner;
   imaging::CColorPalette m_palettes;
   CMorePalettesDialog m_dialog{&m_palettes};
 };
@@ -84,7 +53,7 @@ TEST_F(MorePalettesTest, TheSelectedLineChoosesTheFirstPaletteOfItsName) {
       EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, IDOK)) != 0, c.chosen >= 0) << c.line;
     }
     Select(dialog, 2);
-    SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(dialog, IDOK), BN_CLICKED));
+    test::Press(dialog, IDOK);
   });
   EXPECT_EQ(m_dialog.ChosenPalette(), 2);
   EXPECT_FALSE(IsWindow(m_dialog.m_hWnd));
@@ -93,11 +62,7 @@ TEST_F(MorePalettesTest, TheSelectedLineChoosesTheFirstPaletteOfItsName) {
 TEST_F(MorePalettesTest, TheDialogLooksAsItShould) {
   Run([](HWND dialog) {
     Select(dialog, 2);
-    testkit::PumpMessages();
-    RECT r;
-    GetWindowRect(dialog, &r);
-    EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/dialogs/morepalettes.png"),
+    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/morepalettes.png"),
               "");
   });
 }

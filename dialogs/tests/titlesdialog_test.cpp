@@ -11,58 +11,30 @@
 
 #include "chrome/hintmanager.h"
 #include "platform/module.h"
+#include "dialogs/tests/modalscript.h"
 #include "platform/testkit/testkit.h"
 
 namespace dialogs {
 namespace {
 
-std::function<void(HWND dialog)> g_script;
-
-LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && g_script) {
-    HWND dialog = HWND(LOWORD(lp));
-    auto script = std::move(g_script);
-    g_script = nullptr;
-    script(dialog);
-    if (IsWindow(dialog))
-      SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
-    return 0;
-  }
-  return DefWindowProc(hwnd, msg, wp, lp);
-}
-
 class TitlesDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = OwnerProc;
-    wc.lpszClassName = "TitlesOwner";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    m_owner = CreateWindow("TitlesOwner", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0,
-                           nullptr);
-    SetActiveWindow(m_owner);
     chrome::HintManagerSetup setup;
-    setup.mainWindow = m_owner;
+    setup.mainWindow = m_owner.Window();
     setup.instance = platform_ThisModule();
     m_manager.SetHintLibraryDirectory("C:\\NOWHERE");
     m_manager.InitHintManager(setup);
     m_manager.SetCurrentTopic(17650);
   }
   void TearDown() override {
-    g_script = nullptr;
     m_manager.Shutdown();
-    DestroyWindow(m_owner);
     testkit::PumpMessages();
     UnregisterClass(chrome::kFloatingHintClass, platform_ThisModule());
-    UnregisterClass("TitlesOwner", 0);
-    CWnd::DeleteTempMap();
   }
-  int16_t Run(std::function<void(HWND)> script) {
-    g_script = std::move(script);
-    return m_dialog.HandleEvent(1, framework::EVT_EXECUTE, nullptr, nullptr);
-  }
+  int16_t Run(std::function<void(HWND)> script) { return m_owner.Run(m_dialog, std::move(script)); }
 
-  HWND m_owner = 0;
+  test::ScriptOwner m_owner;
   chrome::CHintManager m_manager;
   CTitlesDialog m_dialog;
 };
@@ -77,10 +49,6 @@ std::vector<std::string> Edits(HWND dialog) {
   return texts;
 }
 
-void Press(HWND dialog, int id) {
-  SendMessage(dialog, WM_COMMAND, WPARAM(id), MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
-}
-
 using Texts = std::vector<std::string>;
 
 TEST_F(TitlesDialogTest, OkKeepsTheEditsAndAnEmptyTitleShowsItsDefaultAgain) {
@@ -90,7 +58,7 @@ TEST_F(TitlesDialogTest, OkKeepsTheEditsAndAnEmptyTitleShowsItsDefaultAgain) {
     EXPECT_EQ(Edits(dialog), (Texts{"Symbol List", "Quantity", " ", "Value"}));
     SetWindowText(GetDlgItem(dialog, TITLES_MAIN), "");
     SetWindowText(GetDlgItem(dialog, TITLES_VALUE), "Name");
-    Press(dialog, IDOK);
+    test::Press(dialog, IDOK);
   });
   EXPECT_EQ(topicWhileOpen, kTitlesHelpTopic);
   EXPECT_EQ(m_manager.CurrentTopic(), 17650);
@@ -99,7 +67,7 @@ TEST_F(TitlesDialogTest, OkKeepsTheEditsAndAnEmptyTitleShowsItsDefaultAgain) {
   Run([&](HWND dialog) {
     EXPECT_EQ(Edits(dialog), (Texts{"Symbol List", "Quantity", " ", "Name"}));
     SetWindowText(GetDlgItem(dialog, TITLES_QUANTITY), "Count");
-    Press(dialog, IDCANCEL);
+    test::Press(dialog, IDCANCEL);
   });
   EXPECT_EQ(m_dialog.Title(TITLE_QUANTITY), "Quantity");
   EXPECT_EQ(m_manager.CurrentTopic(), 17650);
@@ -107,12 +75,7 @@ TEST_F(TitlesDialogTest, OkKeepsTheEditsAndAnEmptyTitleShowsItsDefaultAgain) {
 
 TEST_F(TitlesDialogTest, TheDialogLooksAsItShould) {
   Run([](HWND dialog) {
-    testkit::PumpMessages();
-    RECT r;
-    GetWindowRect(dialog, &r);
-    EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/dialogs/titles.png"),
-              "");
+    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/titles.png"), "");
   });
 }
 
