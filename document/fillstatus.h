@@ -14,12 +14,12 @@ class CSelection;
 class CSymbol;
 
 enum : uint8_t {
-  FILLSTATUS_HAS_FILL_OVERLAPS = 0x01,  // a fillable symbol of fill rule 2
-  FILLSTATUS_HAS_SKIP_OVERLAPS = 0x02,  // a fillable symbol of fill rule 1
-  FILLSTATUS_HAS_FILL_BEFORE = 0x04,    // a wide line that paints the fill first
-  FILLSTATUS_HAS_FILL_AFTER = 0x08,     // a wide line that paints the fill last
-  FILLSTATUS_NO_OVERLAP_SETTING = 0x10, // a symbol that is not fillable
-  FILLSTATUS_NO_ORDER_SETTING = 0x20,   // a symbol without a wide line that is no picture
+  FILLSTATUS_HAS_FILL_OVERLAPS = 0x01,   // a fillable symbol of fill rule 2
+  FILLSTATUS_HAS_SKIP_OVERLAPS = 0x02,   // a fillable symbol of fill rule 1
+  FILLSTATUS_HAS_FILL_BEFORE = 0x04,     // a wide line that paints the fill first
+  FILLSTATUS_HAS_FILL_AFTER = 0x08,      // a wide line that paints the fill last
+  FILLSTATUS_NO_OVERLAP_SETTING = 0x10,  // a symbol that is not fillable
+  FILLSTATUS_NO_ORDER_SETTING = 0x20,    // a symbol without a wide line that is no picture
 };
 
 // A picture, or a shape symbol whose path or compound shape is closed.

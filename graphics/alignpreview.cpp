@@ -51,15 +51,14 @@ void DrawShadowedPage(CRenderContext& ctx, const AlignPreview& preview) {
   const geometry::BoundsL& f = preview.frame;
   const int64_t insetX = (int64_t(f.right) - f.left) / 10;
   const int64_t insetY = (int64_t(f.bottom) - f.top) / 10;
-  const geometry::BoundsL page = {geometry::ClampToLong(f.left + insetX), geometry::ClampToLong(f.top + insetY),
-                                  geometry::ClampToLong(f.right - insetX), geometry::ClampToLong(f.bottom - insetY)};
+  const geometry::BoundsL page = {
+      geometry::ClampToLong(f.left + insetX), geometry::ClampToLong(f.top + insetY),
+      geometry::ClampToLong(f.right - insetX), geometry::ClampToLong(f.bottom - insetY)};
   const int64_t offsetX = (int64_t(page.right) - page.left) / 20;
   const int64_t offsetY = (int64_t(page.bottom) - page.top) / 20;
   const geometry::BoundsL shadow = {
-      geometry::ClampToLong(page.left + offsetX),
-      geometry::ClampToLong(page.top + offsetY),
-      geometry::ClampToLong(page.right + offsetX),
-      geometry::ClampToLong(page.bottom + offsetY)};
+      geometry::ClampToLong(page.left + offsetX), geometry::ClampToLong(page.top + offsetY),
+      geometry::ClampToLong(page.right + offsetX), geometry::ClampToLong(page.bottom + offsetY)};
   ctx.SetLineFill(StockInvisibleLine(), false);
   ctx.SetInteriorFill(StockLightGreyFill(), false);
   ctx.DrawRectangle(shadow);
