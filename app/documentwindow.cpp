@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/displaymenu.h"
+#include "app/editcommands.h"
 #include "app/mainmenu.h"
 #include "app/viewtransform.h"
 #include "dialogs/eventdispatch.h"
@@ -284,7 +285,7 @@ int16_t CEditCommandTarget::HandleEvent(uint16_t id, uint16_t code, CWnd* contro
 // --- The window -------------------------------------------------------------------------
 
 CMDIChildFrame::CMDIChildFrame()
-    : framework::CEventRouter(m_map), m_editTarget(*this), m_view(NeutralTool()) {
+    : framework::CEventRouter(m_map), m_editTarget(*this), m_view(EditCommandTool()) {
   framework::InitEventMapEntry(DOCITEM_PAGES, &m_pagesButton, 0, &m_map[0]);
   framework::InitEventMapEntry(DOCITEM_LAYERS, &m_layersButton, 0, &m_map[1]);
   framework::InitEventMapEntry(DOCITEM_VSCROLL, &m_vScroll, 0, &m_map[2]);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/documentwindow.h"
+#include "app/editoperations.h"
 #include "app/viewtransform.h"
 #include "document/drawwalk.h"
 #include "document/page.h"
@@ -320,6 +321,11 @@ void ActivateView(CDrawView& view, int16_t activate) {
     document::SetActiveView(nullptr);
     document::ActiveViewContext().NotifyChange(nullptr);
   }
+}
+
+void CDrawView::SelectAll(int16_t shift) {
+  SelectAllSymbols(*this, shift ? 0 : 1);
+  InvalidateChangedArea(selection.TakeRepaintArea(), 0);
 }
 
 // --- Painting ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/editcommands.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/selection.h"
@@ -586,7 +587,11 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
   using framework::EVT_EXECUTE;
   using framework::EVT_QUERY;
   using framework::EVT_QUERY_CHECKED;
-  auto handOn = [&]() { return tool->CToolBase::HandleEvent(id, code, control, sender); };
+  // The edit commands go to the edit pipeline; anything else to the tool base.
+  auto handOn = [&]() {
+    if (id / 256 == app::EditCommandGroup) return app::ExecuteEditCommand(tool, id, code);
+    return tool->CToolBase::HandleEvent(id, code, control, sender);
+  };
   const bool taken = document::GetActiveView() && tool->IsCurrent() &&
                      (code == EVT_EXECUTE || code == EVT_QUERY || code == EVT_QUERY_CHECKED);
   if (!taken) return handOn();
@@ -640,23 +645,6 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
 }
 
 // --- Shared operations ------------------------------------------------------------------------
-
-void RecordUndoBySymbolState(document::CSelection& selection, uint16_t textId) {
-  document::CUndoManager* history = document::GetActiveHistory();
-  if (!history) return;
-  if (history->MaxLevels() == 0) {
-    history->SetModified(1);
-    return;
-  }
-  foundation::CEditStateContext& edit = foundation::EditStateContext();
-  foundation::CStateContext::BatchToken token = edit.BeginBatch();
-  history->BeginUndoGroup();
-  document::SetNextGroupNameId(textId);
-  document::EnumSelection(document::RecordCurrentSymbol, selection);
-  history->EndUndoGroup();
-  history->UpdateUndoState();
-  edit.EndBatch(token, nullptr);
-}
 
 int16_t ApplyOperationToOne(framework::CToolBase* target, document::CSymbol* symbol,
                             uint16_t textId, int16_t select) {

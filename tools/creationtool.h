@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "app/editcommands.h"
 #include "foundation/statecontext.h"
 #include "framework/toolcontexts.h"
 #include "geometry/bounds.h"
@@ -184,7 +185,7 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
 
 // One undo step that records the state of every selected symbol under the text id; with the
 // history not recording, the document is only marked modified.
-void RecordUndoBySymbolState(document::CSelection& selection, uint16_t textId);
+using app::RecordUndoBySymbolState;
 // Adds the symbol to the view's current layer as one undo step under the text id, selects it
 // when select is set, and marks the document modified. 0 when it could not be added.
 int16_t ApplyOperationToOne(framework::CToolBase* target, document::CSymbol* symbol,
