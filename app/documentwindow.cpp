@@ -25,6 +25,8 @@
 #include "nativefile/streamerrors.h"
 #include "nativefile/thumbnailpart.h"
 #include "printing/pagesetup.h"
+#include "printing/printqueue.h"
+#include "printing/targetprinter.h"
 #include "quilmar.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -344,6 +346,8 @@ BOOL CMDIChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int16_t CMDIChildFrame::QueryClose() {
+  // The drawing stays while a job it issued prints it.
+  if (printing::IsWindowPrinting(printing::GetTargetPrinter(), m_hWnd)) return 0;
   return QueryCloseDocumentWindow(*this);
 }
 

@@ -73,12 +73,6 @@ class DocumentWindowTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override {
-    for (CMDIChildFrame* w : DocumentWindowList()) {
-      if (w->Document()) w->Document()->SetModified(0);
-      w->Close(0);
-    }
-    Settle();
-    framework::SetCurrentTool(nullptr);
     StopProgramForTests(frame);
     foundation::DestroyTaskRegistry(m_registry);
     m_upcalls.reset();
