@@ -112,8 +112,7 @@ class CEditBracket {
 // The tool's selection-changed step: the selection state is gathered again and whoever
 // follows the selection (the menus) hears of it.
 void SelectionChanged(framework::CToolBase* tool, CViewRecord& view) {
-  SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
-  SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
+  RefreshHiddenLockedFlags(view);
   if (tool)
     tool->UpdateEditState();
   else
@@ -213,9 +212,19 @@ class CEditCommandTool : public framework::CToolBase {
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) override {
     return ExecuteEditCommand(this, id, code);
   }
+  // The view's selection becomes the one the commands answer for.
+  void Activate(HWND window) override {
+    CToolBase::Activate(window);
+    if (CViewRecord* view = View()) RefreshHiddenLockedFlags(*view);
+  }
 };
 
 }  // namespace
+
+void RefreshHiddenLockedFlags(CViewRecord& view) {
+  SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
+  SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
+}
 
 uint16_t& SelectionStateFlags() {
   return g_selectionStateFlags;

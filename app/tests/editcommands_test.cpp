@@ -438,6 +438,10 @@ TEST_F(EditCommandTest, HideAndShowAllLockAndUnlockAll) {
   Command(EDIT_UNDO);
   Command(EDIT_UNDO);
   EXPECT_EQ(Order(0), start);
+  // Another window's view, activated, tells its own facts.
+  SelectionStateFlags() = SELSTATE_HIDDEN | SELSTATE_LOCKED;
+  Command(kNewCommandId);
+  EXPECT_EQ(SelectionStateFlags() & (SELSTATE_HIDDEN | SELSTATE_LOCKED), 0);
 }
 
 TEST_F(EditCommandTest, SelectAllWithShiftHeldInvertsEachSymbol) {
