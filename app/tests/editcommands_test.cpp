@@ -26,9 +26,9 @@
 #include "document/rectshape.h"
 #include "document/snappoints.h"
 #include "document/textsymbol.h"
-#include "document/upcalls.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
+#include "document/upcalls.h"
 #include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
@@ -721,7 +721,8 @@ class CSeenQuestion : public CMessageDialog {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_USER + 999) {
-      RedrawWindow(m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RedrawWindow(m_hWnd, nullptr, 0,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
       RECT r;
       GetWindowRect(m_hWnd, &r);
       compared = testkit::CompareWithReference(testkit::ScreenArea(r),
