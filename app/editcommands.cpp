@@ -111,8 +111,21 @@ class CEditBracket {
 
 // The tool's selection-changed step: the selection state is gathered again and whoever
 // follows the selection (the menus) hears of it.
+// GroupEditMode: a selected symbol linked to exactly one other.
+void RefreshGroupEditMode(CSelection& selection) {
+  g_groupEditMode = 0;
+  document::ForEachSelected(
+      [](CSelection&, const CSymbol* symbol) -> int16_t {
+        const CSymbol::LinkList* links = symbol ? symbol->Links() : nullptr;
+        if (links && links->GetCount() == 1) g_groupEditMode = 1;
+        return g_groupEditMode ? 0 : 1;
+      },
+      selection);
+}
+
 void SelectionChanged(framework::CToolBase* tool, CViewRecord& view) {
   RefreshHiddenLockedFlags(view);
+  RefreshGroupEditMode(view.selection);
   if (tool)
     tool->UpdateEditState();
   else
@@ -215,7 +228,10 @@ class CEditCommandTool : public framework::CToolBase {
   // The view's selection becomes the one the commands answer for.
   void Activate(HWND window) override {
     CToolBase::Activate(window);
-    if (CViewRecord* view = View()) RefreshHiddenLockedFlags(*view);
+    if (CViewRecord* view = View()) {
+      RefreshHiddenLockedFlags(*view);
+      RefreshGroupEditMode(view->selection);
+    }
   }
 };
 

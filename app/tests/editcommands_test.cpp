@@ -311,6 +311,18 @@ TEST_F(EditCommandTest, WhatGroupUngroupReverseAndDisconnectNeed) {
   GroupEditMode() = 1;
   EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
   GroupEditMode() = 0;
+  // A selected symbol linked to one other (a label on its line) puts the mode on.
+  CSymbol* first = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()));
+  CSymbol* second = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetTailPosition()));
+  ASSERT_NE(first->AddChild(second), nullptr);
+  ASSERT_NE(second->AddChild(first), nullptr);
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(GroupEditMode(), 1);
+  EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
+  first->RemoveChild(second);
+  second->RemoveChild(first);
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(GroupEditMode(), 0);
   Command(EDIT_GROUP);
   EXPECT_EQ(Query(EDIT_UNGROUP), 1);
   // A picture that carries property 116 stays whole.
