@@ -403,6 +403,28 @@ bool ReverseSelectionOrder(CSelection& selection) {
 
 // --- Group, Ungroup, Disconnect ---------------------------------------------------------
 
+int16_t ForEachSelectedSymbolFrom(CViewRecord& view, SymbolList& layer, SymbolNode* position,
+                                  const SymbolList& symbols, int16_t commit) {
+  CSelection& selection = view.selection;
+  if (commit) DeselectAllSymbols(selection);
+  const int32_t index = PageLayerIndex(view, &layer);
+  bool ok = true;
+  for (SymbolNode* n = symbols.GetHeadPosition(); n && ok; n = SymbolList::Next(n)) {
+    SymbolNode* placed = layer.InsertSharedInList(position, n->data.Get());
+    ok = placed != nullptr;
+    if (ok && index >= 0) selection.SelectNode(static_cast<uint16_t>(index), layer, placed);
+  }
+  selection.Commit();
+  return ok && !selection.outOfMemory ? 1 : 0;
+}
+
+int16_t InsertSymbolAtPosition(CViewRecord& view, SymbolList& layer, SymbolNode* position,
+                               const CSymbol* symbol, int16_t commit) {
+  SymbolList one;
+  if (!one.InsertSharedInList(nullptr, symbol)) return 0;
+  return ForEachSelectedSymbolFrom(view, layer, position, one, commit);
+}
+
 namespace {
 
 // The one selected symbol with its layer list, or null.
@@ -425,14 +447,8 @@ int16_t ReplaceByParts(CViewRecord& view, const CSymbol* whole, SymbolList& list
   BoundsL area = geometry::kEmptyBounds;
   AddArea(area, whole);
   document::EnumSelection(document::DeleteCurrent, view.selection);
-  SymbolNode* before = above ? list.Find(above) : nullptr;
-  std::vector<const CSymbol*> placed;
-  bool ok = true;
-  for (SymbolNode* p = parts.GetHeadPosition(); p && ok; p = SymbolList::Next(p)) {
-    ok = list.InsertSharedInList(before, p->data.Get()) != nullptr;
-    if (ok) placed.push_back(p->data.Get());
-  }
-  SelectExactly(view, list, placed);
+  const bool ok =
+      ForEachSelectedSymbolFrom(view, list, above ? list.Find(above) : nullptr, parts, 1) != 0;
   const geometry::TransformRecord& transform = held->GetTransform();
   const bool transformed = !geometry::IsIdentityTransformRecord(transform);
   document::EnumSelection(
@@ -443,7 +459,8 @@ int16_t ReplaceByParts(CViewRecord& view, const CSymbol* whole, SymbolList& list
       },
       view.selection);
   view.selection.Commit();
-  for (const CSymbol* p : placed) AddArea(area, p);
+  for (SymbolNode* p = parts.GetHeadPosition(); p; p = SymbolList::Next(p))
+    AddArea(area, p->data.Get());
   geometry::UnionBounds(area, view.selection.selBounds, area);
   view.InvalidateChangedArea(area, 0);
   return ok && !view.selection.outOfMemory ? 1 : 0;
@@ -474,9 +491,8 @@ int16_t GroupSelection(CViewRecord& view) {
   for (SymbolNode* n = members.GetHeadPosition(); n; n = SymbolList::Next(n))
     AddArea(area, n->data.Get());
   document::EnumSelection(document::DeleteCurrent, selection);
-  SymbolNode* placed = list->InsertSharedInList(above ? list->Find(above) : nullptr, group.Get());
-  if (!placed) return 0;
-  SelectExactly(view, *list, {group.Get()});
+  if (!InsertSymbolAtPosition(view, *list, above ? list->Find(above) : nullptr, group.Get(), 1))
+    return 0;
   AddArea(area, group.Get());
   view.InvalidateChangedArea(area, 0);
   return 1;
