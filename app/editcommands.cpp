@@ -210,6 +210,9 @@ int16_t RunGroup(framework::CToolBase* tool, CViewRecord& view) {
 
 int16_t RunStacking(framework::CToolBase* tool, CViewRecord& view, StackMove move,
                     uint16_t textId) {
+  // A step past the end of the layer is done at once: no step is opened, so the redo records
+  // stay.
+  if (!CanMoveSelection(view.selection, move)) return 1;
   int16_t result = 0;
   {
     CEditBracket bracket(tool, view, true);

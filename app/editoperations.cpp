@@ -295,13 +295,22 @@ void SelectAllSymbols(CViewRecord& view, int16_t notShift) {
 
 // --- Stacking order ---------------------------------------------------------------------
 
-int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
-  CSelection& selection = view.selection;
+namespace {
+
+// The reference symbol of a move (the topmost selected for the moves up, the lowest for the
+// moves down) with its layer list and, for the steps, the unselected symbol it moves past.
+// False when there is nothing to move: nothing selected, or the step's reference already at
+// its end of the layer.
+struct MoveReference {
+  SymbolList* list = nullptr;
+  const CSymbol* neighbour = nullptr;
+};
+bool FindMoveReference(CSelection& selection, StackMove move, MoveReference& out) {
   const bool up = move == STACK_STEP_UP || move == STACK_TO_TOP;
   SymbolList* list = nullptr;
   const CSymbol* reference =
       up ? GetTopSelectedSymbol(selection, &list) : document::GetFirst(selection, &list);
-  if (!reference || !list) return 1;
+  if (!reference || !list) return false;
   SymbolNode* node = nullptr;
   if (up) {
     for (SymbolNode* n = list->GetTailPosition(); n && !node; n = SymbolList::Prev(n))
@@ -309,14 +318,31 @@ int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
   } else {
     node = list->Find(reference);
   }
-  if (!node) return 1;
-  // The unselected symbol the steps move past.
-  const CSymbol* neighbour = nullptr;
+  if (!node) return false;
+  out.list = list;
+  out.neighbour = nullptr;
   if (move == STACK_STEP_UP || move == STACK_STEP_DOWN) {
     SymbolNode* next = up ? SymbolList::Next(node) : SymbolList::Prev(node);
-    if (!next) return 1;
-    neighbour = next->data.Get();
+    if (!next) return false;
+    out.neighbour = next->data.Get();
   }
+  return true;
+}
+
+}  // namespace
+
+bool CanMoveSelection(CSelection& selection, StackMove move) {
+  MoveReference reference;
+  return FindMoveReference(selection, move, reference);
+}
+
+int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
+  CSelection& selection = view.selection;
+  const bool up = move == STACK_STEP_UP || move == STACK_TO_TOP;
+  MoveReference reference;
+  if (!FindMoveReference(selection, move, reference)) return 1;
+  SymbolList* list = reference.list;
+  const CSymbol* neighbour = reference.neighbour;
 
   // The order the layer is to have: its other symbols in their order, with the selected ones,
   // bottom first, at the command's place among them.

@@ -85,6 +85,8 @@ enum StackMove : int16_t {
 // when there was nothing to move (the reference at the top for Step Up, at the bottom for
 // Step Down: no records); 0 when memory ran out (the drawing as it was).
 int16_t MoveSelection(document::CViewRecord& view, StackMove move, uint16_t textId);
+// Whether the move has anything to do (see MoveSelection).
+bool CanMoveSelection(document::CSelection& selection, StackMove move);
 // Reverse: the selected symbols exchange places so that their order is reversed over the
 // places they hold, across layers too. False when memory ran out.
 bool ReverseSelectionOrder(document::CSelection& selection);

@@ -251,11 +251,17 @@ TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactl
 TEST_F(EditCommandTest, AStepPastTheEndChangesNothingAndMovesGatherIntoTheReferenceLayer) {
   const std::vector<const CSymbol*> low = {AddRect(0, 0), AddRect(0, 2000)};
   const std::vector<const CSymbol*> high = {AddRect(1, 4000), AddRect(1, 6000)};
-  // Step Up of the top symbol: answered, no records.
+  // Step Up of the top symbol: answered, no records, and what could be redone stays.
+  Select(1, {0});
+  Command(EDIT_DELETE);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(foundation::EditStateContext().canRedo, 1);
+  DeselectAllSymbols(view->selection);
   Select(1, {1});
   const uint32_t records = History().RecordCount();
   EXPECT_EQ(PerformEditCommand(EditCommandTool(), EDIT_STEP_UP, framework::EVT_EXECUTE), 1);
   EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(foundation::EditStateContext().canRedo, 1);
   EXPECT_EQ(Order(1), high);
   // Move To Top of one symbol of each layer: both end at the top of the upper layer.
   Select(0, {0});
