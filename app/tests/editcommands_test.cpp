@@ -26,9 +26,9 @@
 #include "document/rectshape.h"
 #include "document/snappoints.h"
 #include "document/textsymbol.h"
-#include "document/upcalls.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
+#include "document/upcalls.h"
 #include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
@@ -251,11 +251,17 @@ TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactl
 TEST_F(EditCommandTest, AStepPastTheEndChangesNothingAndMovesGatherIntoTheReferenceLayer) {
   const std::vector<const CSymbol*> low = {AddRect(0, 0), AddRect(0, 2000)};
   const std::vector<const CSymbol*> high = {AddRect(1, 4000), AddRect(1, 6000)};
-  // Step Up of the top symbol: answered, no records.
+  // Step Up of the top symbol: answered, no records, and what could be redone stays.
+  Select(1, {0});
+  Command(EDIT_DELETE);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(foundation::EditStateContext().canRedo, 1);
+  DeselectAllSymbols(view->selection);
   Select(1, {1});
   const uint32_t records = History().RecordCount();
   EXPECT_EQ(PerformEditCommand(EditCommandTool(), EDIT_STEP_UP, framework::EVT_EXECUTE), 1);
   EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(foundation::EditStateContext().canRedo, 1);
   EXPECT_EQ(Order(1), high);
   // Move To Top of one symbol of each layer: both end at the top of the upper layer.
   Select(0, {0});
@@ -311,6 +317,18 @@ TEST_F(EditCommandTest, WhatGroupUngroupReverseAndDisconnectNeed) {
   GroupEditMode() = 1;
   EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
   GroupEditMode() = 0;
+  // A selected symbol linked to one other (a label on its line) puts the mode on.
+  CSymbol* first = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()));
+  CSymbol* second = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetTailPosition()));
+  ASSERT_NE(first->AddChild(second), nullptr);
+  ASSERT_NE(second->AddChild(first), nullptr);
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(GroupEditMode(), 1);
+  EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
+  first->RemoveChild(second);
+  second->RemoveChild(first);
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(GroupEditMode(), 0);
   Command(EDIT_GROUP);
   EXPECT_EQ(Query(EDIT_UNGROUP), 1);
   // A picture that carries property 116 stays whole.
@@ -438,6 +456,10 @@ TEST_F(EditCommandTest, HideAndShowAllLockAndUnlockAll) {
   Command(EDIT_UNDO);
   Command(EDIT_UNDO);
   EXPECT_EQ(Order(0), start);
+  // Another window's view, activated, tells its own facts.
+  SelectionStateFlags() = SELSTATE_HIDDEN | SELSTATE_LOCKED;
+  Command(kNewCommandId);
+  EXPECT_EQ(SelectionStateFlags() & (SELSTATE_HIDDEN | SELSTATE_LOCKED), 0);
 }
 
 TEST_F(EditCommandTest, SelectAllWithShiftHeldInvertsEachSymbol) {
@@ -717,7 +739,8 @@ class CSeenQuestion : public CMessageDialog {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_USER + 999) {
-      RedrawWindow(m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RedrawWindow(m_hWnd, nullptr, 0,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
       RECT r;
       GetWindowRect(m_hWnd, &r);
       compared = testkit::CompareWithReference(testkit::ScreenArea(r),
