@@ -369,6 +369,8 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
     SetViewDocument(view, nullptr);
   }
   if (document::GetActiveView() == &view) ActivateView(view, 0);
+  // The window's rulers hear no more of the ruler settings.
+  (void)SyncViewRulers(window, 0);
   if (CWindowDocument* doc = window.Document()) {
     const bool wasFirst = window.FirstWindow() != 0;
     if (UnlinkViewFromDocument(*doc, view)) {
