@@ -154,6 +154,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The view's repaint of a changed page rectangle (the edits call it).
   void InvalidateChangedArea(const geometry::BoundsL& rect, int16_t count) override;
   void RestoreDefaultTool() override { RestoreTool(0); }
+  // Select All as the edit command does it, with the Shift state.
+  void SelectAll(int16_t shift) override;
 
   // The draw of the view: the paint task's entry, or called at once.
   void DrawView();

@@ -6,6 +6,7 @@
 #include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "foundation/taskregistry.h"
+#include "foundation/units.h"
 #include "nativefile/drawingfile.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
@@ -157,22 +158,19 @@ int16_t CMeasureLabel::SetLabelValue(int32_t length) {
   return 1;
 }
 
-void CMeasureLabel::SetValueText(const std::string& text) {
-  m_hasValue = false;
-  m_valueText = text;
-  MarkModified();
-}
-
 std::string CMeasureLabel::FormatValue() const {
-  if (!m_hasValue) return m_valueText;
+  if (!m_hasValue) return {};
   std::string out;
   foundation::FormatMeasurement(out, m_value, false, m_unit);
   return out;
 }
 
 int16_t WriteMeasureLabelValue(const CMeasureLabel& label, CDrawingStream& stream) {
+  std::string unitText;
+  if (!foundation::TryAllocate([&] { foundation::FormatUnitDefText(unitText, label.Unit()); }))
+    return 0;
   if (!stream::WriteU32(stream, RECORD_MEASURE_VALUE)) return 0;
-  return WriteCountedText(stream, label.FormatValue());
+  return WriteCountedText(stream, unitText);
 }
 
 int16_t CMeasureLabel::Write(CDrawingStream& stream) const {
@@ -186,15 +184,19 @@ int16_t CMeasureLabel::WriteAsDimensionText(CDrawingStream& stream) const {
 }
 
 int16_t CMeasureLabel::Read(CDrawingStream& stream) {
-  std::string value;
+  std::string unitText;
   if (!ExpectToken(stream, TOKEN_MEASURE_LABEL) || !ExpectToken(stream, RECORD_MEASURE_VALUE) ||
-      !ReadCountedText(stream, value) || !ReadCountedText(stream, prefix) ||
+      !ReadCountedText(stream, unitText) || !ReadCountedText(stream, prefix) ||
       !ReadCountedText(stream, suffix) || !ExpectToken(stream, TOKEN_MEASURE_LABEL_END) ||
       !ExpectToken(stream, stream::TOKEN_OBJECT)) {
     return 0;
   }
   m_hasValue = false;
-  m_valueText = std::move(value);
+  foundation::UnitDef unit;
+  if (foundation::ParseUnitDefText(unitText.c_str(), unit)) {
+    foundation::CopyUnitDef(m_unit, unit);
+    m_unit.flags = uint8_t(unit.flags & kLabelUnitFlags);
+  }
   return CStoredTextSymbol::Read(stream);
 }
 

@@ -43,7 +43,8 @@ class CStoredTextSymbol : public document::CTextSymbol {
 };
 
 // The dimension's text: the measured value with its unit, between a prefix and a suffix.
-// A label read from a file keeps the value text as stored until a value is set.
+// The stream keeps the unit (its stored text form), not the value: the value is the
+// dimension's to measure, and the text block holds what was shown.
 class CMeasureLabel : public CStoredTextSymbol {
  public:
   CMeasureLabel() = default;
@@ -56,9 +57,11 @@ class CMeasureLabel : public CStoredTextSymbol {
   [[nodiscard]] document::CSymbol* Copy() const override;
   // Its text symbol alone: the label's own form is read only where a dimension holds it.
   [[nodiscard]] document::CSymbol* CopyAsPlainText() const override;
-  // 0x800000B4, record 176, the prefix, the suffix, 0x800000B5, then the text symbol's
-  // frame from its 0xC0000050; anything else fails. A dimension reads and writes this form
-  // after its text record.
+  // 0x800000B4, record 176 with the unit's text, the prefix, the suffix, 0x800000B5, then
+  // the text symbol's frame from its 0xC0000050; anything else fails. A unit text that does
+  // not describe a usable unit (a file of an earlier build stored the formatted value there)
+  // leaves the label's unit as it was. A dimension reads and writes this form after its text
+  // record.
   int16_t Read(stream::CDrawingStream& stream) override;
   int16_t WriteAsDimensionText(stream::CDrawingStream& stream) const override;
   // Anywhere else (a list that a back reference puts the label in) the label is written as
@@ -71,8 +74,7 @@ class CMeasureLabel : public CStoredTextSymbol {
   // the label's block that the label then holds, so that other holders of the old block keep
   // the old text. Without a block, or without memory for the copy, the text stays. 1.
   int16_t SetLabelValue(int32_t length);
-  void SetValueText(const std::string& text);
-  // The value with its unit and the locale's decimal separator.
+  // The value with its unit and the locale's decimal separator; empty before a value is set.
   [[nodiscard]] std::string FormatValue() const;
 
   std::string prefix;
@@ -82,15 +84,15 @@ class CMeasureLabel : public CStoredTextSymbol {
   bool m_hasValue = false;
   int32_t m_value = 0;
   foundation::UnitDef m_unit;
-  std::string m_valueText;
 };
 
 // The factory of the dimension's text: a new empty label; 1, or 0 with a null result when
 // it cannot be made.
 int16_t CreateMeasureLabel(foundation::SharedRef<document::CSymbol>& out);
 
-// Record 176: its number, the length of the formatted value and its characters, without a
-// terminating zero. 1 when every write succeeded.
+// Record 176: its number, the length of the label unit's stored text form
+// (foundation::FormatUnitDefText) and its characters, without a terminating zero. 1 when
+// every write succeeded.
 [[nodiscard]] int16_t WriteMeasureLabelValue(const CMeasureLabel& label,
                                              stream::CDrawingStream& stream);
 

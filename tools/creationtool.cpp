@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/editcommands.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/selection.h"
@@ -586,7 +587,11 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
   using framework::EVT_EXECUTE;
   using framework::EVT_QUERY;
   using framework::EVT_QUERY_CHECKED;
-  auto handOn = [&]() { return tool->CToolBase::HandleEvent(id, code, control, sender); };
+  // The edit commands go to the edit pipeline; anything else to the tool base.
+  auto handOn = [&]() {
+    if (id / 256 == app::EditCommandGroup) return app::ExecuteEditCommand(tool, id, code);
+    return tool->CToolBase::HandleEvent(id, code, control, sender);
+  };
   const bool taken = document::GetActiveView() && tool->IsCurrent() &&
                      (code == EVT_EXECUTE || code == EVT_QUERY || code == EVT_QUERY_CHECKED);
   if (!taken) return handOn();
@@ -597,21 +602,21 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
     ~CommandScope() { g_inCommand = false; }
   } scope;
   switch (id) {
-    case CMD_UNDO:
-    case CMD_REDO: {
-      const int16_t can = id == CMD_UNDO ? edit.canUndo : edit.canRedo;
+    case app::EDIT_UNDO:
+    case app::EDIT_REDO: {
+      const int16_t can = id == app::EDIT_UNDO ? edit.canUndo : edit.canRedo;
       if (code != EVT_EXECUTE) return code == EVT_QUERY ? can : handOn();
       return can ? handOn() : 0;
     }
-    case CMD_CUT:
-    case CMD_DELETE: {
+    case app::EDIT_CUT:
+    case app::EDIT_DELETE: {
       if (code != EVT_EXECUTE) return handOn();
       g_removing = true;
       const int16_t result = handOn();
       g_removing = false;
       return result;
     }
-    case CMD_SELECT_ALL:
+    case app::EDIT_SELECT_ALL:
       if (code != EVT_EXECUTE) return handOn();
       if (framework::GetDragState().shapeInProgress) tool->FinishCreation();
       if (framework::CToolView* view = tool->View()) {
@@ -640,23 +645,6 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
 }
 
 // --- Shared operations ------------------------------------------------------------------------
-
-void RecordUndoBySymbolState(document::CSelection& selection, uint16_t textId) {
-  document::CUndoManager* history = document::GetActiveHistory();
-  if (!history) return;
-  if (history->MaxLevels() == 0) {
-    history->SetModified(1);
-    return;
-  }
-  foundation::CEditStateContext& edit = foundation::EditStateContext();
-  foundation::CStateContext::BatchToken token = edit.BeginBatch();
-  history->BeginUndoGroup();
-  document::SetNextGroupNameId(textId);
-  document::EnumSelection(document::RecordCurrentSymbol, selection);
-  history->EndUndoGroup();
-  history->UpdateUndoState();
-  edit.EndBatch(token, nullptr);
-}
 
 int16_t ApplyOperationToOne(framework::CToolBase* target, document::CSymbol* symbol,
                             uint16_t textId, int16_t select) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "app/editcommands.h"
 #include "foundation/statecontext.h"
 #include "framework/toolcontexts.h"
 #include "geometry/bounds.h"
@@ -27,13 +28,9 @@ namespace tools {
 // The undo text of an added shape ("&Undo Add").
 inline constexpr uint16_t kUndoAddTextId = 24576;
 
-// The commands the creation tools answer themselves.
+// The commands the creation tools answer themselves besides the edit commands of
+// app/editcommands.h.
 enum : uint16_t {
-  CMD_UNDO = 512,
-  CMD_REDO = 513,
-  CMD_CUT = 514,
-  CMD_DELETE = 516,
-  CMD_SELECT_ALL = 528,
   CMD_ROUNDED_CORNERS = 1031,
   CMD_STAR = 1032,
 };
@@ -184,7 +181,7 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
 
 // One undo step that records the state of every selected symbol under the text id; with the
 // history not recording, the document is only marked modified.
-void RecordUndoBySymbolState(document::CSelection& selection, uint16_t textId);
+using app::RecordUndoBySymbolState;
 // Adds the symbol to the view's current layer as one undo step under the text id, selects it
 // when select is set, and marks the document modified. 0 when it could not be added.
 int16_t ApplyOperationToOne(framework::CToolBase* target, document::CSymbol* symbol,

@@ -1,5 +1,6 @@
 // The library's measurement labels: lengths in its units, the unit record text both ways and
-// its checks, the dimension value formats, and the label's record in the drawing stream.
+// its checks, the dimension value formats, and the label's record in the drawing stream, read
+// and written as the editor's labels are.
 #include "renderlib/measurelabel.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "platform/module.h"
 #include "renderlib/renderlibapp.h"
 #include "stream/tokens.h"
+#include "text/textdata.h"
+#include "text/textsymbolstream.h"
 #include "textengine/tests/formatfixture.h"
 #include "win/windows.h"
 
@@ -239,6 +242,43 @@ TEST_F(MeasureLabelTest, TheLabelsRecord) {
   EXPECT_NE(dynamic_cast<const CMeasureLabel*>(made.Get()), nullptr);
   EXPECT_EQ(foundation::LookupTaskHandlerAs<decltype(&FormatDimensionValue)>(kDimensionValueKey),
             &FormatDimensionValue);
+}
+
+// A dimension the editor saved reads here with the editor's unit, and one written here reads
+// back in the editor: both sides keep the unit's stored text in the label's record.
+TEST_F(MeasureLabelTest, TheEditorsLabelsAndTheLibrarysAgree) {
+  UnitDef derived = Unit(0);
+  derived.name = "spans";
+  derived.abbreviation = "sp";
+  derived.firstFactor = 9.0;
+  derived.decimals = 3;
+  derived.flags |= foundation::UNITF_DERIVED;
+  UnitDef twoDecimals = Unit(0);
+  twoDecimals.decimals = 2;
+  for (const UnitDef& unit : {twoDecimals, Unit(2), Unit(13), derived}) {
+    auto* block = foundation::TryNewShared<text::CStoredTextBlock>();
+    block->text = "W 12.00 in";
+    text::CMeasureLabel editors(unit, nullptr, "W ", "");
+    editors.SetBlock(block);
+    const std::string fromEditor =
+        Written([&](CDrawingStream& s) { EXPECT_TRUE(editors.WriteAsDimensionText(s)); });
+    CMeasureLabel ours;
+    ReadStream in(Form(0x200, Chunk("test", Block(1, fromEditor))));
+    ASSERT_TRUE(ours.Read(*in)) << unit.name;
+    EXPECT_EQ(ours.unit.name, unit.name);
+    EXPECT_EQ(ours.unit.abbreviation, unit.abbreviation);
+    EXPECT_EQ(ours.unit.decimals, unit.decimals) << unit.name;
+    EXPECT_EQ(ours.unit.firstFactor, unit.firstFactor) << unit.name;
+    EXPECT_EQ(ours.prefix, "W ");
+
+    const std::string fromLibrary =
+        Written([&](CDrawingStream& s) { EXPECT_TRUE(ours.WriteAsDimensionText(s)); });
+    text::CMeasureLabel back;
+    ReadStream again(Form(0x200, Chunk("test", Block(1, fromLibrary))));
+    ASSERT_TRUE(back.Read(*again)) << unit.name;
+    EXPECT_TRUE(foundation::UnitDefsEqual(back.Unit(), editors.Unit())) << unit.name;
+    EXPECT_EQ(back.prefix, "W ");
+  }
 }
 
 }  // namespace

@@ -325,7 +325,6 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   // A text symbol of each class, and a dimension whose text is a measure label.
   auto* label = foundation::TryNewShared<text::CMeasureLabel>();
   if (!label) return;
-  label->SetValueText("5.00 in");
   label->prefix = "W ";
   label->SetBlock(const_cast<CTextBlock*>(texts[0].Get()));
   items.symbols.emplace_back(foundation::TryNewShared<document::CDimensionSymbol>(

@@ -12,6 +12,7 @@
 #include "document/rectshape.h"
 #include "document/sharedlist.h"
 #include "document/symbolstream.h"
+#include "foundation/units.h"
 #include "nativefile/tests/filefixture.h"
 #include "text/styledtext.h"
 #include "text/tests/textfixture.h"
@@ -77,8 +78,10 @@ std::unique_ptr<document::CDrawing> TextDrawing(const std::string& name) {
     EXPECT_TRUE(symbols.InsertSharedInList(
         nullptr, foundation::TryNewShared<CStoredTextSymbol>(Composed(chain, head))));
   }
-  auto* label = foundation::TryNewShared<CMeasureLabel>();
-  label->SetValueText("2.50 in");
+  foundation::UnitDef inches;
+  EXPECT_TRUE(foundation::LoadUnitDef(foundation::UNIT_INCHES, inches));
+  inches.decimals = 2;
+  auto* label = foundation::TryNewShared<CMeasureLabel>(inches, nullptr, "", "");
   label->SetBlock(foundation::TryNewShared<CStoredTextBlock>());
   EXPECT_TRUE(symbols.InsertSharedInList(
       nullptr,
@@ -119,7 +122,8 @@ TEST_F(TextFileTest, TextSymbolsRoundTripThroughTheDrawingFile) {
   ASSERT_NE(dimension, nullptr);
   const auto* label = dynamic_cast<const CMeasureLabel*>(dimension->Text());
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->FormatValue(), "2.50 in");
+  EXPECT_EQ(label->Unit().name, "inches");
+  EXPECT_EQ(label->Unit().decimals, 2);
 
   back.SetFileName("C:\\TEMP\\TEXT2.IK4");
   ASSERT_TRUE(filetest::WriteChecked(back));

@@ -95,21 +95,39 @@ TEST_F(TextSymbolStreamTest, TwoSymbolsSharingATextWriteItOnce) {
   EXPECT_EQ(document::GetSymbolTextBlock(a.Get()), document::GetSymbolTextBlock(b.Get()));
 }
 
-TEST_F(TextSymbolStreamTest, ASixCharacterLabelValueIsFourteenBytes) {
-  CMeasureLabel label;
-  label.SetValueText("12.5in");
-  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(WriteMeasureLabelValue(label, s)); }),
-            Le32(176) + Le32(6) + "12.5in");
+// The unit of a table row with the given decimals.
+foundation::UnitDef TableUnit(int16_t index, uint8_t decimals) {
+  foundation::UnitDef unit;
+  EXPECT_TRUE(foundation::LoadUnitDef(index, unit));
+  unit.decimals = decimals;
+  return unit;
+}
 
-  // A value with its unit is formatted when it is written.
-  foundation::UnitDef inches;
-  ASSERT_TRUE(foundation::LoadUnitDef(foundation::UNIT_INCHES, inches));
-  label.SetValue(1270 * 100, inches);
-  std::string formatted;
-  foundation::FormatMeasurement(formatted, 1270 * 100, false, inches);
-  EXPECT_EQ(label.FormatValue(), formatted);
-  EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(WriteMeasureLabelValue(label, s)); }),
-            Le32(176) + Le32(uint32_t(formatted.size())) + formatted);
+std::string UnitText(const foundation::UnitDef& unit) {
+  std::string text;
+  foundation::FormatUnitDefText(text, unit);
+  return text;
+}
+
+TEST_F(TextSymbolStreamTest, TheLabelsRecordHoldsItsUnitNotItsValue) {
+  foundation::UnitDef derived = TableUnit(foundation::UNIT_INCHES, 3);
+  derived.name = "spans";
+  derived.abbreviation = "sp";
+  derived.firstFactor = 9.0;
+  derived.flags |= foundation::UNITF_DERIVED;
+  for (const foundation::UnitDef& unit : {TableUnit(foundation::UNIT_INCHES, 2), derived}) {
+    CMeasureLabel label(unit, nullptr, "", "");
+    label.SetValue(1270 * 100, unit);
+    const std::string text = UnitText(label.Unit());
+    EXPECT_EQ(text.substr(0, 4), (unit.flags & foundation::UNITF_DERIVED) ? "A41~" : "B41~");
+    EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(WriteMeasureLabelValue(label, s)); }),
+              Le32(176) + Le32(uint32_t(text.size())) + text);
+    // The value itself is the dimension's to measure; it is shown in the label's unit.
+    std::string formatted;
+    foundation::FormatMeasurement(formatted, 1270 * 100, false, label.Unit());
+    EXPECT_EQ(label.FormatValue(), formatted);
+  }
+  EXPECT_EQ(CMeasureLabel().FormatValue(), "");
 }
 
 TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
@@ -120,13 +138,16 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
   ASSERT_TRUE(factory(made));
   auto* label = dynamic_cast<CMeasureLabel*>(const_cast<CSymbol*>(made.Get()));
   ASSERT_NE(label, nullptr);
-  label->SetValueText("42 mm");
+  const foundation::UnitDef mm = TableUnit(foundation::UNIT_MILLIMETERS, 1);
+  label->SetValue(4200, mm);
+  const std::string unitText = UnitText(label->Unit());
   label->prefix = "L=";
   label->suffix = " max";
   label->SetBlock(PlainBlock("L=42 mm max"));
   const std::string bytes =
       Written([&](CDrawingStream& s) { EXPECT_TRUE(label->WriteAsDimensionText(s)); });
-  const std::string head = Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(5) + "42 mm" + Le32(2) +
+  const std::string head = Le32(TOKEN_MEASURE_LABEL) + Le32(176) +
+                           Le32(uint32_t(unitText.size())) + unitText + Le32(2) +
                            "L=" + Le32(4) + " max" + Le32(TOKEN_MEASURE_LABEL_END) +
                            Le32(stream::TOKEN_OBJECT);
   EXPECT_EQ(bytes.substr(0, head.size()), head);
@@ -138,7 +159,8 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
   uint32_t token;
   ASSERT_TRUE(stream::ReadToken(*in, token));
   EXPECT_EQ(token, kAfter);
-  EXPECT_EQ(back.FormatValue(), "42 mm");
+  EXPECT_TRUE(foundation::UnitDefsEqual(back.Unit(), label->Unit()));
+  EXPECT_EQ(back.Unit().decimals, 1);
   EXPECT_EQ(back.prefix, "L=");
   EXPECT_EQ(back.suffix, " max");
   EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(back.WriteAsDimensionText(s)); }), bytes);
@@ -161,21 +183,24 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
 }
 
 TEST_F(TextSymbolStreamTest, ADimensionKeepsItsLabelThroughTheStream) {
-  auto* label = foundation::TryNewShared<CMeasureLabel>();
-  label->SetValueText("5.00 in");
+  const foundation::UnitDef inches = TableUnit(foundation::UNIT_INCHES, 2);
+  auto* label = foundation::TryNewShared<CMeasureLabel>(inches, nullptr, "", "");
+  label->SetValue(12700, inches);
   label->suffix = " typ";
   label->SetBlock(PlainBlock("5.00 in typ"));
   document::CDimensionSymbol dimension(document::DIMKIND_HORIZONTAL, label, {0, 0}, {12700, 0},
                                        {6350, -500}, 0, 0, 0, 0, true);
   const std::string bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(dimension.Write(s)); });
-  EXPECT_NE(bytes.find(Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(7) + "5.00 in"),
+  const std::string unitText = UnitText(inches);
+  EXPECT_NE(bytes.find(Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(uint32_t(unitText.size())) +
+                       unitText),
             std::string::npos);
   const SharedRef<CSymbol> back = ReadObjectBack(bytes);
   const auto* read = dynamic_cast<const document::CDimensionSymbol*>(back.Get());
   ASSERT_NE(read, nullptr);
   const auto* readLabel = dynamic_cast<const CMeasureLabel*>(read->Text());
   ASSERT_NE(readLabel, nullptr);
-  EXPECT_EQ(readLabel->FormatValue(), "5.00 in");
+  EXPECT_TRUE(foundation::UnitDefsEqual(readLabel->Unit(), inches));
   EXPECT_EQ(readLabel->suffix, " typ");
   EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(read->Write(s)); }), bytes);
 }
@@ -183,8 +208,8 @@ TEST_F(TextSymbolStreamTest, ADimensionKeepsItsLabelThroughTheStream) {
 TEST_F(TextSymbolStreamTest, AFourPointZeroPictureOfALabelledDimensionReadsBackAsWritten) {
   // The 4.0 format writes a picture in the dimension's place; the label's own form is read
   // only after a dimension's text record, so in the picture's list it must be a plain text.
-  auto* label = foundation::TryNewShared<CMeasureLabel>();
-  label->SetValueText("5.00 in");
+  auto* label = foundation::TryNewShared<CMeasureLabel>(TableUnit(foundation::UNIT_INCHES, 2),
+                                                       nullptr, "", "");
   label->prefix = "W ";
   label->SetBlock(PlainBlock("W 5.00 in"));
   CStoredTextSymbol other(PlainBlock("Other"));
@@ -237,7 +262,6 @@ TEST_F(TextSymbolStreamTest, ADimensionWithoutATextReadsBackWhereLabelsAreMade) 
 // is read whole, and a dimension cut short leaves no label holding itself.
 TEST_F(TextSymbolStreamTest, ALabelLinkedToItselfIsLinkedOnlyOnceItIsReadWhole) {
   auto* label = foundation::TryNewShared<CMeasureLabel>();
-  label->SetValueText("5.00 in");
   label->SetBlock(PlainBlock("5.00 in"));
   ASSERT_TRUE(label->AddChild(label));
   label->SetLinksFlag(true);
@@ -267,6 +291,21 @@ TEST_F(TextSymbolStreamTest, ALabelLinkedToItselfIsLinkedOnlyOnceItIsReadWhole) 
   EXPECT_FALSE(ReadBody(bytes.substr(0, links + 4),
                         [&](CDrawingStream& s) { return document::ReadObject(s, cut); }));
   EXPECT_FALSE(cut);
+}
+
+// Earlier builds stored the formatted value where the unit belongs: such a label still reads,
+// keeps the unit it had and the text block it stored.
+TEST_F(TextSymbolStreamTest, ALabelOfAnEarlierBuildStillReads) {
+  const std::string bytes =
+      Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(7) + "5.00 in" + Le32(0) + Le32(0) +
+      Le32(TOKEN_MEASURE_LABEL_END) +
+      Written([&](CDrawingStream& s) { EXPECT_TRUE(CStoredTextSymbol(PlainBlock("5.00 in")).Write(s)); });
+  CMeasureLabel back;
+  const foundation::UnitDef before = back.Unit();
+  ReadStream in(Form(0x200, Chunk("test", Block(1, bytes))));
+  ASSERT_TRUE(back.Read(*in));
+  EXPECT_TRUE(foundation::UnitDefsEqual(back.Unit(), before));
+  EXPECT_NE(back.Block(), nullptr);
 }
 
 }  // namespace

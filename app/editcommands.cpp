@@ -1,0 +1,430 @@
+#include "app/editcommands.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/drawview.h"
+#include "app/editoperations.h"
+#include "document/connect.h"
+#include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
+#include "document/undohistory.h"
+#include "document/undorecords.h"
+#include "document/viewrecord.h"
+#include "document/walksteps.h"
+#include "foundation/alloc.h"
+#include "foundation/statecontext.h"
+#include "framework/eventtarget.h"
+#include "framework/inputtarget.h"
+#include "win/user.h"
+
+namespace app {
+
+using document::CSelection;
+using document::CSymbol;
+using document::CUndoManager;
+using document::CViewRecord;
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY;
+
+namespace {
+
+uint16_t g_selectionStateFlags = 0;
+int16_t g_groupEditMode = 0;
+
+// The recorders' frame: one change batch of the edit-state context and one undo group named
+// textId. Null history, or undo off: nothing is recorded (the history is marked modified).
+class CRecordScope {
+ public:
+  explicit CRecordScope(uint16_t textId) : m_history(document::GetActiveHistory()) {
+    if (!m_history) return;
+    if (m_history->MaxLevels() == 0) {
+      m_history->SetModified(1);
+      m_history = nullptr;
+      return;
+    }
+    m_token = foundation::EditStateContext().BeginBatch();
+    m_history->BeginUndoGroup();
+    document::SetNextGroupNameId(textId);
+  }
+  ~CRecordScope() {
+    if (!m_history) return;
+    m_history->EndUndoGroup();
+    m_history->UpdateUndoState();
+    foundation::EditStateContext().EndBatch(m_token, nullptr);
+  }
+  CRecordScope(const CRecordScope&) = delete;
+  CRecordScope& operator=(const CRecordScope&) = delete;
+  bool Recording() const { return m_history != nullptr; }
+
+ private:
+  CUndoManager* m_history;
+  foundation::CStateContext::BatchToken m_token = nullptr;
+};
+
+// The edit bracket around one executed command: the marks suspended and the tool's feedback
+// put away; with structural, one change batch of the edit-state context and one undo group,
+// so that all the command's records are one step. The step's records are taken back when the
+// command failed half way.
+class CEditBracket {
+ public:
+  CEditBracket(framework::CToolBase* tool, CViewRecord& view, bool structural)
+      : m_tool(tool), m_view(view), m_history(structural ? document::GetActiveHistory() : nullptr) {
+    if (m_history) m_token = foundation::EditStateContext().BeginBatch();
+    m_marks = view.SuspendSelectionMarks();
+    if (m_tool) m_tool->SuspendFeedback(0);
+    if (m_history) m_history->BeginUndoGroup();
+  }
+  ~CEditBracket() {
+    if (m_history) {
+      m_history->EndUndoGroup();
+      if (m_failed && m_history->JustClosed()) {
+        m_history->Undo();
+        m_history->DiscardRedoRecords();
+      }
+      m_history->UpdateUndoState();
+    }
+    if (m_tool) m_tool->ResumeFeedback(0);
+    if (m_history) foundation::EditStateContext().EndBatch(m_token, nullptr);
+    m_view.ResumeSelectionMarks(m_marks);
+  }
+  CEditBracket(const CEditBracket&) = delete;
+  CEditBracket& operator=(const CEditBracket&) = delete;
+  int16_t Result(int16_t result) {
+    if (!result) m_failed = true;
+    return result;
+  }
+
+ private:
+  framework::CToolBase* m_tool;
+  CViewRecord& m_view;
+  CUndoManager* m_history;
+  foundation::CStateContext::BatchToken m_token = nullptr;
+  CSelection* m_marks = nullptr;
+  bool m_failed = false;
+};
+
+// The tool's selection-changed step: the selection state is gathered again and whoever
+// follows the selection (the menus) hears of it.
+void SelectionChanged(framework::CToolBase* tool, CViewRecord& view) {
+  SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
+  SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
+  if (tool)
+    tool->UpdateEditState();
+  else
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+}
+
+void Repaint(CViewRecord& view) {
+  view.InvalidateChangedArea(view.selection.TakeRepaintArea(), 0);
+}
+
+// Delete and the deletion of Cut: removal records and the removal in one walk, as one step.
+int16_t DeleteSelection(CViewRecord& view, uint16_t textId) {
+  CUndoManager* history = document::GetActiveHistory();
+  int16_t result = 1;
+  if (history) {
+    result =
+        history->ApplyEdit(view, textId, document::RecordCurrentRemoval, document::DeleteCurrent);
+  } else {
+    document::EnumSelection(document::DeleteCurrent, view.selection);
+  }
+  view.selection.Commit();
+  Repaint(view);
+  return result;
+}
+
+bool ShiftHeld() {
+  return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+// A command that changes the structure: removal records, the operation, addition records of
+// the new selection, all in one step.
+template <class Operation>
+int16_t RunStructural(framework::CToolBase* tool, CViewRecord& view, uint16_t textId,
+                      Operation operation) {
+  int16_t result = 0;
+  {
+    CEditBracket bracket(tool, view, true);
+    RecordUndoByRemoval(view.selection, textId);
+    result = bracket.Result(operation());
+    if (result) RecordUndoBySymbolCopy(view.selection, textId);
+  }
+  SelectionChanged(tool, view);
+  return result;
+}
+
+int16_t RunStacking(framework::CToolBase* tool, CViewRecord& view, StackMove move,
+                    uint16_t textId) {
+  int16_t result = 0;
+  {
+    CEditBracket bracket(tool, view, true);
+    document::SetNextGroupNameId(textId);
+    result = bracket.Result(MoveSelection(view, move, textId));
+  }
+  SelectionChanged(tool, view);
+  return result;
+}
+
+class CEditCommandTool : public framework::CToolBase {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) override {
+    return ExecuteEditCommand(this, id, code);
+  }
+};
+
+}  // namespace
+
+uint16_t& SelectionStateFlags() {
+  return g_selectionStateFlags;
+}
+
+void SetSelectionStateBits(uint16_t bits, bool on) {
+  const uint16_t next =
+      on ? uint16_t(g_selectionStateFlags | bits) : uint16_t(g_selectionStateFlags & ~bits);
+  if (next == g_selectionStateFlags) return;
+  g_selectionStateFlags = next;
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+}
+
+int16_t& GroupEditMode() {
+  return g_groupEditMode;
+}
+
+framework::CToolBase* EditCommandTool() {
+  static CEditCommandTool tool;
+  return &tool;
+}
+
+// --- Recorders --------------------------------------------------------------------------
+
+void RecordUndoBySymbolCopy(CSelection& selection, uint16_t textId) {
+  CRecordScope scope(textId);
+  if (!scope.Recording()) return;
+  document::RecordList records;
+  document::EnumSelection(
+      [&](CSelection& s, const CSymbol* y) {
+        return document::CollectCurrentAddition(s, y, records);
+      },
+      selection);
+  // Back to front: Undo takes the records in reverse order, so it removes the front symbols
+  // first and every index still names the symbol it was made for.
+  for (auto it = records.rbegin(); it != records.rend(); ++it)
+    if (!document::AddToActiveHistory(**it)) break;
+}
+
+void RecordUndoBySymbolState(CSelection& selection, uint16_t textId) {
+  CRecordScope scope(textId);
+  if (scope.Recording()) document::EnumSelection(document::RecordCurrentSymbol, selection);
+}
+
+void RecordUndoByGeometry(CSelection& selection, uint16_t textId) {
+  CRecordScope scope(textId);
+  if (scope.Recording()) document::EnumSelection(document::RecordCurrentTransform, selection);
+}
+
+void RecordUndoByRemoval(CSelection& selection, uint16_t textId) {
+  CRecordScope scope(textId);
+  if (scope.Recording()) document::EnumSelection(document::RecordCurrentRemoval, selection);
+}
+
+// --- Cut and Copy -----------------------------------------------------------------------
+
+document::SymbolList& EditClipboard() {
+  static document::SymbolList list;
+  return list;
+}
+
+bool PrepareSymbolsForCopy(document::SymbolList& list) {
+  for (document::SymbolNode* n = list.GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+    const CSymbol* symbol = n->data.Get();
+    if (!symbol || !symbol->Links()) continue;
+    foundation::SharedRef<CSymbol> copy(symbol->Copy());
+    if (!copy) return false;
+    // The copy leaves the symbols it was linked to behind.
+    CSymbol* own = copy.Mutable();
+    if (!own) return false;
+    while (const CSymbol::LinkList* links = own->Links()) {
+      if (links->IsEmpty() || !own->RemoveChild(links->GetAt(links->GetHeadPosition()))) break;
+    }
+    n->data = copy;
+  }
+  return true;
+}
+
+int16_t CopySelectionForCut(uint16_t code, CSelection& selection, int16_t cutting) {
+  (void)cutting;
+  if (document::CountSelected(selection) == 0) return 0;
+  if (code == EVT_QUERY) return 1;
+  document::SymbolList list;
+  document::ForEachSelected(
+      [&](CSelection&, const CSymbol* y) -> int16_t {
+        return list.InsertSharedInList(nullptr, y) ? 1 : 0;
+      },
+      selection);
+  if (list.GetCount() != document::CountSelected(selection) || !PrepareSymbolsForCopy(list))
+    return 0;
+  EditClipboard().Swap(list);
+  return 1;
+}
+
+// --- The handlers -----------------------------------------------------------------------
+
+int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {
+  if (!tool || !framework::IsCurrentTool(tool)) return 0;
+  if (tool->HasInputFlag(framework::INPUT_DRAGGING)) return 0;
+  if (id / 256 != EditCommandGroup) return 0;
+  if (code != EVT_EXECUTE && code != EVT_QUERY) return 0;
+  const bool query = code == EVT_QUERY;
+  if (id == EDIT_UNDO || id == EDIT_REDO) {
+    const foundation::CEditStateContext& state = foundation::EditStateContext();
+    const bool can = document::GetActiveView() && (id == EDIT_UNDO ? state.canUndo : state.canRedo);
+    if (!can) return 0;
+    if (query) return 1;
+    CUndoManager* history = document::GetActiveHistory();
+    if (!history) return 0;
+    const int16_t result = id == EDIT_UNDO ? history->Undo() : history->Redo();
+    CViewRecord* view = document::GetActiveView();
+    Repaint(*view);
+    if (CDrawView* drawView = dynamic_cast<CDrawView*>(view)) InvalidateView(*drawView);
+    SelectionChanged(framework::GetCurrentTool(), *view);
+    return result;
+  }
+  if (!document::GetActiveView()) return 0;
+  CViewRecord* view = tool->View();
+  if (!view) view = document::GetActiveView();
+  CSelection& selection = view->selection;
+  const uint32_t count = document::CountSelected(selection);
+  switch (id) {
+    case EDIT_CUT:
+    case EDIT_COPY: {
+      if (query) return CopySelectionForCut(code, selection, id == EDIT_CUT);
+      if (!CopySelectionForCut(code, selection, id == EDIT_CUT)) return 0;
+      if (id == EDIT_COPY) return 1;
+      [[fallthrough]];
+    }
+    case EDIT_DELETE: {
+      if (count == 0) return 0;
+      if (query) return 1;
+      int16_t result = 0;
+      {
+        CEditBracket bracket(tool, *view, false);
+        result =
+            DeleteSelection(*view, id == EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE);
+      }
+      SelectionChanged(tool, *view);
+      return result;
+    }
+    case EDIT_NOTHING:
+      return 1;
+    case EDIT_GROUP:
+      if (count < 2) return 0;
+      if (query) return 1;
+      return RunStructural(tool, *view, document::UNDO_GROUP,
+                           [&] { return GroupSelection(*view); });
+    case EDIT_UNGROUP:
+      if (CanUngroupSelection(selection)) {
+        if (query) return 1;
+        return RunStructural(tool, *view, document::UNDO_UNGROUP,
+                             [&] { return UngroupSelection(*view); });
+      }
+      [[fallthrough]];
+    case EDIT_DISCONNECT:
+      if (!CanDisconnectSelection(selection)) return 0;
+      if (query) return 1;
+      return RunStructural(tool, *view, document::UNDO_DISCONNECT,
+                           [&] { return DisconnectSelection(*view); });
+    case EDIT_CONNECT_CLOSED:
+    case EDIT_CONNECT_OPEN: {
+      const uint16_t command =
+          id == EDIT_CONNECT_CLOSED ? document::CMD_CONNECT_CLOSED : document::CMD_CONNECT_OPEN;
+      if (!document::IsConnectEnabled(*view, command)) return 0;
+      if (query) return 1;
+      int16_t result = 0;
+      {
+        CEditBracket bracket(tool, *view, true);
+        result = document::ExecuteConnectCommand(*view, command);
+      }
+      SelectionChanged(tool, *view);
+      return result;
+    }
+    case EDIT_STEP_UP:
+    case EDIT_STEP_DOWN:
+    case EDIT_MOVE_TO_TOP:
+    case EDIT_MOVE_TO_BOTTOM: {
+      if (count == 0) return 0;
+      if (query) return 1;
+      static constexpr StackMove kMoves[] = {STACK_STEP_UP, STACK_STEP_DOWN, STACK_TO_TOP,
+                                             STACK_TO_BOTTOM};
+      static constexpr uint16_t kTexts[] = {document::UNDO_MOVE_UP, document::UNDO_MOVE_DOWN,
+                                            document::UNDO_MOVE_TOP, document::UNDO_MOVE_BOTTOM};
+      const size_t k = size_t(id - EDIT_STEP_UP);
+      return RunStacking(tool, *view, kMoves[k], kTexts[k]);
+    }
+    case EDIT_REVERSE:
+      if (count < 2) return 0;
+      if (query) return 1;
+      return RunStructural(tool, *view, document::UNDO_REVERSE, [&] {
+        const bool ok = ReverseSelectionOrder(view->selection);
+        view->selection.Commit();
+        Repaint(*view);
+        return int16_t(ok ? 1 : 0);
+      });
+    case EDIT_SELECT_ALL: {
+      if (!CanSelectAll(*view)) return 0;
+      if (query) return 1;
+      CSelection* marks = view->SuspendSelectionMarks();
+      SelectAllSymbols(*view, ShiftHeld() ? 0 : 1);
+      Repaint(*view);
+      view->ResumeSelectionMarks(marks);
+      SelectionChanged(tool, *view);
+      return 1;
+    }
+    case EDIT_HIDE:
+    case EDIT_LOCK: {
+      if (count == 0) return 0;
+      if (query) return 1;
+      {
+        CEditBracket bracket(tool, *view, false);
+        RecordUndoBySymbolState(selection,
+                                id == EDIT_HIDE ? document::UNDO_HIDE : document::UNDO_LOCK);
+        geometry::BoundsL area = geometry::kEmptyBounds;
+        if (id == EDIT_HIDE)
+          HideSelection(*view, &area);
+        else
+          LockSelection(*view);
+        if (!geometry::IsRectEmptyL(area)) view->InvalidateChangedArea(area, 0);
+      }
+      SelectionChanged(tool, *view);
+      SetSelectionStateBits(id == EDIT_HIDE ? SELSTATE_HIDDEN : SELSTATE_LOCKED, true);
+      return 1;
+    }
+    case EDIT_SHOW_ALL:
+    case EDIT_UNLOCK_ALL: {
+      const uint16_t bit = id == EDIT_SHOW_ALL ? SELSTATE_HIDDEN : SELSTATE_LOCKED;
+      if (!(g_selectionStateFlags & bit)) return 0;
+      if (query) return 1;
+      CSelection* marks = view->SuspendSelectionMarks();
+      geometry::BoundsL area = geometry::kEmptyBounds;
+      const int16_t found =
+          id == EDIT_SHOW_ALL ? ShowAllHidden(*view, &area, 1) : UnlockAllLocked(*view, 1);
+      view->ResumeSelectionMarks(marks);
+      if (!found) return 0;
+      if (!geometry::IsRectEmptyL(area)) view->InvalidateChangedArea(area, 0);
+      SelectionChanged(tool, *view);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {
+  // Reverse cannot reorder the members of a group being edited.
+  if (id == EDIT_REVERSE && g_groupEditMode && document::GetActiveView() &&
+      framework::IsCurrentTool(tool) && (code == EVT_EXECUTE || code == EVT_QUERY))
+    return 0;
+  return PerformEditCommand(tool, id, code);
+}
+
+}  // namespace app

@@ -1,0 +1,104 @@
+// The edit commands of ids 512 to 767 (group 2): Undo and Redo, Cut, Copy, Delete, Select
+// All, the stacking steps, Group and Ungroup, Connect and Disconnect, Hide, Show All, Lock,
+// Unlock All and the snap-point buttons. No command object answers them: the maps hand them
+// to the current tool, whose event part answers with ExecuteEditCommand (tools of the editing
+// modes) or PerformEditCommand (tools of the base alone). A query and an execution take the
+// same enable test, so a disabled command answers 0 to both and changes nothing.
+//
+// Every executed edit runs inside one bracket: the view's selection marks suspended, the
+// tool's feedback put away, one undo group of the active history (so that one command is one
+// Undo) and, for the commands that change the drawing's structure, one change batch of the
+// edit-state context, after which the history publishes its state and the Edit menu rewrites
+// its Undo and Redo items.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/tool.h"
+
+namespace document {
+class CSelection;
+class CSymbol;
+class CViewRecord;
+}  // namespace document
+
+namespace app {
+
+// The id group (id / 256) that PerformEditCommand serves.
+inline constexpr uint16_t EditCommandGroup = 2;
+
+enum : uint16_t {
+  EDIT_UNDO = 512,
+  EDIT_REDO = 513,
+  EDIT_CUT = 514,
+  EDIT_COPY = 515,
+  EDIT_DELETE = 516,
+  EDIT_PASTE = 517,
+  EDIT_NOTHING = 518,
+  EDIT_GROUP = 519,
+  EDIT_UNGROUP = 520,
+  EDIT_CONNECT_CLOSED = 521,
+  EDIT_DISCONNECT = 522,
+  EDIT_STEP_UP = 523,
+  EDIT_STEP_DOWN = 524,
+  EDIT_MOVE_TO_TOP = 525,
+  EDIT_MOVE_TO_BOTTOM = 526,
+  EDIT_REVERSE = 527,
+  EDIT_SELECT_ALL = 528,
+  EDIT_ADD_SNAP_POINTS = 529,
+  EDIT_REMOVE_SNAP_POINTS = 530,
+  EDIT_HIDE = 531,
+  EDIT_SHOW_ALL = 532,
+  EDIT_LOCK = 533,
+  EDIT_UNLOCK_ALL = 534,
+  EDIT_PASTE_SPECIAL = 572,
+  EDIT_CONNECT_OPEN = 573,
+  EDIT_TOGGLE_SNAP_POINTS = 574,
+};
+
+// The selection facts that enable commands, program-wide.
+enum : uint16_t {
+  SELSTATE_HIDDEN = 0x0001,  // a hidden symbol exists on the selection's layers
+  SELSTATE_LOCKED = 0x0002,  // a locked symbol exists on the selection's layers
+};
+uint16_t& SelectionStateFlags();
+// Sets or clears bits of SelectionStateFlags; the selection-state context hears of it when
+// a bit changed.
+void SetSelectionStateBits(uint16_t bits, bool on);
+// 1 while a selected symbol is linked to exactly one other symbol (a member of a group being
+// edited, a text attached to a line).
+int16_t& GroupEditMode();
+
+// The two handlers. The tool's view and selection are the ones worked on.
+int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);
+int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);
+
+// The tool of a drawing window's view until a tool of the editing modes is chosen: it takes
+// no input of its own and answers the edit commands.
+framework::CToolBase* EditCommandTool();
+
+// The undo recorders of the commands; each records nothing and marks the history modified
+// while undo is off.
+// Addition records: one list position per selected symbol, so that Undo takes the symbols
+// out again.
+void RecordUndoBySymbolCopy(document::CSelection& selection, uint16_t textId);
+// State records: one record of each selected symbol as it stands.
+void RecordUndoBySymbolState(document::CSelection& selection, uint16_t textId);
+// Geometry records: the transform of each selected symbol (the whole state of a text).
+void RecordUndoByGeometry(document::CSelection& selection, uint16_t textId);
+// Removal records: one list position per selected symbol that puts it back at its index.
+void RecordUndoByRemoval(document::CSelection& selection, uint16_t textId);
+
+// The program's clipboard of symbols until the clipboard object of the embedding services
+// takes over: Copy and Cut put the prepared symbols there.
+document::SymbolList& EditClipboard();
+// Cut's and Copy's copy step: refused (0) with nothing selected; a query answers 1; an
+// execution puts the selected symbols, back to front, prepared for copying, on the
+// clipboard and answers whether it took them.
+int16_t CopySelectionForCut(uint16_t code, document::CSelection& selection, int16_t cutting);
+// Every symbol of the list that is linked to others is replaced by its own copy, whose links
+// are cut; in a copied picture every text member gets its own copy too. False when memory
+// runs out.
+bool PrepareSymbolsForCopy(document::SymbolList& list);
+
+}  // namespace app

@@ -1,0 +1,491 @@
+#include "app/editoperations.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
+#include "document/ordersteps.h"
+#include "document/page.h"
+#include "document/shape.h"
+#include "document/undorecords.h"
+#include "document/viewrecord.h"
+#include "document/walksteps.h"
+#include "foundation/sharedobject.h"
+#include "foundation/statecontext.h"
+#include "geometry/transform.h"
+#include "graphics/currentattributes.h"
+
+namespace app {
+
+using document::CLayer;
+using document::CPage;
+using document::CSelection;
+using document::CSymbol;
+using document::CViewRecord;
+using document::SymbolList;
+using document::SymbolNode;
+using geometry::BoundsL;
+
+namespace {
+
+// A symbol that may not be ungrouped carries this property.
+constexpr uint16_t kNoUngroupProperty = 116;
+
+void AddArea(BoundsL& area, const CSymbol* symbol) {
+  if (symbol) geometry::UnionBounds(area, symbol->GetBounds(), area);
+}
+
+// The index of the page layer whose symbol list is list; -1 when none is.
+int32_t PageLayerIndex(CViewRecord& view, const SymbolList* list) {
+  CPage* page = view.Page();
+  if (!page || !list) return -1;
+  for (uint32_t i = 0; i < page->LayerCount() && i <= 0xFFFF; ++i) {
+    const CLayer* layer = page->LayerAt(i);
+    if (layer && &layer->Symbols() == list) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+// The walk of the select steps over one layer, with no filter of the selection's in the way.
+template <class Step>
+void WalkLayer(CSelection& selection, uint16_t index, SymbolList& list, Step step) {
+  const document::SelectFilter saved = selection.filter;
+  selection.filter = nullptr;
+  document::ForEachLayerSymbol(step, index, list, selection);
+  selection.filter = saved;
+}
+
+// The selected symbols, lowest layer first and back to front.
+struct Placed {
+  SymbolList* list;
+  foundation::SharedRef<CSymbol> symbol;
+};
+std::vector<Placed> SelectedInDrawingOrder(CSelection& selection) {
+  std::vector<Placed> out;
+  for (auto& [layer, entry] : selection.layerMap) {
+    if (!entry) continue;
+    for (SymbolNode* n = entry->symbols.GetHeadPosition(); n; n = SymbolList::Next(n)) {
+      Placed p{entry->layerList, {}};
+      p.symbol.Share(n->data.Get());
+      out.push_back(std::move(p));
+    }
+  }
+  return out;
+}
+
+// Selects exactly the symbols (each found in list) and takes the change over.
+void SelectExactly(CViewRecord& view, SymbolList& list,
+                   const std::vector<const CSymbol*>& symbols) {
+  CSelection& selection = view.selection;
+  DeselectAllSymbols(selection);
+  const int32_t index = PageLayerIndex(view, &list);
+  if (index >= 0) {
+    for (const CSymbol* symbol : symbols)
+      if (SymbolNode* node = list.Find(symbol))
+        selection.SelectNode(static_cast<uint16_t>(index), list, node);
+  }
+  selection.Commit();
+}
+
+int16_t RecordOrMark(const document::CUndoRecord& record) {
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (!history) return 1;
+  if (history->MaxLevels() == 0) {
+    history->SetModified(1);
+    return 1;
+  }
+  return history->AddRecord(record);
+}
+
+}  // namespace
+
+// --- Selection --------------------------------------------------------------------------
+
+void DeselectAllSymbols(CSelection& selection) {
+  if (document::CountSelected(selection) == 0 && selection.addedCount == 0) return;
+  for (auto& [layer, entry] : selection.layerMap) {
+    if (!entry) continue;
+    for (SymbolNode* n = entry->symbols.GetHeadPosition(); n; n = SymbolList::Next(n)) {
+      AddArea(selection.savedBounds, n->data.Get());
+      ++selection.committedCount;
+    }
+    entry->symbols.ReleaseListItems();
+  }
+  selection.addedCount = 0;
+  selection.addedBounds = geometry::kEmptyBounds;
+  selection.changed = 0;
+}
+
+int16_t ToggleSymbolSelection(CViewRecord& view, int16_t exclusive, const CSymbol* symbol,
+                              CLayer* layer) {
+  if (!layer) layer = view.CurrentLayer();
+  const int32_t index = layer ? PageLayerIndex(view, &layer->Symbols()) : -1;
+  if (!symbol || index < 0) return 0;
+  CSelection& selection = view.selection;
+  if (exclusive) DeselectAllSymbols(selection);
+  WalkLayer(selection, static_cast<uint16_t>(index), layer->Symbols(),
+            [&](CSelection& s, const CSymbol* y) -> int16_t {
+              // Every symbol goes through the step, so that the walk keeps its place in the
+              // selection's list; only the given one can change.
+              document::ToggleSelectionInWalk(s, y, symbol);
+              return y == symbol ? 0 : 1;
+            });
+  return selection.IsSelected(symbol) ? 1 : 0;
+}
+
+const CSymbol* GetTopSelectedSymbol(CSelection& selection, SymbolList** layerList) {
+  for (auto it = selection.layerMap.rbegin(); it != selection.layerMap.rend(); ++it) {
+    if (!it->second) continue;
+    if (SymbolNode* tail = it->second->symbols.GetTailPosition()) {
+      if (layerList) *layerList = it->second->layerList;
+      return tail->data.Get();
+    }
+  }
+  return nullptr;
+}
+
+const CSymbol* FindAdjacentSelectedPath(CSelection& selection, const CSymbol* current,
+                                        int16_t forward) {
+  std::vector<const CSymbol*> paths;
+  const auto collect = [&](CSelection&, const CSymbol* symbol) -> int16_t {
+    const document::CShape* shape = document::GetSymbolType(symbol) == document::SYMTYPE_GROUP
+                                        ? document::GetShapeOfShapeSymbol(symbol)
+                                        : nullptr;
+    if (shape && shape->ShapeType() != 0) paths.push_back(symbol);
+    return 1;
+  };
+  if (forward)
+    document::ForEachSelected(collect, selection);
+  else
+    document::SelectionForEachReverse(collect, selection);
+  if (paths.empty()) return nullptr;
+  auto it = std::find(paths.begin(), paths.end(), current);
+  if (it == paths.end() || ++it == paths.end()) return paths.front();
+  return *it;
+}
+
+int16_t CanSelectAll(CViewRecord& view) {
+  CPage* page = view.Page();
+  if (!page) return 0;
+  for (uint32_t i = page->LayerCount(); i-- > 0;)
+    if (const CLayer* layer = page->LayerAt(i); layer && !layer->Symbols().IsEmpty()) return 1;
+  return 0;
+}
+
+void SelectAllSymbols(CViewRecord& view, int16_t notShift) {
+  CSelection& selection = view.selection;
+  if (notShift) DeselectAllSymbols(selection);
+  if (CPage* page = view.Page()) {
+    for (uint32_t i = std::min<uint32_t>(page->LayerCount(), 0x10000); i-- > 0;) {
+      CLayer* layer = page->LayerAt(i);
+      if (!layer) continue;
+      WalkLayer(selection, static_cast<uint16_t>(i), layer->Symbols(),
+                [](CSelection& s, const CSymbol* y) -> int16_t {
+                  return document::ToggleAllMatches(s, y, nullptr);
+                });
+    }
+  }
+  selection.Commit();
+}
+
+// --- Stacking order ---------------------------------------------------------------------
+
+int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
+  CSelection& selection = view.selection;
+  const bool up = move == STACK_STEP_UP || move == STACK_TO_TOP;
+  SymbolList* list = nullptr;
+  const CSymbol* reference =
+      up ? GetTopSelectedSymbol(selection, &list) : document::GetFirst(selection, &list);
+  if (!reference || !list) return 1;
+  SymbolNode* node = nullptr;
+  if (up) {
+    for (SymbolNode* n = list->GetTailPosition(); n && !node; n = SymbolList::Prev(n))
+      if (n->data.Get() == reference) node = n;
+  } else {
+    node = list->Find(reference);
+  }
+  if (!node) return 1;
+  // The unselected symbol the steps move past.
+  const CSymbol* neighbour = nullptr;
+  if (move == STACK_STEP_UP || move == STACK_STEP_DOWN) {
+    SymbolNode* next = up ? SymbolList::Next(node) : SymbolList::Prev(node);
+    if (!next) return 1;
+    neighbour = next->data.Get();
+  }
+
+  // The order the layer is to have: its other symbols in their order, with the selected ones,
+  // bottom first, at the command's place among them.
+  const std::vector<Placed> selected = SelectedInDrawingOrder(selection);
+  std::set<const CSymbol*> chosen;
+  for (const Placed& p : selected) chosen.insert(p.symbol.Get());
+  std::vector<const CSymbol*> order;
+  for (SymbolNode* n = list->GetHeadPosition(); n; n = SymbolList::Next(n))
+    if (!chosen.count(n->data.Get())) order.push_back(n->data.Get());
+  size_t at = 0;
+  switch (move) {
+    case STACK_TO_TOP:
+      at = order.size();
+      break;
+    case STACK_TO_BOTTOM:
+      at = 0;
+      break;
+    case STACK_STEP_UP:
+      at = size_t(std::find(order.begin(), order.end(), neighbour) - order.begin()) + 1;
+      break;
+    case STACK_STEP_DOWN:
+      at = size_t(std::find(order.begin(), order.end(), neighbour) - order.begin());
+      break;
+  }
+  std::vector<const CSymbol*> block;
+  for (const Placed& p : selected) block.push_back(p.symbol.Get());
+  order.insert(order.begin() + std::ptrdiff_t(std::min(at, order.size())), block.begin(),
+               block.end());
+
+  BoundsL area = geometry::kEmptyBounds;
+  // Symbols of other layers join this one first: taken out where they stand and put in at the
+  // end they then move from (the bottom for the moves up, the top for the moves down).
+  for (const Placed& p : selected) {
+    if (p.list == list) continue;
+    SymbolNode* old = p.list ? p.list->Find(p.symbol.Get()) : nullptr;
+    if (!old) continue;
+    if (!RecordOrMark(document::CUndoListPos(0, p.list, p.list->IndexOf(old), textId))) return 0;
+    selection.Deselect(*p.list, p.symbol.Get());
+    AddArea(area, p.symbol.Get());
+    p.list->RemoveAt(old);
+    SymbolNode* joined = up ? list->InsertSharedInList(list->GetHeadPosition(), p.symbol.Get())
+                            : list->InsertSharedInList(nullptr, p.symbol.Get());
+    if (!joined) return 0;
+    if (!RecordOrMark(document::CUndoListPos(1, list, list->IndexOf(joined), textId))) return 0;
+  }
+
+  // One move per symbol, each recorded as it is made: the moves up from the top symbol down,
+  // the moves down from the bottom one up, so that every symbol passes only unmoved ones.
+  auto moveTo = [&](const CSymbol* symbol, int32_t target) -> bool {
+    SymbolNode* n = list->Find(symbol);
+    const int32_t from = list->IndexOf(n);
+    if (from < 0 || from == target) return true;
+    document::CUndoReorder record(list, symbol, from, target, textId);
+    AddArea(area, symbol);
+    document::MoveListEntry(nullptr, from, target, record);
+    return RecordOrMark(record) != 0;
+  };
+  const auto targetOf = [&](const CSymbol* symbol) {
+    return int32_t(std::find(order.begin(), order.end(), symbol) - order.begin());
+  };
+  bool ok = true;
+  if (up) {
+    for (auto it = block.rbegin(); ok && it != block.rend(); ++it) ok = moveTo(*it, targetOf(*it));
+  } else {
+    for (auto it = block.begin(); ok && it != block.end(); ++it) ok = moveTo(*it, targetOf(*it));
+  }
+  // Whatever the moves left out of place (none with the orders above) is put right too.
+  int32_t i = 0;
+  for (SymbolNode* n = list->GetHeadPosition(); ok && n; ++i) {
+    if (size_t(i) < order.size() && n->data.Get() != order[size_t(i)]) {
+      ok = moveTo(order[size_t(i)], i);
+      n = list->FindIndex(uint32_t(i));
+    }
+    n = SymbolList::Next(n);
+  }
+  SelectExactly(view, *list, block);
+  view.InvalidateChangedArea(area, 0);
+  return ok ? 1 : 0;
+}
+
+bool ReverseSelectionOrder(CSelection& selection) {
+  return document::ReverseSelection(selection);
+}
+
+// --- Group, Ungroup, Disconnect ---------------------------------------------------------
+
+namespace {
+
+// The one selected symbol with its layer list, or null.
+const CSymbol* SingleSelected(CSelection& selection, SymbolList** list) {
+  if (document::CountSelected(selection) != 1) return nullptr;
+  return document::GetFirst(selection, list);
+}
+
+// Takes the selected symbol out of its layer and puts the parts (a list of references) where
+// it stood, selected; then, when the symbol's transform is not the identity, every part gets
+// it after its own. The step may change each part (made private) after it is placed.
+template <class PartStep>
+int16_t ReplaceByParts(CViewRecord& view, const CSymbol* whole, SymbolList& list,
+                       const SymbolList& parts, PartStep step) {
+  foundation::SharedRef<CSymbol> held;
+  held.Share(whole);
+  SymbolNode* node = list.Find(whole);
+  if (!node) return 1;
+  const CSymbol* above = SymbolList::GetAt(SymbolList::Next(node));
+  BoundsL area = geometry::kEmptyBounds;
+  AddArea(area, whole);
+  document::EnumSelection(document::DeleteCurrent, view.selection);
+  SymbolNode* before = above ? list.Find(above) : nullptr;
+  std::vector<const CSymbol*> placed;
+  bool ok = true;
+  for (SymbolNode* p = parts.GetHeadPosition(); p && ok; p = SymbolList::Next(p)) {
+    ok = list.InsertSharedInList(before, p->data.Get()) != nullptr;
+    if (ok) placed.push_back(p->data.Get());
+  }
+  SelectExactly(view, list, placed);
+  const geometry::TransformRecord& transform = held->GetTransform();
+  const bool transformed = !geometry::IsIdentityTransformRecord(transform);
+  document::EnumSelection(
+      [&](CSelection& s, const CSymbol* symbol) -> int16_t {
+        step(s, symbol);
+        if (transformed) document::TransformCurrent(s, symbol, transform);
+        return 1;
+      },
+      view.selection);
+  view.selection.Commit();
+  for (const CSymbol* p : placed) AddArea(area, p);
+  geometry::UnionBounds(area, view.selection.selBounds, area);
+  view.InvalidateChangedArea(area, 0);
+  return ok && !view.selection.outOfMemory ? 1 : 0;
+}
+
+}  // namespace
+
+int16_t GroupSelection(CViewRecord& view) {
+  CSelection& selection = view.selection;
+  SymbolList* list = nullptr;
+  const CSymbol* top = GetTopSelectedSymbol(selection, &list);
+  if (!top || !list) return 1;
+  SymbolNode* node = nullptr;
+  for (SymbolNode* n = list->GetTailPosition(); n && !node; n = SymbolList::Prev(n))
+    if (n->data.Get() == top) node = n;
+  if (!node) return 1;
+  const CSymbol* above = SymbolList::GetAt(SymbolList::Next(node));
+  SymbolList members;
+  for (const Placed& p : SelectedInDrawingOrder(selection))
+    if (!members.InsertSharedInList(nullptr, p.symbol.Get())) return 0;
+  if (members.IsEmpty()) return 1;
+  foundation::SharedRef<CSymbol> group(
+      foundation::TryNewShared<document::CMetafileSymbol>(members));
+  if (!group || static_cast<const document::CMetafileSymbol*>(group.Get())->Children().GetCount() !=
+                    members.GetCount())
+    return 0;
+  BoundsL area = geometry::kEmptyBounds;
+  for (SymbolNode* n = members.GetHeadPosition(); n; n = SymbolList::Next(n))
+    AddArea(area, n->data.Get());
+  document::EnumSelection(document::DeleteCurrent, selection);
+  SymbolNode* placed = list->InsertSharedInList(above ? list->Find(above) : nullptr, group.Get());
+  if (!placed) return 0;
+  SelectExactly(view, *list, {group.Get()});
+  AddArea(area, group.Get());
+  view.InvalidateChangedArea(area, 0);
+  return 1;
+}
+
+bool CanUngroupSelection(CSelection& selection) {
+  const CSymbol* symbol = SingleSelected(selection, nullptr);
+  int16_t value = 0;
+  return symbol && document::GetSymbolType(symbol) == document::SYMTYPE_METAFILE &&
+         !symbol->Props().GetProperty(kNoUngroupProperty, value) &&
+         !symbol->Props().HasKey(kNoUngroupProperty);
+}
+
+bool CanDisconnectSelection(CSelection& selection) {
+  const CSymbol* symbol = SingleSelected(selection, nullptr);
+  const document::CShape* shape =
+      symbol && document::GetSymbolType(symbol) == document::SYMTYPE_GROUP
+          ? document::GetShapeOfShapeSymbol(symbol)
+          : nullptr;
+  return shape && shape->ShapeType() == document::SHAPE_COMPOUND && shape->MemberSymbols();
+}
+
+int16_t UngroupSelection(CViewRecord& view) {
+  if (!CanUngroupSelection(view.selection)) return 1;
+  SymbolList* list = nullptr;
+  const CSymbol* group = SingleSelected(view.selection, &list);
+  if (!list) return 1;
+  const SymbolList members = static_cast<const document::CMetafileSymbol*>(group)->Children();
+  return ReplaceByParts(view, group, *list, members, [](CSelection&, const CSymbol*) {});
+}
+
+int16_t DisconnectSelection(CViewRecord& view) {
+  if (!CanDisconnectSelection(view.selection)) return 1;
+  SymbolList* list = nullptr;
+  const CSymbol* connected = SingleSelected(view.selection, &list);
+  if (!list) return 1;
+  const SymbolList parts = *document::GetShapeOfShapeSymbol(connected)->MemberSymbols();
+  foundation::SharedRef<CSymbol> whole;
+  whole.Share(connected);
+  const graphics::CLineFill* line = connected->GetAttr1();
+  const graphics::CInteriorFill* fill = connected->GetAttr3();
+  if (!line) line = graphics::HeldLine(foundation::CurrentLineContext());
+  if (!fill) fill = graphics::HeldFill(foundation::CurrentFillContext());
+  return ReplaceByParts(view, connected, *list, parts, [&](CSelection& s, const CSymbol* part) {
+    if (part->GetAttr1() && part->GetAttr3()) return;
+    CSymbol* own = document::ReplaceCurrentSymbol(s);
+    if (!own) return;
+    if (!own->GetAttr1() && line) own->SetAttr1(line, 0);
+    if (!own->GetAttr3() && fill) own->SetAttr3(fill, 0);
+  });
+}
+
+// --- Hide, Lock, Show All, Unlock All ---------------------------------------------------
+
+void HideSelection(CViewRecord& view, BoundsL* area) {
+  document::EnumSelection(
+      [&](CSelection& s, const CSymbol* y) { return document::HideCurrent(s, y, area); },
+      view.selection);
+  view.selection.Commit();
+}
+
+void LockSelection(CViewRecord& view) {
+  document::EnumSelection(document::LockCurrent, view.selection);
+  view.selection.Commit();
+}
+
+namespace {
+
+// Walks the page's symbols bottom up; each symbol the test accepts is changed by change (on
+// its private copy) and selected, the previous selection dropped first. Without change the
+// walk stops at the first accepted symbol. 1 when one was accepted.
+template <class Test, class Change>
+int16_t ChangeEveryAccepted(CViewRecord& view, bool act, Test test, Change change) {
+  CPage* page = view.Page();
+  if (!page) return 0;
+  CSelection& selection = view.selection;
+  if (act) DeselectAllSymbols(selection);
+  int16_t found = 0;
+  for (uint32_t i = 0; i < page->LayerCount() && i <= 0xFFFF; ++i) {
+    CLayer* layer = page->LayerAt(i);
+    if (!layer) continue;
+    SymbolList& list = layer->Symbols();
+    for (SymbolNode* n = list.GetHeadPosition(); n; n = SymbolList::Next(n)) {
+      if (!test(n->data.Get())) continue;
+      found = 1;
+      if (!act) return 1;
+      CSymbol* own = foundation::MakeSharedUnique(SymbolList::RefAt(n));
+      if (!own) continue;
+      change(own);
+      selection.SelectNode(static_cast<uint16_t>(i), list, n);
+    }
+  }
+  if (act) selection.Commit();
+  return found;
+}
+
+}  // namespace
+
+int16_t ShowAllHidden(CViewRecord& view, BoundsL* area, int16_t show) {
+  if (area) *area = geometry::kEmptyBounds;
+  return ChangeEveryAccepted(
+      view, show != 0, [](const CSymbol* y) { return y && !y->Props().IsShown(); },
+      [&](CSymbol* own) {
+        own->SetShown(1);
+        if (area) AddArea(*area, own);
+      });
+}
+
+int16_t UnlockAllLocked(CViewRecord& view, int16_t unlock) {
+  return ChangeEveryAccepted(
+      view, unlock != 0, [](const CSymbol* y) { return y && y->Props().IsLocked(); },
+      [](CSymbol* own) { own->Props().SetProperty(document::PROP_LOCKED, 0); });
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+// The operations that the edit commands perform on a view's selection: emptying and toggling
+// the selection, selecting everything, the stacking moves with their reorder records, Group,
+// Ungroup and Disconnect, Hide, Lock, Show All and Unlock All. Each works on the view's page
+// and selection; the undo bracket around them is the edit pipeline's (editcommands.h).
+//
+// Stacking records name each symbol by identity and are made one per move actually done, in
+// the order the moves are done, so that the history's replay of them (Undo in reverse order,
+// Redo in order) puts every symbol back exactly, whatever the places of the others.
+#pragma once
+
+#include <cstdint>
+
+#include "document/selection.h"
+#include "geometry/bounds.h"
+
+namespace document {
+class CLayer;
+class CPage;
+class CViewRecord;
+}  // namespace document
+
+namespace app {
+
+// --- Selection --------------------------------------------------------------------------
+
+// Empties the selection; a selection with nothing selected or pending stays as it is (its
+// pristine flag too).
+void DeselectAllSymbols(document::CSelection& selection);
+// Toggles one symbol of the page's layer (null: the view's current layer): a selected one is
+// taken out, an unselected one added at its stacking place. Only shown, unlocked symbols
+// change. With exclusive the selection is emptied first. 1 when the symbol ends selected.
+int16_t ToggleSymbolSelection(document::CViewRecord& view, int16_t exclusive,
+                              const document::CSymbol* symbol, document::CLayer* layer);
+// The topmost selected symbol (the last of the highest layer that has a selection) with its
+// layer list; null when nothing is selected.
+const document::CSymbol* GetTopSelectedSymbol(document::CSelection& selection,
+                                              document::SymbolList** layerList);
+// The selected path symbol after current in the walk (forward: back to front), wrapping round;
+// the first such symbol when current is not one of them; null when none is selected.
+const document::CSymbol* FindAdjacentSelectedPath(document::CSelection& selection,
+                                                  const document::CSymbol* current,
+                                                  int16_t forward);
+
+// Select All: true when a layer of the view's page holds a symbol.
+int16_t CanSelectAll(document::CViewRecord& view);
+// Without Shift (notShift 1) every shown, unlocked symbol of the page ends selected; with
+// Shift held each such symbol's state is inverted.
+void SelectAllSymbols(document::CViewRecord& view, int16_t notShift);
+
+// --- Stacking order ---------------------------------------------------------------------
+
+enum StackMove : int16_t {
+  STACK_STEP_UP = 0,
+  STACK_STEP_DOWN = 1,
+  STACK_TO_TOP = 2,
+  STACK_TO_BOTTOM = 3,
+};
+// Moves the selected symbols as the command asks, gathering them into the layer of the
+// reference symbol (the topmost for the moves up, the lowest for the moves down); records
+// each move under textId in the active history (nothing while undo is off). 1 when done or
+// when there was nothing to move (the reference at the top for Step Up, at the bottom for
+// Step Down: no records); 0 when memory ran out (the drawing as it was).
+int16_t MoveSelection(document::CViewRecord& view, StackMove move, uint16_t textId);
+// Reverse: the selected symbols exchange places so that their order is reversed over the
+// places they hold, across layers too. False when memory ran out.
+bool ReverseSelectionOrder(document::CSelection& selection);
+
+// --- Group, Ungroup, Disconnect ---------------------------------------------------------
+
+// A picture symbol (type 5) of the selected symbols, bottom first, where the topmost stood, in
+// its layer, selected alone. 0 when memory ran out.
+int16_t GroupSelection(document::CViewRecord& view);
+// Whether the selection is one picture symbol that may be ungrouped (no property 116).
+bool CanUngroupSelection(document::CSelection& selection);
+// Whether the selection is one connected shape symbol.
+bool CanDisconnectSelection(document::CSelection& selection);
+// The members of the one selected picture stand where it stood, selected, each with the
+// picture's transform composed after its own.
+int16_t UngroupSelection(document::CViewRecord& view);
+// The parts of the one selected connected shape stand where it stood, selected, each taking
+// the shape's line and interior where it has none of its own, and its transform.
+int16_t DisconnectSelection(document::CViewRecord& view);
+
+// --- Hide, Lock, Show All, Unlock All ---------------------------------------------------
+
+// Every selected symbol hidden (Hide) or locked (Lock) and taken out of the selection; the
+// area of the hidden ones in area.
+void HideSelection(document::CViewRecord& view, geometry::BoundsL* area);
+void LockSelection(document::CViewRecord& view);
+// With show 0 whether the page holds a hidden symbol; with 1 every hidden one is shown and
+// becomes the selection (the previous one dropped), their area in area. 1 when one was found.
+int16_t ShowAllHidden(document::CViewRecord& view, geometry::BoundsL* area, int16_t show);
+// The same for locked symbols.
+int16_t UnlockAllLocked(document::CViewRecord& view, int16_t unlock);
+
+}  // namespace app

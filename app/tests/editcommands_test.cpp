@@ -1,0 +1,502 @@
+// The edit commands as the user meets them in a drawing window: keys and menu commands reach
+// the view's tool, change the drawing as one undo step each, and Undo and Redo put it back
+// and forth with the menu's texts following.
+#include "app/editcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editoperations.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "app/mainmenu.h"
+#include "app/tests/programstart.h"
+#include "document/compoundshape.h"
+#include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "document/undohistory.h"
+#include "document/undorecords.h"
+#include "foundation/sharedobject.h"
+#include "foundation/statecontext.h"
+#include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
+#include "framework/eventtarget.h"
+#include "framework/tool.h"
+#include "geometry/transform.h"
+#include "graphics/linefill.h"
+#include "platform/testkit/testkit.h"
+#include "printing/backgroundtask.h"
+
+namespace app {
+namespace {
+
+using document::CSymbol;
+using document::SymbolList;
+
+int16_t NoMessage(const char*, int16_t, uint16_t, HWND) {
+  return IDOK;
+}
+
+class EditCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    StartQuietlyForTests(false);
+    foundation::Upcalls calls = foundation::GetUpcalls();
+    calls.messageBox = &NoMessage;
+    m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
+    foundation::CreateTaskRegistry(m_registry);
+    ConstructGlobalObjects();
+    ASSERT_TRUE(StartProgramForTests());
+    frame = GetMainFrame()->m_hWnd;
+    Command(kNewCommandId);
+    ASSERT_EQ(DocumentWindowList().size(), 1u);
+    window = DocumentWindowList().front();
+    view = &window->View();
+    ASSERT_EQ(framework::GetCurrentTool(), EditCommandTool());
+  }
+  void TearDown() override {
+    SelectionStateFlags() = 0;
+    GroupEditMode() = 0;
+    StopProgramForTests(frame);
+    foundation::DestroyTaskRegistry(m_registry);
+    m_upcalls.reset();
+    CWnd::DeleteTempMap();
+  }
+  static void Settle() { SettleForTests(); }
+  void Command(uint16_t id) {
+    SendMessage(frame, WM_COMMAND, id, MAKELONG(0, 1));
+    Settle();
+  }
+  void Keys(std::vector<uint16_t> modifiers, uint16_t vk) {
+    testkit::Chord(std::move(modifiers), vk);
+    PumpThroughTheApplicationForTests();
+  }
+  std::string MenuText(uint16_t id) const {
+    char text[64] = {};
+    GetMenuString(GetMenu(frame), id, text, sizeof text, MF_BYCOMMAND);
+    return text;
+  }
+  bool MenuEnabled(uint16_t id) const {
+    return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+  }
+  int16_t Query(uint16_t id) {
+    return PerformEditCommand(framework::GetCurrentTool(), id, framework::EVT_QUERY);
+  }
+
+  document::CLayer& Layer(uint32_t index) {
+    document::CPage* page = view->Page();
+    while (page->LayerCount() <= index)
+      EXPECT_TRUE(page->AppendLayer(std::make_unique<document::CLayer>()));
+    return *page->LayerAt(index);
+  }
+  SymbolList& List(uint32_t index) { return Layer(index).Symbols(); }
+  const CSymbol* AddRect(uint32_t layer, int32_t x) {
+    CSymbol* s = new document::CGroupSymbol(new document::CRectShape({x, 0, x + 1000, 1000}));
+    EXPECT_NE(List(layer).InsertSharedInList(nullptr, s), nullptr);
+    return s;
+  }
+  std::vector<const CSymbol*> Order(uint32_t layer) {
+    std::vector<const CSymbol*> out;
+    for (auto* n = List(layer).GetHeadPosition(); n; n = SymbolList::Next(n))
+      out.push_back(n->data.Get());
+    return out;
+  }
+  // Selects the symbols of the layer by their indices, as clicks with Ctrl would.
+  void Select(uint32_t layer, std::initializer_list<int> indices) {
+    std::vector<const CSymbol*> order = Order(layer);
+    for (int i : indices) ToggleSymbolSelection(*view, 0, order[size_t(i)], &Layer(layer));
+    view->selection.Commit();
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+  }
+  document::CUndoManager& History() { return *document::GetActiveHistory(); }
+
+  HWND frame = 0;
+  CMDIChildFrame* window = nullptr;
+  CDrawView* view = nullptr;
+  std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+TEST_F(EditCommandTest, DeleteIsOneUndoStepAndTheMenuSaysWhatUndoAndRedoWillDo) {
+  const std::vector<const CSymbol*> before = {AddRect(0, 0), AddRect(0, 2000), AddRect(0, 4000)};
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Keys({VK_CONTROL}, 'A');
+  EXPECT_EQ(document::CountSelected(view->selection), 3u);
+  view->ClearInvalidatedArea();
+  Keys({}, VK_DELETE);
+  EXPECT_TRUE(List(0).IsEmpty());
+  EXPECT_EQ(document::CountSelected(view->selection), 0u);
+  EXPECT_FALSE(geometry::IsRectEmptyL(view->InvalidatedArea()));
+  EXPECT_EQ(MenuText(512), "&Undo Delete");
+  EXPECT_TRUE(MenuEnabled(512));
+  // One Undo takes the whole command back: the same symbols at their old places.
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_EQ(Order(0), before);
+  EXPECT_EQ(MenuText(513), "&Redo Delete");
+  EXPECT_TRUE(MenuEnabled(513));
+  Keys({VK_CONTROL}, 'Y');
+  EXPECT_TRUE(List(0).IsEmpty());
+  Command(512);
+  EXPECT_EQ(Order(0), before);
+}
+
+TEST_F(EditCommandTest, WhatAnswersZeroAndWhatChangesNothing) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  Select(0, {0, 1});
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  ASSERT_EQ(Query(EDIT_DELETE), 1);
+  // A drag of the tool under way: every command of the group, Undo included.
+  foundation::EditStateContext().canUndo = 1;
+  tool->SetInputFlag(framework::INPUT_DRAGGING, true);
+  for (uint16_t id = 512; id < 768; ++id) {
+    EXPECT_EQ(Query(id), 0) << id;
+    EXPECT_EQ(PerformEditCommand(tool, id, framework::EVT_EXECUTE), 0) << id;
+  }
+  tool->SetInputFlag(framework::INPUT_DRAGGING, false);
+  foundation::EditStateContext().canUndo = 0;
+  std::vector<uint16_t> refused = {43, 50, 51, 52, 54, 57, 58, 59};
+  for (uint16_t sub = 63; sub < 256; ++sub) refused.push_back(sub);
+  for (uint16_t sub : refused) EXPECT_EQ(Query(uint16_t(512 + sub)), 0) << sub;
+  // The checked-state query, and ids of another group.
+  EXPECT_EQ(PerformEditCommand(tool, EDIT_DELETE, framework::EVT_QUERY_CHECKED), 0);
+  EXPECT_EQ(PerformEditCommand(tool, 300, framework::EVT_QUERY), 0);
+  // 518 answers 1 and changes nothing.
+  const uint32_t records = History().RecordCount();
+  EXPECT_EQ(PerformEditCommand(tool, EDIT_NOTHING, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  // Without an active view.
+  document::CViewRecord* active = document::GetActiveView();
+  document::SetActiveView(nullptr);
+  EXPECT_EQ(Query(EDIT_DELETE), 0);
+  EXPECT_EQ(Query(EDIT_SELECT_ALL), 0);
+  document::SetActiveView(active);
+}
+
+// The (from, to) of the reorder records of the last step, in the order they were made.
+std::vector<std::pair<int32_t, int32_t>> ReorderRecords(const document::CUndoManager& history,
+                                                        size_t first) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  size_t i = 0;
+  for (const auto& record : history.Records()) {
+    if (i++ < first) continue;
+    if (auto* r = dynamic_cast<const document::CUndoReorder*>(record.get()))
+      out.emplace_back(r->oldIndex, r->newIndex);
+  }
+  return out;
+}
+
+TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactly) {
+  struct Case {
+    uint16_t command;
+    std::vector<int> selected;
+    std::vector<int> after;
+    std::vector<std::pair<int32_t, int32_t>> records;
+    const char* undoText;
+  };
+  const Case cases[] = {
+      {EDIT_MOVE_TO_TOP, {1, 3}, {0, 2, 4, 5, 1, 3}, {{3, 5}, {1, 4}}, "&Undo Move Top"},
+      // Made from the bottom up: read from the topmost symbol down the new places are 2, 1, 0.
+      {EDIT_MOVE_TO_BOTTOM,
+       {1, 3, 5},
+       {1, 3, 5, 0, 2, 4},
+       {{1, 0}, {3, 1}, {5, 2}},
+       "&Undo Move Bottom"},
+      {EDIT_STEP_UP, {1, 3}, {0, 2, 4, 1, 3, 5}, {{3, 4}, {1, 3}}, "&Undo Move Up"},
+      {EDIT_STEP_DOWN, {2, 4}, {0, 2, 4, 1, 3, 5}, {{2, 1}, {4, 2}}, "&Undo Move Down"},
+      {EDIT_STEP_DOWN, {1, 4}, {1, 4, 0, 2, 3, 5}, {{1, 0}, {4, 1}}, "&Undo Move Down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.undoText);
+    while (!List(0).IsEmpty()) List(0).RemoveAt(List(0).GetHeadPosition());
+    DeselectAllSymbols(view->selection);
+    for (int i = 0; i < 6; ++i) AddRect(0, i * 2000);
+    const std::vector<const CSymbol*> start = Order(0);
+    Select(0, {});
+    for (int i : c.selected) ToggleSymbolSelection(*view, 0, start[size_t(i)], &Layer(0));
+    view->selection.Commit();
+    History().DiscardRedoRecords();
+    const size_t first = History().RecordCount();
+    Command(c.command);
+    std::vector<const CSymbol*> expected;
+    for (int i : c.after) expected.push_back(start[size_t(i)]);
+    EXPECT_EQ(Order(0), expected);
+    EXPECT_EQ(ReorderRecords(History(), first), c.records);
+    EXPECT_EQ(document::CountSelected(view->selection), c.selected.size());
+    EXPECT_EQ(MenuText(512), c.undoText);
+    Command(EDIT_UNDO);
+    EXPECT_EQ(Order(0), start);
+    Command(EDIT_REDO);
+    EXPECT_EQ(Order(0), expected);
+    Command(EDIT_UNDO);
+    EXPECT_EQ(Order(0), start);
+  }
+}
+
+TEST_F(EditCommandTest, AStepPastTheEndChangesNothingAndMovesGatherIntoTheReferenceLayer) {
+  const std::vector<const CSymbol*> low = {AddRect(0, 0), AddRect(0, 2000)};
+  const std::vector<const CSymbol*> high = {AddRect(1, 4000), AddRect(1, 6000)};
+  // Step Up of the top symbol: answered, no records.
+  Select(1, {1});
+  const uint32_t records = History().RecordCount();
+  EXPECT_EQ(PerformEditCommand(EditCommandTool(), EDIT_STEP_UP, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(Order(1), high);
+  // Move To Top of one symbol of each layer: both end at the top of the upper layer.
+  Select(0, {0});
+  Command(EDIT_MOVE_TO_TOP);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{low[1]}));
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{high[0], low[0], high[1]}));
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), low);
+  EXPECT_EQ(Order(1), high);
+  Command(EDIT_REDO);
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{high[0], low[0], high[1]}));
+}
+
+TEST_F(EditCommandTest, GroupMakesOnePictureWhereTheTopmostStoodAndUndoTakesItApart) {
+  const std::vector<const CSymbol*> low = {AddRect(0, 0), AddRect(0, 2000)};
+  const std::vector<const CSymbol*> high = {AddRect(1, 4000), AddRect(1, 6000), AddRect(1, 8000)};
+  Select(0, {1});
+  Select(1, {1});
+  Keys({}, VK_F5);
+  ASSERT_EQ(Order(0), (std::vector<const CSymbol*>{low[0]}));
+  ASSERT_EQ(List(1).GetCount(), 3u);
+  const std::vector<const CSymbol*> now = Order(1);
+  const CSymbol* group = now[1];
+  EXPECT_EQ(document::GetSymbolType(group), document::SYMTYPE_METAFILE);
+  EXPECT_EQ(now[0], high[0]);
+  EXPECT_EQ(now[2], high[2]);
+  const SymbolList& members = static_cast<const document::CMetafileSymbol*>(group)->Children();
+  ASSERT_EQ(members.GetCount(), 2u);
+  EXPECT_EQ(SymbolList::GetAt(members.GetHeadPosition()), low[1]);
+  EXPECT_EQ(SymbolList::GetAt(members.GetTailPosition()), high[1]);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_TRUE(view->selection.IsSelected(group));
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), low);
+  EXPECT_EQ(Order(1), high);
+  Command(EDIT_REDO);
+  EXPECT_EQ(List(1).GetCount(), 3u);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+}
+
+TEST_F(EditCommandTest, WhatGroupUngroupReverseAndDisconnectNeed) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  Select(0, {0});
+  EXPECT_EQ(Query(EDIT_GROUP), 0);
+  EXPECT_EQ(Query(EDIT_REVERSE), 0);
+  EXPECT_EQ(Query(EDIT_UNGROUP), 0);
+  Select(0, {1});
+  EXPECT_EQ(Query(EDIT_GROUP), 1);
+  EXPECT_EQ(Query(EDIT_REVERSE), 1);
+  // In group-edit mode Reverse is refused, for a query too.
+  GroupEditMode() = 1;
+  EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
+  GroupEditMode() = 0;
+  Command(EDIT_GROUP);
+  EXPECT_EQ(Query(EDIT_UNGROUP), 1);
+  // A picture that carries property 116 stays whole.
+  CSymbol* own = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()));
+  ASSERT_NE(own, nullptr);
+  own->Props().SetProperty(116, 1);
+  DeselectAllSymbols(view->selection);
+  Select(0, {0});
+  EXPECT_EQ(Query(EDIT_UNGROUP), 0);
+}
+
+TEST_F(EditCommandTest, UngroupGivesEachMemberThePicturesRotationAfterItsOwnTransform) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 2000);
+  geometry::TransformRecord shift;
+  shift.matrix.dx = 300;
+  foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetTailPosition()))->SetTransform(shift);
+  b = Order(0)[1];
+  Select(0, {0, 1});
+  Command(EDIT_GROUP);
+  const double angle = 30.0 * 3.14159265358979323846 / 180.0;
+  geometry::TransformRecord rotation;
+  rotation.matrix.m11 = std::cos(angle);
+  rotation.matrix.m12 = std::sin(angle);
+  rotation.matrix.m21 = -std::sin(angle);
+  rotation.matrix.m22 = std::cos(angle);
+  foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()))
+      ->SetTransform(rotation);
+  DeselectAllSymbols(view->selection);
+  Select(0, {0});
+  Command(EDIT_UNGROUP);
+  ASSERT_EQ(List(0).GetCount(), 2u);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_UNGROUP);
+  const CSymbol* originals[] = {a, b};
+  for (size_t i = 0; i < 2; ++i) {
+    geometry::TransformRecord expected;
+    geometry::ComposeTransforms(originals[i]->GetTransform(), rotation, expected);
+    const geometry::AffineMatrix& m = Order(0)[i]->GetTransform().matrix;
+    EXPECT_NEAR(m.m11, expected.matrix.m11, 1e-9) << i;
+    EXPECT_NEAR(m.m12, expected.matrix.m12, 1e-9) << i;
+    EXPECT_NEAR(m.dx, expected.matrix.dx, 1e-9) << i;
+    EXPECT_NEAR(m.dy, expected.matrix.dy, 1e-9) << i;
+  }
+  Command(EDIT_UNDO);
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  EXPECT_EQ(document::GetSymbolType(Order(0)[0]), document::SYMTYPE_METAFILE);
+}
+
+TEST_F(EditCommandTest, UngroupOfOneConnectedShapeDisconnectsItAndThePartsTakeItsLine) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 2000);
+  auto* compound = new document::CCompoundShape(1);
+  ASSERT_TRUE(compound->AppendMember(a));
+  ASSERT_TRUE(compound->AppendMember(b));
+  auto* connected = new document::CGroupSymbol(compound);
+  const graphics::CSolidLineFill line;
+  connected->SetAttr1(&line, 0);
+  const CSymbol* kept = AddRect(0, 9000);
+  List(0).RemoveAt(List(0).GetHeadPosition());
+  List(0).RemoveAt(List(0).GetHeadPosition());
+  ASSERT_NE(List(0).InsertSharedInList(List(0).GetHeadPosition(), connected), nullptr);
+  Select(0, {0});
+  EXPECT_EQ(Query(EDIT_DISCONNECT), 1);
+  EXPECT_EQ(Query(EDIT_GROUP), 0);
+  Command(EDIT_UNGROUP);
+  ASSERT_EQ(List(0).GetCount(), 3u);
+  EXPECT_EQ(Order(0)[2], kept);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_DISCONNECT);
+  for (size_t i = 0; i < 2; ++i) EXPECT_NE(Order(0)[i]->GetAttr1(), nullptr) << i;
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{connected, kept}));
+}
+
+TEST_F(EditCommandTest, ReverseExchangesPlacesAcrossLayersAsOneStep) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* x = AddRect(0, 2000);
+  const CSymbol* b = AddRect(1, 4000);
+  Select(0, {0});
+  Select(1, {0});
+  Command(EDIT_REVERSE);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{b, x}));
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{a}));
+  EXPECT_EQ(MenuText(512), "&Undo Reverse");
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{a, x}));
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{b}));
+}
+
+TEST_F(EditCommandTest, HideAndShowAllLockAndUnlockAll) {
+  const std::vector<const CSymbol*> start = {AddRect(0, 0), AddRect(0, 2000), AddRect(0, 4000)};
+  Select(0, {0, 2});
+  Command(EDIT_HIDE);
+  EXPECT_EQ(document::CountSelected(view->selection), 0u);
+  EXPECT_NE(SelectionStateFlags() & SELSTATE_HIDDEN, 0);
+  EXPECT_FALSE(Order(0)[0]->Props().IsShown());
+  EXPECT_TRUE(Order(0)[1]->Props().IsShown());
+  EXPECT_EQ(MenuText(512), "&Undo Hide");
+  EXPECT_TRUE(MenuEnabled(EDIT_SHOW_ALL));
+  // Show All: no undo step; exactly the shown symbols end selected.
+  Select(0, {1});
+  History().DiscardRedoRecords();
+  const uint32_t records = History().RecordCount();
+  Command(EDIT_SHOW_ALL);
+  EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(SelectionStateFlags() & SELSTATE_HIDDEN, 0);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_FALSE(view->selection.IsSelected(Order(0)[1]));
+  EXPECT_EQ(Query(EDIT_SHOW_ALL), 0);
+  // Lock, then Select All leaves the locked symbol out; Unlock All selects exactly it.
+  DeselectAllSymbols(view->selection);
+  Select(0, {1});
+  Command(EDIT_LOCK);
+  EXPECT_TRUE(Order(0)[1]->Props().IsLocked());
+  EXPECT_NE(SelectionStateFlags() & SELSTATE_LOCKED, 0);
+  Keys({VK_CONTROL}, 'A');
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_FALSE(view->selection.IsSelected(Order(0)[1]));
+  Command(EDIT_UNLOCK_ALL);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_TRUE(view->selection.IsSelected(Order(0)[1]));
+  EXPECT_FALSE(Order(0)[1]->Props().IsLocked());
+  // Undo of Hide puts the very symbols back as they were.
+  Command(EDIT_UNDO);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), start);
+}
+
+TEST_F(EditCommandTest, SelectAllWithShiftHeldInvertsEachSymbol) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  AddRect(1, 4000);
+  Select(0, {0});
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(document::CountSelected(view->selection), 3u);
+  DeselectAllSymbols(view->selection);
+  Select(0, {0});
+  testkit::KeyDown(VK_SHIFT);
+  testkit::PumpMessages();
+  Command(EDIT_SELECT_ALL);
+  testkit::KeyUp(VK_SHIFT);
+  testkit::PumpMessages();
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_FALSE(view->selection.IsSelected(Order(0)[0]));
+  // Every selectable symbol selected: Shift empties the selection.
+  Command(EDIT_SELECT_ALL);
+  testkit::KeyDown(VK_SHIFT);
+  testkit::PumpMessages();
+  Command(EDIT_SELECT_ALL);
+  testkit::KeyUp(VK_SHIFT);
+  testkit::PumpMessages();
+  EXPECT_EQ(document::CountSelected(view->selection), 0u);
+  // Select All waits for a symbol on the page.
+  for (uint32_t i = 0; i < 2; ++i)
+    while (!List(i).IsEmpty()) List(i).RemoveAt(List(i).GetHeadPosition());
+  EXPECT_EQ(Query(EDIT_SELECT_ALL), 0);
+}
+
+TEST_F(EditCommandTest, SelectionOperations) {
+  const std::vector<const CSymbol*> start = {AddRect(0, 0), AddRect(0, 2000), AddRect(0, 4000)};
+  document::CSelection& selection = view->selection;
+  selection.Commit();
+  const int16_t pristine = selection.changed;
+  DeselectAllSymbols(selection);
+  EXPECT_EQ(selection.changed, pristine);
+  // Toggling twice gives the same stacking place in the selection's list.
+  Select(0, {0, 1, 2});
+  EXPECT_EQ(ToggleSymbolSelection(*view, 0, start[1], &Layer(0)), 0);
+  EXPECT_EQ(ToggleSymbolSelection(*view, 0, start[1], &Layer(0)), 1);
+  std::vector<const CSymbol*> listed;
+  for (auto* n = selection.layerMap.at(0)->symbols.GetHeadPosition(); n; n = SymbolList::Next(n))
+    listed.push_back(n->data.Get());
+  EXPECT_EQ(listed, start);
+  // Hidden or locked symbols are never toggled, also when named.
+  DeselectAllSymbols(selection);
+  foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()))->SetShown(0);
+  foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetTailPosition()))
+      ->Props()
+      .SetProperty(document::PROP_LOCKED, 1);
+  EXPECT_EQ(ToggleSymbolSelection(*view, 0, Order(0)[0], &Layer(0)), 0);
+  EXPECT_EQ(ToggleSymbolSelection(*view, 0, Order(0)[2], &Layer(0)), 0);
+  EXPECT_EQ(document::CountSelected(selection), 0u);
+  // The top selected symbol, and the adjacent path of a single one both ways.
+  EXPECT_EQ(ToggleSymbolSelection(*view, 1, Order(0)[1], nullptr), 1);
+  SymbolList* list = nullptr;
+  EXPECT_EQ(GetTopSelectedSymbol(selection, &list), Order(0)[1]);
+  EXPECT_EQ(list, &List(0));
+  for (int16_t forward : {0, 1})
+    EXPECT_EQ(FindAdjacentSelectedPath(selection, Order(0)[1], forward), Order(0)[1]);
+}
+
+}  // namespace
+}  // namespace app
