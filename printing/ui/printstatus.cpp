@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/commandpanel.h"
-#include "framework/mainwindow.h"
 #include "printing/printjob.h"
 #include "printing/printqueue.h"
 #include "printing/targetprinter.h"
@@ -141,56 +139,24 @@ void CCancelChoiceDialog::CList::DrawItem(DRAWITEMSTRUCT* item) {
 // --- The Print Status panel --------------------------------------------------------------
 
 CPrintStatusPanel::CPrintStatusPanel(CTargetPrinter& target)
-    : dialogs::CQmPaneDialog(kPrintStatusTemplate, kPrintStatusContainer, m_map),
+    : CDockedPanel(kPrintStatusTemplate, kPrintStatusContainer, m_map),
       m_cancelChoice(target) {
   framework::InitEventMapEntry(STATUSITEM_CANCEL, &m_cancel, 0, &m_map[0]);
   framework::InitEventMapEnd(&m_map[1]);
 }
 
-CPrintStatusPanel::~CPrintStatusPanel() {
-  if (m_hWnd) Close(0);
-}
-
-int16_t CPrintStatusPanel::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                       framework::CEventRouter* sender) {
-  switch (code) {
-    case framework::EVT_QUERY:
-      return 1;
-    case framework::EVT_QUERY_CHECKED:
-      return m_hWnd ? 1 : 0;
-    case framework::EVT_EXECUTE: {
-      if (m_hWnd) {
-        Close(0);
-        return 1;
-      }
-      const int16_t opened = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
-      if (opened && m_hWnd) {
-        // The gauge: a blue bar on white.
-        if (HWND gauge = GetDlgItem(m_hWnd, STATUSITEM_GAUGE)) {
-          SendMessage(gauge, QCM_SETCOLOR, 17, LPARAM(0x00FF0000));
-          SendMessage(gauge, QCM_SETCOLOR, 7, LPARAM(0x00FFFFFF));
-        }
-        ShowWindow(m_hWnd, SW_SHOW);
-        if (HWND main = framework::GetMainWindow()) dialogs::RelayoutWindow(main);
-      }
-      return opened;
-    }
-    default:
-      return 0;
+void CPrintStatusPanel::OnOpened() {
+  if (HWND gauge = GetDlgItem(m_hWnd, STATUSITEM_GAUGE)) {
+    SendMessage(gauge, QCM_SETCOLOR, 17, LPARAM(0x00FF0000));
+    SendMessage(gauge, QCM_SETCOLOR, 7, LPARAM(0x00FFFFFF));
   }
 }
 
-void CPrintStatusPanel::Close(int16_t) {
+void CPrintStatusPanel::BeforeClose() {
   if (!m_savedTitle.empty() && m_titleWindow && IsWindow(m_titleWindow))
     SetWindowText(m_titleWindow, m_savedTitle.c_str());
   m_savedTitle.clear();
   m_titleWindow = 0;
-  if (!m_hWnd) return;
-  m_ended = 1;
-  HWND main = framework::GetMainWindow();
-  if (main) QMDESTROYSUBDIALOG(main, kPrintStatusTemplate);
-  if (m_hWnd) DestroyWindow();
-  if (main) dialogs::RelayoutWindow(main);
 }
 
 void CPrintStatusPanel::KeepTitle(HWND window, const std::string& title) {

@@ -9,6 +9,7 @@
 
 #include "dialogs/datawindow.h"
 #include "dialogs/qmdialog.h"
+#include "printing/ui/dockedpanel.h"
 #include "framework/eventmap.h"
 
 namespace printing {
@@ -77,23 +78,23 @@ class CCancelChoiceDialog : public dialogs::CQmModalDialog {
   framework::EventMapEntry m_map[7];
 };
 
-class CPrintStatusPanel : public dialogs::CQmPaneDialog {
+// Executing it opens the panel docked in the main window when it is closed and closes it
+// when it is open (the print loops show and remove it so).
+class CPrintStatusPanel : public CDockedPanel {
  public:
-  CPrintStatusPanel(CTargetPrinter& target);
-  ~CPrintStatusPanel() override;
-
-  // EVT_EXECUTE opens the panel docked in the main window when it is closed and closes it
-  // when it is open; EVT_QUERY 1; EVT_QUERY_CHECKED whether it is open.
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  // Puts back the document window's title that a status text replaced, then closes.
-  void Close(int16_t result) override;
+  explicit CPrintStatusPanel(CTargetPrinter& target);
 
   // The document window's title, kept while the status text stands in for it.
   void KeepTitle(HWND window, const std::string& title);
   HWND TitleWindow() const { return m_titleWindow; }
 
   CCancelChoiceDialog& CancelChoice() { return m_cancelChoice; }
+
+ protected:
+  // The gauge a blue bar on white.
+  void OnOpened() override;
+  // Puts back the document window's title that a status text replaced.
+  void BeforeClose() override;
 
  private:
   CCancelChoiceDialog m_cancelChoice;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "dialogs/commandpanel.h"
 #include "framework/mainwindow.h"
 #include "platform/classlib/winapp.h"
 #include "quilmar.h"
@@ -28,49 +27,15 @@ constexpr UINT kSetPicture = WM_USER + 521;
 // --- The File Status panel ---------------------------------------------------------------
 
 CFileStatusPanel::CFileStatusPanel()
-    : dialogs::CQmPaneDialog(kFileStatusTemplate, kFileStatusContainer, m_map) {
+    : CDockedPanel(kFileStatusTemplate, kFileStatusContainer, m_map) {
   framework::InitEventMapEntry(12, &m_label, 0, &m_map[0]);
   framework::InitEventMapEntry(11, &m_gauge, 0, &m_map[1]);
   framework::InitEventMapEntry(10, &m_text, 0, &m_map[2]);
   framework::InitEventMapEnd(&m_map[3]);
 }
 
-CFileStatusPanel::~CFileStatusPanel() {
-  if (m_hWnd) Close(0);
-}
-
-int16_t CFileStatusPanel::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                      framework::CEventRouter* sender) {
-  switch (code) {
-    case framework::EVT_QUERY:
-      return 1;
-    case framework::EVT_QUERY_CHECKED:
-      return m_hWnd ? 1 : 0;
-    case framework::EVT_EXECUTE: {
-      if (m_hWnd) {
-        Close(0);
-        return 1;
-      }
-      const int16_t opened = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
-      if (opened && m_hWnd) {
-        ShowWindow(m_hWnd, SW_SHOW);
-        if (HWND main = framework::GetMainWindow()) dialogs::RelayoutWindow(main);
-      }
-      return opened;
-    }
-    default:
-      return 0;
-  }
-}
-
-void CFileStatusPanel::Close(int16_t) {
-  if (!m_hWnd) return;
-  if (!m_savedText.empty()) SetDlgItemText(m_hWnd, 10, m_savedText.c_str());
-  m_ended = 1;
-  HWND main = framework::GetMainWindow();
-  if (main) QMDESTROYSUBDIALOG(main, kFileStatusTemplate);
-  if (m_hWnd) DestroyWindow();
-  if (main) dialogs::RelayoutWindow(main);
+void CFileStatusPanel::BeforeClose() {
+  if (m_hWnd && !m_savedText.empty()) SetDlgItemText(m_hWnd, 10, m_savedText.c_str());
 }
 
 // --- The information page ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "dialogs/controlmembers.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
+#include "printing/ui/dockedpanel.h"
 
 namespace printing {
 
@@ -19,19 +20,16 @@ inline constexpr uint16_t kHorizontalAlignTemplate = 133;
 inline constexpr uint16_t kVerticalAlignTemplate = 157;
 inline constexpr uint16_t kProgressTemplate = 247;
 
-// The File Status panel: "File Status:  ", the gauge and the status text.
-class CFileStatusPanel : public dialogs::CQmPaneDialog {
+// The File Status panel: "File Status:  ", the gauge and the status text. Executing it opens
+// it docked in the main window when it is closed and closes it when it is open.
+class CFileStatusPanel : public CDockedPanel {
  public:
   CFileStatusPanel();
-  ~CFileStatusPanel() override;
-
-  // EVT_EXECUTE opens the panel docked in the main window when it is closed and closes it
-  // when it is open; EVT_QUERY 1; EVT_QUERY_CHECKED whether it is open.
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  // A saved text goes back into the status text first.
-  void Close(int16_t result) override;
   void SetSavedText(const std::string& text) { m_savedText = text; }
+
+ protected:
+  // A saved text goes back into the status text.
+  void BeforeClose() override;
 
  private:
   std::string m_savedText;

@@ -114,15 +114,7 @@ class PrintWindowsTest : public ::testing::Test {
     RemovePrintingWindows();
     foundation::SetUpcalls(m_previousCalls);
     foundation::SetMessageModule(0);
-    app::CMainFrame* frame = app::GetMainFrame();
-    if (frame) frame->DocumentWindows().clear();
-    if (frame && IsWindow(frame->m_hWnd)) ::DestroyWindow(frame->m_hWnd);
-    testkit::PumpMessages();
-    MSG quit;
-    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
-    app::GetInkstraApp()->ExitInstance();
-    app::SetMainFrame(nullptr);
-    app::DestroyGlobalObjects();
+    app::StopProgramForTests(main);
     CWnd::DeleteTempMap();
   }
   static std::string TextOf(HWND window) {
