@@ -114,6 +114,26 @@ TEST_F(PrintStatusTest, ThePrintStatusTextStandsInForTheDrawingsTitleUntilThePan
   EXPECT_EQ(ItemText(panel->m_hWnd, STATUSITEM_TEXT), "Printing " + std::string(246, 'N'));
 }
 
+// A drawing window stays while a job it issued prints it, and closes once the job is gone.
+TEST_F(PrintStatusTest, ADrawingWindowRefusesToCloseWhileItsJobRuns) {
+  app::CMDIChildFrame* window = app::ActiveDocumentWindow();
+  ASSERT_TRUE(window);
+  const HWND hwnd = window->m_hWnd;
+  CTargetPrinter& target = GetTargetPrinter();
+  {
+    CPrintPageJob job(window->Document() ? window->Document()->Drawing() : nullptr, hwnd, nullptr);
+    target.runningJob = &job;
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+    testkit::PumpMessages();
+    EXPECT_TRUE(IsWindow(hwnd));
+    target.runningJob = nullptr;
+  }
+  EXPECT_TRUE(IsWindowEnabled(hwnd));
+  SendMessage(hwnd, WM_CLOSE, 0, 0);
+  testkit::PumpMessages();
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 TEST_F(PrintStatusTest, TheCancelChoiceListsTheWaitingFilesInUpperCase) {
   Pend("C:\\ART\\logo.ik4");
   Pend("D:\\plans\\Floor 2.ik4");
