@@ -44,6 +44,13 @@ void InstallPrintingWindows(HINSTANCE module) {
   calls.setPrintGauge = [](int16_t percent) {
     if (g_windows) SetStatusGauge(percent, g_windows->status);
   };
+  calls.showPrintStatus = [](int16_t open) {
+    if (!g_windows || (g_windows->status.m_hWnd != 0) == (open != 0)) return;
+    g_windows->status.HandleEvent(kPrintStatusTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
+  };
+  calls.setPrintStatusText = [](const std::string& name, int16_t alsoCaption) {
+    if (g_windows) SetPrintStatusText(name, alsoCaption, g_windows->status);
+  };
   calls.startSeparationProgram = [](const std::string& file) {
     if (g_windows) g_windows->separation.StartWithFile(file);
   };

@@ -86,6 +86,21 @@ TEST_F(PrintStatusTest, ExecutingThePanelDocksItInTheMainWindowAndExecutingAgain
   EXPECT_EQ(GetPrintingUpcalls().printStatusWindow(), HWND(0));
 }
 
+// What the print loops reach the panel through.
+TEST_F(PrintStatusTest, ThePrintLoopsOpenTheirPanelAndSetItsTextThroughPrintingsCalls) {
+  const PrintingUpcalls& calls = GetPrintingUpcalls();
+  calls.showPrintStatus(1);
+  ASSERT_TRUE(panel->m_hWnd);
+  calls.showPrintStatus(1);
+  EXPECT_TRUE(panel->m_hWnd);
+  calls.setPrintStatusText("PLAN.IK4", 0);
+  EXPECT_EQ(ItemText(panel->m_hWnd, STATUSITEM_TEXT), "Printing PLAN.IK4.");
+  calls.showPrintStatus(0);
+  EXPECT_EQ(panel->m_hWnd, HWND(0));
+  calls.showPrintStatus(0);
+  EXPECT_EQ(panel->m_hWnd, HWND(0));
+}
+
 TEST_F(PrintStatusTest, ThePrintStatusTextStandsInForTheDrawingsTitleUntilThePanelCloses) {
   app::CMDIChildFrame* window = app::ActiveDocumentWindow();
   ASSERT_TRUE(window);
