@@ -9,6 +9,7 @@
 #include "document/transformqueries.h"
 #include "foundation/alloc.h"
 #include "graphics/attribute.h"
+#include "graphics/currentattributes.h"
 #include "graphics/rendercontext.h"
 #include "text/applytext.h"
 #include "text/editrepaint.h"
@@ -529,6 +530,10 @@ void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEdi
       ApplyStyleToEdit(style, &only, *editor);
       RestoreEditRange(nullptr, 0, *editor);
     }
+  } else if (&changed == &foundation::CurrentLineContext()) {
+    SetEditAttributeRef3(graphics::HeldLine(changed), *editor);
+  } else if (&changed == &foundation::CurrentFillContext()) {
+    SetEditAttributeRef1(graphics::HeldFill(changed), *editor);
   } else if (&changed == &TextBackgroundContext()) {
     SetEditAttributeRef2(TextBackgroundContext().Current(), *editor);
   } else if (&changed == &ParagraphAttrContext()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/tests/editorfixture.h"
+#include "graphics/attribute.h"
 #include "text/applytext.h"
 #include "text/textattrs.h"
 #include "text/textchain.h"
@@ -184,6 +185,38 @@ TEST_F(EditAttributesTest, ASelectionBeyondParagraph450KeepsItsRuns) {
   EXPECT_TRUE(SelectionRunsEditable(editor));
   ApplyFontToEdit(Sized(m_font, 3600), &kSizeMask, editor);
   EXPECT_EQ(Sizes(), (std::vector<int32_t>{3600}));
+}
+
+}  // namespace
+}  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// The dispatcher: a change of the paragraph context reaches the paragraphs of the selection
+// (its leading divided by the symbol's scale), one of the current fill the characters' fill
+// of the selected runs.
+TEST_F(EditAttributesTest, ContextChangesReachTheEditedText) {
+  ResetTextAttributeContexts();
+  CTextEditor& editor = Edit(Composed("ctx"));
+  Key(0x27, 1);
+  Key(0x10);
+  SetLeading(4000);
+  ApplyContextChangeToEdit(ParagraphAttrContext(), &editor, 2.0);
+  ASSERT_NE(Runs().front()->m_paragraph, nullptr);
+  EXPECT_EQ(Runs().front()->m_paragraph->leading, 2000);
+  graphics::CSolidFill red(graphics::MakeRgbColor(255, 0, 0), 1);
+  foundation::CurrentFillContext().SetObject(
+      graphics::CloneOf(static_cast<const graphics::CInteriorFill&>(red)));
+  ApplyContextChangeToEdit(foundation::CurrentFillContext(), &editor, 1.0);
+  foundation::CurrentFillContext().ClearObject();
+  const std::vector<const textengine::CTextRun*> runs = Runs();
+  ASSERT_EQ(runs.size(), 3u);
+  ASSERT_NE(runs[0]->m_interiorFill, nullptr);
+  EXPECT_TRUE(runs[0]->m_interiorFill->Equals(red));
+  EXPECT_EQ(runs[1]->m_interiorFill, nullptr);
+  ApplyContextChangeToEdit(ParagraphAttrContext(), nullptr, 1.0);
+  ResetTextAttributeContexts();
 }
 
 }  // namespace
