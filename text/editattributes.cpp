@@ -27,6 +27,8 @@
 #include "textengine/engineresult.h"
 #include "textengine/entrypoints.h"
 #include "textengine/frameops.h"
+#include "textengine/glyphrun.h"
+#include "textengine/textframe.h"
 #include "textengine/layoutobject.h"
 #include "textengine/selection.h"
 #include "textengine/textedit.h"
@@ -342,8 +344,29 @@ int16_t ApplyParagraphToSelectedRuns(const ParagraphRecord& paragraph, const uin
 void ApplyFontToEdit(const graphics::FontRecord& font, const uint16_t* mask, CTextEditor& editor) {
   if (!BeginSetter(editor)) return;
   CTextBlock& block = *editor.Block();
+  CTextLayout* layout = editor.Layout();
   ApplyChainFont(font, mask, true, block);
-  if (EditorHasCaretOnly(editor)) {
+  textengine::ContentNode* content = nullptr;
+  int32_t codes = 0;
+  textengine::GetFrameContent(layout->Context(), editor.Frame(), &content);
+  textengine::CountChainCodes(content, &codes);
+  const textengine::TextLine* line = layout->m_selection->start.line;
+  if (codes == 1 && EditorHasCaretOnly(editor) && textengine::IsBreakCodeLine(line)) {
+    // A text of nothing but its marker takes the font as a whole.
+    const KeptPositions kept = KeepPositions(editor);
+    TextSelection* whole = nullptr;
+    textengine::HideTextSelection(layout);
+    if (textengine::QueryTextPosition(layout->Context(), editor.Frame(), 0, 0,
+                                      textengine::HIT_WHOLE_TEXT,
+                                      &whole) == textengine::ENGINE_OK &&
+        whole) {
+      layout->m_selection = whole;
+      ApplyFontToSelectedRuns(font, mask, editor);
+    }
+    RestorePositions(editor, kept);
+    layout->m_selectionShown = 0;
+    textengine::ShowTextSelection(layout);
+  } else if (EditorHasCaretOnly(editor)) {
     // The next typed character takes the run at the caret with the font changed.
     if (const CTextRun* at = RunAtCaret(editor)) {
       TextRunDescription d = DescriptionOf(*at);

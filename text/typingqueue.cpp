@@ -5,6 +5,7 @@
 
 #include "foundation/upcalls.h"
 #include "graphics/rendercontext.h"
+#include "text/editattributes.h"
 #include "text/editrepaint.h"
 #include "text/editselection.h"
 #include "text/framelink.h"
@@ -320,6 +321,35 @@ void SelectRangeByIndexes(int32_t startParagraph, int32_t startIndex, int32_t en
   queue->rangeFrame = nullptr;
 }
 
+namespace {
+
+// The mixed fields of a range's runs added to the mask; 1 when no bit is set.
+int16_t WithMixedFields(int16_t kind, uint16_t& mask, CTextEditor& editor) {
+  if (!EditorHasCaretOnly(editor)) {
+    uint16_t mixed = 0;
+    MixedAttributeMask(editor, kind, mixed);
+    mask = uint16_t(mask | mixed);
+  }
+  return mask ? 0 : 1;
+}
+
+}  // namespace
+
+int16_t DiffRunAttribute(const graphics::FontRecord* a, const graphics::FontRecord* b,
+                         uint16_t& mask, CTextEditor& editor) {
+  mask = 0;
+  textengine::DiffFontRecords(mask, a, b);
+  return WithMixedFields(0, mask, editor);
+}
+
+int16_t DiffRunAttribute(const textengine::ParagraphRecord* a,
+                         const textengine::ParagraphRecord* b, uint16_t& mask,
+                         CTextEditor& editor) {
+  mask = 0;
+  textengine::DiffParagraphRecords(mask, a, b);
+  return WithMixedFields(1, mask, editor);
+}
+
 void ReportCaretAttributes(CTextEditor& editor) {
   CTextLayout* layout = editor.Layout();
   if (!layout || !layout->m_feedback) return;
@@ -327,9 +357,9 @@ void ReportCaretAttributes(CTextEditor& editor) {
   if (CTextRun* run = RunAtCaret(editor)) {
     uint16_t fontMask = 0;
     uint16_t paragraphMask = 0;
-    textengine::DiffFontRecords(fontMask, run->m_font.get(), editor.m_reportedFont.get());
-    textengine::DiffParagraphRecords(paragraphMask, run->m_paragraph.get(),
-                                     editor.m_reportedParagraph.get());
+    DiffRunAttribute(run->m_font.get(), editor.m_reportedFont.get(), fontMask, editor);
+    DiffRunAttribute(run->m_paragraph.get(), editor.m_reportedParagraph.get(), paragraphMask,
+                     editor);
     if (fontMask || paragraphMask || run->m_style.get() != editor.m_reportedStyle) {
       editor.m_reportedFont =
           run->m_font ? textengine::DuplicateFontRecord(*run->m_font) : nullptr;

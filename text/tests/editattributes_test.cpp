@@ -221,3 +221,32 @@ TEST_F(EditAttributesTest, ContextChangesReachTheEditedText) {
 
 }  // namespace
 }  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// The fields that differ across a range's runs: its sizes after one of its runs was resized;
+// a caret adds nothing to the difference of two records.
+TEST_F(EditAttributesTest, TheMixedMaskOfARangeNamesTheFieldsThatDiffer) {
+  CTextEditor& editor = Edit(Composed("abcd"));
+  Key(0x27);
+  Key(0x27, 1);
+  Key(0x10);
+  ApplyFontToEdit(Sized(m_font, 3600), &kSizeMask, editor);
+  SelectRangeByIndexes(0, 0, 0, 4, editor);
+  uint16_t mask = 0;
+  EXPECT_EQ(MixedAttributeMask(editor, 0, mask), 0);
+  EXPECT_EQ(mask, textengine::FONTMASK_SIZE);
+  EXPECT_EQ(MixedAttributeMask(editor, 1, mask), 1);
+  EXPECT_EQ(mask, 0);
+  EXPECT_EQ(DiffRunAttribute(&m_font, &m_font, mask, editor), 0);
+  EXPECT_EQ(mask, textengine::FONTMASK_SIZE);
+  SelectRangeByIndexes(0, 0, 0, 0, editor);
+  EXPECT_EQ(DiffRunAttribute(&m_font, &m_font, mask, editor), 1);
+  const graphics::FontRecord bigger = Sized(m_font, 9000);
+  EXPECT_EQ(DiffRunAttribute(&m_font, &bigger, mask, editor), 0);
+  EXPECT_EQ(mask, textengine::FONTMASK_SIZE);
+}
+
+}  // namespace
+}  // namespace text::test
