@@ -180,8 +180,7 @@ void ApplyTextInput(CTextEditor& editor) {
     if (count >= 2 && queue->entries[0].inputCode == INPUT_BACKSPACE &&
         queue->entries[1].inputCode == INPUT_BACKSPACE) {
       // Each backspace on its own, each change repainted.
-      for (uint16_t i = 0; i < count && result == textengine::ENGINE_OK && layout->m_selection;
-           ++i)
+      for (uint16_t i = 0; i < count && result == textengine::ENGINE_OK && layout->m_selection; ++i)
         apply(1, &queue->entries[i]);
     } else {
       apply(count, queue->entries);
@@ -270,8 +269,8 @@ void SaveEditRange(graphics::CRenderContext* context, int16_t flag, CTextEditor&
   textengine::TextFrame* frame = editor.Frame();
   if (textengine::GetFrameContent(layout->Context(), frame, &content) == textengine::ENGINE_OK &&
       content &&
-      textengine::SavePositionPair(layout->Context(), frame, layout->m_selection,
-                                   queue->rangeStart, queue->rangeEnd) == textengine::ENGINE_OK)
+      textengine::SavePositionPair(layout->Context(), frame, layout->m_selection, queue->rangeStart,
+                                   queue->rangeEnd) == textengine::ENGINE_OK)
     queue->rangeFrame = content;
   layout->m_keepEditRange = 0;
 }
@@ -342,9 +341,8 @@ int16_t DiffRunAttribute(const graphics::FontRecord* a, const graphics::FontReco
   return WithMixedFields(0, mask, editor);
 }
 
-int16_t DiffRunAttribute(const textengine::ParagraphRecord* a,
-                         const textengine::ParagraphRecord* b, uint16_t& mask,
-                         CTextEditor& editor) {
+int16_t DiffRunAttribute(const textengine::ParagraphRecord* a, const textengine::ParagraphRecord* b,
+                         uint16_t& mask, CTextEditor& editor) {
   mask = 0;
   textengine::DiffParagraphRecords(mask, a, b);
   return WithMixedFields(1, mask, editor);
@@ -361,8 +359,7 @@ void ReportCaretAttributes(CTextEditor& editor) {
     DiffRunAttribute(run->m_paragraph.get(), editor.m_reportedParagraph.get(), paragraphMask,
                      editor);
     if (fontMask || paragraphMask || run->m_style.get() != editor.m_reportedStyle) {
-      editor.m_reportedFont =
-          run->m_font ? textengine::DuplicateFontRecord(*run->m_font) : nullptr;
+      editor.m_reportedFont = run->m_font ? textengine::DuplicateFontRecord(*run->m_font) : nullptr;
       editor.m_reportedParagraph.reset();
       if (run->m_paragraph) {
         editor.m_reportedParagraph = std::make_unique<textengine::ParagraphRecord>();
@@ -384,6 +381,8 @@ void ReportCaretAttributes(CTextEditor& editor) {
     GetClientRect(editor.Window(), &client);
     const geometry::BoundsL area = context->Transform().DeviceToWorldRect(
         geometry::BoundsL{client.left, client.top, client.right, client.bottom});
+    geometry::BoundsL box;
+    if (CaretBoxOf(editor, box)) layout->m_caretBox = box;
     const geometry::BoundsL& caret = layout->m_caretBox;
     if (caret.left < area.left || caret.top < area.top || caret.right > area.right ||
         caret.bottom > area.bottom)

@@ -122,9 +122,8 @@ void ReportCaretAttributes(CTextEditor& editor);
 // else 0.
 int16_t DiffRunAttribute(const graphics::FontRecord* a, const graphics::FontRecord* b,
                          uint16_t& mask, CTextEditor& editor);
-int16_t DiffRunAttribute(const textengine::ParagraphRecord* a,
-                         const textengine::ParagraphRecord* b, uint16_t& mask,
-                         CTextEditor& editor);
+int16_t DiffRunAttribute(const textengine::ParagraphRecord* a, const textengine::ParagraphRecord* b,
+                         uint16_t& mask, CTextEditor& editor);
 
 // The run in effect at the caret (null without a caret).
 textengine::CTextRun* RunAtCaret(const CTextEditor& editor);

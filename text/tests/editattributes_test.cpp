@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "text/tests/editorfixture.h"
 #include "graphics/attribute.h"
 #include "text/applytext.h"
+#include "text/tests/editorfixture.h"
 #include "text/textattrs.h"
 #include "text/textchain.h"
 #include "textengine/entrypoints.h"
@@ -131,8 +131,7 @@ TEST_F(EditAttributesTest, ADropCapTallerThanTheFrameIsRefused) {
     const textengine::TextStyleRecord* chain = ChainHeadOf(*Own(m_block)).Record().style.get();
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->dropCapFont == nullptr, c.refused) << c.size;
-    EXPECT_EQ(s_kinds == std::vector<int16_t>{textengine::FEEDBACK_CHANGED_ATTRIBUTES},
-              c.refused)
+    EXPECT_EQ(s_kinds == std::vector<int16_t>{textengine::FEEDBACK_CHANGED_ATTRIBUTES}, c.refused)
         << c.size;
     const textengine::CTextRun* first = Runs().front();
     EXPECT_EQ(first->m_dropCap != 0, !c.refused) << c.size;
