@@ -27,13 +27,17 @@
 #include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
 #include "platform/module.h"
+#include "foundation/alloc.h"
 #include "printing/backgroundtask.h"
+#include "printing/printjob.h"
+#include "printing/printqueue.h"
 #include "printing/targetprinter.h"
 #include "printing/upcalls.h"
 #include "spelling/wordlistsession.h"
 #include "text/chainundo.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
+#include "text/typingqueue.h"
 #include "translate/helperdll.h"
 
 namespace app {
@@ -52,10 +56,14 @@ constexpr UINT kHeraldTimerMilliseconds = 100;
 // The start-up step of the font enumeration.
 constexpr uint16_t kStartupEnumeratingFonts = 32780;
 
-bool RecordPrintJob(const std::string&) {
+// A print job for one drawing file of the command line, run at once on the target printer.
+bool StartFilePrintJob(const std::string& file) {
+  std::unique_ptr<printing::CPrintJob> job = foundation::TryNew<printing::CPrintFileJob>(file);
+  if (!job) return false;
+  printing::SubmitPrintJob(std::move(job), 0, printing::GetTargetPrinter());
   return true;
 }
-CreateFilePrintJobFn g_createFilePrintJob = &RecordPrintJob;
+CreateFilePrintJobFn g_createFilePrintJob = &StartFilePrintJob;
 
 // A text resource of type 200 of the program, cut at its NUL or its end.
 std::string LoadNoticeText(uint16_t id) {
@@ -190,6 +198,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   hooks.registerFileHandlers = &spelling::RegisterProgramFileHandlers;
   // The document model's undo of linked text and its unlinking are the text layer's.
   text::InstallTextDocumentCalls();
+  // The typing timer of edited text reaches its editor through the text layer's map.
+  text::InstallTypingTimerCall();
   hooks.showStartupStep = &ShowStartupStep;
   hooks.fillContextLists = &FillTextContexts;
   hooks.startCommandObjects = &SetupMainMenu;
@@ -313,7 +323,7 @@ int16_t PrintCommandLineFiles(std::string_view line) {
 }
 
 void SetCreateFilePrintJob(CreateFilePrintJobFn create) {
-  g_createFilePrintJob = create ? create : &RecordPrintJob;
+  g_createFilePrintJob = create ? create : &StartFilePrintJob;
 }
 
 int16_t OpenStartupFiles(std::string_view line) {
@@ -440,6 +450,15 @@ int RunInkstra(std::string_view commandLine, int showCommand) {
   foundation::SetUpcalls(calls);
   printing::PrintingUpcalls printingCalls = printing::GetPrintingUpcalls();
   printingCalls.rebuildTargetFontList = &RebuildProgramFontList;
+  // The print queue greys the frame's print items; a close refused while a job printed in
+  // the foreground is asked for again once it has ended.
+  printingCalls.frameMenu = [] {
+    HWND main = framework::GetMainWindow();
+    return main ? GetMenu(main) : HMENU(0);
+  };
+  printingCalls.repeatClose = [] {
+    if (HWND main = framework::GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+  };
   printing::SetPrintingUpcalls(printingCalls);
   // Messages show in the program's own message dialog.
   InstallMessageDialogs();

@@ -109,8 +109,10 @@ class CEditBracket {
 void SelectionChanged(framework::CToolBase* tool, CViewRecord& view) {
   SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
   SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
-  if (tool) tool->UpdateEditState();
-  foundation::SelectionStateContext().NotifyChange(nullptr);
+  if (tool)
+    tool->UpdateEditState();
+  else
+    foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
 void Repaint(CViewRecord& view) {
@@ -122,8 +124,8 @@ int16_t DeleteSelection(CViewRecord& view, uint16_t textId) {
   CUndoManager* history = document::GetActiveHistory();
   int16_t result = 1;
   if (history) {
-    result = history->ApplyEdit(view, textId, document::RecordCurrentRemoval,
-                                document::DeleteCurrent);
+    result =
+        history->ApplyEdit(view, textId, document::RecordCurrentRemoval, document::DeleteCurrent);
   } else {
     document::EnumSelection(document::DeleteCurrent, view.selection);
   }
@@ -178,8 +180,8 @@ uint16_t& SelectionStateFlags() {
 }
 
 void SetSelectionStateBits(uint16_t bits, bool on) {
-  const uint16_t next = on ? uint16_t(g_selectionStateFlags | bits)
-                           : uint16_t(g_selectionStateFlags & ~bits);
+  const uint16_t next =
+      on ? uint16_t(g_selectionStateFlags | bits) : uint16_t(g_selectionStateFlags & ~bits);
   if (next == g_selectionStateFlags) return;
   g_selectionStateFlags = next;
   foundation::SelectionStateContext().NotifyChange(nullptr);
@@ -201,10 +203,14 @@ void RecordUndoBySymbolCopy(CSelection& selection, uint16_t textId) {
   if (!scope.Recording()) return;
   document::RecordList records;
   document::EnumSelection(
-      [&](CSelection& s, const CSymbol* y) { return document::CollectCurrentAddition(s, y, records); },
+      [&](CSelection& s, const CSymbol* y) {
+        return document::CollectCurrentAddition(s, y, records);
+      },
       selection);
-  for (const std::unique_ptr<document::CUndoRecord>& record : records)
-    if (!document::AddToActiveHistory(*record)) break;
+  // Back to front: Undo takes the records in reverse order, so it removes the front symbols
+  // first and every index still names the symbol it was made for.
+  for (auto it = records.rbegin(); it != records.rend(); ++it)
+    if (!document::AddToActiveHistory(**it)) break;
 }
 
 void RecordUndoBySymbolState(CSelection& selection, uint16_t textId) {
@@ -303,7 +309,8 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       int16_t result = 0;
       {
         CEditBracket bracket(tool, *view, false);
-        result = DeleteSelection(*view, id == EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE);
+        result =
+            DeleteSelection(*view, id == EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE);
       }
       SelectionChanged(tool, *view);
       return result;
@@ -313,7 +320,8 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
     case EDIT_GROUP:
       if (count < 2) return 0;
       if (query) return 1;
-      return RunStructural(tool, *view, document::UNDO_GROUP, [&] { return GroupSelection(*view); });
+      return RunStructural(tool, *view, document::UNDO_GROUP,
+                           [&] { return GroupSelection(*view); });
     case EDIT_UNGROUP:
       if (CanUngroupSelection(selection)) {
         if (query) return 1;
@@ -378,8 +386,8 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       if (query) return 1;
       {
         CEditBracket bracket(tool, *view, false);
-        RecordUndoBySymbolState(selection, id == EDIT_HIDE ? document::UNDO_HIDE
-                                                           : document::UNDO_LOCK);
+        RecordUndoBySymbolState(selection,
+                                id == EDIT_HIDE ? document::UNDO_HIDE : document::UNDO_LOCK);
         geometry::BoundsL area = geometry::kEmptyBounds;
         if (id == EDIT_HIDE)
           HideSelection(*view, &area);

@@ -196,8 +196,8 @@ int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
   CSelection& selection = view.selection;
   const bool up = move == STACK_STEP_UP || move == STACK_TO_TOP;
   SymbolList* list = nullptr;
-  const CSymbol* reference = up ? GetTopSelectedSymbol(selection, &list)
-                                : document::GetFirst(selection, &list);
+  const CSymbol* reference =
+      up ? GetTopSelectedSymbol(selection, &list) : document::GetFirst(selection, &list);
   if (!reference || !list) return 1;
   SymbolNode* node = nullptr;
   if (up) {
@@ -389,10 +389,10 @@ bool CanUngroupSelection(CSelection& selection) {
 
 bool CanDisconnectSelection(CSelection& selection) {
   const CSymbol* symbol = SingleSelected(selection, nullptr);
-  const document::CShape* shape = symbol && document::GetSymbolType(symbol) ==
-                                                document::SYMTYPE_GROUP
-                                      ? document::GetShapeOfShapeSymbol(symbol)
-                                      : nullptr;
+  const document::CShape* shape =
+      symbol && document::GetSymbolType(symbol) == document::SYMTYPE_GROUP
+          ? document::GetShapeOfShapeSymbol(symbol)
+          : nullptr;
   return shape && shape->ShapeType() == document::SHAPE_COMPOUND && shape->MemberSymbols();
 }
 
@@ -401,8 +401,7 @@ int16_t UngroupSelection(CViewRecord& view) {
   SymbolList* list = nullptr;
   const CSymbol* group = SingleSelected(view.selection, &list);
   if (!list) return 1;
-  const SymbolList members =
-      static_cast<const document::CMetafileSymbol*>(group)->Children();
+  const SymbolList members = static_cast<const document::CMetafileSymbol*>(group)->Children();
   return ReplaceByParts(view, group, *list, members, [](CSelection&, const CSymbol*) {});
 }
 
@@ -418,14 +417,13 @@ int16_t DisconnectSelection(CViewRecord& view) {
   const graphics::CInteriorFill* fill = connected->GetAttr3();
   if (!line) line = graphics::HeldLine(foundation::CurrentLineContext());
   if (!fill) fill = graphics::HeldFill(foundation::CurrentFillContext());
-  return ReplaceByParts(view, connected, *list, parts,
-                        [&](CSelection& s, const CSymbol* part) {
-                          if (part->GetAttr1() && part->GetAttr3()) return;
-                          CSymbol* own = document::ReplaceCurrentSymbol(s);
-                          if (!own) return;
-                          if (!own->GetAttr1() && line) own->SetAttr1(line, 0);
-                          if (!own->GetAttr3() && fill) own->SetAttr3(fill, 0);
-                        });
+  return ReplaceByParts(view, connected, *list, parts, [&](CSelection& s, const CSymbol* part) {
+    if (part->GetAttr1() && part->GetAttr3()) return;
+    CSymbol* own = document::ReplaceCurrentSymbol(s);
+    if (!own) return;
+    if (!own->GetAttr1() && line) own->SetAttr1(line, 0);
+    if (!own->GetAttr3() && fill) own->SetAttr3(fill, 0);
+  });
 }
 
 // --- Hide, Lock, Show All, Unlock All ---------------------------------------------------

@@ -8,6 +8,8 @@
 #include "framework/eventmap.h"
 #include "framework/mainwindow.h"
 #include "nativefile/profiledocument.h"
+#include "printing/printqueue.h"
+#include "printing/targetprinter.h"
 #include "quilmar.h"
 
 namespace app {
@@ -17,10 +19,11 @@ namespace {
 CStartupSequence* g_startup = nullptr;
 CMainFrame* g_mainFrame = nullptr;
 
-bool NoPrintJobs() {
-  return true;
+// The print queue's question: true when nothing prints or the user cancels the jobs.
+bool AskPrintQueue() {
+  return printing::QueryCancelPrintJobs(printing::GetTargetPrinter()) != 0;
 }
-QueryCancelPrintJobsFn g_queryCancelPrintJobs = &NoPrintJobs;
+QueryCancelPrintJobsFn g_queryCancelPrintJobs = &AskPrintQueue;
 
 }  // namespace
 
@@ -276,7 +279,7 @@ void SetMainFrame(CMainFrame* frame) {
 }
 
 void SetQueryCancelPrintJobs(QueryCancelPrintJobsFn query) {
-  g_queryCancelPrintJobs = query ? query : &NoPrintJobs;
+  g_queryCancelPrintJobs = query ? query : &AskPrintQueue;
 }
 
 bool QueryCancelPrintJobs() {

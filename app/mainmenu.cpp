@@ -171,6 +171,8 @@ void OnMenuContextChanged(foundation::CStateContext* context, CMainMenu& menu) {
     UpdateChangeMenuStates(menu);
   } else if (context == &foundation::SelectionStateContext()) {
     UpdateMenuItemStates(menu);
+    // Group and the stacking items depend on the selection as much as on the documents.
+    UpdateChangeMenuStates(menu);
     UpdateUndoRedoMenuItems(menu);
   }
 }

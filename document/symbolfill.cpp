@@ -25,9 +25,37 @@ namespace {
 
 // The extent a symbol of no width or height counts as: one point.
 constexpr double kZeroExtent = 352;
-// Copies one painting may draw: a damaged record (a tiny scale over a huge shape) stays
-// bounded in time.
-constexpr uint32_t kMaxCopies = 1u << 18;
+// Symbols one painting may draw, counting every symbol of every copy: a damaged record (a
+// tiny scale over a huge shape, a tile of thousands of symbols, fills inside the tile's own
+// symbols) stays bounded in time. Fills painted while a fill's copies are drawn take from
+// the same budget as the outermost one.
+constexpr uint64_t kMaxSymbolsDrawn = uint64_t{1} << 16;
+
+struct CopyBudget {
+  int depth = 0;
+  uint64_t left = 0;
+};
+thread_local CopyBudget t_budget;
+
+// Opens the budget for the outermost painting; nested paintings share it.
+class CBudgetScope {
+ public:
+  CBudgetScope() {
+    if (t_budget.depth++ == 0) t_budget.left = kMaxSymbolsDrawn;
+  }
+  ~CBudgetScope() { --t_budget.depth; }
+  CBudgetScope(const CBudgetScope&) = delete;
+  CBudgetScope& operator=(const CBudgetScope&) = delete;
+  // Takes one copy of a tile of `weight` symbols; false once the budget is spent.
+  static bool Take(uint64_t weight) {
+    if (t_budget.left < weight) {
+      t_budget.left = 0;
+      return false;
+    }
+    t_budget.left -= weight;
+    return true;
+  }
+};
 
 // Tenths of a degree into -1800..1800.
 int16_t NormalisedTenths(int32_t tenths) {
@@ -165,6 +193,8 @@ int16_t CSymbolFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) 
 int16_t CSymbolFill::DrawCopies(CRenderContext& ctx, const BoundsL& areaL,
                                 const AffineMatrix& toDevice, bool checkClip) const {
   Recolor();
+  CBudgetScope budget;
+  const uint64_t weight = std::max<uint64_t>(1, m_symbol->CountSymbols());
   const BoundsL bounds = m_symbol->GetBounds();
   // A symbol without bounds has nothing to tile.
   if (geometry::IsRectEmptyL(bounds)) return 1;
@@ -205,10 +235,9 @@ int16_t CSymbolFill::DrawCopies(CRenderContext& ctx, const BoundsL& areaL,
   const double tileW = std::max(unit, std::fabs(symbol.Width() * sx));
   const double tileH = std::max(unit, std::fabs(symbol.Height() * sy));
 
-  uint32_t copies = 0;
   int16_t result = 1;
   auto drawCopy = [&](PointD centre, bool flipped) -> bool {
-    if (++copies > kMaxCopies) return false;
+    if (!CBudgetScope::Take(weight)) return false;
     AffineMatrix m = {1, 0, 0, 1, centre.x - symbolCentre.x, centre.y - symbolCentre.y};
     geometry::ScaleMatrixAbout(centre, sx, sy, m);
     if (flipped) {
@@ -260,7 +289,9 @@ int16_t CSymbolFill::DrawCopies(CRenderContext& ctx, const BoundsL& areaL,
   double stagger = std::fmod(-skipped * staggerStep, sizeAcross);
   bool lineParity = std::fmod(skipped, 2) != 0;
   for (; down <= limitDown; down += stepDown) {
-    if (++copies > kMaxCopies) break;
+    // A line whose copies all lie outside the clip costs a copy, so that lines alone are
+    // bounded too.
+    if (!CBudgetScope::Take(1)) break;
     double across = startAcross + stagger;
     double skippedAcross = 0;
     if (clipAcross > across + sizeAcross) {

@@ -248,6 +248,8 @@ void CToolBase::UpdateEditState() {
         *m_selection);
   }
   context.NotifyChange(nullptr);
+  // The menus and panels that follow the selection ask again.
+  foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
 void CToolBase::Attach() {

@@ -122,6 +122,16 @@ bool PaletteRecord::Reserve(size_t count) {
   return !IsGenerated() && count <= kMaxCount && foundation::TryReserve(m_entries, count);
 }
 
+bool AppendRgbEntry(uint32_t value, PaletteRecord& palette) {
+  return palette.AppendEntry(
+      PaletteEntry{graphics::MakeRgbColor(uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16)),
+                   {}});
+}
+
+bool MergePaletteIntoList(std::unique_ptr<PaletteRecord> palette, CColorPalette& set) {
+  return palette && set.AddPalette(std::move(palette));
+}
+
 std::unique_ptr<PaletteRecord> NewPalette() {
   return foundation::TryNew<PaletteRecord>();
 }

@@ -124,6 +124,14 @@ class CColorPalette {
   uint16_t m_current = 0;
 };
 
+// A new entry of model RGB from the low three bytes of value (red, green, blue), without a
+// name, appended to the palette; false when it cannot be (a generated or full palette).
+[[nodiscard]] bool AppendRgbEntry(uint32_t value, PaletteRecord& palette);
+// A palette just read goes into the set (CColorPalette::AddPalette): merged into the palette
+// of its name, else appended as the current one. False only for a null palette or when the
+// set cannot take it.
+[[nodiscard]] bool MergePaletteIntoList(std::unique_ptr<PaletteRecord> palette, CColorPalette& set);
+
 // The palette operations by their names: a new stored palette (empty name, attribute words
 // 0), one with a name, a generated one; null when memory runs out.
 [[nodiscard]] std::unique_ptr<PaletteRecord> NewPalette();

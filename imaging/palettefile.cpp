@@ -1,6 +1,7 @@
 #include "imaging/palettefile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,15 +55,15 @@ ColorSpec DecodeEntry(const uint8_t* e, bool wideHues) {
   return color;
 }
 
-// An entry of the older record 8: a 16-bit model code and four value bytes.
+// An entry of the older record 8: a 16-bit model code and four value bytes b0-b3.
 ColorSpec DecodeOldEntry(const uint8_t* e) {
   const uint8_t* v = e + 2;
   switch (Le16(e)) {
     case 1:
       return graphics::MakeRgbColor(v[0], v[0], v[0]);
-    case 2:
-      return graphics::MakeHlsColor(uint16_t(v[0] * 359 / 255), uint8_t(v[1] * 100 / 255),
-                                    uint8_t(v[2] * 100 / 255));
+    case 2:  // hue b0, saturation b1, lightness b2
+      return graphics::MakeHlsColor(uint16_t(v[0] * 359 / 255), uint8_t(v[2] * 100 / 255),
+                                    uint8_t(v[1] * 100 / 255));
     case 4:
       return graphics::MakeCmykColor(uint8_t(v[0] * 100 / 255), uint8_t(v[1] * 100 / 255),
                                      uint8_t(v[2] * 100 / 255), uint8_t(v[3] * 100 / 255));
@@ -71,51 +72,73 @@ ColorSpec DecodeOldEntry(const uint8_t* e) {
   }
 }
 
+// The largest record 3: its count's colours of 4 bytes each fill at most 32769 bytes.
+constexpr uint16_t kMaxColorRefRecord = 32769;
+
 class CRecordReader {
  public:
-  CRecordReader(const uint8_t* bytes, size_t size, CColorPalette& set)
-      : m_bytes(bytes), m_size(size), m_set(set) {}
+  CRecordReader(CPaletteRecordSource& source, CColorPalette& set) : m_source(source), m_set(set) {}
 
   bool Read() {
-    if (!Take(5) || Le16(m_data) != 2 || m_data[2] != PALREC_VERSION ||
-        Le16(m_data + 3) > kPaletteFileVersion) {
+    uint8_t head[5];
+    if (m_source.Read(head, 5) != 5 || Le16(head) != 2 || head[2] != PALREC_VERSION ||
+        Le16(head + 3) > kPaletteFileVersion) {
       return false;
     }
     for (;;) {
-      if (!Take(3)) return false;
-      const uint16_t length = Le16(m_data);
-      const uint8_t type = m_data[2];
+      uint8_t header[3];
+      if (m_source.Read(header, 3) != 3) return false;
+      const uint16_t length = Le16(header);
+      const uint8_t type = header[2];
       if (type == PALREC_END) break;
-      if (!Take(length) || !Record(type, m_data, length)) return false;
+      if (!Known(type)) {
+        if (type == PALREC_WIDE_HUES) m_wideHues = true;
+        if (!m_source.Skip(length)) return false;
+        continue;
+      }
+      if (!foundation::TryAllocate([&] { m_data.resize(length); })) return false;
+      if (m_source.Read(m_data.data(), length) != length) return false;
+      if (!Record(type, m_data.data(), length)) return false;
     }
-    if (m_palette && !m_set.AddPalette(std::move(m_palette))) return false;
+    if (m_palette && !MergePaletteIntoList(std::move(m_palette), m_set)) return false;
     if (m_hasCurrent && m_current < m_set.PaletteCount()) m_set.SetCurrentPalette(m_current);
     return true;
   }
 
  private:
-  // The next n bytes, in m_data; false when fewer are left.
-  bool Take(size_t n) {
-    if (n > m_size - m_at) return false;
-    m_data = m_bytes + m_at;
-    m_at += n;
-    return true;
+  static bool Known(uint8_t type) {
+    switch (type) {
+      case PALREC_NAME:
+      case PALREC_COLORREFS:
+      case PALREC_SHORT_COLORS:
+      case PALREC_COLORS:
+      case PALREC_OLD_COLORS:
+      case PALREC_WORDS:
+      case PALREC_COLOR_NAMES:
+      case PALREC_CURRENT:
+        return true;
+      default:
+        return false;
+    }
   }
 
   bool Record(uint8_t type, const uint8_t* d, uint16_t length) {
     switch (type) {
       case PALREC_NAME:
-        if (m_palette && !m_set.AddPalette(std::move(m_palette))) return false;
+        if (m_palette && !MergePaletteIntoList(std::move(m_palette), m_set)) return false;
         m_palette = foundation::TryNew<PaletteRecord>(TextOf(d, length));
         return m_palette != nullptr;
       case PALREC_COLORREFS:
-        return m_palette && length >= 3 && Colors(d, length, 4, [](const uint8_t* e) {
+        // Exactly its count's colours.
+        return m_palette && length >= 3 && length <= kMaxColorRefRecord &&
+               size_t{length} == 2 + 4 * size_t{Le16(d)} &&
+               Colors(d, length, 4, [](const uint8_t* e) {
                  return graphics::MakeRgbColor(e[0], e[1], e[2]);
                });
       case PALREC_SHORT_COLORS:
       case PALREC_COLORS: {
         const bool wide = type == PALREC_COLORS;
-        return m_palette && length > 0 && Colors(d, length, wide ? 10 : 8, [&](const uint8_t* e) {
+        return m_palette && Colors(d, length, wide ? 10 : 8, [&](const uint8_t* e) {
                  ColorSpec color = DecodeEntry(e, m_wideHues);
                  if (wide) color.idWord = Le16(e + 8);
                  return color;
@@ -129,21 +152,19 @@ class CRecordReader {
         m_palette->SetAttributeWord(1, Le16(d + 2));
         return true;
       case PALREC_COLOR_NAMES:
-        return m_palette && Names(d, length);
+        return m_palette && length > 0 && Names(d, length);
       case PALREC_CURRENT:
         if (length != 2) return false;
         m_current = Le16(d);
         m_hasCurrent = true;
-        return true;
-      case PALREC_WIDE_HUES:
-        m_wideHues = true;
         return true;
       default:
         return true;
     }
   }
 
-  // A 16-bit count and that many entries of the size, all within the record.
+  // A 16-bit count and that many entries of the size, all within the record; the palette
+  // grows by the count once, and stays within 65535 colours.
   template <class Decode>
   bool Colors(const uint8_t* d, uint16_t length, size_t entryBytes, Decode&& decode) {
     if (length < 2) return false;
@@ -156,64 +177,98 @@ class CRecordReader {
     return true;
   }
 
-  // Sub-records of a flags byte, their own length, a colour index and the name.
   bool Names(const uint8_t* d, uint16_t length) {
     if (m_palette->Count() == 0) return false;
-    size_t at = 0;
-    while (at < length) {
-      if (length - at < 4) return false;
-      const uint8_t flags = d[at];
-      const uint8_t subLength = d[at + 1];
-      const uint16_t index = Le16(d + at + 2);
-      if (subLength < 4 || subLength > length - at) return false;
-      const uint8_t* text = d + at + 4;
-      const size_t n = subLength - 4u;
-      std::string name;
-      if (flags & 1) {
-        name = TextOf(text, n);
-      } else {
-        // A number in place of a name, shown in decimal.
-        uint32_t number = 0;
-        for (size_t i = 0; i < n && i < 4; ++i) number |= uint32_t(text[i]) << (8 * i);
-        name = std::to_string(number);
-      }
-      if (PaletteEntry* entry = m_palette->MutableEntry(index)) entry->name = std::move(name);
-      at += subLength;
-    }
-    return true;
+    return ReadColorNameItems(d, length, *m_palette);
   }
 
-  const uint8_t* m_bytes;
-  size_t m_size;
-  size_t m_at = 0;
-  const uint8_t* m_data = nullptr;
+  CPaletteRecordSource& m_source;
   CColorPalette& m_set;
+  std::vector<uint8_t> m_data;
   std::unique_ptr<PaletteRecord> m_palette;
   uint16_t m_current = 0;
   bool m_hasCurrent = false;
   bool m_wideHues = false;
 };
 
+// A file open for reading as a record source.
+class CFileRecordSource : public CPaletteRecordSource {
+ public:
+  explicit CFileRecordSource(HFILE file) : m_file(file) {}
+  size_t Read(uint8_t* out, size_t n) override {
+    uint32_t done = 0;
+    if (!foundation::ReadFileLarge(m_file, out, uint32_t(n), &done)) return 0;
+    return done;
+  }
+  bool Skip(size_t n) override {
+    // The file's size bounds every step: a step past the end is a short file.
+    const int32_t at = foundation::SeekFile(m_file, 0, 0, 1);
+    const uint32_t size = foundation::GetFileSize(m_file, nullptr);
+    if (at < 0 || size == 0xFFFFFFFFu || n > size - uint32_t(at)) return false;
+    return foundation::SeekFile(m_file, int32_t(n), 0, 1) >= 0;
+  }
+
+ private:
+  HFILE m_file;
+};
+
 }  // namespace
+
+bool ReadColorNameItems(const uint8_t* d, size_t length, PaletteRecord& palette) {
+  size_t at = 0;
+  while (at < length) {
+    if (length - at < 4) return false;
+    const uint8_t flags = d[at];
+    const uint8_t itemLength = d[at + 1];
+    const uint16_t index = Le16(d + at + 2);
+    const bool text = (flags & 1) != 0;
+    // A text holds at least its zero; a number its two bytes.
+    if (itemLength < (text ? 5 : 6) || itemLength > length - at) return false;
+    const uint8_t* data = d + at + 4;
+    const size_t n = itemLength - 4u;
+    if (PaletteEntry* entry = palette.MutableEntry(index)) {
+      if (!foundation::TryAllocate(
+              [&] { entry->name = text ? TextOf(data, n) : std::to_string(Le16(data)); })) {
+        return false;
+      }
+    }
+    at += itemLength;
+  }
+  return true;
+}
+
+size_t CMemoryRecordSource::Read(uint8_t* out, size_t n) {
+  const size_t count = std::min(n, m_size - m_at);
+  if (count) std::memcpy(out, m_bytes + m_at, count);
+  m_at += count;
+  return count;
+}
+
+bool CMemoryRecordSource::Skip(size_t n) {
+  if (n > m_size - m_at) return false;
+  m_at += n;
+  return true;
+}
+
+bool ReadObjectRecords(CPaletteRecordSource& source, CColorPalette& set) {
+  CRecordReader reader(source, set);
+  return reader.Read();
+}
 
 bool ReadPaletteRecords(const uint8_t* bytes, size_t size, CColorPalette& set) {
   if (!bytes) return false;
-  CRecordReader reader(bytes, size, set);
-  return reader.Read();
+  CMemoryRecordSource source(bytes, size);
+  return ReadObjectRecords(source, set);
 }
 
 bool LoadPaletteFile(const char* fileName, CColorPalette& set) {
   if (!fileName || !*fileName) return false;
   const HFILE file = foundation::OpenFileMode(fileName, OF_READ);
   if (file == HFILE_ERROR) return false;
-  const uint32_t size = foundation::GetFileSize(file, nullptr);
-  std::vector<uint8_t> bytes;
-  bool read = size != 0xFFFFFFFFu && size <= kMaxPaletteFileBytes &&
-              foundation::TryAllocate([&] { bytes.resize(size); });
-  uint32_t done = 0;
-  read = read && foundation::ReadFileLarge(file, bytes.data(), size, &done) && done == size;
+  CFileRecordSource source(file);
+  const bool read = ReadObjectRecords(source, set);
   foundation::CloseFile(file);
-  return read && ReadPaletteRecords(bytes.data(), bytes.size(), set);
+  return read;
 }
 
 namespace {
@@ -274,7 +329,8 @@ void PutEntry(std::vector<uint8_t>& data, const ColorSpec& color) {
 template <class PutOne>
 void CountedRecords(foundation::ByteWriter& out, uint8_t type, const PaletteRecord& palette,
                     size_t entryBytes, PutOne&& put) {
-  const uint32_t perRecord = uint32_t((kMaxRecordData - 2) / entryBytes);
+  const size_t recordData = type == PALREC_COLORREFS ? kMaxColorRefRecord : kMaxRecordData;
+  const uint32_t perRecord = uint32_t((recordData - 2) / entryBytes);
   for (uint32_t first = 0; first < palette.Count(); first += perRecord) {
     const uint32_t n = std::min<uint32_t>(perRecord, palette.Count() - first);
     std::vector<uint8_t> data;

@@ -6,7 +6,8 @@
 //   3 colours as a 16-bit count and 4-byte COLORREFs (red, green, blue, flags)
 //   101 colours as a count and 10-byte entries (model, identity byte, four value bytes,
 //     two reserved bytes, the identity word); 100 the same without the identity word
-//   8 older colours as a count and 6-byte entries (a 16-bit model code, four value bytes)
+//   8 older colours as a count and 6-byte entries (a 16-bit model code, four value bytes:
+//     1 a grey, 2 hue, saturation and lightness, 4 CMYK, others red, green and blue)
 //   6 the colours' names as sub-records (flags, sub-record length, colour index, the text)
 //   5 the palette's two attribute words
 //   102 the index of the current palette; 103 from here on HLS hues have 16 bits
@@ -41,16 +42,48 @@ enum : uint8_t {
 inline constexpr uint16_t kPaletteFileVersion = 4;
 inline constexpr uint16_t kPaletteFileVersion3 = 3;
 
-// Reads the records into the set: each palette goes in with AddPalette (a palette named like
-// one the set holds adds its new colours to it), and the current index of record 102 is taken
-// when it is below the set's count. False when the bytes do not start with the version record,
-// end before the end record, or hold a record that fails its length checks; the palette being
-// read is then dropped and those added before stay.
+// Where the records come from: a file, a resource or bytes in memory.
+class CPaletteRecordSource {
+ public:
+  virtual ~CPaletteRecordSource() = default;
+  // Up to n bytes into out; the number read (fewer only at the end).
+  virtual size_t Read(uint8_t* out, size_t n) = 0;
+  // Moves n bytes forward from the current position; false when that passes the end.
+  virtual bool Skip(size_t n) = 0;
+};
+
+// Bytes in memory as a record source.
+class CMemoryRecordSource : public CPaletteRecordSource {
+ public:
+  CMemoryRecordSource(const uint8_t* bytes, size_t size) : m_bytes(bytes), m_size(size) {}
+  size_t Read(uint8_t* out, size_t n) override;
+  bool Skip(size_t n) override;
+
+ private:
+  const uint8_t* m_bytes;
+  size_t m_size;
+  size_t m_at = 0;
+};
+
+// Reads the records into the set: each palette goes in with MergePaletteIntoList (a palette
+// named like one the set holds adds its new colours to it), and the current index of record
+// 102 is taken when it is below the set's count. False when the source does not start with
+// the version record, ends before the end record, or holds a record that fails its checks:
+// every count lies within its record (a record 3 is exactly its count's colours), the
+// palette's colours stay within 65535, a name sub-record holds its text and zero (at least 5
+// bytes) or its number (at least 6) within its record, and colours, names and attribute words
+// follow a palette's name. The palette being read is then dropped and those merged before stay.
+[[nodiscard]] bool ReadObjectRecords(CPaletteRecordSource& source, CColorPalette& set);
+// The name items of record 6 (and of the drawing's palette part): each a flag byte (bit 0:
+// the data is text), the item's whole length, the colour's index and the data, a text cut at
+// its zero or the item's end, else a 16-bit number shown in decimal. An item for an index the
+// palette does not have is passed over; false for an item that breaks the rules above.
+[[nodiscard]] bool ReadColorNameItems(const uint8_t* items, size_t length, PaletteRecord& palette);
+// ReadObjectRecords over bytes in memory.
 [[nodiscard]] bool ReadPaletteRecords(const uint8_t* bytes, size_t size, CColorPalette& set);
 
-// The file's records into the set (ReadPaletteRecords); false when it cannot be read whole
-// or is larger than any palette file (kMaxPaletteFileBytes).
-inline constexpr uint32_t kMaxPaletteFileBytes = 16u << 20;
+// The file's records into the set (ReadObjectRecords over the open file); false when it
+// cannot be opened or its records are refused.
 [[nodiscard]] bool LoadPaletteFile(const char* fileName, CColorPalette& set);
 
 // The records of the set: the version record (4 with version4, else 3), with version4 the

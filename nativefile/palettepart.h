@@ -40,8 +40,10 @@ class CPalettePart : public document::CDocumentPart, public imaging::CColorPalet
   CPalettePart() : CDocumentPart(document::PARTKIND_PALETTE, 0) {}
   CPalettePart(const CPalettePart&) = default;
 
-  // The palettes read replace the part's; the current index is taken when it is below the
-  // palette count. A data chunk of another id is not read (false).
+  // The palettes read (stream::ReadPaletteToken, a palette whose name comes again merged
+  // into the first of that name) replace the part's; the current index is taken when it is
+  // below the palette count. A data chunk of another id is not read, and a body whose records
+  // break their rules is refused (false); the part is then left as it was.
   int16_t Read(stream::CDrawingStream& stream) override;
   // False, without record 0x0AFF, when a palette slot is empty. Colour names longer than
   // kMaxPaletteColorName are cut there.

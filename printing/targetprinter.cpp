@@ -6,6 +6,8 @@
 #include "foundation/settings.h"
 #include "foundation/statecontext.h"
 #include "graphics/taskcontext.h"
+#include "printing/printjob.h"
+#include "printing/printqueue.h"
 #include "printing/upcalls.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -19,10 +21,11 @@ namespace {
 
 constexpr UINT kNoCriticalErrorBox = 0x8000;  // SEM_NOOPENFILEERRORBOX
 
-// The default abort procedure: a poll point of the task that prints (which stops the output
-// once the task is cancelled); in the foreground it goes on.
+// The default abort procedure: the print queue's poll (a poll point of the task that prints,
+// which stops the output once the task or the job is cancelled; in the foreground the Print
+// Status window's messages are pumped).
 int16_t PollTaskAbort(CRenderContext*) {
-  return PollAbortProc();
+  return PollPrintAbort();
 }
 
 const char* OrEmpty(const char* text) {
@@ -126,6 +129,7 @@ CTargetPrinter::CTargetPrinter() : abortProc(&PollTaskAbort) {}
 
 CTargetPrinter::~CTargetPrinter() {
   CancelBackgroundTask(&queueTask);
+  DeleteAllPendingJobs(pendingJobs);
   // The task must not keep measuring with a context that goes now.
   if (m_information && graphics::GetTaskRenderContext() == m_information.get()) {
     graphics::SetTaskRenderContext(nullptr);

@@ -18,6 +18,8 @@
 
 namespace printing {
 
+class CPrintJob;
+
 // What the driver's device-mode entries are: not yet probed, ExtDeviceMode, or the older
 // DeviceMode only.
 enum : int16_t {
@@ -120,8 +122,15 @@ class CTargetPrinter {
   geometry::PointL printableSize{0, 0};
   geometry::PointL physicalSize{0, 0};
   geometry::PointL printingOffset{0, 0};
-  // The print queue's task; while it is alive a change of target repaints no windows.
+  // The print queue (printing/printqueue.h). The task; while it is alive a change of target
+  // repaints no windows. queueTaskStarted is set while the task has been started and not
+  // ended; runningJob is the job whose Run is in progress; pendingJobs wait for the task, the
+  // head first; busy is 1 while a job runs in the foreground and while the task has work.
   BackgroundTaskHandle queueTask;
+  int16_t queueTaskStarted = 0;
+  CPrintJob* runningJob = nullptr;
+  std::vector<std::unique_ptr<CPrintJob>> pendingJobs;
+  int16_t busy = 0;
   // What the target context polls while it draws (0 stops the output); the print queue
   // installs its own. The default is the poll point of the task that prints, and goes on in
   // the foreground.

@@ -5,9 +5,23 @@ namespace {
 
 void DefaultRepaintPrinterTileViews() {}
 void DefaultRebuildTargetFontList(CTargetPrinter&) {}
+HWND DefaultPrintStatusWindow() {
+  return 0;
+}
+void DefaultSetPrintGauge(int16_t) {}
+HMENU DefaultFrameMenu() {
+  return 0;
+}
+void DefaultStartSeparationProgram(const std::string&) {}
+void DefaultRepeatClose() {}
 
 constexpr PrintingUpcalls kDefaults = {DefaultRepaintPrinterTileViews,
-                                       DefaultRebuildTargetFontList};
+                                       DefaultRebuildTargetFontList,
+                                       DefaultPrintStatusWindow,
+                                       DefaultSetPrintGauge,
+                                       DefaultFrameMenu,
+                                       DefaultStartSeparationProgram,
+                                       DefaultRepeatClose};
 
 PrintingUpcalls& Table() {
   static PrintingUpcalls table = kDefaults;
@@ -27,6 +41,12 @@ PrintingUpcalls SetPrintingUpcalls(const PrintingUpcalls& calls) {
   TakeCall(t.repaintPrinterTileViews, calls.repaintPrinterTileViews,
            kDefaults.repaintPrinterTileViews);
   TakeCall(t.rebuildTargetFontList, calls.rebuildTargetFontList, kDefaults.rebuildTargetFontList);
+  TakeCall(t.printStatusWindow, calls.printStatusWindow, kDefaults.printStatusWindow);
+  TakeCall(t.setPrintGauge, calls.setPrintGauge, kDefaults.setPrintGauge);
+  TakeCall(t.frameMenu, calls.frameMenu, kDefaults.frameMenu);
+  TakeCall(t.startSeparationProgram, calls.startSeparationProgram,
+           kDefaults.startSeparationProgram);
+  TakeCall(t.repeatClose, calls.repeatClose, kDefaults.repeatClose);
   return previous;
 }
 

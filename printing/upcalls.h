@@ -4,6 +4,9 @@
 // its own.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "foundation/upcalls.h"
 
 namespace printing {
@@ -17,6 +20,17 @@ struct PrintingUpcalls {
   // The target changed: the target's font list is filled again from its contexts (default:
   // nothing, no font list).
   void (*rebuildTargetFontList)(CTargetPrinter& target) = nullptr;
+  // The Print Status window, whose messages the foreground pump passes (default: 0, none).
+  HWND (*printStatusWindow)() = nullptr;
+  // Sets the Print Status window's gauge to a percentage (default: nothing).
+  void (*setPrintGauge)(int16_t percent) = nullptr;
+  // The main frame's menu, whose print items the print queue greys (default: 0, none).
+  HMENU (*frameMenu)() = nullptr;
+  // Starts the separation program on a print file (default: nothing, no program).
+  void (*startSeparationProgram)(const std::string& printFile) = nullptr;
+  // A close of the main frame was refused while a foreground job ran; the job has ended now,
+  // so the close is asked for again (default: nothing).
+  void (*repeatClose)() = nullptr;
 };
 
 // The table in force.

@@ -602,21 +602,21 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
     ~CommandScope() { g_inCommand = false; }
   } scope;
   switch (id) {
-    case CMD_UNDO:
-    case CMD_REDO: {
-      const int16_t can = id == CMD_UNDO ? edit.canUndo : edit.canRedo;
+    case app::EDIT_UNDO:
+    case app::EDIT_REDO: {
+      const int16_t can = id == app::EDIT_UNDO ? edit.canUndo : edit.canRedo;
       if (code != EVT_EXECUTE) return code == EVT_QUERY ? can : handOn();
       return can ? handOn() : 0;
     }
-    case CMD_CUT:
-    case CMD_DELETE: {
+    case app::EDIT_CUT:
+    case app::EDIT_DELETE: {
       if (code != EVT_EXECUTE) return handOn();
       g_removing = true;
       const int16_t result = handOn();
       g_removing = false;
       return result;
     }
-    case CMD_SELECT_ALL:
+    case app::EDIT_SELECT_ALL:
       if (code != EVT_EXECUTE) return handOn();
       if (framework::GetDragState().shapeInProgress) tool->FinishCreation();
       if (framework::CToolView* view = tool->View()) {

@@ -28,13 +28,9 @@ namespace tools {
 // The undo text of an added shape ("&Undo Add").
 inline constexpr uint16_t kUndoAddTextId = 24576;
 
-// The commands the creation tools answer themselves.
+// The commands the creation tools answer themselves besides the edit commands of
+// app/editcommands.h.
 enum : uint16_t {
-  CMD_UNDO = 512,
-  CMD_REDO = 513,
-  CMD_CUT = 514,
-  CMD_DELETE = 516,
-  CMD_SELECT_ALL = 528,
   CMD_ROUNDED_CORNERS = 1031,
   CMD_STAR = 1032,
 };

@@ -13,6 +13,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/tests/programstart.h"
+#include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
@@ -21,6 +22,7 @@
 #include "platform/display.h"
 #include "platform/oleserver.h"
 #include "platform/testkit/testkit.h"
+#include "printing/targetprinter.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
 
@@ -208,6 +210,32 @@ TEST_F(StartupTest, ThePrintModePrintsEachFileAndExitsBeforeTheLoop) {
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 
+}
+
+// Without a creator of its own the print mode submits a real job per file to the target
+// printer: here a driver that asks first, its warning answered Cancel each time.
+TEST_F(StartupTest, ThePrintModeSubmitsAFileJobPerFileToTheTargetPrinter) {
+  NoNotice();
+  printing::PrintSelection& names = printing::GetTargetPrinter().selection;
+  const printing::PrintSelection before = names;
+  names.device = "PostScript (Ornivex)";
+  names.driver = "PSCRIPT";
+  static std::vector<std::string> texts;
+  texts.clear();
+  foundation::Upcalls calls;
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    texts.push_back(text);
+    return IDCANCEL;
+  };
+  foundation::SetMessageModule(AfxGetInstanceHandle());
+  {
+    foundation::CScopedUpcalls scoped(calls);
+    ASSERT_TRUE(Start("/p A.IK4 B.IK4"));
+  }
+  foundation::SetMessageModule(0);
+  names = before;
+  EXPECT_EQ(texts, std::vector<std::string>(2, LoadString(191)));
+  EXPECT_EQ(Frame(), 0);
 }
 
 TEST_F(StartupTest, ThePrintModeOpensNothingEvenWithoutAJob) {

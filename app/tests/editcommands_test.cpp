@@ -24,11 +24,14 @@
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
+#include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
+#include "geometry/transform.h"
+#include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
 
@@ -63,44 +66,19 @@ class EditCommandTest : public ::testing::Test {
   void TearDown() override {
     SelectionStateFlags() = 0;
     GroupEditMode() = 0;
-    for (CMDIChildFrame* w : DocumentWindowList()) {
-      if (w->Document()) w->Document()->SetModified(0);
-      w->Close(0);
-    }
-    Settle();
-    framework::SetCurrentTool(nullptr);
-    if (IsWindow(frame)) ::DestroyWindow(frame);
-    testkit::PumpMessages();
-    MSG quit;
-    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
-    GetInkstraApp()->ExitInstance();
-    SetMainFrame(nullptr);
-    DestroyGlobalObjects();
+    StopProgramForTests(frame);
     foundation::DestroyTaskRegistry(m_registry);
     m_upcalls.reset();
     CWnd::DeleteTempMap();
   }
-  static void Settle() {
-    for (int i = 0; i < 50; ++i) {
-      testkit::PumpMessages();
-      if (!printing::RunBackgroundTasks() && !testkit::PumpMessages()) break;
-    }
-  }
-  // The application's own loop body, so that its accelerators see the keys.
-  static void PumpThroughTheApplication() {
-    MSG msg;
-    for (int i = 0; i < 1000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT;
-         ++i)
-      GetInkstraApp()->PumpMessage();
-    Settle();
-  }
+  static void Settle() { SettleForTests(); }
   void Command(uint16_t id) {
     SendMessage(frame, WM_COMMAND, id, MAKELONG(0, 1));
     Settle();
   }
   void Keys(std::vector<uint16_t> modifiers, uint16_t vk) {
     testkit::Chord(std::move(modifiers), vk);
-    PumpThroughTheApplication();
+    PumpThroughTheApplicationForTests();
   }
   std::string MenuText(uint16_t id) const {
     char text[64] = {};
@@ -203,6 +181,321 @@ TEST_F(EditCommandTest, WhatAnswersZeroAndWhatChangesNothing) {
   EXPECT_EQ(Query(EDIT_DELETE), 0);
   EXPECT_EQ(Query(EDIT_SELECT_ALL), 0);
   document::SetActiveView(active);
+}
+
+// The (from, to) of the reorder records of the last step, in the order they were made.
+std::vector<std::pair<int32_t, int32_t>> ReorderRecords(const document::CUndoManager& history,
+                                                        size_t first) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  size_t i = 0;
+  for (const auto& record : history.Records()) {
+    if (i++ < first) continue;
+    if (auto* r = dynamic_cast<const document::CUndoReorder*>(record.get()))
+      out.emplace_back(r->oldIndex, r->newIndex);
+  }
+  return out;
+}
+
+TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactly) {
+  struct Case {
+    uint16_t command;
+    std::vector<int> selected;
+    std::vector<int> after;
+    std::vector<std::pair<int32_t, int32_t>> records;
+    const char* undoText;
+  };
+  const Case cases[] = {
+      {EDIT_MOVE_TO_TOP, {1, 3}, {0, 2, 4, 5, 1, 3}, {{3, 5}, {1, 4}}, "&Undo Move Top"},
+      // Made from the bottom up: read from the topmost symbol down the new places are 2, 1, 0.
+      {EDIT_MOVE_TO_BOTTOM,
+       {1, 3, 5},
+       {1, 3, 5, 0, 2, 4},
+       {{1, 0}, {3, 1}, {5, 2}},
+       "&Undo Move Bottom"},
+      {EDIT_STEP_UP, {1, 3}, {0, 2, 4, 1, 3, 5}, {{3, 4}, {1, 3}}, "&Undo Move Up"},
+      {EDIT_STEP_DOWN, {2, 4}, {0, 2, 4, 1, 3, 5}, {{2, 1}, {4, 2}}, "&Undo Move Down"},
+      {EDIT_STEP_DOWN, {1, 4}, {1, 4, 0, 2, 3, 5}, {{1, 0}, {4, 1}}, "&Undo Move Down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.undoText);
+    while (!List(0).IsEmpty()) List(0).RemoveAt(List(0).GetHeadPosition());
+    DeselectAllSymbols(view->selection);
+    for (int i = 0; i < 6; ++i) AddRect(0, i * 2000);
+    const std::vector<const CSymbol*> start = Order(0);
+    Select(0, {});
+    for (int i : c.selected) ToggleSymbolSelection(*view, 0, start[size_t(i)], &Layer(0));
+    view->selection.Commit();
+    History().DiscardRedoRecords();
+    const size_t first = History().RecordCount();
+    Command(c.command);
+    std::vector<const CSymbol*> expected;
+    for (int i : c.after) expected.push_back(start[size_t(i)]);
+    EXPECT_EQ(Order(0), expected);
+    EXPECT_EQ(ReorderRecords(History(), first), c.records);
+    EXPECT_EQ(document::CountSelected(view->selection), c.selected.size());
+    EXPECT_EQ(MenuText(512), c.undoText);
+    Command(EDIT_UNDO);
+    EXPECT_EQ(Order(0), start);
+    Command(EDIT_REDO);
+    EXPECT_EQ(Order(0), expected);
+    Command(EDIT_UNDO);
+    EXPECT_EQ(Order(0), start);
+  }
+}
+
+TEST_F(EditCommandTest, AStepPastTheEndChangesNothingAndMovesGatherIntoTheReferenceLayer) {
+  const std::vector<const CSymbol*> low = {AddRect(0, 0), AddRect(0, 2000)};
+  const std::vector<const CSymbol*> high = {AddRect(1, 4000), AddRect(1, 6000)};
+  // Step Up of the top symbol: answered, no records.
+  Select(1, {1});
+  const uint32_t records = History().RecordCount();
+  EXPECT_EQ(PerformEditCommand(EditCommandTool(), EDIT_STEP_UP, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(Order(1), high);
+  // Move To Top of one symbol of each layer: both end at the top of the upper layer.
+  Select(0, {0});
+  Command(EDIT_MOVE_TO_TOP);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{low[1]}));
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{high[0], low[0], high[1]}));
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), low);
+  EXPECT_EQ(Order(1), high);
+  Command(EDIT_REDO);
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{high[0], low[0], high[1]}));
+}
+
+TEST_F(EditCommandTest, GroupMakesOnePictureWhereTheTopmostStoodAndUndoTakesItApart) {
+  const std::vector<const CSymbol*> low = {AddRect(0, 0), AddRect(0, 2000)};
+  const std::vector<const CSymbol*> high = {AddRect(1, 4000), AddRect(1, 6000), AddRect(1, 8000)};
+  Select(0, {1});
+  Select(1, {1});
+  Keys({}, VK_F5);
+  ASSERT_EQ(Order(0), (std::vector<const CSymbol*>{low[0]}));
+  ASSERT_EQ(List(1).GetCount(), 3u);
+  const std::vector<const CSymbol*> now = Order(1);
+  const CSymbol* group = now[1];
+  EXPECT_EQ(document::GetSymbolType(group), document::SYMTYPE_METAFILE);
+  EXPECT_EQ(now[0], high[0]);
+  EXPECT_EQ(now[2], high[2]);
+  const SymbolList& members = static_cast<const document::CMetafileSymbol*>(group)->Children();
+  ASSERT_EQ(members.GetCount(), 2u);
+  EXPECT_EQ(SymbolList::GetAt(members.GetHeadPosition()), low[1]);
+  EXPECT_EQ(SymbolList::GetAt(members.GetTailPosition()), high[1]);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_TRUE(view->selection.IsSelected(group));
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), low);
+  EXPECT_EQ(Order(1), high);
+  Command(EDIT_REDO);
+  EXPECT_EQ(List(1).GetCount(), 3u);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+}
+
+TEST_F(EditCommandTest, WhatGroupUngroupReverseAndDisconnectNeed) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  Select(0, {0});
+  EXPECT_EQ(Query(EDIT_GROUP), 0);
+  EXPECT_EQ(Query(EDIT_REVERSE), 0);
+  EXPECT_EQ(Query(EDIT_UNGROUP), 0);
+  Select(0, {1});
+  EXPECT_EQ(Query(EDIT_GROUP), 1);
+  EXPECT_EQ(Query(EDIT_REVERSE), 1);
+  // In group-edit mode Reverse is refused, for a query too.
+  GroupEditMode() = 1;
+  EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
+  GroupEditMode() = 0;
+  Command(EDIT_GROUP);
+  EXPECT_EQ(Query(EDIT_UNGROUP), 1);
+  // A picture that carries property 116 stays whole.
+  CSymbol* own = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()));
+  ASSERT_NE(own, nullptr);
+  own->Props().SetProperty(116, 1);
+  DeselectAllSymbols(view->selection);
+  Select(0, {0});
+  EXPECT_EQ(Query(EDIT_UNGROUP), 0);
+}
+
+TEST_F(EditCommandTest, UngroupGivesEachMemberThePicturesRotationAfterItsOwnTransform) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 2000);
+  geometry::TransformRecord shift;
+  shift.matrix.dx = 300;
+  foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetTailPosition()))->SetTransform(shift);
+  b = Order(0)[1];
+  Select(0, {0, 1});
+  Command(EDIT_GROUP);
+  const double angle = 30.0 * 3.14159265358979323846 / 180.0;
+  geometry::TransformRecord rotation;
+  rotation.matrix.m11 = std::cos(angle);
+  rotation.matrix.m12 = std::sin(angle);
+  rotation.matrix.m21 = -std::sin(angle);
+  rotation.matrix.m22 = std::cos(angle);
+  foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()))
+      ->SetTransform(rotation);
+  DeselectAllSymbols(view->selection);
+  Select(0, {0});
+  Command(EDIT_UNGROUP);
+  ASSERT_EQ(List(0).GetCount(), 2u);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_UNGROUP);
+  const CSymbol* originals[] = {a, b};
+  for (size_t i = 0; i < 2; ++i) {
+    geometry::TransformRecord expected;
+    geometry::ComposeTransforms(originals[i]->GetTransform(), rotation, expected);
+    const geometry::AffineMatrix& m = Order(0)[i]->GetTransform().matrix;
+    EXPECT_NEAR(m.m11, expected.matrix.m11, 1e-9) << i;
+    EXPECT_NEAR(m.m12, expected.matrix.m12, 1e-9) << i;
+    EXPECT_NEAR(m.dx, expected.matrix.dx, 1e-9) << i;
+    EXPECT_NEAR(m.dy, expected.matrix.dy, 1e-9) << i;
+  }
+  Command(EDIT_UNDO);
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  EXPECT_EQ(document::GetSymbolType(Order(0)[0]), document::SYMTYPE_METAFILE);
+}
+
+TEST_F(EditCommandTest, UngroupOfOneConnectedShapeDisconnectsItAndThePartsTakeItsLine) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 2000);
+  auto* compound = new document::CCompoundShape(1);
+  ASSERT_TRUE(compound->AppendMember(a));
+  ASSERT_TRUE(compound->AppendMember(b));
+  auto* connected = new document::CGroupSymbol(compound);
+  const graphics::CSolidLineFill line;
+  connected->SetAttr1(&line, 0);
+  const CSymbol* kept = AddRect(0, 9000);
+  List(0).RemoveAt(List(0).GetHeadPosition());
+  List(0).RemoveAt(List(0).GetHeadPosition());
+  ASSERT_NE(List(0).InsertSharedInList(List(0).GetHeadPosition(), connected), nullptr);
+  Select(0, {0});
+  EXPECT_EQ(Query(EDIT_DISCONNECT), 1);
+  EXPECT_EQ(Query(EDIT_GROUP), 0);
+  Command(EDIT_UNGROUP);
+  ASSERT_EQ(List(0).GetCount(), 3u);
+  EXPECT_EQ(Order(0)[2], kept);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_DISCONNECT);
+  for (size_t i = 0; i < 2; ++i) EXPECT_NE(Order(0)[i]->GetAttr1(), nullptr) << i;
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{connected, kept}));
+}
+
+TEST_F(EditCommandTest, ReverseExchangesPlacesAcrossLayersAsOneStep) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* x = AddRect(0, 2000);
+  const CSymbol* b = AddRect(1, 4000);
+  Select(0, {0});
+  Select(1, {0});
+  Command(EDIT_REVERSE);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{b, x}));
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{a}));
+  EXPECT_EQ(MenuText(512), "&Undo Reverse");
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{a, x}));
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{b}));
+}
+
+TEST_F(EditCommandTest, HideAndShowAllLockAndUnlockAll) {
+  const std::vector<const CSymbol*> start = {AddRect(0, 0), AddRect(0, 2000), AddRect(0, 4000)};
+  Select(0, {0, 2});
+  Command(EDIT_HIDE);
+  EXPECT_EQ(document::CountSelected(view->selection), 0u);
+  EXPECT_NE(SelectionStateFlags() & SELSTATE_HIDDEN, 0);
+  EXPECT_FALSE(Order(0)[0]->Props().IsShown());
+  EXPECT_TRUE(Order(0)[1]->Props().IsShown());
+  EXPECT_EQ(MenuText(512), "&Undo Hide");
+  EXPECT_TRUE(MenuEnabled(EDIT_SHOW_ALL));
+  // Show All: no undo step; exactly the shown symbols end selected.
+  Select(0, {1});
+  History().DiscardRedoRecords();
+  const uint32_t records = History().RecordCount();
+  Command(EDIT_SHOW_ALL);
+  EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(SelectionStateFlags() & SELSTATE_HIDDEN, 0);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_FALSE(view->selection.IsSelected(Order(0)[1]));
+  EXPECT_EQ(Query(EDIT_SHOW_ALL), 0);
+  // Lock, then Select All leaves the locked symbol out; Unlock All selects exactly it.
+  DeselectAllSymbols(view->selection);
+  Select(0, {1});
+  Command(EDIT_LOCK);
+  EXPECT_TRUE(Order(0)[1]->Props().IsLocked());
+  EXPECT_NE(SelectionStateFlags() & SELSTATE_LOCKED, 0);
+  Keys({VK_CONTROL}, 'A');
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_FALSE(view->selection.IsSelected(Order(0)[1]));
+  Command(EDIT_UNLOCK_ALL);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_TRUE(view->selection.IsSelected(Order(0)[1]));
+  EXPECT_FALSE(Order(0)[1]->Props().IsLocked());
+  // Undo of Hide puts the very symbols back as they were.
+  Command(EDIT_UNDO);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), start);
+}
+
+TEST_F(EditCommandTest, SelectAllWithShiftHeldInvertsEachSymbol) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  AddRect(1, 4000);
+  Select(0, {0});
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(document::CountSelected(view->selection), 3u);
+  DeselectAllSymbols(view->selection);
+  Select(0, {0});
+  testkit::KeyDown(VK_SHIFT);
+  testkit::PumpMessages();
+  Command(EDIT_SELECT_ALL);
+  testkit::KeyUp(VK_SHIFT);
+  testkit::PumpMessages();
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_FALSE(view->selection.IsSelected(Order(0)[0]));
+  // Every selectable symbol selected: Shift empties the selection.
+  Command(EDIT_SELECT_ALL);
+  testkit::KeyDown(VK_SHIFT);
+  testkit::PumpMessages();
+  Command(EDIT_SELECT_ALL);
+  testkit::KeyUp(VK_SHIFT);
+  testkit::PumpMessages();
+  EXPECT_EQ(document::CountSelected(view->selection), 0u);
+  // Select All waits for a symbol on the page.
+  for (uint32_t i = 0; i < 2; ++i)
+    while (!List(i).IsEmpty()) List(i).RemoveAt(List(i).GetHeadPosition());
+  EXPECT_EQ(Query(EDIT_SELECT_ALL), 0);
+}
+
+TEST_F(EditCommandTest, SelectionOperations) {
+  const std::vector<const CSymbol*> start = {AddRect(0, 0), AddRect(0, 2000), AddRect(0, 4000)};
+  document::CSelection& selection = view->selection;
+  selection.Commit();
+  const int16_t pristine = selection.changed;
+  DeselectAllSymbols(selection);
+  EXPECT_EQ(selection.changed, pristine);
+  // Toggling twice gives the same stacking place in the selection's list.
+  Select(0, {0, 1, 2});
+  EXPECT_EQ(ToggleSymbolSelection(*view, 0, start[1], &Layer(0)), 0);
+  EXPECT_EQ(ToggleSymbolSelection(*view, 0, start[1], &Layer(0)), 1);
+  std::vector<const CSymbol*> listed;
+  for (auto* n = selection.layerMap.at(0)->symbols.GetHeadPosition(); n; n = SymbolList::Next(n))
+    listed.push_back(n->data.Get());
+  EXPECT_EQ(listed, start);
+  // Hidden or locked symbols are never toggled, also when named.
+  DeselectAllSymbols(selection);
+  foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()))->SetShown(0);
+  foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetTailPosition()))
+      ->Props()
+      .SetProperty(document::PROP_LOCKED, 1);
+  EXPECT_EQ(ToggleSymbolSelection(*view, 0, Order(0)[0], &Layer(0)), 0);
+  EXPECT_EQ(ToggleSymbolSelection(*view, 0, Order(0)[2], &Layer(0)), 0);
+  EXPECT_EQ(document::CountSelected(selection), 0u);
+  // The top selected symbol, and the adjacent path of a single one both ways.
+  EXPECT_EQ(ToggleSymbolSelection(*view, 1, Order(0)[1], nullptr), 1);
+  SymbolList* list = nullptr;
+  EXPECT_EQ(GetTopSelectedSymbol(selection, &list), Order(0)[1]);
+  EXPECT_EQ(list, &List(0));
+  for (int16_t forward : {0, 1})
+    EXPECT_EQ(FindAdjacentSelectedPath(selection, Order(0)[1], forward), Order(0)[1]);
 }
 
 }  // namespace

@@ -6,7 +6,13 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/documentwindow.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
 #include "foundation/settings.h"
+#include "framework/tool.h"
+#include "platform/testkit/testkit.h"
+#include "printing/backgroundtask.h"
 
 namespace app {
 
@@ -25,6 +31,47 @@ inline void StartQuietlyForTests(bool withUntitledDrawing) {
   if (!withUntitledDrawing)
     foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
                                     "SuppressNewOnStartup", "1");
+}
+
+// Paints, background tasks and posted messages run out.
+inline void SettleForTests() {
+  for (int i = 0; i < 50; ++i) {
+    testkit::PumpMessages();
+    if (!printing::RunBackgroundTasks() && !testkit::PumpMessages()) break;
+  }
+}
+
+// Messages through the program's own loop, so that its accelerators turn keys into commands.
+inline void PumpThroughTheProgram(int limit = 2000) {
+  MSG msg;
+  for (int i = 0; i < limit && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT;
+       ++i)
+    GetInkstraApp()->PumpMessage();
+}
+
+// The application's own loop body, so that its accelerators see the keys; then whatever the
+// messages started runs out.
+inline void PumpThroughTheApplicationForTests() {
+  PumpThroughTheProgram(1000);
+  SettleForTests();
+}
+
+// The end of a started program: its drawing windows closed without questions, no current
+// tool, the main window gone, the application ended and the global objects destroyed.
+inline void StopProgramForTests(HWND frame) {
+  for (CMDIChildFrame* w : DocumentWindowList()) {
+    if (w->Document()) w->Document()->SetModified(0);
+    w->Close(0);
+  }
+  SettleForTests();
+  framework::SetCurrentTool(nullptr);
+  if (IsWindow(frame)) ::DestroyWindow(frame);
+  testkit::PumpMessages();
+  MSG quit;
+  PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+  GetInkstraApp()->ExitInstance();
+  SetMainFrame(nullptr);
+  DestroyGlobalObjects();
 }
 
 }  // namespace app

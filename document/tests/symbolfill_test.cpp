@@ -301,6 +301,67 @@ TEST_F(SymbolFillTest, HostileTileParametersStayBounded) {
   EXPECT_TRUE(placed.empty());
 }
 
+// A probe standing for a tile of many symbols.
+class CHeavyProbe : public CProbeSymbol {
+ public:
+  using CProbeSymbol::CProbeSymbol;
+  uint32_t CountSymbols() const override { return 64; }
+  CSymbol* Copy() const override { return new CHeavyProbe(*this); }
+};
+
+// A tile whose own shape is painted with another symbol fill.
+class CFilledProbe : public CProbeSymbol {
+ public:
+  CFilledProbe(const BoundsL& rect, std::vector<Placement>* log, const CSymbolFill* inner)
+      : CProbeSymbol(rect, log), m_inner(inner), m_shape(rect) {}
+  int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override {
+    CProbeSymbol::DrawContent(ctx, flags);
+    graphics::CRenderContext::AttributeSaver saver(ctx);
+    ctx.SetInteriorFill(m_inner, false);
+    return ctx.DrawRectangle(m_shape);
+  }
+  CSymbol* Copy() const override { return new CFilledProbe(*this); }
+
+ private:
+  const CSymbolFill* m_inner;
+  BoundsL m_shape;
+};
+
+TEST_F(SymbolFillTest, ThePaintingsBudgetCountsEverySymbolOfEveryCopy) {
+  constexpr size_t kBudget = size_t{1} << 16;
+  CSymbolFill light = MakeFill(SYMFILL_ROWS);
+  Paint(light, {0, 0, 1000, 600});
+  const size_t lightCopies = placed.size();
+
+  // About 1,024 copies of a tile of 64 symbols use the whole budget (each line of copies
+  // costs one more): no more are drawn of the 250,000 the area holds.
+  placed.clear();
+  CSymbolFill heavy = MakeFill(SYMFILL_ROWS);
+  heavy.SetSymbol(new CHeavyProbe({-1, -1, 1, 1}, &placed));
+  Paint(heavy, {0, 0, 500, 500});
+  EXPECT_LE(placed.size(), kBudget / 64);
+  EXPECT_GE(placed.size(), kBudget / 64 - 4);
+
+  // Copies whose tile is itself filled with copies: the inner paintings take from the
+  // outer one's budget, so the whole stays within it (unbounded, 250,000 x 100 copies of 64).
+  std::vector<Placement> inner;
+  CSymbolFill innerFill;
+  innerFill.opaque = 0;
+  innerFill.recolorFlags = 0;
+  innerFill.SetSymbol(new CHeavyProbe({-1, -1, 1, 1}, &inner));
+  CSymbolFill outer = MakeFill(SYMFILL_ROWS);
+  outer.SetSymbol(new CFilledProbe({-10, -10, 10, 10}, &placed, &innerFill));
+  placed.clear();
+  Paint(outer, {0, 0, 10000, 10000});
+  EXPECT_GT(inner.size(), 0u);
+  EXPECT_LE(placed.size() + 64 * inner.size(), kBudget);
+
+  // The next painting has its budget whole again.
+  placed.clear();
+  Paint(light, {0, 0, 1000, 600});
+  EXPECT_EQ(placed.size(), lightCopies);
+}
+
 TEST_F(SymbolFillTest, AbortStopsTheCopies) {
   CSymbolFill fill = MakeFill(SYMFILL_ROWS);
   probe->m_result = 0;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/filelib.h"
 #include "graphics/colorrecord.h"
 #include "platform/testkit/testkit.h"
 
@@ -114,7 +115,8 @@ TEST(PaletteFile, OlderEntriesAndNarrowHuesReadAsTheirFormsSay) {
   cmyk.id = 3;
   EXPECT_TRUE(Same(p.Entry(2)->color, cmyk));
   EXPECT_TRUE(Same(p.Entry(3)->color, graphics::MakeRgbColor(128, 128, 128)));
-  EXPECT_TRUE(Same(p.Entry(4)->color, graphics::MakeHlsColor(359, 100, 0)));
+  // Hue b0, saturation b1, lightness b2.
+  EXPECT_TRUE(Same(p.Entry(4)->color, graphics::MakeHlsColor(359, 0, 100)));
   EXPECT_TRUE(Same(p.Entry(5)->color, graphics::MakeCmykColor(100, 0, 20, 0)));
   EXPECT_TRUE(Same(p.Entry(6)->color, graphics::MakeRgbColor(4, 5, 6)));
 }
@@ -320,6 +322,143 @@ TEST(PaletteFileWriter, AFileThatCannotBeCreatedFails) {
   testkit::FreshHome();
   EXPECT_FALSE(WritePaletteFile("C:\\NO\\SUCH\\DIR\\X.PL4", true, GoldenSet()));
   EXPECT_FALSE(WritePaletteFile("", true, GoldenSet()));
+}
+
+}  // namespace
+}  // namespace imaging
+
+// The reader's checks: merging palettes by name, counts and name items within their records,
+// the older channel entries, and a file read as a stream.
+namespace imaging {
+namespace {
+
+const std::string kStart = Rec(1, Le16(4));
+// Record 3 of COLORREFs.
+std::string Refs(std::initializer_list<uint32_t> colors) {
+  std::string data = Le16(uint16_t(colors.size()));
+  for (uint32_t c : colors) data += Le16(uint16_t(c)) + Le16(uint16_t(c >> 16));
+  return Rec(PALREC_COLORREFS, data);
+}
+
+std::string Item(uint8_t flags, uint8_t length, uint16_t index, const std::string& data) {
+  return std::string{char(flags), char(length)} + Le16(index) + data;
+}
+
+TEST(PaletteRecords, PalettesWhoseNamesDifferInCaseMergeWithoutDuplicates) {
+  const std::string file = kStart + Name("Greys") + Refs({0x101010, 0x202020}) + Name("GREYS") +
+                           Refs({0x202020, 0x303030}) + kEnd;
+  CColorPalette set;
+  ASSERT_TRUE(Read(file, set));
+  ASSERT_EQ(set.PaletteCount(), 1);
+  const PaletteRecord& greys = *set.PaletteAt(0);
+  EXPECT_EQ(greys.Name(), "Greys");
+  ASSERT_EQ(greys.Count(), 3);
+  EXPECT_TRUE(Same(greys.Entry(2)->color, graphics::MakeRgbColor(0x30, 0x30, 0x30)));
+}
+
+TEST(PaletteRecords, ANameItemForAColourThePaletteLacksIsPassedOver) {
+  const std::string file =
+      kStart + Name("Five") + Refs({1, 2, 3, 4, 5}) +
+      Rec(PALREC_COLOR_NAMES, Item(1, 7, 9, std::string("ab") + '\0') +
+                                  Item(1, 7, 4, std::string("cd") + '\0') +
+                                  Item(0, 6, 0, Le16(1234)) + Item(1, 6, 1, "xy")) +
+      kEnd;
+  CColorPalette set;
+  ASSERT_TRUE(Read(file, set));
+  const PaletteRecord& p = *set.PaletteAt(0);
+  EXPECT_EQ(p.Entry(0)->name, "1234");
+  EXPECT_EQ(p.Entry(1)->name, "xy");  // cut at the item's end without a zero
+  EXPECT_EQ(p.Entry(4)->name, "cd");
+}
+
+TEST(PaletteRecords, OlderChannelEntriesGiveTheirModels) {
+  const struct {
+    uint16_t kind;
+    uint8_t b[4];
+    ColorSpec expected;
+  } cases[] = {
+      {1, {128, 0, 0, 0}, graphics::MakeRgbColor(128, 128, 128)},
+      {4, {255, 0, 127, 255}, graphics::MakeCmykColor(100, 0, 49, 100)},
+      {2, {255, 51, 102, 0}, graphics::MakeHlsColor(359, 40, 20)},
+      {7, {1, 2, 3, 4}, graphics::MakeRgbColor(1, 2, 3)},
+  };
+  for (const auto& c : cases) {
+    const std::string file =
+        kStart + Name("") +
+        Rec(PALREC_OLD_COLORS, Le16(1) + Le16(c.kind) + std::string(c.b, c.b + 4)) + kEnd;
+    CColorPalette set;
+    ASSERT_TRUE(Read(file, set)) << c.kind;
+    EXPECT_TRUE(Same(set.PaletteAt(0)->Entry(0)->color, c.expected)) << c.kind;
+  }
+}
+
+// The records that break their rules; a set that held a palette keeps it as it was.
+TEST(PaletteRecords, RecordsThatBreakTheirRulesFailTheRead) {
+  const std::string p = Name("P") + Refs({1});
+  const std::string tooMany = Rec(PALREC_OLD_COLORS, Le16(60000) + std::string(60000 * 6, '\0'));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"colours before any name", Refs({1})},
+      {"older colours before any name", Rec(PALREC_OLD_COLORS, Le16(0))},
+      {"attribute words before any name", Rec(PALREC_WORDS, Le16(0) + Le16(0))},
+      {"a record 3 longer than its colours", Name("P") + Rec(PALREC_COLORREFS, Le16(1) + "abcdX")},
+      {"a record 3 without colours", Name("P") + Rec(PALREC_COLORREFS, Le16(0))},
+      {"a record 3 of 8192 colours",
+       Name("P") + Rec(PALREC_COLORREFS, Le16(8192) + std::string(8192 * 4, '\0'))},
+      {"empty names", p + Rec(PALREC_COLOR_NAMES, "")},
+      {"empty older colours", p + Rec(PALREC_OLD_COLORS, "")},
+      {"a text item of 4 bytes", p + Rec(PALREC_COLOR_NAMES, Item(1, 4, 0, ""))},
+      {"a number item of 5 bytes", p + Rec(PALREC_COLOR_NAMES, Item(0, 5, 0, "1"))},
+      {"an item head cut short", p + Rec(PALREC_COLOR_NAMES, std::string("\1\5\0", 3))},
+      {"more than 65535 colours", Name("P") + tooMany + tooMany},
+      {"a skipped record past the end", p + Le16(9) + char(77) + "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CColorPalette set;
+    auto kept = std::make_unique<PaletteRecord>("Kept");
+    ASSERT_TRUE(kept->AppendEntry({graphics::MakeRgbColor(9, 9, 9), ""}));
+    ASSERT_TRUE(set.AppendPalette(std::move(kept)));
+    EXPECT_FALSE(Read(kStart + c.bytes + kEnd, set));
+    ASSERT_EQ(set.PaletteCount(), 1);
+    EXPECT_EQ(set.PaletteAt(0)->Count(), 1);
+  }
+}
+
+TEST(PaletteRecords, AFileIsReadAsAStreamAndAShortOneIsRefused) {
+  testkit::FreshHome();
+  const std::string whole = kStart + Rec(77, std::string(100, 'z')) + Name("F") + Refs({7}) + kEnd;
+  const struct {
+    const char* dos;
+    std::string bytes;
+    bool read;
+  } cases[] = {{"C:\\WHOLE.PL4", whole, true},
+               {"C:\\SHORT.PL4", whole.substr(0, 40), false},
+               {"C:\\HEAD.PL4", whole.substr(0, 4), false}};
+  for (const auto& c : cases) {
+    const HFILE file = foundation::OpenFileMode(c.dos, OF_CREATE | OF_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    uint32_t done = 0;
+    ASSERT_TRUE(foundation::WriteFileLarge(file, c.bytes.data(), uint32_t(c.bytes.size()), &done));
+    foundation::CloseFile(file);
+    CColorPalette set;
+    EXPECT_EQ(LoadPaletteFile(c.dos, set), c.read) << c.dos;
+    EXPECT_EQ(set.PaletteCount(), c.read ? 1 : 0) << c.dos;
+  }
+  CColorPalette set;
+  EXPECT_FALSE(LoadPaletteFile("C:\\NONE.PL4", set));
+}
+
+TEST(PaletteRecords, AnRgbEntryTakesTheLowThreeBytesAndAMergeNeedsAPalette) {
+  PaletteRecord palette("P");
+  ASSERT_TRUE(AppendRgbEntry(0xFF332211, palette));
+  EXPECT_TRUE(Same(palette.Entry(0)->color, graphics::MakeRgbColor(0x11, 0x22, 0x33)));
+  EXPECT_EQ(palette.Entry(0)->name, "");
+  CColorPalette set;
+  EXPECT_FALSE(MergePaletteIntoList(nullptr, set));
+  EXPECT_EQ(set.PaletteCount(), 0);
 }
 
 }  // namespace

@@ -137,28 +137,78 @@ TEST_F(PartBodies, PalettesKeepTheirColoursNamesWordsAndCurrentIndex) {
   EXPECT_EQ(ChunkData(WrittenBytes(*back), "palt"), data);
 }
 
-TEST_F(PartBodies, PaletteRecordsThatDoNotFitTheirPaletteArePassedOver) {
-  // Names for colours that do not exist, a colour count beyond the record, a current index
-  // beyond the palettes, and colours before any palette.
-  const std::string body =
-      Le32(0xC0000A00) + Record(0x0A05, Le32(1) + Le32(222) + Le32(7) + std::string(7, '\0')) +
-      Record(0x0A06, Le16(9)) + Record(0x0A02, std::string("P") + '\0') +
-      Record(0x0A05, Le32(1000000) + Le32(222) + Le32(7) + std::string("\0\0\0\0\1\2\3", 7)) +
-      Record(0x0A04, std::string("\x01\x07\x05\x00", 4) + "ab" + '\0' +
-                         std::string("\x01\x02\x00\x00", 4)) +
-      Record(0x0A03, Le16(7)) + Record(0x0AFF, "") + Le32(0xC0000A01);
-  const std::string file = streamtest::Form(
+// A palette chunk of the body's records between its begin and end tokens.
+std::string PaletteFile(const std::string& records) {
+  return streamtest::Form(
       stream::FORMAT_VERSION_41,
-      streamtest::List("dipl", streamtest::Chunk("palt", streamtest::StoredBlocks(body))));
+      streamtest::List("dipl", streamtest::Chunk("palt", streamtest::StoredBlocks(
+                                                             Le32(0xC0000A00) + records +
+                                                             Record(0x0AFF, "") + Le32(0xC0000A01)))));
+}
+
+const std::string kOneColor = Le32(1) + Le32(222) + Le32(7) + std::string("\0\0\0\0\1\2\3", 7);
+
+TEST_F(PartBodies, PaletteRecordsForWhatThePaletteLacksArePassedOver) {
+  // A name for colour 5 of one colour, a current index beyond the palettes, a record of a
+  // newer writer, and a second "p" merged into "P" without the colour it already has.
+  const std::string file = PaletteFile(
+      Record(0x0A00, Le32(4)) + Record(0x0A06, Le16(9)) + Record(0x0A02, std::string("P") + '\0') +
+      Record(0x0A05, kOneColor) +
+      Record(0x0A04, std::string("\x01\x07\x05\x00", 4) + "ab" + '\0' +
+                         std::string("\x00\x06\x00\x00\x2A\x00", 6)) +
+      Record(0x0A01, "x") + Record(0x0A03, Le16(7) + Le16(8)) +
+      Record(0x0A02, std::string("p") + '\0') + Record(0x0A05, kOneColor));
   std::unique_ptr<document::CDrawing> back = ReadBack(file);
   ASSERT_EQ(m_read, 1);
   const CPalettePart* read = PartOf<CPalettePart>(*back);
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->PaletteCount(), 1u);
   EXPECT_EQ(read->CurrentPalette(), 0);
-  ASSERT_EQ(read->PaletteAt(0)->Count(), 1);
-  EXPECT_EQ(read->PaletteAt(0)->Entry(0)->name, "");
-  EXPECT_EQ(read->PaletteAt(0)->AttributeWord(0), 0);
+  ASSERT_EQ(read->PaletteAt(0)->Count(), 2);  // the name "42" makes the first colour new
+  EXPECT_EQ(read->PaletteAt(0)->Entry(0)->name, "42");
+  EXPECT_EQ(read->PaletteAt(0)->Entry(1)->name, "");
+  EXPECT_EQ(read->PaletteAt(0)->AttributeWord(1), 8);
+}
+
+// A body whose records break their rules is refused whole: the drawing keeps the chunk as a
+// part it does not read, and no palette part.
+TEST_F(PartBodies, PaletteRecordsThatBreakTheirRulesRefuseTheBody) {
+  const std::string p = Record(0x0A02, std::string("P") + '\0');
+  const struct {
+    const char* what;
+    std::string records;
+  } cases[] = {
+      {"colours before any name", Record(0x0A05, kOneColor)},
+      {"attribute words before any name", Record(0x0A03, Le16(1) + Le16(2))},
+      {"names before any name", Record(0x0A04, std::string("\x01\x05\x00\x00", 4) + '\0')},
+      {"a newer format", Record(0x0A00, Le32(5))},
+      {"a format with a high word", Record(0x0A00, Le32(0x00010004))},
+      {"a format of two bytes", Record(0x0A00, Le16(4))},
+      {"attribute words of two bytes", p + Record(0x0A03, Le16(7))},
+      {"a current index of four bytes", Record(0x0A06, Le32(0))},
+      {"a colour count beyond the record",
+       p + Record(0x0A05, Le32(1000000) + Le32(222) + Le32(7) + std::string(7, '\0'))},
+      {"a colour count of three bytes", p + Record(0x0A05, std::string("\1\0\0", 3))},
+      {"a colour value past the record",
+       p + Record(0x0A05, Le32(1) + Le32(222) + Le32(9) + std::string(7, '\0'))},
+      {"a name item of length 2",
+       p + Record(0x0A05, kOneColor) + Record(0x0A04, std::string("\x01\x02\x00\x00", 4))},
+      {"a text item without its zero",
+       p + Record(0x0A05, kOneColor) + Record(0x0A04, std::string("\x01\x04\x00\x00", 4))},
+      {"a number item of one byte",
+       p + Record(0x0A05, kOneColor) + Record(0x0A04, std::string("\x00\x05\x00\x00\x01", 5))},
+      {"a name item past its record",
+       p + Record(0x0A05, kOneColor) + Record(0x0A04, std::string("\x01\x09\x00\x00\x41\x00", 6))},
+      {"a name head cut short",
+       p + Record(0x0A05, kOneColor) + Record(0x0A04, std::string("\x01\x05\x00", 3))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<document::CDrawing> back = ReadBack(PaletteFile(c.records));
+    EXPECT_EQ(m_read, 1);
+    EXPECT_EQ(PartOf<CPalettePart>(*back), nullptr);
+    EXPECT_EQ(back->Parts().size(), 1u);
+  }
 }
 
 TEST_F(PartBodies, APaletteListWithAnEmptySlotIsNotWritten) {

@@ -219,7 +219,7 @@ TEST_F(CreationDrag, NewShapesTakeTheCurrentAttributesAndSelectAllReturnsToTheDe
   // Select All runs the view's select-all and hands the view back to its default tool.
   CBoxTool fallback;
   view.SetDefaultTool(&fallback);
-  EXPECT_EQ(m_tool.HandleEvent(CMD_SELECT_ALL, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(m_tool.HandleEvent(app::EDIT_SELECT_ALL, framework::EVT_EXECUTE, nullptr, nullptr), 1);
   EXPECT_EQ(view.SelectedTool(), &fallback);
   view.SetTool(&m_tool, 0);
   view.SetDefaultTool(nullptr);
@@ -368,10 +368,10 @@ TEST_F(CreationDrag, TheCreationCommandsSwitchTheOptionsAndAnswerTheUndoState) {
   foundation::CEditStateContext& edit = foundation::EditStateContext();
   for (int16_t can : {0, 1}) {
     edit.canUndo = can;
-    EXPECT_EQ(m_tool.HandleEvent(CMD_UNDO, EVT_QUERY, nullptr, nullptr), can);
+    EXPECT_EQ(m_tool.HandleEvent(app::EDIT_UNDO, EVT_QUERY, nullptr, nullptr), can);
   }
   edit.canUndo = 0;
-  EXPECT_EQ(m_tool.HandleEvent(CMD_UNDO, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(m_tool.HandleEvent(app::EDIT_UNDO, EVT_EXECUTE, nullptr, nullptr), 0);
   // A tool that is not current hands everything on.
   CBoxTool other;
   EXPECT_EQ(other.HandleEvent(CMD_STAR, EVT_EXECUTE, nullptr, nullptr), 0);
