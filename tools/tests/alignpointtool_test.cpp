@@ -8,9 +8,7 @@
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "framework/statusline.h"
-#include "framework/tests/viewfixture.h"
-#include "graphics/tests/enginesession.h"
-#include "graphics/windowcontext.h"
+#include "tools/tests/drawnviewfixture.h"
 
 namespace tools {
 namespace {
@@ -24,29 +22,16 @@ void PlaceBox(AlignmentDialogData& data, PointL point) {
       1, AlignmentPiece{geometry::kIdentityMatrix, {data.point.x, 80, data.point.x + 30, 100}});
 }
 
-class AlignPointToolTest : public framework::testing::ViewTest {
+class AlignPointToolTest : public DrawnViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
-    ASSERT_TRUE(m_ctx.InitForWindow(window));
-    m_ctx.SetClipRectDevice({0, 0, 320, 240});
-    view.context = &m_ctx;
-    view.SetDefaultTool(&m_default);
-    view.SetTool(&m_default, 0);
-    view.Tracker().ActivateTracker(1, window);
+    DrawnViewTest::SetUp();
     const PointL points[] = {{20, 100}, {300, 100}};
     m_path.Set(new document::CGroupSymbol(new document::CPathShape(0, points, 2, 0)));
-    testkit::PumpMessages();
   }
   void TearDown() override {
-    if (framework::CToolBase* tool = view.SelectedTool()) tool->Release();
-    view.Tracker().SetTrackerTarget(window, nullptr);
-    view.SetDefaultTool(nullptr);
-    view.context = nullptr;
-    m_ctx.InitEmpty();
+    DrawnViewTest::TearDown();
     AlignmentDialog() = AlignmentDialogData{};
-    ViewTest::TearDown();
-    framework::GetDragState() = framework::DragState{};
   }
   void Open() {
     AlignmentDialogData& dialog = AlignmentDialog();
@@ -54,15 +39,7 @@ class AlignPointToolTest : public framework::testing::ViewTest {
     dialog.choosePointActive = true;
     dialog.path = m_path.Get();
   }
-  std::vector<uint32_t> Picture() const {
-    RECT r;
-    GetWindowRect(window, &r);
-    return testkit::ScreenArea(r).pixels;
-  }
 
-  graphics::test::CEngineSession m_engine;
-  graphics::CWindowContext m_ctx;
-  framework::CToolBase m_default;
   foundation::SharedRef<document::CSymbol> m_path;
   CAlignPointTool m_tool;
 };

@@ -11,10 +11,7 @@
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "framework/statusline.h"
-#include "framework/tests/viewfixture.h"
-#include "graphics/tests/enginesession.h"
-#include "graphics/windowcontext.h"
-#include "platform/module.h"
+#include "tools/tests/drawnviewfixture.h"
 
 namespace tools {
 namespace {
@@ -36,47 +33,19 @@ std::vector<uint16_t> Kinds(const graphics::CMarkList& marks) {
 
 constexpr uint16_t H = graphics::kMarkGroupHeader;
 
-class BlendPointsTest : public framework::testing::ViewTest {
+class BlendPointsTest : public DrawnViewTest {
  protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    ASSERT_TRUE(m_ctx.InitForWindow(window));
-    m_ctx.SetClipRectDevice({0, 0, 320, 240});
-    view.context = &m_ctx;
-    graphics::SetMarkModule(platform_ThisModule());
-    graphics::SetMarkSize(graphics::MARKSIZE_SMALL);
-    graphics::SetGlyphUnit({6, 6});
-    view.SetDefaultTool(&m_default);
-    view.SetTool(&m_default, 0);
-    view.Tracker().ActivateTracker(1, window);
-    testkit::PumpMessages();
-  }
   void TearDown() override {
     StopBlendPointTool(m_tool);
     BlendDialogEnds() = BlendEnds{};
-    if (framework::CToolBase* tool = view.SelectedTool()) tool->Release();
-    view.Tracker().SetTrackerTarget(window, nullptr);
-    view.SetDefaultTool(nullptr);
-    graphics::SetGlyphUnit({0, 0});
-    graphics::SetMarkModule(0);
-    view.context = nullptr;
-    m_ctx.InitEmpty();
-    ViewTest::TearDown();
-    framework::GetDragState() = framework::DragState{};
+    DrawnViewTest::TearDown();
   }
   void Start() {
     BlendDialogEnds() = BlendEnds{&m_first, &m_second};
     ASSERT_EQ(StartBlendPointTool(&view, m_tool), 1);
     testkit::PumpMessages();
   }
-  void Click(PointL p) {
-    Down(p.x, p.y);
-    Up(p.x, p.y);
-  }
 
-  graphics::test::CEngineSession m_engine;
-  graphics::CWindowContext m_ctx;
-  framework::CToolBase m_default;
   CBlendPointTool m_tool;
   BlendEnd m_first;
   BlendEnd m_second;

@@ -8,54 +8,26 @@
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "framework/statusline.h"
-#include "framework/tests/viewfixture.h"
-#include "graphics/tests/enginesession.h"
-#include "graphics/windowcontext.h"
 #include "platform/platform.h"
+#include "tools/tests/drawnviewfixture.h"
 
 namespace tools {
 namespace {
 
 using geometry::PointL;
 
-class TextPathToolTest : public framework::testing::ViewTest {
+class TextPathToolTest : public DrawnViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
-    ASSERT_TRUE(m_ctx.InitForWindow(window));
-    m_ctx.SetClipRectDevice({0, 0, 320, 240});
-    view.context = &m_ctx;
-    view.SetDefaultTool(&m_default);
-    view.Tracker().ActivateTracker(1, window);
+    DrawnViewTest::SetUp();
     const PointL points[] = {{20, 100}, {150, 40}, {300, 100}};
     m_path.Set(new document::CGroupSymbol(new document::CPathShape(0, points, 3, 0)));
     m_tool.SetPath(m_path.Get(), false);
     view.SetTool(&m_tool, 0);
     testkit::PumpMessages();
   }
-  void TearDown() override {
-    if (framework::CToolBase* tool = view.SelectedTool()) tool->Release();
-    view.Tracker().SetTrackerTarget(window, nullptr);
-    view.SetDefaultTool(nullptr);
-    view.context = nullptr;
-    m_ctx.InitEmpty();
-    ViewTest::TearDown();
-    framework::GetDragState() = framework::DragState{};
-  }
-  void Click(PointL p) {
-    Down(p.x, p.y);
-    Up(p.x, p.y);
-  }
-  platform::RgbImage Picture() const {
-    RECT r;
-    GetWindowRect(window, &r);
-    return testkit::ScreenArea(r);
-  }
   static UINT ClickWait() { return GetDoubleClickTime() + kTextPathClickSlack; }
 
-  graphics::test::CEngineSession m_engine;
-  graphics::CWindowContext m_ctx;
-  framework::CToolBase m_default;
   foundation::SharedRef<document::CSymbol> m_path;
   CTextPathTool m_tool;
 };
@@ -120,15 +92,15 @@ TEST_F(TextPathToolTest, EscLeavesAndTheFeedbackLeavesNoTrace) {
   m_tool.Release();
   view.SetTool(&m_default, 0);
   testkit::PumpMessages();
-  const platform::RgbImage clean = Picture();
+  const std::vector<uint32_t> clean = Picture();
   view.SetTool(&m_tool, 0);
   testkit::PumpMessages();
-  EXPECT_NE(Picture().pixels, clean.pixels) << "the path shows";
+  EXPECT_NE(Picture(), clean) << "the path shows";
   Click({60, 80});
   Key(VK_ESCAPE, true);
   Key(VK_ESCAPE, false);
   EXPECT_EQ(view.SelectedTool(), &m_default);
-  EXPECT_EQ(Picture().pixels, clean.pixels);
+  EXPECT_EQ(Picture(), clean);
 }
 
 }  // namespace
