@@ -434,6 +434,25 @@ TEST_F(Reshape, ClicksSelectPointsAndCtrlWithShiftTurnsToCurveReshape) {
   EXPECT_EQ(SelectedPath()->GetPoint(1), (PointL{60, 20}));
 }
 
+TEST_F(Reshape, EscTakesADragBackAndOutsideADragLeavesReshaping) {
+  AddPath(kSquare, kSquareKinds);
+  Use(m_point);
+  GetReshapeState().hitMark = static_cast<int16_t>(MarkOf(0));
+  ASSERT_EQ(BeginReshapeDrag(&m_point), 1);
+  MoveReshapePoints(&m_point, 0, 15, -4);
+  EXPECT_EQ(Entry()->GetPoint(4), (PointL{35, 16}));
+  CancelReshape(&m_point);
+  EXPECT_EQ(PointsOf(*Entry()), kSquare);
+  EXPECT_EQ(framework::GlobalMarkList().Position(static_cast<uint16_t>(MarkOf(0))), (PointL{20, 20}));
+  CommitReshape(&m_point, 1);
+  EXPECT_EQ(m_history.Current(), nullptr);
+  // Outside a drag Esc returns the view to its default tool.
+  view.SetDefaultTool(&m_idle);
+  CancelReshape(&m_point);
+  EXPECT_EQ(view.SelectedTool(), &m_idle);
+  view.SetDefaultTool(nullptr);
+}
+
 TEST_F(Reshape, AMarqueeSelectsThePointsInItsRectangle) {
   AddPath(kSquare, kSquareKinds);
   Use(m_point);
