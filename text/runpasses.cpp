@@ -272,14 +272,14 @@ bool ApplyParagraphToSelectionRuns(CTextLayout* layout, const ParagraphRecord& g
       [&](CTextRun& run) {
         if (!run.m_paragraph) return true;
         ParagraphRecord& p = *run.m_paragraph;
+        const int16_t was = p.alignment;
         if (!mask) {
-          const int16_t was = p.alignment;
           textengine::AssignParagraphRecord(p, given);
-          // The run keeps an alignment its text cannot take.
-          if (!alignmentFits) p.alignment = was;
+          // The alignment is taken below, when the text can take it.
+          p.alignment = was;
         }
         if ((m & textengine::PARAMASK_ALIGNMENT) && alignmentFits) {
-          if (p.alignment != a && frameText) realign = true;
+          if (was != a && frameText) realign = true;
           p.alignment = a;
         }
         if (m & textengine::PARAMASK_RIGHT_MARGIN)
