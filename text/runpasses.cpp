@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -102,7 +103,8 @@ bool PassOverRuns(CTextLayout* layout, TextRecord& record, Change change,
     int32_t count = 0;
     int16_t r = textengine::GetSelectedParagraphs(context, selection, &entries, &count);
     bool replaced = false;
-    if (r == textengine::ENGINE_OK) {
+    // Without memory for the map of copies the runs changed so far are handed back.
+    if (r == textengine::ENGINE_OK) try {
       std::unordered_map<const CTextRun*, CTextRun*> copies;
       for (int32_t i = 0; i < count; ++i) {
         CTextRun* run = entries[i].style;
@@ -117,6 +119,8 @@ bool PassOverRuns(CTextLayout* layout, TextRecord& record, Change change,
         entries[i].style = copy;
         replaced = true;
       }
+    } catch (const std::bad_alloc&) {
+      ok = false;
     }
     if (r == textengine::ENGINE_OK && replaced) {
       textengine::FrameChange* changes = nullptr;
@@ -185,7 +189,9 @@ bool CheckSelectionEditable(CTextLayout* layout, TextRecord& record) {
 void PruneRunList(CTextLayout* layout, TextRecord& record) {
   EngineContext* context = ContextOf(layout);
   if (!context || !record.runs || !FrameOf(layout, record)) return;
-  const std::unordered_set<const CTextRun*> used = RunsInUse(*context);
+  // Without memory to tell the runs in use, none is taken as unused.
+  std::unordered_set<const CTextRun*> used;
+  if (!foundation::TryAllocate([&] { used = RunsInUse(*context); })) return;
   std::vector<const CTextRun*> unused;
   CTextRun* lastUsed = nullptr;
   for (size_t i = 0; i < record.runs->Count(); ++i) {
