@@ -37,6 +37,7 @@
 #include "text/chainundo.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
+#include "text/typingqueue.h"
 #include "translate/helperdll.h"
 
 namespace app {
@@ -193,6 +194,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   hooks.registerFileHandlers = &spelling::RegisterProgramFileHandlers;
   // The document model's undo of linked text and its unlinking are the text layer's.
   text::InstallTextDocumentCalls();
+  // The typing timer of edited text reaches its editor through the text layer's map.
+  text::InstallTypingTimerCall();
   hooks.showStartupStep = &ShowStartupStep;
   hooks.fillContextLists = &FillTextContexts;
   hooks.startCommandObjects = &SetupMainMenu;

@@ -6,6 +6,7 @@
 #include "app/displaymenu.h"
 #include "app/editcommands.h"
 #include "app/mainmenu.h"
+#include "app/pagenavigation.h"
 #include "app/viewtransform.h"
 #include "dialogs/eventdispatch.h"
 #include "dialogs/windowbinding.h"
@@ -15,6 +16,7 @@
 #include "foundation/settings.h"
 #include "foundation/waitcursor.h"
 #include "framework/mainwindow.h"
+#include "framework/rulergrid.h"
 #include "framework/toolcontexts.h"
 #include "app/application.h"
 #include "app/messagedialog.h"
@@ -52,7 +54,6 @@ constexpr uint16_t kProfileSnapsX = 1044;
 constexpr uint16_t kProfileSnapsY = 1045;
 constexpr uint16_t kPanelsSection = 104;
 
-int16_t g_snapsPerUnit[2] = {1, 1};
 std::string g_lastTitle;
 uint8_t g_lowResources = 0xFF;
 
@@ -117,6 +118,7 @@ void BindViewToParts(CMDIChildFrame& window, CWindowDocument& doc, const Drawing
   view.position.layer = parts.layer;
   if (parts.pageList) (void)printing::RelinkMasterPages(*parts.pageList, *doc.Drawing());
   SetViewDocument(view, parts.page);
+  window.SetPageIndex(CurrentPageIndex(window));
 }
 
 // What OpenDocumentWindow and OpenDocumentWindowOn share once the window and the document
@@ -150,6 +152,7 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
   UpdateMenusAfterChange();
   UpdateWindowTitles(window, name);
   UpdateScrollState(window.View(), 1);
+  (void)SyncViewRulers(window, 1);
   // The view takes the View menu's settings of the profile.
   ApplyViewSettings(window, nativefile::GetProfileDocument());
   if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd && IsWindowVisible(frame->m_hWnd)) {
@@ -197,8 +200,8 @@ CMDIChildFrame* MakeWindow(const std::string& title) {
   return window;
 }
 
-int16_t SyncRulersOf(CMDIChildFrame&, int16_t, intptr_t, intptr_t) {
-  return 1;
+int16_t SyncRulersOf(CMDIChildFrame& window, int16_t, intptr_t attach, intptr_t) {
+  return SyncViewRulers(window, int16_t(attach));
 }
 
 }  // namespace
@@ -219,14 +222,18 @@ void CWindowDocument::OnActivate(int16_t flag) {
   if (!flag) return;
   const uint16_t props[2] = {kPropSnapsX, kPropSnapsY};
   const uint16_t keys[2] = {kProfileSnapsX, kProfileSnapsY};
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  int16_t* snaps[2] = {&grid.horizontalSubdivisions, &grid.verticalSubdivisions};
+  const foundation::UnitDef* units[2] = {&grid.horizontalUnit, &grid.verticalUnit};
   for (int axis = 0; axis < 2; ++axis) {
     int16_t value = 0;
     bool found = Drawing() && Drawing()->Props().GetMappedPropertyValue(props[axis], value);
     if (!found)
       found = nativefile::GetProfileEntryValue(kPanelsSection, keys[axis], &value,
                                                nativefile::GetProfileDocument());
-    // Without either, the axis keeps what it has until the ruler units give their subdivisions.
-    if (found && value > 0 && value != g_snapsPerUnit[axis]) g_snapsPerUnit[axis] = value;
+    // Without either, the subdivisions of the ruler's unit.
+    if (!found) value = foundation::GetUnitSubdivisions(*units[axis]);
+    if (value != *snaps[axis]) *snaps[axis] = value;
   }
 }
 
@@ -314,8 +321,13 @@ void CMDIChildFrame::Close(int16_t) {
 }
 
 BOOL CMDIChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  return framework::RouteCommandToEventMap(uint16_t(wParam), HIWORD(lParam),
-                                           HWND(LOWORD(lParam)), *this) != 0;
+  if (framework::RouteCommandToEventMap(uint16_t(wParam), HIWORD(lParam), HWND(LOWORD(lParam)),
+                                        *this))
+    return TRUE;
+  // What the map leaves: the keys that move between pages and layers.
+  const uint16_t code = (HIWORD(lParam) == 1 && !LOWORD(lParam)) ? uint16_t(EVT_EXECUTE)
+                                                                  : uint16_t(HIWORD(lParam));
+  return HandleNavigationCommand(*this, uint16_t(wParam), code) != 0;
 }
 
 int16_t CMDIChildFrame::QueryClose() {
@@ -375,6 +387,10 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
 LRESULT CMDIChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MDIACTIVATE:
+      // The rulers of the drawing's windows follow the ruler settings while it is active.
+      if (m_document && m_view.position.drawing)
+        ForEachView(*m_document, &SyncRulersOf,
+                    (HWND(LOWORD(lParam)) == m_hWnd && wParam) ? 1 : 0, 0);
       // The window that becomes active is in the low word of lParam.
       if (HWND(LOWORD(lParam)) == m_hWnd && wParam) {
         ActivateView(m_view, 1);

@@ -12,6 +12,7 @@
 
 #include "app/drawview.h"
 #include "app/mainframe.h"
+#include "app/viewrulers.h"
 #include "dialogs/qmwnd.h"
 #include "document/drawdocument.h"
 #include "framework/eventmap.h"
@@ -135,6 +136,8 @@ class CMDIChildFrame : public CMDIChildWnd,
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   CDrawView& View() { return m_view; }
+  CViewRuler& HorizontalRulerObject() { return m_hRuler; }
+  CViewRuler& VerticalRulerObject() { return m_vRuler; }
   CSlideSorterWindow& Sorter() { return m_sorter; }
   CWindowDocument* Document() const { return m_document; }
   void SetDocument(CWindowDocument* doc) { m_document = doc; }
@@ -161,6 +164,8 @@ class CMDIChildFrame : public CMDIChildWnd,
   CControlWrapper m_hScroll;
   CSlideSorterWindow m_sorter;
   CDrawView m_view;
+  CViewRuler m_hRuler{m_view, false};
+  CViewRuler m_vRuler{m_view, true};
   CWindowDocument* m_document = nullptr;
   int16_t m_firstWindow = 1;
   bool m_destroyed = false;

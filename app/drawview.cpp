@@ -11,6 +11,7 @@
 #include "document/page.h"
 #include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
+#include "graphics/marklist.h"
 #include "graphics/paintcontext.h"
 #include "graphics/stockattributes.h"
 #include "printing/targetprinter.h"
@@ -374,8 +375,23 @@ int16_t ViewDrawPoll(graphics::CRenderContext* ctx) {
 }
 
 void CDrawView::DrawOverlays(graphics::CRenderContext& ctx) {
+  // Each overlay is drawn inverted, so drawing them once takes them off and once more puts
+  // them back.
   DrawHoverFrame(ctx, *this);
   if (framework::CToolBase* tool = SelectedTool()) tool->PaintFeedback(this, &ctx);
+  if (!m_document) return;
+  graphics::DrawMarkList(ctx, m_document->SnapPointMarks());
+  const graphics::CMarkList& guides = m_document->GuideMarks();
+  if (m_guidesShown && guides.Count() > 0) {
+    const int16_t mode = ctx.RasterOp();
+    ctx.SetRasterOp(R2_NOTXORPEN);
+    for (uint16_t i = 0; i < guides.Count(); ++i) {
+      const uint8_t glyph = graphics::MarkGlyph(guides.Kind(i));
+      if (glyph == graphics::MARKGLYPH_GUIDE_H || glyph == graphics::MARKGLYPH_GUIDE_V)
+        graphics::DrawGuideLine(ctx, guides.Position(i), glyph == graphics::MARKGLYPH_GUIDE_H);
+    }
+    ctx.SetRasterOp(mode);
+  }
 }
 
 void CDrawView::DrawView() {

@@ -47,6 +47,10 @@ class CDrawDocument {
   // The view's marks of this document and its bookkeeping; the document only makes and frees
   // them.
   graphics::CMarkList& Marks(int i) { return m_marks[i & 1]; }
+  // The two lists the views draw over the drawing: the snap points the user added, and the
+  // guides.
+  graphics::CMarkList& SnapPointMarks() { return m_marks[0]; }
+  graphics::CMarkList& GuideMarks() { return m_marks[1]; }
   std::map<uint32_t, std::unique_ptr<MarkRecord>>& MarkRecords() { return m_markRecords; }
 
   // What saving and opening keep with the document while its file is open: the file held

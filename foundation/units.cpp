@@ -202,6 +202,21 @@ int16_t GetUnitScope(const UnitDef& unit) {
   return (unit.flags & UNITF_DRAWING) ? UNITSCOPE_DRAWING : UNITSCOPE_PROFILE;
 }
 
+int16_t GetUnitSubdivisions(const UnitDef& unit) {
+  // A compound unit's count comes from a file or the user: one subdivision at least.
+  if (unit.flags & UNITF_COMPOUND) return unit.minorCount > 0 ? unit.minorCount : 1;
+  switch (UnitBaseIndex(unit)) {
+    case 0:
+      return 16;
+    case 8:
+      return 12;
+    case 9:
+      return 18;
+    default:
+      return 10;
+  }
+}
+
 bool LoadUnitDef(int16_t index, UnitDef& out) {
   if (index < 0 || index >= kUnitTableSize) return false;
   const UnitRow& row = kUnitRows[index];

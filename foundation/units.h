@@ -66,6 +66,10 @@ bool UnitDefsEqual(const UnitDef& a, const UnitDef& b);
 bool UnitDefDiffersBeyondPrecision(const UnitDef& a, const UnitDef& b);
 void CopyUnitDef(UnitDef& out, const UnitDef& in);
 int16_t GetUnitScope(const UnitDef& unit);
+// The subdivisions of one unit that a ruler shows and the grid snaps to: a compound unit's
+// own count of minor units (at least 1), else by its base index: 16 for index 0, 12 for 8,
+// 18 for 9 and 10 for every other.
+int16_t GetUnitSubdivisions(const UnitDef& unit);
 inline int16_t UnitBaseIndex(const UnitDef& unit) {
   return unit.flags & UNITF_BASE_MASK;
 }

@@ -26,4 +26,24 @@ RulerGridSettings& GetRulerGridSettings() {
   return settings;
 }
 
+foundation::CStateContext& RulerSettingsContext() {
+  static foundation::CStateContext context;
+  return context;
+}
+
+bool WriteRulerRecord(int16_t axis, const foundation::UnitDef& unit,
+                      const foundation::CStateListener* sender) {
+  RulerGridSettings& settings = GetRulerGridSettings();
+  foundation::UnitDef& record = axis ? settings.verticalUnit : settings.horizontalUnit;
+  if (record.name == unit.name) return false;
+  foundation::CopyUnitDef(record, unit);
+  std::string text;
+  foundation::FormatUnitDefText(text, record);
+  (void)foundation::SetProfileEntryText(foundation::kProfileMeasureUnitsEntry,
+                                        uint16_t(kRulerUnitProfileKey + (axis ? 1 : 0)),
+                                        text.c_str());
+  RulerSettingsContext().NotifyChange(sender);
+  return true;
+}
+
 }  // namespace framework

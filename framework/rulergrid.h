@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/statecontext.h"
 #include "foundation/units.h"
 
 namespace framework {
@@ -23,5 +24,17 @@ struct RulerGridSettings {
 };
 
 RulerGridSettings& GetRulerGridSettings();
+
+// The rulers' settings as the application keeps them: the units above, one for the
+// horizontal and one for the vertical rulers, with a context whose listeners (the rulers of
+// the active drawing's windows) hear when one changes.
+foundation::CStateContext& RulerSettingsContext();
+// Where the profile keeps the horizontal and the vertical ruler's unit (list 112).
+inline constexpr uint16_t kRulerUnitProfileKey = 1002;
+// Writes a ruler's unit into the record of its axis (0 horizontal, 1 vertical): when the
+// unit's name differs from the stored one, every value is copied, the record is kept in the
+// profile and the listeners but the sender are told. True when it changed.
+bool WriteRulerRecord(int16_t axis, const foundation::UnitDef& unit,
+                      const foundation::CStateListener* sender);
 
 }  // namespace framework

@@ -9,6 +9,7 @@
 #include "renderlib/handletable.h"
 #include "renderlib/measurelabel.h"
 #include "text/textsymbolstream.h"
+#include "text/typingqueue.h"
 
 namespace renderlib {
 
@@ -75,6 +76,8 @@ void InitRenderLibrary() {
   state.app = foundation::TryNew<CRenderLibApp>();
   foundation::CreateTaskRegistry(state.registry);
   if (state.registry) text::RegisterTextFileHandlers();
+  // The typing timer of edited text reaches its editor through the library's own map.
+  text::InstallTypingTimerCall();
   state.version = kRenderLibraryVersion;
   if (state.userCount++ == 0) graphics::AddEngineUser();
 }

@@ -161,6 +161,11 @@ bool SetFrameSize(CTextLayout* layout, const BoundsL& rect, FrameDescriptor& des
   return true;
 }
 
+void UpdateFrameDescriptorRect(FrameDescriptor& descriptor) {
+  descriptor.rect.right = geometry::ClampToLong(int64_t(descriptor.rect.left) + descriptor.width);
+  descriptor.rect.bottom = geometry::ClampToLong(int64_t(descriptor.rect.top) + descriptor.height);
+}
+
 BoundsL* GetFrameRect(BoundsL* out, const TextFrameLink& link) {
   if (!out) return nullptr;
   *out = link.descriptor ? link.descriptor->rect : BoundsL{0, 0, 0, 0};

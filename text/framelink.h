@@ -57,6 +57,9 @@ void DiscardLinkFrame(textengine::CTextLayout* layout, TextFrameLink& link);
 // and when the engine refuses.
 bool SetFrameSize(textengine::CTextLayout* layout, const geometry::BoundsL& rect,
                   FrameDescriptor& descriptor);
+// The descriptor's rectangle from its place and size: the top-left corner stays where the frame
+// was placed, right = left + width, bottom = top + height (saturating to 32 bits).
+void UpdateFrameDescriptorRect(FrameDescriptor& descriptor);
 // The descriptor's rectangle (zeros without one); out.
 geometry::BoundsL* GetFrameRect(geometry::BoundsL* out, const TextFrameLink& link);
 // The engine frame's vertical alignment, read back as 1, 3, 4 or 5, else 2 (2 without an

@@ -193,6 +193,9 @@ struct TextRecord {
   // the outlines (not owned, never stored).
   geometry::Path* outlineCollector = nullptr;
   int16_t outlineMode = 0;
+  // How many repaints of its changed frames the edits of the text made (cleared when its
+  // editor goes); never stored.
+  int32_t repaintCount = 0;
   // Whether the record is counted among the live ones (from its initialisation to its
   // release).
   bool counted = false;

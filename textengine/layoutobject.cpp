@@ -27,25 +27,28 @@ namespace {
 
 int16_t g_layoutsExist = 0;
 
-struct InvertTarget {
-  graphics::CRenderContext* context = nullptr;
-};
-
 // Inverts one highlight rectangle, placed by the frame rectangle the text layer keeps at the
 // owner reference.
 void InvertHighlightRect(uintptr_t value, TextFrame*, uintptr_t ownerReference,
                          const EngineRect& rect, CTextLayout*) {
-  auto* target = reinterpret_cast<InvertTarget*>(value);
-  if (!target || !target->context) return;
+  auto* context = reinterpret_cast<graphics::CRenderContext*>(value);
+  if (!context) return;
   const int32_t* frameRect = reinterpret_cast<const int32_t*>(ownerReference);
   const int64_t left = int64_t(frameRect ? frameRect[0] : 0) + rect.left;
   const int64_t top = int64_t(frameRect ? frameRect[1] : 0) + rect.top;
   const geometry::BoundsL box{ClampEngineInt(left), ClampEngineInt(top),
                               ClampEngineInt(left + rect.width), ClampEngineInt(top + rect.height)};
-  target->context->PatBltRect(box, DSTINVERT);
+  context->PatBltRect(box, DSTINVERT);
 }
 
 }  // namespace
+
+HighlightCallback InvertingHighlight(graphics::CRenderContext* context) {
+  HighlightCallback callback;
+  callback.fn = &InvertHighlightRect;
+  callback.value = reinterpret_cast<uintptr_t>(context);
+  return callback;
+}
 
 void CALLBACK CheckTextTimer(HWND window, UINT /*message*/, UINT id, DWORD /*time*/) {
   foundation::GetUpcalls().checkTextTimer(window, id);
@@ -228,10 +231,7 @@ int16_t InvertTextSelection(CTextLayout* layout, graphics::CRenderContext* conte
   if (!engine || !context) return ENGINE_OK;
   TextSelection shown;
   if (BuildSelectionRecord(*selection, &shown) == 0) return ENGINE_OK;
-  InvertTarget target{context};
-  HighlightCallback callback;
-  callback.fn = &InvertHighlightRect;
-  callback.value = reinterpret_cast<uintptr_t>(&target);
+  const HighlightCallback callback = InvertingHighlight(context);
   // A selection whose positions are no longer the context's draws nothing.
   (void)HighlightSelection(engine, shown, callback);
   return ENGINE_OK;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "textengine/framerecords.h"
+#include "textengine/selection.h"
 
 namespace graphics {
 class CRenderContext;
@@ -19,7 +20,6 @@ struct ContentNode;
 struct EngineContext;
 struct FrameChange;
 struct TextInputEntry;
-struct HighlightCallback;
 struct TextSelection;
 
 // The lines of the frame, counted inside a measuring scope; 1 without a layout or frame, and
@@ -86,6 +86,9 @@ int16_t InvertCaret(CTextLayout* layout, graphics::CRenderContext* context,
 // shown), or when it is (and marked hidden); the inversion's result, 0 when nothing was done.
 int16_t ShowTextSelection(CTextLayout* layout);
 int16_t HideTextSelection(CTextLayout* layout);
+// The highlight that inverts each rectangle in the render context (placed by the frame
+// rectangle at the owner reference); nothing for a null context.
+HighlightCallback InvertingHighlight(graphics::CRenderContext* context);
 
 // The mark of one code of a highlighted span: its box from the run's font at the pen (frame
 // rectangle left and top, four 32-bit values, plus the run's object offsets; its advance 0

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "geometry/bounds.h"
+#include "geometry/transform.h"
 #include "textengine/hyphenation.h"
 #include "win/user.h"
 
@@ -65,6 +66,11 @@ using LayoutFeedbackFn = void (*)(CTextLayout* layout, int16_t kind, const Layou
 // window, the symbol's bounds, 1 and the hook value.
 using ObjectAreaHookFn = void (*)(HWND editWindow, const geometry::BoundsL& bounds, int16_t flag,
                                   uint32_t hookValue);
+// The view's (or dialog's) repaint of an edited area: the edit window, the rectangle in
+// document units, 1, the transform of the text's owner and the text block.
+using LayoutRedrawFn = void (*)(HWND editWindow, const geometry::BoundsL& rect, int16_t flag,
+                                const geometry::TransformRecord& transform,
+                                document::CTextBlock* block);
 
 // The typing timer's procedure: applies the typed input queued for the window's editor. The
 // editor's side is reached through the upcall table.
@@ -133,6 +139,23 @@ class CTextLayout {
   void* m_outlineCollector = nullptr;
   int16_t m_collectorOption = 1;
   int16_t m_destroyed = 0;
+
+  // What the text editor keeps while the text is edited: a mouse or keyboard selection being
+  // tracked, a keyboard extension running, the selection to be saved before the next applied
+  // edit, the repaint that the editor's end leaves out, a kerning step made, bit 0 while runs
+  // or the paragraph hold symbols, the path text placements computed (0: compute them again),
+  // the caret's character on path text, and a copy of the transform the editor was made with.
+  int16_t m_tracking = 0;
+  int16_t m_keyboardExtend = 0;
+  int16_t m_keepEditRange = 0;
+  int16_t m_suppressRedraw = 0;
+  int16_t m_kerningDone = 0;
+  int16_t m_runShapeFlags = 0;
+  uint32_t m_placementCache = 0;
+  int32_t m_pathCaretIndex = 0;
+  std::unique_ptr<geometry::TransformRecord> m_transformCopy;
+  // The repaint of changed areas; without one nothing is repainted.
+  LayoutRedrawFn m_redraw = nullptr;
 
  private:
   std::unique_ptr<EngineContext> m_context;

@@ -24,6 +24,8 @@
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
+#include "framework/rulergrid.h"
+#include "nativefile/profiledocument.h"
 #include "framework/tool.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/thumbnailpart.h"
@@ -76,13 +78,7 @@ class DocumentWindowTest : public ::testing::Test {
     }
     Settle();
     framework::SetCurrentTool(nullptr);
-    if (IsWindow(frame)) ::DestroyWindow(frame);
-    testkit::PumpMessages();
-    MSG quit;
-    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
-    GetInkstraApp()->ExitInstance();
-    SetMainFrame(nullptr);
-    DestroyGlobalObjects();
+    StopProgramForTests(frame);
     foundation::DestroyTaskRegistry(m_registry);
     m_upcalls.reset();
     CWnd::DeleteTempMap();
@@ -357,6 +353,73 @@ TEST(ResourceMonitorTest, AWarningComesWhenResourcesHalveOrFallBelowTwentyPerCen
   };
   for (const Case& c : cases)
     EXPECT_EQ(ResourcesTooLow(c.before, c.now), c.low) << c.now.user << " " << c.now.gdi;
+}
+
+TEST_F(DocumentWindowTest, AnActivatedDrawingGivesTheToolsItsSnapsPerUnit) {
+  // Horizontally the drawing's own property, vertically the profile's entry; without
+  // either the ruler unit's subdivisions (inches: 16).
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(grid.horizontalSubdivisions, 16);
+  EXPECT_EQ(grid.verticalSubdivisions, 16);
+  CWindowDocument& doc = *DocumentWindowList().front()->Document();
+  ASSERT_EQ(doc.Drawing()->Props().StorePropertyNumber(202, 4), 1);
+  ASSERT_TRUE(nativefile::WriteSettingValue(104, 1045, 6, nativefile::GetProfileDocument()));
+  doc.OnActivate(1);
+  EXPECT_EQ(grid.horizontalSubdivisions, 4);
+  EXPECT_EQ(grid.verticalSubdivisions, 6);
+}
+
+TEST_F(DocumentWindowTest, TheActiveDrawingsRulersGiveTheSettingsTheirUnitAndFollowThem) {
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  const framework::RulerGridSettings saved = grid;
+  foundation::UnitDef cm;
+  ASSERT_TRUE(foundation::LoadUnitDef(foundation::UNIT_CENTIMETERS, cm));
+  auto labelStep = [](CMDIChildFrame* w) {
+    return *reinterpret_cast<const double*>(
+        SendMessage(w->View().HorizontalRuler(), WM_USER + 1115, 0, 0));
+  };
+  Command(kNewCommandId);
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 2u);
+  CMDIChildFrame* first = DocumentWindowList()[0];
+  CMDIChildFrame* second = DocumentWindowList()[1];
+  EXPECT_TRUE(second->HorizontalRulerObject().Listening());
+  EXPECT_FALSE(first->HorizontalRulerObject().Listening());
+  // The first drawing's rulers measure in centimetres; activated, they give the settings
+  // their unit, and the tools snap to its tenths.
+  first->HorizontalRulerObject().SetUnit(cm);
+  EXPECT_DOUBLE_EQ(labelStep(first), 10000);
+  const HWND client = GetParent(first->m_hWnd);
+  SendMessage(client, WM_MDIACTIVATE, WPARAM(first->m_hWnd), 0);
+  Settle();
+  EXPECT_EQ(grid.horizontalUnit.name, cm.name);
+  EXPECT_EQ(grid.horizontalSubdivisions, 10);
+  EXPECT_EQ(grid.verticalSubdivisions, 16);
+  // Another view of it takes the unit; the other drawing, active again, gives its own back
+  // and leaves the centimetres to the first drawing's windows.
+  Command(4104);
+  ASSERT_EQ(DocumentWindowList().size(), 3u);
+  CMDIChildFrame* added = DocumentWindowList()[2];
+  EXPECT_EQ(added->HorizontalRulerObject().Unit().name, cm.name);
+  EXPECT_DOUBLE_EQ(labelStep(added), 10000);
+  SendMessage(client, WM_MDIACTIVATE, WPARAM(second->m_hWnd), 0);
+  Settle();
+  EXPECT_EQ(grid.horizontalUnit.name, saved.horizontalUnit.name);
+  EXPECT_EQ(grid.horizontalSubdivisions, 16);
+  EXPECT_EQ(first->HorizontalRulerObject().Unit().name, cm.name);
+  EXPECT_DOUBLE_EQ(labelStep(first), 10000);
+  EXPECT_DOUBLE_EQ(labelStep(second), 25400);
+  std::string kept, expected;
+  foundation::FormatUnitDefText(expected, saved.horizontalUnit);
+  EXPECT_TRUE(foundation::GetProfileEntryString(foundation::kProfileMeasureUnitsEntry,
+                                                framework::kRulerUnitProfileKey, kept));
+  EXPECT_EQ(kept, expected);
+  // The first drawing's windows, active again as the others close, would keep centimetres.
+  for (CMDIChildFrame* w : DocumentWindowList()) w->Close(0);
+  Settle();
+  grid = saved;
 }
 
 TEST_F(DocumentWindowTest, ANewDrawingLooksAsItShould) {

@@ -13,9 +13,12 @@
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "document/snappoints.h"
+#include "graphics/marklist.h"
 #include "foundation/sharedobject.h"
 #include "graphics/engine.h"
 #include "graphics/stockattributes.h"
+#include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
 #include "printing/backgroundtask.h"
@@ -299,6 +302,37 @@ TEST_F(DrawViewTest, AppendedSymbolsAreCountedUnlessACompleteRedrawIsPending) {
   EXPECT_EQ(view.PendingSymbols(), 1);
   PaintOut();
   EXPECT_EQ(view.PendingSymbols(), 0);
+}
+
+TEST_F(DrawViewTest, SnapPointsAndShownGuidesLieOverThePictureAndStayThroughAnAppendingPaint) {
+  view.SetDocument(doc.get());
+  graphics::SetMarkModule(platform_ThisModule());
+  SetBackgroundDrawing(0);
+  InvalidateView(view);
+  PaintOut();
+  const platform::RgbImage plain = Picture();
+  // A snap point and a horizontal guide through the middle of the page.
+  graphics::CMarkList& points = doc->SnapPointMarks();
+  *points.InsertMarks(0, document::kSnapPointMark, 1) = {107950, 139700};
+  points.SetFlags(uint16_t(points.Flags() | graphics::MARKLIST_SHOWN));
+  *doc->GuideMarks().InsertMarks(0, graphics::MARKGLYPH_GUIDE_H, 1) = {0, 139700};
+  InvalidateView(view);
+  PaintOut();
+  const int pointOnly = testkit::Differences(Picture(), plain);
+  EXPECT_GT(pointOnly, 0);
+  // The guide only while guides are shown: a line across the view.
+  view.SetGuidesShown(true);
+  PaintOut();
+  const platform::RgbImage overlaid = Picture();
+  EXPECT_GT(testkit::Differences(overlaid, plain), pointOnly + 700);
+  // A paint of appended symbols takes both off and puts them back.
+  const RECT whole{0, 0, 800, 600};
+  InvalidateViewArea(view, 1, &whole);
+  EXPECT_EQ(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  PaintOut();
+  EXPECT_EQ(testkit::Differences(Picture(), overlaid), 0);
+  view.SetDocument(nullptr);
+  graphics::SetMarkModule(0);
 }
 
 TEST_F(DrawViewTest, AViewWithoutAPageValidatesAndDrawsNothing) {

@@ -41,13 +41,18 @@ inline void SettleForTests() {
   }
 }
 
+// Messages through the program's own loop, so that its accelerators turn keys into commands.
+inline void PumpThroughTheProgram(int limit = 2000) {
+  MSG msg;
+  for (int i = 0; i < limit && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT;
+       ++i)
+    GetInkstraApp()->PumpMessage();
+}
+
 // The application's own loop body, so that its accelerators see the keys; then whatever the
 // messages started runs out.
 inline void PumpThroughTheApplicationForTests() {
-  MSG msg;
-  for (int i = 0; i < 1000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT;
-       ++i)
-    GetInkstraApp()->PumpMessage();
+  PumpThroughTheProgram(1000);
   SettleForTests();
 }
 

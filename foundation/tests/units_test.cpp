@@ -282,5 +282,21 @@ TEST_F(UnitsTest, ProfileEntryTextsRefuseZeroIds) {
   EXPECT_EQ(text, "x");
 }
 
+TEST_F(UnitsTest, SubdivisionsComeFromTheBaseUnitOrACompoundUnitsOwnCount) {
+  UnitDef compound = Load(13);  // feet, inches: twelve inches to the foot
+  ASSERT_TRUE(compound.flags & UNITF_COMPOUND);
+  UnitDef empty = compound;
+  empty.minorCount = 0;
+  struct Case {
+    UnitDef unit;
+    int16_t subdivisions;
+  } cases[] = {
+      {Load(UNIT_INCHES), 16}, {Load(8), 12}, {Load(9), 18},
+      {Load(UNIT_CENTIMETERS), 10}, {Load(UNIT_POINTS), 10},
+      {compound, compound.minorCount}, {empty, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetUnitSubdivisions(c.unit), c.subdivisions) << c.unit.name;
+}
+
 }  // namespace
 }  // namespace foundation

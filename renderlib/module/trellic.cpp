@@ -6,6 +6,7 @@
 
 #include "platform/module.h"
 #include "renderlib/renderlibapp.h"
+#include "textengine/textlayout.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ const platform::ExportEntry kExports[] = {
     {13, "GETONXRENDERVERSION", AsExport(&GETONXRENDERVERSION)},
     {14, "STRTOINT", AsExport(&STRTOINT)},
     {16, "GETNUMBEROFPAGES", AsExport(&GETNUMBEROFPAGES)},
+    {17, "CHECKTEXTTIMER", AsExport(&textengine::CheckTextTimer)},
     {19, "MOVESYMBOLTOBOTTOM", AsExport(&MOVESYMBOLTOBOTTOM)},
     {21, "ENUMSYMBOLS", AsExport(&ENUMSYMBOLS)},
     {22, "SETSYMBOLID", AsExport(&SETSYMBOLID)},

@@ -24,6 +24,19 @@ TEST_F(DrawingHandleTest, VersionAndTheFailuresOfNullAndMissingDrawings) {
   EXPECT_EQ(GetProcAddress(m_library, MAKEINTRESOURCE(13)), Proc("GETONXRENDERVERSION"));
 }
 
+// The typing timer's procedure is exported at ordinal 17; a tick on a window without an
+// editor only stops the timer.
+TEST_F(DrawingHandleTest, TheTypingTimerProcedureIsExported) {
+  auto* procedure = reinterpret_cast<TIMERPROC>(Proc("CHECKTEXTTIMER"));
+  ASSERT_NE(procedure, nullptr);
+  EXPECT_EQ(GetProcAddress(m_library, MAKEINTRESOURCE(17)), Proc("CHECKTEXTTIMER"));
+  HWND window = CreateWindow("static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(SetTimer(window, 51, 75, nullptr), 0u);
+  procedure(window, WM_TIMER, 51, 0);
+  EXPECT_FALSE(KillTimer(window, 51));
+  DestroyWindow(window);
+}
+
 TEST_F(DrawingHandleTest, AFreedHandleAndForeignValuesFindNothing) {
   const HDRAWING h = Load({PageSpec{{LayerSpec{{RectSpec{10, 10, 20, 20}}}}}});
   ASSERT_NE(h, 0u);

@@ -119,6 +119,48 @@ TEST_F(UserTest, TimersWithoutAWindowCallTheirProcedure) {
   KillTimer(0, a);
 }
 
+int g_windowProcCalls[2] = {0, 0};
+void CALLBACK FirstWindowTimer(HWND, UINT, UINT, DWORD) {
+  ++g_windowProcCalls[0];
+}
+void CALLBACK SecondWindowTimer(HWND, UINT, UINT, DWORD) {
+  ++g_windowProcCalls[1];
+}
+
+// A second SetTimer on the same window and id replaces the first, with or without a
+// procedure: only the second fires, at its own period, and one KillTimer ends it.
+TEST_F(UserTest, ASecondSetTimerReplacesTheFirstWithOrWithoutAProcedure) {
+  const struct {
+    TIMERPROC first, second;
+    int window, firstProc, secondProc;  // what one period of the second gives
+  } cases[] = {{nullptr, SecondWindowTimer, 0, 0, 1},
+               {FirstWindowTimer, nullptr, 1, 0, 0},
+               {FirstWindowTimer, SecondWindowTimer, 0, 0, 1}};
+  HWND w = Top();
+  testkit::PumpMessages();
+  for (const auto& c : cases) {
+    int messages = 0;
+    Handler() = [&messages](HWND, UINT msg, WPARAM wp, LPARAM, LRESULT*) {
+      if (msg == WM_TIMER && wp == 51) ++messages;
+      return false;
+    };
+    g_windowProcCalls[0] = g_windowProcCalls[1] = 0;
+    EXPECT_EQ(SetTimer(w, 51, 10, c.first), 51u);
+    EXPECT_EQ(SetTimer(w, 51, 75, c.second), 51u);
+    platform::ClockAdvance(74);
+    testkit::PumpMessages();
+    EXPECT_EQ(messages + g_windowProcCalls[0] + g_windowProcCalls[1], 0);
+    platform::ClockAdvance(1);
+    testkit::PumpMessages();
+    EXPECT_EQ(messages, c.window);
+    EXPECT_EQ(g_windowProcCalls[0], c.firstProc);
+    EXPECT_EQ(g_windowProcCalls[1], c.secondProc);
+    EXPECT_TRUE(KillTimer(w, 51));
+    EXPECT_FALSE(KillTimer(w, 51));
+    Handler() = nullptr;
+  }
+}
+
 TEST(UserDeathTest, WaitingWithNothingScheduledFailsAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(

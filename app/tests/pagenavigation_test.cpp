@@ -1,0 +1,161 @@
+// Moving between the pages and layers of a document window with the keys of the drawing
+// view, in the running program.
+#include "app/pagenavigation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/application.h"
+#include "app/commandmaps.h"
+#include "app/documentwindow.h"
+#include "app/globalobjects.h"
+#include "app/tests/programstart.h"
+#include "document/drawing.h"
+#include "document/page.h"
+#include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
+#include "framework/tool.h"
+#include "platform/testkit/testkit.h"
+#include "printing/backgroundtask.h"
+
+namespace app {
+namespace {
+
+constexpr int16_t kNowhere = -9999;
+
+TEST(NavigationTargetTest, EachCommandGoesWhereItSaysOrNowhere) {
+  struct Case {
+    uint16_t id;
+    int16_t current, count, target;
+  } cases[] = {
+      {CMD_FIRST_PAGE, 2, 3, 0},      {CMD_LAST_PAGE, 0, 3, 2},
+      {CMD_NEXT_PAGE, 1, 3, 2},       {CMD_NEXT_PAGE, 2, 3, kNowhere},
+      {CMD_PREVIOUS_PAGE, 1, 3, 0},   {CMD_PREVIOUS_PAGE, 0, 3, -1},  // the master page
+      {CMD_PREVIOUS_PAGE, -1, 3, kNowhere}, {CMD_NEXT_PAGE, -1, 3, 0},
+      {CMD_NEXT_LAYER, 0, 2, 1},      {CMD_NEXT_LAYER, 1, 2, kNowhere},
+      {CMD_PREVIOUS_LAYER, 1, 2, 0},  {CMD_PREVIOUS_LAYER, 0, 2, kNowhere},
+      {CMD_FIRST_PAGE, -1, 1, 0}, {269, 0, 3, kNowhere}, {270, 0, 3, kNowhere},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NavigationTarget(c.id, c.current, c.count), c.target)
+        << c.id << " from " << c.current << " of " << c.count;
+}
+
+class PageNavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    StartQuietlyForTests(false);
+    foundation::CreateTaskRegistry(m_registry);
+    ConstructGlobalObjects();
+    ASSERT_TRUE(StartProgramForTests());
+    ASSERT_TRUE(GetMainFrame());
+    frame = GetMainFrame()->m_hWnd;
+    SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
+    Pump();
+    ASSERT_EQ(DocumentWindowList().size(), 1u);
+    window = DocumentWindowList().front();
+    // Three pages, the first with a second layer that is hidden.
+    pages = document::FindPageList(*window->Document()->Drawing(), document::PAGELIST_PAGES);
+    ASSERT_TRUE(pages);
+    for (int i = 0; i < 2; ++i) {
+      auto page = std::make_unique<document::CPage>();
+      page->Setup() = document::DefaultPageSetup();
+      ASSERT_TRUE(page->AppendLayer(std::make_unique<document::CLayer>()));
+      ASSERT_TRUE(pages->AppendPage(std::move(page)));
+    }
+    auto hidden = std::make_unique<document::CLayer>();
+    hidden->Props().SetFlagWord(0);
+    ASSERT_TRUE(pages->PageAt(0)->AppendLayer(std::move(hidden)));
+    SetFocus(window->View().m_hWnd);
+  }
+  void TearDown() override {
+    for (CMDIChildFrame* w : DocumentWindowList()) {
+      if (w->Document()) w->Document()->SetModified(0);
+      w->Close(0);
+    }
+    Pump();
+    framework::SetCurrentTool(nullptr);
+    StopProgramForTests(frame);
+    foundation::DestroyTaskRegistry(m_registry);
+    CWnd::DeleteTempMap();
+  }
+  static void Pump() {
+    PumpThroughTheProgram();
+    while (printing::RunBackgroundTasks()) {
+    }
+  }
+  void Keys(uint16_t modifier, uint16_t key) {
+    testkit::Chord({modifier}, key);
+    Pump();
+  }
+  // The page the view shows as an index (-1 the master page), and the window's own.
+  int16_t Shown() const {
+    const document::CPage* page = window->View().position.page;
+    for (uint32_t i = 0; i < pages->PageCount(); ++i)
+      if (pages->PageAt(i) == page) return int16_t(i);
+    document::CPageListPart* master =
+        document::FindPageList(*window->Document()->Drawing(), document::PAGELIST_MASTER);
+    return master && master->PageAt(0) == page ? -1 : kNowhere;
+  }
+
+  HWND frame = 0;
+  CMDIChildFrame* window = nullptr;
+  document::CPageListPart* pages = nullptr;
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+TEST_F(PageNavigationTest, ControlKeysGoFromPageToPageAndBelowTheFirstToTheMaster) {
+  struct Step {
+    uint16_t key;
+    int16_t shown;
+  } steps[] = {
+      {VK_PRIOR, 1}, {VK_PRIOR, 2}, {VK_PRIOR, 2},  // no page after the last
+      {VK_HOME, 0},  {VK_NEXT, -1}, {VK_NEXT, -1},  // nothing below the master page
+      {VK_END, 2},   {VK_NEXT, 1},
+  };
+  for (const Step& step : steps) {
+    Keys(VK_CONTROL, step.key);
+    EXPECT_EQ(Shown(), step.shown) << step.key;
+    EXPECT_EQ(window->PageIndex(), step.shown) << step.key;
+    EXPECT_EQ(window->View().position.layer, window->View().position.page->LayerAt(0));
+  }
+  EXPECT_EQ(pages->CurrentPage(), 1);
+}
+
+TEST_F(PageNavigationTest, ShiftKeysChangeTheLayerShowingAHiddenOneAndPagesKeepTheirLayer) {
+  document::CPage* first = pages->PageAt(0);
+  Keys(VK_SHIFT, VK_PRIOR);
+  EXPECT_EQ(window->View().position.layer, first->LayerAt(1));
+  EXPECT_EQ(first->CurrentLayer(), 1);
+  EXPECT_TRUE(first->LayerAt(1)->Props().IsShown());
+  Keys(VK_SHIFT, VK_PRIOR);  // no layer above the top
+  EXPECT_EQ(first->CurrentLayer(), 1);
+  // Another page and back: the first page comes back at its current layer.
+  Keys(VK_CONTROL, VK_PRIOR);
+  EXPECT_EQ(window->View().position.layer, pages->PageAt(1)->LayerAt(0));
+  Keys(VK_CONTROL, VK_HOME);
+  EXPECT_EQ(window->View().position.layer, first->LayerAt(1));
+  Keys(VK_SHIFT, VK_NEXT);
+  EXPECT_EQ(window->View().position.layer, first->LayerAt(0));
+  EXPECT_EQ(first->CurrentLayer(), 0);
+}
+
+TEST_F(PageNavigationTest, TheSamePageAgainLeavesTheZoomAndAnAddedViewShowsItsPage) {
+  Keys(VK_CONTROL, VK_PRIOR);
+  SendMessage(frame, WM_COMMAND, 4099, MAKELONG(0, 1));  // Actual Size
+  Pump();
+  const int16_t count = window->View().HistoryCount();
+  EXPECT_EQ(GoToPage(*window, 1, 0), 0);
+  EXPECT_EQ(window->View().HistoryCount(), count);
+  SendMessage(frame, WM_COMMAND, 4104, MAKELONG(0, 1));  // Add View
+  Pump();
+  ASSERT_EQ(DocumentWindowList().size(), 2u);
+  CMDIChildFrame* added = DocumentWindowList().back();
+  EXPECT_EQ(added->PageIndex(), 1);
+  EXPECT_EQ(added->View().position.page, pages->PageAt(1));
+}
+
+}  // namespace
+}  // namespace app
