@@ -10,6 +10,7 @@
 #include "foundation/alloc.h"
 #include "graphics/attribute.h"
 #include "text/applytext.h"
+#include "text/editrepaint.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/textblock.h"
@@ -57,6 +58,13 @@ TextFrame* FrameOf(CTextLayout* layout, const TextRecord& record) {
 
 bool Composed(CTextLayout* layout, const TextRecord& record) {
   return record.runs && FrameOf(layout, record) != nullptr;
+}
+
+// The frames the engine changed, repainted in the window the text is edited in (nothing
+// without one).
+void Repaint(CTextLayout* layout, const textengine::FrameChange* changes) {
+  auto* block = const_cast<CTextBlock*>(AsTextBlock(layout->m_owner));
+  RepaintChangedFrames(layout, layout->m_editWindow, changes, block, 0);
 }
 
 // Every run a paragraph or line of the context's text refers to.
@@ -125,6 +133,7 @@ bool PassOverRuns(CTextLayout* layout, TextRecord& record, Change change,
     if (r == textengine::ENGINE_OK && replaced) {
       textengine::FrameChange* changes = nullptr;
       r = textengine::ApplyEditBatch(context, &changes);
+      if (r == textengine::ENGINE_OK) Repaint(layout, changes);
     }
     if (r != textengine::ENGINE_OK) ok = false;
     if (changedAny) *changedAny = replaced;
@@ -490,7 +499,8 @@ uint16_t VisitSelectionRunAttributes(CTextLayout* layout, const TextAttributeVis
       }
       if (replaced) {
         textengine::FrameChange* changes = nullptr;
-        (void)textengine::ApplyEditBatch(context, &changes);
+        if (textengine::ApplyEditBatch(context, &changes) == textengine::ENGINE_OK)
+          Repaint(layout, changes);
       }
     }
   }
