@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@
 #include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
+#include "text/textchain.h"
 
 namespace app {
 namespace {
@@ -123,6 +127,26 @@ class EditCommandTest : public ::testing::Test {
     foundation::SelectionStateContext().NotifyChange(nullptr);
   }
   document::CUndoManager& History() { return *document::GetActiveHistory(); }
+  // A text symbol flowing in a rectangle, appended to the layer.
+  const CSymbol* AddText(uint32_t layer, const char* text, int32_t x) {
+    graphics::FontRecord font{};
+    std::strcpy(font.faceName, "Liberation Sans");
+    font.height = 2400;
+    textengine::ParagraphRecord paragraph;
+    foundation::SharedRef<document::CShape> shape(
+        new document::CRectShape({x, 0, x + 4000, 6000}, 0));
+    auto* symbol = new document::CTextSymbol();
+    text::AttachTextBlock(foundation::TryNewShared<text::CTextBlock>(
+                              text, &font, nullptr, nullptr, nullptr, &paragraph, nullptr,
+                              shape.Get()),
+                          *symbol);
+    EXPECT_NE(List(layer).InsertSharedInList(nullptr, symbol), nullptr);
+    return symbol;
+  }
+  static text::CTextBlock& BlockOf(const CSymbol* symbol) {
+    return *const_cast<text::CTextBlock*>(
+        text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
+  }
 
   HWND frame = 0;
   CMDIChildFrame* window = nullptr;
@@ -152,6 +176,32 @@ TEST_F(EditCommandTest, DeleteIsOneUndoStepAndTheMenuSaysWhatUndoAndRedoWillDo) 
   EXPECT_TRUE(List(0).IsEmpty());
   Command(512);
   EXPECT_EQ(Order(0), before);
+}
+
+// Deleting one of two linked texts leaves the other alone with the whole text (the deleted
+// block leaves its chain as it goes). Undo brings the pair back linked, Redo deletes it again.
+TEST_F(EditCommandTest, DeletingALinkedTextLeavesTheOtherWithTheWholeText) {
+  const char* words = "one two three four five six seven eight nine ten eleven twelve";
+  const CSymbol* a = AddText(0, words, 0);
+  const CSymbol* b = AddText(0, "", 5000);
+  ASSERT_EQ(text::LinkTextBlocks(BlockOf(b), BlockOf(a)), 1);
+  const auto chainOf = [&](size_t i) { return BlockOf(Order(0).at(i)).ChainCell(); };
+  Select(0, {1});
+  Keys({}, VK_DELETE);
+  ASSERT_EQ(Order(0).size(), 1u);
+  EXPECT_EQ(chainOf(0), nullptr);
+  std::string chars;
+  text::CTextBlock& left = BlockOf(Order(0)[0]);
+  text::GetSymbolPlainText(left.Layout(), chars, left.Record());
+  EXPECT_EQ(chars, words);
+
+  Keys({VK_CONTROL}, 'Z');
+  ASSERT_EQ(Order(0).size(), 2u);
+  EXPECT_NE(chainOf(0), nullptr);
+  EXPECT_EQ(chainOf(0), chainOf(1));
+  Keys({VK_CONTROL}, 'Y');
+  ASSERT_EQ(Order(0).size(), 1u);
+  EXPECT_EQ(chainOf(0), nullptr);
 }
 
 TEST_F(EditCommandTest, WhatAnswersZeroAndWhatChangesNothing) {
