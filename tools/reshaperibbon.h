@@ -14,8 +14,8 @@
 namespace tools {
 
 inline constexpr uint16_t kReshapeRibbonTemplate = 213;
-// The main window's item that the ribbon is made over.
-inline constexpr uint16_t kReshapeRibbonContainer = 12349;
+// The main window's item that the ribbon is made over: its ribbon area.
+inline constexpr uint16_t kReshapeRibbonContainer = 4;
 
 // What a ribbon button answers: EVT_QUERY enabled, EVT_QUERY_CHECKED pressed, EVT_EXECUTE
 // the command.
