@@ -132,12 +132,14 @@ void InstallProgramTools() {
   tool(1302, tools->pie);
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
+  InstallReshapeTools();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
 }
 
 void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
+  RemoveReshapeTools();
   for (const auto& [button, command] : tools->commands) {
     if (app::BoundToolCommand(button) == command.get()) app::BindToolCommand(button, nullptr);
   }
