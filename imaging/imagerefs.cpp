@@ -11,16 +11,13 @@ namespace imaging {
 
 namespace {
 
+// A reference of the kind holding a new record that the kind's copy fills.
 template <class T>
-graphics::ImageRef NewRecordRef(uint16_t kind, T& record, bool move) {
-  if (move) {
-    std::unique_ptr<T> taken = foundation::TryNew<T>();
-    if (!taken) return graphics::ImageRef(kind, nullptr);
-    *taken = std::move(record);
-    record = T();
-    return graphics::ImageRef(kind, std::move(taken));
-  }
-  return graphics::ImageRef(kind, record.Clone());
+graphics::ImageRef NewRecordRef(uint16_t kind, T& record, bool move,
+                                bool (*copy)(T& source, bool move, T& target)) {
+  std::unique_ptr<T> made = foundation::TryNew<T>();
+  if (!made || !copy(record, move, *made)) return graphics::ImageRef(kind, nullptr);
+  return graphics::ImageRef(kind, std::move(made));
 }
 
 template <class T>
@@ -31,15 +28,15 @@ std::unique_ptr<T> CloneAs(const graphics::CImageObject& image) {
 }  // namespace
 
 graphics::ImageRef NewDibImageRef(DibImage& dib, bool move) {
-  return NewRecordRef(graphics::IMAGEKIND_DIB, dib, move);
+  return NewRecordRef(graphics::IMAGEKIND_DIB, dib, move, CopyDibImageData);
 }
 
 graphics::ImageRef NewFrameImageRef(FrameImage& image, bool move) {
-  return NewRecordRef(graphics::IMAGEKIND_FRAME, image, move);
+  return NewRecordRef(graphics::IMAGEKIND_FRAME, image, move, CopyFrameImageData);
 }
 
 graphics::ImageRef NewRasterImageRef(RasterRecord& raster, bool move) {
-  return NewRecordRef(graphics::IMAGEKIND_RASTER, raster, move);
+  return NewRecordRef(graphics::IMAGEKIND_RASTER, raster, move, CopyRasterRecord);
 }
 
 graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib) {

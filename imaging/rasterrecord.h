@@ -65,6 +65,21 @@ bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bit
 // InitRasterRecord would make; -1 for a width or depth it refuses.
 int32_t RasterBytesPerRowFor(int32_t width, uint8_t bitsPerPixel);
 bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster);
+// The size, depth, row and colour fields copied; with move the target takes the bitmap and
+// the source is emptied, else the bitmap is duplicated. False, the target empty, when memory
+// runs out.
+bool CopyRasterRecord(RasterRecord& source, bool move, RasterRecord& target);
+// Planes (with the flag), depth, bytes per row and total equal, and not both holding a
+// bitmap: two records with bitmaps are unequal.
+bool RasterRecordsEqual(const RasterRecord& a, const RasterRecord& b);
+// Pixels, y from the top: white outside the bitmap or without one, where nothing is written.
+// Rectangles are inclusive and clamped; inverting complements red, green and blue.
+graphics::ColorSpec GetRasterPixel(geometry::PointL point, const RasterRecord& raster);
+void SetRasterPixel(geometry::PointL point, const graphics::ColorSpec& color,
+                    RasterRecord& raster);
+void FillRasterRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color,
+                    RasterRecord& raster);
+void InvertRasterRect(const geometry::BoundsL& rect, RasterRecord& raster);
 // Null for a record without a bitmap or when memory runs out.
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster);
 
