@@ -235,6 +235,15 @@ void FrameImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
   FillFrameImageRect(rect, color, *this);
 }
 
+bool ConvertFrameImageType(const FrameImage& source, int16_t depthType, FrameImage& target) {
+  FramePtr converted =
+      source.frame ? ConvertFrame(source.frame.get(), depthType, nullptr) : FramePtr();
+  target = FrameImage();
+  if (!converted) return false;
+  FillFrameImageFromFrame(std::move(converted), target);
+  return true;
+}
+
 uint8_t FrameImage::BitCount() const {
   if (!frame) return 0;
   const int16_t bpp = GetFrameBytesPerPixel(frame.get());

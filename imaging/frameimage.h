@@ -60,6 +60,11 @@ void SetFrameImagePixel(geometry::PointL point, const graphics::ColorSpec& color
 void FillFrameImageRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color,
                         FrameImage& image);
 
+// The target describes a new frame of the depth type converted from the source's whole;
+// false, the target empty, without a source frame or when the new one cannot be made. The
+// target may be the source.
+bool ConvertFrameImageType(const FrameImage& source, int16_t depthType, FrameImage& target);
+
 // Draws the source rectangle of the frame scaled into the destination (both with right and
 // bottom excluded), clipped to the context's device clip with the source cut in proportion.
 // Each source row is fetched once per change of source row; every 21 rows the context's

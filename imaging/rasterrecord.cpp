@@ -5,6 +5,7 @@
 
 #include "foundation/alloc.h"
 #include "imaging/pixelroutines.h"
+#include "imaging/rowconvert.h"
 
 namespace imaging {
 
@@ -147,6 +148,48 @@ bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster) {
     for (int32_t y = 0; y < b.height; ++y)
       InvertMonoRow(b.rows.data() + size_t(y) * size_t(b.bytesPerRow), b.width,
                     size_t(b.bytesPerRow));
+  }
+  return true;
+}
+
+bool RasterRecordFromFrameImage(const FrameImage& image, RasterRecord& raster) {
+  raster = RasterRecord();
+  FrameHeader* f = image.frame.get();
+  if (!f) return false;
+  const int16_t type = GetFrameType(f);
+  const uint8_t bpp = type == FRAMETYPE_MONO                                   ? 1
+                      : type == FRAMETYPE_GREY || type == FRAMETYPE_INDEXED ? 8
+                                                                               : 24;
+  const int32_t width = GetFrameWidth(f), height = GetFrameHeight(f);
+  if (!InitRasterRecord(width, height, 1, bpp, raster)) return false;
+  RasterBitmap& b = *raster.bitmap;
+  const size_t rowBytes = size_t(b.bytesPerRow);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* to = b.rows.data() + rowBytes * size_t(y);
+    const uint8_t* from = LoadFrameLine(f, 0, y, false);
+    if (type == FRAMETYPE_CMYK) {
+      ConvertFrameRow(from, FRAMETYPE_CMYK, nullptr, to, FRAMETYPE_RGB, nullptr, width);
+    } else {
+      std::memcpy(to, from, std::min(rowBytes, size_t(GetFrameBytesPerRow(f))));
+      // A set frame bit is white, entry 0 of the record.
+      if (type == FRAMETYPE_MONO) InvertMonoRow(to, width, rowBytes);
+    }
+  }
+  // Rows the store could not give back came from its scratch row.
+  if (IsFrameDamaged(f)) {
+    raster = RasterRecord();
+    return false;
+  }
+  if (type == FRAMETYPE_MONO) {
+    b.colors[0] = RGB(255, 255, 255);
+    b.colors[1] = RGB(0, 0, 0);
+  } else if (type == FRAMETYPE_GREY) {
+    for (size_t i = 0; i < 256; ++i) b.colors[i] = RGB(i, i, i);
+  } else if (type == FRAMETYPE_INDEXED) {
+    const FrameColorTable* table = GetFrameColorTable(f);
+    const size_t n = table ? std::min<size_t>(table->count, 256) : 0;
+    for (size_t i = 0; i < n; ++i)
+      b.colors[i] = RGB(table->entries[i][0], table->entries[i][1], table->entries[i][2]);
   }
   return true;
 }

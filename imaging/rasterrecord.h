@@ -10,6 +10,7 @@
 
 #include "graphics/imageref.h"
 #include "imaging/dibimage.h"
+#include "imaging/frameimage.h"
 
 namespace imaging {
 
@@ -80,6 +81,11 @@ void SetRasterPixel(geometry::PointL point, const graphics::ColorSpec& color,
 void FillRasterRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color,
                     RasterRecord& raster);
 void InvertRasterRect(const geometry::BoundsL& rect, RasterRecord& raster);
+// A record of the frame's pixels: one-bit frames give one bit with white as entry 0 and black
+// as entry 1, grey frames 8 bits with a grey ramp, indexed frames 8 bits with the frame's
+// table, colour and CMYK frames 24 bits (CMYK rows converted). False, the record empty,
+// without a frame, for a frame that lost rows or when the bitmap cannot be made.
+bool RasterRecordFromFrameImage(const FrameImage& image, RasterRecord& raster);
 // Null for a record without a bitmap or when memory runs out.
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster);
 
