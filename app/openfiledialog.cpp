@@ -79,6 +79,22 @@ void CSaveAsFileDialog::BeforeEnd() {
   m_typeIndex = SelectedTypeIndex();
 }
 
+void CSaveAsFileDialog::BeginFileChecks() {
+  m_reopen = false;
+  if (!m_target || m_target->HeldFile() == HFILE_ERROR) return;
+  _lclose(m_target->HeldFile());
+  m_target->SetHeldFile(HFILE_ERROR);
+  m_reopen = true;
+}
+
+void CSaveAsFileDialog::EndFileChecks() {
+  if (!m_reopen || !m_target || !m_target->Drawing()) return;
+  m_reopen = false;
+  OFSTRUCT of{};
+  m_target->SetHeldFile(
+      OpenFile(m_target->Drawing()->FileName().c_str(), &of, OF_READ | OF_SHARE_DENY_WRITE));
+}
+
 bool CSaveAsFileDialog::IsFileOpenAsDrawing(const std::string& fullName) {
   document::CDrawDocument* target = m_target;
   const std::string own = target && target->Drawing() ? Upper(target->Drawing()->FileName()) : "";

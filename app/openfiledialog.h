@@ -52,6 +52,9 @@ class CSaveAsFileDialog : public dialogs::CFileDialogBase {
   int16_t FillTypeList() override;
   bool IsFileOpenAsDrawing(const std::string& fullName) override;
   void BeforeEnd() override;
+  // The target's file is let go while the checks open it, and held again after them.
+  void BeginFileChecks() override;
+  void EndFileChecks() override;
 
  private:
   document::CDrawDocument* Target() const;
@@ -60,6 +63,7 @@ class CSaveAsFileDialog : public dialogs::CFileDialogBase {
   document::CDrawDocument* m_target = nullptr;
   std::string m_description;
   int16_t m_typeIndex = 0;
+  bool m_reopen = false;
 };
 
 }  // namespace app

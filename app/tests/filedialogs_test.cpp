@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -162,8 +163,13 @@ TEST_F(FileDialogsTest, TypedNamesThatTheDialogsRefuse) {
 WNDPROC g_frameProc = nullptr;
 std::string g_picture;
 std::string g_reference;
+std::function<void(HWND)> g_onIdle;
 LRESULT CALLBACK IdleFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && !g_reference.empty()) {
+  if (msg == WM_ENTERIDLE && g_onIdle) {
+    auto step = std::move(g_onIdle);
+    g_onIdle = nullptr;
+    step(HWND(LOWORD(lp)));
+  } else if (msg == WM_ENTERIDLE && !g_reference.empty()) {
     HWND dialog = HWND(LOWORD(lp));
     // The free space is the host's: left out of the picture.
     SetDlgItemText(dialog, dialogs::FILEDLG_SPACE, "");
@@ -201,6 +207,84 @@ TEST_F(FileDialogsTest, TheDialogsOnAFixedDirectoryLookAsTheirPictures) {
   }
   SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
   EXPECT_TRUE(g_asked.empty());
+}
+
+std::string FieldText(HWND dialog) {
+  char text[100] = {};
+  GetDlgItemText(dialog, dialogs::FILEDLG_NAME, text, sizeof text);
+  return text;
+}
+std::vector<std::string> FileListOf(HWND dialog) {
+  std::vector<std::string> names;
+  HWND list = GetDlgItem(dialog, dialogs::FILEDLG_FILES);
+  for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+    char text[100] = {};
+    SendMessage(list, LB_GETTEXT, i, LPARAM(text));
+    names.push_back(text);
+  }
+  return names;
+}
+
+TEST_F(FileDialogsTest, PatternsTypedIntoOpenChangeTheListAndCancelWritesNothing) {
+  std::filesystem::create_directories(testkit::DriveC("SHOW"));
+  for (const char* name : {"SHOW/ALPHA.IK4", "SHOW/OLD.BAK", "SHOW/OLDER.BAK"})
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC(name), "x"));
+  g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  std::vector<std::string> fields, before, after;
+  g_onIdle = [&](HWND dialog) {
+    before = FileListOf(dialog);
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText("c:\\show\\");
+    testkit::KeyPress(VK_RETURN);
+    g_onIdle = [&](HWND dialog) {
+      fields.push_back(FieldText(dialog));
+      testkit::Chord({VK_CONTROL}, 'A');
+      testkit::TypeText("*.bak");
+      testkit::KeyPress(VK_RETURN);
+      g_onIdle = [&](HWND dialog) {
+        fields.push_back(FieldText(dialog));
+        after = FileListOf(dialog);
+        testkit::KeyPress(VK_ESCAPE);
+      };
+    };
+  };
+  PostMessage(frame, WM_COMMAND, kOpenCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+  EXPECT_TRUE(before.empty());
+  // A directory shows the type's pattern there; a pattern lists what it matches.
+  EXPECT_EQ(fields, (std::vector<std::string>{"*.ik4", "*.bak"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"old.bak", "older.bak"}));
+  EXPECT_TRUE(DocumentWindowList().empty());
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastDir"), "");
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastType"), "");
+}
+
+TEST_F(FileDialogsTest, SaveAsRefusesANameOpenInAnotherWindowAndAsksAboutItsOwn) {
+  CMDIChildFrame* first = NewWindow();
+  ASSERT_TRUE(first);
+  // Whatever type was used last, a save starts in 4.1.
+  foundation::WriteSettingsString(foundation::ProductSettings(), "InkstraFileDialogs", "LastType",
+                                  "All Files");
+  Command(kSaveAsCommandId, "c:\\one");
+  ASSERT_EQ(first->Document()->Drawing()->FileName(), "C:\\ONE.IK4");
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastType"), "Ornivex Inkstra 4.1 (*.IK4)");
+  CMDIChildFrame* second = NewWindow();
+  ASSERT_TRUE(second && second != first);
+  g_asked.clear();
+  Command(kSaveAsCommandId, "c:\\one");
+  ASSERT_EQ(g_asked.size(), 1u);
+  EXPECT_EQ(g_asked[0].text, "A file with that same filename is already open as a drawing.");
+  EXPECT_NE(second->Document()->Drawing()->FileName(), "C:\\ONE.IK4");
+
+  SendMessage(GetMainFrame()->m_hWndMDIClient, WM_MDIACTIVATE, WPARAM(first->m_hWnd), 0);
+  PumpThroughTheApplicationForTests();
+  g_asked.clear();
+  g_answer = IDNO;
+  Command(kSaveAsCommandId, "c:\\one");
+  ASSERT_EQ(g_asked.size(), 1u);
+  EXPECT_EQ(g_asked[0].text, "File C:\\ONE.IK4 already exists.  Overwrite?");
+  EXPECT_EQ(g_asked[0].style, MB_YESNO | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
