@@ -155,8 +155,7 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
   UpdateWindowTitles(window, name);
   UpdateScrollState(window.View(), 1);
   (void)SyncViewRulers(window, 1);
-  // The view takes the View menu's settings of the profile.
-  ApplyViewSettings(window, nativefile::GetProfileDocument());
+  UpdatePanelsForDocument(window);
   if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd && IsWindowVisible(frame->m_hWnd)) {
     SelectRibbonForNewDocument(fromFile);
     if (fromFile && nativefile::OlderFormatFlag()) doc.SetModified(1);
@@ -221,7 +220,12 @@ CWindowDocument::~CWindowDocument() {
 
 void CWindowDocument::OnActivate(int16_t flag) {
   document::CDrawDocument::OnActivate(flag);
-  if (!flag) return;
+  if (flag) (void)UpdateSnapsPerUnit(*this);
+}
+
+bool UpdateSnapsPerUnit(const CWindowDocument& doc) {
+  const document::CDrawing* drawing = doc.Drawing();
+  bool changed = false;
   const uint16_t props[2] = {kPropSnapsX, kPropSnapsY};
   const uint16_t keys[2] = {kProfileSnapsX, kProfileSnapsY};
   framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
@@ -229,14 +233,25 @@ void CWindowDocument::OnActivate(int16_t flag) {
   const foundation::UnitDef* units[2] = {&grid.horizontalUnit, &grid.verticalUnit};
   for (int axis = 0; axis < 2; ++axis) {
     int16_t value = 0;
-    bool found = Drawing() && Drawing()->Props().GetMappedPropertyValue(props[axis], value);
+    bool found = drawing && drawing->Props().GetMappedPropertyValue(props[axis], value);
     if (!found)
       found = nativefile::GetProfileEntryValue(kPanelsSection, keys[axis], &value,
                                                nativefile::GetProfileDocument());
     // Without either, the subdivisions of the ruler's unit.
     if (!found) value = foundation::GetUnitSubdivisions(*units[axis]);
-    if (value != *snaps[axis]) *snaps[axis] = value;
+    if (value != *snaps[axis]) {
+      *snaps[axis] = value;
+      changed = true;
+    }
   }
+  return changed;
+}
+
+void UpdatePanelsForDocument(CMDIChildFrame& window) {
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  ApplyViewSettings(window, profile);
+  if (CWindowDocument* doc = window.Document(); doc && ApplyDocumentRulerSettings(*doc, profile))
+    if (CDrawView* active = GetActiveDrawView()) InvalidateView(*active);
 }
 
 void LinkViewToDocument(CWindowDocument& doc, CMDIChildFrame& window, CDrawView& view) {
@@ -585,7 +600,7 @@ CMDIChildFrame* AddViewWindow(CMDIChildFrame& source) {
     UpdateWindowTitles(*window, title);
     ZoomFullPage(view, 0);
     UpdateScrollState(view, 1);
-    ApplyViewSettings(*window, nativefile::GetProfileDocument());
+    UpdatePanelsForDocument(*window);
     view.RestoreTool(0);
     const int16_t tile = foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences",
                                                      "TileOrCascadeAddedViews", 1);

@@ -84,6 +84,14 @@ class CWindowDocument : public document::CDrawDocument {
   int16_t m_busy = 0;
 };
 
+// The snaps per unit the tools snap to, from the document's properties 202 and 203, else
+// the profile's entries, else the subdivisions of the rulers' units; whether they changed.
+bool UpdateSnapsPerUnit(const CWindowDocument& doc);
+// After a window was opened or added: the View menu's settings of the profile for the
+// window, and the document's ruler and snap settings (the active view redrawn when they
+// changed).
+void UpdatePanelsForDocument(CMDIChildFrame& window);
+
 // The views of a document: linked with their window, unlinked (1 when none is left), counted
 // open (the views less those whose windows agreed to close).
 void LinkViewToDocument(CWindowDocument& doc, CMDIChildFrame& window, CDrawView& view);

@@ -1,14 +1,19 @@
 #include "app/editcommands.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "app/drawview.h"
 #include "app/editoperations.h"
+#include "dialogs/upcalls.h"
 #include "document/connect.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/snappoints.h"
+#include "document/textchains.h"
 #include "document/undohistory.h"
+#include "document/upcalls.h"
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
@@ -154,6 +159,43 @@ int16_t RunStructural(framework::CToolBase* tool, CViewRecord& view, uint16_t te
   return result;
 }
 
+// Group: when the selection holds linked text, the user first chooses whether the links go;
+// declined, the command leaves an empty step.
+int16_t RunGroup(framework::CToolBase* tool, CViewRecord& view) {
+  int16_t result = 0;
+  {
+    CEditBracket bracket(tool, view, true);
+    document::SymbolList linked;
+    document::EnumSelection(
+        [&](CSelection& s, const CSymbol* y) {
+          return document::CollectLinkedTextSymbols(s, y, linked);
+        },
+        view.selection);
+    bool separate = true;
+    if (!linked.IsEmpty()) {
+      const std::string text = SeparateTextQuestion();
+      separate = dialogs::GetDialogUpcalls().showQmMessageBox(text.c_str(), "", MB_YESNO,
+                                                              kSeparateTextTemplate) == IDYES;
+      if (separate) {
+        RecordUndoBySymbolState(view.selection, document::UNDO_GROUP);
+        for (document::SymbolNode* n = linked.GetHeadPosition(); n;
+             n = document::SymbolList::Next(n))
+          document::GetDocumentUpcalls().unlinkText(*n->data);
+      }
+    }
+    // Declined, the command is still done: it asked (and answers 1, so that no other
+    // target of the window's map is offered it again).
+    result = 1;
+    if (separate) {
+      RecordUndoByRemoval(view.selection, document::UNDO_GROUP);
+      result = bracket.Result(GroupSelection(view));
+      if (result) RecordUndoBySymbolCopy(view.selection, document::UNDO_GROUP);
+    }
+  }
+  SelectionChanged(tool, view);
+  return result;
+}
+
 int16_t RunStacking(framework::CToolBase* tool, CViewRecord& view, StackMove move,
                     uint16_t textId) {
   int16_t result = 0;
@@ -194,6 +236,19 @@ int16_t& GroupEditMode() {
 framework::CToolBase* EditCommandTool() {
   static CEditCommandTool tool;
   return &tool;
+}
+
+std::string SeparateTextQuestion() {
+  HINSTANCE module = AfxGetInstanceHandle();
+  std::string text;
+  if (HRSRC found = FindResource(module, MAKEINTRESOURCE(kSeparateTextData), "LINKDATA")) {
+    HGLOBAL handle = LoadResource(module, found);
+    const char* bytes = handle ? static_cast<const char*>(LockResource(handle)) : nullptr;
+    const DWORD size = SizeofResource(module, found);
+    if (bytes) text.assign(bytes, std::find(bytes, bytes + size, '\0'));
+    if (handle) FreeResource(handle);
+  }
+  return text;
 }
 
 // --- Recorders --------------------------------------------------------------------------
@@ -309,8 +364,24 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       int16_t result = 0;
       {
         CEditBracket bracket(tool, *view, false);
+        // Pending changes of the selection are taken over by the tool first.
+        if (!selection.changed && tool) tool->UpdateEditState();
         result =
             DeleteSelection(*view, id == EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE);
+      }
+      SelectionChanged(tool, *view);
+      return result;
+    }
+    case EDIT_PASTE: {
+      // The program's own clipboard stands in for the clipboard object of the embedding
+      // services.
+      if (EditClipboard().IsEmpty() || !view->CurrentLayer()) return 0;
+      if (query) return 1;
+      int16_t result = 0;
+      {
+        CEditBracket bracket(tool, *view, true);
+        result = bracket.Result(PasteSymbols(*view, EditClipboard()));
+        if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_PASTE);
       }
       SelectionChanged(tool, *view);
       return result;
@@ -320,8 +391,7 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
     case EDIT_GROUP:
       if (count < 2) return 0;
       if (query) return 1;
-      return RunStructural(tool, *view, document::UNDO_GROUP,
-                           [&] { return GroupSelection(*view); });
+      return RunGroup(tool, *view);
     case EDIT_UNGROUP:
       if (CanUngroupSelection(selection)) {
         if (query) return 1;
@@ -412,6 +482,23 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       if (!found) return 0;
       if (!geometry::IsRectEmptyL(area)) view->InvalidateChangedArea(area, 0);
       SelectionChanged(tool, *view);
+      return 1;
+    }
+    case EDIT_ADD_SNAP_POINTS:
+    case EDIT_REMOVE_SNAP_POINTS:
+    case EDIT_TOGGLE_SNAP_POINTS: {
+      const bool shown = HasSnapPoints(*view);
+      const bool remove = id == EDIT_REMOVE_SNAP_POINTS || (id == EDIT_TOGGLE_SNAP_POINTS && shown);
+      if (remove) {
+        if (!shown) return 0;
+        if (query) return 1;
+        ClearSnapPoints(*view);
+        return 1;
+      }
+      if (count == 0 || !(document::GetSnapState().flags & document::CSnapState::kSnapAddAllowed))
+        return 0;
+      if (query) return 1;
+      AddSelectionSnapPoints(*view);
       return 1;
     }
     default:

@@ -4,11 +4,13 @@
 #include <set>
 #include <vector>
 
+#include "app/hittest.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/ordersteps.h"
 #include "document/page.h"
 #include "document/shape.h"
+#include "document/snappoints.h"
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
@@ -164,6 +166,107 @@ const CSymbol* FindAdjacentSelectedPath(CSelection& selection, const CSymbol* cu
   auto it = std::find(paths.begin(), paths.end(), current);
   if (it == paths.end() || ++it == paths.end()) return paths.front();
   return *it;
+}
+
+namespace {
+
+// The walk of the select steps over every layer of the page, front to back.
+int16_t ToggleAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                       int16_t exclusive, bool firstOnly) {
+  CSelection& selection = view.selection;
+  if (exclusive) DeselectAllSymbols(selection);
+  CPage* page = view.Page();
+  int16_t added = 0;
+  if (page) {
+    const document::SelectFilter saved = selection.filter;
+    selection.filter = filter;
+    for (uint32_t i = std::min<uint32_t>(page->LayerCount(), 0x10000);
+         i-- > 0 && !(firstOnly && added);) {
+      CLayer* layer = page->LayerAt(i);
+      if (!layer) continue;
+      document::ForEachLayerSymbol(
+          [&](CSelection& s, const CSymbol* y) -> int16_t {
+            if (!document::ToggleSelectionInWalk(s, y, argument)) return 1;
+            added = 1;
+            return firstOnly ? 0 : 1;
+          },
+          static_cast<uint16_t>(i), layer->Symbols(), selection);
+    }
+    selection.filter = saved;
+  }
+  selection.Commit();
+  return added;
+}
+
+struct PickArgument {
+  PickContext* pick;
+  geometry::PointL point;
+};
+
+int16_t AcceptPicked(CSelection&, const CSymbol* symbol, const void* argument) {
+  const auto* a = static_cast<const PickArgument*>(argument);
+  return symbol && AcceptPickCandidate(*a->pick, *symbol, a->point);
+}
+
+}  // namespace
+
+int16_t ToggleAllAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                          int16_t exclusive) {
+  return ToggleAccepted(view, filter, argument, exclusive, false);
+}
+
+int16_t ToggleFirstAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                            int16_t exclusive) {
+  return ToggleAccepted(view, filter, argument, exclusive, true);
+}
+
+int16_t PickSelectAt(CViewRecord& view, graphics::CRenderContext& ctx, int16_t exclusive,
+                     geometry::PointL point) {
+  CSelection& selection = view.selection;
+  PickContext pick;
+  pick.ctx = &ctx;
+  PickArgument argument{&pick, point};
+  const int16_t saved = BoundsOnlyPick();
+  BoundsOnlyPick() = 1;
+  int16_t result = 0;
+  const BoundsL& b = selection.selBounds;
+  const bool single = exclusive && document::CountSelected(selection) == 1 && point.x >= b.left &&
+                      point.x <= b.right && point.y >= b.top && point.y <= b.bottom;
+  const CSymbol* only = single ? document::GetFirst(selection) : nullptr;
+  if (only && PickSymbolAt(pick, point, *only)) {
+    // A click on the one selected symbol keeps it.
+    result = 0;
+  } else {
+    result = ToggleFirstAccepted(view, &AcceptPicked, &argument, exclusive);
+  }
+  BoundsOnlyPick() = saved;
+  return result;
+}
+
+const CSymbol* HitSelectableSymbol(CViewRecord& view, graphics::CRenderContext& ctx,
+                                   geometry::PointL point, CLayer** layerOut) {
+  CPage* page = view.Page();
+  if (!page) return nullptr;
+  PickContext pick;
+  pick.ctx = &ctx;
+  for (uint32_t i = page->LayerCount(); i-- > 0;) {
+    CLayer* layer = page->LayerAt(i);
+    if (!layer) continue;
+    for (SymbolNode* n = layer->Symbols().GetTailPosition(); n; n = SymbolList::Prev(n)) {
+      const CSymbol* symbol = n->data.Get();
+      if (!symbol || !symbol->Props().IsShown() || symbol->Props().IsLocked()) continue;
+      if (PickSymbolAt(pick, point, *symbol)) {
+        if (layerOut) *layerOut = layer;
+        return symbol;
+      }
+    }
+  }
+  return nullptr;
+}
+
+int16_t SelectInsideRectangle(CViewRecord& view, const BoundsL& rect, int16_t exclusive) {
+  ToggleAllAccepted(view, &document::SymbolInsideRect, &rect, exclusive);
+  return 1;
 }
 
 int16_t CanSelectAll(CViewRecord& view) {
@@ -486,6 +589,74 @@ int16_t UnlockAllLocked(CViewRecord& view, int16_t unlock) {
   return ChangeEveryAccepted(
       view, unlock != 0, [](const CSymbol* y) { return y && y->Props().IsLocked(); },
       [](CSymbol* own) { own->Props().SetProperty(document::PROP_LOCKED, 0); });
+}
+
+// --- Paste ------------------------------------------------------------------------------
+
+int16_t PasteSymbols(CViewRecord& view, const SymbolList& symbols) {
+  CLayer* layer = view.CurrentLayer();
+  if (!layer) return 0;
+  SymbolList& list = layer->Symbols();
+  std::vector<const CSymbol*> placed;
+  BoundsL area = geometry::kEmptyBounds;
+  bool ok = true;
+  for (SymbolNode* n = symbols.GetHeadPosition(); n && ok; n = SymbolList::Next(n)) {
+    foundation::SharedRef<CSymbol> copy(n->data ? n->data->Copy() : nullptr);
+    ok = copy && list.InsertSharedInList(nullptr, copy.Get());
+    if (!ok) break;
+    placed.push_back(copy.Get());
+    AddArea(area, copy.Get());
+  }
+  SelectExactly(view, list, placed);
+  view.InvalidateChangedArea(area, 0);
+  return ok ? 1 : 0;
+}
+
+// --- Snap points ------------------------------------------------------------------------
+
+namespace {
+
+uint16_t CountSnapMarks(const graphics::CMarkList& marks) {
+  uint16_t n = 0;
+  for (uint16_t i = 0; i < marks.Count(); ++i)
+    if (marks.Kind(i) == document::kSnapPointMark) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool HasSnapPoints(CViewRecord& view) {
+  return CountSnapMarks(view.selection.marks) > 0;
+}
+
+void AddSelectionSnapPoints(CViewRecord& view) {
+  document::CSnapState& state = document::GetSnapState();
+  foundation::CStateContext::BatchToken token = state.BeginBatch();
+  document::ForEachSelected(
+      [&](CSelection&, const CSymbol* symbol) { return document::CollectSnapPoints(view, symbol); },
+      view.selection);
+  view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
+  state.EndBatch(token, nullptr);
+}
+
+void ClearSnapPoints(CViewRecord& view) {
+  graphics::CMarkList& marks = view.selection.marks;
+  if (CountSnapMarks(marks) > 0) {
+    // The other marks of the selection stay.
+    std::vector<std::pair<geometry::PointL, uint16_t>> kept;
+    for (uint16_t i = 0; i < marks.Count(); ++i)
+      if (marks.Kind(i) != document::kSnapPointMark)
+        kept.emplace_back(marks.Position(i), marks.Kind(i));
+    marks.Clear();
+    for (const auto& [point, kind] : kept)
+      if (geometry::PointL* at = marks.InsertMarks(marks.Count(), kind, 1)) *at = point;
+    marks.SetFlags(uint16_t(marks.Flags() | graphics::MARKLIST_CHANGED));
+    view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
+    view.RedrawMarksInOtherViews();
+  }
+  document::CSnapState& state = document::GetSnapState();
+  state.flags = uint16_t(state.flags | document::CSnapState::kSnapAddAllowed);
+  state.NotifyChange(nullptr);
 }
 
 }  // namespace app

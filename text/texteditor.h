@@ -17,6 +17,7 @@
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
 #include "text/typingqueue.h"
+#include "textengine/textrun.h"
 #include "win/user.h"
 
 namespace graphics {
@@ -125,6 +126,13 @@ void EndKeyboardExtend(CTextEditor& editor);
 void ExtendByMove(int16_t kind, CTextEditor& editor);
 // Input code 1 to 4.
 void ExtendByQueuedMove(uint16_t code, CTextEditor& editor);
+
+// The attributes of the chain head's record as a run description.
+textengine::TextRunDescription ChainRunDescription(const CTextBlock& block);
+// A run made from the description, listed in the chain head's record (null when it cannot be
+// made).
+textengine::CTextRun* NewListedRun(const textengine::TextRunDescription& description,
+                                   CTextBlock& block);
 
 // For chained blocks: the chain block whose frame contains the point, else the edited block.
 CTextBlock* FindBlockAtPoint(geometry::PointL point, CTextEditor& editor);

@@ -119,7 +119,8 @@ CTextRun* RunAtCaret(const CTextEditor& editor) {
   const textengine::TextSelection* selection = layout ? layout->m_selection : nullptr;
   if (!selection || !selection->start.content) return nullptr;
   const textengine::ContentNode* content = selection->start.content;
-  const int32_t index = std::clamp(selection->start.index - 1, 0, std::max(content->codeCount, 0));
+  // The run in effect at a position is the run of the code before it.
+  const int32_t index = std::clamp(selection->start.index, 0, std::max(content->codeCount, 0));
   return textengine::GetCodeRunStyle(content->runs, index);
 }
 

@@ -8,6 +8,7 @@
 #include "app/commandobjects.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
+#include "tools/dimensionribbon.h"
 #include "tools/shapetools.h"
 
 namespace tools {
@@ -24,6 +25,7 @@ struct ProgramTools {
   CThreePointTool threePointCircle{CThreePointTool::kCircle};
   CQuarterArcTool quarterArc;
   CPieTool pie;
+  CDimensionRibbon dimensionRibbon;
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -110,15 +112,20 @@ void InstallProgramTools() {
   tool(1302, tools->pie);
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
+  InstallReshapeTools();
+  app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
 }
 
 void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
+  RemoveReshapeTools();
   for (const auto& [button, command] : tools->commands) {
     if (app::BoundToolCommand(button) == command.get()) app::BindToolCommand(button, nullptr);
   }
   SetGroupTools(GroupMembers(*tools), false);
+  if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)
+    app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
   tools.reset();
 }
 

@@ -31,4 +31,12 @@ class CThreePointCircleCommand : public framework::CEventTarget {
 void InstallProgramTools();
 void RemoveProgramTools();
 
+class CToolChooser;
+// The reshape family of the program: Point and Curve Reshape behind the choosers of 1555 and
+// 1557, the point tools, sharing one view holder, and the reshape ribbon. InstallProgramTools
+// builds them; the chooser of 1555 takes further candidates (the shape reshape tools).
+void InstallReshapeTools();
+void RemoveReshapeTools();
+CToolChooser* PointReshapeChooser();
+
 }  // namespace tools
