@@ -80,12 +80,12 @@ std::string LoadNoticeText(uint16_t id) {
   return text;
 }
 
-// The font list from the faces of the target printer's information context, or of the active
-// view's context while no printer context is built: at start-up and whenever the output device
-// changes.
+// The font list from the faces of the target printer's information context (its device
+// context without one), or of the active view's context while no printer context is built:
+// at start-up and whenever the output device changes.
 void RebuildProgramFontList(printing::CTargetPrinter& target) {
   chrome::FontListOwner owner;
-  owner.context = target.InformationContext();
+  owner.context = target.InformationContext() ? target.InformationContext() : target.TargetContext();
   if (document::CViewRecord* view = document::GetActiveView())
     owner.activeViewContext = view->context;
   // The herald's "Enumerating Fonts..." is shown once, by the text attributes' part of the
@@ -172,11 +172,7 @@ void FillTextContexts() {
   text::FollowSelectionWithTextContexts(true);
   // A new target printer brings its faces into the font list.
   printing::PrintingUpcalls calls = printing::GetPrintingUpcalls();
-  calls.rebuildTargetFontList = [](printing::CTargetPrinter& target) {
-    text::RefillFontList(target.InformationContext() ? target.InformationContext()
-                                                     : target.TargetContext());
-    RebuildProgramFontList(target);
-  };
+  calls.rebuildTargetFontList = &RebuildProgramFontList;
   printing::SetPrintingUpcalls(calls);
 }
 

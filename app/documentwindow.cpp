@@ -153,8 +153,7 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
   UpdateWindowTitles(window, name);
   UpdateScrollState(window.View(), 1);
   (void)SyncViewRulers(window, 1);
-  // The view takes the View menu's settings of the profile.
-  ApplyViewSettings(window, nativefile::GetProfileDocument());
+  UpdatePanelsForDocument(window);
   if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd && IsWindowVisible(frame->m_hWnd)) {
     SelectRibbonForNewDocument(fromFile);
     if (fromFile && nativefile::OlderFormatFlag()) doc.SetModified(1);
@@ -219,7 +218,12 @@ CWindowDocument::~CWindowDocument() {
 
 void CWindowDocument::OnActivate(int16_t flag) {
   document::CDrawDocument::OnActivate(flag);
-  if (!flag) return;
+  if (flag) (void)UpdateSnapsPerUnit(*this);
+}
+
+bool UpdateSnapsPerUnit(const CWindowDocument& doc) {
+  const document::CDrawing* drawing = doc.Drawing();
+  bool changed = false;
   const uint16_t props[2] = {kPropSnapsX, kPropSnapsY};
   const uint16_t keys[2] = {kProfileSnapsX, kProfileSnapsY};
   framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
@@ -227,14 +231,25 @@ void CWindowDocument::OnActivate(int16_t flag) {
   const foundation::UnitDef* units[2] = {&grid.horizontalUnit, &grid.verticalUnit};
   for (int axis = 0; axis < 2; ++axis) {
     int16_t value = 0;
-    bool found = Drawing() && Drawing()->Props().GetMappedPropertyValue(props[axis], value);
+    bool found = drawing && drawing->Props().GetMappedPropertyValue(props[axis], value);
     if (!found)
       found = nativefile::GetProfileEntryValue(kPanelsSection, keys[axis], &value,
                                                nativefile::GetProfileDocument());
     // Without either, the subdivisions of the ruler's unit.
     if (!found) value = foundation::GetUnitSubdivisions(*units[axis]);
-    if (value != *snaps[axis]) *snaps[axis] = value;
+    if (value != *snaps[axis]) {
+      *snaps[axis] = value;
+      changed = true;
+    }
   }
+  return changed;
+}
+
+void UpdatePanelsForDocument(CMDIChildFrame& window) {
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  ApplyViewSettings(window, profile);
+  if (CWindowDocument* doc = window.Document(); doc && ApplyDocumentRulerSettings(*doc, profile))
+    if (CDrawView* active = GetActiveDrawView()) InvalidateView(*active);
 }
 
 void LinkViewToDocument(CWindowDocument& doc, CMDIChildFrame& window, CDrawView& view) {
@@ -354,6 +369,8 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
     SetViewDocument(view, nullptr);
   }
   if (document::GetActiveView() == &view) ActivateView(view, 0);
+  // The window's rulers hear no more of the ruler settings.
+  (void)SyncViewRulers(window, 0);
   if (CWindowDocument* doc = window.Document()) {
     const bool wasFirst = window.FirstWindow() != 0;
     if (UnlinkViewFromDocument(*doc, view)) {
@@ -583,7 +600,7 @@ CMDIChildFrame* AddViewWindow(CMDIChildFrame& source) {
     UpdateWindowTitles(*window, title);
     ZoomFullPage(view, 0);
     UpdateScrollState(view, 1);
-    ApplyViewSettings(*window, nativefile::GetProfileDocument());
+    UpdatePanelsForDocument(*window);
     view.RestoreTool(0);
     const int16_t tile = foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences",
                                                      "TileOrCascadeAddedViews", 1);
@@ -832,6 +849,26 @@ void CAppDocumentHost::ActivateWindow(document::CDrawDocument& doc) {
   CMDIChildFrame* w = FirstWindowOf(doc);
   HWND client = MdiClient();
   if (w && client) SendMessage(client, WM_MDIACTIVATE, WPARAM(w->m_hWnd), 0);
+}
+
+namespace {
+FileProgressDisplay g_fileProgress;
+}  // namespace
+
+void SetFileProgressDisplay(const FileProgressDisplay& display) {
+  g_fileProgress = display;
+}
+
+void CAppDocumentHost::BeginProgress(int16_t operation, const std::string& name) {
+  if (g_fileProgress.begin) g_fileProgress.begin(operation, name);
+}
+
+void CAppDocumentHost::ShowProgress(const std::string&, int16_t percent) {
+  if (g_fileProgress.show) g_fileProgress.show(percent);
+}
+
+void CAppDocumentHost::HideProgress() {
+  if (g_fileProgress.hide) g_fileProgress.hide();
 }
 
 void CAppDocumentHost::CloseWindow(document::CDrawDocument& doc) {

@@ -100,6 +100,14 @@ const geometry::AffineMatrix& CDrawView::ViewMatrix() const {
 void CDrawView::ApplyViewMatrix(const geometry::AffineMatrix& m) {
   m_display.SetWorldToView(m);
   m_feedback.SetWorldToView(m);
+  SyncTrackerMapping();
+}
+
+void CDrawView::SyncTrackerMapping() {
+  // The mouse tracker converts the pointer's pixels into page points as the view shows them.
+  graphics::CRenderContext& mapping = Tracker().Mapping();
+  mapping.SetViewToDevice(m_display.Transform().ViewToDevice());
+  mapping.SetWorldToView(m_display.Transform().WorldToView());
 }
 
 void CDrawView::StepHistoryForward() {
@@ -210,6 +218,7 @@ LRESULT CDrawView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       (void)m_feedback.SetUnitsPerInch(25400, false);
       m_display.SetWorldToView(geometry::kIdentityMatrix);
       m_feedback.SetWorldToView(geometry::kIdentityMatrix);
+      SyncTrackerMapping();
       return result;
     }
     case WM_DESTROY:
@@ -307,6 +316,8 @@ void ActivateView(CDrawView& view, int16_t activate) {
   if (activate) {
     document::SetActiveView(&view);
     if (framework::CToolBase* tool = view.SelectedTool()) tool->Activate(view.m_hWnd);
+    // The view's input port takes the input, so that its tool hears the mouse.
+    view.Tracker().ActivateTracker(1, view.m_hWnd);
     if (CWindowDocument* doc = view.Document()) doc->OnActivate(1);
     if (view.SelectedTool() == NeutralTool() || !view.SelectedTool()) view.RestoreTool(0);
     document::ActiveViewContext().NotifyChange(nullptr);
@@ -317,6 +328,7 @@ void ActivateView(CDrawView& view, int16_t activate) {
   CWindowDocument* doc = view.Document();
   const bool many = doc && GetOpenViewCount(*doc) > 1;
   if (tool && tool != NeutralTool() && many) view.SetTool(NeutralTool(), 1);
+  view.Tracker().ActivateTracker(0, view.m_hWnd);
   if (tool) tool->Release();
   if (document::GetActiveView() == &view) {
     document::SetActiveView(nullptr);
@@ -327,6 +339,13 @@ void ActivateView(CDrawView& view, int16_t activate) {
 void CDrawView::SelectAll(int16_t shift) {
   SelectAllSymbols(*this, shift ? 0 : 1);
   InvalidateChangedArea(selection.TakeRepaintArea(), 0);
+}
+
+void CDrawView::SelectAtPoint(geometry::PointL point, int16_t extend) {
+  document::CSelection* marks = SuspendSelectionMarks();
+  PickSelectAt(*this, m_display, extend ? 0 : 1, point);
+  InvalidateChangedArea(selection.TakeRepaintArea(), 0);
+  ResumeSelectionMarks(marks);
 }
 
 // --- Painting ---------------------------------------------------------------------------

@@ -156,6 +156,9 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   void RestoreDefaultTool() override { RestoreTool(0); }
   // Select All as the edit command does it, with the Shift state.
   void SelectAll(int16_t shift) override;
+  // The click selection: the front-most symbol under the page point (extend: Ctrl held, the
+  // others stay selected).
+  void SelectAtPoint(geometry::PointL point, int16_t extend) override;
 
   // The draw of the view: the paint task's entry, or called at once.
   void DrawView();
@@ -166,6 +169,7 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
  private:
   friend int16_t ViewDrawPoll(graphics::CRenderContext* ctx);
   void DrawPageBackground(graphics::CRenderContext& ctx);
+  void SyncTrackerMapping();
   void DrawOverlays(graphics::CRenderContext& ctx);
 
   graphics::CWindowContext m_display;

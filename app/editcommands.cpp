@@ -1,15 +1,20 @@
 #include "app/editcommands.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "app/drawview.h"
 #include "app/editoperations.h"
+#include "dialogs/upcalls.h"
 #include "document/connect.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/snappoints.h"
+#include "document/textchains.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
 #include "foundation/alloc.h"
@@ -106,9 +111,21 @@ class CEditBracket {
 
 // The tool's selection-changed step: the selection state is gathered again and whoever
 // follows the selection (the menus) hears of it.
+// GroupEditMode: a selected symbol linked to exactly one other.
+void RefreshGroupEditMode(CSelection& selection) {
+  g_groupEditMode = 0;
+  document::ForEachSelected(
+      [](CSelection&, const CSymbol* symbol) -> int16_t {
+        const CSymbol::LinkList* links = symbol ? symbol->Links() : nullptr;
+        if (links && links->GetCount() == 1) g_groupEditMode = 1;
+        return g_groupEditMode ? 0 : 1;
+      },
+      selection);
+}
+
 void SelectionChanged(framework::CToolBase* tool, CViewRecord& view) {
-  SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
-  SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
+  RefreshHiddenLockedFlags(view);
+  RefreshGroupEditMode(view.selection);
   if (tool)
     tool->UpdateEditState();
   else
@@ -154,8 +171,48 @@ int16_t RunStructural(framework::CToolBase* tool, CViewRecord& view, uint16_t te
   return result;
 }
 
+// Group: when the selection holds linked text, the user first chooses whether the links go;
+// declined, the command leaves an empty step.
+int16_t RunGroup(framework::CToolBase* tool, CViewRecord& view) {
+  int16_t result = 0;
+  {
+    CEditBracket bracket(tool, view, true);
+    document::SymbolList linked;
+    document::EnumSelection(
+        [&](CSelection& s, const CSymbol* y) {
+          return document::CollectLinkedTextSymbols(s, y, linked);
+        },
+        view.selection);
+    bool separate = true;
+    if (!linked.IsEmpty()) {
+      const std::string text = SeparateTextQuestion();
+      separate = dialogs::GetDialogUpcalls().showQmMessageBox(text.c_str(), "", MB_YESNO,
+                                                              kSeparateTextTemplate) == IDYES;
+      if (separate) {
+        RecordUndoBySymbolState(view.selection, document::UNDO_GROUP);
+        for (document::SymbolNode* n = linked.GetHeadPosition(); n;
+             n = document::SymbolList::Next(n))
+          document::GetDocumentUpcalls().unlinkText(*n->data);
+      }
+    }
+    // Declined, the command is still done: it asked (and answers 1, so that no other
+    // target of the window's map is offered it again).
+    result = 1;
+    if (separate) {
+      RecordUndoByRemoval(view.selection, document::UNDO_GROUP);
+      result = bracket.Result(GroupSelection(view));
+      if (result) RecordUndoBySymbolCopy(view.selection, document::UNDO_GROUP);
+    }
+  }
+  SelectionChanged(tool, view);
+  return result;
+}
+
 int16_t RunStacking(framework::CToolBase* tool, CViewRecord& view, StackMove move,
                     uint16_t textId) {
+  // A step past the end of the layer is done at once: no step is opened, so the redo records
+  // stay.
+  if (!CanMoveSelection(view.selection, move)) return 1;
   int16_t result = 0;
   {
     CEditBracket bracket(tool, view, true);
@@ -171,9 +228,22 @@ class CEditCommandTool : public framework::CToolBase {
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) override {
     return ExecuteEditCommand(this, id, code);
   }
+  // The view's selection becomes the one the commands answer for.
+  void Activate(HWND window) override {
+    CToolBase::Activate(window);
+    if (CViewRecord* view = View()) {
+      RefreshHiddenLockedFlags(*view);
+      RefreshGroupEditMode(view->selection);
+    }
+  }
 };
 
 }  // namespace
+
+void RefreshHiddenLockedFlags(CViewRecord& view) {
+  SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
+  SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
+}
 
 uint16_t& SelectionStateFlags() {
   return g_selectionStateFlags;
@@ -194,6 +264,19 @@ int16_t& GroupEditMode() {
 framework::CToolBase* EditCommandTool() {
   static CEditCommandTool tool;
   return &tool;
+}
+
+std::string SeparateTextQuestion() {
+  HINSTANCE module = AfxGetInstanceHandle();
+  std::string text;
+  if (HRSRC found = FindResource(module, MAKEINTRESOURCE(kSeparateTextData), "LINKDATA")) {
+    HGLOBAL handle = LoadResource(module, found);
+    const char* bytes = handle ? static_cast<const char*>(LockResource(handle)) : nullptr;
+    const DWORD size = SizeofResource(module, found);
+    if (bytes) text.assign(bytes, std::find(bytes, bytes + size, '\0'));
+    if (handle) FreeResource(handle);
+  }
+  return text;
 }
 
 // --- Recorders --------------------------------------------------------------------------
@@ -309,8 +392,24 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       int16_t result = 0;
       {
         CEditBracket bracket(tool, *view, false);
+        // Pending changes of the selection are taken over by the tool first.
+        if (!selection.changed && tool) tool->UpdateEditState();
         result =
             DeleteSelection(*view, id == EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE);
+      }
+      SelectionChanged(tool, *view);
+      return result;
+    }
+    case EDIT_PASTE: {
+      // The program's own clipboard stands in for the clipboard object of the embedding
+      // services.
+      if (EditClipboard().IsEmpty() || !view->CurrentLayer()) return 0;
+      if (query) return 1;
+      int16_t result = 0;
+      {
+        CEditBracket bracket(tool, *view, true);
+        result = bracket.Result(PasteSymbols(*view, EditClipboard()));
+        if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_PASTE);
       }
       SelectionChanged(tool, *view);
       return result;
@@ -320,8 +419,7 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
     case EDIT_GROUP:
       if (count < 2) return 0;
       if (query) return 1;
-      return RunStructural(tool, *view, document::UNDO_GROUP,
-                           [&] { return GroupSelection(*view); });
+      return RunGroup(tool, *view);
     case EDIT_UNGROUP:
       if (CanUngroupSelection(selection)) {
         if (query) return 1;
@@ -412,6 +510,23 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       if (!found) return 0;
       if (!geometry::IsRectEmptyL(area)) view->InvalidateChangedArea(area, 0);
       SelectionChanged(tool, *view);
+      return 1;
+    }
+    case EDIT_ADD_SNAP_POINTS:
+    case EDIT_REMOVE_SNAP_POINTS:
+    case EDIT_TOGGLE_SNAP_POINTS: {
+      const bool shown = HasSnapPoints(*view);
+      const bool remove = id == EDIT_REMOVE_SNAP_POINTS || (id == EDIT_TOGGLE_SNAP_POINTS && shown);
+      if (remove) {
+        if (!shown) return 0;
+        if (query) return 1;
+        ClearSnapPoints(*view);
+        return 1;
+      }
+      if (count == 0 || !(document::GetSnapState().flags & document::CSnapState::kSnapAddAllowed))
+        return 0;
+      if (query) return 1;
+      AddSelectionSnapPoints(*view);
       return 1;
     }
     default:

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/tool.h"
 
@@ -68,6 +69,17 @@ void SetSelectionStateBits(uint16_t bits, bool on);
 // 1 while a selected symbol is linked to exactly one other symbol (a member of a group being
 // edited, a text attached to a line).
 int16_t& GroupEditMode();
+
+// The question before Group breaks the flow of text between linked containers: template 51
+// and its text, LINKDATA 52; the first button (IDYES) separates them.
+inline constexpr uint16_t kSeparateTextTemplate = 51;
+inline constexpr uint16_t kSeparateTextData = 52;
+// The text of the question, from the program's resources.
+std::string SeparateTextQuestion();
+
+// The hidden and locked bits of SelectionStateFlags made again from the view's page (the
+// selection-state context hears of each bit that changed).
+void RefreshHiddenLockedFlags(document::CViewRecord& view);
 
 // The two handlers. The tool's view and selection are the ones worked on.
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);

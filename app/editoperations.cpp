@@ -4,11 +4,13 @@
 #include <set>
 #include <vector>
 
+#include "app/hittest.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/ordersteps.h"
 #include "document/page.h"
 #include "document/shape.h"
+#include "document/snappoints.h"
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
@@ -166,6 +168,107 @@ const CSymbol* FindAdjacentSelectedPath(CSelection& selection, const CSymbol* cu
   return *it;
 }
 
+namespace {
+
+// The walk of the select steps over every layer of the page, front to back.
+int16_t ToggleAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                       int16_t exclusive, bool firstOnly) {
+  CSelection& selection = view.selection;
+  if (exclusive) DeselectAllSymbols(selection);
+  CPage* page = view.Page();
+  int16_t added = 0;
+  if (page) {
+    const document::SelectFilter saved = selection.filter;
+    selection.filter = filter;
+    for (uint32_t i = std::min<uint32_t>(page->LayerCount(), 0x10000);
+         i-- > 0 && !(firstOnly && added);) {
+      CLayer* layer = page->LayerAt(i);
+      if (!layer) continue;
+      document::ForEachLayerSymbol(
+          [&](CSelection& s, const CSymbol* y) -> int16_t {
+            if (!document::ToggleSelectionInWalk(s, y, argument)) return 1;
+            added = 1;
+            return firstOnly ? 0 : 1;
+          },
+          static_cast<uint16_t>(i), layer->Symbols(), selection);
+    }
+    selection.filter = saved;
+  }
+  selection.Commit();
+  return added;
+}
+
+struct PickArgument {
+  PickContext* pick;
+  geometry::PointL point;
+};
+
+int16_t AcceptPicked(CSelection&, const CSymbol* symbol, const void* argument) {
+  const auto* a = static_cast<const PickArgument*>(argument);
+  return symbol && AcceptPickCandidate(*a->pick, *symbol, a->point);
+}
+
+}  // namespace
+
+int16_t ToggleAllAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                          int16_t exclusive) {
+  return ToggleAccepted(view, filter, argument, exclusive, false);
+}
+
+int16_t ToggleFirstAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
+                            int16_t exclusive) {
+  return ToggleAccepted(view, filter, argument, exclusive, true);
+}
+
+int16_t PickSelectAt(CViewRecord& view, graphics::CRenderContext& ctx, int16_t exclusive,
+                     geometry::PointL point) {
+  CSelection& selection = view.selection;
+  PickContext pick;
+  pick.ctx = &ctx;
+  PickArgument argument{&pick, point};
+  const int16_t saved = BoundsOnlyPick();
+  BoundsOnlyPick() = 1;
+  int16_t result = 0;
+  const BoundsL& b = selection.selBounds;
+  const bool single = exclusive && document::CountSelected(selection) == 1 && point.x >= b.left &&
+                      point.x <= b.right && point.y >= b.top && point.y <= b.bottom;
+  const CSymbol* only = single ? document::GetFirst(selection) : nullptr;
+  if (only && PickSymbolAt(pick, point, *only)) {
+    // A click on the one selected symbol keeps it.
+    result = 0;
+  } else {
+    result = ToggleFirstAccepted(view, &AcceptPicked, &argument, exclusive);
+  }
+  BoundsOnlyPick() = saved;
+  return result;
+}
+
+const CSymbol* HitSelectableSymbol(CViewRecord& view, graphics::CRenderContext& ctx,
+                                   geometry::PointL point, CLayer** layerOut) {
+  CPage* page = view.Page();
+  if (!page) return nullptr;
+  PickContext pick;
+  pick.ctx = &ctx;
+  for (uint32_t i = page->LayerCount(); i-- > 0;) {
+    CLayer* layer = page->LayerAt(i);
+    if (!layer) continue;
+    for (SymbolNode* n = layer->Symbols().GetTailPosition(); n; n = SymbolList::Prev(n)) {
+      const CSymbol* symbol = n->data.Get();
+      if (!symbol || !symbol->Props().IsShown() || symbol->Props().IsLocked()) continue;
+      if (PickSymbolAt(pick, point, *symbol)) {
+        if (layerOut) *layerOut = layer;
+        return symbol;
+      }
+    }
+  }
+  return nullptr;
+}
+
+int16_t SelectInsideRectangle(CViewRecord& view, const BoundsL& rect, int16_t exclusive) {
+  ToggleAllAccepted(view, &document::SymbolInsideRect, &rect, exclusive);
+  return 1;
+}
+
 int16_t CanSelectAll(CViewRecord& view) {
   CPage* page = view.Page();
   if (!page) return 0;
@@ -192,13 +295,22 @@ void SelectAllSymbols(CViewRecord& view, int16_t notShift) {
 
 // --- Stacking order ---------------------------------------------------------------------
 
-int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
-  CSelection& selection = view.selection;
+namespace {
+
+// The reference symbol of a move (the topmost selected for the moves up, the lowest for the
+// moves down) with its layer list and, for the steps, the unselected symbol it moves past.
+// False when there is nothing to move: nothing selected, or the step's reference already at
+// its end of the layer.
+struct MoveReference {
+  SymbolList* list = nullptr;
+  const CSymbol* neighbour = nullptr;
+};
+bool FindMoveReference(CSelection& selection, StackMove move, MoveReference& out) {
   const bool up = move == STACK_STEP_UP || move == STACK_TO_TOP;
   SymbolList* list = nullptr;
   const CSymbol* reference =
       up ? GetTopSelectedSymbol(selection, &list) : document::GetFirst(selection, &list);
-  if (!reference || !list) return 1;
+  if (!reference || !list) return false;
   SymbolNode* node = nullptr;
   if (up) {
     for (SymbolNode* n = list->GetTailPosition(); n && !node; n = SymbolList::Prev(n))
@@ -206,14 +318,31 @@ int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
   } else {
     node = list->Find(reference);
   }
-  if (!node) return 1;
-  // The unselected symbol the steps move past.
-  const CSymbol* neighbour = nullptr;
+  if (!node) return false;
+  out.list = list;
+  out.neighbour = nullptr;
   if (move == STACK_STEP_UP || move == STACK_STEP_DOWN) {
     SymbolNode* next = up ? SymbolList::Next(node) : SymbolList::Prev(node);
-    if (!next) return 1;
-    neighbour = next->data.Get();
+    if (!next) return false;
+    out.neighbour = next->data.Get();
   }
+  return true;
+}
+
+}  // namespace
+
+bool CanMoveSelection(CSelection& selection, StackMove move) {
+  MoveReference reference;
+  return FindMoveReference(selection, move, reference);
+}
+
+int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
+  CSelection& selection = view.selection;
+  const bool up = move == STACK_STEP_UP || move == STACK_TO_TOP;
+  MoveReference reference;
+  if (!FindMoveReference(selection, move, reference)) return 1;
+  SymbolList* list = reference.list;
+  const CSymbol* neighbour = reference.neighbour;
 
   // The order the layer is to have: its other symbols in their order, with the selected ones,
   // bottom first, at the command's place among them.
@@ -300,6 +429,28 @@ bool ReverseSelectionOrder(CSelection& selection) {
 
 // --- Group, Ungroup, Disconnect ---------------------------------------------------------
 
+int16_t ForEachSelectedSymbolFrom(CViewRecord& view, SymbolList& layer, SymbolNode* position,
+                                  const SymbolList& symbols, int16_t commit) {
+  CSelection& selection = view.selection;
+  if (commit) DeselectAllSymbols(selection);
+  const int32_t index = PageLayerIndex(view, &layer);
+  bool ok = true;
+  for (SymbolNode* n = symbols.GetHeadPosition(); n && ok; n = SymbolList::Next(n)) {
+    SymbolNode* placed = layer.InsertSharedInList(position, n->data.Get());
+    ok = placed != nullptr;
+    if (ok && index >= 0) selection.SelectNode(static_cast<uint16_t>(index), layer, placed);
+  }
+  selection.Commit();
+  return ok && !selection.outOfMemory ? 1 : 0;
+}
+
+int16_t InsertSymbolAtPosition(CViewRecord& view, SymbolList& layer, SymbolNode* position,
+                               const CSymbol* symbol, int16_t commit) {
+  SymbolList one;
+  if (!one.InsertSharedInList(nullptr, symbol)) return 0;
+  return ForEachSelectedSymbolFrom(view, layer, position, one, commit);
+}
+
 namespace {
 
 // The one selected symbol with its layer list, or null.
@@ -322,14 +473,8 @@ int16_t ReplaceByParts(CViewRecord& view, const CSymbol* whole, SymbolList& list
   BoundsL area = geometry::kEmptyBounds;
   AddArea(area, whole);
   document::EnumSelection(document::DeleteCurrent, view.selection);
-  SymbolNode* before = above ? list.Find(above) : nullptr;
-  std::vector<const CSymbol*> placed;
-  bool ok = true;
-  for (SymbolNode* p = parts.GetHeadPosition(); p && ok; p = SymbolList::Next(p)) {
-    ok = list.InsertSharedInList(before, p->data.Get()) != nullptr;
-    if (ok) placed.push_back(p->data.Get());
-  }
-  SelectExactly(view, list, placed);
+  const bool ok =
+      ForEachSelectedSymbolFrom(view, list, above ? list.Find(above) : nullptr, parts, 1) != 0;
   const geometry::TransformRecord& transform = held->GetTransform();
   const bool transformed = !geometry::IsIdentityTransformRecord(transform);
   document::EnumSelection(
@@ -340,7 +485,8 @@ int16_t ReplaceByParts(CViewRecord& view, const CSymbol* whole, SymbolList& list
       },
       view.selection);
   view.selection.Commit();
-  for (const CSymbol* p : placed) AddArea(area, p);
+  for (SymbolNode* p = parts.GetHeadPosition(); p; p = SymbolList::Next(p))
+    AddArea(area, p->data.Get());
   geometry::UnionBounds(area, view.selection.selBounds, area);
   view.InvalidateChangedArea(area, 0);
   return ok && !view.selection.outOfMemory ? 1 : 0;
@@ -371,9 +517,8 @@ int16_t GroupSelection(CViewRecord& view) {
   for (SymbolNode* n = members.GetHeadPosition(); n; n = SymbolList::Next(n))
     AddArea(area, n->data.Get());
   document::EnumSelection(document::DeleteCurrent, selection);
-  SymbolNode* placed = list->InsertSharedInList(above ? list->Find(above) : nullptr, group.Get());
-  if (!placed) return 0;
-  SelectExactly(view, *list, {group.Get()});
+  if (!InsertSymbolAtPosition(view, *list, above ? list->Find(above) : nullptr, group.Get(), 1))
+    return 0;
   AddArea(area, group.Get());
   view.InvalidateChangedArea(area, 0);
   return 1;
@@ -486,6 +631,74 @@ int16_t UnlockAllLocked(CViewRecord& view, int16_t unlock) {
   return ChangeEveryAccepted(
       view, unlock != 0, [](const CSymbol* y) { return y && y->Props().IsLocked(); },
       [](CSymbol* own) { own->Props().SetProperty(document::PROP_LOCKED, 0); });
+}
+
+// --- Paste ------------------------------------------------------------------------------
+
+int16_t PasteSymbols(CViewRecord& view, const SymbolList& symbols) {
+  CLayer* layer = view.CurrentLayer();
+  if (!layer) return 0;
+  SymbolList& list = layer->Symbols();
+  std::vector<const CSymbol*> placed;
+  BoundsL area = geometry::kEmptyBounds;
+  bool ok = true;
+  for (SymbolNode* n = symbols.GetHeadPosition(); n && ok; n = SymbolList::Next(n)) {
+    foundation::SharedRef<CSymbol> copy(n->data ? n->data->Copy() : nullptr);
+    ok = copy && list.InsertSharedInList(nullptr, copy.Get());
+    if (!ok) break;
+    placed.push_back(copy.Get());
+    AddArea(area, copy.Get());
+  }
+  SelectExactly(view, list, placed);
+  view.InvalidateChangedArea(area, 0);
+  return ok ? 1 : 0;
+}
+
+// --- Snap points ------------------------------------------------------------------------
+
+namespace {
+
+uint16_t CountSnapMarks(const graphics::CMarkList& marks) {
+  uint16_t n = 0;
+  for (uint16_t i = 0; i < marks.Count(); ++i)
+    if (marks.Kind(i) == document::kSnapPointMark) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool HasSnapPoints(CViewRecord& view) {
+  return CountSnapMarks(view.selection.marks) > 0;
+}
+
+void AddSelectionSnapPoints(CViewRecord& view) {
+  document::CSnapState& state = document::GetSnapState();
+  foundation::CStateContext::BatchToken token = state.BeginBatch();
+  document::ForEachSelected(
+      [&](CSelection&, const CSymbol* symbol) { return document::CollectSnapPoints(view, symbol); },
+      view.selection);
+  view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
+  state.EndBatch(token, nullptr);
+}
+
+void ClearSnapPoints(CViewRecord& view) {
+  graphics::CMarkList& marks = view.selection.marks;
+  if (CountSnapMarks(marks) > 0) {
+    // The other marks of the selection stay.
+    std::vector<std::pair<geometry::PointL, uint16_t>> kept;
+    for (uint16_t i = 0; i < marks.Count(); ++i)
+      if (marks.Kind(i) != document::kSnapPointMark)
+        kept.emplace_back(marks.Position(i), marks.Kind(i));
+    marks.Clear();
+    for (const auto& [point, kind] : kept)
+      if (geometry::PointL* at = marks.InsertMarks(marks.Count(), kind, 1)) *at = point;
+    marks.SetFlags(uint16_t(marks.Flags() | graphics::MARKLIST_CHANGED));
+    view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
+    view.RedrawMarksInOtherViews();
+  }
+  document::CSnapState& state = document::GetSnapState();
+  state.flags = uint16_t(state.flags | document::CSnapState::kSnapAddAllowed);
+  state.NotifyChange(nullptr);
 }
 
 }  // namespace app

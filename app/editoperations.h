@@ -13,6 +13,9 @@
 #include "document/selection.h"
 #include "geometry/bounds.h"
 
+namespace graphics {
+class CRenderContext;
+}
 namespace document {
 class CLayer;
 class CPage;
@@ -41,6 +44,27 @@ const document::CSymbol* FindAdjacentSelectedPath(document::CSelection& selectio
                                                   const document::CSymbol* current,
                                                   int16_t forward);
 
+// Every symbol of the page's layers, front to back, that the filter accepts changes its state
+// (with exclusive the selection is emptied first): all of them, or only until the first one
+// was added (First). 1 when one was added.
+int16_t ToggleAllAccepted(document::CViewRecord& view, document::SelectFilter filter,
+                          const void* argument, int16_t exclusive);
+int16_t ToggleFirstAccepted(document::CViewRecord& view, document::SelectFilter filter,
+                            const void* argument, int16_t exclusive);
+// The click selection at a page point through the context that maps the page to the view's
+// pixels: the front-most symbol whose bounds hold the point changes its state (exclusive: it
+// alone ends selected). A click on the one selected symbol keeps it. 1 when one was added.
+int16_t PickSelectAt(document::CViewRecord& view, graphics::CRenderContext& ctx, int16_t exclusive,
+                     geometry::PointL point);
+// The front-most shown, unlocked symbol that the precise test hits at the page point, with its
+// layer; null when none is.
+const document::CSymbol* HitSelectableSymbol(document::CViewRecord& view,
+                                             graphics::CRenderContext& ctx, geometry::PointL point,
+                                             document::CLayer** layer);
+// The marquee: every symbol whose bounds lie inside the rectangle changes its state.
+int16_t SelectInsideRectangle(document::CViewRecord& view, const geometry::BoundsL& rect,
+                              int16_t exclusive);
+
 // Select All: true when a layer of the view's page holds a symbol.
 int16_t CanSelectAll(document::CViewRecord& view);
 // Without Shift (notShift 1) every shown, unlocked symbol of the page ends selected; with
@@ -61,11 +85,25 @@ enum StackMove : int16_t {
 // when there was nothing to move (the reference at the top for Step Up, at the bottom for
 // Step Down: no records); 0 when memory ran out (the drawing as it was).
 int16_t MoveSelection(document::CViewRecord& view, StackMove move, uint16_t textId);
+// Whether the move has anything to do (see MoveSelection).
+bool CanMoveSelection(document::CSelection& selection, StackMove move);
 // Reverse: the selected symbols exchange places so that their order is reversed over the
 // places they hold, across layers too. False when memory ran out.
 bool ReverseSelectionOrder(document::CSelection& selection);
 
 // --- Group, Ungroup, Disconnect ---------------------------------------------------------
+
+// Puts the symbols of the list, from its head, into the layer before the position node (at
+// the top without one) and into the selection at their stacking places; with commit the
+// selection is emptied first, so that they alone end selected. 0 when memory ran out (what was
+// placed stays placed).
+int16_t ForEachSelectedSymbolFrom(document::CViewRecord& view, document::SymbolList& layer,
+                                  document::SymbolNode* position,
+                                  const document::SymbolList& symbols, int16_t commit);
+// The same for one symbol.
+int16_t InsertSymbolAtPosition(document::CViewRecord& view, document::SymbolList& layer,
+                               document::SymbolNode* position, const document::CSymbol* symbol,
+                               int16_t commit);
 
 // A picture symbol (type 5) of the selected symbols, bottom first, where the topmost stood, in
 // its layer, selected alone. 0 when memory ran out.
@@ -92,5 +130,19 @@ void LockSelection(document::CViewRecord& view);
 int16_t ShowAllHidden(document::CViewRecord& view, geometry::BoundsL* area, int16_t show);
 // The same for locked symbols.
 int16_t UnlockAllLocked(document::CViewRecord& view, int16_t unlock);
+
+// --- Paste ------------------------------------------------------------------------------
+
+// Copies of the list's symbols, in its order, go on top of the view's current layer and
+// become the selection. 0 when memory ran out (what was placed stays placed and selected).
+int16_t PasteSymbols(document::CViewRecord& view, const document::SymbolList& symbols);
+
+// --- Snap points ------------------------------------------------------------------------
+
+// The snap points the view shows for its selection: whether there are any, adding those of
+// every selected symbol, and clearing them (which allows adding again).
+bool HasSnapPoints(document::CViewRecord& view);
+void AddSelectionSnapPoints(document::CViewRecord& view);
+void ClearSnapPoints(document::CViewRecord& view);
 
 }  // namespace app

@@ -34,20 +34,6 @@ void ReleaseHintLine() {
     m->AttachHintLine(0, 0, chrome::HINTLINE_OFF);
 }
 
-// The main window at its natural size again, in its parent's coordinates.
-void ResizeMainWindow() {
-  HWND main = framework::GetMainWindow();
-  if (!main) return;
-  RECT r;
-  GetWindowRect(main, &r);
-  if (HWND parent = GetParent(main)) {
-    POINT a{r.left, r.top}, b{r.right, r.bottom};
-    ScreenToClient(parent, &a);
-    ScreenToClient(parent, &b);
-    r = RECT{a.x, a.y, b.x, b.y};
-  }
-  QMRESIZEDIALOG(main, &r);
-}
 
 // The main window's menu item of a command checked or not.
 void CheckMainMenuItem(uint16_t id, bool checked) {
@@ -62,6 +48,20 @@ bool ButtonHintsOn() {
 }
 
 }  // namespace
+
+void ResizeMainWindow() {
+  HWND main = framework::GetMainWindow();
+  if (!main) return;
+  RECT r;
+  GetWindowRect(main, &r);
+  if (HWND parent = GetParent(main)) {
+    POINT a{r.left, r.top}, b{r.right, r.bottom};
+    ScreenToClient(parent, &a);
+    ScreenToClient(parent, &b);
+    r = RECT{a.x, a.y, b.x, b.y};
+  }
+  QMRESIZEDIALOG(main, &r);
+}
 
 int16_t ReadHintSettings() {
   int16_t settings = chrome::kDefaultHintSettings;

@@ -33,6 +33,10 @@ inline constexpr uint16_t kHintBarTextControl = 12;
 // The help topic of the window's help button.
 inline constexpr uint16_t kHintWindowHelpTopic = 18360;
 
+// The main window at its natural size again (after a pane came or went), in its parent's
+// coordinates.
+void ResizeMainWindow();
+
 // The main window's Hint Line commands and Button Hints; 4379 (no menu item) turns a shown
 // hint line off and otherwise opens the window.
 enum : uint16_t {

@@ -10,10 +10,15 @@
 #include "foundation/statecontext.h"
 #include "foundation/units.h"
 
+namespace nativefile {
+class CProfileDocument;
+}
+
 namespace app {
 
 class CDrawView;
 class CMDIChildFrame;
+class CWindowDocument;
 
 class CViewRuler : public foundation::CStateListener {
  public:
@@ -47,5 +52,21 @@ class CViewRuler : public foundation::CStateListener {
 // (0), inside one change batch so that the settings' listeners hear of it once. 1, so that a
 // walk over a document's windows goes on.
 int16_t SyncViewRulers(CMDIChildFrame& window, int16_t attach);
+
+// Where a drawing keeps its rulers' settings, and the profile's defaults of the origin.
+enum : uint16_t {
+  PROP_HRULER_UNIT = 212,
+  PROP_VRULER_UNIT = 213,
+  PROP_HRULER_ORIGIN = 214,
+  PROP_VRULER_ORIGIN = 215,
+  PROFILE_HRULER_ORIGIN = 1019,
+  PROFILE_VRULER_ORIGIN = 1020,
+};
+// The drawing's ruler and snap settings made the application's: the units of its rulers
+// (properties 212 and 213, else the profile's list 112) written into the ruler settings,
+// the ruler origin (properties 214 and 215, else entries 1019 and 1020 of the profile's list
+// 104) given to the views of every window of the document, and the snaps per unit. Whether
+// the ruler settings changed.
+bool ApplyDocumentRulerSettings(CWindowDocument& doc, nativefile::CProfileDocument& profile);
 
 }  // namespace app

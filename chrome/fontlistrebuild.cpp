@@ -6,8 +6,9 @@
 #include "chrome/controlbitmaps.h"
 #include "foundation/alloc.h"
 #include "foundation/locale.h"
-#include "framework/mainwindow.h"
 #include "graphics/rendercontext.h"
+#include "text/fontlist.h"
+#include "text/textattrs.h"
 
 namespace chrome {
 
@@ -22,83 +23,22 @@ HWND& FontChoiceWindow() {
   return window;
 }
 
-struct RebuildState {
-  CFontChoiceList* list;
-  HWND combo;
-};
-
-int AddFaceCallback(const graphics::FontDescription* face, const graphics::FontMetrics* metrics,
-                    int16_t, LPARAM data) {
-  auto& state = *reinterpret_cast<RebuildState*>(data);
-  if (!face || !metrics) return 1;
-  std::unique_ptr<FontChoiceEntry> entry = foundation::TryNew<FontChoiceEntry>();
-  if (!entry) return 1;
-  entry->face = foundation::TryNew<graphics::FontDescription>(*face);
-  entry->metrics = foundation::TryNew<graphics::FontMetrics>(*metrics);
-  if (!entry->face || !entry->metrics) return 1;
-  // A name from the device is cut to its field before it is used.
-  char name[sizeof entry->face->record.faceName + 1] = {};
-  std::memcpy(name, entry->face->record.faceName, sizeof entry->face->record.faceName);
-  const LRESULT at = SendMessage(state.combo, CB_ADDSTRING, 0, LPARAM(name));
-  if (at < 0) return 1;
-  if (state.list->Insert(size_t(at), std::move(entry))) state.list->Context().NotifyChange(nullptr);
-  return 1;
-}
-
 }  // namespace
-
-bool CFontChoiceList::Insert(size_t index, std::unique_ptr<FontChoiceEntry> entry) {
-  if (!entry || !foundation::TryReserve(m_entries, m_entries.size() + 1)) return false;
-  m_entries.insert(m_entries.begin() + std::ptrdiff_t(std::min(index, m_entries.size())),
-                   std::move(entry));
-  return true;
-}
-
-void CFontChoiceList::Clear() {
-  for (auto& entry : m_entries) FreeFontEntry(*entry);
-  m_entries.clear();
-}
-
-CFontChoiceList& ProgramFontList() {
-  static CFontChoiceList list;
-  return list;
-}
 
 void SetFontChoiceWindow(HWND window) {
   FontChoiceWindow() = window;
 }
 
-void FreeFontEntry(FontChoiceEntry& entry) {
-  entry.face.reset();
-  entry.metrics.reset();
-}
-
-uint16_t RebuildFontList(const FontListOwner& owner, CFontChoiceList& list) {
+uint16_t RebuildFontList(const FontListOwner& owner) {
   if (owner.showStep) owner.showStep(kEnumeratingFontsString);
-  foundation::CStateContext& context = list.Context();
-  foundation::CStateContext::BatchToken batch = context.BeginBatch();
+  foundation::CStateContext& state = text::FontListState();
+  foundation::CStateContext::BatchToken batch = state.BeginBatch();
   if (IsWindow(FontChoiceWindow())) SendMessage(FontChoiceWindow(), kFontChoiceRebuilding, 0, 0);
-  if (list.Count()) list.Clear();
-  HWND combo = owner.comboBox;
-  HWND made = 0;
-  if (!combo) {
-    // A child of the main window; before there is one, a hidden window of its own.
-    const HWND parent = framework::GetMainWindow();
-    made = CreateWindow("COMBOBOX", "", (parent ? WS_CHILD : WS_POPUP) | CBS_SORT, 0, 0, 0, 0,
-                        parent, parent ? HMENU(kHiddenFontComboId) : HMENU(0), 0, nullptr);
-    combo = made;
-  } else {
-    SendMessage(combo, CB_RESETCONTENT, 0, 0);
-  }
-  graphics::CRenderContext* ctx = owner.context ? owner.context : owner.activeViewContext;
-  if (ctx && combo) {
-    RebuildState state{&list, combo};
-    ctx->EnumFonts(&AddFaceCallback, reinterpret_cast<LPARAM>(&state), nullptr);
-  }
-  if (made) DestroyWindow(made);
+  text::RefillFontList(owner.context ? owner.context : owner.activeViewContext);
+  if (owner.comboBox) (void)text::FillFontListControl(owner.comboBox);
   if (owner.showStep) owner.showStep(kInitializingContextsString);
-  context.EndBatch(batch, nullptr);
-  return list.Count();
+  state.EndBatch(batch, nullptr);
+  return uint16_t(std::min<size_t>(text::FontList().size(), UINT16_MAX));
 }
 
 void SplitIconComboText(const std::string& text, std::string& shown, int16_t& icon) {

@@ -35,6 +35,10 @@ class CSnapState : public foundation::CStateContext {
   int16_t snapPivot = 0;
   // Bit 0: the listeners are to be told at the next added point.
   uint8_t pending = 0;
+  // Bit 0: snap points may be added to the selection (Add Snap Points); set again whenever
+  // they are cleared.
+  uint16_t flags = kSnapAddAllowed;
+  inline static constexpr uint16_t kSnapAddAllowed = 0x0001;
 };
 CSnapState& GetSnapState();
 

@@ -339,51 +339,87 @@ int16_t ToggleListPosition(CSelection* selection, CUndoListPos& record) {
 
 // Transform records.
 
-CUndoNodeTransform::CUndoNodeTransform(SymbolList* l, int32_t i, const TransformRecord& t,
-                                       uint16_t nameId)
+CUndoTransform::CUndoTransform(SymbolList* l, int32_t i, const TransformRecord& t, uint16_t nameId)
     : CUndoRecord(nameId), list(l), index(i) {
   m_valid = CopyWholeTransform(t, transform);
 }
 
-CUndoNodeTransform::CUndoNodeTransform(const CUndoNodeTransform& other)
+CUndoTransform::CUndoTransform(const CUndoTransform& other)
     : CUndoRecord(other), list(other.list), index(other.index), m_valid(other.m_valid) {
   if (!CopyWholeTransform(other.transform, transform)) m_valid = false;
 }
 
-std::unique_ptr<CUndoRecord> CUndoNodeTransform::Clone() const {
+std::unique_ptr<CUndoRecord> CUndoTransform::Clone() const {
   if (!m_valid) return nullptr;
-  std::unique_ptr<CUndoNodeTransform> copy = foundation::TryNew<CUndoNodeTransform>(*this);
+  std::unique_ptr<CUndoTransform> copy = foundation::TryNew<CUndoTransform>(*this);
   if (!copy || !copy->m_valid) return nullptr;
   return copy;
 }
 
-int16_t CUndoNodeTransform::Exchange(CSelection* selection) {
-  SymbolNode* node = NodeAtIndex(list, index);
+int16_t CUndoTransform::Redo(CSelection* selection) {
+  return SwapSymbolTransform(selection, *this);
+}
+
+int16_t CUndoTransform::Undo(CSelection* selection) {
+  return SwapSymbolTransform(selection, *this);
+}
+
+namespace {
+
+// The exchange of both swaps; the symbol that leaves is kept until it is out of the
+// selection too.
+int16_t ExchangeTransform(CSelection* selection, CUndoTransform& record, bool repaintOld,
+                          geometry::BoundsL* bounds) {
+  SymbolNode* node = NodeAtIndex(record.list, record.index);
   if (!node || !node->data) return 0;
   TransformRecord saved;
   if (!CopyWholeTransform(node->data->GetTransform(), saved)) return 0;
-  // The symbol that leaves is kept until it is out of the selection too.
   const foundation::SharedRef<CSymbol> old = node->data;
-  Invalidate(old.Get());
+  if (repaintOld) Invalidate(old.Get());
   CSymbol* own = node->data.Mutable();
   if (!own) return 0;
-  own->SetTransform(transform);
-  transform = std::move(saved);
+  const geometry::BoundsL before = bounds ? own->GetBounds() : geometry::kEmptyBounds;
+  own->SetTransform(record.transform);
+  record.transform = std::move(saved);
+  if (bounds) {
+    // What the symbol measures after the exchange is what it measured then; the record keeps
+    // what it measured before.
+    *bounds = before;
+    own->MarkModified();
+  }
   Invalidate(own);
-  Reselect(selection, *list, old.Get() == own ? nullptr : old.Get(), node);
+  Reselect(selection, *record.list, old.Get() == own ? nullptr : old.Get(), node);
   if (selection) selection->changed = 0;
   return 1;
 }
 
-CUndoTransformation::CUndoTransformation(SymbolList* l, int32_t i, const TransformRecord& t,
-                                         const geometry::BoundsL& b)
-    : CUndoNodeTransform(l, i, t, UNDO_TRANSFORMATION), bounds(b) {}
+}  // namespace
 
-std::unique_ptr<CUndoRecord> CUndoTransformation::Clone() const {
+int16_t SwapSymbolTransform(CSelection* selection, CUndoTransform& record) {
+  return ExchangeTransform(selection, record, true, nullptr);
+}
+
+int16_t SwapSymbolTransformAndBounds(CSelection* selection, CUndoTransformBounds& record) {
+  return ExchangeTransform(selection, record, false, &record.bounds);
+}
+
+CUndoTransformBounds::CUndoTransformBounds(SymbolList* l, int32_t i, const TransformRecord& t,
+                                           const geometry::BoundsL& b)
+    : CUndoTransform(l, i, t, UNDO_TRANSFORMATION), bounds(b) {}
+
+std::unique_ptr<CUndoRecord> CUndoTransformBounds::Clone() const {
   if (!m_valid) return nullptr;
-  std::unique_ptr<CUndoTransformation> copy = foundation::TryNew<CUndoTransformation>(*this);
+  std::unique_ptr<CUndoTransformBounds> copy = foundation::TryNew<CUndoTransformBounds>(*this);
   if (!copy || !copy->m_valid) return nullptr;
   return copy;
+}
+
+int16_t CUndoTransformBounds::Redo(CSelection* selection) {
+  return SwapSymbolTransformAndBounds(selection, *this);
+}
+
+int16_t CUndoTransformBounds::Undo(CSelection* selection) {
+  return SwapSymbolTransformAndBounds(selection, *this);
 }
 
 CUndoSymbolTransform::CUndoSymbolTransform(CSymbol* s, int32_t v, const TransformRecord& t,

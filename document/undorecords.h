@@ -144,41 +144,52 @@ int16_t SwapSymbolInNode(CSelection* selection, CUndoSymbolSwap& record);
 // Inserts or removes the record's symbol at its position.
 int16_t ToggleListPosition(CSelection* selection, CUndoListPos& record);
 
-// The exchange of the transform of the symbol at a position; the symbol is made private first
-// and selected again.
-class CUndoNodeTransform : public CUndoRecord {
+// The exchange of the transform of the symbol at a position (SwapSymbolTransform): Undo and
+// Redo are the same exchange, which is its own inverse.
+class CUndoTransform : public CUndoRecord {
  public:
-  // False from Valid() when the transform's mesh warps could not be copied.
-  CUndoNodeTransform(SymbolList* list, int32_t index, const geometry::TransformRecord& transform,
-                     uint16_t nameId);
-  CUndoNodeTransform(const CUndoNodeTransform& other);
+  // Clone gives null when the transform's mesh warps could not be copied.
+  CUndoTransform(SymbolList* list, int32_t index, const geometry::TransformRecord& transform,
+                 uint16_t nameId);
+  CUndoTransform(const CUndoTransform& other);
 
   [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
   uint32_t GetSize() const override { return 70; }
-  int16_t Redo(CSelection* selection) override { return Exchange(selection); }
-  int16_t Undo(CSelection* selection) override { return Exchange(selection); }
+  int16_t Redo(CSelection* selection) override;
+  int16_t Undo(CSelection* selection) override;
 
   SymbolList* list;
   int32_t index;
   geometry::TransformRecord transform;
 
  protected:
-  int16_t Exchange(CSelection* selection);
   bool m_valid = true;
 };
 
-// The same exchange under its own name, with the symbol's bounds kept beside the transform.
-class CUndoTransformation : public CUndoNodeTransform {
+// The same exchange under the name of the transformation commands, with the symbol's bounds
+// exchanged beside the transform (SwapSymbolTransformAndBounds).
+class CUndoTransformBounds : public CUndoTransform {
  public:
-  CUndoTransformation(SymbolList* list, int32_t index, const geometry::TransformRecord& transform,
-                      const geometry::BoundsL& bounds);
-  CUndoTransformation(const CUndoTransformation&) = default;
+  CUndoTransformBounds(SymbolList* list, int32_t index, const geometry::TransformRecord& transform,
+                       const geometry::BoundsL& bounds);
+  CUndoTransformBounds(const CUndoTransformBounds&) = default;
 
   [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
   uint32_t GetSize() const override { return 86; }
+  int16_t Redo(CSelection* selection) override;
+  int16_t Undo(CSelection* selection) override;
 
   geometry::BoundsL bounds;
 };
+
+// The symbol at the record's position made private (the old one's area repainted), its
+// transform and the record's exchanged, the node holding the private symbol, which is
+// selected again in the selection (when given). 0, nothing changed, without a symbol there or
+// when memory runs out.
+int16_t SwapSymbolTransform(CSelection* selection, CUndoTransform& record);
+// The same without the repaint of the old area, and with the record's bounds and the
+// symbol's bounds exchanged too: the symbol is marked changed, so that it measures anew.
+int16_t SwapSymbolTransformAndBounds(CSelection* selection, CUndoTransformBounds& record);
 
 // The exchange of a symbol's transform in place, for a symbol that only its editor changes.
 class CUndoSymbolTransform : public CUndoRecord {

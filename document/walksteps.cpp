@@ -106,8 +106,8 @@ int16_t RecordCurrentTransform(CSelection& selection, const CSymbol* symbol) {
   if (GetSymbolType(symbol) == SYMTYPE_TEXT || !symbol) {
     return RecordCurrentSymbol(selection, symbol);
   }
-  return AddToActiveHistory(CUndoNodeTransform(GetSelectionLayer(selection), selection.curIndex,
-                                               symbol->GetTransform(), NextGroupNameId()));
+  return AddToActiveHistory(CUndoTransform(GetSelectionLayer(selection), selection.curIndex,
+                                           symbol->GetTransform(), NextGroupNameId()));
 }
 
 int16_t RecordCurrentRemoval(CSelection& selection, const CSymbol* symbol) {

@@ -13,6 +13,7 @@
 #include "foundation/sharedobject.h"
 #include "graphics/taskcontext.h"
 #include "text/frametext.h"
+#include "text/runpasses.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "text/textdraw.h"
@@ -59,6 +60,13 @@ bool ChangeHead(const CSymbol* symbol, Change change) {
   return true;
 }
 
+// Runs that could not all take a font or style: the listener learns what is in effect, and
+// the text loses its drop cap.
+void DropCapFailed(textengine::CTextLayout* layout, TextRecord& record) {
+  (void)NotifyTextAttributes(layout, record);
+  if (record.style) textengine::SetStyleFont(nullptr, *record.style);
+}
+
 void Grow(textengine::CTextLayout* layout, bool noGrow, TextRecord& record) {
   if (!noGrow && !record.plain && IsFrameText(&record)) GrowFrameToFitText(layout, record);
 }
@@ -87,83 +95,146 @@ void RefitLabelBox(const CSymbol* symbol) {
 
 }  // namespace
 
+void ChangeParagraphByMask(const ParagraphRecord& given, uint16_t m, bool frameText,
+                           ParagraphRecord& p) {
+  const int32_t right = std::min(given.rightMargin, kMaxParagraphMargin);
+  const int32_t left = std::min(given.leftMargin, kMaxParagraphMargin);
+  // Frame text is placed by its alignment around its anchor: it cannot be justified.
+  const int16_t a = given.alignment;
+  const bool alignmentFits = !frameText || a == 0 || a == 1 || a == 2 || a == 4 || a == 5;
+  if (m & textengine::PARAMASK_RIGHT_MARGIN) p.rightMargin = right;
+  if (m & textengine::PARAMASK_LEFT_MARGIN) p.leftMargin = left;
+  if ((m & textengine::PARAMASK_ALIGNMENT) && alignmentFits) p.alignment = a;
+  if (m & textengine::PARAMASK_EXTRA) p.extraValue = given.extraValue;
+  if (m & textengine::PARAMASK_SPACE_BEFORE) p.spaceBefore = given.spaceBefore;
+  if (m & textengine::PARAMASK_SPACE_AFTER) p.spaceAfter = given.spaceAfter;
+  if (m & textengine::PARAMASK_LEADING) p.leading = std::max(given.leading, 0);
+  if (m & textengine::PARAMASK_ATTACHED_CODE) p.attachedCode = given.attachedCode;
+  if (m & textengine::PARAMASK_ATTACHED_A) p.attachedA = given.attachedA;
+  if (m & textengine::PARAMASK_ATTACHED_SYMBOL) {
+    p.attachedSymbol.Release();
+    if (given.attachedSymbol)
+      p.attachedSymbol.Set(static_cast<document::CSymbol*>(given.attachedSymbol->Clone()));
+    p.attachedB = 15;
+  }
+  if (m & textengine::PARAMASK_TABS)
+    (void)textengine::SetParagraphTabs(given.tabs.get(), given.tabs ? given.tabCount : 0, p);
+  if (m & textengine::PARAMASK_PARAGRAPH_WORD) p.paragraphWord = given.paragraphWord;
+  if (m & textengine::PARAMASK_FIRST_INDENT) p.firstIndent = given.firstIndent;
+}
+
+void ChangeFontByMask(const graphics::FontRecord& given, uint16_t m, graphics::FontRecord& f) {
+  if (m & textengine::FONTMASK_SIZE) f.height = given.height;
+  if (m & textengine::FONTMASK_WIDTH) f.width = given.width;
+  if (m & textengine::FONTMASK_WEIGHT) f.weight = given.weight;
+  if (m & textengine::FONTMASK_ANGLE) f.angle = given.angle;
+  const auto bit = [&](uint16_t maskBit, uint16_t styleBit) {
+    if (m & maskBit) f.style = uint16_t((f.style & ~styleBit) | (given.style & styleBit));
+  };
+  bit(textengine::FONTMASK_ITALIC, 1);
+  bit(textengine::FONTMASK_UNDERLINE, 2);
+  bit(textengine::FONTMASK_STRIKEOUT, 4);
+  if (m & textengine::FONTMASK_FACE) {
+    std::memcpy(f.faceName, given.faceName, sizeof f.faceName);
+    f.faceName[sizeof f.faceName - 1] = '\0';
+    f.fontClass = given.fontClass;
+  }
+  if (m & textengine::FONTMASK_CHARSET) f.charSet = given.charSet;
+}
+
 void ApplyParagraphToTextRecord(textengine::CTextLayout* layout, const ParagraphRecord& given,
-                                const uint16_t* mask, bool noGrow, TextRecord& r) {
+                                const uint16_t* mask, bool noGrow, TextRecord& r, bool withRuns) {
   if (r.paragraph) {
     const uint16_t m = mask ? *mask : 0xFFFF;
-    ParagraphRecord& p = *r.paragraph;
-    const int32_t right = std::min(given.rightMargin, kMaxParagraphMargin);
-    const int32_t left = std::min(given.leftMargin, kMaxParagraphMargin);
-    // Frame text is placed by its alignment around its anchor: it cannot be justified.
-    const int16_t a = given.alignment;
-    const bool alignmentFits = !IsFrameText(&r) || a == 0 || a == 1 || a == 2 || a == 4 || a == 5;
-    if (m & textengine::PARAMASK_RIGHT_MARGIN) p.rightMargin = right;
-    if (m & textengine::PARAMASK_LEFT_MARGIN) p.leftMargin = left;
-    if ((m & textengine::PARAMASK_ALIGNMENT) && alignmentFits) p.alignment = a;
-    if (m & textengine::PARAMASK_EXTRA) p.extraValue = given.extraValue;
-    if (m & textengine::PARAMASK_SPACE_BEFORE) p.spaceBefore = given.spaceBefore;
-    if (m & textengine::PARAMASK_SPACE_AFTER) p.spaceAfter = given.spaceAfter;
-    if (m & textengine::PARAMASK_LEADING) p.leading = std::max(given.leading, 0);
-    if (m & textengine::PARAMASK_ATTACHED_CODE) p.attachedCode = given.attachedCode;
-    if (m & textengine::PARAMASK_ATTACHED_A) p.attachedA = given.attachedA;
-    if (m & textengine::PARAMASK_TABS)
-      (void)textengine::SetParagraphTabs(given.tabs.get(), given.tabs ? given.tabCount : 0, p);
-    if (m & textengine::PARAMASK_PARAGRAPH_WORD) p.paragraphWord = given.paragraphWord;
-    if (m & textengine::PARAMASK_FIRST_INDENT) p.firstIndent = given.firstIndent;
+    ChangeParagraphByMask(given, m, IsFrameText(&r), *r.paragraph);
+    if (withRuns) {
+      // The runs take the clamped margins as the record did.
+      ParagraphRecord clamped;
+      textengine::CopyParagraphRecord(clamped, given);
+      clamped.rightMargin = std::min(given.rightMargin, kMaxParagraphMargin);
+      clamped.leftMargin = std::min(given.leftMargin, kMaxParagraphMargin);
+      (void)ApplyParagraphToSelectionRuns(layout, clamped, mask, r);
+      textengine::FreeParagraphRecord(clamped);
+    }
   }
   Grow(layout, noGrow, r);
 }
 
 void ApplyFontToTextRecord(textengine::CTextLayout* layout, const graphics::FontRecord& given,
-                           const uint16_t* mask, bool noGrow, TextRecord& r) {
-  if (r.font) {
-    const uint16_t m = mask ? *mask : 0xFFFF;
-    graphics::FontRecord& f = *r.font;
-    if (m & textengine::FONTMASK_SIZE) f.height = given.height;
-    if (m & textengine::FONTMASK_WIDTH) f.width = given.width;
-    if (m & textengine::FONTMASK_WEIGHT) f.weight = given.weight;
-    if (m & textengine::FONTMASK_ANGLE) f.angle = given.angle;
-    const auto bit = [&](uint16_t maskBit, uint16_t styleBit) {
-      if (m & maskBit) f.style = uint16_t((f.style & ~styleBit) | (given.style & styleBit));
-    };
-    bit(textengine::FONTMASK_ITALIC, 1);
-    bit(textengine::FONTMASK_UNDERLINE, 2);
-    bit(textengine::FONTMASK_STRIKEOUT, 4);
-    if (m & textengine::FONTMASK_FACE) {
-      std::memcpy(f.faceName, given.faceName, sizeof f.faceName);
-      f.faceName[sizeof f.faceName - 1] = '\0';
-      f.fontClass = given.fontClass;
-    }
-    if (m & textengine::FONTMASK_CHARSET) f.charSet = given.charSet;
-  }
+                           const uint16_t* mask, bool noGrow, TextRecord& r, bool withRuns) {
+  if (r.font) ChangeFontByMask(given, mask ? *mask : 0xFFFF, *r.font);
+  if (withRuns && !ApplyFontToSelectionRuns(layout, given, mask, r)) DropCapFailed(layout, r);
   Grow(layout, noGrow, r);
 }
 
 void ApplyStyleToTextRecord(textengine::CTextLayout* layout,
                             const textengine::TextStyleRecord& given, const uint16_t* mask,
-                            bool noGrow, TextRecord& r) {
+                            bool noGrow, TextRecord& r, bool withRuns) {
   if (r.style) {
     if (!mask) {
+      textengine::FreeTextStyleFont(*r.style);
       textengine::CopyTextStyle(given, *r.style);
     } else {
-      r.style->flags = given.flags;
-      r.style->wordSpacing = given.wordSpacing;
-      r.style->tracking = given.tracking;
+      const uint16_t m = *mask;
+      if (m & textengine::STYLEMASK_FLAGS) r.style->flags = given.flags;
+      if (m & textengine::STYLEMASK_WORD_SPACING) r.style->wordSpacing = given.wordSpacing;
+      if (m & textengine::STYLEMASK_TRACKING) r.style->tracking = given.tracking;
+      if (m & textengine::STYLEMASK_VALUE16) r.style->value16 = given.value16;
+      if (m & textengine::STYLEMASK_DROP_CAP)
+        textengine::SetStyleFont(given.dropCapFont.get(), *r.style);
     }
   }
+  if (withRuns && !ApplyStyleToSelectionRuns(layout, given, mask, r)) DropCapFailed(layout, r);
   Grow(layout, noGrow, r);
 }
 
+void SetTextRecordFont(textengine::CTextLayout* layout, const graphics::FontRecord* font,
+                       TextRecord& record) {
+  (void)layout;
+  record.font = font ? textengine::DuplicateFontRecord(*font) : nullptr;
+}
+
 void ApplyChainParagraph(const ParagraphRecord& paragraph, const uint16_t* mask, bool noGrow,
-                         CTextBlock& block) {
+                         CTextBlock& block, bool withRuns) {
   CTextBlock& head = ChainHeadOf(block);
-  ApplyParagraphToTextRecord(head.Layout(), paragraph, mask, noGrow, head.Record());
+  ApplyParagraphToTextRecord(head.Layout(), paragraph, mask, noGrow, head.Record(), withRuns);
 }
 
 void ApplyChainFont(const graphics::FontRecord& font, const uint16_t* mask, bool noGrow,
-                    CTextBlock& block) {
+                    CTextBlock& block, bool withRuns) {
   CTextBlock& head = ChainHeadOf(block);
-  ApplyFontToTextRecord(head.Layout(), font, mask, noGrow, head.Record());
+  ApplyFontToTextRecord(head.Layout(), font, mask, noGrow, head.Record(), withRuns);
+}
+
+void ApplyTextStyle(const textengine::TextStyleRecord& style, const uint16_t* mask, bool withRuns,
+                    bool noGrow, CTextBlock& block) {
+  if (!block.Layout()) (void)BuildTextLayout(block);
+  CTextBlock& head = ChainHeadOf(block);
+  ApplyStyleToTextRecord(head.Layout(), style, mask, noGrow, head.Record(), withRuns);
+}
+
+int16_t ApplyTextStyleToSymbol(const StyleApply& data, const CSymbol* symbol) {
+  if (!data.style) return 1;
+  (void)ChangeHead(symbol, [&](CTextBlock& head) {
+    textengine::TextStyleRecord copy;
+    textengine::CopyTextStyle(*data.style, copy);
+    uint16_t mask = data.mask;
+    const TextRecord& r = head.Record();
+    if (IsFrameText(&r) || IsPathText(&r)) mask &= uint16_t(~textengine::STYLEMASK_DROP_CAP);
+    ApplyTextStyle(copy, &mask, true, true, head);
+    textengine::FreeTextStyleFont(copy);
+  });
+  return 1;
+}
+
+int16_t ApplyAttributeToSymbolText(uint32_t flags, const graphics::CLineStyle* outlineStyle,
+                                   const CSymbol* symbol) {
+  if (ChangeHead(symbol, [&](CTextBlock& head) { (void)SetChainAttributeRef4(outlineStyle, head); })) {
+    auto* own = const_cast<CSymbol*>(symbol);
+    constexpr uint16_t kTaken = 0x0808;
+    own->SetAttrOverrides(uint16_t((own->AttrOverrides() & ~kTaken) | ((flags >> 16) & kTaken)));
+  }
+  return 1;
 }
 
 int16_t SetSelectedTextAlignment(int16_t& out, const CSymbol* symbol, int16_t alignment) {
@@ -185,8 +256,9 @@ int16_t ApplyParagraphToSymbol(int16_t& out, const CSymbol* symbol, const Paragr
     const double s = document::GetObjectScaleFactor(symbol);
     if (Scaled(s)) copy.leading = Truncated(double(copy.leading) / s);
     if (IsFrameText(&head.Record())) mask &= uint16_t(~textengine::PARAMASK_LEADING);
-    ApplyChainParagraph(copy, &mask, false, head);
+    ApplyChainParagraph(copy, &mask, false, head, true);
     textengine::FreeParagraphRecord(copy);
+    PruneRunList(head.Layout(), head.Record());
   });
   if (changed) out = 0;
   return 1;
@@ -202,7 +274,8 @@ int16_t ApplyFontToSymbol(const CSymbol* symbol, const FontApply& data) {
                           const double s = document::GetObjectScaleFactor(symbol);
                           if ((data.flags & 1) && Scaled(s))
                             copy.height = Truncated((double(copy.height) + 0.5 * s) / s);
-                          ApplyChainFont(copy, &data.mask, false, head);
+                          ApplyChainFont(copy, &data.mask, false, head, true);
+                          PruneRunList(head.Layout(), head.Record());
                         })
                  ? 1
                  : 0;
@@ -229,7 +302,10 @@ int16_t ApplyBackgroundToSymbol(const CSymbol* symbol, const graphics::CInterior
   switch (symbol->Type()) {
     case document::SYMTYPE_TEXT:
       return ChangeHead(symbol,
-                        [&](CTextBlock& head) { (void)SetChainBackground(background, head); })
+                        [&](CTextBlock& head) {
+                          (void)SetChainBackground(background, head);
+                          PruneRunList(head.Layout(), head.Record());
+                        })
                  ? 1
                  : 0;
     case document::SYMTYPE_METAFILE: {
@@ -282,6 +358,17 @@ int16_t DeleteSelectedSymbol(document::SymbolList& undoList, document::SymbolLis
   }
   Unite(repaint, symbol->GetBounds());
   layer.RemoveAt(layer.Find(symbol));
+  return 1;
+}
+
+int16_t RedoDeleteUnlinkText(int16_t& out, const document::SymbolList& deleted) {
+  for (auto at = deleted.GetHeadPosition(); at; at = document::SymbolList::Next(at)) {
+    CTextBlock* block = BlockOf(document::SymbolList::GetAt(at));
+    if (!block || !block->ChainCell()) continue;
+    const foundation::SharedRef<document::CTextBlock> keep(block);
+    UnlinkTextBlock(*block);
+    out = 0;
+  }
   return 1;
 }
 

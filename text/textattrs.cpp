@@ -7,14 +7,17 @@
 
 #include "foundation/alloc.h"
 #include "graphics/engine.h"
+#include "graphics/fontlist.h"
 #include "graphics/stockattributes.h"
 #include "document/dimension.h"
+#include "document/metafilesymbol.h"
 #include "document/selection.h"
 #include "document/textsymbol.h"
 #include "document/transformqueries.h"
 #include "document/viewrecord.h"
 #include "nativefile/profiledocument.h"
 #include "text/fontlist.h"
+#include "text/linelengthlabel.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "text/textrecord.h"
@@ -642,16 +645,49 @@ void InitParagraphContextFromStyle(const ParagraphRecord* paragraph, int16_t hyp
   c.storedVertical = c.vertical;
 }
 
-void InitTextContextsFromProfile() {
-  const document::CSymbol* symbol = nativefile::GetProfileSample(
-      kDefaultStyleSection, kDefaultStyleEntry, kDefaultStyleItem, nativefile::GetProfileDocument());
+const document::CSymbol* LoadDefaultTextStyle(bool withContexts, DefaultTextStyle& set,
+                                              nativefile::CProfileDocument* profile) {
+  const document::CSymbol* symbol =
+      nativefile::GetProfileSample(kDefaultStyleSection, kDefaultStyleEntry, kDefaultStyleItem,
+                                   profile ? *profile : nativefile::GetProfileDocument());
   auto* block = const_cast<CTextBlock*>(AsTextBlock(document::GetSymbolTextBlock(symbol)));
-  if (block) block->TakeStoredText();
-  const TextRecord* r = block ? &block->Record() : nullptr;
-  InitCharContextFromStyle(r ? r->font.get() : nullptr);
-  InitFlagsContextFromStyle(r ? r->style.get() : nullptr);
-  InitParagraphContextFromStyle(r ? r->paragraph.get() : nullptr, r ? r->hyphenation : 0,
-                                r ? GetTextAlignment(*r) : 0);
+  if (!block) return nullptr;
+  block->TakeStoredText();
+  const TextRecord& r = block->Record();
+  set.font = r.font ? textengine::DuplicateFontRecord(*r.font) : nullptr;
+  // The profile is a file: its face and size are made safe before they are used.
+  if (set.font) graphics::SanitizeFontRecord(*set.font);
+  set.paragraph.reset();
+  if (r.paragraph) {
+    set.paragraph = foundation::TryNew<ParagraphRecord>();
+    if (set.paragraph) textengine::CopyParagraphRecord(*set.paragraph, *r.paragraph);
+  }
+  set.style.reset();
+  if (r.style) {
+    set.style = foundation::TryNew<TextStyleRecord>();
+    if (set.style) textengine::CopyTextStyle(*r.style, *set.style);
+  }
+  set.alignment = GetTextAlignment(r);
+  set.hyphenation = r.hyphenation;
+  if (withContexts) {
+    if (set.font) ApplyFontToCharContext(set.font.get());
+    if (set.style) ApplyTextStyleToFlags(set.style.get());
+    if (set.paragraph) {
+      ApplyParagraphToContext(set.paragraph.get());
+      SetHyphenation(set.hyphenation);
+      SetVerticalAlignment(ModeToVerticalCode(set.alignment), nullptr, true);
+    }
+  }
+  return symbol;
+}
+
+void InitTextContextsFromProfile() {
+  DefaultTextStyle set;
+  const bool found = LoadDefaultTextStyle(false, set) != nullptr;
+  InitCharContextFromStyle(set.font.get());
+  InitFlagsContextFromStyle(set.style.get());
+  InitParagraphContextFromStyle(set.paragraph.get(), found ? set.hyphenation : 0,
+                                found ? set.alignment : 0);
 }
 
 // The scan of runs.
@@ -781,20 +817,16 @@ void LoadContextsFromTextSymbol(const document::CSymbol& symbol) {
 
 namespace {
 
-// The text symbol the selection holds alone: a text, or a dimension's label.
-const document::CSymbol* SingleSelectedText() {
+// The symbol the selection holds alone.
+const document::CSymbol* SingleSelectedSymbol() {
   const document::CViewRecord* view = document::GetActiveView();
   if (!view) return nullptr;
   const document::CSelection& selection = view->selection;
   if (selection.count != 1) return nullptr;
   for (const auto& [layer, entry] : selection.layerMap) {
-    const document::CSymbol* symbol =
-        entry ? document::SymbolList::GetAt(entry->symbols.GetHeadPosition()) : nullptr;
-    if (!symbol) continue;
-    if (symbol->Type() == document::SYMTYPE_TEXT) return symbol;
-    if (const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(symbol))
-      return dimension->Text();
-    return nullptr;
+    if (const document::CSymbol* symbol =
+            entry ? document::SymbolList::GetAt(entry->symbols.GetHeadPosition()) : nullptr)
+      return symbol;
   }
   return nullptr;
 }
@@ -811,8 +843,23 @@ CSelectionFollower& SelectionFollower() {
 
 }  // namespace
 
+const document::CSymbol* AttributeTextOf(const document::CSymbol* symbol) {
+  if (!symbol) return nullptr;
+  if (symbol->Type() == document::SYMTYPE_TEXT) return symbol;
+  if (const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(symbol))
+    return dimension->Text();
+  // A picture that is a line's length label shows its text.
+  const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(symbol);
+  if (!picture || !picture->Props().HasKey(PROP_LENGTH_PREFIX)) return nullptr;
+  for (auto at = picture->Children().GetHeadPosition(); at; at = document::SymbolList::Next(at)) {
+    const document::CSymbol* child = document::SymbolList::GetAt(at);
+    if (child && child->Type() == document::SYMTYPE_TEXT) return child;
+  }
+  return nullptr;
+}
+
 void UpdateContextsFromSelection() {
-  if (const document::CSymbol* text = SingleSelectedText()) {
+  if (const document::CSymbol* text = AttributeTextOf(SingleSelectedSymbol())) {
     LoadContextsFromTextSymbol(*text);
     return;
   }

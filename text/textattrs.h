@@ -23,6 +23,10 @@
 #include "textengine/paragraph.h"
 #include "textengine/textstyle.h"
 
+namespace nativefile {
+class CProfileDocument;
+}
+
 namespace text {
 
 using foundation::CStateListener;
@@ -262,8 +266,24 @@ void InitParagraphContextFromStyle(const textengine::ParagraphRecord* paragraph,
 // no text is selected.
 void ResetTextContextsToStored();
 
-// "Initializing Contexts...": the three loaders with the default text style, the text symbol
-// that the profile document keeps (section 109, entry 100, item 1002), or none.
+// The attribute set new text starts from.
+struct DefaultTextStyle {
+  std::unique_ptr<graphics::FontRecord> font;
+  std::unique_ptr<textengine::ParagraphRecord> paragraph;
+  std::unique_ptr<textengine::TextStyleRecord> style;
+  // The vertical alignment mode and the hyphenation flag of the text.
+  int16_t alignment = 0;
+  int16_t hyphenation = 0;
+};
+// The default text style: the text symbol that the profile keeps (section 109, entry 100,
+// item 1002), or null, the set then unchanged. The set takes copies of its text's font,
+// paragraph and style records, its alignment and hyphenation; withContexts applies the set to
+// the character, flags and paragraph contexts.
+const document::CSymbol* LoadDefaultTextStyle(bool withContexts, DefaultTextStyle& set,
+                                              nativefile::CProfileDocument* profile = nullptr);
+
+// "Initializing Contexts...": the three loaders with the default text style (none without
+// one).
 void InitTextContextsFromProfile();
 
 // The attributes of a text's runs as one scan collects them: each value of the first run,
@@ -295,9 +315,12 @@ void ApplyScannedAttributes();
 // The contexts from a text symbol: its paragraph scaled by the symbol's scale, its style,
 // then the attributes of its runs (of its record for plain text).
 void LoadContextsFromTextSymbol(const document::CSymbol& symbol);
-// The contexts follow the selection of the active view: a single selected text symbol (or a
-// dimension's label) loads them, anything else shows the stored records. Installed on the
-// active-view context at start-up.
+// The text symbol whose attributes a selected symbol shows: a text symbol itself, a
+// dimension's label, the text of a line's length label; null for anything else.
+const document::CSymbol* AttributeTextOf(const document::CSymbol* symbol);
+// The contexts follow the selection of the active view: a single selected symbol with an
+// attribute text (AttributeTextOf) loads them, anything else shows the stored records.
+// Installed on the active-view context at start-up.
 void UpdateContextsFromSelection();
 void FollowSelectionWithTextContexts(bool follow);
 

@@ -16,6 +16,8 @@
 #include "stream/tokens.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
+#include "text/applytext.h"
+#include "text/runpasses.h"
 #include "text/styledtext.h"
 #include "text/textchain.h"
 #include "text/textdata.h"
@@ -823,24 +825,21 @@ const graphics::FontRecord* CTextBlock::TextFont() const {
 }
 
 void CTextBlock::SetTextLineFill(const graphics::CLineFill* object) {
-  TakeStoredText();
-  ChainHeadOf(*this).Record().attribute3 = CloneOrNull(object);
+  (void)SetChainAttributeRef3(object, *this);
 }
 
 void CTextBlock::SetTextInteriorFill(const graphics::CInteriorFill* object) {
-  TakeStoredText();
-  ChainHeadOf(*this).Record().attribute1 = CloneOrNull(object);
+  (void)SetChainAttributeRef1(object, *this);
 }
 
 void CTextBlock::SetTextLineStyle(const graphics::CLineStyle* object) {
-  TakeStoredText();
-  ChainHeadOf(*this).Record().attribute4 = CloneOrNull(object);
+  (void)SetChainAttributeRef4(object, *this);
 }
 
 void CTextBlock::SetTextFont(const graphics::FontRecord* object) {
   TakeStoredText();
-  TextRecord& r = ChainHeadOf(*this).Record();
-  r.font = object ? textengine::DuplicateFontRecord(*object) : nullptr;
+  CTextBlock& head = ChainHeadOf(*this);
+  SetTextRecordFont(head.Layout(), object, head.Record());
 }
 
 CTextBlock* CopyTextBlock(const CTextBlock& source) {

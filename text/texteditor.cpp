@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "document/symbol.h"
 #include "foundation/alloc.h"
 #include "geometry/matrix.h"
 #include "graphics/fontrecord.h"
-#include "document/symbol.h"
 #include "graphics/rendercontext.h"
+#include "text/editattributes.h"
 #include "text/editselection.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
@@ -67,29 +68,6 @@ PointL FrameOrigin(const FrameDescriptor& descriptor) {
   return PointL{descriptor.rect.left, descriptor.rect.top};
 }
 
-// A run of the chain head's attributes (the record's font, paragraph, style, attributes and
-// background), listed in the head's record; null when it cannot be made.
-CTextRun* NewChainRun(CTextBlock& block) {
-  CTextBlock& head = ChainHeadOf(block);
-  TextRecord& r = head.Record();
-  textengine::TextRunDescription description;
-  description.font = r.font.get();
-  description.paragraph = r.paragraph.get();
-  description.style = r.style.get();
-  description.lineFill = r.attribute3.get();
-  description.interiorFill = r.attribute1.get();
-  description.lineStyle = r.attribute4.get();
-  description.background = r.attribute2.get();
-  const FrameDescriptor* descriptor = DescriptorOf(block);
-  std::unique_ptr<CTextRun> run =
-      textengine::NewTextRun(description, descriptor ? &descriptor->rect : nullptr);
-  if (!run) return nullptr;
-  CTextRun* made = run.get();
-  if (!r.runs) r.runs = foundation::TryNew<textengine::CTextRunList>();
-  if (!r.runs || !r.runs->Add(std::move(run))) return nullptr;
-  return made;
-}
-
 // The point of a position in document units: its x on its line, the line's vertical middle.
 bool PositionPoint(const textengine::TextPosition& position, const FrameDescriptor& descriptor,
                    PointL& out) {
@@ -147,8 +125,47 @@ void TakeSelection(CTextLayout* layout, TextSelection* selection) {
 
 }  // namespace
 
-CTextEditor::CTextEditor(HWND window, graphics::CRenderContext* context, CTextBlock* block,
-                         int16_t, int16_t, int16_t* error, const PointL* point)
+textengine::TextRunDescription ChainRunDescription(const CTextBlock& block) {
+  const TextRecord& r = ChainHeadOf(block).Record();
+  textengine::TextRunDescription description;
+  description.font = r.font.get();
+  description.paragraph = r.paragraph.get();
+  description.style = r.style.get();
+  description.lineFill = r.attribute3.get();
+  description.interiorFill = r.attribute1.get();
+  description.lineStyle = r.attribute4.get();
+  description.background = r.attribute2.get();
+  return description;
+}
+
+CTextRun* NewListedRun(const textengine::TextRunDescription& description, CTextBlock& block) {
+  const FrameDescriptor* descriptor = DescriptorOf(block);
+  std::unique_ptr<CTextRun> run =
+      textengine::NewTextRun(description, descriptor ? &descriptor->rect : nullptr);
+  if (!run) return nullptr;
+  TextRecord& r = ChainHeadOf(block).Record();
+  if (!r.runs) r.runs = foundation::TryNew<textengine::CTextRunList>();
+  return r.runs ? r.runs->Add(std::move(run)) : nullptr;
+}
+
+bool CaretBoxOf(const CTextEditor& editor, geometry::BoundsL& box) {
+  const CTextLayout* layout = editor.Layout();
+  const TextSelection* selection = layout ? layout->m_selection : nullptr;
+  if (!selection) return false;
+  const textengine::TextPosition& end = selection->end;
+  const FrameDescriptor* showing = DescriptorShowing(editor, end);
+  PointL middle{0, 0};
+  if (!showing || !PositionPoint(end, *showing, middle)) return false;
+  const textengine::TextLine& line = *end.line;
+  const int64_t top = int64_t(showing->rect.top) + line.top + line.offset;
+  box = geometry::BoundsL{middle.x, geometry::ClampToLong(top),
+                          geometry::ClampToLong(int64_t(middle.x) + 1),
+                          geometry::ClampToLong(top + (int64_t(line.bottom) - line.top))};
+  return true;
+}
+
+CTextEditor::CTextEditor(HWND window, graphics::CRenderContext* context, CTextBlock* block, int16_t,
+                         int16_t, int16_t* error, const PointL* point)
     : m_context(context) {
   Construct(window, block, error, point, nullptr);
 }
@@ -268,7 +285,7 @@ int16_t BeginTextEditing(HWND window, CTextBlock* block, int16_t* error, const P
   if (!placed) {
     // An empty text gets a caret in a run of the chain's attributes; a block whose frame
     // cannot take it hands it on to the blocks behind it.
-    CTextRun* run = NewChainRun(*block);
+    CTextRun* run = NewListedRun(ChainRunDescription(*block), *block);
     if (queue) queue->typingStyle = run;
     int16_t result = textengine::ENGINE_MISSING;
     TextSelection* selection = nullptr;
@@ -364,8 +381,7 @@ int16_t CTextEditor::HandleKey(UINT message, uint16_t key, uint16_t repeat, uint
       IsNavigationKey(key)) {
     BeginKeyboardExtend(*this);
   } else if (layout->m_keyboardExtend) {
-    if (shift != 1 || (message != EDIT_KEYDOWN && !IsNavigationKey(key)))
-      EndKeyboardExtend(*this);
+    if (shift != 1 || (message != EDIT_KEYDOWN && !IsNavigationKey(key))) EndKeyboardExtend(*this);
   }
   uint16_t code = 0;
   bool chosen = false;
@@ -513,6 +529,7 @@ int16_t CTextEditor::EndMouseSelect(PointL point) {
     }
     ReleaseCapture();
     ReportCaretAttributes(*this);
+    VisitSelectedRunAttributes(*this);
     m_queue->mouseTracking = 0;
     layout->m_tracking = 0;
     layout->m_selectionShown = 1;
@@ -591,8 +608,8 @@ void ExtendBy(CTextEditor& editor, Step step) {
     hasPoint = showing && PositionPoint(now.end, *showing, point);
   }
   TextSelection* restored = nullptr;
-  if (textengine::SetSelectionFromPositions(layout->Context(), present[0], present[1],
-                                            &restored) == textengine::ENGINE_OK)
+  if (textengine::SetSelectionFromPositions(layout->Context(), present[0], present[1], &restored) ==
+      textengine::ENGINE_OK)
     TakeSelection(layout, restored);
   layout->m_selectionShown = shown;
   if (!hasPoint) return;

@@ -17,6 +17,7 @@
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
 #include "text/typingqueue.h"
+#include "textengine/textrun.h"
 #include "win/user.h"
 
 namespace graphics {
@@ -98,8 +99,7 @@ class CTextEditor {
 
  private:
   friend int16_t BeginTextEditing(HWND window, CTextBlock* block, int16_t* error,
-                                  const geometry::PointL* point, int16_t show,
-                                  CTextEditor& editor);
+                                  const geometry::PointL* point, int16_t show, CTextEditor& editor);
   friend void RetargetEditor(CTextBlock* block, CTextEditor& editor);
   void Construct(HWND window, CTextBlock* block, int16_t* error, const geometry::PointL* point,
                  const geometry::TransformRecord* transform);
@@ -125,6 +125,17 @@ void EndKeyboardExtend(CTextEditor& editor);
 void ExtendByMove(int16_t kind, CTextEditor& editor);
 // Input code 1 to 4.
 void ExtendByQueuedMove(uint16_t code, CTextEditor& editor);
+
+// The attributes of the chain head's record as a run description.
+textengine::TextRunDescription ChainRunDescription(const CTextBlock& block);
+// A run made from the description, listed in the chain head's record (null when it cannot be
+// made).
+textengine::CTextRun* NewListedRun(const textengine::TextRunDescription& description,
+                                   CTextBlock& block);
+
+// The box of the caret at the selection's moving end, one unit wide and as high as its line,
+// in document units; false when the end is not shown.
+bool CaretBoxOf(const CTextEditor& editor, geometry::BoundsL& box);
 
 // For chained blocks: the chain block whose frame contains the point, else the edited block.
 CTextBlock* FindBlockAtPoint(geometry::PointL point, CTextEditor& editor);

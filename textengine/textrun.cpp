@@ -160,6 +160,15 @@ bool CTextRunList::Contains(const CTextRun* run) const {
       [run](const foundation::CountedRef<CTextRun>& held) { return held.Get() == run; });
 }
 
+bool CTextRunList::Remove(const CTextRun* run) {
+  const auto at = std::find_if(
+      m_runs.begin(), m_runs.end(),
+      [run](const foundation::CountedRef<CTextRun>& held) { return held.Get() == run; });
+  if (!run || at == m_runs.end()) return false;
+  m_runs.erase(at);
+  return true;
+}
+
 CTextRun* NewTextRunCopy(const CTextRun& source, CTextRunList& list) {
   return list.Add(NewTextRunCopy(source));
 }

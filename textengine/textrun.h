@@ -133,6 +133,8 @@ class CTextRunList {
   // already or the list cannot grow (nothing changes then).
   bool AddShared(CTextRun* run);
   bool Contains(const CTextRun* run) const;
+  // Unlists the run, giving up the list's reference; false when it is not listed.
+  bool Remove(const CTextRun* run);
   size_t Count() const { return m_runs.size(); }
   // The runs in the order they were listed.
   CTextRun* At(size_t index) const { return index < m_runs.size() ? m_runs[index].Get() : nullptr; }

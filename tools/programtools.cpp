@@ -8,7 +8,11 @@
 #include "app/commandobjects.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
+#include "tools/alignpointtool.h"
+#include "tools/blendpoints.h"
+#include "tools/dimensionribbon.h"
 #include "tools/shapetools.h"
+#include "tools/textpathtool.h"
 
 namespace tools {
 
@@ -24,6 +28,12 @@ struct ProgramTools {
   CThreePointTool threePointCircle{CThreePointTool::kCircle};
   CQuarterArcTool quarterArc;
   CPieTool pie;
+  CDimensionRibbon dimensionRibbon;
+  // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
+  // Choose Point, the text along a curve.
+  CBlendPointTool blendPoints;
+  CAlignPointTool alignPoint;
+  CTextPathTool textPath;
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -87,6 +97,18 @@ int16_t CThreePointCircleCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* 
   }
 }
 
+CBlendPointTool* ProgramBlendPointTool() {
+  return Tools() ? &Tools()->blendPoints : nullptr;
+}
+
+CAlignPointTool* ProgramAlignPointTool() {
+  return Tools() ? &Tools()->alignPoint : nullptr;
+}
+
+CTextPathTool* ProgramTextPathTool() {
+  return Tools() ? &Tools()->textPath : nullptr;
+}
+
 void InstallProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (tools) return;
@@ -110,15 +132,20 @@ void InstallProgramTools() {
   tool(1302, tools->pie);
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
+  InstallReshapeTools();
+  app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
 }
 
 void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
+  RemoveReshapeTools();
   for (const auto& [button, command] : tools->commands) {
     if (app::BoundToolCommand(button) == command.get()) app::BindToolCommand(button, nullptr);
   }
   SetGroupTools(GroupMembers(*tools), false);
+  if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)
+    app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
   tools.reset();
 }
 

@@ -2,7 +2,7 @@
 // the commands of their Draw ribbon buttons: Quarter Arc 1283, Diagonal, Single Side and
 // Height/Width Rectangle 1291 to 1293, Diameter Circle 1297, Diagonal and Height/Width Ellipse
 // 1298 and 1299, 3-Point Arc 1300 and 3-Point Circle 1301 (one tool, its option set by the
-// button), Pie 1302.
+// button), Pie 1302; the dimension ribbon of button 246; and the tools the dialogs start.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@
 namespace tools {
 
 class CThreePointTool;
+class CBlendPointTool;
+class CAlignPointTool;
+class CTextPathTool;
 
 // The command of the 3-Point Arc and 3-Point Circle buttons: sets the tool's option and
 // makes it the active view's tool; checked while the tool is current with that option.
@@ -30,5 +33,17 @@ class CThreePointCircleCommand : public framework::CEventTarget {
 // call does nothing. RemoveProgramTools unbinds and destroys them.
 void InstallProgramTools();
 void RemoveProgramTools();
+
+class CToolChooser;
+// The reshape family of the program: Point and Curve Reshape behind the choosers of 1555 and
+// 1557, the point tools, sharing one view holder, and the reshape ribbon. InstallProgramTools
+// builds them; the chooser of 1555 takes further candidates (the shape reshape tools).
+void InstallReshapeTools();
+void RemoveReshapeTools();
+CToolChooser* PointReshapeChooser();
+// The program's tools that its dialogs start (null before InstallProgramTools).
+CBlendPointTool* ProgramBlendPointTool();
+CAlignPointTool* ProgramAlignPointTool();
+CTextPathTool* ProgramTextPathTool();
 
 }  // namespace tools

@@ -32,6 +32,7 @@
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
+#include "printing/pagesetup.h"
 
 namespace app {
 namespace {
@@ -72,12 +73,6 @@ class DocumentWindowTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override {
-    for (CMDIChildFrame* w : DocumentWindowList()) {
-      if (w->Document()) w->Document()->SetModified(0);
-      w->Close(0);
-    }
-    Settle();
-    framework::SetCurrentTool(nullptr);
     StopProgramForTests(frame);
     foundation::DestroyTaskRegistry(m_registry);
     m_upcalls.reset();
@@ -419,6 +414,48 @@ TEST_F(DocumentWindowTest, TheActiveDrawingsRulersGiveTheSettingsTheirUnitAndFol
   // The first drawing's windows, active again as the others close, would keep centimetres.
   for (CMDIChildFrame* w : DocumentWindowList()) w->Close(0);
   Settle();
+  EXPECT_TRUE(framework::RulerSettingsContext().Listeners().empty());
+  grid = saved;
+}
+
+TEST_F(DocumentWindowTest, AnOpenedDrawingBringsItsRulersUnitsAndOriginElseTheProfiles) {
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  const framework::RulerGridSettings saved = grid;
+  foundation::UnitDef cm, mm;
+  ASSERT_TRUE(foundation::LoadUnitDef(foundation::UNIT_CENTIMETERS, cm));
+  ASSERT_TRUE(foundation::LoadUnitDef(foundation::UNIT_MILLIMETERS, mm));
+  std::string cmText, mmText;
+  foundation::FormatUnitDefText(cmText, cm);
+  foundation::FormatUnitDefText(mmText, mm);
+  // Horizontally the drawing's own unit and origin, vertically the profile's.
+  auto drawing = std::make_unique<document::CDrawing>();
+  ASSERT_TRUE(printing::CreateNewDrawingPageList(*drawing, 0));
+  ASSERT_EQ(drawing->Props().SetPropertyText(cmText.c_str(), PROP_HRULER_UNIT), 1);
+  ASSERT_EQ(drawing->Props().SetPropertyText("12700", PROP_HRULER_ORIGIN), 1);
+  ASSERT_TRUE(foundation::SetProfileEntryText(foundation::kProfileMeasureUnitsEntry,
+                                              framework::kRulerUnitProfileKey + 1, mmText.c_str()));
+  ASSERT_TRUE(nativefile::WriteSettingValue(104, PROFILE_VRULER_ORIGIN, -254,
+                                            nativefile::GetProfileDocument()));
+  CMDIChildFrame* w = OpenDocumentWindowOn("ruled", std::move(drawing), true);
+  ASSERT_TRUE(w);
+  Settle();
+  EXPECT_EQ(grid.horizontalUnit.name, cm.name);
+  EXPECT_EQ(grid.verticalUnit.name, mm.name);
+  EXPECT_EQ(w->HorizontalRulerObject().Unit().name, cm.name);
+  EXPECT_EQ(w->VerticalRulerObject().Unit().name, mm.name);
+  EXPECT_EQ(w->View().PageOrigin().x, 12700);
+  EXPECT_EQ(w->View().PageOrigin().y, -254);
+  EXPECT_EQ(grid.horizontalSubdivisions, 10);
+  // Another view of the drawing starts from the same origin.
+  Command(4104);
+  ASSERT_EQ(DocumentWindowList().size(), 2u);
+  EXPECT_EQ(DocumentWindowList()[1]->View().PageOrigin().x, 12700);
+  for (CMDIChildFrame* window : DocumentWindowList()) window->Close(0);
+  Settle();
+  std::string inches;
+  foundation::FormatUnitDefText(inches, saved.verticalUnit);
+  ASSERT_TRUE(foundation::SetProfileEntryText(foundation::kProfileMeasureUnitsEntry,
+                                              framework::kRulerUnitProfileKey + 1, inches.c_str()));
   grid = saved;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,19 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/messagedialog.h"
 #include "app/tests/programstart.h"
+#include "dialogs/upcalls.h"
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "document/snappoints.h"
+#include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
+#include "document/upcalls.h"
 #include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
@@ -34,6 +40,9 @@
 #include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
+#include "text/textchain.h"
 
 namespace app {
 namespace {
@@ -99,8 +108,8 @@ class EditCommandTest : public ::testing::Test {
     return *page->LayerAt(index);
   }
   SymbolList& List(uint32_t index) { return Layer(index).Symbols(); }
-  const CSymbol* AddRect(uint32_t layer, int32_t x) {
-    CSymbol* s = new document::CGroupSymbol(new document::CRectShape({x, 0, x + 1000, 1000}));
+  const CSymbol* AddRect(uint32_t layer, int32_t x, int32_t size = 1000) {
+    CSymbol* s = new document::CGroupSymbol(new document::CRectShape({x, 0, x + size, size}));
     EXPECT_NE(List(layer).InsertSharedInList(nullptr, s), nullptr);
     return s;
   }
@@ -118,6 +127,26 @@ class EditCommandTest : public ::testing::Test {
     foundation::SelectionStateContext().NotifyChange(nullptr);
   }
   document::CUndoManager& History() { return *document::GetActiveHistory(); }
+  // A text symbol flowing in a rectangle, appended to the layer.
+  const CSymbol* AddText(uint32_t layer, const char* text, int32_t x) {
+    graphics::FontRecord font{};
+    std::strcpy(font.faceName, "Liberation Sans");
+    font.height = 2400;
+    textengine::ParagraphRecord paragraph;
+    foundation::SharedRef<document::CShape> shape(
+        new document::CRectShape({x, 0, x + 4000, 6000}, 0));
+    auto* symbol = new document::CTextSymbol();
+    text::AttachTextBlock(foundation::TryNewShared<text::CTextBlock>(
+                              text, &font, nullptr, nullptr, nullptr, &paragraph, nullptr,
+                              shape.Get()),
+                          *symbol);
+    EXPECT_NE(List(layer).InsertSharedInList(nullptr, symbol), nullptr);
+    return symbol;
+  }
+  static text::CTextBlock& BlockOf(const CSymbol* symbol) {
+    return *const_cast<text::CTextBlock*>(
+        text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
+  }
 
   HWND frame = 0;
   CMDIChildFrame* window = nullptr;
@@ -147,6 +176,32 @@ TEST_F(EditCommandTest, DeleteIsOneUndoStepAndTheMenuSaysWhatUndoAndRedoWillDo) 
   EXPECT_TRUE(List(0).IsEmpty());
   Command(512);
   EXPECT_EQ(Order(0), before);
+}
+
+// Deleting one of two linked texts leaves the other alone with the whole text (the deleted
+// block leaves its chain as it goes). Undo brings the pair back linked, Redo deletes it again.
+TEST_F(EditCommandTest, DeletingALinkedTextLeavesTheOtherWithTheWholeText) {
+  const char* words = "one two three four five six seven eight nine ten eleven twelve";
+  const CSymbol* a = AddText(0, words, 0);
+  const CSymbol* b = AddText(0, "", 5000);
+  ASSERT_EQ(text::LinkTextBlocks(BlockOf(b), BlockOf(a)), 1);
+  const auto chainOf = [&](size_t i) { return BlockOf(Order(0).at(i)).ChainCell(); };
+  Select(0, {1});
+  Keys({}, VK_DELETE);
+  ASSERT_EQ(Order(0).size(), 1u);
+  EXPECT_EQ(chainOf(0), nullptr);
+  std::string chars;
+  text::CTextBlock& left = BlockOf(Order(0)[0]);
+  text::GetSymbolPlainText(left.Layout(), chars, left.Record());
+  EXPECT_EQ(chars, words);
+
+  Keys({VK_CONTROL}, 'Z');
+  ASSERT_EQ(Order(0).size(), 2u);
+  EXPECT_NE(chainOf(0), nullptr);
+  EXPECT_EQ(chainOf(0), chainOf(1));
+  Keys({VK_CONTROL}, 'Y');
+  ASSERT_EQ(Order(0).size(), 1u);
+  EXPECT_EQ(chainOf(0), nullptr);
 }
 
 TEST_F(EditCommandTest, WhatAnswersZeroAndWhatChangesNothing) {
@@ -246,11 +301,17 @@ TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactl
 TEST_F(EditCommandTest, AStepPastTheEndChangesNothingAndMovesGatherIntoTheReferenceLayer) {
   const std::vector<const CSymbol*> low = {AddRect(0, 0), AddRect(0, 2000)};
   const std::vector<const CSymbol*> high = {AddRect(1, 4000), AddRect(1, 6000)};
-  // Step Up of the top symbol: answered, no records.
+  // Step Up of the top symbol: answered, no records, and what could be redone stays.
+  Select(1, {0});
+  Command(EDIT_DELETE);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(foundation::EditStateContext().canRedo, 1);
+  DeselectAllSymbols(view->selection);
   Select(1, {1});
   const uint32_t records = History().RecordCount();
   EXPECT_EQ(PerformEditCommand(EditCommandTool(), EDIT_STEP_UP, framework::EVT_EXECUTE), 1);
   EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(foundation::EditStateContext().canRedo, 1);
   EXPECT_EQ(Order(1), high);
   // Move To Top of one symbol of each layer: both end at the top of the upper layer.
   Select(0, {0});
@@ -306,6 +367,18 @@ TEST_F(EditCommandTest, WhatGroupUngroupReverseAndDisconnectNeed) {
   GroupEditMode() = 1;
   EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
   GroupEditMode() = 0;
+  // A selected symbol linked to one other (a label on its line) puts the mode on.
+  CSymbol* first = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()));
+  CSymbol* second = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetTailPosition()));
+  ASSERT_NE(first->AddChild(second), nullptr);
+  ASSERT_NE(second->AddChild(first), nullptr);
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(GroupEditMode(), 1);
+  EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
+  first->RemoveChild(second);
+  second->RemoveChild(first);
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(GroupEditMode(), 0);
   Command(EDIT_GROUP);
   EXPECT_EQ(Query(EDIT_UNGROUP), 1);
   // A picture that carries property 116 stays whole.
@@ -433,6 +506,10 @@ TEST_F(EditCommandTest, HideAndShowAllLockAndUnlockAll) {
   Command(EDIT_UNDO);
   Command(EDIT_UNDO);
   EXPECT_EQ(Order(0), start);
+  // Another window's view, activated, tells its own facts.
+  SelectionStateFlags() = SELSTATE_HIDDEN | SELSTATE_LOCKED;
+  Command(kNewCommandId);
+  EXPECT_EQ(SelectionStateFlags() & (SELSTATE_HIDDEN | SELSTATE_LOCKED), 0);
 }
 
 TEST_F(EditCommandTest, SelectAllWithShiftHeldInvertsEachSymbol) {
@@ -496,6 +573,239 @@ TEST_F(EditCommandTest, SelectionOperations) {
   EXPECT_EQ(list, &List(0));
   for (int16_t forward : {0, 1})
     EXPECT_EQ(FindAdjacentSelectedPath(selection, Order(0)[1], forward), Order(0)[1]);
+}
+
+TEST_F(EditCommandTest, CutWithUndoOffStillCopiesAndDeletesAndMarksTheHistory) {
+  const CSymbol* a = AddRect(0, 0);
+  const CSymbol* b = AddRect(0, 2000);
+  Select(0, {0, 1});
+  Command(EDIT_COPY);
+  ASSERT_EQ(EditClipboard().GetCount(), 2u);
+  EXPECT_EQ(SymbolList::GetAt(EditClipboard().GetHeadPosition()), a);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  History().SetUndoLevels(0);
+  History().SetModified(0);
+  Keys({VK_CONTROL}, 'X');
+  EXPECT_TRUE(List(0).IsEmpty());
+  EXPECT_EQ(SymbolList::GetAt(EditClipboard().GetTailPosition()), b);
+  EXPECT_EQ(History().Modified(), 1);
+  EXPECT_EQ(History().RecordCount(), 0u);
+  EXPECT_EQ(Query(EDIT_CUT), 0);
+  // Paste puts copies on top of the current layer, selected, as one step.
+  History().SetUndoLevels(5);
+  Keys({VK_CONTROL}, 'V');
+  ASSERT_EQ(List(0).GetCount(), 2u);
+  EXPECT_NE(Order(0)[0], a);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(MenuText(512), "&Undo Paste");
+  Command(EDIT_UNDO);
+  EXPECT_TRUE(List(0).IsEmpty());
+  EditClipboard().ReleaseListItems();
+  EXPECT_EQ(Query(EDIT_PASTE), 0);
+}
+
+TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {
+  document::CSnapState& snap = document::GetSnapState();
+  snap.snapBounds = 1;
+  AddRect(0, 0);
+  EXPECT_EQ(Query(EDIT_REMOVE_SNAP_POINTS), 0);
+  EXPECT_EQ(Query(EDIT_ADD_SNAP_POINTS), 0);  // nothing selected
+  Select(0, {0});
+  Command(EDIT_ADD_SNAP_POINTS);
+  EXPECT_TRUE(HasSnapPoints(*view));
+  EXPECT_EQ(Query(EDIT_REMOVE_SNAP_POINTS), 1);
+  // The View ribbon's button takes them away, and puts them back.
+  Command(EDIT_TOGGLE_SNAP_POINTS);
+  EXPECT_FALSE(HasSnapPoints(*view));
+  EXPECT_NE(snap.flags & document::CSnapState::kSnapAddAllowed, 0);
+  Command(EDIT_TOGGLE_SNAP_POINTS);
+  EXPECT_TRUE(HasSnapPoints(*view));
+  Command(EDIT_REMOVE_SNAP_POINTS);
+  EXPECT_FALSE(HasSnapPoints(*view));
+  // Adding waits for the permission.
+  snap.flags = 0;
+  EXPECT_EQ(Query(EDIT_ADD_SNAP_POINTS), 0);
+  snap.flags = document::CSnapState::kSnapAddAllowed;
+  snap.snapBounds = 0;
+}
+
+TEST_F(EditCommandTest, AClickSelectsTheFrontSymbolUnderThePointerAndCtrlAddsAnother) {
+  // Large enough for the pointer to tell them apart at the window's zoom.
+  const CSymbol* back = AddRect(0, 0, 20000);
+  const CSymbol* front = AddRect(1, 10000, 20000);
+  const CSymbol* apart = AddRect(0, 60000, 20000);
+  InvalidateView(*view);
+  Settle();
+  auto clickAt = [&](int32_t x, int32_t y, bool ctrl) {
+    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
+    if (ctrl) testkit::KeyDown(VK_CONTROL);
+    testkit::ClickClient(view->m_hWnd, d.left, d.top);
+    PumpThroughTheApplicationForTests();
+    if (ctrl) testkit::KeyUp(VK_CONTROL);
+    PumpThroughTheApplicationForTests();
+  };
+  clickAt(25000, 5000, false);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_TRUE(view->selection.IsSelected(front));
+  clickAt(5000, 5000, false);
+  EXPECT_TRUE(view->selection.IsSelected(back));
+  EXPECT_FALSE(view->selection.IsSelected(front));
+  clickAt(70000, 5000, true);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_TRUE(view->selection.IsSelected(apart));
+  // The selection is what Delete takes.
+  EXPECT_TRUE(MenuEnabled(EDIT_DELETE));
+  Keys({}, VK_DELETE);
+  EXPECT_EQ(Order(0).size(), 0u);
+  EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{front}));
+}
+
+TEST_F(EditCommandTest, TheMarqueeAndThePreciseHitFindWhatTheyShould) {
+  const CSymbol* a = AddRect(0, 0);
+  AddRect(0, 500);
+  const CSymbol* c = AddRect(0, 6000);
+  SelectInsideRectangle(*view, {-10, -10, 1100, 1100}, 1);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_TRUE(view->selection.IsSelected(a));
+  document::CLayer* layer = nullptr;
+  EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {6500, 500}, &layer), c);
+  EXPECT_EQ(layer, &Layer(0));
+  EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {20000, 500}, &layer), nullptr);
+}
+
+// Structures a drawing file may give: an empty page, a picture of one member, a symbol whose
+// transform maps everything to one point. Commands that cannot apply answer 0 and record
+// nothing; the others change the drawing as one step.
+TEST_F(EditCommandTest, EmptyLayersGroupsOfOneAndFlatTransformsAreEditedSoundly) {
+  History().DiscardRedoRecords();
+  const uint32_t records = History().RecordCount();
+  for (uint16_t id : {EDIT_DELETE, EDIT_GROUP, EDIT_UNGROUP, EDIT_DISCONNECT, EDIT_STEP_UP,
+                      EDIT_MOVE_TO_BOTTOM, EDIT_REVERSE, EDIT_SELECT_ALL, EDIT_HIDE, EDIT_LOCK,
+                      EDIT_SHOW_ALL, EDIT_UNLOCK_ALL, EDIT_CUT, EDIT_COPY}) {
+    EXPECT_EQ(Query(id), 0) << id;
+    EXPECT_EQ(PerformEditCommand(EditCommandTool(), id, framework::EVT_EXECUTE), 0) << id;
+  }
+  EXPECT_EQ(History().RecordCount(), records);
+  // A picture of one member whose transform is flat: Ungroup gives the member that transform.
+  const CSymbol* member = AddRect(0, 0);
+  auto* picture = new document::CMetafileSymbol();
+  ASSERT_TRUE(picture->AppendChild(member));
+  geometry::TransformRecord flat;
+  flat.matrix.m11 = flat.matrix.m22 = 0;
+  picture->SetTransform(flat);
+  List(0).RemoveAt(List(0).GetHeadPosition());
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, picture), nullptr);
+  Select(0, {0});
+  Command(EDIT_UNGROUP);
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  EXPECT_EQ(Order(0)[0]->GetTransform().matrix.m11, 0);
+  Command(EDIT_MOVE_TO_TOP);
+  Command(EDIT_STEP_DOWN);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{picture}));
+}
+
+// A text that flows on into another container, as far as the commands can tell.
+class CLinkedBlock : public document::CTextBlock {
+ public:
+  [[nodiscard]] CSharedObject* Clone() const override { return new CLinkedBlock; }
+  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
+  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                  uint32_t) const override {
+    out = {0, 0, 1000, 1000};
+  }
+  bool HasLayout() const override { return true; }
+  bool IsFlowed() const override { return true; }
+  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
+  const void* Link() const override { return this; }
+};
+
+struct Asked {
+  std::string text;
+  uint16_t style = 0;
+  uint16_t templateId = 0;
+};
+std::vector<Asked> g_asked;
+int16_t g_answer = IDNO;
+std::vector<const CSymbol*> g_unlinked;
+
+TEST_F(EditCommandTest, GroupAsksBeforeItSeparatesLinkedTextAndDeclinedLeavesAnEmptyStep) {
+  dialogs::DialogUpcalls calls = dialogs::GetDialogUpcalls();
+  calls.showQmMessageBox = [](const char* text, const char*, uint16_t style, uint16_t id) {
+    g_asked.push_back({text, style, id});
+    return g_answer;
+  };
+  dialogs::CScopedDialogUpcalls scoped(calls);
+  document::DocumentUpcalls documentCalls = document::GetDocumentUpcalls();
+  documentCalls.unlinkText = [](const CSymbol& symbol) { g_unlinked.push_back(&symbol); };
+  document::CScopedDocumentUpcalls scopedDocument(documentCalls);
+  g_asked.clear();
+  g_unlinked.clear();
+  auto* text = new document::CTextSymbol(new CLinkedBlock);
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, text), nullptr);
+  AddRect(0, 2000);
+  // Something to redo, which the declined command takes away.
+  Select(0, {1});
+  Command(EDIT_DELETE);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(foundation::EditStateContext().canRedo, 1);
+  DeselectAllSymbols(view->selection);
+  Select(0, {0, 1});
+  g_answer = IDNO;
+  Command(EDIT_GROUP);
+  ASSERT_EQ(g_asked.size(), 1u);
+  EXPECT_EQ(g_asked[0].templateId, kSeparateTextTemplate);
+  EXPECT_EQ(g_asked[0].style, MB_YESNO);
+  EXPECT_EQ(g_asked[0].text, SeparateTextQuestion());
+  EXPECT_NE(g_asked[0].text.find("cannot maintain the links between text containers"),
+            std::string::npos);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  EXPECT_TRUE(g_unlinked.empty());
+  EXPECT_EQ(foundation::EditStateContext().canRedo, 0);
+  // Separated: the text leaves its chain, and the two become one group as one step.
+  g_answer = IDYES;
+  Command(EDIT_GROUP);
+  EXPECT_EQ(g_unlinked, (std::vector<const CSymbol*>{text}));
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  EXPECT_EQ(document::GetSymbolType(Order(0)[0]), document::SYMTYPE_METAFILE);
+  // Undo puts the text back as its state record kept it (text is kept as a copy).
+  Command(EDIT_UNDO);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  EXPECT_EQ(document::GetSymbolType(Order(0)[0]), document::SYMTYPE_TEXT);
+}
+
+// The question as it looks.
+class CSeenQuestion : public CMessageDialog {
+ public:
+  CSeenQuestion() : CMessageDialog(SeparateTextQuestion(), "", MB_YESNO, kSeparateTextTemplate) {}
+  int16_t OnInitDialog(HWND focus) override {
+    const int16_t result = CMessageDialog::OnInitDialog(focus);
+    PostMessage(m_hWnd, WM_USER + 999, 0, 0);
+    return result;
+  }
+  std::string compared = "not shown";
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 999) {
+      RedrawWindow(m_hWnd, nullptr, 0,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RECT r;
+      GetWindowRect(m_hWnd, &r);
+      compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                               INKSTRA_TEST_DATA "/app/separatetext.png");
+      PostMessage(m_hWnd, WM_COMMAND, IDNO, 0);
+      return 0;
+    }
+    return CMessageDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(EditCommandTest, TheQuestionBeforeSeparatingTextLooksAsItShould) {
+  CSeenQuestion question;
+  EXPECT_EQ(question.Run(), IDNO);
+  EXPECT_EQ(question.compared, "");
 }
 
 }  // namespace

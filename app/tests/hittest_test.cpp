@@ -8,9 +8,12 @@
 
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
+#include "document/pathshape.h"
 #include "document/rectshape.h"
 #include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
+#include "geometry/transform.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
@@ -114,6 +117,35 @@ TEST_F(HitTest, AFilledShapeIsHitInsideAndAnUnfilledOneOnlyOnItsOutline) {
   BoundsOnlyPick() = 0;
   pick.remembered = symbol.Get();
   EXPECT_EQ(AcceptPickCandidate(pick, *symbol, {5000, 5000}), 1);
+}
+
+// What drawings read from files may hold: a path of one point, an empty path, a symbol whose
+// transform maps everything to one point, a picture of one member, an empty picture. Each is
+// tested without a fault and answers as its bounds allow.
+TEST_F(HitTest, DegenerateSymbolsAreTestedWithoutFault) {
+  const graphics::CSolidFill fill;
+  (void)ctx.SetInteriorFill(&fill, false);
+  const geometry::PointL one[] = {{10, 10}};
+  const foundation::SharedRef<document::CSymbol> dot(
+      new document::CGroupSymbol(new document::CPathShape(0, one, 1, 1)));
+  const foundation::SharedRef<document::CSymbol> empty(
+      new document::CGroupSymbol(new document::CPathShape()));
+  foundation::SharedRef<document::CSymbol> flat = Rect({0, 0, 100, 100});
+  geometry::TransformRecord zero;
+  zero.matrix.m11 = zero.matrix.m22 = 0;
+  flat.Mutable()->SetTransform(zero);
+  auto* picture = new document::CMetafileSymbol();
+  ASSERT_TRUE(picture->AppendChild(dot.Get()));
+  const foundation::SharedRef<document::CSymbol> single(picture);
+  const foundation::SharedRef<document::CSymbol> none(new document::CMetafileSymbol());
+  for (const document::CSymbol* symbol :
+       {dot.Get(), empty.Get(), flat.Get(), single.Get(), none.Get()}) {
+    for (const geometry::PointL p : {geometry::PointL{10, 10}, geometry::PointL{500, 500}}) {
+      const int16_t hit = HitTestSymbol(ctx, p, *symbol, 0);
+      EXPECT_LE(hit, HitTestBounds(ctx, p, *symbol));
+    }
+  }
+  EXPECT_EQ(HitTestSymbol(ctx, {500, 500}, *dot, 0), 0);
 }
 
 }  // namespace

@@ -71,21 +71,11 @@ class PageNavigationTest : public ::testing::Test {
     SetFocus(window->View().m_hWnd);
   }
   void TearDown() override {
-    for (CMDIChildFrame* w : DocumentWindowList()) {
-      if (w->Document()) w->Document()->SetModified(0);
-      w->Close(0);
-    }
-    Pump();
-    framework::SetCurrentTool(nullptr);
     StopProgramForTests(frame);
     foundation::DestroyTaskRegistry(m_registry);
     CWnd::DeleteTempMap();
   }
-  static void Pump() {
-    PumpThroughTheProgram();
-    while (printing::RunBackgroundTasks()) {
-    }
-  }
+  static void Pump() { PumpThroughTheApplicationForTests(); }
   void Keys(uint16_t modifier, uint16_t key) {
     testkit::Chord({modifier}, key);
     Pump();

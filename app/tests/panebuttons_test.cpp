@@ -51,6 +51,9 @@ class PaneButtonsTest : public ::testing::Test {
 };
 
 TEST_F(PaneButtonsTest, EveryPaneButtonShowsItsRowOfTheStrip) {
+  SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
+  SettleForTests();
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
   uint16_t row = 0;
   for (const PaneButton& b : kPaneButtons) {
     SCOPED_TRACE(b.id);
@@ -62,6 +65,7 @@ TEST_F(PaneButtonsTest, EveryPaneButtonShowsItsRowOfTheStrip) {
     GetClientRect(h, &r);
     EXPECT_EQ(r.right, kPaneButtonWidth);
     EXPECT_EQ(r.bottom, kPaneButtonHeight);
+    EXPECT_EQ(LOBYTE(GetWindowWord(h, chrome::PBW_STATE)) == chrome::PB_DISABLED, !IsWindowEnabled(h));
   }
   EXPECT_EQ(chrome::PanelBitmapUsers(kPaneButtonBitmap), int(std::size(kPaneButtons)));
 }
@@ -106,7 +110,7 @@ TEST_F(PaneButtonsTest, ThePanesLookAsTheyShould) {
   GetWindowRect(GetDlgItem(frame, 20), &toolbox);
   GetWindowRect(GetDlgItem(frame, 19), &tools);
   toolbox.right = int16_t(toolbox.left + 9 * 54 + 6);
-  toolbox.bottom = tools.top + 6 * 26 + 6;
+  toolbox.bottom = tools.top + 7 * 26 + 6;
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(toolbox),
                                           INKSTRA_TEST_DATA "/app/panebuttons.png"),
             "");

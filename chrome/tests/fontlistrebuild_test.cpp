@@ -1,5 +1,5 @@
-// The font list rebuilt from a context's faces through a sorted combo box, and the icon
-// combo items split and drawn.
+// The program's font list rebuilt from a context's faces, and the icon combo items split and
+// drawn.
 #include "chrome/fontlistrebuild.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include "graphics/engine.h"
 #include "graphics/rendercontext.h"
 #include "platform/testkit/testkit.h"
+#include "text/fontlist.h"
+#include "text/textattrs.h"
 #include "win/windows.h"
 
 namespace chrome {
@@ -28,61 +30,67 @@ class FontListRebuild : public ::testing::Test {
     graphics::AddEngineUser();
     m_screen = GetDC(0);
     ASSERT_TRUE(m_ctx.InitFromDC(m_screen));
+    text::DestroyFontList();
   }
   void TearDown() override {
+    text::DestroyFontList();
     m_ctx.CloseDC();
     ReleaseDC(0, m_screen);
     graphics::ReleaseEngineUser();
   }
-  static std::vector<std::string> Names(const CFontChoiceList& list) {
+  static std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (uint16_t i = 0; i < list.Count(); ++i)
-      names.emplace_back(list.Entry(i).face->record.faceName);
+    for (const auto& entry : text::FontList()) names.emplace_back(entry->face.faceName);
     return names;
   }
   HDC m_screen = 0;
   graphics::CRenderContext m_ctx;
 };
 
+// The rebuild fills the program's one font list, which the text layer keeps in its sorted
+// order.
 TEST_F(FontListRebuild, RebuildingTwiceGivesTheSameEntriesInTheOrderOfTheirNames) {
-  CFontChoiceList list;
   CCountingListener listener;
-  list.Context().AddListener(&listener);
+  text::FontListState().AddListener(&listener);
   FontListOwner owner;
   owner.context = &m_ctx;
-  const uint16_t first = RebuildFontList(owner, list);
+  const uint16_t first = RebuildFontList(owner);
   ASSERT_GT(first, 1);
+  EXPECT_EQ(first, text::FontList().size());
   EXPECT_EQ(listener.told, 1) << "one announcement for the whole rebuild";
-  const std::vector<std::string> names = Names(list);
+  const std::vector<std::string> names = Names();
   for (size_t i = 1; i < names.size(); ++i)
-    EXPECT_LE(lstrcmpi(names[i - 1].c_str(), names[i].c_str()), 0) << names[i];
-  EXPECT_EQ(RebuildFontList(owner, list), first);
-  EXPECT_EQ(Names(list), names);
-  // The active view's context stands in for the owner's; a given combo box gets the names.
+    EXPECT_LE(lstrcmpi(text::FontItemText(*text::FontList()[i - 1]).c_str(),
+                       text::FontItemText(*text::FontList()[i]).c_str()),
+              0)
+        << names[i];
+  EXPECT_EQ(RebuildFontList(owner), first);
+  EXPECT_EQ(Names(), names);
+  // The active view's context stands in for the owner's; a given control shows the list.
   HWND combo = CreateWindow("COMBOBOX", "", WS_POPUP | CBS_SORT, 0, 0, 100, 100, 0, 0, 0, nullptr);
   FontListOwner viewOnly;
   viewOnly.activeViewContext = &m_ctx;
   viewOnly.comboBox = combo;
-  EXPECT_EQ(RebuildFontList(viewOnly, list), first);
+  EXPECT_EQ(RebuildFontList(viewOnly), first);
   EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), first);
   DestroyWindow(combo);
-  list.Context().RemoveListener(&listener);
+  text::FontListState().RemoveListener(&listener);
 }
 
-TEST_F(FontListRebuild, WithoutADeviceOrAViewTheListEndsEmpty) {
-  CFontChoiceList list;
+// Without a device or a view nothing is enumerated: the faces listed stay.
+TEST_F(FontListRebuild, WithoutADeviceOrAViewTheListStaysAsItIs) {
   FontListOwner owner;
   owner.context = &m_ctx;
-  ASSERT_GT(RebuildFontList(owner, list), 0);
+  const uint16_t count = RebuildFontList(owner);
+  ASSERT_GT(count, 0);
   std::vector<uint16_t> steps;
   static std::vector<uint16_t>* s_steps = nullptr;
   s_steps = &steps;
   FontListOwner none;
   none.showStep = [](uint16_t id) { s_steps->push_back(id); };
-  EXPECT_EQ(RebuildFontList(none, list), 0);
-  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(RebuildFontList(none), count);
+  EXPECT_EQ(text::FontList().size(), count);
   EXPECT_EQ(steps, (std::vector<uint16_t>{32780, 32770}));
-  EXPECT_EQ(FindWindow("COMBOBOX", nullptr), HWND(0)) << "the hidden combo box went";
 }
 
 TEST(IconComboText, TheTextSplitsAtItsFirstComma) {

@@ -87,7 +87,7 @@ TEST_F(UndoRecordsTest, UndoOfALinkedLineRelinksTheLabel) {
 TEST_F(UndoRecordsTest, NodeTransformExchangesAndCopiesAShared) {
   CSymbol* s = AddRect(0, 0);
   foundation::SharedRef<CSymbol> other(s);
-  CUndoNodeTransform record(&List(0), 0, s->GetTransform(), UNDO_TRANSFORM);
+  CUndoTransform record(&List(0), 0, s->GetTransform(), UNDO_TRANSFORM);
   // The edit moved a private copy.
   CSymbol* moved = s->Copy();
   moved->OffsetL({50, 0});
@@ -97,6 +97,49 @@ TEST_F(UndoRecordsTest, NodeTransformExchangesAndCopiesAShared) {
   ASSERT_EQ(record.Redo(nullptr), 1);
   EXPECT_EQ(List(0).GetHeadPosition()->data->GetTransform().matrix.dx, 50);
   EXPECT_EQ(other->GetTransform().matrix.dx, 0);
+}
+
+// The exchange is its own inverse: Undo twice gives the first transform back, Redo twice the
+// second, for both records; the bounds record exchanges the measured bounds as well.
+TEST_F(UndoRecordsTest, TransformRecordsExchangeBackAndForth) {
+  for (bool withBounds : {false, true}) {
+    SCOPED_TRACE(withBounds);
+    List(0).ReleaseListItems();
+    CSymbol* s = AddRect(0, 0);
+    const geometry::BoundsL first = s->GetBounds();
+    std::unique_ptr<CUndoTransform> record =
+        withBounds ? std::make_unique<CUndoTransformBounds>(&List(0), 0, s->GetTransform(), first)
+                   : std::make_unique<CUndoTransform>(&List(0), 0, s->GetTransform(),
+                                                      UNDO_RESET_TRANSFORM);
+    EXPECT_EQ(record->GetSize(), withBounds ? 86u : 70u);
+    // The edit moved the symbol by 50.
+    geometry::TransformRecord moved;
+    moved.matrix.dx = 50;
+    foundation::MakeSharedUnique(List(0).GetHeadPosition()->data)->SetTransform(moved);
+    const geometry::BoundsL second = Symbols(0)[0]->GetBounds();
+    auto dx = [&] { return Symbols(0)[0]->GetTransform().matrix.dx; };
+    // Undo, then Undo again: the first transform, then the second; Redo twice likewise.
+    const struct {
+      bool undo;
+      double dx;
+    } steps[] = {{true, 0}, {true, 50}, {true, 0}, {false, 50}, {false, 0}, {false, 50}};
+    for (const auto& step : steps) {
+      ASSERT_EQ(step.undo ? record->Undo(&view.selection) : record->Redo(&view.selection), 1);
+      EXPECT_EQ(dx(), step.dx);
+    }
+    ASSERT_EQ(record->Undo(&view.selection), 1);
+    EXPECT_EQ(Symbols(0)[0]->GetBounds().left, first.left);
+    if (withBounds) {
+      EXPECT_EQ(static_cast<CUndoTransformBounds&>(*record).bounds.left, second.left);
+    }
+    std::unique_ptr<CUndoRecord> clone = record->Clone();
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->Redo(nullptr), 1);
+    EXPECT_EQ(dx(), 50);
+    // Nothing at the record's position: nothing changes.
+    List(0).ReleaseListItems();
+    EXPECT_EQ(record->Undo(nullptr), 0);
+  }
 }
 
 TEST_F(UndoRecordsTest, ReorderMovesOneSymbolAndBack) {

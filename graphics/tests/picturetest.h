@@ -37,9 +37,14 @@ class PictureTest : public EngineTest {
     ctx.SetFlags(ctx.GetFlags() | RCFLAG_DEVICE_COORDS);
   }
   void ExpectReference(COffscreenContext& ctx, const std::string& name) {
+    ExpectReferenceIn(ctx, "graphics", name);
+  }
+  // The same, with the reference in another folder of tests/data.
+  void ExpectReferenceIn(COffscreenContext& ctx, const std::string& folder,
+                         const std::string& name) {
     platform::Surface* surface = platform::SurfaceOfBitmap(ctx.OffscreenBitmap());
     ASSERT_NE(surface, nullptr);
-    const std::string path = std::string(INKSTRA_TEST_DATA) + "/graphics/" + name + ".png";
+    const std::string path = std::string(INKSTRA_TEST_DATA) + "/" + folder + "/" + name + ".png";
     EXPECT_EQ(testkit::CompareWithReference(platform::SurfaceToRgb(*surface), path), "");
   }
 

@@ -5,8 +5,9 @@
 // measure labels, any other symbol); what was read is written, read back and written again,
 // and the two writes must be the same bytes. Then every text is laid out, which makes the
 // engine text from its records (a text that cannot be made stands as "???"), and what the
-// engine made is written and read back, drawn and measured; the texts that flow in shapes
-// are linked into one chain, drawn, and taken apart again.
+// engine made is written and read back, drawn and measured; every composed text then takes a
+// whole-text font, paragraph, style, paint and visitor change into its runs and is drawn; the
+// texts that flow in shapes are linked into one chain, drawn, and taken apart again.
 #include "text/textdata.h"
 
 #include <algorithm>
@@ -30,7 +31,9 @@
 #include "stream/drawingstream.h"
 #include "stream/fuzz/streamkit.h"
 #include "stream/tokens.h"
+#include "text/applytext.h"
 #include "text/framelink.h"
+#include "text/runpasses.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
@@ -165,6 +168,39 @@ void LayOut(const Items& items) {
   }
 }
 
+// Whole-text changes carried into the runs of every composed text, each text drawn after.
+void ChangeRuns(const Items& items) {
+  for (const auto& t : items.texts) {
+    auto* block = const_cast<text::CTextBlock*>(text::AsTextBlock(t.Get()));
+    if (!block || block->Stored() || block->Record().plain) continue;
+    graphics::FontRecord font{};
+    std::strcpy(font.faceName, "Liberation Serif");
+    font.height = 3000;
+    const uint16_t fontMask = textengine::FONTMASK_SIZE | textengine::FONTMASK_FACE;
+    text::ApplyChainFont(font, &fontMask, false, *block, true);
+    textengine::ParagraphRecord paragraph;
+    paragraph.alignment = textengine::ALIGN_JUSTIFY;
+    paragraph.leading = 900;
+    text::ApplyChainParagraph(paragraph, nullptr, false, *block, true);
+    textengine::TextStyleRecord style;
+    const uint16_t styleMask = textengine::STYLEMASK_WORD_SPACING | textengine::STYLEMASK_DROP_CAP;
+    text::ApplyTextStyle(style, &styleMask, true, false, *block);
+    const graphics::CSolidFill paint;
+    block->SetTextInteriorFill(&paint);
+    (void)text::VisitTextAttributes(
+        [](graphics::FontRecord* f, textengine::ParagraphRecord*, textengine::TextStyleRecord*,
+           int16_t, text::VisitedAttributes&) -> uint16_t {
+          if (!f) return text::VISIT_UNCHANGED;
+          f->height = 2000;
+          return text::VISIT_FONT;
+        },
+        *block);
+    text::CTextBlock& head = text::ChainHeadOf(*block);
+    text::PruneRunList(head.Layout(), head.Record());
+    Draw(*block);
+  }
+}
+
 // Links the texts that flow in shapes into one chain, draws each, then takes the chain apart
 // again: the first by unlinking, the rest as their blocks go.
 void LinkAndDraw(const Items& items) {
@@ -209,6 +245,7 @@ void Run(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ReadItems(laidOut, back));
         FUZZ_CHECK(back.texts.size() == again.texts.size());
         LayOut(back);
+        ChangeRuns(back);
         LinkAndDraw(back);
       }
     }

@@ -9,6 +9,10 @@
 #include "document/textsymbol.h"
 #include "text/tests/textfixture.h"
 #include "text/textchain.h"
+#include "textengine/enginecontext.h"
+#include "textengine/framerecords.h"
+#include "textengine/textcode.h"
+#include "textengine/textrun.h"
 
 namespace text::test {
 namespace {
@@ -84,7 +88,8 @@ TEST_F(ApplyTextTest, TheParagraphWalkScalesTheLeadingAndFrameTextKeepsIts) {
 }
 
 // A change made through any block of a chain is the head's; the selection's bounds take in
-// every frame of the chain; deleting one symbol of three leaves the other two linked.
+// every frame of the chain; deleting one symbol of three leaves the other two linked, and so
+// does doing the deletion again after an undo.
 TEST_F(ApplyTextTest, ChangesAndDeletionsOfAChain) {
   SharedRef<document::CTextSymbol> a = Text(true, 0), b = Text(true, 1), c = Text(true, 2);
   ASSERT_EQ(LinkTextBlocks(BlockOf(b.Get()), BlockOf(a.Get())), 1);
@@ -114,11 +119,24 @@ TEST_F(ApplyTextTest, ChangesAndDeletionsOfAChain) {
   EXPECT_EQ(BlockOf(b.Get()).ChainCell(), nullptr);
   EXPECT_EQ(ChainCount(BlockOf(a.Get()).ChainCell()), 2u);
   EXPECT_EQ(BlockOf(c.Get()).ChainCell(), BlockOf(a.Get()).ChainCell());
+
+  // Undone, the text is linked again; done again, it leaves the chain first.
+  ASSERT_EQ(LinkTextBlocks(BlockOf(b.Get()), BlockOf(a.Get())), 1);
+  ASSERT_EQ(ChainCount(BlockOf(a.Get()).ChainCell()), 3u);
+  out = 1;
+  EXPECT_EQ(RedoDeleteUnlinkText(out, undo), 1);
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(BlockOf(b.Get()).ChainCell(), nullptr);
+  EXPECT_EQ(ChainCount(BlockOf(a.Get()).ChainCell()), 2u);
+  out = 1;
+  EXPECT_EQ(RedoDeleteUnlinkText(out, undo), 1);
+  EXPECT_EQ(out, 1);
   layer.ReleaseListItems();
   undo.ReleaseListItems();
 }
 
-// A font on a scaled text keeps its apparent size with flag 1, and is taken as it is without.
+// A font on a scaled text keeps its apparent size with flag 1, and is taken as it is without;
+// the runs of the text take it as the record does.
 TEST_F(ApplyTextTest, AFontOnAScaledTextKeepsItsApparentSizeWhenAsked) {
   const graphics::FontRecord font = textengine::test::FaceRecord("Liberation Serif", 3000);
   for (const auto& [flags, size] : {std::pair{uint16_t(1), 1500}, std::pair{uint16_t(0), 3000}}) {
@@ -129,6 +147,12 @@ TEST_F(ApplyTextTest, AFontOnAScaledTextKeepsItsApparentSizeWhenAsked) {
     ASSERT_NE(applied, nullptr);
     EXPECT_EQ(int32_t{applied->height}, size);
     EXPECT_STREQ(applied->faceName, "Liberation Serif");
+    // The characters' run took it too.
+    const textengine::EngineContext* context = BlockOf(symbol.Get()).Layout()->Context();
+    ASSERT_TRUE(context && context->frames && context->frames->content);
+    const textengine::CTextRun* run = context->frames->content->runs[0].style;
+    EXPECT_EQ(int32_t{run->m_font->height}, size);
+    EXPECT_STREQ(run->m_font->faceName, "Liberation Serif");
   }
 }
 

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "document/textsymbol.h"
 #include "graphics/interiorfill.h"
+#include "document/metafilesymbol.h"
+#include "nativefile/profiledocument.h"
 #include "text/fontlist.h"
+#include "text/linelengthlabel.h"
 #include "text/tests/textfixture.h"
 
 namespace text::test {
@@ -291,6 +296,67 @@ TEST_F(TextAttrsTest, ATextSymbolLoadsTheContextsScaled) {
   CharAttrContext().stored.height = 3000;
   UpdateContextsFromSelection();
   EXPECT_EQ(CharAttrContext().size, 3000);
+}
+
+// The text a selected symbol shows its attributes through: a text itself, a length label's
+// text child; a plain picture has none.
+TEST_F(TextAttrsTest, ALengthLabelShowsItsTextsAttributes) {
+  foundation::SharedRef<CTextBlock> block = Plain("L 2.00 in");
+  const foundation::SharedRef<document::CSymbol> label =
+      BuildLineLengthGroup("L", "", "in", Own(block), geometry::TransformRecord(), {0, 0, 300, 100});
+  ASSERT_TRUE(label);
+  const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(label.Get());
+  ASSERT_NE(picture, nullptr);
+  const document::CSymbol* text = nullptr;
+  for (auto at = picture->Children().GetHeadPosition(); at; at = document::SymbolList::Next(at))
+    if (document::SymbolList::GetAt(at)->Type() == document::SYMTYPE_TEXT)
+      text = document::SymbolList::GetAt(at);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(AttributeTextOf(label.Get()), text);
+  EXPECT_EQ(AttributeTextOf(text), text);
+
+  foundation::SharedRef<document::CMetafileSymbol> plainPicture(new document::CMetafileSymbol());
+  ASSERT_TRUE(plainPicture.Mutable()->AppendChild(text));
+  EXPECT_EQ(AttributeTextOf(plainPicture.Get()), nullptr);
+  EXPECT_EQ(AttributeTextOf(nullptr), nullptr);
+}
+
+// The default text style is the profile's text symbol: the set takes copies of its records,
+// and with the contexts flag the contexts show them. A profile without one changes nothing.
+TEST_F(TextAttrsTest, TheDefaultTextStyleComesFromTheProfilesTextSymbol) {
+  nativefile::CProfileDocument profile;
+  const std::string path = ::testing::TempDir() + "DEFSTYLE.PRO";
+  std::remove(path.c_str());
+  ASSERT_TRUE(nativefile::CreateDefaultProfileDocument(path.c_str(), profile));
+  std::remove(path.c_str());
+  DefaultTextStyle set;
+  EXPECT_EQ(LoadDefaultTextStyle(true, set, &profile), nullptr);
+  EXPECT_EQ(set.font, nullptr);
+
+  ParagraphRecord paragraph;
+  paragraph.leading = 900;
+  TextStyleRecord style;
+  style.wordSpacing = 70;
+  graphics::FontRecord font = m_font;
+  font.height = 3000;
+  foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+      "style", &font, nullptr, nullptr, nullptr, &paragraph, &style, nullptr, nullptr, true));
+  ASSERT_TRUE(block);
+  Own(block)->Record().hyphenation = 1;
+  foundation::SharedRef<document::CSymbol> symbol(new document::CTextSymbol());
+  AttachTextBlock(Own(block), *static_cast<document::CTextSymbol*>(symbol.Mutable()));
+  ASSERT_TRUE(nativefile::LookupProfileEntry(109, 100, 1002, symbol, profile));
+
+  EXPECT_NE(LoadDefaultTextStyle(true, set, &profile), nullptr);
+  ASSERT_TRUE(set.font && set.paragraph && set.style);
+  EXPECT_EQ(int32_t{set.font->height}, 3000);
+  EXPECT_NE(set.font.get(), block->Record().font.get());
+  EXPECT_EQ(set.paragraph->leading, 900);
+  EXPECT_EQ(set.style->wordSpacing, 70);
+  EXPECT_EQ(set.hyphenation, 1);
+  EXPECT_EQ(CharAttrContext().size, 3000);
+  EXPECT_EQ(ParagraphAttrContext().leading, 900);
+  EXPECT_EQ(ParagraphAttrContext().hyphenation, 1);
 }
 
 }  // namespace

@@ -14,8 +14,16 @@ namespace {
 
 using TextEditorTest = EditorTest;
 
-enum : uint16_t { kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27,
-                  kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E };
+enum : uint16_t {
+  kEnd = 0x23,
+  kHome = 0x24,
+  kLeft = 0x25,
+  kUp = 0x26,
+  kRight = 0x27,
+  kDown = 0x28,
+  kInsert = 0x2D,
+  kDelete = 0x2E
+};
 
 // With Shift held, Right extends the selection from the caret; Right without Shift ends the
 // extension and moves the caret (a range collapses to its end).
@@ -187,6 +195,55 @@ TEST_F(TextEditorTest, TypedTextAndItsSelectionInTheWindow) {
   EXPECT_EQ(testkit::CompareWithReference(
                 Pixels(), std::string(INKSTRA_TEST_DATA) + "/text/typed_selection.png"),
             "");
+}
+
+}  // namespace
+}  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// Keys are user input: a long run of arbitrary keys, characters (control codes, bytes above
+// 0x7F, lone lead bytes), repeat counts, Shift and clicks is queued, applied or refused
+// without reading past the queue or the text, and the editor ends cleanly.
+TEST_F(TextEditorTest, AStormOfArbitraryInputLeavesTheTextWhole) {
+  CTextEditor& editor = Edit(Composed("storm"));
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  static constexpr uint16_t kKeys[] = {0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2D, 0x2E, 0x10};
+  for (int i = 0; i < 3000; ++i) {
+    const uint32_t r = next();
+    const int16_t shift = (r & 0x100) ? 1 : 0;
+    switch (r % 5) {
+      case 0:
+        editor.HandleKey(EDIT_KEYDOWN, kKeys[next() % 9], uint16_t(next() % 4), 0, shift);
+        break;
+      case 1:
+      case 2:
+        editor.HandleKey(EDIT_CHAR, uint16_t(next() % 256), uint16_t(next() % 3), 0, shift);
+        break;
+      case 3: {
+        const geometry::PointL p{int32_t(next() % 20000) - 2000, int32_t(next() % 8000) - 1000};
+        editor.BeginMouseSelect(p);
+        editor.TrackMouseSelect({p.x + int32_t(next() % 3000), p.y});
+        editor.EndMouseSelect(p);
+        break;
+      }
+      default:
+        Wait(next() % 200);
+        break;
+    }
+    ASSERT_LE(editor.Queue()->count, kQueueLimit);
+  }
+  ApplyTextInput(editor);
+  const textengine::TextSelection s = Selection();
+  ASSERT_NE(s.start.content, nullptr);
+  EXPECT_LE(s.start.index, s.start.content->codeCount);
+  m_editor.reset();
+  EXPECT_FALSE(KillTimer(m_window, TIMER_TYPING));
 }
 
 }  // namespace

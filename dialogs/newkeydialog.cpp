@@ -1,0 +1,52 @@
+#include "dialogs/newkeydialog.h"
+
+#include "dialogs/dialogcommands.h"
+
+namespace dialogs {
+
+namespace {
+
+constexpr uint16_t kHelpButton = 8;
+CNewKeyDialog* g_dialog = nullptr;
+
+}  // namespace
+
+CNewKeyDialog* GetNewKeyDialog() {
+  return g_dialog;
+}
+
+CNewKeyDialog::CNewKeyDialog() : CQmModalDialog(kNewKeyTemplate, &m_map[1], 0, 0) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEntry(NEWKEY_NAME, &m_field, 0, &m_map[1]);
+  framework::InitEventMapEntry(IDOK, &m_ok, 0, &m_map[2]);
+  framework::InitEventMapEntry(IDCANCEL, &m_ok, 0, &m_map[3]);
+  framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[4]);
+  framework::InitEventMapEnd(&m_map[5]);
+  g_dialog = this;
+}
+
+CNewKeyDialog::~CNewKeyDialog() {
+  if (g_dialog == this) g_dialog = nullptr;
+}
+
+int16_t CNewKeyDialog::OnInitDialog(HWND focus) {
+  framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[4]);
+  m_name.clear();
+  SendDlgItemMessage(m_hWnd, NEWKEY_NAME, EM_LIMITTEXT, kMaxKeyName, 0);
+  return CQmModalDialog::OnInitDialog(focus);
+}
+
+int16_t CNewKeyDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                     framework::CEventTarget* target) {
+  const int16_t answer = CQmModalDialog::DispatchEvent(id, code, control, target);
+  if (code != framework::EVT_EXECUTE || (id != IDOK && id != IDCANCEL)) return answer;
+  if (id == IDOK) {
+    char text[kMaxKeyName + 1] = "";
+    GetDlgItemText(m_hWnd, NEWKEY_NAME, text, sizeof text);
+    m_name = text;
+  }
+  Close(id);
+  return 1;
+}
+
+}  // namespace dialogs

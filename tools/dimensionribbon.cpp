@@ -1,0 +1,366 @@
+#include "tools/dimensionribbon.h"
+
+#include "app/mainframe.h"
+#include "dialogs/commandpanel.h"
+#include "document/dimension.h"
+#include "document/dimensionunits.h"
+#include "document/selection.h"
+#include "document/symbol.h"
+#include "document/viewrecord.h"
+#include "foundation/format.h"
+#include "foundation/locale.h"
+#include "framework/mainwindow.h"
+#include "framework/tool.h"
+#include "framework/toolcontexts.h"
+#include "graphics/lineends.h"
+#include "quilmar.h"
+#include "tools/creationtool.h"
+
+namespace tools {
+
+namespace {
+
+// The ribbon's tool buttons (the horizontal, vertical and aligned dimension tools).
+constexpr uint16_t kToolButtons[] = {1294, 1295, 1296};
+
+const document::CDimensionWithText* AsDimension(const document::CSymbol* symbol) {
+  if (!symbol || symbol->Type() != document::SYMTYPE_DIMENSION) return nullptr;
+  return dynamic_cast<const document::CDimensionWithText*>(symbol);
+}
+
+HWND Item(HWND ribbon, uint16_t id) {
+  return ribbon ? GetDlgItem(ribbon, id) : 0;
+}
+
+void EnableItem(HWND ribbon, uint16_t id, bool on) {
+  if (HWND item = Item(ribbon, id)) EnableWindow(item, on);
+}
+
+int16_t AskFrame(uint16_t id, uint16_t code) {
+  app::CMainFrame* frame = app::GetMainFrame();
+  if (!frame || !frame->m_hWnd) return 0;
+  return frame->DispatchControlEvent(id, code, frame->m_hWnd);
+}
+
+}  // namespace
+
+std::string DecimalsEntryText(int16_t decimals, char separator) {
+  std::string text = "x";
+  if (decimals > 0) text += separator + std::string(size_t(decimals), 'x');
+  return text;
+}
+
+bool CDimensionRibbon::CUnitState::GetUnit(int16_t, foundation::UnitDef& out) const {
+  out = unit;
+  return true;
+}
+
+void CDimensionRibbon::CUnitState::SetUnit(int16_t, const foundation::UnitDef& chosen) {
+  unit = chosen;
+  NotifyChange(nullptr);
+}
+
+int16_t CDimensionRibbon::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                                      framework::CEventRouter*) {
+  return AskFrame(id, code);
+}
+
+CDimensionRibbon::CDimensionRibbon()
+    : dialogs::CQmPaneDialog(kDimensionRibbonTemplate, kRibbonArea, &m_map[1]),
+      m_unitDisplay(&m_unitState, &m_unitState, foundation::UNITSCOPE_LINEAR,
+                    chrome::UNITOPT_ALL_SCOPES) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEntry(DIMRIBBON_FIRST_OPTION, &m_plain, 0, &m_map[1]);
+  framework::InitEventMapEntry(DIMRIBBON_SECOND_OPTION, &m_plain, 0, &m_map[2]);
+  framework::InitEventMapEntry(DIMRIBBON_UNIT_DISPLAY, &m_unitDisplay, 0, &m_map[3]);
+  framework::InitEventMapEntry(DIMRIBBON_DECIMALS, &m_plain, 0, &m_map[4]);
+  // Every other control's command is the main window's.
+  framework::InitEventMapEnd(&m_map[5]);
+  m_map[5].target = &m_forwarder;
+  m_unitState.unit = document::DimensionUnitSettings().Unit();
+}
+
+CDimensionRibbon::~CDimensionRibbon() {
+  StopListening();
+}
+
+int16_t CDimensionRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                      framework::CEventRouter* sender) {
+  switch (code) {
+    case framework::EVT_EXECUTE: {
+      HWND main = framework::GetMainWindow();
+      if (!main) return 0;
+      if (m_hWnd) {
+        if (!QMDESTROYSUBDIALOG(main, kDimensionRibbonTemplate) && m_hWnd) ::DestroyWindow(m_hWnd);
+      } else if (!dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender)) {
+        return 0;
+      } else {
+        ShowWindow(m_hWnd, SW_SHOW);
+      }
+      dialogs::RelayoutWindow(main);
+      return 1;
+    }
+    case framework::EVT_QUERY:
+      // Like the other tool buttons, it waits for a drawing.
+      return document::GetActiveView() || m_hWnd ? 1 : 0;
+    case framework::EVT_QUERY_CHECKED:
+      return m_hWnd ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+int16_t CDimensionRibbon::OnInitDialog(HWND focus) {
+  // Dimension lines end in the first end shape at both ends.
+  const graphics::CShapeLineEnds arrows(1, 1);
+  document::DimensionLineEnds().SetObjectClone<graphics::CLineEnds>(&arrows, &m_listener);
+  if (HWND picker = Item(m_hWnd, DIMRIBBON_DECIMALS)) {
+    SendMessage(picker, CB_RESETCONTENT, 0, 0);
+    const char separator = foundation::GetDecimalSeparator();
+    for (int16_t i = 0; i < kDecimalsEntryCount; ++i) {
+      char text[32] = {};
+      std::string entry;
+      if (LoadString(foundation::GetMessageModule(), UINT(kDecimalsEntryString + i), text,
+                     sizeof text) > 0) {
+        entry = text;
+        for (char& c : entry)
+          if (c == '.') c = separator;
+      } else {
+        entry = DecimalsEntryText(i, separator);
+      }
+      SendMessage(picker, CB_ADDSTRING, 0, LPARAM(entry.c_str()));
+    }
+    // The dropped list shows every entry.
+    RECT field;
+    GetWindowRect(picker, &field);
+    const LRESULT item = SendMessage(picker, CB_GETITEMHEIGHT, 0, 0);
+    SetWindowPos(picker, 0, 0, 0, field.right - field.left,
+                 (field.bottom - field.top) + int(kDecimalsEntryCount * (item > 0 ? item : 16) + 2),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  StopListening();
+  m_listening = true;
+  foundation::CStateContext* told[] = {&document::SecondDimensionOption(),
+                                       &document::DimensionUnitSettings(),
+                                       &framework::SelectionContext(), &m_unitState};
+  for (foundation::CStateContext* context : told) {
+    context->AddListener(&m_listener);
+    OnDimensionRibbonContextChanged(context);
+  }
+  document::DimensionLineEnds().AddListener(&m_listener);
+  dialogs::CQmPaneDialog::OnInitDialog(focus);
+  // A ribbon takes no focus from the drawing.
+  return 0;
+}
+
+void CDimensionRibbon::StopListening() {
+  if (!m_listening) return;
+  m_listening = false;
+  document::SecondDimensionOption().RemoveListener(&m_listener);
+  document::DimensionUnitSettings().RemoveListener(&m_listener);
+  framework::SelectionContext().RemoveListener(&m_listener);
+  m_unitState.RemoveListener(&m_listener);
+  document::DimensionLineEnds().RemoveListener(&m_listener);
+}
+
+LRESULT CDimensionRibbon::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) StopListening();
+  return dialogs::CQmPaneDialog::WindowProc(message, wParam, lParam);
+}
+
+int16_t CDimensionRibbon::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                        framework::CEventTarget* target) {
+  const int16_t answer = dialogs::CQmPaneDialog::DispatchEvent(id, code, control, target);
+  switch (id) {
+    case DIMRIBBON_UNIT_DISPLAY:
+      // The click opens the popup of units; the pick comes back as a change of the unit
+      // state, which then applies.
+      if (code == framework::EVT_EXECUTE) {
+        m_applyPending = true;
+        if (!m_updating) m_summary &= uint8_t(~DIMSUMMARY_UNITS_DIFFER);
+      } else {
+        m_applyPending = false;
+      }
+      break;
+    case DIMRIBBON_DECIMALS:
+      if (code == CBN_CLOSEUP) {
+        if (!m_updating) m_summary &= uint8_t(~DIMSUMMARY_DECIMALS_DIFFER);
+        ApplyDimensionUnits(true);
+      }
+      break;
+    case DIMRIBBON_FIRST_OPTION:
+      if (code == framework::EVT_EXECUTE) {
+        document::CDimensionUnitSettings& settings = document::DimensionUnitSettings();
+        if (!(settings.FirstOption() & document::DIMOPTION_UNAVAILABLE))
+          settings.SetFirstOption(settings.FirstOption() ^ document::DIMOPTION_ON, nullptr);
+      }
+      break;
+    case DIMRIBBON_SECOND_OPTION:
+      if (code == framework::EVT_EXECUTE) {
+        document::CDimensionOptionContext& option = document::SecondDimensionOption();
+        if (!(option.state & document::DIMOPTION_UNAVAILABLE)) {
+          option.state ^= document::DIMOPTION_ON;
+          option.NotifyChange(nullptr);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return answer;
+}
+
+void CDimensionRibbon::OnDimensionRibbonContextChanged(foundation::CStateContext* context) {
+  if (context == &framework::SelectionContext()) {
+    OnSelectionChanged();
+  } else if (context == &m_unitState) {
+    if (m_applyPending) {
+      ApplyDimensionUnits(false);
+      m_applyPending = false;
+    }
+    ShowDecimals();
+  } else if (context == &document::SecondDimensionOption()) {
+    FollowOption(DIMRIBBON_SECOND_OPTION, document::SecondDimensionOption().state);
+  } else if (context == &document::DimensionUnitSettings()) {
+    FollowOption(DIMRIBBON_FIRST_OPTION, document::DimensionUnitSettings().FirstOption());
+  } else if (context == &document::DimensionLineEnds()) {
+    foundation::CurrentLineEndsHolder().SetObjectClone(
+        document::DimensionLineEnds().GetObjectAs<graphics::CLineEnds>(), nullptr);
+  }
+}
+
+void CDimensionRibbon::OnSelectionChanged() {
+  // The commands' controls, and what needs an open drawing.
+  for (uint16_t id : kToolButtons) {
+    HWND button = Item(m_hWnd, id);
+    if (!button) continue;
+    const bool enabled = AskFrame(id, framework::EVT_QUERY) != 0;
+    EnableWindow(button, enabled);
+    SendMessage(button, BM_SETCHECK, enabled && AskFrame(id, framework::EVT_QUERY_CHECKED), 0);
+  }
+  EnableItem(m_hWnd, DIMRIBBON_LINE_ENDS, AskFrame(DIMRIBBON_LINE_ENDS, framework::EVT_QUERY));
+  document::CViewRecord* view = document::GetActiveView();
+  for (uint16_t id : {DIMRIBBON_DIMENSIONS_DIALOG, DIMRIBBON_UNIT_DISPLAY, DIMRIBBON_DECIMALS})
+    EnableItem(m_hWnd, id, view != nullptr);
+
+  m_summary &=
+      uint8_t(~(DIMSUMMARY_SELECTED | DIMSUMMARY_UNITS_DIFFER | DIMSUMMARY_DECIMALS_DIFFER));
+  m_updating = true;
+  document::CSelection* selection = framework::SelectionContext().Selection();
+  document::CSelection* marks = view ? view->SuspendSelectionMarks() : nullptr;
+  if (selection && selection->count > 0) {
+    document::SelectionForEachReverse(
+        [&](document::CSelection&, const document::CSymbol* symbol) {
+          return CollectDimensionUnits(symbol, *this);
+        },
+        *selection);
+    m_unitState.unit = m_workingUnit;
+    m_unitState.NotifyChange(nullptr);
+  }
+  if (!(m_summary & DIMSUMMARY_SELECTED)) {
+    m_unitState.unit = document::DimensionUnitSettings().Unit();
+    m_unitState.NotifyChange(nullptr);
+  }
+  m_updating = false;
+  if (view) view->ResumeSelectionMarks(marks);
+}
+
+void CDimensionRibbon::ShowDecimals() {
+  HWND picker = Item(m_hWnd, DIMRIBBON_DECIMALS);
+  if (!picker) return;
+  int16_t index = m_unitState.unit.decimals;
+  // Disagreeing decimals, and decimals the picker has no entry for, show no entry.
+  if ((m_updating && (m_summary & DIMSUMMARY_DECIMALS_DIFFER)) || index >= kDecimalsEntryCount)
+    index = -1;
+  SendMessage(picker, CB_SETCURSEL, WPARAM(index), 0);
+}
+
+void CDimensionRibbon::FollowOption(uint16_t box, uint8_t state) {
+  HWND item = Item(m_hWnd, box);
+  if (!item) return;
+  const uint8_t shown = uint8_t((SendMessage(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0) |
+                                (IsWindowEnabled(item) ? 0 : 2));
+  if (shown == (state & 3)) return;
+  EnableWindow(item, !(state & document::DIMOPTION_UNAVAILABLE));
+  SendMessage(item, BM_SETCHECK, (state & document::DIMOPTION_ON) ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CDimensionRibbon::ApplyDimensionUnits(bool fromPicker) {
+  m_workingUnit = m_unitState.unit;
+  if (fromPicker) {
+    const LRESULT chosen = SendMessage(Item(m_hWnd, DIMRIBBON_DECIMALS), CB_GETCURSEL, 0, 0);
+    // A list closed without an entry chosen asks for nothing.
+    if (chosen < 0 || chosen >= kDecimalsEntryCount) return;
+    m_decimals = int16_t(chosen);
+  } else {
+    m_decimals = m_workingUnit.decimals;
+  }
+  if (m_summary & DIMSUMMARY_SELECTED) {
+    document::CSelection* selection = framework::SelectionContext().Selection();
+    if (!selection) return;
+    document::CViewRecord* view = document::GetActiveView();
+    document::CSelection* marks = view ? view->SuspendSelectionMarks() : nullptr;
+    RecordUndoBySymbolState(*selection, kUndoDimensionStyleChange);
+    framework::CToolBase* tool = framework::GetCurrentTool();
+    if (tool) tool->SuspendFeedback(0);
+    document::EnumSelection(
+        [&](document::CSelection& walk, const document::CSymbol* symbol) {
+          return ApplyUnitsToDimension(walk, symbol, *this);
+        },
+        *selection);
+    selection->Commit();
+    if (view) view->InvalidateChangedArea(selection->TakeRepaintArea(), 0);
+    if (tool) tool->ResumeFeedback(0);
+    if (view) view->ResumeSelectionMarks(marks);
+    return;
+  }
+  document::CDimensionUnitSettings& settings = document::DimensionUnitSettings();
+  foundation::CStateContext::BatchToken token = settings.BeginBatch();
+  if (m_decimals != m_workingUnit.decimals) m_workingUnit.decimals = uint8_t(m_decimals);
+  settings.SetUnit(m_workingUnit, &m_listener);
+  settings.EndBatch(token, &m_listener);
+}
+
+int16_t CollectDimensionUnits(const document::CSymbol* symbol, CDimensionRibbon& ribbon) {
+  const document::CDimensionWithText* dimension = AsDimension(symbol);
+  if (!dimension) return 1;
+  const foundation::UnitDef unit = document::DimensionUnit(dimension->TextFormat());
+  if (!(ribbon.m_summary & DIMSUMMARY_SELECTED)) {
+    ribbon.m_workingUnit = unit;
+    ribbon.m_decimals = unit.decimals;
+  } else {
+    if (!(ribbon.m_summary & DIMSUMMARY_UNITS_DIFFER) &&
+        !foundation::UnitDefsEqual(unit, ribbon.m_workingUnit))
+      ribbon.m_summary |= DIMSUMMARY_UNITS_DIFFER;
+    if (!(ribbon.m_summary & DIMSUMMARY_DECIMALS_DIFFER) &&
+        unit.decimals != ribbon.m_workingUnit.decimals)
+      ribbon.m_summary |= DIMSUMMARY_DECIMALS_DIFFER;
+  }
+  ribbon.m_summary |= DIMSUMMARY_SELECTED;
+  return 1;
+}
+
+int16_t ApplyUnitsToDimension(document::CSelection& walk, const document::CSymbol* symbol,
+                              CDimensionRibbon& ribbon) {
+  if (!AsDimension(symbol)) return 1;
+  auto* dimension =
+      dynamic_cast<document::CDimensionWithText*>(document::ReplaceCurrentSymbol(walk));
+  // A dimension that cannot be made private is left as it is.
+  if (!dimension) return 1;
+  document::DimensionTextFormat format = dimension->TextFormat();
+  const uint8_t both = DIMSUMMARY_UNITS_DIFFER | DIMSUMMARY_DECIMALS_DIFFER;
+  if ((ribbon.m_summary & both) != both) {
+    foundation::UnitDef unit = (ribbon.m_summary & DIMSUMMARY_UNITS_DIFFER)
+                                   ? document::DimensionUnit(format)
+                                   : ribbon.m_workingUnit;
+    if (!(ribbon.m_summary & DIMSUMMARY_DECIMALS_DIFFER) &&
+        ribbon.m_decimals != ribbon.m_workingUnit.decimals)
+      unit.decimals = uint8_t(ribbon.m_decimals);
+    document::SetDimensionUnit(format, unit);
+  }
+  dimension->SetTextFormat(format);
+  dimension->MarkDimensionDirty();
+  return 1;
+}
+
+}  // namespace tools

@@ -1,0 +1,82 @@
+#include <memory>
+
+#include "app/commandmaps.h"
+#include "framework/tool.h"
+#include "nativefile/profiledocument.h"
+#include "tools/programtools.h"
+#include "tools/reshaperibbon.h"
+#include "tools/reshapetools.h"
+
+namespace tools {
+
+namespace {
+
+struct ReshapeTools {
+  CReshapeTool point{1};
+  CReshapeTool curve{0};
+  CPointEditTool add{CMD_ADD_POINT};
+  CPointEditTool remove{CMD_REMOVE_POINT};
+  CPointEditTool slice{CMD_SLICE};
+  CToolChooser pointChooser;
+  CToolChooser curveChooser;
+  CReshapeRibbon ribbon;
+};
+
+std::unique_ptr<ReshapeTools>& Family() {
+  static std::unique_ptr<ReshapeTools> family;
+  return family;
+}
+
+}  // namespace
+
+void InstallReshapeTools() {
+  std::unique_ptr<ReshapeTools>& family = Family();
+  if (family) return;
+  family = std::make_unique<ReshapeTools>();
+  ReshapeTools& t = *family;
+  t.pointChooser.AddCandidate(43, &t.point);
+  t.curveChooser.AddCandidate(43, &t.curve);
+  // The family switches among itself without detaching from the view.
+  for (framework::CToolBase* tool : {static_cast<framework::CToolBase*>(&t.curve),
+                                     static_cast<framework::CToolBase*>(&t.add),
+                                     static_cast<framework::CToolBase*>(&t.remove),
+                                     static_cast<framework::CToolBase*>(&t.slice)}) {
+    framework::ShareViewHolder(&t.point, tool);
+  }
+  SetPointEditTools(&t.add, &t.remove, &t.slice);
+  GetReshapeState().curveReshapeTool = &t.curve;
+  SetReshapeRibbon(&t.ribbon);
+  int16_t wireframe = 0;
+  if (nativefile::GetProfileEntryValue(104, 1053, &wireframe, nativefile::GetProfileDocument())) {
+    GetReshapeState().wireframe = wireframe ? 1 : 0;
+  }
+  app::BindToolCommand(CMD_POINT_RESHAPE, &t.pointChooser);
+  app::BindToolCommand(CMD_CURVE_RESHAPE, &t.curveChooser);
+}
+
+void RemoveReshapeTools() {
+  std::unique_ptr<ReshapeTools>& family = Family();
+  if (!family) return;
+  ReshapeTools& t = *family;
+  if (app::BoundToolCommand(CMD_POINT_RESHAPE) == &t.pointChooser) {
+    app::BindToolCommand(CMD_POINT_RESHAPE, nullptr);
+  }
+  if (app::BoundToolCommand(CMD_CURVE_RESHAPE) == &t.curveChooser) {
+    app::BindToolCommand(CMD_CURVE_RESHAPE, nullptr);
+  }
+  t.ribbon.CloseRibbon();
+  SetReshapeRibbon(nullptr);
+  SetPointEditTools(nullptr, nullptr, nullptr);
+  if (GetReshapeState().curveReshapeTool == &t.curve) GetReshapeState().curveReshapeTool = nullptr;
+  if (GetReshapeState().currentReshapeTool == &t.point ||
+      GetReshapeState().currentReshapeTool == &t.curve) {
+    GetReshapeState().currentReshapeTool = nullptr;
+  }
+  family.reset();
+}
+
+CToolChooser* PointReshapeChooser() {
+  return Family() ? &Family()->pointChooser : nullptr;
+}
+
+}  // namespace tools

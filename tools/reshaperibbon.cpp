@@ -1,0 +1,189 @@
+#include "tools/reshaperibbon.h"
+
+#include "app/editcommands.h"
+#include "app/hintwindows.h"
+#include "dialogs/toolgroups.h"
+#include "document/viewrecord.h"
+#include "framework/mainwindow.h"
+#include "framework/tool.h"
+#include "quilmar.h"
+#include "tools/creationtool.h"
+#include "tools/reshapetools.h"
+#include "win/user.h"
+
+namespace tools {
+
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY;
+using framework::EVT_QUERY_CHECKED;
+
+namespace {
+
+// The ids the ribbon's map routes to its buttons.
+constexpr uint16_t kRibbonIds[] = {CMD_TO_CURVES,   app::EDIT_SELECT_ALL,   CMD_ADD_POINT,
+                                   CMD_REMOVE_POINT, CMD_JOIN_POINTS, CMD_SLICE,
+                                   CMD_CORNER,      CMD_UNLOCKED_CUSP, CMD_LOCKED_CUSP,
+                                   CMD_SYMMETRICAL, CMD_RESHAPE_WIREFRAME};
+
+CReshapeRibbon* g_ribbon = nullptr;
+
+// The main window laid out again around the ribbon's place: its natural size, then its items
+// stretched over the client area it has.
+void RelayoutMainWindow() {
+  app::ResizeMainWindow();
+  HWND main = framework::GetMainWindow();
+  if (!main) return;
+  RECT client;
+  GetClientRect(main, &client);
+  QMONSIZEDIALOG(main, int16_t(client.right - client.left), int16_t(client.bottom - client.top));
+  InvalidateRect(main, nullptr, TRUE);
+}
+
+int16_t AskCurrentTool(uint16_t id, uint16_t code) {
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  return tool ? tool->EventPart().HandleEvent(id, code, nullptr, nullptr) : int16_t{0};
+}
+
+}  // namespace
+
+int16_t ReshapeRibbonCommand(uint16_t id, uint16_t code) {
+  const CReshapeRibbonState& state = ReshapeRibbonState();
+  switch (id) {
+    case CMD_ADD_POINT:
+    case CMD_REMOVE_POINT:
+    case CMD_SLICE: {
+      CPointEditTool* tool = PointEditTool(id);
+      if (!tool) return 0;
+      if (code == EVT_QUERY) return tool->IsAvailable();
+      if (code == EVT_QUERY_CHECKED) return tool->IsCurrent();
+      if (code != EVT_EXECUTE) return 0;
+      framework::CToolView* view = framework::GetActiveToolView();
+      if (!view) return 0;
+      if (tool->IsCurrent()) {
+        // Pressed again: back to the reshape tool the point tools return to.
+        CReshapeTool* back = GetReshapeState().currentReshapeTool;
+        return back ? view->SetTool(back, 0) : int16_t{0};
+      }
+      return MakePointToolCurrent(tool);
+    }
+    case CMD_JOIN_POINTS:
+      if (code == EVT_QUERY) return (state.flags & 2) ? 1 : 0;
+      if (code == EVT_QUERY_CHECKED) return 0;
+      return AskCurrentTool(id, code);
+    case CMD_CORNER:
+    case CMD_SYMMETRICAL:
+    case CMD_UNLOCKED_CUSP:
+    case CMD_LOCKED_CUSP:
+      if (code == EVT_QUERY) {
+        if (!document::GetActiveView() || !(state.flags & 1)) return 0;
+        if (id == CMD_UNLOCKED_CUSP || id == CMD_LOCKED_CUSP) return AskCurrentTool(id, code) ? 1 : 0;
+        return 1;
+      }
+      if (code == EVT_QUERY_CHECKED) return state.pointType == static_cast<int16_t>(id) ? 1 : 0;
+      return AskCurrentTool(id, code);
+    case CMD_RESHAPE_WIREFRAME:
+      if (code == EVT_QUERY_CHECKED) {
+        return GetReshapeState().wireframe && !GetReshapeState().wireframeForbidden ? 1 : 0;
+      }
+      return AskCurrentTool(id, code) ? 1 : 0;
+    default:
+      if (code == EVT_QUERY_CHECKED) return 0;
+      return AskCurrentTool(id, code) ? 1 : 0;
+  }
+}
+
+int16_t CReshapeRibbon::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                              framework::CEventRouter*) {
+  if (code != EVT_EXECUTE && code != EVT_QUERY && code != EVT_QUERY_CHECKED) return 0;
+  const int16_t answer = ReshapeRibbonCommand(id, code);
+  if (code == EVT_EXECUTE && g_ribbon) g_ribbon->OnReshapeRibbonChanged();
+  return answer;
+}
+
+CReshapeRibbon::CReshapeRibbon()
+    : dialogs::CQmPaneDialog(kReshapeRibbonTemplate, kReshapeRibbonContainer, m_map + 1) {
+  framework::InitEventMapEnd(&m_map[0]);
+  size_t i = 1;
+  for (uint16_t id : kRibbonIds) framework::InitEventMapEntry(id, &m_buttons, 0, &m_map[i++]);
+  while (i < std::size(m_map)) framework::InitEventMapEnd(&m_map[i++]);
+}
+
+CReshapeRibbon::~CReshapeRibbon() {
+  if (m_listening) {
+    ReshapeRibbonState().RemoveListener(this);
+    document::ActiveViewContext().RemoveListener(this);
+  }
+  if (g_ribbon == this) g_ribbon = nullptr;
+}
+
+int16_t CReshapeRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                    framework::CEventRouter* sender) {
+  if (code != EVT_EXECUTE) return 0;
+  if (m_hWnd) return 1;
+  const int16_t made = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
+  if (m_hWnd) {
+    ShowWindow(m_hWnd, SW_SHOW);
+    RelayoutMainWindow();
+  }
+  return made;
+}
+
+int16_t CReshapeRibbon::OnInitDialog(HWND focus) {
+  (void)focus;
+  if (!m_listening) {
+    m_listening = true;
+    document::ActiveViewContext().AddListener(this);
+    ReshapeRibbonState().AddListener(this);
+  }
+  // While a reshape tool is attached Select All selects points.
+  QMSETHELPHINT(m_hWnd, app::EDIT_SELECT_ALL, kSelectAllPointsHelp, kSelectAllPointsHint);
+  OnReshapeRibbonChanged();
+  return 1;
+}
+
+void CReshapeRibbon::OnChange(foundation::CStateContext* context) {
+  (void)context;
+  OnReshapeRibbonChanged();
+}
+
+void CReshapeRibbon::OnReshapeRibbonChanged() {
+  if (!m_hWnd) return;
+  dialogs::UpdateControlsFromCommands(*this);
+  // Push buttons show their pressed state as a held look.
+  for (uint16_t id : kRibbonIds) {
+    if (HWND button = GetDlgItem(m_hWnd, id)) {
+      SendMessage(button, BM_SETSTATE, ReshapeRibbonCommand(id, EVT_QUERY_CHECKED) ? 1 : 0, 0);
+    }
+  }
+}
+
+void CReshapeRibbon::CloseRibbon() {
+  if (m_listening) {
+    m_listening = false;
+    ReshapeRibbonState().RemoveListener(this);
+    document::ActiveViewContext().RemoveListener(this);
+  }
+  if (!m_hWnd) return;
+  HWND main = framework::GetMainWindow();
+  if (!main || !QMDESTROYSUBDIALOG(main, kReshapeRibbonContainer)) ::DestroyWindow(m_hWnd);
+  RelayoutMainWindow();
+}
+
+void SetReshapeRibbon(CReshapeRibbon* ribbon) {
+  g_ribbon = ribbon;
+}
+
+CReshapeRibbon* GetReshapeRibbon() {
+  return g_ribbon;
+}
+
+void ShowReshapeRibbon(bool show) {
+  if (!g_ribbon || !framework::GetMainWindow()) return;
+  if (show) {
+    (void)g_ribbon->HandleEvent(kReshapeRibbonTemplate, EVT_EXECUTE, nullptr, nullptr);
+  } else {
+    g_ribbon->CloseRibbon();
+  }
+}
+
+}  // namespace tools

@@ -1,0 +1,100 @@
+// The program's tools and edit commands together in a drawing window, as the user meets them:
+// a box drawn with the box tool's button and a drag, taken away with Delete and brought back
+// with Undo, each step one entry of the Edit menu's Undo and Redo.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "app/mainframe.h"
+#include "app/tests/programstart.h"
+#include "document/page.h"
+#include "document/undohistory.h"
+#include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
+#include "platform/testkit/testkit.h"
+#include "tools/programtools.h"
+
+namespace tools {
+namespace {
+
+int16_t NoMessage(const char*, int16_t, uint16_t, HWND) {
+  return IDOK;
+}
+
+class EditingWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    app::StartQuietlyForTests(false);
+    foundation::Upcalls calls = foundation::GetUpcalls();
+    calls.messageBox = &NoMessage;
+    m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
+    foundation::CreateTaskRegistry(m_registry);
+    InstallProgramTools();
+    app::ConstructGlobalObjects();
+    ASSERT_TRUE(app::StartProgramForTests());
+    frame = app::GetMainFrame()->m_hWnd;
+    Command(app::kNewCommandId);
+    ASSERT_EQ(app::DocumentWindowList().size(), 1u);
+    view = &app::DocumentWindowList().front()->View();
+  }
+  void TearDown() override {
+    app::StopProgramForTests(frame);
+    RemoveProgramTools();
+    foundation::DestroyTaskRegistry(m_registry);
+    m_upcalls.reset();
+    CWnd::DeleteTempMap();
+  }
+  void Command(uint16_t id) {
+    SendMessage(frame, WM_COMMAND, id, MAKELONG(0, 1));
+    app::SettleForTests();
+  }
+  void Keys(std::vector<uint16_t> modifiers, uint16_t vk) {
+    testkit::Chord(std::move(modifiers), vk);
+    app::PumpThroughTheApplicationForTests();
+  }
+  std::string MenuText(uint16_t id) const {
+    char text[64] = {};
+    GetMenuString(GetMenu(frame), id, text, sizeof text, MF_BYCOMMAND);
+    return text;
+  }
+  document::SymbolList& Symbols() { return view->Page()->LayerAt(0)->Symbols(); }
+
+  HWND frame = 0;
+  app::CDrawView* view = nullptr;
+  std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+TEST_F(EditingWindow, ABoxDrawnWithTheMouseIsDeletedAndUndoneByKeys) {
+  Command(1291);  // the Diagonal Rectangle button
+  const POINT from = testkit::ClientPoint(view->m_hWnd, 60, 60);
+  const POINT to = testkit::ClientPoint(view->m_hWnd, 160, 120);
+  testkit::Drag(from.x, from.y, to.x, to.y);
+  app::PumpThroughTheApplicationForTests();
+  ASSERT_EQ(Symbols().GetCount(), 1u);
+  const document::CSymbol* box = Symbols().GetAt(Symbols().GetHeadPosition());
+  // Drawn where the pointer went, in page units.
+  const geometry::BoundsL drawn = view->WorldToDevice(box->GetShapeBounds());
+  EXPECT_NEAR(drawn.left, 60, 2);
+  EXPECT_NEAR(drawn.bottom, 120, 2);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add");
+  Keys({}, VK_DELETE);
+  EXPECT_TRUE(Symbols().IsEmpty());
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Delete");
+  Keys({VK_CONTROL}, 'Z');
+  ASSERT_EQ(Symbols().GetCount(), 1u);
+  EXPECT_EQ(Symbols().GetAt(Symbols().GetHeadPosition()), box);
+  EXPECT_EQ(MenuText(app::EDIT_REDO), "&Redo Delete");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add");
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_TRUE(Symbols().IsEmpty());
+}
+
+}  // namespace
+}  // namespace tools

@@ -1,0 +1,113 @@
+// The dimension ribbon in the started program: its button in the main window shows it in the
+// ribbon area, a decimals pick changes the selected dimensions of the open drawing in one
+// undo step that the Edit menu names.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/commandmaps.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "app/tests/programstart.h"
+#include "document/dimension.h"
+#include "document/dimensionunits.h"
+#include "document/page.h"
+#include "document/undohistory.h"
+#include "foundation/format.h"
+#include "framework/tool.h"
+#include "framework/toolcontexts.h"
+#include "platform/testkit/testkit.h"
+#include "tools/dimensionribbon.h"
+#include "tools/programtools.h"
+
+namespace tools {
+namespace {
+
+class ProgramRibbonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    document::ResetDimensionUnitSettings();
+    foundation::SetMessageModule(AfxGetInstanceHandle());
+    app::StartQuietlyForTests(true);
+    app::ConstructGlobalObjects();
+    InstallProgramTools();
+    ASSERT_TRUE(app::StartProgramForTests());
+    frame = app::GetMainFrame()->m_hWnd;
+    ASSERT_TRUE(IsWindow(frame));
+    testkit::PumpMessages();
+  }
+  void TearDown() override {
+    if (IsWindow(frame)) ::DestroyWindow(frame);
+    testkit::PumpMessages();
+    MSG quit;
+    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+    app::GetInkstraApp()->ExitInstance();
+    app::SetMainFrame(nullptr);
+    RemoveProgramTools();
+    app::DestroyGlobalObjects();
+    CWnd::DeleteTempMap();
+    document::ResetDimensionUnitSettings();
+  }
+  void Command(uint16_t id) {
+    SendMessage(frame, WM_COMMAND, id, 0);
+    testkit::PumpMessages();
+  }
+  HWND frame = 0;
+};
+
+TEST_F(ProgramRibbonTest, TheRibbonChangesTheSelectedDimensionsOfTheDrawingWithUndo) {
+  Command(kDimensionRibbonCommand);
+  auto* ribbon = dynamic_cast<CDimensionRibbon*>(
+      app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon));
+  ASSERT_NE(ribbon, nullptr);
+  ASSERT_TRUE(IsWindow(ribbon->m_hWnd));
+  EXPECT_EQ(GetParent(ribbon->m_hWnd), frame);
+  EXPECT_TRUE(IsWindowVisible(ribbon->m_hWnd));
+
+  framework::CToolView* view = framework::GetActiveToolView();
+  ASSERT_NE(view, nullptr);
+  // A tool is current (the drawing tool of "Box: Diagonal"): the Edit menu asks it.
+  Command(1291);
+  ASSERT_NE(framework::GetCurrentTool(), nullptr);
+  document::SymbolList& list = view->CurrentLayer()->Symbols();
+  for (int16_t precision : {2, 3}) {
+    auto* dimension = new document::CDimensionSymbol(document::DIMKIND_HORIZONTAL, nullptr, {0, 0},
+                                                     {25400, 0}, {12700, 5000}, 0, 0, 0, 0, true);
+    document::DimensionTextFormat format = dimension->TextFormat();
+    format.precision = precision;
+    dimension->SetTextFormat(format);
+    ASSERT_TRUE(view->selection.SelectNode(0, list, list.InsertSharedInList(nullptr, dimension)));
+  }
+  view->selection.Commit();
+  framework::SelectionContext().SetContextSelection(&view->selection, nullptr);
+  framework::SelectionContext().NotifyChange(nullptr);
+  EXPECT_EQ(ribbon->SummaryFlags(),
+            DIMSUMMARY_SELECTED | DIMSUMMARY_UNITS_DIFFER | DIMSUMMARY_DECIMALS_DIFFER);
+
+  HWND picker = GetDlgItem(ribbon->m_hWnd, DIMRIBBON_DECIMALS);
+  SendMessage(picker, CB_SETCURSEL, 1, 0);
+  SendMessage(ribbon->m_hWnd, WM_COMMAND, DIMRIBBON_DECIMALS, MAKELONG(picker, CBN_CLOSEUP));
+  auto precisions = [&] {
+    std::vector<int16_t> out;
+    for (document::SymbolNode* n = list.GetHeadPosition(); n; n = document::SymbolList::Next(n))
+      if (auto* d = dynamic_cast<const document::CDimensionWithText*>(n->data.Get()))
+        out.push_back(d->TextFormat().precision);
+    return out;
+  };
+  EXPECT_EQ(precisions(), (std::vector<int16_t>{1, 1}));
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, kUndoDimensionStyleChange);
+  char text[64] = {};
+  GetMenuString(GetMenu(frame), 512, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&Undo Dimension Style Change");
+  // The step the menu names takes the change back.
+  ASSERT_NE(document::GetActiveHistory(), nullptr);
+  ASSERT_EQ(document::GetActiveHistory()->Undo(), 1);
+  EXPECT_EQ(precisions(), (std::vector<int16_t>{2, 3}));
+
+  // The button takes the ribbon away again.
+  Command(kDimensionRibbonCommand);
+  EXPECT_EQ(ribbon->m_hWnd, HWND(0));
+}
+
+}  // namespace
+}  // namespace tools
