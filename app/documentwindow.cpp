@@ -371,6 +371,8 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
     SetViewDocument(view, nullptr);
   }
   if (document::GetActiveView() == &view) ActivateView(view, 0);
+  // The window's rulers hear no more of the ruler settings.
+  (void)SyncViewRulers(window, 0);
   if (CWindowDocument* doc = window.Document()) {
     const bool wasFirst = window.FirstWindow() != 0;
     if (UnlinkViewFromDocument(*doc, view)) {
@@ -849,6 +851,26 @@ void CAppDocumentHost::ActivateWindow(document::CDrawDocument& doc) {
   CMDIChildFrame* w = FirstWindowOf(doc);
   HWND client = MdiClient();
   if (w && client) SendMessage(client, WM_MDIACTIVATE, WPARAM(w->m_hWnd), 0);
+}
+
+namespace {
+FileProgressDisplay g_fileProgress;
+}  // namespace
+
+void SetFileProgressDisplay(const FileProgressDisplay& display) {
+  g_fileProgress = display;
+}
+
+void CAppDocumentHost::BeginProgress(int16_t operation, const std::string& name) {
+  if (g_fileProgress.begin) g_fileProgress.begin(operation, name);
+}
+
+void CAppDocumentHost::ShowProgress(const std::string&, int16_t percent) {
+  if (g_fileProgress.show) g_fileProgress.show(percent);
+}
+
+void CAppDocumentHost::HideProgress() {
+  if (g_fileProgress.hide) g_fileProgress.hide();
 }
 
 void CAppDocumentHost::CloseWindow(document::CDrawDocument& doc) {

@@ -234,9 +234,21 @@ bool ResourcesTooLow(const ResourceSnapshot& before, const ResourceSnapshot& now
 // The low-resources switch (0xFF at start: set until resources were seen above 20).
 uint8_t& LowResourcesSwitch();
 
+// Where the progress of reading and writing drawing files shows (printing's windows install
+// the File Status panel); nothing is shown by default. Null members show nothing.
+struct FileProgressDisplay {
+  void (*begin)(int16_t operation, const std::string& name) = nullptr;
+  void (*show)(int16_t percent) = nullptr;
+  void (*hide)() = nullptr;
+};
+void SetFileProgressDisplay(const FileProgressDisplay& display);
+
 // The host through which saving and opening reach the document windows.
 class CAppDocumentHost : public nativefile::CDocumentHost {
  public:
+  void BeginProgress(int16_t operation, const std::string& name) override;
+  void ShowProgress(const std::string& name, int16_t percent) override;
+  void HideProgress() override;
   std::vector<document::CDrawDocument*> Documents() override;
   document::CDrawDocument* ActiveDocument() override;
   document::CDrawDocument* OpenDocumentWindow(std::unique_ptr<document::CDrawing> drawing) override;

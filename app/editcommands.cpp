@@ -13,8 +13,8 @@
 #include "document/snappoints.h"
 #include "document/textchains.h"
 #include "document/undohistory.h"
-#include "document/upcalls.h"
 #include "document/undorecords.h"
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
 #include "foundation/alloc.h"
@@ -111,9 +111,21 @@ class CEditBracket {
 
 // The tool's selection-changed step: the selection state is gathered again and whoever
 // follows the selection (the menus) hears of it.
+// GroupEditMode: a selected symbol linked to exactly one other.
+void RefreshGroupEditMode(CSelection& selection) {
+  g_groupEditMode = 0;
+  document::ForEachSelected(
+      [](CSelection&, const CSymbol* symbol) -> int16_t {
+        const CSymbol::LinkList* links = symbol ? symbol->Links() : nullptr;
+        if (links && links->GetCount() == 1) g_groupEditMode = 1;
+        return g_groupEditMode ? 0 : 1;
+      },
+      selection);
+}
+
 void SelectionChanged(framework::CToolBase* tool, CViewRecord& view) {
-  SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
-  SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
+  RefreshHiddenLockedFlags(view);
+  RefreshGroupEditMode(view.selection);
   if (tool)
     tool->UpdateEditState();
   else
@@ -198,6 +210,9 @@ int16_t RunGroup(framework::CToolBase* tool, CViewRecord& view) {
 
 int16_t RunStacking(framework::CToolBase* tool, CViewRecord& view, StackMove move,
                     uint16_t textId) {
+  // A step past the end of the layer is done at once: no step is opened, so the redo records
+  // stay.
+  if (!CanMoveSelection(view.selection, move)) return 1;
   int16_t result = 0;
   {
     CEditBracket bracket(tool, view, true);
@@ -213,9 +228,22 @@ class CEditCommandTool : public framework::CToolBase {
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) override {
     return ExecuteEditCommand(this, id, code);
   }
+  // The view's selection becomes the one the commands answer for.
+  void Activate(HWND window) override {
+    CToolBase::Activate(window);
+    if (CViewRecord* view = View()) {
+      RefreshHiddenLockedFlags(*view);
+      RefreshGroupEditMode(view->selection);
+    }
+  }
 };
 
 }  // namespace
+
+void RefreshHiddenLockedFlags(CViewRecord& view) {
+  SetSelectionStateBits(SELSTATE_HIDDEN, ShowAllHidden(view, nullptr, 0) != 0);
+  SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
+}
 
 uint16_t& SelectionStateFlags() {
   return g_selectionStateFlags;

@@ -77,6 +77,10 @@ inline constexpr uint16_t kSeparateTextData = 52;
 // The text of the question, from the program's resources.
 std::string SeparateTextQuestion();
 
+// The hidden and locked bits of SelectionStateFlags made again from the view's page (the
+// selection-state context hears of each bit that changed).
+void RefreshHiddenLockedFlags(document::CViewRecord& view);
+
 // The two handlers. The tool's view and selection are the ones worked on.
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);
 int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);

@@ -295,13 +295,22 @@ void SelectAllSymbols(CViewRecord& view, int16_t notShift) {
 
 // --- Stacking order ---------------------------------------------------------------------
 
-int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
-  CSelection& selection = view.selection;
+namespace {
+
+// The reference symbol of a move (the topmost selected for the moves up, the lowest for the
+// moves down) with its layer list and, for the steps, the unselected symbol it moves past.
+// False when there is nothing to move: nothing selected, or the step's reference already at
+// its end of the layer.
+struct MoveReference {
+  SymbolList* list = nullptr;
+  const CSymbol* neighbour = nullptr;
+};
+bool FindMoveReference(CSelection& selection, StackMove move, MoveReference& out) {
   const bool up = move == STACK_STEP_UP || move == STACK_TO_TOP;
   SymbolList* list = nullptr;
   const CSymbol* reference =
       up ? GetTopSelectedSymbol(selection, &list) : document::GetFirst(selection, &list);
-  if (!reference || !list) return 1;
+  if (!reference || !list) return false;
   SymbolNode* node = nullptr;
   if (up) {
     for (SymbolNode* n = list->GetTailPosition(); n && !node; n = SymbolList::Prev(n))
@@ -309,14 +318,31 @@ int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
   } else {
     node = list->Find(reference);
   }
-  if (!node) return 1;
-  // The unselected symbol the steps move past.
-  const CSymbol* neighbour = nullptr;
+  if (!node) return false;
+  out.list = list;
+  out.neighbour = nullptr;
   if (move == STACK_STEP_UP || move == STACK_STEP_DOWN) {
     SymbolNode* next = up ? SymbolList::Next(node) : SymbolList::Prev(node);
-    if (!next) return 1;
-    neighbour = next->data.Get();
+    if (!next) return false;
+    out.neighbour = next->data.Get();
   }
+  return true;
+}
+
+}  // namespace
+
+bool CanMoveSelection(CSelection& selection, StackMove move) {
+  MoveReference reference;
+  return FindMoveReference(selection, move, reference);
+}
+
+int16_t MoveSelection(CViewRecord& view, StackMove move, uint16_t textId) {
+  CSelection& selection = view.selection;
+  const bool up = move == STACK_STEP_UP || move == STACK_TO_TOP;
+  MoveReference reference;
+  if (!FindMoveReference(selection, move, reference)) return 1;
+  SymbolList* list = reference.list;
+  const CSymbol* neighbour = reference.neighbour;
 
   // The order the layer is to have: its other symbols in their order, with the selected ones,
   // bottom first, at the command's place among them.
@@ -403,6 +429,28 @@ bool ReverseSelectionOrder(CSelection& selection) {
 
 // --- Group, Ungroup, Disconnect ---------------------------------------------------------
 
+int16_t ForEachSelectedSymbolFrom(CViewRecord& view, SymbolList& layer, SymbolNode* position,
+                                  const SymbolList& symbols, int16_t commit) {
+  CSelection& selection = view.selection;
+  if (commit) DeselectAllSymbols(selection);
+  const int32_t index = PageLayerIndex(view, &layer);
+  bool ok = true;
+  for (SymbolNode* n = symbols.GetHeadPosition(); n && ok; n = SymbolList::Next(n)) {
+    SymbolNode* placed = layer.InsertSharedInList(position, n->data.Get());
+    ok = placed != nullptr;
+    if (ok && index >= 0) selection.SelectNode(static_cast<uint16_t>(index), layer, placed);
+  }
+  selection.Commit();
+  return ok && !selection.outOfMemory ? 1 : 0;
+}
+
+int16_t InsertSymbolAtPosition(CViewRecord& view, SymbolList& layer, SymbolNode* position,
+                               const CSymbol* symbol, int16_t commit) {
+  SymbolList one;
+  if (!one.InsertSharedInList(nullptr, symbol)) return 0;
+  return ForEachSelectedSymbolFrom(view, layer, position, one, commit);
+}
+
 namespace {
 
 // The one selected symbol with its layer list, or null.
@@ -425,14 +473,8 @@ int16_t ReplaceByParts(CViewRecord& view, const CSymbol* whole, SymbolList& list
   BoundsL area = geometry::kEmptyBounds;
   AddArea(area, whole);
   document::EnumSelection(document::DeleteCurrent, view.selection);
-  SymbolNode* before = above ? list.Find(above) : nullptr;
-  std::vector<const CSymbol*> placed;
-  bool ok = true;
-  for (SymbolNode* p = parts.GetHeadPosition(); p && ok; p = SymbolList::Next(p)) {
-    ok = list.InsertSharedInList(before, p->data.Get()) != nullptr;
-    if (ok) placed.push_back(p->data.Get());
-  }
-  SelectExactly(view, list, placed);
+  const bool ok =
+      ForEachSelectedSymbolFrom(view, list, above ? list.Find(above) : nullptr, parts, 1) != 0;
   const geometry::TransformRecord& transform = held->GetTransform();
   const bool transformed = !geometry::IsIdentityTransformRecord(transform);
   document::EnumSelection(
@@ -443,7 +485,8 @@ int16_t ReplaceByParts(CViewRecord& view, const CSymbol* whole, SymbolList& list
       },
       view.selection);
   view.selection.Commit();
-  for (const CSymbol* p : placed) AddArea(area, p);
+  for (SymbolNode* p = parts.GetHeadPosition(); p; p = SymbolList::Next(p))
+    AddArea(area, p->data.Get());
   geometry::UnionBounds(area, view.selection.selBounds, area);
   view.InvalidateChangedArea(area, 0);
   return ok && !view.selection.outOfMemory ? 1 : 0;
@@ -474,9 +517,8 @@ int16_t GroupSelection(CViewRecord& view) {
   for (SymbolNode* n = members.GetHeadPosition(); n; n = SymbolList::Next(n))
     AddArea(area, n->data.Get());
   document::EnumSelection(document::DeleteCurrent, selection);
-  SymbolNode* placed = list->InsertSharedInList(above ? list->Find(above) : nullptr, group.Get());
-  if (!placed) return 0;
-  SelectExactly(view, *list, {group.Get()});
+  if (!InsertSymbolAtPosition(view, *list, above ? list->Find(above) : nullptr, group.Get(), 1))
+    return 0;
   AddArea(area, group.Get());
   view.InvalidateChangedArea(area, 0);
   return 1;

@@ -85,11 +85,25 @@ enum StackMove : int16_t {
 // when there was nothing to move (the reference at the top for Step Up, at the bottom for
 // Step Down: no records); 0 when memory ran out (the drawing as it was).
 int16_t MoveSelection(document::CViewRecord& view, StackMove move, uint16_t textId);
+// Whether the move has anything to do (see MoveSelection).
+bool CanMoveSelection(document::CSelection& selection, StackMove move);
 // Reverse: the selected symbols exchange places so that their order is reversed over the
 // places they hold, across layers too. False when memory ran out.
 bool ReverseSelectionOrder(document::CSelection& selection);
 
 // --- Group, Ungroup, Disconnect ---------------------------------------------------------
+
+// Puts the symbols of the list, from its head, into the layer before the position node (at
+// the top without one) and into the selection at their stacking places; with commit the
+// selection is emptied first, so that they alone end selected. 0 when memory ran out (what was
+// placed stays placed).
+int16_t ForEachSelectedSymbolFrom(document::CViewRecord& view, document::SymbolList& layer,
+                                  document::SymbolNode* position,
+                                  const document::SymbolList& symbols, int16_t commit);
+// The same for one symbol.
+int16_t InsertSymbolAtPosition(document::CViewRecord& view, document::SymbolList& layer,
+                               document::SymbolNode* position, const document::CSymbol* symbol,
+                               int16_t commit);
 
 // A picture symbol (type 5) of the selected symbols, bottom first, where the topmost stood, in
 // its layer, selected alone. 0 when memory ran out.

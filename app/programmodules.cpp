@@ -19,6 +19,7 @@
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/listsymbols.h"
 #include "dialogs/toolboxpage.h"
 #include "framework/guidesettings.h"
 #include "graphics/engine.h"
@@ -98,6 +99,19 @@ void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
   BindCommandTarget(CommandTarget::kPreferencesDialog, &g_toolboxPageCommand.Construct());
   exits.Register(&DestroyFileCommands);
+}
+
+// Module 119: the List Symbols dialog of the Symbol menu's "L&ist..." (command 309).
+CGlobal<dialogs::CListSymbolsDialog> g_listSymbols;
+
+void DestroyListSymbols() {
+  BindCommandTarget(CommandTarget::kListSymbolsCommand, nullptr);
+  g_listSymbols.Destroy();
+}
+
+void ConstructListSymbols(CExitTable& exits) {
+  BindCommandTarget(CommandTarget::kListSymbolsCommand, &g_listSymbols.Construct());
+  exits.Register(&DestroyListSymbols);
 }
 
 // Module 118: the document windows' commands (New, Close, Close All, the view commands and
@@ -233,6 +247,7 @@ constexpr ModuleInitialiser kModules[] = {
     {96, "display menu", &ConstructDisplayMenu},
     {117, "file commands", &ConstructFileCommands},
     {118, "document window commands", &ConstructDocumentCommands},
+    {119, "list symbols dialog", &ConstructListSymbols},
     {121, "application", &ConstructApplication},
     {122, "spare command map", &FillSpareMap},
     {123, "tool command map", &FillToolMap},

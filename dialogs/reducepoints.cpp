@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/compoundshape.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/simplifypath.h"
@@ -29,20 +30,64 @@ uint16_t GetSymbolPointCount(const document::CSymbol* symbol) {
   return shape ? shape->GetVertexCount() : 0;
 }
 
+namespace {
+
+// A fitted copy of a path, or of a compound whose path members (nested in compounds too) are
+// fitted on copies of their symbols; null for other shapes, and when a fit cannot be made.
+document::CShape* FitShapeCopy(const document::CShape& shape, int32_t tolerance, bool& failed) {
+  if (const document::CPathShape* path = shape.AsPath()) {
+    auto* fitted = foundation::TryNewShared<document::CPathShape>(*path);
+    if (!fitted || (path->GetPointCount() && !fitted->GetPointCount())) {
+      foundation::SharedRef<document::CShape> drop(fitted);
+      failed = true;
+      return nullptr;
+    }
+    (void)document::SimplifyPathShape(tolerance, *fitted);
+    return fitted;
+  }
+  const document::CCompoundShape* compound = shape.AsCompound();
+  if (!compound) return nullptr;
+  auto* out = foundation::TryNewShared<document::CCompoundShape>(compound->Closed());
+  if (!out) {
+    failed = true;
+    return nullptr;
+  }
+  const auto& members = compound->Members();
+  for (auto pos = members.GetHeadPosition(); pos; pos = members.Next(pos)) {
+    const document::CSymbol* member = members.GetAt(pos);
+    const document::CShape* own = document::GetShapeOfShapeSymbol(member);
+    document::CShape* fitted = failed || !own ? nullptr : FitShapeCopy(*own, tolerance, failed);
+    if (!fitted) {
+      // Members without a path, and all after a failed fit, are shared as they are.
+      if (!out->AppendMember(member)) failed = true;
+      continue;
+    }
+    foundation::SharedRef<document::CShape> fittedRef(fitted);
+    const foundation::SharedRef<document::CSymbol> copy(member->Copy());
+    if (!copy) {
+      failed = true;
+      (void)out->AppendMember(member);
+      continue;
+    }
+    document::CSymbol* writable = const_cast<document::CSymbol*>(copy.Get());
+    document::SetSymbolShape(writable, fitted);
+    if (!out->AppendMember(writable)) failed = true;
+  }
+  return out;
+}
+
+}  // namespace
+
 bool ReduceSymbolPoints(const document::CSymbol& source, const document::CSymbol& base,
                         document::CSymbol& working, int32_t slider) {
   const document::CShape* shape = document::GetShapeOfShapeSymbol(&base);
   if (!shape || !document::GetShapeOfShapeSymbol(&working)) return false;
   int32_t tolerance = ReducePointsTolerance(source.GetBounds(), slider);
   tolerance = ToleranceInSymbolSpace(tolerance, source.GetTransform().matrix);
-  const document::CPathShape* path = shape->AsPath();
-  if (!path || shape->AsCompound()) return true;
-  // A copy of the base's path, so that every fit starts from the base.
-  auto* fitted = foundation::TryNewShared<document::CPathShape>(*path);
-  if (!fitted) return false;
+  bool failed = false;
+  document::CShape* fitted = FitShapeCopy(*shape, tolerance, failed);
+  if (!fitted) return !failed;
   const foundation::SharedRef<document::CShape> held(fitted);
-  if (path->GetPointCount() && !fitted->GetPointCount()) return false;
-  (void)document::SimplifyPathShape(tolerance, *fitted);
   document::SetSymbolShape(&working, fitted);
   return true;
 }

@@ -32,10 +32,11 @@ int32_t ToleranceInSymbolSpace(int32_t tolerance, const geometry::AffineMatrix& 
 // The point count of the shape a shape symbol holds; 0 for any other symbol.
 uint16_t GetSymbolPointCount(const document::CSymbol* symbol);
 
-// Fits the base's path shape within the slider's tolerance (taken from the source's bounds and
-// matrix) and makes the fitted copy the working symbol's shape; the base keeps its own. Shapes
-// that are not paths are left as they are. False when the working symbol takes no shape or
-// memory runs out.
+// Fits the base's shape within the slider's tolerance (taken from the source's bounds and
+// matrix) and makes the fitted copy the working symbol's shape; the base keeps its own. A path
+// is fitted; a compound gets copies of its path members (in nested compounds too) fitted, the
+// walk sharing the rest once a fit fails; other shapes are left as they are. False when a
+// shape symbol is missing or a fit failed.
 bool ReduceSymbolPoints(const document::CSymbol& source, const document::CSymbol& base,
                         document::CSymbol& working, int32_t slider);
 

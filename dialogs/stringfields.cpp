@@ -66,6 +66,16 @@ bool GetSelectedListText(HWND combo, const std::vector<std::string>& entries, st
   return true;
 }
 
+void AddCoordinateListEntry(uint16_t stringId, HWND list, std::vector<uint16_t>& listedIds,
+                            uint16_t currentId) {
+  std::string field;
+  (void)LoadFirstStringField(stringId, field);
+  SendMessage(list, kListAddItem, 0, LPARAM(field.c_str()));
+  const size_t position = listedIds.size();
+  listedIds.push_back(stringId);
+  if (stringId == currentId) SendMessage(list, kListSelectItem, WPARAM(position), 0);
+}
+
 void EnterWindowsDirectory() {
   char directory[257] = "";
   const UINT n = GetWindowsDirectory(directory, 256);

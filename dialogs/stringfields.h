@@ -35,6 +35,15 @@ void ShowStringField(const char* text, int16_t& start, int16_t& end, HWND label,
 // it in the same order. False (out unchanged) without a selection or past the entries.
 bool GetSelectedListText(HWND combo, const std::vector<std::string>& entries, std::string& out);
 
+// The program's list controls' messages: add an item (its text), select an item.
+inline constexpr UINT kListAddItem = WM_USER + 3;
+inline constexpr UINT kListSelectItem = WM_USER + 14;
+// The Coordinates dialog's list: the first field of the string (LoadFirstStringField) added
+// to the list control, the id noted at the new item's position in listedIds, and the item
+// selected when the id is the dialog's current one.
+void AddCoordinateListEntry(uint16_t stringId, HWND list, std::vector<uint16_t>& listedIds,
+                            uint16_t currentId);
+
 // Makes the Windows directory the current directory; nothing when it cannot be read.
 void EnterWindowsDirectory();
 

@@ -134,14 +134,6 @@ struct SaveProgress {
 };
 SaveProgress g_saveProgress;
 
-void CountSymbolWritten() {
-  SaveProgress& p = g_saveProgress;
-  ++p.written;
-  const uint32_t total = std::max<uint32_t>(p.total, 1);
-  GetDocumentHost().ShowProgress(p.name,
-                                 static_cast<int16_t>(std::min<uint64_t>(
-                                     uint64_t{p.written} * 100 / total, 100)));
-}
 
 // Open progress: the bytes read against the file's size.
 struct OpenProgress {
@@ -154,17 +146,6 @@ struct OpenProgress {
 };
 OpenProgress g_openProgress;
 
-void CountBytesRead(uint32_t bytes) {
-  OpenProgress& p = g_openProgress;
-  p.bytes += bytes;
-  if (p.bytes - p.shownAt < 10240) return;
-  p.shownAt = p.bytes;
-  const int16_t percent =
-      p.fileSize ? static_cast<int16_t>(std::min<uint64_t>(uint64_t{p.bytes} * 100 / p.fileSize,
-                                                           100))
-                 : static_cast<int16_t>(p.bytes % 100);
-  GetDocumentHost().ShowProgress(p.name, percent);
-}
 
 // Steps 8 to 11 of a save under the drawing's name: progress, compression, the parts brought
 // up to date, the safe write, and what success or failure does.
@@ -337,6 +318,27 @@ int16_t AddRecentFile(const std::string& fileName, std::vector<std::string>& lis
   return 1;
 }
 
+void ReadProgress(uint32_t bytes) {
+  OpenProgress& p = g_openProgress;
+  p.bytes += bytes;
+  if (p.bytes - p.shownAt < 10240) return;
+  p.shownAt = p.bytes;
+  const int16_t percent =
+      p.fileSize ? static_cast<int16_t>(std::min<uint64_t>(uint64_t{p.bytes} * 100 / p.fileSize,
+                                                           100))
+                 : static_cast<int16_t>(p.bytes % 100);
+  GetDocumentHost().ShowProgress(p.name, percent);
+}
+
+void WriteProgress() {
+  SaveProgress& p = g_saveProgress;
+  ++p.written;
+  const int16_t percent =
+      p.total ? static_cast<int16_t>(std::min<uint64_t>(uint64_t{p.written} * 100 / p.total, 100))
+              : 0;
+  GetDocumentHost().ShowProgress(p.name, percent);
+}
+
 void BeginOpenProgress(const std::string& fileName) {
   OpenProgress& p = g_openProgress;
   if (p.active) EndOpenProgress();
@@ -344,7 +346,7 @@ void BeginOpenProgress(const std::string& fileName) {
   p.name = fileName;
   p.saved = foundation::LookupTaskHandler(stream::kStreamProgressKey);
   foundation::RegisterHandlerAs<stream::StreamProgressHandler>(stream::kStreamProgressKey,
-                                                               &CountBytesRead);
+                                                               &ReadProgress);
   OFSTRUCT of{};
   const HFILE file = OpenFile(fileName.c_str(), &of, OF_READ | OF_SHARE_DENY_NONE);
   if (file != HFILE_ERROR) {
@@ -353,6 +355,7 @@ void BeginOpenProgress(const std::string& fileName) {
     _lclose(file);
   }
   p.active = true;
+  GetDocumentHost().BeginProgress(PROGRESS_OPENING, fileName);
   GetDocumentHost().ShowProgress(fileName, 0);
 }
 
@@ -377,8 +380,9 @@ void BeginSaveProgress(const CDrawing& drawing) {
   }
   p.saved = foundation::LookupTaskHandler(document::kSymbolWrittenKey);
   foundation::RegisterHandlerAs<document::SymbolWrittenCallback>(document::kSymbolWrittenKey,
-                                                                 &CountSymbolWritten);
+                                                                 &WriteProgress);
   p.active = true;
+  GetDocumentHost().BeginProgress(PROGRESS_SAVING, p.name);
   GetDocumentHost().ShowProgress(p.name, 0);
 }
 

@@ -90,7 +90,9 @@ class CDocumentHost {
   // and the server document is told it or created and registered under it.
   virtual void DocumentNamed(document::CDrawDocument&, const std::string&) {}
 
-  // The progress window: shown with the file name at a per cent, hidden.
+  // The progress window: a read (PROGRESS_OPENING) or a write (PROGRESS_SAVING) of the named
+  // file begins; shown with the file name at a per cent; hidden at its end.
+  virtual void BeginProgress(int16_t, const std::string&) {}
   virtual void ShowProgress(const std::string&, int16_t) {}
   virtual void HideProgress() {}
   // The recent-file list was changed and is to be saved.
@@ -138,13 +140,23 @@ std::vector<std::string>& RecentFileList();
 // last beyond eight, and saves the list.
 int16_t AddRecentFile(const std::string& fileName, std::vector<std::string>& list);
 
+// What a progress report is of.
+enum : int16_t { PROGRESS_OPENING = 0, PROGRESS_SAVING = 1 };
+
 // The progress of a read: a byte counter on the stream's progress handler, shown in per
 // cent of the file's size every 10240 bytes.
 void BeginOpenProgress(const std::string& fileName);
 void EndOpenProgress();
+// The reader's progress handler: bytes more were read. Every 10240 bytes the host shows the
+// bytes read in per cent of the file's size (64-bit products, at most 100), or, when the
+// size could not be read, the bytes read modulo 100, so that the gauge keeps moving.
+void ReadProgress(uint32_t bytes);
 // The progress of a write: the symbols written of all the page lists' symbols.
 void BeginSaveProgress(const document::CDrawing& drawing);
 void EndSaveProgress();
+// The writer's progress handler: one more symbol was written; the host shows the symbols
+// written in per cent of those counted (at most 100), 0 without a count.
+void WriteProgress();
 
 // Set by the reader when it converted 3D scene symbols into pictures: the document that was
 // opened then becomes untitled, so that its file is not overwritten.

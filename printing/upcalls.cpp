@@ -9,6 +9,8 @@ HWND DefaultPrintStatusWindow() {
   return 0;
 }
 void DefaultSetPrintGauge(int16_t) {}
+void DefaultShowPrintStatus(int16_t) {}
+void DefaultSetPrintStatusText(const std::string&, int16_t) {}
 HMENU DefaultFrameMenu() {
   return 0;
 }
@@ -19,6 +21,8 @@ constexpr PrintingUpcalls kDefaults = {DefaultRepaintPrinterTileViews,
                                        DefaultRebuildTargetFontList,
                                        DefaultPrintStatusWindow,
                                        DefaultSetPrintGauge,
+                                       DefaultShowPrintStatus,
+                                       DefaultSetPrintStatusText,
                                        DefaultFrameMenu,
                                        DefaultStartSeparationProgram,
                                        DefaultRepeatClose};
@@ -43,6 +47,8 @@ PrintingUpcalls SetPrintingUpcalls(const PrintingUpcalls& calls) {
   TakeCall(t.rebuildTargetFontList, calls.rebuildTargetFontList, kDefaults.rebuildTargetFontList);
   TakeCall(t.printStatusWindow, calls.printStatusWindow, kDefaults.printStatusWindow);
   TakeCall(t.setPrintGauge, calls.setPrintGauge, kDefaults.setPrintGauge);
+  TakeCall(t.showPrintStatus, calls.showPrintStatus, kDefaults.showPrintStatus);
+  TakeCall(t.setPrintStatusText, calls.setPrintStatusText, kDefaults.setPrintStatusText);
   TakeCall(t.frameMenu, calls.frameMenu, kDefaults.frameMenu);
   TakeCall(t.startSeparationProgram, calls.startSeparationProgram,
            kDefaults.startSeparationProgram);

@@ -24,6 +24,11 @@ struct PrintingUpcalls {
   HWND (*printStatusWindow)() = nullptr;
   // Sets the Print Status window's gauge to a percentage (default: nothing).
   void (*setPrintGauge)(int16_t percent) = nullptr;
+  // The print loops around a run: the Print Status panel opened (open 1) or closed (0), and
+  // its status text "Printing %s." for a name, also shown as the active document window's
+  // title when alsoCaption is set (default: nothing, no panel).
+  void (*showPrintStatus)(int16_t open) = nullptr;
+  void (*setPrintStatusText)(const std::string& name, int16_t alsoCaption) = nullptr;
   // The main frame's menu, whose print items the print queue greys (default: 0, none).
   HMENU (*frameMenu)() = nullptr;
   // Starts the separation program on a print file (default: nothing, no program).

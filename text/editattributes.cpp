@@ -9,6 +9,7 @@
 #include "document/transformqueries.h"
 #include "foundation/alloc.h"
 #include "graphics/attribute.h"
+#include "graphics/currentattributes.h"
 #include "graphics/rendercontext.h"
 #include "text/applytext.h"
 #include "text/editrepaint.h"
@@ -26,9 +27,11 @@
 #include "textengine/engineresult.h"
 #include "textengine/entrypoints.h"
 #include "textengine/frameops.h"
+#include "textengine/glyphrun.h"
 #include "textengine/layoutobject.h"
 #include "textengine/selection.h"
 #include "textengine/textedit.h"
+#include "textengine/textframe.h"
 #include "textengine/textmeasure.h"
 #include "textengine/textposition.h"
 #include "textengine/textrun.h"
@@ -115,8 +118,8 @@ int16_t ReplaceSelectedRuns(CTextEditor& editor, const std::function<bool(CTextR
     return 0;
   textengine::EditBatchEntry* entries = nullptr;
   int32_t count = 0;
-  if (textengine::GetSelectedParagraphs(layout->Context(), layout->m_selection, &entries,
-                                        &count) != textengine::ENGINE_OK)
+  if (textengine::GetSelectedParagraphs(layout->Context(), layout->m_selection, &entries, &count) !=
+      textengine::ENGINE_OK)
     return 0;
   std::map<CTextRun*, CTextRun*> copies;
   bool refused = false;
@@ -263,11 +266,11 @@ int16_t ApplyFontToSelectedRuns(const graphics::FontRecord& font, const uint16_t
 
 int16_t ApplyStyleToSelectedRuns(const TextStyleRecord& style, const uint16_t* mask,
                                  int16_t& dropCapPass, CTextEditor& editor) {
-  const uint16_t m = mask ? *mask
-                          : uint16_t(textengine::STYLEMASK_FLAGS | textengine::STYLEMASK_VALUE16 |
-                                     textengine::STYLEMASK_WORD_SPACING |
-                                     textengine::STYLEMASK_TRACKING |
-                                     textengine::STYLEMASK_DROP_CAP);
+  const uint16_t m =
+      mask ? *mask
+           : uint16_t(textengine::STYLEMASK_FLAGS | textengine::STYLEMASK_VALUE16 |
+                      textengine::STYLEMASK_WORD_SPACING | textengine::STYLEMASK_TRACKING |
+                      textengine::STYLEMASK_DROP_CAP);
   const FrameDescriptor* descriptor = DescriptorOf(*editor.Block());
   graphics::CRenderContext* context = editor.RenderContext();
   const bool setDropCap = dropCapPass != 0;
@@ -320,8 +323,7 @@ int16_t ApplyParagraphToSelectedRuns(const ParagraphRecord& paragraph, const uin
           textengine::SetRunMetrics(*copy.m_font, *copy.m_paragraph, *copy.m_style, copy);
         return true;
       },
-      [&](const CTextRun& run) { return textengine::ParagraphMatchesRun(paragraph, run); },
-      !place);
+      [&](const CTextRun& run) { return textengine::ParagraphMatchesRun(paragraph, run); }, !place);
   if (place && r) {
     // The frame is placed around its anchor again by the new alignment; its old and new
     // areas are repainted.
@@ -341,8 +343,29 @@ int16_t ApplyParagraphToSelectedRuns(const ParagraphRecord& paragraph, const uin
 void ApplyFontToEdit(const graphics::FontRecord& font, const uint16_t* mask, CTextEditor& editor) {
   if (!BeginSetter(editor)) return;
   CTextBlock& block = *editor.Block();
+  CTextLayout* layout = editor.Layout();
   ApplyChainFont(font, mask, true, block);
-  if (EditorHasCaretOnly(editor)) {
+  textengine::ContentNode* content = nullptr;
+  int32_t codes = 0;
+  textengine::GetFrameContent(layout->Context(), editor.Frame(), &content);
+  textengine::CountChainCodes(content, &codes);
+  const textengine::TextLine* line = layout->m_selection->start.line;
+  if (codes == 1 && EditorHasCaretOnly(editor) && textengine::IsBreakCodeLine(line)) {
+    // A text of nothing but its marker takes the font as a whole.
+    const KeptPositions kept = KeepPositions(editor);
+    TextSelection* whole = nullptr;
+    textengine::HideTextSelection(layout);
+    if (textengine::QueryTextPosition(layout->Context(), editor.Frame(), 0, 0,
+                                      textengine::HIT_WHOLE_TEXT,
+                                      &whole) == textengine::ENGINE_OK &&
+        whole) {
+      layout->m_selection = whole;
+      ApplyFontToSelectedRuns(font, mask, editor);
+    }
+    RestorePositions(editor, kept);
+    layout->m_selectionShown = 0;
+    textengine::ShowTextSelection(layout);
+  } else if (EditorHasCaretOnly(editor)) {
     // The next typed character takes the run at the caret with the font changed.
     if (const CTextRun* at = RunAtCaret(editor)) {
       TextRunDescription d = DescriptionOf(*at);
@@ -454,8 +477,8 @@ void VisitSelectedRunAttributes(CTextEditor& editor) {
     return;
   textengine::EditBatchEntry* entries = nullptr;
   int32_t count = 0;
-  if (textengine::GetSelectedParagraphs(layout->Context(), layout->m_selection, &entries,
-                                        &count) != textengine::ENGINE_OK)
+  if (textengine::GetSelectedParagraphs(layout->Context(), layout->m_selection, &entries, &count) !=
+      textengine::ENGINE_OK)
     return;
   int32_t last = -1;
   for (int32_t i = 0; i < count; ++i)
@@ -468,10 +491,9 @@ void VisitSelectedRunAttributes(CTextEditor& editor) {
     what.paragraph = run->m_paragraph.get();
     what.style = run->m_style.get();
     what.run = run;
-    layout->m_feedback(layout,
-                       i == last ? textengine::FEEDBACK_RANGE_RUNS
-                                 : textengine::FEEDBACK_RANGE_RUNS_END,
-                       what);
+    layout->m_feedback(
+        layout, i == last ? textengine::FEEDBACK_RANGE_RUNS : textengine::FEEDBACK_RANGE_RUNS_END,
+        what);
   }
 }
 
@@ -481,8 +503,8 @@ int16_t MixedAttributeMask(CTextEditor& editor, int16_t kind, uint16_t& mask) {
   if (!layout || !layout->m_selection) return 1;
   textengine::EditBatchEntry* entries = nullptr;
   int32_t count = 0;
-  if (textengine::GetSelectedParagraphs(layout->Context(), layout->m_selection, &entries,
-                                        &count) != textengine::ENGINE_OK)
+  if (textengine::GetSelectedParagraphs(layout->Context(), layout->m_selection, &entries, &count) !=
+      textengine::ENGINE_OK)
     return 1;
   const CTextRun* first = nullptr;
   for (int32_t i = 0; i < count; ++i) {
@@ -506,12 +528,12 @@ void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEdi
   CTextBlock& block = *editor->Block();
   const double s = scale > 0 ? scale : 1.0;
   if (&changed == &CharAttrContext()) {
-    graphics::FontRecord font = GetTextBlockFont(block) ? *GetTextBlockFont(block)
-                                                        : graphics::FontRecord{};
+    graphics::FontRecord font =
+        GetTextBlockFont(block) ? *GetTextBlockFont(block) : graphics::FontRecord{};
     uint16_t mask = ApplyCharAttrsToFont(&font);
     if (!mask) return;
-    font.height = int32_t(std::clamp(std::round(double(font.height) / s), double(INT32_MIN),
-                                     double(INT32_MAX)));
+    font.height = int32_t(
+        std::clamp(std::round(double(font.height) / s), double(INT32_MIN), double(INT32_MAX)));
     ApplyFontToEdit(font, &mask, *editor);
   } else if (&changed == &TextFlagsContext()) {
     TextStyleRecord style;
@@ -529,6 +551,10 @@ void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEdi
       ApplyStyleToEdit(style, &only, *editor);
       RestoreEditRange(nullptr, 0, *editor);
     }
+  } else if (&changed == &foundation::CurrentLineContext()) {
+    SetEditAttributeRef3(graphics::HeldLine(changed), *editor);
+  } else if (&changed == &foundation::CurrentFillContext()) {
+    SetEditAttributeRef1(graphics::HeldFill(changed), *editor);
   } else if (&changed == &TextBackgroundContext()) {
     SetEditAttributeRef2(TextBackgroundContext().Current(), *editor);
   } else if (&changed == &ParagraphAttrContext()) {
@@ -540,8 +566,8 @@ void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEdi
       paragraph.leading = int32_t(std::round(double(paragraph.leading) / s));
     ApplyParagraphToEdit(paragraph, &mask, *editor);
     const CParagraphAttrContext& context = ParagraphAttrContext();
-    if ((context.changeMask & 0x8000) && (context.changeMask & PARACHANGE_VERTICAL) ==
-                                             PARACHANGE_VERTICAL)
+    if ((context.changeMask & 0x8000) &&
+        (context.changeMask & PARACHANGE_VERTICAL) == PARACHANGE_VERTICAL)
       ApplyTextAlignment(editor->Layout(), VerticalCodeToMode(context.vertical), block.Record());
   }
 }
@@ -561,8 +587,8 @@ void OnEditorAttributes(CTextLayout* layout, int16_t kind, const textengine::Lay
     case textengine::FEEDBACK_NEW_FRAME_ATTRIBUTES: {
       if (what.font) {
         graphics::FontRecord font = *what.font;
-        font.height = int32_t(
-            std::clamp(std::trunc(double(font.height) * scale), double(INT32_MIN), double(INT32_MAX)));
+        font.height = int32_t(std::clamp(std::trunc(double(font.height) * scale), double(INT32_MIN),
+                                         double(INT32_MAX)));
         ApplyFontMaskToCharContext(&font, nullptr);
       }
       SetTextBackground(run ? run->m_background.get() : nullptr);

@@ -80,8 +80,9 @@ int16_t MixedAttributeMask(CTextEditor& editor, int16_t kind, uint16_t& mask);
 // Whether the runs of the selection may be changed (it ends at most in paragraph 450).
 bool SelectionRunsEditable(CTextEditor& editor);
 
-// A change of one of the current text contexts applied to the edited text (the text tool's
-// listener); nothing without an editor. scale is the edited symbol's.
+// A change of one of the current text contexts, or of the current line or fill, applied to
+// the edited text (the text tool's listener); nothing without an editor. scale is the edited
+// symbol's.
 void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEditor* editor,
                               double scale);
 // The editor's report callback: the current contexts follow what the caret or selection has.

@@ -102,8 +102,8 @@ void RepaintChangedFrames(textengine::CTextLayout* layout, HWND window,
       if (AllZero(area)) area = entry->extra.area;
       area = Unite(area, EngineRect{0, 0, entry->width, entry->height});
     }
-    InvalidateFrameChange(layout, window, PointL{descriptor->rect.left, descriptor->rect.top},
-                          area, showing, vertical);
+    InvalidateFrameChange(layout, window, PointL{descriptor->rect.left, descriptor->rect.top}, area,
+                          showing, vertical);
   }
 }
 
@@ -129,13 +129,12 @@ void InvalidateFrameChange(textengine::CTextLayout* layout, HWND window, PointL 
     // right edge); never narrower than the changed area itself.
     int64_t width = 0;
     if (link && !EmptyRect(link->textBounds) &&
-        !(link->textBounds.left == 0 && link->textBounds.right == 0 &&
-          link->textBounds.top == 0 && link->textBounds.bottom == 0))
+        !(link->textBounds.left == 0 && link->textBounds.right == 0 && link->textBounds.top == 0 &&
+          link->textBounds.bottom == 0))
       width = int64_t(link->textBounds.right) - link->textBounds.left;
     EngineRect lines;
     const FrameDescriptor* d = DescriptorOf(*block);
-    if (d && d->frame &&
-        textengine::GetFrameTextBounds(layout->Context(), d->frame, &lines) == 0 &&
+    if (d && d->frame && textengine::GetFrameTextBounds(layout->Context(), d->frame, &lines) == 0 &&
         lines.width > width)
       width = lines.width;
     width = std::max<int64_t>(width, int64_t(rect.right) - rect.left);

@@ -231,8 +231,8 @@ int16_t SelectAndMeasure(geometry::BoundsL& bounds, int32_t index, int16_t* care
     point.y = p.line ? p.line->top + p.line->offset : 0;
     TextSelection* selection = nullptr;
     if (textengine::QueryTextPosition(layout->Context(), frame, point.x, point.y,
-                                      textengine::HIT_PARAGRAPH, &selection) ==
-            textengine::ENGINE_OK &&
+                                      textengine::HIT_PARAGRAPH,
+                                      &selection) == textengine::ENGINE_OK &&
         selection) {
       layout->m_selection = selection;
       if (caret) *caret = IsCaretSelection(selection) ? 1 : 0;

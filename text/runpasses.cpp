@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "foundation/alloc.h"
 #include "graphics/attribute.h"
 #include "text/applytext.h"
+#include "text/editrepaint.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/textblock.h"
@@ -58,6 +60,13 @@ bool Composed(CTextLayout* layout, const TextRecord& record) {
   return record.runs && FrameOf(layout, record) != nullptr;
 }
 
+// The frames the engine changed, repainted in the window the text is edited in (nothing
+// without one).
+void Repaint(CTextLayout* layout, const textengine::FrameChange* changes) {
+  auto* block = const_cast<CTextBlock*>(AsTextBlock(layout->m_owner));
+  RepaintChangedFrames(layout, layout->m_editWindow, changes, block, 0);
+}
+
 // Every run a paragraph or line of the context's text refers to.
 std::unordered_set<const CTextRun*> RunsInUse(const EngineContext& context) {
   std::unordered_set<const CTextRun*> used;
@@ -102,7 +111,8 @@ bool PassOverRuns(CTextLayout* layout, TextRecord& record, Change change,
     int32_t count = 0;
     int16_t r = textengine::GetSelectedParagraphs(context, selection, &entries, &count);
     bool replaced = false;
-    if (r == textengine::ENGINE_OK) {
+    // Without memory for the map of copies the runs changed so far are handed back.
+    if (r == textengine::ENGINE_OK) try {
       std::unordered_map<const CTextRun*, CTextRun*> copies;
       for (int32_t i = 0; i < count; ++i) {
         CTextRun* run = entries[i].style;
@@ -117,10 +127,13 @@ bool PassOverRuns(CTextLayout* layout, TextRecord& record, Change change,
         entries[i].style = copy;
         replaced = true;
       }
+    } catch (const std::bad_alloc&) {
+      ok = false;
     }
     if (r == textengine::ENGINE_OK && replaced) {
       textengine::FrameChange* changes = nullptr;
       r = textengine::ApplyEditBatch(context, &changes);
+      if (r == textengine::ENGINE_OK) Repaint(layout, changes);
     }
     if (r != textengine::ENGINE_OK) ok = false;
     if (changedAny) *changedAny = replaced;
@@ -185,7 +198,9 @@ bool CheckSelectionEditable(CTextLayout* layout, TextRecord& record) {
 void PruneRunList(CTextLayout* layout, TextRecord& record) {
   EngineContext* context = ContextOf(layout);
   if (!context || !record.runs || !FrameOf(layout, record)) return;
-  const std::unordered_set<const CTextRun*> used = RunsInUse(*context);
+  // Without memory to tell the runs in use, none is taken as unused.
+  std::unordered_set<const CTextRun*> used;
+  if (!foundation::TryAllocate([&] { used = RunsInUse(*context); })) return;
   std::vector<const CTextRun*> unused;
   CTextRun* lastUsed = nullptr;
   for (size_t i = 0; i < record.runs->Count(); ++i) {
@@ -272,14 +287,14 @@ bool ApplyParagraphToSelectionRuns(CTextLayout* layout, const ParagraphRecord& g
       [&](CTextRun& run) {
         if (!run.m_paragraph) return true;
         ParagraphRecord& p = *run.m_paragraph;
+        const int16_t was = p.alignment;
         if (!mask) {
-          const int16_t was = p.alignment;
           textengine::AssignParagraphRecord(p, given);
-          // The run keeps an alignment its text cannot take.
-          if (!alignmentFits) p.alignment = was;
+          // The alignment is taken below, when the text can take it.
+          p.alignment = was;
         }
         if ((m & textengine::PARAMASK_ALIGNMENT) && alignmentFits) {
-          if (p.alignment != a && frameText) realign = true;
+          if (was != a && frameText) realign = true;
           p.alignment = a;
         }
         if (m & textengine::PARAMASK_RIGHT_MARGIN)
@@ -484,7 +499,8 @@ uint16_t VisitSelectionRunAttributes(CTextLayout* layout, const TextAttributeVis
       }
       if (replaced) {
         textengine::FrameChange* changes = nullptr;
-        (void)textengine::ApplyEditBatch(context, &changes);
+        if (textengine::ApplyEditBatch(context, &changes) == textengine::ENGINE_OK)
+          Repaint(layout, changes);
       }
     }
   }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "document/symbol.h"
 #include "foundation/alloc.h"
 #include "geometry/matrix.h"
 #include "graphics/fontrecord.h"
-#include "document/symbol.h"
 #include "graphics/rendercontext.h"
 #include "text/editattributes.h"
 #include "text/editselection.h"
@@ -148,8 +148,24 @@ CTextRun* NewListedRun(const textengine::TextRunDescription& description, CTextB
   return r.runs ? r.runs->Add(std::move(run)) : nullptr;
 }
 
-CTextEditor::CTextEditor(HWND window, graphics::CRenderContext* context, CTextBlock* block,
-                         int16_t, int16_t, int16_t* error, const PointL* point)
+bool CaretBoxOf(const CTextEditor& editor, geometry::BoundsL& box) {
+  const CTextLayout* layout = editor.Layout();
+  const TextSelection* selection = layout ? layout->m_selection : nullptr;
+  if (!selection) return false;
+  const textengine::TextPosition& end = selection->end;
+  const FrameDescriptor* showing = DescriptorShowing(editor, end);
+  PointL middle{0, 0};
+  if (!showing || !PositionPoint(end, *showing, middle)) return false;
+  const textengine::TextLine& line = *end.line;
+  const int64_t top = int64_t(showing->rect.top) + line.top + line.offset;
+  box = geometry::BoundsL{middle.x, geometry::ClampToLong(top),
+                          geometry::ClampToLong(int64_t(middle.x) + 1),
+                          geometry::ClampToLong(top + (int64_t(line.bottom) - line.top))};
+  return true;
+}
+
+CTextEditor::CTextEditor(HWND window, graphics::CRenderContext* context, CTextBlock* block, int16_t,
+                         int16_t, int16_t* error, const PointL* point)
     : m_context(context) {
   Construct(window, block, error, point, nullptr);
 }
@@ -365,8 +381,7 @@ int16_t CTextEditor::HandleKey(UINT message, uint16_t key, uint16_t repeat, uint
       IsNavigationKey(key)) {
     BeginKeyboardExtend(*this);
   } else if (layout->m_keyboardExtend) {
-    if (shift != 1 || (message != EDIT_KEYDOWN && !IsNavigationKey(key)))
-      EndKeyboardExtend(*this);
+    if (shift != 1 || (message != EDIT_KEYDOWN && !IsNavigationKey(key))) EndKeyboardExtend(*this);
   }
   uint16_t code = 0;
   bool chosen = false;
@@ -593,8 +608,8 @@ void ExtendBy(CTextEditor& editor, Step step) {
     hasPoint = showing && PositionPoint(now.end, *showing, point);
   }
   TextSelection* restored = nullptr;
-  if (textengine::SetSelectionFromPositions(layout->Context(), present[0], present[1],
-                                            &restored) == textengine::ENGINE_OK)
+  if (textengine::SetSelectionFromPositions(layout->Context(), present[0], present[1], &restored) ==
+      textengine::ENGINE_OK)
     TakeSelection(layout, restored);
   layout->m_selectionShown = shown;
   if (!hasPoint) return;

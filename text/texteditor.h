@@ -99,8 +99,7 @@ class CTextEditor {
 
  private:
   friend int16_t BeginTextEditing(HWND window, CTextBlock* block, int16_t* error,
-                                  const geometry::PointL* point, int16_t show,
-                                  CTextEditor& editor);
+                                  const geometry::PointL* point, int16_t show, CTextEditor& editor);
   friend void RetargetEditor(CTextBlock* block, CTextEditor& editor);
   void Construct(HWND window, CTextBlock* block, int16_t* error, const geometry::PointL* point,
                  const geometry::TransformRecord* transform);
@@ -133,6 +132,10 @@ textengine::TextRunDescription ChainRunDescription(const CTextBlock& block);
 // made).
 textengine::CTextRun* NewListedRun(const textengine::TextRunDescription& description,
                                    CTextBlock& block);
+
+// The box of the caret at the selection's moving end, one unit wide and as high as its line,
+// in document units; false when the end is not shown.
+bool CaretBoxOf(const CTextEditor& editor, geometry::BoundsL& box);
 
 // For chained blocks: the chain block whose frame contains the point, else the edited block.
 CTextBlock* FindBlockAtPoint(geometry::PointL point, CTextEditor& editor);

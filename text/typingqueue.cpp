@@ -5,6 +5,7 @@
 
 #include "foundation/upcalls.h"
 #include "graphics/rendercontext.h"
+#include "text/editattributes.h"
 #include "text/editrepaint.h"
 #include "text/editselection.h"
 #include "text/framelink.h"
@@ -179,8 +180,7 @@ void ApplyTextInput(CTextEditor& editor) {
     if (count >= 2 && queue->entries[0].inputCode == INPUT_BACKSPACE &&
         queue->entries[1].inputCode == INPUT_BACKSPACE) {
       // Each backspace on its own, each change repainted.
-      for (uint16_t i = 0; i < count && result == textengine::ENGINE_OK && layout->m_selection;
-           ++i)
+      for (uint16_t i = 0; i < count && result == textengine::ENGINE_OK && layout->m_selection; ++i)
         apply(1, &queue->entries[i]);
     } else {
       apply(count, queue->entries);
@@ -269,8 +269,8 @@ void SaveEditRange(graphics::CRenderContext* context, int16_t flag, CTextEditor&
   textengine::TextFrame* frame = editor.Frame();
   if (textengine::GetFrameContent(layout->Context(), frame, &content) == textengine::ENGINE_OK &&
       content &&
-      textengine::SavePositionPair(layout->Context(), frame, layout->m_selection,
-                                   queue->rangeStart, queue->rangeEnd) == textengine::ENGINE_OK)
+      textengine::SavePositionPair(layout->Context(), frame, layout->m_selection, queue->rangeStart,
+                                   queue->rangeEnd) == textengine::ENGINE_OK)
     queue->rangeFrame = content;
   layout->m_keepEditRange = 0;
 }
@@ -320,6 +320,34 @@ void SelectRangeByIndexes(int32_t startParagraph, int32_t startIndex, int32_t en
   queue->rangeFrame = nullptr;
 }
 
+namespace {
+
+// The mixed fields of a range's runs added to the mask; 1 when no bit is set.
+int16_t WithMixedFields(int16_t kind, uint16_t& mask, CTextEditor& editor) {
+  if (!EditorHasCaretOnly(editor)) {
+    uint16_t mixed = 0;
+    MixedAttributeMask(editor, kind, mixed);
+    mask = uint16_t(mask | mixed);
+  }
+  return mask ? 0 : 1;
+}
+
+}  // namespace
+
+int16_t DiffRunAttribute(const graphics::FontRecord* a, const graphics::FontRecord* b,
+                         uint16_t& mask, CTextEditor& editor) {
+  mask = 0;
+  textengine::DiffFontRecords(mask, a, b);
+  return WithMixedFields(0, mask, editor);
+}
+
+int16_t DiffRunAttribute(const textengine::ParagraphRecord* a, const textengine::ParagraphRecord* b,
+                         uint16_t& mask, CTextEditor& editor) {
+  mask = 0;
+  textengine::DiffParagraphRecords(mask, a, b);
+  return WithMixedFields(1, mask, editor);
+}
+
 void ReportCaretAttributes(CTextEditor& editor) {
   CTextLayout* layout = editor.Layout();
   if (!layout || !layout->m_feedback) return;
@@ -327,12 +355,11 @@ void ReportCaretAttributes(CTextEditor& editor) {
   if (CTextRun* run = RunAtCaret(editor)) {
     uint16_t fontMask = 0;
     uint16_t paragraphMask = 0;
-    textengine::DiffFontRecords(fontMask, run->m_font.get(), editor.m_reportedFont.get());
-    textengine::DiffParagraphRecords(paragraphMask, run->m_paragraph.get(),
-                                     editor.m_reportedParagraph.get());
+    DiffRunAttribute(run->m_font.get(), editor.m_reportedFont.get(), fontMask, editor);
+    DiffRunAttribute(run->m_paragraph.get(), editor.m_reportedParagraph.get(), paragraphMask,
+                     editor);
     if (fontMask || paragraphMask || run->m_style.get() != editor.m_reportedStyle) {
-      editor.m_reportedFont =
-          run->m_font ? textengine::DuplicateFontRecord(*run->m_font) : nullptr;
+      editor.m_reportedFont = run->m_font ? textengine::DuplicateFontRecord(*run->m_font) : nullptr;
       editor.m_reportedParagraph.reset();
       if (run->m_paragraph) {
         editor.m_reportedParagraph = std::make_unique<textengine::ParagraphRecord>();
@@ -354,6 +381,8 @@ void ReportCaretAttributes(CTextEditor& editor) {
     GetClientRect(editor.Window(), &client);
     const geometry::BoundsL area = context->Transform().DeviceToWorldRect(
         geometry::BoundsL{client.left, client.top, client.right, client.bottom});
+    geometry::BoundsL box;
+    if (CaretBoxOf(editor, box)) layout->m_caretBox = box;
     const geometry::BoundsL& caret = layout->m_caretBox;
     if (caret.left < area.left || caret.top < area.top || caret.right > area.right ||
         caret.bottom > area.bottom)

@@ -18,7 +18,8 @@
 
 namespace graphics {
 class CRenderContext;
-}
+struct FontRecord;
+}  // namespace graphics
 namespace textengine {
 class CTextLayout;
 class CTextRun;
@@ -115,6 +116,14 @@ void SelectRangeByIndexes(int32_t startParagraph, int32_t startIndex, int32_t en
 // 0), that the caret is not inside the window (kind 1) and that a chained text overflows its
 // last frame at the caret (kind 3).
 void ReportCaretAttributes(CTextEditor& editor);
+
+// The mask of the fields in which two font records or two paragraph records differ, with the
+// fields mixed across the selection's runs added when it is a range; 1 when no bit is set,
+// else 0.
+int16_t DiffRunAttribute(const graphics::FontRecord* a, const graphics::FontRecord* b,
+                         uint16_t& mask, CTextEditor& editor);
+int16_t DiffRunAttribute(const textengine::ParagraphRecord* a, const textengine::ParagraphRecord* b,
+                         uint16_t& mask, CTextEditor& editor);
 
 // The run in effect at the caret (null without a caret).
 textengine::CTextRun* RunAtCaret(const CTextEditor& editor);

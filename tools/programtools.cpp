@@ -8,8 +8,11 @@
 #include "app/commandobjects.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
+#include "tools/alignpointtool.h"
+#include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/shapetools.h"
+#include "tools/textpathtool.h"
 
 namespace tools {
 
@@ -26,6 +29,11 @@ struct ProgramTools {
   CQuarterArcTool quarterArc;
   CPieTool pie;
   CDimensionRibbon dimensionRibbon;
+  // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
+  // Choose Point, the text along a curve.
+  CBlendPointTool blendPoints;
+  CAlignPointTool alignPoint;
+  CTextPathTool textPath;
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -87,6 +95,18 @@ int16_t CThreePointCircleCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* 
     default:
       return CEventTarget::HandleEvent(id, code, control, sender);
   }
+}
+
+CBlendPointTool* ProgramBlendPointTool() {
+  return Tools() ? &Tools()->blendPoints : nullptr;
+}
+
+CAlignPointTool* ProgramAlignPointTool() {
+  return Tools() ? &Tools()->alignPoint : nullptr;
+}
+
+CTextPathTool* ProgramTextPathTool() {
+  return Tools() ? &Tools()->textPath : nullptr;
 }
 
 void InstallProgramTools() {

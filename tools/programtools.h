@@ -2,7 +2,7 @@
 // the commands of their Draw ribbon buttons: Quarter Arc 1283, Diagonal, Single Side and
 // Height/Width Rectangle 1291 to 1293, Diameter Circle 1297, Diagonal and Height/Width Ellipse
 // 1298 and 1299, 3-Point Arc 1300 and 3-Point Circle 1301 (one tool, its option set by the
-// button), Pie 1302.
+// button), Pie 1302; the dimension ribbon of button 246; and the tools the dialogs start.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@
 namespace tools {
 
 class CThreePointTool;
+class CBlendPointTool;
+class CAlignPointTool;
+class CTextPathTool;
 
 // The command of the 3-Point Arc and 3-Point Circle buttons: sets the tool's option and
 // makes it the active view's tool; checked while the tool is current with that option.
@@ -38,5 +41,9 @@ class CToolChooser;
 void InstallReshapeTools();
 void RemoveReshapeTools();
 CToolChooser* PointReshapeChooser();
+// The program's tools that its dialogs start (null before InstallProgramTools).
+CBlendPointTool* ProgramBlendPointTool();
+CAlignPointTool* ProgramAlignPointTool();
+CTextPathTool* ProgramTextPathTool();
 
 }  // namespace tools

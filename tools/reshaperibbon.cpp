@@ -64,7 +64,7 @@ int16_t ReshapeRibbonCommand(uint16_t id, uint16_t code) {
         CReshapeTool* back = GetReshapeState().currentReshapeTool;
         return back ? view->SetTool(back, 0) : int16_t{0};
       }
-      return view->SetTool(tool, 0);
+      return MakePointToolCurrent(tool);
     }
     case CMD_JOIN_POINTS:
       if (code == EVT_QUERY) return (state.flags & 2) ? 1 : 0;

@@ -493,6 +493,15 @@ void CReshapeToolBase::Detach() {
     m_attached = false;
     SetSelectAllHint(false);
     ShowReshapeRibbon(false);
+    // The points' marks and the edit go with the family.
+    ReshapeState& st = State();
+    st.edit.entries.clear();
+    st.edit.modified = 0;
+    st.symbol = nullptr;
+    st.selectedCount = 0;
+    st.hitMark = -1;
+    Marks().Clear();
+    RepaintView(View());
   }
   CTool::Detach();
 }
@@ -748,9 +757,7 @@ int16_t CReshapeTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* contr
       return 1;
     }
     if (code == EVT_QUERY_CHECKED) return tool && tool->IsCurrent() ? 1 : 0;
-    if (!tool || !View()) return 0;
-    View()->SetTool(tool, 0);
-    return 1;
+    return MakePointToolCurrent(tool);
   };
   switch (id) {
     case 340:
@@ -813,6 +820,26 @@ int16_t CReshapeTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* contr
 
 // --- The point tools --------------------------------------------------------------------
 
+int16_t MakePointToolCurrent(CPointEditTool* tool) {
+  CReshapeToolBase* current = CurrentReshapeFamilyTool();
+  framework::CToolView* view = current ? current->View() : nullptr;
+  if (!tool || !view) return 0;
+  // With points selected Remove Point and Slice act on them at once, for the tool that holds
+  // them; the point tool stays current only while Shift is held.
+  const int16_t selected = State().selectedCount;
+  if (tool->Command() == CMD_REMOVE_POINT && selected > 0) {
+    RemoveSelectedPoints(current);
+  } else if (tool->Command() == CMD_SLICE && selected == 1) {
+    (void)SliceAtPoint(current, GetDragState().tracked);
+  } else {
+    return view->SetTool(tool, 0) ? 1 : 0;
+  }
+  if (Tracking().shiftDown && CurrentReshapeFamilyTool() && view->SelectedTool() != tool) {
+    view->SetTool(tool, 0);
+  }
+  return 1;
+}
+
 CPointEditTool::CPointEditTool(uint16_t command) : m_command(command) {}
 
 int16_t CPointEditTool::IsAvailable() const {
@@ -827,12 +854,6 @@ void CPointEditTool::Activate(HWND window) {
                                                         : kSliceMode;
   ActivateReshapeToolBase(window, mode);
   m_pointType = static_cast<int16_t>(m_command);
-  // With points selected the tool acts on them at once.
-  if (m_command == CMD_REMOVE_POINT && State().selectedCount > 0) {
-    RemoveSelectedPoints(this);
-  } else if (m_command == CMD_SLICE && State().selectedCount == 1) {
-    (void)SliceAtPoint(this, GetDragState().tracked);
-  }
 }
 
 void CPointEditTool::OnClick() {

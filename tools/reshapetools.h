@@ -216,6 +216,10 @@ class CToolChooser : public framework::CEventTarget {
 // The point tools the reshape tools make current for 1537, 1538 and 1540 (null: none).
 void SetPointEditTools(CPointEditTool* add, CPointEditTool* remove, CPointEditTool* slice);
 CPointEditTool* PointEditTool(uint16_t command);
+// Makes the point tool current for the current reshape tool; Remove Point with points
+// selected, and Slice with one, act on them at once and leave the reshape tool current
+// (unless Shift is held). 0 without a reshape tool in a view.
+int16_t MakePointToolCurrent(CPointEditTool* tool);
 
 // Whether the selection holds exactly one shape symbol whose shape is an ellipse (a
 // rectangle) under a matrix of no more than scaling and moving: what the shape reshape tools

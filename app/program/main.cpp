@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "platform/display.h"
 #include "platform/classlib/winapp.h"
+#include "printing/ui/printwindows.h"
 #include "tools/programtools.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
                  "xvfb-run, to see the window)\n");
   // The tools' buttons are bound before the application builds the maps that reach them.
   tools::InstallProgramTools();
+  // The print status, the separation command and the file progress windows.
+  printing::InstallPrintingWindows(AfxGetInstanceHandle());
   const int code = app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
+  printing::RemovePrintingWindows();
   tools::RemoveProgramTools();
   return code;
 }

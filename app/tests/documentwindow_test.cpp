@@ -414,6 +414,7 @@ TEST_F(DocumentWindowTest, TheActiveDrawingsRulersGiveTheSettingsTheirUnitAndFol
   // The first drawing's windows, active again as the others close, would keep centimetres.
   for (CMDIChildFrame* w : DocumentWindowList()) w->Close(0);
   Settle();
+  EXPECT_TRUE(framework::RulerSettingsContext().Listeners().empty());
   grid = saved;
 }
 

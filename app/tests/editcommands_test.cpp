@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,9 @@
 #include "document/rectshape.h"
 #include "document/snappoints.h"
 #include "document/textsymbol.h"
-#include "document/upcalls.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
+#include "document/upcalls.h"
 #include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
@@ -39,6 +40,9 @@
 #include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
+#include "text/textchain.h"
 
 namespace app {
 namespace {
@@ -123,6 +127,26 @@ class EditCommandTest : public ::testing::Test {
     foundation::SelectionStateContext().NotifyChange(nullptr);
   }
   document::CUndoManager& History() { return *document::GetActiveHistory(); }
+  // A text symbol flowing in a rectangle, appended to the layer.
+  const CSymbol* AddText(uint32_t layer, const char* text, int32_t x) {
+    graphics::FontRecord font{};
+    std::strcpy(font.faceName, "Liberation Sans");
+    font.height = 2400;
+    textengine::ParagraphRecord paragraph;
+    foundation::SharedRef<document::CShape> shape(
+        new document::CRectShape({x, 0, x + 4000, 6000}, 0));
+    auto* symbol = new document::CTextSymbol();
+    text::AttachTextBlock(foundation::TryNewShared<text::CTextBlock>(
+                              text, &font, nullptr, nullptr, nullptr, &paragraph, nullptr,
+                              shape.Get()),
+                          *symbol);
+    EXPECT_NE(List(layer).InsertSharedInList(nullptr, symbol), nullptr);
+    return symbol;
+  }
+  static text::CTextBlock& BlockOf(const CSymbol* symbol) {
+    return *const_cast<text::CTextBlock*>(
+        text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
+  }
 
   HWND frame = 0;
   CMDIChildFrame* window = nullptr;
@@ -152,6 +176,32 @@ TEST_F(EditCommandTest, DeleteIsOneUndoStepAndTheMenuSaysWhatUndoAndRedoWillDo) 
   EXPECT_TRUE(List(0).IsEmpty());
   Command(512);
   EXPECT_EQ(Order(0), before);
+}
+
+// Deleting one of two linked texts leaves the other alone with the whole text (the deleted
+// block leaves its chain as it goes). Undo brings the pair back linked, Redo deletes it again.
+TEST_F(EditCommandTest, DeletingALinkedTextLeavesTheOtherWithTheWholeText) {
+  const char* words = "one two three four five six seven eight nine ten eleven twelve";
+  const CSymbol* a = AddText(0, words, 0);
+  const CSymbol* b = AddText(0, "", 5000);
+  ASSERT_EQ(text::LinkTextBlocks(BlockOf(b), BlockOf(a)), 1);
+  const auto chainOf = [&](size_t i) { return BlockOf(Order(0).at(i)).ChainCell(); };
+  Select(0, {1});
+  Keys({}, VK_DELETE);
+  ASSERT_EQ(Order(0).size(), 1u);
+  EXPECT_EQ(chainOf(0), nullptr);
+  std::string chars;
+  text::CTextBlock& left = BlockOf(Order(0)[0]);
+  text::GetSymbolPlainText(left.Layout(), chars, left.Record());
+  EXPECT_EQ(chars, words);
+
+  Keys({VK_CONTROL}, 'Z');
+  ASSERT_EQ(Order(0).size(), 2u);
+  EXPECT_NE(chainOf(0), nullptr);
+  EXPECT_EQ(chainOf(0), chainOf(1));
+  Keys({VK_CONTROL}, 'Y');
+  ASSERT_EQ(Order(0).size(), 1u);
+  EXPECT_EQ(chainOf(0), nullptr);
 }
 
 TEST_F(EditCommandTest, WhatAnswersZeroAndWhatChangesNothing) {
@@ -251,11 +301,17 @@ TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactl
 TEST_F(EditCommandTest, AStepPastTheEndChangesNothingAndMovesGatherIntoTheReferenceLayer) {
   const std::vector<const CSymbol*> low = {AddRect(0, 0), AddRect(0, 2000)};
   const std::vector<const CSymbol*> high = {AddRect(1, 4000), AddRect(1, 6000)};
-  // Step Up of the top symbol: answered, no records.
+  // Step Up of the top symbol: answered, no records, and what could be redone stays.
+  Select(1, {0});
+  Command(EDIT_DELETE);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(foundation::EditStateContext().canRedo, 1);
+  DeselectAllSymbols(view->selection);
   Select(1, {1});
   const uint32_t records = History().RecordCount();
   EXPECT_EQ(PerformEditCommand(EditCommandTool(), EDIT_STEP_UP, framework::EVT_EXECUTE), 1);
   EXPECT_EQ(History().RecordCount(), records);
+  EXPECT_EQ(foundation::EditStateContext().canRedo, 1);
   EXPECT_EQ(Order(1), high);
   // Move To Top of one symbol of each layer: both end at the top of the upper layer.
   Select(0, {0});
@@ -311,6 +367,18 @@ TEST_F(EditCommandTest, WhatGroupUngroupReverseAndDisconnectNeed) {
   GroupEditMode() = 1;
   EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
   GroupEditMode() = 0;
+  // A selected symbol linked to one other (a label on its line) puts the mode on.
+  CSymbol* first = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetHeadPosition()));
+  CSymbol* second = foundation::MakeSharedUnique(SymbolList::RefAt(List(0).GetTailPosition()));
+  ASSERT_NE(first->AddChild(second), nullptr);
+  ASSERT_NE(second->AddChild(first), nullptr);
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(GroupEditMode(), 1);
+  EXPECT_EQ(ExecuteEditCommand(EditCommandTool(), EDIT_REVERSE, framework::EVT_QUERY), 0);
+  first->RemoveChild(second);
+  second->RemoveChild(first);
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(GroupEditMode(), 0);
   Command(EDIT_GROUP);
   EXPECT_EQ(Query(EDIT_UNGROUP), 1);
   // A picture that carries property 116 stays whole.
@@ -438,6 +506,10 @@ TEST_F(EditCommandTest, HideAndShowAllLockAndUnlockAll) {
   Command(EDIT_UNDO);
   Command(EDIT_UNDO);
   EXPECT_EQ(Order(0), start);
+  // Another window's view, activated, tells its own facts.
+  SelectionStateFlags() = SELSTATE_HIDDEN | SELSTATE_LOCKED;
+  Command(kNewCommandId);
+  EXPECT_EQ(SelectionStateFlags() & (SELSTATE_HIDDEN | SELSTATE_LOCKED), 0);
 }
 
 TEST_F(EditCommandTest, SelectAllWithShiftHeldInvertsEachSymbol) {
@@ -717,7 +789,8 @@ class CSeenQuestion : public CMessageDialog {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_USER + 999) {
-      RedrawWindow(m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RedrawWindow(m_hWnd, nullptr, 0,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
       RECT r;
       GetWindowRect(m_hWnd, &r);
       compared = testkit::CompareWithReference(testkit::ScreenArea(r),

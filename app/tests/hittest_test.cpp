@@ -13,9 +13,9 @@
 #include "document/rectshape.h"
 #include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
+#include "geometry/transform.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
-#include "geometry/transform.h"
 #include "graphics/rendercontext.h"
 
 namespace app {
@@ -138,8 +138,8 @@ TEST_F(HitTest, DegenerateSymbolsAreTestedWithoutFault) {
   ASSERT_TRUE(picture->AppendChild(dot.Get()));
   const foundation::SharedRef<document::CSymbol> single(picture);
   const foundation::SharedRef<document::CSymbol> none(new document::CMetafileSymbol());
-  for (const document::CSymbol* symbol : {dot.Get(), empty.Get(), flat.Get(), single.Get(),
-                                          none.Get()}) {
+  for (const document::CSymbol* symbol :
+       {dot.Get(), empty.Get(), flat.Get(), single.Get(), none.Get()}) {
     for (const geometry::PointL p : {geometry::PointL{10, 10}, geometry::PointL{500, 500}}) {
       const int16_t hit = HitTestSymbol(ctx, p, *symbol, 0);
       EXPECT_LE(hit, HitTestBounds(ctx, p, *symbol));

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "document/compoundshape.h"
 #include "document/groupsymbol.h"
+#include "document/rectshape.h"
 #include "document/pathshape.h"
 #include "foundation/sharedobject.h"
 
@@ -68,6 +70,33 @@ TEST(ReducePoints, EachFitStartsFromTheBaseAndTheCountsAreShown) {
   GetDlgItemText(dialog, REDUCE_CURRENT_COUNT, text, sizeof text);
   EXPECT_STREQ(text, "201");
   DestroyWindow(dialog);
+}
+
+
+TEST(ReducePoints, ACompoundFitsItsPathMembersNestedOrNotAndSharesTheOthers) {
+  const foundation::SharedRef<document::CSymbol> wavy = WavySymbol();
+  const foundation::SharedRef<document::CSymbol> box(
+      new document::CGroupSymbol(new document::CRectShape(geometry::BoundsL{0, 0, 500, 500}, 0)));
+  auto* inner = new document::CCompoundShape(0);
+  ASSERT_TRUE(inner->AppendMember(wavy.Get()));
+  const foundation::SharedRef<document::CSymbol> nested(new document::CGroupSymbol(inner));
+  auto* outer = new document::CCompoundShape(0);
+  for (const auto* member : {wavy.Get(), box.Get(), nested.Get()}) ASSERT_TRUE(outer->AppendMember(member));
+  const foundation::SharedRef<document::CSymbol> base(new document::CGroupSymbol(outer));
+  foundation::SharedRef<document::CSymbol> working(base.Get()->Copy());
+  const uint16_t before = GetSymbolPointCount(base.Get());
+  ASSERT_TRUE(ReduceSymbolPoints(*base, *base, *working.Mutable(), 0));
+  const auto* fitted = document::GetShapeOfShapeSymbol(working.Get())->AsCompound();
+  ASSERT_NE(fitted, nullptr);
+  ASSERT_EQ(fitted->MemberCount(), 3u);
+  const auto& members = fitted->Members();
+  const auto* first = members.GetAt(members.FindIndex(0));
+  EXPECT_NE(first, wavy.Get());
+  EXPECT_LT(GetSymbolPointCount(first), 201);
+  EXPECT_EQ(members.GetAt(members.FindIndex(1)), box.Get());
+  EXPECT_LT(GetSymbolPointCount(working.Get()), before);
+  EXPECT_EQ(GetSymbolPointCount(wavy.Get()), 201);
+  EXPECT_EQ(GetSymbolPointCount(base.Get()), before);
 }
 
 }  // namespace

@@ -113,6 +113,29 @@ TEST_F(StringFieldWindows, TheSelectedEntryIsReadFromTheEntries) {
   EXPECT_FALSE(GetSelectedListText(combo, {"Preferences"}, out));
 }
 
+std::vector<std::string> g_items;
+std::vector<WPARAM> g_selected;
+LRESULT CALLBACK ListProc(HWND h, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == kListAddItem) g_items.push_back(reinterpret_cast<const char*>(lp));
+  if (message == kListSelectItem) g_selected.push_back(wp);
+  return DefWindowProc(h, message, wp, lp);
+}
+
+TEST(StringFields, CoordinateEntriesListTheirFirstFieldsAndSelectTheCurrentOne) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ListProc;
+  wc.lpszClassName = "TestCoordList";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND list = CreateWindow("TestCoordList", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  std::vector<uint16_t> ids;
+  for (uint16_t id : {267, 300, 600}) AddCoordinateListEntry(id, list, ids, 300);
+  EXPECT_EQ(g_items, (std::vector<std::string>{"Width/Height", "Three Hundred", "Scale"}));
+  EXPECT_EQ(ids, (std::vector<uint16_t>{267, 300, 600}));
+  EXPECT_EQ(g_selected, std::vector<WPARAM>{1});
+  DestroyWindow(list);
+  UnregisterClass("TestCoordList", 0);
+}
+
 TEST(StringFields, TheWindowsDirectoryBecomesCurrent) {
   testkit::FreshHome();
   char windows[260] = "", current[260] = "";

@@ -62,6 +62,13 @@ class CTestHost : public CDocumentHost {
   }
   int16_t MakesBackups() override { return backups; }
   void DocumentNamed(CDrawDocument&, const std::string& name) override { named.push_back(name); }
+  void BeginProgress(int16_t operation, const std::string& name) override {
+    progress.push_back((operation == PROGRESS_OPENING ? "open " : "save ") + name);
+  }
+  void ShowProgress(const std::string&, int16_t percent) override {
+    progress.push_back(std::to_string(percent));
+  }
+  void HideProgress() override { progress.push_back("hide"); }
 
   CDrawDocument& Adopt(std::unique_ptr<CDrawing> drawing) {
     CDrawDocument* doc = OpenDocumentWindow(std::move(drawing));
@@ -78,6 +85,7 @@ class CTestHost : public CDocumentHost {
   int16_t formatAnswer = SAVEFORMAT_KEEP_40;
   int16_t backups = 1;
   std::vector<std::string> named;
+  std::vector<std::string> progress;
 };
 
 std::vector<std::string> g_boxes;
@@ -159,6 +167,39 @@ class SaveDocumentTest : public DrawingFileTest {
   CTestHost host;
   std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
 };
+
+// The reader's progress: the gauge moves every 10240 bytes, by the file's size in 64 bits, or
+// round and round when the size cannot be read.
+TEST_F(SaveDocumentTest, ReadProgressShowsTheBytesReadEveryTenKilobytes) {
+  using Steps = std::vector<std::string>;
+  const struct {
+    const char* what;
+    uint64_t size;  // 0: no file
+    uint32_t chunk;
+    int chunks;
+    Steps shown;
+  } cases[] = {
+      {"100,000 bytes", 100000, 1024, 98,
+       {"open C:\\DOCS\\P.IK4", "0", "10", "20", "30", "40", "51", "61", "71", "81", "92",
+        "100", "hide"}},
+      {"no size", 0, 10240, 3, {"open C:\\DOCS\\P.IK4", "0", "40", "80", "20", "100", "hide"}},
+      {"3,000,000,000 bytes", 3000000000u, 1500000000u, 2,
+       {"open C:\\DOCS\\P.IK4", "0", "50", "100", "100", "hide"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove(testkit::DriveC("DOCS/P.IK4"));
+    if (c.size) {
+      PutDocs("P.IK4", "");
+      fs::resize_file(testkit::DriveC("DOCS/P.IK4"), c.size);
+    }
+    host.progress.clear();
+    BeginOpenProgress("C:\\DOCS\\P.IK4");
+    for (int i = 0; i < c.chunks; ++i) ReadProgress(c.chunk);
+    EndOpenProgress();
+    EXPECT_EQ(host.progress, c.shown) << c.what;
+  }
+  fs::remove(testkit::DriveC("DOCS/P.IK4"));
+}
 
 TEST_F(SaveDocumentTest, ASaveMovesTheOldFileToTheBackupAndEmptiesTheHistory) {
   CDrawDocument& doc = host.Adopt(SampleDrawing("C:\\DOCS\\DRAW.IK4"));

@@ -157,7 +157,10 @@ std::vector<std::string>& Started() {
 TEST_F(PrintJobTest, ASeparationJobHandsItsFileOnOnlyWhenItPrinted) {
   CMessageCapture messages;
   PrintingUpcalls calls;
-  calls.startSeparationProgram = [](const std::string& file) { Started().push_back(file); };
+  // Each start notes its file and how many messages were shown before it.
+  calls.startSeparationProgram = [](const std::string& file) {
+    Started().push_back(file + " after " + std::to_string(Shown().size()));
+  };
   CScopedPrintingUpcalls installed(calls);
   const std::string file = "C:\\SEP.PRN";
   const struct {
@@ -185,7 +188,7 @@ TEST_F(PrintJobTest, ASeparationJobHandsItsFileOnOnlyWhenItPrinted) {
     }
     EXPECT_EQ(Started().size(), c.handedOn ? 1u : 0u);
     if (c.handedOn) {
-      EXPECT_EQ(Started()[0], file);
+      EXPECT_EQ(Started()[0], file + (c.warned ? " after 1" : " after 0"));
     }
     EXPECT_EQ(foundation::FileExists(file.c_str()), c.fileStays ? 1 : 0);
     ASSERT_EQ(Shown().size(), c.warned ? 1u : 0u);

@@ -302,6 +302,35 @@ TEST_F(PrintQueueTest, TheForegroundAbortPumpsTheStatusWindowAndSeesACancel) {
   DestroyWindow(g_status);
 }
 
+// A task that makes the next task stack fail again at every scheduler step.
+void KeepStacksFailing(uintptr_t) {
+  do {
+    platform::FailNth(platform::FAULT_TASK_STACK, 1);
+  } while (YieldBackgroundTask());
+}
+
+TEST_F(PrintQueueTest, AQueueThatCannotStartRetriesABoundedTimeThenPrintsInTheForeground) {
+  // One stack refused: a scheduler step later the queue starts.
+  platform::FailNth(platform::FAULT_TASK_STACK, 1);
+  SubmitPrintJob(std::make_unique<CTestJob>(1), 1, target);
+  EXPECT_NE(target.queueTask.task, nullptr);
+  EXPECT_TRUE(JobLog().empty());
+  RunQueue();
+  EXPECT_EQ(JobLog(), (Log{"run 1", "gone 1"}));
+
+  // Never a stack: the job prints at once instead of the program waiting for ever.
+  BackgroundTaskHandle failing;
+  ASSERT_TRUE(CreateBackgroundTask(TASK_REQUEUE_AT_HEAD, &KeepStacksFailing, 0, &failing, 4096));
+  RunBackgroundTasks();
+  SubmitPrintJob(std::make_unique<CTestJob>(2), 1, target);
+  CancelBackgroundTask(&failing);
+  platform::ClearFaults();
+  EXPECT_EQ(JobLog(), (Log{"run 1", "gone 1", "run 2", "gone 2"}));
+  EXPECT_EQ(target.queueTask.task, nullptr);
+  EXPECT_EQ(target.queueTaskStarted, 0);
+  EXPECT_EQ(target.busy, 0);
+}
+
 TEST_F(PrintQueueTest, ProgressIsAPercentageOfTheTotalInSixtyFourBits) {
   const struct {
     uint64_t steps, total;

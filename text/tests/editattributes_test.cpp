@@ -7,8 +7,9 @@
 
 #include <vector>
 
-#include "text/tests/editorfixture.h"
+#include "graphics/attribute.h"
 #include "text/applytext.h"
+#include "text/tests/editorfixture.h"
 #include "text/textattrs.h"
 #include "text/textchain.h"
 #include "textengine/entrypoints.h"
@@ -130,8 +131,7 @@ TEST_F(EditAttributesTest, ADropCapTallerThanTheFrameIsRefused) {
     const textengine::TextStyleRecord* chain = ChainHeadOf(*Own(m_block)).Record().style.get();
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->dropCapFont == nullptr, c.refused) << c.size;
-    EXPECT_EQ(s_kinds == std::vector<int16_t>{textengine::FEEDBACK_CHANGED_ATTRIBUTES},
-              c.refused)
+    EXPECT_EQ(s_kinds == std::vector<int16_t>{textengine::FEEDBACK_CHANGED_ATTRIBUTES}, c.refused)
         << c.size;
     const textengine::CTextRun* first = Runs().front();
     EXPECT_EQ(first->m_dropCap != 0, !c.refused) << c.size;
@@ -184,6 +184,67 @@ TEST_F(EditAttributesTest, ASelectionBeyondParagraph450KeepsItsRuns) {
   EXPECT_TRUE(SelectionRunsEditable(editor));
   ApplyFontToEdit(Sized(m_font, 3600), &kSizeMask, editor);
   EXPECT_EQ(Sizes(), (std::vector<int32_t>{3600}));
+}
+
+}  // namespace
+}  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// The dispatcher: a change of the paragraph context reaches the paragraphs of the selection
+// (its leading divided by the symbol's scale), one of the current fill the characters' fill
+// of the selected runs.
+TEST_F(EditAttributesTest, ContextChangesReachTheEditedText) {
+  ResetTextAttributeContexts();
+  CTextEditor& editor = Edit(Composed("ctx"));
+  Key(0x27, 1);
+  Key(0x10);
+  SetLeading(4000);
+  ApplyContextChangeToEdit(ParagraphAttrContext(), &editor, 2.0);
+  ASSERT_NE(Runs().front()->m_paragraph, nullptr);
+  EXPECT_EQ(Runs().front()->m_paragraph->leading, 2000);
+  graphics::CSolidFill red(graphics::MakeRgbColor(255, 0, 0), 1);
+  foundation::CurrentFillContext().SetObject(
+      graphics::CloneOf(static_cast<const graphics::CInteriorFill&>(red)));
+  ApplyContextChangeToEdit(foundation::CurrentFillContext(), &editor, 1.0);
+  foundation::CurrentFillContext().ClearObject();
+  const std::vector<const textengine::CTextRun*> runs = Runs();
+  ASSERT_EQ(runs.size(), 3u);
+  ASSERT_NE(runs[0]->m_interiorFill, nullptr);
+  EXPECT_TRUE(runs[0]->m_interiorFill->Equals(red));
+  EXPECT_EQ(runs[1]->m_interiorFill, nullptr);
+  ApplyContextChangeToEdit(ParagraphAttrContext(), nullptr, 1.0);
+  ResetTextAttributeContexts();
+}
+
+}  // namespace
+}  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// The fields that differ across a range's runs: its sizes after one of its runs was resized;
+// a caret adds nothing to the difference of two records.
+TEST_F(EditAttributesTest, TheMixedMaskOfARangeNamesTheFieldsThatDiffer) {
+  CTextEditor& editor = Edit(Composed("abcd"));
+  Key(0x27);
+  Key(0x27, 1);
+  Key(0x10);
+  ApplyFontToEdit(Sized(m_font, 3600), &kSizeMask, editor);
+  SelectRangeByIndexes(0, 0, 0, 4, editor);
+  uint16_t mask = 0;
+  EXPECT_EQ(MixedAttributeMask(editor, 0, mask), 0);
+  EXPECT_EQ(mask, textengine::FONTMASK_SIZE);
+  EXPECT_EQ(MixedAttributeMask(editor, 1, mask), 1);
+  EXPECT_EQ(mask, 0);
+  EXPECT_EQ(DiffRunAttribute(&m_font, &m_font, mask, editor), 0);
+  EXPECT_EQ(mask, textengine::FONTMASK_SIZE);
+  SelectRangeByIndexes(0, 0, 0, 0, editor);
+  EXPECT_EQ(DiffRunAttribute(&m_font, &m_font, mask, editor), 1);
+  const graphics::FontRecord bigger = Sized(m_font, 9000);
+  EXPECT_EQ(DiffRunAttribute(&m_font, &bigger, mask, editor), 0);
+  EXPECT_EQ(mask, textengine::FONTMASK_SIZE);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ class EditorTest : public TextBlockTest {
                             0, 0, nullptr);
     ASSERT_NE(m_window, 0);
     ASSERT_TRUE(m_context.InitForWindow(m_window));
-    m_context.SetWorldToView(geometry::AffineMatrix{1.0 / kUnitsPerPixel, 0, 0,
-                                                    1.0 / kUnitsPerPixel, 0, 0});
+    m_context.SetWorldToView(
+        geometry::AffineMatrix{1.0 / kUnitsPerPixel, 0, 0, 1.0 / kUnitsPerPixel, 0, 0});
     m_context.SetViewToDevice(geometry::kIdentityMatrix);
     testkit::PumpMessages();
   }
@@ -65,12 +65,12 @@ class EditorTest : public TextBlockTest {
   }
 
   // Edits the block in the window, the caret at the point or at the start.
-  CTextEditor& Edit(foundation::SharedRef<CTextBlock> block, const geometry::PointL* point = nullptr,
-                    HWND window = 0) {
+  CTextEditor& Edit(foundation::SharedRef<CTextBlock> block,
+                    const geometry::PointL* point = nullptr, HWND window = 0) {
     m_block = block;
     int16_t error = 1;
-    m_editor = std::make_unique<CTextEditor>(window ? window : m_window, &m_context,
-                                             Own(m_block), 0, 0, &error, point);
+    m_editor = std::make_unique<CTextEditor>(window ? window : m_window, &m_context, Own(m_block),
+                                             0, 0, &error, point);
     EXPECT_EQ(error, 0);
     if (textengine::CTextLayout* layout = m_editor->Layout()) layout->m_redraw = &Redraw;
     return *m_editor;
@@ -121,6 +121,7 @@ class EditorTest : public TextBlockTest {
            clamp(device.bottom + 1)};
     InvalidateRect(window, &r, TRUE);
   }
+
  private:
   static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     EditorTest* test = s_current;

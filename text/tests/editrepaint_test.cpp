@@ -36,9 +36,7 @@ class EditRepaintTest : public EditorTest {
     list[1] = textengine::FrameChange{};
   }
   // The repaint callback installed on a layout without an editor.
-  void Listen(textengine::CTextLayout* layout) {
-    layout->m_redraw = &Redraw;
-  }
+  void Listen(textengine::CTextLayout* layout) { layout->m_redraw = &Redraw; }
 };
 
 // An empty list and a missing one repaint nothing.

@@ -116,3 +116,45 @@ TEST_F(EditSelectionTest, RangesByIndexesAndTheRangeKeptAcrossAnEdit) {
 
 }  // namespace
 }  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// Units at a point: a word, the whole text, a paragraph; the caret to a line's start.
+TEST_F(EditSelectionTest, UnitsAtAPointAndTheStartOfALine) {
+  CTextEditor& editor = Edit(Composed("alpha beta"));
+  const struct {
+    int16_t kind;
+    int32_t start, end;
+  } cases[] = {{0, 6, 10}, {5, 0, 10}, {2, 0, 10}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SelectUnitAtPoint(c.kind, {7500, 1200}, editor), 1) << c.kind;
+    textengine::TextSelection s = Selection();
+    textengine::NormaliseSelection(&s);
+    EXPECT_EQ(s.start.index, c.start) << c.kind;
+    EXPECT_EQ(s.end.index, c.end) << c.kind;
+  }
+  MoveCaretToLine(0, editor);
+  EXPECT_EQ(Selection().start.index, 0);
+  geometry::BoundsL bounds;
+  int16_t caret = 1;
+  EXPECT_EQ(SelectAndMeasure(bounds, 0, &caret, editor), 1);
+  EXPECT_FALSE(geometry::IsRectEmptyL(bounds));
+}
+
+// The editor moves to another block of the window: its caret goes to the new text's start.
+TEST_F(EditSelectionTest, RetargetingMovesTheEditorToAnotherBlock) {
+  CTextEditor& editor = Edit(Composed("first"));
+  foundation::SharedRef<CTextBlock> other = Composed("second");
+  RetargetEditor(Own(other), editor);
+  EXPECT_EQ(editor.Block(), other.Get());
+  EXPECT_EQ(editor.Window(), m_window);
+  Char('>');
+  ApplyTextInput(editor);
+  EXPECT_EQ(TextOf(*other), ">second");
+  RetargetEditor(Own(m_block), editor);
+  m_editor.reset();
+}
+
+}  // namespace
+}  // namespace text::test

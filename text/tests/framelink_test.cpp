@@ -146,4 +146,26 @@ TEST_F(TextBlockTest, TextFlowsAroundPathsTakenOutOfItsRegion) {
 }
 
 }  // namespace
+// The descriptor's rectangle follows its size from the corner where the frame was placed,
+// saturating at 32 bits.
+TEST(FrameDescriptorRect, FollowsTheSizeFromThePlacedCorner) {
+  const struct {
+    geometry::BoundsL rect;
+    int32_t width, height;
+    geometry::BoundsL expected;
+  } cases[] = {
+      {{100, 200, 150, 260}, 400, 30, {100, 200, 500, 230}},
+      {{-50, -60, 0, 0}, 0, 0, {-50, -60, -50, -60}},
+      {{200000000, 1, 0, 0}, kUnboundedFrameWidth, 2147483647, {200000000, 1, 2147483647, 2147483647}},
+  };
+  for (const auto& c : cases) {
+    FrameDescriptor d;
+    d.rect = c.rect;
+    d.width = c.width;
+    d.height = c.height;
+    UpdateFrameDescriptorRect(d);
+    EXPECT_EQ(d.rect, c.expected) << c.width;
+  }
+}
+
 }  // namespace text

@@ -143,6 +143,22 @@ TEST_F(RunPassTest, TheParagraphPassKeepsFrameTextUnjustified) {
   }
 }
 
+// Frame text stands around its anchor by its alignment: a new alignment places it again, with
+// a mask or without.
+TEST_F(RunPassTest, FrameTextIsPlacedAgainWhenItsRunsTakeANewAlignment) {
+  textengine::ParagraphRecord paragraph;
+  paragraph.alignment = textengine::ALIGN_CENTRE;
+  const uint16_t mask = textengine::PARAMASK_ALIGNMENT;
+  for (const uint16_t* m : {&mask, static_cast<const uint16_t*>(nullptr)}) {
+    SharedRef<CTextBlock> block = Composed("centred");
+    ASSERT_EQ(block->Record().justification, kDefaultJustification);
+    ApplyChainParagraph(paragraph, m, true, *Own(block), true);
+    EXPECT_EQ(block->Record().justification, textengine::ALIGN_CENTRE) << (m ? "mask" : "none");
+    for (const CTextRun* run : UsedRuns(*block))
+      EXPECT_EQ(run->m_paragraph->alignment, textengine::ALIGN_CENTRE);
+  }
+}
+
 // The symbol's paint and outline style reach every run; the record keeps its copies.
 TEST_F(RunPassTest, TheAttributeReferencesReachEveryRun) {
   SharedRef<CTextBlock> block = Paragraphs(3);

@@ -14,8 +14,16 @@ namespace {
 
 using TextEditorTest = EditorTest;
 
-enum : uint16_t { kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27,
-                  kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E };
+enum : uint16_t {
+  kEnd = 0x23,
+  kHome = 0x24,
+  kLeft = 0x25,
+  kUp = 0x26,
+  kRight = 0x27,
+  kDown = 0x28,
+  kInsert = 0x2D,
+  kDelete = 0x2E
+};
 
 // With Shift held, Right extends the selection from the caret; Right without Shift ends the
 // extension and moves the caret (a range collapses to its end).

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "text/tests/editorfixture.h"
 #include "textengine/textrun.h"
@@ -144,6 +146,46 @@ TEST_F(TypingQueueTest, TypeTextTypesAStringAtTheSelection) {
   editor.Queue()->typingStyle->m_font->charSet = 128;
   TypeText("\x81", editor, true);
   EXPECT_EQ(Text().size(), 7u);
+}
+
+}  // namespace
+}  // namespace text::test
+
+namespace text::test {
+namespace {
+
+std::vector<int16_t> g_kinds;
+void RecordKind(textengine::CTextLayout*, int16_t kind, const textengine::LayoutFeedback&) {
+  g_kinds.push_back(kind);
+}
+
+// The caret's attributes are told when they change (kind 0), and a caret outside the
+// window's client area asks for a scroll (kind 1).
+TEST_F(TypingQueueTest, TheCaretsAttributesAndItsPlaceAreReported) {
+  const struct {
+    int32_t x;
+    bool outside;
+  } cases[] = {{1000, false}, {100000, true}};
+  for (const auto& c : cases) {
+    foundation::SharedRef<CTextBlock> block = Composed("", kUnboundedFrameWidth, false);
+    Own(block)->Record().anchor = geometry::PointL{c.x, 1000};
+    ASSERT_EQ(LayoutTextBlock(kDefaultJustification, kDefaultAlignment, *Own(block)), 0);
+    CTextEditor& editor = Edit(block);
+    editor.Layout()->m_feedback = &RecordKind;
+    g_kinds.clear();
+    Char('a');
+    ApplyTextInput(editor);
+    ASSERT_FALSE(g_kinds.empty());
+    EXPECT_EQ(g_kinds.front(), textengine::FEEDBACK_CARET_ATTRIBUTES);
+    const bool scrolled =
+        std::count(g_kinds.begin(), g_kinds.end(), textengine::FEEDBACK_CARET_OUTSIDE) > 0;
+    EXPECT_EQ(scrolled, c.outside) << c.x;
+    g_kinds.clear();
+    Char('b');
+    ApplyTextInput(editor);
+    EXPECT_EQ(std::count(g_kinds.begin(), g_kinds.end(), textengine::FEEDBACK_CARET_ATTRIBUTES), 0);
+    m_editor.reset();
+  }
 }
 
 }  // namespace

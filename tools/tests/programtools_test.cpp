@@ -66,5 +66,17 @@ TEST_F(ProgramTools, EachButtonMakesItsToolTheViewsToolInItsMode) {
   EXPECT_EQ(ellipses[4].tool, nullptr);
 }
 
+TEST_F(ProgramTools, TheToolsTheDialogsStartLiveWithTheOthers) {
+  EXPECT_EQ(ProgramBlendPointTool(), nullptr);
+  InstallProgramTools();
+  EXPECT_NE(ProgramBlendPointTool(), nullptr);
+  EXPECT_NE(ProgramAlignPointTool(), nullptr);
+  EXPECT_NE(ProgramTextPathTool(), nullptr);
+  EXPECT_NE(app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon), nullptr);
+  RemoveProgramTools();
+  EXPECT_EQ(ProgramTextPathTool(), nullptr);
+  EXPECT_EQ(app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon), nullptr);
+}
+
 }  // namespace
 }  // namespace tools

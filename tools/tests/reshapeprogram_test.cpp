@@ -192,6 +192,10 @@ TEST_F(ReshapeProgram, TheToolboxButtonShowsTheRibbonAndTheRibbonReshapesWithUnd
   Command(1291);
   EXPECT_NE(framework::GetCurrentTool(), tool);
   EXPECT_FALSE(Ribbon());
+  // No point marks stay behind (the new tool's own marks may follow).
+  for (uint16_t i = 0; i < framework::GlobalMarkList().Count(); ++i) {
+    EXPECT_NE(framework::GlobalMarkList().Kind(i), RMARK_SEPARATOR);
+  }
   EXPECT_EQ(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL), DWORD(MAKELONG(kSelectAllHelp, kSelectAllHint)));
 }
 

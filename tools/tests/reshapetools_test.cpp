@@ -71,6 +71,13 @@ class Reshape : public framework::testing::ViewTest {
     SetCursorPositioning(false);
     view.Tracker().ActivateTracker(1, window);
     SetPointEditTools(&m_add, &m_remove, &m_slice);
+    // As in the program: the family switches among itself without detaching.
+    for (framework::CToolBase* tool : {static_cast<framework::CToolBase*>(&m_curve),
+                                       static_cast<framework::CToolBase*>(&m_add),
+                                       static_cast<framework::CToolBase*>(&m_remove),
+                                       static_cast<framework::CToolBase*>(&m_slice)}) {
+      framework::ShareViewHolder(&m_point, tool);
+    }
   }
   void TearDown() override {
     if (framework::CToolBase* tool = view.SelectedTool()) tool->Release();
@@ -434,6 +441,25 @@ TEST_F(Reshape, ClicksSelectPointsAndCtrlWithShiftTurnsToCurveReshape) {
   EXPECT_EQ(SelectedPath()->GetPoint(1), (PointL{60, 20}));
 }
 
+TEST_F(Reshape, EscTakesADragBackAndOutsideADragLeavesReshaping) {
+  AddPath(kSquare, kSquareKinds);
+  Use(m_point);
+  GetReshapeState().hitMark = static_cast<int16_t>(MarkOf(0));
+  ASSERT_EQ(BeginReshapeDrag(&m_point), 1);
+  MoveReshapePoints(&m_point, 0, 15, -4);
+  EXPECT_EQ(Entry()->GetPoint(4), (PointL{35, 16}));
+  CancelReshape(&m_point);
+  EXPECT_EQ(PointsOf(*Entry()), kSquare);
+  EXPECT_EQ(framework::GlobalMarkList().Position(static_cast<uint16_t>(MarkOf(0))), (PointL{20, 20}));
+  CommitReshape(&m_point, 1);
+  EXPECT_EQ(m_history.Current(), nullptr);
+  // Outside a drag Esc returns the view to its default tool.
+  view.SetDefaultTool(&m_idle);
+  CancelReshape(&m_point);
+  EXPECT_EQ(view.SelectedTool(), &m_idle);
+  view.SetDefaultTool(nullptr);
+}
+
 TEST_F(Reshape, AMarqueeSelectsThePointsInItsRectangle) {
   AddPath(kSquare, kSquareKinds);
   Use(m_point);
@@ -532,6 +558,13 @@ TEST_F(Reshape, AddPointSplitsABezierExactlyAndTruncatesOnALine) {
   EXPECT_EQ(m_history.Current()->nameId, kUndoReshapeTextId);
   EXPECT_EQ(GetReshapeState().selectedCount, 1);
   EXPECT_EQ(view.SelectedTool(), &m_point);
+  // With Shift held the tool stays for the next click.
+  Use(m_add);
+  framework::Tracking().shiftDown = 1;
+  AddPointAtClick(&m_add, {70, -2});
+  framework::Tracking().shiftDown = 0;
+  EXPECT_EQ(view.SelectedTool(), &m_add);
+  EXPECT_EQ(SelectedPath()->GetPointCount(), 7);
 }
 
 TEST_F(Reshape, RemovingTheMiddleAnchorOfTwoBeziersLeavesOneAndRemovingAllDeletes) {
@@ -553,7 +586,7 @@ TEST_F(Reshape, RemovingTheMiddleAnchorOfTwoBeziersLeavesOneAndRemovingAllDelete
   EXPECT_EQ(view.SelectedTool(), &m_point);
   // Every point: the symbol goes as one "&Undo Delete" step.
   ASSERT_EQ(Query(m_point, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE), 1);
-  Use(m_remove);
+  ASSERT_EQ(Query(m_point, CMD_REMOVE_POINT, framework::EVT_EXECUTE), 1);
   EXPECT_EQ(Symbols(), 0u);
   EXPECT_EQ(m_history.Current()->nameId, kUndoDeleteTextId);
   ASSERT_EQ(m_history.Undo(), 1);
@@ -575,7 +608,8 @@ TEST_F(Reshape, SlicingAnOpenPathGivesTwoSymbolsAndAClosedOneOpensAtTheSlice) {
   AddPath({{20, 20}, {60, 20}, {100, 20}, {100, 60}}, {});
   Use(m_point);
   Select({2}, m_point);
-  Use(m_slice);
+  ASSERT_EQ(Query(m_point, CMD_SLICE, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(view.SelectedTool(), &m_point);
   ASSERT_EQ(Symbols(), 2u);
   const document::CSymbol* first = view.CurrentLayer()->Symbols().GetHeadPosition()->data.Get();
   const document::CSymbol* second = view.CurrentLayer()->Symbols().GetTailPosition()->data.Get();

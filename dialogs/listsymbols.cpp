@@ -1,0 +1,73 @@
+#include "dialogs/listsymbols.h"
+
+#include "chrome/help.h"
+#include "chrome/hintmanager.h"
+#include "dialogs/dialogcommands.h"
+
+namespace dialogs {
+
+namespace {
+
+constexpr uint16_t kPaneButton = 9;
+constexpr uint16_t kHelpButton = 8;
+CListSymbolsDialog* g_dialog = nullptr;
+
+}  // namespace
+
+CListSymbolsDialog* GetListSymbolsDialog() {
+  return g_dialog;
+}
+
+CListSymbolsDialog::CListSymbolsDialog() : CQmModelessDialog(kListSymbolsTemplate, &m_map[1]) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  const uint16_t ids[] = {LISTSYM_PROPERTY, LISTSYM_VALUES, LISTSYM_COPY, LISTSYM_PRINT,
+                          LISTSYM_SAVE,     LISTSYM_TITLES, IDCANCEL};
+  for (size_t i = 0; i < std::size(ids); ++i)
+    framework::InitEventMapEntry(ids[i], &m_member, 0, &m_map[i + 1]);
+  framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[8]);
+  framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[9]);
+  framework::InitEventMapEnd(&m_map[10]);
+  g_dialog = this;
+}
+
+CListSymbolsDialog::~CListSymbolsDialog() {
+  if (g_dialog == this) g_dialog = nullptr;
+}
+
+int16_t CListSymbolsDialog::OnInitDialog(HWND focus) {
+  framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[9]);
+  const chrome::CHintManager* manager = chrome::GetHintManager();
+  m_savedTopic = manager ? manager->CurrentTopic() : 0;
+  chrome::SetHelpContext(kListSymbolsHelpTopic);
+  if (fillLists) fillLists(m_hWnd);
+  return CQmModelessDialog::OnInitDialog(focus);
+}
+
+int16_t CListSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                          framework::CEventTarget* target) {
+  const int16_t answer = CQmModelessDialog::DispatchEvent(id, code, control, target);
+  if (code != framework::EVT_EXECUTE) return answer;
+  switch (id) {
+    case LISTSYM_TITLES:
+      m_titles.HandleEvent(LISTSYM_TITLES, framework::EVT_EXECUTE, CWnd::FromHandle(m_hWnd),
+                           nullptr);
+      return 1;
+    case LISTSYM_COPY:
+    case LISTSYM_PRINT:
+    case LISTSYM_SAVE:
+      if (onButton) onButton(id, m_hWnd);
+      return 1;
+    case IDCANCEL:
+      Close(0);
+      return 1;
+    default:
+      return answer;
+  }
+}
+
+void CListSymbolsDialog::Close(int16_t result) {
+  chrome::SetHelpContext(m_savedTopic);
+  StopListeningAndClose(result);
+}
+
+}  // namespace dialogs

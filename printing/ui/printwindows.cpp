@@ -1,0 +1,115 @@
+#include "printing/ui/printwindows.h"
+
+#include <memory>
+
+#include "app/commandmaps.h"
+#include "app/documentwindow.h"
+#include "framework/eventtarget.h"
+#include "nativefile/savedocument.h"
+#include "printing/targetprinter.h"
+#include "printing/ui/printstatus.h"
+#include "printing/ui/separation.h"
+#include "printing/ui/smalldialogs.h"
+#include "printing/ui/statustexts.h"
+#include "printing/upcalls.h"
+
+namespace printing {
+
+namespace {
+
+struct Windows {
+  Windows() : status(GetTargetPrinter()) {}
+  CPrintStatusPanel status;
+  CSeparationCommand separation;
+  CFileStatusPanel fileStatus;
+  CInfoPageDialog infoPage;
+  CAlignPicker across{kHorizontalAlignTemplate};
+  CAlignPicker down{kVerticalAlignTemplate};
+};
+
+Windows* g_windows = nullptr;
+PrintingUpcalls g_previousCalls;
+
+}  // namespace
+
+void InstallPrintingWindows(HINSTANCE module) {
+  if (g_windows) return;
+  // Built once and kept: windows and tasks may reach them until the process ends.
+  static Windows* built = new Windows;
+  g_windows = built;
+  g_windows->separation.FindProgram(module);
+  app::BindCommandTarget(app::CommandTarget::kSeparationCommand, &g_windows->separation);
+  PrintingUpcalls calls = GetPrintingUpcalls();
+  calls.printStatusWindow = [] { return g_windows ? g_windows->status.m_hWnd : HWND(0); };
+  calls.setPrintGauge = [](int16_t percent) {
+    if (g_windows) SetStatusGauge(percent, g_windows->status);
+  };
+  calls.showPrintStatus = [](int16_t open) {
+    if (!g_windows || (g_windows->status.m_hWnd != 0) == (open != 0)) return;
+    g_windows->status.HandleEvent(kPrintStatusTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
+  };
+  calls.setPrintStatusText = [](const std::string& name, int16_t alsoCaption) {
+    if (g_windows) SetPrintStatusText(name, alsoCaption, g_windows->status);
+  };
+  calls.startSeparationProgram = [](const std::string& file) {
+    if (g_windows) g_windows->separation.StartWithFile(file);
+  };
+  g_previousCalls = SetPrintingUpcalls(calls);
+  app::FileProgressDisplay display;
+  display.begin = &BeginFileProgress;
+  display.show = &ShowFileProgress;
+  display.hide = &EndFileProgress;
+  app::SetFileProgressDisplay(display);
+}
+
+void RemovePrintingWindows() {
+  if (!g_windows) return;
+  app::SetFileProgressDisplay(app::FileProgressDisplay{});
+  SetPrintingUpcalls(g_previousCalls);
+  if (app::BoundCommandTarget(app::CommandTarget::kSeparationCommand) == &g_windows->separation)
+    app::BindCommandTarget(app::CommandTarget::kSeparationCommand, nullptr);
+  for (dialogs::CQmDialog* panel :
+       {static_cast<dialogs::CQmDialog*>(&g_windows->status),
+        static_cast<dialogs::CQmDialog*>(&g_windows->fileStatus)})
+    if (panel->m_hWnd) panel->Close(0);
+  g_windows = nullptr;
+}
+
+CPrintStatusPanel* GetPrintStatusPanel() {
+  return g_windows ? &g_windows->status : nullptr;
+}
+CSeparationCommand* GetSeparationCommand() {
+  return g_windows ? &g_windows->separation : nullptr;
+}
+CFileStatusPanel* GetFileStatusPanel() {
+  return g_windows ? &g_windows->fileStatus : nullptr;
+}
+CInfoPageDialog* GetInfoPageDialog() {
+  return g_windows ? &g_windows->infoPage : nullptr;
+}
+CAlignPicker* GetAlignPicker(bool vertical) {
+  if (!g_windows) return nullptr;
+  return vertical ? &g_windows->down : &g_windows->across;
+}
+
+void BeginFileProgress(int16_t operation, const std::string& name) {
+  CFileStatusPanel* panel = GetFileStatusPanel();
+  if (!panel) return;
+  if (!panel->m_hWnd)
+    panel->HandleEvent(kFileStatusTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
+  if (operation == nativefile::PROGRESS_SAVING)
+    SetSavingStatusText(name, *panel);
+  else
+    SetOpeningStatusText(name, *panel);
+  SetStatusGauge(0, *panel);
+}
+
+void ShowFileProgress(int16_t percent) {
+  if (CFileStatusPanel* panel = GetFileStatusPanel()) SetStatusGauge(percent, *panel);
+}
+
+void EndFileProgress() {
+  if (CFileStatusPanel* panel = GetFileStatusPanel(); panel && panel->m_hWnd) panel->Close(0);
+}
+
+}  // namespace printing
