@@ -49,6 +49,8 @@ class CFileDialogBase : public CQmModalDialog {
   const std::string& Filter() const { return m_filter; }
   const std::string& Section() const { return m_section; }
   int16_t Mode() const { return m_mode; }
+  // The options menu the dialog's button 16 drops (28, or 0 for none).
+  uint16_t MenuId() const { return m_menuId; }
 
   int16_t OnInitDialog(HWND focus) override;
   // The dialog's handling of its controls; others go on to the router.

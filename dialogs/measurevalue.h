@@ -45,7 +45,7 @@ class CMeasureEdit : public CQmMsgMapControl {
 
  private:
   HWND Spinner() const;
-  CMeasureValue& m_owner;
+  [[maybe_unused]] CMeasureValue& m_owner;
   uint8_t m_group = 0;
   uint8_t m_blank = 0;
 };
@@ -113,8 +113,8 @@ class CMeasureValue : public framework::CEventTarget, public foundation::CStateL
   int16_t m_quiet;
   CMeasureEdit m_edit;
   int32_t m_value;
-  int16_t m_rangeFlag;
-  int16_t m_secondFlag;
+  [[maybe_unused]] int16_t m_rangeFlag;
+  [[maybe_unused]] int16_t m_secondFlag;
 };
 
 }  // namespace dialogs

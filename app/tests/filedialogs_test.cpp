@@ -15,6 +15,8 @@
 #include "app/openfiledialog.h"
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
+#include "document/propertylist.h"
+#include "nativefile/savedocument.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
@@ -285,6 +287,58 @@ TEST_F(FileDialogsTest, SaveAsRefusesANameOpenInAnotherWindowAndAsksAboutItsOwn)
   ASSERT_EQ(g_asked.size(), 1u);
   EXPECT_EQ(g_asked[0].text, "File C:\\ONE.IK4 already exists.  Overwrite?");
   EXPECT_EQ(g_asked[0].style, MB_YESNO | MB_ICONEXCLAMATION);
+}
+
+TEST_F(FileDialogsTest, SaveAsKeepsTheDescriptionAndTheSecondTypeSavesIn40) {
+  CMDIChildFrame* window = NewWindow();
+  ASSERT_TRUE(window);
+  g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  g_onIdle = [](HWND dialog) {
+    SendDlgItemMessage(dialog, dialogs::FILEDLG_TYPES, CB_SETCURSEL, 1, 0);
+    SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_TYPES,
+                MAKELPARAM(GetDlgItem(dialog, dialogs::FILEDLG_TYPES), CBN_SELCHANGE));
+    SetDlgItemText(dialog, CSaveAsFileDialog::kDescriptionId, "Plans");
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText("c:\\older");
+    testkit::KeyPress(VK_RETURN);
+    testkit::KeyPress(VK_ESCAPE);
+  };
+  PostMessage(frame, WM_COMMAND, kSaveAsCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+  const document::CDrawing& drawing = *window->Document()->Drawing();
+  EXPECT_EQ(drawing.FileName(), "C:\\OLDER.IK4");
+  int16_t version = 0;
+  EXPECT_TRUE(drawing.Props().GetProperty(document::PROP_FORMAT_VERSION, version));
+  EXPECT_EQ(version, 0x0100);
+  std::string description;
+  EXPECT_TRUE(drawing.Props().GetPropertyText(nativefile::PROP_DESCRIPTION, description));
+  EXPECT_EQ(description, "Plans");
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastType"), "Ornivex Inkstra 4.0 (*.IK4)");
+}
+
+TEST_F(FileDialogsTest, LockedDialogsOpenWhereTheLastOneEnded) {
+  foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences", "LockFileDialogs",
+                                  "1");
+  dialogs::SharedLastDirectory().clear();
+  CMDIChildFrame* window = NewWindow();
+  ASSERT_TRUE(window);
+  Command(kSaveAsCommandId, "c:\\kept\\locked");
+  ASSERT_EQ(window->Document()->Drawing()->FileName(), "C:\\KEPT\\LOCKED.IK4");
+  EXPECT_EQ(dialogs::SharedLastDirectory(), "C:\\KEPT");
+  window->Document()->SetModified(0);
+  window->Close(0);
+  PumpThroughTheApplicationForTests();
+  // The dialog's own directory says otherwise; the shared one wins.
+  foundation::WriteSettingsString(foundation::ProductSettings(), "InkstraFileDialogs", "LastDir",
+                                  "c:\\");
+  g_asked.clear();
+  Command(kOpenCommandId, "locked");
+  EXPECT_TRUE(g_asked.empty());
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(DocumentWindowList().front()->Document()->Drawing()->FileName(),
+            "C:\\KEPT\\LOCKED.IK4");
+  dialogs::SharedLastDirectory().clear();
 }
 
 }  // namespace
