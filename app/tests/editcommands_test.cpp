@@ -37,6 +37,7 @@
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
 #include "geometry/transform.h"
+#include "graphics/handlemarks.h"
 #include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
@@ -773,6 +774,65 @@ TEST_F(EditCommandTest, GroupAsksBeforeItSeparatesLinkedTextAndDeclinedLeavesAnE
   Command(EDIT_UNDO);
   EXPECT_EQ(List(0).GetCount(), 2u);
   EXPECT_EQ(document::GetSymbolType(Order(0)[0]), document::SYMTYPE_TEXT);
+}
+
+// The handles around the selection as the user sees them: a click draws the eight box
+// handles on the selection's bounds, Ctrl widens them over both symbols, and a click on empty
+// paper takes them off again, leaving the window as it was before, pixel for pixel.
+TEST_F(EditCommandTest, ClicksDrawAndEraseTheBoxHandlesAroundTheSelection) {
+  const CSymbol* left = AddRect(0, 10000, 20000);
+  const CSymbol* right = AddRect(0, 50000, 20000);
+  InvalidateView(*view);
+  Settle();
+  RECT r;
+  GetWindowRect(view->m_hWnd, &r);
+  const platform::RgbImage before = testkit::ScreenArea(r);
+  auto clickAt = [&](int32_t x, int32_t y, bool ctrl) {
+    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
+    if (ctrl) testkit::KeyDown(VK_CONTROL);
+    testkit::ClickClient(view->m_hWnd, d.left, d.top);
+    PumpThroughTheApplicationForTests();
+    if (ctrl) testkit::KeyUp(VK_CONTROL);
+    Settle();
+  };
+  struct Case {
+    int32_t x;
+    bool ctrl;
+    std::vector<const CSymbol*> selected;
+  };
+  const Case cases[] = {
+      {15000, false, {left}},
+      {55000, true, {left, right}},
+      {15000, true, {right}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    clickAt(c.x, 5000, c.ctrl);
+    ASSERT_EQ(document::CountSelected(view->selection), c.selected.size());
+    geometry::BoundsL expected = geometry::kEmptyBounds;
+    for (const CSymbol* s : c.selected) {
+      EXPECT_TRUE(view->selection.IsSelected(s));
+      (void)geometry::UnionBounds(expected, s->GetBounds(), expected);
+    }
+    const graphics::CMarkList& handles = view->SelectionHandles();
+    ASSERT_EQ(handles.Count(), 8u);
+    EXPECT_EQ(handles.ListKind(), graphics::HANDLES_BOX);
+    const geometry::BoundsL& b = view->selection.selBounds;
+    EXPECT_LE(b.left, expected.left);
+    EXPECT_GE(b.right, expected.right);
+    EXPECT_EQ(handles.Position(0).x, b.left);
+    EXPECT_EQ(handles.Position(0).y, b.top);
+    EXPECT_EQ(handles.Position(4).x, b.right);
+    EXPECT_EQ(handles.Position(4).y, b.bottom);
+    EXPECT_NE(testkit::ScreenArea(r).pixels, before.pixels);
+  }
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/app/selectionhandles.png"),
+            "");
+  clickAt(90000, 5000, false);
+  EXPECT_EQ(document::CountSelected(view->selection), 0u);
+  EXPECT_EQ(view->SelectionHandles().Count(), 0u);
+  EXPECT_EQ(testkit::ScreenArea(r).pixels, before.pixels);
 }
 
 // The question as it looks.
