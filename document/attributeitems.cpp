@@ -111,7 +111,7 @@ int16_t WriteSymbolFillItem(CDrawingStream& stream, const CSymbolFill& fill) {
   return stream::WriteToken(stream, stream::TOKEN_ATTRIBUTE_ITEM_END);
 }
 
-std::unique_ptr<graphics::CInteriorFill> ReadSymbolFillItem(CDrawingStream& stream) {
+std::unique_ptr<graphics::CInteriorFill> NewSymbolFillFromStream(CDrawingStream& stream) {
   std::unique_ptr<CSymbolFill> fill = foundation::TryNew<CSymbolFill>();
   if (!fill) {
     stream.SetError(stream::STREAMERR_MEMORY);
@@ -231,7 +231,7 @@ int16_t WriteAttributeItem(CDrawingStream& stream, const graphics::CAttribute& a
 void RegisterAttributeItemHandlers() {
   stream::SetAttributeItemWriter(&WriteAttributeItem);
   foundation::RegisterHandlerAs<stream::InteriorFillItemFactory>(stream::kSymbolFillItemKey,
-                                                                 &ReadSymbolFillItem);
+                                                                 &NewSymbolFillFromStream);
   foundation::RegisterHandlerAs<stream::LineEndsItemFactory>(stream::kSymbolLineEndsItemKey,
                                                              &ReadSymbolLineEndsItem);
 }

@@ -27,8 +27,9 @@ class CSymbolLineEnds;
                                          const graphics::CAttribute& attribute);
 
 // After the item's key: the rest of the item up to and including 0x800000C3; null when that
-// failed.
-[[nodiscard]] std::unique_ptr<graphics::CInteriorFill> ReadSymbolFillItem(
+// failed. The first is the stream factory of symbol fills: a fill of the construction
+// defaults that the item's records then set.
+[[nodiscard]] std::unique_ptr<graphics::CInteriorFill> NewSymbolFillFromStream(
     stream::CDrawingStream& stream);
 [[nodiscard]] std::unique_ptr<graphics::CLineEnds> ReadSymbolLineEndsItem(
     stream::CDrawingStream& stream);

@@ -108,23 +108,27 @@ std::unique_ptr<CImageObject> BitmapRef::Clone() const {
   return copy;
 }
 
-bool BitmapRef::Equals(const CImageObject& other) const {
-  const auto& o = static_cast<const BitmapRef&>(other);
-  if (width != o.width || height != o.height || planes != o.planes ||
-      bitsPerPixel != o.bitsPerPixel || bytesPerLine != o.bytesPerLine || flags != o.flags ||
-      !EqualColorSpecs(foreground, o.foreground) || !EqualColorSpecs(background, o.background)) {
+bool GdiBitmapsEqual(const BitmapRef& a, const BitmapRef& o) {
+  if (a.width != o.width || a.height != o.height || a.planes != o.planes ||
+      a.bitsPerPixel != o.bitsPerPixel || a.bytesPerLine != o.bytesPerLine || a.flags != o.flags ||
+      !EqualColorSpecs(a.foreground, o.foreground) ||
+      !EqualColorSpecs(a.background, o.background)) {
     return false;
   }
-  if (!bitmap || !o.bitmap) return true;
+  if (!a.bitmap || !o.bitmap) return true;
   const int64_t bytes =
-      std::min<int64_t>(int64_t(height) * bytesPerLine * std::max(1, int(planes)), 65535);
+      std::min<int64_t>(int64_t(a.height) * a.bytesPerLine * std::max(1, int(a.planes)), 65535);
   if (bytes <= 0) return true;
-  std::unique_ptr<uint8_t[]> a = foundation::TryNewArray<uint8_t>(size_t(bytes));
-  std::unique_ptr<uint8_t[]> b = foundation::TryNewArray<uint8_t>(size_t(bytes));
-  if (!a || !b) return false;
-  const LONG na = GetBitmapBits(bitmap, LONG(bytes), a.get());
-  const LONG nb = GetBitmapBits(o.bitmap, LONG(bytes), b.get());
-  return na == nb && std::memcmp(a.get(), b.get(), size_t(na > 0 ? na : 0)) == 0;
+  std::unique_ptr<uint8_t[]> ba = foundation::TryNewArray<uint8_t>(size_t(bytes));
+  std::unique_ptr<uint8_t[]> bo = foundation::TryNewArray<uint8_t>(size_t(bytes));
+  if (!ba || !bo) return false;
+  const LONG na = GetBitmapBits(a.bitmap, LONG(bytes), ba.get());
+  const LONG nb = GetBitmapBits(o.bitmap, LONG(bytes), bo.get());
+  return na == nb && std::memcmp(ba.get(), bo.get(), size_t(na > 0 ? na : 0)) == 0;
+}
+
+bool BitmapRef::Equals(const CImageObject& other) const {
+  return GdiBitmapsEqual(*this, static_cast<const BitmapRef&>(other));
 }
 
 ColorSpec BitmapRef::GetPixel(PointL point) const {

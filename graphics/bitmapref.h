@@ -73,6 +73,9 @@ void ResetBitmapRef(BitmapRef& ref);
 // or more, the wrapper unchanged.
 bool MakePatternBitmapRef(int32_t n, const ColorSpec& foreground, const ColorSpec& background,
                           BitmapRef& ref);
+// The format, flag byte and both colours equal and, when both hold a bitmap, the bits of
+// the first 65535 bytes.
+bool GdiBitmapsEqual(const BitmapRef& a, const BitmapRef& b);
 // The rectangle (right and bottom included) filled in a colour or inverted on the
 // engine's shared memory DC; nothing without a bitmap.
 void FillBitmapRect(const geometry::BoundsL& rect, const ColorSpec& color, BitmapRef& ref);

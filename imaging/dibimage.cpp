@@ -100,42 +100,61 @@ bool DibImage::HasRows() const {
   return int64_t(bits.size()) >= Stride() * height;
 }
 
+bool CopyDibImageData(DibImage& source, bool move, DibImage& target) {
+  target.width = source.width;
+  target.height = source.height;
+  target.bitCount = source.bitCount;
+  target.compression = source.compression;
+  target.imageSize = source.imageSize;
+  target.xPelsPerMetre = source.xPelsPerMetre;
+  target.yPelsPerMetre = source.yPelsPerMetre;
+  target.colorsUsed = source.colorsUsed;
+  target.colorsImportant = source.colorsImportant;
+  if (move) {
+    target.colors = std::move(source.colors);
+    target.bits = std::move(source.bits);
+    source = DibImage();
+    return true;
+  }
+  if (!foundation::TryAssign(target.colors, source.colors) ||
+      !foundation::TryAssign(target.bits, source.bits)) {
+    target.colors.clear();
+    target.bits.clear();
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<graphics::CImageObject> DibImage::Clone() const {
   std::unique_ptr<DibImage> copy = foundation::TryNew<DibImage>();
-  if (!copy) return nullptr;
-  copy->width = width;
-  copy->height = height;
-  copy->bitCount = bitCount;
-  copy->compression = compression;
-  copy->imageSize = imageSize;
-  copy->xPelsPerMetre = xPelsPerMetre;
-  copy->yPelsPerMetre = yPelsPerMetre;
-  copy->colorsUsed = colorsUsed;
-  copy->colorsImportant = colorsImportant;
-  if (!foundation::TryAssign(copy->colors, colors) || !foundation::TryAssign(copy->bits, bits))
-    return nullptr;
+  // A copy leaves its source as it was.
+  if (!copy || !CopyDibImageData(const_cast<DibImage&>(*this), false, *copy)) return nullptr;
   return copy;
 }
 
-bool DibImage::Equals(const graphics::CImageObject& other) const {
-  const auto& o = static_cast<const DibImage&>(other);
-  if (width != o.width || height != o.height || bitCount != o.bitCount ||
-      compression != o.compression || imageSize != o.imageSize ||
-      xPelsPerMetre != o.xPelsPerMetre || yPelsPerMetre != o.yPelsPerMetre ||
-      colorsUsed != o.colorsUsed || colorsImportant != o.colorsImportant ||
-      colors.size() != o.colors.size()) {
+bool DibImagesEqual(const DibImage& a, const DibImage& o) {
+  if (a.width != o.width || a.height != o.height || a.bitCount != o.bitCount ||
+      a.compression != o.compression || a.imageSize != o.imageSize ||
+      a.xPelsPerMetre != o.xPelsPerMetre || a.yPelsPerMetre != o.yPelsPerMetre ||
+      a.colorsUsed != o.colorsUsed || a.colorsImportant != o.colorsImportant ||
+      a.colors.size() != o.colors.size()) {
     return false;
   }
-  for (size_t i = 0; i < colors.size(); ++i)
-    if (!graphics::EqualColorSpecs(colors[i], o.colors[i])) return false;
-  return bits == o.bits;
+  for (size_t i = 0; i < a.colors.size(); ++i)
+    if (!graphics::EqualColorSpecs(a.colors[i], o.colors[i])) return false;
+  return a.bits == o.bits;
 }
 
-ColorSpec DibImage::GetPixel(PointL p) const {
-  if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return Rgb(255, 255, 255);
-  if (!HasRows()) return ColorSpec{};
-  const uint8_t* row = bits.data() + size_t(Stride()) * size_t(height - 1 - p.y);
-  switch (bitCount) {
+bool DibImage::Equals(const graphics::CImageObject& other) const {
+  return DibImagesEqual(*this, static_cast<const DibImage&>(other));
+}
+
+ColorSpec GetDibPixel(PointL p, const DibImage& dib) {
+  if (p.x < 0 || p.y < 0 || p.x >= dib.width || p.y >= dib.height) return Rgb(255, 255, 255);
+  if (!dib.HasRows()) return ColorSpec{};
+  const uint8_t* row = dib.bits.data() + size_t(dib.Stride()) * size_t(dib.height - 1 - p.y);
+  const std::vector<ColorSpec>& colors = dib.colors;
+  switch (dib.bitCount) {
     case 24: {
       const uint8_t* px = row + 3 * size_t(p.x);
       return Rgb(px[2], px[1], px[0]);
@@ -162,13 +181,28 @@ uint8_t NearestEntry(const std::vector<ColorSpec>& table, COLORREF color) {
   return uint8_t(FindNearestColorEntry(color, list, count));
 }
 
+// The rectangle clamped to the image; false when nothing of it is left.
+bool ClampToDib(const BoundsL& rect, const DibImage& dib, BoundsL& clamped) {
+  clamped = {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, dib.width - 1),
+             std::min(rect.bottom, dib.height - 1)};
+  return clamped.top <= clamped.bottom && clamped.left <= clamped.right;
+}
+
+// The mask of the pixels left..right that byte i of a one-bit row holds.
+uint8_t MonoByteMask(int32_t i, int32_t left, int32_t right) {
+  uint8_t mask = 0xFF;
+  if (i == left >> 3) mask &= kLeftMask[left & 7];
+  if (i == right >> 3) mask &= kRightMask[right & 7];
+  return mask;
+}
+
 }  // namespace
 
-void DibImage::SetPixel(PointL p, const ColorSpec& color) {
-  if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height || !HasRows()) return;
-  uint8_t* row = bits.data() + size_t(Stride()) * size_t(height - 1 - p.y);
+void SetDibPixel(PointL p, const ColorSpec& color, DibImage& dib) {
+  if (p.x < 0 || p.y < 0 || p.x >= dib.width || p.y >= dib.height || !dib.HasRows()) return;
+  uint8_t* row = dib.bits.data() + size_t(dib.Stride()) * size_t(dib.height - 1 - p.y);
   const COLORREF c = RefOf(color);
-  switch (bitCount) {
+  switch (dib.bitCount) {
     case 24: {
       uint8_t* px = row + 3 * size_t(p.x);
       px[0] = GetBValue(c);
@@ -177,10 +211,10 @@ void DibImage::SetPixel(PointL p, const ColorSpec& color) {
       break;
     }
     case 8:
-      row[p.x] = NearestEntry(colors, c);
+      row[p.x] = NearestEntry(dib.colors, c);
       break;
     case 4: {
-      const uint8_t v = NearestEntry(colors, c) & 0x0F;
+      const uint8_t v = NearestEntry(dib.colors, c) & 0x0F;
       uint8_t& b = row[p.x >> 1];
       b = (p.x & 1) ? uint8_t((b & 0xF0) | v) : uint8_t((b & 0x0F) | (v << 4));
       break;
@@ -193,91 +227,121 @@ void DibImage::SetPixel(PointL p, const ColorSpec& color) {
   }
 }
 
-void DibImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
-  if (!HasRows()) return;
-  const int32_t l = std::max(rect.left, 0), t = std::max(rect.top, 0);
-  const int32_t r = std::min(rect.right, width - 1), b = std::min(rect.bottom, height - 1);
-  if (t > b || l > r) return;
+void FillMonoRect(const BoundsL& rect, uint32_t grey, size_t stride, int32_t height,
+                  uint8_t* bits) {
+  if (rect.left < 0 || rect.top < 0 || rect.left > rect.right || rect.bottom >= height) return;
+  const int32_t first = rect.left >> 3, last = rect.right >> 3;
+  if (size_t(last) >= stride) return;
+  for (int32_t y = rect.top; y <= rect.bottom; ++y) {
+    uint8_t* row = bits + stride * size_t(height - 1 - y);
+    row[first] = grey ? uint8_t(row[first] | MonoByteMask(first, rect.left, rect.right))
+                      : uint8_t(row[first] & ~MonoByteMask(first, rect.left, rect.right));
+    if (last > first) {
+      const uint8_t m = MonoByteMask(last, rect.left, rect.right);
+      row[last] = grey ? uint8_t(row[last] | m) : uint8_t(row[last] & ~m);
+      std::memset(row + first + 1, grey ? 0xFF : 0x00, size_t(last - first - 1));
+    }
+  }
+}
+
+void FillDibRect(const BoundsL& rect, const ColorSpec& color, DibImage& dib) {
+  BoundsL k;
+  if (!dib.HasRows() || !ClampToDib(rect, dib, k)) return;
   const COLORREF c = RefOf(color);
-  const size_t stride = size_t(Stride());
-  const uint8_t index = bitCount <= 8 ? NearestEntry(colors, c) : 0;
-  for (int32_t y = t; y <= b; ++y) {
-    uint8_t* row = bits.data() + stride * size_t(height - 1 - y);
-    switch (bitCount) {
+  const size_t stride = size_t(dib.Stride());
+  if (dib.bitCount == 1) {
+    FillMonoRect(k, Grey(c), stride, dib.height, dib.bits.data());
+    return;
+  }
+  // One colour search for the whole rectangle.
+  const uint8_t index = dib.bitCount <= 8 ? NearestEntry(dib.colors, c) : 0;
+  for (int32_t y = k.top; y <= k.bottom; ++y) {
+    uint8_t* row = dib.bits.data() + stride * size_t(dib.height - 1 - y);
+    switch (dib.bitCount) {
       case 24:
-        for (int32_t x = l; x <= r; ++x) {
+        for (int32_t x = k.left; x <= k.right; ++x) {
           row[3 * x] = GetBValue(c);
           row[3 * x + 1] = GetGValue(c);
           row[3 * x + 2] = GetRValue(c);
         }
         break;
       case 8:
-        std::memset(row + l, index, size_t(r - l + 1));
-        break;
-      case 4:
-        for (int32_t x = l; x <= r; ++x) {
-          uint8_t& v = row[x >> 1];
-          v = (x & 1) ? uint8_t((v & 0xF0) | (index & 0x0F)) : uint8_t((v & 0x0F) | (index << 4));
-        }
+        std::memset(row + k.left, index, size_t(k.right - k.left + 1));
         break;
       default: {
-        const bool set = Grey(c) != 0;
-        const int32_t first = l >> 3, last = r >> 3;
-        for (int32_t i = first; i <= last; ++i) {
-          uint8_t mask = 0xFF;
-          if (i == first) mask &= kLeftMask[l & 7];
-          if (i == last) mask &= kRightMask[r & 7];
-          row[i] = set ? uint8_t(row[i] | mask) : uint8_t(row[i] & ~mask);
+        // Whole bytes take the index twice; an odd left edge keeps its high nibble and an
+        // even right edge its low one.
+        const uint8_t both = uint8_t((index & 0x0F) * 17);
+        int32_t x = k.left;
+        if (x & 1) {
+          row[x >> 1] = uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F));
+          ++x;
         }
+        int32_t end = k.right;
+        if (!(end & 1)) {
+          row[end >> 1] = uint8_t((row[end >> 1] & 0x0F) | ((index & 0x0F) << 4));
+          --end;
+        }
+        if (end > x) std::memset(row + (x >> 1), both, size_t((end - x + 1) / 2));
         break;
       }
     }
   }
 }
 
-void DibImage::InvertRect(const BoundsL& rect) {
-  if (!HasRows()) return;
-  const int32_t l = std::max(rect.left, 0), t = std::max(rect.top, 0);
-  const int32_t r = std::min(rect.right, width - 1), b = std::min(rect.bottom, height - 1);
-  if (t > b || l > r) return;
-  // Table images map each index to the entry nearest the complement of its colour.
+void InvertDibRect(const BoundsL& rect, DibImage& dib) {
+  BoundsL k;
+  if (!dib.HasRows() || !ClampToDib(rect, dib, k)) return;
+  const std::vector<ColorSpec>& colors = dib.colors;
+  // Table images map each index to the entry nearest the complement of its colour, the map
+  // made once for the rectangle.
   uint8_t map[256] = {};
-  if (bitCount == 4 || bitCount == 8) {
+  if (dib.bitCount == 4 || dib.bitCount == 8) {
     for (size_t i = 0; i < colors.size() && i < 256; ++i) {
       const COLORREF e = RefOf(colors[i]);
       map[i] =
           NearestEntry(colors, RGB(255 - GetRValue(e), 255 - GetGValue(e), 255 - GetBValue(e)));
     }
   }
-  const size_t stride = size_t(Stride());
-  for (int32_t y = t; y <= b; ++y) {
-    uint8_t* row = bits.data() + stride * size_t(height - 1 - y);
-    switch (bitCount) {
+  const size_t stride = size_t(dib.Stride());
+  for (int32_t y = k.top; y <= k.bottom; ++y) {
+    uint8_t* row = dib.bits.data() + stride * size_t(dib.height - 1 - y);
+    switch (dib.bitCount) {
       case 24:
-        for (int32_t i = 3 * l; i < 3 * (r + 1); ++i) row[i] = uint8_t(~row[i]);
+        for (int32_t i = 3 * k.left; i < 3 * (k.right + 1); ++i) row[i] = uint8_t(~row[i]);
         break;
       case 8:
-        for (int32_t x = l; x <= r; ++x) row[x] = map[row[x]];
+        for (int32_t x = k.left; x <= k.right; ++x) row[x] = map[row[x]];
         break;
       case 4:
-        for (int32_t x = l; x <= r; ++x) {
+        for (int32_t x = k.left; x <= k.right; ++x) {
           uint8_t& v = row[x >> 1];
           v = (x & 1) ? uint8_t((v & 0xF0) | (map[v & 0x0F] & 0x0F))
                       : uint8_t((v & 0x0F) | (map[v >> 4] << 4));
         }
         break;
-      default: {
-        const int32_t first = l >> 3, last = r >> 3;
-        for (int32_t i = first; i <= last; ++i) {
-          uint8_t mask = 0xFF;
-          if (i == first) mask &= kLeftMask[l & 7];
-          if (i == last) mask &= kRightMask[r & 7];
-          row[i] ^= mask;
-        }
+      default:
+        for (int32_t i = k.left >> 3; i <= k.right >> 3; ++i)
+          row[i] ^= MonoByteMask(i, k.left, k.right);
         break;
-      }
     }
   }
+}
+
+ColorSpec DibImage::GetPixel(PointL p) const {
+  return GetDibPixel(p, *this);
+}
+
+void DibImage::SetPixel(PointL p, const ColorSpec& color) {
+  SetDibPixel(p, color, *this);
+}
+
+void DibImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
+  FillDibRect(rect, color, *this);
+}
+
+void DibImage::InvertRect(const BoundsL& rect) {
+  InvertDibRect(rect, *this);
 }
 
 int16_t DibImage::Draw(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,

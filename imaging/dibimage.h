@@ -57,6 +57,26 @@ class DibImage : public graphics::CImageObject {
   std::vector<uint8_t> bits;
 };
 
+// The nine value fields copied; with move the target takes the colour table and the bits and
+// the source is emptied, else both are duplicated. False when memory runs out (the target's
+// table and bits empty).
+bool CopyDibImageData(DibImage& source, bool move, DibImage& target);
+// The nine value fields, every colour table entry and the bits equal.
+bool DibImagesEqual(const DibImage& a, const DibImage& b);
+// The pixel operations of uncompressed images of 1, 4, 8 or 24 bits, y counted from the top.
+// A point outside the image reads white and is not written; other images read black. One-bit
+// pixels read black or white and are set when the colour's grey level is not 0; table images
+// take the nearest entry.
+graphics::ColorSpec GetDibPixel(geometry::PointL point, const DibImage& dib);
+void SetDibPixel(geometry::PointL point, const graphics::ColorSpec& color, DibImage& dib);
+// The inclusive rectangle, clamped to the image, filled with the colour or inverted (table
+// images take the entry nearest each colour's complement).
+void FillDibRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color, DibImage& dib);
+void InvertDibRect(const geometry::BoundsL& rect, DibImage& dib);
+// The pixels of an inclusive rectangle, inside the image, of one-bit rows stored bottom-up
+// stride bytes apart: set when grey is not 0, else cleared. A rectangle outside does nothing.
+void FillMonoRect(const geometry::BoundsL& rect, uint32_t grey, size_t stride, int32_t height,
+                  uint8_t* bits);
 // 2, 16 or 256 for 1, 4 or 8 bits per pixel, else 0.
 uint16_t GetColorTableSize(const DibImage& dib);
 // The fields; the colour table (of the bit count's size) and the rows copied when given.

@@ -117,54 +117,72 @@ void FillFrameImageFromFrame(FramePtr frame, FrameImage& image) {
   image.totalBytes = image.height * image.bytesPerRow;
 }
 
+bool CopyFrameImageData(FrameImage& source, bool move, FrameImage& target) {
+  target.width = source.width;
+  target.height = source.height;
+  target.depthType = source.depthType;
+  target.bytesPerRow = source.bytesPerRow;
+  target.resolution = source.resolution;
+  target.totalBytes = source.totalBytes;
+  if (move) {
+    target.frame = std::move(source.frame);
+    source = FrameImage();
+    return true;
+  }
+  target.frame.reset();
+  FrameHeader* from = source.frame.get();
+  if (!from) return true;
+  FramePtr f = CreateFrame(GetFrameType(from), GetFrameWidth(from), GetFrameHeight(from),
+                           GetFrameResolution(from));
+  bool ok = f != nullptr;
+  for (int32_t y = GetFrameHeight(from) - 1; ok && y >= 0; --y) ok = CopyFrameRow(from, f.get(), y);
+  if (ok && GetFrameColorTable(from)) ok = SetFrameColorTable(f.get(), *GetFrameColorTable(from));
+  if (!ok) {
+    target = FrameImage();
+    return false;
+  }
+  // A copy of a damaged frame lacks the same rows.
+  if (IsFrameDamaged(from)) f->damaged = 1;
+  target.frame = std::move(f);
+  return true;
+}
+
 std::unique_ptr<graphics::CImageObject> FrameImage::Clone() const {
   std::unique_ptr<FrameImage> copy = foundation::TryNew<FrameImage>();
-  if (!copy) return nullptr;
-  copy->width = width;
-  copy->height = height;
-  copy->depthType = depthType;
-  copy->bytesPerRow = bytesPerRow;
-  copy->resolution = resolution;
-  if (!frame) return copy;
-  FrameHeader* source = frame.get();
-  FramePtr f = CreateFrame(GetFrameType(source), GetFrameWidth(source), GetFrameHeight(source),
-                           GetFrameResolution(source));
-  if (!f) return nullptr;
-  for (int32_t y = GetFrameHeight(source) - 1; y >= 0; --y)
-    if (!CopyFrameRow(source, f.get(), y)) return nullptr;
-  if (GetFrameColorTable(source) && !SetFrameColorTable(f.get(), *GetFrameColorTable(source)))
-    return nullptr;
-  // A copy of a damaged frame lacks the same rows.
-  if (IsFrameDamaged(source)) f->damaged = 1;
-  copy->totalBytes = totalBytes;
-  copy->frame = std::move(f);
+  // A copy leaves its source as it was.
+  if (!copy || !CopyFrameImageData(const_cast<FrameImage&>(*this), false, *copy)) return nullptr;
   return copy;
 }
 
-bool FrameImage::Equals(const graphics::CImageObject& other) const {
-  const auto& o = static_cast<const FrameImage&>(other);
-  if (width != o.width || height != o.height || depthType != o.depthType ||
-      bytesPerRow != o.bytesPerRow || resolution != o.resolution || totalBytes != o.totalBytes) {
+bool FrameImagesEqual(const FrameImage& a, const FrameImage& o) {
+  if (a.width != o.width || a.height != o.height || a.depthType != o.depthType ||
+      a.bytesPerRow != o.bytesPerRow || a.resolution != o.resolution ||
+      a.totalBytes != o.totalBytes) {
     return false;
   }
-  if (!frame || !o.frame) return true;
-  const FrameColorTable* a = GetFrameColorTable(frame.get());
-  const FrameColorTable* b = GetFrameColorTable(o.frame.get());
-  if (depthType == FRAMETYPE_INDEXED && a && b &&
-      (a->count != b->count ||
-       std::memcmp(a->entries, b->entries, size_t(std::min<uint16_t>(a->count, 256)) * 3) != 0)) {
+  if (!a.frame || !o.frame) return true;
+  const FrameColorTable* ta = GetFrameColorTable(a.frame.get());
+  const FrameColorTable* tb = GetFrameColorTable(o.frame.get());
+  if (a.depthType == FRAMETYPE_INDEXED && ta && tb &&
+      (ta->count != tb->count ||
+       std::memcmp(ta->entries, tb->entries, size_t(std::min<uint16_t>(ta->count, 256)) * 3) !=
+           0)) {
     return false;
   }
-  for (int32_t y = 0; y < GetFrameHeight(frame.get()); ++y) {
-    const uint8_t* ra = LoadFrameLine(frame.get(), 0, y, false);
+  for (int32_t y = 0; y < GetFrameHeight(a.frame.get()); ++y) {
+    const uint8_t* ra = LoadFrameLine(a.frame.get(), 0, y, false);
     const uint8_t* rb = LoadFrameLine(o.frame.get(), 0, y, false);
-    if (std::memcmp(ra, rb, size_t(GetFrameBytesPerRow(frame.get()))) != 0) return false;
+    if (std::memcmp(ra, rb, size_t(GetFrameBytesPerRow(a.frame.get()))) != 0) return false;
   }
   return true;
 }
 
-ColorSpec FrameImage::GetPixel(PointL p) const {
-  FrameHeader* f = frame.get();
+bool FrameImage::Equals(const graphics::CImageObject& other) const {
+  return FrameImagesEqual(*this, static_cast<const FrameImage&>(other));
+}
+
+ColorSpec GetFrameImagePixel(PointL p, const FrameImage& image) {
+  FrameHeader* f = image.frame.get();
   if (!f || p.x < 0 || p.y < 0 || p.x >= GetFrameWidth(f) || p.y >= GetFrameHeight(f))
     return graphics::MakeRgbColor(255, 255, 255);
   const uint8_t* px = GetFrameLine(f, p.x, p.y, false);
@@ -184,24 +202,46 @@ void ColorBytes(const ColorSpec& color, uint8_t rgb[3]) {
 
 }  // namespace
 
-void FrameImage::SetPixel(PointL p, const ColorSpec& color) {
-  FrameHeader* f = frame.get();
+void SetFrameImagePixel(PointL p, const ColorSpec& color, FrameImage& image) {
+  FrameHeader* f = image.frame.get();
   if (!f || p.x < 0 || p.y < 0 || p.x >= GetFrameWidth(f) || p.y >= GetFrameHeight(f)) return;
   uint8_t rgb[3];
   ColorBytes(color, rgb);
   FillFrameRunRgb(f, rgb, GetFrameLine(f, p.x, p.y, true), 1);
 }
 
-void FrameImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
-  FrameHeader* f = frame.get();
+void FillFrameImageRect(const BoundsL& rect, const ColorSpec& color, FrameImage& image) {
+  FrameHeader* f = image.frame.get();
   if (!f) return;
   uint8_t rgb[3];
   ColorBytes(color, rgb);
+  // The callers clip; a rectangle past the frame is clamped all the same.
   const int32_t l = std::max(rect.left, 0), r = std::min<int32_t>(rect.right, GetFrameWidth(f) - 1);
   const int32_t t = std::max(rect.top, 0),
                 b = std::min<int32_t>(rect.bottom, GetFrameHeight(f) - 1);
   if (l > r) return;
   for (int32_t y = t; y <= b; ++y) FillFrameRunRgb(f, rgb, GetFrameLine(f, l, y, true), r - l + 1);
+}
+
+ColorSpec FrameImage::GetPixel(PointL p) const {
+  return GetFrameImagePixel(p, *this);
+}
+
+void FrameImage::SetPixel(PointL p, const ColorSpec& color) {
+  SetFrameImagePixel(p, color, *this);
+}
+
+void FrameImage::FillRect(const BoundsL& rect, const ColorSpec& color) {
+  FillFrameImageRect(rect, color, *this);
+}
+
+bool ConvertFrameImageType(const FrameImage& source, int16_t depthType, FrameImage& target) {
+  FramePtr converted =
+      source.frame ? ConvertFrame(source.frame.get(), depthType, nullptr) : FramePtr();
+  target = FrameImage();
+  if (!converted) return false;
+  FillFrameImageFromFrame(std::move(converted), target);
+  return true;
 }
 
 uint8_t FrameImage::BitCount() const {

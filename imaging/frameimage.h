@@ -45,6 +45,26 @@ bool CreateFrameImage(int16_t depthType, int32_t width, int32_t height, int32_t 
 // The record takes the frame and its fields.
 void FillFrameImageFromFrame(FramePtr frame, FrameImage& image);
 
+// The six fields copied; with move the target takes the frame and the source is emptied,
+// else a new frame of the same type and size gets every row and the colour table. False, the
+// target empty, when the new frame cannot be made.
+bool CopyFrameImageData(FrameImage& source, bool move, FrameImage& target);
+// The six fields equal and, when both have frames, the colour tables of indexed frames and
+// every row byte for byte.
+bool FrameImagesEqual(const FrameImage& a, const FrameImage& b);
+// Pixels as RGB, y from the top: white outside the frame or without one, where nothing is
+// written. The rectangle is inclusive and clamped to the frame.
+graphics::ColorSpec GetFrameImagePixel(geometry::PointL point, const FrameImage& image);
+void SetFrameImagePixel(geometry::PointL point, const graphics::ColorSpec& color,
+                        FrameImage& image);
+void FillFrameImageRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color,
+                        FrameImage& image);
+
+// The target describes a new frame of the depth type converted from the source's whole;
+// false, the target empty, without a source frame or when the new one cannot be made. The
+// target may be the source.
+bool ConvertFrameImageType(const FrameImage& source, int16_t depthType, FrameImage& target);
+
 // Draws the source rectangle of the frame scaled into the destination (both with right and
 // bottom excluded), clipped to the context's device clip with the source cut in proportion.
 // Each source row is fetched once per change of source row; every 21 rows the context's

@@ -11,16 +11,13 @@ namespace imaging {
 
 namespace {
 
+// A reference of the kind holding a new record that the kind's copy fills.
 template <class T>
-graphics::ImageRef NewRecordRef(uint16_t kind, T& record, bool move) {
-  if (move) {
-    std::unique_ptr<T> taken = foundation::TryNew<T>();
-    if (!taken) return graphics::ImageRef(kind, nullptr);
-    *taken = std::move(record);
-    record = T();
-    return graphics::ImageRef(kind, std::move(taken));
-  }
-  return graphics::ImageRef(kind, record.Clone());
+graphics::ImageRef NewRecordRef(uint16_t kind, T& record, bool move,
+                                bool (*copy)(T& source, bool move, T& target)) {
+  std::unique_ptr<T> made = foundation::TryNew<T>();
+  if (!made || !copy(record, move, *made)) return graphics::ImageRef(kind, nullptr);
+  return graphics::ImageRef(kind, std::move(made));
 }
 
 template <class T>
@@ -31,15 +28,15 @@ std::unique_ptr<T> CloneAs(const graphics::CImageObject& image) {
 }  // namespace
 
 graphics::ImageRef NewDibImageRef(DibImage& dib, bool move) {
-  return NewRecordRef(graphics::IMAGEKIND_DIB, dib, move);
+  return NewRecordRef(graphics::IMAGEKIND_DIB, dib, move, CopyDibImageData);
 }
 
 graphics::ImageRef NewFrameImageRef(FrameImage& image, bool move) {
-  return NewRecordRef(graphics::IMAGEKIND_FRAME, image, move);
+  return NewRecordRef(graphics::IMAGEKIND_FRAME, image, move, CopyFrameImageData);
 }
 
 graphics::ImageRef NewRasterImageRef(RasterRecord& raster, bool move) {
-  return NewRecordRef(graphics::IMAGEKIND_RASTER, raster, move);
+  return NewRecordRef(graphics::IMAGEKIND_RASTER, raster, move, CopyRasterRecord);
 }
 
 graphics::ImageRef NewDibImageRef(std::unique_ptr<DibImage> dib) {
@@ -119,11 +116,19 @@ std::unique_ptr<FrameImage> ImageRefToFrameImage(const graphics::ImageRef& ref) 
 std::unique_ptr<RasterRecord> ImageRefToRasterRecord(const graphics::ImageRef& ref) {
   if (!ref.image) return nullptr;
   if (ref.kind == graphics::IMAGEKIND_RASTER) return CloneAs<RasterRecord>(*ref.image);
+  if (ref.kind == graphics::IMAGEKIND_FRAME) {
+    std::unique_ptr<RasterRecord> raster = foundation::TryNew<RasterRecord>();
+    if (raster &&
+        !RasterRecordFromFrameImage(static_cast<const FrameImage&>(*ref.image), *raster)) {
+      raster.reset();
+    }
+    return raster;
+  }
   std::unique_ptr<DibImage> owned;
   const DibImage* dib = nullptr;
   if (ref.kind == graphics::IMAGEKIND_DIB) {
     dib = static_cast<const DibImage*>(ref.image.get());
-  } else if (ref.kind == graphics::IMAGEKIND_GDIBITMAP || ref.kind == graphics::IMAGEKIND_FRAME) {
+  } else if (ref.kind == graphics::IMAGEKIND_GDIBITMAP) {
     owned = ImageRefToDibImage(ref);
     dib = owned.get();
   }
@@ -131,6 +136,36 @@ std::unique_ptr<RasterRecord> ImageRefToRasterRecord(const graphics::ImageRef& r
   std::unique_ptr<RasterRecord> raster = foundation::TryNew<RasterRecord>();
   if (raster && !RasterRecordFromDibImage(*dib, *raster)) raster.reset();
   return raster;
+}
+
+std::unique_ptr<graphics::BitmapRef> ImageRefToGdiBitmap(const graphics::ImageRef& ref) {
+  if (!ref.image) return nullptr;
+  if (ref.kind == graphics::IMAGEKIND_GDIBITMAP) {
+    return std::unique_ptr<graphics::BitmapRef>(
+        static_cast<graphics::BitmapRef*>(ref.image->Clone().release()));
+  }
+  if ((ref.kind != graphics::IMAGEKIND_DIB && ref.kind != graphics::IMAGEKIND_RASTER) ||
+      !ref.image->IsOneBit()) {
+    return nullptr;
+  }
+  std::unique_ptr<DibImage> owned;
+  const DibImage* dib = nullptr;
+  if (ref.kind == graphics::IMAGEKIND_DIB) {
+    dib = static_cast<const DibImage*>(ref.image.get());
+  } else {
+    owned = RasterRecordToDibImage(static_cast<const RasterRecord&>(*ref.image));
+    dib = owned.get();
+  }
+  return dib ? BitmapRefFromDibOnScreen(*dib) : nullptr;
+}
+
+bool StoreFrameImageRef(const graphics::ImageRef& ref, graphics::ImageRef& slot) {
+  std::unique_ptr<FrameImage> frame = ImageRefToFrameImage(ref);
+  if (!frame) return false;
+  graphics::ImageRef made = NewFrameImageRef(*frame, true);
+  if (!made.image) return false;
+  slot = std::move(made);
+  return true;
 }
 
 }  // namespace imaging

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "graphics/bitmapref.h"
 #include "graphics/imageref.h"
 #include "imaging/dibimage.h"
 #include "imaging/frameimage.h"
@@ -32,8 +33,14 @@ void InitRasterImageRef(RasterRecord& raster, bool move, graphics::ImageRef& ref
 std::unique_ptr<DibImage> ImageRefToDibImage(const graphics::ImageRef& ref);
 // Frame images of frames (a copy) and of DIB images; an image that gets no frame is null.
 std::unique_ptr<FrameImage> ImageRefToFrameImage(const graphics::ImageRef& ref);
-// Raster records of every kind: GDI bitmaps and frames by way of their DIB form.
+// Raster records of every kind: GDI bitmaps by way of their DIB form, frames row by row.
 std::unique_ptr<RasterRecord> ImageRefToRasterRecord(const graphics::ImageRef& ref);
+// GDI bitmap records of GDI bitmaps (a copy) and of one-bit DIB images and raster records (a
+// monochrome bitmap drawn in the image's two colours).
+std::unique_ptr<graphics::BitmapRef> ImageRefToGdiBitmap(const graphics::ImageRef& ref);
+// The slot takes a frame-image reference made of the image (for palette screens), what it held
+// released; false, the slot unchanged, when the image gives no frame or memory runs out.
+bool StoreFrameImageRef(const graphics::ImageRef& ref, graphics::ImageRef& slot);
 // The frame of the packed form of the DIB image; false, the record empty, when either cannot
 // be made.
 bool ConvertDibImageToFrameImage(const DibImage& dib, FrameImage& image);

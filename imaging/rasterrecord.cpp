@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "imaging/pixelroutines.h"
+#include "imaging/rowconvert.h"
 
 namespace imaging {
 
@@ -52,20 +54,7 @@ void InvertMonoRow(uint8_t* row, int32_t width, size_t bytes) {
 }
 
 uint8_t NearestIndex(const std::vector<COLORREF>& table, COLORREF c) {
-  int64_t best = INT64_MAX;
-  uint8_t index = 0;
-  for (size_t i = 0; i < table.size() && i < 256; ++i) {
-    const int32_t dr = int32_t(GetRValue(table[i])) - GetRValue(c);
-    const int32_t dg = int32_t(GetGValue(table[i])) - GetGValue(c);
-    const int32_t db = int32_t(GetBValue(table[i])) - GetBValue(c);
-    const int64_t d = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
-    if (d <= best) {
-      best = d;
-      index = uint8_t(i);
-      if (d == 0) break;
-    }
-  }
-  return index;
+  return uint8_t(FindNearestColorEntry(c, table.data(), uint16_t(std::min<size_t>(table.size(), 256))));
 }
 
 void PutPixel(RasterBitmap& b, int32_t x, int32_t y, COLORREF c) {
@@ -163,6 +152,48 @@ bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster) {
   return true;
 }
 
+bool RasterRecordFromFrameImage(const FrameImage& image, RasterRecord& raster) {
+  raster = RasterRecord();
+  FrameHeader* f = image.frame.get();
+  if (!f) return false;
+  const int16_t type = GetFrameType(f);
+  const uint8_t bpp = type == FRAMETYPE_MONO                                   ? 1
+                      : type == FRAMETYPE_GREY || type == FRAMETYPE_INDEXED ? 8
+                                                                               : 24;
+  const int32_t width = GetFrameWidth(f), height = GetFrameHeight(f);
+  if (!InitRasterRecord(width, height, 1, bpp, raster)) return false;
+  RasterBitmap& b = *raster.bitmap;
+  const size_t rowBytes = size_t(b.bytesPerRow);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* to = b.rows.data() + rowBytes * size_t(y);
+    const uint8_t* from = LoadFrameLine(f, 0, y, false);
+    if (type == FRAMETYPE_CMYK) {
+      ConvertFrameRow(from, FRAMETYPE_CMYK, nullptr, to, FRAMETYPE_RGB, nullptr, width);
+    } else {
+      std::memcpy(to, from, std::min(rowBytes, size_t(GetFrameBytesPerRow(f))));
+      // A set frame bit is white, entry 0 of the record.
+      if (type == FRAMETYPE_MONO) InvertMonoRow(to, width, rowBytes);
+    }
+  }
+  // Rows the store could not give back came from its scratch row.
+  if (IsFrameDamaged(f)) {
+    raster = RasterRecord();
+    return false;
+  }
+  if (type == FRAMETYPE_MONO) {
+    b.colors[0] = RGB(255, 255, 255);
+    b.colors[1] = RGB(0, 0, 0);
+  } else if (type == FRAMETYPE_GREY) {
+    for (size_t i = 0; i < 256; ++i) b.colors[i] = RGB(i, i, i);
+  } else if (type == FRAMETYPE_INDEXED) {
+    const FrameColorTable* table = GetFrameColorTable(f);
+    const size_t n = table ? std::min<size_t>(table->count, 256) : 0;
+    for (size_t i = 0; i < n; ++i)
+      b.colors[i] = RGB(table->entries[i][0], table->entries[i][1], table->entries[i][2]);
+  }
+  return true;
+}
+
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster) {
   if (!raster.bitmap) return nullptr;
   const RasterBitmap& b = *raster.bitmap;
@@ -195,65 +226,101 @@ std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster) {
   return dib;
 }
 
+bool CopyRasterRecord(RasterRecord& source, bool move, RasterRecord& target) {
+  target.width = source.width;
+  target.height = source.height;
+  target.planes = source.planes;
+  target.bitsPerPixel = source.bitsPerPixel;
+  target.bytesPerRow = source.bytesPerRow;
+  target.totalBytes = source.totalBytes;
+  target.background = source.background;
+  if (move) {
+    target.bitmap = std::move(source.bitmap);
+    source = RasterRecord();
+    return true;
+  }
+  target.bitmap.reset();
+  if (!source.bitmap) return true;
+  const RasterBitmap& from = *source.bitmap;
+  std::unique_ptr<RasterBitmap> b = foundation::TryNew<RasterBitmap>();
+  if (!b || !foundation::TryAssign(b->rows, from.rows) ||
+      !foundation::TryAssign(b->colors, from.colors)) {
+    target = RasterRecord();
+    return false;
+  }
+  b->width = from.width;
+  b->height = from.height;
+  b->bitsPerPixel = from.bitsPerPixel;
+  b->bytesPerRow = from.bytesPerRow;
+  target.bitmap = std::move(b);
+  return true;
+}
+
 std::unique_ptr<graphics::CImageObject> RasterRecord::Clone() const {
   std::unique_ptr<RasterRecord> copy = foundation::TryNew<RasterRecord>();
-  if (!copy) return nullptr;
-  copy->width = width;
-  copy->height = height;
-  copy->planes = planes;
-  copy->bitsPerPixel = bitsPerPixel;
-  copy->bytesPerRow = bytesPerRow;
-  copy->totalBytes = totalBytes;
-  copy->background = background;
-  if (bitmap) {
-    copy->bitmap = foundation::TryNew<RasterBitmap>();
-    if (!copy->bitmap) return nullptr;
-    copy->bitmap->width = bitmap->width;
-    copy->bitmap->height = bitmap->height;
-    copy->bitmap->bitsPerPixel = bitmap->bitsPerPixel;
-    copy->bitmap->bytesPerRow = bitmap->bytesPerRow;
-    if (!foundation::TryAssign(copy->bitmap->rows, bitmap->rows) ||
-        !foundation::TryAssign(copy->bitmap->colors, bitmap->colors)) {
-      return nullptr;
-    }
-  }
+  // A copy leaves its source as it was.
+  if (!copy || !CopyRasterRecord(const_cast<RasterRecord&>(*this), false, *copy)) return nullptr;
   return copy;
 }
 
-bool RasterRecord::Equals(const graphics::CImageObject& other) const {
-  const auto& o = static_cast<const RasterRecord&>(other);
-  return planes == o.planes && bitsPerPixel == o.bitsPerPixel && bytesPerRow == o.bytesPerRow &&
-         totalBytes == o.totalBytes && !(bitmap && o.bitmap);
+bool RasterRecordsEqual(const RasterRecord& a, const RasterRecord& b) {
+  return a.planes == b.planes && a.bitsPerPixel == b.bitsPerPixel &&
+         a.bytesPerRow == b.bytesPerRow && a.totalBytes == b.totalBytes &&
+         !(a.bitmap && b.bitmap);
 }
 
-ColorSpec RasterRecord::GetPixel(PointL p) const {
+bool RasterRecord::Equals(const graphics::CImageObject& other) const {
+  return RasterRecordsEqual(*this, static_cast<const RasterRecord&>(other));
+}
+
+ColorSpec GetRasterPixel(PointL p, const RasterRecord& raster) {
   ColorSpec c = graphics::MakeRgbColor(255, 255, 255);
-  if (!bitmap || p.x < 0 || p.y < 0 || p.x >= bitmap->width || p.y >= bitmap->height) return c;
-  graphics::SetColorFromCOLORREF(PixelOf(*bitmap, p.x, p.y), c);
+  const RasterBitmap* b = raster.bitmap.get();
+  if (!b || p.x < 0 || p.y < 0 || p.x >= b->width || p.y >= b->height) return c;
+  graphics::SetColorFromCOLORREF(PixelOf(*b, p.x, p.y), c);
   return c;
 }
 
+void SetRasterPixel(PointL p, const ColorSpec& color, RasterRecord& raster) {
+  RasterBitmap* b = raster.bitmap.get();
+  if (!b || p.x < 0 || p.y < 0 || p.x >= b->width || p.y >= b->height) return;
+  PutPixel(*b, p.x, p.y, graphics::ColorToCOLORREF(color));
+}
+
+void FillRasterRect(const BoundsL& rect, const ColorSpec& color, RasterRecord& raster) {
+  RasterBitmap* b = raster.bitmap.get();
+  if (!b) return;
+  const COLORREF c = graphics::ColorToCOLORREF(color);
+  for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, b->height - 1); ++y)
+    for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, b->width - 1); ++x)
+      PutPixel(*b, x, y, c);
+}
+
+void InvertRasterRect(const BoundsL& rect, RasterRecord& raster) {
+  RasterBitmap* b = raster.bitmap.get();
+  if (!b) return;
+  for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, b->height - 1); ++y) {
+    for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, b->width - 1); ++x) {
+      const COLORREF c = PixelOf(*b, x, y);
+      PutPixel(*b, x, y, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
+    }
+  }
+}
+
+ColorSpec RasterRecord::GetPixel(PointL p) const {
+  return GetRasterPixel(p, *this);
+}
+
 void RasterRecord::SetPixel(PointL p, const ColorSpec& color) {
-  if (!bitmap || p.x < 0 || p.y < 0 || p.x >= bitmap->width || p.y >= bitmap->height) return;
-  PutPixel(*bitmap, p.x, p.y, graphics::ColorToCOLORREF(color));
+  SetRasterPixel(p, color, *this);
 }
 
 void RasterRecord::FillRect(const BoundsL& rect, const ColorSpec& color) {
-  if (!bitmap) return;
-  const COLORREF c = graphics::ColorToCOLORREF(color);
-  for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, bitmap->height - 1); ++y)
-    for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, bitmap->width - 1); ++x)
-      PutPixel(*bitmap, x, y, c);
+  FillRasterRect(rect, color, *this);
 }
 
 void RasterRecord::InvertRect(const BoundsL& rect) {
-  if (!bitmap) return;
-  for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, bitmap->height - 1); ++y) {
-    for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, bitmap->width - 1); ++x) {
-      const COLORREF c = PixelOf(*bitmap, x, y);
-      PutPixel(*bitmap, x, y, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
-    }
-  }
+  InvertRasterRect(rect, *this);
 }
 
 bool RasterRecord::IsTransparentAt(PointL p) const {

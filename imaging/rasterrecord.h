@@ -10,6 +10,7 @@
 
 #include "graphics/imageref.h"
 #include "imaging/dibimage.h"
+#include "imaging/frameimage.h"
 
 namespace imaging {
 
@@ -65,6 +66,26 @@ bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bit
 // InitRasterRecord would make; -1 for a width or depth it refuses.
 int32_t RasterBytesPerRowFor(int32_t width, uint8_t bitsPerPixel);
 bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster);
+// The size, depth, row and colour fields copied; with move the target takes the bitmap and
+// the source is emptied, else the bitmap is duplicated. False, the target empty, when memory
+// runs out.
+bool CopyRasterRecord(RasterRecord& source, bool move, RasterRecord& target);
+// Planes (with the flag), depth, bytes per row and total equal, and not both holding a
+// bitmap: two records with bitmaps are unequal.
+bool RasterRecordsEqual(const RasterRecord& a, const RasterRecord& b);
+// Pixels, y from the top: white outside the bitmap or without one, where nothing is written.
+// Rectangles are inclusive and clamped; inverting complements red, green and blue.
+graphics::ColorSpec GetRasterPixel(geometry::PointL point, const RasterRecord& raster);
+void SetRasterPixel(geometry::PointL point, const graphics::ColorSpec& color,
+                    RasterRecord& raster);
+void FillRasterRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color,
+                    RasterRecord& raster);
+void InvertRasterRect(const geometry::BoundsL& rect, RasterRecord& raster);
+// A record of the frame's pixels: one-bit frames give one bit with white as entry 0 and black
+// as entry 1, grey frames 8 bits with a grey ramp, indexed frames 8 bits with the frame's
+// table, colour and CMYK frames 24 bits (CMYK rows converted). False, the record empty,
+// without a frame, for a frame that lost rows or when the bitmap cannot be made.
+bool RasterRecordFromFrameImage(const FrameImage& image, RasterRecord& raster);
 // Null for a record without a bitmap or when memory runs out.
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster);
 

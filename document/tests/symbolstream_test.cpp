@@ -486,6 +486,31 @@ namespace document {
 namespace {
 
 // Both sides of a pair, and the pair taken apart again (a pair holds each other).
+TEST_F(SymbolStreamTest, TheSymbolFillFactoryStartsFromTheDefaultsAndFailsOnACutItem) {
+  struct Case {
+    std::string body;
+    bool made;
+  };
+  const Case cases[] = {
+      {Le32(stream::TOKEN_ATTRIBUTE_ITEM_END), true},
+      {Le32(0x80000999) + Le32(stream::TOKEN_ATTRIBUTE_ITEM_END), true},  // an unknown token
+      {"", false},
+      {Le32(stream::RECORD_SYMBOL_FILL_ITEM) + Le32(28) + std::string(10, '\0'), false},
+  };
+  for (const Case& c : cases) {
+    ReadStream in(Form(0x200, Chunk("test", Block(1, c.body))));
+    std::unique_ptr<graphics::CInteriorFill> fill = NewSymbolFillFromStream(*in);
+    ASSERT_EQ(fill != nullptr, c.made) << c.body.size();
+    if (!fill) continue;
+    const auto& made = static_cast<const CSymbolFill&>(*fill);
+    EXPECT_EQ(made.tile, SymbolTileParams{});
+    EXPECT_EQ(made.recolorFlags, SYMFILL_RECOLOR_LINES | SYMFILL_RECOLOR_FILLS);
+    EXPECT_EQ(made.opaque, 1);
+    EXPECT_EQ(made.followsObject, 1);
+    EXPECT_EQ(made.Symbol(), nullptr);
+  }
+}
+
 void Unpair(const CSymbol* a, const CSymbol* b) {
   const_cast<CSymbol*>(a)->RemoveChild(b);
   const_cast<CSymbol*>(b)->RemoveChild(a);

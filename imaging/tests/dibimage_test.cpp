@@ -120,6 +120,52 @@ TEST_F(DibTest, RectanglesAreClampedAndInverted) {
   EXPECT_EQ(eight.bits[2], 0);
 }
 
+TEST_F(DibTest, OneBitRowsAreFilledByMasksAndFourBitRowsKeepTheirOuterNibbles) {
+  // One-bit rows of 3 bytes (stride 4), two rows, the top row stored last.
+  struct MonoCase {
+    BoundsL rect;
+    uint32_t grey;
+    uint8_t start;
+    uint8_t top[3];
+  };
+  const MonoCase mono[] = {
+      {{2, 0, 5, 0}, 1, 0x00, {0x3C, 0x00, 0x00}},  // inside one byte
+      {{6, 0, 17, 0}, 1, 0x00, {0x03, 0xFF, 0xC0}},  // two edges and a whole byte between
+      {{0, 0, 23, 0}, 0, 0xFF, {0x00, 0x00, 0x00}},  // clearing
+      {{3, 0, 9, 0}, 0, 0xFF, {0xE0, 0x3F, 0xFF}},
+      {{5, 0, 4, 0}, 1, 0x00, {0x00, 0x00, 0x00}},  // left beyond right: nothing
+      {{0, 0, 40, 0}, 1, 0x00, {0x00, 0x00, 0x00}},  // beyond the rows: nothing
+  };
+  for (const MonoCase& c : mono) {
+    std::vector<uint8_t> bits(8, c.start);
+    FillMonoRect(c.rect, c.grey, 4, 2, bits.data());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bits[size_t(4 + i)], c.top[i]) << c.rect.left << " " << i;
+    EXPECT_EQ(bits[0], c.start) << "the other row";
+  }
+  // Four bits: index 2 written into both nibbles of whole bytes, an odd left edge keeping
+  // its high nibble and an even right edge its low one.
+  ColorSpec table[16];
+  for (int i = 0; i < 16; ++i) table[i] = MakeRgbColor(uint8_t(i * 16), 0, 0);
+  struct FourCase {
+    int32_t left, right;
+    uint8_t row[4];
+  };
+  const FourCase four[] = {
+      {0, 7, {0x22, 0x22, 0x22, 0x22}}, {1, 6, {0xF2, 0x22, 0x22, 0x2F}},
+      {1, 1, {0xF2, 0xFF, 0xFF, 0xFF}}, {2, 2, {0xFF, 0x2F, 0xFF, 0xFF}},
+      {3, 4, {0xFF, 0xF2, 0x2F, 0xFF}}, {-5, 100, {0x22, 0x22, 0x22, 0x22}},
+  };
+  for (const FourCase& c : four) {
+    DibImage dib;
+    const uint8_t ones[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    ASSERT_TRUE(InitDibImage(8, 1, 4, ones, table, 0, 0, 0, 0, 0, 0, dib));
+    FillDibRect({c.left, 0, c.right, 0}, MakeRgbColor(0x20, 0, 0), dib);
+    EXPECT_EQ(std::vector<uint8_t>(dib.bits.begin(), dib.bits.end()),
+              std::vector<uint8_t>(c.row, c.row + 4))
+        << c.left << ".." << c.right;
+  }
+}
+
 TEST_F(DibTest, DamagedPackedDibsAreRefusedWhole) {
   const std::vector<RGBQUAD> two = {{0, 0, 0, 0}, {255, 255, 255, 0}};
   const std::vector<uint8_t> rows(8, 0);

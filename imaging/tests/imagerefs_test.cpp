@@ -135,7 +135,7 @@ TEST_F(ImageRefs, EveryKindConvertsToTheOthers) {
       for (int32_t x = 0; x < 3; ++x)
         EXPECT_EQ(Rgb(back->GetPixel({x, y})), Rgb(colours.GetPixel({x, y}))) << x << "," << y;
   }
-  // Frame -> frame is a copy; frame -> raster goes by way of its DIB.
+  // Frame -> frame is a copy; frame -> raster goes row by row.
   std::unique_ptr<FrameImage> again = ImageRefToFrameImage(frames);
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->frame.get(), static_cast<const FrameImage&>(*frames.image).frame.get());
@@ -156,6 +156,89 @@ TEST_F(ImageRefs, EveryKindConvertsToTheOthers) {
   EXPECT_EQ(ImageRefToFrameImage(ImageRef(graphics::IMAGEKIND_DIB, nullptr)), nullptr);
   EXPECT_EQ(ImageRefToRasterRecord(ImageRef()), nullptr);
   EXPECT_EQ(ImageRefToDibImage(ImageRef()), nullptr);
+}
+
+TEST_F(ImageRefs, FramesOfEachTypeBecomeRasterRecordsOfTheirDepth) {
+  struct Case {
+    int16_t type;
+    uint8_t bitsPerPixel;
+  };
+  const Case cases[] = {{FRAMETYPE_MONO, 1},
+                        {FRAMETYPE_GREY, 8},
+                        {FRAMETYPE_INDEXED, 8},
+                        {FRAMETYPE_RGB, 24},
+                        {FRAMETYPE_CMYK, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    FrameImage frame;
+    ASSERT_TRUE(CreateFrameImage(c.type, 19, 3, 0, frame));
+    FillFrameImageRect({0, 0, 18, 2}, MakeRgbColor(0, 0, 0), frame);
+    SetFrameImagePixel({17, 1}, MakeRgbColor(255, 255, 255), frame);
+    SetFrameImagePixel({2, 2}, MakeRgbColor(255, 0, 0), frame);
+    RasterRecord raster;
+    ASSERT_TRUE(RasterRecordFromFrameImage(frame, raster));
+    EXPECT_EQ(raster.bitsPerPixel, c.bitsPerPixel);
+    EXPECT_EQ(raster.width, 19);
+    EXPECT_EQ(raster.totalBytes, 3 * raster.bytesPerRow);
+    for (const geometry::PointL p : {geometry::PointL{17, 1}, {2, 2}, {0, 0}, {18, 2}})
+      EXPECT_EQ(Rgb(GetRasterPixel(p, raster)), Rgb(GetFrameImagePixel(p, frame)))
+          << p.x << "," << p.y;
+  }
+  // One-bit frames: white is entry 0, black entry 1.
+  FrameImage mono;
+  ASSERT_TRUE(CreateFrameImage(FRAMETYPE_MONO, 8, 1, 0, mono));
+  RasterRecord raster;
+  ASSERT_TRUE(RasterRecordFromFrameImage(mono, raster));
+  EXPECT_EQ(raster.bitmap->colors[0], RGB(255, 255, 255));
+  EXPECT_EQ(raster.bitmap->colors[1], RGB(0, 0, 0));
+  EXPECT_FALSE(RasterRecordFromFrameImage(FrameImage(), raster));
+  EXPECT_EQ(raster.totalBytes, 0);
+}
+
+TEST_F(ImageRefs, FramesChangeTypeAndImagesBecomeGdiBitmapsOrStoredFrames) {
+  FrameImage rgb;
+  ASSERT_TRUE(CreateFrameImage(FRAMETYPE_RGB, 4, 2, 72, rgb));
+  SetFrameImagePixel({1, 1}, MakeRgbColor(200, 100, 50), rgb);
+  FrameImage grey;
+  ASSERT_TRUE(ConvertFrameImageType(rgb, FRAMETYPE_GREY, grey));
+  EXPECT_EQ(grey.depthType, FRAMETYPE_GREY);
+  EXPECT_EQ(grey.resolution, 72);
+  EXPECT_EQ(grey.totalBytes, grey.height * grey.bytesPerRow);
+  const uint8_t level = (30 * 200 + 59 * 100 + 11 * 50) / 100;
+  EXPECT_EQ(Rgb(GetFrameImagePixel({1, 1}, grey)), level * 0x010101u);
+  EXPECT_FALSE(ConvertFrameImageType(FrameImage(), FRAMETYPE_GREY, grey));
+  EXPECT_EQ(grey.frame, nullptr);
+
+  // GDI bitmaps: a copy of kind 1; a monochrome bitmap of one-bit DIBs and raster records.
+  DibImage redBlue = RedBlue();
+  const ImageRef monoDib = NewDibImageRef(redBlue, false);
+  std::unique_ptr<graphics::BitmapRef> bitmap = ImageRefToGdiBitmap(monoDib);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->planes, 1);
+  EXPECT_EQ(bitmap->bitsPerPixel, 1);
+  EXPECT_EQ(bitmap->width, 2);
+  const ImageRef gdi = graphics::MakeImageRef(std::move(bitmap));
+  std::unique_ptr<graphics::BitmapRef> copy = ImageRefToGdiBitmap(gdi);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->bitmap, static_cast<const graphics::BitmapRef&>(*gdi.image).bitmap);
+  EXPECT_TRUE(graphics::GdiBitmapsEqual(*copy, static_cast<const graphics::BitmapRef&>(*gdi.image)));
+  std::unique_ptr<RasterRecord> monoRaster = ImageRefToRasterRecord(monoDib);
+  ASSERT_NE(monoRaster, nullptr);
+  EXPECT_NE(ImageRefToGdiBitmap(NewRasterImageRef(*monoRaster, true)), nullptr);
+  DibImage colours = Colours();
+  EXPECT_EQ(ImageRefToGdiBitmap(NewDibImageRef(colours, false)), nullptr);
+  EXPECT_EQ(ImageRefToGdiBitmap(NewFrameImageRef(rgb, false)), nullptr);
+
+  // A stored frame replaces what the slot held; an image without a frame form leaves it.
+  ImageRef slot = NewDibImageRef(colours, false);
+  ASSERT_TRUE(StoreFrameImageRef(monoDib, slot));
+  ASSERT_EQ(slot.kind, graphics::IMAGEKIND_FRAME);
+  ASSERT_NE(slot.image, nullptr);
+  EXPECT_EQ(Rgb(graphics::GetImagePixel({0, 0}, slot)), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(graphics::GetImagePixel({1, 0}, slot)), 0x000000u);
+  const graphics::CImageObject* before = slot.image.get();
+  EXPECT_FALSE(StoreFrameImageRef(gdi, slot));
+  EXPECT_EQ(slot.image.get(), before);
 }
 
 TEST_F(ImageRefs, BuiltInPatternsBecomeImageFills) {
