@@ -98,6 +98,15 @@ class EditCommandTest : public ::testing::Test {
   bool MenuEnabled(uint16_t id) const {
     return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
   }
+  // A click at a drawing point, with Ctrl held when asked.
+  void ClickAt(int32_t x, int32_t y, bool ctrl) {
+    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
+    if (ctrl) testkit::KeyDown(VK_CONTROL);
+    testkit::ClickClient(view->m_hWnd, d.left, d.top);
+    PumpThroughTheApplicationForTests();
+    if (ctrl) testkit::KeyUp(VK_CONTROL);
+    Settle();
+  }
   int16_t Query(uint16_t id) {
     return PerformEditCommand(framework::GetCurrentTool(), id, framework::EVT_QUERY);
   }
@@ -637,21 +646,13 @@ TEST_F(EditCommandTest, AClickSelectsTheFrontSymbolUnderThePointerAndCtrlAddsAno
   const CSymbol* apart = AddRect(0, 60000, 20000);
   InvalidateView(*view);
   Settle();
-  auto clickAt = [&](int32_t x, int32_t y, bool ctrl) {
-    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
-    if (ctrl) testkit::KeyDown(VK_CONTROL);
-    testkit::ClickClient(view->m_hWnd, d.left, d.top);
-    PumpThroughTheApplicationForTests();
-    if (ctrl) testkit::KeyUp(VK_CONTROL);
-    PumpThroughTheApplicationForTests();
-  };
-  clickAt(25000, 5000, false);
+  ClickAt(25000, 5000, false);
   EXPECT_EQ(document::CountSelected(view->selection), 1u);
   EXPECT_TRUE(view->selection.IsSelected(front));
-  clickAt(5000, 5000, false);
+  ClickAt(5000, 5000, false);
   EXPECT_TRUE(view->selection.IsSelected(back));
   EXPECT_FALSE(view->selection.IsSelected(front));
-  clickAt(70000, 5000, true);
+  ClickAt(70000, 5000, true);
   EXPECT_EQ(document::CountSelected(view->selection), 2u);
   EXPECT_TRUE(view->selection.IsSelected(apart));
   // The selection is what Delete takes.
@@ -787,14 +788,6 @@ TEST_F(EditCommandTest, ClicksDrawAndEraseTheBoxHandlesAroundTheSelection) {
   RECT r;
   GetWindowRect(view->m_hWnd, &r);
   const platform::RgbImage before = testkit::ScreenArea(r);
-  auto clickAt = [&](int32_t x, int32_t y, bool ctrl) {
-    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
-    if (ctrl) testkit::KeyDown(VK_CONTROL);
-    testkit::ClickClient(view->m_hWnd, d.left, d.top);
-    PumpThroughTheApplicationForTests();
-    if (ctrl) testkit::KeyUp(VK_CONTROL);
-    Settle();
-  };
   struct Case {
     int32_t x;
     bool ctrl;
@@ -807,7 +800,7 @@ TEST_F(EditCommandTest, ClicksDrawAndEraseTheBoxHandlesAroundTheSelection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
-    clickAt(c.x, 5000, c.ctrl);
+    ClickAt(c.x, 5000, c.ctrl);
     ASSERT_EQ(document::CountSelected(view->selection), c.selected.size());
     geometry::BoundsL expected = geometry::kEmptyBounds;
     for (const CSymbol* s : c.selected) {
@@ -829,7 +822,7 @@ TEST_F(EditCommandTest, ClicksDrawAndEraseTheBoxHandlesAroundTheSelection) {
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
                                           INKSTRA_TEST_DATA "/app/selectionhandles.png"),
             "");
-  clickAt(90000, 5000, false);
+  ClickAt(90000, 5000, false);
   EXPECT_EQ(document::CountSelected(view->selection), 0u);
   EXPECT_EQ(view->SelectionHandles().Count(), 0u);
   EXPECT_EQ(testkit::ScreenArea(r).pixels, before.pixels);
