@@ -11,6 +11,7 @@
 #include "document/page.h"
 #include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
+#include "graphics/handlemarks.h"
 #include "graphics/marklist.h"
 #include "graphics/paintcontext.h"
 #include "graphics/stockattributes.h"
@@ -397,6 +398,7 @@ void CDrawView::DrawOverlays(graphics::CRenderContext& ctx) {
   // Each overlay is drawn inverted, so drawing them once takes them off and once more puts
   // them back.
   DrawHoverFrame(ctx, *this);
+  DrawSelectionHandles(ctx);
   if (framework::CToolBase* tool = SelectedTool()) tool->PaintFeedback(this, &ctx);
   if (!m_document) return;
   graphics::DrawMarkList(ctx, m_document->SnapPointMarks());
@@ -411,6 +413,20 @@ void CDrawView::DrawOverlays(graphics::CRenderContext& ctx) {
     }
     ctx.SetRasterOp(mode);
   }
+}
+
+void CDrawView::DrawSelectionHandles(graphics::CRenderContext& ctx) {
+  // Suspended marks stay off until the resume repaints the view.
+  const auto suspended = m_markSuspension.find(&selection);
+  const geometry::BoundsL& b = selection.selBounds;
+  if ((suspended != m_markSuspension.end() && suspended->second > 0) ||
+      document::CountSelected(selection) == 0 || b.left > b.right || b.top > b.bottom) {
+    m_selectionHandles.Clear();
+    return;
+  }
+  graphics::SetBoxHandles(b, m_selectionHandles);
+  m_selectionHandles.SetFlags(uint16_t(m_selectionHandles.Flags() | graphics::MARKLIST_SHOWN));
+  graphics::DrawMarkList(ctx, m_selectionHandles);
 }
 
 void CDrawView::DrawView() {

@@ -159,6 +159,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The click selection: the front-most symbol under the page point (extend: Ctrl held, the
   // others stay selected).
   void SelectAtPoint(geometry::PointL point, int16_t extend) override;
+  // The handles the last paint drew around the selection (empty when it drew none).
+  const graphics::CMarkList& SelectionHandles() const { return m_selectionHandles; }
 
   // The draw of the view: the paint task's entry, or called at once.
   void DrawView();
@@ -171,6 +173,7 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   void DrawPageBackground(graphics::CRenderContext& ctx);
   void SyncTrackerMapping();
   void DrawOverlays(graphics::CRenderContext& ctx);
+  void DrawSelectionHandles(graphics::CRenderContext& ctx);
 
   graphics::CWindowContext m_display;
   graphics::CWindowContext m_feedback;
@@ -203,6 +206,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   bool m_guidesShown = false;
   // The suspension count of the marks of each selection shown in the view.
   std::map<const document::CSelection*, int16_t> m_markSuspension;
+  // The box handles last drawn around the selection.
+  graphics::CMarkList m_selectionHandles;
 };
 
 // The application's active view (a drawing view), null when none is.

@@ -23,6 +23,7 @@
 #include "dialogs/toolboxpage.h"
 #include "framework/guidesettings.h"
 #include "graphics/engine.h"
+#include "graphics/marklist.h"
 
 namespace app {
 
@@ -139,11 +140,14 @@ void DestroyDocumentCommands() {
   g_closeAllCommand.Destroy();
   g_closeCommand.Destroy();
   g_newCommand.Destroy();
+  graphics::SetMarkModule(0);
 }
 
 void ConstructDocumentCommands(CExitTable& exits) {
   // The views draw through the engine.
   graphics::AddEngineUser();
+  // The handles and points the views mark are glyphs of the program's own bitmaps.
+  graphics::SetMarkModule(AfxGetInstanceHandle());
   BindCommandTarget(CommandTarget::kNewCommand, &g_newCommand.Construct());
   BindCommandTarget(CommandTarget::kCloseCommand, &g_closeCommand.Construct(false));
   BindCommandTarget(CommandTarget::kCloseAllCommand, &g_closeAllCommand.Construct(true));

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "geometry/bounds.h"
+#include "graphics/handlemarks.h"
 #include "graphics/marklist.h"
 
 namespace document {
@@ -19,21 +20,15 @@ class CToolView;
 
 namespace tools {
 
-// The set kinds a handle list keeps as its list kind.
-enum : uint16_t {
-  HANDLES_BOX = 1,
-  HANDLES_LINE = 2,
-  HANDLES_ROTATE_SKEW = 4,
-};
+using graphics::FillMarkList;
+using graphics::HANDLES_BOX;
+using graphics::HANDLES_LINE;
+using graphics::HANDLES_ROTATE_SKEW;
+using graphics::kBoxHandleKinds;
+using graphics::kRotateSkewHandleKinds;
+using graphics::SetBoxHandles;
+using graphics::SetRotateSkewHandles;
 
-// The kinds of the eight box and rotate-and-skew handles, clockwise from the top left.
-extern const uint16_t kBoxHandleKinds[8];
-extern const uint16_t kRotateSkewHandleKinds[8];
-
-// Fills the list with the eight handles of the rectangle (the middle ones at the truncated
-// midpoints) and sets its set kind.
-void SetBoxHandles(const geometry::BoundsL& bounds, graphics::CMarkList& list);
-void SetRotateSkewHandles(const geometry::BoundsL& bounds, graphics::CMarkList& list);
 // The two handles at the ends of a line symbol, in document coordinates, with the sides of
 // each end; nothing for a symbol that is not a line. Shown handles are redrawn in ctx.
 void SetLineHandles(const document::CSymbol* symbol, graphics::CMarkList& list,
@@ -44,9 +39,6 @@ void SetSelectionHandles(uint16_t setKind, framework::CToolBase* tool, graphics:
 // Stores one handle; shown handles (with ctx) have the old glyph erased and the new one drawn.
 void SetHandleMark(uint16_t index, uint16_t kind, geometry::PointL point, graphics::CMarkList& list,
                    graphics::CRenderContext* ctx);
-// Replaces the marks by count points and kinds, and marks the list changed.
-void FillMarkList(const uint16_t* kinds, const geometry::PointL* points, uint16_t count,
-                  graphics::CMarkList& list);
 // The feedback of the tools that show handles: the list in XOR while the view is the tool's
 // and the tool is active.
 void DrawHandleMarks(framework::CToolBase* tool, framework::CToolView* view,

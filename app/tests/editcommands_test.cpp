@@ -37,6 +37,7 @@
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
 #include "geometry/transform.h"
+#include "graphics/handlemarks.h"
 #include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
@@ -96,6 +97,15 @@ class EditCommandTest : public ::testing::Test {
   }
   bool MenuEnabled(uint16_t id) const {
     return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+  }
+  // A click at a drawing point, with Ctrl held when asked.
+  void ClickAt(int32_t x, int32_t y, bool ctrl) {
+    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
+    if (ctrl) testkit::KeyDown(VK_CONTROL);
+    testkit::ClickClient(view->m_hWnd, d.left, d.top);
+    PumpThroughTheApplicationForTests();
+    if (ctrl) testkit::KeyUp(VK_CONTROL);
+    Settle();
   }
   int16_t Query(uint16_t id) {
     return PerformEditCommand(framework::GetCurrentTool(), id, framework::EVT_QUERY);
@@ -636,21 +646,13 @@ TEST_F(EditCommandTest, AClickSelectsTheFrontSymbolUnderThePointerAndCtrlAddsAno
   const CSymbol* apart = AddRect(0, 60000, 20000);
   InvalidateView(*view);
   Settle();
-  auto clickAt = [&](int32_t x, int32_t y, bool ctrl) {
-    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
-    if (ctrl) testkit::KeyDown(VK_CONTROL);
-    testkit::ClickClient(view->m_hWnd, d.left, d.top);
-    PumpThroughTheApplicationForTests();
-    if (ctrl) testkit::KeyUp(VK_CONTROL);
-    PumpThroughTheApplicationForTests();
-  };
-  clickAt(25000, 5000, false);
+  ClickAt(25000, 5000, false);
   EXPECT_EQ(document::CountSelected(view->selection), 1u);
   EXPECT_TRUE(view->selection.IsSelected(front));
-  clickAt(5000, 5000, false);
+  ClickAt(5000, 5000, false);
   EXPECT_TRUE(view->selection.IsSelected(back));
   EXPECT_FALSE(view->selection.IsSelected(front));
-  clickAt(70000, 5000, true);
+  ClickAt(70000, 5000, true);
   EXPECT_EQ(document::CountSelected(view->selection), 2u);
   EXPECT_TRUE(view->selection.IsSelected(apart));
   // The selection is what Delete takes.
@@ -773,6 +775,57 @@ TEST_F(EditCommandTest, GroupAsksBeforeItSeparatesLinkedTextAndDeclinedLeavesAnE
   Command(EDIT_UNDO);
   EXPECT_EQ(List(0).GetCount(), 2u);
   EXPECT_EQ(document::GetSymbolType(Order(0)[0]), document::SYMTYPE_TEXT);
+}
+
+// The handles around the selection as the user sees them: a click draws the eight box
+// handles on the selection's bounds, Ctrl widens them over both symbols, and a click on empty
+// paper takes them off again, leaving the window as it was before, pixel for pixel.
+TEST_F(EditCommandTest, ClicksDrawAndEraseTheBoxHandlesAroundTheSelection) {
+  const CSymbol* left = AddRect(0, 10000, 20000);
+  const CSymbol* right = AddRect(0, 50000, 20000);
+  InvalidateView(*view);
+  Settle();
+  RECT r;
+  GetWindowRect(view->m_hWnd, &r);
+  const platform::RgbImage before = testkit::ScreenArea(r);
+  struct Case {
+    int32_t x;
+    bool ctrl;
+    std::vector<const CSymbol*> selected;
+  };
+  const Case cases[] = {
+      {15000, false, {left}},
+      {55000, true, {left, right}},
+      {15000, true, {right}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    ClickAt(c.x, 5000, c.ctrl);
+    ASSERT_EQ(document::CountSelected(view->selection), c.selected.size());
+    geometry::BoundsL expected = geometry::kEmptyBounds;
+    for (const CSymbol* s : c.selected) {
+      EXPECT_TRUE(view->selection.IsSelected(s));
+      (void)geometry::UnionBounds(expected, s->GetBounds(), expected);
+    }
+    const graphics::CMarkList& handles = view->SelectionHandles();
+    ASSERT_EQ(handles.Count(), 8u);
+    EXPECT_EQ(handles.ListKind(), graphics::HANDLES_BOX);
+    const geometry::BoundsL& b = view->selection.selBounds;
+    EXPECT_LE(b.left, expected.left);
+    EXPECT_GE(b.right, expected.right);
+    EXPECT_EQ(handles.Position(0).x, b.left);
+    EXPECT_EQ(handles.Position(0).y, b.top);
+    EXPECT_EQ(handles.Position(4).x, b.right);
+    EXPECT_EQ(handles.Position(4).y, b.bottom);
+    EXPECT_NE(testkit::ScreenArea(r).pixels, before.pixels);
+  }
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/app/selectionhandles.png"),
+            "");
+  ClickAt(90000, 5000, false);
+  EXPECT_EQ(document::CountSelected(view->selection), 0u);
+  EXPECT_EQ(view->SelectionHandles().Count(), 0u);
+  EXPECT_EQ(testkit::ScreenArea(r).pixels, before.pixels);
 }
 
 // The question as it looks.
