@@ -68,6 +68,18 @@ TEST_F(BlendPointsTest, AnOpenPathOffersItsTwoEndsAndAClosedOneItsAnchors) {
   EXPECT_EQ(Kinds(m_second.marks),
             (std::vector<uint16_t>{H, BLENDMARK_START, BLENDMARK_CHOICE, BLENDMARK_FIXED,
                                    BLENDMARK_FIXED, BLENDMARK_CHOICE, BLENDMARK_CHOICE}));
+  // A path of one point offers it twice; a path of none only its group.
+  foundation::SharedRef<document::CSymbol> dot(PathSymbol({{5, 5}}));
+  foundation::SharedRef<document::CSymbol> empty(
+      new document::CGroupSymbol(new document::CPathShape(0, nullptr, 0, 0)));
+  for (const auto& [symbol, kinds] :
+       {std::pair{dot.Mutable(), std::vector<uint16_t>{H, BLENDMARK_START, BLENDMARK_CHOICE}},
+        std::pair{empty.Mutable(), std::vector<uint16_t>{H}}}) {
+    BlendEnd end;
+    ASSERT_EQ(LoadBlendEnd(0, symbol, end), 1);
+    ASSERT_EQ(FillBlendEndMarks(&view, end), 1);
+    EXPECT_EQ(Kinds(end.marks), kinds);
+  }
   // An end of no paths has nothing to offer.
   BlendEnd none;
   EXPECT_EQ(LoadBlendEnd(0, nullptr, none), 0);
