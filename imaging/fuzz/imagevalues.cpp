@@ -30,11 +30,13 @@ void EditAndConvert(const graphics::ImageRef& ref) {
   if (copy.image && ref.kind != graphics::IMAGEKIND_RASTER)
     FUZZ_CHECK(graphics::ImageRefsEqual(copy, ref));
   const graphics::ColorSpec red = graphics::MakeRgbColor(255, 0, 0);
-  const int32_t w = graphics::GetImageRefWidth(copy), h = graphics::GetImageRefHeight(copy);
-  graphics::SetImagePixel({w - 1, h - 1}, red, copy);
-  (void)graphics::GetImagePixel({w / 2, h / 2}, copy);
-  graphics::FillImageRect(copy, red, {-3, 1, w + 5, h / 2});
-  graphics::InvertImageRect(copy, {w / 3, -1, w, h});
+  // Records read may carry any size: the points and rectangles stay in 32 bits.
+  const int64_t w = graphics::GetImageRefWidth(copy), h = graphics::GetImageRefHeight(copy);
+  auto at = [](int64_t v) { return geometry::ClampToLong(v); };
+  graphics::SetImagePixel({at(w - 1), at(h - 1)}, red, copy);
+  (void)graphics::GetImagePixel({at(w / 2), at(h / 2)}, copy);
+  graphics::FillImageRect(copy, red, {-3, 1, at(w + 5), at(h / 2)});
+  graphics::InvertImageRect(copy, {at(w / 3), -1, at(w), at(h)});
   (void)ImageRefToDibImage(ref);
   (void)ImageRefToFrameImage(ref);
   (void)ImageRefToRasterRecord(ref);
