@@ -549,6 +549,9 @@ std::unique_ptr<graphics::BitmapRef> BitmapRefFromDib(const DibImage& dib, HDC h
   if (dib.width <= 0 || dib.height <= 0 || dib.width > kMaxSide || dib.height > kMaxSide || !hdc) {
     return nullptr;
   }
+  // SetDIBits reads every line: the packed rows (the image size when it is given) must hold
+  // them all.
+  if (!dib.HasRows() || dib.RowBytes() < dib.Stride() * dib.height) return nullptr;
   const HBITMAP bitmap = dib.bitCount == 1 ? CreateBitmap(dib.width, dib.height, 1, 1, nullptr)
                                            : CreateCompatibleBitmap(hdc, dib.width, dib.height);
   if (!bitmap) return nullptr;

@@ -102,7 +102,8 @@ bool MakePatternBitmap(int32_t n, const graphics::ColorSpec& color0,
 
 // A new owned bitmap wrapper of the image: monochrome for 1 bit, else compatible with the
 // DC (the screen's for the second form); the colours from the last and the first colour
-// table entries. Null for sizes of 32768 or more, or on any failure.
+// table entries. Null for sizes of 32768 or more, for an image whose rows (or image size) do
+// not cover its lines, or on any failure.
 std::unique_ptr<graphics::BitmapRef> BitmapRefFromDib(const DibImage& dib, HDC hdc);
 std::unique_ptr<graphics::BitmapRef> BitmapRefFromDibOnScreen(const DibImage& dib);
 

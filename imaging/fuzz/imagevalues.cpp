@@ -1,7 +1,9 @@
 // The image values drawing files and the clipboard carry: the bodies of DIB images, frame
 // images and raster records (in both forms), and image references of any kind. What reads
 // must announce the size it writes, write exactly that many bytes, and read back from them
-// into a record that writes the same bytes again.
+// into a record that writes the same bytes again. A reference read is copied (the copy equal
+// to it where its kind compares), edited pixel by pixel and by rectangles, and converted into
+// the other kinds.
 //
 // Input: a byte choosing the body (DIB, frame, raster, older raster, reference), then the body.
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "buildtools/fuzz/fuzzkit.h"
 #include "foundation/bytestream.h"
 #include "graphics/imageref.h"
+#include "imaging/imagerefs.h"
 #include "imaging/imagestream.h"
 
 namespace {
@@ -18,6 +21,27 @@ namespace {
 using namespace imaging;
 
 enum : uint8_t { BODY_DIB, BODY_FRAME, BODY_RASTER, BODY_RASTER_OLD, BODY_REF, BODY_COUNT };
+
+// Works on a copy, so that the reference still writes what was read.
+void EditAndConvert(const graphics::ImageRef& ref) {
+  graphics::ImageRef copy;
+  graphics::CopyImageRef(ref, copy);
+  // Raster records holding bitmaps never compare equal.
+  if (copy.image && ref.kind != graphics::IMAGEKIND_RASTER)
+    FUZZ_CHECK(graphics::ImageRefsEqual(copy, ref));
+  const graphics::ColorSpec red = graphics::MakeRgbColor(255, 0, 0);
+  // Records read may carry any size: the points and rectangles stay in 32 bits.
+  const int64_t w = graphics::GetImageRefWidth(copy), h = graphics::GetImageRefHeight(copy);
+  auto at = [](int64_t v) { return geometry::ClampToLong(v); };
+  graphics::SetImagePixel({at(w - 1), at(h - 1)}, red, copy);
+  (void)graphics::GetImagePixel({at(w / 2), at(h / 2)}, copy);
+  graphics::FillImageRect(copy, red, {-3, 1, at(w + 5), at(h / 2)});
+  graphics::InvertImageRect(copy, {at(w / 3), -1, at(w), at(h)});
+  (void)ImageRefToDibImage(ref);
+  (void)ImageRefToFrameImage(ref);
+  (void)ImageRefToRasterRecord(ref);
+  (void)ImageRefToGdiBitmap(ref);
+}
 
 // Reads a record of the body's kind; writes what was read into out. False when refused.
 bool ReadAndWrite(uint8_t which, foundation::ByteReader& in, foundation::ByteWriter& out,
@@ -55,6 +79,7 @@ bool ReadAndWrite(uint8_t which, foundation::ByteReader& in, foundation::ByteWri
       FUZZ_CHECK(ref.kind != graphics::IMAGEKIND_RASTER_OLD);
       size = graphics::GetImageRefStreamSize(ref);
       FUZZ_CHECK(graphics::WriteImageRefBody(out, ref));
+      EditAndConvert(ref);
       return true;
     }
   }

@@ -166,6 +166,20 @@ TEST_F(DibTest, OneBitRowsAreFilledByMasksAndFourBitRowsKeepTheirOuterNibbles) {
   }
 }
 
+TEST_F(DibTest, AnImageWhoseRowsDoNotCoverItsLinesMakesNoBitmap) {
+  const ColorSpec two[2] = {MakeRgbColor(0, 0, 0), MakeRgbColor(255, 255, 255)};
+  DibImage dib;
+  ASSERT_TRUE(InitDibImage(8, 4, 1, nullptr, two, 0, 0, 0, 0, 0, 0, dib));
+  std::unique_ptr<graphics::BitmapRef> whole = BitmapRefFromDibOnScreen(dib);
+  ASSERT_NE(whole, nullptr);
+  dib.imageSize = 8;  // the packed rows would stop after two of the four lines
+  EXPECT_EQ(BitmapRefFromDibOnScreen(dib), nullptr);
+  dib.imageSize = 0;
+  dib.bits.resize(12);
+  EXPECT_EQ(BitmapRefFromDibOnScreen(dib), nullptr);
+  EXPECT_EQ(dib.MakeMonoBitmap(), HBITMAP(0));
+}
+
 TEST_F(DibTest, DamagedPackedDibsAreRefusedWhole) {
   const std::vector<RGBQUAD> two = {{0, 0, 0, 0}, {255, 255, 255, 0}};
   const std::vector<uint8_t> rows(8, 0);
