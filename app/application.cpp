@@ -10,6 +10,7 @@
 #include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/panebuttons.h"
 #include "app/messagedialog.h"
 #include "chrome/fontlistrebuild.h"
 #include "dialogs/dialogcommands.h"
@@ -120,7 +121,8 @@ BOOL CInkstraApp::InitInstance() {
   startup->ShowSplashUnlessEmbedded();
   size_t rows = 0;
   while (dialogs::kClassIndexTable[rows].index != 0) ++rows;
-  bool registered = size_t(dialogs::RegisterClassIndexTable()) == rows;
+  bool registered = size_t(dialogs::RegisterClassIndexTable()) == rows &&
+                    RegisterPaneButtons(AfxGetInstanceHandle());
   g_lowResourcesWarningOff = 0;
   BOOL result = FALSE;
   if (registered) result = startup->HandleEvent(0, framework::EVT_EXECUTE, nullptr, nullptr);
@@ -147,6 +149,7 @@ BOOL CInkstraApp::OnIdle(LONG count) {
 
 int CInkstraApp::ExitInstance() {
   dialogs::RemoveClassIndices();
+  UnregisterPaneButtons(AfxGetInstanceHandle());
   return CWinApp::ExitInstance();
 }
 

@@ -31,6 +31,8 @@ inline constexpr uint16_t kNoticeResourceType = 200;
 inline constexpr uint32_t kNoticeMilliseconds = 2000;
 inline constexpr uint16_t kExitCommandId = 317;
 inline constexpr uint16_t kNewCommandId = 277;
+inline constexpr uint16_t kOpenCommandId = 276;
+inline constexpr uint16_t kSaveAsCommandId = 280;
 
 class CInkstraApp : public CWinApp {
  public:

@@ -20,6 +20,8 @@
 #include "framework/toolcontexts.h"
 #include "app/application.h"
 #include "app/messagedialog.h"
+#include "app/openfiledialog.h"
+#include "app/globalobjects.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
 #include "nativefile/streamerrors.h"
@@ -888,6 +890,15 @@ void CAppDocumentHost::SetWindowName(document::CDrawDocument& doc, const std::st
 void CAppDocumentHost::EndToolEdit(document::CDrawDocument& doc) {
   for (CMDIChildFrame* w : DocumentWindowList())
     if (w->Document() == &doc) w->View().RestoreTool(0);
+}
+
+int16_t CAppDocumentHost::RunSaveAsDialog(document::CDrawDocument& doc) {
+  CSaveAsFileDialog* dialog = GetSaveAsFileDialog();
+  if (!dialog) return 0;
+  dialog->SetNamedSaveDocument(&doc);
+  const int16_t saved = dialog->HandleEvent(kSaveAsCommandId, framework::EVT_EXECUTE, nullptr, nullptr);
+  dialog->SetNamedSaveDocument(nullptr);
+  return saved;
 }
 
 // --- The commands -----------------------------------------------------------------------

@@ -257,6 +257,8 @@ class CAppDocumentHost : public nativefile::CDocumentHost {
   std::string WindowName(const document::CDrawDocument& doc) override;
   void SetWindowName(document::CDrawDocument& doc, const std::string& name) override;
   void EndToolEdit(document::CDrawDocument& doc) override;
+  // The Save As dialog with the document as its named save window.
+  int16_t RunSaveAsDialog(document::CDrawDocument& doc) override;
 };
 
 // File > New: "Untitled%i" with the next number, given back when no window could be made.

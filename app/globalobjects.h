@@ -26,6 +26,7 @@ class CHintLineWindow;
 class CFlyoutDialog;
 class CNewCommand;
 class COpenFileDialog;
+class CSaveAsFileDialog;
 
 // Static storage for one global object that is built and destroyed when the
 // program says so, at an address that never changes.
@@ -93,6 +94,7 @@ void DestroyGlobalObjects();
 // dialogs::GetEndDialogCommand.
 CCurrentToolForwarder* GetCurrentToolForwarder();
 COpenFileDialog* GetOpenFileDialog();
+CSaveAsFileDialog* GetSaveAsFileDialog();
 // File > New, whose counter numbers the untitled drawings.
 CNewCommand* GetNewCommand();
 // The flyout of a flyout button of the main window.

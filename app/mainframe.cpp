@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 #include "app/mainmenu.h"
+#include "app/panebuttons.h"
 #include "chrome/hintmanager.h"
+#include "chrome/panelbutton.h"
 #include "dialogs/eventdispatch.h"
 #include "dialogs/windowbinding.h"
 #include "framework/eventmap.h"
@@ -55,13 +57,19 @@ int16_t CAppFrameBase::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                    framework::CEventRouter*) {
   if (code != framework::EVT_EXECUTE) return 0;
   if (!dialogs::QmCreateDesktopDialog(MAKEINTRESOURCE(m_templateId), this)) return 0;
-  if (auto* main = dynamic_cast<CMainFrame*>(this)) SetMainFrame(main);
+  if (auto* main = dynamic_cast<CMainFrame*>(this)) {
+    SetMainFrame(main);
+    ApplyPaneButtonLooks(m_hWnd);
+  }
   framework::SetMainWindow(m_hWnd);
   if (CWinApp* application = AfxGetApp()) application->m_pMainWnd = this;
   return DispatchEvent(id, code, control, StepsTarget());
 }
 
 BOOL CAppFrameBase::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // A pane button's hover and hold are its own: only its click is a command.
+  if (HIWORD(lParam) != chrome::PBN_CLICKED && chrome::IsPanelButton(HWND(LOWORD(lParam))))
+    return TRUE;
   if (framework::RouteCommandToEventMap(uint16_t(wParam), HIWORD(lParam), HWND(LOWORD(lParam)),
                                         *this))
     return TRUE;

@@ -1,17 +1,20 @@
-// The Open dialog of the File menu (template 115), as the frame's map reaches
-// it: a modal dialog that opens the drawing it was left with when the user
-// confirms it. The file controls of the dialog set the chosen path while it
-// runs.
+// The Open and Save As dialogs of the File menu (templates 115 and 116) over the file
+// dialogs' base. Open opens the chosen file in a document window; Save As saves the
+// active (or named) document window under the chosen name.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "dialogs/qmdialog.h"
+#include "dialogs/filedialogbase.h"
+
+namespace document {
+class CDrawDocument;
+}
 
 namespace app {
 
-class COpenFileDialog : public dialogs::CQmModalDialog {
+class COpenFileDialog : public dialogs::CFileDialogBase {
  public:
   static constexpr uint16_t kTemplateId = 115;
   COpenFileDialog();
@@ -24,8 +27,43 @@ class COpenFileDialog : public dialogs::CQmModalDialog {
   // answers 0.
   int16_t OnDialogEnded(int16_t result) override;
 
+ protected:
+  int16_t FillTypeList() override;
+};
+
+class CSaveAsFileDialog : public dialogs::CFileDialogBase {
+ public:
+  static constexpr uint16_t kTemplateId = 116;
+  static constexpr uint16_t kDescriptionId = 27;
+  CSaveAsFileDialog();
+
+  // The window a save of an untitled (or read-only) drawing asks a name for; cleared at
+  // every end. Without it the dialog saves the active document.
+  void SetNamedSaveDocument(document::CDrawDocument* doc) { m_named = doc; }
+  // Enabled only while a document window is open.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  int16_t OnInitDialog(HWND focus) override;
+  // OK saves the target under the path with the description, in 4.1 (512) or, for the
+  // second type entry, 4.0 (256).
+  int16_t OnDialogEnded(int16_t result) override;
+
+ protected:
+  int16_t FillTypeList() override;
+  bool IsFileOpenAsDrawing(const std::string& fullName) override;
+  void BeforeEnd() override;
+  // The target's file is let go while the checks open it, and held again after them.
+  void BeginFileChecks() override;
+  void EndFileChecks() override;
+
  private:
-  std::string m_path;
+  document::CDrawDocument* Target() const;
+
+  document::CDrawDocument* m_named = nullptr;
+  document::CDrawDocument* m_target = nullptr;
+  std::string m_description;
+  int16_t m_typeIndex = 0;
+  bool m_reopen = false;
 };
 
 }  // namespace app

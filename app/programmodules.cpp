@@ -79,6 +79,7 @@ void ConstructDisplayMenu(CExitTable& exits) {
 
 // Module 117: the file commands.
 CGlobal<COpenFileDialog> g_openFileDialog;
+CGlobal<CSaveAsFileDialog> g_saveAsFileDialog;
 CGlobal<CExitCommand> g_exitCommand;
 CGlobal<dialogs::CToolboxPageCommand> g_toolboxPageCommand;
 
@@ -89,10 +90,13 @@ void DestroyFileCommands() {
   g_exitCommand.Destroy();
   BindCommandTarget(CommandTarget::kOpenFileDialog, nullptr);
   g_openFileDialog.Destroy();
+  BindCommandTarget(CommandTarget::kSaveAsFileDialog, nullptr);
+  g_saveAsFileDialog.Destroy();
 }
 
 void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kOpenFileDialog, &g_openFileDialog.Construct());
+  BindCommandTarget(CommandTarget::kSaveAsFileDialog, &g_saveAsFileDialog.Construct());
   BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
   BindCommandTarget(CommandTarget::kPreferencesDialog, &g_toolboxPageCommand.Construct());
   exits.Register(&DestroyFileCommands);
@@ -280,6 +284,10 @@ CCurrentToolForwarder* GetCurrentToolForwarder() {
 
 COpenFileDialog* GetOpenFileDialog() {
   return g_openFileDialog.Get();
+}
+
+CSaveAsFileDialog* GetSaveAsFileDialog() {
+  return g_saveAsFileDialog.Get();
 }
 
 chrome::CHintManager* GetProgramHintManager() {

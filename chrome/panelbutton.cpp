@@ -187,9 +187,9 @@ void OnButtonUp(HWND h, LPARAM lParam) {
   }
   const uint16_t kind = Kind(h);
   if (kind == PBS_TOGGLE) {
-    const uint8_t previous = Previous(h);
-    if (previous == PB_UP) SetState(h, PB_DOWN);
-    else if (previous == PB_DOWN) SetState(h, PB_UP);
+    // A release ends the press whatever state the look started from: one
+    // that left the button pressed would keep the held loop running.
+    SetState(h, Previous(h) == PB_UP ? PB_DOWN : PB_UP);
   } else if (kind == PBS_RADIO) {
     ClearGroup(h);
     SetState(h, PB_DOWN);
@@ -321,7 +321,8 @@ LRESULT CALLBACK PanelButtonWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN:
       if (!mouse) return 0;
       if (GetCapture() != h) SetCapture(h);
-      SetPrevious(h, State(h));
+      // The look to come back to is never the pressed one itself.
+      if (State(h) != PB_PRESSED) SetPrevious(h, State(h));
       SetState(h, PB_PRESSED);
       HeldLoop(h);
       return 0;

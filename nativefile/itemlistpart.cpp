@@ -36,7 +36,7 @@ std::unique_ptr<CListItem> CreateListItem(uint16_t kind) {
   return foundation::TryNew<CListItem>(kind);
 }
 
-CItemListPart::CItemListPart(const CItemListPart& source) : CDocumentPart(source) {
+CSettingsListPart::CSettingsListPart(const CSettingsListPart& source) : CDocumentPart(source) {
   for (const auto& item : source.m_items) {
     if (!item) continue;
     std::unique_ptr<CListItem> copy = item->Clone();
@@ -44,7 +44,7 @@ CItemListPart::CItemListPart(const CItemListPart& source) : CDocumentPart(source
   }
 }
 
-int16_t CItemListPart::Read(stream::CDrawingStream& stream) {
+int16_t CSettingsListPart::Read(stream::CDrawingStream& stream) {
   if (EnterPartBody(stream, kItemListChunk, TOKEN_ITEM_PART) != PARTENTRY_ENTERED) return 0;
   const int16_t result =
       stream::ReadGroup(stream, TOKEN_ITEM_PART_END, [&](uint32_t token) -> int16_t {
@@ -74,7 +74,7 @@ int16_t CItemListPart::Read(stream::CDrawingStream& stream) {
   return result;
 }
 
-int16_t CItemListPart::Write(stream::CDrawingStream& stream) const {
+int16_t CSettingsListPart::Write(stream::CDrawingStream& stream) const {
   if (!BeginPartBody(stream, kItemListListType, kItemListChunk, TOKEN_ITEM_PART, Props())) return 0;
   for (const auto& item : m_items) {
     if (!item) continue;
@@ -85,18 +85,18 @@ int16_t CItemListPart::Write(stream::CDrawingStream& stream) const {
   return EndPartBody(stream, TOKEN_ITEM_PART_END);
 }
 
-std::unique_ptr<document::CDocumentPart> CItemListPart::Clone() const {
-  return foundation::TryNew<CItemListPart>(*this);
+std::unique_ptr<document::CDocumentPart> CSettingsListPart::Clone() const {
+  return foundation::TryNew<CSettingsListPart>(*this);
 }
 
-CListItem* CItemListPart::FindItem(uint16_t kind) const {
+CListItem* CSettingsListPart::FindItem(uint16_t kind) const {
   for (const auto& item : m_items) {
     if (item && item->Kind() == kind) return item.get();
   }
   return nullptr;
 }
 
-bool CItemListPart::PutItem(std::unique_ptr<CListItem> item) {
+bool CSettingsListPart::PutItem(std::unique_ptr<CListItem> item) {
   if (!item) return false;
   for (auto& existing : m_items) {
     if (existing && existing->Kind() == item->Kind()) {
@@ -107,7 +107,7 @@ bool CItemListPart::PutItem(std::unique_ptr<CListItem> item) {
   return foundation::TryAppend(m_items, std::move(item));
 }
 
-void CItemListPart::RemoveItem(uint16_t kind) {
+void CSettingsListPart::RemoveItem(uint16_t kind) {
   for (auto it = m_items.begin(); it != m_items.end(); ++it) {
     if (*it && (*it)->Kind() == kind) {
       m_items.erase(it);
@@ -116,8 +116,14 @@ void CItemListPart::RemoveItem(uint16_t kind) {
   }
 }
 
-std::unique_ptr<document::CDocumentPart> MakeItemListPart(stream::CDrawingStream&, uint32_t) {
-  return foundation::TryNew<CItemListPart>();
+size_t CSettingsListPart::FreeSettingsEntries() {
+  const size_t freed = m_items.size();
+  m_items.clear();
+  return freed;
+}
+
+std::unique_ptr<document::CDocumentPart> NewSettingsListPart(stream::CDrawingStream&, uint32_t) {
+  return foundation::TryNew<CSettingsListPart>();
 }
 
 }  // namespace nativefile

@@ -1,5 +1,5 @@
-// The item list part of a drawing (kind 30): the drawing's settings, guides and crosshair
-// marks as items, in the chunk "psht" of its LIST "dips". Between 0x80001100 and 0x80001101:
+// The settings list part of a drawing (kind 30): the drawing's settings, guides and crosshair
+// marks as entries, in the chunk "psht" of its LIST "dips". Between 0x80001100 and 0x80001101:
 // the part property section, then per item 0x80001102, its 16-bit kind, the item's own data
 // and 0x80001103. Kinds 1, 2 and 3 are the program's items; an item of another kind is
 // passed over.
@@ -52,11 +52,11 @@ class CListItem {
 // A new item of the kind; null for a kind the program has no item of, or without memory.
 std::unique_ptr<CListItem> CreateListItem(uint16_t kind);
 
-class CItemListPart : public document::CDocumentPart {
+class CSettingsListPart : public document::CDocumentPart {
  public:
-  CItemListPart() : CDocumentPart(document::PARTKIND_ITEMLIST, 0) {}
+  CSettingsListPart() : CDocumentPart(document::PARTKIND_ITEMLIST, 0) {}
   // Every item copied (an item that cannot be copied is left out).
-  CItemListPart(const CItemListPart& source);
+  CSettingsListPart(const CSettingsListPart& source);
 
   // Appends every item read to the list. An item of a known kind that cannot be made is
   // error (2,7) and fails the read; so does a data chunk of another id.
@@ -71,12 +71,16 @@ class CItemListPart : public document::CDocumentPart {
   [[nodiscard]] bool PutItem(std::unique_ptr<CListItem> item);
   // Removes the first item of the kind.
   void RemoveItem(uint16_t kind);
+  // Frees every entry and empties the list; the number freed.
+  size_t FreeSettingsEntries();
 
  private:
   std::vector<std::unique_ptr<CListItem>> m_items;
 };
 
-std::unique_ptr<document::CDocumentPart> MakeItemListPart(stream::CDrawingStream& stream,
-                                                          uint32_t listType);
+// The factory of "dips" lists: a new empty part, null when memory runs out; the arguments are
+// not used.
+std::unique_ptr<document::CDocumentPart> NewSettingsListPart(stream::CDrawingStream& stream,
+                                                             uint32_t listType);
 
 }  // namespace nativefile

@@ -15,6 +15,7 @@
 #include "text/editrepaint.h"
 #include "text/editselection.h"
 #include "text/framelink.h"
+#include "text/runpasses.h"
 #include "text/frametext.h"
 #include "text/textattrs.h"
 #include "text/textblock.h"
@@ -204,15 +205,8 @@ CTextRun* GetRunAtIndex(const textengine::ContentNode* content, int32_t index) {
 }
 
 bool SelectionRunsEditable(CTextEditor& editor) {
-  CTextLayout* layout = editor.Layout();
-  const TextRecord& head = ChainHeadOf(*editor.Block()).Record();
-  if (!head.runs || head.runs->Count() == 0 || !layout || !layout->m_selection) return true;
-  uint8_t start[61] = {};
-  uint8_t end[61] = {};
-  if (textengine::SelectionToExternal(layout->Context(), *layout->m_selection, start, end) !=
-      textengine::ENGINE_OK)
-    return false;
-  return textengine::DecodeExternalPosition(end).paragraphNumber <= kEditableParagraphLimit;
+  if (!editor.Block()) return true;
+  return CheckSelectionEditable(editor.Layout(), ChainHeadOf(*editor.Block()).Record());
 }
 
 int16_t SetRunDropCap(CTextRun& run, const TextStyleRecord& style, const FrameDescriptor& frame) {

@@ -31,9 +31,6 @@ class CTextEditor;
 struct FrameDescriptor;
 struct TextChainCell;
 
-// A selection that ends in a paragraph numbered above this is changed in the record only.
-inline constexpr int32_t kEditableParagraphLimit = 450;
-
 // The head's values of the block's chain.
 const graphics::FontRecord* GetTextBlockFont(const CTextBlock& block);
 const textengine::ParagraphRecord* GetChainParagraph(const CTextBlock& block);
@@ -77,7 +74,8 @@ void VisitSelectedRunAttributes(CTextEditor& editor);
 // The bits of the fields that differ across the runs of the selection: kind 0 the font mask,
 // 1 the paragraph mask. 1 when all agree, else 0.
 int16_t MixedAttributeMask(CTextEditor& editor, int16_t kind, uint16_t& mask);
-// Whether the runs of the selection may be changed (it ends at most in paragraph 450).
+// Whether the runs of the selection may be changed: CheckSelectionEditable (text/runpasses.h)
+// on the head of the editor's chain (it ends at most in paragraph kLastEditableParagraph).
 bool SelectionRunsEditable(CTextEditor& editor);
 
 // A change of one of the current text contexts, or of the current line or fill, applied to

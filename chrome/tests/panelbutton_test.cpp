@@ -106,6 +106,13 @@ TEST_F(PanelButtonTest, ToggleClickedTwiceIsUpAgain) {
   EXPECT_GT(chrometest::CountNotified(chrome::PBN_HELD), 0);
 }
 
+TEST_F(PanelButtonTest, AToggleGivenThePressedLookComesUpOnRelease) {
+  HWND h = Button(chrome::PBS_TOGGLE, 10, 1, Info(0, MAKEWORD(chrome::PB_PRESSED, chrome::PB_PRESSED)));
+  Click(h);
+  EXPECT_EQ(StateOf(h), chrome::PB_UP);
+  EXPECT_EQ(chrometest::CountNotified(chrome::PBN_CLICKED), 1);
+}
+
 TEST_F(PanelButtonTest, ReleaseOutsideChangesNothing) {
   for (DWORD kind : {chrome::PBS_TOGGLE, chrome::PBS_RADIO, chrome::PBS_PUSH}) {
     SCOPED_TRACE(kind);

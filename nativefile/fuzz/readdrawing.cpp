@@ -395,16 +395,16 @@ std::unique_ptr<nativefile::CThumbnailPart> SeedThumbnails() {
   return part;
 }
 
-std::unique_ptr<nativefile::CMultimediaPart> SeedMultimediaTable() {
-  auto part = std::make_unique<nativefile::CMultimediaPart>();
-  part->SetTableValue(7);
+std::unique_ptr<nativefile::CNamedChunkObject> SeedMultimediaTable() {
+  auto part = std::make_unique<nativefile::CNamedChunkObject>();
+  part->SetIndex(7);
   part->SetImage(SeedImage(6, 5, 8));
   return part;
 }
 
 // Items of the three kinds, read from their tokens as a file holds them.
-std::unique_ptr<nativefile::CItemListPart> SeedItemList() {
-  auto part = std::make_unique<nativefile::CItemListPart>();
+std::unique_ptr<nativefile::CSettingsListPart> SeedItemList() {
+  auto part = std::make_unique<nativefile::CSettingsListPart>();
   for (uint16_t kind = 1; kind <= 3; ++kind) {
     stream::CDrawingStream stream(stream::BLOCKMETHOD_STORED, stream::STREAMFLAG_MEMORY_ARG,
                                   nullptr, 0, stream::FORMAT_VERSION_41);

@@ -21,6 +21,7 @@
 #include "nativefile/palettepart.h"
 #include "nativefile/tests/filefixture.h"
 #include "nativefile/thumbnailpart.h"
+#include "platform/testkit/testkit.h"
 
 namespace nativefile {
 namespace {
@@ -332,7 +333,7 @@ TEST_F(PartBodies, ItemsOfTheProgramsKindsComeBackAsTheyWereAndOthersArePassedOv
       streamtest::List("dips", streamtest::Chunk("psht", streamtest::StoredBlocks(body))));
   std::unique_ptr<document::CDrawing> back = ReadBack(file);
   ASSERT_EQ(m_read, 1);
-  const CItemListPart* read = PartOf<CItemListPart>(*back);
+  const CSettingsListPart* read = PartOf<CSettingsListPart>(*back);
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->Items().size(), 2u);
   EXPECT_EQ(read->Items()[0]->Kind(), 1);
@@ -344,8 +345,8 @@ TEST_F(PartBodies, ItemsOfTheProgramsKindsComeBackAsTheyWereAndOthersArePassedOv
 
 TEST_F(PartBodies, AMultimediaTableWithoutAPictureWritesNothing) {
   document::CDrawing drawing;
-  auto part = std::make_unique<CMultimediaPart>();
-  part->SetTableValue(5);
+  auto part = std::make_unique<CNamedChunkObject>();
+  part->SetIndex(5);
   ASSERT_TRUE(drawing.AppendPart(std::move(part)));
   const std::string file = WrittenBytes(drawing);
   EXPECT_EQ(file.find("dimt"), std::string::npos);
@@ -356,8 +357,8 @@ TEST_F(PartBodies, AMultimediaTableKeepsItsValueAndPicture) {
   auto dib = std::make_unique<imaging::DibImage>();
   ASSERT_TRUE(imaging::InitDibImage(4, 3, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
   dib->FillRect({0, 0, 4, 3}, graphics::MakeRgbColor(0, 128, 255));
-  auto part = std::make_unique<CMultimediaPart>();
-  part->SetTableValue(0x1234);
+  auto part = std::make_unique<CNamedChunkObject>();
+  part->SetIndex(0x1234);
   part->SetImage(imaging::NewDibImageRef(std::move(dib)));
   document::CDrawing drawing;
   ASSERT_TRUE(drawing.AppendPart(std::move(part)));
@@ -369,14 +370,71 @@ TEST_F(PartBodies, AMultimediaTableKeepsItsValueAndPicture) {
 
   std::unique_ptr<document::CDrawing> back = ReadBack(file);
   ASSERT_EQ(m_read, 1);
-  const CMultimediaPart* read = PartOf<CMultimediaPart>(*back);
+  const CNamedChunkObject* read = PartOf<CNamedChunkObject>(*back);
   ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->TableValue(), 0x1234);
+  EXPECT_EQ(read->Index(), 0x1234);
   // Read back in the screen's form.
   EXPECT_EQ(read->Image().kind, graphics::IMAGEKIND_GDIBITMAP);
   const graphics::RgbColor c = graphics::ColorToRGB(graphics::GetImagePixel({2, 1}, read->Image()));
   EXPECT_EQ(c.blue, 255);
   EXPECT_EQ(ChunkData(WrittenBytes(*back), "mmtb"), data);
+}
+
+TEST_F(PartBodies, ANamedChunkStartsEmptyAndReadsAsAFrameOnPaletteScreens) {
+  CNamedChunkObject fresh;
+  EXPECT_EQ(fresh.Kind(), document::PARTKIND_MULTIMEDIA);
+  EXPECT_EQ(fresh.Index(), -1);
+  EXPECT_TRUE(fresh.Name().empty());
+  EXPECT_EQ(fresh.Image().image, nullptr);
+  EXPECT_EQ(fresh.Word(0), 0);
+  EXPECT_EQ(fresh.Word(1), 0);
+  fresh.SetWord(0, 3);
+  fresh.SetWord(1, 4);
+  ResetNamedChunkWords(fresh);
+  EXPECT_EQ(fresh.Word(0) + fresh.Word(1), 0);
+
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(5, 2, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
+  imaging::FillDibRect({0, 0, 4, 1}, graphics::MakeRgbColor(255, 0, 0), *dib);
+  auto part = std::make_unique<CNamedChunkObject>();
+  part->SetIndex(9);
+  part->SetImage(imaging::NewDibImageRef(std::move(dib)));
+  document::CDrawing drawing;
+  ASSERT_TRUE(drawing.AppendPart(std::move(part)));
+  const std::string file = WrittenBytes(drawing);
+  for (const int bpp : {8, 24}) {
+    SCOPED_TRACE(bpp);
+    testkit::CScopedDisplayDepth depth(bpp);
+    std::unique_ptr<document::CDrawing> back = ReadBack(file);
+    ASSERT_EQ(m_read, 1);
+    const CNamedChunkObject* read = PartOf<CNamedChunkObject>(*back);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Index(), 9);
+    EXPECT_EQ(read->Image().kind,
+              bpp == 8 ? graphics::IMAGEKIND_FRAME : graphics::IMAGEKIND_GDIBITMAP);
+    EXPECT_EQ(graphics::ColorToRGB(graphics::GetImagePixel({4, 1}, read->Image())).red, 255);
+  }
+}
+
+TEST_F(PartBodies, ASettingsListFreesEveryEntry) {
+  static int freed = 0;
+  struct Counted : CListItem {
+    explicit Counted(uint16_t kind) : CListItem(kind) {}
+    ~Counted() override { ++freed; }
+  };
+  freed = 0;
+  {
+    CSettingsListPart part;
+    for (uint16_t kind = 1; kind <= 3; ++kind)
+      ASSERT_TRUE(part.PutItem(std::make_unique<Counted>(kind)));
+    ASSERT_EQ(part.Items().size(), 3u);
+  }
+  EXPECT_EQ(freed, 3);
+  CSettingsListPart part;
+  ASSERT_TRUE(part.PutItem(std::make_unique<Counted>(2)));
+  EXPECT_EQ(part.FreeSettingsEntries(), 1u);
+  EXPECT_TRUE(part.Items().empty());
+  EXPECT_EQ(freed, 4);
 }
 
 TEST_F(PartBodies, AFileOfEveryPartPassesTheChecker) {
@@ -388,8 +446,8 @@ TEST_F(PartBodies, AFileOfEveryPartPassesTheChecker) {
   ASSERT_TRUE(colours->AppendEntry({graphics::MakeRgbColor(1, 2, 3), "One"}));
   ASSERT_TRUE(palette->AppendPalette(std::move(colours)));
   ASSERT_TRUE(drawing->AppendPart(std::move(palette)));
-  ASSERT_TRUE(drawing->AppendPart(std::make_unique<CItemListPart>()));
-  auto table = std::make_unique<CMultimediaPart>();
+  ASSERT_TRUE(drawing->AppendPart(std::make_unique<CSettingsListPart>()));
+  auto table = std::make_unique<CNamedChunkObject>();
   auto dib = std::make_unique<imaging::DibImage>();
   ASSERT_TRUE(imaging::InitDibImage(3, 3, 8, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
   table->SetImage(imaging::NewDibImageRef(std::move(dib)));

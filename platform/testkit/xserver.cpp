@@ -1,5 +1,7 @@
 #include "platform/testkit/xserver.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,6 +32,25 @@ int Shift(uint32_t mask) {
     ++s;
   }
   return s;
+}
+
+// The display number Xvfb writes to the pipe once it listens (at most ten seconds); -1 when
+// it wrote none.
+int ReadDisplayNumber(int fd) {
+  std::string text;
+  for (int waited = 0; waited < 10000 && text.find('\n') == std::string::npos;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) {
+      waited += 100;
+      continue;
+    }
+    char buffer[32];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, size_t(n));
+  }
+  if (text.empty() || text[0] < '0' || text[0] > '9') return -1;
+  return std::atoi(text.c_str());
 }
 
 }  // namespace
@@ -106,9 +127,22 @@ int Differences(const platform::RgbImage& a, const platform::RgbImage& b) {
 
 bool XServer::Start() {
   if (!Available()) return false;
-  m_display = ":" + std::to_string(100 + getpid() % 800);
-  m_server = Spawn({"Xvfb", m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  // Xvfb picks a display no other server holds and names it on the pipe, so that test
+  // programs of several checkouts running at once never meet on one display.
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  m_server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"});
+  close(fds[1]);
+  const int number = m_server > 0 ? ReadDisplayNumber(fds[0]) : -1;
+  close(fds[0]);
   if (m_server <= 0) return false;
+  if (number < 0) {
+    Stop();
+    return false;
+  }
+  m_display = ":" + std::to_string(number);
   setenv("DISPLAY", m_display.c_str(), 1);
   setenv("INKSTRA_DISPLAY", "x11", 1);
   for (int i = 0; i < 100 && !m_up; ++i) {

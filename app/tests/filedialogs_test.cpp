@@ -1,0 +1,291 @@
+// File > Save As and File > Open in the running program: names typed into the dialogs,
+// the questions they ask, the file written and opened, and what the dialogs remember.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/application.h"
+#include "app/documentwindow.h"
+#include "app/globalobjects.h"
+#include "app/openfiledialog.h"
+#include "app/tests/programstart.h"
+#include "dialogs/filedialogbase.h"
+#include "foundation/format.h"
+#include "foundation/settings.h"
+#include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+struct Asked {
+  std::string text;
+  uint16_t style;
+};
+std::vector<Asked> g_asked;
+int16_t g_answer = IDYES;
+int16_t Answer(const char* text, int16_t, uint16_t style, HWND) {
+  g_asked.push_back({text, style});
+  return (style & 0x0F) == MB_OK ? IDOK : g_answer;
+}
+
+bool HostFileExists(const std::string& dos) {
+  struct stat info;
+  const std::string host = testkit::HostPath(dos);
+  return !host.empty() && stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Profile(const char* section, const char* key) {
+  char text[128] = {};
+  foundation::ReadSettingsString(foundation::ProductSettings(), section, key, "", text,
+                                 int16_t(sizeof text));
+  return text;
+}
+
+class FileDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    StartQuietlyForTests(false);
+    foundation::CreateTaskRegistry(m_registry);
+    ConstructGlobalObjects();
+    ASSERT_TRUE(StartProgramForTests());
+    ASSERT_TRUE(GetMainFrame());
+    frame = GetMainFrame()->m_hWnd;
+    foundation::SetMessageModule(AfxGetInstanceHandle());
+    m_saved = foundation::GetUpcalls();
+    foundation::Upcalls calls = m_saved;
+    calls.messageBox = &Answer;
+    foundation::SetUpcalls(calls);
+    g_asked.clear();
+    g_answer = IDYES;
+  }
+  void TearDown() override {
+    foundation::SetUpcalls(m_saved);
+    foundation::SetMessageModule(0);
+    StopProgramForTests(frame);
+    foundation::DestroyTaskRegistry(m_registry);
+  }
+  // The command as the menu sends it, then the keys typed into the dialog it opens.
+  void Command(uint16_t id, const std::string& typed) {
+    PostMessage(frame, WM_COMMAND, id, 0);
+    for (const std::string& line : Lines(typed)) {
+      if (!line.empty()) testkit::Chord({VK_CONTROL}, 'A');
+      testkit::TypeText(line);
+      testkit::KeyPress(VK_RETURN);
+    }
+    testkit::KeyPress(VK_ESCAPE);
+    PumpThroughTheApplicationForTests();
+  }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+  CMDIChildFrame* NewWindow() {
+    SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
+    PumpThroughTheApplicationForTests();
+    return DocumentWindowList().empty() ? nullptr : DocumentWindowList().back();
+  }
+
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+  foundation::Upcalls m_saved;
+  HWND frame = 0;
+};
+
+TEST_F(FileDialogsTest, SaveAsCreatesMissingDirectoriesAndOpenReadsTheFileBack) {
+  CMDIChildFrame* window = NewWindow();
+  ASSERT_TRUE(window);
+  Command(kSaveAsCommandId, "c:\\work\\new dir\\first");
+  // One question, naming the directory that holds the file, then the file in 4.1.
+  ASSERT_EQ(g_asked.size(), 1u);
+  EXPECT_EQ(g_asked[0].text, "Directory C:\\WORK\\NEWDIR does not exist.  Create the directory?");
+  EXPECT_TRUE(HostFileExists("C:\\WORK\\NEWDIR\\FIRST.IK4"));
+  EXPECT_EQ(window->Document()->Drawing()->FileName(), "C:\\WORK\\NEWDIR\\FIRST.IK4");
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastType"), "Ornivex Inkstra 4.1 (*.IK4)");
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastDir"), "C:\\WORK\\NEWDIR");
+
+  window->Document()->SetModified(0);
+  window->Close(0);
+  PumpThroughTheApplicationForTests();
+  ASSERT_TRUE(DocumentWindowList().empty());
+  g_asked.clear();
+  // Open starts in the last directory: the bare name is enough.
+  Command(kOpenCommandId, "first");
+  EXPECT_TRUE(g_asked.empty());
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(DocumentWindowList().front()->Document()->Drawing()->FileName(),
+            "C:\\WORK\\NEWDIR\\FIRST.IK4");
+}
+
+TEST_F(FileDialogsTest, TypedNamesThatTheDialogsRefuse) {
+  struct Case {
+    uint16_t command;
+    const char* typed;
+    const char* told;
+  } cases[] = {
+      {kOpenCommandId, "c:\\no\\such\\file.ik4", "Invalid path."},
+      {kOpenCommandId, "q:\\file.ik4", "Invalid drive."},
+      {kOpenCommandId, "missing", "File C:\\MISSING.IK4 not found."},
+      {kOpenCommandId, "abcdefghijklm", "Invalid filename ABCDEFGHIJKLM.IK4"},
+      {kSaveAsCommandId, "abcdefghij", "Invalid filename ABCDEFGHIJ.IK4"},
+  };
+  ASSERT_TRUE(NewWindow());
+  for (const Case& c : cases) {
+    g_asked.clear();
+    g_answer = IDNO;
+    Command(c.command, c.typed);
+    ASSERT_FALSE(g_asked.empty()) << c.typed;
+    EXPECT_EQ(g_asked[0].text, c.told) << c.typed;
+    EXPECT_EQ(DocumentWindowList().size(), 1u) << c.typed;
+  }
+  // An eight-letter name passes.
+  g_asked.clear();
+  Command(kSaveAsCommandId, "abcdefgh");
+  EXPECT_TRUE(g_asked.empty());
+  EXPECT_TRUE(HostFileExists("C:\\ABCDEFGH.IK4"));
+}
+
+// The frame hears when the dialog it owns is idle: the picture is taken then, and Escape
+// ends the dialog.
+WNDPROC g_frameProc = nullptr;
+std::string g_picture;
+std::string g_reference;
+std::function<void(HWND)> g_onIdle;
+LRESULT CALLBACK IdleFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && g_onIdle) {
+    auto step = std::move(g_onIdle);
+    g_onIdle = nullptr;
+    step(HWND(LOWORD(lp)));
+  } else if (msg == WM_ENTERIDLE && !g_reference.empty()) {
+    HWND dialog = HWND(LOWORD(lp));
+    // The free space is the host's: left out of the picture.
+    SetDlgItemText(dialog, dialogs::FILEDLG_SPACE, "");
+    UpdateWindow(GetDlgItem(dialog, dialogs::FILEDLG_SPACE));
+    UpdateWindow(dialog);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    g_picture = testkit::CompareWithReference(testkit::ScreenArea(r), g_reference);
+    g_reference.clear();
+    testkit::KeyPress(VK_ESCAPE);
+  }
+  return CallWindowProc(g_frameProc, hwnd, msg, wp, lp);
+}
+
+TEST_F(FileDialogsTest, TheDialogsOnAFixedDirectoryLookAsTheirPictures) {
+  std::filesystem::create_directories(testkit::DriveC("SHOW/ART"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHOW/ALPHA.IK4"), "x"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHOW/BETA.IK4"), "x"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHOW/NOTES.TXT"), "x"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHOW/ART/KEEP.TXT"), "x"));
+  foundation::WriteSettingsString(foundation::ProductSettings(), "InkstraFileDialogs", "LastDir",
+                                  "c:\\show");
+  ASSERT_TRUE(NewWindow());
+  g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  const struct {
+    uint16_t command;
+    const char* picture;
+  } cases[] = {{kOpenCommandId, "open_dialog.png"}, {kSaveAsCommandId, "save_as_dialog.png"}};
+  for (const auto& c : cases) {
+    g_picture = "not taken";
+    g_reference = std::string(INKSTRA_TEST_DATA) + "/dialogs/" + c.picture;
+    PostMessage(frame, WM_COMMAND, c.command, 0);
+    PumpThroughTheApplicationForTests();
+    EXPECT_EQ(g_picture, "") << c.picture;
+  }
+  SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+  EXPECT_TRUE(g_asked.empty());
+}
+
+std::string FieldText(HWND dialog) {
+  char text[100] = {};
+  GetDlgItemText(dialog, dialogs::FILEDLG_NAME, text, sizeof text);
+  return text;
+}
+std::vector<std::string> FileListOf(HWND dialog) {
+  std::vector<std::string> names;
+  HWND list = GetDlgItem(dialog, dialogs::FILEDLG_FILES);
+  for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+    char text[100] = {};
+    SendMessage(list, LB_GETTEXT, i, LPARAM(text));
+    names.push_back(text);
+  }
+  return names;
+}
+
+TEST_F(FileDialogsTest, PatternsTypedIntoOpenChangeTheListAndCancelWritesNothing) {
+  std::filesystem::create_directories(testkit::DriveC("SHOW"));
+  for (const char* name : {"SHOW/ALPHA.IK4", "SHOW/OLD.BAK", "SHOW/OLDER.BAK"})
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC(name), "x"));
+  g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  std::vector<std::string> fields, before, after;
+  g_onIdle = [&](HWND dialog) {
+    before = FileListOf(dialog);
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText("c:\\show\\");
+    testkit::KeyPress(VK_RETURN);
+    g_onIdle = [&](HWND dialog) {
+      fields.push_back(FieldText(dialog));
+      testkit::Chord({VK_CONTROL}, 'A');
+      testkit::TypeText("*.bak");
+      testkit::KeyPress(VK_RETURN);
+      g_onIdle = [&](HWND dialog) {
+        fields.push_back(FieldText(dialog));
+        after = FileListOf(dialog);
+        testkit::KeyPress(VK_ESCAPE);
+      };
+    };
+  };
+  PostMessage(frame, WM_COMMAND, kOpenCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+  EXPECT_TRUE(before.empty());
+  // A directory shows the type's pattern there; a pattern lists what it matches.
+  EXPECT_EQ(fields, (std::vector<std::string>{"*.ik4", "*.bak"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"old.bak", "older.bak"}));
+  EXPECT_TRUE(DocumentWindowList().empty());
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastDir"), "");
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastType"), "");
+}
+
+TEST_F(FileDialogsTest, SaveAsRefusesANameOpenInAnotherWindowAndAsksAboutItsOwn) {
+  CMDIChildFrame* first = NewWindow();
+  ASSERT_TRUE(first);
+  // Whatever type was used last, a save starts in 4.1.
+  foundation::WriteSettingsString(foundation::ProductSettings(), "InkstraFileDialogs", "LastType",
+                                  "All Files");
+  Command(kSaveAsCommandId, "c:\\one");
+  ASSERT_EQ(first->Document()->Drawing()->FileName(), "C:\\ONE.IK4");
+  EXPECT_EQ(Profile("InkstraFileDialogs", "LastType"), "Ornivex Inkstra 4.1 (*.IK4)");
+  CMDIChildFrame* second = NewWindow();
+  ASSERT_TRUE(second && second != first);
+  g_asked.clear();
+  Command(kSaveAsCommandId, "c:\\one");
+  ASSERT_EQ(g_asked.size(), 1u);
+  EXPECT_EQ(g_asked[0].text, "A file with that same filename is already open as a drawing.");
+  EXPECT_NE(second->Document()->Drawing()->FileName(), "C:\\ONE.IK4");
+
+  SendMessage(GetMainFrame()->m_hWndMDIClient, WM_MDIACTIVATE, WPARAM(first->m_hWnd), 0);
+  PumpThroughTheApplicationForTests();
+  g_asked.clear();
+  g_answer = IDNO;
+  Command(kSaveAsCommandId, "c:\\one");
+  ASSERT_EQ(g_asked.size(), 1u);
+  EXPECT_EQ(g_asked[0].text, "File C:\\ONE.IK4 already exists.  Overwrite?");
+  EXPECT_EQ(g_asked[0].style, MB_YESNO | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,398 @@
+#include "dialogs/filepaths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "foundation/filelib.h"
+#include "foundation/format.h"
+
+namespace dialogs {
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(uint8_t(c)));
+  return text;
+}
+
+std::string CurrentDirectory() {
+  char buffer[kDirectoryTextMax + 1] = {};
+  const uint32_t length = foundation::GetCurrentDirectoryPath(buffer, sizeof buffer);
+  if (length == 0 || length >= sizeof buffer) return std::string();
+  return buffer;
+}
+
+// The drive as a number (0 = A:) from its letter.
+int16_t DriveNumber(char letter) { return int16_t(std::tolower(uint8_t(letter)) - 'a'); }
+
+// Asks the drive for its free space until it answers; false when the user gave up or the
+// drive cannot be reached (the user has been told).
+bool WaitForDrive(char letter, HWND owner) {
+  const std::string upper(1, char(std::toupper(uint8_t(letter))));
+  const char name[3] = {letter, ':', 0};
+  const int16_t kind = foundation::GetDriveKind(DriveNumber(letter));
+  while (!foundation::GetDiskFreeSpaceInfo(name, nullptr, nullptr, nullptr, nullptr)) {
+    uint16_t message = MSG_DRIVE_ACCESS;
+    bool prompt = false;
+    if (kind == DRIVE_REMOVABLE) message = MSG_INSERT_DISKETTE, prompt = true;
+    if (kind == foundation::DRIVEKIND_CD_ROM) message = MSG_INSERT_CD, prompt = true;
+    if (kind == DRIVE_REMOTE) message = MSG_NETWORK_DRIVE;
+    if (kind == foundation::DRIVEKIND_RAM_DISK) message = MSG_RAM_DRIVE;
+    const uint16_t style = (prompt ? MB_OKCANCEL : MB_OK) | MB_ICONEXCLAMATION;
+    const int16_t answer = foundation::ShowMessageFmt(message, upper.c_str(), 0, style, owner);
+    if (!prompt || answer != IDOK) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t NormalizePath(std::string& path, HWND owner) {
+  std::string text;
+  for (char c : Lower(path)) {
+    if (c == ' ') continue;
+    text += c == '/' ? '\\' : c;
+  }
+  std::string drive, directory, name;
+  size_t rest = 0;
+  if (text.size() >= 2 && text[1] == ':') {
+    drive = text.substr(0, 2);
+    rest = 2;
+  }
+  const size_t slash = text.rfind('\\');
+  if (slash != std::string::npos && slash >= rest) {
+    directory = text.substr(rest, slash + 1 - rest);
+    name = text.substr(slash + 1);
+  } else {
+    name = text.substr(rest);
+  }
+  if (directory.size() > 2 && directory.back() == '\\') directory.pop_back();
+
+  int16_t result = PATH_OK;
+  const int16_t previousDrive = foundation::GetCurrentDrive();
+  bool driveEntered = false, nameEntered = false;
+  if (!drive.empty()) {
+    const UINT mode = SetErrorMode(1);
+    if (!std::isalpha(uint8_t(drive[0])) || foundation::GetDriveKind(DriveNumber(drive[0])) <= 1) {
+      result = PATH_NO_DRIVE;
+    } else if (!WaitForDrive(drive[0], owner)) {
+      result = PATH_DRIVE_NOT_READY;
+    } else {
+      const std::string upper(1, char(std::toupper(uint8_t(drive[0]))));
+      if (!foundation::SelectDrive(DriveNumber(drive[0]))) {
+        result = PATH_DRIVE_NOT_READY;
+      } else {
+        foundation::FindFileInfo info{};
+        HGLOBAL found = foundation::FindFirstFileInfo((drive + "*.*").c_str(), &info);
+        if (found != FIND_HANDLE_NONE) {
+          foundation::FreeFindHandle(found);
+          driveEntered = true;
+        } else if (foundation::GetLastFileError() == 18 || foundation::GetLastFileError() == 2) {
+          driveEntered = true;
+        } else {
+          result = PATH_NO_DRIVE;
+          foundation::SelectDrive(previousDrive);
+        }
+      }
+      if (result != PATH_OK)
+        foundation::ShowMessageFmt(MSG_DRIVE_ACCESS, upper.c_str(), 0, MB_OK | MB_ICONEXCLAMATION,
+                                   owner);
+    }
+    SetErrorMode(mode);
+  }
+  if (result == PATH_OK && !directory.empty() &&
+      !foundation::SetCurrentDirectoryPath(directory.c_str())) {
+    result = PATH_NO_DIRECTORY;
+    if (driveEntered) {
+      foundation::SelectDrive(previousDrive);
+      driveEntered = false;
+    }
+  }
+  if (result == PATH_OK && !name.empty() && name != "." && !NamesNoSingleFile(name))
+    nameEntered = foundation::SetCurrentDirectoryPath(name.c_str()) != 0;
+  else if (result == PATH_OK && name == ".")
+    nameEntered = true;
+
+  std::string rebuilt;
+  if (!driveEntered) rebuilt += drive;
+  if (result != PATH_OK) rebuilt += directory.size() > 1 && !name.empty() ? directory + "\\"
+                                                                            : directory;
+  if (!nameEntered) rebuilt += name;
+  if (rebuilt.size() > kNormalizedPathMax) rebuilt.resize(kNormalizedPathMax);
+  path = rebuilt;
+  return result;
+}
+
+std::string AppendPathName(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir.back() == '\\' || dir.back() == ':') return dir + name;
+  return dir + "\\" + name;
+}
+
+std::string GetPathDirectory(const std::string& path) {
+  const size_t slash = path.rfind('\\');
+  if (slash == std::string::npos) {
+    const size_t colon = path.find(':');
+    return colon == std::string::npos ? std::string() : path.substr(0, colon + 1);
+  }
+  if (slash == 0) return "\\";
+  if (slash == 2 && path[1] == ':') return path.substr(0, 3);
+  return path.substr(0, slash);
+}
+
+std::string GetPathFileName(const std::string& path) {
+  const size_t slash = path.find_last_of("\\:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string GetPathExtension(const std::string& path) {
+  const std::string name = GetPathFileName(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+bool GetNextPathPrefix(std::string& out, size_t& position, const std::string& path) {
+  if (position >= path.size()) return false;
+  size_t slash = path.find('\\', position);
+  if (slash == std::string::npos || slash + 1 == path.size()) return false;
+  // The root keeps its backslash; further directories do not.
+  const bool root = slash == position && (slash == 0 || (slash == 2 && path[1] == ':'));
+  if (position == 0 && slash == 2 && path[1] == ':') {
+    out = path.substr(0, 3);
+    position = 3;
+    return true;
+  }
+  if (root) {
+    out = path.substr(0, slash + 1);
+    position = slash + 1;
+    return true;
+  }
+  out = path.substr(0, slash);
+  position = slash + 1;
+  return true;
+}
+
+std::string MakeAbsolutePath(const std::string& path) {
+  std::string text = Lower(path);
+  std::string drive;
+  if (text.size() >= 2 && text[1] == ':') {
+    drive = text.substr(0, 2);
+    text.erase(0, 2);
+  } else {
+    drive = std::string(1, char('a' + foundation::GetCurrentDrive())) + ":";
+  }
+  if (text.empty() || text[0] != '\\') {
+    char buffer[kDirectoryTextMax + 1] = {};
+    const uint32_t length = foundation::GetDriveDirectoryPath(DriveNumber(drive[0]), buffer,
+                                                              sizeof buffer);
+    std::string current = length && length < sizeof buffer ? Lower(buffer) : drive + "\\";
+    if (current.size() >= 2 && current[1] == ':') current.erase(0, 2);
+    text = AppendPathName(current.empty() ? "\\" : current, text);
+  }
+  std::vector<std::string> parts;
+  size_t start = 1;
+  while (start <= text.size()) {
+    size_t end = text.find('\\', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result = drive + "\\";
+  for (size_t i = 0; i < parts.size(); ++i) result += (i ? "\\" : "") + parts[i];
+  return result;
+}
+
+void AddDefaultExtension(std::string& path, const std::string& patterns) {
+  if (!GetPathExtension(path).empty()) return;
+  const std::string first = patterns.substr(0, patterns.find(';'));
+  const std::string extension = GetPathExtension(first);
+  if (extension.empty()) return;
+  if (!path.empty() && path.back() == '.')
+    path.pop_back();
+  else
+    path += "." + extension;
+}
+
+bool IsShortFileName(const std::string& name) {
+  const std::string file = GetPathFileName(name);
+  const size_t dot = file.rfind('.');
+  const size_t base = dot == std::string::npos ? file.size() : dot;
+  const size_t extension = dot == std::string::npos ? 0 : file.size() - dot - 1;
+  return base <= 8 && extension <= 3;
+}
+
+bool NamesNoSingleFile(const std::string& path) {
+  if (path.empty() || path.back() == '\\' || path.back() == ':') return true;
+  return path.find_first_of("*?") != std::string::npos;
+}
+
+std::string TypeEntryPattern(const std::string& entry) {
+  const size_t open = entry.find('(');
+  if (open == std::string::npos) return entry;
+  const size_t close = entry.find(')', open);
+  return entry.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+}
+
+std::string FormatDriveSpace(double freeBytes, double totalBytes) {
+  static const char* const kUnits[] = {"Kb", "Mb", "Gb"};
+  auto part = [](double bytes) {
+    double value = bytes / 1024.0;
+    int unit = 0;
+    while (value >= 1024.0 && unit < 2) {
+      value *= 1.0 / 1024.0;
+      ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%s", value, kUnits[unit]);
+    return std::string(text);
+  };
+  return part(freeBytes) + " / " + part(totalBytes);
+}
+
+void FillFileList(HWND dialog, int listId, const std::string& patterns) {
+  HWND list = GetDlgItem(dialog, listId);
+  if (!list) return;
+  SendMessage(list, WM_SETREDRAW, FALSE, 0);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  size_t start = 0;
+  while (start <= patterns.size()) {
+    size_t end = patterns.find(';', start);
+    if (end == std::string::npos) end = patterns.size();
+    const std::string pattern = patterns.substr(start, end - start);
+    start = end + 1;
+    if (pattern.empty()) continue;
+    foundation::FindFileInfo info{};
+    HGLOBAL found = foundation::FindFirstFileInfo(pattern.c_str(), &info);
+    if (found == FIND_HANDLE_NONE) continue;
+    do {
+      if (info.attributes & 0x10) continue;
+      const std::string name = Lower(info.name);
+      if (SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name.c_str())) == LB_ERR)
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(name.c_str()));
+    } while (foundation::FindNextFileInfo(found, &info));
+    foundation::FreeFindHandle(found);
+  }
+  SendMessage(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void FillDirectoryList(HWND dialog, int listId, int pathId) {
+  HWND list = GetDlgItem(dialog, listId);
+  const std::string current = Lower(CurrentDirectory());
+  if (!list || current.size() < 3) return;
+  SendMessage(list, WM_SETREDRAW, FALSE, 0);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  if (pathId) SetDlgItemText(dialog, pathId, current.c_str());
+  // The ancestors from the root down, then the directory itself.
+  std::vector<std::string> chain{current.substr(0, 3)};
+  size_t start = 3;
+  while (start < current.size()) {
+    size_t end = current.find('\\', start);
+    if (end == std::string::npos) end = current.size();
+    chain.push_back(current.substr(start, end - start));
+    start = end + 1;
+  }
+  auto add = [&](const std::string& name, size_t level, int kind) {
+    const std::string text = std::string(level * 2, ' ') + name;
+    const LRESULT index = SendMessage(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
+    if (index >= 0) SendMessage(list, LB_SETITEMDATA, index, LPARAM((level << 8) | kind));
+    return index;
+  };
+  for (size_t i = 0; i + 1 < chain.size(); ++i) add(chain[i], i, 0);
+  const LRESULT selected = add(chain.back(), chain.size() - 1, 1);
+  std::vector<std::string> children;
+  foundation::FindFileInfo info{};
+  HGLOBAL found = foundation::FindFirstFileInfo(AppendPathName(current, "*.*").c_str(), &info);
+  if (found != FIND_HANDLE_NONE) {
+    do {
+      const std::string name = Lower(info.name);
+      if ((info.attributes & 0x10) && name != "." && name != "..") children.push_back(name);
+    } while (foundation::FindNextFileInfo(found, &info));
+    foundation::FreeFindHandle(found);
+  }
+  std::sort(children.begin(), children.end(),
+            [](const std::string& a, const std::string& b) { return lstrcmp(a.c_str(), b.c_str()) < 0; });
+  for (const std::string& child : children) add(child, chain.size(), 2);
+  SendMessage(list, LB_SETCURSEL, selected, 0);
+  SendMessage(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void FillDriveList(HWND dialog, int comboId) {
+  HWND combo = GetDlgItem(dialog, comboId);
+  if (!combo) return;
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  for (int16_t drive = 0; drive < 26; ++drive) {
+    const int16_t kind = foundation::GetDriveKind(drive);
+    if (kind != DRIVE_REMOVABLE && kind != DRIVE_FIXED && kind != DRIVE_REMOTE &&
+        kind != foundation::DRIVEKIND_CD_ROM && kind != foundation::DRIVEKIND_RAM_DISK)
+      continue;
+    const std::string text = std::string(1, char('a' + drive)) + ":";
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text.c_str()));
+  }
+}
+
+void UpdateDriveSpace(HWND dialog, int comboId, int spaceId, bool show) {
+  uint32_t sectors = 0, bytes = 0, freeClusters = 0, totalClusters = 0;
+  if (foundation::GetDiskFreeSpaceInfo(nullptr, &sectors, &bytes, &freeClusters, &totalClusters) &&
+      show) {
+    const double cluster = double(sectors) * double(bytes);
+    SetDlgItemText(dialog, spaceId,
+                   FormatDriveSpace(cluster * freeClusters, cluster * totalClusters).c_str());
+  }
+  const std::string drive = std::string(1, char('a' + foundation::GetCurrentDrive())) + ":";
+  HWND combo = GetDlgItem(dialog, comboId);
+  if (combo) {
+    const LRESULT index = SendMessage(combo, CB_FINDSTRING, WPARAM(-1), LPARAM(drive.c_str()));
+    if (index != CB_ERR) SendMessage(combo, CB_SETCURSEL, index, 0);
+  }
+}
+
+std::string SelectedDirectoryPath(HWND dialog, int listId) {
+  HWND list = GetDlgItem(dialog, listId);
+  if (!list) return std::string();
+  const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
+  if (index < 0) return std::string();
+  const LPARAM data = LPARAM(SendMessage(list, LB_GETITEMDATA, index, 0));
+  const size_t level = size_t(data >> 8);
+  const int kind = int(data & 0xFF);
+  const std::string current = Lower(CurrentDirectory());
+  if (current.size() < 3) return std::string();
+  char text[kDirectoryTextMax + 1] = {};
+  if (SendMessage(list, LB_GETTEXTLEN, index, 0) >= LRESULT(sizeof text)) return std::string();
+  SendMessage(list, LB_GETTEXT, index, LPARAM(text));
+  std::string name = text;
+  name.erase(0, name.find_first_not_of(' '));
+  if (kind == 2) return AppendPathName(current, name);
+  // An ancestor or the directory itself: the first level + 1 components.
+  std::string path = current.substr(0, 3);
+  size_t start = 3;
+  for (size_t i = 0; i < level && start < current.size(); ++i) {
+    size_t end = current.find('\\', start);
+    if (end == std::string::npos) end = current.size();
+    path = AppendPathName(path, current.substr(start, end - start));
+    start = end + 1;
+  }
+  return path;
+}
+
+bool IsCurrentDirectorySelected(HWND dialog, int listId) {
+  HWND list = GetDlgItem(dialog, listId);
+  if (!list) return false;
+  const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
+  return index >= 0 && (SendMessage(list, LB_GETITEMDATA, index, 0) & 0xFF) == 1;
+}
+
+void SetNameFieldText(HWND dialog, int editId, const std::string& text) {
+  SetDlgItemText(dialog, editId, Lower(text).c_str());
+  SendDlgItemMessage(dialog, editId, EM_SETSEL, 0, MAKELPARAM(0, -1));
+}
+
+}  // namespace dialogs

@@ -1,0 +1,165 @@
+// The file dialogs' path operations: splitting, default extensions, the 8.3 rule, the
+// drive-space text, and typed paths entered on drive C: and on a test kit's drives.
+#include "dialogs/filepaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/filelib.h"
+#include "foundation/upcalls.h"
+#include "platform/testkit/testkit.h"
+
+namespace dialogs {
+namespace {
+
+TEST(FilePathsTest, DirectoriesNamesAndExtensions) {
+  struct Case {
+    const char* path;
+    const char* directory;
+    const char* name;
+    const char* extension;
+  } cases[] = {
+      {"c:\\work\\a.ik4", "c:\\work", "a.ik4", "ik4"}, {"c:\\a.ik4", "c:\\", "a.ik4", "ik4"},
+      {"\\a", "\\", "a", ""},          {"c:a.b", "c:", "a.b", "b"},
+      {"a", "", "a", ""},              {"c:\\my.dir\\name", "c:\\my.dir", "name", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPathDirectory(c.path), c.directory) << c.path;
+    EXPECT_EQ(GetPathFileName(c.path), c.name) << c.path;
+    EXPECT_EQ(GetPathExtension(c.path), c.extension) << c.path;
+  }
+  EXPECT_EQ(AppendPathName("c:\\", "*.ik4"), "c:\\*.ik4");
+  EXPECT_EQ(AppendPathName("c:", "*.ik4"), "c:*.ik4");
+  EXPECT_EQ(AppendPathName("", "*.ik4"), "*.ik4");
+  EXPECT_EQ(AppendPathName("c:\\work", "*.ik4"), "c:\\work\\*.ik4");
+}
+
+TEST(FilePathsTest, DefaultExtensionsAndTheShortNameRule) {
+  struct Case {
+    const char* typed;
+    const char* patterns;
+    const char* result;
+    bool shortName;
+  } cases[] = {
+      {"drawing", "*.IK4", "drawing.IK4", true},
+      {"drawing.", "*.IK4", "drawing", true},
+      {"drawing.txt", "*.IK4", "drawing.txt", true},
+      {"drawing", "*.ONX;*.IK4", "drawing.ONX", true},
+      {"drawing", "*", "drawing", true},
+      {"abcdefgh", "*.IK4", "abcdefgh.IK4", true},
+      {"abcdefghij", "*.IK4", "abcdefghij.IK4", false},
+      {"abcdefghijklm", "", "abcdefghijklm", false},
+      {"a.long", "*.IK4", "a.long", false},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.typed;
+    AddDefaultExtension(path, c.patterns);
+    EXPECT_EQ(path, c.result) << c.typed;
+    EXPECT_EQ(IsShortFileName(path), c.shortName) << c.typed;
+  }
+  EXPECT_EQ(TypeEntryPattern("Ornivex Inkstra 4.1 (*.IK4)"), "*.IK4");
+  EXPECT_EQ(TypeEntryPattern("*.exe"), "*.exe");
+  EXPECT_TRUE(NamesNoSingleFile(""));
+  EXPECT_TRUE(NamesNoSingleFile("*.ik4"));
+  EXPECT_TRUE(NamesNoSingleFile("a?.ik4"));
+  EXPECT_FALSE(NamesNoSingleFile("a.ik4"));
+}
+
+TEST(FilePathsTest, DriveSpaceCountsInKbMbAndGb) {
+  EXPECT_EQ(FormatDriveSpace(1536.0 * 1024, 512.0 * 1024), "1.50Mb / 512.00Kb");
+  EXPECT_EQ(FormatDriveSpace(3.0 * 1024 * 1024 * 1024, 2048.0 * 1024 * 1024 * 1024),
+            "3.00Gb / 2048.00Gb");
+  EXPECT_EQ(FormatDriveSpace(0, 1024.0 * 1024), "0.00Kb / 1.00Mb");
+}
+
+std::vector<uint16_t> g_styles;
+std::vector<std::string> g_texts;
+int g_retries = 0;
+// OK twice, then Cancel.
+int16_t RetryTwice(const char* text, int16_t, uint16_t style, HWND) {
+  g_styles.push_back(style);
+  g_texts.push_back(text);
+  return ++g_retries <= 2 ? IDOK : IDCANCEL;
+}
+
+class NormalizePathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    std::filesystem::create_directories(testkit::DriveC("WORK/SUB"));
+    std::filesystem::create_directories(testkit::DriveC("MYDIR"));
+    foundation::SetCurrentDirectoryPath("C:\\");
+    g_styles.clear();
+    g_texts.clear();
+    g_retries = 0;
+  }
+  static std::string Current() {
+    char text[130] = {};
+    foundation::GetCurrentDirectoryPath(text, sizeof text);
+    std::string s = text;
+    for (char& c : s) c = char(std::tolower(uint8_t(c)));
+    return s;
+  }
+};
+
+TEST_F(NormalizePathTest, TypedPathsEnterTheirDirectories) {
+  struct Case {
+    const char* typed;
+    int16_t result;
+    const char* left;
+    const char* current;
+  } cases[] = {
+      {"c:/my dir", PATH_OK, "", "c:\\mydir"},
+      {"c:\\work\\", PATH_OK, "", "c:\\work"},
+      {"c:\\work", PATH_OK, "", "c:\\work"},
+      {"C:\\WORK\\*.IK4", PATH_OK, "*.ik4", "c:\\work"},
+      {"c:\\work\\sub\\..\\a.ik4", PATH_OK, "a.ik4", "c:\\work"},
+      {"c:\\", PATH_OK, "", "c:\\"},
+      {"c:\\nothere\\a.ik4", PATH_NO_DIRECTORY, "c:\\nothere\\a.ik4", "c:\\"},
+      {"a.ik4", PATH_OK, "a.ik4", "c:\\"},
+  };
+  for (const Case& c : cases) {
+    foundation::SetCurrentDirectoryPath("C:\\");
+    std::string path = c.typed;
+    EXPECT_EQ(NormalizePath(path), c.result) << c.typed;
+    EXPECT_EQ(path, c.left) << c.typed;
+    EXPECT_EQ(Current(), c.current) << c.typed;
+  }
+}
+
+TEST_F(NormalizePathTest, MissingAndEmptyDrives) {
+  ASSERT_TRUE(testkit::AddDrives("B=" + testkit::Home() + "/gone,removable\n"));
+  foundation::SetCurrentDirectoryPath("C:\\WORK");
+  foundation::CScopedUpcalls upcalls([] {
+    foundation::Upcalls calls;
+    calls.messageBox = &RetryTwice;
+    return calls;
+  }());
+  std::string path = "q:\\a.ik4";
+  EXPECT_EQ(NormalizePath(path), PATH_NO_DRIVE);
+  EXPECT_TRUE(g_texts.empty());
+  path = "b:\\a.ik4";
+  EXPECT_EQ(NormalizePath(path), PATH_DRIVE_NOT_READY);
+  // Asked again after each OK, until Cancel; the drive stays as it was.
+  ASSERT_EQ(g_styles.size(), 3u);
+  for (uint16_t style : g_styles) EXPECT_EQ(style, MB_OKCANCEL | MB_ICONEXCLAMATION);
+  EXPECT_EQ(Current(), "c:\\work");
+}
+
+TEST_F(NormalizePathTest, AbsolutePathsAndTheirPrefixes) {
+  foundation::SetCurrentDirectoryPath("C:\\WORK");
+  EXPECT_EQ(MakeAbsolutePath("sub\\..\\new\\.\\a.ik4"), "c:\\work\\new\\a.ik4");
+  EXPECT_EQ(MakeAbsolutePath("\\x\\y"), "c:\\x\\y");
+  EXPECT_EQ(MakeAbsolutePath("C:\\..\\a"), "c:\\a");
+  std::vector<std::string> prefixes;
+  std::string prefix;
+  size_t position = 0;
+  while (GetNextPathPrefix(prefix, position, "c:\\one\\two\\a.ik4")) prefixes.push_back(prefix);
+  EXPECT_EQ(prefixes, (std::vector<std::string>{"c:\\", "c:\\one", "c:\\one\\two"}));
+}
+
+}  // namespace
+}  // namespace dialogs
