@@ -828,6 +828,26 @@ TEST_F(EditCommandTest, ClicksDrawAndEraseTheBoxHandlesAroundTheSelection) {
   EXPECT_EQ(testkit::ScreenArea(r).pixels, before.pixels);
 }
 
+// A selection across the whole coordinate range is marked and painted without fault, its
+// middle handles at the middle of its bounds.
+TEST_F(EditCommandTest, TheHandlesOfASelectionAcrossTheWholeRangeStayInRange) {
+  CSymbol* s = new document::CGroupSymbol(
+      new document::CRectShape({INT32_MIN + 1, INT32_MIN + 1, INT32_MAX, INT32_MAX}));
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, s), nullptr);
+  Select(0, {0});
+  InvalidateView(*view);
+  Settle();
+  const graphics::CMarkList& handles = view->SelectionHandles();
+  ASSERT_EQ(handles.Count(), 8u);
+  const geometry::BoundsL& b = view->selection.selBounds;
+  EXPECT_LT(b.left, -1000000000);
+  EXPECT_GT(b.right, 1000000000);
+  const int32_t xmid = int32_t((int64_t{b.left} + b.right) / 2);
+  EXPECT_EQ(handles.Position(1).x, xmid);
+  EXPECT_GE(handles.Position(1).x, b.left);
+  EXPECT_LE(handles.Position(1).x, b.right);
+}
+
 // The question as it looks.
 class CSeenQuestion : public CMessageDialog {
  public:
