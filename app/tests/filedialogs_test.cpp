@@ -50,16 +50,11 @@ std::string Profile(const char* section, const char* key) {
   return text;
 }
 
-class FileDialogsTest : public ::testing::Test {
+class FileDialogsTest : public StartedProgramTest {
  protected:
   void SetUp() override {
-    testkit::FreshHome();
-    StartQuietlyForTests(false);
-    foundation::CreateTaskRegistry(m_registry);
-    ConstructGlobalObjects();
-    ASSERT_TRUE(StartProgramForTests());
-    ASSERT_TRUE(GetMainFrame());
-    frame = GetMainFrame()->m_hWnd;
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     foundation::SetMessageModule(AfxGetInstanceHandle());
     m_saved = foundation::GetUpcalls();
     foundation::Upcalls calls = m_saved;
@@ -71,8 +66,7 @@ class FileDialogsTest : public ::testing::Test {
   void TearDown() override {
     foundation::SetUpcalls(m_saved);
     foundation::SetMessageModule(0);
-    StopProgramForTests(frame);
-    foundation::DestroyTaskRegistry(m_registry);
+    StartedProgramTest::TearDown();
   }
   // The command as the menu sends it, then the keys typed into the dialog it opens.
   void Command(uint16_t id, const std::string& typed) {
@@ -102,9 +96,7 @@ class FileDialogsTest : public ::testing::Test {
     return DocumentWindowList().empty() ? nullptr : DocumentWindowList().back();
   }
 
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
   foundation::Upcalls m_saved;
-  HWND frame = 0;
 };
 
 TEST_F(FileDialogsTest, SaveAsCreatesMissingDirectoriesAndOpenReadsTheFileBack) {

@@ -42,16 +42,11 @@ TEST(NavigationTargetTest, EachCommandGoesWhereItSaysOrNowhere) {
         << c.id << " from " << c.current << " of " << c.count;
 }
 
-class PageNavigationTest : public ::testing::Test {
+class PageNavigationTest : public StartedProgramTest {
  protected:
   void SetUp() override {
-    testkit::FreshHome();
-    StartQuietlyForTests(false);
-    foundation::CreateTaskRegistry(m_registry);
-    ConstructGlobalObjects();
-    ASSERT_TRUE(StartProgramForTests());
-    ASSERT_TRUE(GetMainFrame());
-    frame = GetMainFrame()->m_hWnd;
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
     Pump();
     ASSERT_EQ(DocumentWindowList().size(), 1u);
@@ -71,8 +66,7 @@ class PageNavigationTest : public ::testing::Test {
     SetFocus(window->View().m_hWnd);
   }
   void TearDown() override {
-    StopProgramForTests(frame);
-    foundation::DestroyTaskRegistry(m_registry);
+    StartedProgramTest::TearDown();
     CWnd::DeleteTempMap();
   }
   static void Pump() { PumpThroughTheApplicationForTests(); }
@@ -90,10 +84,8 @@ class PageNavigationTest : public ::testing::Test {
     return master && master->PageAt(0) == page ? -1 : kNowhere;
   }
 
-  HWND frame = 0;
   CMDIChildFrame* window = nullptr;
   document::CPageListPart* pages = nullptr;
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
 TEST_F(PageNavigationTest, ControlKeysGoFromPageToPageAndBelowTheFirstToTheMaster) {

@@ -23,31 +23,18 @@
 namespace app {
 namespace {
 
-class PaneButtonsTest : public ::testing::Test {
+class PaneButtonsTest : public StartedProgramTest {
  protected:
   void SetUp() override {
-    testkit::FreshHome();
-    StartQuietlyForTests(false);
-    // The drawing file's task handlers, which New needs.
-    foundation::CreateTaskRegistry(m_registry);
-    ConstructGlobalObjects();
-    ASSERT_TRUE(StartProgramForTests());
-    ASSERT_TRUE(GetMainFrame());
-    frame = GetMainFrame()->m_hWnd;
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     SettleForTests();
   }
   void TearDown() override {
-    for (CMDIChildFrame* w : DocumentWindowList()) {
-      if (w->Document()) w->Document()->SetModified(0);
-      w->Close(0);
-    }
-    StopProgramForTests(frame);
-    foundation::DestroyTaskRegistry(m_registry);
+    StartedProgramTest::TearDown();
     CWnd::DeleteTempMap();
   }
   HWND Button(uint16_t pane, uint16_t id) const { return GetDlgItem(GetDlgItem(frame, pane), id); }
-  HWND frame = 0;
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
 TEST_F(PaneButtonsTest, EveryPaneButtonShowsItsRowOfTheStrip) {

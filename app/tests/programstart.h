@@ -3,6 +3,9 @@
 // frame's windows starts from.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 #include "app/application.h"
@@ -10,6 +13,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "foundation/settings.h"
+#include "foundation/taskregistry.h"
 #include "framework/tool.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
@@ -73,5 +77,29 @@ inline void StopProgramForTests(HWND frame) {
   SetMainFrame(nullptr);
   DestroyGlobalObjects();
 }
+
+// A test of the started program: a fresh home without the first start's notice or an untitled
+// drawing, the task registry the drawing files need, the global objects and the program
+// started; the program stopped and the registry gone after the test. A fixture that adds to
+// SetUp calls this one first and returns on a fatal failure.
+class StartedProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::FreshHome();
+    StartQuietlyForTests(false);
+    foundation::CreateTaskRegistry(m_registry);
+    ConstructGlobalObjects();
+    ASSERT_TRUE(StartProgramForTests());
+    ASSERT_TRUE(GetMainFrame());
+    frame = GetMainFrame()->m_hWnd;
+  }
+  void TearDown() override {
+    StopProgramForTests(frame);
+    foundation::DestroyTaskRegistry(m_registry);
+  }
+
+  HWND frame = 0;
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
 
 }  // namespace app
