@@ -1,6 +1,7 @@
 #include "text/pathdraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/shape.h"
 #include "foundation/alloc.h"
@@ -88,38 +89,32 @@ bool CollectPathCharacters(CTextBlock& block, PathCharacters& out) {
   });
 }
 
-int16_t DrawPathText(CRenderContext& ctx, CTextBlock& block, bool measuring) {
-  TextRecord& r = block.Record();
-  textengine::CTextLayout* layout = block.Layout();
-  if (!r.pathText || !layout) return 0;
-  PathCharacters chars;
-  if (!CollectPathCharacters(block, chars)) return 0;
+bool MeasurePathCharacters(CRenderContext& ctx, const TextRecord& r, const PathCharacters& chars,
+                           std::vector<double>& offsets, std::vector<int32_t>& heights) {
   const size_t n = chars.codes.size();
-  if (n == 0) return 1;
-  // The largest ascent and descent of the runs, and each character's offset from the outline.
   std::vector<int32_t> ascents;
-  if (!foundation::TryResize(ascents, n)) return 0;
+  if (!foundation::TryResize(ascents, n) || !foundation::TryResize(offsets, n) ||
+      !foundation::TryResize(heights, n))
+    return false;
   int32_t largestAscent = 0, largestDescent = 0;
-  {
-    const graphics::FontRecord saved = ctx.Font();
-    const void* last = nullptr;
-    int32_t ascent = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (i == 0 || chars.runs[i] != last) {
-        last = chars.runs[i];
-        const graphics::FontRecord* font = RunFont(static_cast<const CTextRun*>(last), r);
-        if (font) ctx.SetFont(*font);
-        const graphics::FontMetrics metrics = ctx.GetFontMetricsFromRecord(true);
-        ascent = metrics.ascent;
-        largestAscent = std::max(largestAscent, metrics.ascent);
-        largestDescent = std::max(largestDescent, metrics.descent);
-      }
-      ascents[i] = ascent;
+  const graphics::FontRecord saved = ctx.Font();
+  const void* last = nullptr;
+  int32_t ascent = 0, height = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (i == 0 || chars.runs[i] != last) {
+      last = chars.runs[i];
+      const graphics::FontRecord* font = RunFont(static_cast<const CTextRun*>(last), r);
+      if (font) ctx.SetFont(*font);
+      const graphics::FontMetrics metrics = ctx.GetFontMetricsFromRecord(true);
+      ascent = metrics.ascent;
+      height = metrics.height;
+      largestAscent = std::max(largestAscent, metrics.ascent);
+      largestDescent = std::max(largestDescent, metrics.descent);
     }
-    ctx.SetFont(saved);
+    ascents[i] = ascent;
+    heights[i] = std::max(1, height);
   }
-  std::vector<double> offsets;
-  if (!foundation::TryResize(offsets, n)) return 0;
+  ctx.SetFont(saved);
   for (size_t i = 0; i < n; ++i) {
     const double y = ascents[i];
     switch (r.pathSide) {
@@ -137,6 +132,20 @@ int16_t DrawPathText(CRenderContext& ctx, CTextBlock& block, bool measuring) {
         break;
     }
   }
+  return true;
+}
+
+int16_t DrawPathText(CRenderContext& ctx, CTextBlock& block, bool measuring) {
+  TextRecord& r = block.Record();
+  textengine::CTextLayout* layout = block.Layout();
+  if (!r.pathText || !layout) return 0;
+  PathCharacters chars;
+  if (!CollectPathCharacters(block, chars)) return 0;
+  const size_t n = chars.codes.size();
+  if (n == 0) return 1;
+  std::vector<double> offsets;
+  std::vector<int32_t> heights;
+  if (!MeasurePathCharacters(ctx, r, chars, offsets, heights)) return 0;
   PathTextObject& path = *r.pathText;
   // At a distance: the baseline moves off the outline to the side the text sits on.
   path.baselineOffset = 0;
@@ -148,7 +157,7 @@ int16_t DrawPathText(CRenderContext& ctx, CTextBlock& block, bool measuring) {
   int16_t result = 1;
   BoundsL drawn = geometry::kEmptyBounds;
   geometry::Path* collector = static_cast<geometry::Path*>(layout->m_outlineCollector);
-  const bool gathering = measuring || (ctx.GetFlags() & graphics::RCFLAG_GATHER_BOUNDS);
+  const bool gathering = !measuring && (ctx.GetFlags() & graphics::RCFLAG_GATHER_BOUNDS);
   const graphics::FontRecord savedFont = ctx.Font();
   for (size_t i = 0; i < n; ++i) {
     const CTextRun* run = static_cast<const CTextRun*>(chars.runs[i]);
@@ -160,6 +169,20 @@ int16_t DrawPathText(CRenderContext& ctx, CTextBlock& block, bool measuring) {
       m.dx += offsets[i] * m.m21;
       m.dy += offsets[i] * m.m22;
     }
+    const uint16_t c = chars.codes[i];
+    // The character's cell in the text's coordinates (a space adds nothing).
+    if (c != ' ') {
+      const double w = std::max(1, chars.advances[i]), h = heights[i];
+      const double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
+      for (int k = 0; k < 4; ++k) {
+        const double x = xs[k] * m.m11 + ys[k] * m.m21 + m.dx;
+        const double y = xs[k] * m.m12 + ys[k] * m.m22 + m.dy;
+        const int32_t px = geometry::ClampToLong(int64_t(std::clamp(x, -2.0e9, 2.0e9)));
+        const int32_t py = geometry::ClampToLong(int64_t(std::clamp(y, -2.0e9, 2.0e9)));
+        geometry::UnionBounds(drawn, BoundsL{px, py, px + 1, py + 1}, drawn);
+      }
+    }
+    if (measuring) continue;
     if (!ctx.PushTransform(m)) {
       result = 0;
       continue;
@@ -167,7 +190,6 @@ int16_t DrawPathText(CRenderContext& ctx, CTextBlock& block, bool measuring) {
     char bytes[2];
     int32_t advances[2] = {chars.advances[i], 0};
     int32_t length = 1;
-    const uint16_t c = chars.codes[i];
     bytes[0] = char(c & 0xFF);
     if (c > 0xFF) {
       bytes[1] = char(c >> 8);
@@ -179,21 +201,21 @@ int16_t DrawPathText(CRenderContext& ctx, CTextBlock& block, bool measuring) {
     if (collector) {
       ctx.DrawTextRun(layout->m_collectorOption, advances, length, bytes, origin, *collector);
     } else if (gathering) {
-      const graphics::FontMetrics metrics = ctx.GetFontMetricsFromRecord(true);
-      if (c != ' ') {
-        const BoundsL cell{0, 0, std::max(1, chars.advances[i]), std::max(1, metrics.height)};
-        const BoundsL box = ctx.Transform().ObjectToWorldRect(cell);
-        geometry::UnionBounds(drawn, box, drawn);
-        if (!measuring) ctx.AddBounds(box);
-      }
-    } else {
-      if (!ctx.DrawTextBlock(bytes, length, origin, advances)) result = 0;
+      if (c != ' ')
+        ctx.AddBounds(ctx.Transform().ObjectToWorldRect(
+            BoundsL{0, 0, std::max(1, chars.advances[i]), heights[i]}));
+    } else if (!ctx.DrawTextBlock(bytes, length, origin, advances)) {
+      result = 0;
     }
     layout->m_placementCache = uint32_t(i);
     ctx.PopTransform();
   }
   ctx.SetFont(savedFont);
-  if (measuring && !geometry::IsRectEmptyL(drawn)) AddToTextBounds(drawn, block);
+  // What the characters cover: measured, or kept for the repaint of the next edit.
+  if (r.frameLink) {
+    if (!measuring && !gathering) r.frameLink->textBounds = geometry::kEmptyBounds;
+    if (!geometry::IsRectEmptyL(drawn)) AddToTextBounds(drawn, block);
+  }
   std::vector<AffineMatrix> kept;
   if (foundation::TryAllocate([&] { kept.assign(placed, placed + n); }))
     StorePathPoints(std::move(kept), {}, path.points.data(), int32_t(path.points.size()), r);

@@ -19,6 +19,7 @@ class CShape;
 namespace text {
 
 class CTextBlock;
+struct TextRecord;
 
 // One drawn character of path text: where its code stands in the text.
 struct PathCharCode {
@@ -36,6 +37,11 @@ struct PathCharacters {
   std::vector<PathCharCode> where;
 };
 bool CollectPathCharacters(CTextBlock& block, PathCharacters& out);
+// Each character's distance from the outline across the path (negative above it: the top of
+// its cell relative to the placement) and its cell's height, by the side the text sits on.
+bool MeasurePathCharacters(graphics::CRenderContext& ctx, const TextRecord& record,
+                           const PathCharacters& chars, std::vector<double>& offsets,
+                           std::vector<int32_t>& heights);
 
 // Draws the block's path text through the context (gathering bounds into the frame link's
 // rectangle while measuring); the placements are kept for the editor's hit tests. Nonzero on

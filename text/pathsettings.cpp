@@ -11,6 +11,7 @@
 #include "geometry/pointlist.h"
 #include "graphics/rendercontext.h"
 #include "text/framelink.h"
+#include "text/pathcaret.h"
 #include "text/frametext.h"
 #include "textengine/engineresult.h"
 #include "textengine/layoutobject.h"
@@ -277,6 +278,8 @@ bool AttachTextToPath(textengine::CTextLayout* layout, const document::CShape& s
     return false;
   }
   r.flowShape.Share(&shape);
+  // The selection of the text is highlighted along the path.
+  if (layout) layout->m_pathSelection = &InvertPathSelection;
   return true;
 }
 
