@@ -43,6 +43,13 @@ double UnitsPerPixel(const graphics::CRenderContext& ctx) {
   return scale > 0 ? 1 / scale : 1;
 }
 
+BoundsL ShapeBounds(const std::vector<PointL>& shape) {
+  BoundsL box{shape[0].x, shape[0].y, shape[0].x, shape[0].y};
+  geometry::ExtendBoundsByPoints(box, shape.data(),
+                                 uint16_t(std::min<size_t>(shape.size(), 0xFFFF)));
+  return box;
+}
+
 const CTextBlock* EditedBlock(const CTextLayout* layout) {
   return layout ? AsTextBlock(layout->m_editedBlock) : nullptr;
 }
@@ -70,14 +77,7 @@ int16_t ReportCaret(CTextLayout* layout, const BoundsL& box, PointL origin) {
 void DrawCaretShape(graphics::CRenderContext& ctx, int16_t kind, const std::vector<PointL>& shape) {
   if (shape.empty()) return;
   if (kind == CARETSHAPE_BOX) {
-    BoundsL box{shape[0].x, shape[0].y, shape[0].x, shape[0].y};
-    for (const PointL& p : shape) {
-      box.left = std::min(box.left, p.x);
-      box.top = std::min(box.top, p.y);
-      box.right = std::max(box.right, p.x);
-      box.bottom = std::max(box.bottom, p.y);
-    }
-    ctx.PatBltRect(box, DSTINVERT);
+    ctx.PatBltRect(ShapeBounds(shape), DSTINVERT);
     return;
   }
   HDC dc = ctx.GetDC();
@@ -200,13 +200,7 @@ bool InvertPathSelection(CTextLayout* layout, graphics::CRenderContext* context,
   std::vector<PointL> shape;
   if (PathSelectionShape(*context, *block, a, b, shape)) {
     DrawCaretShape(*context, CARETSHAPE_POLYGON, shape);
-    BoundsL box{shape[0].x, shape[0].y, shape[0].x, shape[0].y};
-    for (const PointL& p : shape) {
-      box.left = std::min(box.left, p.x);
-      box.top = std::min(box.top, p.y);
-      box.right = std::max(box.right, p.x);
-      box.bottom = std::max(box.bottom, p.y);
-    }
+    const BoundsL box = ShapeBounds(shape);
     layout->m_caretPoint = PointL{box.left, box.top};
     if (a == b) layout->m_caretBox = box;
   }
