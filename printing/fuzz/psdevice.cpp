@@ -77,7 +77,13 @@ BoundsL Box(fuzzkit::Input& in) {
 void Body(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
   const BoundsL box = Box(in);
-  auto* device = foundation::TryNewShared<printing::CPostScriptDevice>();
+  // One device for every input, as an export keeps one for its pages: its font list is
+  // built once.
+  static printing::CPostScriptDevice* device = [] {
+    static foundation::CountedRef<COutputDevice> hold(
+        foundation::TryNewShared<printing::CPostScriptDevice>());
+    return static_cast<printing::CPostScriptDevice*>(hold.Get());
+  }();
   if (!device) return;
   CRenderContext ctx;
   ctx.InitWithoutDevice();
