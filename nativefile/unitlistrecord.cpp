@@ -102,6 +102,8 @@ std::unique_ptr<CListItem> CUnitListRecord::Clone() const {
 
 int16_t CUnitListRecord::Read(stream::CDrawingStream& stream) {
   m_status = 0;
+  // Read aside, so that an item that fails anywhere registers none of its units.
+  foundation::CNamedUnitMap read;
   uint32_t token;
   bool listDone = false;
   for (;;) {
@@ -112,13 +114,15 @@ int16_t CUnitListRecord::Read(stream::CDrawingStream& stream) {
       continue;
     }
     if (!listDone && token == TOKEN_UNIT_LIST) {
-      if (!ReadCustomUnitList(stream, *m_units)) return 0;
+      if (!ReadCustomUnitList(stream, read)) return 0;
       continue;
     }
     // A closing marker without its opening one has nothing to pass over.
     if (stream::IsMarker(token) && !stream::IsOpeningMarker(token)) continue;
     stream::SkipToEndToken(stream, token);
   }
+  CopyUnits(read, *m_units);
+  m_units->SetModified(0);
   m_status = 1;
   return 1;
 }

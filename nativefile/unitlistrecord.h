@@ -50,7 +50,8 @@ class CUnitListRecord : public CListItem {
 
   [[nodiscard]] std::unique_ptr<CListItem> Clone() const override;
   // Tokens up to the list's end token, the list at its opening token, then on to the item's
-  // end token; the result is also the record's status.
+  // end token; the result is also the record's status. The units are added only when the
+  // whole item was read.
   [[nodiscard]] int16_t Read(stream::CDrawingStream& stream) override;
   // The opening token, the list, the end token and the item's end token.
   [[nodiscard]] int16_t Write(stream::CDrawingStream& stream) const override;
