@@ -16,6 +16,7 @@
 #include "app/messagedialog.h"
 #include "app/openfiledialog.h"
 #include "app/stylecommand.h"
+#include "app/viewmenubutton.h"
 #include "app/viewtransform.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
@@ -123,7 +124,7 @@ CGlobal<CNewCommand> g_newCommand;
 CGlobal<CCloseCommand> g_closeCommand;
 CGlobal<CCloseCommand> g_closeAllCommand;
 CGlobal<CZoomCommand> g_zoomCommand;
-CGlobal<CViewButtonForwarder> g_viewButton;
+CGlobal<CViewMenuButton> g_viewButton;
 CGlobal<CAboutCommand> g_aboutCommand;
 CGlobal<CAppDocumentHost> g_documentHost;
 
@@ -315,6 +316,10 @@ CHintLineWindow* GetHintLineWindow() {
 
 CHintBarPane* GetHintBarPane() {
   return g_hintBarPane.Get();
+}
+
+CViewMenuButton* GetViewMenuButton() {
+  return g_viewButton.Get();
 }
 
 CStyleCommand* GetStyleCommand() {

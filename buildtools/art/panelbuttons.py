@@ -1,6 +1,6 @@
 # Draws the strip of the main window's pane buttons: a 16-colour BMP of
 # 52 x 24 frames, a row per button (the toolbox's nine, then the tool pane's
-# seven) and a column per look: up, pressed, down, disabled, a spare copy of
+# seven, then the View button) and a column per look: up, pressed, down, disabled, a spare copy of
 # up, then the two frames of the hover animation.
 #
 #   python3 panelbuttons.py OUT.bmp
@@ -11,7 +11,7 @@ PALETTE = [(0,0,0),(128,0,0),(0,128,0),(128,128,0),(0,0,128),(128,0,128),(0,128,
 BLACK, NAVY, GREY, SILVER, WHITE = 0, 4, 8, 7, 15
 W, H = 52, 24
 LABELS = ['NEW', 'OPEN', 'SAVE', 'PRINT', 'CUT', 'COPY', 'PASTE', 'UNDO', 'REDO',
-          'PICK', 'TEXT', 'LINE', 'CURVE', 'BOX', 'OVAL', 'DIMS']
+          'PICK', 'TEXT', 'LINE', 'CURVE', 'BOX', 'OVAL', 'DIMS', 'VIEW']
 
 # 5 x 7 capitals, a string of five bits per line.
 FONT = {
