@@ -15,6 +15,7 @@
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
 #include "app/openfiledialog.h"
+#include "app/ribbons.h"
 #include "app/stylecommand.h"
 #include "app/viewmenubutton.h"
 #include "app/viewtransform.h"
@@ -243,6 +244,34 @@ void ConstructHelpAndHints(CExitTable& exits) {
   exits.Register(&DestroyHelpAndHints);
 }
 
+// Module 128: the ribbons and their selectors.
+struct ProgramRibbons {
+  CRibbonBody edit{RIBBONTPL_EDIT, RIBBON_EDIT, 10};
+  CRibbonBody draw{RIBBONTPL_DRAW, RIBBON_DRAW, 1025};
+  CRibbonBody text{RIBBONTPL_TEXT, RIBBON_TEXT, 10};
+  CStyleRibbon style;
+  CRibbonBody bitmap{RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888};
+  CRibbonBody pageManager{RIBBONTPL_PAGE_MANAGER, RIBBON_PAGE_MANAGER, 0};
+  CRibbon selectors[6] = {CRibbon(&edit), CRibbon(&draw),   CRibbon(&text),
+                          CRibbon(&style), CRibbon(&bitmap), CRibbon(&pageManager)};
+};
+constexpr CommandTarget kRibbonTargets[6] = {
+    CommandTarget::kEditRibbon,  CommandTarget::kDrawRibbon,   CommandTarget::kTextRibbon,
+    CommandTarget::kStyleRibbon, CommandTarget::kBitmapRibbon, CommandTarget::kPageManagerRibbon};
+CGlobal<ProgramRibbons> g_ribbons;
+
+void DestroyRibbons() {
+  for (CommandTarget t : kRibbonTargets) BindCommandTarget(t, nullptr);
+  g_ribbons.Destroy();
+}
+
+void ConstructRibbons(CExitTable& exits) {
+  ProgramRibbons& ribbons = g_ribbons.Construct();
+  for (size_t i = 0; i < std::size(kRibbonTargets); ++i)
+    BindCommandTarget(kRibbonTargets[i], &ribbons.selectors[i]);
+  exits.Register(&DestroyRibbons);
+}
+
 // Modules 122 to 127: the shared maps. Their storage is static and stays.
 void FillSpareMap(CExitTable&) {
   FillCommandMap(SharedMap::kSpare);
@@ -274,6 +303,7 @@ constexpr ModuleInitialiser kModules[] = {
     {125, "arrange command map", &FillArrangeMap},
     {126, "application command map", &FillAppMap},
     {127, "document command map", &FillDocumentMap},
+    {128, "ribbons", &ConstructRibbons},
     {188, "help and hints", &ConstructHelpAndHints},
 };
 
@@ -316,6 +346,14 @@ CHintLineWindow* GetHintLineWindow() {
 
 CHintBarPane* GetHintBarPane() {
   return g_hintBarPane.Get();
+}
+
+CRibbon* ProgramRibbon(uint16_t selectorId) {
+  ProgramRibbons* ribbons = g_ribbons.Get();
+  if (!ribbons) return nullptr;
+  for (CRibbon& selector : ribbons->selectors)
+    if (selector.Body()->SelectorId() == selectorId) return &selector;
+  return nullptr;
 }
 
 CViewMenuButton* GetViewMenuButton() {

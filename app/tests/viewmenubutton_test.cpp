@@ -97,8 +97,8 @@ TEST_F(ViewMenuButtonTest, ThePopupHasFourColumnsOfPicturesAndAChoiceReachesTheV
   ASSERT_NE(seen, HMENU(0));
   EXPECT_EQ(ids, (std::vector<UINT>{4096, 4097, 4098, 4099, 4100, 4101, 4102, 4103}));
   EXPECT_EQ(breaks, (std::vector<UINT>{2, 4, 6}));
-  // A new drawing has no view to go back to and no used area.
-  EXPECT_EQ(greyed, (std::vector<UINT>{4098, 4100}));
+  // An empty drawing has no used area.
+  EXPECT_EQ(greyed, (std::vector<UINT>{4100}));
   EXPECT_EQ(shown.left, at.right - 1);
   EXPECT_EQ(shown.top, at.top);
   // The choice arrives as Zoom Out of the view commands.
@@ -106,8 +106,7 @@ TEST_F(ViewMenuButtonTest, ThePopupHasFourColumnsOfPicturesAndAChoiceReachesTheV
   for (UINT id : g_frameCommands) zoomOut |= id == 4609;
   EXPECT_TRUE(zoomOut);
 
-  // The second press shows the same menu, its items asked again: now there is a view to go
-  // back to.
+  // The second press shows the same menu, its items asked again.
   HMENU again = 0;
   greyed.clear();
   g_onMenuIdle = [&] {

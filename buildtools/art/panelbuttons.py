@@ -1,6 +1,6 @@
 # Draws the strip of the main window's pane buttons: a 16-colour BMP of
 # 52 x 24 frames, a row per button (the toolbox's nine, then the tool pane's
-# seven, then the View button) and a column per look: up, pressed, down, disabled, a spare copy of
+# seven, then the View button and the ribbon selectors) and a column per look: up, pressed, down, disabled, a spare copy of
 # up, then the two frames of the hover animation.
 #
 #   python3 panelbuttons.py OUT.bmp
@@ -11,7 +11,8 @@ PALETTE = [(0,0,0),(128,0,0),(0,128,0),(128,128,0),(0,0,128),(128,0,128),(0,128,
 BLACK, NAVY, GREY, SILVER, WHITE = 0, 4, 8, 7, 15
 W, H = 52, 24
 LABELS = ['NEW', 'OPEN', 'SAVE', 'PRINT', 'CUT', 'COPY', 'PASTE', 'UNDO', 'REDO',
-          'PICK', 'TEXT', 'LINE', 'CURVE', 'BOX', 'OVAL', 'DIMS', 'VIEW']
+          'PICK', 'TEXT', 'LINE', 'CURVE', 'BOX', 'OVAL', 'DIMS', 'VIEW',
+          'EDIT', 'DRAW', 'TYPE', 'STYLE', 'BITMAP', 'PAGES']
 
 # 5 x 7 capitals, a string of five bits per line.
 FONT = {
@@ -20,6 +21,7 @@ FONT = {
     'C': ['01110', '10001', '10000', '10000', '10000', '10001', '01110'],
     'D': ['11110', '10001', '10001', '10001', '10001', '10001', '11110'],
     'E': ['11111', '10000', '10000', '11110', '10000', '10000', '11111'],
+    'G': ['01110', '10001', '10000', '10111', '10001', '10001', '01111'],
     'I': ['01110', '00100', '00100', '00100', '00100', '00100', '01110'],
     'K': ['10001', '10010', '10100', '11000', '10100', '10010', '10001'],
     'L': ['10000', '10000', '10000', '10000', '10000', '10000', '11111'],

@@ -7,6 +7,8 @@
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/ribbonarea.h"
+#include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
@@ -18,6 +20,7 @@
 #include "platform/testkit/testkit.h"
 #include "tools/dimensionribbon.h"
 #include "tools/programtools.h"
+#include "tools/reshaperibbon.h"
 
 namespace tools {
 namespace {
@@ -107,6 +110,31 @@ TEST_F(ProgramRibbonTest, TheRibbonChangesTheSelectedDimensionsOfTheDrawingWithU
   // The button takes the ribbon away again.
   Command(kDimensionRibbonCommand);
   EXPECT_EQ(ribbon->m_hWnd, HWND(0));
+}
+
+// The dimension ribbon and the reshape ribbon share the ribbon area with the others: whichever
+// comes sends the one there away.
+TEST_F(ProgramRibbonTest, TheDimensionAndReshapeRibbonsTakeTheRibbonAreaInTurn) {
+  auto* dimensions = dynamic_cast<CDimensionRibbon*>(
+      app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon));
+  ASSERT_NE(dimensions, nullptr);
+  app::CRibbonBody& edit = *app::ProgramRibbon(app::RIBBON_EDIT)->Body();
+  Command(app::RIBBON_EDIT);
+  ASSERT_TRUE(edit.IsShown());
+  Command(kDimensionRibbonCommand);
+  EXPECT_TRUE(IsWindow(dimensions->m_hWnd));
+  EXPECT_FALSE(IsWindow(edit.m_hWnd));
+  EXPECT_EQ(app::RibbonAreaOccupant(), dimensions);
+  Command(app::RIBBON_EDIT);
+  EXPECT_FALSE(IsWindow(dimensions->m_hWnd));
+  EXPECT_TRUE(edit.IsShown());
+  ASSERT_NE(GetReshapeRibbon(), nullptr);
+  ShowReshapeRibbon(true);
+  testkit::PumpMessages();
+  EXPECT_TRUE(IsWindow(GetReshapeRibbon()->m_hWnd));
+  EXPECT_FALSE(IsWindow(edit.m_hWnd));
+  ShowReshapeRibbon(false);
+  EXPECT_EQ(app::RibbonAreaOccupant(), nullptr);
 }
 
 }  // namespace
