@@ -27,6 +27,7 @@ class CFlyoutDialog;
 class CNewCommand;
 class COpenFileDialog;
 class CSaveAsFileDialog;
+class CFloatingPalette;
 class CStyleCommand;
 class CViewMenuButton;
 
@@ -99,6 +100,8 @@ COpenFileDialog* GetOpenFileDialog();
 CSaveAsFileDialog* GetSaveAsFileDialog();
 // File > New, whose counter numbers the untitled drawings.
 CNewCommand* GetNewCommand();
+// The floating palette of Display > Show Floating Palette.
+CFloatingPalette* GetFloatingPalette();
 // The View button of the toolbox pane.
 CViewMenuButton* GetViewMenuButton();
 // The Style menu's commands.

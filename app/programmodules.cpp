@@ -8,6 +8,7 @@
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
+#include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
@@ -272,6 +273,20 @@ void ConstructRibbons(CExitTable& exits) {
   exits.Register(&DestroyRibbons);
 }
 
+// Module 129: the floating palette of Display > Show Floating Palette.
+CGlobal<CFloatingPalette> g_floatingPalette;
+
+void DestroyFloatingPalette() {
+  if (CDisplayMenu* menu = g_displayMenu.Get()) menu->SetFloatingPalette(nullptr);
+  g_floatingPalette.Destroy();
+}
+
+void ConstructFloatingPalette(CExitTable& exits) {
+  CFloatingPalette& palette = g_floatingPalette.Construct();
+  if (CDisplayMenu* menu = g_displayMenu.Get()) menu->SetFloatingPalette(&palette);
+  exits.Register(&DestroyFloatingPalette);
+}
+
 // Modules 122 to 127: the shared maps. Their storage is static and stays.
 void FillSpareMap(CExitTable&) {
   FillCommandMap(SharedMap::kSpare);
@@ -304,6 +319,7 @@ constexpr ModuleInitialiser kModules[] = {
     {126, "application command map", &FillAppMap},
     {127, "document command map", &FillDocumentMap},
     {128, "ribbons", &ConstructRibbons},
+    {129, "floating palette", &ConstructFloatingPalette},
     {188, "help and hints", &ConstructHelpAndHints},
 };
 
@@ -346,6 +362,10 @@ CHintLineWindow* GetHintLineWindow() {
 
 CHintBarPane* GetHintBarPane() {
   return g_hintBarPane.Get();
+}
+
+CFloatingPalette* GetFloatingPalette() {
+  return g_floatingPalette.Get();
 }
 
 CRibbon* ProgramRibbon(uint16_t selectorId) {
