@@ -248,7 +248,7 @@ void ConstructHelpAndHints(CExitTable& exits) {
 // Module 128: the ribbons and their selectors.
 struct ProgramRibbons {
   CRibbonBody edit{RIBBONTPL_EDIT, RIBBON_EDIT, 10};
-  CRibbonBody draw{RIBBONTPL_DRAW, RIBBON_DRAW, 1025};
+  CDrawRibbon draw;
   CRibbonBody text{RIBBONTPL_TEXT, RIBBON_TEXT, 10};
   CStyleRibbon style;
   CRibbonBody bitmap{RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888};

@@ -175,4 +175,8 @@ CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {
   AddMember(kFillStatusGroup, &m_fillStatus, true);
 }
 
+CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {
+  for (uint16_t i = 0; i < 5; ++i) AddMember(uint16_t(1024 + i), &m_families[i], false);
+}
+
 }  // namespace app

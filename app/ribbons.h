@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/ribbonarea.h"
+#include "app/variantflyout.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
@@ -82,7 +83,7 @@ class CRibbonBody : public dialogs::CQmPaneDialog,
   uint16_t m_defaultTool;
   CRibbon* m_selector = nullptr;
   FrameForwarder m_forwarder;
-  framework::EventMapEntry m_map[6];
+  framework::EventMapEntry m_map[10];
   size_t m_members = 0;
   bool m_listening = false;
 };
@@ -118,6 +119,16 @@ class CStyleRibbon : public CRibbonBody {
 
  private:
   CFillStatusButton m_fillStatus;
+};
+
+// The Draw ribbon: the buttons of its five tool families run their variant flyouts.
+class CDrawRibbon : public CRibbonBody {
+ public:
+  CDrawRibbon();
+  CToolFamily& Family(size_t index) { return m_families[index]; }
+
+ private:
+  CToolFamily m_families[5] = {{1024, 206}, {1025, 207}, {1026, 208}, {1027, 209}, {1028, 210}};
 };
 
 // The program's ribbon of a selector id, null when it has none.

@@ -1,5 +1,6 @@
 #include "tools/programtools.h"
 
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tools/polygontool.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 
@@ -190,6 +192,8 @@ void RemoveProgramTools() {
   if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)
     app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
   tools.reset();
+  // The cursors the tools loaded go with them.
+  DestroyToolCursors();
 }
 
 }  // namespace tools
