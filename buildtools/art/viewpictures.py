@@ -4,10 +4,11 @@
 # greyed.
 #
 #   python3 viewpictures.py OUT.bmp
-import math, struct, sys
+import math, os, sys
 
-PALETTE = [(0,0,0),(128,0,0),(0,128,0),(128,128,0),(0,0,128),(128,0,128),(0,128,128),(192,192,192),
-           (128,128,128),(255,0,0),(0,255,0),(255,255,0),(0,0,255),(255,0,255),(0,255,255),(255,255,255)]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bmp16 import write_bmp16  # noqa: E402
+
 BLACK, NAVY, TEAL, SILVER, GREY, WHITE = 0, 4, 6, 7, 8, 15
 S = 26
 
@@ -102,17 +103,6 @@ def main(path):
         p = picture(i % 8, i >= 8)
         for y in range(S):
             img[y][i * S:(i + 1) * S] = p[y]
-    stride = ((width + 1) // 2 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        row = bytearray(stride)
-        for x in range(width):
-            row[x // 2] |= img[y][x] << (0 if x % 2 else 4)
-        data += row
-    pal = b''.join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
-    header = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 4, 0, len(data), 2835, 2835, 16, 0)
-    offset = 14 + 40 + len(pal)
-    with open(path, 'wb') as out:
-        out.write(b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + header + pal + data)
+    write_bmp16(path, img)
 
 main(sys.argv[1])
