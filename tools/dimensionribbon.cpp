@@ -82,6 +82,17 @@ CDimensionRibbon::CDimensionRibbon()
 
 CDimensionRibbon::~CDimensionRibbon() {
   StopListening();
+  app::LeftRibbonArea(this);
+}
+
+void CDimensionRibbon::LeaveRibbonArea() {
+  app::LeftRibbonArea(this);
+  HWND main = framework::GetMainWindow();
+  if (!m_hWnd) return;
+  if (!main || !QMDESTROYSUBDIALOG(main, kDimensionRibbonTemplate)) {
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
+  }
+  if (main) dialogs::RelayoutWindow(main);
 }
 
 int16_t CDimensionRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -91,10 +102,12 @@ int16_t CDimensionRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
       HWND main = framework::GetMainWindow();
       if (!main) return 0;
       if (m_hWnd) {
+        app::LeftRibbonArea(this);
         if (!QMDESTROYSUBDIALOG(main, kDimensionRibbonTemplate) && m_hWnd) ::DestroyWindow(m_hWnd);
       } else if (!dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender)) {
         return 0;
       } else {
+        app::EnterRibbonArea(this);
         ShowWindow(m_hWnd, SW_SHOW);
       }
       dialogs::RelayoutWindow(main);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ribbonarea.h"
 #include "chrome/unitdisplay.h"
 #include "dialogs/attrcontrols.h"
 #include "dialogs/qmdialog.h"
@@ -53,7 +54,7 @@ enum : uint8_t {
 // The entries of the decimals picker with the decimal separator given.
 std::string DecimalsEntryText(int16_t decimals, char separator);
 
-class CDimensionRibbon : public dialogs::CQmPaneDialog {
+class CDimensionRibbon : public dialogs::CQmPaneDialog, public app::CRibbonAreaOccupant {
  public:
   CDimensionRibbon();
   ~CDimensionRibbon() override;
@@ -73,6 +74,8 @@ class CDimensionRibbon : public dialogs::CQmPaneDialog {
                         framework::CEventTarget* target) override;
 
   void OnDimensionRibbonContextChanged(foundation::CStateContext* context);
+  // Another ribbon shows in the ribbon area: the pane goes.
+  void LeaveRibbonArea() override;
   void ApplyDimensionUnits(bool fromPicker);
 
   // The walks' steps.

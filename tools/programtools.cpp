@@ -1,5 +1,6 @@
 #include "tools/programtools.h"
 
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tools/polygontool.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 
@@ -200,6 +202,8 @@ void RemoveProgramTools() {
   if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)
     app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
   tools.reset();
+  // The cursors the tools loaded go with them.
+  DestroyToolCursors();
 }
 
 }  // namespace tools
