@@ -9,6 +9,7 @@
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "tools/alignpointtool.h"
+#include "tools/choicecommand.h"
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
@@ -173,12 +174,18 @@ void InstallProgramTools() {
   tool(1289, tools->freehand);
   tool(1290, tools->irregularPolygon);
   for (uint16_t choice : {POLYGON_TO_CORNER, POLYGON_TO_SIDE, POLYGON_SINGLE_SIDE}) {
-    bind(choice, std::make_unique<CPolygonChoiceCommand>(&tools->polygon, choice));
+    CPolygonTool* polygon = &tools->polygon;
+    bind(choice, std::make_unique<CToolChoiceCommand>(
+                     polygon, [polygon, choice] { polygon->SetChoice(choice); },
+                     [polygon, choice] { return polygon->Choice() == choice; }));
   }
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
+    CDimensionTool* dimension = &tools->dimension;
     bind(static_cast<uint16_t>(5119 + kind),
-         std::make_unique<CDimensionKindCommand>(&tools->dimension, kind));
+         std::make_unique<CToolChoiceCommand>(
+             dimension, [dimension, kind] { dimension->SetOptionValue(kind); },
+             [dimension, kind] { return DimensionKindOfOption(dimension->OptionValue()) == kind; }));
   }
   // Without one selected shape to refer to, the two adjusted lines give way to the Line.
   tools->parallelLine.SetFallbackTool(&tools->line);
