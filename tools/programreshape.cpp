@@ -18,6 +18,7 @@ struct ReshapeTools {
   CPointEditTool add{CMD_ADD_POINT};
   CPointEditTool remove{CMD_REMOVE_POINT};
   CPointEditTool slice{CMD_SLICE};
+  CEllipseReshapeTool ellipse;
   CRectangleReshapeTool rectangle;
   CToolChooser pointChooser;
   CToolChooser curveChooser;
@@ -36,7 +37,9 @@ void InstallReshapeTools() {
   if (family) return;
   family = std::make_unique<ReshapeTools>();
   ReshapeTools& t = *family;
-  // A simple rectangle is reshaped by its rounding, anything else by its points.
+  // A simple ellipse is reshaped by its arc, a rectangle by its rounding, anything else by
+  // its points.
+  t.pointChooser.AddCandidate(40, &t.ellipse);
   t.pointChooser.AddCandidate(42, &t.rectangle);
   t.pointChooser.AddCandidate(43, &t.point);
   t.curveChooser.AddCandidate(43, &t.curve);

@@ -4,6 +4,7 @@
 
 #include "app/editcommands.h"
 #include "document/groupsymbol.h"
+#include "document/ellipseshape.h"
 #include "document/rectshape.h"
 #include "document/selection.h"
 #include "document/symbol.h"
@@ -69,7 +70,7 @@ int16_t EllipseRibbonState(int16_t kind) {
   }
 }
 
-// --- Rectangle Reshape -------------------------------------------------------------------
+// --- The shape reshape tools ------------------------------------------------------------
 
 namespace {
 
@@ -84,69 +85,54 @@ CFeedback Probe(PointL point) {
 
 }  // namespace
 
-CRectangleReshapeTool::CRectangleReshapeTool() = default;
+CShapeReshapeTool::~CShapeReshapeTool() = default;
 
-CRectangleReshapeTool::~CRectangleReshapeTool() = default;
-
-int16_t CRectangleReshapeTool::IsAvailable() const {
-  const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
-  return view && IsSingleRectangleForReshape(&view->selection) ? 1 : 0;
-}
-
-void CRectangleReshapeTool::Activate(HWND window) {
-  ApplyModeHints(MODE_RECTANGLE_RESHAPE);
-  SelectTool(this, window);
-  framework::SetModeText(&framework::GetStatusLine(), MODE_RECTANGLE_RESHAPE);
-}
-
-bool CRectangleReshapeTool::TakeUpRectangle() {
-  const document::CSelection* selection = SelectionOf(this);
-  if (!selection || !IsSingleRectangleForReshape(selection)) return false;
-  const document::CSymbol* symbol = document::GetFirst(*selection);
-  const auto* rect = static_cast<const document::CRectShape*>(document::GetShapeOfShapeSymbol(symbol));
-  m_symbol.Share(symbol);
-  m_rect = rect->Rect();
-  m_rounding = rect->Rounding();
-  m_marker = RoundingMarker(m_rect, m_rounding);
-  return true;
-}
-
-PointL CRectangleReshapeTool::ToShape(PointL point) const {
-  const document::CSymbol* symbol = m_symbol.Get();
-  if (symbol) geometry::TransformPointsInverse(&point, 1, symbol->GetTransform().matrix);
+PointL CShapeReshapeTool::ToShape(PointL point) const {
+  if (const document::CSymbol* symbol = m_symbol.Get()) {
+    geometry::TransformPointsInverse(&point, 1, symbol->GetTransform().matrix);
+  }
   return point;
 }
 
-void CRectangleReshapeTool::ShowMarker() {
+void CShapeReshapeTool::ShowMarkers() {
   graphics::CMarkList& marks = framework::GlobalMarkList();
   framework::CToolView* view = View();
   graphics::CMarkListGuard guard(marks, view ? view->context : nullptr, 1);
   marks.Clear();
   marks.SetFlags(static_cast<uint16_t>(marks.Flags() | graphics::MARKLIST_CHANGED |
                                        framework::MARKLIST_TOOL_SHOWN));
-  if (!m_symbol.Get()) return;
-  PointL at = m_marker;
-  geometry::TransformPoints(&at, 1, m_symbol.Get()->GetTransform().matrix);
-  (void)marks.InsertAfter(-1, 2, &at, 1);
+  const document::CSymbol* symbol = m_symbol.Get();
+  if (!symbol) return;
+  for (int16_t i = 0; i < MarkerCount(); ++i) {
+    PointL at = MarkerAt(i);
+    geometry::TransformPoints(&at, 1, symbol->GetTransform().matrix);
+    (void)marks.InsertAfter(int32_t(marks.Count()) - 1, 2, &at, 1);
+  }
 }
 
-void CRectangleReshapeTool::Attach() {
+void CShapeReshapeTool::Attach() {
   CTool::Attach();
-  if (!TakeUpRectangle()) {
+  const document::CSelection* selection = SelectionOf(this);
+  const document::CSymbol* symbol =
+      selection && document::CountSelected(*selection) == 1 ? document::GetFirst(*selection)
+                                                            : nullptr;
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
+  if (!shape || !IsAvailable() || !TakeUp(*shape)) {
     if (View()) View()->RestoreDefaultTool();
     return;
   }
+  m_symbol.Share(symbol);
   // What the tool commits until it goes undoes as one step; a group without a record is
   // dropped when it closes.
   if (document::CUndoManager* history = document::GetActiveHistory()) {
     history->BeginUndoGroup();
     m_groupOpen = true;
   }
-  ShowMarker();
+  ShowMarkers();
 }
 
-void CRectangleReshapeTool::Detach() {
-  if (m_dragging) OnCancel();
+void CShapeReshapeTool::Detach() {
+  if (m_grabbed >= 0) OnCancel();
   if (m_groupOpen) {
     m_groupOpen = false;
     if (document::CUndoManager* history = document::GetActiveHistory()) {
@@ -163,7 +149,7 @@ void CRectangleReshapeTool::Detach() {
   CTool::Detach();
 }
 
-void CRectangleReshapeTool::DrawFeedback() {
+void CShapeReshapeTool::DrawFeedback() {
   framework::CToolView* view = View();
   graphics::CRenderContext* ctx = view ? view->context : nullptr;
   const document::CSymbol* symbol = m_symbol.Get();
@@ -172,66 +158,62 @@ void CRectangleReshapeTool::DrawFeedback() {
   const geometry::TransformRecord& transform = symbol->GetTransform();
   const bool pushed = !geometry::IsIdentityTransformRecord(transform);
   if (pushed && !ctx->PushTransformRecord(transform)) return;
-  const int32_t rounding = RoundingFromMarker(m_rect, m_marker);
-  if (rounding != 0) {
-    ctx->DrawRoundRect(m_rect, rounding, rounding);
-  } else {
-    ctx->DrawRectangle(m_rect);
-  }
+  DrawShapeFeedback(*ctx);
   if (pushed) ctx->PopTransform();
 }
 
-void CRectangleReshapeTool::OnDrag(int16_t phase) {
+void CShapeReshapeTool::OnDrag(int16_t phase) {
   framework::DragState& drag = GetDragState();
   switch (phase) {
     case framework::DRAG_BEGIN: {
       drag.origin = drag.current = drag.tracked;
-      PointL at = m_marker;
-      if (m_symbol.Get()) geometry::TransformPoints(&at, 1, m_symbol.Get()->GetTransform().matrix);
-      m_dragging = m_symbol.Get() && IsPointOnMark(drag.origin, Probe(at));
-      if (!m_dragging) break;
-      m_pressMarker = m_marker;
-      DrawFeedback();
+      m_grabbed = -1;
+      const document::CSymbol* symbol = m_symbol.Get();
+      for (int16_t i = 0; symbol && i < MarkerCount() && m_grabbed < 0; ++i) {
+        PointL at = MarkerAt(i);
+        geometry::TransformPoints(&at, 1, symbol->GetTransform().matrix);
+        if (IsPointOnMark(drag.origin, Probe(at))) m_grabbed = i;
+      }
+      if (m_grabbed >= 0) DrawFeedback();
       break;
     }
-    case framework::DRAG_MOVE: {
-      if (!m_dragging || drag.tracked == drag.current) break;
+    case framework::DRAG_MOVE:
+      if (m_grabbed < 0 || drag.tracked == drag.current) break;
       DrawFeedback();
       drag.current = drag.tracked;
-      m_marker = ToShape(drag.current);
+      MoveMarker(m_grabbed, ToShape(drag.current));
       DrawFeedback();
       break;
-    }
     case framework::DRAG_END: {
-      if (!m_dragging) break;
+      if (m_grabbed < 0) break;
       DrawFeedback();
-      m_dragging = false;
-      const int32_t rounding = RoundingFromMarker(m_rect, m_marker);
       document::CSelection* selection = SelectionOf(this);
-      if (rounding != m_rounding && selection) {
-        auto* shape = foundation::TryNewShared<document::CRectShape>(m_rect, rounding);
-        foundation::SharedRef<document::CShape> held(shape);
-        if (shape) {
-          framework::CToolView* view = View();
-          document::CSelection* handle = view->SuspendSelectionMarks();
-          app::RecordUndoBySymbolState(*selection, document::UNDO_RESHAPE);
-          document::EnumSelection(
-              [&](document::CSelection& walked, const document::CSymbol*) -> int16_t {
-                document::CSymbol* own = document::ReplaceCurrentSymbol(walked);
-                if (!own) return 0;
-                document::SetSymbolShape(own, shape);
-                return 1;
-              },
-              *selection);
-          selection->Commit();
-          view->InvalidateChangedArea(selection->TakeRepaintArea(), 0);
-          view->ResumeSelectionMarks(handle);
-          m_rounding = rounding;
-          m_symbol.Share(document::GetFirst(*selection));
+      foundation::SharedRef<document::CShape> shape(BuildShape());
+      m_grabbed = -1;
+      if (shape && selection && View()) {
+        framework::CToolView* view = View();
+        document::CSelection* handle = view->SuspendSelectionMarks();
+        app::RecordUndoBySymbolState(*selection, document::UNDO_RESHAPE);
+        document::CShape* built = shape.Mutable();
+        document::EnumSelection(
+            [&](document::CSelection& walked, const document::CSymbol*) -> int16_t {
+              document::CSymbol* own = document::ReplaceCurrentSymbol(walked);
+              if (!own) return 0;
+              document::SetSymbolShape(own, built);
+              return 1;
+            },
+            *selection);
+        selection->Commit();
+        view->InvalidateChangedArea(selection->TakeRepaintArea(), 0);
+        view->ResumeSelectionMarks(handle);
+        m_symbol.Share(document::GetFirst(*selection));
+        if (const document::CShape* now = document::GetShapeOfShapeSymbol(m_symbol.Get())) {
+          TakeUp(*now);
         }
+      } else {
+        Restore();
       }
-      m_marker = RoundingMarker(m_rect, m_rounding);
-      ShowMarker();
+      ShowMarkers();
       break;
     }
     default:
@@ -240,22 +222,185 @@ void CRectangleReshapeTool::OnDrag(int16_t phase) {
   CTool::OnDrag(phase);
 }
 
-void CRectangleReshapeTool::OnCancel() {
-  if (!m_dragging) {
+void CShapeReshapeTool::OnCancel() {
+  if (m_grabbed < 0) {
     if (View()) View()->RestoreDefaultTool();
     return;
   }
   DrawFeedback();
-  m_dragging = false;
-  m_marker = m_pressMarker;
+  m_grabbed = -1;
+  Restore();
 }
 
-void CRectangleReshapeTool::OnDoubleClick() {
+void CShapeReshapeTool::OnDoubleClick() {
   if (View()) View()->RestoreDefaultTool();
 }
 
-void CRectangleReshapeTool::OnViewRepaint(framework::CToolView* view) {
-  if (view == View() && m_dragging) DrawFeedback();
+void CShapeReshapeTool::OnViewRepaint(framework::CToolView* view) {
+  if (view == View() && m_grabbed >= 0) DrawFeedback();
+}
+
+// --- Rectangle Reshape --------------------------------------------------------------------
+
+int16_t CRectangleReshapeTool::IsAvailable() const {
+  const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
+  return view && IsSingleRectangleForReshape(&view->selection) ? 1 : 0;
+}
+
+void CRectangleReshapeTool::Activate(HWND window) {
+  ApplyModeHints(MODE_RECTANGLE_RESHAPE);
+  SelectTool(this, window);
+  framework::SetModeText(&framework::GetStatusLine(), MODE_RECTANGLE_RESHAPE);
+}
+
+bool CRectangleReshapeTool::TakeUp(const document::CShape& shape) {
+  if (shape.ShapeType() != document::SHAPE_RECT) return false;
+  const auto& rect = static_cast<const document::CRectShape&>(shape);
+  m_rect = rect.Rect();
+  m_rounding = rect.Rounding();
+  m_marker = RoundingMarker(m_rect, m_rounding);
+  return true;
+}
+
+void CRectangleReshapeTool::DrawShapeFeedback(graphics::CRenderContext& ctx) {
+  const int32_t rounding = RoundingFromMarker(m_rect, m_marker);
+  if (rounding != 0) {
+    ctx.DrawRoundRect(m_rect, rounding, rounding);
+  } else {
+    ctx.DrawRectangle(m_rect);
+  }
+}
+
+document::CShape* CRectangleReshapeTool::BuildShape() {
+  const int32_t rounding = RoundingFromMarker(m_rect, m_marker);
+  if (rounding == m_rounding) return nullptr;
+  return foundation::TryNewShared<document::CRectShape>(m_rect, rounding);
+}
+
+// --- Ellipse Reshape ----------------------------------------------------------------------
+
+namespace {
+
+PointL OnOutline(const BoundsL& rect, PointL toward) {
+  const PointL c = {static_cast<int32_t>((int64_t{rect.left} + rect.right) / 2),
+                    static_cast<int32_t>((int64_t{rect.top} + rect.bottom) / 2)};
+  const int32_t hw = static_cast<int32_t>((int64_t{rect.right} - rect.left) / 2);
+  const int32_t hh = static_cast<int32_t>((int64_t{rect.bottom} - rect.top) / 2);
+  const int16_t a = geometry::VectorAngle(geometry::ClampToLong(int64_t{toward.x} - c.x),
+                                          geometry::ClampToLong(int64_t{toward.y} - c.y), hw, hh);
+  return {geometry::ClampToLong(int64_t{c.x} + geometry::MulCos(a, hw)),
+          geometry::ClampToLong(int64_t{c.y} + geometry::MulSin(a, hh))};
+}
+
+void PublishEllipseState(int16_t kind) {
+  CReshapeRibbonState& ribbon = ReshapeRibbonState();
+  const int16_t state = EllipseRibbonState(kind);
+  if (ribbon.shapeState == state) return;
+  ribbon.shapeState = state;
+  ribbon.NotifyChange(nullptr);
+}
+
+}  // namespace
+
+int16_t CEllipseReshapeTool::IsAvailable() const {
+  const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
+  return view && IsSingleEllipseForReshape(&view->selection) ? 1 : 0;
+}
+
+void CEllipseReshapeTool::Activate(HWND window) {
+  ApplyModeHints(MODE_ELLIPSE_RESHAPE);
+  SelectTool(this, window);
+  framework::SetModeText(&framework::GetStatusLine(), MODE_ELLIPSE_RESHAPE);
+}
+
+bool CEllipseReshapeTool::TakeUp(const document::CShape& shape) {
+  if (shape.ShapeType() != document::SHAPE_ELLIPSE) return false;
+  const auto& ellipse = static_cast<const document::CEllipseShape&>(shape);
+  m_rect = ellipse.Rect();
+  switch (ellipse.ArcKind()) {
+    case document::ARC_FULL:
+      m_kind = ELLIPSE_WHOLE;
+      m_markers[0] = m_markers[1] = {ellipse.Start().x, ellipse.Start().y};
+      break;
+    case document::ARC_OPEN_REVERSED:
+      // The reversed arc is the same arc from its other end.
+      m_kind = ELLIPSE_ARC;
+      m_markers[0] = ellipse.End();
+      m_markers[1] = ellipse.Start();
+      break;
+    case document::ARC_PIE:
+      m_kind = ELLIPSE_PIE;
+      m_markers[0] = ellipse.Start();
+      m_markers[1] = ellipse.End();
+      break;
+    default:
+      m_kind = ELLIPSE_ARC;
+      m_markers[0] = ellipse.Start();
+      m_markers[1] = ellipse.End();
+      break;
+  }
+  m_dragging = false;
+  PublishEllipseState(m_kind);
+  return true;
+}
+
+PointL CEllipseReshapeTool::OutlineMarker(int16_t index) const {
+  if (m_kind == ELLIPSE_WHOLE) {
+    return {static_cast<int32_t>((int64_t{m_rect.left} + m_rect.right) / 2), m_rect.top};
+  }
+  return OnOutline(m_rect, m_markers[index == 0 ? 0 : 1]);
+}
+
+PointL CEllipseReshapeTool::MarkerAt(int16_t index) const {
+  return OutlineMarker(index);
+}
+
+int16_t CEllipseReshapeTool::KindAt(PointL point, PointL markers[2]) const {
+  markers[0] = OutlineMarker(0);
+  markers[1] = m_kind == ELLIPSE_WHOLE ? markers[0] : OutlineMarker(1);
+  return EllipseKindFromMarkers(m_rect, markers, Grabbed() == 0 ? 1 : 2, point);
+}
+
+void CEllipseReshapeTool::MoveMarker(int16_t, PointL point) {
+  m_dragged = point;
+  m_dragging = true;
+  PointL markers[2];
+  PublishEllipseState(KindAt(point, markers));
+}
+
+void CEllipseReshapeTool::DrawShapeFeedback(graphics::CRenderContext& ctx) {
+  if (!m_dragging) {
+    ctx.DrawEllipse(m_rect);
+    return;
+  }
+  PointL markers[2];
+  const int16_t kind = KindAt(m_dragged, markers);
+  if (kind == ELLIPSE_WHOLE) {
+    ctx.DrawEllipse(m_rect);
+  } else {
+    ctx.DrawArc(m_rect, OnOutline(m_rect, markers[0]), OnOutline(m_rect, markers[1]),
+                0, kind == ELLIPSE_PIE ? 1 : 0);
+  }
+}
+
+document::CShape* CEllipseReshapeTool::BuildShape() {
+  if (!m_dragging) return nullptr;
+  PointL markers[2];
+  const int16_t kind = KindAt(m_dragged, markers);
+  m_dragging = false;
+  if (kind == ELLIPSE_WHOLE) {
+    if (m_kind == ELLIPSE_WHOLE) return nullptr;
+    return foundation::TryNewShared<document::CEllipseShape>(m_rect);
+  }
+  const PointL start = OnOutline(m_rect, markers[0]), end = OnOutline(m_rect, markers[1]);
+  if (start == end) return nullptr;
+  return foundation::TryNewShared<document::CEllipseShape>(
+      m_rect, start, end, kind == ELLIPSE_PIE ? document::ARC_PIE : document::ARC_OPEN);
+}
+
+void CEllipseReshapeTool::Restore() {
+  m_dragging = false;
+  PublishEllipseState(m_kind);
 }
 
 }  // namespace tools

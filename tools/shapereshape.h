@@ -11,8 +11,13 @@
 #include "tools/tool.h"
 
 namespace document {
+class CShape;
 class CSymbol;
-}
+}  // namespace document
+
+namespace graphics {
+class CRenderContext;
+}  // namespace graphics
 
 namespace tools {
 
@@ -39,14 +44,14 @@ int16_t EllipseKindFromMarkers(const geometry::BoundsL& rect, geometry::PointL m
 // The reshape ribbon's state of an ellipse kind: 50 whole, 51 pie, 52 arc.
 int16_t EllipseRibbonState(int16_t kind);
 
-class CRectangleReshapeTool : public CTool {
+// What the shape reshape tools share: attached to one selected shape symbol under a simple
+// matrix, they keep one undo group open; a press on one of their markers drags it (the
+// feedback in XOR), the release gives the symbol a new shape as an undo step in that group
+// (nothing when the shape would not change), Escape during a drag puts the marker back.
+class CShapeReshapeTool : public CTool {
  public:
-  CRectangleReshapeTool();
-  ~CRectangleReshapeTool() override;
+  ~CShapeReshapeTool() override;
 
-  // One selected shape symbol whose shape is a rectangle under a simple matrix.
-  int16_t IsAvailable() const override;
-  void Activate(HWND window) override;
   void Attach() override;
   void Detach() override;
   void OnDrag(int16_t phase) override;
@@ -54,26 +59,90 @@ class CRectangleReshapeTool : public CTool {
   void OnDoubleClick() override;
   void OnViewRepaint(framework::CToolView* view) override;
 
+ protected:
+  // Takes up the selected symbol's shape; false when the tool cannot reshape it.
+  virtual bool TakeUp(const document::CShape& shape) = 0;
+  // The markers, in the symbol's own coordinates.
+  virtual int16_t MarkerCount() const = 0;
+  virtual geometry::PointL MarkerAt(int16_t index) const = 0;
+  // The grabbed marker follows the point (the symbol's coordinates).
+  virtual void MoveMarker(int16_t index, geometry::PointL point) = 0;
+  virtual void DrawShapeFeedback(graphics::CRenderContext& ctx) = 0;
+  // The shape the markers give; null when it is the symbol's as it stands.
+  virtual document::CShape* BuildShape() = 0;
+  // Between drags: the markers from the shape that the symbol now has.
+  virtual void Restore() = 0;
+  const document::CSymbol* Symbol() const { return m_symbol.Get(); }
+  int16_t Grabbed() const { return m_grabbed; }
+
+ private:
+  void ShowMarkers();
+  void DrawFeedback();
+  geometry::PointL ToShape(geometry::PointL point) const;
+
+  foundation::SharedRef<document::CSymbol> m_symbol;
+  int16_t m_grabbed = -1;
+  bool m_groupOpen = false;
+};
+
+class CRectangleReshapeTool : public CShapeReshapeTool {
+ public:
+  // One selected shape symbol whose shape is a rectangle under a simple matrix.
+  int16_t IsAvailable() const override;
+  void Activate(HWND window) override;
+
   // The rectangle and the marker, in the symbol's own coordinates.
   const geometry::BoundsL& Rect() const { return m_rect; }
   geometry::PointL Marker() const { return m_marker; }
   int32_t Rounding() const { return m_rounding; }
 
- private:
-  bool TakeUpRectangle();
-  void ShowMarker();
-  void DrawFeedback();
-  // The document point in the symbol's coordinates.
-  geometry::PointL ToShape(geometry::PointL point) const;
+ protected:
+  bool TakeUp(const document::CShape& shape) override;
+  int16_t MarkerCount() const override { return 1; }
+  geometry::PointL MarkerAt(int16_t) const override { return m_marker; }
+  void MoveMarker(int16_t, geometry::PointL point) override { m_marker = point; }
+  void DrawShapeFeedback(graphics::CRenderContext& ctx) override;
+  document::CShape* BuildShape() override;
+  void Restore() override { m_marker = RoundingMarker(m_rect, m_rounding); }
 
-  foundation::SharedRef<document::CSymbol> m_symbol;
+ private:
   geometry::BoundsL m_rect = {0, 0, 0, 0};
   geometry::PointL m_marker = {0, 0};
-  geometry::PointL m_pressMarker = {0, 0};
   int32_t m_rounding = 0;
-  int32_t m_drawnRounding = -1;
+};
+
+inline constexpr uint16_t MODE_ELLIPSE_RESHAPE = 5643;
+
+// Ellipse Reshape: two markers on the outline give the start and end of an arc or a pie; a
+// marker dragged onto the other makes the whole ellipse again.
+class CEllipseReshapeTool : public CShapeReshapeTool {
+ public:
+  // One selected shape symbol whose shape is an ellipse under a simple matrix.
+  int16_t IsAvailable() const override;
+  void Activate(HWND window) override;
+
+  const geometry::BoundsL& Rect() const { return m_rect; }
+  int16_t Kind() const { return m_kind; }
+  // The markers as they sit on the outline (one for the whole ellipse).
+  geometry::PointL OutlineMarker(int16_t index) const;
+
+ protected:
+  bool TakeUp(const document::CShape& shape) override;
+  int16_t MarkerCount() const override { return m_kind == ELLIPSE_WHOLE ? 1 : 2; }
+  geometry::PointL MarkerAt(int16_t index) const override;
+  void MoveMarker(int16_t index, geometry::PointL point) override;
+  void DrawShapeFeedback(graphics::CRenderContext& ctx) override;
+  document::CShape* BuildShape() override;
+  void Restore() override;
+
+ private:
+  // The kind the markers give with the grabbed one at the point, into the ribbon's state.
+  int16_t KindAt(geometry::PointL point, geometry::PointL markers[2]) const;
+  geometry::BoundsL m_rect = {0, 0, 0, 0};
+  geometry::PointL m_markers[2] = {{0, 0}, {0, 0}};
+  geometry::PointL m_dragged = {0, 0};
+  int16_t m_kind = ELLIPSE_WHOLE;
   bool m_dragging = false;
-  bool m_groupOpen = false;
 };
 
 }  // namespace tools

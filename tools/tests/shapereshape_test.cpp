@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document/ellipseshape.h"
 #include "document/rectshape.h"
+#include "tools/reshapetools.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
 #include "tools/tests/creationviewfixture.h"
@@ -136,6 +138,59 @@ TEST_F(RectangleReshape, EscapeDuringADragAndADragBesideTheMarkerChangeNothing) 
   DragMarker({150, 100}, {170, 120});
   EXPECT_EQ(SelectedRect()->Rounding(), 40);
   view.SetTool(&m_idle, 0);
+  EXPECT_EQ(m_history.Current(), added);
+}
+
+class EllipseReshape : public testing::CreationViewTest {
+ protected:
+  const document::CEllipseShape* SelectedEllipse() {
+    return dynamic_cast<const document::CEllipseShape*>(MadeShape());
+  }
+  void DragMarker(PointL from, PointL to) {
+    Move(from.x + 30, from.y + 30);
+    Move(from.x, from.y);
+    DragFrom(from, to);
+    Wait(GetDoubleClickTime() + 10);
+  }
+  CEllipseReshapeTool m_tool;
+  framework::CToolBase m_other;
+  framework::CToolBase m_idle;
+};
+
+TEST_F(EllipseReshape, ItsMarkersMakeAPieAnArcAndTheWholeEllipseAgain) {
+  auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CEllipseShape>(BoundsL{20, 20, 220, 140}));
+  foundation::SharedRef<document::CSymbol> held(symbol);
+  view.SetTool(&m_other, 0);
+  ASSERT_EQ(ApplyOperationToOne(&m_other, symbol, kUndoAddTextId, 1), 1);
+  const document::CUndoRecord* added = m_history.Current();
+  view.SetTool(&m_tool, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_ELLIPSE_RESHAPE);
+  EXPECT_EQ(ReshapeRibbonState().shapeState, 50);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 1);
+  EXPECT_EQ(m_tool.OutlineMarker(0), (PointL{120, 20}));
+  // The top marker dragged inside: a pie from there round to the top.
+  DragMarker({120, 20}, {180, 80});
+  ASSERT_NE(SelectedEllipse(), nullptr);
+  EXPECT_EQ(SelectedEllipse()->ArcKind(), document::ARC_PIE);
+  EXPECT_EQ(m_tool.Kind(), ELLIPSE_PIE);
+  EXPECT_EQ(ReshapeRibbonState().shapeState, 51);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 2);
+  // A marker dragged outside: an arc.
+  const PointL second = m_tool.OutlineMarker(1);
+  DragMarker(second, {second.x + 10, second.y - 80});
+  EXPECT_EQ(SelectedEllipse()->ArcKind(), document::ARC_OPEN);
+  EXPECT_EQ(ReshapeRibbonState().shapeState, 52);
+  // Onto the other marker: the whole ellipse.
+  const PointL first = m_tool.OutlineMarker(0), other = m_tool.OutlineMarker(1);
+  DragMarker(first, other);
+  EXPECT_EQ(SelectedEllipse()->ArcKind(), document::ARC_FULL);
+  EXPECT_EQ(ReshapeRibbonState().shapeState, 50);
+  EXPECT_EQ(SelectedEllipse()->Rect(), (BoundsL{20, 20, 220, 140}));
+  // The reshape undoes as one step.
+  view.SetTool(&m_idle, 0);
+  ASSERT_EQ(m_history.Undo(), 1);
   EXPECT_EQ(m_history.Current(), added);
 }
 
