@@ -15,6 +15,7 @@
 #include "tools/dimensiontool.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
+#include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
 
@@ -45,6 +46,7 @@ struct ProgramTools {
   CJointedLineTool irregularPolygon{true};
   CPolygonTool polygon;
   CDimensionTool dimension;
+  CDimensionReshapeTool dimensionReshape;
   CDimensionRibbon dimensionRibbon;
   // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
   // Choose Point, the text along a curve.
@@ -62,8 +64,9 @@ std::unique_ptr<ProgramTools>& Tools() {
 
 // The buttons of the ribbons' tool groups that these tools stand for.
 using GroupMember = std::pair<uint16_t, framework::CToolBase*>;
-std::array<GroupMember, 26> GroupMembers(ProgramTools& t) {
-  return {{{5120, &t.dimension},
+std::array<GroupMember, 27> GroupMembers(ProgramTools& t) {
+  return {{{5123, &t.dimensionReshape},
+           {5120, &t.dimension},
            {5121, &t.dimension},
            {5122, &t.dimension},
            {1280, &t.line},
@@ -93,7 +96,7 @@ std::array<GroupMember, 26> GroupMembers(ProgramTools& t) {
 
 // Writes the tools into the entries of their commands in every tool group (or, with set
 // clear, takes them out of the entries that still hold them).
-void SetGroupTools(const std::array<GroupMember, 26>& members, bool set) {
+void SetGroupTools(const std::array<GroupMember, 27>& members, bool set) {
   for (int16_t group = 1; group <= dialogs::kToolGroupCount; ++group) {
     dialogs::ToolGroupEntry* table = dialogs::ToolGroupTable(group);
     for (int16_t i = 0; table && table[i].command; ++i) {
@@ -179,6 +182,7 @@ void InstallProgramTools() {
                      polygon, [polygon, choice] { polygon->SetChoice(choice); },
                      [polygon, choice] { return polygon->Choice() == choice; }));
   }
+  tool(5123, tools->dimensionReshape);
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     CDimensionTool* dimension = &tools->dimension;

@@ -4,6 +4,7 @@
 
 #include "app/editcommands.h"
 #include "document/groupsymbol.h"
+#include "document/dimension.h"
 #include "document/ellipseshape.h"
 #include "document/rectshape.h"
 #include "document/selection.h"
@@ -116,8 +117,7 @@ void CShapeReshapeTool::Attach() {
   const document::CSymbol* symbol =
       selection && document::CountSelected(*selection) == 1 ? document::GetFirst(*selection)
                                                             : nullptr;
-  const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
-  if (!shape || !IsAvailable() || !TakeUp(*shape)) {
+  if (!symbol || !IsAvailable() || !TakeUpSymbol(*symbol)) {
     if (View()) View()->RestoreDefaultTool();
     return;
   }
@@ -188,18 +188,17 @@ void CShapeReshapeTool::OnDrag(int16_t phase) {
       if (m_grabbed < 0) break;
       DrawFeedback();
       document::CSelection* selection = SelectionOf(this);
-      foundation::SharedRef<document::CShape> shape(BuildShape());
+      const bool change = PrepareChange();
       m_grabbed = -1;
-      if (shape && selection && View()) {
+      if (change && selection && View()) {
         framework::CToolView* view = View();
         document::CSelection* handle = view->SuspendSelectionMarks();
         app::RecordUndoBySymbolState(*selection, document::UNDO_RESHAPE);
-        document::CShape* built = shape.Mutable();
         document::EnumSelection(
             [&](document::CSelection& walked, const document::CSymbol*) -> int16_t {
               document::CSymbol* own = document::ReplaceCurrentSymbol(walked);
               if (!own) return 0;
-              document::SetSymbolShape(own, built);
+              ApplyChange(*own);
               return 1;
             },
             *selection);
@@ -207,9 +206,7 @@ void CShapeReshapeTool::OnDrag(int16_t phase) {
         view->InvalidateChangedArea(selection->TakeRepaintArea(), 0);
         view->ResumeSelectionMarks(handle);
         m_symbol.Share(document::GetFirst(*selection));
-        if (const document::CShape* now = document::GetShapeOfShapeSymbol(m_symbol.Get())) {
-          TakeUp(*now);
-        }
+        if (m_symbol.Get()) TakeUpSymbol(*m_symbol.Get());
       } else {
         Restore();
       }
@@ -238,6 +235,21 @@ void CShapeReshapeTool::OnDoubleClick() {
 
 void CShapeReshapeTool::OnViewRepaint(framework::CToolView* view) {
   if (view == View() && m_grabbed >= 0) DrawFeedback();
+}
+
+bool CShapeSymbolReshapeTool::TakeUpSymbol(const document::CSymbol& symbol) {
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(&symbol);
+  return shape && TakeUp(*shape);
+}
+
+bool CShapeSymbolReshapeTool::PrepareChange() {
+  m_built.Set(BuildShape());
+  return m_built.Get() != nullptr;
+}
+
+void CShapeSymbolReshapeTool::ApplyChange(document::CSymbol& own) {
+  document::SetSymbolShape(&own, m_built.Mutable());
+  m_built.Release();
 }
 
 // --- Rectangle Reshape --------------------------------------------------------------------
@@ -401,6 +413,79 @@ document::CShape* CEllipseReshapeTool::BuildShape() {
 void CEllipseReshapeTool::Restore() {
   m_dragging = false;
   PublishEllipseState(m_kind);
+}
+
+// --- Dimension Reshape --------------------------------------------------------------------
+
+int16_t CDimensionReshapeTool::IsAvailable() const {
+  const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
+  if (!view || document::CountSelected(view->selection) != 1) return 0;
+  return document::GetSymbolType(document::GetFirst(view->selection)) ==
+                 document::SYMTYPE_DIMENSION
+             ? 1
+             : 0;
+}
+
+void CDimensionReshapeTool::Activate(HWND window) {
+  ApplyModeHints(MODE_DIMENSION_RESHAPE);
+  SelectTool(this, window);
+  framework::SetModeText(&framework::GetStatusLine(), MODE_DIMENSION_RESHAPE);
+}
+
+void CDimensionReshapeTool::Attach() {
+  // The wireframe has nothing to show of a dimension.
+  GetReshapeState().wireframeForbidden = 1;
+  CShapeReshapeTool::Attach();
+}
+
+void CDimensionReshapeTool::Detach() {
+  CShapeReshapeTool::Detach();
+  GetReshapeState().wireframeForbidden = 0;
+}
+
+bool CDimensionReshapeTool::TakeUpSymbol(const document::CSymbol& symbol) {
+  const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(&symbol);
+  if (!dimension) return false;
+  m_taken[0] = dimension->GetAnchor1();
+  m_taken[1] = dimension->GetAnchor2();
+  m_taken[2] = dimension->TextPos();
+  Restore();
+  return true;
+}
+
+void CDimensionReshapeTool::MoveMarker(int16_t index, PointL point) {
+  if (index >= 0 && index < 3) m_points[index] = point;
+}
+
+void CDimensionReshapeTool::DrawShapeFeedback(graphics::CRenderContext& ctx) {
+  const PointL measured[2] = {m_points[0], m_points[1]};
+  ctx.DrawPolyline(measured, 2, false);
+  const PointL middle = {static_cast<int32_t>((int64_t{m_points[0].x} + m_points[1].x) / 2),
+                         static_cast<int32_t>((int64_t{m_points[0].y} + m_points[1].y) / 2)};
+  const PointL leader[2] = {middle, m_points[2]};
+  ctx.DrawPolyline(leader, 2, false);
+  if (Grabbed() >= 0) graphics::DrawMark(ctx, graphics::MARKGLYPH_END_POINT, m_points[Grabbed()]);
+}
+
+bool CDimensionReshapeTool::PrepareChange() {
+  // Two measured points on one place would measure nothing: refused.
+  if (m_points[0] == m_points[1]) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!(m_points[i] == m_taken[i])) return true;
+  }
+  return false;
+}
+
+void CDimensionReshapeTool::ApplyChange(document::CSymbol& own) {
+  auto* dimension = dynamic_cast<document::CDimensionSymbol*>(&own);
+  if (!dimension) return;
+  dimension->SetAnchors(m_points[0], m_points[1]);
+  dimension->SetTextPosition(m_points[2]);
+  dimension->MarkDimensionDirty();
+}
+
+void CDimensionReshapeTool::Restore() {
+  for (int i = 0; i < 3; ++i) m_points[i] = m_taken[i];
 }
 
 }  // namespace tools

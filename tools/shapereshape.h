@@ -44,8 +44,8 @@ int16_t EllipseKindFromMarkers(const geometry::BoundsL& rect, geometry::PointL m
 // The reshape ribbon's state of an ellipse kind: 50 whole, 51 pie, 52 arc.
 int16_t EllipseRibbonState(int16_t kind);
 
-// What the shape reshape tools share: attached to one selected shape symbol under a simple
-// matrix, they keep one undo group open; a press on one of their markers drags it (the
+// What the shape and dimension reshape tools share: attached to one selected symbol, they
+// keep one undo group open; a press on one of their markers drags it (the
 // feedback in XOR), the release gives the symbol a new shape as an undo step in that group
 // (nothing when the shape would not change), Escape during a drag puts the marker back.
 class CShapeReshapeTool : public CTool {
@@ -60,16 +60,17 @@ class CShapeReshapeTool : public CTool {
   void OnViewRepaint(framework::CToolView* view) override;
 
  protected:
-  // Takes up the selected symbol's shape; false when the tool cannot reshape it.
-  virtual bool TakeUp(const document::CShape& shape) = 0;
+  // Takes up the selected symbol; false when the tool cannot reshape it.
+  virtual bool TakeUpSymbol(const document::CSymbol& symbol) = 0;
   // The markers, in the symbol's own coordinates.
   virtual int16_t MarkerCount() const = 0;
   virtual geometry::PointL MarkerAt(int16_t index) const = 0;
   // The grabbed marker follows the point (the symbol's coordinates).
   virtual void MoveMarker(int16_t index, geometry::PointL point) = 0;
   virtual void DrawShapeFeedback(graphics::CRenderContext& ctx) = 0;
-  // The shape the markers give; null when it is the symbol's as it stands.
-  virtual document::CShape* BuildShape() = 0;
+  // Whether the markers change the symbol; then the change for the symbol's private copy.
+  virtual bool PrepareChange() = 0;
+  virtual void ApplyChange(document::CSymbol& own) = 0;
   // Between drags: the markers from the shape that the symbol now has.
   virtual void Restore() = 0;
   const document::CSymbol* Symbol() const { return m_symbol.Get(); }
@@ -85,7 +86,21 @@ class CShapeReshapeTool : public CTool {
   bool m_groupOpen = false;
 };
 
-class CRectangleReshapeTool : public CShapeReshapeTool {
+// The reshape tools of one shape symbol: the change is a new shape.
+class CShapeSymbolReshapeTool : public CShapeReshapeTool {
+ protected:
+  virtual bool TakeUp(const document::CShape& shape) = 0;
+  // The shape the markers give; null when it is the symbol's as it stands.
+  virtual document::CShape* BuildShape() = 0;
+  bool TakeUpSymbol(const document::CSymbol& symbol) override;
+  bool PrepareChange() override;
+  void ApplyChange(document::CSymbol& own) override;
+
+ private:
+  foundation::SharedRef<document::CShape> m_built;
+};
+
+class CRectangleReshapeTool : public CShapeSymbolReshapeTool {
  public:
   // One selected shape symbol whose shape is a rectangle under a simple matrix.
   int16_t IsAvailable() const override;
@@ -115,7 +130,7 @@ inline constexpr uint16_t MODE_ELLIPSE_RESHAPE = 5643;
 
 // Ellipse Reshape: two markers on the outline give the start and end of an arc or a pie; a
 // marker dragged onto the other makes the whole ellipse again.
-class CEllipseReshapeTool : public CShapeReshapeTool {
+class CEllipseReshapeTool : public CShapeSymbolReshapeTool {
  public:
   // One selected shape symbol whose shape is an ellipse under a simple matrix.
   int16_t IsAvailable() const override;
@@ -143,6 +158,35 @@ class CEllipseReshapeTool : public CShapeReshapeTool {
   geometry::PointL m_dragged = {0, 0};
   int16_t m_kind = ELLIPSE_WHOLE;
   bool m_dragging = false;
+};
+
+inline constexpr uint16_t MODE_DIMENSION_RESHAPE = 5683;
+
+// Dimension Reshape: the selected dimension's two measured points and its text point are
+// markers; a dragged one moves that point ("&Undo Reshape").
+class CDimensionReshapeTool : public CShapeReshapeTool {
+ public:
+  // Exactly one dimension selected.
+  int16_t IsAvailable() const override;
+  void Activate(HWND window) override;
+  void Attach() override;
+  void Detach() override;
+  geometry::PointL Point(int16_t index) const { return m_points[index]; }
+
+ protected:
+  bool TakeUpSymbol(const document::CSymbol& symbol) override;
+  int16_t MarkerCount() const override { return 3; }
+  geometry::PointL MarkerAt(int16_t index) const override { return m_points[index]; }
+  void MoveMarker(int16_t index, geometry::PointL point) override;
+  void DrawShapeFeedback(graphics::CRenderContext& ctx) override;
+  bool PrepareChange() override;
+  void ApplyChange(document::CSymbol& own) override;
+  void Restore() override;
+
+ private:
+  // The two anchors and the text point: as taken up, and as the markers put them.
+  geometry::PointL m_taken[3] = {{0, 0}, {0, 0}, {0, 0}};
+  geometry::PointL m_points[3] = {{0, 0}, {0, 0}, {0, 0}};
 };
 
 }  // namespace tools

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/dimension.h"
 #include "document/ellipseshape.h"
 #include "document/rectshape.h"
 #include "tools/reshapetools.h"
@@ -190,6 +191,50 @@ TEST_F(EllipseReshape, ItsMarkersMakeAPieAnArcAndTheWholeEllipseAgain) {
   EXPECT_EQ(SelectedEllipse()->Rect(), (BoundsL{20, 20, 220, 140}));
   // The reshape undoes as one step.
   view.SetTool(&m_idle, 0);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(m_history.Current(), added);
+}
+
+class DimensionReshape : public testing::CreationViewTest {
+ protected:
+  CDimensionReshapeTool m_tool;
+  framework::CToolBase m_other;
+  framework::CToolBase m_idle;
+};
+
+TEST_F(DimensionReshape, ADraggedPointMovesThatPointOfTheDimension) {
+  auto* dimension = foundation::TryNewShared<document::CDimensionSymbol>(
+      document::DIMKIND_ALIGNED, nullptr, PointL{40, 100}, PointL{200, 100}, PointL{120, 60}, 0,
+      0, 0, 0, true);
+  foundation::SharedRef<document::CSymbol> held(dimension);
+  view.SetTool(&m_other, 0);
+  ASSERT_EQ(ApplyOperationToOne(&m_other, dimension, kUndoAddTextId, 1), 1);
+  const document::CUndoRecord* added = m_history.Current();
+  EXPECT_EQ(m_tool.IsAvailable(), 1);
+  view.SetTool(&m_tool, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DIMENSION_RESHAPE);
+  EXPECT_EQ(framework::GetToolState().initialHintId, 32130);
+  EXPECT_EQ(framework::GetToolState().toolHelpId, 19156);
+  EXPECT_EQ(GetReshapeState().wireframeForbidden, 1);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 3);
+  Move(230, 130);
+  Move(200, 100);
+  DragFrom({200, 100}, {240, 140});
+  Wait(GetDoubleClickTime() + 10);
+  const auto* made = dynamic_cast<const document::CDimensionSymbol*>(Made());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetAnchor2(), (PointL{240, 140}));
+  EXPECT_EQ(made->GetAnchor1(), (PointL{40, 100}));
+  ASSERT_NE(m_history.Current(), nullptr);
+  // The first point dragged onto the second: refused, nothing changes.
+  Move(70, 130);
+  Move(40, 100);
+  DragFrom({40, 100}, {240, 140});
+  made = dynamic_cast<const document::CDimensionSymbol*>(Made());
+  EXPECT_EQ(made->GetAnchor1(), (PointL{40, 100}));
+  view.SetTool(&m_idle, 0);
+  EXPECT_EQ(GetReshapeState().wireframeForbidden, 0);
   ASSERT_EQ(m_history.Undo(), 1);
   EXPECT_EQ(m_history.Current(), added);
 }
