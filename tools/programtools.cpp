@@ -18,6 +18,7 @@
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
+#include "tools/warptool.h"
 
 namespace tools {
 
@@ -47,6 +48,7 @@ struct ProgramTools {
   CPolygonTool polygon;
   CDimensionTool dimension;
   CDimensionReshapeTool dimensionReshape;
+  CWarpTool warp;
   CDimensionRibbon dimensionRibbon;
   // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
   // Choose Point, the text along a curve.
@@ -183,6 +185,7 @@ void InstallProgramTools() {
                      [polygon, choice] { return polygon->Choice() == choice; }));
   }
   tool(5123, tools->dimensionReshape);
+  tool(1545, tools->warp);
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     CDimensionTool* dimension = &tools->dimension;

@@ -74,7 +74,10 @@ TEST_F(ProgramTools, EachButtonMakesItsToolTheViewsToolInItsMode) {
   EXPECT_EQ(app::BoundToolCommand(5120)->HandleEvent(5120, framework::EVT_QUERY_CHECKED, nullptr,
                                                      nullptr),
             0);
-  // Dimension Reshape waits for a selected dimension.
+  // Warp waits for a selected symbol, Dimension Reshape for a selected dimension.
+  ASSERT_NE(app::BoundToolCommand(1545), nullptr);
+  EXPECT_EQ(app::BoundToolCommand(1545)->HandleEvent(1545, framework::EVT_QUERY, nullptr, nullptr),
+            0);
   ASSERT_NE(app::BoundToolCommand(5123), nullptr);
   EXPECT_EQ(app::BoundToolCommand(5123)->HandleEvent(5123, framework::EVT_QUERY, nullptr, nullptr),
             0);
