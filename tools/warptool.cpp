@@ -275,7 +275,6 @@ void CWarpTool::FinishWarp(bool commit) {
   framework::CToolView* view = View();
   const document::CSymbol* symbol = m_symbol.Get();
   if (commit && moved && !(m_lattice == m_saved) && view && symbol) {
-    document::CSelection& selection = view->selection;
     geometry::TransformRecord record;
     geometry::CopyTransform(symbol->GetTransform(), record);
     auto envelope = std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
@@ -285,24 +284,31 @@ void CWarpTool::FinishWarp(bool commit) {
     } else {
       record.warps.entries.push_back(std::move(envelope));
     }
-    document::CSelection* handle = view->SuspendSelectionMarks();
-    SuspendFeedback(0);
-    app::RecordUndoBySymbolState(selection, document::UNDO_WARP);
-    document::EnumSelection(
-        [&](document::CSelection& walked, const document::CSymbol*) -> int16_t {
-          document::CSymbol* own = document::ReplaceCurrentSymbol(walked);
-          if (!own) return 0;
-          own->SetTransform(record);
-          return 1;
-        },
-        selection);
-    selection.Commit();
-    view->InvalidateChangedArea(selection.TakeRepaintArea(), 0);
-    ResumeFeedback(0);
-    view->ResumeSelectionMarks(handle);
+    GiveSymbolTransform(record);
   }
   // The lattice as the symbol now has it.
   BuildWarpMarks();
+}
+
+void CWarpTool::GiveSymbolTransform(const geometry::TransformRecord& record) {
+  framework::CToolView* view = View();
+  if (!view) return;
+  document::CSelection& selection = view->selection;
+  document::CSelection* handle = view->SuspendSelectionMarks();
+  SuspendFeedback(0);
+  app::RecordUndoBySymbolState(selection, document::UNDO_WARP);
+  document::EnumSelection(
+      [&](document::CSelection& walked, const document::CSymbol*) -> int16_t {
+        document::CSymbol* own = document::ReplaceCurrentSymbol(walked);
+        if (!own) return 0;
+        own->SetTransform(record);
+        return 1;
+      },
+      selection);
+  selection.Commit();
+  view->InvalidateChangedArea(selection.TakeRepaintArea(), 0);
+  ResumeFeedback(0);
+  view->ResumeSelectionMarks(handle);
 }
 
 void CWarpTool::OnCancel() {
@@ -314,6 +320,11 @@ void CWarpTool::OnCancel() {
     return;
   }
   if (View()) View()->RestoreDefaultTool();
+}
+
+void CWarpTool::UpdateEditState() {
+  CTool::UpdateEditState();
+  if (!m_dragging && IsCurrent()) BuildWarpMarks();
 }
 
 void CWarpTool::OnDoubleClick() {
@@ -334,10 +345,29 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   using framework::EVT_QUERY_CHECKED;
   const bool taken = document::GetActiveView() && IsCurrent() &&
                      (code == EVT_EXECUTE || code == EVT_QUERY || code == EVT_QUERY_CHECKED);
-  const bool ours = id == CMD_WARP_MORE_COLUMNS || id == CMD_WARP_MORE_ROWS ||
+  const bool ours = id == CMD_WARP_ADD || id == CMD_WARP_REMOVE || id == CMD_WARP_MORE_COLUMNS ||
+                    id == CMD_WARP_MORE_ROWS ||
                     (id >= WARP_LINE && id <= WARP_BEZIER) ||
                     (id >= WARP_NODE_CUSP && id <= WARP_NODE_PROPORTIONAL);
   if (!taken || !ours) return CTool::HandleEvent(id, code, control, sender);
+  if (id == CMD_WARP_ADD || id == CMD_WARP_REMOVE) {
+    if (code == EVT_QUERY) return m_hasEnvelope && !m_dragging ? 1 : 0;
+    if (code == EVT_QUERY_CHECKED || !m_hasEnvelope || m_dragging || !m_symbol.Get()) return 0;
+    // Add lays a new envelope over the edited one; Remove takes the last one away.
+    geometry::TransformRecord record;
+    geometry::CopyTransform(m_symbol.Get()->GetTransform(), record);
+    if (id == CMD_WARP_ADD) {
+      const WarpLattice over = RegularWarpLattice(m_lattice.rect, m_columns, m_rows, m_curved);
+      auto envelope = std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(over, m_curved));
+      if (!envelope->HasGrid()) return 0;
+      record.warps.entries.push_back(std::move(envelope));
+    } else if (!record.warps.entries.empty()) {
+      record.warps.entries.pop_back();
+    }
+    GiveSymbolTransform(record);
+    BuildWarpMarks();
+    return 1;
+  }
   if (id == CMD_WARP_MORE_COLUMNS || id == CMD_WARP_MORE_ROWS) {
     uint16_t& counter = id == CMD_WARP_MORE_COLUMNS ? m_columns : m_rows;
     const bool enabled = !m_hasEnvelope && counter < kMaxWarpCells;

@@ -54,6 +54,8 @@ class CWarpTool : public CTool {
   void OnCancel() override;
   void OnDoubleClick() override;
   void OnViewRepaint(framework::CToolView* view) override;
+  // The selection or its symbol changed (an undo, another selection): the grid follows.
+  void UpdateEditState() override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
 
@@ -71,6 +73,8 @@ class CWarpTool : public CTool {
  private:
   void DrawLattice();
   void FinishWarp(bool commit);
+  // The selected symbol takes the transform record as one undo step ("&Undo Warp").
+  void GiveSymbolTransform(const geometry::TransformRecord& record);
   bool TakeSymbol();
 
   foundation::SharedRef<document::CSymbol> m_symbol;

@@ -10,6 +10,7 @@
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
+#include "nativefile/drawingfile.h"
 #include "tools/tests/creationviewfixture.h"
 
 namespace tools {
@@ -128,6 +129,42 @@ TEST_F(WarpTool, ADragBackOrEscapeKeepsTheLatticeAndACommitUndoesAndRedoes) {
   ASSERT_EQ(m_history.Redo(), 1);
   ASSERT_EQ(Warps(), 1);
   EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[0]), committed);
+  // Add lays a second envelope over it, Remove takes only that one away; each undoes.
+  EXPECT_EQ(Command(CMD_WARP_ADD, framework::EVT_QUERY), 1);
+  ASSERT_EQ(Command(CMD_WARP_ADD, framework::EVT_EXECUTE), 1);
+  ASSERT_EQ(Warps(), 2);
+  EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[0]), committed);
+  ASSERT_EQ(Command(CMD_WARP_REMOVE, framework::EVT_EXECUTE), 1);
+  ASSERT_EQ(Warps(), 1);
+  EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[0]), committed);
+  ASSERT_EQ(Command(CMD_WARP_REMOVE, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(Warps(), 0);
+  EXPECT_EQ(Command(CMD_WARP_REMOVE, framework::EVT_QUERY), 0);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(Warps(), 1);
+}
+
+TEST_F(WarpTool, TheCommittedWarpWritesTheSameBytesAfterUndoAndRedo) {
+  testkit::FreshHome();
+  auto written = [this]() {
+    EXPECT_NE(nativefile::WriteDrawingFileAs(m_drawing, "C:\\WARPED.IK4", 0), 0);
+    return testkit::ReadHostFile(testkit::HostPath("C:\\WARPED.IK4"));
+  };
+  const std::string plain = written();
+  Move(60, 60);
+  Move(220, 160);
+  Down(220, 160);
+  Move(230, 170);
+  Move(250, 190);
+  Up(250, 190);
+  ASSERT_EQ(Warps(), 1);
+  const std::string committed = written();
+  ASSERT_FALSE(committed.empty());
+  EXPECT_NE(committed, plain);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(written(), plain);
+  ASSERT_EQ(m_history.Redo(), 1);
+  EXPECT_EQ(written(), committed);
 }
 
 TEST_F(WarpTool, TheLatticeOverARectangle) {
