@@ -18,6 +18,7 @@
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
+#include "tools/warpribbon.h"
 #include "tools/warptool.h"
 
 namespace tools {
@@ -49,6 +50,7 @@ struct ProgramTools {
   CDimensionTool dimension;
   CDimensionReshapeTool dimensionReshape;
   CWarpTool warp;
+  CWarpRibbon warpRibbon;
   CDimensionRibbon dimensionRibbon;
   // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
   // Choose Point, the text along a curve.
@@ -186,6 +188,7 @@ void InstallProgramTools() {
   }
   tool(5123, tools->dimensionReshape);
   tool(1545, tools->warp);
+  SetWarpRibbon(&tools->warpRibbon);
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     CDimensionTool* dimension = &tools->dimension;
@@ -207,6 +210,8 @@ void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
   RemoveReshapeTools();
+  tools->warpRibbon.CloseRibbon();
+  if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {
     if (app::BoundToolCommand(button) == command.get()) app::BindToolCommand(button, nullptr);
   }

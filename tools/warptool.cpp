@@ -13,6 +13,7 @@
 #include "graphics/rendercontext.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
+#include "tools/warpribbon.h"
 
 namespace tools {
 
@@ -111,6 +112,7 @@ void CWarpTool::Activate(HWND window) {
   SelectTool(this, window);
   BuildWarpMarks();
   framework::SetModeText(&framework::GetStatusLine(), MODE_WARP);
+  ShowWarpRibbon(true);
 }
 
 void CWarpTool::Release() {
@@ -125,6 +127,7 @@ void CWarpTool::Release() {
     marks.Clear();
   }
   m_symbol.Release();
+  ShowWarpRibbon(false);
   ReleaseTool(this);
 }
 
@@ -177,6 +180,7 @@ void CWarpTool::BuildWarpMarks() {
     DrawLattice();
     m_shown = true;
   }
+  WarpRibbonState().NotifyChange(nullptr);
 }
 
 void CWarpTool::DrawLattice() {
@@ -390,6 +394,7 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   if (code == EVT_QUERY_CHECKED) return m_nodeType == id ? 1 : 0;
   if (!enabled) return 0;
   m_nodeType = id;
+  WarpRibbonState().NotifyChange(nullptr);
   return 1;
 }
 
