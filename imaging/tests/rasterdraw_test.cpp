@@ -7,6 +7,7 @@
 #include "graphics/tests/enginesession.h"
 #include "imaging/packeddib.h"
 #include "imaging/rasterrecord.h"
+#include "imaging/vbm.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 
@@ -54,10 +55,19 @@ class Canvas {
   HGDIOBJ m_old = 0;
 };
 
-using RasterDrawTest = graphics::test::EngineTest;
+// The display's pixel layout is probed once a run: each test probes its own display again.
+class RasterDrawTest : public graphics::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ResetDisplayColorProbe();
+  }
+  void TearDown() override { ResetDisplayColorProbe(); }
+};
 
 TEST_F(RasterDrawTest, OneBitRecordsDrawInTheirColoursAndTransparentOnesLetTheDestinationShow) {
   testkit::CScopedDisplayDepth depth(32);
+  ResetDisplayColorProbe();
   for (bool transparent : {false, true}) {
     SCOPED_TRACE(transparent);
     Canvas canvas(kBlue);
@@ -85,7 +95,7 @@ TEST_F(RasterDrawTest, OneBitRecordsDrawInTheirColoursAndTransparentOnesLetTheDe
 
 TEST_F(RasterDrawTest, MonochromeDevicesSeeTheColoursThroughA4BitCopy) {
   testkit::CScopedDisplayDepth depth(1);
-  CScreenDC screen;
+  ResetDisplayColorProbe();
   const struct {
     COLORREF foreground, background;
     bool recolours;
