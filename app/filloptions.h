@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
+#include "app/stylecommand.h"
 #include "dialogs/popupmenubutton.h"
 
 namespace app {
 
 inline constexpr uint16_t kFillOptionsButton = 5632;
 inline constexpr uint16_t kFillStatusMenu = 15;
-inline constexpr uint16_t kUndoStyleChange = 24628;
 
 class CFillOptionsButton : public dialogs::CPopupMenuButton {
  public:
