@@ -26,7 +26,10 @@
 #include "dialogs/listsymbols.h"
 #include "dialogs/toolboxpage.h"
 #include "framework/guidesettings.h"
+#include "document/pickersamples.h"
+#include "document/presetfills.h"
 #include "graphics/engine.h"
+#include "graphics/gradientpresets.h"
 #include "graphics/marklist.h"
 
 namespace app {
@@ -287,6 +290,20 @@ void ConstructFloatingPalette(CExitTable& exits) {
   exits.Register(&DestroyFloatingPalette);
 }
 
+// Module 124: the preset fills' tables: the built-in gradients with the pickers' samples, and
+// the default tile symbols of the symbol-fill presets, kept for the whole run.
+void DestroyPresetFills() {
+  document::ReleaseDefaultTileSymbols(document::DefaultTileSymbols());
+  document::ReleaseGradientPresets();
+}
+
+void ConstructPresetFills(CExitTable& exits) {
+  graphics::InitGradientPresets();
+  document::InitPickerSampleSet();
+  document::BuildDefaultTileSymbols(document::DefaultTileSymbols());
+  exits.Register(&DestroyPresetFills);
+}
+
 // Modules 122 to 127: the shared maps. Their storage is static and stays.
 void FillSpareMap(CExitTable&) {
   FillCommandMap(SharedMap::kSpare);
@@ -315,6 +332,7 @@ constexpr ModuleInitialiser kModules[] = {
     {121, "application", &ConstructApplication},
     {122, "spare command map", &FillSpareMap},
     {123, "tool command map", &FillToolMap},
+    {124, "preset fills", &ConstructPresetFills},
     {125, "arrange command map", &FillArrangeMap},
     {126, "application command map", &FillAppMap},
     {127, "document command map", &FillDocumentMap},
