@@ -34,7 +34,12 @@ void Run(const uint8_t* data, size_t size) {
   {
     fuzzkit::Input in(data, size);
     text::RtfGroupState group;
+    // Mostly faces the font cache keeps (each new face is looked for among the fonts), now and
+    // then any name.
+    static const char* const kFaces[] = {"", "Arial", "Liberation Serif", "Liberation Sans"};
+    const uint8_t pick = in.U8();
     group.faceName = in.Text().substr(0, 40);
+    if (pick % 8 != 0) group.faceName = kFaces[pick % 4];
     const uint8_t bits = in.U8();
     group.bold = bits & 1;
     group.italic = bits & 2;
@@ -75,10 +80,10 @@ void Run(const uint8_t* data, size_t size) {
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   fuzzkit::Writer plain;
-  plain.Text("Times New Roman").U8(0x03).U32(240).U32(24).U32(120).U32(0).Bytes("Imported text");
+  plain.U8(0).Text("Times New Roman").U8(0x03).U32(240).U32(24).U32(120).U32(0).Bytes("Imported text");
   seeds.push_back({"bold-italic-spaced", plain.Str()});
   fuzzkit::Writer control;
-  control.Text("").U8(0x50).U32(1000).U32(0).U32(0).U32(0xFFFFFF00);
+  control.U8(1).Text("").U8(0x50).U32(1000).U32(0).U32(0).U32(0xFFFFFF00);
   control.Bytes(
       std::string("a\x01"
                   "b\tc\x10"
