@@ -19,6 +19,7 @@
 #include "app/viewtransform.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
+#include "dialogs/availableunits.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/listsymbols.h"
 #include "dialogs/toolboxpage.h"
@@ -109,6 +110,19 @@ CGlobal<dialogs::CListSymbolsDialog> g_listSymbols;
 void DestroyListSymbols() {
   BindCommandTarget(CommandTarget::kListSymbolsCommand, nullptr);
   g_listSymbols.Destroy();
+}
+
+// Module 124: the Available Units dialog, the unit picker of the unit displays' "&More
+// units...".
+CGlobal<dialogs::CAvailableUnitsDialog> g_availableUnits;
+
+void DestroyAvailableUnits() {
+  g_availableUnits.Destroy();
+}
+
+void ConstructAvailableUnits(CExitTable& exits) {
+  (void)g_availableUnits.Construct();
+  exits.Register(&DestroyAvailableUnits);
 }
 
 void ConstructListSymbols(CExitTable& exits) {
@@ -270,6 +284,7 @@ constexpr ModuleInitialiser kModules[] = {
     {121, "application", &ConstructApplication},
     {122, "spare command map", &FillSpareMap},
     {123, "tool command map", &FillToolMap},
+    {124, "available units dialog", &ConstructAvailableUnits},
     {125, "arrange command map", &FillArrangeMap},
     {126, "application command map", &FillAppMap},
     {127, "document command map", &FillDocumentMap},
