@@ -22,6 +22,7 @@
 #include "app/viewtransform.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
+#include "dialogs/availableunits.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/listsymbols.h"
 #include "dialogs/toolboxpage.h"
@@ -115,6 +116,19 @@ CGlobal<dialogs::CListSymbolsDialog> g_listSymbols;
 void DestroyListSymbols() {
   BindCommandTarget(CommandTarget::kListSymbolsCommand, nullptr);
   g_listSymbols.Destroy();
+}
+
+// Module 130: the Available Units dialog, the unit picker of the unit displays' "&More
+// units...".
+CGlobal<dialogs::CAvailableUnitsDialog> g_availableUnits;
+
+void DestroyAvailableUnits() {
+  g_availableUnits.Destroy();
+}
+
+void ConstructAvailableUnits(CExitTable& exits) {
+  (void)g_availableUnits.Construct();
+  exits.Register(&DestroyAvailableUnits);
 }
 
 void ConstructListSymbols(CExitTable& exits) {
@@ -338,6 +352,7 @@ constexpr ModuleInitialiser kModules[] = {
     {127, "document command map", &FillDocumentMap},
     {128, "ribbons", &ConstructRibbons},
     {129, "floating palette", &ConstructFloatingPalette},
+    {130, "available units dialog", &ConstructAvailableUnits},
     {188, "help and hints", &ConstructHelpAndHints},
 };
 

@@ -1,6 +1,7 @@
 #include "tools/dimensionribbon.h"
 
 #include "app/mainframe.h"
+#include "dialogs/availableunits.h"
 #include "dialogs/commandpanel.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
@@ -58,6 +59,23 @@ bool CDimensionRibbon::CUnitState::GetUnit(int16_t, foundation::UnitDef& out) co
 void CDimensionRibbon::CUnitState::SetUnit(int16_t, const foundation::UnitDef& chosen) {
   unit = chosen;
   NotifyChange(nullptr);
+}
+
+bool CDimensionRibbon::CUnitState::RunUnitSelection(int16_t, uint8_t options) {
+  dialogs::CAvailableUnitsDialog* dialog = dialogs::GetAvailableUnitsDialog();
+  if (!dialog) return false;
+  foundation::CInheritedSettings chosen(nullptr);
+  foundation::SetFirstUnit(chosen, nullptr, unit);
+  const uint8_t flags = uint8_t(dialogs::AVAILUNITS_LENGTHS | dialogs::AVAILUNITS_HORIZONTAL |
+                                ((options & chrome::UNITOPT_ALL_SCOPES) ? dialogs::AVAILUNITS_CUSTOM
+                                                                        : 0));
+  dialog->Prepare(unit, &chosen, 0, flags);
+  (void)dialog->HandleEvent(dialogs::kAvailableUnitsTemplate, framework::EVT_EXECUTE, nullptr,
+                            nullptr);
+  foundation::UnitDef picked = chosen.primaryUnit;
+  picked.decimals = unit.decimals;
+  if (!foundation::UnitDefsEqual(picked, unit)) SetUnit(0, picked);
+  return true;
 }
 
 int16_t CDimensionRibbon::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,

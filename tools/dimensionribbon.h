@@ -108,6 +108,9 @@ class CDimensionRibbon : public dialogs::CQmPaneDialog, public app::CRibbonAreaO
   struct CUnitState : foundation::CStateContext, chrome::CUnitTarget {
     bool GetUnit(int16_t, foundation::UnitDef& out) const override;
     void SetUnit(int16_t, const foundation::UnitDef& unit) override;
+    // "&More units...": the Available Units dialog over the unit; a unit chosen with OK is
+    // set with the decimals the unit had.
+    bool RunUnitSelection(int16_t scopeKind, uint8_t options) override;
     foundation::UnitDef unit;
   };
   // The commands of the ribbon's other buttons go to the main window's map.
