@@ -111,6 +111,10 @@ class CPrintDocumentJob : public CPrintJob {
 class CPrintFileJob : public CPrintJob {
  public:
   explicit CPrintFileJob(const std::string& fileName);
+
+ protected:
+  // Reads the file and prints all its pages.
+  void PrintBody(CTargetPrinter& target) override;
 };
 
 // One page of the drawing.

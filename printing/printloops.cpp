@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "document/drawing.h"
 #include "document/page.h"
@@ -13,6 +14,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/stockattributes.h"
+#include "nativefile/drawingfile.h"
 #include "nativefile/preferencestartup.h"
 #include "printing/pagerange.h"
 #include "printing/printqueue.h"
@@ -422,6 +424,17 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
 
 void CPrintDocumentJob::PrintBody(CTargetPrinter& target) {
   PrintAllPages(target, 1, *this);
+}
+
+void CPrintFileJob::PrintBody(CTargetPrinter& target) {
+  // The drawing is read for the run and let go after it.
+  auto loaded = std::make_unique<CDrawing>();
+  loaded->SetFileName(fileName);
+  if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, *loaded)) return;
+  drawing = loaded.get();
+  PrintAllPages(target, 1, *this);
+  drawing = nullptr;
+  backgroundPage = nullptr;
 }
 
 void CPrintPageJob::PrintBody(CTargetPrinter& target) {

@@ -17,6 +17,8 @@
 #include "document/rectshape.h"
 #include "graphics/interiorfill.h"
 #include "printing/psdevice.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/drawingfile.h"
 #include "printing/pagesetup.h"
 #include "printing/upcalls.h"
 #include "printing/tests/printfixtures.h"
@@ -215,6 +217,22 @@ TEST_F(PrintLoopTest, PagesArePlacedOnThePaperOrTiled) {
   ApplyPageSetup(*pages->PageAt(0), document::PageSetup{}, 0, 0);
   CPrintPageJob empty(&m_drawing, m_owner, pages->PageAt(0));
   EXPECT_EQ(ColourOrder(Run(empty)), "");
+}
+
+TEST_F(PrintLoopTest, AFileJobReadsItsDrawingAndPrintsEveryPage) {
+  // The readers of the drawing file's parts live in the task's registry.
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  nativefile::RegisterDefaultFileHandlers();
+  AddPages(document::PAGELIST_PAGES, {kGreen, kBlue});
+  m_drawing.SetFileName("C:\\PRINTME.IK4");
+  ASSERT_TRUE(nativefile::WriteDrawingFile(m_drawing, 0, nullptr, 0));
+  CPrintFileJob job("C:\\PRINTME.IK4");
+  EXPECT_EQ(ColourOrder(Run(job)), "GB");
+  EXPECT_EQ(job.drawing, nullptr);
+  CPrintFileJob missing("C:\\NOSUCH.IK4");
+  EXPECT_EQ(Run(missing), "");
+  foundation::DestroyTaskRegistry(registry);
 }
 
 TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
