@@ -206,8 +206,6 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   nativefile::RunPreferenceStartup(hooks);
   // Hints and help, once the profile that keeps their settings is loaded.
   if (chrome::CHintManager* hints = GetProgramHintManager()) InitProgramHints(*hints);
-  // The printer of WIN.INI becomes the target, so that print jobs reach it.
-  printing::InitTargetPrinterFromWinIni(printing::GetTargetPrinter());
   RebuildProgramFontList(printing::GetTargetPrinter());
 
   ShowStartupStep(32771);
