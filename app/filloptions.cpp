@@ -8,6 +8,7 @@
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
+#include "foundation/statecontext.h"
 
 namespace app {
 
@@ -33,8 +34,12 @@ int16_t RunFillStatusCommand(uint16_t command) {
 
 int16_t CFillOptionsButton::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                         framework::CEventRouter* sender) {
+  if (id == kFillOptionsButton && code == framework::EVT_QUERY)
+    return document::GetActiveView() ? 1 : 0;
   if (id >= document::FILLSTATUS_FILL_OVERLAPS && id <= document::FILLSTATUS_FILL_AFTER_LINE) {
-    if (code == framework::EVT_EXECUTE) return RunFillStatusCommand(id);
+    if (code != framework::EVT_EXECUTE) return 1;
+    RunFillStatusCommand(id);
+    foundation::SelectionStateContext().NotifyChange(nullptr);
     return 1;
   }
   return CPopupMenuButton::HandleEvent(id, code, control, sender);

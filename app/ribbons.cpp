@@ -127,50 +127,6 @@ int16_t CRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framewor
   }
 }
 
-// --- The Fill Status button ------------------------------------------------------------
-
-void CFillStatusButton::PreparePopup(HMENU popup) {
-  document::CViewRecord* view = document::GetActiveView();
-  document::InitFillStatusMenu(popup, view ? &view->selection : nullptr);
-}
-
-int16_t CFillStatusButton::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                       framework::CEventRouter* sender) {
-  if (id == kFillStatusButton) {
-    if (code == EVT_QUERY) return document::GetActiveView() ? 1 : 0;
-    return dialogs::CPopupMenuButton::HandleEvent(id, code, control, sender);
-  }
-  if (id < document::FILLSTATUS_FILL_OVERLAPS || id > document::FILLSTATUS_FILL_AFTER_LINE ||
-      (code != EVT_QUERY && code != EVT_EXECUTE && code != EVT_QUERY_CHECKED))
-    return 0;
-  document::CViewRecord* view = document::GetActiveView();
-  if (!view) return 0;
-  document::CSelection& selection = view->selection;
-  const bool any = document::CountSelected(selection) > 0;
-  document::FillStatusItem items[4];
-  document::FillStatusItems(any, any ? document::CollectFillStatus(selection) : 0, items);
-  const document::FillStatusItem& item = items[id - document::FILLSTATUS_FILL_OVERLAPS];
-  if (code == EVT_QUERY_CHECKED) return item.checked ? 1 : 0;
-  if (!item.enabled) return 0;
-  if (code == EVT_QUERY) return 1;
-  document::CSelection* marks = view->SuspendSelectionMarks();
-  framework::CToolBase* tool = framework::GetCurrentTool();
-  if (tool) tool->SuspendFeedback(0);
-  RecordUndoBySymbolState(selection, kUndoFillStatus);
-  const uint16_t command = id;
-  document::EnumSelection(
-      [&](document::CSelection& walk, const document::CSymbol* symbol) {
-        return document::FillStatusStep(walk, symbol, &command);
-      },
-      selection);
-  selection.Commit();
-  if (CDrawView* drawView = GetActiveDrawView()) InvalidateView(*drawView);
-  if (tool) tool->ResumeFeedback(0);
-  view->ResumeSelectionMarks(marks);
-  foundation::SelectionStateContext().NotifyChange(nullptr);
-  return 1;
-}
-
 CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {
   AddMember(kFillStatusGroup, &m_fillStatus, true);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/filloptions.h"
 #include "app/ribbonarea.h"
 #include "app/variantflyout.h"
 #include "dialogs/popupmenubutton.h"
@@ -35,11 +36,9 @@ enum : uint16_t {
   RIBBONTPL_BITMAP = 8,
   RIBBONTPL_PAGE_MANAGER = 240,
 };
-// The Style ribbon's Fill Status button (group 22) and its popup, menu 15.
-inline constexpr uint16_t kFillStatusButton = 5632;
-inline constexpr uint16_t kFillStatusMenu = 15;
+// The Style ribbon's Fill Options button (group 22) and its popup, menu 15.
+inline constexpr uint16_t kFillStatusButton = kFillOptionsButton;
 inline constexpr uint16_t kFillStatusGroup = 22;
-inline constexpr uint16_t kUndoFillStatus = 24628;
 
 // Shows the document window's page manager display (its slide sorter pane) when the flag is
 // set and hides it otherwise.
@@ -101,24 +100,13 @@ class CRibbon : public framework::CEventTarget {
   CRibbonBody* m_body;
 };
 
-// The Style ribbon's Fill Status button: its popup (menu 15) checks and greys the four items
-// from the selection; a chosen item gives the selected symbols its fill rule or fill order
-// as one undo step.
-class CFillStatusButton : public dialogs::CPopupMenuButton {
- public:
-  CFillStatusButton() : dialogs::CPopupMenuButton(kFillStatusMenu, dialogs::POPUP_BELOW) {}
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  void PreparePopup(HMENU popup) override;
-};
-
 class CStyleRibbon : public CRibbonBody {
  public:
   CStyleRibbon();
-  CFillStatusButton& FillStatus() { return m_fillStatus; }
+  CFillOptionsButton& FillStatus() { return m_fillStatus; }
 
  private:
-  CFillStatusButton m_fillStatus;
+  CFillOptionsButton m_fillStatus;
 };
 
 // The Draw ribbon: the buttons of its five tool families run their variant flyouts.
