@@ -162,16 +162,21 @@ void ConstructDocumentCommands(CExitTable& exits) {
   exits.Register(&DestroyDocumentCommands);
 }
 
-// Module 120: the Style menu's commands (Apply Style, Copy Style, Set Default Style).
+// Module 120: the Style menu's commands (Apply Style, Copy Style, Set Default Style, Add to
+// Palette).
 CGlobal<CStyleCommand> g_styleCommand;
+CGlobal<CAddToPaletteCommand> g_addToPaletteCommand;
 
 void DestroyStyleCommand() {
+  BindCommandTarget(CommandTarget::kAddToPaletteCommand, nullptr);
+  g_addToPaletteCommand.Destroy();
   BindCommandTarget(CommandTarget::kStyleCommand, nullptr);
   g_styleCommand.Destroy();
 }
 
 void ConstructStyleCommand(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kStyleCommand, &g_styleCommand.Construct());
+  BindCommandTarget(CommandTarget::kAddToPaletteCommand, &g_addToPaletteCommand.Construct());
   exits.Register(&DestroyStyleCommand);
 }
 
