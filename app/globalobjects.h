@@ -28,6 +28,7 @@ class CNewCommand;
 class COpenFileDialog;
 class CSaveAsFileDialog;
 class CFloatingPalette;
+class CSelectDialog;
 class CStyleCommand;
 class CViewMenuButton;
 
@@ -100,6 +101,8 @@ COpenFileDialog* GetOpenFileDialog();
 CSaveAsFileDialog* GetSaveAsFileDialog();
 // File > New, whose counter numbers the untitled drawings.
 CNewCommand* GetNewCommand();
+// The Select dialog of Symbol > Select.
+CSelectDialog* GetSelectDialog();
 // The floating palette of Display > Show Floating Palette.
 CFloatingPalette* GetFloatingPalette();
 // The View button of the toolbox pane.

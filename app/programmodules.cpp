@@ -17,6 +17,7 @@
 #include "app/messagedialog.h"
 #include "app/openfiledialog.h"
 #include "app/ribbons.h"
+#include "app/selectdialog.h"
 #include "app/stylecommand.h"
 #include "app/viewmenubutton.h"
 #include "app/viewtransform.h"
@@ -179,16 +180,25 @@ void ConstructDocumentCommands(CExitTable& exits) {
   exits.Register(&DestroyDocumentCommands);
 }
 
-// Module 120: the Style menu's commands (Apply Style, Copy Style, Set Default Style).
+// Module 120: the Style menu's commands (Apply Style, Copy Style, Set Default Style, Add to
+// Palette) and the Symbol menu's Select dialog.
 CGlobal<CStyleCommand> g_styleCommand;
+CGlobal<CAddToPaletteCommand> g_addToPaletteCommand;
+CGlobal<CSelectDialog> g_selectDialog;
 
 void DestroyStyleCommand() {
+  BindCommandTarget(CommandTarget::kSelectCommand, nullptr);
+  g_selectDialog.Destroy();
+  BindCommandTarget(CommandTarget::kAddToPaletteCommand, nullptr);
+  g_addToPaletteCommand.Destroy();
   BindCommandTarget(CommandTarget::kStyleCommand, nullptr);
   g_styleCommand.Destroy();
 }
 
 void ConstructStyleCommand(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kStyleCommand, &g_styleCommand.Construct());
+  BindCommandTarget(CommandTarget::kAddToPaletteCommand, &g_addToPaletteCommand.Construct());
+  BindCommandTarget(CommandTarget::kSelectCommand, &g_selectDialog.Construct());
   exits.Register(&DestroyStyleCommand);
 }
 
@@ -395,6 +405,10 @@ CHintLineWindow* GetHintLineWindow() {
 
 CHintBarPane* GetHintBarPane() {
   return g_hintBarPane.Get();
+}
+
+CSelectDialog* GetSelectDialog() {
+  return g_selectDialog.Get();
 }
 
 CFloatingPalette* GetFloatingPalette() {

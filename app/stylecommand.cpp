@@ -1,12 +1,17 @@
 #include "app/stylecommand.h"
 
+#include <string>
+
 #include "app/editcommands.h"
+#include "dialogs/palettecommands.h"
 #include "document/metafilesymbol.h"
 #include "document/selection.h"
 #include "document/symbol.h"
 #include "document/viewrecord.h"
 #include "foundation/statecontext.h"
+#include "framework/mainwindow.h"
 #include "framework/tool.h"
+#include "imaging/colorpalette.h"
 
 namespace app {
 
@@ -132,6 +137,27 @@ int16_t CStyleCommand::Copy(uint16_t id, uint16_t code) {
   if (const auto* line = symbol->GetAttr1()) foundation::CurrentLineContext().SetObjectClone(line, nullptr);
   if (const auto* ends = symbol->GetAttr2())
     foundation::CurrentLineEndsHolder().SetObjectClone(ends, nullptr);
+  return 1;
+}
+
+int16_t CAddToPaletteCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                          framework::CEventRouter*) {
+  if (id < dialogs::CMD_ADD_FILL_COLOR || id > dialogs::CMD_ADD_ALL_COLORS) return 0;
+  if (code != EVT_QUERY && code != EVT_EXECUTE) return 0;
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view || document::CountSelected(view->selection) == 0) return 0;
+  if (code == EVT_QUERY) return 1;
+  imaging::CGlobalPalette& palettes = imaging::GetGlobalPalette();
+  // A copy of the master palette is not offered a name here: it stays as it is.
+  const imaging::PaletteNameProc noName = [] { return std::string(); };
+  document::ForEachSelected(
+      [&](CSelection&, const CSymbol* symbol) -> int16_t {
+        return symbol ? dialogs::AddSymbolColors(id, *symbol, palettes, framework::GetMainWindow(),
+                                                 noName)
+                      : 1;
+      },
+      view->selection);
+  palettes.NotifyPaletteChange();
   return 1;
 }
 

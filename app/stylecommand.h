@@ -42,4 +42,13 @@ class CStyleCommand : public framework::CEventTarget {
   document::CAttributeSlots m_style;
 };
 
+// Style > Add to Palette (365 to 368): the selected symbols' fill colours, second fill
+// colours, line colours or all three join the current palette of the program's palettes.
+class CAddToPaletteCommand : public framework::CEventTarget {
+ public:
+  // EVT_QUERY 1 while symbols are selected; EVT_EXECUTE adds their colours (1).
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 }  // namespace app

@@ -51,8 +51,13 @@ bool MatchSelectSymbol(const document::CSymbol* excluded, const document::CSymbo
       return true;
     }
   } else if (&symbol == search.lastMatch) {
-    search.flags |= SELECTSEARCH_PASSED_LAST;
-    return false;
+    // Met again after the search wrapped round without another match: it is the next one.
+    if (!(search.flags & SELECTSEARCH_PASSED_LAST)) {
+      search.flags |= SELECTSEARCH_PASSED_LAST;
+      return false;
+    }
+    match = FullTest(symbol, search);
+    if (match) search.flags = uint8_t(search.flags & ~SELECTSEARCH_PASSED_LAST);
   } else if (search.flags & SELECTSEARCH_PASSED_LAST) {
     // The first match after the last one; the symbols after it come before the new last
     // match, so the walk yields no other.

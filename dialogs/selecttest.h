@@ -59,7 +59,8 @@ bool MatchPropertyValue(const document::CSymbol& symbol, const SelectSearch& sea
 
 // The per-symbol test of one walk: never the walk's excluded symbol; in mode all, the
 // attributes and then the property; in mode next, only the first match after the last match
-// (the first at all while there is none), which becomes the last match.
+// (the first at all while there is none), which becomes the last match; met again after the
+// search wrapped round without another match, the last match is the next one.
 bool MatchSelectSymbol(const document::CSymbol* excluded, const document::CSymbol& symbol,
                        SelectSearch& search);
 

@@ -14,6 +14,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
+#include "dialogs/palettecommands.h"
 #include "document/bitmapsymbol.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
@@ -23,6 +24,7 @@
 #include "framework/eventmap.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "imaging/colorpalette.h"
 
 namespace app {
 namespace {
@@ -160,6 +162,29 @@ TEST_F(StyleCommandTest, ASelectionWithASymbolThatTakesNoStyleGreysApplyStyle) {
   Select({1});
   EXPECT_EQ(Query(STYLE_APPLY), 0);
   EXPECT_EQ(Query(STYLE_COPY), 0);
+}
+
+TEST_F(StyleCommandTest, AddToPaletteTakesTheSelectedColoursIntoTheCurrentPalette) {
+  imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  const imaging::CColorPalette saved(set);
+  set.RemoveAllPalettes();
+  ASSERT_TRUE(set.AppendPalette(imaging::NewNamedPalette("Mine")));
+  const graphics::CSolidFill red(Rgb(255, 0, 0));
+  const graphics::CSolidLineFill blue(Rgb(0, 0, 255));
+  CSymbol* symbol = AddRect(0);
+  symbol->SetAttr3(&red, 0);
+  symbol->SetAttr1(&blue, 0);
+  EXPECT_EQ(Query(dialogs::CMD_ADD_FILL_COLOR), 0);  // nothing selected
+  Select({0});
+  ASSERT_EQ(Query(dialogs::CMD_ADD_FILL_COLOR), 1);
+  Command(dialogs::CMD_ADD_FILL_COLOR);
+  ASSERT_EQ(set.PaletteAt(0)->Count(), 1);
+  EXPECT_EQ(set.PaletteAt(0)->Entry(0)->color.value[0], 255);
+  // All colours: the line's joins, the fill's is there already.
+  Command(dialogs::CMD_ADD_ALL_COLORS);
+  ASSERT_EQ(set.PaletteAt(0)->Count(), 2);
+  EXPECT_EQ(set.PaletteAt(0)->Entry(1)->color.value[2], 255);
+  (void)imaging::AssignColorPalette(saved, set);
 }
 
 }  // namespace

@@ -108,11 +108,12 @@ TEST_F(SelectTestTest, EachNextWalkYieldsTheFirstMatchAfterTheLastAndThenStartsA
   for (const auto& walk : expected) EXPECT_EQ(Walk(), walk);
 }
 
-TEST_F(SelectTestTest, WhenTheOnlyMatchIsTheLastMatchNextYieldsNothing) {
+TEST_F(SelectTestTest, WhenTheOnlyMatchIsTheLastMatchNextYieldsItAgain) {
   m_search.flags = 0;
   MatchNames("Carl");
   EXPECT_EQ(Walk(), std::vector<int>{2});
-  EXPECT_EQ(Walk(), std::vector<int>{});
+  EXPECT_EQ(Walk(), std::vector<int>{2});
+  EXPECT_EQ(Walk(), std::vector<int>{2});
   EXPECT_EQ(m_search.lastMatch, &At(2));
 }
 

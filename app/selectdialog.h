@@ -1,0 +1,57 @@
+// Symbol > Select... (312, template 154 "Select"): the symbols of the active drawing whose
+// chosen property has the value typed are selected, all at once or one after the other (Next
+// Matching Symbol, which starts again from the front after the last one).
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/qmdialog.h"
+#include "dialogs/selecttest.h"
+#include "framework/eventmap.h"
+
+namespace app {
+
+inline constexpr uint16_t kSelectTemplate = 154;
+inline constexpr uint16_t kSelectCommand = 312;
+
+// The dialog's controls.
+enum : uint16_t {
+  SELECTDLG_PROPERTY = 101,
+  SELECTDLG_VALUE = 102,
+  SELECTDLG_ALL = 104,
+  SELECTDLG_NEXT = 105,
+  SELECTDLG_SELECT = 106,
+  SELECTDLG_APPEND = 107,
+  SELECTDLG_RESET = 108,
+};
+
+class CSelectDialog : public dialogs::CQmModelessDialog {
+ public:
+  CSelectDialog();
+
+  // EVT_QUERY 1 while a drawing is open; EVT_EXECUTE opens the dialog.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  int16_t OnInitDialog(HWND focus) override;
+
+  // Select (append 0) or Append (1): the matching symbols of the active view's page.
+  void SelectMatchingSymbols(int16_t append);
+  const dialogs::SelectSearch& Search() const { return m_search; }
+
+ private:
+  struct Commands : framework::CEventTarget {
+    explicit Commands(CSelectDialog& owner) : dialog(owner) {}
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+    CSelectDialog& dialog;
+  };
+  int16_t OnCommand(uint16_t id, uint16_t code);
+  void SetMode(bool all);
+  void Reset();
+
+  Commands m_commands{*this};
+  framework::EventMapEntry m_map[2];
+  dialogs::SelectSearch m_search;
+};
+
+}  // namespace app
