@@ -356,13 +356,16 @@ bool CAdjustedLineTool::ContinuedEnd(PointL& end, PointL& neighbour) const {
   return true;
 }
 
-void CAdjustedLineTool::AdjustParallelLine(PointL& current, PointL& origin) const {
+bool CAdjustedLineTool::ConstrainContinued(PointL& current, PointL& origin) const {
   PointL end, neighbour;
-  if (ContinuedEnd(end, neighbour)) {
-    origin = end;
-    ConstrainToReference(neighbour, end, current);
-    return;
-  }
+  if (!ContinuedEnd(end, neighbour)) return false;
+  origin = end;
+  ConstrainToReference(neighbour, end, current);
+  return true;
+}
+
+void CAdjustedLineTool::AdjustParallelLine(PointL& current, PointL& origin) const {
+  if (ConstrainContinued(current, origin)) return;
   PointL e1, e2;
   bool edge = false;
   if (!ReferenceSegment(current, e1, e2, edge)) return;
@@ -374,12 +377,7 @@ void CAdjustedLineTool::AdjustParallelLine(PointL& current, PointL& origin) cons
 }
 
 void CAdjustedLineTool::AdjustPerpendicularLine(PointL& current, PointL& origin) const {
-  PointL end, neighbour;
-  if (ContinuedEnd(end, neighbour)) {
-    origin = end;
-    ConstrainToReference(neighbour, end, current);
-    return;
-  }
+  if (ConstrainContinued(current, origin)) return;
   PointL e1, e2;
   bool edge = false;
   if (ReferenceSegment(current, e1, e2, edge) && edge) origin = FootOfPerpendicular(e1, e2, current);
@@ -394,14 +392,6 @@ void CAdjustedLineTool::AdjustSegment(PointL& start, PointL& end) {
   }
 }
 
-void CAdjustedLineTool::DrawDragFeedback(int16_t phase) {
-  CLineTool::DrawDragFeedback(phase);
-}
-
-document::CShape* CAdjustedLineTool::BuildMultiStepShape(geometry::TransformRecord& transform) {
-  return CLineTool::BuildMultiStepShape(transform);
-}
-
 // --- Parabola -----------------------------------------------------------------------------------
 
 CParabolaTool::CParabolaTool()
@@ -413,15 +403,7 @@ void CParabolaTool::Activate(HWND window) {
 
 void CParabolaTool::OnHover() {
   // Between the two steps the pointer pulls the middle without a button held.
-  framework::CToolView* view = View();
-  if (view && m_started && Record()->path && GetDragState().shapeInProgress) {
-    uint16_t flags = 0;
-    if (Tracking().shiftDown) flags |= framework::TRACK_SHIFT;
-    if (Tracking().ctrlDown) flags |= framework::TRACK_CONTROL;
-    const framework::TrackPoints points = Tracking().trackPoint;
-    framework::ButtonDown(view->Window(), 0, flags, points, this);
-    return;
-  }
+  if (m_started && Record()->path && GetDragState().shapeInProgress && HoverAsPress(this)) return;
   CCreationTool::OnHover();
 }
 

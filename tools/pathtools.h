@@ -102,8 +102,6 @@ class CAdjustedLineTool : public CLineTool {
   void Attach() override;
   void Detach() override;
   void OnClick() override;
-  document::CShape* BuildMultiStepShape(geometry::TransformRecord& transform) override;
-  void DrawDragFeedback(int16_t phase) override;
 
   // The tool the view changes to when attached without one selected shape symbol.
   void SetFallbackTool(framework::CToolBase* tool) { m_fallback = tool; }
@@ -124,6 +122,8 @@ class CAdjustedLineTool : public CLineTool {
  private:
   // The end of the path being continued and its neighbour; false when none.
   bool ContinuedEnd(geometry::PointL& end, geometry::PointL& neighbour) const;
+  // Continuing a path: origin goes onto its end and current is held to its last segment.
+  bool ConstrainContinued(geometry::PointL& current, geometry::PointL& origin) const;
 
   Kind m_kind;
   LineReference m_reference;

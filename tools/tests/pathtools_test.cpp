@@ -28,6 +28,7 @@
 #include "tools/lineadjust.h"
 #include "tools/polygontool.h"
 #include "tools/shapeedit.h"
+#include "tools/tests/creationviewfixture.h"
 
 namespace tools {
 namespace {
@@ -36,57 +37,15 @@ using framework::GetDragState;
 using framework::GetToolState;
 using geometry::PointL;
 
-void ResetShapeOptions() {
-  CShapeOptionsContext& options = ShapeOptionsContext();
-  options.creationOptions = 0;
-  options.cornerOptions = 0;
-  options.cornerRadius = 0;
-  options.starOptions = 0;
-}
 
-class PathTools : public framework::testing::ViewTest {
+class PathTools : public testing::CreationViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
-    ResetShapeOptions();
-    framework::GetStatusLine().SetModeId(0);
-    view.position.drawing = &m_drawing;
-    ASSERT_NE(view.CurrentLayer(), nullptr);
-    document::SetActiveHistory(&m_history);
+    CreationViewTest::SetUp();
     m_history.SetUndoLevels(100);
-    ASSERT_TRUE(m_ctx.InitForWindow(window));
-    m_ctx.SetClipRectDevice({0, 0, 320, 240});
-    view.context = &m_ctx;
-    graphics::SetMarkModule(platform_ThisModule());
-    graphics::SetMarkSize(graphics::MARKSIZE_SMALL);
-    graphics::SetGlyphUnit({6, 6});
-    SetCursorPositioning(false);
-    view.Tracker().ActivateTracker(1, window);
-  }
-  void TearDown() override {
-    if (framework::CToolBase* tool = view.SelectedTool()) tool->Release();
-    view.Tracker().SetTrackerTarget(window, nullptr);
-    SetCursorPositioning(true);
-    graphics::SetGlyphUnit({0, 0});
-    graphics::SetMarkModule(0);
-    view.context = nullptr;
-    m_ctx.InitEmpty();
-    document::SetActiveHistory(nullptr);
-    view.selection.Clear();
-    ViewTest::TearDown();
-    view.position = {};
-    GetDragState() = framework::DragState{};
-    ResetShapeOptions();
-  }
-  void Use(CCreationTool& tool) {
-    view.SetTool(&tool, 0);
-    testkit::PumpMessages();
   }
   void DragFrom(PointL a, PointL b) {
-    Down(a.x, a.y);
-    Move((a.x + b.x) / 2, (a.y + b.y) / 2);
-    Move(b.x, b.y);
-    Up(b.x, b.y);
+    CreationViewTest::DragFrom(a, b);
     // Far enough apart in time that no two releases pair as a double click.
     Wait(GetDoubleClickTime() + 10);
   }
@@ -95,9 +54,6 @@ class PathTools : public framework::testing::ViewTest {
     Up(p.x, p.y);
     Wait(GetDoubleClickTime() + 10);
   }
-  size_t Symbols() { return view.CurrentLayer()->Symbols().GetCount(); }
-  const document::CSymbol* Made() { return document::GetFirst(view.selection); }
-  const document::CShape* MadeShape() { return document::GetShapeOfShapeSymbol(Made()); }
   const document::CPathShape* MadePath() { return document::AsPathShape(MadeShape()); }
   // An open path symbol, added and selected, whose end points the tools may continue.
   void AddOpenPath(CCreationTool& tool, std::initializer_list<PointL> points) {
@@ -115,16 +71,6 @@ class PathTools : public framework::testing::ViewTest {
     foundation::SharedRef<document::CSymbol> held(made);
     ASSERT_EQ(ApplyOperationToOne(&tool, made, kUndoAddTextId, 1), 1);
   }
-  platform::RgbImage Picture() const {
-    RECT r;
-    GetWindowRect(window, &r);
-    return testkit::ScreenArea(r);
-  }
-
-  graphics::test::CEngineSession m_engine;
-  document::CDrawing m_drawing;
-  document::CUndoManager m_history;
-  graphics::CWindowContext m_ctx;
 };
 
 // --- Geometry ------------------------------------------------------------------------------------
@@ -591,6 +537,62 @@ TEST_F(PathTools, PolygonsFromTheirCentreOrASideAndAStarInTwoSteps) {
   made = static_cast<const document::CPolygonShape*>(MadeShape());
   EXPECT_EQ(made->StarInset(), 50);
   EXPECT_EQ(GetToolState().pressedHintId, 31732);
+}
+
+// --- The picture ------------------------------------------------------------------------------
+
+// One input of a recorded script: a press, a move, a release, a wait or a key.
+struct ScriptStep {
+  char what;  // 'd' down, 'm' move, 'u' up, 'w' wait (x ms), 'k' key down, 'K' key up
+  int x, y;
+};
+
+TEST_F(PathTools, AFreehandStrokeAStarAndABezierDrawnFromARecordedScript) {
+  CFreehandTool freehand;
+  CPolygonTool polygon;
+  CBezierTool bezier;
+  std::vector<ScriptStep> stroke = {{'d', 20, 190}};
+  for (int i = 1; i <= 40; ++i) {
+    stroke.push_back({'m', 20 + i * 3, int(190 - 30 * std::sin(i * 3.14159265 / 20))});
+  }
+  stroke.push_back({'u', 140, 190});
+  const ScriptStep star[] = {{'d', 230, 70}, {'m', 240, 40}, {'m', 230, 10}, {'u', 230, 10},
+                             {'w', 600, 0},  {'d', 280, 70}, {'m', 260, 70}, {'m', 250, 70},
+                             {'u', 250, 70}, {'w', 600, 0}};
+  const ScriptStep curve[] = {{'d', 20, 40},  {'m', 50, 40},   {'m', 80, 40},  {'u', 80, 40},
+                              {'w', 600, 0},  {'d', 80, 40},   {'m', 100, 80}, {'m', 120, 100},
+                              {'u', 120, 100}, {'w', 600, 0},  {'d', 170, 130}, {'m', 190, 110},
+                              {'m', 200, 90}, {'u', 200, 90},  {'w', 600, 0},  {'k', VK_ESCAPE, 0},
+                              {'K', VK_ESCAPE, 0}};
+  auto play = [this](const ScriptStep* steps, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const ScriptStep& s = steps[i];
+      switch (s.what) {
+        case 'd': Down(s.x, s.y); break;
+        case 'm': Move(s.x, s.y); break;
+        case 'u': Up(s.x, s.y); break;
+        case 'w': Wait(uint32_t(s.x)); break;
+        case 'k': Key(uint16_t(s.x), true); break;
+        case 'K': Key(uint16_t(s.x), false); break;
+      }
+    }
+    Wait(GetDoubleClickTime() + 10);
+  };
+  Use(freehand);
+  play(stroke.data(), stroke.size());
+  freehand.Release();
+  Use(polygon);
+  polygon.SetSides(5);
+  ShapeOptionsContext().starOptions = 1;
+  play(star, std::size(star));
+  polygon.Release();
+  Use(bezier);
+  play(curve, std::size(curve));
+  bezier.Release();
+  ASSERT_EQ(Symbols(), 3u);
+  EXPECT_EQ(testkit::CompareWithReference(PaintedDrawing(),
+                                          std::string(INKSTRA_TEST_DATA) + "/tools/pathtools.png"),
+            "");
 }
 
 }  // namespace
