@@ -326,8 +326,14 @@ int16_t DrawFrameScaled(const FrameImage& image, const BoundsL& dest, const Boun
     return 0;
   std::vector<uint8_t> rgb;
   if (indexed && !foundation::TryResize(rgb, size_t(piece) * 3)) return 0;
-  const uint32_t xStep = uint32_t(foundation::ScaledRatio(srcRight - srcLeft, width));
-  const uint32_t yStep = uint32_t(foundation::ScaledRatio(srcBottom - srcTop, height));
+  // The 16.16 steps rounded up, so that a destination pixel whose centre maps exactly onto a
+  // source pixel's edge takes the pixel after the edge, as exact arithmetic would.
+  auto stepOf = [](int32_t source, int32_t dest) {
+    return uint32_t(std::min<uint64_t>(((uint64_t(source) << 16) + uint64_t(dest) - 1) / uint64_t(dest),
+                                       UINT32_MAX));
+  };
+  const uint32_t xStep = stepOf(srcRight - srcLeft, width);
+  const uint32_t yStep = stepOf(srcBottom - srcTop, height);
   // A memory DC on a display, or another device with UseAlternateBlt, sends bitmaps.
   const bool display = GetDeviceCaps(out.hdc, TECHNOLOGY) == DT_RASDISPLAY;
   const bool bitmaps = display ? TakesBitmaps(out.hdc)

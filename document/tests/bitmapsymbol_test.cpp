@@ -8,7 +8,9 @@
 #include "graphics/offscreencontext.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/dibimage.h"
+#include "imaging/imagerefs.h"
 #include "platform/surface.h"
+#include "platform/testkit/testkit.h"
 
 namespace document {
 namespace {
@@ -78,6 +80,59 @@ TEST_F(BitmapSymbolTest, WithoutImagesAPlaceholderIsCrossedOut) {
   EXPECT_EQ(At(20, 30), 0xFFFFFFu);
   // The context keeps its own attributes.
   EXPECT_EQ(m_ctx.LineFill(), graphics::StockBlackLine());
+}
+
+// Each kind of image of one fixture drawn at 100 % and at 250 %: what the display shows is the
+// fixture itself and the fixture scaled by ImageMagick's point filter. The blit engine that
+// draws raster records steps by Bresenham and gives a destination pixel whose centre falls
+// exactly on a source pixel's edge the pixel before the edge: its columns and rows at those
+// ties are the only ones its own reference differs in.
+TEST_F(BitmapSymbolTest, EveryImageKindDrawsTheFixtureAndItsPointScaledCopy) {
+  const std::string dir = std::string(INKSTRA_TEST_DATA) + "/document/bitmapsymbol/";
+  platform::RgbImage fixture;
+  ASSERT_TRUE(platform::ReadPng(dir + "fixture.png", fixture));
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(fixture.width, fixture.height, 24, nullptr, nullptr, 0, 0, 0,
+                                    0, 0, 0, *dib));
+  for (int32_t y = 0; y < fixture.height; ++y) {
+    for (int32_t x = 0; x < fixture.width; ++x) {
+      const uint32_t p = fixture.pixels[size_t(y) * size_t(fixture.width) + size_t(x)];
+      dib->SetPixel({x, y}, graphics::MakeRgbColor(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)));
+    }
+  }
+  const graphics::ImageRef dibRef = graphics::MakeImageRef(std::move(dib));
+  const struct {
+    const char* kind;
+    graphics::ImageRef image;
+  } kinds[] = {
+      {"gdi", graphics::ImageRef(graphics::IMAGEKIND_GDIBITMAP,
+                                 imaging::BitmapRefFromDibOnScreen(
+                                     static_cast<const imaging::DibImage&>(*dibRef.image)))},
+      {"dib", dibRef},
+      {"frame", graphics::ImageRef(graphics::IMAGEKIND_FRAME, imaging::ImageRefToFrameImage(dibRef))},
+      {"raster",
+       graphics::ImageRef(graphics::IMAGEKIND_RASTER, imaging::ImageRefToRasterRecord(dibRef))},
+  };
+  for (const auto& k : kinds) {
+    ASSERT_NE(k.image.image, nullptr) << k.kind;
+    for (const auto& [percent, reference] :
+         {std::pair{100, "fixture.png"},
+          std::pair{250, std::string(k.kind) == "raster" ? "raster250.png" : "scaled250.png"}}) {
+      SCOPED_TRACE(testing::Message() << k.kind << " " << percent);
+      PatBlt(m_ctx.GetDC(), 0, 0, 64, 64, WHITENESS);
+      const int32_t w = fixture.width * percent / 100, h = fixture.height * percent / 100;
+      SharedRef<CBitmapSymbol> symbol(new CBitmapSymbol(new imaging::CImageData(k.image),
+                                                        {0, 0, fixture.width, fixture.height},
+                                                        {3, 2, 3 + w, 2 + h}));
+      EXPECT_EQ(symbol->Enumerate(m_ctx, 0), 1);
+      platform::RgbImage shown;
+      shown.width = w;
+      shown.height = h;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) shown.pixels.push_back(At(3 + x, 2 + y));
+      EXPECT_EQ(testkit::CompareWithReference(shown, dir + reference), "");
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 
+#include <string>
+
 namespace imaging {
 namespace {
 
@@ -123,6 +125,49 @@ TEST_F(RasterDrawTest, MonochromeDevicesSeeTheColoursThroughA4BitCopy) {
   graphics::Engine().settings.doNotInvertMonoBmps = saved;
   // A colour device never recolours.
   EXPECT_FALSE(RecolorsMonoForDevice(0, kRed, kYellow));
+}
+
+// The fixture of the bitmap symbol tests as a one-bit raster record, red where it is dark on
+// yellow, stretched to 250 % on a monochrome page: the device reduces the two colours itself.
+TEST_F(RasterDrawTest, AOneBitRecordOnAMonochromePageMatchesItsReference) {
+  testkit::CScopedDisplayDepth depth(1);
+  ResetDisplayColorProbe();
+  const std::string dir = std::string(INKSTRA_TEST_DATA) + "/document/bitmapsymbol/";
+  platform::RgbImage fixture;
+  ASSERT_TRUE(platform::ReadPng(dir + "fixture.png", fixture));
+  RasterRecord r;
+  ASSERT_TRUE(InitRasterRecord(fixture.width, fixture.height, 1, 1, r));
+  r.bitmap->colors = {kYellow, kRed};
+  for (int32_t y = 0; y < fixture.height; ++y) {
+    for (int32_t x = 0; x < fixture.width; ++x) {
+      const uint32_t p = fixture.pixels[size_t(y) * size_t(fixture.width) + size_t(x)];
+      const uint32_t grey = (30 * (p >> 16 & 0xFF) + 59 * (p >> 8 & 0xFF) + 11 * (p & 0xFF)) / 100;
+      if (grey < 128) {
+        r.bitmap->rows[size_t(r.bitmap->bytesPerRow) * size_t(y) + size_t(x / 8)] |=
+            uint8_t(0x80 >> (x % 8));
+      }
+    }
+  }
+  CScreenDC screen;
+  HDC dc = CreateCompatibleDC(screen.Get());
+  HBITMAP page = CreateCompatibleBitmap(screen.Get(), 25, 20);
+  HGDIOBJ old = SelectObject(dc, page);
+  PatBlt(dc, 0, 0, 25, 20, WHITENESS);
+  graphics::ImageOutput out;
+  out.hdc = dc;
+  EXPECT_EQ(StretchRasterRecord(out, {0, 0, 25, 20}, {0, 0, 10, 8}, SRCCOPY, r), 1);
+  platform::RgbImage shown;
+  shown.width = 25;
+  shown.height = 20;
+  for (int32_t y = 0; y < 20; ++y)
+    for (int32_t x = 0; x < 25; ++x)
+      shown.pixels.push_back(platform::SurfaceOfBitmap(page)->Rgb(x, y) & 0xFFFFFF);
+  EXPECT_EQ(testkit::CompareWithReference(shown, std::string(INKSTRA_TEST_DATA) +
+                                                     "/imaging/monopage.png"),
+            "");
+  SelectObject(dc, old);
+  DeleteObject(page);
+  DeleteDC(dc);
 }
 
 }  // namespace
