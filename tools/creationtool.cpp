@@ -80,6 +80,19 @@ CCreationTool::CCreationTool(uint8_t optionBits, framework::CToolOwner* owner)
 
 CCreationTool::~CCreationTool() {
   framework::SelectionContext().RemoveListener(this);
+  for (graphics::CursorHolder& holder : m_cursors) graphics::DestroyCursorHandle(holder);
+}
+
+HCURSOR CCreationTool::GetCursor() {
+  const HCURSOR cursor = CTool::GetCursor();
+  const framework::GuideHitState& hit = framework::GetGuideHitState();
+  if (hit.snapPointHit) return SnapCursor().handle ? SnapCursor().handle : cursor;
+  if (hit.markIndex != -1) {
+    if (cursor == graphics::PointerCursors().control && ControlMarkCursor().handle)
+      return ControlMarkCursor().handle;
+    return cursor;
+  }
+  return OwnCursor().handle ? OwnCursor().handle : cursor;
 }
 
 bool CCreationTool::Dragging() const {

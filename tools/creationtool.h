@@ -14,6 +14,7 @@
 #include "framework/toolcontexts.h"
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
+#include "graphics/marklist.h"
 #include "tools/shapeedit.h"
 #include "tools/tool.h"
 
@@ -85,6 +86,15 @@ class CCreationTool : public CTool {
   void OnToolContextChanged(foundation::CStateContext* context) override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
+  // The drawing tools' cursor: after the common lookup, the symbol-snap cursor and the control
+  // mark cursor give way to the tool's own variants of them, and off anything hit the tool's
+  // own cursor shows; a holder without a handle leaves the common cursor (the default).
+  HCURSOR GetCursor() override;
+
+  // The tool's cursors (loaded by whoever gives it them, destroyed with the tool).
+  graphics::CursorHolder& OwnCursor() { return m_cursors[0]; }
+  graphics::CursorHolder& SnapCursor() { return m_cursors[1]; }
+  graphics::CursorHolder& ControlMarkCursor() { return m_cursors[2]; }
 
   // The creation tool's own operations.
   // 1 for tools whose shape takes several drags or clicks.
@@ -157,6 +167,7 @@ class CCreationTool : public CTool {
 
  private:
   friend void ActivateCreationTool(CCreationTool* tool, HWND window);
+  graphics::CursorHolder m_cursors[3];
   uint8_t m_optionBits;
   uint16_t m_optionValue = 0;
   const void* m_modeTable = nullptr;
