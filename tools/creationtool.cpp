@@ -20,6 +20,7 @@
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "tools/feedback.h"
+#include "tools/toolcursors.h"
 #include "win/user.h"
 
 namespace tools {
@@ -84,15 +85,10 @@ CCreationTool::~CCreationTool() {
 }
 
 HCURSOR CCreationTool::GetCursor() {
-  const HCURSOR cursor = CTool::GetCursor();
-  const framework::GuideHitState& hit = framework::GetGuideHitState();
-  if (hit.snapPointHit) return SnapCursor().handle ? SnapCursor().handle : cursor;
-  if (hit.markIndex != -1) {
-    if (cursor == graphics::PointerCursors().control && ControlMarkCursor().handle)
-      return ControlMarkCursor().handle;
+  HCURSOR cursor = CTool::GetCursor();
+  if (ReplaceHitCursor(cursor, framework::GetGuideHitState(), {SnapCursor(), ControlMarkCursor()}))
     return cursor;
-  }
-  return OwnCursor().handle ? OwnCursor().handle : cursor;
+  return HolderOr(OwnCursor(), cursor);
 }
 
 bool CCreationTool::Dragging() const {
