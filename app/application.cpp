@@ -11,6 +11,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/panebuttons.h"
+#include "app/viewrulers.h"
 #include "app/messagedialog.h"
 #include "chrome/fontlistrebuild.h"
 #include "chrome/palettecontrol.h"
@@ -453,6 +454,7 @@ int RunInkstra(std::string_view commandLine, int showCommand) {
   foundation::SetMessageModule(AfxGetInstanceHandle());
   foundation::Upcalls calls = foundation::GetUpcalls();
   calls.messageBox = &ProgramMessageBox;
+  calls.activeDrawingUnits = &ActiveDrawingUnits;
   foundation::SetUpcalls(calls);
   printing::PrintingUpcalls printingCalls = printing::GetPrintingUpcalls();
   printingCalls.rebuildTargetFontList = &RebuildProgramFontList;

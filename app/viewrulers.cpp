@@ -9,6 +9,7 @@
 #include "foundation/measuresettings.h"
 #include "framework/rulergrid.h"
 #include "nativefile/profiledocument.h"
+#include "nativefile/unitlistrecord.h"
 #include "win/user.h"
 
 namespace app {
@@ -191,6 +192,11 @@ bool ApplyDocumentRulerSettings(CWindowDocument& doc, nativefile::CProfileDocume
   return rect.left == geometry::kEmptyBoundsLow ||
          !foundation::UnitDefsEqual(before[0], grid.horizontalUnit) ||
          !foundation::UnitDefsEqual(before[1], grid.verticalUnit);
+}
+
+foundation::CUnitCollection* ActiveDrawingUnits() {
+  document::CDrawDocument* doc = document::GetActiveDocument();
+  return doc && doc->Drawing() ? nativefile::FindDrawingUnits(*doc->Drawing()) : nullptr;
 }
 
 }  // namespace app

@@ -82,4 +82,9 @@ bool ApplyDocumentRulerSettings(CWindowDocument& doc, nativefile::CProfileDocume
 int16_t ApplyProfileSettingsToWindow(CWindowDocument* doc, int16_t& changed,
                                      geometry::BoundsL& rect);
 
+// The custom units the active document's drawing carries; null while no document is active or
+// its drawing carries none (the drawing scope is then the program's). The program gives it to
+// the units as their call up for the active drawing's units.
+foundation::CUnitCollection* ActiveDrawingUnits();
+
 }  // namespace app

@@ -158,24 +158,25 @@ void CBlendPointTool::Release() {
   CToolBase::Release();
 }
 
+CBlendPointTool::~CBlendPointTool() {
+  graphics::DestroyCursorHandle(m_cursors.onMark);
+  graphics::DestroyCursorHandle(m_cursors.freePointer);
+}
+
 HCURSOR CBlendPointTool::GetCursor() {
-  HCURSOR cursor = CToolBase::GetCursor();
-  framework::DragState& drag = framework::GetDragState();
-  const geometry::BoundsL at = {drag.tracked.x, drag.tracked.y, drag.tracked.x, drag.tracked.y};
-  m_hitEnd = nullptr;
-  m_hitMark = -1;
-  for (BlendEnd* end : {m_first, m_second}) {
-    if (!end) continue;
-    const int32_t hit = end->marks.HitTest(-1, at, -1);
-    if (hit < 0 || end->marks.Kind(uint16_t(hit)) == graphics::kMarkGroupHeader) continue;
-    m_hitEnd = end;
-    m_hitMark = hit;
-    const uint16_t kind = end->marks.GetPathPointKind(uint16_t(hit), &drag.tracked);
-    if (HCURSOR markCursor = graphics::GetMarkCursor(kind, graphics::PointerCursors()))
-      cursor = markCursor;
-    break;
+  const HCURSOR cursor = CToolBase::GetCursor();
+  graphics::CMarkList* lists[2] = {m_first ? &m_first->marks : nullptr,
+                                   m_second ? &m_second->marks : nullptr};
+  int list = -1;
+  int32_t mark = -1;
+  const HCURSOR shown =
+      PointListToolCursor(cursor, framework::GetGuideHitState(), InputFlags(), lists, 2,
+                          framework::GetDragState().tracked, m_cursors, &list, &mark);
+  if (!HasInputFlag(framework::INPUT_DRAGGING)) {
+    m_hitEnd = list == 0 ? m_first : list == 1 ? m_second : nullptr;
+    m_hitMark = mark;
   }
-  return cursor;
+  return shown;
 }
 
 void CBlendPointTool::OnClick() {

@@ -10,6 +10,7 @@
 #include "framework/tool.h"
 #include "graphics/marklist.h"
 #include "tools/shapeedit.h"
+#include "tools/toolcursors.h"
 
 namespace document {
 class CSymbol;
@@ -60,11 +61,12 @@ int16_t SelectBlendStartPoint(framework::CToolView* view, int32_t index, BlendEn
 
 class CBlendPointTool : public framework::CToolBase {
  public:
+  ~CBlendPointTool() override;
   // Hit testing of the handles is off while the tool is active; mode text "Blend Mode".
   void Activate(HWND window) override;
   void Release() override;
-  // The base lookup, then the marks of the first end and of the second: on a mark, its cursor
-  // and its point as the tracked point.
+  // The point-list cursor over the marks of the first end and of the second: on a mark, the
+  // on-mark cursor (the mark's own while the tool has none) and its point as the tracked point.
   HCURSOR GetCursor() override;
   void OnClick() override;
   // A short drag ending on a mark chooses it as a click does.
@@ -84,6 +86,7 @@ class CBlendPointTool : public framework::CToolBase {
   BlendEnd* m_second = nullptr;
   BlendEnd* m_hitEnd = nullptr;
   int32_t m_hitMark = -1;
+  PointListCursor m_cursors;
 };
 
 inline constexpr uint16_t kBlendModeText = 5679;

@@ -20,6 +20,7 @@
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "tools/feedback.h"
+#include "tools/toolcursors.h"
 #include "win/user.h"
 
 namespace tools {
@@ -80,6 +81,17 @@ CCreationTool::CCreationTool(uint8_t optionBits, framework::CToolOwner* owner)
 
 CCreationTool::~CCreationTool() {
   framework::SelectionContext().RemoveListener(this);
+  for (graphics::CursorHolder& holder : m_cursors) graphics::DestroyCursorHandle(holder);
+}
+
+HCURSOR CCreationTool::GetCursor() {
+  HCURSOR cursor = CTool::GetCursor();
+  if (ReplaceHitCursor(cursor, framework::GetGuideHitState(), {SnapCursor(), ControlMarkCursor()}))
+    return cursor;
+  if (OwnCursor().handle) return OwnCursor().handle;
+  if (!m_cursorEntry || cursor != LoadCursor(0, IDC_ARROW)) return cursor;
+  if (!m_cursorEntry->handle && m_cursorEntry->resourceId) graphics::LoadCursorHandle(*m_cursorEntry);
+  return m_cursorEntry->handle ? m_cursorEntry->handle : cursor;
 }
 
 bool CCreationTool::Dragging() const {
@@ -731,11 +743,5 @@ void MoveCursorToPoint(framework::CToolView* view, PointL point) {
   SetCursorPos(screen.x, screen.y);
 }
 
-HCURSOR CCreationTool::GetCursor() {
-  HCURSOR cursor = CTool::GetCursor();
-  if (!m_cursorEntry || cursor != LoadCursor(0, IDC_ARROW)) return cursor;
-  if (!m_cursorEntry->handle && m_cursorEntry->resourceId) graphics::LoadCursorHandle(*m_cursorEntry);
-  return m_cursorEntry->handle ? m_cursorEntry->handle : cursor;
-}
 
 }  // namespace tools

@@ -15,6 +15,7 @@
 #include "framework/toolcontexts.h"
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
+#include "graphics/marklist.h"
 #include "tools/shapeedit.h"
 #include "tools/tool.h"
 
@@ -86,8 +87,16 @@ class CCreationTool : public CTool {
   void OnToolContextChanged(foundation::CStateContext* context) override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
-  // The base's cursor; where that is the plain pointer, the cursor of the tool's mode.
+  // The drawing tools' cursor: after the common lookup, the symbol-snap cursor and the control
+  // mark cursor give way to the tool's own variants of them, and off anything hit the tool's
+  // own cursor shows; a holder without a handle leaves the common cursor, and where that is the
+  // plain pointer the cursor of the tool's mode shows.
   HCURSOR GetCursor() override;
+
+  // The tool's cursors (loaded by whoever gives it them, destroyed with the tool).
+  graphics::CursorHolder& OwnCursor() { return m_cursors[0]; }
+  graphics::CursorHolder& SnapCursor() { return m_cursors[1]; }
+  graphics::CursorHolder& ControlMarkCursor() { return m_cursors[2]; }
   // The cursor entry of the tool's mode (set when it is activated in a mode; null: none).
   void SetCursorEntry(graphics::CursorHolder* entry) { m_cursorEntry = entry; }
   graphics::CursorHolder* CursorEntry() const { return m_cursorEntry; }
@@ -163,6 +172,7 @@ class CCreationTool : public CTool {
 
  private:
   friend void ActivateCreationTool(CCreationTool* tool, HWND window);
+  graphics::CursorHolder m_cursors[3];
   uint8_t m_optionBits;
   uint16_t m_optionValue = 0;
   graphics::CursorHolder* m_cursorEntry = nullptr;

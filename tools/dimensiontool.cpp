@@ -19,6 +19,7 @@
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 
@@ -61,7 +62,17 @@ int16_t DimensionKindOfOption(uint16_t option) {
 
 CDimensionTool::CDimensionTool() = default;
 
-CDimensionTool::~CDimensionTool() = default;
+CDimensionTool::~CDimensionTool() {
+  for (graphics::CursorHolder& holder : m_cursors) graphics::DestroyCursorHandle(holder);
+  graphics::DestroyCursorHandle(m_snapCursor);
+  graphics::DestroyCursorHandle(m_controlCursor);
+}
+
+HCURSOR CDimensionTool::GetCursor() {
+  return ModeToolCursor(CTool::GetCursor(), framework::GetGuideHitState(),
+                        {m_snapCursor, m_controlCursor},
+                        static_cast<uint8_t>(DimensionKindOfOption(m_option)), m_cursors);
+}
 
 void CDimensionTool::Activate(HWND window) {
   m_step = 0;
@@ -84,7 +95,8 @@ void CDimensionTool::Release() {
 
 PointL CDimensionTool::DimensionPoint() const {
   const framework::DragState& drag = GetDragState();
-  if (m_step == 1 && CreationOptionOn(CREATION_ANGLE)) return ConstrainToAngleStep(drag.origin, drag.tracked);
+  if (m_step == 1 && CreationOptionOn(CREATION_ANGLE))
+    return ConstrainToAngleStep(drag.origin, drag.tracked);
   return drag.tracked;
 }
 

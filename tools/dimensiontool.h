@@ -9,6 +9,7 @@
 #include "document/dimension.h"
 #include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
+#include "graphics/marklist.h"
 #include "tools/tool.h"
 
 namespace tools {
@@ -36,6 +37,14 @@ class CDimensionTool : public CTool {
   void OnDoubleClick() override;
   void OnViewRepaint(framework::CToolView* view) override;
   void UpdateEditState() override;
+  // The cursor of the tool's mode: the kind of its option picks one of three cursors, after the
+  // symbol-snap and control mark cursors give way to the tool's variants of them.
+  HCURSOR GetCursor() override;
+  // The cursors of the kinds 1, 2 and 3, then the snap and control mark variants (loaded by
+  // whoever gives them, destroyed with the tool).
+  graphics::CursorHolder& KindCursor(int16_t kind) { return m_cursors[kind - 1]; }
+  graphics::CursorHolder& SnapCursor() { return m_snapCursor; }
+  graphics::CursorHolder& ControlMarkCursor() { return m_controlCursor; }
 
   uint16_t OptionValue() const { return m_option; }
   void SetOptionValue(uint16_t option) { m_option = option; }
@@ -52,6 +61,9 @@ class CDimensionTool : public CTool {
   void EndSteps();
   document::CDimensionSymbol* CreateDimensionSymbol() const;
 
+  graphics::CursorHolder m_cursors[3];
+  graphics::CursorHolder m_snapCursor;
+  graphics::CursorHolder m_controlCursor;
   uint16_t m_option = document::DIMKIND_ALIGNED;
   int16_t m_step = 0;
   int16_t m_moved = 0;

@@ -306,6 +306,32 @@ TEST_F(CreationDrag, AMarkUnderThePointerGivesItsCursorAndItsPoint) {
   graphics::DestroyPointerCursors();
 }
 
+TEST_F(CreationDrag, TheToolsOwnCursorsStandInForTheCommonOnes) {
+  graphics::LoadPointerCursors();
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  marks.Clear();
+  const PointL corner = {50, 40};
+  ASSERT_TRUE(marks.InsertAfter(-1, 0x0A02, &corner, 1));
+  marks.SetFlags(graphics::MARKLIST_HIT_TESTING | framework::MARKLIST_TOOL_SHOWN);
+  // The tool's own cursor off anything hit; over a mark whose cursor it has no variant of,
+  // the mark's.
+  const HCURSOR own = LoadCursor(0, IDC_CROSS);
+  const HCURSOR control = LoadCursor(0, IDC_IBEAM);
+  m_tool.OwnCursor().handle = own;
+  m_tool.ControlMarkCursor().handle = control;
+  Move(70, 41);
+  EXPECT_EQ(m_tool.GetCursor(), own);
+  Move(47, 37);
+  EXPECT_EQ(m_tool.GetCursor(), graphics::PointerCursors().sizeDiagonalDown);
+  // The system's cursors are not the tool's to destroy.
+  m_tool.OwnCursor().handle = 0;
+  m_tool.ControlMarkCursor().handle = 0;
+  Move(70, 41);
+  EXPECT_EQ(m_tool.GetCursor(), LoadCursor(0, IDC_ARROW));
+  marks.Clear();
+  graphics::DestroyPointerCursors();
+}
+
 TEST_F(CreationDrag, TheRubberBandOverADrawing) {
   // Something drawn in the view first, so that the band crosses colour.
   HDC dc = GetDC(window);

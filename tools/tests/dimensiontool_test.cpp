@@ -72,6 +72,26 @@ TEST_F(DimensionTool, TwoDragsMakeOneDimensionUnderOneUndoStep) {
   EXPECT_EQ(Symbols(), 0u);
 }
 
+TEST_F(DimensionTool, ItsKindPicksItsCursor) {
+  const HCURSOR cross = LoadCursor(0, IDC_CROSS);
+  const HCURSOR beam = LoadCursor(0, IDC_IBEAM);
+  m_tool.KindCursor(1).handle = cross;
+  m_tool.KindCursor(2).handle = beam;
+  const struct {
+    uint16_t option;
+    HCURSOR expected;
+  } cases[] = {
+      {1, cross}, {0x12, beam}, {3, LoadCursor(0, IDC_ARROW)}, {0, LoadCursor(0, IDC_ARROW)}};
+  for (const auto& c : cases) {
+    Activate(c.option);
+    Move(70, 41);
+    EXPECT_EQ(m_tool.GetCursor(), c.expected) << c.option;
+  }
+  // The system's cursors are not the tool's to destroy.
+  m_tool.KindCursor(1).handle = 0;
+  m_tool.KindCursor(2).handle = 0;
+}
+
 TEST_F(DimensionTool, EscapeBetweenTheDragsAndAPointDragMakeNothing) {
   Activate(3);
   DragFrom({40, 120}, {200, 60});

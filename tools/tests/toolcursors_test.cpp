@@ -1,8 +1,11 @@
 // The drawing tools' cursor tables: an entry loads its cursor from the program's resources on
 // first use, a tool activated in a mode shows its mode's cursor over the plain view, and the
 // end of the program's tools destroys what was loaded.
+//
+// The cursor rules of the tool families, each against a table of what the lookup hit.
 #include "tools/toolcursors.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include "app/commandmaps.h"
@@ -69,6 +72,167 @@ TEST_F(ToolCursorsTest, TheToolOfAModeShowsItsModesCursor) {
   const HCURSOR shown = tool->GetCursor();
   EXPECT_NE(shown, HCURSOR(0));
   EXPECT_EQ(shown, ToolCursorEntry(ToolCursorFamily::kShape, 3)->handle);
+}
+
+}  // namespace
+
+namespace {
+
+using framework::GuideHitState;
+using framework::INPUT_DRAGGING;
+using framework::INPUT_ENABLED;
+using geometry::PointL;
+
+// Handles no table gives out.
+HCURSOR Fake(uint16_t n) {
+  return static_cast<HCURSOR>(0xF000 + n);
+}
+graphics::CursorHolder Holding(uint16_t n) {
+  return {n ? Fake(n) : HCURSOR(0), 0};
+}
+
+const HCURSOR kCommon = Fake(1);
+const HCURSOR kControl = Fake(2);
+
+GuideHitState Hit(int16_t snap, int16_t mark) {
+  GuideHitState hit;
+  hit.snapPointHit = snap;
+  hit.markIndex = mark;
+  return hit;
+}
+
+// Makes the common lookup's control mark cursor a known one for the test.
+class ControlCursor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_saved = graphics::PointerCursors().control;
+    graphics::PointerCursors().control = kControl;
+  }
+  void TearDown() override { graphics::PointerCursors().control = m_saved; }
+  HCURSOR m_saved = 0;
+};
+
+TEST_F(ControlCursor, ModeToolsShowTheirModesCursorAfterTheTwoReplacements) {
+  const graphics::CursorHolder snap = Holding(10), control = Holding(11);
+  const graphics::CursorHolder modes[3] = {Holding(21), Holding(22), Holding(0)};
+  struct Case {
+    int16_t snapHit, mark;
+    HCURSOR common;
+    uint8_t mode;
+    HCURSOR expected;
+  } cases[] = {
+      {0, -1, kCommon, 1, Fake(21)}, {0, -1, kCommon, 0x12, Fake(22)},
+      {0, -1, kCommon, 3, kCommon},  {0, -1, kCommon, 4, kCommon},
+      {0, -1, kCommon, 0, kCommon},  {1, -1, kCommon, 1, Fake(10)},
+      {0, 4, kControl, 1, Fake(11)}, {0, 4, kCommon, 1, kCommon},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << " mark " << c.mark);
+    EXPECT_EQ(ModeToolCursor(c.common, Hit(c.snapHit, c.mark), {snap, control}, c.mode, modes),
+              c.expected);
+  }
+  // Without variants the common cursors stay.
+  const graphics::CursorHolder none;
+  EXPECT_EQ(ModeToolCursor(kCommon, Hit(1, -1), {none, none}, 1, modes), kCommon);
+  EXPECT_EQ(ModeToolCursor(kControl, Hit(0, 3), {none, none}, 1, modes), kControl);
+}
+
+TEST(ToolCursors, StateFlagToolsChooseByTheirStateInADragAndByTheirRectangleOutside) {
+  const graphics::CursorHolder holders[2] = {Holding(31), Holding(32)};
+  const geometry::BoundsL rect = {10, 10, 50, 40};
+  struct Case {
+    uint16_t flags;
+    int16_t state, mark;
+    PointL tracked;
+    HCURSOR expected;
+  } cases[] = {
+      {INPUT_DRAGGING, 1, -1, {0, 0}, Fake(31)},
+      {INPUT_DRAGGING, 0, -1, {20, 20}, Fake(32)},
+      {INPUT_DRAGGING, 2, 3, {20, 20}, Fake(32)},
+      {INPUT_DRAGGING, 1, 3, {0, 0}, Fake(31)},
+      {0, 1, -1, {20, 20}, Fake(31)},
+      {0, 1, -1, {50, 40}, Fake(31)},
+      {0, 1, -1, {51, 20}, Fake(32)},
+      {INPUT_ENABLED, 0, 2, {20, 20}, kCommon},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "flags " << c.flags << " at " << c.tracked.x);
+    EXPECT_EQ(
+        StateFlagToolCursor(kCommon, Hit(0, c.mark), c.flags, c.state, rect, c.tracked, holders),
+        c.expected);
+  }
+  const graphics::CursorHolder empty[2];
+  EXPECT_EQ(StateFlagToolCursor(kCommon, Hit(0, -1), 0, 0, rect, {20, 20}, empty), kCommon);
+}
+
+TEST(ToolCursors, SecondCursorToolsShowTheirsWhileInputReachesThem) {
+  const graphics::CursorHolder own = Holding(41), none;
+  EXPECT_EQ(SecondCursorToolCursor(kCommon, INPUT_ENABLED, own), Fake(41));
+  EXPECT_EQ(SecondCursorToolCursor(kCommon, INPUT_ENABLED | INPUT_DRAGGING, own), Fake(41));
+  EXPECT_EQ(SecondCursorToolCursor(kCommon, INPUT_DRAGGING, own), kCommon);
+  EXPECT_EQ(SecondCursorToolCursor(kCommon, INPUT_ENABLED, none), kCommon);
+  const int16_t available[2][2] = {{0, 1}, {1, 1}};
+  for (int16_t current = 0; current < 2; ++current)
+    for (int16_t option = 0; option < 2; ++option)
+      EXPECT_EQ(SecondCursorToolAvailable(current, option), available[current][option]);
+}
+
+TEST(ToolCursors, PointListToolsSnapToTheMarkNearThePointer) {
+  graphics::CMarkList first, second;
+  const PointL a = {100, 100}, b = {300, 100};
+  ASSERT_TRUE(first.InsertAfter(-1, 0x0A02, &a, 1));
+  ASSERT_TRUE(second.InsertAfter(-1, 0x0A02, &b, 1));
+  first.SetFlags(graphics::MARKLIST_HIT_TESTING);
+  second.SetFlags(graphics::MARKLIST_HIT_TESTING);
+  graphics::CMarkList* lists[2] = {&first, &second};
+  struct Case {
+    PointL anchor;
+    int16_t snapHit;
+    int list;
+    PointL moved;
+    HCURSOR expected;
+  } cases[] = {
+      {{104, 97}, 1, 0, a, Fake(51)},
+      {{300, 100}, 0, 1, b, Fake(51)},
+      {{200, 500}, 0, -1, {200, 500}, Fake(52)},
+      {{200, 500}, 1, -1, {200, 500}, kCommon},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "at " << c.anchor.x << "," << c.anchor.y);
+    PointListCursor cursors{Holding(51), Holding(52)};
+    GuideHitState hit = Hit(c.snapHit, 7);
+    PointL anchor = c.anchor;
+    int list = -2;
+    int32_t mark = -2;
+    EXPECT_EQ(
+        PointListToolCursor(kCommon, hit, INPUT_ENABLED, lists, 2, anchor, cursors, &list, &mark),
+        c.expected);
+    EXPECT_EQ(list, c.list);
+    EXPECT_EQ(mark, c.list < 0 ? -1 : 0);
+    EXPECT_EQ(anchor, c.moved);
+    // A mark hit resets the point state; a miss leaves it.
+    EXPECT_EQ(hit.markIndex, c.list < 0 ? 7 : -1);
+    EXPECT_EQ(cursors.kept, c.expected);
+  }
+  // In a drag the kept cursor shows and nothing is searched or moved.
+  PointListCursor cursors{Holding(51), Holding(52), Fake(53)};
+  GuideHitState hit = Hit(0, -1);
+  PointL anchor = a;
+  int list = -2;
+  int32_t mark = -2;
+  EXPECT_EQ(
+      PointListToolCursor(kCommon, hit, INPUT_DRAGGING, lists, 2, anchor, cursors, &list, &mark),
+      Fake(53));
+  EXPECT_EQ(list, -2);
+  // Without holders: the mark's own cursor on a mark (the common one where it has none), the
+  // common cursor off them.
+  PointListCursor bare;
+  anchor = b;
+  const HCURSOR markCursor = graphics::GetMarkCursor(0x0A02, graphics::PointerCursors());
+  EXPECT_EQ(PointListToolCursor(kCommon, hit, 0, lists, 2, anchor, bare, &list, &mark),
+            markCursor ? markCursor : kCommon);
+  anchor = {700, 700};
+  EXPECT_EQ(PointListToolCursor(kCommon, hit, 0, lists, 2, anchor, bare, &list, &mark), kCommon);
 }
 
 }  // namespace
