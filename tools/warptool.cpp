@@ -62,7 +62,11 @@ geometry::MeshWarp WarpEnvelopeOfLattice(const WarpLattice& lattice, bool curved
 
 WarpLattice LatticeOfEnvelope(const geometry::MeshWarp& warp) {
   WarpLattice lattice;
-  if (!warp.HasGrid() || warp.columns < 2 || warp.rows < 2) return lattice;
+  // Every grid point takes a mark: a grid of more points than a mark list holds is not edited.
+  if (!warp.HasGrid() || warp.columns < 2 || warp.rows < 2 ||
+      size_t{warp.columns} * warp.rows > kMaxWarpLatticePoints) {
+    return lattice;
+  }
   lattice.pointsAcross = warp.columns;
   lattice.pointsDown = warp.rows;
   lattice.rect = {warp.left, warp.top, geometry::ClampToLong(int64_t{warp.left} + warp.width),

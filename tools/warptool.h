@@ -5,6 +5,7 @@
 // envelope as one undo step ("&Undo Warp"). Escape during a drag restores the lattice.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,13 +31,15 @@ enum : uint16_t {
 };
 // The grid counters go up to this.
 inline constexpr uint16_t kMaxWarpCells = 3;
+// The most grid points an edited envelope may have (one mark each).
+inline constexpr size_t kMaxWarpLatticePoints = 0xFFFF;
 
 // A regular grid of columns x rows cells over the bounds, curved (3 points per cell edge)
 // or straight; an empty lattice for 0 cells.
 WarpLattice RegularWarpLattice(const geometry::BoundsL& bounds, uint16_t columns, uint16_t rows,
                                bool curved);
 // The envelope of a lattice (cells counted from its points), and the lattice of an envelope;
-// an envelope without a grid gives an empty lattice.
+// an envelope without a grid, or with more points than can be edited, gives an empty lattice.
 geometry::MeshWarp WarpEnvelopeOfLattice(const WarpLattice& lattice, bool curved);
 WarpLattice LatticeOfEnvelope(const geometry::MeshWarp& warp);
 

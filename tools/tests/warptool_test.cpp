@@ -39,6 +39,17 @@ TEST(WarpEnvelope, CurvedAndStraightGridsAndTheirEnvelopes) {
   }
   EXPECT_FALSE(RegularWarpLattice({0, 0, 90, 60}, 0, 1, true).Valid());
   EXPECT_FALSE(LatticeOfEnvelope(geometry::MeshWarp{}).Valid());
+  // A grid from a file with more points than the marks can name is left alone.
+  geometry::MeshWarp huge;
+  huge.columns = 300;
+  huge.rows = 300;
+  huge.grid = std::make_unique<PointL[]>(size_t{300} * 300);
+  EXPECT_FALSE(LatticeOfEnvelope(huge).Valid());
+  geometry::MeshWarp line;
+  line.columns = 1;
+  line.rows = 4;
+  line.grid = std::make_unique<PointL[]>(4);
+  EXPECT_FALSE(LatticeOfEnvelope(line).Valid());
 }
 
 class WarpTool : public testing::CreationViewTest {
