@@ -353,6 +353,7 @@ bool CEllipseReshapeTool::TakeUp(const document::CShape& shape) {
   }
   m_dragging = false;
   PublishEllipseState(m_kind);
+  ShowSubModeHints(ELLIPSE_WHOLE);
   return true;
 }
 
@@ -377,7 +378,26 @@ void CEllipseReshapeTool::MoveMarker(int16_t, PointL point) {
   m_dragged = point;
   m_dragging = true;
   PointL markers[2];
-  PublishEllipseState(KindAt(point, markers));
+  const int16_t kind = KindAt(point, markers);
+  PublishEllipseState(kind);
+  ShowSubModeHints(kind);
+}
+
+void CEllipseReshapeTool::ShowSubModeHints(int16_t kind) {
+  // The hints follow what the drag makes: a pie, an arc, or the whole ellipse.
+  framework::ToolState& state = framework::GetToolState();
+  if (kind == ELLIPSE_PIE) {
+    state.initialHintId = state.pressedHintId = 31824;
+    state.draggingHintId = 31825;
+    state.idleHintId = 31826;
+  } else if (kind == ELLIPSE_ARC) {
+    state.initialHintId = state.pressedHintId = 31821;
+    state.draggingHintId = 31822;
+    state.idleHintId = 31823;
+  } else {
+    state.initialHintId = 31827;
+    state.pressedHintId = state.draggingHintId = state.idleHintId = 0;
+  }
 }
 
 void CEllipseReshapeTool::DrawShapeFeedback(graphics::CRenderContext& ctx) {
@@ -413,6 +433,7 @@ document::CShape* CEllipseReshapeTool::BuildShape() {
 void CEllipseReshapeTool::Restore() {
   m_dragging = false;
   PublishEllipseState(m_kind);
+  ShowSubModeHints(ELLIPSE_WHOLE);
 }
 
 // --- Dimension Reshape --------------------------------------------------------------------

@@ -151,6 +151,7 @@ class CEllipseReshapeTool : public CShapeSymbolReshapeTool {
   void Restore() override;
 
  private:
+  void ShowSubModeHints(int16_t kind);
   // The kind the markers give with the grabbed one at the point, into the ribbon's state.
   int16_t KindAt(geometry::PointL point, geometry::PointL markers[2]) const;
   geometry::BoundsL m_rect = {0, 0, 0, 0};

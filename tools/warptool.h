@@ -70,11 +70,14 @@ class CWarpTool : public CTool {
   uint16_t Columns() const { return m_columns; }
   uint16_t Rows() const { return m_rows; }
   bool Dragging() const { return m_dragging; }
+  // A Shift drag shows the border lines alone.
+  bool InnerLinesHidden() const { return m_innerHidden; }
   // The edit copy and the grid marks from the selected symbol's last envelope.
   void BuildWarpMarks();
 
  private:
-  void DrawLattice();
+  enum LatticeLines : uint8_t { LATTICE_ALL, LATTICE_INNER, LATTICE_BORDER };
+  void DrawLattice(LatticeLines lines = LATTICE_ALL);
   void FinishWarp(bool commit);
   // The selected symbol takes the transform record as one undo step ("&Undo Warp").
   void GiveSymbolTransform(const geometry::TransformRecord& record);
@@ -96,6 +99,7 @@ class CWarpTool : public CTool {
   bool m_hasEnvelope = false;
   bool m_dragging = false;
   bool m_shown = false;
+  bool m_innerHidden = false;
   geometry::PointL m_offset = {0, 0};
 };
 

@@ -171,8 +171,21 @@ TEST_F(EllipseReshape, ItsMarkersMakeAPieAnArcAndTheWholeEllipseAgain) {
   EXPECT_EQ(ReshapeRibbonState().shapeState, 50);
   ASSERT_EQ(framework::GlobalMarkList().Count(), 1);
   EXPECT_EQ(m_tool.OutlineMarker(0), (PointL{120, 20}));
-  // The top marker dragged inside: a pie from there round to the top.
-  DragMarker({120, 20}, {180, 80});
+  // The top marker dragged inside: a pie from there round to the top, its hints while it
+  // is dragged.
+  Move(150, 50);
+  Move(120, 20);
+  Down(120, 20);
+  Move(150, 50);
+  Move(180, 80);
+  EXPECT_EQ(framework::GetToolState().draggingHintId, 31825);
+  Move(200, 20);
+  Move(260, 20);
+  EXPECT_EQ(framework::GetToolState().draggingHintId, 31822);
+  Move(180, 80);
+  Up(180, 80);
+  Wait(GetDoubleClickTime() + 10);
+  EXPECT_EQ(framework::GetToolState().initialHintId, 31827);
   ASSERT_NE(SelectedEllipse(), nullptr);
   EXPECT_EQ(SelectedEllipse()->ArcKind(), document::ARC_PIE);
   EXPECT_EQ(m_tool.Kind(), ELLIPSE_PIE);

@@ -178,6 +178,26 @@ TEST_F(WarpTool, TheCommittedWarpWritesTheSameBytesAfterUndoAndRedo) {
   EXPECT_EQ(written(), committed);
 }
 
+TEST_F(WarpTool, AShiftDragShowsTheBorderAloneAndTheWholeLatticeAfterwards) {
+  PaintedDrawing();
+  m_tool.OnViewRepaint(&view);
+  const platform::RgbImage whole = Picture();
+  Move(60, 60);
+  Move(40, 40);
+  Key(VK_SHIFT, true);
+  Down(40, 40);
+  Move(50, 50);
+  Move(60, 60);
+  EXPECT_TRUE(m_tool.InnerLinesHidden());
+  Move(40, 40);
+  const platform::RgbImage border = Picture();
+  EXPECT_NE(border.pixels, whole.pixels);
+  Up(40, 40);
+  Key(VK_SHIFT, false);
+  EXPECT_FALSE(m_tool.InnerLinesHidden());
+  EXPECT_EQ(Picture().pixels, whole.pixels);
+}
+
 TEST_F(WarpTool, TheLatticeOverARectangle) {
   EXPECT_EQ(Command(CMD_WARP_MORE_COLUMNS, framework::EVT_EXECUTE), 1);
   PaintedDrawing();
