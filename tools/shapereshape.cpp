@@ -17,6 +17,7 @@
 #include "geometry/matrix.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
+#include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/reshapetools.h"
@@ -178,9 +179,9 @@ void CShapeReshapeTool::OnDrag(int16_t phase) {
       break;
     }
     case framework::DRAG_MOVE:
-      if (m_grabbed < 0 || drag.tracked == drag.current) break;
+      if (m_grabbed < 0 || DragPoint() == drag.current) break;
       DrawFeedback();
-      drag.current = drag.tracked;
+      drag.current = DragPoint();
       MoveMarker(m_grabbed, ToShape(drag.current));
       DrawFeedback();
       break;
@@ -217,6 +218,10 @@ void CShapeReshapeTool::OnDrag(int16_t phase) {
       break;
   }
   CTool::OnDrag(phase);
+}
+
+PointL CShapeReshapeTool::DragPoint() const {
+  return GetDragState().tracked;
 }
 
 void CShapeReshapeTool::OnCancel() {
@@ -472,6 +477,29 @@ bool CDimensionReshapeTool::TakeUpSymbol(const document::CSymbol& symbol) {
   m_taken[2] = dimension->TextPos();
   Restore();
   return true;
+}
+
+PointL CDimensionReshapeTool::DragPoint() const {
+  const framework::DragState& drag = GetDragState();
+  if (Grabbed() != 2 && CreationOptionOn(CREATION_ANGLE)) {
+    return ConstrainToAngleStep(drag.origin, drag.tracked);
+  }
+  return drag.tracked;
+}
+
+void CDimensionReshapeTool::OnModifierChanged(int16_t key) {
+  if (Grabbed() < 0 || key != 0) return;
+  DrawFeedback();
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  const uint16_t bits = options.creationOptions & 3;
+  options.creationOptions = static_cast<uint16_t>((options.creationOptions & ~3u) |
+                                                  (bits & 2) | (bits == 0 ? 1 : 0));
+  options.NotifyChange(nullptr);
+  framework::DragState& drag = GetDragState();
+  drag.current = DragPoint();
+  drag.raw = drag.current;
+  MoveMarker(Grabbed(), ToShape(drag.current));
+  DrawFeedback();
 }
 
 void CDimensionReshapeTool::MoveMarker(int16_t index, PointL point) {

@@ -216,6 +216,7 @@ class DimensionReshape : public testing::CreationViewTest {
 };
 
 TEST_F(DimensionReshape, ADraggedPointMovesThatPointOfTheDimension) {
+  ShapeOptionsContext().creationOptions = 0;
   auto* dimension = foundation::TryNewShared<document::CDimensionSymbol>(
       document::DIMKIND_ALIGNED, nullptr, PointL{40, 100}, PointL{200, 100}, PointL{120, 60}, 0,
       0, 0, 0, true);
@@ -246,6 +247,18 @@ TEST_F(DimensionReshape, ADraggedPointMovesThatPointOfTheDimension) {
   DragFrom({40, 100}, {240, 140});
   made = dynamic_cast<const document::CDimensionSymbol*>(Made());
   EXPECT_EQ(made->GetAnchor1(), (PointL{40, 100}));
+  // Ctrl during a drag holds the point to 15 degrees from the press.
+  Move(70, 130);
+  Move(40, 100);
+  Down(40, 100);
+  Move(60, 110);
+  Key(VK_CONTROL, true);
+  Move(80, 104);
+  Up(80, 104);
+  Key(VK_CONTROL, false);
+  Wait(GetDoubleClickTime() + 10);
+  made = dynamic_cast<const document::CDimensionSymbol*>(Made());
+  EXPECT_EQ(made->GetAnchor1(), (PointL{80, 100}));
   view.SetTool(&m_idle, 0);
   EXPECT_EQ(GetReshapeState().wireframeForbidden, 0);
   ASSERT_EQ(m_history.Undo(), 1);
