@@ -84,7 +84,8 @@ void CDimensionTool::Release() {
 
 PointL CDimensionTool::DimensionPoint() const {
   const framework::DragState& drag = GetDragState();
-  if (m_step == 1 && CreationOptionOn(CREATION_ANGLE)) return ConstrainToAngleStep(drag.origin, drag.tracked);
+  if (m_step == 1 && CreationOptionOn(CREATION_ANGLE))
+    return ConstrainToAngleStep(drag.origin, drag.tracked);
   return drag.tracked;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/editcommands.h"
-#include "document/groupsymbol.h"
 #include "document/dimension.h"
 #include "document/ellipseshape.h"
+#include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "document/selection.h"
 #include "document/symbol.h"
@@ -115,9 +115,9 @@ void CShapeReshapeTool::ShowMarkers() {
 void CShapeReshapeTool::Attach() {
   CTool::Attach();
   const document::CSelection* selection = SelectionOf(this);
-  const document::CSymbol* symbol =
-      selection && document::CountSelected(*selection) == 1 ? document::GetFirst(*selection)
-                                                            : nullptr;
+  const document::CSymbol* symbol = selection && document::CountSelected(*selection) == 1
+                                        ? document::GetFirst(*selection)
+                                        : nullptr;
   if (!symbol || !IsAvailable() || !TakeUpSymbol(*symbol)) {
     if (View()) View()->RestoreDefaultTool();
     return;
@@ -415,8 +415,8 @@ void CEllipseReshapeTool::DrawShapeFeedback(graphics::CRenderContext& ctx) {
   if (kind == ELLIPSE_WHOLE) {
     ctx.DrawEllipse(m_rect);
   } else {
-    ctx.DrawArc(m_rect, OnOutline(m_rect, markers[0]), OnOutline(m_rect, markers[1]),
-                0, kind == ELLIPSE_PIE ? 1 : 0);
+    ctx.DrawArc(m_rect, OnOutline(m_rect, markers[0]), OnOutline(m_rect, markers[1]), 0,
+                kind == ELLIPSE_PIE ? 1 : 0);
   }
 }
 
@@ -446,8 +446,7 @@ void CEllipseReshapeTool::Restore() {
 int16_t CDimensionReshapeTool::IsAvailable() const {
   const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
   if (!view || document::CountSelected(view->selection) != 1) return 0;
-  return document::GetSymbolType(document::GetFirst(view->selection)) ==
-                 document::SYMTYPE_DIMENSION
+  return document::GetSymbolType(document::GetFirst(view->selection)) == document::SYMTYPE_DIMENSION
              ? 1
              : 0;
 }
@@ -492,8 +491,8 @@ void CDimensionReshapeTool::OnModifierChanged(int16_t key) {
   DrawFeedback();
   CShapeOptionsContext& options = ShapeOptionsContext();
   const uint16_t bits = options.creationOptions & 3;
-  options.creationOptions = static_cast<uint16_t>((options.creationOptions & ~3u) |
-                                                  (bits & 2) | (bits == 0 ? 1 : 0));
+  options.creationOptions =
+      static_cast<uint16_t>((options.creationOptions & ~3u) | (bits & 2) | (bits == 0 ? 1 : 0));
   options.NotifyChange(nullptr);
   framework::DragState& drag = GetDragState();
   drag.current = DragPoint();

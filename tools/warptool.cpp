@@ -166,8 +166,8 @@ void CWarpTool::BuildWarpMarks() {
       // border show, its controls only on a Bezier warp, inner points never.
       for (uint16_t w = 0; w < m_lattice.pointsDown; ++w) {
         for (uint16_t u = 0; u < m_lattice.pointsAcross; ++u) {
-          const bool border = u == 0 || w == 0 || u == m_lattice.pointsAcross - 1 ||
-                              w == m_lattice.pointsDown - 1;
+          const bool border =
+              u == 0 || w == 0 || u == m_lattice.pointsAcross - 1 || w == m_lattice.pointsDown - 1;
           uint16_t kind = graphics::kControlPointMark;
           if (border && u % step == 0 && w % step == 0) {
             kind = 2;
@@ -302,7 +302,8 @@ void CWarpTool::FinishWarp(bool commit) {
   if (commit && moved && !(m_lattice == m_saved) && view && symbol) {
     geometry::TransformRecord record;
     geometry::CopyTransform(symbol->GetTransform(), record);
-    auto envelope = std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
+    auto envelope =
+        std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
     if (!envelope->HasGrid()) return;
     if (LastEnvelope(symbol)) {
       record.warps.entries.back() = std::move(envelope);
@@ -371,8 +372,7 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   const bool taken = document::GetActiveView() && IsCurrent() &&
                      (code == EVT_EXECUTE || code == EVT_QUERY || code == EVT_QUERY_CHECKED);
   const bool ours = id == CMD_WARP_ADD || id == CMD_WARP_REMOVE || id == CMD_WARP_MORE_COLUMNS ||
-                    id == CMD_WARP_MORE_ROWS ||
-                    (id >= WARP_LINE && id <= WARP_BEZIER) ||
+                    id == CMD_WARP_MORE_ROWS || (id >= WARP_LINE && id <= WARP_BEZIER) ||
                     (id >= WARP_NODE_CUSP && id <= WARP_NODE_PROPORTIONAL);
   if (!taken || !ours) return CTool::HandleEvent(id, code, control, sender);
   if (id == CMD_WARP_ADD || id == CMD_WARP_REMOVE) {

@@ -202,8 +202,8 @@ TEST_F(WarpTool, TheLatticeOverARectangle) {
   EXPECT_EQ(Command(CMD_WARP_MORE_COLUMNS, framework::EVT_EXECUTE), 1);
   PaintedDrawing();
   m_tool.OnViewRepaint(&view);
-  EXPECT_EQ(testkit::CompareWithReference(Picture(), std::string(INKSTRA_TEST_DATA) +
-                                                         "/tools/warplattice.png"),
+  EXPECT_EQ(testkit::CompareWithReference(
+                Picture(), std::string(INKSTRA_TEST_DATA) + "/tools/warplattice.png"),
             "");
 }
 
