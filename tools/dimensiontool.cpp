@@ -118,16 +118,11 @@ void CDimensionTool::DrawFeedback() {
     ctx->DrawPolyline(line, 2, false);
     return;
   }
-  const document::CDimensionSymbol* dimension = m_dimension.Get();
-  if (m_step != 2 || !dimension) return;
-  // The measured line, the line to the text point, and the text point's mark.
-  const PointL a = dimension->GetAnchor1(), b = dimension->GetAnchor2();
-  const PointL measured[2] = {a, b};
-  ctx->DrawPolyline(measured, 2, false);
-  const PointL middle = {static_cast<int32_t>((int64_t{a.x} + b.x) / 2),
-                         static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
-  const PointL leader[2] = {middle, drag.current};
-  ctx->DrawPolyline(leader, 2, false);
+  document::CDimensionSymbol* dimension = m_step == 2 ? m_dimension.Mutable() : nullptr;
+  if (!dimension) return;
+  // The dimension with its text at the pointer, and the pointer's mark.
+  dimension->SetTextPosition(drag.current);
+  dimension->Enumerate(*ctx, 0);
   graphics::DrawMark(*ctx, graphics::MARKGLYPH_END_POINT, drag.current);
 }
 

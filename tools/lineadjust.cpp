@@ -56,8 +56,8 @@ void NearestCorners(const geometry::AffineMatrix& matrix, const geometry::Bounds
   int first = -1, next = -1;
   Wide firstDistance = 0, nextDistance = 0;
   for (int i = 0; i < 4; ++i) {
-    const Wide d = SquaredDistance(int64_t{corners[i].x} - point.x,
-                                      int64_t{corners[i].y} - point.y);
+    const Wide d =
+        SquaredDistance(int64_t{corners[i].x} - point.x, int64_t{corners[i].y} - point.y);
     if (first < 0 || d < firstDistance) {
       next = first;
       nextDistance = firstDistance;

@@ -22,8 +22,7 @@ geometry::PointL PerpendicularOffset(geometry::PointL p, geometry::PointL q, geo
 // nearest first (the first of equally near corners in the order left-top, left-bottom,
 // right-top, right-bottom).
 void NearestCorners(const geometry::AffineMatrix& matrix, const geometry::BoundsL& rect,
-                    geometry::PointL point, geometry::PointL& nearest,
-                    geometry::PointL& second);
+                    geometry::PointL point, geometry::PointL& nearest, geometry::PointL& second);
 // Continuing a path whose last segment runs from start to end: current keeps its distance
 // from end and goes along, against or at a right angle to start -> end, whichever of v, -v,
 // (-v.y, v.x), (v.y, -v.x) lies nearest to it (the first of equally near ones). A segment of

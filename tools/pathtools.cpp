@@ -91,8 +91,8 @@ void MarkClosedIfEndsMeet(document::CPathShape& path) {
   if (n == 0) return;
   const uint8_t kind = path.GetNodeKind(n - 1);
   const bool closed = n > 2 && path.GetPoint(n - 1) == path.GetPoint(0);
-  path.SetNodeKind(n - 1, static_cast<uint8_t>(closed ? kind | NODEKIND_CLOSED
-                                                      : kind & ~NODEKIND_CLOSED));
+  path.SetNodeKind(n - 1,
+                   static_cast<uint8_t>(closed ? kind | NODEKIND_CLOSED : kind & ~NODEKIND_CLOSED));
 }
 
 int16_t AddCreationNode(ShapeEditRecord& record, uint8_t kind, bool keepEnd) {
@@ -108,16 +108,15 @@ int16_t AddCreationNode(ShapeEditRecord& record, uint8_t kind, bool keepEnd) {
   const uint8_t lastKind = n > 0 ? path->GetNodeKind(n - 1) : 0;
   if (n > 0) path->SetNodeKind(n - 1, static_cast<uint8_t>(lastKind & ~NODEKIND_CLOSED));
   const PointL points[3] = {point, point, point};
-  if (!path->InsertFlaggedPoints(at, kind, points,
-                                 count)) {
+  if (!path->InsertFlaggedPoints(at, kind, points, count)) {
     if (n > 0) path->SetNodeKind(n - 1, lastKind);
     return 0;
   }
   if (kind == NODEKIND_CONTROL) path->SetNodeKind(atStart ? 0 : at + 2, NODEKIND_LINE);
   const int32_t total = path->GetPointCount();
   if (lastKind & NODEKIND_CLOSED) {
-    path->SetNodeKind(total - 1, static_cast<uint8_t>(path->GetNodeKind(total - 1) |
-                                                      NODEKIND_CLOSED));
+    path->SetNodeKind(total - 1,
+                      static_cast<uint8_t>(path->GetNodeKind(total - 1) | NODEKIND_CLOSED));
   }
   if (atStart) {
     record.startIndex = static_cast<int16_t>(record.startIndex + count);
@@ -198,7 +197,8 @@ document::CShape* FinishedPath(const document::CPathShape* path, bool closed) {
 
 // --- Line ---------------------------------------------------------------------------------------
 
-CLineTool::CLineTool() : CLineTool(OptionBit(CREATION_ANGLE) | OptionBit(CREATION_CENTRE), MODE_LINE) {}
+CLineTool::CLineTool()
+    : CLineTool(OptionBit(CREATION_ANGLE) | OptionBit(CREATION_CENTRE), MODE_LINE) {}
 
 CLineTool::CLineTool(uint8_t optionBits, uint16_t modeId)
     : CCreationTool(optionBits), m_modeId(modeId) {}
@@ -329,8 +329,8 @@ bool CAdjustedLineTool::ReferenceSegment(PointL point, PointL& e1, PointL& e2,
   PointL local = point;
   geometry::TransformPointsInverse(&local, 1, m);
   uint16_t pieceIndex = 0, segmentIndex = 0;
-  bool found = geometry::FindNearestPolylineSegment(local, &pieceIndex, &segmentIndex, nullptr,
-                                                    outline);
+  bool found =
+      geometry::FindNearestPolylineSegment(local, &pieceIndex, &segmentIndex, nullptr, outline);
   if (found) {
     const geometry::PathPiece* piece = outline.piece(pieceIndex);
     PointL ends[2] = {piece->points.points[segmentIndex], piece->points.points[segmentIndex + 1]};
@@ -349,10 +349,9 @@ bool CAdjustedLineTool::ContinuedEnd(PointL& end, PointL& neighbour) const {
   const int32_t n = path->GetPointCount();
   if (record.endIndex < 0 || record.endIndex >= n) return false;
   end = path->GetPoint(record.endIndex);
-  const int32_t other = record.currentIndex > record.endIndex ? record.endIndex - 1
-                                                                 : record.endIndex + 1;
-  neighbour = other >= 0 && other < n && other != record.currentIndex ? path->GetPoint(other)
-                                                                      : end;
+  const int32_t other =
+      record.currentIndex > record.endIndex ? record.endIndex - 1 : record.endIndex + 1;
+  neighbour = other >= 0 && other < n && other != record.currentIndex ? path->GetPoint(other) : end;
   return true;
 }
 
@@ -380,7 +379,8 @@ void CAdjustedLineTool::AdjustPerpendicularLine(PointL& current, PointL& origin)
   if (ConstrainContinued(current, origin)) return;
   PointL e1, e2;
   bool edge = false;
-  if (ReferenceSegment(current, e1, e2, edge) && edge) origin = FootOfPerpendicular(e1, e2, current);
+  if (ReferenceSegment(current, e1, e2, edge) && edge)
+    origin = FootOfPerpendicular(e1, e2, current);
   if (CreationOptionOn(CREATION_CENTRE)) origin = Mirror(current, origin);
 }
 
@@ -427,8 +427,8 @@ void CParabolaTool::UpdateMultiStep() {
     return;
   }
   if (path->GetPointCount() == 2) {
-    path->SetPoint(0, CreationOptionOn(CREATION_CENTRE) ? Mirror(drag.current, drag.origin)
-                                                        : drag.origin);
+    path->SetPoint(
+        0, CreationOptionOn(CREATION_CENTRE) ? Mirror(drag.current, drag.origin) : drag.origin);
     SetCurrentPoint(record, drag.current);
   }
 }
@@ -503,9 +503,9 @@ int16_t CJointedLineTool::ContinueShape(int16_t& keepOrigin) {
   // A polygon is always a shape of its own: it does not extend an open path.
   if (!path || (m_closed && !m_started)) return 0;
   JoinCreationSteps(this);
-  RecordCreationStep(m_closed ? document::UNDO_IRREGULAR_POLYGON_SEGMENT
-                              : document::UNDO_JOINTED_LINE_SEGMENT,
-                     this);
+  RecordCreationStep(
+      m_closed ? document::UNDO_IRREGULAR_POLYGON_SEGMENT : document::UNDO_JOINTED_LINE_SEGMENT,
+      this);
   ErasePending(this);
   if (!AddCreationNode(record, NODEKIND_LINE, true)) return 0;
   // The polygon keeps itself closed: from its third point on, the last point is the first.
@@ -614,12 +614,13 @@ int16_t CBezierTool::ContinueShape(int16_t& keepOrigin) {
     // A new segment from the last anchor, whose first control is the handle pulled there, to
     // an anchor at the press; the drag pulls that anchor's handle.
     PointL anchor = drag.origin;
-    if (OnStartMark(anchor, record) || IsPointOnMark(anchor, Probe(path->GetPoint(atStart ? n - 1 : 0)))) {
+    if (OnStartMark(anchor, record) ||
+        IsPointOnMark(anchor, Probe(path->GetPoint(atStart ? n - 1 : 0)))) {
       if (n > 2) anchor = path->GetPoint(atStart ? n - 1 : 0);
     }
     drag.origin = anchor;
-    path->SetNodeKind(current, static_cast<uint8_t>(NODEKIND_CORNER |
-                                                     (path->GetNodeKind(current) & NODEKIND_CLOSED)));
+    path->SetNodeKind(current, static_cast<uint8_t>(NODEKIND_CORNER | (path->GetNodeKind(current) &
+                                                                       NODEKIND_CLOSED)));
     const PointL segment[3] = {atStart ? anchor : m_handle, anchor, atStart ? m_handle : anchor};
     const uint8_t lastKind = path->GetNodeKind(n - 1);
     path->SetNodeKind(n - 1, static_cast<uint8_t>(lastKind & ~NODEKIND_CLOSED));
@@ -660,7 +661,8 @@ void CBezierTool::UpdateMultiStep() {
     // The anchor stays where the drag began; the control on its other side mirrors the handle.
     SetCurrentPoint(record, drag.origin);
     const int32_t other = record.currentIndex > 0 ? record.currentIndex - 1 : 1;
-    if (other >= 0 && other < n && (path->GetNodeKind(other) & ~NODEKIND_CLOSED) == NODEKIND_CONTROL) {
+    if (other >= 0 && other < n &&
+        (path->GetNodeKind(other) & ~NODEKIND_CLOSED) == NODEKIND_CONTROL) {
       path->SetPoint(other, Mirror(handle, drag.origin));
     }
     m_handle = handle;
@@ -779,9 +781,9 @@ int16_t CSplineTool::ContinueShape(int16_t& keepOrigin) {
   document::CPathShape* path = record.path;
   if (!path) return 0;
   JoinCreationSteps(this);
-  RecordCreationStep(m_kind == kCurvedLine ? document::UNDO_CURVE_SEGMENT
-                                           : document::UNDO_SPLINE_SEGMENT,
-                     this, &m_shapeFlag, &m_straight);
+  RecordCreationStep(
+      m_kind == kCurvedLine ? document::UNDO_CURVE_SEGMENT : document::UNDO_SPLINE_SEGMENT, this,
+      &m_shapeFlag, &m_straight);
   ErasePending(this);
   if (Tracking().shiftDown) {
     if (!AddCreationNode(record, NODEKIND_LINE, true)) return 0;
@@ -789,8 +791,8 @@ int16_t CSplineTool::ContinueShape(int16_t& keepOrigin) {
   } else {
     const int32_t current = record.currentIndex;
     if (!m_straight) {
-      path->SetNodeKind(current, static_cast<uint8_t>(NodeKind() | (path->GetNodeKind(current) &
-                                                                     NODEKIND_CLOSED)));
+      path->SetNodeKind(current, static_cast<uint8_t>(
+                                     NodeKind() | (path->GetNodeKind(current) & NODEKIND_CLOSED)));
     }
     if (!AddCreationNode(record, NodeKind(), true)) return 0;
     m_straight = 0;

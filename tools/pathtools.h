@@ -75,7 +75,9 @@ class CLineTool : public CCreationTool {
  protected:
   CLineTool(uint8_t optionBits, uint16_t modeId);
   // The segment the drag stands for; the line tools that adjust it replace this.
-  virtual void AdjustSegment(geometry::PointL& start, geometry::PointL& end) { (void)start, (void)end; }
+  virtual void AdjustSegment(geometry::PointL& start, geometry::PointL& end) {
+    (void)start, (void)end;
+  }
   uint16_t ModeId() const { return m_modeId; }
   int16_t m_segmentCreated = 0;
 

@@ -46,7 +46,8 @@ uint16_t StarRatio(PointL c, PointL p, PointL r) {
   return static_cast<uint16_t>(std::clamp<int32_t>(percent, 0, 0xFFFF));
 }
 
-CPolygonTool::CPolygonTool() : CCreationTool(OptionBit(CREATION_ANGLE) | OptionBit(CREATION_SIDE)) {}
+CPolygonTool::CPolygonTool()
+    : CCreationTool(OptionBit(CREATION_ANGLE) | OptionBit(CREATION_SIDE)) {}
 
 bool CPolygonTool::StarOption() {
   return (ShapeOptionsContext().starOptions & 1) != 0;
@@ -184,8 +185,8 @@ document::CShape* CPolygonTool::BuildMultiStepShape(geometry::TransformRecord&) 
     GetDragState().constraintMode = ComputeConstraintMode(0, m_shiftAtStep);
   }
   if (centre == vertex) return nullptr;
-  return foundation::TryNewShared<document::CPolygonShape>(
-      centre, vertex, ratio, m_sides, m_choice == POLYGON_TO_SIDE ? 1 : 0);
+  return foundation::TryNewShared<document::CPolygonShape>(centre, vertex, ratio, m_sides,
+                                                           m_choice == POLYGON_TO_SIDE ? 1 : 0);
 }
 
 void CPolygonTool::EndMultiStep() {

@@ -594,10 +594,15 @@ void CReshapeToolBase::OnDrag(int16_t phase) {
       drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
       break;
     case framework::DRAG_MOVE: {
-      const PointL delta = {p.x - drag.raw.x, p.y - drag.raw.y};
+      // With Ctrl the points keep to steps of 15 degrees from the press (not a control's).
+      PointL to = p;
+      if (Tracking().ctrlDown && !st.marquee && !st.controlHandle) {
+        to = ConstrainToAngleStep(drag.origin, p);
+      }
+      const PointL delta = {to.x - drag.current.x, to.y - drag.current.y};
       if (delta.x == 0 && delta.y == 0) break;
       drag.raw = p;
-      drag.current = p;
+      drag.current = to;
       drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
       if (!st.marquee) MoveReshapePoints(this, 0, delta.x, delta.y);
       RepaintView(View());

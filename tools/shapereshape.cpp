@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/editcommands.h"
-#include "document/groupsymbol.h"
 #include "document/dimension.h"
 #include "document/ellipseshape.h"
+#include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "document/selection.h"
 #include "document/symbol.h"
@@ -17,6 +17,7 @@
 #include "geometry/matrix.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
+#include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/reshapetools.h"
@@ -114,9 +115,9 @@ void CShapeReshapeTool::ShowMarkers() {
 void CShapeReshapeTool::Attach() {
   CTool::Attach();
   const document::CSelection* selection = SelectionOf(this);
-  const document::CSymbol* symbol =
-      selection && document::CountSelected(*selection) == 1 ? document::GetFirst(*selection)
-                                                            : nullptr;
+  const document::CSymbol* symbol = selection && document::CountSelected(*selection) == 1
+                                        ? document::GetFirst(*selection)
+                                        : nullptr;
   if (!symbol || !IsAvailable() || !TakeUpSymbol(*symbol)) {
     if (View()) View()->RestoreDefaultTool();
     return;
@@ -178,9 +179,9 @@ void CShapeReshapeTool::OnDrag(int16_t phase) {
       break;
     }
     case framework::DRAG_MOVE:
-      if (m_grabbed < 0 || drag.tracked == drag.current) break;
+      if (m_grabbed < 0 || DragPoint() == drag.current) break;
       DrawFeedback();
-      drag.current = drag.tracked;
+      drag.current = DragPoint();
       MoveMarker(m_grabbed, ToShape(drag.current));
       DrawFeedback();
       break;
@@ -217,6 +218,10 @@ void CShapeReshapeTool::OnDrag(int16_t phase) {
       break;
   }
   CTool::OnDrag(phase);
+}
+
+PointL CShapeReshapeTool::DragPoint() const {
+  return GetDragState().tracked;
 }
 
 void CShapeReshapeTool::OnCancel() {
@@ -353,6 +358,7 @@ bool CEllipseReshapeTool::TakeUp(const document::CShape& shape) {
   }
   m_dragging = false;
   PublishEllipseState(m_kind);
+  ShowSubModeHints(ELLIPSE_WHOLE);
   return true;
 }
 
@@ -377,7 +383,26 @@ void CEllipseReshapeTool::MoveMarker(int16_t, PointL point) {
   m_dragged = point;
   m_dragging = true;
   PointL markers[2];
-  PublishEllipseState(KindAt(point, markers));
+  const int16_t kind = KindAt(point, markers);
+  PublishEllipseState(kind);
+  ShowSubModeHints(kind);
+}
+
+void CEllipseReshapeTool::ShowSubModeHints(int16_t kind) {
+  // The hints follow what the drag makes: a pie, an arc, or the whole ellipse.
+  framework::ToolState& state = framework::GetToolState();
+  if (kind == ELLIPSE_PIE) {
+    state.initialHintId = state.pressedHintId = 31824;
+    state.draggingHintId = 31825;
+    state.idleHintId = 31826;
+  } else if (kind == ELLIPSE_ARC) {
+    state.initialHintId = state.pressedHintId = 31821;
+    state.draggingHintId = 31822;
+    state.idleHintId = 31823;
+  } else {
+    state.initialHintId = 31827;
+    state.pressedHintId = state.draggingHintId = state.idleHintId = 0;
+  }
 }
 
 void CEllipseReshapeTool::DrawShapeFeedback(graphics::CRenderContext& ctx) {
@@ -390,8 +415,8 @@ void CEllipseReshapeTool::DrawShapeFeedback(graphics::CRenderContext& ctx) {
   if (kind == ELLIPSE_WHOLE) {
     ctx.DrawEllipse(m_rect);
   } else {
-    ctx.DrawArc(m_rect, OnOutline(m_rect, markers[0]), OnOutline(m_rect, markers[1]),
-                0, kind == ELLIPSE_PIE ? 1 : 0);
+    ctx.DrawArc(m_rect, OnOutline(m_rect, markers[0]), OnOutline(m_rect, markers[1]), 0,
+                kind == ELLIPSE_PIE ? 1 : 0);
   }
 }
 
@@ -413,6 +438,7 @@ document::CShape* CEllipseReshapeTool::BuildShape() {
 void CEllipseReshapeTool::Restore() {
   m_dragging = false;
   PublishEllipseState(m_kind);
+  ShowSubModeHints(ELLIPSE_WHOLE);
 }
 
 // --- Dimension Reshape --------------------------------------------------------------------
@@ -420,8 +446,7 @@ void CEllipseReshapeTool::Restore() {
 int16_t CDimensionReshapeTool::IsAvailable() const {
   const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
   if (!view || document::CountSelected(view->selection) != 1) return 0;
-  return document::GetSymbolType(document::GetFirst(view->selection)) ==
-                 document::SYMTYPE_DIMENSION
+  return document::GetSymbolType(document::GetFirst(view->selection)) == document::SYMTYPE_DIMENSION
              ? 1
              : 0;
 }
@@ -451,6 +476,29 @@ bool CDimensionReshapeTool::TakeUpSymbol(const document::CSymbol& symbol) {
   m_taken[2] = dimension->TextPos();
   Restore();
   return true;
+}
+
+PointL CDimensionReshapeTool::DragPoint() const {
+  const framework::DragState& drag = GetDragState();
+  if (Grabbed() != 2 && CreationOptionOn(CREATION_ANGLE)) {
+    return ConstrainToAngleStep(drag.origin, drag.tracked);
+  }
+  return drag.tracked;
+}
+
+void CDimensionReshapeTool::OnModifierChanged(int16_t key) {
+  if (Grabbed() < 0 || key != 0) return;
+  DrawFeedback();
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  const uint16_t bits = options.creationOptions & 3;
+  options.creationOptions =
+      static_cast<uint16_t>((options.creationOptions & ~3u) | (bits & 2) | (bits == 0 ? 1 : 0));
+  options.NotifyChange(nullptr);
+  framework::DragState& drag = GetDragState();
+  drag.current = DragPoint();
+  drag.raw = drag.current;
+  MoveMarker(Grabbed(), ToShape(drag.current));
+  DrawFeedback();
 }
 
 void CDimensionReshapeTool::MoveMarker(int16_t index, PointL point) {

@@ -67,6 +67,8 @@ class CShapeReshapeTool : public CTool {
   virtual geometry::PointL MarkerAt(int16_t index) const = 0;
   // The grabbed marker follows the point (the symbol's coordinates).
   virtual void MoveMarker(int16_t index, geometry::PointL point) = 0;
+  // The document point a drag is at: the tracked point, which a tool may constrain.
+  virtual geometry::PointL DragPoint() const;
   virtual void DrawShapeFeedback(graphics::CRenderContext& ctx) = 0;
   // Whether the markers change the symbol; then the change for the symbol's private copy.
   virtual bool PrepareChange() = 0;
@@ -75,11 +77,11 @@ class CShapeReshapeTool : public CTool {
   virtual void Restore() = 0;
   const document::CSymbol* Symbol() const { return m_symbol.Get(); }
   int16_t Grabbed() const { return m_grabbed; }
+  void DrawFeedback();
+  geometry::PointL ToShape(geometry::PointL point) const;
 
  private:
   void ShowMarkers();
-  void DrawFeedback();
-  geometry::PointL ToShape(geometry::PointL point) const;
 
   foundation::SharedRef<document::CSymbol> m_symbol;
   int16_t m_grabbed = -1;
@@ -151,6 +153,7 @@ class CEllipseReshapeTool : public CShapeSymbolReshapeTool {
   void Restore() override;
 
  private:
+  void ShowSubModeHints(int16_t kind);
   // The kind the markers give with the grabbed one at the point, into the ribbon's state.
   int16_t KindAt(geometry::PointL point, geometry::PointL markers[2]) const;
   geometry::BoundsL m_rect = {0, 0, 0, 0};
@@ -171,6 +174,8 @@ class CDimensionReshapeTool : public CShapeReshapeTool {
   void Activate(HWND window) override;
   void Attach() override;
   void Detach() override;
+  // Ctrl during a drag toggles the angle option and the point follows it.
+  void OnModifierChanged(int16_t key) override;
   geometry::PointL Point(int16_t index) const { return m_points[index]; }
 
  protected:
@@ -178,6 +183,8 @@ class CDimensionReshapeTool : public CShapeReshapeTool {
   int16_t MarkerCount() const override { return 3; }
   geometry::PointL MarkerAt(int16_t index) const override { return m_points[index]; }
   void MoveMarker(int16_t index, geometry::PointL point) override;
+  // A measured point held to 15 degrees from the press while the angle option is on.
+  geometry::PointL DragPoint() const override;
   void DrawShapeFeedback(graphics::CRenderContext& ctx) override;
   bool PrepareChange() override;
   void ApplyChange(document::CSymbol& own) override;

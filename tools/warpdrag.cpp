@@ -144,7 +144,8 @@ bool ApplyWarpOffset(const WarpLattice& saved, WarpLattice& lattice, uint16_t hi
   };
   if (hitIsControl) {
     if (edgeRow) {
-      for (uint16_t i = 0; i < across; ++i) spreadColumn(i, Weighted(wc[i], dx), Weighted(wc[i], dy));
+      for (uint16_t i = 0; i < across; ++i)
+        spreadColumn(i, Weighted(wc[i], dx), Weighted(wc[i], dy));
     } else {
       for (uint16_t j = 0; j < down; ++j) spreadRow(j, Weighted(wr[j], dx), Weighted(wr[j], dy));
     }

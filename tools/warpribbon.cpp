@@ -20,10 +20,10 @@ using framework::EVT_QUERY_CHECKED;
 
 namespace {
 
-constexpr uint16_t kRibbonIds[] = {CMD_WARP_ADD,    CMD_WARP_REMOVE,  WARP_LINE,
-                                   WARP_CURVE,      WARP_BEZIER,      CMD_WARP_MORE_COLUMNS,
-                                   CMD_WARP_MORE_ROWS, WARP_NODE_CUSP, WARP_NODE_SMOOTH,
-                                   WARP_NODE_PROPORTIONAL};
+constexpr uint16_t kRibbonIds[] = {
+    CMD_WARP_ADD,     CMD_WARP_REMOVE,       WARP_LINE,          WARP_CURVE,
+    WARP_BEZIER,      CMD_WARP_MORE_COLUMNS, CMD_WARP_MORE_ROWS, WARP_NODE_CUSP,
+    WARP_NODE_SMOOTH, WARP_NODE_PROPORTIONAL};
 
 CWarpRibbon* g_ribbon = nullptr;
 

@@ -62,7 +62,11 @@ geometry::MeshWarp WarpEnvelopeOfLattice(const WarpLattice& lattice, bool curved
 
 WarpLattice LatticeOfEnvelope(const geometry::MeshWarp& warp) {
   WarpLattice lattice;
-  if (!warp.HasGrid() || warp.columns < 2 || warp.rows < 2) return lattice;
+  // Every grid point takes a mark: a grid of more points than a mark list holds is not edited.
+  if (!warp.HasGrid() || warp.columns < 2 || warp.rows < 2 ||
+      size_t{warp.columns} * warp.rows > kMaxWarpLatticePoints) {
+    return lattice;
+  }
   lattice.pointsAcross = warp.columns;
   lattice.pointsDown = warp.rows;
   lattice.rect = {warp.left, warp.top, geometry::ClampToLong(int64_t{warp.left} + warp.width),
@@ -162,8 +166,8 @@ void CWarpTool::BuildWarpMarks() {
       // border show, its controls only on a Bezier warp, inner points never.
       for (uint16_t w = 0; w < m_lattice.pointsDown; ++w) {
         for (uint16_t u = 0; u < m_lattice.pointsAcross; ++u) {
-          const bool border = u == 0 || w == 0 || u == m_lattice.pointsAcross - 1 ||
-                              w == m_lattice.pointsDown - 1;
+          const bool border =
+              u == 0 || w == 0 || u == m_lattice.pointsAcross - 1 || w == m_lattice.pointsDown - 1;
           uint16_t kind = graphics::kControlPointMark;
           if (border && u % step == 0 && w % step == 0) {
             kind = 2;
@@ -183,20 +187,29 @@ void CWarpTool::BuildWarpMarks() {
   WarpRibbonState().NotifyChange(nullptr);
 }
 
-void CWarpTool::DrawLattice() {
+void CWarpTool::DrawLattice(LatticeLines lines) {
   framework::CToolView* view = View();
   graphics::CRenderContext* ctx = view ? view->context : nullptr;
   if (!ctx || !m_lattice.Valid()) return;
+  // While a Shift drag has hidden them, only the border lines are drawn.
+  if (lines == LATTICE_ALL && m_innerHidden) lines = LATTICE_BORDER;
   SelectFeedbackPen(view, 1);
+  const uint16_t across = m_lattice.pointsAcross, down = m_lattice.pointsDown;
+  auto wanted = [lines](uint16_t index, uint16_t count) {
+    const bool border = index == 0 || index == count - 1;
+    return lines == LATTICE_ALL || (lines == LATTICE_BORDER) == border;
+  };
   std::vector<PointL> line;
-  for (uint16_t w = 0; w < m_lattice.pointsDown; ++w) {
-    line.assign(m_lattice.points.begin() + ptrdiff_t(w) * m_lattice.pointsAcross,
-                m_lattice.points.begin() + ptrdiff_t(w + 1) * m_lattice.pointsAcross);
+  for (uint16_t w = 0; w < down; ++w) {
+    if (!wanted(w, down)) continue;
+    line.assign(m_lattice.points.begin() + ptrdiff_t(w) * across,
+                m_lattice.points.begin() + ptrdiff_t(w + 1) * across);
     ctx->DrawPolyline(line.data(), static_cast<uint16_t>(line.size()), false);
   }
-  for (uint16_t u = 0; u < m_lattice.pointsAcross; ++u) {
+  for (uint16_t u = 0; u < across; ++u) {
+    if (!wanted(u, across)) continue;
     line.clear();
-    for (uint16_t w = 0; w < m_lattice.pointsDown; ++w) line.push_back(m_lattice.At(u, w));
+    for (uint16_t w = 0; w < down; ++w) line.push_back(m_lattice.At(u, w));
     ctx->DrawPolyline(line.data(), static_cast<uint16_t>(line.size()), false);
   }
 }
@@ -226,6 +239,11 @@ void CWarpTool::OnDrag(int16_t phase) {
       m_rowWeights =
           WarpWeights(m_warpType, m_lattice.pointsDown, m_hitRow, m_hitIsControl, m_nodeType);
       m_dragging = !m_columnWeights.empty() && !m_rowWeights.empty();
+      // With Shift the inner lines go for the drag.
+      if (m_dragging && Tracking().shiftDown && m_shown && !m_innerHidden) {
+        DrawLattice(LATTICE_INNER);
+        m_innerHidden = true;
+      }
       break;
     }
     case framework::DRAG_MOVE: {
@@ -275,13 +293,17 @@ void CWarpTool::OnSecondDrag(int16_t phase) {
 void CWarpTool::FinishWarp(bool commit) {
   const framework::DragState& drag = GetDragState();
   m_dragging = false;
+  if (m_shown) DrawLattice();
+  m_shown = false;
+  m_innerHidden = false;
   const bool moved = !(drag.origin == drag.current) || m_offset.x != 0 || m_offset.y != 0;
   framework::CToolView* view = View();
   const document::CSymbol* symbol = m_symbol.Get();
   if (commit && moved && !(m_lattice == m_saved) && view && symbol) {
     geometry::TransformRecord record;
     geometry::CopyTransform(symbol->GetTransform(), record);
-    auto envelope = std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
+    auto envelope =
+        std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
     if (!envelope->HasGrid()) return;
     if (LastEnvelope(symbol)) {
       record.warps.entries.back() = std::move(envelope);
@@ -350,8 +372,7 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   const bool taken = document::GetActiveView() && IsCurrent() &&
                      (code == EVT_EXECUTE || code == EVT_QUERY || code == EVT_QUERY_CHECKED);
   const bool ours = id == CMD_WARP_ADD || id == CMD_WARP_REMOVE || id == CMD_WARP_MORE_COLUMNS ||
-                    id == CMD_WARP_MORE_ROWS ||
-                    (id >= WARP_LINE && id <= WARP_BEZIER) ||
+                    id == CMD_WARP_MORE_ROWS || (id >= WARP_LINE && id <= WARP_BEZIER) ||
                     (id >= WARP_NODE_CUSP && id <= WARP_NODE_PROPORTIONAL);
   if (!taken || !ours) return CTool::HandleEvent(id, code, control, sender);
   if (id == CMD_WARP_ADD || id == CMD_WARP_REMOVE) {

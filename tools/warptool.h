@@ -5,6 +5,7 @@
 // envelope as one undo step ("&Undo Warp"). Escape during a drag restores the lattice.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,13 +31,15 @@ enum : uint16_t {
 };
 // The grid counters go up to this.
 inline constexpr uint16_t kMaxWarpCells = 3;
+// The most grid points an edited envelope may have (one mark each).
+inline constexpr size_t kMaxWarpLatticePoints = 0xFFFF;
 
 // A regular grid of columns x rows cells over the bounds, curved (3 points per cell edge)
 // or straight; an empty lattice for 0 cells.
 WarpLattice RegularWarpLattice(const geometry::BoundsL& bounds, uint16_t columns, uint16_t rows,
                                bool curved);
 // The envelope of a lattice (cells counted from its points), and the lattice of an envelope;
-// an envelope without a grid gives an empty lattice.
+// an envelope without a grid, or with more points than can be edited, gives an empty lattice.
 geometry::MeshWarp WarpEnvelopeOfLattice(const WarpLattice& lattice, bool curved);
 WarpLattice LatticeOfEnvelope(const geometry::MeshWarp& warp);
 
@@ -67,11 +70,14 @@ class CWarpTool : public CTool {
   uint16_t Columns() const { return m_columns; }
   uint16_t Rows() const { return m_rows; }
   bool Dragging() const { return m_dragging; }
+  // A Shift drag shows the border lines alone.
+  bool InnerLinesHidden() const { return m_innerHidden; }
   // The edit copy and the grid marks from the selected symbol's last envelope.
   void BuildWarpMarks();
 
  private:
-  void DrawLattice();
+  enum LatticeLines : uint8_t { LATTICE_ALL, LATTICE_INNER, LATTICE_BORDER };
+  void DrawLattice(LatticeLines lines = LATTICE_ALL);
   void FinishWarp(bool commit);
   // The selected symbol takes the transform record as one undo step ("&Undo Warp").
   void GiveSymbolTransform(const geometry::TransformRecord& record);
@@ -93,6 +99,7 @@ class CWarpTool : public CTool {
   bool m_hasEnvelope = false;
   bool m_dragging = false;
   bool m_shown = false;
+  bool m_innerHidden = false;
   geometry::PointL m_offset = {0, 0};
 };
 

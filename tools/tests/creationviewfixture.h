@@ -8,8 +8,8 @@
 
 #include "document/drawing.h"
 #include "document/drawwalk.h"
-#include "document/page.h"
 #include "document/groupsymbol.h"
+#include "document/page.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
 #include "framework/tests/viewfixture.h"

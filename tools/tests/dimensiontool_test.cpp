@@ -94,13 +94,19 @@ TEST_F(DimensionTool, ItsKindPicksItsCursor) {
 
 TEST_F(DimensionTool, EscapeBetweenTheDragsAndAPointDragMakeNothing) {
   Activate(3);
+  const platform::RgbImage blank = Picture();
   DragFrom({40, 120}, {200, 60});
   ASSERT_EQ(m_tool.Step(), 2);
+  // The dimension follows the pointer as feedback; Escape takes it off the view.
+  Move(150, 40);
+  Move(140, 30);
+  EXPECT_NE(Picture().pixels, blank.pixels);
   Key(VK_ESCAPE, true);
   Key(VK_ESCAPE, false);
   EXPECT_EQ(m_tool.Step(), 0);
   EXPECT_EQ(m_tool.Dimension(), nullptr);
   ExpectHints(32124, 32125, 32126);
+  EXPECT_EQ(Picture().pixels, blank.pixels);
   Pause();
   Move(150, 150);
   EXPECT_EQ(Symbols(), 0u);

@@ -37,7 +37,6 @@ using framework::GetDragState;
 using framework::GetToolState;
 using geometry::PointL;
 
-
 class PathTools : public testing::CreationViewTest {
  protected:
   void SetUp() override {
@@ -82,10 +81,8 @@ TEST(PathToolGeometry, ThePolygonCentreLiesOffTheDraggedSide) {
     int16_t side;
     PointL centre;
   } cases[] = {
-      {{0, 0}, {1000, 0}, 6, 0, {500, 866}},
-      {{0, 0}, {1000, 0}, 6, 1, {500, -866}},
-      {{0, 0}, {1000, 0}, 4, 0, {500, 500}},
-      {{0, 0}, {0, 1000}, 4, 0, {-500, 500}},
+      {{0, 0}, {1000, 0}, 6, 0, {500, 866}}, {{0, 0}, {1000, 0}, 6, 1, {500, -866}},
+      {{0, 0}, {1000, 0}, 4, 0, {500, 500}}, {{0, 0}, {0, 1000}, 4, 0, {-500, 500}},
       {{70, 70}, {70, 70}, 6, 0, {70, 70}},
   };
   for (const auto& c : cases) {
@@ -100,11 +97,11 @@ TEST(PathToolGeometry, TheStarRatioIsTheInnerPointsShareOfTheRadius) {
     PointL c, p, r;
     uint16_t ratio;
   } cases[] = {
-      {{0, 0}, {100, 0}, {0, 0}, 0},       // on the centre
-      {{0, 0}, {100, 0}, {0, 100}, 100},   // on the corner circle
+      {{0, 0}, {100, 0}, {0, 0}, 0},      // on the centre
+      {{0, 0}, {100, 0}, {0, 100}, 100},  // on the corner circle
       {{0, 0}, {100, 0}, {0, -45}, 45},
-      {{0, 0}, {200, 0}, {1, 0}, 1},       // half a percent rounds away from zero
-      {{5, 5}, {5, 5}, {50, 50}, 0},       // no radius
+      {{0, 0}, {200, 0}, {1, 0}, 1},  // half a percent rounds away from zero
+      {{5, 5}, {5, 5}, {50, 50}, 0},  // no radius
   };
   for (const auto& c : cases) EXPECT_EQ(StarRatio(c.c, c.p, c.r), c.ratio) << c.r.x << "," << c.r.y;
 }
@@ -162,7 +159,8 @@ TEST(PathToolGeometry, CoordinatesAtTheLimitsStayBounded) {
   EXPECT_EQ(PolygonCentreFromSide({small, small}, {small, small}, 5, 0), (PointL{small, small}));
 }
 
-// --- Line ------------------------------------------------------------------------------------------
+// --- Line
+// ------------------------------------------------------------------------------------------
 
 TEST_F(PathTools, ALineFromTheCentreRunsFromTheMirroredPointUnderOneUndoStep) {
   CLineTool line;
@@ -211,7 +209,8 @@ TEST_F(PathTools, AParallelLineToAHorizontalEdgeRunsAtThePointersHeight) {
   CAdjustedLineTool parallel(CAdjustedLineTool::kParallel);
   parallel.SetFallbackTool(&line);
   Use(line);
-  AddSymbol(line, foundation::TryNewShared<document::CLineShape>(PointL{40, 150}, PointL{200, 150}));
+  AddSymbol(line,
+            foundation::TryNewShared<document::CLineShape>(PointL{40, 150}, PointL{200, 150}));
   Use(parallel);
   EXPECT_EQ(view.SelectedTool(), &parallel);
   ASSERT_TRUE(parallel.HasReference());
@@ -235,7 +234,8 @@ TEST_F(PathTools, APerpendicularLineStartsAtTheFootOnTheReference) {
   CAdjustedLineTool perpendicular(CAdjustedLineTool::kPerpendicular);
   CLineTool line;
   Use(line);
-  AddSymbol(line, foundation::TryNewShared<document::CLineShape>(PointL{100, 20}, PointL{100, 200}));
+  AddSymbol(line,
+            foundation::TryNewShared<document::CLineShape>(PointL{100, 20}, PointL{100, 200}));
   Use(perpendicular);
   DragFrom({140, 90}, {160, 80});
   const auto* made = static_cast<const document::CLineShape*>(MadeShape());
@@ -245,7 +245,8 @@ TEST_F(PathTools, APerpendicularLineStartsAtTheFootOnTheReference) {
   // A rectangle refers by its edge nearest the pointer: the right edge here.
   perpendicular.Release();
   Use(line);
-  AddSymbol(line, foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{20, 20, 60, 200}, 0));
+  AddSymbol(line,
+            foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{20, 20, 60, 200}, 0));
   Use(perpendicular);
   DragFrom({200, 90}, {220, 100});
   made = static_cast<const document::CLineShape*>(MadeShape());
@@ -289,7 +290,8 @@ TEST_F(PathTools, AnIrregularPolygonIsAlwaysClosedAndAClickFinishesIt) {
   EXPECT_TRUE(path->HasClosedMark());
 }
 
-// --- Step undo -------------------------------------------------------------------------------------
+// --- Step undo
+// -------------------------------------------------------------------------------------
 
 TEST_F(PathTools, EachStepOfAShapeInProgressUndoesAloneUnderItsText) {
   CBezierTool bezier;
@@ -300,8 +302,8 @@ TEST_F(PathTools, EachStepOfAShapeInProgressUndoesAloneUnderItsText) {
   const struct {
     CCreationTool* tool;
     uint16_t text;
-  } rows[] = {{&bezier, 24884}, {&curve, 24888}, {&spline, 24886}, {&polygon, 24890},
-              {&jointed, 24892}};
+  } rows[] = {
+      {&bezier, 24884}, {&curve, 24888}, {&spline, 24886}, {&polygon, 24890}, {&jointed, 24892}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     Use(*row.tool);
@@ -336,7 +338,8 @@ TEST_F(PathTools, EachStepOfAShapeInProgressUndoesAloneUnderItsText) {
   EXPECT_EQ(Symbols(), 4u);
 }
 
-// --- Bezier ------------------------------------------------------------------------------------------
+// --- Bezier
+// ------------------------------------------------------------------------------------------
 
 TEST_F(PathTools, ABezierOfClicksIsStraightAndAPulledHandleMirrorsThroughItsAnchor) {
   CBezierTool bezier;
@@ -383,7 +386,8 @@ TEST_F(PathTools, CurvedLinesAndSplinesAddNodesOfTheirKindAndStraightOnesWithShi
     CSplineTool::Kind kind;
     uint16_t mode;
     uint8_t node;
-  } rows[] = {{CSplineTool::kCurvedLine, MODE_CURVED_LINE, 3}, {CSplineTool::kBSpline, MODE_BSPLINE, 32}};
+  } rows[] = {{CSplineTool::kCurvedLine, MODE_CURVED_LINE, 3},
+              {CSplineTool::kBSpline, MODE_BSPLINE, 32}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.mode);
     CSplineTool tool(row.kind);
@@ -406,7 +410,8 @@ TEST_F(PathTools, CurvedLinesAndSplinesAddNodesOfTheirKindAndStraightOnesWithShi
   }
 }
 
-// --- Parabola --------------------------------------------------------------------------------------
+// --- Parabola
+// --------------------------------------------------------------------------------------
 
 TEST_F(PathTools, AParabolaTakesItsEndsThenItsMiddle) {
   CParabolaTool parabola;
@@ -428,7 +433,8 @@ TEST_F(PathTools, AParabolaTakesItsEndsThenItsMiddle) {
   EXPECT_EQ(path->GetNodeKind(1), 3);
 }
 
-// --- Freehand ----------------------------------------------------------------------------------------
+// --- Freehand
+// ----------------------------------------------------------------------------------------
 
 TEST_F(PathTools, AFreehandStrokeEndingOnItsStartClosesAndOnePointBuildsNothing) {
   CFreehandTool freehand;
@@ -471,8 +477,8 @@ TEST_F(PathTools, AFreehandStrokeFromTheFirstPointOfTheSelectedPathExtendsItReve
   EXPECT_EQ(path->GetPoint(path->GetPointCount() - 2), (PointL{100, 100}));
   EXPECT_EQ(path->GetNodeKind(1), 16);
   ASSERT_EQ(m_history.Undo(), 1);
-  EXPECT_EQ(document::AsPathShape(document::GetShapeOfShapeSymbol(
-                document::SharedList<document::CSymbol>::GetAt(
+  EXPECT_EQ(document::AsPathShape(
+                document::GetShapeOfShapeSymbol(document::SharedList<document::CSymbol>::GetAt(
                     view.CurrentLayer()->Symbols().GetHeadPosition())))
                 ->GetPointCount(),
             2);
@@ -494,7 +500,8 @@ TEST_F(PathTools, AVeryLongStrokeBuildsABoundedPath) {
   }
 }
 
-// --- Polygon and star -------------------------------------------------------------------------------
+// --- Polygon and star
+// -------------------------------------------------------------------------------
 
 TEST_F(PathTools, PolygonsFromTheirCentreOrASideAndAStarInTwoSteps) {
   CPolygonTool polygon;
@@ -559,21 +566,33 @@ TEST_F(PathTools, AFreehandStrokeAStarAndABezierDrawnFromARecordedScript) {
   const ScriptStep star[] = {{'d', 230, 70}, {'m', 240, 40}, {'m', 230, 10}, {'u', 230, 10},
                              {'w', 600, 0},  {'d', 280, 70}, {'m', 260, 70}, {'m', 250, 70},
                              {'u', 250, 70}, {'w', 600, 0}};
-  const ScriptStep curve[] = {{'d', 20, 40},  {'m', 50, 40},   {'m', 80, 40},  {'u', 80, 40},
-                              {'w', 600, 0},  {'d', 80, 40},   {'m', 100, 80}, {'m', 120, 100},
-                              {'u', 120, 100}, {'w', 600, 0},  {'d', 170, 130}, {'m', 190, 110},
-                              {'m', 200, 90}, {'u', 200, 90},  {'w', 600, 0},  {'k', VK_ESCAPE, 0},
-                              {'K', VK_ESCAPE, 0}};
+  const ScriptStep curve[] = {
+      {'d', 20, 40},       {'m', 50, 40},      {'m', 80, 40},   {'u', 80, 40},   {'w', 600, 0},
+      {'d', 80, 40},       {'m', 100, 80},     {'m', 120, 100}, {'u', 120, 100}, {'w', 600, 0},
+      {'d', 170, 130},     {'m', 190, 110},    {'m', 200, 90},  {'u', 200, 90},  {'w', 600, 0},
+      {'k', VK_ESCAPE, 0}, {'K', VK_ESCAPE, 0}};
   auto play = [this](const ScriptStep* steps, size_t n) {
     for (size_t i = 0; i < n; ++i) {
       const ScriptStep& s = steps[i];
       switch (s.what) {
-        case 'd': Down(s.x, s.y); break;
-        case 'm': Move(s.x, s.y); break;
-        case 'u': Up(s.x, s.y); break;
-        case 'w': Wait(uint32_t(s.x)); break;
-        case 'k': Key(uint16_t(s.x), true); break;
-        case 'K': Key(uint16_t(s.x), false); break;
+        case 'd':
+          Down(s.x, s.y);
+          break;
+        case 'm':
+          Move(s.x, s.y);
+          break;
+        case 'u':
+          Up(s.x, s.y);
+          break;
+        case 'w':
+          Wait(uint32_t(s.x));
+          break;
+        case 'k':
+          Key(uint16_t(s.x), true);
+          break;
+        case 'K':
+          Key(uint16_t(s.x), false);
+          break;
       }
     }
     Wait(GetDoubleClickTime() + 10);

@@ -35,19 +35,22 @@ class PathToolsProgram : public RunningProgram {
     platform::ClockAdvance(GetDoubleClickTime() + 10);
     Settle();
   }
-  size_t Symbols() {
-    return framework::GetActiveToolView()->CurrentLayer()->Symbols().GetCount();
-  }
+  size_t Symbols() { return framework::GetActiveToolView()->CurrentLayer()->Symbols().GetCount(); }
 };
 
 TEST_F(PathToolsProgram, TheToolboxCommandsDrawPathsWithUndo) {
   const struct {
     uint16_t command, mode;
-  } rows[] = {{1280, MODE_LINE},          {1284, MODE_PARABOLA},
-              {1285, MODE_JOINTED_LINE},  {1286, MODE_CURVED_LINE},
-              {1287, MODE_BSPLINE},       {1288, MODE_BEZIER},
-              {1289, MODE_FREEHAND},      {1290, MODE_IRREGULAR_POLYGON},
-              {1296, MODE_SINGLE_SIDE_POLYGON}, {1294, MODE_TO_CORNER_POLYGON}};
+  } rows[] = {{1280, MODE_LINE},
+              {1284, MODE_PARABOLA},
+              {1285, MODE_JOINTED_LINE},
+              {1286, MODE_CURVED_LINE},
+              {1287, MODE_BSPLINE},
+              {1288, MODE_BEZIER},
+              {1289, MODE_FREEHAND},
+              {1290, MODE_IRREGULAR_POLYGON},
+              {1296, MODE_SINGLE_SIDE_POLYGON},
+              {1294, MODE_TO_CORNER_POLYGON}};
   for (const auto& row : rows) {
     Command(row.command);
     EXPECT_EQ(framework::GetStatusLine().ModeId(), row.mode) << row.command;

@@ -555,6 +555,21 @@ TEST_F(Reshape, AMouseDragThatMovesNothingCommitsNothingAndSelectsThePoint) {
   EXPECT_EQ(SelectedPath()->GetPoint(1), (PointL{130, 40}));
 }
 
+TEST_F(Reshape, ADragWithCtrlKeepsToStepsOfFifteenDegrees) {
+  AddPath(kSquare, kSquareKinds);
+  Use(m_point);
+  Move(90, 60);
+  Move(100, 20);
+  Key(VK_CONTROL, true);
+  Down(100, 20);
+  Move(115, 21);
+  Move(130, 22);
+  Up(130, 22);
+  Key(VK_CONTROL, false);
+  ASSERT_NE(m_history.Current(), nullptr);
+  EXPECT_EQ(SelectedPath()->GetPoint(1), (PointL{130, 20}));
+}
+
 TEST_F(Reshape, ACommitWithoutAChangeRecordsNothing) {
   AddPath(kSquare, kSquareKinds);
   Use(m_point);

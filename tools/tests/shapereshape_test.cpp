@@ -7,9 +7,9 @@
 #include "document/dimension.h"
 #include "document/ellipseshape.h"
 #include "document/rectshape.h"
-#include "tools/reshapetools.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
+#include "tools/reshapetools.h"
 #include "tools/tests/creationviewfixture.h"
 
 namespace tools {
@@ -24,13 +24,11 @@ TEST(ShapeReshapeGeometry, TheMarkerGivesTheRounding) {
     PointL marker;
     int32_t rounding;
   } cases[] = {
-      {{0, 0, 100, 60}, {-10, -5}, 0},    // above and left of the corner
-      {{0, 0, 100, 60}, {30, -5}, 0},     // above only
-      {{0, 0, 100, 60}, {20, 30}, 40},
-      {{0, 0, 100, 60}, {50, 10}, 20},
+      {{0, 0, 100, 60}, {-10, -5}, 0},  // above and left of the corner
+      {{0, 0, 100, 60}, {30, -5}, 0},   // above only
+      {{0, 0, 100, 60}, {20, 30}, 40},    {{0, 0, 100, 60}, {50, 10}, 20},
       {{0, 0, 100, 60}, {500, 500}, 120},  // at most twice the smaller side
-      {{0, 0, 10, 4}, {300, 300}, 8},
-      {{0, 0, 0, 0}, {30, 30}, 0},
+      {{0, 0, 10, 4}, {300, 300}, 8},     {{0, 0, 0, 0}, {30, 30}, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RoundingFromMarker(c.rect, c.marker), c.rounding) << c.marker.x << "," << c.marker.y;
@@ -69,10 +67,20 @@ TEST(ShapeReshapeGeometry, TheMarkersTellWholeArcAndPieApart) {
   EXPECT_EQ(EllipseRibbonState(ELLIPSE_ARC), 52);
 }
 
-class RectangleReshape : public testing::CreationViewTest {
+// A view with one symbol added as an undo step and selected, and a reshape tool to attach.
+template <class Tool>
+class ReshapeToolTest : public testing::CreationViewTest {
  protected:
-  const document::CRectShape* SelectedRect() {
-    return dynamic_cast<const document::CRectShape*>(MadeShape());
+  // The symbol added and selected; the record of its addition.
+  const document::CUndoRecord* AddSelected(document::CSymbol* symbol) {
+    foundation::SharedRef<document::CSymbol> held(symbol);
+    view.SetTool(&m_other, 0);
+    EXPECT_EQ(ApplyOperationToOne(&m_other, symbol, kUndoAddTextId, 1), 1);
+    return m_history.Current();
+  }
+  void Attach() {
+    view.SetTool(&m_tool, 0);
+    testkit::PumpMessages();
   }
   void DragMarker(PointL from, PointL to) {
     Move(from.x + 30, from.y + 30);
@@ -80,21 +88,23 @@ class RectangleReshape : public testing::CreationViewTest {
     DragFrom(from, to);
     Wait(GetDoubleClickTime() + 10);
   }
-  CRectangleReshapeTool m_tool;
+  Tool m_tool;
   framework::CToolBase m_other;
   framework::CToolBase m_idle;
 };
 
+class RectangleReshape : public ReshapeToolTest<CRectangleReshapeTool> {
+ protected:
+  const document::CRectShape* SelectedRect() {
+    return dynamic_cast<const document::CRectShape*>(MadeShape());
+  }
+};
+
 TEST_F(RectangleReshape, TheMarkerRoundsTheCornersAndTheDragsUndoAsOneStep) {
-  auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
-      foundation::TryNewShared<document::CRectShape>(BoundsL{20, 20, 220, 140}, 0));
-  foundation::SharedRef<document::CSymbol> held(symbol);
-  view.SetTool(&m_other, 0);
-  ASSERT_EQ(ApplyOperationToOne(&m_other, symbol, kUndoAddTextId, 1), 1);
-  const document::CUndoRecord* added = m_history.Current();
+  const document::CUndoRecord* added = AddSelected(foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CRectShape>(BoundsL{20, 20, 220, 140}, 0)));
   EXPECT_EQ(m_tool.IsAvailable(), 1);
-  view.SetTool(&m_tool, 0);
-  testkit::PumpMessages();
+  Attach();
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_RECTANGLE_RESHAPE);
   EXPECT_EQ(framework::GetToolState().initialHintId, 31835);
   ASSERT_EQ(framework::GlobalMarkList().Count(), 1);
@@ -117,14 +127,9 @@ TEST_F(RectangleReshape, TheMarkerRoundsTheCornersAndTheDragsUndoAsOneStep) {
 }
 
 TEST_F(RectangleReshape, EscapeDuringADragAndADragBesideTheMarkerChangeNothing) {
-  auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
-      foundation::TryNewShared<document::CRectShape>(BoundsL{20, 20, 220, 140}, 40));
-  foundation::SharedRef<document::CSymbol> held(symbol);
-  view.SetTool(&m_other, 0);
-  ASSERT_EQ(ApplyOperationToOne(&m_other, symbol, kUndoAddTextId, 1), 1);
-  const document::CUndoRecord* added = m_history.Current();
-  view.SetTool(&m_tool, 0);
-  testkit::PumpMessages();
+  const document::CUndoRecord* added = AddSelected(foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CRectShape>(BoundsL{20, 20, 220, 140}, 40)));
+  Attach();
   EXPECT_EQ(m_tool.Marker(), (PointL{40, 40}));
   Move(40, 40);
   Down(40, 40);
@@ -142,37 +147,36 @@ TEST_F(RectangleReshape, EscapeDuringADragAndADragBesideTheMarkerChangeNothing) 
   EXPECT_EQ(m_history.Current(), added);
 }
 
-class EllipseReshape : public testing::CreationViewTest {
+class EllipseReshape : public ReshapeToolTest<CEllipseReshapeTool> {
  protected:
   const document::CEllipseShape* SelectedEllipse() {
     return dynamic_cast<const document::CEllipseShape*>(MadeShape());
   }
-  void DragMarker(PointL from, PointL to) {
-    Move(from.x + 30, from.y + 30);
-    Move(from.x, from.y);
-    DragFrom(from, to);
-    Wait(GetDoubleClickTime() + 10);
-  }
-  CEllipseReshapeTool m_tool;
-  framework::CToolBase m_other;
-  framework::CToolBase m_idle;
 };
 
 TEST_F(EllipseReshape, ItsMarkersMakeAPieAnArcAndTheWholeEllipseAgain) {
-  auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
-      foundation::TryNewShared<document::CEllipseShape>(BoundsL{20, 20, 220, 140}));
-  foundation::SharedRef<document::CSymbol> held(symbol);
-  view.SetTool(&m_other, 0);
-  ASSERT_EQ(ApplyOperationToOne(&m_other, symbol, kUndoAddTextId, 1), 1);
-  const document::CUndoRecord* added = m_history.Current();
-  view.SetTool(&m_tool, 0);
-  testkit::PumpMessages();
+  const document::CUndoRecord* added = AddSelected(foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CEllipseShape>(BoundsL{20, 20, 220, 140})));
+  Attach();
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_ELLIPSE_RESHAPE);
   EXPECT_EQ(ReshapeRibbonState().shapeState, 50);
   ASSERT_EQ(framework::GlobalMarkList().Count(), 1);
   EXPECT_EQ(m_tool.OutlineMarker(0), (PointL{120, 20}));
-  // The top marker dragged inside: a pie from there round to the top.
-  DragMarker({120, 20}, {180, 80});
+  // The top marker dragged inside: a pie from there round to the top, its hints while it
+  // is dragged.
+  Move(150, 50);
+  Move(120, 20);
+  Down(120, 20);
+  Move(150, 50);
+  Move(180, 80);
+  EXPECT_EQ(framework::GetToolState().draggingHintId, 31825);
+  Move(200, 20);
+  Move(260, 20);
+  EXPECT_EQ(framework::GetToolState().draggingHintId, 31822);
+  Move(180, 80);
+  Up(180, 80);
+  Wait(GetDoubleClickTime() + 10);
+  EXPECT_EQ(framework::GetToolState().initialHintId, 31827);
   ASSERT_NE(SelectedEllipse(), nullptr);
   EXPECT_EQ(SelectedEllipse()->ArcKind(), document::ARC_PIE);
   EXPECT_EQ(m_tool.Kind(), ELLIPSE_PIE);
@@ -195,24 +199,16 @@ TEST_F(EllipseReshape, ItsMarkersMakeAPieAnArcAndTheWholeEllipseAgain) {
   EXPECT_EQ(m_history.Current(), added);
 }
 
-class DimensionReshape : public testing::CreationViewTest {
- protected:
-  CDimensionReshapeTool m_tool;
-  framework::CToolBase m_other;
-  framework::CToolBase m_idle;
-};
+class DimensionReshape : public ReshapeToolTest<CDimensionReshapeTool> {};
 
 TEST_F(DimensionReshape, ADraggedPointMovesThatPointOfTheDimension) {
-  auto* dimension = foundation::TryNewShared<document::CDimensionSymbol>(
-      document::DIMKIND_ALIGNED, nullptr, PointL{40, 100}, PointL{200, 100}, PointL{120, 60}, 0,
-      0, 0, 0, true);
-  foundation::SharedRef<document::CSymbol> held(dimension);
-  view.SetTool(&m_other, 0);
-  ASSERT_EQ(ApplyOperationToOne(&m_other, dimension, kUndoAddTextId, 1), 1);
-  const document::CUndoRecord* added = m_history.Current();
+  ShapeOptionsContext().creationOptions = 0;
+  const document::CUndoRecord* added =
+      AddSelected(foundation::TryNewShared<document::CDimensionSymbol>(
+          document::DIMKIND_ALIGNED, nullptr, PointL{40, 100}, PointL{200, 100}, PointL{120, 60}, 0,
+          0, 0, 0, true));
   EXPECT_EQ(m_tool.IsAvailable(), 1);
-  view.SetTool(&m_tool, 0);
-  testkit::PumpMessages();
+  Attach();
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DIMENSION_RESHAPE);
   EXPECT_EQ(framework::GetToolState().initialHintId, 32130);
   EXPECT_EQ(framework::GetToolState().toolHelpId, 19156);
@@ -233,6 +229,18 @@ TEST_F(DimensionReshape, ADraggedPointMovesThatPointOfTheDimension) {
   DragFrom({40, 100}, {240, 140});
   made = dynamic_cast<const document::CDimensionSymbol*>(Made());
   EXPECT_EQ(made->GetAnchor1(), (PointL{40, 100}));
+  // Ctrl during a drag holds the point to 15 degrees from the press.
+  Move(70, 130);
+  Move(40, 100);
+  Down(40, 100);
+  Move(60, 110);
+  Key(VK_CONTROL, true);
+  Move(80, 104);
+  Up(80, 104);
+  Key(VK_CONTROL, false);
+  Wait(GetDoubleClickTime() + 10);
+  made = dynamic_cast<const document::CDimensionSymbol*>(Made());
+  EXPECT_EQ(made->GetAnchor1(), (PointL{80, 100}));
   view.SetTool(&m_idle, 0);
   EXPECT_EQ(GetReshapeState().wireframeForbidden, 0);
   ASSERT_EQ(m_history.Undo(), 1);

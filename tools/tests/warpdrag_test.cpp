@@ -26,9 +26,17 @@ TEST(WarpWeights, EachWarpTypeSpreadsTheHitOverItsLines) {
       {WARP_LINE, 5, 2, false, WARP_NODE_SMOOTH, {0, 0.5, 1, 0.5, 0}},
       {WARP_LINE, 5, 0, false, WARP_NODE_SMOOTH, {1, 0.75, 0.5, 0.25, 0}},
       {WARP_LINE, 3, 2, true, WARP_NODE_SMOOTH, {0, 0.5, 1}},
-      {WARP_CURVE, 13, 6, false, WARP_NODE_SMOOTH,
+      {WARP_CURVE,
+       13,
+       6,
+       false,
+       WARP_NODE_SMOOTH,
        {0, 0, 0.25, 0.5, 0.75, 1, 1, 1, 0.75, 0.5, 0.25, 0, 0}},
-      {WARP_CURVE, 13, 3, false, WARP_NODE_SMOOTH,
+      {WARP_CURVE,
+       13,
+       3,
+       false,
+       WARP_NODE_SMOOTH,
        {0, 0.75, 1, 1, 1, 0.75, 0.5, 0.25, 0, 0, 0, 0, 0}},
       {WARP_CURVE, 10, 6, false, WARP_NODE_SMOOTH, {0, 0, 0.25, 0.5, 0.75, 1, 1, 1, 0.75, 0}},
       {WARP_CURVE, 4, 0, false, WARP_NODE_SMOOTH, {1, 0.25, 0, 0}},
@@ -85,8 +93,8 @@ TEST(WarpLatticeDrag, AnInnerAnchorMovesItsRowAndColumnWhole) {
   const std::vector<double> wr = WarpWeights(WARP_BEZIER, 7, 3, false);
   ASSERT_TRUE(ApplyWarpOffset(saved, lattice, 3, 3, false, wc, wr, {5, -4}));
   EXPECT_EQ(lattice.At(3, 3), (PointL{35, 26}));
-  EXPECT_EQ(lattice.At(3, 0), (PointL{35, 0}));   // the column moves across only
-  EXPECT_EQ(lattice.At(0, 3), (PointL{0, 26}));   // the row moves down only
+  EXPECT_EQ(lattice.At(3, 0), (PointL{35, 0}));  // the column moves across only
+  EXPECT_EQ(lattice.At(0, 3), (PointL{0, 26}));  // the row moves down only
   EXPECT_EQ(lattice.At(0, 0), (PointL{0, 0}));
   EXPECT_EQ(lattice.At(6, 6), (PointL{60, 60}));
 }

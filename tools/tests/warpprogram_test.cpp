@@ -68,8 +68,8 @@ TEST_F(WarpProgram, TheWarpButtonShowsTheRibbonAndItsButtonsReachTheTool) {
   EXPECT_EQ(tool->NodeType(), WARP_NODE_CUSP);
   RECT r;
   GetWindowRect(Ribbon(), &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) +
-                                                                      "/tools/warpribbon.png"),
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          std::string(INKSTRA_TEST_DATA) + "/tools/warpribbon.png"),
             "");
   // Another tool takes the ribbon away.
   Command(1291);

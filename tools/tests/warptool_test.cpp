@@ -39,6 +39,17 @@ TEST(WarpEnvelope, CurvedAndStraightGridsAndTheirEnvelopes) {
   }
   EXPECT_FALSE(RegularWarpLattice({0, 0, 90, 60}, 0, 1, true).Valid());
   EXPECT_FALSE(LatticeOfEnvelope(geometry::MeshWarp{}).Valid());
+  // A grid from a file with more points than the marks can name is left alone.
+  geometry::MeshWarp huge;
+  huge.columns = 300;
+  huge.rows = 300;
+  huge.grid = std::make_unique<PointL[]>(size_t{300} * 300);
+  EXPECT_FALSE(LatticeOfEnvelope(huge).Valid());
+  geometry::MeshWarp line;
+  line.columns = 1;
+  line.rows = 4;
+  line.grid = std::make_unique<PointL[]>(4);
+  EXPECT_FALSE(LatticeOfEnvelope(line).Valid());
 }
 
 class WarpTool : public testing::CreationViewTest {
@@ -167,12 +178,32 @@ TEST_F(WarpTool, TheCommittedWarpWritesTheSameBytesAfterUndoAndRedo) {
   EXPECT_EQ(written(), committed);
 }
 
+TEST_F(WarpTool, AShiftDragShowsTheBorderAloneAndTheWholeLatticeAfterwards) {
+  PaintedDrawing();
+  m_tool.OnViewRepaint(&view);
+  const platform::RgbImage whole = Picture();
+  Move(60, 60);
+  Move(40, 40);
+  Key(VK_SHIFT, true);
+  Down(40, 40);
+  Move(50, 50);
+  Move(60, 60);
+  EXPECT_TRUE(m_tool.InnerLinesHidden());
+  Move(40, 40);
+  const platform::RgbImage border = Picture();
+  EXPECT_NE(border.pixels, whole.pixels);
+  Up(40, 40);
+  Key(VK_SHIFT, false);
+  EXPECT_FALSE(m_tool.InnerLinesHidden());
+  EXPECT_EQ(Picture().pixels, whole.pixels);
+}
+
 TEST_F(WarpTool, TheLatticeOverARectangle) {
   EXPECT_EQ(Command(CMD_WARP_MORE_COLUMNS, framework::EVT_EXECUTE), 1);
   PaintedDrawing();
   m_tool.OnViewRepaint(&view);
-  EXPECT_EQ(testkit::CompareWithReference(Picture(), std::string(INKSTRA_TEST_DATA) +
-                                                         "/tools/warplattice.png"),
+  EXPECT_EQ(testkit::CompareWithReference(
+                Picture(), std::string(INKSTRA_TEST_DATA) + "/tools/warplattice.png"),
             "");
 }
 
