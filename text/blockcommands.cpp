@@ -57,11 +57,6 @@ constexpr uint16_t kParagraphMarker = 16;
 constexpr uint16_t kDeleteForward = 12;
 constexpr uint16_t kBackspace = 6;
 
-TextFrame* FrameOfBlock(CTextBlock& block) {
-  const TextRecord& r = block.Record();
-  return r.frameLink && block.Layout() ? LinkFrame(block.Layout(), *r.frameLink) : nullptr;
-}
-
 // Twips to internal units (352 a point, 20 twips a point), truncated and saturated.
 int32_t TwipsToUnits(int64_t twips) {
   return geometry::ClampToLong(twips * 352 / 20);
@@ -82,7 +77,7 @@ foundation::SharedRef<CTextBlock> BuildTextBlockForCommand(const CTextBlock& sou
 int16_t ComposeForCommand(const textengine::CStyledString& text, CTextBlock& block) {
   CTextBlock& head = ChainHeadOf(block);
   if (!head.EnsureLayout()) return 0;
-  TextFrame* frame = FrameOfBlock(head);
+  TextFrame* frame = BlockFrame(head);
   if (!frame) return SetTextFromStyledString(head.Layout(), text, head.Record()) ? 1 : 0;
   return SetChainTextFromStyledString(head.Layout(), frame, text, head.Record());
 }
@@ -167,7 +162,7 @@ int16_t ScaleSelectedFonts(CTextLayout* layout, int32_t divisor, int32_t multipl
 void RemoveEmptyLines(CTextBlock& block) {
   if (!block.EnsureLayout()) return;
   CTextLayout* layout = block.Layout();
-  TextFrame* frame = FrameOfBlock(block);
+  TextFrame* frame = BlockFrame(block);
   textengine::EngineContext* context = layout->Context();
   if (!frame || !context) return;
   textengine::CTextMeasureScope scope(layout);
@@ -239,7 +234,7 @@ CTextRun* InsertImportedText(const RtfGroupState& group, const char* characters,
                              CTextBlock& block) {
   if (!characters || length <= 0 || !block.EnsureLayout()) return nullptr;
   CTextLayout* layout = block.Layout();
-  TextFrame* frame = FrameOfBlock(block);
+  TextFrame* frame = BlockFrame(block);
   textengine::EngineContext* context = layout->Context();
   if (!frame || !context) return nullptr;
   textengine::CTextMeasureScope scope(layout);

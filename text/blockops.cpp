@@ -36,11 +36,6 @@ namespace {
 
 constexpr int16_t kOk = textengine::ENGINE_OK;
 
-TextFrame* FrameOfBlock(CTextBlock& block) {
-  const TextRecord& r = block.Record();
-  return r.frameLink && block.Layout() ? LinkFrame(block.Layout(), *r.frameLink) : nullptr;
-}
-
 // The whole text of the frame selected; null when it has none.
 TextSelection* SelectWholeText(CTextLayout* layout, TextFrame* frame) {
   TextSelection* selection = nullptr;
@@ -70,6 +65,11 @@ void RepaintAfterRestore(CTextEditor& editor, const FrameChange* changes) {
 }
 
 }  // namespace
+
+TextFrame* BlockFrame(CTextBlock& block) {
+  const TextRecord& r = block.Record();
+  return r.frameLink && block.Layout() ? LinkFrame(block.Layout(), *r.frameLink) : nullptr;
+}
 
 TextSnapshot::~TextSnapshot() {
   ReleaseTextSnapshot(*this);
@@ -198,8 +198,8 @@ int16_t CopyBlockText(CTextBlock& source, CTextBlock& target) {
   CTextLayout* layout = target.Layout();
   CTextLayout* from = source.Layout();
   textengine::CTextMeasureScope scope(layout);
-  TextFrame* frame = FrameOfBlock(target);
-  TextFrame* sourceFrame = FrameOfBlock(source);
+  TextFrame* frame = BlockFrame(target);
+  TextFrame* sourceFrame = BlockFrame(source);
   if (!layout->Context() || !from->Context() || !frame || !sourceFrame) return 0;
   if (layout->m_selection) textengine::HideTextSelection(layout);
   FrameChange* changes = nullptr;
@@ -238,7 +238,7 @@ int16_t CopyBlockText(CTextBlock& source, CTextBlock& target) {
 int16_t StartEmptyText(CTextBlock& block) {
   if (!block.EnsureLayout()) return 0;
   CTextLayout* layout = block.Layout();
-  TextFrame* frame = FrameOfBlock(block);
+  TextFrame* frame = BlockFrame(block);
   if (!layout->Context() || !frame || layout->m_selection) return 0;
   textengine::CTextMeasureScope scope(layout);
   CTextRun* run = NewListedRun(ChainRunDescription(block), block);

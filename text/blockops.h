@@ -12,12 +12,16 @@
 
 namespace textengine {
 class CTextLayout;
-}
+struct TextFrame;
+}  // namespace textengine
 
 namespace text {
 
 class CTextBlock;
 class CTextEditor;
+
+// The block's engine frame; null without a layout or frame.
+textengine::TextFrame* BlockFrame(CTextBlock& block);
 
 struct TextSnapshot {
   TextSnapshot() = default;
