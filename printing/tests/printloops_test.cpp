@@ -15,6 +15,7 @@
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "document/selection.h"
 #include "graphics/interiorfill.h"
 #include "printing/psdevice.h"
 #include "foundation/taskregistry.h"
@@ -233,6 +234,58 @@ TEST_F(PrintLoopTest, AFileJobReadsItsDrawingAndPrintsEveryPage) {
   CPrintFileJob missing("C:\\NOSUCH.IK4");
   EXPECT_EQ(Run(missing), "");
   foundation::DestroyTaskRegistry(registry);
+}
+
+// The width and the x of the first rectangle written ("h w x y 1 rt").
+std::vector<long> FirstRect(const std::string& ps) {
+  const size_t at = ps.find(" 1 rt ");
+  std::vector<long> v;
+  if (at == std::string::npos) return v;
+  size_t from = ps.rfind(' ', at - 1);
+  for (int i = 0; i < 4 && from != std::string::npos && from > 0; ++i) {
+    v.insert(v.begin(), std::strtol(ps.c_str() + from + 1, nullptr, 10));
+    from = ps.rfind(' ', from - 1);
+  }
+  return v;
+}
+
+TEST_F(PrintLoopTest, TheSelectionPrintsInPlaceOrCentred) {
+  CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed});
+  document::SymbolList& symbols = pages->PageAt(0)->Layers()[0]->Symbols();
+  document::CSelection selection;
+  ASSERT_TRUE(selection.SelectNode(0, symbols, symbols.GetHeadPosition()));
+  selection.Commit();
+  ASSERT_EQ(document::CountSelected(selection), 1u);
+  CPrintSelectionJob inPlace(&m_drawing, m_owner, pages->PageAt(0), &selection);
+  const std::vector<long> a = FirstRect(Run(inPlace));
+  ASSERT_EQ(a.size(), 4u);
+  // Off the printable area: centred on it.
+  selection.selBounds = {-500000, -500000, -474600, -474600};
+  CPrintSelectionJob moved(&m_drawing, m_owner, pages->PageAt(0), &selection);
+  const std::string centred = Run(moved);
+  const std::vector<long> b = FirstRect(centred);
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_NE(a[2], b[2]);
+  EXPECT_EQ(b[1], a[1]);  // the same size
+  EXPECT_EQ(CountOf(centred, "gs sp gr "), 0u);
+}
+
+TEST_F(PrintLoopTest, AnAreaFillsThePaper) {
+  CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed});
+  const long dpi = m_target.TargetContext()->Device()->m_caps.logPixelsX;
+  // 1 by 0.5 inch on 8 by 10.5 printable inches: 8 times.
+  CPrintAreaJob job(&m_drawing, m_owner, pages->PageAt(0), {25400, 25400, 50800, 38100});
+  const std::vector<long> r = FirstRect(Run(job));
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_NEAR(r[1], 8 * dpi, 2);
+  EXPECT_EQ(job.printed, 1);
+  struct Case {
+    geometry::BoundsL area;
+  } refused[] = {{{50800, 25400, 25400, 38100}}, {{25400, 25400, 25400, 38100}}, {{0, 0, 1, 1}}};
+  for (const Case& c : refused) {
+    CPrintJob& any = job;
+    EXPECT_EQ(PrintArea(m_target, c.area, any), 0) << c.area.left << " " << c.area.right;
+  }
 }
 
 TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
