@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -93,6 +94,36 @@ class PrintLoopTest : public pstest::PSDeviceTest {
     return order;
   }
 
+  // The colour of each page Ghostscript renders (at 20 dots per inch, at the rectangle's
+  // centre, an inch and a half from the sheet's corner).
+  static std::string RenderedOrder(const std::string& job) {
+    const std::string pattern = job + "-%d.ppm";
+    const pstest::GsRun run = pstest::RunGs(job, {"-r20", "-sOutputFile=" + pattern}, "ppmraw");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::string order;
+    for (int n = 1; n < 20; ++n) {
+      const std::string page = pstest::ReadHost(job + "-" + std::to_string(n) + ".ppm");
+      if (page.empty()) break;
+      // "P6", a comment line, "W H", "255", each on its line, then rows of RGB.
+      std::vector<std::string> fields;
+      size_t header = 0;
+      while (fields.size() < 3 && header < page.size()) {
+        const size_t end = page.find('\n', header);
+        if (end == std::string::npos) break;
+        const std::string line = page.substr(header, end - header);
+        header = end + 1;
+        if (!line.empty() && line[0] != '#') fields.push_back(line);
+      }
+      int w = 0, h = 0;
+      if (fields.size() < 3 || std::sscanf(fields[1].c_str(), "%d %d", &w, &h) != 2) break;
+      const size_t at = header + (size_t(30) * size_t(w) + 30) * 3;
+      if (at + 2 >= page.size()) break;
+      const auto r = uint8_t(page[at]), g = uint8_t(page[at + 1]), b = uint8_t(page[at + 2]);
+      order += r > 200 && g < 60 && b < 60 ? 'R' : g > 200 && r < 60 && b < 60 ? 'G' : b > 200 && r < 60 ? 'B' : '?';
+    }
+    return order;
+  }
+
   CTargetPrinter m_target;
   CDrawing m_drawing;
   HWND m_owner = 0;
@@ -115,6 +146,9 @@ TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
     EXPECT_EQ(ColourOrder(ps), c.order) << c.copies << c.collate;
     EXPECT_EQ(CountOf(ps, "gs sp gr "), std::string(c.order).size() - 1);
     EXPECT_EQ(job.printed, 1);
+    if (pstest::HaveTool("gs")) {
+      EXPECT_EQ(RenderedOrder(pstest::NewestSpool()), c.order);
+    }
   }
 }
 
