@@ -244,7 +244,8 @@ int16_t PrintSheet(CPrintJob& job, int16_t copies, const std::string* label, CPa
       if (!background || background->Enumerate(*ctx, flags)) page.Enumerate(*ctx, flags);
     }
     if (job.pageLabel && label && !label->empty()) {
-      // The label stands at the top left of the printable area, in 10-point Arial.
+      // The label stands at the printing offset (the top left of the printable area), in
+      // 10-point Arial.
       graphics::FontRecord font = ctx->Font();
       graphics::FontRecord arial{};
       arial.height = 3528;
@@ -253,7 +254,8 @@ int16_t PrintSheet(CPrintJob& job, int16_t copies, const std::string* label, CPa
       ctx->SetFont(arial);
       graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0));
       ctx->SetInteriorFill(&black, false);
-      ctx->DrawTextBlock(label->data(), int32_t(label->size()), {r.left, r.top}, nullptr);
+      ctx->DrawTextBlock(label->data(), int32_t(label->size()),
+                         {target.printingOffset.x, target.printingOffset.y}, nullptr);
       ctx->SetInteriorFill(nullptr, false);
       ctx->SetFont(font);
     }

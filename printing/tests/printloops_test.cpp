@@ -332,8 +332,11 @@ TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
   CPrintPageJob job(&m_drawing, m_owner, pages->PageAt(0));
   job.copies = 3;
   job.collate = 0;
+  job.pageLabel = 1;
   const std::string ps = Run(job);
   EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
+  // The label on every sheet.
+  EXPECT_EQ(CountOf(ps, "(drawing.ik4 - Page: 1)"), 3u) << ps.substr(ps.size() > 3000 ? ps.size() - 3000 : 0);
   // Eight marks a sheet, each a stroked two-point line.
   EXPECT_GE(CountOf(ps, " r "), 24u);
   // A page without symbols gives no sheet.
