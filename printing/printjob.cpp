@@ -93,6 +93,7 @@ CPrintSelectionJob::CPrintSelectionJob(document::CDrawing* printed, HWND ownerWi
   if (!printed || !ownerWindow || !selected || selected->count < 1) return;
   drawing = printed;
   page = viewPage;
+  this->selected = selected;
   kind = PRINTJOB_SELECTION;
 }
 

@@ -143,6 +143,11 @@ class CPrintSelectionJob : public CPrintJob {
  public:
   CPrintSelectionJob(document::CDrawing* drawing, HWND owner, document::CPage* page,
                      const document::CSelection* selection);
+  // The view's selection the job prints (it outlives the run: the view stays disabled).
+  const document::CSelection* selected = nullptr;
+
+ protected:
+  void PrintBody(CTargetPrinter& target) override;
 };
 
 // A rectangle of the view's page in drawing coordinates; refused when it is inverted.
@@ -151,6 +156,9 @@ class CPrintAreaJob : public CPrintJob {
   CPrintAreaJob(document::CDrawing* drawing, HWND owner, document::CPage* page,
                 const geometry::BoundsL& area);
   geometry::BoundsL area{0, 0, 0, 0};
+
+ protected:
+  void PrintBody(CTargetPrinter& target) override;
 };
 
 // Takes the Print Document dialog's options into the job; a print file named there moves

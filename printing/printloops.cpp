@@ -1,11 +1,13 @@
 #include "printing/printloops.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "document/drawing.h"
 #include "document/page.h"
+#include "document/selection.h"
 #include "document/walkflags.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
@@ -242,7 +244,8 @@ int16_t PrintSheet(CPrintJob& job, int16_t copies, const std::string* label, CPa
       if (!background || background->Enumerate(*ctx, flags)) page.Enumerate(*ctx, flags);
     }
     if (job.pageLabel && label && !label->empty()) {
-      // The label stands at the top left of the printable area, in 10-point Arial.
+      // The label stands at the printing offset (the top left of the printable area), in
+      // 10-point Arial.
       graphics::FontRecord font = ctx->Font();
       graphics::FontRecord arial{};
       arial.height = 3528;
@@ -251,7 +254,8 @@ int16_t PrintSheet(CPrintJob& job, int16_t copies, const std::string* label, CPa
       ctx->SetFont(arial);
       graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0));
       ctx->SetInteriorFill(&black, false);
-      ctx->DrawTextBlock(label->data(), int32_t(label->size()), {r.left, r.top}, nullptr);
+      ctx->DrawTextBlock(label->data(), int32_t(label->size()),
+                         {target.printingOffset.x, target.printingOffset.y}, nullptr);
       ctx->SetInteriorFill(nullptr, false);
       ctx->SetFont(font);
     }
@@ -420,6 +424,102 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
   return 1;
 }
 
+int16_t PrintSelectedSymbols(CTargetPrinter& target, CPrintSelectionJob& job) {
+  graphics::CRenderContext* ctx = target.TargetContext();
+  graphics::COutputDevice* device = ctx ? ctx->Device() : nullptr;
+  if (!device || !job.drawing || !job.selected) return 0;
+  auto& selection = const_cast<document::CSelection&>(*job.selected);
+  const uint32_t count = document::CountSelected(selection);
+  if (count == 0) return 0;
+  const document::CPageListPart* list = document::FindPageList(*job.drawing, document::PAGELIST_PAGES);
+  if (!list) return 0;
+  const int64_t pw = target.printableSize.x, ph = target.printableSize.y;
+  const geometry::BoundsL b = selection.selBounds;
+  const geometry::AffineMatrix saved = ctx->Transform().WorldToView();
+  bool scaled = false;
+  if (b.right >= 0 && b.bottom >= 0 && b.left <= pw && b.top <= ph) {
+    // Overlapping the printable area: in place.
+  } else if (int64_t{b.right} - b.left < pw && int64_t{b.bottom} - b.top < ph) {
+    const double dx = double(pw / 2 - (int64_t{b.left} + b.right) / 2);
+    const double dy = double(ph / 2 - (int64_t{b.top} + b.bottom) / 2);
+    geometry::AffineMatrix m;
+    geometry::MultiplyMatrices(m, saved, {1, 0, 0, 1, dx, dy});
+    ctx->SetWorldToView(m);
+  } else {
+    const CPage* current = list->Pages().empty() ? nullptr : list->Pages().front().get();
+    if (list->CurrentPage() >= 0 && size_t(list->CurrentPage()) < list->Pages().size())
+      current = list->Pages()[size_t(list->CurrentPage())].get();
+    const int64_t W = current ? current->Setup().width : 0, H = current ? current->Setup().height : 0;
+    if (W > 0 && H > 0 && pw > 0 && ph > 0) {
+      const double s = std::min(double(pw) / double(W), double(ph) / double(H));
+      scaled = ctx->PushTransform({s, 0, 0, s, 0, 0}) != 0;
+    }
+  }
+  std::string title, name;
+  GetJobDocumentName(job.drawing, title, name, job);
+  int16_t result = 0;
+  if (StartPrintDocument(target, title, job)) {
+    ShowStatus(1);
+    StatusText(name);
+    device->StartPage();
+    uint32_t drawn = 0;
+    document::ForEachSelected(
+        [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+          // UpdateSelectionProgress: the symbol drawn, the gauge moved; every symbol is drawn.
+          ++drawn;
+          if (symbol) symbol->Enumerate(*ctx, document::WALK_SKIP_NOPRINT);
+          if (auto gauge = GetPrintingUpcalls().setPrintGauge)
+            gauge(int16_t(std::min<uint32_t>(drawn * 100 / count, 100)));
+          return 1;
+        },
+        selection);
+    device->EndPage();
+    EndPrintDocument(target, job.cancelled != 0, job);
+    ShowStatus(0);
+    result = 1;
+  }
+  if (scaled) ctx->PopTransform();
+  ctx->SetWorldToView(saved);
+  return result;
+}
+
+int16_t PrintArea(CTargetPrinter& target, const geometry::BoundsL& area, CPrintJob& job) {
+  graphics::CRenderContext* ctx = target.TargetContext();
+  if (!ctx || !ctx->Device() || !job.page) return 0;
+  const int64_t aw = int64_t{area.right} - area.left, ah = int64_t{area.bottom} - area.top;
+  // Under one device pixel there is nothing to enlarge (and no scale without a divisor).
+  geometry::BoundsL probe = {0, 0, geometry::ClampToLong(aw), geometry::ClampToLong(ah)};
+  geometry::TransformRect(probe, ctx->Transform().WorldToDevice());
+  if (aw <= 0 || ah <= 0 || std::abs(int64_t{probe.right} - probe.left) < 1 ||
+      std::abs(int64_t{probe.bottom} - probe.top) < 1)
+    return 0;
+  const int64_t pw = target.printableSize.x, ph = target.printableSize.y;
+  if (pw <= 0 || ph <= 0) return 0;
+  std::string title, name;
+  GetJobDocumentName(job.drawing, title, name, job);
+  if (!StartPrintDocument(target, title, job)) return 0;
+  ShowStatus(1);
+  StatusText(name);
+  const bool paperKnown = target.physicalSize.x > 0 && target.physicalSize.y > 0;
+  const int64_t paperW = paperKnown ? target.physicalSize.x : pw;
+  const int64_t paperH = paperKnown ? target.physicalSize.y : ph;
+  const double s = std::min(double(pw) / double(aw), double(ph) / double(ah));
+  // Centred on the paper, then scaled about the paper's centre.
+  const double cx = double(paperW / 2), cy = double(paperH / 2);
+  const double tx = double((paperW - aw) / 2 - area.left), ty = double((paperH - ah) / 2 - area.top);
+  const geometry::AffineMatrix placement = {s, 0, 0, s, (tx - cx) * s + cx, (ty - cy) * s + cy};
+  const geometry::BoundsL savedClip = ctx->GetClipRectWorld();
+  ctx->SetWorldToView(placement);
+  ctx->SetClipRectWorld(area);
+  PrintSheet(job, 1, nullptr, *job.page, target);
+  ctx->SetClipRectWorld(savedClip);
+  ctx->SetWorldToView(geometry::kIdentityMatrix);
+  if (auto gauge = GetPrintingUpcalls().setPrintGauge) gauge(100);
+  EndPrintDocument(target, job.cancelled != 0, job);
+  ShowStatus(0);
+  return 1;
+}
+
 // The jobs' bodies.
 
 void CPrintDocumentJob::PrintBody(CTargetPrinter& target) {
@@ -435,6 +535,14 @@ void CPrintFileJob::PrintBody(CTargetPrinter& target) {
   PrintAllPages(target, 1, *this);
   drawing = nullptr;
   backgroundPage = nullptr;
+}
+
+void CPrintSelectionJob::PrintBody(CTargetPrinter& target) {
+  PrintSelectedSymbols(target, *this);
+}
+
+void CPrintAreaJob::PrintBody(CTargetPrinter& target) {
+  PrintArea(target, area, *this);
 }
 
 void CPrintPageJob::PrintBody(CTargetPrinter& target) {

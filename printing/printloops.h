@@ -73,4 +73,12 @@ int32_t CropMarkOffsetOf(const document::CPage& page);
 int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job);
 int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job);
 
+// The selection job: the selected symbols on one sheet, in place when they overlap the
+// printable area, else centred on it, or reduced with the page when they do not fit. 0 when
+// nothing printed.
+int16_t PrintSelectedSymbols(CTargetPrinter& target, CPrintSelectionJob& job);
+// The area job: the rectangle enlarged or reduced to fill the paper, centred, clipped to it.
+// Areas under one device pixel (inverted, or of no width or height) print nothing (0).
+int16_t PrintArea(CTargetPrinter& target, const geometry::BoundsL& area, CPrintJob& job);
+
 }  // namespace printing

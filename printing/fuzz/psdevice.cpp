@@ -20,6 +20,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/pathcollection.h"
+#include "graphics/psfonts.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 #include "imaging/dibimage.h"
@@ -82,7 +83,11 @@ void Body(const uint8_t* data, size_t size) {
   static printing::CPostScriptDevice* device = [] {
     static foundation::CountedRef<COutputDevice> hold(
         foundation::TryNewShared<printing::CPostScriptDevice>());
-    return static_cast<printing::CPostScriptDevice*>(hold.Get());
+    auto* made = static_cast<printing::CPostScriptDevice*>(hold.Get());
+    // Without downloadable fonts: converting a whole font for every input would leave no time
+    // for the rest (the downloads have a target of their own); text takes the printer's faces.
+    if (made) graphics::FreePostScriptFontList(made->Channel().Fonts());
+    return made;
   }();
   if (!device) return;
   CRenderContext ctx;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "document/selection.h"
 #include "graphics/interiorfill.h"
 #include "printing/psdevice.h"
 #include "foundation/taskregistry.h"
@@ -92,6 +94,36 @@ class PrintLoopTest : public pstest::PSDeviceTest {
     return order;
   }
 
+  // The colour of each page Ghostscript renders (at 20 dots per inch, at the rectangle's
+  // centre, an inch and a half from the sheet's corner).
+  static std::string RenderedOrder(const std::string& job) {
+    const std::string pattern = job + "-%d.ppm";
+    const pstest::GsRun run = pstest::RunGs(job, {"-r20", "-sOutputFile=" + pattern}, "ppmraw");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::string order;
+    for (int n = 1; n < 20; ++n) {
+      const std::string page = pstest::ReadHost(job + "-" + std::to_string(n) + ".ppm");
+      if (page.empty()) break;
+      // "P6", a comment line, "W H", "255", each on its line, then rows of RGB.
+      std::vector<std::string> fields;
+      size_t header = 0;
+      while (fields.size() < 3 && header < page.size()) {
+        const size_t end = page.find('\n', header);
+        if (end == std::string::npos) break;
+        const std::string line = page.substr(header, end - header);
+        header = end + 1;
+        if (!line.empty() && line[0] != '#') fields.push_back(line);
+      }
+      int w = 0, h = 0;
+      if (fields.size() < 3 || std::sscanf(fields[1].c_str(), "%d %d", &w, &h) != 2) break;
+      const size_t at = header + (size_t(30) * size_t(w) + 30) * 3;
+      if (at + 2 >= page.size()) break;
+      const auto r = uint8_t(page[at]), g = uint8_t(page[at + 1]), b = uint8_t(page[at + 2]);
+      order += r > 200 && g < 60 && b < 60 ? 'R' : g > 200 && r < 60 && b < 60 ? 'G' : b > 200 && r < 60 ? 'B' : '?';
+    }
+    return order;
+  }
+
   CTargetPrinter m_target;
   CDrawing m_drawing;
   HWND m_owner = 0;
@@ -114,6 +146,9 @@ TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
     EXPECT_EQ(ColourOrder(ps), c.order) << c.copies << c.collate;
     EXPECT_EQ(CountOf(ps, "gs sp gr "), std::string(c.order).size() - 1);
     EXPECT_EQ(job.printed, 1);
+    if (pstest::HaveTool("gs")) {
+      EXPECT_EQ(RenderedOrder(pstest::NewestSpool()), c.order);
+    }
   }
 }
 
@@ -235,6 +270,58 @@ TEST_F(PrintLoopTest, AFileJobReadsItsDrawingAndPrintsEveryPage) {
   foundation::DestroyTaskRegistry(registry);
 }
 
+// The width and the x of the first rectangle written ("h w x y 1 rt").
+std::vector<long> FirstRect(const std::string& ps) {
+  const size_t at = ps.find(" 1 rt ");
+  std::vector<long> v;
+  if (at == std::string::npos) return v;
+  size_t from = ps.rfind(' ', at - 1);
+  for (int i = 0; i < 4 && from != std::string::npos && from > 0; ++i) {
+    v.insert(v.begin(), std::strtol(ps.c_str() + from + 1, nullptr, 10));
+    from = ps.rfind(' ', from - 1);
+  }
+  return v;
+}
+
+TEST_F(PrintLoopTest, TheSelectionPrintsInPlaceOrCentred) {
+  CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed});
+  document::SymbolList& symbols = pages->PageAt(0)->Layers()[0]->Symbols();
+  document::CSelection selection;
+  ASSERT_TRUE(selection.SelectNode(0, symbols, symbols.GetHeadPosition()));
+  selection.Commit();
+  ASSERT_EQ(document::CountSelected(selection), 1u);
+  CPrintSelectionJob inPlace(&m_drawing, m_owner, pages->PageAt(0), &selection);
+  const std::vector<long> a = FirstRect(Run(inPlace));
+  ASSERT_EQ(a.size(), 4u);
+  // Off the printable area: centred on it.
+  selection.selBounds = {-500000, -500000, -474600, -474600};
+  CPrintSelectionJob moved(&m_drawing, m_owner, pages->PageAt(0), &selection);
+  const std::string centred = Run(moved);
+  const std::vector<long> b = FirstRect(centred);
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_NE(a[2], b[2]);
+  EXPECT_EQ(b[1], a[1]);  // the same size
+  EXPECT_EQ(CountOf(centred, "gs sp gr "), 0u);
+}
+
+TEST_F(PrintLoopTest, AnAreaFillsThePaper) {
+  CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed});
+  const long dpi = m_target.TargetContext()->Device()->m_caps.logPixelsX;
+  // 1 by 0.5 inch on 8 by 10.5 printable inches: 8 times.
+  CPrintAreaJob job(&m_drawing, m_owner, pages->PageAt(0), {25400, 25400, 50800, 38100});
+  const std::vector<long> r = FirstRect(Run(job));
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_NEAR(r[1], 8 * dpi, 2);
+  EXPECT_EQ(job.printed, 1);
+  struct Case {
+    geometry::BoundsL area;
+  } refused[] = {{{50800, 25400, 25400, 38100}}, {{25400, 25400, 25400, 38100}}, {{0, 0, 1, 1}}};
+  for (const Case& c : refused) {
+    CPrintJob& any = job;
+    EXPECT_EQ(PrintArea(m_target, c.area, any), 0) << c.area.left << " " << c.area.right;
+  }
+}
+
 TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
   CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed});
   pages->PageAt(0)->SetCropMarks(1);
@@ -245,8 +332,11 @@ TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
   CPrintPageJob job(&m_drawing, m_owner, pages->PageAt(0));
   job.copies = 3;
   job.collate = 0;
+  job.pageLabel = 1;
   const std::string ps = Run(job);
   EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
+  // The label on every sheet.
+  EXPECT_EQ(CountOf(ps, "(drawing.ik4 - Page: 1)"), 3u) << ps.substr(ps.size() > 3000 ? ps.size() - 3000 : 0);
   // Eight marks a sheet, each a stroked two-point line.
   EXPECT_GE(CountOf(ps, " r "), 24u);
   // A page without symbols gives no sheet.
