@@ -48,6 +48,11 @@ struct Entry {
   int64_t shown = -1;             // the position last shown
 };
 
+uint16_t& SequencerPort() {
+  static uint16_t port = MCI_SEQ_MAPPER;
+  return port;
+}
+
 std::map<MCIDEVICEID, Entry>& Devices() {
   static std::map<MCIDEVICEID, Entry> devices;
   return devices;
@@ -419,7 +424,7 @@ MCIERROR Status(Entry& e, DWORD flags, DWORD_PTR params) {
     default: break;
   }
   if (e.type == MCI_DEVTYPE_SEQUENCER && p->dwItem == MCI_SEQ_STATUS_PORT) {
-    p->dwReturn = MCI_SEQ_MAPPER;
+    p->dwReturn = SequencerPort();
     return 0;
   }
   if (e.type == MCI_DEVTYPE_DIGITAL_VIDEO && p->dwItem == MCI_DGV_STATUS_FRAME_RATE) {
@@ -583,6 +588,7 @@ constexpr ErrorText kErrorTexts[] = {
 int OpenDeviceCount() { return int(Devices().size()); }
 
 void ForgetDevices() {
+  SequencerPort() = MCI_SEQ_MAPPER;
   std::vector<MCIDEVICEID> ids;
   for (auto& [id, e] : Devices()) ids.push_back(id);
   for (MCIDEVICEID id : ids) Close(id, 0, 0);
@@ -592,9 +598,25 @@ void ForgetDevices() {
 
 namespace platform {
 int OpenMediaDevices() { return mci::OpenDeviceCount(); }
+void SetSequencerPort(uint16_t port) { mci::SequencerPort() = port; }
+}  // namespace platform
+
+namespace platform {
+namespace {
+std::vector<MciCommand>& Log() {
+  static std::vector<MciCommand> log;
+  return log;
+}
+}  // namespace
+const std::vector<MciCommand>& MciCommands() { return Log(); }
+void ClearMciCommands() { Log().clear(); }
 }  // namespace platform
 
 MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, DWORD_PTR params) {
+  // A bounded record: a test that plays for long keeps the last commands.
+  auto& log = platform::Log();
+  if (log.size() >= 4096) log.erase(log.begin(), log.begin() + 2048);
+  log.push_back({device, uint16_t(message), flags});
   return platform::mci::Dispatch(device, message, flags, params);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -26,6 +27,19 @@ PLATFORM_API std::string CdAudioFolder();
 // The General MIDI sound font the sequencer renders with; empty: the first of
 // the usual Debian places that exists, else the sequencer plays silent.
 PLATFORM_API void SetSoundFont(const std::string& hostPath);
+
+// The output port the sequencer reports (MCI_SEQ_STATUS_PORT): the MIDI
+// mapper, unless a test sets another.
+PLATFORM_API void SetSequencerPort(uint16_t port);
+
+// Every mciSendCommand since the last clear, as tests check what was sent.
+struct MciCommand {
+  uint16_t device;
+  uint16_t message;
+  uint32_t flags;
+};
+PLATFORM_API const std::vector<MciCommand>& MciCommands();
+PLATFORM_API void ClearMciCommands();
 
 // The open MCI devices (tests: none may be left open).
 PLATFORM_API int OpenMediaDevices();
