@@ -173,6 +173,12 @@ DWORD CMCIDevice::GetDevCaps(DWORD item) {
 // ---------------------------------------------------------------------------
 // Volume.
 
+BOOL WaveOutHasVolume(UINT device) {
+  WAVEOUTCAPS caps{};
+  if (waveOutGetDevCaps(device, &caps, sizeof caps)) return FALSE;
+  return (caps.dwSupport & WAVECAPS_VOLUME) != 0;
+}
+
 BOOL CMCIDevice::HasVolumeControl() {
   AUXCAPS caps{};
   if (auxGetDevCaps(m_deviceIndex, &caps, sizeof caps)) return FALSE;
@@ -186,20 +192,24 @@ void CMCIDevice::SetVolume(int16_t percent) {
   if (m_open && m_volumeControl) SetSystemVolume(DWORD(m_fadeLevel) | (DWORD(m_fadeLevel) << 16));
 }
 
-DWORD CMCIDevice::GetSystemVolume() {
+DWORD CMCIDevice::ReadVolume(UINT (*get)(UINT, LPDWORD)) {
   if (!m_open || !m_volumeControl) return 0;
   DWORD v = 0;
-  if (UINT err = auxGetVolume(m_deviceIndex, &v)) {
+  if (UINT err = get(m_deviceIndex, &v)) {
     ReportError(err, "Get System Volume");
     return 0;
   }
   return v;
 }
 
-void CMCIDevice::SetSystemVolume(DWORD volume) {
+void CMCIDevice::WriteVolume(UINT (*set)(UINT, DWORD), DWORD volume) {
   if (!m_open || !m_volumeControl) return;
-  if (UINT err = auxSetVolume(m_deviceIndex, volume)) ReportError(err, "Set System Volume");
+  if (UINT err = set(m_deviceIndex, volume)) ReportError(err, "Set System Volume");
 }
+
+DWORD CMCIDevice::GetSystemVolume() { return ReadVolume(auxGetVolume); }
+
+void CMCIDevice::SetSystemVolume(DWORD volume) { WriteVolume(auxSetVolume, volume); }
 
 UINT CMCIDevice::GetFadeTimerId() { return 11; }
 
@@ -234,6 +244,21 @@ DWORD CMCIDevice::OpenDevice(DWORD flags, MCI_OPEN_PARMS* p, LPCSTR operation) {
   m_deviceId = p->wDeviceID;
   m_open = 1;
   return 0;
+}
+
+DWORD CMCIDevice::OpenElement(LPCSTR alias, LPCSTR operation) {
+  if (m_fileName.empty()) {
+    ReportError(MCIERR_MISSING_PARAMETER, operation);
+    return MCIERR_MISSING_PARAMETER;
+  }
+  m_alias = alias ? alias : "";
+  MCI_OPEN_PARMS p{};
+  p.lpstrDeviceType = MCI_TYPE_ID(m_deviceTypeId, m_deviceIndex);
+  p.lpstrElementName = m_fileName.c_str();
+  p.lpstrAlias = m_alias.c_str();
+  DWORD flags = MCI_OPEN_ELEMENT | MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID;
+  if (!m_alias.empty()) flags |= MCI_OPEN_ALIAS;
+  return OpenDevice(flags, &p, operation);
 }
 
 DWORD CMCIDevice::SetTimeFormat(DWORD format, LPCSTR operation) {

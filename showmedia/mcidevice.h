@@ -44,6 +44,9 @@ constexpr UINT kFadeTimerPeriod = 55;
 // Called after every reported failure with the error value and the user data.
 typedef void (*MciFailureCallback)(DWORD error, DWORD userData);
 
+// Whether the wave output device can set its volume (the wave and AVI objects).
+BOOL WaveOutHasVolume(UINT device);
+
 class CMCIDevice : public CWnd {
  public:
   CMCIDevice();
@@ -136,6 +139,13 @@ class CMCIDevice : public CWnd {
   // The window handle as the callback of a parameter block.
   DWORD Callback() const { return DWORD(m_hWnd); }
   void KillFadeTimer();
+  // Steps 5 to 7 of the wave and MIDI objects: MCI_OPEN of the file with the
+  // type id and device index, and the alias.
+  DWORD OpenElement(LPCSTR alias, LPCSTR operation);
+  // The device volume through a volume library's calls on the device index,
+  // only while open with volume control; failures reported.
+  DWORD ReadVolume(UINT (*get)(UINT, LPDWORD));
+  void WriteVolume(UINT (*set)(UINT, DWORD), DWORD volume);
   // The replay of the MIDI and CD objects' Resume.
   DWORD ReplayFromPosition(LPCSTR operation);
 

@@ -12,42 +12,16 @@ CWaveDevice::CWaveDevice() {
 
 CWaveDevice::~CWaveDevice() { Close(); }
 
-BOOL CWaveDevice::HasVolumeControl() {
-  WAVEOUTCAPS caps{};
-  if (waveOutGetDevCaps(m_deviceIndex, &caps, sizeof caps)) return FALSE;
-  return (caps.dwSupport & WAVECAPS_VOLUME) != 0;
-}
+BOOL CWaveDevice::HasVolumeControl() { return WaveOutHasVolume(m_deviceIndex); }
 
-DWORD CWaveDevice::GetSystemVolume() {
-  if (!m_open || !m_volumeControl) return 0;
-  DWORD v = 0;
-  if (UINT err = waveOutGetVolume(m_deviceIndex, &v)) {
-    ReportError(err, "Get System Volume");
-    return 0;
-  }
-  return v;
-}
+DWORD CWaveDevice::GetSystemVolume() { return ReadVolume(waveOutGetVolume); }
 
-void CWaveDevice::SetSystemVolume(DWORD volume) {
-  if (!m_open || !m_volumeControl) return;
-  if (UINT err = waveOutSetVolume(m_deviceIndex, volume)) ReportError(err, "Set System Volume");
-}
+void CWaveDevice::SetSystemVolume(DWORD volume) { WriteVolume(waveOutSetVolume, volume); }
 
 DWORD CWaveDevice::Open(LPCSTR alias) {
   DWORD result;
   if (!BeginOpen(&result)) return result;
-  if (m_fileName.empty()) {
-    ReportError(MCIERR_MISSING_PARAMETER, "Open Wave");
-    return MCIERR_MISSING_PARAMETER;
-  }
-  m_alias = alias ? alias : "";
-  MCI_OPEN_PARMS p{};
-  p.lpstrDeviceType = MCI_TYPE_ID(m_deviceTypeId, m_deviceIndex);
-  p.lpstrElementName = m_fileName.c_str();
-  p.lpstrAlias = m_alias.c_str();
-  DWORD flags = MCI_OPEN_ELEMENT | MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID;
-  if (!m_alias.empty()) flags |= MCI_OPEN_ALIAS;
-  if (DWORD err = OpenDevice(flags, &p, "Open Wave")) return err;
+  if (DWORD err = OpenElement(alias, "Open Wave")) return err;
   if (DWORD err = SetTimeFormat(MCI_FORMAT_MILLISECONDS, "Open Wave")) return err;
   FinishOpen();
   return 0;
@@ -84,36 +58,14 @@ BOOL CMidiDevice::HasVolumeControl() {
   return (caps.dwSupport & MIDICAPS_VOLUME) != 0;
 }
 
-DWORD CMidiDevice::GetSystemVolume() {
-  if (!m_open || !m_volumeControl) return 0;
-  DWORD v = 0;
-  if (UINT err = midiOutGetVolume(m_deviceIndex, &v)) {
-    ReportError(err, "Get System Volume");
-    return 0;
-  }
-  return v;
-}
+DWORD CMidiDevice::GetSystemVolume() { return ReadVolume(midiOutGetVolume); }
 
-void CMidiDevice::SetSystemVolume(DWORD volume) {
-  if (!m_open || !m_volumeControl) return;
-  if (UINT err = midiOutSetVolume(m_deviceIndex, volume)) ReportError(err, "Set System Volume");
-}
+void CMidiDevice::SetSystemVolume(DWORD volume) { WriteVolume(midiOutSetVolume, volume); }
 
 DWORD CMidiDevice::Open(LPCSTR alias) {
   DWORD result;
   if (!BeginOpen(&result)) return result;
-  if (m_fileName.empty()) {
-    ReportError(MCIERR_MISSING_PARAMETER, "Open Midi");
-    return MCIERR_MISSING_PARAMETER;
-  }
-  m_alias = alias ? alias : "";
-  MCI_OPEN_PARMS p{};
-  p.lpstrDeviceType = MCI_TYPE_ID(m_deviceTypeId, m_deviceIndex);
-  p.lpstrElementName = m_fileName.c_str();
-  p.lpstrAlias = m_alias.c_str();
-  DWORD flags = MCI_OPEN_ELEMENT | MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID;
-  if (!m_alias.empty()) flags |= MCI_OPEN_ALIAS;
-  if (DWORD err = OpenDevice(flags, &p, "Open Midi")) return err;
+  if (DWORD err = OpenElement(alias, "Open Midi")) return err;
   MCI_STATUS_PARMS s{};
   s.dwItem = MCI_SEQ_STATUS_PORT;
   if (DWORD err = Send(MCI_STATUS, MCI_STATUS_ITEM, &s)) {

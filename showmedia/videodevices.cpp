@@ -265,26 +265,11 @@ CAVIDevice::CAVIDevice() { m_mediaType = kMediaAVI; }
 
 CAVIDevice::~CAVIDevice() { Close(); }
 
-BOOL CAVIDevice::HasVolumeControl() {
-  WAVEOUTCAPS caps{};
-  if (waveOutGetDevCaps(m_deviceIndex, &caps, sizeof caps)) return FALSE;
-  return (caps.dwSupport & WAVECAPS_VOLUME) != 0;
-}
+BOOL CAVIDevice::HasVolumeControl() { return WaveOutHasVolume(m_deviceIndex); }
 
-DWORD CAVIDevice::GetSystemVolume() {
-  if (!m_open || !m_volumeControl) return 0;
-  DWORD v = 0;
-  if (UINT err = waveOutGetVolume(m_deviceIndex, &v)) {
-    ReportError(err, "Get System Volume");
-    return 0;
-  }
-  return v;
-}
+DWORD CAVIDevice::GetSystemVolume() { return ReadVolume(waveOutGetVolume); }
 
-void CAVIDevice::SetSystemVolume(DWORD volume) {
-  if (!m_open || !m_volumeControl) return;
-  if (UINT err = waveOutSetVolume(m_deviceIndex, volume)) ReportError(err, "Set System Volume");
-}
+void CAVIDevice::SetSystemVolume(DWORD volume) { WriteVolume(waveOutSetVolume, volume); }
 
 DWORD CAVIDevice::SetPlayWindow(HWND window, BOOL fit) {
   if (fit && window) GetClientRect(window, &m_displayRect);

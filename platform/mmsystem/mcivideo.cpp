@@ -11,6 +11,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -28,9 +29,12 @@ namespace platform::mci {
 namespace {
 
 constexpr int kMaxSide = 4096;
-constexpr int64_t kMaxPixels = 4096 * 2304;
+constexpr int64_t kMaxPixels = 2048 * 1536;
 constexpr int64_t kMaxFrames = 1000000;
 constexpr int64_t kMaxPackets = 4000000;
+// No single allocation of the decoders may exceed this: a file's sizes are
+// claims, and a demuxer sizes its packets by them.
+constexpr size_t kMaxAllocation = 64u << 20;
 constexpr const char* kAnimationClass = "AAPMCIWnd";
 constexpr const char* kVideoClass = "MCIVideoPlay";
 constexpr const char* kFullScreenClass = "MCIVideoFull";
@@ -40,8 +44,11 @@ class Decoder {
  public:
   ~Decoder() { Close(); }
 
-  bool Open(const std::string& path) {
+  // format: the demuxer the device reads ("flic", "avi"); nothing else is tried.
+  bool Open(const std::string& path, const char* format) {
     path_ = path;
+    format_ = av_find_input_format(format);
+    if (!format_) return false;
     if (!Reopen()) return false;
     AVStream* st = fmt_->streams[stream_];
     width_ = codec_->width;
@@ -51,6 +58,9 @@ class Decoder {
       return false;
     AVRational r = st->avg_frame_rate;
     if (r.num <= 0 || r.den <= 0) r = st->r_frame_rate;
+    // Without a stated rate, a stream timed in frames has the rate of its clock.
+    if ((r.num <= 0 || r.den <= 0) && st->time_base.num > 0 && st->time_base.den > 0)
+      r = AVRational{st->time_base.den, st->time_base.num};
     if (r.num > 0 && r.den > 0) rateMilli_ = uint32_t(std::min<int64_t>(
                                     0xFFFFFFFF, (int64_t(r.num) * 1000 + r.den / 2) / r.den));
     if (rateMilli_ == 0) rateMilli_ = 15000;
@@ -73,15 +83,13 @@ class Decoder {
   int64_t Frames() const { return frames_; }
   uint32_t RateMilli() const { return rateMilli_; }
 
-  // The pixels of frame `index` (B, G, R, X rows top-down); false when it
-  // cannot be decoded, the last frame decoded staying.
-  bool Frame(int64_t index, std::vector<uint32_t>& pixels) {
+  // The pixels of frame `index` (B, G, R, X rows bottom-up, as a DIB holds
+  // them); null when no frame could be decoded, else the frame or, when it
+  // cannot be decoded, the last one that could.
+  const std::vector<uint32_t>* Frame(int64_t index) {
     index = std::clamp<int64_t>(index, 0, frames_ - 1);
-    if (index == current_ && !pixels_.empty()) {
-      pixels = pixels_;
-      return true;
-    }
-    if (index < next_ && !Reopen()) return false;
+    if (index == current_ && !pixels_.empty()) return &pixels_;
+    if (index < next_ && !Reopen()) return pixels_.empty() ? nullptr : &pixels_;
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     bool got = false, eof = false;
@@ -106,18 +114,28 @@ class Decoder {
     av_frame_free(&frame);
     av_packet_free(&pkt);
     if (got) current_ = index;
-    if (pixels_.empty()) return false;
-    pixels = pixels_;
-    return got;
+    return pixels_.empty() ? nullptr : &pixels_;
   }
 
  private:
   bool Reopen() {
     Close();
     av_log_set_level(AV_LOG_QUIET);
-    if (avformat_open_input(&fmt_, path_.c_str(), nullptr, nullptr) < 0) return false;
-    fmt_->max_analyze_duration = 5 * AV_TIME_BASE;
-    if (avformat_find_stream_info(fmt_, nullptr) < 0) return false;
+    av_max_alloc(kMaxAllocation);
+    if (avformat_open_input(&fmt_, path_.c_str(), format_, nullptr) < 0) return false;
+    // The headers of both formats give the stream's size and codec; the
+    // streams are probed only when they do not.
+    bool known = fmt_->nb_streams > 0;
+    for (unsigned i = 0; i < fmt_->nb_streams; ++i) {
+      const AVCodecParameters* cp = fmt_->streams[i]->codecpar;
+      if (cp->codec_type == AVMEDIA_TYPE_VIDEO && (cp->width <= 0 || cp->codec_id == AV_CODEC_ID_NONE))
+        known = false;
+    }
+    if (!known) {
+      fmt_->max_analyze_duration = AV_TIME_BASE;
+      fmt_->probesize = 1 << 20;
+      if (avformat_find_stream_info(fmt_, nullptr) < 0) return false;
+    }
     const AVCodec* dec = nullptr;
     stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
     if (stream_ < 0 || !dec) return false;
@@ -142,13 +160,16 @@ class Decoder {
                                 AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr);
     if (!sws_) return false;
     pixels_.assign(size_t(width_) * height_, 0);
-    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(pixels_.data()), nullptr, nullptr, nullptr};
-    int stride[4] = {width_ * 4, 0, 0, 0};
+    // The last row first, so that the rows run bottom-up.
+    uint8_t* last = reinterpret_cast<uint8_t*>(pixels_.data() + size_t(width_) * (height_ - 1));
+    uint8_t* dst[4] = {last, nullptr, nullptr, nullptr};
+    int stride[4] = {-width_ * 4, 0, 0, 0};
     sws_scale(sws_, f->data, f->linesize, 0, height_, dst, stride);
     return true;
   }
 
   std::string path_;
+  const AVInputFormat* format_ = nullptr;
   AVFormatContext* fmt_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   SwsContext* sws_ = nullptr;
@@ -195,7 +216,7 @@ class VideoDevice : public Device {
   }
 
   MCIERROR Load(const OpenArgs& args) override {
-    if (!decoder_.Open(args.hostPath)) return MCIERR_INVALID_FILE;
+    if (!decoder_.Open(args.hostPath, animation_ ? "flic" : "avi")) return MCIERR_INVALID_FILE;
     int w = decoder_.Width(), h = decoder_.Height();
     source_ = RECT{0, 0, int16_t(w), int16_t(h)};
     dest_ = source_;
@@ -325,7 +346,6 @@ class VideoDevice : public Device {
     DrawInto(dc);
     ReleaseDC(t, dc);
   }
-  bool Pixels(std::vector<uint32_t>& px) { return decoder_.Frame(frame_, px) || !px.empty(); }
   void Blit(HDC dc, int x, int y, int w, int h, const RECT& src, const std::vector<uint32_t>& px) {
     int fw = decoder_.Width(), fh = decoder_.Height();
     BITMAPINFO bi{};
@@ -335,31 +355,27 @@ class VideoDevice : public Device {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
-    // DIB rows run bottom-up.
-    std::vector<uint32_t> rows(px.size());
-    for (int row = 0; row < fh; ++row)
-      memcpy(&rows[size_t(row) * fw], &px[size_t(fh - 1 - row) * fw], size_t(fw) * 4);
     int sx = src.left, sw = src.right - src.left, sh = src.bottom - src.top;
     int sy = fh - src.top - sh;
-    StretchDIBits(dc, x, y, w, h, sx, sy, sw, sh, rows.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, x, y, w, h, sx, sy, sw, sh, px.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
   }
   void DrawInto(HDC dc) {
-    std::vector<uint32_t> px;
-    if (!Pixels(px)) return;
+    const std::vector<uint32_t>* px = decoder_.Frame(frame_);
+    if (!px) return;
     int w = dest_.right - dest_.left, h = dest_.bottom - dest_.top;
     if (animation_ && !stretch_) {
       w = source_.right - source_.left;
       h = source_.bottom - source_.top;
     }
-    Blit(dc, dest_.left, dest_.top, w, h, source_, px);
+    Blit(dc, dest_.left, dest_.top, w, h, source_, *px);
   }
   void DrawFull(HDC dc) {
-    std::vector<uint32_t> px;
-    if (!Pixels(px)) return;
+    const std::vector<uint32_t>* px = decoder_.Frame(frame_);
+    if (!px) return;
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int k = double_ ? 2 : 1;
     int w = (source_.right - source_.left) * k, h = (source_.bottom - source_.top) * k;
-    Blit(dc, (sw - w) / 2, (sh - h) / 2, w, h, source_, px);
+    Blit(dc, (sw - w) / 2, (sh - h) / 2, w, h, source_, *px);
   }
   void ShowFullScreen(bool twice) {
     double_ = twice;

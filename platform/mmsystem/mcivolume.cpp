@@ -39,6 +39,19 @@ UINT Fill(Caps* caps, UINT size, const Caps& value) {
   return MMSYSERR_NOERROR;
 }
 
+// The volume of device `device` of a kind with `count` devices, kept in slots.
+UINT GetLevel(DWORD* slots, UINT count, UINT device, LPDWORD volume) {
+  if (device >= count) return MMSYSERR_BADDEVICEID;
+  if (!volume) return MMSYSERR_INVALPARAM;
+  *volume = slots[device];
+  return MMSYSERR_NOERROR;
+}
+UINT SetLevel(DWORD* slots, UINT count, UINT device, DWORD volume) {
+  if (device >= count) return MMSYSERR_BADDEVICEID;
+  slots[device] = volume;
+  return MMSYSERR_NOERROR;
+}
+
 }  // namespace
 
 namespace platform {
@@ -64,16 +77,11 @@ UINT waveOutGetDevCaps(UINT device, LPWAVEOUTCAPS caps, UINT size) {
 }
 
 UINT waveOutGetVolume(UINT device, LPDWORD volume) {
-  if (device != 0) return MMSYSERR_BADDEVICEID;
-  if (!volume) return MMSYSERR_INVALPARAM;
-  *volume = State().wave;
-  return MMSYSERR_NOERROR;
+  return GetLevel(&State().wave, 1, device, volume);
 }
 
 UINT waveOutSetVolume(UINT device, DWORD volume) {
-  if (device != 0) return MMSYSERR_BADDEVICEID;
-  State().wave = volume;
-  return MMSYSERR_NOERROR;
+  return SetLevel(&State().wave, 1, device, volume);
 }
 
 UINT midiOutGetNumDevs(void) { return 1; }
@@ -94,16 +102,11 @@ UINT midiOutGetDevCaps(UINT device, LPMIDIOUTCAPS caps, UINT size) {
 }
 
 UINT midiOutGetVolume(UINT device, LPDWORD volume) {
-  if (device != 0) return MMSYSERR_BADDEVICEID;
-  if (!volume) return MMSYSERR_INVALPARAM;
-  *volume = State().midi;
-  return MMSYSERR_NOERROR;
+  return GetLevel(&State().midi, 1, device, volume);
 }
 
 UINT midiOutSetVolume(UINT device, DWORD volume) {
-  if (device != 0) return MMSYSERR_BADDEVICEID;
-  State().midi = volume;
-  return MMSYSERR_NOERROR;
+  return SetLevel(&State().midi, 1, device, volume);
 }
 
 UINT auxGetNumDevs(void) { return 2; }
@@ -121,14 +124,9 @@ UINT auxGetDevCaps(UINT device, LPAUXCAPS caps, UINT size) {
 }
 
 UINT auxGetVolume(UINT device, LPDWORD volume) {
-  if (device > 1) return MMSYSERR_BADDEVICEID;
-  if (!volume) return MMSYSERR_INVALPARAM;
-  *volume = State().aux[device];
-  return MMSYSERR_NOERROR;
+  return GetLevel(State().aux, 2, device, volume);
 }
 
 UINT auxSetVolume(UINT device, DWORD volume) {
-  if (device > 1) return MMSYSERR_BADDEVICEID;
-  State().aux[device] = volume;
-  return MMSYSERR_NOERROR;
+  return SetLevel(State().aux, 2, device, volume);
 }

@@ -473,3 +473,24 @@ TEST_F(Mci, AnimationWindowIsTitledWithTheElement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mci, SequencerRendersThroughTheSoundFontIntoTheCapture) {
+  std::string path = dir_ + "/rendered.mid", cap = dir_ + "/midicapture.wav";
+  ASSERT_TRUE(testkit::WriteHostFile(path, Smf(96, {kNote + kNote + kEnd})));
+  platform::SetSoundSink(platform::SoundSink::Capture, cap);
+  MCIDEVICEID id = Open("sequencer", path);
+  ASSERT_EQ(Play(id, MCI_NOTIFY), 0u);
+  WaitNotice();
+  ASSERT_EQ(g_notices.size(), 1u);
+  // A second of stereo at 44.1 kHz, and not silence.
+  EXPECT_EQ(Tool({"soxi", "-s", cap}), "44100");
+  EXPECT_EQ(Tool({"soxi", "-c", cap}), "2");
+  std::string stats;
+  testkit::RunTool({"sox", cap, "-n", "stat"}, stats);
+  ASSERT_NE(stats.find("Maximum amplitude:"), std::string::npos) << stats;
+  EXPECT_EQ(stats.find("Maximum amplitude:     0.000000"), std::string::npos) << stats;
+}
+
+}  // namespace
