@@ -15,6 +15,7 @@
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/waitcursor.h"
+#include "framework/toolstate.h"
 #include "framework/mainwindow.h"
 #include "framework/rulergrid.h"
 #include "framework/toolcontexts.h"
@@ -362,6 +363,8 @@ namespace {
 
 void OnDocumentWindowDestroy(CMDIChildFrame& window) {
   CDrawView& view = window.View();
+  // What the window's operations tracked goes with it.
+  framework::ResetTrackedPosition(framework::TrackedPositionState());
   printing::CancelBackgroundTask(&view.PaintTask());
   if (view.position.drawing) {
     document::CSelection* marks = view.SuspendMarks(&view.selection, 1);

@@ -119,6 +119,8 @@ class CCreationTool : public CTool {
   // tool has no angle option); a tool with neither is constrained while Ctrl is held.
   virtual int16_t ComputeConstraintMode(int16_t ctrl, int16_t shift);
   virtual void UpdateMultiStep() {}
+  // A step's undo record has put the path, its indices and the tool's step flags back.
+  virtual void OnStepRestored() {}
 
   uint8_t OptionBits() const { return m_optionBits; }
   void SetOptionBits(uint8_t bits) { m_optionBits = static_cast<uint8_t>(bits & 0x0F); }
