@@ -45,6 +45,7 @@ struct Entry {
   HWND notifyWnd = 0;             // pending notice of the play
   bool notifyPending = false;
   bool audioOn = true;
+  bool broken = false;            // the medium broke off during the play
   int64_t shown = -1;             // the position last shown
 };
 
@@ -117,7 +118,7 @@ void Feed(Entry& e, int64_t uptoMs) {
   while (uptoMs > e.renderedMs) {
     int64_t end = std::min(uptoMs, e.renderedMs + 1000);
     Sound s;
-    e.dev->Render(e.renderedMs, end, s);
+    if (!e.dev->Render(e.renderedMs, end, s)) e.broken = true;
     e.renderedMs = end;
     if (s.samples.empty()) continue;
     if (!e.audioOn) std::fill(s.samples.begin(), s.samples.end(), int16_t(0));
@@ -135,6 +136,18 @@ void Update(Entry& e) {
   if (SinkIsRealTime()) feedTo = std::min(NativeToMs(e, e.to), ms + kRealTimeLeadMs);
   Feed(e, feedTo);
   e.pos = p;
+  if (p != e.shown && p < e.to) {
+    e.shown = p;
+    if (!e.dev->Show(p, true, e.fullFlags)) e.broken = true;
+  }
+  if (e.broken) {
+    // Playback stops where the medium failed.
+    e.broken = false;
+    e.mode = MCI_MODE_STOP;
+    e.dev->Halted();
+    EndNotice(e, MCI_NOTIFY_FAILURE);
+    return;
+  }
   if (p >= e.to) {
     e.mode = MCI_MODE_STOP;
     e.pos = e.to;
@@ -142,11 +155,6 @@ void Update(Entry& e) {
     e.shown = e.pos;
     e.dev->Halted();
     EndNotice(e, MCI_NOTIFY_SUCCESSFUL);
-    return;
-  }
-  if (p != e.shown) {
-    e.shown = p;
-    e.dev->Show(p, true, e.fullFlags);
   }
 }
 
@@ -348,6 +356,7 @@ MCIERROR Play(Entry& e, DWORD flags, DWORD_PTR params) {
   e.pos = from;
   e.startClock = ClockNow();
   e.renderedMs = NativeToMs(e, from);
+  e.broken = false;
   e.fullFlags = e.type == MCI_DEVTYPE_DIGITAL_VIDEO
                     ? flags & (MCI_MCIAVI_PLAY_FULLSCREEN | MCI_MCIAVI_PLAY_FULLBY2)
                     : 0;

@@ -52,10 +52,13 @@ class Device {
   virtual int Tracks() const { return 1; }
   virtual int64_t TrackStart(int /*track*/) const { return 0; }
   // The sound of [from, to) in milliseconds; empty when the device has none.
-  virtual void Render(int64_t /*fromMs*/, int64_t /*toMs*/, Sound& /*out*/) {}
+  // False when the medium broke off: it holds less than it claimed (a file
+  // cut short or gone), and the play ends with MCI_NOTIFY_FAILURE.
+  virtual bool Render(int64_t /*fromMs*/, int64_t /*toMs*/, Sound& /*out*/) { return true; }
   // The position shown now (frames devices draw it); playing tells whether a
-  // play runs, full the play's MCI_MCIAVI_ flags.
-  virtual void Show(int64_t /*units*/, bool /*playing*/, DWORD /*fullFlags*/) {}
+  // play runs, full the play's MCI_MCIAVI_ flags. False as for Render when the
+  // frame cannot be decoded.
+  virtual bool Show(int64_t /*units*/, bool /*playing*/, DWORD /*fullFlags*/) { return true; }
   // The play has stopped, paused or ended (a full-screen window goes away).
   virtual void Halted() {}
   // Commands the dispatcher does not know (MCI_WINDOW, MCI_PUT, MCI_WHERE,
@@ -77,8 +80,9 @@ class SoundFile {
   // 0, or MCIERR_INVALID_FILE for a file that is not sound this can play.
   MCIERROR Open(const std::string& hostPath);
   int64_t LengthMs() const { return lengthMs_; }
-  // The sound of [from, to) in milliseconds, appended to out.
-  void Render(int64_t fromMs, int64_t toMs, Sound& out);
+  // The sound of [from, to) in milliseconds, appended to out; false (the rest
+  // silent) when the file holds less than it claimed.
+  bool Render(int64_t fromMs, int64_t toMs, Sound& out);
 
  private:
   void* file_ = nullptr;

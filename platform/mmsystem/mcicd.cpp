@@ -68,20 +68,22 @@ class CdAudioDevice : public Device {
   int64_t TrackStart(int track) const override {
     return track >= 1 && track <= Tracks() ? starts_[size_t(track - 1)] : length_;
   }
-  void Render(int64_t fromMs, int64_t toMs, Sound& out) override {
+  bool Render(int64_t fromMs, int64_t toMs, Sound& out) override {
+    bool ok = true;
     for (size_t i = 0; i < tracks_.size(); ++i) {
       int64_t a = std::max(fromMs, starts_[i]);
       int64_t b = std::min(toMs, starts_[i] + tracks_[i]->LengthMs());
       if (b <= a) continue;
       // Tracks of another format than the first one rendered are not joined.
       Sound part;
-      tracks_[i]->Render(a - starts_[i], b - starts_[i], part);
+      ok = tracks_[i]->Render(a - starts_[i], b - starts_[i], part) && ok;
       if (out.samples.empty()) {
         out = std::move(part);
       } else if (part.rate == out.rate && part.channels == out.channels) {
         out.samples.insert(out.samples.end(), part.samples.begin(), part.samples.end());
       }
     }
+    return ok;
   }
 
  private:

@@ -112,10 +112,10 @@ class SequencerDevice : public Device {
   UINT Type() const override { return MCI_DEVTYPE_SEQUENCER; }
   int64_t Length() const override { return facts_.lengthMs; }
 
-  void Render(int64_t fromMs, int64_t toMs, Sound& out) override {
-    if (CurrentSoundSink() == SoundSink::Null || toMs <= fromMs) return;
+  bool Render(int64_t fromMs, int64_t toMs, Sound& out) override {
+    if (CurrentSoundSink() == SoundSink::Null || toMs <= fromMs) return true;
     if (!synth_ || fromMs != synthMs_) {
-      if (!StartSynth()) return;
+      if (!StartSynth()) return true;  // no synthesiser: silence in the right time
       // Runs the synthesiser silently up to where the play starts.
       std::vector<int16_t> scratch(2 * 4410);
       while (synthMs_ < fromMs) {
@@ -126,7 +126,7 @@ class SequencerDevice : public Device {
       }
     }
     int64_t frames = (toMs * kRenderRate / 1000) - (fromMs * kRenderRate / 1000);
-    if (frames <= 0) return;
+    if (frames <= 0) return true;
     out.rate = kRenderRate;
     out.channels = 2;
     size_t base = out.samples.size();
@@ -134,6 +134,7 @@ class SequencerDevice : public Device {
     int16_t* p = out.samples.data() + base;
     fluid_synth_write_s16(synth_, int(frames), p, 0, 2, p, 1, 2);
     synthMs_ = toMs;
+    return true;
   }
 
  private:

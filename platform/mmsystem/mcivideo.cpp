@@ -82,14 +82,20 @@ class Decoder {
   int Height() const { return height_; }
   int64_t Frames() const { return frames_; }
   uint32_t RateMilli() const { return rateMilli_; }
+  // The last frame asked for could not be decoded.
+  bool Broken() const { return broken_; }
 
   // The pixels of frame `index` (B, G, R, X rows bottom-up, as a DIB holds
   // them); null when no frame could be decoded, else the frame or, when it
   // cannot be decoded, the last one that could.
   const std::vector<uint32_t>* Frame(int64_t index) {
     index = std::clamp<int64_t>(index, 0, frames_ - 1);
+    broken_ = false;
     if (index == current_ && !pixels_.empty()) return &pixels_;
-    if (index < next_ && !Reopen()) return pixels_.empty() ? nullptr : &pixels_;
+    if (index < next_ && !Reopen()) {
+      broken_ = true;
+      return pixels_.empty() ? nullptr : &pixels_;
+    }
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     bool got = false, eof = false;
@@ -114,6 +120,7 @@ class Decoder {
     av_frame_free(&frame);
     av_packet_free(&pkt);
     if (got) current_ = index;
+    broken_ = !got;
     return pixels_.empty() ? nullptr : &pixels_;
   }
 
@@ -179,6 +186,7 @@ class Decoder {
   uint32_t rateMilli_ = 0;
   int64_t next_ = 0;      // the index of the next frame the decoder gives
   int64_t current_ = -1;  // the frame in pixels_
+  bool broken_ = false;
   std::vector<uint32_t> pixels_;
 };
 
@@ -238,7 +246,7 @@ class VideoDevice : public Device {
   uint32_t RateMilli() const override { return decoder_.RateMilli(); }
   int64_t Length() const override { return decoder_.Frames(); }
 
-  void Show(int64_t units, bool playing, DWORD full) override {
+  bool Show(int64_t units, bool playing, DWORD full) override {
     frame_ = units;
     if (playing && (full & MCI_MCIAVI_PLAY_FULLSCREEN)) {
       ShowFullScreen((full & MCI_MCIAVI_PLAY_FULLBY2) != 0);
@@ -246,6 +254,7 @@ class VideoDevice : public Device {
       ShowWindow(own_, SW_SHOWNA);
     }
     Draw();
+    return !decoder_.Broken();
   }
   void Halted() override { DropFullScreen(); }
 

@@ -18,8 +18,8 @@ class WaveDevice : public Device {
   MCIERROR Load(const OpenArgs& args) override { return file_.Open(args.hostPath); }
   UINT Type() const override { return MCI_DEVTYPE_WAVEFORM_AUDIO; }
   int64_t Length() const override { return file_.LengthMs(); }
-  void Render(int64_t fromMs, int64_t toMs, Sound& out) override {
-    file_.Render(fromMs, toMs, out);
+  bool Render(int64_t fromMs, int64_t toMs, Sound& out) override {
+    return file_.Render(fromMs, toMs, out);
   }
 
  private:
@@ -51,14 +51,14 @@ MCIERROR SoundFile::Open(const std::string& hostPath) {
   return 0;
 }
 
-void SoundFile::Render(int64_t fromMs, int64_t toMs, Sound& out) {
-  if (!file_ || toMs <= fromMs) return;
+bool SoundFile::Render(int64_t fromMs, int64_t toMs, Sound& out) {
+  if (!file_ || toMs <= fromMs) return true;
   auto frameAt = [&](int64_t ms) { return std::min(frames_, ms * rate_ / 1000); };
   int64_t a = frameAt(std::max<int64_t>(0, fromMs));
   int64_t b = toMs >= lengthMs_ ? frames_ : frameAt(toMs);
-  if (b <= a) return;
+  if (b <= a) return true;
   SNDFILE* f = static_cast<SNDFILE*>(file_);
-  if (sf_seek(f, sf_count_t(a), SEEK_SET) < 0) return;
+  if (sf_seek(f, sf_count_t(a), SEEK_SET) < 0) return false;
   out.rate = rate_;
   out.channels = channels_;
   size_t base = out.samples.size();
@@ -68,7 +68,9 @@ void SoundFile::Render(int64_t fromMs, int64_t toMs, Sound& out) {
   if (got < b - a) {
     std::fill(out.samples.begin() + long(base + size_t(std::max<sf_count_t>(got, 0)) * channels_),
               out.samples.end(), int16_t(0));
+    return false;
   }
+  return true;
 }
 
 std::unique_ptr<Device> MakeWaveDevice() { return std::make_unique<WaveDevice>(); }

@@ -1,5 +1,6 @@
 // The common behaviour of the media objects, on a wave sound.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "showmedia/sounddevices.h"
 #include "showmedia/tests/mediafixture.h"
@@ -270,6 +271,27 @@ TEST_F(MCIDevice, ReportErrorShowsTheTextOnce) {
   char text[256];
   mciGetErrorString(MCIERR_DEVICE_NOT_READY, text, sizeof text);
   EXPECT_EQ(wave.GetErrorText(), text);
+}
+
+TEST_F(MCIDevice, AMediumThatBreaksOffStopsThePlayAbnormally) {
+  COwner owner;
+  CWaveDevice wave;
+  wave.SetOwner(&owner);
+  wave.SetErrorHandling(FALSE, RecordFailure, 0);
+  std::string host = dir_ + "/cut.wav";
+  std::string out;
+  ASSERT_EQ(testkit::RunTool({"cp", testkit::HostPath(Tone("tone2.wav", "2")), host}, out), 0);
+  wave.SetFileName(platform::HostToDosPath(host));
+  ASSERT_EQ(wave.Open(), 0u);
+  // The file is cut short under the open device (its disk was taken away).
+  ASSERT_EQ(truncate(host.c_str(), 1000), 0);
+  g_failure = 0;
+  ASSERT_EQ(wave.Start(), 0u);
+  RunUntilStopped(wave);
+  EXPECT_EQ(owner.notices, std::vector<UINT>{MCI_NOTIFY_FAILURE});
+  EXPECT_EQ(g_failure, showmedia::kErrPlaybackFailed);
+  EXPECT_EQ(wave.GetErrorText(), "Playback has stopped abnormally.");
+  EXPECT_FALSE(wave.IsPlaying());
 }
 
 TEST_F(MCIDevice, ACaptureOfTheObjectsPlayEqualsTheSource) {
