@@ -28,6 +28,8 @@ packages=(
   python3-numpy python3-fonttools zlib1g-dev imagemagick lhasa
   hunspell-fr hunspell-it hunspell-es hunspell-pt-pt hunspell-nl hunspell-de-de libnuspell-dev
   libhyphen-dev hyphen-en-us hyphen-de hyphen-fr hyphen-it libpango1.0-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libsndfile1-dev libasound2-dev
+  libfluidsynth-dev sox ffmpeg
 )
 missing=()
 for p in "${packages[@]}"; do

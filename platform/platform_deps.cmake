@@ -22,3 +22,10 @@ list(APPEND PLATFORM_INCLUDE_LIBS PNG::PNG)
 # The X11 display backend shows the desktop in a window when X11 is there.
 pkg_check_modules(INKSTRA_X11 REQUIRED IMPORTED_TARGET x11)
 list(APPEND PLATFORM_INCLUDE_LIBS PkgConfig::INKSTRA_X11)
+
+# The media devices: sound files through libsndfile, animations and videos
+# through libavformat, libavcodec and libswscale, MIDI through FluidSynth, and
+# the sound of people's runs through ALSA.
+pkg_check_modules(INKSTRA_MEDIA REQUIRED IMPORTED_TARGET
+  sndfile libavformat libavcodec libavutil libswscale alsa fluidsynth)
+list(APPEND PLATFORM_INCLUDE_LIBS PkgConfig::INKSTRA_MEDIA)
