@@ -586,6 +586,8 @@ HCURSOR CReshapeToolBase::GetCursor() {
   ReshapeState& st = State();
   st.hitMark = -1;
   if (!View() || !HasInputFlag(framework::INPUT_ENABLED) || MarkCount() == 0) return cursor;
+  // The marks' extents follow the view's scale.
+  if (View()->context) graphics::SetGlyphUnit(*View()->context);
   const PointL p = Tracking().trackPoint.document;
   const int32_t hit = Marks().HitTest(-1, {p.x, p.y, p.x, p.y}, RMARK_CONTROL);
   if (hit >= 0 && hit <= 0x7FFF && graphics::IsValidMarkKind(KindAt(hit))) {
