@@ -26,7 +26,9 @@
 #include "geometry/pathruns.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
+#include "graphics/resources/markids.h"
 #include "nativefile/profiledocument.h"
 #include "quilmar.h"
 #include "tools/creationtool.h"
@@ -581,6 +583,20 @@ void CReshapeToolBase::PaintFeedback(framework::CToolView* view, graphics::CRend
   if (!State().marksOffForDrag) DrawMarksAndArms(*this, *ctx);
 }
 
+namespace {
+
+// Point and Curve Reshape's cursors, off a point and over one, loaded when first shown.
+graphics::CursorHolder& ReshapeCursor(bool curve, bool hit) {
+  static graphics::CursorHolder holders[4] = {
+      {0, IDC_RESHAPE_POINT}, {0, IDC_RESHAPE_POINT_HIT}, {0, IDC_RESHAPE_CURVE},
+      {0, IDC_RESHAPE_CURVE_HIT}};
+  graphics::CursorHolder& holder = holders[(curve ? 2 : 0) + (hit ? 1 : 0)];
+  if (!holder.handle) graphics::LoadCursorHandle(holder);
+  return holder;
+}
+
+}  // namespace
+
 HCURSOR CReshapeToolBase::GetCursor() {
   HCURSOR cursor = CTool::GetCursor();
   ReshapeState& st = State();
@@ -593,6 +609,10 @@ HCURSOR CReshapeToolBase::GetCursor() {
   if (hit >= 0 && hit <= 0x7FFF && graphics::IsValidMarkKind(KindAt(hit))) {
     st.hitMark = static_cast<int16_t>(hit);
     GetDragState().tracked = Marks().Position(static_cast<uint16_t>(hit));
+  }
+  if (IsPointReshape() || IsCurveReshape()) {
+    const graphics::CursorHolder& own = ReshapeCursor(IsCurveReshape() != 0, st.hitMark >= 0);
+    if (own.handle) cursor = own.handle;
   }
   return cursor;
 }

@@ -26,6 +26,7 @@
 #include "geometry/matrix.h"
 #include "geometry/pathruns.h"
 #include "graphics/marklist.h"
+#include "graphics/resources/markids.h"
 #include "graphics/tests/enginesession.h"
 #include "graphics/windowcontext.h"
 #include "platform/module.h"
@@ -600,6 +601,34 @@ TEST_F(Reshape, APointDragDrawsInvertedFeedbackWithTheMarksOffAndRepaintsOnlyAtT
   EXPECT_EQ(Picture().pixels, blank.pixels);
   ASSERT_EQ(m_history.Undo(), 1);
   EXPECT_EQ(PointsOf(*SelectedPath()), kSquare);
+}
+
+TEST_F(Reshape, PointAndCurveReshapeShowTheirCursorsOffAndOverAPoint) {
+  AddPath(kSquare, kSquareKinds);
+  const struct {
+    CReshapeToolBase* tool;
+    int x, y;
+    int id;
+  } rows[] = {{&m_point, 60, 60, IDC_RESHAPE_POINT},
+              {&m_point, 100, 20, IDC_RESHAPE_POINT_HIT},
+              {&m_curve, 60, 60, IDC_RESHAPE_CURVE},
+              {&m_curve, 20, 100, IDC_RESHAPE_CURVE_HIT},
+              {&m_add, 100, 20, 0}};
+  for (const auto& row : rows) {
+    Use(*row.tool);
+    Move(row.x + 7, row.y + 5);
+    Move(row.x, row.y);
+    const HCURSOR want = LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(row.id));
+    if (row.id) {
+      ASSERT_TRUE(want) << row.id;
+      EXPECT_EQ(::GetCursor(), want) << row.id;
+    } else {
+      // The point tools keep the family's cursor.
+      for (int id : {IDC_RESHAPE_POINT, IDC_RESHAPE_POINT_HIT}) {
+        EXPECT_NE(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(id)));
+      }
+    }
+  }
 }
 
 TEST_F(Reshape, ADragWithCtrlKeepsToStepsOfFifteenDegrees) {
