@@ -1,5 +1,6 @@
 #include "tools/programtools.h"
 
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
+#include "tools/toolcursors.h"
 #include "tools/warpribbon.h"
 #include "tools/warptool.h"
 
@@ -219,6 +221,8 @@ void RemoveProgramTools() {
   if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)
     app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
   tools.reset();
+  // The cursors the tools loaded go with them.
+  DestroyToolCursors();
 }
 
 }  // namespace tools
