@@ -28,13 +28,13 @@
 #include "graphics/linefill.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
-#include "graphics/resources/markids.h"
 #include "nativefile/profiledocument.h"
 #include "quilmar.h"
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/reshaperibbon.h"
+#include "tools/toolcursors.h"
 #include "win/user.h"
 
 namespace tools {
@@ -583,20 +583,6 @@ void CReshapeToolBase::PaintFeedback(framework::CToolView* view, graphics::CRend
   if (!State().marksOffForDrag) DrawMarksAndArms(*this, *ctx);
 }
 
-namespace {
-
-// Point and Curve Reshape's cursors, off a point and over one, loaded when first shown.
-graphics::CursorHolder& ReshapeCursor(bool curve, bool hit) {
-  static graphics::CursorHolder holders[4] = {
-      {0, IDC_RESHAPE_POINT}, {0, IDC_RESHAPE_POINT_HIT}, {0, IDC_RESHAPE_CURVE},
-      {0, IDC_RESHAPE_CURVE_HIT}};
-  graphics::CursorHolder& holder = holders[(curve ? 2 : 0) + (hit ? 1 : 0)];
-  if (!holder.handle) graphics::LoadCursorHandle(holder);
-  return holder;
-}
-
-}  // namespace
-
 HCURSOR CReshapeToolBase::GetCursor() {
   HCURSOR cursor = CTool::GetCursor();
   ReshapeState& st = State();
@@ -611,8 +597,9 @@ HCURSOR CReshapeToolBase::GetCursor() {
     GetDragState().tracked = Marks().Position(static_cast<uint16_t>(hit));
   }
   if (IsPointReshape() || IsCurveReshape()) {
-    const graphics::CursorHolder& own = ReshapeCursor(IsCurveReshape() != 0, st.hitMark >= 0);
-    if (own.handle) cursor = own.handle;
+    // Point Reshape's pair of the point tools' table, or Curve Reshape's: off a point, over one.
+    const size_t entry = (IsPointReshape() ? 3 : 2) + (st.hitMark >= 0 ? 2 : 0);
+    if (HCURSOR own = ToolCursor(ToolCursorFamily::kPointEdit, entry)) cursor = own;
   }
   return cursor;
 }

@@ -206,16 +206,6 @@ CURSORS = {
     'markguidev.cur': ([(15, 4, 15, 26)] + double_arrow(6, 15, 24, 15), (15, 15)),
     # moving the selection: four arrows from the centre
     'markmove.cur': (double_arrow(5, 15, 25, 15) + double_arrow(15, 5, 15, 25), (15, 15)),
-    # Point Reshape: an arrow with a hollow square; over a point the square filled and a
-    # four-way arrow beside it
-    'reshpoint.cur': (arrow(0, 0) + [(11, 11, 16, 11), (16, 11, 16, 16), (16, 16, 11, 16),
-                                     (11, 16, 11, 11)], (0, 0)),
-    'reshpointhit.cur': (arrow(0, 0) + [(11, 11 + i, 16, 11 + i) for i in range(6)] +
-                         double_arrow(18, 24, 30, 24) + double_arrow(24, 18, 24, 30), (0, 0)),
-    # Curve Reshape: an arrow with a curve; over a point a filled square on the curve
-    'reshcurve.cur': (arrow(0, 0) + arc(18, 22, 7, math.pi, 2 * math.pi), (0, 0)),
-    'reshcurvehit.cur': (arrow(0, 0) + arc(18, 22, 7, math.pi, 2 * math.pi) +
-                         [(16, 13 + i, 20, 13 + i) for i in range(5)], (0, 0)),
 }
 
 if __name__ == '__main__':

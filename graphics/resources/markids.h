@@ -10,8 +10,3 @@
 #define IDC_MARK_GUIDE_H 7107
 #define IDC_MARK_GUIDE_V 7108
 #define IDC_MARK_MOVE 7109
-// The cursors of Point and Curve Reshape, off and over a point.
-#define IDC_RESHAPE_POINT 7110
-#define IDC_RESHAPE_POINT_HIT 7111
-#define IDC_RESHAPE_CURVE 7112
-#define IDC_RESHAPE_CURVE_HIT 7113

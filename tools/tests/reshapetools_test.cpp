@@ -26,12 +26,12 @@
 #include "geometry/matrix.h"
 #include "geometry/pathruns.h"
 #include "graphics/marklist.h"
-#include "graphics/resources/markids.h"
 #include "graphics/tests/enginesession.h"
 #include "graphics/windowcontext.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "tools/creationtool.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 namespace {
@@ -609,25 +609,24 @@ TEST_F(Reshape, PointAndCurveReshapeShowTheirCursorsOffAndOverAPoint) {
     CReshapeToolBase* tool;
     int x, y;
     int id;
-  } rows[] = {{&m_point, 60, 60, IDC_RESHAPE_POINT},
-              {&m_point, 100, 20, IDC_RESHAPE_POINT_HIT},
-              {&m_curve, 60, 60, IDC_RESHAPE_CURVE},
-              {&m_curve, 20, 100, IDC_RESHAPE_CURVE_HIT},
-              {&m_add, 100, 20, 0}};
+  } rows[] = {{&m_point, 60, 60, 1069},
+              {&m_point, 100, 20, 1070},
+              {&m_curve, 60, 60, 1071},
+              {&m_curve, 20, 100, 1072}};
   for (const auto& row : rows) {
     Use(*row.tool);
     Move(row.x + 7, row.y + 5);
     Move(row.x, row.y);
     const HCURSOR want = LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(row.id));
-    if (row.id) {
-      ASSERT_TRUE(want) << row.id;
-      EXPECT_EQ(::GetCursor(), want) << row.id;
-    } else {
-      // The point tools keep the family's cursor.
-      for (int id : {IDC_RESHAPE_POINT, IDC_RESHAPE_POINT_HIT}) {
-        EXPECT_NE(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(id)));
-      }
-    }
+    ASSERT_TRUE(want) << row.id;
+    EXPECT_EQ(::GetCursor(), want) << row.id;
+  }
+  // The point tools keep the family's cursor.
+  Use(m_add);
+  Move(107, 25);
+  Move(100, 20);
+  for (int id : {1069, 1070, 1071, 1072}) {
+    EXPECT_NE(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(id)));
   }
 }
 
