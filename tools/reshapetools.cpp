@@ -26,6 +26,7 @@
 #include "geometry/pathruns.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/profiledocument.h"
 #include "quilmar.h"
@@ -33,6 +34,7 @@
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/reshaperibbon.h"
+#include "tools/toolcursors.h"
 #include "win/user.h"
 
 namespace tools {
@@ -500,6 +502,7 @@ void CReshapeToolBase::Detach() {
     st.symbol = nullptr;
     st.selectedCount = 0;
     st.hitMark = -1;
+    st.marksOffForDrag = 0;
     Marks().Clear();
     RepaintView(View());
   }
@@ -545,23 +548,39 @@ void CReshapeToolBase::PrepareEditEntries(int16_t flag) {
   RepaintView(View());
 }
 
-void CReshapeToolBase::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
-  if (!ctx || view != View() || !HasInputFlag(framework::INPUT_ENABLED)) return;
-  if (State().dragActive && !State().marquee) DrawReshapeFeedback(this, 1);
+namespace {
+
+// The marks and the arms of the current point's controls, inverted: drawing them twice takes
+// them off again.
+void DrawMarksAndArms(const CReshapeToolBase& tool, graphics::CRenderContext& ctx) {
   graphics::CMarkList& marks = Marks();
   // The arms of the controls shown beside the current point.
-  if (currentMark >= 0 && currentMark < MarkCount()) {
-    const PointL anchor = marks.Position(static_cast<uint16_t>(currentMark));
-    for (int32_t control : {prevControl, nextControl}) {
+  if (tool.currentMark >= 0 && tool.currentMark < MarkCount()) {
+    const PointL anchor = marks.Position(static_cast<uint16_t>(tool.currentMark));
+    for (int32_t control : {tool.prevControl, tool.nextControl}) {
       if (control < 0 || !IsControlKind(KindAt(control)) || (KindAt(control) & 0x8000)) continue;
       const PointL arm[2] = {anchor, marks.Position(static_cast<uint16_t>(control))};
-      (void)ctx->DrawFeedbackPolyline(arm, 2, false);
+      (void)ctx.DrawFeedbackPolyline(arm, 2, false);
     }
   }
   for (uint16_t i = 0; i < marks.Count(); ++i) {
     const uint16_t kind = marks.Kind(i);
-    if (graphics::IsValidMarkKind(kind)) graphics::DrawMark(*ctx, kind, marks.Position(i));
+    if (graphics::IsValidMarkKind(kind)) graphics::DrawMark(ctx, kind, marks.Position(i));
   }
+}
+
+// The drag's feedback drawn (or, drawn again, erased) on the view at once.
+void ToggleDragFeedback(CReshapeToolBase* tool) {
+  framework::CToolView* view = tool ? tool->View() : nullptr;
+  if (view && view->context && !State().marquee) DrawReshapeFeedback(tool, 1);
+}
+
+}  // namespace
+
+void CReshapeToolBase::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
+  if (!ctx || view != View() || !HasInputFlag(framework::INPUT_ENABLED)) return;
+  if (State().dragActive && !State().marquee) DrawReshapeFeedback(this, 1);
+  if (!State().marksOffForDrag) DrawMarksAndArms(*this, *ctx);
 }
 
 HCURSOR CReshapeToolBase::GetCursor() {
@@ -569,11 +588,18 @@ HCURSOR CReshapeToolBase::GetCursor() {
   ReshapeState& st = State();
   st.hitMark = -1;
   if (!View() || !HasInputFlag(framework::INPUT_ENABLED) || MarkCount() == 0) return cursor;
+  // The marks' extents follow the view's scale.
+  if (View()->context) graphics::SetGlyphUnit(*View()->context);
   const PointL p = Tracking().trackPoint.document;
   const int32_t hit = Marks().HitTest(-1, {p.x, p.y, p.x, p.y}, RMARK_CONTROL);
   if (hit >= 0 && hit <= 0x7FFF && graphics::IsValidMarkKind(KindAt(hit))) {
     st.hitMark = static_cast<int16_t>(hit);
     GetDragState().tracked = Marks().Position(static_cast<uint16_t>(hit));
+  }
+  if (IsPointReshape() || IsCurveReshape()) {
+    // Point Reshape's pair of the point tools' table, or Curve Reshape's: off a point, over one.
+    const size_t entry = (IsPointReshape() ? 3 : 2) + (st.hitMark >= 0 ? 2 : 0);
+    if (HCURSOR own = ToolCursor(ToolCursorFamily::kPointEdit, entry)) cursor = own;
   }
   return cursor;
 }
@@ -583,6 +609,7 @@ void CReshapeToolBase::OnDrag(int16_t phase) {
   framework::DragState& drag = GetDragState();
   ReshapeState& st = State();
   const PointL p = Tracking().trackPoint.document;
+  framework::CToolView* view = View();
   switch (phase) {
     case framework::DRAG_BEGIN:
       GetCursor();
@@ -590,7 +617,15 @@ void CReshapeToolBase::OnDrag(int16_t phase) {
       drag.origin = drag.tracked;
       drag.current = drag.origin;
       st.outsideOffset = {0, 0};
+      if (st.hitMark >= 0 && view && view->context && HasInputFlag(framework::INPUT_ENABLED)) {
+        // The screen as the last paint left it, then the marks off it for the drag (the
+        // press may change them); the drag draws its feedback inverted from here on.
+        if (view->Window()) UpdateWindow(view->Window());
+        DrawMarksAndArms(*this, *view->context);
+        st.marksOffForDrag = 1;
+      }
       st.dragActive = BeginReshapeDrag(this);
+      if (st.dragActive) ToggleDragFeedback(this);
       drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
       break;
     case framework::DRAG_MOVE: {
@@ -604,12 +639,16 @@ void CReshapeToolBase::OnDrag(int16_t phase) {
       drag.raw = p;
       drag.current = to;
       drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
-      if (!st.marquee) MoveReshapePoints(this, 0, delta.x, delta.y);
-      RepaintView(View());
+      if (!st.marquee && st.dragActive) {
+        ToggleDragFeedback(this);
+        MoveReshapePoints(this, 0, delta.x, delta.y);
+        ToggleDragFeedback(this);
+      }
       break;
     }
     case framework::DRAG_END: {
       drag.current = p;
+      if (st.dragActive) ToggleDragFeedback(this);
       const bool moved = st.pendingOffset.x != 0 || st.pendingOffset.y != 0 ||
                          st.outsideOffset.x != 0 || st.outsideOffset.y != 0;
       if (st.marquee || moved) {
@@ -622,6 +661,8 @@ void CReshapeToolBase::OnDrag(int16_t phase) {
         if (!onControl) ReshapeClick(this);
       }
       st.outsideOffset = {0, 0};
+      // The marks come back with the repaint of what the drag changed.
+      st.marksOffForDrag = 0;
       RepaintView(View());
       break;
     }
@@ -641,8 +682,9 @@ void CReshapeToolBase::OnSecondDrag(int16_t phase) {
   drag.current = {drag.current.x + delta.x, drag.current.y + delta.y};
   drag.origin = {drag.origin.x + delta.x, drag.origin.y + delta.y};
   st.outsideOffset = {st.outsideOffset.x + delta.x, st.outsideOffset.y + delta.y};
+  ToggleDragFeedback(this);
   MoveReshapePoints(this, 1, delta.x, delta.y);
-  RepaintView(View());
+  ToggleDragFeedback(this);
 }
 
 void CReshapeToolBase::OnDoubleClick() {
@@ -657,6 +699,7 @@ void CReshapeToolBase::OnClick() {
 
 void CReshapeToolBase::OnCancel() {
   CancelReshape(this);
+  State().marksOffForDrag = 0;
   RepaintView(View());
 }
 

@@ -94,6 +94,8 @@ struct ReshapeState {
   // button carried every point by.
   geometry::PointL pendingOffset = {0, 0};
   geometry::PointL outsideOffset = {0, 0};
+  // A point drag took the marks off the screen; they come back when it ends.
+  int16_t marksOffForDrag = 0;
 };
 ReshapeState& GetReshapeState();
 // Everything back as at start-up (tests).

@@ -21,6 +21,7 @@
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/reshapetools.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 
@@ -161,6 +162,34 @@ void CShapeReshapeTool::DrawFeedback() {
   if (pushed && !ctx->PushTransformRecord(transform)) return;
   DrawShapeFeedback(*ctx);
   if (pushed) ctx->PopTransform();
+}
+
+HCURSOR CShapeReshapeTool::GetCursor() {
+  HCURSOR cursor = CTool::GetCursor();
+  const document::CSymbol* symbol = m_symbol.Get();
+  const PointL p = framework::Tracking().trackPoint.document;
+  bool over = false;
+  for (int16_t i = 0; symbol && i < MarkerCount() && !over; ++i) {
+    PointL at = MarkerAt(i);
+    geometry::TransformPoints(&at, 1, symbol->GetTransform().matrix);
+    over = IsPointOnMark(p, Probe(at)) != 0;
+  }
+  if (HCURSOR own = ShapeCursor(over)) cursor = own;
+  return cursor;
+}
+
+HCURSOR CRectangleReshapeTool::ShapeCursor(bool overMarker) const {
+  // The rounding cursor over the marker, the reshape tools' own elsewhere.
+  return ToolCursor(ToolCursorFamily::kReshape, overMarker ? 5 : 1);
+}
+
+HCURSOR CEllipseReshapeTool::ShapeCursor(bool) const {
+  // While a drag makes a pie or an arc, its cursor.
+  if (!m_dragging) return 0;
+  const int16_t state = ReshapeRibbonState().shapeState;
+  return state == 51 ? ToolCursor(ToolCursorFamily::kReshape, 3)
+         : state == 52 ? ToolCursor(ToolCursorFamily::kReshape, 4)
+                       : HCURSOR(0);
 }
 
 void CShapeReshapeTool::OnDrag(int16_t phase) {

@@ -58,8 +58,12 @@ class CShapeReshapeTool : public CTool {
   void OnCancel() override;
   void OnDoubleClick() override;
   void OnViewRepaint(framework::CToolView* view) override;
+  // The family's cursor, or the tool's own (ShapeCursor) when it has one.
+  HCURSOR GetCursor() override;
 
  protected:
+  // The tool's cursor with the pointer over a marker or not; 0 for the family's.
+  virtual HCURSOR ShapeCursor(bool) const { return 0; }
   // Takes up the selected symbol; false when the tool cannot reshape it.
   virtual bool TakeUpSymbol(const document::CSymbol& symbol) = 0;
   // The markers, in the symbol's own coordinates.
@@ -121,6 +125,7 @@ class CRectangleReshapeTool : public CShapeSymbolReshapeTool {
   void DrawShapeFeedback(graphics::CRenderContext& ctx) override;
   document::CShape* BuildShape() override;
   void Restore() override { m_marker = RoundingMarker(m_rect, m_rounding); }
+  HCURSOR ShapeCursor(bool overMarker) const override;
 
  private:
   geometry::BoundsL m_rect = {0, 0, 0, 0};
@@ -151,6 +156,7 @@ class CEllipseReshapeTool : public CShapeSymbolReshapeTool {
   void DrawShapeFeedback(graphics::CRenderContext& ctx) override;
   document::CShape* BuildShape() override;
   void Restore() override;
+  HCURSOR ShapeCursor(bool overMarker) const override;
 
  private:
   void ShowSubModeHints(int16_t kind);

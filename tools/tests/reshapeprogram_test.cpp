@@ -1,7 +1,8 @@
 // The reshape tools in the running program: the toolbox pane's button makes Point Reshape current
 // on the selected path, the reshape ribbon shows under the toolbox with its buttons enabled
 // as the tool answers, Select All selects points (its hint says so), the ribbon's commands
-// change the drawing as one undo step each, and another tool takes the ribbon away again.
+// change the drawing as one undo step each, and another tool takes the ribbon away again; a
+// point dragged in the drawing window repaints nothing until the release commits it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -117,6 +118,59 @@ TEST_F(ReshapeProgram, TheToolboxButtonShowsTheRibbonAndTheRibbonReshapesWithUnd
     EXPECT_NE(framework::GlobalMarkList().Kind(i), RMARK_SEPARATOR);
   }
   EXPECT_EQ(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL), DWORD(MAKELONG(kSelectAllHelp, kSelectAllHint)));
+}
+
+TEST_F(ReshapeProgram, APointDragInTheDrawingWindowRepaintsNothingUntilItEnds) {
+  framework::CToolView* view = framework::GetActiveToolView();
+  const HWND window = view->Window();
+  // The drawing's points under three places of the window, from the pointer.
+  auto at = [window](int x, int y) {
+    const POINT s = testkit::ClientPoint(window, x, y);
+    testkit::MouseMove(s.x, s.y);
+    Settle();
+    return framework::Tracking().trackPoint.document;
+  };
+  const PointL left = at(100, 100), corner = at(200, 100);
+  AddSelectedPath({left, corner, at(200, 200)});
+  Command(CMD_POINT_RESHAPE);
+  ASSERT_NE(dynamic_cast<CReshapeTool*>(framework::GetCurrentTool()), nullptr);
+  // The ribbon may have moved the window's drawing: the corner's place found again.
+  const int32_t unitsPerPixel = (corner.x - left.x) / 100;
+  ASSERT_GT(unitsPerPixel, 0);
+  const PointL now = at(200, 100);
+  const int cx = 200 + (corner.x - now.x) / unitsPerPixel;
+  const int cy = 100 + (corner.y - now.y) / unitsPerPixel;
+  // The mouse messages alone, so that a repaint the drag asked for would still be pending.
+  auto moveTo = [window](int x, int y) {
+    const POINT s = testkit::ClientPoint(window, x, y);
+    testkit::MouseMove(s.x, s.y);
+    MSG msg;
+    while (PeekMessage(&msg, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) DispatchMessage(&msg);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << x << "," << y;
+  };
+  const POINT p = testkit::ClientPoint(window, cx, cy);
+  testkit::MouseMove(p.x - 8, p.y + 8);
+  Settle();
+  testkit::MouseMove(p.x, p.y);
+  Settle();
+  testkit::MouseDown(p.x, p.y, 0);
+  Settle();
+  moveTo(cx + 10, cy + 12);
+  moveTo(cx + 40, cy + 30);
+  EXPECT_EQ(GetReshapeState().marksOffForDrag, 1);
+  const PointL to = framework::Tracking().trackPoint.document;
+  testkit::MouseUp(p.x + 40, p.y + 30, 0);
+  Settle();
+  EXPECT_EQ(GetReshapeState().marksOffForDrag, 0);
+  ASSERT_NE(SelectedPath(), nullptr);
+  EXPECT_EQ(SelectedPath()->GetPoint(1), to);
+  document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_NE(history->Current(), nullptr);
+  EXPECT_EQ(history->Current()->nameId, kUndoReshapeTextId);
+  Command(512);
+  ASSERT_NE(SelectedPath(), nullptr);
+  EXPECT_EQ(SelectedPath()->GetPoint(1), corner);
 }
 
 TEST_F(ReshapeProgram, TheRibbonLooksAsItShould) {

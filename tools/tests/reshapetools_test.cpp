@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "tools/creationtool.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 namespace {
@@ -553,6 +555,79 @@ TEST_F(Reshape, AMouseDragThatMovesNothingCommitsNothingAndSelectsThePoint) {
   ASSERT_NE(m_history.Current(), nullptr);
   EXPECT_EQ(m_history.Current()->nameId, kUndoReshapeTextId);
   EXPECT_EQ(SelectedPath()->GetPoint(1), (PointL{130, 40}));
+}
+
+TEST_F(Reshape, APointDragDrawsInvertedFeedbackWithTheMarksOffAndRepaintsOnlyAtTheEnd) {
+  AddPath(kSquare, kSquareKinds);
+  Use(m_point);
+  // The view's picture of the tool: white under its marks (this view draws no drawing).
+  const platform::RgbImage blank = Picture();
+  m_point.PaintFeedback(&view, &m_ctx);
+  const platform::RgbImage marked = Picture();
+  Move(90, 60);
+  Move(100, 20);
+  Down(100, 20);
+  Move(130, 50);
+  const platform::RgbImage pressed = Picture();
+  Move(110, 40);
+  const platform::RgbImage moved = Picture();
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+  Move(130, 50);
+  // Drawn inverted: back at the same place, the screen is as it was there.
+  EXPECT_EQ(Picture().pixels, pressed.pixels);
+  EXPECT_NE(moved.pixels, pressed.pixels);
+  // The marks left the screen at the press: the dragged point's mark, where the feedback
+  // no longer reaches, is white.
+  auto nearTheFeedback = [](int32_t x, int32_t y) {
+    return std::abs(x - 100) > 4 || std::abs(y - 20) > 4;
+  };
+  int32_t markPixels = 0;
+  for (int32_t y = 0; y < blank.height; ++y) {
+    for (int32_t x = 0; x < blank.width; ++x) {
+      const size_t i = size_t(y) * size_t(blank.width) + size_t(x);
+      if (marked.pixels[i] == blank.pixels[i] || nearTheFeedback(x, y)) continue;
+      ++markPixels;
+      EXPECT_EQ(pressed.pixels[i], blank.pixels[i]) << x << "," << y;
+    }
+  }
+  EXPECT_GT(markPixels, 0);
+  EXPECT_EQ(m_history.Current(), nullptr);
+  Up(130, 50);
+  // The end repaints the view with the marks back.
+  EXPECT_EQ(GetReshapeState().marksOffForDrag, 0);
+  ASSERT_NE(m_history.Current(), nullptr);
+  EXPECT_EQ(m_history.Current()->nameId, kUndoReshapeTextId);
+  EXPECT_EQ(SelectedPath()->GetPoint(1), (PointL{130, 50}));
+  EXPECT_EQ(Picture().pixels, blank.pixels);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(PointsOf(*SelectedPath()), kSquare);
+}
+
+TEST_F(Reshape, PointAndCurveReshapeShowTheirCursorsOffAndOverAPoint) {
+  AddPath(kSquare, kSquareKinds);
+  const struct {
+    CReshapeToolBase* tool;
+    int x, y;
+    int id;
+  } rows[] = {{&m_point, 60, 60, 1069},
+              {&m_point, 100, 20, 1070},
+              {&m_curve, 60, 60, 1071},
+              {&m_curve, 20, 100, 1072}};
+  for (const auto& row : rows) {
+    Use(*row.tool);
+    Move(row.x + 7, row.y + 5);
+    Move(row.x, row.y);
+    const HCURSOR want = LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(row.id));
+    ASSERT_TRUE(want) << row.id;
+    EXPECT_EQ(::GetCursor(), want) << row.id;
+  }
+  // The point tools keep the family's cursor.
+  Use(m_add);
+  Move(107, 25);
+  Move(100, 20);
+  for (int id : {1069, 1070, 1071, 1072}) {
+    EXPECT_NE(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(id)));
+  }
 }
 
 TEST_F(Reshape, ADragWithCtrlKeepsToStepsOfFifteenDegrees) {

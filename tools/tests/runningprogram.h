@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/application.h"
 #include "app/documentwindow.h"
@@ -91,10 +92,10 @@ class RunningProgram : public ::testing::Test {
     Settle();
   }
   // A path in the active view's layer, selected alone.
-  void AddSelectedPath() {
+  void AddSelectedPath(std::vector<PointL> points = {{200, 200}, {1200, 200}, {1200, 1200},
+                                                      {200, 1200}}) {
     framework::CToolView* view = framework::GetActiveToolView();
-    const PointL points[] = {{200, 200}, {1200, 200}, {1200, 1200}, {200, 1200}};
-    auto* path = new document::CPathShape(0, points, 4, 0);
+    auto* path = new document::CPathShape(0, points.data(), int32_t(points.size()), 0);
     auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(path);
     foundation::SharedRef<document::CSymbol> hold(symbol);
     document::SymbolList& list = view->CurrentLayer()->Symbols();

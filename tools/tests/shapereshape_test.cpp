@@ -9,6 +9,7 @@
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
+#include "platform/module.h"
 #include "tools/reshapetools.h"
 #include "tools/tests/creationviewfixture.h"
 
@@ -108,6 +109,11 @@ TEST_F(RectangleReshape, TheMarkerRoundsTheCornersAndTheDragsUndoAsOneStep) {
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_RECTANGLE_RESHAPE);
   EXPECT_EQ(framework::GetToolState().initialHintId, 31835);
   ASSERT_EQ(framework::GlobalMarkList().Count(), 1);
+  // The reshape cursor, and over the marker the rounding cursor.
+  Move(100, 100);
+  EXPECT_EQ(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(1044)));
+  Move(20, 20);
+  EXPECT_EQ(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(1048)));
   DragMarker({20, 20}, {40, 35});
   ASSERT_NE(SelectedRect(), nullptr);
   EXPECT_EQ(SelectedRect()->Rounding(), 30);
@@ -170,9 +176,11 @@ TEST_F(EllipseReshape, ItsMarkersMakeAPieAnArcAndTheWholeEllipseAgain) {
   Move(150, 50);
   Move(180, 80);
   EXPECT_EQ(framework::GetToolState().draggingHintId, 31825);
+  EXPECT_EQ(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(1046)));
   Move(200, 20);
   Move(260, 20);
   EXPECT_EQ(framework::GetToolState().draggingHintId, 31822);
+  EXPECT_EQ(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(1047)));
   Move(180, 80);
   Up(180, 80);
   Wait(GetDoubleClickTime() + 10);
