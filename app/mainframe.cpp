@@ -10,6 +10,7 @@
 #include "framework/eventmap.h"
 #include "framework/mainwindow.h"
 #include "nativefile/profiledocument.h"
+#include "ole/clipboard.h"
 #include "printing/printqueue.h"
 #include "printing/targetprinter.h"
 #include "quilmar.h"
@@ -43,6 +44,32 @@ CStartupSequence::~CStartupSequence() {
 
 CStartupSequence* GetStartupSequence() {
   return g_startup;
+}
+
+// --- The clipboard's messages -----------------------------------------------------------
+
+void ForwardClipboardMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  ole::CClipboard* clipboard = ole::GetClipboard();
+  if (!clipboard) return;
+  switch (message) {
+    case WM_CHANGECBCHAIN:
+      clipboard->OnChangeCbChain(HWND(wParam), HWND(LOWORD(lParam)));
+      break;
+    case WM_DRAWCLIPBOARD:
+      clipboard->OnDrawClipboard();
+      break;
+    case WM_DESTROYCLIPBOARD:
+      clipboard->OnDestroyClipboard();
+      break;
+    case WM_RENDERFORMAT:
+      clipboard->OnRenderFormat(UINT(wParam));
+      break;
+    case WM_RENDERALLFORMATS:
+      clipboard->OnRenderAllFormats();
+      break;
+    default:
+      break;
+  }
 }
 
 // --- The frame base ---------------------------------------------------------------------
@@ -105,6 +132,13 @@ LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_QUERYENDSESSION:
       return AskToClose();
+    case WM_CHANGECBCHAIN:
+    case WM_DRAWCLIPBOARD:
+    case WM_DESTROYCLIPBOARD:
+    case WM_RENDERFORMAT:
+    case WM_RENDERALLFORMATS:
+      ForwardClipboardMessage(message, wParam, lParam);
+      return 0;
     case WM_ENDSESSION:
       if (wParam) Close(0);
       return 0;
@@ -191,7 +225,11 @@ void CMainFrame::CControlListener::OnChange(foundation::CStateContext*) {
 }
 
 int16_t CMainFrame::CanClose() {
-  return QueryCancelPrintJobs() ? 1 : 0;
+  if (!QueryCancelPrintJobs()) return 0;
+  if (ole::CClipboard* clipboard = ole::GetClipboard())
+    clipboard->OfferToKeepData(ole::LoadProgramString(ole::STR_LEAVE_DATA_QUESTION).c_str(),
+                               ole::LoadProgramString(ole::STR_PROGRAM_TITLE).c_str());
+  return 1;
 }
 
 void CMainFrame::Close(int16_t) {
@@ -202,6 +240,9 @@ void CMainFrame::Close(int16_t) {
     DragAcceptFiles(m_hWnd, FALSE);
   }
   StopMenuListening();
+  if (ole::CClipboard* clipboard = ole::GetClipboard();
+      clipboard && clipboard->GetOwnerWindow() == m_hWnd)
+    clipboard->LeaveChain();
   nativefile::SaveProfileOnExit();
 }
 

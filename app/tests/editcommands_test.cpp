@@ -30,6 +30,7 @@
 #include "document/undohistory.h"
 #include "document/undorecords.h"
 #include "document/upcalls.h"
+#include "foundation/format.h"
 #include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
@@ -44,6 +45,8 @@
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
+#include "ole/clipboard.h"
+#include "text/textsymbolstream.h"
 
 namespace app {
 namespace {
@@ -611,7 +614,65 @@ TEST_F(EditCommandTest, CutWithUndoOffStillCopiesAndDeletesAndMarksTheHistory) {
   Command(EDIT_UNDO);
   EXPECT_TRUE(List(0).IsEmpty());
   EditClipboard().ReleaseListItems();
+  // Another program empties the clipboard: no drawing is left to paste.
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  CloseClipboard();
   EXPECT_EQ(Query(EDIT_PASTE), 0);
+}
+
+// Copy puts the drawing on the clipboard in its formats, owned by the main frame, which
+// joined the viewer chain at the start; Paste reads the drawing data back from there, as one
+// undo step, also when the program's own list of the last copy is gone.
+TEST_F(EditCommandTest, CopyPutsTheDrawingOnTheClipboardAndPasteTakesItFromThere) {
+  ole::CClipboard* clipboard = ole::GetClipboard();
+  ASSERT_NE(clipboard, nullptr);
+  EXPECT_EQ(clipboard->GetOwnerWindow(), frame);
+  EXPECT_EQ(clipboard->PasteTable().size(), 7u);
+  AddRect(0, 0);
+  // A text symbol as the drawing stream keeps it.
+  graphics::FontRecord font{};
+  std::strcpy(font.faceName, "Liberation Sans");
+  font.height = 2400;
+  EXPECT_NE(List(0).InsertSharedInList(
+                nullptr, new text::CStoredTextSymbol(foundation::TryNewShared<text::CTextBlock>(
+                             "ab", &font, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))),
+            nullptr);
+  Select(0, {0, 1});
+  Keys({VK_CONTROL}, 'C');
+  EXPECT_EQ(GetClipboardOwner(), frame);
+  EXPECT_EQ(clipboard->HasNativeData(), 1);
+  ASSERT_TRUE(OpenClipboard(0));
+  std::string text = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+  CloseClipboard();
+  EXPECT_EQ(text, "ab");
+  EditClipboard().ReleaseListItems();
+  Keys({VK_CONTROL}, 'V');
+  ASSERT_EQ(List(0).GetCount(), 4u);
+  EXPECT_EQ(Order(0)[2]->Type(), document::SYMTYPE_GROUP);
+  EXPECT_EQ(Order(0)[3]->Type(), document::SYMTYPE_TEXT);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(MenuText(512), "&Undo Paste");
+  Command(EDIT_UNDO);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  // The exit question: Yes leaves every format rendered on the clipboard.
+  static std::vector<std::string> asked;
+  asked.clear();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    asked.push_back(text);
+    return IDYES;
+  };
+  foundation::CScopedUpcalls answering(calls);
+  foundation::SetMessageModule(AfxGetInstanceHandle());  // as the program's start sets it
+  EXPECT_EQ(GetMainFrame()->CanClose(), 1);
+  foundation::SetMessageModule(0);
+  EXPECT_EQ(asked, std::vector<std::string>{"Leave data in clipboard?"});
+  clipboard->DiscardAllRenderers();
+  ASSERT_TRUE(OpenClipboard(0));
+  EXPECT_NE(GetClipboardData(clipboard->nativeFormat), HANDLE(0));
+  EXPECT_NE(GetClipboardData(CF_METAFILEPICT), HANDLE(0));
+  CloseClipboard();
 }
 
 TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {
