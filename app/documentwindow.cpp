@@ -405,14 +405,8 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
 }  // namespace
 
 LRESULT CMDIChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (ForwardClipboardMessage(message, wParam, lParam)) return 0;
   switch (message) {
-    case WM_CHANGECBCHAIN:
-    case WM_DRAWCLIPBOARD:
-    case WM_DESTROYCLIPBOARD:
-    case WM_RENDERFORMAT:
-    case WM_RENDERALLFORMATS:
-      ForwardClipboardMessage(message, wParam, lParam);
-      return 0;
     case WM_MDIACTIVATE:
       // The rulers of the drawing's windows follow the ruler settings while it is active.
       if (m_document && m_view.position.drawing)

@@ -48,9 +48,13 @@ CStartupSequence* GetStartupSequence() {
 
 // --- The clipboard's messages -----------------------------------------------------------
 
-void ForwardClipboardMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool ForwardClipboardMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CHANGECBCHAIN && message != WM_DRAWCLIPBOARD &&
+      message != WM_DESTROYCLIPBOARD && message != WM_RENDERFORMAT &&
+      message != WM_RENDERALLFORMATS)
+    return false;
   ole::CClipboard* clipboard = ole::GetClipboard();
-  if (!clipboard) return;
+  if (!clipboard) return true;
   switch (message) {
     case WM_CHANGECBCHAIN:
       clipboard->OnChangeCbChain(HWND(wParam), HWND(LOWORD(lParam)));
@@ -70,6 +74,7 @@ void ForwardClipboardMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
+  return true;
 }
 
 // --- The frame base ---------------------------------------------------------------------
@@ -121,6 +126,7 @@ int16_t CAppFrameBase::AskToClose() {
 }
 
 LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (ForwardClipboardMessage(message, wParam, lParam)) return 0;
   switch (message) {
     case WM_CLOSE: {
       if (!AskToClose()) return 0;
@@ -132,13 +138,6 @@ LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_QUERYENDSESSION:
       return AskToClose();
-    case WM_CHANGECBCHAIN:
-    case WM_DRAWCLIPBOARD:
-    case WM_DESTROYCLIPBOARD:
-    case WM_RENDERFORMAT:
-    case WM_RENDERALLFORMATS:
-      ForwardClipboardMessage(message, wParam, lParam);
-      return 0;
     case WM_ENDSESSION:
       if (wParam) Close(0);
       return 0;
