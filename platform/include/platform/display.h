@@ -77,7 +77,23 @@ class PLATFORM_API DisplayBackend {
     (void)utf8;
     return false;
   }
+  // What the program's clipboard offers the host's programs: the target names (UTF8_STRING,
+  // STRING, image/png, image/bmp, image/x-wmf) and the function that makes one target's
+  // bytes when a program asks. A backend without formats of its own takes the text alone.
+  using ClipboardRenderFn = bool (*)(const std::string& target, std::string& bytes);
+  virtual bool OfferClipboard(const std::vector<std::string>& targets, ClipboardRenderFn render) {
+    std::string text;
+    for (const std::string& t : targets)
+      if (t == "UTF8_STRING" && render && render(t, text)) return OfferClipboardText(text);
+    return false;
+  }
 };
+
+// Called by a backend when another of the host's programs took the clipboard: the program's
+// clipboard is emptied as by another owner. Set by the clipboard.
+using HostClipboardTakenFn = void (*)();
+PLATFORM_API void SetHostClipboardTakenHandler(HostClipboardTakenFn handler);
+PLATFORM_API void HostClipboardTaken();
 
 // The backend in use, made on first use: X11 when DISPLAY is set and
 // INKSTRA_DISPLAY is not "headless" (and X11 can be opened), else headless.

@@ -66,6 +66,8 @@ struct RgbImage {
 
 PLATFORM_API bool WritePng(const Surface& surface, const std::string& hostPath);
 PLATFORM_API bool WritePng(const RgbImage& image, const std::string& hostPath);
+// The PNG file of the image in memory.
+PLATFORM_API bool EncodePng(const RgbImage& image, std::string& bytes);
 PLATFORM_API bool ReadPng(const std::string& hostPath, RgbImage& image);
 PLATFORM_API RgbImage SurfaceToRgb(const Surface& surface);
 
