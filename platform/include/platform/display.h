@@ -79,12 +79,10 @@ class PLATFORM_API DisplayBackend {
   }
   // What the program's clipboard offers the host's programs: the target names (UTF8_STRING,
   // STRING, image/png, image/bmp, image/x-wmf) and the function that makes one target's
-  // bytes when a program asks. A backend without formats of its own takes the text alone.
+  // bytes when a program asks. False where the host has no clipboard.
   using ClipboardRenderFn = bool (*)(const std::string& target, std::string& bytes);
   virtual bool OfferClipboard(const std::vector<std::string>& targets, ClipboardRenderFn render) {
-    std::string text;
-    for (const std::string& t : targets)
-      if (t == "UTF8_STRING" && render && render(t, text)) return OfferClipboardText(text);
+    (void)targets, (void)render;
     return false;
   }
 };

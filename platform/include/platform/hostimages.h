@@ -13,7 +13,7 @@
 namespace platform {
 
 // The largest image a conversion takes: width x height pixels.
-inline constexpr uint64_t kHostImageMaxPixels = uint64_t(1) << 26;
+inline constexpr uint64_t kHostImageMaxPixels = uint64_t(1) << 24;
 
 // A packed DIB (info header, colour table, rows; uncompressed, 1, 4, 8, 16, 24 or 32 bits)
 // as a PNG file of 8-bit RGB rows, top row first.
