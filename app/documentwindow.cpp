@@ -16,6 +16,7 @@
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/waitcursor.h"
+#include "framework/toolstate.h"
 #include "framework/mainwindow.h"
 #include "framework/rulergrid.h"
 #include "framework/toolcontexts.h"
@@ -363,6 +364,8 @@ namespace {
 
 void OnDocumentWindowDestroy(CMDIChildFrame& window) {
   CDrawView& view = window.View();
+  // What the window's operations tracked goes with it.
+  framework::ResetTrackedPosition(framework::TrackedPositionState());
   printing::CancelBackgroundTask(&view.PaintTask());
   if (view.position.drawing) {
     document::CSelection* marks = view.SuspendMarks(&view.selection, 1);

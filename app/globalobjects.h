@@ -27,6 +27,7 @@ class CFlyoutDialog;
 class CNewCommand;
 class COpenFileDialog;
 class CSaveAsFileDialog;
+class CStyleCommand;
 
 // Static storage for one global object that is built and destroyed when the
 // program says so, at an address that never changes.
@@ -97,6 +98,8 @@ COpenFileDialog* GetOpenFileDialog();
 CSaveAsFileDialog* GetSaveAsFileDialog();
 // File > New, whose counter numbers the untitled drawings.
 CNewCommand* GetNewCommand();
+// The Style menu's commands.
+CStyleCommand* GetStyleCommand();
 // The flyout of a flyout button of the main window.
 CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId);
 // The hint and help manager and the hint line's two homes.

@@ -15,6 +15,7 @@
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
 #include "app/openfiledialog.h"
+#include "app/stylecommand.h"
 #include "app/viewtransform.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
@@ -171,6 +172,19 @@ void ConstructDocumentCommands(CExitTable& exits) {
   exits.Register(&DestroyDocumentCommands);
 }
 
+// Module 120: the Style menu's commands (Apply Style, Copy Style, Set Default Style).
+CGlobal<CStyleCommand> g_styleCommand;
+
+void DestroyStyleCommand() {
+  BindCommandTarget(CommandTarget::kStyleCommand, nullptr);
+  g_styleCommand.Destroy();
+}
+
+void ConstructStyleCommand(CExitTable& exits) {
+  BindCommandTarget(CommandTarget::kStyleCommand, &g_styleCommand.Construct());
+  exits.Register(&DestroyStyleCommand);
+}
+
 // Module 121: the application. Its registrars publish the five shared maps
 // before the frame's map takes them in; the maps themselves are filled by the
 // modules after it.
@@ -266,6 +280,7 @@ constexpr ModuleInitialiser kModules[] = {
     {117, "file commands", &ConstructFileCommands},
     {118, "document window commands", &ConstructDocumentCommands},
     {119, "list symbols dialog", &ConstructListSymbols},
+    {120, "style command", &ConstructStyleCommand},
     {121, "application", &ConstructApplication},
     {122, "spare command map", &FillSpareMap},
     {123, "tool command map", &FillToolMap},
@@ -314,6 +329,10 @@ CHintLineWindow* GetHintLineWindow() {
 
 CHintBarPane* GetHintBarPane() {
   return g_hintBarPane.Get();
+}
+
+CStyleCommand* GetStyleCommand() {
+  return g_styleCommand.Get();
 }
 
 CNewCommand* GetNewCommand() {

@@ -1,5 +1,8 @@
 #include "nativefile/profiledocument.h"
 
+#include <algorithm>
+#include <array>
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -415,6 +418,55 @@ bool RemoveProfileSample(uint16_t sectionId, uint16_t entryId, uint16_t sampleId
   return false;
 }
 
+namespace {
+
+constexpr uint16_t kToolboxSection = 100;
+constexpr uint16_t kToolboxEntry = 103;
+constexpr uint16_t kToolboxCountKey = 1001;
+constexpr uint16_t kToolboxFirstKey = 1002;
+
+// The older toolbox's positions in the current one. The older list held the same 117 tools
+// in the same order; none has gone since.
+constexpr std::array<int16_t, kToolboxMigrationCount> MakeToolboxMigration() {
+  std::array<int16_t, kToolboxMigrationCount> table{};
+  for (int16_t i = 0; i < kToolboxMigrationCount; ++i) table[size_t(i)] = i;
+  return table;
+}
+constexpr std::array<int16_t, kToolboxMigrationCount> kToolboxMigration = MakeToolboxMigration();
+
+}  // namespace
+
+int16_t MigrateToolboxPosition(int32_t oldPosition) {
+  if (oldPosition < 0 || oldPosition >= kToolboxMigrationCount) return -1;
+  return kToolboxMigration[size_t(oldPosition)];
+}
+
+void ConvertToolboxList(CProfileDocument& profile) {
+  int16_t count = 0;
+  if (!GetProfileListEntryValue(kToolboxSection, kToolboxEntry, kToolboxCountKey, &count,
+                                profile) ||
+      count <= 0)
+    return;
+  count = std::min<int16_t>(count, int16_t(0x7FFF - kToolboxFirstKey));
+  int16_t kept = 0;
+  for (int16_t i = 0; i < count; ++i) {
+    int16_t position = -1;
+    if (!GetProfileListEntryValue(kToolboxSection, kToolboxEntry, uint16_t(kToolboxFirstKey + i),
+                                  &position, profile))
+      continue;
+    const int16_t now = MigrateToolboxPosition(position);
+    if (now < 0) continue;
+    if (!SetProfileEntryProperty(profile, now, uint16_t(kToolboxFirstKey + kept), kToolboxEntry,
+                                 kToolboxSection))
+      return;
+    ++kept;
+  }
+  if (kept == count) return;
+  if (document::CLayer* entry = FindProfileEntryByKind(kToolboxSection, kToolboxEntry, profile))
+    for (int16_t i = kept; i < count; ++i) entry->Props().RemoveKey(uint32_t(kToolboxFirstKey + i));
+  SetProfileEntryProperty(profile, kept, kToolboxCountKey, kToolboxEntry, kToolboxSection);
+}
+
 void UpgradeProfileDocument(CProfileDocument& profile) {
   int16_t value = 0;
   if (GetProfileEntryValue(PROFILE_SECTION_PREFERENCES, kProfileUpgradeKey, &value, profile) &&
@@ -422,6 +474,7 @@ void UpgradeProfileDocument(CProfileDocument& profile) {
     WriteSettingValue(PROFILE_SECTION_PREFERENCES, kProfileUpgradeKey,
                       static_cast<int16_t>(value - 1), profile);
   }
+  ConvertToolboxList(profile);
   // The older custom units move over when the units read this profile.
   if (&foundation::GetCurrentProfile() == &profile) foundation::ConvertOldCustomUnits();
   SetProfileVersion(profile);

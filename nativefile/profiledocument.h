@@ -159,8 +159,16 @@ bool LookupProfileEntry(uint16_t sectionId, uint16_t entryId, uint16_t sampleId,
                         CProfileDocument& profile);
 bool RemoveProfileSample(uint16_t sectionId, uint16_t entryId, uint16_t sampleId,
                          CProfileDocument& profile);
+// The toolbox list of an older profile (entry 103 of section 100: key 1001 the count, keys
+// 1002 onwards the positions) carried over to the current toolbox through the 117-entry
+// migration table: positions outside the table and tools that no longer exist are dropped,
+// the kept ones written back without gaps, and the count rewritten when any were dropped.
+// It stops at the first write that fails.
+inline constexpr int16_t kToolboxMigrationCount = 117;
+int16_t MigrateToolboxPosition(int32_t oldPosition);
+void ConvertToolboxList(CProfileDocument& profile);
 // Brings a profile of version 0 up to date: key 1005 of section 104 lowered by one when
-// it is not 0, the older custom units carried over.
+// it is not 0, the toolbox list converted, the older custom units carried over.
 void UpgradeProfileDocument(CProfileDocument& profile);
 
 // --- Files -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "foundation/alloc.h"
 #include "geometry/path.h"
 #include "text/framelink.h"
+#include "text/pathsettings.h"
 #include "textengine/changelist.h"
 #include "textengine/engineresult.h"
 #include "textengine/entrypoints.h"
@@ -66,10 +67,7 @@ int64_t PlacedCodes(const TextFrame* frame) {
 }
 
 void DropPathText(TextRecord& record) {
-  record.pathText.reset();
-  record.pathPoints.clear();
-  record.pathAngles.clear();
-  record.pathPointCount = 0;
+  FreePathText(record);
 }
 
 // The frame's text realigned: every run of every paragraph takes the justification.

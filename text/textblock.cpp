@@ -16,6 +16,7 @@
 #include "stream/tokens.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
+#include "text/pathsettings.h"
 #include "text/applytext.h"
 #include "text/runpasses.h"
 #include "text/styledtext.h"
@@ -662,13 +663,22 @@ bool TakeComposedRecords(CTextBlock& block, const CStoredTextBlock& stored, CTex
   return taken;
 }
 
-// Composes the text taken in its frame: along its path, at its anchor or in its shape.
-bool ComposeTakenText(CTextBlock& block) {
+// Composes the text taken in its frame: along its path, at its anchor or in its shape. Text
+// stored along a path is set along its shape's outline again with its settings (an older
+// file's folded offset is decoded on the way).
+bool ComposeTakenText(CTextBlock& block, bool alongPath) {
   TextRecord& r = block.Record();
   CTextLayout* layout = block.Layout();
   FrameDescriptor* descriptor = r.frameLink ? r.frameLink->descriptor.get() : nullptr;
   if (!layout || !descriptor) return false;
   textengine::CTextMeasureScope scope(layout);
+  if (alongPath && r.flowShape && !r.pathText) {
+    const foundation::SharedRef<document::CShape> shape = r.flowShape;
+    const int16_t offset = r.pathState == 3 ? r.encodedPathOffset : r.pathOffset;
+    if (AttachTextToPath(layout, *shape, r.pathStartOption, r.pathSide, offset, r.pathReversed,
+                         r.pathStartIndex, 1, r))
+      return true;
+  }
   if (text::IsPathText(&r)) {
     FrameChange* changes = nullptr;
     textengine::RecomposeFrame(layout->Context(), descriptor->frame, &changes);
@@ -708,7 +718,7 @@ bool CTextBlock::TakeStoredText() {
   textengine::CMemoryNodeStream image(stored->image.data(), stored->image.size());
   textengine::NodeStream channel = image.Reader();
   if (TakeComposedRecords(*this, *stored, *this, names, stored->hasImage ? &channel : nullptr) &&
-      ComposeTakenText(*this))
+      ComposeTakenText(*this, stored->IsPathText()))
     return true;
   ShowStoredMark(stored);
   return false;
@@ -742,7 +752,7 @@ bool CTextBlock::TakeStoredChain() {
       textengine::NodeStream channel = image.Reader();
       if (!TakeComposedRecords(b, *records[i], b, names,
                                records[i]->hasImage ? &channel : nullptr) ||
-          !ComposeTakenText(b)) {
+          !ComposeTakenText(b, records[i]->IsPathText())) {
         b.ShowStoredMark(records[i]);
       }
     }
@@ -787,7 +797,7 @@ bool CTextBlock::TakeStoredChain() {
     InitTextRecord(nullptr, &b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                    nullptr, nullptr, true, b.m_record);
     RunNames own;
-    if (!TakeComposedRecords(b, *records[i], b, own, nullptr) || !ComposeTakenText(b))
+    if (!TakeComposedRecords(b, *records[i], b, own, nullptr) || !ComposeTakenText(b, false))
       b.ShowStoredMark(records[i]);
   }
   if (ChainCount(cell.get()) >= 2) {
@@ -802,8 +812,8 @@ bool CTextBlock::TakeStoredChain() {
   head.m_layout->m_runList = head.m_record.runs.get();
   // A frame the engine cannot compose shows what it holds so far; the text stays whole.
   for (uint32_t position = 0; CTextBlock* b = ChainNext(position, head.ChainCell());)
-    (void)ComposeTakenText(*b);
-  if (!head.ChainCell()) (void)ComposeTakenText(head);
+    (void)ComposeTakenText(*b, false);
+  if (!head.ChainCell()) (void)ComposeTakenText(head, false);
   return m_stored.Get() == nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/stockattributes.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
+#include "text/pathdraw.h"
 #include "text/textblock.h"
 #include "text/textrecord.h"
 #include "textengine/charclass.h"
@@ -212,6 +213,13 @@ int16_t DrawFrameLines(CRenderContext& ctx, const BoundsL* clip, CTextBlock& blo
   return walked == textengine::ENGINE_OK ? state.lastResult : 0;
 }
 
+// The text's characters: along its path, else the lines of its frame.
+int16_t DrawTextCharacters(CRenderContext& ctx, const BoundsL* clip, CTextBlock& block,
+                           bool measuring) {
+  if (IsPathText(&block.Record())) return DrawPathText(ctx, block, measuring);
+  return DrawFrameLines(ctx, clip, block, measuring);
+}
+
 // The outline of the flow shape filled with the background, in the text's coordinates.
 void FillFlowShape(CRenderContext& ctx, const TextRecord& r, const graphics::CInteriorFill* fill) {
   const document::CShape* shape = r.flowShape.Get();
@@ -270,7 +278,7 @@ int16_t DrawTextLayout(CRenderContext& ctx, const BoundsL* clip, int16_t countFl
       {
         CFlagScope flags(ctx, graphics::RCFLAG_GATHER_BOUNDS, graphics::RCFLAG_OUTPUT);
         r.frameLink->textBounds = geometry::kEmptyBounds;
-        DrawFrameLines(ctx, nullptr, block, true);
+        DrawTextCharacters(ctx, nullptr, block, true);
         box = r.frameLink->textBounds;
       }
       r.frameLink->measuring = 0;
@@ -280,7 +288,7 @@ int16_t DrawTextLayout(CRenderContext& ctx, const BoundsL* clip, int16_t countFl
   // The selection is not drawn into the text's output.
   textengine::TextSelection* selection = layout->m_selection;
   layout->m_selection = nullptr;
-  const int16_t result = DrawFrameLines(ctx, clip, block, measuring);
+  const int16_t result = DrawTextCharacters(ctx, clip, block, measuring);
   layout->m_selection = selection;
   return result;
 }
@@ -316,7 +324,7 @@ void ComputeTextBounds(CRenderContext& ctx, CTextBlock& block, int16_t mode, uin
               textengine::ENGINE_OK &&
           textengine::CountChainCodes(content, &codes) == textengine::ENGINE_OK && codes != 0) {
         textengine::CTextMeasureScope measure(block.Layout());
-        DrawFrameLines(ctx, nullptr, block, true);
+        DrawTextCharacters(ctx, nullptr, block, true);
         if (!geometry::IsRectEmptyL(link.textBounds))
           out = ctx.Transform().ObjectToWorldRect(link.textBounds);
       }

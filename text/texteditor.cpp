@@ -11,6 +11,7 @@
 #include "text/editselection.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
+#include "text/pathcaret.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "text/textdraw.h"
@@ -471,6 +472,16 @@ int16_t CTextEditor::BeginMouseSelect(PointL point) {
   CTextLayout* layout = Layout();
   if (!layout || !m_queue || !m_block) return 0;
   m_queue->mouseTracking = 0;
+  if (PathTextOf(m_block)) {
+    // The characters stand along the path, not in the frame: the nearest one takes the caret.
+    LendContext();
+    layout->m_tracking = 1;
+    if (layout->m_keyboardExtend) EndKeyboardExtend(*this);
+    SetCapture(Window());
+    ApplyTextInput(*this);
+    if (PlaceCaretOnPathText(point, *this)) m_queue->mouseTracking = 1;
+    return m_queue->mouseTracking;
+  }
   const FrameDescriptor* descriptor = FindChainFrameAt(point, *m_block);
   m_pointerFrame = descriptor;
   LendContext();
@@ -500,6 +511,10 @@ int16_t CTextEditor::BeginMouseSelect(PointL point) {
 int16_t CTextEditor::TrackMouseSelect(PointL point) {
   CTextLayout* layout = Layout();
   if (!layout || !m_queue || !m_block || !m_queue->mouseTracking) return 0;
+  if (PathTextOf(m_block)) {
+    LendContext();
+    return ExtendOnPathText(point, *this);
+  }
   const FrameDescriptor* descriptor = FindChainFrameAt(point, *m_block);
   if (!descriptor || !descriptor->frame) return 0;
   m_pointerFrame = descriptor;
@@ -518,12 +533,15 @@ int16_t CTextEditor::EndMouseSelect(PointL point) {
   CTextLayout* layout = Layout();
   if (!layout || !m_queue || !m_block) return 0;
   int16_t result = 0;
-  const FrameDescriptor* descriptor = FindChainFrameAt(point, *m_block);
-  if (m_queue->mouseTracking && descriptor && descriptor->frame) {
+  const bool path = PathTextOf(m_block);
+  const FrameDescriptor* descriptor = path ? nullptr : FindChainFrameAt(point, *m_block);
+  if (m_queue->mouseTracking && (path || (descriptor && descriptor->frame))) {
     LendContext();
     TextSelection* selection = nullptr;
-    if (textengine::GetDragSelection(layout->Context(), descriptor->frame, &selection) ==
-        textengine::ENGINE_OK) {
+    if (path) {
+      result = ExtendOnPathText(point, *this);
+    } else if (textengine::GetDragSelection(layout->Context(), descriptor->frame, &selection) ==
+               textengine::ENGINE_OK) {
       TakeSelection(layout, selection);
       result = 1;
     }

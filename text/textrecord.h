@@ -29,6 +29,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/linestyle.h"
+#include "text/pathtext.h"
 #include "textengine/paragraph.h"
 #include "textengine/textposition.h"
 #include "textengine/textrun.h"
@@ -126,14 +127,6 @@ struct TextFrameLink {
   std::unique_ptr<FrameDescriptor> descriptor;
 };
 
-// The object of text set along its flow shape's outline: the outline prepared for the text,
-// the placement of each character and the angles the path layout produces.
-struct PathTextObject {
-  geometry::Path path;
-  std::vector<geometry::PointL> points;
-  std::vector<uint8_t> angles;
-};
-
 struct TextRecord {
   TextRecord() = default;
   // Releases what the record still owns (FreeTextRecord).
@@ -168,8 +161,8 @@ struct TextRecord {
   int32_t field19 = 0;
   // Path text.
   std::unique_ptr<PathTextObject> pathText;
-  // 48 bytes per character placement.
-  std::vector<uint8_t> pathPoints;
+  // One placement per character of the last layout along the path.
+  std::vector<geometry::AffineMatrix> pathPoints;
   geometry::PointL pathStart{kNoPathStart, kNoPathStart};
   std::vector<uint8_t> pathAngles;
   int16_t pathPointCount = 0;

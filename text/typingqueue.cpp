@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "document/symbol.h"
 #include "foundation/upcalls.h"
 #include "graphics/rendercontext.h"
 #include "text/editattributes.h"
@@ -10,8 +11,10 @@
 #include "text/editselection.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
+#include "text/pathcaret.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
+#include "text/textdraw.h"
 #include "text/texteditor.h"
 #include "textengine/changelist.h"
 #include "textengine/coderuns.h"
@@ -151,6 +154,34 @@ int16_t QueueTextInput(uint16_t code, CTextEditor& editor) {
   return 1;
 }
 
+namespace {
+
+// Path text is drawn again whole when the selection lies beyond its last placed character in
+// left-aligned text, or when its characters covered nothing before the edit: the text record
+// counts the repaint and the block is drawn under its owner's transform.
+bool RedrawWholePathText(CTextEditor& editor, bool invalidFrame) {
+  CTextLayout* layout = editor.Layout();
+  CTextBlock* block = editor.Block();
+  TextRecord& r = block->Record();
+  const textengine::TextSelection* s = layout->m_selection;
+  const int32_t placed = int32_t(r.pathPoints.size());
+  const textengine::ParagraphRecord* paragraph = GetChainParagraph(*block);
+  const bool beyond =
+      s && paragraph && paragraph->alignment == textengine::ALIGN_LEFT &&
+      PathCharIndexAt(*block, s->start.paragraphNumber, s->start.index) >= placed + 1 &&
+      PathCharIndexAt(*block, s->end.paragraphNumber, s->end.index) >= placed + 1;
+  graphics::CRenderContext* ctx = editor.RenderContext();
+  if (!(beyond || invalidFrame) || !ctx) return false;
+  ++r.repaintCount;
+  const document::CSymbol* owner = block->Owner();
+  const bool pushed = owner && ctx->PushTransformRecord(owner->GetTransform()) != 0;
+  DrawTextBlockUnclipped(ctx, *block, 0, 1);
+  if (pushed) ctx->PopTransform();
+  return true;
+}
+
+}  // namespace
+
 void ApplyTextInput(CTextEditor& editor) {
   editor.LendContext();
   CTextLayout* layout = editor.Layout();
@@ -159,6 +190,13 @@ void ApplyTextInput(CTextEditor& editor) {
     return;
   textengine::HideTextSelection(layout);
   CTextBlock* block = editor.Block();
+  // Path text whose characters cover nothing yet (an empty text) has no area to repaint.
+  const bool path = block && IsPathText(&block->Record());
+  bool invalidFrame = false;
+  if (path && block->Record().frameLink) {
+    const geometry::BoundsL& b = block->Record().frameLink->textBounds;
+    invalidFrame = b.right < b.left || b.bottom < b.top;
+  }
   if (queue->count != 0) {
     int16_t result = textengine::ENGINE_OK;
     // Applies entries and repaints what they changed.
@@ -167,12 +205,15 @@ void ApplyTextInput(CTextEditor& editor) {
       result = textengine::ApplyTextInputAt(layout->Context(), layout->m_selection, count, entries,
                                             &changes);
       if (result != textengine::ENGINE_OK || !changes) return;
+      if (path && RedrawWholePathText(editor, invalidFrame)) return;
       bool saved = false;
       if (layout->m_keepEditRange == 1) {
         SaveEditRange(nullptr, 0, editor);
         saved = true;
       }
-      if (!layout->m_keyboardExtend)
+      if (path)
+        RepaintChangedFrames(layout, editor.Window(), changes, block, 1);
+      else if (!layout->m_keyboardExtend)
         RepaintChangedFrames(layout, editor.Window(), changes, block, 0);
       if (saved) RestoreEditRange(nullptr, 0, editor);
     };

@@ -229,6 +229,8 @@ int16_t InvertTextSelection(CTextLayout* layout, graphics::CRenderContext* conte
   if (!selection || selection->tag != kSelectionTag) return ENGINE_BAD_HANDLE;
   EngineContext* engine = layout ? layout->Context() : nullptr;
   if (!engine || !context) return ENGINE_OK;
+  if (layout->m_pathSelection && layout->m_pathSelection(layout, context, selection))
+    return ENGINE_OK;
   TextSelection shown;
   if (BuildSelectionRecord(*selection, &shown) == 0) return ENGINE_OK;
   const HighlightCallback callback = InvertingHighlight(context);

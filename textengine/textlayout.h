@@ -72,6 +72,11 @@ using LayoutRedrawFn = void (*)(HWND editWindow, const geometry::BoundsL& rect, 
                                 const geometry::TransformRecord& transform,
                                 document::CTextBlock* block);
 
+// The highlight of a selection of text that does not stand in lines (text set along a path):
+// inverts the selection in the render context; false leaves it to the lines' highlight.
+using PathSelectionFn = bool (*)(CTextLayout* layout, graphics::CRenderContext* context,
+                                 const TextSelection* selection);
+
 // The typing timer's procedure: applies the typed input queued for the window's editor. The
 // editor's side is reached through the upcall table.
 void CALLBACK CheckTextTimer(HWND window, UINT message, UINT id, DWORD time);
@@ -156,6 +161,8 @@ class CTextLayout {
   std::unique_ptr<geometry::TransformRecord> m_transformCopy;
   // The repaint of changed areas; without one nothing is repainted.
   LayoutRedrawFn m_redraw = nullptr;
+  // Set while the text is set along a path: where its selection is highlighted instead.
+  PathSelectionFn m_pathSelection = nullptr;
 
  private:
   std::unique_ptr<EngineContext> m_context;

@@ -707,6 +707,17 @@ void ShowTrackPosition(CTool* tool) {
   geometryContext.EndBatch(token, nullptr);
 }
 
+int16_t HoverAsPress(CCreationTool* tool) {
+  framework::CToolView* view = tool->View();
+  if (!view) return 0;
+  uint16_t flags = 0;
+  if (Tracking().shiftDown) flags |= framework::TRACK_SHIFT;
+  if (Tracking().ctrlDown) flags |= framework::TRACK_CONTROL;
+  const framework::TrackPoints points = Tracking().trackPoint;
+  framework::ButtonDown(view->Window(), 0, flags, points, tool);
+  return 1;
+}
+
 void MoveCursorToPoint(framework::CToolView* view, PointL point) {
   if (!view || !g_positionCursor || Tracking().buttonJustPressed) return;
   MSG waiting;

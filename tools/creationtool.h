@@ -119,6 +119,8 @@ class CCreationTool : public CTool {
   // tool has no angle option); a tool with neither is constrained while Ctrl is held.
   virtual int16_t ComputeConstraintMode(int16_t ctrl, int16_t shift);
   virtual void UpdateMultiStep() {}
+  // A step's undo record has put the path, its indices and the tool's step flags back.
+  virtual void OnStepRestored() {}
 
   uint8_t OptionBits() const { return m_optionBits; }
   void SetOptionBits(uint8_t bits) { m_optionBits = static_cast<uint8_t>(bits & 0x0F); }
@@ -196,6 +198,11 @@ void MoveCursorToPoint(framework::CToolView* view, geometry::PointL point);
 // The snapped point of the path end the pointer is on (the end it would close onto); 0 when
 // the path is too short or the point is elsewhere.
 int16_t SnapToPathEnd(geometry::PointL& point, const ShapeEditRecord& record);
+
+// Between the steps of a shape whose next point follows the pointer without a button held:
+// the hover goes to the tool's tracker as a press of the first button, with the Shift and
+// Ctrl flags of the keys held. 0 (nothing done) without a view.
+int16_t HoverAsPress(CCreationTool* tool);
 
 // The drag geometry the creation drag publishes: relative origin, current point and bounds,
 // and whether a drag runs. Told only when a value changed.

@@ -11,6 +11,8 @@
 #include "tools/alignpointtool.h"
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
+#include "tools/pathtools.h"
+#include "tools/polygontool.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
 
@@ -28,6 +30,18 @@ struct ProgramTools {
   CThreePointTool threePointCircle{CThreePointTool::kCircle};
   CQuarterArcTool quarterArc;
   CPieTool pie;
+  // The line, curve and polygon tools.
+  CLineTool line;
+  CAdjustedLineTool parallelLine{CAdjustedLineTool::kParallel};
+  CAdjustedLineTool perpendicularLine{CAdjustedLineTool::kPerpendicular};
+  CParabolaTool parabola;
+  CJointedLineTool jointedLine{false};
+  CSplineTool curvedLine{CSplineTool::kCurvedLine};
+  CSplineTool bSpline{CSplineTool::kBSpline};
+  CBezierTool bezier;
+  CFreehandTool freehand;
+  CJointedLineTool irregularPolygon{true};
+  CPolygonTool polygon;
   CDimensionRibbon dimensionRibbon;
   // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
   // Choose Point, the text along a curve.
@@ -45,8 +59,21 @@ std::unique_ptr<ProgramTools>& Tools() {
 
 // The buttons of the ribbons' tool groups that these tools stand for.
 using GroupMember = std::pair<uint16_t, framework::CToolBase*>;
-std::array<GroupMember, 10> GroupMembers(ProgramTools& t) {
-  return {{{1283, &t.quarterArc},
+std::array<GroupMember, 23> GroupMembers(ProgramTools& t) {
+  return {{{1280, &t.line},
+           {1281, &t.parallelLine},
+           {1282, &t.perpendicularLine},
+           {1284, &t.parabola},
+           {1285, &t.jointedLine},
+           {1286, &t.curvedLine},
+           {1287, &t.bSpline},
+           {1288, &t.bezier},
+           {1289, &t.freehand},
+           {1290, &t.irregularPolygon},
+           {1294, &t.polygon},
+           {1295, &t.polygon},
+           {1296, &t.polygon},
+           {1283, &t.quarterArc},
            {1291, &t.diagonalRectangle},
            {1292, &t.singleSideRectangle},
            {1293, &t.heightWidthRectangle},
@@ -60,7 +87,7 @@ std::array<GroupMember, 10> GroupMembers(ProgramTools& t) {
 
 // Writes the tools into the entries of their commands in every tool group (or, with set
 // clear, takes them out of the entries that still hold them).
-void SetGroupTools(const std::array<GroupMember, 10>& members, bool set) {
+void SetGroupTools(const std::array<GroupMember, 23>& members, bool set) {
   for (int16_t group = 1; group <= dialogs::kToolGroupCount; ++group) {
     dialogs::ToolGroupEntry* table = dialogs::ToolGroupTable(group);
     for (int16_t i = 0; table && table[i].command; ++i) {
@@ -130,6 +157,22 @@ void InstallProgramTools() {
   bind(1300, std::make_unique<CThreePointCircleCommand>(&tools->threePointCircle, true));
   bind(1301, std::make_unique<CThreePointCircleCommand>(&tools->threePointCircle, false));
   tool(1302, tools->pie);
+  tool(1280, tools->line);
+  tool(1281, tools->parallelLine);
+  tool(1282, tools->perpendicularLine);
+  tool(1284, tools->parabola);
+  tool(1285, tools->jointedLine);
+  tool(1286, tools->curvedLine);
+  tool(1287, tools->bSpline);
+  tool(1288, tools->bezier);
+  tool(1289, tools->freehand);
+  tool(1290, tools->irregularPolygon);
+  for (uint16_t choice : {POLYGON_TO_CORNER, POLYGON_TO_SIDE, POLYGON_SINGLE_SIDE}) {
+    bind(choice, std::make_unique<CPolygonChoiceCommand>(&tools->polygon, choice));
+  }
+  // Without one selected shape to refer to, the two adjusted lines give way to the Line.
+  tools->parallelLine.SetFallbackTool(&tools->line);
+  tools->perpendicularLine.SetFallbackTool(&tools->line);
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
   InstallReshapeTools();

@@ -42,6 +42,15 @@ int32_t MostLiveEditEntries() {
   return g_mostLiveEntries;
 }
 
+void CountEditHolderIn() {
+  ++g_liveEntries;
+  g_mostLiveEntries = std::max(g_mostLiveEntries, g_liveEntries);
+}
+
+void CountEditHolderOut() {
+  --g_liveEntries;
+}
+
 void InitEditEntry(ShapeEditRecord& record, document::CShape* shape, EditEntry& entry) {
   entry.owner = &record;
   ++g_liveEntries;

@@ -56,6 +56,9 @@ void SetActiveShapeEditRecord(ShapeEditRecord* record);
 // How many entries are alive, and the most there ever were at once.
 int32_t LiveEditEntries();
 int32_t MostLiveEditEntries();
+// Another holder of a path copy (a creation step's undo record) joins or leaves the count.
+void CountEditHolderIn();
+void CountEditHolderOut();
 
 // Binds the entry to the record and takes a reference on the shape; a closed path whose last
 // point is not its first gets its own copy with the first point appended as the closing node,

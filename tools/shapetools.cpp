@@ -291,15 +291,7 @@ void CThreePointTool::SwapHints() {
 
 void CThreePointTool::OnHover() {
   // Between the steps the button is up: the move to the third point is a drag of its own.
-  framework::CToolView* view = View();
-  if (view && m_started && Record()->path && GetDragState().shapeInProgress) {
-    uint16_t flags = 0;
-    if (Tracking().shiftDown) flags |= framework::TRACK_SHIFT;
-    if (Tracking().ctrlDown) flags |= framework::TRACK_CONTROL;
-    const framework::TrackPoints points = Tracking().trackPoint;
-    framework::ButtonDown(view->Window(), 0, flags, points, this);
-    return;
-  }
+  if (m_started && Record()->path && GetDragState().shapeInProgress && HoverAsPress(this)) return;
   CCreationTool::OnHover();
 }
 

@@ -2,18 +2,13 @@
 
 #include "document/selection.h"
 #include "framework/toolcontexts.h"
+#include "framework/toolstate.h"
 #include "framework/trackposition.h"
 
 namespace tools {
 
 using framework::CToolBase;
 using framework::INPUT_ENABLED;
-
-bool ReadoutKindsCompatible(int16_t toolKind, int16_t contextKind) {
-  if (toolKind >= 10 && toolKind <= 14) return contextKind >= 10 && contextKind <= 14;
-  if (toolKind >= 15 && toolKind <= 17) return contextKind != 13;
-  return contextKind == toolKind;
-}
 
 foundation::CStateContext* const* FurtherToolContexts() {
   static foundation::CStateContext* const contexts[kFurtherToolContextCount] = {
@@ -41,7 +36,7 @@ void CTool::OnChange(foundation::CStateContext* context) {
 void CTool::OnToolContextChanged(foundation::CStateContext* context) {
   if (context != &framework::ReadoutContext()) return;
   const int16_t kind = framework::ReadoutContext().kind;
-  if (ReadoutKindsCompatible(m_readoutKind, kind)) m_readoutKind = kind;
+  if (framework::ToolKindMatches(m_readoutKind, kind)) m_readoutKind = kind;
 }
 
 void CTool::OnHover() {

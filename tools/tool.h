@@ -15,11 +15,6 @@ namespace tools {
 inline constexpr int16_t kDefaultReadoutKind = 11;
 inline constexpr int16_t kDefaultReadoutOption = 1;
 
-// Whether a tool with readout kind toolKind takes over the kind contextKind that the readout
-// context announces: kinds 10 to 14 take one another, 15 to 17 take any but 13, any other kind
-// only itself.
-bool ReadoutKindsCompatible(int16_t toolKind, int16_t contextKind);
-
 class CTool : public framework::CToolBase, public foundation::CStateListener {
  public:
   explicit CTool(framework::CToolOwner* owner = nullptr,

@@ -63,6 +63,38 @@ TEST_F(AttributeStepsTest, AnInteriorFillGoesToAPrivateCopy) {
   EXPECT_FALSE(geometry::IsRectEmptyL(view.InvalidatedArea()));
 }
 
+// A picture with its own fill lends it to its children: each child gets that fill with the
+// changed colour, not its own fill changed.
+TEST_F(AttributeStepsTest, APicturesOwnFillIsTheBaseOfItsChildrensFills) {
+  SymbolList members;
+  members.InsertSharedInList(nullptr, RectSymbol({0, 0, 10, 10}));
+  members.InsertSharedInList(nullptr, RectSymbol({20, 0, 30, 10}));
+  for (SymbolNode* n = members.GetHeadPosition(); n; n = SymbolList::Next(n))
+    n->data.Mutable()->SetAttr3(RedFill(1).get(), 0);
+  auto* picture = new CMetafileSymbol(members);
+  const graphics::CPatternFill hatch(7);
+  picture->SetAttr3(&hatch, 0);
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, picture), nullptr);
+  foundation::CurrentFillContext().SetObject(RedFill(200));
+  foundation::CurrentFillContext().SetChangeMode(0);
+  Select(0, {0});
+  EnumSelection(
+      [&](CSelection& sel, const CSymbol* y) { return ApplyInteriorFillStep(sel, y, &view); },
+      view.selection);
+  const auto* now = static_cast<const CMetafileSymbol*>(List(0).GetHeadPosition()->data.Get());
+  EXPECT_EQ(now->GetAttr3(), nullptr);
+  int children = 0;
+  for (auto* n = now->Children().GetHeadPosition(); n; n = SymbolList::Next(n)) {
+    ++children;
+    const graphics::CInteriorFill* fill = n->data->GetAttr3();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->Kind(), hatch.Kind());
+    ASSERT_NE(fill->GetForeColor(), nullptr);
+    EXPECT_EQ(fill->GetForeColor()->value[0], 200);
+  }
+  EXPECT_EQ(children, 2);
+}
+
 TEST_F(AttributeStepsTest, FillStatusTable) {
   struct Case {
     uint16_t command;

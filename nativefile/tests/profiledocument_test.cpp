@@ -324,6 +324,39 @@ TEST_F(ProfileTest, OlderProfilesAreUpgradedOnce) {
   EXPECT_EQ(value, 2);
 }
 
+TEST_F(ProfileTest, ConvertingTheToolboxListDropsPositionsOutsideTheTable) {
+  struct Case {
+    std::vector<int16_t> stored;
+    std::vector<int16_t> kept;
+  } cases[] = {
+      {{3, 200, -5, 116, 117, 0}, {3, 116, 0}},
+      {{-1, 117, 32767}, {}},
+      {{5, 6}, {5, 6}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    CProfileDocument profile;
+    const std::string name = "TB" + std::to_string(n++) + ".PRO";
+    ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir(name).c_str(), profile));
+    for (size_t i = 0; i < c.stored.size(); ++i)
+      ASSERT_TRUE(SetProfileEntryProperty(profile, c.stored[i], uint16_t(1002 + i), 103, 100));
+    ASSERT_TRUE(SetProfileEntryProperty(profile, int16_t(c.stored.size()), 1001, 103, 100));
+    ConvertToolboxList(profile);
+    int16_t count = -1;
+    ASSERT_TRUE(GetProfileListEntryValue(100, 103, 1001, &count, profile));
+    ASSERT_EQ(count, int16_t(c.kept.size()));
+    for (size_t i = 0; i < c.kept.size(); ++i) {
+      int16_t value = -1;
+      ASSERT_TRUE(GetProfileListEntryValue(100, 103, uint16_t(1002 + i), &value, profile));
+      EXPECT_EQ(value, c.kept[i]);
+    }
+    int16_t leftover = 0;
+    EXPECT_FALSE(GetProfileListEntryValue(100, 103, uint16_t(1002 + c.kept.size()), &leftover,
+                                          profile) &&
+                 c.kept.size() < c.stored.size());
+  }
+}
+
 TEST_F(ProfileTest, AWriteProtectedProfileOffersRetryUntilCancel) {
   const std::string path = InProfileDir("RO.PRO");
   ASSERT_TRUE(CreateDefaultProfileDocument(path.c_str(), m_profile));

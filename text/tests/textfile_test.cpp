@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "document/dimension.h"
+#include "document/ellipseshape.h"
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "document/sharedlist.h"
 #include "document/symbolstream.h"
 #include "foundation/units.h"
 #include "nativefile/tests/filefixture.h"
+#include "text/pathsettings.h"
 #include "text/styledtext.h"
 #include "text/tests/textfixture.h"
 #include "text/textblock.h"
@@ -239,6 +241,44 @@ TEST_F(TextBlockFileTest, TextBlocksReadBackAndWriteTheSameBytesUntilTheyAreLaid
       EXPECT_TRUE(block->TakeStoredText());
     }
     EXPECT_EQ(TextsOf(again), expected);
+  }
+}
+
+}  // namespace
+}  // namespace text
+
+namespace text {
+namespace {
+
+// A text along a circle is along its circle again when the drawing is read back, in both
+// versions (the older one folds the side into the offset and reads it back from there).
+TEST_F(TextBlockFileTest, PathTextReadsBackAlongItsPath) {
+  const SharedRef<document::CShape> circle(
+      foundation::TryNewShared<document::CEllipseShape>(geometry::BoundsL{0, 0, 30000, 30000}));
+  for (uint16_t version : {stream::FORMAT_VERSION_41, stream::FORMAT_VERSION_40}) {
+    SCOPED_TRACE(version);
+    SharedRef<text::CTextBlock> block = Composed("Round and round");
+    text::TextRecord& r = Own(block)->Record();
+    ASSERT_TRUE(AttachTextToPath(block->Layout(), *circle, PATHSTART_FIRST, 1, 400, 0, 0, 0, r));
+    const int16_t side = r.pathSide, offset = r.pathOffset, mode = r.pathPositionMode;
+    const std::unique_ptr<document::CDrawing> drawing =
+        BlockDrawing("C:\\TEMP\\PATH1.IK4", version, {block});
+    ASSERT_TRUE(filetest::WriteChecked(*drawing));
+    document::CDrawing back;
+    back.SetFileName("C:\\TEMP\\PATH1.IK4");
+    ASSERT_TRUE(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, back));
+    auto* read = const_cast<text::CTextBlock*>(
+        AsTextBlock(document::GetSymbolTextBlock(FirstLayer(back).FindIndex(0)->data.Get())));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->TakeStoredText());
+    ASSERT_TRUE(IsPathText(&read->Record()));
+    EXPECT_EQ(read->Record().pathOffset, offset);
+    EXPECT_EQ(read->Record().pathPositionMode, mode);
+    // The older version keeps no side of its own: it is read from the folded offset.
+    if (version == stream::FORMAT_VERSION_41) {
+      EXPECT_EQ(read->Record().pathSide, side);
+    }
+    EXPECT_EQ(TextsOf(back), std::vector<std::string>{"Round and round"});
   }
 }
 

@@ -30,8 +30,11 @@ TEST_F(ProgramTools, EachButtonMakesItsToolTheViewsToolInItsMode) {
   const struct {
     uint16_t button;
     uint16_t mode;
-  } buttons[] = {{1283, 5648}, {1291, 5655}, {1292, 5657}, {1293, 5656}, {1297, 5650},
-                 {1298, 5653}, {1299, 5654}, {1300, 5649}, {1301, 5651}, {1300, 5649}};
+  } buttons[] = {{1280, 5660}, {1284, 5659}, {1285, 5666}, {1286, 5668}, {1287, 5667},
+                 {1288, 5663}, {1289, 5664}, {1290, 5665}, {1295, 5685}, {1296, 5686},
+                 {1294, 5684}, {1283, 5648}, {1291, 5655}, {1292, 5657}, {1293, 5656},
+                 {1297, 5650}, {1298, 5653}, {1299, 5654}, {1300, 5649}, {1301, 5651},
+                 {1300, 5649}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.button);
     framework::CEventTarget* command = app::BoundToolCommand(b.button);
@@ -60,6 +63,20 @@ TEST_F(ProgramTools, EachButtonMakesItsToolTheViewsToolInItsMode) {
   EXPECT_NE(ellipses[3].tool, nullptr);
   EXPECT_EQ(ellipses[3].tool, ellipses[4].tool);
   EXPECT_EQ(dialogs::FindCurrentToolEntry(&view, ellipses), 3);
+  // The polygon's three buttons are one tool.
+  const dialogs::ToolGroupEntry* polygons = dialogs::ToolGroupTable(4);
+  EXPECT_NE(polygons[0].tool, nullptr);
+  EXPECT_EQ(polygons[0].tool, polygons[2].tool);
+  // Parallel and Perpendicular need one selected shape: without it the view takes the Line.
+  framework::CEventTarget* line = app::BoundToolCommand(1280);
+  ASSERT_EQ(line->HandleEvent(1280, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  framework::CToolBase* lineTool = view.SelectedTool();
+  for (uint16_t button : {1281, 1282}) {
+    ASSERT_EQ(app::BoundToolCommand(button)->HandleEvent(button, framework::EVT_EXECUTE, nullptr,
+                                                         nullptr),
+              1);
+    EXPECT_EQ(view.SelectedTool(), lineTool) << button;
+  }
   RemoveProgramTools();
   EXPECT_EQ(app::BoundToolCommand(1291), nullptr);
   EXPECT_EQ(rectangles[0].tool, nullptr);

@@ -25,6 +25,7 @@
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "tools/modetable.h"
+#include "tools/tests/creationviewfixture.h"
 
 namespace tools {
 namespace {
@@ -34,72 +35,9 @@ using framework::GetToolState;
 using geometry::BoundsL;
 using geometry::PointL;
 
-// The options as at start-up.
-void ResetShapeOptions() {
-  CShapeOptionsContext& options = ShapeOptionsContext();
-  options.creationOptions = 0;
-  options.cornerOptions = 0;
-  options.cornerRadius = 0;
-  options.starOptions = 0;
-}
+using testing::ResetShapeOptions;
 
-class ShapeTools : public framework::testing::ViewTest {
- protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    ResetShapeOptions();
-    framework::GetStatusLine().SetModeId(0);
-    view.position.drawing = &m_drawing;
-    ASSERT_NE(view.CurrentLayer(), nullptr);
-    document::SetActiveHistory(&m_history);
-    ASSERT_TRUE(m_ctx.InitForWindow(window));
-    m_ctx.SetClipRectDevice({0, 0, 320, 240});
-    view.context = &m_ctx;
-    graphics::SetMarkModule(platform_ThisModule());
-    graphics::SetMarkSize(graphics::MARKSIZE_SMALL);
-    graphics::SetGlyphUnit({6, 6});
-    SetCursorPositioning(false);
-    view.Tracker().ActivateTracker(1, window);
-  }
-  void TearDown() override {
-    if (framework::CToolBase* tool = view.SelectedTool()) tool->Release();
-    view.Tracker().SetTrackerTarget(window, nullptr);
-    SetCursorPositioning(true);
-    graphics::SetGlyphUnit({0, 0});
-    graphics::SetMarkModule(0);
-    view.context = nullptr;
-    m_ctx.InitEmpty();
-    document::SetActiveHistory(nullptr);
-    view.selection.Clear();
-    ViewTest::TearDown();
-    view.position = {};
-    GetDragState() = framework::DragState{};
-    ResetShapeOptions();
-  }
-  void Use(CCreationTool& tool) {
-    view.SetTool(&tool, 0);
-    testkit::PumpMessages();
-  }
-  void DragFrom(PointL a, PointL b) {
-    Down(a.x, a.y);
-    Move((a.x + b.x) / 2, (a.y + b.y) / 2);
-    Move(b.x, b.y);
-    Up(b.x, b.y);
-  }
-  size_t Symbols() { return view.CurrentLayer()->Symbols().GetCount(); }
-  const document::CSymbol* Made() { return document::GetFirst(view.selection); }
-  const document::CShape* MadeShape() { return document::GetShapeOfShapeSymbol(Made()); }
-  platform::RgbImage Picture() const {
-    RECT r;
-    GetWindowRect(window, &r);
-    return testkit::ScreenArea(r);
-  }
-
-  graphics::test::CEngineSession m_engine;
-  document::CDrawing m_drawing;
-  document::CUndoManager m_history;
-  graphics::CWindowContext m_ctx;
-};
+class ShapeTools : public testing::CreationViewTest {};
 
 // --- Activation ---------------------------------------------------------------------------------
 
@@ -580,15 +518,7 @@ TEST_F(ShapeTools, ARectangleAnEllipseAndAPieDrawnWithTheDefaultAttributes) {
   // The ellipse the pie was cut from goes, so that the pie shows.
   document::SharedList<document::CSymbol>& symbols = view.CurrentLayer()->Symbols();
   symbols.RemoveAt(symbols.Find(source));
-  // The drawing as the view paints it.
-  InvalidateRect(window, nullptr, TRUE);
-  UpdateWindow(window);
-  graphics::CWindowContext paint;
-  ASSERT_TRUE(paint.InitForWindow(window));
-  paint.SetClipRectDevice({0, 0, 320, 240});
-  document::DrawLayerTop(paint, *view.Page(), *view.CurrentLayer(), 99, 0);
-  paint.InitEmpty();
-  EXPECT_EQ(testkit::CompareWithReference(Picture(),
+  EXPECT_EQ(testkit::CompareWithReference(PaintedDrawing(),
                                           std::string(INKSTRA_TEST_DATA) + "/tools/shapetools.png"),
             "");
 }

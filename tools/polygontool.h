@@ -1,0 +1,85 @@
+// The polygon and star tool: regular polygons drawn from the centre to a corner (To Corner),
+// from the centre to the middle of a side (To Side) or along one side (Single Side); with the
+// star option a further drag sets the star's inner radius.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/eventtarget.h"
+#include "geometry/bounds.h"
+#include "tools/creationtool.h"
+
+namespace tools {
+
+// The polygon choices (the buttons of the polygon group) and the modes.
+enum : uint16_t {
+  POLYGON_TO_CORNER = 1294,
+  POLYGON_TO_SIDE = 1295,
+  POLYGON_SINGLE_SIDE = 1296,
+  MODE_TO_CORNER_POLYGON = 5684,
+  MODE_TO_SIDE_POLYGON = 5685,
+  MODE_SINGLE_SIDE_POLYGON = 5686,
+  MODE_STAR_POLYGON = 5687,
+};
+
+// The centre of the regular polygon with n sides of which p -> q is one; side puts it on the
+// other side of the line. p itself for coincident points.
+geometry::PointL PolygonCentreFromSide(geometry::PointL p, geometry::PointL q, uint16_t sides,
+                                       int16_t side);
+// The distance from c to r in percent of the distance from c to p, rounded half away from
+// zero; 0 when p lies on c.
+uint16_t StarRatio(geometry::PointL c, geometry::PointL p, geometry::PointL r);
+
+class CPolygonTool : public CCreationTool {
+ public:
+  CPolygonTool();
+
+  void Activate(HWND window) override;
+  void OnDrag(int16_t phase) override;
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  int16_t BeginsMultiStep() override;
+  int16_t ContinueShape(int16_t& keepOrigin) override;
+  void UpdateMultiStep() override;
+  void DrawDragFeedback(int16_t phase) override;
+  int16_t IsStepFinal() override;
+  document::CShape* BuildMultiStepShape(geometry::TransformRecord& transform) override;
+  void EndMultiStep() override;
+
+  uint16_t Choice() const { return m_choice; }
+  // A current tool shows the new mode at once.
+  void SetChoice(uint16_t choice);
+  uint16_t Sides() const { return m_sides; }
+  void SetSides(uint16_t sides);
+  static bool StarOption();
+  // The mode of the choice and the star option.
+  uint16_t ModeId() const;
+  // The polygon's centre from the first two points of the path.
+  geometry::PointL Centre() const;
+  // The choice the feedback was last drawn with.
+  uint16_t DrawnChoice() const { return m_drawnChoice; }
+
+ private:
+  void ShowMode();
+  uint16_t m_choice = POLYGON_TO_CORNER;
+  uint16_t m_sides = 5;
+  uint16_t m_drawnChoice = POLYGON_TO_CORNER;
+  int16_t m_shiftAtStep = 0;
+  bool m_showSecondHint = false;
+  bool m_started = false;
+};
+
+// The command of the three polygon buttons: sets the tool's choice and makes it the active
+// view's tool; checked while the tool is current with that choice.
+class CPolygonChoiceCommand : public framework::CEventTarget {
+ public:
+  CPolygonChoiceCommand(CPolygonTool* tool, uint16_t choice) : m_tool(tool), m_choice(choice) {}
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+
+ private:
+  CPolygonTool* m_tool;
+  uint16_t m_choice;
+};
+
+}  // namespace tools

@@ -1,0 +1,599 @@
+// The line, curve, freehand and polygon tools driven by the mouse on a view of a drawing: what
+// the drags build, how paths close and are extended, each step's undo record, and the geometry
+// of the parallel, perpendicular and polygon constructions.
+#include "tools/pathtools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "document/drawing.h"
+#include "document/drawwalk.h"
+#include "document/groupsymbol.h"
+#include "document/lineshape.h"
+#include "document/page.h"
+#include "document/pathshape.h"
+#include "document/polygonshape.h"
+#include "document/rectshape.h"
+#include "document/undohistory.h"
+#include "framework/statusline.h"
+#include "framework/tests/viewfixture.h"
+#include "graphics/marklist.h"
+#include "graphics/tests/enginesession.h"
+#include "graphics/windowcontext.h"
+#include "platform/module.h"
+#include "platform/testkit/testkit.h"
+#include "tools/creationstep.h"
+#include "tools/lineadjust.h"
+#include "tools/polygontool.h"
+#include "tools/shapeedit.h"
+#include "tools/tests/creationviewfixture.h"
+
+namespace tools {
+namespace {
+
+using framework::GetDragState;
+using framework::GetToolState;
+using geometry::PointL;
+
+
+class PathTools : public testing::CreationViewTest {
+ protected:
+  void SetUp() override {
+    CreationViewTest::SetUp();
+    m_history.SetUndoLevels(100);
+  }
+  void DragFrom(PointL a, PointL b) {
+    CreationViewTest::DragFrom(a, b);
+    // Far enough apart in time that no two releases pair as a double click.
+    Wait(GetDoubleClickTime() + 10);
+  }
+  void Click(PointL p) {
+    Down(p.x, p.y);
+    Up(p.x, p.y);
+    Wait(GetDoubleClickTime() + 10);
+  }
+  const document::CPathShape* MadePath() { return document::AsPathShape(MadeShape()); }
+  // An open path symbol, added and selected, whose end points the tools may continue.
+  void AddOpenPath(CCreationTool& tool, std::initializer_list<PointL> points) {
+    std::vector<PointL> p(points);
+    auto* made = foundation::TryNewShared<document::CGroupSymbol>(
+        foundation::TryNewShared<document::CPathShape>(0, p.data(), int32_t(p.size()), 0));
+    ASSERT_NE(made, nullptr);
+    foundation::SharedRef<document::CSymbol> held(made);
+    ASSERT_EQ(ApplyOperationToOne(&tool, made, kUndoAddTextId, 1), 1);
+    tool.SyncShapeEditRecord();
+  }
+  void AddSymbol(CCreationTool& tool, document::CShape* shape) {
+    auto* made = foundation::TryNewShared<document::CGroupSymbol>(shape);
+    ASSERT_NE(made, nullptr);
+    foundation::SharedRef<document::CSymbol> held(made);
+    ASSERT_EQ(ApplyOperationToOne(&tool, made, kUndoAddTextId, 1), 1);
+  }
+};
+
+// --- Geometry ------------------------------------------------------------------------------------
+
+TEST(PathToolGeometry, ThePolygonCentreLiesOffTheDraggedSide) {
+  const struct {
+    PointL p, q;
+    uint16_t sides;
+    int16_t side;
+    PointL centre;
+  } cases[] = {
+      {{0, 0}, {1000, 0}, 6, 0, {500, 866}},
+      {{0, 0}, {1000, 0}, 6, 1, {500, -866}},
+      {{0, 0}, {1000, 0}, 4, 0, {500, 500}},
+      {{0, 0}, {0, 1000}, 4, 0, {-500, 500}},
+      {{70, 70}, {70, 70}, 6, 0, {70, 70}},
+  };
+  for (const auto& c : cases) {
+    const PointL got = PolygonCentreFromSide(c.p, c.q, c.sides, c.side);
+    EXPECT_NEAR(got.x, c.centre.x, 1) << c.q.x << "," << c.q.y << " " << c.sides;
+    EXPECT_NEAR(got.y, c.centre.y, 1) << c.q.x << "," << c.q.y << " " << c.sides;
+  }
+}
+
+TEST(PathToolGeometry, TheStarRatioIsTheInnerPointsShareOfTheRadius) {
+  const struct {
+    PointL c, p, r;
+    uint16_t ratio;
+  } cases[] = {
+      {{0, 0}, {100, 0}, {0, 0}, 0},       // on the centre
+      {{0, 0}, {100, 0}, {0, 100}, 100},   // on the corner circle
+      {{0, 0}, {100, 0}, {0, -45}, 45},
+      {{0, 0}, {200, 0}, {1, 0}, 1},       // half a percent rounds away from zero
+      {{5, 5}, {5, 5}, {50, 50}, 0},       // no radius
+  };
+  for (const auto& c : cases) EXPECT_EQ(StarRatio(c.c, c.p, c.r), c.ratio) << c.r.x << "," << c.r.y;
+}
+
+TEST(PathToolGeometry, AContinuedSegmentRunsAlongAgainstOrAcrossTheLastOne) {
+  const struct {
+    PointL start, end, pointer, result;
+  } cases[] = {
+      {{100, 100}, {100, 100}, {180, 140}, {100, 100}},  // a last segment of length 0
+      {{0, 0}, {100, 0}, {190, 10}, {191, 0}},           // on along it, the length rounded
+      {{0, 0}, {100, 0}, {20, 5}, {20, 0}},              // back against it
+      {{0, 0}, {100, 0}, {105, 60}, {100, 60}},          // across it
+      // At 45 degrees between against (v) and across: v comes first.
+      {{200, 0}, {100, 0}, {200, 100}, {241, 0}},
+      // Between across (-v.y, v.x) and along (-v): -v comes first.
+      {{0, 0}, {100, 0}, {200, 100}, {241, 0}},
+  };
+  for (const auto& c : cases) {
+    PointL p = c.pointer;
+    ConstrainToReference(c.start, c.end, p);
+    EXPECT_EQ(p, c.result) << c.pointer.x << "," << c.pointer.y;
+  }
+}
+
+TEST(PathToolGeometry, FeetOffsetsAndCornersOfTheReference) {
+  EXPECT_EQ(Slope({5, 0}, {5, 90}), kSlopeVertical);
+  EXPECT_DOUBLE_EQ(Slope({0, 0}, {10, 5}), 0.5);
+  // A vertical line: the foot keeps its x.
+  EXPECT_EQ(FootOfPerpendicular({100, 20}, {100, 200}, {160, 80}), (PointL{100, 80}));
+  EXPECT_EQ(FootOfPerpendicular({0, 10}, {100, 10}, {50, 60}), (PointL{50, 10}));
+  EXPECT_EQ(FootOfPerpendicular({0, 0}, {100, 100}, {100, 0}), (PointL{50, 50}));
+  // Negative halves round away from zero: the foot of (-1, 0) on y = x is (-0.5, -0.5).
+  EXPECT_EQ(FootOfPerpendicular({0, 0}, {100, 100}, {-1, 0}), (PointL{-1, -1}));
+  EXPECT_EQ(PerpendicularOffset({0, 100}, {200, 100}, {60, 40}), (PointL{0, -60}));
+  EXPECT_EQ(PerpendicularOffset({0, 0}, {100, 100}, {100, 0}), (PointL{50, -50}));
+  EXPECT_EQ(PerpendicularOffset({0, 0}, {100, 100}, {0, 100}), (PointL{-50, 50}));
+  EXPECT_EQ(PerpendicularOffset({0, 0}, {100, 0}, {30, 0}), (PointL{0, 0}));
+  PointL a, b;
+  NearestCorners(geometry::kIdentityMatrix, {0, 0, 100, 50}, {90, 60}, a, b);
+  EXPECT_EQ(a, (PointL{100, 50}));
+  EXPECT_EQ(b, (PointL{100, 0}));
+}
+
+TEST(PathToolGeometry, CoordinatesAtTheLimitsStayBounded) {
+  const int32_t big = geometry::kMaxCoord, small = geometry::kMinCoord;
+  PointL p = {small, small};
+  ConstrainToReference({big, big}, {small, big}, p);
+  EXPECT_EQ(p.x, small);
+  PointL q = {big, small};
+  ConstrainToReference({0, 0}, {1, 0}, q);
+  EXPECT_GE(q.x, small);
+  const PointL foot = FootOfPerpendicular({small, small}, {big, big}, {big, small});
+  EXPECT_NEAR(double(foot.x), 0.0, 2.0);
+  EXPECT_EQ(PerpendicularOffset({small, 0}, {big, 0}, {0, big}), (PointL{0, big}));
+  EXPECT_EQ(PolygonCentreFromSide({small, small}, {small, small}, 5, 0), (PointL{small, small}));
+}
+
+// --- Line ------------------------------------------------------------------------------------------
+
+TEST_F(PathTools, ALineFromTheCentreRunsFromTheMirroredPointUnderOneUndoStep) {
+  CLineTool line;
+  Use(line);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_LINE);
+  DragFrom({100, 100}, {150, 120});
+  ASSERT_EQ(Symbols(), 1u);
+  auto* made = static_cast<const document::CLineShape*>(MadeShape());
+  ASSERT_EQ(made->ShapeType(), document::SHAPE_LINE);
+  EXPECT_EQ(made->Start(), (PointL{100, 100}));
+  EXPECT_EQ(made->End(), (PointL{150, 120}));
+  ShapeOptionsContext().creationOptions =
+      static_cast<uint16_t>((ShapeOptionsContext().creationOptions & ~0xC0) | 0x40);
+  DragFrom({100, 100}, {150, 120});
+  ASSERT_EQ(Symbols(), 2u);
+  made = static_cast<const document::CLineShape*>(MadeShape());
+  EXPECT_EQ(made->Start(), (PointL{50, 80}));
+  EXPECT_EQ(made->End(), (PointL{150, 120}));
+  ASSERT_NE(m_history.Current(), nullptr);
+  EXPECT_EQ(m_history.Current()->nameId, 24576);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(Symbols(), 1u);
+}
+
+TEST_F(PathTools, ALineFromAnEndOfTheSelectedOpenPathExtendsIt) {
+  CLineTool line;
+  Use(line);
+  AddOpenPath(line, {{40, 100}, {100, 100}});
+  DragFrom({100, 100}, {160, 60});
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = MadePath();
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->GetPointCount(), 3);
+  EXPECT_EQ(path->GetPoint(2), (PointL{160, 60}));
+  DragFrom({40, 100}, {40, 40});
+  path = MadePath();
+  ASSERT_EQ(path->GetPointCount(), 4);
+  EXPECT_EQ(path->GetPoint(0), (PointL{40, 40}));
+  EXPECT_EQ(path->GetPoint(3), (PointL{160, 60}));
+}
+
+// --- Parallel and perpendicular -----------------------------------------------------------------
+
+TEST_F(PathTools, AParallelLineToAHorizontalEdgeRunsAtThePointersHeight) {
+  CLineTool line;
+  CAdjustedLineTool parallel(CAdjustedLineTool::kParallel);
+  parallel.SetFallbackTool(&line);
+  Use(line);
+  AddSymbol(line, foundation::TryNewShared<document::CLineShape>(PointL{40, 150}, PointL{200, 150}));
+  Use(parallel);
+  EXPECT_EQ(view.SelectedTool(), &parallel);
+  ASSERT_TRUE(parallel.HasReference());
+  DragFrom({90, 70}, {110, 60});
+  ASSERT_EQ(Symbols(), 2u);
+  const auto* made = static_cast<const document::CLineShape*>(MadeShape());
+  ASSERT_EQ(made->ShapeType(), document::SHAPE_LINE);
+  EXPECT_EQ(made->Start(), (PointL{40, 60}));
+  EXPECT_EQ(made->End(), (PointL{200, 60}));
+  // Nothing selected: attaching gives way to the Line tool.
+  parallel.Release();
+  view.selection.Clear();
+  view.selection.Commit();
+  framework::CToolBase idle;
+  view.SetTool(&idle, 0);
+  view.SetTool(&parallel, 0);
+  EXPECT_EQ(view.SelectedTool(), &line);
+}
+
+TEST_F(PathTools, APerpendicularLineStartsAtTheFootOnTheReference) {
+  CAdjustedLineTool perpendicular(CAdjustedLineTool::kPerpendicular);
+  CLineTool line;
+  Use(line);
+  AddSymbol(line, foundation::TryNewShared<document::CLineShape>(PointL{100, 20}, PointL{100, 200}));
+  Use(perpendicular);
+  DragFrom({140, 90}, {160, 80});
+  const auto* made = static_cast<const document::CLineShape*>(MadeShape());
+  ASSERT_EQ(made->ShapeType(), document::SHAPE_LINE);
+  EXPECT_EQ(made->Start(), (PointL{100, 80}));
+  EXPECT_EQ(made->End(), (PointL{160, 80}));
+  // A rectangle refers by its edge nearest the pointer: the right edge here.
+  perpendicular.Release();
+  Use(line);
+  AddSymbol(line, foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{20, 20, 60, 200}, 0));
+  Use(perpendicular);
+  DragFrom({200, 90}, {220, 100});
+  made = static_cast<const document::CLineShape*>(MadeShape());
+  ASSERT_EQ(made->ShapeType(), document::SHAPE_LINE);
+  EXPECT_EQ(made->Start(), (PointL{60, 100}));
+  EXPECT_EQ(made->End(), (PointL{220, 100}));
+}
+
+// --- Jointed line and irregular polygon ----------------------------------------------------------
+
+TEST_F(PathTools, AJointedLineReleasedOnItsFirstPointCloses) {
+  CJointedLineTool jointed(false);
+  Use(jointed);
+  DragFrom({40, 40}, {200, 40});
+  DragFrom({200, 40}, {120, 180});
+  EXPECT_EQ(Symbols(), 0u);
+  DragFrom({120, 180}, {41, 41});
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = MadePath();
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->GetPointCount(), 4);
+  EXPECT_EQ(path->GetPoint(3), (PointL{40, 40}));
+  EXPECT_TRUE(path->HasClosedMark());
+  EXPECT_EQ(GetDragState().shapeInProgress, 0);
+}
+
+TEST_F(PathTools, AnIrregularPolygonIsAlwaysClosedAndAClickFinishesIt) {
+  CJointedLineTool polygon(true);
+  Use(polygon);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_IRREGULAR_POLYGON);
+  DragFrom({40, 40}, {200, 40});
+  DragFrom({200, 40}, {200, 180});
+  DragFrom({200, 180}, {60, 160});
+  Click({60, 160});
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = MadePath();
+  ASSERT_NE(path, nullptr);
+  const PointL corners[5] = {{40, 40}, {200, 40}, {200, 180}, {60, 160}, {40, 40}};
+  ASSERT_EQ(path->GetPointCount(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(path->GetPoint(i), corners[i]) << i;
+  EXPECT_TRUE(path->HasClosedMark());
+}
+
+// --- Step undo -------------------------------------------------------------------------------------
+
+TEST_F(PathTools, EachStepOfAShapeInProgressUndoesAloneUnderItsText) {
+  CBezierTool bezier;
+  CSplineTool curve(CSplineTool::kCurvedLine);
+  CSplineTool spline(CSplineTool::kBSpline);
+  CJointedLineTool polygon(true);
+  CJointedLineTool jointed(false);
+  const struct {
+    CCreationTool* tool;
+    uint16_t text;
+  } rows[] = {{&bezier, 24884}, {&curve, 24888}, {&spline, 24886}, {&polygon, 24890},
+              {&jointed, 24892}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    Use(*row.tool);
+    DragFrom({40, 40}, {120, 40});
+    DragFrom({120, 40}, {160, 120});
+    Key(VK_SHIFT, true);  // the Bezier's straight step
+    DragFrom({160, 120}, {60, 200});
+    Key(VK_SHIFT, false);
+    ASSERT_NE(m_history.Current(), nullptr);
+    EXPECT_EQ(m_history.Current()->nameId, row.text);
+    const document::CPathShape* path = row.tool->Record()->path;
+    ASSERT_NE(path, nullptr);
+    const int32_t full = path->GetPointCount();
+    // The last step goes: the path as after the second drag.
+    ASSERT_EQ(m_history.Undo(), 1);
+    EXPECT_EQ(GetDragState().shapeInProgress, 1);
+    path = row.tool->Record()->path;
+    ASSERT_NE(path, nullptr);
+    EXPECT_LT(path->GetPointCount(), full);
+    const int32_t afterSecond = path->GetPointCount();
+    ASSERT_EQ(m_history.Redo(), 1);
+    EXPECT_EQ(row.tool->Record()->path->GetPointCount(), full);
+    ASSERT_EQ(m_history.Undo(), 1);
+    ASSERT_EQ(m_history.Undo(), 1);
+    EXPECT_LT(row.tool->Record()->path->GetPointCount(), afterSecond);
+    Key(VK_ESCAPE, true);
+    Key(VK_ESCAPE, false);
+    EXPECT_EQ(GetDragState().shapeInProgress, 0);
+    row.tool->Release();
+  }
+  // What is left of each is a line; of the polygon, two points make none.
+  EXPECT_EQ(Symbols(), 4u);
+}
+
+// --- Bezier ------------------------------------------------------------------------------------------
+
+TEST_F(PathTools, ABezierOfClicksIsStraightAndAPulledHandleMirrorsThroughItsAnchor) {
+  CBezierTool bezier;
+  Use(bezier);
+  DragFrom({40, 40}, {120, 40});
+  Click({200, 60});
+  Click({200, 180});
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = MadePath();
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->GetPointCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(path->GetNodeKind(i) & 0x7F, 0) << i;
+  EXPECT_EQ(path->GetPoint(3), (PointL{200, 180}));
+  // A drag after the placed anchor pulls its handle out: the control before the anchor is
+  // the handle mirrored through it, and the next segment starts with the handle itself.
+  DragFrom({40, 200}, {120, 200});
+  DragFrom({120, 200}, {160, 160});
+  const document::CPathShape* building = bezier.Record()->path;
+  ASSERT_NE(building, nullptr);
+  ASSERT_EQ(building->GetPointCount(), 4);
+  EXPECT_EQ(building->GetPoint(3), (PointL{120, 200}));
+  EXPECT_EQ(building->GetPoint(2), (PointL{80, 240}));
+  EXPECT_EQ(building->GetNodeKind(1), 16);
+  EXPECT_EQ(building->GetNodeKind(2), 16);
+  EXPECT_TRUE(bezier.PullingHandle());
+  DragFrom({240, 120}, {260, 100});
+  building = bezier.Record()->path;
+  ASSERT_EQ(building->GetPointCount(), 7);
+  EXPECT_EQ(building->GetPoint(4), (PointL{160, 160}));
+  EXPECT_EQ(building->GetPoint(6), (PointL{240, 120}));
+  EXPECT_EQ(building->GetPoint(5), (PointL{220, 140}));
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  ASSERT_EQ(Symbols(), 2u);
+  EXPECT_EQ(MadePath()->GetPointCount(), 7);
+}
+
+// --- Curved line and B-spline --------------------------------------------------------------------
+
+TEST_F(PathTools, CurvedLinesAndSplinesAddNodesOfTheirKindAndStraightOnesWithShift) {
+  const struct {
+    CSplineTool::Kind kind;
+    uint16_t mode;
+    uint8_t node;
+  } rows[] = {{CSplineTool::kCurvedLine, MODE_CURVED_LINE, 3}, {CSplineTool::kBSpline, MODE_BSPLINE, 32}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.mode);
+    CSplineTool tool(row.kind);
+    Use(tool);
+    EXPECT_EQ(framework::GetStatusLine().ModeId(), row.mode);
+    DragFrom({40, 40}, {120, 60});
+    DragFrom({120, 60}, {200, 40});
+    Key(VK_SHIFT, true);
+    DragFrom({200, 40}, {200, 160});
+    Key(VK_SHIFT, false);
+    // Released on the first point: closed.
+    DragFrom({200, 160}, {40, 40});
+    const document::CPathShape* path = MadePath();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetPointCount(), 5);
+    EXPECT_EQ(path->GetNodeKind(1), row.node);
+    EXPECT_EQ(path->GetNodeKind(3), 0);
+    EXPECT_TRUE(path->HasClosedMark());
+    tool.Release();
+  }
+}
+
+// --- Parabola --------------------------------------------------------------------------------------
+
+TEST_F(PathTools, AParabolaTakesItsEndsThenItsMiddle) {
+  CParabolaTool parabola;
+  Use(parabola);
+  DragFrom({40, 160}, {200, 160});
+  EXPECT_EQ(Symbols(), 0u);
+  EXPECT_EQ(GetToolState().pressedHintId, 31661);
+  // The pointer pulls the middle without a button; the click ends it.
+  Move(150, 60);
+  Move(120, 50);
+  EXPECT_TRUE(parabola.Pulling());
+  EXPECT_EQ(GetToolState().pressedHintId, 31664);
+  Up(120, 50);
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = MadePath();
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->GetPointCount(), 3);
+  EXPECT_EQ(path->GetPoint(1), (PointL{120, 50}));
+  EXPECT_EQ(path->GetNodeKind(1), 3);
+}
+
+// --- Freehand ----------------------------------------------------------------------------------------
+
+TEST_F(PathTools, AFreehandStrokeEndingOnItsStartClosesAndOnePointBuildsNothing) {
+  CFreehandTool freehand;
+  Use(freehand);
+  Down(60, 120);
+  for (int i = 0; i <= 36; ++i) {
+    const double a = i * 3.14159265 / 18;
+    Move(int(120 - 60 * std::cos(a)), int(120 - 60 * std::sin(a)));
+  }
+  Move(61, 121);
+  Up(61, 121);
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = MadePath();
+  ASSERT_NE(path, nullptr);
+  EXPECT_GE(path->GetPointCount(), 4);
+  EXPECT_TRUE(path->HasClosedMark());
+  EXPECT_EQ(path->GetPoint(0), path->GetPoint(path->GetPointCount() - 1));
+  Wait(GetDoubleClickTime() + 10);
+  // Held without moving: a drag of one point.
+  Down(250, 50);
+  Wait(GetDoubleClickTime());
+  Up(250, 50);
+  EXPECT_EQ(Symbols(), 1u);
+}
+
+TEST_F(PathTools, AFreehandStrokeFromTheFirstPointOfTheSelectedPathExtendsItReversed) {
+  CFreehandTool freehand;
+  Use(freehand);
+  AddOpenPath(freehand, {{100, 100}, {200, 100}});
+  Down(100, 100);
+  for (int x = 95; x >= 20; x -= 5) Move(x, 100 + (100 - x) / 3);
+  Up(20, 127);
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = MadePath();
+  ASSERT_NE(path, nullptr);
+  ASSERT_GE(path->GetPointCount(), 5);
+  // The stroke now comes first, ending on the path's former first point.
+  EXPECT_EQ(path->GetPoint(0), (PointL{20, 127}));
+  EXPECT_EQ(path->GetPoint(path->GetPointCount() - 1), (PointL{200, 100}));
+  EXPECT_EQ(path->GetPoint(path->GetPointCount() - 2), (PointL{100, 100}));
+  EXPECT_EQ(path->GetNodeKind(1), 16);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(document::AsPathShape(document::GetShapeOfShapeSymbol(
+                document::SharedList<document::CSymbol>::GetAt(
+                    view.CurrentLayer()->Symbols().GetHeadPosition())))
+                ->GetPointCount(),
+            2);
+}
+
+TEST_F(PathTools, AVeryLongStrokeBuildsABoundedPath) {
+  CFreehandTool freehand;
+  Use(freehand);
+  Down(10, 10);
+  for (int i = 0; i < 33000; ++i) {
+    const int x = 10 + (i % 600) / 2, y = 10 + (i / 600) * 3;
+    Move(i / 600 % 2 ? 310 - x : x, y);
+  }
+  EXPECT_LE(freehand.Stroke().size(), size_t(CFreehandTool::kMaxStrokePoints));
+  Up(100, 200);
+  ASSERT_LE(Symbols(), 1u);
+  if (Symbols() == 1) {
+    EXPECT_LE(MadePath()->GetPointCount(), 8189);
+  }
+}
+
+// --- Polygon and star -------------------------------------------------------------------------------
+
+TEST_F(PathTools, PolygonsFromTheirCentreOrASideAndAStarInTwoSteps) {
+  CPolygonTool polygon;
+  Use(polygon);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_TO_CORNER_POLYGON);
+  polygon.SetSides(6);
+  DragFrom({160, 120}, {220, 120});
+  ASSERT_EQ(Symbols(), 1u);
+  auto* made = static_cast<const document::CPolygonShape*>(MadeShape());
+  ASSERT_EQ(made->ShapeType(), document::SHAPE_POLYGON);
+  EXPECT_EQ(made->Centre(), (PointL{160, 120}));
+  EXPECT_EQ(made->Vertex(), (PointL{220, 120}));
+  EXPECT_EQ(made->ToSide(), 0);
+  polygon.SetChoice(POLYGON_SINGLE_SIDE);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_SINGLE_SIDE_POLYGON);
+  // A side of length 0 builds nothing.
+  Down(40, 40);
+  Wait(GetDoubleClickTime());
+  Up(40, 40);
+  Wait(GetDoubleClickTime() + 10);
+  EXPECT_EQ(Symbols(), 1u);
+  DragFrom({100, 100}, {160, 100});
+  ASSERT_EQ(Symbols(), 2u);
+  made = static_cast<const document::CPolygonShape*>(MadeShape());
+  EXPECT_NEAR(made->Centre().x, 130, 1);
+  EXPECT_NEAR(made->Centre().y, 152, 1);
+  // The star: after its first step the second step's hints, then the first's again.
+  polygon.SetChoice(POLYGON_TO_CORNER);
+  EXPECT_EQ(polygon.HandleEvent(CMD_STAR, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_STAR_POLYGON);
+  EXPECT_EQ(GetToolState().pressedHintId, 31732);
+  DragFrom({160, 120}, {160, 40});
+  EXPECT_EQ(Symbols(), 2u);
+  EXPECT_EQ(GetToolState().pressedHintId, 31735);
+  EXPECT_EQ(GetToolState().draggingHintId, 31736);
+  EXPECT_EQ(GetToolState().idleHintId, 31738);
+  EXPECT_EQ(GetToolState().currentHintId, 31739);
+  DragFrom({200, 120}, {160, 80});
+  ASSERT_EQ(Symbols(), 3u);
+  made = static_cast<const document::CPolygonShape*>(MadeShape());
+  EXPECT_EQ(made->StarInset(), 50);
+  EXPECT_EQ(GetToolState().pressedHintId, 31732);
+}
+
+// --- The picture ------------------------------------------------------------------------------
+
+// One input of a recorded script: a press, a move, a release, a wait or a key.
+struct ScriptStep {
+  char what;  // 'd' down, 'm' move, 'u' up, 'w' wait (x ms), 'k' key down, 'K' key up
+  int x, y;
+};
+
+TEST_F(PathTools, AFreehandStrokeAStarAndABezierDrawnFromARecordedScript) {
+  CFreehandTool freehand;
+  CPolygonTool polygon;
+  CBezierTool bezier;
+  std::vector<ScriptStep> stroke = {{'d', 20, 190}};
+  for (int i = 1; i <= 40; ++i) {
+    stroke.push_back({'m', 20 + i * 3, int(190 - 30 * std::sin(i * 3.14159265 / 20))});
+  }
+  stroke.push_back({'u', 140, 190});
+  const ScriptStep star[] = {{'d', 230, 70}, {'m', 240, 40}, {'m', 230, 10}, {'u', 230, 10},
+                             {'w', 600, 0},  {'d', 280, 70}, {'m', 260, 70}, {'m', 250, 70},
+                             {'u', 250, 70}, {'w', 600, 0}};
+  const ScriptStep curve[] = {{'d', 20, 40},  {'m', 50, 40},   {'m', 80, 40},  {'u', 80, 40},
+                              {'w', 600, 0},  {'d', 80, 40},   {'m', 100, 80}, {'m', 120, 100},
+                              {'u', 120, 100}, {'w', 600, 0},  {'d', 170, 130}, {'m', 190, 110},
+                              {'m', 200, 90}, {'u', 200, 90},  {'w', 600, 0},  {'k', VK_ESCAPE, 0},
+                              {'K', VK_ESCAPE, 0}};
+  auto play = [this](const ScriptStep* steps, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const ScriptStep& s = steps[i];
+      switch (s.what) {
+        case 'd': Down(s.x, s.y); break;
+        case 'm': Move(s.x, s.y); break;
+        case 'u': Up(s.x, s.y); break;
+        case 'w': Wait(uint32_t(s.x)); break;
+        case 'k': Key(uint16_t(s.x), true); break;
+        case 'K': Key(uint16_t(s.x), false); break;
+      }
+    }
+    Wait(GetDoubleClickTime() + 10);
+  };
+  Use(freehand);
+  play(stroke.data(), stroke.size());
+  freehand.Release();
+  Use(polygon);
+  polygon.SetSides(5);
+  ShapeOptionsContext().starOptions = 1;
+  play(star, std::size(star));
+  polygon.Release();
+  Use(bezier);
+  play(curve, std::size(curve));
+  bezier.Release();
+  ASSERT_EQ(Symbols(), 3u);
+  EXPECT_EQ(testkit::CompareWithReference(PaintedDrawing(),
+                                          std::string(INKSTRA_TEST_DATA) + "/tools/pathtools.png"),
+            "");
+}
+
+}  // namespace
+}  // namespace tools
