@@ -205,4 +205,46 @@ bool MetafileBitsToPlaceable(const uint8_t* bits, size_t size, int16_t xExtent, 
   return true;
 }
 
+bool PngToPackedDib(const uint8_t* png, size_t size, std::string& dib) {
+  RgbImage image;
+  if (!DecodePng(png, size, kHostImageMaxPixels, image)) return false;
+  const size_t stride = (size_t(image.width) * 3 + 3) / 4 * 4;
+  std::string out;
+  PutLe32(out, 40);
+  PutLe32(out, uint32_t(image.width));
+  PutLe32(out, uint32_t(image.height));
+  PutLe16(out, 1);
+  PutLe16(out, 24);
+  PutLe32(out, 0);
+  PutLe32(out, uint32_t(stride * size_t(image.height)));
+  for (int i = 0; i < 4; ++i) PutLe32(out, 0);
+  out.resize(40 + stride * size_t(image.height), '\0');
+  for (int32_t y = 0; y < image.height; ++y) {
+    // Bottom-up rows.
+    char* row = out.data() + 40 + size_t(image.height - 1 - y) * stride;
+    for (int32_t x = 0; x < image.width; ++x) {
+      const uint32_t c = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+      row[x * 3] = char(c & 0xFF);
+      row[x * 3 + 1] = char((c >> 8) & 0xFF);
+      row[x * 3 + 2] = char((c >> 16) & 0xFF);
+    }
+  }
+  dib.swap(out);
+  return true;
+}
+
+bool BmpToPackedDib(const uint8_t* bmp, size_t size, std::string& dib) {
+  if (!bmp || size < 14 + 40 || bmp[0] != 'B' || bmp[1] != 'M') return false;
+  const uint8_t* info = bmp + 14;
+  DibLayout d;
+  if (!CheckDib(info, size - 14, d)) return false;
+  // The rows lie where the file header says, at or after the colour table.
+  const uint64_t bitsAt = Le32(bmp + 10);
+  const uint64_t rowBytes = uint64_t(d.stride) * uint64_t(d.height < 0 ? -d.height : d.height);
+  if (bitsAt < 14 + uint64_t(d.rows) || bitsAt > size || rowBytes > size - bitsAt) return false;
+  dib.assign(reinterpret_cast<const char*>(info), d.rows);
+  dib.append(reinterpret_cast<const char*>(bmp + bitsAt), size_t(rowBytes));
+  return true;
+}
+
 }  // namespace platform

@@ -318,36 +318,27 @@ class X11Backend : public DisplayBackend {
   }
 
   bool ReadClipboardText(std::string& utf8) override {
-    ::Window owner = XGetSelectionOwner(m_dpy, m_clipboard);
-    if (owner == None || owner == m_win) return false;
-    XConvertSelection(m_dpy, m_clipboard, m_utf8, m_property, m_win, CurrentTime);
-    XFlush(m_dpy);
-    // The answer comes as an event; other events that arrive meanwhile are
-    // handled as usual. A selection owner that does not answer soon is
-    // given up on.
-    for (int tries = 0; tries < 20; ++tries) {
-      XEvent e;
-      while (XPending(m_dpy)) {
-        XNextEvent(m_dpy, &e);
-        if (e.type == SelectionNotify && e.xselection.selection == m_clipboard) {
-          if (e.xselection.property == None) return false;
-          Atom type;
-          int format;
-          unsigned long count, after;
-          unsigned char* data = nullptr;
-          XGetWindowProperty(m_dpy, m_win, m_property, 0, 1 << 20, True, AnyPropertyType, &type,
-                             &format, &count, &after, &data);
-          bool ok = data && format == 8;
-          if (ok) utf8.assign(reinterpret_cast<char*>(data), count);
-          if (data) XFree(data);
-          return ok;
-        }
-        Handle(e);
+    return ReadSelection(m_utf8, size_t(4) << 20, utf8);
+  }
+
+  bool ReadClipboardTargets(std::vector<std::string>& targets) override {
+    std::string bytes;
+    if (!ReadSelection(m_targets, 64 * 1024, bytes, 32)) return false;
+    targets.clear();
+    for (size_t at = 0; at + sizeof(long) <= bytes.size(); at += sizeof(long)) {
+      long atom = 0;
+      std::memcpy(&atom, bytes.data() + at, sizeof atom);
+      if (char* name = XGetAtomName(m_dpy, Atom(atom))) {
+        targets.emplace_back(name);
+        XFree(name);
       }
-      pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
-      poll(&p, 1, 25);
     }
-    return false;
+    return true;
+  }
+
+  bool ReadClipboardTarget(const std::string& target, size_t maxBytes,
+                           std::string& bytes) override {
+    return ReadSelection(XInternAtom(m_dpy, target.c_str(), False), maxBytes, bytes);
   }
 
  private:
@@ -402,6 +393,42 @@ class X11Backend : public DisplayBackend {
   }
 
   void EndSession() { platform::EndSession(); }
+
+  // Converts the clipboard to the target and reads the property of at most maxBytes (a
+  // larger one is refused) in the item format wanted (8, or 32 for atoms). The answer comes
+  // as an event; other events that arrive meanwhile are handled as usual, and an owner that
+  // does not answer soon is given up on.
+  bool ReadSelection(Atom target, size_t maxBytes, std::string& bytes, int wantedFormat = 8) {
+    ::Window owner = XGetSelectionOwner(m_dpy, m_clipboard);
+    if (owner == None || owner == m_win) return false;
+    XConvertSelection(m_dpy, m_clipboard, target, m_property, m_win, CurrentTime);
+    XFlush(m_dpy);
+    for (int tries = 0; tries < 40; ++tries) {
+      XEvent e;
+      while (XPending(m_dpy)) {
+        XNextEvent(m_dpy, &e);
+        if (e.type == SelectionNotify && e.xselection.selection == m_clipboard) {
+          if (e.xselection.property == None) return false;
+          Atom type;
+          int format;
+          unsigned long count, after;
+          unsigned char* data = nullptr;
+          XGetWindowProperty(m_dpy, m_win, m_property, 0, long(maxBytes / 4 + 1), True,
+                             AnyPropertyType, &type, &format, &count, &after, &data);
+          const size_t unit = format == 32 ? sizeof(long) : format == 16 ? 2 : 1;
+          const bool ok = data && format == wantedFormat && after == 0 &&
+                          count * (format == 32 ? 4 : unit) <= maxBytes;
+          if (ok) bytes.assign(reinterpret_cast<char*>(data), count * unit);
+          if (data) XFree(data);
+          return ok;
+        }
+        Handle(e);
+      }
+      pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
+      poll(&p, 1, 25);
+    }
+    return false;
+  }
 
   bool TakeSelection() {
     XSetSelectionOwner(m_dpy, m_clipboard, m_win, CurrentTime);

@@ -176,6 +176,32 @@ bool ReadPng(const std::string& path, RgbImage& img) {
   return true;
 }
 
+bool DecodePng(const uint8_t* bytes, size_t size, uint64_t maxPixels, RgbImage& img) {
+  if (!bytes || size < 8) return false;
+  png_image pi;
+  std::memset(&pi, 0, sizeof pi);
+  pi.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&pi, bytes, size)) return false;
+  pi.format = PNG_FORMAT_RGB;
+  if (pi.width == 0 || pi.height == 0 || pi.width > 32767 || pi.height > 32767 ||
+      uint64_t(pi.width) * pi.height > maxPixels) {
+    png_image_free(&pi);
+    return false;
+  }
+  std::vector<uint8_t> rgb(size_t(PNG_IMAGE_SIZE(pi)));
+  if (!png_image_finish_read(&pi, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&pi);
+    return false;
+  }
+  img.width = int32_t(pi.width);
+  img.height = int32_t(pi.height);
+  img.pixels.resize(size_t(img.width) * img.height);
+  for (size_t i = 0; i < img.pixels.size(); ++i)
+    img.pixels[i] = (uint32_t(rgb[i * 3]) << 16) | (uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
+  png_image_free(&pi);
+  return true;
+}
+
 namespace {
 
 // The desktop object lives for the whole process, so that DCs on it stay valid

@@ -91,27 +91,67 @@ HANDLE CopyText(HANDLE src, bool toOem) {
   return h;
 }
 
-// The host's text, when the display has a clipboard of its own that changed.
+// The largest picture taken from the host.
+constexpr size_t kHostImageBytes = size_t(64) << 20;
+
+// The target of the host's picture: PNG before BMP; empty when it offers neither.
+std::string HostImageTarget(const std::vector<std::string>& targets) {
+  for (const char* wanted : {"image/png", "image/bmp"})
+    for (const std::string& t : targets)
+      if (t == wanted) return t;
+  return {};
+}
+
+// The host's text and picture, when the display has a clipboard of its own that changed.
+// The picture waits as a delayed CF_DIB until a reader asks for it.
 void PullHostText() {
   if (!s_clip.entries.empty() && !s_clip.fromHost) return;
+  std::vector<std::string> targets;
+  const bool image = platform::Display().ReadClipboardTargets(targets) &&
+                     !HostImageTarget(targets).empty();
   std::string utf8;
-  if (!platform::Display().ReadClipboardText(utf8)) return;
-  std::string ansi;
-  platform::Utf8ToAnsi(utf8, ansi);
-  std::string text;
-  for (size_t i = 0; i < ansi.size(); ++i) {
-    if (ansi[i] == '\n' && (i == 0 || ansi[i - 1] != '\r')) text.push_back('\r');
-    text.push_back(ansi[i]);
+  const bool haveText = platform::Display().ReadClipboardText(utf8);
+  if (!haveText && !image) return;
+  HGLOBAL h = 0;
+  if (haveText) {
+    std::string ansi;
+    platform::Utf8ToAnsi(utf8, ansi);
+    std::string text;
+    for (size_t i = 0; i < ansi.size(); ++i) {
+      if (ansi[i] == '\n' && (i == 0 || ansi[i - 1] != '\r')) text.push_back('\r');
+      text.push_back(ansi[i]);
+    }
+    h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(text.size() + 1));
+    if (!h) return;
+    char* q = static_cast<char*>(GlobalLock(h));
+    memcpy(q, text.c_str(), text.size() + 1);
+    GlobalUnlock(h);
   }
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(text.size() + 1));
-  if (!h) return;
-  char* q = static_cast<char*>(GlobalLock(h));
-  memcpy(q, text.c_str(), text.size() + 1);
-  GlobalUnlock(h);
   FreeAll();
-  s_clip.entries.push_back(Entry{CF_TEXT, h, false});
+  if (h) s_clip.entries.push_back(Entry{CF_TEXT, h, false});
+  if (image) s_clip.entries.push_back(Entry{CF_DIB, 0, false});
   s_clip.owner = 0;
   s_clip.fromHost = true;
+}
+
+// The host's picture as a packed DIB, decoded with every check; 0 when it does not hold.
+HGLOBAL PullHostImage() {
+  std::vector<std::string> targets;
+  if (!platform::Display().ReadClipboardTargets(targets)) return 0;
+  const std::string target = HostImageTarget(targets);
+  std::string bytes, dib;
+  if (target.empty() ||
+      !platform::Display().ReadClipboardTarget(target, kHostImageBytes, bytes))
+    return 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (!(target == "image/png" ? platform::PngToPackedDib(p, bytes.size(), dib)
+                              : platform::BmpToPackedDib(p, bytes.size(), dib)))
+    return 0;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(dib.size()));
+  if (!h) return 0;
+  memcpy(GlobalLock(h), dib.data(), dib.size());
+  GlobalUnlock(h);
+  return h;
 }
 
 // The clipboard opened for the host's request while nobody has it open: the owner renders
@@ -352,6 +392,10 @@ HANDLE GetClipboardData(UINT format) {
     return made;
   }
   if (!e) return 0;
+  if (!e->data && s_clip.fromHost && format == CF_DIB) {
+    e->data = PullHostImage();
+    return e->data;
+  }
   if (!e->data) {
     Window* o = Win(s_clip.owner);
     if (!o) return 0;

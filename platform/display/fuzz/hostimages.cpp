@@ -3,8 +3,11 @@
 // Whatever a conversion makes holds only bytes it was given or made, and a refusal makes
 // nothing.
 //
-// Input: an operation byte (0 PNG, 1 BMP, 2 placeable metafile), the two extents of the
-// picture (16-bit each), then the block.
+// The host's pictures on their way in: a PNG or BMP file of any bytes as a packed DIB, which
+// then converts back.
+//
+// Input: an operation byte (0 PNG, 1 BMP, 2 placeable metafile, 3 PNG file in, 4 BMP file
+// in), the two extents of the picture (16-bit each), then the block.
 #include <cstring>
 #include <string>
 
@@ -42,7 +45,7 @@ std::string Encode(uint8_t op, int16_t x, int16_t y, const std::string& block) {
 
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
-  const uint8_t op = in.U8() % 3;
+  const uint8_t op = in.U8() % 5;
   const int16_t x = in.S16(), y = in.S16();
   const std::string_view block = in.Rest();
   const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
@@ -60,12 +63,25 @@ void Run(const uint8_t* data, size_t size) {
       else
         FUZZ_CHECK(out.empty());
       break;
-    default:
+    case 2:
       if (platform::MetafileBitsToPlaceable(bytes, block.size(), x, y, out))
         FUZZ_CHECK(out.size() == block.size() + 22);
       else
         FUZZ_CHECK(out.empty());
       break;
+    default: {
+      const bool read = op == 3 ? platform::PngToPackedDib(bytes, block.size(), out)
+                                : platform::BmpToPackedDib(bytes, block.size(), out);
+      if (!read) {
+        FUZZ_CHECK(out.empty());
+        break;
+      }
+      // What came in is a DIB that goes out again.
+      std::string again;
+      FUZZ_CHECK(platform::PackedDibToBmp(reinterpret_cast<const uint8_t*>(out.data()),
+                                          out.size(), again));
+      break;
+    }
   }
 }
 
@@ -79,6 +95,13 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"png32", Encode(0, 0, 0, Dib(1, 1, 32, std::string(4, '\x11')))});
   seeds.push_back({"bmp1", Encode(1, 0, 0, Dib(9, 1, 1, std::string(8, '\xFF') + "\xAA\x55\0\0"))});
   seeds.push_back({"wmf", Encode(2, 2540, 1270, Metafile())});
+  std::string png;
+  const std::string small = Dib(3, 2, 24, std::string(24, '\x40'));
+  if (platform::PackedDibToPng(reinterpret_cast<const uint8_t*>(small.data()), small.size(), png))
+    seeds.push_back({"pngin", Encode(3, 0, 0, png)});
+  std::string bmp;
+  if (platform::PackedDibToBmp(reinterpret_cast<const uint8_t*>(small.data()), small.size(), bmp))
+    seeds.push_back({"bmpin", Encode(4, 0, 0, bmp)});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -183,4 +183,52 @@ TEST(HostImages, AMetafilePictureBecomesAPlaceableMetafileOfItsWindowAndSize) {
   EXPECT_NE(text.str().find("<rect"), std::string::npos) << text.str();
 }
 
+
+TEST(HostImages, TheHostsPngAndBmpFilesComeInAsDibsAndRefuseWhatDoesNotHold) {
+  const std::string dib =
+      Dib(3, 2, 8, 0, Quads({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}),
+          std::string("\3\3\3\0\0\1\2\0", 8), 4);
+  const auto* p = reinterpret_cast<const uint8_t*>(dib.data());
+  std::string png, bmp, in;
+  ASSERT_TRUE(platform::PackedDibToPng(p, dib.size(), png));
+  ASSERT_TRUE(platform::PngToPackedDib(reinterpret_cast<const uint8_t*>(png.data()), png.size(), in));
+  // 24-bit bottom-up rows of 12 bytes: white below, red, green, blue above.
+  ASSERT_EQ(in.size(), 40u + 24);
+  EXPECT_EQ(in.substr(40, 3), "\xFF\xFF\xFF");
+  EXPECT_EQ(in.substr(52, 9), std::string("\0\0\xFF\0\xFF\0\xFF\0\0", 9));
+  ASSERT_TRUE(platform::PackedDibToBmp(p, dib.size(), bmp));
+  // A file whose rows lie further on than the table's end.
+  std::string spaced = bmp.substr(0, 14 + 56) + "gap!" + bmp.substr(14 + 56);
+  spaced[10] = char(14 + 56 + 4);
+  ASSERT_TRUE(platform::BmpToPackedDib(reinterpret_cast<const uint8_t*>(spaced.data()),
+                                       spaced.size(), in));
+  EXPECT_EQ(in, dib);
+  struct Case {
+    const char* name;
+    bool png;
+    std::string bytes;
+  };
+  std::string pastEnd = bmp;
+  pastEnd[10] = char(200);
+  std::string intoTable = bmp;
+  intoTable[10] = char(20);
+  const Case cases[] = {
+      {"png cut short", true, png.substr(0, png.size() / 2)},
+      {"png of nothing", true, ""},
+      {"not a png", true, bmp},
+      {"bmp cut short", false, bmp.substr(0, bmp.size() - 1)},
+      {"rows past the end", false, pastEnd},
+      {"rows in the table", false, intoTable},
+      {"not a bmp", false, png},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    const auto* b = reinterpret_cast<const uint8_t*>(c.bytes.data());
+    EXPECT_FALSE(c.png ? platform::PngToPackedDib(b, c.bytes.size(), out)
+                       : platform::BmpToPackedDib(b, c.bytes.size(), out));
+    EXPECT_TRUE(out.empty());
+  }
+}
+
 }  // namespace

@@ -220,14 +220,31 @@ TEST_F(X11Display, OtherProgramsReadTheClipboardsTextAndPicturesAsTheyAsk) {
   ASSERT_GT(wmf.size(), 22u);
   EXPECT_EQ(uint8_t(wmf[0]), 0xD7);
   EXPECT_EQ(xclip("ONX_GRAPHIC"), "");  // private formats stay in the program
-  // Another program takes the clipboard: the program's is emptied.
-  ASSERT_TRUE(testkit::RunTool({"sh", "-c", "echo other | DISPLAY=" + s_server.Name() +
-                                                " xclip -selection clipboard -i -l 1 &"}));
-  for (int i = 0; i < 200 && IsClipboardFormatAvailable(CF_DIB); ++i) {
+  // Another program takes the clipboard with a picture: the program's is emptied, and the
+  // picture comes as a DIB when asked for.
+  Rendered().clear();
+  ASSERT_TRUE(testkit::RunTool({"sh", "-c", "DISPLAY=" + s_server.Name() +
+                                                " xclip -selection clipboard -t image/png -i " +
+                                                testkit::Home() + "/copied.png -l 2 &"}));
+  for (int i = 0; i < 200 && IsClipboardFormatAvailable(CF_METAFILEPICT); ++i) {
     platform::Display().Poll();
     testkit::SleepMs(5);
   }
-  EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(GetClipboardOwner(), HWND(0));
+  ASSERT_TRUE(OpenClipboard(0));
+  HANDLE dib = GetClipboardData(CF_DIB);
+  ASSERT_NE(dib, HANDLE(0));
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+  EXPECT_EQ(header->biWidth, 10);
+  EXPECT_EQ(header->biHeight, 10);
+  EXPECT_EQ(header->biBitCount, 24);
+  // The top row is the DIB's last.
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(header)[40 + 9 * 32], 0xD8);
+  GlobalUnlock(dib);
+  CloseClipboard();
+  EXPECT_TRUE(Rendered().empty());
   DestroyWindow(owner);
 }
 

@@ -77,6 +77,17 @@ class PLATFORM_API DisplayBackend {
     (void)utf8;
     return false;
   }
+  // The target names that the host's clipboard offers, and the bytes of one (at most
+  // maxBytes); false when the host has no clipboard, nobody owns it or this program does.
+  virtual bool ReadClipboardTargets(std::vector<std::string>& targets) {
+    (void)targets;
+    return false;
+  }
+  virtual bool ReadClipboardTarget(const std::string& target, size_t maxBytes,
+                                   std::string& bytes) {
+    (void)target, (void)maxBytes, (void)bytes;
+    return false;
+  }
   // What the program's clipboard offers the host's programs: the target names (UTF8_STRING,
   // STRING, image/png, image/bmp, image/x-wmf) and the function that makes one target's
   // bytes when a program asks. False where the host has no clipboard.
