@@ -84,6 +84,8 @@ std::string RtfPlainText(std::string_view rtf) {
         if (hi >= 0 && lo >= 0) {
           emit(char(hi * 16 + lo));
           i += 2;
+        } else if (hi >= 0) {
+          ++i;  // an escape cut short makes no character
         }
       } else if (s == '\\' || s == '{' || s == '}') {
         emit(s);

@@ -107,10 +107,13 @@ std::string HostImageTarget(const std::vector<std::string>& targets) {
 void PullHostText() {
   if (!s_clip.entries.empty() && !s_clip.fromHost) return;
   std::vector<std::string> targets;
-  const bool image = platform::Display().ReadClipboardTargets(targets) &&
-                     !HostImageTarget(targets).empty();
+  const bool listed = platform::Display().ReadClipboardTargets(targets);
+  const bool image = listed && !HostImageTarget(targets).empty();
+  // An owner that lists its targets is asked for text only when it has some.
+  bool offersText = !listed;
+  for (const std::string& t : targets) offersText = offersText || t == "UTF8_STRING" || t == "STRING";
   std::string utf8;
-  const bool haveText = platform::Display().ReadClipboardText(utf8);
+  const bool haveText = offersText && platform::Display().ReadClipboardText(utf8);
   if (!haveText && !image) return;
   HGLOBAL h = 0;
   if (haveText) {

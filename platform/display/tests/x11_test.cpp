@@ -2,6 +2,7 @@
 // the headless backend would write as a PNG, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -223,9 +224,10 @@ TEST_F(X11Display, OtherProgramsReadTheClipboardsTextAndPicturesAsTheyAsk) {
   // Another program takes the clipboard with a picture: the program's is emptied, and the
   // picture comes as a DIB when asked for.
   Rendered().clear();
-  ASSERT_TRUE(testkit::RunTool({"sh", "-c", "DISPLAY=" + s_server.Name() +
-                                                " xclip -selection clipboard -t image/png -i " +
-                                                testkit::Home() + "/copied.png -l 2 &"}));
+  // The server's DISPLAY is set while the suite runs.
+  const pid_t other = testkit::Spawn({"xclip", "-selection", "clipboard", "-t", "image/png",
+                                      "-i", testkit::Home() + "/copied.png", "-quiet"});
+  ASSERT_GT(other, 0);
   for (int i = 0; i < 200 && IsClipboardFormatAvailable(CF_METAFILEPICT); ++i) {
     platform::Display().Poll();
     testkit::SleepMs(5);
@@ -245,6 +247,8 @@ TEST_F(X11Display, OtherProgramsReadTheClipboardsTextAndPicturesAsTheyAsk) {
   GlobalUnlock(dib);
   CloseClipboard();
   EXPECT_TRUE(Rendered().empty());
+  kill(other, SIGTERM);
+  waitpid(other, nullptr, 0);
   DestroyWindow(owner);
 }
 
