@@ -32,6 +32,7 @@
 #include "printing/backgroundtask.h"
 #include "printing/printjob.h"
 #include "printing/printqueue.h"
+#include "printing/psdevice.h"
 #include "printing/targetprinter.h"
 #include "printing/upcalls.h"
 #include "spelling/wordlistsession.h"
@@ -464,6 +465,8 @@ int RunInkstra(std::string_view commandLine, int showCommand) {
     if (HWND main = framework::GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
   };
   printing::SetPrintingUpcalls(printingCalls);
+  // PostScript printers draw through the program's own PostScript device.
+  printing::InstallPostScriptDevice();
   // Messages show in the program's own message dialog.
   InstallMessageDialogs();
   // The task's handlers: the drawing files' and the reader's yield.

@@ -9,6 +9,7 @@
 
 #include "foundation/statecontext.h"
 #include "foundation/units.h"
+#include "geometry/bounds.h"
 
 namespace nativefile {
 class CProfileDocument;
@@ -68,5 +69,17 @@ enum : uint16_t {
 // 104) given to the views of every window of the document, and the snaps per unit. Whether
 // the ruler settings changed.
 bool ApplyDocumentRulerSettings(CWindowDocument& doc, nativefile::CProfileDocument& profile);
+
+// The drawing's measuring settings, else the profile's, made the application's (null: the
+// active drawing; nothing while no drawing is open): the rulers' units (properties 212 and
+// 213, else the profile's list 112; with neither the default length unit) become the first
+// and second unit of the root units settings and of the ruler settings, and a custom unit
+// named there is registered; the ruler values (214 and 215, else 1019 and 1020 of list 104)
+// and the subdivisions (202 and 203, else 1044 and 1045; without either the units' own) go to
+// both rulers of every view (WM_USER+1107 and WM_USER+1105, never the value 0). changed is
+// set when the settings were applied, and rect is made empty (the whole window to redraw)
+// when the subdivisions changed. 0 when nothing was applied.
+int16_t ApplyProfileSettingsToWindow(CWindowDocument* doc, int16_t& changed,
+                                     geometry::BoundsL& rect);
 
 }  // namespace app

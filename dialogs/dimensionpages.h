@@ -10,6 +10,7 @@
 
 #include "dialogs/measurevalue.h"
 #include "document/dimension.h"
+#include "document/dimensiongather.h"
 #include "win/windows.h"
 
 namespace dialogs {
@@ -33,44 +34,8 @@ enum : uint16_t {
 // The measurement fields' groups: Gap, Extension, the custom angle, Outside Arrow Length.
 enum : uint8_t { DIMGROUP_GAP = 10, DIMGROUP_EXTENSION = 11, DIMGROUP_ANGLE = 12, DIMGROUP_ARROW = 13 };
 
-// The summary of the selected dimensions.
-struct DimensionSummary {
-  enum : uint8_t {  // option bits
-    SHOW_EXTENSIONS = 0x02,
-    SHOW_TEXT = 0x04,
-    OUTSIDE_ARROWS = 0x08,
-  };
-  enum : uint8_t {  // mixed flags A
-    A_SUMMARISED = 0x01,
-    A_DECIMALS = 0x04,
-    A_GAP = 0x08,
-    A_EXTENSION = 0x10,
-    A_SHOW_EXTENSIONS = 0x40,
-    A_SHOW_TEXT = 0x80,
-  };
-  enum : uint8_t {  // mixed flags B
-    B_ORIENTATION = 0x01,
-    B_ANGLE = 0x02,
-    B_PREFIX = 0x04,
-    B_SUFFIX = 0x08,
-    B_HPOS = 0x10,
-    B_VPOS = 0x20,
-    B_OUTSIDE_ARROWS = 0x40,
-    B_ARROW_LENGTH = 0x80,
-  };
-  int32_t gap = 0;
-  int32_t extension = 0;
-  uint8_t options = 0;
-  int16_t orientation = 0;
-  int16_t angle = 0;
-  std::string prefix;
-  std::string suffix;
-  int16_t hpos = 0;
-  int16_t vpos = 0;
-  uint8_t mixedA = 0;
-  uint8_t mixedB = 0;
-  int32_t outsideArrowLength = 0;
-};
+// The summary of the selected dimensions (gathered by document::GatherDimensionAttributes).
+using DimensionSummary = document::DimensionAttributes;
 
 // The pages' windows (one may hold all controls) and their measurement fields.
 struct DimensionPages {

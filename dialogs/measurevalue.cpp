@@ -96,6 +96,21 @@ CMeasureValue::CMeasureValue(foundation::CStateContext* context, int16_t rangeFl
   if (rangeFlag && secondFlag) m_flags |= kBothFlags;
 }
 
+CMeasureValue::CMeasureValue(foundation::CInheritedSettings* settings, uint8_t choice,
+                             int32_t value, int16_t quiet)
+    : m_context(settings ? &settings->notifier : nullptr),
+      m_settings(settings),
+      m_angle((choice & 0x01) == 0),
+      m_quiet(quiet),
+      m_edit(*this),
+      m_value(value),
+      m_rangeFlag(int16_t(choice & 0x01)),
+      m_secondFlag(int16_t((choice >> 1) & 0x01)) {
+  m_flags = uint8_t(choice & (kRangeLimited | kBothFlags));
+  m_unit = settings ? foundation::ChosenUnitOfSettings(*settings, m_flags) : CurrentUnit();
+  m_shownUnit = m_unit;
+}
+
 CMeasureValue::~CMeasureValue() {
   if (m_context) m_context->RemoveListener(this);
 }
@@ -113,12 +128,96 @@ void CMeasureValue::SetUnit(const foundation::UnitDef& unit) {
   m_shownUnit = unit;
 }
 
-void CMeasureValue::OnChange(foundation::CStateContext*) {
+void CMeasureValue::OnChange(foundation::CStateContext* context) {
+  if (m_settings) {
+    OnUnitsChanged(context);
+    return;
+  }
   SetUnit(CurrentUnit());
   SetMeasureValue(m_value);
 }
 
+void CMeasureValue::OnUnitsChanged(foundation::CStateContext* sender) {
+  if (!m_settings || sender != &m_settings->notifier) return;
+  SetUnit(foundation::ChosenUnitOfSettings(*m_settings, m_flags));
+  Redisplay();
+}
+
+void CMeasureValue::Redisplay() {
+  if (m_edit.BlankState() == 1) {
+    m_text.clear();
+  } else {
+    foundation::FormatMeasurement(m_text, m_value, m_wholeMinor == 0, m_shownUnit);
+  }
+  if (HWND edit = EditWindow()) {
+    m_flags |= kUpdating;
+    SetWindowText(edit, m_text.c_str());
+    m_flags &= uint8_t(~kUpdating);
+  }
+}
+
+void CMeasureValue::ShowValue(int32_t value) {
+  if (m_edit.BlankState() == 1) m_edit.SetFieldBlankState(2);
+  m_value = value;
+  Redisplay();
+}
+
+int32_t NormalizeAngleValue(int32_t& value, const foundation::UnitDef& unit) {
+  if (value >= 3600) {
+    value %= 3600;
+  } else if (value < 0) {
+    value = value % 3600 + 3600;
+  }
+  const int32_t slack = foundation::GetUnitSlack(unit);
+  if (int64_t(value) > 3600 - int64_t(slack)) value = 0;
+  return value;
+}
+
+void CAngleMeasureValue::ClampValue(int32_t& value) {
+  NormalizeAngleValue(value, m_shownUnit);
+}
+
+void CAngleMeasureValue::StepValue(bool up) {
+  SetStepping(true);
+  const int64_t current = GetValue();
+  const int64_t step = foundation::GetUnitSpinStep(m_shownUnit);
+  const int64_t slack = foundation::GetUnitSlack(m_shownUnit);
+  const int64_t minimum = Minimum();
+  const int64_t maximum = Maximum();
+  int64_t value;
+  if (up) {
+    if (current + step < maximum - slack) {
+      value = current + step;
+    } else if (current >= maximum - slack && current <= maximum + slack) {
+      value = minimum;
+    } else {
+      value = maximum;
+    }
+  } else {
+    if (current - step > minimum + slack) {
+      value = current - step;
+    } else if (current >= minimum - slack && current <= minimum + slack) {
+      value = maximum - step;
+    } else {
+      value = minimum;
+    }
+  }
+  value = std::clamp<int64_t>(value, INT32_MIN + 1, INT32_MAX);
+  Commit(int32_t(value));
+  SetStepping(false);
+}
+
+int32_t CAngleMeasureValue::CommittedAngle() {
+  int32_t angle = int32_t(std::clamp<int64_t>(int64_t(GetValue()) + m_offset, INT32_MIN + 1,
+                                              INT32_MAX));
+  return NormalizeAngleValue(angle, m_shownUnit);
+}
+
 void CMeasureValue::ClampValue(int32_t& value) {
+  if (m_angle) {
+    NormalizeAngleValue(value, m_shownUnit);
+    return;
+  }
   if (m_flags & kRangeLimited) {
     value = std::clamp(value, m_minimum, m_maximum);
     return;
@@ -131,7 +230,8 @@ void CMeasureValue::SetMeasureValue(int32_t value) {
   m_flags |= kUpdating;
   if (!(m_flags & kStepping)) ClampValue(value);
   m_value = value;
-  foundation::FormatMeasurement(m_text, value, false, m_shownUnit);
+  if (m_edit.BlankState() == 1) m_edit.SetFieldBlankState(2);
+  foundation::FormatMeasurement(m_text, value, m_wholeMinor == 0, m_shownUnit);
   if (HWND edit = EditWindow()) {
     SetWindowText(edit, m_text.c_str());
     KillTimer(edit, kMeasureTimerId);

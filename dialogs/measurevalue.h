@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dialogs/controlmembers.h"
+#include "foundation/measuresettings.h"
 #include "foundation/statecontext.h"
 #include "foundation/units.h"
 #include "framework/eventtarget.h"
@@ -26,6 +27,12 @@ inline constexpr int32_t kMeasureFullMinimum = int32_t(0x80000001);
 inline constexpr int32_t kMeasureFullMaximum = 0x7FFFFFFF;
 
 class CMeasureValue;
+
+// An angle in tenths of a degree brought into 0..3600: 3600 and above taken modulo 3600,
+// a negative value modulo 3600 plus 3600 (-1 is 3599, -3600 is 3600); then a value within
+// the unit's slack of a full turn (above 3600 - GetUnitSlack) is 0, as it would show as a
+// full turn. Returns the value it leaves in value.
+int32_t NormalizeAngleValue(int32_t& value, const foundation::UnitDef& unit);
 
 // The edit member of a field: it takes the edit control's messages for the
 // arrow keys and the commit timer.
@@ -66,6 +73,11 @@ class CMeasureValue : public framework::CEventTarget, public foundation::CStateL
   // steps from being told to the dialog.
   CMeasureValue(foundation::CStateContext* context, int16_t rangeFlag, int16_t secondFlag,
                 int32_t value, int16_t quiet);
+  // A field that follows one unit of a units settings object: choice bit 0 a length field
+  // (clamped to its range), with bit 1 the first (horizontal) unit, without it the second
+  // (vertical); without bit 0 an angle field on the angle unit, whose values are normalised.
+  CMeasureValue(foundation::CInheritedSettings* settings, uint8_t choice, int32_t value,
+                int16_t quiet);
   ~CMeasureValue() override;
 
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -80,6 +92,20 @@ class CMeasureValue : public framework::CEventTarget, public foundation::CStateL
 
   // The unit notification: the unit taken over and the value shown in it.
   void OnChange(foundation::CStateContext* context) override;
+  // From the notifier of the field's own settings only: the chosen unit copied whole and the
+  // value shown again in it. A change of any other context leaves the field alone.
+  void OnUnitsChanged(foundation::CStateContext* sender);
+  // The stored value as text in the field's unit, or the empty text while blank.
+  void Redisplay();
+  // Stores and shows a value without bounding it; a blank field is blank no longer.
+  void ShowValue(int32_t value);
+  // The commit of a typed or spun value: bounded (unless a spin step bounded it already),
+  // shown, the typing timer stopped.
+  void Commit(int32_t value) { SetMeasureValue(value); }
+  foundation::CInheritedSettings* Settings() const { return m_settings; }
+  bool IsAngleField() const { return m_angle; }
+  // Shows the minor part of compound units as a whole number (nonzero) or with decimals.
+  void SetWholeMinor(int16_t whole) { m_wholeMinor = whole; }
 
   const foundation::UnitDef& Unit() const { return m_unit; }
   void SetUnit(const foundation::UnitDef& unit);
@@ -92,6 +118,9 @@ class CMeasureValue : public framework::CEventTarget, public foundation::CStateL
   CMeasureEdit& Edit() { return m_edit; }
 
  protected:
+  void SetStepping(bool on) {
+    m_flags = on ? uint8_t(m_flags | kStepping) : uint8_t(m_flags & ~kStepping);
+  }
   // The program's current measuring unit: the default linear unit, or the
   // internal unit while none is registered.
   virtual foundation::UnitDef CurrentUnit() const;
@@ -104,9 +133,16 @@ class CMeasureValue : public framework::CEventTarget, public foundation::CStateL
   void TellDialog(uint16_t id);
 
   std::string m_text;
+
+ protected:
   foundation::UnitDef m_unit;
   foundation::UnitDef m_shownUnit;
+
+ private:
   foundation::CStateContext* m_context;
+  foundation::CInheritedSettings* m_settings = nullptr;
+  bool m_angle = false;
+  int16_t m_wholeMinor = 1;
   uint8_t m_flags = 0;
   int32_t m_minimum = kMeasureFullMinimum;
   int32_t m_maximum = kMeasureFullMaximum;
@@ -115,6 +151,27 @@ class CMeasureValue : public framework::CEventTarget, public foundation::CStateL
   int32_t m_value;
   [[maybe_unused]] int16_t m_rangeFlag;
   [[maybe_unused]] int16_t m_secondFlag;
+};
+
+// An angle field: its values are normalised into a turn, its spinner wraps at the ends of its
+// range (a step up from the maximum lands on the minimum, a step down from the minimum one
+// step below the maximum), and the angle it hands on is the value plus its offset,
+// normalised.
+class CAngleMeasureValue : public CMeasureValue {
+ public:
+  CAngleMeasureValue(foundation::CInheritedSettings* settings, int32_t value, int16_t quiet,
+                     int32_t offset = 0)
+      : CMeasureValue(settings, 0, value, quiet), m_offset(offset) {}
+
+  void ClampValue(int32_t& value) override;
+  void StepValue(bool up) override;
+  int32_t Offset() const { return m_offset; }
+  void SetOffset(int32_t offset) { m_offset = offset; }
+  // The committed angle as the receiving control takes it.
+  int32_t CommittedAngle();
+
+ private:
+  int32_t m_offset;
 };
 
 }  // namespace dialogs

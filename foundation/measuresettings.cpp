@@ -49,6 +49,19 @@ void CopyUnitDefFromSettings(UnitDef& out, const MeasureSettings& record) {
   out = record.primaryUnit;
 }
 
+void CopySecondUnitDefFromSettings(UnitDef& out, const MeasureSettings& record) {
+  out = record.secondUnit;
+}
+
+void CopyAngleUnitDefFromSettings(UnitDef& out, const MeasureSettings& record) {
+  out = record.angleUnit;
+}
+
+const UnitDef& ChosenUnitOfSettings(const MeasureSettings& record, uint8_t choice) {
+  if (!(choice & 0x01)) return record.angleUnit;
+  return (choice & 0x02) ? record.primaryUnit : record.secondUnit;
+}
+
 void SetPrefix(MeasureSettings& record, const CStateListener* sender, const char* text) {
   StoreText(record.prefix, record, sender, text);
 }
@@ -76,6 +89,53 @@ void InitUnitsFromLocale(MeasureSettings& record) {
     SetProfileEntryText(kProfileMeasureUnitsEntry, property, text.c_str());
   }
   record.notifier.NotifyChange(nullptr);
+}
+
+namespace {
+
+void MakeEmptyUnit(UnitDef& unit) {
+  unit = UnitDef{};
+  unit.decimals = 2;
+}
+
+}  // namespace
+
+CInheritedSettings::CInheritedSettings(RootTag) : MeasureSettings(0) {
+  MakeEmptyUnit(primaryUnit);
+  MakeEmptyUnit(secondUnit);
+  MakeEmptyUnit(angleUnit);
+}
+
+CInheritedSettings::CInheritedSettings(CInheritedSettings* parent, uint16_t keyBase)
+    : MeasureSettings(keyBase), m_parent(parent) {
+  MakeEmptyUnit(primaryUnit);
+  MakeEmptyUnit(secondUnit);
+  MakeEmptyUnit(angleUnit);
+  if (m_parent) m_parent->notifier.AddListener(this);
+}
+
+CInheritedSettings::~CInheritedSettings() {
+  if (m_parent) m_parent->notifier.RemoveListener(this);
+}
+
+CInheritedSettings& CInheritedSettings::RootUnitsSettings() {
+  static CInheritedSettings s_root{RootTag{}};
+  return s_root;
+}
+
+void CInheritedSettings::OnParentChanged() {
+  if (!m_parent) return;
+  UnitDef unit;
+  CopyUnitDefFromSettings(unit, *m_parent);
+  SetFirstUnit(*this, this, unit);
+  CopySecondUnitDefFromSettings(unit, *m_parent);
+  SetSecondUnit(*this, this, unit);
+  CopyAngleUnitDefFromSettings(unit, *m_parent);
+  SetAngleUnit(*this, this, unit);
+}
+
+void CInheritedSettings::OnChange(CStateContext* context) {
+  if (m_parent && context == &m_parent->notifier) OnParentChanged();
 }
 
 }  // namespace foundation

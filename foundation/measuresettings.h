@@ -42,14 +42,53 @@ struct MeasureSettings {
 
 void StoreUnitDefInSettings(MeasureSettings& record, const CStateListener* sender,
                             const UnitDef& unit);
+// The first (horizontal) unit under its own name, beside the setters of the other two.
+inline void SetFirstUnit(MeasureSettings& record, const CStateListener* sender,
+                         const UnitDef& unit) {
+  StoreUnitDefInSettings(record, sender, unit);
+}
 void SetSecondUnit(MeasureSettings& record, const CStateListener* sender, const UnitDef& unit);
 void SetAngleUnit(MeasureSettings& record, const CStateListener* sender, const UnitDef& unit);
 void CopyUnitDefFromSettings(UnitDef& out, const MeasureSettings& record);
+void CopySecondUnitDefFromSettings(UnitDef& out, const MeasureSettings& record);
+void CopyAngleUnitDefFromSettings(UnitDef& out, const MeasureSettings& record);
 void SetPrefix(MeasureSettings& record, const CStateListener* sender, const char* text);
 void SetSuffix(MeasureSettings& record, const CStateListener* sender, const char* text);
 
 // Chooses inches or centimeters by [intl] iMeasure, reads the three units from the
 // profile (writing back the default where none could be read) and notifies.
 void InitUnitsFromLocale(MeasureSettings& record);
+
+// Units settings that follow a parent: while listening to the parent's notifier every change
+// of its units is copied into this object's three units through their setters, so that this
+// object's own listeners hear of it. A dialog gives the object units of its own by setting
+// them; the next change of the parent carries the parent's units over again. An object built
+// without a parent follows the root settings; the root itself follows nothing.
+class CInheritedSettings : public MeasureSettings, public CStateListener {
+ public:
+  // The three units start empty (default conversion pair, 2 decimals, flags 0).
+  explicit CInheritedSettings(CInheritedSettings* parent = &RootUnitsSettings(),
+                              uint16_t keyBase = 0);
+  CInheritedSettings(const CInheritedSettings&) = delete;
+  CInheritedSettings& operator=(const CInheritedSettings&) = delete;
+  virtual ~CInheritedSettings();
+
+  CInheritedSettings* Parent() const { return m_parent; }
+  // Copies the parent's three units (when there is a parent) through the setters.
+  void OnParentChanged();
+  void OnChange(CStateContext* context) override;
+
+  // The root: the application's units settings, without a parent.
+  static CInheritedSettings& RootUnitsSettings();
+
+ private:
+  struct RootTag {};
+  explicit CInheritedSettings(RootTag);
+  CInheritedSettings* m_parent = nullptr;
+};
+
+// The unit a measurement field follows by its unit choice: first (horizontal) when both
+// bits 0 and 1 are set, second (vertical) for bit 0 alone, the angle unit without bit 0.
+const UnitDef& ChosenUnitOfSettings(const MeasureSettings& record, uint8_t choice);
 
 }  // namespace foundation

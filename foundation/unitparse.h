@@ -82,6 +82,14 @@ class MeasureSpinnerRecord {
 int32_t GetMeasurementFieldValue(UnitDef& unit, MeasureFieldRecord& field);
 int32_t GetSpinStep(const UnitDef& unit);
 int32_t GetDisplayTolerance(const UnitDef& unit);
+// The names the measurement fields know them by: one spin click of the unit, and the slack
+// within which a value shows as the same text (one displayed step less one).
+inline int32_t GetUnitSpinStep(const UnitDef& unit) {
+  return GetSpinStep(unit);
+}
+inline int32_t GetUnitSlack(const UnitDef& unit) {
+  return GetDisplayTolerance(unit);
+}
 void StepMeasurementValue(bool up, MeasureSpinnerRecord& spinner);
 
 }  // namespace foundation

@@ -650,6 +650,12 @@ bool ConvertOldCustomUnits(UnitRegistry& registry) {
   return carried > 0;
 }
 
+bool EnsureUnitRegistered(const UnitDef& unit, UnitRegistry& registry) {
+  const int16_t scope = GetUnitScope(unit);
+  if (GetUnitsRecord(scope, registry).Contains(unit.name.c_str())) return true;
+  return AddUnitToScope(scope, unit, registry);
+}
+
 bool AddUnitToScope(int16_t scope, const UnitDef& unit, UnitRegistry& registry) {
   if (!GetUnitsRecord(scope, registry).Add(unit)) return false;
   if (scope != UNITSCOPE_PROFILE) return true;

@@ -198,6 +198,9 @@ bool ParseUnitDefText(const char* text, UnitDef& out);
 bool ConvertOldCustomUnits(UnitRegistry& registry = GetUnitRegistry());
 bool AddUnitToScope(int16_t scope, const UnitDef& unit, UnitRegistry& registry = GetUnitRegistry());
 bool ClearUnitsOfScope(int16_t scope, UnitRegistry& registry = GetUnitRegistry());
+// Adds the unit to the scope its flags name (GetUnitScope) when that scope does not know its
+// name yet, without a question. True when it was known or added.
+bool EnsureUnitRegistered(const UnitDef& unit, UnitRegistry& registry = GetUnitRegistry());
 
 // The texts of profile entries that the units read and write. The profile document
 // takes this over; until then the texts live in memory.

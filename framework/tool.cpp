@@ -5,6 +5,8 @@
 
 #include "document/selection.h"
 #include "foundation/waitcursor.h"
+#include "framework/rulergrid.h"
+#include "framework/rulersnap.h"
 #include "framework/toolcontexts.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/profiledocument.h"
@@ -215,7 +217,15 @@ HCURSOR CToolBase::GetCursor() {
       }
     }
   }
+  // Off anything the lookup hit, the point goes onto the ruler grid of the page.
+  if (GetRulerGridSettings().snapToRulers && !g_guideHit.snapPointHit &&
+      g_guideHit.markIndex == -1 && g_guideHit.guideIndex == -1)
+    drag.tracked = SnapToRulerGrid(drag.tracked, m_view->PageOrigin());
   return cursor;
+}
+
+int16_t CToolBase::OnKey(HWND, uint16_t message, uint16_t virtualKey, uint16_t, uint16_t) {
+  return NudgeTrackedPoint(m_view, message, virtualKey);
 }
 
 void CToolBase::PaintFeedback(CToolView* view, graphics::CRenderContext* ctx) {

@@ -70,6 +70,9 @@ class CToolBase : public CInputTarget, public CEventTarget {
   // hint and help ids, and an enabled tool in a view tries the guides, the saved point
   // marks and the global mark list for the cursor they ask for.
   HCURSOR GetCursor() override;
+  // The arrow keys nudge the pointer by one step of the ruler grid while snapping to it.
+  int16_t OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
+                uint16_t keyFlags) override;
   // The global mark list, for the tool's own view while the tool is enabled.
   void PaintFeedback(CToolView* view, graphics::CRenderContext* ctx) override;
   void Release() override;

@@ -1005,4 +1005,26 @@ ImageOutput CGdiDevice::MakeImageOutput(const DrawState& state) {
   return ImageOutput{m_hdc, m_state.Get(), &m_caps, state.context, &m_frameBuffers};
 }
 
+int16_t PeekDeviceValue(const DeviceValueStack& stack) {
+  return stack.values.empty() ? int16_t(0) : stack.values.back();
+}
+
+int16_t PushDeviceValue(int16_t value, DeviceValueStack& stack) {
+  return foundation::TryAppend(stack.values, value) ? 1 : 0;
+}
+
+int16_t PopDeviceValue(DeviceValueStack& stack) {
+  if (stack.values.empty()) return 0;
+  const int16_t top = stack.values.back();
+  stack.values.pop_back();
+  if (stack.values.empty()) stack.values.shrink_to_fit();
+  return top;
+}
+
+int16_t SetTopDeviceValue(int16_t value, DeviceValueStack& stack) {
+  if (stack.values.empty()) return PushDeviceValue(value, stack);
+  stack.values.back() = value;
+  return 1;
+}
+
 }  // namespace graphics

@@ -55,6 +55,19 @@ static_assert(sizeof(PathInfo) == 26, "path record");
 inline constexpr int16_t kEscBeginPath = 4096;
 inline constexpr int16_t kEscEndPath = 4098;
 
+// The GDI device's stack of 16-bit state values, saved and restored around a change.
+struct DeviceValueStack {
+  std::vector<int16_t> values;
+};
+// The top value; 0 on an empty stack.
+int16_t PeekDeviceValue(const DeviceValueStack& stack);
+// 1, or 0 when memory runs out (the stack unchanged).
+int16_t PushDeviceValue(int16_t value, DeviceValueStack& stack);
+// Removes and answers the top value (0 on an empty stack).
+int16_t PopDeviceValue(DeviceValueStack& stack);
+// Replaces the top value (1); on an empty stack pushes it and answers the push.
+int16_t SetTopDeviceValue(int16_t value, DeviceValueStack& stack);
+
 class CGdiDevice : public COutputDevice {
  public:
   // Unbound until OpenDC.
@@ -129,6 +142,7 @@ class CGdiDevice : public COutputDevice {
   HDC DC() const { return m_hdc; }
   CDCState* State() const { return m_state.Get(); }
   FrameOutputBuffers& FrameBuffers() { return m_frameBuffers; }
+  DeviceValueStack& Values() { return m_values; }
   // The brush of the last SetPixel colour; 0 before the first.
   HBRUSH PixelBrush() const { return m_pixelBrush; }
 
@@ -166,6 +180,7 @@ class CGdiDevice : public COutputDevice {
   ImageOutput MakeImageOutput(const DrawState& state);
 
   HDC m_hdc = 0;
+  DeviceValueStack m_values;
   // The DC's state, counted while the device is bound.
   CDCStateHolder m_state;
   HRGN m_clipRegion = 0;

@@ -1,5 +1,7 @@
 #include "graphics/outputdevice.h"
 
+#include <cstring>
+
 #include <new>
 #include <vector>
 
@@ -147,6 +149,22 @@ int16_t COutputDevice::EnumFonts(const char*, FONTENUMPROC, LPARAM) {
 }
 int16_t COutputDevice::StartDoc(const char*) {
   return 1;
+}
+
+void InitFilterExportCapabilities(COutputDevice& device) {
+  DeviceCapsBlock& c = device.m_caps;
+  std::memset(&c, 0, sizeof c);
+  c.flags[0] = 0xFF;
+  c.flags[1] = 0x07;
+  c.flags[2] = 0x0E;
+  c.technology = DT_PLOTTER;
+  c.horzSize = c.vertSize = 1372;
+  c.horzRes = c.vertRes = 25920;
+  c.logPixelsX = c.logPixelsY = 480;
+  c.bitsPixel = 8;
+  c.planes = 1;
+  c.numColors = 256;
+  c.aspectX = c.aspectY = 100;
 }
 
 }  // namespace graphics

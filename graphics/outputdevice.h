@@ -127,4 +127,9 @@ class COutputDevice : public foundation::CSharedObject {
   COutputDevice& operator=(const COutputDevice&) = default;
 };
 
+// The capabilities of the filter export device (a render context of DEVTYPE_FILTER_EXPORT):
+// a 480-dots-per-inch plotter of 25920 by 25920 pixels on 1372 mm, 8 bits, 256 colours,
+// the flag bytes FF 07 0E; everything else 0.
+void InitFilterExportCapabilities(COutputDevice& device);
+
 }  // namespace graphics

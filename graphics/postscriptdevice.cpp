@@ -8,12 +8,6 @@
 
 namespace graphics {
 
-namespace {
-
-constexpr uint32_t kWritePiece = 2048;
-
-}  // namespace
-
 PostScriptFontEntry::~PostScriptFontEntry() {
   if (converted) GlobalFree(converted);
 }
@@ -27,71 +21,76 @@ bool CPostScriptDevice::OpenFile(const char* path) {
   Close();
   if (!path) return false;
   m_file = _lcreat(path, 0);
-  m_failed = false;
   if (m_file == HFILE_ERROR) return false;
+  auto writer = std::make_unique<PSWriter>();
+  InitPSWriterForFile(*writer, m_file);
+  m_writer = std::move(writer);
   BuildPostScriptFontList(m_fonts);
   return true;
 }
 
 bool CPostScriptDevice::Close() {
-  if (m_file == HFILE_ERROR) return !m_failed;
-  const bool closed = _lclose(m_file) != HFILE_ERROR;
-  m_file = HFILE_ERROR;
-  return closed && !m_failed;
+  bool ok = true;
+  if (m_writer) {
+    Flush(*m_writer);
+    ok = !m_writer->failed;
+    m_writer.reset();
+  }
+  if (m_file != HFILE_ERROR) {
+    ok = _lclose(m_file) != HFILE_ERROR && ok;
+    m_file = HFILE_ERROR;
+  }
+  return ok;
+}
+
+void CPostScriptDevice::AttachWriter(std::unique_ptr<PSWriter> writer) {
+  Close();
+  m_writer = std::move(writer);
+}
+
+std::unique_ptr<PSWriter> CPostScriptDevice::DetachWriter() {
+  if (m_writer) Flush(*m_writer);
+  return std::move(m_writer);
 }
 
 int16_t CPostScriptDevice::WriteData(const void* data, uint32_t count) {
-  if (m_file == HFILE_ERROR || (!data && count)) return 0;
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (count > 0) {
-    const uint32_t n = std::min(count, kWritePiece);
-    if (_lwrite(m_file, p, n) != n) {
-      m_failed = true;
-      return 0;
-    }
-    p += n;
-    count -= n;
-  }
-  return 1;
+  if (!m_writer || (!data && count)) return 0;
+  graphics::WriteData(*m_writer, data, count);
+  return Result();
 }
 
 int16_t CPostScriptDevice::WriteText(const char* text) {
-  return text ? WriteData(text, uint32_t(std::strlen(text))) : 0;
+  if (!m_writer || !text) return 0;
+  EmitString(*m_writer, text, true, false);
+  return Result();
 }
 
 int16_t CPostScriptDevice::WriteLine(const char* text) {
-  return WriteText(text) && WriteData("\r\n", 2) ? 1 : 0;
+  if (!m_writer || !text) return 0;
+  EmitString(*m_writer, text, true, false);
+  if (m_writer->column != 0) {
+    AppendToBuffer(*m_writer, "\r\n", 2);
+    m_writer->column = 0;
+  }
+  return Result();
 }
 
 int16_t CPostScriptDevice::BeginResource(const char* type, const char* name) {
-  std::string line = "%%BeginResource: ";
-  line += type ? type : "";
-  line += ' ';
-  line += name ? name : "";
-  return WriteLine(line.c_str());
+  if (!m_writer) return 0;
+  graphics::BeginResource(*m_writer, type, name);
+  return Result();
 }
 
 int16_t CPostScriptDevice::EndResource() {
-  return WriteLine("%%EndResource");
+  if (!m_writer) return 0;
+  graphics::EndResource(*m_writer);
+  return Result();
 }
 
 int16_t CPostScriptDevice::WriteHexLines(const void* data, uint32_t count) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  const auto* p = static_cast<const uint8_t*>(data);
-  char line[82];
-  while (count > 0) {
-    const uint32_t n = std::min<uint32_t>(count, 40);
-    for (uint32_t i = 0; i < n; ++i) {
-      line[2 * i] = kDigits[p[i] >> 4];
-      line[2 * i + 1] = kDigits[p[i] & 15];
-    }
-    line[2 * n] = '\r';
-    line[2 * n + 1] = '\n';
-    if (!WriteData(line, 2 * n + 2)) return 0;
-    p += n;
-    count -= n;
-  }
-  return 1;
+  if (!m_writer || (!data && count)) return 0;
+  EmitHexData(*m_writer, static_cast<const uint8_t*>(data), count);
+  return Result();
 }
 
 }  // namespace graphics

@@ -1,7 +1,8 @@
 // The PostScript output channel the engine writes through: raw data, DSC resource
-// brackets, hexadecimal lines and formatted procedure calls, into a file; with the list of
-// fonts the job can download and the font selected last. The printing subsystem's
-// PostScript device builds its job output on this channel.
+// brackets, hexadecimal lines and packed procedure calls, all through one writer
+// (graphics/pswriter.h) that sends them to a printer's DC or a file; with the list of fonts
+// the job can download and the font selected last. The printing subsystem's PostScript
+// device builds its job output on this channel.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "graphics/fontrecord.h"
+#include "graphics/pswriter.h"
 #include "win/windows.h"
 
 namespace graphics {
@@ -59,18 +61,27 @@ class CPostScriptDevice {
   CPostScriptDevice(const CPostScriptDevice&) = delete;
   CPostScriptDevice& operator=(const CPostScriptDevice&) = delete;
 
-  // Creates the output file (a DOS path) and builds the font list; false when the file
-  // cannot be made.
+  // Creates the output file (a DOS path) with a writer on it and builds the font list;
+  // false when the file cannot be made.
   bool OpenFile(const char* path);
-  // Closes the file; false when a write failed on the way.
+  // Flushes and frees the writer and closes the file; false when a write failed on the way.
   bool Close();
-  bool IsOpen() const { return m_file != HFILE_ERROR; }
+  bool IsOpen() const { return m_writer != nullptr; }
 
-  // Each returns 1 when every byte was written.
+  // The writer of a document that its owner opened (on a printer or on a file it keeps);
+  // Close does not close that file. Detach flushes it and hands it back.
+  void AttachWriter(std::unique_ptr<PSWriter> writer);
+  std::unique_ptr<PSWriter> DetachWriter();
+  PSWriter* Writer() const { return m_writer.get(); }
+
+  // Each returns 1 when every byte so far reached the printer or the file.
   int16_t WriteData(const void* data, uint32_t count);
+  // A packed token (broken at blanks into lines of 80 columns) ending an operator.
   int16_t WriteText(const char* text);
+  // A comment line, or text that ends its line.
   int16_t WriteLine(const char* text);
   int16_t BeginResource(const char* type, const char* name);
+  // Starts its own line after data that did not end one.
   int16_t EndResource();
   // Upper-case hexadecimal, 40 bytes to a line, each ended by CR LF.
   int16_t WriteHexLines(const void* data, uint32_t count);
@@ -87,8 +98,11 @@ class CPostScriptDevice {
   std::string m_selectedName;
 
  private:
+  int16_t Result() const { return m_writer && !m_writer->failed ? 1 : 0; }
+
+  std::unique_ptr<PSWriter> m_writer;
+  // The file OpenFile made (HFILE_ERROR for an attached writer's).
   HFILE m_file = HFILE_ERROR;
-  bool m_failed = false;
   PostScriptFontList m_fonts;
 };
 

@@ -292,7 +292,7 @@ bool DownloadPfbFile(const char* path, CPostScriptDevice& device, PostScriptFont
     if (header[1] != 1 && header[1] != 2) break;
   }
   _lclose(f);
-  ok = ok && device.WriteData("\r\n", 2) && device.EndResource();
+  ok = ok && device.EndResource();
   if (ok) entry.flags |= PSFONT_DOWNLOADED;
   return ok;
 }
@@ -315,6 +315,16 @@ int32_t GetScaledFontMetrics(HDC hdc, const FontRecord& record, FontMetrics& met
     charHeight = int32_t((int64_t{charHeight} * w + d / 2) / d);
   }
   return charHeight;
+}
+
+bool GetRecordTextMetrics(HDC hdc, const FontRecord& record, TEXTMETRIC& tm) {
+  tm = TEXTMETRIC{};
+  if (!hdc) return false;
+  HFONT made = 0;
+  HGDIOBJ old = SelectRecordFont(hdc, record, true, made);
+  const bool ok = made && GetTextMetrics(hdc, &tm);
+  UnselectFont(hdc, old, made);
+  return ok;
 }
 
 bool GetPostScriptFontWidths(const FontRecord& record, FontMetrics& metrics, int16_t* widths,
@@ -427,8 +437,7 @@ int16_t DownloadPostScriptFont(const FontRecord& record, CPostScriptDevice& devi
       if (entry.converted) {
         const void* data = GlobalLock(entry.converted);
         const bool ok = data && device.BeginResource("font", entry.psName.c_str()) &&
-                        device.WriteData(data, entry.convertedSize) &&
-                        device.WriteData("\r\n", 2) && device.EndResource();
+                        device.WriteData(data, entry.convertedSize) && device.EndResource();
         GlobalUnlock(entry.converted);
         if (!ok) return -1;
         entry.flags |= PSFONT_DOWNLOADED;

@@ -31,6 +31,9 @@ bool GetPostScriptFontWidths(const FontRecord& record, FontMetrics& metrics, int
 // The metrics of the record's font at its character height on the DC, the width applied as
 // a scale; returns the character height (scaled alike).
 int32_t GetScaledFontMetrics(HDC hdc, const FontRecord& record, FontMetrics& metrics);
+// The text metrics of the record's font at its character height on the DC; false when the
+// font cannot be made.
+bool GetRecordTextMetrics(HDC hdc, const FontRecord& record, TEXTMETRIC& tm);
 // Sends the entry's font once per job and gives its PostScript name (empty without one).
 // 0 when a Type 1 font stood in for a TrueType one, else the entry's type; -1 on a failed
 // write.

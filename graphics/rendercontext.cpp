@@ -137,11 +137,29 @@ bool CRenderContext::InitFromDC(HDC hdc) {
   return AttachGdiDevice(hdc) != 0;
 }
 
+namespace {
+
+DeviceFactory FactoryOf(uint16_t deviceType);
+
+}  // namespace
+
 bool CRenderContext::InitForDevice(const char* driver, const char* device, const char* port,
                                    const void* deviceMode) {
   Reinit(DEVTYPE_GDI);
   HDC dc = CreateDC(driver, device, port, deviceMode);
   if (!dc) return false;
+  // A PostScript printer draws through the PostScript device when one is installed and the
+  // engine's PostScript adaptation is on.
+  const DeviceFactory postscript = FactoryOf(DEVTYPE_POSTSCRIPT);
+  if (postscript && Engine().settings.enablePSAdapt && CanUsePostScriptAdaptation(dc, driver)) {
+    m_deviceType = DEVTYPE_POSTSCRIPT;
+    if (AttachDevice(postscript(*this, &dc))) {
+      m_hdc = dc;
+      m_ownsDC = 1;
+      return true;
+    }
+    m_deviceType = DEVTYPE_GDI;
+  }
   if (!AttachGdiDevice(dc)) {
     DeleteDC(dc);
     return false;
@@ -183,6 +201,14 @@ DeviceFactory g_deviceFactories[kDeviceTypes] = {};
 
 }  // namespace
 
+namespace {
+
+DeviceFactory FactoryOf(uint16_t deviceType) {
+  return deviceType < kDeviceTypes ? g_deviceFactories[deviceType] : nullptr;
+}
+
+}  // namespace
+
 DeviceFactory SetDeviceFactory(uint16_t deviceType, DeviceFactory factory) {
   if (deviceType >= kDeviceTypes) return nullptr;
   return std::exchange(g_deviceFactories[deviceType], factory);
@@ -192,7 +218,10 @@ bool CRenderContext::InitForDeviceType(uint16_t deviceType, const void* setup) {
   Reinit(deviceType);
   const DeviceFactory factory = deviceType < kDeviceTypes ? g_deviceFactories[deviceType] : nullptr;
   if (!factory) return false;
-  return AttachDevice(factory(*this, setup)) != 0;
+  COutputDevice* made = factory(*this, setup);
+  // The filter export device declares a fixed capability of its own.
+  if (made && deviceType == DEVTYPE_FILTER_EXPORT) InitFilterExportCapabilities(*made);
+  return AttachDevice(made) != 0;
 }
 
 // Device.

@@ -156,7 +156,9 @@ class CRenderContext {
   // A GDI device on a caller's DC, which the context does not own.
   bool InitFromDC(HDC hdc);
   // A DC of its own for a printer (or any driver), deleted with the context, drawn through
-  // a GDI device whatever the driver, PostScript printers included.
+  // a GDI device; a PostScript printer through the device the factory of DEVTYPE_POSTSCRIPT
+  // makes from the DC (a const HDC*), when one is installed and the engine's PostScript
+  // adaptation is on (the context's type is then DEVTYPE_POSTSCRIPT).
   bool InitForDevice(const char* driver, const char* device, const char* port,
                      const void* deviceMode);
   // A copy of the source's state and attributes (private clones) on the same DC, which the

@@ -81,6 +81,12 @@ std::unique_ptr<DibImage> ImageRefToDibImage(const graphics::ImageRef& ref) {
   }
 }
 
+graphics::ImageRef CloneImageRef(const graphics::ImageRef& ref) {
+  std::unique_ptr<DibImage> dib = ImageRefToDibImage(ref);
+  if (!dib) return graphics::ImageRef();
+  return NewDibImageRef(std::move(dib));
+}
+
 bool ConvertDibImageToFrameImage(const DibImage& dib, FrameImage& image) {
   image = FrameImage();
   HGLOBAL packed = PackBitmapAsDib(false, dib);

@@ -31,6 +31,10 @@ void InitRasterImageRef(RasterRecord& raster, bool move, graphics::ImageRef& ref
 // DIB images come of every kind (a GDI bitmap captured in the screen's depth, a frame whole,
 // a raster record with its colours put back in the DIB order).
 std::unique_ptr<DibImage> ImageRefToDibImage(const graphics::ImageRef& ref);
+// The image behind the reference as an independent DIB image (kind 2) of its own: a copy of
+// a DIB, the other kinds converted as ImageRefToDibImage does; an empty reference when the
+// image gives none or memory runs out.
+graphics::ImageRef CloneImageRef(const graphics::ImageRef& ref);
 // Frame images of frames (a copy) and of DIB images; an image that gets no frame is null.
 std::unique_ptr<FrameImage> ImageRefToFrameImage(const graphics::ImageRef& ref);
 // Raster records of every kind: GDI bitmaps by way of their DIB form, frames row by row.

@@ -4,6 +4,7 @@
 #include "document/symbol.h"
 #include "foundation/alloc.h"
 #include "nativefile/partframe.h"
+#include "nativefile/unitlistrecord.h"
 #include "stream/tokens.h"
 
 namespace nativefile {
@@ -33,6 +34,8 @@ int16_t CListItem::Write(stream::CDrawingStream& stream) const {
 
 std::unique_ptr<CListItem> CreateListItem(uint16_t kind) {
   if (kind < LISTITEM_FIRST || kind > LISTITEM_LAST) return nullptr;
+  // The custom unit list is read into units; the two settings records keep their data.
+  if (kind == UNITSRECORD_UNIT_LIST) return foundation::TryNew<CUnitListRecord>();
   return foundation::TryNew<CListItem>(kind);
 }
 

@@ -707,7 +707,7 @@ void ShowTrackPosition(CTool* tool) {
   geometryContext.EndBatch(token, nullptr);
 }
 
-int16_t HoverAsPress(CCreationTool* tool) {
+int16_t HoverAsPress(CTool* tool) {
   framework::CToolView* view = tool->View();
   if (!view) return 0;
   uint16_t flags = 0;

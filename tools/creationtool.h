@@ -202,7 +202,7 @@ int16_t SnapToPathEnd(geometry::PointL& point, const ShapeEditRecord& record);
 // Between the steps of a shape whose next point follows the pointer without a button held:
 // the hover goes to the tool's tracker as a press of the first button, with the Shift and
 // Ctrl flags of the keys held. 0 (nothing done) without a view.
-int16_t HoverAsPress(CCreationTool* tool);
+int16_t HoverAsPress(CTool* tool);
 
 // The drag geometry the creation drag publishes: relative origin, current point and bounds,
 // and whether a drag runs. Told only when a value changed.

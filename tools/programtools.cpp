@@ -11,6 +11,7 @@
 #include "tools/alignpointtool.h"
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
+#include "tools/dimensiontool.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
 #include "tools/shapetools.h"
@@ -42,6 +43,7 @@ struct ProgramTools {
   CFreehandTool freehand;
   CJointedLineTool irregularPolygon{true};
   CPolygonTool polygon;
+  CDimensionTool dimension;
   CDimensionRibbon dimensionRibbon;
   // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
   // Choose Point, the text along a curve.
@@ -59,8 +61,11 @@ std::unique_ptr<ProgramTools>& Tools() {
 
 // The buttons of the ribbons' tool groups that these tools stand for.
 using GroupMember = std::pair<uint16_t, framework::CToolBase*>;
-std::array<GroupMember, 23> GroupMembers(ProgramTools& t) {
-  return {{{1280, &t.line},
+std::array<GroupMember, 26> GroupMembers(ProgramTools& t) {
+  return {{{5120, &t.dimension},
+           {5121, &t.dimension},
+           {5122, &t.dimension},
+           {1280, &t.line},
            {1281, &t.parallelLine},
            {1282, &t.perpendicularLine},
            {1284, &t.parabola},
@@ -87,7 +92,7 @@ std::array<GroupMember, 23> GroupMembers(ProgramTools& t) {
 
 // Writes the tools into the entries of their commands in every tool group (or, with set
 // clear, takes them out of the entries that still hold them).
-void SetGroupTools(const std::array<GroupMember, 23>& members, bool set) {
+void SetGroupTools(const std::array<GroupMember, 26>& members, bool set) {
   for (int16_t group = 1; group <= dialogs::kToolGroupCount; ++group) {
     dialogs::ToolGroupEntry* table = dialogs::ToolGroupTable(group);
     for (int16_t i = 0; table && table[i].command; ++i) {
@@ -169,6 +174,11 @@ void InstallProgramTools() {
   tool(1290, tools->irregularPolygon);
   for (uint16_t choice : {POLYGON_TO_CORNER, POLYGON_TO_SIDE, POLYGON_SINGLE_SIDE}) {
     bind(choice, std::make_unique<CPolygonChoiceCommand>(&tools->polygon, choice));
+  }
+  // The Horizontal, Vertical and Aligned dimension buttons.
+  for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
+    bind(static_cast<uint16_t>(5119 + kind),
+         std::make_unique<CDimensionKindCommand>(&tools->dimension, kind));
   }
   // Without one selected shape to refer to, the two adjusted lines give way to the Line.
   tools->parallelLine.SetFallbackTool(&tools->line);

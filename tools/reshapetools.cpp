@@ -581,30 +581,67 @@ HCURSOR CReshapeToolBase::GetCursor() {
 void CReshapeToolBase::OnDrag(int16_t phase) {
   CTool::OnDrag(phase);
   framework::DragState& drag = GetDragState();
-  static PointL last = {0, 0};
+  ReshapeState& st = State();
   const PointL p = Tracking().trackPoint.document;
   switch (phase) {
     case framework::DRAG_BEGIN:
       GetCursor();
+      drag.raw = p;
       drag.origin = drag.tracked;
       drag.current = drag.origin;
-      last = p;
-      State().dragActive = BeginReshapeDrag(this);
+      st.outsideOffset = {0, 0};
+      st.dragActive = BeginReshapeDrag(this);
+      drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
       break;
-    case framework::DRAG_MOVE:
+    case framework::DRAG_MOVE: {
+      const PointL delta = {p.x - drag.raw.x, p.y - drag.raw.y};
+      if (delta.x == 0 && delta.y == 0) break;
+      drag.raw = p;
       drag.current = p;
-      if (!State().marquee) MoveReshapePoints(this, 0, p.x - last.x, p.y - last.y);
-      last = p;
+      drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
+      if (!st.marquee) MoveReshapePoints(this, 0, delta.x, delta.y);
       RepaintView(View());
       break;
-    case framework::DRAG_END:
+    }
+    case framework::DRAG_END: {
       drag.current = p;
-      EndReshapeDrag(this, {drag.origin.x, drag.origin.y, p.x, p.y});
+      const bool moved = st.pendingOffset.x != 0 || st.pendingOffset.y != 0 ||
+                         st.outsideOffset.x != 0 || st.outsideOffset.y != 0;
+      if (st.marquee || moved) {
+        EndReshapeDrag(this, {drag.origin.x, drag.origin.y, p.x, p.y});
+      } else {
+        // Back where it started: nothing to commit, the press was a click on the point.
+        const bool onControl = st.controlHandle != 0;
+        st.controlHandle = 0;
+        st.dragActive = 0;
+        if (!onControl) ReshapeClick(this);
+      }
+      st.outsideOffset = {0, 0};
       RepaintView(View());
       break;
+    }
     default:
       break;
   }
+}
+
+void CReshapeToolBase::OnSecondDrag(int16_t phase) {
+  if (phase != framework::DRAG_MOVE || !State().dragActive) return;
+  framework::DragState& drag = GetDragState();
+  ReshapeState& st = State();
+  const PointL p = Tracking().trackPoint.document;
+  const PointL delta = {p.x - drag.raw.x, p.y - drag.raw.y};
+  if (delta.x == 0 && delta.y == 0) return;
+  drag.raw = p;
+  drag.current = {drag.current.x + delta.x, drag.current.y + delta.y};
+  drag.origin = {drag.origin.x + delta.x, drag.origin.y + delta.y};
+  st.outsideOffset = {st.outsideOffset.x + delta.x, st.outsideOffset.y + delta.y};
+  MoveReshapePoints(this, 1, delta.x, delta.y);
+  RepaintView(View());
+}
+
+void CReshapeToolBase::OnDoubleClick() {
+  if (View()) View()->RestoreDefaultTool();
 }
 
 void CReshapeToolBase::OnClick() {

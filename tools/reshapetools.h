@@ -90,8 +90,10 @@ struct ReshapeState {
   int32_t armDragged = -1;
   int32_t armPartner = -1;
   int32_t armAnchor = -1;
-  // The offset the current drag has applied so far.
+  // The offset the current drag has applied so far, and the one a drag with the second
+  // button carried every point by.
   geometry::PointL pendingOffset = {0, 0};
+  geometry::PointL outsideOffset = {0, 0};
 };
 ReshapeState& GetReshapeState();
 // Everything back as at start-up (tests).
@@ -113,7 +115,12 @@ class CReshapeToolBase : public CTool {
   void Attach() override;
   void Detach() override;
   void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
+  // A press on a point drags it (or, off the points, a marquee); a release that moved
+  // nothing commits nothing and is a click on the point.
   void OnDrag(int16_t phase) override;
+  // The second button carries every edited point along.
+  void OnSecondDrag(int16_t phase) override;
+  void OnDoubleClick() override;
   void OnClick() override;
   void OnCancel() override;
   HCURSOR GetCursor() override;

@@ -19,6 +19,7 @@
 #include "document/page.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
+#include "foundation/measuresettings.h"
 #include "foundation/settings.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
@@ -456,6 +457,59 @@ TEST_F(DocumentWindowTest, AnOpenedDrawingBringsItsRulersUnitsAndOriginElseThePr
   foundation::FormatUnitDefText(inches, saved.verticalUnit);
   ASSERT_TRUE(foundation::SetProfileEntryText(foundation::kProfileMeasureUnitsEntry,
                                               framework::kRulerUnitProfileKey + 1, inches.c_str()));
+  grid = saved;
+}
+
+TEST_F(DocumentWindowTest, TheProfileSettingsReachBothRulersOfEveryViewAndZeroNeverDoes) {
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  const framework::RulerGridSettings saved = grid;
+  int16_t changed = 0;
+  geometry::BoundsL rect = {0, 0, 0, 0};
+  // Without a drawing nothing is applied.
+  EXPECT_EQ(ApplyProfileSettingsToWindow(nullptr, changed, rect), 0);
+  EXPECT_EQ(changed, 0);
+  Command(kNewCommandId);
+  Command(4104);  // a second view of the drawing
+  ASSERT_EQ(DocumentWindowList().size(), 2u);
+  CWindowDocument& doc = *DocumentWindowList().front()->Document();
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  // The horizontal value from the profile, the vertical 0 from the drawing (never sent);
+  // the horizontal subdivisions from the drawing, the vertical from the unit (inches: 16).
+  ASSERT_TRUE(nativefile::WriteSettingValue(104, PROFILE_HRULER_ORIGIN, 3, profile));
+  ASSERT_EQ(doc.Drawing()->Props().SetPropertyText("0", PROP_VRULER_ORIGIN), 1);
+  ASSERT_EQ(doc.Drawing()->Props().StorePropertyNumber(202, 4), 1);
+  // A custom unit that nobody defines is registered in its scope.
+  foundation::UnitDef cubits;
+  cubits.name = "cubits";
+  cubits.firstFactor = 0.5;
+  cubits.abbreviation = "cu";
+  cubits.decimals = 2;
+  cubits.flags = foundation::UNITF_LINEAR | foundation::UNITF_DERIVED | foundation::UNIT_CENTIMETERS;
+  std::string text;
+  foundation::FormatUnitDefText(text, cubits);
+  ASSERT_EQ(doc.Drawing()->Props().SetPropertyText(text.c_str(), PROP_HRULER_UNIT), 1);
+  ASSERT_FALSE(foundation::IsUnitDefined(foundation::UNITSCOPE_PROFILE, "cubits"));
+  const LRESULT verticalBefore = SendMessage(DocumentWindowList()[1]->View().VerticalRuler(),
+                                             WM_USER + 1116, 0, 0);
+  EXPECT_EQ(ApplyProfileSettingsToWindow(nullptr, changed, rect), 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(rect.left, geometry::kEmptyBoundsLow);
+  EXPECT_TRUE(foundation::IsUnitDefined(foundation::UNITSCOPE_PROFILE, "cubits"));
+  EXPECT_EQ(foundation::CInheritedSettings::RootUnitsSettings().primaryUnit.name, "cubits");
+  EXPECT_EQ(grid.horizontalUnit.name, "cubits");
+  for (CMDIChildFrame* w : DocumentWindowList()) {
+    EXPECT_EQ(SendMessage(w->View().HorizontalRuler(), WM_USER + 1116, 0, 0), 3);
+    EXPECT_EQ(SendMessage(w->View().VerticalRuler(), WM_USER + 1116, 0, 0), verticalBefore);
+    EXPECT_EQ(SendMessage(w->View().HorizontalRuler(), WM_USER + 1114, 0, 0), 4);
+    EXPECT_EQ(SendMessage(w->View().VerticalRuler(), WM_USER + 1114, 0, 0), 16);
+  }
+  // Subdivisions as stored leave the rectangle alone.
+  rect = {0, 0, 0, 0};
+  EXPECT_EQ(ApplyProfileSettingsToWindow(&doc, changed, rect), 1);
+  EXPECT_EQ(rect.left, 0);
+  for (CMDIChildFrame* window : DocumentWindowList()) window->Close(0);
+  Settle();
+  (void)foundation::GetUnitsRecord(foundation::UNITSCOPE_PROFILE).Remove("cubits");
   grid = saved;
 }
 

@@ -83,5 +83,46 @@ TEST_F(MeasureSettingsTest, OnlyRealChangesNotify) {
   EXPECT_EQ(copy.name, "millimeters");
 }
 
+TEST(InheritedSettings, ChildrenFollowTheirParentUntilGivenUnitsOfTheirOwn) {
+  CInheritedSettings parent;
+  CInheritedSettings child(&parent);
+  EXPECT_EQ(child.Parent(), &parent);
+  EXPECT_EQ(parent.Parent(), &CInheritedSettings::RootUnitsSettings());
+  EXPECT_EQ(CInheritedSettings::RootUnitsSettings().Parent(), nullptr);
+  // A new object's units are empty, with 2 decimals.
+  EXPECT_TRUE(child.primaryUnit.name.empty());
+  EXPECT_EQ(child.angleUnit.decimals, 2);
+  EXPECT_EQ(child.secondUnit.flags, 0);
+
+  Counter heard;
+  child.notifier.AddListener(&heard);
+  UnitDef cm, mm, degrees;
+  ASSERT_TRUE(LoadUnitDef(UNIT_CENTIMETERS, cm));
+  ASSERT_TRUE(LoadUnitDef(UNIT_MILLIMETERS, mm));
+  ASSERT_TRUE(LoadUnitDef(UNIT_DEGREES, degrees));
+  SetFirstUnit(parent, nullptr, cm);
+  SetSecondUnit(parent, nullptr, mm);
+  SetAngleUnit(parent, nullptr, degrees);
+  EXPECT_EQ(child.primaryUnit.name, "centimeters");
+  EXPECT_EQ(child.secondUnit.name, "millimeters");
+  EXPECT_EQ(child.angleUnit.name, "degrees");
+  EXPECT_EQ(heard.count, 3);
+  // Units of its own hold until the parent changes again; a change that leaves the
+  // parent's units as they are tells the child's listeners nothing.
+  SetFirstUnit(child, nullptr, mm);
+  EXPECT_EQ(child.primaryUnit.name, "millimeters");
+  parent.notifier.NotifyChange(nullptr);
+  EXPECT_EQ(child.primaryUnit.name, "centimeters");
+  const int before = heard.count;
+  parent.notifier.NotifyChange(nullptr);
+  EXPECT_EQ(heard.count, before);
+  // Another context's change is not the parent's.
+  CStateContext stranger;
+  SetFirstUnit(child, nullptr, mm);
+  child.OnChange(&stranger);
+  EXPECT_EQ(child.primaryUnit.name, "millimeters");
+  child.notifier.RemoveListener(&heard);
+}
+
 }  // namespace
 }  // namespace foundation

@@ -10,6 +10,7 @@
 
 #include "foundation/format.h"
 #include "framework/mousetracker.h"
+#include "framework/rulergrid.h"
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
 #include "platform/module.h"
@@ -112,6 +113,8 @@ class ViewTest : public ::testing::Test {
     ResetTracking();
     ResetToolContexts();
     GetToolState() = ToolState{};
+    // The tools snap their points to the ruler grid while it is on: a test starts without.
+    GetRulerGridSettings() = RulerGridSettings{};
     CWindowView::Sent().clear();
     WNDCLASS wc{};
     wc.lpfnWndProc = CWindowView::Proc;

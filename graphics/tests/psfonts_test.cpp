@@ -211,8 +211,8 @@ TEST_F(PostScriptFontTest, ArcsAreWrittenAsEaCalls) {
   ASSERT_TRUE(device.Close());
   EXPECT_EQ(ReadHost(Job("ARCS.PS")),
             "0 0 0 1 45.000 360.000 1 100 -50 10 20 ea "
-            "200 50 m 1 0 0 1 0.000 90.000 0 100 -50 100 50 ea "
-            "0 10 m 200 0 r 0 10 l 200 0 r ");
+            "200 50 m 1 0 0 1 0.000 90.000 0 100 \r\n"
+            "-50 100 50 ea 0 10 m 200 0 r 0 10 l 200 0 r ");
 }
 
 // The procedures the engine's output calls, as the job's procedure set defines them.

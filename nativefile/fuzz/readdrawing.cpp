@@ -45,6 +45,7 @@
 #include "nativefile/multimediapart.h"
 #include "nativefile/palettepart.h"
 #include "nativefile/thumbnailpart.h"
+#include "nativefile/unitlistrecord.h"
 #include "stream/drawingstream.h"
 #include "stream/fuzz/streamkit.h"
 #include "stream/tokens.h"
@@ -431,6 +432,18 @@ std::unique_ptr<nativefile::CSettingsListPart> SeedItemList() {
     }
     GlobalFree(block);
   }
+  // The drawing's custom units: two of them in the unit list item.
+  auto units = std::make_unique<nativefile::CUnitListRecord>();
+  for (const char* name : {"cubits", "spans"}) {
+    foundation::UnitDef unit;
+    unit.name = name;
+    unit.firstFactor = name[0] == 'c' ? 0.5 : 2.25;
+    unit.abbreviation = std::string(name, 2);
+    unit.decimals = 3;
+    unit.flags = 0xE1;
+    (void)units->Units().Add(unit);
+  }
+  (void)part->PutItem(std::move(units));
   return part;
 }
 

@@ -323,7 +323,8 @@ TEST_F(PartBodies, AThumbnailListWithAnotherChunkReadsAsEmpty) {
 
 TEST_F(PartBodies, ItemsOfTheProgramsKindsComeBackAsTheyWereAndOthersArePassedOver) {
   const std::string item1 = Le32(0x80001102) + Le16(1) + Record(40, "abc") + Le32(0x80001103);
-  const std::string item3 = Le32(0x80001102) + Le16(3) + Le32(0x80000300) + Record(41, Le32(7)) +
+  // Kind 3, the custom unit list, reads its own record (unitlistrecord_test.cpp).
+  const std::string item3 = Le32(0x80001102) + Le16(2) + Le32(0x80000300) + Record(41, Le32(7)) +
                             Le32(0x80000301) + Le32(0x80001103);
   const std::string stranger = Le32(0x80001102) + Le16(9) + Record(40, "zz") + Le32(0x80001103);
   const std::string body = Le32(0x80001100) + Le32(0x80000000) + Le32(0x80000001) + item1 +
@@ -337,7 +338,7 @@ TEST_F(PartBodies, ItemsOfTheProgramsKindsComeBackAsTheyWereAndOthersArePassedOv
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->Items().size(), 2u);
   EXPECT_EQ(read->Items()[0]->Kind(), 1);
-  EXPECT_EQ(read->Items()[1]->Kind(), 3);
+  EXPECT_EQ(read->Items()[1]->Kind(), 2);
   const std::string again = WrittenBytes(*back);
   EXPECT_EQ(ChunkData(again, "psht"), Le32(0x80001100) + Le32(0x80000000) + Le32(0x80000001) +
                                           item1 + item3 + Le32(0x80001101));

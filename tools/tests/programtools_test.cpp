@@ -63,6 +63,17 @@ TEST_F(ProgramTools, EachButtonMakesItsToolTheViewsToolInItsMode) {
   EXPECT_NE(ellipses[3].tool, nullptr);
   EXPECT_EQ(ellipses[3].tool, ellipses[4].tool);
   EXPECT_EQ(dialogs::FindCurrentToolEntry(&view, ellipses), 3);
+  // The three dimension buttons are one tool, checked for its kind.
+  for (uint16_t button : {5120, 5121, 5122}) {
+    framework::CEventTarget* command = app::BoundToolCommand(button);
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(command->HandleEvent(button, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+    EXPECT_EQ(framework::GetStatusLine().ModeId(), 5672);
+    EXPECT_EQ(command->HandleEvent(button, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
+  }
+  EXPECT_EQ(app::BoundToolCommand(5120)->HandleEvent(5120, framework::EVT_QUERY_CHECKED, nullptr,
+                                                     nullptr),
+            0);
   // The polygon's three buttons are one tool.
   const dialogs::ToolGroupEntry* polygons = dialogs::ToolGroupTable(4);
   EXPECT_NE(polygons[0].tool, nullptr);

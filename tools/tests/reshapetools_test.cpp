@@ -520,6 +520,41 @@ TEST_F(Reshape, APathOfTwoPointsBecomesALineAndTwoEqualPointsKeepTheShape) {
   }
 }
 
+TEST_F(Reshape, AMouseDragThatMovesNothingCommitsNothingAndSelectsThePoint) {
+  AddPath(kSquare, kSquareKinds);
+  Use(m_point);
+  // Pressed and held on point 1 without moving: a drag of nothing.
+  Move(90, 60);
+  Move(100, 20);
+  Down(100, 20);
+  Wait(GetDoubleClickTime());
+  Up(100, 20);
+  EXPECT_EQ(m_history.Current(), nullptr);
+  EXPECT_EQ(GetReshapeState().selectedCount, 1);
+  EXPECT_EQ(Kind(MarkOf(1)), RMARK_SELECTED);
+  // Away and back to the press: nothing either.
+  Wait(GetDoubleClickTime() + 10);
+  Move(90, 60);
+  Move(100, 20);
+  Down(100, 20);
+  Move(130, 50);
+  Move(100, 20);
+  Up(100, 20);
+  EXPECT_EQ(m_history.Current(), nullptr);
+  EXPECT_EQ(PointsOf(*SelectedPath()), kSquare);
+  // A drag that ends elsewhere commits once.
+  Wait(GetDoubleClickTime() + 10);
+  Move(90, 60);
+  Move(100, 20);
+  Down(100, 20);
+  Move(120, 30);
+  Move(130, 40);
+  Up(130, 40);
+  ASSERT_NE(m_history.Current(), nullptr);
+  EXPECT_EQ(m_history.Current()->nameId, kUndoReshapeTextId);
+  EXPECT_EQ(SelectedPath()->GetPoint(1), (PointL{130, 40}));
+}
+
 TEST_F(Reshape, ACommitWithoutAChangeRecordsNothing) {
   AddPath(kSquare, kSquareKinds);
   Use(m_point);

@@ -94,11 +94,14 @@ TEST_F(EntryTest, AMarkClearingToolEmptiesTheGlobalMarkList) {
   graphics::CMarkList& marks = framework::GlobalMarkList();
   const geometry::PointL points[2] = {{1, 1}, {5, 5}};
   ASSERT_TRUE(marks.InsertAfter(-1, 2, points, 2));
+  // The list is the program's: the tests after this one find its flags as they were.
+  const uint16_t flags = marks.Flags();
   marks.SetFlags(0);
   CMarkClearingTool tool;
   view.SetTool(&tool, 0);
   EXPECT_EQ(marks.Count(), 0);
   EXPECT_TRUE(marks.Flags() & graphics::MARKLIST_CHANGED);
+  marks.SetFlags(flags);
 }
 
 class CFollowingTool : public CSelectionFollowingTool {

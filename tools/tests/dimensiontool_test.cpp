@@ -1,0 +1,97 @@
+// The Dimension tool by injected mouse and keys: two drags make one dimension of the kind of
+// its option under one undo step, the hints follow the steps, Escape between the drags and a
+// first drag without length make nothing.
+#include "tools/dimensiontool.h"
+
+#include <gtest/gtest.h>
+
+#include "document/dimension.h"
+#include "document/undohistory.h"
+#include "framework/statusline.h"
+#include "tools/tests/creationviewfixture.h"
+
+namespace tools {
+namespace {
+
+using framework::GetDragState;
+using framework::GetToolState;
+using geometry::PointL;
+
+class DimensionTool : public testing::CreationViewTest {
+ protected:
+  void Activate(uint16_t option) {
+    m_tool.SetOptionValue(option);
+    view.SetTool(&m_tool, 0);
+    testkit::PumpMessages();
+  }
+  void Pause() { Wait(GetDoubleClickTime() + 10); }
+  const document::CDimensionSymbol* MadeDimension() {
+    return dynamic_cast<const document::CDimensionSymbol*>(Made());
+  }
+  void ExpectHints(uint16_t pressed, uint16_t dragging, uint16_t idle) {
+    EXPECT_EQ(GetToolState().pressedHintId, pressed);
+    EXPECT_EQ(GetToolState().draggingHintId, dragging);
+    EXPECT_EQ(GetToolState().idleHintId, idle);
+  }
+  CDimensionTool m_tool;
+};
+
+TEST(DimensionToolKind, TheOptionsLowBitsGiveTheKind) {
+  const struct {
+    uint16_t option;
+    int16_t kind;
+  } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {7, 3}, {0x12, 2}, {0xF1, 1}};
+  for (const auto& c : cases) EXPECT_EQ(DimensionKindOfOption(c.option), c.kind) << c.option;
+}
+
+TEST_F(DimensionTool, TwoDragsMakeOneDimensionUnderOneUndoStep) {
+  Activate(2);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DIMENSION);
+  EXPECT_EQ(GetToolState().currentHintId, 32123);
+  EXPECT_EQ(GetToolState().toolHelpId, 19155);
+  ExpectHints(32124, 32125, 32126);
+  DragFrom({40, 120}, {200, 120});
+  EXPECT_EQ(m_tool.Step(), 2);
+  ExpectHints(32127, 32128, 32129);
+  EXPECT_EQ(Symbols(), 0u);
+  // With the button up the text point follows the pointer; the click places it.
+  Move(130, 70);
+  Move(120, 60);
+  Up(120, 60);
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CDimensionSymbol* made = MadeDimension();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->DimKind(), document::DIMKIND_VERTICAL);
+  EXPECT_EQ(made->TextPos(), (PointL{120, 60}));
+  ASSERT_NE(m_history.Current(), nullptr);
+  EXPECT_EQ(m_history.Current()->nameId, 24576);
+  EXPECT_EQ(m_tool.Step(), 0);
+  EXPECT_EQ(GetToolState().currentHintId, 32123);
+  ExpectHints(32124, 32125, 32126);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(Symbols(), 0u);
+}
+
+TEST_F(DimensionTool, EscapeBetweenTheDragsAndAPointDragMakeNothing) {
+  Activate(3);
+  DragFrom({40, 120}, {200, 60});
+  ASSERT_EQ(m_tool.Step(), 2);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  EXPECT_EQ(m_tool.Step(), 0);
+  EXPECT_EQ(m_tool.Dimension(), nullptr);
+  ExpectHints(32124, 32125, 32126);
+  Pause();
+  Move(150, 150);
+  EXPECT_EQ(Symbols(), 0u);
+  // Held on one point: the two ends coincide and nothing is begun.
+  Down(60, 60);
+  Wait(GetDoubleClickTime());
+  Up(60, 60);
+  EXPECT_EQ(m_tool.Step(), 0);
+  EXPECT_EQ(Symbols(), 0u);
+  EXPECT_EQ(m_history.Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace tools
