@@ -152,13 +152,14 @@ bool WritePng(const Surface& surface, const std::string& path) {
   return WritePng(SurfaceToRgb(surface), path);
 }
 
-bool ReadPng(const std::string& path, RgbImage& img) {
-  png_image pi;
-  std::memset(&pi, 0, sizeof pi);
-  pi.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&pi, path.c_str())) return false;
+namespace {
+
+// The rest of a read whose header was taken: RGB rows of an image of at most maxSide pixels
+// on a side and maxPixels in all; false, the image untouched, for anything else.
+bool FinishPngRead(png_image& pi, uint32_t maxSide, uint64_t maxPixels, RgbImage& img) {
   pi.format = PNG_FORMAT_RGB;
-  if (pi.width == 0 || pi.height == 0 || pi.width > 32768 || pi.height > 32768) {
+  if (pi.width == 0 || pi.height == 0 || pi.width > maxSide || pi.height > maxSide ||
+      uint64_t(pi.width) * pi.height > maxPixels) {
     png_image_free(&pi);
     return false;
   }
@@ -176,30 +177,23 @@ bool ReadPng(const std::string& path, RgbImage& img) {
   return true;
 }
 
+}  // namespace
+
+bool ReadPng(const std::string& path, RgbImage& img) {
+  png_image pi;
+  std::memset(&pi, 0, sizeof pi);
+  pi.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&pi, path.c_str())) return false;
+  return FinishPngRead(pi, 32768, uint64_t(32768) * 32768, img);
+}
+
 bool DecodePng(const uint8_t* bytes, size_t size, uint64_t maxPixels, RgbImage& img) {
   if (!bytes || size < 8) return false;
   png_image pi;
   std::memset(&pi, 0, sizeof pi);
   pi.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&pi, bytes, size)) return false;
-  pi.format = PNG_FORMAT_RGB;
-  if (pi.width == 0 || pi.height == 0 || pi.width > 32767 || pi.height > 32767 ||
-      uint64_t(pi.width) * pi.height > maxPixels) {
-    png_image_free(&pi);
-    return false;
-  }
-  std::vector<uint8_t> rgb(size_t(PNG_IMAGE_SIZE(pi)));
-  if (!png_image_finish_read(&pi, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&pi);
-    return false;
-  }
-  img.width = int32_t(pi.width);
-  img.height = int32_t(pi.height);
-  img.pixels.resize(size_t(img.width) * img.height);
-  for (size_t i = 0; i < img.pixels.size(); ++i)
-    img.pixels[i] = (uint32_t(rgb[i * 3]) << 16) | (uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
-  png_image_free(&pi);
-  return true;
+  return FinishPngRead(pi, 32767, maxPixels, img);
 }
 
 namespace {
