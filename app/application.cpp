@@ -13,6 +13,8 @@
 #include "app/panebuttons.h"
 #include "app/messagedialog.h"
 #include "chrome/fontlistrebuild.h"
+#include "chrome/palettecontrol.h"
+#include "chrome/palswatch.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/windowbinding.h"
 #include "document/viewrecord.h"
@@ -125,6 +127,8 @@ BOOL CInkstraApp::InitInstance() {
   while (dialogs::kClassIndexTable[rows].index != 0) ++rows;
   bool registered = size_t(dialogs::RegisterClassIndexTable()) == rows &&
                     RegisterPaneButtons(AfxGetInstanceHandle());
+  // The palette controls of the floating palette; without them it opens empty.
+  (void)chrome::RegisterPaletteControlClasses(AfxGetInstanceHandle());
   g_lowResourcesWarningOff = 0;
   BOOL result = FALSE;
   if (registered) result = startup->HandleEvent(0, framework::EVT_EXECUTE, nullptr, nullptr);
@@ -152,6 +156,8 @@ BOOL CInkstraApp::OnIdle(LONG count) {
 int CInkstraApp::ExitInstance() {
   dialogs::RemoveClassIndices();
   UnregisterPaneButtons(AfxGetInstanceHandle());
+  UnregisterClass(chrome::PaletteClass().GetWndClassName(), AfxGetInstanceHandle());
+  UnregisterClass(chrome::PalSwatchClass().GetWndClassName(), AfxGetInstanceHandle());
   return CWinApp::ExitInstance();
 }
 

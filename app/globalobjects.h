@@ -27,7 +27,9 @@ class CFlyoutDialog;
 class CNewCommand;
 class COpenFileDialog;
 class CSaveAsFileDialog;
+class CFloatingPalette;
 class CStyleCommand;
+class CViewMenuButton;
 
 // Static storage for one global object that is built and destroyed when the
 // program says so, at an address that never changes.
@@ -98,6 +100,10 @@ COpenFileDialog* GetOpenFileDialog();
 CSaveAsFileDialog* GetSaveAsFileDialog();
 // File > New, whose counter numbers the untitled drawings.
 CNewCommand* GetNewCommand();
+// The floating palette of Display > Show Floating Palette.
+CFloatingPalette* GetFloatingPalette();
+// The View button of the toolbox pane.
+CViewMenuButton* GetViewMenuButton();
 // The Style menu's commands.
 CStyleCommand* GetStyleCommand();
 // The flyout of a flyout button of the main window.

@@ -8,6 +8,7 @@
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
+#include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
@@ -15,15 +16,21 @@
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
 #include "app/openfiledialog.h"
+#include "app/ribbons.h"
 #include "app/stylecommand.h"
+#include "app/viewmenubutton.h"
 #include "app/viewtransform.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
+#include "dialogs/availableunits.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/listsymbols.h"
 #include "dialogs/toolboxpage.h"
 #include "framework/guidesettings.h"
+#include "document/pickersamples.h"
+#include "document/presetfills.h"
 #include "graphics/engine.h"
+#include "graphics/gradientpresets.h"
 #include "graphics/marklist.h"
 #include "ole/clipboard.h"
 
@@ -124,6 +131,19 @@ void DestroyListSymbols() {
   g_listSymbols.Destroy();
 }
 
+// Module 130: the Available Units dialog, the unit picker of the unit displays' "&More
+// units...".
+CGlobal<dialogs::CAvailableUnitsDialog> g_availableUnits;
+
+void DestroyAvailableUnits() {
+  g_availableUnits.Destroy();
+}
+
+void ConstructAvailableUnits(CExitTable& exits) {
+  (void)g_availableUnits.Construct();
+  exits.Register(&DestroyAvailableUnits);
+}
+
 void ConstructListSymbols(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kListSymbolsCommand, &g_listSymbols.Construct());
   exits.Register(&DestroyListSymbols);
@@ -136,7 +156,7 @@ CGlobal<CNewCommand> g_newCommand;
 CGlobal<CCloseCommand> g_closeCommand;
 CGlobal<CCloseCommand> g_closeAllCommand;
 CGlobal<CZoomCommand> g_zoomCommand;
-CGlobal<CViewButtonForwarder> g_viewButton;
+CGlobal<CViewMenuButton> g_viewButton;
 CGlobal<CAboutCommand> g_aboutCommand;
 CGlobal<CAppDocumentHost> g_documentHost;
 
@@ -255,6 +275,62 @@ void ConstructHelpAndHints(CExitTable& exits) {
   exits.Register(&DestroyHelpAndHints);
 }
 
+// Module 128: the ribbons and their selectors.
+struct ProgramRibbons {
+  CRibbonBody edit{RIBBONTPL_EDIT, RIBBON_EDIT, 10};
+  CDrawRibbon draw;
+  CRibbonBody text{RIBBONTPL_TEXT, RIBBON_TEXT, 10};
+  CStyleRibbon style;
+  CRibbonBody bitmap{RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888};
+  CRibbonBody pageManager{RIBBONTPL_PAGE_MANAGER, RIBBON_PAGE_MANAGER, 0};
+  CRibbon selectors[6] = {CRibbon(&edit), CRibbon(&draw),   CRibbon(&text),
+                          CRibbon(&style), CRibbon(&bitmap), CRibbon(&pageManager)};
+};
+constexpr CommandTarget kRibbonTargets[6] = {
+    CommandTarget::kEditRibbon,  CommandTarget::kDrawRibbon,   CommandTarget::kTextRibbon,
+    CommandTarget::kStyleRibbon, CommandTarget::kBitmapRibbon, CommandTarget::kPageManagerRibbon};
+CGlobal<ProgramRibbons> g_ribbons;
+
+void DestroyRibbons() {
+  for (CommandTarget t : kRibbonTargets) BindCommandTarget(t, nullptr);
+  g_ribbons.Destroy();
+}
+
+void ConstructRibbons(CExitTable& exits) {
+  ProgramRibbons& ribbons = g_ribbons.Construct();
+  for (size_t i = 0; i < std::size(kRibbonTargets); ++i)
+    BindCommandTarget(kRibbonTargets[i], &ribbons.selectors[i]);
+  exits.Register(&DestroyRibbons);
+}
+
+// Module 129: the floating palette of Display > Show Floating Palette.
+CGlobal<CFloatingPalette> g_floatingPalette;
+
+void DestroyFloatingPalette() {
+  if (CDisplayMenu* menu = g_displayMenu.Get()) menu->SetFloatingPalette(nullptr);
+  g_floatingPalette.Destroy();
+}
+
+void ConstructFloatingPalette(CExitTable& exits) {
+  CFloatingPalette& palette = g_floatingPalette.Construct();
+  if (CDisplayMenu* menu = g_displayMenu.Get()) menu->SetFloatingPalette(&palette);
+  exits.Register(&DestroyFloatingPalette);
+}
+
+// Module 124: the preset fills' tables: the built-in gradients with the pickers' samples, and
+// the default tile symbols of the symbol-fill presets, kept for the whole run.
+void DestroyPresetFills() {
+  document::ReleaseDefaultTileSymbols(document::DefaultTileSymbols());
+  document::ReleaseGradientPresets();
+}
+
+void ConstructPresetFills(CExitTable& exits) {
+  graphics::InitGradientPresets();
+  document::InitPickerSampleSet();
+  document::BuildDefaultTileSymbols(document::DefaultTileSymbols());
+  exits.Register(&DestroyPresetFills);
+}
+
 // Modules 122 to 127: the shared maps. Their storage is static and stays.
 void FillSpareMap(CExitTable&) {
   FillCommandMap(SharedMap::kSpare);
@@ -284,9 +360,13 @@ constexpr ModuleInitialiser kModules[] = {
     {121, "application", &ConstructApplication},
     {122, "spare command map", &FillSpareMap},
     {123, "tool command map", &FillToolMap},
+    {124, "preset fills", &ConstructPresetFills},
     {125, "arrange command map", &FillArrangeMap},
     {126, "application command map", &FillAppMap},
     {127, "document command map", &FillDocumentMap},
+    {128, "ribbons", &ConstructRibbons},
+    {129, "floating palette", &ConstructFloatingPalette},
+    {130, "available units dialog", &ConstructAvailableUnits},
     {188, "help and hints", &ConstructHelpAndHints},
 };
 
@@ -329,6 +409,22 @@ CHintLineWindow* GetHintLineWindow() {
 
 CHintBarPane* GetHintBarPane() {
   return g_hintBarPane.Get();
+}
+
+CFloatingPalette* GetFloatingPalette() {
+  return g_floatingPalette.Get();
+}
+
+CRibbon* ProgramRibbon(uint16_t selectorId) {
+  ProgramRibbons* ribbons = g_ribbons.Get();
+  if (!ribbons) return nullptr;
+  for (CRibbon& selector : ribbons->selectors)
+    if (selector.Body()->SelectorId() == selectorId) return &selector;
+  return nullptr;
+}
+
+CViewMenuButton* GetViewMenuButton() {
+  return g_viewButton.Get();
 }
 
 CStyleCommand* GetStyleCommand() {

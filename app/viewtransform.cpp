@@ -516,13 +516,6 @@ int16_t CZoomCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::
   return 1;
 }
 
-int16_t CViewButtonForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                          framework::CEventRouter*) {
-  CMainFrame* frame = GetMainFrame();
-  if (!frame || id < 4096 || id > 4096 + VIEWCMD_ZOOM_IN_CENTRED) return 0;
-  return framework::DispatchEvent(uint16_t(id + 512), code, control, *frame);
-}
-
 // --- Full Screen ------------------------------------------------------------------------
 
 namespace {

@@ -85,14 +85,6 @@ class CZoomCommand : public framework::CEventTarget {
                       framework::CEventRouter* sender) override;
 };
 
-// The ids of the View menu, its accelerators and the View ribbon (4096 + k) sent on to the
-// view commands as 4608 + k through the frame's map.
-class CViewButtonForwarder : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-};
-
 // The Full Screen view of the active view's page (template 15), until a key or a click.
 int16_t RunFullScreen(CDrawView& view);
 

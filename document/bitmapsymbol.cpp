@@ -4,6 +4,7 @@
 #include "foundation/alloc.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
+#include "imaging/imagerefs.h"
 
 namespace document {
 
@@ -137,6 +138,42 @@ void CBitmapSymbol::Scale(PointD centre, double sx, double sy) {
 const imaging::CImageData* GetBitmapImage(const CSymbol* symbol) {
   if (GetSymbolType(symbol) != SYMTYPE_BITMAP) return nullptr;
   return static_cast<const CBitmapSymbol*>(symbol)->ImageData();
+}
+
+void NewImageDataRef(foundation::SharedRef<imaging::CImageData>& slot, imaging::CImageData* data) {
+  slot.Release();
+  foundation::SetSharedRef(slot, data);
+}
+
+void ReleaseImageDataRef(foundation::SharedRef<imaging::CImageData>& slot) {
+  foundation::ReleaseSharedRef(slot);
+}
+
+void SetSymbolSourceRect(const BoundsL& rect, CBitmapSymbol& symbol) {
+  symbol.SetRects(rect, symbol.DestinationRect());
+}
+
+void SetSymbolDestRect(const BoundsL& rect, CBitmapSymbol& symbol) {
+  symbol.SetRects(symbol.SourceRect(), rect);
+}
+
+imaging::CImageData* PrepareBitmapImageForEdit(CBitmapSymbol* symbol, bool toRaster) {
+  if (!symbol || !symbol->ImageData()) return nullptr;
+  const uint16_t kind = symbol->ImageData()->Image().kind;
+  if (kind == graphics::IMAGEKIND_RASTER || (kind != graphics::IMAGEKIND_FRAME && !toRaster)) {
+    return foundation::UnshareShared(symbol->ImageSlot());
+  }
+  std::unique_ptr<imaging::RasterRecord> raster =
+      imaging::ImageRefToRasterRecord(symbol->ImageData()->Image());
+  if (!raster) return nullptr;
+  imaging::CImageData* data = foundation::TryNewShared<imaging::CImageData>(*raster, true);
+  if (!data) return nullptr;
+  if (!data->Image().image) {
+    foundation::CSharedObject::Release(data);
+    return nullptr;
+  }
+  symbol->SetImageData(data);
+  return data;
 }
 
 }  // namespace document

@@ -46,6 +46,8 @@ class CBitmapSymbol : public CSymbol {
   void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
 
   const imaging::CImageData* ImageData() const { return m_image.Get(); }
+  // The holder's slot, for the steps that share, release or make the image private.
+  foundation::SharedRef<imaging::CImageData>& ImageSlot() { return m_image; }
   void SetImageData(imaging::CImageData* image);
   const geometry::BoundsL& SourceRect() const { return m_source; }
   const geometry::BoundsL& DestinationRect() const { return m_destination; }
@@ -65,5 +67,18 @@ class CBitmapSymbol : public CSymbol {
 
 // The image data of a bitmap symbol; null for any other symbol.
 const imaging::CImageData* GetBitmapImage(const CSymbol* symbol);
+
+// The slot emptied, then holding the data (its count rises); ReleaseImageDataRef empties it.
+void NewImageDataRef(foundation::SharedRef<imaging::CImageData>& slot, imaging::CImageData* data);
+void ReleaseImageDataRef(foundation::SharedRef<imaging::CImageData>& slot);
+// Store the rectangle and mark the symbol modified.
+void SetSymbolSourceRect(const geometry::BoundsL& rect, CBitmapSymbol& symbol);
+void SetSymbolDestRect(const geometry::BoundsL& rect, CBitmapSymbol& symbol);
+
+// The symbol's image made ready for a change: a raster record, or any image but a frame
+// when toRaster is false, is made private to the symbol (copied when shared); any other
+// image is converted into a new raster record that becomes the symbol's image data. Null for
+// a null symbol, a symbol without image data or when memory runs out (nothing changed).
+imaging::CImageData* PrepareBitmapImageForEdit(CBitmapSymbol* symbol, bool toRaster);
 
 }  // namespace document

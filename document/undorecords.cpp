@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "document/bitmapsymbol.h"
 #include "document/symbollinks.h"
 #include "document/textsymbol.h"
 #include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
+#include "imaging/imagedata.h"
 
 namespace document {
 
@@ -536,6 +538,76 @@ std::unique_ptr<CUndoRecord> PickGroupEditRecord(const CUndoRecord& first, const
   if (!edit) return nullptr;
   if (value == 0 && value2 == 0) return edit->swap.Clone();
   return edit->position.Clone();
+}
+
+// Colour changes of bitmap symbols.
+
+CUndoBitmapColors::CUndoBitmapColors(SymbolList* l, int32_t i, const graphics::ColorSpec& fg,
+                                     const graphics::ColorSpec& bg, int16_t flag, uint16_t nameId)
+    : CUndoRecord(nameId), list(l), index(i), foreground(fg), background(bg), transparent(flag) {}
+
+std::unique_ptr<CUndoRecord> CUndoBitmapColors::Clone() const {
+  return CloneRecord(*this);
+}
+
+int16_t CUndoBitmapColors::Redo(CSelection* selection) {
+  return SwapBitmapColors(selection, *this);
+}
+
+int16_t CUndoBitmapColors::Undo(CSelection* selection) {
+  return SwapBitmapColors(selection, *this);
+}
+
+int16_t SwapBitmapColors(CSelection* selection, CUndoBitmapColors& record) {
+  SymbolNode* node = NodeAtIndex(record.list, record.index);
+  if (!node || GetSymbolType(node->data.Get()) != SYMTYPE_BITMAP) return 0;
+  const foundation::SharedRef<CSymbol> old = node->data;
+  CSymbol* own = node->data.Mutable();
+  if (!own) return 0;
+  auto* bitmap = static_cast<CBitmapSymbol*>(own);
+  imaging::CImageData* data = foundation::UnshareShared(bitmap->ImageSlot());
+  if (!data) {
+    node->data = old;
+    return 0;
+  }
+  Invalidate(own);
+  const graphics::ColorSpec bg = imaging::GetMonoImageBackground(data);
+  if (!graphics::EqualColorSpecs(bg, record.background)) {
+    imaging::SetMonoImageBackground(data, record.background);
+    record.background = bg;
+  }
+  const graphics::ColorSpec fg = imaging::GetMonoImageForeground(data);
+  if (!graphics::EqualColorSpecs(fg, record.foreground)) {
+    imaging::SetMonoImageForeground(data, record.foreground);
+    record.foreground = fg;
+  }
+  const int16_t flag = imaging::IsImageTransparent(data) ? 1 : 0;
+  if (flag != (record.transparent != 0 ? 1 : 0)) {
+    (void)imaging::SetImageTransparent(data, record.transparent != 0);
+    record.transparent = flag;
+  }
+  own->MarkModified();
+  Invalidate(own);
+  Reselect(selection, *record.list, old.Get() == own ? nullptr : old.Get(), node);
+  if (selection) selection->changed = 0;
+  return 1;
+}
+
+int16_t RecordBitmapColorUndo(CSelection& selection, uint16_t textId) {
+  int16_t ok = 1;
+  EnumSelection(
+      [&](CSelection& s, const CSymbol* symbol) -> int16_t {
+        if (GetSymbolType(symbol) != SYMTYPE_BITMAP) return 1;
+        const imaging::CImageData* data = GetBitmapImage(symbol);
+        const CUndoBitmapColors record(GetSelectionLayer(s), s.curIndex,
+                                       imaging::GetMonoImageForeground(data),
+                                       imaging::GetMonoImageBackground(data),
+                                       imaging::IsImageTransparent(data) ? 1 : 0, textId);
+        if (!AddToActiveHistory(record)) ok = 0;
+        return ok;
+      },
+      selection);
+  return ok;
 }
 
 }  // namespace document

@@ -20,6 +20,7 @@
 #include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
+#include "graphics/colorrecord.h"
 
 namespace document {
 
@@ -270,6 +271,36 @@ class CUndoGroupEdit : public CUndoRecord {
 // record is no group-edit record or the clone fails.
 std::unique_ptr<CUndoRecord> PickGroupEditRecord(const CUndoRecord& first, const CUndoRecord& last,
                                                  int16_t value, int16_t value2);
+
+// A change of the colours or the transparent background of a one-bit bitmap symbol's image:
+// the symbol's position, and the colours and flag it had before the change (after an undo,
+// the ones it had after it). Undo and redo are the same exchange.
+class CUndoBitmapColors : public CUndoRecord {
+ public:
+  CUndoBitmapColors(SymbolList* list, int32_t index, const graphics::ColorSpec& foreground,
+                    const graphics::ColorSpec& background, int16_t transparent, uint16_t nameId);
+  CUndoBitmapColors(const CUndoBitmapColors&) = default;
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 34; }
+  int16_t Redo(CSelection* selection) override;
+  int16_t Undo(CSelection* selection) override;
+
+  SymbolList* list;
+  int32_t index;
+  graphics::ColorSpec foreground;
+  graphics::ColorSpec background;
+  int16_t transparent;
+};
+
+// The exchange: the symbol at the record's position and its image made private, then its
+// background, its foreground and its flag each exchanged with the record's where they differ;
+// the area repainted and the symbol selected again. 0, nothing changed, when the position holds
+// no bitmap symbol or a private copy cannot be made.
+int16_t SwapBitmapColors(CSelection* selection, CUndoBitmapColors& record);
+// One record of the current colours and flag of every selected bitmap symbol, added to the
+// active history under the text id. 1; 0 when a record could not be added.
+int16_t RecordBitmapColorUndo(CSelection& selection, uint16_t textId);
 
 // The symbol at index of the list; null past its end.
 inline SymbolNode* NodeAtIndex(const SymbolList* list, int32_t index) {

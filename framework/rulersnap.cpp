@@ -1,5 +1,7 @@
 #include "framework/rulersnap.h"
 
+#include "document/selection.h"
+#include "document/symbol.h"
 #include "foundation/unitformat.h"
 #include "framework/mousetracker.h"
 #include "framework/rulergrid.h"
@@ -76,6 +78,21 @@ int16_t NudgeTrackedPoint(CToolView* view, uint16_t message, uint16_t virtualKey
     const uint16_t flags = uint16_t((GetKeyState(VK_SHIFT) < 0 ? TRACK_SHIFT : 0) |
                                     (GetKeyState(VK_CONTROL) < 0 ? TRACK_CONTROL : 0));
     view->Tracker().TrackMouseMove(window, flags, int16_t(device.x), int16_t(device.y));
+  }
+  return 1;
+}
+
+int16_t SnapSymbolToRulerGrid(document::CSelection& walk, const document::CSymbol*,
+                              geometry::PointL origin) {
+  document::CSymbol* symbol = document::ReplaceCurrentSymbol(walk);
+  if (!symbol) return 1;
+  const geometry::BoundsL& bounds = symbol->GetBounds();
+  const geometry::PointL corner = {bounds.left, bounds.top};
+  const geometry::PointL snapped = SnapToRulerGrid(corner, origin);
+  if (snapped.x != corner.x || snapped.y != corner.y) {
+    symbol->OffsetL({geometry::ClampToLong(int64_t(snapped.x) - corner.x),
+                     geometry::ClampToLong(int64_t(snapped.y) - corner.y)});
+    symbol->MarkModified();
   }
   return 1;
 }

@@ -11,6 +11,11 @@
 #include "geometry/bounds.h"
 #include "win/wintypes.h"
 
+namespace document {
+class CSelection;
+class CSymbol;
+}  // namespace document
+
 namespace framework {
 
 class CToolView;
@@ -31,5 +36,12 @@ int32_t RulerNudgeStep(int16_t axis);
 // both axes have subdivisions, the tracked point moves by one step, the pointer is put there
 // on the screen and the view's tracker takes it as a mouse move. 1 when the key was handled.
 int16_t NudgeTrackedPoint(CToolView* view, uint16_t message, uint16_t virtualKey);
+
+// The step of a selection walk that snaps the walk's symbol to the grid: the symbol is made
+// private, and moved so that the top-left corner of its bounds lies on the grid of both rulers
+// from origin (on the axes with subdivisions, whether or not snapping is on). 1, so that the
+// walk goes on (also when no private copy could be made).
+int16_t SnapSymbolToRulerGrid(document::CSelection& walk, const document::CSymbol* symbol,
+                              geometry::PointL origin);
 
 }  // namespace framework

@@ -176,16 +176,26 @@ int16_t BitmapRef::Copy(const ImageOutput& out, const BoundsL& dest, const Bound
 
 int16_t BitmapRef::Draw(const ImageOutput& out, const BoundsL& dest, PointL source,
                         DWORD rop) const {
-  return Copy(out, dest, {source.x, source.y, source.x, source.y}, false, rop);
+  return DrawBitmapRecord(out, dest, source, rop, *this);
 }
 
 int16_t BitmapRef::Stretch(const ImageOutput& out, const BoundsL& dest, const BoundsL& source,
                            DWORD rop) const {
-  return Copy(out, dest, source, true, rop);
+  return StretchBitmapRecord(out, dest, source, rop, *this);
+}
+
+int16_t DrawBitmapRecord(const ImageOutput& out, const BoundsL& dest, PointL source, DWORD rop,
+                         const BitmapRef& record) {
+  return record.Copy(out, dest, {source.x, source.y, source.x, source.y}, false, rop);
+}
+
+int16_t StretchBitmapRecord(const ImageOutput& out, const BoundsL& dest, const BoundsL& source,
+                            DWORD rop, const BitmapRef& record) {
+  return record.Copy(out, dest, source, true, rop);
 }
 
 bool BitmapRef::PatternBrush(LOGBRUSH& brush, CDCState& state) const {
-  return BitmapPatternBrush(*this, brush, state);
+  return ImageFillBrushFromBitmap(*this, brush, state);
 }
 
 HBITMAP BitmapRef::MakeMonoBitmap() const {
@@ -309,7 +319,7 @@ void CopyBitmapWrapper(BitmapRef& source, bool take, BitmapRef& target) {
   target.owned = target.bitmap ? 1 : 0;
 }
 
-bool BitmapPatternBrush(const BitmapRef& ref, LOGBRUSH& brush, CDCState& state) {
+bool ImageFillBrushFromBitmap(const BitmapRef& ref, LOGBRUSH& brush, CDCState& state) {
   if (!ref.bitmap) return false;
   if (ref.IsOneBit()) {
     SetDeviceTextColor(ColorToCOLORREF(ref.foreground), state);

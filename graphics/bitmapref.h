@@ -55,9 +55,21 @@ class BitmapRef : public CImageObject {
   ColorSpec background;  // and of clear bits
 
  private:
+  friend int16_t DrawBitmapRecord(const ImageOutput&, const geometry::BoundsL&, geometry::PointL,
+                                  DWORD, const BitmapRef&);
+  friend int16_t StretchBitmapRecord(const ImageOutput&, const geometry::BoundsL&,
+                                     const geometry::BoundsL&, DWORD, const BitmapRef&);
   int16_t Copy(const ImageOutput& out, const geometry::BoundsL& dest,
                const geometry::BoundsL& source, bool stretch, DWORD rop) const;
 };
+
+// The record on a GDI device from a memory DC holding its bitmap: BitBlt from a source point
+// or StretchBlt from a source rectangle, a one-bit bitmap in its foreground (text colour) and
+// background colours. Nonzero on success.
+int16_t DrawBitmapRecord(const ImageOutput& out, const geometry::BoundsL& dest,
+                         geometry::PointL source, DWORD rop, const BitmapRef& record);
+int16_t StretchBitmapRecord(const ImageOutput& out, const geometry::BoundsL& dest,
+                            const geometry::BoundsL& source, DWORD rop, const BitmapRef& record);
 
 // Resets the wrapper (the engine's default background), then takes the bitmap and, when
 // there is one, its format and the owned flag.
@@ -93,7 +105,7 @@ LONG SetBitmapBitsOfRef(const void* bits, DWORD size, BitmapRef& ref);
 void CopyBitmapWrapper(BitmapRef& source, bool take, BitmapRef& target);
 // A BS_PATTERN brush over the wrapper's bitmap; a monochrome bitmap first sets the DC's
 // text colour to the foreground and its background colour to the background.
-bool BitmapPatternBrush(const BitmapRef& ref, LOGBRUSH& brush, CDCState& state);
+bool ImageFillBrushFromBitmap(const BitmapRef& ref, LOGBRUSH& brush, CDCState& state);
 
 // A kind-1 reference to a new wrapper copied from the given one: with take it takes the
 // bitmap over, else it holds a duplicate. Empty when memory runs out.

@@ -314,20 +314,18 @@ COLORREF DeviceColor(COLORREF color, const CDCState& state) {
 
 }  // namespace
 
+// The cache keeps the colour as asked for; the DC gets its palette-relative form on a raster
+// display in palette mode. What GDI answers (the previous colour) is returned.
 COLORREF SetDeviceBkColor(COLORREF color, CDCState& state) {
   if (color == state.m_bkColor) return color;
-  COLORREF old = state.m_bkColor;
   state.m_bkColor = color;
-  ::SetBkColor(state.m_hdc, DeviceColor(color, state));
-  return old;
+  return ::SetBkColor(state.m_hdc, DeviceColor(color, state));
 }
 
 COLORREF SetDeviceTextColor(COLORREF color, CDCState& state) {
   if (color == state.m_textColor) return color;
-  COLORREF old = state.m_textColor;
   state.m_textColor = color;
-  ::SetTextColor(state.m_hdc, DeviceColor(color, state));
-  return old;
+  return ::SetTextColor(state.m_hdc, DeviceColor(color, state));
 }
 
 }  // namespace graphics

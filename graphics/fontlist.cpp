@@ -100,6 +100,25 @@ FontDescription FontDescriptionFromLogFont(const LOGFONT& lf, const char* fullNa
   return d;
 }
 
+void FontRecordFromEnumLogFont(ExtendedFontRecord& record, const ENUMLOGFONT& font, int fontType) {
+  record = ExtendedFontRecord();
+  const LOGFONT& lf = font.elfLogFont;
+  FontRecord& r = record.record;
+  r.width = lf.lfWidth;
+  r.height = lf.lfHeight;
+  r.weight = lf.lfWeight;
+  r.angle = lf.lfEscapement;
+  r.charSet = lf.lfCharSet;
+  r.style = uint16_t(((lf.lfItalic & 1) ? FONTSTYLE_ITALIC : 0) |
+                     ((lf.lfUnderline & 1) ? FONTSTYLE_UNDERLINE : 0) |
+                     ((lf.lfStrikeOut & 1) ? FONTSTYLE_STRIKEOUT : 0));
+  CopyName(r.faceName, sizeof r.faceName, lf.lfFaceName);
+  if (fontType & TRUETYPE_FONTTYPE) {
+    CopyName(record.fullName, sizeof record.fullName, font.elfFullName);
+    CopyName(record.styleName, sizeof record.styleName, font.elfStyle);
+  }
+}
+
 int InitEnumFontCallback(const ENUMLOGFONT* font, const NEWTEXTMETRIC* metrics, int fontType,
                          LPARAM) {
   if (!font || !metrics) return 1;
@@ -108,8 +127,7 @@ int InitEnumFontCallback(const ENUMLOGFONT* font, const NEWTEXTMETRIC* metrics, 
   FontListEntry e;
   e.metrics = NewTextMetricsToFontMetrics(*metrics, lf);
   const bool trueType = (fontType & TRUETYPE_FONTTYPE) != 0;
-  e.description = FontDescriptionFromLogFont(lf, trueType ? font->elfFullName : nullptr,
-                                             trueType ? font->elfStyle : nullptr);
+  FontRecordFromEnumLogFont(e.description, *font, fontType);
   e.fontType = int16_t(fontType);
   uint16_t section;
   if (trueType) {

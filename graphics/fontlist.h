@@ -68,6 +68,14 @@ struct FontDescription {
 };
 #pragma pack(pop)
 static_assert(sizeof(FontDescription) == 145, "face description");
+// The record the font enumeration fills: a font record with the full and style names.
+using ExtendedFontRecord = FontDescription;
+
+// Fills the record from one enumerated font: cleared first; sizes widened with their sign,
+// weight, escapement, character set, the style bits from bit 0 of the italic, underline and
+// strike-out bytes, the face; the full and style names only for a TrueType font (the type's
+// bit 4), empty otherwise.
+void FontRecordFromEnumLogFont(ExtendedFontRecord& record, const ENUMLOGFONT& font, int fontType);
 
 struct FontListEntry {
   FontDescription description;

@@ -55,7 +55,7 @@ void FreeGradientPresets() {
   ReleaseEngineUser();
 }
 
-std::unique_ptr<CGradientFill> CreatePresetGradientFill(uint16_t index) {
+std::unique_ptr<CGradientFill> NewGradientPreset(uint16_t index) {
   if (!g_filled || index >= kGradientPresetCount) return nullptr;
   return foundation::TryNew<CGradientFill>(g_presets[index]);
 }

@@ -27,6 +27,6 @@ void FreeGradientPresets();
 
 // A new gradient fill holding a copy of row index; null for an index outside the table, before
 // the table is filled, or when memory runs out.
-std::unique_ptr<CGradientFill> CreatePresetGradientFill(uint16_t index);
+std::unique_ptr<CGradientFill> NewGradientPreset(uint16_t index);
 
 }  // namespace graphics

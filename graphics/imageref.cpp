@@ -59,6 +59,9 @@ bool EnsureFrameOutputBuffers(HDC hdc, FrameOutputBuffers& buffers) {
 }
 
 void FreeFrameOutputBuffers(FrameOutputBuffers& buffers) {
+  if (buffers.colorMap && buffers.releaseColorMap) buffers.releaseColorMap(buffers.colorMap);
+  buffers.colorMap = nullptr;
+  buffers.releaseColorMap = nullptr;
   buffers.ready = false;
   buffers.gdiReduces = false;
   std::vector<uint8_t>().swap(buffers.work);

@@ -39,6 +39,10 @@ struct FrameOutputBuffers {
   bool gdiReduces = false;
   std::vector<uint8_t> work;
   std::vector<uint8_t> row;
+  // The colour map of the device's DC, which the image services make on the first output
+  // and release through their own call when the buffers are freed.
+  void* colorMap = nullptr;
+  void (*releaseColorMap)(void*) = nullptr;
 };
 inline constexpr size_t kFrameBlockBytes = 65536;
 // Makes the two blocks when they are not ready; false (nothing kept) when memory runs out.

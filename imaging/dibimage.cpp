@@ -1,6 +1,7 @@
 #include "imaging/dibimage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/alloc.h"
@@ -55,8 +56,8 @@ void PutQuad(uint8_t* q, COLORREF c) {
   q[3] = 0;
 }
 
-// The BITMAPINFO of the image with its colour table as quads; empty when the image has
-// no rows. The rows given may be a band of the image.
+}  // namespace
+
 std::vector<uint8_t> MakeDibInfo(const DibImage& dib, int32_t rows) {
   std::vector<uint8_t> info;
   const size_t n = dib.colors.size();
@@ -79,7 +80,13 @@ std::vector<uint8_t> MakeDibInfo(const DibImage& dib, int32_t rows) {
   return info;
 }
 
-}  // namespace
+std::vector<uint8_t> MakeDibInfo(const DibImage& dib) {
+  return MakeDibInfo(dib, dib.height);
+}
+
+int32_t RowsPerDibBand(int64_t rowBytes) {
+  return rowBytes <= 0 ? 1 : int32_t(std::max<int64_t>(1, 32768 / rowBytes));
+}
 
 uint16_t GetColorTableSize(const DibImage& dib) {
   return TableSizeOf(dib.bitCount);
@@ -345,20 +352,32 @@ void DibImage::InvertRect(const BoundsL& rect) {
 }
 
 int16_t DibImage::Draw(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,
-                       DWORD) const {
-  if (!HasRows() || !out.hdc) return 0;
+                       DWORD rop) const {
+  return DrawDibImage(out, dest, source, rop, *this);
+}
+
+int16_t DibImage::Stretch(const graphics::ImageOutput& out, const BoundsL& dest,
+                          const BoundsL& source, DWORD rop) const {
+  return StretchDibImage(out, dest, source, rop, *this);
+}
+
+int16_t DrawDibImage(const graphics::ImageOutput& out, const BoundsL& dest, PointL source, DWORD,
+                     const DibImage& dib) {
+  if (!dib.HasRows() || !out.hdc) return 0;
+  const int32_t width = dib.width, height = dib.height;
+  const std::vector<uint8_t>& bits = dib.bits;
   // The part of the image that the destination shows from the source point.
   const int32_t sx = std::max(source.x, 0), sy = std::max(source.y, 0);
   const int64_t w = std::min<int64_t>(int64_t(dest.right) - dest.left, int64_t(width) - sx);
   const int64_t h = std::min<int64_t>(int64_t(dest.bottom) - dest.top, int64_t(height) - sy);
   if (w <= 0 || h <= 0) return 1;
-  const int64_t stride = Stride();
-  const int32_t rowsPerBand = int32_t(std::max<int64_t>(1, 32768 / stride));
+  const int64_t stride = dib.Stride();
+  const int32_t rowsPerBand = RowsPerDibBand(stride);
   // DIB rows, bottom-up, of the visible part.
   const int32_t lo = int32_t(height - sy - h), hi = int32_t(height - sy - 1);
   for (int32_t b0 = lo; b0 <= hi;) {
     const int32_t n = std::min(rowsPerBand, hi - b0 + 1);
-    const std::vector<uint8_t> info = MakeDibInfo(*this, n);
+    const std::vector<uint8_t> info = MakeDibInfo(dib, n);
     if (info.empty()) return 0;
     const int32_t y = int32_t(dest.top + (int64_t(height) - b0 - n - sy));
     if (!SetDIBitsToDevice(out.hdc, dest.left, y, int(w), n, sx, 0, 0, UINT(n),
@@ -371,30 +390,53 @@ int16_t DibImage::Draw(const graphics::ImageOutput& out, const BoundsL& dest, Po
   return 1;
 }
 
-int16_t DibImage::Stretch(const graphics::ImageOutput& out, const BoundsL& dest,
-                          const BoundsL& source, DWORD rop) const {
+int16_t StretchDibImage(const graphics::ImageOutput& out, const BoundsL& dest,
+                        const BoundsL& source, DWORD rop, const DibImage& dib) {
+  const int32_t width = dib.width, height = dib.height;
+  const std::vector<uint8_t>& bits = dib.bits;
   if (!out.hdc || width <= 0 || height <= 0) return 0;
-  if (compression == 0 ? !HasRows() : int64_t(bits.size()) < RowBytes()) return 0;
-  const std::vector<uint8_t> info = MakeDibInfo(*this, height);
+  if (dib.compression == 0 ? !dib.HasRows() : int64_t(bits.size()) < dib.RowBytes()) return 0;
+  // A source reaching past the image is cut to it, the destination in proportion; an empty
+  // one draws nothing.
+  BoundsL src = source, dst = dest;
+  if (src.right <= src.left || src.bottom <= src.top) return 1;
+  if (src.left < 0 || src.top < 0 || src.right > width || src.bottom > height) {
+    const double sx = (double(dest.right) - dest.left) / (double(src.right) - src.left);
+    const double sy = (double(dest.bottom) - dest.top) / (double(src.bottom) - src.top);
+    const BoundsL cut = {std::max(src.left, 0), std::max(src.top, 0), std::min(src.right, width),
+                         std::min(src.bottom, height)};
+    if (cut.right <= cut.left || cut.bottom <= cut.top) return 1;
+    dst = {geometry::ClampToLong(std::lround(dest.left + (cut.left - double(src.left)) * sx)),
+           geometry::ClampToLong(std::lround(dest.top + (cut.top - double(src.top)) * sy)),
+           geometry::ClampToLong(std::lround(dest.right - (double(src.right) - cut.right) * sx)),
+           geometry::ClampToLong(std::lround(dest.bottom - (double(src.bottom) - cut.bottom) * sy))};
+    src = cut;
+  }
+  const std::vector<uint8_t> info = MakeDibInfo(dib, height);
   if (info.empty()) return 0;
-  const int32_t ys = source.bottom >= 0 && source.bottom <= height ? height - source.bottom : 0;
-  return StretchDIBits(out.hdc, dest.left, dest.top, int(int64_t(dest.right) - dest.left),
-                       int(int64_t(dest.bottom) - dest.top), source.left, ys,
-                       int(int64_t(source.right) - source.left),
-                       int(int64_t(source.bottom) - source.top), bits.data(),
+  const int32_t ys = height - src.bottom;
+  return StretchDIBits(out.hdc, dst.left, dst.top, int(int64_t(dst.right) - dst.left),
+                       int(int64_t(dst.bottom) - dst.top), src.left, ys,
+                       int(int64_t(src.right) - src.left), int(int64_t(src.bottom) - src.top),
+                       bits.data(),
                        reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, rop)
              ? 1
              : 0;
 }
 
 bool DibImage::PatternBrush(LOGBRUSH& brush, graphics::CDCState& state) const {
+  return ImageFillBrushFromDib(*this, brush, state);
+}
+
+bool ImageFillBrushFromDib(const DibImage& dib, LOGBRUSH& brush, graphics::CDCState& state) {
+  const std::vector<ColorSpec>& colors = dib.colors;
   if (colors.size() >= 2 && graphics::EqualColorSpecs(colors[0], colors[1])) {
     const bool display = state.m_caps.technology == DT_RASDISPLAY;
     brush = LOGBRUSH{BS_SOLID, RefOf(colors[0]),
                      display ? int16_t(graphics::Engine().enginePalette) : int16_t(0)};
     return true;
   }
-  const HGLOBAL packed = PackBitmapAsDib(false, *this);
+  const HGLOBAL packed = PackBitmapAsDib(false, dib);
   if (!packed) return false;
   // The brush cache owns the block from here.
   brush = LOGBRUSH{BS_DIBPATTERN, DIB_RGB_COLORS, int16_t(packed)};

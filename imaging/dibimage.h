@@ -77,6 +77,24 @@ void InvertDibRect(const geometry::BoundsL& rect, DibImage& dib);
 // stride bytes apart: set when grey is not 0, else cleared. A rectangle outside does nothing.
 void FillMonoRect(const geometry::BoundsL& rect, uint32_t grey, size_t stride, int32_t height,
                   uint8_t* bits);
+// The BITMAPINFO of the image for a number of rows (the image's height by default): the
+// 40-byte header with the image's fields and its colour table as quads; empty when memory
+// runs out.
+std::vector<uint8_t> MakeDibInfo(const DibImage& dib, int32_t rows);
+std::vector<uint8_t> MakeDibInfo(const DibImage& dib);
+// The rows of a band of DIB output: 32768 / rowBytes, at least 1.
+int32_t RowsPerDibBand(int64_t rowBytes);
+// The image on a GDI device: at its own size from a source point with SetDIBitsToDevice in
+// bands of RowsPerDibBand rows from the bottom row up, or the source rectangle stretched with
+// one StretchDIBits. Nonzero on success; 0 for an image without its rows or a failed call.
+int16_t DrawDibImage(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                     geometry::PointL source, DWORD rop, const DibImage& dib);
+int16_t StretchDibImage(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                        const geometry::BoundsL& source, DWORD rop, const DibImage& dib);
+// The brush of an image fill of the image: solid in entry 0 when entries 0 and 1 are equal,
+// else a DIB pattern of the packed image (the brush cache owns the block); false, the brush as
+// the caller set it, when the image cannot be packed.
+bool ImageFillBrushFromDib(const DibImage& dib, LOGBRUSH& brush, graphics::CDCState& state);
 // 2, 16 or 256 for 1, 4 or 8 bits per pixel, else 0.
 uint16_t GetColorTableSize(const DibImage& dib);
 // The fields; the colour table (of the bit count's size) and the rows copied when given.

@@ -8,6 +8,11 @@
 #include "foundation/alloc.h"
 #include "foundation/fixedpoint.h"
 #include "graphics/rendercontext.h"
+#include "graphics/engine.h"
+#include "imaging/bandoutput.h"
+#include "imaging/colormap.h"
+#include "imaging/dibimage.h"
+#include "imaging/framedib.h"
 #include "imaging/pixelroutines.h"
 #include "imaging/rowconvert.h"
 
@@ -19,8 +24,6 @@ using graphics::ColorSpec;
 
 namespace {
 
-constexpr int32_t kProgressRows = 21;
-
 // The bytes of one pixel as GetFrameLine hands it out (1-bit rows come unpacked).
 int32_t PixelSize(const FrameHeader* f) {
   return std::max<int32_t>(GetFrameBytesPerPixel(f), 1);
@@ -30,58 +33,6 @@ int32_t PixelSize(const FrameHeader* f) {
 int16_t UnpackedType(const FrameHeader* f) {
   return GetFrameType(f) == FRAMETYPE_MONO ? int16_t(FRAMETYPE_GREY) : GetFrameType(f);
 }
-
-// The rows put out together: 24-bit rows gathered bottom-up in one buffer of at most 64 KB
-// and drawn with one SetDIBitsToDevice.
-class BandOutput {
- public:
-  BandOutput(HDC hdc, int32_t left, int32_t top, int32_t width)
-      : m_hdc(hdc), m_left(left), m_top(top), m_width(width) {
-    m_stride = (int64_t(width) * 3 + 3) / 4 * 4;
-    m_capacity = int32_t(std::max<int64_t>(1, 65536 / m_stride));
-  }
-
-  [[nodiscard]] bool Prepare() {
-    return foundation::TryResize(m_band, size_t(m_stride) * size_t(m_capacity));
-  }
-
-  // The next destination row, red, green, blue.
-  [[nodiscard]] bool Add(const uint8_t* rgb) {
-    uint8_t* row = m_band.data() + size_t(m_stride) * size_t(m_capacity - m_count - 1);
-    for (int32_t x = 0; x < m_width; ++x) {
-      row[3 * x] = rgb[3 * x + 2];
-      row[3 * x + 1] = rgb[3 * x + 1];
-      row[3 * x + 2] = rgb[3 * x];
-    }
-    return ++m_count < m_capacity || Flush();
-  }
-
-  [[nodiscard]] bool Flush() {
-    if (m_count == 0) return true;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = m_count;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biSizeImage = uint32_t(m_stride * m_count);
-    // The band's rows sit at the end of the buffer.
-    const uint8_t* bits = m_band.data() + size_t(m_stride) * size_t(m_capacity - m_count);
-    const bool ok = SetDIBitsToDevice(m_hdc, m_left, m_top, m_width, m_count, 0, 0, 0,
-                                      UINT(m_count), bits, &info, DIB_RGB_COLORS) > 0;
-    m_top += m_count;
-    m_count = 0;
-    return ok;
-  }
-
- private:
-  HDC m_hdc;
-  int32_t m_left, m_top, m_width;
-  int64_t m_stride = 0;
-  int32_t m_capacity = 1;
-  int32_t m_count = 0;
-  std::vector<uint8_t> m_band;
-};
 
 }  // namespace
 
@@ -251,23 +202,90 @@ uint8_t FrameImage::BitCount() const {
 }
 
 int16_t FrameImage::Draw(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,
-                         DWORD) const {
-  const BoundsL src = {source.x, source.y,
-                       geometry::ClampToLong(int64_t(source.x) + dest.right - dest.left),
-                       geometry::ClampToLong(int64_t(source.y) + dest.bottom - dest.top)};
-  return DrawFrameImageToDC(*this, dest, src, out);
+                         DWORD rop) const {
+  return DrawFrameImage(out, dest, source, rop, *this);
 }
 
 int16_t FrameImage::Stretch(const graphics::ImageOutput& out, const BoundsL& dest,
-                            const BoundsL& source, DWORD) const {
-  return DrawFrameImageToDC(*this, dest, source, out);
+                            const BoundsL& source, DWORD rop) const {
+  return StretchFrameImage(out, dest, source, rop, *this);
 }
 
-int16_t DrawFrameImageToDC(const FrameImage& image, const BoundsL& dest, const BoundsL& source,
-                           const graphics::ImageOutput& out) {
+int16_t DrawFrameImage(const graphics::ImageOutput& out, const BoundsL& dest, PointL source, DWORD,
+                       const FrameImage& image) {
+  const BoundsL src = {source.x, source.y,
+                       geometry::ClampToLong(int64_t(source.x) + dest.right - dest.left),
+                       geometry::ClampToLong(int64_t(source.y) + dest.bottom - dest.top)};
+  return DrawFrameScaled(image, dest, src, out);
+}
+
+int16_t StretchFrameImage(const graphics::ImageOutput& out, const BoundsL& dest,
+                          const BoundsL& source, DWORD rop, const FrameImage& image) {
+  if (out.context && out.context->DeviceType() == graphics::DEVTYPE_FILTER_EXPORT) {
+    // The filter export device takes a DIB of the source rectangle (inclusive).
+    auto side = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, -32768, 32767)); };
+    const RECT rect = {side(source.left), side(source.top), side(source.right),
+                       side(source.bottom)};
+    HGLOBAL packed = image.frame ? FrameToDib(image.frame.get(), &rect) : HGLOBAL(0);
+    if (!packed) return 0;
+    DibImage dib;
+    const bool made = DibImageFromPackedDib(packed, dib);
+    GlobalFree(packed);
+    if (!made || !out.hdc) return 0;
+    const std::vector<uint8_t> info = MakeDibInfo(dib);
+    if (info.empty()) return 0;
+    return StretchDIBits(out.hdc, dest.left, dest.top,
+                         int(int64_t(dest.right) - dest.left + 1),
+                         int(int64_t(dest.bottom) - dest.top + 1), 0, 0, dib.width, dib.height,
+                         dib.bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
+                         DIB_RGB_COLORS, rop)
+               ? 1
+               : 0;
+  }
+  return DrawFrameScaled(image, dest, source, out);
+}
+
+namespace {
+
+// The engine's limit of rows a band.
+constexpr int32_t kEngineBandRows = 10;
+
+void ReleaseColorMap(void* map) {
+  FreeDeviceColorMap(static_cast<DeviceColorMap*>(map));
+}
+
+// A memory DC: one into which a bitmap can be selected.
+bool TakesBitmaps(HDC hdc) {
+  HBITMAP probe = CreateCompatibleBitmap(hdc, 1, 1);
+  if (!probe) return false;
+  const HGDIOBJ old = SelectObject(hdc, probe);
+  if (old) SelectObject(hdc, old);
+  DeleteObject(probe);
+  return old != 0;
+}
+
+}  // namespace
+
+DeviceColorMap* OpenBitmapOutput(HDC hdc, graphics::FrameOutputBuffers& buffers) {
+  if (!graphics::EnsureFrameOutputBuffers(hdc, buffers)) return nullptr;
+  if (!buffers.colorMap) {
+    const graphics::EngineSettings& settings = graphics::Engine().settings;
+    DeviceColorMap* map = CreateDeviceColorMap(
+        hdc, DeviceColorMapMode(hdc, settings.useGDIForBLTPrinting != 0), buffers.work.data(),
+        ColorMapSelectsPalette(hdc, graphics::Engine().enginePalette != 0));
+    if (!map) return nullptr;
+    buffers.colorMap = map;
+    buffers.releaseColorMap = ReleaseColorMap;
+  }
+  return static_cast<DeviceColorMap*>(buffers.colorMap);
+}
+
+int16_t DrawFrameScaled(const FrameImage& image, const BoundsL& dest, const BoundsL& source,
+                        const graphics::ImageOutput& out) {
   FrameHeader* frame = image.frame.get();
   if (!frame || !out.hdc) return 0;
-  // The device clip (inclusive) as a rectangle whose right and bottom are excluded.
+  // The destination cut to the device clip (inclusive) before banding, the source edges moved
+  // in proportion, so that no band row is wider than the device shows.
   const BoundsL clip = out.context ? out.context->GetClipRectDevice() : geometry::kDeviceRange;
   const int64_t cl = clip.left, ct = clip.top, cr = int64_t(clip.right) + 1,
                 cb = int64_t(clip.bottom) + 1;
@@ -275,7 +293,6 @@ int16_t DrawFrameImageToDC(const FrameImage& image, const BoundsL& dest, const B
       dest.right <= dest.left || dest.bottom <= dest.top) {
     return 1;
   }
-  // Cut the destination to the clip and move the source edges in proportion.
   const double dw = double(dest.right) - dest.left, dh = double(dest.bottom) - dest.top;
   const double sw = double(source.right) - source.left, sh = double(source.bottom) - source.top;
   const int64_t l = std::max<int64_t>(dest.left, cl), t = std::max<int64_t>(dest.top, ct);
@@ -284,7 +301,6 @@ int16_t DrawFrameImageToDC(const FrameImage& image, const BoundsL& dest, const B
   const double sr = source.right - (double(dest.right) - double(r)) / dw * sw;
   const double st = source.top + (double(t) - dest.top) / dh * sh;
   const double sb = source.bottom - (double(dest.bottom) - double(b)) / dh * sh;
-  // The source cut to the frame.
   const int32_t frameWidth = GetFrameWidth(frame), frameHeight = GetFrameHeight(frame);
   const int32_t srcLeft = std::clamp<int32_t>(int32_t(std::floor(sl)), 0, frameWidth);
   const int32_t srcTop = std::clamp<int32_t>(int32_t(std::floor(st)), 0, frameHeight);
@@ -292,39 +308,65 @@ int16_t DrawFrameImageToDC(const FrameImage& image, const BoundsL& dest, const B
   const int32_t srcBottom = std::clamp<int32_t>(int32_t(std::ceil(sb)), 0, frameHeight);
   const int32_t width = int32_t(r - l), height = int32_t(b - t);
   if (srcRight <= srcLeft || srcBottom <= srcTop || width <= 0 || height <= 0) return 1;
+
   graphics::FrameOutputBuffers& buffers =
       out.buffers ? *out.buffers : graphics::SharedFrameOutputBuffers();
-  if (!graphics::EnsureFrameOutputBuffers(out.hdc, buffers)) return 0;
+  DeviceColorMap* map = OpenBitmapOutput(out.hdc, buffers);
+  if (!map) return 0;
+  // Indexed rows go out as red, green and blue through the frame's colour table; the others in
+  // their own bytes (one-bit rows come unpacked as grey).
+  const bool indexed = GetFrameType(frame) == FRAMETYPE_INDEXED;
   const int32_t size = PixelSize(frame);
+  const int16_t bytesPerPixel = indexed ? int16_t(3) : int16_t(size);
+  // Rows wider than a band buffer holds twice go out in pieces side by side.
+  int32_t piece = width;
+  while (piece > 1 && BandRowsFor(BandRowBytes(*map, piece), kEngineBandRows) < 1) piece /= 2;
   if (!foundation::TryResize(buffers.row,
-                             std::max<size_t>(buffers.row.size(), size_t(width) * size_t(size))))
+                             std::max<size_t>(buffers.row.size(), size_t(piece) * size_t(size))))
     return 0;
   std::vector<uint8_t> rgb;
-  if (!foundation::TryResize(rgb, size_t(width) * 3)) return 0;
+  if (indexed && !foundation::TryResize(rgb, size_t(piece) * 3)) return 0;
   const uint32_t xStep = uint32_t(foundation::ScaledRatio(srcRight - srcLeft, width));
   const uint32_t yStep = uint32_t(foundation::ScaledRatio(srcBottom - srcTop, height));
-  BandOutput bands(out.hdc, int32_t(l), int32_t(t), width);
-  if (!bands.Prepare()) return 0;
+  // A memory DC on a display, or another device with UseAlternateBlt, sends bitmaps.
+  const bool display = GetDeviceCaps(out.hdc, TECHNOLOGY) == DT_RASDISPLAY;
+  const bool bitmaps = display ? TakesBitmaps(out.hdc)
+                               : graphics::Engine().settings.useAlternateBlt != 0;
+  const int16_t oldMethod = bitmaps ? SetBandOutputMethod(BANDOUTPUT_BITMAP) : GetBandOutputMethod();
   graphics::CRenderContext* ctx = out.context;
-  uint64_t acc = yStep / 2;
-  int32_t fetched = -1;
-  for (int32_t row = 0; row < height; ++row, acc += yStep) {
-    const int32_t y = std::min<int32_t>(srcTop + int32_t(acc >> 16), srcBottom - 1);
-    if (y != fetched) {
-      const uint8_t* line = GetFrameLine(frame, 0, y, false);
-      CallFramePixelRoutine(frame, line, srcLeft, buffers.row.data(), 0, width, xStep);
-      ConvertFrameRow(buffers.row.data(), UnpackedType(frame), GetFrameColorTable(frame),
-                      rgb.data(), FRAMETYPE_RGB, nullptr, width);
-      fetched = y;
+  int16_t result = 1;
+  for (int32_t first = 0; first < width && result; first += piece) {
+    const int32_t end = std::min(width, first + piece);
+    FrameBandState state;
+    const BoundsL bandDest = {int32_t(l + first), int32_t(t), int32_t(l + end), int32_t(b)};
+    if (!RenderFrameBands(&state, out.hdc, map, bandDest, bytesPerPixel, kEngineBandRows)) {
+      result = 0;
+      break;
     }
-    if (!bands.Add(rgb.data())) return 0;
-    if ((row + 1) % kProgressRows == 0 && ctx && ctx->GetAbortCallback() &&
-        !ctx->GetAbortCallback()(ctx)) {
-      (void)bands.Flush();
-      return 0;
+    uint64_t acc = yStep / 2;
+    int32_t fetched = -1;
+    const uint8_t* row = indexed ? rgb.data() : buffers.row.data();
+    for (int32_t y = 0; y < height; ++y, acc += yStep) {
+      const int32_t sy = std::min<int32_t>(srcTop + int32_t(acc >> 16), srcBottom - 1);
+      if (sy != fetched) {
+        const uint8_t* line = GetFrameLine(frame, 0, sy, false);
+        CallFramePixelRoutine(frame, line, srcLeft, buffers.row.data(), first, end, xStep);
+        if (indexed) {
+          ConvertFrameRow(buffers.row.data(), FRAMETYPE_INDEXED, GetFrameColorTable(frame),
+                          rgb.data(), FRAMETYPE_RGB, nullptr, end - first);
+        }
+        fetched = sy;
+      }
+      (void)NextFrameBand(&state, row);
+      if ((y + 1) % 20 == 0 && ctx && ctx->GetAbortCallback() && !ctx->GetAbortCallback()(ctx)) {
+        result = 0;
+        break;
+      }
     }
+    (void)NextFrameBand(&state, nullptr);
   }
-  return bands.Flush() ? 1 : 0;
+  SetBandOutputMethod(oldMethod);
+  return result;
 }
 
 }  // namespace imaging

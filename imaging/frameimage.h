@@ -10,6 +10,8 @@
 
 namespace imaging {
 
+struct DeviceColorMap;
+
 class FrameImage : public graphics::CImageObject {
  public:
   FrameImage() = default;
@@ -65,11 +67,25 @@ void FillFrameImageRect(const geometry::BoundsL& rect, const graphics::ColorSpec
 // target may be the source.
 bool ConvertFrameImageType(const FrameImage& source, int16_t depthType, FrameImage& target);
 
+// The frame image on a GDI device: at its own size from a source point (the destination's
+// size taken from there), or a source rectangle stretched; on the filter export device the
+// rectangle goes out as one DIB.
+int16_t DrawFrameImage(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                       geometry::PointL source, DWORD rop, const FrameImage& image);
+int16_t StretchFrameImage(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                          const geometry::BoundsL& source, DWORD rop, const FrameImage& image);
+
+// The device's bitmap output: its buffers and the colour map of its DC, made on the first
+// frame output and kept with the buffers; null when memory runs out.
+DeviceColorMap* OpenBitmapOutput(HDC hdc, graphics::FrameOutputBuffers& buffers);
 // Draws the source rectangle of the frame scaled into the destination (both with right and
-// bottom excluded), clipped to the context's device clip with the source cut in proportion.
-// Each source row is fetched once per change of source row; every 21 rows the context's
-// progress callback may stop the output (false). False when the buffers cannot be made.
-int16_t DrawFrameImageToDC(const FrameImage& image, const geometry::BoundsL& dest,
-                           const geometry::BoundsL& source, const graphics::ImageOutput& out);
+// bottom excluded) through the banded output, at most 10 rows a band: the destination is cut
+// to the context's device clip first (the source in proportion), rows too wide for a band go
+// out in pieces side by side, each source row is fetched once per change of source row, and
+// every 20 rows the context's progress callback may stop the output (0). Indexed frames go out
+// as red, green and blue. A memory DC of a display, or another device with UseAlternateBlt,
+// gets band bitmaps (method 1). 0 when the buffers or the colour map cannot be made.
+int16_t DrawFrameScaled(const FrameImage& image, const geometry::BoundsL& dest,
+                        const geometry::BoundsL& source, const graphics::ImageOutput& out);
 
 }  // namespace imaging

@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "graphics/dcstate.h"
+#include "graphics/engine.h"
+#include "graphics/rendercontext.h"
 #include "imaging/pixelroutines.h"
 #include "imaging/rowconvert.h"
+#include "imaging/softblit.h"
 
 namespace imaging {
 
@@ -333,14 +337,148 @@ bool RasterRecord::IsTransparentAt(PointL p) const {
 
 int16_t RasterRecord::Draw(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,
                            DWORD rop) const {
-  std::unique_ptr<DibImage> dib = RasterRecordToDibImage(*this);
-  return dib ? dib->Draw(out, dest, source, rop) : int16_t(0);
+  return DrawRasterRecord(out, dest, source, rop, *this);
 }
 
 int16_t RasterRecord::Stretch(const graphics::ImageOutput& out, const BoundsL& dest,
                               const BoundsL& source, DWORD rop) const {
-  std::unique_ptr<DibImage> dib = RasterRecordToDibImage(*this);
-  return dib ? dib->Stretch(out, dest, source, rop) : int16_t(0);
+  return StretchRasterRecord(out, dest, source, rop, *this);
+}
+
+DeviceBitmap RasterRecordToVbm(const RasterRecord& raster) {
+  std::unique_ptr<DibImage> dib = RasterRecordToDibImage(raster);
+  if (!dib) return 0;
+  const HGLOBAL packed = PackBitmapAsDib(false, *dib);
+  if (!packed) return 0;
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(packed));
+  const DeviceBitmap vbm =
+      bytes ? CreateBitmapFromDib(dib->width, dib->height, bytes, GlobalSize(packed)) : 0;
+  if (bytes) GlobalUnlock(packed);
+  GlobalFree(packed);
+  return vbm;
+}
+
+bool RecolorsMonoForDevice(HDC hdc, COLORREF textColor, COLORREF background) {
+  if (graphics::Engine().settings.doNotInvertMonoBmps) return false;
+  if (GetDeviceCaps(hdc, PLANES) != 1 || GetDeviceCaps(hdc, BITSPIXEL) != 1 ||
+      GetDeviceCaps(hdc, NUMCOLORS) != 2) {
+    return false;
+  }
+  return !((textColor & 0xFFFFFF) == 0 && (background & 0xFFFFFF) == 0xFFFFFF);
+}
+
+namespace {
+
+int16_t Coord(int64_t v) {
+  return int16_t(std::clamp<int64_t>(v, -32768, 32767));
+}
+
+// The render context whose abort callback the blit asks; one blit runs at a time.
+graphics::CRenderContext* g_blitContext = nullptr;
+int16_t AskBlitContext(uint16_t, uint16_t) {
+  graphics::CRenderContext* ctx = g_blitContext;
+  return ctx && ctx->GetAbortCallback() ? ctx->GetAbortCallback()(ctx) : int16_t(1);
+}
+
+// The shared steps of both raster routines: the colours, the background mode, the copy for
+// monochrome devices and the blit of source onto dest (right and bottom excluded).
+int16_t BlitRaster(const graphics::ImageOutput& out, const BoundsL& dest, const BoundsL& source,
+                   DWORD rop, const RasterRecord& raster, bool stretched) {
+  if (!out.hdc || !raster.bitmap || raster.width <= 0 || raster.height <= 0) return 0;
+  // A source outside the image, or nothing to draw, draws nothing.
+  BoundsL src = source;
+  if (src.left < 0 || src.top < 0 || src.right > raster.width || src.bottom > raster.height ||
+      src.right <= src.left || src.bottom <= src.top || dest.right <= dest.left ||
+      dest.bottom <= dest.top) {
+    src.left = std::max(src.left, 0);
+    src.top = std::max(src.top, 0);
+    src.right = std::min(src.right, raster.width);
+    src.bottom = std::min(src.bottom, raster.height);
+    if (src.right <= src.left || src.bottom <= src.top || dest.right <= dest.left ||
+        dest.bottom <= dest.top) {
+      return 1;
+    }
+  }
+  const bool transparent = (raster.planes & RASTERFLAG_TRANSPARENT) != 0;
+  const bool mono = raster.IsOneBit();
+  DeviceBitmap vbm = RasterRecordToVbm(raster);
+  if (!vbm) return 0;
+  COLORREF text = 0, back = 0xFFFFFF;
+  if (mono) {
+    const std::vector<COLORREF>& c = raster.bitmap->colors;
+    text = c.size() > 1 ? c[1] : 0;
+    back = transparent ? 0xFFFFFF : (c.empty() ? 0xFFFFFF : c[0]);
+    if (out.state) {
+      graphics::SetDeviceTextColor(text, *out.state);
+      graphics::SetDeviceBkColor(back, *out.state);
+    } else {
+      SetTextColor(out.hdc, text);
+      SetBkColor(out.hdc, back);
+    }
+  } else if (stretched) {
+    if (out.state) {
+      graphics::SetDeviceBkColor(raster.background, *out.state);
+    } else {
+      SetBkColor(out.hdc, raster.background);
+    }
+  }
+  const int oldMode = SetBkMode(out.hdc, transparent ? TRANSPARENT : OPAQUE);
+  POINT s1 = {Coord(src.left), Coord(src.top)}, s2 = {Coord(src.right), Coord(src.bottom)};
+  if (mono && RecolorsMonoForDevice(out.hdc, text, back)) {
+    // The device's own reduction sees the two colours: a 4-bit copy of the source part whose
+    // black entries are the text colour and all others the background.
+    const int32_t w = src.right - src.left, h = src.bottom - src.top;
+    const uint32_t black = 0, white = 0xFFFFFF;
+    SetVbmColors(vbm, 0, 1, &black);
+    SetVbmColors(vbm, 1, 1, &white);
+    DeviceBitmap copy = CreateVbmSized(uint16_t(w), uint16_t(h), 1, 4, GMEM_MOVEABLE);
+    if (copy && BlitImage(vbm, copy, 0, 0, s2, s1, POINT{Coord(w), Coord(h)}, POINT{0, 0},
+                          SRCCOPY, 0, nullptr) == 1) {
+      uint32_t table[16];
+      const int16_t n = GetVbmColors(copy, 0, 16, table);
+      for (int16_t i = 0; i < n; ++i) table[i] = (table[i] & 0xFFFFFF) == 0 ? text : back;
+      SetVbmColors(copy, 0, uint16_t(n), table);
+      FreeVbm(vbm);
+      vbm = copy;
+      s1 = {0, 0};
+      s2 = {Coord(w), Coord(h)};
+    } else if (copy) {
+      FreeVbm(copy);
+    }
+  }
+  graphics::CRenderContext* ctx = out.context;
+  BlitProgress progress;
+  progress.callback = AskBlitContext;
+  graphics::CRenderContext* before = g_blitContext;
+  g_blitContext = ctx;
+  const int16_t result =
+      BlitImage(vbm, 0, 0, out.hdc, s2, s1, POINT{Coord(dest.right), Coord(dest.bottom)},
+                POINT{Coord(dest.left), Coord(dest.top)}, rop,
+                transparent ? uint16_t(BLIT_TRANSPARENT) : uint16_t(0),
+                ctx && ctx->GetAbortCallback() ? &progress : nullptr);
+  g_blitContext = before;
+  SetBkMode(out.hdc, oldMode);
+  FreeVbm(vbm);
+  return result;
+}
+
+}  // namespace
+
+int16_t DrawRasterRecord(const graphics::ImageOutput& out, const BoundsL& dest, PointL source,
+                         DWORD rop, const RasterRecord& raster) {
+  const BoundsL src = {source.x, source.y,
+                       geometry::ClampToLong(int64_t(source.x) + dest.right - dest.left),
+                       geometry::ClampToLong(int64_t(source.y) + dest.bottom - dest.top)};
+  return BlitRaster(out, dest, src, rop, raster, false);
+}
+
+int16_t StretchRasterRecord(const graphics::ImageOutput& out, const BoundsL& dest,
+                            const BoundsL& source, DWORD rop, const RasterRecord& raster) {
+  if (out.context && out.context->DeviceType() == graphics::DEVTYPE_FILTER_EXPORT) {
+    std::unique_ptr<DibImage> dib = RasterRecordToDibImage(raster);
+    return dib ? dib->Stretch(out, dest, source, rop) : int16_t(0);
+  }
+  return BlitRaster(out, dest, source, rop, raster, true);
 }
 
 HBITMAP RasterRecord::MakeMonoBitmap() const {

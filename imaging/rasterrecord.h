@@ -11,6 +11,7 @@
 #include "graphics/imageref.h"
 #include "imaging/dibimage.h"
 #include "imaging/frameimage.h"
+#include "imaging/vbm.h"
 
 namespace imaging {
 
@@ -43,7 +44,7 @@ class RasterRecord : public graphics::CImageObject {
   bool IsTransparentAt(geometry::PointL point) const override;
   uint8_t Planes() const override { return uint8_t(planes & 0x7F); }
   uint8_t BitCount() const override { return bitsPerPixel; }
-  // Drawn through its DIB form.
+  // DrawRasterRecord and StretchRasterRecord.
   int16_t Draw(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
                geometry::PointL source, DWORD rop) const override;
   int16_t Stretch(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
@@ -88,5 +89,23 @@ void InvertRasterRect(const geometry::BoundsL& rect, RasterRecord& raster);
 bool RasterRecordFromFrameImage(const FrameImage& image, RasterRecord& raster);
 // Null for a record without a bitmap or when memory runs out.
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster);
+
+// A VBM of the record's pixels (a one-bit record with its foreground as value 0); 0 when
+// memory runs out.
+DeviceBitmap RasterRecordToVbm(const RasterRecord& raster);
+// Whether a one-bit image in these colours goes to the device through a 4-bit copy: a
+// monochrome device (one plane, one bit, two colours), DoNotInvertMonoBmps off, and colours
+// other than black on white.
+bool RecolorsMonoForDevice(HDC hdc, COLORREF textColor, COLORREF background);
+// The record on a GDI device through the blit engine, at its own size from a source point or a
+// source rectangle stretched (right and bottom excluded). A one-bit record draws in its colour
+// 1 on its colour 0 (white for a transparent one, whose background leaves the destination
+// showing); a colour record stretched takes its background value as the DC's background. On
+// the filter export device the stretched record goes out as a DIB. A source part outside the
+// image is cut to it. Nonzero on success.
+int16_t DrawRasterRecord(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                         geometry::PointL source, DWORD rop, const RasterRecord& raster);
+int16_t StretchRasterRecord(const graphics::ImageOutput& out, const geometry::BoundsL& dest,
+                            const geometry::BoundsL& source, DWORD rop, const RasterRecord& raster);
 
 }  // namespace imaging

@@ -101,18 +101,30 @@ class CPrintJob {
 class CPrintDocumentJob : public CPrintJob {
  public:
   CPrintDocumentJob(document::CDrawing* drawing, HWND owner);
+
+ protected:
+  // The print loops (printing/printloops.h).
+  void PrintBody(CTargetPrinter& target) override;
 };
 
 // One drawing file, loaded by the run; it has no owner window.
 class CPrintFileJob : public CPrintJob {
  public:
   explicit CPrintFileJob(const std::string& fileName);
+
+ protected:
+  // Reads the file and prints all its pages.
+  void PrintBody(CTargetPrinter& target) override;
 };
 
 // One page of the drawing.
 class CPrintPageJob : public CPrintJob {
  public:
   CPrintPageJob(document::CDrawing* drawing, HWND owner, document::CPage* page);
+
+ protected:
+  // The print loops (printing/printloops.h).
+  void PrintBody(CTargetPrinter& target) override;
 };
 
 // The pages and tiles a range text names: the text is parsed into the page and tile masks
@@ -121,6 +133,9 @@ class CPrintRangeJob : public CPrintJob {
  public:
   CPrintRangeJob(document::CDrawing* drawing, HWND owner, const std::string& rangeText,
                  const CTargetPrinter& target);
+
+ protected:
+  void PrintBody(CTargetPrinter& target) override;
 };
 
 // The selected symbols of the view's page; refused for an empty selection.

@@ -5,17 +5,20 @@
 
 #include "foundation/alloc.h"
 #include "geometry/matrix.h"
+#include "text/editattributes.h"
 #include "text/pathdraw.h"
 #include "text/pathtext.h"
 #include "text/textblock.h"
 #include "text/texteditor.h"
 #include "text/textrecord.h"
 #include "text/typingqueue.h"
+#include "textengine/coderuns.h"
 #include "textengine/layoutobject.h"
 #include "textengine/paragraph.h"
 #include "textengine/textlayout.h"
 #include "textengine/textposition.h"
 #include "win/gdi.h"
+#include "win/user.h"
 
 namespace text {
 
@@ -69,9 +72,46 @@ int16_t ReportCaret(CTextLayout* layout, const BoundsL& box, PointL origin) {
   const bool overtype = layout && layout->m_overtype;
   const int16_t kind = CaretShapeKind(absolute, overtype);
   if (!layout) return kind;
-  layout->m_caretPoint = PointL{absolute.left, absolute.top};
-  if (CaretShapeKind(absolute, false) == CARETSHAPE_BOX) layout->m_caretBox = absolute;
+  CTextBlock* block = const_cast<CTextBlock*>(EditedBlock(layout));
+  if (block && IsPathText(&block->Record())) {
+    InvertPathSelection(layout, layout->RenderContext(), layout->m_selection);
+  } else {
+    layout->m_caretPoint = PointL{absolute.left, absolute.top};
+    if (CaretShapeKind(absolute, false) == CARETSHAPE_BOX) layout->m_caretBox = absolute;
+  }
+  if (block) KeepCaretVisible(layout, *block);
   return kind;
+}
+
+int16_t KeepCaretVisible(CTextLayout* layout, CTextBlock& block) {
+  if (!layout || !layout->m_feedback || !layout->m_selection) return 0;
+  const textengine::TextSelection& s = *layout->m_selection;
+  if (textengine::IsSelectionCollapsed(&s) == 1 && s.start.frame != layout->m_reportedFrame) {
+    textengine::LayoutFeedback what;
+    const textengine::ContentNode* content = s.start.content;
+    const textengine::CTextRun* run =
+        content ? textengine::GetCodeRunStyle(
+                      content->runs, std::clamp(s.start.index, 0, std::max(content->codeCount, 0)))
+                : nullptr;
+    what.run = run;
+    what.font = run && run->m_font ? run->m_font.get() : GetTextBlockFont(block);
+    what.paragraph = run && run->m_paragraph ? run->m_paragraph.get() : GetChainParagraph(block);
+    what.style = run && run->m_style ? run->m_style.get() : GetChainStyleRecord(block);
+    layout->m_reportedFrame = s.start.frame;
+    layout->m_feedback(layout, textengine::FEEDBACK_NEW_FRAME_ATTRIBUTES, what);
+  }
+  graphics::CRenderContext* ctx = layout->RenderContext();
+  if (!layout->m_editWindow || !ctx) return 0;
+  RECT client{};
+  GetClientRect(layout->m_editWindow, &client);
+  const BoundsL area = ctx->Transform().DeviceToWorldRect(
+      BoundsL{client.left, client.top, client.right, client.bottom});
+  const BoundsL& caret = layout->m_caretBox;
+  const bool inside = caret.left >= area.left && caret.right <= area.right &&
+                      caret.top >= area.top && caret.bottom <= area.bottom;
+  if (inside) return 0;
+  layout->m_feedback(layout, textengine::FEEDBACK_CARET_OUTSIDE, textengine::LayoutFeedback{});
+  return 1;
 }
 
 void DrawCaretShape(graphics::CRenderContext& ctx, int16_t kind, const std::vector<PointL>& shape) {

@@ -32,10 +32,15 @@ enum : int16_t {
 // polygon.
 int16_t CaretShapeKind(const geometry::BoundsL& box, bool overtype);
 // The caret box the engine reports relative to a frame origin, made absolute: the layout's
-// caret point becomes its top-left corner and a thin box becomes the layout's caret box. The
-// shape kind it is drawn as.
+// caret point becomes its top-left corner and a thin box becomes the layout's caret box (path
+// text places its caret on its characters instead); then the caret is kept visible. The shape
+// kind it is drawn as.
 int16_t ReportCaret(textengine::CTextLayout* layout, const geometry::BoundsL& box,
                     geometry::PointL origin);
+// Reports the attributes at a caret that moved into another frame (feedback kind 6, with the
+// run at the caret, else the chain's records) and asks the view to show a caret box that lies
+// outside the edit window (kind 1). 1 when it asked for the scroll.
+int16_t KeepCaretVisible(textengine::CTextLayout* layout, CTextBlock& block);
 // Inverts the caret in the context: a box (kind 1, the shape's bounds) or the polygon of the
 // points (kind 2), in the context's object coordinates.
 void DrawCaretShape(graphics::CRenderContext& ctx, int16_t kind,

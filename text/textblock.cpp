@@ -14,10 +14,10 @@
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
 #include "stream/tokens.h"
+#include "text/applytext.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/pathsettings.h"
-#include "text/applytext.h"
 #include "text/runpasses.h"
 #include "text/styledtext.h"
 #include "text/textchain.h"
@@ -476,9 +476,18 @@ int16_t CTextBlock::Draw(graphics::CRenderContext& ctx, uint32_t flags) const {
   return DrawTextBlockUnclipped(&ctx, const_cast<CTextBlock&>(*this), flags, 1);
 }
 
-void CTextBlock::CalcBounds(graphics::CRenderContext& ctx, BoundsL& out, int16_t, uint32_t) const {
+void CTextBlock::CalcBounds(graphics::CRenderContext& ctx, BoundsL& out, int16_t mode,
+                            uint32_t flags) const {
   out = geometry::kEmptyBounds;
+  // A text read from a drawing is laid out when it is first measured, as when it is first
+  // drawn (a view draws only what its bounds show).
+  if (m_stored) const_cast<CTextBlock*>(this)->TakeStoredText();
   const TextRecord& r = m_record;
+  if (text::IsPathText(&r)) {
+    // Its characters stand along the path, not in the frame's lines.
+    ComputeTextBounds(ctx, const_cast<CTextBlock&>(*this), mode, flags, out);
+    return;
+  }
   if (r.plain) {
     if (r.text.empty()) return;
     const graphics::FontRecord saved = ctx.Font();

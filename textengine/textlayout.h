@@ -39,6 +39,7 @@ class CTextRun;
 class CTextRunList;
 struct EngineContext;
 struct ParagraphRecord;
+struct TextFrame;
 struct TextSelection;
 struct TextStyleRecord;
 
@@ -163,6 +164,8 @@ class CTextLayout {
   LayoutRedrawFn m_redraw = nullptr;
   // Set while the text is set along a path: where its selection is highlighted instead.
   PathSelectionFn m_pathSelection = nullptr;
+  // The frame of the caret whose attributes were last reported to the feedback callback.
+  const TextFrame* m_reportedFrame = nullptr;
 
  private:
   std::unique_ptr<EngineContext> m_context;

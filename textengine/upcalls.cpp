@@ -7,7 +7,11 @@ bool DefaultBreakerTables(bool) {
   return true;
 }
 
-constexpr TextEngineUpcalls kDefaults = {DefaultBreakerTables};
+int16_t DefaultWalkWords(CStyledString&, WordHandlerFn, void*, void*) {
+  return 1;
+}
+
+constexpr TextEngineUpcalls kDefaults = {DefaultBreakerTables, DefaultWalkWords};
 
 TextEngineUpcalls& Table() {
   static TextEngineUpcalls table = kDefaults;
@@ -24,6 +28,7 @@ TextEngineUpcalls SetTextEngineUpcalls(const TextEngineUpcalls& calls) {
   const TextEngineUpcalls previous = Table();
   TextEngineUpcalls& t = Table();
   foundation::TakeCall(t.breakerTables, calls.breakerTables, kDefaults.breakerTables);
+  foundation::TakeCall(t.walkWords, calls.walkWords, kDefaults.walkWords);
   return previous;
 }
 

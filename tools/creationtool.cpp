@@ -731,4 +731,11 @@ void MoveCursorToPoint(framework::CToolView* view, PointL point) {
   SetCursorPos(screen.x, screen.y);
 }
 
+HCURSOR CCreationTool::GetCursor() {
+  HCURSOR cursor = CTool::GetCursor();
+  if (!m_cursorEntry || cursor != LoadCursor(0, IDC_ARROW)) return cursor;
+  if (!m_cursorEntry->handle && m_cursorEntry->resourceId) graphics::LoadCursorHandle(*m_cursorEntry);
+  return m_cursorEntry->handle ? m_cursorEntry->handle : cursor;
+}
+
 }  // namespace tools

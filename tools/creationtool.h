@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "graphics/marklist.h"
 #include "app/editcommands.h"
 #include "foundation/statecontext.h"
 #include "framework/toolcontexts.h"
@@ -85,6 +86,11 @@ class CCreationTool : public CTool {
   void OnToolContextChanged(foundation::CStateContext* context) override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
+  // The base's cursor; where that is the plain pointer, the cursor of the tool's mode.
+  HCURSOR GetCursor() override;
+  // The cursor entry of the tool's mode (set when it is activated in a mode; null: none).
+  void SetCursorEntry(graphics::CursorHolder* entry) { m_cursorEntry = entry; }
+  graphics::CursorHolder* CursorEntry() const { return m_cursorEntry; }
 
   // The creation tool's own operations.
   // 1 for tools whose shape takes several drags or clicks.
@@ -159,6 +165,7 @@ class CCreationTool : public CTool {
   friend void ActivateCreationTool(CCreationTool* tool, HWND window);
   uint8_t m_optionBits;
   uint16_t m_optionValue = 0;
+  graphics::CursorHolder* m_cursorEntry = nullptr;
   const void* m_modeTable = nullptr;
   ShapeEditRecord* m_record;
   int16_t m_moved = 0;

@@ -1,6 +1,7 @@
 #include "tools/dimensionribbon.h"
 
 #include "app/mainframe.h"
+#include "dialogs/availableunits.h"
 #include "dialogs/commandpanel.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
@@ -60,6 +61,23 @@ void CDimensionRibbon::CUnitState::SetUnit(int16_t, const foundation::UnitDef& c
   NotifyChange(nullptr);
 }
 
+bool CDimensionRibbon::CUnitState::RunUnitSelection(int16_t, uint8_t options) {
+  dialogs::CAvailableUnitsDialog* dialog = dialogs::GetAvailableUnitsDialog();
+  if (!dialog) return false;
+  foundation::CInheritedSettings chosen(nullptr);
+  foundation::SetFirstUnit(chosen, nullptr, unit);
+  const uint8_t flags = uint8_t(dialogs::AVAILUNITS_LENGTHS | dialogs::AVAILUNITS_HORIZONTAL |
+                                ((options & chrome::UNITOPT_ALL_SCOPES) ? dialogs::AVAILUNITS_CUSTOM
+                                                                        : 0));
+  dialog->Prepare(unit, &chosen, 0, flags);
+  (void)dialog->HandleEvent(dialogs::kAvailableUnitsTemplate, framework::EVT_EXECUTE, nullptr,
+                            nullptr);
+  foundation::UnitDef picked = chosen.primaryUnit;
+  picked.decimals = unit.decimals;
+  if (!foundation::UnitDefsEqual(picked, unit)) SetUnit(0, picked);
+  return true;
+}
+
 int16_t CDimensionRibbon::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,
                                                       framework::CEventRouter*) {
   return AskFrame(id, code);
@@ -82,6 +100,17 @@ CDimensionRibbon::CDimensionRibbon()
 
 CDimensionRibbon::~CDimensionRibbon() {
   StopListening();
+  app::LeftRibbonArea(this);
+}
+
+void CDimensionRibbon::LeaveRibbonArea() {
+  app::LeftRibbonArea(this);
+  HWND main = framework::GetMainWindow();
+  if (!m_hWnd) return;
+  if (!main || !QMDESTROYSUBDIALOG(main, kDimensionRibbonTemplate)) {
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
+  }
+  if (main) dialogs::RelayoutWindow(main);
 }
 
 int16_t CDimensionRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -91,10 +120,12 @@ int16_t CDimensionRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
       HWND main = framework::GetMainWindow();
       if (!main) return 0;
       if (m_hWnd) {
+        app::LeftRibbonArea(this);
         if (!QMDESTROYSUBDIALOG(main, kDimensionRibbonTemplate) && m_hWnd) ::DestroyWindow(m_hWnd);
       } else if (!dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender)) {
         return 0;
       } else {
+        app::EnterRibbonArea(this);
         ShowWindow(m_hWnd, SW_SHOW);
       }
       dialogs::RelayoutWindow(main);

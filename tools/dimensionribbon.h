@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ribbonarea.h"
 #include "chrome/unitdisplay.h"
 #include "dialogs/attrcontrols.h"
 #include "dialogs/qmdialog.h"
@@ -53,7 +54,7 @@ enum : uint8_t {
 // The entries of the decimals picker with the decimal separator given.
 std::string DecimalsEntryText(int16_t decimals, char separator);
 
-class CDimensionRibbon : public dialogs::CQmPaneDialog {
+class CDimensionRibbon : public dialogs::CQmPaneDialog, public app::CRibbonAreaOccupant {
  public:
   CDimensionRibbon();
   ~CDimensionRibbon() override;
@@ -73,6 +74,8 @@ class CDimensionRibbon : public dialogs::CQmPaneDialog {
                         framework::CEventTarget* target) override;
 
   void OnDimensionRibbonContextChanged(foundation::CStateContext* context);
+  // Another ribbon shows in the ribbon area: the pane goes.
+  void LeaveRibbonArea() override;
   void ApplyDimensionUnits(bool fromPicker);
 
   // The walks' steps.
@@ -105,6 +108,9 @@ class CDimensionRibbon : public dialogs::CQmPaneDialog {
   struct CUnitState : foundation::CStateContext, chrome::CUnitTarget {
     bool GetUnit(int16_t, foundation::UnitDef& out) const override;
     void SetUnit(int16_t, const foundation::UnitDef& unit) override;
+    // "&More units...": the Available Units dialog over the unit; a unit chosen with OK is
+    // set with the decimals the unit had.
+    bool RunUnitSelection(int16_t scopeKind, uint8_t options) override;
     foundation::UnitDef unit;
   };
   // The commands of the ribbon's other buttons go to the main window's map.

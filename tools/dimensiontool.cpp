@@ -329,23 +329,4 @@ void CDimensionTool::UpdateEditState() {
                                                : marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
 }
 
-int16_t CDimensionKindCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                           framework::CEventRouter* sender) {
-  switch (code) {
-    case framework::EVT_EXECUTE: {
-      framework::CToolView* view = framework::GetActiveToolView();
-      if (!view) return 0;
-      m_tool->SetOptionValue(m_kind);
-      view->SetTool(m_tool, 1);
-      return 1;
-    }
-    case framework::EVT_QUERY:
-      return m_tool->IsAvailable() ? 1 : 0;
-    case framework::EVT_QUERY_CHECKED:
-      return m_tool->IsCurrent() && DimensionKindOfOption(m_tool->OptionValue()) == m_kind ? 1 : 0;
-    default:
-      return CEventTarget::HandleEvent(id, code, control, sender);
-  }
-}
-
 }  // namespace tools

@@ -8,7 +8,6 @@
 
 #include "document/dimension.h"
 #include "foundation/sharedobject.h"
-#include "framework/eventtarget.h"
 #include "geometry/bounds.h"
 #include "tools/tool.h"
 
@@ -58,19 +57,6 @@ class CDimensionTool : public CTool {
   int16_t m_moved = 0;
   int16_t m_toggledAngle = 0;
   foundation::SharedRef<document::CDimensionSymbol> m_dimension;
-};
-
-// The command of a dimension button: the tool's option becomes the button's kind and the tool
-// the active view's; checked while the tool is current with that kind.
-class CDimensionKindCommand : public framework::CEventTarget {
- public:
-  CDimensionKindCommand(CDimensionTool* tool, uint16_t kind) : m_tool(tool), m_kind(kind) {}
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-
- private:
-  CDimensionTool* m_tool;
-  uint16_t m_kind;
 };
 
 }  // namespace tools

@@ -195,23 +195,4 @@ void CPolygonTool::EndMultiStep() {
   if (GetToolState().pressedHintId == kStarSecondHints[0]) SetStepHints(kStarFirstHints);
 }
 
-int16_t CPolygonChoiceCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                           framework::CEventRouter* sender) {
-  switch (code) {
-    case framework::EVT_EXECUTE: {
-      framework::CToolView* view = framework::GetActiveToolView();
-      if (!view) return 0;
-      m_tool->SetChoice(m_choice);
-      view->SetTool(m_tool, 1);
-      return 1;
-    }
-    case framework::EVT_QUERY:
-      return m_tool->IsAvailable() ? 1 : 0;
-    case framework::EVT_QUERY_CHECKED:
-      return m_tool->IsCurrent() && m_tool->Choice() == m_choice ? 1 : 0;
-    default:
-      return CEventTarget::HandleEvent(id, code, control, sender);
-  }
-}
-
 }  // namespace tools

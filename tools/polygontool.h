@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "framework/eventtarget.h"
 #include "geometry/bounds.h"
 #include "tools/creationtool.h"
 
@@ -67,19 +66,6 @@ class CPolygonTool : public CCreationTool {
   int16_t m_shiftAtStep = 0;
   bool m_showSecondHint = false;
   bool m_started = false;
-};
-
-// The command of the three polygon buttons: sets the tool's choice and makes it the active
-// view's tool; checked while the tool is current with that choice.
-class CPolygonChoiceCommand : public framework::CEventTarget {
- public:
-  CPolygonChoiceCommand(CPolygonTool* tool, uint16_t choice) : m_tool(tool), m_choice(choice) {}
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-
- private:
-  CPolygonTool* m_tool;
-  uint16_t m_choice;
 };
 
 }  // namespace tools

@@ -6,6 +6,7 @@
 #include "tools/programtools.h"
 #include "tools/reshaperibbon.h"
 #include "tools/reshapetools.h"
+#include "tools/shapereshape.h"
 
 namespace tools {
 
@@ -17,6 +18,8 @@ struct ReshapeTools {
   CPointEditTool add{CMD_ADD_POINT};
   CPointEditTool remove{CMD_REMOVE_POINT};
   CPointEditTool slice{CMD_SLICE};
+  CEllipseReshapeTool ellipse;
+  CRectangleReshapeTool rectangle;
   CToolChooser pointChooser;
   CToolChooser curveChooser;
   CReshapeRibbon ribbon;
@@ -34,6 +37,10 @@ void InstallReshapeTools() {
   if (family) return;
   family = std::make_unique<ReshapeTools>();
   ReshapeTools& t = *family;
+  // A simple ellipse is reshaped by its arc, a rectangle by its rounding, anything else by
+  // its points.
+  t.pointChooser.AddCandidate(40, &t.ellipse);
+  t.pointChooser.AddCandidate(42, &t.rectangle);
   t.pointChooser.AddCandidate(43, &t.point);
   t.curveChooser.AddCandidate(43, &t.curve);
   // The family switches among itself without detaching from the view.

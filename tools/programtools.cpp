@@ -1,5 +1,6 @@
 #include "tools/programtools.h"
 
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -9,13 +10,18 @@
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "tools/alignpointtool.h"
+#include "tools/choicecommand.h"
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
+#include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
+#include "tools/toolcursors.h"
+#include "tools/warpribbon.h"
+#include "tools/warptool.h"
 
 namespace tools {
 
@@ -44,6 +50,9 @@ struct ProgramTools {
   CJointedLineTool irregularPolygon{true};
   CPolygonTool polygon;
   CDimensionTool dimension;
+  CDimensionReshapeTool dimensionReshape;
+  CWarpTool warp;
+  CWarpRibbon warpRibbon;
   CDimensionRibbon dimensionRibbon;
   // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
   // Choose Point, the text along a curve.
@@ -61,8 +70,9 @@ std::unique_ptr<ProgramTools>& Tools() {
 
 // The buttons of the ribbons' tool groups that these tools stand for.
 using GroupMember = std::pair<uint16_t, framework::CToolBase*>;
-std::array<GroupMember, 26> GroupMembers(ProgramTools& t) {
-  return {{{5120, &t.dimension},
+std::array<GroupMember, 27> GroupMembers(ProgramTools& t) {
+  return {{{5123, &t.dimensionReshape},
+           {5120, &t.dimension},
            {5121, &t.dimension},
            {5122, &t.dimension},
            {1280, &t.line},
@@ -92,7 +102,7 @@ std::array<GroupMember, 26> GroupMembers(ProgramTools& t) {
 
 // Writes the tools into the entries of their commands in every tool group (or, with set
 // clear, takes them out of the entries that still hold them).
-void SetGroupTools(const std::array<GroupMember, 26>& members, bool set) {
+void SetGroupTools(const std::array<GroupMember, 27>& members, bool set) {
   for (int16_t group = 1; group <= dialogs::kToolGroupCount; ++group) {
     dialogs::ToolGroupEntry* table = dialogs::ToolGroupTable(group);
     for (int16_t i = 0; table && table[i].command; ++i) {
@@ -173,12 +183,21 @@ void InstallProgramTools() {
   tool(1289, tools->freehand);
   tool(1290, tools->irregularPolygon);
   for (uint16_t choice : {POLYGON_TO_CORNER, POLYGON_TO_SIDE, POLYGON_SINGLE_SIDE}) {
-    bind(choice, std::make_unique<CPolygonChoiceCommand>(&tools->polygon, choice));
+    CPolygonTool* polygon = &tools->polygon;
+    bind(choice, std::make_unique<CToolChoiceCommand>(
+                     polygon, [polygon, choice] { polygon->SetChoice(choice); },
+                     [polygon, choice] { return polygon->Choice() == choice; }));
   }
+  tool(5123, tools->dimensionReshape);
+  tool(1545, tools->warp);
+  SetWarpRibbon(&tools->warpRibbon);
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
+    CDimensionTool* dimension = &tools->dimension;
     bind(static_cast<uint16_t>(5119 + kind),
-         std::make_unique<CDimensionKindCommand>(&tools->dimension, kind));
+         std::make_unique<CToolChoiceCommand>(
+             dimension, [dimension, kind] { dimension->SetOptionValue(kind); },
+             [dimension, kind] { return DimensionKindOfOption(dimension->OptionValue()) == kind; }));
   }
   // Without one selected shape to refer to, the two adjusted lines give way to the Line.
   tools->parallelLine.SetFallbackTool(&tools->line);
@@ -193,6 +212,8 @@ void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
   RemoveReshapeTools();
+  tools->warpRibbon.CloseRibbon();
+  if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {
     if (app::BoundToolCommand(button) == command.get()) app::BindToolCommand(button, nullptr);
   }
@@ -200,6 +221,8 @@ void RemoveProgramTools() {
   if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)
     app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
   tools.reset();
+  // The cursors the tools loaded go with them.
+  DestroyToolCursors();
 }
 
 }  // namespace tools

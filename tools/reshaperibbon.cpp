@@ -114,6 +114,7 @@ CReshapeRibbon::~CReshapeRibbon() {
     document::ActiveViewContext().RemoveListener(this);
   }
   if (g_ribbon == this) g_ribbon = nullptr;
+  app::LeftRibbonArea(this);
 }
 
 int16_t CReshapeRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -122,6 +123,7 @@ int16_t CReshapeRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   if (m_hWnd) return 1;
   const int16_t made = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
   if (m_hWnd) {
+    app::EnterRibbonArea(this);
     ShowWindow(m_hWnd, SW_SHOW);
     RelayoutMainWindow();
   }
@@ -158,6 +160,7 @@ void CReshapeRibbon::OnReshapeRibbonChanged() {
 }
 
 void CReshapeRibbon::CloseRibbon() {
+  app::LeftRibbonArea(this);
   if (m_listening) {
     m_listening = false;
     ReshapeRibbonState().RemoveListener(this);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/ribbonarea.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
@@ -21,7 +22,9 @@ inline constexpr uint16_t kReshapeRibbonContainer = 4;
 // the command.
 int16_t ReshapeRibbonCommand(uint16_t id, uint16_t code);
 
-class CReshapeRibbon : public dialogs::CQmPaneDialog, public foundation::CStateListener {
+class CReshapeRibbon : public dialogs::CQmPaneDialog,
+                       public foundation::CStateListener,
+                       public app::CRibbonAreaOccupant {
  public:
   CReshapeRibbon();
   ~CReshapeRibbon() override;
@@ -36,6 +39,8 @@ class CReshapeRibbon : public dialogs::CQmPaneDialog, public foundation::CStateL
   void OnReshapeRibbonChanged();
   // Takes the pane out of the main window.
   void CloseRibbon();
+  // Another ribbon shows in the ribbon area.
+  void LeaveRibbonArea() override { CloseRibbon(); }
 
  private:
   class CButtons : public framework::CEventTarget {

@@ -105,6 +105,8 @@ class CReshapeRibbonState : public foundation::CStateContext {
  public:
   int16_t pointType = 0;
   uint16_t flags = 0;
+  // Ellipse Reshape's sub-mode: 50 a whole ellipse, 51 a pie, 52 an arc (0 for no ellipse).
+  int16_t shapeState = 0;
 };
 CReshapeRibbonState& ReshapeRibbonState();
 

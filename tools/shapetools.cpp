@@ -1,5 +1,6 @@
 #include "tools/shapetools.h"
 
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "graphics/rendercontext.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 
@@ -84,6 +86,7 @@ void RotateAbout(geometry::TransformRecord& transform, int16_t tenths, PointL ce
 void ActivateCreationToolInMode(CCreationTool* tool, HWND window, uint16_t modeId,
                                 bool notifyView) {
   ApplyModeHints(modeId);
+  if (graphics::CursorHolder* entry = ShapeModeCursor(modeId)) tool->SetCursorEntry(entry);
   ActivateCreationTool(tool, window);
   if (notifyView) document::ActiveViewContext().NotifyChange(nullptr);
   framework::SetModeText(&framework::GetStatusLine(), modeId);

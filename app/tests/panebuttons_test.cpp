@@ -96,8 +96,8 @@ TEST_F(PaneButtonsTest, ThePanesLookAsTheyShould) {
   RECT toolbox, tools;
   GetWindowRect(GetDlgItem(frame, 20), &toolbox);
   GetWindowRect(GetDlgItem(frame, 19), &tools);
-  toolbox.right = int16_t(toolbox.left + 9 * 54 + 6);
-  toolbox.bottom = tools.top + 7 * 26 + 6;
+  toolbox.right = int16_t(toolbox.left + 10 * 54 + 6);
+  toolbox.bottom = tools.top + 13 * 26 + 6;
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(toolbox),
                                           INKSTRA_TEST_DATA "/app/panebuttons.png"),
             "");

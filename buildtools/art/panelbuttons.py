@@ -1,17 +1,20 @@
 # Draws the strip of the main window's pane buttons: a 16-colour BMP of
 # 52 x 24 frames, a row per button (the toolbox's nine, then the tool pane's
-# seven) and a column per look: up, pressed, down, disabled, a spare copy of
-# up, then the two frames of the hover animation.
+# seven, then the View button and the ribbon selectors) and a column per look:
+# up, pressed, down, disabled, a spare copy of up, then the two frames of the
+# hover animation.
 #
 #   python3 panelbuttons.py OUT.bmp
-import struct, sys
+import os, sys
 
-PALETTE = [(0,0,0),(128,0,0),(0,128,0),(128,128,0),(0,0,128),(128,0,128),(0,128,128),(192,192,192),
-           (128,128,128),(255,0,0),(0,255,0),(255,255,0),(0,0,255),(255,0,255),(0,255,255),(255,255,255)]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bmp16 import write_bmp16  # noqa: E402
+
 BLACK, NAVY, GREY, SILVER, WHITE = 0, 4, 8, 7, 15
 W, H = 52, 24
 LABELS = ['NEW', 'OPEN', 'SAVE', 'PRINT', 'CUT', 'COPY', 'PASTE', 'UNDO', 'REDO',
-          'PICK', 'TEXT', 'LINE', 'CURVE', 'BOX', 'OVAL', 'DIMS']
+          'PICK', 'TEXT', 'LINE', 'CURVE', 'BOX', 'OVAL', 'DIMS', 'VIEW',
+          'EDIT', 'DRAW', 'TYPE', 'STYLE', 'BITMAP', 'PAGES']
 
 # 5 x 7 capitals, a string of five bits per line.
 FONT = {
@@ -20,6 +23,7 @@ FONT = {
     'C': ['01110', '10001', '10000', '10000', '10000', '10001', '01110'],
     'D': ['11110', '10001', '10001', '10001', '10001', '10001', '11110'],
     'E': ['11111', '10000', '10000', '11110', '10000', '10000', '11111'],
+    'G': ['01110', '10001', '10000', '10111', '10001', '10001', '01111'],
     'I': ['01110', '00100', '00100', '00100', '00100', '00100', '01110'],
     'K': ['10001', '10010', '10100', '11000', '10100', '10010', '10001'],
     'L': ['10000', '10000', '10000', '10000', '10000', '10000', '11111'],
@@ -89,17 +93,6 @@ def main(path):
             f = frame(label, look)
             for y in range(H):
                 img[r * H + y][c * W:(c + 1) * W] = f[y]
-    stride = ((width + 1) // 2 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray(stride)
-        for x in range(width):
-            line[x // 2] |= img[y][x] << (0 if x % 2 else 4)
-        data += line
-    pal = b''.join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
-    header = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 4, 0, len(data), 2835, 2835, 16, 0)
-    offset = 14 + 40 + len(pal)
-    with open(path, 'wb') as out:
-        out.write(b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + header + pal + data)
+    write_bmp16(path, img)
 
 main(sys.argv[1])

@@ -85,7 +85,7 @@ TEST_F(PickerSamplesTest, OneExitHandlerReleasesBothTables) {
   EXPECT_EQ(watch->RefCount(), 2);
   ReleaseGradientPresets();
   EXPECT_EQ(watch->RefCount(), 1);  // the set let go; only the test holds it now
-  EXPECT_EQ(graphics::CreatePresetGradientFill(0), nullptr);
+  EXPECT_EQ(graphics::NewGradientPreset(0), nullptr);
   EXPECT_EQ(graphics::Engine().userCount, users);
   EXPECT_NE(graphics::Engine().memoryDC, 0);
 }
@@ -120,7 +120,7 @@ TEST_F(PickerSamplesTest, PresetSamplesInPickerCellsMatchTheirReferenceImage) {
     };
     const PickerSampleSet& set = GetPickerSampleSet();
     for (uint16_t i = 0; i < graphics::kGradientPresetCount; ++i) {
-      std::unique_ptr<graphics::CGradientFill> preset = graphics::CreatePresetGradientFill(i);
+      std::unique_ptr<graphics::CGradientFill> preset = graphics::NewGradientPreset(i);
       ASSERT_NE(preset, nullptr);
       // The square sample is 6350 units across: drawn twice as large as the others.
       const foundation::SharedRef<CSymbol>& square = set.samples[PICKERSAMPLE_SQUARE];

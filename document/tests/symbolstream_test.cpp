@@ -373,6 +373,54 @@ TEST_F(SymbolStreamTest, ABitmapTakesOnlyTheInteriorFillOfItsList) {
   EXPECT_EQ(read->DestinationRect().right, 8);
 }
 
+TEST_F(SymbolStreamTest, TheBitmapRecordReadsFromItsFirst36Bytes) {
+  const std::string fields = Longs({0x660046, 1, 2, 3, 4, 10, 20, 30, 40});
+  const struct {
+    std::string record;
+    bool taken;
+  } cases[] = {
+      {fields, true},
+      {fields + Longs({77, 78}), true},        // longer: the rest skipped
+      {fields.substr(0, 32), false},           // shorter: skipped whole
+      {std::string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record.size());
+    const std::string body = Le32(TOKEN_SYMBOL_BODY) + Le32(TOKEN_SYMBOL_BODY_END) +
+                             Record(RECORD_BITMAP_SYMBOL, c.record) + Record(4000, "abc");
+    const SharedRef<CSymbol> back = ReadBack(Frame(CLASSCODE_BITMAP_SYMBOL, body));
+    ASSERT_TRUE(back);
+    const auto* read = static_cast<const CBitmapSymbol*>(back.Get());
+    EXPECT_EQ(read->RasterOp(), c.taken ? 0x660046u : kRopSourceCopy);
+    EXPECT_EQ(read->SourceRect(), c.taken ? (BoundsL{1, 2, 3, 4}) : geometry::kEmptyBounds);
+    EXPECT_EQ(read->DestinationRect(),
+              c.taken ? (BoundsL{10, 20, 30, 40}) : geometry::kEmptyBounds);
+  }
+}
+
+TEST_F(SymbolStreamTest, BitmapsSharingAnImageShareItWhenReadBack) {
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(4, 4, 8, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
+  const SharedRef<imaging::CImageData> image =
+      Make<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));
+  CMetafileSymbol picture;
+  for (int32_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(picture.AppendChild(foundation::TryNew<CBitmapSymbol>(
+                                        const_cast<imaging::CImageData*>(image.Get()),
+                                        BoundsL{0, 0, 4, 4}, BoundsL{i * 100, 0, i * 100 + 40, 40})
+                                        .release()));
+  }
+  const SharedRef<CSymbol> back = ReadBack(WrittenSymbol(picture));
+  ASSERT_TRUE(back);
+  const auto& children = static_cast<const CMetafileSymbol*>(back.Get())->Children();
+  ASSERT_EQ(children.GetCount(), 2u);
+  const CSymbol* first = children.GetAt(children.GetHeadPosition());
+  const CSymbol* second = children.GetAt(SharedList<CSymbol>::Next(children.GetHeadPosition()));
+  ASSERT_NE(GetBitmapImage(first), nullptr);
+  EXPECT_EQ(GetBitmapImage(first), GetBitmapImage(second));
+  EXPECT_EQ(GetBitmapImage(first)->RefCount(), 2);
+}
+
 TEST_F(SymbolStreamTest, DimensionsKeepTheirKindAndBecomePicturesInTheOlderFormat) {
   CDimensionSymbol dimension(DIMKIND_VERTICAL, nullptr, {0, 0}, {0, 5000}, {100, 2500}, 0, 0, 0, 0,
                              true, 1000, 500, 9000, false, true);

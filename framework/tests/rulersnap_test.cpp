@@ -5,10 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "document/drawing.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "document/selection.h"
 #include "framework/rulergrid.h"
 #include "framework/tests/viewfixture.h"
 #include "framework/tool.h"
 #include "graphics/marklist.h"
+#include "graphics/tests/enginesession.h"
 
 namespace framework {
 namespace {
@@ -146,6 +155,36 @@ TEST_F(RulerSnapView, ANudgeMovesThePointerOnTheScreenAsAMouseMove) {
   EXPECT_EQ(cursor.y, screen.y);
   EXPECT_EQ(Tracking().trackPoint.device, (PointL{50, 40}));
   EXPECT_EQ(GetDragState().tracked, (PointL{50, 40}));
+}
+
+TEST_F(RulerSnapView, TheSymbolSnapMovesEachSelectedSymbolsCornerOntoTheGridWithoutTheSwitch) {
+  GridScope grid(0, 1, 0);  // snapping off: the walk snaps all the same, x alone
+  graphics::test::CEngineSession engine;
+  document::CDrawing drawing;
+  view.position.drawing = &drawing;
+  ASSERT_NE(view.CurrentLayer(), nullptr);
+  document::SymbolList& list = view.CurrentLayer()->Symbols();
+  const geometry::BoundsL shapes[] = {{kInch * 14 / 10, 700, kInch * 2, 900},
+                                      {-kInch * 15 / 10, 50, 0, 60}};
+  for (const geometry::BoundsL& b : shapes) {
+    document::SymbolNode* node =
+        list.InsertSharedInList(nullptr, new document::CGroupSymbol(new document::CRectShape(b)));
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(view.selection.SelectNode(0, list, node));
+  }
+  view.selection.Commit();
+  auto step = [](document::CSelection& walk, const document::CSymbol* symbol) {
+    return SnapSymbolToRulerGrid(walk, symbol, {0, 0});
+  };
+  EXPECT_EQ(document::ForEachSelectedSymbol(step, 1, view.selection), 1);
+  std::vector<PointL> corners;
+  for (document::SymbolNode* n = list.GetHeadPosition(); n; n = document::SymbolList::Next(n))
+    corners.push_back({n->data->GetBounds().left, n->data->GetBounds().top});
+  std::sort(corners.begin(), corners.end(),
+            [](const PointL& a, const PointL& b) { return a.x < b.x; });
+  EXPECT_EQ(corners, (std::vector<PointL>{{-2 * kInch, 50}, {kInch, 700}}));
+  view.selection.Clear();
+  view.position = {};
 }
 
 }  // namespace

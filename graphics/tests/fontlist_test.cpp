@@ -170,5 +170,42 @@ TEST_F(FontListTest, DefaultFaceFallsBackToArial) {
   EXPECT_LE(Engine().defaultFace.size(), 31u);
 }
 
+TEST(FontRecordFromEnumLogFont, FillsTheRecordAndNamesOnlyForTrueType) {
+  struct Case {
+    int fontType;
+    int16_t height;
+    uint8_t italic;
+    bool named;
+  };
+  for (const Case& c : {Case{TRUETYPE_FONTTYPE, -13, 1, true}, Case{RASTER_FONTTYPE, 12, 3, false},
+                        Case{DEVICE_FONTTYPE, -200, 2, false}}) {
+    SCOPED_TRACE(c.fontType);
+    ENUMLOGFONT font{};
+    font.elfLogFont.lfHeight = c.height;
+    font.elfLogFont.lfWidth = -7;
+    font.elfLogFont.lfWeight = 700;
+    font.elfLogFont.lfEscapement = 900;
+    font.elfLogFont.lfCharSet = 2;
+    font.elfLogFont.lfItalic = c.italic;
+    font.elfLogFont.lfStrikeOut = 1;
+    std::memset(font.elfLogFont.lfFaceName, 'F', sizeof font.elfLogFont.lfFaceName);
+    std::strcpy(font.elfFullName, "Face Bold");
+    std::strcpy(font.elfStyle, "Bold");
+    ExtendedFontRecord record;
+    std::memset(static_cast<void*>(&record), 0x55, sizeof record);
+    FontRecordFromEnumLogFont(record, font, c.fontType);
+    EXPECT_EQ(int(record.record.height), c.height);
+    EXPECT_EQ(int(record.record.width), -7);
+    EXPECT_EQ(int(record.record.weight), 700);
+    EXPECT_EQ(int(record.record.angle), 900);
+    EXPECT_EQ(int(record.record.charSet), 2);
+    EXPECT_EQ(int(record.record.style), ((c.italic & 1) ? FONTSTYLE_ITALIC : 0) | FONTSTYLE_STRIKEOUT);
+    EXPECT_EQ(std::string(record.record.faceName), std::string(31, 'F'));
+    EXPECT_EQ(int(record.record.fontClass), 0);
+    EXPECT_EQ(std::string(record.fullName), c.named ? "Face Bold" : "");
+    EXPECT_EQ(std::string(record.styleName), c.named ? "Bold" : "");
+  }
+}
+
 }  // namespace
 }  // namespace graphics

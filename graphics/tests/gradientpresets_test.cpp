@@ -27,7 +27,7 @@ TEST(GradientPresets, RowsAndTheFillsMadeFromThem) {
       {1, 0, 0, 100},   {1, 0, 25, 25}, {2, 0, 50, 50}, {2, 450, 50, 50}, {2, 0, 0, 0},
       {2, 0, 100, 100}, {2, 0, 100, 0}, {2, 0, 0, 100},
   };
-  EXPECT_EQ(CreatePresetGradientFill(0), nullptr);  // before the table is filled
+  EXPECT_EQ(NewGradientPreset(0), nullptr);  // before the table is filled
   InitGradientPresets();
   const ColorSpec white = MakeRgbColor(255, 255, 255);
   const ColorSpec black = MakeRgbColor(0, 0, 0);
@@ -44,17 +44,17 @@ TEST(GradientPresets, RowsAndTheFillsMadeFromThem) {
     EXPECT_TRUE(SameColor(p.start, white)) << i;
     EXPECT_TRUE(SameColor(p.end, black)) << i;
 
-    std::unique_ptr<CGradientFill> fill = CreatePresetGradientFill(i);
+    std::unique_ptr<CGradientFill> fill = NewGradientPreset(i);
     ASSERT_NE(fill, nullptr) << i;
     EXPECT_TRUE(EqualGradientSpecs(fill->Spec(), p)) << i;
     EXPECT_NE(&fill->Spec(), &p);
     fill->SetForeColor(MakeRgbColor(255, 0, 0));  // the copy changes, the row does not
     EXPECT_TRUE(SameColor(GradientPresets()[i].start, white)) << i;
   }
-  EXPECT_EQ(CreatePresetGradientFill(kGradientPresetCount), nullptr);
-  EXPECT_EQ(CreatePresetGradientFill(0xFFFF), nullptr);
+  EXPECT_EQ(NewGradientPreset(kGradientPresetCount), nullptr);
+  EXPECT_EQ(NewGradientPreset(0xFFFF), nullptr);
   FreeGradientPresets();
-  EXPECT_EQ(CreatePresetGradientFill(0), nullptr);
+  EXPECT_EQ(NewGradientPreset(0), nullptr);
 }
 
 // The table is one holder of the engine among others: with another holder the engine starts

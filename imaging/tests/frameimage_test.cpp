@@ -200,7 +200,7 @@ TEST_F(FrameOutputTest, ACancelStopsPartWay) {
   g_calls = 0;
   auto& gdi = static_cast<graphics::CGdiDevice&>(*m_off.Device());
   graphics::ImageOutput out{m_off.GetDC(), gdi.State(), &gdi.m_caps, &m_off, &gdi.FrameBuffers()};
-  EXPECT_EQ(DrawFrameImageToDC(Frame(ref), {0, 0, 10, 60}, {0, 0, 10, 60}, out), 0);
+  EXPECT_EQ(DrawFrameScaled(Frame(ref), {0, 0, 10, 60}, {0, 0, 10, 60}, out), 0);
   EXPECT_EQ(g_calls, 2);
   EXPECT_EQ(At(0, 0), 0xFF0000u);
   EXPECT_EQ(At(0, 59), 0xFFFFFFu);

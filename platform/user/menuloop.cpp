@@ -136,8 +136,9 @@ Layout PopupLayout(HMENU h, HWND owner) {
     if (it.flags & MF_SEPARATOR) {
       ih = 8;
     } else if (it.flags & MF_OWNERDRAW) {
+      // A pop-up's owner-drawn item is given the check mark's width beyond what it measured.
       ih = it.measuredHeight;
-      iw = it.measuredWidth;
+      iw = it.measuredWidth + LOWORD(GetMenuCheckMarkDimensions());
     } else if (it.flags & MF_BITMAP) {
       SIZE b = BitmapSize(ItemBitmap(it));
       ih = std::max<int>(b.cy, 1);

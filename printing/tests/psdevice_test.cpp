@@ -196,16 +196,6 @@ TEST_F(PSDeviceTest, GhostscriptFindsTheDrawingInsideTheBoundingBox) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(box[i], expected[i], 1.0) << i;
 }
 
-// The newest job file the PostScript driver left in its spool directory.
-std::string NewestSpoolJob() {
-  std::string newest;
-  for (int n = 1; n < 100; ++n) {
-    const std::string dos = "C:\\SPOOL\\LPT1-" + std::to_string(n) + ".PS";
-    if (pstest::HostExists(testkit::HostPath(dos))) newest = dos;
-  }
-  return newest.empty() ? std::string() : testkit::HostPath(newest);
-}
-
 class PSPrinterTest : public PSDeviceTest {
  protected:
   void SetUp() override {
@@ -234,7 +224,7 @@ TEST_F(PSPrinterTest, PagesOfAPrinterJobAreSeparatedByTheDevicesOwnShowpage) {
     ASSERT_EQ(device->EndPage(), 1);
   }
   ASSERT_EQ(device->EndDoc(), 1);
-  const std::string job = NewestSpoolJob();
+  const std::string job = pstest::NewestSpool();
   ASSERT_FALSE(job.empty());
   const std::string text = Joined(ReadHost(job));
   EXPECT_EQ(CountOf(text, "gs sp gr "), 2u);
@@ -279,7 +269,7 @@ TEST_F(PSPrinterTest, ThePrinterTrailerListsTheSpotColoursOnce) {
   ASSERT_EQ(device->EndPage(), 1);
   ASSERT_EQ(device->EndDoc(), 1);
   graphics::SetSpotColorLibrary(nullptr);
-  const std::string raw = ReadHost(NewestSpoolJob());
+  const std::string raw = ReadHost(pstest::NewestSpool());
   const std::string text = Joined(raw);
   EXPECT_NE(text.find("0.000 1.000 0.000 0.000 (Lib Rose \\(warm\\)) 0.500 x "), std::string::npos)
       << text;
@@ -287,7 +277,7 @@ TEST_F(PSPrinterTest, ThePrinterTrailerListsTheSpotColoursOnce) {
                       "%%CMYKCustomColor: 0.000 1.000 0.000 0.000 (Lib Rose \\(warm\\))\r\n"
                       "%%+ 1.000 0.000 0.500 0.000 (Lib Sea)\r\n"});
   EXPECT_EQ(CountOf(raw, "%%DocumentCustomColors"), 1u);
-  pstest::ExpectCleanGs(NewestSpoolJob());
+  pstest::ExpectCleanGs(pstest::NewestSpool());
 }
 
 // An EPS file with a preview of the given bytes: the file and its header fields.

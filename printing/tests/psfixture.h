@@ -64,6 +64,17 @@ inline bool HaveTool(const char* tool) {
       GTEST_SKIP() << tool << " is not installed: the output is not checked by it";   \
   } while (0)
 
+// The newest job file the PostScript driver left in its spool directory (port LPT1:); empty
+// when there is none.
+inline std::string NewestSpool() {
+  std::string newest;
+  for (int n = 1; n < 200; ++n) {
+    const std::string host = testkit::HostPath("C:\\SPOOL\\LPT1-" + std::to_string(n) + ".PS");
+    if (HostExists(host)) newest = host;
+  }
+  return newest;
+}
+
 // Ghostscript's run of a file on a device: its exit status and what it printed.
 struct GsRun {
   int status = -1;

@@ -106,6 +106,16 @@ TEST_F(PSImageTest, TableImagesAndOtherKindsGoThroughTheirColours) {
   EXPECT_EQ(copy.image->width, 2);
 }
 
+TEST_F(PSImageTest, DeviceBitmapsOfTheDisplaysDepthAreWrittenThroughADib) {
+  auto bitmap = std::make_unique<graphics::BitmapRef>();
+  const uint32_t pixels[2] = {0x00FF0000, 0x000000FF};  // red, blue as the display keeps them
+  graphics::CreateBitmapRef(2, 1, 1, 32, pixels, *bitmap);
+  ASSERT_NE(bitmap->bitmap, HBITMAP(0));
+  const graphics::ImageRef ref = graphics::MakeImageRef(std::move(bitmap));
+  EXPECT_EQ(Page([&](CPostScriptDevice& d) { d.DrawImage({0, 0, 0, 0}, ref, {0, 0}, SRCCOPY, m_state); }),
+            "2 1 8 0 3 6 2 1 0 0 icFF00000000FF");
+}
+
 TEST_F(PSImageTest, ReadsStayInsideTheImage) {
   const graphics::ImageRef bw = Dib(9, 2, 1, {kBlack, kWhite}, 0xFF);
   const graphics::ImageRef rgb = Dib(3, 3, 24, {}, 0x10);

@@ -81,6 +81,28 @@ TEST_F(PSTextTest, AFontWithoutItsOwnOutlinesIsReencodedUnlessDecorative) {
   }
 }
 
+TEST_F(PSTextTest, HostileFaceNamesAndTextStayValidPostScript) {
+  // Every byte a drawing may carry in a face name and a run (the document runs through
+  // Ghostscript without an error).
+  std::string face = "A(b)/c%d\\ e[";
+  face += char(0xFF);
+  face += char(0x01);
+  std::string text;
+  for (int c = 1; c < 256; ++c) text += char(c);
+  const graphics::FontRecord font = Font(face.c_str());
+  const std::string page = Page([&](CPostScriptDevice& d) {
+    d.TextOut(text.data(), uint16_t(text.size()), {0, 0}, nullptr, nullptr, TextState(font));
+  });
+  // The name token holds only characters of PostScript names.
+  const size_t name = page.find('/');
+  ASSERT_NE(name, std::string::npos);
+  const std::string token = page.substr(name + 1, page.find(' ', name) - name - 1);
+  ASSERT_FALSE(token.empty());
+  for (const char c : token) {
+    EXPECT_TRUE(c > 32 && c < 127 && !std::strchr("()<>[]{}%", c)) << token;
+  }
+}
+
 TEST_F(PSTextTest, AdvancesPlaceEachCharacter) {
   const graphics::FontRecord font = Font("Liberation Sans");
   const int32_t advances[3] = {10, 12, 8};

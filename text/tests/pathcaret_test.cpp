@@ -130,6 +130,31 @@ TEST_F(PathCaretTest, TypingAtTheEndOrIntoAnEmptyPathTextRedrawsItWhole) {
   EXPECT_FALSE(m_repaints.empty());
 }
 
+std::vector<int16_t> g_reports;
+void RecordReport(textengine::CTextLayout*, int16_t kind, const textengine::LayoutFeedback& what) {
+  g_reports.push_back(kind);
+  if (kind == textengine::FEEDBACK_NEW_FRAME_ATTRIBUTES) {
+    EXPECT_NE(what.font, nullptr);
+  }
+}
+
+// The attributes at a caret are told once per frame it enters; a caret outside the window
+// asks for the view to show it.
+TEST_F(PathCaretTest, TheCaretIsKeptVisible) {
+  CTextEditor& editor = EditAlongLine();
+  textengine::CTextLayout* layout = editor.Layout();
+  layout->m_feedback = &RecordReport;
+  g_reports.clear();
+  layout->m_caretBox = {1000, 1000, 1001, 2000};
+  EXPECT_EQ(KeepCaretVisible(layout, *Own(m_block)), 0);
+  EXPECT_EQ(KeepCaretVisible(layout, *Own(m_block)), 0);
+  EXPECT_EQ(g_reports, std::vector<int16_t>{textengine::FEEDBACK_NEW_FRAME_ATTRIBUTES});
+  layout->m_caretBox = {kWidth * kUnitsPerPixel * 3, 1000, kWidth * kUnitsPerPixel * 3 + 1, 2000};
+  EXPECT_EQ(KeepCaretVisible(layout, *Own(m_block)), 1);
+  EXPECT_EQ(g_reports.back(), textengine::FEEDBACK_CARET_OUTSIDE);
+  layout->m_feedback = nullptr;
+}
+
 TEST_F(PathCaretTest, TheHighlightFollowsTheSelectedCharacters) {
   EditAlongLine();
   std::vector<PointL> shape;

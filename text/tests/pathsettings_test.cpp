@@ -9,6 +9,7 @@
 
 #include "document/ellipseshape.h"
 #include "document/pathshape.h"
+#include "text/pathdraw.h"
 #include "text/tests/textfixture.h"
 
 namespace text::test {
@@ -176,6 +177,32 @@ TEST_F(PathTextAttachTest, AComposedTextIsSetAlongAnEllipse) {
   FreePathText(r);
   EXPECT_FALSE(IsPathText(&r));
   EXPECT_TRUE(r.pathPoints.empty());
+}
+
+// A block given a flow shape under a transform and then laid out along it: the outline is
+// prepared in the transform, which the record keeps for its text and its frame.
+TEST_F(PathTextAttachTest, ABlockIsLaidOutAlongItsFlowShapeUnderATransform) {
+  foundation::SharedRef<CTextBlock> block = Composed("Moved");
+  foundation::SharedRef<document::CShape> line(
+      new document::CEllipseShape({0, 0, 10000, 10000}));
+  geometry::TransformRecord moved;
+  moved.matrix = geometry::AffineMatrix{1, 0, 0, 1, 3000, 4000};
+  ASSERT_TRUE(SetTextBlockFlowShape(line.Get(), &moved, *Own(block)));
+  EXPECT_EQ(block->Record().flowShape.Get(), line.Get());
+  ASSERT_TRUE(LayoutTextWithTransform(PATHSTART_FIRST, 0, 0, 0, 0, &moved, *Own(block)));
+  const TextRecord& r = block->Record();
+  ASSERT_TRUE(IsPathText(&r));
+  EXPECT_EQ(r.frameTransform.matrix.dx, 3000);
+  ASSERT_GT(r.pathText->points.size(), 8u);
+  for (const PointL& p : r.pathText->points) {
+    EXPECT_GE(p.x, 3000 - 1);
+    EXPECT_LE(p.x, 13000 + 1);
+    EXPECT_GE(p.y, 4000 - 1);
+    EXPECT_LE(p.y, 14000 + 1);
+  }
+  // Without a flow shape there is nothing to lay the text along.
+  foundation::SharedRef<CTextBlock> frame = Composed("Frame");
+  EXPECT_FALSE(LayoutTextWithTransform(PATHSTART_FIRST, 0, 0, 0, 0, nullptr, *Own(frame)));
 }
 
 TEST_F(PathTextAttachTest, StoringPlacementsAfterAnOlderFileSetsTheStartPoint) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/availableunits.h"
+#include "dialogs/tests/modalscript.h"
 #include "document/dimensionunits.h"
 #include "document/drawing.h"
 #include "document/groupsymbol.h"
@@ -165,6 +167,44 @@ TEST_F(DimensionRibbonTest, AUnitPickedInTheDisplayGoesToEveryDimensionInOneStep
   m_ribbon.DispatchEvent(DIMRIBBON_UNIT_DISPLAY, framework::EVT_QUERY, nullptr, &noPopup);
   m_ribbon.UnitTarget().SetUnit(foundation::UNITSCOPE_LINEAR, Unit(foundation::UNIT_INCHES, 3));
   EXPECT_EQ(Units(), (std::vector<std::pair<std::string, int16_t>>{{"points", 1}, {"points", 1}}));
+}
+
+TEST_F(DimensionRibbonTest, MoreUnitsPicksAUnitInTheAvailableUnitsDialogForEveryDimension) {
+  foundation::InitUnitRegistry();
+  dialogs::CAvailableUnitsDialog picker;
+  dialogs::test::ScriptOwner owner;
+  Show();
+  // The dialog runs over the window that plays the script.
+  auto run = [&] {
+    framework::SetMainWindow(owner.Window());
+    const bool ran = m_ribbon.UnitTarget().RunUnitSelection(foundation::UNITSCOPE_LINEAR,
+                                                            chrome::UNITOPT_ALL_SCOPES);
+    framework::SetMainWindow(m_main);
+    return ran;
+  };
+  AddDimension(Unit(foundation::UNIT_INCHES, 2));
+  AddDimension(Unit(foundation::UNIT_MILLIMETERS, 2));
+  framework::CEventTarget noPopup;
+  // "&More units..." of the display's popup, and centimetres double-clicked in the dialog.
+  m_ribbon.DispatchEvent(DIMRIBBON_UNIT_DISPLAY, framework::EVT_EXECUTE, nullptr, &noPopup);
+  dialogs::test::Script() = [](HWND dialog) {
+    HWND list = GetDlgItem(dialog, dialogs::AVAILUNITS_LIST);
+    ASSERT_GE(SendMessage(list, LB_SELECTSTRING, WPARAM(-1), LPARAM("centimeters")), 0);
+    SendMessage(dialog, WM_COMMAND, dialogs::AVAILUNITS_LIST, MAKELONG(list, LBN_DBLCLK));
+  };
+  EXPECT_TRUE(run());
+  const auto shown = m_ribbon.ShownUnit();
+  EXPECT_EQ(shown.name, "centimeters");
+  EXPECT_EQ(Units(),
+            (std::vector<std::pair<std::string, int16_t>>{{"centimeters", 2}, {"centimeters", 2}}));
+  EXPECT_EQ(m_history.Current()->nameId, kUndoDimensionStyleChange);
+  // Cancel leaves every dimension as it is.
+  m_ribbon.DispatchEvent(DIMRIBBON_UNIT_DISPLAY, framework::EVT_EXECUTE, nullptr, &noPopup);
+  dialogs::test::Script() = [](HWND dialog) { dialogs::test::Press(dialog, IDCANCEL); };
+  EXPECT_TRUE(run());
+  EXPECT_EQ(Units(),
+            (std::vector<std::pair<std::string, int16_t>>{{"centimeters", 2}, {"centimeters", 2}}));
+  foundation::GetUnitRegistry().Reset();
 }
 
 TEST_F(DimensionRibbonTest, WithNoDimensionSelectedTheApplicationsSettingsChangeWithoutUndo) {

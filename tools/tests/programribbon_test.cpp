@@ -3,21 +3,27 @@
 // undo step that the Edit menu names.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/application.h"
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/ribbonarea.h"
+#include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
 #include "document/page.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
+#include "framework/statusline.h"
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
 #include "tools/dimensionribbon.h"
 #include "tools/programtools.h"
+#include "tools/reshaperibbon.h"
 
 namespace tools {
 namespace {
@@ -107,6 +113,74 @@ TEST_F(ProgramRibbonTest, TheRibbonChangesTheSelectedDimensionsOfTheDrawingWithU
   // The button takes the ribbon away again.
   Command(kDimensionRibbonCommand);
   EXPECT_EQ(ribbon->m_hWnd, HWND(0));
+}
+
+// The dimension ribbon and the reshape ribbon share the ribbon area with the others: whichever
+// comes sends the one there away.
+TEST_F(ProgramRibbonTest, TheDimensionAndReshapeRibbonsTakeTheRibbonAreaInTurn) {
+  auto* dimensions = dynamic_cast<CDimensionRibbon*>(
+      app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon));
+  ASSERT_NE(dimensions, nullptr);
+  app::CRibbonBody& edit = *app::ProgramRibbon(app::RIBBON_EDIT)->Body();
+  Command(app::RIBBON_EDIT);
+  ASSERT_TRUE(edit.IsShown());
+  Command(kDimensionRibbonCommand);
+  EXPECT_TRUE(IsWindow(dimensions->m_hWnd));
+  EXPECT_FALSE(IsWindow(edit.m_hWnd));
+  EXPECT_EQ(app::RibbonAreaOccupant(), dimensions);
+  Command(app::RIBBON_EDIT);
+  EXPECT_FALSE(IsWindow(dimensions->m_hWnd));
+  EXPECT_TRUE(edit.IsShown());
+  ASSERT_NE(GetReshapeRibbon(), nullptr);
+  ShowReshapeRibbon(true);
+  testkit::PumpMessages();
+  EXPECT_TRUE(IsWindow(GetReshapeRibbon()->m_hWnd));
+  EXPECT_FALSE(IsWindow(edit.m_hWnd));
+  ShowReshapeRibbon(false);
+  EXPECT_EQ(app::RibbonAreaOccupant(), nullptr);
+}
+
+std::map<HWND, WNDPROC> g_procs;
+app::CVariantFlyout* g_flyout = nullptr;
+uint16_t g_variant = 0;
+
+// While the flyout runs, its owner's idle message presses a variant in it.
+LRESULT CALLBACK IdleOwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && g_variant && g_flyout) {
+    HWND choice = GetDlgItem(g_flyout->m_hWnd, g_variant);
+    g_variant = 0;
+    if (choice) testkit::ClickClient(choice, 5, 5);
+    return 0;
+  }
+  return CallWindowProc(g_procs[hwnd], hwnd, msg, wp, lp);
+}
+
+// A family button of the Draw ribbon runs its variant flyout; the button pressed in it ends
+// the flyout and makes that variant's tool current.
+TEST_F(ProgramRibbonTest, AVariantFlyoutEndsWithThePressedButtonAndItsToolBecomesCurrent) {
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  HWND rectangles = GetDlgItem(draw->m_hWnd, 1026);
+  ASSERT_TRUE(rectangles);
+  ASSERT_TRUE(IsWindowEnabled(rectangles));
+  g_flyout = &draw->Family(2).Flyout();
+  g_variant = 1293;
+  // Whichever window owns the flyout hears of its idle spell.
+  for (HWND w : {rectangles, draw->m_hWnd, frame}) {
+    g_procs[w] = WNDPROC(GetWindowPtr(w, GWL_WNDPROC));
+    SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(&IdleOwnerProc));
+  }
+  testkit::ClickClient(rectangles, 10, 10);
+  testkit::PumpMessages();
+  for (auto& [w, proc] : g_procs)
+    if (IsWindow(w)) SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(proc));
+  g_procs.clear();
+  EXPECT_EQ(g_variant, 0) << "the flyout ran";
+  EXPECT_FALSE(IsWindow(g_flyout->m_hWnd));
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), 5656);  // "Height/Width Rectangle Mode"
+  EXPECT_NE(framework::GetCurrentTool(), nullptr);
+  g_flyout = nullptr;
 }
 
 }  // namespace

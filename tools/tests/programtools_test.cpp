@@ -74,6 +74,13 @@ TEST_F(ProgramTools, EachButtonMakesItsToolTheViewsToolInItsMode) {
   EXPECT_EQ(app::BoundToolCommand(5120)->HandleEvent(5120, framework::EVT_QUERY_CHECKED, nullptr,
                                                      nullptr),
             0);
+  // Warp waits for a selected symbol, Dimension Reshape for a selected dimension.
+  ASSERT_NE(app::BoundToolCommand(1545), nullptr);
+  EXPECT_EQ(app::BoundToolCommand(1545)->HandleEvent(1545, framework::EVT_QUERY, nullptr, nullptr),
+            0);
+  ASSERT_NE(app::BoundToolCommand(5123), nullptr);
+  EXPECT_EQ(app::BoundToolCommand(5123)->HandleEvent(5123, framework::EVT_QUERY, nullptr, nullptr),
+            0);
   // The polygon's three buttons are one tool.
   const dialogs::ToolGroupEntry* polygons = dialogs::ToolGroupTable(4);
   EXPECT_NE(polygons[0].tool, nullptr);

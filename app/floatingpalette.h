@@ -1,0 +1,108 @@
+// The floating colour palette (template 172), opened and closed by Display > Show Floating
+// Palette (4357): the current palette's colours in a palette control, a click on a cell giving
+// the current interior fill (the right button) or the current line its colour, and the cell
+// under the pointer named in the hint line. Its settings live in section 104 of the profile.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/popupmenubutton.h"
+#include "dialogs/qmdialog.h"
+#include "foundation/statecontext.h"
+#include "framework/eventmap.h"
+
+namespace app {
+
+inline constexpr uint16_t kFloatingPaletteTemplate = 172;
+inline constexpr uint16_t kFloatingPaletteMenu = 42;
+inline constexpr uint16_t kShowFloatingPalette = 4357;
+inline constexpr uint16_t kNoColorString = 23;
+
+// The items of the panel and of its menu.
+enum : uint16_t {
+  FLOATPAL_CONTROL = 10,
+  FLOATPAL_OPTIONS = 110,
+  FLOATPAL_BY_ROWS = 100,
+  FLOATPAL_BY_COLUMNS = 101,
+  FLOATPAL_SMALL = 103,
+  FLOATPAL_MEDIUM = 104,
+  FLOATPAL_LARGE = 105,
+  FLOATPAL_SHOW_NAMES = 2576,
+};
+// Keys of section 104.
+enum : uint16_t {
+  FLOATPAL_KEY_CELL_SIZE = 1006,
+  FLOATPAL_KEY_BY_ROWS = 1007,
+  FLOATPAL_KEY_SHOW_NAMES = 1008,
+  FLOATPAL_KEY_OPEN = 1032,
+};
+// The no-colour cell, and no cell.
+inline constexpr uint16_t kNoColorCell = 0xFFFE;
+inline constexpr uint16_t kNoCell = 0xFFFF;
+
+// The cell size of a size command (103 small 15 pixels, 104 medium 20, 105 large 25); any
+// other value 15.
+int16_t PaletteCellSize(int16_t command);
+
+// A click on a palette cell: with a colour of the current palette, the fill button (bit 0 of
+// the flags) gives the current interior fill the colour and the other button the current
+// line; the modifier (bit 15) gives their second colour instead. The no-colour cell makes the
+// fill or the line invisible. The selected symbols take the new attribute as one undo step.
+void ApplyPaletteClick(uint16_t cell, uint16_t flags);
+// The hint of the cell under the pointer: nothing when the cell and the control are the ones
+// named last.
+void ShowPaletteCellHint(HWND dialog, uint16_t controlId, HWND palette);
+// What the hint line said last, and how many hints were shown.
+const char* LastPaletteHint();
+int PaletteHintsShown();
+
+class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::CStateListener {
+ public:
+  CFloatingPalette();
+  ~CFloatingPalette() override;
+
+  // Show Floating Palette: EVT_EXECUTE opens or closes the panel, EVT_QUERY_CHECKED whether
+  // it is open.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  int16_t OnInitDialog(HWND focus) override;
+  void Close(int16_t result) override;
+  // The program's palettes changed: the control shows the current one.
+  void OnChange(foundation::CStateContext* context) override;
+
+  HWND Control() const;
+  int16_t CellSize() const { return m_cellSize; }
+  // Arrangement by rows (style bit 0) on or off, stored in key 1007.
+  void SetPaletteStyleBit(bool byRows);
+
+ private:
+  struct Commands : framework::CEventTarget {
+    explicit Commands(CFloatingPalette& owner) : palette(owner) {}
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+    CFloatingPalette& palette;
+  };
+  class COptionsButton : public dialogs::CPopupMenuButton {
+   public:
+    explicit COptionsButton(CFloatingPalette& owner)
+        : dialogs::CPopupMenuButton(kFloatingPaletteMenu, dialogs::POPUP_BELOW), palette(owner) {}
+    void PreparePopup(HMENU popup) override;
+    CFloatingPalette& palette;
+  };
+
+  int16_t OnCommand(uint16_t id, uint16_t code);
+  void SetCellSize(int16_t command);
+  void ApplyStyle();
+  void Place();
+  SIZE NaturalSize() const;
+
+  Commands m_commands{*this};
+  COptionsButton m_options{*this};
+  framework::EventMapEntry m_map[3];
+  int16_t m_cellSize = 15;
+  bool m_byRows = false;
+  bool m_showNames = false;
+  bool m_listening = false;
+};
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#include "app/ribbons.h"
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "app/mainframe.h"
+#include "dialogs/commandpanel.h"
+#include "dialogs/toolgroups.h"
+#include "document/attributesteps.h"
+#include "document/fillstatus.h"
+#include "document/selection.h"
+#include "document/viewrecord.h"
+#include "framework/mainwindow.h"
+#include "framework/tool.h"
+#include "quilmar.h"
+
+namespace app {
+
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY;
+using framework::EVT_QUERY_CHECKED;
+
+void SyncPageLayerBars(int16_t isPageManager, CMDIChildFrame& window) {
+  if (!window.m_hWnd) return;
+  HWND pane = GetDlgItem(window.m_hWnd, DOCITEM_SORTER_PANE);
+  if (!pane || (IsWindowVisible(pane) != 0) == (isPageManager != 0)) return;
+  ShowWindow(pane, isPageManager ? SW_SHOW : SW_HIDE);
+  dialogs::RelayoutWindow(window.m_hWnd);
+}
+
+// --- Ribbon bodies ---------------------------------------------------------------------
+
+int16_t CRibbonBody::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                                 framework::CEventRouter*) {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame || !frame->m_hWnd) return 0;
+  return frame->DispatchControlEvent(id, code, frame->m_hWnd);
+}
+
+CRibbonBody::CRibbonBody(uint16_t templateId, uint16_t selectorId, uint16_t defaultTool)
+    : dialogs::CQmPaneDialog(templateId, kRibbonAreaId, &m_map[1]),
+      m_selectorId(selectorId),
+      m_defaultTool(defaultTool) {
+  framework::InitEventMapEnd(&m_map[0]);
+  for (size_t i = 1; i < std::size(m_map); ++i) framework::InitEventMapEnd(&m_map[i]);
+  // Every command the ribbon's members do not take is the main window's.
+  m_map[1].target = &m_forwarder;
+}
+
+CRibbonBody::~CRibbonBody() {
+  StopListening();
+  LeftRibbonArea(this);
+}
+
+void CRibbonBody::AddMember(uint16_t id, framework::CEventTarget* target, bool group) {
+  if (m_members + 3 > std::size(m_map)) return;
+  framework::InitEventMapEntry(id, target, group ? 1 : 0, &m_map[1 + m_members]);
+  ++m_members;
+  framework::InitEventMapEnd(&m_map[1 + m_members])->target = &m_forwarder;
+}
+
+int16_t CRibbonBody::ShowRibbon() {
+  if (!m_hWnd && !dialogs::CQmPaneDialog::HandleEvent(m_selectorId, EVT_EXECUTE, nullptr, nullptr))
+    return 0;
+  if (!m_hWnd) return 0;
+  EnterRibbonArea(this);
+  ShowWindow(m_hWnd, SW_SHOW);
+  OnChange(nullptr);
+  RelayoutRibbonArea();
+  return 1;
+}
+
+void CRibbonBody::LeaveRibbonArea() {
+  StopListening();
+  LeftRibbonArea(this);
+  if (HWND main = framework::GetMainWindow()) {
+    if (HWND selector = GetDlgItem(GetDlgItem(main, 19), m_selectorId))
+      SendMessage(selector, WM_USER + 1, 0, 0);
+    if (m_hWnd && !QMDESTROYSUBDIALOG(main, m_selectorId) && m_hWnd) ::DestroyWindow(m_hWnd);
+  } else if (m_hWnd) {
+    ::DestroyWindow(m_hWnd);
+  }
+  RelayoutRibbonArea();
+}
+
+int16_t CRibbonBody::OnInitDialog(HWND) {
+  if (!m_listening) {
+    m_listening = true;
+    foundation::SelectionStateContext().AddListener(this);
+    foundation::EditStateContext().AddListener(this);
+  }
+  OnChange(nullptr);
+  return 1;
+}
+
+void CRibbonBody::OnChange(foundation::CStateContext*) {
+  if (m_hWnd) dialogs::UpdateControlsFromCommands(*this);
+}
+
+void CRibbonBody::StopListening() {
+  if (!m_listening) return;
+  m_listening = false;
+  foundation::SelectionStateContext().RemoveListener(this);
+  foundation::EditStateContext().RemoveListener(this);
+}
+
+// --- Selectors -------------------------------------------------------------------------
+
+int16_t CRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framework::CEventRouter*) {
+  switch (code) {
+    case EVT_EXECUTE: {
+      if (CMDIChildFrame* window = ActiveDocumentWindow())
+        SyncPageLayerBars(id == RIBBON_PAGE_MANAGER ? 1 : 0, *window);
+      if (!m_body->ShowRibbon()) return 0;
+      HWND button = control ? control->m_hWnd : 0;
+      if (!button)
+        if (HWND main = framework::GetMainWindow()) button = GetDlgItem(GetDlgItem(main, 19), id);
+      if (button) SendMessage(button, WM_USER + 1, 1, 0);
+      return 1;
+    }
+    case EVT_QUERY:
+      return 1;
+    case EVT_QUERY_CHECKED:
+      return m_body->IsShown() ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {
+  AddMember(kFillStatusGroup, &m_fillStatus, true);
+}
+
+CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {
+  for (uint16_t i = 0; i < 5; ++i) AddMember(uint16_t(1024 + i), &m_families[i], false);
+}
+
+}  // namespace app

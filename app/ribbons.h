@@ -1,0 +1,125 @@
+// The ribbons of the main window: a selector (CRibbon, the target of a selector button's id)
+// and a body (CRibbonBody, the ribbon's pane over its template) each. A selector's execution
+// makes the body's window in the ribbon area when it has none, sends the ribbon that stood
+// there away, presses the selector's button and switches the active document window's page
+// manager display on for the Page Manager ribbon and off for the others.
+#pragma once
+
+#include <cstdint>
+
+#include "app/filloptions.h"
+#include "app/ribbonarea.h"
+#include "app/variantflyout.h"
+#include "dialogs/popupmenubutton.h"
+#include "dialogs/qmdialog.h"
+#include "foundation/statecontext.h"
+#include "framework/eventmap.h"
+
+namespace app {
+
+class CMDIChildFrame;
+
+// The selector ids and the ribbons' templates.
+enum : uint16_t {
+  RIBBON_PAGE_MANAGER = 247,
+  RIBBON_BITMAP = 248,
+  RIBBON_STYLE = 250,
+  RIBBON_TEXT = 251,
+  RIBBON_DRAW = 252,
+  RIBBON_EDIT = 254,
+};
+enum : uint16_t {
+  RIBBONTPL_EDIT = 2,
+  RIBBONTPL_DRAW = 4,
+  RIBBONTPL_TEXT = 5,
+  RIBBONTPL_STYLE = 6,
+  RIBBONTPL_BITMAP = 8,
+  RIBBONTPL_PAGE_MANAGER = 240,
+};
+// The Style ribbon's Fill Options button (group 22) and its popup, menu 15.
+inline constexpr uint16_t kFillStatusButton = kFillOptionsButton;
+inline constexpr uint16_t kFillStatusGroup = 22;
+
+// Shows the document window's page manager display (its slide sorter pane) when the flag is
+// set and hides it otherwise.
+void SyncPageLayerBars(int16_t isPageManager, CMDIChildFrame& window);
+
+class CRibbon;
+
+class CRibbonBody : public dialogs::CQmPaneDialog,
+                    public CRibbonAreaOccupant,
+                    public foundation::CStateListener {
+ public:
+  CRibbonBody(uint16_t templateId, uint16_t selectorId, uint16_t defaultTool);
+  ~CRibbonBody() override;
+
+  // The window made in the ribbon area when it has none, shown, and the area taken.
+  int16_t ShowRibbon();
+  void LeaveRibbonArea() override;
+  bool IsShown() const { return m_hWnd && IsWindowVisible(m_hWnd); }
+  int16_t OnInitDialog(HWND focus) override;
+  // The selection or the active view changed: every button enabled and pressed as its
+  // command answers.
+  void OnChange(foundation::CStateContext* context) override;
+
+  uint16_t SelectorId() const { return m_selectorId; }
+  uint16_t DefaultTool() const { return m_defaultTool; }
+  void SetSelector(CRibbon* selector) { m_selector = selector; }
+
+ protected:
+  // Names a member of the ribbon for an id (or a group) before the commands of the main
+  // window's map; the subclasses' constructors add theirs.
+  void AddMember(uint16_t id, framework::CEventTarget* target, bool group);
+
+ private:
+  struct FrameForwarder : framework::CEventTarget {
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+  };
+  void StopListening();
+
+  uint16_t m_selectorId;
+  uint16_t m_defaultTool;
+  CRibbon* m_selector = nullptr;
+  FrameForwarder m_forwarder;
+  framework::EventMapEntry m_map[10];
+  size_t m_members = 0;
+  bool m_listening = false;
+};
+
+class CRibbon : public framework::CEventTarget {
+ public:
+  explicit CRibbon(CRibbonBody* body) : m_body(body) { body->SetSelector(this); }
+
+  // EVT_EXECUTE shows the ribbon (1); EVT_QUERY 1; EVT_QUERY_CHECKED whether it shows.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  CRibbonBody* Body() const { return m_body; }
+
+ private:
+  CRibbonBody* m_body;
+};
+
+class CStyleRibbon : public CRibbonBody {
+ public:
+  CStyleRibbon();
+  CFillOptionsButton& FillStatus() { return m_fillStatus; }
+
+ private:
+  CFillOptionsButton m_fillStatus;
+};
+
+// The Draw ribbon: the buttons of its five tool families run their variant flyouts.
+class CDrawRibbon : public CRibbonBody {
+ public:
+  CDrawRibbon();
+  CToolFamily& Family(size_t index) { return m_families[index]; }
+
+ private:
+  CToolFamily m_families[5] = {{1024, 206}, {1025, 207}, {1026, 208}, {1027, 209}, {1028, 210}};
+};
+
+// The program's ribbon of a selector id, null when it has none.
+CRibbon* ProgramRibbon(uint16_t selectorId);
+
+}  // namespace app

@@ -1,0 +1,197 @@
+// The floating palette in the started program: Display > Show Floating Palette opens it with
+// the profile's cell size and arrangement, a click on a cell colours the current fill or line
+// (and the selection, as one undo step), the hint names the cell under the pointer once, and
+// the command closes it again.
+#include "app/floatingpalette.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "app/editoperations.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "app/tests/programstart.h"
+#include "chrome/palettecontrol.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "foundation/statecontext.h"
+#include "framework/eventmap.h"
+#include "graphics/attrmakers.h"
+#include "graphics/interiorfill.h"
+#include "imaging/colorpalette.h"
+#include "nativefile/profiledocument.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+class FloatingPaletteTest : public StartedProgramTest {
+ protected:
+  void SetUp() override {
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+    m_saved = std::make_unique<imaging::CColorPalette>(set);
+    set.RemoveAllPalettes();
+    auto palette = imaging::NewNamedPalette("Test");
+    const COLORREF colors[] = {RGB(255, 0, 0),   RGB(0, 128, 0),   RGB(0, 0, 255),
+                               RGB(255, 255, 0), RGB(0, 255, 255), RGB(255, 0, 255),
+                               RGB(0, 0, 0),     RGB(128, 128, 128), RGB(255, 255, 255)};
+    for (COLORREF c : colors)
+      ASSERT_TRUE(palette->AppendEntry({graphics::MakeRgbColorSpec(c), ""}));
+    palette->MutableEntry(0)->name = "Signal Red";
+    ASSERT_TRUE(set.AppendPalette(std::move(palette)));
+    set.SetCurrentPalette(0);
+  }
+  void TearDown() override {
+    if (m_saved) (void)imaging::AssignColorPalette(*m_saved, imaging::GetGlobalPalette());
+    foundation::CurrentFillContext().ClearObject();
+    foundation::CurrentLineContext().ClearObject();
+    StartedProgramTest::TearDown();
+    CWnd::DeleteTempMap();
+  }
+  static void Setting(uint16_t key, int16_t value) {
+    ASSERT_TRUE(nativefile::WriteSettingValue(104, key, value, nativefile::GetProfileDocument()));
+  }
+  static int16_t Stored(uint16_t key) {
+    int16_t value = -1;
+    nativefile::GetProfileEntryValue(104, key, &value, nativefile::GetProfileDocument());
+    return value;
+  }
+  void Command(uint16_t id) {
+    SendMessage(frame, WM_COMMAND, id, 0);
+    SettleForTests();
+  }
+  CFloatingPalette& Palette() { return *GetFloatingPalette(); }
+  int16_t Checked() {
+    return framework::DispatchEvent(kShowFloatingPalette, framework::EVT_QUERY_CHECKED, nullptr,
+                                    *GetMainFrame());
+  }
+
+  std::unique_ptr<imaging::CColorPalette> m_saved;
+};
+
+TEST_F(FloatingPaletteTest, TheProfileGivesTheCellsAndTheArrangementAndTheCommandClosesItAgain) {
+  struct Case {
+    int16_t size, byRows, names;
+    int16_t cell;
+    DWORD style;
+  } cases[] = {
+      {105, 0, 0, 25, 0},
+      {104, 1, 0, 20, chrome::PALS_ACROSS},
+      {0, 0, 1, 15, chrome::PALS_ACROSS | chrome::PALS_LIST},
+      {999, 0, 0, 15, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    Setting(FLOATPAL_KEY_CELL_SIZE, c.size);
+    Setting(FLOATPAL_KEY_BY_ROWS, c.byRows);
+    Setting(FLOATPAL_KEY_SHOW_NAMES, c.names);
+    Command(kShowFloatingPalette);
+    ASSERT_TRUE(IsWindow(Palette().m_hWnd));
+    EXPECT_EQ(Checked(), 1);
+    EXPECT_EQ(Stored(FLOATPAL_KEY_OPEN), 1);
+    EXPECT_EQ(Palette().CellSize(), c.cell);
+    const DWORD style = DWORD(GetWindowLong(Palette().Control(), GWL_STYLE));
+    EXPECT_EQ(style & (chrome::PALS_ACROSS | chrome::PALS_LIST), c.style);
+    EXPECT_EQ(SendMessage(Palette().Control(), chrome::PALM_GETCOUNT, 0, 0), 9);
+    // The options menu's commands, as its items send them.
+    SendMessage(Palette().m_hWnd, WM_COMMAND, FLOATPAL_MEDIUM, 0);
+    EXPECT_EQ(Palette().CellSize(), 20);
+    EXPECT_EQ(Stored(FLOATPAL_KEY_CELL_SIZE), FLOATPAL_MEDIUM);
+    Command(kShowFloatingPalette);
+    EXPECT_FALSE(IsWindow(Palette().m_hWnd));
+    EXPECT_EQ(Checked(), 0);
+    EXPECT_EQ(Stored(FLOATPAL_KEY_OPEN), 0);
+  }
+}
+
+TEST_F(FloatingPaletteTest, ShowingNamesListsThemByRowsAndHidingThemBringsTheArrangementBack) {
+  Setting(FLOATPAL_KEY_BY_ROWS, 0);
+  Setting(FLOATPAL_KEY_SHOW_NAMES, 0);
+  Command(kShowFloatingPalette);
+  auto style = [&] {
+    return DWORD(GetWindowLong(Palette().Control(), GWL_STYLE)) &
+           (chrome::PALS_ACROSS | chrome::PALS_LIST);
+  };
+  EXPECT_EQ(style(), 0u);
+  SendMessage(Palette().m_hWnd, WM_COMMAND, FLOATPAL_SHOW_NAMES, 0);
+  EXPECT_EQ(style(), DWORD(chrome::PALS_ACROSS | chrome::PALS_LIST));
+  EXPECT_EQ(Stored(FLOATPAL_KEY_SHOW_NAMES), 1);
+  SendMessage(Palette().m_hWnd, WM_COMMAND, FLOATPAL_SHOW_NAMES, 0);
+  EXPECT_EQ(style(), 0u);
+  EXPECT_EQ(Stored(FLOATPAL_KEY_SHOW_NAMES), 0);
+  SendMessage(Palette().m_hWnd, WM_COMMAND, FLOATPAL_BY_ROWS, 0);
+  EXPECT_EQ(style(), DWORD(chrome::PALS_ACROSS));
+  EXPECT_EQ(Stored(FLOATPAL_KEY_BY_ROWS), 1);
+  Command(kShowFloatingPalette);
+}
+
+TEST_F(FloatingPaletteTest, ClicksColourTheFillAndTheLineAndTheSelectionAsOneStep) {
+  Command(kNewCommandId);
+  CDrawView& view = DocumentWindowList().front()->View();
+  auto* symbol = new document::CGroupSymbol(new document::CRectShape({0, 0, 1000, 1000}));
+  ASSERT_NE(view.Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, symbol), nullptr);
+
+  // The no-colour cell with the fill button: an invisible fill.
+  ApplyPaletteClick(kNoColorCell, 1);
+  const auto* fill = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>();
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->Kind(), graphics::FILLKIND_NONE);
+  // A colour cell with the other button: the line takes the colour.
+  ApplyPaletteClick(2, 0);
+  const auto* line = foundation::CurrentLineContext().GetObjectAs<graphics::CLineFill>();
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->GetForeColor(), nullptr);
+  EXPECT_EQ(line->GetForeColor()->value[2], 255);
+
+  // With a selection, the fill button gives the symbol the colour as one undo step.
+  ToggleSymbolSelection(view, 1, symbol, view.Page()->LayerAt(0));
+  view.selection.Commit();
+  ApplyPaletteClick(0, 1);
+  const document::CSymbol* now = view.Page()->LayerAt(0)->Symbols().GetHeadPosition()->data.Get();
+  ASSERT_NE(now->GetAttr3(), nullptr);
+  ASSERT_NE(now->GetAttr3()->GetForeColor(), nullptr);
+  EXPECT_EQ(now->GetAttr3()->GetForeColor()->value[0], 255);
+  char text[64] = {};
+  GetMenuString(GetMenu(frame), EDIT_UNDO, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&Undo Style Change");
+  Command(EDIT_UNDO);
+  EXPECT_EQ(view.Page()->LayerAt(0)->Symbols().GetHeadPosition()->data->GetAttr3(), nullptr);
+}
+
+TEST_F(FloatingPaletteTest, TheHintNamesTheCellOnceAndThePanelLooksAsItShould) {
+  Setting(FLOATPAL_KEY_CELL_SIZE, 105);
+  Setting(FLOATPAL_KEY_BY_ROWS, 1);
+  Setting(FLOATPAL_KEY_SHOW_NAMES, 0);
+  Command(kShowFloatingPalette);
+  HWND control = Palette().Control();
+  ASSERT_TRUE(control);
+  RECT panel;
+  GetWindowRect(Palette().m_hWnd, &panel);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(panel),
+                                          INKSTRA_TEST_DATA "/app/floatingpalette.png"),
+            "");
+  // The second cell is the first colour.
+  const int before = PaletteHintsShown();
+  testkit::MouseMove(testkit::ClientPoint(control, 25 + 8, 8).x, testkit::ClientPoint(control, 25 + 8, 8).y);
+  SettleForTests();
+  EXPECT_EQ(PaletteHintsShown(), before + 1);
+  EXPECT_EQ(std::string(LastPaletteHint()).rfind("Signal Red", 0), 0u) << LastPaletteHint();
+  testkit::MouseMove(testkit::ClientPoint(control, 25 + 14, 12).x, testkit::ClientPoint(control, 25 + 14, 12).y);
+  SettleForTests();
+  ShowPaletteCellHint(Palette().m_hWnd, FLOATPAL_CONTROL, control);
+  EXPECT_EQ(PaletteHintsShown(), before + 1);
+  testkit::MouseMove(testkit::ClientPoint(control, 8, 8).x, testkit::ClientPoint(control, 8, 8).y);
+  SettleForTests();
+  EXPECT_STREQ(LastPaletteHint(), "No color");
+  Command(kShowFloatingPalette);
+}
+
+}  // namespace
+}  // namespace app

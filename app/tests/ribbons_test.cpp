@@ -1,0 +1,157 @@
+// The ribbons in the started program: a selector shows its ribbon in the ribbon area and
+// sends the one there before away, the Page Manager ribbon switches the drawing's page manager
+// display on, and the Style ribbon's Fill Status popup changes the selection as one undo step.
+#include "app/ribbons.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "app/editoperations.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
+#include "app/tests/programstart.h"
+#include "chrome/panelbutton.h"
+#include "document/attributesteps.h"
+#include "document/fillstatus.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/pathshape.h"
+#include "foundation/statecontext.h"
+#include "graphics/interiorfill.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+std::function<void()> g_onMenuIdle;
+WNDPROC g_ribbonProc = nullptr;
+
+LRESULT CALLBACK RibbonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && wp == MSGF_MENU && g_onMenuIdle) {
+    auto idle = g_onMenuIdle;
+    g_onMenuIdle = nullptr;
+    idle();
+    return 0;
+  }
+  return CallWindowProc(g_ribbonProc, hwnd, msg, wp, lp);
+}
+
+class RibbonsTest : public StartedProgramTest {
+ protected:
+  void SetUp() override {
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+    SettleForTests();
+    ASSERT_EQ(DocumentWindowList().size(), 1u);
+    window = DocumentWindowList().front();
+  }
+  void TearDown() override {
+    g_onMenuIdle = nullptr;
+    StartedProgramTest::TearDown();
+    CWnd::DeleteTempMap();
+  }
+  HWND Selector(uint16_t id) const { return GetDlgItem(GetDlgItem(frame, 19), id); }
+  void Click(HWND button) {
+    testkit::ClickClient(button, 10, 10);
+    PumpThroughTheApplicationForTests();
+  }
+  CRibbonBody& Body(uint16_t id) { return *ProgramRibbon(id)->Body(); }
+  bool Pressed(uint16_t id) const { return SendMessage(Selector(id), chrome::PBM_GETCHECK, 0, 0) != 0; }
+  bool SorterShown() const { return IsWindowVisible(GetDlgItem(window->m_hWnd, DOCITEM_SORTER_PANE)); }
+  std::string MenuText(uint16_t id) const {
+    char text[64] = {};
+    GetMenuString(GetMenu(frame), id, text, sizeof text, MF_BYCOMMAND);
+    return text;
+  }
+
+  CMDIChildFrame* window = nullptr;
+};
+
+TEST_F(RibbonsTest, OneRibbonAtATimeAndThePageManagerShowsTheDrawingsPages) {
+  // A new drawing brings the Draw ribbon.
+  EXPECT_TRUE(Body(RIBBON_DRAW).IsShown());
+  EXPECT_EQ(RibbonAreaOccupant(), &Body(RIBBON_DRAW));
+  EXPECT_FALSE(SorterShown());
+
+  Click(Selector(RIBBON_PAGE_MANAGER));
+  EXPECT_TRUE(Body(RIBBON_PAGE_MANAGER).IsShown());
+  EXPECT_FALSE(IsWindow(Body(RIBBON_DRAW).m_hWnd));
+  EXPECT_TRUE(SorterShown());
+  EXPECT_TRUE(Pressed(RIBBON_PAGE_MANAGER));
+  EXPECT_FALSE(Pressed(RIBBON_DRAW));
+
+  // Another ribbon switches the display off again and takes the area.
+  Click(Selector(RIBBON_EDIT));
+  EXPECT_TRUE(Body(RIBBON_EDIT).IsShown());
+  EXPECT_FALSE(IsWindow(Body(RIBBON_PAGE_MANAGER).m_hWnd));
+  EXPECT_FALSE(SorterShown());
+  EXPECT_TRUE(Pressed(RIBBON_EDIT));
+  EXPECT_FALSE(Pressed(RIBBON_PAGE_MANAGER));
+
+  Click(Selector(RIBBON_STYLE));
+  EXPECT_TRUE(Body(RIBBON_STYLE).IsShown());
+  EXPECT_EQ(RibbonAreaOccupant(), &Body(RIBBON_STYLE));
+  // Only the Style ribbon stands in the area.
+  HWND area = GetParent(Body(RIBBON_STYLE).m_hWnd);
+  int ribbons = 0;
+  for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const uint16_t id = uint16_t(GetWindowWord(child, GWW_ID));
+    if (id == 18 || id == 213 || (id >= 247 && id <= 254)) ++ribbons;
+  }
+  EXPECT_EQ(ribbons, 1);
+}
+
+TEST_F(RibbonsTest, TheFillStatusPopupShowsTheSelectionsFillRuleAndChangesIt) {
+  CDrawView& view = window->View();
+  const geometry::PointL points[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+  auto* symbol = new document::CGroupSymbol(new document::CPathShape(0, points, 5, 1));
+  graphics::CSolidFill fill(graphics::ColorSpec{}, graphics::FILLRULE_ALTERNATE);
+  symbol->SetAttr3(&fill, 0);
+  document::SymbolList& list = view.Page()->LayerAt(0)->Symbols();
+  ASSERT_NE(list.InsertSharedInList(nullptr, symbol), nullptr);
+  ToggleSymbolSelection(view, 1, symbol, view.Page()->LayerAt(0));
+  view.selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+
+  Click(Selector(RIBBON_STYLE));
+  CStyleRibbon& ribbon = static_cast<CStyleRibbon&>(Body(RIBBON_STYLE));
+  ASSERT_TRUE(ribbon.IsShown());
+  HWND button = GetDlgItem(ribbon.m_hWnd, kFillStatusButton);
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(IsWindowEnabled(button));
+  g_ribbonProc = WNDPROC(GetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC));
+  SetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC, LONG_PTR(&RibbonProc));
+  std::string states;
+  g_onMenuIdle = [&] {
+    HMENU popup = GetSubMenu(ribbon.FillStatus().m_hMenu, 0);
+    for (uint16_t id = document::FILLSTATUS_FILL_OVERLAPS; id <= document::FILLSTATUS_FILL_AFTER_LINE; ++id) {
+      const UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
+      states += (state & MF_GRAYED) ? '-' : 'e';
+      states += (state & MF_CHECKED) ? 'C' : '.';
+    }
+    // Fill Overlaps, the first item.
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RETURN);
+  };
+  Click(button);
+  SetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC, LONG_PTR(g_ribbonProc));
+  // Skip Overlaps checked; the fill order does not apply to a symbol without a wide line.
+  EXPECT_EQ(states, "e.eC-.-.");
+  const document::CSymbol* now = list.GetHeadPosition()->data.Get();
+  ASSERT_NE(now->GetAttr3(), nullptr);
+  EXPECT_EQ(now->GetAttr3()->FillRule(), graphics::FILLRULE_WINDING);
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Style Change");
+  SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
+  SettleForTests();
+  EXPECT_EQ(list.GetHeadPosition()->data->GetAttr3()->FillRule(), graphics::FILLRULE_ALTERNATE);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,55 @@
+#include "app/variantflyout.h"
+
+#include "app/mainframe.h"
+#include "dialogs/dialogcommands.h"
+#include "document/viewrecord.h"
+
+namespace app {
+
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY;
+
+namespace {
+
+// The anchor of a flyout: the right edge of the button, its top.
+constexpr uint16_t kFlyoutAnchor = 0x31;
+
+}  // namespace
+
+const framework::EventMapEntry* SharedFlyoutMap() {
+  static framework::EventMapEntry map[2];
+  framework::InitEventMapEnd(&map[0]);
+  // Bound each time: the end command is a global object of the program's run.
+  framework::InitEventMapEnd(&map[1])->target = dialogs::GetEndDialogCommand();
+  return &map[1];
+}
+
+CVariantFlyout::CVariantFlyout(uint16_t templateId)
+    : dialogs::CQmModalDialog(templateId, SharedFlyoutMap(), kFlyoutAnchor, 0) {}
+
+int16_t CVariantFlyout::OnDialogEnded(int16_t result) {
+  m_chosen = result;
+  return 1;
+}
+
+int16_t CVariantFlyout::Choose(CWnd* at) {
+  m_chosen = 0;
+  // The map's default is bound now, when the end command exists.
+  (void)SharedFlyoutMap();
+  if (!dialogs::CQmModalDialog::HandleEvent(GetTemplateId(), EVT_EXECUTE, at, nullptr)) return 0;
+  // Closing the flyout (Cancel, Escape) is no variant.
+  return m_chosen == IDCANCEL ? 0 : m_chosen;
+}
+
+int16_t CToolFamily::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                 framework::CEventRouter*) {
+  if (id != m_family) return 0;
+  if (code == EVT_QUERY) return document::GetActiveView() ? 1 : 0;
+  if (code != EVT_EXECUTE || !document::GetActiveView()) return 0;
+  const int16_t variant = m_flyout.Choose(control);
+  CMainFrame* frame = GetMainFrame();
+  if (variant <= 0 || !frame || !frame->m_hWnd) return 0;
+  return frame->DispatchControlEvent(uint16_t(variant), EVT_EXECUTE, frame->m_hWnd);
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+// The variant flyouts of the Draw ribbon's tool families: a small modal panel of the family's
+// variant buttons over the family's button. Any button ends it with its id, which the family
+// then runs as the command of that variant's tool.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/qmdialog.h"
+#include "framework/eventmap.h"
+#include "framework/eventtarget.h"
+
+namespace app {
+
+// The shared map of every flyout: no entries, the dialogs' end command as its default, so
+// that a button's id is the flyout's result.
+const framework::EventMapEntry* SharedFlyoutMap();
+
+class CVariantFlyout : public dialogs::CQmModalDialog {
+ public:
+  explicit CVariantFlyout(uint16_t templateId);
+
+  // Runs the flyout at the window (its right edge, level with its top): the pressed button's
+  // id, 0 when it was closed without one or could not be made.
+  int16_t Choose(CWnd* at);
+
+ private:
+  int16_t OnDialogEnded(int16_t result) override;
+  int16_t m_chosen = 0;
+};
+
+// The button of one tool family of the Draw ribbon (1024 to 1028): it runs the family's flyout
+// (template 206 + the family's index) and then the chosen variant's command through the main
+// window's map.
+class CToolFamily : public framework::CEventTarget {
+ public:
+  CToolFamily(uint16_t familyId, uint16_t templateId) : m_family(familyId), m_flyout(templateId) {}
+
+  // EVT_EXECUTE with the button: the flyout, then the variant (1 when one was chosen and
+  // taken); EVT_QUERY 1 while a drawing is open.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  CVariantFlyout& Flyout() { return m_flyout; }
+
+ private:
+  uint16_t m_family;
+  CVariantFlyout m_flyout;
+};
+
+}  // namespace app

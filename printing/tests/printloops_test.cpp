@@ -1,0 +1,260 @@
+// The print loops on the PostScript printer: documents with copies and collation, the Print
+// Status panel around them, names and page labels, placement on the paper and tiles, and a
+// document the driver refuses.
+#include "printing/printloops.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "document/drawing.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "graphics/interiorfill.h"
+#include "printing/psdevice.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/drawingfile.h"
+#include "printing/pagesetup.h"
+#include "printing/upcalls.h"
+#include "printing/tests/printfixtures.h"
+#include "printing/tests/psfixture.h"
+#include "win/windows.h"
+
+namespace printing {
+namespace {
+
+using document::CDrawing;
+using document::CPage;
+using document::CPageListPart;
+using pstest::CountOf;
+
+// Letter with half-inch margins; Tabloid; Letter with 0.1-inch margins.
+constexpr document::PageSetup kLetterPage = {0, 0, 215900, 279400, {12700, 12700, 203200, 266700}};
+constexpr document::PageSetup kTabloidPage = {0, 0, 279400, 431800, {12700, 12700, 266700, 419100}};
+constexpr document::PageSetup kNarrowPage = {0, 0, 215900, 279400, {2540, 2540, 213360, 276860}};
+
+class PrintLoopTest : public pstest::PSDeviceTest {
+ protected:
+  void SetUp() override {
+    PSDeviceTest::SetUp();
+    InstallPostScriptDevice();
+    ASSERT_EQ(m_target.SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
+    m_owner = CreateWindow("STATIC", "Untitled-1", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    m_drawing.SetFileName("C:\\DOCS\\drawing.ik4");
+  }
+  void TearDown() override {
+    graphics::SetDeviceFactory(graphics::DEVTYPE_POSTSCRIPT, nullptr);
+    DestroyWindow(m_owner);
+  }
+  // A page list of the role with one page per colour, each holding one rectangle of it.
+  CPageListPart* AddPages(int16_t role, std::vector<graphics::ColorSpec> colors,
+                          const document::PageSetup& setup = kLetterPage) {
+    auto list = std::make_unique<CPageListPart>();
+    list->Props().StorePropertyNumber(document::PROP_PAGELIST_ROLE, role);
+    for (const graphics::ColorSpec& c : colors) {
+      auto page = std::make_unique<CPage>();
+      ApplyPageSetup(*page, setup, 0, 0);
+      auto layer = std::make_unique<document::CLayer>();
+      auto* symbol = new document::CGroupSymbol(new document::CRectShape({25400, 25400, 50800, 50800}));
+      graphics::CSolidFill fill(c);
+      symbol->SetAttr3(&fill, 0);
+      EXPECT_NE(layer->Symbols().InsertSharedInList(nullptr, symbol), nullptr);
+      EXPECT_TRUE(page->AppendLayer(std::move(layer)));
+      EXPECT_TRUE(list->AppendPage(std::move(page)));
+    }
+    CPageListPart* kept = list.get();
+    EXPECT_TRUE(m_drawing.AppendPart(std::move(list)));
+    return kept;
+  }
+  // The job run; the PostScript the printer received, line breaks removed.
+  std::string Run(CPrintJob& job) {
+    const std::string before = pstest::NewestSpool();
+    job.Run(m_target);
+    const std::string after = pstest::NewestSpool();
+    if (after.empty() || after == before) return "";
+    pstest::ExpectCleanGs(after);
+    return pstest::Joined(pstest::ReadHost(after));
+  }
+  // The order in which the pages' colours are set.
+  static std::string ColourOrder(const std::string& job) {
+    std::string order;
+    for (size_t at = 0; (at = job.find(" c ", at)) != std::string::npos; ++at) {
+      const std::string token = job.substr(at - 17, 17);
+      if (token.find("1.000 0.000 0.000") != std::string::npos) order += 'R';
+      if (token.find("0.000 1.000 0.000") != std::string::npos) order += 'G';
+      if (token.find("0.000 0.000 1.000") != std::string::npos) order += 'B';
+    }
+    return order;
+  }
+
+  CTargetPrinter m_target;
+  CDrawing m_drawing;
+  HWND m_owner = 0;
+  const graphics::ColorSpec kRed = graphics::MakeRgbColor(255, 0, 0);
+  const graphics::ColorSpec kGreen = graphics::MakeRgbColor(0, 255, 0);
+  const graphics::ColorSpec kBlue = graphics::MakeRgbColor(0, 0, 255);
+};
+
+TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
+  AddPages(document::PAGELIST_PAGES, {kRed, kGreen, kBlue});
+  struct Case {
+    int16_t copies, collate;
+    const char* order;
+  } cases[] = {{1, 1, "RGB"}, {2, 1, "RGBRGB"}, {2, 0, "RRGGBB"}};
+  for (const Case& c : cases) {
+    CPrintDocumentJob job(&m_drawing, m_owner);
+    job.copies = c.copies;
+    job.collate = c.collate;
+    const std::string ps = Run(job);
+    EXPECT_EQ(ColourOrder(ps), c.order) << c.copies << c.collate;
+    EXPECT_EQ(CountOf(ps, "gs sp gr "), std::string(c.order).size() - 1);
+    EXPECT_EQ(job.printed, 1);
+  }
+}
+
+TEST_F(PrintLoopTest, TheStatusPanelShowsWhileTheDocumentPrints) {
+  AddPages(document::PAGELIST_PAGES, {kRed});
+  static std::vector<std::string> events;
+  events.clear();
+  PrintingUpcalls calls;
+  calls.showPrintStatus = [](int16_t open) { events.push_back(open ? "open" : "close"); };
+  calls.setPrintStatusText = [](const std::string& name, int16_t caption) {
+    events.push_back(name + (caption ? " +caption" : ""));
+  };
+  CScopedPrintingUpcalls scoped(calls);
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  EXPECT_FALSE(Run(job).empty());
+  EXPECT_EQ(events, (std::vector<std::string>{"open", "drawing.ik4 +caption", "close"}));
+  // A document the driver refuses shows a message and no panel.
+  events.clear();
+  fixtures::CMessageCapture messages;
+  CTargetPrinter display;
+  ASSERT_EQ(display.SetTargetPrinter("", "", ""), 1);
+  CPrintDocumentJob refused(&m_drawing, m_owner);
+  refused.Run(display);
+  EXPECT_TRUE(events.empty());
+  ASSERT_EQ(fixtures::Shown().size(), 1u);
+  EXPECT_EQ(fixtures::Shown()[0].text, fixtures::MessageText(kStartDocFailedString));
+  EXPECT_EQ(refused.printed, 0);
+}
+
+TEST_F(PrintLoopTest, NamesAndLabels) {
+  foundation::SetMessageModule(platform_ThisModule());
+  CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed, kGreen});
+  CPageListPart* masters = AddPages(document::PAGELIST_MASTER, {kBlue});
+  ASSERT_TRUE(pages->PageAt(0)->Props().SetPropertyText("Cover", 5));
+  std::string title, name;
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  GetJobDocumentName(&m_drawing, title, name, job);
+  EXPECT_EQ(title, "Inkstra 4.1 - drawing.ik4");
+  EXPECT_EQ(name, "drawing.ik4");
+  EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(1), -1, nullptr), "drawing.ik4 - Page: 2");
+  EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(0), 1, nullptr),
+            "drawing.ik4 - Page Name: Cover Page: 1");
+  EXPECT_EQ(BuildPageLabel(m_drawing, *masters->PageAt(0), -1, nullptr), "drawing.ik4 - Master Page");
+  const std::string longName(400, 'n');
+  EXPECT_LE(BuildPageLabel(m_drawing, *pages->PageAt(1), 2, longName.c_str()).size(), kMaxLabelBytes);
+  m_drawing.SetFileName("");
+  EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(1), 2, nullptr), "Drawing - Page: 2");
+  GetJobDocumentName(&m_drawing, title, name, job);
+  EXPECT_EQ(name, "Untitled-1");
+  // Background pages: pages that follow master 0 print over the first master page.
+  pages->PageAt(0)->SetMasterIndex(0);
+  EXPECT_EQ(GetBackgroundPage(*pages->PageAt(0), job), masters->PageAt(0));
+  EXPECT_EQ(GetBackgroundPage(*pages->PageAt(1), job), nullptr);
+  foundation::SetMessageModule(0);
+}
+
+TEST_F(PrintLoopTest, PagesArePlacedOnThePaperOrTiled) {
+  // The printer's sheet: Letter, printable from a quarter inch.
+  EXPECT_EQ(m_target.physicalSize.x, 215900);
+  EXPECT_EQ(m_target.printingOffset.x, 6350);
+  CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed}, kLetterPage);
+  // The x and y of the first rectangle written ("h w x y 1 rt").
+  auto rectAt = [](const std::string& ps) {
+    const size_t at = ps.find(" 1 rt ");
+    std::vector<long> v;
+    size_t from = ps.rfind(' ', at - 1);
+    for (int i = 0; i < 4 && from != std::string::npos && from > 0; ++i) {
+      v.insert(v.begin(), std::strtol(ps.c_str() + from + 1, nullptr, 10));
+      from = ps.rfind(' ', from - 1);
+    }
+    return v.size() == 4 ? std::pair<long, long>(v[2], v[3]) : std::pair<long, long>(-1, -1);
+  };
+  CPrintPageJob plain(&m_drawing, m_owner, pages->PageAt(0));
+  const auto unshifted = rectAt(Run(plain));
+  ApplyPageSetup(*pages->PageAt(0), kNarrowPage, 0, 0);
+  CPrintPageJob narrow(&m_drawing, m_owner, pages->PageAt(0));
+  const auto shifted = rectAt(Run(narrow));
+  // 0.15 inch at the printer's resolution.
+  const long dpi = m_target.TargetContext()->Device()->m_caps.logPixelsX;
+  ASSERT_GT(unshifted.first, 0);
+  EXPECT_EQ(shifted.first - unshifted.first, 15 * dpi / 100);
+  EXPECT_EQ(shifted.second - unshifted.second, 15 * dpi / 100);
+  // A Tabloid page on Letter: 2 by 2 tiles; a tile mask "01" prints the second alone.
+  ApplyPageSetup(*pages->PageAt(0), kTabloidPage, 0, 0);
+  EXPECT_EQ(PageFitsPaper(*pages->PageAt(0), m_target), 0);
+  CPrintPageJob tiled(&m_drawing, m_owner, pages->PageAt(0));
+  const std::string four = Run(tiled);
+  EXPECT_EQ(CountOf(four, "gs sp gr "), 3u);
+  CPrintRangeJob masked(&m_drawing, m_owner, "1", m_target);
+  masked.selection.pageMask = "1";
+  masked.selection.tileMasks = {"01"};
+  masked.kind = PRINTJOB_RANGE;
+  const std::string one = Run(masked);
+  EXPECT_FALSE(one.empty());
+  EXPECT_EQ(CountOf(one, "gs sp gr "), 0u);
+  // Reduce to fit puts the whole page on one sheet.
+  CPrintPageJob reduced(&m_drawing, m_owner, pages->PageAt(0));
+  reduced.reduceToFit = 1;
+  EXPECT_EQ(CountOf(Run(reduced), "gs sp gr "), 0u);
+  // A page of no size prints nothing.
+  ApplyPageSetup(*pages->PageAt(0), document::PageSetup{}, 0, 0);
+  CPrintPageJob empty(&m_drawing, m_owner, pages->PageAt(0));
+  EXPECT_EQ(ColourOrder(Run(empty)), "");
+}
+
+TEST_F(PrintLoopTest, AFileJobReadsItsDrawingAndPrintsEveryPage) {
+  // The readers of the drawing file's parts live in the task's registry.
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  nativefile::RegisterDefaultFileHandlers();
+  AddPages(document::PAGELIST_PAGES, {kGreen, kBlue});
+  m_drawing.SetFileName("C:\\PRINTME.IK4");
+  ASSERT_TRUE(nativefile::WriteDrawingFile(m_drawing, 0, nullptr, 0));
+  CPrintFileJob job("C:\\PRINTME.IK4");
+  EXPECT_EQ(ColourOrder(Run(job)), "GB");
+  EXPECT_EQ(job.drawing, nullptr);
+  CPrintFileJob missing("C:\\NOSUCH.IK4");
+  EXPECT_EQ(Run(missing), "");
+  foundation::DestroyTaskRegistry(registry);
+}
+
+TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
+  CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed});
+  pages->PageAt(0)->SetCropMarks(1);
+  EXPECT_EQ(CropMarkLengthOf(*pages->PageAt(0)), 25400);
+  EXPECT_EQ(CropMarkOffsetOf(*pages->PageAt(0)), 6350);
+  pages->PageAt(0)->SetCropMarkLength(12700);
+  EXPECT_EQ(CropMarkLengthOf(*pages->PageAt(0)), 12700);
+  CPrintPageJob job(&m_drawing, m_owner, pages->PageAt(0));
+  job.copies = 3;
+  job.collate = 0;
+  const std::string ps = Run(job);
+  EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
+  // Eight marks a sheet, each a stroked two-point line.
+  EXPECT_GE(CountOf(ps, " r "), 24u);
+  // A page without symbols gives no sheet.
+  auto page = std::make_unique<CPage>();
+  ApplyPageSetup(*page, kLetterPage, 0, 0);
+  CPrintJob& any = job;
+  EXPECT_EQ(PrintSheet(any, 1, nullptr, *page, m_target), 0);
+}
+
+}  // namespace
+}  // namespace printing

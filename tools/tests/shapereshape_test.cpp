@@ -1,0 +1,243 @@
+// The shape reshape tools: the rounding a marker gives, the ellipse kind its markers give,
+// and Rectangle Reshape dragged by the mouse with its drags undoing as one step.
+#include "tools/shapereshape.h"
+
+#include <gtest/gtest.h>
+
+#include "document/dimension.h"
+#include "document/ellipseshape.h"
+#include "document/rectshape.h"
+#include "tools/reshapetools.h"
+#include "document/undohistory.h"
+#include "framework/statusline.h"
+#include "tools/tests/creationviewfixture.h"
+
+namespace tools {
+namespace {
+
+using geometry::BoundsL;
+using geometry::PointL;
+
+TEST(ShapeReshapeGeometry, TheMarkerGivesTheRounding) {
+  const struct {
+    BoundsL rect;
+    PointL marker;
+    int32_t rounding;
+  } cases[] = {
+      {{0, 0, 100, 60}, {-10, -5}, 0},    // above and left of the corner
+      {{0, 0, 100, 60}, {30, -5}, 0},     // above only
+      {{0, 0, 100, 60}, {20, 30}, 40},
+      {{0, 0, 100, 60}, {50, 10}, 20},
+      {{0, 0, 100, 60}, {500, 500}, 120},  // at most twice the smaller side
+      {{0, 0, 10, 4}, {300, 300}, 8},
+      {{0, 0, 0, 0}, {30, 30}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundingFromMarker(c.rect, c.marker), c.rounding) << c.marker.x << "," << c.marker.y;
+  }
+  EXPECT_EQ(RoundingMarker({10, 20, 110, 80}, 30), (PointL{25, 35}));
+  EXPECT_EQ(RoundingFromMarker({0, 0, 100, 60}, RoundingMarker({0, 0, 100, 60}, 40)), 40);
+}
+
+TEST(ShapeReshapeGeometry, TheMarkersTellWholeArcAndPieApart) {
+  const BoundsL rect = {0, 0, 200, 100};
+  const struct {
+    PointL first, second, origin;
+    int16_t grabbed;
+    int16_t kind;
+  } cases[] = {
+      {{100, 0}, {200, 50}, {200, 50}, 1, ELLIPSE_WHOLE},  // dragged onto the other
+      {{100, 0}, {200, 50}, {150, 50}, 1, ELLIPSE_PIE},    // inside
+      {{100, 0}, {200, 50}, {200, 50}, 2, ELLIPSE_PIE},    // on the outline
+      {{100, 0}, {200, 50}, {260, 50}, 1, ELLIPSE_ARC},    // outside
+      {{100, 0}, {200, 50}, {100, 140}, 2, ELLIPSE_ARC},
+  };
+  for (const auto& c : cases) {
+    PointL markers[2] = {c.first, c.second};
+    EXPECT_EQ(EllipseKindFromMarkers(rect, markers, c.grabbed, c.origin), c.kind)
+        << c.origin.x << "," << c.origin.y;
+    if (c.kind == ELLIPSE_WHOLE) {
+      EXPECT_EQ(markers[0], (PointL{100, 0}));
+      EXPECT_EQ(markers[1], (PointL{100, 0}));
+    }
+  }
+  // An ellipse without extent: no division, an arc for any marker off the centre.
+  PointL flat[2] = {{5, 5}, {9, 5}};
+  EXPECT_EQ(EllipseKindFromMarkers({5, 5, 5, 5}, flat, 1, {7, 5}), ELLIPSE_ARC);
+  EXPECT_EQ(EllipseRibbonState(ELLIPSE_WHOLE), 50);
+  EXPECT_EQ(EllipseRibbonState(ELLIPSE_PIE), 51);
+  EXPECT_EQ(EllipseRibbonState(ELLIPSE_ARC), 52);
+}
+
+class RectangleReshape : public testing::CreationViewTest {
+ protected:
+  const document::CRectShape* SelectedRect() {
+    return dynamic_cast<const document::CRectShape*>(MadeShape());
+  }
+  void DragMarker(PointL from, PointL to) {
+    Move(from.x + 30, from.y + 30);
+    Move(from.x, from.y);
+    DragFrom(from, to);
+    Wait(GetDoubleClickTime() + 10);
+  }
+  CRectangleReshapeTool m_tool;
+  framework::CToolBase m_other;
+  framework::CToolBase m_idle;
+};
+
+TEST_F(RectangleReshape, TheMarkerRoundsTheCornersAndTheDragsUndoAsOneStep) {
+  auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CRectShape>(BoundsL{20, 20, 220, 140}, 0));
+  foundation::SharedRef<document::CSymbol> held(symbol);
+  view.SetTool(&m_other, 0);
+  ASSERT_EQ(ApplyOperationToOne(&m_other, symbol, kUndoAddTextId, 1), 1);
+  const document::CUndoRecord* added = m_history.Current();
+  EXPECT_EQ(m_tool.IsAvailable(), 1);
+  view.SetTool(&m_tool, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_RECTANGLE_RESHAPE);
+  EXPECT_EQ(framework::GetToolState().initialHintId, 31835);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 1);
+  DragMarker({20, 20}, {40, 35});
+  ASSERT_NE(SelectedRect(), nullptr);
+  EXPECT_EQ(SelectedRect()->Rounding(), 30);
+  EXPECT_EQ(m_tool.Marker(), (PointL{35, 35}));
+  DragMarker({35, 35}, {30, 30});
+  EXPECT_EQ(SelectedRect()->Rounding(), 20);
+  // Above and left of the corner: square again.
+  DragMarker({30, 30}, {5, 10});
+  EXPECT_EQ(SelectedRect()->Rounding(), 0);
+  DragMarker({20, 20}, {500, 500});
+  EXPECT_EQ(SelectedRect()->Rounding(), 240);
+  // Leaving the tool closes the step: one undo takes every drag back.
+  view.SetTool(&m_idle, 0);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(m_history.Current(), added);
+  EXPECT_EQ(SelectedRect()->Rounding(), 0);
+}
+
+TEST_F(RectangleReshape, EscapeDuringADragAndADragBesideTheMarkerChangeNothing) {
+  auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CRectShape>(BoundsL{20, 20, 220, 140}, 40));
+  foundation::SharedRef<document::CSymbol> held(symbol);
+  view.SetTool(&m_other, 0);
+  ASSERT_EQ(ApplyOperationToOne(&m_other, symbol, kUndoAddTextId, 1), 1);
+  const document::CUndoRecord* added = m_history.Current();
+  view.SetTool(&m_tool, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(m_tool.Marker(), (PointL{40, 40}));
+  Move(40, 40);
+  Down(40, 40);
+  Move(60, 60);
+  Move(80, 70);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  Up(80, 70);
+  EXPECT_EQ(SelectedRect()->Rounding(), 40);
+  EXPECT_EQ(m_tool.Marker(), (PointL{40, 40}));
+  Wait(GetDoubleClickTime() + 10);
+  DragMarker({150, 100}, {170, 120});
+  EXPECT_EQ(SelectedRect()->Rounding(), 40);
+  view.SetTool(&m_idle, 0);
+  EXPECT_EQ(m_history.Current(), added);
+}
+
+class EllipseReshape : public testing::CreationViewTest {
+ protected:
+  const document::CEllipseShape* SelectedEllipse() {
+    return dynamic_cast<const document::CEllipseShape*>(MadeShape());
+  }
+  void DragMarker(PointL from, PointL to) {
+    Move(from.x + 30, from.y + 30);
+    Move(from.x, from.y);
+    DragFrom(from, to);
+    Wait(GetDoubleClickTime() + 10);
+  }
+  CEllipseReshapeTool m_tool;
+  framework::CToolBase m_other;
+  framework::CToolBase m_idle;
+};
+
+TEST_F(EllipseReshape, ItsMarkersMakeAPieAnArcAndTheWholeEllipseAgain) {
+  auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CEllipseShape>(BoundsL{20, 20, 220, 140}));
+  foundation::SharedRef<document::CSymbol> held(symbol);
+  view.SetTool(&m_other, 0);
+  ASSERT_EQ(ApplyOperationToOne(&m_other, symbol, kUndoAddTextId, 1), 1);
+  const document::CUndoRecord* added = m_history.Current();
+  view.SetTool(&m_tool, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_ELLIPSE_RESHAPE);
+  EXPECT_EQ(ReshapeRibbonState().shapeState, 50);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 1);
+  EXPECT_EQ(m_tool.OutlineMarker(0), (PointL{120, 20}));
+  // The top marker dragged inside: a pie from there round to the top.
+  DragMarker({120, 20}, {180, 80});
+  ASSERT_NE(SelectedEllipse(), nullptr);
+  EXPECT_EQ(SelectedEllipse()->ArcKind(), document::ARC_PIE);
+  EXPECT_EQ(m_tool.Kind(), ELLIPSE_PIE);
+  EXPECT_EQ(ReshapeRibbonState().shapeState, 51);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 2);
+  // A marker dragged outside: an arc.
+  const PointL second = m_tool.OutlineMarker(1);
+  DragMarker(second, {second.x + 10, second.y - 80});
+  EXPECT_EQ(SelectedEllipse()->ArcKind(), document::ARC_OPEN);
+  EXPECT_EQ(ReshapeRibbonState().shapeState, 52);
+  // Onto the other marker: the whole ellipse.
+  const PointL first = m_tool.OutlineMarker(0), other = m_tool.OutlineMarker(1);
+  DragMarker(first, other);
+  EXPECT_EQ(SelectedEllipse()->ArcKind(), document::ARC_FULL);
+  EXPECT_EQ(ReshapeRibbonState().shapeState, 50);
+  EXPECT_EQ(SelectedEllipse()->Rect(), (BoundsL{20, 20, 220, 140}));
+  // The reshape undoes as one step.
+  view.SetTool(&m_idle, 0);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(m_history.Current(), added);
+}
+
+class DimensionReshape : public testing::CreationViewTest {
+ protected:
+  CDimensionReshapeTool m_tool;
+  framework::CToolBase m_other;
+  framework::CToolBase m_idle;
+};
+
+TEST_F(DimensionReshape, ADraggedPointMovesThatPointOfTheDimension) {
+  auto* dimension = foundation::TryNewShared<document::CDimensionSymbol>(
+      document::DIMKIND_ALIGNED, nullptr, PointL{40, 100}, PointL{200, 100}, PointL{120, 60}, 0,
+      0, 0, 0, true);
+  foundation::SharedRef<document::CSymbol> held(dimension);
+  view.SetTool(&m_other, 0);
+  ASSERT_EQ(ApplyOperationToOne(&m_other, dimension, kUndoAddTextId, 1), 1);
+  const document::CUndoRecord* added = m_history.Current();
+  EXPECT_EQ(m_tool.IsAvailable(), 1);
+  view.SetTool(&m_tool, 0);
+  testkit::PumpMessages();
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DIMENSION_RESHAPE);
+  EXPECT_EQ(framework::GetToolState().initialHintId, 32130);
+  EXPECT_EQ(framework::GetToolState().toolHelpId, 19156);
+  EXPECT_EQ(GetReshapeState().wireframeForbidden, 1);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 3);
+  Move(230, 130);
+  Move(200, 100);
+  DragFrom({200, 100}, {240, 140});
+  Wait(GetDoubleClickTime() + 10);
+  const auto* made = dynamic_cast<const document::CDimensionSymbol*>(Made());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetAnchor2(), (PointL{240, 140}));
+  EXPECT_EQ(made->GetAnchor1(), (PointL{40, 100}));
+  ASSERT_NE(m_history.Current(), nullptr);
+  // The first point dragged onto the second: refused, nothing changes.
+  Move(70, 130);
+  Move(40, 100);
+  DragFrom({40, 100}, {240, 140});
+  made = dynamic_cast<const document::CDimensionSymbol*>(Made());
+  EXPECT_EQ(made->GetAnchor1(), (PointL{40, 100}));
+  view.SetTool(&m_idle, 0);
+  EXPECT_EQ(GetReshapeState().wireframeForbidden, 0);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(m_history.Current(), added);
+}
+
+}  // namespace
+}  // namespace tools

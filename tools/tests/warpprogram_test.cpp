@@ -1,0 +1,80 @@
+// The Warp tool in the running program: its toolbox command shows the warp ribbon, whose
+// buttons reach the tool (one warp type button at a time, the grid commands, the node types of
+// a Bezier warp), and another tool takes the ribbon away.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/rectshape.h"
+#include "platform/testkit/testkit.h"
+#include "tools/tests/runningprogram.h"
+#include "tools/warpribbon.h"
+#include "tools/warptool.h"
+
+namespace tools {
+namespace {
+
+using testing::RunningProgram;
+
+class WarpProgram : public RunningProgram {
+ protected:
+  void AddSelectedRectangle() {
+    framework::CToolView* view = framework::GetActiveToolView();
+    auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
+        new document::CRectShape(geometry::BoundsL{200, 200, 2200, 1400}, 0));
+    foundation::SharedRef<document::CSymbol> hold(symbol);
+    document::SymbolList& list = view->CurrentLayer()->Symbols();
+    document::SymbolNode* node = list.InsertSharedInList(nullptr, symbol);
+    uint16_t layer = 0;
+    document::CPage* page = view->Page();
+    while (page && layer < page->LayerCount() && page->LayerAt(layer) != view->CurrentLayer()) {
+      ++layer;
+    }
+    view->selection.Clear();
+    view->selection.SelectNode(layer, list, node);
+    view->selection.Commit();
+    Settle();
+  }
+  static HWND Ribbon() {
+    CWarpRibbon* ribbon = GetWarpRibbon();
+    return ribbon ? ribbon->m_hWnd : HWND(0);
+  }
+  static HWND Button(uint16_t id) { return GetDlgItem(Ribbon(), id); }
+};
+
+TEST_F(WarpProgram, TheWarpButtonShowsTheRibbonAndItsButtonsReachTheTool) {
+  AddSelectedRectangle();
+  Command(1545);
+  auto* tool = dynamic_cast<CWarpTool*>(framework::GetCurrentTool());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_TRUE(Ribbon());
+  EXPECT_TRUE(IsWindowVisible(Ribbon()));
+  // Only the current warp type's button shows.
+  EXPECT_FALSE(IsWindowVisible(Button(WARP_LINE)));
+  EXPECT_TRUE(IsWindowVisible(Button(WARP_CURVE)));
+  EXPECT_FALSE(IsWindowVisible(Button(WARP_BEZIER)));
+  EXPECT_FALSE(IsWindowEnabled(Button(CMD_WARP_ADD)));
+  EXPECT_FALSE(IsWindowEnabled(Button(WARP_NODE_CUSP)));
+  ASSERT_TRUE(IsWindowEnabled(Button(CMD_WARP_MORE_COLUMNS)));
+  ClickControl(Button(CMD_WARP_MORE_COLUMNS));
+  EXPECT_EQ(tool->Lattice().pointsAcross, 7);
+  // The shown type goes on to the next: Bezier, whose node types are enabled.
+  ClickControl(Button(WARP_CURVE));
+  EXPECT_EQ(tool->WarpType(), WARP_BEZIER);
+  EXPECT_TRUE(IsWindowVisible(Button(WARP_BEZIER)));
+  EXPECT_FALSE(IsWindowVisible(Button(WARP_CURVE)));
+  EXPECT_TRUE(IsWindowEnabled(Button(WARP_NODE_CUSP)));
+  ClickControl(Button(WARP_NODE_CUSP));
+  EXPECT_EQ(tool->NodeType(), WARP_NODE_CUSP);
+  RECT r;
+  GetWindowRect(Ribbon(), &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) +
+                                                                      "/tools/warpribbon.png"),
+            "");
+  // Another tool takes the ribbon away.
+  Command(1291);
+  EXPECT_FALSE(Ribbon());
+}
+
+}  // namespace
+}  // namespace tools

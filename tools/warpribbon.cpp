@@ -1,0 +1,176 @@
+#include "tools/warpribbon.h"
+
+#include <iterator>
+
+#include "app/hintwindows.h"
+#include "dialogs/toolgroups.h"
+#include "document/viewrecord.h"
+#include "framework/mainwindow.h"
+#include "framework/tool.h"
+#include "quilmar.h"
+#include "tools/dimensionribbon.h"
+#include "tools/warptool.h"
+#include "win/user.h"
+
+namespace tools {
+
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY;
+using framework::EVT_QUERY_CHECKED;
+
+namespace {
+
+constexpr uint16_t kRibbonIds[] = {CMD_WARP_ADD,    CMD_WARP_REMOVE,  WARP_LINE,
+                                   WARP_CURVE,      WARP_BEZIER,      CMD_WARP_MORE_COLUMNS,
+                                   CMD_WARP_MORE_ROWS, WARP_NODE_CUSP, WARP_NODE_SMOOTH,
+                                   WARP_NODE_PROPORTIONAL};
+
+CWarpRibbon* g_ribbon = nullptr;
+
+void RelayoutMainWindow() {
+  app::ResizeMainWindow();
+  HWND main = framework::GetMainWindow();
+  if (!main) return;
+  RECT client;
+  GetClientRect(main, &client);
+  QMONSIZEDIALOG(main, int16_t(client.right - client.left), int16_t(client.bottom - client.top));
+  InvalidateRect(main, nullptr, TRUE);
+}
+
+int16_t AskCurrentTool(uint16_t id, uint16_t code) {
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  return tool ? tool->EventPart().HandleEvent(id, code, nullptr, nullptr) : int16_t{0};
+}
+
+}  // namespace
+
+foundation::CStateContext& WarpRibbonState() {
+  static foundation::CStateContext context;
+  return context;
+}
+
+int16_t CWarpRibbon::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                           framework::CEventRouter*) {
+  if (code != EVT_EXECUTE && code != EVT_QUERY && code != EVT_QUERY_CHECKED) return 0;
+  // The one warp type button shown goes on to the next type.
+  if (code == EVT_EXECUTE && id >= WARP_LINE && id <= WARP_BEZIER) {
+    id = static_cast<uint16_t>(id == WARP_BEZIER ? WARP_LINE : id + 1);
+  }
+  const int16_t answer = AskCurrentTool(id, code);
+  if (code == EVT_EXECUTE && g_ribbon) g_ribbon->OnWarpRibbonChanged();
+  return answer;
+}
+
+CWarpRibbon::CWarpRibbon() : dialogs::CQmPaneDialog(kWarpRibbonTemplate, kRibbonArea, m_map + 1) {
+  framework::InitEventMapEnd(&m_map[0]);
+  size_t i = 1;
+  for (uint16_t id : kRibbonIds) framework::InitEventMapEntry(id, &m_buttons, 0, &m_map[i++]);
+  while (i < std::size(m_map)) framework::InitEventMapEnd(&m_map[i++]);
+}
+
+CWarpRibbon::~CWarpRibbon() {
+  if (m_listening) {
+    WarpRibbonState().RemoveListener(this);
+    document::ActiveViewContext().RemoveListener(this);
+  }
+  if (g_ribbon == this) g_ribbon = nullptr;
+}
+
+int16_t CWarpRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                 framework::CEventRouter* sender) {
+  if (code != EVT_EXECUTE) return 0;
+  if (m_hWnd) return 1;
+  const int16_t made = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
+  if (m_hWnd) {
+    ShowWindow(m_hWnd, SW_SHOW);
+    RelayoutMainWindow();
+    // The layout has placed the buttons: the warp type's takes its place.
+    OnWarpRibbonChanged();
+  }
+  return made;
+}
+
+int16_t CWarpRibbon::OnInitDialog(HWND) {
+  if (!m_listening) {
+    m_listening = true;
+    document::ActiveViewContext().AddListener(this);
+    WarpRibbonState().AddListener(this);
+  }
+  OnWarpRibbonChanged();
+  return 1;
+}
+
+void CWarpRibbon::OnChange(foundation::CStateContext*) {
+  OnWarpRibbonChanged();
+}
+
+void CWarpRibbon::OnWarpRibbonChanged() {
+  if (!m_hWnd) return;
+  dialogs::UpdateControlsFromCommands(*this);
+  // The warp type's button follows the last of the others at the spacing the layout gave
+  // them (the hidden type buttons keep no place of their own).
+  auto clientRect = [this](uint16_t id, RECT& out) {
+    HWND item = GetDlgItem(m_hWnd, id);
+    if (!item) return false;
+    GetWindowRect(item, &out);
+    POINT corners[2] = {{out.left, out.top}, {out.right, out.bottom}};
+    ScreenToClient(m_hWnd, &corners[0]);
+    ScreenToClient(m_hWnd, &corners[1]);
+    out = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    return true;
+  };
+  RECT before, last, type;
+  if (clientRect(WARP_NODE_SMOOTH, before) && clientRect(WARP_NODE_PROPORTIONAL, last) &&
+      clientRect(WARP_LINE, type)) {
+    const int16_t gap = static_cast<int16_t>(last.left - before.right);
+    const int16_t left = static_cast<int16_t>(last.right + gap);
+    m_typeSlot = {left, last.top, static_cast<int16_t>(left + (type.right - type.left)),
+                  last.bottom};
+  }
+  for (uint16_t id : kRibbonIds) {
+    HWND button = GetDlgItem(m_hWnd, id);
+    if (!button) continue;
+    const int16_t checked = AskCurrentTool(id, EVT_QUERY_CHECKED);
+    if (id >= WARP_LINE && id <= WARP_BEZIER) {
+      if (checked) {
+        SetWindowPos(button, 0, m_typeSlot.left, m_typeSlot.top, m_typeSlot.right - m_typeSlot.left,
+                     m_typeSlot.bottom - m_typeSlot.top, SWP_NOZORDER);
+      }
+      ShowWindow(button, checked ? SW_SHOW : SW_HIDE);
+      InvalidateRect(button, nullptr, TRUE);
+    } else {
+      SendMessage(button, BM_SETSTATE, checked ? 1 : 0, 0);
+    }
+  }
+}
+
+void CWarpRibbon::CloseRibbon() {
+  if (m_listening) {
+    m_listening = false;
+    WarpRibbonState().RemoveListener(this);
+    document::ActiveViewContext().RemoveListener(this);
+  }
+  if (!m_hWnd) return;
+  HWND main = framework::GetMainWindow();
+  if (!main || !QMDESTROYSUBDIALOG(main, kRibbonArea)) ::DestroyWindow(m_hWnd);
+  RelayoutMainWindow();
+}
+
+void SetWarpRibbon(CWarpRibbon* ribbon) {
+  g_ribbon = ribbon;
+}
+
+CWarpRibbon* GetWarpRibbon() {
+  return g_ribbon;
+}
+
+void ShowWarpRibbon(bool show) {
+  if (!g_ribbon || !framework::GetMainWindow()) return;
+  if (show) {
+    (void)g_ribbon->HandleEvent(kWarpRibbonTemplate, EVT_EXECUTE, nullptr, nullptr);
+  } else {
+    g_ribbon->CloseRibbon();
+  }
+}
+
+}  // namespace tools

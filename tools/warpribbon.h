@@ -1,0 +1,53 @@
+// The warp ribbon (template 217): a pane of the main window that shows while the Warp tool is
+// current. Its buttons reach the tool's commands: Add and Remove envelopes, the warp type
+// (only the current type's button shows; pressing it goes on to the next type), More Columns,
+// More Rows and the node types of a Bezier warp. It follows the tool's state.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/qmdialog.h"
+#include "foundation/statecontext.h"
+#include "framework/eventmap.h"
+
+namespace tools {
+
+inline constexpr uint16_t kWarpRibbonTemplate = 217;
+
+// What the Warp tool publishes for the ribbon: told on every change of its envelope, grid,
+// warp type or node type.
+foundation::CStateContext& WarpRibbonState();
+
+class CWarpRibbon : public dialogs::CQmPaneDialog, public foundation::CStateListener {
+ public:
+  CWarpRibbon();
+  ~CWarpRibbon() override;
+
+  // EVT_EXECUTE makes the pane when it is not there.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  int16_t OnInitDialog(HWND focus) override;
+  void OnChange(foundation::CStateContext* context) override;
+  // The buttons enabled, shown and pressed as the current tool answers.
+  void OnWarpRibbonChanged();
+  void CloseRibbon();
+
+ private:
+  class CButtons : public framework::CEventTarget {
+   public:
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+  };
+  CButtons m_buttons;
+  framework::EventMapEntry m_map[12];
+  bool m_listening = false;
+  // The place of the warp type button that shows.
+  RECT m_typeSlot = {0, 0, 0, 0};
+};
+
+// The program's warp ribbon (null: none), which the Warp tool shows while it is current.
+void SetWarpRibbon(CWarpRibbon* ribbon);
+CWarpRibbon* GetWarpRibbon();
+void ShowWarpRibbon(bool show);
+
+}  // namespace tools
