@@ -21,7 +21,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
-  libx11-dev libxext-dev xvfb x11-apps x11-utils xdotool
+  libx11-dev libxext-dev xvfb x11-apps x11-utils xdotool xclip
   fonts-dejavu-core fonts-liberation fonts-urw-base35
   libwmf-bin librsvg2-bin ghostscript libcairo2-dev
   hunspell-en-us hunspell-tools wamerican libhunspell-dev

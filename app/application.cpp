@@ -39,6 +39,7 @@
 #include "printing/targetprinter.h"
 #include "printing/upcalls.h"
 #include "spelling/wordlistsession.h"
+#include "ole/clipboard.h"
 #include "text/chainundo.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
@@ -233,6 +234,10 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   }
 
   ShowStartupStep(32774);
+  if (ole::CClipboard* clipboard = ole::GetClipboard(); clipboard && frame && frame->m_hWnd) {
+    clipboard->JoinChain(frame->m_hWnd);
+    ole::RegisterClipboardFormats(clipboard);
+  }
   if (frame && frame->m_hWnd) DragAcceptFiles(frame->m_hWnd, TRUE);
 
   ShowStartupStep(32775);

@@ -1,4 +1,5 @@
 #include "app/documentwindow.h"
+#include "app/mainframe.h"
 
 #include <algorithm>
 #include <cstring>
@@ -407,6 +408,7 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
 }  // namespace
 
 LRESULT CMDIChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (ForwardClipboardMessage(message, wParam, lParam)) return 0;
   switch (message) {
     case WM_MDIACTIVATE:
       // The rulers of the drawing's windows follow the ruler settings while it is active.

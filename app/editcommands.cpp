@@ -21,6 +21,7 @@
 #include "foundation/statecontext.h"
 #include "framework/eventtarget.h"
 #include "framework/inputtarget.h"
+#include "ole/renderers.h"
 #include "win/user.h"
 
 namespace app {
@@ -336,7 +337,6 @@ bool PrepareSymbolsForCopy(document::SymbolList& list) {
 }
 
 int16_t CopySelectionForCut(uint16_t code, CSelection& selection, int16_t cutting) {
-  (void)cutting;
   if (document::CountSelected(selection) == 0) return 0;
   if (code == EVT_QUERY) return 1;
   document::SymbolList list;
@@ -347,6 +347,9 @@ int16_t CopySelectionForCut(uint16_t code, CSelection& selection, int16_t cuttin
       selection);
   if (list.GetCount() != document::CountSelected(selection) || !PrepareSymbolsForCopy(list))
     return 0;
+  // The clipboard object offers the symbols to this program and every other in all the
+  // formats it has; Cut offers no link to the drawing it leaves.
+  ole::CopySelectionToClipboard(list, cutting != 0);
   EditClipboard().Swap(list);
   return 1;
 }
@@ -401,14 +404,19 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       return result;
     }
     case EDIT_PASTE: {
-      // The program's own clipboard stands in for the clipboard object of the embedding
-      // services.
-      if (EditClipboard().IsEmpty() || !view->CurrentLayer()) return 0;
+      // The drawing data on the clipboard once the clipboard object has joined the viewer
+      // chain; before that, the symbols of the last Copy.
+      ole::CClipboard* clipboard = ole::GetClipboard();
+      const bool joined = clipboard && clipboard->GetOwnerWindow();
+      if (!view->CurrentLayer()) return 0;
+      if (joined ? !clipboard->HasNativeData() : EditClipboard().IsEmpty()) return 0;
       if (query) return 1;
+      document::SymbolList pasted;
+      if (joined && !ole::ReadNativeData(*clipboard, pasted)) return 0;
       int16_t result = 0;
       {
         CEditBracket bracket(tool, *view, true);
-        result = bracket.Result(PasteSymbols(*view, EditClipboard()));
+        result = bracket.Result(PasteSymbols(*view, joined ? pasted : EditClipboard()));
         if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_PASTE);
       }
       SelectionChanged(tool, *view);

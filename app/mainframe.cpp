@@ -10,6 +10,7 @@
 #include "framework/eventmap.h"
 #include "framework/mainwindow.h"
 #include "nativefile/profiledocument.h"
+#include "ole/clipboard.h"
 #include "printing/printqueue.h"
 #include "printing/targetprinter.h"
 #include "quilmar.h"
@@ -43,6 +44,37 @@ CStartupSequence::~CStartupSequence() {
 
 CStartupSequence* GetStartupSequence() {
   return g_startup;
+}
+
+// --- The clipboard's messages -----------------------------------------------------------
+
+bool ForwardClipboardMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CHANGECBCHAIN && message != WM_DRAWCLIPBOARD &&
+      message != WM_DESTROYCLIPBOARD && message != WM_RENDERFORMAT &&
+      message != WM_RENDERALLFORMATS)
+    return false;
+  ole::CClipboard* clipboard = ole::GetClipboard();
+  if (!clipboard) return true;
+  switch (message) {
+    case WM_CHANGECBCHAIN:
+      clipboard->OnChangeCbChain(HWND(wParam), HWND(LOWORD(lParam)));
+      break;
+    case WM_DRAWCLIPBOARD:
+      clipboard->OnDrawClipboard();
+      break;
+    case WM_DESTROYCLIPBOARD:
+      clipboard->OnDestroyClipboard();
+      break;
+    case WM_RENDERFORMAT:
+      clipboard->OnRenderFormat(UINT(wParam));
+      break;
+    case WM_RENDERALLFORMATS:
+      clipboard->OnRenderAllFormats();
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
 // --- The frame base ---------------------------------------------------------------------
@@ -94,6 +126,7 @@ int16_t CAppFrameBase::AskToClose() {
 }
 
 LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (ForwardClipboardMessage(message, wParam, lParam)) return 0;
   switch (message) {
     case WM_CLOSE: {
       if (!AskToClose()) return 0;
@@ -191,7 +224,11 @@ void CMainFrame::CControlListener::OnChange(foundation::CStateContext*) {
 }
 
 int16_t CMainFrame::CanClose() {
-  return QueryCancelPrintJobs() ? 1 : 0;
+  if (!QueryCancelPrintJobs()) return 0;
+  if (ole::CClipboard* clipboard = ole::GetClipboard())
+    clipboard->OfferToKeepData(ole::LoadProgramString(ole::STR_LEAVE_DATA_QUESTION).c_str(),
+                               ole::LoadProgramString(ole::STR_PROGRAM_TITLE).c_str());
+  return 1;
 }
 
 void CMainFrame::Close(int16_t) {
@@ -202,6 +239,9 @@ void CMainFrame::Close(int16_t) {
     DragAcceptFiles(m_hWnd, FALSE);
   }
   StopMenuListening();
+  if (ole::CClipboard* clipboard = ole::GetClipboard();
+      clipboard && clipboard->GetOwnerWindow() == m_hWnd)
+    clipboard->LeaveChain();
   nativefile::SaveProfileOnExit();
 }
 

@@ -141,6 +141,10 @@ void SetMainFrame(CMainFrame* frame);
 using QueryCancelPrintJobsFn = bool (*)();
 void SetQueryCancelPrintJobs(QueryCancelPrintJobsFn query);
 bool QueryCancelPrintJobs();
+// The frame windows hand the clipboard's messages (WM_CHANGECBCHAIN, WM_DRAWCLIPBOARD,
+// WM_DESTROYCLIPBOARD, WM_RENDERFORMAT, WM_RENDERALLFORMATS) to the clipboard object (nothing
+// while there is none); true for those messages, which need nothing more.
+bool ForwardClipboardMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window placement kept in section 110 of the profile.
 inline constexpr uint16_t kPlacementSection = 110;

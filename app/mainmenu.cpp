@@ -15,6 +15,7 @@
 #include "framework/tool.h"
 #include "nativefile/preferencestartup.h"
 #include "nativefile/savedocument.h"
+#include "ole/clipboard.h"
 #include "printing/backgroundtask.h"
 
 namespace app {
@@ -89,11 +90,13 @@ foundation::CStateContext* MenuContexts(size_t i) {
       return &DocumentPresenceContext();
     case 2:
       return &foundation::EditStateContext();
+    case 3:
+      return &ole::ClipboardStateContext();
     default:
       return nullptr;
   }
 }
-constexpr size_t kMenuContextCount = 3;
+constexpr size_t kMenuContextCount = 4;
 
 }  // namespace
 
@@ -165,7 +168,11 @@ foundation::CStateContext& DocumentPresenceContext() {
 }
 
 void OnMenuContextChanged(foundation::CStateContext* context, CMainMenu& menu) {
-  if (context == &foundation::EditStateContext()) {
+  if (context == &ole::ClipboardStateContext()) {
+    // The paste items follow the clipboard once it has been seen.
+    if (const ole::CClipboard* clipboard = ole::GetClipboard(); clipboard && clipboard->ClipboardSeen())
+      for (uint16_t id : {uint16_t(517), uint16_t(572)}) Enable(menu, id, AskTool(id));
+  } else if (context == &foundation::EditStateContext()) {
     UpdateUndoRedoMenuItems(menu);
   } else if (context == &DocumentPresenceContext()) {
     UpdateChangeMenuStates(menu);

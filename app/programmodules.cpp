@@ -33,6 +33,7 @@
 #include "graphics/engine.h"
 #include "graphics/gradientpresets.h"
 #include "graphics/marklist.h"
+#include "ole/clipboard.h"
 
 namespace app {
 
@@ -109,6 +110,18 @@ void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
   BindCommandTarget(CommandTarget::kPreferencesDialog, &g_toolboxPageCommand.Construct());
   exits.Register(&DestroyFileCommands);
+}
+
+// Module 60: the clipboard object, which the start-up joins to the viewer chain.
+CGlobal<ole::CClipboard> g_clipboard;
+
+void DestroyClipboard() {
+  g_clipboard.Destroy();
+}
+
+void ConstructClipboard(CExitTable& exits) {
+  g_clipboard.Construct();
+  exits.Register(&DestroyClipboard);
 }
 
 // Module 119: the List Symbols dialog of the Symbol menu's "L&ist..." (command 309).
@@ -347,6 +360,7 @@ void FillDocumentMap(CExitTable&) {
 
 constexpr ModuleInitialiser kModules[] = {
     {59, "help and end-dialog commands", &ConstructDialogCommands},
+    {60, "clipboard", &ConstructClipboard},
     {93, "flyout dialogs", &ConstructFlyouts},
     {96, "display menu", &ConstructDisplayMenu},
     {117, "file commands", &ConstructFileCommands},

@@ -51,7 +51,7 @@ class CMetafileData : public CPictureData {
   void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                   uint32_t flags) const override;
   uint32_t GetCapabilities() const override { return 0; }
-  uint32_t CountSymbols() const override { return 1; }
+  uint32_t CountSymbols() const override { return 0; }
 
   // The frame mapped by the context's object transform.
   void GetFrameBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out) const;

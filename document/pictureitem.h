@@ -32,8 +32,11 @@ class CPictureData : public COleItem {
   int16_t Draw(graphics::CRenderContext& ctx, uint32_t flags) const override;
   void CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                   uint32_t flags) const override;
-  uint32_t GetCapabilities() const override { return 0; }
-  uint32_t CountSymbols() const override { return 1; }
+  // The restriction bits of a picture the program keeps only as it was read.
+  static constexpr uint32_t kPictureCapabilities = 73503;
+  uint32_t GetCapabilities() const override { return kPictureCapabilities; }
+  // A picture stands for no symbol beyond the one that shows it.
+  uint32_t CountSymbols() const override { return 0; }
 
   // Whether the item keeps its data as tokens (the item record then carries bit 27).
   virtual bool KeepsTokens() const { return false; }

@@ -107,12 +107,12 @@ int16_t ReadClipboardDrawing(HGLOBAL block, SymbolList& list) {
   return 1;
 }
 
-HGLOBAL WriteClipboardDrawing(const SymbolList& list) {
+HGLOBAL WriteClipboardDrawing(const SymbolList& list, uint16_t blockMethod) {
   int16_t wrote = 0;
   const std::unique_ptr<stream::CDrawingStream> stream = stream::WriteNumberedByUse(
-      []() -> std::unique_ptr<stream::CDrawingStream> {
+      [blockMethod]() -> std::unique_ptr<stream::CDrawingStream> {
         auto made = foundation::TryNew<stream::CDrawingStream>(
-            stream::BLOCKMETHOD_LZW11, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0,
+            blockMethod, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0,
             stream::FORMAT_VERSION_41);
         if (!made || !made->AllocBuffers() || !made->OpenForWrite(nullptr)) return nullptr;
         return made;

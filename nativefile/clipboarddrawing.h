@@ -22,7 +22,9 @@ inline constexpr FOURCC kClipboardSymbolChunk = mmioFOURCC('d', 'r', 'w', 'l');
 [[nodiscard]] int16_t ReadClipboardDrawing(HGLOBAL block,
                                            document::SharedList<document::CSymbol>& list);
 
-// A new movable block of the symbols in the clipboard form; 0 when it cannot be written.
-[[nodiscard]] HGLOBAL WriteClipboardDrawing(const document::SharedList<document::CSymbol>& list);
+// A new movable block of the symbols in the clipboard form, in blocks of the method (the
+// stream stores a block whose coding is not shorter); 0 when it cannot be written.
+[[nodiscard]] HGLOBAL WriteClipboardDrawing(const document::SharedList<document::CSymbol>& list,
+                                            uint16_t blockMethod = 0x3000);
 
 }  // namespace nativefile

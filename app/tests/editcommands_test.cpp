@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,7 @@
 #include "document/undohistory.h"
 #include "document/undorecords.h"
 #include "document/upcalls.h"
+#include "foundation/format.h"
 #include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
@@ -39,11 +47,15 @@
 #include "geometry/transform.h"
 #include "graphics/handlemarks.h"
 #include "graphics/linefill.h"
+#include "ole/clipboard.h"
+#include "platform/display.h"
 #include "platform/testkit/testkit.h"
+#include "platform/testkit/xserver.h"
 #include "printing/backgroundtask.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
+#include "text/textsymbolstream.h"
 
 namespace app {
 namespace {
@@ -150,6 +162,16 @@ class EditCommandTest : public ::testing::Test {
                               text, &font, nullptr, nullptr, nullptr, &paragraph, nullptr,
                               shape.Get()),
                           *symbol);
+    EXPECT_NE(List(layer).InsertSharedInList(nullptr, symbol), nullptr);
+    return symbol;
+  }
+  // A plain text symbol as the drawing stream keeps it.
+  const CSymbol* AddStoredText(uint32_t layer, const char* chars) {
+    graphics::FontRecord font{};
+    std::strcpy(font.faceName, "Liberation Sans");
+    font.height = 2400;
+    auto* symbol = new text::CStoredTextSymbol(foundation::TryNewShared<text::CTextBlock>(
+        chars, &font, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_NE(List(layer).InsertSharedInList(nullptr, symbol), nullptr);
     return symbol;
   }
@@ -611,7 +633,113 @@ TEST_F(EditCommandTest, CutWithUndoOffStillCopiesAndDeletesAndMarksTheHistory) {
   Command(EDIT_UNDO);
   EXPECT_TRUE(List(0).IsEmpty());
   EditClipboard().ReleaseListItems();
+  // Another program empties the clipboard: no drawing is left to paste.
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  CloseClipboard();
   EXPECT_EQ(Query(EDIT_PASTE), 0);
+}
+
+// Copy puts the drawing on the clipboard in its formats, owned by the main frame, which
+// joined the viewer chain at the start; Paste reads the drawing data back from there, as one
+// undo step, also when the program's own list of the last copy is gone.
+TEST_F(EditCommandTest, CopyPutsTheDrawingOnTheClipboardAndPasteTakesItFromThere) {
+  ole::CClipboard* clipboard = ole::GetClipboard();
+  ASSERT_NE(clipboard, nullptr);
+  EXPECT_EQ(clipboard->GetOwnerWindow(), frame);
+  EXPECT_EQ(clipboard->PasteTable().size(), 7u);
+  AddRect(0, 0);
+  AddStoredText(0, "ab");
+  Select(0, {0, 1});
+  Keys({VK_CONTROL}, 'C');
+  EXPECT_EQ(GetClipboardOwner(), frame);
+  EXPECT_EQ(clipboard->HasNativeData(), 1);
+  ASSERT_TRUE(OpenClipboard(0));
+  std::string text = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+  CloseClipboard();
+  EXPECT_EQ(text, "ab");
+  EditClipboard().ReleaseListItems();
+  Keys({VK_CONTROL}, 'V');
+  ASSERT_EQ(List(0).GetCount(), 4u);
+  EXPECT_EQ(Order(0)[2]->Type(), document::SYMTYPE_GROUP);
+  EXPECT_EQ(Order(0)[3]->Type(), document::SYMTYPE_TEXT);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(MenuText(512), "&Undo Paste");
+  Command(EDIT_UNDO);
+  EXPECT_EQ(List(0).GetCount(), 2u);
+  // The exit question: Yes leaves every format rendered on the clipboard.
+  static std::vector<std::string> asked;
+  asked.clear();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    asked.push_back(text);
+    return IDYES;
+  };
+  foundation::CScopedUpcalls answering(calls);
+  foundation::SetMessageModule(AfxGetInstanceHandle());  // as the program's start sets it
+  EXPECT_EQ(GetMainFrame()->CanClose(), 1);
+  foundation::SetMessageModule(0);
+  EXPECT_EQ(asked, std::vector<std::string>{"Leave data in clipboard?"});
+  clipboard->DiscardAllRenderers();
+  ASSERT_TRUE(OpenClipboard(0));
+  EXPECT_NE(GetClipboardData(clipboard->nativeFormat), HANDLE(0));
+  EXPECT_NE(GetClipboardData(CF_METAFILEPICT), HANDLE(0));
+  CloseClipboard();
+}
+
+// Under an X server the copied drawing reaches other programs: they see the formats it has,
+// and each comes as they ask for it (read here with xclip as another program reads).
+TEST_F(EditCommandTest, UnderXvfbOtherProgramsPasteTheCopiedTextAndPictures) {
+  if (!testkit::XServer::Available() || !testkit::OnPath("xclip"))
+    GTEST_SKIP() << "Xvfb, xwd or xclip is not installed";
+  testkit::XServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string out = testkit::Home() + "/xclip.out";
+  const auto xclip = [&](const char* target) -> std::string {
+    std::remove(out.c_str());
+    pid_t pid = testkit::Spawn({"sh", "-c", "DISPLAY=" + server.Name() +
+                                                " xclip -selection clipboard -t " + target +
+                                                " -o > " + out});
+    int status = 0;
+    for (int i = 0; i < 2000 && pid > 0 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      platform::Display().Poll();
+      testkit::SleepMs(5);
+    }
+    std::ifstream in(out, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  AddRect(0, 0, 25400);
+  AddStoredText(0, "ab");
+  AddStoredText(0, "cd");
+  Select(0, {0, 1, 2});
+  Keys({VK_CONTROL}, 'C');
+  const std::string targets = xclip("TARGETS");
+  for (const char* t : {"UTF8_STRING", "image/png", "image/x-wmf"})
+    EXPECT_NE(targets.find(t), std::string::npos) << t << " in " << targets;
+  EXPECT_EQ(targets.find("ONX_GRAPHIC"), std::string::npos);
+  EXPECT_EQ(xclip("UTF8_STRING"), "ab\ncd");
+  // One rectangle alone: a metafile of one rectangle.
+  Keys({}, VK_ESCAPE);
+  view->selection.Clear();
+  Select(0, {0});
+  Keys({VK_CONTROL}, 'C');
+  const std::string wmf = xclip("image/x-wmf");
+  ASSERT_GT(wmf.size(), 22u);
+  if (testkit::OnPath("wmf2svg")) {
+    const std::string path = testkit::Home() + "/rectangle.wmf";
+    std::ofstream(path, std::ios::binary) << wmf;
+    ASSERT_EQ(std::system(("wmf2svg -o " + path + ".svg " + path + " >/dev/null 2>&1").c_str()), 0);
+    std::stringstream svg;
+    svg << std::ifstream(path + ".svg").rdbuf();
+    const std::string text = svg.str();
+    size_t shapes = 0;
+    for (const char* tag : {"<rect", "<polygon", "<path"})
+      for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) ++shapes;
+    EXPECT_EQ(shapes, 1u) << text;
+  }
+  const std::string png = xclip("image/png");
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  server.Stop();
 }
 
 TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {

@@ -21,6 +21,12 @@
 namespace app {
 
 inline BOOL StartProgramForTests(const std::string& commandLine = "", int show = SW_SHOWNORMAL) {
+  // Each start begins with an empty clipboard, as a new session does: what an earlier test
+  // copied stays there after its program ended.
+  if (OpenClipboard(0)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
   CInkstraApp& app = *GetInkstraApp();
   app.m_hInstance = AfxGetInstanceHandle();
   app.m_lpCmdLine = commandLine;

@@ -57,6 +57,18 @@ void SetDisplayBackend(std::unique_ptr<DisplayBackend> backend) {
   Current() = std::move(backend);
 }
 
+namespace {
+HostClipboardTakenFn s_hostClipboardTaken = nullptr;
+}  // namespace
+
+void SetHostClipboardTakenHandler(HostClipboardTakenFn handler) {
+  s_hostClipboardTaken = handler;
+}
+
+void HostClipboardTaken() {
+  if (s_hostClipboardTaken) s_hostClipboardTaken();
+}
+
 void DesktopChanged() {
   ++s_serial;
 }

@@ -1,7 +1,9 @@
 // The X11 backend: the desktop in one window of its size, its mouse and
 // keyboard fed into the queue (keys through XLookupString into virtual keys
 // and Windows-1252 characters), the standard cursors as X core cursors,
-// XBell for MessageBeep, and CF_TEXT through the CLIPBOARD selection.
+// XBell for MessageBeep, and the clipboard through the CLIPBOARD selection: text both ways,
+// and the program's pictures and bitmaps to other programs (PNG, BMP, placeable metafile),
+// each rendered when a program asks.
 // Closing the window ends the session as Windows' shut-down does.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -303,41 +305,40 @@ class X11Backend : public DisplayBackend {
 
   bool OfferClipboardText(const std::string& utf8) override {
     m_clipText = utf8;
-    XSetSelectionOwner(m_dpy, m_clipboard, m_win, CurrentTime);
-    return XGetSelectionOwner(m_dpy, m_clipboard) == m_win;
+    m_offer = {"UTF8_STRING", "STRING"};
+    m_render = nullptr;
+    return TakeSelection();
+  }
+
+  bool OfferClipboard(const std::vector<std::string>& targets, ClipboardRenderFn render) override {
+    if (!render) return false;
+    m_offer = targets;
+    m_render = render;
+    return TakeSelection();
   }
 
   bool ReadClipboardText(std::string& utf8) override {
-    ::Window owner = XGetSelectionOwner(m_dpy, m_clipboard);
-    if (owner == None || owner == m_win) return false;
-    XConvertSelection(m_dpy, m_clipboard, m_utf8, m_property, m_win, CurrentTime);
-    XFlush(m_dpy);
-    // The answer comes as an event; other events that arrive meanwhile are
-    // handled as usual. A selection owner that does not answer soon is
-    // given up on.
-    for (int tries = 0; tries < 20; ++tries) {
-      XEvent e;
-      while (XPending(m_dpy)) {
-        XNextEvent(m_dpy, &e);
-        if (e.type == SelectionNotify && e.xselection.selection == m_clipboard) {
-          if (e.xselection.property == None) return false;
-          Atom type;
-          int format;
-          unsigned long count, after;
-          unsigned char* data = nullptr;
-          XGetWindowProperty(m_dpy, m_win, m_property, 0, 1 << 20, True, AnyPropertyType, &type,
-                             &format, &count, &after, &data);
-          bool ok = data && format == 8;
-          if (ok) utf8.assign(reinterpret_cast<char*>(data), count);
-          if (data) XFree(data);
-          return ok;
-        }
-        Handle(e);
+    return ReadSelection(m_utf8, size_t(4) << 20, utf8);
+  }
+
+  bool ReadClipboardTargets(std::vector<std::string>& targets) override {
+    std::string bytes;
+    if (!ReadSelection(m_targets, 64 * 1024, bytes, 32)) return false;
+    targets.clear();
+    for (size_t at = 0; at + sizeof(long) <= bytes.size(); at += sizeof(long)) {
+      long atom = 0;
+      std::memcpy(&atom, bytes.data() + at, sizeof atom);
+      if (char* name = XGetAtomName(m_dpy, Atom(atom))) {
+        targets.emplace_back(name);
+        XFree(name);
       }
-      pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
-      poll(&p, 1, 25);
     }
-    return false;
+    return true;
+  }
+
+  bool ReadClipboardTarget(const std::string& target, size_t maxBytes,
+                           std::string& bytes) override {
+    return ReadSelection(XInternAtom(m_dpy, target.c_str(), False), maxBytes, bytes);
   }
 
  private:
@@ -372,29 +373,17 @@ class X11Backend : public DisplayBackend {
         if (vk) InputKey(vk, e.type == KeyPress, e.type == KeyPress ? ch : 0);
         break;
       }
-      case SelectionRequest: {
-        XSelectionRequestEvent& r = e.xselectionrequest;
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = r.requestor;
-        reply.selection = r.selection;
-        reply.target = r.target;
-        reply.time = r.time;
-        reply.property = None;
-        if (r.target == m_targets) {
-          Atom list[] = {m_targets, m_utf8, XA_STRING};
-          XChangeProperty(m_dpy, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
-                          reinterpret_cast<unsigned char*>(list), 3);
-          reply.property = r.property;
-        } else if (r.target == m_utf8 || r.target == XA_STRING) {
-          XChangeProperty(m_dpy, r.requestor, r.property, r.target, 8, PropModeReplace,
-                          reinterpret_cast<const unsigned char*>(m_clipText.data()),
-                          int(m_clipText.size()));
-          reply.property = r.property;
-        }
-        XSendEvent(m_dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+      case SelectionRequest:
+        AnswerSelectionRequest(e.xselectionrequest);
         break;
-      }
+      case SelectionClear:
+        // Another program owns the clipboard now.
+        if (e.xselectionclear.selection == m_clipboard) {
+          m_offer.clear();
+          m_render = nullptr;
+          HostClipboardTaken();
+        }
+        break;
       case ClientMessage:
         if (Atom(e.xclient.data.l[0]) == m_deleteAtom) EndSession();
         break;
@@ -404,6 +393,90 @@ class X11Backend : public DisplayBackend {
   }
 
   void EndSession() { platform::EndSession(); }
+
+  // Converts the clipboard to the target and reads the property of at most maxBytes (a
+  // larger one is refused) in the item format wanted (8, or 32 for atoms). The answer comes
+  // as an event; other events that arrive meanwhile are handled as usual, and an owner that
+  // does not answer soon is given up on.
+  bool ReadSelection(Atom target, size_t maxBytes, std::string& bytes, int wantedFormat = 8) {
+    ::Window owner = XGetSelectionOwner(m_dpy, m_clipboard);
+    if (owner == None || owner == m_win) return false;
+    XConvertSelection(m_dpy, m_clipboard, target, m_property, m_win, CurrentTime);
+    XFlush(m_dpy);
+    for (int tries = 0; tries < 40; ++tries) {
+      XEvent e;
+      while (XPending(m_dpy)) {
+        XNextEvent(m_dpy, &e);
+        if (e.type == SelectionNotify && e.xselection.selection == m_clipboard) {
+          if (e.xselection.property == None) return false;
+          Atom type;
+          int format;
+          unsigned long count, after;
+          unsigned char* data = nullptr;
+          XGetWindowProperty(m_dpy, m_win, m_property, 0, long(maxBytes / 4 + 1), True,
+                             AnyPropertyType, &type, &format, &count, &after, &data);
+          const size_t unit = format == 32 ? sizeof(long) : format == 16 ? 2 : 1;
+          const bool ok = data && format == wantedFormat && after == 0 &&
+                          count * (format == 32 ? 4 : unit) <= maxBytes;
+          if (ok) bytes.assign(reinterpret_cast<char*>(data), count * unit);
+          if (data) XFree(data);
+          return ok;
+        }
+        Handle(e);
+      }
+      pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
+      poll(&p, 1, 25);
+    }
+    return false;
+  }
+
+  bool TakeSelection() {
+    XSetSelectionOwner(m_dpy, m_clipboard, m_win, CurrentTime);
+    XFlush(m_dpy);
+    return XGetSelectionOwner(m_dpy, m_clipboard) == m_win;
+  }
+
+  // The bytes of an offered target: the text kept, or what the clipboard renders now.
+  bool TargetBytes(const std::string& target, std::string& bytes) {
+    if (std::find(m_offer.begin(), m_offer.end(), target) == m_offer.end()) return false;
+    if (m_render) return m_render(target, bytes);
+    bytes = m_clipText;
+    return true;
+  }
+
+  void AnswerSelectionRequest(const XSelectionRequestEvent& r) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.requestor = r.requestor;
+    reply.selection = r.selection;
+    reply.target = r.target;
+    reply.time = r.time;
+    reply.property = None;
+    // Old clients name no property: the target's name serves.
+    const Atom property = r.property != None ? r.property : r.target;
+    if (r.target == m_targets) {
+      std::vector<Atom> list = {m_targets};
+      for (const std::string& t : m_offer) list.push_back(XInternAtom(m_dpy, t.c_str(), False));
+      XChangeProperty(m_dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(list.data()), int(list.size()));
+      reply.property = property;
+    } else if (char* name = XGetAtomName(m_dpy, r.target)) {
+      std::string bytes;
+      const bool made = TargetBytes(name, bytes);
+      XFree(name);
+      // One property of at most the server's request size (no incremental transfer).
+      long maxRequest = XExtendedMaxRequestSize(m_dpy);
+      if (!maxRequest) maxRequest = XMaxRequestSize(m_dpy);
+      const size_t limit = size_t(maxRequest) * 4 > 4096 ? size_t(maxRequest) * 4 - 4096 : 0;
+      if (made && bytes.size() <= limit) {
+        XChangeProperty(m_dpy, r.requestor, property, r.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+        reply.property = property;
+      }
+    }
+    XSendEvent(m_dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+    XFlush(m_dpy);
+  }
 
   ::Display* m_dpy = nullptr;
   ::Window m_win = 0;
@@ -416,6 +489,8 @@ class X11Backend : public DisplayBackend {
   Atom m_deleteAtom = 0, m_clipboard = 0, m_utf8 = 0, m_targets = 0, m_property = 0;
   unsigned m_cursorShape = ~0u;
   std::string m_clipText;
+  std::vector<std::string> m_offer;
+  ClipboardRenderFn m_render = nullptr;
 };
 
 }  // namespace

@@ -696,6 +696,26 @@ DWORD GetBitmapDimension(HBITMAP h) try {
   return 0;
 }
 
+BOOL SetBitmapDimensionEx(HBITMAP h, int w, int hh, SIZE* old) try {
+  Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
+  if (!b) return FALSE;
+  if (old) *old = SIZE{b->dimX, b->dimY};
+  b->dimX = int16_t(w);
+  b->dimY = int16_t(hh);
+  return TRUE;
+} catch (...) {
+  return FALSE;
+}
+
+BOOL GetBitmapDimensionEx(HBITMAP h, SIZE* size) try {
+  Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
+  if (!b || !size) return FALSE;
+  *size = SIZE{b->dimX, b->dimY};
+  return TRUE;
+} catch (...) {
+  return FALSE;
+}
+
 int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bitsV, BITMAPINFO* bi,
               UINT usage) try {
   DC* dc = GetDC(hdc);

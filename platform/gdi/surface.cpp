@@ -101,22 +101,50 @@ RgbImage SurfaceToRgb(const Surface& s) {
   return img;
 }
 
-bool WritePng(const RgbImage& img, const std::string& path) {
-  if (img.width <= 0 || img.height <= 0) return false;
+namespace {
+
+// The image's rows as RGB bytes, and the PNG description of them.
+std::vector<uint8_t> RgbBytes(const RgbImage& img, png_image& pi) {
   std::vector<uint8_t> rgb(size_t(img.width) * img.height * 3);
-  for (size_t i = 0; i < img.pixels.size(); ++i) {
+  for (size_t i = 0; i < img.pixels.size() && i * 3 + 2 < rgb.size(); ++i) {
     rgb[i * 3] = uint8_t(img.pixels[i] >> 16);
     rgb[i * 3 + 1] = uint8_t(img.pixels[i] >> 8);
     rgb[i * 3 + 2] = uint8_t(img.pixels[i]);
   }
-  png_image pi;
   std::memset(&pi, 0, sizeof pi);
   pi.version = PNG_IMAGE_VERSION;
   pi.width = uint32_t(img.width);
   pi.height = uint32_t(img.height);
   pi.format = PNG_FORMAT_RGB;
+  return rgb;
+}
+
+}  // namespace
+
+bool WritePng(const RgbImage& img, const std::string& path) {
+  if (img.width <= 0 || img.height <= 0) return false;
+  png_image pi;
+  std::vector<uint8_t> rgb = RgbBytes(img, pi);
   int ok = png_image_write_to_file(&pi, path.c_str(), 0, rgb.data(), 0, nullptr);
   png_image_free(&pi);
+  return ok != 0;
+}
+
+bool EncodePng(const RgbImage& img, std::string& bytes) {
+  if (img.width <= 0 || img.height <= 0 ||
+      img.pixels.size() != size_t(img.width) * size_t(img.height))
+    return false;
+  png_image pi;
+  std::vector<uint8_t> rgb = RgbBytes(img, pi);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&pi, nullptr, &size, 0, rgb.data(), 0, nullptr) || !size) {
+    png_image_free(&pi);
+    return false;
+  }
+  bytes.resize(size);
+  const int ok = png_image_write_to_memory(&pi, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
+  png_image_free(&pi);
+  bytes.resize(ok ? size : 0);
   return ok != 0;
 }
 
@@ -124,13 +152,14 @@ bool WritePng(const Surface& surface, const std::string& path) {
   return WritePng(SurfaceToRgb(surface), path);
 }
 
-bool ReadPng(const std::string& path, RgbImage& img) {
-  png_image pi;
-  std::memset(&pi, 0, sizeof pi);
-  pi.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&pi, path.c_str())) return false;
+namespace {
+
+// The rest of a read whose header was taken: RGB rows of an image of at most maxSide pixels
+// on a side and maxPixels in all; false, the image untouched, for anything else.
+bool FinishPngRead(png_image& pi, uint32_t maxSide, uint64_t maxPixels, RgbImage& img) {
   pi.format = PNG_FORMAT_RGB;
-  if (pi.width == 0 || pi.height == 0 || pi.width > 32768 || pi.height > 32768) {
+  if (pi.width == 0 || pi.height == 0 || pi.width > maxSide || pi.height > maxSide ||
+      uint64_t(pi.width) * pi.height > maxPixels) {
     png_image_free(&pi);
     return false;
   }
@@ -146,6 +175,25 @@ bool ReadPng(const std::string& path, RgbImage& img) {
     img.pixels[i] = (uint32_t(rgb[i * 3]) << 16) | (uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
   png_image_free(&pi);
   return true;
+}
+
+}  // namespace
+
+bool ReadPng(const std::string& path, RgbImage& img) {
+  png_image pi;
+  std::memset(&pi, 0, sizeof pi);
+  pi.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&pi, path.c_str())) return false;
+  return FinishPngRead(pi, 32768, uint64_t(32768) * 32768, img);
+}
+
+bool DecodePng(const uint8_t* bytes, size_t size, uint64_t maxPixels, RgbImage& img) {
+  if (!bytes || size < 8) return false;
+  png_image pi;
+  std::memset(&pi, 0, sizeof pi);
+  pi.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&pi, bytes, size)) return false;
+  return FinishPngRead(pi, 32767, maxPixels, img);
 }
 
 namespace {

@@ -4,9 +4,11 @@
 // clipboard, CF_TEXT goes there and comes from there.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/hostimages.h"
 #include "platform/user/internal.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -89,40 +91,202 @@ HANDLE CopyText(HANDLE src, bool toOem) {
   return h;
 }
 
-// The host's text, when the display has a clipboard of its own that changed.
+// The largest picture taken from the host.
+constexpr size_t kHostImageBytes = size_t(64) << 20;
+
+// The target of the host's picture: PNG before BMP; empty when it offers neither.
+std::string HostImageTarget(const std::vector<std::string>& targets) {
+  for (const char* wanted : {"image/png", "image/bmp"})
+    for (const std::string& t : targets)
+      if (t == wanted) return t;
+  return {};
+}
+
+// The host's text and picture, when the display has a clipboard of its own that changed.
+// The picture waits as a delayed CF_DIB until a reader asks for it.
 void PullHostText() {
   if (!s_clip.entries.empty() && !s_clip.fromHost) return;
+  std::vector<std::string> targets;
+  const bool listed = platform::Display().ReadClipboardTargets(targets);
+  const bool image = listed && !HostImageTarget(targets).empty();
+  // An owner that lists its targets is asked for text only when it has some.
+  bool offersText = !listed;
+  for (const std::string& t : targets) offersText = offersText || t == "UTF8_STRING" || t == "STRING";
   std::string utf8;
-  if (!platform::Display().ReadClipboardText(utf8)) return;
-  std::string ansi;
-  platform::Utf8ToAnsi(utf8, ansi);
-  std::string text;
-  for (size_t i = 0; i < ansi.size(); ++i) {
-    if (ansi[i] == '\n' && (i == 0 || ansi[i - 1] != '\r')) text.push_back('\r');
-    text.push_back(ansi[i]);
+  const bool haveText = offersText && platform::Display().ReadClipboardText(utf8);
+  if (!haveText && !image) return;
+  HGLOBAL h = 0;
+  if (haveText) {
+    std::string ansi;
+    platform::Utf8ToAnsi(utf8, ansi);
+    std::string text;
+    for (size_t i = 0; i < ansi.size(); ++i) {
+      if (ansi[i] == '\n' && (i == 0 || ansi[i - 1] != '\r')) text.push_back('\r');
+      text.push_back(ansi[i]);
+    }
+    h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(text.size() + 1));
+    if (!h) return;
+    char* q = static_cast<char*>(GlobalLock(h));
+    memcpy(q, text.c_str(), text.size() + 1);
+    GlobalUnlock(h);
   }
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(text.size() + 1));
-  if (!h) return;
-  char* q = static_cast<char*>(GlobalLock(h));
-  memcpy(q, text.c_str(), text.size() + 1);
-  GlobalUnlock(h);
   FreeAll();
-  s_clip.entries.push_back(Entry{CF_TEXT, h, false});
+  if (h) s_clip.entries.push_back(Entry{CF_TEXT, h, false});
+  if (image) s_clip.entries.push_back(Entry{CF_DIB, 0, false});
   s_clip.owner = 0;
   s_clip.fromHost = true;
 }
 
-void PushHostText() {
-  Entry* e = Find(CF_TEXT);
-  if (!e || !e->data) return;
-  const char* p = static_cast<const char*>(GlobalLock(e->data));
-  if (!p) return;
-  DWORD size = GlobalSize(e->data);
-  std::string text;
-  for (DWORD i = 0; i < size && p[i]; ++i)
-    if (p[i] != '\r') text.push_back(p[i]);
-  GlobalUnlock(e->data);
-  platform::Display().OfferClipboardText(platform::AnsiToUtf8(text));
+// The host's picture as a packed DIB, decoded with every check; 0 when it does not hold.
+HGLOBAL PullHostImage() {
+  std::vector<std::string> targets;
+  if (!platform::Display().ReadClipboardTargets(targets)) return 0;
+  const std::string target = HostImageTarget(targets);
+  std::string bytes, dib;
+  if (target.empty() ||
+      !platform::Display().ReadClipboardTarget(target, kHostImageBytes, bytes))
+    return 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (!(target == "image/png" ? platform::PngToPackedDib(p, bytes.size(), dib)
+                              : platform::BmpToPackedDib(p, bytes.size(), dib)))
+    return 0;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(dib.size()));
+  if (!h) return 0;
+  memcpy(GlobalLock(h), dib.data(), dib.size());
+  GlobalUnlock(h);
+  return h;
+}
+
+// The clipboard opened for the host's request while nobody has it open: the owner renders
+// a delayed format as for any reader.
+class CHostRead {
+ public:
+  CHostRead() : m_opened(!s_clip.open) {
+    if (m_opened) {
+      s_clip.open = true;
+      s_clip.openWindow = 0;
+    }
+  }
+  ~CHostRead() {
+    if (m_opened) {
+      s_clip.open = false;
+      s_clip.openWindow = 0;
+    }
+  }
+  CHostRead(const CHostRead&) = delete;
+  CHostRead& operator=(const CHostRead&) = delete;
+
+ private:
+  bool m_opened;
+};
+
+// The bytes of a global block.
+bool BlockBytes(HANDLE h, std::string& bytes) {
+  if (!h) return false;
+  const DWORD size = GlobalSize(h);
+  const char* p = static_cast<const char*>(GlobalLock(h));
+  if (!p) return false;
+  bytes.assign(p, size);
+  GlobalUnlock(h);
+  return true;
+}
+
+// A bitmap as a packed DIB of 24-bit rows.
+bool BitmapDib(HBITMAP bitmap, std::string& dib) {
+  BITMAP info{};
+  if (!bitmap || GetObject(bitmap, sizeof info, &info) != sizeof info || info.bmWidth <= 0 ||
+      info.bmHeight <= 0)
+    return false;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = info.bmWidth;
+  bi.bmiHeader.biHeight = info.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  const size_t stride = (size_t(info.bmWidth) * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> rows(stride * size_t(info.bmHeight));
+  HDC dc = GetDC(0);
+  const int got = GetDIBits(dc, bitmap, 0, UINT(info.bmHeight), rows.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(0, dc);
+  if (got != info.bmHeight) return false;
+  bi.bmiHeader.biSizeImage = DWORD(rows.size());
+  dib.assign(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof(BITMAPINFOHEADER));
+  dib.append(reinterpret_cast<const char*>(rows.data()), rows.size());
+  return true;
+}
+
+// What a program of the host asked for, made from the clipboard's formats. Private formats
+// never leave: only text, pictures and bitmaps do.
+bool RenderForHost(const std::string& target, std::string& bytes) {
+  CHostRead open;
+  if (target == "UTF8_STRING" || target == "STRING") {
+    std::string block;
+    if (!BlockBytes(GetClipboardData(CF_TEXT), block)) return false;
+    std::string text;
+    for (char c : block) {
+      if (!c) break;
+      if (c != '\r') text.push_back(c);
+    }
+    if (target == "UTF8_STRING") {
+      bytes = platform::AnsiToUtf8(text);
+    } else {
+      for (char& c : text)
+        if (uint8_t(c) >= 0x80 && uint8_t(c) < 0xA0) c = '?';
+      bytes = text;
+    }
+    return true;
+  }
+  if (target == "image/png" || target == "image/bmp") {
+    std::string dib;
+    if (Find(CF_DIB)) {
+      if (!BlockBytes(GetClipboardData(CF_DIB), dib)) return false;
+    } else if (!BitmapDib(HBITMAP(GetClipboardData(CF_BITMAP)), dib)) {
+      return false;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(dib.data());
+    return target == "image/png" ? platform::PackedDibToPng(p, dib.size(), bytes)
+                                 : platform::PackedDibToBmp(p, dib.size(), bytes);
+  }
+  if (target == "image/x-wmf") {
+    HANDLE h = GetClipboardData(CF_METAFILEPICT);
+    if (!h || GlobalSize(h) < sizeof(METAFILEPICT)) return false;
+    const auto* pict = static_cast<const METAFILEPICT*>(GlobalLock(h));
+    if (!pict) return false;
+    const METAFILEPICT picture = *pict;
+    GlobalUnlock(h);
+    HMETAFILE copy = picture.hMF ? CopyMetaFile(picture.hMF, nullptr) : 0;
+    if (!copy) return false;
+    HGLOBAL bits = GetMetaFileBits(copy);
+    std::string raw;
+    const bool read = BlockBytes(bits, raw);
+    if (bits) GlobalFree(bits);
+    return read && platform::MetafileBitsToPlaceable(
+                       reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), picture.xExt,
+                       picture.yExt, bytes);
+  }
+  return false;
+}
+
+// Another program of the host took the clipboard: the program's is emptied as another owner
+// empties it, and its viewer hears of the change.
+void HostTookClipboard() {
+  if (s_clip.open || s_clip.fromHost) return;
+  if (Window* o = Win(s_clip.owner)) Send(o, WM_DESTROYCLIPBOARD, 0, 0);
+  FreeAll();
+  s_clip.owner = 0;
+  s_clip.fromHost = true;
+  if (Window* v = Win(s_clip.viewer)) Send(v, WM_DRAWCLIPBOARD, 0, 0);
+}
+
+// The host hears of the formats it can have, each made when asked.
+void PushHostOffer() {
+  std::vector<std::string> targets;
+  if (Find(CF_TEXT) || Find(CF_OEMTEXT)) targets.insert(targets.end(), {"UTF8_STRING", "STRING"});
+  if (Find(CF_DIB) || Find(CF_BITMAP)) targets.insert(targets.end(), {"image/png", "image/bmp"});
+  if (Find(CF_METAFILEPICT)) targets.push_back("image/x-wmf");
+  if (targets.empty()) return;
+  platform::SetHostClipboardTakenHandler(&HostTookClipboard);
+  platform::Display().OfferClipboard(targets, &RenderForHost);
 }
 
 }  // namespace
@@ -173,7 +337,7 @@ BOOL CloseClipboard(void) {
   s_clip.openWindow = 0;
   if (s_clip.changed) {
     s_clip.changed = false;
-    if (!s_clip.fromHost) PushHostText();
+    if (!s_clip.fromHost) PushHostOffer();
     if (Window* v = Win(s_clip.viewer)) Send(v, WM_DRAWCLIPBOARD, 0, 0);
   }
   return TRUE;
@@ -231,6 +395,10 @@ HANDLE GetClipboardData(UINT format) {
     return made;
   }
   if (!e) return 0;
+  if (!e->data && s_clip.fromHost && format == CF_DIB) {
+    e->data = PullHostImage();
+    return e->data;
+  }
   if (!e->data) {
     Window* o = Win(s_clip.owner);
     if (!o) return 0;

@@ -2,7 +2,14 @@
 // the headless backend would write as a PNG, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "platform/display.h"
@@ -106,6 +113,143 @@ TEST_F(X11Display, TemplateDialogMatchesTheHeadlessPicture) {
   EXPECT_EQ(Differences(shot, headless), 0);
   // The dialog is on the screen: the active caption's colour below its top edge.
   EXPECT_EQ(shot.pixels[size_t(r.top + 10) * 1024 + size_t(r.left + 30)], 0x000080u);
+}
+
+
+// The program's clipboard as other programs of the X server see it: the formats it can give,
+// each made when asked (a delayed format through the owner's WM_RENDERFORMAT), and the
+// program's clipboard emptied when another program takes the selection.
+std::vector<UINT>& Rendered() {
+  static std::vector<UINT> rendered;
+  return rendered;
+}
+
+HGLOBAL TenByTenDib() {
+  const DWORD size = 40 + 256 * 4 + 12 * 10;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  auto* p = static_cast<uint8_t*>(GlobalLock(h));
+  BITMAPINFOHEADER header{};
+  header.biSize = 40;
+  header.biWidth = 10;
+  header.biHeight = 10;
+  header.biPlanes = 1;
+  header.biBitCount = 8;
+  std::memcpy(p, &header, 40);
+  for (int i = 0; i < 256; ++i) p[40 + i * 4] = p[41 + i * 4] = p[42 + i * 4] = uint8_t(i);
+  for (int i = 0; i < 120; ++i) p[40 + 1024 + i] = uint8_t(i * 2);
+  GlobalUnlock(h);
+  return h;
+}
+
+HGLOBAL RectanglePicture() {
+  HDC dc = CreateMetaFile(nullptr);
+  SetWindowOrg(dc, 0, 0);
+  SetWindowExt(dc, 100, 100);
+  Rectangle(dc, 10, 10, 90, 90);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+  auto* pict = static_cast<METAFILEPICT*>(GlobalLock(h));
+  pict->mm = MM_ANISOTROPIC;
+  pict->xExt = 2540;
+  pict->yExt = 2540;
+  pict->hMF = CloseMetaFile(dc);
+  GlobalUnlock(h);
+  return h;
+}
+
+LRESULT CALLBACK RenderingOwner(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_RENDERFORMAT) {
+    Rendered().push_back(UINT(wp));
+    if (wp == CF_DIB) SetClipboardData(CF_DIB, TenByTenDib());
+    if (wp == CF_METAFILEPICT) SetClipboardData(CF_METAFILEPICT, RectanglePicture());
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(X11Display, OtherProgramsReadTheClipboardsTextAndPicturesAsTheyAsk) {
+  if (!testkit::OnPath("xclip")) GTEST_SKIP() << "xclip is not installed";
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &RenderingOwner;
+  wc.lpszClassName = "X11ClipboardOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow("X11ClipboardOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 7);
+  std::memcpy(GlobalLock(text), "ab\r\ncd", 7);
+  GlobalUnlock(text);
+  SetClipboardData(CF_TEXT, text);
+  SetClipboardData(CF_DIB, 0);
+  SetClipboardData(CF_METAFILEPICT, 0);
+  SetClipboardData(RegisterClipboardFormat("ONX_GRAPHIC"), 0);
+  CloseClipboard();
+  Rendered().clear();
+  const std::string out = testkit::Home() + "/xclip.out";
+  // xclip asks while this process answers the server's requests.
+  const auto xclip = [&](const char* target) -> std::string {
+    std::remove(out.c_str());
+    const std::string command = "DISPLAY=" + s_server.Name() +
+                                " xclip -selection clipboard -t " + target + " -o > " + out;
+    pid_t pid = testkit::Spawn({"sh", "-c", command});
+    EXPECT_GT(pid, 0);
+    int status = 0;
+    for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      platform::Display().Poll();
+      testkit::SleepMs(5);
+    }
+    std::ifstream in(out, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string targets = xclip("TARGETS");
+  for (const char* t : {"UTF8_STRING", "STRING", "image/png", "image/bmp", "image/x-wmf"})
+    EXPECT_NE(targets.find(t), std::string::npos) << t << " in " << targets;
+  EXPECT_EQ(targets.find("ONX_GRAPHIC"), std::string::npos);
+  EXPECT_TRUE(Rendered().empty());
+  EXPECT_EQ(xclip("UTF8_STRING"), "ab\ncd");
+  const std::string png = xclip("image/png");
+  EXPECT_EQ(Rendered(), std::vector<UINT>{CF_DIB});
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  platform::RgbImage image;
+  {
+    std::ofstream(testkit::Home() + "/copied.png", std::ios::binary) << png;
+  }
+  ASSERT_TRUE(platform::ReadPng(testkit::Home() + "/copied.png", image));
+  EXPECT_EQ(image.width, 10);
+  EXPECT_EQ(image.height, 10);
+  EXPECT_EQ(image.pixels[0], 0xD8D8D8u);  // the top row is the last of the DIB, at byte 108
+  const std::string wmf = xclip("image/x-wmf");
+  ASSERT_GT(wmf.size(), 22u);
+  EXPECT_EQ(uint8_t(wmf[0]), 0xD7);
+  EXPECT_EQ(xclip("ONX_GRAPHIC"), "");  // private formats stay in the program
+  // Another program takes the clipboard with a picture: the program's is emptied, and the
+  // picture comes as a DIB when asked for.
+  Rendered().clear();
+  // The server's DISPLAY is set while the suite runs.
+  const pid_t other = testkit::Spawn({"xclip", "-selection", "clipboard", "-t", "image/png",
+                                      "-i", testkit::Home() + "/copied.png", "-quiet"});
+  ASSERT_GT(other, 0);
+  for (int i = 0; i < 200 && IsClipboardFormatAvailable(CF_METAFILEPICT); ++i) {
+    platform::Display().Poll();
+    testkit::SleepMs(5);
+  }
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(GetClipboardOwner(), HWND(0));
+  ASSERT_TRUE(OpenClipboard(0));
+  HANDLE dib = GetClipboardData(CF_DIB);
+  ASSERT_NE(dib, HANDLE(0));
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+  EXPECT_EQ(header->biWidth, 10);
+  EXPECT_EQ(header->biHeight, 10);
+  EXPECT_EQ(header->biBitCount, 24);
+  // The top row is the DIB's last.
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(header)[40 + 9 * 32], 0xD8);
+  GlobalUnlock(dib);
+  CloseClipboard();
+  EXPECT_TRUE(Rendered().empty());
+  kill(other, SIGTERM);
+  waitpid(other, nullptr, 0);
+  DestroyWindow(owner);
 }
 
 }  // namespace

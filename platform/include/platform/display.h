@@ -77,7 +77,32 @@ class PLATFORM_API DisplayBackend {
     (void)utf8;
     return false;
   }
+  // The target names that the host's clipboard offers, and the bytes of one (at most
+  // maxBytes); false when the host has no clipboard, nobody owns it or this program does.
+  virtual bool ReadClipboardTargets(std::vector<std::string>& targets) {
+    (void)targets;
+    return false;
+  }
+  virtual bool ReadClipboardTarget(const std::string& target, size_t maxBytes,
+                                   std::string& bytes) {
+    (void)target, (void)maxBytes, (void)bytes;
+    return false;
+  }
+  // What the program's clipboard offers the host's programs: the target names (UTF8_STRING,
+  // STRING, image/png, image/bmp, image/x-wmf) and the function that makes one target's
+  // bytes when a program asks. False where the host has no clipboard.
+  using ClipboardRenderFn = bool (*)(const std::string& target, std::string& bytes);
+  virtual bool OfferClipboard(const std::vector<std::string>& targets, ClipboardRenderFn render) {
+    (void)targets, (void)render;
+    return false;
+  }
 };
+
+// Called by a backend when another of the host's programs took the clipboard: the program's
+// clipboard is emptied as by another owner. Set by the clipboard.
+using HostClipboardTakenFn = void (*)();
+PLATFORM_API void SetHostClipboardTakenHandler(HostClipboardTakenFn handler);
+PLATFORM_API void HostClipboardTaken();
 
 // The backend in use, made on first use: X11 when DISPLAY is set and
 // INKSTRA_DISPLAY is not "headless" (and X11 can be opened), else headless.

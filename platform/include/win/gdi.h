@@ -490,6 +490,9 @@ WINAPI_EXPORT LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void* bits);
 WINAPI_EXPORT LONG SetBitmapBits(HBITMAP bitmap, DWORD bytes, const void* bits);
 WINAPI_EXPORT DWORD SetBitmapDimension(HBITMAP bitmap, int width, int height);
 WINAPI_EXPORT DWORD GetBitmapDimension(HBITMAP bitmap);
+// The same, in and out through SIZE records (the old dimension into old when not null).
+WINAPI_EXPORT BOOL SetBitmapDimensionEx(HBITMAP bitmap, int width, int height, SIZE* old);
+WINAPI_EXPORT BOOL GetBitmapDimensionEx(HBITMAP bitmap, SIZE* size);
 WINAPI_EXPORT int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits,
                             BITMAPINFO* info, UINT usage);
 WINAPI_EXPORT int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines,
