@@ -346,7 +346,7 @@ TEST_F(SceneLibraryTest, OneDrawingLoadsTheLibraryOnceWarnsOnceAndConvertsEveryS
       EXPECT_NE(dynamic_cast<const document::CGroupSymbol*>(At(picture->Children(), 0)), nullptr);
     }
   }
-  // What the library was given: the scene in a picture, in the clipboard form.
+  // What the library was given: the scene alone, in the clipboard form.
   const std::string input = FileBytes("C:\\X\\INPUT.BIN");
   EXPECT_EQ(input.substr(0, 4), "RIFF");
   EXPECT_NE(input.find("drwl"), std::string::npos);
