@@ -11,6 +11,7 @@
 #include "geometry/rowslicer.h"
 #include "graphics/attrpaint.h"
 #include "graphics/engine.h"
+#include "graphics/offscreencontext.h"
 #include "graphics/pathcollection.h"
 #include "graphics/ramps.h"
 #include "graphics/rendercontext.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int64_t kMaxRings = 1024;
 constexpr int32_t kMaxLinearBands = 256;
 constexpr int32_t kMaxSquareBands = 255;
+// The largest area the exclusive-or passes take off-screen (a 32-bit 8192 x 8192 bitmap).
+constexpr int64_t kMaxExclusiveOrPixels = int64_t{1} << 26;
 
 enum : int16_t { PASS_CLIPPED = 0, PASS_XOR_FIRST = 1, PASS_XOR_SECOND = 2, PASS_SLICED = 3 };
 
@@ -486,6 +489,35 @@ class CSquareBands : public CBandPainter {
 };
 
 // The polygons of a device-space path, and the same cut to what the device can show.
+// The device area the exclusive-or passes change: the shape's bounds inside the device clip,
+// with the right and bottom edges excluded, as copy rectangles take them.
+BoundsL ExclusiveOrArea(const Polygons& polygons, const BoundsL& clip) {
+  BoundsL b = geometry::kEmptyBounds;
+  for (const std::vector<PointL>& p : polygons)
+    for (const PointL& q : p) {
+      b.left = std::min(b.left, q.x);
+      b.top = std::min(b.top, q.y);
+      b.right = std::max(b.right, q.x);
+      b.bottom = std::max(b.bottom, q.y);
+    }
+  if (b.left > b.right || b.top > b.bottom) return {0, 0, 0, 0};
+  // A filled polygon covers its last column and row.
+  b.right = geometry::ClampToLong(int64_t(b.right) + 1);
+  b.bottom = geometry::ClampToLong(int64_t(b.bottom) + 1);
+  const BoundsL c{clip.left, clip.top, geometry::ClampToLong(int64_t(clip.right) + 1),
+                  geometry::ClampToLong(int64_t(clip.bottom) + 1)};
+  if (!geometry::IntersectBoundsInPlace(c, b)) return {0, 0, 0, 0};
+  return b;
+}
+
+void MovePolygons(Polygons& polygons, const PointL& by) {
+  for (std::vector<PointL>& p : polygons)
+    for (PointL& q : p) {
+      q.x = geometry::ClampToLong(int64_t(q.x) + by.x);
+      q.y = geometry::ClampToLong(int64_t(q.y) + by.y);
+    }
+}
+
 bool FlattenForBands(CRenderContext& ctx, const geometry::Path& path, Polygons& full, Polygons& sliced) {
   FlatPath flat;
   if (!flat.Build(path)) return false;
@@ -581,42 +613,73 @@ int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path,
     return 0;
   }
   int16_t result = 1;
-  auto run = [&](int16_t pass) -> int16_t {
+  auto run = [&](CRenderContext& target, const BoundsL& clip, int16_t pass) -> int16_t {
     switch (kind) {
       case 1: {
-        CEllipticalBands g(ctx, winding, ax, ay, clipBounds, 51);
+        CEllipticalBands g(target, winding, ax, ay, clip, 51);
         return g.Pass(spec, full, slicedPolygons, rotation, band, HasDevCap(caps, DEVCAPS_WIDE_LINES),
                       clipInForce, caps.technology == DT_RASDISPLAY);
       }
       case 2: {
-        CSquareBands g(ctx, winding, ax, ay, clipBounds, 21);
+        CSquareBands g(target, winding, ax, ay, clip, 21);
         return g.Pass(spec, full, slicedPolygons, rotation, band, pass, FlagsCBit7(caps));
       }
       default: {
-        CLinearBands g(ctx, winding, ax, ay, clipBounds, 21);
+        CLinearBands g(target, winding, ax, ay, clip, 21);
         return g.Pass(spec, full, slicedPolygons, rotation, band, pass);
       }
     }
   };
   if (sliced) {
-    result = run(PASS_SLICED);
+    result = run(ctx, clipBounds, PASS_SLICED);
   } else if (xorMethod) {
     // Bands, the shape in black, the same bands again: outside the shape every pixel gets
-    // each band twice and keeps its colour; inside only the second pass shows.
-    ctx.SetRasterOp(R2_XORPEN);
-    result = run(PASS_XOR_FIRST);
-    if (result) {
-      ctx.SetRasterOp(R2_COPYPEN);
-      ctx.SetInteriorFill(StockSolidFill(), false);
-      geometry::Path copy;
-      geometry::CopyPath(outline, copy);
-      ctx.DrawPath(copy);
-      ctx.SetRasterOp(R2_XORPEN);
-      result = run(PASS_XOR_SECOND);
+    // each band twice and keeps its colour; inside only the second pass shows. The passes
+    // run on a copy of the shape's area, which goes back to the device when they are done,
+    // so the device never shows the bands between the passes.
+    COffscreenContext offscreen;
+    const BoundsL area = ExclusiveOrArea(full, clipBounds);
+    // An area too large for a bitmap of its own is drawn on the device itself.
+    const int64_t pixels = (int64_t(area.right) - area.left) * (int64_t(area.bottom) - area.top);
+    const bool away = pixels > 0 && pixels <= kMaxExclusiveOrPixels &&
+                      offscreen.InitOffscreen(ctx, area.right - area.left, area.bottom - area.top);
+    CRenderContext& target = away ? static_cast<CRenderContext&>(offscreen) : ctx;
+    BoundsL clip = clipBounds;
+    geometry::Path shape;
+    geometry::CopyPath(outline, shape);
+    if (away) {
+      const BoundsL whole{0, 0, area.right - area.left, area.bottom - area.top};
+      offscreen.SetFlags(offscreen.GetFlags() | RCFLAG_DEVICE_COORDS);
+      offscreen.SetLineFill(ctx.LineFill(), false);
+      offscreen.StretchFromContext(whole, ctx, area, SRCCOPY);
+      const geometry::PointL back{-area.left, -area.top};
+      MovePolygons(full, back);
+      MovePolygons(slicedPolygons, back);
+      geometry::OffsetRectL(back, clip);
+      const geometry::AffineMatrix move{1, 0, 0, 1, double(back.x), double(back.y)};
+      for (uint16_t i = 0; i < shape.count(); ++i)
+        if (shape.piece(i) && !geometry::TransformPathPieceByMatrix(move, *shape.piece(i))) result = 0;
     }
-    ctx.SetRasterOp(R2_COPYPEN);
+    if (result) {
+      target.SetRasterOp(R2_XORPEN);
+      result = run(target, clip, PASS_XOR_FIRST);
+    }
+    if (result) {
+      target.SetRasterOp(R2_COPYPEN);
+      target.SetInteriorFill(StockSolidFill(), false);
+      target.DrawPath(shape);
+      target.SetRasterOp(R2_XORPEN);
+      result = run(target, clip, PASS_XOR_SECOND);
+    }
+    target.SetRasterOp(R2_COPYPEN);
+    if (away) {
+      offscreen.SetInteriorFill(nullptr, false);
+      if (result)
+        ctx.StretchFromContext(area, offscreen,
+                               {0, 0, area.right - area.left, area.bottom - area.top}, SRCCOPY);
+    }
   } else {
-    result = run(PASS_CLIPPED);
+    result = run(ctx, clipBounds, PASS_CLIPPED);
   }
   if (clipInForce) ctx.PopClip();
   return result;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "geometry/pathops.h"
+#include "foundation/alloc.h"
 #include "graphics/engine.h"
+#include "graphics/gdidevice.h"
 #include "graphics/outputdevice.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
@@ -340,6 +342,50 @@ TEST_F(GradientPicture, SoftwareClippedBandsStayInsideTheShape) {
   EXPECT_EQ(at(70, 70), 0xFFFFFFu);  // inside the bounds, outside the ellipse
   EXPECT_NE(at(128, 128), 0xFFFFFFu);
   EXPECT_NE(at(128, 190), 0xFFFFFFu);
+}
+
+// A display that cannot clip to a path, counting the fills that reach it.
+class CUnclippedDisplay : public CGdiDevice {
+ public:
+  int16_t PushClip(PathCollection&, const DrawState&) override { return 0; }
+  int16_t FillPath(const geometry::Path& path, const DrawState& state) override {
+    ++fills;
+    return CGdiDevice::FillPath(path, state);
+  }
+  int fills = 0;
+};
+
+// Without a clip the bands of a turned linear gradient are drawn twice with exclusive-or
+// around the shape in black: on a copy of the area, so the device shows only the result.
+TEST_F(GradientPicture, ExclusiveOrPassesRunOffScreen) {
+  Engine().settings.forceXISClipping = 0;
+  COffscreenContext ctx;
+  MakeOffscreen(ctx);
+  CUnclippedDisplay* display = foundation::TryNewShared<CUnclippedDisplay>();
+  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(display->OpenDC(ctx.GetDC()));
+  ASSERT_EQ(ctx.AttachDevice(display), 1);
+  GradientSpec spec;
+  InitGradientSpec(MakeRgbColor(250, 220, 40), MakeRgbColor(30, 40, 160), 0, 0, 0, 0, 300, 0, spec);
+  CGradientFill fill(spec);
+  ctx.SetInteriorFill(&fill, false);
+  ctx.SetLineFill(StockInvisibleLine(), false);
+  ASSERT_EQ(ctx.DrawEllipse({40, 40, 216, 216}), 1);
+  ctx.SetInteriorFill(nullptr, false);
+  EXPECT_EQ(display->fills, 0);  // no band, and not the black shape, reached the device
+  platform::Surface* surface = platform::SurfaceOfBitmap(ctx.OffscreenBitmap());
+  ASSERT_NE(surface, nullptr);
+  const platform::RgbImage image = platform::SurfaceToRgb(*surface);
+  auto at = [&](int x, int y) { return image.pixels[size_t(y) * image.width + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(20, 20), 0xFFFFFFu);  // outside the bounds
+  EXPECT_EQ(at(50, 50), 0xFFFFFFu);  // inside the bounds, outside the ellipse
+  const uint32_t start = at(128, 45), end = at(128, 210);
+  for (uint32_t c : {start, end, at(128, 128)}) {
+    EXPECT_NE(c, 0xFFFFFFu);
+    EXPECT_NE(c, 0u);
+  }
+  EXPECT_NE(start, end);
+  ExpectReference(ctx, "gradient_xor");
 }
 
 TEST_F(GradientPicture, ThreeKinds) {
