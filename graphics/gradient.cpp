@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "foundation/alloc.h"
@@ -335,11 +336,57 @@ class CEllipticalBands : public CBandPainter {
       return 1;
     }
     TellColors(m_table);
-    return SliceAndPaint(sliced);
+    // With wide lines the rings that lie wholly inside the shape are drawn whole, after the
+    // sliced ones that cross its outline.
+    m_sliced = m_n;
+    if (wideLines && (!m_ctx.SoftwareClipper() || display)) {
+      const double reach = InsideDistance(full);
+      // A ring's pixels may reach one unit beyond its radius.
+      while (m_sliced > 0 && double(Radius(m_sliced - 1)) + 1 < reach) --m_sliced;
+    }
+    if (m_sliced > 0 && !SliceAndPaint(sliced)) return 0;
+    for (int64_t ring = m_sliced; ring < m_n; ++ring) {
+      const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
+      const BoundsL r{geometry::ClampToLong(m_c.x - rx), geometry::ClampToLong(m_c.y - ry),
+                      geometry::ClampToLong(m_c.x + rx), geometry::ClampToLong(m_c.y + ry)};
+      if (!DrawRing(r, m_table[static_cast<size_t>(m_n - 1 - ring)], static_cast<int32_t>(ring))) return 0;
+    }
+    return 1;
   }
 
  protected:
   int64_t Radius(int64_t ring) const { return m_r - 2 * ring * m_r / (2 * m_n - 1); }
+
+  // The distance from the centre to the nearest point of the outline, measured as the rings
+  // are (y distances scaled by the aspect), or -1 when the centre lies outside the shape by
+  // its fill rule.
+  double InsideDistance(const Polygons& polygons) const {
+    const double sy = double(m_ay) / double(m_ax);
+    double nearest = std::numeric_limits<double>::infinity();
+    int64_t winding = 0, crossings = 0;
+    for (const std::vector<PointL>& poly : polygons) {
+      const size_t n = poly.size();
+      for (size_t i = 0; i < n; ++i) {
+        const PointL& a = poly[i];
+        const PointL& b = poly[(i + 1) % n];
+        const double ax = double(a.x) - m_c.x, ay = (double(a.y) - m_c.y) * sy;
+        const double dx = double(b.x) - a.x, dy = (double(b.y) - a.y) * sy;
+        const double length = dx * dx + dy * dy;
+        const double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(ax + t * dx, ay + t * dy));
+        // The edges that cross the ray from the centre to the right.
+        if ((a.y <= m_c.y) != (b.y <= m_c.y)) {
+          const double x = a.x + (double(m_c.y) - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+          if (x > m_c.x) {
+            ++crossings;
+            winding += b.y > a.y ? 1 : -1;
+          }
+        }
+      }
+    }
+    const bool inside = m_winding ? winding != 0 : (crossings & 1) != 0;
+    return inside ? nearest : -1;
+  }
 
   int16_t Cut(const BoundsL& rect) override {
     // The first ring holds the corner farthest from the centre.
@@ -353,7 +400,7 @@ class CEllipticalBands : public CBandPainter {
     const int64_t dist = ISqrt(far);
     int64_t ring = 0;
     while (ring + 1 < m_n && Radius(ring + 1) >= dist) ++ring;
-    for (; ring < m_n; ++ring) {
+    for (; ring < m_sliced; ++ring) {
       const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
       const int64_t top = std::max<int64_t>(rect.top, m_c.y - ry);
       const int64_t bottom = std::min<int64_t>(rect.bottom, m_c.y + ry);
@@ -384,6 +431,7 @@ class CEllipticalBands : public CBandPainter {
   PointL m_c{};
   int64_t m_r = 0;
   int64_t m_n = 1;
+  int64_t m_sliced = 1;  // the rings from the outermost that are sliced
   std::vector<ColorSpec> m_table;
 };
 

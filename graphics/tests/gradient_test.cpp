@@ -251,6 +251,46 @@ TEST_F(GradientTest, EllipticalRadiusAndRings) {
   EXPECT_TRUE(device->rects.empty());
 }
 
+// Without a clip, a device with wide lines gets the rings wholly inside the shape as
+// ellipses, painted over the sliced pieces of the rings that cross the outline; a centre
+// outside the shape leaves every ring sliced.
+TEST_F(GradientTest, EllipticalRingsInsideTheShapeAreDrawnWhole) {
+  device->clips = false;
+  SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, true);
+  GradientSpec spec = Spec(1);
+  spec.centreX = spec.centreY = 50;
+  ASSERT_EQ(Paint(spec, {0, 0, 200, 200}), 1);
+  ASSERT_FALSE(device->paths.empty());
+  ASSERT_FALSE(device->rects.empty());
+  for (const Piece& p : device->paths) {
+    EXPECT_GT(p.rect.left, 0);
+    EXPECT_LT(p.rect.right, 200);
+    EXPECT_GT(p.rect.top, 0);
+    EXPECT_LT(p.rect.bottom, 200);
+  }
+  // The outermost whole ring is the largest that fits: the one before it is sliced.
+  const int32_t whole = device->paths.front().rect.right - 100;
+  EXPECT_GE(whole, 90);
+  EXPECT_EQ(Colors(device->paths).back(), kRed);
+  for (const Piece& p : device->rects) {
+    EXPECT_GE(p.rect.left, 0);
+    EXPECT_LE(p.rect.right, 199);
+  }
+
+  // A U whose bounds' middle lies in its notch.
+  device->paths.clear();
+  device->rects.clear();
+  const geometry::PointL u[9] = {{0, 0},     {60, 0},  {60, 140}, {140, 140}, {140, 0},
+                                 {200, 0},   {200, 200}, {0, 200}, {0, 0}};
+  CGradientFill fill(spec);
+  ctx.SetInteriorFill(&fill, false);
+  EXPECT_EQ(ctx.DrawPolyline(u, 9, true), 1);
+  ctx.SetInteriorFill(nullptr, false);
+  EXPECT_TRUE(device->paths.empty());
+  EXPECT_FALSE(device->rects.empty());
+  SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, false);
+}
+
 TEST_F(GradientTest, SquareBands) {
   // Smaller than half the band size: still one band.
   ASSERT_EQ(Paint(Spec(2, 0, 0, 100), {0, 0, 4, 4}), 1);
