@@ -127,6 +127,17 @@ int16_t CRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framewor
   }
 }
 
+CEditRibbon::CEditRibbon() : CRibbonBody(RIBBONTPL_EDIT, RIBBON_EDIT, 10) {
+  AddMember(SYMPROPS_BUTTON, &m_properties, false);
+  AddMember(SYMPROPS_FIELD, &m_properties, false);
+  AddMember(SYMPROPS_ITEM_GROUP, &m_properties, true);
+}
+
+void CEditRibbon::OnChange(foundation::CStateContext* context) {
+  CRibbonBody::OnChange(context);
+  if (m_hWnd) m_properties.Refresh(m_hWnd);
+}
+
 CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {
   AddMember(kFillStatusGroup, &m_fillStatus, true);
 }

@@ -9,6 +9,7 @@
 
 #include "app/filloptions.h"
 #include "app/ribbonarea.h"
+#include "app/symbolpropertiespanel.h"
 #include "app/variantflyout.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
@@ -98,6 +99,18 @@ class CRibbon : public framework::CEventTarget {
 
  private:
   CRibbonBody* m_body;
+};
+
+// The Edit ribbon: its tool buttons and the Symbol Properties panel, which follows the
+// selection.
+class CEditRibbon : public CRibbonBody {
+ public:
+  CEditRibbon();
+  void OnChange(foundation::CStateContext* context) override;
+  CSymbolPropertiesPanel& SymbolProperties() { return m_properties; }
+
+ private:
+  CSymbolPropertiesPanel m_properties;
 };
 
 class CStyleRibbon : public CRibbonBody {
