@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chrome/hintmanager.h"
+
 #include <string>
 
 #include "app/documentwindow.h"
@@ -177,12 +179,18 @@ TEST_F(FloatingPaletteTest, TheHintNamesTheCellOnceAndThePanelLooksAsItShould) {
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(panel),
                                           INKSTRA_TEST_DATA "/app/floatingpalette.png"),
             "");
+  // A hint line to show the hints in.
+  ASSERT_TRUE(chrome::GetHintManager());
+  chrome::GetHintManager()->AttachHintLine(0, 0, chrome::HINTLINE_BAR);
   // The second cell is the first colour.
   const int before = PaletteHintsShown();
   testkit::MouseMove(testkit::ClientPoint(control, 25 + 8, 8).x, testkit::ClientPoint(control, 25 + 8, 8).y);
   SettleForTests();
   EXPECT_EQ(PaletteHintsShown(), before + 1);
   EXPECT_EQ(std::string(LastPaletteHint()).rfind("Signal Red", 0), 0u) << LastPaletteHint();
+  // The hint line shows it under the control's hint title.
+  EXPECT_EQ(chrome::GetHintManager()->Title(), "Palette");
+  EXPECT_EQ(chrome::GetHintManager()->Body().rfind("Signal Red", 0), 0u);
   testkit::MouseMove(testkit::ClientPoint(control, 25 + 14, 12).x, testkit::ClientPoint(control, 25 + 14, 12).y);
   SettleForTests();
   ShowPaletteCellHint(Palette().m_hWnd, FLOATPAL_CONTROL, control);
