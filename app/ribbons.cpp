@@ -140,6 +140,23 @@ void CEditRibbon::OnChange(foundation::CStateContext* context) {
 
 CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {
   AddMember(kFillStatusGroup, &m_fillStatus, true);
+  AddMember(kDockedPaletteControl, &m_palette, false);
+  AddMember(IDOK, &m_palette, false);
+}
+
+CStyleRibbon::~CStyleRibbon() {
+  m_palette.Detach();
+}
+
+int16_t CStyleRibbon::OnInitDialog(HWND focus) {
+  const int16_t result = CRibbonBody::OnInitDialog(focus);
+  m_palette.Attach(m_hWnd);
+  return result;
+}
+
+void CStyleRibbon::LeaveRibbonArea() {
+  m_palette.Detach();
+  CRibbonBody::LeaveRibbonArea();
 }
 
 CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/dockedpalette.h"
 #include "app/filloptions.h"
 #include "app/ribbonarea.h"
 #include "app/symbolpropertiespanel.h"
@@ -116,10 +117,15 @@ class CEditRibbon : public CRibbonBody {
 class CStyleRibbon : public CRibbonBody {
  public:
   CStyleRibbon();
+  ~CStyleRibbon() override;
   CFillOptionsButton& FillStatus() { return m_fillStatus; }
+  CDockedPalettePanel& Palette() { return m_palette; }
+  int16_t OnInitDialog(HWND focus) override;
+  void LeaveRibbonArea() override;
 
  private:
   CFillOptionsButton m_fillStatus;
+  CDockedPalettePanel m_palette;
 };
 
 // The Draw ribbon: the buttons of its five tool families run their variant flyouts.

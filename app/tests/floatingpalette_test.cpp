@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ribbons.h"
 #include "chrome/hintmanager.h"
 
 #include <string>
@@ -199,6 +200,34 @@ TEST_F(FloatingPaletteTest, TheHintNamesTheCellOnceAndThePanelLooksAsItShould) {
   SettleForTests();
   EXPECT_STREQ(LastPaletteHint(), "No color");
   Command(kShowFloatingPalette);
+}
+
+TEST_F(FloatingPaletteTest, TheStyleRibbonsDockedPaletteColoursTheLineAndLooksAsItShould) {
+  Command(kNewCommandId);
+  Command(RIBBON_STYLE);
+  auto* ribbon = static_cast<CStyleRibbon*>(ProgramRibbon(RIBBON_STYLE)->Body());
+  ASSERT_TRUE(ribbon->IsShown());
+  HWND control = ribbon->Palette().Control();
+  ASSERT_TRUE(control);
+  EXPECT_EQ(SendMessage(control, chrome::PALM_GETCOUNT, 0, 0), 9);
+  RECT r;
+  GetWindowRect(ribbon->m_hWnd, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/app/styleribbon.png"),
+            "");
+  // Two cells high, the no-colour cell first: the first colour is below it.
+  RECT cells;
+  GetClientRect(control, &cells);
+  const POINT red = testkit::ClientPoint(control, 4, cells.bottom * 3 / 4);
+  testkit::Click(red.x, red.y);
+  SettleForTests();
+  const auto* line = foundation::CurrentLineContext().GetObjectAs<graphics::CLineFill>();
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->GetForeColor(), nullptr);
+  EXPECT_EQ(line->GetForeColor()->value[0], 255);
+  // Another ribbon takes the area: the panel no longer follows the palettes.
+  Command(RIBBON_EDIT);
+  EXPECT_FALSE(ribbon->Palette().Control());
 }
 
 }  // namespace
