@@ -7,6 +7,7 @@
 #include "app/editcommands.h"
 #include "chrome/hintmanager.h"
 #include "chrome/palettecontrol.h"
+#include "quilmar.h"
 #include "document/attributesteps.h"
 #include "document/selection.h"
 #include "document/viewrecord.h"
@@ -133,7 +134,7 @@ void ApplyPaletteClick(uint16_t cell, uint16_t flags) {
   ApplyToSelection(fillButton);
 }
 
-void ShowPaletteCellHint(HWND, uint16_t, HWND palette) {
+void ShowPaletteCellHint(HWND dialog, uint16_t controlId, HWND palette) {
   if (!palette) return;
   const uint16_t cell = uint16_t(SendMessage(palette, chrome::PALM_GETHOVER, 0, 0));
   if (cell == g_hintCell && palette == g_hintControl) return;
@@ -156,6 +157,11 @@ void ShowPaletteCellHint(HWND, uint16_t, HWND palette) {
   }
   g_lastHint = text;
   ++g_hintsShown;
+  // The control's hint title stands before the cell's text.
+  const chrome::CHintManager* hints = chrome::GetHintManager();
+  const std::string title =
+      hints && dialog ? hints->HintTitle(HIWORD(QMGETHELPHINT(dialog, controlId))) : std::string();
+  if (!title.empty()) text = title + ";" + text;
   chrome::ShowTextHint(text.c_str());
 }
 

@@ -287,7 +287,7 @@ void ConstructHelpAndHints(CExitTable& exits) {
 
 // Module 128: the ribbons and their selectors.
 struct ProgramRibbons {
-  CRibbonBody edit{RIBBONTPL_EDIT, RIBBON_EDIT, 10};
+  CEditRibbon edit;
   CDrawRibbon draw;
   CRibbonBody text{RIBBONTPL_TEXT, RIBBON_TEXT, 10};
   CStyleRibbon style;

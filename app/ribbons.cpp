@@ -127,8 +127,36 @@ int16_t CRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framewor
   }
 }
 
+CEditRibbon::CEditRibbon() : CRibbonBody(RIBBONTPL_EDIT, RIBBON_EDIT, 10) {
+  AddMember(SYMPROPS_BUTTON, &m_properties, false);
+  AddMember(SYMPROPS_FIELD, &m_properties, false);
+  AddMember(SYMPROPS_ITEM_GROUP, &m_properties, true);
+}
+
+void CEditRibbon::OnChange(foundation::CStateContext* context) {
+  CRibbonBody::OnChange(context);
+  if (m_hWnd) m_properties.Refresh(m_hWnd);
+}
+
 CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {
   AddMember(kFillStatusGroup, &m_fillStatus, true);
+  AddMember(kDockedPaletteControl, &m_palette, false);
+  AddMember(IDOK, &m_palette, false);
+}
+
+CStyleRibbon::~CStyleRibbon() {
+  m_palette.Detach();
+}
+
+int16_t CStyleRibbon::OnInitDialog(HWND focus) {
+  const int16_t result = CRibbonBody::OnInitDialog(focus);
+  m_palette.Attach(m_hWnd);
+  return result;
+}
+
+void CStyleRibbon::LeaveRibbonArea() {
+  m_palette.Detach();
+  CRibbonBody::LeaveRibbonArea();
 }
 
 CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "app/dockedpalette.h"
 #include "app/filloptions.h"
 #include "app/ribbonarea.h"
+#include "app/symbolpropertiespanel.h"
 #include "app/variantflyout.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
@@ -100,13 +102,30 @@ class CRibbon : public framework::CEventTarget {
   CRibbonBody* m_body;
 };
 
+// The Edit ribbon: its tool buttons and the Symbol Properties panel, which follows the
+// selection.
+class CEditRibbon : public CRibbonBody {
+ public:
+  CEditRibbon();
+  void OnChange(foundation::CStateContext* context) override;
+  CSymbolPropertiesPanel& SymbolProperties() { return m_properties; }
+
+ private:
+  CSymbolPropertiesPanel m_properties;
+};
+
 class CStyleRibbon : public CRibbonBody {
  public:
   CStyleRibbon();
+  ~CStyleRibbon() override;
   CFillOptionsButton& FillStatus() { return m_fillStatus; }
+  CDockedPalettePanel& Palette() { return m_palette; }
+  int16_t OnInitDialog(HWND focus) override;
+  void LeaveRibbonArea() override;
 
  private:
   CFillOptionsButton m_fillStatus;
+  CDockedPalettePanel m_palette;
 };
 
 // The Draw ribbon: the buttons of its five tool families run their variant flyouts.

@@ -149,6 +149,13 @@ std::string CHintManager::LoadLibraryString(uint16_t id, int limit) const {
   return n > 0 ? std::string(buffer.data(), size_t(std::min(n, limit))) : std::string();
 }
 
+std::string CHintManager::HintTitle(uint16_t hintId) const {
+  const std::string raw = LoadLibraryString(hintId, kHintTextLimit);
+  size_t end = raw.find_first_of("~^");
+  if (end == std::string::npos) end = raw.find(';');
+  return end == std::string::npos ? std::string() : raw.substr(0, end);
+}
+
 int16_t CHintManager::AttachHintLine(HWND titleWindow, HWND textWindow, uint8_t mode) {
   if (mode == HINTLINE_OFF) {
     m_titleWindow = m_textWindow = 0;

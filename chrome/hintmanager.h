@@ -156,6 +156,9 @@ class CHintManager : public CHintSourceListener {
   // another.
   void SetHintLibraryDirectory(const std::string& directory) { m_libraryDirectory = directory; }
   [[nodiscard]] HINSTANCE HintLibrary() const { return m_library; }
+  // The title of a hint of the library: the text before its "~", "^" or ";"; empty when the
+  // hint has none or is not there.
+  [[nodiscard]] std::string HintTitle(uint16_t hintId) const;
 
   // The hint line and the tip as they are.
   [[nodiscard]] uint8_t HintLineMode() const { return m_hintLineMode; }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ribbons.h"
+#include "chrome/hintmanager.h"
+
 #include <string>
 
 #include "app/documentwindow.h"
@@ -177,12 +180,18 @@ TEST_F(FloatingPaletteTest, TheHintNamesTheCellOnceAndThePanelLooksAsItShould) {
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(panel),
                                           INKSTRA_TEST_DATA "/app/floatingpalette.png"),
             "");
+  // A hint line to show the hints in.
+  ASSERT_TRUE(chrome::GetHintManager());
+  chrome::GetHintManager()->AttachHintLine(0, 0, chrome::HINTLINE_BAR);
   // The second cell is the first colour.
   const int before = PaletteHintsShown();
   testkit::MouseMove(testkit::ClientPoint(control, 25 + 8, 8).x, testkit::ClientPoint(control, 25 + 8, 8).y);
   SettleForTests();
   EXPECT_EQ(PaletteHintsShown(), before + 1);
   EXPECT_EQ(std::string(LastPaletteHint()).rfind("Signal Red", 0), 0u) << LastPaletteHint();
+  // The hint line shows it under the control's hint title.
+  EXPECT_EQ(chrome::GetHintManager()->Title(), "Palette");
+  EXPECT_EQ(chrome::GetHintManager()->Body().rfind("Signal Red", 0), 0u);
   testkit::MouseMove(testkit::ClientPoint(control, 25 + 14, 12).x, testkit::ClientPoint(control, 25 + 14, 12).y);
   SettleForTests();
   ShowPaletteCellHint(Palette().m_hWnd, FLOATPAL_CONTROL, control);
@@ -191,6 +200,34 @@ TEST_F(FloatingPaletteTest, TheHintNamesTheCellOnceAndThePanelLooksAsItShould) {
   SettleForTests();
   EXPECT_STREQ(LastPaletteHint(), "No color");
   Command(kShowFloatingPalette);
+}
+
+TEST_F(FloatingPaletteTest, TheStyleRibbonsDockedPaletteColoursTheLineAndLooksAsItShould) {
+  Command(kNewCommandId);
+  Command(RIBBON_STYLE);
+  auto* ribbon = static_cast<CStyleRibbon*>(ProgramRibbon(RIBBON_STYLE)->Body());
+  ASSERT_TRUE(ribbon->IsShown());
+  HWND control = ribbon->Palette().Control();
+  ASSERT_TRUE(control);
+  EXPECT_EQ(SendMessage(control, chrome::PALM_GETCOUNT, 0, 0), 9);
+  RECT r;
+  GetWindowRect(ribbon->m_hWnd, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/app/styleribbon.png"),
+            "");
+  // Two cells high, the no-colour cell first: the first colour is below it.
+  RECT cells;
+  GetClientRect(control, &cells);
+  const POINT red = testkit::ClientPoint(control, 4, cells.bottom * 3 / 4);
+  testkit::Click(red.x, red.y);
+  SettleForTests();
+  const auto* line = foundation::CurrentLineContext().GetObjectAs<graphics::CLineFill>();
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->GetForeColor(), nullptr);
+  EXPECT_EQ(line->GetForeColor()->value[0], 255);
+  // Another ribbon takes the area: the panel no longer follows the palettes.
+  Command(RIBBON_EDIT);
+  EXPECT_FALSE(ribbon->Palette().Control());
 }
 
 }  // namespace
