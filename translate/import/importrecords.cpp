@@ -551,8 +551,9 @@ int16_t ReadGeneralRecord(ImportState& state, int16_t code) {
       if (state.refDC) state.refDC = 0;
       break;
     case 5: {
+      // The extended form carries only the handle of a layer block.
       Word(state);
-      const int16_t second = Word(state);
+      const int16_t second = In(state).Remaining() >= 2 ? Word(state) : 0;
       if (second == -1) ReadImportString(state);
       if (state.layersEnded == 0) {
         state.groupStack.clear();
