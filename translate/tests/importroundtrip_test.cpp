@@ -1,5 +1,5 @@
-// A drawing exported through the record dump module, imported from the records of that
-// export, and exported again gives the same dump; the imported page looks as the original
+// A drawing exported through the record dump module, imported from that dump through the
+// module's import, and exported again gives the same dump; the imported page looks as the original
 // does on the screen.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
-#include "translate/import/importrecords.h"
+#include "translate/import/shapeservices.h"
+#include "translate/moduleimport.h"
 #include "translate/stream/symbollists.h"
 #include "translate/vectorexport.h"
 
@@ -85,6 +86,9 @@ void BuildDrawing(CPage& page) {
   const geometry::PointL triangle[4] = {{35560, 27940}, {45720, 27940}, {40640, 35560},
                                         {35560, 27940}};
   add(ShapeSymbol(new document::CPathShape(0, triangle, 4, 0), &black, &red));
+  CSymbol* text = MakePageLabel("Ink");
+  text->MoveToL({30480, 27940});
+  add(text);
 }
 
 std::vector<uint8_t> FormatRecord() {
@@ -106,34 +110,19 @@ std::string Dump(const CPage& page) {
   return testkit::ReadHostFile(testkit::DriveC("ROUND.TXT"));
 }
 
-// The import takes each block as the export hands it over, as a module would.
-int16_t ToImport(uint16_t state, uint16_t block) {
-  return ReadImportRecords(state, block);
-}
-
-// The page's records read into an import state; the symbols collected, on a page of its own.
-void Import(const CPage& page, CPage& into) {
-  HGLOBAL state = NewImportState(0, 0, 0);
-  ASSERT_NE(state, 0);
-  HGLOBAL parameters = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kExportParameterBytes);
-  auto* p = static_cast<uint8_t*>(GlobalLock(parameters));
-  FillExportParameters(p, page, nullptr, kFlags);
-  GlobalUnlock(parameters);
-  {
-    graphics::CRenderContext ctx;
-    ASSERT_TRUE(InitForVectorExport(ctx, &ToImport, state, parameters));
-    ctx.SetUnitsPerInch(25400, false);
-    WalkPageForExport(ctx, page, 0);
-  }
-  GlobalFree(parameters);
-  ImportState* s = LockImportState(state);
-  ASSERT_NE(s, nullptr);
-  EXPECT_NE(std::strncmp(s->textBuffer, "CLASS", 5), 0) << s->textBuffer;
+// The dump read back through the module's import format; the symbols collected, on a page
+// of its own.
+void Import(const char* file, CPage& into) {
+  std::vector<uint8_t> record = FormatRecord();
+  record[TFR_DIRECTION] = 0;
+  record[TFR_NUMBER] = 3;
+  std::string error;
+  std::unique_ptr<SymbolList> symbols =
+      ImportThroughModule(record.data(), file, &Yield, nullptr, 0, nullptr, &error);
+  ASSERT_TRUE(symbols);
+  EXPECT_EQ(error, "");
   SetupPage(into);
-  CLayer& layer = AddLayer(into);
-  MoveListToLayer(&layer, &s->collected);
-  UnlockImportState(state);
-  FreeImportState(state);
+  MoveListToLayer(&AddLayer(into), symbols.get());
 }
 
 platform::RgbImage Screen(const CPage& page) {
@@ -165,7 +154,7 @@ TEST_F(ImportRoundTrip, ADrawingExportedImportedAndExportedAgainDumpsTheSame) {
   const std::string first = Dump(original);
   ASSERT_FALSE(first.empty());
   CPage imported;
-  Import(original, imported);
+  Import("C:\\ROUND.TXT", imported);
   ASSERT_EQ(imported.LayerAt(0)->Symbols().GetCount(), original.LayerAt(0)->Symbols().GetCount());
   const std::string second = Dump(imported);
   EXPECT_EQ(second, first);
@@ -173,6 +162,7 @@ TEST_F(ImportRoundTrip, ADrawingExportedImportedAndExportedAgainDumpsTheSame) {
   const char* keep = std::getenv("INKSTRA_KEEP_RENDERS");
   const std::string dir = keep ? std::string(keep) : testkit::Home() + "/render";
   std::filesystem::create_directories(dir);
+  if (keep) testkit::WriteHostFile(dir + "/roundtrip.txt", second);
   ASSERT_TRUE(platform::WritePng(Screen(original), dir + "/original.png"));
   ASSERT_TRUE(platform::WritePng(Screen(imported), dir + "/imported.png"));
   std::string output;
