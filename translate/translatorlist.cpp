@@ -11,6 +11,7 @@
 #include "foundation/byteorder.h"
 #include "foundation/filelib.h"
 #include "foundation/libbinding.h"
+#include "translate/drawingtranslators.h"
 #include "translate/moduleimport.h"
 #include "translate/translatorlibrary.h"
 #include "translate/translatormodules.h"
@@ -275,10 +276,10 @@ std::string FormatModuleCacheLine(const CModuleTranslator& e) {
 }
 
 void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSettings& settings) {
-  (void)mode;
   if (!settings.entries.empty()) return;
   AddModuleTranslators(enableAlternates, settings);
   ReleaseTranslatorLibrary();
+  AddDrawingTranslators(mode, settings);
 }
 
 void ClearTranslatorList(CTranslationSettings& settings) {

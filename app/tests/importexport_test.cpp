@@ -111,7 +111,9 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   NewWindow();
   std::vector<std::string> types;
   Command(kImportCommandId, "c:\\in\\pic.txt", [&](HWND d) { types = TypesOf(d); });
-  EXPECT_EQ(types, std::vector<std::string>{"TXT - Translator record dump (onx)"});
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types[0], "TXT - Translator record dump (onx)");
+  EXPECT_EQ(types[1], "DRW - Ornivex Drawing");
   ASSERT_EQ(PageSymbols(), 1u);
   EXPECT_EQ(document::CountSelected(document::GetActiveView()->selection), 1u);
   const document::CUndoManager* history = document::GetActiveHistory();
@@ -120,7 +122,9 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
 
   Command(kExportCommandId, "c:\\out.txt", [&](HWND d) { types = TypesOf(d); });
   EXPECT_EQ(types, (std::vector<std::string>{"TXT - Translator record dump (onx)",
-                                             "SVG - Scalable Vector Graphics (onx)"}));
+                                             "SVG - Scalable Vector Graphics (onx)",
+                                             "IK4 - Ornivex Inkstra 4.1",
+                                             "IK4 - Ornivex Inkstra 4.0"}));
   const std::string dump = testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
   EXPECT_NE(dump.find("8A20 RECTANGLE"), std::string::npos) << dump;
   EXPECT_NE(dump.find("4504 FILL_COLOR DC1E1E"), std::string::npos);
