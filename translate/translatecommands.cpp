@@ -2,6 +2,7 @@
 
 #include "document/page.h"
 #include "foundation/filelib.h"
+#include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
 
 namespace translate {
@@ -23,7 +24,11 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
                                 settings.helpKey.c_str(), settings.librariesKey.c_str());
   const std::string temporary = ExportTemporaryName(fileName);
   foundation::DeleteFileByName(temporary.c_str());
+  BeginTranslationWarnings(settings.profileFile);
+  WriteLogHeader(false, entry->description, fileName);
   int16_t result = entry->Export(temporary.c_str(), page, 0, 0);
+  if (CurrentTranslationWarnings().cancelled) result = 0;
+  WriteLogTrailer(false, entry->description, fileName);
   if (result) {
     // Only a finished file takes the target's place.
     foundation::DeleteFileByName(fileName.c_str());
@@ -33,6 +38,7 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
   ReleaseTranslatorLibrary();
   if (owner) EnableWindow(owner, TRUE);
   SetErrorMode(mode);
+  ShowWarningReport();
   return result;
 }
 
@@ -45,9 +51,15 @@ std::unique_ptr<document::CPage> RunImportCommand(const std::string& description
   if (owner) EnableWindow(owner, FALSE);
   SetTranslatorSettingsLocation(settings.profileFile.c_str(), settings.section.c_str(),
                                 settings.helpKey.c_str(), settings.librariesKey.c_str());
+  BeginTranslationWarnings(settings.profileFile);
+  WriteLogHeader(true, entry->description, fileName);
   std::unique_ptr<document::CPage> page = entry->Import(fileName.c_str());
+  // A translation stopped at the warning limit keeps nothing.
+  if (CurrentTranslationWarnings().cancelled) page.reset();
+  WriteLogTrailer(true, entry->description, fileName);
   ReleaseTranslatorLibrary();
   if (owner) EnableWindow(owner, TRUE);
+  ShowWarningReport();
   return page;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/libbinding.h"
 #include "translate/drawingtranslators.h"
 #include "translate/moduleimport.h"
+#include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
 #include "translate/translatormodules.h"
 #include "translate/vectorexport.h"
@@ -219,14 +220,14 @@ int16_t CModuleTranslator::Export(const char* fileName, const document::CPage& p
                                   int16_t) {
   uint8_t record[kFormatRecordBytes];
   FillFormatRecord(record, *this);
-  return RunVectorExport(page, nullptr, record, fileName, nullptr, nullptr);
+  return RunVectorExport(page, nullptr, record, fileName, nullptr, &TranslationMessage);
 }
 
 std::unique_ptr<document::CPage> CModuleTranslator::Import(const char* fileName) {
   uint8_t record[kFormatRecordBytes];
   FillFormatRecord(record, *this);
   std::unique_ptr<SymbolList> symbols =
-      ImportThroughModule(record, fileName, nullptr, nullptr, 0, nullptr, nullptr);
+      ImportThroughModule(record, fileName, nullptr, &TranslationMessage, 0, nullptr, nullptr);
   if (!symbols || symbols->IsEmpty()) return nullptr;
   std::unique_ptr<document::CPage> page = foundation::TryNew<document::CPage>();
   auto layer = foundation::TryNew<document::CLayer>();
@@ -277,6 +278,7 @@ std::string FormatModuleCacheLine(const CModuleTranslator& e) {
 
 void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSettings& settings) {
   if (!settings.entries.empty()) return;
+  DeleteLog();
   AddModuleTranslators(enableAlternates, settings);
   ReleaseTranslatorLibrary();
   AddDrawingTranslators(mode, settings);
