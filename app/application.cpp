@@ -44,6 +44,7 @@
 #include "text/fontlist.h"
 #include "text/textattrs.h"
 #include "text/typingqueue.h"
+#include "app/importexportdialogs.h"
 #include "translate/helperdll.h"
 
 namespace app {
@@ -56,6 +57,14 @@ CHeraldDialog* g_herald = nullptr;
 // so that the resource monitor stays silent during the start.
 uint8_t g_lowResourcesWarningOff = 0xFF;
 translate::CTranslationSettings g_translationSettings;
+
+}  // namespace
+
+translate::CTranslationSettings& AppTranslationSettings() {
+  return g_translationSettings;
+}
+
+namespace {
 
 constexpr UINT kHeraldTimer = 1;
 constexpr UINT kHeraldTimerMilliseconds = 100;

@@ -7,6 +7,7 @@
 #include "app/drawview.h"
 #include "app/editoperations.h"
 #include "dialogs/upcalls.h"
+#include "document/page.h"
 #include "document/connect.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
@@ -548,6 +549,28 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       framework::IsCurrentTool(tool) && (code == EVT_EXECUTE || code == EVT_QUERY))
     return 0;
   return PerformEditCommand(tool, id, code);
+}
+
+int16_t InsertImportedSymbols(const document::CPage& page) {
+  CViewRecord* view = document::GetActiveView();
+  if (!view || !view->CurrentLayer()) return 0;
+  document::SymbolList symbols;
+  for (uint32_t i = 0; i < page.LayerCount(); ++i) {
+    const document::CLayer* layer = page.LayerAt(i);
+    if (!layer) continue;
+    for (auto* n = layer->Symbols().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+      if (!symbols.InsertSharedInList(nullptr, document::SymbolList::GetAt(n))) return 0;
+  }
+  if (symbols.IsEmpty()) return 0;
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  int16_t result = 0;
+  {
+    CEditBracket bracket(tool, *view, true);
+    result = bracket.Result(PasteSymbols(*view, symbols));
+    if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_IMPORT);
+  }
+  SelectionChanged(tool, *view);
+  return result;
 }
 
 }  // namespace app

@@ -18,6 +18,7 @@
 #include "framework/tool.h"
 
 namespace document {
+class CPage;
 class CSelection;
 class CSymbol;
 class CViewRecord;
@@ -112,5 +113,10 @@ int16_t CopySelectionForCut(uint16_t code, document::CSelection& selection, int1
 // are cut; in a copied picture every text member gets its own copy too. False when memory
 // runs out.
 bool PrepareSymbolsForCopy(document::SymbolList& list);
+
+// The symbols of an imported page's layers, in order, go on top of the active view's current
+// layer and become the selection, in one undo step (24844 "Undo Import"). 0 without an
+// active view or layer, or when memory ran out.
+int16_t InsertImportedSymbols(const document::CPage& page);
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
+#include "app/importexportdialogs.h"
 #include "app/openfiledialog.h"
 #include "app/ribbons.h"
 #include "app/selectdialog.h"
@@ -92,6 +93,8 @@ CGlobal<COpenFileDialog> g_openFileDialog;
 CGlobal<CSaveAsFileDialog> g_saveAsFileDialog;
 CGlobal<CExitCommand> g_exitCommand;
 CGlobal<dialogs::CToolboxPageCommand> g_toolboxPageCommand;
+CGlobal<CImportFileDialog> g_importFileDialog;
+CGlobal<CExportFileDialog> g_exportFileDialog;
 
 void DestroyFileCommands() {
   BindCommandTarget(CommandTarget::kPreferencesDialog, nullptr);
@@ -102,6 +105,10 @@ void DestroyFileCommands() {
   g_openFileDialog.Destroy();
   BindCommandTarget(CommandTarget::kSaveAsFileDialog, nullptr);
   g_saveAsFileDialog.Destroy();
+  BindCommandTarget(CommandTarget::kImportCommand, nullptr);
+  g_importFileDialog.Destroy();
+  BindCommandTarget(CommandTarget::kExportCommand, nullptr);
+  g_exportFileDialog.Destroy();
 }
 
 void ConstructFileCommands(CExitTable& exits) {
@@ -109,6 +116,8 @@ void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kSaveAsFileDialog, &g_saveAsFileDialog.Construct());
   BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
   BindCommandTarget(CommandTarget::kPreferencesDialog, &g_toolboxPageCommand.Construct());
+  BindCommandTarget(CommandTarget::kImportCommand, &g_importFileDialog.Construct());
+  BindCommandTarget(CommandTarget::kExportCommand, &g_exportFileDialog.Construct());
   exits.Register(&DestroyFileCommands);
 }
 

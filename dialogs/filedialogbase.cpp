@@ -77,7 +77,7 @@ std::string CFileDialogBase::SelectedTypePattern() const {
   char text[128] = {};
   if (SendMessage(types, CB_GETLBTEXTLEN, index, 0) >= LRESULT(sizeof text)) return std::string();
   SendMessage(types, CB_GETLBTEXT, index, LPARAM(text));
-  return TypeEntryPattern(text);
+  return m_typesInParentheses ? TypeEntryPattern(text) : ExtensionEntryPattern(text);
 }
 
 std::string CFileDialogBase::DefaultTypePattern() const {
@@ -87,7 +87,7 @@ std::string CFileDialogBase::DefaultTypePattern() const {
   HWND types = GetDlgItem(m_hWnd, FILEDLG_TYPES);
   if (SendMessage(types, CB_GETLBTEXTLEN, 0, 0) >= LRESULT(sizeof text)) return pattern;
   if (SendMessage(types, CB_GETLBTEXT, 0, LPARAM(text)) < 0) return pattern;
-  return TypeEntryPattern(text);
+  return m_typesInParentheses ? TypeEntryPattern(text) : ExtensionEntryPattern(text);
 }
 
 std::string CFileDialogBase::FieldText() const {

@@ -94,6 +94,9 @@ class CFileDialogBase : public CQmModalDialog {
 
   std::string m_path;
   std::string m_filter;
+  // Whether a type's pattern stands in parentheses in its entry; without, the pattern is
+  // "*." and the entry's text up to its first blank (the translators' "EXT - description").
+  bool m_typesInParentheses = true;
 
  private:
   // The controls' events all reach DispatchEvent through this target.

@@ -240,6 +240,10 @@ std::string TypeEntryPattern(const std::string& entry) {
   return entry.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
 }
 
+std::string ExtensionEntryPattern(const std::string& entry) {
+  return "*." + entry.substr(0, entry.find(' '));
+}
+
 std::string FormatDriveSpace(double freeBytes, double totalBytes) {
   static const char* const kUnits[] = {"Kb", "Mb", "Gb"};
   auto part = [](double bytes) {

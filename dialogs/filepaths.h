@@ -65,6 +65,8 @@ bool IsShortFileName(const std::string& name);
 bool NamesNoSingleFile(const std::string& path);
 // The pattern list of a type entry: the text between "(" and ")" (all of it without "(").
 std::string TypeEntryPattern(const std::string& entry);
+// "*." and the entry's text up to its first blank: the pattern of an "EXT - description" entry.
+std::string ExtensionEntryPattern(const std::string& entry);
 
 // The drive-space text from the free and total bytes: "1.50Mb / 20.00Mb".
 std::string FormatDriveSpace(double freeBytes, double totalBytes);

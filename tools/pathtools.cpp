@@ -224,6 +224,10 @@ void CLineTool::DrawIdleFeedback() {
 }
 
 document::CShape* CLineTool::BuildSymbol(geometry::TransformRecord&) {
+  return MakeLineToolShape();
+}
+
+document::CShape* CLineTool::MakeLineToolShape() {
   PointL start = LineStart();
   PointL end = GetDragState().current;
   AdjustSegment(start, end);

@@ -60,6 +60,9 @@ document::CShape* PathLineShapes(const document::CPathShape* path);
 class CLineTool : public CCreationTool {
  public:
   CLineTool();
+  // The line of the current drag, marking the tool as having made a segment; none when the
+  // constrained ends coincide.
+  [[nodiscard]] document::CShape* MakeLineToolShape();
   void Activate(HWND window) override;
   void DrawIdleFeedback() override;
   document::CShape* BuildSymbol(geometry::TransformRecord& transform) override;

@@ -160,15 +160,23 @@ document::CShape* CBoxShapeTool::BuildSymbol(geometry::TransformRecord&) {
     if (!HasExtent(box)) return nullptr;
     return foundation::TryNewShared<document::CEllipseShape>(CircleSquareOfBox(box));
   }
+  if (m_kind == kRectangle) return MakeRectToolShape();
   const BoundsL box = DragBox();
   if (!HasExtent(box)) return nullptr;
-  // A drag along one axis only is a line, not a rectangle or ellipse without area.
+  // A drag along one axis only is a line, not an ellipse without area.
   if (!HasArea(box))
     return foundation::TryNewShared<document::CLineShape>(drag.origin, drag.current);
-  if (m_kind == kRectangle) {
-    return foundation::TryNewShared<document::CRectShape>(box, CornerRounding());
-  }
   return foundation::TryNewShared<document::CEllipseShape>(box);
+}
+
+document::CShape* CBoxShapeTool::MakeRectToolShape() {
+  const framework::DragState& drag = GetDragState();
+  const BoundsL box = DragBox();
+  if (!HasExtent(box)) return nullptr;
+  // A drag along one axis only is a line, not a rectangle without area.
+  if (!HasArea(box))
+    return foundation::TryNewShared<document::CLineShape>(drag.origin, drag.current);
+  return foundation::TryNewShared<document::CRectShape>(box, CornerRounding());
 }
 
 // --- Single Side Rectangle ----------------------------------------------------------------------

@@ -49,6 +49,9 @@ class CBoxShapeTool : public CCreationTool {
  public:
   enum Kind : uint8_t { kRectangle, kEllipse, kDiameterCircle };
   explicit CBoxShapeTool(Kind kind);
+  // The shape of the current drag: none for a drag without extent, a line along a drag
+  // without area, else the rectangle with the tool's corner rounding.
+  [[nodiscard]] document::CShape* MakeRectToolShape();
 
   void Activate(HWND window) override;
   void DrawIdleFeedback() override;

@@ -1,8 +1,12 @@
 #include "translate/helperdll.h"
 
 #include "foundation/libbinding.h"
+#include "translate/translatorlist.h"
 
 namespace translate {
+
+CTranslationSettings::CTranslationSettings() = default;
+CTranslationSettings::~CTranslationSettings() = default;
 
 void InitHelperDllSettings(const char* profileFile, const char* section, const char* helpKey,
                            const char* librariesKey, CTranslationSettings& settings) {

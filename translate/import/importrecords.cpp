@@ -24,6 +24,8 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "imaging/patternfill.h"
+#include "text/pathdraw.h"
+#include "text/pathsettings.h"
 #include "text/textblock.h"
 #include "textengine/paragraph.h"
 #include "translate/import/shapeservices.h"
@@ -80,7 +82,11 @@ const char* ReadImportString(ImportState& state) {
   if (!chars) return state.textBuffer;
   char oem[kImportTextBytes] = {};
   std::memcpy(oem, chars, std::min<uint32_t>(count, kImportTextBytes - 1));
-  OemToAnsiBuff(oem, state.textBuffer, UINT(std::min<uint32_t>(count, kImportTextBytes - 1)));
+  // Japanese text keeps its double-byte characters as they are.
+  if (state.japaneseText)
+    std::memcpy(state.textBuffer, oem, sizeof oem);
+  else
+    OemToAnsiBuff(oem, state.textBuffer, UINT(std::min<uint32_t>(count, kImportTextBytes - 1)));
   state.textBuffer[kImportTextBytes - 1] = '\0';
   return state.textBuffer;
 }
@@ -353,15 +359,19 @@ void ImportText(ImportState& state, const TextHeader& h, const std::string& text
   }
   if (!block) return;
   foundation::SharedRef<document::CTextBlock> held(block);
+  bool alongPath = false;
+  if (pathPoints && pathPoints->size() >= 2) {
+    // The text runs along an open Bezier path of the points, which are in drawing units
+    // already: the text stays where the path is.
+    foundation::SharedRef<CShape> path(foundation::TryNewShared<document::CPathShape>(
+        document::PATHKIND_BEZIER, pathPoints->data(), int32_t(pathPoints->size()), 0));
+    alongPath = path && text::SetTextBlockFlowShape(path.Get(), nullptr, *block) &&
+                text::LayoutTextWithTransform(text::PATHSTART_FIRST, 0, 0, 0, 0, nullptr, *block);
+  }
   std::unique_ptr<document::CTextSymbol> symbol =
       foundation::TryNew<document::CTextSymbol>(block);
   if (!symbol) return;
-  symbol->MoveToL(DrawingPoint(GridPoint{ImportGridValue(ax), ImportGridValue(ay)}));
-  if (pathPoints && pathPoints->size() >= 2) {
-    // The path the text runs along, kept with the text as its flow shape is the text
-    // engine's; the text stands at the path's start.
-    symbol->MoveToL(pathPoints->front());
-  }
+  if (!alongPath) symbol->MoveToL(DrawingPoint(GridPoint{ImportGridValue(ax), ImportGridValue(ay)}));
   CSymbol* placed = symbol.release();
   foundation::SharedRef<CSymbol> own(placed);
   AddImportedShape(state, nullptr, placed, ADDMODE_SYMBOL);
@@ -551,8 +561,9 @@ int16_t ReadGeneralRecord(ImportState& state, int16_t code) {
       if (state.refDC) state.refDC = 0;
       break;
     case 5: {
+      // The extended form carries only the handle of a layer block.
       Word(state);
-      const int16_t second = Word(state);
+      const int16_t second = In(state).Remaining() >= 2 ? Word(state) : 0;
       if (second == -1) ReadImportString(state);
       if (state.layersEnded == 0) {
         state.groupStack.clear();

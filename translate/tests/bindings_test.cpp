@@ -143,7 +143,7 @@ TEST_F(Bindings, ModulesComeFromTheConfiguredDirectoryAndNeverFromThePath) {
   SetLibraries("C:\\LIBS");
   {
     CTranslatorModuleBinding module("C:\\ELSEWHERE\\VD.KMX");  // only the name is looked for
-    EXPECT_EQ(GetModuleFormatCount(&module), 2);
+    EXPECT_EQ(GetModuleFormatCount(&module), 3);
     EXPECT_EQ(FileOf(module.m_module), "C:\\LIBS\\VD.KMX");
   }
   CTranslatorModuleBinding onPath("PATHONLY.KMX");
@@ -152,7 +152,7 @@ TEST_F(Bindings, ModulesComeFromTheConfiguredDirectoryAndNeverFromThePath) {
   fs::permissions(testkit::DriveC("LIBS"), fs::perms::others_write, fs::perm_options::add);
   Place("VECDUMP.KMX", "LIBS/VECDUMP.KMX");
   CTranslatorModuleBinding open("VECDUMP.KMX");
-  EXPECT_EQ(GetModuleFormatCount(&open), 2);
+  EXPECT_EQ(GetModuleFormatCount(&open), 3);
   EXPECT_EQ(FileOf(open.m_module),
             foundation::PathInDirectory(foundation::ProgramDirectory(), "VECDUMP.KMX"));
 }
@@ -164,7 +164,7 @@ TEST_F(Bindings, RebindingASecondModuleFreesTheFirstAndClearsEverySlot) {
   CTranslatorModuleBinding module;
   ASSERT_TRUE(foundation::RebindLibrary("FIRST.KMX", &module));
   uint8_t record[kFormatRecordBytes] = {};
-  EXPECT_EQ(GetModuleFormatCount(&module), 2);
+  EXPECT_EQ(GetModuleFormatCount(&module), 3);
   EXPECT_EQ(GetModuleFormat(0, record, &module), 1);
   EXPECT_EQ(ModuleOptions(record, KMXOPT_SIZE, nullptr, &module), 16);
   const HINSTANCE first = module.m_module;
@@ -172,7 +172,7 @@ TEST_F(Bindings, RebindingASecondModuleFreesTheFirstAndClearsEverySlot) {
   for (FARPROC e : module.entries) EXPECT_EQ(e, nullptr);
   EXPECT_EQ(FileOf(module.m_module), "C:\\LIBS\\SECOND.KMX");
   EXPECT_NE(FileOf(first), "C:\\LIBS\\FIRST.KMX");  // freed
-  EXPECT_EQ(GetModuleFormatCount(&module), 2);
+  EXPECT_EQ(GetModuleFormatCount(&module), 3);
 }
 
 TEST_F(Bindings, HelperSettingsReachTheTranslationSettingsAndEveryBinding) {
@@ -188,7 +188,7 @@ TEST_F(Bindings, HelperSettingsReachTheTranslationSettingsAndEveryBinding) {
   Place("VECDUMP.KMX", "MINE/ONLYHERE.KMX");
   ASSERT_TRUE(WritePrivateProfileString("Mine", "LibDir", "C:\\MINE", "mine.ini"));
   CTranslatorModuleBinding module("ONLYHERE.KMX");
-  EXPECT_EQ(GetModuleFormatCount(&module), 2);
+  EXPECT_EQ(GetModuleFormatCount(&module), 3);
 }
 
 TEST_F(Bindings, FilterInfoRecordsAreReadWithinTheirFields) {

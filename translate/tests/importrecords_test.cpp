@@ -21,6 +21,9 @@
 #include "graphics/linefill.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/testkit/testkit.h"
+#include "text/textblock.h"
+#include "text/textrecord.h"
+#include "document/textsymbol.h"
 #include "translate/translatorlibrary.h"
 
 namespace translate {
@@ -258,6 +261,49 @@ TEST_F(ImportRecords, TextGetsPaintOnlyWhenTextTakesPaint) {
     const bool invisible = line && line->Kind() == graphics::LINEFILL_NONE;
     EXPECT_EQ(invisible, takes == 1) << takes;
   }
+}
+
+TEST_F(ImportRecords, TextsComeFromTheRecordFromAHandleOrAlongAPath) {
+  auto header = [] {
+    Body h;
+    h.R(480).R(480).W(0).b.insert(h.b.end(), {1, 0});
+    h.W(0).R(0).R(68).R(120);
+    return h;
+  };
+  HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8);
+  std::memcpy(GlobalLock(text), "Handle\n!", 8);  // no terminator: cut at the block's end
+  GlobalUnlock(text);
+  HGLOBAL points = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4 * 16);
+  auto* p = static_cast<uint8_t*>(GlobalLock(points));
+  for (int i = 0; i < 4; ++i) {
+    foundation::PutLeDouble(p + 16 * i, 480.0 * i);
+    foundation::PutLeDouble(p + 16 * i + 8, 480.0 * (i % 2));
+  }
+  GlobalUnlock(points);
+  Body onPath = header();
+  onPath.W(points).W(4).S("Along");
+  Body tooMany = header();
+  tooMany.W(points).W(5).S("Short");
+  Body fromHandle = header();
+  fromHandle.W(text);
+  Block block;
+  block.Start().Rec(2, 16, onPath).Rec(2, 16, tooMany).Rec(2, 17, fromHandle);
+  ASSERT_EQ(Read(block), 1);
+  const std::vector<const CSymbol*> made = Collected();
+  ASSERT_EQ(made.size(), 3u);
+  auto record = [](const CSymbol* s) -> const text::TextRecord& {
+    return static_cast<const text::CTextBlock*>(document::GetSymbolTextBlock(s))->Record();
+  };
+  EXPECT_TRUE(text::IsPathText(&record(made[0])));
+  // A handle smaller than its count is no path: the text stands at its anchor.
+  EXPECT_FALSE(text::IsPathText(&record(made[1])));
+  // Cut at the block's end, its line feed taken out.
+  const std::string* plain = text::GetTextLayoutString(*const_cast<text::CTextBlock*>(
+      static_cast<const text::CTextBlock*>(document::GetSymbolTextBlock(made[2]))));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->substr(0, 7), "Handle!");
+  GlobalFree(text);
+  GlobalFree(points);
 }
 
 TEST_F(ImportRecords, ShortArcsBecomeLinesAndWiderOnesArcs) {

@@ -304,24 +304,27 @@ class Module : public Translators {
   HINSTANCE m_module = 0;
 };
 
-TEST_F(Module, ListsItsTwoExportFormats) {
-  EXPECT_EQ(Entry<KmxFormatCountProc>(m_module, KMXORD_FORMAT_COUNT)(), 2);
+TEST_F(Module, ListsItsTwoExportFormatsAndItsImport) {
+  EXPECT_EQ(Entry<KmxFormatCountProc>(m_module, KMXORD_FORMAT_COUNT)(), 3);
   const struct {
     int16_t index;
     const char* description;
     const char* extension;
-  } formats[] = {{0, "Translator record dump", "TXT"}, {1, "Scalable Vector Graphics", "SVG"}};
+    uint8_t direction;  // 1 exported, 0 imported
+  } formats[] = {{0, "Translator record dump", "TXT", 1},
+                 {1, "Scalable Vector Graphics", "SVG", 1},
+                 {2, "Translator record dump", "TXT", 0}};
   for (const auto& f : formats) {
     uint8_t record[kFormatRecordBytes] = {};
     ASSERT_EQ(Entry<KmxGetFormatProc>(m_module, KMXORD_GET_FORMAT)(f.index, record), 1);
-    EXPECT_EQ(record[TFR_DIRECTION], 1);
+    EXPECT_EQ(record[TFR_DIRECTION], f.direction);
     EXPECT_EQ(record[TFR_NUMBER], f.index + 1);
-    EXPECT_EQ(record[TFR_FLAGS] & TFRFLAG_EXTENDED, TFRFLAG_EXTENDED);
+    EXPECT_EQ(record[TFR_FLAGS] & TFRFLAG_EXTENDED, f.direction ? TFRFLAG_EXTENDED : 0);
     EXPECT_STREQ(reinterpret_cast<char*>(record + TFR_DESCRIPTION), f.description);
     EXPECT_STREQ(reinterpret_cast<char*>(record + TFR_EXTENSION), f.extension);
   }
   uint8_t record[kFormatRecordBytes] = {};
-  EXPECT_EQ(Entry<KmxGetFormatProc>(m_module, KMXORD_GET_FORMAT)(2, record), 0);
+  EXPECT_EQ(Entry<KmxGetFormatProc>(m_module, KMXORD_GET_FORMAT)(3, record), 0);
   EXPECT_EQ(Entry<KmxOptionsProc>(m_module, KMXORD_OPTIONS)(record, KMXOPT_SIZE, nullptr), 16);
   EXPECT_EQ(Entry<KmxOptionsProc>(m_module, KMXORD_OPTIONS)(record, KMXOPT_DIALOG, nullptr), 0);
 }

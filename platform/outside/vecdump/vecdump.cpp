@@ -1,11 +1,14 @@
-// VECDUMP.KMX: a vector translator module with two export formats. The first
+// VECDUMP.KMX: a vector translator module with two export formats and one import. The first
 // writes a text dump of every record of the translator record stream it receives,
 // one line per record, with the blocks passed by handle and the nodes of the point
 // vectors written out (never a handle's value, which changes from run to run); the
 // second writes the picture as SVG. Both write their file through the translator
 // library, which opened it with the translation. The module reads the blocks as any
 // outside translator would: every length is checked against the block, a block that
-// does not frame is reported in the dump and skipped, and nothing here throws.
+// does not frame is reported in the dump and skipped, and nothing here throws. The import
+// reads such a dump back: each block of the dump becomes a record block again (with the
+// blocks and point vectors its records name), handed to the program's record callback;
+// bitmaps, whose pixels a dump does not hold, are left out.
 #include <png.h>
 
 #include <algorithm>
@@ -23,7 +26,7 @@
 
 namespace {
 
-enum : int16_t { FORMAT_DUMP = 1, FORMAT_SVG = 2 };
+enum : int16_t { FORMAT_DUMP = 1, FORMAT_SVG = 2, FORMAT_DUMP_IMPORT = 3 };
 
 struct FormatInfo {
   const char* description;
@@ -35,6 +38,8 @@ const FormatInfo kFormats[] = {
      TFRFLAG_EXTENDED | TFRFLAG_GRADIENTS | TFRFLAG_WIDE_LINES | TFRFLAG_COMPOUNDS},
     {"Scalable Vector Graphics", "SVG",
      TFRFLAG_EXTENDED | TFRFLAG_GRADIENTS | TFRFLAG_WIDE_LINES | TFRFLAG_COMPOUNDS},
+    // Reads a dump back into records: the stream the dump shows, block by block.
+    {"Translator record dump", "TXT", 0},
 };
 
 uint16_t Le16(const uint8_t* p) {
@@ -108,14 +113,27 @@ struct Library {
   KmWriteOutputProc write = nullptr;
   KmNodeCountProc nodeCount = nullptr;
   KmEnumNodesProc enumNodes = nullptr;
+  KmOutputFileNameProc fileName = nullptr;
+  NewVirtualVectorProc newVector = nullptr;
+  AddVectorNodeProc addNode = nullptr;
+  FreeVirtualVectorProc freeVector = nullptr;
   bool Bind() {
-    if (module > 31 && write && nodeCount && enumNodes) return true;
+    if (module > 31 && write && nodeCount && enumNodes && fileName && newVector && addNode &&
+        freeVector)
+      return true;
     module = GetModuleHandle("KELMORA");
     if (!module) return false;
     write = reinterpret_cast<KmWriteOutputProc>(GetProcAddress(module, MAKEINTRESOURCE(200)));
     nodeCount = reinterpret_cast<KmNodeCountProc>(GetProcAddress(module, MAKEINTRESOURCE(81)));
     enumNodes = reinterpret_cast<KmEnumNodesProc>(GetProcAddress(module, MAKEINTRESOURCE(79)));
-    return write && nodeCount && enumNodes;
+    fileName =
+        reinterpret_cast<KmOutputFileNameProc>(GetProcAddress(module, MAKEINTRESOURCE(201)));
+    newVector =
+        reinterpret_cast<NewVirtualVectorProc>(GetProcAddress(module, KM_NEW_VIRTUAL_VECTOR));
+    addNode = reinterpret_cast<AddVectorNodeProc>(GetProcAddress(module, KM_ADD_VECTOR_NODE));
+    freeVector =
+        reinterpret_cast<FreeVirtualVectorProc>(GetProcAddress(module, KM_FREE_VIRTUAL_VECTOR));
+    return write && nodeCount && enumNodes && fileName && newVector && addNode && freeVector;
   }
 };
 Library& Lib() {
@@ -912,11 +930,374 @@ struct Svg {
   }
 };
 
+
+// ---------------------------------------------------------------------------
+// Reading a dump back into records
+
+// One line of a dump read back: the values after its keys.
+struct DumpLine {
+  std::string text;
+  // The text after "key=" up to the next blank (a quoted value whole); empty without it.
+  std::string Value(const char* key) const {
+    const std::string k = std::string(" ") + key + "=";
+    const size_t at = text.find(k);
+    if (at == std::string::npos) return std::string();
+    size_t from = at + k.size(), to = from;
+    if (from < text.size() && text[from] == '"') {
+      for (to = from + 1; to < text.size() && text[to] != '"'; ++to)
+        if (text[to] == '\\') ++to;
+      return text.substr(from, to + 1 - from);
+    }
+    while (to < text.size() && text[to] != ' ') ++to;
+    return text.substr(from, to - from);
+  }
+};
+
+std::vector<double> Numbers(const std::string& s) {
+  std::vector<double> out;
+  const char* p = s.c_str();
+  while (*p) {
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) {
+      ++p;
+      continue;
+    }
+    out.push_back(v);
+    p = end;
+  }
+  return out;
+}
+
+std::string Unquoted(const std::string& q) {
+  std::string s;
+  for (size_t i = 1; i + 1 < q.size(); ++i) {
+    if (q[i] != '\\' || i + 2 >= q.size()) {
+      s += q[i];
+      continue;
+    }
+    ++i;
+    if (q[i] == 'x' && i + 2 < q.size()) {
+      s += char(std::strtoul(q.substr(i + 1, 2).c_str(), nullptr, 16));
+      i += 2;
+    } else {
+      s += q[i];
+    }
+  }
+  return s;
+}
+
+struct Bytes {
+  std::vector<uint8_t> b;
+  void W(double v) {
+    const uint16_t w = uint16_t(int32_t(v));
+    b.push_back(uint8_t(w));
+    b.push_back(uint8_t(w >> 8));
+  }
+  void R(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(bits >> (8 * i)));
+  }
+  void S(const std::string& s) {
+    const size_t n = std::min<size_t>(s.size(), 255);
+    b.push_back(uint8_t(n));
+    b.insert(b.end(), s.begin(), s.begin() + n);
+    if (n % 2 == 0) b.push_back(' ');
+  }
+};
+
+// The handles and vectors a block's records name, freed when the block has been read.
+struct BlockHandles {
+  std::vector<uint16_t> blocks;
+  std::vector<uint16_t> vectors;
+  uint16_t Block(const std::vector<uint8_t>& bytes) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(bytes.size() ? bytes.size() : 1));
+    auto* p = h ? static_cast<uint8_t*>(GlobalLock(h)) : nullptr;
+    if (!p) return 0;
+    std::memcpy(p, bytes.data(), bytes.size());
+    GlobalUnlock(h);
+    blocks.push_back(h);
+    return h;
+  }
+  uint16_t Vector(const std::vector<double>& xy) {
+    if (!Lib().Bind()) return 0;
+    const uint16_t v = Lib().newVector(16, 0, 0);
+    if (!v) return 0;
+    vectors.push_back(v);
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+      Bytes node;
+      node.R(xy[i]);
+      node.R(xy[i + 1]);
+      Lib().addNode(v, node.b.data());
+    }
+    return v;
+  }
+  void Free() {
+    for (uint16_t h : blocks) GlobalFree(h);
+    if (Lib().Bind())
+      for (uint16_t v : vectors) Lib().freeVector(v);
+    blocks.clear();
+    vectors.clear();
+  }
+};
+
+// The transform of a dump line's keys.
+void TransformBytes(const DumpLine& l, Bytes& out) {
+  out.W(double(std::strtoul(l.Value("kind").c_str(), nullptr, 16)));
+  out.R(Numbers(l.Value("angle")).empty() ? 0 : Numbers(l.Value("angle"))[0]);
+  for (const char* key : {"reals", "origin", "scale"}) {
+    std::vector<double> v = Numbers(l.Value(key));
+    v.resize(2, 0);
+    out.R(v[0]);
+    out.R(v[1]);
+  }
+}
+
+// The body of one record line; false for a record that is not read back (a bitmap, whose
+// pixels the dump does not hold).
+bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes& out) {
+  const int id = (header >> 14) << 6 | ((header >> 8) & 63);
+  const size_t afterName = l.text.find(' ', 5);
+  const std::string rest = afterName == std::string::npos ? "" : l.text.substr(afterName);
+  auto reals = [&](const std::string& s, size_t n) {
+    std::vector<double> v = Numbers(s);
+    v.resize(n, 0);
+    for (double d : v) out.R(d);
+  };
+  switch (id) {
+    case 0x03:
+      out.S(Unquoted(rest.substr(1)));
+      return true;
+    case 0x05:
+      if ((header & 0xFF) == 2) {
+        std::vector<uint8_t> b(kLayerInfoBytes, 0);
+        const int16_t number = int16_t(std::atoi(l.Value("layer").c_str()));
+        b[LIB_NUMBER] = uint8_t(number);
+        b[LIB_NUMBER + 1] = uint8_t(uint16_t(number) >> 8);
+        const std::string name = Unquoted(l.Value("name"));
+        std::memcpy(&b[LIB_NAME], name.data(), std::min<size_t>(name.size(), kLayerNameBytes));
+        b[LIB_FLAG] = uint8_t(std::atoi(l.Value("flag").c_str()));
+        b[LIB_VISIBLE] = uint8_t(std::atoi(l.Value("visible").c_str()));
+        const uint32_t symbols = uint32_t(std::strtoul(l.Value("symbols").c_str(), nullptr, 10));
+        for (int i = 0; i < 4; ++i) b[LIB_SYMBOLS + i] = uint8_t(symbols >> (8 * i));
+        out.W(handles.Block(b));
+        return true;
+      }
+      break;
+    case 0x07:
+    case 0x5B:
+      TransformBytes(l, out);
+      return true;
+    case 0x0B: {
+      TransformBytes(l, out);
+      const std::vector<double> v = Numbers(rest.substr(rest.rfind(' ')));
+      out.W(v.empty() ? 0 : v[0]);
+      return true;
+    }
+    case 0x41:
+    case 0x87:
+    case 0x8A:
+      reals(rest, 4);
+      return true;
+    case 0x43:
+      reals(rest, 1);
+      return true;
+    case 0x4C:
+      reals(rest, 3);
+      return true;
+    case 0x8B:
+      reals(rest, 6);
+      return true;
+    case 0x45:
+    case 0x46:
+    case 0x47:
+    case 0x48: {
+      const uint32_t rgb = uint32_t(std::strtoul(rest.c_str(), nullptr, 16));
+      for (uint8_t c : {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), uint8_t(0)})
+        out.b.push_back(c);
+      return true;
+    }
+    case 0x5A:
+      out.W(double(std::strtoul(l.Value("flags").c_str(), nullptr, 16)));
+      out.S(Unquoted(l.Value("face")));
+      return true;
+    case 0x88:
+      reals(l.Value("rect"), 4);
+      out.W(std::atoi(l.Value("closure").c_str()));
+      reals(l.Value("start"), 2);
+      reals(l.Value("end"), 2);
+      out.W(std::atoi(l.Value("direction").c_str()));
+      return true;
+    case 0x89:
+    case 0x93: {
+      const size_t at = l.text.find(" nodes=");
+      std::vector<double> xy;
+      if (at != std::string::npos) {
+        const size_t first = l.text.find(' ', at + 1);
+        if (first != std::string::npos) xy = Numbers(l.text.substr(first));
+      }
+      if (id == 0x93) {
+        out.W(std::atoi(l.Value("kind").c_str()));
+        out.W(std::atoi(l.Value("option").c_str()));
+        out.W(std::atoi(l.Value("closed").c_str()));
+        out.W(handles.Vector(xy));
+      } else {
+        out.W(handles.Vector(xy));
+        out.W(std::atoi(l.Value("closed").c_str()));
+      }
+      return true;
+    }
+    case 0x8C:
+      return false;
+    case 0x8F: {
+      const std::vector<double> at = Numbers(l.Value("at"));
+      out.R(at.size() > 0 ? at[0] : 0);
+      out.R(at.size() > 1 ? at[1] : 0);
+      out.W(std::atoi(l.Value("style").c_str()));
+      out.b.push_back(uint8_t(std::atoi(l.Value("halign").c_str())));
+      out.b.push_back(uint8_t(std::atoi(l.Value("valign").c_str())));
+      out.W(0);
+      for (const char* key : {"angle", "em", "width"}) {
+        const std::vector<double> v = Numbers(l.Value(key));
+        out.R(v.empty() ? 0 : v[0]);
+      }
+      const size_t t = l.text.find(" text=");
+      out.S(t == std::string::npos ? "" : Unquoted(l.text.substr(t + 6)));
+      return true;
+    }
+    case 0xC1: {
+      const std::vector<double> words = Numbers(rest.substr(0, rest.find('=')));
+      const int16_t one = words.size() > 0 ? int16_t(words[0]) : 1;
+      const int16_t subtype = words.size() > 1 ? int16_t(words[1]) : 0;
+      out.W(one);
+      out.W(subtype);
+      if (subtype == 52) {
+        std::vector<uint8_t> b(kSymbolNameBytes, 0);
+        const std::string name = Unquoted(l.Value("name"));
+        std::memcpy(b.data(), name.data(), std::min<size_t>(name.size(), kSymbolNameBytes));
+        out.W(handles.Block(b));
+        return true;
+      }
+      std::vector<uint8_t> b(kExportParameterBytes, 0);
+      std::vector<double> page = Numbers(l.Value("page"));
+      page.resize(6, 0);
+      for (int i = 0; i < 6; ++i) {
+        b[EPR_PAGE_WIDTH + 2 * i] = uint8_t(int16_t(page[size_t(i)]));
+        b[EPR_PAGE_WIDTH + 2 * i + 1] = uint8_t(uint16_t(int16_t(page[size_t(i)])) >> 8);
+      }
+      std::vector<double> ext = Numbers(l.Value("extents"));
+      ext.resize(4, 0);
+      for (int i = 0; i < 4; ++i) {
+        Bytes r;
+        r.R(ext[size_t(i)]);
+        std::memcpy(&b[EPR_EXTENTS + 8 * i], r.b.data(), 8);
+      }
+      const uint32_t bg = uint32_t(std::strtoul(l.Value("background").c_str(), nullptr, 16));
+      b[EPR_BACKGROUND] = uint8_t(bg >> 16);
+      b[EPR_BACKGROUND + 1] = uint8_t(bg >> 8);
+      b[EPR_BACKGROUND + 2] = uint8_t(bg);
+      const std::pair<const char*, uint32_t> flags[] = {{"wide", EPR_WIDE_LINES},
+                                                        {"extended", EPR_EXTENDED},
+                                                        {"gradients", EPR_GRADIENTS},
+                                                        {"flag10", EPR_FLAG10},
+                                                        {"flag01", EPR_FLAG01}};
+      for (const auto& f : flags) b[f.second] = uint8_t(std::atoi(l.Value(f.first).c_str()));
+      const size_t table = l.text.find(" table=");
+      if (table != std::string::npos) {
+        std::vector<double> t = Numbers(l.text.substr(table + 7));
+        const size_t count = t.empty() ? 0 : std::min<size_t>(size_t(t[0]), kGradientTableEntries);
+        b[EPR_GRADIENT_COUNT] = uint8_t(count);
+        for (size_t i = 0; i < count && 1 + 4 * i + 3 < t.size(); ++i) {
+          uint8_t* e = &b[EPR_GRADIENT_TABLE + i * kGradientEntryBytes];
+          e[0] = uint8_t(t[1 + 4 * i]);
+          e[1] = uint8_t(t[2 + 4 * i]);
+          e[2] = uint8_t(t[3 + 4 * i]);
+          e[3] = uint8_t(uint16_t(t[4 + 4 * i]));
+          e[4] = uint8_t(uint16_t(t[4 + 4 * i]) >> 8);
+        }
+      }
+      out.W(handles.Block(b));
+      return true;
+    }
+    default:
+      break;
+  }
+  // Records of words, and records the dump did not know (their bytes in hexadecimal).
+  if (l.text.compare(5, 7, "UNKNOWN") == 0) {
+    const size_t sp = rest.find(' ', 1);
+    const std::string hex = sp == std::string::npos ? "" : rest.substr(sp + 1);
+    for (size_t i = 0; i + 1 < hex.size() && hex[i] != ' '; i += 2)
+      out.b.push_back(uint8_t(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+    return true;
+  }
+  for (double v : Numbers(rest)) out.W(v);
+  return true;
+}
+
+// Reads the dump's blocks and hands each to the import's record callback; 1 when the file
+// was read and every block accepted.
+int16_t ImportDump(const std::string& text, const ImportExchangeBlock& ex) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    lines.push_back(text.substr(from, to - from));
+    from = to + 1;
+  }
+  BlockHandles handles;
+  Bytes block;
+  uint16_t count = 0;
+  int16_t ok = 1;
+  auto flush = [&]() {
+    if (!count) return;
+    block.b[0] = uint8_t(count);
+    block.b[1] = uint8_t(count >> 8);
+    if (block.b.size() < 515) block.b.resize(515, 0);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(block.b.size()));
+    auto* p = h ? static_cast<uint8_t*>(GlobalLock(h)) : nullptr;
+    if (p) {
+      std::memcpy(p, block.b.data(), block.b.size());
+      GlobalUnlock(h);
+      if (!ex.readRecords(ex.importState, h)) ok = 0;
+    } else {
+      ok = 0;
+    }
+    if (h) GlobalFree(h);
+    handles.Free();
+    count = 0;
+  };
+  for (const std::string& text : lines) {
+    if (!ok) break;
+    if (text.compare(0, 6, "BLOCK ") == 0) {
+      flush();
+      block.b.assign(2, 0);
+      continue;
+    }
+    if (text.size() < 9 || block.b.size() < 2) continue;
+    const uint16_t header = uint16_t(std::strtoul(text.substr(0, 4).c_str(), nullptr, 16));
+    DumpLine line{text};
+    Bytes body;
+    if (!RecordBody(line, header, handles, body)) continue;
+    const bool longForm = (header & 0xFF) == 0xFF;
+    const size_t n = body.b.size();
+    if (n > 0xFFFF || (!longForm && n > 254)) continue;
+    block.W(longForm ? header : (header & 0xFF00) | n);
+    if (longForm) block.W(double(n));
+    block.b.insert(block.b.end(), body.b.begin(), body.b.end());
+    ++count;
+  }
+  flush();
+  return ok;
+}
+
 // One translation in progress.
 struct Job {
   bool used = false;
   int16_t format = 0;
   uint16_t translation = 0;
+  uint16_t exchange = 0;  // an import's exchange block
   Dump dump;
   Svg svg;
 };
@@ -929,10 +1310,35 @@ Job* JobOf(uint16_t value) {
 }
 
 // The block consumer: the program hands over every block of the stream.
+// The import's job: the file of the translation read, its blocks handed to the program.
+int16_t RunImportJob(Job& job) {
+  if (!Lib().Bind() || !job.exchange || GlobalSize(job.exchange) < sizeof(ImportExchangeBlock))
+    return 0;
+  char name[260] = "";
+  if (Lib().fileName(job.translation, name, int16_t(sizeof name)) <= 0) return 0;
+  OFSTRUCT of{};
+  const HFILE file = OpenFile(name, &of, OF_READ);
+  if (file == HFILE_ERROR) return 0;
+  std::string text;
+  char chunk[4096];
+  for (UINT n; (n = _lread(file, chunk, sizeof chunk)) > 0 && n != UINT(HFILE_ERROR);) {
+    text.append(chunk, n);
+    if (text.size() > 0x1000000) break;
+  }
+  _lclose(file);
+  const auto* ex = static_cast<const ImportExchangeBlock*>(GlobalLock(job.exchange));
+  if (!ex) return 0;
+  const ImportExchangeBlock block = *ex;
+  GlobalUnlock(job.exchange);
+  if (!block.readRecords) return 0;
+  return ImportDump(text, block);
+}
+
 int16_t ConsumeBlock(uint16_t jobValue, uint16_t block) {
   try {
     Job* job = JobOf(jobValue);
     if (!job) return 0;
+    if (job->format == FORMAT_DUMP_IMPORT) return RunImportJob(*job);
     const std::vector<uint8_t> bytes = BlockBytes(block);
     if (job->format == FORMAT_DUMP)
       job->dump.Block(bytes);
@@ -955,7 +1361,7 @@ int16_t VDFORMATCOUNT(void) {
 int16_t VDGETFORMAT(int16_t index, uint8_t* record) {
   if (!record || index < 0 || index >= VDFORMATCOUNT()) return 0;
   const FormatInfo& f = kFormats[index];
-  record[TFR_DIRECTION] = 1;
+  record[TFR_DIRECTION] = index + 1 == FORMAT_DUMP_IMPORT ? 0 : 1;
   record[TFR_DIRECTION + 1] = 0;
   record[TFR_FLAGS] = f.flags;
   record[TFR_NUMBER] = uint8_t(index + 1);
@@ -969,7 +1375,6 @@ int16_t VDGETFORMAT(int16_t index, uint8_t* record) {
 
 int16_t VDBEGIN(uint16_t exchange, uint16_t* jobValue, KmxJobEntry* jobEntry, uint16_t translation,
                 int16_t format, uint16_t instance, int16_t, int16_t) {
-  (void)exchange;
   (void)instance;
   if (!jobValue || !jobEntry || format < 1 || format > VDFORMATCOUNT()) return 0;
   for (uint16_t i = 0; i < kJobs; ++i) {
@@ -978,6 +1383,7 @@ int16_t VDBEGIN(uint16_t exchange, uint16_t* jobValue, KmxJobEntry* jobEntry, ui
     g_jobs[i].used = true;
     g_jobs[i].format = format;
     g_jobs[i].translation = translation;
+    g_jobs[i].exchange = exchange;
     *jobValue = uint16_t(i + 1);
     *jobEntry = &ConsumeBlock;
     return 1;
@@ -989,6 +1395,10 @@ int16_t VDBEGIN(uint16_t exchange, uint16_t* jobValue, KmxJobEntry* jobEntry, ui
 int16_t VDFINISH(uint16_t jobValue, int16_t format) {
   Job* job = JobOf(jobValue);
   if (!job || job->format != format) return 0;
+  if (format == FORMAT_DUMP_IMPORT) {
+    *job = Job{};
+    return 1;
+  }
   int16_t ok = 0;
   try {
     const std::string out = format == FORMAT_DUMP ? job->dump.text : job->svg.Document();

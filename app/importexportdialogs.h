@@ -1,0 +1,55 @@
+// The Import (template 132) and Export (template 121) dialogs of the File menu over the
+// file dialogs' base. Their type lists are the translators' formats ("EXT - description");
+// Import reads the chosen file with the chosen translator and puts its symbols into the
+// active drawing as one undoable step; Export writes the page of the active view.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialogs/filedialogbase.h"
+
+namespace translate {
+struct CTranslationSettings;
+}
+
+namespace app {
+
+// The translation settings of the run, with the translator list.
+translate::CTranslationSettings& AppTranslationSettings();
+
+// The translator's description of a type entry: the text after its first " - ".
+std::string TranslatorOfTypeEntry(const std::string& entry);
+
+class CTranslatorFileDialog : public dialogs::CFileDialogBase {
+ public:
+  // export 1: the Export dialog.
+  CTranslatorFileDialog(uint16_t templateId, int16_t exporting);
+
+  // Import: a drawing window is open; Export: the active view's page holds a symbol.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  int16_t OnDialogEnded(int16_t result) override;
+
+ protected:
+  int16_t FillTypeList() override;
+  void BeforeEnd() override;
+
+ private:
+  int16_t m_exporting;
+  std::string m_type;
+};
+
+class CImportFileDialog : public CTranslatorFileDialog {
+ public:
+  static constexpr uint16_t kTemplateId = 132;
+  CImportFileDialog() : CTranslatorFileDialog(kTemplateId, 0) {}
+};
+
+class CExportFileDialog : public CTranslatorFileDialog {
+ public:
+  static constexpr uint16_t kTemplateId = 121;
+  CExportFileDialog() : CTranslatorFileDialog(kTemplateId, 1) {}
+};
+
+}  // namespace app

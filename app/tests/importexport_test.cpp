@@ -1,0 +1,170 @@
+// File > Import and File > Export in the running program: the translators' formats in the
+// dialogs, a dump read into the active drawing as one undoable step, the page written back
+// through the module, and the two dialogs as their pictures show them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/editcommands.h"
+#include "app/importexportdialogs.h"
+#include "app/tests/programstart.h"
+#include "dialogs/filedialogbase.h"
+#include "document/page.h"
+#include "document/selection.h"
+#include "document/undohistory.h"
+#include "document/viewrecord.h"
+#include "foundation/settings.h"
+#include "foundation/upcalls.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kImportCommandId = 337;
+constexpr uint16_t kExportCommandId = 338;
+
+// A picture of one red rectangle, as the dump module writes its records.
+const char kDump[] =
+    "BLOCK 1 6\n"
+    "4308 UNITS_PER_INCH 480.000\n"
+    "4120 EXTENTS 0.000,0.000,480.000,480.000\n"
+    "0504 LAYER_BEGIN 1 1\n"
+    "5602 FILL_STYLE 1\n"
+    "4504 FILL_COLOR DC1E1E\n"
+    "8A20 RECTANGLE 48.000,48.000,240.000,192.000\n"
+    "BLOCK 2 2\n"
+    "0600 LAYER_END\n"
+    "0400 END\n";
+
+WNDPROC g_frameProc = nullptr;
+std::function<void(HWND)> g_onIdle;
+LRESULT CALLBACK IdleFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && g_onIdle) {
+    auto step = std::move(g_onIdle);
+    g_onIdle = nullptr;
+    step(HWND(LOWORD(lp)));
+  }
+  return CallWindowProc(g_frameProc, hwnd, msg, wp, lp);
+}
+
+std::vector<std::string> TypesOf(HWND dialog) {
+  std::vector<std::string> types;
+  HWND combo = GetDlgItem(dialog, dialogs::FILEDLG_TYPES);
+  for (LRESULT i = 0; i < SendMessage(combo, CB_GETCOUNT, 0, 0); ++i) {
+    char text[128] = {};
+    SendMessage(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+    types.push_back(text);
+  }
+  return types;
+}
+
+class ImportExportTest : public StartedProgramTest {
+ protected:
+  void SetUp() override {
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    const fs::path libs = testkit::DriveC("LIBS/VECDUMP.KMX");
+    fs::create_directories(libs.parent_path());
+    fs::copy_file(fs::canonical("/proc/self/exe").parent_path() / "VECDUMP.KMX", libs,
+                  fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Libraries", "C:\\LIBS", "onx.ini"));
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Translation",
+                                    "EnableAltTrans", "1");
+    fs::create_directories(testkit::DriveC("IN"));
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("IN/PIC.TXT"), kDump));
+    g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  }
+  void TearDown() override {
+    if (g_frameProc) SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+    g_frameProc = nullptr;
+    StartedProgramTest::TearDown();
+  }
+  void NewWindow() {
+    SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
+    PumpThroughTheApplicationForTests();
+  }
+  // The command as the menu sends it; at the dialog's first idle moment the step runs, then
+  // the name is typed and confirmed.
+  void Command(uint16_t id, const std::string& typed, std::function<void(HWND)> step = nullptr) {
+    g_onIdle = [typed, step](HWND dialog) {
+      if (step) step(dialog);
+      SetDlgItemText(dialog, dialogs::FILEDLG_NAME, typed.c_str());
+      SendMessage(dialog, WM_COMMAND, IDOK, LPARAM(GetDlgItem(dialog, IDOK)));
+    };
+    PostMessage(frame, WM_COMMAND, id, 0);
+    PumpThroughTheApplicationForTests();
+  }
+  static uint32_t PageSymbols() {
+    document::CViewRecord* view = document::GetActiveView();
+    const document::CLayer* layer = view ? view->CurrentLayer() : nullptr;
+    return layer ? layer->Symbols().GetCount() : 0;
+  }
+};
+
+TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
+  // Without a drawing window neither command runs.
+  EXPECT_EQ(SendMessage(frame, WM_COMMAND, kImportCommandId, 0), 0);
+  NewWindow();
+  std::vector<std::string> types;
+  Command(kImportCommandId, "c:\\in\\pic.txt", [&](HWND d) { types = TypesOf(d); });
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types[0], "TXT - Translator record dump (onx)");
+  EXPECT_EQ(types[1], "DRW - Ornivex Drawing");
+  ASSERT_EQ(PageSymbols(), 1u);
+  EXPECT_EQ(document::CountSelected(document::GetActiveView()->selection), 1u);
+  const document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_TRUE(history && history->Current());
+  EXPECT_EQ(history->Current()->nameId, document::UNDO_IMPORT);
+
+  Command(kExportCommandId, "c:\\out.txt", [&](HWND d) { types = TypesOf(d); });
+  EXPECT_EQ(types, (std::vector<std::string>{"TXT - Translator record dump (onx)",
+                                             "SVG - Scalable Vector Graphics (onx)",
+                                             "IK4 - Ornivex Inkstra 4.1",
+                                             "IK4 - Ornivex Inkstra 4.0"}));
+  const std::string dump = testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
+  EXPECT_NE(dump.find("8A20 RECTANGLE"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("4504 FILL_COLOR DC1E1E"), std::string::npos);
+
+  SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
+  PumpThroughTheApplicationForTests();
+  EXPECT_EQ(PageSymbols(), 0u);
+  // Nothing on the page: nothing to export.
+  EXPECT_EQ(SendMessage(frame, WM_COMMAND, kExportCommandId, 0), 0);
+}
+
+TEST_F(ImportExportTest, TheDialogsLookAsTheirPictures) {
+  foundation::WriteSettingsString(foundation::ProductSettings(), "ImportFileDialog", "LastDir",
+                                  "c:\\in");
+  foundation::WriteSettingsString(foundation::ProductSettings(), "ExportFileDialog", "LastDir",
+                                  "c:\\in");
+  NewWindow();
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  const struct {
+    uint16_t command;
+    const char* picture;
+  } cases[] = {{kImportCommandId, "import_dialog.png"}, {kExportCommandId, "export_dialog.png"}};
+  for (const auto& c : cases) {
+    std::string picture = "not taken";
+    g_onIdle = [&](HWND dialog) {
+      // The free space is the host's: left out of the picture.
+      SetDlgItemText(dialog, dialogs::FILEDLG_SPACE, "");
+      UpdateWindow(GetDlgItem(dialog, dialogs::FILEDLG_SPACE));
+      UpdateWindow(dialog);
+      RECT r;
+      GetWindowRect(dialog, &r);
+      picture = testkit::CompareWithReference(
+          testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/dialogs/" + c.picture);
+      testkit::KeyPress(VK_ESCAPE);
+    };
+    PostMessage(frame, WM_COMMAND, c.command, 0);
+    PumpThroughTheApplicationForTests();
+    EXPECT_EQ(picture, "") << c.picture;
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,78 @@
+#include "translate/drawingtranslators.h"
+
+#include "document/drawing.h"
+#include "document/page.h"
+#include "document/propertylist.h"
+#include "foundation/alloc.h"
+#include "foundation/format.h"
+#include "nativefile/drawingfile.h"
+
+namespace translate {
+
+CDrawingTranslator::CDrawingTranslator(const std::string& d, const std::string& e, uint32_t f,
+                                       int16_t v)
+    : CTranslatorEntry(d, e, f), variant(v) {}
+
+int16_t CDrawingTranslator::Export(const char* fileName, const document::CPage& page, int16_t,
+                                   int16_t) {
+  if (!fileName) return 0;
+  document::CDrawing drawing;
+  auto part = foundation::TryNew<document::CPageListPart>();
+  auto copy = foundation::TryNew<document::CPage>(page);
+  if (!part || !copy || !part->AppendPage(std::move(copy))) return 0;
+  part->SetCurrentPage(0);
+  if (!part->Props().SetProperty(document::PROP_PAGELIST_ROLE, 1)) return 0;
+  if (!drawing.AppendPart(std::move(part))) return 0;
+  (void)drawing.Props().SetPropertyText(fileName, 112);
+  drawing.SetFileName(fileName);
+  if (!drawing.Props().SetProperty(document::PROP_FORMAT_VERSION,
+                                   int16_t(variant == 1 ? 0x100 : 0x200)))
+    return 0;
+  return nativefile::WriteDrawingFile(drawing, 0, nullptr, 0x3000);
+}
+
+std::unique_ptr<document::CPage> CDrawingTranslator::Import(const char* fileName) {
+  if (!fileName) return nullptr;
+  document::CDrawing drawing;
+  drawing.SetFileName(fileName);
+  if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing)) {
+    foundation::ShowMessageFmt(MSG_NOT_A_DRAWING, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+    return nullptr;
+  }
+  for (const auto& part : drawing.Parts()) {
+    auto* pages = dynamic_cast<document::CPageListPart*>(part.get());
+    if (!pages || pages->Role() != 1 || pages->PageCount() == 0) continue;
+    std::unique_ptr<document::CPage> page = pages->RemovePage(0);
+    if (page) return page;
+  }
+  foundation::ShowMessageFmt(MSG_NO_PAGES, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+  return nullptr;
+}
+
+void AddDrawingTranslators(int16_t mode, CTranslationSettings& settings) {
+  struct Own {
+    const char* description;
+    const char* extension;
+    uint32_t flags;
+    int16_t variant;
+    bool always;
+  };
+  const Own own[] = {
+      {"Ornivex Drawing", "DRW", TRANSLATOR_IMPORTS, 0, true},
+      {"Ornivex Inkstra 4.1", "IK4", TRANSLATOR_EXPORTS, 0, false},
+      {"Ornivex Inkstra 4.x", "IK4", TRANSLATOR_IMPORTS, 0, false},
+      {"Ornivex Inkstra 4.0", "IK4", TRANSLATOR_EXPORTS, 1, false},
+      {"Ornivex Picture", "PIC", TRANSLATOR_IMPORTS, 0, true},
+      {"Ornivex Graph", "GRF", TRANSLATOR_IMPORTS, 0, true},
+      {"Ornivex ClipArt", "ONX", TRANSLATOR_IMPORTS, 0, true},
+  };
+  for (const Own& o : own) {
+    if (!o.always && (mode & 1)) continue;
+    std::unique_ptr<CTranslatorEntry> entry =
+        foundation::TryNew<CDrawingTranslator>(o.description, o.extension, o.flags, o.variant);
+    if (!entry || !entry->IsValid()) continue;
+    (void)foundation::TryAllocate([&] { settings.entries.push_back(std::move(entry)); });
+  }
+}
+
+}  // namespace translate

@@ -1,0 +1,101 @@
+// The translation log and the warning limit: what is logged, when the limit asks, and the
+// report after a translation.
+#include "translate/translationlog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/format.h"
+#include "foundation/upcalls.h"
+#include "platform/module.h"
+#include "platform/testkit/testkit.h"
+#include "win/windows.h"
+
+namespace translate {
+namespace {
+
+struct Shown {
+  std::string text;
+  uint16_t style;
+};
+std::vector<Shown> g_shown;
+int16_t Record(const char* text, int16_t, uint16_t style, HWND) {
+  g_shown.push_back({text, style});
+  return IDOK;
+}
+
+class TranslationLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::SetMessageModule(platform_ThisModule());
+    foundation::Upcalls calls = foundation::GetUpcalls();
+    calls.messageBox = &Record;
+    m_calls = std::make_unique<foundation::CScopedUpcalls>(calls);
+    g_shown.clear();
+    DeleteLog();
+  }
+  void TearDown() override { m_calls.reset(); }
+  static std::string Log() { return testkit::ReadHostFile(testkit::HostPath(TranslationLogPath())); }
+
+  std::unique_ptr<foundation::CScopedUpcalls> m_calls;
+};
+
+TEST_F(TranslationLog, TheLimitAsksPastItsCountAndOkDoublesIt) {
+  struct Case {
+    const char* level;
+    int warnings;
+    size_t asked;
+    int32_t limitAfter;
+  };
+  for (const Case c : {Case{"2", 5, 2, 8}, Case{"0", 5, 0, 0}, Case{"20", 3, 0, 20}}) {
+    ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "WarningLevel", c.level, "onx.ini"));
+    BeginTranslationWarnings("onx.ini");
+    g_shown.clear();
+    for (int i = 0; i < c.warnings; ++i) EXPECT_EQ(TranslationMessage(1, "careful"), 1);
+    EXPECT_EQ(g_shown.size(), c.asked) << c.level;
+    EXPECT_EQ(CurrentTranslationWarnings().limit, c.limitAfter) << c.level;
+    if (c.asked) {
+      EXPECT_EQ(g_shown[0].text,
+                "The maximum warning level (2 warnings) has been reached. Press OK to continue "
+                "the translation or Cancel to stop.");
+      EXPECT_EQ(g_shown[1].text.substr(0, 30), "The maximum warning level (4 w");
+    }
+    g_shown.clear();
+    ShowWarningReport();
+    // Without a limit warnings are only logged: no report.
+    ASSERT_EQ(g_shown.size(), c.level[0] == '0' ? 0u : 1u) << c.level;
+    if (!g_shown.empty()) {
+      EXPECT_EQ(g_shown[0].text, std::to_string(c.warnings) +
+                                     " warnings occurred during the last translation. The "
+                                     "translation log file (VUVIZAVE.ROR) can be found in your "
+                                     "Windows directory.");
+    }
+  }
+  WritePrivateProfileString("Inkstra 4.1", "WarningLevel", nullptr, "onx.ini");
+}
+
+TEST_F(TranslationLog, TheLogGrowsWithEveryTranslationAndErrorsAreShown) {
+  BeginTranslationWarnings("onx.ini");
+  WriteLogHeader(false, "Translator record dump (onx)", "C:\\OUT.TXT");
+  TranslationMessage(3, "The disk is full");
+  WriteLogTrailer(false, "Translator record dump (onx)", "C:\\OUT.TXT");
+  WriteLogHeader(true, "Ornivex Drawing", "C:\\IN.DRW");
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind("\r\n-----------------\r\nTranslator record dump (onx) to C:\\OUT.TXT\r\n"
+                      "Export started on ",
+                      0),
+            0u);
+  EXPECT_NE(log.find("\r\nThe disk is full\r\n"), std::string::npos);
+  EXPECT_NE(log.find("Export completed on "), std::string::npos);
+  EXPECT_NE(log.find("Ornivex Drawing from C:\\IN.DRW\r\nImport started on "), std::string::npos);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, "The disk is full");
+  EXPECT_EQ(g_shown[0].style, MB_ICONSTOP);
+  DeleteLog();
+  EXPECT_EQ(Log(), "");
+}
+
+}  // namespace
+}  // namespace translate

@@ -1,0 +1,239 @@
+// The translator list: the module formats listed by the alternates switch, the cache of
+// module formats, the type lists and lookups; and the import and export commands through
+// a listed module.
+#include "translate/translatorlist.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "document/groupsymbol.h"
+#include "graphics/tests/enginesession.h"
+#include "platform/outside/translator.h"
+#include "platform/testkit/testkit.h"
+#include "document/drawing.h"
+#include "document/propertylist.h"
+#include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
+#include "nativefile/drawingfile.h"
+#include "translate/translatecommands.h"
+
+namespace translate {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TranslatorList : public graphics::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // The drawing reader's part factories.
+    foundation::CreateTaskRegistry(m_registry);
+    nativefile::RegisterDefaultFileHandlers();
+    InitHelperDllSettings("onx.ini", "Inkstra 4.1", "Help", "Libraries", m_settings);
+    // Each test starts from one module and no cache.
+    fs::remove_all(testkit::DriveC("LIBS"));
+    WritePrivateProfileString("Brellan 4.1", nullptr, nullptr, "onx.ini");
+    Place("VECDUMP.KMX", "LIBS/VD.KMX");
+    ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Libraries", "C:\\LIBS", "onx.ini"));
+  }
+  static void Place(const char* built, const std::string& relative) {
+    const fs::path target = testkit::DriveC(relative);
+    fs::create_directories(target.parent_path());
+    fs::copy_file(fs::canonical("/proc/self/exe").parent_path() / built, target,
+                  fs::copy_options::overwrite_existing);
+  }
+  std::vector<std::string> Build(int16_t alternates) {
+    ClearTranslatorList(m_settings);
+    BuildTranslatorList(0, alternates, m_settings);
+    std::vector<std::string> all = GetImportTypeList(m_settings);
+    for (const std::string& s : GetExportTypeList(m_settings)) all.push_back(s);
+    return all;
+  }
+
+  void TearDown() override {
+    ClearTranslatorList(m_settings);
+    foundation::DestroyTaskRegistry(m_registry);
+  }
+
+  CTranslationSettings m_settings;
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+// The program's own formats, after those of the modules: imports, then exports.
+const std::vector<std::string> kOwnImports = {"DRW - Ornivex Drawing", "IK4 - Ornivex Inkstra 4.x",
+                                              "PIC - Ornivex Picture", "GRF - Ornivex Graph",
+                                              "ONX - Ornivex ClipArt"};
+const std::vector<std::string> kOwnExports = {"IK4 - Ornivex Inkstra 4.1",
+                                              "IK4 - Ornivex Inkstra 4.0"};
+
+std::vector<std::string> Join(std::vector<std::string> imports,
+                              std::vector<std::string> exports) {
+  imports.insert(imports.end(), exports.begin(), exports.end());
+  return imports;
+}
+
+TEST_F(TranslatorList, AlternatesListEveryModuleFormatMarkedAsOurs) {
+  // Neither CDR nor PLT: the module's formats stay out.
+  EXPECT_EQ(Build(0), Join(kOwnImports, kOwnExports));
+  EXPECT_EQ(m_settings.changed, 1);
+  std::vector<std::string> imports = {"TXT - Translator record dump (onx)"};
+  imports.insert(imports.end(), kOwnImports.begin(), kOwnImports.end());
+  std::vector<std::string> exports = {"TXT - Translator record dump (onx)",
+                                      "SVG - Scalable Vector Graphics (onx)"};
+  exports.insert(exports.end(), kOwnExports.begin(), kOwnExports.end());
+  EXPECT_EQ(Build(1), Join(imports, exports));
+  ClearTranslatorList(m_settings);
+  BuildTranslatorList(1, 0, m_settings);
+  EXPECT_EQ(FindTranslator("Ornivex Inkstra 4.1", 1, 0, m_settings), -1);
+  EXPECT_NE(FindTranslator("Ornivex Drawing", 2, 0, m_settings), -1);
+  Build(1);
+  EXPECT_EQ(FindTranslator("Translator record dump (onx)", 2, 0, m_settings), 2);
+  EXPECT_EQ(FindTranslator("Translator record dump (onx)", 1, 0, m_settings), 0);
+  EXPECT_EQ(FindTranslator("Translator record dump", 1, 0, m_settings), -1);
+  EXPECT_FALSE(HasOptions(0, m_settings));
+  // The vector export's module takes the format's flag byte back.
+  const auto* dump = static_cast<const CModuleTranslator*>(TranslatorAt(0, m_settings));
+  uint8_t record[kFormatRecordBytes];
+  FillFormatRecord(record, *dump);
+  EXPECT_EQ(record[TFR_FLAGS],
+            TFRFLAG_EXTENDED | TFRFLAG_GRADIENTS | TFRFLAG_WIDE_LINES | TFRFLAG_COMPOUNDS);
+  EXPECT_EQ(record[TFR_NUMBER], 1);
+}
+
+TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {
+  Build(1);
+  SaveModuleFormatList(m_settings);
+  EXPECT_EQ(m_settings.changed, 0);
+  EXPECT_EQ(GetPrivateProfileInt("Brellan 4.1", "VNum", 0, "onx.ini"), 3);
+  // A cached description (with commas) shows that the module was not asked.
+  ASSERT_TRUE(WritePrivateProfileString("Brellan 4.1", "KMX2",
+                                        "C:\\LIBS\\VD.KMX,SVG,Pictures, drawn, as SVG,65617,2",
+                                        "onx.ini"));
+  std::vector<std::string> listed = GetExportTypeList((Build(1), m_settings));
+  EXPECT_EQ(listed[1], "SVG - Pictures, drawn, as SVG");
+  EXPECT_EQ(m_settings.changed, 0);
+  // A malformed line, or a module the cache does not name, asks every module again.
+  for (const char* line : {"C:\\LIBS\\VD.KMX,SVG,x,notanumber,2", "no fields"}) {
+    ASSERT_TRUE(WritePrivateProfileString("Brellan 4.1", "KMX2", line, "onx.ini"));
+    EXPECT_EQ(GetExportTypeList((Build(1), m_settings))[1],
+              "SVG - Scalable Vector Graphics (onx)")
+        << line;
+    EXPECT_EQ(m_settings.changed, 1);
+  }
+  SaveModuleFormatList(m_settings);
+  Place("VECDUMP.KMX", "LIBS/NEW.KMX");
+  EXPECT_EQ(Build(1).size(), 6u + kOwnImports.size() + kOwnExports.size());
+  EXPECT_EQ(m_settings.changed, 1);
+}
+
+TEST_F(TranslatorList, CacheLinesSplitAtTheirFirstAndLastTwoCommas) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"C:\\M.KMX,CDR,Draw, Corel-like, v3,65536,1", true, "Draw, Corel-like, v3"},
+      {"C:\\M.KMX,CDR,Plain,65536,-1", true, "Plain"},
+      {"C:\\M.KMX,CDR,,65536,1", true, ""},
+      {"C:\\M.KMX,CDR,65536,1", false, ""},
+      {",CDR,x,1,1", false, ""},
+      {"C:\\M.KMX,CDR,x,1,99999", false, ""},
+      {"C:\\M.KMX,CDR,x,4294967296,1", false, ""},
+      {"C:\\M.KMX,TOOLONG,x,1,1", false, ""},
+      {"C:\\M.KMX,CDR,x,1,", false, ""},
+  };
+  for (const Case& c : cases) {
+    ModuleCacheLine l;
+    EXPECT_EQ(ParseModuleCacheLine(c.line, l), c.ok) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(l.description, c.description);
+      EXPECT_EQ(l.path, "C:\\M.KMX");
+      EXPECT_EQ(l.flags, 65536u);
+    }
+  }
+}
+
+TEST_F(TranslatorList, ExportsReplaceTheTargetOnlyWhenTheyFinish) {
+  Build(1);
+  document::CPage page;
+  page.Setup().width = 25400;
+  page.Setup().height = 25400;
+  auto layer = std::make_unique<document::CLayer>();
+  foundation::SharedRef<document::CSymbol> rect(
+      new document::CGroupSymbol(new document::CRectShape({0, 0, 12700, 12700})));
+  layer->Symbols().InsertSharedInList(nullptr, rect.Get());
+  ASSERT_TRUE(page.AppendLayer(std::move(layer)));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("OUT.TXT"), "before"));
+  // No translator of that name: the file stays.
+  EXPECT_EQ(RunExportCommand(m_settings, 0, page, "C:\\OUT.TXT", "No such format"), 0);
+  EXPECT_EQ(testkit::ReadHostFile(testkit::DriveC("OUT.TXT")), "before");
+  EXPECT_NE(RunExportCommand(m_settings, 0, page, "C:\\OUT.TXT", "Translator record dump (onx)"),
+            0);
+  const std::string dump = testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
+  EXPECT_NE(dump.find("8A20 RECTANGLE"), std::string::npos);
+  EXPECT_FALSE(fs::exists(testkit::DriveC("~EXPORT.TMP")));
+  // The dump comes back through the import format.
+  std::unique_ptr<document::CPage> imported =
+      RunImportCommand("Translator record dump (onx)", "C:\\OUT.TXT", 0, m_settings);
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(imported->LayerCount(), 1u);
+  EXPECT_EQ(imported->LayerAt(0)->Symbols().GetCount(), 1u);
+  EXPECT_EQ(RunImportCommand("", "C:\\OUT.TXT", 0, m_settings), nullptr);
+}
+
+TEST_F(TranslatorList, DrawingsComeInByTheirFirstPageAndGoOutAsOnePageFiles) {
+  Build(0);
+  document::CPage page;
+  page.Setup().width = 25400;
+  page.Setup().height = 25400;
+  auto layer = std::make_unique<document::CLayer>();
+  foundation::SharedRef<document::CSymbol> rect(
+      new document::CGroupSymbol(new document::CRectShape({0, 0, 12700, 12700})));
+  layer->Symbols().InsertSharedInList(nullptr, rect.Get());
+  ASSERT_TRUE(page.AppendLayer(std::move(layer)));
+  struct Case {
+    const char* description;
+    int16_t version;
+  };
+  for (const Case c : {Case{"Ornivex Inkstra 4.0", 0x100}, Case{"Ornivex Inkstra 4.1", 0x200}}) {
+    ASSERT_NE(RunExportCommand(m_settings, 0, page, "C:\\PAGE.IK4", c.description), 0);
+    // The file reopens through the drawing reader with its version.
+    document::CDrawing drawing;
+    drawing.SetFileName("C:\\PAGE.IK4");
+    ASSERT_EQ(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing), 1);
+    int16_t version = 0;
+    ASSERT_TRUE(drawing.Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, version));
+    EXPECT_EQ(version, c.version) << c.description;
+    std::unique_ptr<document::CPage> back =
+        RunImportCommand("Ornivex Inkstra 4.x", "C:\\PAGE.IK4", 0, m_settings);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(document::CountPageSymbols(*back), 1u);
+  }
+  EXPECT_EQ(document::CountPageSymbols(page), 1u);  // the page exported stays as it was
+  // A foreign file, and a drawing without pages, are refused with their messages.
+  std::vector<uint16_t> shown;
+  static std::vector<uint16_t>* s_shown = nullptr;
+  s_shown = &shown;
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = [](const char*, int16_t, uint16_t style, HWND) -> int16_t {
+    s_shown->push_back(style);
+    return IDOK;
+  };
+  foundation::CScopedUpcalls scoped(calls);
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("FOREIGN.DRW"), "not a drawing"));
+  EXPECT_EQ(RunImportCommand("Ornivex Drawing", "C:\\FOREIGN.DRW", 0, m_settings), nullptr);
+  document::CDrawing empty;
+  empty.SetFileName("C:\\EMPTY.IK4");
+  ASSERT_EQ(nativefile::WriteDrawingFile(empty, 0, nullptr, 0x3000), 1);
+  EXPECT_EQ(RunImportCommand("Ornivex Drawing", "C:\\EMPTY.IK4", 0, m_settings), nullptr);
+  EXPECT_EQ(shown, (std::vector<uint16_t>{MB_ICONSTOP, MB_ICONSTOP}));
+}
+
+}  // namespace
+}  // namespace translate

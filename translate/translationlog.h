@@ -1,0 +1,49 @@
+// The translation log and the warnings of a translation: every warning and error a
+// translator reports is appended to VUVIZAVE.ROR in the Windows directory and counted
+// against [Inkstra 4.1] WarningLevel (default 20); errors are shown. Each translation is
+// framed by a header and a trailer line in the log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace translate {
+
+enum : uint16_t {
+  MSG_WARNINGS_REPORT = 5043,  // "%[0]i warnings occurred during the last translation. ..."
+  MSG_WARNING_LIMIT = 5044,    // "The maximum warning level (%[0]i warnings) has been reached. ..."
+};
+inline constexpr const char* kTranslationLogName = "VUVIZAVE.ROR";
+
+// The log in the Windows directory.
+std::string TranslationLogPath();
+void DeleteLog();
+// Appends the text and "\r\n" (the caller's text is not changed); nothing when the file can
+// be neither opened nor made.
+void AppendToLog(const std::string& text);
+// "\r\n-----------------\r\n<description> to <file>\r\nExport started on <date> at <time>\r\n",
+// with "from" and "Import" for an import; the trailer says "completed".
+void WriteLogHeader(bool import, const std::string& description, const std::string& file);
+void WriteLogTrailer(bool import, const std::string& description, const std::string& file);
+
+// [Inkstra 4.1] WarningLevel of the profile file, default 20.
+int16_t GetWarningLevel(const std::string& profileFile = "onx.ini");
+
+// The warnings of the translation that runs.
+struct TranslationWarnings {
+  int32_t count = 0;
+  int32_t limit = 20;
+  bool cancelled = false;
+};
+TranslationWarnings& CurrentTranslationWarnings();
+// Starts counting with the limit of the settings.
+void BeginTranslationWarnings(const std::string& profileFile);
+// The message callback of the translators: severity 0 to 2 a warning, 3 an error. The text
+// is logged; a warning past the limit asks (message 5044) whether to go on, OK doubling the
+// limit and Cancel stopping the translation; an error is shown. 1, or 1 at once when the
+// translation was cancelled.
+int16_t TranslationMessage(int16_t severity, const char* text);
+// After a translation: the count of warnings (message 5043) when there were any and a limit.
+void ShowWarningReport();
+
+}  // namespace translate
