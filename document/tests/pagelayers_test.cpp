@@ -157,6 +157,15 @@ TEST_F(PageLayerTest, MovingALayerTakesTheCurrentLayerAlong) {
     }
     EXPECT_EQ(Names(), before);
   }
+  // With undo: one step each way.
+  EXPECT_EQ(MoveLayerWithUndo(0, 0), 1);
+  EXPECT_EQ(Names(), "BAC");
+  ASSERT_EQ(history.Undo(), 1);
+  EXPECT_EQ(Names(), "ABC");
+  ASSERT_EQ(history.Redo(), 1);
+  EXPECT_EQ(Names(), "BAC");
+  EXPECT_EQ(MoveLayerWithUndo(0, 1), -1);
+  EXPECT_EQ(history.RecordCount(), 1u);
 }
 
 TEST_F(PageLayerTest, RenamingTwoLayersIsUndoneInOneStep) {
