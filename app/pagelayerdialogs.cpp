@@ -42,9 +42,9 @@ constexpr NamedColor kLayerColors[] = {
 
 CLayersDialog* g_layers = nullptr;
 CPagesDialog* g_pages = nullptr;
-std::unique_ptr<CLayersDialog> g_layersObject;
-std::unique_ptr<CPagesDialog> g_pagesObject;
-std::unique_ptr<CAppPageLayerHost> g_host;
+CGlobal<CLayersDialog> g_layersObject;
+CGlobal<CPagesDialog> g_pagesObject;
+CGlobal<CAppPageLayerHost> g_host;
 
 int16_t Count16(uint32_t count) {
   return int16_t(std::min<uint32_t>(count, 0x7FFF));
@@ -733,21 +733,18 @@ CPagesDialog* GetPagesDialog() {
 }
 
 void ConstructPageLayerDialogs() {
-  g_layersObject.reset(new CLayersDialog);
-  g_pagesObject.reset(new CPagesDialog);
-  g_host.reset(new CAppPageLayerHost);
-  g_layers = g_layersObject.get();
-  g_pages = g_pagesObject.get();
-  document::SetPageLayerHost(g_host.get());
+  g_layers = &g_layersObject.Construct();
+  g_pages = &g_pagesObject.Construct();
+  document::SetPageLayerHost(&g_host.Construct());
 }
 
 void DestroyPageLayerDialogs() {
   document::SetPageLayerHost(nullptr);
   g_layers = nullptr;
   g_pages = nullptr;
-  g_layersObject.reset();
-  g_pagesObject.reset();
-  g_host.reset();
+  g_pagesObject.Destroy();
+  g_layersObject.Destroy();
+  g_host.Destroy();
 }
 
 }  // namespace app
