@@ -110,6 +110,13 @@ class CControlWrapper : public dialogs::CQmWnd, public framework::CEventTarget {
   int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 0; }
 };
 
+// The Pages and Layers buttons: their clicks open the Pages and Layers dialogs.
+class CPageLayerButton : public CControlWrapper {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 // The slide sorter's area of a document window (pane 5): the window it paints through.
 class CSlideSorterWindow : public dialogs::CQmWnd {
  protected:
@@ -166,8 +173,8 @@ class CMDIChildFrame : public CMDIChildWnd,
   int16_t m_windowNumber = 0;
   framework::EventMapEntry m_map[10];
   CEditCommandTarget m_editTarget;
-  CControlWrapper m_pagesButton;
-  CControlWrapper m_layersButton;
+  CPageLayerButton m_pagesButton;
+  CPageLayerButton m_layersButton;
   CControlWrapper m_vScroll;
   CControlWrapper m_hScroll;
   CSlideSorterWindow m_sorter;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/documentwindow.h"
+#include "app/pagelayerdialogs.h"
 #include "app/viewtransform.h"
 #include "document/drawing.h"
 #include "document/page.h"
@@ -50,6 +51,7 @@ int16_t CurrentPageIndex(CMDIChildFrame& window) {
 
 int16_t GoToPage(CMDIChildFrame& window, int16_t index, int16_t force) {
   if (index == window.PageIndex() && !force) {
+    RefreshPageLayerControls();
     ShowZoomPercent();
     return 0;
   }
@@ -65,23 +67,28 @@ int16_t GoToPage(CMDIChildFrame& window, int16_t index, int16_t force) {
   view.position.pageList = list;
   view.position.page = page;
   SetViewDocument(view, page);
-  (void)SelectLayer(window, std::max<int16_t>(page->CurrentLayer(), 0), 1);
+  (void)SelectLayer(window, std::max<int16_t>(page->CurrentLayer(), 0), 1, 0);
   UpdateScrollState(view, 1);
   InvalidateView(view);
+  RefreshPageLayerControls();
   ShowZoomPercent();
   return 1;
 }
 
-int16_t SelectLayer(CMDIChildFrame& window, int16_t index, int16_t force) {
+int16_t SelectLayer(CMDIChildFrame& window, int16_t index, int16_t force, int16_t move) {
   CDrawView& view = window.View();
   document::CPage* page = view.position.page;
   if (!page || page->LayerCount() == 0 || index < 0) return 0;
   const int16_t last = int16_t(std::min<uint32_t>(page->LayerCount() - 1, 0x7FFF));
   index = std::min(index, last);
   document::CLayer* layer = page->LayerAt(uint32_t(index));
-  if (!layer || (layer == view.position.layer && index == page->CurrentLayer() && !force))
+  if (!layer || (layer == view.position.layer && index == page->CurrentLayer() && !force)) {
+    RefreshPageLayerControls();
     return 0;
+  }
   view.RestoreTool(0);
+  const int16_t old = page->CurrentLayer();
+  if (move) (void)MovePendingSymbols(window, index, old);
   page->SetCurrentLayer(index);
   view.position.layer = layer;
   // A hidden layer that becomes current is shown again.
@@ -89,6 +96,7 @@ int16_t SelectLayer(CMDIChildFrame& window, int16_t index, int16_t force) {
     (void)layer->Props().SetProperty(2, 1);
     InvalidateView(view);
   }
+  RefreshPageLayerControls();
   return 1;
 }
 

@@ -29,8 +29,10 @@ int16_t CurrentPageIndex(CMDIChildFrame& window);
 // zoom text; an index outside -1 .. count - 1 changes nothing. 1 when the page is shown.
 int16_t GoToPage(CMDIChildFrame& window, int16_t index, int16_t force);
 // Makes a layer of the page the view shows current (limited to the last); a hidden layer
-// is shown. The same index again without force does nothing. 1 when the layer changed.
-int16_t SelectLayer(CMDIChildFrame& window, int16_t index, int16_t force);
+// is shown. The same index again without force does nothing. With move, the symbols of a
+// pending Move Symbols go into the new layer (one undo step with the layer selection). 1
+// when the layer changed.
+int16_t SelectLayer(CMDIChildFrame& window, int16_t index, int16_t force, int16_t move = 1);
 
 // The index a navigation command goes to from the current one among count, or -9999 when
 // it goes nowhere (an id that is no such command, or a target outside the list: layers

@@ -17,6 +17,7 @@
 #include "app/messagedialog.h"
 #include "app/importexportdialogs.h"
 #include "app/openfiledialog.h"
+#include "app/pagelayerdialogs.h"
 #include "app/ribbons.h"
 #include "app/selectdialog.h"
 #include "app/stylecommand.h"
@@ -301,7 +302,7 @@ struct ProgramRibbons {
   CRibbonBody text{RIBBONTPL_TEXT, RIBBON_TEXT, 10};
   CStyleRibbon style;
   CRibbonBody bitmap{RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888};
-  CRibbonBody pageManager{RIBBONTPL_PAGE_MANAGER, RIBBON_PAGE_MANAGER, 0};
+  CPageManagerRibbon pageManager;
   CRibbon selectors[6] = {CRibbon(&edit), CRibbon(&draw),   CRibbon(&text),
                           CRibbon(&style), CRibbon(&bitmap), CRibbon(&pageManager)};
 };
@@ -320,6 +321,16 @@ void ConstructRibbons(CExitTable& exits) {
   for (size_t i = 0; i < std::size(kRibbonTargets); ++i)
     BindCommandTarget(kRibbonTargets[i], &ribbons.selectors[i]);
   exits.Register(&DestroyRibbons);
+}
+
+// Module 134: the Layers and Pages dialogs and the host of the page and layer operations.
+void DestroyPageLayers() {
+  DestroyPageLayerDialogs();
+}
+
+void ConstructPageLayers(CExitTable& exits) {
+  ConstructPageLayerDialogs();
+  exits.Register(&DestroyPageLayers);
 }
 
 // Module 129: the floating palette of Display > Show Floating Palette.
@@ -386,6 +397,7 @@ constexpr ModuleInitialiser kModules[] = {
     {128, "ribbons", &ConstructRibbons},
     {129, "floating palette", &ConstructFloatingPalette},
     {130, "available units dialog", &ConstructAvailableUnits},
+    {134, "page and layer dialogs", &ConstructPageLayers},
     {188, "help and hints", &ConstructHelpAndHints},
 };
 
@@ -444,6 +456,11 @@ CRibbon* ProgramRibbon(uint16_t selectorId) {
   for (CRibbon& selector : ribbons->selectors)
     if (selector.Body()->SelectorId() == selectorId) return &selector;
   return nullptr;
+}
+
+CPageManagerRibbon* GetPageManagerRibbon() {
+  ProgramRibbons* ribbons = g_ribbons.Get();
+  return ribbons ? &ribbons->pageManager : nullptr;
 }
 
 CViewMenuButton* GetViewMenuButton() {

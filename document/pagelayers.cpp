@@ -492,6 +492,18 @@ int16_t CUndoLayerName::Undo(CSelection*) {
   return 1;
 }
 
+std::unique_ptr<CUndoRecord> CUndoLayerMove::Clone() const {
+  return CloneOf(*this);
+}
+
+int16_t CUndoLayerMove::Redo(CSelection*) {
+  return MoveLayer(m_low, 0) >= 0 ? 1 : 0;
+}
+
+int16_t CUndoLayerMove::Undo(CSelection*) {
+  return MoveLayer(m_low, 0) >= 0 ? 1 : 0;
+}
+
 // --- Page records ------------------------------------------------------------------------
 
 CUndoPageAdd::CUndoPageAdd(int16_t previousPage, int16_t newPage)
@@ -638,6 +650,12 @@ int16_t DeleteLayerWithUndo(const std::vector<int16_t>& indices, int16_t previou
 int16_t RecordLayerSelection(int16_t newIndex, int16_t oldIndex) {
   if (newIndex == oldIndex) return 0;
   return Record(CUndoLayerSelect(newIndex, oldIndex));
+}
+
+int16_t MoveLayerWithUndo(int16_t index, int16_t up) {
+  const int16_t neighbour = MoveLayer(index, up);
+  if (neighbour >= 0) (void)Record(CUndoLayerMove(std::min(index, neighbour)));
+  return neighbour;
 }
 
 LayerNameMap CollectLayerNames(const std::vector<int16_t>& layers) {

@@ -170,6 +170,19 @@ class CUndoLayerSelect : public CUndoRecord {
   int16_t m_old;
 };
 
+// The exchange of two neighbouring layers (low and low + 1), its own inverse.
+class CUndoLayerMove : public CUndoRecord {
+ public:
+  explicit CUndoLayerMove(int16_t low) : CUndoRecord(UNDO_PLAIN), m_low(low) {}
+  std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 16; }
+  int16_t Redo(CSelection*) override;
+  int16_t Undo(CSelection*) override;
+
+ private:
+  int16_t m_low;
+};
+
 // The old names by layer index; a layer without a name maps to no value.
 using LayerNameMap = std::map<int16_t, std::unique_ptr<std::string>>;
 
@@ -253,6 +266,8 @@ int16_t RecordLayerAdd(uint16_t name, int16_t previousCurrent, int16_t addedInde
 // the record (destroyed when nothing records them). The highest index removed, -1 for none.
 int16_t DeleteLayerWithUndo(const std::vector<int16_t>& indices, int16_t previousCurrent);
 int16_t RecordLayerSelection(int16_t newIndex, int16_t oldIndex);
+// MoveLayer with its record; the neighbour's index, -1 (nothing recorded) when there is none.
+int16_t MoveLayerWithUndo(int16_t index, int16_t up);
 // The old names of the layers, as CUndoLayerName keeps them.
 LayerNameMap CollectLayerNames(const std::vector<int16_t>& layers);
 int16_t RecordLayerName(LayerNameMap oldNames, const std::string& newName);

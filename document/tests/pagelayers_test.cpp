@@ -136,6 +136,20 @@ TEST_F(PageLayerTest, ANewLayerIsOneStepThatUndoTakesOutAgain) {
   EXPECT_TRUE(Page()->LayerAt(3)->Props().IsShown());
 }
 
+TEST_F(PageLayerTest, AnAddedLayerUnderItsCreatorsNameKeepsTheCurrentLayer) {
+  ASSERT_EQ(GetPageLayerHost().SelectLayer(2, 0), 1);
+  CLayer* current = Page()->LayerAt(2);
+  const int16_t added = AddLayer();
+  ASSERT_EQ(RecordLayerAdd(UNDO_PASTE, Current(), added), 1);
+  EXPECT_EQ(history.Current()->nameId, UNDO_PASTE);
+  ASSERT_EQ(history.Undo(), 1);
+  EXPECT_EQ(Page()->LayerCount(), 3u);
+  EXPECT_EQ(view.position.layer, current);
+  ASSERT_EQ(history.Redo(), 1);
+  EXPECT_EQ(Page()->LayerCount(), 4u);
+  EXPECT_EQ(view.position.layer, current);
+}
+
 TEST_F(PageLayerTest, MovingALayerTakesTheCurrentLayerAlong) {
   struct Case {
     int16_t current, index, up, neighbour;
@@ -157,6 +171,15 @@ TEST_F(PageLayerTest, MovingALayerTakesTheCurrentLayerAlong) {
     }
     EXPECT_EQ(Names(), before);
   }
+  // With undo: one step each way.
+  EXPECT_EQ(MoveLayerWithUndo(0, 0), 1);
+  EXPECT_EQ(Names(), "BAC");
+  ASSERT_EQ(history.Undo(), 1);
+  EXPECT_EQ(Names(), "ABC");
+  ASSERT_EQ(history.Redo(), 1);
+  EXPECT_EQ(Names(), "BAC");
+  EXPECT_EQ(MoveLayerWithUndo(0, 1), -1);
+  EXPECT_EQ(history.RecordCount(), 1u);
 }
 
 TEST_F(PageLayerTest, RenamingTwoLayersIsUndoneInOneStep) {
