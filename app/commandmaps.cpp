@@ -183,6 +183,8 @@ constexpr Row kToolRows[] = {
     Tool(5889),
     Tool(5890),
     Tool(10),  // the text tool
+    Tool(12),  // the path and shape text tools
+    Tool(13),
 };
 
 constexpr Row kDocumentRows[] = {

@@ -239,6 +239,10 @@ LRESULT CDrawView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       if (GetFocus() != m_hWnd) SetFocus(m_hWnd);
       break;
+    case WM_CHAR:
+      // Typed characters go to the tool (the text tools type them).
+      Tracker().ForwardCharToTarget(m_hWnd, uint16_t(wParam), LOWORD(lParam), HIWORD(lParam));
+      return 0;
     default: {
       LRESULT result = 0;
       if (message >= WM_KEYFIRST && message <= WM_MOUSELAST &&

@@ -26,6 +26,8 @@ CSymbol* CTextSymbol::Copy() const {
     CTextBlock* block = m_block->CopyBlock();
     if (!block) return nullptr;
     copy->m_block.Set(block);
+    // The copy's block is the copy's: the original may go while the copy lives on.
+    block->SetOwner(copy.get());
   }
   return copy.release();
 }

@@ -102,4 +102,8 @@ void ForgetLastTextUndo() {
   g_lastTextUndo = 0;
 }
 
+uint16_t LastTextUndoId() {
+  return g_lastTextUndo;
+}
+
 }  // namespace text

@@ -61,5 +61,7 @@ class CUndoTextState : public document::CUndoRecord {
 int16_t RecordTextUndo(uint16_t nameId, int16_t force, bool withAlignment);
 // The next text step starts a record of its own.
 void ForgetLastTextUndo();
+// The id of the last text step recorded (0: none, or forgotten).
+uint16_t LastTextUndoId();
 
 }  // namespace text

@@ -22,6 +22,7 @@
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
+#include "tools/texttools.h"
 #include "tools/toolcursors.h"
 #include "tools/warpribbon.h"
 #include "tools/warptool.h"
@@ -64,6 +65,11 @@ struct ProgramTools {
   CBlendPointTool blendPoints;
   CAlignPointTool alignPoint;
   CTextPathTool textPath;
+  // The text tools and the Text button's entry tool.
+  CPlainTextTool plainText;
+  CPathTextTool pathText;
+  CShapeTextTool shapeText;
+  CTextEntryTool textEntry{&plainText};
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -156,6 +162,14 @@ CTextPathTool* ProgramTextPathTool() {
   return Tools() ? &Tools()->textPath : nullptr;
 }
 
+CPlainTextTool* ProgramPlainTextTool() {
+  return Tools() ? &Tools()->plainText : nullptr;
+}
+
+CTextEntryTool* ProgramTextEntryTool() {
+  return Tools() ? &Tools()->textEntry : nullptr;
+}
+
 void InstallProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (tools) return;
@@ -194,6 +208,10 @@ void InstallProgramTools() {
                      [polygon, choice] { return polygon->Choice() == choice; }));
   }
   tool(5123, tools->dimensionReshape);
+  // The toolbox's Text button and the Type ribbon's Path Text and Shape Text buttons.
+  tool(10, tools->textEntry);
+  tool(12, tools->pathText);
+  tool(13, tools->shapeText);
   tool(1545, tools->warp);
   SetWarpRibbon(&tools->warpRibbon);
   // The Horizontal, Vertical and Aligned dimension buttons.

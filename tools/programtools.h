@@ -15,6 +15,8 @@ class CThreePointTool;
 class CBlendPointTool;
 class CAlignPointTool;
 class CTextPathTool;
+class CPlainTextTool;
+class CTextEntryTool;
 
 // The command of the 3-Point Arc and 3-Point Circle buttons: sets the tool's option and
 // makes it the active view's tool; checked while the tool is current with that option.
@@ -45,5 +47,8 @@ CToolChooser* PointReshapeChooser();
 CBlendPointTool* ProgramBlendPointTool();
 CAlignPointTool* ProgramAlignPointTool();
 CTextPathTool* ProgramTextPathTool();
+// The plain text tool and the entry tool of the Text button.
+CPlainTextTool* ProgramPlainTextTool();
+CTextEntryTool* ProgramTextEntryTool();
 
 }  // namespace tools

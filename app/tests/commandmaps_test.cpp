@@ -91,7 +91,7 @@ TEST_F(CommandMapTest, TheFramesMapReachesEachKindOfTarget) {
 }
 
 TEST_F(CommandMapTest, ToolButtonsReachTheirOwnToolCommands) {
-  EXPECT_EQ(ToolCommandCount(), 41u);
+  EXPECT_EQ(ToolCommandCount(), 43u);
   for (size_t i = 0; i < ToolCommandCount(); ++i) {
     uint16_t id = ToolCommandId(i);
     SCOPED_TRACE(id);
@@ -110,13 +110,13 @@ TEST_F(CommandMapTest, ToolButtonsReachTheirOwnToolCommands) {
 TEST_F(CommandMapTest, TheMapsHoldTheirEntriesInOrder) {
   EXPECT_EQ(CommandMapSize(SharedMap::kApp), 58u);
   EXPECT_EQ(CommandMapSize(SharedMap::kArrange), 11u);
-  EXPECT_EQ(CommandMapSize(SharedMap::kTool), 41u);
+  EXPECT_EQ(CommandMapSize(SharedMap::kTool), 43u);
   EXPECT_EQ(CommandMapSize(SharedMap::kSpare), 0u);
   EXPECT_EQ(CommandMapSize(SharedMap::kDocument), 23u);
   EXPECT_EQ(FrameEventMapSize(), 24u);
   // The shared maps end without a default, so that the frame's search goes on.
   for (auto [map, size] : {std::pair{AppCommandMap(), 58}, std::pair{ArrangeCommandMap(), 11},
-                           std::pair{ToolCommandMap(), 41}, std::pair{SpareCommandMap(), 0},
+                           std::pair{ToolCommandMap(), 43}, std::pair{SpareCommandMap(), 0},
                            std::pair{DocumentCommandMap(), 23}}) {
     EXPECT_EQ(map[size].id, 0);
     EXPECT_EQ(map[size].target, nullptr);

@@ -172,6 +172,8 @@ TEST_F(TextBlockTest, ASymbolCopyGetsACopyOfItsBlock) {
   ASSERT_NE(copied, nullptr);
   EXPECT_NE(copied, block.Get());
   EXPECT_EQ(copied->Record().text, "Held");
+  // The copy's block is the copy's, so that it outlives the original.
+  EXPECT_EQ(copied->Owner(), copy.Get());
 }
 
 TEST_F(TextBlockTest, CollapsingKeepsWhatThePlainFormCannotHold) {

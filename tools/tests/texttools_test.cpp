@@ -1,0 +1,287 @@
+// The text tools in the running program: the Text button, a click in the view, keys typed into
+// the edit, the Edit menu while it runs and the undo steps it leaves.
+#include "tools/texttools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/drawview.h"
+#include "app/commandmaps.h"
+#include "app/editcommands.h"
+#include "app/tests/programstart.h"
+#include "document/page.h"
+#include "document/textsymbol.h"
+#include "document/undohistory.h"
+#include "platform/testkit/testkit.h"
+#include "quilmar.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
+#include "text/texteditor.h"
+#include "tools/programtools.h"
+#include "tools/reshapetools.h"
+#include "tools/tests/runningprogram.h"
+#include "tools/textsession.h"
+
+namespace tools {
+namespace {
+
+class TextToolsProgram : public testing::RunningProgram {
+ protected:
+  HWND ViewWindow() const {
+    auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+    return view ? view->m_hWnd : 0;
+  }
+  document::SymbolList& Layer() const {
+    return framework::GetActiveToolView()->CurrentLayer()->Symbols();
+  }
+  document::CUndoManager& History() const { return *document::GetActiveHistory(); }
+  // The Text button, then a click in the view: an edit runs.
+  void StartTyping(int x = 60, int y = 60) {
+    Command(10);
+    testkit::ClickClient(ViewWindow(), x, y);
+    Settle();
+    ASSERT_EQ(framework::GetCurrentTool(), ProgramPlainTextTool());
+    ASSERT_NE(ProgramPlainTextTool()->Editor(), nullptr);
+  }
+  // Keys as the user types them: '\r' is Enter, '\b' Backspace.
+  void Type(const std::string& keys) {
+    for (char c : keys) {
+      if (c == '\r') {
+        testkit::KeyPress(VK_RETURN);
+      } else if (c == '\b') {
+        testkit::KeyPress(VK_BACK);
+      } else {
+        testkit::TypeText(std::string(1, c));
+      }
+      app::PumpThroughTheProgram();
+    }
+    Wait();
+  }
+  void Chord(uint16_t key) {
+    testkit::Chord({VK_CONTROL}, key);
+    app::PumpThroughTheProgram();
+    Wait();
+  }
+  // The typing timer runs out.
+  static void Wait() {
+    platform::ClockAdvance(200);
+    Settle();
+  }
+  // The text of the edited (or only) text symbol.
+  std::string EditedText() const {
+    const text::CTextEditor* editor = ProgramPlainTextTool()->Editor();
+    const text::CTextBlock* block = editor ? editor->Block() : nullptr;
+    if (!block) {
+      const document::SymbolNode* n = Layer().GetHeadPosition();
+      block = n ? text::AsTextBlock(
+                      static_cast<const document::CTextSymbol*>(n->data.Get())->Block())
+                : nullptr;
+    }
+    std::string content;
+    if (block) text::GetSymbolPlainText(block->Layout(), content, block->Record());
+    while (!content.empty() && (content.back() == '\r' || content.back() == 18))
+      content.pop_back();
+    return content;
+  }
+  int Records(uint16_t nameId) const {
+    int n = 0;
+    for (const auto& r : History().Records()) n += r->nameId == nameId ? 1 : 0;
+    return n;
+  }
+  bool Grey(uint16_t id) const {
+    return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+  }
+  // Escape ends the edit.
+  void Leave() {
+    testkit::KeyPress(VK_ESCAPE);
+    app::PumpThroughTheProgram();
+    Settle();
+  }
+};
+
+TEST_F(TextToolsProgram, AClickAndLeaveWithoutTypingLeavesNoSymbolAndNoStep) {
+  const uint32_t before = History().RecordCount();
+  StartTyping();
+  EXPECT_EQ(Layer().GetCount(), 1);
+  Leave();
+  EXPECT_EQ(Layer().GetCount(), 0);
+  EXPECT_EQ(History().RecordCount(), before);
+  EXPECT_EQ(framework::GetCurrentTool() == ProgramPlainTextTool(), false);
+}
+
+TEST_F(TextToolsProgram, TypingJoinsCharactersUntilEnterOrBackspace) {
+  struct Case {
+    const char* keys;
+    const char* text;
+    int steps;
+  };
+  const Case cases[] = {{"abc", "abc", 1}, {"ab\rc", "ab\x12" "c", 2}, {"\bx", "x", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    StartTyping();
+    const int before = Records(document::UNDO_TYPING);
+    Type(c.keys);
+    EXPECT_EQ(EditedText(), c.text);
+    EXPECT_EQ(Records(document::UNDO_TYPING) - before, c.steps);
+    Leave();
+    Command(app::EDIT_SELECT_ALL);
+    Command(app::EDIT_DELETE);
+  }
+}
+
+TEST_F(TextToolsProgram, UndoTakesTheLastTypingStepBackAndRedoPutsItAgain) {
+  StartTyping();
+  Type("ab\rc");
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_TYPING);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(EditedText(), "ab");
+  Command(app::EDIT_REDO);
+  EXPECT_EQ(EditedText(), "ab\x12" "c");
+  Command(app::EDIT_UNDO);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(EditedText(), "");
+}
+
+TEST_F(TextToolsProgram, ControlLeftAndRightKernAsOneStepTheOtherArrowsNothing) {
+  StartTyping();
+  Type("ab");
+  testkit::KeyPress(VK_LEFT);
+  Wait();
+  const int before = Records(document::UNDO_TEXT_KERNING_CHANGE);
+  for (uint16_t key : {VK_HOME, VK_UP, VK_DOWN}) Chord(key);
+  EXPECT_EQ(Records(document::UNDO_TEXT_KERNING_CHANGE), before);
+  for (int i = 0; i < 3; ++i) Chord(VK_RIGHT);
+  EXPECT_EQ(Records(document::UNDO_TEXT_KERNING_CHANGE), before + 1);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_TEXT_KERNING_CHANGE);
+  EXPECT_EQ(ProgramPlainTextTool()->KerningKey(), 1);
+  // Typing after the kerning is a step of its own.
+  Type("c");
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_TYPING);
+}
+
+TEST_F(TextToolsProgram, HideLockAndPasteAreGreyWhileTheEditRuns) {
+  StartTyping();
+  Type("a");
+  for (uint16_t id : {app::EDIT_HIDE, app::EDIT_LOCK, app::EDIT_PASTE}) EXPECT_TRUE(Grey(id)) << id;
+  EXPECT_FALSE(Grey(app::EDIT_SELECT_ALL));
+  Leave();
+  // The text stays, selected: Hide and Lock apply to it again.
+  ASSERT_EQ(Layer().GetCount(), 1);
+  for (uint16_t id : {app::EDIT_HIDE, app::EDIT_LOCK}) EXPECT_FALSE(Grey(id)) << id;
+}
+
+TEST_F(TextToolsProgram, LeavingTheEditGivesSelectAllItsHintAgain) {
+  StartTyping();
+  QMSETHELPHINT(frame, app::EDIT_SELECT_ALL, 0, 1);
+  Leave();
+  EXPECT_EQ(HIWORD(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL)), kSelectAllHint);
+}
+
+TEST_F(TextToolsProgram, AnEditedTextEmptiedByTypingGoesInOneDeleteStep) {
+  StartTyping();
+  Type("ab");
+  Leave();
+  ASSERT_EQ(Layer().GetCount(), 1);
+  // A click on the text edits it again.
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  const geometry::BoundsL box = view->WorldToDevice(Layer().GetHeadPosition()->data->GetBounds());
+  StartTyping((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  ASSERT_EQ(Layer().GetCount(), 1);
+  Command(app::EDIT_SELECT_ALL);
+  Type("\b");
+  EXPECT_EQ(EditedText(), "");
+  Leave();
+  EXPECT_EQ(Layer().GetCount(), 0);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_DELETE);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(Layer().GetCount(), 1);
+}
+
+}  // namespace
+}  // namespace tools
+
+namespace tools {
+namespace {
+
+class TextContainerProgram : public testing::RunningProgram {
+ protected:
+  document::SymbolList& Layer() const {
+    return framework::GetActiveToolView()->CurrentLayer()->Symbols();
+  }
+  // The one text symbol of the layer.
+  const text::CTextBlock* TextBlock() const {
+    for (document::SymbolNode* n = Layer().GetHeadPosition(); n;
+         n = document::SymbolList::Next(n))
+      if (document::GetSymbolType(n->data.Get()) == document::SYMTYPE_TEXT)
+        return text::AsTextBlock(static_cast<const document::CTextSymbol*>(n->data.Get())->Block());
+    return nullptr;
+  }
+  void TypeAndLeave(const char* keys) {
+    testkit::TypeText(keys);
+    app::PumpThroughTheProgram();
+    platform::ClockAdvance(200);
+    Settle();
+    testkit::KeyPress(VK_ESCAPE);
+    app::PumpThroughTheProgram();
+    Settle();
+  }
+};
+
+TEST_F(TextContainerProgram, ThePathAndShapeTextButtonsTypeAlongAndInsideTheSelectedShape) {
+  struct Case {
+    uint16_t button;
+    bool alongPath;
+  };
+  for (const Case& c : {Case{12, true}, Case{13, false}}) {
+    SCOPED_TRACE(c.button);
+    AddSelectedPath({{200, 200}, {1200, 200}, {1200, 1200}, {200, 1200}, {200, 200}});
+    Command(c.button);
+    ASSERT_NE(dynamic_cast<CTextTool*>(framework::GetCurrentTool()), nullptr);
+    ASSERT_NE(static_cast<CTextTool*>(framework::GetCurrentTool())->Editor(), nullptr);
+    TypeAndLeave("Along");
+    const text::CTextBlock* block = TextBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->IsPathText(), c.alongPath);
+    EXPECT_EQ(block->IsFlowed(), true);
+    std::string content;
+    text::GetSymbolPlainText(block->Layout(), content, block->Record());
+    EXPECT_EQ(content.substr(0, 5), "Along");
+    Command(app::EDIT_SELECT_ALL);
+    Command(app::EDIT_DELETE);
+  }
+}
+
+TEST_F(TextContainerProgram, WithoutASelectedShapeThePathAndShapeTextToolsAreUnavailable) {
+  for (uint16_t button : {uint16_t(12), uint16_t(13)}) {
+    framework::CEventTarget* command = app::BoundToolCommand(button);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->HandleEvent(button, framework::EVT_QUERY, nullptr, nullptr), 0) << button;
+  }
+  // A path whose last point closes it.
+  AddSelectedPath({{200, 200}, {1200, 200}, {1200, 1200}, {200, 200}});
+  for (uint16_t button : {uint16_t(12), uint16_t(13)})
+    EXPECT_EQ(app::BoundToolCommand(button)->HandleEvent(button, framework::EVT_QUERY, nullptr,
+                                                         nullptr),
+              1)
+        << button;
+}
+
+TEST_F(TextContainerProgram, WithoutUndoLevelsRecordingTheSelectionOnlyMarksTheHistory) {
+  AddSelectedPath();
+  document::CUndoManager& history = *document::GetActiveHistory();
+  history.SetUndoLevels(0);
+  history.SetModified(0);
+  EXPECT_EQ(RecordSelectionUndo(framework::GetActiveToolView()->selection, document::UNDO_DELETE),
+            0);
+  EXPECT_EQ(history.RecordCount(), 0u);
+  EXPECT_EQ(history.Modified(), 1);
+  history.SetUndoLevels(5);
+  EXPECT_EQ(RecordSelectionUndo(framework::GetActiveToolView()->selection, document::UNDO_DELETE),
+            1);
+  EXPECT_EQ(history.RecordCount(), 1u);
+}
+
+}  // namespace
+}  // namespace tools

@@ -1,0 +1,484 @@
+#include "tools/textsession.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "document/page.h"
+#include "document/pathshape.h"
+#include "document/rectshape.h"
+#include "document/selection.h"
+#include "document/shape.h"
+#include "document/symbollinks.h"
+#include "document/textsymbol.h"
+#include "document/undocollapse.h"
+#include "document/undohistory.h"
+#include "document/undorecords.h"
+#include "document/walksteps.h"
+#include "foundation/alloc.h"
+#include "foundation/statecontext.h"
+#include "foundation/waitcursor.h"
+#include "graphics/interiorfill.h"
+#include "printing/backgroundtask.h"
+#include "text/frametext.h"
+#include "text/pathdraw.h"
+#include "text/pathsettings.h"
+#include "text/styledtext.h"
+#include "text/textattrs.h"
+#include "text/textblock.h"
+#include "text/textchain.h"
+#include "text/texteditor.h"
+#include "text/textundo.h"
+#include "textengine/textlayout.h"
+
+namespace tools {
+
+using geometry::BoundsL;
+using geometry::PointL;
+
+namespace {
+
+TextEditSession* g_current = nullptr;
+// The record that puts an existing text back when its edit leaves it empty.
+std::unique_ptr<document::CUndoRecord> g_pendingDeletion;
+
+TextEditSession& ProgramSession() {
+  static TextEditSession session;
+  return session;
+}
+
+text::CTextBlock* MutableBlockOf(const document::CSymbol* symbol) {
+  if (document::GetSymbolType(symbol) != document::SYMTYPE_TEXT) return nullptr;
+  const auto* textSymbol = static_cast<const document::CTextSymbol*>(symbol);
+  // A text block is never copied on write: the edit changes the one every holder shows.
+  return const_cast<text::CTextBlock*>(text::AsTextBlock(textSymbol->Block()));
+}
+
+// The layer list and node that hold the symbol on the view's page, with the layer's index.
+document::SymbolNode* FindInPage(app::CDrawView& view, const document::CSymbol* symbol,
+                                 document::SymbolList** list, uint16_t* layerIndex) {
+  document::CPage* page = view.Page();
+  for (uint16_t i = 0; page && i < page->LayerCount(); ++i) {
+    document::SymbolList& symbols = page->LayerAt(i)->Symbols();
+    for (document::SymbolNode* n = symbols.GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+      if (n->data.Get() != symbol) continue;
+      if (list) *list = &symbols;
+      if (layerIndex) *layerIndex = i;
+      return n;
+    }
+  }
+  return nullptr;
+}
+
+void SelectInView(app::CDrawView& view, const document::CSymbol* symbol) {
+  document::SymbolList* list = nullptr;
+  uint16_t layer = 0;
+  if (document::SymbolNode* node = FindInPage(view, symbol, &list, &layer))
+    view.selection.SelectNode(layer, *list, node);
+}
+
+// The repaint the editor asks for: the rectangle in the session's view.
+void RedrawInView(HWND, const BoundsL& rect, int16_t, const geometry::TransformRecord&,
+                  document::CTextBlock*) {
+  TextEditSession* session = CurrentTextEditSession();
+  if (session && session->view && !geometry::IsRectEmptyL(rect))
+    session->view->InvalidateChangedArea(rect, 0);
+}
+
+BoundsL SymbolBounds(const document::CSymbol* symbol) {
+  return symbol ? symbol->GetBounds() : geometry::kEmptyBounds;
+}
+
+// The solid fill of new text: the current fill's colour, never the page's.
+std::unique_ptr<graphics::CInteriorFill> NewTextFill(const graphics::ColorSpec& page) {
+  graphics::ColorSpec colour = graphics::MakeRgbColor(0, 0, 0);
+  const auto* current = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>();
+  if (current && current->Kind() == graphics::FILLKIND_SOLID && current->GetForeColor())
+    colour = *current->GetForeColor();
+  if (graphics::EqualColorSpecs(colour, page)) colour = graphics::InvertColorSpec(colour);
+  return foundation::TryNew<graphics::CSolidFill>(colour);
+}
+
+// The vertical alignment of new text from the paragraph context's code.
+int16_t NewTextAlignment() {
+  static constexpr int16_t kTable[4] = {2, 1, 3, 4};
+  const int16_t code = text::ParagraphAttrContext().vertical;
+  return code >= 0 && code < 4 ? kTable[code] : 2;
+}
+
+int16_t NewTextJustification() {
+  static constexpr int16_t kTable[5] = {5, 0, 4, 3, 6};
+  const int16_t code = text::ParagraphAttrContext().alignment;
+  return code >= 0 && code < 5 ? kTable[code] : 5;
+}
+
+// A new text symbol in the session's container, in the current attributes; null when memory
+// runs out.
+foundation::SharedRef<document::CSymbol> NewTextSymbol(TextEditSession& session,
+                                                       const geometry::TransformRecord* transform,
+                                                       const char* string = "") {
+  graphics::FontRecord font = text::CharAttrContext().stored;
+  text::ApplyCharAttrsToFont(&font);
+  textengine::ParagraphRecord paragraph;
+  text::GetCurrentTextAttributes(&paragraph);
+  textengine::TextStyleRecord style;
+  text::GetTextStyleFromFlags(style);
+  std::unique_ptr<graphics::CInteriorFill> fill = NewTextFill(session.pageColour);
+  foundation::SharedRef<document::CSymbol> symbol(
+      foundation::TryNewShared<document::CTextSymbol>());
+  if (!symbol || !fill) return {};
+  const bool inShape = session.mode == TEXTMODE_FRAME || session.mode == TEXTMODE_SHAPE;
+  foundation::SharedRef<text::CTextBlock> block(foundation::TryNewShared<text::CTextBlock>(
+      string, &font, fill.get(), nullptr, nullptr, &paragraph, &style,
+      inShape ? session.shape.Get() : nullptr, nullptr, true));
+  if (!block) return {};
+  auto* textSymbol = static_cast<document::CTextSymbol*>(symbol.Mutable());
+  text::CTextBlock* own = block.Mutable();
+  if (const graphics::CInteriorFill* background = text::TextBackgroundContext().Current())
+    text::SetChainBackground(background, *own);
+  text::AttachTextBlock(own, *textSymbol);
+  if (transform && session.mode != TEXTMODE_PATH) textSymbol->SetTransform(*transform);
+  own->Record().hyphenation = text::ParagraphAttrContext().hyphenation;
+  const int16_t alignment = NewTextAlignment();
+  if (session.mode == TEXTMODE_POINT) {
+    own->Record().anchor = {session.container.left, session.container.top};
+    int16_t justification = NewTextJustification();
+    if (justification == 3 || justification == 6) justification = 5;
+    text::LayoutTextBlock(justification, alignment == 4 ? 2 : alignment, *own);
+  } else if (session.mode == TEXTMODE_FRAME) {
+    text::LayoutTextBlock(NewTextJustification(), alignment, *own);
+  } else if (session.mode == TEXTMODE_PATH) {
+    if (!text::SetTextBlockFlowShape(session.shape.Get(), transform, *own) ||
+        !text::LayoutTextWithTransform(text::PATHSTART_FIRST, 0, 0, 0, 0, transform, *own))
+      return {};
+  } else {
+    text::RecomposeTextBlock(*own);
+  }
+  textSymbol->MarkModified();
+  return symbol;
+}
+
+// The container rectangle: the bounds of the session's shape, measured in the view.
+void MeasureContainer(TextEditSession& session) {
+  if (!session.shape || !session.view) return;
+  BoundsL out = geometry::kEmptyBounds;
+  session.shape->CalcShapeBounds(session.view->DisplayContext(), out, 0, 0);
+  if (!geometry::IsRectEmptyL(out)) session.container = out;
+}
+
+}  // namespace
+
+TextEditSession::TextEditSession() = default;
+TextEditSession::~TextEditSession() = default;
+
+TextEditSession* CurrentTextEditSession() {
+  return g_current ? g_current : &ProgramSession();
+}
+
+void SetCurrentTextEditSession(TextEditSession* session) {
+  g_current = session;
+}
+
+void StopViewPaint(app::CDrawView* view) {
+  if (!view || !view->PaintTask().task) return;
+  printing::CancelBackgroundTask(&view->PaintTask());
+  // A draw may pass further poll points on its way out: it is run to its end.
+  for (int i = 0; i < 10000 && view->PaintTask().task; ++i) {
+    if (printing::ResumeBackgroundTask(&view->PaintTask()) == 0) break;
+  }
+  if (view->m_hWnd) InvalidateRect(view->m_hWnd, nullptr, FALSE);
+}
+
+void InitTextEditSession(app::CDrawView* view, TextEditSession& session) {
+  session.editor.reset();
+  session.view = view;
+  geometry::InitTransformMatrix(session.transform);
+  session.scale = 1.0;
+  session.active = 0;
+  session.symbol = {};
+  session.mode = TEXTMODE_POINT;
+  session.area = geometry::kEmptyBounds;
+  session.container = {0, 0, 0, 0};
+  session.shape = {};
+  session.block = nullptr;
+  session.pageColour = graphics::MakeRgbColor(255, 255, 255);
+  session.flags = 0;
+  session.dialogRect = {0, 0, 0, 0};
+  session.shownBounds = geometry::kEmptyBounds;
+}
+
+void SetSessionShape(int16_t mode, const BoundsL& rect, const document::CShape* shape,
+                     bool reverse, TextEditSession& session) {
+  session.mode = mode;
+  session.shape = {};
+  if (mode == TEXTMODE_POINT) {
+    session.container = {rect.left, rect.top, rect.left, rect.top};
+  } else if (mode == TEXTMODE_FRAME) {
+    session.container = rect;
+    geometry::NormalizeRect(session.container);
+  }
+  if (mode == TEXTMODE_POINT || mode == TEXTMODE_FRAME) {
+    session.shape = foundation::SharedRef<document::CShape>(
+        foundation::TryNewShared<document::CRectShape>(session.container));
+    return;
+  }
+  if (!shape) return;
+  foundation::SharedRef<document::CShape> copy(static_cast<document::CShape*>(shape->Clone()));
+  if (mode == TEXTMODE_PATH && reverse && copy) {
+    if (copy->ShapeType() != document::SHAPE_PATH) {
+      foundation::SharedRef<document::CShape> path(copy->ConvertToPath());
+      if (path) copy = path;
+    }
+    if (copy && copy->ShapeType() == document::SHAPE_PATH)
+      static_cast<document::CPathShape*>(copy.Mutable())->ReverseNodes();
+  }
+  session.shape = copy;
+  MeasureContainer(session);
+}
+
+void DeriveSessionShape(TextEditSession& session) {
+  const text::CTextBlock* block = session.block;
+  const document::CShape* container = block ? block->Record().flowShape.Get() : nullptr;
+  if (!container) {
+    session.mode = TEXTMODE_POINT;
+    session.shape = {};
+    return;
+  }
+  const int16_t mode = block->IsPathText()                               ? TEXTMODE_PATH
+                       : container->ShapeType() == document::SHAPE_RECT ? TEXTMODE_FRAME
+                                                                          : TEXTMODE_SHAPE;
+  session.mode = mode;
+  session.shape = foundation::SharedRef<document::CShape>(
+      static_cast<document::CShape*>(container->Clone()));
+  MeasureContainer(session);
+}
+
+void RestartTextEdit(TextEditSession& session) {
+  text::CTextBlock* block = MutableBlockOf(session.symbol.Get());
+  if (!block) return;
+  session.block = &text::ChainHeadOf(*block);
+  if (session.block->Owner() && session.block->Owner() != session.symbol.Get()) {
+    session.symbol.Share(session.block->Owner());
+  }
+  DeriveSessionShape(session);
+  geometry::CopyTransform(session.symbol->GetTransform(), session.transform);
+  const geometry::AffineMatrix& m = session.transform.matrix;
+  session.scale = std::sqrt(std::fabs(m.m11 * m.m22 - m.m12 * m.m21));
+  if (session.scale == 0) session.scale = 1.0;
+  if (session.mode != TEXTMODE_POINT) session.container = SymbolBounds(session.symbol.Get());
+  session.area = geometry::kEmptyBounds;
+}
+
+text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* outRect,
+                                 const geometry::TransformRecord* transform,
+                                 TextEditSession& session) {
+  app::CDrawView* view = session.view;
+  if (!view) return nullptr;
+  foundation::CWaitCursorScope wait;
+  StopViewPaint(view);
+  document::CSelection* marks = view->SuspendSelectionMarks();
+  foundation::CStateContext& viewState = foundation::ActiveViewContext();
+  const auto batch = viewState.BeginBatch();
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (history) history->BeginUndoGroup();
+  session.active = 0;
+  g_pendingDeletion.reset();
+  session.pageColour = graphics::MakeRgbColor(255, 255, 255);
+  session.symbol = {};
+  session.block = nullptr;
+
+  if (!existing) {
+    foundation::SharedRef<document::CSymbol> symbol = NewTextSymbol(session, transform);
+    document::CLayer* layer = view->CurrentLayer();
+    document::SymbolNode* node =
+        symbol && layer ? document::InsertSymbolInLayer(nullptr, symbol.Mutable(),
+                                                        &layer->Symbols(), nullptr,
+                                                        document::UNDO_ADD, view)
+                        : nullptr;
+    if (node) {
+      view->selection.Clear();
+      SelectInView(*view, symbol.Get());
+      view->selection.Commit();
+      session.symbol = symbol;
+    }
+    if (document::CountSelected(view->selection) != 1) session.symbol = {};
+  } else {
+    session.symbol.Share(existing);
+    document::SymbolList* list = nullptr;
+    if (!(session.flags & SESSION_IN_DIALOG) && FindInPage(*view, existing, &list, nullptr)) {
+      document::SymbolNode* node = FindInPage(*view, existing, &list, nullptr);
+      g_pendingDeletion = foundation::TryNew<document::CUndoListPos>(
+          0, list, list->IndexOf(node), document::UNDO_DELETE);
+    }
+    viewState.NotifyChange(nullptr);
+  }
+  text::CTextBlock* block = MutableBlockOf(session.symbol.Get());
+  if (block) {
+    session.block = block;
+    session.active = 1;
+    RestartTextEdit(session);
+    int16_t error = 0;
+    session.editor = foundation::TryNew<text::CTextEditor>(
+        view->m_hWnd, &view->DisplayContext(), session.block, nullptr, 0, 0, &error, nullptr);
+    text::SetCurrentTextEditor(session.editor.get());
+    text::ForgetLastTextUndo();
+    if (history) history->BeginUndoGroup();
+    const BoundsL frame = SymbolBounds(session.symbol.Get());
+    if (!session.editor) {
+      EndTextEdit(session);
+    } else if (session.mode != TEXTMODE_PATH && frame.left == frame.right &&
+               frame.top == frame.bottom && !geometry::IsRectEmptyL(frame)) {
+      session.container = frame;
+      EndTextEdit(session);
+    } else {
+      if (textengine::CTextLayout* layout = session.editor->Layout())
+        layout->m_redraw = &RedrawInView;
+      session.shownBounds = frame;
+      if (outRect) *outRect = session.container;
+    }
+  } else if (history) {
+    history->EndUndoGroup();
+    document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0);
+  }
+  viewState.EndBatch(batch, nullptr);
+  view->ResumeSelectionMarks(marks);
+  return session.editor.get();
+}
+
+void EndTextEdit(TextEditSession& session) {
+  app::CDrawView* view = session.view;
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (!session.block || !view) {
+    session.editor.reset();
+    text::SetCurrentTextEditor(nullptr);
+    return;
+  }
+  StopViewPaint(view);
+  document::CSelection* marks = view->SuspendSelectionMarks();
+  view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
+  session.editor.reset();
+  text::SetCurrentTextEditor(nullptr);
+  text::ForgetLastTextUndo();
+  // The text steps of the edit exchange the text with its editor, which is gone now: they
+  // leave the history, the text stays as typed.
+  if (history) {
+    history->EndUndoGroup();
+    document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0);
+  }
+
+  text::CTextBlock* block = session.block;
+  bool remove = false;
+  bool newText = false;
+  if (text::TextChainCell* cell = block->ChainCell(); cell && text::ChainCount(cell) > 1) {
+    // A chain: when its text went, every container of it goes, in one step.
+    if (IsTextEmpty(text::ChainHeadOf(*block))) {
+      view->selection.Clear();
+      uint32_t position = 0;
+      for (text::CTextBlock* b = text::ChainHead(&position, cell); b;
+           b = text::ChainNext(position, cell)) {
+        if (b->Owner()) {
+          document::MarkSymbolChanged(*const_cast<document::CSymbol*>(b->Owner()));
+          SelectInView(*view, b->Owner());
+        }
+      }
+      view->selection.Commit();
+      RecordSelectionUndo(view->selection, document::UNDO_DELETE);
+      remove = true;
+    }
+  } else {
+    // Only its cached rectangles change: every holder of the symbol sees them again.
+    document::MarkSymbolChanged(*const_cast<document::CSymbol*>(session.symbol.Get()));
+    if (IsTextEmpty(*block)) {
+      remove = true;
+      newText = !g_pendingDeletion;
+      if (g_pendingDeletion) AddToActiveHistory(*g_pendingDeletion);
+    }
+  }
+  if (remove) {
+    if (document::CountSelected(view->selection) == 0 || !newText) {
+      if (!block->ChainCell()) {
+        view->selection.Clear();
+        SelectInView(*view, session.symbol.Get());
+        view->selection.Commit();
+      }
+    }
+    DeleteSelectedSymbols(*view);
+  }
+  if (history) {
+    history->EndUndoGroup();
+    // A new text that ended empty leaves nothing behind, in the history neither.
+    if (remove && newText) document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0);
+    history->UpdateUndoState();
+  }
+  if (!remove) view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
+  session.symbol = {};
+  session.block = nullptr;
+  session.shape = {};
+  session.scale = 1.0;
+  session.active = 0;
+  g_pendingDeletion.reset();
+  view->ResumeSelectionMarks(marks);
+}
+
+const document::CSymbol* CreateTextSymbolInSession(TextEditSession& session, const char* string) {
+  app::CDrawView* view = session.view;
+  document::CLayer* layer = view ? view->CurrentLayer() : nullptr;
+  if (!layer) return nullptr;
+  foundation::SharedRef<document::CSymbol> symbol = NewTextSymbol(session, nullptr, string);
+  if (!symbol) return nullptr;
+  document::CSelection* marks = view->SuspendSelectionMarks();
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (history) history->BeginUndoGroup();
+  document::SymbolNode* node = document::InsertSymbolInLayer(
+      nullptr, symbol.Mutable(), &layer->Symbols(), nullptr, document::UNDO_ADD, view);
+  if (node) {
+    view->selection.Clear();
+    SelectInView(*view, symbol.Get());
+    view->selection.Commit();
+  }
+  if (history) {
+    history->EndUndoGroup();
+    history->UpdateUndoState();
+  }
+  view->ResumeSelectionMarks(marks);
+  return node ? symbol.Get() : nullptr;
+}
+
+bool IsTextEmpty(const text::CTextBlock& block) {
+  std::string content;
+  text::GetSymbolPlainText(block.Layout(), content, block.Record());
+  for (char c : content)
+    if (c != '\r' && c != '\n' && c != 18) return false;
+  return true;
+}
+
+bool IsLastBlockOfChain(const text::CTextBlock& block) {
+  const text::TextChainCell* cell = block.ChainCell();
+  return !cell || text::ChainCount(cell) == 0 || text::ChainLast(cell) == &block;
+}
+
+bool AllTransformsPlain(const geometry::TransformRecord& transform) {
+  return geometry::IsIdentityMatrix(transform.matrix) && transform.warps.entries.empty();
+}
+
+int16_t RecordSelectionUndo(document::CSelection& selection, uint16_t nameId) {
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (!history) return 0;
+  if (history->MaxLevels() == 0) {
+    history->SetModified(1);
+    return 0;
+  }
+  app::RecordUndoByRemoval(selection, nameId);
+  return 1;
+}
+
+void DeleteSelectedSymbols(document::CViewRecord& view) {
+  StopViewPaint(dynamic_cast<app::CDrawView*>(&view));
+  document::EnumSelection(document::DeleteCurrent, view.selection);
+  view.selection.Commit();
+  view.InvalidateChangedArea(view.selection.TakeRepaintArea(), 0);
+}
+
+}  // namespace tools

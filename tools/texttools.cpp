@@ -1,0 +1,571 @@
+#include "tools/texttools.h"
+
+#include "app/application.h"
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "app/editoperations.h"
+#include "app/mainframe.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/pathshape.h"
+#include "document/selection.h"
+#include "document/shape.h"
+#include "document/symbollinks.h"
+#include "document/undohistory.h"
+#include "foundation/format.h"
+#include "foundation/statecontext.h"
+#include "foundation/waitcursor.h"
+#include "framework/eventtarget.h"
+#include "framework/mainwindow.h"
+#include "framework/mousetracker.h"
+#include "quilmar.h"
+#include "text/editselection.h"
+#include "text/textattrs.h"
+#include "text/textblock.h"
+#include "text/texteditor.h"
+#include "text/textundo.h"
+#include "text/typingqueue.h"
+#include "textengine/layoutobject.h"
+#include "textengine/textlayout.h"
+#include "tools/feedback.h"
+#include "tools/reshapetools.h"
+#include "tools/textsession.h"
+#include "win/user.h"
+
+namespace tools {
+
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY;
+using framework::Tracking;
+using geometry::BoundsL;
+using geometry::PointL;
+
+namespace {
+
+CTextTool* g_activeTextTool = nullptr;
+
+app::CDrawView* DrawViewOf(framework::CToolView* view) {
+  return dynamic_cast<app::CDrawView*>(view);
+}
+
+// The text contexts the selected tool follows.
+foundation::CStateContext* TextContexts(int i) {
+  switch (i) {
+    case 0:
+      return &text::CharAttrContext();
+    case 1:
+      return &text::TextFlagsContext();
+    case 2:
+      return &text::ParagraphAttrContext();
+    default:
+      return &text::TextBackgroundContext();
+  }
+}
+constexpr int kTextContextCount = 4;
+
+// The one selected symbol (of the active view's selection when the tool has none yet), or
+// null.
+const document::CSymbol* OnlySelected(document::CSelection* selection) {
+  if (!selection) {
+    framework::CToolView* view = framework::GetActiveToolView();
+    selection = view ? &view->selection : nullptr;
+  }
+  if (!selection || document::CountSelected(*selection) != 1) return nullptr;
+  return document::GetFirst(*selection);
+}
+
+// The menu and the panes ask again (Hide, Lock, Cut, Copy, Paste follow the edit).
+void NotifyActiveView() {
+  foundation::CStateContext& context = foundation::ActiveViewContext();
+  const auto batch = context.BeginBatch();
+  context.NotifyChange(nullptr);
+  context.EndBatch(batch, nullptr);
+}
+
+// The shape of a shape symbol, or null.
+const document::CShape* ShapeOf(const document::CSymbol* symbol) {
+  if (document::GetSymbolType(symbol) != document::SYMTYPE_GROUP) return nullptr;
+  return static_cast<const document::CGroupSymbol*>(symbol)->Shape();
+}
+
+// A closed shape, or a path whose last point lies on its first.
+bool ClosesItself(const document::CShape* shape) {
+  if (document::IsShapeClosed(shape)) return true;
+  const document::CPathShape* path = document::AsPathShape(shape);
+  const int32_t n = path ? path->GetPointCount() : 0;
+  return n > 2 && path->GetPoint(0) == path->GetPoint(n - 1);
+}
+
+void ShowFailure(uint16_t message) {
+  foundation::ShowMessageFmt(message, foundation::FormatArg(), 0, MB_OK | MB_ICONEXCLAMATION,
+                             framework::GetMainWindow());
+}
+
+// The front-most shown, unlocked text symbol of the view's page whose box holds the point.
+const document::CSymbol* TextAtPoint(app::CDrawView& view, PointL p, document::CLayer** layerOut) {
+  document::CPage* page = view.Page();
+  for (uint32_t i = page ? page->LayerCount() : 0; i-- > 0;) {
+    document::CLayer* layer = page->LayerAt(uint16_t(i));
+    if (!layer) continue;
+    for (document::SymbolNode* n = layer->Symbols().GetTailPosition(); n;
+         n = document::SymbolList::Prev(n)) {
+      const document::CSymbol* symbol = n->data.Get();
+      if (document::GetSymbolType(symbol) != document::SYMTYPE_TEXT ||
+          !symbol->Props().IsShown() || symbol->Props().IsLocked())
+        continue;
+      const BoundsL& b = symbol->GetBounds();
+      if (p.x >= b.left && p.x <= b.right && p.y >= b.top && p.y <= b.bottom) {
+        *layerOut = layer;
+        return symbol;
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool ShiftHeld() {
+  return Tracking().shiftDown != 0 || GetKeyState(VK_SHIFT) < 0;
+}
+bool CtrlHeld() {
+  return Tracking().ctrlDown != 0 || GetKeyState(VK_CONTROL) < 0;
+}
+
+}  // namespace
+
+CTextTool* ActiveTextTool() {
+  return g_activeTextTool;
+}
+
+CTextTool::CTextTool() = default;
+
+CTextTool::~CTextTool() {
+  if (g_activeTextTool != this) return;
+  g_activeTextTool = nullptr;
+  for (int i = 0; i < kTextContextCount; ++i) TextContexts(i)->RemoveListener(this);
+}
+
+void CTextTool::Activate(HWND window) {
+  const bool already = g_activeTextTool == this;
+  CTool::Activate(window);
+  if (already) return;
+  for (int i = 0; i < kTextContextCount; ++i) TextContexts(i)->AddListener(this);
+  g_activeTextTool = this;
+  if (app::CMainFrame* frame = app::GetMainFrame()) {
+    m_savedAccelerators = frame->AcceleratorTableId();
+    app::LoadAcceleratorTable(kTextAcceleratorTable);
+  }
+  m_session = CurrentTextEditSession();
+  if (m_editor) {
+    if (textengine::CTextLayout* layout = m_editor->Layout()) textengine::ShowTextSelection(layout);
+  }
+}
+
+void CTextTool::Release() {
+  if (g_activeTextTool == this) {
+    if (m_editor && IsCurrent()) {
+      if (textengine::CTextLayout* layout = m_editor->Layout())
+        textengine::HideTextSelection(layout);
+    }
+    g_activeTextTool = nullptr;
+    for (int i = 0; i < kTextContextCount; ++i) TextContexts(i)->RemoveListener(this);
+    if (m_savedAccelerators) app::LoadAcceleratorTable(m_savedAccelerators);
+    m_savedAccelerators = 0;
+    NotifyActiveView();
+  }
+  CTool::Release();
+}
+
+void CTextTool::Attach() {
+  CTool::Attach();
+  NotifyActiveView();
+  app::CDrawView* view = DrawViewOf(View());
+  if (!m_session) m_session = CurrentTextEditSession();
+  if (view && m_session && !m_session->editor) InitTextEditSession(view, *m_session);
+  m_editor = view ? CreateEditSession() : nullptr;
+  if (m_editor) {
+    m_dragging = false;
+    m_savedDefault = view->DefaultTool();
+    view->SetDefaultTool(this);
+    if (view->m_hWnd) SetFocus(view->m_hWnd);
+  } else if (view) {
+    view->RestoreDefaultTool();
+  }
+  NotifyActiveView();
+}
+
+void CTextTool::EndEdit() {
+  if (!m_editor) return;
+  foundation::CWaitCursorScope wait;
+  m_editor = nullptr;
+  if (m_session) EndTextEdit(*m_session);
+}
+
+void CTextTool::Detach() {
+  {
+    foundation::CWaitCursorScope wait;
+    EndEdit();
+    m_hasSelection = 0;
+    if (framework::CToolView* view = View(); view && view->DefaultTool() == this)
+      view->SetDefaultTool(m_savedDefault);
+    m_savedDefault = nullptr;
+  }
+  if (HWND main = framework::GetMainWindow())
+    QMSETHELPHINT(main, app::EDIT_SELECT_ALL, kSelectAllHelp, kSelectAllHint);
+  CTool::Detach();
+  NotifyActiveView();
+}
+
+int16_t CTextTool::IsAvailable() const {
+  if (!document::GetActiveView()) return 0;
+  return IsCurrent() || !g_activeTextTool || g_activeTextTool == this ? 1 : 0;
+}
+
+uint16_t CTextTool::FailureMessage() const {
+  return kNoEditSessionMessage;
+}
+
+void CTextTool::RefreshTextSelectionState() {
+  const textengine::CTextLayout* layout = m_editor ? m_editor->Layout() : nullptr;
+  const int16_t has =
+      layout && layout->m_selection && !text::IsCaretSelection(layout->m_selection) ? 1 : 0;
+  if (has == m_hasSelection) return;
+  m_hasSelection = has;
+  NotifyActiveView();
+}
+
+void CTextTool::OnCancel() {
+  if (m_dragging) {
+    // The selection ends where the pointer is.
+    m_dragging = false;
+    if (m_editor) m_editor->EndMouseSelect(Tracking().trackPoint.document);
+    RefreshTextSelectionState();
+    return;
+  }
+  framework::CToolView* view = View();
+  if (!view) return;
+  // The edit ends: the view goes back to the tool it had before.
+  framework::CToolBase* back = m_savedDefault;
+  if (view->DefaultTool() == this) view->SetDefaultTool(back);
+  if (back) view->SetTool(back, 0);
+}
+
+void CTextTool::OnClick() {
+  if (!m_editor) return;
+  StopViewPaint(DrawViewOf(View()));
+  const PointL p = Tracking().trackPoint.document;
+  m_editor->BeginMouseSelect(p);
+  m_editor->EndMouseSelect(p);
+  RefreshTextSelectionState();
+}
+
+void CTextTool::OnDoubleClick() {
+  if (!m_editor) return;
+  text::SelectUnitAtPoint(0, Tracking().trackPoint.document, *m_editor);
+  RefreshTextSelectionState();
+}
+
+void CTextTool::OnDrag(int16_t phase) {
+  if (m_editor) {
+    StopViewPaint(DrawViewOf(View()));
+    const PointL p = Tracking().trackPoint.document;
+    switch (phase) {
+      case framework::DRAG_BEGIN:
+        m_dragging = true;
+        m_editor->BeginMouseSelect(p);
+        break;
+      case framework::DRAG_MOVE:
+        if (m_dragging) m_editor->TrackMouseSelect(p);
+        break;
+      case framework::DRAG_END:
+        if (m_dragging) m_editor->EndMouseSelect(p);
+        m_dragging = false;
+        RefreshTextSelectionState();
+        break;
+      default:
+        break;
+    }
+  }
+  CTool::OnDrag(phase);
+}
+
+int16_t CTextTool::OnTimer(HWND window, uint16_t timerId) {
+  if (timerId == text::TIMER_CARET_BLINK) {
+    if (m_editor) text::ToggleCaret(*m_editor);
+    return 1;
+  }
+  return CTool::OnTimer(window, timerId);
+}
+
+int16_t CTextTool::OnKey(HWND, uint16_t message, uint16_t key, uint16_t repeat, uint16_t) {
+  if (!m_editor) return 1;
+  StopViewPaint(DrawViewOf(View()));
+  if (message != WM_KEYDOWN && message != WM_CHAR && message != WM_KEYUP) return 0;
+  const bool shift = ShiftHeld();
+  if (message == WM_KEYDOWN && key == VK_ESCAPE) {
+    if (m_dragging) {
+      OnCancel();
+      return 1;
+    }
+    return 0;
+  }
+  if (message != WM_CHAR && CtrlHeld() && key >= VK_HOME && key <= VK_DOWN) {
+    if (message == WM_KEYDOWN && (key == VK_LEFT || key == VK_RIGHT)) {
+      m_kerningKey = 1;
+      text::ApplyTextInput(*m_editor);
+      text::RecordTextUndo(text::UNDO_TEXT_KERNING, 0, true);
+      text::KernAtCaret(key == VK_LEFT ? -kKerningStep : kKerningStep, *m_editor);
+    }
+    return 1;
+  }
+  if (message == WM_KEYUP) return 0;
+  m_kerningKey = 0;
+  if (message == WM_CHAR) {
+    // Enter and Backspace begin a step of their own; after a Backspace the next character
+    // begins one too.
+    const int16_t force = key == '\r' || key == '\b' ? 1 : 0;
+    if (force || text::LastTextUndoId() != text::UNDO_TEXT_TYPING) text::ApplyTextInput(*m_editor);
+    text::RecordTextUndo(text::UNDO_TEXT_TYPING, force, true);
+    if (key == '\b') text::ForgetLastTextUndo();
+  }
+  const int16_t handled =
+      m_editor->HandleKey(message == WM_CHAR ? text::EDIT_CHAR : text::EDIT_KEYDOWN, key,
+                          repeat ? repeat : 1, 0, shift ? 1 : 0);
+  if (m_hasSelection || (shift && key >= VK_END && key <= VK_DOWN)) RefreshTextSelectionState();
+  return handled || key == '2' || key == ' ' || message == WM_CHAR ? 1 : 0;
+}
+
+void CTextTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
+  CTool::PaintFeedback(view, ctx);
+  if (!m_editor || view != View()) return;
+  if (textengine::CTextLayout* layout = m_editor->Layout()) {
+    // The picture was drawn over the inverted selection: it is shown afresh.
+    layout->m_selectionShown = 0;
+    m_editor->LendContext();
+    textengine::ShowTextSelection(layout);
+  }
+}
+
+int16_t CTextTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                               framework::CEventRouter* sender) {
+  auto handOn = [&]() {
+    if (id / 256 == app::EditCommandGroup) return app::ExecuteEditCommand(this, id, code);
+    return CTool::HandleEvent(id, code, control, sender);
+  };
+  if (!m_editor || (code != EVT_EXECUTE && code != EVT_QUERY)) return handOn();
+  const bool query = code == EVT_QUERY;
+  if (!query) StopViewPaint(DrawViewOf(View()));
+  switch (id) {
+    case app::EDIT_CUT:
+    case app::EDIT_COPY:
+    case app::EDIT_DELETE: {
+      const textengine::CTextLayout* layout = m_editor->Layout();
+      const bool range =
+          layout && layout->m_selection && !text::IsCaretSelection(layout->m_selection);
+      if (query) return range || id == app::EDIT_DELETE ? 1 : 0;
+      text::ApplyTextInput(*m_editor);
+      if (id != app::EDIT_COPY) {
+        text::RecordTextUndo(id == app::EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE, 1,
+                             true);
+      }
+      if (range) {
+        textengine::ContentNode* fragment = id == app::EDIT_COPY
+                                                ? text::CopySelectedContent(*m_editor)
+                                                : text::DeleteSelection(*m_editor);
+        if (fragment) text::FreeEditContent(*m_editor, fragment);
+      } else if (id == app::EDIT_DELETE) {
+        m_editor->HandleKey(text::EDIT_KEYDOWN, VK_DELETE, 1, 0, 0);
+      }
+      RefreshTextSelectionState();
+      NotifyActiveView();
+      return 1;
+    }
+    case app::EDIT_PASTE:
+    case app::EDIT_PASTE_SPECIAL:
+      // No text format is offered yet: there is nothing to paste into a text.
+      return 0;
+    case app::EDIT_SELECT_ALL:
+      if (query) return 1;
+      text::SelectUnitAtPoint(5, {0, 0}, *m_editor);
+      RefreshTextSelectionState();
+      return 1;
+    case app::EDIT_HIDE:
+    case app::EDIT_LOCK:
+    case app::EDIT_UNLOCK_ALL:
+    case 536:  // Convert To Curves
+      return 0;
+    case TEXTCMD_HOME:
+    case TEXTCMD_END:
+      if (query) return 1;
+      m_editor->HandleKey(text::EDIT_KEYDOWN, id == TEXTCMD_HOME ? VK_HOME : VK_END, 1, 0,
+                          ShiftHeld() ? 1 : 0);
+      return 1;
+    default:
+      return handOn();
+  }
+}
+
+// --- The three text tools ------------------------------------------------------------------
+
+text::CTextEditor* CPlainTextTool::CreateEditSession() {
+  foundation::CWaitCursorScope wait;
+  framework::GetToolState().toolHelpId = kTypingHelpContext;
+  const document::CSymbol* only = OnlySelected(Selection());
+  const bool editText = only && document::GetSymbolType(only) == document::SYMTYPE_TEXT;
+  text::CTextEditor* editor =
+      BeginTextEdit(editText ? only : nullptr, &m_rect, nullptr, *m_session);
+  if (!editor) ShowFailure(FailureMessage());
+  return editor;
+}
+
+int16_t CPathTextTool::IsAvailable() const {
+  if (!CTextTool::IsAvailable()) return 0;
+  if (IsCurrent()) return 1;
+  const document::CSymbol* only = OnlySelected(Selection());
+  return only && ShapeOf(only) ? 1 : 0;
+}
+
+text::CTextEditor* CPathTextTool::CreateEditSession() {
+  foundation::CWaitCursorScope wait;
+  framework::GetToolState().toolHelpId = kTypingHelpContext;
+  const document::CSymbol* only = OnlySelected(Selection());
+  const document::CShape* shape = only ? ShapeOf(only) : nullptr;
+  if (!shape) return nullptr;
+  SetSessionShape(TEXTMODE_PATH, {0, 0, 0, 0}, shape, ShiftHeld(), *m_session);
+  text::CTextEditor* editor = BeginTextEdit(nullptr, &m_rect, &only->GetTransform(), *m_session);
+  if (!editor) ShowFailure(FailureMessage());
+  return editor;
+}
+
+int16_t CShapeTextTool::IsAvailable() const {
+  if (!CTextTool::IsAvailable()) return 0;
+  if (IsCurrent()) return 1;
+  const document::CSymbol* only = OnlySelected(Selection());
+  const document::CShape* shape = only ? ShapeOf(only) : nullptr;
+  return ClosesItself(shape) && only->GetTransform().warps.entries.empty() ? 1 : 0;
+}
+
+uint16_t CShapeTextTool::FailureMessage() const {
+  return kNoShapeContainerMessage;
+}
+
+text::CTextEditor* CShapeTextTool::CreateEditSession() {
+  foundation::CWaitCursorScope wait;
+  framework::GetToolState().toolHelpId = kTypingHelpContext;
+  const document::CSymbol* only = OnlySelected(Selection());
+  const document::CShape* shape = only ? ShapeOf(only) : nullptr;
+  if (!shape) return nullptr;
+  if (shape->ShapeType() != document::SHAPE_RECT) text::SetVerticalAlignment(text::VCODE_MIDDLE);
+  SetSessionShape(TEXTMODE_SHAPE, {0, 0, 0, 0}, shape, false, *m_session);
+  text::CTextEditor* editor = BeginTextEdit(nullptr, &m_rect, &only->GetTransform(), *m_session);
+  if (!editor) ShowFailure(FailureMessage());
+  return editor;
+}
+
+// --- The entry tool ------------------------------------------------------------------------
+
+int16_t CTextEntryTool::IsAvailable() const {
+  return m_plain ? m_plain->IsAvailable() : 0;
+}
+
+HCURSOR CTextEntryTool::GetCursor() {
+  CTool::GetCursor();
+  return LoadCursor(0, IDC_IBEAM);
+}
+
+void CTextEntryTool::DrawFrameFeedback() {
+  DrawShapeFeedback(View(), nullptr, &m_dragRect, 3);
+}
+
+void CTextEntryTool::OnCancel() {
+  if (m_starting) return;
+  if (m_feedbackShown) {
+    DrawFrameFeedback();
+    m_feedbackShown = false;
+    return;
+  }
+  if (framework::CToolView* view = View()) view->RestoreDefaultTool();
+}
+
+void CTextEntryTool::OnClick() {
+  const PointL p = Tracking().trackPoint.document;
+  StartTextAtPoint({p.x, p.y, p.x, p.y}, false);
+}
+
+void CTextEntryTool::OnDrag(int16_t phase) {
+  const PointL p = Tracking().trackPoint.document;
+  switch (phase) {
+    case framework::DRAG_BEGIN:
+      m_dragRect = {p.x, p.y, p.x, p.y};
+      DrawFrameFeedback();
+      m_feedbackShown = true;
+      break;
+    case framework::DRAG_MOVE:
+      if (m_feedbackShown) DrawFrameFeedback();
+      m_dragRect.right = p.x;
+      m_dragRect.bottom = p.y;
+      DrawFrameFeedback();
+      m_feedbackShown = true;
+      break;
+    case framework::DRAG_END: {
+      if (m_feedbackShown) DrawFrameFeedback();
+      m_feedbackShown = false;
+      m_dragRect.right = p.x;
+      m_dragRect.bottom = p.y;
+      BoundsL rect = m_dragRect;
+      geometry::NormalizeRect(rect);
+      // A frame without width is a click at its corner.
+      const bool frame = rect.right > rect.left && rect.bottom > rect.top;
+      StartTextAtPoint(frame ? rect : BoundsL{rect.left, rect.top, rect.left, rect.top}, frame);
+      break;
+    }
+    default:
+      break;
+  }
+  CTool::OnDrag(phase);
+}
+
+void CTextEntryTool::StartTextAtPoint(const BoundsL& rect, bool frame) {
+  framework::CToolView* view = View();
+  app::CDrawView* drawView = DrawViewOf(view);
+  TextEditSession* session = CurrentTextEditSession();
+  if (!drawView || !session || !m_plain) return;
+  m_starting = true;
+  m_lastPoint = {rect.left, rect.top};
+  if (!session->editor) InitTextEditSession(drawView, *session);
+  SetSessionShape(frame ? TEXTMODE_FRAME : TEXTMODE_POINT, rect, nullptr, false, *session);
+  const document::CSymbol* only = OnlySelected(Selection());
+  const bool warped = only && !only->GetTransform().warps.entries.empty();
+  if (!ShiftHeld() && !warped) {
+    // The text under the click is the one edited; elsewhere a new text begins.
+    document::CLayer* layer = nullptr;
+    const document::CSymbol* hit = TextAtPoint(*drawView, m_lastPoint, &layer);
+    const bool hitText = hit != nullptr;
+    if (hit != only || !hitText) {
+      document::CSelection* marks = drawView->SuspendSelectionMarks();
+      drawView->selection.Clear();
+      if (hitText) app::ToggleSymbolSelection(*drawView, 1, hit, layer);
+      drawView->selection.Commit();
+      drawView->ResumeSelectionMarks(marks);
+    }
+    view->SetTool(m_plain, 1);
+    if (m_plain->Editor() && !frame) m_plain->OnClick();
+  } else {
+    view->RestoreDefaultTool();
+    if (HWND main = framework::GetMainWindow()) PostMessage(main, WM_COMMAND, TEXTCMD_EDIT_TEXT, 0);
+  }
+  m_starting = false;
+}
+
+// --- A text from the current attributes ----------------------------------------------------
+
+const document::CSymbol* CreateTextSymbol(framework::CToolView* view, PointL point,
+                                          const char* string) {
+  app::CDrawView* drawView = DrawViewOf(view);
+  if (!drawView) return nullptr;
+  TextEditSession session;
+  InitTextEditSession(drawView, session);
+  SetSessionShape(TEXTMODE_POINT, {point.x, point.y, point.x, point.y}, nullptr, false, session);
+  return CreateTextSymbolInSession(session, string);
+}
+
+}  // namespace tools

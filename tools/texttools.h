@@ -1,0 +1,166 @@
+// The text tools: the tools with which the user types and edits text on the drawing. The plain
+// text tool edits the one selected text symbol or starts a new text at the click point or in
+// the dragged frame; the path text tool starts a text along the outline of the one selected
+// shape symbol, the shape text tool a text inside it. While a text tool is current and an edit
+// runs, the tool owns the text editor, hands it keys and the mouse, answers the Edit commands
+// for the edited text, loads accelerator table 3 and greys Hide and Lock.
+//
+// The entry tool for text is what the toolbox's Text button selects: a click (or a frame
+// dragged) with it starts the edit through the plain text tool.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/bounds.h"
+#include "tools/tool.h"
+
+namespace text {
+class CTextEditor;
+}
+
+namespace tools {
+
+struct TextEditSession;
+
+// The accelerator table a text tool loads while it is selected.
+inline constexpr uint16_t kTextAcceleratorTable = 3;
+// The help context of typing.
+inline constexpr uint16_t kTypingHelpContext = 18668;
+// The commands of accelerator table 3 that the text tools answer besides the Edit ones.
+enum : uint16_t {
+  TEXTCMD_HOME = 570,
+  TEXTCMD_END = 571,
+  // The Edit Text dialog.
+  TEXTCMD_EDIT_TEXT = 330,
+};
+// The Ctrl+Left and Ctrl+Right kerning step, in thousandths of the em.
+inline constexpr int32_t kKerningStep = 80;
+
+class CTextTool : public CTool {
+ public:
+  CTextTool();
+  ~CTextTool() override;
+
+  // SelectTextTool: the listener joins the text attribute contexts, the tool becomes the
+  // active text tool, accelerator table 3 is loaded and the current session taken.
+  void Activate(HWND window) override;
+  // ReleaseTextTool: the edit's display goes, the accelerators come back and the entry tool
+  // becomes the sticky tool views return to.
+  void Release() override;
+  // AttachTextTool: the edit starts (CreateEditSession); without an editor the view's default
+  // tool comes back. Hide and Lock are greyed.
+  void Attach() override;
+  // DetachTextTool: the edit ends (an emptied text is removed) and Hide and Lock come back.
+  void Detach() override;
+  // Available when a document is open and no other text tool is active.
+  int16_t IsAvailable() const override;
+
+  // Escape, a lost capture or a tool switch: a running drag ends at the point; without one
+  // the edit ends and the view's standard default tool returns.
+  void OnCancel() override;
+  void OnClick() override;
+  // A double click selects the word under the pointer.
+  void OnDoubleClick() override;
+  void OnDrag(int16_t phase) override;
+  // The caret blink timer toggles the caret.
+  int16_t OnTimer(HWND window, uint16_t timerId) override;
+  // OnTextToolKey.
+  int16_t OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
+                uint16_t keyFlags) override;
+  // After the view was painted: the edit selection over the new picture.
+  void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
+  // TextToolHandleEvent.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+
+  // Starts the tool's edit in its view; the editor, or null.
+  virtual text::CTextEditor* CreateEditSession() = 0;
+
+  text::CTextEditor* Editor() const { return m_editor; }
+  TextEditSession* Session() const { return m_session; }
+  const geometry::BoundsL& ContainerRect() const { return m_rect; }
+  // The editor's selection has two different ends, as last published.
+  int16_t HasSelection() const { return m_hasSelection; }
+  int16_t KerningKey() const { return m_kerningKey; }
+
+  // RefreshTextSelectionState: the active view's listeners hear when the editor's selection
+  // changed between a caret and a range.
+  void RefreshTextSelectionState();
+
+ protected:
+  // The message shown when no edit could start.
+  virtual uint16_t FailureMessage() const;
+  text::CTextEditor* m_editor = nullptr;
+  TextEditSession* m_session = nullptr;
+  geometry::BoundsL m_rect = {0, 0, 0, 0};
+
+ private:
+  void EndEdit();
+  int16_t m_hasSelection = 0;
+  int16_t m_kerningKey = 0;
+  uint16_t m_savedAccelerators = 0;
+  framework::CToolBase* m_savedDefault = nullptr;
+  bool m_dragging = false;
+};
+
+// Edits the one selected text symbol, or starts a new text in the session's point or frame.
+class CPlainTextTool : public CTextTool {
+ public:
+  text::CTextEditor* CreateEditSession() override;
+};
+
+// A new text along the outline of the one selected shape symbol (Shift: the other way).
+class CPathTextTool : public CTextTool {
+ public:
+  int16_t IsAvailable() const override;
+  text::CTextEditor* CreateEditSession() override;
+};
+
+// A new text inside the one selected closed shape symbol.
+class CShapeTextTool : public CTextTool {
+ public:
+  int16_t IsAvailable() const override;
+  text::CTextEditor* CreateEditSession() override;
+
+ protected:
+  uint16_t FailureMessage() const override;
+};
+
+// The entry tool: a click starts a free text at the point, a dragged frame a text in the
+// frame (StartTextAtPoint). Available when the plain text tool is.
+class CTextEntryTool : public CTool {
+ public:
+  explicit CTextEntryTool(CPlainTextTool* plain) : m_plain(plain) {}
+  int16_t IsAvailable() const override;
+  void OnCancel() override;
+  void OnClick() override;
+  void OnDrag(int16_t phase) override;
+  HCURSOR GetCursor() override;
+
+  // StartTextAtPoint: the session's container becomes the point (mode 0) or the rectangle
+  // (mode 1), then the plain text tool becomes the view's tool; with Shift held, or for a
+  // selected symbol whose transform is not affine, command 330 (Edit Text) is posted to the
+  // frame instead.
+  void StartTextAtPoint(const geometry::BoundsL& rect, bool frame);
+  // Where the last StartTextAtPoint began (the Edit Text dialog places its caret there).
+  geometry::PointL LastPoint() const { return m_lastPoint; }
+
+ private:
+  void DrawFrameFeedback();
+  CPlainTextTool* m_plain;
+  geometry::BoundsL m_dragRect = {0, 0, 0, 0};
+  bool m_feedbackShown = false;
+  bool m_starting = false;
+  geometry::PointL m_lastPoint = {0, 0};
+};
+
+// The text tool that is selected (null when none is).
+CTextTool* ActiveTextTool();
+
+// A text symbol of the string in the current character, paragraph and flag attributes at the
+// point on the view's current layer, added in one undo step (Add) and selected; null when
+// memory runs out or there is no view.
+const document::CSymbol* CreateTextSymbol(framework::CToolView* view, geometry::PointL point,
+                                          const char* string);
+
+}  // namespace tools
