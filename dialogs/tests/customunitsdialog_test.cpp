@@ -53,6 +53,9 @@ void Type(HWND dialog, uint16_t id, const char* text) {
 class CustomUnitsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The units the profile keeps start empty, whatever ran before.
+    foundation::SetCurrentProfile(nullptr);
+    foundation::GetCurrentProfile().Clear();
     foundation::InitUnitRegistry();
     ASSERT_TRUE(foundation::AddUnitToScope(foundation::UNITSCOPE_PROFILE, Cubits()));
     foundation::Upcalls calls;
@@ -66,6 +69,7 @@ class CustomUnitsDialogTest : public ::testing::Test {
     foundation::SetMessageModule(0);
     m_upcalls.reset();
     foundation::GetUnitRegistry().Reset();
+    foundation::GetCurrentProfile().Clear();
     foundation::SetCurrentProfile(nullptr);
   }
   int16_t Run(const foundation::UnitDef& start, std::function<void(HWND)> script) {
