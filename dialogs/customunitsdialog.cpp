@@ -283,6 +283,19 @@ bool CCustomUnitsDialog::SaveEditedUnit(bool toDrawing) {
   return saved;
 }
 
+bool CCustomUnitsDialog::ListedUnit(LRESULT position, foundation::UnitDef& out) {
+  HWND list = GetDlgItem(m_hWnd, CUSTUNITS_LIST);
+  if (!list || position < 0 || SendMessage(list, LB_GETTEXTLEN, WPARAM(position), 0) >= 256)
+    return false;
+  char text[256] = "";
+  if (SendMessage(list, LB_GETTEXT, WPARAM(position), LPARAM(text)) < 0) return false;
+  std::string item = text;
+  const int16_t scope = foundation::UnitListItemScope(item);
+  std::string name;
+  foundation::SplitListItem(name, item);
+  return CopyOfScope(scope != UNITSCOPE_PROFILE).Find(out, name.c_str());
+}
+
 bool CCustomUnitsDialog::DeleteEditedUnit() {
   const int16_t scope = foundation::GetUnitScope(m_unit);
   if (scope != UNITSCOPE_PROFILE && scope != UNITSCOPE_DRAWING) return false;
@@ -292,16 +305,8 @@ bool CCustomUnitsDialog::DeleteEditedUnit() {
   const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
   LRESULT next = selected + 1 < count ? selected + 1 : selected - 1;
   m_unit.name.clear();
-  if (next >= 0 && next < count && next != selected) {
-    char text[256] = "";
-    SendMessage(list, LB_GETTEXT, WPARAM(next), LPARAM(text));
-    std::string item = text;
-    const int16_t itemScope = foundation::UnitListItemScope(item);
-    std::string name;
-    foundation::SplitListItem(name, item);
-    foundation::UnitDef found;
-    if (CopyOfScope(itemScope != UNITSCOPE_PROFILE).Find(found, name.c_str())) m_unit = found;
-  }
+  foundation::UnitDef found;
+  if (next >= 0 && next < count && next != selected && ListedUnit(next, found)) m_unit = found;
   return true;
 }
 
@@ -335,16 +340,8 @@ void CCustomUnitsDialog::OnListSelection() {
     SendMessage(list, LB_SELECTSTRING, WPARAM(-1), LPARAM(shown.c_str()));
     return;
   }
-  const LRESULT at = SendMessage(list, LB_GETCURSEL, 0, 0);
-  if (at < 0) return;
-  char text[256] = "";
-  SendMessage(list, LB_GETTEXT, WPARAM(at), LPARAM(text));
-  std::string item = text;
-  const int16_t scope = foundation::UnitListItemScope(item);
-  std::string name;
-  foundation::SplitListItem(name, item);
   foundation::UnitDef found;
-  if (!CopyOfScope(scope != UNITSCOPE_PROFILE).Find(found, name.c_str())) return;
+  if (!ListedUnit(SendMessage(list, LB_GETCURSEL, 0, 0), found)) return;
   m_unit = found;
   ShowEditedUnit();
   EnableUnitButtons(true);

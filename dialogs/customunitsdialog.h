@@ -73,6 +73,8 @@ class CCustomUnitsDialog : public CQmModalDialog {
 
  private:
   void OnListSelection();
+  // The unit of a list entry, found in the working copy its scope number names.
+  bool ListedUnit(LRESULT position, foundation::UnitDef& out);
   std::string FieldText(uint16_t id) const;
   // A number field's value: -1 when it is empty or holds no number.
   double FieldNumber(uint16_t id) const;

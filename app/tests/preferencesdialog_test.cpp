@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "foundation/settings.h"
 #include "nativefile/profiledocument.h"
@@ -16,21 +18,6 @@
 
 namespace app {
 namespace {
-
-WNDPROC g_frameProc = nullptr;
-std::function<void(HWND)> g_onIdle;
-
-LRESULT CALLBACK IdleFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && g_onIdle) {
-    auto step = std::move(g_onIdle);
-    g_onIdle = nullptr;
-    HWND dialog = HWND(LOWORD(lp));
-    step(dialog);
-    if (IsWindow(dialog))
-      SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
-  }
-  return CallWindowProc(g_frameProc, hwnd, msg, wp, lp);
-}
 
 void Press(HWND dialog, HWND page, uint16_t id) {
   SendMessage(dialog, WM_COMMAND, id, MAKELONG(GetDlgItem(page, id), BN_CLICKED));
@@ -68,21 +55,20 @@ class PreferencesDialogTest : public StartedProgramTest {
     StartedProgramTest::SetUp();
     if (HasFatalFailure()) return;
     SettleForTests();
-    g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+    m_steps = std::make_unique<test::CModalSteps>(frame);
   }
   void TearDown() override {
-    g_onIdle = nullptr;
-    if (g_frameProc) SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
-    g_frameProc = nullptr;
+    m_steps.reset();
     StartedProgramTest::TearDown();
   }
   // Runs the dialog from a command with a step while it is open.
   void Run(uint16_t command, std::function<void(HWND)> step) {
-    g_onIdle = std::move(step);
-    SendMessage(frame, WM_COMMAND, command, 0);
+    EXPECT_TRUE(m_steps->Run(command, {std::move(step)}));
     SettleForTests();
   }
   HWND Page(int16_t page) const { return GetPreferencesDialog()->PageWindow(page); }
+
+  std::unique_ptr<test::CModalSteps> m_steps;
 };
 
 TEST_F(PreferencesDialogTest, EachMenuCommandOpensItsPageWithThePagesCaption) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/preferencesdialog.h"
+#include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "dialogs/toolboxpage.h"
 #include "foundation/filelib.h"
@@ -23,31 +24,6 @@
 
 namespace app {
 namespace {
-
-WNDPROC g_frameProc = nullptr;
-std::vector<std::function<void(HWND)>> g_steps;
-std::vector<std::string> g_messages;
-std::vector<int16_t> g_answers;
-
-LRESULT CALLBACK IdleFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && !g_steps.empty()) {
-    auto step = std::move(g_steps.front());
-    g_steps.erase(g_steps.begin());
-    HWND dialog = HWND(LOWORD(lp));
-    step(dialog);
-    if (IsWindow(dialog))
-      SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
-  }
-  return CallWindowProc(g_frameProc, hwnd, msg, wp, lp);
-}
-
-int16_t Answer(const char* text, int16_t, uint16_t, HWND) {
-  g_messages.push_back(text);
-  if (g_answers.empty()) return IDYES;
-  const int16_t answer = g_answers.front();
-  g_answers.erase(g_answers.begin());
-  return answer;
-}
 
 std::vector<std::string> ListItems(HWND page) {
   std::vector<std::string> items;
@@ -75,23 +51,13 @@ class ProfilePageTest : public StartedProgramTest {
     StartedProgramTest::SetUp();
     if (HasFatalFailure()) return;
     SettleForTests();
-    g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
-    foundation::Upcalls calls;
-    calls.messageBox = &Answer;
-    m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
-    g_messages.clear();
-    g_answers.clear();
-    foundation::SetMessageModule(AfxGetInstanceHandle());
+    m_steps = std::make_unique<test::CModalSteps>(frame);
     std::filesystem::create_directories(testkit::DriveC("PROFILES"));
     foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
                                     "ProfileDocumentDir", "C:\\PROFILES");
   }
   void TearDown() override {
-    foundation::SetMessageModule(0);
-    m_upcalls.reset();
-    g_steps.clear();
-    if (g_frameProc) SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
-    g_frameProc = nullptr;
+    m_steps.reset();
     StartedProgramTest::TearDown();
   }
   // Profiles in the directory, each with a description of its name; the last one is opened.
@@ -107,10 +73,8 @@ class ProfilePageTest : public StartedProgramTest {
     ASSERT_TRUE(nativefile::OpenProfileDocument(last.c_str(), nativefile::GetProfileDocument()));
   }
   void Run(std::vector<std::function<void(HWND)>> steps) {
-    g_steps = std::move(steps);
-    SendMessage(frame, WM_COMMAND, 353, 0);
+    EXPECT_TRUE(m_steps->Run(353, std::move(steps)));
     SettleForTests();
-    EXPECT_TRUE(g_steps.empty());
   }
   static HWND Page() { return GetPreferencesDialog()->PageWindow(PREFPAGE_PROFILE); }
   static CProfilePage& Profile() { return GetPreferencesDialog()->ProfilePage(); }
@@ -128,7 +92,7 @@ class ProfilePageTest : public StartedProgramTest {
     return text;
   }
 
-  std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
+  std::unique_ptr<test::CModalSteps> m_steps;
 };
 
 TEST_F(ProfilePageTest, AnEmptyDirectoryGivesNoPositionAndNoDescription) {
@@ -164,7 +128,7 @@ TEST_F(ProfilePageTest, TheProfileInUseIsSelectedAndAnotherChosenOneIsOpened) {
 TEST_F(ProfilePageTest, DeletingTheLastProfileSelectsTheOneBefore) {
   MakeProfiles({"alpha.pro", "beta.pro", "gamma.pro"});
   Run({[&](HWND dialog) {
-    g_answers = {IDNO};
+    m_steps->Answers() = {IDNO};
     Command(dialog, PROFPAGE_DELETE);
     EXPECT_EQ(ListItems(Page()).size(), 3u);
     Command(dialog, PROFPAGE_DELETE);
@@ -173,8 +137,8 @@ TEST_F(ProfilePageTest, DeletingTheLastProfileSelectsTheOneBefore) {
     EXPECT_EQ(CurrentProfile(), "beta.pro");
   }});
   EXPECT_EQ(foundation::FileExists("C:\\PROFILES\\GAMMA.PRO"), 0);
-  ASSERT_EQ(g_messages.size(), 2u);
-  EXPECT_EQ(g_messages[0], "Are you sure that you want to delete C:\\PROFILES\\gamma.pro?");
+  ASSERT_EQ(m_steps->Messages().size(), 2u);
+  EXPECT_EQ(m_steps->Messages()[0], "Are you sure that you want to delete C:\\PROFILES\\gamma.pro?");
 }
 
 TEST_F(ProfilePageTest, ANewProfileTakesTheFirstEightLettersOfItsName) {
@@ -217,7 +181,7 @@ TEST_F(ProfilePageTest, WithTheDefaultProfileDeleteRenameAndUpdateAreGreyed) {
     EXPECT_EQ(GetMenuState(popup, PROFPAGE_DELETE, MF_BYCOMMAND) & MF_GRAYED, 0u);
     DestroyMenu(menu);
   }});
-  EXPECT_TRUE(g_messages.empty());
+  EXPECT_TRUE(m_steps->Messages().empty());
 }
 
 TEST_F(ProfilePageTest, CancelInTheSaveQuestionKeepsTheOldSelection) {
@@ -227,13 +191,13 @@ TEST_F(ProfilePageTest, CancelInTheSaveQuestionKeepsTheOldSelection) {
     SendMessage(dialog, WM_COMMAND, PREFGEN_BACKUPS,
                 MAKELONG(GetDlgItem(general, PREFGEN_BACKUPS), BN_CLICKED));
     EXPECT_EQ(dialogs::PreferencesChanged(), 1);
-    g_answers = {IDCANCEL};
+    m_steps->Answers() = {IDCANCEL};
     Select(dialog, 0);
     EXPECT_EQ(SendDlgItemMessage(Page(), PROFPAGE_LIST, LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(CurrentProfile(), "beta.pro");
   }});
-  ASSERT_EQ(g_messages.size(), 1u);
-  EXPECT_EQ(g_messages[0].rfind("You have changed application settings", 0), 0u);
+  ASSERT_EQ(m_steps->Messages().size(), 1u);
+  EXPECT_EQ(m_steps->Messages()[0].rfind("You have changed application settings", 0), 0u);
 }
 
 TEST_F(ProfilePageTest, ADamagedProfileGivesAMessageAndChangesNothing) {
@@ -248,8 +212,8 @@ TEST_F(ProfilePageTest, ADamagedProfileGivesAMessageAndChangesNothing) {
   std::string description;
   EXPECT_TRUE(nativefile::GetProfileDescription(description, nativefile::GetProfileDocument()));
   EXPECT_EQ(description, "beta.pro");
-  ASSERT_FALSE(g_messages.empty());
-  EXPECT_EQ(g_messages.back().rfind("Unable to read from file", 0), 0u);
+  ASSERT_FALSE(m_steps->Messages().empty());
+  EXPECT_EQ(m_steps->Messages().back().rfind("Unable to read from file", 0), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/preferencesdialog.h"
+#include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "dialogs/newkeydialog.h"
 #include "foundation/format.h"
@@ -20,28 +21,6 @@
 
 namespace app {
 namespace {
-
-WNDPROC g_frameProc = nullptr;
-std::vector<std::function<void(HWND)>> g_steps;
-std::vector<std::string> g_messages;
-int16_t g_answer = IDYES;
-
-LRESULT CALLBACK IdleFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && !g_steps.empty()) {
-    auto step = std::move(g_steps.front());
-    g_steps.erase(g_steps.begin());
-    HWND dialog = HWND(LOWORD(lp));
-    step(dialog);
-    if (IsWindow(dialog))
-      SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
-  }
-  return CallWindowProc(g_frameProc, hwnd, msg, wp, lp);
-}
-
-int16_t Answer(const char* text, int16_t, uint16_t, HWND) {
-  g_messages.push_back(text);
-  return g_answer;
-}
 
 std::vector<std::string> Items(HWND page, uint16_t id, bool combo) {
   std::vector<std::string> items;
@@ -67,28 +46,16 @@ class SettingsBrowserTest : public StartedProgramTest {
     StartedProgramTest::SetUp();
     if (HasFatalFailure()) return;
     SettleForTests();
-    g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
-    foundation::Upcalls calls;
-    calls.messageBox = &Answer;
-    m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
-    g_messages.clear();
-    g_answer = IDYES;
-    foundation::SetMessageModule(AfxGetInstanceHandle());
+    m_steps = std::make_unique<test::CModalSteps>(frame);
   }
   void TearDown() override {
-    foundation::SetMessageModule(0);
-    m_upcalls.reset();
-    g_steps.clear();
-    if (g_frameProc) SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
-    g_frameProc = nullptr;
+    m_steps.reset();
     StartedProgramTest::TearDown();
   }
   // Runs the dialog on the .INI Settings page with steps for it and the dialogs it opens.
   void Run(std::vector<std::function<void(HWND)>> steps) {
-    g_steps = std::move(steps);
-    SendMessage(frame, WM_COMMAND, 352, 0);
+    EXPECT_TRUE(m_steps->Run(352, std::move(steps)));
     SettleForTests();
-    EXPECT_TRUE(g_steps.empty());
   }
   static HWND Page() { return GetPreferencesDialog()->PageWindow(PREFPAGE_INI); }
   static CSettingsBrowserPage& Browser() { return GetPreferencesDialog()->SettingsPage(); }
@@ -114,7 +81,7 @@ class SettingsBrowserTest : public StartedProgramTest {
     Notify(dialog, INIPAGE_VALUE, EN_KILLFOCUS);
   }
 
-  std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
+  std::unique_ptr<test::CModalSteps> m_steps;
 };
 
 TEST_F(SettingsBrowserTest, EachFileOffersItsOwnSectionsWithItsFirstOneChosen) {
@@ -198,7 +165,7 @@ TEST_F(SettingsBrowserTest, DeletingARecallEntryAsksAndTakesTheFileOffTheRecentL
   foundation::WriteSettingsString(foundation::ProductSettings(), "Recall", "File2",
                                   "c:\\docs\\other.ik4");
   RecentFileList() = {"C:\\DOCS\\PLAN.IK4", "c:\\docs\\other.ik4"};
-  g_answer = IDNO;
+  m_steps->Answers() = {IDNO};
   Run({[&](HWND dialog) {
     Choose(dialog, INIPAGE_SECTION, "Recall");
     Choose(dialog, INIPAGE_SETTINGS, "File1 = C:\\DOCS\\PLAN.IK4");
@@ -206,15 +173,14 @@ TEST_F(SettingsBrowserTest, DeletingARecallEntryAsksAndTakesTheFileOffTheRecentL
                 MAKELONG(GetDlgItem(Page(), INIPAGE_DELETE_KEY), BN_CLICKED));
     EXPECT_EQ(Read(foundation::ProductSettings(), "Recall", "File1"), "C:\\DOCS\\PLAN.IK4");
     EXPECT_EQ(RecentFileList().size(), 2u);
-    g_answer = IDYES;
     Choose(dialog, INIPAGE_SETTINGS, "File1 = C:\\DOCS\\PLAN.IK4");
     SendMessage(dialog, WM_COMMAND, INIPAGE_DELETE_KEY,
                 MAKELONG(GetDlgItem(Page(), INIPAGE_DELETE_KEY), BN_CLICKED));
     EXPECT_EQ(Items(Page(), INIPAGE_SETTINGS, false),
               (std::vector<std::string>{"File2 = c:\\docs\\other.ik4"}));
   }});
-  ASSERT_EQ(g_messages.size(), 2u);
-  EXPECT_EQ(g_messages[1], "Are you sure that you want to delete entry File1?");
+  ASSERT_EQ(m_steps->Messages().size(), 2u);
+  EXPECT_EQ(m_steps->Messages()[1], "Are you sure that you want to delete entry File1?");
   EXPECT_EQ(Read(foundation::ProductSettings(), "Recall", "File1"), "<missing>");
   EXPECT_EQ(RecentFileList(), (std::vector<std::string>{"c:\\docs\\other.ik4"}));
 }
