@@ -51,15 +51,16 @@ void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
   std::string section = in.Text();
   if (section.size() > 80) section.resize(80);
+  // The profile functions read the file again when its size or time changed.
   WriteHost(in.Rest());
-  // The system's cached copy goes, so that the file is read again.
-  foundation::WriteSettingsString(File(), nullptr, nullptr, nullptr);
   const std::vector<std::string> keys = foundation::ReadSectionKeys(File(), section.c_str());
-  size_t total = 0;
+  size_t total = 0, read = 0;
   for (const std::string& key : keys) {
     FUZZ_CHECK(!key.empty());
     total += key.size() + 1;
     FUZZ_CHECK(total < size_t(foundation::kKeyNamesLimit));
+    // The values of the first keys (each lookup costs the file's name resolution again).
+    if (++read > 8) continue;
     char value[257];
     value[256] = '\x7F';
     const int16_t n = foundation::ReadSettingsString(File(), section.c_str(), key.c_str(), "",
