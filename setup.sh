@@ -30,6 +30,7 @@ packages=(
   libhyphen-dev hyphen-en-us hyphen-de hyphen-fr hyphen-it libpango1.0-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libsndfile1-dev libasound2-dev
   libfluidsynth-dev sox ffmpeg
+  crudini
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,7 @@
 #include "app/importexportdialogs.h"
 #include "app/openfiledialog.h"
 #include "app/pagelayerdialogs.h"
+#include "app/preferencesdialog.h"
 #include "app/ribbons.h"
 #include "app/selectdialog.h"
 #include "app/stylecommand.h"
@@ -26,8 +27,10 @@
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/availableunits.h"
+#include "dialogs/customunitsdialog.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/listsymbols.h"
+#include "dialogs/newkeydialog.h"
 #include "dialogs/toolboxpage.h"
 #include "framework/guidesettings.h"
 #include "document/pickersamples.h"
@@ -93,13 +96,15 @@ void ConstructDisplayMenu(CExitTable& exits) {
 CGlobal<COpenFileDialog> g_openFileDialog;
 CGlobal<CSaveAsFileDialog> g_saveAsFileDialog;
 CGlobal<CExitCommand> g_exitCommand;
-CGlobal<dialogs::CToolboxPageCommand> g_toolboxPageCommand;
 CGlobal<CImportFileDialog> g_importFileDialog;
 CGlobal<CExportFileDialog> g_exportFileDialog;
+CGlobal<CPreferencesDialog> g_preferencesDialog;
+CGlobal<dialogs::CNewKeyDialog> g_newKeyDialog;
 
 void DestroyFileCommands() {
   BindCommandTarget(CommandTarget::kPreferencesDialog, nullptr);
-  g_toolboxPageCommand.Destroy();
+  g_preferencesDialog.Destroy();
+  g_newKeyDialog.Destroy();
   BindCommandTarget(CommandTarget::kExitCommand, nullptr);
   g_exitCommand.Destroy();
   BindCommandTarget(CommandTarget::kOpenFileDialog, nullptr);
@@ -116,9 +121,10 @@ void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kOpenFileDialog, &g_openFileDialog.Construct());
   BindCommandTarget(CommandTarget::kSaveAsFileDialog, &g_saveAsFileDialog.Construct());
   BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
-  BindCommandTarget(CommandTarget::kPreferencesDialog, &g_toolboxPageCommand.Construct());
   BindCommandTarget(CommandTarget::kImportCommand, &g_importFileDialog.Construct());
   BindCommandTarget(CommandTarget::kExportCommand, &g_exportFileDialog.Construct());
+  g_newKeyDialog.Construct();
+  BindCommandTarget(CommandTarget::kPreferencesDialog, &g_preferencesDialog.Construct());
   exits.Register(&DestroyFileCommands);
 }
 
@@ -145,13 +151,19 @@ void DestroyListSymbols() {
 // Module 130: the Available Units dialog, the unit picker of the unit displays' "&More
 // units...".
 CGlobal<dialogs::CAvailableUnitsDialog> g_availableUnits;
+// And the Custom Units dialog that its "Define &Custom Units..." runs.
+CGlobal<dialogs::CCustomUnitsDialog> g_customUnits;
 
 void DestroyAvailableUnits() {
+  dialogs::CCustomUnitsCommand::SetRunner(nullptr);
+  g_customUnits.Destroy();
   g_availableUnits.Destroy();
 }
 
 void ConstructAvailableUnits(CExitTable& exits) {
   (void)g_availableUnits.Construct();
+  (void)g_customUnits.Construct();
+  dialogs::CCustomUnitsCommand::SetRunner(&dialogs::RunCustomUnitsDialog);
   exits.Register(&DestroyAvailableUnits);
 }
 

@@ -110,7 +110,10 @@ void SelectPrecisionEntry(const DimensionPages& pages, bool filling, const Summa
 }
 
 void FillPrecisionList(const DimensionPages& pages) {
-  HWND list = GetDlgItem(pages.general, DIMCTL_PRECISION);
+  FillPrecisionCombo(GetDlgItem(pages.general, DIMCTL_PRECISION));
+}
+
+void FillPrecisionCombo(HWND list) {
   SendMessage(list, CB_RESETCONTENT, 0, 0);
   const char separator = foundation::GetDecimalSeparator();
   for (int i = 0; i < kPrecisionEntries; ++i) {

@@ -69,5 +69,7 @@ void SelectPrecisionEntry(const DimensionPages& pages, bool filling, const Dimen
                           uint8_t decimals);
 // The five entries "x" to "x.xxxx" (strings 5376 to 5380) with the locale's decimal separator.
 void FillPrecisionList(const DimensionPages& pages);
+// The same five entries in any drop-down list (the position is the number of decimals).
+void FillPrecisionCombo(HWND list);
 
 }  // namespace dialogs

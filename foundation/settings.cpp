@@ -1,5 +1,9 @@
 #include "foundation/settings.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "foundation/format.h"
 #include "foundation/locale.h"
 #include "win/kernel.h"
@@ -101,6 +105,29 @@ BOOL CatalogSettingsFile::WriteInt(const char* section, const char* key, int16_t
 
 void CatalogSettingsFile::Flush() {
   foundation::WriteString(m_fileName.c_str(), nullptr, nullptr, nullptr);
+}
+
+std::vector<std::string> ReadSectionKeys(const foundation::SettingsFile& file,
+                                         const char* section) {
+  std::vector<char> buffer(size_t(kKeyNamesFirstSize), '\0');
+  int16_t length = 0;
+  for (;;) {
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    length = ReadSettingsString(file, section, nullptr, "", buffer.data(),
+                                            int16_t(buffer.size()));
+    if (length < int16_t(buffer.size()) - 10 ||
+        buffer.size() + kKeyNamesGrowth > size_t(kKeyNamesLimit))
+      break;
+    buffer.resize(buffer.size() + kKeyNamesGrowth);
+  }
+  std::vector<std::string> keys;
+  const size_t end = std::min(size_t(std::max<int16_t>(length, 0)), buffer.size() - 1);
+  for (size_t at = 0; at < end && buffer[at];) {
+    const size_t n = strnlen(&buffer[at], end - at);
+    keys.emplace_back(&buffer[at], n);
+    at += n + 1;
+  }
+  return keys;
 }
 
 }  // namespace foundation

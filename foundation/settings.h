@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "win/wintypes.h"
 
@@ -37,6 +38,13 @@ BOOL WriteSettingsString(const SettingsFile& file, const char* section, const ch
 // Writes the value right-aligned in width; the result of the write is not reported.
 void WriteSettingsInt(const char* section, const char* key, int16_t value, int16_t width,
                       const SettingsFile& file);
+
+// The key names of a section in file order: read into a buffer of 512 bytes that grows by 64
+// while the names come within 10 bytes of its end, up to 32000 bytes.
+inline constexpr int16_t kKeyNamesFirstSize = 512;
+inline constexpr int16_t kKeyNamesGrowth = 64;
+inline constexpr int16_t kKeyNamesLimit = 32000;
+std::vector<std::string> ReadSectionKeys(const SettingsFile& file, const char* section);
 
 // The clip-art catalog's settings: one file, optionally flushed after every
 // successful write.

@@ -202,6 +202,22 @@ int16_t GetUnitScope(const UnitDef& unit) {
   return (unit.flags & UNITF_DRAWING) ? UNITSCOPE_DRAWING : UNITSCOPE_PROFILE;
 }
 
+void MakeCustomUnitDef(UnitDef& out, const char* name, double firstFactor, double secondFactor,
+                       const char* abbreviation, int16_t minorCount,
+                       const char* secondAbbreviation, uint8_t decimals, int16_t baseIndex,
+                       bool compound, bool linear, bool drawing) {
+  out.name = name ? name : "";
+  out.firstFactor = firstFactor;
+  out.secondFactor = secondFactor;
+  out.abbreviation = abbreviation ? abbreviation : "";
+  out.minorCount = minorCount;
+  out.secondAbbreviation = secondAbbreviation ? secondAbbreviation : "";
+  out.decimals = decimals;
+  out.flags = uint8_t(UNITF_DERIVED | (baseIndex & UNITF_BASE_MASK) |
+                      (compound ? UNITF_COMPOUND : 0) | (linear ? UNITF_LINEAR : 0) |
+                      (drawing ? UNITF_DRAWING : 0));
+}
+
 int16_t GetUnitSubdivisions(const UnitDef& unit) {
   // A compound unit's count comes from a file or the user: one subdivision at least.
   if (unit.flags & UNITF_COMPOUND) return unit.minorCount > 0 ? unit.minorCount : 1;

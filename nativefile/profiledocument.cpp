@@ -97,14 +97,14 @@ std::unique_ptr<CPageListPart> NewSectionList() {
   return list;
 }
 
+}  // namespace
+
 std::string FileNamePart(const char* path) {
   char name[FINDFILE_NAME_MAX] = {};
   char extension[FINDFILE_NAME_MAX] = {};
   foundation::SplitPath(path, nullptr, nullptr, name, extension);
   return std::string(name) + extension;
 }
-
-}  // namespace
 
 // --- The object ------------------------------------------------------------------------
 

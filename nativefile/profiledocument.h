@@ -206,6 +206,9 @@ int16_t ProfileMakesBackups(CProfileDocument& profile = GetProfileDocument());
 // documents) through the upcall table, keeping its other calls.
 void InstallProfileValueReader();
 
+// The file-name part of a path: what follows the last backslash or colon (two-byte characters
+// stay whole); empty for a path that ends in one.
+std::string FileNamePart(const char* path);
 // The directory and the full name of the configured profile, as start-up finds them.
 std::string ProfileDirectory();
 std::string ConfiguredProfileName();

@@ -77,6 +77,10 @@ class PrinterDriver : public gdi::Driver {
   int EndPage(HDC h, gdi::DC& dc);
   int EndDoc(HDC h, gdi::DC& dc);
   int AbortDoc();
+  // The settings of a device-mode record for the next pages (null: the printer's defaults,
+  // followed again at each page); false inside a page or for a record that is not one, the
+  // DC then as it was.
+  bool Reset(const DEVMODE* dm);
   void SetAbortProc(ABORTPROC proc) { m_abort = proc; }
 
  protected:

@@ -390,6 +390,25 @@ int PrinterDriver::StartDoc(gdi::DC& dc, const DOCINFO* info) {
   return g_jobId;
 }
 
+bool PrinterDriver::Reset(const DEVMODE* dm) {
+  if (m_inPage) return false;
+  Settings s = dm ? m_set : LoadSettings(m_set.model, m_set.device.c_str(), m_set.port.c_str(),
+                                         nullptr);
+  if (dm && !ApplyDevMode(s, dm)) return false;
+  const Settings old = m_set;
+  m_set = s;
+  // The page image is made again for the new sheet when there is one already; otherwise
+  // the first page makes it.
+  if (Allocated() && !AllocatePage()) {
+    m_set = old;
+    (void)AllocatePage();
+    return false;
+  }
+  m_geo = PageGeometry(m_set);
+  m_followDefaults = dm == nullptr;
+  return true;
+}
+
 int PrinterDriver::StartPage(gdi::DC& dc) {
   if (!m_inDoc || m_inPage) return SP_ERROR;
   if (m_followDefaults) {
@@ -602,6 +621,12 @@ int AbortDoc(HDC h) {
   platform::gdi::DC* dc;
   PrinterDriver* p = PrinterOf(h, dc);
   return p ? p->AbortDoc() : SP_ERROR;
+}
+
+HDC ResetDC(HDC h, const DEVMODE* devMode) {
+  platform::gdi::DC* dc;
+  PrinterDriver* p = PrinterOf(h, dc);
+  return p && p->Reset(devMode) ? h : HDC(0);
 }
 
 int SetAbortProc(HDC h, ABORTPROC proc) {

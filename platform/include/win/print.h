@@ -121,5 +121,11 @@ WINAPI_EXPORT int EndPage(HDC dc);
 WINAPI_EXPORT int EndDoc(HDC dc);
 WINAPI_EXPORT int AbortDoc(HDC dc);
 WINAPI_EXPORT int SetAbortProc(HDC dc, ABORTPROC proc);
+// A printer DC takes the settings a device-mode record names (orientation, paper, copies,
+// resolution, colours) for the pages that follow, between two pages of an open document or
+// outside one, as a job-local setting: the driver's defaults stay as they are. A null record
+// gives the DC back to its printer's defaults, which it then follows at each page. The DC,
+// or 0 inside a page, for a DC that is no printer's and for a record that is not one.
+WINAPI_EXPORT HDC ResetDC(HDC dc, const DEVMODE* devMode);
 
 WINAPI_END

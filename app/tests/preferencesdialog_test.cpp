@@ -1,0 +1,264 @@
+// The Preferences dialog in the started program: opened from the File menu's Preferences
+// commands on their page, the General page's undo limit and its OK writing only what changed
+// of the product settings, the Rulers/Snap page's snap counts following the ruler unit and its
+// precision texts following the locale, and its look on the General and .INI Settings pages.
+#include "app/preferencesdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/tests/modalsteps.h"
+#include "app/tests/programstart.h"
+#include "foundation/settings.h"
+#include "nativefile/profiledocument.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+void Press(HWND dialog, HWND page, uint16_t id) {
+  SendMessage(dialog, WM_COMMAND, id, MAKELONG(GetDlgItem(page, id), BN_CLICKED));
+}
+
+void Choose(HWND dialog, HWND page, uint16_t id, int position) {
+  HWND list = GetDlgItem(page, id);
+  SendMessage(list, CB_SETCURSEL, WPARAM(position), 0);
+  SendMessage(dialog, WM_COMMAND, id, MAKELONG(list, CBN_SELCHANGE));
+}
+
+int ChooseText(HWND dialog, HWND page, uint16_t id, const char* text) {
+  const LRESULT at = SendDlgItemMessage(page, id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text));
+  if (at >= 0) Choose(dialog, page, id, int(at));
+  return int(at);
+}
+
+std::string ComboItem(HWND page, uint16_t id, int position) {
+  char text[64] = "";
+  SendDlgItemMessage(page, id, CB_GETLBTEXT, WPARAM(position), LPARAM(text));
+  return text;
+}
+
+int16_t SpinValue(HWND page, uint16_t id) {
+  return int16_t(SendDlgItemMessage(page, id, WM_USER + 709, 0, 0));
+}
+
+int16_t SpinMax(HWND page, uint16_t id) {
+  return int16_t(SendDlgItemMessage(page, id, WM_USER + 707, 0, 0));
+}
+
+class PreferencesDialogTest : public StartedProgramTest {
+ protected:
+  void SetUp() override {
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    SettleForTests();
+    m_steps = std::make_unique<test::CModalSteps>(frame);
+  }
+  void TearDown() override {
+    m_steps.reset();
+    StartedProgramTest::TearDown();
+  }
+  // Runs the dialog from a command with a step while it is open.
+  void Run(uint16_t command, std::function<void(HWND)> step) {
+    EXPECT_TRUE(m_steps->Run(command, {std::move(step)}));
+    SettleForTests();
+  }
+  HWND Page(int16_t page) const { return GetPreferencesDialog()->PageWindow(page); }
+
+  std::unique_ptr<test::CModalSteps> m_steps;
+};
+
+TEST_F(PreferencesDialogTest, EachMenuCommandOpensItsPageWithThePagesCaption) {
+  const struct {
+    uint16_t command;
+    int16_t page;
+    const char* caption;
+  } cases[] = {
+      {347, PREFPAGE_GENERAL, "Preferences - General"},
+      {318, PREFPAGE_GENERAL, "Preferences - General"},
+      {348, PREFPAGE_TOOLBOX, "Preferences - Toolbox"},
+      {349, PREFPAGE_RULERS, "Preferences - Rulers/Snap"},
+      {350, PREFPAGE_ROTATION, "Preferences - Rotation"},
+      {351, PREFPAGE_INPUT, "Preferences - Input"},
+      {352, PREFPAGE_INI, "Preferences - .INI Settings"},
+      {353, PREFPAGE_PROFILE, "Preferences - Profile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    bool ran = false;
+    Run(c.command, [&](HWND dialog) {
+      ran = true;
+      EXPECT_EQ(GetPreferencesDialog()->CurrentPage(), c.page);
+      char caption[64] = "";
+      GetWindowText(dialog, caption, sizeof caption);
+      EXPECT_STREQ(caption, c.caption);
+      for (int16_t i = 0; i < kPreferencesPageCount; ++i)
+        EXPECT_EQ(IsWindowVisible(Page(i)) != 0, i == c.page) << i;
+      // A page button shows its page.
+      Press(dialog, dialog, uint16_t(PREF_FIRST_SELECTOR + PREFPAGE_INI));
+      EXPECT_TRUE(IsWindowVisible(Page(PREFPAGE_INI)));
+    });
+    EXPECT_TRUE(ran);
+  }
+}
+
+TEST_F(PreferencesDialogTest, WithNoDocumentTheUndoLimitIsTheStoredOneOrFive) {
+  Run(347, [&](HWND) { EXPECT_EQ(SpinValue(Page(PREFPAGE_GENERAL), PREFGEN_UNDO_LIMIT), 5); });
+  nativefile::WriteSettingValue(104, PREFKEY_UNDO_LIMIT, 12, nativefile::GetProfileDocument());
+  Run(347, [&](HWND) { EXPECT_EQ(SpinValue(Page(PREFPAGE_GENERAL), PREFGEN_UNDO_LIMIT), 12); });
+}
+
+TEST_F(PreferencesDialogTest, OkWritesTheGeneralKeysButLeavesAnUntouchedStartupSetting) {
+  // A value the program would never write itself: a write would show.
+  foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences",
+                                  "SuppressNewOnStartup", "01");
+  nativefile::WriteSettingValue(104, PREFKEY_AUTOSCROLL, 1, nativefile::GetProfileDocument());
+  Run(347, [&](HWND dialog) {
+    Press(dialog, Page(PREFPAGE_GENERAL), PREFGEN_AUTOSCROLL);
+    CheckDlgButton(Page(PREFPAGE_GENERAL), PREFGEN_AUTOSCROLL, 0);
+    Press(dialog, dialog, IDOK);
+  });
+  char text[16] = "";
+  foundation::ReadSettingsString(foundation::ProductSettings(), "Preferences",
+                                 "SuppressNewOnStartup", "", text, sizeof text);
+  EXPECT_STREQ(text, "01");
+  int16_t value = -1;
+  ASSERT_TRUE(nativefile::GetProfileEntryValue(104, PREFKEY_AUTOSCROLL, &value,
+                                               nativefile::GetProfileDocument()));
+  EXPECT_EQ(value, 0);
+  for (uint16_t key : {PREFKEY_CONFIRM_DELETE, PREFKEY_BACKUPS, PREFKEY_HANDLE_SIZE,
+                       PREFKEY_UNDO_LIMIT, PREFKEY_BITMAP_EDITOR})
+    EXPECT_TRUE(nativefile::GetProfileEntryValue(104, key, &value,
+                                                 nativefile::GetProfileDocument()))
+        << key;
+
+  // Changing it writes it, one digit wide; Cancel writes nothing.
+  Run(347, [&](HWND dialog) {
+    CheckDlgButton(Page(PREFPAGE_GENERAL), PREFGEN_SUPPRESS_NEW, 0);
+    Press(dialog, Page(PREFPAGE_GENERAL), PREFGEN_SUPPRESS_NEW);
+  });
+  foundation::ReadSettingsString(foundation::ProductSettings(), "Preferences",
+                                 "SuppressNewOnStartup", "", text, sizeof text);
+  EXPECT_STREQ(text, "01");
+  Run(347, [&](HWND dialog) {
+    CheckDlgButton(Page(PREFPAGE_GENERAL), PREFGEN_SUPPRESS_NEW, 0);
+    Press(dialog, Page(PREFPAGE_GENERAL), PREFGEN_SUPPRESS_NEW);
+    Press(dialog, dialog, IDOK);
+  });
+  foundation::ReadSettingsString(foundation::ProductSettings(), "Preferences",
+                                 "SuppressNewOnStartup", "", text, sizeof text);
+  EXPECT_STREQ(text, "0");
+}
+
+TEST_F(PreferencesDialogTest, TheSnapCountFollowsTheRulerUnitSoThatNoStepIsUnderFiftyUnits) {
+  const struct {
+    const char* unit;
+    int16_t snaps;
+    int16_t limit;
+  } cases[] = {{"centimeters", 10, 200}, {"inches", 16, 508}, {"millimeters", 10, 20},
+               {"points", 7, 7}};
+  Run(349, [&](HWND dialog) {
+    HWND page = Page(PREFPAGE_RULERS);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.unit);
+      ASSERT_GE(ChooseText(dialog, page, PREFRUL_UNIT, c.unit), 0);
+      EXPECT_EQ(SpinValue(page, PREFRUL_SNAPS), c.snaps);
+      EXPECT_EQ(SpinMax(page, PREFRUL_SNAPS), c.limit);
+    }
+  });
+  EXPECT_EQ(SnapLimitForLength(0), 1);
+  EXPECT_EQ(SnapLimitForLength(49), 1);
+  EXPECT_EQ(SnapLimitForLength(25400), 508);
+  EXPECT_EQ(SnapLimitForLength(INT32_MAX), 32767);
+}
+
+TEST_F(PreferencesDialogTest, OkStoresTheRulerUnitsAndSnapPointsIntoTheProfile) {
+  Run(349, [&](HWND dialog) {
+    HWND page = Page(PREFPAGE_RULERS);
+    ASSERT_GE(ChooseText(dialog, page, PREFRUL_UNIT + 1, "centimeters"), 0);
+    Choose(dialog, page, PREFRUL_PRECISION + 1, 3);
+    CheckDlgButton(page, PREFRUL_FIRST_SNAP_POINT + 1, 1);
+    Press(dialog, dialog, IDOK);
+  });
+  std::string text;
+  ASSERT_TRUE(foundation::GetProfileEntryString(foundation::kProfileMeasureUnitsEntry, 1003, text));
+  foundation::UnitDef unit;
+  ASSERT_TRUE(foundation::ParseUnitDefText(text.c_str(), unit));
+  EXPECT_EQ(unit.name, "centimeters");
+  EXPECT_EQ(unit.decimals, 3);
+  int16_t value = -1;
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  ASSERT_TRUE(nativefile::GetProfileEntryValue(104, PREFKEY_SNAPS_Y, &value, profile));
+  EXPECT_EQ(value, 10);
+  ASSERT_TRUE(nativefile::GetProfileEntryValue(104, kSnapPointKeys[1], &value, profile));
+  EXPECT_EQ(value, 1);
+  ASSERT_TRUE(nativefile::GetProfileEntryValue(104, kSnapPointKeys[0], &value, profile));
+  EXPECT_EQ(value, 0);
+}
+
+TEST_F(PreferencesDialogTest, ThePrecisionChoicesUseTheLocaleDecimalSeparator) {
+  const struct {
+    const char* separator;
+    const char* one;
+    const char* two;
+  } cases[] = {{",", "x,x", "x,xx"}, {".", "x.x", "x.xx"}};
+  for (const auto& c : cases) {
+    foundation::WriteSettingsString(foundation::SystemSettings(), "intl", "sDecimal", c.separator);
+    Run(349, [&](HWND) {
+      HWND page = Page(PREFPAGE_RULERS);
+      EXPECT_EQ(ComboItem(page, PREFRUL_PRECISION, 0), "x");
+      EXPECT_EQ(ComboItem(page, PREFRUL_PRECISION, 1), c.one);
+      EXPECT_EQ(ComboItem(page, PREFRUL_PRECISION + 1, 2), c.two);
+    });
+  }
+}
+
+TEST_F(PreferencesDialogTest, TheInputAndRotationPagesStoreTheirChoices) {
+  Run(351, [&](HWND dialog) {
+    HWND input = Page(PREFPAGE_INPUT);
+    CheckDlgButton(input, PREFIN_PICK_OR_EDIT, 0);
+    CheckDlgButton(input, PREFIN_OVERLAPPING, 1);
+    CheckDlgButton(input, PREFIN_MOUSE_MENU, 0);
+    SendDlgItemMessage(Page(PREFPAGE_ROTATION), PREFROT_F8_INCREMENT, WM_USER + 710, 150, 0);
+    Press(dialog, dialog, IDOK);
+  });
+  const struct {
+    uint16_t key;
+    int16_t value;
+  } cases[] = {{PREFKEY_LEFT_CLICK, 2}, {PREFKEY_OVERLAPPING, 0}, {PREFKEY_MOUSE_MENU, 1},
+               {PREFKEY_F8_INCREMENT, 150}, {PREFKEY_MANUAL_INCREMENT, 450}};
+  for (const auto& c : cases) {
+    int16_t value = -1;
+    EXPECT_TRUE(nativefile::GetProfileEntryValue(104, c.key, &value,
+                                                 nativefile::GetProfileDocument()));
+    EXPECT_EQ(value, c.value) << c.key;
+  }
+}
+
+TEST_F(PreferencesDialogTest, TheGeneralAndIniSettingsPagesLookAsTheirPictures) {
+  foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences", "Shown", "yes");
+  const struct {
+    uint16_t command;
+    const char* reference;
+  } cases[] = {{347, "/prefs/general.png"}, {352, "/prefs/inisettings.png"}};
+  for (const auto& c : cases) {
+    std::string picture = "not run";
+    Run(c.command, [&](HWND dialog) {
+      // The profile directory is the test's own: left out of the picture.
+      SetWindowText(GetDlgItem(Page(PREFPAGE_PROFILE), PROFPAGE_DIRECTORY), "");
+      testkit::PumpMessages();
+      UpdateWindow(dialog);
+      RECT r;
+      GetWindowRect(dialog, &r);
+      picture = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                              std::string(INKSTRA_TEST_DATA) + c.reference);
+    });
+    EXPECT_EQ(picture, "") << c.reference;
+  }
+}
+
+}  // namespace
+}  // namespace app
