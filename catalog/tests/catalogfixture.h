@@ -33,6 +33,7 @@ inline int16_t& Answer() {
 class CatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    testkit::FreshHome();
     foundation::SetMessageModule(platform_ThisModule());
     Messages().clear();
     Answer() = IDNO;
