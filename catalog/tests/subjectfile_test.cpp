@@ -37,6 +37,14 @@ CatalogSubject NewSubject(const std::string& name) {
   return s;
 }
 
+// What the independent reader tests/data/catalog/medcheck.py prints of a file.
+std::string MedCheck(const std::string& dosName) {
+  std::string output;
+  testkit::RunTool({INKSTRA_MEDCHECK_PYTHON, INKSTRA_TEST_DATA "/catalog/medcheck.py", testkit::HostPath(dosName)},
+                   output);
+  return output;
+}
+
 TEST_F(SubjectFileTest, ANewEmptySubjectIs172Bytes) {
   CatalogSubject s = NewSubject("Animals");
   ASSERT_TRUE(WriteSubjectFile(s));
@@ -44,6 +52,7 @@ TEST_F(SubjectFileTest, ANewEmptySubjectIs172Bytes) {
                                Record(TAG_END, "");
   EXPECT_EQ(File(kPath), expected);
   EXPECT_EQ(expected.size(), 172u);
+  EXPECT_EQ(MedCheck(kPath), "header 1 2.0\nsubject Animals second= word=0\nend\n");
   EXPECT_NE(s.file, HFILE_ERROR);  // reopened for reading
   EXPECT_FALSE(s.readOnly);
   EXPECT_EQ(s.version, kSubjectVersion);
@@ -132,6 +141,9 @@ TEST_F(SubjectFileTest, ASavedSubjectReadsBackRenumberedAndShorter) {
   ASSERT_TRUE(RemoveFileEntry(s, 1, false));
   ASSERT_TRUE(WriteSubjectFile(s));
   EXPECT_LT(File(kPath).size(), longer);
+  EXPECT_EQ(MedCheck(kPath),
+            "header 1 2.0\nsubject Animals second=x word=4660\nstrings 6\n"
+            "file A.DRW dir=C:\\ART keywords=ant type=2\nsymbol Leg keywords=ant, Leg\nend\n");
   CloseSubjectFile(s);
 
   CatalogSubject back;
