@@ -380,7 +380,7 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
             break;
           }
           uint8_t f[kFileEntrySize] = {};
-          std::memcpy(f, data.data(), record.length);
+          if (record.length) std::memcpy(f, data.data(), record.length);
           CatalogFileEntry entry;
           entry.directoryId = Le16(f);
           entry.nameId = Le16(f + 2);
@@ -413,7 +413,7 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
             break;
           }
           uint8_t s[kSymbolEntrySize] = {};
-          std::memcpy(s, data.data(), record.length);
+          if (record.length) std::memcpy(s, data.data(), record.length);
           CatalogSymbolEntry symbol;
           symbol.nameId = Le16(s);
           symbol.match = s[2];
