@@ -688,4 +688,14 @@ bool InstallCatalogFile(const char* path, DiskPrompt prompt, void* promptData) {
   return false;
 }
 
+void ReportUnavailableFile(const char* path, bool offerInstall) {
+  const std::string name = FileNamePart(path ? path : "");
+  char text[512];
+  foundation::FormatText(text, 256, LoadCatalogText(IDS_FILE_UNAVAILABLE).c_str(), name.c_str());
+  std::string message = text;
+  if (offerInstall) message += "\n" + LoadCatalogText(IDS_INSTALL_HINT);
+  GetCatalogCalls().messageBox(message.substr(0, 511).c_str(), CatalogMessageCaption().c_str(),
+                               MB_ICONEXCLAMATION, 0);
+}
+
 }  // namespace catalog

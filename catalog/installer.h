@@ -156,4 +156,8 @@ using DiskPrompt = bool (*)(void* data, const char* text, std::string& directory
 // 20603 report failures.
 bool InstallCatalogFile(const char* path, DiskPrompt prompt, void* promptData);
 
+// Tells the user that the file is missing ("The file X is unavailable."), and with offerInstall
+// where it can be installed from.
+void ReportUnavailableFile(const char* path, bool offerInstall);
+
 }  // namespace catalog

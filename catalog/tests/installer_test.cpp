@@ -226,6 +226,15 @@ TEST_F(InstallerTest, TheCatalogInstallsAMissingFileFromTheDiskNamed) {
   EXPECT_EQ(LastInstallerError(), INSTALL_BAD_MANIFEST);
 }
 
+TEST_F(InstallerTest, AnUnavailableFileIsReported) {
+  ReportUnavailableFile("C:\\ART\\APPLE.DRW", false);
+  ReportUnavailableFile("APPLE.DRW", true);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         "The file APPLE.DRW is unavailable.",
+                         "The file APPLE.DRW is unavailable.\nIt can be installed from the Ornivex ClipArt distribution disks."}));
+  EXPECT_EQ(Messages()[0].style, MB_ICONEXCLAMATION);
+}
+
 TEST(InstallerCrc, IsTheStandardCrc32) {
   const uint8_t text[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
   EXPECT_EQ(UpdateCrc32(0, text, sizeof text), 0xCBF43926u);
