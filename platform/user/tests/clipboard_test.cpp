@@ -109,6 +109,9 @@ TEST_F(UserTest, TheProgramsProcessesShareOneClipboard) {
   SetClipboardData(CF_PALETTE, CreatePalette(logical));
   SetClipboardData(CF_PRIVATEFIRST, HANDLE(uintptr_t(0x1234)));
   CloseClipboard();
+  HWND viewer = Top();
+  SetClipboardViewer(viewer);
+  const int heard = Count(viewer, WM_DRAWCLIPBOARD);
 
   EXPECT_EQ(InOtherProcess([] {
               const UINT custom = RegisterClipboardFormat("ONX_GRAPHIC");
@@ -135,8 +138,10 @@ TEST_F(UserTest, TheProgramsProcessesShareOneClipboard) {
             }),
             0);
   EXPECT_EQ(Count(owner, WM_RENDERFORMAT), 1);
-  // The other process's copy stands in this one's place, and the owner heard that it went.
+  // The other process's copy stands in this one's place: the owner heard that it went, the
+  // viewer that it changed.
   ASSERT_TRUE(OpenClipboard(0));
+  EXPECT_EQ(Count(viewer, WM_DRAWCLIPBOARD), heard + 1);
   EXPECT_EQ(Count(owner, WM_DESTROYCLIPBOARD), 1);
   EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "from the other");
   EXPECT_EQ(GetClipboardData(custom), HANDLE(0));
