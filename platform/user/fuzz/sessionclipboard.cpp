@@ -3,8 +3,9 @@
 // bitmaps and palettes only when their bytes hold, and nothing is left behind.
 //
 // Input: the count of formats (8 bits), each format as the store lists it (16-bit number,
-// stored flag, name length and name), then for each stored format its block (32-bit length
-// and bytes).
+// stored flag, then a byte choosing the name: bit 7 "ONX_GRAPHIC", else bit 0 a name of one
+// byte, which follows, or none), then for each stored format its block (32-bit length and
+// bytes). Names stay few, since each one a reader meets is registered for good.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -44,9 +45,10 @@ void Run(const uint8_t* data, size_t size) {
   for (uint8_t i = 0; i < count && in.Remaining(); ++i) {
     list += std::string(in.Bytes(3));
     stored.push_back(list.size() >= 1 && list.back() != 0);
-    const uint8_t nameLength = in.U8();
-    list += char(nameLength);
-    list += std::string(in.Bytes(nameLength));
+    const uint8_t choice = in.U8();
+    const std::string name = choice & 0x80 ? "ONX_GRAPHIC" : std::string(in.Bytes(choice & 1));
+    list += char(name.size());
+    list += name;
   }
   const std::string dir = StoreDir();
   for (size_t i = 0; i < stored.size(); ++i)
@@ -54,11 +56,14 @@ void Run(const uint8_t* data, size_t size) {
                          std::string(in.Bytes(in.U32() & 0xFFFFF)));
   // Owned by no living process: delayed formats are not offered.
   Write(dir + "/state", Le32(0x504C4349) + Le32(generation) + Le32(0) + Le32(uint32_t(stored.size())) + list);
-  if (!OpenClipboard(0)) return;
-  for (UINT format = EnumClipboardFormats(0), n = 0; format && n < 300; format = EnumClipboardFormats(format), ++n)
-    (void)GetClipboardData(format);
-  EmptyClipboard();
-  CloseClipboard();
+  if (OpenClipboard(0)) {
+    for (UINT format = EnumClipboardFormats(0), n = 0; format && n < 300; format = EnumClipboardFormats(format), ++n)
+      (void)GetClipboardData(format);
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  for (size_t i = 0; i < stored.size(); ++i)
+    std::remove((dir + "/data-" + std::to_string(generation) + "-" + std::to_string(i)).c_str());
 }
 
 }  // namespace
@@ -67,7 +72,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   fuzzkit::Writer w;
   w.U8(4);
   w.U16(CF_TEXT).U8(1).U8(0);
-  w.U16(0xC000).U8(1).U8(11).Bytes("ONX_GRAPHIC");
+  w.U16(0xC000).U8(1).U8(0x80);
   w.U16(CF_PALETTE).U8(1).U8(0);
   w.U16(CF_METAFILEPICT).U8(0).U8(0);
   w.U32(6).Bytes(std::string("hello", 6));
