@@ -11,6 +11,8 @@
 #include "document/textsymbol.h"
 #include "document/viewrecord.h"
 #include "foundation/taskregistry.h"
+#include "graphics/ditherbrush.h"
+#include "graphics/engine.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/clipboarddrawing.h"
 #include "stream/drawingstream.h"
@@ -300,6 +302,22 @@ int16_t ReadNativeData(CClipboard& clipboard, SymbolList& symbols) {
 
 // --- Copy ---------------------------------------------------------------------------------
 
+// A copy of the program's display palette, placed at once, while the screen is a palette
+// device and the engine sweeps its palette.
+void PutDisplayPalette(const CClipboard& clipboard) {
+  const HWND owner = clipboard.GetOwnerWindow();
+  if (!owner || !OpenClipboard(owner)) return;
+  const graphics::EngineGlobals& engine = graphics::Engine();
+  if (engine.settings.enableSweepingPalette &&
+      graphics::HasDevCap(engine.screenCaps, graphics::DEVCAPS_PALETTE)) {
+    const int32_t size = int32_t(engine.screenCaps.sizePalette) - engine.screenCaps.numReserved;
+    if (const HPALETTE palette = graphics::CreateEnginePalette(size)) {
+      if (!SetClipboardData(CF_PALETTE, palette)) DeleteObject(palette);
+    }
+  }
+  CloseClipboard();
+}
+
 int16_t CopySelectionToClipboard(const SymbolList& symbols, bool noLink) {
   CClipboard* clipboard = GetClipboard();
   if (!clipboard) return 1;
@@ -316,6 +334,7 @@ int16_t CopySelectionToClipboard(const SymbolList& symbols, bool noLink) {
   const double scale = ActiveViewScale();
   put(std::make_unique<CDibRenderer>(symbols, TargetSize{}, scale), delay, false);
   put(std::make_unique<CBitmapRenderer>(symbols, TargetSize{}, scale), delay, false);
+  PutDisplayPalette(*clipboard);
   if (HoldsText(symbols)) {
     // Rich Text joins the formats once the program writes it.
     put(std::make_unique<CTextRenderer>(symbols), delay, false);

@@ -9,6 +9,7 @@
 #include "document/page.h"
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
+#include "graphics/engine.h"
 #include "imaging/dibimage.h"
 #include "imaging/imagedata.h"
 #include "imaging/packeddib.h"
@@ -83,6 +84,45 @@ TEST_F(RendererTest, CopyOffersEveryFormatInOrderAndRendersOnlyWhenAsked) {
   drawing.SetFileName("");
   CopySelectionToClipboard(shapes, false);
   EXPECT_EQ(Offered(), (std::vector<UINT>{native, oleNative, ownerLink, 3, 8, 2}));
+}
+
+// On a palette display the copy carries the program's display palette after the bitmap.
+class PaletteRendererTest : public RendererTest {
+ protected:
+  void SetUp() override {
+    depth = std::make_unique<testkit::CScopedDisplayDepth>(8);
+    graphics::AddEngineUser();
+    RendererTest::SetUp();
+  }
+  void TearDown() override {
+    RendererTest::TearDown();
+    graphics::ReleaseEngineUser();
+    depth.reset();
+  }
+  std::unique_ptr<testkit::CScopedDisplayDepth> depth;
+};
+
+TEST_F(PaletteRendererTest, APaletteDisplayAddsTheDisplayPaletteAtOnce) {
+  SymbolList symbols;
+  AddRect(symbols, {0, 0, 2540, 2540});
+  AddText(symbols, "ab");
+  drawing.SetFileName("");
+  ASSERT_EQ(CopySelectionToClipboard(symbols, false), 1);
+  const UINT native = clipboard->nativeFormat;
+  EXPECT_EQ(Offered(), (std::vector<UINT>{native, Named("Native"), Named("OwnerLink"), 3, 8, 2, 9, 1}));
+  ASSERT_TRUE(OpenClipboard(owner));
+  const HPALETTE palette = HPALETTE(GetClipboardData(CF_PALETTE));
+  ASSERT_NE(palette, HPALETTE(0));
+  WORD entries = 0;
+  EXPECT_EQ(GetObject(palette, sizeof entries, &entries), int(sizeof entries));
+  EXPECT_EQ(entries, 236);  // the screen's 256 entries less its 20 reserved ones
+  CloseClipboard();
+  // Without the engine's sweeping palette there is none.
+  graphics::Engine().settings.enableSweepingPalette = 0;
+  CopySelectionToClipboard(symbols, false);
+  graphics::Engine().settings.enableSweepingPalette = 1;
+  const std::vector<UINT> without = Offered();
+  EXPECT_EQ(std::count(without.begin(), without.end(), UINT(CF_PALETTE)), 0);
 }
 
 TEST_F(RendererTest, TheTextIsTheTextsInOrderAndLaterEditsChangeNothing) {

@@ -2,10 +2,28 @@
 // rendering through the owner, CF_TEXT and CF_OEMTEXT made from each other,
 // registered formats, and the viewer chain. When the display has a host
 // clipboard, CF_TEXT goes there and comes from there.
+//
+// The program's processes of one desktop session share one clipboard through the session
+// store, a folder of the home: the owner lists its formats there and copies each block it
+// has; a delayed format is asked of the owning process, whose message loop renders it and
+// copies it across. Handles never travel: a picture goes as its mapping mode, extents and
+// metafile bits, a bitmap as a packed DIB, a palette as its entries, and every size is
+// checked on the way in. Formats of the private range stay with their owner.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 #include "platform/display.h"
 #include "platform/hostimages.h"
@@ -21,6 +39,7 @@ struct Entry {
   UINT format;
   HANDLE data;       // 0 while the owner has not rendered it
   bool synthesized;  // made by the clipboard from another format
+  int32_t session = -1;  // its place in the session store, for formats of another process
 };
 
 struct Clipboard {
@@ -32,6 +51,7 @@ struct Clipboard {
   bool changed = false;
   bool emptied = false;  // the opener emptied it, so it may set data
   bool fromHost = false;
+  bool fromSession = false;  // the formats are another process's, in the session store
 };
 Clipboard s_clip;
 
@@ -267,6 +287,9 @@ bool RenderForHost(const std::string& target, std::string& bytes) {
   return false;
 }
 
+bool PublishedHere();
+void PublishSession();
+
 // Another program of the host took the clipboard: the program's is emptied as another owner
 // empties it, and its viewer hears of the change.
 void HostTookClipboard() {
@@ -274,7 +297,10 @@ void HostTookClipboard() {
   if (Window* o = Win(s_clip.owner)) Send(o, WM_DESTROYCLIPBOARD, 0, 0);
   FreeAll();
   s_clip.owner = 0;
+  // The program's other processes hear that its clipboard is gone.
+  if (!s_clip.fromSession && PublishedHere()) PublishSession();
   s_clip.fromHost = true;
+  s_clip.fromSession = false;
   if (Window* v = Win(s_clip.viewer)) Send(v, WM_DRAWCLIPBOARD, 0, 0);
 }
 
@@ -289,7 +315,356 @@ void PushHostOffer() {
   platform::Display().OfferClipboard(targets, &RenderForHost);
 }
 
+// --- The session's clipboard -------------------------------------------------------------
+
+constexpr uint32_t kSessionMagic = 0x504C4349;  // "ICLP"
+constexpr size_t kSessionBlockLimit = size_t(64) << 20;
+constexpr size_t kSessionFormatLimit = 256;
+constexpr long kRequestWaitMs = 3000;
+
+struct SessionFormat {
+  UINT format = 0;
+  bool stored = false;  // its block is in the store
+};
+
+struct SessionState {
+  uint32_t generation = 0;
+  uint32_t pid = 0;
+  std::vector<SessionFormat> formats;
+};
+
+struct Session {
+  uint32_t published = 0;  // the generation this process wrote last
+  uint32_t publishedPid = 0;
+  std::vector<UINT> publishedFormats;  // in store order
+  uint32_t seen = 0;  // the last generation this process took notice of
+  long lastService = 0;
+};
+Session s_session;
+
+long NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+std::string SessionDir() {
+  const char* display = getenv("DISPLAY");
+  std::string name = "clipboard";
+  for (const char* p = display ? display : ""; *p; ++p)
+    name += std::isalnum(uint8_t(*p)) ? *p : '_';
+  const std::string dir = platform::HomeDir() + "/" + name;
+  mkdir(dir.c_str(), 0700);
+  return dir;
+}
+
+std::string DataPath(uint32_t generation, size_t index) {
+  return SessionDir() + "/data-" + std::to_string(generation) + "-" + std::to_string(index);
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes, size_t limit) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  char buffer[65536];
+  size_t n;
+  bool ok = true;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (bytes.size() + n > limit) {
+      ok = false;
+      break;
+    }
+    bytes.append(buffer, n);
+  }
+  std::fclose(f);
+  return ok;
+}
+
+// Written beside and renamed, so that a reader sees the old file or the new one whole.
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".new" + std::to_string(getpid());
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Put16(std::string& b, uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); }
+void Put32(std::string& b, uint32_t v) { Put16(b, uint16_t(v)), Put16(b, uint16_t(v >> 16)); }
+uint16_t Get16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+uint32_t Get32(const std::string& b, size_t at) { return Get16(b, at) | uint32_t(Get16(b, at + 2)) << 16; }
+
+// A format travels by number, a registered one by its name.
+bool Travels(const Entry& e) {
+  if (e.synthesized) return false;
+  if (e.format >= CF_PRIVATEFIRST && e.format <= CF_PRIVATELAST) return false;
+  if (e.format >= CF_GDIOBJFIRST && e.format <= CF_GDIOBJLAST) return false;
+  return e.format != CF_OWNERDISPLAY && e.format != CF_DSPBITMAP;
+}
+
+bool ReadSessionState(SessionState& state) {
+  std::string b;
+  if (!ReadWhole(SessionDir() + "/state", b, 1 << 20) || b.size() < 16 || Get32(b, 0) != kSessionMagic)
+    return false;
+  state.generation = Get32(b, 4);
+  state.pid = Get32(b, 8);
+  const uint32_t count = Get32(b, 12);
+  if (count > kSessionFormatLimit) return false;
+  size_t at = 16;
+  state.formats.clear();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (b.size() - at < 4) return false;
+    SessionFormat f;
+    const uint16_t number = Get16(b, at);
+    f.stored = b[at + 2] != 0;
+    const uint8_t nameLength = uint8_t(b[at + 3]);
+    at += 4;
+    if (b.size() - at < nameLength) return false;
+    if (number >= 0xC000) {
+      if (nameLength == 0) return false;
+      const std::string name = b.substr(at, nameLength);
+      f.format = RegisterClipboardFormat(name.c_str());
+    } else {
+      f.format = number;
+    }
+    at += nameLength;
+    state.formats.push_back(f);
+  }
+  return true;
+}
+
+// A block of this process as bytes that mean the same in another one.
+bool EntryBytes(const Entry& e, std::string& bytes) {
+  bytes.clear();
+  if (!e.data) return false;
+  if (e.format == CF_BITMAP) return BitmapDib(HBITMAP(e.data), bytes);
+  if (e.format == CF_PALETTE) {
+    WORD count = 0;
+    if (GetObject(e.data, sizeof count, &count) != sizeof count || count == 0) return false;
+    std::vector<PALETTEENTRY> entries(count);
+    if (GetPaletteEntries(HPALETTE(e.data), 0, count, entries.data()) != count) return false;
+    Put16(bytes, count);
+    bytes.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(PALETTEENTRY));
+    return true;
+  }
+  if (e.format == CF_METAFILEPICT || e.format == CF_DSPMETAFILEPICT) {
+    if (GlobalSize(e.data) < sizeof(METAFILEPICT)) return false;
+    const auto* pict = static_cast<const METAFILEPICT*>(GlobalLock(e.data));
+    if (!pict) return false;
+    const METAFILEPICT picture = *pict;
+    GlobalUnlock(e.data);
+    HMETAFILE copy = picture.hMF ? CopyMetaFile(picture.hMF, nullptr) : 0;
+    if (!copy) return false;
+    HGLOBAL bits = GetMetaFileBits(copy);
+    std::string raw;
+    const bool read = BlockBytes(bits, raw);
+    if (bits) GlobalFree(bits);
+    if (!read) return false;
+    Put16(bytes, uint16_t(picture.mm));
+    Put16(bytes, uint16_t(picture.xExt));
+    Put16(bytes, uint16_t(picture.yExt));
+    bytes += raw;
+    return true;
+  }
+  return BlockBytes(e.data, bytes);
+}
+
+// The bytes of another process as a block of this one, checked; 0 when they do not hold.
+HANDLE BytesEntry(UINT format, const std::string& bytes) {
+  if (format == CF_BITMAP) {
+    if (bytes.size() < sizeof(BITMAPINFOHEADER)) return 0;
+    BITMAPINFOHEADER h{};
+    memcpy(&h, bytes.data(), sizeof h);
+    if (h.biSize != sizeof h || h.biBitCount != 24 || h.biPlanes != 1 || h.biWidth <= 0 ||
+        h.biHeight <= 0 || h.biWidth > 32767 || h.biHeight > 32767)
+      return 0;
+    const uint64_t stride = (uint64_t(h.biWidth) * 3 + 3) / 4 * 4;
+    if (bytes.size() - sizeof h != stride * uint64_t(h.biHeight)) return 0;
+    BITMAPINFO info{};
+    info.bmiHeader = h;
+    HDC dc = GetDC(0);
+    HBITMAP bitmap = CreateDIBitmap(dc, &h, CBM_INIT, bytes.data() + sizeof h, &info, DIB_RGB_COLORS);
+    ReleaseDC(0, dc);
+    return bitmap;
+  }
+  if (format == CF_PALETTE) {
+    if (bytes.size() < 2) return 0;
+    const uint16_t count = Get16(bytes, 0);
+    if (count == 0 || count > 256 || bytes.size() != 2 + size_t(count) * sizeof(PALETTEENTRY)) return 0;
+    std::vector<uint8_t> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = count;
+    memcpy(logical->palPalEntry, bytes.data() + 2, count * sizeof(PALETTEENTRY));
+    return CreatePalette(logical);
+  }
+  if (format == CF_METAFILEPICT || format == CF_DSPMETAFILEPICT) {
+    if (bytes.size() < 6 + sizeof(METAHEADER)) return 0;
+    HGLOBAL bits = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size() - 6));
+    if (!bits) return 0;
+    memcpy(GlobalLock(bits), bytes.data() + 6, bytes.size() - 6);
+    GlobalUnlock(bits);
+    HMETAFILE mf = SetMetaFileBits(bits);
+    if (!mf) {
+      GlobalFree(bits);
+      return 0;
+    }
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof(METAFILEPICT));
+    if (!h) {
+      DeleteMetaFile(mf);
+      return 0;
+    }
+    auto* pict = static_cast<METAFILEPICT*>(GlobalLock(h));
+    pict->mm = int16_t(Get16(bytes, 0));
+    pict->xExt = int16_t(Get16(bytes, 2));
+    pict->yExt = int16_t(Get16(bytes, 4));
+    pict->hMF = mf;
+    GlobalUnlock(h);
+    return h;
+  }
+  if (bytes.empty()) return 0;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(bytes.size()));
+  if (!h) return 0;
+  memcpy(GlobalLock(h), bytes.data(), bytes.size());
+  GlobalUnlock(h);
+  return h;
+}
+
+// This process's formats go into the store under a new generation.
+void PublishSession() {
+  SessionState old;
+  const uint32_t generation = (ReadSessionState(old) ? old.generation : 0) + 1;
+  std::string state;
+  Put32(state, kSessionMagic);
+  Put32(state, generation);
+  Put32(state, uint32_t(getpid()));
+  std::vector<UINT> formats;
+  std::string list;
+  for (const Entry& e : s_clip.entries) {
+    if (!Travels(e) || formats.size() >= kSessionFormatLimit) continue;
+    std::string bytes;
+    const bool stored = e.data && EntryBytes(e, bytes) && bytes.size() <= kSessionBlockLimit &&
+                        WriteWhole(DataPath(generation, formats.size()), bytes);
+    char name[256] = {};
+    const int nameLength = e.format >= 0xC000 ? GetClipboardFormatName(e.format, name, sizeof name) : 0;
+    if (e.format >= 0xC000 && nameLength <= 0) continue;
+    Put16(list, uint16_t(e.format));
+    list.push_back(stored ? 1 : 0);
+    list.push_back(char(nameLength));
+    list.append(name, size_t(nameLength));
+    formats.push_back(e.format);
+  }
+  Put32(state, uint32_t(formats.size()));
+  state += list;
+  if (!WriteWhole(SessionDir() + "/state", state)) return;
+  // The blocks of the generation before go.
+  if (old.generation)
+    for (size_t i = 0; i < old.formats.size(); ++i) std::remove(DataPath(old.generation, i).c_str());
+  s_session.published = s_session.seen = generation;
+  s_session.publishedPid = uint32_t(getpid());
+  s_session.publishedFormats = formats;
+}
+
+bool PublishedHere() { return s_session.published && s_session.publishedPid == uint32_t(getpid()); }
+
+bool OwnerAlive(uint32_t pid) { return pid != 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// Takes notice of a newer clipboard of another process: the one of this process is emptied as
+// another owner empties it, and the other's formats stand in its place.
+bool ImportSession() {
+  // A process made by copying this one owns nothing of its parent's clipboard.
+  if (s_session.publishedPid && s_session.publishedPid != uint32_t(getpid())) {
+    s_clip.entries.clear();
+    s_clip.owner = 0;
+    s_session = Session{};
+  }
+  SessionState state;
+  if (!ReadSessionState(state) || state.generation == s_session.seen) return false;
+  s_session.seen = state.generation;
+  if (state.pid == uint32_t(getpid())) return false;
+  if (!s_clip.fromSession && !s_clip.fromHost)
+    if (Window* o = Win(s_clip.owner)) Send(o, WM_DESTROYCLIPBOARD, 0, 0);
+  FreeAll();
+  s_clip.owner = 0;
+  s_clip.fromHost = false;
+  s_clip.fromSession = true;
+  const bool alive = OwnerAlive(state.pid);
+  for (size_t i = 0; i < state.formats.size(); ++i) {
+    const SessionFormat& f = state.formats[i];
+    if (!f.format || (!f.stored && !alive) || Find(f.format)) continue;
+    Entry e{f.format, 0, false};
+    e.session = int32_t(i);
+    s_clip.entries.push_back(e);
+  }
+  if (Window* v = Win(s_clip.viewer)) Send(v, WM_DRAWCLIPBOARD, 0, 0);
+  return true;
+}
+
+// The block of a format of another process: from the store, or asked of its owner.
+HANDLE SessionData(Entry& e) {
+  const uint32_t generation = s_session.seen;
+  const std::string path = DataPath(generation, size_t(e.session));
+  std::string bytes;
+  if (access(path.c_str(), F_OK) != 0) {
+    std::string request;
+    Put32(request, generation);
+    Put32(request, uint32_t(e.session));
+    Put32(request, uint32_t(getpid()));
+    if (!WriteWhole(SessionDir() + "/request", request)) return 0;
+    const long until = NowMs() + kRequestWaitMs;
+    const std::string failed = path + ".none";
+    while (access(path.c_str(), F_OK) != 0) {
+      if (access(failed.c_str(), F_OK) == 0 || NowMs() > until) return 0;
+      timespec ts{0, 2 * 1000000L};
+      nanosleep(&ts, nullptr);
+    }
+  }
+  if (!ReadWhole(path, bytes, kSessionBlockLimit)) return 0;
+  return BytesEntry(e.format, bytes);
+}
+
+// A request of another process for a delayed format of this one: the owner renders it and
+// the block goes into the store.
+void AnswerRequest() {
+  std::string request;
+  const std::string path = SessionDir() + "/request";
+  if (!ReadWhole(path, request, 64) || request.size() != 12) return;
+  std::remove(path.c_str());
+  const uint32_t generation = Get32(request, 0), index = Get32(request, 4);
+  if (generation != s_session.published || index >= s_session.publishedFormats.size()) return;
+  const UINT format = s_session.publishedFormats[index];
+  std::string bytes;
+  {
+    CHostRead open;
+    Entry* e = Find(format);
+    if (e && !e->data)
+      if (Window* o = Win(s_clip.owner)) Send(o, WM_RENDERFORMAT, WPARAM(format), 0);
+    e = Find(format);
+    if (!e || !EntryBytes(*e, bytes) || bytes.size() > kSessionBlockLimit) bytes.clear();
+  }
+  const std::string out = DataPath(generation, index);
+  if (bytes.empty() || !WriteWhole(out, bytes)) WriteWhole(out + ".none", "");
+}
+
 }  // namespace
+
+void ServiceSessionClipboard() {
+  const long now = NowMs();
+  if (now - s_session.lastService < 20 || s_clip.open) return;
+  s_session.lastService = now;
+  const bool owning = s_session.published && s_session.publishedPid == uint32_t(getpid());
+  if (owning && access((SessionDir() + "/request").c_str(), F_OK) == 0) AnswerRequest();
+  if (owning || Win(s_clip.viewer)) ImportSession();
+}
+
+bool SessionClipboardWaiting() {
+  return s_session.published && s_session.publishedPid == uint32_t(getpid()) &&
+         Win(s_clip.owner) != nullptr;
+}
 
 void ClipboardWindowDestroyed(Window* w) {
   HWND hwnd = w->handle;
@@ -313,6 +688,7 @@ void ClipboardWindowDestroyed(Window* w) {
 void ResetClipboard() {
   FreeAll();
   s_clip = Clipboard{};
+  s_session = Session{};
 }
 
 }  // namespace platform::user
@@ -327,6 +703,7 @@ BOOL OpenClipboard(HWND hwnd) {
   s_clip.open = true;
   s_clip.openWindow = hwnd;
   s_clip.emptied = false;
+  ImportSession();
   PullHostText();
   return TRUE;
 }
@@ -337,7 +714,10 @@ BOOL CloseClipboard(void) {
   s_clip.openWindow = 0;
   if (s_clip.changed) {
     s_clip.changed = false;
-    if (!s_clip.fromHost) PushHostOffer();
+    if (!s_clip.fromHost && !s_clip.fromSession) {
+      PublishSession();
+      PushHostOffer();
+    }
     if (Window* v = Win(s_clip.viewer)) Send(v, WM_DRAWCLIPBOARD, 0, 0);
   }
   return TRUE;
@@ -351,6 +731,7 @@ BOOL EmptyClipboard(void) {
   s_clip.changed = true;
   s_clip.emptied = true;
   s_clip.fromHost = false;
+  s_clip.fromSession = false;
   return TRUE;
 }
 
@@ -377,7 +758,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
         break;
       }
   }
-  if (!rendering) s_clip.changed = true;
+  if (!rendering) {
+    s_clip.changed = true;
+    s_clip.fromSession = false;
+  }
   s_clip.fromHost = false;
   return data ? data : HANDLE(0);
 }
@@ -399,6 +783,10 @@ HANDLE GetClipboardData(UINT format) {
     e->data = PullHostImage();
     return e->data;
   }
+  if (!e->data && s_clip.fromSession) {
+    if (e->session >= 0) e->data = SessionData(*e);
+    return e->data;
+  }
   if (!e->data) {
     Window* o = Win(s_clip.owner);
     if (!o) return 0;
@@ -410,6 +798,7 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+  if (!s_clip.open) ImportSession();
   PullHostText();
   if (Find(format)) return TRUE;
   if (format == CF_TEXT) return Find(CF_OEMTEXT) != nullptr;
@@ -418,6 +807,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 }
 
 int CountClipboardFormats(void) {
+  if (!s_clip.open) ImportSession();
   PullHostText();
   int n = int(s_clip.entries.size());
   if ((Find(CF_TEXT) != nullptr) != (Find(CF_OEMTEXT) != nullptr)) ++n;

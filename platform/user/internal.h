@@ -185,6 +185,11 @@ void CaretWindowDestroyed(HWND hwnd);
 // ---------------------------------------------------------------------------
 // clipboard.cpp
 void ClipboardWindowDestroyed(Window* w);
+// The session's clipboard: answers other processes' requests for this process's delayed
+// formats and takes notice of a clipboard another process set (at most every 20 ms).
+void ServiceSessionClipboard();
+// Whether this process owns the session's clipboard, so that its loop must wake for requests.
+bool SessionClipboardWaiting();
 void ResetClipboard();
 
 // ---------------------------------------------------------------------------

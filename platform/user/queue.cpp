@@ -280,7 +280,14 @@ void WaitForWork(const char* why) {
   uint32_t now = ClockNow();
   if (any && Due(deadline, now)) return;
   int timeout = any ? int(std::min<uint32_t>(deadline - now, 0x7FFFFFFF)) : -1;
+  // An owner of the session's clipboard wakes to answer the program's other processes.
+  const bool serve = !ClockIsVirtual() && SessionClipboardWaiting();
+  if (serve && (timeout < 0 || timeout > 50)) timeout = 50;
   if (display.Wait(timeout)) return;
+  if (serve) {
+    ServiceSessionClipboard();
+    return;
+  }
   // Nothing can arrive from outside: only the clock can bring work.
   if (ClockIsVirtual()) {
     if (!any) {
@@ -379,6 +386,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags) {
     if (HasHook(WH_GETMESSAGE)) CallHook(WH_GETMESSAGE, HC_ACTION, 0, LPARAM(msg));
     return TRUE;
   }
+  ServiceSessionClipboard();
   // Nothing: a virtual clock may now move on to the next deadline, so that a
   // loop polling without ever waiting sees timers fire.
   Display().Present();

@@ -1,4 +1,7 @@
 // The clipboard and dropped files.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/user/tests/user_fixture.h"
@@ -63,6 +66,86 @@ TEST_F(UserTest, ClipboardRendersDelayedFormatsThroughTheOwner) {
   CloseClipboard();
   EXPECT_EQ(Count(owner, WM_DESTROYCLIPBOARD), 1);
   EXPECT_EQ(GetPriorityClipboardFormat(none, 1), 0);
+}
+
+// Another process of the program: runs body in a child (its exit status is what body gives,
+// 99 when it ends otherwise) while this one answers its requests from its message loop.
+int InOtherProcess(int (*body)()) {
+  const pid_t pid = ::fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  MSG msg;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    usleep(1000);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(UserTest, TheProgramsProcessesShareOneClipboard) {
+  HWND owner = Top();
+  const UINT custom = RegisterClipboardFormat("ONX_GRAPHIC");
+  Handler() = [custom](HWND, UINT msg, WPARAM wp, LPARAM, LRESULT*) {
+    if (msg == WM_RENDERFORMAT && wp == custom) SetClipboardData(custom, Text("rendered late"));
+    return false;
+  };
+  // A picture of one rectangle, a palette and a private handle beside the texts.
+  HDC dc = CreateMetaFile(nullptr);
+  Rectangle(dc, 0, 0, 100, 50);
+  HGLOBAL pict = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+  *static_cast<METAFILEPICT*>(GlobalLock(pict)) = METAFILEPICT{MM_ANISOTROPIC, 2540, 1270, CloseMetaFile(dc)};
+  GlobalUnlock(pict);
+  uint8_t block[sizeof(LOGPALETTE) + sizeof(PALETTEENTRY)] = {};
+  auto* logical = reinterpret_cast<LOGPALETTE*>(block);
+  logical->palVersion = 0x300;
+  logical->palNumEntries = 2;
+  logical->palPalEntry[0] = {10, 20, 30, 0};
+  logical->palPalEntry[1] = {40, 50, 60, 0};
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Text("shared"));
+  SetClipboardData(custom, 0);
+  SetClipboardData(CF_METAFILEPICT, pict);
+  SetClipboardData(CF_PALETTE, CreatePalette(logical));
+  SetClipboardData(CF_PRIVATEFIRST, HANDLE(uintptr_t(0x1234)));
+  CloseClipboard();
+  HWND viewer = Top();
+  SetClipboardViewer(viewer);
+  const int heard = Count(viewer, WM_DRAWCLIPBOARD);
+
+  EXPECT_EQ(InOtherProcess([] {
+              const UINT custom = RegisterClipboardFormat("ONX_GRAPHIC");
+              if (!IsClipboardFormatAvailable(custom) || IsClipboardFormatAvailable(CF_PRIVATEFIRST)) return 1;
+              if (!OpenClipboard(0)) return 2;
+              if (Read(GetClipboardData(CF_TEXT)) != "shared") return 3;
+              if (Read(GetClipboardData(custom)) != "rendered late") return 4;
+              HANDLE h = GetClipboardData(CF_METAFILEPICT);
+              const auto* p = h ? static_cast<const METAFILEPICT*>(GlobalLock(h)) : nullptr;
+              if (!p || p->mm != MM_ANISOTROPIC || p->xExt != 2540 || p->yExt != 1270 || !p->hMF) return 5;
+              GlobalUnlock(h);
+              PALETTEENTRY entries[2] = {};
+              if (GetPaletteEntries(HPALETTE(GetClipboardData(CF_PALETTE)), 0, 2, entries) != 2 ||
+                  entries[1].peGreen != 50)
+                return 6;
+              if (GetClipboardData(CF_PRIVATEFIRST)) return 7;
+              CloseClipboard();
+              // This process now takes the clipboard over.
+              OpenClipboard(0);
+              EmptyClipboard();
+              SetClipboardData(CF_TEXT, Text("from the other"));
+              CloseClipboard();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(Count(owner, WM_RENDERFORMAT), 1);
+  // The other process's copy stands in this one's place: the owner heard that it went, the
+  // viewer that it changed.
+  ASSERT_TRUE(OpenClipboard(0));
+  EXPECT_EQ(Count(viewer, WM_DRAWCLIPBOARD), heard + 1);
+  EXPECT_EQ(Count(owner, WM_DESTROYCLIPBOARD), 1);
+  EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "from the other");
+  EXPECT_EQ(GetClipboardData(custom), HANDLE(0));
+  CloseClipboard();
 }
 
 TEST_F(UserTest, ClipboardOwnerRendersEverythingBeforeItGoes) {
