@@ -20,10 +20,6 @@
 #include "renderlib/scenedata.h"
 #include "scene3d/matrix.h"
 
-namespace foundation {
-class TaskRegistry;
-}
-
 namespace renderlib {
 
 enum : uint32_t {

@@ -11,6 +11,7 @@
 #include "nativefile/clipboarddrawing.h"
 #include "renderlib/scenesymbol.h"
 #include "renderlib/tests/scenefixture.h"
+#include "renderlib/tests/trellic_fixture.h"
 #include "text/textsymbolstream.h"
 
 namespace renderlib {
@@ -153,6 +154,34 @@ TEST_F(SceneConversionTest, AnUnreadableBlockAnswersZero) {
   const HGLOBAL junk = streamtest::BlockOf("not a drawing at all");
   EXPECT_EQ(ReadAndConvertSceneBlock(junk), HGLOBAL(0));
   GlobalFree(junk);
+}
+
+using LoadedLibraryTest = trellictest::TrellicTest;
+
+// The editor's road: the block written by another copy of the drawing code, converted by the
+// module's export, read back.
+TEST_F(LoadedLibraryTest, TheExportConvertsScenesOfBoxesAndOfDrawingSymbols) {
+  RegisterConvertSceneTypes();
+  const auto convert = TR(READANDCONVERT3DSCENE);
+  ASSERT_NE(convert, nullptr);
+  EXPECT_EQ(convert(0), HGLOBAL(0));
+  for (C3DSceneDataEx* data : {scenetest::NewLitBox(), scenetest::NewSymbolScene()}) {
+    SymbolList in;
+    const foundation::SharedRef<CSymbol> scene(foundation::TryNewShared<C3DSceneSymbol>(data));
+    ASSERT_TRUE(in.InsertSharedInList(nullptr, scene.Get()));
+    const HGLOBAL block = nativefile::WriteClipboardDrawing(in);
+    const HGLOBAL result = convert(block);
+    GlobalFree(block);
+    ASSERT_NE(result, HGLOBAL(0));
+    SymbolList out;
+    EXPECT_TRUE(nativefile::ReadClipboardDrawing(result, out));
+    GlobalFree(result);
+    EXPECT_GE(out.GetCount(), 2u);
+    for (auto pos = out.GetHeadPosition(); pos; pos = SymbolList::Next(pos))
+      EXPECT_EQ(SymbolList::GetAt(pos)->Type(), document::SYMTYPE_GROUP);
+    out.ReleaseListItems();
+    in.ReleaseListItems();
+  }
 }
 
 }  // namespace
