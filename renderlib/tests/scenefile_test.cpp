@@ -78,11 +78,19 @@ void FixtureDrawing(std::string& out) {
   out = testkit::ReadHostFile(testkit::DriveC("TWOSCENES.IK4"));
 }
 
-TEST(SceneFixture, TheTwoSceneDrawingIsWhatTheLibraryWritesAndReads) {
-  std::unique_ptr<foundation::TaskRegistry> registry;
-  foundation::CreateTaskRegistry(registry);
-  text::RegisterTextFileHandlers();
-  RegisterConvertSceneTypes();
+class SceneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::CreateTaskRegistry(m_registry);
+    text::RegisterTextFileHandlers();
+    RegisterConvertSceneTypes();
+  }
+  void TearDown() override { foundation::DestroyTaskRegistry(m_registry); }
+
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+TEST_F(SceneFixture, TheTwoSceneDrawingIsWhatTheLibraryWritesAndReads) {
   std::string made;
   FixtureDrawing(made);
   ASSERT_FALSE(made.empty());
@@ -105,7 +113,6 @@ TEST(SceneFixture, TheTwoSceneDrawingIsWhatTheLibraryWritesAndReads) {
   EXPECT_FALSE(first->IsRendered());
   EXPECT_NE(first->SceneData()->Scene().GetRootNode(), nullptr);
   EXPECT_NE(second->SceneData()->Scene().GetRootNode(), nullptr);
-  foundation::DestroyTaskRegistry(registry);
 }
 
 }  // namespace
