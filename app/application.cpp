@@ -30,6 +30,7 @@
 #include "nativefile/preferencestartup.h"
 #include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
+#include "nativefile/scenelibrary.h"
 #include "platform/module.h"
 #include "foundation/alloc.h"
 #include "printing/backgroundtask.h"
@@ -212,7 +213,12 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
 
   ShowStartupStep(32770);
   nativefile::PreferenceStartupHooks hooks;
-  hooks.registerFileHandlers = &spelling::RegisterProgramFileHandlers;
+  hooks.registerFileHandlers = [] {
+    spelling::RegisterProgramFileHandlers();
+    // Drawings whose 3D scenes the rendering library converts warn once that they will change.
+    foundation::RegisterHandlerAs<nativefile::SceneWarningHandler>(
+        nativefile::kSceneWarningKey, &nativefile::ShowSceneConversionWarning);
+  };
   // The document model's undo of linked text and its unlinking are the text layer's.
   text::InstallTextDocumentCalls();
   // The typing timer of edited text reaches its editor through the text layer's map.

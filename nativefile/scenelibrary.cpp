@@ -1,5 +1,6 @@
 #include "nativefile/scenelibrary.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "document/metafilesymbol.h"
@@ -46,16 +47,31 @@ void FreeRenderLibraryAtExit() {
   FreeRenderLibrary();
 }
 
+std::string g_libraryDirectory;
+
+// The directory as compared: upper case, without a final backslash.
+std::string DirectoryKey(std::string directory) {
+  while (directory.size() > 3 && directory.back() == '\\') directory.pop_back();
+  for (char& c : directory) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return directory;
+}
+
 }  // namespace
 
+std::string RenderLibraryDirectory() {
+  return g_libraryDirectory.empty() ? foundation::ProgramDirectory() : g_libraryDirectory;
+}
+
+void SetRenderLibraryDirectory(const std::string& directory) {
+  g_libraryDirectory = directory;
+}
+
 std::string RenderLibraryPathFor(const std::string& directory) {
-  if (directory.empty()) {
-    const std::string program = foundation::ProgramDirectory();
-    return program.empty() ? std::string()
-                           : foundation::PathInDirectory(program, kRenderLibraryFile);
-  }
-  // A relative directory would be looked for from the current directory.
-  return foundation::PathInDirectory(directory, kRenderLibraryFile);
+  const std::string installed = RenderLibraryDirectory();
+  if (installed.empty()) return {};
+  // A setting may only confirm the installation directory: a library elsewhere is not run.
+  if (!directory.empty() && DirectoryKey(directory) != DirectoryKey(installed)) return {};
+  return foundation::PathInDirectory(installed, kRenderLibraryFile);
 }
 
 std::string RenderLibraryPath() {

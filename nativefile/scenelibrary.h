@@ -4,10 +4,10 @@
 // into plain symbols, which a scene picture then holds as its children. Without a usable
 // library, scenes load as hidden placeholders and are written back as they were read.
 //
-// The library is loaded only from the directory "DA5Filter" of section "Inkstra 4.1" of
-// onx.ini names, or, when that is empty, from the program's own directory; never from the
-// current directory or along a search path, since a file dropped beside a drawing must not
-// be run. Its version is checked before any other entry is called. It is loaded by the first
+// The library is loaded only from the directory the program is installed in: "DA5Filter" of
+// section "Inkstra 4.1" of onx.ini may name that directory, and a value naming any other is
+// refused; never from the current directory or along a search path, since a file dropped
+// beside a drawing must not be run. Its version is checked before any other entry is called. It is loaded by the first
 // scene of a drawing and freed when the drawing has been read, so each drawing that holds
 // scenes shows the conversion warning once.
 #pragma once
@@ -47,8 +47,13 @@ using SceneConversionEntry = HGLOBAL (*)(HGLOBAL symbols);
 [[nodiscard]] constexpr bool IsUsableRenderVersion(uint32_t version) {
   return (version >> 16) == 1 && (version & 0xFFFF) <= 1;
 }
-// The library file for a "DA5Filter" value: in that directory, or in the program's when it
-// is empty; empty when the value names no full directory ("C:\...").
+// The directory the library is installed in: the program's own, unless another was set
+// (the tests' stand-ins live elsewhere); empty puts the program's back.
+[[nodiscard]] std::string RenderLibraryDirectory();
+void SetRenderLibraryDirectory(const std::string& directory);
+// The library file for a "DA5Filter" value: in the installation directory when the value is
+// empty or names that directory (in any case, with or without a final "\"); empty for a value
+// that names any other directory.
 [[nodiscard]] std::string RenderLibraryPathFor(const std::string& directory);
 // The same for the value onx.ini holds.
 [[nodiscard]] std::string RenderLibraryPath();

@@ -7,6 +7,7 @@
 
 #include "document/drawelement.h"
 #include "document/objectstream.h"
+#include "document/shapeoutline.h"
 #include "document/symbolframe.h"
 #include "document/symbolstream.h"
 #include "foundation/alloc.h"
@@ -137,21 +138,46 @@ int16_t C3DSceneSymbol::SetRenderMode(int16_t mode, bool) {
   return old;
 }
 
-void C3DSceneSymbol::GetSceneBounds(graphics::CRenderContext& ctx, BoundsL& out) const {
+void C3DSceneSymbol::GetSceneBounds(graphics::CRenderContext& ctx, BoundsL& out,
+                                    bool withLine) const {
   out = geometry::kEmptyBounds;
   if (!m_data) return;
   auto* data = const_cast<C3DSceneData*>(m_data.Get());
   if (!data->CornersValid() && !data->ComputeCorners()) return;
-  geometry::PointL corners[8];
-  std::copy(data->Corners(), data->Corners() + 8, corners);
-  ctx.Transform().ApplyObjectTransform(corners, 8);
-  out = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  geometry::ExtendBoundsByPoints(out, corners, 8);
+  const geometry::PointL* c = data->Corners();
+  // Only an outline with a width of its own reaches beyond the box's corners.
+  const graphics::CLineFill* line = m_outline.get();
+  const bool lined = withLine && m_renderMode > 1 && m_renderMode <= 4 && line &&
+                     line->Kind() != graphics::LINEFILL_NONE &&
+                     line->Kind() != graphics::LINEFILL_SOLID;
+  if (!lined) {
+    geometry::PointL corners[8];
+    std::copy(c, c + 8, corners);
+    ctx.Transform().ApplyObjectTransform(corners, 8);
+    out = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    geometry::ExtendBoundsByPoints(out, corners, 8);
+    return;
+  }
+  // The box drawn with the outline: its front and back faces and the four edges between.
+  graphics::CRenderContext::AttributeSaver saved(ctx);
+  ctx.SetLineFill(line, true);
+  ctx.SetInteriorFill(NoFill(), true);
+  document::CDrawFlagsScope scope(ctx, graphics::RCFLAG_GATHER_BOUNDS, graphics::RCFLAG_OUTPUT);
+  const auto unite = [&](const geometry::PointL* points, uint16_t count, bool closed) {
+    ctx.ResetBounds();
+    if (ctx.DrawPolyline(points, count, closed)) geometry::UnionBounds(out, ctx.GetBounds(), out);
+  };
+  unite(c, 4, true);
+  unite(c + 4, 4, true);
+  for (int i = 0; i < 4; ++i) {
+    const geometry::PointL edge[2] = {c[i], c[i + 4]};
+    unite(edge, 2, false);
+  }
 }
 
-void C3DSceneSymbol::CalcContentBounds(graphics::CRenderContext& ctx, BoundsL& out, int16_t,
+void C3DSceneSymbol::CalcContentBounds(graphics::CRenderContext& ctx, BoundsL& out, int16_t kind,
                                        uint32_t) const {
-  GetSceneBounds(ctx, out);
+  GetSceneBounds(ctx, out, kind == document::BOUNDS_OUTER);
 }
 
 int16_t C3DSceneSymbol::DrawLevel(const graphics::CRenderContext& ctx, uint32_t flags) const {
@@ -212,7 +238,9 @@ void C3DSceneSymbol::Rotate(geometry::PointD centre, int16_t angle) {
   if (angle > 1800) angle = static_cast<int16_t>(angle - 3600);
   const scene3d::C3DVector through = {static_cast<float>(c.x + centre.x),
                                       static_cast<float>(c.y + centre.y), c.z};
-  scene3d::RotateMatrixAboutAxis(root->GetMatrix(), angle * std::numbers::pi / 1800, {0, 0, -1},
+  // The drawing's y axis points down and the scene's up: the scene turns about +z to turn as
+  // the drawing does.
+  scene3d::RotateMatrixAboutAxis(root->GetMatrix(), angle * std::numbers::pi / 1800, {0, 0, 1},
                                  through);
   InvalidateSceneView();
 }
@@ -243,7 +271,35 @@ void C3DSceneSymbol::SetTransform(const geometry::TransformRecord& record) {
     InvalidateSceneView();
     return;
   }
+  int16_t angle = 0;
+  const double size = std::hypot(m.m11, m.m12);
+  if (geometry::TransformExtrasEmpty(record.warps) && geometry::IsPureRotation(angle, m) &&
+      angle % 3600 != 0 && size > 0 && std::isfinite(size) && TurnScene(angle, size)) {
+    // The turn and the size are the scene's now; the symbol keeps only its place.
+    geometry::TransformRecord placed;
+    geometry::CopyTransform(record, placed);
+    placed.matrix.m11 = placed.matrix.m22 = 1;
+    placed.matrix.m12 = placed.matrix.m21 = 0;
+    CSymbol::SetTransform(placed);
+    InvalidateSceneView();
+    return;
+  }
   CSymbol::SetTransform(record);
+}
+
+bool C3DSceneSymbol::TurnScene(int16_t angle, double size) {
+  scene3d::C3DVector c{};
+  C3DSceneData* data = m_data.Mutable();
+  scene3d::C3DNode* root = data ? data->Scene().EditRootNode() : nullptr;
+  if (!root || !WorldCentre(c)) return false;
+  scene3d::C3DMatrix& matrix = root->GetMatrix();
+  // Scaled about the centre, then turned about the view's axis through it.
+  const double centre[3] = {c.x, c.y, c.z};
+  for (int i = 0; i < 3; ++i) matrix.m[3][i] -= centre[i];
+  scene3d::ScaleMatrix(size, size, size, 0, matrix);
+  for (int i = 0; i < 3; ++i) matrix.m[3][i] += centre[i];
+  scene3d::RotateMatrixAboutAxis(matrix, angle * std::numbers::pi / 1800, {0, 0, 1}, c);
+  return true;
 }
 
 int16_t C3DSceneSymbol::ReadSceneSymbolToken(stream::CDrawingStream& stream, uint32_t token) {

@@ -20,10 +20,6 @@
 #include "renderlib/scenedata.h"
 #include "scene3d/matrix.h"
 
-namespace foundation {
-class TaskRegistry;
-}
-
 namespace renderlib {
 
 enum : uint32_t {
@@ -81,8 +77,9 @@ class C3DSceneSymbol : public document::CSymbol {
   void SetAttr1(const graphics::CLineFill* object, uint32_t flags) override;
   void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
 
-  // The bounds of the scene's box under the context's object transform; empty without data.
-  void GetSceneBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out) const;
+  // The bounds of the scene's box under the context's object transform; with the line, as its
+  // edges are drawn with the symbol's outline when that has a width. Empty without data.
+  void GetSceneBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, bool withLine) const;
   // Makes the data private and drops its projected corners (and the extent).
   void InvalidateSceneView();
   // False for null, and in the rendered class for data that is not extended.
@@ -108,6 +105,9 @@ class C3DSceneSymbol : public document::CSymbol {
   bool WorldCentre(scene3d::C3DVector& centre);
   // Turns the root node by pi about the axis through the world centre.
   void MirrorScene(const scene3d::C3DVector& axis);
+  // Scales the root node by size and turns it by the angle (tenths of a degree, as the
+  // drawing turns) about the view's axis, both about the world centre; false without a root.
+  bool TurnScene(int16_t angle, double size);
 
   int16_t m_renderMode = SCENEMODE_DEFAULT;
 

@@ -7,6 +7,10 @@
 #include "document/groupsymbol.h"
 #include "document/objectstream.h"
 #include "document/shape.h"
+#include "document/textsymbol.h"
+#include "graphics/outlinefonts.h"
+#include "graphics/rendercontext.h"
+#include "graphics/taskcontext.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "geometry/matrix.h"
@@ -20,6 +24,8 @@
 #include "scene3d/typeregistry.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
+#include "text/textblock.h"
+#include "text/textoutline.h"
 
 namespace renderlib {
 
@@ -220,9 +226,39 @@ bool BuildExtrudedShapeGeometry(C3DExtrudedSymbolNode& node, const document::CSy
   return true;
 }
 
-bool BuildExtrudedTextGeometry(C3DExtrudedSymbolNode&, const document::CSymbol&) {
-  // Text outlines are not extruded yet.
-  return false;
+bool BuildExtrudedTextGeometry(C3DExtrudedSymbolNode& node, const document::CSymbol& symbol) {
+  const document::CTextBlock* text = document::GetSymbolTextBlock(&symbol);
+  graphics::CRenderContext* ctx = graphics::GetTaskRenderContext();
+  if (!text || !ctx) return false;
+  auto path = foundation::TryNew<Path>();
+  if (!path) return false;
+  // The glyphs in the text's own coordinates: the context measures without object
+  // transforms while they are collected.
+  geometry::TransformList aside;
+  ctx->SwapObjectTransforms(aside);
+  const bool collected = text::AppendTextOutlineToPath(symbol, graphics::OUTLINE_BEZIERS, *ctx, *path);
+  ctx->SwapObjectTransforms(aside);
+  if (!collected || path->count() == 0) return false;
+  // Text flowed in a shape is laid out in place already.
+  const auto* block = dynamic_cast<const text::CTextBlock*>(text);
+  if (!block || !block->Record().flowShape) {
+    geometry::TransformRecord record;
+    geometry::CopyTransform(symbol.GetTransform(), record);
+    if (!geometry::TransformPathByRecord(*path, false, record)) return false;
+  }
+  // Centred on the origin with y up; a flat outline is extruded as it is.
+  const BoundsL b = BoundsOf(*path);
+  if (!TransformPath(*path, {1, 0, 0, -1, -double(Mid(b.left, b.right)), double(Mid(b.top, b.bottom))}))
+    return false;
+  auto geometry = foundation::TryNew<scene3d::C3DExtrudeGeometry>(kSymbolGeometryTolerance,
+                                                                  std::move(path));
+  if (!geometry) return false;
+  geometry->SetDepth({static_cast<float>(node.m_xOffset), static_cast<float>(node.m_yOffset),
+                      static_cast<float>(-double(node.m_depth))});
+  geometry->SetScales(node.m_xFactor, node.m_yFactor);
+  geometry->SetTolerance(node.GetTolerance());
+  node.SetGeometry(geometry.release());
+  return true;
 }
 
 // ---- C3DExtrudedSymbolNode

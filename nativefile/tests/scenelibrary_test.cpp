@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ class SceneLibraryTest : public DrawingFileTest {
     fs::create_directories(testkit::DriveC("DOCS"));
     ASSERT_TRUE(foundation::SetCurrentDirectoryPath("C:\\DOCS"));
     DrawingFileTest::SetUp();
+    // The stand-ins are installed in C:\\X.
+    SetRenderLibraryDirectory("C:\\X");
     foundation::SetMessageModule(platform_ThisModule());
     foundation::Upcalls calls{};
     calls.messageBox = &RecordBox;
@@ -79,6 +82,7 @@ class SceneLibraryTest : public DrawingFileTest {
   }
   void TearDown() override {
     FreeRenderLibrary();
+    SetRenderLibraryDirectory("");
     SuppressSceneWarning(0);
     m_upcalls.reset();
     DrawingFileTest::TearDown();
@@ -180,21 +184,34 @@ std::string RectangleBlock() {
   return ClipboardForm(symbols);
 }
 
-TEST(RenderLibraryPath, IsTheSettingsDirectoryOrTheProgramsAndNeverARelativeOne) {
+TEST(RenderLibraryPath, IsOnlyEverTheInstallationDirectorysLibrary) {
   const std::string program = foundation::ProgramDirectory();
   ASSERT_FALSE(program.empty());
+  std::string lower = program;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string library = foundation::PathInDirectory(program, "TRELLIC.FLT");
   const struct {
     std::string directory, path;
   } cases[] = {
-      {"C:\\X", "C:\\X\\TRELLIC.FLT"},
-      {"C:\\X\\", "C:\\X\\TRELLIC.FLT"},
-      {"d:\\render\\lib", "d:\\render\\lib\\TRELLIC.FLT"},
-      {"", foundation::PathInDirectory(program, "TRELLIC.FLT")},
+      {"", library},
+      {program, library},
+      {program + "\\", library},
+      {lower, library},
+      // Any other directory, full or not, is refused.
+      {"C:\\X", ""},
+      {"d:\\render\\lib", ""},
+      {program + "\\SUB", ""},
       {"X", ""},
       {"\\X", ""},
       {"C:X", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(RenderLibraryPathFor(c.directory), c.path) << c.directory;
+  // Another installation directory counts in the same way.
+  SetRenderLibraryDirectory("C:\\X");
+  EXPECT_EQ(RenderLibraryPathFor("c:\\x\\"), "C:\\X\\TRELLIC.FLT");
+  EXPECT_EQ(RenderLibraryPathFor(program), "");
+  SetRenderLibraryDirectory("");
+  EXPECT_EQ(RenderLibraryDirectory(), program);
 }
 
 TEST(RenderLibraryVersion, OnlyMajorOneMinorZeroOrOneIsUsable) {

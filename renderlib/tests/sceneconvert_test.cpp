@@ -7,10 +7,13 @@
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "foundation/taskregistry.h"
+#include "geometry/matrix.h"
 #include "graphics/linefill.h"
+#include "graphics/windowcontext.h"
 #include "nativefile/clipboarddrawing.h"
 #include "renderlib/scenesymbol.h"
 #include "renderlib/tests/scenefixture.h"
+#include "renderlib/tests/trellic_fixture.h"
 #include "text/textsymbolstream.h"
 
 namespace renderlib {
@@ -148,11 +151,98 @@ TEST_F(SceneConversionTest, TheFinestModeConvertsAtLevelZeroWithoutTheSymbolsOut
   in.ReleaseListItems();
 }
 
+// The union of the polygons' bounds of the scene symbol's conversion.
+geometry::BoundsL ConvertedBounds(C3DSceneSymbol& symbol) {
+  graphics::CWindowContext ctx;
+  EXPECT_TRUE(ctx.InitForWindow(GetDesktopWindow()));
+  bool failed = true;
+  std::unique_ptr<SymbolList> list = ConvertSceneSymbol(symbol, ctx, failed);
+  EXPECT_FALSE(failed);
+  geometry::BoundsL all = geometry::kEmptyBounds;
+  if (!list) return all;
+  for (auto pos = list->GetHeadPosition(); pos; pos = SymbolList::Next(pos))
+    geometry::UnionBounds(all, SymbolList::GetAt(pos)->GetBounds(), all);
+  list->ReleaseListItems();
+  return all;
+}
+
+TEST_F(SceneConversionTest, ATurnGivenToASceneSymbolTurnsItsSceneInTheSameWay) {
+  for (const int16_t angle : {300, 900, 2700}) {
+    geometry::TransformRecord turn;
+    geometry::RotateMatrixAbout({0, 0}, angle * 3.141592653589793 / 1800, turn.matrix);
+    turn.matrix.dx += 5000;
+    // The picture turned as a whole, against the scene turned inside the symbol.
+    const foundation::SharedRef<C3DSceneSymbol> pictured(
+        foundation::TryNewShared<C3DSceneSymbol>(scenetest::NewLitBox()));
+    const_cast<C3DSceneSymbol&>(*pictured).CSymbol::SetTransform(turn);
+    const geometry::BoundsL expected = ConvertedBounds(const_cast<C3DSceneSymbol&>(*pictured));
+    const foundation::SharedRef<C3DSceneSymbol> turned(
+        foundation::TryNewShared<C3DSceneSymbol>(scenetest::NewLitBox()));
+    auto& symbol = const_cast<C3DSceneSymbol&>(*turned);
+    symbol.SetTransform(turn);
+    EXPECT_EQ(symbol.GetTransform().matrix.m11, 1) << angle;
+    EXPECT_EQ(symbol.GetTransform().matrix.m12, 0) << angle;
+    EXPECT_EQ(symbol.GetTransform().matrix.dx, 5000) << angle;
+    const geometry::BoundsL got = ConvertedBounds(symbol);
+    EXPECT_NEAR(got.left, expected.left, 3) << angle;
+    EXPECT_NEAR(got.top, expected.top, 3) << angle;
+    EXPECT_NEAR(got.right, expected.right, 3) << angle;
+    EXPECT_NEAR(got.bottom, expected.bottom, 3) << angle;
+  }
+}
+
+TEST_F(SceneConversionTest, TheRotateCommandTurnsTheSceneAsItTurnsAPicture) {
+  for (const int16_t angle : {300, 900, 2700}) {
+    const foundation::SharedRef<C3DSceneSymbol> pictured(
+        foundation::TryNewShared<C3DSceneSymbol>(scenetest::NewLitBox()));
+    const_cast<C3DSceneSymbol&>(*pictured).CSymbol::Rotate({0, 0}, angle);
+    const geometry::BoundsL expected = ConvertedBounds(const_cast<C3DSceneSymbol&>(*pictured));
+    const foundation::SharedRef<C3DSceneSymbol> turned(
+        foundation::TryNewShared<C3DSceneSymbol>(scenetest::NewLitBox()));
+    auto& symbol = const_cast<C3DSceneSymbol&>(*turned);
+    symbol.Rotate({0, 0}, angle);
+    EXPECT_TRUE(symbol.IsUntransformed()) << angle;
+    const geometry::BoundsL got = ConvertedBounds(symbol);
+    EXPECT_NEAR(got.left, expected.left, 3) << angle;
+    EXPECT_NEAR(got.top, expected.top, 3) << angle;
+    EXPECT_NEAR(got.right, expected.right, 3) << angle;
+    EXPECT_NEAR(got.bottom, expected.bottom, 3) << angle;
+  }
+}
+
 TEST_F(SceneConversionTest, AnUnreadableBlockAnswersZero) {
   EXPECT_EQ(ReadAndConvertSceneBlock(0), HGLOBAL(0));
   const HGLOBAL junk = streamtest::BlockOf("not a drawing at all");
   EXPECT_EQ(ReadAndConvertSceneBlock(junk), HGLOBAL(0));
   GlobalFree(junk);
+}
+
+using LoadedLibraryTest = trellictest::TrellicTest;
+
+// The editor's road: the block written by another copy of the drawing code, converted by the
+// module's export, read back.
+TEST_F(LoadedLibraryTest, TheExportConvertsScenesOfBoxesAndOfDrawingSymbols) {
+  RegisterConvertSceneTypes();
+  const auto convert = TR(READANDCONVERT3DSCENE);
+  ASSERT_NE(convert, nullptr);
+  EXPECT_EQ(convert(0), HGLOBAL(0));
+  for (C3DSceneDataEx* data : {scenetest::NewLitBox(), scenetest::NewSymbolScene()}) {
+    SymbolList in;
+    const foundation::SharedRef<CSymbol> scene(foundation::TryNewShared<C3DSceneSymbol>(data));
+    ASSERT_TRUE(in.InsertSharedInList(nullptr, scene.Get()));
+    const HGLOBAL block = nativefile::WriteClipboardDrawing(in);
+    const HGLOBAL result = convert(block);
+    GlobalFree(block);
+    ASSERT_NE(result, HGLOBAL(0));
+    SymbolList out;
+    EXPECT_TRUE(nativefile::ReadClipboardDrawing(result, out));
+    GlobalFree(result);
+    EXPECT_GE(out.GetCount(), 2u);
+    for (auto pos = out.GetHeadPosition(); pos; pos = SymbolList::Next(pos))
+      EXPECT_EQ(SymbolList::GetAt(pos)->Type(), document::SYMTYPE_GROUP);
+    out.ReleaseListItems();
+    in.ReleaseListItems();
+  }
 }
 
 }  // namespace

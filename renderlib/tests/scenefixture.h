@@ -9,6 +9,10 @@
 
 #include "foundation/alloc.h"
 #include "renderlib/scenedata.h"
+#include "document/groupsymbol.h"
+#include "document/rectshape.h"
+#include "renderlib/symbolnodes.h"
+#include "scene3d/groupnode.h"
 #include "scene3d/light.h"
 #include "scene3d/material.h"
 #include "scene3d/primitives.h"
@@ -38,6 +42,32 @@ inline void PutLitBox(renderlib::C3DSceneData& data) {
 inline renderlib::C3DSceneDataEx* NewLitBox() {
   auto* data = foundation::TryNewShared<renderlib::C3DSceneDataEx>();
   PutLitBox(*data);
+  return data;
+}
+
+// A group of an extruded and a revolved rectangle under a light given in percent.
+inline renderlib::C3DSceneDataEx* NewSymbolScene() {
+  auto* data = foundation::TryNewShared<renderlib::C3DSceneDataEx>();
+  auto group = Make<scene3d::C3DGroupNode>();
+  const auto rect = [](int32_t right) {
+    return foundation::TryNewShared<document::CGroupSymbol>(
+        foundation::TryNew<document::CRectShape>(geometry::BoundsL{0, 0, right, 300}, 0).release());
+  };
+  auto extruded = Make<renderlib::C3DExtrudedSymbolNode>();
+  extruded->SetSymbol(rect(400));
+  extruded->m_depth = 200;
+  EXPECT_TRUE(group->AddChild(extruded.Get()));
+  auto revolved = Make<renderlib::C3DRevolvedSymbolNode>();
+  revolved->SetSymbol(rect(100));
+  scene3d::ScaleMatrix(1, 1, 1, 0, revolved->GetMatrix());
+  revolved->GetMatrix().m[3][0] = 400;
+  EXPECT_TRUE(group->AddChild(revolved.Get()));
+  group->SetMaterial(Make<scene3d::C3DSpecularMaterial>().Get());
+  data->Scene().SetRootNode(group.Get());
+  auto light = Make<renderlib::C3DSymbolLight>();
+  light->SetDrawingColour(graphics::MakeRgbColor(255, 255, 255));
+  data->Scene().AddLight(light.Get());
+  data->Scene().SetViewport(0, 0, 1600, -1600);
   return data;
 }
 

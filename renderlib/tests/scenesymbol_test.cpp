@@ -8,6 +8,7 @@
 #include "document/objectstream.h"
 #include "foundation/taskregistry.h"
 #include "graphics/attrmakers.h"
+#include "graphics/rendercontext.h"
 #include "renderlib/tests/scenefixture.h"
 #include "stream/tokens.h"
 #include "text/textsymbolstream.h"
@@ -132,6 +133,29 @@ TEST_F(SceneSymbolTest, AHorizontalFlipKeepsPositiveFactorsAndTurnsTheSceneAbout
     EXPECT_NEAR(after.m[r][1], before.m[r][1], 1e-9) << r;
     EXPECT_NEAR(after.m[r][2], -before.m[r][2], 1e-9) << r;
   }
+}
+
+TEST_F(SceneSymbolTest, OnlyAnOutlineWithAWidthWidensTheBoundsOfTheBox) {
+  C3DSceneSymbol symbol(scenetest::NewLitBox());
+  graphics::CRenderContext ctx;
+  geometry::BoundsL box, lined;
+  symbol.GetSceneBounds(ctx, box, false);
+  ASSERT_FALSE(geometry::IsRectEmptyL(box));
+  const graphics::CSolidLineFill thin(graphics::MakeRgbColor(0, 0, 0));
+  symbol.SetAttr1(&thin, 0);
+  symbol.GetSceneBounds(ctx, lined, true);
+  EXPECT_EQ(lined, box);
+  graphics::CWideLineFill wide;
+  wide.widthX = wide.widthY = 40;
+  symbol.SetAttr1(&wide, 0);
+  symbol.GetSceneBounds(ctx, lined, true);
+  EXPECT_LT(lined.left, box.left);
+  EXPECT_GT(lined.right, box.right);
+  EXPECT_LE(lined.left, box.left - 15);
+  // Without data there is nothing to measure.
+  C3DSceneSymbol empty;
+  empty.GetSceneBounds(ctx, lined, true);
+  EXPECT_EQ(lined, geometry::kEmptyBounds);
 }
 
 }  // namespace

@@ -11,7 +11,12 @@
 #include "geometry/pathops.h"
 #include "renderlib/scenestream.h"
 #include "renderlib/tests/scenefixture.h"
+#include "document/textsymbol.h"
+#include "graphics/taskcontext.h"
+#include "graphics/windowcontext.h"
+#include "scene3d/extrudegeometry.h"
 #include "scene3d/renderstate.h"
+#include "text/tests/textfixture.h"
 
 namespace renderlib {
 namespace {
@@ -94,6 +99,32 @@ TEST(SymbolNodes, ANodeOnASymbolOfAnotherTypeNeverBuilds) {
   node.SetSymbol(const_cast<document::CSymbol*>(rect.Get()));
   EXPECT_TRUE(node.BuildSymbolGeometry());
   EXPECT_NE(node.GetGeometry(), nullptr);
+}
+
+using TextNodeTest = text::test::TextBlockTest;
+
+TEST_F(TextNodeTest, AnExtrudedTextTakesItsGlyphsCentredOnTheOrigin) {
+  foundation::SharedRef<text::CTextBlock> block = Plain("Ink");
+  foundation::SharedRef<document::CSymbol> symbol(
+      foundation::TryNewShared<document::CTextSymbol>(const_cast<text::CTextBlock*>(block.Get())));
+  C3DExtrudedSymbolNode node;
+  node.SetSymbol(const_cast<document::CSymbol*>(symbol.Get()));
+  node.m_depth = 500;
+  // Glyphs are measured on the task's context; without one nothing is built.
+  EXPECT_FALSE(node.BuildSymbolGeometry());
+  graphics::CWindowContext ctx;
+  ASSERT_TRUE(ctx.InitForWindow(GetDesktopWindow()));
+  graphics::SetTaskRenderContext(&ctx);
+  ASSERT_TRUE(node.BuildSymbolGeometry());
+  graphics::SetTaskRenderContext(nullptr);
+  const auto* geometry = dynamic_cast<const scene3d::C3DExtrudeGeometry*>(node.GetGeometry());
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_EQ(geometry->GetDepth(), (scene3d::C3DVector{0, 0, -500}));
+  scene3d::C3DBounds bounds{};
+  ASSERT_GT(const_cast<scene3d::C3DExtrudeGeometry*>(geometry)->GetBounds(bounds), 0);
+  EXPECT_GT(bounds.maximum.x - bounds.minimum.x, 1000);
+  EXPECT_NEAR(bounds.minimum.x, -bounds.maximum.x, 2);
+  EXPECT_NEAR(bounds.minimum.y, -bounds.maximum.y, 2);
 }
 
 }  // namespace
