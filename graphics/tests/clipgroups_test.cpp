@@ -11,7 +11,12 @@
 
 #include "geometry/flatten.h"
 #include "geometry/path.h"
+#include "graphics/bitmapref.h"
 #include "graphics/engine.h"
+#include "graphics/gradient.h"
+#include "graphics/imageref.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
 #include "graphics/offscreencontext.h"
 #include "graphics/outputdevice.h"
 #include "graphics/pathcollection.h"
@@ -180,6 +185,71 @@ TEST_F(ClipFixture, WideLinesAreClippedToo) {
   for (const auto& p : painted) {
     EXPECT_GE(p.first, 10);
     EXPECT_LE(p.first, 29);
+  }
+}
+
+// Every kind of fill and line paints through the clipper, none past it: fills that paint
+// themselves (hatches, images, gradients), dashed and wide lines, besides the solid ones.
+TEST_F(ClipFixture, EveryKindOfFillAndLineStaysInsideTheClip) {
+  BitmapRef bitmap;
+  CreateBitmapRef(8, 8, 1, 32, nullptr, bitmap);
+  FillBitmapRect({0, 0, 7, 7}, MakeRgbColor(240, 200, 40), bitmap);
+  FillBitmapRect({0, 0, 3, 3}, MakeRgbColor(40, 60, 200), bitmap);
+  CImageFill image(false, 100, false);
+  image.TakeImage(CreateBitmapImageRef(bitmap, true));
+  const HatchEntry lines[] = {{kHatchLineFamily, 300, 6, 0, 0, 0}, {kHatchLineFamily, 1200, 9, 0, 0, 0}};
+  CPatternFill hatch(lines, 2, MakeRgbColor(20, 90, 40), MakeRgbColor(250, 240, 200));
+  std::unique_ptr<CPatternFill> preset = NewPatternFill(40);
+  ASSERT_NE(preset, nullptr);
+  GradientSpec spec;
+  InitGradientSpec(MakeRgbColor(250, 220, 40), MakeRgbColor(30, 40, 160), 0, 0, 0, 20, 300, 0, spec);
+  CGradientFill linear(spec);
+  spec.kind = 1;
+  CGradientFill elliptical(spec);
+  spec.kind = 2;
+  CGradientFill square(spec);
+  const CSolidLineFill dashed(MakeRgbColor(200, 0, 0), 2);
+  CWideLineFill wide;
+  wide.widthX = wide.widthY = 9;
+  wide.SetPaint(std::make_unique<CPatternFill>(lines, 2, MakeRgbColor(0, 0, 0), MakeRgbColor(255, 0, 0)));
+  struct Case {
+    const char* name;
+    const CInteriorFill* fill;
+    const CLineFill* line;
+  } cases[] = {
+      {"solid", &m_black, StockInvisibleLine()},
+      {"hatch", &hatch, StockInvisibleLine()},
+      {"preset pattern", preset.get(), StockInvisibleLine()},
+      {"image", &image, StockInvisibleLine()},
+      {"linear gradient", &linear, StockInvisibleLine()},
+      {"elliptical gradient", &elliptical, StockInvisibleLine()},
+      {"square gradient", &square, StockInvisibleLine()},
+      {"dashed line", StockInvisibleFill(), &dashed},
+      {"wide hatched line", StockInvisibleFill(), &wide},
+  };
+  const Contours diamond = {{{32, 2}, {62, 32}, {32, 62}, {2, 32}}};
+  const ReferenceRegion inside(diamond, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffscreenContext ctx;
+    MakeOffscreen(ctx, 64, 64);
+    ctx.SetInteriorFill(&m_black, false);
+    ctx.SetLineFill(StockInvisibleLine(), false);
+    ASSERT_EQ(Clip(ctx, diamond), 1);
+    ASSERT_NE(ctx.SoftwareClipper(), nullptr);
+    ctx.SetInteriorFill(c.fill, false);
+    ctx.SetLineFill(c.line, false);
+    EXPECT_EQ(ctx.DrawRectangle({-20, -20, 84, 84}), 1);
+    const PointL cross[2] = {{-10, 40}, {74, 20}};
+    EXPECT_EQ(ctx.DrawPolyline(cross, 2, false), 1);
+    ctx.SetInteriorFill(nullptr, false);
+    ctx.SetLineFill(nullptr, false);
+    EXPECT_EQ(ctx.PopClip(), 1);
+    const PixelSet painted = Painted(ctx);
+    EXPECT_GT(painted.size(), 20u);
+    size_t outside = 0;
+    for (const auto& p : painted) outside += inside.Inside(p.first, p.second) ? 0 : 1;
+    EXPECT_EQ(outside, 0u);
   }
 }
 
