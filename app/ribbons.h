@@ -135,7 +135,8 @@ class CDrawRibbon : public CRibbonBody {
   CToolFamily& Family(size_t index) { return m_families[index]; }
 
  private:
-  CToolFamily m_families[5] = {{1024, 206}, {1025, 207}, {1026, 208}, {1027, 209}, {1028, 210}};
+  CToolFamily m_families[5] = {
+      {1024, 206}, {1025, 207}, {1026, 208, 1031, 1291}, {1027, 209, 1032, 1294}, {1028, 210}};
 };
 
 // The program's ribbon of a selector id, null when it has none.
