@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/editcommands.h"
+#include "app/mainmenu.h"
 #include "document/selection.h"
 #include "document/symbol.h"
 #include "document/undohistory.h"
@@ -147,6 +148,7 @@ void CWarpTool::Activate(HWND window) {
   BuildWarpMarks();
   framework::SetModeText(&framework::GetStatusLine(), MODE_WARP);
   ShowWarpRibbon(true);
+  app::ScheduleControlRefresh();
 }
 
 void CWarpTool::Release() {
@@ -163,7 +165,7 @@ void CWarpTool::Release() {
   m_symbol.Release();
   ShowWarpRibbon(false);
   FollowSelectionState(false);
-  ReleaseTool(this);
+  ReleaseRibbonTool(this);
 }
 
 void CWarpTool::BuildWarpMarks() {
