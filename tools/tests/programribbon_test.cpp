@@ -221,5 +221,31 @@ TEST_F(ProgramRibbonTest, TheRoundedAndStarEntriesSwitchTheirOptionOnTheFamilysT
   g_flyout = nullptr;
 }
 
+// The Draw ribbon's Rounded and Star buttons switch the options through the current tool and
+// show them pressed; without a drawing tool they are greyed.
+TEST_F(ProgramRibbonTest, TheDrawRibbonsOptionButtonsFollowTheShapeOptions) {
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  const uint16_t corners = options.cornerOptions, star = options.starOptions;
+  Command(1291);
+  testkit::PumpMessages();
+  for (uint16_t id : {uint16_t{1031}, uint16_t{1032}}) {
+    HWND button = GetDlgItem(draw->m_hWnd, id);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(IsWindowEnabled(button)) << id;
+    const LRESULT before = SendMessage(button, WM_USER + 0, 0, 0);
+    testkit::ClickClient(button, 10, 10);
+    testkit::PumpMessages();
+    EXPECT_NE(SendMessage(button, WM_USER + 0, 0, 0), before) << id;
+  }
+  EXPECT_EQ(options.cornerOptions & 3, (corners & 3) == 0 ? 1 : 0);
+  EXPECT_EQ(options.starOptions & 1, (star & 1) ^ 1);
+  options.cornerOptions = corners;
+  options.starOptions = star;
+  options.NotifyChange(nullptr);
+}
+
 }  // namespace
 }  // namespace tools
