@@ -70,6 +70,15 @@ class WarpTool : public testing::CreationViewTest {
     return m_tool.HandleEvent(id, code, nullptr, nullptr);
   }
   uint16_t Warps() { return Made()->GetTransform().warps.count(); }
+  // The lattice's top left corner (40, 40) dragged to (60, 20).
+  void DragTheCornerTo60x20() {
+    Move(60, 60);
+    Move(40, 40);
+    Down(40, 40);
+    Move(50, 30);
+    Move(60, 20);
+    Up(60, 20);
+  }
   CWarpTool m_tool;
   framework::CToolBase m_other;
   const document::CUndoRecord* m_added = nullptr;
@@ -123,12 +132,7 @@ TEST_F(WarpTool, ADragBackOrEscapeKeepsTheLatticeAndACommitUndoesAndRedoes) {
   EXPECT_EQ(Warps(), 0);
   Wait(GetDoubleClickTime() + 10);
   // A drag that ends elsewhere: the symbol takes the envelope as one step.
-  Move(60, 60);
-  Move(40, 40);
-  Down(40, 40);
-  Move(50, 30);
-  Move(60, 20);
-  Up(60, 20);
+  DragTheCornerTo60x20();
   ASSERT_NE(m_history.Current(), nullptr);
   EXPECT_EQ(m_history.Current()->nameId, 24868);
   ASSERT_EQ(Warps(), 1);
@@ -199,12 +203,7 @@ TEST_F(WarpTool, RemoveFollowsTheRecordsRemovableFlagAndACommitReplacesAnEntryWi
   m_tool.BuildWarpMarks();
   EXPECT_FALSE(m_tool.HasEnvelope());
   // A drag puts its envelope in place of the gridless last entry, not after it.
-  Move(60, 60);
-  Move(40, 40);
-  Down(40, 40);
-  Move(50, 30);
-  Move(60, 20);
-  Up(60, 20);
+  DragTheCornerTo60x20();
   ASSERT_EQ(Warps(), 2);
   ASSERT_NE(Made()->GetTransform().warps.entries[1], nullptr);
   EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[1]).At(0, 0),
