@@ -12,6 +12,7 @@
 #include "document/viewrecord.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
+#include "framework/toolcontexts.h"
 #include "quilmar.h"
 
 namespace app {
@@ -161,6 +162,30 @@ void CStyleRibbon::LeaveRibbonArea() {
 
 CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {
   for (uint16_t i = 0; i < 5; ++i) AddMember(uint16_t(1024 + i), &m_families[i], false);
+}
+
+CDrawRibbon::~CDrawRibbon() {
+  FollowShapeOptions(false);
+}
+
+void CDrawRibbon::FollowShapeOptions(bool follow) {
+  if (follow == m_followingOptions) return;
+  m_followingOptions = follow;
+  if (follow) {
+    framework::ShapeOptionsContext().AddListener(this);
+  } else {
+    framework::ShapeOptionsContext().RemoveListener(this);
+  }
+}
+
+int16_t CDrawRibbon::OnInitDialog(HWND focus) {
+  FollowShapeOptions(true);
+  return CRibbonBody::OnInitDialog(focus);
+}
+
+void CDrawRibbon::LeaveRibbonArea() {
+  FollowShapeOptions(false);
+  CRibbonBody::LeaveRibbonArea();
 }
 
 }  // namespace app

@@ -129,13 +129,21 @@ class CStyleRibbon : public CRibbonBody {
 };
 
 // The Draw ribbon: the buttons of its five tool families run their variant flyouts.
+// Its Rounded (1031) and Star (1032) buttons are the current tool's and follow the shape
+// options.
 class CDrawRibbon : public CRibbonBody {
  public:
   CDrawRibbon();
+  ~CDrawRibbon() override;
   CToolFamily& Family(size_t index) { return m_families[index]; }
+  int16_t OnInitDialog(HWND focus) override;
+  void LeaveRibbonArea() override;
 
  private:
-  CToolFamily m_families[5] = {{1024, 206}, {1025, 207}, {1026, 208}, {1027, 209}, {1028, 210}};
+  void FollowShapeOptions(bool follow);
+  bool m_followingOptions = false;
+  CToolFamily m_families[5] = {
+      {1024, 206}, {1025, 207}, {1026, 208, 1031, 1291}, {1027, 209, 1032, 1294}, {1028, 210}};
 };
 
 // The program's ribbon of a selector id, null when it has none.

@@ -49,6 +49,11 @@ int16_t CToolFamily::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   const int16_t variant = m_flyout.Choose(control);
   CMainFrame* frame = GetMainFrame();
   if (variant <= 0 || !frame || !frame->m_hWnd) return 0;
+  if (m_option && variant == m_option) {
+    // The option is switched by the current tool: the family's first variant becomes it.
+    if (!frame->DispatchControlEvent(m_optionTool, framework::EVT_QUERY_CHECKED, frame->m_hWnd))
+      frame->DispatchControlEvent(m_optionTool, EVT_EXECUTE, frame->m_hWnd);
+  }
   return frame->DispatchControlEvent(uint16_t(variant), EVT_EXECUTE, frame->m_hWnd);
 }
 

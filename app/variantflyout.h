@@ -31,9 +31,14 @@ class CVariantFlyout : public dialogs::CQmModalDialog {
 // The button of one tool family of the Draw ribbon (1024 to 1028): it runs the family's flyout
 // (template 206 + the family's index) and then the chosen variant's command through the main
 // window's map.
+// A family may offer an option of its tools among its variants (the Rectangle family its
+// rounded corners 1031, the Polygon family its star 1032): chosen, it makes the family's first
+// variant current unless one of the family is, and switches the option through that tool.
 class CToolFamily : public framework::CEventTarget {
  public:
-  CToolFamily(uint16_t familyId, uint16_t templateId) : m_family(familyId), m_flyout(templateId) {}
+  CToolFamily(uint16_t familyId, uint16_t templateId, uint16_t optionId = 0,
+              uint16_t optionTool = 0)
+      : m_family(familyId), m_option(optionId), m_optionTool(optionTool), m_flyout(templateId) {}
 
   // EVT_EXECUTE with the button: the flyout, then the variant (1 when one was chosen and
   // taken); EVT_QUERY 1 while a drawing is open.
@@ -43,6 +48,8 @@ class CToolFamily : public framework::CEventTarget {
 
  private:
   uint16_t m_family;
+  uint16_t m_option;
+  uint16_t m_optionTool;
   CVariantFlyout m_flyout;
 };
 

@@ -77,6 +77,11 @@ void FreeTransformExtras(WarpList& list);
 [[nodiscard]] inline bool TransformHasExtras(const TransformRecord& record) {
   return !TransformExtrasEmpty(record.warps);
 }
+// The record's removable flag: it holds an envelope entry that can be taken away, even one
+// left without a grid (a copy that ran out of memory, an empty grid from a file).
+[[nodiscard]] inline bool TransformWarpRemovable(const TransformRecord& record) {
+  return record.warps.count() != 0;
+}
 // True when the matrix is the identity and no warp holds a grid.
 [[nodiscard]] bool IsIdentityTransformRecord(const TransformRecord& record);
 // destination = first, then second; any of the three may be the same record.

@@ -1,5 +1,6 @@
 #include "tools/ribbontool.h"
 
+#include "app/mainmenu.h"
 #include "document/selection.h"
 #include "framework/mousetracker.h"
 #include "framework/statusline.h"
@@ -81,6 +82,8 @@ void CRotateSkewTool::Activate(HWND window) {
   FollowSelectionState(true);
   Refresh();
   framework::SetModeText(&framework::GetStatusLine(), MODE_ROTATE_SKEW);
+  // The panes' buttons show the ribbon tool pressed.
+  app::ScheduleControlRefresh();
 }
 
 void CRotateSkewTool::Release() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/editcommands.h"
+#include "app/mainmenu.h"
 #include "document/selection.h"
 #include "document/symbol.h"
 #include "document/undohistory.h"
@@ -147,6 +148,7 @@ void CWarpTool::Activate(HWND window) {
   BuildWarpMarks();
   framework::SetModeText(&framework::GetStatusLine(), MODE_WARP);
   ShowWarpRibbon(true);
+  app::ScheduleControlRefresh();
 }
 
 void CWarpTool::Release() {
@@ -163,7 +165,7 @@ void CWarpTool::Release() {
   m_symbol.Release();
   ShowWarpRibbon(false);
   FollowSelectionState(false);
-  ReleaseTool(this);
+  ReleaseRibbonTool(this);
 }
 
 void CWarpTool::BuildWarpMarks() {
@@ -173,6 +175,7 @@ void CWarpTool::BuildWarpMarks() {
   const document::CSymbol* symbol = m_symbol.Get();
   const geometry::MeshWarp* envelope = LastEnvelope(symbol);
   m_hasEnvelope = envelope != nullptr;
+  m_removable = symbol && geometry::TransformWarpRemovable(symbol->GetTransform());
   if (envelope) {
     m_lattice = LatticeOfEnvelope(*envelope);
     m_curved = envelope->cubic != 0;
@@ -336,7 +339,8 @@ void CWarpTool::FinishWarp(bool commit) {
     auto envelope =
         std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
     if (!envelope->HasGrid()) return;
-    if (LastEnvelope(symbol)) {
+    // The edit copy replaces the last entry, also one left without a grid.
+    if (!record.warps.entries.empty()) {
       record.warps.entries.back() = std::move(envelope);
     } else {
       record.warps.entries.push_back(std::move(envelope));
@@ -407,8 +411,12 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                     (id >= WARP_NODE_CUSP && id <= WARP_NODE_PROPORTIONAL);
   if (!taken || !ours) return CTool::HandleEvent(id, code, control, sender);
   if (id == CMD_WARP_ADD || id == CMD_WARP_REMOVE) {
-    if (code == EVT_QUERY) return m_hasEnvelope && !m_dragging ? 1 : 0;
-    if (code == EVT_QUERY_CHECKED || !m_hasEnvelope || m_dragging || !m_symbol.Get()) return 0;
+    // Add needs an envelope to lay the new one over; Remove follows the record's flag, so an
+    // entry without a grid can still be taken away.
+    const bool enabled =
+        !m_dragging && (m_hasEnvelope || (id == CMD_WARP_REMOVE && m_removable));
+    if (code == EVT_QUERY) return enabled ? 1 : 0;
+    if (code == EVT_QUERY_CHECKED || !enabled || !m_symbol.Get()) return 0;
     // Add lays a new envelope over the edited one; Remove takes the last one away.
     geometry::TransformRecord record;
     geometry::CopyTransform(m_symbol.Get()->GetTransform(), record);

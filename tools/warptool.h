@@ -75,6 +75,8 @@ class CWarpTool : public CRibbonTool {
   // The edit copy and the symbol's envelope state.
   const WarpLattice& Lattice() const { return m_lattice; }
   bool HasEnvelope() const { return m_hasEnvelope; }
+  // The symbol's transform record holds an envelope entry that Remove takes away.
+  bool Removable() const { return m_removable; }
   uint16_t WarpType() const { return m_warpType; }
   uint16_t NodeType() const { return m_nodeType; }
   uint16_t Columns() const { return m_columns; }
@@ -107,6 +109,7 @@ class CWarpTool : public CRibbonTool {
   bool m_hitIsControl = false;
   bool m_curved = true;
   bool m_hasEnvelope = false;
+  bool m_removable = false;
   bool m_dragging = false;
   bool m_shown = false;
   bool m_innerHidden = false;

@@ -21,6 +21,7 @@
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
+#include "tools/creationtool.h"
 #include "tools/dimensionribbon.h"
 #include "tools/programtools.h"
 #include "tools/reshaperibbon.h"
@@ -181,6 +182,69 @@ TEST_F(ProgramRibbonTest, AVariantFlyoutEndsWithThePressedButtonAndItsToolBecome
   EXPECT_EQ(framework::GetStatusLine().ModeId(), 5656);  // "Height/Width Rectangle Mode"
   EXPECT_NE(framework::GetCurrentTool(), nullptr);
   g_flyout = nullptr;
+}
+
+// The Rectangle and Polygon flyouts end with their option: the family's first variant becomes
+// current and the option switches.
+TEST_F(ProgramRibbonTest, TheRoundedAndStarEntriesSwitchTheirOptionOnTheFamilysTool) {
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  const struct {
+    size_t family;
+    uint16_t button, option;
+    uint16_t mode;
+  } cases[] = {{2, 1026, 1031, 5655}, {3, 1027, 1032, 5687}};
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  const uint16_t corners = options.cornerOptions, star = options.starOptions;
+  for (const auto& c : cases) {
+    HWND button = GetDlgItem(draw->m_hWnd, c.button);
+    ASSERT_TRUE(button);
+    g_flyout = &draw->Family(c.family).Flyout();
+    g_variant = c.option;
+    for (HWND w : {button, draw->m_hWnd, frame}) {
+      g_procs[w] = WNDPROC(GetWindowPtr(w, GWL_WNDPROC));
+      SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(&IdleOwnerProc));
+    }
+    testkit::ClickClient(button, 10, 10);
+    testkit::PumpMessages();
+    for (auto& [w, proc] : g_procs)
+      if (IsWindow(w)) SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(proc));
+    g_procs.clear();
+    EXPECT_EQ(g_variant, 0) << c.option;
+    EXPECT_EQ(framework::GetStatusLine().ModeId(), c.mode) << c.option;
+  }
+  EXPECT_EQ(options.cornerOptions & 3, (corners & 3) == 0 ? 1 : 0);
+  EXPECT_EQ(options.starOptions & 1, (star & 1) ^ 1);
+  options.cornerOptions = corners;
+  options.starOptions = star;
+  g_flyout = nullptr;
+}
+
+// The Draw ribbon's Rounded and Star buttons switch the options through the current tool and
+// show them pressed; without a drawing tool they are greyed.
+TEST_F(ProgramRibbonTest, TheDrawRibbonsOptionButtonsFollowTheShapeOptions) {
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  const uint16_t corners = options.cornerOptions, star = options.starOptions;
+  Command(1291);
+  testkit::PumpMessages();
+  for (uint16_t id : {uint16_t{1031}, uint16_t{1032}}) {
+    HWND button = GetDlgItem(draw->m_hWnd, id);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(IsWindowEnabled(button)) << id;
+    const LRESULT before = SendMessage(button, WM_USER + 0, 0, 0);
+    testkit::ClickClient(button, 10, 10);
+    testkit::PumpMessages();
+    EXPECT_NE(SendMessage(button, WM_USER + 0, 0, 0), before) << id;
+  }
+  EXPECT_EQ(options.cornerOptions & 3, (corners & 3) == 0 ? 1 : 0);
+  EXPECT_EQ(options.starOptions & 1, (star & 1) ^ 1);
+  options.cornerOptions = corners;
+  options.starOptions = star;
+  options.NotifyChange(nullptr);
 }
 
 }  // namespace

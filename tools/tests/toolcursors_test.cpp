@@ -21,6 +21,8 @@ class ToolCursorsTest : public framework::testing::ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     graphics::SetMarkModule(AfxGetInstanceHandle());
+    // Whatever earlier tests of the program loaded goes, so that each use here is the first.
+    DestroyToolCursors();
   }
   void TearDown() override {
     if (framework::CToolBase* tool = view.SelectedTool()) tool->Release();

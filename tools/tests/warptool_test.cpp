@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document/rectshape.h"
 #include "document/undohistory.h"
@@ -69,6 +70,15 @@ class WarpTool : public testing::CreationViewTest {
     return m_tool.HandleEvent(id, code, nullptr, nullptr);
   }
   uint16_t Warps() { return Made()->GetTransform().warps.count(); }
+  // The lattice's top left corner (40, 40) dragged to (60, 20).
+  void DragTheCornerTo60x20() {
+    Move(60, 60);
+    Move(40, 40);
+    Down(40, 40);
+    Move(50, 30);
+    Move(60, 20);
+    Up(60, 20);
+  }
   CWarpTool m_tool;
   framework::CToolBase m_other;
   const document::CUndoRecord* m_added = nullptr;
@@ -122,12 +132,7 @@ TEST_F(WarpTool, ADragBackOrEscapeKeepsTheLatticeAndACommitUndoesAndRedoes) {
   EXPECT_EQ(Warps(), 0);
   Wait(GetDoubleClickTime() + 10);
   // A drag that ends elsewhere: the symbol takes the envelope as one step.
-  Move(60, 60);
-  Move(40, 40);
-  Down(40, 40);
-  Move(50, 30);
-  Move(60, 20);
-  Up(60, 20);
+  DragTheCornerTo60x20();
   ASSERT_NE(m_history.Current(), nullptr);
   EXPECT_EQ(m_history.Current()->nameId, 24868);
   ASSERT_EQ(Warps(), 1);
@@ -153,6 +158,58 @@ TEST_F(WarpTool, ADragBackOrEscapeKeepsTheLatticeAndACommitUndoesAndRedoes) {
   EXPECT_EQ(Command(CMD_WARP_REMOVE, framework::EVT_QUERY), 0);
   ASSERT_EQ(m_history.Undo(), 1);
   EXPECT_EQ(Warps(), 1);
+}
+
+TEST_F(WarpTool, RemoveFollowsTheRecordsRemovableFlagAndACommitReplacesAnEntryWithoutGrid) {
+  // Entries as a file or a failed copy may leave them: null, without a grid, or a grid.
+  enum Entry { NONE, EMPTY, GRID };
+  const struct {
+    std::vector<Entry> entries;
+    bool envelope, removable;
+  } cases[] = {{{}, false, false},
+               {{NONE}, false, true},
+               {{EMPTY}, false, true},
+               {{EMPTY, GRID}, true, true},
+               {{GRID, EMPTY}, false, true}};
+  auto* symbol = const_cast<document::CSymbol*>(Made());
+  const geometry::MeshWarp grid =
+      WarpEnvelopeOfLattice(RegularWarpLattice({40, 40, 180, 120}, 1, 1, true), true);
+  for (const auto& c : cases) {
+    geometry::TransformRecord record;
+    for (Entry e : c.entries) {
+      auto warp = std::make_unique<geometry::MeshWarp>();
+      if (e == GRID) {
+        ASSERT_TRUE(geometry::CopyMeshWarp(grid, *warp));
+      }
+      record.warps.entries.push_back(e == NONE ? nullptr : std::move(warp));
+    }
+    symbol->SetTransform(record);
+    m_tool.BuildWarpMarks();
+    SCOPED_TRACE(c.entries.size());
+    EXPECT_EQ(m_tool.HasEnvelope(), c.envelope);
+    EXPECT_EQ(m_tool.Removable(), c.removable);
+    EXPECT_EQ(Command(CMD_WARP_ADD, framework::EVT_QUERY), c.envelope ? 1 : 0);
+    EXPECT_EQ(Command(CMD_WARP_REMOVE, framework::EVT_QUERY), c.removable ? 1 : 0);
+    EXPECT_EQ(Command(CMD_WARP_MORE_ROWS, framework::EVT_QUERY), c.envelope ? 0 : 1);
+  }
+  // An entry without a grid is taken away as one undo step.
+  const document::CUndoRecord* before = m_history.Current();
+  ASSERT_EQ(Command(CMD_WARP_REMOVE, framework::EVT_EXECUTE), 1);
+  ASSERT_EQ(Warps(), 1);
+  EXPECT_TRUE(m_tool.HasEnvelope());
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(m_history.Current(), before);
+  ASSERT_EQ(Warps(), 2);
+  m_tool.BuildWarpMarks();
+  EXPECT_FALSE(m_tool.HasEnvelope());
+  // A drag puts its envelope in place of the gridless last entry, not after it.
+  DragTheCornerTo60x20();
+  ASSERT_EQ(Warps(), 2);
+  ASSERT_NE(Made()->GetTransform().warps.entries[1], nullptr);
+  EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[1]).At(0, 0),
+            (PointL{60, 20}));
+  EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[0]),
+            LatticeOfEnvelope(grid));
 }
 
 TEST_F(WarpTool, TheCommittedWarpWritesTheSameBytesAfterUndoAndRedo) {
