@@ -1,18 +1,68 @@
 #include "app/importexportdialogs.h"
 
+#include <cctype>
 #include <memory>
 
 #include "app/editcommands.h"
+#include "app/mainframe.h"
+#include "dialoglib/include/quilmar.h"
 #include "dialogs/filepaths.h"
+#include "document/drawdocument.h"
 #include "document/drawing.h"
 #include "document/page.h"
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
 #include "nativefile/savedocument.h"
 #include "translate/translatecommands.h"
+#include "translate/translationstatus.h"
 #include "translate/translatorlist.h"
+#include "translate/upcalls.h"
 
 namespace app {
+
+namespace {
+
+BOOL CALLBACK StatusDialogProc(HWND, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+    translate::CancelTranslation();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+HWND MainWindow() {
+  CMainFrame* frame = GetMainFrame();
+  return frame ? frame->m_hWnd : 0;
+}
+
+// The active drawing's file name without its directory, in lower case; "Untitled" for a new
+// one.
+std::string ActiveDocumentName() {
+  document::CDrawDocument* doc = nativefile::GetDocumentHost().ActiveDocument();
+  std::string name = doc && doc->Drawing() ? doc->Drawing()->FileName() : std::string();
+  const size_t slash = name.find_last_of("\\/:");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  for (char& c : name) c = char(std::tolower(uint8_t(c)));
+  return name.empty() ? "Untitled" : name;
+}
+
+}  // namespace
+
+HWND CreateTranslationStatusWindow(HWND owner, int16_t import) {
+  if (!owner) return 0;
+  RECT area;
+  GetClientRect(owner, &area);
+  return QMCREATEDIALOG(AfxGetInstanceHandle(), owner,
+                        import ? "DB_IMPORTSTATUS" : "DB_EXPORTSTATUS", &area, &StatusDialogProc,
+                        0);
+}
+
+void InstallTranslationStatusWindow() {
+  translate::TranslateUpcalls calls;
+  calls.createStatusWindow = &CreateTranslationStatusWindow;
+  translate::SetTranslateUpcalls(calls);
+}
 
 std::string TranslatorOfTypeEntry(const std::string& entry) {
   const size_t dash = entry.find(" - ");
@@ -43,6 +93,7 @@ int16_t CTranslatorFileDialog::FillTypeList() {
   const int16_t alternates = foundation::ReadSettingsInt(foundation::ProductSettings(),
                                                          "Translation", "EnableAltTrans", 0);
   translate::CTranslationSettings& settings = AppTranslationSettings();
+  settings.documentName = ActiveDocumentName();
   translate::BuildTranslatorList(0, alternates, settings);
   const std::vector<std::string>& types =
       m_exporting ? translate::GetExportTypeList(settings) : translate::GetImportTypeList(settings);
@@ -71,10 +122,10 @@ int16_t CTranslatorFileDialog::OnDialogEnded(int16_t result) {
   if (m_exporting) {
     const document::CPage* page = document::GetActivePage();
     if (!page) return 0;
-    return translate::RunExportCommand(settings, 0, *page, m_path, description) ? 1 : 0;
+    return translate::RunExportCommand(settings, MainWindow(), *page, m_path, description) ? 1 : 0;
   }
   std::unique_ptr<document::CPage> page =
-      translate::RunImportCommand(description, m_path, 0, settings);
+      translate::RunImportCommand(description, m_path, MainWindow(), settings);
   if (!page) return 0;
   return InsertImportedSymbols(*page);
 }

@@ -18,6 +18,13 @@ namespace app {
 // The translation settings of the run, with the translator list.
 translate::CTranslationSettings& AppTranslationSettings();
 
+// The status window of a translation over the owner (the translators' call up): the modeless
+// "DB_IMPORTSTATUS" or "DB_EXPORTSTATUS" in the owner's client area, whose Cancel stops the
+// translation.
+HWND CreateTranslationStatusWindow(HWND owner, int16_t import);
+// Installs it for the translators.
+void InstallTranslationStatusWindow();
+
 // The translator's description of a type entry: the text after its first " - ".
 std::string TranslatorOfTypeEntry(const std::string& entry);
 

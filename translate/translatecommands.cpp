@@ -3,6 +3,7 @@
 #include "document/page.h"
 #include "foundation/filelib.h"
 #include "translate/translationlog.h"
+#include "translate/translationstatus.h"
 #include "translate/translatorlibrary.h"
 
 namespace translate {
@@ -19,15 +20,15 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
   CTranslatorEntry* entry = TranslatorAt(index, settings);
   if (!entry || fileName.empty() || fileName.size() > 259) return 0;
   const UINT mode = SetErrorMode(0x8001);
-  if (owner) EnableWindow(owner, FALSE);
   SetTranslatorSettingsLocation(settings.profileFile.c_str(), settings.section.c_str(),
                                 settings.helpKey.c_str(), settings.librariesKey.c_str());
   const std::string temporary = ExportTemporaryName(fileName);
   foundation::DeleteFileByName(temporary.c_str());
   BeginTranslationWarnings(settings.profileFile);
   WriteLogHeader(false, entry->description, fileName);
+  OpenTranslationStatus(owner, fileName, false, 1, entry->status, settings.documentName);
   int16_t result = entry->Export(temporary.c_str(), page, 0, 0);
-  if (CurrentTranslationWarnings().cancelled) result = 0;
+  if (!CloseTranslationStatus(entry->status) || IsTranslationCancelled()) result = 0;
   WriteLogTrailer(false, entry->description, fileName);
   if (result) {
     // Only a finished file takes the target's place.
@@ -36,7 +37,6 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
   }
   if (!result) foundation::DeleteFileByName(temporary.c_str());
   ReleaseTranslatorLibrary();
-  if (owner) EnableWindow(owner, TRUE);
   SetErrorMode(mode);
   ShowWarningReport();
   return result;
@@ -48,17 +48,16 @@ std::unique_ptr<document::CPage> RunImportCommand(const std::string& description
   if (description.empty() || fileName.empty() || fileName.size() > 259) return nullptr;
   CTranslatorEntry* entry = TranslatorAt(FindTranslator(description, 2, 0, settings), settings);
   if (!entry) return nullptr;
-  if (owner) EnableWindow(owner, FALSE);
   SetTranslatorSettingsLocation(settings.profileFile.c_str(), settings.section.c_str(),
                                 settings.helpKey.c_str(), settings.librariesKey.c_str());
   BeginTranslationWarnings(settings.profileFile);
   WriteLogHeader(true, entry->description, fileName);
+  OpenTranslationStatus(owner, fileName, true, 1, entry->status, settings.documentName);
   std::unique_ptr<document::CPage> page = entry->Import(fileName.c_str());
-  // A translation stopped at the warning limit keeps nothing.
-  if (CurrentTranslationWarnings().cancelled) page.reset();
+  // A translation cancelled, or stopped at the warning limit, keeps nothing.
+  if (!CloseTranslationStatus(entry->status) || IsTranslationCancelled()) page.reset();
   WriteLogTrailer(true, entry->description, fileName);
   ReleaseTranslatorLibrary();
-  if (owner) EnableWindow(owner, TRUE);
   ShowWarningReport();
   return page;
 }

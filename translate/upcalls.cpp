@@ -1,0 +1,30 @@
+#include "translate/upcalls.h"
+
+namespace translate {
+namespace {
+
+HWND DefaultCreateStatusWindow(HWND, int16_t) {
+  return 0;
+}
+
+constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow};
+
+TranslateUpcalls& Table() {
+  static TranslateUpcalls table = kDefaults;
+  return table;
+}
+
+}  // namespace
+
+const TranslateUpcalls& GetTranslateUpcalls() {
+  return Table();
+}
+
+TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
+  const TranslateUpcalls previous = Table();
+  foundation::TakeCall(Table().createStatusWindow, calls.createStatusWindow,
+                       kDefaults.createStatusWindow);
+  return previous;
+}
+
+}  // namespace translate
