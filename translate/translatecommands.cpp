@@ -2,11 +2,46 @@
 
 #include "document/page.h"
 #include "foundation/filelib.h"
+#include "foundation/format.h"
+#include "foundation/upcalls.h"
 #include "translate/translationlog.h"
 #include "translate/translationstatus.h"
 #include "translate/translatorlibrary.h"
 
 namespace translate {
+
+namespace {
+
+// Whether the export's files can be written: the temporary file made and the target, when it
+// exists, opened for writing. Otherwise message 5034 (write protected, DOS error 19) or 5036
+// with the DOS error.
+bool OutputWritable(const std::string& temporary, const std::string& target) {
+  OFSTRUCT of{};
+  int16_t error = 0;
+  HFILE file = OpenFile(temporary.c_str(), &of, OF_CREATE);
+  if (file == HFILE_ERROR) {
+    error = int16_t(of.nErrCode);
+  } else {
+    _lclose(file);
+    foundation::DeleteFileByName(temporary.c_str());
+    OFSTRUCT exists{};
+    if (OpenFile(target.c_str(), &exists, OF_EXIST) != HFILE_ERROR) {
+      file = OpenFile(target.c_str(), &of, OF_WRITE);
+      if (file == HFILE_ERROR)
+        error = int16_t(of.nErrCode);
+      else
+        _lclose(file);
+    }
+  }
+  if (!error) return true;
+  if (error == 19)
+    foundation::ShowMessageFmt(MSG_WRITE_PROTECTED, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+  else
+    foundation::ShowMessageFmt(MSG_DOS_ERROR, foundation::FormatArg(&error), 0, MB_ICONSTOP, 0);
+  return false;
+}
+
+}  // namespace
 
 std::string ExportTemporaryName(const std::string& target) {
   const size_t slash = target.find_last_of("\\/:");
@@ -24,6 +59,10 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
                                 settings.helpKey.c_str(), settings.librariesKey.c_str());
   const std::string temporary = ExportTemporaryName(fileName);
   foundation::DeleteFileByName(temporary.c_str());
+  if (!OutputWritable(temporary, fileName)) {
+    SetErrorMode(mode);
+    return 0;
+  }
   BeginTranslationWarnings(settings.profileFile);
   WriteLogHeader(false, entry->description, fileName);
   OpenTranslationStatus(owner, fileName, false, 1, entry->status, settings.documentName);
@@ -60,6 +99,57 @@ std::unique_ptr<document::CPage> RunImportCommand(const std::string& description
   ReleaseTranslatorLibrary();
   ShowWarningReport();
   return page;
+}
+
+uint32_t ReadFileChunked(HFILE file, uint8_t* buffer, uint32_t size, TranslationStatus* status) {
+  uint32_t done = 0;
+  while (size - done > 1024) {
+    if (_lread(file, buffer + done, 1024) != 1024) return 0;
+    done += 1024;
+    if (status) UpdateTranslationProgress(done, size, *status);
+  }
+  const UINT rest = UINT(size - done);
+  if (rest && _lread(file, buffer + done, rest) != rest) return 0;
+  if (status) UpdateTranslationProgress(size, size, *status);
+  return size;
+}
+
+HGLOBAL ReadTranslationFile(HWND owner, const std::string& fileName, uint32_t maximum,
+                            CTranslationSettings& settings) {
+  TranslationStatus status;
+  OpenTranslationStatus(owner, fileName, true, 1, status, settings.documentName);
+  StartTranslationProgress(PROGRESS_FILE, 0, status);
+  HGLOBAL block = 0;
+  OFSTRUCT of{};
+  const HFILE file = OpenFile(fileName.c_str(), &of, OF_READ);
+  if (file != HFILE_ERROR) {
+    const LONG end = _llseek(file, 0, 2);
+    _llseek(file, 0, 0);
+    const uint32_t length = end > 0 ? uint32_t(end) : 0;
+    const uint32_t wanted = length < maximum ? length : maximum;
+    if (wanted && maximum < 0x1000000) {
+      block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, wanted + 10);
+      auto* p = block ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
+      const bool read = p && ReadFileChunked(file, p, wanted, &status) == wanted;
+      if (p) GlobalUnlock(block);
+      if (!read && block) {
+        GlobalFree(block);
+        block = 0;
+      }
+    }
+    _lclose(file);
+    if (block && length > maximum) {
+      // A longer text is cut: said in the log and to the user.
+      const std::string text = "Only the first " + std::to_string(maximum) + " bytes of " +
+                               fileName + " were read.";
+      AppendToLog(text);
+      const foundation::Upcalls& calls = foundation::GetUpcalls();
+      if (calls.messageBox) calls.messageBox(text.c_str(), 0, MB_ICONINFORMATION, owner);
+    }
+  }
+  EndTranslationProgress(status);
+  CloseTranslationStatus(status);
+  return block;
 }
 
 }  // namespace translate
