@@ -1,6 +1,12 @@
 #include "translate/translatecommands.h"
 
+#include "document/groupsymbol.h"
 #include "document/page.h"
+#include "document/rectshape.h"
+#include "foundation/alloc.h"
+#include "graphics/interiorfill.h"
+#include "graphics/stockattributes.h"
+#include "translate/stream/symbollists.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
@@ -41,6 +47,29 @@ bool OutputWritable(const std::string& temporary, const std::string& target) {
   return false;
 }
 
+// With [Translation] ExportPageFill set and a page fill other than none: a copy of the page
+// whose first layer starts with a rectangle over the page in that fill; null otherwise.
+std::unique_ptr<document::CPage> PageWithFill(const CTranslationSettings& settings,
+                                              const document::CPage& page) {
+  const std::string profile = settings.profileFile.empty() ? "onx.ini" : settings.profileFile;
+  if (!GetPrivateProfileInt("Translation", "ExportPageFill", 0, profile.c_str())) return nullptr;
+  const graphics::CInteriorFill* fill = page.GetAttr3();
+  if (!fill || fill->Kind() == graphics::FILLKIND_NONE || page.LayerCount() == 0) return nullptr;
+  std::unique_ptr<document::CPage> copy = foundation::TryNew<document::CPage>(page);
+  if (!copy || !copy->LayerAt(0)) return nullptr;
+  geometry::BoundsL rect;
+  PageSizeRect(rect, page.Setup());
+  foundation::SharedRef<document::CSymbol> background(
+      foundation::TryNewShared<document::CGroupSymbol>(
+          foundation::TryNewShared<document::CRectShape>(rect)));
+  if (!background) return nullptr;
+  document::CSymbol* b = const_cast<document::CSymbol*>(background.Get());
+  b->SetAttr3(fill, 0);
+  b->SetAttr1(graphics::StockInvisibleLine(), 0);
+  if (!copy->LayerAt(0)->Symbols().InsertSharedAfter(nullptr, b)) return nullptr;
+  return copy;
+}
+
 }  // namespace
 
 std::string ExportTemporaryName(const std::string& target) {
@@ -66,7 +95,10 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
   BeginTranslationWarnings(settings.profileFile);
   WriteLogHeader(false, entry->description, fileName);
   OpenTranslationStatus(owner, fileName, false, 1, entry->status, settings.documentName);
-  int16_t result = entry->Export(temporary.c_str(), page, 0, 0);
+  // The page's fill as a rectangle behind its symbols, in a copy of the page that shares
+  // them: the page itself is never changed.
+  std::unique_ptr<document::CPage> filled = PageWithFill(settings, page);
+  int16_t result = entry->Export(temporary.c_str(), filled ? *filled : page, 0, 0);
   if (!CloseTranslationStatus(entry->status) || IsTranslationCancelled()) result = 0;
   WriteLogTrailer(false, entry->description, fileName);
   if (result) {

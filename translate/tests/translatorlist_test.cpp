@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
 #include "document/groupsymbol.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/outside/translator.h"
@@ -306,6 +309,40 @@ TEST_F(TranslatorList, TextFilesAreReadUpToTheirLimitAndACutIsTold) {
   ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("E.TXT"), ""));
   EXPECT_EQ(ReadTranslationFile(0, "C:\\E.TXT", 10240, m_settings), 0);
   EXPECT_EQ(ReadTranslationFile(0, "C:\\NONE.TXT", 10240, m_settings), 0);
+}
+
+TEST_F(TranslatorList, ThePageFillGoesFirstIntoTheStreamAndNeverIntoThePage) {
+  Build(1);
+  document::CPage page;
+  page.Setup().width = 25400;
+  page.Setup().height = 12700;
+  auto layer = std::make_unique<document::CLayer>();
+  foundation::SharedRef<document::CSymbol> rect(
+      new document::CGroupSymbol(new document::CRectShape({2540, 2540, 5080, 5080})));
+  layer->Symbols().InsertSharedInList(nullptr, rect.Get());
+  ASSERT_TRUE(page.AppendLayer(std::move(layer)));
+  graphics::CSolidFill blue(graphics::MakeRgbColor(0, 0, 200));
+  graphics::CInvisibleFill none;
+  auto rectangles = [&] {
+    EXPECT_NE(RunExportCommand(m_settings, 0, page, "C:\\FILL.TXT", "Translator record dump (onx)"),
+              0);
+    std::vector<std::string> lines;
+    std::istringstream in(testkit::ReadHostFile(testkit::DriveC("FILL.TXT")));
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind("8A20 RECTANGLE", 0) == 0 || l.rfind("4504 FILL_COLOR", 0) == 0) lines.push_back(l);
+    return lines;
+  };
+  ASSERT_TRUE(WritePrivateProfileString("Translation", "ExportPageFill", "1", "onx.ini"));
+  page.SetAttr3(&none, 0);
+  EXPECT_EQ(rectangles(), std::vector<std::string>{"8A20 RECTANGLE 48.000,48.000,96.000,96.000"});
+  page.SetAttr3(&blue, 0);
+  EXPECT_EQ(rectangles(), (std::vector<std::string>{"4504 FILL_COLOR 0000C8",
+                                                    "8A20 RECTANGLE 0.000,0.000,480.000,240.000",
+                                                    "8A20 RECTANGLE 48.000,48.000,96.000,96.000"}));
+  EXPECT_EQ(page.LayerAt(0)->Symbols().GetCount(), 1u);
+  EXPECT_EQ(rect->RefCount(), 2);  // the test and the layer: the copy let go of it
+  ASSERT_TRUE(WritePrivateProfileString("Translation", "ExportPageFill", "0", "onx.ini"));
+  EXPECT_EQ(rectangles().size(), 1u);
 }
 
 }  // namespace
