@@ -58,9 +58,40 @@ HWND CreateTranslationStatusWindow(HWND owner, int16_t import) {
                         0);
 }
 
+namespace {
+HWND g_translatorsWindow = 0;
+}  // namespace
+
+void ShowTranslatorsWindow(int16_t show) {
+  if (!show) {
+    if (g_translatorsWindow) DestroyWindow(g_translatorsWindow);
+    g_translatorsWindow = 0;
+    return;
+  }
+  const HWND main = MainWindow();
+  if (g_translatorsWindow || !main) return;
+  g_translatorsWindow =
+      QMCREATEDIALOG(AfxGetInstanceHandle(), main, "DB_TRANINIT", nullptr, nullptr, 0);
+  if (!g_translatorsWindow) return;
+  // Centred over the main window, its size and order kept.
+  RECT outer, inner;
+  GetWindowRect(main, &outer);
+  GetWindowRect(g_translatorsWindow, &inner);
+  const int x = outer.left + ((outer.right - outer.left) - (inner.right - inner.left)) / 2;
+  const int y = outer.top + ((outer.bottom - outer.top) - (inner.bottom - inner.top)) / 2;
+  SetWindowPos(g_translatorsWindow, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(g_translatorsWindow, SW_SHOW);
+  UpdateWindow(g_translatorsWindow);
+}
+
+HWND TranslatorsWindow() {
+  return g_translatorsWindow;
+}
+
 void InstallTranslationStatusWindow() {
   translate::TranslateUpcalls calls;
   calls.createStatusWindow = &CreateTranslationStatusWindow;
+  calls.showTranslatorsWindow = &ShowTranslatorsWindow;
   translate::SetTranslateUpcalls(calls);
 }
 

@@ -22,7 +22,11 @@ translate::CTranslationSettings& AppTranslationSettings();
 // "DB_IMPORTSTATUS" or "DB_EXPORTSTATUS" in the owner's client area, whose Cancel stops the
 // translation.
 HWND CreateTranslationStatusWindow(HWND owner, int16_t import);
-// Installs it for the translators.
+// The "DB_TRANINIT" window, centred over the main window, while the translator list is built:
+// show 1 opens it, 0 closes it.
+void ShowTranslatorsWindow(int16_t show);
+HWND TranslatorsWindow();
+// Installs both for the translators.
 void InstallTranslationStatusWindow();
 
 // The translator's description of a type entry: the text after its first " - ".

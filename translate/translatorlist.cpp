@@ -15,6 +15,7 @@
 #include "translate/drawingtranslators.h"
 #include "translate/moduleimport.h"
 #include "translate/translationlog.h"
+#include "translate/upcalls.h"
 #include "translate/translatorlibrary.h"
 #include "translate/translatormodules.h"
 #include "translate/vectorexport.h"
@@ -294,10 +295,12 @@ std::string FormatModuleCacheLine(const CModuleTranslator& e) {
 
 void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSettings& settings) {
   if (!settings.entries.empty()) return;
+  GetTranslateUpcalls().showTranslatorsWindow(1);
   DeleteLog();
   AddModuleTranslators(enableAlternates, settings);
   ReleaseTranslatorLibrary();
   AddDrawingTranslators(mode, settings);
+  GetTranslateUpcalls().showTranslatorsWindow(0);
 }
 
 void ClearTranslatorList(CTranslationSettings& settings) {

@@ -7,7 +7,9 @@ HWND DefaultCreateStatusWindow(HWND, int16_t) {
   return 0;
 }
 
-constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow};
+void DefaultShowTranslatorsWindow(int16_t) {}
+
+constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow};
 
 TranslateUpcalls& Table() {
   static TranslateUpcalls table = kDefaults;
@@ -24,6 +26,8 @@ TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
   const TranslateUpcalls previous = Table();
   foundation::TakeCall(Table().createStatusWindow, calls.createStatusWindow,
                        kDefaults.createStatusWindow);
+  foundation::TakeCall(Table().showTranslatorsWindow, calls.showTranslatorsWindow,
+                       kDefaults.showTranslatorsWindow);
   return previous;
 }
 

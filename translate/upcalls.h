@@ -15,6 +15,9 @@ struct TranslateUpcalls {
   // import, "DB_EXPORTSTATUS" for an export), whose Cancel calls CancelTranslation (default:
   // 0, no window).
   HWND (*createStatusWindow)(HWND owner, int16_t import) = nullptr;
+  // The "DB_TRANINIT" window ("Initializing translators.") over the main window while the
+  // translator list is built: show 1 opens it, 0 closes it (default: nothing).
+  void (*showTranslatorsWindow)(int16_t show) = nullptr;
 };
 
 const TranslateUpcalls& GetTranslateUpcalls();

@@ -202,5 +202,24 @@ TEST_F(ImportExportTest, TheExportStatusShowsItsProgressAndCancelStopsTheTransla
   EXPECT_TRUE(IsWindowEnabled(frame));
 }
 
+TEST_F(ImportExportTest, TheTranslatorsWindowStandsOverTheMainWindowWhileTheListIsBuilt) {
+  ShowTranslatorsWindow(1);
+  HWND window = TranslatorsWindow();
+  ASSERT_TRUE(window);
+  SettleForTests();
+  UpdateWindow(window);
+  RECT r, main;
+  GetWindowRect(window, &r);
+  GetWindowRect(frame, &main);
+  EXPECT_NEAR((r.left + r.right) / 2, (main.left + main.right) / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, (main.top + main.bottom) / 2, 1);
+  EXPECT_EQ(testkit::CompareWithReference(
+                testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/translate/traninit.png"),
+            "");
+  ShowTranslatorsWindow(0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(TranslatorsWindow(), HWND(0));
+}
+
 }  // namespace
 }  // namespace app

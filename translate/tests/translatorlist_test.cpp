@@ -27,6 +27,7 @@
 #include "foundation/upcalls.h"
 #include "nativefile/drawingfile.h"
 #include "translate/translatecommands.h"
+#include "translate/upcalls.h"
 
 namespace translate {
 namespace {
@@ -343,6 +344,20 @@ TEST_F(TranslatorList, ThePageFillGoesFirstIntoTheStreamAndNeverIntoThePage) {
   EXPECT_EQ(rect->RefCount(), 2);  // the test and the layer: the copy let go of it
   ASSERT_TRUE(WritePrivateProfileString("Translation", "ExportPageFill", "0", "onx.ini"));
   EXPECT_EQ(rectangles().size(), 1u);
+}
+
+TEST_F(TranslatorList, TheListIsBuiltOnceUnderItsWindow) {
+  static std::vector<int16_t> s_shown;
+  s_shown.clear();
+  TranslateUpcalls calls;
+  calls.showTranslatorsWindow = [](int16_t show) { s_shown.push_back(show); };
+  CScopedTranslateUpcalls scoped(calls);
+  ClearTranslatorList(m_settings);
+  BuildTranslatorList(0, 1, m_settings);
+  const size_t entries = m_settings.entries.size();
+  BuildTranslatorList(0, 1, m_settings);  // a second dialog: the same list, no window
+  EXPECT_EQ(m_settings.entries.size(), entries);
+  EXPECT_EQ(s_shown, (std::vector<int16_t>{1, 0}));
 }
 
 }  // namespace
