@@ -258,6 +258,7 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   ShowStartupStep(32775);
   translate::InitHelperDllSettings("onx.ini", "Inkstra 4.1", "Help", "Libraries",
                                    g_translationSettings);
+  InstallTranslationStatusWindow();
 
   ShowStartupStep(32779);
   ApplyApplicationSettings(0, nativefile::GetProfileDocument());

@@ -1,18 +1,99 @@
 #include "app/importexportdialogs.h"
 
+#include <cctype>
 #include <memory>
 
 #include "app/editcommands.h"
+#include "app/mainframe.h"
+#include "dialoglib/include/quilmar.h"
 #include "dialogs/filepaths.h"
+#include "document/drawdocument.h"
 #include "document/drawing.h"
 #include "document/page.h"
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
 #include "nativefile/savedocument.h"
 #include "translate/translatecommands.h"
+#include "translate/translationstatus.h"
 #include "translate/translatorlist.h"
+#include "translate/upcalls.h"
 
 namespace app {
+
+namespace {
+
+BOOL CALLBACK StatusDialogProc(HWND, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+    translate::CancelTranslation();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+HWND MainWindow() {
+  CMainFrame* frame = GetMainFrame();
+  return frame ? frame->m_hWnd : 0;
+}
+
+// The active drawing's file name without its directory, in lower case; "Untitled" for a new
+// one.
+std::string ActiveDocumentName() {
+  document::CDrawDocument* doc = nativefile::GetDocumentHost().ActiveDocument();
+  std::string name = doc && doc->Drawing() ? doc->Drawing()->FileName() : std::string();
+  const size_t slash = name.find_last_of("\\/:");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  for (char& c : name) c = char(std::tolower(uint8_t(c)));
+  return name.empty() ? "Untitled" : name;
+}
+
+}  // namespace
+
+HWND CreateTranslationStatusWindow(HWND owner, int16_t import) {
+  if (!owner) return 0;
+  RECT area;
+  GetClientRect(owner, &area);
+  return QMCREATEDIALOG(AfxGetInstanceHandle(), owner,
+                        import ? "DB_IMPORTSTATUS" : "DB_EXPORTSTATUS", &area, &StatusDialogProc,
+                        0);
+}
+
+namespace {
+HWND g_translatorsWindow = 0;
+}  // namespace
+
+void ShowTranslatorsWindow(int16_t show) {
+  if (!show) {
+    if (g_translatorsWindow) DestroyWindow(g_translatorsWindow);
+    g_translatorsWindow = 0;
+    return;
+  }
+  const HWND main = MainWindow();
+  if (g_translatorsWindow || !main) return;
+  g_translatorsWindow =
+      QMCREATEDIALOG(AfxGetInstanceHandle(), main, "DB_TRANINIT", nullptr, nullptr, 0);
+  if (!g_translatorsWindow) return;
+  // Centred over the main window, its size and order kept.
+  RECT outer, inner;
+  GetWindowRect(main, &outer);
+  GetWindowRect(g_translatorsWindow, &inner);
+  const int x = outer.left + ((outer.right - outer.left) - (inner.right - inner.left)) / 2;
+  const int y = outer.top + ((outer.bottom - outer.top) - (inner.bottom - inner.top)) / 2;
+  SetWindowPos(g_translatorsWindow, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(g_translatorsWindow, SW_SHOW);
+  UpdateWindow(g_translatorsWindow);
+}
+
+HWND TranslatorsWindow() {
+  return g_translatorsWindow;
+}
+
+void InstallTranslationStatusWindow() {
+  translate::TranslateUpcalls calls;
+  calls.createStatusWindow = &CreateTranslationStatusWindow;
+  calls.showTranslatorsWindow = &ShowTranslatorsWindow;
+  translate::SetTranslateUpcalls(calls);
+}
 
 std::string TranslatorOfTypeEntry(const std::string& entry) {
   const size_t dash = entry.find(" - ");
@@ -43,6 +124,7 @@ int16_t CTranslatorFileDialog::FillTypeList() {
   const int16_t alternates = foundation::ReadSettingsInt(foundation::ProductSettings(),
                                                          "Translation", "EnableAltTrans", 0);
   translate::CTranslationSettings& settings = AppTranslationSettings();
+  settings.documentName = ActiveDocumentName();
   translate::BuildTranslatorList(0, alternates, settings);
   const std::vector<std::string>& types =
       m_exporting ? translate::GetExportTypeList(settings) : translate::GetImportTypeList(settings);
@@ -71,10 +153,10 @@ int16_t CTranslatorFileDialog::OnDialogEnded(int16_t result) {
   if (m_exporting) {
     const document::CPage* page = document::GetActivePage();
     if (!page) return 0;
-    return translate::RunExportCommand(settings, 0, *page, m_path, description) ? 1 : 0;
+    return translate::RunExportCommand(settings, MainWindow(), *page, m_path, description) ? 1 : 0;
   }
   std::unique_ptr<document::CPage> page =
-      translate::RunImportCommand(description, m_path, 0, settings);
+      translate::RunImportCommand(description, m_path, MainWindow(), settings);
   if (!page) return 0;
   return InsertImportedSymbols(*page);
 }

@@ -18,6 +18,17 @@ namespace app {
 // The translation settings of the run, with the translator list.
 translate::CTranslationSettings& AppTranslationSettings();
 
+// The status window of a translation over the owner (the translators' call up): the modeless
+// "DB_IMPORTSTATUS" or "DB_EXPORTSTATUS" in the owner's client area, whose Cancel stops the
+// translation.
+HWND CreateTranslationStatusWindow(HWND owner, int16_t import);
+// The "DB_TRANINIT" window, centred over the main window, while the translator list is built:
+// show 1 opens it, 0 closes it.
+void ShowTranslatorsWindow(int16_t show);
+HWND TranslatorsWindow();
+// Installs both for the translators.
+void InstallTranslationStatusWindow();
+
 // The translator's description of a type entry: the text after its first " - ".
 std::string TranslatorOfTypeEntry(const std::string& entry);
 

@@ -4,11 +4,52 @@
 
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
+#include "graphics/rendercontext.h"
 #include "translate/import/importrecords.h"
 #include "translate/translatorlibrary.h"
 #include "translate/translatormodules.h"
 
 namespace translate {
+
+bool CollectImportFont(const graphics::FontDescription& face, const graphics::FontMetrics& metrics,
+                       ImportState& state) {
+  if (state.fontCount >= 0x7FFF) return false;
+  ImportFontEntry e;
+  e.notDevice = (metrics.flags & 0x08) ? 0 : 1;
+  const int kind = metrics.family >> 4;
+  e.roman = kind == 1 ? 1 : 0;
+  e.italic = int16_t(metrics.flags & 1);
+  const int16_t weight = metrics.weight ? metrics.weight : face.record.weight;
+  e.weightClass = weight < 550 ? 4 : 6;
+  static const int16_t kFamilies[] = {0, 3, 4, 6, 5, 8};
+  e.family = kind >= 1 && kind <= 5 ? kFamilies[kind] : 0;
+  std::strncpy(e.faceName, face.record.faceName, sizeof e.faceName - 1);
+  uint8_t bytes[kImportFontEntryBytes];
+  WriteImportFontEntry(e, bytes);
+  if (!foundation::TryAllocate(
+          [&] { state.fontTable.insert(state.fontTable.end(), bytes, bytes + sizeof bytes); }))
+    return false;
+  ++state.fontCount;
+  return true;
+}
+
+namespace {
+int CollectFontProc(const graphics::FontDescription* face, const graphics::FontMetrics* metrics,
+                    int16_t, LPARAM data) {
+  if (!face || !metrics) return 1;
+  return CollectImportFont(*face, *metrics, *reinterpret_cast<ImportState*>(data)) ? 1 : 0;
+}
+}  // namespace
+
+void EnumerateImportFonts(ImportState& state) {
+  const HDC screen = state.refDC ? 0 : GetDC(0);
+  const HDC dc = state.refDC ? state.refDC : screen;
+  if (dc) {
+    graphics::CRenderContext ctx;
+    if (ctx.InitFromDC(dc)) ctx.EnumFonts(&CollectFontProc, LPARAM(&state), nullptr);
+  }
+  if (screen) ReleaseDC(0, screen);
+}
 
 bool CreateImportState(HGLOBAL exchangeBlock, uint16_t* stateHandle, uint16_t instance,
                        HDC refDC) {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "graphics/fontlist.h"
 #include "platform/outside/translator.h"
+#include "translate/import/importstate.h"
 #include "translate/stream/symbollists.h"
 #include "win/windows.h"
 
@@ -17,6 +19,15 @@ namespace translate {
 // false when memory runs out. The state's attributes are the translator library's defaults.
 bool CreateImportState(HGLOBAL exchangeBlock, uint16_t* stateHandle, uint16_t instance = 0,
                        HDC refDC = 0);
+
+// One font of the reference device into the state's font table (an ImportFontEntry): 0 when
+// bit 3 of the metrics' flags is set, else 1; 1 for family kind 1 (roman); the italic bit;
+// weight class 4 below 550, else 6; the family code of kinds 1 to 5 (3, 4, 6, 5, 8, else 0);
+// the face. False when the table cannot grow.
+bool CollectImportFont(const graphics::FontDescription& face, const graphics::FontMetrics& metrics,
+                       ImportState& state);
+// The fonts of the state's reference device (the screen without one) into its font table.
+void EnumerateImportFonts(ImportState& state);
 
 // Imports the file through the module and format of the format record (kFormatRecordBytes).
 // The symbols collected, in order, also when the module's job failed part way (the failure

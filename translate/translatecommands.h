@@ -17,6 +17,11 @@ class CPage;
 
 namespace translate {
 
+enum : uint16_t {
+  MSG_WRITE_PROTECTED = 5034,  // "Could not export drawing, the file or drive is write protected."
+  MSG_DOS_ERROR = 5036,        // "An unknown MS-DOS file error ocurred: #%i"
+};
+
 // Exports the page into the file with the translator of the description; not 0 on success.
 int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const document::CPage& page,
                          const std::string& fileName, const std::string& description);
@@ -25,6 +30,14 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
 std::unique_ptr<document::CPage> RunImportCommand(const std::string& description,
                                                   const std::string& fileName, HWND owner,
                                                   CTranslationSettings& settings);
+// Reads at most maximum bytes of the file into a movable zero-filled block of that many
+// bytes plus 10 (the text translators take 10240) under an import status over the owner;
+// a longer file is cut, which is logged and told. 0 when nothing was read.
+HGLOBAL ReadTranslationFile(HWND owner, const std::string& fileName, uint32_t maximum,
+                            CTranslationSettings& settings);
+// Reads size bytes in pieces of 1024, reporting the progress after each; the size, or 0 when
+// a piece came short.
+uint32_t ReadFileChunked(HFILE file, uint8_t* buffer, uint32_t size, TranslationStatus* status);
 // The temporary file an export writes beside its target.
 std::string ExportTemporaryName(const std::string& target);
 

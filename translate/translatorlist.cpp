@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/drawing.h"
 #include "document/page.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
@@ -14,6 +15,7 @@
 #include "translate/drawingtranslators.h"
 #include "translate/moduleimport.h"
 #include "translate/translationlog.h"
+#include "translate/upcalls.h"
 #include "translate/translatorlibrary.h"
 #include "translate/translatormodules.h"
 #include "translate/vectorexport.h"
@@ -220,14 +222,29 @@ int16_t CModuleTranslator::Export(const char* fileName, const document::CPage& p
                                   int16_t) {
   uint8_t record[kFormatRecordBytes];
   FillFormatRecord(record, *this);
-  return RunVectorExport(page, nullptr, record, fileName, nullptr, &TranslationMessage);
+  StartTranslationProgress(PROGRESS_MODULE, document::CountPageSymbols(page), status);
+  const int16_t result =
+      RunVectorExport(page, nullptr, record, fileName, &TranslationYield, &TranslationMessage);
+  EndTranslationProgress(status);
+  return IsTranslationCancelled() ? 0 : result;
 }
 
 std::unique_ptr<document::CPage> CModuleTranslator::Import(const char* fileName) {
   uint8_t record[kFormatRecordBytes];
   FillFormatRecord(record, *this);
+  uint32_t length = 0;
+  OFSTRUCT of{};
+  const HFILE file = OpenFile(fileName, &of, OF_READ);
+  if (file != HFILE_ERROR) {
+    const LONG end = _llseek(file, 0, 2);
+    length = end > 0 ? uint32_t(end) : 0;
+    _lclose(file);
+  }
+  StartTranslationProgress(PROGRESS_MODULE, length, status);
   std::unique_ptr<SymbolList> symbols =
-      ImportThroughModule(record, fileName, nullptr, &TranslationMessage, 0, nullptr, nullptr);
+      ImportThroughModule(record, fileName, &TranslationYield, &TranslationMessage, 0,
+                          &IsTranslationCancelled, nullptr);
+  EndTranslationProgress(status);
   if (!symbols || symbols->IsEmpty()) return nullptr;
   std::unique_ptr<document::CPage> page = foundation::TryNew<document::CPage>();
   auto layer = foundation::TryNew<document::CLayer>();
@@ -278,10 +295,12 @@ std::string FormatModuleCacheLine(const CModuleTranslator& e) {
 
 void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSettings& settings) {
   if (!settings.entries.empty()) return;
+  GetTranslateUpcalls().showTranslatorsWindow(1);
   DeleteLog();
   AddModuleTranslators(enableAlternates, settings);
   ReleaseTranslatorLibrary();
   AddDrawingTranslators(mode, settings);
+  GetTranslateUpcalls().showTranslatorsWindow(0);
 }
 
 void ClearTranslatorList(CTranslationSettings& settings) {

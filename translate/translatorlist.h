@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "translate/helperdll.h"
+#include "translate/translationstatus.h"
 #include "win/windows.h"
 
 namespace document {
@@ -58,6 +59,8 @@ class CTranslatorEntry {
   // A new page with the imported symbols in one layer; the base imports nothing.
   virtual std::unique_ptr<document::CPage> Import(const char* fileName);
 
+  // The progress of the translator's runs.
+  TranslationStatus status;
   std::string description;
   std::string extension;
   uint32_t flags = 0;

@@ -15,9 +15,11 @@
 #include "document/selection.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
+#include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
+#include "translate/translationstatus.h"
 
 namespace app {
 namespace {
@@ -67,6 +69,8 @@ class ImportExportTest : public StartedProgramTest {
   void SetUp() override {
     StartedProgramTest::SetUp();
     if (HasFatalFailure()) return;
+    // The program's texts, as its start sets them.
+    foundation::SetMessageModule(AfxGetInstanceHandle());
     const fs::path libs = testkit::DriveC("LIBS/VECDUMP.KMX");
     fs::create_directories(libs.parent_path());
     fs::copy_file(fs::canonical("/proc/self/exe").parent_path() / "VECDUMP.KMX", libs,
@@ -81,6 +85,7 @@ class ImportExportTest : public StartedProgramTest {
   void TearDown() override {
     if (g_frameProc) SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
     g_frameProc = nullptr;
+    foundation::SetMessageModule(0);
     StartedProgramTest::TearDown();
   }
   void NewWindow() {
@@ -164,6 +169,56 @@ TEST_F(ImportExportTest, TheDialogsLookAsTheirPictures) {
     PumpThroughTheApplicationForTests();
     EXPECT_EQ(picture, "") << c.picture;
   }
+}
+
+TEST_F(ImportExportTest, TheExportStatusShowsItsProgressAndCancelStopsTheTranslation) {
+  translate::TranslationStatus status;
+  translate::OpenTranslationStatus(frame, "c:\\out.txt", false, 1, status, "untitled");
+  HWND window = translate::GetStatusWindow();
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(IsWindowEnabled(frame));
+  char text[64] = {};
+  GetDlgItemText(window, translate::STATUSCTL_FILE, text, sizeof text);
+  EXPECT_STREQ(text, "C:\\OUT.TXT");
+  GetDlgItemText(window, translate::STATUSCTL_DOCUMENT, text, sizeof text);
+  EXPECT_STREQ(text, "UNTITLED");
+  translate::StartTranslationProgress(translate::PROGRESS_FILE, 100, status);
+  translate::UpdateTranslationProgress(50, 100, status);
+  SettleForTests();
+  UpdateWindow(window);
+  RECT r;
+  GetWindowRect(window, &r);
+  EXPECT_EQ(testkit::CompareWithReference(
+                testkit::ScreenArea(r),
+                std::string(INKSTRA_TEST_DATA) + "/translate/export_status.png"),
+            "");
+  // Cancel, as a click sends it.
+  SendMessage(window, WM_COMMAND, WPARAM(IDCANCEL),
+              LPARAM(GetDlgItem(window, IDCANCEL)));
+  EXPECT_TRUE(translate::IsTranslationCancelled());
+  translate::EndTranslationProgress(status);
+  EXPECT_EQ(translate::CloseTranslationStatus(status), 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
+TEST_F(ImportExportTest, TheTranslatorsWindowStandsOverTheMainWindowWhileTheListIsBuilt) {
+  ShowTranslatorsWindow(1);
+  HWND window = TranslatorsWindow();
+  ASSERT_TRUE(window);
+  SettleForTests();
+  UpdateWindow(window);
+  RECT r, main;
+  GetWindowRect(window, &r);
+  GetWindowRect(frame, &main);
+  EXPECT_NEAR((r.left + r.right) / 2, (main.left + main.right) / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, (main.top + main.bottom) / 2, 1);
+  EXPECT_EQ(testkit::CompareWithReference(
+                testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/translate/traninit.png"),
+            "");
+  ShowTranslatorsWindow(0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(TranslatorsWindow(), HWND(0));
 }
 
 }  // namespace

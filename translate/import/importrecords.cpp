@@ -29,6 +29,7 @@
 #include "text/textblock.h"
 #include "textengine/paragraph.h"
 #include "translate/import/shapeservices.h"
+#include "translate/moduleimport.h"
 #include "translate/stream/recordwriter.h"
 #include "translate/translatorlibrary.h"
 
@@ -554,8 +555,8 @@ int16_t ReadGeneralRecord(ImportState& state, int16_t code) {
       break;
     }
     case 3:
-      // The fonts of the reference device are the import driver's to collect (it fills the
-      // font table before the first block).
+      // The fonts of the reference device, which the font records are matched against.
+      if (state.fontCount == 0) EnumerateImportFonts(state);
       break;
     case 4:
       if (state.refDC) state.refDC = 0;

@@ -24,6 +24,7 @@
 #include "text/textblock.h"
 #include "text/textrecord.h"
 #include "document/textsymbol.h"
+#include "translate/moduleimport.h"
 #include "translate/translatorlibrary.h"
 
 namespace translate {
@@ -482,6 +483,45 @@ TEST_F(ImportRecords, NaNAndHugeValuesStayBounded) {
       .Rec(2, 5, Body{}.R(1e300).R(0).R(1e300));
   EXPECT_EQ(Read(block), 1);
   EXPECT_EQ(Collected().size(), 2u);
+}
+
+TEST_F(ImportRecords, FontsOfTheReferenceDeviceFillTheFontTable) {
+  struct Case {
+    int16_t weight;
+    uint8_t family;  // kind in the high nibble
+    uint8_t flags;
+    int16_t weightClass, code, roman, notDevice;
+  };
+  const Case cases[] = {
+      {549, 0x10, 0, 4, 3, 1, 1}, {550, 0x20, 0x08, 6, 4, 0, 0}, {400, 0x30, 1, 4, 6, 0, 1},
+      {700, 0x40, 0, 6, 5, 0, 1}, {400, 0x50, 0, 4, 8, 0, 1},    {400, 0x00, 0, 4, 0, 0, 1},
+  };
+  ImportState& s = State();
+  for (const Case& c : cases) {
+    graphics::FontDescription face;
+    std::strcpy(face.record.faceName, "Arial");
+    graphics::FontMetrics metrics;
+    metrics.weight = c.weight;
+    metrics.family = c.family;
+    metrics.flags = c.flags;
+    ASSERT_TRUE(CollectImportFont(face, metrics, s));
+    const uint8_t* e = &s.fontTable[size_t(s.fontCount - 1) * kImportFontEntryBytes];
+    EXPECT_EQ(int16_t(foundation::Le16(e)), c.notDevice) << c.weight;
+    EXPECT_EQ(int16_t(foundation::Le16(e + 2)), c.roman);
+    EXPECT_EQ(int16_t(foundation::Le16(e + 4)), c.flags & 1);
+    EXPECT_EQ(int16_t(foundation::Le16(e + 6)), c.weightClass) << c.weight;
+    EXPECT_EQ(int16_t(foundation::Le16(e + 8)), c.code) << int(c.family);
+    EXPECT_STREQ(reinterpret_cast<const char*>(e + 12), "Arial");
+  }
+  EXPECT_EQ(s.fontCount, 6);
+  // The application's name record asks the screen's fonts once.
+  FreeImportState(m_state);
+  m_state = NewImportState(0, 0, 0);
+  Block block;
+  block.Rec(0, 3, Body{}.S("Ornivex Application"));
+  ASSERT_EQ(Read(block), 1);
+  EXPECT_GT(State().fontCount, 0);
+  EXPECT_EQ(State().fontTable.size(), size_t(State().fontCount) * kImportFontEntryBytes);
 }
 
 }  // namespace

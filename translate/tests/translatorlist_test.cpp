@@ -5,22 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
 #include "document/groupsymbol.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/outside/translator.h"
 #include "platform/testkit/testkit.h"
 #include "document/drawing.h"
 #include "document/propertylist.h"
+#include "foundation/format.h"
 #include "foundation/taskregistry.h"
+#include "platform/module.h"
 #include "foundation/upcalls.h"
 #include "nativefile/drawingfile.h"
 #include "translate/translatecommands.h"
+#include "translate/upcalls.h"
 
 namespace translate {
 namespace {
@@ -233,6 +240,124 @@ TEST_F(TranslatorList, DrawingsComeInByTheirFirstPageAndGoOutAsOnePageFiles) {
   ASSERT_EQ(nativefile::WriteDrawingFile(empty, 0, nullptr, 0x3000), 1);
   EXPECT_EQ(RunImportCommand("Ornivex Drawing", "C:\\EMPTY.IK4", 0, m_settings), nullptr);
   EXPECT_EQ(shown, (std::vector<uint16_t>{MB_ICONSTOP, MB_ICONSTOP}));
+}
+
+TEST_F(TranslatorList, AWriteProtectedDriveOrFileStopsTheExportWithItsMessage) {
+  Build(1);
+  document::CPage page;
+  auto layer = std::make_unique<document::CLayer>();
+  foundation::SharedRef<document::CSymbol> rect(
+      new document::CGroupSymbol(new document::CRectShape({0, 0, 12700, 12700})));
+  layer->Symbols().InsertSharedInList(nullptr, rect.Get());
+  ASSERT_TRUE(page.AppendLayer(std::move(layer)));
+  const std::string ro = testkit::Home() + "/rodrive";
+  fs::create_directories(ro);
+  ASSERT_TRUE(testkit::AddDrives("R=" + ro + ",readonly\n"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("LOCKED.TXT"), "keep"));
+  fs::permissions(testkit::DriveC("LOCKED.TXT"), fs::perms::owner_write | fs::perms::group_write |
+                                                     fs::perms::others_write,
+                  fs::perm_options::remove);
+  static std::vector<std::string>* s_texts = nullptr;
+  std::vector<std::string> texts;
+  s_texts = &texts;
+  foundation::SetMessageModule(platform_ThisModule());
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    s_texts->push_back(text);
+    return IDOK;
+  };
+  foundation::CScopedUpcalls scoped(calls);
+  const std::string dump = "Translator record dump (onx)";
+  EXPECT_EQ(RunExportCommand(m_settings, 0, page, "R:\\OUT.TXT", dump), 0);
+  EXPECT_EQ(RunExportCommand(m_settings, 0, page, "C:\\LOCKED.TXT", dump), 0);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Could not export drawing, the file or drive is write protected.",
+                       "An unknown MS-DOS file error ocurred: #5"}));
+  EXPECT_TRUE(fs::is_empty(ro));
+  EXPECT_EQ(testkit::ReadHostFile(testkit::DriveC("LOCKED.TXT")), "keep");
+  EXPECT_FALSE(fs::exists(testkit::DriveC("~EXPORT.TMP")));
+  fs::permissions(testkit::DriveC("LOCKED.TXT"), fs::perms::owner_write, fs::perm_options::add);
+  foundation::SetMessageModule(0);
+}
+
+TEST_F(TranslatorList, TextFilesAreReadUpToTheirLimitAndACutIsTold) {
+  static int s_told = 0;
+  s_told = 0;
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = [](const char*, int16_t, uint16_t, HWND) -> int16_t { return ++s_told; };
+  foundation::CScopedUpcalls scoped(calls);
+  struct Case {
+    size_t bytes;
+    uint32_t maximum;
+    int told;
+  };
+  for (const Case c : {Case{3000, 10240, 0}, Case{12000, 10240, 1}, Case{1024, 10240, 0}}) {
+    s_told = 0;
+    std::string text(c.bytes, 'x');
+    text.back() = 'z';
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("T.TXT"), text));
+    HGLOBAL block = ReadTranslationFile(0, "C:\\T.TXT", c.maximum, m_settings);
+    ASSERT_NE(block, 0);
+    const size_t kept = std::min<size_t>(c.bytes, c.maximum);
+    EXPECT_EQ(GlobalSize(block), kept + 10);
+    const auto* p = static_cast<const char*>(GlobalLock(block));
+    EXPECT_EQ(std::string(p, kept), text.substr(0, kept));
+    EXPECT_EQ(p[kept], 0);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_EQ(s_told, c.told) << c.bytes;
+  }
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("E.TXT"), ""));
+  EXPECT_EQ(ReadTranslationFile(0, "C:\\E.TXT", 10240, m_settings), 0);
+  EXPECT_EQ(ReadTranslationFile(0, "C:\\NONE.TXT", 10240, m_settings), 0);
+}
+
+TEST_F(TranslatorList, ThePageFillGoesFirstIntoTheStreamAndNeverIntoThePage) {
+  Build(1);
+  document::CPage page;
+  page.Setup().width = 25400;
+  page.Setup().height = 12700;
+  auto layer = std::make_unique<document::CLayer>();
+  foundation::SharedRef<document::CSymbol> rect(
+      new document::CGroupSymbol(new document::CRectShape({2540, 2540, 5080, 5080})));
+  layer->Symbols().InsertSharedInList(nullptr, rect.Get());
+  ASSERT_TRUE(page.AppendLayer(std::move(layer)));
+  graphics::CSolidFill blue(graphics::MakeRgbColor(0, 0, 200));
+  graphics::CInvisibleFill none;
+  auto rectangles = [&] {
+    EXPECT_NE(RunExportCommand(m_settings, 0, page, "C:\\FILL.TXT", "Translator record dump (onx)"),
+              0);
+    std::vector<std::string> lines;
+    std::istringstream in(testkit::ReadHostFile(testkit::DriveC("FILL.TXT")));
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind("8A20 RECTANGLE", 0) == 0 || l.rfind("4504 FILL_COLOR", 0) == 0) lines.push_back(l);
+    return lines;
+  };
+  ASSERT_TRUE(WritePrivateProfileString("Translation", "ExportPageFill", "1", "onx.ini"));
+  page.SetAttr3(&none, 0);
+  EXPECT_EQ(rectangles(), std::vector<std::string>{"8A20 RECTANGLE 48.000,48.000,96.000,96.000"});
+  page.SetAttr3(&blue, 0);
+  EXPECT_EQ(rectangles(), (std::vector<std::string>{"4504 FILL_COLOR 0000C8",
+                                                    "8A20 RECTANGLE 0.000,0.000,480.000,240.000",
+                                                    "8A20 RECTANGLE 48.000,48.000,96.000,96.000"}));
+  EXPECT_EQ(page.LayerAt(0)->Symbols().GetCount(), 1u);
+  EXPECT_EQ(rect->RefCount(), 2);  // the test and the layer: the copy let go of it
+  ASSERT_TRUE(WritePrivateProfileString("Translation", "ExportPageFill", "0", "onx.ini"));
+  EXPECT_EQ(rectangles().size(), 1u);
+}
+
+TEST_F(TranslatorList, TheListIsBuiltOnceUnderItsWindow) {
+  static std::vector<int16_t> s_shown;
+  s_shown.clear();
+  TranslateUpcalls calls;
+  calls.showTranslatorsWindow = [](int16_t show) { s_shown.push_back(show); };
+  CScopedTranslateUpcalls scoped(calls);
+  ClearTranslatorList(m_settings);
+  BuildTranslatorList(0, 1, m_settings);
+  const size_t entries = m_settings.entries.size();
+  BuildTranslatorList(0, 1, m_settings);  // a second dialog: the same list, no window
+  EXPECT_EQ(m_settings.entries.size(), entries);
+  EXPECT_EQ(s_shown, (std::vector<int16_t>{1, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+#include "translate/translationstatus.h"
+
+#include <algorithm>
+
+#include "foundation/format.h"
+#include "translate/translationlog.h"
+#include "translate/translatorlibrary.h"
+#include "translate/upcalls.h"
+
+namespace translate {
+namespace {
+
+struct StatusState {
+  TranslationStatus* current = nullptr;
+  uint8_t steps = 0;
+  uint8_t step = 0;
+  HWND window = 0;
+  HWND owner = 0;
+  bool cancelled = false;
+  double share = 100.0;
+  int16_t position = 0;
+};
+
+StatusState& State() {
+  static StatusState s_state;
+  return s_state;
+}
+
+// The file name with its letters a to z in upper case.
+std::string UpperName(std::string name) {
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return name;
+}
+
+void SetBar(int16_t position) {
+  StatusState& s = State();
+  s.position = position;
+  if (s.window) SendDlgItemMessage(s.window, STATUSCTL_BAR, WM_USER + 531, WPARAM(position), 0);
+}
+
+}  // namespace
+
+void OpenTranslationStatus(HWND owner, const std::string& fileName, bool import, int16_t steps,
+                           TranslationStatus& status, const std::string& documentName) {
+  StatusState& s = State();
+  // Every translation starts uncancelled, also one without a window.
+  s.cancelled = false;
+  CurrentTranslationWarnings().cancelled = false;
+  if (!owner) return;
+  status.outer = s.current;
+  s.current = &status;
+  s.owner = owner;
+  s.steps = uint8_t(std::clamp<int>(s.steps + steps, 1, 255));
+  s.share = double(100 / s.steps);
+  EnableWindow(owner, FALSE);
+  if (!status.outer) {
+    s.window = GetTranslateUpcalls().createStatusWindow(owner, import ? 1 : 0);
+    if (s.window) {
+      SetDlgItemText(s.window, STATUSCTL_DOCUMENT, UpperName(documentName).c_str());
+      SetDlgItemText(s.window, STATUSCTL_FILE, UpperName(fileName).c_str());
+      char credit[128] = "";
+      LoadString(foundation::GetMessageModule(), status.credit, credit, sizeof credit);
+      SetDlgItemText(s.window, STATUSCTL_CREDIT, credit);
+    }
+  }
+  PumpTranslationMessages();
+}
+
+void StartTranslationProgress(int16_t kind, uint32_t total, TranslationStatus& status) {
+  if (kind < PROGRESS_BITMAP || kind > PROGRESS_FILTER_EXPORT) return;
+  if (kind == PROGRESS_MODULE)
+    SetTranslatorProgress(50, int32_t(std::min<uint32_t>(total, 0x7FFFFFFF)), &ModuleProgress);
+  status.total = total;
+  status.done = 0;
+  status.kind = kind;
+  StatusState& s = State();
+  if (s.step < s.steps) ++s.step;
+  PumpTranslationMessages();
+}
+
+void EndTranslationProgress(TranslationStatus& status) {
+  if (status.kind < PROGRESS_BITMAP || status.kind > PROGRESS_FILTER_EXPORT) return;
+  if (status.kind == PROGRESS_MODULE) SetTranslatorProgress(0, 0, nullptr);
+  status.kind = 0;
+  PumpTranslationMessages();
+}
+
+int16_t UpdateTranslationProgress(uint32_t done, uint32_t total, TranslationStatus& status) {
+  uint64_t percent = 0;
+  if (total) {
+    percent = uint64_t(done) * 100 / total;
+  } else if (done) {
+    status.total += done;
+    percent = status.total ? uint64_t(status.done) * 100 / status.total : 0;
+  } else {
+    // A report of nothing counts one unit of the announced work.
+    percent = status.total ? uint64_t(status.done) * 100 / status.total : 0;
+    ++status.done;
+  }
+  const StatusState& s = State();
+  const double position = (s.step ? s.step - 1 : 0) * s.share +
+                          double(std::min<uint64_t>(percent, 100)) / std::max<int>(s.steps, 1);
+  SetBar(int16_t(std::clamp(position, 0.0, 100.0)));
+  PumpTranslationMessages();
+  return 1;
+}
+
+int16_t CloseTranslationStatus(TranslationStatus& status) {
+  StatusState& s = State();
+  const int16_t result = s.cancelled ? 0 : 1;
+  if (status.outer) {
+    s.current = status.outer;
+    status.outer = nullptr;
+  } else {
+    if (s.owner) EnableWindow(s.owner, TRUE);
+    if (s.window) DestroyWindow(s.window);
+    const bool cancelled = s.cancelled;
+    s = StatusState{};
+    s.cancelled = cancelled;
+    status = TranslationStatus{};
+  }
+  PumpTranslationMessages();
+  return result;
+}
+
+int16_t PumpTranslationMessages() {
+  MSG msg;
+  for (int i = 0; i < 1000 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return IsTranslationCancelled() ? 0 : 1;
+}
+
+bool IsTranslationCancelled() {
+  return State().cancelled || CurrentTranslationWarnings().cancelled;
+}
+
+void CancelTranslation() {
+  State().cancelled = true;
+}
+
+HWND GetStatusWindow() {
+  return State().window;
+}
+
+int16_t StatusBarPosition() {
+  return State().position;
+}
+
+int16_t ModuleProgress(int32_t done, int32_t total) {
+  if (TranslationStatus* s = State().current)
+    UpdateTranslationProgress(uint32_t(std::max(done, 0)), uint32_t(std::max(total, 0)), *s);
+  return IsTranslationCancelled() ? 0 : 1;
+}
+
+int16_t TranslationYield(int16_t) {
+  return PumpTranslationMessages();
+}
+
+}  // namespace translate
