@@ -203,7 +203,9 @@ int16_t CLineEndsMenu::Execute(uint16_t n) {
 bool CLineEndsMenu::FixedChecked() const {
   const graphics::CLineEnds* current =
       foundation::CurrentLineEndsHolder().GetObjectAs<graphics::CLineEnds>();
-  return current && current->Equals(graphics::CShapeLineEnds(0, 0));
+  // The program's "no line ends" object counts as no style at either end.
+  return current && (current->Kind() == graphics::LINEENDS_NONE ||
+                     current->Equals(graphics::CShapeLineEnds(0, 0)));
 }
 
 bool CLineEndsMenu::ItemChecked(uint16_t k) const {
@@ -558,6 +560,20 @@ CLineWeightMenu* GetLineWeightMenu() {
 }
 CFillMenu* GetFillMenu(uint16_t kind) {
   return g_fills[kind ? 1 : 0];
+}
+
+framework::CEventTarget* AttributeMenuTarget() {
+  struct Forwarder : framework::CEventTarget {
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override {
+      CAttributeMenu* menus[] = {g_lineEnds, g_lineStyle, g_lineWeight, g_fills[0], g_fills[1]};
+      const int group = id / 256 - ATTRGROUP_LINE_ENDS;
+      if (group < 0 || group >= 5 || !menus[group]) return 0;
+      return menus[group]->HandleEvent(id, code, control, sender);
+    }
+  };
+  static Forwarder forwarder;
+  return &forwarder;
 }
 
 void ConstructAttributeMenus() {

@@ -196,6 +196,8 @@ CLineEndsMenu* GetLineEndsMenu();
 CLineStyleMenu* GetLineStyleMenu();
 CLineWeightMenu* GetLineWeightMenu();
 CFillMenu* GetFillMenu(uint16_t kind);
+// The target of the five buttons: each event goes to the menu of its id's group.
+framework::CEventTarget* AttributeMenuTarget();
 void ConstructAttributeMenus();
 void DestroyAttributeMenus();
 // Loads the menus from the profile (interior fills, weights, styles, line ends, line fills).

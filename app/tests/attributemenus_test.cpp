@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "chrome/linepickers.h"
 #include "foundation/format.h"
@@ -19,6 +22,33 @@
 
 namespace app {
 namespace {
+
+std::function<void()> g_onMenuIdle;
+WNDPROC g_ribbonProc = nullptr;
+
+LRESULT CALLBACK RibbonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && wp == MSGF_MENU && g_onMenuIdle) {
+    auto idle = g_onMenuIdle;
+    g_onMenuIdle = nullptr;
+    idle();
+    return 0;
+  }
+  return CallWindowProc(g_ribbonProc, hwnd, msg, wp, lp);
+}
+
+// The popup menu window that opened last (the rightmost: a submenu opens to the right).
+RECT LastPopupMenu() {
+  RECT area{0, 0, 0, 0};
+  char name[16];
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w) || !GetClassName(w, name, sizeof name) || std::string(name) != "#32768")
+      continue;
+    RECT r;
+    GetWindowRect(w, &r);
+    if (area.right <= area.left || r.left > area.left) area = r;
+  }
+  return area;
+}
 
 struct CountingListener : foundation::CStateListener {
   void OnChange(foundation::CStateContext*) override { ++told; }
@@ -181,6 +211,90 @@ TEST_F(AttributeMenusTest, ItemIdsStartAtTheGroupTimes256Plus10) {
   // Again: the items are not doubled.
   styles.PreparePopup(popup);
   EXPECT_EQ(GetMenuItemCount(popup), 4 + 7);
+}
+
+TEST_F(AttributeMenusTest, EachMenuDropsFromItsStyleRibbonButtonAndItsChoiceIsApplied) {
+  SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+  SettleForTests();
+  testkit::ClickClient(GetDlgItem(GetDlgItem(frame, 19), RIBBON_STYLE), 10, 10);
+  PumpThroughTheApplicationForTests();
+  CRibbonBody& ribbon = *ProgramRibbon(RIBBON_STYLE)->Body();
+  ASSERT_TRUE(ribbon.IsShown());
+  g_ribbonProc = WNDPROC(GetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC));
+  SetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC, LONG_PTR(&RibbonProc));
+  CountingListener line, fill;
+  foundation::CurrentLineContext().AddListener(&line);
+  foundation::CurrentFillContext().AddListener(&fill);
+  struct Case {
+    uint16_t button;
+    bool submenu;  // a fill menu: its Solid list is opened for the picture
+    const char* reference;
+  } cases[] = {
+      {ATTRGROUP_LINE_ENDS * 256, false, "lineends.png"},
+      {ATTRGROUP_LINE_STYLE * 256, false, "linestyle.png"},
+      {ATTRGROUP_LINE_WEIGHT * 256, false, "lineweight.png"},
+      {ATTRGROUP_LINE_FILL * 256, true, "linefill.png"},
+      {ATTRGROUP_INTERIOR_FILL * 256, true, "interiorfill.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    HWND button = GetDlgItem(ribbon.m_hWnd, c.button);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(IsWindowEnabled(button));
+    bool shot = false;
+    auto look = [&] {
+      EXPECT_EQ(testkit::CompareWithReference(
+                    testkit::ScreenArea(LastPopupMenu()),
+                    std::string(INKSTRA_TEST_DATA "/attrmenus/") + c.reference),
+                "");
+      shot = true;
+      testkit::KeyPress(VK_ESCAPE);
+      if (c.submenu) testkit::KeyPress(VK_ESCAPE);
+    };
+    if (c.submenu) {
+      g_onMenuIdle = [&] {
+        testkit::KeyPress(VK_DOWN);
+        testkit::KeyPress(VK_DOWN);
+        testkit::KeyPress(VK_RIGHT);
+        g_onMenuIdle = look;
+      };
+    } else {
+      g_onMenuIdle = look;
+    }
+    testkit::ClickClient(button, 10, 10);
+    PumpThroughTheApplicationForTests();
+    EXPECT_TRUE(shot);
+  }
+  // A choice through the menu: the Style menu's third item, dash style 2, tells once.
+  const int before = line.told;
+  g_onMenuIdle = [] {
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RETURN);
+  };
+  testkit::ClickClient(GetDlgItem(ribbon.m_hWnd, ATTRGROUP_LINE_STYLE * 256), 10, 10);
+  PumpThroughTheApplicationForTests();
+  EXPECT_EQ(line.told, before + 1);
+  EXPECT_EQ(graphics::GetCurrentLineStyle(), 2);
+  // The interior fill menu's first solid.
+  g_onMenuIdle = [] {
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RIGHT);
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RETURN);
+  };
+  testkit::ClickClient(GetDlgItem(ribbon.m_hWnd, ATTRGROUP_INTERIOR_FILL * 256), 10, 10);
+  PumpThroughTheApplicationForTests();
+  EXPECT_EQ(fill.told, 1);
+  ASSERT_NE(graphics::HeldFill(foundation::CurrentFillContext()), nullptr);
+  EXPECT_TRUE(graphics::HeldFill(foundation::CurrentFillContext())
+                  ->Equals(*GetFillMenu(1)->List(FILLLIST_SOLID)[0]->fill));
+  SetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC, LONG_PTR(g_ribbonProc));
+  foundation::CurrentLineContext().RemoveListener(&line);
+  foundation::CurrentFillContext().RemoveListener(&fill);
 }
 
 }  // namespace
