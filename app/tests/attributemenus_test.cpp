@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,16 +60,29 @@ class AttributeMenusTest : public StartedProgramTest {
  protected:
   // The program's resources are the messages' module, as the program's main makes them (the
   // image fills' bitmaps are there); the menus load after the start.
+  // The current attributes start as the engine's defaults and are left empty again, as a
+  // new session has them, whatever an earlier test chose.
   void SetUp() override {
     m_module = foundation::GetMessageModule();
     foundation::SetMessageModule(AfxGetInstanceHandle());
+    ClearCurrentAttributes();
     StartedProgramTest::SetUp();
+    graphics::InitCurrentAttributes();
     SettleForTests();
   }
   void TearDown() override {
     StartedProgramTest::TearDown();
+    ClearCurrentAttributes();
     foundation::SetMessageModule(m_module);
     CWnd::DeleteTempMap();
+  }
+  static void ClearCurrentAttributes() {
+    for (foundation::CStateContext* c : {&foundation::CurrentLineContext(),
+                                         &foundation::CurrentFillContext(),
+                                         &foundation::CurrentLineEndsHolder()}) {
+      c->ClearObject();
+      c->ClearHints();
+    }
   }
   HINSTANCE m_module = 0;
   static std::vector<int16_t> Styles() {
