@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/attributemenus.h"
+
 #include <cstring>
 #include <vector>
 
@@ -227,6 +229,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   hooks.fillContextLists = &FillTextContexts;
   hooks.startCommandObjects = &SetupMainMenu;
   nativefile::RunPreferenceStartup(hooks);
+  // The attribute menus take their samples from the profile just loaded.
+  StartAttributeMenuLoading();
   // Hints and help, once the profile that keeps their settings is loaded.
   if (chrome::CHintManager* hints = GetProgramHintManager()) InitProgramHints(*hints);
   RebuildProgramFontList(printing::GetTargetPrinter());

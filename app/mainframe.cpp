@@ -1,5 +1,7 @@
 #include "app/mainframe.h"
 
+#include "app/attributemenus.h"
+
 #include "app/application.h"
 #include "app/mainmenu.h"
 #include "app/panebuttons.h"
@@ -242,6 +244,8 @@ void CMainFrame::Close(int16_t) {
   if (ole::CClipboard* clipboard = ole::GetClipboard();
       clipboard && clipboard->GetOwnerWindow() == m_hWnd)
     clipboard->LeaveChain();
+  // The attribute menus' samples go into the profile before it is saved.
+  StoreAttributeMenus();
   nativefile::SaveProfileOnExit();
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/application.h"
+#include "app/attributemenus.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
@@ -345,6 +346,25 @@ void ConstructPageLayers(CExitTable& exits) {
   exits.Register(&DestroyPageLayers);
 }
 
+// Module 135: the Style ribbon's attribute menus (line ends, styles, weights, line fills and
+// interior fills), the targets of command groups 35 to 39.
+constexpr CommandTarget kAttributeMenuTargets[5] = {
+    CommandTarget::kLineEndsList, CommandTarget::kLineStyleList, CommandTarget::kLineWeightList,
+    CommandTarget::kLineFillList, CommandTarget::kInteriorFillList};
+
+void DestroyAttributeMenuModule() {
+  for (CommandTarget t : kAttributeMenuTargets) BindCommandTarget(t, nullptr);
+  DestroyAttributeMenus();
+}
+
+void ConstructAttributeMenuModule(CExitTable& exits) {
+  ConstructAttributeMenus();
+  framework::CEventTarget* menus[5] = {GetLineEndsMenu(), GetLineStyleMenu(), GetLineWeightMenu(),
+                                       GetFillMenu(0), GetFillMenu(1)};
+  for (size_t i = 0; i < 5; ++i) BindCommandTarget(kAttributeMenuTargets[i], menus[i]);
+  exits.Register(&DestroyAttributeMenuModule);
+}
+
 // Module 129: the floating palette of Display > Show Floating Palette.
 CGlobal<CFloatingPalette> g_floatingPalette;
 
@@ -410,6 +430,7 @@ constexpr ModuleInitialiser kModules[] = {
     {129, "floating palette", &ConstructFloatingPalette},
     {130, "available units dialog", &ConstructAvailableUnits},
     {134, "page and layer dialogs", &ConstructPageLayers},
+    {135, "attribute menus", &ConstructAttributeMenuModule},
     {188, "help and hints", &ConstructHelpAndHints},
 };
 

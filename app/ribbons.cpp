@@ -1,5 +1,6 @@
 #include "app/ribbons.h"
 
+#include "app/attributemenus.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/editcommands.h"
@@ -140,6 +141,9 @@ void CEditRibbon::OnChange(foundation::CStateContext* context) {
 }
 
 CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {
+  // The buttons of the five attribute menus (groups 35 to 39).
+  for (uint16_t group = ATTRGROUP_LINE_ENDS; group <= ATTRGROUP_INTERIOR_FILL; ++group)
+    AddMember(group, AttributeMenuTarget(), true);
   AddMember(kFillStatusGroup, &m_fillStatus, true);
   AddMember(kDockedPaletteControl, &m_palette, false);
   AddMember(IDOK, &m_palette, false);

@@ -415,6 +415,17 @@ GradientSpec& GradientSpec::operator=(const GradientSpec& other) {
   return *this;
 }
 
+bool SetGradientStops(GradientSpec& spec, const GradientStop* stops, uint8_t count) {
+  spec.stops.reset();
+  spec.stopCount = 0;
+  if (!count || !stops) return true;
+  spec.stops = foundation::TryNewArray<GradientStop>(count);
+  if (!spec.stops) return false;
+  std::copy(stops, stops + count, spec.stops.get());
+  spec.stopCount = count;
+  return true;
+}
+
 bool EqualGradientSpecs(const GradientSpec& a, const GradientSpec& b) {
   if (a.kind != b.kind || a.reserved != b.reserved || a.angle != b.angle || a.step != b.step ||
       a.stopCount != b.stopCount || a.centreX != b.centreX || a.centreY != b.centreY ||

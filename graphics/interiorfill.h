@@ -216,6 +216,9 @@ struct GradientSpec {
   GradientSpec& operator=(const GradientSpec& other);
 };
 bool EqualGradientSpecs(const GradientSpec& a, const GradientSpec& b);
+// Replaces the spec's stops by a copy of count stops; false, the spec left without stops,
+// when memory runs out.
+bool SetGradientStops(GradientSpec& spec, const GradientStop* stops, uint8_t count);
 uint32_t GetGradientSpecStreamSize(const GradientSpec& spec);
 void WriteGradientSpec(foundation::ByteWriter& out, const GradientSpec& spec);
 [[nodiscard]] bool ReadGradientSpec(foundation::ByteReader& in, GradientSpec& spec);
