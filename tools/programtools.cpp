@@ -14,6 +14,7 @@
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
+#include "tools/edittextdialog.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
 #include "tools/shapereshape.h"
@@ -65,6 +66,7 @@ struct ProgramTools {
   CPathTextTool pathText;
   CShapeTextTool shapeText;
   CTextEntryTool textEntry{&plainText};
+  CEditTextDialog editText{&plainText};
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -224,6 +226,7 @@ void InstallProgramTools() {
   SetGroupTools(GroupMembers(*tools), true);
   InstallReshapeTools();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
+  app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
 }
 
 void RemoveProgramTools() {
@@ -238,6 +241,8 @@ void RemoveProgramTools() {
   SetGroupTools(GroupMembers(*tools), false);
   if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)
     app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
+  if (app::BoundCommandTarget(app::CommandTarget::kEditTextDialog) == &tools->editText)
+    app::BindCommandTarget(app::CommandTarget::kEditTextDialog, nullptr);
   tools.reset();
   // The cursors the tools loaded go with them.
   DestroyToolCursors();

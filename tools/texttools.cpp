@@ -28,6 +28,7 @@
 #include "text/typingqueue.h"
 #include "textengine/layoutobject.h"
 #include "textengine/textlayout.h"
+#include "tools/edittextdialog.h"
 #include "tools/feedback.h"
 #include "tools/reshapetools.h"
 #include "tools/textsession.h"
@@ -350,6 +351,15 @@ int16_t CTextTool::OnKey(HWND, uint16_t message, uint16_t key, uint16_t repeat, 
   StopViewPaint(DrawViewOf(View()));
   if (message != WM_KEYDOWN && message != WM_CHAR && message != WM_KEYUP) return 0;
   const bool shift = ShiftHeld();
+  CEditTextDialog* dialog =
+      m_session && (m_session->flags & SESSION_IN_DIALOG) ? ActiveEditTextDialog() : nullptr;
+  if (message == WM_KEYDOWN && key == VK_ESCAPE && dialog) {
+    // Inside the Edit Text dialog Escape closes the dialog.
+    dialog->OnTextKey(key);
+    return 1;
+  }
+  if (message == WM_KEYDOWN && (key == VK_PRIOR || key == VK_NEXT) && dialog)
+    dialog->OnTextKey(key);
   if (message == WM_KEYDOWN && key == VK_ESCAPE) {
     if (m_handleDrag) {
       CancelHandleDrag();
