@@ -106,4 +106,8 @@ uint16_t LastTextUndoId() {
   return g_lastTextUndo;
 }
 
+void NoteLastTextUndo(uint16_t nameId) {
+  g_lastTextUndo = nameId;
+}
+
 }  // namespace text

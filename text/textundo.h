@@ -61,7 +61,9 @@ class CUndoTextState : public document::CUndoRecord {
 int16_t RecordTextUndo(uint16_t nameId, int16_t force, bool withAlignment);
 // The next text step starts a record of its own.
 void ForgetLastTextUndo();
-// The id of the last text step recorded (0: none, or forgotten).
+// The id of the last text step recorded (0: none, or forgotten), and a step of another
+// record kind noted as the last.
 uint16_t LastTextUndoId();
+void NoteLastTextUndo(uint16_t nameId);
 
 }  // namespace text

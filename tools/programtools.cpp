@@ -15,6 +15,7 @@
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
+#include "tools/edittextdialog.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
 #include "tools/reshapetools.h"
@@ -70,6 +71,7 @@ struct ProgramTools {
   CPathTextTool pathText;
   CShapeTextTool shapeText;
   CTextEntryTool textEntry{&plainText};
+  CEditTextDialog editText{&plainText};
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -237,6 +239,7 @@ void InstallProgramTools() {
   table[3].tool = GetReshapeState().curveReshapeTool;
   table[4].tool = app::EditCommandTool();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
+  app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
 }
 
 void RemoveProgramTools() {
@@ -252,6 +255,8 @@ void RemoveProgramTools() {
   SetGroupTools(GroupMembers(*tools), false);
   if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)
     app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
+  if (app::BoundCommandTarget(app::CommandTarget::kEditTextDialog) == &tools->editText)
+    app::BindCommandTarget(app::CommandTarget::kEditTextDialog, nullptr);
   tools.reset();
   // The cursors the tools loaded go with them.
   DestroyToolCursors();

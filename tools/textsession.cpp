@@ -1,5 +1,6 @@
 #include "tools/textsession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -148,7 +149,8 @@ foundation::SharedRef<document::CSymbol> NewTextSymbol(TextEditSession& session,
     if (justification == 3 || justification == 6) justification = 5;
     text::LayoutTextBlock(justification, alignment == 4 ? 2 : alignment, *own);
   } else if (session.mode == TEXTMODE_FRAME) {
-    text::LayoutTextBlock(NewTextJustification(), alignment, *own);
+    text::SetTextAlignment(alignment, *own);
+    text::RecomposeTextBlock(*own);
   } else if (session.mode == TEXTMODE_PATH) {
     if (!text::SetTextBlockFlowShape(session.shape.Get(), transform, *own) ||
         !text::LayoutTextWithTransform(text::PATHSTART_FIRST, 0, 0, 0, 0, transform, *own))
@@ -267,7 +269,22 @@ void RestartTextEdit(TextEditSession& session) {
   const geometry::AffineMatrix& m = session.transform.matrix;
   session.scale = std::sqrt(std::fabs(m.m11 * m.m22 - m.m12 * m.m21));
   if (session.scale == 0) session.scale = 1.0;
-  if (session.mode != TEXTMODE_POINT) session.container = SymbolBounds(session.symbol.Get());
+  // The container in the drawing: the shape's bounds under the symbol's transform.
+  if (session.mode != TEXTMODE_POINT && !geometry::IsIdentityMatrix(m)) {
+    geometry::PointL corners[4] = {{session.container.left, session.container.top},
+                                   {session.container.right, session.container.top},
+                                   {session.container.left, session.container.bottom},
+                                   {session.container.right, session.container.bottom}};
+    geometry::TransformPoints(corners, 4, m);
+    BoundsL box = geometry::kEmptyBounds;
+    for (const geometry::PointL& p : corners) {
+      box.left = std::min(box.left, p.x);
+      box.top = std::min(box.top, p.y);
+      box.right = std::max(box.right, p.x);
+      box.bottom = std::max(box.bottom, p.y);
+    }
+    session.container = box;
+  }
   session.area = geometry::kEmptyBounds;
 }
 

@@ -19,6 +19,7 @@
 #include "framework/mainwindow.h"
 #include "framework/mousetracker.h"
 #include "quilmar.h"
+#include "text/editattributes.h"
 #include "text/editselection.h"
 #include "text/textattrs.h"
 #include "text/textblock.h"
@@ -27,6 +28,7 @@
 #include "text/typingqueue.h"
 #include "textengine/layoutobject.h"
 #include "textengine/textlayout.h"
+#include "tools/edittextdialog.h"
 #include "tools/feedback.h"
 #include "tools/reshapetools.h"
 #include "tools/textsession.h"
@@ -180,12 +182,17 @@ void CTextTool::Attach() {
   NotifyActiveView();
   app::CDrawView* view = DrawViewOf(View());
   if (!m_session) m_session = CurrentTextEditSession();
-  if (view && m_session && !m_session->editor) InitTextEditSession(view, *m_session);
+  // The entry tool set the container up in this view; a session of another view starts over.
+  if (view && m_session && !m_session->editor && m_session->view != view)
+    InitTextEditSession(view, *m_session);
   m_editor = view ? CreateEditSession() : nullptr;
   if (m_editor) {
     m_dragging = false;
+    m_handleDrag = false;
+    m_handle = -1;
     m_savedDefault = view->DefaultTool();
     view->SetDefaultTool(this);
+    UpdateLinkMark();
     if (view->m_hWnd) SetFocus(view->m_hWnd);
   } else if (view) {
     view->RestoreDefaultTool();
@@ -196,6 +203,8 @@ void CTextTool::Attach() {
 void CTextTool::EndEdit() {
   if (!m_editor) return;
   foundation::CWaitCursorScope wait;
+  if (m_handleDrag) CancelHandleDrag();
+  framework::GlobalMarkList().Clear();
   m_editor = nullptr;
   if (m_session) EndTextEdit(*m_session);
 }
@@ -234,6 +243,10 @@ void CTextTool::RefreshTextSelectionState() {
 }
 
 void CTextTool::OnCancel() {
+  if (m_handleDrag) {
+    CancelHandleDrag();
+    return;
+  }
   if (m_dragging) {
     // The selection ends where the pointer is.
     m_dragging = false;
@@ -252,6 +265,13 @@ void CTextTool::OnCancel() {
 void CTextTool::OnClick() {
   if (!m_editor) return;
   StopViewPaint(DrawViewOf(View()));
+  if (HitHandle() == TEXTHANDLE_LINK && m_session) {
+    // The new container lies next to the old one towards the bottom right.
+    const BoundsL& c = m_session->container;
+    AddLinkedContainer({c.right - c.left, c.bottom - c.top}, *m_session);
+    UpdateLinkMark();
+    return;
+  }
   const PointL p = Tracking().trackPoint.document;
   m_editor->BeginMouseSelect(p);
   m_editor->EndMouseSelect(p);
@@ -268,6 +288,36 @@ void CTextTool::OnDrag(int16_t phase) {
   if (m_editor) {
     StopViewPaint(DrawViewOf(View()));
     const PointL p = Tracking().trackPoint.document;
+    if (phase == framework::DRAG_BEGIN) {
+      m_handle = HitHandle();
+      if (m_handle >= 0 && m_session) {
+        m_handleDrag = true;
+        m_dragOrigin = p;
+        ChooseSpacingDrag(m_handle, ShiftHeld(), CtrlHeld(), m_session->container,
+                          MeasureSpacingFacts(*m_session), m_drag);
+        DrawDragFeedback();
+        CTool::OnDrag(phase);
+        return;
+      }
+    }
+    if (m_handleDrag) {
+      DrawDragFeedback();
+      const int32_t dx = geometry::ClampToLong(int64_t(p.x) - m_dragOrigin.x);
+      const int32_t dy = geometry::ClampToLong(int64_t(p.y) - m_dragOrigin.y);
+      m_drag.rect = m_drag.start;
+      if (m_handle == TEXTHANDLE_RIGHT) m_drag.rect.right = geometry::ClampToLong(int64_t(m_drag.rect.right) + dx);
+      if (m_handle == TEXTHANDLE_BOTTOM) m_drag.rect.bottom = geometry::ClampToLong(int64_t(m_drag.rect.bottom) + dy);
+      if (m_handle == TEXTHANDLE_LINK) geometry::OffsetRectClamped({dx, dy}, m_drag.rect);
+      if (phase == framework::DRAG_END) {
+        EndHandleDrag(true);
+        if (m_session) ApplyHandleDrag(m_drag, dx, dy, static_cast<foundation::CStateListener*>(this), *m_session);
+        UpdateLinkMark();
+      } else {
+        DrawDragFeedback();
+      }
+      CTool::OnDrag(phase);
+      return;
+    }
     switch (phase) {
       case framework::DRAG_BEGIN:
         m_dragging = true;
@@ -301,7 +351,20 @@ int16_t CTextTool::OnKey(HWND, uint16_t message, uint16_t key, uint16_t repeat, 
   StopViewPaint(DrawViewOf(View()));
   if (message != WM_KEYDOWN && message != WM_CHAR && message != WM_KEYUP) return 0;
   const bool shift = ShiftHeld();
+  CEditTextDialog* dialog =
+      m_session && (m_session->flags & SESSION_IN_DIALOG) ? ActiveEditTextDialog() : nullptr;
+  if (message == WM_KEYDOWN && key == VK_ESCAPE && dialog) {
+    // Inside the Edit Text dialog Escape closes the dialog.
+    dialog->OnTextKey(key);
+    return 1;
+  }
+  if (message == WM_KEYDOWN && (key == VK_PRIOR || key == VK_NEXT) && dialog)
+    dialog->OnTextKey(key);
   if (message == WM_KEYDOWN && key == VK_ESCAPE) {
+    if (m_handleDrag) {
+      CancelHandleDrag();
+      return 1;
+    }
     if (m_dragging) {
       OnCancel();
       return 1;
@@ -335,6 +398,14 @@ int16_t CTextTool::OnKey(HWND, uint16_t message, uint16_t key, uint16_t repeat, 
 }
 
 void CTextTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
+  // The link marker comes and goes with the overflow of the text as typed.
+  if (m_editor && m_session && view == View() && !m_handleDrag) {
+    const bool overflow = TextOverflows(*m_session);
+    if (overflow != m_overflowShown) {
+      m_overflowShown = overflow;
+      ShowLinkMark(*m_session, overflow, framework::GlobalMarkList());
+    }
+  }
   CTool::PaintFeedback(view, ctx);
   if (!m_editor || view != View()) return;
   if (textengine::CTextLayout* layout = m_editor->Layout()) {
@@ -402,6 +473,69 @@ int16_t CTextTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
     default:
       return handOn();
   }
+}
+
+void CTextTool::OnToolContextChanged(foundation::CStateContext* context) {
+  for (int i = 0; i < kTextContextCount; ++i) {
+    if (context != TextContexts(i)) continue;
+    if (m_editor && m_session) {
+      StopViewPaint(DrawViewOf(View()));
+      text::ApplyContextChangeToEdit(*context, m_editor, m_session->scale);
+    }
+    return;
+  }
+  CTool::OnToolContextChanged(context);
+}
+
+int16_t CTextTool::HitHandle() const {
+  const graphics::CMarkList& marks = framework::GlobalMarkList();
+  app::CDrawView* view = DrawViewOf(View());
+  if (!view || marks.Count() == 0) return -1;
+  // Four pixels around the pointer.
+  const PointL d = Tracking().trackPoint.device;
+  const BoundsL box = view->DeviceToWorld({d.x - 4, d.y - 4, d.x + 4, d.y + 4});
+  BoundsL probe = box;
+  geometry::NormalizeRect(probe);
+  for (uint16_t i = 0; i < marks.Count(); ++i) {
+    const PointL m = marks.Position(i);
+    if (m.x < probe.left || m.x > probe.right || m.y < probe.top || m.y > probe.bottom) continue;
+    switch (marks.Kind(i)) {
+      case kTextWidthMark:
+        return TEXTHANDLE_RIGHT;
+      case kTextHeightMark:
+        return TEXTHANDLE_BOTTOM;
+      case kTextLinkMark:
+        return TEXTHANDLE_LINK;
+      default:
+        break;
+    }
+  }
+  return -1;
+}
+
+void CTextTool::DrawDragFeedback() {
+  DrawShapeFeedback(View(), nullptr, &m_drag.rect, 3);
+}
+
+void CTextTool::EndHandleDrag(bool) {
+  m_handleDrag = false;
+  m_handle = -1;
+}
+
+void CTextTool::CancelHandleDrag() {
+  if (!m_handleDrag) return;
+  DrawDragFeedback();
+  EndHandleDrag(false);
+  m_drag.kind = TEXTDRAG_NONE;
+}
+
+void CTextTool::UpdateLinkMark() {
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  if (!m_session) return;
+  m_overflowShown = TextOverflows(*m_session);
+  ShowLinkMark(*m_session, m_overflowShown, marks);
+  if (app::CDrawView* view = DrawViewOf(View()); view && view->m_hWnd)
+    InvalidateRect(view->m_hWnd, nullptr, FALSE);
 }
 
 // --- The three text tools ------------------------------------------------------------------

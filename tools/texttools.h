@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "geometry/bounds.h"
+#include "tools/texthandles.h"
 #include "tools/tool.h"
 
 namespace text {
@@ -72,6 +73,8 @@ class CTextTool : public CTool {
   // TextToolHandleEvent.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
+  // A change of a text attribute context (not the tool's own) applies to the edited text.
+  void OnToolContextChanged(foundation::CStateContext* context) override;
 
   // Starts the tool's edit in its view; the editor, or null.
   virtual text::CTextEditor* CreateEditSession() = 0;
@@ -87,6 +90,16 @@ class CTextTool : public CTool {
   // changed between a caret and a range.
   void RefreshTextSelectionState();
 
+  // The handle drag: whether one runs, and its state.
+  bool HandleDragging() const { return m_handleDrag; }
+  const SpacingDrag& Drag() const { return m_drag; }
+  // The handle under the pointer at the last press (-1 none, 0 right, 1 bottom, 2 link).
+  int16_t HandleUnderPointer() const { return m_handle; }
+  // CancelHandleDrag: the drag's feedback goes and nothing changes.
+  void CancelHandleDrag();
+  // The text's handles put up again (UpdateLinkMark).
+  void UpdateLinkMark();
+
  protected:
   // The message shown when no edit could start.
   virtual uint16_t FailureMessage() const;
@@ -96,7 +109,16 @@ class CTextTool : public CTool {
 
  private:
   void EndEdit();
+  // The handle under the device point, -1 for none.
+  int16_t HitHandle() const;
+  void DrawDragFeedback();
+  void EndHandleDrag(bool apply);
   int16_t m_hasSelection = 0;
+  bool m_handleDrag = false;
+  bool m_overflowShown = false;
+  int16_t m_handle = -1;
+  SpacingDrag m_drag;
+  geometry::PointL m_dragOrigin = {0, 0};
   int16_t m_kerningKey = 0;
   uint16_t m_savedAccelerators = 0;
   framework::CToolBase* m_savedDefault = nullptr;
