@@ -222,7 +222,8 @@ TEST_F(UndoHistoryTest, TheUndoItemReadsTheTextOfTheStepsName) {
   const HINSTANCE module = foundation::GetMessageModule();
   foundation::SetMessageModule(platform_ThisModule());
   std::string text = "stale";
-  EXPECT_EQ(GetUndoMenuText(State(), text), "");  // nothing recorded: id 0
+  foundation::CEditStateContext none;  // no name: id 0
+  EXPECT_EQ(GetUndoMenuText(none, text), "");
   Step(UNDO_ADD);
   EXPECT_EQ(&GetUndoMenuText(State(), text), &text);
   EXPECT_EQ(text, "&Undo Add");
@@ -230,9 +231,8 @@ TEST_F(UndoHistoryTest, TheUndoItemReadsTheTextOfTheStepsName) {
   EXPECT_EQ(GetUndoMenuText(State(), text), "&Undo Delete");
   history.Undo();
   EXPECT_EQ(GetUndoMenuText(State(), text), "&Undo Add");
-  foundation::CEditStateContext unknown;
-  unknown.undoNameId = 1;  // no such string
-  EXPECT_EQ(GetUndoMenuText(unknown, text), "");
+  none.undoNameId = 1;  // no such string
+  EXPECT_EQ(GetUndoMenuText(none, text), "");
   foundation::SetMessageModule(module);
 }
 
