@@ -5,11 +5,9 @@
 #include "document/upcalls.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
-#include "foundation/format.h"
 #include "foundation/statecontext.h"
+#include "foundation/units.h"
 #include "foundation/upcalls.h"
-#include "platform/module.h"
-#include "win/kernel.h"
 
 namespace document {
 
@@ -82,15 +80,7 @@ int16_t AddToActiveHistory(const CUndoRecord& record) {
 }
 
 std::string& GetUndoMenuText(const foundation::CEditStateContext& state, std::string& out) {
-  out.clear();
-  if (state.undoNameId == 0) return out;
-  // The program's string table: the message module once the start has set it, else the
-  // program's own module.
-  HINSTANCE module = foundation::GetMessageModule();
-  if (!module) module = platform_ThisModule();
-  char buffer[256];
-  const int n = LoadString(module, state.undoNameId, buffer, sizeof buffer);
-  if (n > 0) out.assign(buffer, size_t(n));
+  out = state.undoNameId ? foundation::LoadProgramString(state.undoNameId, "") : std::string();
   return out;
 }
 
