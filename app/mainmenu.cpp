@@ -206,8 +206,12 @@ void UpdateUndoRedoMenuItems(CMainMenu& menu) {
                         {513, state.redoNameId, menu.DefaultRedoText()}};
   for (const Item& item : items) {
     int16_t answer = AskTool(item.id);
-    std::string text = answer ? (item.textId ? LoadText(item.textId, "") : std::string())
-                              : item.fallback;
+    std::string text = item.fallback;
+    if (answer && item.id == 512) {
+      document::GetUndoMenuText(state, text);
+    } else if (answer) {
+      text = item.textId ? LoadText(item.textId, "") : std::string();
+    }
     SetItemText(menu, item.id, text, answer && viewActive);
   }
   Enable(menu, 286, AskMap(286, framework::EVT_QUERY));

@@ -41,20 +41,15 @@ const BoundsL* SourceOf(const BoundsL& source) {
 
 }  // namespace
 
-// The area drawing the image data covers. The context's gathered bounds are put back
-// afterwards, so that the result is this symbol's alone.
+// The area drawing the image data covers (MeasureImageBounds puts back what the context had
+// gathered, so that the result is this symbol's alone); empty without image data.
 void CBitmapSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t, uint32_t) const {
-  out = geometry::kEmptyBounds;
-  if (!m_image) return;
-  const uint16_t flags = ctx.GetFlags();
-  const BoundsL gathered = ctx.GetBounds();
-  ctx.SetFlags(uint16_t((flags & ~graphics::RCFLAG_OUTPUT) | graphics::RCFLAG_GATHER_BOUNDS));
-  ctx.ResetBounds();
-  imaging::DrawImageData(ctx, SourceOf(m_source), m_destination, m_rasterOp, m_image.Get());
-  out = ctx.GetBounds();
-  ctx.ResetBounds();
-  ctx.AddBounds(gathered);
-  ctx.SetFlags(flags);
+  const imaging::CImageData* image = GetBitmapImage(this);
+  if (!image) {
+    geometry::InitEmptyBounds(out);
+    return;
+  }
+  imaging::MeasureImageBounds(ctx, out, SourceOf(m_source), m_destination, m_rasterOp, image);
 }
 
 int16_t CBitmapSymbol::DrawContent(CRenderContext& ctx, uint32_t flags) const {

@@ -10,11 +10,17 @@
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
 #include "foundation/sharedobject.h"
+#include "foundation/sharedslots.h"
 #include "imaging/imagedata.h"
 
 namespace document {
 
 inline constexpr uint32_t kRopSourceCopy = 0x00CC0020;
+// The type code of a bitmap symbol (its restriction bits).
+inline constexpr uint32_t kBitmapTypeCode = 73500;
+
+// The holders of bitmap symbols' image data slots, alive now and at most.
+inline foundation::SlotHolderCount g_imageSlotHolders;
 
 class CBitmapSymbol : public CSymbol {
  public:
@@ -23,7 +29,7 @@ class CBitmapSymbol : public CSymbol {
                          const geometry::BoundsL& source = geometry::kEmptyBounds,
                          const geometry::BoundsL& destination = geometry::kEmptyBounds,
                          uint32_t rasterOp = kRopSourceCopy);
-  // Shares the image data; clones the interior fill.
+  // Shares the image data (a counted copy of the slot); clones the interior fill.
   CBitmapSymbol(const CBitmapSymbol& source);
 
   [[nodiscard]] CSymbol* Copy() const override;
@@ -31,7 +37,7 @@ class CBitmapSymbol : public CSymbol {
   void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                          uint32_t flags) const override;
   int16_t DrawContent(graphics::CRenderContext& ctx, uint32_t flags) const override;
-  uint32_t GetCapabilities() const override { return 73500; }
+  uint32_t GetCapabilities() const override { return kBitmapTypeCode; }
   uint32_t ClassCode() const override { return CLASSCODE_BITMAP_SYMBOL; }
   int16_t Read(stream::CDrawingStream& stream) override;
   int16_t Write(stream::CDrawingStream& stream) const override;
@@ -43,6 +49,8 @@ class CBitmapSymbol : public CSymbol {
   void Scale(geometry::PointD centre, double sx, double sy) override;
 
   const graphics::CInteriorFill* GetAttr3() const override { return m_interiorFill.get(); }
+  // Holds a clone of the object (none for null), then takes bits 0x3030 of the flags' high word
+  // into the override word.
   void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags) override;
 
   const imaging::CImageData* ImageData() const { return m_image.Get(); }
@@ -58,7 +66,7 @@ class CBitmapSymbol : public CSymbol {
   // Moves and rescales the image into the box that the matrix maps its bounds to.
   void FitIntoMappedBox(const geometry::AffineMatrix& m);
 
-  foundation::SharedRef<imaging::CImageData> m_image;
+  foundation::CountedSlot<imaging::CImageData, g_imageSlotHolders> m_image;
   geometry::BoundsL m_source;
   geometry::BoundsL m_destination;
   uint32_t m_rasterOp;

@@ -43,6 +43,10 @@ class CCompoundShape : public CShape {
   // The OR of the members' restriction bits and the sum of their symbol counts.
   uint32_t GetSymbolFlags() const override;
   uint32_t GetNestedSymbolCount() const override;
+  // The number of members (at most 65535).
+  uint16_t GetSubShapeCount() const override {
+    return uint16_t(MemberCount() > 0xFFFF ? 0xFFFF : MemberCount());
+  }
   // Each member's transform moved; nothing changes when a member cannot be made private.
   void Offset(geometry::PointL displacement) override;
   // The members drawn into one figure (with line ends when open); 0 when the figure cannot

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "document/shapeoutline.h"
+#include "document/symbol.h"
 #include "geometry/beziers.h"
 #include "geometry/matrix.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 
 namespace document {
 
@@ -83,6 +86,16 @@ void CRectShape::Transform(const geometry::AffineMatrix& m) {
   const double vx = rx * m.m11 + ry * m.m21, vy = rx * m.m12 + ry * m.m22;
   geometry::TransformRect(m_rect, m);
   m_rounding = geometry::RoundToLong(std::min(std::fabs(vx), std::fabs(vy)));
+}
+
+int16_t DrawSymbolBoundsBox(CRenderContext& ctx, const CSymbol* symbol) {
+  if (!symbol) return 1;
+  const CRectShape box(symbol->GetBounds(), 0);
+  // The caller's attributes come back afterwards.
+  CRenderContext::AttributeSaver saver(ctx);
+  ctx.SetInteriorFill(graphics::StockInvisibleFill(), false);
+  ctx.SetLineFill(graphics::StockBlackLine(), false);
+  return box.Draw(ctx, 0);
 }
 
 }  // namespace document

@@ -47,4 +47,9 @@ class CRectShape : public CShape {
   geometry::BoundsL m_rect;
 };
 
+// Draws the symbol's outer bounds as a square-cornered rectangle, outlined with the stock
+// black line and not filled (neither attribute copied): how a symbol stands as a box where it
+// is not drawn itself. Nothing for a null symbol; else the rectangle's drawing result.
+int16_t DrawSymbolBoundsBox(graphics::CRenderContext& ctx, const CSymbol* symbol);
+
 }  // namespace document

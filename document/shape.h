@@ -66,6 +66,8 @@ class CShape : public foundation::CSharedObject {
   // restriction bits, and the sum of their symbol counts).
   virtual uint32_t GetSymbolFlags() const { return 0; }
   virtual uint32_t GetNestedSymbolCount() const { return 0; }
+  // The number of sub-shapes: a compound's members; 0 for every other class.
+  virtual uint16_t GetSubShapeCount() const { return 0; }
   virtual void Offset(geometry::PointL displacement) = 0;
   // The shape's records after its class token; the base reads and writes nothing.
   virtual int16_t Read(stream::CDrawingStream& stream);

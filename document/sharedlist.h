@@ -6,6 +6,7 @@
 
 #include "foundation/alloc.h"
 #include "foundation/sharedobject.h"
+#include "foundation/sharedslots.h"
 
 namespace document {
 
@@ -124,7 +125,10 @@ class SharedList {
   Position GetTailPosition() const { return m_tail; }
   static Position Next(Position pos) { return pos ? pos->next : nullptr; }
   static Position Prev(Position pos) { return pos ? pos->prev : nullptr; }
-  static const T* GetAt(Position pos) { return pos ? pos->data.Get() : nullptr; }
+  // The node's object; without a node, what the shared empty slot holds (null).
+  static const T* GetAt(Position pos) {
+    return foundation::ReadSharedSlot<T>(pos ? &pos->data : nullptr);
+  }
   // The node's reference: its Mutable() is the door to change the object.
   static foundation::SharedRef<T>& RefAt(Position pos) { return pos->data; }
   uint32_t GetCount() const { return m_count; }

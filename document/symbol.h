@@ -94,6 +94,14 @@ class CSymbol : public foundation::CSharedObject, public CDrawElement {
   virtual uint32_t GetCapabilities() const { return 0; }
   // The symbols this one stands for, itself included.
   virtual uint32_t CountSymbols() const { return 1; }
+  // The names the document model's callers read the three operations above by: the class's
+  // own bounds, its type code (the restriction bits; 0 for the base) and its item count.
+  void CalcOwnBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
+                     uint32_t flags) const {
+    CalcContentBounds(ctx, out, kind, flags);
+  }
+  uint32_t GetTypeCode() const { return GetCapabilities(); }
+  uint32_t GetItemCount() const { return CountSymbols(); }
   virtual const geometry::TransformRecord& GetTransform() const { return m_transform; }
   // No translation, an identity linear part and no mesh warps.
   virtual bool IsUntransformed() const;

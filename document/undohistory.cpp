@@ -6,6 +6,7 @@
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
 #include "foundation/statecontext.h"
+#include "foundation/units.h"
 #include "foundation/upcalls.h"
 
 namespace document {
@@ -76,6 +77,11 @@ void SetNextGroupNameId(uint16_t nameId) {
 int16_t AddToActiveHistory(const CUndoRecord& record) {
   CUndoManager* history = GetActiveHistory();
   return history ? history->AddRecord(record) : 1;
+}
+
+std::string& GetUndoMenuText(const foundation::CEditStateContext& state, std::string& out) {
+  out = state.undoNameId ? foundation::LoadProgramString(state.undoNameId, "") : std::string();
+  return out;
 }
 
 int16_t ProfileUndoLevels() {

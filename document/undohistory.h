@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 
 #include "document/selection.h"
+#include "foundation/statecontext.h"
 
 namespace document {
 
@@ -236,6 +238,10 @@ void SetNextGroupNameId(uint16_t nameId);
 // Adds a record to the active history: its result, or 1 when no history is active (nothing
 // is recorded then).
 int16_t AddToActiveHistory(const CUndoRecord& record);
+
+// The text of the Undo item: the string whose id the state holds as the undo name, given back
+// in out; empty for id 0 (and for an id the string table lacks).
+std::string& GetUndoMenuText(const foundation::CEditStateContext& state, std::string& out);
 
 // The undo levels of the profile (list 104, entry 1049) with which a document window sets up
 // its history.

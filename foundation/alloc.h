@@ -129,4 +129,13 @@ template <class T>
   return grown;
 }
 
+// Frees the block a pointer slot holds (one of TryRealloc's) and clears the slot; nothing for
+// an empty slot.
+template <class T>
+void FreePointerSlot(T*& slot) {
+  if (!slot) return;
+  std::free(slot);
+  slot = nullptr;
+}
+
 }  // namespace foundation

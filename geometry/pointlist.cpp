@@ -11,7 +11,7 @@
 namespace geometry {
 
 PointList::~PointList() {
-  std::free(points);
+  foundation::FreePointerSlot(points);
 }
 
 PointList::PointList(PointList&& other) noexcept
@@ -30,8 +30,7 @@ PointList& PointList::operator=(PointList&& other) noexcept {
 }
 
 bool CPointList::InitEmpty(PointList& list) {
-  std::free(list.points);
-  list.points = nullptr;
+  foundation::FreePointerSlot(list.points);
   list.count = 0;
   list.capacity = 0;
   return true;

@@ -102,29 +102,43 @@ uint8_t DitherPixelIndex(COLORREF color, int32_t x, int32_t y) {
   return DitherWithThreshold(GetRValue(color), GetGValue(color), GetBValue(color), Threshold(x, y));
 }
 
+namespace {
+
+DitherBrushBitmap g_ditherBitmap;
+
+struct DitherBitmapInitialiser {
+  DitherBitmapInitialiser() { InitDitherBrushBitmap(); }
+} g_ditherBitmapInitialiser;
+
+}  // namespace
+
+DitherBrushBitmap& GetDitherBrushBitmap() {
+  return g_ditherBitmap;
+}
+
+void InitDitherBrushBitmap() {
+  BITMAPINFOHEADER& h = g_ditherBitmap.header;
+  h = BITMAPINFOHEADER{};
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = 8;
+  h.biHeight = 8;
+  h.biPlanes = 1;
+  h.biBitCount = 8;
+  h.biCompression = BI_RGB;
+  for (int i = 0; i < 256; ++i) g_ditherBitmap.colorTable[i] = uint16_t(i);
+}
+
 HBRUSH CreateDitherBrush(HDC hdc, COLORREF color) {
   uint8_t r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
   bool grey = r == g && g == b;
   if ((grey && OnGreyLevel(r)) || (OnCubeLevel(r) && OnCubeLevel(g) && OnCubeLevel(b)))
     return CreateSolidBrush(PALETTERGB(r, g, b));
-  // The 8-bit DIB: header, the identity list of 256 palette indices, 64 pixel bytes.
-  struct {
-    BITMAPINFOHEADER header;
-    uint16_t indices[256];
-  } info{};
-  info.header.biSize = sizeof(BITMAPINFOHEADER);
-  info.header.biWidth = 8;
-  info.header.biHeight = 8;
-  info.header.biPlanes = 1;
-  info.header.biBitCount = 8;
-  info.header.biCompression = BI_RGB;
-  for (int i = 0; i < 256; ++i) info.indices[i] = uint16_t(i);
-  uint8_t bits[64];
+  DitherBrushBitmap& info = GetDitherBrushBitmap();
   // DIB rows run bottom-up; device row y is DIB row 7 - y.
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
-      bits[(7 - y) * 8 + x] = DitherWithThreshold(r, g, b, Threshold(x, y));
-  HBITMAP bm = CreateDIBitmap(hdc, &info.header, CBM_INIT, bits,
+      info.bits[(7 - y) * 8 + x] = DitherWithThreshold(r, g, b, Threshold(x, y));
+  HBITMAP bm = CreateDIBitmap(hdc, &info.header, CBM_INIT, info.bits,
                               reinterpret_cast<const BITMAPINFO*>(&info), DIB_PAL_COLORS);
   if (!bm) return 0;
   HBRUSH brush = CreatePatternBrush(bm);

@@ -27,6 +27,21 @@ inline constexpr uint8_t kOrderedDitherMatrix[64] = {
     6,  38, 60, 28, 52, 20, 62, 30, 54, 22, 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27,
     49, 17, 57, 25, 15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
 
+// The one description every dithered brush is made from: an 8 x 8 device-independent bitmap
+// of one byte per pixel, its colour table 256 palette indices (entry n holding n, for
+// DIB_PAL_COLORS), then the pattern bits, rows bottom-up, that the brush maker writes before
+// each brush (a brush is made whole before the next pattern is written).
+struct DitherBrushBitmap {
+  BITMAPINFOHEADER header;
+  uint16_t colorTable[256];
+  uint8_t bits[64];
+};
+DitherBrushBitmap& GetDitherBrushBitmap();
+// Fills the header (40 bytes, 8 x 8, one plane of 8 bits, BI_RGB, the other fields 0) and the
+// colour table; the pattern bits stay as they are. Run once by a static initialiser before any
+// brush is made.
+void InitDitherBrushBitmap();
+
 // Null when size is 235 or less (the cube and the greys need 236 entries) or when
 // GDI refuses the palette; entries past 235 are black.
 HPALETTE CreateEnginePalette(int32_t size);

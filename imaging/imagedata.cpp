@@ -24,6 +24,20 @@ int16_t DrawImageData(graphics::CRenderContext& ctx, const geometry::BoundsL* so
   return ctx.DrawImage(dest, data ? data->Image() : s_none, source, rop);
 }
 
+void MeasureImageBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out,
+                        const geometry::BoundsL* source, const geometry::BoundsL& dest, DWORD rop,
+                        const CImageData* data) {
+  const uint16_t flags = ctx.GetFlags();
+  const geometry::BoundsL gathered = ctx.GetBounds();
+  ctx.SetFlags(uint16_t((flags & ~graphics::RCFLAG_OUTPUT) | graphics::RCFLAG_GATHER_BOUNDS));
+  ctx.ResetBounds();
+  DrawImageData(ctx, source, dest, rop, data);
+  out = ctx.GetBounds();
+  ctx.ResetBounds();
+  ctx.AddBounds(gathered);
+  ctx.SetFlags(flags);
+}
+
 namespace {
 
 using graphics::ColorSpec;

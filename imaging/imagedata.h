@@ -47,6 +47,12 @@ class CImageData : public foundation::CSharedObject {
 // data draws a null image.
 int16_t DrawImageData(graphics::CRenderContext& ctx, const geometry::BoundsL* source,
                       const geometry::BoundsL& dest, DWORD rop, const CImageData* data);
+// The bounds that drawing the data as DrawImageData does would cover: the context switched to
+// measuring (no output), the image drawn, the bounds collected copied out, then the context's
+// mode and the bounds it had gathered before put back.
+void MeasureImageBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out,
+                        const geometry::BoundsL* source, const geometry::BoundsL& dest, DWORD rop,
+                        const CImageData* data);
 
 // The two colours a one-bit image is drawn in, and its transparent background. Where they
 // live depends on the kind: a GDI bitmap keeps its own foreground, background and flag bit 0;

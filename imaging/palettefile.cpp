@@ -9,6 +9,8 @@
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/filelib.h"
+#include "foundation/format.h"
+#include "foundation/waitcursor.h"
 #include "graphics/colorrecord.h"
 #include "win/windows.h"
 
@@ -261,7 +263,7 @@ bool ReadPaletteRecords(const uint8_t* bytes, size_t size, CColorPalette& set) {
   return ReadObjectRecords(source, set);
 }
 
-bool LoadPaletteFile(const char* fileName, CColorPalette& set) {
+bool ReadPaletteFile(const char* fileName, CColorPalette& set) {
   if (!fileName || !*fileName) return false;
   const HFILE file = foundation::OpenFileMode(fileName, OF_READ);
   if (file == HFILE_ERROR) return false;
@@ -269,6 +271,30 @@ bool LoadPaletteFile(const char* fileName, CColorPalette& set) {
   const bool read = ReadObjectRecords(source, set);
   foundation::CloseFile(file);
   return read;
+}
+
+int32_t ImportPaletteFiles(const char* const* fileNames, int32_t count, CColorPalette& set,
+                           HWND owner) {
+  if (!fileNames || count <= 0) return 0;
+  foundation::CWaitCursorScope wait;
+  int32_t read = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (ReadPaletteFile(fileNames[i], set)) {
+      ++read;
+    } else {
+      foundation::ShowMessageFmt(kPaletteImportFailedMessage, nullptr, 0, MB_OK | MB_ICONEXCLAMATION,
+                                 owner);
+    }
+  }
+  return read;
+}
+
+bool IsPl4FileName(const char* fileName) {
+  if (!fileName) return false;
+  const char* dot = std::strrchr(fileName, '.');
+  if (!dot || std::strpbrk(dot, "\\/:")) return false;
+  return std::strlen(dot) == 4 && (dot[1] == 'p' || dot[1] == 'P') &&
+         (dot[2] == 'l' || dot[2] == 'L') && dot[3] == '4';
 }
 
 namespace {
@@ -361,15 +387,35 @@ void NameRecords(foundation::ByteWriter& out, const PaletteRecord& palette) {
 
 }  // namespace
 
+int16_t WriteCurrentEntryRecord(foundation::ByteWriter& out, uint16_t current,
+                                const CColorPalette&) {
+  const uint8_t record[5] = {2, 0, PALREC_CURRENT, uint8_t(current), uint8_t(current >> 8)};
+  out.WriteBytes(record, sizeof record);
+  return 1;
+}
+
+int16_t WriteExtendedMarkerRecord(foundation::ByteWriter& out, const CColorPalette&) {
+  const uint8_t record[3] = {0, 0, PALREC_WIDE_HUES};
+  out.WriteBytes(record, sizeof record);
+  return 1;
+}
+
+int16_t WriteColorIdentityRecord(foundation::ByteWriter& out, const PaletteRecord& palette,
+                                 const CColorPalette&) {
+  const uint16_t first = palette.AttributeWord(0), second = palette.AttributeWord(1);
+  const uint8_t record[7] = {4,           0, PALREC_WORDS, uint8_t(first), uint8_t(first >> 8),
+                             uint8_t(second), uint8_t(second >> 8)};
+  out.WriteBytes(record, sizeof record);
+  return 1;
+}
+
 void WritePaletteRecords(const CColorPalette& set, bool version4, foundation::ByteWriter& out) {
   std::vector<uint8_t> data;
   Put16(data, version4 ? kPaletteFileVersion : kPaletteFileVersion3);
   Record(out, PALREC_VERSION, data);
   if (version4) {
-    data.clear();
-    Put16(data, set.CurrentPalette());
-    Record(out, PALREC_CURRENT, data);
-    Record(out, PALREC_WIDE_HUES, {});
+    WriteCurrentEntryRecord(out, set.CurrentPalette(), set);
+    WriteExtendedMarkerRecord(out, set);
   }
   for (const auto& palette : set.Palettes()) {
     if (!palette) break;
@@ -391,10 +437,7 @@ void WritePaletteRecords(const CColorPalette& set, bool version4, foundation::By
       }
     }
     if (palette->HasNamedEntries()) NameRecords(out, *palette);
-    data.clear();
-    Put16(data, palette->AttributeWord(0));
-    Put16(data, palette->AttributeWord(1));
-    Record(out, PALREC_WORDS, data);
+    WriteColorIdentityRecord(out, *palette, set);
   }
   Record(out, PALREC_END, {});
 }

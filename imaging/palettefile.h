@@ -83,8 +83,27 @@ class CMemoryRecordSource : public CPaletteRecordSource {
 [[nodiscard]] bool ReadPaletteRecords(const uint8_t* bytes, size_t size, CColorPalette& set);
 
 // The file's records into the set (ReadObjectRecords over the open file); false when it
-// cannot be opened or its records are refused.
-[[nodiscard]] bool LoadPaletteFile(const char* fileName, CColorPalette& set);
+// cannot be opened or its records are refused (the palettes merged before then stay).
+[[nodiscard]] bool ReadPaletteFile(const char* fileName, CColorPalette& set);
+// The palette window's import: each file read into the set with ReadPaletteFile under the wait
+// cursor; a file that fails shows message 28755 (owned by owner) and the next is read. The
+// number of files read.
+int32_t ImportPaletteFiles(const char* const* fileNames, int32_t count, CColorPalette& set,
+                           HWND owner);
+inline constexpr uint16_t kPaletteImportFailedMessage = 28755;
+
+// Whether the name's extension is "PL4" (in any case): such files are written in version 4.
+bool IsPl4FileName(const char* fileName);
+
+// The record writers of WritePaletteRecords, each handing its whole record (head and data) to
+// the writer in one call; each gives 1. Record 102, the current index (5 bytes); record 103,
+// the wide-hue marker (3 bytes); record 5, the four bytes that carry a palette's identity, its
+// two attribute words (7 bytes).
+int16_t WriteCurrentEntryRecord(foundation::ByteWriter& out, uint16_t current,
+                                const CColorPalette& set);
+int16_t WriteExtendedMarkerRecord(foundation::ByteWriter& out, const CColorPalette& set);
+int16_t WriteColorIdentityRecord(foundation::ByteWriter& out, const PaletteRecord& palette,
+                                 const CColorPalette& set);
 
 // The records of the set: the version record (4 with version4, else 3), with version4 the
 // current index (102) and the wide-hue record (103); per palette its name (4), its colours

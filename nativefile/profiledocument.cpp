@@ -554,7 +554,7 @@ bool LoadDefaultPalette(imaging::CGlobalPalette& palette, CProfileDocument& prof
     foundation::ReadSettingsString(foundation::ProductSettings(), "PALETTE", "DefaultPalette", "",
                                    file, sizeof file);
     // Without a palette file of its own the program takes its built-in palette.
-    loaded = file[0] ? imaging::LoadPaletteFile(file, palette)
+    loaded = file[0] ? imaging::ReadPaletteFile(file, palette)
                      : imaging::LoadDefaultPalettes(foundation::GetMessageModule(), palette);
     if (loaded) {
       if (imaging::PaletteRecord* current = palette.PaletteAt(palette.CurrentPalette()))

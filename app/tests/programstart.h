@@ -12,6 +12,7 @@
 #include "app/documentwindow.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
 #include "framework/tool.h"
@@ -27,6 +28,8 @@ inline BOOL StartProgramForTests(const std::string& commandLine = "", int show =
     EmptyClipboard();
     CloseClipboard();
   }
+  // The program's string table for its messages and menu texts, as its start sets it.
+  foundation::SetMessageModule(AfxGetInstanceHandle());
   CInkstraApp& app = *GetInkstraApp();
   app.m_hInstance = AfxGetInstanceHandle();
   app.m_lpCmdLine = commandLine;

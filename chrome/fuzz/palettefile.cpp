@@ -147,6 +147,23 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   }
   using streamkit::Le16;
   using streamkit::Le32;
+  // Records of the current index (at and past the palettes read) and the wide-hue marker,
+  // read whole and in pieces of one byte.
+  auto rec = [](uint8_t type, const std::string& data) {
+    return Le16(uint16_t(data.size())) + char(type) + data;
+  };
+  const std::string head = rec(PALREC_VERSION, Le16(4));
+  const std::string palette = rec(PALREC_NAME, std::string("Greys") + '\0') +
+                              rec(PALREC_WORDS, Le16(0) + Le16(2));
+  const std::string current[] = {
+      head + rec(PALREC_CURRENT, Le16(1)) + rec(PALREC_WIDE_HUES, "") + palette +
+          rec(PALREC_END, ""),
+      head + palette + rec(PALREC_WIDE_HUES, "ab") + rec(PALREC_CURRENT, Le16(0xFFFF)) + palette +
+          rec(PALREC_END, "")};
+  for (size_t i = 0; i < 2; ++i) {
+    seeds.push_back({"current-" + std::to_string(i), std::string{0, 0} + current[i]});
+    seeds.push_back({"current-pieces-" + std::to_string(i), std::string{0, 1} + current[i]});
+  }
   auto record = [](uint32_t number, const std::string& body) {
     return Le32(number) + Le32(uint32_t(body.size())) + body;
   };

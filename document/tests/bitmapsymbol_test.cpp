@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "document/walkflags.h"
+#include "graphics/stockattributes.h"
 #include "graphics/offscreencontext.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/dibimage.h"
@@ -133,6 +134,49 @@ TEST_F(BitmapSymbolTest, EveryImageKindDrawsTheFixtureAndItsPointScaledCopy) {
       EXPECT_EQ(testkit::CompareWithReference(shown, dir + reference), "");
     }
   }
+}
+
+TEST_F(BitmapSymbolTest, OwnBoundsTypeCodeCountAndAttribute) {
+  SharedRef<CBitmapSymbol> none(new CBitmapSymbol(nullptr, {}, {0, 0, 10, 10}));
+  BoundsL own = {1, 2, 3, 4};
+  none->CalcOwnBounds(m_ctx, own, BOUNDS_OUTER, WALK_BOUNDS);
+  EXPECT_EQ(own, (BoundsL{0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF, -0x7FFFFFFF}));
+  EXPECT_EQ(none->GetTypeCode(), 73500u);
+  EXPECT_EQ(none->GetItemCount(), 1u);
+  SharedRef<CBitmapSymbol> image(new CBitmapSymbol(Halves(), {}, {5, 6, 25, 16}));
+  image->CalcOwnBounds(m_ctx, own, BOUNDS_OUTER, WALK_BOUNDS);
+  EXPECT_EQ(own, (BoundsL{5, 6, 25, 16}));
+
+  // The attribute: a clone of what is given, then bits 0x3030 of the high word taken.
+  CBitmapSymbol& symbol = *image.Mutable();
+  symbol.SetAttrOverrides(0x4101);
+  symbol.SetAttr3(graphics::StockSolidFill(), 0x00100000);
+  ASSERT_NE(symbol.GetAttr3(), nullptr);
+  EXPECT_NE(symbol.GetAttr3(), graphics::StockSolidFill());
+  EXPECT_TRUE(symbol.GetAttr3()->Equals(*graphics::StockSolidFill()));
+  EXPECT_EQ(symbol.AttrOverrides(), 0x4111);
+  symbol.SetAttr3(nullptr, 0x30300000);
+  EXPECT_EQ(symbol.GetAttr3(), nullptr);
+  EXPECT_EQ(symbol.AttrOverrides(), 0x7131);
+  symbol.SetAttr3(nullptr, 0xFFFF0000u & ~0x30300000u);
+  EXPECT_EQ(symbol.AttrOverrides(), 0x4101);
+}
+
+TEST_F(BitmapSymbolTest, ACopyCountsOneMoreHolderOfImageData) {
+  const foundation::SlotHolderCount before = g_imageSlotHolders;
+  {
+    SharedRef<CBitmapSymbol> none(new CBitmapSymbol(nullptr, {}, {0, 0, 10, 10}));
+    SharedRef<CSymbol> copy(none->Copy());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(GetBitmapImage(copy.Get()), nullptr);
+    EXPECT_EQ(g_imageSlotHolders.current, before.current + 2);
+    EXPECT_GE(g_imageSlotHolders.mark, before.current + 2);
+    SharedRef<CBitmapSymbol> shown(new CBitmapSymbol(Halves(), {}, {0, 0, 10, 10}));
+    SharedRef<CSymbol> twin(shown->Copy());
+    EXPECT_EQ(GetBitmapImage(twin.Get()), shown->ImageData());
+    EXPECT_EQ(shown->ImageData()->RefCount(), 2);
+  }
+  EXPECT_EQ(g_imageSlotHolders.current, before.current);
 }
 
 }  // namespace

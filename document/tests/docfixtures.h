@@ -68,6 +68,7 @@ struct DrawnPiece {
   uint16_t kind = 0;
   int16_t closed = 0;
   int16_t option = 0;
+  geometry::PointL radii = {0, 0};
   std::vector<geometry::PointL> points;
   geometry::BoundsL bounds = geometry::kEmptyBounds;
   int figure = 0;
@@ -104,6 +105,7 @@ class CPieceRecorder : public graphics::COutputDevice {
     d.kind = piece.kind;
     d.closed = piece.closed;
     d.option = piece.option;
+    d.radii = piece.radii;
     d.points.assign(piece.points.begin(), piece.points.end());
     geometry::GetPathPieceBounds(d.bounds, piece);
     d.figure = figure;

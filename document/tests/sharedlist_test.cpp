@@ -47,5 +47,14 @@ TEST_F(SharedListTest, ListInsertionAndRelease) {
   EXPECT_EQ(b->RefCount(), 2);
 }
 
+TEST_F(SharedListTest, WalkingAnEmptyListReadsTheEmptySlot) {
+  SharedList<Blob> list;
+  int steps = 0;
+  for (auto pos = list.GetHeadPosition(); pos; pos = SharedList<Blob>::Next(pos)) ++steps;
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(SharedList<Blob>::GetAt(list.GetHeadPosition()), nullptr);
+  EXPECT_EQ(SharedList<Blob>::GetAt(list.FindIndex(3)), nullptr);
+}
+
 }  // namespace
 }  // namespace document

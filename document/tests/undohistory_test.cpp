@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "document/tests/editfixtures.h"
+#include "foundation/format.h"
 #include "foundation/statecontext.h"
+#include "platform/module.h"
 
 namespace document::test {
 namespace {
@@ -214,6 +216,24 @@ TEST_F(UndoHistoryTest, OnlyTheActiveHistoryPublishes) {
   EXPECT_EQ(State().undoNameId, UNDO_HIDE);
   other.AddRecord(CCountingRecord(UNDO_LOCK));
   EXPECT_EQ(State().undoNameId, UNDO_HIDE);
+}
+
+TEST_F(UndoHistoryTest, TheUndoItemReadsTheTextOfTheStepsName) {
+  const HINSTANCE module = foundation::GetMessageModule();
+  foundation::SetMessageModule(platform_ThisModule());
+  std::string text = "stale";
+  foundation::CEditStateContext none;  // no name: id 0
+  EXPECT_EQ(GetUndoMenuText(none, text), "");
+  Step(UNDO_ADD);
+  EXPECT_EQ(&GetUndoMenuText(State(), text), &text);
+  EXPECT_EQ(text, "&Undo Add");
+  Step(UNDO_DELETE);
+  EXPECT_EQ(GetUndoMenuText(State(), text), "&Undo Delete");
+  history.Undo();
+  EXPECT_EQ(GetUndoMenuText(State(), text), "&Undo Add");
+  none.undoNameId = 1;  // no such string
+  EXPECT_EQ(GetUndoMenuText(none, text), "");
+  foundation::SetMessageModule(module);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST(Alloc, BlocksAndCompoundAllocations) {
   platform::FailNth(platform::FAULT_POOL_ALLOC, 1);
   EXPECT_EQ(TryRealloc(block, 1 << 20), nullptr);
   EXPECT_STREQ(static_cast<char*>(block), "abcdefg");  // the old block is untouched
-  std::free(block);
+  FreePointerSlot(block);
+  EXPECT_EQ(block, nullptr);
+  FreePointerSlot(block);  // an empty slot: nothing
 
   std::string text;
   EXPECT_TRUE(TryAllocate([&] { text = std::string(100, 'x'); }));

@@ -233,6 +233,37 @@ TEST(DitherBrush, SolidWhereThePaletteHasTheColour) {
   DeleteDC(dc);
 }
 
+TEST(DitherBrush, TheSharedDescriptionIsAnEightByEightImageOfPaletteIndices) {
+  DitherBrushBitmap& d = GetDitherBrushBitmap();
+  EXPECT_EQ(d.header.biSize, 40u);
+  EXPECT_EQ(d.header.biWidth, 8);
+  EXPECT_EQ(d.header.biHeight, 8);
+  EXPECT_EQ(d.header.biPlanes, 1);
+  EXPECT_EQ(d.header.biBitCount, 8);
+  EXPECT_EQ(d.header.biCompression, uint32_t(BI_RGB));
+  for (uint32_t v : {d.header.biSizeImage, d.header.biClrUsed, d.header.biClrImportant,
+                     uint32_t(d.header.biXPelsPerMeter), uint32_t(d.header.biYPelsPerMeter)})
+    EXPECT_EQ(v, 0u);
+  for (int n = 0; n < 256; ++n) ASSERT_EQ(d.colorTable[n], n) << n;
+
+  // A brush writes its pattern into the bits; setting the description up again keeps them.
+  testkit::CScopedDisplayDepth depth(8);
+  test::CEngineSession engine;
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  HBRUSH brush = CreateDitherBrush(dc, RGB(100, 0, 0));
+  ASSERT_NE(brush, 0);
+  EXPECT_EQ(d.bits[7 * 8 + 0], DitherPixelIndex(RGB(100, 0, 0), 0, 0));  // device row 0
+  EXPECT_EQ(d.bits[0 * 8 + 5], DitherPixelIndex(RGB(100, 0, 0), 5, 7));
+  uint8_t bits[64];
+  std::memcpy(bits, d.bits, sizeof bits);
+  d.colorTable[9] = 0;
+  InitDitherBrushBitmap();
+  EXPECT_EQ(d.colorTable[9], 9);
+  EXPECT_EQ(std::memcmp(bits, d.bits, sizeof bits), 0);
+  EXPECT_TRUE(FreeDitherBrush(brush));
+  DeleteDC(dc);
+}
+
 TEST(DitherBrush, PixelsMixTheNeighbouringLevels) {
   // F(100) = 36 between red levels 64 (entry 36) and 128 (entry 72).
   int high = 0, low = 0;

@@ -99,5 +99,21 @@ TEST_F(InteriorFillTest, FillSamples) {
   DeleteDC(screen);
 }
 
+
+TEST(SolidFill, ACloneEqualsItsSourceAndStaysApart) {
+  CSolidFill source(MakeRgbColor(10, 20, 30), FILLRULE_WINDING);
+  const std::unique_ptr<CAttribute> clone = source.Clone();
+  ASSERT_TRUE(clone);
+  EXPECT_TRUE(clone->Equals(source));
+  const auto& copy = static_cast<const CSolidFill&>(*clone);
+  EXPECT_EQ(copy.Kind(), FILLKIND_SOLID);
+  EXPECT_EQ(copy.FillRule(), FILLRULE_WINDING);
+  source.SetForeColor(MakeRgbColor(200, 0, 0));
+  source.SetFillRule(FILLRULE_ALTERNATE);
+  EXPECT_FALSE(clone->Equals(source));
+  EXPECT_TRUE(EqualColorSpecs(*copy.GetForeColor(), MakeRgbColor(10, 20, 30)));
+  EXPECT_EQ(copy.FillRule(), FILLRULE_WINDING);
+}
+
 }  // namespace
 }  // namespace graphics

@@ -85,6 +85,17 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                         Rec(PALREC_OLD_COLORS, Le16(2) + Le16(1) + std::string{100, 0, 0, 0} +
                                                    Le16(4) + std::string{10, 20, 30, 40}) +
                         words + end});
+  // The current index at and past the palettes read, a marker with data of its own, and an
+  // identity record of the wrong length after the index.
+  const std::string first = Rec(PALREC_NAME, std::string("A") + '\0') + words;
+  seeds.push_back({"current-at-count", Rec(PALREC_VERSION, Le16(4)) + Rec(PALREC_CURRENT, Le16(1)) +
+                                           Rec(PALREC_WIDE_HUES, "") + first + end});
+  seeds.push_back({"current-late", Rec(PALREC_VERSION, Le16(4)) + first +
+                                       Rec(PALREC_WIDE_HUES, "xy") + Rec(PALREC_CURRENT, Le16(900)) +
+                                       Rec(PALREC_NAME, std::string("B") + '\0') + words + end});
+  seeds.push_back({"identity-short", Rec(PALREC_VERSION, Le16(4)) + Rec(PALREC_CURRENT, Le16(0)) +
+                                         Rec(PALREC_NAME, std::string("C") + '\0') +
+                                         Rec(PALREC_WORDS, Le16(1)) + end});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,9 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/filelib.h"
+#include "foundation/format.h"
+#include "foundation/upcalls.h"
 #include "graphics/colorrecord.h"
+#include "platform/module.h"
 #include "platform/testkit/testkit.h"
 
 namespace imaging {
@@ -231,7 +235,7 @@ TEST(PaletteFileWriter, BothVersionsWriteTheGoldenFilesAndReadBack) {
     const std::string written = HostFile(testkit::HostPath(c.dos));
     EXPECT_EQ(written, Golden(c.golden)) << c.golden;
     CColorPalette back;
-    ASSERT_TRUE(LoadPaletteFile(c.dos, back)) << c.golden;
+    ASSERT_TRUE(ReadPaletteFile(c.dos, back)) << c.golden;
     ASSERT_EQ(back.PaletteCount(), 2);
     const PaletteRecord& walls = *back.PaletteAt(0);
     const PaletteRecord& original = *set.PaletteAt(0);
@@ -444,11 +448,11 @@ TEST(PaletteRecords, AFileIsReadAsAStreamAndAShortOneIsRefused) {
     ASSERT_TRUE(foundation::WriteFileLarge(file, c.bytes.data(), uint32_t(c.bytes.size()), &done));
     foundation::CloseFile(file);
     CColorPalette set;
-    EXPECT_EQ(LoadPaletteFile(c.dos, set), c.read) << c.dos;
+    EXPECT_EQ(ReadPaletteFile(c.dos, set), c.read) << c.dos;
     EXPECT_EQ(set.PaletteCount(), c.read ? 1 : 0) << c.dos;
   }
   CColorPalette set;
-  EXPECT_FALSE(LoadPaletteFile("C:\\NONE.PL4", set));
+  EXPECT_FALSE(ReadPaletteFile("C:\\NONE.PL4", set));
 }
 
 TEST(PaletteRecords, AnRgbEntryTakesTheLowThreeBytesAndAMergeNeedsAPalette) {
@@ -459,6 +463,131 @@ TEST(PaletteRecords, AnRgbEntryTakesTheLowThreeBytesAndAMergeNeedsAPalette) {
   CColorPalette set;
   EXPECT_FALSE(MergePaletteIntoList(nullptr, set));
   EXPECT_EQ(set.PaletteCount(), 0);
+}
+
+}  // namespace
+}  // namespace imaging
+
+// The record writers, the form a file's name chooses, and the import of several files.
+namespace imaging {
+namespace {
+
+std::string Written(const foundation::ByteWriter& out) {
+  return std::string(reinterpret_cast<const char*>(out.Bytes().data()), out.Size());
+}
+
+void WriteHostFile(const char* dos, const std::string& bytes) {
+  const HFILE file = foundation::OpenFileMode(dos, OF_CREATE | OF_WRITE);
+  ASSERT_NE(file, HFILE_ERROR);
+  uint32_t done = 0;
+  ASSERT_TRUE(foundation::WriteFileLarge(file, bytes.data(), uint32_t(bytes.size()), &done));
+  foundation::CloseFile(file);
+}
+
+TEST(PaletteFileRecords, EachWriterWritesItsWholeRecord) {
+  CColorPalette set;
+  PaletteRecord palette("P");
+  palette.SetAttributeWord(0, 0x3412);
+  palette.SetAttributeWord(1, 0x0002);
+  foundation::ByteWriter out;
+  EXPECT_EQ(WriteCurrentEntryRecord(out, 0x0201, set), 1);
+  EXPECT_EQ(Written(out), std::string("\x02\x00\x66\x01\x02", 5));
+  out = {};
+  EXPECT_EQ(WriteExtendedMarkerRecord(out, set), 1);
+  EXPECT_EQ(Written(out), std::string("\x00\x00\x67", 3));
+  out = {};
+  EXPECT_EQ(WriteColorIdentityRecord(out, palette, set), 1);
+  EXPECT_EQ(Written(out), std::string("\x04\x00\x05\x12\x34\x02\x00", 7));
+}
+
+TEST(PaletteFileRecords, TheExtensionChoosesTheExtendedForm) {
+  const struct {
+    const char* name;
+    bool pl4;
+  } cases[] = {{"C:\\SET.PL4", true}, {"c:\\set.pl4", true},  {"C:\\SET.PAL", false},
+               {"C:\\SET.PL", false}, {"C:\\SET.PL40", false}, {"C:\\D.PL4\\SET", false},
+               {"PL4", false},        {"", false},            {nullptr, false}};
+  for (const auto& c : cases) EXPECT_EQ(IsPl4FileName(c.name), c.pl4) << (c.name ? c.name : "null");
+
+  testkit::FreshHome();
+  CColorPalette set;
+  auto one = NewNamedPalette("One");
+  ASSERT_TRUE(one->AppendEntry({graphics::MakeRgbColor(1, 2, 3), ""}));
+  ASSERT_TRUE(set.AppendPalette(std::move(one)));
+  for (const char* dos : {"C:\\ONE.PAL", "C:\\ONE.PL4"}) {
+    SCOPED_TRACE(dos);
+    ASSERT_TRUE(WritePaletteFile(dos, IsPl4FileName(dos), set));
+    const std::string types = RecordTypes(HostFile(testkit::HostPath(dos)));
+    EXPECT_EQ(types, IsPl4FileName(dos) ? "1 102 103 4 101(12) 5 254" : "1 4 3 5 254");
+    CColorPalette back;
+    ASSERT_TRUE(ReadPaletteFile(dos, back));
+    ASSERT_EQ(back.PaletteCount(), 1);
+    EXPECT_EQ(back.CurrentPalette(), 0);
+  }
+}
+
+TEST(PaletteFileRecords, TheCurrentIndexAndTheIdentityRecordAsRead) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool read;
+    uint16_t palettes;
+    uint16_t current;
+  } cases[] = {
+      {"the head and the end record", Version(4) + kEnd, true, 2, 1},
+      {"an index below the count", Version(4) + Rec(PALREC_CURRENT, Le16(0)) + Name("C") + kEnd,
+       true, 3, 0},
+      // The merge made the new palette current; an index past the set leaves it so.
+      {"an index at the count", Version(4) + Rec(PALREC_CURRENT, Le16(3)) + Name("C") + kEnd,
+       true, 3, 2},
+      {"an index past the count", Version(4) + Rec(PALREC_CURRENT, Le16(90)) + Name("C") + kEnd,
+       true, 3, 2},
+      {"an identity record of five bytes",
+       Version(4) + Name("C") + Rec(PALREC_WORDS, "abcde") + kEnd, false, 2, 1},
+      {"an identity record of none", Version(4) + Name("C") + Rec(PALREC_WORDS, "") + kEnd, false,
+       2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CColorPalette set;
+    ASSERT_TRUE(set.AppendPalette(NewNamedPalette("A")));
+    ASSERT_TRUE(set.AppendPalette(NewNamedPalette("B")));
+    EXPECT_EQ(Read(c.bytes, set), c.read);
+    EXPECT_EQ(set.PaletteCount(), c.palettes);
+    EXPECT_EQ(set.CurrentPalette(), c.current);
+  }
+}
+
+std::vector<std::string> g_messages;
+int16_t RecordMessage(const char* text, int16_t, uint16_t, HWND) {
+  g_messages.push_back(text);
+  return IDOK;
+}
+
+TEST(PaletteFileRecords, ImportReadsEveryFileAndNamesEachThatFails) {
+  testkit::FreshHome();
+  WriteHostFile("C:\\A.PL4", Version(4) + Name("A") + Colors({Entry(0, 0, 1, 1, 1, 0)}) + kEnd);
+  WriteHostFile("C:\\BAD.PAL", Version(4) + Name("Bad") + Rec(PALREC_WORDS, "abc") + kEnd);
+  WriteHostFile("C:\\B.PAL", Version(3) + Name("B") + kEnd);
+  const HINSTANCE module = foundation::GetMessageModule();
+  foundation::SetMessageModule(platform_ThisModule());
+  foundation::Upcalls calls;
+  calls.messageBox = RecordMessage;
+  foundation::CScopedUpcalls scoped(calls);
+  g_messages.clear();
+  const char* files[] = {"C:\\A.PL4", "C:\\BAD.PAL", "C:\\NONE.PAL", "C:\\B.PAL"};
+  CColorPalette set;
+  EXPECT_EQ(ImportPaletteFiles(files, 4, set, 0), 2);
+  ASSERT_EQ(set.PaletteCount(), 2);
+  EXPECT_EQ(set.PaletteAt(0)->Name(), "A");
+  EXPECT_EQ(set.PaletteAt(1)->Name(), "B");
+  ASSERT_EQ(g_messages.size(), 2u);
+  EXPECT_EQ(g_messages[0],
+            "Unable to import palette. The file may not be a Ornivex palette file or the file is "
+            "corrupt.");
+  EXPECT_EQ(ImportPaletteFiles(files, 0, set, 0), 0);
+  EXPECT_EQ(g_messages.size(), 2u);
+  foundation::SetMessageModule(module);
 }
 
 }  // namespace
