@@ -18,6 +18,7 @@
 #include "graphics/stockattributes.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/preferencestartup.h"
+#include "printing/devicemodes.h"
 #include "printing/pagerange.h"
 #include "printing/printqueue.h"
 #include "printing/upcalls.h"
@@ -353,7 +354,13 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     if (!job.page) return 1;
     const std::string label = job.pageLabel ? BuildPageLabel(*job.drawing, *job.page, -1, nullptr) : "";
     ResetPrintProgress(PrintedSymbols(*job.page, job));
-    if (!StartPrintDocument(target, setup.title, job)) return 1;
+    CJobOrientation orientation(target);
+    orientation.TurnFor(*job.page);
+    if (!StartPrintDocument(target, setup.title, job)) {
+      orientation.Restore();
+      return 1;
+    }
+    orientation.Opened();
     ShowStatus(1);
     StatusText(setup.name);
     const int16_t sheets = job.collate ? 1 : job.copies;
@@ -365,6 +372,7 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     }
     EndPrintDocument(target, job.cancelled != 0, job);
     ShowStatus(0);
+    orientation.Restore();
     return 1;
   }
   const std::string& mask = job.selection.pageMask;
@@ -378,11 +386,23 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     }
   if (!any) return 1;
   ResetPrintProgress(total * uint32_t(std::max<int16_t>(job.copies, 1)));
-  if (!StartPrintDocument(target, setup.title, job)) return 1;
+  CJobOrientation orientation(target);
+  for (size_t i = 0; i < count; ++i)
+    if (mask[i] == '1' && pages[i]) {
+      orientation.TurnFor(*pages[i]);
+      break;
+    }
+  if (!StartPrintDocument(target, setup.title, job)) {
+    orientation.Restore();
+    return 1;
+  }
+  orientation.Opened();
   ShowStatus(1);
   StatusText(setup.name);
   WalkCopies(count, job.copies, job.collate, job, [&](size_t i) {
     if (mask[i] != '1' || !pages[i]) return true;
+    // Between two pages of the open document.
+    orientation.TurnFor(*pages[i]);
     const std::string label =
         job.pageLabel ? BuildPageLabel(*job.drawing, *pages[i], int32_t(i + 1), nullptr) : "";
     const std::string* tiles =
@@ -393,6 +413,7 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
   });
   ShowStatus(0);
   EndPrintDocument(target, job.cancelled != 0, job);
+  orientation.Restore();
   return 1;
 }
 
@@ -404,8 +425,15 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
   for (const auto& p : pages)
     if (p) total += PrintedSymbols(*p, job);
   ResetPrintProgress(total * uint32_t(std::max<int16_t>(job.copies, 1)));
+  CJobOrientation orientation(target);
+  for (const auto& p : pages)
+    if (p) {
+      if (orientation.TurnFor(*p, job.separate != 0) && job.separate) job.mixedOrientation = 1;
+      break;
+    }
   // A document that does not start opens no status panel.
   const bool started = StartPrintDocument(target, setup.title, job) != 0;
+  if (started) orientation.Opened();
   if (started && showStatus) {
     ShowStatus(1);
     StatusText(setup.name);
@@ -413,6 +441,9 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
   if (started) {
     WalkCopies(pages.size(), job.copies, job.collate, job, [&](size_t i) {
       if (!pages[i]) return true;
+      // Separations keep one orientation: the job only learns that its pages differ.
+      if (orientation.TurnFor(*pages[i], job.separate != 0) && job.separate)
+        job.mixedOrientation = 1;
       const std::string label =
           job.pageLabel ? BuildPageLabel(*job.drawing, *pages[i], int32_t(i + 1), nullptr) : "";
       PrintPage(target, *pages[i], job.pageLabel ? &label : nullptr, 1, nullptr, job);
@@ -421,6 +452,7 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
     EndPrintDocument(target, job.cancelled != 0, job);
   }
   if (started && showStatus) ShowStatus(0);
+  orientation.Restore();
   return 1;
 }
 

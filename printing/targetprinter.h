@@ -117,6 +117,9 @@ class CTargetPrinter {
   // The module of the driver loaded for a device-mode call, 0 outside one.
   HINSTANCE driverModule = 0;
   int16_t devModeSize = 0;
+  // The orientation the target DC took for the running job (devicemodes.h), 0 while it
+  // follows the driver's defaults.
+  int16_t jobOrientation = 0;
   // In internal units (25400 per inch): the printable area, the whole sheet (0 when the
   // driver does not report it) and the printable area's distance from the sheet's edges.
   geometry::PointL printableSize{0, 0};
