@@ -1,5 +1,6 @@
 #include "printing/devicemodes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -82,15 +83,45 @@ int16_t SetDeviceOrientation(int16_t value, CTargetPrinter& target) {
   const int16_t previous = GetDeviceOrientation(target);
   dm->dmOrientation = value;
   dm->dmFields = DM_ORIENTATION;
+  // The copies the job set stay.
+  if (target.jobCopies) {
+    dm->dmCopies = target.jobCopies;
+    dm->dmFields |= DM_COPIES;
+  }
   if (!ResetTarget(target, dm)) return 0;
   target.jobOrientation = value;
   return previous;
 }
 
-void RestoreDeviceOrientation(CTargetPrinter& target) {
-  if (!target.jobOrientation) return;
+int16_t SetDeviceCopies(int16_t count, CTargetPrinter& target) {
+  std::vector<uint8_t> buffer = CurrentDeviceMode(target);
+  if (buffer.empty() || count < 1) return 0;
+  auto* dm = reinterpret_cast<DEVMODE*>(buffer.data());
+  if (!(dm->dmFields & DM_COPIES)) return 0;
+  const int16_t previous = target.jobCopies ? target.jobCopies : std::max<int16_t>(dm->dmCopies, 1);
+  dm->dmCopies = count;
+  dm->dmFields = DM_COPIES;
+  // The orientation the job turned to stays.
+  if (target.jobOrientation) {
+    dm->dmOrientation = target.jobOrientation;
+    dm->dmFields |= DM_ORIENTATION;
+  }
+  if (!ResetTarget(target, dm)) return 0;
+  target.jobCopies = count;
+  if (graphics::CRenderContext* ctx = target.TargetContext())
+    if (graphics::COutputDevice* device = ctx->Device()) device->SetFlags(uint16_t(count));
+  return previous;
+}
+
+void RestoreDeviceMode(CTargetPrinter& target) {
+  if (!target.jobOrientation && !target.jobCopies) return;
+  const bool copies = target.jobCopies != 0;
   target.jobOrientation = 0;
+  target.jobCopies = 0;
   (void)ResetTarget(target, nullptr);
+  if (copies)
+    if (graphics::CRenderContext* ctx = target.TargetContext())
+      if (graphics::COutputDevice* device = ctx->Device()) device->SetFlags(1);
 }
 
 int16_t PageNeedsTurning(const document::CPage& page, CTargetPrinter& target) {
@@ -119,11 +150,19 @@ bool CJobOrientation::TurnFor(const document::CPage& page, bool separation) {
   return true;
 }
 
+int16_t CJobOrientation::TakeCopies(int16_t copies, int16_t collate) {
+  if (copies <= 1 || collate) return std::max<int16_t>(copies, 1);
+  if (!SetDeviceCopies(copies, m_target)) return copies;
+  m_copies = true;
+  return 1;
+}
+
 void CJobOrientation::Restore() {
-  if (!m_turned) return;
-  RestoreDeviceOrientation(m_target);
+  if (!m_turned && !m_copies) return;
+  RestoreDeviceMode(m_target);
   m_current = m_start;
   m_turned = false;
+  m_copies = false;
 }
 
 }  // namespace printing

@@ -22,16 +22,21 @@ int16_t GetDeviceOrientation(CTargetPrinter& target);
 // Turns the target DC for the pages that follow; the orientation before, 0 when the driver
 // cannot (no device mode, no orientation in it, or a DC that refuses the record).
 int16_t SetDeviceOrientation(int16_t value, CTargetPrinter& target);
-// Gives the target DC back to the driver's defaults after a job that turned it.
-void RestoreDeviceOrientation(CTargetPrinter& target);
+// Lets the driver make the copies of the next document: the target DC takes the count, and
+// so does the target context's output device (its flags); the count before, 0 when the
+// driver cannot.
+int16_t SetDeviceCopies(int16_t count, CTargetPrinter& target);
+// Gives the target DC back to the driver's defaults (orientation and copies) after a job that
+// changed them, and the output device its count of one.
+void RestoreDeviceMode(CTargetPrinter& target);
 // 1 when the page matches the paper turned by 90 degrees: with a device mode, its height
 // within 1/8 inch of the sheet's width, its width between the printable height less 1/8 inch
 // and the sheet's height plus 1/8 inch, and its width and height differ.
 int16_t PageNeedsTurning(const document::CPage& page, CTargetPrinter& target);
 
-// The turning of one job: the orientation read at its start, each page turned when it lies
-// across the paper (not for separations, which only mark the job), the start given back at
-// the end.
+// The device mode of one job: the copies the driver makes, the orientation read at its
+// start, each page turned when it lies across the paper (not for separations, which only
+// mark the job), and the driver's defaults back at the end.
 class CJobOrientation {
  public:
   explicit CJobOrientation(CTargetPrinter& target);
@@ -42,7 +47,10 @@ class CJobOrientation {
   // the PostScript device writes as one stream of its own keeps the orientation it began
   // with.
   void Opened() { m_open = true; }
-  // Back to the driver's defaults when anything turned.
+  // Uncollated copies above one: the driver makes them when it can. The number of times the
+  // loop prints each page (1 when the driver makes the copies).
+  int16_t TakeCopies(int16_t copies, int16_t collate);
+  // Back to the driver's defaults when anything changed.
   void Restore();
   int16_t Start() const { return m_start; }
   int16_t Current() const { return m_current; }
@@ -53,6 +61,7 @@ class CJobOrientation {
   int16_t m_current;
   bool m_turned = false;
   bool m_open = false;
+  bool m_copies = false;
 };
 
 }  // namespace printing

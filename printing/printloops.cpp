@@ -355,6 +355,7 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     const std::string label = job.pageLabel ? BuildPageLabel(*job.drawing, *job.page, -1, nullptr) : "";
     ResetPrintProgress(PrintedSymbols(*job.page, job));
     CJobOrientation orientation(target);
+    const int16_t copies = orientation.TakeCopies(job.copies, job.collate);
     orientation.TurnFor(*job.page);
     if (!StartPrintDocument(target, setup.title, job)) {
       orientation.Restore();
@@ -363,7 +364,7 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     orientation.Opened();
     ShowStatus(1);
     StatusText(setup.name);
-    const int16_t sheets = job.collate ? 1 : job.copies;
+    const int16_t sheets = job.collate ? 1 : copies;
     if (job.collate) {
       for (int16_t pass = 0; pass < std::max<int16_t>(job.copies, 1) && !job.cancelled; ++pass)
         PrintPage(target, *job.page, job.pageLabel ? &label : nullptr, 1, nullptr, job);
@@ -385,8 +386,9 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
       total += PrintedSymbols(*pages[i], job);
     }
   if (!any) return 1;
-  ResetPrintProgress(total * uint32_t(std::max<int16_t>(job.copies, 1)));
   CJobOrientation orientation(target);
+  const int16_t copies = orientation.TakeCopies(job.copies, job.collate);
+  ResetPrintProgress(total * uint32_t(std::max<int16_t>(copies, 1)));
   for (size_t i = 0; i < count; ++i)
     if (mask[i] == '1' && pages[i]) {
       orientation.TurnFor(*pages[i]);
@@ -399,7 +401,7 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
   orientation.Opened();
   ShowStatus(1);
   StatusText(setup.name);
-  WalkCopies(count, job.copies, job.collate, job, [&](size_t i) {
+  WalkCopies(count, copies, job.collate, job, [&](size_t i) {
     if (mask[i] != '1' || !pages[i]) return true;
     // Between two pages of the open document.
     orientation.TurnFor(*pages[i]);
@@ -424,8 +426,9 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
   uint32_t total = 0;
   for (const auto& p : pages)
     if (p) total += PrintedSymbols(*p, job);
-  ResetPrintProgress(total * uint32_t(std::max<int16_t>(job.copies, 1)));
   CJobOrientation orientation(target);
+  const int16_t copies = orientation.TakeCopies(job.copies, job.collate);
+  ResetPrintProgress(total * uint32_t(std::max<int16_t>(copies, 1)));
   for (const auto& p : pages)
     if (p) {
       if (orientation.TurnFor(*p, job.separate != 0) && job.separate) job.mixedOrientation = 1;
@@ -439,7 +442,7 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
     StatusText(setup.name);
   }
   if (started) {
-    WalkCopies(pages.size(), job.copies, job.collate, job, [&](size_t i) {
+    WalkCopies(pages.size(), copies, job.collate, job, [&](size_t i) {
       if (!pages[i]) return true;
       // Separations keep one orientation: the job only learns that its pages differ.
       if (orientation.TurnFor(*pages[i], job.separate != 0) && job.separate)

@@ -184,6 +184,7 @@ int16_t CTargetPrinter::BuildTargetContexts(const char* device, const char* driv
   m_information = std::move(information);
   // New contexts follow the driver's defaults.
   jobOrientation = 0;
+  jobCopies = 0;
   m_target->SetUnitsPerInch(unitsPerInch, metric);
   m_information->SetUnitsPerInch(unitsPerInch, metric);
   const uint8_t step = PrintingGradientStep();

@@ -136,10 +136,16 @@ class PrintLoopTest : public pstest::PSDeviceTest {
 
 TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
   AddPages(document::PAGELIST_PAGES, {kRed, kGreen, kBlue});
+  // Uncollated copies are the driver's: each page once in the document, the driver's copy
+  // count around it, and the sheets come out each page twice in a row.
   struct Case {
     int16_t copies, collate;
     const char* order;
-  } cases[] = {{1, 1, "RGB"}, {2, 1, "RGBRGB"}, {2, 0, "RRGGBB"}};
+    const char* printed;
+    const char* driverCopies;
+  } cases[] = {{1, 1, "RGB", "RGB", "/NumCopies 1 "},
+               {2, 1, "RGBRGB", "RGBRGB", "/NumCopies 1 "},
+               {2, 0, "RGB", "RRGGBB", "/NumCopies 2 "}};
   for (const Case& c : cases) {
     CPrintDocumentJob job(&m_drawing, m_owner);
     job.copies = c.copies;
@@ -147,11 +153,17 @@ TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
     const std::string ps = Run(job);
     EXPECT_EQ(ColourOrder(ps), c.order) << c.copies << c.collate;
     EXPECT_EQ(CountOf(ps, "gs sp gr "), std::string(c.order).size() - 1);
+    EXPECT_EQ(CountOf(ps, c.driverCopies), 1u) << c.copies << c.collate;
     EXPECT_EQ(job.printed, 1);
+    // The driver's count is the job's alone.
+    EXPECT_EQ(m_target.jobCopies, 0);
     if (pstest::HaveTool("gs")) {
-      EXPECT_EQ(RenderedOrder(pstest::NewestSpool()), c.order);
+      EXPECT_EQ(RenderedOrder(pstest::NewestSpool()), c.printed);
     }
   }
+  // A printer without a device mode gets each page as many times in a row.
+  ASSERT_EQ(m_target.SetTargetPrinter("Plotter", "PLOTTER", "COM1:"), 1);
+  EXPECT_EQ(SetDeviceCopies(2, m_target), 0);
 }
 
 TEST_F(PrintLoopTest, TheStatusPanelShowsWhileTheDocumentPrints) {
@@ -335,12 +347,24 @@ TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
   job.copies = 3;
   job.collate = 0;
   job.pageLabel = 1;
-  const std::string ps = Run(job);
+  // Three sheets of the page in one document.
+  const std::string before = pstest::NewestSpool();
+  const std::string label = BuildPageLabel(m_drawing, *pages->PageAt(0), -1, nullptr);
+  ASSERT_EQ(StartPrintDocument(m_target, "Sheets", job), 1);
+  EXPECT_EQ(PrintSheet(job, 3, &label, *pages->PageAt(0), m_target), 3);
+  EndPrintDocument(m_target, false, job);
+  ASSERT_NE(pstest::NewestSpool(), before);
+  pstest::ExpectCleanGs(pstest::NewestSpool());
+  const std::string ps = pstest::Joined(pstest::ReadHost(pstest::NewestSpool()));
   EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
   // The label on every sheet.
   EXPECT_EQ(CountOf(ps, "(drawing.ik4 - Page: 1)"), 3u) << ps.substr(ps.size() > 3000 ? ps.size() - 3000 : 0);
   // Eight marks a sheet, each a stroked two-point line.
   EXPECT_GE(CountOf(ps, " r "), 24u);
+  // The job itself leaves the copies to the driver: one sheet, three copies of it.
+  const std::string driven = Run(job);
+  EXPECT_EQ(CountOf(driven, "gs sp gr "), 0u);
+  EXPECT_EQ(CountOf(driven, "/NumCopies 3 "), 1u);
   // A page without symbols gives no sheet.
   auto page = std::make_unique<CPage>();
   ApplyPageSetup(*page, kLetterPage, 0, 0);
