@@ -18,6 +18,7 @@
 #include "graphics/stockattributes.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/preferencestartup.h"
+#include "printing/devicemodes.h"
 #include "printing/pagerange.h"
 #include "printing/printqueue.h"
 #include "printing/upcalls.h"
@@ -353,10 +354,17 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     if (!job.page) return 1;
     const std::string label = job.pageLabel ? BuildPageLabel(*job.drawing, *job.page, -1, nullptr) : "";
     ResetPrintProgress(PrintedSymbols(*job.page, job));
-    if (!StartPrintDocument(target, setup.title, job)) return 1;
+    CJobOrientation orientation(target);
+    const int16_t copies = orientation.TakeCopies(job.copies, job.collate);
+    orientation.TurnFor(*job.page);
+    if (!StartPrintDocument(target, setup.title, job)) {
+      orientation.Restore();
+      return 1;
+    }
+    orientation.Opened();
     ShowStatus(1);
     StatusText(setup.name);
-    const int16_t sheets = job.collate ? 1 : job.copies;
+    const int16_t sheets = job.collate ? 1 : copies;
     if (job.collate) {
       for (int16_t pass = 0; pass < std::max<int16_t>(job.copies, 1) && !job.cancelled; ++pass)
         PrintPage(target, *job.page, job.pageLabel ? &label : nullptr, 1, nullptr, job);
@@ -365,6 +373,7 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     }
     EndPrintDocument(target, job.cancelled != 0, job);
     ShowStatus(0);
+    orientation.Restore();
     return 1;
   }
   const std::string& mask = job.selection.pageMask;
@@ -377,12 +386,25 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
       total += PrintedSymbols(*pages[i], job);
     }
   if (!any) return 1;
-  ResetPrintProgress(total * uint32_t(std::max<int16_t>(job.copies, 1)));
-  if (!StartPrintDocument(target, setup.title, job)) return 1;
+  CJobOrientation orientation(target);
+  const int16_t copies = orientation.TakeCopies(job.copies, job.collate);
+  ResetPrintProgress(total * uint32_t(std::max<int16_t>(copies, 1)));
+  for (size_t i = 0; i < count; ++i)
+    if (mask[i] == '1' && pages[i]) {
+      orientation.TurnFor(*pages[i]);
+      break;
+    }
+  if (!StartPrintDocument(target, setup.title, job)) {
+    orientation.Restore();
+    return 1;
+  }
+  orientation.Opened();
   ShowStatus(1);
   StatusText(setup.name);
-  WalkCopies(count, job.copies, job.collate, job, [&](size_t i) {
+  WalkCopies(count, copies, job.collate, job, [&](size_t i) {
     if (mask[i] != '1' || !pages[i]) return true;
+    // Between two pages of the open document.
+    orientation.TurnFor(*pages[i]);
     const std::string label =
         job.pageLabel ? BuildPageLabel(*job.drawing, *pages[i], int32_t(i + 1), nullptr) : "";
     const std::string* tiles =
@@ -393,6 +415,7 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
   });
   ShowStatus(0);
   EndPrintDocument(target, job.cancelled != 0, job);
+  orientation.Restore();
   return 1;
 }
 
@@ -403,16 +426,27 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
   uint32_t total = 0;
   for (const auto& p : pages)
     if (p) total += PrintedSymbols(*p, job);
-  ResetPrintProgress(total * uint32_t(std::max<int16_t>(job.copies, 1)));
+  CJobOrientation orientation(target);
+  const int16_t copies = orientation.TakeCopies(job.copies, job.collate);
+  ResetPrintProgress(total * uint32_t(std::max<int16_t>(copies, 1)));
+  for (const auto& p : pages)
+    if (p) {
+      if (orientation.TurnFor(*p, job.separate != 0) && job.separate) job.mixedOrientation = 1;
+      break;
+    }
   // A document that does not start opens no status panel.
   const bool started = StartPrintDocument(target, setup.title, job) != 0;
+  if (started) orientation.Opened();
   if (started && showStatus) {
     ShowStatus(1);
     StatusText(setup.name);
   }
   if (started) {
-    WalkCopies(pages.size(), job.copies, job.collate, job, [&](size_t i) {
+    WalkCopies(pages.size(), copies, job.collate, job, [&](size_t i) {
       if (!pages[i]) return true;
+      // Separations keep one orientation: the job only learns that its pages differ.
+      if (orientation.TurnFor(*pages[i], job.separate != 0) && job.separate)
+        job.mixedOrientation = 1;
       const std::string label =
           job.pageLabel ? BuildPageLabel(*job.drawing, *pages[i], int32_t(i + 1), nullptr) : "";
       PrintPage(target, *pages[i], job.pageLabel ? &label : nullptr, 1, nullptr, job);
@@ -421,6 +455,7 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
     EndPrintDocument(target, job.cancelled != 0, job);
   }
   if (started && showStatus) ShowStatus(0);
+  orientation.Restore();
   return 1;
 }
 

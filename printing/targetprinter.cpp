@@ -182,6 +182,9 @@ int16_t CTargetPrinter::BuildTargetContexts(const char* device, const char* driv
   if (!built) return 0;  // the new contexts close and go with their owners
   m_target = std::move(target);
   m_information = std::move(information);
+  // New contexts follow the driver's defaults.
+  jobOrientation = 0;
+  jobCopies = 0;
   m_target->SetUnitsPerInch(unitsPerInch, metric);
   m_information->SetUnitsPerInch(unitsPerInch, metric);
   const uint8_t step = PrintingGradientStep();

@@ -117,6 +117,11 @@ class CTargetPrinter {
   // The module of the driver loaded for a device-mode call, 0 outside one.
   HINSTANCE driverModule = 0;
   int16_t devModeSize = 0;
+  // The orientation the target DC took for the running job (devicemodes.h), 0 while it
+  // follows the driver's defaults.
+  int16_t jobOrientation = 0;
+  // The copies the target DC makes for the running job, 0 while it follows the defaults.
+  int16_t jobCopies = 0;
   // In internal units (25400 per inch): the printable area, the whole sheet (0 when the
   // driver does not report it) and the printable area's distance from the sheet's edges.
   geometry::PointL printableSize{0, 0};

@@ -1,7 +1,9 @@
 // The raster printer driver, module RASTER: every page is rendered at the
-// printer's resolution (150 or 300 dpi) and written as one PNG file, named
-// after the job with the page number ("C:\SPOOL\LPT2-1-1.PNG", or "OUT-1.PNG"
-// for an output file "OUT.PNG"). An aborted job takes its written pages away.
+// printer's resolution (150 or 300 dpi) and written as one PNG file a sheet (a page as
+// many times as the copies ask), named after the job with the sheet's number
+// ("C:\SPOOL\LPT2-1-1.PNG", or "OUT-1.PNG" for an output file "OUT.PNG"). An aborted job
+// takes its written sheets away.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,16 @@ class RasterDriver : public PrinterDriver {
 
   void OpenPage(int) override {}
 
-  bool TakePage(const Surface& page, int number) override {
-    std::string dos = m_base + "-" + std::to_string(number) + m_ext, host;
-    if (!DosToHostPath(dos, NameCodePage::Ansi, host, nullptr)) return false;
-    m_written.push_back(dos);
-    return WritePng(page, host);
+  // Each page as many times as the copies ask, one file a sheet, numbered in the order the
+  // sheets come out.
+  bool TakePage(const Surface& page, int) override {
+    for (int copy = 0; copy < std::max<int>(m_set.copies, 1); ++copy) {
+      std::string dos = m_base + "-" + std::to_string(m_written.size() + 1) + m_ext, host;
+      if (!DosToHostPath(dos, NameCodePage::Ansi, host, nullptr)) return false;
+      m_written.push_back(dos);
+      if (!WritePng(page, host)) return false;
+    }
+    return true;
   }
 
   bool Finish() override {

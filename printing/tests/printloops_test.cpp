@@ -18,6 +18,8 @@
 #include "document/rectshape.h"
 #include "document/selection.h"
 #include "graphics/interiorfill.h"
+#include "platform/surface.h"
+#include "printing/devicemodes.h"
 #include "printing/psdevice.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
@@ -134,10 +136,16 @@ class PrintLoopTest : public pstest::PSDeviceTest {
 
 TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
   AddPages(document::PAGELIST_PAGES, {kRed, kGreen, kBlue});
+  // Uncollated copies are the driver's: each page once in the document, the driver's copy
+  // count around it, and the sheets come out each page twice in a row.
   struct Case {
     int16_t copies, collate;
     const char* order;
-  } cases[] = {{1, 1, "RGB"}, {2, 1, "RGBRGB"}, {2, 0, "RRGGBB"}};
+    const char* printed;
+    const char* driverCopies;
+  } cases[] = {{1, 1, "RGB", "RGB", "/NumCopies 1 "},
+               {2, 1, "RGBRGB", "RGBRGB", "/NumCopies 1 "},
+               {2, 0, "RGB", "RRGGBB", "/NumCopies 2 "}};
   for (const Case& c : cases) {
     CPrintDocumentJob job(&m_drawing, m_owner);
     job.copies = c.copies;
@@ -145,11 +153,17 @@ TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
     const std::string ps = Run(job);
     EXPECT_EQ(ColourOrder(ps), c.order) << c.copies << c.collate;
     EXPECT_EQ(CountOf(ps, "gs sp gr "), std::string(c.order).size() - 1);
+    EXPECT_EQ(CountOf(ps, c.driverCopies), 1u) << c.copies << c.collate;
     EXPECT_EQ(job.printed, 1);
+    // The driver's count is the job's alone.
+    EXPECT_EQ(m_target.jobCopies, 0);
     if (pstest::HaveTool("gs")) {
-      EXPECT_EQ(RenderedOrder(pstest::NewestSpool()), c.order);
+      EXPECT_EQ(RenderedOrder(pstest::NewestSpool()), c.printed);
     }
   }
+  // A printer without a device mode gets each page as many times in a row.
+  ASSERT_EQ(m_target.SetTargetPrinter("Plotter", "PLOTTER", "COM1:"), 1);
+  EXPECT_EQ(SetDeviceCopies(2, m_target), 0);
 }
 
 TEST_F(PrintLoopTest, TheStatusPanelShowsWhileTheDocumentPrints) {
@@ -333,17 +347,104 @@ TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
   job.copies = 3;
   job.collate = 0;
   job.pageLabel = 1;
-  const std::string ps = Run(job);
+  // Three sheets of the page in one document.
+  const std::string before = pstest::NewestSpool();
+  const std::string label = BuildPageLabel(m_drawing, *pages->PageAt(0), -1, nullptr);
+  ASSERT_EQ(StartPrintDocument(m_target, "Sheets", job), 1);
+  EXPECT_EQ(PrintSheet(job, 3, &label, *pages->PageAt(0), m_target), 3);
+  EndPrintDocument(m_target, false, job);
+  ASSERT_NE(pstest::NewestSpool(), before);
+  pstest::ExpectCleanGs(pstest::NewestSpool());
+  const std::string ps = pstest::Joined(pstest::ReadHost(pstest::NewestSpool()));
   EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
   // The label on every sheet.
   EXPECT_EQ(CountOf(ps, "(drawing.ik4 - Page: 1)"), 3u) << ps.substr(ps.size() > 3000 ? ps.size() - 3000 : 0);
   // Eight marks a sheet, each a stroked two-point line.
   EXPECT_GE(CountOf(ps, " r "), 24u);
+  // The job itself leaves the copies to the driver: one sheet, three copies of it.
+  const std::string driven = Run(job);
+  EXPECT_EQ(CountOf(driven, "gs sp gr "), 0u);
+  EXPECT_EQ(CountOf(driven, "/NumCopies 3 "), 1u);
   // A page without symbols gives no sheet.
   auto page = std::make_unique<CPage>();
   ApplyPageSetup(*page, kLetterPage, 0, 0);
   CPrintJob& any = job;
   EXPECT_EQ(PrintSheet(any, 1, nullptr, *page, m_target), 0);
+}
+
+}  // namespace
+}  // namespace printing
+
+namespace printing {
+namespace {
+
+// A Letter page turned on its side, with half-inch margins.
+constexpr document::PageSetup kLandscapePage = {0, 0, 279400, 215900, {12700, 12700, 266700, 203200}};
+
+TEST_F(PrintLoopTest, ALandscapePageTurnsTheRasterSheetInsideOneDocumentAndPortraitComesBack) {
+  ASSERT_EQ(m_target.SetTargetPrinter("Raster Printer", "RASTER", "LPT2:"), 1);
+  CPageListPart* list = AddPages(document::PAGELIST_PAGES, {kRed, kGreen, kBlue});
+  ApplyPageSetup(*list->Pages()[1], kLandscapePage, 0, 0);
+  EXPECT_EQ(GetDeviceOrientation(m_target), DMORIENT_PORTRAIT);
+  EXPECT_EQ(PageNeedsTurning(*list->Pages()[0], m_target), 0);
+  EXPECT_EQ(PageNeedsTurning(*list->Pages()[1], m_target), 1);
+  const geometry::PointL portraitPrintable = m_target.printableSize;
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  job.Run(m_target);
+  EXPECT_EQ(job.printed, 1);
+  // One job of three pages: the spool files of one job number, the second page on its side.
+  std::string prefix;
+  for (int n = 1; n < 100; ++n) {
+    const std::string first = "C:\\SPOOL\\LPT2-" + std::to_string(n) + "-";
+    if (pstest::HostExists(testkit::HostPath(first + "1.PNG"))) prefix = first;
+  }
+  ASSERT_FALSE(prefix.empty());
+  platform::RgbImage pages[3];
+  for (int n = 0; n < 3; ++n)
+    ASSERT_TRUE(platform::ReadPng(testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG"),
+                                  pages[n]))
+        << n;
+  EXPECT_FALSE(pstest::HostExists(testkit::HostPath(prefix + "4.PNG")));
+  EXPECT_LT(pages[0].width, pages[0].height);
+  EXPECT_GT(pages[1].width, pages[1].height);
+  EXPECT_EQ(pages[1].width, pages[0].height);
+  EXPECT_EQ(pages[2].width, pages[0].width);
+  // Portrait again after the job, on the driver's defaults, which never changed.
+  EXPECT_EQ(m_target.jobOrientation, 0);
+  EXPECT_EQ(GetDeviceOrientation(m_target), DMORIENT_PORTRAIT);
+  EXPECT_EQ(m_target.printableSize.x, portraitPrintable.x);
+  EXPECT_EQ(m_target.printableSize.y, portraitPrintable.y);
+}
+
+TEST_F(PrintLoopTest, ALandscapeFirstPageTurnsThePostScriptJobBeforeItStarts) {
+  CPageListPart* list = AddPages(document::PAGELIST_PAGES, {kRed});
+  ApplyPageSetup(*list->Pages()[0], kLandscapePage, 0, 0);
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  const std::string ps = Run(job);
+  ASSERT_FALSE(ps.empty());
+  EXPECT_NE(ps.find("/PageSize [792 612]"), std::string::npos);
+  EXPECT_EQ(m_target.jobOrientation, 0);
+  EXPECT_EQ(GetDeviceOrientation(m_target), DMORIENT_PORTRAIT);
+  if (!pstest::HaveTool("gs")) return;
+  const std::string spool = pstest::NewestSpool();
+  const pstest::GsRun run =
+      pstest::RunGs(spool, {"-r10", "-sOutputFile=" + spool + "-%d.ppm"}, "ppmraw");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(pstest::ReadHost(spool + "-1.ppm").find("\n110 85\n"), std::string::npos);
+}
+
+TEST_F(PrintLoopTest, ARefusedDocumentGivesTheOrientationBack) {
+  CPageListPart* list = AddPages(document::PAGELIST_PAGES, {kRed});
+  ApplyPageSetup(*list->Pages()[0], kLandscapePage, 0, 0);
+  fixtures::CMessageCapture messages;
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  // No port and no file: the driver refuses the document.
+  job.printFile.clear();
+  ASSERT_EQ(m_target.SetTargetPrinter("PostScript Printer", "PSCRIPT", "None"), 1);
+  job.Run(m_target);
+  EXPECT_EQ(m_target.jobOrientation, 0);
+  EXPECT_EQ(GetDeviceOrientation(m_target), DMORIENT_PORTRAIT);
+  EXPECT_FALSE(fixtures::Shown().empty());
 }
 
 }  // namespace

@@ -106,6 +106,35 @@ TEST(ResetDC, RasterPagesTakeTheSizeOfTheRecordAndNullFollowsTheDefaultsAgain) {
   EXPECT_EQ(DefaultOrientation("RASTER.DRV", "Raster Printer", "LPT2:"), DMORIENT_PORTRAIT);
 }
 
+TEST(ResetDC, CopiesRepeatEachRasterPageAndTheDefaultsStay) {
+  DEVMODE copies{};
+  copies.dmSize = sizeof copies;
+  copies.dmFields = DM_COPIES;
+  copies.dmCopies = 3;
+  HDC dc = CreateDC("RASTER", "Raster Printer", nullptr, nullptr);
+  ASSERT_EQ(ResetDC(dc, &copies), dc);
+  DOCINFO di{10, "Copies", "C:\\COPIES.PNG"};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  for (int page = 1; page <= 2; ++page) {
+    ASSERT_GT(StartPage(dc), 0);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(dc, 100 * page, 100, 100 * page + 50, 150);
+    ASSERT_GT(EndPage(dc), 0);
+  }
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  // Three sheets of the first page, then three of the second.
+  for (int sheet = 1; sheet <= 6; ++sheet) {
+    platform::RgbImage image;
+    ASSERT_TRUE(platform::ReadPng(Host("C:\\COPIES-" + std::to_string(sheet) + ".PNG"), image))
+        << sheet;
+    const int page = sheet <= 3 ? 1 : 2;
+    EXPECT_EQ(image.pixels[size_t(120) * size_t(image.width) + size_t(100 * page + 20)], 0u)
+        << sheet;
+  }
+  EXPECT_FALSE(printtest::Exists("C:\\COPIES-7.PNG"));
+}
+
 TEST(ResetDC, RecordsThatAreNoneAndDCsOfNoPrinterAreRefused) {
   HDC dc = CreateDC("PSCRIPT", "PostScript Printer", "LPT1:", nullptr);
   ASSERT_NE(dc, 0);
