@@ -27,6 +27,7 @@
 
 #include "platform/display.h"
 #include "platform/hostimages.h"
+#include "platform/kernel/files_internal.h"
 #include "platform/user/internal.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -382,15 +383,7 @@ bool ReadWhole(const std::string& path, std::string& bytes, size_t limit) {
 
 // Written beside and renamed, so that a reader sees the old file or the new one whole.
 bool WriteWhole(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".new" + std::to_string(getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return platform::kernel::ReplaceHostFile(path, bytes);
 }
 
 void Put16(std::string& b, uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); }
