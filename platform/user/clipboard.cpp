@@ -339,6 +339,8 @@ struct Session {
   uint32_t publishedPid = 0;
   std::vector<UINT> publishedFormats;  // in store order
   uint32_t seen = 0;  // the last generation this process took notice of
+  uint32_t seenPid = 0;  // its owner
+  std::vector<bool> seenStored;  // which of its formats have their blocks in the store
   long lastService = 0;
 };
 Session s_session;
@@ -579,6 +581,9 @@ bool ImportSession() {
   if (!ReadSessionState(state) || state.generation == s_session.seen) return false;
   s_session.seen = state.generation;
   if (state.pid == uint32_t(getpid())) return false;
+  s_session.seenPid = state.pid;
+  s_session.seenStored.clear();
+  for (const SessionFormat& f : state.formats) s_session.seenStored.push_back(f.stored);
   if (!s_clip.fromSession && !s_clip.fromHost)
     if (Window* o = Win(s_clip.owner)) Send(o, WM_DESTROYCLIPBOARD, 0, 0);
   FreeAll();
@@ -603,6 +608,11 @@ HANDLE SessionData(Entry& e) {
   const std::string path = DataPath(generation, size_t(e.session));
   std::string bytes;
   if (access(path.c_str(), F_OK) != 0) {
+    // A block that should be there, or an owner that is gone, gives nothing to wait for.
+    const size_t index = size_t(e.session);
+    if ((index < s_session.seenStored.size() && s_session.seenStored[index]) ||
+        !OwnerAlive(s_session.seenPid))
+      return 0;
     std::string request;
     Put32(request, generation);
     Put32(request, uint32_t(e.session));
