@@ -59,7 +59,7 @@ void Run(const uint8_t* data, size_t size) {
   if (OpenClipboard(0)) {
     for (UINT format = EnumClipboardFormats(0), n = 0; format && n < 300; format = EnumClipboardFormats(format), ++n)
       (void)GetClipboardData(format);
-    // What was read goes when the next input's clipboard is taken.
+    EmptyClipboard();
     CloseClipboard();
   }
   for (size_t i = 0; i < stored.size(); ++i)
