@@ -142,14 +142,9 @@ std::unique_ptr<CSymbol> CreateScenePicture(stream::CDrawingStream& stream) {
 
 bool ConvertSceneThroughLibrary(const document::CScenePlaceholder& scene,
                                 SharedList<CSymbol>& out) {
+  // The scene alone is the block's list: the library converts each scene symbol of the list.
   SharedList<CSymbol> symbols;
-  {
-    std::unique_ptr<document::CMetafileSymbol> made =
-        foundation::TryNew<document::CMetafileSymbol>();
-    if (!made || !made->AppendChild(const_cast<document::CScenePlaceholder*>(&scene))) return false;
-    const foundation::SharedRef<CSymbol> picture(made.release());
-    if (!symbols.InsertSharedInList(nullptr, const_cast<CSymbol*>(picture.Get()))) return false;
-  }
+  if (!symbols.InsertSharedInList(nullptr, &scene)) return false;
   const HGLOBAL block = WriteClipboardDrawing(symbols);
   symbols.ReleaseListItems();
   if (!block) return false;

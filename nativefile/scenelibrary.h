@@ -1,5 +1,5 @@
 // 3D scenes in drawings and the rendering library that converts them. A scene object (class
-// 0xC0000090 or 0xC0000092, made by the factory under (1, 27)) is understood only by the
+// 0x88000090 or 0x88000092, made by the factory under (1, 27)) is understood only by the
 // rendering library TRELLIC.FLT, which the program loads for one purpose: to turn each scene
 // into plain symbols, which a scene picture then holds as its children. Without a usable
 // library, scenes load as hidden placeholders and are written back as they were read.
@@ -75,7 +75,7 @@ int16_t SuppressSceneWarning(int16_t flag);
 // The factory under (1, 27): a scene picture when the library can convert, otherwise a
 // hidden placeholder; null for another class token, fewer than 8 bytes, or no memory.
 [[nodiscard]] std::unique_ptr<document::CSymbol> CreateScenePicture(stream::CDrawingStream& stream);
-// The conversion through the library: the scene, as the only child of a picture, goes to the
+// The conversion through the library: the scene, as the only symbol of a list, goes to the
 // library in the clipboard form; the symbols it gives back are appended to out.
 [[nodiscard]] bool ConvertSceneThroughLibrary(const document::CScenePlaceholder& scene,
                                               document::SharedList<document::CSymbol>& out);

@@ -8,6 +8,7 @@
 #include "graphics/taskcontext.h"
 #include "renderlib/handletable.h"
 #include "renderlib/measurelabel.h"
+#include "renderlib/scenesymbol.h"
 #include "text/textsymbolstream.h"
 #include "text/typingqueue.h"
 
@@ -53,6 +54,7 @@ BOOL CRenderLibApp::InitInstance() {
   state.measuring->SetUnitsPerInch(kLibraryUnitsPerInch, false);
   graphics::SetTaskRenderContext(state.measuring.get());
   RegisterMeasurementHandlers();
+  RegisterConvertSceneTypes();
   state.instance = m_hInstance;
   return state.instance != 0;
 }

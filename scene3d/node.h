@@ -143,7 +143,7 @@ class C3DShapeNode : public C3DNode {
 
 // The shape node of an extrusion: its tolerance is always accepted (and refused values
 // leave it as it was).
-class C3DExtrudeNode final : public C3DShapeNode {
+class C3DExtrudeNode : public C3DShapeNode {
  public:
   C3DExtrudeNode* Clone() const override;
   uint32_t GetTypeId() const override { return SCENETYPE_EXTRUDENODE; }
@@ -151,7 +151,7 @@ class C3DExtrudeNode final : public C3DShapeNode {
 };
 
 // The shape node of a revolution, alike.
-class C3DRevolveNode final : public C3DShapeNode {
+class C3DRevolveNode : public C3DShapeNode {
  public:
   C3DRevolveNode* Clone() const override;
   uint32_t GetTypeId() const override { return SCENETYPE_REVOLVENODE; }

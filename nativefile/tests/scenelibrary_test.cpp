@@ -243,9 +243,12 @@ TEST_F(SceneLibraryTest, TheLibraryIsNeverTakenFromTheCurrentOrTheSystemDirector
   SetSetting("FakeRender", "Version", "10001");
   for (const char* setting : {"", "DOCS", "."}) {
     SetSetting("Inkstra 4.1", "DA5Filter", setting);
-    EXPECT_EQ(LoadRenderLibraryEntry(kSceneConversionEntry), nullptr) << setting;
+    const FARPROC entry = LoadRenderLibraryEntry(kSceneConversionEntry);
     // Without a setting the program's own directory is the place: the rendering library built
-    // beside the program may load from there (it converts no scenes), the stand-ins never.
+    // beside the program may load from there (and convert), the stand-ins never.
+    if (*setting) {
+      EXPECT_EQ(entry, nullptr) << setting;
+    }
     if (const HINSTANCE module = RenderLibraryModule()) {
       char file[260] = "";
       GetModuleFileName(module, file, sizeof file);
@@ -260,6 +263,7 @@ TEST_F(SceneLibraryTest, TheLibraryIsNeverTakenFromTheCurrentOrTheSystemDirector
 }
 
 TEST_F(SceneLibraryTest, WithoutTheLibraryScenesLoadHiddenAndAreWrittenBackAsRead) {
+  SetSetting("Inkstra 4.1", "DA5Filter", "C:\\NONE");
   const std::string scenes = SceneObject(0, 0x88000090, 'a') + SceneObject(0, 0x88000092, 'b');
   std::unique_ptr<CDrawing> drawing = DrawingOf(scenes, "C:\\TEMP\\SCENES.IK4");
   ASSERT_EQ(LayerSymbols(*drawing).GetCount(), 2u);
@@ -346,7 +350,7 @@ TEST_F(SceneLibraryTest, OneDrawingLoadsTheLibraryOnceWarnsOnceAndConvertsEveryS
       EXPECT_NE(dynamic_cast<const document::CGroupSymbol*>(At(picture->Children(), 0)), nullptr);
     }
   }
-  // What the library was given: the scene in a picture, in the clipboard form.
+  // What the library was given: the scene alone, in the clipboard form.
   const std::string input = FileBytes("C:\\X\\INPUT.BIN");
   EXPECT_EQ(input.substr(0, 4), "RIFF");
   EXPECT_NE(input.find("drwl"), std::string::npos);

@@ -89,6 +89,12 @@ BOOL SETPROPERTY(HDRAWING drawing, HSYMBOL symbol, LPCSTR name, LPCSTR value);
 BOOL GETSYMBOLID(HDRAWING drawing, HSYMBOL symbol, int16_t* id);
 BOOL SETSYMBOLID(HDRAWING drawing, HSYMBOL symbol, int16_t id);
 
+/* The editor's conversion of 3D scenes: a global block of symbols in the clipboard form of
+ * the drawing format, each 3D scene symbol of its list replaced in a new block of that form by
+ * the shaded polygons that draw it. 0 when the block cannot be read, a scene cannot be
+ * converted, or the result cannot be written; the caller frees both blocks. */
+HGLOBAL READANDCONVERT3DSCENE(HGLOBAL symbols);
+
 /* A signed decimal of at most 32767 after optional blanks and '-': stores it in *value (when
  * value is not null) and answers the position after the digits. */
 LPCSTR STRTOINT(LPCSTR text, int16_t* value);
@@ -128,6 +134,7 @@ typedef BOOL (*PFN_SETPROPERTY)(HDRAWING, HSYMBOL, LPCSTR, LPCSTR);
 typedef BOOL (*PFN_GETSYMBOLID)(HDRAWING, HSYMBOL, int16_t*);
 typedef BOOL (*PFN_SETSYMBOLID)(HDRAWING, HSYMBOL, int16_t);
 typedef LPCSTR (*PFN_STRTOINT)(LPCSTR, int16_t*);
+typedef HGLOBAL (*PFN_READANDCONVERT3DSCENE)(HGLOBAL);
 
 #ifdef __cplusplus
 }

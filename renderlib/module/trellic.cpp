@@ -39,6 +39,7 @@ const platform::ExportEntry kExports[] = {
     {3, "SAVEDRAWING", AsExport(&SAVEDRAWING)},
     {4, "FREEDRAWING", AsExport(&FREEDRAWING)},
     {5, "DRAWPAGE", AsExport(&DRAWPAGE)},
+    {6, "READANDCONVERT3DSCENE", AsExport(&READANDCONVERT3DSCENE)},
     {7, "SETPROPERTY", AsExport(&SETPROPERTY)},
     {9, "GETPROPERTY", AsExport(&GETPROPERTY)},
     {13, "GETONXRENDERVERSION", AsExport(&GETONXRENDERVERSION)},

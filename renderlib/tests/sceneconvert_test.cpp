@@ -1,0 +1,159 @@
+// The conversion of blocks of symbols whose scenes become polygons, and the tolerances a
+// rendered scene is tessellated to.
+#include "renderlib/sceneconvert.h"
+
+#include <gtest/gtest.h>
+
+#include "document/groupsymbol.h"
+#include "document/rectshape.h"
+#include "foundation/taskregistry.h"
+#include "graphics/linefill.h"
+#include "nativefile/clipboarddrawing.h"
+#include "renderlib/scenesymbol.h"
+#include "renderlib/tests/scenefixture.h"
+#include "text/textsymbolstream.h"
+
+namespace renderlib {
+namespace {
+
+using document::CSymbol;
+using document::SharedList;
+using SymbolList = SharedList<CSymbol>;
+
+TEST(SceneTolerance, ComesFromTheTableOfTheRootsKind) {
+  struct Case {
+    uint32_t root;
+    int16_t level;
+    int32_t tolerance;
+  };
+  const Case cases[] = {{4146, 2, 2750}, {4384, 0, 200}, {4100, 3, 6000}, {4126, 0, 600},
+                        {4126, 1, 2000}, {4140, 0, 1},   {4140, 3, 1},    {4154, 2, 1},
+                        {4146, 9, 6000}};
+  for (const Case& c : cases)
+    EXPECT_EQ(SceneToleranceForRoot(c.root, c.level), c.tolerance) << c.root << " " << c.level;
+}
+
+TEST(SceneTolerance, TheCacheHoldsWithinTenPercent) {
+  struct Case {
+    int32_t cached;
+    int32_t tolerance;
+    bool stale;
+  };
+  const Case cases[] = {{1000, 1099, false}, {1000, 901, false}, {1000, 1100, true},
+                        {1000, 900, true},   {9, 9, true},       {-1, 5, true},
+                        {0x7FFFFFFF, 0x7FFFFFFF, false}};
+  for (const Case& c : cases) {
+    C3DSceneDataEx data;
+    data.SetCachedTolerance(c.cached);
+    EXPECT_EQ(IsSceneCacheStale(data, c.tolerance), c.stale) << c.cached << " " << c.tolerance;
+  }
+}
+
+class SceneConversionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::CreateTaskRegistry(m_registry);
+    text::RegisterTextFileHandlers();
+    RegisterConvertSceneTypes();
+  }
+  void TearDown() override { foundation::DestroyTaskRegistry(m_registry); }
+
+  // The block's symbols after the conversion; false when it answered 0.
+  static bool Convert(const SymbolList& in, SymbolList& out) {
+    const HGLOBAL block = nativefile::WriteClipboardDrawing(in);
+    EXPECT_NE(block, HGLOBAL(0));
+    const HGLOBAL result = ReadAndConvertSceneBlock(block);
+    GlobalFree(block);
+    if (!result) return false;
+    EXPECT_TRUE(nativefile::ReadClipboardDrawing(result, out));
+    GlobalFree(result);
+    return true;
+  }
+  static void Add(SymbolList& list, CSymbol* symbol) {
+    const foundation::SharedRef<CSymbol> hold(symbol);
+    ASSERT_TRUE(list.InsertSharedInList(nullptr, hold.Get()));
+  }
+  static CSymbol* Rect(int32_t right) {
+    return foundation::TryNewShared<document::CGroupSymbol>(
+        foundation::TryNew<document::CRectShape>(geometry::BoundsL{0, 0, right, 100}, 0).release());
+  }
+  static int32_t RightOf(const CSymbol* symbol) {
+    const auto* group = dynamic_cast<const document::CGroupSymbol*>(symbol);
+    const auto* rect = group ? dynamic_cast<const document::CRectShape*>(group->Shape()) : nullptr;
+    return rect ? rect->Rect().right : -1;
+  }
+
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+TEST_F(SceneConversionTest, AScenesPolygonsTakeItsPlaceBetweenTheSymbolsAroundIt) {
+  SymbolList in;
+  Add(in, Rect(111));
+  Add(in, foundation::TryNewShared<C3DSceneSymbol>(scenetest::NewLitBox()));
+  Add(in, Rect(222));
+  SymbolList out;
+  ASSERT_TRUE(Convert(in, out));
+  ASSERT_GE(out.GetCount(), 3u);
+  EXPECT_EQ(RightOf(SymbolList::GetAt(out.GetHeadPosition())), 111);
+  EXPECT_EQ(RightOf(SymbolList::GetAt(out.GetTailPosition())), 222);
+  for (uint32_t i = 1; i + 1 < out.GetCount(); ++i) {
+    const CSymbol* polygon = SymbolList::GetAt(out.FindIndex(i));
+    ASSERT_EQ(polygon->Type(), document::SYMTYPE_GROUP);
+    EXPECT_EQ(RightOf(polygon), -1);  // a path, not a rectangle
+    EXPECT_EQ(polygon->GetAttr3()->Kind(), graphics::FILLKIND_SOLID);
+  }
+  out.ReleaseListItems();
+  in.ReleaseListItems();
+}
+
+TEST_F(SceneConversionTest, WithoutScenesTheSymbolsComeBackAndAnEmptySceneVanishes) {
+  SymbolList in;
+  Add(in, Rect(1));
+  Add(in, Rect(2));
+  SymbolList out;
+  ASSERT_TRUE(Convert(in, out));
+  ASSERT_EQ(out.GetCount(), 2u);
+  EXPECT_EQ(RightOf(SymbolList::GetAt(out.FindIndex(0))), 1);
+  EXPECT_EQ(RightOf(SymbolList::GetAt(out.FindIndex(1))), 2);
+  out.ReleaseListItems();
+
+  Add(in, foundation::TryNewShared<C3DSceneSymbol>(foundation::TryNewShared<C3DSceneDataEx>()));
+  Add(in, foundation::TryNewShared<C3DSceneSymbol>());
+  ASSERT_TRUE(Convert(in, out));
+  EXPECT_EQ(out.GetCount(), 2u);
+  out.ReleaseListItems();
+  in.ReleaseListItems();
+}
+
+TEST_F(SceneConversionTest, TheFinestModeConvertsAtLevelZeroWithoutTheSymbolsOutline) {
+  auto* symbol = foundation::TryNewShared<C3DRenderedSceneSymbol>(scenetest::NewLitBox());
+  SymbolList in;
+  Add(in, symbol);
+  const graphics::CSolidLineFill outline(graphics::MakeRgbColor(1, 2, 3));
+  symbol->SetAttr1(&outline, 0);
+  symbol->SetSceneDetailLevel(2, false);
+  symbol->SetRenderMode(SCENEMODE_FINEST, false);
+  SymbolList out;
+  ASSERT_TRUE(Convert(in, out));
+  ASSERT_GE(out.GetCount(), 1u);
+  EXPECT_EQ(SymbolList::GetAt(out.GetHeadPosition())->GetAttr1()->Kind(), graphics::LINEFILL_NONE);
+  EXPECT_EQ(symbol->DetailLevel(), 2);  // the block's copy was converted, not this one
+  out.ReleaseListItems();
+
+  symbol->SetRenderMode(SCENEMODE_DEFAULT, false);
+  ASSERT_TRUE(Convert(in, out));
+  ASSERT_GE(out.GetCount(), 1u);
+  EXPECT_TRUE(SymbolList::GetAt(out.GetHeadPosition())->GetAttr1()->Equals(outline));
+  out.ReleaseListItems();
+  in.ReleaseListItems();
+}
+
+TEST_F(SceneConversionTest, AnUnreadableBlockAnswersZero) {
+  EXPECT_EQ(ReadAndConvertSceneBlock(0), HGLOBAL(0));
+  const HGLOBAL junk = streamtest::BlockOf("not a drawing at all");
+  EXPECT_EQ(ReadAndConvertSceneBlock(junk), HGLOBAL(0));
+  GlobalFree(junk);
+}
+
+}  // namespace
+}  // namespace renderlib
