@@ -174,6 +174,10 @@ struct ArchiveStream {
   // size that asks for more is refused rather than filled with the decoder's zero bits.
   bool ended = false;
   uint32_t afterEnd = 0;
+  // A stream may repeat one code of no bits without end: what comes out is held to 4096
+  // times the packed bytes read, and 1 MB, which no archiver's stream reaches.
+  uint64_t packedRead = 0;
+  uint64_t written = 0;
 
   void Close() {
     if (archive != HFILE_ERROR) _lclose(archive);
@@ -216,6 +220,7 @@ uint16_t StreamRead(uint8_t* buffer, uint16_t count, void* context) {
     return stream::kLzhReadFailed;
   }
   s.left -= n;
+  s.packedRead += n;
   if (s.left == 0) s.Close();
   return n;
 }
@@ -223,7 +228,10 @@ uint16_t StreamRead(uint8_t* buffer, uint16_t count, void* context) {
 int16_t StreamWrite(const uint8_t* buffer, uint16_t count, void* context) {
   auto& s = *static_cast<ArchiveStream*>(context);
   constexpr uint32_t kHeldByTheDecoder = 65536;
-  if (s.ended && (s.afterEnd += count) > kHeldByTheDecoder) {
+  constexpr uint64_t kExpansion = 4096, kSlack = uint64_t(1) << 20;
+  s.written += count;
+  if ((s.ended && (s.afterEnd += count) > kHeldByTheDecoder) ||
+      s.written > s.packedRead * kExpansion + kSlack) {
     s.status = EXTRACT_BAD_HEADER;
     return 0;
   }
