@@ -170,6 +170,14 @@ struct ArchiveStream {
   HFILE output = HFILE_ERROR;
   uint32_t crc = 0xFFFFFFFF;
   uint16_t status = 0;
+  // Once the packed bytes are used up, only what the decoder holds may still come out: a
+  // size that asks for more is refused rather than filled with the decoder's zero bits.
+  bool ended = false;
+  uint32_t afterEnd = 0;
+  // A stream may repeat one code of no bits without end: what comes out is held to 4096
+  // times the packed bytes read, and 1 MB, which no archiver's stream reaches.
+  uint64_t packedRead = 0;
+  uint64_t written = 0;
 
   void Close() {
     if (archive != HFILE_ERROR) _lclose(archive);
@@ -181,8 +189,16 @@ namespace {
 
 uint16_t StreamRead(uint8_t* buffer, uint16_t count, void* context) {
   auto& s = *static_cast<ArchiveStream*>(context);
-  if (s.archive == HFILE_ERROR) {
-    if (!s.more) return 0;
+  while (s.archive == HFILE_ERROR || s.left == 0) {
+    s.Close();
+    if (!s.more) {
+      s.ended = true;
+      return 0;
+    }
+    if (s.nextDisk > 999) {
+      s.status = EXTRACT_BAD_HEADER;
+      return stream::kLzhReadFailed;
+    }
     s.archive = OpenDisk(*s.calls, s.nextDisk, s.status);
     if (s.archive == HFILE_ERROR) return stream::kLzhReadFailed;
     MemberHeader next;
@@ -199,17 +215,26 @@ uint16_t StreamRead(uint8_t* buffer, uint16_t count, void* context) {
     ++s.nextDisk;
   }
   const uint16_t n = uint16_t(std::min<uint32_t>(count, s.left));
-  if (n && _lread(s.archive, buffer, n) != n) {
+  if (_lread(s.archive, buffer, n) != n) {
     s.status = EXTRACT_BAD_HEADER;
     return stream::kLzhReadFailed;
   }
   s.left -= n;
+  s.packedRead += n;
   if (s.left == 0) s.Close();
   return n;
 }
 
 int16_t StreamWrite(const uint8_t* buffer, uint16_t count, void* context) {
   auto& s = *static_cast<ArchiveStream*>(context);
+  constexpr uint32_t kHeldByTheDecoder = 65536;
+  constexpr uint64_t kExpansion = 4096, kSlack = uint64_t(1) << 20;
+  s.written += count;
+  if ((s.ended && (s.afterEnd += count) > kHeldByTheDecoder) ||
+      s.written > s.packedRead * kExpansion + kSlack) {
+    s.status = EXTRACT_BAD_HEADER;
+    return 0;
+  }
   s.crc = ~UpdateCrc32(~s.crc, buffer, count);
   if (!s.testing && _lwrite(s.output, buffer, count) != count) {
     s.status = EXTRACT_WRITE_FAILED;

@@ -146,6 +146,18 @@ TEST_F(InstallerTest, AWrongCrcLeavesNoOutputAndTheOldTarget) {
   EXPECT_EQ(foundation::FileExists("C:\\CLIPART\\PICTURES\\APPLE.000"), 0);
 }
 
+TEST_F(InstallerTest, ASizeBeyondThePackedDataIsRefused) {
+  // The member claims 2 GB: the decoder's zero bits past the data are not written out.
+  std::string disk = Fixture("DISK_001.PKD");
+  disk.replace(31 + 16, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+  PutFile("C:\\DISKS\\DISK_001.PKD", disk);
+  EXPECT_FALSE(Install("APPLE.DRW"));
+  // Zero bits read as a block the decoder refuses, or as more than it held.
+  EXPECT_TRUE(LastInstallerError() == INSTALL_BAD_ARCHIVE || LastInstallerError() == INSTALL_READ_FAILED)
+      << LastInstallerError();
+  EXPECT_EQ(foundation::FileExists("C:\\CLIPART\\PICTURES\\APPLE.DRW"), 0);
+}
+
 TEST_F(InstallerTest, ExistingTargetsAreReplacedOnlyAsAsked) {
   ASSERT_TRUE(foundation::MakeDirectory("C:\\CLIPART\\PICTURES"));
   PutFile("C:\\CLIPART\\PICTURES\\APPLE.DRW", "old");

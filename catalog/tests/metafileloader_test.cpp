@@ -6,6 +6,7 @@
 
 #include "catalog/tests/catalogfixture.h"
 #include "document/symbol.h"
+#include "platform/testkit/xserver.h"
 #include "win/metafile.h"
 
 namespace catalog {
@@ -44,6 +45,14 @@ TEST_F(MetafileLoaderTest, APlaceableMetafileGivesItsBox) {
   const document::CSymbol* second = loader.MakeSymbol("any", 3);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(loader.Symbol(), second);
+
+  // An outside reader of metafiles sees the same box.
+  if (testkit::OnPath("wmf2svg")) {
+    std::string output;
+    const std::string svg = testkit::HostPath("C:\\TEMP\\BOX.SVG");
+    ASSERT_EQ(testkit::RunTool({"wmf2svg", "-o", svg, testkit::HostPath("C:\\TEMP\\BOX.WMF")}, output), 0) << output;
+    EXPECT_NE(testkit::ReadHostFile(svg).find("width=\"300\" height=\"200\""), std::string::npos);
+  }
 
   // The box stays what the header says, whatever its units per inch.
   std::string other = Placeable(-100, -50, 200, 150) + RectangleBits();

@@ -27,6 +27,7 @@
 
 #include "platform/display.h"
 #include "platform/hostimages.h"
+#include "platform/kernel/files_internal.h"
 #include "platform/user/internal.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -338,6 +339,8 @@ struct Session {
   uint32_t publishedPid = 0;
   std::vector<UINT> publishedFormats;  // in store order
   uint32_t seen = 0;  // the last generation this process took notice of
+  uint32_t seenPid = 0;  // its owner
+  std::vector<bool> seenStored;  // which of its formats have their blocks in the store
   long lastService = 0;
 };
 Session s_session;
@@ -382,15 +385,7 @@ bool ReadWhole(const std::string& path, std::string& bytes, size_t limit) {
 
 // Written beside and renamed, so that a reader sees the old file or the new one whole.
 bool WriteWhole(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".new" + std::to_string(getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return platform::kernel::ReplaceHostFile(path, bytes);
 }
 
 void Put16(std::string& b, uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); }
@@ -586,6 +581,9 @@ bool ImportSession() {
   if (!ReadSessionState(state) || state.generation == s_session.seen) return false;
   s_session.seen = state.generation;
   if (state.pid == uint32_t(getpid())) return false;
+  s_session.seenPid = state.pid;
+  s_session.seenStored.clear();
+  for (const SessionFormat& f : state.formats) s_session.seenStored.push_back(f.stored);
   if (!s_clip.fromSession && !s_clip.fromHost)
     if (Window* o = Win(s_clip.owner)) Send(o, WM_DESTROYCLIPBOARD, 0, 0);
   FreeAll();
@@ -610,6 +608,11 @@ HANDLE SessionData(Entry& e) {
   const std::string path = DataPath(generation, size_t(e.session));
   std::string bytes;
   if (access(path.c_str(), F_OK) != 0) {
+    // A block that should be there, or an owner that is gone, gives nothing to wait for.
+    const size_t index = size_t(e.session);
+    if ((index < s_session.seenStored.size() && s_session.seenStored[index]) ||
+        !OwnerAlive(s_session.seenPid))
+      return 0;
     std::string request;
     Put32(request, generation);
     Put32(request, uint32_t(e.session));
