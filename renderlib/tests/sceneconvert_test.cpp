@@ -53,15 +53,8 @@ TEST(SceneTolerance, TheCacheHoldsWithinTenPercent) {
   }
 }
 
-class SceneConversionTest : public ::testing::Test {
+class SceneConversionTest : public scenetest::SceneRegistryTest {
  protected:
-  void SetUp() override {
-    foundation::CreateTaskRegistry(m_registry);
-    text::RegisterTextFileHandlers();
-    RegisterConvertSceneTypes();
-  }
-  void TearDown() override { foundation::DestroyTaskRegistry(m_registry); }
-
   // The block's symbols after the conversion; false when it answered 0.
   static bool Convert(const SymbolList& in, SymbolList& out) {
     const HGLOBAL block = nativefile::WriteClipboardDrawing(in);
@@ -87,7 +80,6 @@ class SceneConversionTest : public ::testing::Test {
     return rect ? rect->Rect().right : -1;
   }
 
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
 TEST_F(SceneConversionTest, AScenesPolygonsTakeItsPlaceBetweenTheSymbolsAroundIt) {

@@ -80,17 +80,7 @@ void FixtureDrawing(std::string& out) {
   out = testkit::ReadHostFile(testkit::DriveC("TWOSCENES.IK4"));
 }
 
-class SceneFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    foundation::CreateTaskRegistry(m_registry);
-    text::RegisterTextFileHandlers();
-    RegisterConvertSceneTypes();
-  }
-  void TearDown() override { foundation::DestroyTaskRegistry(m_registry); }
-
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
-};
+using SceneFixture = scenetest::SceneRegistryTest;
 
 TEST_F(SceneFixture, TheTwoSceneDrawingIsWhatTheLibraryWritesAndReads) {
   std::string made;
