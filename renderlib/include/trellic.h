@@ -17,6 +17,7 @@
 #ifndef TRELLIC_H
 #define TRELLIC_H
 
+#include "win/gdi.h"
 #include "win/wintypes.h"
 
 #ifdef __cplusplus
@@ -89,6 +90,55 @@ BOOL SETPROPERTY(HDRAWING drawing, HSYMBOL symbol, LPCSTR name, LPCSTR value);
 BOOL GETSYMBOLID(HDRAWING drawing, HSYMBOL symbol, int16_t* id);
 BOOL SETSYMBOLID(HDRAWING drawing, HSYMBOL symbol, int16_t id);
 
+/* The fill of a symbol's gradient: its colours, its angle in tenths of a degree and its two
+ * position values (0 to 100); the words at offsets 8 and 12 are not used. 18 bytes. */
+#pragma pack(push, 2)
+typedef struct GradientFillSpec {
+  COLORREF start;
+  COLORREF end;
+  uint16_t unused1;
+  int16_t angle;
+  uint16_t unused2;
+  uint16_t position1;
+  uint16_t position2;
+} GradientFillSpec;
+#pragma pack(pop)
+
+/* A symbol's placement: x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy, with dx and dy in
+ * device units. */
+typedef struct SymbolTransform {
+  double m11, m12, m21, m22, dx, dy;
+} SymbolTransform;
+
+/* Fill types: 2 solid, 5 gradient, 6 none (other kinds as the drawing has them). */
+#define TRELLIC_FILL_SOLID 2
+#define TRELLIC_FILL_GRADIENT 5
+#define TRELLIC_FILL_NONE 6
+
+/* The current page's fill: its type and colours. SETPAGECOLOR gives it a solid fill of colour1
+ * for types 2 and 5, no fill for 6 and removes its fill for any other type, always without a
+ * line; colour2 is not used. */
+BOOL GETPAGECOLOR(HDRAWING drawing, int16_t* type, COLORREF* colour1, COLORREF* colour2);
+BOOL SETPAGECOLOR(HDRAWING drawing, int16_t type, COLORREF colour1, COLORREF colour2);
+/* A symbol's fill and line. The setters answer 0 and change nothing when the symbol locks
+ * its fill (or line); SETGRADIENTSYMBOLFILL gives a solid fill of the start colour. */
+BOOL GETSYMBOLFILLTYPE(HDRAWING drawing, HSYMBOL symbol, int16_t* type);
+BOOL GETSOLIDSYMBOLFILL(HDRAWING drawing, HSYMBOL symbol, COLORREF* colour);
+BOOL SETSOLIDSYMBOLFILL(HDRAWING drawing, HSYMBOL symbol, COLORREF colour);
+BOOL GETGRADIENTSYMBOLFILL(HDRAWING drawing, HSYMBOL symbol, GradientFillSpec* spec);
+BOOL SETGRADIENTSYMBOLFILL(HDRAWING drawing, HSYMBOL symbol, const GradientFillSpec* spec);
+BOOL SETINVISIBLESYMBOLFILL(HDRAWING drawing, HSYMBOL symbol);
+BOOL GETSYMBOLLINECOLOR(HDRAWING drawing, HSYMBOL symbol, COLORREF* colour);
+BOOL SETSYMBOLLINECOLOR(HDRAWING drawing, HSYMBOL symbol, COLORREF colour);
+/* A symbol's placement, in device units of the last DRAWPAGE: its matrix, a move, a turn
+ * (tenths of a degree) or a shear about a point, a scaling about a point. */
+BOOL GETTRANSFORM(HDRAWING drawing, HSYMBOL symbol, SymbolTransform* out);
+BOOL SETTRANSFORM(HDRAWING drawing, HSYMBOL symbol, const SymbolTransform* in);
+BOOL MOVESYMBOL(HDRAWING drawing, HSYMBOL symbol, LPPOINT delta);
+BOOL ROTATESYMBOL(HDRAWING drawing, HSYMBOL symbol, int16_t angle, LPPOINT centre);
+BOOL SCALESYMBOL(HDRAWING drawing, HSYMBOL symbol, LPPOINT origin, double sx, double sy);
+BOOL SHEARSYMBOL(HDRAWING drawing, HSYMBOL symbol, int16_t angle, LPPOINT origin, int16_t axis);
+
 /* The editor's conversion of 3D scenes: a global block of symbols in the clipboard form of
  * the drawing format, each 3D scene symbol of its list replaced in a new block of that form by
  * the shaded polygons that draw it. 0 when the block cannot be read, a scene cannot be
@@ -135,6 +185,22 @@ typedef BOOL (*PFN_GETSYMBOLID)(HDRAWING, HSYMBOL, int16_t*);
 typedef BOOL (*PFN_SETSYMBOLID)(HDRAWING, HSYMBOL, int16_t);
 typedef LPCSTR (*PFN_STRTOINT)(LPCSTR, int16_t*);
 typedef HGLOBAL (*PFN_READANDCONVERT3DSCENE)(HGLOBAL);
+typedef BOOL (*PFN_GETPAGECOLOR)(HDRAWING, int16_t*, COLORREF*, COLORREF*);
+typedef BOOL (*PFN_SETPAGECOLOR)(HDRAWING, int16_t, COLORREF, COLORREF);
+typedef BOOL (*PFN_GETSYMBOLFILLTYPE)(HDRAWING, HSYMBOL, int16_t*);
+typedef BOOL (*PFN_GETSOLIDSYMBOLFILL)(HDRAWING, HSYMBOL, COLORREF*);
+typedef BOOL (*PFN_SETSOLIDSYMBOLFILL)(HDRAWING, HSYMBOL, COLORREF);
+typedef BOOL (*PFN_GETGRADIENTSYMBOLFILL)(HDRAWING, HSYMBOL, GradientFillSpec*);
+typedef BOOL (*PFN_SETGRADIENTSYMBOLFILL)(HDRAWING, HSYMBOL, const GradientFillSpec*);
+typedef BOOL (*PFN_SETINVISIBLESYMBOLFILL)(HDRAWING, HSYMBOL);
+typedef BOOL (*PFN_GETSYMBOLLINECOLOR)(HDRAWING, HSYMBOL, COLORREF*);
+typedef BOOL (*PFN_SETSYMBOLLINECOLOR)(HDRAWING, HSYMBOL, COLORREF);
+typedef BOOL (*PFN_GETTRANSFORM)(HDRAWING, HSYMBOL, SymbolTransform*);
+typedef BOOL (*PFN_SETTRANSFORM)(HDRAWING, HSYMBOL, const SymbolTransform*);
+typedef BOOL (*PFN_MOVESYMBOL)(HDRAWING, HSYMBOL, LPPOINT);
+typedef BOOL (*PFN_ROTATESYMBOL)(HDRAWING, HSYMBOL, int16_t, LPPOINT);
+typedef BOOL (*PFN_SCALESYMBOL)(HDRAWING, HSYMBOL, LPPOINT, double, double);
+typedef BOOL (*PFN_SHEARSYMBOL)(HDRAWING, HSYMBOL, int16_t, LPPOINT, int16_t);
 
 #ifdef __cplusplus
 }
