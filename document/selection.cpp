@@ -179,6 +179,17 @@ uint32_t CountSelected(const CSelection& selection) {
   return total;
 }
 
+uint32_t SelectionRestrictionMask(const CSelection& selection) {
+  uint32_t mask = 0;
+  for (const auto& [layer, entry] : selection.layerMap) {
+    if (!entry) continue;
+    for (SymbolNode* n = entry->symbols.GetHeadPosition(); n; n = SymbolList::Next(n)) {
+      if (const CSymbol* symbol = n->data.Get()) mask |= symbol->GetCapabilities();
+    }
+  }
+  return mask;
+}
+
 // The walks.
 
 const CSymbol* GetFirst(const CSelection& selection, SymbolList** layerList) {

@@ -155,6 +155,9 @@ class CSelection {
 
 // The number of selected symbols, pending changes included.
 uint32_t CountSelected(const CSelection& selection);
+// The restriction mask of the selection: the union of the selected symbols' restriction bits
+// (the operations one of them refuses); 0 when nothing is selected.
+uint32_t SelectionRestrictionMask(const CSelection& selection);
 // The first selected symbol (lowest layer, back-most) and, in layerList, its entry's layer
 // list; null when nothing is selected.
 const CSymbol* GetFirst(const CSelection& selection, SymbolList** layerList = nullptr);

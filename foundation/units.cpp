@@ -451,7 +451,7 @@ bool GetUnitByPosition(int16_t scope, int16_t position, UnitDef& out, UnitRegist
   std::string name;
   int32_t delivered = 0;
   while (delivered < position + 1) {
-    const bool last = units.Next(name, false);
+    const bool last = NextUnitText(name, false, units) != 0;
     ++delivered;
     if (last) break;
   }

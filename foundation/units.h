@@ -179,6 +179,12 @@ const UnitDef* GetBuiltinUnit(int16_t index, const UnitRegistry& registry = GetU
 
 // "inches (in),1": the name, the abbreviation(s) and the scope number.
 std::string FormatUnitName(const UnitDef& unit);
+// One step of the enumeration that First started: the next unit's display name
+// (FormatUnitName) with withAbbreviations, else its name; 1 when the enumeration has ended
+// (out left alone when nothing was left).
+inline int16_t NextUnitText(std::string& out, bool withAbbreviations, CUnitCollection& units) {
+  return units.Next(out, withAbbreviations) ? 1 : 0;
+}
 // Takes the scope number off the end of a list item and returns it (-1 when the
 // item carries none).
 int16_t UnitListItemScope(std::string& item);

@@ -31,6 +31,8 @@ enum : uint8_t {
   TOOL_STICKY = 0x01,
   // Set by the constructor; nothing reads it.
   TOOL_CONSTRUCTED = 0x02,
+  // A ribbon tool's click takes the frontmost symbol under the point (the hit mode was on).
+  TOOL_HIT_CLICK = 0x40,
 };
 
 // The group that owns a tool (a toolbox or ribbon group): told whenever the tool activates.

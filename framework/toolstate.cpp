@@ -46,6 +46,11 @@ void CheckToolOptionItems(HMENU menu, uint16_t group, int16_t mode, int16_t subM
   EnableMenuItem(menu, base + 40, MF_BYCOMMAND | (hasSelection ? MF_ENABLED : MF_GRAYED));
 }
 
+int16_t& ClickHitMode() {
+  static int16_t mode = 0;
+  return mode;
+}
+
 CTrackedPositionState& TrackedPositionState() {
   static CTrackedPositionState state;
   return state;

@@ -27,6 +27,10 @@ uint16_t FindCheckedMenuItem(HMENU menu, uint16_t group);
 void CheckToolOptionItems(HMENU menu, uint16_t group, int16_t mode, int16_t subMode,
                           bool hasSelection);
 
+// The program-wide hit mode of clicks: while it is not 0 a click takes the frontmost
+// selectable symbol under the point instead of the pick walk. Set from the settings.
+int16_t& ClickHitMode();
+
 // What the pointer or the current operation tracks.
 struct TrackedRecord {
   int16_t words[4] = {0, 0, 0, 0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "foundation/alloc.h"
@@ -11,6 +12,7 @@
 #include "geometry/rowslicer.h"
 #include "graphics/attrpaint.h"
 #include "graphics/engine.h"
+#include "graphics/offscreencontext.h"
 #include "graphics/pathcollection.h"
 #include "graphics/ramps.h"
 #include "graphics/rendercontext.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr int64_t kMaxRings = 1024;
 constexpr int32_t kMaxLinearBands = 256;
 constexpr int32_t kMaxSquareBands = 255;
+// The largest area the exclusive-or passes take off-screen (a 32-bit 8192 x 8192 bitmap).
+constexpr int64_t kMaxExclusiveOrPixels = int64_t{1} << 26;
 
 enum : int16_t { PASS_CLIPPED = 0, PASS_XOR_FIRST = 1, PASS_XOR_SECOND = 2, PASS_SLICED = 3 };
 
@@ -332,11 +336,57 @@ class CEllipticalBands : public CBandPainter {
       return 1;
     }
     TellColors(m_table);
-    return SliceAndPaint(sliced);
+    // With wide lines the rings that lie wholly inside the shape are drawn whole, after the
+    // sliced ones that cross its outline.
+    m_sliced = m_n;
+    if (wideLines && (!m_ctx.SoftwareClipper() || display)) {
+      const double reach = InsideDistance(full);
+      // A ring's pixels may reach one unit beyond its radius.
+      while (m_sliced > 0 && double(Radius(m_sliced - 1)) + 1 < reach) --m_sliced;
+    }
+    if (m_sliced > 0 && !SliceAndPaint(sliced)) return 0;
+    for (int64_t ring = m_sliced; ring < m_n; ++ring) {
+      const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
+      const BoundsL r{geometry::ClampToLong(m_c.x - rx), geometry::ClampToLong(m_c.y - ry),
+                      geometry::ClampToLong(m_c.x + rx), geometry::ClampToLong(m_c.y + ry)};
+      if (!DrawRing(r, m_table[static_cast<size_t>(m_n - 1 - ring)], static_cast<int32_t>(ring))) return 0;
+    }
+    return 1;
   }
 
  protected:
   int64_t Radius(int64_t ring) const { return m_r - 2 * ring * m_r / (2 * m_n - 1); }
+
+  // The distance from the centre to the nearest point of the outline, measured as the rings
+  // are (y distances scaled by the aspect), or -1 when the centre lies outside the shape by
+  // its fill rule.
+  double InsideDistance(const Polygons& polygons) const {
+    const double sy = double(m_ay) / double(m_ax);
+    double nearest = std::numeric_limits<double>::infinity();
+    int64_t winding = 0, crossings = 0;
+    for (const std::vector<PointL>& poly : polygons) {
+      const size_t n = poly.size();
+      for (size_t i = 0; i < n; ++i) {
+        const PointL& a = poly[i];
+        const PointL& b = poly[(i + 1) % n];
+        const double ax = double(a.x) - m_c.x, ay = (double(a.y) - m_c.y) * sy;
+        const double dx = double(b.x) - a.x, dy = (double(b.y) - a.y) * sy;
+        const double length = dx * dx + dy * dy;
+        const double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(ax + t * dx, ay + t * dy));
+        // The edges that cross the ray from the centre to the right.
+        if ((a.y <= m_c.y) != (b.y <= m_c.y)) {
+          const double x = a.x + (double(m_c.y) - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+          if (x > m_c.x) {
+            ++crossings;
+            winding += b.y > a.y ? 1 : -1;
+          }
+        }
+      }
+    }
+    const bool inside = m_winding ? winding != 0 : (crossings & 1) != 0;
+    return inside ? nearest : -1;
+  }
 
   int16_t Cut(const BoundsL& rect) override {
     // The first ring holds the corner farthest from the centre.
@@ -350,7 +400,7 @@ class CEllipticalBands : public CBandPainter {
     const int64_t dist = ISqrt(far);
     int64_t ring = 0;
     while (ring + 1 < m_n && Radius(ring + 1) >= dist) ++ring;
-    for (; ring < m_n; ++ring) {
+    for (; ring < m_sliced; ++ring) {
       const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
       const int64_t top = std::max<int64_t>(rect.top, m_c.y - ry);
       const int64_t bottom = std::min<int64_t>(rect.bottom, m_c.y + ry);
@@ -381,6 +431,7 @@ class CEllipticalBands : public CBandPainter {
   PointL m_c{};
   int64_t m_r = 0;
   int64_t m_n = 1;
+  int64_t m_sliced = 1;  // the rings from the outermost that are sliced
   std::vector<ColorSpec> m_table;
 };
 
@@ -486,6 +537,35 @@ class CSquareBands : public CBandPainter {
 };
 
 // The polygons of a device-space path, and the same cut to what the device can show.
+// The device area the exclusive-or passes change: the shape's bounds inside the device clip,
+// with the right and bottom edges excluded, as copy rectangles take them.
+BoundsL ExclusiveOrArea(const Polygons& polygons, const BoundsL& clip) {
+  BoundsL b = geometry::kEmptyBounds;
+  for (const std::vector<PointL>& p : polygons)
+    for (const PointL& q : p) {
+      b.left = std::min(b.left, q.x);
+      b.top = std::min(b.top, q.y);
+      b.right = std::max(b.right, q.x);
+      b.bottom = std::max(b.bottom, q.y);
+    }
+  if (b.left > b.right || b.top > b.bottom) return {0, 0, 0, 0};
+  // A filled polygon covers its last column and row.
+  b.right = geometry::ClampToLong(int64_t(b.right) + 1);
+  b.bottom = geometry::ClampToLong(int64_t(b.bottom) + 1);
+  const BoundsL c{clip.left, clip.top, geometry::ClampToLong(int64_t(clip.right) + 1),
+                  geometry::ClampToLong(int64_t(clip.bottom) + 1)};
+  if (!geometry::IntersectBoundsInPlace(c, b)) return {0, 0, 0, 0};
+  return b;
+}
+
+void MovePolygons(Polygons& polygons, const PointL& by) {
+  for (std::vector<PointL>& p : polygons)
+    for (PointL& q : p) {
+      q.x = geometry::ClampToLong(int64_t(q.x) + by.x);
+      q.y = geometry::ClampToLong(int64_t(q.y) + by.y);
+    }
+}
+
 bool FlattenForBands(CRenderContext& ctx, const geometry::Path& path, Polygons& full, Polygons& sliced) {
   FlatPath flat;
   if (!flat.Build(path)) return false;
@@ -581,42 +661,73 @@ int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path,
     return 0;
   }
   int16_t result = 1;
-  auto run = [&](int16_t pass) -> int16_t {
+  auto run = [&](CRenderContext& target, const BoundsL& clip, int16_t pass) -> int16_t {
     switch (kind) {
       case 1: {
-        CEllipticalBands g(ctx, winding, ax, ay, clipBounds, 51);
+        CEllipticalBands g(target, winding, ax, ay, clip, 51);
         return g.Pass(spec, full, slicedPolygons, rotation, band, HasDevCap(caps, DEVCAPS_WIDE_LINES),
                       clipInForce, caps.technology == DT_RASDISPLAY);
       }
       case 2: {
-        CSquareBands g(ctx, winding, ax, ay, clipBounds, 21);
+        CSquareBands g(target, winding, ax, ay, clip, 21);
         return g.Pass(spec, full, slicedPolygons, rotation, band, pass, FlagsCBit7(caps));
       }
       default: {
-        CLinearBands g(ctx, winding, ax, ay, clipBounds, 21);
+        CLinearBands g(target, winding, ax, ay, clip, 21);
         return g.Pass(spec, full, slicedPolygons, rotation, band, pass);
       }
     }
   };
   if (sliced) {
-    result = run(PASS_SLICED);
+    result = run(ctx, clipBounds, PASS_SLICED);
   } else if (xorMethod) {
     // Bands, the shape in black, the same bands again: outside the shape every pixel gets
-    // each band twice and keeps its colour; inside only the second pass shows.
-    ctx.SetRasterOp(R2_XORPEN);
-    result = run(PASS_XOR_FIRST);
-    if (result) {
-      ctx.SetRasterOp(R2_COPYPEN);
-      ctx.SetInteriorFill(StockSolidFill(), false);
-      geometry::Path copy;
-      geometry::CopyPath(outline, copy);
-      ctx.DrawPath(copy);
-      ctx.SetRasterOp(R2_XORPEN);
-      result = run(PASS_XOR_SECOND);
+    // each band twice and keeps its colour; inside only the second pass shows. The passes
+    // run on a copy of the shape's area, which goes back to the device when they are done,
+    // so the device never shows the bands between the passes.
+    COffscreenContext offscreen;
+    const BoundsL area = ExclusiveOrArea(full, clipBounds);
+    // An area too large for a bitmap of its own is drawn on the device itself.
+    const int64_t pixels = (int64_t(area.right) - area.left) * (int64_t(area.bottom) - area.top);
+    const bool away = pixels > 0 && pixels <= kMaxExclusiveOrPixels &&
+                      offscreen.InitOffscreen(ctx, area.right - area.left, area.bottom - area.top);
+    CRenderContext& target = away ? static_cast<CRenderContext&>(offscreen) : ctx;
+    BoundsL clip = clipBounds;
+    geometry::Path shape;
+    geometry::CopyPath(outline, shape);
+    if (away) {
+      const BoundsL whole{0, 0, area.right - area.left, area.bottom - area.top};
+      offscreen.SetFlags(offscreen.GetFlags() | RCFLAG_DEVICE_COORDS);
+      offscreen.SetLineFill(ctx.LineFill(), false);
+      offscreen.StretchFromContext(whole, ctx, area, SRCCOPY);
+      const geometry::PointL back{-area.left, -area.top};
+      MovePolygons(full, back);
+      MovePolygons(slicedPolygons, back);
+      geometry::OffsetRectL(back, clip);
+      const geometry::AffineMatrix move{1, 0, 0, 1, double(back.x), double(back.y)};
+      for (uint16_t i = 0; i < shape.count(); ++i)
+        if (shape.piece(i) && !geometry::TransformPathPieceByMatrix(move, *shape.piece(i))) result = 0;
     }
-    ctx.SetRasterOp(R2_COPYPEN);
+    if (result) {
+      target.SetRasterOp(R2_XORPEN);
+      result = run(target, clip, PASS_XOR_FIRST);
+    }
+    if (result) {
+      target.SetRasterOp(R2_COPYPEN);
+      target.SetInteriorFill(StockSolidFill(), false);
+      target.DrawPath(shape);
+      target.SetRasterOp(R2_XORPEN);
+      result = run(target, clip, PASS_XOR_SECOND);
+    }
+    target.SetRasterOp(R2_COPYPEN);
+    if (away) {
+      offscreen.SetInteriorFill(nullptr, false);
+      if (result)
+        ctx.StretchFromContext(area, offscreen,
+                               {0, 0, area.right - area.left, area.bottom - area.top}, SRCCOPY);
+    }
   } else {
-    result = run(PASS_CLIPPED);
+    result = run(ctx, clipBounds, PASS_CLIPPED);
   }
   if (clipInForce) ctx.PopClip();
   return result;

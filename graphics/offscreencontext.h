@@ -25,6 +25,8 @@ class COffscreenContext : public CRenderContext {
   // then owns.
   HBITMAP ResizeOffscreen(bool recreate);
   HBITMAP OffscreenBitmap() const { return m_bitmap; }
+  // Gives the bitmap and the memory DC back now (the context then draws nothing).
+  void DestroyOffscreen() { Teardown(); }
 
  private:
   void Teardown();

@@ -7,6 +7,7 @@
 
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
+#include "app/editcommands.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "tools/alignpointtool.h"
@@ -16,6 +17,8 @@
 #include "tools/dimensiontool.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
+#include "tools/reshapetools.h"
+#include "tools/ribbontool.h"
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textpathtool.h"
@@ -51,7 +54,9 @@ struct ProgramTools {
   CPolygonTool polygon;
   CDimensionTool dimension;
   CDimensionReshapeTool dimensionReshape;
-  CWarpTool warp;
+  // The Edit ribbon's pair.
+  CRotateSkewTool rotateSkew{&warp};
+  CWarpTool warp{&rotateSkew};
   CWarpRibbon warpRibbon;
   CDimensionRibbon dimensionRibbon;
   // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
@@ -205,12 +210,21 @@ void InstallProgramTools() {
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
   InstallReshapeTools();
+  tool(1554, tools->rotateSkew);
+  // The Edit ribbon's tools: the pair, Point and Curve Reshape, and the view's start tool.
+  RibbonToolEntry (&table)[kEditRibbonToolCount] = EditRibbonTools();
+  table[0].tool = &tools->rotateSkew;
+  table[1].tool = &tools->warp;
+  table[2].tool = PointReshapeChooser() ? PointReshapeChooser()->CandidateByKey(43) : nullptr;
+  table[3].tool = GetReshapeState().curveReshapeTool;
+  table[4].tool = app::EditCommandTool();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
 }
 
 void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
+  for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   RemoveReshapeTools();
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);

@@ -9,6 +9,7 @@
 #include "framework/mousetracker.h"
 #include "framework/statusline.h"
 #include "framework/tool.h"
+#include "framework/toolstate.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "tools/feedback.h"
@@ -92,13 +93,41 @@ const geometry::MeshWarp* LastEnvelope(const document::CSymbol* symbol) {
 
 }  // namespace
 
-CWarpTool::CWarpTool() = default;
+CWarpTool::CWarpTool(CRibbonTool* partner) : CRibbonTool(partner, 1) {}
 
 CWarpTool::~CWarpTool() = default;
 
 int16_t CWarpTool::IsAvailable() const {
   const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
   return view && document::CountSelected(view->selection) == 1 ? 1 : 0;
+}
+
+int16_t CWarpTool::AgreesToTakeOver() const {
+  const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
+  if (!view || document::CountSelected(view->selection) != 1) return 0;
+  return (document::SelectionRestrictionMask(view->selection) & kRefusesWarp) ? 0 : 1;
+}
+
+int16_t CWarpTool::ClickWithoutDrag() {
+  if (const int16_t hitMode = framework::ClickHitMode()) {
+    SetToolFlag(framework::TOOL_HIT_CLICK, true);
+    return hitMode;
+  }
+  if (Tracking().ctrlDown) {
+    framework::CToolView* view = View();
+    framework::CToolBase* select = view ? view->DefaultTool() : nullptr;
+    return select && view->SelectedTool() != select ? view->SetTool(select, 1) : 0;
+  }
+  SetToolFlag(framework::TOOL_HIT_CLICK, false);
+  return 0;
+}
+
+void CWarpTool::OnClick() {
+  ClickWithoutDrag();
+}
+
+void CWarpTool::Refresh() {
+  if (!m_dragging && IsCurrent()) BuildWarpMarks();
 }
 
 bool CWarpTool::TakeSymbol() {
@@ -114,6 +143,7 @@ bool CWarpTool::TakeSymbol() {
 void CWarpTool::Activate(HWND window) {
   ApplyModeHints(MODE_WARP);
   SelectTool(this, window);
+  FollowSelectionState(true);
   BuildWarpMarks();
   framework::SetModeText(&framework::GetStatusLine(), MODE_WARP);
   ShowWarpRibbon(true);
@@ -132,6 +162,7 @@ void CWarpTool::Release() {
   }
   m_symbol.Release();
   ShowWarpRibbon(false);
+  FollowSelectionState(false);
   ReleaseTool(this);
 }
 
@@ -349,7 +380,7 @@ void CWarpTool::OnCancel() {
 }
 
 void CWarpTool::UpdateEditState() {
-  CTool::UpdateEditState();
+  CRibbonTool::UpdateEditState();
   if (!m_dragging && IsCurrent()) BuildWarpMarks();
 }
 

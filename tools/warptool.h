@@ -12,7 +12,7 @@
 #include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
-#include "tools/tool.h"
+#include "tools/ribbontool.h"
 #include "tools/warpdrag.h"
 
 namespace document {
@@ -43,13 +43,23 @@ WarpLattice RegularWarpLattice(const geometry::BoundsL& bounds, uint16_t columns
 geometry::MeshWarp WarpEnvelopeOfLattice(const WarpLattice& lattice, bool curved);
 WarpLattice LatticeOfEnvelope(const geometry::MeshWarp& warp);
 
-class CWarpTool : public CTool {
+class CWarpTool : public CRibbonTool {
  public:
-  CWarpTool();
+  // The second tool of its pair; Rotate/Skew is its partner on the Edit ribbon.
+  explicit CWarpTool(CRibbonTool* partner = nullptr);
   ~CWarpTool() override;
 
   // One symbol selected.
   int16_t IsAvailable() const override;
+  // One symbol selected that does not refuse warping.
+  int16_t AgreesToTakeOver() const override;
+  // A click without a drag selects nothing: with the hit mode on the hit flag is set (the
+  // hit mode is the answer); else a Ctrl click returns the view to its default tool; else
+  // the flag is cleared.
+  void OnClick() override;
+  int16_t ClickWithoutDrag();
+  // The grid follows the selection, not while a drag runs.
+  void Refresh() override;
   void Activate(HWND window) override;
   void Release() override;
   void OnDrag(int16_t phase) override;

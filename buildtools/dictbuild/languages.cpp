@@ -598,6 +598,12 @@ void BuildLanguage(const AffixFile& files, uint8_t language, LanguageBuild& out)
       ++out.outside;
       continue;
     }
+    // Entries of punctuation alone (Portuguese lists "?" as a word) are
+    // never a word of a text: the checker splits them off before it looks.
+    if (std::none_of(text.begin(), text.end(), [](char c) {
+          return spelling::HasClass(uint8_t(c), spelling::CC_LETTER) || (c >= '0' && c <= '9');
+        }))
+      continue;
     if (m.derived) {
       // A sample of them is enough for the tests.
       if (derivedSeen++ % derivedStride == 0) out.derived.push_back(text);

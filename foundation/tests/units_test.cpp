@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/tests/intl.h"
 
@@ -151,6 +152,30 @@ TEST_F(UnitsTest, DisplayNamesAndListItems) {
   std::string plain = "nothing";
   EXPECT_EQ(UnitListItemScope(plain), -1);
   EXPECT_EQ(plain, "nothing");
+}
+
+TEST_F(UnitsTest, TheUnitTextsComeOneAtATimeWithOrWithoutAbbreviations) {
+  CNamedUnitMap map;
+  std::string text = "kept";
+  EXPECT_TRUE(map.First());
+  EXPECT_EQ(NextUnitText(text, true, map), 1);
+  EXPECT_EQ(text, "kept");
+  map.Add(Load(0));
+  map.Add(Load(11));
+  for (bool abbreviations : {true, false}) {
+    std::vector<std::string> texts;
+    ASSERT_FALSE(map.First());
+    for (int16_t ended = 0; !ended;) {
+      ended = NextUnitText(text, abbreviations, map);
+      texts.push_back(text);
+    }
+    EXPECT_EQ(texts, abbreviations
+                         ? (std::vector<std::string>{"degrees (deg),0", "inches (in),1"})
+                         : (std::vector<std::string>{"degrees", "inches"}));
+    // Past the end: ended, nothing delivered.
+    EXPECT_EQ(NextUnitText(text, abbreviations, map), 1);
+    EXPECT_EQ(text, texts.back());
+  }
 }
 
 TEST_F(UnitsTest, TextFormsRoundTrip) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "geometry/pathops.h"
+#include "foundation/alloc.h"
 #include "graphics/engine.h"
+#include "graphics/gdidevice.h"
 #include "graphics/outputdevice.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
@@ -249,6 +251,46 @@ TEST_F(GradientTest, EllipticalRadiusAndRings) {
   EXPECT_TRUE(device->rects.empty());
 }
 
+// Without a clip, a device with wide lines gets the rings wholly inside the shape as
+// ellipses, painted over the sliced pieces of the rings that cross the outline; a centre
+// outside the shape leaves every ring sliced.
+TEST_F(GradientTest, EllipticalRingsInsideTheShapeAreDrawnWhole) {
+  device->clips = false;
+  SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, true);
+  GradientSpec spec = Spec(1);
+  spec.centreX = spec.centreY = 50;
+  ASSERT_EQ(Paint(spec, {0, 0, 200, 200}), 1);
+  ASSERT_FALSE(device->paths.empty());
+  ASSERT_FALSE(device->rects.empty());
+  for (const Piece& p : device->paths) {
+    EXPECT_GT(p.rect.left, 0);
+    EXPECT_LT(p.rect.right, 200);
+    EXPECT_GT(p.rect.top, 0);
+    EXPECT_LT(p.rect.bottom, 200);
+  }
+  // The outermost whole ring is the largest that fits: the one before it is sliced.
+  const int32_t whole = device->paths.front().rect.right - 100;
+  EXPECT_GE(whole, 90);
+  EXPECT_EQ(Colors(device->paths).back(), kRed);
+  for (const Piece& p : device->rects) {
+    EXPECT_GE(p.rect.left, 0);
+    EXPECT_LE(p.rect.right, 199);
+  }
+
+  // A U whose bounds' middle lies in its notch.
+  device->paths.clear();
+  device->rects.clear();
+  const geometry::PointL u[9] = {{0, 0},     {60, 0},  {60, 140}, {140, 140}, {140, 0},
+                                 {200, 0},   {200, 200}, {0, 200}, {0, 0}};
+  CGradientFill fill(spec);
+  ctx.SetInteriorFill(&fill, false);
+  EXPECT_EQ(ctx.DrawPolyline(u, 9, true), 1);
+  ctx.SetInteriorFill(nullptr, false);
+  EXPECT_TRUE(device->paths.empty());
+  EXPECT_FALSE(device->rects.empty());
+  SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, false);
+}
+
 TEST_F(GradientTest, SquareBands) {
   // Smaller than half the band size: still one band.
   ASSERT_EQ(Paint(Spec(2, 0, 0, 100), {0, 0, 4, 4}), 1);
@@ -340,6 +382,50 @@ TEST_F(GradientPicture, SoftwareClippedBandsStayInsideTheShape) {
   EXPECT_EQ(at(70, 70), 0xFFFFFFu);  // inside the bounds, outside the ellipse
   EXPECT_NE(at(128, 128), 0xFFFFFFu);
   EXPECT_NE(at(128, 190), 0xFFFFFFu);
+}
+
+// A display that cannot clip to a path, counting the fills that reach it.
+class CUnclippedDisplay : public CGdiDevice {
+ public:
+  int16_t PushClip(PathCollection&, const DrawState&) override { return 0; }
+  int16_t FillPath(const geometry::Path& path, const DrawState& state) override {
+    ++fills;
+    return CGdiDevice::FillPath(path, state);
+  }
+  int fills = 0;
+};
+
+// Without a clip the bands of a turned linear gradient are drawn twice with exclusive-or
+// around the shape in black: on a copy of the area, so the device shows only the result.
+TEST_F(GradientPicture, ExclusiveOrPassesRunOffScreen) {
+  Engine().settings.forceXISClipping = 0;
+  COffscreenContext ctx;
+  MakeOffscreen(ctx);
+  CUnclippedDisplay* display = foundation::TryNewShared<CUnclippedDisplay>();
+  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(display->OpenDC(ctx.GetDC()));
+  ASSERT_EQ(ctx.AttachDevice(display), 1);
+  GradientSpec spec;
+  InitGradientSpec(MakeRgbColor(250, 220, 40), MakeRgbColor(30, 40, 160), 0, 0, 0, 0, 300, 0, spec);
+  CGradientFill fill(spec);
+  ctx.SetInteriorFill(&fill, false);
+  ctx.SetLineFill(StockInvisibleLine(), false);
+  ASSERT_EQ(ctx.DrawEllipse({40, 40, 216, 216}), 1);
+  ctx.SetInteriorFill(nullptr, false);
+  EXPECT_EQ(display->fills, 0);  // no band, and not the black shape, reached the device
+  platform::Surface* surface = platform::SurfaceOfBitmap(ctx.OffscreenBitmap());
+  ASSERT_NE(surface, nullptr);
+  const platform::RgbImage image = platform::SurfaceToRgb(*surface);
+  auto at = [&](int x, int y) { return image.pixels[size_t(y) * image.width + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(20, 20), 0xFFFFFFu);  // outside the bounds
+  EXPECT_EQ(at(50, 50), 0xFFFFFFu);  // inside the bounds, outside the ellipse
+  const uint32_t start = at(128, 45), end = at(128, 210);
+  for (uint32_t c : {start, end, at(128, 128)}) {
+    EXPECT_NE(c, 0xFFFFFFu);
+    EXPECT_NE(c, 0u);
+  }
+  EXPECT_NE(start, end);
+  ExpectReference(ctx, "gradient_xor");
 }
 
 TEST_F(GradientPicture, ThreeKinds) {

@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "app/ribbons.h"
 #include "document/rectshape.h"
+#include "framework/statusline.h"
 #include "platform/testkit/testkit.h"
+#include "tools/ribbontool.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/warpribbon.h"
 #include "tools/warptool.h"
@@ -74,6 +77,28 @@ TEST_F(WarpProgram, TheWarpButtonShowsTheRibbonAndItsButtonsReachTheTool) {
   // Another tool takes the ribbon away.
   Command(1291);
   EXPECT_FALSE(Ribbon());
+}
+
+TEST_F(WarpProgram, TheEditRibbonsToolButtonsMakeTheToolsOfItsTableCurrent) {
+  AddSelectedPath();
+  app::CRibbon* edit = app::ProgramRibbon(app::RIBBON_EDIT);
+  ASSERT_TRUE(edit);
+  const RibbonToolEntry(&table)[kEditRibbonToolCount] = EditRibbonTools();
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_NE(table[i].tool, nullptr) << i;
+    // The reshape tools' own ribbon takes the area: the Edit ribbon is shown again.
+    Command(app::RIBBON_EDIT);
+    ClickControl(GetDlgItem(edit->Body()->m_hWnd, table[i].id));
+    EXPECT_EQ(framework::GetCurrentTool(), table[i].tool) << table[i].id;
+    EXPECT_EQ(RibbonToolButton(table, table[i].tool), table[i].id);
+  }
+  EXPECT_EQ(table[4].id, 0);
+  EXPECT_EQ(table[5].tool, nullptr);
+  // Rotate/Skew again: its mode and its handles.
+  Command(app::RIBBON_EDIT);
+  ClickControl(GetDlgItem(edit->Body()->m_hWnd, 1554));
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_ROTATE_SKEW);
+  EXPECT_EQ(framework::GlobalMarkList().Count(), 8);
 }
 
 }  // namespace

@@ -293,17 +293,21 @@ void KMTRANSFORMVECTORS(const KmMatrix* m, double* pairs, int16_t count) {
   }
 }
 
-// The element transform scales, rotates and then moves to its origin.
+// The element transform scales and rotates about its reference point (the origin the
+// stream gives with the element's own coordinates); composed before the matrix, so that
+// the element's coordinates are transformed first.
 void KMCOMPOSETRANSFORM(KmMatrix* m, const uint8_t* t) {
   if (!m || !t) return;
   const double angle = ReadReal(t + 2), ox = ReadReal(t + 26), oy = ReadReal(t + 34),
                sx = ReadReal(t + 42), sy = ReadReal(t + 50);
   KmMatrix e;
   KMIDENTITY(&e);
-  KMSCALE(&e, sx, sy, 0, 0);
-  KMROTATE(&e, angle, 0, 0);
-  KMTRANSLATE(&e, ox, oy);
-  Then(m, e.m[0], e.m[1], e.m[2], e.m[3], e.m[4], e.m[5]);
+  KMSCALE(&e, sx, sy, ox, oy);
+  KMROTATE(&e, angle, ox, oy);
+  // m after e: the element's transform first, then the matrix.
+  const KmMatrix o = *m;
+  *m = e;
+  Then(m, o.m[0], o.m[1], o.m[2], o.m[3], o.m[4], o.m[5]);
 }
 
 int16_t KMCONVERTSTRING(char* destination, const char* source, int16_t length) {
@@ -391,11 +395,34 @@ int16_t KMENUMNODES(uint16_t vector, int32_t position, KmNodeProc callback, void
   return visited;
 }
 
-// Includes of other files are not supported by this library.
+// An included file is a file of record blocks, each a word of its size and its bytes; each
+// block goes to the import's record callback with the import's state, as the module's own
+// blocks do. 1 when the file was read and every block accepted.
 int16_t KMINCLUDEFILE(uint16_t exchangeBlock, const char* fileName) {
-  (void)exchangeBlock;
-  (void)fileName;
-  return 0;
+  if (!exchangeBlock || !fileName || GlobalSize(exchangeBlock) < sizeof(ImportExchangeBlock))
+    return 0;
+  const auto* ex = static_cast<const ImportExchangeBlock*>(GlobalLock(exchangeBlock));
+  if (!ex) return 0;
+  const ImportExchangeBlock block = *ex;
+  GlobalUnlock(exchangeBlock);
+  if (!block.readRecords) return 0;
+  OFSTRUCT of{};
+  const HFILE file = OpenFile(fileName, &of, OF_READ);
+  if (file == HFILE_ERROR) return 0;
+  int16_t ok = 1;
+  for (int blocks = 0; ok && blocks < 4096; ++blocks) {
+    uint8_t size[2];
+    if (_lread(file, size, 2) != 2) break;
+    const UINT n = UINT(size[0] | size[1] << 8);
+    HGLOBAL h = n ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n) : 0;
+    auto* p = h ? static_cast<uint8_t*>(GlobalLock(h)) : nullptr;
+    const bool read = p && _lread(file, p, n) == n;
+    if (p) GlobalUnlock(h);
+    ok = read ? block.readRecords(block.importState, h) : 0;
+    if (h) GlobalFree(h);
+  }
+  _lclose(file);
+  return ok;
 }
 
 int16_t KMFONTREQUEST(int16_t value, void* request) {

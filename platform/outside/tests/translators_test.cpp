@@ -252,10 +252,19 @@ TEST_F(Translators, MatricesComposeInTheOrderTheyAreCalled) {
   for (double v : {90.0, 0.0, 0.0, 5.0, 6.0, 1.0, 1.0}) PutReal(t, v);
   Entry<KmIdentityProc>(m_library, KMORD_IDENTITY)(&m);
   Entry<KmComposeTransformProc>(m_library, KMORD_COMPOSE_TRANSFORM)(&m, t.data());
+  // A quarter turn about the reference point (5, 6): (1, 0) lies (-4, -6) from it.
   double p[2] = {1, 0};
   Entry<KmTransformPairsProc>(m_library, KMORD_TRANSFORM_POINTS)(&m, p, 1);
-  EXPECT_NEAR(p[0], 5, 1e-9);
-  EXPECT_NEAR(p[1], 7, 1e-9);
+  EXPECT_NEAR(p[0], 11, 1e-9);
+  EXPECT_NEAR(p[1], 2, 1e-9);
+  // Composed before a matrix already held: the element first, then the matrix.
+  Entry<KmIdentityProc>(m_library, KMORD_IDENTITY)(&m);
+  Entry<KmTranslateProc>(m_library, KMORD_TRANSLATE)(&m, 100, 0);
+  Entry<KmComposeTransformProc>(m_library, KMORD_COMPOSE_TRANSFORM)(&m, t.data());
+  double q[2] = {1, 0};
+  Entry<KmTransformPairsProc>(m_library, KMORD_TRANSFORM_POINTS)(&m, q, 1);
+  EXPECT_NEAR(q[0], 111, 1e-9);
+  EXPECT_NEAR(q[1], 2, 1e-9);
 
   char out[8];
   EXPECT_EQ(Entry<KmConvertStringProc>(m_library, KMORD_CONVERT_STRING)(out, "abcdef", 3), 3);

@@ -1,0 +1,142 @@
+#include "tools/ribbontool.h"
+
+#include "document/selection.h"
+#include "framework/mousetracker.h"
+#include "framework/statusline.h"
+#include "framework/toolcontexts.h"
+#include "framework/toolstate.h"
+#include "graphics/marklist.h"
+#include "tools/modetable.h"
+#include "tools/selectionhandles.h"
+
+namespace tools {
+
+using framework::GetDragState;
+
+namespace {
+
+bool PointInBounds(geometry::PointL p, const geometry::BoundsL& b) {
+  return p.x >= b.left && p.x <= b.right && p.y >= b.top && p.y <= b.bottom;
+}
+
+}  // namespace
+
+CRibbonTool::CRibbonTool(CRibbonTool* partner, uint16_t pairFlag)
+    : m_partner(partner ? partner : this), m_pairFlag(pairFlag) {}
+
+CRibbonTool::~CRibbonTool() {
+  FollowSelectionState(false);
+}
+
+void CRibbonTool::FollowSelectionState(bool follow) {
+  if (follow == m_following) return;
+  m_following = follow;
+  if (follow) {
+    foundation::SelectionStateContext().AddListener(this);
+  } else {
+    foundation::SelectionStateContext().RemoveListener(this);
+  }
+}
+
+void CRibbonTool::OnToolContextChanged(foundation::CStateContext* context) {
+  if (context == &framework::ReadoutContext()) {
+    SetReadoutKind(framework::ReadoutContext().kind);
+    return;
+  }
+  CTool::OnToolContextChanged(context);
+}
+
+void CRibbonTool::OnChange(foundation::CStateContext* context) {
+  OnToolContextChanged(context);
+  if (context == &foundation::SelectionStateContext() && !m_updating) Refresh();
+}
+
+void CRibbonTool::UpdateEditState() {
+  const bool updating = m_updating;
+  m_updating = true;
+  CTool::UpdateEditState();
+  m_updating = updating;
+}
+
+void CRibbonTool::OnClick() {
+  framework::CToolView* view = View();
+  if (!view) return;
+  const document::CSelection* selection = Selection();
+  const bool onSelection = selection && document::CountSelected(*selection) > 0 &&
+                           PointInBounds(GetDragState().tracked, selection->selBounds);
+  CTool::OnClick();
+  if (View() != view || view->SelectedTool() != this) return;
+  if (onSelection && m_partner != this && m_partner->AgreesToTakeOver()) {
+    view->SetTool(m_partner, 0);
+    return;
+  }
+  Refresh();
+}
+
+// --- Rotate/Skew ------------------------------------------------------------------------
+
+void CRotateSkewTool::Activate(HWND window) {
+  ApplyModeHints(MODE_ROTATE_SKEW);
+  SelectTool(this, window);
+  FollowSelectionState(true);
+  Refresh();
+  framework::SetModeText(&framework::GetStatusLine(), MODE_ROTATE_SKEW);
+}
+
+void CRotateSkewTool::Release() {
+  FollowSelectionState(false);
+  {
+    graphics::CMarkList& marks = framework::GlobalMarkList();
+    graphics::CMarkListGuard guard(marks, View() ? View()->context : nullptr, 1);
+    marks.Clear();
+  }
+  ReleaseRibbonTool(this);
+}
+
+int16_t CRotateSkewTool::AgreesToTakeOver() const {
+  if (IsCurrent()) return 1;
+  const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
+  if (!view || document::CountSelected(view->selection) == 0) return 0;
+  return (document::SelectionRestrictionMask(view->selection) & (kRefusesRotate | kRefusesSkew))
+             ? 0
+             : 1;
+}
+
+void CRotateSkewTool::Refresh() {
+  framework::CToolView* view = View();
+  if (!view || view->SelectedTool() != this) return;
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  graphics::CMarkListGuard guard(marks, view->context, 1);
+  marks.Clear();
+  marks.SetFlags(static_cast<uint16_t>(marks.Flags() | graphics::MARKLIST_CHANGED |
+                                       framework::MARKLIST_TOOL_SHOWN));
+  if (Selection() && document::CountSelected(*Selection()) > 0) {
+    SetSelectionHandles(HANDLES_ROTATE_SKEW, this, marks);
+  }
+}
+
+// --- Crop click and the Edit ribbon's table ------------------------------------------------
+
+int16_t ToggleHitClickFlag(framework::CToolBase* tool) {
+  if (!tool) return 0;
+  const bool was = (tool->ToolFlags() & framework::TOOL_HIT_CLICK) != 0;
+  const bool now = (framework::ClickHitMode() & 1) != 0;
+  tool->SetToolFlag(framework::TOOL_HIT_CLICK, now);
+  return was != now ? framework::TOOL_HIT_CLICK : 0;
+}
+
+RibbonToolEntry (&EditRibbonTools())[kEditRibbonToolCount] {
+  static RibbonToolEntry table[kEditRibbonToolCount] = {
+      {nullptr, 1554}, {nullptr, 1545}, {nullptr, 1555}, {nullptr, 1557}, {nullptr, 0}, {nullptr, 0}};
+  return table;
+}
+
+uint16_t RibbonToolButton(const RibbonToolEntry* table, const framework::CToolBase* tool) {
+  if (!table || !tool) return 0;
+  for (; table->tool; ++table) {
+    if (table->tool == tool) return table->id;
+  }
+  return 0;
+}
+
+}  // namespace tools

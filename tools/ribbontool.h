@@ -1,0 +1,90 @@
+// The ribbon tools: tools of a ribbon that work as a pair (the Edit ribbon's Rotate/Skew and
+// Warp tools), each pointing at its partner. A click on the selection hands the view over to
+// the partner when the partner agrees to take over. While selected, a ribbon tool follows the
+// readout kind of the current tool and refreshes itself when the selection state changes.
+// Also the Edit ribbon's tool table and the click rule of the bitmap crop tool.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/statecontext.h"
+#include "tools/tool.h"
+
+namespace tools {
+
+inline constexpr uint16_t MODE_ROTATE_SKEW = 5636;
+// The restriction bits that refuse rotating and skewing, and warping.
+inline constexpr uint32_t kRefusesRotate = 0x04;
+inline constexpr uint32_t kRefusesSkew = 0x08;
+inline constexpr uint32_t kRefusesWarp = 0x10;
+
+class CRibbonTool : public CTool {
+ public:
+  // A null partner makes the tool its own partner. pairFlag: 0 for the first tool of a pair,
+  // 1 for the second.
+  CRibbonTool(CRibbonTool* partner, uint16_t pairFlag);
+  ~CRibbonTool() override;
+
+  CRibbonTool* Partner() const { return m_partner; }
+  uint16_t PairFlag() const { return m_pairFlag; }
+  // The three option words a ribbon tool starts with: 0, 11 and 12.
+  const int16_t (&OptionWords() const)[3] { return m_optionWords; }
+
+  // Whether the tool agrees to take over from its partner; none does by default.
+  virtual int16_t AgreesToTakeOver() const { return 0; }
+  // What the tool does itself after a click: its handles or grid rebuilt. Nothing here.
+  virtual void Refresh() {}
+
+  // The click selection, then the partner takes over when the click was on the selection and
+  // the partner agrees; otherwise the tool refreshes.
+  void OnClick() override;
+  // The current tool's readout kind is taken over as it is.
+  void OnToolContextChanged(foundation::CStateContext* context) override;
+  // The readout listener, then a refresh when the selection state changed (not while the
+  // tool's own update tells of it).
+  void OnChange(foundation::CStateContext* context) override;
+  void UpdateEditState() override;
+
+ protected:
+  // The selection state listener joins at activation and leaves at release.
+  void FollowSelectionState(bool follow);
+
+ private:
+  CRibbonTool* m_partner;
+  uint16_t m_pairFlag;
+  int16_t m_optionWords[3] = {0, 11, 12};
+  bool m_following = false;
+  bool m_updating = false;
+};
+
+// The Rotate/Skew tool: shows the rotate-and-skew handles of the selection ("Rotate and Skew
+// Mode"); Warp is its partner.
+class CRotateSkewTool : public CRibbonTool {
+ public:
+  explicit CRotateSkewTool(CRibbonTool* partner = nullptr) : CRibbonTool(partner, 0) {}
+
+  void Activate(HWND window) override;
+  void Release() override;
+  // When current; else with a selection none of whose symbols refuses rotating or skewing.
+  int16_t AgreesToTakeOver() const override;
+  // The handles follow the selection's bounds.
+  void Refresh() override;
+};
+
+// The click of a tool while the hit mode decides it: the tool's hit flag (bit 6) becomes bit 0
+// of the hit mode; 64 when the flag changed, else 0. The bitmap crop tool's click.
+int16_t ToggleHitClickFlag(framework::CToolBase* tool);
+
+// The Edit ribbon's tools with their buttons: Rotate/Skew 1554, Warp 1545, Point Reshape
+// 1555, Curve Reshape 1557, then one tool without a button, and an empty end entry.
+struct RibbonToolEntry {
+  framework::CToolBase* tool;
+  uint16_t id;
+};
+inline constexpr size_t kEditRibbonToolCount = 6;
+RibbonToolEntry (&EditRibbonTools())[kEditRibbonToolCount];
+// The button of a tool in a table ending with an empty entry; 0 for none.
+uint16_t RibbonToolButton(const RibbonToolEntry* table, const framework::CToolBase* tool);
+
+}  // namespace tools
