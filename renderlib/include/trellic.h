@@ -139,6 +139,40 @@ BOOL ROTATESYMBOL(HDRAWING drawing, HSYMBOL symbol, int16_t angle, LPPOINT centr
 BOOL SCALESYMBOL(HDRAWING drawing, HSYMBOL symbol, LPPOINT origin, double sx, double sy);
 BOOL SHEARSYMBOL(HDRAWING drawing, HSYMBOL symbol, int16_t angle, LPPOINT origin, int16_t axis);
 
+/* The graphics import-filter interface a page-layout host uses. Its results: */
+#define FILTERERR_NOT_MY_FILE 5301
+#define FILTERERR_OUTPUT_FAILED 5311
+#define FILTERERR_BUSY 5359
+/* The host's description of a file: the library reads only the NUL-terminated path that
+ * begins at byte 16. */
+typedef struct FilterFileSpec {
+  BYTE hostData[16];
+  char path[260];
+} FilterFileSpec;
+/* What OUTPUTGR gives the host: the metafile bits of a memory metafile, the picture's
+ * rectangle (0, 0, width, height) in metafile units, the units per inch, and a flag byte whose
+ * bits 1 and 2 the filter clears. 13 bytes. */
+#pragma pack(push, 1)
+typedef struct FilterPicture {
+  uint16_t metafileBits;
+  int16_t left, top, right, bottom;
+  uint16_t unitsPerInch;
+  BYTE flags;
+} FilterPicture;
+#pragma pack(pop)
+/* 0 when the file is a drawing (only its header is read), FILTERERR_NOT_MY_FILE when it is
+ * not, FILTERERR_BUSY during another filter call. */
+int16_t ISTHISMYFILE(const FilterFileSpec* spec);
+/* Draws page 1 of the file into hdc (its window origin and extent, clipped to its clip box),
+ * or with hdc 0 records it into a metafile: the file metafileName, or one in memory handed
+ * over in picture. 0, FILTERERR_OUTPUT_FAILED or FILTERERR_BUSY. */
+int16_t OUTPUTGR(HDC hdc, WORD reserved, const FilterFileSpec* spec, LPCSTR metafileName,
+                 FilterPicture* picture, LPVOID reserved2);
+/* 0x0100, with *a = 0, *b = 2, *c = 2. */
+WORD GETFILTERVERSION(DWORD reserved, WORD* a, WORD* b, WORD* c);
+/* The filter's about box, owned by parent; 0 when it is closed. */
+int16_t GETFILTERPREF(WORD w, HWND parent, LPVOID reserved);
+
 /* The editor's conversion of 3D scenes: a global block of symbols in the clipboard form of
  * the drawing format, each 3D scene symbol of its list replaced in a new block of that form by
  * the shaded polygons that draw it. 0 when the block cannot be read, a scene cannot be
@@ -185,6 +219,10 @@ typedef BOOL (*PFN_GETSYMBOLID)(HDRAWING, HSYMBOL, int16_t*);
 typedef BOOL (*PFN_SETSYMBOLID)(HDRAWING, HSYMBOL, int16_t);
 typedef LPCSTR (*PFN_STRTOINT)(LPCSTR, int16_t*);
 typedef HGLOBAL (*PFN_READANDCONVERT3DSCENE)(HGLOBAL);
+typedef int16_t (*PFN_ISTHISMYFILE)(const FilterFileSpec*);
+typedef int16_t (*PFN_OUTPUTGR)(HDC, WORD, const FilterFileSpec*, LPCSTR, FilterPicture*, LPVOID);
+typedef WORD (*PFN_GETFILTERVERSION)(DWORD, WORD*, WORD*, WORD*);
+typedef int16_t (*PFN_GETFILTERPREF)(WORD, HWND, LPVOID);
 typedef BOOL (*PFN_GETPAGECOLOR)(HDRAWING, int16_t*, COLORREF*, COLORREF*);
 typedef BOOL (*PFN_SETPAGECOLOR)(HDRAWING, int16_t, COLORREF, COLORREF);
 typedef BOOL (*PFN_GETSYMBOLFILLTYPE)(HDRAWING, HSYMBOL, int16_t*);
