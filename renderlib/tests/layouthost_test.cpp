@@ -1,0 +1,48 @@
+// The test host of the import-filter interface run as a program, as a page-layout host
+// places a drawing: the filter says the drawing is its own and records its page into a
+// metafile that an outside metafile reader renders.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/testkit/testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunCommand(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LayoutHost, PlacesADrawingAsAMetafileThatAMetafileReaderRenders) {
+  const fs::path host = fs::canonical("/proc/self/exe").parent_path() / "layouthost";
+  const std::string drawing = std::string(INKSTRA_TEST_DATA) + "/scene3d/twoscenes.ik4";
+  const std::string wmf = testkit::Home() + "/page.wmf";
+  const std::string out = testkit::Home() + "/host.txt";
+  ASSERT_EQ(RunCommand("'" + host.string() + "' '" + drawing + "' '" + wmf + "' > '" + out +
+                       "' 2>&1"),
+            0)
+      << testkit::ReadHostFile(out);
+  const std::string said = testkit::ReadHostFile(out);
+  EXPECT_NE(said.find("filter version 0100 (0, 2, 2)\nmine\n"), std::string::npos) << said;
+  const std::string svg = testkit::Home() + "/page.svg";
+  ASSERT_EQ(RunCommand("wmf2svg -o '" + svg + "' '" + wmf + "' > /dev/null 2>&1"), 0);
+  EXPECT_NE(testkit::ReadHostFile(svg).find("<svg"), std::string::npos);
+
+  // A file that is not a drawing is not the filter's.
+  const std::string text = testkit::Home() + "/words.txt";
+  ASSERT_TRUE(testkit::WriteHostFile(text, "Just some words.\n"));
+  EXPECT_EQ(RunCommand("'" + host.string() + "' '" + text + "' '" + wmf + "' > '" + out +
+                       "' 2>&1"),
+            3);
+  EXPECT_NE(testkit::ReadHostFile(out).find("(0, 2, 2)\nnot mine\n"), std::string::npos)
+      << testkit::ReadHostFile(out);
+  EXPECT_EQ(RunCommand("'" + host.string() + "' > /dev/null 2>&1"), 1);
+}
+
+}  // namespace
