@@ -1,6 +1,6 @@
 // Any file through the filter's test of whether it is a drawing: the answer is 0 or "not my
-// file", nothing is read beyond the file, and a file the test accepts opens as a drawing
-// stream.
+// file", nothing is read beyond the file, and a file the test accepts holds the drawing
+// format's form.
 //
 // Input: the file's bytes.
 #include <cstring>
@@ -35,7 +35,11 @@ void Run(const uint8_t* data, size_t size) {
     std::strcpy(spec.path, kPath);
     const int16_t answer = ISTHISMYFILE(&spec);
     FUZZ_CHECK(answer == 0 || answer == FILTERERR_NOT_MY_FILE);
-    FUZZ_CHECK(answer != 0 || (size >= 12 && std::memcmp(data, "RIFF", 4) == 0));
+    // The reader finds the form among the file's top-level chunks: an accepted file holds
+    // one.
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    FUZZ_CHECK(answer != 0 || (bytes.find("RIFF") != std::string::npos &&
+                               bytes.find("ONX ") != std::string::npos));
   }
   OFSTRUCT of{};
   OpenFile(kPath, &of, OF_DELETE);
