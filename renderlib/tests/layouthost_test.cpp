@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,26 @@ TEST(LayoutHost, PlacesADrawingAsAMetafileThatAMetafileReaderRenders) {
   const std::string svg = testkit::Home() + "/page.svg";
   ASSERT_EQ(RunCommand("wmf2svg -o '" + svg + "' '" + wmf + "' > /dev/null 2>&1"), 0);
   EXPECT_NE(testkit::ReadHostFile(svg).find("<svg"), std::string::npos);
+  // Rasterised, the metafile is the page as DRAWPAGE draws it at that size, but for the
+  // edges, the shading of curved faces and the screen format's colour steps: at most 5 % of
+  // the pixels differ by more than 10 %.
+  const std::string placed = testkit::Home() + "/placed.png";
+  ASSERT_EQ(RunCommand("rsvg-convert -o '" + placed + "' '" + svg + "'"), 0);
+  const std::string size = testkit::Home() + "/size.txt";
+  ASSERT_EQ(RunCommand("identify -format '%w %h' '" + placed + "' > '" + size + "'"), 0);
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(testkit::ReadHostFile(size).c_str(), "%d %d", &width, &height), 2);
+  ASSERT_GT(width * height, 10000);
+  const std::string drawn = testkit::Home() + "/drawn.png";
+  const fs::path demo = host.parent_path() / "trellicdemo";
+  ASSERT_EQ(RunCommand("'" + demo.string() + "' '" + drawing + "' '" + drawn + "' " +
+                       std::to_string(width) + " " + std::to_string(height) + " > /dev/null"),
+            0);
+  const std::string metric = testkit::Home() + "/metric.txt";
+  RunCommand("compare -metric AE -fuzz 10% '" + placed + "' '" + drawn + "' null: 2> '" + metric +
+             "'");
+  const long differing = std::atol(testkit::ReadHostFile(metric).c_str());
+  EXPECT_LE(differing, width * height / 20) << differing << " of " << width * height;
 
   // A file that is not a drawing is not the filter's.
   const std::string text = testkit::Home() + "/words.txt";
