@@ -34,6 +34,9 @@ TEST(LayoutHost, PlacesADrawingAsAMetafileThatAMetafileReaderRenders) {
   const std::string svg = testkit::Home() + "/page.svg";
   ASSERT_EQ(RunCommand("wmf2svg -o '" + svg + "' '" + wmf + "' > /dev/null 2>&1"), 0);
   EXPECT_NE(testkit::ReadHostFile(svg).find("<svg"), std::string::npos);
+  const std::string eps = testkit::Home() + "/page.eps";
+  ASSERT_EQ(RunCommand("wmf2eps -o '" + eps + "' '" + wmf + "' > /dev/null 2>&1"), 0);
+  EXPECT_EQ(testkit::ReadHostFile(eps).substr(0, 4), "%!PS");
   // Rasterised, the metafile is the page as DRAWPAGE draws it at that size, but for the
   // edges, the shading of curved faces and the screen format's colour steps: at most 5 % of
   // the pixels differ by more than 10 %.
