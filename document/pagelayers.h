@@ -130,7 +130,7 @@ class CUndoLayerAdd : public CUndoRecord {
 
  private:
   HeldSlot<CLayer> m_held;
-  int16_t m_previous;
+  [[maybe_unused]] int16_t m_previous;
   int16_t m_index;
 };
 

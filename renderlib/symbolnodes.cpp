@@ -71,6 +71,14 @@ BoundsL BoundsOf(const Path& path) {
   return bounds;
 }
 
+// The node's geometry, built from its symbol the first time it is asked for; a failed build
+// is tried again next time.
+template <class Node>
+bool EnsureBuilt(Node& node, int16_t& built, bool (Node::*build)()) {
+  if (!built) built = (node.*build)() ? 1 : 0;
+  return built != 0;
+}
+
 int64_t Span(int32_t low, int32_t high) {
   return int64_t{high} - low;
 }
@@ -276,13 +284,13 @@ bool C3DExtrudedSymbolNode::BuildSymbolGeometry() {
 }
 
 bool C3DExtrudedSymbolNode::Render(scene3d::C3DRenderState& state) {
-  if (!m_built) m_built = BuildSymbolGeometry() ? 1 : 0;
-  return m_built && C3DShapeNode::Render(state);
+  return EnsureBuilt(*this, m_built, &C3DExtrudedSymbolNode::BuildSymbolGeometry) &&
+         C3DShapeNode::Render(state);
 }
 
 bool C3DExtrudedSymbolNode::GetBounds(scene3d::C3DTraversalState& state, scene3d::C3DBounds& out) {
-  if (!m_built) m_built = BuildSymbolGeometry() ? 1 : 0;
-  return m_built && C3DShapeNode::GetBounds(state, out);
+  return EnsureBuilt(*this, m_built, &C3DExtrudedSymbolNode::BuildSymbolGeometry) &&
+         C3DShapeNode::GetBounds(state, out);
 }
 
 bool C3DExtrudedSymbolNode::Write(scene3d::C3DChunkStream& stream) const {
@@ -341,13 +349,13 @@ bool C3DRevolvedSymbolNode::BuildRevolvedShapeGeometry() {
 }
 
 bool C3DRevolvedSymbolNode::Render(scene3d::C3DRenderState& state) {
-  if (!m_built) m_built = BuildRevolvedShapeGeometry() ? 1 : 0;
-  return m_built && C3DShapeNode::Render(state);
+  return EnsureBuilt(*this, m_built, &C3DRevolvedSymbolNode::BuildRevolvedShapeGeometry) &&
+         C3DShapeNode::Render(state);
 }
 
 bool C3DRevolvedSymbolNode::GetBounds(scene3d::C3DTraversalState& state, scene3d::C3DBounds& out) {
-  if (!m_built) m_built = BuildRevolvedShapeGeometry() ? 1 : 0;
-  return m_built && C3DShapeNode::GetBounds(state, out);
+  return EnsureBuilt(*this, m_built, &C3DRevolvedSymbolNode::BuildRevolvedShapeGeometry) &&
+         C3DShapeNode::GetBounds(state, out);
 }
 
 bool C3DRevolvedSymbolNode::Write(scene3d::C3DChunkStream& stream) const {

@@ -8,9 +8,14 @@ namespace scene3d {
 
 namespace {
 
-// The one place a pass takes its clip from the render context.
+// The one place a pass takes its clip from the render context: in the coordinates the
+// scene's points are drawn in, those of the object being drawn (a scene symbol placed on its
+// page draws under its own transform).
 geometry::BoundsL RenderClipOf(const graphics::CRenderContext* context) {
-  return context ? context->GetClipRectWorld() : kNoRenderClip;
+  if (!context) return kNoRenderClip;
+  const geometry::BoundsL world = context->GetClipRectWorld();
+  if (context->Transform().TransformCount() == 0) return world;
+  return context->Transform().RemoveObjectTransformFromRect(world);
 }
 
 }  // namespace

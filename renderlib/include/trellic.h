@@ -17,6 +17,7 @@
 #ifndef TRELLIC_H
 #define TRELLIC_H
 
+#include "win/gdi.h"
 #include "win/wintypes.h"
 
 #ifdef __cplusplus
@@ -89,6 +90,89 @@ BOOL SETPROPERTY(HDRAWING drawing, HSYMBOL symbol, LPCSTR name, LPCSTR value);
 BOOL GETSYMBOLID(HDRAWING drawing, HSYMBOL symbol, int16_t* id);
 BOOL SETSYMBOLID(HDRAWING drawing, HSYMBOL symbol, int16_t id);
 
+/* The fill of a symbol's gradient: its colours, its angle in tenths of a degree and its two
+ * position values (0 to 100); the words at offsets 8 and 12 are not used. 18 bytes. */
+#pragma pack(push, 2)
+typedef struct GradientFillSpec {
+  COLORREF start;
+  COLORREF end;
+  uint16_t unused1;
+  int16_t angle;
+  uint16_t unused2;
+  uint16_t position1;
+  uint16_t position2;
+} GradientFillSpec;
+#pragma pack(pop)
+
+/* A symbol's placement: x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy, with dx and dy in
+ * device units. */
+typedef struct SymbolTransform {
+  double m11, m12, m21, m22, dx, dy;
+} SymbolTransform;
+
+/* Fill types: 2 solid, 5 gradient, 6 none (other kinds as the drawing has them). */
+#define TRELLIC_FILL_SOLID 2
+#define TRELLIC_FILL_GRADIENT 5
+#define TRELLIC_FILL_NONE 6
+
+/* The current page's fill: its type and colours. SETPAGECOLOR gives it a solid fill of colour1
+ * for types 2 and 5, no fill for 6 and removes its fill for any other type, always without a
+ * line; colour2 is not used. */
+BOOL GETPAGECOLOR(HDRAWING drawing, int16_t* type, COLORREF* colour1, COLORREF* colour2);
+BOOL SETPAGECOLOR(HDRAWING drawing, int16_t type, COLORREF colour1, COLORREF colour2);
+/* A symbol's fill and line. The setters answer 0 and change nothing when the symbol locks
+ * its fill (or line); SETGRADIENTSYMBOLFILL gives a solid fill of the start colour. */
+BOOL GETSYMBOLFILLTYPE(HDRAWING drawing, HSYMBOL symbol, int16_t* type);
+BOOL GETSOLIDSYMBOLFILL(HDRAWING drawing, HSYMBOL symbol, COLORREF* colour);
+BOOL SETSOLIDSYMBOLFILL(HDRAWING drawing, HSYMBOL symbol, COLORREF colour);
+BOOL GETGRADIENTSYMBOLFILL(HDRAWING drawing, HSYMBOL symbol, GradientFillSpec* spec);
+BOOL SETGRADIENTSYMBOLFILL(HDRAWING drawing, HSYMBOL symbol, const GradientFillSpec* spec);
+BOOL SETINVISIBLESYMBOLFILL(HDRAWING drawing, HSYMBOL symbol);
+BOOL GETSYMBOLLINECOLOR(HDRAWING drawing, HSYMBOL symbol, COLORREF* colour);
+BOOL SETSYMBOLLINECOLOR(HDRAWING drawing, HSYMBOL symbol, COLORREF colour);
+/* A symbol's placement, in device units of the last DRAWPAGE: its matrix, a move, a turn
+ * (tenths of a degree) or a shear about a point, a scaling about a point. */
+BOOL GETTRANSFORM(HDRAWING drawing, HSYMBOL symbol, SymbolTransform* out);
+BOOL SETTRANSFORM(HDRAWING drawing, HSYMBOL symbol, const SymbolTransform* in);
+BOOL MOVESYMBOL(HDRAWING drawing, HSYMBOL symbol, LPPOINT delta);
+BOOL ROTATESYMBOL(HDRAWING drawing, HSYMBOL symbol, int16_t angle, LPPOINT centre);
+BOOL SCALESYMBOL(HDRAWING drawing, HSYMBOL symbol, LPPOINT origin, double sx, double sy);
+BOOL SHEARSYMBOL(HDRAWING drawing, HSYMBOL symbol, int16_t angle, LPPOINT origin, int16_t axis);
+
+/* The graphics import-filter interface a page-layout host uses. Its results: */
+#define FILTERERR_NOT_MY_FILE 5301
+#define FILTERERR_OUTPUT_FAILED 5311
+#define FILTERERR_BUSY 5359
+/* The host's description of a file: the library reads only the NUL-terminated path that
+ * begins at byte 16. */
+typedef struct FilterFileSpec {
+  BYTE hostData[16];
+  char path[260];
+} FilterFileSpec;
+/* What OUTPUTGR gives the host: the metafile bits of a memory metafile, the picture's
+ * rectangle (0, 0, width, height) in metafile units, the units per inch, and a flag byte whose
+ * bits 1 and 2 the filter clears. 13 bytes. */
+#pragma pack(push, 1)
+typedef struct FilterPicture {
+  uint16_t metafileBits;
+  int16_t left, top, right, bottom;
+  uint16_t unitsPerInch;
+  BYTE flags;
+} FilterPicture;
+#pragma pack(pop)
+/* 0 when the file is a drawing (only its header is read), FILTERERR_NOT_MY_FILE when it is
+ * not, FILTERERR_BUSY during another filter call. */
+int16_t ISTHISMYFILE(const FilterFileSpec* spec);
+/* Draws page 1 of the file into hdc (its window origin and extent, clipped to its clip box),
+ * or with hdc 0 records it into a metafile: the file metafileName, or one in memory handed
+ * over in picture. 0, FILTERERR_OUTPUT_FAILED or FILTERERR_BUSY. */
+int16_t OUTPUTGR(HDC hdc, WORD reserved, const FilterFileSpec* spec, LPCSTR metafileName,
+                 FilterPicture* picture, LPVOID reserved2);
+/* 0x0100, with *a = 0, *b = 2, *c = 2. */
+WORD GETFILTERVERSION(DWORD reserved, WORD* a, WORD* b, WORD* c);
+/* The filter's about box, owned by parent; 0 when it is closed. */
+int16_t GETFILTERPREF(WORD w, HWND parent, LPVOID reserved);
+
 /* The editor's conversion of 3D scenes: a global block of symbols in the clipboard form of
  * the drawing format, each 3D scene symbol of its list replaced in a new block of that form by
  * the shaded polygons that draw it. 0 when the block cannot be read, a scene cannot be
@@ -135,6 +219,26 @@ typedef BOOL (*PFN_GETSYMBOLID)(HDRAWING, HSYMBOL, int16_t*);
 typedef BOOL (*PFN_SETSYMBOLID)(HDRAWING, HSYMBOL, int16_t);
 typedef LPCSTR (*PFN_STRTOINT)(LPCSTR, int16_t*);
 typedef HGLOBAL (*PFN_READANDCONVERT3DSCENE)(HGLOBAL);
+typedef int16_t (*PFN_ISTHISMYFILE)(const FilterFileSpec*);
+typedef int16_t (*PFN_OUTPUTGR)(HDC, WORD, const FilterFileSpec*, LPCSTR, FilterPicture*, LPVOID);
+typedef WORD (*PFN_GETFILTERVERSION)(DWORD, WORD*, WORD*, WORD*);
+typedef int16_t (*PFN_GETFILTERPREF)(WORD, HWND, LPVOID);
+typedef BOOL (*PFN_GETPAGECOLOR)(HDRAWING, int16_t*, COLORREF*, COLORREF*);
+typedef BOOL (*PFN_SETPAGECOLOR)(HDRAWING, int16_t, COLORREF, COLORREF);
+typedef BOOL (*PFN_GETSYMBOLFILLTYPE)(HDRAWING, HSYMBOL, int16_t*);
+typedef BOOL (*PFN_GETSOLIDSYMBOLFILL)(HDRAWING, HSYMBOL, COLORREF*);
+typedef BOOL (*PFN_SETSOLIDSYMBOLFILL)(HDRAWING, HSYMBOL, COLORREF);
+typedef BOOL (*PFN_GETGRADIENTSYMBOLFILL)(HDRAWING, HSYMBOL, GradientFillSpec*);
+typedef BOOL (*PFN_SETGRADIENTSYMBOLFILL)(HDRAWING, HSYMBOL, const GradientFillSpec*);
+typedef BOOL (*PFN_SETINVISIBLESYMBOLFILL)(HDRAWING, HSYMBOL);
+typedef BOOL (*PFN_GETSYMBOLLINECOLOR)(HDRAWING, HSYMBOL, COLORREF*);
+typedef BOOL (*PFN_SETSYMBOLLINECOLOR)(HDRAWING, HSYMBOL, COLORREF);
+typedef BOOL (*PFN_GETTRANSFORM)(HDRAWING, HSYMBOL, SymbolTransform*);
+typedef BOOL (*PFN_SETTRANSFORM)(HDRAWING, HSYMBOL, const SymbolTransform*);
+typedef BOOL (*PFN_MOVESYMBOL)(HDRAWING, HSYMBOL, LPPOINT);
+typedef BOOL (*PFN_ROTATESYMBOL)(HDRAWING, HSYMBOL, int16_t, LPPOINT);
+typedef BOOL (*PFN_SCALESYMBOL)(HDRAWING, HSYMBOL, LPPOINT, double, double);
+typedef BOOL (*PFN_SHEARSYMBOL)(HDRAWING, HSYMBOL, int16_t, LPPOINT, int16_t);
 
 #ifdef __cplusplus
 }

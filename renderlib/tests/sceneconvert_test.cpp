@@ -13,6 +13,7 @@
 #include "nativefile/clipboarddrawing.h"
 #include "renderlib/scenesymbol.h"
 #include "renderlib/tests/scenefixture.h"
+#include "platform/testkit/testkit.h"
 #include "renderlib/tests/trellic_fixture.h"
 #include "text/textsymbolstream.h"
 
@@ -52,15 +53,8 @@ TEST(SceneTolerance, TheCacheHoldsWithinTenPercent) {
   }
 }
 
-class SceneConversionTest : public ::testing::Test {
+class SceneConversionTest : public scenetest::SceneRegistryTest {
  protected:
-  void SetUp() override {
-    foundation::CreateTaskRegistry(m_registry);
-    text::RegisterTextFileHandlers();
-    RegisterConvertSceneTypes();
-  }
-  void TearDown() override { foundation::DestroyTaskRegistry(m_registry); }
-
   // The block's symbols after the conversion; false when it answered 0.
   static bool Convert(const SymbolList& in, SymbolList& out) {
     const HGLOBAL block = nativefile::WriteClipboardDrawing(in);
@@ -86,7 +80,6 @@ class SceneConversionTest : public ::testing::Test {
     return rect ? rect->Rect().right : -1;
   }
 
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
 TEST_F(SceneConversionTest, AScenesPolygonsTakeItsPlaceBetweenTheSymbolsAroundIt) {
@@ -243,6 +236,33 @@ TEST_F(LoadedLibraryTest, TheExportConvertsScenesOfBoxesAndOfDrawingSymbols) {
     out.ReleaseListItems();
     in.ReleaseListItems();
   }
+}
+
+// A client's DRAWPAGE draws the scenes themselves, each where its symbol stands on the page.
+TEST_F(LoadedLibraryTest, DrawPageDrawsTheScenesOfADrawingInPlace) {
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("TWOSCENES.IK4"),
+                                     testkit::ReadHostFile(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4")));
+  const HDRAWING drawing = TR(LOADDRAWING)("C:\\TWOSCENES.IK4");
+  ASSERT_NE(drawing, 0u);
+  HDC screen = GetDC(0);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 480, 320);
+  ReleaseDC(0, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  PatBlt(dc, 0, 0, 480, 320, WHITENESS);
+  RECT dest{0, 0, 480, 320};
+  EXPECT_EQ(TR(DRAWPAGE)(drawing, dc, &dest, nullptr, TRELLIC_DRAW_PAINT), 1);
+  // Inside the box (the first scene, on the left) and inside the extrusion (on the right).
+  for (const POINT p : {POINT{120, 160}, POINT{370, 170}}) {
+    const COLORREF c = GetPixel(dc, p.x, p.y);
+    EXPECT_NE(c, RGB(255, 255, 255)) << p.x;
+    EXPECT_NE(c, RGB(0, 0, 0)) << p.x;
+  }
+  EXPECT_EQ(GetPixel(dc, 300, 20), RGB(255, 255, 255));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  EXPECT_EQ(TR(FREEDRAWING)(drawing), 1);
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ void FixtureDrawing(std::string& out) {
   auto list = std::make_unique<document::CPageListPart>();
   list->Props().SetProperty(document::PROP_PAGELIST_ROLE, document::PAGELIST_PAGES);
   auto page = std::make_unique<document::CPage>(0, 0, 0);
+  const graphics::CSolidFill paper(graphics::MakeRgbColor(255, 255, 255));
+  page->SetAttr3(&paper, 0);
   auto layer = std::make_unique<document::CLayer>();
 
   // A box in the plain class, sharing the framing of a rendered one.
@@ -78,17 +80,7 @@ void FixtureDrawing(std::string& out) {
   out = testkit::ReadHostFile(testkit::DriveC("TWOSCENES.IK4"));
 }
 
-class SceneFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    foundation::CreateTaskRegistry(m_registry);
-    text::RegisterTextFileHandlers();
-    RegisterConvertSceneTypes();
-  }
-  void TearDown() override { foundation::DestroyTaskRegistry(m_registry); }
-
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
-};
+using SceneFixture = scenetest::SceneRegistryTest;
 
 TEST_F(SceneFixture, TheTwoSceneDrawingIsWhatTheLibraryWritesAndReads) {
   std::string made;

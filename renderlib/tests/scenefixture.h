@@ -16,7 +16,11 @@
 #include "scene3d/light.h"
 #include "scene3d/material.h"
 #include "scene3d/primitives.h"
+#include "foundation/taskregistry.h"
+#include "renderlib/scenesymbol.h"
+#include "stream/fuzz/streamkit.h"
 #include "stream/tests/streamfixture.h"
+#include "text/textsymbolstream.h"
 
 namespace scenetest {
 
@@ -75,18 +79,23 @@ inline renderlib::C3DSceneDataEx* NewSymbolScene() {
 inline std::string Written(const std::function<void(stream::CDrawingStream&)>& body) {
   return streamtest::WriteChunk(stream::BLOCKMETHOD_STORED, body);
 }
-// The decoded bytes of that chunk: stored blocks without their headers.
+// The decoded bytes of that chunk.
 inline std::string Payload(const std::string& file) {
-  const std::string stored = streamtest::StoredChunkData(file);
-  std::string out;
-  for (size_t at = 0; at + 4 <= stored.size();) {
-    uint32_t header;
-    std::memcpy(&header, stored.data() + at, 4);
-    const uint32_t size = header & 0x0FFFFFFF;
-    out += stored.substr(at + 4, size);
-    at += 4 + size;
-  }
-  return out;
+  return streamkit::ChunkData(file);
 }
+
+// A task registry with the drawing files' handlers and the library's scene classes, as the
+// library's start-up makes them.
+class SceneRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::CreateTaskRegistry(m_registry);
+    text::RegisterTextFileHandlers();
+    renderlib::RegisterConvertSceneTypes();
+  }
+  void TearDown() override { foundation::DestroyTaskRegistry(m_registry); }
+
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
 
 }  // namespace scenetest

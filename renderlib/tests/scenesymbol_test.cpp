@@ -19,15 +19,8 @@ namespace {
 using streamtest::Le16;
 using streamtest::Le32;
 
-class SceneSymbolTest : public ::testing::Test {
+class SceneSymbolTest : public scenetest::SceneRegistryTest {
  protected:
-  void SetUp() override {
-    foundation::CreateTaskRegistry(m_registry);
-    text::RegisterTextFileHandlers();
-    RegisterConvertSceneTypes();
-  }
-  void TearDown() override { foundation::DestroyTaskRegistry(m_registry); }
-
   static std::string WriteSymbol(const document::CSymbol& symbol) {
     return scenetest::Written([&](stream::CDrawingStream& s) { ASSERT_TRUE(symbol.Write(s)); });
   }
@@ -41,7 +34,6 @@ class SceneSymbolTest : public ::testing::Test {
     return read;
   }
 
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
 std::string Record16(uint32_t token, std::initializer_list<uint16_t> fields) {
