@@ -273,35 +273,8 @@ BENCHMARK(BM_SpanEngineOnly)->Unit(benchmark::kMillisecond);
 
 void BM_CairoClippedFillStroke(benchmark::State& state) {
   const std::vector<Shape> shapes = RandomShapes();
-  const std::vector<geometry::PointL> clip = ClipOutline();
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // the solid fill's alternate rule
-  cairo_set_line_width(cr, 1.0);
-  cairo_new_path(cr);
-  cairo_move_to(cr, clip[0].x + 0.5, clip[0].y + 0.5);
-  for (size_t i = 1; i < clip.size(); ++i) cairo_line_to(cr, clip[i].x + 0.5, clip[i].y + 0.5);
-  cairo_close_path(cr);
-  cairo_clip(cr);
-  for (auto _ : state) {
-    for (const Shape& s : shapes) {
-      cairo_new_path(cr);
-      cairo_move_to(cr, s.points[0].x + 0.5, s.points[0].y + 0.5);
-      for (size_t i = 1; i < s.points.size(); ++i) {
-        cairo_line_to(cr, s.points[i].x + 0.5, s.points[i].y + 0.5);
-      }
-      cairo_close_path(cr);
-      cairo_set_source_rgb(cr, s.r / 255.0, s.g / 255.0, s.b / 255.0);
-      cairo_fill_preserve(cr);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_stroke(cr);
-    }
-    cairo_surface_flush(surface);
-    benchmark::ClobberMemory();
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  CCairoSide cairo;
+  for (auto _ : state) cairo.Draw(shapes);
   state.SetItemsProcessed(state.iterations() * kPaths);
 }
 BENCHMARK(BM_CairoClippedFillStroke)->Unit(benchmark::kMillisecond);
