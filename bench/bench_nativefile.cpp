@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "foundation/taskregistry.h"
 #include "stream/blockcoder.h"
 #include "stream/drawingstream.h"
@@ -418,6 +420,58 @@ void BM_ZlibInflateOf(benchmark::State& state) {
 BENCHMARK(BM_ZlibInflateOf)
     ->ArgNames({"text", "bits"})
     ->ArgsProduct({{0, 1}, {11, 13, 15}})
+    ->Unit(benchmark::kMillisecond);
+
+// The -lh5- decoder and zlib's inflate (level 6, the same window) round by round, each
+// writing the whole output into a buffer of its own; both outputs are compared with the
+// input before the rounds. speed is zlib's median time over the decoder's (above 1: the
+// decoder gives more megabytes of output a second).
+void BM_LzhDecodeAgainstZlib(benchmark::State& state) {
+  const auto& data = Corpus(state.range(0));
+  const int bits = int(state.range(1));
+  std::vector<uint8_t> coded;
+  if (!stream::EncodeLZHBytes(data, int16_t(bits), coded)) {
+    state.SkipWithError("could not encode");
+    return;
+  }
+  const std::vector<uint8_t> deflated = DeflateWindow(data, std::max(bits, 9));
+  std::vector<uint8_t> lzhOut, zlibOut(data.size());
+  auto lzh = [&] {
+    if (!stream::DecodeLZHBytes(coded, uint32_t(data.size()), lzhOut)) lzhOut.clear();
+    benchmark::DoNotOptimize(lzhOut.data());
+  };
+  auto zlib = [&] {
+    uLongf size = uLongf(zlibOut.size());
+    if (uncompress(zlibOut.data(), &size, deflated.data(), uLong(deflated.size())) != Z_OK ||
+        size != data.size()) {
+      zlibOut.assign(1, 0);
+    }
+    benchmark::DoNotOptimize(zlibOut.data());
+  };
+  lzh();
+  zlib();
+  if (lzhOut != data || zlibOut != data) {
+    state.SkipWithError("decoded bytes differ");
+    return;
+  }
+  bench::CAlternation rounds;
+  for (auto _ : state) rounds.Round(lzh, zlib);
+  const double wall = rounds.WallRatio(), cpu = rounds.CpuRatio();
+  const double speed = wall > 0 ? 1.0 / wall : 0;
+  state.counters["lzh_ms"] = rounds.MedianA() * 1e3;
+  state.counters["zlib_ms"] = rounds.MedianB() * 1e3;
+  state.counters["speed"] = speed;
+  state.counters["cpu_speed"] = cpu > 0 ? 1.0 / cpu : 0;
+  std::printf(
+      "lh5 decode %s, %d bits: %.2fx zlib -6 inflate (cpu %.2fx; aim 1.2x); %zu bytes compared\n",
+      state.range(0) ? "text" : "chunk data", bits, speed, cpu > 0 ? 1.0 / cpu : 0, data.size());
+}
+BENCHMARK(BM_LzhDecodeAgainstZlib)
+    ->ArgNames({"text", "bits"})
+    ->Args({0, 13})
+    ->Args({1, 13})
+    ->Args({1, 11})
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -527,12 +527,21 @@ class CDecodeTable {
   }
 
   // The entry for the next 16 bits of input.
-  uint32_t Lookup(uint32_t next16) const {
-    const uint32_t e = m_root[next16 >> (kMaxCodeLength - m_rootBits)];
-    if ((e & kSubTable) == 0) return e;
-    const int subBits = kMaxCodeLength - m_rootBits;
-    return m_sub[(size_t(e & ~kSubTable) << subBits) | (next16 & ((1u << subBits) - 1))];
-  }
+  uint32_t Lookup(uint32_t next16) const { return Tables().Lookup(next16); }
+
+  // The tables as plain pointers, for a decoding loop to keep in registers until the next
+  // Build or Single.
+  struct View {
+    const uint32_t* root;
+    const uint32_t* sub;
+    int subBits;
+    uint32_t Lookup(uint32_t next16) const {
+      const uint32_t e = root[next16 >> subBits];
+      if ((e & kSubTable) == 0) return e;
+      return sub[(size_t(e & ~kSubTable) << subBits) | (next16 & ((1u << subBits) - 1))];
+    }
+  };
+  View Tables() const { return {m_root.data(), m_sub.data(), kMaxCodeLength - m_rootBits}; }
 
  private:
   int m_rootBits;
@@ -563,17 +572,63 @@ class CLzhDecoder {
   bool Run(uint32_t outputSize) {
     uint32_t remaining = outputSize;
     uint32_t pos = 0;
-    uint8_t* window = m_window.get();
+    uint8_t* const window = m_window.get();
+    const uint8_t* const input = m_input.get();
     constexpr uint32_t mask = kLzhWindowSize - 1;
+    // The bit buffer, the input position and the tables are kept in locals: the window's
+    // byte stores could otherwise alias the decoder's members and reload them every symbol.
+    uint64_t bits = m_bitBuffer;
+    int count = m_bitCount;
+    uint32_t inPos = m_inputPos, inEnd = m_inputEnd;
+    uint32_t blockLeft = m_blockRemaining;
+    CDecodeTable::View literals = m_literals.Tables();
+    CDecodeTable::View positions = m_positions.Tables();
+    auto save = [&] {
+      m_bitBuffer = bits;
+      m_bitCount = count;
+      m_inputPos = inPos;
+      m_blockRemaining = blockLeft;
+    };
+    auto load = [&] {
+      bits = m_bitBuffer;
+      count = m_bitCount;
+      inPos = m_inputPos;
+      inEnd = m_inputEnd;
+      blockLeft = m_blockRemaining;
+    };
+    auto consume = [&](uint32_t n) {
+      bits <<= n;
+      count -= int(n);
+    };
     while (remaining > 0) {
-      if (m_blockRemaining == 0) {
+      if (blockLeft == 0) {
+        save();
         if (!ReadBlockHead()) return false;
+        load();
+        literals = m_literals.Tables();
+        positions = m_positions.Tables();
       }
-      --m_blockRemaining;
+      --blockLeft;
       // One refill serves a code, its position code and the position's bits (44 at most).
-      if (!Refill()) return false;
-      const uint32_t e = m_literals.Lookup(Peek16());
-      Consume(e & 31);
+      if (count <= 56) {
+        if (inEnd - inPos >= 8) {
+          uint64_t next;
+          std::memcpy(&next, input + inPos, 8);
+          next = __builtin_bswap64(next);
+          const int take = (63 - count) >> 3;
+          const int filled = count + 8 * take;
+          bits |= (next >> count) & (~uint64_t{0} << (64 - filled));
+          count = filled;
+          inPos += uint32_t(take);
+        } else {
+          save();
+          const bool refilled = Refill();
+          load();
+          if (!refilled) return false;
+        }
+      }
+      const uint32_t e = literals.Lookup(uint32_t(bits >> 48));
+      consume(e & 31);
       const uint32_t c = e >> 5;
       if (c < 256) {
         window[pos++] = static_cast<uint8_t>(c);
@@ -585,22 +640,33 @@ class CLzhDecoder {
         continue;
       }
       uint32_t length = std::min(c - kLengthBias, remaining);
-      const uint32_t pe = m_positions.Lookup(Peek16());
-      Consume(pe & 31);
+      const uint32_t pe = positions.Lookup(uint32_t(bits >> 48));
+      consume(pe & 31);
       uint32_t d = pe >> 5;
-      if (d > 1) d = (1u << (d - 1)) + GetBits(static_cast<int>(d - 1));
+      if (d > 1) {
+        const uint32_t extra = d - 1;
+        d = (1u << extra) + uint32_t(bits >> (64 - extra));
+        consume(extra);
+      }
       const uint32_t distance = d + 1;
       uint32_t from = (pos - distance) & mask;
       remaining -= length;
       if (from < pos && pos + length < kLzhWindowSize) {
-        // Neither side wraps. Eight bytes at a time when the source stays eight behind (the
-        // window's slack takes the last chunk's overrun), else byte by byte.
+        // Neither side wraps. Eight bytes at a time (the window's slack takes the last
+        // chunk's overrun) from a source at least eight behind: a nearer source repeats with
+        // its distance, so it is read at the first multiple of the distance that is eight or
+        // more, once the bytes before that are copied one by one.
         uint8_t* dst = window + pos;
         const uint8_t* src = window + from;
         if (distance >= 8) {
           for (uint32_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
         } else {
-          for (uint32_t k = 0; k < length; ++k) dst[k] = src[k];
+          uint32_t period = distance;
+          while (period < 8) period *= 2;
+          const uint32_t head = std::min(length, period - distance);
+          uint32_t k = 0;
+          for (; k < head; ++k) dst[k] = src[k];
+          for (; k < length; k += 8) std::memcpy(dst + k, dst + k - period, 8);
         }
         pos += length;
         continue;
@@ -614,6 +680,7 @@ class CLzhDecoder {
         }
       }
     }
+    save();
     return pos == 0 || Flush(pos);
   }
 
