@@ -216,8 +216,8 @@ struct GradientSpec {
   GradientSpec& operator=(const GradientSpec& other);
 };
 bool EqualGradientSpecs(const GradientSpec& a, const GradientSpec& b);
-// Replaces the spec's stops by a copy of count stops; false, the spec left without stops,
-// when memory runs out.
+// Replaces the gradient's stops by a copy of count stops; false, the gradient left without
+// stops, when memory runs out.
 bool SetGradientStops(GradientSpec& spec, const GradientStop* stops, uint8_t count);
 uint32_t GetGradientSpecStreamSize(const GradientSpec& spec);
 void WriteGradientSpec(foundation::ByteWriter& out, const GradientSpec& spec);
