@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/ribbons.h"
+#include "app/tests/menuidle.h"
 #include "app/tests/programstart.h"
 #include "chrome/linepickers.h"
 #include "foundation/format.h"
@@ -24,18 +27,8 @@
 namespace app {
 namespace {
 
-std::function<void()> g_onMenuIdle;
-WNDPROC g_ribbonProc = nullptr;
-
-LRESULT CALLBACK RibbonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && wp == MSGF_MENU && g_onMenuIdle) {
-    auto idle = g_onMenuIdle;
-    g_onMenuIdle = nullptr;
-    idle();
-    return 0;
-  }
-  return CallWindowProc(g_ribbonProc, hwnd, msg, wp, lp);
-}
+using test::CMenuIdleHook;
+using test::g_onMenuIdle;
 
 // The popup menu window that opened last (the rightmost: a submenu opens to the right).
 RECT LastPopupMenu() {
@@ -234,8 +227,7 @@ TEST_F(AttributeMenusTest, EachMenuDropsFromItsStyleRibbonButtonAndItsChoiceIsAp
   PumpThroughTheApplicationForTests();
   CRibbonBody& ribbon = *ProgramRibbon(RIBBON_STYLE)->Body();
   ASSERT_TRUE(ribbon.IsShown());
-  g_ribbonProc = WNDPROC(GetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC));
-  SetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC, LONG_PTR(&RibbonProc));
+  std::optional<CMenuIdleHook> hook(std::in_place, ribbon.m_hWnd);
   CountingListener line, fill;
   foundation::CurrentLineContext().AddListener(&line);
   foundation::CurrentFillContext().AddListener(&fill);
@@ -306,7 +298,7 @@ TEST_F(AttributeMenusTest, EachMenuDropsFromItsStyleRibbonButtonAndItsChoiceIsAp
   ASSERT_NE(graphics::HeldFill(foundation::CurrentFillContext()), nullptr);
   EXPECT_TRUE(graphics::HeldFill(foundation::CurrentFillContext())
                   ->Equals(*GetFillMenu(1)->List(FILLLIST_SOLID)[0]->fill));
-  SetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC, LONG_PTR(g_ribbonProc));
+  hook.reset();
   foundation::CurrentLineContext().RemoveListener(&line);
   foundation::CurrentFillContext().RemoveListener(&fill);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,23 +26,14 @@
 #include "document/pathshape.h"
 #include "foundation/statecontext.h"
 #include "graphics/interiorfill.h"
+#include "app/tests/menuidle.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
 namespace {
 
-std::function<void()> g_onMenuIdle;
-WNDPROC g_ribbonProc = nullptr;
-
-LRESULT CALLBACK RibbonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && wp == MSGF_MENU && g_onMenuIdle) {
-    auto idle = g_onMenuIdle;
-    g_onMenuIdle = nullptr;
-    idle();
-    return 0;
-  }
-  return CallWindowProc(g_ribbonProc, hwnd, msg, wp, lp);
-}
+using test::CMenuIdleHook;
+using test::g_onMenuIdle;
 
 class RibbonsTest : public StartedProgramTest {
  protected:
@@ -126,8 +119,7 @@ TEST_F(RibbonsTest, TheFillStatusPopupShowsTheSelectionsFillRuleAndChangesIt) {
   HWND button = GetDlgItem(ribbon.m_hWnd, kFillStatusButton);
   ASSERT_TRUE(button);
   ASSERT_TRUE(IsWindowEnabled(button));
-  g_ribbonProc = WNDPROC(GetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC));
-  SetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC, LONG_PTR(&RibbonProc));
+  std::optional<CMenuIdleHook> hook(std::in_place, ribbon.m_hWnd);
   std::string states;
   g_onMenuIdle = [&] {
     HMENU popup = GetSubMenu(ribbon.FillStatus().m_hMenu, 0);
@@ -141,7 +133,7 @@ TEST_F(RibbonsTest, TheFillStatusPopupShowsTheSelectionsFillRuleAndChangesIt) {
     testkit::KeyPress(VK_RETURN);
   };
   Click(button);
-  SetWindowPtr(ribbon.m_hWnd, GWL_WNDPROC, LONG_PTR(g_ribbonProc));
+  hook.reset();
   // Skip Overlaps checked; the fill order does not apply to a symbol without a wide line.
   EXPECT_EQ(states, "e.eC-.-.");
   const document::CSymbol* now = list.GetHeadPosition()->data.Get();

@@ -6,32 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/application.h"
 #include "app/documentwindow.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/menuidle.h"
 #include "app/tests/programstart.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
 namespace {
 
-std::function<void()> g_onMenuIdle;
-WNDPROC g_paneProc = nullptr;
+using test::CMenuIdleHook;
+using test::g_onMenuIdle;
 WNDPROC g_frameProc = nullptr;
 std::vector<UINT> g_frameCommands;
-
-LRESULT CALLBACK PaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && wp == MSGF_MENU && g_onMenuIdle) {
-    auto idle = g_onMenuIdle;
-    g_onMenuIdle = nullptr;
-    idle();
-    return 0;
-  }
-  return CallWindowProc(g_paneProc, hwnd, msg, wp, lp);
-}
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_COMMAND) g_frameCommands.push_back(LOWORD(wp));
@@ -48,14 +40,13 @@ class ViewMenuButtonTest : public StartedProgramTest {
     pane = GetDlgItem(frame, 20);
     button = GetDlgItem(pane, kViewButtonId);
     ASSERT_TRUE(button);
-    g_paneProc = WNDPROC(GetWindowPtr(pane, GWL_WNDPROC));
-    SetWindowPtr(pane, GWL_WNDPROC, LONG_PTR(&PaneProc));
+    paneHook.emplace(pane);
     g_frameProc = WNDPROC(GetWindowPtr(frame, GWL_WNDPROC));
     SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&FrameProc));
     g_frameCommands.clear();
   }
   void TearDown() override {
-    if (pane) SetWindowPtr(pane, GWL_WNDPROC, LONG_PTR(g_paneProc));
+    paneHook.reset();
     if (frame) SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
     g_onMenuIdle = nullptr;
     StartedProgramTest::TearDown();
@@ -68,6 +59,7 @@ class ViewMenuButtonTest : public StartedProgramTest {
 
   HWND pane = 0;
   HWND button = 0;
+  std::optional<CMenuIdleHook> paneHook;
 };
 
 TEST_F(ViewMenuButtonTest, ThePopupHasFourColumnsOfPicturesAndAChoiceReachesTheViewCommands) {
