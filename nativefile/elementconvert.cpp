@@ -667,11 +667,7 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   const uint32_t value = std::min<uint32_t>(geometry::PointDistance(ends[0], ends[1]), INT32_MAX - 1) + 1;
   int16_t angle = geometry::VectorAngle(int32_t(std::clamp<int64_t>(int64_t(ends[0].x) - ends[1].x, -INT32_MAX, INT32_MAX)),
                                         int32_t(std::clamp<int64_t>(int64_t(ends[0].y) - ends[1].y, -INT32_MAX, INT32_MAX)), 1, 1);
-  if (angle > 900 && angle <= 1800) {
-    angle = int16_t(angle + 1800);
-  } else if (angle > 1800 && angle <= 2700) {
-    angle = int16_t(angle - 1800);
-  }
+  angle = UprightLabelAngle(angle);
   std::string text;
   if (!format(item.state.metric != 0, item.state.scale, nullptr, item.Byte(EREC_DIMENSION_STYLE),
               item.Word(EREC_DIMENSION_WORD), int32_t(value), &text) ||
@@ -724,14 +720,15 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   place.matrix.dx += (double(ends[0].x) + ends[1].x) / 2;
   place.matrix.dy += (double(ends[0].y) + ends[1].y) / 2;
   group->Transform(place);
-  // The line and its label know each other.
-  auto* ownLabel = const_cast<document::CSymbol*>(
-      group->Children().GetAt(group->Children().GetTailPosition()));
-  if (!line.AddChild(group) || !group->AddChild(&line) || !ownLabel->AddChild(&line))
+  // The line and its label know each other, as a pair that the layer can part when it goes
+  // (a third link, from the text inside the group, would hold the line for ever).
+  if (!line.AddChild(group)) return SharedRef<document::CSymbol>();
+  if (!group->AddChild(&line)) {
+    line.RemoveChild(group);
     return SharedRef<document::CSymbol>();
+  }
   line.SetLinksFlag(true);
   group->SetLinksFlag(true);
-  ownLabel->SetLinksFlag(true);
   return result;
 }
 
@@ -757,8 +754,10 @@ int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordA
     BuildItemSymbol(item, symbol, state, IsClosedKind(kind), shape, {}, {}, second);
   } else if (kind == 2) {
     auto picture = foundation::TryNew<document::CMetafileSymbol>();
+    // A group that holds nothing is left out with its broken member list.
     if (picture &&
-        ConvertMembers(document::GetRecordChain(item, 34), picture->EditChildren(), state, depth)) {
+        ConvertMembers(document::GetRecordChain(item, 34), picture->EditChildren(), state, depth) &&
+        picture->Children().GetCount() > 0) {
       symbol.Set(picture.release());
     }
   } else if (kind == 5 || kind == 12) {
@@ -779,14 +778,22 @@ int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordA
   if (!members && kind == 6 && it.Byte(EREC_DIMENSION_STYLE) != 0) {
     if (document::CSymbol* own = symbol.Mutable()) label = ImportDimensionLabel(it, *own, transform);
   }
-  if (!PlaceImportedSymbol(members, it, symbol, transform)) return 0;
-  if (second.Get() && !PlaceImportedSymbol(members, it, second, transform)) return 0;
-  if (label.Get() && !PlaceImportedSymbol(members, it, label, geometry::TransformRecord{}))
+  if (!PlaceImportedSymbol(members, it, std::move(symbol), transform)) return 0;
+  if (second.Get() && !PlaceImportedSymbol(members, it, std::move(second), transform)) return 0;
+  if (label.Get() &&
+      !PlaceImportedSymbol(members, it, std::move(label), geometry::TransformRecord{})) {
     return 0;
+  }
   return convertPictures();
 }
 
 }  // namespace
+
+int16_t UprightLabelAngle(int16_t angle) {
+  if (angle > 900 && angle <= 1800) return int16_t(angle + 1800);
+  if (angle > 1800 && angle <= 2700) return int16_t(angle - 1800);
+  return angle;
+}
 
 int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
                              int16_t topLevel, COldFormatImport& state, int depth) {

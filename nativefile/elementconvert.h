@@ -127,6 +127,10 @@ inline constexpr uint32_t kDimensionValueKey = foundation::MakeHandlerKey(4, 29)
 // The height of a dimension line's label, in drawing units.
 inline constexpr int32_t kDimensionLabelHeight = 4000;
 
+// The direction of a dimension line (tenths of a degree, 0 to 3599) as its label's angle, so
+// that the label reads upright: 901 to 1800 gain 1800, 1801 to 2700 lose 1800.
+int16_t UprightLabelAngle(int16_t angle);
+
 // Members nest at most this deep; deeper members are left out.
 inline constexpr int kMaxElementDepth = 32;
 
