@@ -339,6 +339,12 @@ void CMDIChildFrame::Close(int16_t) {
   }
 }
 
+int16_t CMDIChildFrame::DestroyCloseWindow() {
+  if (!m_hWnd) return 0;
+  Close(0);
+  return 1;
+}
+
 BOOL CMDIChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (framework::RouteCommandToEventMap(uint16_t(wParam), HIWORD(lParam), HWND(LOWORD(lParam)),
                                         *this))
@@ -925,20 +931,13 @@ int16_t CNewCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEve
 int16_t CCloseCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
   if (code == EVT_QUERY) return DocumentWindowList().empty() ? 0 : 1;
   if (code != EVT_EXECUTE) return 0;
-  if (!m_all) {
-    CMDIChildFrame* w = ActiveDocumentWindow();
-    if (!w) return 0;
-    SendMessage(w->m_hWnd, WM_CLOSE, 0, 0);
-    return 1;
+  if (m_all) {
+    CMainFrame* frame = GetMainFrame();
+    return frame && !frame->DocumentWindows().empty() ? CloseAllDocumentWindows(*frame) : 0;
   }
-  for (CMDIChildFrame* w : DocumentWindowList()) {
-    if (!w->QueryClose()) {
-      w->CloseRefused();
-      return 0;
-    }
-    w->Close(0);
-  }
-  return 1;
+  CMDIChildFrame* w = ActiveDocumentWindow();
+  if (!w) return 0;
+  return SendMessage(w->m_hWnd, WM_CLOSE, 0, 0) == 0 ? 1 : 0;
 }
 
 }  // namespace app

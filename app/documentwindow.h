@@ -145,6 +145,8 @@ class CMDIChildFrame : public CMDIChildWnd,
   int16_t QueryClose() override;
   int16_t CloseRefused() override;
   HWND CloseWindowHandle() const override { return m_hWnd; }
+  // Through the MDI client, as the router's Close.
+  int16_t DestroyCloseWindow() override;
   CDisplayedView* DisplayedView() override { return &m_view; }
   // The router's Close destroys the window.
   void Close(int16_t result) override;
