@@ -654,6 +654,17 @@ void CAppPageLayerHost::InvalidateActiveView() {
   if (CDrawView* view = GetActiveDrawView()) InvalidateView(*view);
 }
 
+void CAppPageLayerHost::PageRemoved(int16_t index) {
+  CMDIChildFrame* window = ActiveDocumentWindow();
+  if (!window || !window->Document()) return;
+  ForEachView(
+      *window->Document(),
+      [](CMDIChildFrame& w, int16_t, intptr_t removed, intptr_t) {
+        return FollowPageRemoval(w, int16_t(removed));
+      },
+      index, 0);
+}
+
 void RefreshPageLayerControls(const std::vector<int16_t>& highlight) {
   if (g_layers && g_layers->IsOpen()) g_layers->UpdateLayerControls(highlight);
   if (g_pages && g_pages->IsOpen()) g_pages->UpdatePageControls();
