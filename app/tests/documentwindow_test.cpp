@@ -524,3 +524,37 @@ TEST_F(DocumentWindowTest, ANewDrawingLooksAsItShould) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(DocumentWindowTest, ADoubleClickOnARulerPutsTheOriginOfEveryViewBackAtTheCorner) {
+  Command(kNewCommandId);
+  Command(4104);
+  ASSERT_EQ(DocumentWindowList().size(), 2u);
+  for (CMDIChildFrame* w : DocumentWindowList()) w->View().SetPageOrigin({1000, 2000});
+  CMDIChildFrame* first = DocumentWindowList()[0];
+  HWND ruler = first->View().HorizontalRuler();
+  ASSERT_TRUE(ruler);
+  RECT r;
+  GetClientRect(ruler, &r);
+  const POINT at = testkit::ClientPoint(ruler, r.right / 2, r.bottom / 2);
+  testkit::DoubleClick(at.x, at.y);
+  Settle();
+  for (CMDIChildFrame* w : DocumentWindowList()) {
+    EXPECT_EQ(w->View().PageOrigin().x, 0);
+    EXPECT_EQ(w->View().PageOrigin().y, 0);
+  }
+  // A view that shows no page keeps its origin.
+  first->View().SetPageOrigin({5, 6});
+  document::CPage* page = first->View().position.page;
+  first->View().position.page = nullptr;
+  EXPECT_EQ(ResetRulerOrigin(*first), 0);
+  EXPECT_EQ(first->View().PageOrigin().x, 5);
+  first->View().position.page = page;
+  for (CMDIChildFrame* w : DocumentWindowList()) w->Close(0);
+  Settle();
+}
+
+}  // namespace
+}  // namespace app
