@@ -562,6 +562,29 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
   return PerformEditCommand(tool, id, code);
 }
 
+int16_t CReplaceCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (code != EVT_EXECUTE && code != EVT_QUERY) return 0;
+  CViewRecord* view = document::GetActiveView();
+  ole::CClipboard* clipboard = ole::GetClipboard();
+  if (!view || !clipboard || !ole::CanReplaceFromClipboard(*view)) return 0;
+  if (code == EVT_QUERY) return 1;
+  view->RestoreDefaultTool();
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  int16_t result = 0;
+  {
+    foundation::CWaitCursorScope wait;
+    CEditBracket bracket(tool, *view, false);
+    result = ole::ReplaceFromClipboard(m_options, *clipboard, *view);
+  }
+  SelectionChanged(tool, *view);
+  return result;
+}
+
+CReplaceCommand& ReplaceCommand() {
+  static CReplaceCommand command;
+  return command;
+}
+
 int16_t InsertImportedSymbols(const document::CPage& page) {
   CViewRecord* view = document::GetActiveView();
   if (!view || !view->CurrentLayer()) return 0;

@@ -9,6 +9,7 @@
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
+#include "app/editcommands.h"
 #include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
@@ -223,6 +224,8 @@ CGlobal<CAddToPaletteCommand> g_addToPaletteCommand;
 CGlobal<CSelectDialog> g_selectDialog;
 
 void DestroyStyleCommand() {
+  BindCommandTarget(CommandTarget::kDirectReplaceCommand, nullptr);
+  BindCommandTarget(CommandTarget::kReplaceCommand, nullptr);
   BindCommandTarget(CommandTarget::kSelectCommand, nullptr);
   g_selectDialog.Destroy();
   BindCommandTarget(CommandTarget::kAddToPaletteCommand, nullptr);
@@ -235,6 +238,9 @@ void ConstructStyleCommand(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kStyleCommand, &g_styleCommand.Construct());
   BindCommandTarget(CommandTarget::kAddToPaletteCommand, &g_addToPaletteCommand.Construct());
   BindCommandTarget(CommandTarget::kSelectCommand, &g_selectDialog.Construct());
+  // The Symbol menu's Replace runs the replace with the options the command keeps.
+  BindCommandTarget(CommandTarget::kReplaceCommand, &ReplaceCommand());
+  BindCommandTarget(CommandTarget::kDirectReplaceCommand, &ReplaceCommand());
   exits.Register(&DestroyStyleCommand);
 }
 

@@ -838,6 +838,41 @@ TEST_F(EditCommandTest, UnderXvfbPasteTakesTextAndPicturesOfOtherPrograms) {
   server.Stop();
 }
 
+// Symbol > Replace: the three selected symbols receive the two copied ones in turn, as one
+// step; it waits for a selection and drawing symbols on the clipboard.
+TEST_F(EditCommandTest, ReplaceGivesTheSelectedSymbolsTheCopiedOnesInTurn) {
+  AddRect(0, 0, 100);
+  AddRect(0, 1000, 300);
+  Select(0, {0, 1});
+  Keys({VK_CONTROL}, 'C');
+  Keys({}, VK_ESCAPE);
+  view->selection.Clear();
+  view->selection.Commit();
+  for (int i = 0; i < 3; ++i) AddRect(0, 10000 * (i + 1), 1000);
+  const int32_t replaced = Order(0)[2]->GetBounds().right - Order(0)[2]->GetBounds().left;
+  // Still nothing selected.
+  EXPECT_FALSE(MenuEnabled(311));
+  Select(0, {2, 3, 4});
+  EXPECT_TRUE(MenuEnabled(311));
+  Command(311);
+  ASSERT_EQ(List(0).GetCount(), 5u);
+  std::vector<int32_t> widths;
+  for (const CSymbol* s : Order(0)) widths.push_back(s->GetBounds().right - s->GetBounds().left);
+  EXPECT_EQ(widths[2], widths[0]);
+  EXPECT_EQ(widths[3], widths[1]);
+  EXPECT_EQ(widths[4], widths[0]);
+  EXPECT_EQ(MenuText(512), "&Undo Replace");
+  Command(EDIT_UNDO);
+  for (size_t i = 2; i < 5; ++i)
+    EXPECT_EQ(Order(0)[i]->GetBounds().right - Order(0)[i]->GetBounds().left, replaced);
+  // Without drawing symbols on the clipboard there is nothing to replace with.
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  CloseClipboard();
+  Select(0, {2});
+  EXPECT_FALSE(MenuEnabled(311));
+}
+
 TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {
   document::CSnapState& snap = document::GetSnapState();
   snap.snapBounds = 1;
