@@ -9,6 +9,7 @@
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
+#include "app/editcommands.h"
 #include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
@@ -227,6 +228,8 @@ CGlobal<CPropertiesDialog> g_propertiesDialog;
 void DestroyStyleCommand() {
   BindCommandTarget(CommandTarget::kPropertiesCommand, nullptr);
   g_propertiesDialog.Destroy();
+  BindCommandTarget(CommandTarget::kDirectReplaceCommand, nullptr);
+  BindCommandTarget(CommandTarget::kReplaceCommand, nullptr);
   BindCommandTarget(CommandTarget::kSelectCommand, nullptr);
   g_selectDialog.Destroy();
   BindCommandTarget(CommandTarget::kAddToPaletteCommand, nullptr);
@@ -240,6 +243,9 @@ void ConstructStyleCommand(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kAddToPaletteCommand, &g_addToPaletteCommand.Construct());
   BindCommandTarget(CommandTarget::kSelectCommand, &g_selectDialog.Construct());
   BindCommandTarget(CommandTarget::kPropertiesCommand, &g_propertiesDialog.Construct());
+  // The Symbol menu's Replace runs the replace with the options the command keeps.
+  BindCommandTarget(CommandTarget::kReplaceCommand, &ReplaceCommand());
+  BindCommandTarget(CommandTarget::kDirectReplaceCommand, &ReplaceCommand());
   exits.Register(&DestroyStyleCommand);
 }
 
