@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -261,7 +262,9 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeOpenedIsToldAndOpensNoWindow) {
     EXPECT_EQ(g_shown.back().text, Message(c.message, c.argument));
     EXPECT_TRUE(DocumentWindowList().empty());
   }
-  // A read-only file opens, read-only, after its message.
+  // A read-only file opens, read-only, after its message. The superuser may write any file,
+  // so for it a file's mode makes nothing read-only.
+  if (geteuid() == 0) return;
   ASSERT_EQ(chmod(testkit::HostPath(valid).c_str(), 0444), 0);
   g_shown.clear();
   EXPECT_TRUE(OpenFileByName(valid));
