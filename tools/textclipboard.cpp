@@ -10,6 +10,7 @@
 #include "ole/clipboard.h"
 #include "ole/renderers.h"
 #include "ole/rtftext.h"
+#include "text/clipboardtext.h"
 #include "text/editselection.h"
 #include "text/frametext.h"
 #include "text/rtfreader.h"
@@ -231,20 +232,6 @@ void ReleaseCopiedFragment(CTextTool& tool) {
   CopyTextToClipboard(copied, nullptr, tool);
 }
 
-int32_t ReadClipboardText(HGLOBAL block, std::string& text) {
-  text.clear();
-  const DWORD size = block ? GlobalSize(block) : 0;
-  const char* p = size ? static_cast<const char*>(GlobalLock(block)) : nullptr;
-  if (!p) return 0;
-  const size_t limit = std::min<size_t>(size, size_t(kPastedTextLimit));
-  for (size_t i = 0; i < limit && p[i]; ++i) {
-    const uint8_t c = uint8_t(p[i]);
-    text += c < 32 && c != '\t' && c != '\n' && c != '\r' ? '.' : char(c);
-  }
-  GlobalUnlock(block);
-  return int32_t(text.size());
-}
-
 int16_t PasteTextFormat(CTextTool& tool, UINT format) {
   text::CTextEditor* editor = tool.Editor();
   ole::CClipboard* clipboard = ole::GetClipboard();
@@ -269,7 +256,7 @@ int16_t PasteTextFormat(CTextTool& tool, UINT format) {
   if (format == clipboard->rtfFormat) return PasteRtf(BlockString(HGLOBAL(data)), *editor);
   if (format != CF_TEXT && format != CF_OEMTEXT) return 0;
   std::string chars;
-  ReadClipboardText(HGLOBAL(data), chars);
+  text::ReadClipboardText(HGLOBAL(data), chars);
   if (format == CF_OEMTEXT && !chars.empty())
     OemToAnsiBuff(chars.data(), chars.data(), UINT(chars.size()));
   // The text engine ends a paragraph with one CR.

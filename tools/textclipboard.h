@@ -26,8 +26,6 @@ struct ClipboardTextFormat {
   UINT format = 0;
   std::string name;
 };
-// The most characters a plain text paste takes.
-inline constexpr int32_t kPastedTextLimit = 10000;
 
 // The text paste list, best first ("ONX_TXT", Rich Text, text, OEM text), built anew.
 const std::vector<ClipboardTextFormat>& BuildTextPasteFormats();
@@ -56,11 +54,8 @@ void ReleaseCopiedFragment(CTextTool& tool);
 
 // Pastes the best format of the list at the caret; 1 when something was inserted.
 int16_t PasteText(CTextTool& tool);
-// Pastes the format at the caret (under a wait cursor); 1 when something was inserted.
+// Pastes the format at the caret (under a wait cursor); 1 when something was inserted. Plain
+// text is read with text::ReadClipboardText.
 int16_t PasteTextFormat(CTextTool& tool, UINT format);
-// The characters of a block of clipboard text: up to its NUL, its end, or kPastedTextLimit
-// characters, whichever comes first; bytes below 32 other than tab, line feed and carriage
-// return become '.'. The count.
-int32_t ReadClipboardText(HGLOBAL block, std::string& text);
 
 }  // namespace tools

@@ -199,18 +199,5 @@ TEST_F(TextClipboardProgram, AfterTheEditOnlyTheThreeOutsideFormatsStay) {
   EXPECT_NE(ClipboardBytes(RtfFormat()).find("words}}"), std::string::npos);
 }
 
-TEST(TextClipboard, ReadingClipboardTextStaysInsideTheBlock) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 5);
-  char* p = static_cast<char*>(GlobalLock(block));
-  std::memcpy(p, "ab\x02\r\n", 5);  // no NUL
-  GlobalUnlock(block);
-  std::string text;
-  EXPECT_EQ(ReadClipboardText(block, text), int32_t(GlobalSize(block) >= 5 ? 5 : 0));
-  EXPECT_EQ(text.substr(0, 5), "ab.\r\n");
-  GlobalFree(block);
-  EXPECT_EQ(ReadClipboardText(0, text), 0);
-  EXPECT_EQ(text, "");
-}
-
 }  // namespace
 }  // namespace tools
