@@ -5,6 +5,7 @@
 
 #include "app/editcommands.h"
 #include "app/mainframe.h"
+#include "app/texttranslators.h"
 #include "dialoglib/include/quilmar.h"
 #include "dialogs/filepaths.h"
 #include "document/drawdocument.h"
@@ -126,6 +127,7 @@ int16_t CTranslatorFileDialog::FillTypeList() {
   translate::CTranslationSettings& settings = AppTranslationSettings();
   settings.documentName = ActiveDocumentName();
   translate::BuildTranslatorList(0, alternates, settings);
+  AddTextTranslators(settings);
   const std::vector<std::string>& types =
       m_exporting ? translate::GetExportTypeList(settings) : translate::GetImportTypeList(settings);
   for (const std::string& t : types)

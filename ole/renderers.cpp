@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "document/drawing.h"
 #include "document/pictureitem.h"
@@ -16,6 +17,7 @@
 #include "graphics/rendercontext.h"
 #include "nativefile/clipboarddrawing.h"
 #include "stream/drawingstream.h"
+#include "text/rtfwriter.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "win/gdi.h"
@@ -246,8 +248,23 @@ HANDLE CTextRenderer::Render() {
 }
 
 HANDLE CRtfRenderer::Render() {
-  // The program does not write Rich Text yet: the format is not offered.
-  return 0;
+  std::vector<textengine::CStyledString> texts;
+  std::vector<text::RtfText> parts;
+  for (auto* n = m_symbols.GetHeadPosition(); n; n = SymbolList::Next(n)) {
+    const document::CSymbol* symbol = SymbolList::GetAt(n);
+    if (!symbol || symbol->Type() != document::SYMTYPE_TEXT) continue;
+    auto* block = const_cast<text::CTextBlock*>(
+        text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
+    textengine::CStyledString styled;
+    if (!block || !text::GetBlockStyledText(*block, styled)) continue;
+    texts.push_back(std::move(styled));
+    parts.push_back({nullptr, block->Record().runs.get()});
+  }
+  if (texts.empty()) return 0;
+  for (size_t i = 0; i < parts.size(); ++i) parts[i].styled = &texts[i];
+  std::string rtf;
+  text::WriteRtfDocument(rtf, parts);
+  return NewTextBlock(rtf);
 }
 
 HANDLE CStringRenderer::Render() {
@@ -280,7 +297,7 @@ HANDLE CTextLinkRenderer::Render() {
   return block;
 }
 
-bool ResolveTextLink(HGLOBAL block, std::string& styledText) {
+bool ResolveTextLink(HGLOBAL block, std::string& styledText, uint32_t* token) {
   if (!block || GlobalSize(block) < sizeof(TextLinkBlock)) return false;
   const auto* p = static_cast<const TextLinkBlock*>(GlobalLock(block));
   if (!p) return false;
@@ -290,6 +307,7 @@ bool ResolveTextLink(HGLOBAL block, std::string& styledText) {
   auto it = TextLinks().find(link.token);
   if (it == TextLinks().end()) return false;
   styledText = it->second;
+  if (token) *token = link.token;
   return true;
 }
 
@@ -336,7 +354,8 @@ int16_t CopySelectionToClipboard(const SymbolList& symbols, bool noLink) {
   put(std::make_unique<CBitmapRenderer>(symbols, TargetSize{}, scale), delay, false);
   PutDisplayPalette(*clipboard);
   if (HoldsText(symbols)) {
-    // Rich Text joins the formats once the program writes it.
+    if (clipboard->rtfFormat)
+      put(std::make_unique<CRtfRenderer>(symbols, clipboard->rtfFormat), delay, false);
     put(std::make_unique<CTextRenderer>(symbols), delay, false);
   }
   return 1;

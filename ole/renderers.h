@@ -104,7 +104,7 @@ class CTextRenderer : public CSelectionRenderer {
   HANDLE Render() override;
 };
 
-// The Rich Text of the text symbols; renders nothing until the program writes Rich Text.
+// The Rich Text of the text symbols, in list order, as one document.
 class CRtfRenderer : public CSelectionRenderer {
  public:
   CRtfRenderer(const SymbolList& symbols, UINT format)
@@ -151,14 +151,16 @@ class CTextLinkRenderer : public CClipboardRenderer {
   ~CTextLinkRenderer() override;
   UINT GetFormat() const override { return m_format; }
   HANDLE Render() override;
+  // The token the block carries.
+  uint32_t Token() const { return m_token; }
 
  private:
   UINT m_format;
   uint32_t m_token;
 };
-// The text a block of ONX_TXT names, when it is this process's and still held; false else
-// (the caller falls back to Rich Text or plain text).
-bool ResolveTextLink(HGLOBAL block, std::string& styledText);
+// The text a block of ONX_TXT names (and its token), when it is this process's and still
+// held; false else (the caller falls back to Rich Text or plain text).
+bool ResolveTextLink(HGLOBAL block, std::string& styledText, uint32_t* token = nullptr);
 
 // The plain text of a text symbol ("" for others).
 std::string SymbolText(const document::CSymbol* symbol);

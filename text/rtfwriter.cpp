@@ -215,9 +215,8 @@ int16_t ExportFile(const char* fileName, const document::CPage& page, bool rtf) 
   std::vector<RtfText> parts;
   for (CTextBlock* block : ExportedBlocks(page)) {
     if (rtf) {
-      if (!block->EnsureLayout()) continue;
       CStyledString styled;
-      if (GetStyledText(block->Layout(), styled, block->Record()) < 0) continue;
+      if (!GetBlockStyledText(*block, styled)) continue;
       texts.push_back(std::move(styled));
       parts.push_back({nullptr, block->Record().runs.get()});
     } else {
@@ -292,10 +291,18 @@ int16_t WriteRtf(std::string& output, const CStyledString& styled, const CTextRu
   return WriteRtfDocument(output, {RtfText{&styled, runs}});
 }
 
-int16_t GetSymbolRtf(std::string& output, CTextBlock& block) {
-  if (!block.EnsureLayout()) return 0;
-  CStyledString styled;
+int16_t GetBlockStyledText(CTextBlock& block, CStyledString& styled) {
   if (GetStyledText(block.Layout(), styled, block.Record()) < 0) return 0;
+  // A plain text is in one font: its characters are not left without one.
+  if (styled.RunCount() == 0 && styled.Length() > 0 && block.Record().font &&
+      textengine::AddStyledRun(styled, 0, block.Record().font.get()) != 0)
+    return 0;
+  return 1;
+}
+
+int16_t GetSymbolRtf(std::string& output, CTextBlock& block) {
+  CStyledString styled;
+  if (!GetBlockStyledText(block, styled)) return 0;
   return WriteRtf(output, styled, block.Record().runs.get());
 }
 

@@ -33,8 +33,10 @@ int16_t WriteRtf(std::string& output, const textengine::CStyledString& styled,
 // Appends one Rich Text document holding the texts in order, a paragraph end between two;
 // every run of every text has a font number of its own, counted on across the texts. 1.
 int16_t WriteRtfDocument(std::string& output, const std::vector<RtfText>& texts);
-// The Rich Text of the block's text (composed first when needed); 1, or 0 when its text
-// cannot be read.
+// The block's text for the writer: a plain text as its characters in the record's font, a
+// composed one with its runs. 1, or 0 when the text cannot be read.
+int16_t GetBlockStyledText(CTextBlock& block, textengine::CStyledString& styled);
+// The Rich Text of the block's text; 1, or 0 when its text cannot be read.
 int16_t GetSymbolRtf(std::string& output, CTextBlock& block);
 
 // The message of an export that found no text.

@@ -249,7 +249,20 @@ void TypeText(std::string_view text, CTextEditor& editor, bool show) {
       // A lead byte without its trail byte stays one character.
       if (doubleByte && IsDBCSLeadByte(BYTE(character)) && i < text.size())
         character = uint16_t(character | uint16_t(uint8_t(text[i++])) << 8);
-      if (QueueTextInput(textengine::MapTextCodeType(character), editor) == 0) break;
+      const uint16_t code = textengine::MapTextCodeType(character);
+      if (code == INPUT_PARAGRAPH_BREAK) {
+        // A paragraph splits composed text only: what was typed before is composed first,
+        // and composition waits again after the break.
+        ApplyTextInput(editor);
+        FrameChange* composed = nullptr;
+        if (textengine::ComposePendingText(layout->Context(), &composed) == textengine::ENGINE_OK)
+          RepaintChangedFrames(layout, editor.Window(), composed, editor.Block(), 0);
+        const int16_t queued = QueueTextInput(code, editor);
+        textengine::DeferTextComposition(layout->Context());
+        if (queued == 0) break;
+        continue;
+      }
+      if (QueueTextInput(code, editor) == 0) break;
     }
     ApplyTextInput(editor);
     GrowIfFrameText(editor);

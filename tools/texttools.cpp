@@ -33,6 +33,7 @@
 #include "tools/edittextdialog.h"
 #include "tools/feedback.h"
 #include "tools/reshapetools.h"
+#include "tools/textclipboard.h"
 #include "tools/textsession.h"
 #include "win/user.h"
 
@@ -181,6 +182,7 @@ void CTextTool::Release() {
 
 void CTextTool::Attach() {
   CTool::Attach();
+  BuildTextPasteFormats();
   NotifyActiveView();
   app::CDrawView* view = DrawViewOf(View());
   if (!m_session) m_session = CurrentTextEditSession();
@@ -207,6 +209,8 @@ void CTextTool::EndEdit() {
   foundation::CWaitCursorScope wait;
   if (m_handleDrag) CancelHandleDrag();
   framework::GlobalMarkList().Clear();
+  // The copied fragment belongs to this edit.
+  ReleaseCopiedFragment(*this);
   m_editor = nullptr;
   if (m_session) EndTextEdit(*m_session);
 }
@@ -444,7 +448,10 @@ int16_t CTextTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
         textengine::ContentNode* fragment = id == app::EDIT_COPY
                                                 ? text::CopySelectedContent(*m_editor)
                                                 : text::DeleteSelection(*m_editor);
-        if (fragment) text::FreeEditContent(*m_editor, fragment);
+        if (fragment && id != app::EDIT_DELETE)
+          CopyTextToClipboard(CopiedTextOfFragment(*m_editor, fragment), fragment, *this);
+        else if (fragment)
+          text::FreeEditContent(*m_editor, fragment);
       } else if (id == app::EDIT_DELETE) {
         m_editor->HandleKey(text::EDIT_KEYDOWN, VK_DELETE, 1, 0, 0);
       }
@@ -453,8 +460,9 @@ int16_t CTextTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
       return 1;
     }
     case app::EDIT_PASTE:
+      if (query) return CanPasteText();
+      return PasteText(*this);
     case app::EDIT_PASTE_SPECIAL:
-      // No text format is offered yet: there is nothing to paste into a text.
       return 0;
     case app::EDIT_SELECT_ALL:
       if (query) return 1;

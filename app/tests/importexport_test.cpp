@@ -3,6 +3,7 @@
 // through the module, and the two dialogs as their pictures show them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
 #include "document/page.h"
+#include "document/textsymbol.h"
 #include "document/selection.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
@@ -19,6 +21,8 @@
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
+#include "text/textblock.h"
+#include "textengine/paragraph.h"
 #include "translate/translationstatus.h"
 
 namespace app {
@@ -129,7 +133,8 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   EXPECT_EQ(types, (std::vector<std::string>{"TXT - Translator record dump (onx)",
                                              "SVG - Scalable Vector Graphics (onx)",
                                              "IK4 - Ornivex Inkstra 4.1",
-                                             "IK4 - Ornivex Inkstra 4.0"}));
+                                             "IK4 - Ornivex Inkstra 4.0", "TXT - ASCII Text",
+                                             "RTF - Rich Text Format"}));
   const std::string dump = testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
   EXPECT_NE(dump.find("8A20 RECTANGLE"), std::string::npos) << dump;
   EXPECT_NE(dump.find("4504 FILL_COLOR DC1E1E"), std::string::npos);
@@ -139,6 +144,48 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   EXPECT_EQ(PageSymbols(), 0u);
   // Nothing on the page: nothing to export.
   EXPECT_EQ(SendMessage(frame, WM_COMMAND, kExportCommandId, 0), 0);
+}
+
+TEST_F(ImportExportTest, TheTextFormatsExportTheTextsOfThePage) {
+  NewWindow();
+  // A rectangle and no text: nothing to export, no file, and the user is told.
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  static std::vector<std::string> messages;
+  messages.clear();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    messages.push_back(text);
+    return 1;
+  };
+  foundation::CScopedUpcalls scoped(calls);
+  const auto exportAs = [&](const char* type, const std::string& name) {
+    Command(kExportCommandId, name, [type](HWND d) {
+      SendDlgItemMessage(d, dialogs::FILEDLG_TYPES, CB_SELECTSTRING, WPARAM(-1), LPARAM(type));
+    });
+  };
+  exportAs("RTF - Rich Text Format", "c:\\none.rtf");
+  EXPECT_FALSE(fs::exists(testkit::DriveC("NONE.RTF")));
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Nothing to export. There was no text among the available symbols."});
+  graphics::FontRecord font{};
+  std::strcpy(font.faceName, "Liberation Sans");
+  font.height = 4233;
+  textengine::ParagraphRecord paragraph;
+  auto* symbol = new document::CTextSymbol();
+  text::AttachTextBlock(foundation::TryNewShared<text::CTextBlock>(
+                            "Hi there", &font, nullptr, nullptr, nullptr, &paragraph, nullptr,
+                            nullptr, nullptr, true),
+                        *symbol);
+  ASSERT_NE(document::GetActiveView()->CurrentLayer()->Symbols().InsertSharedInList(nullptr, symbol),
+            nullptr);
+  exportAs("RTF - Rich Text Format", "c:\\words.rtf");
+  const std::string rtf = testkit::ReadHostFile(testkit::DriveC("WORDS.RTF"));
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi ", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("Liberation Sans;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("Hi there}}\r\n"), std::string::npos) << rtf;
+  exportAs("TXT - ASCII Text", "c:\\words.txt");
+  EXPECT_EQ(testkit::ReadHostFile(testkit::DriveC("WORDS.TXT")), "Hi there\r\n");
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(ImportExportTest, TheDialogsLookAsTheirPictures) {

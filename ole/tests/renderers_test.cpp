@@ -55,13 +55,14 @@ TEST_F(RendererTest, CopyOffersEveryFormatInOrderAndRendersOnlyWhenAsked) {
   const UINT native = clipboard->nativeFormat;
   const UINT oleNative = Named("Native"), ownerLink = Named("OwnerLink");
   const UINT objectLink = Named("ObjectLink");
+  const UINT rtf = clipboard->rtfFormat;
   struct Case {
     bool cut;
     std::vector<UINT> formats;
   };
   const Case cases[] = {
-      {false, {native, oleNative, objectLink, ownerLink, 3, 8, 2, 1}},
-      {true, {native, oleNative, ownerLink, 3, 8, 2, 1}},
+      {false, {native, oleNative, objectLink, ownerLink, 3, 8, 2, rtf, 1}},
+      {true, {native, oleNative, ownerLink, 3, 8, 2, rtf, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cut);
@@ -75,6 +76,16 @@ TEST_F(RendererTest, CopyOffersEveryFormatInOrderAndRendersOnlyWhenAsked) {
     }
     EXPECT_EQ(clipboard->HasNativeData(), 1);
   }
+  // The Rich Text is the texts' as the writer writes them.
+  CClipboardRenderer* writer = nullptr;
+  ASSERT_EQ(clipboard->FindRenderer(rtf, writer), 1);
+  HANDLE written = writer->Render();
+  ASSERT_NE(written, HANDLE(0));
+  const std::string text(static_cast<const char*>(GlobalLock(HGLOBAL(written))));
+  GlobalUnlock(HGLOBAL(written));
+  writer->FreeData(written);
+  EXPECT_EQ(text.rfind("{\\rtf1\\ansi ", 0), 0u) << text;
+  EXPECT_NE(text.find(" ab}}"), std::string::npos) << text;
   // A selection without texts offers no text.
   SymbolList shapes;
   AddRect(shapes, {0, 0, 100, 100});
@@ -109,7 +120,8 @@ TEST_F(PaletteRendererTest, APaletteDisplayAddsTheDisplayPaletteAtOnce) {
   drawing.SetFileName("");
   ASSERT_EQ(CopySelectionToClipboard(symbols, false), 1);
   const UINT native = clipboard->nativeFormat;
-  EXPECT_EQ(Offered(), (std::vector<UINT>{native, Named("Native"), Named("OwnerLink"), 3, 8, 2, 9, 1}));
+  EXPECT_EQ(Offered(), (std::vector<UINT>{native, Named("Native"), Named("OwnerLink"), 3, 8, 2, 9,
+                                          clipboard->rtfFormat, 1}));
   ASSERT_TRUE(OpenClipboard(owner));
   const HPALETTE palette = HPALETTE(GetClipboardData(CF_PALETTE));
   ASSERT_NE(palette, HPALETTE(0));

@@ -17,6 +17,7 @@
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "textengine/enginepool.h"
+#include "textengine/fontcache.h"
 #include "textengine/paragraph.h"
 
 namespace {
@@ -61,6 +62,8 @@ void Run(const uint8_t* data, size_t size) {
       }
     }
   }
+  // Every face the input names is measured once: the cache goes with the input.
+  textengine::FreeFontCache();
   foundation::DestroyTaskRegistry(registry);
 }
 

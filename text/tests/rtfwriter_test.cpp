@@ -189,6 +189,14 @@ TEST_F(RtfExportTest, RichTextIsOneDocumentThatReadsBack) {
   EXPECT_EQ(TextOf(*back), "one\x12two\x12");
 }
 
+TEST_F(RtfExportTest, APlainTextIsWrittenInItsRecordsFont) {
+  foundation::SharedRef<CTextBlock> block = Plain("plain");
+  std::string rtf;
+  ASSERT_EQ(GetSymbolRtf(rtf, *Own(block)), 1);
+  EXPECT_NE(rtf.find("{\\f0\\fnil Liberation Sans;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\fs12 \\sl0 plain}}"), std::string::npos) << rtf;
+}
+
 TEST_F(RtfExportTest, NoTextLeavesNoFileAndSaysSo) {
   for (bool rtf : {false, true}) {
     const std::filesystem::path file = m_dir / (rtf ? "none.rtf" : "none.txt");

@@ -148,6 +148,15 @@ TEST_F(TypingQueueTest, TypeTextTypesAStringAtTheSelection) {
   EXPECT_EQ(Text().size(), 7u);
 }
 
+// Paragraph breaks in the string split the text, and typing goes on behind each.
+TEST_F(TypingQueueTest, TypeTextGoesOnAfterAParagraphBreak) {
+  CTextEditor& editor = Edit(Composed("!"));
+  TypeText("two\rwords\r", editor, true);
+  TypeText("x", editor, false);
+  EXPECT_EQ(Text(), "two\x12words\x12x!");
+  EXPECT_NE(editor.Layout()->m_selection, nullptr);
+}
+
 }  // namespace
 }  // namespace text::test
 

@@ -1,0 +1,176 @@
+// Text from translators: the font a text record sets, the font record a run gets (with the
+// aliases and adjustments of onx.ini), the characters a run keeps, the leading of a new text
+// and the text symbols the runs make.
+#include "text/importedtext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/selection.h"
+#include "document/textsymbol.h"
+#include "platform/platform.h"
+#include "text/fontalias.h"
+#include "text/tests/textfixture.h"
+#include "win/kernel.h"
+
+namespace text::test {
+namespace {
+
+class ImportedTextTest : public TextBlockTest {
+ protected:
+  void SetUp() override {
+    TextBlockTest::SetUp();
+    WritePrivateProfileString(kFontAliasSection, nullptr, nullptr, kFontSettingsFile);
+    WritePrivateProfileString(kFontAdjustSection, nullptr, nullptr, kFontSettingsFile);
+    ForgetFontTables();
+    m_state.fontTable = {{"Liberation Sans"}, {std::string(1, char(kAdjustedFaceMark)) + "Big"}};
+  }
+  void TearDown() override {
+    WritePrivateProfileString(kFontAliasSection, nullptr, nullptr, kFontSettingsFile);
+    WritePrivateProfileString(kFontAdjustSection, nullptr, nullptr, kFontSettingsFile);
+    ForgetFontTables();
+    platform::SetAnsiCodePageForTests(1252);
+    TextBlockTest::TearDown();
+  }
+  static std::string TextOfSymbol(const document::CSymbol* symbol) {
+    const CTextBlock* block = AsTextBlock(document::GetSymbolTextBlock(symbol));
+    std::string text;
+    if (block && block->Record().plain) return block->Record().text;
+    if (block) GetSymbolPlainText(block->Layout(), text, block->Record());
+    return text;
+  }
+  ImportTextState m_state;
+};
+
+TEST_F(ImportedTextTest, TheRecordsFontIsScaled) {
+  struct Case {
+    int32_t height, width;
+    double scale;
+    int32_t size, widthAfter;
+  } cases[] = {
+      {100, 50, 10.5, 1050, 525},
+      {-100, 50, 2.0, 200, -100},
+      {0, 50, 2.0, 0, 0},  // no height: no width to scale by
+  };
+  for (const Case& c : cases) {
+    m_state.scale = c.scale;
+    m_state.lineFontSet = false;
+    SetImportFont({0, IMPORTSTYLE_BOLD, c.height, c.width, 1, 7}, m_state);
+    EXPECT_EQ(m_state.size, c.size) << c.height;
+    EXPECT_EQ(m_state.width, c.widthAfter) << c.height;
+    EXPECT_TRUE(m_state.lineFontSet);
+    EXPECT_EQ(m_state.characterSpacing, 7);
+  }
+}
+
+TEST_F(ImportedTextTest, TheRunsFontRecordTakesAdjustmentAndAlias) {
+  const std::string big = std::string(1, char(kAdjustedFaceMark)) + "Big";
+  ASSERT_TRUE(WritePrivateProfileString(kFontAdjustSection, (big + " Bold").c_str(), "1.5,0.5",
+                                        kFontSettingsFile));
+  ASSERT_TRUE(WritePrivateProfileString(kFontAliasSection, big.c_str(), "Liberation Serif",
+                                        kFontSettingsFile));
+  struct Case {
+    int16_t face;
+    uint8_t style;
+    const char* name;
+    int32_t height;
+    int16_t weight;
+    double leading;
+  } cases[] = {
+      {1, IMPORTSTYLE_BOLD, "Liberation Serif", 3000, 700, 0.5},
+      {1, IMPORTSTYLE_ITALIC, "Liberation Serif", 2000, 400, 0.0},
+      {0, IMPORTSTYLE_BOLD, "Liberation Sans", 2000, 700, 0.0},
+      {9, 0, "", 2000, 400, 0.0},
+  };
+  for (const Case& c : cases) {
+    SetImportFont({0, c.style, 2000, 0, c.face, 0}, m_state);
+    const graphics::FontRecord f = MakeImportFontRecord(m_state);
+    EXPECT_STREQ(f.faceName, c.name) << c.face;
+    EXPECT_EQ(f.height, c.height) << c.face;
+    EXPECT_EQ(f.weight, c.weight) << c.face;
+    EXPECT_DOUBLE_EQ(m_state.leadingFactor, c.leading) << c.face;
+    EXPECT_EQ(bool(f.style & graphics::FONTSTYLE_ITALIC), bool(c.style & IMPORTSTYLE_ITALIC));
+  }
+}
+
+TEST_F(ImportedTextTest, ControlCharactersBecomeDotsButDoubleBytePairsStay) {
+  EXPECT_EQ(FilterImportedCharacters("a\x01\tb\x12", false, false), "a..b.");
+  EXPECT_EQ(FilterImportedCharacters("a\x01\x12", true, false), "a.\x12");
+  platform::SetAnsiCodePageForTests(932);
+  // A trail byte below 32 stays with its lead byte; a lone lead byte at the end is a byte.
+  EXPECT_EQ(FilterImportedCharacters("\x81\x1f\x02\x82", false, true), "\x81\x1f.\x82");
+  EXPECT_EQ(FilterImportedCharacters("\x81\x1f", false, false), "\x81.");
+}
+
+TEST_F(ImportedTextTest, LeadingIsAutomaticWithoutSpacingOrAdjustment) {
+  m_state.scale = 2.0;
+  EXPECT_EQ(ImportLeading(m_state, 4000), 0);
+  m_state.lineSpacing = 100;
+  EXPECT_EQ(ImportLeading(m_state, 4000), 200 + 4000 + (4000 / 5 + 88) / 176 * 176);
+  m_state.leadingFactor = 0.5;
+  EXPECT_EQ(ImportLeading(m_state, 4000), 200 + 4000 + 2000);
+  m_state.lineSpacing = 0;
+  EXPECT_EQ(ImportLeading(m_state, 4000), 4000 + 2000);
+}
+
+TEST_F(ImportedTextTest, RunsMakeTextSymbolsAtTheirPositions) {
+  SetImportFont({0, 0, 2400, 0, 0, 0}, m_state);
+  m_state.position = {1000, 2000};
+  ASSERT_EQ(ImportTextRun("one", false, m_state), 1);
+  ASSERT_EQ(ImportTextRun("\x12", true, m_state), 1);
+  m_state.firstRun = true;
+  m_state.position = {5000, 6000};
+  SetImportFont({0, IMPORTSTYLE_BOLD, 2400, 0, 0, 0}, m_state);
+  ASSERT_EQ(ImportTextRun("two", false, m_state), 1);
+  SetImportFont({0, 0, 2400, 0, 0, 0}, m_state);
+  ASSERT_EQ(ImportTextRun(" three", false, m_state), 1);
+  ASSERT_EQ(FinishImportedText(m_state), 1);
+  ASSERT_EQ(m_state.texts.GetCount(), 2);
+  document::SymbolNode* first = m_state.texts.GetHeadPosition();
+  EXPECT_EQ(TextOfSymbol(first->data.Get()), "one");
+  EXPECT_EQ(TextOfSymbol(document::SymbolList::Next(first)->data.Get()), "two three");
+  // Paragraph mode: each line a paragraph of one text.
+  ImportTextState lines;
+  lines.fontTable = m_state.fontTable;
+  lines.paragraphMode = true;
+  SetImportFont({0, 0, 2400, 0, 0, 0}, lines);
+  for (const char* line : {"a", "b", "c"}) ASSERT_EQ(ImportTextRun(line, false, lines), 1);
+  ASSERT_EQ(FinishImportedText(lines), 1);
+  EXPECT_EQ(TextOfSymbol(lines.texts.GetHeadPosition()->data.Get()), "a \x12" "b \x12" "c");
+}
+
+TEST_F(ImportedTextTest, LineRecordsMakeOneTextPerLine) {
+  const ImportFontValues font{0, 0, 2400, 0, 0, 0};
+  ImportTextRecord characters{4, "first", 0, {}, font};
+  ASSERT_EQ(HandleTextRecord(characters, m_state), 1);
+  EXPECT_TRUE(m_state.lineFontSet);
+  ASSERT_EQ(HandleTextRecord({7, "", 0x0000FF, {}, font}, m_state), 1);
+  ASSERT_EQ(HandleTextRecord({3, "", 0, {0, 4000}, font}, m_state), 1);
+  EXPECT_EQ(m_state.position.y, 4000);
+  // The next line's first run starts the next text.
+  m_state.firstRun = true;
+  characters.characters = "second\x01";
+  ASSERT_EQ(HandleTextRecord(characters, m_state), 1);
+  ASSERT_EQ(HandleTextRecord({10, "", 0, {}, font}, m_state), 1);
+  ASSERT_EQ(FinishImportedText(m_state), 1);
+  ASSERT_EQ(m_state.texts.GetCount(), 2);
+  document::SymbolNode* first = m_state.texts.GetHeadPosition();
+  EXPECT_EQ(TextOfSymbol(first->data.Get()), "first");
+  EXPECT_EQ(TextOfSymbol(document::SymbolList::Next(first)->data.Get()), "second.");
+}
+
+TEST_F(ImportedTextTest, TheScreenMeasuresTheFont) {
+  graphics::FontRecord font{};
+  std::strcpy(font.faceName, "Liberation Sans");
+  font.height = 24;
+  font.weight = 400;
+  int32_t line = 0;
+  TEXTMETRIC tm{};
+  ASSERT_EQ(MeasureFontRecord(font, line, tm), 1);
+  EXPECT_GT(tm.tmHeight, 0);
+  EXPECT_EQ(line, tm.tmHeight + tm.tmInternalLeading + tm.tmExternalLeading);
+}
+
+}  // namespace
+}  // namespace text::test
