@@ -14,6 +14,7 @@
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
 #include "nativefile/savedocument.h"
+#include "ole/textimport.h"
 #include "translate/translatecommands.h"
 #include "translate/translationstatus.h"
 #include "translate/translatorlist.h"
@@ -89,10 +90,21 @@ HWND TranslatorsWindow() {
   return g_translatorsWindow;
 }
 
+namespace {
+
+// The text and Rich Text imports read the file under the status window over the main window.
+std::unique_ptr<document::CPage> ImportText(const char* fileName, int16_t rtf) {
+  return rtf ? ole::ImportRtfFile(fileName, MainWindow(), AppTranslationSettings())
+             : ole::ImportTextFile(fileName, MainWindow(), AppTranslationSettings());
+}
+
+}  // namespace
+
 void InstallTranslationStatusWindow() {
   translate::TranslateUpcalls calls;
   calls.createStatusWindow = &CreateTranslationStatusWindow;
   calls.showTranslatorsWindow = &ShowTranslatorsWindow;
+  calls.importTextFile = &ImportText;
   translate::SetTranslateUpcalls(calls);
 }
 

@@ -10,6 +10,7 @@
 #include "app/editcommands.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
+#include "ole/upcalls.h"
 #include "tools/alignpointtool.h"
 #include "tools/choicecommand.h"
 #include "tools/blendpoints.h"
@@ -240,11 +241,16 @@ void InstallProgramTools() {
   table[4].tool = app::EditCommandTool();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
+  // Imported text goes in at the caret of the text being edited.
+  ole::OleUpcalls calls;
+  calls.insertIntoEditedText = &InsertTextIntoEditedText;
+  ole::SetOleUpcalls(calls);
 }
 
 void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
+  ole::SetOleUpcalls(ole::OleUpcalls{});
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   RemoveReshapeTools();
   tools->warpRibbon.CloseRibbon();

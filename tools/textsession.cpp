@@ -22,6 +22,7 @@
 #include "foundation/statecontext.h"
 #include "foundation/waitcursor.h"
 #include "graphics/interiorfill.h"
+#include "ole/rtftext.h"
 #include "printing/backgroundtask.h"
 #include "text/frametext.h"
 #include "text/pathdraw.h"
@@ -32,6 +33,7 @@
 #include "text/textchain.h"
 #include "text/texteditor.h"
 #include "text/textundo.h"
+#include "textengine/textcode.h"
 #include "textengine/textlayout.h"
 
 namespace tools {
@@ -437,6 +439,27 @@ void EndTextEdit(TextEditSession& session) {
   session.active = 0;
   g_pendingDeletion.reset();
   view->ResumeSelectionMarks(marks);
+}
+
+int16_t InsertTextIntoEditedText(const char* chars, size_t length, int16_t rtf) {
+  TextEditSession* session = CurrentTextEditSession();
+  if (!session || !session->editor || !chars) return 0;
+  text::CTextEditor& editor = *session->editor;
+  const std::string plain = rtf ? ole::RtfPlainText(std::string_view(chars, length))
+                                : std::string(chars, length);
+  text::ApplyTextInput(editor);
+  text::RecordTextUndo(document::UNDO_PASTE, 1, true);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const char c = plain[i];
+    if (c == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') continue;
+    const uint16_t code = c == '\n' || c == '\r' ? uint16_t(text::INPUT_PARAGRAPH_BREAK)
+                                                 : textengine::MapTextCodeType(uint8_t(c));
+    // A paragraph break applies the queue itself; a full queue is applied before the next.
+    text::QueueTextInput(code, editor);
+  }
+  text::ApplyTextInput(editor);
+  text::ForgetLastTextUndo();
+  return 1;
 }
 
 const document::CSymbol* CreateTextSymbolInSession(TextEditSession& session, const char* string) {

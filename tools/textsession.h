@@ -11,6 +11,7 @@
 // text that ended empty (Delete), or nothing at all for a new text that got no character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -109,6 +110,11 @@ void SetSessionShape(int16_t mode, const geometry::BoundsL& rect, const document
 void DeriveSessionShape(TextEditSession& session);
 // The block, symbol, mode, shape, transform and scale read again from the session's symbol.
 void RestartTextEdit(TextEditSession& session);
+
+// While a text is being edited: the characters (the plain characters of Rich Text with rtf)
+// go in at its caret as one undo step "&Undo Paste"; line ends split the paragraph. 1 when a
+// text was being edited, 0 otherwise (nothing happens then).
+int16_t InsertTextIntoEditedText(const char* text, size_t length, int16_t rtf);
 
 // Starts the edit of the existing text symbol, or (null) of a new text in the session's
 // container under the transform given; the container rectangle goes to outRect. The editor,

@@ -6,6 +6,7 @@
 #include "foundation/alloc.h"
 #include "foundation/format.h"
 #include "nativefile/drawingfile.h"
+#include "translate/upcalls.h"
 
 namespace translate {
 
@@ -70,6 +71,23 @@ void AddDrawingTranslators(int16_t mode, CTranslationSettings& settings) {
     if (!o.always && (mode & 1)) continue;
     std::unique_ptr<CTranslatorEntry> entry =
         foundation::TryNew<CDrawingTranslator>(o.description, o.extension, o.flags, o.variant);
+    if (!entry || !entry->IsValid()) continue;
+    (void)foundation::TryAllocate([&] { settings.entries.push_back(std::move(entry)); });
+  }
+}
+
+CTextTranslator::CTextTranslator(const std::string& description, const std::string& extension,
+                                 int16_t rtfFlag)
+    : CTranslatorEntry(description, extension, TRANSLATOR_IMPORTS), rtf(rtfFlag) {}
+
+std::unique_ptr<document::CPage> CTextTranslator::Import(const char* fileName) {
+  return GetTranslateUpcalls().importTextFile(fileName, rtf);
+}
+
+void AddTextTranslators(CTranslationSettings& settings) {
+  for (int16_t rtf : {int16_t(0), int16_t(1)}) {
+    std::unique_ptr<CTranslatorEntry> entry = foundation::TryNew<CTextTranslator>(
+        rtf ? "Rich Text Format" : "Text", rtf ? "RTF" : "TXT", rtf);
     if (!entry || !entry->IsValid()) continue;
     (void)foundation::TryAllocate([&] { settings.entries.push_back(std::move(entry)); });
   }

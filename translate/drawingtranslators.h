@@ -38,4 +38,16 @@ class CDrawingTranslator : public CTranslatorEntry {
 // imports of pictures (PIC), graphs (GRF) and clip art (ONX).
 void AddDrawingTranslators(int16_t mode, CTranslationSettings& settings);
 
+// The import of plain text ("Text", TXT) and Rich Text ("Rich Text Format", RTF) files: the
+// text symbol the text makes, on a page of its own, through the import call-up.
+class CTextTranslator : public CTranslatorEntry {
+ public:
+  CTextTranslator(const std::string& description, const std::string& extension, int16_t rtf);
+  std::unique_ptr<document::CPage> Import(const char* fileName) override;
+
+  int16_t rtf = 0;
+};
+// Appends the two text imports to the list.
+void AddTextTranslators(CTranslationSettings& settings);
+
 }  // namespace translate

@@ -300,6 +300,7 @@ void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSet
   AddModuleTranslators(enableAlternates, settings);
   ReleaseTranslatorLibrary();
   AddDrawingTranslators(mode, settings);
+  AddTextTranslators(settings);
   GetTranslateUpcalls().showTranslatorsWindow(0);
 }
 

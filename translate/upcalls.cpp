@@ -1,5 +1,7 @@
 #include "translate/upcalls.h"
 
+#include "document/page.h"
+
 namespace translate {
 namespace {
 
@@ -9,7 +11,12 @@ HWND DefaultCreateStatusWindow(HWND, int16_t) {
 
 void DefaultShowTranslatorsWindow(int16_t) {}
 
-constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow};
+std::unique_ptr<document::CPage> DefaultImportTextFile(const char*, int16_t) {
+  return nullptr;
+}
+
+constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow,
+                                        DefaultImportTextFile};
 
 TranslateUpcalls& Table() {
   static TranslateUpcalls table = kDefaults;
@@ -28,6 +35,7 @@ TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
                        kDefaults.createStatusWindow);
   foundation::TakeCall(Table().showTranslatorsWindow, calls.showTranslatorsWindow,
                        kDefaults.showTranslatorsWindow);
+  foundation::TakeCall(Table().importTextFile, calls.importTextFile, kDefaults.importTextFile);
   return previous;
 }
 

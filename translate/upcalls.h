@@ -4,9 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/upcalls.h"
 #include "win/windows.h"
+
+namespace document {
+class CPage;
+}
 
 namespace translate {
 
@@ -18,6 +23,9 @@ struct TranslateUpcalls {
   // The "DB_TRANINIT" window ("Initializing translators.") over the main window while the
   // translator list is built: show 1 opens it, 0 closes it (default: nothing).
   void (*showTranslatorsWindow)(int16_t show) = nullptr;
+  // The import of a plain text (rtf 0) or Rich Text file: the new page, or null when the text
+  // went in at the caret of the text being edited or nothing could be read (default: null).
+  std::unique_ptr<document::CPage> (*importTextFile)(const char* fileName, int16_t rtf) = nullptr;
 };
 
 const TranslateUpcalls& GetTranslateUpcalls();

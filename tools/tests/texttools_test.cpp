@@ -14,11 +14,13 @@
 #include "document/page.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
+#include "ole/textimport.h"
 #include "platform/testkit/testkit.h"
 #include "quilmar.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "text/texteditor.h"
+#include "translate/helperdll.h"
 #include "tools/programtools.h"
 #include "tools/reshapetools.h"
 #include "tools/tests/runningprogram.h"
@@ -142,6 +144,25 @@ TEST_F(TextToolsProgram, UndoTakesTheLastTypingStepBackAndRedoPutsItAgain) {
   Command(app::EDIT_UNDO);
   Command(app::EDIT_UNDO);
   EXPECT_EQ(EditedText(), "");
+}
+
+// A text file imported while a text is edited goes in at the caret as one Paste step.
+TEST_F(TextToolsProgram, ImportedTextGoesInAtTheCaretAsOnePasteStep) {
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("IN.TXT"), "one\r\ntwo"));
+  StartTyping();
+  Type("ab");
+  const uint32_t symbols = Layer().GetCount();
+  translate::CTranslationSettings settings;
+  EXPECT_FALSE(ole::ImportTextFile("C:\\IN.TXT", 0, settings));
+  Wait();
+  EXPECT_EQ(EditedText(), "abone\x12two");
+  EXPECT_EQ(Layer().GetCount(), symbols);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_PASTE);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(EditedText(), "ab");
+  Leave();
+  // With no edit running the import makes a page of its own.
+  EXPECT_TRUE(ole::ImportTextFile("C:\\IN.TXT", 0, settings));
 }
 
 TEST_F(TextToolsProgram, ControlLeftAndRightKernAsOneStepTheOtherArrowsNothing) {

@@ -1,0 +1,115 @@
+#include "ole/textimport.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "document/page.h"
+#include "document/viewrecord.h"
+#include "foundation/alloc.h"
+#include "foundation/statecontext.h"
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "ole/paste.h"
+#include "ole/upcalls.h"
+#include "translate/translatecommands.h"
+
+namespace ole {
+namespace {
+
+const graphics::ColorSpec* HeldColor(foundation::CStateContext& context) {
+  const auto* attribute = context.GetObjectAs<graphics::CAttribute>();
+  return attribute ? attribute->GetForeColor() : nullptr;
+}
+
+// A page with one layer holding the symbol; null when memory runs out.
+std::unique_ptr<document::CPage> PageOf(const document::CSymbol* symbol) {
+  if (!symbol) return nullptr;
+  std::unique_ptr<document::CPage> page = foundation::TryNew<document::CPage>();
+  std::unique_ptr<document::CLayer> layer = foundation::TryNew<document::CLayer>();
+  if (!page || !layer || !layer->Symbols().InsertSharedInList(nullptr, symbol) ||
+      !page->AppendLayer(std::move(layer)))
+    return nullptr;
+  return page;
+}
+
+std::unique_ptr<document::CPage> BuildPage(const std::string& chars, bool rtf) {
+  if (!document::GetActiveView() || chars.empty()) return nullptr;
+  const graphics::CSolidFill fill(ImportedTextColor(), graphics::FILLRULE_ALTERNATE);
+  foundation::SharedRef<document::CSymbol> symbol = NewPastedTextSymbol(chars, rtf, &fill);
+  return PageOf(symbol.Get());
+}
+
+// The characters of the file's block up to the first NUL (the block is 10 bytes longer than
+// what was read and zero-filled, so there is always one).
+std::string BlockText(HGLOBAL block) {
+  const char* p = static_cast<const char*>(GlobalLock(block));
+  if (!p) return {};
+  const size_t size = GlobalSize(block);
+  const void* nul = std::memchr(p, 0, size);
+  std::string text(p, nul ? size_t(static_cast<const char*>(nul) - p) : size);
+  GlobalUnlock(block);
+  return text;
+}
+
+std::unique_ptr<document::CPage> ImportFile(const char* fileName, HWND owner,
+                                            translate::CTranslationSettings& settings, bool rtf) {
+  if (!fileName) return nullptr;
+  const HGLOBAL block = translate::ReadTranslationFile(owner, fileName, kImportTextBytes, settings);
+  if (!block) return nullptr;
+  std::string text = BlockText(block);
+  GlobalFree(block);
+  if (text.empty()) return nullptr;
+  if (!rtf) {
+    // Line ends of any system end a paragraph.
+    std::string lines;
+    if (!foundation::TryAllocate([&] { lines.reserve(text.size()); })) return nullptr;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.push_back(c == '\n' ? '\r' : c);
+    }
+    text.swap(lines);
+  }
+  if (GetOleUpcalls().insertIntoEditedText(text.data(), text.size(), rtf ? 1 : 0)) return nullptr;
+  return rtf ? BuildRtfPage(text) : BuildTextPage(text);
+}
+
+}  // namespace
+
+graphics::ColorSpec ImportedTextColor() {
+  graphics::ColorSpec colour{};
+  const auto* fill = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>();
+  const graphics::ColorSpec* held =
+      fill && fill->Kind() == graphics::FILLKIND_NONE ? HeldColor(foundation::CurrentLineContext())
+                                                       : HeldColor(foundation::CurrentFillContext());
+  if (held) colour = *held;
+  graphics::ColorSpec page = graphics::MakeRgbColor(255, 255, 255);
+  if (const document::CPage* active = document::GetActivePage()) {
+    const graphics::CInteriorFill* pageFill = active->GetAttr3();
+    if (pageFill && pageFill->Kind() != graphics::FILLKIND_NONE && pageFill->GetForeColor())
+      page = *pageFill->GetForeColor();
+  }
+  if (graphics::EqualColorSpecs(colour, page)) colour = graphics::InvertColorSpec(colour);
+  return colour;
+}
+
+std::unique_ptr<document::CPage> BuildTextPage(const std::string& text) {
+  return BuildPage(text, false);
+}
+
+std::unique_ptr<document::CPage> BuildRtfPage(const std::string& rtf) {
+  return BuildPage(rtf, true);
+}
+
+std::unique_ptr<document::CPage> ImportTextFile(const char* fileName, HWND owner,
+                                                translate::CTranslationSettings& settings) {
+  return ImportFile(fileName, owner, settings, false);
+}
+
+std::unique_ptr<document::CPage> ImportRtfFile(const char* fileName, HWND owner,
+                                               translate::CTranslationSettings& settings) {
+  return ImportFile(fileName, owner, settings, true);
+}
+
+}  // namespace ole
