@@ -9,7 +9,12 @@ HWND DefaultCreateStatusWindow(HWND, int16_t) {
 
 void DefaultShowTranslatorsWindow(int16_t) {}
 
-constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow};
+int16_t DefaultCaptionBox(const char*, const char*, uint16_t) {
+  return 0;
+}
+
+constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow,
+                                        DefaultCaptionBox};
 
 TranslateUpcalls& Table() {
   static TranslateUpcalls table = kDefaults;
@@ -28,6 +33,7 @@ TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
                        kDefaults.createStatusWindow);
   foundation::TakeCall(Table().showTranslatorsWindow, calls.showTranslatorsWindow,
                        kDefaults.showTranslatorsWindow);
+  foundation::TakeCall(Table().captionBox, calls.captionBox, kDefaults.captionBox);
   return previous;
 }
 
