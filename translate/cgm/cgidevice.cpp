@@ -667,24 +667,8 @@ int16_t CCgiDevice::FillPath(const geometry::Path& path, const DrawState& state)
 int16_t CCgiDevice::DrawPolyline(const PointL* points, uint16_t count, int16_t fill,
                                  const DrawState& state) {
   if (!m_open || !points || count == 0) return 1;
-  if (m_banding && fill) {
-    // A band of a shape being filled: into the band table when it is a rectangle.
-    BoundsL b = geometry::kEmptyBounds;
-    for (uint16_t i = 0; i < count; ++i) {
-      b.left = std::min(b.left, points[i].x);
-      b.top = std::min(b.top, points[i].y);
-      b.right = std::max(b.right, points[i].x);
-      b.bottom = std::max(b.bottom, points[i].y);
-    }
-    bool rectangle = count == 4 || count == 5;
-    for (uint16_t i = 0; i < count && rectangle; ++i)
-      rectangle = (points[i].x == b.left || points[i].x == b.right) &&
-                  (points[i].y == b.top || points[i].y == b.bottom);
-    if (rectangle && m_bands.AddBand(b, b.top)) return 1;
-    std::vector<PointL> copy(points, points + count);
-    WritePoints(copy, true);
-    return 1;
-  }
+  // A band of a shape being filled: cut into rectangles for the band table.
+  if (m_banding && fill) return COutputDevice::DrawPolyline(points, count, fill, state);
   const bool closedFill = fill && !IsNone(state.fill);
   if (IsNone(state.line) && !closedFill) return 1;
   SetCgiPen(state.line, state.penMatrix);
@@ -729,6 +713,10 @@ int16_t CCgiDevice::DrawPieces(graphics::PathCollection& pieces, const DrawState
 
 int16_t CCgiDevice::FillRect(const BoundsL& rect, const DrawState& state) {
   if (!m_open || IsNone(state.fill)) return 1;
+  if (!m_banding) {
+    SetCgiFill(state.fill, rect);
+    SendEdgeAndLineColor(state.fill->GetForeColor());
+  }
   if (!m_bands.AddBand(rect, rect.top)) {
     (void)m_bands.FlushAll();
     (void)m_bands.AddBand(rect, rect.top);

@@ -124,6 +124,10 @@ class CCgiDevice : public graphics::COutputDevice {
   // Fills the capability block and opens the picture; once, after the colour table and the
   // font list are in the exchange block.
   void Open();
+  // Ends the picture and hands it to the filter; the destruction does it otherwise.
+  void Close() {
+    if (m_open) CloseCgiPicture();
+  }
   // The result of the picture so far: the first CGI error code seen, 0 while none.
   int16_t Error() const { return m_error; }
   bool IsOpen() const { return m_open; }
