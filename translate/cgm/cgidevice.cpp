@@ -284,7 +284,9 @@ void CCgiDevice::OpenCgiPicture() {
   CheckCgiError();
   CallCgi<CgiWordProc>(CGI_SET_TRAN, h, int16_t(1));
   m_state.lastTransparency = 1;
-  CallCgi<CgiColorTableProc>(CGI_SET_COLR_TABLE, h, int16_t(0), int16_t(b.colorCount), b.colors);
+  const uint16_t colors = b.colors ? std::min<uint16_t>(b.colorCount, 256) : 0;
+  m_table.assign(b.colors, b.colors + 3 * colors);
+  CallCgi<CgiColorTableProc>(CGI_SET_COLR_TABLE, h, int16_t(0), int16_t(colors), b.colors);
   CallCgi<CgiWordProc>(CGI_SET_EDGE_VIS, h, int16_t(1));
   // Defaults.
   CallCgi<CgiWordProc>(CGI_SET_LINE_JOIN_TYPE, h, int16_t(2));
@@ -327,19 +329,27 @@ void CCgiDevice::Escape(int16_t code, const std::vector<uint8_t>& data) {
 
 // Colours.
 
-CgiColor CCgiDevice::ColorIndex(const graphics::RgbColor& rgb) const {
+CgiColor CCgiDevice::ColorIndex(const graphics::RgbColor& rgb) {
   int32_t best = 0;
   int32_t bestSum = INT32_MAX;
-  const uint16_t n = m_block && m_block->colors ? m_block->colorCount : 0;
-  for (uint16_t i = 0; i < n; ++i) {
-    const int32_t* e = m_block->colors + 3 * i;
+  const size_t n = m_table.size() / 3;
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t* e = m_table.data() + 3 * i;
     const int32_t sum = std::abs(e[0] - rgb.red) + std::abs(e[1] - rgb.green) +
                         std::abs(e[2] - rgb.blue);
     if (sum < bestSum) {
       bestSum = sum;
-      best = i;
+      best = int32_t(i);
       if (sum == 0) break;
     }
+  }
+  // A colour the collecting pass did not see (the context cuts gradients into bands of its
+  // own at each resolution) takes a free entry rather than another colour.
+  if (bestSum != 0 && n < 256 && foundation::TryReserve(m_table, m_table.size() + 3)) {
+    m_table.insert(m_table.end(), {rgb.red, rgb.green, rgb.blue});
+    CallCgi<CgiColorTableProc>(CGI_SET_COLR_TABLE, m_state.handle, int16_t(n), int16_t(1),
+                               static_cast<const int32_t*>(m_table.data() + 3 * n));
+    best = int32_t(n);
   }
   return CgiColor{best, 0, 0};
 }

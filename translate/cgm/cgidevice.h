@@ -150,6 +150,9 @@ class CCgiDevice : public graphics::COutputDevice {
   void SetCgiHatch(const graphics::CPatternFill& pattern);
   void SetCgiPatternFill(const graphics::CImageFill& fill);
   void SetCgiGradient(const graphics::CGradientFill& gradient, const geometry::BoundsL& bounds);
+  // The table entry of the colour: an equal one; else a new one while the table has fewer
+  // than 256; else the nearest (the least sum of the differences, the first of equals).
+  CgiColor ColorIndex(const graphics::RgbColor& rgb);
   int16_t EmitBand(const geometry::PointL* points, uint16_t count);
   // Text side.
   void SetCgiFontClass(int16_t family, uint16_t style, int16_t weight, const char* face);
@@ -164,7 +167,6 @@ class CCgiDevice : public graphics::COutputDevice {
   void Escape(int16_t code, const std::vector<uint8_t>& data);
   void SendColor(uint16_t entry, const graphics::ColorSpec* color, graphics::RgbColor& cache);
   void SendEdgeAndLineColor(const graphics::ColorSpec* color);
-  CgiColor ColorIndex(const graphics::RgbColor& rgb) const;
   void SetInteriorStyle(int16_t style);
   void SetTransparency(int16_t on);
   void SetCgiPen(const graphics::CLineFill* line, const geometry::AffineMatrix* penMatrix);
@@ -191,6 +193,8 @@ class CCgiDevice : public graphics::COutputDevice {
   int16_t m_reductionThreshold = 50;
   bool m_open = false;
   int16_t m_error = 0;
+  // The colour table the library holds: red, green, blue per entry.
+  std::vector<int32_t> m_table;
 };
 
 }  // namespace translate

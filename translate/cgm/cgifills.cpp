@@ -232,6 +232,8 @@ int16_t CCgiDevice::StretchImage(const BoundsL& dest, const graphics::ImageRef& 
     }
     CallCgi<CgiColorTableProc>(CGI_SET_COLR_TABLE, h, int16_t(0), int16_t(2),
                                static_cast<const int32_t*>(table));
+    if (m_table.size() < 6) m_table.resize(6);
+    std::copy(table, table + 6, m_table.begin());
   }
   const CgiPoint p = MakeCgiPoint(dest.left, dest.top), q = MakeCgiPoint(dest.right, dest.bottom),
                  r = MakeCgiPoint(dest.right, dest.top);

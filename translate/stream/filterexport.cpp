@@ -248,8 +248,8 @@ double FilterExportScale(const BoundsL& extents, const document::PageSetup& setu
 
 namespace {
 
-// The colours a fill paint contributes, or false when the symbol must be drawn into the
-// collecting context so that the device sees the parts it breaks into.
+// Adds the colours a fill paint contributes; false for a paint the context breaks into parts,
+// whose colours the drawing gives.
 bool AddPaintColors(const CInteriorFill* fill, CFilterExportDevice& device, const CCgiDevice* cgi) {
   if (!fill) return true;
   switch (fill->Kind()) {
@@ -296,19 +296,18 @@ void CollectSymbols(graphics::CRenderContext& ctx, const SharedList<CSymbol>& li
       return;
     }
     if (type == document::SYMTYPE_BITMAP) return;
-    bool draw = type == document::SYMTYPE_TEXT || type == document::SYMTYPE_DIMENSION ||
-                type == document::SYMTYPE_SCENE3D || type == document::SYMTYPE_OLE;
-    if (!AddPaintColors(s.GetAttr3(), device, cgi)) draw = true;
+    (void)AddPaintColors(s.GetAttr3(), device, cgi);
     if (const CLineFill* line = s.GetAttr1()) {
-      if (line->Kind() == graphics::LINEFILL_WIDE) {
-        if (!AddPaintColors(PaintOf(static_cast<const graphics::CWideLineFill&>(*line)), device,
-                            cgi))
-          draw = true;
-      } else if (line->Kind() == graphics::LINEFILL_SOLID && line->GetForeColor()) {
+      if (line->Kind() == graphics::LINEFILL_WIDE)
+        (void)AddPaintColors(PaintOf(static_cast<const graphics::CWideLineFill&>(*line)), device,
+                             cgi);
+      else if (line->Kind() == graphics::LINEFILL_SOLID && line->GetForeColor())
         device.AddColor(*line->GetForeColor());
-      }
     }
-    if (draw) (void)s.Enumerate(ctx, 0);
+    // Drawn too, whatever its paints: what the device sees is what the CGM device will be
+    // sent, the colours the context breaks paints into and the fonts of every shape that
+    // draws text among them.
+    (void)s.Enumerate(ctx, 0);
   });
 }
 

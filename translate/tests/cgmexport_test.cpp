@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -279,6 +281,151 @@ TEST_F(CgmExport, ABlockTooShortOrAMissingLibraryEndsTheExportWithAFailure) {
   GlobalFree(job.block);
   job.block = 0;
   EXPECT_EQ(RunCgmExport(nullptr, 0, 0, job), 0);
+}
+
+// The test page: lines, fills, a gradient, curves, text and a bitmap.
+void BuildTestPage(CPage& page) {
+  static graphics::CSolidLineFill black(MakeRgbColor(0, 0, 0));
+  static graphics::CSolidLineFill blue(MakeRgbColor(0, 0, 255));
+  static graphics::CSolidFill red(MakeRgbColor(220, 30, 30));
+  static graphics::CSolidFill yellow(MakeRgbColor(250, 220, 40));
+  static graphics::CInvisibleLineFill noLine;
+  static const graphics::CGradientFill gradient = [] {
+    graphics::GradientSpec spec;
+    spec.kind = 0;
+    spec.angle = 900;
+    spec.centreY = 50;
+    spec.start = MakeRgbColor(40, 40, 200);
+    spec.end = MakeRgbColor(240, 240, 255);
+    return graphics::CGradientFill(spec);
+  }();
+  // Two inches by one, so that the reader's landscape page takes the whole picture.
+  CLayer& layer = AddLayer(page, "Drawing");
+  const geometry::PointL line[3] = {{2540, 2540}, {25400, 7620}, {48260, 2540}};
+  Add(layer.Symbols(), ShapeSymbol(new document::CPathShape(0, line, 3, 0), &black, nullptr));
+  Add(layer.Symbols(),
+      ShapeSymbol(new document::CRectShape({2540, 10160, 10160, 22860}), &blue, &red));
+  Add(layer.Symbols(), ShapeSymbol(new document::CEllipseShape({12700, 10160, 22860, 22860}),
+                                   &black, &yellow));
+  Add(layer.Symbols(), ShapeSymbol(new document::CRectShape({25400, 10160, 30480, 25400}),
+                                   &noLine, &gradient));
+  const geometry::PointL curve[4] = {
+      {40640, 25400}, {43180, 10160}, {45720, 25400}, {48260, 10160}};
+  Add(layer.Symbols(),
+      ShapeSymbol(new document::CPathShape(document::PATHKIND_BEZIER, curve, 4, 0), &blue,
+                  nullptr));
+  graphics::FontRecord font;
+  font.height = 3600;  // about 10 points
+  font.weight = 700;
+  std::strcpy(font.faceName, "Arial");
+  auto* text = new CGroupSymbol(new test::CTestText({33020, 19050}, "Ink"));
+  text->SetAttr1(&noLine, 0);
+  text->SetAttr3(&red, 0);
+  text->SetAttr5(&font, 0);
+  Add(layer.Symbols(), text);
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(4, 4, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
+  dib->FillRect({0, 0, 1, 3}, MakeRgbColor(0, 160, 0));
+  dib->FillRect({2, 0, 3, 3}, MakeRgbColor(0, 0, 200));
+  auto* data = new imaging::CImageData(graphics::MakeImageRef(std::move(dib)));
+  Add(layer.Symbols(), new document::CBitmapSymbol(data, {}, {33020, 10160, 38100, 17780}));
+}
+
+// The page's CGM is the checked-in one byte for byte; an outside reader opens it, and its
+// picture matches the page as the screen draws it.
+TEST_F(CgmExport, ATestPageExportsAsCheckedInAndAnOutsideReaderDrawsIt) {
+  BuildTestPage(m_page);
+  std::vector<CgmElement> e;
+  ASSERT_EQ(Export(e), 1);
+  const std::string cgm = testkit::ReadHostFile(testkit::DriveC("OUT.CGM"));
+  const std::string data = std::string(INKSTRA_TEST_DATA) + "/translate/cgm/";
+  if (std::getenv("INKSTRA_UPDATE_REFERENCES")) {
+    std::filesystem::create_directories(data);
+    testkit::WriteHostFile(data + "testpage.cgm", cgm);
+  }
+  EXPECT_TRUE(cgm == testkit::ReadHostFile(data + "testpage.cgm"));
+  // Every element the page needs is there: lines, a filled rectangle, an ellipse, the
+  // gradient's bands, a Bezier, text in its font and the bitmap's four rows.
+  for (auto [cls, id] : std::vector<std::pair<int, int>>{
+           {4, 1}, {4, 11}, {4, 17}, {4, 7}, {4, 26}, {4, 4}, {5, 10}, {4, 9}})
+    EXPECT_GE(Count(e, cls, id), 1u) << cls << "," << id;
+
+  const char* keep = std::getenv("INKSTRA_KEEP_RENDERS");
+  const std::string dir = keep ? std::string(keep) : testkit::Home() + "/cgmrender";
+  std::filesystem::create_directories(dir);
+  testkit::WriteHostFile(dir + "/page.cgm", cgm);
+  std::string output;
+  ASSERT_EQ(testkit::RunTool({"soffice", "-env:UserInstallation=file://" + dir + "/profile",
+                              "--headless", "--convert-to", "pdf", "--outdir", dir,
+                              dir + "/page.cgm"},
+                             output),
+            0)
+      << output;
+  ASSERT_TRUE(std::filesystem::exists(dir + "/page.pdf")) << output;
+  ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                              "-r96", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                              "-sOutputFile=" + dir + "/pdf.png", dir + "/page.pdf"},
+                             output),
+            0)
+      << output;
+
+  // The screen picture of the extents the CGM holds, at 96 pixels an inch.
+  const geometry::BoundsL x = m_job.extents;
+  const int16_t left = int16_t(x.left * 96 / 25400), top = int16_t(x.top * 96 / 25400);
+  const int16_t right = int16_t((x.right * 96 + 25399) / 25400);
+  const int16_t bottom = int16_t((x.bottom * 96 + 25399) / 25400);
+  const HDC screen = GetDC(0);
+  {
+    graphics::CRenderContext ctx;
+    ASSERT_TRUE(ctx.InitFromDC(screen));
+    ctx.SetUnitsPerInch(25400, false);
+    RECT all = {0, 0, 400, 300};
+    FillRect(screen, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    m_page.Enumerate(ctx, 0);
+  }
+  ReleaseDC(0, screen);
+  const platform::RgbImage picture = testkit::ScreenArea({left, top, right, bottom});
+  ASSERT_TRUE(platform::WritePng(picture, dir + "/screen.png"));
+  // The reader puts the picture at the top left of its landscape page, as wide as the page:
+  // that part of the page, brought to the screen picture's size. (The reader draws no cell
+  // arrays of direct colours, and takes the character height for the capitals' height: the
+  // bitmap's area and the text's larger letters count in the tolerance.)
+  // Rendered again at the resolution that gives the picture the screen's width, so that
+  // hairlines stay one pixel wide.
+  std::string size;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/pdf.png"}, size), 0) << size;
+  const double dpi = 96.0 * double(right - left) / double(std::strtol(size.c_str(), nullptr, 10));
+  ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                              "-r" + std::to_string(dpi), "-dTextAlphaBits=1",
+                              "-dGraphicsAlphaBits=1", "-sOutputFile=" + dir + "/pdf.png",
+                              dir + "/page.pdf"},
+                             output),
+            0)
+      << output;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/pdf.png"}, size), 0) << size;
+  const long pageWidth = std::strtol(size.c_str(), nullptr, 10);
+  const double extentWidth = double(x.right - x.left), extentHeight = double(x.bottom - x.top);
+  const long pictureHeight = long(double(pageWidth) * extentHeight / extentWidth + 0.5);
+  ASSERT_EQ(testkit::RunTool({"convert", dir + "/pdf.png", "-crop",
+                              std::to_string(pageWidth) + "x" + std::to_string(pictureHeight) +
+                                  "+0+0",
+                              "+repage", "-resize",
+                              std::to_string(right - left) + "x" + std::to_string(bottom - top) +
+                                  "!",
+                              dir + "/pdf_sized.png"},
+                             output),
+            0)
+      << output;
+  const int status = testkit::RunTool({"compare", "-metric", "AE", "-fuzz", "15%",
+                                       dir + "/pdf_sized.png", dir + "/screen.png",
+                                       dir + "/diff.png"},
+                                      output);
+  ASSERT_TRUE(status == 0 || status == 1) << output;
+  const long differing = std::strtol(output.c_str(), nullptr, 10);
+  const long tolerance =
+      std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);
+  EXPECT_LE(differing, tolerance) << "see " << dir;
+  if (keep) std::printf("renders in %s: %ld differ\n", dir.c_str(), differing);
 }
 
 // File > Export: the filter entry of the list writes the page through the filter, and the

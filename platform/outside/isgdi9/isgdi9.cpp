@@ -489,14 +489,38 @@ int16_t CgiCirc(int16_t handle, const CgiPoint* centre, const CgiVdc* radius) {
   return 0;
 }
 
+// Conjugate diameters along the axes are written as the one along x, then the one along
+// y, both towards the positive side, as readers expect them; true when that turned the
+// ellipse's sense round (an arc then runs from its end to its start).
+bool AxisDiameters(const CgiPoint& centre, CgiPoint& cd1, CgiPoint& cd2) {
+  const int64_t ax = int64_t(cd1.x.value) - centre.x.value, ay = int64_t(cd1.y.value) - centre.y.value;
+  const int64_t bx = int64_t(cd2.x.value) - centre.x.value, by = int64_t(cd2.y.value) - centre.y.value;
+  int64_t rx = 0, ry = 0;
+  if (ay == 0 && bx == 0) {
+    rx = ax;
+    ry = by;
+  } else if (ax == 0 && by == 0) {
+    rx = bx;
+    ry = ay;
+  } else {
+    return false;
+  }
+  const bool before = ax * by - ay * bx > 0;
+  cd1 = MakeCgiPoint(int32_t(centre.x.value + std::llabs(rx)), centre.y.value);
+  cd2 = MakeCgiPoint(centre.x.value, int32_t(centre.y.value + std::llabs(ry)));
+  return before != (std::llabs(rx) * std::llabs(ry) > 0);
+}
+
 int16_t CgiEllip(int16_t handle, const CgiPoint* centre, const CgiPoint* cd1, const CgiPoint* cd2) {
   CgiState* s = Body(handle);
   if (!s) return CGIERR_STATE;
   if (!centre || !cd1 || !cd2) return Fail(*s, CGIERR_ARGUMENT);
+  CgiPoint a = *cd1, b = *cd2;
+  (void)AxisDiameters(*centre, a, b);
   Params p;
   p.Point(*centre);
-  p.Point(*cd1);
-  p.Point(*cd2);
+  p.Point(a);
+  p.Point(b);
   Element(*s, 4, 17, p);
   return 0;
 }
@@ -506,12 +530,14 @@ int16_t EllipArc(int16_t handle, const CgiPoint* centre, const CgiPoint* cd1, co
   CgiState* s = Body(handle);
   if (!s) return CGIERR_STATE;
   if (!centre || !cd1 || !cd2 || !start || !end) return Fail(*s, CGIERR_ARGUMENT);
+  CgiPoint a = *cd1, b = *cd2;
+  const bool turned = AxisDiameters(*centre, a, b);
   Params p;
   p.Point(*centre);
-  p.Point(*cd1);
-  p.Point(*cd2);
-  p.Point(*start);
-  p.Point(*end);
+  p.Point(a);
+  p.Point(b);
+  p.Point(turned ? *end : *start);
+  p.Point(turned ? *start : *end);
   if (closed) p.I16(closeType ? 1 : 0);
   Element(*s, 4, closed ? 19 : 18, p);
   return 0;
