@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "graphics/imagedevice.h"
 #include "geometry/fixedtrig.h"
 #include "geometry/flatten.h"
 #include "geometry/matrix.h"
@@ -222,6 +223,11 @@ bool CRenderContext::InitForDeviceType(uint16_t deviceType, const void* setup) {
   // The filter export device declares a fixed capability of its own.
   if (made && deviceType == DEVTYPE_FILTER_EXPORT) InitFilterExportCapabilities(*made);
   return AttachDevice(made) != 0;
+}
+
+bool CRenderContext::InitForImage(const ImageRef& image, int32_t dpiX, int32_t dpiY) {
+  Reinit(DEVTYPE_IMAGE);
+  return AttachDevice(foundation::TryNewShared<CImageDevice>(image, dpiX, dpiY)) != 0;
 }
 
 // Device.

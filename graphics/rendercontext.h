@@ -169,6 +169,10 @@ class CRenderContext {
   // false, the context left without a device, when no factory is installed for the type or
   // it made none.
   bool InitForDeviceType(uint16_t deviceType, const void* setup);
+  // A context of DEVTYPE_IMAGE drawing into the image: an image device on its own copy of
+  // the reference (a resolution of 0 as the image device takes it), its units set to the
+  // device's pixels. False, the context without a device, when memory runs out.
+  bool InitForImage(const ImageRef& image, int32_t dpiX = 0, int32_t dpiY = 0);
 
   // Device: the context holds one counted reference to it. 0 for a null device.
   int16_t AttachDevice(COutputDevice* device);

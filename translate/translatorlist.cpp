@@ -13,6 +13,7 @@
 #include "foundation/filelib.h"
 #include "foundation/libbinding.h"
 #include "translate/drawingtranslators.h"
+#include "translate/filtertranslator.h"
 #include "translate/moduleimport.h"
 #include "translate/translationlog.h"
 #include "translate/upcalls.h"
@@ -298,6 +299,7 @@ void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSet
   GetTranslateUpcalls().showTranslatorsWindow(1);
   DeleteLog();
   AddModuleTranslators(enableAlternates, settings);
+  AddFilterTranslators(settings);
   ReleaseTranslatorLibrary();
   AddDrawingTranslators(mode, settings);
   AddTextTranslators(settings);

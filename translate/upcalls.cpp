@@ -15,8 +15,12 @@ std::unique_ptr<document::CPage> DefaultImportTextFile(const char*, int16_t) {
   return nullptr;
 }
 
+int16_t DefaultCaptionBox(const char*, const char*, uint16_t) {
+  return 0;
+}
+
 constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow,
-                                        DefaultImportTextFile};
+                                        DefaultImportTextFile, DefaultCaptionBox};
 
 TranslateUpcalls& Table() {
   static TranslateUpcalls table = kDefaults;
@@ -36,6 +40,7 @@ TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
   foundation::TakeCall(Table().showTranslatorsWindow, calls.showTranslatorsWindow,
                        kDefaults.showTranslatorsWindow);
   foundation::TakeCall(Table().importTextFile, calls.importTextFile, kDefaults.importTextFile);
+  foundation::TakeCall(Table().captionBox, calls.captionBox, kDefaults.captionBox);
   return previous;
 }
 

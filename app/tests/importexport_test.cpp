@@ -132,6 +132,8 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   Command(kExportCommandId, "c:\\out.txt", [&](HWND d) { types = TypesOf(d); });
   EXPECT_EQ(types, (std::vector<std::string>{"TXT - Translator record dump (onx)",
                                              "SVG - Scalable Vector Graphics (onx)",
+                                             "CGM - Computer Graphics Metafile",
+                                             "CGM - Computer Graphics Metafile, all elements",
                                              "IK4 - Ornivex Inkstra 4.1",
                                              "IK4 - Ornivex Inkstra 4.0", "TXT - ASCII Text",
                                              "RTF - Rich Text Format"}));
@@ -209,6 +211,26 @@ TEST_F(ImportExportTest, ATextFileImportsAsOneTextSymbol) {
   // The log frames the import.
   const std::string log = testkit::ReadHostFile(testkit::DriveC("WINDOWS/VUVIZAVE.ROR"));
   EXPECT_NE(log.find("Text from C:\\IN\\NOTES.TXT"), std::string::npos) << log;
+}
+
+// The CGM entry of File > Export writes the page through the CGI library and its filter.
+TEST_F(ImportExportTest, ExportToCgmWritesThePageAsOnePicture) {
+  NewWindow();
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  ASSERT_EQ(PageSymbols(), 1u);
+  Command(kExportCommandId, "c:\\page.cgm", [](HWND d) {
+    HWND combo = GetDlgItem(d, dialogs::FILEDLG_TYPES);
+    const LRESULT index = SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      LPARAM("CGM - Computer Graphics Metafile"));
+    ASSERT_GE(index, 0);
+    SendMessage(combo, CB_SETCURSEL, WPARAM(index), 0);
+    SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES, MAKELONG(WORD(combo), CBN_SELCHANGE));
+  });
+  const std::string cgm = testkit::ReadHostFile(testkit::DriveC("PAGE.CGM"));
+  // Begin metafile "CGM EXPORT", and a rectangle (class 4, element 11) in it.
+  ASSERT_GE(cgm.size(), 12u);
+  EXPECT_EQ(cgm.substr(0, 13), std::string("\x00\x2B\x0A" "CGM EXPORT", 13));
+  EXPECT_NE(cgm.find(std::string("\x41\x68", 2)), std::string::npos);
 }
 
 TEST_F(ImportExportTest, TheDialogsLookAsTheirPictures) {

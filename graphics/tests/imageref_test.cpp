@@ -173,6 +173,19 @@ TEST_F(ImageRefTest, ImageDeviceDrawsIntoItsImage) {
   EXPECT_EQ(Rgb(device.GetPixel({1, 6})), 0xFF0000u);
 }
 
+TEST_F(ImageRefTest, AnImageContextDrawsIntoItsOwnCopyOfTheImage) {
+  const ImageRef target = NewBitmap(4, 4);
+  CRenderContext ctx;
+  ASSERT_TRUE(ctx.InitForImage(target, 96, 96));
+  EXPECT_EQ(ctx.DeviceType(), DEVTYPE_IMAGE);
+  auto& device = static_cast<CImageDevice&>(*ctx.Device());
+  EXPECT_EQ(device.m_caps.logPixelsX, 96);
+  ctx.SetFlags(ctx.GetFlags() | RCFLAG_DEVICE_COORDS);
+  EXPECT_EQ(ctx.SetPixelColor({2, 2}, MakeRgbColor(0, 0, 255)), 1);
+  EXPECT_EQ(Rgb(GetImagePixel({2, 2}, device.Image())), 0x0000FFu);
+  EXPECT_EQ(Rgb(GetImagePixel({2, 2}, target)), 0xFFFFFFu);
+}
+
 TEST_F(ImageRefTest, ContextRasterOutputFollowsTheDevice) {
   // A device without raster output (a plotter) is skipped without failing.
   CRenderContext plotter;

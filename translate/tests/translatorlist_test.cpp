@@ -78,6 +78,9 @@ const std::vector<std::string> kOwnImports = {"DRW - Ornivex Drawing", "IK4 - Or
                                               "RTF - Rich Text Format"};
 const std::vector<std::string> kOwnExports = {"IK4 - Ornivex Inkstra 4.1",
                                               "IK4 - Ornivex Inkstra 4.0"};
+// The graphics filters the stand-in filter library lists, between the modules and our own.
+const std::vector<std::string> kFilterExports = {"CGM - Computer Graphics Metafile",
+                                                 "CGM - Computer Graphics Metafile, all elements"};
 
 std::vector<std::string> Join(std::vector<std::string> imports,
                               std::vector<std::string> exports) {
@@ -87,13 +90,15 @@ std::vector<std::string> Join(std::vector<std::string> imports,
 
 TEST_F(TranslatorList, AlternatesListEveryModuleFormatMarkedAsOurs) {
   // Neither CDR nor PLT: the module's formats stay out.
-  EXPECT_EQ(Build(0), Join(kOwnImports, kOwnExports));
+  std::vector<std::string> filtersAndOwn = kFilterExports;
+  filtersAndOwn.insert(filtersAndOwn.end(), kOwnExports.begin(), kOwnExports.end());
+  EXPECT_EQ(Build(0), Join(kOwnImports, filtersAndOwn));
   EXPECT_EQ(m_settings.changed, 1);
   std::vector<std::string> imports = {"TXT - Translator record dump (onx)"};
   imports.insert(imports.end(), kOwnImports.begin(), kOwnImports.end());
   std::vector<std::string> exports = {"TXT - Translator record dump (onx)",
                                       "SVG - Scalable Vector Graphics (onx)"};
-  exports.insert(exports.end(), kOwnExports.begin(), kOwnExports.end());
+  exports.insert(exports.end(), filtersAndOwn.begin(), filtersAndOwn.end());
   EXPECT_EQ(Build(1), Join(imports, exports));
   ClearTranslatorList(m_settings);
   BuildTranslatorList(1, 0, m_settings);
@@ -135,7 +140,8 @@ TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {
   }
   SaveModuleFormatList(m_settings);
   Place("VECDUMP.KMX", "LIBS/NEW.KMX");
-  EXPECT_EQ(Build(1).size(), 6u + kOwnImports.size() + kOwnExports.size());
+  EXPECT_EQ(Build(1).size(),
+            6u + kOwnImports.size() + kFilterExports.size() + kOwnExports.size());
   EXPECT_EQ(m_settings.changed, 1);
 }
 

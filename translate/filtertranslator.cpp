@@ -1,0 +1,153 @@
+#include "translate/filtertranslator.h"
+
+#include <cstring>
+#include <memory>
+
+#include "document/drawing.h"
+#include "foundation/alloc.h"
+#include "foundation/format.h"
+#include "translate/cgm/filterexchange.h"
+#include "translate/filtersetup.h"
+#include "translate/stream/filterexport.h"
+#include "translate/stream/recordwriter.h"
+#include "translate/translationlog.h"
+#include "translate/translationstatus.h"
+#include "translate/translatormodules.h"
+
+namespace translate {
+
+namespace {
+
+constexpr uint16_t kEpsSetupTitle = 5063;
+constexpr uint16_t kAiSetupTitle = 5064;
+
+std::string Section(const std::string& extension) {
+  return "IMSL" + extension;
+}
+
+// The set-up of the filter with the titles and prefixes of the AI and EPS filters.
+uint16_t CreateSetup(const std::string& extension, CGraphicsFilterBinding& binding) {
+  char title[64] = "";
+  const char* prefix = nullptr;
+  if (extension == "AI" || extension == "EPS") {
+    LoadString(foundation::GetMessageModule(), extension == "AI" ? kAiSetupTitle : kEpsSetupTitle,
+               title, sizeof title);
+    prefix = extension == "AI" ? "EMAI_" : "EMEPS";
+  }
+  return CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0, title[0] ? title : nullptr,
+                           prefix, &binding);
+}
+
+void CopyName(char* out, const char* text) {
+  const size_t n = text ? strnlen(text, kFilterNameBytes) : 0;
+  std::memcpy(out, text, n < kFilterNameBytes ? n : kFilterNameBytes - 1);
+}
+
+}  // namespace
+
+CFilterTranslator::CFilterTranslator(const std::string& d, const std::string& e, uint32_t f,
+                                     const std::string& file, const std::string& profile)
+    : CTranslatorEntry(d, e, f, TRANSLATORKIND_FILTER), filterFile(file), profileFile(profile) {
+  textConversion = int16_t(GetPrivateProfileInt(Section(extension).c_str(), "TextCTC", 0,
+                                                profileFile.c_str()));
+  gradients = int16_t(
+      GetPrivateProfileInt(Section(extension).c_str(), "Gradients", 0, profileFile.c_str()));
+}
+
+CFilterTranslator::~CFilterTranslator() {
+  if (setup) {
+    CGraphicsFilterBinding binding;
+    if (foundation::RebindLibrary(filterFile.c_str(), &binding)) DestroyFilterSetup(setup, &binding);
+    foundation::FreeBoundLibrary(&binding);
+  }
+  if (flags & TRANSLATOR_OPTIONS) {
+    WritePrivateProfileString(Section(extension).c_str(), "TextCTC",
+                              std::to_string(textConversion).c_str(), profileFile.c_str());
+    WritePrivateProfileString(Section(extension).c_str(), "Gradients",
+                              std::to_string(gradients).c_str(), profileFile.c_str());
+  }
+}
+
+int16_t CFilterTranslator::ShowOptions(int16_t, HWND owner) {
+  CGraphicsFilterBinding binding;
+  (void)foundation::RebindLibrary(filterFile.c_str(), &binding);
+  setup = CreateSetup(extension, binding);
+  FilterSetupSwitches switches{gradients, textConversion};
+  const int16_t result = RunFilterSetupDialog(setup, owner, extension.c_str(), switches, &binding);
+  gradients = switches.gradients;
+  textConversion = switches.textConversion;
+  DestroyFilterSetup(setup, &binding);
+  setup = 0;
+  foundation::FreeBoundLibrary(&binding);
+  return result;
+}
+
+int16_t CFilterTranslator::Export(const char* fileName, const document::CPage& page, int16_t,
+                                  int16_t) {
+  CGraphicsFilterBinding binding;
+  (void)foundation::RebindLibrary(filterFile.c_str(), &binding);
+  status.credit = 5062;
+  StartTranslationProgress(PROGRESS_FILTER_EXPORT, document::CountPageSymbols(page), status);
+  setup = CreateSetup(extension, binding);
+  int16_t result = 0;
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FilterExchangeBlock));
+  if (auto* block = handle ? static_cast<FilterExchangeBlock*>(GlobalLock(handle)) : nullptr) {
+    block->minusOne = -1;
+    block->maximum = 255;
+    block->one = 1;
+    block->gradients = gradients;
+    block->penWidths = 1;
+    block->textConversion = textConversion;
+    CopyName(block->filterFile, filterFile.c_str());
+    CopyName(block->outputFile, fileName);
+    block->setup = setup;
+    GlobalUnlock(handle);
+    std::unique_ptr<FilterExportJob> job = foundation::TryNew<FilterExportJob>();
+    if (job) {
+      job->page = &page;
+      job->block = handle;
+      job->setup = page.Setup();
+      job->clipImageFill = ReadTranslationSetting("ClipImageFill", 0);
+      result = RunCgmExport(&ModuleProgress, GetStatusWindow(), 0, *job);
+    }
+  }
+  if (handle) GlobalFree(handle);
+  DestroyFilterSetup(setup, &binding);
+  setup = 0;
+  EndTranslationProgress(status);
+  foundation::FreeBoundLibrary(&binding);
+  return IsTranslationCancelled() ? 0 : result;
+}
+
+namespace {
+
+void LogFilterLine(const char* line) {
+  if (line) AppendToLog(line);
+}
+
+}  // namespace
+
+void AddFilterTranslators(CTranslationSettings& settings) {
+  const std::string profile = settings.profileFile.empty() ? "onx.ini" : settings.profileFile;
+  char directory[80] = ".";
+  GetPrivateProfileString(settings.section.c_str(), settings.librariesKey.c_str(), ".", directory,
+                          sizeof directory, profile.c_str());
+  CFilterLibraryBinding library;
+  SetFilterLogCallback(directory, &LogFilterLine, &library);
+  uint8_t info[kFilterInfoBytes] = {};
+  for (int16_t found = FindFirstFilter(info, 0, &library); found;
+       found = FindNextFilter(info, 0, &library)) {
+    const FilterInfoRecord r = ReadFilterInfoRecord(info);
+    uint32_t flags = r.Exports() ? TRANSLATOR_EXPORTS : TRANSLATOR_IMPORTS;
+    if (r.HasSetupDialog()) flags |= TRANSLATOR_OPTIONS;
+    auto entry = foundation::TryNew<CFilterTranslator>(r.description, r.extension, flags,
+                                                       r.fileName, profile);
+    if (entry && entry->IsValid() && foundation::TryReserve(settings.entries,
+                                                            settings.entries.size() + 1))
+      settings.entries.push_back(std::move(entry));
+    std::memset(info, 0, sizeof info);
+  }
+  foundation::FreeBoundLibrary(&library);
+}
+
+}  // namespace translate

@@ -1,0 +1,34 @@
+// The graphics filter translators: one translator entry for each graphics filter that the
+// filter library lists. Its export draws the page through the filter export pipeline into
+// the filter; its options show the filter's own set-up dialog with the translator's two
+// switches, which are kept in section "IMSL" + extension of the profile file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "translate/translatorlist.h"
+
+namespace translate {
+
+class CFilterTranslator : public CTranslatorEntry {
+ public:
+  CFilterTranslator(const std::string& description, const std::string& extension, uint32_t flags,
+                    const std::string& filterFile, const std::string& profileFile);
+  // Destroys a set-up still held and, with options, writes the two switches back.
+  ~CFilterTranslator() override;
+  int16_t ShowOptions(int16_t mode, HWND owner) override;
+  int16_t Export(const char* fileName, const document::CPage& page, int16_t value1,
+                 int16_t value2) override;
+
+  std::string filterFile;
+  std::string profileFile;
+  uint16_t setup = 0;
+  int16_t textConversion = 0;
+  int16_t gradients = 0;
+};
+
+// Adds an entry for each filter the filter library lists (none without the library).
+void AddFilterTranslators(CTranslationSettings& settings);
+
+}  // namespace translate

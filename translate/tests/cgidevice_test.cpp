@@ -1,0 +1,261 @@
+// The CGM export device through the stand-in CGI library and filter: the filter switches,
+// the value tables, and pictures read back element by element from the file written.
+#include "translate/cgm/cgidevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/format.h"
+#include "geometry/path.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/tests/enginesession.h"
+#include "platform/module.h"
+#include "platform/testkit/testkit.h"
+#include "translate/cgm/cgibinding.h"
+#include "translate/tests/cgmreader.h"
+#include "translate/upcalls.h"
+
+namespace translate {
+namespace {
+
+using geometry::PointL;
+using graphics::MakeRgbColor;
+using test::CgmElement;
+using test::ReadCgmElements;
+
+TEST(CgiSwitches, FilterNamesClearTheirSwitches) {
+  struct Case {
+    const char* file;
+    int16_t drwGradient;
+    const char* expected;  // switch 0 first
+  };
+  const Case cases[] = {
+      {"EMCGM9.FLT", 0, "0001011111"}, {"C:\\FILTERS\\emcgm9.flt", 0, "0001011111"},
+      {"emdrw9.flt", 0, "0111111011"}, {"emdrw9.flt", 1, "0011111011"},
+      {"emdxf9.flt", 0, "0010000110"}, {"emcgx9.flt", 0, "1111111111"},
+      {"", 0, "1111111111"},
+  };
+  for (const Case& c : cases) {
+    const CgiFilterSwitches s = CgiSwitchesForFilter(c.file, c.drwGradient, 0);
+    std::string got;
+    for (int16_t v : s.on) got += v ? '1' : '0';
+    EXPECT_EQ(got, c.expected) << c.file;
+  }
+  EXPECT_EQ(CgiMarginForFilter("EMCGM9.FLT"), 100);
+  EXPECT_EQ(CgiMarginForFilter("emwmf9.flt"), 100);
+  EXPECT_EQ(CgiMarginForFilter("emdrw9.flt"), 1);
+}
+
+TEST(CgiValues, LineTypesCapsJoinsAndHatches) {
+  const std::pair<int32_t, int16_t> styles[] = {{0, 1},  {1, 2},  {7, 2},  {5, 3},  {2, 3},
+                                                {14, 4}, {6, 4},  {20, 5}, {43, 5}, {44, 0}};
+  for (auto [style, type] : styles) EXPECT_EQ(CgiLineTypeOfStyle(style), type) << style;
+  // The cap comes from bits 3-5 and the join from bits 0-2: a round join is no round cap.
+  EXPECT_EQ(CgiCapOfPen(0x08), 0);
+  EXPECT_EQ(CgiCapOfPen(0x10), 2);
+  EXPECT_EQ(CgiCapOfPen(0x01), 1);
+  EXPECT_EQ(CgiJoinOfPen(0x01), 2);
+  EXPECT_EQ(CgiJoinOfPen(0x02), 0);
+  EXPECT_EQ(CgiJoinOfPen(0x08), 1);
+
+  auto entry = [](int16_t angle, int16_t dash = 0) {
+    graphics::HatchEntry e;
+    e.angle = angle;
+    e.dash = dash;
+    return e;
+  };
+  const std::vector<std::pair<std::vector<graphics::HatchEntry>, int32_t>> hatches = {
+      {{entry(0), entry(900)}, 5},     {{entry(450), entry(1350)}, 6},
+      {{entry(2700)}, 2},              {{entry(450, 1)}, -17},
+      {{entry(450)}, 3},               {{entry(1350)}, 4},
+      {{entry(0), entry(100)}, -1},    {{entry(450, 1), entry(500, 2)}, -33},
+      {{entry(0), entry(1), entry(2)}, 1}, {{}, 1},
+  };
+  for (const auto& [entries, index] : hatches)
+    EXPECT_EQ(CgiHatchIndex(entries.data(), uint16_t(entries.size())), index);
+  graphics::HatchEntry standard[2];
+  standard[0].style = standard[1].style = 4;
+  EXPECT_EQ(CgiHatchIndex(standard, 2), 5);
+}
+
+TEST(CgiValues, CgmFontNames) {
+  EXPECT_EQ(CgmFontName(2, 700, true, "Arial"), "SWISS:[Arial] BOLD ITALIC");
+  EXPECT_EQ(CgmFontName(1, 450, false, "Times"), "ROMAN:[Times]");
+  EXPECT_EQ(CgmFontName(3, 500, false, "Courier"), "MODERN:[Courier] MEDIUM");
+  EXPECT_EQ(CgmFontName(0, 950, false, "X"), "[X] ULTRA-BOLD");
+  EXPECT_EQ(CgmFontName(5, 50, false, std::string(40, 'a').c_str()),
+            "ORNAM:[" + std::string(32, 'a') + "]");
+}
+
+std::vector<std::string> g_boxes;
+int16_t KeepBox(const char* text, const char* caption, uint16_t) {
+  g_boxes.push_back(std::string(caption) + ": " + text);
+  return 1;
+}
+
+class CgiDevice : public graphics::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_boxes.clear();
+    TranslateUpcalls calls{};
+    calls.captionBox = &KeepBox;
+    m_calls = SetTranslateUpcalls(calls);
+  }
+  void TearDown() override {
+    SetTranslateUpcalls(m_calls);
+    if (m_handle) GlobalFree(m_handle);
+  }
+
+  // A block for the filter into C:\OUT.CGM: black, white and red, one font, scale 1.
+  FilterExchangeBlock& Block(const char* filter = "EMCGM9.FLT", const char* output = "C:\\OUT.CGM") {
+    m_handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FilterExchangeBlock));
+    auto* b = static_cast<FilterExchangeBlock*>(GlobalLock(m_handle));
+    std::strcpy(b->filterFile, filter);
+    std::strcpy(b->outputFile, output);
+    b->penWidths = 1;
+    b->gradients = 1;
+    b->colorCount = 3;
+    b->colors = m_colors;
+    b->fontCount = 1;
+    b->fonts = m_fonts;
+    b->extents[2] = 10000;
+    b->extents[3] = 8000;
+    b->scale = 1.0;
+    b->page[0] = 480;
+    b->page[1] = 480;
+    GlobalUnlock(m_handle);
+    return *b;
+  }
+  CCgiDevice* Open(const char* filter = "EMCGM9.FLT", const char* output = "C:\\OUT.CGM") {
+    Block(filter, output);
+    auto* device = foundation::TryNewShared<CCgiDevice>(m_handle);
+    m_device.Set(device);
+    device->Open();
+    return device;
+  }
+  std::vector<CgmElement> Close() {
+    m_device.Release();
+    return ReadCgmElements(testkit::ReadHostFile(testkit::DriveC("OUT.CGM")));
+  }
+  static size_t Count(const std::vector<CgmElement>& e, int cls, int id) {
+    size_t n = 0;
+    for (const CgmElement& x : e) n += x.cls == cls && x.id == id;
+    return n;
+  }
+  static const CgmElement* First(const std::vector<CgmElement>& e, int cls, int id) {
+    for (const CgmElement& x : e)
+      if (x.cls == cls && x.id == id) return &x;
+    return nullptr;
+  }
+  graphics::DrawState State(const graphics::CInteriorFill* fill, const graphics::CLineFill* line) {
+    graphics::DrawState s;
+    s.fill = fill;
+    s.line = line;
+    return s;
+  }
+
+  TranslateUpcalls m_calls{};
+  HGLOBAL m_handle = 0;
+  int32_t m_colors[9] = {0, 0, 0, 255, 255, 255, 255, 0, 0};
+  const char* m_fonts[1] = {"SWISS:[Arial]"};
+  foundation::CountedRef<CCgiDevice> m_device;
+  graphics::CSolidFill m_red{MakeRgbColor(255, 0, 0)};
+  graphics::CSolidLineFill m_black{MakeRgbColor(0, 0, 0)};
+};
+
+TEST_F(CgiDevice, OpensThePictureInOrderWithTheCapabilities) {
+  CCgiDevice* d = Open();
+  EXPECT_EQ(d->m_caps.flags[0], 0xFF);
+  EXPECT_EQ(d->m_caps.flags[1], 0xA5);  // no clip paths for this filter
+  EXPECT_EQ(d->m_caps.flags[2], 0xAE);
+  EXPECT_EQ(d->m_caps.horzRes, 32767);
+  EXPECT_EQ(d->m_caps.logPixelsX, 25400);
+  EXPECT_EQ(d->State().margin, 100);
+  const std::vector<CgmElement> e = Close();
+  ASSERT_GE(e.size(), 12u);
+  // Metafile, picture "PICTURE 1", metric scaling, extent with the margin, white.
+  EXPECT_EQ(e[0].cls, 0);
+  EXPECT_EQ(e[0].id, 1);
+  const CgmElement* fonts = First(e, 1, 13);
+  ASSERT_TRUE(fonts);
+  EXPECT_EQ(fonts->String(0), "SWISS:[Arial]");
+  const CgmElement* pic = First(e, 0, 3);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->String(0), "PICTURE 1");
+  const CgmElement* extent = First(e, 2, 6);
+  ASSERT_TRUE(extent);
+  EXPECT_EQ(extent->I16(0), -100);
+  EXPECT_EQ(extent->I16(2), 8100);
+  EXPECT_EQ(extent->I16(4), 10100);
+  EXPECT_EQ(extent->I16(6), -100);
+  const CgmElement* back = First(e, 2, 7);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->bytes, (std::vector<uint8_t>{255, 255, 255}));
+  EXPECT_EQ(Count(e, 0, 4), 1u);
+  EXPECT_EQ(e.back().cls, 0);
+  EXPECT_EQ(e.back().id, 2);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(CgiDevice, AFilterOffNoSwitchTableTakesClipPaths) {
+  CCgiDevice* d = Open("EMCGX9.FLT");
+  EXPECT_EQ(d->m_caps.flags[1], 0xA7);
+  EXPECT_EQ(d->State().margin, 1);
+  Close();
+}
+
+TEST_F(CgiDevice, AnEmptyOutputNameIsToldAndTheExportGoesOn) {
+  Open("EMCGM9.FLT", "");
+  // The library then has no device to begin the picture on, which it says too.
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{"exp_file.c: ERROR: No Output File Name",
+                                                "exp_file.c: ERROR: C_BeginPic"}));
+  m_device.Release();
+}
+
+TEST_F(CgiDevice, CirclesEllipsesAndClosedBeziers) {
+  CCgiDevice* d = Open();
+  auto ellipse = [&](int32_t w, int32_t h) {
+    geometry::Path path;
+    geometry::PathPiece* p = geometry::AddPathPiece(path);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(geometry::SetEllipsePathPiece({1000, 1000, 1000 + w, 1000 + h}, *p));
+    d->FillPath(path, State(&m_red, &m_black));
+  };
+  ellipse(2000, 2003);
+  ellipse(2000, 2004);
+  geometry::Path bezier;
+  const PointL points[7] = {{0, 0}, {100, 0}, {200, 100}, {200, 200},
+                            {100, 300}, {0, 200}, {0, 0}};
+  geometry::PathPiece* b = geometry::AddPathPiece(bezier);
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(geometry::SetBezierPathPiece(points, 7, 1, 3, *b));
+  d->FillPath(bezier, State(&m_red, &m_black));
+  const std::vector<CgmElement> e = Close();
+  EXPECT_EQ(Count(e, 4, 12), 1u);  // circle
+  EXPECT_EQ(Count(e, 4, 17), 1u);  // ellipse
+  const CgmElement* circle = First(e, 4, 12);
+  ASSERT_TRUE(circle);
+  EXPECT_EQ(circle->I16(4), 1000);  // the radius, half the width
+  // The Bezier between a figure's begin and end.
+  size_t at = 0;
+  while (at < e.size() && !(e[at].cls == 4 && e[at].id == 26)) ++at;
+  ASSERT_LT(at, e.size());
+  size_t begin = at, end = at;
+  while (begin > 0 && !(e[begin].cls == 0 && e[begin].id == 8)) --begin;
+  while (end < e.size() && !(e[end].cls == 0 && e[end].id == 9)) ++end;
+  EXPECT_EQ(e[begin].id, 8);
+  ASSERT_LT(end, e.size());
+  // Red (entry 2 of the table) comes out as its colour.
+  bool red = false;
+  for (const CgmElement& x : e)
+    red = red || (x.cls == 5 && x.id == 23 && x.bytes == std::vector<uint8_t>{255, 0, 0});
+  EXPECT_TRUE(red);
+}
+
+}  // namespace
+}  // namespace translate
