@@ -13,7 +13,6 @@
 #include "scene3d/renderdraw.h"
 #include "scene3d/renderstate.h"
 #include "scene3d/sceneimage.h"
-#include "scene3d/sortedinsert.h"
 #include "scene3d/surface.h"
 
 namespace scene3d {
@@ -74,25 +73,29 @@ bool HasSteps(const RasterEdge& edge) {
   return (edge.flags & RASTEREDGE_LINE) ? edge.stepper.remaining >= 0 : edge.stepper.remaining > 0;
 }
 
-// The order of the span list.
-struct SpanList {
-  std::vector<RasterEdge*>& edges;
+// The order of the span list: by face, then by the middle of the span, then by the slope.
+int CompareSpans(const RasterEdge& a, const RasterEdge& b) {
+  if (a.polygon != b.polygon) return a.polygon < b.polygon ? -1 : 1;
+  const int64_t ma = int64_t{a.spanStart} + a.spanEnd;
+  const int64_t mb = int64_t{b.spanStart} + b.spanEnd;
+  if (ma != mb) return ma < mb ? -1 : 1;
+  const int64_t slope = int64_t{b.stepper.dy} * a.stepper.dx * a.stepper.xStep -
+                        int64_t{a.stepper.dy} * b.stepper.dx * b.stepper.xStep;
+  return slope < 0 ? -1 : (slope > 0 ? 1 : 0);
+}
 
-  int Compare(RasterEdge* const& a, RasterEdge* const& b) const {
-    if (a->polygon != b->polygon) return a->polygon < b->polygon ? -1 : 1;
-    const int64_t ma = int64_t{a->spanStart} + a->spanEnd;
-    const int64_t mb = int64_t{b->spanStart} + b->spanEnd;
-    if (ma != mb) return ma < mb ? -1 : 1;
-    const int64_t slope = int64_t{b->stepper.dy} * a->stepper.dx * a->stepper.xStep -
-                          int64_t{a->stepper.dy} * b->stepper.dx * b->stepper.xStep;
-    return slope < 0 ? -1 : (slope > 0 ? 1 : 0);
+bool SpanBefore(const RasterEdge* a, const RasterEdge* b) {
+  return CompareSpans(*a, *b) < 0;
+}
+
+// Drops the edges that end with this step, keeping the others in order.
+void StepAll(std::vector<RasterEdge*>& edges) {
+  size_t kept = 0;
+  for (RasterEdge* edge : edges) {
+    if (!StepRasterEdge(*edge)) edges[kept++] = edge;
   }
-  RasterEdge* const& Get(int32_t i) const { return edges[static_cast<size_t>(i)]; }
-  bool Insert(int32_t i, RasterEdge* const& edge) {
-    return foundation::TryAllocate([&] { edges.insert(edges.begin() + i, edge); });
-  }
-  int32_t Count() const { return static_cast<int32_t>(edges.size()); }
-};
+  edges.resize(kept);
+}
 
 }  // namespace
 
@@ -130,19 +133,19 @@ void C3DRasterPolygonList::Clear() {
   m_buckets.clear();
   m_spans.clear();
   m_lines.clear();
+  m_starting.clear();
   m_pending = nullptr;
   m_anyRegistered = false;
   C3DPolygonListBase::Clear();
 }
 
 RasterEdge* C3DRasterPolygonList::NewEdge() {
-  void* storage = Pool().PoolAlloc(sizeof(RasterEdge));
-  if (!storage || !foundation::TryAllocate([&] { m_made.reserve(m_made.size() + 1); })) {
+  void* storage = m_made.size() < kMaxRasterEdges ? Pool().PoolAlloc(sizeof(RasterEdge)) : nullptr;
+  RasterEdge* edge = storage ? new (storage) RasterEdge : nullptr;
+  if (!edge || !foundation::TryAllocate([&] { m_made.push_back(edge); })) {
     MarkOutOfMemory();
     return nullptr;
   }
-  auto* edge = new (storage) RasterEdge;
-  m_made.push_back(edge);
   return edge;
 }
 
@@ -189,7 +192,7 @@ bool C3DRasterPolygonList::PrepareRows(const C3DRenderState& state) {
   m_columns = std::min(m_columns, FloorDiv(int64_t{clip.right} - clip.left, m_xFactor));
   m_rows = std::min(m_rows, FloorDiv(int64_t{clip.bottom} - clip.top, m_yFactor));
   m_columns = std::clamp(m_columns, 0, C3DImage::kMaxSide);
-  m_rows = std::max(m_rows, 0);
+  m_rows = std::clamp(m_rows, 0, C3DImage::kMaxSide);
   if (!foundation::TryAllocate([&] {
         m_buckets.assign(static_cast<size_t>(m_rows), nullptr);
         m_rowDepths.assign(static_cast<size_t>(m_columns), kEmptyDepth);
@@ -214,9 +217,19 @@ bool C3DRasterPolygonList::PrepareRows(const C3DRenderState& state) {
   return true;
 }
 
-bool C3DRasterPolygonList::InsertSpan(RasterEdge* edge) {
-  SpanList list{m_spans};
-  return SortedInsert(edge, list) >= 0;
+bool C3DRasterPolygonList::ActivateSpans(std::vector<RasterEdge*>& starting) {
+  if (starting.empty()) return true;
+  // Sorting the newcomers and merging them in gives the order that inserting them one by
+  // one would, in time linear in the active spans; ties keep the older edge first.
+  std::stable_sort(starting.begin(), starting.end(), SpanBefore);
+  const size_t middle = m_spans.size();
+  if (!foundation::TryAllocate([&] { m_spans.insert(m_spans.end(), starting.begin(), starting.end()); })) {
+    return false;
+  }
+  std::inplace_merge(m_spans.begin(), m_spans.begin() + static_cast<std::ptrdiff_t>(middle),
+                     m_spans.end(), SpanBefore);
+  starting.clear();
+  return true;
 }
 
 void C3DRasterPolygonList::Plot(int32_t column, int64_t depth, const int32_t colour[3],
@@ -329,17 +342,16 @@ bool C3DRasterPolygonList::Draw(C3DRenderState& state, int16_t) {
   const geometry::BoundsL clip = DeviceClipOf(state);
   m_spans.clear();
   m_lines.clear();
+  m_starting.clear();
   bool result = true;
   for (int32_t i = 0; result && i < m_rows; ++i) {
     for (RasterEdge* edge = m_buckets[static_cast<size_t>(i)]; edge && result; edge = edge->next) {
       StepOntoRow(*edge);
       if (!HasSteps(*edge)) continue;
-      if (edge->flags & RASTEREDGE_LINE) {
-        result = foundation::TryAllocate([&] { m_lines.push_back(edge); });
-      } else {
-        result = InsertSpan(edge);
-      }
+      std::vector<RasterEdge*>& list = (edge->flags & RASTEREDGE_LINE) ? m_lines : m_starting;
+      result = foundation::TryAllocate([&] { list.push_back(edge); });
     }
+    result = result && ActivateSpans(m_starting);
     if (!result) break;
     if (!m_spans.empty() || !m_lines.empty()) {
       const int64_t y = (int64_t{i} + m_firstRow) * m_yFactor + m_top;
@@ -365,11 +377,8 @@ bool C3DRasterPolygonList::Draw(C3DRenderState& state, int16_t) {
         result = OutputRow(state, i + m_firstRow);
       }
     }
-    for (auto* list : {&m_spans, &m_lines}) {
-      for (size_t k = list->size(); k-- > 0;) {
-        if (StepRasterEdge(*(*list)[k])) list->erase(list->begin() + static_cast<std::ptrdiff_t>(k));
-      }
-    }
+    StepAll(m_spans);
+    StepAll(m_lines);
     if (result) result = PollSceneProgress(state);
   }
   (void)context->SetFlags(flags);

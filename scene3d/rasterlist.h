@@ -30,6 +30,11 @@ int32_t RasterGridFactor(int32_t dotsPerInch);
 // are not made, so that no walk runs over billions of rows or columns.
 inline constexpr int32_t kMaxRasterCoordinate = 1 << 20;
 
+// The most edges one render makes: four sides for each of the most polygons a polygon list
+// holds, so that a scene the polygon modes can draw draws as pixels too. Beyond it the list
+// counts as out of memory.
+inline constexpr uint32_t kMaxRasterEdges = 4u * kMaxSceneArrayCount;
+
 enum : uint8_t {
   // Drawn by itself over the spans, not as the border of one.
   RASTEREDGE_LINE = 0x01,
@@ -113,7 +118,8 @@ class C3DRasterPolygonList final : public C3DPolygonListBase {
   void DrawLineEdge(const RasterEdge& edge, const C3DRenderState& state);
   void Plot(int32_t column, int64_t depth, const int32_t colour[3], const C3DVector& position,
             const C3DVector& normal, const RasterEdge& edge, const C3DRenderState& state);
-  bool InsertSpan(RasterEdge* edge);
+  // The edges that start on the row join the span list in its order.
+  bool ActivateSpans(std::vector<RasterEdge*>& starting);
 
   std::vector<RasterEdge*> m_made;
   std::vector<RasterEdge*> m_buckets;
@@ -137,6 +143,7 @@ class C3DRasterPolygonList final : public C3DPolygonListBase {
   std::vector<int32_t> m_rowDepths;
   std::vector<RasterEdge*> m_spans;
   std::vector<RasterEdge*> m_lines;
+  std::vector<RasterEdge*> m_starting;
   C3DImage* m_rowImage = nullptr;
 };
 

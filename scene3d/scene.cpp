@@ -300,6 +300,12 @@ bool C3DScene::RenderToImage(int16_t mode, graphics::CRenderContext* context) {
       area.bottom < clip.top) {
     return true;
   }
+  // Nothing beyond the walkable range is drawn: the area stays within it, so that the grid's
+  // rows and columns stay far inside 32 bits.
+  const auto walkable = [](int32_t v) {
+    return std::clamp(v, -kMaxRasterCoordinate, kMaxRasterCoordinate);
+  };
+  area = {walkable(area.left), walkable(area.top), walkable(area.right), walkable(area.bottom)};
   const int64_t width = int64_t{area.right} - area.left;
   const int64_t height = int64_t{area.bottom} - area.top;
   const graphics::COutputDevice* device = context->Device();

@@ -15,6 +15,9 @@
 #include "renderlib/tests/scenefixture.h"
 #include "platform/testkit/testkit.h"
 #include "renderlib/tests/trellic_fixture.h"
+#include "scene3d/embeddedobject.h"
+#include "scene3d/lineset.h"
+#include "scene3d/ribbongeometry.h"
 #include "text/textsymbolstream.h"
 
 namespace renderlib {
@@ -96,6 +99,49 @@ TEST_F(SceneConversionTest, AScenesPolygonsTakeItsPlaceBetweenTheSymbolsAroundIt
     const CSymbol* polygon = SymbolList::GetAt(out.FindIndex(i));
     ASSERT_EQ(polygon->Type(), document::SYMTYPE_GROUP);
     EXPECT_EQ(RightOf(polygon), -1);  // a path, not a rectangle
+    EXPECT_EQ(polygon->GetAttr3()->Kind(), graphics::FILLKIND_SOLID);
+  }
+  out.ReleaseListItems();
+  in.ReleaseListItems();
+}
+
+TEST_F(SceneConversionTest, ABandBecomesPolygonsAndALineSetTravelsWithItsFill) {
+  auto* data = foundation::TryNewShared<C3DSceneDataEx>();
+  scenetest::PutLitBox(*data);
+  auto group = scenetest::Make<scene3d::C3DGroupNode>();
+  auto ribbon = scenetest::Make<scene3d::C3DRibbonGeometry>();
+  scene3d::C3DVectorArray points;
+  for (const scene3d::C3DVector& p : {scene3d::C3DVector{-300, 0, 0}, scene3d::C3DVector{0, 100, 0},
+                                      scene3d::C3DVector{300, 0, 0}}) {
+    ASSERT_TRUE(points.Append(p));
+  }
+  ASSERT_TRUE(ribbon->SetPoints(points, {0, 0, 1}));
+  ribbon->SetWidth(80);
+  ASSERT_TRUE(ribbon->SetDashPattern(2, 1));
+  ribbon->SetDashUnit(50);
+  auto band = scenetest::Make<scene3d::C3DShapeNode>();
+  band->SetGeometry(ribbon.Get());
+  band->SetMaterial(scenetest::Make<scene3d::C3DSpecularMaterial>().Get());
+  ASSERT_TRUE(group->AddChild(band.Get()));
+  auto lines = scenetest::Make<scene3d::C3DLineSet>();
+  ASSERT_TRUE(lines->AddSegment({-300, -300, 0}, {300, 300, 0}));
+  auto axes = scenetest::Make<scene3d::C3DLineSetNode>();
+  axes->SetGeometry(lines.Get());
+  auto embedded = scenetest::Make<scene3d::C3DEmbeddedObject>();
+  embedded->SetHeldFill(std::make_unique<graphics::CSolidFill>(graphics::MakeRgbColor(5, 6, 7)));
+  axes->SetEmbeddedObject(embedded.Get());
+  ASSERT_TRUE(group->AddChild(axes.Get()));
+  data->Scene().SetRootNode(group.Get());
+
+  SymbolList in;
+  Add(in, foundation::TryNewShared<C3DSceneSymbol>(data));
+  SymbolList out;
+  ASSERT_TRUE(Convert(in, out));
+  // The band is dashed into faces; the lines are strokes of the render, not polygons.
+  EXPECT_GE(out.GetCount(), 3u);
+  for (uint32_t i = 0; i < out.GetCount(); ++i) {
+    const CSymbol* polygon = SymbolList::GetAt(out.FindIndex(i));
+    ASSERT_EQ(polygon->Type(), document::SYMTYPE_GROUP);
     EXPECT_EQ(polygon->GetAttr3()->Kind(), graphics::FILLKIND_SOLID);
   }
   out.ReleaseListItems();

@@ -13,6 +13,7 @@
 #include "graphics/rendercontext.h"
 #include "scene3d/chunkstream.h"
 #include "scene3d/fuzz/samplescene.h"
+#include "scene3d/renderstate.h"
 #include "scene3d/scene.h"
 
 namespace {
@@ -74,6 +75,12 @@ void Run(const uint8_t* data, size_t size) {
   g_pollsLeft = polls;
   for (const int16_t detail : {1, 3})
     (void)scene.RenderScene(&context, requestFlags, detail, Take, nullptr);
+  // The raster modes over a small device area: every edge walk stays within it.
+  context.SetClipRectDevice({0, 0, 64, 48});
+  for (const int16_t mode : {RENDERMODE_RASTER_VERTICES, RENDERMODE_RASTER_PIXELS}) {
+    g_pollsLeft = 64 * polls;
+    (void)scene.Render(&context, requestFlags, mode);
+  }
 }
 
 }  // namespace

@@ -105,6 +105,34 @@ void ExerciseSurface(const scene3d::C3DSurface& surface, const scene3d::C3DLight
   }
 }
 
+// Copies of images and embedded objects write what the originals write.
+void ExerciseCopies(const C3DNamedObject& object) {
+  const auto* embedded = dynamic_cast<const scene3d::C3DEmbeddedObject*>(&object);
+  const auto* image = dynamic_cast<const scene3d::C3DImage*>(&object);
+  if (!embedded && !image) return;
+  foundation::CountedRef<C3DNamedObject> copy;
+  if (embedded) {
+    std::unique_ptr<graphics::CAttribute> fill = scene3d::FillPartOf(embedded)->Clone();
+    FUZZ_CHECK(fill && !fill->Equals(*fill));
+    foundation::ByteWriter out;
+    FUZZ_CHECK(fill->Write(out));
+    foundation::ByteReader in(out.Bytes());
+    scene3d::C3DEmbeddedObject back;
+    FUZZ_CHECK(back.Read(in) && in.Remaining() == 0);
+    copy.Set(static_cast<const C3DNamedObject&>(*embedded).Clone());
+  } else {
+    copy.Set(image->Clone());
+  }
+  if (!copy) return;
+  // A copy is unnamed where the class says so: compare payloads through a fresh write.
+  scene3d::CMemorySceneStream a;
+  scene3d::CMemorySceneStream b;
+  scene3d::C3DChunkStream sa(a);
+  scene3d::C3DChunkStream sb(b);
+  FUZZ_CHECK(object.Write(sa) == copy->Write(sb));
+  FUZZ_CHECK(a.Bytes() == b.Bytes());
+}
+
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
@@ -154,6 +182,12 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   FUZZ_CHECK(BuildExtrusionMesh(sample::Ring(6, 3), {1, 0, 4}, 3, true, true, true, 0.5, 1.5, false,
                                 *mesh));
   add("mesh", 3, {mesh.Get(), mesh.Get()});
+  const auto band = sample::BandAndLines(material.Get());
+  add("band_and_lines", 0, {band.Get()});
+  const auto embedded = sample::FilledEmbedded();
+  add("embedded", 6, {embedded.Get(), embedded.Get()});
+  const auto image = sample::SmallImage();
+  add("image", 7, {image.Get()});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -177,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (auto* node = dynamic_cast<scene3d::C3DNode*>(object.Get())) ExerciseNode(*node);
     if (dynamic_cast<scene3d::C3DLight*>(object.Get())) (void)lights.Append(object.Get());
+    ExerciseCopies(*object);
   }
   for (const auto& object : objects) {
     if (auto* surface = dynamic_cast<scene3d::C3DSurface*>(object.Get())) {

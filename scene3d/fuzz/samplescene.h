@@ -6,13 +6,19 @@
 #include <vector>
 
 #include "foundation/alloc.h"
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
+#include "scene3d/embeddedobject.h"
 #include "scene3d/groupnode.h"
 #include "scene3d/light.h"
+#include "scene3d/lineset.h"
 #include "scene3d/material.h"
 #include "scene3d/meshbuilders.h"
 #include "scene3d/node.h"
 #include "scene3d/polygonmesh.h"
 #include "scene3d/primitives.h"
+#include "scene3d/ribbongeometry.h"
+#include "scene3d/sceneimage.h"
 #include "scene3d/surface.h"
 #include "scene3d/vectorarray.h"
 
@@ -63,8 +69,42 @@ inline std::vector<foundation::CountedRef<C3DLight>> Lights() {
   return lights;
 }
 
+// An embedded object holding a solid fill.
+inline foundation::CountedRef<C3DEmbeddedObject> FilledEmbedded() {
+  auto embedded = Make<C3DEmbeddedObject>();
+  embedded->SetHeldFill(std::make_unique<graphics::CSolidFill>(graphics::MakeRgbColor(20, 40, 60)));
+  return embedded;
+}
+
+// A closed dashed band and a line set node with an embedded object, in a group.
+inline foundation::CountedRef<C3DGroupNode> BandAndLines(C3DNamedObject* surface) {
+  auto group = Make<C3DGroupNode>();
+  auto ribbon = Make<C3DRibbonGeometry>(true);
+  (void)ribbon->SetPoints(Ring(5, 2), {0, 0, 1});
+  ribbon->SetWidth(0.5);
+  (void)ribbon->SetDashPattern(43, 0.05);
+  ribbon->SetDashUnit(0.1);
+  (void)group->AddChild(ShapeOf(ribbon.Get(), surface).Get());
+  auto lines = Make<C3DLineSet>();
+  (void)lines->AddSegment({0, 0, 0}, {1, 2, 3});
+  (void)lines->AddSegment2D(-1, -1, 1, 1);
+  auto node = Make<C3DLineSetNode>();
+  node->SetGeometry(lines.Get());
+  node->SetEmbeddedObject(FilledEmbedded().Get());
+  (void)group->AddChild(node.Get());
+  return group;
+}
+
+// A scene image of a small 24-bit frame.
+inline foundation::CountedRef<C3DImage> SmallImage() {
+  auto image = Make<C3DImage>();
+  image->SetFrame(imaging::CreateFrame(imaging::FRAMETYPE_RGB, 3, 2, 72));
+  return image;
+}
+
 // A group whose children draw a capped prism, a cone and a flat cap, one of them twice, with
-// a nested group of the profile nodes (which carry no geometry) and a plain mesh.
+// a nested group of the profile nodes (which carry no geometry), a plain mesh, a dashed band
+// and a line set.
 inline foundation::CountedRef<C3DGroupNode> Graph() {
   auto specular = Make<C3DSpecularMaterial>();
   specular->SetHighlightSize(0.3);
@@ -121,6 +161,7 @@ inline foundation::CountedRef<C3DGroupNode> Graph() {
   }
   (void)root->AddChild(inner.Get());
   (void)SetObjectName(*inner, "inner");
+  (void)root->AddChild(BandAndLines(tinted.Get()).Get());
   return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "graphics/colorrecord.h"
@@ -10,7 +11,9 @@
 #include "graphics/rendercontext.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/surface.h"
+#include "scene3d/emit.h"
 #include "scene3d/renderstate.h"
+#include "scene3d/scene.h"
 #include "scene3d/tests/drawrecorder.h"
 #include "scene3d/tests/scenepicture.h"
 #include "scene3d/tests/scenetesthelpers.h"
@@ -61,9 +64,8 @@ class RasterListTest : public ::testing::Test {
     DeleteDC(m_screen);
   }
 
-  void Begin() {
-    ASSERT_TRUE(m_state.Init(*m_root, m_camera.Get(), nullptr, &m_context, 1, 1, &m_list,
-                             RENDERMODE_RASTER_VERTICES));
+  void Begin(int16_t mode = RENDERMODE_RASTER_VERTICES) {
+    ASSERT_TRUE(m_state.Init(*m_root, m_camera.Get(), nullptr, &m_context, 1, 1, &m_list, mode));
   }
   // A face of the corners (x, y, depth) in the colour; line: one line edge from the first
   // corner to the second.
@@ -192,6 +194,55 @@ TEST_F(RasterListTest, ACoarseGridCoversWholeCells) {
   EXPECT_EQ(Pixel(22, 10), kPictureWhite);
   EXPECT_EQ(Pixel(10, 20), kPictureWhite);
   EXPECT_EQ(Pixel(3, 3), kPictureWhite);
+}
+
+TEST_F(RasterListTest, EmittedFacesAreCutIntoEdgesSeenFromTheirFrontOrBothSides) {
+  // The flat camera maps (x, y) of a view point to the device point (x, y).
+  const auto square = [](float z) {
+    return std::array<C3DVector, 4>{C3DVector{4, 4, z}, C3DVector{20, 4, z}, C3DVector{20, 20, z},
+                                    C3DVector{4, 20, z}};
+  };
+  struct Case {
+    int16_t mode;
+    C3DVector normal;
+    bool twoSided;
+    bool drawn;
+    C3DVector normalAfter;
+  };
+  // Mode 4 replaces the normal by the shaded colour (1.4, 0.5, 0.2); mode 5 keeps it, turned
+  // round for a two-sided face seen from behind.
+  const Case cases[] = {
+      {RENDERMODE_RASTER_VERTICES, {0, 0, 1}, false, true, {1.4f, 0.5f, 0.2f}},
+      {RENDERMODE_RASTER_VERTICES, {0, 0, -1}, false, false, {0, 0, -1}},
+      {RENDERMODE_RASTER_PIXELS, {0, 0, -1}, true, true, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    m_list.Clear();
+    Begin(c.mode);
+    auto vertices = square(-5);
+    C3DVector normal = c.normal;
+    ASSERT_TRUE(EmitPolygonByMode(vertices.data(), &normal, nullptr, normal, 4, SCENELEVEL_MODEL,
+                                  false, false, c.twoSided, m_state));
+    EXPECT_EQ(m_state.GetPolygonCounter(), 1u);
+    EXPECT_EQ(m_list.HasPending(), c.drawn);
+    EXPECT_EQ(normal, c.normalAfter);
+  }
+  // The last case in mode 5 shades each pixel with the surface.
+  ASSERT_TRUE(m_list.Draw(m_state, 0));
+  EXPECT_EQ(Pixel(10, 10), 0xFF7F33u);
+  EXPECT_EQ(Pixel(3, 10), kPictureWhite);
+
+  // A line piece is one line edge from its vertex 0 to its vertex 2.
+  m_list.Clear();
+  Begin();
+  C3DVector line[4] = {{4, 30, -5}, {40, 30, -5}, {40, 30, -5}, {4, 30, -5}};
+  C3DVector n = {0, 0, 1};
+  ASSERT_TRUE(EmitPolygonByMode(line, &n, nullptr, n, 4, SCENELEVEL_MODEL, false, true, true,
+                                m_state));
+  ASSERT_TRUE(m_list.Draw(m_state, 0));
+  EXPECT_EQ(Pixel(4, 30), 0xFF7F33u);
+  EXPECT_EQ(Pixel(40, 30), 0xFF7F33u);
+  EXPECT_EQ(Pixel(20, 31), kPictureWhite);
 }
 
 }  // namespace
