@@ -199,11 +199,7 @@ graphics::FontRecord ItemFont(const Item& item) {
 
 // A text symbol on the block; null when memory runs out.
 SharedRef<document::CSymbol> TextSymbolOf(CImportedText* body) {
-  SharedRef<document::CSymbol> result;
-  if (!body) return result;
-  result.Set(foundation::TryNewShared<document::CTextSymbol>(body));
-  if (!result.Get()) foundation::CSharedObject::Release(body);
-  return result;
+  return ImportedTextSymbol(SharedRef<CImportedText>(body));
 }
 
 // Kind 5: the text of the item's block in its font and colour. A text of several lines (a

@@ -12,6 +12,7 @@
 #include "graphics/attrmakers.h"
 #include "graphics/colorrecord.h"
 #include "imaging/dibimage.h"
+#include "nativefile/importcalls.h"
 
 namespace nativefile {
 namespace {
@@ -181,6 +182,25 @@ void SetItemFill(RecordAddress item, document::CSymbol& symbol, const COldFormat
   GiveFill(symbol, fill.get());
 }
 
+SharedRef<document::CSymbol> ImportedTextSymbol(const SharedRef<CImportedText>& text) {
+  SharedRef<document::CSymbol> imported;
+  if (!text) return imported;
+  imported.Set(foundation::TryNewShared<document::CTextSymbol>(const_cast<CImportedText*>(text.Get())));
+  if (!imported) return imported;
+  SharedRef<document::CSymbol> layered(GetImportTextCalls().textSymbolOf(*text));
+  if (!layered) return imported;
+  // The text layer's text where the imported block would stand.
+  if (!text->Path()) {
+    const BoundsL want = imported->GetBounds();
+    const BoundsL have = layered->GetBounds();
+    if (want.left <= want.right && have.left <= have.right) {
+      if (document::CSymbol* edit = layered.Mutable())
+        edit->OffsetL({want.left - have.left, want.top - have.top});
+    }
+  }
+  return layered;
+}
+
 void SetFillBackgroundColor(const graphics::ColorSpec& color, document::CSymbolFill& fill) {
   (void)fill.SetBackColor(color);
 }
@@ -235,8 +255,10 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
     BoundsL source = {Word(item, EREC_SOURCE_RECT), Word(item, EREC_SOURCE_RECT + 2),
                       int32_t(Word(item, EREC_SOURCE_RECT + 4)) + 1,
                       int32_t(Word(item, EREC_SOURCE_RECT + 6)) + 1};
-    // One that shows nothing shows the whole raster.
-    if (source.right <= source.left || source.bottom <= source.top) source = geometry::kEmptyBounds;
+    // None given (all four 0), or one that shows nothing, shows the whole raster.
+    const bool none = source.left == 0 && source.top == 0 && source.right == 1 && source.bottom == 1;
+    if (none || source.right <= source.left || source.bottom <= source.top)
+      source = geometry::kEmptyBounds;
     auto* bitmap =
         foundation::TryNewShared<document::CBitmapSymbol>(const_cast<imaging::CImageData*>(image.Get()));
     if (!bitmap) return 1;
@@ -245,7 +267,7 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
     symbol.Set(bitmap);
     return 1;
   }
-  if (text) symbol.Set(foundation::TryNewShared<document::CTextSymbol>(const_cast<CImportedText*>(text.Get())));
+  if (text) symbol = ImportedTextSymbol(text);
   return 1;
 }
 
