@@ -47,14 +47,10 @@ using geometry::BoundsL;
 using geometry::PointL;
 
 graphics::ColorSpec ColorOf(uint32_t colorref) {
-  return graphics::MakeRgbColor(GetRValue(colorref), GetGValue(colorref), GetBValue(colorref));
+  return ItemColor(colorref);
 }
-
 int32_t Scaled(double v, double scale) {
-  const double r = v * scale;
-  if (!(r > -2147483647.0)) return -2147483647;
-  if (r > 2147483647.0) return 2147483647;
-  return static_cast<int32_t>(r);
+  return ScaleItemValue(v, scale);
 }
 
 struct Item {

@@ -22,15 +22,10 @@ using foundation::SharedRef;
 using geometry::BoundsL;
 
 graphics::ColorSpec ColorOf(uint32_t colorref) {
-  return graphics::MakeRgbColor(GetRValue(colorref), GetGValue(colorref), GetBValue(colorref));
+  return ItemColor(colorref);
 }
-
-// v x scale, saturated to 32 bits before it is narrowed.
 int32_t Scaled(double v, double scale) {
-  const double r = v * scale;
-  if (!(r > -2147483647.0)) return -2147483647;
-  if (r > 2147483647.0) return 2147483647;
-  return static_cast<int32_t>(r);
+  return ScaleItemValue(v, scale);
 }
 
 uint8_t Byte(RecordAddress at, uint16_t off) {
@@ -79,6 +74,17 @@ void GiveFill(document::CSymbol& symbol, const graphics::CInteriorFill* fill) {
 
 // ---------------------------------------------------------------------------------------------
 // Elements
+
+graphics::ColorSpec ItemColor(uint32_t colorref) {
+  return graphics::MakeRgbColor(GetRValue(colorref), GetGValue(colorref), GetBValue(colorref));
+}
+
+int32_t ScaleItemValue(double v, double scale) {
+  const double r = v * scale;
+  if (!(r > -2147483647.0)) return -2147483647;
+  if (r > 2147483647.0) return 2147483647;
+  return static_cast<int32_t>(r);
+}
 
 uint16_t ItemLineEndStyle(uint8_t nibble) {
   static constexpr uint8_t kStyles[16] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 8, 0};

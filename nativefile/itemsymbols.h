@@ -44,6 +44,11 @@ enum : uint16_t {
 };
 inline constexpr uint8_t ERECFLAG_PAINT_SUBKIND = 0x08;
 
+// An element's COLORREF as an RGB colour.
+graphics::ColorSpec ItemColor(uint32_t colorref);
+// An element value in drawing units: v x scale, saturated to 32 bits before it is narrowed.
+int32_t ScaleItemValue(double v, double scale);
+
 // The line-end shape of a nibble of the line-ends byte (0 none).
 uint16_t ItemLineEndStyle(uint8_t nibble);
 // The line ends of the byte; null for 0 (and when memory runs out).
