@@ -5,6 +5,7 @@
 // paragraph the process made.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "foundation/taskregistry.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/elementconvert.h"
 #include "nativefile/tests/filefixture.h"
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
@@ -28,7 +30,15 @@ const char* const kDrawings[] = {
     "polyline8",   "pie9",         "rect10",     "roundrect11", "chord13",     "arc14",
     "threepoint15", "curve16",     "compound17", "threepoint18", "curve19",    "compound20",
     "raster22",    "bezier23",     "bezier24",   "runtext25",  "tiles27",      "tiles28",
-    "pathtext29"};
+    "pathtext29", "dimension6"};
+
+// Dimension values in inches with two decimals.
+int16_t FormatInches(BOOL, double, void*, int16_t, int16_t, int32_t value, std::string* out) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f in", value / 25400.0);
+  *out = text;
+  return 1;
+}
 
 class OlderFiles : public textengine::test::TextEngineTest,
                    public ::testing::WithParamInterface<const char*> {
@@ -38,6 +48,8 @@ class OlderFiles : public textengine::test::TextEngineTest,
     m_engine.RestartOnDefaultDesktop();
     foundation::CreateTaskRegistry(m_registry);
     RegisterTextFileHandlers();
+    foundation::RegisterHandlerAs<nativefile::DimensionValueFormatter>(nativefile::kDimensionValueKey,
+                                                                       &FormatInches);
     textengine::FreeFontCache();
   }
   void TearDown() override {

@@ -187,6 +187,13 @@ def line():
     return e.line(RED, 12).byte(57, 0x11).byte(72, 0x12)
 
 
+def dimension():
+    # A dimension line rising to the left, its label of style 3 and word 1 on a grey box.
+    e = Element(6, (80, 60, 640, 420), (640, 420)).put(34, -560, -360)
+    e.line(BLACK, 0).long(62, rgb(220, 220, 220)).byte(72, 0x22)
+    return e.byte(40, 3).put(38, 1)
+
+
 DRAWINGS = {
     'arc0': drawing(arc(0)),
     'polygon1': drawing(path(1).fill(64, YELLOW).byte(1, 8)),
@@ -194,6 +201,7 @@ DRAWINGS = {
     'ellipse3': drawing(rect(80, 60, 560, 360, 3).line(BLACK, 8).fill(0xC3, RED, YELLOW)),
     'text5': drawing(text()),
     'line6': drawing(line()),
+    'dimension6': drawing(dimension()),
     'polyline8': drawing(path(8, False)),
     'pie9': drawing(arc(9).fill(0x41, RED, YELLOW), extra=record(30, bytes([1, 1, 30, 70, 0, 0]))),
     'rect10': drawing(rect(160, 100, 400, 280).line(BLACK, 4, 1).fill(0x82, BLUE, YELLOW)
