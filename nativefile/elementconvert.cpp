@@ -47,14 +47,10 @@ using geometry::BoundsL;
 using geometry::PointL;
 
 graphics::ColorSpec ColorOf(uint32_t colorref) {
-  return graphics::MakeRgbColor(GetRValue(colorref), GetGValue(colorref), GetBValue(colorref));
+  return ItemColor(colorref);
 }
-
 int32_t Scaled(double v, double scale) {
-  const double r = v * scale;
-  if (!(r > -2147483647.0)) return -2147483647;
-  if (r > 2147483647.0) return 2147483647;
-  return static_cast<int32_t>(r);
+  return ScaleItemValue(v, scale);
 }
 
 struct Item {
@@ -199,11 +195,7 @@ graphics::FontRecord ItemFont(const Item& item) {
 
 // A text symbol on the block; null when memory runs out.
 SharedRef<document::CSymbol> TextSymbolOf(CImportedText* body) {
-  SharedRef<document::CSymbol> result;
-  if (!body) return result;
-  result.Set(foundation::TryNewShared<document::CTextSymbol>(body));
-  if (!result.Get()) foundation::CSharedObject::Release(body);
-  return result;
+  return ImportedTextSymbol(SharedRef<CImportedText>(body));
 }
 
 // Kind 5: the text of the item's block in its font and colour. A text of several lines (a

@@ -12,6 +12,7 @@
 #include "graphics/attrmakers.h"
 #include "graphics/colorrecord.h"
 #include "imaging/dibimage.h"
+#include "nativefile/importcalls.h"
 
 namespace nativefile {
 namespace {
@@ -21,15 +22,10 @@ using foundation::SharedRef;
 using geometry::BoundsL;
 
 graphics::ColorSpec ColorOf(uint32_t colorref) {
-  return graphics::MakeRgbColor(GetRValue(colorref), GetGValue(colorref), GetBValue(colorref));
+  return ItemColor(colorref);
 }
-
-// v x scale, saturated to 32 bits before it is narrowed.
 int32_t Scaled(double v, double scale) {
-  const double r = v * scale;
-  if (!(r > -2147483647.0)) return -2147483647;
-  if (r > 2147483647.0) return 2147483647;
-  return static_cast<int32_t>(r);
+  return ScaleItemValue(v, scale);
 }
 
 uint8_t Byte(RecordAddress at, uint16_t off) {
@@ -78,6 +74,17 @@ void GiveFill(document::CSymbol& symbol, const graphics::CInteriorFill* fill) {
 
 // ---------------------------------------------------------------------------------------------
 // Elements
+
+graphics::ColorSpec ItemColor(uint32_t colorref) {
+  return graphics::MakeRgbColor(GetRValue(colorref), GetGValue(colorref), GetBValue(colorref));
+}
+
+int32_t ScaleItemValue(double v, double scale) {
+  const double r = v * scale;
+  if (!(r > -2147483647.0)) return -2147483647;
+  if (r > 2147483647.0) return 2147483647;
+  return static_cast<int32_t>(r);
+}
 
 uint16_t ItemLineEndStyle(uint8_t nibble) {
   static constexpr uint8_t kStyles[16] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 8, 0};
@@ -181,6 +188,25 @@ void SetItemFill(RecordAddress item, document::CSymbol& symbol, const COldFormat
   GiveFill(symbol, fill.get());
 }
 
+SharedRef<document::CSymbol> ImportedTextSymbol(const SharedRef<CImportedText>& text) {
+  SharedRef<document::CSymbol> imported;
+  if (!text) return imported;
+  imported.Set(foundation::TryNewShared<document::CTextSymbol>(const_cast<CImportedText*>(text.Get())));
+  if (!imported) return imported;
+  SharedRef<document::CSymbol> layered(GetImportTextCalls().textSymbolOf(*text));
+  if (!layered) return imported;
+  // The text layer's text where the imported block would stand.
+  if (!text->Path()) {
+    const BoundsL want = imported->GetBounds();
+    const BoundsL have = layered->GetBounds();
+    if (want.left <= want.right && have.left <= have.right) {
+      if (document::CSymbol* edit = layered.Mutable())
+        edit->OffsetL({want.left - have.left, want.top - have.top});
+    }
+  }
+  return layered;
+}
+
 void SetFillBackgroundColor(const graphics::ColorSpec& color, document::CSymbolFill& fill) {
   (void)fill.SetBackColor(color);
 }
@@ -235,8 +261,10 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
     BoundsL source = {Word(item, EREC_SOURCE_RECT), Word(item, EREC_SOURCE_RECT + 2),
                       int32_t(Word(item, EREC_SOURCE_RECT + 4)) + 1,
                       int32_t(Word(item, EREC_SOURCE_RECT + 6)) + 1};
-    // One that shows nothing shows the whole raster.
-    if (source.right <= source.left || source.bottom <= source.top) source = geometry::kEmptyBounds;
+    // None given (all four 0), or one that shows nothing, shows the whole raster.
+    const bool none = source.left == 0 && source.top == 0 && source.right == 1 && source.bottom == 1;
+    if (none || source.right <= source.left || source.bottom <= source.top)
+      source = geometry::kEmptyBounds;
     auto* bitmap =
         foundation::TryNewShared<document::CBitmapSymbol>(const_cast<imaging::CImageData*>(image.Get()));
     if (!bitmap) return 1;
@@ -245,7 +273,7 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
     symbol.Set(bitmap);
     return 1;
   }
-  if (text) symbol.Set(foundation::TryNewShared<document::CTextSymbol>(const_cast<CImportedText*>(text.Get())));
+  if (text) symbol = ImportedTextSymbol(text);
   return 1;
 }
 

@@ -44,6 +44,11 @@ enum : uint16_t {
 };
 inline constexpr uint8_t ERECFLAG_PAINT_SUBKIND = 0x08;
 
+// An element's COLORREF as an RGB colour.
+graphics::ColorSpec ItemColor(uint32_t colorref);
+// An element value in drawing units: v x scale, saturated to 32 bits before it is narrowed.
+int32_t ScaleItemValue(double v, double scale);
+
 // The line-end shape of a nibble of the line-ends byte (0 none).
 uint16_t ItemLineEndStyle(uint8_t nibble);
 // The line ends of the byte; null for 0 (and when memory runs out).
@@ -63,6 +68,12 @@ void SetItemFill(document::RecordAddress item, document::CSymbol& symbol,
 // A symbol fill's background colour, and its option 1: the colour is painted under the tiles.
 void SetFillBackgroundColor(const graphics::ColorSpec& color, document::CSymbolFill& fill);
 void SetFillOption(uint16_t option, bool on, document::CSymbolFill& fill);
+
+// The text symbol of an imported text: the text layer's own when it is installed
+// (importcalls.h), set where the imported block would stand, else one holding the block.
+// Null when memory runs out.
+[[nodiscard]] foundation::SharedRef<document::CSymbol> ImportedTextSymbol(
+    const foundation::SharedRef<CImportedText>& text);
 
 // The symbol of an element from exactly one of shape, image and text (the symbol shares it):
 // a shape symbol with the element's line ends, line and (closed)

@@ -10,6 +10,7 @@
 #include "nativefile/drawingfile.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
+#include "text/importedtexts.h"
 #include "text/styledtext.h"
 #include "text/symboltext.h"
 #include "text/textblock.h"
@@ -209,6 +210,8 @@ void RegisterTextStreamClasses() {
 void RegisterTextFileHandlers() {
   nativefile::RegisterDefaultFileHandlers();
   RegisterTextStreamClasses();
+  // The texts of older drawings become the program's own.
+  InstallImportedTextCall();
 }
 
 }  // namespace text

@@ -12,6 +12,8 @@
 #include "document/drawing.h"
 #include "document/textsymbol.h"
 #include "foundation/taskregistry.h"
+#include "nativefile/elementconvert.h"
+#include "nativefile/itemsymbols.h"
 #include "nativefile/tests/oldfixtures.h"
 #include "win/windows.h"
 
@@ -39,15 +41,24 @@ void Check(const document::CDrawing& drawing, int16_t ok) {
     // Texts are laid out as they are measured: on lines, or along their path.
     for (uint32_t l = 0; l < page->LayerCount(); ++l) {
       const auto& symbols = page->LayerAt(l)->Symbols();
-      for (auto at = symbols.GetHeadPosition(); at; at = symbols.Next(at)) {
-        if (document::GetSymbolTextBlock(symbols.GetAt(at))) (void)symbols.GetAt(at)->GetBounds();
-      }
+      // Every symbol measures under its transform (texts as they are laid out).
+      for (auto at = symbols.GetHeadPosition(); at; at = symbols.Next(at))
+        (void)symbols.GetAt(at)->GetBounds();
     }
   }
 }
 
+// Dimension lines get their labels through the registry's formatter.
+int16_t FormatValue(BOOL, double, void*, int16_t type, int16_t factor, int32_t value,
+                    std::string* out) {
+  *out = std::to_string(type) + " " + std::to_string(factor) + " " + std::to_string(value);
+  return 1;
+}
+
 void Run(const uint8_t* data, size_t size) {
   CInputRegistry registry;
+  foundation::RegisterHandlerAs<nativefile::DimensionValueFormatter>(nativefile::kDimensionValueKey,
+                                                                     &FormatValue);
   fuzzkit::Input in(data, size);
   const bool fromFile = in.Bool();
   const std::string_view body = in.Rest();
@@ -203,6 +214,46 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                                {0, 0, 0, 0, 100, 0, 0, 0, 100, 0, 100, 0});
   nativefile::test::AddRunText(runs, alongPath, {second});
   add("run-texts", runs.End());
+  // Elements with names, turns, growth and translations, line ends, pens, a gradient of the
+  // import's table, a dimension line and a raster showing part of itself.
+  auto put = [](nativefile::test::Bytes& e, size_t at, std::initializer_list<int16_t> words) {
+    for (int16_t w : words) {
+      std::memcpy(e.data() + at, &w, 2);
+      at += 2;
+    }
+  };
+  COldDrawingBytes attributes(2);
+  attributes.Record(30, Pack({1, 1, 30, 70, 0x84, 0x03}));
+  nativefile::test::Bytes turned = Element(10, 10, 10, 110, 60);
+  put(turned, 2, {10, 10});
+  put(turned, 43, {100, 50});
+  put(turned, nativefile::EREC_ROTATION, {300, 20, -10});
+  put(turned, nativefile::EREC_OFFSET_X, {5, -5});
+  turned[34] = 0x41;
+  turned[1] = 0x0A;
+  put(turned, document::REC_PEN_WIDTH, {6});
+  attributes.Record(7, Pack(turned)).Record(nativefile::OLDSUB_TEXT, Pack({'N', 'a', 'm', 'e'}));
+  nativefile::test::Bytes line = Element(6, 0, 0, 400, 100);
+  put(line, 34, {400, 100});
+  line[nativefile::EREC_DIMENSION_STYLE] = 3;
+  put(line, nativefile::EREC_DIMENSION_WORD, {7});
+  line[nativefile::EREC_LINE_ENDS] = 0x1E;
+  line[nativefile::EREC_JOIN_CAP] = 0x21;
+  attributes.Record(7, Pack(line));
+  nativefile::test::Bytes part = Element(22, 0, 0, 19, 9);
+  put(part, nativefile::EREC_SOURCE_RECT, {0, 0, 0, 0});
+  put(part, nativefile::EREC_GROW_X, {10, 10});
+  part[1] = 0x80;
+  attributes.Record(7, Pack(part));
+  attributes.Record(6, Pack({40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             255, 255, 255, 0, 0x40, 0, 0, 0}));
+  nativefile::test::Bytes lines = Element(5, 0, 0, 100, 40);
+  lines[39] = 12;
+  put(lines, nativefile::EREC_TEXT_SPACING, {4});
+  put(lines, nativefile::EREC_ANCHOR_X, {3, 3});
+  attributes.Record(7, Pack(lines)).Record(4, Pack({'A', '\n', 'B', '\r', '\n', 'C'}));
+  add("attributes", attributes.End());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

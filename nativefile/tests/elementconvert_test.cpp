@@ -175,14 +175,7 @@ TEST_F(ElementConvert, ATextWithALineFeedIsSetInLinesAndOneWithoutIsOneRun) {
 
 TEST_F(ElementConvert, RastersAreFramesOrRastersAsTheSettingSays) {
   // A 2 x 1 one-bit raster with its packed DIB, the packing flag set.
-  Bytes dib;
-  for (uint32_t v : {40u, 2u, 1u}) test::Put32(dib, v);
-  test::Put16(dib, 1);
-  test::Put16(dib, 1);
-  for (int i = 0; i < 6; ++i) test::Put32(dib, 0);
-  test::Put32(dib, 0x000000);
-  test::Put32(dib, 0xFFFFFF);
-  test::Put32(dib, 0x40000000);
+  const Bytes dib = test::TwoPixelDib();
   const auto kindOf = [&](uint8_t flags) {
     COldDrawingBytes d = Drawing();
     Bytes raster = test::Element(22, 0, 0, 1, 0);

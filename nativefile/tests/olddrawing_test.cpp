@@ -262,14 +262,7 @@ COldDrawingBytes CurvesRasterAndCompounds() {
     d.Record(7, test::Pack(curve));
   }
   // A raster of kind 22 with its packed DIB: 2 x 1 pixels of one bit.
-  Bytes dib;
-  for (uint32_t v : {40u, 2u, 1u}) test::Put32(dib, v);
-  test::Put16(dib, 1);
-  test::Put16(dib, 1);
-  for (int i = 0; i < 6; ++i) test::Put32(dib, 0);
-  test::Put32(dib, 0x000000);
-  test::Put32(dib, 0xFFFFFF);
-  test::Put32(dib, 0x40000000);
+  const Bytes dib = test::TwoPixelDib();
   d.Record(7, test::Pack(test::Element(22, 0, 0, 19, 9)));
   d.Record(6, test::Pack(dib));
   // A compound of one rectangle with one tile over it (27), and one with tiles in rows over a

@@ -121,6 +121,19 @@ inline Bytes Element(uint8_t kind, int16_t l, int16_t t, int16_t r, int16_t b) {
   return e;
 }
 
+// A packed DIB of 2 x 1 pixels of one bit (black, white), rows padded to 4 bytes.
+inline Bytes TwoPixelDib() {
+  Bytes dib;
+  for (uint32_t v : {40u, 2u, 1u}) Put32(dib, v);
+  Put16(dib, 1);
+  Put16(dib, 1);
+  for (int i = 0; i < 6; ++i) Put32(dib, 0);
+  Put32(dib, 0x000000);
+  Put32(dib, 0xFFFFFF);
+  Put32(dib, 0x40000000);
+  return dib;
+}
+
 // An item of a run table entry's data: its kind, its 16-bit length, its bytes.
 inline Bytes RunItem(uint8_t kind, const Bytes& body) {
   Bytes b{kind};
