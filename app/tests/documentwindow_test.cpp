@@ -561,3 +561,35 @@ TEST_F(DocumentWindowTest, ADoubleClickOnARulerPutsTheOriginOfEveryViewBackAtThe
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(DocumentWindowTest, TileWithShiftStacksTheWindowsAndWithoutSetsThemSideBySide) {
+  Command(kNewCommandId);
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 2u);
+  for (bool shift : {true, false}) {
+    if (shift) testkit::KeyDown(VK_SHIFT);
+    Settle();
+    ASSERT_EQ(GetKeyState(VK_SHIFT) < 0, shift);
+    SendMessage(GetMainFrame()->m_hWnd, WM_COMMAND, 0xFE01, 0);
+    if (shift) testkit::KeyUp(VK_SHIFT);
+    Settle();
+    RECT a, b;
+    GetWindowRect(DocumentWindowList()[0]->m_hWnd, &a);
+    GetWindowRect(DocumentWindowList()[1]->m_hWnd, &b);
+    if (shift) {
+      EXPECT_EQ(a.left, b.left);
+      EXPECT_NE(a.top, b.top);
+    } else {
+      EXPECT_EQ(a.top, b.top);
+      EXPECT_NE(a.left, b.left);
+    }
+  }
+  for (CMDIChildFrame* w : DocumentWindowList()) w->Close(0);
+  Settle();
+}
+
+}  // namespace
+}  // namespace app

@@ -13,6 +13,8 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/globalobjects.h"
+#include "app/ribbons.h"
+#include "app/symbolpropertiespanel.h"
 #include "app/tests/programstart.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
@@ -229,6 +231,20 @@ TEST_F(PropertiesDialogTest, NewAsksForANameAndOkWaitsForOne) {
   EXPECT_EQ(picture, "");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Name", "Owner"}));
   EXPECT_EQ(UndoText(), "&Undo Property");
+}
+
+TEST_F(PropertiesDialogTest, TheEditRibbonsPropertyPopupOpensTheDialog) {
+  Add("door", nullptr, 0);
+  SendMessage(frame, WM_COMMAND, RIBBON_EDIT, 0);
+  SettleForTests();
+  CRibbonBody* ribbon = ProgramRibbon(RIBBON_EDIT)->Body();
+  ASSERT_TRUE(ribbon && ribbon->IsShown());
+  SendMessage(ribbon->m_hWnd, WM_COMMAND, SYMPROPS_DIALOG_ITEM, 0);
+  SettleForTests();
+  dialog = GetPropertiesDialog();
+  ASSERT_TRUE(dialog && IsWindow(dialog->m_hWnd));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Name"}));
+  EXPECT_EQ(Text(PROPDLG_VALUE), "door");
 }
 
 }  // namespace
