@@ -88,6 +88,8 @@ TEST_F(VectorDevice, TheContextIsOfTypeOneWithTheExportCapabilities) {
   WritePrivateProfileString("TRANSLATION", "GRADIENTSTEPS", "20", "ONX.INI");
   Make(plain);
   EXPECT_EQ(m_ctx->GradientBandSize(), 20);
+  // The exports of later tests read the same ONX.INI.
+  WritePrivateProfileString("TRANSLATION", "GRADIENTSTEPS", nullptr, "ONX.INI");
 }
 
 TEST_F(VectorDevice, AttributesAreWrittenOnlyWhenTheyChange) {
