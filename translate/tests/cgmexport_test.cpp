@@ -374,18 +374,8 @@ TEST_F(CgmExport, ATestPageExportsAsCheckedInAndAnOutsideReaderDrawsIt) {
   const int16_t left = int16_t(x.left * 96 / 25400), top = int16_t(x.top * 96 / 25400);
   const int16_t right = int16_t((x.right * 96 + 25399) / 25400);
   const int16_t bottom = int16_t((x.bottom * 96 + 25399) / 25400);
-  const HDC screen = GetDC(0);
-  {
-    graphics::CRenderContext ctx;
-    ASSERT_TRUE(ctx.InitFromDC(screen));
-    ctx.SetUnitsPerInch(25400, false);
-    RECT all = {0, 0, 400, 300};
-    FillRect(screen, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    m_page.Enumerate(ctx, 0);
-  }
-  ReleaseDC(0, screen);
-  const platform::RgbImage picture = testkit::ScreenArea({left, top, right, bottom});
-  ASSERT_TRUE(platform::WritePng(picture, dir + "/screen.png"));
+  ASSERT_TRUE(test::DrawPageOnScreen(m_page, 400, 300, {left, top, right, bottom},
+                                     dir + "/screen.png"));
   // The reader puts the picture at the top left of its landscape page, as wide as the page:
   // that part of the page, brought to the screen picture's size. (The reader draws no cell
   // arrays of direct colours, and takes the character height for the capitals' height: the
@@ -416,12 +406,9 @@ TEST_F(CgmExport, ATestPageExportsAsCheckedInAndAnOutsideReaderDrawsIt) {
                              output),
             0)
       << output;
-  const int status = testkit::RunTool({"compare", "-metric", "AE", "-fuzz", "15%",
-                                       dir + "/pdf_sized.png", dir + "/screen.png",
-                                       dir + "/diff.png"},
-                                      output);
-  ASSERT_TRUE(status == 0 || status == 1) << output;
-  const long differing = std::strtol(output.c_str(), nullptr, 10);
+  const long differing = test::DifferingPixels(dir + "/pdf_sized.png", dir + "/screen.png",
+                                               dir + "/diff.png", output);
+  ASSERT_GE(differing, 0) << output;
   const long tolerance =
       std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);
   EXPECT_LE(differing, tolerance) << "see " << dir;
