@@ -59,6 +59,9 @@ int16_t CgiLineTypeOfStyle(int32_t styleIndex);
 // The CGI cap and join of a wide pen's join-and-cap byte.
 int16_t CgiCapOfPen(uint8_t flags);
 int16_t CgiJoinOfPen(uint8_t flags);
+// The underline mode of a font's style bits: 6 underline and strike-out, 4 strike-out, 2
+// underline, else 0.
+int16_t CgiUnderlineMode(uint16_t style);
 // The hatch index of a two-colour pattern's entries.
 int32_t CgiHatchIndex(const graphics::HatchEntry* entries, uint16_t count);
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/format.h"
+#include "graphics/fontrecord.h"
+#include "imaging/dibimage.h"
 #include "geometry/path.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
@@ -80,6 +83,15 @@ TEST(CgiValues, LineTypesCapsJoinsAndHatches) {
   graphics::HatchEntry standard[2];
   standard[0].style = standard[1].style = 4;
   EXPECT_EQ(CgiHatchIndex(standard, 2), 5);
+}
+
+TEST(CgiValues, UnderlineModes) {
+  using graphics::FONTSTYLE_STRIKEOUT;
+  using graphics::FONTSTYLE_UNDERLINE;
+  EXPECT_EQ(CgiUnderlineMode(FONTSTYLE_UNDERLINE | FONTSTYLE_STRIKEOUT), 6);
+  EXPECT_EQ(CgiUnderlineMode(FONTSTYLE_STRIKEOUT), 4);
+  EXPECT_EQ(CgiUnderlineMode(FONTSTYLE_UNDERLINE | graphics::FONTSTYLE_ITALIC), 2);
+  EXPECT_EQ(CgiUnderlineMode(graphics::FONTSTYLE_ITALIC), 0);
 }
 
 TEST(CgiValues, CgmFontNames) {
@@ -255,6 +267,146 @@ TEST_F(CgiDevice, CirclesEllipsesAndClosedBeziers) {
   for (const CgmElement& x : e)
     red = red || (x.cls == 5 && x.id == 23 && x.bytes == std::vector<uint8_t>{255, 0, 0});
   EXPECT_TRUE(red);
+}
+
+graphics::GradientSpec Gradient(uint16_t kind, uint8_t cx, uint8_t cy) {
+  graphics::GradientSpec spec;
+  spec.kind = kind;
+  spec.centreX = cx;
+  spec.centreY = cy;
+  spec.start = MakeRgbColor(255, 0, 0);
+  spec.end = MakeRgbColor(255, 255, 255);
+  return spec;
+}
+
+geometry::Path RectPath(const geometry::BoundsL& r) {
+  geometry::Path path;
+  geometry::PathPiece* p = geometry::AddPathPiece(path);
+  if (p) (void)geometry::SetRectPathPiece(r, *p);
+  return path;
+}
+
+TEST_F(CgiDevice, GradientsAreInterpolatedOrSolidByTheSwitches) {
+  const graphics::CGradientFill circular(Gradient(1, 50, 50));
+  CCgiDevice* d = Open("EMCGX9.FLT");
+  d->FillPath(RectPath({0, 0, 1000, 600}), State(&circular, nullptr));
+  std::vector<CgmElement> e = Close();
+  const CgmElement* interp = First(e, 5, 43);
+  ASSERT_TRUE(interp);
+  // Elliptical, centred at 50 %: the far corner (x1, y1) is the second point.
+  EXPECT_EQ(interp->I16(0), 2);
+  EXPECT_EQ(interp->I16(2), 500);
+  EXPECT_EQ(interp->I16(4), 300);
+  EXPECT_EQ(interp->I16(6), 1000);
+  EXPECT_EQ(interp->I16(12), 600);
+  bool interpolated = false;
+  for (const CgmElement& x : e) interpolated = interpolated || (x.cls == 5 && x.id == 22 && x.I16(0) == 6);
+  EXPECT_TRUE(interpolated);
+
+  // The gradients switch off: the first colour, solid.
+  m_device.Release();
+  GlobalFree(m_handle);
+  Block("EMCGX9.FLT").gradients = 0;
+  auto* solid = foundation::TryNewShared<CCgiDevice>(m_handle);
+  m_device.Set(solid);
+  solid->Open();
+  EXPECT_EQ(solid->SelectAttributes(&circular, nullptr, 0), graphics::DEVICE_DRAWS_FILL);
+  solid->FillPath(RectPath({0, 0, 1000, 600}), State(&circular, nullptr));
+  e = Close();
+  EXPECT_EQ(Count(e, 5, 43), 0u);
+  EXPECT_EQ(e.size() > 2 ? e[e.size() - 3].cls : -1, 4);  // the rectangle, last before the end
+  bool red = false;
+  for (const CgmElement& x : e)
+    red = red || (x.cls == 5 && x.id == 23 && x.bytes == std::vector<uint8_t>{255, 0, 0});
+  EXPECT_TRUE(red);
+}
+
+TEST_F(CgiDevice, TextTakesItsFontHeightOrientationAndBaseline) {
+  CCgiDevice* d = Open();
+  graphics::FontRecord font;
+  font.height = 200;
+  font.weight = 400;
+  std::strcpy(font.faceName, "Arial");
+  graphics::DrawState state = State(&m_red, nullptr);
+  state.font = &font;
+  TEXTMETRIC tm{};
+  d->GetTextMetrics(tm, state);
+  char face[33] = "";
+  d->GetTextFace(face, 32, state);
+  d->TextOut("Ink", 3, {1000, 2000}, nullptr, nullptr, state);
+  const std::vector<CgmElement> e = Close();
+  const CgmElement* text = First(e, 4, 4);
+  ASSERT_TRUE(text);
+  // At escapement 0 the baseline is the anchor moved down by the ascent.
+  EXPECT_EQ(text->I16(0), 1000);
+  EXPECT_EQ(text->I16(2), 2000 + tm.tmAscent);
+  EXPECT_EQ(text->String(6), "Ink");
+  const CgmElement* orientation = First(e, 5, 16);
+  ASSERT_TRUE(orientation);
+  EXPECT_EQ(orientation->I16(0), 0);
+  EXPECT_EQ(orientation->I16(2), -100);
+  EXPECT_EQ(orientation->I16(4), 100);
+  EXPECT_EQ(orientation->I16(6), 0);
+  const CgmElement* height = First(e, 5, 15);
+  ASSERT_TRUE(height);
+  EXPECT_EQ(height->I16(0), int16_t(std::lround(0.92 * (tm.tmHeight - tm.tmInternalLeading))));
+  // "SWISS:[Arial]" is the list's only font: it is chosen when the face the device found is
+  // Arial of the swiss family.
+  const std::string name = CgmFontName(int16_t((tm.tmPitchAndFamily >> 4) & 0x0F), 400, false,
+                                       face);
+  EXPECT_EQ(Count(e, 5, 10), name == "SWISS:[Arial]" ? 1u : 0u) << name;
+}
+
+TEST_F(CgiDevice, AFontOffTheListKeepsTheFontIndex) {
+  CCgiDevice* d = Open();
+  d->SetCgiFontClass(2, 0, 400, "Arial");
+  d->SetCgiFontClass(1, 0, 400, "Nowhere");
+  EXPECT_EQ(d->State().fontName, "SWISS:[Arial]");
+  const std::vector<CgmElement> e = Close();
+  ASSERT_EQ(Count(e, 5, 10), 1u);
+  EXPECT_EQ(First(e, 5, 10)->I16(0), 1);
+}
+
+TEST_F(CgiDevice, CircularArcsGoByTheirCentreAndOneBitImagesTakeTheirTwoColours) {
+  CCgiDevice* d = Open();
+  geometry::Path arc;
+  geometry::PathPiece* p = geometry::AddPathPiece(arc);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(geometry::SetArcPathPiece({0, 0, 1000, 1002}, {1000, 500}, {500, 0}, 0, 0, 1, *p));
+  d->FillPath(arc, State(&m_red, &m_black));
+
+  const graphics::ColorSpec two[2] = {MakeRgbColor(0, 0, 200), MakeRgbColor(250, 250, 0)};
+  const uint8_t bits[8] = {0x80, 0, 0, 0, 0x40, 0, 0, 0};  // rows bottom-up, 4 bytes each
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(2, 2, 1, bits, two, 0, 0, 0, 0, 0, 0, *dib));
+  const graphics::ImageRef image = graphics::MakeImageRef(std::move(dib));
+  d->StretchImage({0, 0, 200, 200}, image, {0, 0, 0, 0}, SRCCOPY, State(nullptr, nullptr));
+  const std::vector<CgmElement> e = Close();
+  // A pie through the centre: circular arc centre close, close type pie.
+  const CgmElement* pie = First(e, 4, 16);
+  ASSERT_TRUE(pie);
+  EXPECT_EQ(pie->I16(12), 500);  // the radius
+  EXPECT_EQ(pie->I16(14), 0);
+  // Two one-row cell arrays in the image's own two colours: the top row (stored last) first.
+  ASSERT_EQ(Count(e, 4, 9), 2u);
+  std::vector<std::vector<uint8_t>> rows;
+  for (const CgmElement& x : e)
+    if (x.cls == 4 && x.id == 9) rows.emplace_back(x.bytes.begin() + 20, x.bytes.begin() + 26);
+  EXPECT_EQ(rows[0], (std::vector<uint8_t>{0, 0, 200, 250, 250, 0}));
+  EXPECT_EQ(rows[1], (std::vector<uint8_t>{250, 250, 0, 0, 0, 200}));
+}
+
+TEST_F(CgiDevice, LongPolylinesAreReducedFromACopy) {
+  CCgiDevice* d = Open();
+  std::vector<PointL> points;
+  for (int32_t i = 0; i < 3000; ++i) points.push_back({i, (i % 2) * 2});
+  const std::vector<PointL> before = points;
+  d->DrawPolyline(points.data(), uint16_t(points.size()), 0, State(nullptr, &m_black));
+  EXPECT_EQ(points, before);
+  const std::vector<CgmElement> e = Close();
+  const CgmElement* line = First(e, 4, 1);
+  ASSERT_TRUE(line);
+  EXPECT_LE(line->bytes.size() / 4, 2048u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "document/rectshape.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
 #include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
@@ -272,6 +273,12 @@ TEST_F(CgmExport, ACancelStopsTheWalkBeforeTheNextSymbol) {
   EXPECT_EQ(Count(e, 4, 11), 1u);
 }
 
+std::vector<std::string> g_messages;
+int16_t KeepMessage(const char* text, int16_t, uint16_t, HWND) {
+  g_messages.push_back(text);
+  return 1;
+}
+
 TEST_F(CgmExport, ABlockTooShortOrAMissingLibraryEndsTheExportWithAFailure) {
   AddLayer(m_page, "Shapes");
   FilterExportJob job;
@@ -281,6 +288,26 @@ TEST_F(CgmExport, ABlockTooShortOrAMissingLibraryEndsTheExportWithAFailure) {
   GlobalFree(job.block);
   job.block = 0;
   EXPECT_EQ(RunCgmExport(nullptr, 0, 0, job), 0);
+
+  // Without the CGI library: one message, and no file.
+  foundation::Upcalls calls{};
+  calls.messageBox = &KeepMessage;
+  const foundation::Upcalls before = foundation::SetUpcalls(calls);
+  g_messages.clear();
+  CCgiBinding& binding = GetCgiBinding();
+  foundation::FreeBoundLibrary(&binding);
+  binding.m_fileName = "NOSUCH.DLL";
+  std::vector<CgmElement> e;
+  CLayer& layer = AddLayer(m_page, "More");
+  Add(layer.Symbols(), ShapeSymbol(new document::CRectShape({0, 0, 100, 100}), &m_black, &m_red));
+  const int16_t result = Export(e);
+  binding.m_fileName = kCgiLibraryFile;
+  foundation::FreeBoundLibrary(&binding);
+  foundation::SetUpcalls(before);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(e.empty());
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_NE(g_messages[0].find("ISGDI9.DLL"), std::string::npos);
 }
 
 // The test page: lines, fills, a gradient, curves, text and a bitmap.
