@@ -88,17 +88,10 @@ HWND TranslatorsWindow() {
   return g_translatorsWindow;
 }
 
-namespace {
-int16_t FilterCaptionBox(const char* text, const char* caption, uint16_t style) {
-  return int16_t(MessageBox(GetActiveWindow(), text, caption, style));
-}
-}  // namespace
-
 void InstallTranslationStatusWindow() {
   translate::TranslateUpcalls calls;
   calls.createStatusWindow = &CreateTranslationStatusWindow;
   calls.showTranslatorsWindow = &ShowTranslatorsWindow;
-  calls.captionBox = &FilterCaptionBox;
   translate::SetTranslateUpcalls(calls);
 }
 

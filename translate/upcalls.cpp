@@ -9,12 +9,7 @@ HWND DefaultCreateStatusWindow(HWND, int16_t) {
 
 void DefaultShowTranslatorsWindow(int16_t) {}
 
-int16_t DefaultCaptionBox(const char*, const char*, uint16_t) {
-  return 0;
-}
-
-constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow,
-                                        DefaultCaptionBox};
+constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow};
 
 TranslateUpcalls& Table() {
   static TranslateUpcalls table = kDefaults;
@@ -33,7 +28,6 @@ TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
                        kDefaults.createStatusWindow);
   foundation::TakeCall(Table().showTranslatorsWindow, calls.showTranslatorsWindow,
                        kDefaults.showTranslatorsWindow);
-  foundation::TakeCall(Table().captionBox, calls.captionBox, kDefaults.captionBox);
   return previous;
 }
 

@@ -18,9 +18,6 @@ struct TranslateUpcalls {
   // The "DB_TRANINIT" window ("Initializing translators.") over the main window while the
   // translator list is built: show 1 opens it, 0 closes it (default: nothing).
   void (*showTranslatorsWindow)(int16_t show) = nullptr;
-  // A message box with its own caption, over the active window, for the errors the graphics
-  // filter export reports in the filter's words (default: nothing, 0).
-  int16_t (*captionBox)(const char* text, const char* caption, uint16_t style) = nullptr;
 };
 
 const TranslateUpcalls& GetTranslateUpcalls();

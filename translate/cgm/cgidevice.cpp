@@ -13,7 +13,6 @@
 #include "graphics/stockattributes.h"
 #include "translate/cgm/cgibinding.h"
 #include "translate/stream/recordwriter.h"
-#include "translate/upcalls.h"
 
 namespace translate {
 
@@ -236,7 +235,7 @@ void CCgiDevice::OpenCgiPicture() {
   FilterExchangeBlock& b = *m_block;
   b.outputFile[kFilterNameBytes - 1] = '\0';
   if (!b.outputFile[0])
-    GetTranslateUpcalls().captionBox("ERROR: No Output File Name", kErrorCaption, MB_OK);
+    MessageBox(GetActiveWindow(), "ERROR: No Output File Name", kErrorCaption, MB_OK);
   m_state.handle = CallCgi<CgiOpenProc>(CGI_OPEN_CGI, int16_t(0), int16_t(0));
   m_open = true;
   const int16_t h = m_state.handle;
@@ -256,7 +255,7 @@ void CCgiDevice::OpenCgiPicture() {
   CallCgi<CgiMediaSizeProc>(CGI_SET_MEDIA_SIZE, h, &size, &lower, &upper);
   CallCgi<CgiTextProc>(CGI_BEGIN_PIC, h, "PICTURE 1");
   if (CheckCgiError())
-    GetTranslateUpcalls().captionBox("ERROR: C_BeginPic", kErrorCaption, MB_OK);
+    MessageBox(GetActiveWindow(), "ERROR: C_BeginPic", kErrorCaption, MB_OK);
   const double scale = b.scale;
   CallCgi<CgiModeScaleProc>(CGI_SET_DEV_VP_SPEC_MODE, h, int16_t(1),
                             scale > 0 ? 25.4 / (scale * 25400.0) : 0.0);

@@ -20,7 +20,7 @@
 #include "platform/testkit/testkit.h"
 #include "translate/cgm/cgibinding.h"
 #include "translate/tests/cgmreader.h"
-#include "translate/upcalls.h"
+#include "platform/display.h"
 
 namespace translate {
 namespace {
@@ -103,23 +103,15 @@ TEST(CgiValues, CgmFontNames) {
             "ORNAM:[" + std::string(32, 'a') + "]");
 }
 
-std::vector<std::string> g_boxes;
-int16_t KeepBox(const char* text, const char* caption, uint16_t) {
-  g_boxes.push_back(std::string(caption) + ": " + text);
-  return 1;
-}
-
 class CgiDevice : public graphics::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    g_boxes.clear();
-    TranslateUpcalls calls{};
-    calls.captionBox = &KeepBox;
-    m_calls = SetTranslateUpcalls(calls);
+    platform::ClearMessageBoxScript();
+    m_boxes = platform::MessageBoxCount();
   }
   void TearDown() override {
-    SetTranslateUpcalls(m_calls);
+    platform::ClearMessageBoxScript();
     if (m_handle) GlobalFree(m_handle);
   }
 
@@ -171,7 +163,7 @@ class CgiDevice : public graphics::test::EngineTest {
     return s;
   }
 
-  TranslateUpcalls m_calls{};
+  int m_boxes = 0;
   HGLOBAL m_handle = 0;
   int32_t m_colors[9] = {0, 0, 0, 255, 255, 255, 255, 0, 0};
   const char* m_fonts[1] = {"SWISS:[Arial]"};
@@ -211,7 +203,7 @@ TEST_F(CgiDevice, OpensThePictureInOrderWithTheCapabilities) {
   EXPECT_EQ(Count(e, 0, 4), 1u);
   EXPECT_EQ(e.back().cls, 0);
   EXPECT_EQ(e.back().id, 2);
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(platform::MessageBoxCount(), m_boxes);
 }
 
 TEST_F(CgiDevice, AFilterOffNoSwitchTableTakesClipPaths) {
@@ -222,10 +214,13 @@ TEST_F(CgiDevice, AFilterOffNoSwitchTableTakesClipPaths) {
 }
 
 TEST_F(CgiDevice, AnEmptyOutputNameIsToldAndTheExportGoesOn) {
+  platform::ScriptMessageBoxAnswer(IDOK);
+  platform::ScriptMessageBoxAnswer(IDOK);
   Open("EMCGM9.FLT", "");
   // The library then has no device to begin the picture on, which it says too.
-  EXPECT_EQ(g_boxes, (std::vector<std::string>{"exp_file.c: ERROR: No Output File Name",
-                                                "exp_file.c: ERROR: C_BeginPic"}));
+  EXPECT_EQ(platform::MessageBoxCount(), m_boxes + 2);
+  EXPECT_EQ(platform::LastMessageBoxText(), "ERROR: C_BeginPic");
+  EXPECT_EQ(platform::LastMessageBoxCaption(), "exp_file.c");
   m_device.Release();
 }
 
