@@ -14,6 +14,7 @@
 #include "foundation/libbinding.h"
 #include "translate/drawingtranslators.h"
 #include "translate/filtertranslator.h"
+#include "translate/metafiletranslator.h"
 #include "translate/moduleimport.h"
 #include "translate/translationlog.h"
 #include "translate/upcalls.h"
@@ -301,6 +302,7 @@ void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSet
   AddModuleTranslators(enableAlternates, settings);
   AddFilterTranslators(settings);
   ReleaseTranslatorLibrary();
+  AddMetafileTranslator(enableAlternates, settings);
   AddDrawingTranslators(mode, settings);
   GetTranslateUpcalls().showTranslatorsWindow(0);
 }
