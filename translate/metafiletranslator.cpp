@@ -102,10 +102,11 @@ std::unique_ptr<document::CPage> MakeMetafilePage(HGLOBAL bits, const PlaceableH
   document::CMetafileData* d = data.Mutable();
   d->SetBits(bits);
   d->mappingMode = MM_ANISOTROPIC;
-  // Hundredths of a millimetre, as far as the record's 16 bits go.
-  d->xExtent = int16_t(std::min(width * 2540.0, 32767.0));
-  d->yExtent = int16_t(std::min(height * 2540.0, 32767.0));
-  d->frame = {0, 0, int32_t(width * 25400.0), int32_t(height * 25400.0)};
+  // Hundredths of a millimetre, as far as the record's 16 bits go; a picture smaller than one
+  // keeps one, since an extent of 0 draws nothing.
+  d->xExtent = int16_t(std::clamp(width * 2540.0, 1.0, 32767.0));
+  d->yExtent = int16_t(std::clamp(height * 2540.0, 1.0, 32767.0));
+  d->frame = {0, 0, std::max(int32_t(width * 25400.0), 1), std::max(int32_t(height * 25400.0), 1)};
   foundation::SharedRef<document::CSymbol> symbol(
       foundation::TryNewShared<document::COleSymbol>(d));
   std::unique_ptr<document::CPage> page = foundation::TryNew<document::CPage>();

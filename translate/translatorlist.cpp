@@ -13,6 +13,7 @@
 #include "foundation/filelib.h"
 #include "foundation/libbinding.h"
 #include "translate/drawingtranslators.h"
+#include "translate/epstranslator.h"
 #include "translate/filtertranslator.h"
 #include "translate/metafiletranslator.h"
 #include "translate/moduleimport.h"
@@ -304,6 +305,7 @@ void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSet
   ReleaseTranslatorLibrary();
   AddMetafileTranslator(enableAlternates, settings);
   AddDrawingTranslators(mode, settings);
+  AddEpsTranslators(settings);
   GetTranslateUpcalls().showTranslatorsWindow(0);
 }
 

@@ -90,6 +90,15 @@ TEST_F(MetafileTranslator, APlaceableFileBecomesAPictureOfItsHeadersSize) {
   ASSERT_TRUE(data->Bits());
   EXPECT_EQ(GlobalSize(data->Bits()), PlainMetafile().size());
   EXPECT_TRUE(g_messages.empty());
+
+  // A picture of less than a hundredth of a millimetre keeps one, so that it still draws.
+  page = ImportBytes(Placeable(0, 0, 9, 9, 28000));
+  ASSERT_TRUE(page);
+  const auto* tiny = dynamic_cast<const document::CMetafileData*>(document::GetPictureOfSymbol(
+      document::SharedList<document::CSymbol>::GetAt(page->LayerAt(0)->Symbols().GetHeadPosition())));
+  ASSERT_TRUE(tiny);
+  EXPECT_EQ(tiny->xExtent, 1);
+  EXPECT_EQ(tiny->frame, (geometry::BoundsL{0, 0, 9, 9}));
 }
 
 TEST_F(MetafileTranslator, FilesItCannotTakeAreRefusedWithTheirMessages) {

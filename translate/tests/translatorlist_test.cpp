@@ -75,8 +75,10 @@ class TranslatorList : public graphics::test::EngineTest {
 const std::vector<std::string> kOwnImports = {"DRW - Ornivex Drawing", "IK4 - Ornivex Inkstra 4.x",
                                               "PIC - Ornivex Picture", "GRF - Ornivex Graph",
                                               "ONX - Ornivex ClipArt"};
-const std::vector<std::string> kOwnExports = {"IK4 - Ornivex Inkstra 4.1",
-                                              "IK4 - Ornivex Inkstra 4.0"};
+const std::vector<std::string> kOwnExports = {
+    "IK4 - Ornivex Inkstra 4.1", "IK4 - Ornivex Inkstra 4.0",
+    "EPS - Encapsulated PostScript No Header or Preview", "EPS - Encapsulated PostScript, No Preview",
+    "EPS - Encapsulated PostScript, WMF Preview"};
 // The graphics filters the stand-in filter library lists, between the modules and our own.
 const std::string kMetafile = "WMF - Microsoft Windows Metafile (onx)";
 const std::vector<std::string> kFilterExports = {"CGM - Computer Graphics Metafile",
