@@ -3,7 +3,6 @@
 #include <string>
 
 #include "document/drawing.h"
-#include "document/inheritedstate.h"
 #include "document/page.h"
 #include "document/symbol.h"
 #include "foundation/alloc.h"
@@ -11,6 +10,7 @@
 #include "graphics/rendercontext.h"
 #include "printing/psdevice.h"
 #include "translate/metafiletranslator.h"
+#include "translate/translatecommands.h"
 #include "translate/translationstatus.h"
 
 namespace translate {
@@ -22,20 +22,6 @@ int16_t NotCancelled(graphics::CRenderContext*) {
 }
 
 }  // namespace
-
-bool PageExportBounds(const document::CPage& page, geometry::BoundsL& out) {
-  document::ExportBoundsState state;
-  for (const auto& layer : page.Layers()) {
-    if (!layer) continue;
-    const auto& list = layer->Symbols();
-    using List = document::SharedList<document::CSymbol>;
-    for (auto pos = list.GetHeadPosition(); pos; pos = List::Next(pos))
-      if (const document::CSymbol* s = List::GetAt(pos)) document::AccumulateExportBounds(*s, state);
-  }
-  if (state.first) return false;
-  out = state.bounds;
-  return true;
-}
 
 int16_t WriteEps(const char* fileName, const document::CPage& page, const char* previewFile,
                  const geometry::BoundsL* given, uint8_t previewKind, TranslationStatus& status) {

@@ -18,9 +18,6 @@ enum : uint8_t {
   EPS_METAFILE_PREVIEW = 3,
 };
 
-// The page's export bounds (the bounds of its symbols); false for a page without symbols.
-bool PageExportBounds(const document::CPage& page, geometry::BoundsL& out);
-
 // Writes the page as EPS with the preview file (null for none) of the kind, over the bounds
 // (null: the page's export bounds). Not 0 when the file was written whole.
 int16_t WriteEps(const char* fileName, const document::CPage& page, const char* previewFile,

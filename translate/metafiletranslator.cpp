@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "document/drawing.h"
-#include "document/inheritedstate.h"
 #include "document/metafiledata.h"
 #include "document/olesymbol.h"
 #include "document/page.h"
@@ -121,17 +120,9 @@ std::unique_ptr<document::CPage> MakeMetafilePage(HGLOBAL bits, const PlaceableH
 int16_t CMetafileTranslator::Export(const char* fileName, const document::CPage& page, int16_t,
                                     int16_t) {
   if (!fileName) return 0;
-  document::ExportBoundsState bounds;
-  for (const auto& layer : page.Layers()) {
-    if (!layer) continue;
-    const auto& list = layer->Symbols();
-    for (auto pos = list.GetHeadPosition(); pos; pos = document::SharedList<document::CSymbol>::Next(pos))
-      if (const document::CSymbol* s = document::SharedList<document::CSymbol>::GetAt(pos))
-        document::AccumulateExportBounds(*s, bounds);
-  }
-  if (bounds.first) return 0;
+  geometry::BoundsL b;
+  if (!PageExportBounds(page, b)) return 0;
   StartTranslationProgress(PROGRESS_STREAM, document::CountPageSymbols(page), status);
-  const geometry::BoundsL& b = bounds.bounds;
   const geometry::BoundsL frame = {int32_t(b.left * kToThousandths), int32_t(b.top * kToThousandths),
                                    int32_t(b.right * kToThousandths),
                                    int32_t(b.bottom * kToThousandths)};
