@@ -15,6 +15,7 @@
 #include "geometry/path.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "graphics/pathcollection.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
@@ -402,6 +403,68 @@ TEST_F(CgiDevice, LongPolylinesAreReducedFromACopy) {
   const CgmElement* line = First(e, 4, 1);
   ASSERT_TRUE(line);
   EXPECT_LE(line->bytes.size() / 4, 2048u);
+}
+
+geometry::Path TwoSquares() {
+  geometry::Path path;
+  for (int32_t x : {0, 3000}) {
+    geometry::PathPiece* p = geometry::AddPathPiece(path);
+    if (p) (void)geometry::SetRectPathPiece({x, 0, x + 2000, 2000}, *p);
+  }
+  return path;
+}
+
+std::vector<int16_t> Escapes(const std::vector<CgmElement>& e) {
+  std::vector<int16_t> codes;
+  for (const CgmElement& x : e)
+    if (x.cls == 6 && x.id == 1 && x.I16(0) != int16_t(0xFFD1)) codes.push_back(x.I16(0));
+  return codes;
+}
+
+TEST_F(CgiDevice, SeveralPiecesAreBandsAndOutlinesOrOneFigureByTheFilter) {
+  // The cgm filter writes no figures: the interior as band polygons without edges, then each
+  // outline over a hollow interior.
+  CCgiDevice* d = Open();
+  d->FillPath(TwoSquares(), State(&m_red, &m_black));
+  std::vector<CgmElement> e = Close();
+  EXPECT_EQ(Count(e, 0, 8), 0u);
+  EXPECT_GE(Count(e, 4, 7), 2u);
+  EXPECT_EQ(Count(e, 4, 11), 2u);
+  size_t firstRect = 0;
+  while (firstRect < e.size() && !(e[firstRect].cls == 4 && e[firstRect].id == 11)) ++firstRect;
+  bool hollow = false;
+  for (size_t i = 0; i < firstRect; ++i)
+    if (e[i].cls == 5 && e[i].id == 22) hollow = e[i].I16(0) == 0;
+  EXPECT_TRUE(hollow);
+
+  // Every switch on: one figure of both pieces.
+  m_device.Release();
+  GlobalFree(m_handle);
+  d = Open("EMCGX9.FLT");
+  d->FillPath(TwoSquares(), State(&m_red, &m_black));
+  e = Close();
+  EXPECT_EQ(Count(e, 0, 8), 1u);
+  EXPECT_EQ(Count(e, 0, 9), 1u);
+  EXPECT_EQ(Count(e, 4, 11), 2u);
+  EXPECT_EQ(Count(e, 4, 7), 0u);
+}
+
+TEST_F(CgiDevice, ClipsAreEscapesWhereTheFilterTakesThem) {
+  graphics::PathCollection clip;
+  ASSERT_TRUE(graphics::InitPathCollection(graphics::PATHCOLL_AREAS, 1, clip));
+  ASSERT_TRUE(graphics::AddPathToCollection(TwoSquares(), nullptr, clip));
+  CCgiDevice* d = Open();
+  EXPECT_EQ(d->PushClip(clip, State(nullptr, nullptr)), 0);
+  EXPECT_TRUE(Escapes(Close()).empty());
+  m_device.Release();
+  GlobalFree(m_handle);
+  d = Open("EMCGX9.FLT");
+  EXPECT_EQ(d->PushClip(clip, State(nullptr, nullptr)), 1);
+  EXPECT_EQ(d->PopClip(), 1);
+  const std::vector<CgmElement> e = Close();
+  EXPECT_EQ(Escapes(e), (std::vector<int16_t>{int16_t(0x800B), int16_t(0x800C), int16_t(0x800D),
+                                              int16_t(0x800D)}));
+  EXPECT_EQ(Count(e, 4, 11), 2u);  // the clip's outline between its escapes
 }
 
 }  // namespace
