@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -465,6 +466,44 @@ TEST_F(CgiDevice, ClipsAreEscapesWhereTheFilterTakesThem) {
   EXPECT_EQ(Escapes(e), (std::vector<int16_t>{int16_t(0x800B), int16_t(0x800C), int16_t(0x800D),
                                               int16_t(0x800D)}));
   EXPECT_EQ(Count(e, 4, 11), 2u);  // the clip's outline between its escapes
+}
+
+TEST_F(CgiDevice, HatchesAndImageTilesBecomeHatchAndPatternInteriors) {
+  graphics::HatchEntry cross[2];
+  cross[1].angle = 900;
+  graphics::CPatternFill hatch(cross, 2, MakeRgbColor(255, 0, 0), MakeRgbColor(255, 255, 255));
+  graphics::CImageFill tile(true, 100, true);
+  const graphics::ColorSpec two[2] = {MakeRgbColor(255, 255, 255), MakeRgbColor(0, 0, 0)};
+  uint8_t bits[8 * 4] = {};
+  bits[7 * 4] = 0x80;  // the top row (stored last): its first pixel set
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(8, 8, 1, bits, two, 0, 0, 0, 0, 0, 0, *dib));
+  tile.TakeImage(graphics::MakeImageRef(std::move(dib)));
+  CCgiDevice* d = Open("EMCGX9.FLT");
+  EXPECT_EQ(d->SelectAttributes(&hatch, nullptr, 0), graphics::DEVICE_DRAWS_FILL);
+  EXPECT_EQ(d->SelectAttributes(&tile, nullptr, 0), graphics::DEVICE_DRAWS_FILL);
+  d->FillPath(RectPath({0, 0, 100, 100}), State(&hatch, nullptr));
+  d->FillPath(RectPath({200, 0, 300, 100}), State(&tile, nullptr));
+  const std::vector<CgmElement> e = Close();
+  const CgmElement* index = First(e, 5, 24);
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->I16(0), 5);
+  const CgmElement* pattern = First(e, 5, 32);
+  ASSERT_TRUE(pattern);
+  EXPECT_EQ(pattern->I16(0), 18);
+  EXPECT_EQ(pattern->I16(2), 8);
+  EXPECT_EQ(pattern->I16(4), 8);
+  // The first cell in the colour of set pixels (black), the next in that of clear ones.
+  EXPECT_EQ(std::vector<uint8_t>(pattern->bytes.begin() + 8, pattern->bytes.begin() + 14),
+            (std::vector<uint8_t>{0, 0, 0, 255, 255, 255}));
+  const CgmElement* use = First(e, 5, 25);
+  ASSERT_TRUE(use);
+  EXPECT_EQ(use->I16(0), 18);
+  std::vector<int16_t> styles;
+  for (const CgmElement& x : e)
+    if (x.cls == 5 && x.id == 22) styles.push_back(x.I16(0));
+  EXPECT_NE(std::find(styles.begin(), styles.end(), 3), styles.end());
+  EXPECT_NE(std::find(styles.begin(), styles.end(), 2), styles.end());
 }
 
 }  // namespace
