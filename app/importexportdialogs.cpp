@@ -98,10 +98,6 @@ std::unique_ptr<document::CPage> ImportText(const char* fileName, int16_t rtf) {
              : ole::ImportTextFile(fileName, MainWindow(), AppTranslationSettings());
 }
 
-int16_t FilterCaptionBox(const char* text, const char* caption, uint16_t style) {
-  return int16_t(MessageBox(GetActiveWindow(), text, caption, style));
-}
-
 }  // namespace
 
 void InstallTranslationStatusWindow() {
@@ -109,7 +105,6 @@ void InstallTranslationStatusWindow() {
   calls.createStatusWindow = &CreateTranslationStatusWindow;
   calls.showTranslatorsWindow = &ShowTranslatorsWindow;
   calls.importTextFile = &ImportText;
-  calls.captionBox = &FilterCaptionBox;
   translate::SetTranslateUpcalls(calls);
 }
 

@@ -1,6 +1,7 @@
 #include "translate/translatecommands.h"
 
 #include "document/groupsymbol.h"
+#include "document/inheritedstate.h"
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "foundation/alloc.h"
@@ -71,6 +72,20 @@ std::unique_ptr<document::CPage> PageWithFill(const CTranslationSettings& settin
 }
 
 }  // namespace
+
+bool PageExportBounds(const document::CPage& page, geometry::BoundsL& out) {
+  document::ExportBoundsState state;
+  for (const auto& layer : page.Layers()) {
+    if (!layer) continue;
+    const auto& list = layer->Symbols();
+    using List = document::SharedList<document::CSymbol>;
+    for (auto pos = list.GetHeadPosition(); pos; pos = List::Next(pos))
+      if (const document::CSymbol* s = List::GetAt(pos)) document::AccumulateExportBounds(*s, state);
+  }
+  if (state.first) return false;
+  out = state.bounds;
+  return true;
+}
 
 std::string ExportTemporaryName(const std::string& target) {
   const size_t slash = target.find_last_of("\\/:");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "geometry/bounds.h"
 #include "translate/translatorlist.h"
 #include "win/windows.h"
 
@@ -38,6 +39,8 @@ HGLOBAL ReadTranslationFile(HWND owner, const std::string& fileName, uint32_t ma
 // Reads size bytes in pieces of 1024, reporting the progress after each; the size, or 0 when
 // a piece came short.
 uint32_t ReadFileChunked(HFILE file, uint8_t* buffer, uint32_t size, TranslationStatus* status);
+// The page's export bounds (the bounds of its symbols); false for a page without symbols.
+bool PageExportBounds(const document::CPage& page, geometry::BoundsL& out);
 // The temporary file an export writes beside its target.
 std::string ExportTemporaryName(const std::string& target);
 

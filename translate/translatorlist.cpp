@@ -13,7 +13,9 @@
 #include "foundation/filelib.h"
 #include "foundation/libbinding.h"
 #include "translate/drawingtranslators.h"
+#include "translate/epstranslator.h"
 #include "translate/filtertranslator.h"
+#include "translate/metafiletranslator.h"
 #include "translate/moduleimport.h"
 #include "translate/translationlog.h"
 #include "translate/upcalls.h"
@@ -301,8 +303,10 @@ void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSet
   AddModuleTranslators(enableAlternates, settings);
   AddFilterTranslators(settings);
   ReleaseTranslatorLibrary();
+  AddMetafileTranslator(enableAlternates, settings);
   AddDrawingTranslators(mode, settings);
   AddTextTranslators(settings);
+  AddEpsTranslators(settings);
   GetTranslateUpcalls().showTranslatorsWindow(0);
 }
 

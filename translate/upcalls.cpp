@@ -15,12 +15,8 @@ std::unique_ptr<document::CPage> DefaultImportTextFile(const char*, int16_t) {
   return nullptr;
 }
 
-int16_t DefaultCaptionBox(const char*, const char*, uint16_t) {
-  return 0;
-}
-
 constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow,
-                                        DefaultImportTextFile, DefaultCaptionBox};
+                                        DefaultImportTextFile};
 
 TranslateUpcalls& Table() {
   static TranslateUpcalls table = kDefaults;
@@ -39,8 +35,12 @@ TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
                        kDefaults.createStatusWindow);
   foundation::TakeCall(Table().showTranslatorsWindow, calls.showTranslatorsWindow,
                        kDefaults.showTranslatorsWindow);
-  foundation::TakeCall(Table().importTextFile, calls.importTextFile, kDefaults.importTextFile);
-  foundation::TakeCall(Table().captionBox, calls.captionBox, kDefaults.captionBox);
+std::unique_ptr<document::CPage> DefaultImportTextFile(const char*, int16_t) {
+  return nullptr;
+}
+
+constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow,
+                                        DefaultImportTextFile};
   return previous;
 }
 

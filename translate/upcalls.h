@@ -26,9 +26,6 @@ struct TranslateUpcalls {
   // The import of a plain text (rtf 0) or Rich Text file: the new page, or null when the text
   // went in at the caret of the text being edited or nothing could be read (default: null).
   std::unique_ptr<document::CPage> (*importTextFile)(const char* fileName, int16_t rtf) = nullptr;
-  // A message box with its own caption, over the active window, for the errors the graphics
-  // filter export reports in the filter's words (default: nothing, 0).
-  int16_t (*captionBox)(const char* text, const char* caption, uint16_t style) = nullptr;
 };
 
 const TranslateUpcalls& GetTranslateUpcalls();

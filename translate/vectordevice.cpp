@@ -92,14 +92,6 @@ CVectorExportDevice::CVectorExportDevice(const VectorExportSetup& setup) {
   if (!m_parameters) m_parameterHandle = 0;
   m_writer =
       foundation::TryNew<VectorRecordWriter>(setup.consumer, setup.argument, m_parameterHandle);
-  m_memoryDC = CreateCompatibleDC(0);
-  if (m_memoryDC) {
-    graphics::CGdiDevice* inner = foundation::TryNewShared<graphics::CGdiDevice>();
-    if (inner) {
-      m_inner.Set(inner);
-      m_inner->OpenDC(m_memoryDC);
-    }
-  }
   m_simulateWinHatch = ReadTranslationSetting("SimulateWinHatch", 0);
   m_overrideTextBounds = ReadTranslationSetting("OverrideTextBounds", 0);
 }
@@ -107,9 +99,6 @@ CVectorExportDevice::CVectorExportDevice(const VectorExportSetup& setup) {
 CVectorExportDevice::~CVectorExportDevice() {
   if (m_writer) m_writer->Finish();
   m_writer.reset();
-  if (m_inner) m_inner->CloseDC();
-  m_inner.Release();
-  if (m_memoryDC) DeleteDC(m_memoryDC);
   if (m_parameters) GlobalUnlock(m_parameterHandle);
 }
 
@@ -516,24 +505,6 @@ int16_t CVectorExportDevice::TextOut(const char* text, uint16_t length, PointL o
   body.WriteCountedString(text, count);
   w->WriteRecord(VREC_TEXT, body.Bytes().data(), body.Size(), true, false);
   return 1;
-}
-
-PointL CVectorExportDevice::GetTextExtent(const char* text, uint16_t length,
-                                          const DrawState& state) {
-  return m_inner ? m_inner->GetTextExtent(text, length, state) : PointL{1, 1};
-}
-
-int16_t CVectorExportDevice::GetTextFace(char* buffer, int16_t size, const DrawState& state) {
-  return m_inner ? m_inner->GetTextFace(buffer, size, state) : 0;
-}
-
-int16_t CVectorExportDevice::GetTextMetrics(TEXTMETRIC& metrics, const DrawState& state) {
-  if (m_inner) return m_inner->GetTextMetrics(metrics, state);
-  return COutputDevice::GetTextMetrics(metrics, state);
-}
-
-int16_t CVectorExportDevice::EnumFonts(const char* face, FONTENUMPROC callback, LPARAM data) {
-  return m_inner ? m_inner->EnumFonts(face, callback, data) : 0;
 }
 
 // Images.

@@ -15,6 +15,7 @@
 #include "graphics/gdidevice.h"
 #include "graphics/interiorfill.h"
 #include "graphics/outputdevice.h"
+#include "translate/measuringdevice.h"
 #include "translate/stream/recordwriter.h"
 
 namespace translate {
@@ -31,7 +32,7 @@ struct VectorExportSetup {
 inline constexpr int16_t kLongListTolerance = 5;
 inline constexpr uint32_t kAlwaysReducedPoints = 2048;
 
-class CVectorExportDevice : public graphics::COutputDevice {
+class CVectorExportDevice : public CMeasuringDevice {
  public:
   explicit CVectorExportDevice(const VectorExportSetup& setup);
   ~CVectorExportDevice() override;
@@ -54,11 +55,6 @@ class CVectorExportDevice : public graphics::COutputDevice {
   int16_t StretchImage(const geometry::BoundsL& dest, const graphics::ImageRef& image,
                        const geometry::BoundsL& sourceRect, DWORD rop,
                        const graphics::DrawState& state) override;
-  geometry::PointL GetTextExtent(const char* text, uint16_t length,
-                                 const graphics::DrawState& state) override;
-  int16_t GetTextFace(char* buffer, int16_t size, const graphics::DrawState& state) override;
-  int16_t GetTextMetrics(TEXTMETRIC& metrics, const graphics::DrawState& state) override;
-  int16_t EnumFonts(const char* face, FONTENUMPROC callback, LPARAM data) override;
 
   // The walk's operations on the stream.
   void BeginLayer(uint16_t layerInfo);
@@ -93,8 +89,6 @@ class CVectorExportDevice : public graphics::COutputDevice {
   uint16_t ParameterWord(uint32_t offset) const;
   int16_t GradientIndexOf(const graphics::CGradientFill& gradient) const;
 
-  HDC m_memoryDC = 0;
-  foundation::CountedRef<graphics::CGdiDevice> m_inner;
   std::unique_ptr<VectorRecordWriter> m_writer;
   bool m_frozen = false;
   int16_t m_simulateWinHatch = 0;

@@ -122,7 +122,8 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   Command(kImportCommandId, "c:\\in\\pic.txt", [&](HWND d) { types = TypesOf(d); });
   ASSERT_FALSE(types.empty());
   EXPECT_EQ(types[0], "TXT - Translator record dump (onx)");
-  EXPECT_EQ(types[1], "DRW - Ornivex Drawing");
+  EXPECT_EQ(types[1], "WMF - Microsoft Windows Metafile (onx)");
+  EXPECT_EQ(types[2], "DRW - Ornivex Drawing");
   ASSERT_EQ(PageSymbols(), 1u);
   EXPECT_EQ(document::CountSelected(document::GetActiveView()->selection), 1u);
   const document::CUndoManager* history = document::GetActiveHistory();
@@ -134,9 +135,13 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
                                              "SVG - Scalable Vector Graphics (onx)",
                                              "CGM - Computer Graphics Metafile",
                                              "CGM - Computer Graphics Metafile, all elements",
+                                             "WMF - Microsoft Windows Metafile (onx)",
                                              "IK4 - Ornivex Inkstra 4.1",
                                              "IK4 - Ornivex Inkstra 4.0", "TXT - ASCII Text",
-                                             "RTF - Rich Text Format"}));
+                                             "RTF - Rich Text Format",
+                                             "EPS - Encapsulated PostScript No Header or Preview",
+                                             "EPS - Encapsulated PostScript, No Preview",
+                                             "EPS - Encapsulated PostScript, WMF Preview"}));
   const std::string dump = testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
   EXPECT_NE(dump.find("8A20 RECTANGLE"), std::string::npos) << dump;
   EXPECT_NE(dump.find("4504 FILL_COLOR DC1E1E"), std::string::npos);
@@ -231,6 +236,28 @@ TEST_F(ImportExportTest, ExportToCgmWritesThePageAsOnePicture) {
   ASSERT_GE(cgm.size(), 12u);
   EXPECT_EQ(cgm.substr(0, 13), std::string("\x00\x2B\x0A" "CGM EXPORT", 13));
   EXPECT_NE(cgm.find(std::string("\x41\x68", 2)), std::string::npos);
+}
+
+// The metafile translator: the page out as a placeable metafile and back in as one picture.
+TEST_F(ImportExportTest, AMetafileExportedComesBackAsOnePicture) {
+  NewWindow();
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  ASSERT_EQ(PageSymbols(), 1u);
+  const auto pick = [](HWND d) {
+    SendDlgItemMessage(d, dialogs::FILEDLG_TYPES, CB_SELECTSTRING, WPARAM(-1),
+                       LPARAM("WMF - Microsoft Windows Metafile (onx)"));
+    SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES,
+                MAKELONG(WORD(GetDlgItem(d, dialogs::FILEDLG_TYPES)), CBN_SELCHANGE));
+  };
+  Command(kExportCommandId, "c:\\page.wmf", pick);
+  const std::string wmf = testkit::ReadHostFile(testkit::DriveC("PAGE.WMF"));
+  ASSERT_GE(wmf.size(), 22u);
+  EXPECT_EQ(wmf.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+  Command(kImportCommandId, "c:\\page.wmf", pick);
+  EXPECT_EQ(PageSymbols(), 2u);
+  const document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_TRUE(history && history->Current());
+  EXPECT_EQ(history->Current()->nameId, document::UNDO_IMPORT);
 }
 
 TEST_F(ImportExportTest, TheDialogsLookAsTheirPictures) {

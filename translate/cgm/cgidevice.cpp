@@ -13,7 +13,6 @@
 #include "graphics/stockattributes.h"
 #include "translate/cgm/cgibinding.h"
 #include "translate/stream/recordwriter.h"
-#include "translate/upcalls.h"
 
 namespace translate {
 
@@ -184,13 +183,6 @@ CCgiDevice::CCgiDevice(HGLOBAL exchangeBlock) : m_bands(*this) {
                              ReadTranslationSetting("SimulateWMFHatch", 0));
     m_state.margin = CgiMarginForFilter(m_block->filterFile);
   }
-  m_memoryDC = CreateCompatibleDC(0);
-  if (m_memoryDC) {
-    if (graphics::CGdiDevice* inner = foundation::TryNewShared<graphics::CGdiDevice>()) {
-      m_inner.Set(inner);
-      m_inner->OpenDC(m_memoryDC);
-    }
-  }
   m_simulateHatch = ReadTranslationSetting("SimulateHatch", 0);
   const int16_t factor = ReadTranslationSetting("ExportPointReductionFactor", 3);
   m_reductionFactor = factor < 0 ? 1 : factor;
@@ -201,9 +193,6 @@ CCgiDevice::CCgiDevice(HGLOBAL exchangeBlock) : m_bands(*this) {
 CCgiDevice::~CCgiDevice() {
   if (m_open) CloseCgiPicture();
   if (m_block) GlobalUnlock(m_blockHandle);
-  if (m_inner) m_inner->CloseDC();
-  m_inner.Release();
-  if (m_memoryDC) DeleteDC(m_memoryDC);
 }
 
 void CCgiDevice::Open() {
@@ -246,7 +235,7 @@ void CCgiDevice::OpenCgiPicture() {
   FilterExchangeBlock& b = *m_block;
   b.outputFile[kFilterNameBytes - 1] = '\0';
   if (!b.outputFile[0])
-    GetTranslateUpcalls().captionBox("ERROR: No Output File Name", kErrorCaption, MB_OK);
+    MessageBox(GetActiveWindow(), "ERROR: No Output File Name", kErrorCaption, MB_OK);
   m_state.handle = CallCgi<CgiOpenProc>(CGI_OPEN_CGI, int16_t(0), int16_t(0));
   m_open = true;
   const int16_t h = m_state.handle;
@@ -266,7 +255,7 @@ void CCgiDevice::OpenCgiPicture() {
   CallCgi<CgiMediaSizeProc>(CGI_SET_MEDIA_SIZE, h, &size, &lower, &upper);
   CallCgi<CgiTextProc>(CGI_BEGIN_PIC, h, "PICTURE 1");
   if (CheckCgiError())
-    GetTranslateUpcalls().captionBox("ERROR: C_BeginPic", kErrorCaption, MB_OK);
+    MessageBox(GetActiveWindow(), "ERROR: C_BeginPic", kErrorCaption, MB_OK);
   const double scale = b.scale;
   CallCgi<CgiModeScaleProc>(CGI_SET_DEV_VP_SPEC_MODE, h, int16_t(1),
                             scale > 0 ? 25.4 / (scale * 25400.0) : 0.0);
@@ -769,25 +758,6 @@ int16_t CCgiDevice::PopClip() {
   Escape(int16_t(0x800D), {uint8_t(m_state.clips), uint8_t(uint16_t(m_state.clips) >> 8), 1, 0});
   --m_state.clips;
   return 1;
-}
-
-// Text queries through the inner device.
-
-PointL CCgiDevice::GetTextExtent(const char* text, uint16_t length, const DrawState& state) {
-  return m_inner ? m_inner->GetTextExtent(text, length, state) : PointL{1, 1};
-}
-
-int16_t CCgiDevice::GetTextFace(char* buffer, int16_t size, const DrawState& state) {
-  return m_inner ? m_inner->GetTextFace(buffer, size, state) : 0;
-}
-
-int16_t CCgiDevice::GetTextMetrics(TEXTMETRIC& metrics, const DrawState& state) {
-  if (m_inner) return m_inner->GetTextMetrics(metrics, state);
-  return COutputDevice::GetTextMetrics(metrics, state);
-}
-
-int16_t CCgiDevice::EnumFonts(const char* face, FONTENUMPROC callback, LPARAM data) {
-  return m_inner ? m_inner->EnumFonts(face, callback, data) : 0;
 }
 
 // The walk's hooks.

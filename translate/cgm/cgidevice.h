@@ -19,6 +19,7 @@
 #include "graphics/outputdevice.h"
 #include "platform/outside/cgi.h"
 #include "translate/cgm/filterexchange.h"
+#include "translate/measuringdevice.h"
 
 namespace translate {
 
@@ -58,6 +59,9 @@ int16_t CgiLineTypeOfStyle(int32_t styleIndex);
 // The CGI cap and join of a wide pen's join-and-cap byte.
 int16_t CgiCapOfPen(uint8_t flags);
 int16_t CgiJoinOfPen(uint8_t flags);
+// The underline mode of a font's style bits: 6 underline and strike-out, 4 strike-out, 2
+// underline, else 0.
+int16_t CgiUnderlineMode(uint16_t style);
 // The hatch index of a two-colour pattern's entries.
 int32_t CgiHatchIndex(const graphics::HatchEntry* entries, uint16_t count);
 
@@ -89,7 +93,7 @@ class CCgiBandTable : public geometry::CBandTable {
   CCgiDevice& m_device;
 };
 
-class CCgiDevice : public graphics::COutputDevice {
+class CCgiDevice : public CMeasuringDevice {
  public:
   // The exchange block is locked while the device lives.
   explicit CCgiDevice(HGLOBAL exchangeBlock);
@@ -115,11 +119,6 @@ class CCgiDevice : public graphics::COutputDevice {
   int16_t StretchImage(const geometry::BoundsL& dest, const graphics::ImageRef& image,
                        const geometry::BoundsL& sourceRect, DWORD rop,
                        const graphics::DrawState& state) override;
-  geometry::PointL GetTextExtent(const char* text, uint16_t length,
-                                 const graphics::DrawState& state) override;
-  int16_t GetTextFace(char* buffer, int16_t size, const graphics::DrawState& state) override;
-  int16_t GetTextMetrics(TEXTMETRIC& metrics, const graphics::DrawState& state) override;
-  int16_t EnumFonts(const char* face, FONTENUMPROC callback, LPARAM data) override;
 
   // Fills the capability block and opens the picture; once, after the colour table and the
   // font list are in the exchange block.
@@ -182,8 +181,6 @@ class CCgiDevice : public graphics::COutputDevice {
 
   CCgiBandTable m_bands;
   CgiOutputState m_state;
-  HDC m_memoryDC = 0;
-  foundation::CountedRef<graphics::CGdiDevice> m_inner;
   HGLOBAL m_blockHandle = 0;
   FilterExchangeBlock* m_block = nullptr;
   int16_t m_simulateHatch = 0;

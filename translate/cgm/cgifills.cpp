@@ -141,11 +141,18 @@ void CCgiDevice::SetCgiPatternFill(const graphics::CImageFill& fill) {
   const int16_t w = int16_t(std::min<int32_t>(dib->width, 8));
   const int16_t h = int16_t(std::min<int32_t>(dib->height, 8));
   uint8_t bits[8] = {};
+  const int64_t stride = dib->Stride();
+  const bool rows = dib->HasRows();
   for (int16_t y = 0; y < h; ++y) {
     for (int16_t x = 0; x < w; ++x) {
-      const graphics::RgbColor c = graphics::ColorToRGB(imaging::GetDibPixel({x, y}, *dib));
-      const bool set = mono ? c == graphics::ColorToRGB(one)
-                            : (30 * c.red + 59 * c.green + 11 * c.blue) / 100 < 128;
+      bool set = false;
+      if (mono) {
+        // The pixel's own value: the stored rows run bottom-up.
+        set = rows && (dib->bits[size_t(stride * (dib->height - 1 - y))] << x) & 0x80;
+      } else {
+        const graphics::RgbColor c = graphics::ColorToRGB(imaging::GetDibPixel({x, y}, *dib));
+        set = (30 * c.red + 59 * c.green + 11 * c.blue) / 100 < 128;
+      }
       if (set) bits[y] = uint8_t(bits[y] | (0x80 >> x));
     }
   }

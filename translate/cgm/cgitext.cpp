@@ -63,11 +63,15 @@ int16_t CCgiDevice::TextOut(const char* text, uint16_t length, PointL origin,
   return 1;
 }
 
-void CCgiDevice::SetCgiFontClass(int16_t family, uint16_t style, int16_t weight,
-                                 const char* face) {
+int16_t CgiUnderlineMode(uint16_t style) {
   const bool underline = style & graphics::FONTSTYLE_UNDERLINE;
   const bool strike = style & graphics::FONTSTYLE_STRIKEOUT;
-  const int16_t mode = underline && strike ? 6 : strike ? 4 : underline ? 2 : 0;
+  return underline && strike ? 6 : strike ? 4 : underline ? 2 : 0;
+}
+
+void CCgiDevice::SetCgiFontClass(int16_t family, uint16_t style, int16_t weight,
+                                 const char* face) {
+  const int16_t mode = CgiUnderlineMode(style);
   const CgiColor color = ColorIndex(m_state.lineCache);
   CallCgi<CgiUnderlineProc>(CGI_SET_UNDERLINE_MODE, m_state.handle, mode, &color);
   const std::string name =

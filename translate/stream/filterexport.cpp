@@ -79,22 +79,6 @@ graphics::COutputDevice* MakeCollectingDevice(graphics::CRenderContext&, const v
 
 // The collecting device.
 
-CFilterExportDevice::CFilterExportDevice() {
-  m_memoryDC = CreateCompatibleDC(0);
-  if (m_memoryDC) {
-    if (graphics::CGdiDevice* inner = foundation::TryNewShared<graphics::CGdiDevice>()) {
-      m_inner.Set(inner);
-      m_inner->OpenDC(m_memoryDC);
-    }
-  }
-}
-
-CFilterExportDevice::~CFilterExportDevice() {
-  if (m_inner) m_inner->CloseDC();
-  m_inner.Release();
-  if (m_memoryDC) DeleteDC(m_memoryDC);
-}
-
 uint16_t CFilterExportDevice::SelectAttributes(const CInteriorFill* fill, const CLineFill* line,
                                                int16_t combined) {
   const uint16_t fillKind = fill ? fill->Kind() : uint16_t(0xFFFF);
@@ -185,24 +169,6 @@ int16_t CFilterExportDevice::TextOut(const char*, uint16_t, PointL, const int32_
        state.fill->Kind() == graphics::FILLKIND_GRADIENT))
     AddColor(*state.fill->GetForeColor());
   return 1;
-}
-
-PointL CFilterExportDevice::GetTextExtent(const char* text, uint16_t length,
-                                          const DrawState& state) {
-  return m_inner ? m_inner->GetTextExtent(text, length, state) : PointL{1, 1};
-}
-
-int16_t CFilterExportDevice::GetTextFace(char* buffer, int16_t size, const DrawState& state) {
-  return m_inner ? m_inner->GetTextFace(buffer, size, state) : 0;
-}
-
-int16_t CFilterExportDevice::GetTextMetrics(TEXTMETRIC& metrics, const DrawState& state) {
-  if (m_inner) return m_inner->GetTextMetrics(metrics, state);
-  return COutputDevice::GetTextMetrics(metrics, state);
-}
-
-int16_t CFilterExportDevice::EnumFonts(const char* face, FONTENUMPROC callback, LPARAM data) {
-  return m_inner ? m_inner->EnumFonts(face, callback, data) : 0;
 }
 
 // Contexts.

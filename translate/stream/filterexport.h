@@ -19,13 +19,14 @@
 #include "platform/outside/cgi.h"
 #include "translate/cgm/cgidevice.h"
 #include "translate/cgm/filterexchange.h"
+#include "translate/measuringdevice.h"
 
 namespace translate {
 
 // The device of the collecting pass: it draws nothing; it records the colours of the solid
 // brushes and plain pens it is given (the context breaks everything else down into those)
 // and the CGM font names of the text, and measures text through its own memory DC.
-class CFilterExportDevice : public graphics::COutputDevice {
+class CFilterExportDevice : public CMeasuringDevice {
  public:
   struct ColorEntry {
     uint32_t count = 0;
@@ -33,8 +34,6 @@ class CFilterExportDevice : public graphics::COutputDevice {
   };
   static constexpr size_t kMaxFonts = 255;
 
-  CFilterExportDevice();
-  ~CFilterExportDevice() override;
 
   // With combined: 3 for a solid brush with no pen or a plain pen of its colour, else 0.
   // Otherwise solid and invisible brushes, plain and invisible pens.
@@ -50,11 +49,6 @@ class CFilterExportDevice : public graphics::COutputDevice {
                   const graphics::DrawState& state) override;
   int16_t PushClip(graphics::PathCollection&, const graphics::DrawState&) override { return 1; }
   int16_t PopClip() override { return 1; }
-  geometry::PointL GetTextExtent(const char* text, uint16_t length,
-                                 const graphics::DrawState& state) override;
-  int16_t GetTextFace(char* buffer, int16_t size, const graphics::DrawState& state) override;
-  int16_t GetTextMetrics(TEXTMETRIC& metrics, const graphics::DrawState& state) override;
-  int16_t EnumFonts(const char* face, FONTENUMPROC callback, LPARAM data) override;
 
   // A colour seen once more: its entry's count goes up, or a new entry of count 1.
   void AddColor(const graphics::ColorSpec& color);
@@ -66,8 +60,6 @@ class CFilterExportDevice : public graphics::COutputDevice {
   const std::vector<std::string>& Fonts() const { return m_fonts; }
 
  private:
-  HDC m_memoryDC = 0;
-  foundation::CountedRef<graphics::CGdiDevice> m_inner;
   std::vector<ColorEntry> m_colors;
   std::vector<std::string> m_fonts;
 };

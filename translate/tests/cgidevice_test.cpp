@@ -4,20 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/format.h"
+#include "graphics/fontrecord.h"
+#include "imaging/dibimage.h"
 #include "geometry/path.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "graphics/pathcollection.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "translate/cgm/cgibinding.h"
 #include "translate/tests/cgmreader.h"
-#include "translate/upcalls.h"
+#include "platform/display.h"
 
 namespace translate {
 namespace {
@@ -82,6 +87,15 @@ TEST(CgiValues, LineTypesCapsJoinsAndHatches) {
   EXPECT_EQ(CgiHatchIndex(standard, 2), 5);
 }
 
+TEST(CgiValues, UnderlineModes) {
+  using graphics::FONTSTYLE_STRIKEOUT;
+  using graphics::FONTSTYLE_UNDERLINE;
+  EXPECT_EQ(CgiUnderlineMode(FONTSTYLE_UNDERLINE | FONTSTYLE_STRIKEOUT), 6);
+  EXPECT_EQ(CgiUnderlineMode(FONTSTYLE_STRIKEOUT), 4);
+  EXPECT_EQ(CgiUnderlineMode(FONTSTYLE_UNDERLINE | graphics::FONTSTYLE_ITALIC), 2);
+  EXPECT_EQ(CgiUnderlineMode(graphics::FONTSTYLE_ITALIC), 0);
+}
+
 TEST(CgiValues, CgmFontNames) {
   EXPECT_EQ(CgmFontName(2, 700, true, "Arial"), "SWISS:[Arial] BOLD ITALIC");
   EXPECT_EQ(CgmFontName(1, 450, false, "Times"), "ROMAN:[Times]");
@@ -91,23 +105,15 @@ TEST(CgiValues, CgmFontNames) {
             "ORNAM:[" + std::string(32, 'a') + "]");
 }
 
-std::vector<std::string> g_boxes;
-int16_t KeepBox(const char* text, const char* caption, uint16_t) {
-  g_boxes.push_back(std::string(caption) + ": " + text);
-  return 1;
-}
-
 class CgiDevice : public graphics::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    g_boxes.clear();
-    TranslateUpcalls calls{};
-    calls.captionBox = &KeepBox;
-    m_calls = SetTranslateUpcalls(calls);
+    platform::ClearMessageBoxScript();
+    m_boxes = platform::MessageBoxCount();
   }
   void TearDown() override {
-    SetTranslateUpcalls(m_calls);
+    platform::ClearMessageBoxScript();
     if (m_handle) GlobalFree(m_handle);
   }
 
@@ -159,7 +165,7 @@ class CgiDevice : public graphics::test::EngineTest {
     return s;
   }
 
-  TranslateUpcalls m_calls{};
+  int m_boxes = 0;
   HGLOBAL m_handle = 0;
   int32_t m_colors[9] = {0, 0, 0, 255, 255, 255, 255, 0, 0};
   const char* m_fonts[1] = {"SWISS:[Arial]"};
@@ -199,7 +205,7 @@ TEST_F(CgiDevice, OpensThePictureInOrderWithTheCapabilities) {
   EXPECT_EQ(Count(e, 0, 4), 1u);
   EXPECT_EQ(e.back().cls, 0);
   EXPECT_EQ(e.back().id, 2);
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(platform::MessageBoxCount(), m_boxes);
 }
 
 TEST_F(CgiDevice, AFilterOffNoSwitchTableTakesClipPaths) {
@@ -210,10 +216,13 @@ TEST_F(CgiDevice, AFilterOffNoSwitchTableTakesClipPaths) {
 }
 
 TEST_F(CgiDevice, AnEmptyOutputNameIsToldAndTheExportGoesOn) {
+  platform::ScriptMessageBoxAnswer(IDOK);
+  platform::ScriptMessageBoxAnswer(IDOK);
   Open("EMCGM9.FLT", "");
   // The library then has no device to begin the picture on, which it says too.
-  EXPECT_EQ(g_boxes, (std::vector<std::string>{"exp_file.c: ERROR: No Output File Name",
-                                                "exp_file.c: ERROR: C_BeginPic"}));
+  EXPECT_EQ(platform::MessageBoxCount(), m_boxes + 2);
+  EXPECT_EQ(platform::LastMessageBoxText(), "ERROR: C_BeginPic");
+  EXPECT_EQ(platform::LastMessageBoxCaption(), "exp_file.c");
   m_device.Release();
 }
 
@@ -255,6 +264,246 @@ TEST_F(CgiDevice, CirclesEllipsesAndClosedBeziers) {
   for (const CgmElement& x : e)
     red = red || (x.cls == 5 && x.id == 23 && x.bytes == std::vector<uint8_t>{255, 0, 0});
   EXPECT_TRUE(red);
+}
+
+graphics::GradientSpec Gradient(uint16_t kind, uint8_t cx, uint8_t cy) {
+  graphics::GradientSpec spec;
+  spec.kind = kind;
+  spec.centreX = cx;
+  spec.centreY = cy;
+  spec.start = MakeRgbColor(255, 0, 0);
+  spec.end = MakeRgbColor(255, 255, 255);
+  return spec;
+}
+
+geometry::Path RectPath(const geometry::BoundsL& r) {
+  geometry::Path path;
+  geometry::PathPiece* p = geometry::AddPathPiece(path);
+  if (p) (void)geometry::SetRectPathPiece(r, *p);
+  return path;
+}
+
+TEST_F(CgiDevice, GradientsAreInterpolatedOrSolidByTheSwitches) {
+  const graphics::CGradientFill circular(Gradient(1, 50, 50));
+  CCgiDevice* d = Open("EMCGX9.FLT");
+  d->FillPath(RectPath({0, 0, 1000, 600}), State(&circular, nullptr));
+  std::vector<CgmElement> e = Close();
+  const CgmElement* interp = First(e, 5, 43);
+  ASSERT_TRUE(interp);
+  // Elliptical, centred at 50 %: the far corner (x1, y1) is the second point.
+  EXPECT_EQ(interp->I16(0), 2);
+  EXPECT_EQ(interp->I16(2), 500);
+  EXPECT_EQ(interp->I16(4), 300);
+  EXPECT_EQ(interp->I16(6), 1000);
+  EXPECT_EQ(interp->I16(12), 600);
+  bool interpolated = false;
+  for (const CgmElement& x : e) interpolated = interpolated || (x.cls == 5 && x.id == 22 && x.I16(0) == 6);
+  EXPECT_TRUE(interpolated);
+
+  // The gradients switch off: the first colour, solid.
+  m_device.Release();
+  GlobalFree(m_handle);
+  Block("EMCGX9.FLT").gradients = 0;
+  auto* solid = foundation::TryNewShared<CCgiDevice>(m_handle);
+  m_device.Set(solid);
+  solid->Open();
+  EXPECT_EQ(solid->SelectAttributes(&circular, nullptr, 0), graphics::DEVICE_DRAWS_FILL);
+  solid->FillPath(RectPath({0, 0, 1000, 600}), State(&circular, nullptr));
+  e = Close();
+  EXPECT_EQ(Count(e, 5, 43), 0u);
+  EXPECT_EQ(e.size() > 2 ? e[e.size() - 3].cls : -1, 4);  // the rectangle, last before the end
+  bool red = false;
+  for (const CgmElement& x : e)
+    red = red || (x.cls == 5 && x.id == 23 && x.bytes == std::vector<uint8_t>{255, 0, 0});
+  EXPECT_TRUE(red);
+}
+
+TEST_F(CgiDevice, TextTakesItsFontHeightOrientationAndBaseline) {
+  CCgiDevice* d = Open();
+  graphics::FontRecord font;
+  font.height = 200;
+  font.weight = 400;
+  std::strcpy(font.faceName, "Arial");
+  graphics::DrawState state = State(&m_red, nullptr);
+  state.font = &font;
+  TEXTMETRIC tm{};
+  d->GetTextMetrics(tm, state);
+  char face[33] = "";
+  d->GetTextFace(face, 32, state);
+  d->TextOut("Ink", 3, {1000, 2000}, nullptr, nullptr, state);
+  const std::vector<CgmElement> e = Close();
+  const CgmElement* text = First(e, 4, 4);
+  ASSERT_TRUE(text);
+  // At escapement 0 the baseline is the anchor moved down by the ascent.
+  EXPECT_EQ(text->I16(0), 1000);
+  EXPECT_EQ(text->I16(2), 2000 + tm.tmAscent);
+  EXPECT_EQ(text->String(6), "Ink");
+  const CgmElement* orientation = First(e, 5, 16);
+  ASSERT_TRUE(orientation);
+  EXPECT_EQ(orientation->I16(0), 0);
+  EXPECT_EQ(orientation->I16(2), -100);
+  EXPECT_EQ(orientation->I16(4), 100);
+  EXPECT_EQ(orientation->I16(6), 0);
+  const CgmElement* height = First(e, 5, 15);
+  ASSERT_TRUE(height);
+  EXPECT_EQ(height->I16(0), int16_t(std::lround(0.92 * (tm.tmHeight - tm.tmInternalLeading))));
+  // "SWISS:[Arial]" is the list's only font: it is chosen when the face the device found is
+  // Arial of the swiss family.
+  const std::string name = CgmFontName(int16_t((tm.tmPitchAndFamily >> 4) & 0x0F), 400, false,
+                                       face);
+  EXPECT_EQ(Count(e, 5, 10), name == "SWISS:[Arial]" ? 1u : 0u) << name;
+}
+
+TEST_F(CgiDevice, AFontOffTheListKeepsTheFontIndex) {
+  CCgiDevice* d = Open();
+  d->SetCgiFontClass(2, 0, 400, "Arial");
+  d->SetCgiFontClass(1, 0, 400, "Nowhere");
+  EXPECT_EQ(d->State().fontName, "SWISS:[Arial]");
+  const std::vector<CgmElement> e = Close();
+  ASSERT_EQ(Count(e, 5, 10), 1u);
+  EXPECT_EQ(First(e, 5, 10)->I16(0), 1);
+}
+
+TEST_F(CgiDevice, CircularArcsGoByTheirCentreAndOneBitImagesTakeTheirTwoColours) {
+  CCgiDevice* d = Open();
+  geometry::Path arc;
+  geometry::PathPiece* p = geometry::AddPathPiece(arc);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(geometry::SetArcPathPiece({0, 0, 1000, 1002}, {1000, 500}, {500, 0}, 0, 0, 1, *p));
+  d->FillPath(arc, State(&m_red, &m_black));
+
+  const graphics::ColorSpec two[2] = {MakeRgbColor(0, 0, 200), MakeRgbColor(250, 250, 0)};
+  const uint8_t bits[8] = {0x80, 0, 0, 0, 0x40, 0, 0, 0};  // rows bottom-up, 4 bytes each
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(2, 2, 1, bits, two, 0, 0, 0, 0, 0, 0, *dib));
+  const graphics::ImageRef image = graphics::MakeImageRef(std::move(dib));
+  d->StretchImage({0, 0, 200, 200}, image, {0, 0, 0, 0}, SRCCOPY, State(nullptr, nullptr));
+  const std::vector<CgmElement> e = Close();
+  // A pie through the centre: circular arc centre close, close type pie.
+  const CgmElement* pie = First(e, 4, 16);
+  ASSERT_TRUE(pie);
+  EXPECT_EQ(pie->I16(12), 500);  // the radius
+  EXPECT_EQ(pie->I16(14), 0);
+  // Two one-row cell arrays in the image's own two colours: the top row (stored last) first.
+  ASSERT_EQ(Count(e, 4, 9), 2u);
+  std::vector<std::vector<uint8_t>> rows;
+  for (const CgmElement& x : e)
+    if (x.cls == 4 && x.id == 9) rows.emplace_back(x.bytes.begin() + 20, x.bytes.begin() + 26);
+  EXPECT_EQ(rows[0], (std::vector<uint8_t>{0, 0, 200, 250, 250, 0}));
+  EXPECT_EQ(rows[1], (std::vector<uint8_t>{250, 250, 0, 0, 0, 200}));
+}
+
+TEST_F(CgiDevice, LongPolylinesAreReducedFromACopy) {
+  CCgiDevice* d = Open();
+  std::vector<PointL> points;
+  for (int32_t i = 0; i < 3000; ++i) points.push_back({i, (i % 2) * 2});
+  const std::vector<PointL> before = points;
+  d->DrawPolyline(points.data(), uint16_t(points.size()), 0, State(nullptr, &m_black));
+  EXPECT_EQ(points, before);
+  const std::vector<CgmElement> e = Close();
+  const CgmElement* line = First(e, 4, 1);
+  ASSERT_TRUE(line);
+  EXPECT_LE(line->bytes.size() / 4, 2048u);
+}
+
+geometry::Path TwoSquares() {
+  geometry::Path path;
+  for (int32_t x : {0, 3000}) {
+    geometry::PathPiece* p = geometry::AddPathPiece(path);
+    if (p) (void)geometry::SetRectPathPiece({x, 0, x + 2000, 2000}, *p);
+  }
+  return path;
+}
+
+std::vector<int16_t> Escapes(const std::vector<CgmElement>& e) {
+  std::vector<int16_t> codes;
+  for (const CgmElement& x : e)
+    if (x.cls == 6 && x.id == 1 && x.I16(0) != int16_t(0xFFD1)) codes.push_back(x.I16(0));
+  return codes;
+}
+
+TEST_F(CgiDevice, SeveralPiecesAreBandsAndOutlinesOrOneFigureByTheFilter) {
+  // The cgm filter writes no figures: the interior as band polygons without edges, then each
+  // outline over a hollow interior.
+  CCgiDevice* d = Open();
+  d->FillPath(TwoSquares(), State(&m_red, &m_black));
+  std::vector<CgmElement> e = Close();
+  EXPECT_EQ(Count(e, 0, 8), 0u);
+  EXPECT_GE(Count(e, 4, 7), 2u);
+  EXPECT_EQ(Count(e, 4, 11), 2u);
+  size_t firstRect = 0;
+  while (firstRect < e.size() && !(e[firstRect].cls == 4 && e[firstRect].id == 11)) ++firstRect;
+  bool hollow = false;
+  for (size_t i = 0; i < firstRect; ++i)
+    if (e[i].cls == 5 && e[i].id == 22) hollow = e[i].I16(0) == 0;
+  EXPECT_TRUE(hollow);
+
+  // Every switch on: one figure of both pieces.
+  m_device.Release();
+  GlobalFree(m_handle);
+  d = Open("EMCGX9.FLT");
+  d->FillPath(TwoSquares(), State(&m_red, &m_black));
+  e = Close();
+  EXPECT_EQ(Count(e, 0, 8), 1u);
+  EXPECT_EQ(Count(e, 0, 9), 1u);
+  EXPECT_EQ(Count(e, 4, 11), 2u);
+  EXPECT_EQ(Count(e, 4, 7), 0u);
+}
+
+TEST_F(CgiDevice, ClipsAreEscapesWhereTheFilterTakesThem) {
+  graphics::PathCollection clip;
+  ASSERT_TRUE(graphics::InitPathCollection(graphics::PATHCOLL_AREAS, 1, clip));
+  ASSERT_TRUE(graphics::AddPathToCollection(TwoSquares(), nullptr, clip));
+  CCgiDevice* d = Open();
+  EXPECT_EQ(d->PushClip(clip, State(nullptr, nullptr)), 0);
+  EXPECT_TRUE(Escapes(Close()).empty());
+  m_device.Release();
+  GlobalFree(m_handle);
+  d = Open("EMCGX9.FLT");
+  EXPECT_EQ(d->PushClip(clip, State(nullptr, nullptr)), 1);
+  EXPECT_EQ(d->PopClip(), 1);
+  const std::vector<CgmElement> e = Close();
+  EXPECT_EQ(Escapes(e), (std::vector<int16_t>{int16_t(0x800B), int16_t(0x800C), int16_t(0x800D),
+                                              int16_t(0x800D)}));
+  EXPECT_EQ(Count(e, 4, 11), 2u);  // the clip's outline between its escapes
+}
+
+TEST_F(CgiDevice, HatchesAndImageTilesBecomeHatchAndPatternInteriors) {
+  graphics::HatchEntry cross[2];
+  cross[1].angle = 900;
+  graphics::CPatternFill hatch(cross, 2, MakeRgbColor(255, 0, 0), MakeRgbColor(255, 255, 255));
+  graphics::CImageFill tile(true, 100, true);
+  const graphics::ColorSpec two[2] = {MakeRgbColor(255, 255, 255), MakeRgbColor(0, 0, 0)};
+  uint8_t bits[8 * 4] = {};
+  bits[7 * 4] = 0x80;  // the top row (stored last): its first pixel set
+  auto dib = std::make_unique<imaging::DibImage>();
+  ASSERT_TRUE(imaging::InitDibImage(8, 8, 1, bits, two, 0, 0, 0, 0, 0, 0, *dib));
+  tile.TakeImage(graphics::MakeImageRef(std::move(dib)));
+  CCgiDevice* d = Open("EMCGX9.FLT");
+  EXPECT_EQ(d->SelectAttributes(&hatch, nullptr, 0), graphics::DEVICE_DRAWS_FILL);
+  EXPECT_EQ(d->SelectAttributes(&tile, nullptr, 0), graphics::DEVICE_DRAWS_FILL);
+  d->FillPath(RectPath({0, 0, 100, 100}), State(&hatch, nullptr));
+  d->FillPath(RectPath({200, 0, 300, 100}), State(&tile, nullptr));
+  const std::vector<CgmElement> e = Close();
+  const CgmElement* index = First(e, 5, 24);
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->I16(0), 5);
+  const CgmElement* pattern = First(e, 5, 32);
+  ASSERT_TRUE(pattern);
+  EXPECT_EQ(pattern->I16(0), 18);
+  EXPECT_EQ(pattern->I16(2), 8);
+  EXPECT_EQ(pattern->I16(4), 8);
+  // The first cell in the colour of set pixels (black), the next in that of clear ones.
+  EXPECT_EQ(std::vector<uint8_t>(pattern->bytes.begin() + 8, pattern->bytes.begin() + 14),
+            (std::vector<uint8_t>{0, 0, 0, 255, 255, 255}));
+  const CgmElement* use = First(e, 5, 25);
+  ASSERT_TRUE(use);
+  EXPECT_EQ(use->I16(0), 18);
+  std::vector<int16_t> styles;
+  for (const CgmElement& x : e)
+    if (x.cls == 5 && x.id == 22) styles.push_back(x.I16(0));
+  EXPECT_NE(std::find(styles.begin(), styles.end(), 3), styles.end());
+  EXPECT_NE(std::find(styles.begin(), styles.end(), 2), styles.end());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "document/rectshape.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
 #include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
@@ -272,6 +273,12 @@ TEST_F(CgmExport, ACancelStopsTheWalkBeforeTheNextSymbol) {
   EXPECT_EQ(Count(e, 4, 11), 1u);
 }
 
+std::vector<std::string> g_messages;
+int16_t KeepMessage(const char* text, int16_t, uint16_t, HWND) {
+  g_messages.push_back(text);
+  return 1;
+}
+
 TEST_F(CgmExport, ABlockTooShortOrAMissingLibraryEndsTheExportWithAFailure) {
   AddLayer(m_page, "Shapes");
   FilterExportJob job;
@@ -281,6 +288,26 @@ TEST_F(CgmExport, ABlockTooShortOrAMissingLibraryEndsTheExportWithAFailure) {
   GlobalFree(job.block);
   job.block = 0;
   EXPECT_EQ(RunCgmExport(nullptr, 0, 0, job), 0);
+
+  // Without the CGI library: one message, and no file.
+  foundation::Upcalls calls{};
+  calls.messageBox = &KeepMessage;
+  const foundation::Upcalls before = foundation::SetUpcalls(calls);
+  g_messages.clear();
+  CCgiBinding& binding = GetCgiBinding();
+  foundation::FreeBoundLibrary(&binding);
+  binding.m_fileName = "NOSUCH.DLL";
+  std::vector<CgmElement> e;
+  CLayer& layer = AddLayer(m_page, "More");
+  Add(layer.Symbols(), ShapeSymbol(new document::CRectShape({0, 0, 100, 100}), &m_black, &m_red));
+  const int16_t result = Export(e);
+  binding.m_fileName = kCgiLibraryFile;
+  foundation::FreeBoundLibrary(&binding);
+  foundation::SetUpcalls(before);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(e.empty());
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_NE(g_messages[0].find("ISGDI9.DLL"), std::string::npos);
 }
 
 // The test page: lines, fills, a gradient, curves, text and a bitmap.
@@ -374,18 +401,8 @@ TEST_F(CgmExport, ATestPageExportsAsCheckedInAndAnOutsideReaderDrawsIt) {
   const int16_t left = int16_t(x.left * 96 / 25400), top = int16_t(x.top * 96 / 25400);
   const int16_t right = int16_t((x.right * 96 + 25399) / 25400);
   const int16_t bottom = int16_t((x.bottom * 96 + 25399) / 25400);
-  const HDC screen = GetDC(0);
-  {
-    graphics::CRenderContext ctx;
-    ASSERT_TRUE(ctx.InitFromDC(screen));
-    ctx.SetUnitsPerInch(25400, false);
-    RECT all = {0, 0, 400, 300};
-    FillRect(screen, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    m_page.Enumerate(ctx, 0);
-  }
-  ReleaseDC(0, screen);
-  const platform::RgbImage picture = testkit::ScreenArea({left, top, right, bottom});
-  ASSERT_TRUE(platform::WritePng(picture, dir + "/screen.png"));
+  ASSERT_TRUE(test::DrawPageOnScreen(m_page, 400, 300, {left, top, right, bottom},
+                                     dir + "/screen.png"));
   // The reader puts the picture at the top left of its landscape page, as wide as the page:
   // that part of the page, brought to the screen picture's size. (The reader draws no cell
   // arrays of direct colours, and takes the character height for the capitals' height: the
@@ -416,12 +433,9 @@ TEST_F(CgmExport, ATestPageExportsAsCheckedInAndAnOutsideReaderDrawsIt) {
                              output),
             0)
       << output;
-  const int status = testkit::RunTool({"compare", "-metric", "AE", "-fuzz", "15%",
-                                       dir + "/pdf_sized.png", dir + "/screen.png",
-                                       dir + "/diff.png"},
-                                      output);
-  ASSERT_TRUE(status == 0 || status == 1) << output;
-  const long differing = std::strtol(output.c_str(), nullptr, 10);
+  const long differing = test::DifferingPixels(dir + "/pdf_sized.png", dir + "/screen.png",
+                                               dir + "/diff.png", output);
+  ASSERT_GE(differing, 0) << output;
   const long tolerance =
       std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);
   EXPECT_LE(differing, tolerance) << "see " << dir;

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "document/tests/docfixtures.h"
 #include "foundation/byteorder.h"
+#include "document/page.h"
 #include "graphics/rendercontext.h"
+#include "platform/surface.h"
+#include "platform/testkit/testkit.h"
 #include "platform/outside/translator.h"
 #include "translate/stream/recordreader.h"
 #include "translate/translatorlibrary.h"
@@ -145,5 +149,37 @@ class CTestText : public document::CShape {
   geometry::PointL m_at;
   std::string m_text;
 };
+
+// The page drawn on the screen at 96 pixels an inch over white (the screen's top left
+// width by height pixels), written as a PNG of the screen's rectangle; false when it could
+// not be drawn or written.
+inline bool DrawPageOnScreen(const document::CPage& page, int16_t width, int16_t height,
+                             const RECT& part, const std::string& png) {
+  const HDC screen = GetDC(0);
+  bool drawn = false;
+  {
+    graphics::CRenderContext ctx;
+    drawn = ctx.InitFromDC(screen);
+    if (drawn) {
+      ctx.SetUnitsPerInch(25400, false);
+      RECT all = {0, 0, width, height};
+      FillRect(screen, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+      page.Enumerate(ctx, 0);
+    }
+  }
+  ReleaseDC(0, screen);
+  return drawn && platform::WritePng(testkit::ScreenArea(part), png);
+}
+
+// The pixels of two pictures that differ by more than 15 %, as compare counts them (it writes
+// the count to its standard error and answers 1 when they differ at all); -1 when compare
+// failed, with its output in output.
+inline long DifferingPixels(const std::string& a, const std::string& b, const std::string& diff,
+                            std::string& output) {
+  const int status =
+      testkit::RunTool({"compare", "-metric", "AE", "-fuzz", "15%", a, b, diff}, output);
+  if (status != 0 && status != 1) return -1;
+  return std::strtol(output.c_str(), nullptr, 10);
+}
 
 }  // namespace translate::test

@@ -76,9 +76,12 @@ const std::vector<std::string> kOwnImports = {"DRW - Ornivex Drawing", "IK4 - Or
                                               "PIC - Ornivex Picture", "GRF - Ornivex Graph",
                                               "ONX - Ornivex ClipArt", "TXT - Text",
                                               "RTF - Rich Text Format"};
-const std::vector<std::string> kOwnExports = {"IK4 - Ornivex Inkstra 4.1",
-                                              "IK4 - Ornivex Inkstra 4.0"};
+const std::vector<std::string> kOwnExports = {
+    "IK4 - Ornivex Inkstra 4.1", "IK4 - Ornivex Inkstra 4.0",
+    "EPS - Encapsulated PostScript No Header or Preview", "EPS - Encapsulated PostScript, No Preview",
+    "EPS - Encapsulated PostScript, WMF Preview"};
 // The graphics filters the stand-in filter library lists, between the modules and our own.
+const std::string kMetafile = "WMF - Microsoft Windows Metafile (onx)";
 const std::vector<std::string> kFilterExports = {"CGM - Computer Graphics Metafile",
                                                  "CGM - Computer Graphics Metafile, all elements"};
 
@@ -94,11 +97,14 @@ TEST_F(TranslatorList, AlternatesListEveryModuleFormatMarkedAsOurs) {
   filtersAndOwn.insert(filtersAndOwn.end(), kOwnExports.begin(), kOwnExports.end());
   EXPECT_EQ(Build(0), Join(kOwnImports, filtersAndOwn));
   EXPECT_EQ(m_settings.changed, 1);
-  std::vector<std::string> imports = {"TXT - Translator record dump (onx)"};
+  // With alternates the metafile translator leads the program's own formats.
+  std::vector<std::string> imports = {"TXT - Translator record dump (onx)", kMetafile};
   imports.insert(imports.end(), kOwnImports.begin(), kOwnImports.end());
   std::vector<std::string> exports = {"TXT - Translator record dump (onx)",
                                       "SVG - Scalable Vector Graphics (onx)"};
-  exports.insert(exports.end(), filtersAndOwn.begin(), filtersAndOwn.end());
+  exports.insert(exports.end(), kFilterExports.begin(), kFilterExports.end());
+  exports.push_back(kMetafile);
+  exports.insert(exports.end(), kOwnExports.begin(), kOwnExports.end());
   EXPECT_EQ(Build(1), Join(imports, exports));
   ClearTranslatorList(m_settings);
   BuildTranslatorList(1, 0, m_settings);
@@ -141,7 +147,7 @@ TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {
   SaveModuleFormatList(m_settings);
   Place("VECDUMP.KMX", "LIBS/NEW.KMX");
   EXPECT_EQ(Build(1).size(),
-            6u + kOwnImports.size() + kFilterExports.size() + kOwnExports.size());
+            8u + kOwnImports.size() + kFilterExports.size() + kOwnExports.size());
   EXPECT_EQ(m_settings.changed, 1);
 }
 

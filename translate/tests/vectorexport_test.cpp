@@ -358,25 +358,10 @@ TEST_F(VectorExport, ATestDrawingDumpsAsCheckedInAndItsPictureMatchesTheScreen) 
             0)
       << output;
 
-  const HDC screen = GetDC(0);
-  {
-    graphics::CRenderContext ctx;
-    ASSERT_TRUE(ctx.InitFromDC(screen));
-    ctx.SetUnitsPerInch(25400, false);
-    RECT all = {0, 0, 192, 144};
-    FillRect(screen, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    m_page.Enumerate(ctx, 0);
-  }
-  ReleaseDC(0, screen);
-  const platform::RgbImage picture = testkit::ScreenArea({0, 0, 192, 144});
-  ASSERT_TRUE(platform::WritePng(picture, dir + "/screen.png"));
-  // compare writes the count of differing pixels to its standard error and answers 1
-  // when they differ at all.
-  const int status = testkit::RunTool({"compare", "-metric", "AE", "-fuzz", "15%", dir + "/svg.png",
-                                       dir + "/screen.png", dir + "/diff.png"},
-                                      output);
-  ASSERT_TRUE(status == 0 || status == 1) << output;
-  const long differing = std::strtol(output.c_str(), nullptr, 10);
+  ASSERT_TRUE(test::DrawPageOnScreen(m_page, 192, 144, {0, 0, 192, 144}, dir + "/screen.png"));
+  const long differing =
+      test::DifferingPixels(dir + "/svg.png", dir + "/screen.png", dir + "/diff.png", output);
+  ASSERT_GE(differing, 0) << output;
   const long tolerance =
       std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);
   EXPECT_LE(differing, tolerance) << "see " << dir;

@@ -182,6 +182,13 @@ CgiState* Body(int16_t handle) {
   return s;
 }
 
+int16_t EmptyElement(int16_t handle, int cls, int id) {
+  CgiState* s = Body(handle);
+  if (!s) return CGIERR_STATE;
+  Element(*s, cls, id);
+  return 0;
+}
+
 int16_t ColorElement(int16_t handle, int cls, int id, const CgiColor* c,
                      std::array<uint8_t, 3>* keep = nullptr) {
   CgiState* s = Body(handle);
@@ -427,33 +434,13 @@ int16_t CgiBeginSeg(int16_t handle, const CgiPoint*, const CgiPoint*) {
   return 0;
 }
 
-int16_t CgiEndSeg(int16_t handle) {
-  CgiState* s = Body(handle);
-  if (!s) return CGIERR_STATE;
-  Element(*s, 0, 7);
-  return 0;
-}
+int16_t CgiEndSeg(int16_t handle) { return EmptyElement(handle, 0, 7); }
 
-int16_t CgiBeginFigure(int16_t handle) {
-  CgiState* s = Body(handle);
-  if (!s) return CGIERR_STATE;
-  Element(*s, 0, 8);
-  return 0;
-}
+int16_t CgiBeginFigure(int16_t handle) { return EmptyElement(handle, 0, 8); }
 
-int16_t CgiEndFigure(int16_t handle) {
-  CgiState* s = Body(handle);
-  if (!s) return CGIERR_STATE;
-  Element(*s, 0, 9);
-  return 0;
-}
+int16_t CgiEndFigure(int16_t handle) { return EmptyElement(handle, 0, 9); }
 
-int16_t CgiNewRegion(int16_t handle) {
-  CgiState* s = Body(handle);
-  if (!s) return CGIERR_STATE;
-  Element(*s, 3, 17);
-  return 0;
-}
+int16_t CgiNewRegion(int16_t handle) { return EmptyElement(handle, 3, 17); }
 
 int16_t CgiLine(int16_t handle, int16_t count, const CgiPoint* points) {
   return PointsElement(handle, 4, 1, count, points);

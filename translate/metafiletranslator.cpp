@@ -1,0 +1,160 @@
+#include "translate/metafiletranslator.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/drawing.h"
+#include "document/metafiledata.h"
+#include "document/olesymbol.h"
+#include "document/page.h"
+#include "foundation/alloc.h"
+#include "foundation/byteorder.h"
+#include "foundation/format.h"
+#include "graphics/metafilecontext.h"
+#include "translate/translatecommands.h"
+#include "translate/translationstatus.h"
+
+namespace translate {
+
+namespace {
+
+constexpr double kToThousandths = 0.03937008;
+
+int16_t ShowMetafileMessage(uint16_t id) {
+  foundation::ShowMessageFmt(id, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+  return 0;
+}
+
+int16_t NotCancelled(graphics::CRenderContext*) {
+  return IsTranslationCancelled() ? 0 : 1;
+}
+
+}  // namespace
+
+bool ParsePlaceableHeader(const uint8_t* b, uint32_t size, PlaceableHeader& h) {
+  if (!b || size < kPlaceableHeaderBytes || foundation::Le32(b) != graphics::kPlaceableKey)
+    return false;
+  h.key = foundation::Le32(b);
+  h.left = int16_t(foundation::Le16(b + 6));
+  h.top = int16_t(foundation::Le16(b + 8));
+  h.right = int16_t(foundation::Le16(b + 10));
+  h.bottom = int16_t(foundation::Le16(b + 12));
+  h.unitsPerInch = int16_t(foundation::Le16(b + 14));
+  return true;
+}
+
+HGLOBAL ReadMetafileFile(const char* fileName, PlaceableHeader& header,
+                         TranslationStatus* status) {
+  header = PlaceableHeader{};
+  if (!fileName || !*fileName) return 0;
+  OFSTRUCT of{};
+  if (OpenFile(fileName, &of, OF_EXIST) == HFILE_ERROR) return 0;
+  const HFILE file = OpenFile(fileName, &of, OF_READ);
+  if (file == HFILE_ERROR) return HGLOBAL(ShowMetafileMessage(MSG_METAFILE_OPEN));
+  const LONG end = _llseek(file, 0, 2);
+  _llseek(file, 0, 0);
+  uint8_t head[kPlaceableHeaderBytes] = {};
+  const UINT got = end >= 18 ? _lread(file, head, kPlaceableHeaderBytes) : 0;
+  HGLOBAL bits = 0;
+  uint16_t message = 0;
+  if (got < 18) {
+    message = MSG_METAFILE_OPEN;
+  } else if (!ParsePlaceableHeader(head, got, header)) {
+    // A plain metafile begins with its type 1 or 2 and its header size of 9 words.
+    const uint16_t type = foundation::Le16(head), words = foundation::Le16(head + 2);
+    message = (type == 1 || type == 2) && words == 9 ? MSG_METAFILE_NOT_PLACEABLE
+                                                     : MSG_METAFILE_UNKNOWN;
+  } else if (header.unitsPerInch <= 0 || header.right <= header.left ||
+             header.bottom <= header.top) {
+    // Nothing to size the picture by.
+    message = MSG_METAFILE_UNKNOWN;
+  } else {
+    const uint32_t size = uint32_t(end) - kPlaceableHeaderBytes;
+    bits = size >= 18 ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : 0;
+    auto* p = bits ? static_cast<uint8_t*>(GlobalLock(bits)) : nullptr;
+    const bool read = p && ReadFileChunked(file, p, size, status) == size;
+    if (p) GlobalUnlock(bits);
+    if (!read) {
+      if (bits) GlobalFree(bits);
+      bits = 0;
+      message = MSG_METAFILE_OPEN;
+    }
+  }
+  _lclose(file);
+  if (message) ShowMetafileMessage(message);
+  return bits;
+}
+
+std::unique_ptr<document::CPage> MakeMetafilePage(HGLOBAL bits, const PlaceableHeader& h) {
+  if (!bits || h.unitsPerInch <= 0) {
+    if (bits) GlobalFree(bits);
+    return nullptr;
+  }
+  const double width = double(int32_t(h.right) - h.left + 1) / h.unitsPerInch;
+  const double height = double(int32_t(h.bottom) - h.top + 1) / h.unitsPerInch;
+  foundation::SharedRef<document::CMetafileData> data(
+      foundation::TryNewShared<document::CMetafileData>());
+  if (!data) {
+    GlobalFree(bits);
+    return nullptr;
+  }
+  document::CMetafileData* d = data.Mutable();
+  d->SetBits(bits);
+  d->mappingMode = MM_ANISOTROPIC;
+  // Hundredths of a millimetre, as far as the record's 16 bits go; a picture smaller than one
+  // keeps one, since an extent of 0 draws nothing.
+  d->xExtent = int16_t(std::clamp(width * 2540.0, 1.0, 32767.0));
+  d->yExtent = int16_t(std::clamp(height * 2540.0, 1.0, 32767.0));
+  d->frame = {0, 0, std::max(int32_t(width * 25400.0), 1), std::max(int32_t(height * 25400.0), 1)};
+  foundation::SharedRef<document::CSymbol> symbol(
+      foundation::TryNewShared<document::COleSymbol>(d));
+  std::unique_ptr<document::CPage> page = foundation::TryNew<document::CPage>();
+  std::unique_ptr<document::CLayer> layer = foundation::TryNew<document::CLayer>();
+  if (!symbol || !page || !layer) return nullptr;
+  if (!layer->Symbols().InsertSharedAfter(nullptr, const_cast<document::CSymbol*>(symbol.Get())))
+    return nullptr;
+  if (!page->AppendLayer(std::move(layer))) return nullptr;
+  return page;
+}
+
+int16_t CMetafileTranslator::Export(const char* fileName, const document::CPage& page, int16_t,
+                                    int16_t) {
+  if (!fileName) return 0;
+  geometry::BoundsL b;
+  if (!PageExportBounds(page, b)) return 0;
+  StartTranslationProgress(PROGRESS_STREAM, document::CountPageSymbols(page), status);
+  const geometry::BoundsL frame = {int32_t(b.left * kToThousandths), int32_t(b.top * kToThousandths),
+                                   int32_t(b.right * kToThousandths),
+                                   int32_t(b.bottom * kToThousandths)};
+  int16_t result = 0;
+  {
+    graphics::CMetafileContext ctx;
+    if (ctx.InitForMetafileFile(fileName, 1000, frame)) {
+      ctx.SetUnitsPerInch(25400, false);
+      ctx.SwapHookField(&NotCancelled);
+      (void)page.Enumerate(ctx, 0);
+      result = IsTranslationCancelled() ? 0 : ctx.CloseMetafileOutput();
+    }
+  }
+  EndTranslationProgress(status);
+  return result;
+}
+
+std::unique_ptr<document::CPage> CMetafileTranslator::Import(const char* fileName) {
+  StartTranslationProgress(PROGRESS_FILE, 0, status);
+  PlaceableHeader header;
+  HGLOBAL bits = ReadMetafileFile(fileName, header, &status);
+  std::unique_ptr<document::CPage> page = bits ? MakeMetafilePage(bits, header) : nullptr;
+  EndTranslationProgress(status);
+  return page;
+}
+
+void AddMetafileTranslator(int16_t enableAlternates, CTranslationSettings& settings) {
+  if (!enableAlternates) return;
+  std::unique_ptr<CTranslatorEntry> entry = foundation::TryNew<CMetafileTranslator>(
+      "Microsoft Windows Metafile (onx)", "WMF", TRANSLATOR_IMPORTS | TRANSLATOR_EXPORTS);
+  if (!entry || !entry->IsValid()) return;
+  (void)foundation::TryAllocate([&] { settings.entries.push_back(std::move(entry)); });
+}
+
+}  // namespace translate
