@@ -248,6 +248,11 @@ int16_t CClipboard::HasNativeData() const {
   return nativeFormat && GetPriorityFormat(&nativeFormat, 1, found);
 }
 
+void CClipboard::RecheckOtherOwner() {
+  if (!m_owner || !m_seen || GetClipboardOwner() == m_owner) return;
+  m_state.NotifyChange(nullptr);
+}
+
 CClipboard* GetClipboard() {
   return g_clipboard;
 }

@@ -108,6 +108,11 @@ class CClipboard : public CClipboardViewer {
 
   // Whether the clipboard holds the program's drawing data.
   int16_t HasNativeData() const;
+  // Another program of the host can take the clipboard without any message reaching the
+  // viewer chain: while this program does not own it, the listeners of the clipboard-state
+  // context are told again, so that the paste items ask what it holds now. The frame calls
+  // this when the program is activated and before a menu or an accelerator is used.
+  void RecheckOtherOwner();
 
   foundation::CStateContext& StateContext() { return m_state; }
   bool ClipboardSeen() const { return m_seen; }

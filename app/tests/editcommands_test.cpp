@@ -807,7 +807,8 @@ TEST_F(EditCommandTest, UnderXvfbPasteTakesTextAndPicturesOfOtherPrograms) {
   const std::string typed = testkit::Home() + "/typed.txt";
   std::ofstream(typed, std::ios::binary) << "one\ntwo";
   offer("", typed, CF_TEXT);
-  Command(EDIT_PASTE);  // Edit > Paste
+  // Ctrl+V at once: nothing told the program that the clipboard changed.
+  Keys({VK_CONTROL}, 'V');
   ASSERT_EQ(List(0).GetCount(), 1u);
   ASSERT_EQ(Order(0)[0]->Type(), document::SYMTYPE_TEXT);
   const text::CTextBlock* block =

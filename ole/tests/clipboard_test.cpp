@@ -117,6 +117,32 @@ TEST_F(ClipboardTest, AChangeOfChainNamingTheNextViewerReplacesItWithoutPassingI
   DestroyWindow(later);
 }
 
+// Another program of the host may have taken the clipboard without a message: asked again,
+// the listeners hear of it unless the program still owns the clipboard.
+TEST_F(ClipboardTest, ARecheckTellsTheListenersOnlyWhileAnotherOwnsTheClipboard) {
+  struct Listener : foundation::CStateListener {
+    void OnChange(foundation::CStateContext*) override { ++told; }
+    int told = 0;
+  } listener;
+  clipboard->OnDrawClipboard();
+  ClipboardStateContext().AddListener(&listener);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  CloseClipboard();
+  listener.told = 0;
+  clipboard->RecheckOtherOwner();
+  EXPECT_EQ(listener.told, 0);
+  HWND other = fixtures::NewWindow("OleTestRecheck", &DefWindowProc);
+  ASSERT_TRUE(OpenClipboard(other));
+  EmptyClipboard();
+  CloseClipboard();
+  listener.told = 0;
+  clipboard->RecheckOtherOwner();
+  EXPECT_EQ(listener.told, 1);
+  ClipboardStateContext().RemoveListener(&listener);
+  DestroyWindow(other);
+}
+
 TEST_F(ClipboardTest, EmptyingByAnotherFreesOnlyTheDataOfPrivateFormats) {
   ASSERT_TRUE(OpenClipboard(owner));
   EmptyClipboard();
