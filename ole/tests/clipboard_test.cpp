@@ -118,29 +118,34 @@ TEST_F(ClipboardTest, AChangeOfChainNamingTheNextViewerReplacesItWithoutPassingI
 }
 
 // Another program of the host may have taken the clipboard without a message: asked again,
-// the listeners hear of it unless the program still owns the clipboard.
-TEST_F(ClipboardTest, ARecheckTellsTheListenersOnlyWhileAnotherOwnsTheClipboard) {
+// the listeners hear of it once, and never while the program owns the clipboard.
+TEST_F(ClipboardTest, ARecheckTellsTheListenersOfAChangeNoMessageTold) {
   struct Listener : foundation::CStateListener {
     void OnChange(foundation::CStateContext*) override { ++told; }
     int told = 0;
   } listener;
-  clipboard->OnDrawClipboard();
   ClipboardStateContext().AddListener(&listener);
   ASSERT_TRUE(OpenClipboard(owner));
   EmptyClipboard();
+  SetClipboardData(CF_TEXT, GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4));
   CloseClipboard();
   listener.told = 0;
   clipboard->RecheckOtherOwner();
   EXPECT_EQ(listener.told, 0);
-  HWND other = fixtures::NewWindow("OleTestRecheck", &DefWindowProc);
-  ASSERT_TRUE(OpenClipboard(other));
+  // A viewer in front that passes nothing on: the change reaches the clipboard object unseen.
+  HWND deaf = fixtures::NewWindow("OleTestDeafViewer", &DefWindowProc);
+  const HWND next = SetClipboardViewer(deaf);
+  ASSERT_TRUE(OpenClipboard(deaf));
   EmptyClipboard();
   CloseClipboard();
-  listener.told = 0;
+  EXPECT_EQ(listener.told, 0);
   clipboard->RecheckOtherOwner();
   EXPECT_EQ(listener.told, 1);
+  clipboard->RecheckOtherOwner();
+  EXPECT_EQ(listener.told, 1);
+  ChangeClipboardChain(deaf, next);
   ClipboardStateContext().RemoveListener(&listener);
-  DestroyWindow(other);
+  DestroyWindow(deaf);
 }
 
 TEST_F(ClipboardTest, EmptyingByAnotherFreesOnlyTheDataOfPrivateFormats) {
