@@ -2,6 +2,8 @@
 // symbol, or go in at the caret of the text being edited.
 #include "ole/textimport.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "document/page.h"
@@ -10,6 +12,7 @@
 #include "ole/tests/pastefixture.h"
 #include "ole/upcalls.h"
 #include "platform/testkit/testkit.h"
+#include "platform/testkit/xserver.h"
 #include "translate/helperdll.h"
 
 namespace ole {
@@ -101,6 +104,23 @@ TEST_F(TextImportTest, ImportedTextTakesTheFillColourUnlessThePageHasIt) {
   EXPECT_FALSE(BuildRtfPage(""));
   document::SetActiveView(nullptr);
   EXPECT_FALSE(BuildTextPage("x"));
+}
+
+// Rich Text another word processor wrote imports with its words (its paragraphs and runs
+// come with the Rich Text reader).
+TEST_F(TextImportTest, RichTextWrittenByAnOfficeSuiteImportsWithItsWords) {
+  if (!testkit::OnPath("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+  const std::string dir = testkit::DriveC("OFFICE");
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(testkit::WriteHostFile(dir + "/letter.txt", "First paragraph\nSecond one\n"));
+  const std::string command = "cd " + dir + " && HOME=" + dir +
+                              " soffice -env:UserInstallation=file://" + dir +
+                              "/profile --headless --convert-to rtf letter.txt >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::unique_ptr<document::CPage> page = ImportRtfFile("C:\\OFFICE\\LETTER.RTF", 0, settings);
+  const std::string text = PlainText(OnlyText(page.get()));
+  EXPECT_NE(text.find("First paragraph"), std::string::npos) << text;
+  EXPECT_NE(text.find("Second one"), std::string::npos) << text;
 }
 
 }  // namespace
