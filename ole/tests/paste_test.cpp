@@ -209,10 +209,8 @@ TEST_F(PasteTest, TextIsReadWithinItsBlockAndItsLimitAndOemTextConverted) {
 TEST_F(PasteTest, RichTextPastesItsCharacters) {
   PutForeign({{clipboard->rtfFormat, MakeText(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}ab\par cd})")}});
   ASSERT_EQ(PasteClipboardData(*clipboard, clipboard->rtfFormat), 1);
-  // Its paragraphs and runs come with the Rich Text reader; its characters come now.
-  const std::string text = PlainText(Only());
-  EXPECT_EQ(text.substr(0, 2), "ab");
-  EXPECT_EQ(text.substr(3), "cd");
+  // Through the Rich Text reader: a break for \par and one at the end.
+  EXPECT_EQ(PlainText(Only()), "ab\x12" "cd\x12");
   // Rich Text that does not read pastes nothing.
   PutForeign({{clipboard->rtfFormat, MakeText("")}});
   EXPECT_EQ(PasteClipboardData(*clipboard, clipboard->rtfFormat), 0);
