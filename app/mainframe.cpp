@@ -307,8 +307,15 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATEAPP: {
       const LRESULT answer = CAppFrameBase::WindowProc(message, wParam, lParam);
       chrome::HintOnActivateApp(BOOL(wParam));
+      // Back from another program, which may have copied something.
+      if (wParam)
+        if (ole::CClipboard* clipboard = ole::GetClipboard()) clipboard->RecheckOtherOwner();
       return answer;
     }
+    case WM_INITMENU:
+      // A menu opens or an accelerator is tried: the paste items follow the clipboard as it is.
+      if (ole::CClipboard* clipboard = ole::GetClipboard()) clipboard->RecheckOtherOwner();
+      break;
     case WM_NCMOUSEMOVE:
       chrome::HintOnNcMouseMove();
       break;

@@ -241,11 +241,30 @@ void CClipboard::OnDrawClipboard() {
   }
   m_state.NotifyChange(nullptr);
   m_state.EndBatch(batch, nullptr);
+  m_told = CurrentContent();
 }
 
 int16_t CClipboard::HasNativeData() const {
   UINT found = 0;
   return nativeFormat && GetPriorityFormat(&nativeFormat, 1, found);
+}
+
+CClipboard::Content CClipboard::CurrentContent() const {
+  Content c;
+  c.owner = GetClipboardOwner();
+  c.count = CountClipboardFormats();
+  for (size_t i = 0; i < m_priority.size() && i < 31; ++i)
+    if (m_priority[i] && IsClipboardFormatAvailable(m_priority[i])) c.offered |= 1u << i;
+  if (nativeFormat && IsClipboardFormatAvailable(nativeFormat)) c.offered |= 1u << 31;
+  return c;
+}
+
+void CClipboard::RecheckOtherOwner() {
+  if (!m_owner || !m_seen || GetClipboardOwner() == m_owner) return;
+  const Content now = CurrentContent();
+  if (now == m_told) return;
+  m_told = now;
+  m_state.NotifyChange(nullptr);
 }
 
 CClipboard* GetClipboard() {

@@ -108,6 +108,12 @@ class CClipboard : public CClipboardViewer {
 
   // Whether the clipboard holds the program's drawing data.
   int16_t HasNativeData() const;
+  // Another program of the host can take the clipboard without any message reaching the
+  // viewer chain: while this program does not own it and the clipboard's owner or formats
+  // differ from what was last told, the listeners of the clipboard-state context are told
+  // again, so that the paste items ask what it holds now. The frame calls this when the
+  // program is activated and before a menu or an accelerator is used.
+  void RecheckOtherOwner();
 
   foundation::CStateContext& StateContext() { return m_state; }
   bool ClipboardSeen() const { return m_seen; }
@@ -127,6 +133,16 @@ class CClipboard : public CClipboardViewer {
   std::vector<PasteFormat> m_pasteTable;
   std::vector<UINT> m_priority;
   bool m_seen = false;
+  // The clipboard's owner, format count and which of the paste formats it offered, when the
+  // listeners were last told.
+  struct Content {
+    HWND owner = 0;
+    int count = 0;
+    uint32_t offered = 0;
+    bool operator==(const Content&) const = default;
+  };
+  Content CurrentContent() const;
+  Content m_told;
 };
 
 // The clipboard object; null before it is made and after it is gone.

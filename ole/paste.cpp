@@ -111,14 +111,14 @@ SharedRef<CSymbol> DibSymbol(HANDLE data) {
 
 // A device-dependent bitmap: its DIB in the palette on the clipboard (the screen's without
 // one), sized by the bitmap's dimension in 0.1 mm.
-SharedRef<CSymbol> BitmapSymbol(const CClipboard& clipboard, HANDLE data) {
+SharedRef<CSymbol> BitmapSymbol(CClipboard& clipboard, HANDLE data) {
   const HBITMAP bitmap = HBITMAP(data);
   imaging::CScreenDC screen;
   if (!screen.Get()) return {};
   HANDLE paletteData = 0;
   HPALETTE previous = 0;
-  if (OnClipboard(clipboard, CF_PALETTE) &&
-      const_cast<CClipboard&>(clipboard).GetData(CF_PALETTE, paletteData) && paletteData) {
+  if (OnClipboard(clipboard, CF_PALETTE) && clipboard.GetData(CF_PALETTE, paletteData) &&
+      paletteData) {
     previous = SelectPalette(screen.Get(), HPALETTE(paletteData), FALSE);
     RealizePalette(screen.Get());
   }
@@ -127,8 +127,8 @@ SharedRef<CSymbol> BitmapSymbol(const CClipboard& clipboard, HANDLE data) {
   if (!dib) return {};
   SIZE dimension{0, 0};
   PointL physical{};
-  const bool sized = GetBitmapDimensionEx(bitmap, &dimension) && dimension.cx > 0 &&
-                     dimension.cy > 0;
+  const bool sized =
+      GetBitmapDimensionEx(bitmap, &dimension) && dimension.cx > 0 && dimension.cy > 0;
   if (sized) physical = {int32_t(dimension.cx) * 100, int32_t(dimension.cy) * 100};
   SharedRef<CSymbol> symbol;
   {
@@ -261,20 +261,22 @@ SharedRef<CSymbol> NewPastedTextSymbol(const std::string& chars, bool rtf,
   return symbol;
 }
 
-SharedRef<CSymbol> SymbolFromClipboard(CClipboard& clipboard, UINT format) {
-  if (!OnClipboard(clipboard, format)) return {};
-  const bool text = format == CF_TEXT || format == CF_OEMTEXT ||
-                    (clipboard.rtfFormat && format == clipboard.rtfFormat);
-  const bool known = text || format == CF_METAFILEPICT || format == CF_BITMAP ||
-                     format == CF_DIB || (clipboard.imageFormat && format == clipboard.imageFormat);
-  if (!known) return {};
-  HANDLE data = 0;
-  if (!clipboard.GetData(format, data) || !data) return {};
+SharedRef<CSymbol> SymbolFromClipboardData(CClipboard& clipboard, UINT format, HANDLE data) {
+  if (!data || !format) return {};
   if (format == CF_METAFILEPICT) return MetafileSymbol(data);
   if (format == CF_BITMAP) return BitmapSymbol(clipboard, data);
   // The program's own image travels as a packed DIB with its resolution.
   if (format == CF_DIB || format == clipboard.imageFormat) return DibSymbol(data);
-  return TextSymbol(data, format, clipboard);
+  if (format == CF_TEXT || format == CF_OEMTEXT || format == clipboard.rtfFormat)
+    return TextSymbol(data, format, clipboard);
+  return {};
+}
+
+SharedRef<CSymbol> SymbolFromClipboard(CClipboard& clipboard, UINT format) {
+  if (!OnClipboard(clipboard, format)) return {};
+  HANDLE data = 0;
+  if (!clipboard.GetData(format, data)) return {};
+  return SymbolFromClipboardData(clipboard, format, data);
 }
 
 int16_t PasteClipboardData(CClipboard& clipboard, UINT format) {
@@ -287,8 +289,8 @@ int16_t PasteClipboardData(CClipboard& clipboard, UINT format) {
   if (history) history->BeginUndoGroup();
   CSymbol* own = symbol.Mutable();
   document::CSelection* marks = view->SuspendSelectionMarks();
-  document::SymbolNode* node = document::InsertSymbolInLayer(
-      nullptr, own, &layer->Symbols(), nullptr, document::UNDO_PASTE, view);
+  document::SymbolNode* node = document::InsertSymbolInLayer(nullptr, own, &layer->Symbols(),
+                                                             nullptr, document::UNDO_PASTE, view);
   if (node) {
     uint16_t index = 0;
     if (document::CPage* page = view->Page())
@@ -313,8 +315,7 @@ UINT BestPasteFormat(const CClipboard& clipboard) {
   for (UINT f : formats)
     if (f) present.push_back(f);
   UINT found = 0;
-  if (present.empty() ||
-      !clipboard.GetPriorityFormat(present.data(), int(present.size()), found))
+  if (present.empty() || !clipboard.GetPriorityFormat(present.data(), int(present.size()), found))
     return 0;
   return found;
 }

@@ -40,8 +40,11 @@ std::string ReadTextFromGlobal(HGLOBAL block, bool oem, size_t limit = kPasteTex
 // the data as read back. Whether the list holds a symbol (it is emptied first).
 int16_t PasteClipboardObjects(SymbolList& out, CClipboard& clipboard);
 
-// The one symbol a foreign format on the clipboard makes; null when the format is not there,
-// its data is missing or does not read, or memory runs out.
+// The one symbol a foreign format's data makes (the clipboard names the program's formats);
+// null for another format, for data that does not read, or when memory runs out.
+foundation::SharedRef<document::CSymbol> SymbolFromClipboardData(CClipboard& clipboard, UINT format,
+                                                                 HANDLE data);
+// The same for the format's data on the clipboard; null too when the format is not there.
 foundation::SharedRef<document::CSymbol> SymbolFromClipboard(CClipboard& clipboard, UINT format);
 
 // Adds the symbol a foreign format makes to the active view's current layer as one undo step
@@ -57,9 +60,8 @@ UINT BestPasteFormat(const CClipboard& clipboard);
 // height - 1), SRCCOPY, destination the physical size in internal units when given (both
 // values positive), else the pixels as they show at the active view's zoom. Null for bytes
 // that are no DIB.
-foundation::SharedRef<document::CSymbol> BitmapSymbolFromPackedDib(const uint8_t* bytes,
-                                                                   size_t size,
-                                                                   const geometry::PointL* physical);
+foundation::SharedRef<document::CSymbol> BitmapSymbolFromPackedDib(
+    const uint8_t* bytes, size_t size, const geometry::PointL* physical);
 // The physical size of a packed DIB from its resolution (pixels per metre), rounded; false
 // when the header is short or either resolution is not positive.
 bool DibPhysicalSize(const BITMAPINFOHEADER& header, geometry::PointL& size);

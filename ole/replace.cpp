@@ -35,8 +35,8 @@ int16_t ReplaceFromClipboard(const ReplaceOptions& options, CClipboard& clipboar
   } else {
     sources.Swap(pasted);
   }
-  const int16_t origin = options.origin >= 0 && options.origin <= 8 ? options.origin
-                                                                      : int16_t(document::PLACE_CENTRE);
+  const int16_t origin =
+      options.origin >= 0 && options.origin <= 8 ? options.origin : int16_t(document::PLACE_CENTRE);
   document::CUndoManager* history = document::GetActiveHistory();
   const bool recording = history && history->MaxLevels() > 0;
   if (history) {

@@ -80,9 +80,9 @@ std::unique_ptr<document::CPage> ImportFile(const char* fileName, HWND owner,
 graphics::ColorSpec ImportedTextColor() {
   graphics::ColorSpec colour{};
   const auto* fill = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>();
-  const graphics::ColorSpec* held =
-      fill && fill->Kind() == graphics::FILLKIND_NONE ? HeldColor(foundation::CurrentLineContext())
-                                                       : HeldColor(foundation::CurrentFillContext());
+  const graphics::ColorSpec* held = fill && fill->Kind() == graphics::FILLKIND_NONE
+                                        ? HeldColor(foundation::CurrentLineContext())
+                                        : HeldColor(foundation::CurrentFillContext());
   if (held) colour = *held;
   graphics::ColorSpec page = graphics::MakeRgbColor(255, 255, 255);
   if (const document::CPage* active = document::GetActivePage()) {

@@ -87,11 +87,28 @@ int16_t StyleBit(const TextStyleRecord& style, uint8_t bit) {
 }  // namespace
 
 CParagraphAttrContext::CParagraphAttrContext() {
+  InitParagraphContext(*this);
+}
+
+void InitParagraphContext(CParagraphAttrContext& paragraph) {
+  paragraph.storedVertical = 0;
+  textengine::InitParagraphRecord(paragraph.stored);
+  paragraph.changeMask = 0;
+  paragraph.rightMargin = paragraph.leftMargin = paragraph.spaceBefore = paragraph.spaceAfter = 0;
+  paragraph.leading = paragraph.firstIndent = 0;
+  paragraph.alignment = HALIGN_LEFT;
+  paragraph.paragraphWord = 1;
+  paragraph.vertical = VCODE_TOP;
+  paragraph.hyphenation = 0;
+  paragraph.tabs.clear();
+  // Without memory for them the context has no tab stops.
   (void)foundation::TryAllocate([&] {
-    tabs.resize(kDefaultTabCount);
-    for (int16_t i = 0; i < kDefaultTabCount; ++i) tabs[size_t(i)].position = i * kDefaultTabStep;
+    paragraph.tabs.resize(kDefaultTabCount);
+    for (int16_t i = 0; i < kDefaultTabCount; ++i)
+      paragraph.tabs[size_t(i)].position = i * kDefaultTabStep;
   });
-  tabCount = int16_t(tabs.size());
+  paragraph.tabCount = int16_t(paragraph.tabs.size());
+  paragraph.mixed = 0;
 }
 
 CTextBackgroundContext::CTextBackgroundContext() {
@@ -910,25 +927,7 @@ void ResetTextAttributeContexts() {
   flags.dropCap = 0;
   flags.dropCapHeight = 100;
   flags.mixed = 0;
-  CParagraphAttrContext& paragraph = ParagraphAttrContext();
-  paragraph.storedVertical = 0;
-  textengine::FreeParagraphRecord(paragraph.stored);
-  textengine::InitParagraphRecord(paragraph.stored);
-  paragraph.changeMask = 0;
-  paragraph.rightMargin = paragraph.leftMargin = paragraph.spaceBefore = paragraph.spaceAfter = 0;
-  paragraph.leading = paragraph.firstIndent = 0;
-  paragraph.alignment = HALIGN_LEFT;
-  paragraph.paragraphWord = 1;
-  paragraph.vertical = VCODE_TOP;
-  paragraph.hyphenation = 0;
-  paragraph.tabs.clear();
-  (void)foundation::TryAllocate([&] {
-    paragraph.tabs.resize(kDefaultTabCount);
-    for (int16_t i = 0; i < kDefaultTabCount; ++i)
-      paragraph.tabs[size_t(i)].position = i * kDefaultTabStep;
-  });
-  paragraph.tabCount = int16_t(paragraph.tabs.size());
-  paragraph.mixed = 0;
+  InitParagraphContext(ParagraphAttrContext());
   AttrScanState& scan = TextScanState();
   scan.first = true;
   scan.pending = false;

@@ -164,6 +164,11 @@ class CTextBackgroundContext : public foundation::CStateContext {
   uint8_t mixed = 0;
 };
 
+// The paragraph context as it starts: the stored record with its defaults, every measure and
+// code 0 but the paragraph word (1), ten left-aligned tab stops with blank leaders every half
+// inch from 0 (none when they cannot be had), nothing mixed or changed.
+void InitParagraphContext(CParagraphAttrContext& context);
+
 CCharAttrContext& CharAttrContext();
 CTextFlagsContext& TextFlagsContext();
 CParagraphAttrContext& ParagraphAttrContext();

@@ -445,10 +445,25 @@ int16_t InsertTextIntoEditedText(const char* chars, size_t length, int16_t rtf) 
   TextEditSession* session = CurrentTextEditSession();
   if (!session || !session->editor || !chars) return 0;
   text::CTextEditor& editor = *session->editor;
-  const std::string plain = rtf ? ole::RtfPlainText(std::string_view(chars, length))
-                                : std::string(chars, length);
   text::ApplyTextInput(editor);
   text::RecordTextUndo(document::UNDO_PASTE, 1, true);
+  text::CTextBlock* block = editor.Block();
+  // Rich Text goes in with its fonts and paragraphs; what does not read comes as its
+  // characters.
+  if (rtf && block) {
+    const geometry::BoundsL before = SymbolBounds(session->symbol.Get());
+    editor.LendContext();
+    if (ole::PasteRtfIntoTextBlock(std::string_view(chars, length), *block)) {
+      if (session->view) {
+        session->view->InvalidateChangedArea(before, 0);
+        session->view->InvalidateChangedArea(SymbolBounds(session->symbol.Get()), 0);
+      }
+      text::ForgetLastTextUndo();
+      return 1;
+    }
+  }
+  const std::string plain = rtf ? ole::RtfPlainText(std::string_view(chars, length))
+                                : std::string(chars, length);
   for (size_t i = 0; i < plain.size(); ++i) {
     const char c = plain[i];
     if (c == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') continue;

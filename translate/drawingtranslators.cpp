@@ -87,7 +87,7 @@ std::unique_ptr<document::CPage> CTextTranslator::Import(const char* fileName) {
 void AddTextTranslators(CTranslationSettings& settings) {
   for (int16_t rtf : {int16_t(0), int16_t(1)}) {
     std::unique_ptr<CTranslatorEntry> entry = foundation::TryNew<CTextTranslator>(
-        rtf ? "Rich Text Format" : "Text", rtf ? "RTF" : "TXT", rtf);
+        rtf ? "Rich Text Format" : "ASCII Text", rtf ? "RTF" : "TXT", rtf);
     if (!entry || !entry->IsValid()) continue;
     (void)foundation::TryAllocate([&] { settings.entries.push_back(std::move(entry)); });
   }

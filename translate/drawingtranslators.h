@@ -38,7 +38,7 @@ class CDrawingTranslator : public CTranslatorEntry {
 // imports of pictures (PIC), graphs (GRF) and clip art (ONX).
 void AddDrawingTranslators(int16_t mode, CTranslationSettings& settings);
 
-// The import of plain text ("Text", TXT) and Rich Text ("Rich Text Format", RTF) files: the
+// The import of plain text ("ASCII Text", TXT) and Rich Text ("Rich Text Format", RTF) files: the
 // text symbol the text makes, on a page of its own, through the import call-up.
 class CTextTranslator : public CTranslatorEntry {
  public:

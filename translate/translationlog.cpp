@@ -1,24 +1,38 @@
 #include "translate/translationlog.h"
 
-#include <ctime>
+#include <cstdio>
 
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
+#include "platform/platform.h"
 #include "win/windows.h"
 
 namespace translate {
 namespace {
 
-std::string Stamp(const char* which) {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char text[32];
-  if (which[0] == 'd')
-    std::snprintf(text, sizeof text, "%02i/%02i/%02i", t.tm_mon + 1, t.tm_mday, t.tm_year % 100);
-  else
-    std::snprintf(text, sizeof text, "%02i:%02i", t.tm_hour, t.tm_min);
-  return text;
+// The record texts, as the string table has them (for a program without its table too).
+const char* DefaultRecordText(uint16_t id) {
+  switch (id) {
+    case LOG_EXPORT_HEADER:
+      return "\r\n-----------------\r\n%[0]s to %[1]s\r\nExport started on %[2]s at %[3]s\r\n";
+    case LOG_IMPORT_HEADER:
+      return "\r\n-----------------\r\n%[0]s from %[1]s\r\nImport started on %[2]s at %[3]s\r\n";
+    case LOG_DATE:
+      return "%[0]02i/%[1]02i/%[2]02i";
+    case LOG_TIME:
+      return "%[0]02i:%[1]02i";
+    case LOG_EXPORT_FOOTER:
+      return "\r\n%[0]s to %[1]s\r\nExport completed on %[2]s at %[3]s\r\n\r\n";
+    case LOG_IMPORT_FOOTER:
+      return "\r\n%[0]s from %[1]s\r\nImport completed on %[2]s at %[3]s\r\n\r\n";
+    default:
+      return "";
+  }
+}
+
+void LoadRecordText(uint16_t id, char* buffer, int size) {
+  if (LoadString(foundation::GetMessageModule(), id, buffer, size) > 0) return;
+  std::snprintf(buffer, size_t(size), "%s", DefaultRecordText(id));
 }
 
 int16_t Show(const std::string& text, uint16_t style) {
@@ -63,16 +77,31 @@ void AppendToLog(const std::string& text) {
   _lclose(file);
 }
 
+void WriteTranslationLogRecord(const std::string& first, const std::string& second,
+                               uint16_t id) {
+  char record[256] = "", dateFormat[32] = "", timeFormat[32] = "";
+  LoadRecordText(id, record, sizeof record);
+  LoadRecordText(LOG_DATE, dateFormat, sizeof dateFormat);
+  LoadRecordText(LOG_TIME, timeFormat, sizeof timeFormat);
+  const platform::WallTime now = platform::WallClockNow();
+  const int16_t hour = now.hour, minute = now.minute;
+  const int16_t month = now.month, day = now.day, year = int16_t(now.year);
+  char time[31] = "", date[31] = "";
+  foundation::FormatText(time, int16_t(sizeof time), timeFormat, &hour, &minute);
+  foundation::FormatText(date, int16_t(sizeof date), dateFormat, &month, &day, &year);
+  // Cut to leave room for the line end the log adds.
+  char buffer[256] = "";
+  foundation::FormatText(buffer, int16_t(sizeof buffer - 2), record, first.c_str(),
+                         second.c_str(), date, time);
+  AppendToLog(buffer);
+}
+
 void WriteLogHeader(bool import, const std::string& description, const std::string& file) {
-  AppendToLog("\r\n-----------------\r\n" + description + (import ? " from " : " to ") + file +
-              "\r\n" + (import ? "Import" : "Export") + " started on " + Stamp("date") + " at " +
-              Stamp("time") + "\r\n");
+  WriteTranslationLogRecord(description, file, import ? LOG_IMPORT_HEADER : LOG_EXPORT_HEADER);
 }
 
 void WriteLogTrailer(bool import, const std::string& description, const std::string& file) {
-  AppendToLog("\r\n" + description + (import ? " from " : " to ") + file + "\r\n" +
-              (import ? "Import" : "Export") + " completed on " + Stamp("date") + " at " +
-              Stamp("time") + "\r\n\r\n");
+  WriteTranslationLogRecord(description, file, import ? LOG_IMPORT_FOOTER : LOG_EXPORT_FOOTER);
 }
 
 int16_t GetWarningLevel(const std::string& profileFile) {

@@ -12,6 +12,13 @@ namespace translate {
 enum : uint16_t {
   MSG_WARNINGS_REPORT = 5043,  // "%[0]i warnings occurred during the last translation. ..."
   MSG_WARNING_LIMIT = 5044,    // "The maximum warning level (%[0]i warnings) has been reached. ..."
+  // The log records: the translator's name, the file, the date and the time.
+  LOG_EXPORT_HEADER = 5048,
+  LOG_IMPORT_HEADER = 5049,
+  LOG_DATE = 5050,  // month, day, full year
+  LOG_TIME = 5051,  // hour (0 to 23), minute
+  LOG_EXPORT_FOOTER = 5052,
+  LOG_IMPORT_FOOTER = 5053,
 };
 inline constexpr const char* kTranslationLogName = "VUVIZAVE.ROR";
 
@@ -21,6 +28,9 @@ void DeleteLog();
 // Appends the text and "\r\n" (the caller's text is not changed); nothing when the file can
 // be neither opened nor made.
 void AppendToLog(const std::string& text);
+// One record of the log: the text of the string id with the two texts, the local date
+// (03/05/1994) and time (09:07), cut to fit 256 bytes with the line end.
+void WriteTranslationLogRecord(const std::string& first, const std::string& second, uint16_t id);
 // "\r\n-----------------\r\n<description> to <file>\r\nExport started on <date> at <time>\r\n",
 // with "from" and "Import" for an import; the trailer says "completed".
 void WriteLogHeader(bool import, const std::string& description, const std::string& file);

@@ -767,6 +767,36 @@ TEST_F(EditCommandTest, PasteTakesTheTextOfAnotherProgramAsOneTextSymbol) {
   EXPECT_TRUE(List(0).IsEmpty());
 }
 
+// A picture without a resolution pastes at one screen pixel per pixel at the view's zoom, at
+// any zoom.
+TEST_F(EditCommandTest, ADibWithoutResolutionPastesAtOneScreenPixelPerPixel) {
+  for (uint16_t zoom : {uint16_t(0), uint16_t(4096)}) {  // as it opened, then Zoom In
+    if (zoom) Command(zoom);
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = 72;
+    h.biHeight = 36;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    const DWORD size = 40 + 216 * 36;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, size);
+    std::memcpy(GlobalLock(block), &h, 40);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, block);
+    CloseClipboard();
+    Keys({VK_CONTROL}, 'V');
+    ASSERT_FALSE(List(0).IsEmpty());
+    const CSymbol* pasted = Order(0).back();
+    ASSERT_EQ(pasted->Type(), document::SYMTYPE_BITMAP);
+    const geometry::BoundsL d = view->WorldToDevice(
+        static_cast<const document::CBitmapSymbol*>(pasted)->DestinationRect());
+    EXPECT_NEAR(std::abs(d.right - d.left), 72, 1) << zoom;
+    EXPECT_NEAR(std::abs(d.bottom - d.top), 36, 1) << zoom;
+  }
+}
+
 // Under an X server, what a terminal or an image editor copied pastes: text as a text symbol,
 // a picture as a bitmap symbol of the picture's very pixels.
 TEST_F(EditCommandTest, UnderXvfbPasteTakesTextAndPicturesOfOtherPrograms) {
@@ -807,7 +837,8 @@ TEST_F(EditCommandTest, UnderXvfbPasteTakesTextAndPicturesOfOtherPrograms) {
   const std::string typed = testkit::Home() + "/typed.txt";
   std::ofstream(typed, std::ios::binary) << "one\ntwo";
   offer("", typed, CF_TEXT);
-  Command(EDIT_PASTE);  // Edit > Paste
+  // Ctrl+V at once: nothing told the program that the clipboard changed.
+  Keys({VK_CONTROL}, 'V');
   ASSERT_EQ(List(0).GetCount(), 1u);
   ASSERT_EQ(Order(0)[0]->Type(), document::SYMTYPE_TEXT);
   const text::CTextBlock* block =

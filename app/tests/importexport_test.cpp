@@ -195,13 +195,14 @@ TEST_F(ImportExportTest, TheTextFormatsExportTheTextsOfThePage) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
-// A text file imported by "TXT - Text" becomes one text symbol of its lines, as one step.
+// A text file imported by "TXT - ASCII Text" becomes one text symbol of its lines, as one step.
 TEST_F(ImportExportTest, ATextFileImportsAsOneTextSymbol) {
   NewWindow();
   ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("IN/NOTES.TXT"), "first line\r\nsecond"));
   Command(kImportCommandId, "c:\\in\\notes.txt", [&](HWND d) {
     HWND combo = GetDlgItem(d, dialogs::FILEDLG_TYPES);
-    const LRESULT index = SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("TXT - Text"));
+    const LRESULT index =
+        SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("TXT - ASCII Text"));
     ASSERT_GE(index, 0);
     SendMessage(combo, CB_SETCURSEL, WPARAM(index), 0);
     SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES, MAKELPARAM(combo, CBN_SELCHANGE));
@@ -215,7 +216,7 @@ TEST_F(ImportExportTest, ATextFileImportsAsOneTextSymbol) {
   EXPECT_EQ(history->Current()->nameId, document::UNDO_IMPORT);
   // The log frames the import.
   const std::string log = testkit::ReadHostFile(testkit::DriveC("WINDOWS/VUVIZAVE.ROR"));
-  EXPECT_NE(log.find("Text from C:\\IN\\NOTES.TXT"), std::string::npos) << log;
+  EXPECT_NE(log.find("ASCII Text from C:\\IN\\NOTES.TXT"), std::string::npos) << log;
 }
 
 // The CGM entry of File > Export writes the page through the CGI library and its filter.

@@ -117,6 +117,37 @@ TEST_F(ClipboardTest, AChangeOfChainNamingTheNextViewerReplacesItWithoutPassingI
   DestroyWindow(later);
 }
 
+// Another program of the host may have taken the clipboard without a message: asked again,
+// the listeners hear of it once, and never while the program owns the clipboard.
+TEST_F(ClipboardTest, ARecheckTellsTheListenersOfAChangeNoMessageTold) {
+  struct Listener : foundation::CStateListener {
+    void OnChange(foundation::CStateContext*) override { ++told; }
+    int told = 0;
+  } listener;
+  ClipboardStateContext().AddListener(&listener);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4));
+  CloseClipboard();
+  listener.told = 0;
+  clipboard->RecheckOtherOwner();
+  EXPECT_EQ(listener.told, 0);
+  // A viewer in front that passes nothing on: the change reaches the clipboard object unseen.
+  HWND deaf = fixtures::NewWindow("OleTestDeafViewer", &DefWindowProc);
+  const HWND next = SetClipboardViewer(deaf);
+  ASSERT_TRUE(OpenClipboard(deaf));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_EQ(listener.told, 0);
+  clipboard->RecheckOtherOwner();
+  EXPECT_EQ(listener.told, 1);
+  clipboard->RecheckOtherOwner();
+  EXPECT_EQ(listener.told, 1);
+  ChangeClipboardChain(deaf, next);
+  ClipboardStateContext().RemoveListener(&listener);
+  DestroyWindow(deaf);
+}
+
 TEST_F(ClipboardTest, EmptyingByAnotherFreesOnlyTheDataOfPrivateFormats) {
   ASSERT_TRUE(OpenClipboard(owner));
   EmptyClipboard();

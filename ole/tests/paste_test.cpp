@@ -80,8 +80,8 @@ TEST_F(PasteTest, ADibBecomesABitmapSymbolOfItsPhysicalSizeOrOfItsPixelsAtTheZoo
     geometry::BoundsL destination;
   };
   // Without a render context 96 pixels make an inch.
-  const Case cases[] = {{2835, {0, 0, 25397, 12698}}, {0, {0, 0, 19050, 9525}},
-                        {-2835, {0, 0, 19050, 9525}}};
+  const Case cases[] = {
+      {2835, {0, 0, 25397, 12698}}, {0, {0, 0, 19050, 9525}}, {-2835, {0, 0, 19050, 9525}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ppm);
     PutForeign({{CF_DIB, MakeDib(72, 36, c.ppm)}});
@@ -169,8 +169,7 @@ TEST_F(PasteTest, PlainTextBecomesOneTextSymbolInBlackWithAParagraphPerLine) {
   const text::TextRecord& r = block->Record();
   ASSERT_NE(r.flowShape.Get(), nullptr);
   ASSERT_EQ(r.flowShape->ShapeType(), document::SHAPE_RECT);
-  EXPECT_EQ(static_cast<const document::CRectShape*>(r.flowShape.Get())->Rect(),
-            kPastedTextFrame);
+  EXPECT_EQ(static_cast<const document::CRectShape*>(r.flowShape.Get())->Rect(), kPastedTextFrame);
   // Drawn in solid black, without an outline.
   ASSERT_NE(r.attribute1, nullptr);
   EXPECT_EQ(r.attribute1->Kind(), graphics::FILLKIND_SOLID);

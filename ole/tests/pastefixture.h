@@ -47,8 +47,8 @@ inline HGLOBAL MakeDib(int32_t width, int32_t height, int32_t ppm, size_t blockS
 }
 
 inline HGLOBAL MakeText(const std::string& bytes, bool terminate = true) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE,
-                              DWORD(bytes.size() + (terminate ? 1 : 0)));
+  HGLOBAL block =
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(bytes.size() + (terminate ? 1 : 0)));
   auto* p = static_cast<char*>(GlobalLock(block));
   std::memcpy(p, bytes.data(), bytes.size());
   if (terminate) p[bytes.size()] = 0;
@@ -86,7 +86,8 @@ class PasteTest : public ClipboardTest {
   }
   const CSymbol* Only() {
     EXPECT_EQ(layerList().GetCount(), 1u);
-    return layerList().IsEmpty() ? nullptr : document::SymbolList::GetAt(layerList().GetHeadPosition());
+    return layerList().IsEmpty() ? nullptr
+                                 : document::SymbolList::GetAt(layerList().GetHeadPosition());
   }
   const text::CTextBlock* TextBlockOf(const CSymbol* s) {
     if (!s || s->Type() != document::SYMTYPE_TEXT) return nullptr;

@@ -2,6 +2,8 @@
 // symbol, or go in at the caret of the text being edited.
 #include "ole/textimport.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "document/page.h"
@@ -10,6 +12,8 @@
 #include "ole/tests/pastefixture.h"
 #include "ole/upcalls.h"
 #include "platform/testkit/testkit.h"
+#include "platform/testkit/xserver.h"
+#include "textengine/textrun.h"
 #include "translate/helperdll.h"
 
 namespace ole {
@@ -101,6 +105,31 @@ TEST_F(TextImportTest, ImportedTextTakesTheFillColourUnlessThePageHasIt) {
   EXPECT_FALSE(BuildRtfPage(""));
   document::SetActiveView(nullptr);
   EXPECT_FALSE(BuildTextPage("x"));
+}
+
+// Rich Text another word processor wrote imports with its paragraphs and its bold run.
+TEST_F(TextImportTest, RichTextWrittenByAnOfficeSuiteImportsWithItsParagraphsAndRuns) {
+  if (!testkit::OnPath("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+  const std::string dir = testkit::DriveC("OFFICE");
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(testkit::WriteHostFile(
+      dir + "/letter.html", "<html><body><p><b>Bold</b> words</p><p>Second one</p></body></html>"));
+  const std::string command = "cd " + dir + " && HOME=" + dir +
+                              " soffice -env:UserInstallation=file://" + dir +
+                              "/profile --headless --convert-to 'rtf:Rich Text Format' "
+                              "letter.html >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::unique_ptr<document::CPage> page = ImportRtfFile("C:\\OFFICE\\LETTER.RTF", 0, settings);
+  const document::CSymbol* s = OnlyText(page.get());
+  const std::string text = PlainText(s);
+  EXPECT_NE(text.find("Bold words\x12" "Second one"), std::string::npos) << text;
+  const text::CTextBlock* block = TextBlockOf(s);
+  ASSERT_NE(block, nullptr);
+  bool bold = false;
+  const textengine::CTextRunList* runs = block->Record().runs.get();
+  for (size_t i = 0; runs && i < runs->Count(); ++i)
+    bold = bold || (runs->At(i) && runs->At(i)->m_font && runs->At(i)->m_font->weight >= 700);
+  EXPECT_TRUE(bold);
 }
 
 }  // namespace

@@ -183,6 +183,31 @@ TEST_F(TextAttrsTest, TheTablesAndTheStateAtConstruction) {
   EXPECT_EQ(CharAttrContext().size, kDefaultTextSize);
 }
 
+// A fresh paragraph context, whatever was set before, hands new text ten left-aligned tab
+// stops every half inch from 0 with blank leaders, and no indents or spacing.
+TEST_F(TextAttrsTest, AFreshParagraphContextGivesTheDefaultTabsAndNoIndents) {
+  SetLeftMargin(500);
+  SetFirstIndent(-200);
+  const textengine::TabStop one[1] = {{3000, 1, '.'}};
+  SetTabStops(one, 1);
+  InitParagraphContext(ParagraphAttrContext());
+  textengine::ParagraphRecord record;
+  GetCurrentTextAttributes(&record);
+  ASSERT_EQ(record.tabCount, 10);
+  for (int16_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(record.tabs[size_t(i)].position, i * 12700) << i;
+    EXPECT_EQ(record.tabs[size_t(i)].kind, 0) << i;
+    EXPECT_EQ(record.tabs[size_t(i)].leader, 32) << i;
+  }
+  EXPECT_EQ(record.tabs[9].position, 114300);
+  EXPECT_EQ(record.leftMargin, 0);
+  EXPECT_EQ(record.rightMargin, 0);
+  EXPECT_EQ(record.firstIndent, 0);
+  EXPECT_EQ(record.spaceBefore, 0);
+  EXPECT_EQ(record.spaceAfter, 0);
+  EXPECT_EQ(ParagraphAttrContext().changeMask, 0u);
+}
+
 // No background by default; after the default is stored, a reset gives a copy of the fill
 // that was current then, whatever changed since.
 TEST_F(TextAttrsTest, TheBackgroundDefaultIsACopyOfTheFillAtItsStoring) {

@@ -160,6 +160,15 @@ TEST_F(TextToolsProgram, ImportedTextGoesInAtTheCaretAsOnePasteStep) {
   EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_PASTE);
   Command(app::EDIT_UNDO);
   EXPECT_EQ(EditedText(), "ab");
+  // Rich Text goes in through its reader, with its paragraphs.
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("IN.RTF"), R"({\rtf1 {\b bold}\par next})"));
+  EXPECT_FALSE(ole::ImportRtfFile("C:\\IN.RTF", 0, settings));
+  Wait();
+  const std::string rich = EditedText();
+  EXPECT_EQ(rich.substr(0, 6), "abbold") << rich;
+  EXPECT_NE(rich.find("\x12next"), std::string::npos) << rich;
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(EditedText(), "ab");
   Leave();
   // With no edit running the import makes a page of its own.
   EXPECT_TRUE(ole::ImportTextFile("C:\\IN.TXT", 0, settings));

@@ -10,6 +10,7 @@
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
 #include "platform/module.h"
+#include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 #include "win/windows.h"
 
@@ -95,6 +96,29 @@ TEST_F(TranslationLog, TheLogGrowsWithEveryTranslationAndErrorsAreShown) {
   EXPECT_EQ(g_shown[0].style, MB_ICONSTOP);
   DeleteLog();
   EXPECT_EQ(Log(), "");
+}
+
+// A record carries the local date with the full year and the time of day; a text too long
+// for the record is cut, never written past it; a missing limit reads 20.
+TEST_F(TranslationLog, ARecordStampsTheDateAndTimeAndIsCutToItsBuffer) {
+  platform::WallTime t;
+  t.year = 1994;
+  t.month = 3;
+  t.day = 5;
+  t.hour = 9;
+  t.minute = 7;
+  platform::SetWallClockForTests(t);
+  WriteLogHeader(true, "Text", "C:\\A.TXT");
+  EXPECT_EQ(Log(), "\r\n-----------------\r\nText from C:\\A.TXT\r\n"
+                   "Import started on 03/05/1994 at 09:07\r\n\r\n");
+  DeleteLog();
+  WriteTranslationLogRecord(std::string(400, 'n'), "C:\\B.TXT", LOG_EXPORT_FOOTER);
+  const std::string cut = Log();
+  EXPECT_EQ(cut.size(), 253u + 2u);
+  EXPECT_EQ(cut.substr(0, 3), "\r\nn");
+  platform::ClearWallClockForTests();
+  WritePrivateProfileString("Inkstra 4.1", "WarningLevel", nullptr, "onx.ini");
+  EXPECT_EQ(GetWarningLevel(), 20);
 }
 
 }  // namespace

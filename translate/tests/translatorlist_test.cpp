@@ -74,7 +74,7 @@ class TranslatorList : public graphics::test::EngineTest {
 // The program's own formats, after those of the modules: imports, then exports.
 const std::vector<std::string> kOwnImports = {"DRW - Ornivex Drawing", "IK4 - Ornivex Inkstra 4.x",
                                               "PIC - Ornivex Picture", "GRF - Ornivex Graph",
-                                              "ONX - Ornivex ClipArt", "TXT - Text",
+                                              "ONX - Ornivex ClipArt", "TXT - ASCII Text",
                                               "RTF - Rich Text Format"};
 const std::vector<std::string> kOwnExports = {
     "IK4 - Ornivex Inkstra 4.1", "IK4 - Ornivex Inkstra 4.0",
