@@ -180,9 +180,33 @@ bool C3DRasterPolygonList::RegisterEdge(RasterEdge& edge, const C3DRenderState& 
                                         (int64_t{edge.stepsAtStart} * edge.stepper.xStep));
   edge.currentDepth = edge.topDepth;
 
-  // Rows above the clip are walked past.
+  // Rows above the clip are walked past; an edge that starts far above it is set up afresh
+  // where it crosses the clip's first row, so that no walk runs over rows nobody sees.
   const geometry::BoundsL clip = DeviceClipOf(state);
   const int32_t clipRow = FloorDiv(int64_t{clip.top} - m_top, m_yFactor);
+  const int64_t skipped = int64_t{clipRow} - grid[0][1];
+  if (skipped > kMaxWalkedRows) {
+    const int64_t total = int64_t{grid[1][1]} - grid[0][1];
+    const bool line = (edge.flags & RASTEREDGE_LINE) != 0;
+    if (total < skipped || (!line && total == skipped)) return true;
+    const int64_t x = grid[0][0] + (int64_t{grid[1][0]} - grid[0][0]) * skipped / total;
+    const int64_t depthDelta = int64_t{edge.ends[1][2]} - edge.ends[0][2];
+    edge.topDepth = ClampDepth(edge.ends[0][2] + depthDelta * skipped / total);
+    const float f = static_cast<float>(skipped);
+    edge.position = {edge.position.x + edge.positionStep.x * f,
+                     edge.position.y + edge.positionStep.y * f,
+                     edge.position.z + edge.positionStep.z * f};
+    edge.normal = {edge.normal.x + edge.normalStep.x * f, edge.normal.y + edge.normalStep.y * f,
+                   edge.normal.z + edge.normalStep.z * f};
+    for (int c = 0; c < 3; ++c) {
+      edge.colour[c] = ClampDepth(int64_t{edge.colour[c]} + int64_t{edge.colourStep[c]} * skipped);
+    }
+    edge.stepper.Setup(static_cast<int32_t>(x), clipRow, grid[1][0], grid[1][1]);
+    edge.stepsAtStart = edge.stepper.remaining;
+    edge.depthStep = static_cast<int32_t>((int64_t{edge.ends[1][2]} - edge.topDepth) /
+                                          (int64_t{edge.stepsAtStart} * edge.stepper.xStep));
+    edge.currentDepth = edge.topDepth;
+  }
   while (edge.stepper.y < clipRow) {
     if (StepRasterEdge(edge)) return true;
   }

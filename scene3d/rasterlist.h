@@ -26,9 +26,13 @@ class C3DRenderState;
 // Device pixels per grid cell for a resolution in dots per inch.
 int32_t RasterGridFactor(int32_t dotsPerInch);
 
-// Edges whose device ends lie farther out than this come from a degenerate projection; they
-// are not made, so that no walk runs over billions of rows or columns.
-inline constexpr int32_t kMaxRasterCoordinate = 1 << 20;
+// Edges whose device ends lie farther out than this (twice what a device can address) come
+// from a degenerate projection or a view far beyond the drawing; they are not made, so that
+// no walk runs over millions of rows or columns.
+inline constexpr int32_t kMaxRasterCoordinate = 1 << 16;
+// An edge that starts more grid rows than this above the clip is not walked down to it: its
+// walk starts where it crosses the clip's first row.
+inline constexpr int64_t kMaxWalkedRows = 1024;
 
 // The most edges one render makes: four sides for each of the most polygons a polygon list
 // holds, so that a scene the polygon modes can draw draws as pixels too. Beyond it the list
