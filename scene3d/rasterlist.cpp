@@ -53,17 +53,14 @@ int32_t FloorDiv(int64_t a, int32_t b) {
 int64_t StepsToSpanStart(const RasterEdge& edge) {
   const RowEdgeStepper& s = edge.stepper;
   if (s.xStep > 0) {
-    return int64_t{edge.stepsAtStart} - s.remaining - (int64_t{edge.spanEnd} - edge.spanStart) - 1;
+    return int64_t{edge.stepsAtStart} - s.remaining - (int64_t{edge.span[1]} - edge.span[0]) - 1;
   }
   return int64_t{s.remaining} - edge.stepsAtStart + 1;
 }
 
 // One step of the walk with the span and the span's depth.
 void StepOntoRow(RasterEdge& edge) {
-  int32_t span[2];
-  edge.stepper.Step(span);
-  edge.spanStart = span[0];
-  edge.spanEnd = span[1];
+  edge.stepper.Step(edge.span);
   edge.currentDepth =
       ClampDepth(int64_t{edge.topDepth} + int64_t{edge.depthStep} * StepsToSpanStart(edge));
 }
@@ -73,11 +70,19 @@ bool HasSteps(const RasterEdge& edge) {
   return (edge.flags & RASTEREDGE_LINE) ? edge.stepper.remaining >= 0 : edge.stepper.remaining > 0;
 }
 
+// a / b truncated toward zero, in 32 bits when both fit (the quicker division).
+int64_t Quotient(int64_t a, int64_t b) {
+  if (a >= INT32_MIN && a <= INT32_MAX && b > 0 && b <= INT32_MAX) {
+    return static_cast<int32_t>(a) / static_cast<int32_t>(b);
+  }
+  return a / b;
+}
+
 // The order of the span list: by face, then by the middle of the span, then by the slope.
 int CompareSpans(const RasterEdge& a, const RasterEdge& b) {
   if (a.polygon != b.polygon) return a.polygon < b.polygon ? -1 : 1;
-  const int64_t ma = int64_t{a.spanStart} + a.spanEnd;
-  const int64_t mb = int64_t{b.spanStart} + b.spanEnd;
+  const int64_t ma = int64_t{a.span[0]} + a.span[1];
+  const int64_t mb = int64_t{b.span[0]} + b.span[1];
   if (ma != mb) return ma < mb ? -1 : 1;
   const int64_t slope = int64_t{b.stepper.dy} * a.stepper.dx * a.stepper.xStep -
                         int64_t{a.stepper.dy} * b.stepper.dx * b.stepper.xStep;
@@ -91,7 +96,11 @@ bool SpanBefore(const RasterEdge* a, const RasterEdge* b) {
 // Drops the edges that end with this step, keeping the others in order.
 void StepAll(std::vector<RasterEdge*>& edges) {
   size_t kept = 0;
-  for (RasterEdge* edge : edges) {
+  const size_t n = edges.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The edges lie apart in the pool: the next ones are fetched while this one steps.
+    if (i + 8 < n) __builtin_prefetch(edges[i + 8]);
+    RasterEdge* edge = edges[i];
     if (!StepRasterEdge(*edge)) edges[kept++] = edge;
   }
   edges.resize(kept);
@@ -171,9 +180,33 @@ bool C3DRasterPolygonList::RegisterEdge(RasterEdge& edge, const C3DRenderState& 
                                         (int64_t{edge.stepsAtStart} * edge.stepper.xStep));
   edge.currentDepth = edge.topDepth;
 
-  // Rows above the clip are walked past.
+  // Rows above the clip are walked past; an edge that starts far above it is set up afresh
+  // where it crosses the clip's first row, so that no walk runs over rows nobody sees.
   const geometry::BoundsL clip = DeviceClipOf(state);
   const int32_t clipRow = FloorDiv(int64_t{clip.top} - m_top, m_yFactor);
+  const int64_t skipped = int64_t{clipRow} - grid[0][1];
+  if (skipped > kMaxWalkedRows) {
+    const int64_t total = int64_t{grid[1][1]} - grid[0][1];
+    const bool line = (edge.flags & RASTEREDGE_LINE) != 0;
+    if (total < skipped || (!line && total == skipped)) return true;
+    const int64_t x = grid[0][0] + (int64_t{grid[1][0]} - grid[0][0]) * skipped / total;
+    const int64_t depthDelta = int64_t{edge.ends[1][2]} - edge.ends[0][2];
+    edge.topDepth = ClampDepth(edge.ends[0][2] + depthDelta * skipped / total);
+    const float f = static_cast<float>(skipped);
+    edge.position = {edge.position.x + edge.positionStep.x * f,
+                     edge.position.y + edge.positionStep.y * f,
+                     edge.position.z + edge.positionStep.z * f};
+    edge.normal = {edge.normal.x + edge.normalStep.x * f, edge.normal.y + edge.normalStep.y * f,
+                   edge.normal.z + edge.normalStep.z * f};
+    for (int c = 0; c < 3; ++c) {
+      edge.colour[c] = ClampDepth(int64_t{edge.colour[c]} + int64_t{edge.colourStep[c]} * skipped);
+    }
+    edge.stepper.Setup(static_cast<int32_t>(x), clipRow, grid[1][0], grid[1][1]);
+    edge.stepsAtStart = edge.stepper.remaining;
+    edge.depthStep = static_cast<int32_t>((int64_t{edge.ends[1][2]} - edge.topDepth) /
+                                          (int64_t{edge.stepsAtStart} * edge.stepper.xStep));
+    edge.currentDepth = edge.topDepth;
+  }
   while (edge.stepper.y < clipRow) {
     if (StepRasterEdge(edge)) return true;
   }
@@ -260,13 +293,42 @@ void C3DRasterPolygonList::Plot(int32_t column, int64_t depth, const int32_t col
 
 void C3DRasterPolygonList::FillSpan(const RasterEdge& left, const RasterEdge& right,
                                     const C3DRenderState& state) {
-  const int64_t from = left.spanStart;
-  const int64_t to = right.spanEnd;
+  const int64_t from = left.span[0];
+  const int64_t to = right.span[1];
   const int64_t n = (to > from ? to - from : from - to) + 1;
   const int64_t leftDepth = left.currentDepth;
   const int64_t rightDepth =
-      int64_t{right.currentDepth} + int64_t{right.depthStep} * (int64_t{right.spanEnd} - right.spanStart);
-  const int64_t depthStep = (rightDepth - leftDepth) / n;
+      int64_t{right.currentDepth} + int64_t{right.depthStep} * (int64_t{right.span[1]} - right.span[0]);
+  // Only the visible columns are walked; the values start where the first one lies.
+  const int64_t first = std::max<int64_t>(from, m_firstColumn);
+  const int64_t last = std::min<int64_t>(to, int64_t{m_firstColumn} + m_columns - 1);
+  if (first > last) return;
+  // The steps of a span of one pixel are never used; divisions are the costly part of a
+  // span's set-up, so they are left out there.
+  int64_t depthStep = 0;
+  int32_t colourStep[3] = {0, 0, 0};
+  if (n > 1) {
+    depthStep = Quotient(rightDepth - leftDepth, n);
+    for (int c = 0; c < 3; ++c) {
+      colourStep[c] = static_cast<int32_t>(Quotient(int64_t{right.colour[c]} - left.colour[c], n));
+    }
+  }
+  if (left.mode == RENDERMODE_RASTER_VERTICES) {
+    // Colours in fixed point and depths, stepped as integers: the cheap path.
+    for (int64_t x = first; x <= last; ++x) {
+      const int64_t k = x - from;
+      const int32_t z = ClampDepth(leftDepth + depthStep * k);
+      int32_t& stored = m_rowDepths[static_cast<size_t>(x - m_firstColumn)];
+      if (stored != kEmptyDepth && stored <= z) continue;
+      uint8_t* pixel = m_rowColours + 3 * (x - m_firstColumn);
+      for (int c = 0; c < 3; ++c) {
+        pixel[c] = static_cast<uint8_t>(
+            std::clamp<int64_t>((int64_t{left.colour[c]} + colourStep[c] * k) >> 16, 0, 255));
+      }
+      stored = z;
+    }
+    return;
+  }
   const float fn = static_cast<float>(n);
   const C3DVector positionStep = {(right.position.x - left.position.x) / fn,
                                   (right.position.y - left.position.y) / fn,
@@ -274,33 +336,25 @@ void C3DRasterPolygonList::FillSpan(const RasterEdge& left, const RasterEdge& ri
   const C3DVector normalStep = {(right.normal.x - left.normal.x) / fn,
                                 (right.normal.y - left.normal.y) / fn,
                                 (right.normal.z - left.normal.z) / fn};
-  int32_t colourStep[3];
-  for (int c = 0; c < 3; ++c) {
-    colourStep[c] = static_cast<int32_t>((int64_t{right.colour[c]} - left.colour[c]) / n);
-  }
-  // Only the visible columns are walked; the values start where the first one lies.
-  const int64_t first = std::max<int64_t>(from, m_firstColumn);
-  const int64_t last = std::min<int64_t>(to, int64_t{m_firstColumn} + m_columns - 1);
   for (int64_t x = first; x <= last; ++x) {
     const int64_t k = x - from;
     const float fk = static_cast<float>(k);
-    int32_t colour[3];
-    for (int c = 0; c < 3; ++c) colour[c] = ClampDepth(int64_t{left.colour[c]} + colourStep[c] * k);
     const C3DVector position = {left.position.x + positionStep.x * fk,
                                 left.position.y + positionStep.y * fk,
                                 left.position.z + positionStep.z * fk};
     const C3DVector normal = {left.normal.x + normalStep.x * fk, left.normal.y + normalStep.y * fk,
                               left.normal.z + normalStep.z * fk};
-    Plot(static_cast<int32_t>(x), leftDepth + depthStep * k, colour, position, normal, left, state);
+    Plot(static_cast<int32_t>(x), leftDepth + depthStep * k, left.colour, position, normal, left,
+         state);
   }
 }
 
 void C3DRasterPolygonList::DrawLineEdge(const RasterEdge& edge, const C3DRenderState& state) {
-  const int64_t first = std::max<int64_t>(edge.spanStart, m_firstColumn);
-  const int64_t last = std::min<int64_t>(edge.spanEnd, int64_t{m_firstColumn} + m_columns - 1);
+  const int64_t first = std::max<int64_t>(edge.span[0], m_firstColumn);
+  const int64_t last = std::min<int64_t>(edge.span[1], int64_t{m_firstColumn} + m_columns - 1);
   for (int64_t x = first; x <= last; ++x) {
     const int64_t depth =
-        int64_t{edge.currentDepth} + int64_t{edge.depthStep} * (x - edge.spanStart);
+        int64_t{edge.currentDepth} + int64_t{edge.depthStep} * (x - edge.span[0]);
     Plot(static_cast<int32_t>(x), depth, edge.colour, edge.position, edge.normal, edge, state);
   }
 }
@@ -450,11 +504,13 @@ bool StepRasterEdge(RasterEdge& edge) {
   }
   StepOntoRow(edge);
   if (!HasSteps(edge)) return true;
-  edge.position = {edge.position.x + edge.positionStep.x, edge.position.y + edge.positionStep.y,
-                   edge.position.z + edge.positionStep.z};
+  // Mode 4 shades nothing per pixel: only its colours move; mode 5 needs the position and
+  // normal.
   if (edge.mode == RENDERMODE_RASTER_VERTICES) {
     for (int c = 0; c < 3; ++c) edge.colour[c] = ClampDepth(int64_t{edge.colour[c]} + edge.colourStep[c]);
   } else {
+    edge.position = {edge.position.x + edge.positionStep.x, edge.position.y + edge.positionStep.y,
+                     edge.position.z + edge.positionStep.z};
     edge.normal = {edge.normal.x + edge.normalStep.x, edge.normal.y + edge.normalStep.y,
                    edge.normal.z + edge.normalStep.z};
   }

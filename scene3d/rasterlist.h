@@ -26,9 +26,13 @@ class C3DRenderState;
 // Device pixels per grid cell for a resolution in dots per inch.
 int32_t RasterGridFactor(int32_t dotsPerInch);
 
-// Edges whose device ends lie farther out than this come from a degenerate projection; they
-// are not made, so that no walk runs over billions of rows or columns.
-inline constexpr int32_t kMaxRasterCoordinate = 1 << 20;
+// Edges whose device ends lie farther out than this (twice what a device can address) come
+// from a degenerate projection or a view far beyond the drawing; they are not made, so that
+// no walk runs over millions of rows or columns.
+inline constexpr int32_t kMaxRasterCoordinate = 1 << 16;
+// An edge that starts more grid rows than this above the clip is not walked down to it: its
+// walk starts where it crosses the clip's first row.
+inline constexpr int64_t kMaxWalkedRows = 1024;
 
 // The most edges one render makes: four sides for each of the most polygons a polygon list
 // holds, so that a scene the polygon modes can draw draws as pixels too. Beyond it the list
@@ -42,33 +46,36 @@ enum : uint8_t {
   RASTEREDGE_ONEROW = 0x02,
 };
 
-// One projected edge of a face.
+// One projected edge of a face. What every row reads comes first, so that a walk over the
+// active edges touches as few cache lines as it can.
 struct RasterEdge {
   RowEdgeStepper stepper;
   uint8_t flags = 0;
   int16_t mode = 0;
-  // The world position at the edge's upper end and its step per row.
-  C3DVector position = {0, 0, 0};
-  C3DVector positionStep = {0, 0, 0};
-  // Mode 4: the colour in 16.16 fixed point (0 to 255 each); mode 5: the normal. Both at the
-  // upper end with their step per row.
-  int32_t colour[3] = {0, 0, 0};
-  int32_t colourStep[3] = {0, 0, 0};
-  C3DVector normal = {0, 0, 0};
-  C3DVector normalStep = {0, 0, 0};
-  // The depth at the upper end, its change over the edge, the depth at the start of the
-  // current row's span and the depth step along the edge's columns.
+  // The columns the edge covers on the current row, smaller first.
+  int32_t span[2] = {0, 0};
+  // The stepper's remaining count after set-up.
+  int32_t stepsAtStart = 0;
+  // The depth at the upper end, the depth at the start of the current row's span, the depth
+  // step along the edge's columns, and the depth's change over the edge.
   int32_t topDepth = 0;
-  int32_t depthChange = 0;
   int32_t currentDepth = 0;
   int32_t depthStep = 0;
+  int32_t depthChange = 0;
+  // The face's number in the pass.
+  uint32_t polygon = 0;
+  // Mode 4: the colour in 16.16 fixed point (0 to 255 each) at the upper end and its step
+  // per row.
+  int32_t colour[3] = {0, 0, 0};
+  int32_t colourStep[3] = {0, 0, 0};
+  // Mode 5: the world position and the normal at the upper end, with their steps per row.
+  C3DVector position = {0, 0, 0};
+  C3DVector positionStep = {0, 0, 0};
+  C3DVector normal = {0, 0, 0};
+  C3DVector normalStep = {0, 0, 0};
   // One reference, released by the list.
   C3DNamedObject* surface = nullptr;
-  uint32_t polygon = 0;
   RasterEdge* next = nullptr;
-  int32_t spanStart = 0;
-  int32_t spanEnd = 0;
-  int32_t stepsAtStart = 0;
   // The two ends in device units (x, y, depth), upper first, until the edge is registered.
   int32_t ends[2][3] = {{0, 0, 0}, {0, 0, 0}};
 };

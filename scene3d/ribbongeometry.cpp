@@ -234,6 +234,7 @@ double C3DRibbonGeometry::NextDashRun() {
 bool C3DRibbonGeometry::Render(C3DRenderState& state) {
   bool result = true;
   if (m_pattern != 0) ResetDashState();
+  m_runsLeft = kMaxRunsPerRender;
   geometry::PointL one = {1, 1};
   C3DVector v = {0, 0, 0};
   UnprojectDevicePoints(&one, &v, 1, true, state);
@@ -274,9 +275,12 @@ bool C3DRibbonGeometry::EmitSegment(C3DRenderState& state, const C3DVector& p,
   if (m_minimumDash > length) return true;
   // A unit that cannot step along the segment, or one so fine that the runs would not end,
   // gives the look such a pattern has: a solid band.
-  if (!(m_dashUnit > 0) || !IsFinite(m_dashUnit) || length / m_dashUnit > kMaxRunsPerSegment) {
+  const double runs = length / m_dashUnit;
+  if (!(m_dashUnit > 0) || !IsFinite(m_dashUnit) || runs > kMaxRunsPerSegment ||
+      runs > m_runsLeft) {
     return EmitRun(state, p, q);
   }
+  m_runsLeft -= runs;
   const C3DVector e = {static_cast<float>(dx / length), static_cast<float>(dy / length),
                        static_cast<float>(dz / length)};
   double t0 = 0;

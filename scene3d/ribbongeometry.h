@@ -28,9 +28,11 @@ class C3DRibbonGeometry final : public C3DGeometry {
  public:
   // The inner chunk's value as written; readers take any.
   static constexpr uint32_t kChunkValue = 0;
-  // A dashed segment is cut into at most this many runs; one that would need more is drawn
-  // solid, which is what so fine a pattern looks like.
+  // A dashed segment is cut into at most this many runs, and one render into at most
+  // kMaxRunsPerRender; a segment that would need more is drawn solid, which is what so fine
+  // a pattern looks like.
   static constexpr double kMaxRunsPerSegment = 65536.0;
+  static constexpr double kMaxRunsPerRender = 262144.0;
 
   explicit C3DRibbonGeometry(bool closed = false);
   // The source's pattern, dash unit, points, direction and width; its derived fields follow.
@@ -110,6 +112,8 @@ class C3DRibbonGeometry final : public C3DGeometry {
   uint16_t m_mask = 0x80;
   int16_t m_gap = 0;
   int16_t m_lineFlag = 0;
+  // The runs the current render may still cut.
+  double m_runsLeft = kMaxRunsPerRender;
   C3DBounds m_bounds = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
 };
 

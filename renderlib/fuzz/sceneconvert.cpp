@@ -15,6 +15,7 @@
 #include "renderlib/sceneconvert.h"
 #include "renderlib/scenesymbol.h"
 #include "renderlib/symbolnodes.h"
+#include "scene3d/fuzz/samplescene.h"
 #include "scene3d/groupnode.h"
 #include "scene3d/light.h"
 #include "scene3d/material.h"
@@ -60,8 +61,8 @@ CSymbol* Rect(int32_t right) {
   return new document::CGroupSymbol(new document::CRectShape({0, 0, right, 5000}));
 }
 
-// A scene with a box, a lit extrusion and a revolution of drawing symbols, and a light
-// given in percent.
+// A scene with a box, a lit extrusion and a revolution of drawing symbols, a dashed band and
+// a line set, and a light given in percent.
 renderlib::C3DSceneDataEx* Scene() {
   auto* data = foundation::TryNewShared<renderlib::C3DSceneDataEx>();
   auto group = Make<scene3d::C3DGroupNode>();
@@ -77,6 +78,10 @@ renderlib::C3DSceneDataEx* Scene() {
   revolved->m_axisSide = 2;
   (void)group->AddChild(revolved.Get());
   group->SetMaterial(Make<scene3d::C3DSpecularMaterial>().Get());
+  // A dashed band and a line set whose embedded object holds a fill of the drawing.
+  auto band = scene3d::sample::BandAndLines(group->GetMaterial());
+  scene3d::ScaleMatrix(200, 200, 200, 0, band->GetMatrix());
+  (void)group->AddChild(band.Get());
   data->Scene().SetRootNode(group.Get());
   auto light = Make<renderlib::C3DSymbolLight>();
   light->SetDrawingColour(graphics::MakeCmykColor(0, 50, 50, 0));

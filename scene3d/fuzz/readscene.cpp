@@ -3,8 +3,8 @@
 // and renders into polygons within the polls its progress callback allows, every float
 // reaching an integer through the saturating conversions.
 //
-// Input: a byte of request flags for the render, a byte of polls allowed, then the scene's
-// stream form.
+// Input: a byte of request flags for the render, a byte of polls allowed (bits 0 to 2) and
+// the raster mode (bit 3: 5, else 4), then the scene's stream form.
 #include <string>
 #include <vector>
 
@@ -41,7 +41,9 @@ std::vector<uint8_t> Written(const C3DScene& scene, bool& ok) {
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
   const uint16_t requestFlags = in.U8();
-  const int polls = in.U8() & 7;
+  const uint8_t second = in.U8();
+  const int polls = second & 7;
+  const int16_t rasterMode = (second & 8) ? RENDERMODE_RASTER_PIXELS : RENDERMODE_RASTER_VERTICES;
   const std::string_view rest = in.Rest();
   CMemorySceneStream port(reinterpret_cast<const uint8_t*>(rest.data()), rest.size());
   C3DChunkStream stream(port);
@@ -75,12 +77,10 @@ void Run(const uint8_t* data, size_t size) {
   g_pollsLeft = polls;
   for (const int16_t detail : {1, 3})
     (void)scene.RenderScene(&context, requestFlags, detail, Take, nullptr);
-  // The raster modes over a small device area: every edge walk stays within it.
+  // One raster mode over a small device area: every edge walk stays within it.
   context.SetClipRectDevice({0, 0, 64, 48});
-  for (const int16_t mode : {RENDERMODE_RASTER_VERTICES, RENDERMODE_RASTER_PIXELS}) {
-    g_pollsLeft = 64 * polls;
-    (void)scene.Render(&context, requestFlags, mode);
-  }
+  g_pollsLeft = 64 * polls;
+  (void)scene.Render(&context, requestFlags, rasterMode);
 }
 
 }  // namespace

@@ -165,14 +165,21 @@ TEST_F(RasterListTest, EdgesOutsideTheClipRowsOrFarOutAreNotMade) {
   constexpr int32_t kFar = kMaxRasterCoordinate + 1;
   Face({{-kFar, 12, 10}, {kFar, 12, 10}, {0, kFar, 10}}, kGreen);
   EXPECT_FALSE(m_list.HasPending());
-  // A face across the clip is walked from its first visible row.
+  // A face across the clip is walked from its first visible row, one from far above it
+  // from where it crosses that row.
   Square(4, 0, 20, 40, 1000, kBlue);
+  Face({{30, -60000, 1000}, {44, -60000, 1000}, {44, 40, 1000}, {30, 40, 1000}}, kRed);
   EXPECT_TRUE(m_list.HasPending());
   ASSERT_TRUE(m_list.Draw(m_state, 0));
   EXPECT_EQ(Pixel(10, 9), kPictureWhite);
   EXPECT_EQ(Pixel(10, 10), kBlue);
   EXPECT_EQ(Pixel(10, 19), kBlue);
   EXPECT_EQ(Pixel(10, 20), kPictureWhite);
+  EXPECT_EQ(Pixel(30, 10), kRed);
+  EXPECT_EQ(Pixel(43, 19), kRed);
+  EXPECT_EQ(Pixel(36, 9), kPictureWhite);
+  EXPECT_EQ(Pixel(44, 15), kRed);
+  EXPECT_EQ(Pixel(45, 15), kPictureWhite);
 }
 
 TEST_F(RasterListTest, ACoarseGridCoversWholeCells) {

@@ -90,6 +90,16 @@ TEST(RenderToImage, TheFixtureSceneIsWrittenAndReadBackByteForByte) {
   EXPECT_EQ(again.Bytes(), port.Bytes());
 }
 
+TEST(RenderToImage, WithoutAContextOrASceneNothingIsDrawn) {
+  const auto graph = FixtureGraph();
+  CPictureScene scene(*graph, {300, 400, 600}, 320);
+  EXPECT_FALSE(scene.scene.Render(nullptr, 0, RENDERMODE_RASTER_VERTICES));
+  EXPECT_FALSE(scene.scene.RenderToImage(RENDERMODE_POLYGONS, nullptr));
+  C3DScene empty;
+  graphics::CRenderContext context;
+  EXPECT_TRUE(empty.Render(&context, 0, RENDERMODE_RASTER_PIXELS));
+}
+
 TEST(RenderToImage, ASceneOutsideTheClipDrawsNothing) {
   CScenePicture picture;
   const auto graph = FixtureGraph();
