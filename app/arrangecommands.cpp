@@ -9,6 +9,10 @@
 #include "app/editcommands.h"
 #include "app/preferencesdialog.h"
 #include "document/align.h"
+#include "document/dimension.h"
+#include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
+#include "document/shape.h"
 #include "document/selection.h"
 #include "document/symbol.h"
 #include "document/undohistory.h"
@@ -207,6 +211,83 @@ void ResetSelectionTransforms(CViewRecord& view) {
   selection.changed = 0;
   RepaintMoved(view, before);
   MarkTransformChanged(view);
+}
+
+namespace {
+
+const CSymbol* SingleSelected(CSelection& selection) {
+  return document::CountSelected(selection) == 1 ? document::GetFirst(selection) : nullptr;
+}
+
+// The shape symbol's shape as a path with the symbol's linear transform in it.
+int16_t ConvertShapeSymbol(CSelection& selection) {
+  CSymbol* own = document::ReplaceCurrentSymbol(selection);
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(own);
+  if (!shape) return 0;
+  foundation::SharedRef<document::CShape> path(shape->ToPath());
+  document::CShape* built = path.Mutable();
+  if (!built) return 0;
+  const geometry::TransformRecord& transform = own->GetTransform();
+  const bool linear = geometry::TransformExtrasEmpty(transform.warps);
+  if (linear && !geometry::IsIdentityMatrix(transform.matrix)) {
+    built->TransformShape(transform.matrix);
+    own->SetTransform(geometry::IdentityTransformRecord());
+  }
+  document::SetSymbolShape(own, built);
+  own->MarkModified();
+  selection.changed = 0;
+  return 1;
+}
+
+int16_t ConvertDimensionSymbol(CSelection& selection, const CSymbol* symbol) {
+  const auto* dimension = dynamic_cast<const document::CDimensionBase*>(symbol);
+  CSymbol* picture = dimension ? dimension->ConvertDimensionToPicture() : nullptr;
+  if (!picture) return 0;
+  return document::ReplaceCurrent(picture, selection) ? 1 : 0;
+}
+
+}  // namespace
+
+bool CanConvertSelectionToCurves(CSelection& selection) {
+  const CSymbol* symbol = SingleSelected(selection);
+  if (!symbol) return false;
+  switch (document::GetSymbolType(symbol)) {
+    case document::SYMTYPE_GROUP: {
+      const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
+      if (!shape) return false;
+      return shape->ShapeType() != document::SHAPE_PATH ||
+             !geometry::IsIdentityTransformRecord(symbol->GetTransform());
+    }
+    case document::SYMTYPE_DIMENSION:
+      return dynamic_cast<const document::CDimensionBase*>(symbol) != nullptr;
+    default:
+      return false;
+  }
+}
+
+int16_t ConvertSelectionToCurves(CViewRecord& view) {
+  CSelection& selection = view.selection;
+  if (!CanConvertSelectionToCurves(selection)) return 0;
+  CommitSelection(selection);
+  const BoundsL before = selection.selBounds;
+  const bool shape = document::GetSymbolType(SingleSelected(selection)) == document::SYMTYPE_GROUP;
+  const foundation::CStateContext::BatchToken token =
+      foundation::SelectionStateContext().BeginBatch();
+  int16_t done = 0;
+  {
+    CTransformBracket bracket(view, 0);
+    RecordUndoBySymbolState(selection, document::UNDO_CONVERT_TO_CURVES);
+    document::EnumSelection(
+        [&](CSelection& s, const CSymbol* y) -> int16_t {
+          done = shape ? ConvertShapeSymbol(s) : ConvertDimensionSymbol(s, y);
+          return 0;
+        },
+        selection);
+    RepaintMoved(view, before);
+  }
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  foundation::SelectionStateContext().EndBatch(token, nullptr);
+  return done;
 }
 
 void ApplyTransformToSelection(CViewRecord& view, const geometry::TransformRecord& transform) {

@@ -50,6 +50,13 @@ void AlignSelectionToGrid(document::CViewRecord& view);
 // Every selected symbol loses its moves, scales, flips, rotations and skews.
 void ResetSelectionTransforms(document::CViewRecord& view);
 
+// Convert To Curves (536): enabled for one selected symbol that is a shape symbol whose
+// shape is not a path or that carries a transform, or a dimension. The shape becomes a path
+// in place, its transform taken into the path; a dimension is replaced by the picture that
+// draws like it. 0 when nothing could be converted (the symbol stays).
+bool CanConvertSelectionToCurves(document::CSelection& selection);
+int16_t ConvertSelectionToCurves(document::CViewRecord& view);
+
 // Composes the transform after every selected symbol's own (each made private first) and
 // repaints the old and the new area.
 void ApplyTransformToSelection(document::CViewRecord& view,

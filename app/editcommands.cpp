@@ -550,6 +550,13 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       SelectionChanged(tool, *view);
       return 1;
     }
+    case EDIT_CONVERT_TO_CURVES: {
+      if (!CanConvertSelectionToCurves(selection)) return 0;
+      if (query) return 1;
+      const int16_t result = ConvertSelectionToCurves(*view);
+      SelectionChanged(tool, *view);
+      return result;
+    }
     default:
       if (id >= EDIT_ALIGN_FIRST && id <= EDIT_ALIGN_LAST) {
         if (!AlignmentEnabled(id, count)) return 0;

@@ -18,6 +18,7 @@
 #include "document/align.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
+#include "document/shape.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
@@ -71,6 +72,7 @@ class ArrangeCommandTest : public StartedProgramTest {
       out.push_back(n->data->GetBounds());
     return out;
   }
+  const CSymbol* First() { return SymbolList::GetAt(Symbols().GetHeadPosition()); }
   static BoundsL Moved(BoundsL b, int32_t dx, int32_t dy) {
     return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
   }
@@ -244,6 +246,39 @@ TEST_F(ArrangeCommandTest, OffsetSelectionMovesEverySelectedSymbol) {
   OffsetSelection(*view, 5, -7);
   EXPECT_EQ(Bounds(), (std::vector<BoundsL>{Moved(a, 5, -7), Moved(b, 5, -7)}));
   EXPECT_EQ(view->TransformChanged(), 1);
+}
+
+// Ctrl+R: a rectangle becomes a path of the same outline; a turned path gets its turn put
+// into its points; an untransformed path is refused.
+TEST_F(ArrangeCommandTest, ConvertToCurvesMakesAPathWithTheTransformInIt) {
+  nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT,
+                                900, nativefile::GetProfileDocument());
+  AddSelected({{0, 0, 200, 100}});
+  const auto shapeType = [&] {
+    return document::GetShapeOfShapeSymbol(First())->ShapeType();
+  };
+  const int16_t rectangle = shapeType();
+  ASSERT_NE(rectangle, document::SHAPE_PATH);
+  Keys({}, VK_F8);
+  const std::vector<BoundsL> turned = Bounds();
+  Keys({VK_CONTROL}, 'R');
+  EXPECT_EQ(shapeType(), document::SHAPE_PATH);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  EXPECT_EQ(Bounds(), turned);
+  EXPECT_EQ(UndoText(), document::UNDO_CONVERT_TO_CURVES);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  EXPECT_EQ(ExecuteEditCommand(tool, EDIT_CONVERT_TO_CURVES, framework::EVT_QUERY), 0);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(shapeType(), rectangle);
+  EXPECT_FALSE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  EXPECT_EQ(Bounds(), turned);
+  // Two symbols: refused.
+  AddSelected({{500, 0, 600, 10}});
+  ToggleSymbolSelection(*view, 0, First(), view->Page()->LayerAt(0));
+  view->selection.Commit();
+  ASSERT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(ExecuteEditCommand(tool, EDIT_CONVERT_TO_CURVES, framework::EVT_QUERY), 0);
 }
 
 }  // namespace
