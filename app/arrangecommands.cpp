@@ -309,11 +309,24 @@ void OffsetSelection(CViewRecord& view, int32_t dx, int32_t dy) {
   geometry::FreeTransformExtras(move.warps);
 }
 
-int16_t RotationStepPreference() {
+namespace {
+
+// As the Rotation page shows them: 45 degrees until one is stored.
+int16_t RotationPreference(uint16_t key) {
   int16_t value = 450;
-  nativefile::GetProfileEntryValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT,
-                                   &value, nativefile::GetProfileDocument());
-  return std::clamp<int16_t>(value, -3600, 3600);
+  nativefile::GetProfileEntryValue(nativefile::PROFILE_SECTION_PREFERENCES, key, &value,
+                                   nativefile::GetProfileDocument());
+  return std::clamp<int16_t>(value, 0, 3600);
+}
+
+}  // namespace
+
+int16_t RotationStepPreference() {
+  return RotationPreference(PREFKEY_F8_INCREMENT);
+}
+
+int16_t RotationConstraintPreference() {
+  return RotationPreference(PREFKEY_MANUAL_INCREMENT);
 }
 
 std::vector<dialogs::TransformStep>& TransformationHistory() {
@@ -352,6 +365,14 @@ void RotateSelection(CViewRecord& view, int16_t tenths, geometry::PointD pivot, 
 }
 
 }  // namespace
+
+namespace {
+const framework::CToolBase* g_rotateTool = nullptr;
+}  // namespace
+
+void SetRotateTool(const framework::CToolBase* tool) {
+  g_rotateTool = tool;
+}
 
 int16_t RotateSelectionByStep(CViewRecord& view, bool reverse, geometry::PointL pivot) {
   const int16_t step = RotationStepPreference();
@@ -402,6 +423,8 @@ int16_t CQuickTransformCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
     return 1;
   }
   const bool reverse = id == QUICK_ROTATE_BACK;
+  // The rotate tool turns about its pivot, the centre of the selection's handles.
+  if (tool && tool == g_rotateTool) return RotateSelectionByStep(*view, reverse, centre);
   const int16_t stepAngle = RotationStepPreference();
   const int16_t angle = int16_t(reverse ? -stepAngle : stepAngle);
   // One symbol turns about its own pivot, which stays where it was on the symbol.

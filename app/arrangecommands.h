@@ -10,6 +10,7 @@
 
 #include "dialogs/transformsteps.h"
 #include "framework/eventtarget.h"
+#include "framework/tool.h"
 #include "geometry/transform.h"
 
 namespace document {
@@ -69,6 +70,9 @@ void MarkTransformChanged(document::CViewRecord& view);
 
 // The F8 rotation step of the preferences, tenths of a degree (0: free rotation).
 int16_t RotationStepPreference();
+// The rotation constraint of the handles, the manual rotation increment of the preferences
+// (0: none).
+int16_t RotationConstraintPreference();
 // The last transformations, for Repeat Last: the kept steps of the Transform dialog.
 std::vector<dialogs::TransformStep>& TransformationHistory();
 // Appends a rotation by angle (tenths) about the origin point to the history; null when
@@ -80,6 +84,10 @@ dialogs::TransformStep* AppendRotationToHistory(int16_t angle, int16_t origin,
 // pivot. 1.
 int16_t RotateSelectionByStep(document::CViewRecord& view, bool reverse,
                               geometry::PointL pivot);
+
+// The tool (the Rotate/Skew tool) while whose turn F8 and Shift+F8 rotate about the pivot by
+// RotateSelectionByStep; the program's tools set it, null for none.
+void SetRotateTool(const framework::CToolBase* tool);
 
 // The global object of ids 340, 341, 354 and 358.
 class CQuickTransformCommand : public framework::CEventTarget {

@@ -40,11 +40,14 @@ HandleDragState& HandleDrag() {
 }
 
 int16_t ConstrainHandleAngle(int16_t angle, bool control, int16_t constraint) {
-  if (control) return SnapTo45(angle);
-  if (constraint == 0) return angle;
+  // A turn backwards is taken as the same turn forwards first, so that the integer division
+  // of the snapping rounds to the nearest step on both sides of 0.
+  const int32_t a = ((int32_t{angle} % 3600) + 3600) % 3600;
+  if (control) return SnapTo45(a);
+  if (constraint == 0) return int16_t(a);
   const int32_t c = constraint >= 1801 ? 3600 - constraint : constraint;
-  if (c <= 0) return angle;
-  return int16_t(c * ((c / 2 + int32_t{angle}) / c));
+  if (c <= 0) return int16_t(a);
+  return int16_t(c * ((c / 2 + a) / c));
 }
 
 BoundsL ComputeHandleTransform(const HandleDragState& drag, uint16_t handleCode,

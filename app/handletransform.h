@@ -1,6 +1,6 @@
 // The transformations of a handle drag in the rotate-and-skew mode: the corner handles turn
-// the selection about the pivot, the side handles skew it (with a scale along the other
-// axis) about the drag origin. The drag state is the mouse tracking's, program-wide.
+// the selection about the pivot from the drag origin (the pressed handle), the side handles
+// skew it (with a scale along the other axis) about the drag origin (the opposite side). The drag state is the mouse tracking's, program-wide.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +41,9 @@ struct HandleDragState {
 };
 HandleDragState& HandleDrag();
 
-// A free angle (tenths) as the drag gives it: snapped to 45 degrees with Control, else to
-// the constraint (one of 1801 or more counting as 3600 - constraint).
+// A free angle (tenths, either way round) as the drag gives it, in 0..3600: snapped to 45
+// degrees with Control, else to the constraint (one of 1801 or more counting as 3600 -
+// constraint).
 int16_t ConstrainHandleAngle(int16_t angle, bool control, int16_t constraint);
 
 // Extends the transform by the drag's transformation for the handle code and gives the
