@@ -185,6 +185,9 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   void SelectAtPoint(geometry::PointL point, int16_t extend) override;
   // The handles the last paint drew around the selection (empty when it drew none).
   const graphics::CMarkList& SelectionHandles() const { return m_selectionHandles; }
+  // Set by the commands that moved or transformed the selected symbols.
+  int16_t TransformChanged() const { return m_transformChanged; }
+  void SetTransformChanged(int16_t changed) { m_transformChanged = changed; }
 
   // The draw of the view: the paint task's entry, or called at once.
   void DrawView();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/arrangecommands.h"
 #include "app/drawview.h"
 #include "app/editoperations.h"
 #include "dialogs/upcalls.h"
@@ -549,7 +550,36 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       AddSelectionSnapPoints(*view);
       return 1;
     }
+    case EDIT_RESET_TRANSFORM: {
+      if (count == 0 || (g_selectionStateFlags & SELSTATE_UNTRANSFORMED)) return 0;
+      if (query) return 1;
+      {
+        CEditBracket bracket(tool, *view, false);
+        RecordUndoByGeometry(selection, document::UNDO_RESET_TRANSFORM);
+        ResetSelectionTransforms(*view);
+      }
+      SelectionChanged(tool, *view);
+      return 1;
+    }
+    case EDIT_CONVERT_TO_CURVES: {
+      if (!CanConvertSelectionToCurves(selection)) return 0;
+      if (query) return 1;
+      const int16_t result = ConvertSelectionToCurves(*view);
+      SelectionChanged(tool, *view);
+      return result;
+    }
     default:
+      if (id >= EDIT_ALIGN_FIRST && id <= EDIT_ALIGN_LAST) {
+        if (!AlignmentEnabled(id, count)) return 0;
+        if (query) return 1;
+        {
+          CEditBracket bracket(tool, *view, false);
+          RecordUndoByGeometry(selection, document::UNDO_ALIGNMENT);
+          AlignSelection(*view, AlignmentCode(id));
+        }
+        SelectionChanged(tool, *view);
+        return 1;
+      }
       return 0;
   }
 }
@@ -559,6 +589,21 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
   if (id == EDIT_REVERSE && g_groupEditMode && document::GetActiveView() &&
       framework::IsCurrentTool(tool) && (code == EVT_EXECUTE || code == EVT_QUERY))
     return 0;
+  if (id == EDIT_ALIGN_GRID && tool && document::GetActiveView() && framework::IsCurrentTool(tool) &&
+      !tool->HasInputFlag(framework::INPUT_DRAGGING) &&
+      (code == EVT_EXECUTE || code == EVT_QUERY)) {
+    CViewRecord* view = tool->View();
+    if (!view) view = document::GetActiveView();
+    if (document::CountSelected(view->selection) == 0) return 0;
+    if (code == EVT_QUERY) return 1;
+    {
+      CEditBracket bracket(tool, *view, false);
+      RecordUndoByGeometry(view->selection, document::UNDO_ALIGNMENT);
+      AlignSelectionToGrid(*view);
+    }
+    SelectionChanged(tool, *view);
+    return 1;
+  }
   return PerformEditCommand(tool, id, code);
 }
 

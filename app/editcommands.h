@@ -64,6 +64,7 @@ enum : uint16_t {
 enum : uint16_t {
   SELSTATE_HIDDEN = 0x0001,  // a hidden symbol exists on the selection's layers
   SELSTATE_LOCKED = 0x0002,  // a locked symbol exists on the selection's layers
+  SELSTATE_UNTRANSFORMED = 0x0100,  // the selected symbol carries no transform
 };
 uint16_t& SelectionStateFlags();
 // Sets or clears bits of SelectionStateFlags; the selection-state context hears of it when

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/application.h"
+#include "app/arrangecommands.h"
 #include "app/attributemenus.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
@@ -185,6 +186,7 @@ CGlobal<CZoomCommand> g_zoomCommand;
 CGlobal<CViewMenuButton> g_viewButton;
 CGlobal<CAboutCommand> g_aboutCommand;
 CGlobal<CAppDocumentHost> g_documentHost;
+CGlobal<CQuickTransformCommand> g_quickTransform;
 
 void DestroyDocumentCommands() {
   graphics::ReleaseEngineUser();
@@ -192,8 +194,10 @@ void DestroyDocumentCommands() {
   g_documentHost.Destroy();
   const CommandTarget targets[] = {CommandTarget::kAboutCommand, CommandTarget::kViewMenuButton,
                                    CommandTarget::kZoomCommand, CommandTarget::kCloseAllCommand,
-                                   CommandTarget::kCloseCommand, CommandTarget::kNewCommand};
+                                   CommandTarget::kCloseCommand, CommandTarget::kNewCommand,
+                                   CommandTarget::kQuickTransformCommand};
   for (CommandTarget t : targets) BindCommandTarget(t, nullptr);
+  g_quickTransform.Destroy();
   g_aboutCommand.Destroy();
   g_viewButton.Destroy();
   g_zoomCommand.Destroy();
@@ -214,6 +218,8 @@ void ConstructDocumentCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kZoomCommand, &g_zoomCommand.Construct());
   BindCommandTarget(CommandTarget::kViewMenuButton, &g_viewButton.Construct());
   BindCommandTarget(CommandTarget::kAboutCommand, &g_aboutCommand.Construct());
+  // F7, Shift+F7, F8 and Shift+F8 flip and rotate the selection of the active view.
+  BindCommandTarget(CommandTarget::kQuickTransformCommand, &g_quickTransform.Construct());
   nativefile::SetDocumentHost(&g_documentHost.Construct());
   exits.Register(&DestroyDocumentCommands);
 }

@@ -21,12 +21,6 @@ int64_t Mid(int32_t a, int32_t b) {
   return (int64_t{a} + b) / 2;
 }
 
-BoundsL PageRect() {
-  CViewRecord* view = GetActiveView();
-  CPage* page = view ? view->Page() : nullptr;
-  return page ? page->Setup().printable : BoundsL{0, 0, 0, 0};
-}
-
 bool Horizontal(int16_t mode) {
   return mode == ALIGN_DISTRIBUTE_H || mode == ALIGN_PAGE_DISTRIBUTE_H;
 }
@@ -43,6 +37,12 @@ bool MarkedAsPath(const CSymbol* symbol) {
 }
 
 }  // namespace
+
+BoundsL AlignPageRect() {
+  CViewRecord* view = GetActiveView();
+  CPage* page = view ? view->Page() : nullptr;
+  return page ? page->Setup().printable : BoundsL{0, 0, 0, 0};
+}
 
 AlignOffset DistributeOffset(AlignSettings& s, const CSymbol* symbol, const BoundsL& bounds) {
   AlignOffset offset;
@@ -74,7 +74,7 @@ int16_t AlignCurrent(CSelection& selection, const CSymbol*, AlignSettings& s) {
   if (!own) return 1;
   BoundsL b = own->GetBounds();
   const BoundsL& ref = selection.selBounds;
-  const BoundsL page = PageRect();
+  const BoundsL page = AlignPageRect();
   const bool pageMode =
       (s.mode >= ALIGN_PAGE_LEFT && s.mode <= ALIGN_PAGE_HCENTER) || s.mode == ALIGN_PAGE_CENTER;
   if (s.asGroup && pageMode) b = ref;

@@ -55,6 +55,10 @@ struct AlignOffset {
   int32_t dy = 0;
 };
 
+// The page rectangle the page modes align to: the printable rectangle of the active view's
+// page (all zero without one).
+geometry::BoundsL AlignPageRect();
+
 // Moves the visited symbol (made private) by the mode's offset. The reference is the
 // selection's bounds, the page the printable rectangle of the active view's page (all zero
 // without one). 1.

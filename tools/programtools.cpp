@@ -1,10 +1,10 @@
 #include "tools/programtools.h"
 
-
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "app/arrangecommands.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
 #include "app/editcommands.h"
@@ -235,6 +235,8 @@ void InstallProgramTools() {
   // The Edit ribbon's tools: the pair, Point and Curve Reshape, and the view's start tool.
   RibbonToolEntry (&table)[kEditRibbonToolCount] = EditRibbonTools();
   table[0].tool = &tools->rotateSkew;
+  // F8 and Shift+F8 turn the selection about the tool's pivot while it is current.
+  app::SetRotateTool(&tools->rotateSkew);
   table[1].tool = &tools->warp;
   table[2].tool = PointReshapeChooser() ? PointReshapeChooser()->CandidateByKey(43) : nullptr;
   table[3].tool = GetReshapeState().curveReshapeTool;
@@ -252,6 +254,7 @@ void RemoveProgramTools() {
   if (!tools) return;
   ole::SetOleUpcalls(ole::OleUpcalls{});
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
+  app::SetRotateTool(nullptr);
   RemoveReshapeTools();
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);

@@ -1,5 +1,7 @@
 #include "tools/ribbontool.h"
 
+#include "app/arrangecommands.h"
+#include "app/handletransform.h"
 #include "app/mainmenu.h"
 #include "document/selection.h"
 #include "framework/mousetracker.h"
@@ -103,6 +105,51 @@ int16_t CRotateSkewTool::AgreesToTakeOver() const {
   return (document::SelectionRestrictionMask(view->selection) & (kRefusesRotate | kRefusesSkew))
              ? 0
              : 1;
+}
+
+void CRotateSkewTool::OnDrag(int16_t phase) {
+  CRibbonTool::OnDrag(phase);
+  framework::CToolView* view = View();
+  document::CSelection* selection = Selection();
+  if (!view || !selection) return;
+  framework::DragState& drag = GetDragState();
+  if (phase == framework::DRAG_BEGIN) {
+    m_handle = 0;
+    graphics::CMarkList& marks = framework::GlobalMarkList();
+    if (marks.ListKind() != HANDLES_ROTATE_SKEW || document::CountSelected(*selection) == 0)
+      return;
+    const geometry::PointL p = framework::Tracking().trackPoint.document;
+    const int32_t hit = marks.HitTest(-1, {p.x, p.y, p.x, p.y}, -1);
+    if (hit < 0) return;
+    m_handle = marks.Kind(uint16_t(hit));
+    // A corner turns from where it was pressed; a side skews about the opposite side, which
+    // stays where it is.
+    const uint8_t kind = uint8_t(m_handle >> 8);
+    const bool side = kind == app::HANDLE_TOP || kind == app::HANDLE_BOTTOM ||
+                      kind == app::HANDLE_LEFT || kind == app::HANDLE_RIGHT;
+    drag.origin =
+        side && marks.Count() == 8 ? marks.Position(uint16_t((hit + 4) % 8)) : marks.Position(uint16_t(hit));
+    m_control = framework::Tracking().ctrlDown != 0;
+    return;
+  }
+  if (phase != framework::DRAG_END || !m_handle) return;
+  const uint16_t handle = m_handle;
+  m_handle = 0;
+  drag.current = framework::Tracking().trackPoint.document;
+  selection->Commit();
+  const geometry::BoundsL bounds = selection->selBounds;
+  app::HandleDragState d;
+  d.origin = drag.origin;
+  d.current = drag.current;
+  d.anchor = bounds;
+  d.selection = bounds;
+  d.control = m_control;
+  d.pivot = d.oldPivot = {int32_t((int64_t{bounds.left} + bounds.right) / 2),
+                          int32_t((int64_t{bounds.top} + bounds.bottom) / 2)};
+  d.constraint = app::RotationConstraintPreference();
+  geometry::TransformRecord transform;
+  app::ComputeHandleTransform(d, handle, transform, view);
+  Refresh();
 }
 
 void CRotateSkewTool::Refresh() {

@@ -68,8 +68,16 @@ class CRotateSkewTool : public CRibbonTool {
   void Release() override;
   // When current; else with a selection none of whose symbols refuses rotating or skewing.
   int16_t AgreesToTakeOver() const override;
+  // A drag that starts on a handle: a corner turns the selection about its centre, a side
+  // skews it; the drag's end applies it as one undo step.
+  void OnDrag(int16_t phase) override;
   // The handles follow the selection's bounds.
   void Refresh() override;
+
+ private:
+  // The handle code under the drag's start (0: the drag started elsewhere), and Control then.
+  uint16_t m_handle = 0;
+  bool m_control = false;
 };
 
 // The click of a tool while the hit mode decides it: the tool's hit flag (bit 6) becomes bit 0

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "app/arrangecommands.h"
 #include "document/olesymbol.h"
 #include "document/rectshape.h"
+#include "document/undohistory.h"
+#include "geometry/transform.h"
 #include "framework/statusline.h"
 #include "framework/toolstate.h"
 #include "tools/selectionhandles.h"
@@ -98,6 +103,62 @@ TEST_F(RibbonToolPair, RotateSkewShowsItsHandlesAndAClickOnTheSelectionHandsOver
   Up(100, 100);
   EXPECT_EQ(view.SelectedTool(), &m_warp);
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_WARP);
+}
+
+// A corner handle dragged a quarter turn with Control turns the selection about its centre;
+// a side handle skews it; each drag is one step that Undo takes back.
+TEST_F(RibbonToolPair, DraggingAHandleTurnsOrSkewsTheSelectionInOneUndoStep) {
+  SelectRectangle({40, 40, 220, 160});
+  view.SetTool(&m_rotate, 0);
+  testkit::PumpMessages();
+  const auto symbol = [&] { return document::GetFirst(view.selection); };
+  const auto near = [](BoundsL a, BoundsL b) {
+    return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 &&
+           std::abs(a.right - b.right) <= 1 && std::abs(a.bottom - b.bottom) <= 1;
+  };
+  // The top right corner, from (90, -60) off the centre (130, 100) to (60, 90).
+  Key(VK_CONTROL, true);
+  DragFrom({220, 40}, {190, 190});
+  Key(VK_CONTROL, false);
+  EXPECT_TRUE(near(symbol()->GetBounds(), {70, 10, 190, 190}))
+      << symbol()->GetBounds().left << "," << symbol()->GetBounds().top << ","
+      << symbol()->GetBounds().right << "," << symbol()->GetBounds().bottom;
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
+  EXPECT_EQ(framework::GlobalMarkList().ListKind(), HANDLES_ROTATE_SKEW);
+  m_history.Undo();
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(symbol()->GetTransform()));
+  // The right side's handle dragged down: a vertical skew, no turn.
+  view.SetTool(&m_rotate, 0);
+  testkit::PumpMessages();
+  DragFrom({220, 100}, {220, 150});
+  const geometry::AffineMatrix& m = symbol()->GetTransform().matrix;
+  EXPECT_NE(m.m12, 0);
+  EXPECT_DOUBLE_EQ(m.m21, 0);
+  EXPECT_EQ(view.SelectedTool(), &m_rotate);
+  app::TransformationHistory().clear();
+}
+
+// F8 while Rotate/Skew is current turns about the tool's pivot and keeps the turn for Repeat
+// Last as a turn about the pivot.
+TEST_F(RibbonToolPair, F8WithTheRotateToolTurnsAboutItsPivot) {
+  // The step as the preferences give it before one is stored: 45 degrees.
+  ASSERT_EQ(app::RotationStepPreference(), 450);
+  SelectRectangle({40, 40, 220, 160});
+  view.SetTool(&m_rotate, 0);
+  testkit::PumpMessages();
+  app::SetRotateTool(&m_rotate);
+  app::TransformationHistory().clear();
+  app::CQuickTransformCommand command;
+  EXPECT_EQ(command.HandleEvent(354, framework::EVT_QUERY, nullptr, nullptr), 1);
+  EXPECT_EQ(command.HandleEvent(354, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  app::SetRotateTool(nullptr);
+  // The half diagonals (90 + 60) / sqrt 2 = 106 about the centre (130, 100).
+  EXPECT_EQ(document::GetFirst(view.selection)->GetBounds(), (BoundsL{24, -6, 236, 206}));
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
+  ASSERT_EQ(app::TransformationHistory().size(), 1u);
+  EXPECT_EQ(app::TransformationHistory()[0].value1, 450);
+  EXPECT_EQ(app::TransformationHistory()[0].origin, dialogs::kPivotOrigin);
+  app::TransformationHistory().clear();
 }
 
 TEST_F(RibbonToolPair, TheWarpToolsClickWithoutDrag) {

@@ -1,0 +1,458 @@
+#include "app/arrangecommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <new>
+
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "app/preferencesdialog.h"
+#include "document/align.h"
+#include "document/dimension.h"
+#include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
+#include "document/shape.h"
+#include "document/selection.h"
+#include "document/symbol.h"
+#include "document/undohistory.h"
+#include "document/viewrecord.h"
+#include "document/walksteps.h"
+#include "foundation/statecontext.h"
+#include "framework/rulersnap.h"
+#include "framework/tool.h"
+#include "geometry/matrix.h"
+#include "nativefile/profiledocument.h"
+#include "win/user.h"
+
+namespace app {
+
+using document::CSelection;
+using document::CSymbol;
+using document::CViewRecord;
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY;
+using geometry::BoundsL;
+
+namespace {
+
+int32_t Clamp32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN + 1, INT32_MAX));
+}
+
+// The selection's pending changes taken over, so that its bounds are those of what it holds.
+void CommitSelection(CSelection& selection) {
+  if (!selection.changed) selection.Commit();
+}
+
+// The old area of the selection with the new one, repainted.
+void RepaintMoved(CViewRecord& view, const BoundsL& before) {
+  view.selection.Commit();
+  BoundsL area = view.selection.TakeRepaintArea();
+  geometry::UnionBounds(area, before, area);
+  geometry::UnionBounds(area, view.selection.selBounds, area);
+  if (!geometry::IsRectEmptyL(area)) view.InvalidateChangedArea(area, 0);
+}
+
+// The marks suspended and the current tool's feedback put away around a transformation.
+class CTransformBracket {
+ public:
+  CTransformBracket(CViewRecord& view, int16_t feedbackFlag)
+      : m_view(view), m_tool(framework::GetCurrentTool()), m_flag(feedbackFlag) {
+    m_marks = view.SuspendSelectionMarks();
+    if (m_tool) m_tool->SuspendFeedback(m_flag);
+  }
+  ~CTransformBracket() {
+    if (m_tool) m_tool->ResumeFeedback(m_flag);
+    m_view.ResumeSelectionMarks(m_marks);
+  }
+  CTransformBracket(const CTransformBracket&) = delete;
+  CTransformBracket& operator=(const CTransformBracket&) = delete;
+
+ private:
+  CViewRecord& m_view;
+  framework::CToolBase* m_tool;
+  int16_t m_flag;
+  CSelection* m_marks = nullptr;
+};
+
+bool IsDistribution(int16_t code) {
+  return code == document::ALIGN_DISTRIBUTE_V || code == document::ALIGN_DISTRIBUTE_H ||
+         code == document::ALIGN_PAGE_DISTRIBUTE_V || code == document::ALIGN_PAGE_DISTRIBUTE_H;
+}
+
+// The distribution: the selected symbols sorted along the direction, each moved so that its
+// leading edge follows the sizes of those before it at an even spacing over the reference.
+void DistributeSelection(CViewRecord& view, int16_t code) {
+  CSelection& selection = view.selection;
+  struct Entry {
+    const CSymbol* symbol;
+    BoundsL bounds;
+  };
+  std::vector<Entry> entries;
+  document::ForEachSelected(
+      [&](CSelection&, const CSymbol* y) -> int16_t {
+        if (y) entries.push_back({y, y->GetBounds()});
+        return 1;
+      },
+      selection);
+  if (entries.size() < 2) return;
+  const bool horizontal =
+      code == document::ALIGN_DISTRIBUTE_H || code == document::ALIGN_PAGE_DISTRIBUTE_H;
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const int32_t a1 = horizontal ? a.bounds.left : a.bounds.top;
+    const int32_t b1 = horizontal ? b.bounds.left : b.bounds.top;
+    if (a1 != b1) return a1 < b1;
+    return (horizontal ? a.bounds.top : a.bounds.left) < (horizontal ? b.bounds.top : b.bounds.left);
+  });
+  const bool page = code == document::ALIGN_PAGE_DISTRIBUTE_V ||
+                    code == document::ALIGN_PAGE_DISTRIBUTE_H;
+  const BoundsL ref = page ? document::AlignPageRect() : selection.selBounds;
+  document::AlignSettings settings;
+  settings.mode = code;
+  settings.nextX = ref.left;
+  settings.nextY = ref.top;
+  int64_t sizes = 0;
+  for (const Entry& e : entries)
+    sizes += horizontal ? int64_t{e.bounds.right} - e.bounds.left
+                        : int64_t{e.bounds.bottom} - e.bounds.top;
+  const int64_t extent = horizontal ? int64_t{ref.right} - ref.left : int64_t{ref.bottom} - ref.top;
+  settings.totalSize = Clamp32(sizes);
+  settings.spacing = Clamp32((extent - sizes) / int64_t(entries.size() - 1));
+  std::map<const CSymbol*, document::AlignOffset> offsets;
+  for (const Entry& e : entries)
+    offsets[e.symbol] = document::DistributeOffset(settings, e.symbol, e.bounds);
+  document::EnumSelection(
+      [&](CSelection& s, const CSymbol* y) -> int16_t {
+        const auto found = offsets.find(y);
+        if (found == offsets.end()) return 1;
+        geometry::TransformRecord move;
+        move.matrix.dx = found->second.dx;
+        move.matrix.dy = found->second.dy;
+        return document::TransformCurrent(s, y, move);
+      },
+      selection);
+}
+
+}  // namespace
+
+bool AlignmentEnabled(uint16_t id, uint32_t count) {
+  if (id < EDIT_ALIGN_FIRST || id > EDIT_ALIGN_LAST || id == EDIT_ALIGN_GRID) return false;
+  const int16_t code = AlignmentCode(id);
+  if (code == 43 || (code >= 50 && code <= 52)) return false;
+  if (id <= 544 || id == 553) return count >= 2;
+  return count >= 1;
+}
+
+void MarkTransformChanged(CViewRecord& view) {
+  if (CDrawView* drawView = dynamic_cast<CDrawView*>(&view)) drawView->SetTransformChanged(1);
+}
+
+void AlignSelection(CViewRecord& view, int16_t code) {
+  CSelection& selection = view.selection;
+  CommitSelection(selection);
+  const BoundsL before = selection.selBounds;
+  const bool unused = code < 25 || code > 53 || code == 43 || (code >= 50 && code <= 52);
+  if (!unused) {
+    if (IsDistribution(code)) {
+      DistributeSelection(view, code);
+    } else {
+      document::AlignSettings settings;
+      if (code >= 44 && code <= 49) {
+        settings.mode = int16_t(code - 11);
+        settings.asGroup = 1;
+      } else if (code == 53) {
+        settings.mode = document::ALIGN_PAGE_CENTER;
+        settings.asGroup = 1;
+      } else {
+        settings.mode = code;
+      }
+      document::EnumSelection(
+          [&](CSelection& s, const CSymbol* y) { return document::AlignCurrent(s, y, settings); },
+          selection);
+    }
+    RepaintMoved(view, before);
+  }
+  MarkTransformChanged(view);
+}
+
+void AlignSelectionToGrid(CViewRecord& view) {
+  CSelection& selection = view.selection;
+  CommitSelection(selection);
+  const BoundsL before = selection.selBounds;
+  CDrawView* drawView = dynamic_cast<CDrawView*>(&view);
+  const geometry::PointL origin = drawView ? drawView->PageOrigin() : geometry::PointL{0, 0};
+  document::EnumSelection(
+      [&](CSelection& s, const CSymbol* y) -> int16_t {
+        if (!y) return 1;
+        const BoundsL& b = y->GetBounds();
+        const geometry::PointL corner{b.left, b.top};
+        const geometry::PointL snapped = framework::SnapToRulerGrid(corner, origin);
+        geometry::TransformRecord move;
+        move.matrix.dx = double(int64_t{snapped.x} - corner.x);
+        move.matrix.dy = double(int64_t{snapped.y} - corner.y);
+        return document::TransformCurrent(s, y, move);
+      },
+      selection);
+  RepaintMoved(view, before);
+  MarkTransformChanged(view);
+}
+
+void ResetSelectionTransforms(CViewRecord& view) {
+  CSelection& selection = view.selection;
+  CommitSelection(selection);
+  const BoundsL before = selection.selBounds;
+  document::EnumSelection(
+      [](CSelection& s, const CSymbol*) -> int16_t {
+        if (CSymbol* own = document::ReplaceCurrentSymbol(s)) own->ResetTransform();
+        return 1;
+      },
+      selection);
+  selection.changed = 0;
+  RepaintMoved(view, before);
+  MarkTransformChanged(view);
+}
+
+namespace {
+
+const CSymbol* SingleSelected(CSelection& selection) {
+  return document::CountSelected(selection) == 1 ? document::GetFirst(selection) : nullptr;
+}
+
+// The shape symbol's shape as a path with the symbol's linear transform in it.
+int16_t ConvertShapeSymbol(CSelection& selection) {
+  CSymbol* own = document::ReplaceCurrentSymbol(selection);
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(own);
+  if (!shape) return 0;
+  foundation::SharedRef<document::CShape> path(shape->ToPath());
+  document::CShape* built = path.Mutable();
+  if (!built) return 0;
+  const geometry::TransformRecord& transform = own->GetTransform();
+  const bool linear = geometry::TransformExtrasEmpty(transform.warps);
+  if (linear && !geometry::IsIdentityMatrix(transform.matrix)) {
+    built->TransformShape(transform.matrix);
+    own->SetTransform(geometry::IdentityTransformRecord());
+  }
+  document::SetSymbolShape(own, built);
+  own->MarkModified();
+  selection.changed = 0;
+  return 1;
+}
+
+int16_t ConvertDimensionSymbol(CSelection& selection, const CSymbol* symbol) {
+  const auto* dimension = dynamic_cast<const document::CDimensionBase*>(symbol);
+  CSymbol* picture = dimension ? dimension->ConvertDimensionToPicture() : nullptr;
+  if (!picture) return 0;
+  return document::ReplaceCurrent(picture, selection) ? 1 : 0;
+}
+
+}  // namespace
+
+bool CanConvertSelectionToCurves(CSelection& selection) {
+  const CSymbol* symbol = SingleSelected(selection);
+  if (!symbol) return false;
+  switch (document::GetSymbolType(symbol)) {
+    case document::SYMTYPE_GROUP: {
+      const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
+      if (!shape) return false;
+      return shape->ShapeType() != document::SHAPE_PATH ||
+             !geometry::IsIdentityTransformRecord(symbol->GetTransform());
+    }
+    case document::SYMTYPE_DIMENSION:
+      return dynamic_cast<const document::CDimensionBase*>(symbol) != nullptr;
+    default:
+      return false;
+  }
+}
+
+int16_t ConvertSelectionToCurves(CViewRecord& view) {
+  CSelection& selection = view.selection;
+  if (!CanConvertSelectionToCurves(selection)) return 0;
+  CommitSelection(selection);
+  const BoundsL before = selection.selBounds;
+  const bool shape = document::GetSymbolType(SingleSelected(selection)) == document::SYMTYPE_GROUP;
+  const foundation::CStateContext::BatchToken token =
+      foundation::SelectionStateContext().BeginBatch();
+  int16_t done = 0;
+  {
+    CTransformBracket bracket(view, 0);
+    RecordUndoBySymbolState(selection, document::UNDO_CONVERT_TO_CURVES);
+    document::EnumSelection(
+        [&](CSelection& s, const CSymbol* y) -> int16_t {
+          done = shape ? ConvertShapeSymbol(s) : ConvertDimensionSymbol(s, y);
+          return 0;
+        },
+        selection);
+    RepaintMoved(view, before);
+  }
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  foundation::SelectionStateContext().EndBatch(token, nullptr);
+  return done;
+}
+
+void ApplyTransformToSelection(CViewRecord& view, const geometry::TransformRecord& transform) {
+  CSelection& selection = view.selection;
+  CommitSelection(selection);
+  const BoundsL before = selection.selBounds;
+  document::EnumSelection(
+      [&](CSelection& s, const CSymbol* y) { return document::TransformCurrent(s, y, transform); },
+      selection);
+  RepaintMoved(view, before);
+}
+
+void OffsetSelection(CViewRecord& view, int32_t dx, int32_t dy) {
+  geometry::TransformRecord move;
+  move.matrix.dx = double(dx);
+  move.matrix.dy = double(dy);
+  ApplyTransformToSelection(view, move);
+  MarkTransformChanged(view);
+  geometry::FreeTransformExtras(move.warps);
+}
+
+namespace {
+
+// As the Rotation page shows them: 45 degrees until one is stored.
+int16_t RotationPreference(uint16_t key) {
+  int16_t value = 450;
+  nativefile::GetProfileEntryValue(nativefile::PROFILE_SECTION_PREFERENCES, key, &value,
+                                   nativefile::GetProfileDocument());
+  return std::clamp<int16_t>(value, 0, 3600);
+}
+
+}  // namespace
+
+int16_t RotationStepPreference() {
+  return RotationPreference(PREFKEY_F8_INCREMENT);
+}
+
+int16_t RotationConstraintPreference() {
+  return RotationPreference(PREFKEY_MANUAL_INCREMENT);
+}
+
+std::vector<dialogs::TransformStep>& TransformationHistory() {
+  return dialogs::TransformStepList();
+}
+
+dialogs::TransformStep* AppendRotationToHistory(int16_t angle, int16_t origin,
+                                                std::vector<dialogs::TransformStep>& history) {
+  dialogs::TransformStep step;
+  step.kind = dialogs::TRANSFORM_ROTATE;
+  step.value1 = angle;
+  step.origin = origin;
+  try {
+    history.push_back(step);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return &history.back();
+}
+
+namespace {
+
+// The rotation of the selection by tenths about the pivot, recorded under "Undo
+// Transformation"; state records when asked for, else geometry records.
+void RotateSelection(CViewRecord& view, int16_t tenths, geometry::PointD pivot, bool stateRecords,
+                     int16_t feedbackFlag) {
+  geometry::TransformRecord rotation;
+  geometry::RotateMatrixTenths(rotation.matrix, tenths, pivot);
+  CTransformBracket bracket(view, feedbackFlag);
+  if (stateRecords)
+    RecordUndoBySymbolState(view.selection, document::UNDO_TRANSFORMATION);
+  else
+    RecordUndoByGeometry(view.selection, document::UNDO_TRANSFORMATION);
+  ApplyTransformToSelection(view, rotation);
+  MarkTransformChanged(view);
+}
+
+}  // namespace
+
+namespace {
+const framework::CToolBase* g_rotateTool = nullptr;
+}  // namespace
+
+void SetRotateTool(const framework::CToolBase* tool) {
+  g_rotateTool = tool;
+}
+
+int16_t RotateSelectionByStep(CViewRecord& view, bool reverse, geometry::PointL pivot) {
+  const int16_t step = RotationStepPreference();
+  const int16_t angle = int16_t(reverse ? -step : step);
+  RotateSelection(view, angle, {double(pivot.x), double(pivot.y)}, false, reverse ? 1 : 0);
+  AppendRotationToHistory(angle, dialogs::kPivotOrigin, TransformationHistory());
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  return 1;
+}
+
+int16_t CQuickTransformCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                            framework::CEventRouter*) {
+  if (id != QUICK_FLIP_HORIZONTAL && id != QUICK_FLIP_VERTICAL && id != QUICK_ROTATE &&
+      id != QUICK_ROTATE_BACK)
+    return 0;
+  if (code != EVT_QUERY && code != EVT_EXECUTE) return 0;
+  CViewRecord* view = document::GetActiveView();
+  if (!view) return 0;
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  if (tool && tool->HasInputFlag(framework::INPUT_DRAGGING)) return 0;
+  CSelection& selection = view->selection;
+  const uint32_t count = document::CountSelected(selection);
+  if (count == 0) return 0;
+  if (code == EVT_QUERY) return 1;
+  CommitSelection(selection);
+  const BoundsL b = selection.selBounds;
+  const geometry::PointL centre{Clamp32((int64_t{b.left} + b.right) / 2),
+                                Clamp32((int64_t{b.top} + b.bottom) / 2)};
+  std::vector<dialogs::TransformStep>& history = TransformationHistory();
+  if (id == QUICK_FLIP_HORIZONTAL || id == QUICK_FLIP_VERTICAL) {
+    const bool horizontal = id == QUICK_FLIP_HORIZONTAL;
+    geometry::TransformRecord flip;
+    geometry::ScaleMatrixAbout({double(centre.x), double(centre.y)}, horizontal ? -1 : 1,
+                               horizontal ? 1 : -1, flip.matrix);
+    {
+      CTransformBracket bracket(*view, 0);
+      RecordUndoByGeometry(selection, document::UNDO_TRANSFORMATION);
+      ApplyTransformToSelection(*view, flip);
+      MarkTransformChanged(*view);
+    }
+    history.clear();
+    dialogs::TransformStep step;
+    step.kind = dialogs::TRANSFORM_FLIP;
+    // The mirror line: vertical for a flip from left to right.
+    step.value1 = horizontal ? 900 : 0;
+    history.push_back(step);
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    return 1;
+  }
+  const bool reverse = id == QUICK_ROTATE_BACK;
+  // The rotate tool turns about its pivot, the centre of the selection's handles.
+  if (tool && tool == g_rotateTool) return RotateSelectionByStep(*view, reverse, centre);
+  const int16_t stepAngle = RotationStepPreference();
+  const int16_t angle = int16_t(reverse ? -stepAngle : stepAngle);
+  // One symbol turns about its own pivot, which stays where it was on the symbol.
+  const CSymbol* single = count == 1 ? document::GetFirst(selection) : nullptr;
+  geometry::PointL pivot = centre;
+  if (single) {
+    pivot.x = Clamp32(int64_t{pivot.x} + single->PivotOffset().x);
+    pivot.y = Clamp32(int64_t{pivot.y} + single->PivotOffset().y);
+  }
+  RotateSelection(*view, angle, {double(pivot.x), double(pivot.y)}, true, reverse ? 1 : 0);
+  if (single) {
+    document::EnumSelection(
+        [&](CSelection& s, const CSymbol*) -> int16_t {
+          CSymbol* own = document::ReplaceCurrentSymbol(s);
+          if (!own) return 0;
+          const BoundsL nb = own->GetBounds();
+          own->SetPivotOffset({Clamp32(int64_t{pivot.x} - (int64_t{nb.left} + nb.right) / 2),
+                               Clamp32(int64_t{pivot.y} - (int64_t{nb.top} + nb.bottom) / 2)});
+          s.changed = 0;
+          return 0;
+        },
+        selection);
+    selection.Commit();
+  }
+  history.clear();
+  AppendRotationToHistory(angle, 0, history);
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  return 1;
+}
+
+}  // namespace app

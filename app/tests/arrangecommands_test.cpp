@@ -1,0 +1,285 @@
+// Aligning, distributing, flipping and rotating the selection as the user does it in a
+// drawing window: keys reach the commands, the symbols move, and each command is one undo
+// step under its own menu text.
+#include "app/arrangecommands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "app/editoperations.h"
+#include "app/mainframe.h"
+#include "app/preferencesdialog.h"
+#include "app/tests/programstart.h"
+#include "document/align.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/shape.h"
+#include "document/rectshape.h"
+#include "document/undohistory.h"
+#include "foundation/statecontext.h"
+#include "framework/rulergrid.h"
+#include "framework/rulersnap.h"
+#include "framework/tool.h"
+#include "geometry/matrix.h"
+#include "nativefile/profiledocument.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+using document::CSymbol;
+using document::SymbolList;
+using geometry::BoundsL;
+
+class ArrangeCommandTest : public StartedProgramTest {
+ protected:
+  void SetUp() override {
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
+    SettleForTests();
+    ASSERT_EQ(DocumentWindowList().size(), 1u);
+    view = &DocumentWindowList().front()->View();
+  }
+  void Keys(std::vector<uint16_t> modifiers, uint16_t vk) {
+    testkit::Chord(std::move(modifiers), vk);
+    PumpThroughTheApplicationForTests();
+  }
+  void Command(uint16_t id) {
+    SendMessage(frame, WM_COMMAND, id, MAKELONG(0, 1));
+    SettleForTests();
+  }
+  SymbolList& Symbols() { return view->Page()->LayerAt(0)->Symbols(); }
+  // Rectangles on the first layer, all selected.
+  void AddSelected(std::initializer_list<BoundsL> rects) {
+    for (const BoundsL& r : rects)
+      ASSERT_NE(Symbols().InsertSharedInList(
+                    nullptr, new document::CGroupSymbol(new document::CRectShape(r))),
+                nullptr);
+    for (auto* n = Symbols().GetHeadPosition(); n; n = SymbolList::Next(n))
+      ToggleSymbolSelection(*view, 0, n->data.Get(), view->Page()->LayerAt(0));
+    view->selection.Commit();
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+  }
+  std::vector<BoundsL> Bounds() {
+    std::vector<BoundsL> out;
+    for (auto* n = Symbols().GetHeadPosition(); n; n = SymbolList::Next(n))
+      out.push_back(n->data->GetBounds());
+    return out;
+  }
+  const CSymbol* First() { return SymbolList::GetAt(Symbols().GetHeadPosition()); }
+  static BoundsL Moved(BoundsL b, int32_t dx, int32_t dy) {
+    return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
+  }
+  uint16_t UndoText() const { return foundation::EditStateContext().undoNameId; }
+  document::CUndoManager& History() { return *document::GetActiveHistory(); }
+
+  CDrawView* view = nullptr;
+};
+
+// The reference is the selection's bounds or the page; each key is one step that Undo takes
+// back whole.
+TEST_F(ArrangeCommandTest, AlignmentKeysMoveTheSymbolsAndUndoPutsThemBack) {
+  const BoundsL a{0, 0, 100, 50}, b{300, 0, 350, 100};
+  AddSelected({a, b});
+  const BoundsL page = document::AlignPageRect();
+  const BoundsL unite{0, 0, 350, 100};
+  struct Case {
+    std::vector<uint16_t> modifiers;
+    uint16_t key;
+    uint16_t id;
+    std::vector<BoundsL> after;
+  };
+  const Case cases[] = {
+      {{VK_MENU}, '3', 0, {a, Moved(b, -300, 0)}},
+      {{VK_MENU}, '7', 0, {Moved(a, 250, 0), b}},
+      {{VK_MENU}, '8', 0, {Moved(a, 0, 50), b}},
+      {{VK_MENU}, '4', 0, {a, b}},
+      {{VK_MENU}, '5', 0, {Moved(a, 125, 0), Moved(b, -150, 0)}},
+      {{VK_MENU}, '6', 0, {Moved(a, 0, 25), b}},
+      // Each against the page on its own, then the selection as one block.
+      {{VK_CONTROL, VK_SHIFT}, '3', 0, {Moved(a, page.left, 0), Moved(b, page.left - 300, 0)}},
+      {{}, 0, 556, {Moved(a, page.left - unite.left, 0), Moved(b, page.left - unite.left, 0)}},
+      {{}, 0, 559, {Moved(a, 0, page.top - unite.top), Moved(b, 0, page.top - unite.top)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key ? c.key : c.id);
+    if (c.key)
+      Keys(c.modifiers, c.key);
+    else
+      Command(c.id);
+    EXPECT_EQ(Bounds(), c.after);
+    EXPECT_EQ(UndoText(), document::UNDO_ALIGNMENT);
+    EXPECT_EQ(view->TransformChanged(), 1);
+    view->SetTransformChanged(0);
+    Command(EDIT_UNDO);
+    EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a, b}));
+  }
+}
+
+TEST_F(ArrangeCommandTest, DistributionSpacesTheSymbolsEvenlyBetweenTheOuterOnes) {
+  // Given out of order: the sort along the direction decides who is in the middle.
+  const BoundsL c{70, 0, 100, 10}, a{0, 0, 10, 10}, b{15, 0, 35, 10};
+  AddSelected({c, a, b});
+  Keys({VK_MENU}, '9');
+  // (100 - 60) / 2 = 20 between each: B starts at 10 + 20.
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{c, a, Moved(b, 15, 0)}));
+  EXPECT_EQ(UndoText(), document::UNDO_ALIGNMENT);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{c, a, b}));
+}
+
+TEST_F(ArrangeCommandTest, WhatTheAlignmentCommandsNeed) {
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  const auto query = [&](uint16_t id) {
+    return ExecuteEditCommand(tool, id, framework::EVT_QUERY);
+  };
+  EXPECT_EQ(query(537), 0);
+  EXPECT_EQ(query(555), 0);
+  AddSelected({{0, 0, 10, 10}});
+  // With one symbol only the page alignments and the grid.
+  EXPECT_EQ(query(537), 0);
+  EXPECT_EQ(query(544), 0);
+  EXPECT_EQ(query(553), 0);
+  EXPECT_EQ(query(545), 1);
+  EXPECT_EQ(query(554), 1);
+  EXPECT_EQ(query(565), 1);
+  EXPECT_EQ(query(555), 1);
+  EXPECT_EQ(query(535), 1);
+  for (uint16_t id : {562, 563, 564}) EXPECT_EQ(query(id), 0) << id;
+  // Distribution of one symbol is refused; executed anyway it changes nothing.
+  const std::vector<BoundsL> before = Bounds();
+  EXPECT_EQ(PerformEditCommand(tool, 544, framework::EVT_EXECUTE), 0);
+  EXPECT_EQ(Bounds(), before);
+}
+
+TEST_F(ArrangeCommandTest, GridAlignmentSnapsTheTopLeftCornerToTheRulers) {
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  const framework::RulerGridSettings saved = grid;
+  grid.horizontalSubdivisions = 4;
+  grid.verticalSubdivisions = 2;
+  AddSelected({{1234, 777, 1300, 900}});
+  Keys({VK_MENU}, '2');
+  const BoundsL now = Bounds().at(0);
+  const geometry::PointL snapped =
+      framework::SnapToRulerGrid({1234, 777}, view->PageOrigin());
+  EXPECT_EQ(now.left, snapped.x);
+  EXPECT_EQ(now.top, snapped.y);
+  EXPECT_EQ(now.right - now.left, 66);
+  EXPECT_EQ(UndoText(), document::UNDO_ALIGNMENT);
+  grid = saved;
+}
+
+TEST_F(ArrangeCommandTest, ResetTransformTakesEveryMoveOffAndIsOneStep) {
+  const BoundsL a{0, 0, 100, 50}, b{300, 0, 350, 100};
+  AddSelected({a, b});
+  Keys({VK_MENU}, '3');
+  Command(EDIT_RESET_TRANSFORM);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a, b}));
+  EXPECT_EQ(UndoText(), document::UNDO_RESET_TRANSFORM);
+  for (auto* n = Symbols().GetHeadPosition(); n; n = SymbolList::Next(n))
+    EXPECT_TRUE(geometry::IsIdentityTransformRecord(n->data->GetTransform()));
+  // Untransformed symbols still make a step.
+  const uint32_t records = History().RecordCount();
+  Command(EDIT_RESET_TRANSFORM);
+  EXPECT_GT(History().RecordCount(), records);
+  Command(EDIT_UNDO);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a, Moved(b, -300, 0)}));
+}
+
+TEST_F(ArrangeCommandTest, F7AndShiftF7FlipAboutTheCentreAndTwiceRestore) {
+  const BoundsL a{0, 0, 100, 50}, b{300, 0, 350, 100};
+  AddSelected({a, b});
+  Keys({}, VK_F7);
+  // Mirrored left to right about x = 175.
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{{250, 0, 350, 50}, {0, 0, 50, 100}}));
+  EXPECT_EQ(UndoText(), document::UNDO_TRANSFORMATION);
+  ASSERT_EQ(TransformationHistory().size(), 1u);
+  EXPECT_EQ(TransformationHistory()[0].kind, dialogs::TRANSFORM_FLIP);
+  Keys({}, VK_F7);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a, b}));
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{{250, 0, 350, 50}, {0, 0, 50, 100}}));
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a, b}));
+  // Upside down about y = 50.
+  Keys({VK_SHIFT}, VK_F7);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{{0, 50, 100, 100}, {300, 0, 350, 100}}));
+  // Without a selection the keys do nothing.
+  DeselectAllSymbols(view->selection);
+  view->selection.Commit();
+  const uint32_t records = History().RecordCount();
+  Keys({}, VK_F7);
+  EXPECT_EQ(History().RecordCount(), records);
+}
+
+TEST_F(ArrangeCommandTest, F8RotatesByThePreferredStepAndShiftF8TurnsBack) {
+  nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT,
+                                900, nativefile::GetProfileDocument());
+  const BoundsL a{0, 0, 200, 100};
+  AddSelected({a});
+  Keys({}, VK_F8);
+  // A quarter turn about the centre (100, 50).
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{{50, -50, 150, 150}}));
+  EXPECT_EQ(UndoText(), document::UNDO_TRANSFORMATION);
+  ASSERT_EQ(TransformationHistory().size(), 1u);
+  EXPECT_EQ(TransformationHistory()[0].kind, dialogs::TRANSFORM_ROTATE);
+  EXPECT_EQ(TransformationHistory()[0].value1, 900);
+  Keys({VK_SHIFT}, VK_F8);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a}));
+  EXPECT_EQ(TransformationHistory()[0].value1, -900);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{{50, -50, 150, 150}}));
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a}));
+}
+
+TEST_F(ArrangeCommandTest, OffsetSelectionMovesEverySelectedSymbol) {
+  const BoundsL a{0, 0, 10, 10}, b{20, 0, 30, 10};
+  AddSelected({a, b});
+  OffsetSelection(*view, 5, -7);
+  EXPECT_EQ(Bounds(), (std::vector<BoundsL>{Moved(a, 5, -7), Moved(b, 5, -7)}));
+  EXPECT_EQ(view->TransformChanged(), 1);
+}
+
+// Ctrl+R: a rectangle becomes a path of the same outline; a turned path gets its turn put
+// into its points; an untransformed path is refused.
+TEST_F(ArrangeCommandTest, ConvertToCurvesMakesAPathWithTheTransformInIt) {
+  nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT,
+                                900, nativefile::GetProfileDocument());
+  AddSelected({{0, 0, 200, 100}});
+  const auto shapeType = [&] {
+    return document::GetShapeOfShapeSymbol(First())->ShapeType();
+  };
+  const int16_t rectangle = shapeType();
+  ASSERT_NE(rectangle, document::SHAPE_PATH);
+  Keys({}, VK_F8);
+  const std::vector<BoundsL> turned = Bounds();
+  Keys({VK_CONTROL}, 'R');
+  EXPECT_EQ(shapeType(), document::SHAPE_PATH);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  EXPECT_EQ(Bounds(), turned);
+  EXPECT_EQ(UndoText(), document::UNDO_CONVERT_TO_CURVES);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  EXPECT_EQ(ExecuteEditCommand(tool, EDIT_CONVERT_TO_CURVES, framework::EVT_QUERY), 0);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(shapeType(), rectangle);
+  EXPECT_FALSE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  EXPECT_EQ(Bounds(), turned);
+  // Two symbols: refused.
+  AddSelected({{500, 0, 600, 10}});
+  ToggleSymbolSelection(*view, 0, First(), view->Page()->LayerAt(0));
+  view->selection.Commit();
+  ASSERT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(ExecuteEditCommand(tool, EDIT_CONVERT_TO_CURVES, framework::EVT_QUERY), 0);
+}
+
+}  // namespace
+}  // namespace app
