@@ -696,6 +696,16 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   if (auto fill = graphics::NewSolidFill(ColorOf(item.Long(EREC_BACK_COLOR))))
     box.Mutable()->SetAttr3(fill.get(), 0);
   box.Mutable()->SetAttr1(graphics::StockBlackLine(), 0);
+  // Box and text keep their attributes (the box its line, the text all but its font) and are
+  // locked: they go with the line.
+  box.Mutable()->SetAuxWord(document::LOCK_LINEFILL | document::LOCK_LINEENDS |
+                            document::LOCK_LINESTYLE);
+  (void)box.Mutable()->Props().SetProperty(document::PROP_LOCKED, 1);
+  if (document::CSymbol* text = label.Mutable()) {
+    text->SetAuxWord(document::LOCK_LINEFILL | document::LOCK_LINEENDS | document::LOCK_LINESTYLE |
+                     document::LOCK_INTERIORFILL);
+    (void)text->Props().SetProperty(document::PROP_LOCKED, 1);
+  }
   document::SharedList<document::CSymbol> parts;
   if (!parts.InsertRefBefore(nullptr, box) || !parts.InsertRefBefore(nullptr, label)) return result;
   auto* group = foundation::TryNewShared<document::CMetafileSymbol>(parts);

@@ -236,6 +236,10 @@ TEST_F(ElementConvert, DimensionLinesGetALabelWhenItFitsLinkedWithTheLine) {
   EXPECT_STREQ(text->Runs()[0].font.faceName, "Arial");
   EXPECT_EQ(text->Runs()[0].font.height, kDimensionLabelHeight);
   EXPECT_EQ(box->Type(), 1);
+  EXPECT_EQ(box->AuxWord(), 15);
+  EXPECT_EQ(label->AuxWord(), 63);
+  EXPECT_TRUE(box->Props().IsLocked());
+  EXPECT_TRUE(label->Props().IsLocked());
   // The label lies over the line's middle.
   const geometry::BoundsL b = group->GetBounds();
   EXPECT_NEAR((b.left + b.right) / 2, 10000, 50);
