@@ -59,7 +59,7 @@ int16_t DrawAroundClosingPoint(CRenderContext& ctx, const CPathShape& path, cons
     loop.assign({p[n - 4], p[n - 3], p[n - 2]});
     loop.insert(loop.end(), p, p + run.last + 1);
   }
-  return ctx.DrawCurveThroughRun(loop.data(), static_cast<uint16_t>(loop.size()), false, 3);
+  return ctx.DrawCurveThroughRun(loop.data(), static_cast<uint16_t>(loop.size()), true, 3);
 }
 
 // How many runs the range takes, counting up to two.

@@ -23,6 +23,9 @@ constexpr double kMiterMax = 1690 * geometry::kRadiansPerTenth;
 // Dash pieces one stroke may cut: a hairline dash pattern along a path of 2^32 units would
 // otherwise take hours.
 constexpr uint32_t kMaxDashPieces = 1u << 20;
+// Dashes one stroke may draw: a million wide round-capped dashes of a long line still take
+// seconds to measure; 16384 reach across 13 feet of 600-dpi paper.
+constexpr uint32_t kMaxStrokedDashes = 1u << 14;
 // Half widths beyond this add nothing a device can show and keep every sum finite.
 constexpr double kMaxHalfWidth = 1 << 30;
 
@@ -331,7 +334,10 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
       const PointD e = Add(a, Scale(d, at));
       if (on) {
         dash.push_back({e, false});
-        if (DashVisible(dash) && !StrokeVertices(dash.data(), dash.size(), false)) return 0;
+        if (DashVisible(dash)) {
+          if (++m_strokedDashes > kMaxStrokedDashes) return 1;
+          if (!StrokeVertices(dash.data(), dash.size(), false)) return 0;
+        }
       }
       if (++m_pieces > kMaxDashPieces) return 1;
       step();

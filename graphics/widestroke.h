@@ -128,6 +128,7 @@ class CWideStroker : public CStrokeBuilder {
   bool m_output;
   bool m_failed = false;
   uint32_t m_pieces = 0;
+  uint32_t m_strokedDashes = 0;
   geometry::BoundsL m_visible = geometry::kEmptyBounds;
   bool m_hasVisible = false;
   geometry::BoundsL m_bounds = geometry::kEmptyBounds;

@@ -696,6 +696,16 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   if (auto fill = graphics::NewSolidFill(ColorOf(item.Long(EREC_BACK_COLOR))))
     box.Mutable()->SetAttr3(fill.get(), 0);
   box.Mutable()->SetAttr1(graphics::StockBlackLine(), 0);
+  // Box and text keep their attributes (the box its line, the text all but its font) and are
+  // locked: they go with the line.
+  box.Mutable()->SetAuxWord(document::LOCK_LINEFILL | document::LOCK_LINEENDS |
+                            document::LOCK_LINESTYLE);
+  (void)box.Mutable()->Props().SetProperty(document::PROP_LOCKED, 1);
+  if (document::CSymbol* text = label.Mutable()) {
+    text->SetAuxWord(document::LOCK_LINEFILL | document::LOCK_LINEENDS | document::LOCK_LINESTYLE |
+                     document::LOCK_INTERIORFILL);
+    (void)text->Props().SetProperty(document::PROP_LOCKED, 1);
+  }
   document::SharedList<document::CSymbol> parts;
   if (!parts.InsertRefBefore(nullptr, box) || !parts.InsertRefBefore(nullptr, label)) return result;
   auto* group = foundation::TryNewShared<document::CMetafileSymbol>(parts);
@@ -723,6 +733,29 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   group->SetLinksFlag(true);
   return result;
 }
+
+// A dimension line and its label, linked: when either found no page (left out before the
+// tiled area, or a placement failed) the two let go of each other, so that neither holds the
+// other for ever.
+class CLinkedPair {
+ public:
+  CLinkedPair(const document::CSymbol* line, const document::CSymbol* label)
+      : m_line(const_cast<document::CSymbol*>(line)), m_label(const_cast<document::CSymbol*>(label)) {}
+  ~CLinkedPair() {
+    if (!m_line || !m_label || (m_line->RefCount() > 1 && m_label->RefCount() > 1)) return;
+    SharedRef<document::CSymbol> keepLine, keepLabel;
+    keepLine.Set(m_line);
+    keepLabel.Set(m_label);
+    m_line->RemoveChild(m_label);
+    m_label->RemoveChild(m_line);
+  }
+  CLinkedPair(const CLinkedPair&) = delete;
+  CLinkedPair& operator=(const CLinkedPair&) = delete;
+
+ private:
+  document::CSymbol* m_line;
+  document::CSymbol* m_label;
+};
 
 int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
                        int16_t topLevel, COldFormatImport& state, int depth) {
@@ -770,6 +803,7 @@ int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordA
   if (!members && kind == 6 && it.Byte(EREC_DIMENSION_STYLE) != 0) {
     if (document::CSymbol* own = symbol.Mutable()) label = ImportDimensionLabel(it, *own, transform);
   }
+  const CLinkedPair pair(label.Get() ? symbol.Get() : nullptr, label.Get());
   if (!PlaceImportedSymbol(members, it, std::move(symbol), transform)) return 0;
   if (second.Get() && !PlaceImportedSymbol(members, it, std::move(second), transform)) return 0;
   if (label.Get() &&

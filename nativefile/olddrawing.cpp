@@ -355,6 +355,10 @@ bool IsTextKind(uint8_t kind) {
   return kind == 5 || kind == 12;
 }
 
+bool IsRasterKind(uint8_t kind) {
+  return kind == 22 || kind == kOldRasterKind;
+}
+
 }  // namespace
 
 COldObject::~COldObject() {
@@ -459,6 +463,9 @@ int16_t ReadOldObjectRecord(COldObject& object, uint8_t type, UINT flags,
       return OLDOBJ_TAKEN;
     }
     case OLDSUB_RASTER_ROWS: {
+      // Only rasters take rows: another element would become a raster and leave behind what
+      // its own kind holds (its points, its text).
+      if (!IsRasterKind(kind)) return OLDOBJ_TAKEN;
       if (object.vbm) return OLDOBJ_TAKEN;  // one bitmap to a raster
       const imaging::DeviceBitmap vbm = OldObjectVbm(object, flags);
       if (!vbm) return OLDOBJ_BAD;
@@ -471,6 +478,7 @@ int16_t ReadOldObjectRecord(COldObject& object, uint8_t type, UINT flags,
       return OLDOBJ_TAKEN;
     }
     case OLDSUB_RASTER_BAND: {
+      if (!IsRasterKind(kind)) return OLDOBJ_TAKEN;
       if (body.size() < 8) return OLDOBJ_BAD;
       const imaging::DeviceBitmap vbm = OldObjectVbm(object, flags);
       if (!vbm) return OLDOBJ_BAD;

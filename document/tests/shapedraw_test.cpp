@@ -142,6 +142,8 @@ TEST_F(ShapeDrawTest, ASmoothClosedCurveIsDrawnAroundItsClosingPoint) {
   EXPECT_EQ(pieces[0].option, 3);
   EXPECT_EQ(pieces[0].points,
             (std::vector<PointL>{p[0], p[1], p[2], p[3], p[4], p[0], p[1], p[2]}));
+  // A closed piece, so that the loop's fill is painted.
+  EXPECT_EQ(pieces[0].closed, 1);
 }
 
 TEST_F(ShapeDrawTest, SegmentFeedbackDrawsTheSegmentWithItsCurveContext) {

@@ -149,6 +149,15 @@ TEST(WideStroke, DashesFromTheBitPattern) {
   EXPECT_EQ(BoundsOf(corner[0]).bottom, 20);
 }
 
+TEST(WideStroke, AStrokeDrawsAtMostSixteenThousandDashes) {
+  // Style 1 at width 10: a dash every 50 units along 10 million, all of them visible.
+  const CWideLineFill line = Line(10, 10, CAP_ROUND, JOIN_ROUND, 1);
+  const std::vector<PointL> points = {{-5000000, 0}, {5000000, 0}};
+  CRecordingStroker s(line);
+  ASSERT_EQ(s.StrokePiece(points.data(), 2, false, false), 1);
+  EXPECT_EQ(s.polygons.size(), 16384u);
+}
+
 TEST(WideStroke, DashesOutsideTheVisibleAreaAreNotStroked) {
   // Style 1 at width 10: a dash every 50 units along a stroke of 10 million.
   const CWideLineFill line = Line(10, 10, CAP_BUTT, JOIN_MITER, 1);

@@ -81,6 +81,26 @@ TEST_F(ElementConvert, ABezierOfFivePointsGetsSevenNodesTheLastRepeated) {
   EXPECT_EQ(path->GetPoint(6), (geometry::PointL{400, 0}));
 }
 
+TEST_F(ElementConvert, ClosedCurvesTakeTheirFillAndOpenOnesNone) {
+  COldDrawingBytes d = Drawing();
+  for (uint8_t kind : {16, 19, 15, 18}) {
+    Bytes curve = test::Element(kind, 0, 0, 40, 40);
+    curve[EREC_FILL_STYLE] = 64;
+    if (kind == 15 || kind == 18) Put(curve, 39, {0, 40, 20, 0, 40, 40});
+    d.Record(7, test::Pack(curve));
+    if (kind == 16 || kind == 19) d.Record(3, test::Pack(Words({0, 40, 20, 0, 40, 40})));
+  }
+  const auto all = Symbols(d);
+  ASSERT_EQ(all.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    const bool closed = i % 2 == 0;
+    ASSERT_EQ(all[i]->GetAttr3() != nullptr, closed) << i;
+    if (closed) {
+      EXPECT_EQ(all[i]->GetAttr3()->Kind(), graphics::FILLKIND_SOLID) << i;
+    }
+  }
+}
+
 TEST_F(ElementConvert, GroupsHoldTheirMembersAndABrokenListDropsTheGroup) {
   // A group of one member, whose chain comes back to itself.
   COldDrawingBytes d = Drawing();
@@ -236,6 +256,10 @@ TEST_F(ElementConvert, DimensionLinesGetALabelWhenItFitsLinkedWithTheLine) {
   EXPECT_STREQ(text->Runs()[0].font.faceName, "Arial");
   EXPECT_EQ(text->Runs()[0].font.height, kDimensionLabelHeight);
   EXPECT_EQ(box->Type(), 1);
+  EXPECT_EQ(box->AuxWord(), 15);
+  EXPECT_EQ(label->AuxWord(), 63);
+  EXPECT_TRUE(box->Props().IsLocked());
+  EXPECT_TRUE(label->Props().IsLocked());
   // The label lies over the line's middle.
   const geometry::BoundsL b = group->GetBounds();
   EXPECT_NEAR((b.left + b.right) / 2, 10000, 50);

@@ -675,6 +675,15 @@ TEST_F(OldObjectRecords, OtherTypesAreLeftForTheDispatcherAndBadRastersAreRefuse
     EXPECT_EQ(m_object->vbm, HGLOBAL(0));
     EXPECT_EQ(document::GetRecordKind(m_record), 22);
   }
+  // Rows and bands of an element that is no raster are passed over: it stays what it is.
+  for (uint8_t type : {OLDSUB_RASTER_ROWS, OLDSUB_RASTER_BAND}) {
+    m_object.reset();
+    Raster(2, 1, 1, 8, 2);
+    document::SetRecordByte(m_record, 0, 23);
+    EXPECT_EQ(Read({{type, {0, 0, 0, 0, 0, 0, 1, 0, 1, 2}}}), std::vector<int16_t>{OLDOBJ_TAKEN});
+    EXPECT_EQ(m_object->vbm, HGLOBAL(0));
+    EXPECT_EQ(document::GetRecordKind(m_record), 23);
+  }
 }
 
 TEST_F(OldDrawing, RastersOfRowsAndBandsBecomeBitmapSymbols) {
