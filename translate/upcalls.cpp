@@ -35,12 +35,7 @@ TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
                        kDefaults.createStatusWindow);
   foundation::TakeCall(Table().showTranslatorsWindow, calls.showTranslatorsWindow,
                        kDefaults.showTranslatorsWindow);
-std::unique_ptr<document::CPage> DefaultImportTextFile(const char*, int16_t) {
-  return nullptr;
-}
-
-constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow,
-                                        DefaultImportTextFile};
+  foundation::TakeCall(Table().importTextFile, calls.importTextFile, kDefaults.importTextFile);
   return previous;
 }
 
