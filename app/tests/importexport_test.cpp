@@ -137,11 +137,11 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
                                              "CGM - Computer Graphics Metafile, all elements",
                                              "WMF - Microsoft Windows Metafile (onx)",
                                              "IK4 - Ornivex Inkstra 4.1",
-                                             "IK4 - Ornivex Inkstra 4.0", "TXT - ASCII Text",
-                                             "RTF - Rich Text Format",
+                                             "IK4 - Ornivex Inkstra 4.0",
                                              "EPS - Encapsulated PostScript No Header or Preview",
                                              "EPS - Encapsulated PostScript, No Preview",
-                                             "EPS - Encapsulated PostScript, WMF Preview"}));
+                                             "EPS - Encapsulated PostScript, WMF Preview",
+                                             "TXT - ASCII Text", "RTF - Rich Text Format"}));
   const std::string dump = testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
   EXPECT_NE(dump.find("8A20 RECTANGLE"), std::string::npos) << dump;
   EXPECT_NE(dump.find("4504 FILL_COLOR DC1E1E"), std::string::npos);
