@@ -16,6 +16,7 @@
 #include "app/preferencesdialog.h"
 #include "app/tests/programstart.h"
 #include "document/align.h"
+#include "document/dimension.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/shape.h"
@@ -279,6 +280,30 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesMakesAPathWithTheTransformInIt) {
   view->selection.Commit();
   ASSERT_EQ(document::CountSelected(view->selection), 2u);
   EXPECT_EQ(ExecuteEditCommand(tool, EDIT_CONVERT_TO_CURVES, framework::EVT_QUERY), 0);
+}
+
+// A dimension becomes the picture that draws like it, in its place; Undo brings the dimension
+// back.
+TEST_F(ArrangeCommandTest, ConvertToCurvesOfADimensionPutsItsPictureInItsPlace) {
+  ASSERT_NE(Symbols().InsertSharedInList(
+                nullptr, new document::CDimensionSymbol(document::DIMKIND_HORIZONTAL, nullptr,
+                                                        {0, 0}, {10000, 0}, {5000, 5000}, 0, 0,
+                                                        0, 0, false)),
+            nullptr);
+  AddSelected({{20000, 0, 20100, 100}});
+  // Only the dimension stays selected.
+  ToggleSymbolSelection(*view, 0, SymbolList::GetAt(Symbols().GetTailPosition()),
+                        view->Page()->LayerAt(0));
+  view->selection.Commit();
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  Command(EDIT_CONVERT_TO_CURVES);
+  ASSERT_EQ(Symbols().GetCount(), 2u);
+  EXPECT_EQ(document::GetSymbolType(First()), document::SYMTYPE_METAFILE);
+  EXPECT_TRUE(view->selection.IsSelected(First()));
+  EXPECT_EQ(UndoText(), document::UNDO_CONVERT_TO_CURVES);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(document::GetSymbolType(First()), document::SYMTYPE_DIMENSION);
+  EXPECT_EQ(Symbols().GetCount(), 2u);
 }
 
 }  // namespace
