@@ -315,6 +315,27 @@ int16_t RotationPreference(uint16_t key) {
 
 }  // namespace
 
+void CentreSelection(CViewRecord& view, const geometry::PointL* devicePoint) {
+  CDrawView* drawView = dynamic_cast<CDrawView*>(&view);
+  if (!drawView) return;
+  CSelection& selection = view.selection;
+  CommitSelection(selection);
+  const BoundsL b = selection.selBounds;
+  if (geometry::IsRectEmptyL(b)) return;
+  geometry::PointL device{0, 0};
+  if (devicePoint) {
+    device = *devicePoint;
+  } else {
+    RECT r{0, 0, 0, 0};
+    if (drawView->m_hWnd) GetClientRect(drawView->m_hWnd, &r);
+    device = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  const BoundsL at = drawView->DeviceToWorld({device.x, device.y, device.x, device.y});
+  // Offsets of symbols far out saturate rather than wrap.
+  const int64_t cx = (int64_t{b.left} + b.right) / 2, cy = (int64_t{b.top} + b.bottom) / 2;
+  OffsetSelection(view, Clamp32(at.left - cx), Clamp32(at.top - cy));
+}
+
 int16_t RotationStepPreference() {
   return RotationPreference(PREFKEY_F8_INCREMENT);
 }
