@@ -54,6 +54,24 @@ void RepaintMoved(CViewRecord& view, const BoundsL& before) {
   if (!geometry::IsRectEmptyL(area)) view.InvalidateChangedArea(area, 0);
 }
 
+// The walk of a command that moves the selected symbols: the selection taken over first,
+// then the old and the new area repainted.
+template <class Step>
+void WalkMovingSelection(CViewRecord& view, Step step) {
+  CSelection& selection = view.selection;
+  CommitSelection(selection);
+  const BoundsL before = selection.selBounds;
+  document::EnumSelection(step, selection);
+  RepaintMoved(view, before);
+}
+
+geometry::TransformRecord Translation(int64_t dx, int64_t dy) {
+  geometry::TransformRecord move;
+  move.matrix.dx = double(dx);
+  move.matrix.dy = double(dy);
+  return move;
+}
+
 // The marks suspended and the current tool's feedback put away around a transformation.
 class CTransformBracket {
  public:
@@ -126,10 +144,7 @@ void DistributeSelection(CViewRecord& view, int16_t code) {
       [&](CSelection& s, const CSymbol* y) -> int16_t {
         const auto found = offsets.find(y);
         if (found == offsets.end()) return 1;
-        geometry::TransformRecord move;
-        move.matrix.dx = found->second.dx;
-        move.matrix.dy = found->second.dy;
-        return document::TransformCurrent(s, y, move);
+        return document::TransformCurrent(s, y, Translation(found->second.dx, found->second.dy));
       },
       selection);
 }
@@ -177,39 +192,24 @@ void AlignSelection(CViewRecord& view, int16_t code) {
 }
 
 void AlignSelectionToGrid(CViewRecord& view) {
-  CSelection& selection = view.selection;
-  CommitSelection(selection);
-  const BoundsL before = selection.selBounds;
   CDrawView* drawView = dynamic_cast<CDrawView*>(&view);
   const geometry::PointL origin = drawView ? drawView->PageOrigin() : geometry::PointL{0, 0};
-  document::EnumSelection(
-      [&](CSelection& s, const CSymbol* y) -> int16_t {
-        if (!y) return 1;
-        const BoundsL& b = y->GetBounds();
-        const geometry::PointL corner{b.left, b.top};
-        const geometry::PointL snapped = framework::SnapToRulerGrid(corner, origin);
-        geometry::TransformRecord move;
-        move.matrix.dx = double(int64_t{snapped.x} - corner.x);
-        move.matrix.dy = double(int64_t{snapped.y} - corner.y);
-        return document::TransformCurrent(s, y, move);
-      },
-      selection);
-  RepaintMoved(view, before);
+  WalkMovingSelection(view, [&](CSelection& s, const CSymbol* y) -> int16_t {
+    if (!y) return 1;
+    const BoundsL& b = y->GetBounds();
+    const geometry::PointL snapped = framework::SnapToRulerGrid({b.left, b.top}, origin);
+    return document::TransformCurrent(
+        s, y, Translation(int64_t{snapped.x} - b.left, int64_t{snapped.y} - b.top));
+  });
   MarkTransformChanged(view);
 }
 
 void ResetSelectionTransforms(CViewRecord& view) {
-  CSelection& selection = view.selection;
-  CommitSelection(selection);
-  const BoundsL before = selection.selBounds;
-  document::EnumSelection(
-      [](CSelection& s, const CSymbol*) -> int16_t {
-        if (CSymbol* own = document::ReplaceCurrentSymbol(s)) own->ResetTransform();
-        return 1;
-      },
-      selection);
-  selection.changed = 0;
-  RepaintMoved(view, before);
+  WalkMovingSelection(view, [](CSelection& s, const CSymbol*) -> int16_t {
+    if (CSymbol* own = document::ReplaceCurrentSymbol(s)) own->ResetTransform();
+    s.changed = 0;
+    return 1;
+  });
   MarkTransformChanged(view);
 }
 
@@ -291,19 +291,13 @@ int16_t ConvertSelectionToCurves(CViewRecord& view) {
 }
 
 void ApplyTransformToSelection(CViewRecord& view, const geometry::TransformRecord& transform) {
-  CSelection& selection = view.selection;
-  CommitSelection(selection);
-  const BoundsL before = selection.selBounds;
-  document::EnumSelection(
-      [&](CSelection& s, const CSymbol* y) { return document::TransformCurrent(s, y, transform); },
-      selection);
-  RepaintMoved(view, before);
+  WalkMovingSelection(view, [&](CSelection& s, const CSymbol* y) {
+    return document::TransformCurrent(s, y, transform);
+  });
 }
 
 void OffsetSelection(CViewRecord& view, int32_t dx, int32_t dy) {
-  geometry::TransformRecord move;
-  move.matrix.dx = double(dx);
-  move.matrix.dy = double(dy);
+  geometry::TransformRecord move = Translation(dx, dy);
   ApplyTransformToSelection(view, move);
   MarkTransformChanged(view);
   geometry::FreeTransformExtras(move.warps);
@@ -320,6 +314,27 @@ int16_t RotationPreference(uint16_t key) {
 }
 
 }  // namespace
+
+void CentreSelection(CViewRecord& view, const geometry::PointL* devicePoint) {
+  CDrawView* drawView = dynamic_cast<CDrawView*>(&view);
+  if (!drawView) return;
+  CSelection& selection = view.selection;
+  CommitSelection(selection);
+  const BoundsL b = selection.selBounds;
+  if (geometry::IsRectEmptyL(b)) return;
+  geometry::PointL device{0, 0};
+  if (devicePoint) {
+    device = *devicePoint;
+  } else {
+    RECT r{0, 0, 0, 0};
+    if (drawView->m_hWnd) GetClientRect(drawView->m_hWnd, &r);
+    device = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  const BoundsL at = drawView->DeviceToWorld({device.x, device.y, device.x, device.y});
+  // Offsets of symbols far out saturate rather than wrap.
+  const int64_t cx = (int64_t{b.left} + b.right) / 2, cy = (int64_t{b.top} + b.bottom) / 2;
+  OffsetSelection(view, Clamp32(at.left - cx), Clamp32(at.top - cy));
+}
 
 int16_t RotationStepPreference() {
   return RotationPreference(PREFKEY_F8_INCREMENT);

@@ -64,6 +64,9 @@ void ApplyTransformToSelection(document::CViewRecord& view,
                                const geometry::TransformRecord& transform);
 // Moves the selection by (dx, dy).
 void OffsetSelection(document::CViewRecord& view, int32_t dx, int32_t dy);
+// Moves the selection so that the centre of its bounds lies at the device point of the view,
+// or at the centre of the view's client area without one; nothing for empty bounds.
+void CentreSelection(document::CViewRecord& view, const geometry::PointL* devicePoint);
 
 // The view's transform-changed mark.
 void MarkTransformChanged(document::CViewRecord& view);

@@ -20,6 +20,7 @@
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
 #include "foundation/alloc.h"
+#include "foundation/settings.h"
 #include "foundation/statecontext.h"
 #include "foundation/waitcursor.h"
 #include "framework/eventtarget.h"
@@ -646,6 +647,10 @@ int16_t InsertImportedSymbols(const document::CPage& page) {
   {
     CEditBracket bracket(tool, *view, true);
     result = bracket.Result(PasteSymbols(*view, symbols));
+    // [Import] CenterSymbols (on unless 0): the imported symbols go to the middle of the view.
+    if (result &&
+        foundation::ReadSettingsInt(foundation::ProductSettings(), "Import", "CenterSymbols", 1))
+      CentreSelection(*view, nullptr);
     if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_IMPORT);
   }
   SelectionChanged(tool, *view);

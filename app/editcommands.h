@@ -118,8 +118,9 @@ int16_t CopySelectionForCut(uint16_t code, document::CSelection& selection, int1
 bool PrepareSymbolsForCopy(document::SymbolList& list);
 
 // The symbols of an imported page's layers, in order, go on top of the active view's current
-// layer and become the selection, in one undo step (24844 "Undo Import"). 0 without an
-// active view or layer, or when memory ran out.
+// layer and become the selection, centred in the view unless [Import] CenterSymbols is 0, in
+// one undo step (24844 "Undo Import"). 0 without an active view or layer, or when memory ran
+// out.
 int16_t InsertImportedSymbols(const document::CPage& page);
 
 // The replace command object (3075, and the Symbol menu's "R&eplace..." 311 until a dialog

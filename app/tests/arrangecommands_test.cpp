@@ -16,11 +16,13 @@
 #include "app/preferencesdialog.h"
 #include "app/tests/programstart.h"
 #include "document/align.h"
+#include "document/dimension.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/shape.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
+#include "foundation/settings.h"
 #include "foundation/statecontext.h"
 #include "framework/rulergrid.h"
 #include "framework/rulersnap.h"
@@ -279,6 +281,66 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesMakesAPathWithTheTransformInIt) {
   view->selection.Commit();
   ASSERT_EQ(document::CountSelected(view->selection), 2u);
   EXPECT_EQ(ExecuteEditCommand(tool, EDIT_CONVERT_TO_CURVES, framework::EVT_QUERY), 0);
+}
+
+// A dimension becomes the picture that draws like it, in its place; Undo brings the dimension
+// back.
+TEST_F(ArrangeCommandTest, ConvertToCurvesOfADimensionPutsItsPictureInItsPlace) {
+  ASSERT_NE(Symbols().InsertSharedInList(
+                nullptr, new document::CDimensionSymbol(document::DIMKIND_HORIZONTAL, nullptr,
+                                                        {0, 0}, {10000, 0}, {5000, 5000}, 0, 0,
+                                                        0, 0, false)),
+            nullptr);
+  AddSelected({{20000, 0, 20100, 100}});
+  // Only the dimension stays selected.
+  ToggleSymbolSelection(*view, 0, SymbolList::GetAt(Symbols().GetTailPosition()),
+                        view->Page()->LayerAt(0));
+  view->selection.Commit();
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  Command(EDIT_CONVERT_TO_CURVES);
+  ASSERT_EQ(Symbols().GetCount(), 2u);
+  EXPECT_EQ(document::GetSymbolType(First()), document::SYMTYPE_METAFILE);
+  EXPECT_TRUE(view->selection.IsSelected(First()));
+  EXPECT_EQ(UndoText(), document::UNDO_CONVERT_TO_CURVES);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(document::GetSymbolType(First()), document::SYMTYPE_DIMENSION);
+  EXPECT_EQ(Symbols().GetCount(), 2u);
+}
+
+// An imported drawing of three layers lands in the current layer in layer order, selected,
+// its middle at the middle of the view unless CenterSymbols is 0; one Undo takes it out.
+TEST_F(ArrangeCommandTest, ImportedSymbolsAreCentredInTheViewInOneStep) {
+  for (const char* centre : {"1", "0"}) {
+    SCOPED_TRACE(centre);
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Import", "CenterSymbols",
+                                    centre);
+    document::CPage imported;
+    const BoundsL rects[3] = {{0, 0, 100, 100}, {200, 0, 300, 100}, {400, 0, 500, 100}};
+    for (const BoundsL& r : rects) {
+      ASSERT_TRUE(imported.AppendLayer(std::make_unique<document::CLayer>()));
+      document::CLayer* layer = imported.LayerAt(imported.LayerCount() - 1);
+      ASSERT_NE(layer->Symbols().InsertSharedInList(
+                    nullptr, new document::CGroupSymbol(new document::CRectShape(r))),
+                nullptr);
+    }
+    ASSERT_EQ(InsertImportedSymbols(imported), 1);
+    const std::vector<BoundsL> placed = Bounds();
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(document::CountSelected(view->selection), 3u);
+    EXPECT_EQ(UndoText(), document::UNDO_IMPORT);
+    int32_t dx = 0, dy = 0;
+    if (centre[0] == '1') {
+      RECT client;
+      GetClientRect(view->m_hWnd, &client);
+      const BoundsL middle = view->DeviceToWorld(
+          {client.right / 2, client.bottom / 2, client.right / 2, client.bottom / 2});
+      dx = middle.left - 250;
+      dy = middle.top - 50;
+    }
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(placed[i], Moved(rects[i], dx, dy)) << i;
+    Command(EDIT_UNDO);
+    EXPECT_TRUE(Symbols().IsEmpty());
+  }
 }
 
 }  // namespace
