@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "text/rtfreader.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
+#include "textengine/layoutobject.h"
+#include "textengine/textlayout.h"
 
 namespace ole {
 
@@ -136,7 +139,13 @@ std::string RtfPlainText(std::string_view rtf) {
 }
 
 int16_t PasteRtfIntoTextBlock(std::string_view rtf, text::CTextBlock& block) {
-  return text::SetTextFromString(block.Layout(), RtfPlainText(rtf), block.Record()) ? 1 : 0;
+  textengine::CTextLayout* layout = block.Layout();
+  // The selection is drawn again over what the text became.
+  const bool hidden = layout && layout->m_selection && layout->m_selectionShown;
+  if (hidden) textengine::HideTextSelection(layout);
+  const bool read = text::ReadRtf({rtf, &block, 0});
+  if (hidden && block.Layout()) textengine::ShowTextSelection(block.Layout());
+  return read ? 1 : 0;
 }
 
 }  // namespace ole

@@ -63,6 +63,47 @@ struct RtfGroupState {
   int32_t size = 0;
   int32_t spaceBefore = 0;
   int32_t spaceAfter = 0;
+
+  // What the Rich Text reader keeps besides, per open group (each new group starts as a copy
+  // of the one around it). The reader starts a document's groups at 24 half points.
+  // Where the group's text and words go (RTFDEST_...).
+  int16_t destination = 0;
+  int16_t defaultFont = 0;
+  int16_t defaultTab = 720;
+  int16_t fontEntry = 0;
+  int16_t fontNumber = 0;
+  // 7 unknown, 8 roman, 9 swiss, 10 modern, 11 script, 12 decorative, 13 technical.
+  int16_t fontFamily = 7;
+  // Whether a font of the font table was selected (faceName then holds its name).
+  bool fontSelected = false;
+  int16_t colourEntry = 0;
+  int16_t colourCount = 0;
+  int16_t red = 0, green = 0, blue = 0;
+  int16_t styleEntry = 0;
+  int16_t styleNumber = 0;
+  // 222: based on no style.
+  int16_t basedOn = 222;
+  int16_t nextStyle = 0;
+  // Outline, shadow, small caps, all caps, hidden (bold, italic and strike-out are above).
+  int16_t outline = 0, shadow = 0, smallCaps = 0, allCaps = 0, hidden = 0;
+  int16_t expansion = 0;
+  // Word, dotted and double underline (single is above; only it underlines).
+  int16_t underlineWord = 0, underlineDotted = 0, underlineDouble = 0;
+  int16_t superscript = 6, subscript = 6;
+  int16_t foreground = 0, background = 0;
+  int16_t alignLeft = 0;
+  int16_t firstIndent = 0, leftIndent = 0, rightIndent = 0;
+  // In table, keep, keep with next, side by side, page break before, no line numbers.
+  int16_t paragraphFlags[6] = {};
+  // Tab stop positions in twips.
+  std::vector<int16_t> tabs;
+  // Right, centre, decimal, bar.
+  int16_t tabKinds[4] = {};
+  // The thirteen border words and the border spacing; the four leaders.
+  int16_t borders[14] = {};
+  int16_t leaders[4] = {};
+  // Bitmap kind, width, height, bits per pixel, planes, bytes per row, binary length.
+  int16_t picture[7] = {0, 0, 0, 1, 1, 0, 0};
 };
 // Types the characters at the block's selection (a caret in its empty frame without one) in
 // the group's format: "Arial" without a face, weight 1000 bold else 400, height size * 176

@@ -1,11 +1,12 @@
 // Rich Text from the clipboard of any program, pasted as its plain characters: any bytes read
-// in bounded time into at most the paste's limit, and into a text block.
+// in bounded time into at most the paste's limit; a paste reads only Rich Text.
 //
 // Input: the Rich Text.
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "ole/rtftext.h"
+#include "text/rtfreader.h"
 #include "text/textblock.h"
 
 namespace {
@@ -16,7 +17,9 @@ void Run(const uint8_t* data, size_t size) {
   FUZZ_CHECK(plain.size() <= ole::kRtfTextLimit);
   FUZZ_CHECK(plain.size() <= size);
   text::CTextBlock block("", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (ole::PasteRtfIntoTextBlock(rtf, block)) FUZZ_CHECK(block.Record().text == plain);
+  // Without a text engine the block takes nothing, but only Rich Text is read at all.
+  const bool read = ole::PasteRtfIntoTextBlock(rtf, block) != 0;
+  FUZZ_CHECK(read == text::HasRtfSignature(rtf.substr(0, rtf.find('\0'))));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "text/tests/textfixture.h"
 #include "text/textblock.h"
 
 namespace ole {
@@ -35,10 +36,13 @@ TEST(RtfText, ReadingStopsAtTheLimitsOfTextAndNesting) {
   EXPECT_EQ(RtfPlainText("{" + std::string(40000, 'x') + "}").size(), kRtfTextLimit);
 }
 
-TEST(RtfText, APasteReplacesTheWholeTextOfTheBlock) {
-  text::CTextBlock block("old", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_EQ(PasteRtfIntoTextBlock(R"({\rtf1 new\par text})", block), 1);
-  EXPECT_EQ(block.Record().text, "new\rtext");
+class RtfPasteTest : public text::test::TextBlockTest {};
+
+TEST_F(RtfPasteTest, APasteReadsTheRichTextIntoTheBlock) {
+  foundation::SharedRef<text::CTextBlock> block = Composed("");
+  EXPECT_EQ(PasteRtfIntoTextBlock("plain words", *Own(block)), 0);
+  ASSERT_EQ(PasteRtfIntoTextBlock(R"({\rtf1 new\par text})", *Own(block)), 1);
+  EXPECT_EQ(TextOf(*block), "new\x12text\x12");
 }
 
 }  // namespace
