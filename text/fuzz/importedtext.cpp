@@ -8,29 +8,16 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "foundation/sharedobject.h"
-#include "foundation/taskregistry.h"
-#include "graphics/engine.h"
-#include "graphics/stockattributes.h"
 #include "text/blockcommands.h"
+#include "text/fuzz/textfuzz.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
-#include "textengine/enginepool.h"
 #include "textengine/paragraph.h"
 
 namespace {
 
-struct EngineUser {
-  EngineUser() {
-    graphics::AddEngineUser();
-    graphics::CreateStockAttributes();
-    textengine::InitTextEngine();
-  }
-};
-
 void Run(const uint8_t* data, size_t size) {
-  static EngineUser engine;
-  std::unique_ptr<foundation::TaskRegistry> registry;
-  foundation::CreateTaskRegistry(registry);
+  textfuzz::CInputTask task;
   {
     fuzzkit::Input in(data, size);
     text::RtfGroupState group;
@@ -73,7 +60,6 @@ void Run(const uint8_t* data, size_t size) {
       }
     }
   }
-  foundation::DestroyTaskRegistry(registry);
 }
 
 }  // namespace
