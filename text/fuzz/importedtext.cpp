@@ -41,13 +41,7 @@ void Run(const uint8_t* data, size_t size) {
     group.spaceAfter = in.S32();
     // Longer than a few typing queues, short enough to keep each input quick.
     const std::string characters(in.Rest().substr(0, 240));
-    graphics::FontRecord font{};
-    font.height = 2400;
-    std::strcpy(font.faceName, "Liberation Sans");
-    textengine::ParagraphRecord paragraph;
-    textengine::InitParagraphRecord(paragraph);
-    foundation::SharedRef<text::CTextBlock> block(foundation::TryNewShared<text::CTextBlock>(
-        "", &font, nullptr, nullptr, nullptr, &paragraph, nullptr, nullptr, nullptr, false));
+    foundation::SharedRef<text::CTextBlock> block = textfuzz::NewEmptyText();
     if (block) {
       text::CTextBlock& b = *block.Mutable();
       text::InsertImportedText(group, characters.data(), int32_t(characters.size()), b);

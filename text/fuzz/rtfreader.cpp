@@ -25,13 +25,7 @@ void Run(const uint8_t* data, size_t size) {
     fuzzkit::Input in(data, size);
     const bool shape = in.U8() & 1;
     const std::string rtf(in.Rest());
-    graphics::FontRecord font{};
-    font.height = 2400;
-    std::strcpy(font.faceName, "Liberation Sans");
-    textengine::ParagraphRecord paragraph;
-    textengine::InitParagraphRecord(paragraph);
-    foundation::SharedRef<text::CTextBlock> block(foundation::TryNewShared<text::CTextBlock>(
-        "", &font, nullptr, nullptr, nullptr, &paragraph, nullptr, nullptr, nullptr, false));
+    foundation::SharedRef<text::CTextBlock> block = textfuzz::NewEmptyText();
     if (block) {
       text::CTextBlock& b = *block.Mutable();
       if (shape)

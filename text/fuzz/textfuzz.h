@@ -2,12 +2,15 @@
 // engine, started once for the whole run, and a task registry of its own for each input.
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include "foundation/taskregistry.h"
 #include "graphics/engine.h"
 #include "graphics/stockattributes.h"
+#include "text/textblock.h"
 #include "textengine/enginepool.h"
+#include "textengine/paragraph.h"
 
 namespace textfuzz {
 
@@ -35,5 +38,16 @@ class CInputTask {
  private:
   std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
+
+// An empty composed frame text in Liberation Sans at 2400 units; null when it cannot be made.
+inline foundation::SharedRef<text::CTextBlock> NewEmptyText() {
+  graphics::FontRecord font{};
+  font.height = 2400;
+  std::strcpy(font.faceName, "Liberation Sans");
+  textengine::ParagraphRecord paragraph;
+  textengine::InitParagraphRecord(paragraph);
+  return foundation::SharedRef<text::CTextBlock>(foundation::TryNewShared<text::CTextBlock>(
+      "", &font, nullptr, nullptr, nullptr, &paragraph, nullptr, nullptr, nullptr, false));
+}
 
 }  // namespace textfuzz
