@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/applicationhandlers.h"
 #include "app/busycursor.h"
 #include "app/commandmaps.h"
 #include "app/displaymenu.h"
@@ -215,12 +216,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
 
   ShowStartupStep(32770);
   nativefile::PreferenceStartupHooks hooks;
-  hooks.registerFileHandlers = [] {
-    spelling::RegisterProgramFileHandlers();
-    // Drawings whose 3D scenes the rendering library converts warn once that they will change.
-    foundation::RegisterHandlerAs<nativefile::SceneWarningHandler>(
-        nativefile::kSceneWarningKey, &nativefile::ShowSceneConversionWarning);
-  };
+  // The application's own handlers replace some of these at "Initializing Dialogs...".
+  hooks.registerFileHandlers = [] { spelling::RegisterProgramFileHandlers(); };
   // The document model's undo of linked text and its unlinking are the text layer's.
   text::InstallTextDocumentCalls();
   // The typing timer of edited text reaches its editor through the text layer's map.
@@ -239,6 +236,7 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   InitForums();
 
   ShowStartupStep(32772);
+  RegisterApplicationHandlers();
 
   ShowStartupStep(32773);
   if (frame && frame->m_hWnd) {

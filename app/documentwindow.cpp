@@ -310,6 +310,23 @@ int16_t CEditCommandTarget::HandleEvent(uint16_t id, uint16_t code, CWnd* contro
   return tool->EventPart().HandleEvent(id, code, control, sender);
 }
 
+int16_t CRulerOriginTarget::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  return code == QCN_DBLCLK ? ResetRulerOrigin(m_window) : 0;
+}
+
+int16_t ResetRulerOrigin(CMDIChildFrame& window) {
+  CDrawView& view = window.View();
+  if (!view.position.page) return 0;
+  std::vector<CDrawView*> views =
+      window.Document() ? window.Document()->Views() : std::vector<CDrawView*>{&view};
+  for (CDrawView* v : views) {
+    v->SetPageOrigin({0, 0});
+    UpdateRulers(*v, 0);
+    InvalidateView(*v);
+  }
+  return 1;
+}
+
 // --- The window -------------------------------------------------------------------------
 
 CMDIChildFrame::CMDIChildFrame()
@@ -319,7 +336,9 @@ CMDIChildFrame::CMDIChildFrame()
   framework::InitEventMapEntry(DOCITEM_VSCROLL, &m_vScroll, 0, &m_map[2]);
   framework::InitEventMapEntry(DOCITEM_HSCROLL, &m_hScroll, 0, &m_map[3]);
   framework::InitEventMapEntry(2, &m_editTarget, 1, &m_map[4]);
-  framework::InitEventMapEnd(&m_map[5]);
+  framework::InitEventMapEntry(DOCITEM_HRULER, &m_rulerTarget, 0, &m_map[5]);
+  framework::InitEventMapEntry(DOCITEM_VRULER, &m_rulerTarget, 0, &m_map[6]);
+  framework::InitEventMapEnd(&m_map[7]);
 }
 
 CMDIChildFrame::~CMDIChildFrame() {
@@ -337,6 +356,12 @@ void CMDIChildFrame::Close(int16_t) {
     else
       ::DestroyWindow(m_hWnd);
   }
+}
+
+int16_t CMDIChildFrame::DestroyCloseWindow() {
+  if (!m_hWnd) return 0;
+  Close(0);
+  return 1;
 }
 
 BOOL CMDIChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -925,20 +950,13 @@ int16_t CNewCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEve
 int16_t CCloseCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
   if (code == EVT_QUERY) return DocumentWindowList().empty() ? 0 : 1;
   if (code != EVT_EXECUTE) return 0;
-  if (!m_all) {
-    CMDIChildFrame* w = ActiveDocumentWindow();
-    if (!w) return 0;
-    SendMessage(w->m_hWnd, WM_CLOSE, 0, 0);
-    return 1;
+  if (m_all) {
+    CMainFrame* frame = GetMainFrame();
+    return frame && !frame->DocumentWindows().empty() ? CloseAllDocumentWindows(*frame) : 0;
   }
-  for (CMDIChildFrame* w : DocumentWindowList()) {
-    if (!w->QueryClose()) {
-      w->CloseRefused();
-      return 0;
-    }
-    w->Close(0);
-  }
-  return 1;
+  CMDIChildFrame* w = ActiveDocumentWindow();
+  if (!w) return 0;
+  return SendMessage(w->m_hWnd, WM_CLOSE, 0, 0) == 0 ? 1 : 0;
 }
 
 }  // namespace app

@@ -134,6 +134,22 @@ class CEditCommandTarget : public framework::CEventTarget {
   CMDIChildFrame& m_window;
 };
 
+// The rulers of a document window: a double click puts the ruler origin back at the page's
+// corner (ResetRulerOrigin).
+class CRulerOriginTarget : public framework::CEventTarget {
+ public:
+  explicit CRulerOriginTarget(CMDIChildFrame& window) : m_window(window) {}
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+
+ private:
+  CMDIChildFrame& m_window;
+};
+
+// The ruler origin of every view of the window's drawing back at (0, 0), their rulers brought
+// up to date and the views drawn again; 0 (nothing changed) when the view shows no page.
+int16_t ResetRulerOrigin(CMDIChildFrame& window);
+
 class CMDIChildFrame : public CMDIChildWnd,
                        public framework::CEventRouter,
                        public CCloseParticipant {
@@ -145,6 +161,8 @@ class CMDIChildFrame : public CMDIChildWnd,
   int16_t QueryClose() override;
   int16_t CloseRefused() override;
   HWND CloseWindowHandle() const override { return m_hWnd; }
+  // Through the MDI client, as the router's Close.
+  int16_t DestroyCloseWindow() override;
   CDisplayedView* DisplayedView() override { return &m_view; }
   // The router's Close destroys the window.
   void Close(int16_t result) override;
@@ -173,6 +191,7 @@ class CMDIChildFrame : public CMDIChildWnd,
   int16_t m_windowNumber = 0;
   framework::EventMapEntry m_map[10];
   CEditCommandTarget m_editTarget;
+  CRulerOriginTarget m_rulerTarget{*this};
   CPageLayerButton m_pagesButton;
   CPageLayerButton m_layersButton;
   CControlWrapper m_vScroll;

@@ -84,6 +84,44 @@ CDrawView::~CDrawView() {
   if (document::GetActiveView() == this) document::SetActiveView(nullptr);
   for (auto it = ContextViews().begin(); it != ContextViews().end();)
     it = it->second == this ? ContextViews().erase(it) : std::next(it);
+  PopAllLevels(*this);
+}
+
+void CDrawView::PushLevel(std::unique_ptr<ViewLevelEntry> entry) {
+  const size_t at = size_t(m_levels.top + 1);
+  if (m_levels.entries.size() <= at) m_levels.entries.resize(at + 1);
+  m_levels.entries[at] = std::move(entry);
+  ++m_levels.top;
+}
+
+void ReleaseLevelEntry(ViewLevelEntry& entry) {
+  entry.state = 1;
+  for (int16_t& value : entry.values) value = 0;
+  for (uint32_t key = entry.lowestKey; key <= entry.highestKey && !entry.lists.empty(); ++key) {
+    auto it = entry.lists.find(uint16_t(key));
+    if (it == entry.lists.end()) continue;
+    std::unique_ptr<document::SymbolList> list = std::move(it->second);
+    entry.lists.erase(it);
+    if (list) list->ReleaseListItems();
+  }
+  entry.symbols.ReleaseListItems();
+}
+
+void PopLevel(CDrawView& view) {
+  ViewLevelStack& levels = view.Levels();
+  if (levels.top < 0) return;
+  const size_t at = size_t(levels.top--);
+  if (at >= levels.entries.size()) return;
+  std::unique_ptr<ViewLevelEntry> entry = std::move(levels.entries[at]);
+  if (entry) ReleaseLevelEntry(*entry);
+}
+
+void PopAllLevels(CDrawView& view) {
+  ViewLevelStack& levels = view.Levels();
+  while (levels.top >= 0) PopLevel(view);
+  levels.entries.clear();
+  levels.entries.shrink_to_fit();
+  ReleaseLevelEntry(levels.base);
 }
 
 void CDrawView::SetCompanions(HWND horizontalRuler, HWND verticalRuler, HWND horizontalScroll,

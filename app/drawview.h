@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/displaymenu.h"
 #include "dialogs/qmwnd.h"
+#include "document/selection.h"
 #include "framework/tool.h"
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
@@ -53,6 +55,28 @@ inline constexpr uint32_t kWireframeDrawFlags = 0x3FFF;
 // The stack of a paint task.
 inline constexpr uint32_t kPaintTaskStack = 9216;
 inline constexpr int kViewHistorySize = 16;
+
+// One nested level of a view: its state word and three values, the symbols it keeps and the
+// symbol lists it keeps by key, with the lowest and highest key in use.
+struct ViewLevelEntry {
+  int16_t state = 1;
+  int16_t values[3] = {0, 0, 0};
+  document::SymbolList symbols;
+  std::map<uint16_t, std::unique_ptr<document::SymbolList>> lists;
+  uint16_t lowestKey = 0;
+  uint16_t highestKey = 0;
+};
+// Back to its empty state: state 1, the values 0, every list of the keys in use released and
+// freed, its own symbols released.
+void ReleaseLevelEntry(ViewLevelEntry& entry);
+
+// The stack of a view's nested levels over its base level, which the view holds itself.
+struct ViewLevelStack {
+  // The index of the top entry, -1 while the stack is empty.
+  int16_t top = -1;
+  std::vector<std::unique_ptr<ViewLevelEntry>> entries;
+  ViewLevelEntry base;
+};
 
 class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CDisplayedView {
  public:
@@ -165,6 +189,10 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The draw of the view: the paint task's entry, or called at once.
   void DrawView();
 
+  // The nested levels; a level entered goes on top.
+  ViewLevelStack& Levels() { return m_levels; }
+  void PushLevel(std::unique_ptr<ViewLevelEntry> entry);
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -208,7 +236,13 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   std::map<const document::CSelection*, int16_t> m_markSuspension;
   // The box handles last drawn around the selection.
   graphics::CMarkList m_selectionHandles;
+  ViewLevelStack m_levels;
 };
+
+// The top level left (nothing while the stack is empty), its entry released and freed; and
+// every level left, the stack destroyed and the base level released (the view's end).
+void PopLevel(CDrawView& view);
+void PopAllLevels(CDrawView& view);
 
 // The application's active view (a drawing view), null when none is.
 CDrawView* GetActiveDrawView();

@@ -20,8 +20,10 @@
 #include "document/walksteps.h"
 #include "foundation/alloc.h"
 #include "foundation/statecontext.h"
+#include "foundation/waitcursor.h"
 #include "framework/eventtarget.h"
 #include "framework/inputtarget.h"
+#include "ole/paste.h"
 #include "ole/renderers.h"
 #include "win/user.h"
 
@@ -405,20 +407,29 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       return result;
     }
     case EDIT_PASTE: {
-      // The drawing data on the clipboard once the clipboard object has joined the viewer
-      // chain; before that, the symbols of the last Copy.
+      // What the clipboard holds once the clipboard object has joined the viewer chain: the
+      // program's drawing data first, else the best of the other formats (a picture, an
+      // image, a text of another program) as one new symbol; before that, the symbols of the
+      // last Copy.
       ole::CClipboard* clipboard = ole::GetClipboard();
       const bool joined = clipboard && clipboard->GetOwnerWindow();
       if (!view->CurrentLayer()) return 0;
-      if (joined ? !clipboard->HasNativeData() : EditClipboard().IsEmpty()) return 0;
+      const UINT format = joined ? ole::BestPasteFormat(*clipboard) : 0;
+      if (joined ? format == 0 : EditClipboard().IsEmpty()) return 0;
       if (query) return 1;
+      const bool native = !joined || format == clipboard->nativeFormat;
       document::SymbolList pasted;
-      if (joined && !ole::ReadNativeData(*clipboard, pasted)) return 0;
+      if (joined && native && !ole::PasteClipboardObjects(pasted, *clipboard)) return 0;
       int16_t result = 0;
       {
+        foundation::CWaitCursorScope wait;
         CEditBracket bracket(tool, *view, true);
-        result = bracket.Result(PasteSymbols(*view, joined ? pasted : EditClipboard()));
-        if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_PASTE);
+        if (native) {
+          result = bracket.Result(PasteSymbols(*view, joined ? pasted : EditClipboard()));
+          if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_PASTE);
+        } else {
+          result = bracket.Result(ole::PasteClipboardData(*clipboard, format));
+        }
       }
       SelectionChanged(tool, *view);
       return result;
@@ -549,6 +560,29 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       framework::IsCurrentTool(tool) && (code == EVT_EXECUTE || code == EVT_QUERY))
     return 0;
   return PerformEditCommand(tool, id, code);
+}
+
+int16_t CReplaceCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (code != EVT_EXECUTE && code != EVT_QUERY) return 0;
+  CViewRecord* view = document::GetActiveView();
+  ole::CClipboard* clipboard = ole::GetClipboard();
+  if (!view || !clipboard || !ole::CanReplaceFromClipboard(*view)) return 0;
+  if (code == EVT_QUERY) return 1;
+  view->RestoreDefaultTool();
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  int16_t result = 0;
+  {
+    foundation::CWaitCursorScope wait;
+    CEditBracket bracket(tool, *view, false);
+    result = ole::ReplaceFromClipboard(m_options, *clipboard, *view);
+  }
+  SelectionChanged(tool, *view);
+  return result;
+}
+
+CReplaceCommand& ReplaceCommand() {
+  static CReplaceCommand command;
+  return command;
 }
 
 int16_t InsertImportedSymbols(const document::CPage& page) {

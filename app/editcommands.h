@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/eventtarget.h"
 #include "framework/tool.h"
+#include "ole/replace.h"
 
 namespace document {
 class CPage;
@@ -118,5 +120,20 @@ bool PrepareSymbolsForCopy(document::SymbolList& list);
 // layer and become the selection, in one undo step (24844 "Undo Import"). 0 without an
 // active view or layer, or when memory ran out.
 int16_t InsertImportedSymbols(const document::CPage& page);
+
+// The replace command object (3075, and the Symbol menu's "R&eplace..." 311 until a dialog
+// chooses its options): the selected symbols receive the clipboard's drawing symbols with the
+// four options it keeps for the whole run. Enabled with a selection and drawing symbols on the
+// clipboard; the view's tool goes back to its default first; one undo step "&Undo Replace".
+class CReplaceCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  ole::ReplaceOptions& Options() { return m_options; }
+
+ private:
+  ole::ReplaceOptions m_options;
+};
+CReplaceCommand& ReplaceCommand();
 
 }  // namespace app

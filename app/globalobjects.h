@@ -103,6 +103,8 @@ CSaveAsFileDialog* GetSaveAsFileDialog();
 CNewCommand* GetNewCommand();
 // The Select dialog of Symbol > Select.
 CSelectDialog* GetSelectDialog();
+class CPropertiesDialog;
+CPropertiesDialog* GetPropertiesDialog();
 // The floating palette of Display > Show Floating Palette.
 CFloatingPalette* GetFloatingPalette();
 // The View button of the toolbox pane.

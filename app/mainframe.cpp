@@ -110,13 +110,44 @@ BOOL CAppFrameBase::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
+namespace {
+
+// The index of the first window that refuses to close, the list's size when all agree.
+size_t FirstRefusingWindow(const std::vector<CCloseParticipant*>& windows) {
+  for (size_t i = 0; i < windows.size(); ++i)
+    if (!windows[i]->QueryClose()) return i;
+  return windows.size();
+}
+
+}  // namespace
+
+int16_t CCloseParticipant::DestroyCloseWindow() {
+  HWND window = CloseWindowHandle();
+  if (!IsWindow(window)) return 0;
+  ::DestroyWindow(window);
+  return 1;
+}
+
+int16_t CloseAllDocumentWindows(CAppFrameBase& frame) {
+  // A window may leave the list while it is destroyed or told: take the list as it was.
+  const std::vector<CCloseParticipant*> windows = frame.DocumentWindows();
+  const size_t refused = FirstRefusingWindow(windows);
+  if (refused == windows.size()) {
+    for (CCloseParticipant* window : windows) window->DestroyCloseWindow();
+    return 1;
+  }
+  for (size_t i = 0; i <= refused; ++i) windows[i]->CloseRefused();
+  return 0;
+}
+
+void EnablePopupsWithFrame(HWND frame, BOOL enable) {
+  for (HWND h = GetWindow(frame, GW_HWNDFIRST); h && IsWindow(h); h = GetWindow(h, GW_HWNDNEXT))
+    if ((DWORD(GetWindowLong(h, GWL_STYLE)) & WS_POPUP) && GetParent(h) == frame)
+      EnableWindow(h, enable);
+}
+
 int16_t CAppFrameBase::AskToClose() {
-  size_t refused = m_documents.size();
-  for (size_t i = 0; i < m_documents.size(); ++i)
-    if (!m_documents[i]->QueryClose()) {
-      refused = i;
-      break;
-    }
+  const size_t refused = FirstRefusingWindow(m_documents);
   bool documentRefused = refused < m_documents.size();
   if (!documentRefused && CanClose()) return 1;
   size_t last = documentRefused ? refused + 1 : m_documents.size();
@@ -133,8 +164,7 @@ LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: {
       if (!AskToClose()) return 0;
       std::vector<CCloseParticipant*> windows = m_documents;
-      for (CCloseParticipant* window : windows)
-        if (HWND h = window->CloseWindowHandle(); IsWindow(h)) ::DestroyWindow(h);
+      for (CCloseParticipant* window : windows) window->DestroyCloseWindow();
       ::DestroyWindow(m_hWnd);
       return 0;
     }
@@ -160,10 +190,7 @@ LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_ENABLE:
       // The floating palettes freeze with the frame under a modal dialog.
-      for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
-        if (h != m_hWnd && GetParent(h) == m_hWnd && IsWindowVisible(h) &&
-            (DWORD(GetWindowLong(h, GWL_STYLE)) & WS_POPUP))
-          EnableWindow(h, BOOL(wParam));
+      EnablePopupsWithFrame(m_hWnd, BOOL(wParam));
       break;
     case WM_ENTERIDLE:
       if (wParam == MSGF_DIALOGBOX)

@@ -53,6 +53,8 @@ class CCloseParticipant {
   // A close the window took part in was refused.
   virtual int16_t CloseRefused() { return 1; }
   virtual HWND CloseWindowHandle() const = 0;
+  // Destroys the window once every window agreed to close; 1 when it had one.
+  virtual int16_t DestroyCloseWindow();
   // The window's view as the Display menu and the view settings change it;
   // none by default.
   virtual CDisplayedView* DisplayedView() { return nullptr; }
@@ -93,6 +95,15 @@ class CAppFrameBase : public CMDIFrameWnd, public CStartupSequence {
   uint16_t m_templateId;
   std::vector<CCloseParticipant*> m_documents;
 };
+
+// File > Close All: every document window is asked in list order until one refuses. When all
+// agree each is destroyed and the answer is 1; otherwise the windows from the first up to and
+// including the one that refused hear of the refusal, nothing is destroyed and the answer is 0.
+int16_t CloseAllDocumentWindows(CAppFrameBase& frame);
+
+// The floating pop-ups owned by the frame (the toolbox, the floating palettes) are enabled or
+// disabled with it; top-level windows of other owners are left alone.
+void EnablePopupsWithFrame(HWND frame, BOOL enable);
 
 // The main frame: the one global frame of the program.
 class CMainFrame : public CAppFrameBase {

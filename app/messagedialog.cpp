@@ -396,6 +396,12 @@ LRESULT CAboutDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (message == WM_DESTROY) End();
+  if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !m_hold && !m_ended) {
+    const LRESULT answer = dialogs::CQmModalDialog::WindowProc(message, wParam, lParam);
+    End();
+    Close(1);
+    return answer;
+  }
   return dialogs::CQmModalDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -128,6 +128,10 @@ class CAboutDialog : public dialogs::CQmModalDialog {
   const std::string& Credits() const { return m_credits; }
   // Draws the credits into the item's DC at the scroll position.
   void DrawCredits(HDC dc, const RECT& area) const;
+  // While held, the box stays open when another window or program takes the activation;
+  // otherwise losing it closes the box with result 1.
+  int16_t Hold() const { return m_hold; }
+  void SetHold(int16_t hold) { m_hold = hold; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -152,6 +156,7 @@ class CAboutDialog : public dialogs::CQmModalDialog {
   int16_t m_scroll = 0;
   int16_t m_blink = 0;
   uint32_t m_opened = 0;
+  int16_t m_hold = 0;
 };
 
 // The Help menu's About command (320).

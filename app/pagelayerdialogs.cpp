@@ -138,13 +138,6 @@ void AddPageWithUndo() {
   RefreshPageLayerControls();
 }
 
-uint16_t SwapHelpContext(uint16_t context) {
-  const chrome::CHintManager* manager = chrome::GetHintManager();
-  const uint16_t saved = manager ? manager->CurrentTopic() : 0;
-  chrome::SetHelpContext(context);
-  return saved;
-}
-
 }  // namespace
 
 // --- Layers dialog -----------------------------------------------------------------------
@@ -170,7 +163,7 @@ int16_t CLayersDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 }
 
 int16_t CLayersDialog::OnInitDialog(HWND focus) {
-  m_savedHelp = SwapHelpContext(HELP_LAYERS_DIALOG);
+  m_savedHelp = chrome::SwapHelpContext(HELP_LAYERS_DIALOG);
   SetDlgItemText(m_hWnd, LAYERDLG_COLOR, kLayerColors[m_colorIndex].name);
   return StartListening(focus);
 }
@@ -460,7 +453,7 @@ int16_t CPagesDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 }
 
 int16_t CPagesDialog::OnInitDialog(HWND focus) {
-  m_savedHelp = SwapHelpContext(HELP_PAGES_DIALOG);
+  m_savedHelp = chrome::SwapHelpContext(HELP_PAGES_DIALOG);
   return StartListening(focus);
 }
 
@@ -659,6 +652,17 @@ void CAppPageLayerHost::RefreshPageLayerControls(const std::vector<int16_t>& hig
 
 void CAppPageLayerHost::InvalidateActiveView() {
   if (CDrawView* view = GetActiveDrawView()) InvalidateView(*view);
+}
+
+void CAppPageLayerHost::PageRemoved(int16_t index) {
+  CMDIChildFrame* window = ActiveDocumentWindow();
+  if (!window || !window->Document()) return;
+  ForEachView(
+      *window->Document(),
+      [](CMDIChildFrame& w, int16_t, intptr_t removed, intptr_t) {
+        return FollowPageRemoval(w, int16_t(removed));
+      },
+      index, 0);
 }
 
 void RefreshPageLayerControls(const std::vector<int16_t>& highlight) {

@@ -213,6 +213,8 @@ class CAppPageLayerHost : public document::CPageLayerHost {
   int16_t ActivePageIndex() override;
   void RefreshPageLayerControls(const std::vector<int16_t>& highlight) override;
   void InvalidateActiveView() override;
+  // The other windows of the active drawing follow the removal (FollowPageRemoval).
+  void PageRemoved(int16_t index) override;
 };
 
 // The program's objects, null while they are not built.

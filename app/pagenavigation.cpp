@@ -75,6 +75,28 @@ int16_t GoToPage(CMDIChildFrame& window, int16_t index, int16_t force) {
   return 1;
 }
 
+int16_t FollowPageRemoval(CMDIChildFrame& window, int16_t removed) {
+  if (&window == ActiveDocumentWindow()) return 1;
+  const int16_t shown = CurrentPageIndex(window);
+  if (shown != kNoPage && shown > 0 && shown >= removed) window.SetPageIndex(int16_t(shown - 1));
+  CDrawView& view = window.View();
+  if (!view.position.drawing || shown != removed) return 1;
+  document::CPageListPart* list = PageListOf(window, document::PAGELIST_PAGES);
+  if (!list || list->PageCount() == 0) return 1;
+  const uint32_t at = std::min<uint32_t>(uint32_t(std::max<int16_t>(removed, 0)), list->PageCount() - 1);
+  document::CPage* page = list->PageAt(at);
+  if (!page) return 1;
+  // The default tool takes over: a tool may hold symbols of the page that went.
+  view.RestoreTool(0);
+  window.SetPageIndex(int16_t(at));
+  view.position.pageList = list;
+  view.position.page = page;
+  SetViewDocument(view, page);
+  (void)SelectLayer(window, std::max<int16_t>(page->CurrentLayer(), 0), 1, 0);
+  InvalidateView(view);
+  return 1;
+}
+
 int16_t SelectLayer(CMDIChildFrame& window, int16_t index, int16_t force, int16_t move) {
   CDrawView& view = window.View();
   document::CPage* page = view.position.page;

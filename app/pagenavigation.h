@@ -34,6 +34,12 @@ int16_t GoToPage(CMDIChildFrame& window, int16_t index, int16_t force);
 // when the layer changed.
 int16_t SelectLayer(CMDIChildFrame& window, int16_t index, int16_t force, int16_t move = 1);
 
+// After a page left the page list of the window's drawing at the removed index: a window
+// other than the active one that showed a later page counts it one lower, and one that showed
+// the removed page shows the page now at that index (the one before it when the removed page
+// was the last). 1, so that a walk over a document's windows goes on.
+int16_t FollowPageRemoval(CMDIChildFrame& window, int16_t removed);
+
 // The index a navigation command goes to from the current one among count, or -9999 when
 // it goes nowhere (an id that is no such command, or a target outside the list: layers
 // 0 .. count - 1, pages -1 .. count - 1).

@@ -9,6 +9,7 @@
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
+#include "app/editcommands.h"
 #include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
@@ -20,6 +21,7 @@
 #include "app/openfiledialog.h"
 #include "app/pagelayerdialogs.h"
 #include "app/preferencesdialog.h"
+#include "app/propertiesdialog.h"
 #include "app/ribbons.h"
 #include "app/selectdialog.h"
 #include "app/stylecommand.h"
@@ -217,12 +219,17 @@ void ConstructDocumentCommands(CExitTable& exits) {
 }
 
 // Module 120: the Style menu's commands (Apply Style, Copy Style, Set Default Style, Add to
-// Palette) and the Symbol menu's Select dialog.
+// Palette) and the Symbol menu's Select and Properties dialogs.
 CGlobal<CStyleCommand> g_styleCommand;
 CGlobal<CAddToPaletteCommand> g_addToPaletteCommand;
 CGlobal<CSelectDialog> g_selectDialog;
+CGlobal<CPropertiesDialog> g_propertiesDialog;
 
 void DestroyStyleCommand() {
+  BindCommandTarget(CommandTarget::kPropertiesCommand, nullptr);
+  g_propertiesDialog.Destroy();
+  BindCommandTarget(CommandTarget::kDirectReplaceCommand, nullptr);
+  BindCommandTarget(CommandTarget::kReplaceCommand, nullptr);
   BindCommandTarget(CommandTarget::kSelectCommand, nullptr);
   g_selectDialog.Destroy();
   BindCommandTarget(CommandTarget::kAddToPaletteCommand, nullptr);
@@ -235,6 +242,10 @@ void ConstructStyleCommand(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kStyleCommand, &g_styleCommand.Construct());
   BindCommandTarget(CommandTarget::kAddToPaletteCommand, &g_addToPaletteCommand.Construct());
   BindCommandTarget(CommandTarget::kSelectCommand, &g_selectDialog.Construct());
+  BindCommandTarget(CommandTarget::kPropertiesCommand, &g_propertiesDialog.Construct());
+  // The Symbol menu's Replace runs the replace with the options the command keeps.
+  BindCommandTarget(CommandTarget::kReplaceCommand, &ReplaceCommand());
+  BindCommandTarget(CommandTarget::kDirectReplaceCommand, &ReplaceCommand());
   exits.Register(&DestroyStyleCommand);
 }
 
@@ -477,6 +488,10 @@ CHintBarPane* GetHintBarPane() {
 
 CSelectDialog* GetSelectDialog() {
   return g_selectDialog.Get();
+}
+
+CPropertiesDialog* GetPropertiesDialog() {
+  return g_propertiesDialog.Get();
 }
 
 CFloatingPalette* GetFloatingPalette() {

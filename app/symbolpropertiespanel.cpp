@@ -82,22 +82,21 @@ HMENU CSymbolPropertiesPanel::BuildPopup(bool hasSelection, bool dialogEnabled) 
   return popup;
 }
 
-int16_t CSymbolPropertiesPanel::ApplyValue(const std::string& text) {
-  if (text.empty()) return 0;
+int16_t SetSelectionProperty(uint32_t key, const char* text, uint16_t undoText) {
   document::CViewRecord* view = document::GetActiveView();
   document::CSelection* selection = framework::SelectionContext().Selection();
   if (!view || !selection || document::CountSelected(*selection) == 0) return 0;
-  if (!m_built) BuildNameList();
-  const uint16_t id = ChosenPropertyId();
-  if (id == 0) return 0;
   document::CSelection* marks = view->SuspendSelectionMarks();
   framework::CToolBase* tool = framework::GetCurrentTool();
   if (tool) tool->SuspendFeedback(0);
-  RecordUndoBySymbolState(*selection, kUndoProperty);
+  RecordUndoBySymbolState(*selection, undoText);
   document::EnumSelection(
-      [&text, id](document::CSelection& walk, const document::CSymbol*) -> int16_t {
+      [text, key](document::CSelection& walk, const document::CSymbol*) -> int16_t {
         if (document::CSymbol* own = document::ReplaceCurrentSymbol(walk)) {
-          if (!own->Props().SetPropertyText(text.c_str(), id)) walk.outOfMemory = true;
+          if (!text)
+            own->Props().RemoveKey(key);
+          else if (!own->Props().SetPropertyText(text, key))
+            walk.outOfMemory = true;
         }
         return 1;
       },
@@ -108,6 +107,14 @@ int16_t CSymbolPropertiesPanel::ApplyValue(const std::string& text) {
   view->ResumeSelectionMarks(marks);
   foundation::SelectionStateContext().NotifyChange(nullptr);
   return 1;
+}
+
+int16_t CSymbolPropertiesPanel::ApplyValue(const std::string& text) {
+  if (text.empty()) return 0;
+  if (!m_built) BuildNameList();
+  const uint16_t id = ChosenPropertyId();
+  if (id == 0) return 0;
+  return SetSelectionProperty(id, text.c_str(), kUndoProperty);
 }
 
 void CSymbolPropertiesPanel::Refresh(HWND panel) {

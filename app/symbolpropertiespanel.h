@@ -27,6 +27,11 @@ inline constexpr uint16_t kSymbolPropertiesCommand = 310;
 inline constexpr uint16_t kUndoProperty = 24910;
 inline constexpr int kSymbolPropertiesColumn = 15;
 
+// Sets the text as the property of every selected symbol of the active view (a null text
+// removes the property), as one undo step with the text; the views redraw and the selection's
+// listeners hear of it. 0 with no view or nothing selected.
+int16_t SetSelectionProperty(uint32_t key, const char* text, uint16_t undoText);
+
 class CSymbolPropertiesPanel : public framework::CEventTarget {
  public:
   // 30 drops the popup; 31 applies its text on EN_KILLFOCUS; the popup's items choose the

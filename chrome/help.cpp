@@ -80,6 +80,13 @@ void SetHelpContext(uint16_t context) {
   }
 }
 
+uint16_t SwapHelpContext(uint16_t context) {
+  const CHintManager* manager = GetHintManager();
+  const uint16_t saved = manager ? manager->CurrentTopic() : 0;
+  SetHelpContext(context);
+  return saved;
+}
+
 void CloseHelp(CHintManager& manager) {
   if (manager.MainWindow() && !manager.MainHelpPath().empty())
     WinHelp(manager.MainWindow(), manager.MainHelpPath().c_str(), HELP_QUIT, 0);

@@ -26,6 +26,9 @@ BOOL ShowDialogHelp(CHintManager& manager);
 BOOL ShowCurrentTopicHelp(CHintManager& manager);
 // Makes a context both the current topic and the menu context of the program's manager.
 void SetHelpContext(uint16_t context);
+// The same, answering the current topic it replaced (0 without a manager), for a dialog that
+// puts it back when it closes.
+uint16_t SwapHelpContext(uint16_t context);
 // Tells the help engine that the program no longer needs it.
 void CloseHelp(CHintManager& manager);
 

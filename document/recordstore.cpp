@@ -299,6 +299,7 @@ void FreeStoreRecord(RecordAddress record, HLOCAL store) {
   uint8_t flags = GetRecordByte(record, REC_FLAGS);
   if (!(blockMode && (flags & RECFLAG_SHARED_DATA))) FreeHandleField(record, REC_DATA_BLOCK);
   if (OwnsPointBlock(kind)) FreeHandleField(record, 39);
+  FreeHandleField(record, REC_NAME);
   if (kind == 5 || kind == 12) FreeHandleField(record, REC_SPECIFIC);
   if (kind == 22) {
     if (auto h = HGDIOBJ(GetRecordWord(record, REC_SPECIFIC))) DeleteObject(h);

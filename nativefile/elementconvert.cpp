@@ -26,7 +26,15 @@
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
+#include "foundation/settings.h"
+#include "foundation/taskregistry.h"
+#include "geometry/fixedtrig.h"
+#include "geometry/matrix.h"
+#include "graphics/attrmakers.h"
 #include "imaging/dibimage.h"
+#include "imaging/imagerefs.h"
+#include "imaging/rasterrecord.h"
+#include "nativefile/itemsymbols.h"
 #include "imaging/imagedata.h"
 #include "nativefile/importedtext.h"
 
@@ -86,69 +94,6 @@ bool IsClosedKind(uint8_t kind) {
     default:
       return false;
   }
-}
-
-std::unique_ptr<graphics::CInteriorFill> MakeFill(const Item& item) {
-  const uint8_t style = item.Byte(EREC_FILL_STYLE);
-  const uint16_t rule = (item.Byte(document::REC_FLAGS) & ERECFLAG_WINDING)
-                            ? graphics::FILLRULE_WINDING
-                            : graphics::FILLRULE_ALTERNATE;
-  const graphics::ColorSpec fore = ColorOf(item.Long(EREC_FILL_COLOR));
-  const graphics::ColorSpec back = ColorOf(item.Long(EREC_BACK_COLOR));
-  std::unique_ptr<graphics::CInteriorFill> fill;
-  if (style < 64) {
-    fill = foundation::TryNew<graphics::CInvisibleFill>();
-  } else if (style < 128) {
-    // Gradients of the older drawings are painted in their first colour.
-    fill = foundation::TryNew<graphics::CSolidFill>(fore, rule);
-  } else if (style < 192) {
-    auto dib = foundation::TryNew<imaging::DibImage>();
-    bool made = false;
-    if (dib && style < 160) {
-      made = imaging::MakePatternBitmap(style - 128, fore, back, *dib);
-    } else if (dib) {
-      // The import's own pattern, top row first; DIB rows run bottom up, padded to 4 bytes.
-      const auto& rows = item.state.patterns[size_t(style - 128)];
-      uint8_t bits[32] = {};
-      for (int r = 0; r < 8; ++r) bits[(7 - r) * 4] = rows[size_t(r)];
-      const graphics::ColorSpec colors[2] = {fore, back};
-      made = imaging::InitDibImage(8, 8, 1, bits, colors, 0, 32, 0, 0, 2, 0, *dib);
-    }
-    if (made) {
-      auto image = foundation::TryNew<graphics::CImageFill>();
-      if (image) {
-        image->TakeImage(graphics::MakeImageRef(std::move(dib)));
-        fill = std::move(image);
-      }
-    }
-    if (!fill) fill = foundation::TryNew<graphics::CInvisibleFill>();
-  } else {
-    graphics::HatchEntry entry;
-    entry.style = uint16_t(std::min(style - 192, 5));
-    fill = foundation::TryNew<graphics::CPatternFill>(&entry, 1, fore, back);
-  }
-  return fill;
-}
-
-std::unique_ptr<graphics::CLineFill> MakeLine(const Item& item) {
-  const int16_t style = int16_t(item.Byte(document::REC_FLAGS) & ERECFLAG_PEN_STYLE);
-  const graphics::ColorSpec color = ColorOf(item.Long(document::REC_COLOR));
-  const int32_t width = item.Word(EREC_PEN_WIDTH);
-  std::unique_ptr<graphics::CLineFill> line;
-  if (style == PS_NULL) {
-    line = foundation::TryNew<graphics::CInvisibleLineFill>();
-  } else if (width <= 1) {
-    line = foundation::TryNew<graphics::CSolidLineFill>(color, std::min<int16_t>(style, 4));
-  } else {
-    auto wide = foundation::TryNew<graphics::CWideLineFill>();
-    if (wide) {
-      wide->widthX = wide->widthY = std::max(1, item.S(width));
-      wide->dashStyle = std::min<int16_t>(style, 4);
-      wide->SetPaint(foundation::TryNew<graphics::CSolidFill>(color, graphics::FILLRULE_WINDING));
-    }
-    line = std::move(wide);
-  }
-  return line;
 }
 
 // The points of a point record, scaled.
@@ -229,13 +174,6 @@ document::CShape* BuildItemShape(const Item& item, uint8_t kind) {
   }
 }
 
-void GiveAttributes(const Item& item, uint8_t kind, document::CSymbol& symbol) {
-  if (auto line = MakeLine(item)) symbol.SetAttr1(line.get(), uint32_t{0x0100} << 16);
-  if (IsClosedKind(kind)) {
-    if (auto fill = MakeFill(item)) symbol.SetAttr3(fill.get(), uint32_t{0x1000} << 16);
-  }
-}
-
 // The weight and style bits of a font from the record's style bits (TEXTSTYLE_...).
 void SetFontStyle(uint8_t style, graphics::FontRecord& font) {
   font.weight = (style & TEXTSTYLE_BOLD) ? 700 : 400;
@@ -268,26 +206,59 @@ SharedRef<document::CSymbol> TextSymbolOf(CImportedText* body) {
   return result;
 }
 
-SharedRef<document::CSymbol> BuildText(const Item& item) {
-  SharedRef<document::CSymbol> result;
+// Kind 5: the text of the item's block in its font and colour. A text of several lines (a
+// line feed or carriage return, a Shift-JIS trail byte never taken for one) is set line
+// under line with the item's alignment and line spacing: a line feed breaks the line, a
+// carriage return goes, other control characters show as dots. Null without text.
+CImportedText* BuildItemText(const Item& item) {
   const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_TEXT_HANDLE))));
   const int16_t length = item.Word(EREC_TEXT_LENGTH);
-  if (!block || length <= 0) return result;
+  if (!block || length <= 0) return nullptr;
   const char* p = static_cast<const char*>(GlobalLock(block));
-  if (!p) return result;
+  if (!p) return nullptr;
   const size_t n = std::min<size_t>(size_t(length), GlobalSize(block));
   std::string text(p, strnlen(p, n));
   GlobalUnlock(block);
-  if (text.empty()) return result;
+  if (text.empty()) return nullptr;
 
-  std::vector<ImportedRun> runs(1);
-  runs[0].text = std::move(text);
-  runs[0].font = ItemFont(item);
-  runs[0].color = ColorOf(item.Long(document::REC_COLOR));
-  result = TextSymbolOf(
-      foundation::TryNewShared<CImportedText>(std::move(runs), item.Byte(EREC_TEXT_ALIGN)));
-  if (document::CSymbol* own = result.Mutable()) own->OffsetL(item.Position());
-  return result;
+  ImportedRun first;
+  first.font = ItemFont(item);
+  first.color = ColorOf(item.Long(document::REC_COLOR));
+  const bool doubleByte = first.font.charSet == SHIFTJIS_CHARSET;
+  bool lines = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = uint8_t(text[i]);
+    if (doubleByte && ((c >= 0x81 && c <= 0x9F) || c >= 0xE0)) {
+      ++i;
+    } else if (c == '\n' || c == '\r') {
+      lines = true;
+      break;
+    }
+  }
+  const int32_t spacing =
+      Scaled(double(item.Word(EREC_TEXT_SPACING)), item.state.scale) + item.state.textSpacing;
+  std::vector<ImportedRun> runs;
+  if (!lines || text.size() == 1) {
+    first.text = std::move(text);
+    runs.push_back(std::move(first));
+  } else {
+    runs.push_back(first);
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = uint8_t(text[i]);
+      if (doubleByte && ((c >= 0x81 && c <= 0x9F) || c >= 0xE0) && i + 1 < text.size()) {
+        runs.back().text.push_back(char(c));
+        runs.back().text.push_back(text[++i]);
+      } else if (c == '\n') {
+        runs.push_back(first);
+        runs.back().newLine = true;
+      } else if (c != '\r') {
+        runs.back().text.push_back(c < 32 ? '.' : char(c));
+      }
+    }
+  }
+  auto* body = foundation::TryNewShared<CImportedText>(std::move(runs), item.Byte(EREC_TEXT_ALIGN));
+  if (body && (lines || spacing != 0)) body->SetLineSpacing(spacing);
+  return body;
 }
 
 // The runs of the run table's entries. Each entry is a line; its data are items (a kind
@@ -456,7 +427,7 @@ class CRunTableReader {
 // Kinds 25 and 29: one text symbol of the runs; kind 29 with points lays them along the
 // Bezier path through the points (absolute, like the other paths), else the text stands at
 // the element's position. The elements the runs show as pictures go to pictures.
-SharedRef<document::CSymbol> BuildRunText(const Item& item, uint8_t kind,
+SharedRef<document::CSymbol> BuildRunTextSymbol(const Item& item, uint8_t kind,
                                           std::vector<RecordAddress>& pictures) {
   SharedRef<document::CSymbol> result;
   CRunTableReader reader(item);
@@ -485,28 +456,30 @@ SharedRef<document::CSymbol> BuildRunText(const Item& item, uint8_t kind,
   return result;
 }
 
-SharedRef<document::CSymbol> BuildImage(const Item& item) {
-  SharedRef<document::CSymbol> result;
-  const HGLOBAL packed = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_IMAGE))));
-  if (!packed) return result;
-  auto dib = foundation::TryNew<imaging::DibImage>();
-  if (!dib || !imaging::DibImageFromPackedDib(packed, *dib)) return result;
-  auto* data =
-      foundation::TryNewShared<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));
-  if (!data) return result;
-  const document::Rect16 b = document::GetRecordBounds(item.at);
-  const BoundsL dest = {item.S(b.left), item.S(b.top), item.S(b.right + 1), item.S(b.bottom + 1)};
-  result.Set(foundation::TryNewShared<document::CBitmapSymbol>(data, geometry::kEmptyBounds, dest));
-  if (!result.Get()) foundation::CSharedObject::Release(data);
-  return result;
-}
 
-struct MemberWalk {
-  COldFormatImport* state;
-  document::SharedList<document::CSymbol>* list;
-  int depth;
-  bool broken;
-};
+// Rasters (22 and 26): the image of the item's packed DIB. Held as a frame image of the frame
+// store when the item allows packing (flags bit 7) and ImportBMPAsVBM ([ornivex] in onx.ini)
+// is 0, else (or when no frame can be made) as a raster of its own. Null without an image.
+imaging::CImageData* BuildItemImage(const Item& item) {
+  const HGLOBAL packed = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_IMAGE))));
+  if (!packed) return nullptr;
+  auto dib = foundation::TryNew<imaging::DibImage>();
+  if (!dib || !imaging::DibImageFromPackedDib(packed, *dib)) return nullptr;
+  const int16_t asRaster =
+      foundation::ReadSettingsInt(foundation::SharedSettings(), "ornivex", "ImportBMPAsVBM", 0);
+  const graphics::ImageRef dibRef = graphics::MakeImageRef(std::move(dib));
+  graphics::ImageRef image;
+  if (asRaster == 0 && (item.Byte(document::REC_FLAGS) & 0x80) != 0) {
+    if (!imaging::StoreFrameImageRef(dibRef, image)) image = graphics::ImageRef();
+  }
+  if (image.kind == graphics::IMAGEKIND_NONE) {
+    auto raster = foundation::TryNew<imaging::RasterRecord>();
+    const auto* source = static_cast<const imaging::DibImage*>(dibRef.image.get());
+    if (!raster || !imaging::RasterRecordFromDibImage(*source, *raster)) return nullptr;
+    image = graphics::MakeImageRef(std::move(raster));
+  }
+  return foundation::TryNewShared<imaging::CImageData>(std::move(image));
+}
 
 // The members of a chain into the list, following the links around to the first; a member
 // without a successor breaks the chain.
@@ -529,7 +502,7 @@ bool ConvertMembers(const document::RecordChain& chain,
 // converted into a picture, put down once over the compound's middle (27) or repeated in rows
 // from the tile's own place (28). Null when the tile cannot be converted.
 std::unique_ptr<document::CSymbolFill> MakeTileFill(const Item& item, uint8_t kind,
-                                                    const document::CSymbol& compound,
+                                                    const SharedRef<document::CShape>& compound,
                                                     COldFormatImport& state, int depth) {
   const document::RecordChain chain = document::GetRecordChain(item.at, 45);
   if (chain.head == 0) return nullptr;
@@ -545,14 +518,23 @@ std::unique_ptr<document::CSymbolFill> MakeTileFill(const Item& item, uint8_t ki
   const document::Rect16 t = document::GetRecordBounds(chain.head);
   if (kind == 27) {
     fill->tile.arrangement = document::SYMFILL_SINGLE;
-    // The tile's middle against the compound's, in percent of the compound's size.
+    // The tile's middle against the compound's, in percent of the compound's size; the
+    // compound's box grows as the element's does.
     const BoundsL tile = {item.S(t.left), item.S(t.top), item.S(t.right), item.S(t.bottom)};
-    const BoundsL shape = compound.GetShapeBounds();
+    document::CGroupSymbol measured(compound);
+    BoundsL shape = measured.GetShapeBounds();
+    const int16_t growX = item.Word(EREC_GROW_X), growY = item.Word(EREC_GROW_Y);
+    if (growX != 0 || growY != 0) {
+      shape.right = int32_t(std::clamp<int64_t>(int64_t(shape.right) + growX, INT32_MIN, INT32_MAX));
+      shape.bottom =
+          int32_t(std::clamp<int64_t>(int64_t(shape.bottom) + growY, INT32_MIN, INT32_MAX));
+    }
     const int64_t width = int64_t(shape.right) - shape.left;
     const int64_t height = int64_t(shape.bottom) - shape.top;
     const auto middle = [](int32_t low, int32_t high) { return (int64_t(low) + high) / 2; };
     const auto percent = [](int64_t offset, int64_t size) {
-      return size == 0 ? int16_t(0) : int16_t(std::clamp<int64_t>(offset * 100 / size, -32768, 32767));
+      return size == 0 ? int16_t(0)
+                       : int16_t(std::clamp<int64_t>(offset * 100 / size, -32768, 32767));
     };
     fill->tile.offsetX =
         percent(middle(tile.left, tile.right) - middle(shape.left, shape.right), width);
@@ -572,26 +554,182 @@ std::unique_ptr<document::CSymbolFill> MakeTileFill(const Item& item, uint8_t ki
   return fill;
 }
 
-// Gives the closed compound its symbol fill. A fill style below 128 puts the tiles in place
-// of the fill (on the fill colour when the style is 64 or more); a pattern or hatch keeps its
-// fill and the tiles go on a copy over it, which is returned.
-SharedRef<document::CSymbol> GiveTileFill(const Item& item,
-                                          std::unique_ptr<document::CSymbolFill> tiles,
-                                          SharedRef<document::CSymbol>& symbol) {
-  SharedRef<document::CSymbol> second;
-  const uint8_t style = item.Byte(EREC_FILL_STYLE);
-  const uint32_t overrides = uint32_t{0x1000} << 16;
-  if (style < 128) {
-    if (style >= 64) {
-      (void)tiles->SetBackColor(ColorOf(item.Long(EREC_FILL_COLOR)));
-      tiles->opaque = 1;
-    }
-    if (document::CSymbol* own = symbol.Mutable()) own->SetAttr3(tiles.get(), overrides);
-    return second;
+// Compounds (17, 20, 27, 28): a compound shape of the converted members; a broken member list
+// gives none. Kinds 27 and 28 leave the symbol fill of their tile in the state.
+SharedRef<document::CShape> BuildCompoundShape(const Item& item, uint8_t kind,
+                                               COldFormatImport& state, int depth) {
+  SharedRef<document::CShape> result;
+  document::SharedList<document::CSymbol> list;
+  if (!ConvertMembers(document::GetRecordChain(item.at, 39), list, state, depth)) return result;
+  auto* compound = foundation::TryNewShared<document::CCompoundShape>(kind == 20 ? 0 : 1);
+  result.Set(compound);
+  if (!compound) return result;
+  for (auto p = list.GetHeadPosition(); p; p = list.Next(p)) {
+    if (!compound->AppendMember(list.GetAt(p))) return SharedRef<document::CShape>();
   }
-  second.Set(symbol->Copy());
-  if (document::CSymbol* own = second.Mutable()) own->SetAttr3(tiles.get(), overrides);
-  return second;
+  if (kind == 27 || kind == 28) state.symbolFill = MakeTileFill(item, kind, result, state, depth);
+  return result;
+}
+
+// The element's transform about its position: a translation by the text's anchor, the
+// rotation, the translation of the element, the growth of its box, in this order.
+geometry::TransformRecord ItemTransform(const Item& item, uint8_t kind, int16_t extraRotation = 0) {
+  geometry::TransformRecord record;
+  geometry::AffineMatrix& m = record.matrix;
+  const PointL at = item.Position();
+  const geometry::PointD centre = {double(at.x), double(at.y)};
+  if (kind == 5 || kind == 12 || kind == 25 || kind == 29) {
+    m.dx += item.S(item.Word(EREC_ANCHOR_X));
+    m.dy += item.S(item.Word(EREC_ANCHOR_Y));
+  }
+  const int32_t rotation = int32_t(item.Word(EREC_ROTATION)) + extraRotation;
+  if (rotation % 3600 != 0) {
+    int32_t a = rotation % 3600;
+    if (a < 0) a += 3600;
+    if (a > 1800) a -= 3600;
+    geometry::RotateMatrixAbout(centre, a * geometry::kRadiansPerTenth, m);
+  }
+  m.dx += item.S(item.Word(EREC_OFFSET_X));
+  m.dy += item.S(item.Word(EREC_OFFSET_Y));
+  const int16_t growX = item.Word(EREC_GROW_X), growY = item.Word(EREC_GROW_Y);
+  if (growX != 0 || growY != 0) {
+    document::Rect16 b = document::GetRecordBounds(item.at);
+    int32_t w, h;
+    if (kind == 2) {
+      w = int32_t(item.Word(EREC_GROUP_BOX + 4)) - item.Word(EREC_GROUP_BOX);
+      h = int32_t(item.Word(EREC_GROUP_BOX + 6)) - item.Word(EREC_GROUP_BOX + 2);
+    } else {
+      const document::Rect16 margins = {item.Word(document::REC_MARGINS),
+                                        item.Word(document::REC_MARGINS + 2),
+                                        item.Word(document::REC_MARGINS + 4),
+                                        item.Word(document::REC_MARGINS + 6)};
+      w = int32_t(b.right) - b.left - margins.left - margins.right;
+      h = int32_t(b.bottom) - b.top - margins.top - margins.bottom;
+    }
+    const double sx = double(w) / double(std::max(1, w + growX));
+    const double sy = double(h) / double(std::max(1, h + growY));
+    geometry::ScaleMatrixAbout(centre, sx, sy, m);
+  }
+  return record;
+}
+
+// The name of the element (the block at 70) as the symbol's property 5; an empty name sets
+// none. The name is cut at its block.
+void SetItemName(const Item& item, document::CSymbol& symbol) {
+  const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_NAME))));
+  if (!block) return;
+  const char* p = static_cast<const char*>(GlobalLock(block));
+  if (!p) return;
+  const std::string name(p, strnlen(p, GlobalSize(block)));
+  GlobalUnlock(block);
+  if (!name.empty()) (void)symbol.Props().SetPropertyText(name.c_str(), 5);
+}
+
+// Puts a finished symbol at the end of the member list, or at the top level onto its page by
+// the page grid after the page offset; then its name.
+int16_t PlaceImportedSymbol(document::SharedList<document::CSymbol>* members, const Item& item,
+                            SharedRef<document::CSymbol> symbol,
+                            const geometry::TransformRecord& transform) {
+  if (document::CSymbol* own = symbol.Mutable()) {
+    geometry::TransformRecord record;
+    geometry::CopyTransform(transform, record);
+    if (!members) {
+      record.matrix.dx += item.S(item.state.pageOffset[0]);
+      record.matrix.dy += item.S(item.state.pageOffset[1]);
+    }
+    if (!geometry::IsIdentityMatrix(record.matrix)) own->Transform(record);
+    SetItemName(item, *own);
+  }
+  if (members) return members->InsertRefBefore(nullptr, symbol) ? 1 : 0;
+  const document::Rect16 b = document::GetRecordBounds(item.at);
+  const BoundsL box = {int32_t(b.left) + item.state.pageOffset[0],
+                       int32_t(b.top) + item.state.pageOffset[1],
+                       int32_t(b.right) + item.state.pageOffset[0],
+                       int32_t(b.bottom) + item.state.pageOffset[1]};
+  return document::TileImportedSymbol(std::move(symbol), box,
+                                      const_cast<COldFormatImport&>(item.state).tiling);
+}
+
+// The measurement label of a dimension line: its length (plus 1) in the formatter's text, in
+// "Arial" of 4000 units, centred on the line as drawn and turned along it so that it reads
+// upright, on a box of the second colour; a group of the box and the label, linked with the
+// line. None without a formatter, without text, or when the label is not narrower than the
+// length.
+SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CSymbol& line,
+                                                  const geometry::TransformRecord& transform) {
+  SharedRef<document::CSymbol> result;
+  const auto format = foundation::LookupTaskHandlerAs<DimensionValueFormatter>(kDimensionValueKey);
+  const auto* shape =
+      dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(&line));
+  if (!format || !shape) return result;
+  PointL ends[2] = {shape->Start(), shape->End()};
+  geometry::TransformPoints(ends, 2, transform.matrix);
+  const uint32_t value = std::min<uint32_t>(geometry::PointDistance(ends[0], ends[1]), INT32_MAX - 1) + 1;
+  int16_t angle = geometry::VectorAngle(int32_t(std::clamp<int64_t>(int64_t(ends[0].x) - ends[1].x, -INT32_MAX, INT32_MAX)),
+                                        int32_t(std::clamp<int64_t>(int64_t(ends[0].y) - ends[1].y, -INT32_MAX, INT32_MAX)), 1, 1);
+  angle = UprightLabelAngle(angle);
+  std::string text;
+  if (!format(item.state.metric != 0, item.state.scale, nullptr, item.Byte(EREC_DIMENSION_STYLE),
+              item.Word(EREC_DIMENSION_WORD), int32_t(value), &text) ||
+      text.empty()) {
+    return result;
+  }
+  ImportedRun run;
+  run.text = std::move(text);
+  std::strncpy(run.font.faceName, "Arial", sizeof run.font.faceName - 1);
+  LOGFONT system{};
+  if (GetObject(GetStockObject(SYSTEM_FONT), sizeof system, &system) &&
+      system.lfCharSet == SHIFTJIS_CHARSET) {
+    std::strncpy(run.font.faceName, "\x96\xBE\x92\xA9", sizeof run.font.faceName - 1);
+  }
+  run.font.height = kDimensionLabelHeight;
+  run.font.width = 0;
+  run.font.weight = 400;
+  run.font.angle = 0;
+  run.color = ColorOf(item.Long(document::REC_COLOR));
+  std::vector<ImportedRun> runs;
+  runs.push_back(std::move(run));
+  SharedRef<document::CSymbol> label =
+      TextSymbolOf(foundation::TryNewShared<CImportedText>(std::move(runs), TEXTALIGN_CENTER));
+  if (!label.Get()) return result;
+  const BoundsL b = label->GetBounds();
+  if (b.left > b.right || int64_t(b.right) - b.left >= int64_t(value)) return result;
+  auto* rect = foundation::TryNewShared<document::CRectShape>(b, 0);
+  if (!rect) return result;
+  SharedRef<document::CSymbol> box(foundation::TryNewShared<document::CGroupSymbol>(rect));
+  if (!box.Get()) {
+    foundation::CSharedObject::Release(rect);
+    return result;
+  }
+  if (auto fill = graphics::NewSolidFill(ColorOf(item.Long(EREC_BACK_COLOR))))
+    box.Mutable()->SetAttr3(fill.get(), 0);
+  box.Mutable()->SetAttr1(graphics::StockBlackLine(), 0);
+  document::SharedList<document::CSymbol> parts;
+  if (!parts.InsertRefBefore(nullptr, box) || !parts.InsertRefBefore(nullptr, label)) return result;
+  auto* group = foundation::TryNewShared<document::CMetafileSymbol>(parts);
+  result.Set(group);
+  if (!group || group->Children().GetCount() != 2) return SharedRef<document::CSymbol>();
+  // The label's middle on the line's, turned along the line.
+  geometry::TransformRecord place;
+  place.matrix.dx = -((double(b.left) + b.right) / 2);
+  place.matrix.dy = -((double(b.top) + b.bottom) / 2);
+  if (angle != 0) {
+    geometry::RotateMatrixAbout({0, 0}, (angle > 1800 ? angle - 3600 : angle) * geometry::kRadiansPerTenth,
+                                place.matrix);
+  }
+  place.matrix.dx += (double(ends[0].x) + ends[1].x) / 2;
+  place.matrix.dy += (double(ends[0].y) + ends[1].y) / 2;
+  group->Transform(place);
+  // The line and its label know each other, as a pair that the layer can part when it goes
+  // (a third link, from the text inside the group, would hold the line for ever).
+  if (!line.AddChild(group)) return SharedRef<document::CSymbol>();
+  if (!group->AddChild(&line)) {
+    line.RemoveChild(group);
+    return SharedRef<document::CSymbol>();
+  }
+  line.SetLinksFlag(true);
+  group->SetLinksFlag(true);
+  return result;
 }
 
 int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
@@ -600,6 +738,7 @@ int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordA
   const Item it{item, state};
   const uint8_t kind = document::GetRecordKind(item);
   SharedRef<document::CSymbol> symbol;
+  SharedRef<document::CSymbol> second;
   // The pictures of a text of several runs, converted after the text where they stand.
   std::vector<RecordAddress> pictures;
   const auto convertPictures = [&]() -> int16_t {
@@ -608,58 +747,53 @@ int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordA
     }
     return 1;
   };
-  if (document::CShape* shape = BuildItemShape(it, kind)) {
-    symbol.Set(foundation::TryNewShared<document::CGroupSymbol>(shape));
-    if (!symbol.Get()) foundation::CSharedObject::Release(shape);
+  const SharedRef<document::CShape> shape = (kind == 17 || kind == 20 || kind == 27 || kind == 28)
+                                               ? BuildCompoundShape(it, kind, state, depth)
+                                               : SharedRef<document::CShape>(BuildItemShape(it, kind));
+  if (shape) {
+    BuildItemSymbol(item, symbol, state, IsClosedKind(kind), shape, {}, {}, second);
   } else if (kind == 2) {
     auto picture = foundation::TryNew<document::CMetafileSymbol>();
+    // A group that holds nothing is left out with its broken member list.
     if (picture &&
-        ConvertMembers(document::GetRecordChain(item, 34), picture->EditChildren(), state, depth)) {
+        ConvertMembers(document::GetRecordChain(item, 34), picture->EditChildren(), state, depth) &&
+        picture->Children().GetCount() > 0) {
       symbol.Set(picture.release());
     }
-  } else if (kind == 17 || kind == 20 || kind == 27 || kind == 28) {
-    document::SharedList<document::CSymbol> list;
-    if (ConvertMembers(document::GetRecordChain(item, 39), list, state, depth)) {
-      auto* compound = foundation::TryNewShared<document::CCompoundShape>(kind == 20 ? 0 : 1);
-      if (compound) {
-        bool whole = true;
-        for (auto p = list.GetHeadPosition(); p && whole; p = list.Next(p)) {
-          whole = compound->AppendMember(list.GetAt(p));
-        }
-        symbol.Set(foundation::TryNewShared<document::CGroupSymbol>(compound));
-        if (!symbol.Get()) foundation::CSharedObject::Release(compound);
-        if (!whole) symbol = SharedRef<document::CSymbol>();
-      }
-    }
   } else if (kind == 5 || kind == 12) {
-    symbol = BuildText(it);
+    BuildItemSymbol(item, symbol, state, false, {}, {}, SharedRef<CImportedText>(BuildItemText(it)),
+                    second);
+    if (document::CSymbol* own = symbol.Mutable()) own->OffsetL(it.Position());
   } else if (kind == 25 || kind == 29) {
-    symbol = BuildRunText(it, kind, pictures);
+    symbol = BuildRunTextSymbol(it, kind, pictures);
   } else if (kind == 22 || kind == 26) {
-    symbol = BuildImage(it);
+    BuildItemSymbol(item, symbol, state, false, {},
+                    SharedRef<imaging::CImageData>(BuildItemImage(it)), {}, second);
+    if (document::CSymbol* own = symbol.Mutable()) own->OffsetL(it.Position());
   }
+  state.symbolFill.reset();
   if (!symbol.Get()) return convertPictures();
-  SharedRef<document::CSymbol> second;
-  if (kind != 2 && kind != 5 && kind != 12 && kind != 22 && kind != 25 && kind != 26 &&
-      kind != 29) {
-    std::unique_ptr<document::CSymbolFill> tiles;
-    if (kind == 27 || kind == 28) tiles = MakeTileFill(it, kind, *symbol, state, depth);
-    if (document::CSymbol* own = symbol.Mutable()) GiveAttributes(it, kind, *own);
-    if (tiles) second = GiveTileFill(it, std::move(tiles), symbol);
+  const geometry::TransformRecord transform = ItemTransform(it, kind);
+  SharedRef<document::CSymbol> label;
+  if (!members && kind == 6 && it.Byte(EREC_DIMENSION_STYLE) != 0) {
+    if (document::CSymbol* own = symbol.Mutable()) label = ImportDimensionLabel(it, *own, transform);
   }
-  if (members) {
-    if (!members->InsertRefBefore(nullptr, symbol)) return 0;
-    if (second.Get() && !members->InsertRefBefore(nullptr, second)) return 0;
-    return convertPictures();
+  if (!PlaceImportedSymbol(members, it, std::move(symbol), transform)) return 0;
+  if (second.Get() && !PlaceImportedSymbol(members, it, std::move(second), transform)) return 0;
+  if (label.Get() &&
+      !PlaceImportedSymbol(members, it, std::move(label), geometry::TransformRecord{})) {
+    return 0;
   }
-  const document::Rect16 b = document::GetRecordBounds(item);
-  const BoundsL box = {b.left, b.top, b.right, b.bottom};
-  if (!document::TileImportedSymbol(std::move(symbol), box, state.tiling)) return 0;
-  if (second.Get() && !document::TileImportedSymbol(std::move(second), box, state.tiling)) return 0;
   return convertPictures();
 }
 
 }  // namespace
+
+int16_t UprightLabelAngle(int16_t angle) {
+  if (angle > 900 && angle <= 1800) return int16_t(angle + 1800);
+  if (angle > 1800 && angle <= 2700) return int16_t(angle - 1800);
+  return angle;
+}
 
 int16_t ImportConvertElement(document::SharedList<document::CSymbol>* members, RecordAddress item,
                              int16_t topLevel, COldFormatImport& state, int depth) {

@@ -13,7 +13,17 @@
 //   58             the pen word: its style, 0x2000 for the pen of a rectangle
 //   60             the pen width (0 a hairline)
 //   62             the back colour (COLORREF)
-// and per kind the fields of the record store's makers: points (39 handle, 41 count), lines
+// the fields every kind may use:
+//   14             the rotation in tenths of a degree about the position (0 none)
+//   16, 18         the growth of the box across and down; the element is scaled by its box
+//                  (less the margins at 73; groups: their own box at 40, relative to the
+//                  position) over that box grown, each about the position
+//   66, 68         a translation, before the growth
+//   70             the handle of a NUL-terminated name (0 none)
+// lines (6): the dimension word at 38 and, at 40, the dimension style (0 a plain line); texts
+// (5, 25, 29): the anchor's offset from the position at 53 and 55, and for kind 5 the room
+// between its lines at 45; rasters: see itemsymbols.h; and per kind the fields of the record
+// store's makers: points (39 handle, 41 count), lines
 // (vector at 34), rectangles (position, size at 43/45, rounding at 47), arcs (end points at
 // 39 to 45, box at 47 to 53), three-point curves (15 closed, 18 open: the points at 39, 43
 // and 47), text (34 handle, 36 alignment, 37 length, 39 height, 43 style, 47 angle, 51 font
@@ -37,10 +47,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "document/recordstore.h"
 #include "document/sharedlist.h"
 #include "document/symbol.h"
+#include "foundation/taskregistry.h"
 #include "nativefile/importedtext.h"
 #include "nativefile/oldimport.h"
 
@@ -63,6 +75,18 @@ enum : uint16_t {
   EREC_POINT_COUNT = 41,
   EREC_RUN_TABLE = 34,
   EREC_RUN_PATH = 44,
+  EREC_ROTATION = 14,
+  EREC_GROW_X = 16,
+  EREC_GROW_Y = 18,
+  EREC_OFFSET_X = 66,
+  EREC_OFFSET_Y = 68,
+  EREC_NAME = document::REC_NAME,
+  EREC_DIMENSION_WORD = 38,
+  EREC_DIMENSION_STYLE = 40,
+  EREC_GROUP_BOX = 40,
+  EREC_TEXT_SPACING = 45,
+  EREC_ANCHOR_X = 53,
+  EREC_ANCHOR_Y = 55,
 };
 
 enum : uint8_t {
@@ -92,6 +116,20 @@ enum : uint8_t {
   TEXTSTYLE_STRIKEOUT = 4,
   TEXTSTYLE_UNDERLINE = 8,
 };
+
+// (4, 29): the text of a dimension's value (the length of a dimension line plus 1) in the
+// drawing's unit (centimetres when metric, else inches) by the dimension style (type) and
+// word (factor), with the scale of drawing units; nonzero when out holds text.
+using DimensionValueFormatter = int16_t (*)(BOOL metric, double scale, void* reserved,
+                                            int16_t type, int16_t factor, int32_t value,
+                                            std::string* out);
+inline constexpr uint32_t kDimensionValueKey = foundation::MakeHandlerKey(4, 29);
+// The height of a dimension line's label, in drawing units.
+inline constexpr int32_t kDimensionLabelHeight = 4000;
+
+// The direction of a dimension line (tenths of a degree, 0 to 3599) as its label's angle, so
+// that the label reads upright: 901 to 1800 gain 1800, 1801 to 2700 lose 1800.
+int16_t UprightLabelAngle(int16_t angle);
 
 // Members nest at most this deep; deeper members are left out.
 inline constexpr int kMaxElementDepth = 32;

@@ -182,6 +182,7 @@ int16_t CImportedText::DrawLines(graphics::CRenderContext& ctx) const {
   }
   int64_t height = 0;
   for (const Line& line : lines) height += int64_t(line.ascent) + line.descent;
+  if (!lines.empty()) height += int64_t(m_lineSpacing) * int64_t(lines.size() - 1);
   int64_t top = (m_align & TEXTALIGN_BOTTOM) ? -height : 0;
   CBoundsCollector out(ctx);
   int16_t result = 1;
@@ -200,7 +201,7 @@ int16_t CImportedText::DrawLines(graphics::CRenderContext& ctx) const {
       if (!out.Draw(run.text.data(), int32_t(run.text.size()), at, spaced)) result = 0;
       x += boxes[i].size.x;
     }
-    top += int64_t(line.ascent) + line.descent;
+    top += int64_t(line.ascent) + line.descent + m_lineSpacing;
   }
   return result;
 }

@@ -53,6 +53,9 @@ class CImportedText : public document::CTextBlock {
   const document::CPathShape* Path() const { return m_path.Get(); }
   const std::vector<ImportedRun>& Runs() const { return m_runs; }
   uint8_t Alignment() const { return m_align; }
+  // Room added below every line but the last, in the block's units.
+  int32_t LineSpacing() const { return m_lineSpacing; }
+  void SetLineSpacing(int32_t spacing) { m_lineSpacing = spacing; }
 
  private:
   int16_t DrawLines(graphics::CRenderContext& ctx) const;
@@ -60,6 +63,7 @@ class CImportedText : public document::CTextBlock {
 
   std::vector<ImportedRun> m_runs;
   uint8_t m_align;
+  int32_t m_lineSpacing = 0;
   foundation::SharedRef<document::CPathShape> m_path;
 };
 

@@ -244,6 +244,7 @@ void ClearSessionLinks(RecordAddress r) {
       uint8_t(document::GetRecordByte(r, document::REC_FLAGS) & ~document::RECFLAG_SHARED_DATA));
   document::SetRecordLong(r, document::REC_NEXT, 0);
   document::SetRecordLong(r, document::REC_PREV, 0);
+  document::SetRecordWord(r, EREC_NAME, 0);
   switch (kind) {
     case 1:
     case 8:
@@ -398,9 +399,18 @@ int16_t ReadOldObjectRecord(COldObject& object, uint8_t type, UINT flags,
       return OLDOBJ_TAKEN;
     }
     case OLDSUB_TEXT: {
-      // Only text elements have a place for text; the length becomes the text's.
-      if (!IsTextKind(kind) || body.empty() || document::GetRecordWord(element, 34) != 0)
+      // The text of a text element that has none yet, its length becoming the text's; for
+      // any other element (and a text that has its text) the element's name.
+      if (body.empty()) return OLDOBJ_TAKEN;
+      if (!IsTextKind(kind) || document::GetRecordWord(element, 34) != 0) {
+        if (document::GetRecordWord(element, EREC_NAME) != 0) return OLDOBJ_TAKEN;
+        std::vector<uint8_t> name(body.begin(), body.begin() + long(std::min<size_t>(body.size(), 255)));
+        name.push_back(0);
+        HGLOBAL h = BlockOf(name.data(), name.size(), flags);
+        if (!h) return OLDOBJ_BAD;
+        document::SetRecordWord(element, EREC_NAME, int16_t(uintptr_t(h)));
         return OLDOBJ_TAKEN;
+      }
       std::vector<uint8_t> text(body);
       text.push_back(0);
       HGLOBAL h = BlockOf(text.data(), text.size(), flags);

@@ -14,6 +14,7 @@
 #include "document/drawing.h"
 #include "document/page.h"
 #include "document/recordstore.h"
+#include "document/symbolfill.h"
 #include "document/tiling.h"
 #include "foundation/taskregistry.h"
 #include "win/gdi.h"
@@ -69,6 +70,11 @@ struct COldFormatImport {
   // The page offset in item units and whether bounds are recomputed.
   int16_t pageOffset[2] = {0, 0};
   int16_t keepBounds = 1;
+  // Room added between the lines of every text, in drawing units.
+  int32_t textSpacing = 0;
+  // The symbol fill a compound of kind 27 or 28 leaves for the symbol builder; gone after
+  // every element.
+  std::unique_ptr<document::CSymbolFill> symbolFill;
 
   COldFormatImport() = default;
   COldFormatImport(const COldFormatImport&) = delete;

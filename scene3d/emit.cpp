@@ -7,6 +7,7 @@
 #include "scene3d/camera.h"
 #include "scene3d/matrix.h"
 #include "scene3d/polygonlist.h"
+#include "scene3d/rasterlist.h"
 #include "scene3d/renderdraw.h"
 #include "scene3d/renderstate.h"
 #include "scene3d/scene.h"
@@ -113,6 +114,69 @@ bool EmitFlatPolygon(C3DVector* vertices, C3DVector* scratch, C3DVector& faceNor
   return list->Add(polygon);
 }
 
+bool EmitRasterEdges(C3DVector* vertices, C3DVector* normals, C3DVector* scratch,
+                     C3DVector& faceNormal, uint16_t count, int16_t level, bool perVertex,
+                     bool line, bool twoSided, C3DRenderState& state) {
+  const uint32_t polygon = state.TakePolygonNumber();
+  if (count == 0) return true;
+  C3DCamera* camera = state.GetCamera();
+  if (!camera || !RasterListOf(state)) return false;
+  (void)TransformToLevel(vertices, vertices, 1, level, SCENELEVEL_WORLD, state);
+  C3DMatrix inverse = state.GetMatrix();
+  InvertMatrix4x3(inverse);
+  const bool model = level <= SCENELEVEL_MODEL;
+  if (model) {
+    faceNormal = NormalToWorld(faceNormal, inverse);
+    if (normals != &faceNormal) normals[0] = NormalToWorld(normals[0], inverse);
+  }
+  const uint16_t normalCount = perVertex ? count : 1;
+  if (!IsFaceTowardCamera(vertices[0], normals[0], *camera)) {
+    if (!twoSided) return true;
+    for (uint16_t i = 0; i < normalCount; ++i) Negate(normals[i]);
+  }
+  if (count > 1) {
+    (void)TransformToLevel(vertices + 1, vertices + 1, static_cast<uint16_t>(count - 1), level,
+                           SCENELEVEL_WORLD, state);
+  }
+  std::vector<C3DVector> projected;
+  std::vector<int32_t> device;
+  if (!foundation::TryResize(projected, count) || !foundation::TryResize(device, 3u * count)) {
+    if (C3DPolygonListBase* list = state.GetPolygonList()) list->MarkOutOfMemory();
+    return false;
+  }
+  (void)ProjectToDevice(vertices, projected.data(), device.data(), count, SCENELEVEL_WORLD, state);
+  if (!AllFinite(vertices, count) || !AllFinite(projected.data(), count)) return true;
+  if (model && perVertex) {
+    for (uint16_t i = 1; i < count; ++i) normals[i] = NormalToWorld(normals[i], inverse);
+  }
+  if (state.GetMode() == RENDERMODE_RASTER_VERTICES) {
+    if (const C3DSurface* surface = AsSurface(state.FindMaterial())) {
+      for (uint16_t i = 0; i < normalCount; ++i) {
+        SceneColour colour = {0, 0, 0};
+        SceneColour diffuse = kBlackSceneColour;
+        (void)surface->Shade(vertices[i], normals[i], scratch ? &scratch[i] : nullptr, camera->Eye(),
+                             state.GetLights(), colour, diffuse);
+        normals[i] = {colour.red, colour.green, colour.blue};
+      }
+    }
+  }
+  const auto shade = [&](uint16_t i) -> const C3DVector& { return normals[perVertex ? i : 0]; };
+  const auto at = [&](uint16_t i) { return device.data() + 3 * i; };
+  if (line) {
+    const uint16_t end = count > 2 ? 2 : static_cast<uint16_t>(count - 1);
+    return AddRasterEdge(state, vertices[0], vertices[end], shade(0), shade(end), at(0), at(end),
+                         polygon, true);
+  }
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint16_t j = static_cast<uint16_t>((i + 1) % count);
+    if (!AddRasterEdge(state, vertices[i], vertices[j], shade(i), shade(j), at(i), at(j), polygon,
+                       false)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TransformToLevel(const C3DVector* source, C3DVector* destination, uint16_t count, int16_t from,
@@ -152,8 +216,8 @@ bool IsFaceTowardCamera(const C3DVector& point, const C3DVector& normal, const C
   }
 }
 
-bool EmitPolygonByMode(C3DVector* vertices, C3DVector* /*normals*/, C3DVector* scratch,
-                       C3DVector& faceNormal, uint16_t count, int16_t level, bool /*perVertex*/,
+bool EmitPolygonByMode(C3DVector* vertices, C3DVector* normals, C3DVector* scratch,
+                       C3DVector& faceNormal, uint16_t count, int16_t level, bool perVertex,
                        bool line, bool twoSided, C3DRenderState& state) {
   switch (state.GetMode()) {
     case RENDERMODE_BOXES:
@@ -164,10 +228,8 @@ bool EmitPolygonByMode(C3DVector* vertices, C3DVector* /*normals*/, C3DVector* s
       return EmitFlatPolygon(vertices, scratch, faceNormal, count, level, line, twoSided, state);
     case RENDERMODE_RASTER_VERTICES:
     case RENDERMODE_RASTER_PIXELS:
-      // The face takes its number; the raster renderer that would take its edges is not
-      // part of this library, so nothing is emitted and the render says so.
-      (void)state.TakePolygonNumber();
-      return false;
+      return EmitRasterEdges(vertices, normals ? normals : &faceNormal, scratch, faceNormal, count,
+                             level, perVertex && normals, line, twoSided, state);
     default:
       return false;
   }

@@ -13,6 +13,7 @@
 #include "scene3d/node.h"
 #include "scene3d/polygonlist.h"
 #include "scene3d/polygonmesh.h"
+#include "scene3d/rasterlist.h"
 #include "scene3d/renderdraw.h"
 #include "scene3d/renderstate.h"
 #include "scene3d/scene.h"
@@ -200,6 +201,73 @@ bool RenderFlat(C3DPolygonMesh& mesh, bool marked, C3DRenderState& state) {
   return result;
 }
 
+// Modes 4 and 5: every face's sides as raster edges, with the vertices' shaded colours (mode
+// 4) or their normals (mode 5). Closed and marked meshes skip their back faces; an open mesh
+// shows them with the normals turned round.
+bool RenderRaster(C3DPolygonMesh& mesh, bool marked, C3DRenderState& state) {
+  C3DCamera* camera = state.GetCamera();
+  C3DPolygonListBase* list = state.GetPolygonList();
+  if (!camera || !RasterListOf(state)) return false;
+  const uint16_t n = mesh.GetVertexCount();
+  if (mesh.VertexNormals().GetCount() != n && !ComputeVertexNormals(mesh)) {
+    list->MarkOutOfMemory();
+    return false;
+  }
+  const bool closed = mesh.IsClosedSolid() || marked;
+  std::vector<C3DVector> world;
+  std::vector<C3DVector> projected;
+  std::vector<int32_t> device;
+  std::vector<C3DVector> front;
+  std::vector<C3DVector> back;
+  if (!foundation::TryResize(world, n) || !foundation::TryResize(projected, n) ||
+      !foundation::TryResize(device, 3u * n) || !foundation::TryResize(front, n) ||
+      (!closed && !foundation::TryResize(back, n))) {
+    list->MarkOutOfMemory();
+    return false;
+  }
+  (void)TransformToLevel(mesh.Vertices().Data(), world.data(), n, SCENELEVEL_MODEL,
+                         SCENELEVEL_WORLD, state);
+  (void)ProjectToDevice(world.data(), projected.data(), device.data(), n, SCENELEVEL_WORLD, state);
+  C3DMatrix inverse = state.GetMatrix();
+  InvertMatrix4x3(inverse);
+  for (uint16_t i = 0; i < n; ++i) {
+    front[i] = NormalToWorld(mesh.VertexNormals()[i], inverse);
+    if (!closed) back[i] = {-front[i].x, -front[i].y, -front[i].z};
+  }
+  if (state.GetMode() == RENDERMODE_RASTER_VERTICES) {
+    if (const C3DSurface* surface = AsSurface(state.FindMaterial())) {
+      for (std::vector<C3DVector>* set : {&front, &back}) {
+        for (uint16_t i = 0; i < set->size(); ++i) {
+          SceneColour colour = {0, 0, 0};
+          SceneColour diffuse = kBlackSceneColour;
+          (void)surface->Shade(world[i], (*set)[i], nullptr, camera->Eye(), state.GetLights(),
+                               colour, diffuse);
+          (*set)[i] = {colour.red, colour.green, colour.blue};
+        }
+      }
+    }
+  }
+  for (uint16_t f = 0; f < mesh.GetFaceCount(); ++f) {
+    const C3DMeshFace& face = mesh.GetFace(f);
+    if (face.count < 3 || !FaceIsFinite(face, world, projected)) continue;
+    const int32_t first = Corner(face.indices[0]);
+    const C3DVector normal = NormalToWorld(mesh.FaceNormals()[f], inverse);
+    const bool seen = IsFaceTowardCamera(world[first], normal, *camera);
+    if (!seen && closed) continue;
+    const std::vector<C3DVector>& shades = seen ? front : back;
+    const uint32_t polygon = state.TakePolygonNumber();
+    for (uint16_t k = 0; k < face.count; ++k) {
+      const int32_t a = Corner(face.indices[k]);
+      const int32_t b = Corner(face.indices[(k + 1) % face.count]);
+      if (!AddRasterEdge(state, world[a], world[b], shades[a], shades[b], &device[3 * a],
+                         &device[3 * b], polygon, false)) {
+        return false;
+      }
+    }
+  }
+  return !list->RanOutOfMemory();
+}
+
 bool RenderMesh(C3DPolygonMesh& mesh, bool marked, C3DRenderState& state) {
   switch (state.GetMode()) {
     case RENDERMODE_SIZEQUERY:
@@ -210,10 +278,11 @@ bool RenderMesh(C3DPolygonMesh& mesh, bool marked, C3DRenderState& state) {
       return marked ? RenderMarkedWireFrame(mesh, state) : RenderWireFrame(mesh, state);
     case RENDERMODE_POLYGONS:
       return RenderFlat(mesh, marked, state);
+    case RENDERMODE_RASTER_VERTICES:
+    case RENDERMODE_RASTER_PIXELS:
+      return RenderRaster(mesh, marked, state);
     default:
-      // A mesh keeps nothing to release, and mode 2 draws no meshes. The raster modes need
-      // the scanline renderer, which this library does not carry: nothing is drawn, and
-      // saying so keeps a render from reporting a picture it did not make.
+      // A mesh keeps nothing to release, and mode 2 draws no meshes.
       return false;
   }
 }

@@ -10,6 +10,8 @@
 #include "graphics/linefill.h"
 #include "graphics/pathcollection.h"
 #include "graphics/rendercontext.h"
+#include "imaging/frameimage.h"
+#include "scene3d/sceneimage.h"
 #include "scene3d/emit.h"
 #include "scene3d/renderstate.h"
 
@@ -139,6 +141,21 @@ bool DrawSceneCompoundShadedPolygon(C3DRenderState& state, const uint16_t* ends,
     if (!DrawCompoundArea(*context, points, count, ends, endCount)) return false;
   }
   return PollSceneProgress(state);
+}
+
+bool DrawSceneImage(const geometry::BoundsL& destination, const geometry::BoundsL& source,
+                    C3DImage& image, C3DRenderState& state) {
+  graphics::CRenderContext* context = state.GetRenderContext();
+  if (!context || !image.GetFrame()) return false;
+  // The frame is lent to a frame image for the drawing and taken back afterwards.
+  auto record = foundation::TryNew<imaging::FrameImage>();
+  if (!record) return false;
+  imaging::FrameImage* frameImage = record.get();
+  imaging::FillFrameImageFromFrame(image.TakeFrame(), *frameImage);
+  graphics::ImageRef reference(graphics::IMAGEKIND_FRAME, std::move(record));
+  const int16_t drawn = context->DrawImage(destination, reference, &source, SRCCOPY);
+  image.SetFrame(std::move(frameImage->frame));
+  return drawn != 0;
 }
 
 bool ProjectToDevice(const C3DVector* vertices, C3DVector* projected, int32_t* device,

@@ -44,6 +44,16 @@ int32_t RoundSceneValue(double v);
                                                   uint16_t endCount, const geometry::PointL* points,
                                                   uint16_t count, const SceneColour* colours);
 
+class C3DImage;
+
+// The source rectangle of the image's frame stretched into the destination (device units when
+// the context draws in device coordinates), both without their right and bottom edges, as a
+// plain copy. False when the image has no frame or the drawing fails; the progress callback
+// is left to the caller, which draws a row of runs at a time.
+[[nodiscard]] bool DrawSceneImage(const geometry::BoundsL& destination,
+                                  const geometry::BoundsL& source, C3DImage& image,
+                                  C3DRenderState& state);
+
 // Transforms the vertices from the level to projected coordinates into projected (the
 // vertices stay as they are), then gives each its rounded x and y mapped to device units
 // and its depth z x 2^30 rounded, three values a vertex in device. Always true.

@@ -9,8 +9,10 @@
 
 #include "foundation/alloc.h"
 #include "geometry/bounds.h"
+#include "graphics/rendercontext.h"
 #include "scene3d/chunkstream.h"
 #include "scene3d/matrix.h"
+#include "scene3d/rasterlist.h"
 #include "scene3d/renderstate.h"
 #include "scene3d/typeregistry.h"
 
@@ -263,15 +265,58 @@ bool C3DScene::Render(graphics::CRenderContext* context, uint16_t requestFlags, 
         result = m_cache->Draw(state, order) && result;
         break;
       }
+      case RENDERMODE_RASTER_VERTICES:
+      case RENDERMODE_RASTER_PIXELS:
+        result = RenderToImage(mode, context);
+        break;
       default:
-        // The raster modes 4 and 5 need the scanline renderer, which this library does not
-        // carry; other values name no mode.
+        // No mode of that number.
         result = false;
         break;
     }
   }
   if (mode > RENDERMODE_BOXES || mode == RENDERMODE_RELEASE) GiveBackFreeMemory();
   return result;
+}
+
+bool C3DScene::RenderToImage(int16_t mode, graphics::CRenderContext* context) {
+  if (!context || !m_root || !m_cache) return false;
+  if (mode != RENDERMODE_RASTER_VERTICES && mode != RENDERMODE_RASTER_PIXELS) return false;
+  C3DBounds projected;
+  if (!ComputeBounds(SCENELEVEL_PROJECTED, projected, *m_root)) return true;
+  int32_t left = geometry::RoundToLong(projected.minimum.x);
+  int32_t top = geometry::RoundToLong(projected.minimum.y);
+  int32_t right = geometry::RoundToLong(projected.maximum.x);
+  int32_t bottom = geometry::RoundToLong(projected.maximum.y);
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  // All four corners: the context's mapping may turn or mirror the rectangle.
+  geometry::PointL corners[4] = {{left, top}, {right, bottom}, {right, top}, {left, bottom}};
+  context->Transform().ObjectToDevicePoints(corners, 4);
+  geometry::BoundsL area = geometry::kEmptyBounds;
+  geometry::ExtendBoundsByPoints(area, corners, 4);
+  const geometry::BoundsL clip = context->GetClipRectDevice();
+  if (area.left > clip.right || area.right < clip.left || area.top > clip.bottom ||
+      area.bottom < clip.top) {
+    return true;
+  }
+  const int64_t width = int64_t{area.right} - area.left;
+  const int64_t height = int64_t{area.bottom} - area.top;
+  const graphics::COutputDevice* device = context->Device();
+  const int32_t xResolution = device ? device->m_caps.logPixelsX : 0;
+  const int32_t yResolution = device ? device->m_caps.logPixelsY : 0;
+  m_cache->Clear();
+  C3DRasterPolygonList list(geometry::ClampToLong(width), geometry::ClampToLong(height),
+                            xResolution, yResolution, area.left, area.top);
+  C3DRenderState state;
+  if (!state.Init(*m_root, m_camera.Get(), &m_lights, context, m_halfWidth, m_halfHeight, &list,
+                  mode)) {
+    return false;
+  }
+  (void)RenderNode(*m_root, state);
+  // A build that lost edges is no picture of the scene.
+  if (list.RanOutOfMemory()) return false;
+  return list.Draw(state, DRAWORDER_LIST);
 }
 
 bool C3DScene::Write(C3DChunkStream& stream) const {

@@ -124,8 +124,15 @@ class C3DScene {
                                  int16_t detail, SceneOutputFunction output, void* data);
   // Renders onto the render context by mode: -2 measures, -1 releases the geometries'
   // caches, 0 and 1 draw boxes and wire frames, 2 and 3 build (when needed) and draw the
-  // cached polygons.
+  // cached polygons, 4 and 5 draw the scene as pixels (RenderToImage).
   [[nodiscard]] bool Render(graphics::CRenderContext* context, uint16_t requestFlags, int16_t mode);
+
+  // Draws the scene row by row as pixels onto the context, over the device area of its
+  // projected bounds: mode 4 with shaded corners, 5 shaded at every pixel. True when there is
+  // nothing to draw or the area lies outside the context's clip; false without a context or
+  // a usable camera, when memory runs out, a row cannot be drawn or the progress callback
+  // stops the render.
+  [[nodiscard]] bool RenderToImage(int16_t mode, graphics::CRenderContext* context);
 
   // The cached polygons, for their owner's inspection.
   C3DPolygonList* GetPolygonCache() const { return m_cache.get(); }

@@ -4,14 +4,18 @@
 #include <new>
 
 #include "scene3d/camera.h"
+#include "scene3d/embeddedobject.h"
 #include "scene3d/extrudegeometry.h"
 #include "scene3d/groupnode.h"
 #include "scene3d/light.h"
+#include "scene3d/lineset.h"
 #include "scene3d/material.h"
 #include "scene3d/node.h"
 #include "scene3d/polygonmesh.h"
 #include "scene3d/primitives.h"
 #include "scene3d/revolvegeometry.h"
+#include "scene3d/ribbongeometry.h"
+#include "scene3d/sceneimage.h"
 #include "scene3d/surface.h"
 
 namespace scene3d {
@@ -24,8 +28,7 @@ struct TypeEntry {
   SceneObjectFactory factory;
 };
 
-// The library's classes in registration order. A class that this library does not carry
-// yet has no factory: its chunks are refused like those of an unknown type.
+// The library's classes in registration order.
 constexpr TypeEntry kSceneTypes[] = {
     {SCENETYPE_CAMERA, SCENEKIND_CAMERA, CreateCamera},
     {SCENETYPE_CONEGEOMETRY, SCENEKIND_GEOMETRY, CreateConeGeometry},
@@ -35,11 +38,11 @@ constexpr TypeEntry kSceneTypes[] = {
     {SCENETYPE_SPHEREGEOMETRY, SCENEKIND_GEOMETRY, CreateSphereGeometry},
     {SCENETYPE_SPHERENODE, SCENEKIND_NODE, CreateSphereNode},
     {SCENETYPE_POLYGONMESH, SCENEKIND_GEOMETRY, CreatePolygonMesh},
-    {SCENETYPE_LINESET, SCENEKIND_GEOMETRY, nullptr},
-    {SCENETYPE_LINESETNODE, SCENEKIND_NODE, nullptr},
+    {SCENETYPE_LINESET, SCENEKIND_GEOMETRY, CreateLineSet},
+    {SCENETYPE_LINESETNODE, SCENEKIND_NODE, CreateLineSetNode},
     {SCENETYPE_GROUPNODE, SCENEKIND_NODE, CreateGroupNode},
     {SCENETYPE_BOXGEOMETRY, SCENEKIND_GEOMETRY, CreateBoxGeometry},
-    {SCENETYPE_RIBBONGEOMETRY, SCENEKIND_GEOMETRY, nullptr},
+    {SCENETYPE_RIBBONGEOMETRY, SCENEKIND_GEOMETRY, CreateRibbonGeometry},
     {SCENETYPE_BOXNODE, SCENEKIND_NODE, CreateBoxNode},
     {SCENETYPE_PYRAMIDGEOMETRY, SCENEKIND_GEOMETRY, CreatePyramidGeometry},
     {SCENETYPE_PYRAMIDNODE, SCENEKIND_NODE, CreatePyramidNode},
@@ -51,8 +54,8 @@ constexpr TypeEntry kSceneTypes[] = {
     {SCENETYPE_MATERIAL, SCENEKIND_SURFACE, CreateMaterial},
     {SCENETYPE_SPECULARMATERIAL, SCENEKIND_SURFACE, CreateSpecularMaterial},
     {SCENETYPE_PLAINSURFACE, SCENEKIND_SURFACE, CreatePlainSurface},
-    {SCENETYPE_IMAGE, SCENEKIND_IMAGE, nullptr},
-    {SCENETYPE_EMBEDDEDOBJECT, SCENEKIND_EMBEDDED, nullptr},
+    {SCENETYPE_IMAGE, SCENEKIND_IMAGE, CreateImage},
+    {SCENETYPE_EMBEDDEDOBJECT, SCENEKIND_EMBEDDED, CreateEmbeddedObject},
     {SCENETYPE_EXTRUDEGEOMETRY, SCENEKIND_GEOMETRY, CreateExtrudeGeometry},
     {SCENETYPE_EXTRUDENODE, SCENEKIND_NODE, CreateExtrudeNode},
     {SCENETYPE_REVOLVEGEOMETRY, SCENEKIND_GEOMETRY, CreateRevolveGeometry},

@@ -451,10 +451,10 @@ void SetToolOptionBits(CCreationTool* tool, uint8_t optionBits) {
     word = (tool->OptionBits() >> option) & 1 ? static_cast<uint16_t>(word & ~blocked)
                                               : static_cast<uint16_t>(word | blocked);
   }
-  if (word != options.creationOptions) {
-    options.creationOptions = word;
-    options.NotifyChange(tool);
-  }
+  // Announced even when the word stays: the option buttons are the current tool's, and
+  // another tool has become current.
+  options.creationOptions = word;
+  options.NotifyChange(tool);
   options.EndBatch(token, tool);
 }
 

@@ -191,7 +191,8 @@ class CCreationTool : public CTool {
 void ActivateCreationTool(CCreationTool* tool, HWND window);
 // The tool stores its option bits and, in one change batch with the tool as sender, the
 // creation options word marks every option the tool does not declare as not applying and
-// every one it declares as applying; the options' states stay.
+// every one it declares as applying; the options' states stay. The listeners are told even
+// when the word is unchanged, since what follows the current tool has a new tool to follow.
 void SetToolOptionBits(CCreationTool* tool, uint8_t optionBits);
 
 // The commands of the creation tools; what they do not take goes to the tool base.

@@ -258,6 +258,7 @@ void RemoveProgramTools() {
   if (app::BoundCommandTarget(app::CommandTarget::kEditTextDialog) == &tools->editText)
     app::BindCommandTarget(app::CommandTarget::kEditTextDialog, nullptr);
   tools.reset();
+  DestroyTextMarkerCursors();
   // The cursors the tools loaded go with them.
   DestroyToolCursors();
 }

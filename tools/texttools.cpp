@@ -1,5 +1,7 @@
 #include "tools/texttools.h"
 
+#include <algorithm>
+
 #include "app/application.h"
 #include "app/drawview.h"
 #include "app/editcommands.h"
@@ -528,6 +530,80 @@ void CTextTool::DrawDragFeedback() {
 void CTextTool::EndHandleDrag(bool) {
   m_handleDrag = false;
   m_handle = -1;
+}
+
+namespace {
+
+graphics::CursorHolder g_markerCursors[5] = {
+    {0, kMarkerCursorIds[0]}, {0, kMarkerCursorIds[1]}, {0, kMarkerCursorIds[2]},
+    {0, kMarkerCursorIds[3]}, {0, kMarkerCursorIds[4]}};
+
+HCURSOR MarkerCursor(int16_t kind) {
+  graphics::CursorHolder& holder = TextMarkerCursor(kind);
+  if (!holder.handle) graphics::LoadCursorHandle(holder);
+  return holder.handle;
+}
+
+}  // namespace
+
+graphics::CursorHolder& TextMarkerCursor(int16_t dragKind) {
+  return g_markerCursors[std::clamp<int16_t>(dragKind, TEXTDRAG_TRACKING, TEXTDRAG_LINK)];
+}
+
+void DestroyTextMarkerCursors() {
+  for (int16_t kind : {TEXTDRAG_LINK, TEXTDRAG_LEADING, TEXTDRAG_PARAGRAPH_SPACING,
+                       TEXTDRAG_WORD_SPACING, TEXTDRAG_TRACKING})
+    graphics::DestroyCursorHandle(TextMarkerCursor(kind));
+}
+
+HCURSOR CTextTool::GetCursor() {
+  HCURSOR cursor = CTool::GetCursor();
+  framework::ToolState& state = framework::GetToolState();
+  const int16_t kind = m_handleDrag ? m_drag.kind : int16_t(TEXTDRAG_NONE);
+  if (kind >= TEXTDRAG_TRACKING && kind <= TEXTDRAG_LINK) {
+    // The drag keeps its cursor whatever the keys do now.
+    if (HCURSOR marker = MarkerCursor(kind)) cursor = marker;
+  } else if (kind != TEXTDRAG_HEIGHT && kind != TEXTDRAG_WIDTH) {
+    const bool shift = Tracking().shiftDown != 0, ctrl = Tracking().ctrlDown != 0;
+    int16_t chosen = TEXTDRAG_NONE;
+    HCURSOR plain = 0;
+    switch (HitHandle()) {
+      case TEXTHANDLE_RIGHT:
+        state.currentHintId = shift  ? HINT_CHARACTER_SPACING
+                              : ctrl ? HINT_WORD_SPACING
+                                     : HINT_STRETCH_ACROSS;
+        chosen = shift ? TEXTDRAG_TRACKING : ctrl ? TEXTDRAG_WORD_SPACING : TEXTDRAG_NONE;
+        plain = graphics::GetMarkCursor(0x0402, graphics::PointerCursors());
+        state.toolHelpId = HELP_MARKER_ACROSS;
+        break;
+      case TEXTHANDLE_BOTTOM:
+        state.currentHintId = shift  ? HINT_LEADING
+                              : ctrl ? HINT_PARAGRAPH_SPACING
+                                     : HINT_STRETCH_DOWN;
+        chosen = shift ? TEXTDRAG_LEADING : ctrl ? TEXTDRAG_PARAGRAPH_SPACING : TEXTDRAG_NONE;
+        plain = graphics::GetMarkCursor(0x0202, graphics::PointerCursors());
+        state.toolHelpId = HELP_MARKER_DOWN;
+        break;
+      case TEXTHANDLE_LINK:
+        state.currentHintId = HINT_FLOW;
+        chosen = TEXTDRAG_LINK;
+        state.toolHelpId = HELP_MARKER_FLOW;
+        break;
+      default:
+        state.currentHintId = m_session && (m_session->flags & SESSION_IN_DIALOG)
+                                  ? HINT_TYPING_IN_DIALOG
+                                  : HINT_TYPING;
+        state.toolHelpId = kTypingHelpContext;
+        plain = LoadCursor(0, IDC_IBEAM);
+        break;
+    }
+    if (chosen != TEXTDRAG_NONE) plain = MarkerCursor(chosen);
+    // Without the program's cursors the pointer of the base stays.
+    if (plain) cursor = plain;
+  }
+  if (state.showHint) state.showHint(state.currentHintId);
+  if (state.setHelpContext) state.setHelpContext(state.toolHelpId);
+  return cursor;
 }
 
 void CTextTool::CancelHandleDrag() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "geometry/bounds.h"
+#include "graphics/marklist.h"
 #include "tools/texthandles.h"
 #include "tools/tool.h"
 
@@ -75,6 +76,11 @@ class CTextTool : public CTool {
                       framework::CEventRouter* sender) override;
   // A change of a text attribute context (not the tool's own) applies to the edited text.
   void OnToolContextChanged(foundation::CStateContext* context) override;
+  // The cursor, hint and help context of the pointer's place: a dragged marker keeps the
+  // cursor of its drag; over a marker Shift (before Ctrl) or Ctrl choose a spacing; away
+  // from the markers the text cursor with the typing hint (its dialog form while the text is
+  // edited in the Edit Text dialog).
+  HCURSOR GetCursor() override;
 
   // Starts the tool's edit in its view; the editor, or null.
   virtual text::CTextEditor* CreateEditSession() = 0;
@@ -175,6 +181,28 @@ class CTextEntryTool : public CTool {
   bool m_starting = false;
   geometry::PointL m_lastPoint = {0, 0};
 };
+
+// The hints and help contexts of the text markers.
+enum : uint16_t {
+  HINT_STRETCH_DOWN = 31872,
+  HINT_STRETCH_ACROSS = 31873,
+  HINT_LEADING = 31874,
+  HINT_PARAGRAPH_SPACING = 31875,
+  HINT_CHARACTER_SPACING = 31876,
+  HINT_WORD_SPACING = 31877,
+  HINT_FLOW = 31878,
+  HINT_TYPING = 31879,
+  HINT_TYPING_IN_DIALOG = 32180,
+  HELP_MARKER_DOWN = 18661,
+  HELP_MARKER_ACROSS = 18662,
+  HELP_MARKER_FLOW = 18667,
+};
+// The cursors of the marker drags, by drag kind (character spacing, word spacing, leading,
+// paragraph spacing, flow): each loaded when first needed.
+inline constexpr uint16_t kMarkerCursorIds[5] = {1055, 1054, 1052, 1053, 1051};
+graphics::CursorHolder& TextMarkerCursor(int16_t dragKind);
+// The exit of the text tools' objects: the marker cursors are destroyed, flow first.
+void DestroyTextMarkerCursors();
 
 // The text tool that is selected (null when none is).
 CTextTool* ActiveTextTool();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -261,7 +262,9 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeOpenedIsToldAndOpensNoWindow) {
     EXPECT_EQ(g_shown.back().text, Message(c.message, c.argument));
     EXPECT_TRUE(DocumentWindowList().empty());
   }
-  // A read-only file opens, read-only, after its message.
+  // A read-only file opens, read-only, after its message. The superuser may write any file,
+  // so for it a file's mode makes nothing read-only.
+  if (geteuid() == 0) return;
   ASSERT_EQ(chmod(testkit::HostPath(valid).c_str(), 0444), 0);
   g_shown.clear();
   EXPECT_TRUE(OpenFileByName(valid));
@@ -520,6 +523,40 @@ TEST_F(DocumentWindowTest, ANewDrawingLooksAsItShould) {
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(screen),
                                           INKSTRA_TEST_DATA "/app/newdrawing.png"),
             "");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(DocumentWindowTest, ADoubleClickOnARulerPutsTheOriginOfEveryViewBackAtTheCorner) {
+  Command(kNewCommandId);
+  Command(4104);
+  ASSERT_EQ(DocumentWindowList().size(), 2u);
+  for (CMDIChildFrame* w : DocumentWindowList()) w->View().SetPageOrigin({1000, 2000});
+  CMDIChildFrame* first = DocumentWindowList()[0];
+  HWND ruler = first->View().HorizontalRuler();
+  ASSERT_TRUE(ruler);
+  RECT r;
+  GetClientRect(ruler, &r);
+  const POINT at = testkit::ClientPoint(ruler, r.right / 2, r.bottom / 2);
+  testkit::DoubleClick(at.x, at.y);
+  Settle();
+  for (CMDIChildFrame* w : DocumentWindowList()) {
+    EXPECT_EQ(w->View().PageOrigin().x, 0);
+    EXPECT_EQ(w->View().PageOrigin().y, 0);
+  }
+  // A view that shows no page keeps its origin.
+  first->View().SetPageOrigin({5, 6});
+  document::CPage* page = first->View().position.page;
+  first->View().position.page = nullptr;
+  EXPECT_EQ(ResetRulerOrigin(*first), 0);
+  EXPECT_EQ(first->View().PageOrigin().x, 5);
+  first->View().position.page = page;
+  for (CMDIChildFrame* w : DocumentWindowList()) w->Close(0);
+  Settle();
 }
 
 }  // namespace

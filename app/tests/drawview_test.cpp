@@ -348,3 +348,41 @@ TEST_F(DrawViewTest, AViewWithoutAPageValidatesAndDrawsNothing) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(DrawViewTest, PendingCountsAddUpUntilACountOfZeroAsksForTheWholeWindow) {
+  PaintOut();
+  ASSERT_EQ(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  ASSERT_EQ(view.PendingSymbols(), 0);
+  const RECT r{200, 100, 220, 130};
+  InvalidateViewArea(view, 2, &r);
+  InvalidateViewArea(view, 3, &r);
+  EXPECT_EQ(view.PendingSymbols(), 5);
+  EXPECT_EQ(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  EXPECT_NE(view.DisplayFlags() & VIEWFLAG_ABORT, 0);
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(view.m_hWnd, &update, FALSE));
+  EXPECT_EQ(update.left, 199);
+  EXPECT_EQ(update.top, 99);
+  EXPECT_EQ(update.right, 222);
+  EXPECT_EQ(update.bottom, 132);
+  // A count of 0: the whole window is to be drawn, and later areas add nothing.
+  InvalidateViewArea(view, 0, &r);
+  EXPECT_NE(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  InvalidateViewArea(view, 4, &r);
+  EXPECT_EQ(view.PendingSymbols(), 5);
+  // No rectangle: the whole view.
+  PaintOut();
+  InvalidateViewArea(view, 1, nullptr);
+  EXPECT_NE(view.DisplayFlags() & VIEWFLAG_REDRAW_ALL, 0);
+  ASSERT_TRUE(GetUpdateRect(view.m_hWnd, &update, FALSE));
+  RECT client;
+  GetClientRect(view.m_hWnd, &client);
+  EXPECT_EQ(update.right - update.left, client.right - client.left);
+  PaintOut();
+}
+
+}  // namespace
+}  // namespace app

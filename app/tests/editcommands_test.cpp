@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "app/messagedialog.h"
 #include "app/tests/programstart.h"
 #include "dialogs/upcalls.h"
+#include "document/bitmapsymbol.h"
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
@@ -47,8 +49,11 @@
 #include "geometry/transform.h"
 #include "graphics/handlemarks.h"
 #include "graphics/linefill.h"
+#include "imaging/imagedata.h"
+#include "imaging/packeddib.h"
 #include "ole/clipboard.h"
 #include "platform/display.h"
+#include "platform/hostimages.h"
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
 #include "printing/backgroundtask.h"
@@ -740,6 +745,132 @@ TEST_F(EditCommandTest, UnderXvfbOtherProgramsPasteTheCopiedTextAndPictures) {
   const std::string png = xclip("image/png");
   EXPECT_EQ(png.substr(1, 3), "PNG");
   server.Stop();
+}
+
+// Text another program put on the clipboard pastes as one text symbol, as one step.
+TEST_F(EditCommandTest, PasteTakesTheTextOfAnotherProgramAsOneTextSymbol) {
+  EXPECT_EQ(Query(EDIT_PASTE), 0);
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 9);
+  std::memcpy(GlobalLock(block), "one\r\ntwo", 9);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  EXPECT_TRUE(MenuEnabled(EDIT_PASTE));
+  Keys({VK_CONTROL}, 'V');
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  EXPECT_EQ(Order(0)[0]->Type(), document::SYMTYPE_TEXT);
+  EXPECT_TRUE(view->selection.IsSelected(Order(0)[0]));
+  EXPECT_EQ(MenuText(512), "&Undo Paste");
+  Command(EDIT_UNDO);
+  EXPECT_TRUE(List(0).IsEmpty());
+}
+
+// Under an X server, what a terminal or an image editor copied pastes: text as a text symbol,
+// a picture as a bitmap symbol of the picture's very pixels.
+TEST_F(EditCommandTest, UnderXvfbPasteTakesTextAndPicturesOfOtherPrograms) {
+  if (!testkit::XServer::Available() || !testkit::OnPath("xclip") || !testkit::OnPath("convert") ||
+      !testkit::OnPath("compare"))
+    GTEST_SKIP() << "Xvfb, xclip or ImageMagick is not installed";
+  testkit::XServer server;
+  ASSERT_TRUE(server.Start());
+  const auto run = [&](const std::string& command) {
+    pid_t pid = testkit::Spawn({"sh", "-c", "DISPLAY=" + server.Name() + " " + command});
+    int status = -1;
+    for (int i = 0; i < 2000 && pid > 0 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      platform::Display().Poll();
+      testkit::SleepMs(5);
+    }
+    return status;
+  };
+  // xclip stays in the foreground to serve the selection until it is stopped.
+  std::vector<pid_t> offering;
+  struct Stop {
+    std::vector<pid_t>& pids;
+    ~Stop() {
+      for (pid_t p : pids) {
+        kill(p, SIGTERM);
+        waitpid(p, nullptr, 0);
+      }
+    }
+  } stop{offering};
+  const auto offer = [&](const std::string& type, const std::string& file, UINT format) {
+    offering.push_back(testkit::Spawn({"sh", "-c", "DISPLAY=" + server.Name() +
+                                                       " exec xclip -quiet -selection clipboard" +
+                                                       type + " -i " + file + " 2>/dev/null"}));
+    for (int i = 0; i < 400 && !IsClipboardFormatAvailable(format); ++i) {
+      platform::Display().Poll();
+      testkit::SleepMs(5);
+    }
+  };
+  const std::string typed = testkit::Home() + "/typed.txt";
+  std::ofstream(typed, std::ios::binary) << "one\ntwo";
+  offer("", typed, CF_TEXT);
+  Command(EDIT_PASTE);  // Edit > Paste
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  ASSERT_EQ(Order(0)[0]->Type(), document::SYMTYPE_TEXT);
+  const text::CTextBlock* block =
+      text::AsTextBlock(static_cast<const document::CTextSymbol*>(Order(0)[0])->Block());
+  ASSERT_NE(block, nullptr);
+  std::string chars;
+  text::GetSymbolPlainText(block->Layout(), chars, block->Record());
+  EXPECT_EQ(chars, "one\x12two");
+
+  const std::string source = testkit::Home() + "/source.png";
+  const std::string pasted = testkit::Home() + "/pasted.png";
+  ASSERT_EQ(run("convert -size 72x36 gradient:red-blue PNG24:" + source), 0);
+  offer(" -t image/png", source, CF_DIB);
+  Command(EDIT_PASTE);  // Edit > Paste
+  ASSERT_EQ(List(0).GetCount(), 2u);
+  ASSERT_EQ(Order(0)[1]->Type(), document::SYMTYPE_BITMAP);
+  const auto* bitmap = static_cast<const document::CBitmapSymbol*>(Order(0)[1]);
+  EXPECT_EQ(bitmap->SourceRect(), (geometry::BoundsL{0, 0, 71, 35}));
+  HGLOBAL dib = imaging::ImageToPackedDib(bitmap->ImageData()->Image(), false, GMEM_MOVEABLE);
+  ASSERT_NE(dib, HGLOBAL(0));
+  std::string png;
+  ASSERT_TRUE(platform::PackedDibToPng(static_cast<const uint8_t*>(GlobalLock(dib)),
+                                       GlobalSize(dib), png));
+  GlobalUnlock(dib);
+  GlobalFree(dib);
+  std::ofstream(pasted, std::ios::binary) << png;
+  EXPECT_EQ(run("compare -metric AE " + source + " " + pasted + " null: 2>/dev/null"), 0);
+  server.Stop();
+}
+
+// Symbol > Replace: the three selected symbols receive the two copied ones in turn, as one
+// step; it waits for a selection and drawing symbols on the clipboard.
+TEST_F(EditCommandTest, ReplaceGivesTheSelectedSymbolsTheCopiedOnesInTurn) {
+  AddRect(0, 0, 100);
+  AddRect(0, 1000, 300);
+  Select(0, {0, 1});
+  Keys({VK_CONTROL}, 'C');
+  Keys({}, VK_ESCAPE);
+  view->selection.Clear();
+  view->selection.Commit();
+  for (int i = 0; i < 3; ++i) AddRect(0, 10000 * (i + 1), 1000);
+  const int32_t replaced = Order(0)[2]->GetBounds().right - Order(0)[2]->GetBounds().left;
+  // Still nothing selected.
+  EXPECT_FALSE(MenuEnabled(311));
+  Select(0, {2, 3, 4});
+  EXPECT_TRUE(MenuEnabled(311));
+  Command(311);
+  ASSERT_EQ(List(0).GetCount(), 5u);
+  std::vector<int32_t> widths;
+  for (const CSymbol* s : Order(0)) widths.push_back(s->GetBounds().right - s->GetBounds().left);
+  EXPECT_EQ(widths[2], widths[0]);
+  EXPECT_EQ(widths[3], widths[1]);
+  EXPECT_EQ(widths[4], widths[0]);
+  EXPECT_EQ(MenuText(512), "&Undo Replace");
+  Command(EDIT_UNDO);
+  for (size_t i = 2; i < 5; ++i)
+    EXPECT_EQ(Order(0)[i]->GetBounds().right - Order(0)[i]->GetBounds().left, replaced);
+  // Without drawing symbols on the clipboard there is nothing to replace with.
+  ASSERT_TRUE(OpenClipboard(0));
+  EmptyClipboard();
+  CloseClipboard();
+  Select(0, {2});
+  EXPECT_FALSE(MenuEnabled(311));
 }
 
 TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {

@@ -11,6 +11,7 @@
 #include "app/flyoutdialog.h"
 #include "app/openfiledialog.h"
 #include "dialogs/dialogcommands.h"
+#include "graphics/engine.h"
 
 namespace app {
 namespace {
@@ -67,6 +68,41 @@ TEST(GlobalObjectsTest, ModulesAreBuiltInOrderAndDestroyedInReverse) {
   EXPECT_EQ(Trace(), " c1 c2 c3 d3 d2 d1");
   EXPECT_EQ(exits.Count(), 0u);
   EXPECT_EQ(g_two.Get(), nullptr);
+}
+
+// Two modules that draw: each counts itself an engine user while its objects live.
+const ModuleInitialiser kEngineModules[] = {
+    {1, "view",
+     [](CExitTable& exits) {
+       graphics::AddEngineUser();
+       exits.Register([] {
+         Trace() += graphics::Engine().memoryDC ? " view ends: running" : " view ends: stopped";
+         graphics::ReleaseEngineUser();
+       });
+     }},
+    {2, "selection",
+     [](CExitTable& exits) {
+       graphics::AddEngineUser();
+       exits.Register([] {
+         Trace() += graphics::Engine().memoryDC ? " selection ends: running" : " stopped";
+         graphics::ReleaseEngineUser();
+       });
+     }},
+};
+
+TEST(GlobalObjectsTest, TheEngineStartsWithTheFirstDrawingModuleAndStopsAfterTheLast) {
+  ASSERT_EQ(graphics::Engine().userCount, 0);
+  Trace().clear();
+  CExitTable exits;
+  RunModuleInitialisers(std::span<const ModuleInitialiser>(kEngineModules), exits);
+  EXPECT_EQ(graphics::Engine().userCount, 2);
+  const HDC started = graphics::Engine().memoryDC;
+  EXPECT_NE(started, HDC(0));
+  exits.RunInReverse();
+  // The engine ran until the second exit handler, the last to run, let it go.
+  EXPECT_EQ(Trace(), " selection ends: running view ends: running");
+  EXPECT_EQ(graphics::Engine().userCount, 0);
+  EXPECT_EQ(graphics::Engine().memoryDC, HDC(0));
 }
 
 TEST(GlobalObjectsTest, AFullExitTableRefusesARegistration) {

@@ -387,3 +387,65 @@ TEST_F(FrameTest, AMenuItemIsDrawnByTheTargetOfItsItemId) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(FrameTest, CloseAllAsksEveryWindowFirstAndDestroysNoneWhenOneRefuses) {
+  struct Case {
+    bool secondAgrees;
+    int16_t answer;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      // The third is neither asked nor told.
+      {false, 0, {"query 1", "query 2", "refused 1", "refused 2"}},
+      {true, 1, {"query 1", "query 2", "query 3"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    CDocumentStandIn one(log, "1", true), two(log, "2", c.secondAgrees), three(log, "3", true);
+    GetMainFrame()->DocumentWindows() = {&one, &two, &three};
+    EXPECT_EQ(CloseAllDocumentWindows(*GetMainFrame()), c.answer);
+    EXPECT_EQ(log, c.log);
+    for (const CDocumentStandIn* w : {&one, &two, &three})
+      EXPECT_EQ(IsWindow(w->CloseWindowHandle()) != 0, !c.secondAgrees);
+    EXPECT_TRUE(IsWindow(frame));
+    GetMainFrame()->DocumentWindows().clear();
+  }
+  // The menu's command: disabled and doing nothing without windows.
+  framework::CEventTarget* closeAll = framework::FindEventTarget(285, 0, *GetMainFrame());
+  ASSERT_NE(closeAll, nullptr);
+  EXPECT_EQ(closeAll->HandleEvent(285, framework::EVT_QUERY, nullptr, nullptr), 0);
+  EXPECT_EQ(closeAll->HandleEvent(285, framework::EVT_EXECUTE, nullptr, nullptr), 0);
+}
+
+TEST_F(FrameTest, ExitAnswersTheMenuQueryWithoutClosingAnything) {
+  framework::CEventTarget* exit = framework::FindEventTarget(kExitCommandId, 0, *GetMainFrame());
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->HandleEvent(kExitCommandId, framework::EVT_QUERY, nullptr, nullptr), 1);
+  EXPECT_EQ(exit->HandleEvent(kExitCommandId, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+  EXPECT_TRUE(IsWindow(frame));
+  EXPECT_FALSE(GetMainFrame()->ShutDownDone());
+}
+
+TEST_F(FrameTest, DisablingTheFrameDisablesTheFloatingWindowsItOwnsOnly) {
+  HWND owned = CreateWindow("static", "toolbox", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, frame, 0, 0,
+                            nullptr);
+  HWND hidden = CreateWindow("static", "palette", WS_POPUP, 0, 0, 20, 20, frame, 0, 0, nullptr);
+  HWND stranger = CreateWindow("static", "other", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0,
+                               nullptr);
+  HWND strangersOwn = CreateWindow("static", "theirs", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20,
+                                   stranger, 0, 0, nullptr);
+  for (BOOL enable : {FALSE, TRUE}) {
+    EnableWindow(frame, enable);
+    EXPECT_EQ(IsWindowEnabled(owned) != 0, enable != 0);
+    EXPECT_EQ(IsWindowEnabled(hidden) != 0, enable != 0);
+    EXPECT_TRUE(IsWindowEnabled(stranger));
+    EXPECT_TRUE(IsWindowEnabled(strangersOwn));
+  }
+  for (HWND h : {strangersOwn, stranger, hidden, owned}) DestroyWindow(h);
+}
+
+}  // namespace
+}  // namespace app

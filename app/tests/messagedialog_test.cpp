@@ -172,5 +172,37 @@ TEST_F(MessageDialogTest, TheAboutBoxWaitsFourSecondsThenScrollsAPixelATick) {
   EXPECT_TRUE(about.blinked);
 }
 
+// An about box that hears of another program's activation once it is shown.
+class CDeactivatedAbout : public CAboutDialog {
+ public:
+  int16_t OnInitDialog(HWND focus) override {
+    const int16_t result = CAboutDialog::OnInitDialog(focus);
+    PostMessage(m_hWnd, kInspect, 0, 0);
+    return result;
+  }
+  bool endedByDeactivation = false;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kInspect) {
+      SendMessage(m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+      endedByDeactivation = IsEnded() != 0;
+      if (!IsEnded()) PostMessage(m_hWnd, WM_COMMAND, IDCANCEL, 0);
+      return 0;
+    }
+    return CAboutDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(MessageDialogTest, TheAboutBoxClosesWithOneWhenItLosesTheActivationUnlessHeld) {
+  for (int16_t hold : {0, 1}) {
+    CDeactivatedAbout about;
+    about.SetHold(hold);
+    const int16_t result = RunCentredDialog(about);
+    EXPECT_EQ(about.endedByDeactivation, hold == 0) << hold;
+    EXPECT_EQ(result, hold ? 0 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace app

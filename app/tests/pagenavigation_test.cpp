@@ -9,9 +9,13 @@
 #include "app/application.h"
 #include "app/commandmaps.h"
 #include "app/documentwindow.h"
+#include "app/drawview.h"
 #include "app/globalobjects.h"
 #include "app/tests/programstart.h"
 #include "document/drawing.h"
+#include "document/groupsymbol.h"
+#include "document/pagelayers.h"
+#include "document/rectshape.h"
 #include "document/page.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
@@ -137,6 +141,87 @@ TEST_F(PageNavigationTest, TheSamePageAgainLeavesTheZoomAndAnAddedViewShowsItsPa
   CMDIChildFrame* added = DocumentWindowList().back();
   EXPECT_EQ(added->PageIndex(), 1);
   EXPECT_EQ(added->View().position.page, pages->PageAt(1));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(PageNavigationTest, OtherWindowsFollowTheRemovalOfAPageAndTheActiveOneStays) {
+  CMDIChildFrame* second = AddViewWindow(*window);
+  CMDIChildFrame* third = AddViewWindow(*window);
+  ASSERT_TRUE(second && third);
+  Pump();
+  ASSERT_TRUE(GoToPage(*second, 2, 1));
+  ASSERT_TRUE(GoToPage(*third, 1, 1));
+  document::CPage* last = pages->PageAt(2);
+  document::CPage* middle = pages->PageAt(1);
+  // The first window is made the active one again, on the first page.
+  SendMessage(GetParent(window->m_hWnd), WM_MDIACTIVATE, WPARAM(window->m_hWnd), 0);
+  Pump();
+  ASSERT_EQ(ActiveDocumentWindow(), window);
+  ASSERT_TRUE(GoToPage(*window, 0, 1));
+  // The last page goes: the window that showed it shows the one before; the page the third
+  // showed keeps its place.
+  ASSERT_TRUE(document::RecordPageDeletion(0, 2));
+  Pump();
+  EXPECT_EQ(pages->PageCount(), 2u);
+  EXPECT_EQ(second->View().position.page, middle);
+  EXPECT_EQ(second->PageIndex(), 1);
+  EXPECT_EQ(third->View().position.page, middle);
+  EXPECT_EQ(third->PageIndex(), 1);
+  EXPECT_EQ(window->View().position.page, pages->PageAt(0));
+  EXPECT_EQ(window->PageIndex(), 0);
+  EXPECT_NE(second->View().position.page, last);
+  // The middle page goes: both windows on it show the page now at its place, the first.
+  ASSERT_TRUE(document::RecordPageDeletion(0, 1));
+  Pump();
+  for (CMDIChildFrame* w : {second, third}) {
+    EXPECT_EQ(w->View().position.page, pages->PageAt(0));
+    EXPECT_EQ(w->PageIndex(), 0);
+  }
+}
+
+TEST(ViewLevelTest, PoppingReleasesTheEntriesAndTheirListsAndTheEndEmptiesTheStack) {
+  CDrawView view;
+  auto shared = foundation::SharedRef<document::CSymbol>(
+      new document::CGroupSymbol(new document::CRectShape(geometry::BoundsL{0, 0, 10, 10}, 0)));
+  for (int i = 0; i < 2; ++i) {
+    auto entry = std::make_unique<ViewLevelEntry>();
+    entry->state = 3;
+    entry->values[1] = 7;
+    ASSERT_NE(entry->symbols.InsertSharedInList(nullptr, shared.Get()), nullptr);
+    auto list = std::make_unique<document::SymbolList>();
+    ASSERT_NE(list->InsertSharedInList(nullptr, shared.Get()), nullptr);
+    entry->lists[4] = std::move(list);
+    entry->lists[5] = nullptr;
+    entry->lowestKey = 4;
+    entry->highestKey = 5;
+    view.PushLevel(std::move(entry));
+  }
+  EXPECT_EQ(view.Levels().top, 1);
+  ViewLevelEntry& kept = *view.Levels().entries[0];
+  PopLevel(view);
+  EXPECT_EQ(view.Levels().top, 0);
+  EXPECT_EQ(view.Levels().entries[1], nullptr);
+  ViewLevelEntry released;
+  released.state = 9;
+  released.lists[2] = std::make_unique<document::SymbolList>();
+  released.lowestKey = 2;
+  released.highestKey = 2;
+  ReleaseLevelEntry(released);
+  EXPECT_EQ(released.state, 1);
+  EXPECT_TRUE(released.lists.empty());
+  EXPECT_EQ(kept.state, 3);
+  PopAllLevels(view);
+  EXPECT_EQ(view.Levels().top, -1);
+  EXPECT_TRUE(view.Levels().entries.empty());
+  // Popping an empty stack changes nothing.
+  PopLevel(view);
+  EXPECT_EQ(view.Levels().top, -1);
+  EXPECT_EQ(shared->RefCount(), 1);
 }
 
 }  // namespace

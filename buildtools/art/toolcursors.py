@@ -94,12 +94,32 @@ SHAPES = {
     1048: box() + [(X1 - 2, Y1 - 2, X1, Y1)],
 }
 
+
+def arrows(vertical):
+    # A double arrow through the hot spot (15, 15), across or up and down.
+    lines = [(8, 15, 22, 15), (8, 15, 11, 12), (8, 15, 11, 18), (22, 15, 19, 12), (22, 15, 19, 18)]
+    return [(y0, x0, y1, x1) for (x0, y0, x1, y1) in lines] if vertical else lines
+
+
+# The markers of an edited text: stretched with Shift or Ctrl they change a spacing, whose
+# picture sits beside the arrow; the flow marker's cursor points into a further container.
+TEXT_MARKERS = {
+    1055: arrows(False) + [(12, 20, 12, 25), (18, 20, 18, 25)],
+    1054: arrows(False) + [(10, 22, 13, 22), (17, 22, 20, 22), (10, 23, 13, 23), (17, 23, 20, 23)],
+    1053: arrows(True) + [(20, 10, 25, 10), (20, 20, 25, 20), (22, 11, 22, 19)],
+    1052: arrows(True) + [(20, 11, 26, 11), (20, 15, 26, 15), (20, 19, 26, 19)],
+    1051: [(8, 8, 15, 15), (15, 15, 15, 11), (15, 15, 11, 15),
+           (16, 16, 26, 16), (26, 16, 26, 26), (26, 26, 16, 26), (16, 26, 16, 16)],
+}
+
 if __name__ == '__main__':
     out = sys.argv[1]
     for rid, shape in SHAPES.items():
         cursor(os.path.join(out, 'tool%d.cur' % rid), CROSS + shape, (9, 9))
+    for rid, shape in TEXT_MARKERS.items():
+        cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (15, 15))
     with open(os.path.join(out, 'toolcursors.rc'), 'w') as rc:
         rc.write('// The cursors of the drawing tools, drawn by buildtools/art/toolcursors.py. The\n'
                  '// program\'s resource script includes this.\n')
-        for rid in sorted(SHAPES):
+        for rid in sorted(list(SHAPES) + list(TEXT_MARKERS)):
             rc.write('CURSOR %d "tool%d.cur"\n' % (rid, rid))

@@ -140,7 +140,8 @@ TEST_F(PSWriterTest, UnpackedOutputEndsEachOperatorsLine) {
     EmitFormat(w, true, "%ld %ld l ", 3L, 4L);
   };
   EXPECT_EQ(Written(body), "1 2 m 3 4 l ");
-  WritePrivateProfileString("Onxgre", "PSUnpacked", "1", "onx.ini");
+  // Scoped: the writers of later tests read the same onx.ini.
+  test::CScopedEngineSetting unpacked("PSUnpacked", "1");
   EXPECT_EQ(Written(body), "1 2 m \r\n3 4 l \r\n");
 }
 

@@ -99,7 +99,13 @@ inline void ExpectCleanGs(const std::string& host) {
   EXPECT_EQ(run.output, "") << host;
 }
 
-class PSDeviceTest : public graphics::test::EngineTest {
+// A fresh home before the engine of the fixture starts: the printers' settings in WIN.INI
+// (a landscape default a test before left) must not reach the next test.
+struct FreshHomeFirst {
+  FreshHomeFirst() { testkit::FreshHome(); }
+};
+
+class PSDeviceTest : private FreshHomeFirst, public graphics::test::EngineTest {
  protected:
   // The device's settings at their defaults, whatever a test before set.
   void SetUp() override {

@@ -14,16 +14,12 @@
 #include "platform/platform.h"
 #include "platform/printers.h"
 #include "platform/testkit/testkit.h"
+#include "printing/tests/psfixture.h"
 #include "printing/upcalls.h"
 #include "win/windows.h"
 
 namespace printing {
 namespace {
-
-// Each test has a home of its own (its WIN.INI and ik41.ini), made before the engine starts.
-struct FreshHomeFirst {
-  FreshHomeFirst() { testkit::FreshHome(); }
-};
 
 // The task's registry, which keeps the task's reference context.
 struct TaskRegistryScope {
@@ -32,7 +28,8 @@ struct TaskRegistryScope {
   std::unique_ptr<foundation::TaskRegistry> holder;
 };
 
-class TargetTest : public ::testing::Test, private FreshHomeFirst {
+// Each test has a home of its own (its WIN.INI and ik41.ini), made before the engine starts.
+class TargetTest : public ::testing::Test, private pstest::FreshHomeFirst {
  protected:
   void SetUp() override { ASSERT_TRUE(m_engine.StockMade()); }
   void TearDown() override {

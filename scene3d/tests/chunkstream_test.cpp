@@ -146,6 +146,11 @@ TEST_F(ChunkStreamTest, ABackReferenceToANumberNeverStoredReadsAsNull) {
 TEST_F(ChunkStreamTest, AWrongKindOrTypeFailsWithoutConsuming) {
   const foundation::CountedRef<C3DCamera> camera = MakeCamera();
   const std::vector<uint8_t> bytes = Written(*camera);
+  // A type registered without a class of this library.
+  constexpr uint32_t kClasslessType = 0x3180;
+  static const bool registered =
+      SceneTypeRegistry().RegisterSceneType(kClasslessType, SCENEKIND_NODE, nullptr) > 0;
+  ASSERT_TRUE(registered);
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -156,7 +161,7 @@ TEST_F(ChunkStreamTest, AWrongKindOrTypeFailsWithoutConsuming) {
       {"kind outside the table", bytes, SCENEKIND_COUNT},
       {"back reference read as a node", Longs({kCameraTag, 0xFFFFFFFFu, kCameraEnd}),
        SCENEKIND_NODE},
-      {"registered type without a class", Longs({0xC0000000u | SCENETYPE_LINESET, 0, 0}),
+      {"registered type without a class", Longs({0xC0000000u | kClasslessType, 0, 0}),
        SCENEKIND_ANY},
       {"unknown type", Longs({0xC0000000u | 4097, 0, 0xC0000000u | 4097}), SCENEKIND_ANY},
       {"fewer than 8 bytes", Longs({kCameraTag}), SCENEKIND_ANY},

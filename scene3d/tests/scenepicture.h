@@ -47,9 +47,14 @@ class CScenePicture {
   CScenePicture& operator=(const CScenePicture&) = delete;
 
   // The scene rendered in the mode; an empty picture when the surface could not be made.
-  platform::RgbImage Render(C3DScene& scene, int16_t mode) {
+  // A resolution other than 0 is what the surface's device says it has.
+  platform::RgbImage Render(C3DScene& scene, int16_t mode, int16_t dotsPerInch = 0) {
     graphics::COffscreenContext context;
     if (!context.InitOffscreen(m_reference, kPictureSize, kPictureSize)) return {};
+    if (dotsPerInch != 0) {
+      context.Device()->m_caps.logPixelsX = dotsPerInch;
+      context.Device()->m_caps.logPixelsY = dotsPerInch;
+    }
     const graphics::CSolidFill white(graphics::MakeRgbColor(255, 255, 255));
     (void)context.FillRectangle({0, 0, kPictureSize, kPictureSize}, &white);
     const double half = kPictureSize / 2;

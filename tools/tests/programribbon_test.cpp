@@ -247,5 +247,23 @@ TEST_F(ProgramRibbonTest, TheDrawRibbonsOptionButtonsFollowTheShapeOptions) {
   options.NotifyChange(nullptr);
 }
 
+// The Box tool made current again, after the view's default tool stood between: the shape
+// options are as they were, and still the Rounded button lights for the tool.
+TEST_F(ProgramRibbonTest, ADrawingToolChosenAgainLightsTheOptionButtons) {
+  Command(1291);
+  framework::CToolView* view = framework::GetActiveToolView();
+  ASSERT_NE(view, nullptr);
+  view->RestoreDefaultTool();
+  testkit::PumpMessages();
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  HWND rounded = GetDlgItem(draw->m_hWnd, 1031);
+  ASSERT_TRUE(rounded);
+  EXPECT_FALSE(IsWindowEnabled(rounded));
+  Command(1291);
+  EXPECT_TRUE(IsWindowEnabled(rounded));
+}
+
 }  // namespace
 }  // namespace tools

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/drawview.h"
 #include "app/tests/programstart.h"
@@ -174,6 +175,80 @@ class TextHandlesProgram : public testing::RunningProgram {
     return n;
   }
 };
+
+TEST_F(TextHandlesProgram, TheMarkerUnderThePointerAndTheKeysChooseHintAndCursor) {
+  for (int16_t kind = TEXTDRAG_TRACKING; kind <= TEXTDRAG_LINK; ++kind)
+    EXPECT_EQ(TextMarkerCursor(kind).handle, HCURSOR(0)) << kind;
+  TypeInFrame("Some words");
+  struct Case {
+    uint16_t mark;
+    std::vector<uint16_t> keys;
+    uint16_t hint;
+    uint16_t help;
+    int16_t cursorKind;  // TEXTDRAG_NONE: not a marker cursor
+  };
+  const Case cases[] = {
+      {kTextWidthMark, {}, HINT_STRETCH_ACROSS, HELP_MARKER_ACROSS, TEXTDRAG_NONE},
+      {kTextWidthMark, {VK_SHIFT}, HINT_CHARACTER_SPACING, HELP_MARKER_ACROSS, TEXTDRAG_TRACKING},
+      {kTextWidthMark, {VK_CONTROL}, HINT_WORD_SPACING, HELP_MARKER_ACROSS, TEXTDRAG_WORD_SPACING},
+      // Shift comes first.
+      {kTextWidthMark, {VK_SHIFT, VK_CONTROL}, HINT_CHARACTER_SPACING, HELP_MARKER_ACROSS,
+       TEXTDRAG_TRACKING},
+      {kTextHeightMark, {}, HINT_STRETCH_DOWN, HELP_MARKER_DOWN, TEXTDRAG_NONE},
+      {kTextHeightMark, {VK_SHIFT}, HINT_LEADING, HELP_MARKER_DOWN, TEXTDRAG_LEADING},
+      {kTextHeightMark, {VK_CONTROL}, HINT_PARAGRAPH_SPACING, HELP_MARKER_DOWN,
+       TEXTDRAG_PARAGRAPH_SPACING},
+  };
+  for (const Case& c : cases) {
+    const POINT p = MarkPoint(c.mark);
+    for (uint16_t k : c.keys) testkit::KeyDown(k);
+    testkit::MouseMove(p.x + 1, p.y);
+    testkit::MouseMove(p.x, p.y);
+    Settle();
+    EXPECT_EQ(framework::GetToolState().currentHintId, c.hint) << c.mark << " " << c.keys.size();
+    EXPECT_EQ(framework::GetToolState().toolHelpId, c.help);
+    if (c.cursorKind != TEXTDRAG_NONE) {
+      EXPECT_NE(TextMarkerCursor(c.cursorKind).handle, HCURSOR(0));
+      EXPECT_EQ(GetCursor(), TextMarkerCursor(c.cursorKind).handle);
+    }
+    for (uint16_t k : c.keys) testkit::KeyUp(k);
+    Settle();
+  }
+  // The flow marker's cursor was never needed: never loaded.
+  EXPECT_EQ(TextMarkerCursor(TEXTDRAG_LINK).handle, HCURSOR(0));
+  // Away from the markers: the typing hint and the text cursor.
+  const POINT away = testkit::ClientPoint(View()->m_hWnd, 300, 300);
+  testkit::MouseMove(away.x, away.y);
+  Settle();
+  EXPECT_EQ(framework::GetToolState().currentHintId, HINT_TYPING);
+  EXPECT_EQ(framework::GetToolState().toolHelpId, kTypingHelpContext);
+  EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_IBEAM));
+  // The same text edited from the Edit Text dialog asks for OK.
+  Tool()->Session()->flags |= SESSION_IN_DIALOG;
+  testkit::MouseMove(away.x + 1, away.y);
+  Settle();
+  EXPECT_EQ(framework::GetToolState().currentHintId, HINT_TYPING_IN_DIALOG);
+  Tool()->Session()->flags &= uint16_t(~SESSION_IN_DIALOG);
+}
+
+TEST_F(TextHandlesProgram, ALeadingDragKeepsItsCursorWhenShiftIsLetGo) {
+  TypeInFrame("Some words");
+  const POINT p = MarkPoint(kTextHeightMark);
+  testkit::KeyDown(VK_SHIFT);
+  testkit::MouseMove(p.x, p.y);
+  testkit::MouseDown(p.x, p.y);
+  testkit::MouseMove(p.x, p.y + 20);
+  Settle();
+  ASSERT_TRUE(Tool()->HandleDragging());
+  ASSERT_EQ(Tool()->Drag().kind, TEXTDRAG_LEADING);
+  testkit::KeyUp(VK_SHIFT);
+  testkit::MouseMove(p.x, p.y + 30);
+  Settle();
+  EXPECT_EQ(GetCursor(), TextMarkerCursor(TEXTDRAG_LEADING).handle);
+  EXPECT_NE(GetCursor(), HCURSOR(0));
+  testkit::MouseUp(p.x, p.y + 30);
+  Settle();
+}
 
 TEST_F(TextHandlesProgram, AFrameTextShowsItsTwoSizeMarkers) {
   TypeInFrame("Some words");

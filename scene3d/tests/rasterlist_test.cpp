@@ -1,0 +1,198 @@
+#include "scene3d/rasterlist.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
+#include "graphics/offscreencontext.h"
+#include "graphics/rendercontext.h"
+#include "graphics/tests/enginesession.h"
+#include "platform/surface.h"
+#include "scene3d/renderstate.h"
+#include "scene3d/tests/drawrecorder.h"
+#include "scene3d/tests/scenepicture.h"
+#include "scene3d/tests/scenetesthelpers.h"
+
+namespace scene3d::testing {
+namespace {
+
+constexpr int32_t kCanvas = 48;
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kBlue = 0x0000FF;
+
+TEST(RasterGrid, FactorsFollowTheDeviceResolution) {
+  struct Case {
+    int32_t dpi;
+    int32_t factor;
+  };
+  for (const Case c : {Case{96, 1}, Case{149, 1}, Case{150, 2}, Case{300, 2}, Case{301, 3},
+                       Case{600, 3}, Case{601, 5}, Case{720, 5}, Case{1200, 5}, Case{1201, 7},
+                       Case{2400, 7}}) {
+    EXPECT_EQ(RasterGridFactor(c.dpi), c.factor) << c.dpi;
+  }
+  const C3DRasterPolygonList list(700, 301, 720, 300, 10, 20);
+  EXPECT_EQ(list.XFactor(), 5);
+  EXPECT_EQ(list.YFactor(), 2);
+  EXPECT_EQ(list.Columns(), 140);
+  EXPECT_EQ(list.Rows(), 150);
+}
+
+// A white off-screen canvas whose device units are its pixels, with a raster pass over it:
+// faces are given straight in device units (x, y, depth) with one colour each.
+class RasterListTest : public ::testing::Test {
+ protected:
+  RasterListTest() {
+    m_engine.RestartOnDefaultDesktop();
+    m_screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(m_reference.InitFromDC(m_screen));
+    EXPECT_TRUE(m_context.InitOffscreen(m_reference, kCanvas, kCanvas));
+    m_context.Device()->m_caps.logPixelsX = 96;
+    m_context.Device()->m_caps.logPixelsY = 96;
+    const graphics::CSolidFill white(graphics::MakeRgbColor(255, 255, 255));
+    (void)m_context.FillRectangle({0, 0, kCanvas, kCanvas}, &white);
+    m_root->SetMaterial(m_surface.Get());
+  }
+  ~RasterListTest() override {
+    m_context.InitWithoutDevice();
+    m_reference.InitWithoutDevice();
+    DeleteDC(m_screen);
+  }
+
+  void Begin() {
+    ASSERT_TRUE(m_state.Init(*m_root, m_camera.Get(), nullptr, &m_context, 1, 1, &m_list,
+                             RENDERMODE_RASTER_VERTICES));
+  }
+  // A face of the corners (x, y, depth) in the colour; line: one line edge from the first
+  // corner to the second.
+  void Face(std::initializer_list<std::array<int32_t, 3>> corners, uint32_t rgb,
+            bool line = false) {
+    const std::vector<std::array<int32_t, 3>> c(corners);
+    const C3DVector colour = {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
+                              (rgb & 0xFF) / 255.0f};
+    const uint32_t number = m_state.TakePolygonNumber();
+    const C3DVector world = {0, 0, 0};
+    const size_t sides = line ? 1 : c.size();
+    for (size_t i = 0; i < sides; ++i) {
+      const auto& a = c[i];
+      const auto& b = c[(i + 1) % c.size()];
+      ASSERT_TRUE(AddRasterEdge(m_state, world, world, colour, colour, a.data(), b.data(), number,
+                                line));
+    }
+  }
+  uint32_t Pixel(int32_t x, int32_t y) {
+    platform::Surface* surface = platform::SurfaceOfBitmap(m_context.OffscreenBitmap());
+    if (!surface) return 0xDEADBEEF;
+    return PixelAt(platform::SurfaceToRgb(*surface), x, y);
+  }
+  void Square(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t depth,
+              uint32_t rgb) {
+    Face({{left, top, depth}, {right, top, depth}, {right, bottom, depth}, {left, bottom, depth}},
+         rgb);
+  }
+
+  graphics::test::CEngineSession m_engine;
+  HDC m_screen = 0;
+  graphics::CRenderContext m_reference;
+  graphics::COffscreenContext m_context;
+  foundation::CountedRef<CTestNode> m_root = Make<CTestNode>();
+  foundation::CountedRef<CFixedSurface> m_surface = Make<CFixedSurface>();
+  foundation::CountedRef<C3DCamera> m_camera =
+      MakeFlatCamera({{-2, -2, -2}, {0, 0, 0}, {2, 2, 2}});
+  C3DRasterPolygonList m_list{kCanvas, kCanvas, 96, 96, 0, 0};
+  C3DRenderState m_state;
+};
+
+TEST_F(RasterListTest, TheNearerFaceWinsAndEqualDepthsKeepTheFirst) {
+  Begin();
+  Square(4, 4, 20, 20, 1000, kRed);
+  Square(12, 12, 28, 28, 500, kGreen);
+  Square(24, 4, 40, 16, 1000, kRed);
+  Square(32, 8, 44, 24, 1000, kBlue);
+  ASSERT_TRUE(m_list.Draw(m_state, 0));
+  EXPECT_EQ(Pixel(6, 6), kRed);
+  EXPECT_EQ(Pixel(15, 15), kGreen);
+  EXPECT_EQ(Pixel(26, 14), kGreen);
+  EXPECT_EQ(Pixel(36, 12), kRed);
+  EXPECT_EQ(Pixel(36, 20), kBlue);
+  // Rows and columns past a face's lower and right borders, and pixels no face covers, are
+  // not drawn.
+  EXPECT_EQ(Pixel(6, 20), kPictureWhite);
+  EXPECT_EQ(Pixel(2, 2), kPictureWhite);
+  EXPECT_EQ(Pixel(30, 30), kPictureWhite);
+}
+
+TEST_F(RasterListTest, ALineAtTheDepthOfASpanIsDrawnOverIt) {
+  Begin();
+  Square(4, 4, 30, 30, 1000, kRed);
+  // A span at the same depth does not replace the one drawn first; a line does.
+  Square(4, 20, 30, 26, 1000, kGreen);
+  Face({{2, 10, 1000}, {34, 10, 1000}}, kBlue, true);
+  Face({{10, 2, 1000}, {10, 34, 1000}}, kBlue, true);
+  ASSERT_TRUE(m_list.Draw(m_state, 0));
+  EXPECT_EQ(Pixel(20, 22), kRed);
+  EXPECT_EQ(Pixel(20, 10), kBlue);
+  EXPECT_EQ(Pixel(10, 20), kBlue);
+  // Lines reach past the faces and take in their last row.
+  EXPECT_EQ(Pixel(2, 10), kBlue);
+  EXPECT_EQ(Pixel(10, 34), kBlue);
+  EXPECT_EQ(Pixel(10, 35), kPictureWhite);
+}
+
+TEST_F(RasterListTest, AStopOnTheFirstRowEndsAfterThatRow) {
+  Begin();
+  Square(4, 4, 20, 20, 1000, kRed);
+  ProgressProbe::Reset(0);
+  const auto old = m_context.SwapHookField(&ProgressProbe::Callback);
+  EXPECT_FALSE(m_list.Draw(m_state, 0));
+  (void)m_context.SwapHookField(old);
+  EXPECT_EQ(ProgressProbe::s_calls, 1);
+  EXPECT_EQ(Pixel(10, 4), kRed);
+  EXPECT_EQ(Pixel(10, 5), kPictureWhite);
+}
+
+TEST_F(RasterListTest, EdgesOutsideTheClipRowsOrFarOutAreNotMade) {
+  m_context.SetClipRectDevice({0, 10, kCanvas, 20});
+  Begin();
+  Square(4, 0, 20, 8, 1000, kRed);
+  Square(4, 22, 20, 40, 1000, kRed);
+  EXPECT_FALSE(m_list.HasPending());
+  // Sides reaching beyond the walkable range are dropped whole.
+  constexpr int32_t kFar = kMaxRasterCoordinate + 1;
+  Face({{-kFar, 12, 10}, {kFar, 12, 10}, {0, kFar, 10}}, kGreen);
+  EXPECT_FALSE(m_list.HasPending());
+  // A face across the clip is walked from its first visible row.
+  Square(4, 0, 20, 40, 1000, kBlue);
+  EXPECT_TRUE(m_list.HasPending());
+  ASSERT_TRUE(m_list.Draw(m_state, 0));
+  EXPECT_EQ(Pixel(10, 9), kPictureWhite);
+  EXPECT_EQ(Pixel(10, 10), kBlue);
+  EXPECT_EQ(Pixel(10, 19), kBlue);
+  EXPECT_EQ(Pixel(10, 20), kPictureWhite);
+}
+
+TEST_F(RasterListTest, ACoarseGridCoversWholeCells) {
+  C3DRasterPolygonList coarse(kCanvas, kCanvas, 300, 300, 0, 0);
+  ASSERT_TRUE(m_state.Init(*m_root, m_camera.Get(), nullptr, &m_context, 1, 1, &coarse,
+                           RENDERMODE_RASTER_VERTICES));
+  const C3DVector world = {0, 0, 0};
+  const C3DVector red = {1, 0, 0};
+  const int32_t corners[4][3] = {{4, 4, 9}, {20, 4, 9}, {20, 20, 9}, {4, 20, 9}};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(AddRasterEdge(m_state, world, world, red, red, corners[i], corners[(i + 1) % 4], 0,
+                              false));
+  }
+  ASSERT_TRUE(coarse.Draw(m_state, 0));
+  // Grid cells of 2 x 2 pixels: columns 2 to 10 and rows 2 to 9 are drawn, each cell whole.
+  EXPECT_EQ(Pixel(4, 4), kRed);
+  EXPECT_EQ(Pixel(5, 5), kRed);
+  EXPECT_EQ(Pixel(21, 19), kRed);
+  EXPECT_EQ(Pixel(22, 10), kPictureWhite);
+  EXPECT_EQ(Pixel(10, 20), kPictureWhite);
+  EXPECT_EQ(Pixel(3, 3), kPictureWhite);
+}
+
+}  // namespace
+}  // namespace scene3d::testing
