@@ -105,6 +105,8 @@ constexpr std::string_view kFamilyWords[] = {"fnil",    "froman", "fswiss", "fmo
 
 // Tab stops one paragraph state keeps, and how many based-on styles a style applies.
 constexpr size_t kTabLimit = 256;
+// The longest piece of text typed in at once.
+constexpr size_t kPieceLength = 254;
 constexpr int kStyleDepthLimit = 32;
 
 template <size_t N>
@@ -326,6 +328,7 @@ class RtfReader {
       }
     }
     // The end of the text ends its paragraph (nothing for text along a path).
+    Flush();
     ParagraphEnd(true);
   }
 
@@ -496,6 +499,8 @@ class RtfReader {
     SelectFont(s.fontNumber, s);
   }
 
+  // Text waits until the format changes, a paragraph ends or it fills a piece, so that a run
+  // of tabs or of words that change nothing is typed in at once.
   void Insert(std::string_view text) {
     if (text.empty() || m_typed >= kRtfCharacterLimit) return;
     std::string chars(text.substr(0, size_t(kRtfCharacterLimit - m_typed)));
@@ -503,12 +508,31 @@ class RtfReader {
     for (char& c : chars)
       if (uint8_t(c) < 32 && c != '\t') c = '.';
     m_typed += int32_t(chars.size());
-    RtfGroupState& s = State();
-    if (!s.fontSelected) s.faceName.clear();
-    InsertImportedText(s, chars.data(), int32_t(chars.size()), m_block);
+    const RtfGroupState& s = State();
+    if (!m_pending.empty() && !SameFormat(m_pendingFormat, s)) Flush();
+    if (m_pending.empty()) m_pendingFormat = s;
+    for (char c : chars) {
+      m_pending += c;
+      if (m_pending.size() >= kPieceLength) Flush();
+    }
+  }
+
+  static bool SameFormat(const RtfGroupState& a, const RtfGroupState& b) {
+    return a.faceName == b.faceName && a.bold == b.bold && a.italic == b.italic &&
+           a.strikeOut == b.strikeOut && a.underline == b.underline &&
+           a.alignRight == b.alignRight && a.justify == b.justify && a.centre == b.centre &&
+           a.lineSpacing == b.lineSpacing && a.size == b.size && a.spaceBefore == b.spaceBefore &&
+           a.spaceAfter == b.spaceAfter;
+  }
+
+  void Flush() {
+    if (m_pending.empty()) return;
+    InsertImportedText(m_pendingFormat, m_pending.data(), int32_t(m_pending.size()), m_block);
+    m_pending.clear();
   }
 
   void ParagraphEnd(bool final) {
+    Flush();
     const bool path = IsPathText(&m_block.Record());
     if (final && path) return;
     if (m_typed >= kRtfCharacterLimit) return;
@@ -545,6 +569,8 @@ class RtfReader {
   std::vector<StyleEntry> m_styles;
   std::unordered_map<int16_t, size_t> m_styleIndex;
   int32_t m_typed = 0;
+  std::string m_pending;
+  RtfGroupState m_pendingFormat;
 };
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "foundation/statecontext.h"
 #include "foundation/waitcursor.h"
 #include "ole/clipboard.h"
+#include "ole/paste.h"
 #include "ole/renderers.h"
 #include "ole/rtftext.h"
-#include "text/clipboardtext.h"
 #include "text/editselection.h"
 #include "text/frametext.h"
 #include "text/rtfreader.h"
@@ -255,16 +255,11 @@ int16_t PasteTextFormat(CTextTool& tool, UINT format) {
   }
   if (format == clipboard->rtfFormat) return PasteRtf(BlockString(HGLOBAL(data)), *editor);
   if (format != CF_TEXT && format != CF_OEMTEXT) return 0;
-  std::string chars;
-  text::ReadClipboardText(HGLOBAL(data), chars);
-  if (format == CF_OEMTEXT && !chars.empty())
-    OemToAnsiBuff(chars.data(), chars.data(), UINT(chars.size()));
-  // The text engine ends a paragraph with one CR.
-  std::string typed;
-  for (size_t i = 0; i < chars.size(); ++i) {
-    typed += chars[i];
-    if (chars[i] == '\r' && i + 1 < chars.size() && chars[i + 1] == '\n') ++i;
-  }
+  // Within the block, at most a paste's characters, OEM text as ANSI, every CR LF one CR
+  // (the text engine's paragraph end); control bytes of another program are no text.
+  std::string typed = ole::ReadTextFromGlobal(HGLOBAL(data), format == CF_OEMTEXT);
+  for (char& c : typed)
+    if (uint8_t(c) < 32 && c != '\t' && c != '\n' && c != '\r') c = '.';
   if (typed.empty()) return 0;
   text::ApplyTextInput(*editor);
   text::RecordTextUndo(document::UNDO_PASTE, 1, true);

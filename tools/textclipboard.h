@@ -55,7 +55,7 @@ void ReleaseCopiedFragment(CTextTool& tool);
 // Pastes the best format of the list at the caret; 1 when something was inserted.
 int16_t PasteText(CTextTool& tool);
 // Pastes the format at the caret (under a wait cursor); 1 when something was inserted. Plain
-// text is read with text::ReadClipboardText.
+// text is read with ole::ReadTextFromGlobal, its control bytes made dots.
 int16_t PasteTextFormat(CTextTool& tool, UINT format);
 
 }  // namespace tools

@@ -8,29 +8,16 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "foundation/sharedobject.h"
-#include "foundation/taskregistry.h"
-#include "graphics/engine.h"
-#include "graphics/stockattributes.h"
 #include "text/blockcommands.h"
+#include "text/fuzz/textfuzz.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
-#include "textengine/enginepool.h"
 #include "textengine/paragraph.h"
 
 namespace {
 
-struct EngineUser {
-  EngineUser() {
-    graphics::AddEngineUser();
-    graphics::CreateStockAttributes();
-    textengine::InitTextEngine();
-  }
-};
-
 void Run(const uint8_t* data, size_t size) {
-  static EngineUser engine;
-  std::unique_ptr<foundation::TaskRegistry> registry;
-  foundation::CreateTaskRegistry(registry);
+  textfuzz::CInputTask task;
   {
     fuzzkit::Input in(data, size);
     text::RtfGroupState group;
@@ -54,13 +41,7 @@ void Run(const uint8_t* data, size_t size) {
     group.spaceAfter = in.S32();
     // Longer than a few typing queues, short enough to keep each input quick.
     const std::string characters(in.Rest().substr(0, 240));
-    graphics::FontRecord font{};
-    font.height = 2400;
-    std::strcpy(font.faceName, "Liberation Sans");
-    textengine::ParagraphRecord paragraph;
-    textengine::InitParagraphRecord(paragraph);
-    foundation::SharedRef<text::CTextBlock> block(foundation::TryNewShared<text::CTextBlock>(
-        "", &font, nullptr, nullptr, nullptr, &paragraph, nullptr, nullptr, nullptr, false));
+    foundation::SharedRef<text::CTextBlock> block = textfuzz::NewEmptyText();
     if (block) {
       text::CTextBlock& b = *block.Mutable();
       text::InsertImportedText(group, characters.data(), int32_t(characters.size()), b);
@@ -73,7 +54,6 @@ void Run(const uint8_t* data, size_t size) {
       }
     }
   }
-  foundation::DestroyTaskRegistry(registry);
 }
 
 }  // namespace

@@ -10,41 +10,22 @@
 #include "buildtools/fuzz/fuzzkit.h"
 #include "document/rectshape.h"
 #include "foundation/sharedobject.h"
-#include "foundation/taskregistry.h"
-#include "graphics/engine.h"
-#include "graphics/stockattributes.h"
+#include "text/fuzz/textfuzz.h"
 #include "text/rtfreader.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
-#include "textengine/enginepool.h"
 #include "textengine/fontcache.h"
 #include "textengine/paragraph.h"
 
 namespace {
 
-struct EngineUser {
-  EngineUser() {
-    graphics::AddEngineUser();
-    graphics::CreateStockAttributes();
-    textengine::InitTextEngine();
-  }
-};
-
 void Run(const uint8_t* data, size_t size) {
-  static EngineUser engine;
-  std::unique_ptr<foundation::TaskRegistry> registry;
-  foundation::CreateTaskRegistry(registry);
+  textfuzz::CInputTask task;
   {
     fuzzkit::Input in(data, size);
     const bool shape = in.U8() & 1;
     const std::string rtf(in.Rest());
-    graphics::FontRecord font{};
-    font.height = 2400;
-    std::strcpy(font.faceName, "Liberation Sans");
-    textengine::ParagraphRecord paragraph;
-    textengine::InitParagraphRecord(paragraph);
-    foundation::SharedRef<text::CTextBlock> block(foundation::TryNewShared<text::CTextBlock>(
-        "", &font, nullptr, nullptr, nullptr, &paragraph, nullptr, nullptr, nullptr, false));
+    foundation::SharedRef<text::CTextBlock> block = textfuzz::NewEmptyText();
     if (block) {
       text::CTextBlock& b = *block.Mutable();
       if (shape)
@@ -64,7 +45,6 @@ void Run(const uint8_t* data, size_t size) {
   }
   // Every face the input names is measured once: the cache goes with the input.
   textengine::FreeFontCache();
-  foundation::DestroyTaskRegistry(registry);
 }
 
 }  // namespace

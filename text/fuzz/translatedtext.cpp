@@ -10,29 +10,16 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "document/selection.h"
-#include "foundation/taskregistry.h"
-#include "graphics/engine.h"
-#include "graphics/stockattributes.h"
+#include "text/fuzz/textfuzz.h"
 #include "text/importedtext.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
-#include "textengine/enginepool.h"
 #include "textengine/fontcache.h"
 
 namespace {
 
-struct EngineUser {
-  EngineUser() {
-    graphics::AddEngineUser();
-    graphics::CreateStockAttributes();
-    textengine::InitTextEngine();
-  }
-};
-
 void Run(const uint8_t* data, size_t size) {
-  static EngineUser engine;
-  std::unique_ptr<foundation::TaskRegistry> registry;
-  foundation::CreateTaskRegistry(registry);
+  textfuzz::CInputTask task;
   {
     fuzzkit::Input in(data, size);
     text::ImportTextState state;
@@ -64,7 +51,6 @@ void Run(const uint8_t* data, size_t size) {
     }
   }
   textengine::FreeFontCache();
-  foundation::DestroyTaskRegistry(registry);
 }
 
 }  // namespace

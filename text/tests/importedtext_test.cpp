@@ -168,7 +168,9 @@ TEST_F(ImportedTextTest, TheScreenMeasuresTheFont) {
   int32_t line = 0;
   TEXTMETRIC tm{};
   ASSERT_EQ(MeasureFontRecord(font, line, tm), 1);
-  EXPECT_GT(tm.tmHeight, 0);
+  // A positive height asks for the cell height.
+  EXPECT_EQ(tm.tmHeight, 24);
+  EXPECT_GT(tm.tmInternalLeading, 0);
   EXPECT_EQ(line, tm.tmHeight + tm.tmInternalLeading + tm.tmExternalLeading);
 }
 

@@ -21,15 +21,16 @@
 #include "text/texteditor.h"
 #include "tools/programtools.h"
 #include "tools/tests/runningprogram.h"
+#include "tools/tests/texttoolsprogram.h"
 #include "tools/texttools.h"
 
 namespace tools {
 namespace {
 
-class TextClipboardProgram : public testing::RunningProgram {
+class TextClipboardProgram : public testing::TextToolsProgram {
  protected:
   void SetUp() override {
-    RunningProgram::SetUp();
+    TextToolsProgram::SetUp();
     if (HasFatalFailure()) return;
     WNDCLASS wc{};
     wc.lpfnWndProc = &DefWindowProc;
@@ -40,40 +41,9 @@ class TextClipboardProgram : public testing::RunningProgram {
   void TearDown() override {
     if (m_other) DestroyWindow(m_other);
     UnregisterClass("OtherProgram", 0);
-    RunningProgram::TearDown();
+    TextToolsProgram::TearDown();
   }
-  HWND ViewWindow() const {
-    auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
-    return view ? view->m_hWnd : 0;
-  }
-  void StartTyping() {
-    Command(10);
-    testkit::ClickClient(ViewWindow(), 60, 60);
-    Settle();
-    ASSERT_NE(ProgramPlainTextTool()->Editor(), nullptr);
-  }
-  void Type(const std::string& keys) {
-    testkit::TypeText(keys);
-    app::PumpThroughTheProgram();
-    Wait();
-  }
-  static void Wait() {
-    platform::ClockAdvance(200);
-    Settle();
-  }
-  std::string EditedText() const {
-    const text::CTextEditor* editor = ProgramPlainTextTool()->Editor();
-    const text::CTextBlock* block = editor ? editor->Block() : nullptr;
-    std::string content;
-    if (block) text::GetSymbolPlainText(block->Layout(), content, block->Record());
-    return content;
-  }
-  int Pastes() const {
-    int n = 0;
-    for (const auto& r : document::GetActiveHistory()->Records())
-      n += r->nameId == document::UNDO_PASTE ? 1 : 0;
-    return n;
-  }
+  int Pastes() const { return Records(document::UNDO_PASTE); }
   // Another program puts the bytes on the clipboard in the format.
   void OtherProgramPuts(UINT format, const std::string& bytes) {
     ASSERT_TRUE(OpenClipboard(m_other));
@@ -163,7 +133,7 @@ TEST_F(TextClipboardProgram, RichTextPastesWithItsFormatAndRefusedTextPastesNoth
   StartTyping();
   OtherProgramPuts(RtfFormat(), "{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs40\\b big}");
   Command(app::EDIT_PASTE);
-  EXPECT_EQ(EditedText(), "big\x12");
+  EXPECT_EQ(EditedText(), "big");
   const textengine::CTextRunList* runs = ProgramPlainTextTool()->Editor()->Block()->Record().runs.get();
   bool found = false;
   for (size_t i = 0; runs && i < runs->Count(); ++i) {
@@ -177,7 +147,7 @@ TEST_F(TextClipboardProgram, RichTextPastesWithItsFormatAndRefusedTextPastesNoth
   const int before = Pastes();
   OtherProgramPuts(RtfFormat(), "{no rich text}");
   EXPECT_EQ(PasteTextFormat(*ProgramPlainTextTool(), RtfFormat()), 0);
-  EXPECT_EQ(EditedText(), "big\x12");
+  EXPECT_EQ(EditedText(), "big");
   EXPECT_EQ(Pastes(), before);
 }
 
