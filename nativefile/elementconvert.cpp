@@ -46,13 +46,6 @@ using foundation::SharedRef;
 using geometry::BoundsL;
 using geometry::PointL;
 
-graphics::ColorSpec ColorOf(uint32_t colorref) {
-  return ItemColor(colorref);
-}
-int32_t Scaled(double v, double scale) {
-  return ScaleItemValue(v, scale);
-}
-
 struct Item {
   RecordAddress at;
   const COldFormatImport& state;
@@ -60,7 +53,7 @@ struct Item {
   uint8_t Byte(uint16_t off) const { return document::GetRecordByte(at, off); }
   int16_t Word(uint16_t off) const { return document::GetRecordWord(at, off); }
   uint32_t Long(uint16_t off) const { return document::GetRecordLong(at, off); }
-  int32_t S(int32_t v) const { return Scaled(v, state.scale); }
+  int32_t S(int32_t v) const { return ScaleItemValue(v, state.scale); }
   PointL Pt(uint16_t off) const { return {S(Word(off)), S(Word(uint16_t(off + 2)))}; }
   BoundsL Box(uint16_t off) const {
     BoundsL b{S(Word(off)), S(Word(uint16_t(off + 2))), S(Word(uint16_t(off + 4))),
@@ -215,7 +208,7 @@ CImportedText* BuildItemText(const Item& item) {
 
   ImportedRun first;
   first.font = ItemFont(item);
-  first.color = ColorOf(item.Long(document::REC_COLOR));
+  first.color = ItemColor(item.Long(document::REC_COLOR));
   const bool doubleByte = first.font.charSet == SHIFTJIS_CHARSET;
   bool lines = false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -228,7 +221,7 @@ CImportedText* BuildItemText(const Item& item) {
     }
   }
   const int32_t spacing =
-      Scaled(double(item.Word(EREC_TEXT_SPACING)), item.state.scale) + item.state.textSpacing;
+      ScaleItemValue(double(item.Word(EREC_TEXT_SPACING)), item.state.scale) + item.state.textSpacing;
   std::vector<ImportedRun> runs;
   if (!lines || text.size() == 1) {
     first.text = std::move(text);
@@ -261,7 +254,7 @@ class CRunTableReader {
   explicit CRunTableReader(const Item& item)
       : m_item(item),
         m_font(ItemFont(item)),
-        m_itemColor(ColorOf(item.Long(document::REC_COLOR))),
+        m_itemColor(ItemColor(item.Long(document::REC_COLOR))),
         m_color(m_itemColor) {}
 
   std::vector<ImportedRun> Read() {
@@ -321,7 +314,7 @@ class CRunTableReader {
         case RUNITEM_COLOR: {
           if (length < 4) return;
           const uint32_t colorref = foundation::Le32(body);
-          m_color = ColorOf(colorref);
+          m_color = ItemColor(colorref);
           break;
         }
         case RUNITEM_ITEM_COLOR:
@@ -678,7 +671,7 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   run.font.width = 0;
   run.font.weight = 400;
   run.font.angle = 0;
-  run.color = ColorOf(item.Long(document::REC_COLOR));
+  run.color = ItemColor(item.Long(document::REC_COLOR));
   std::vector<ImportedRun> runs;
   runs.push_back(std::move(run));
   SharedRef<document::CSymbol> label =
@@ -693,7 +686,7 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
     foundation::CSharedObject::Release(rect);
     return result;
   }
-  if (auto fill = graphics::NewSolidFill(ColorOf(item.Long(EREC_BACK_COLOR))))
+  if (auto fill = graphics::NewSolidFill(ItemColor(item.Long(EREC_BACK_COLOR))))
     box.Mutable()->SetAttr3(fill.get(), 0);
   box.Mutable()->SetAttr1(graphics::StockBlackLine(), 0);
   // Box and text keep their attributes (the box its line, the text all but its font) and are

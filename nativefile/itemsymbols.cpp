@@ -21,13 +21,6 @@ using document::RecordAddress;
 using foundation::SharedRef;
 using geometry::BoundsL;
 
-graphics::ColorSpec ColorOf(uint32_t colorref) {
-  return ItemColor(colorref);
-}
-int32_t Scaled(double v, double scale) {
-  return ScaleItemValue(v, scale);
-}
-
 uint8_t Byte(RecordAddress at, uint16_t off) {
   return document::GetRecordByte(at, off);
 }
@@ -107,7 +100,7 @@ std::unique_ptr<graphics::CLineFill> MakeItemLine(RecordAddress item, const COld
   const uint8_t code = Byte(item, document::REC_FLAGS) & 7;
   if (code == PS_NULL) return graphics::NewNoLine();
   const int16_t style = code <= 3 ? int16_t(code) : int16_t(4);
-  const graphics::ColorSpec color = ColorOf(Long(item, document::REC_COLOR));
+  const graphics::ColorSpec color = ItemColor(Long(item, document::REC_COLOR));
   const int16_t width = Word(item, document::REC_PEN_WIDTH);
   if (width <= 0) return graphics::NewSolidLineFill(color, style);
   int16_t height = Word(item, EREC_LINE_HEIGHT);
@@ -119,7 +112,7 @@ std::unique_ptr<graphics::CLineFill> MakeItemLine(RecordAddress item, const COld
   graphics::SetPenJoin(*pen, uint8_t(joinCap & 15));
   graphics::SetPenCap(*pen, uint8_t(joinCap >> 4));
   graphics::SetPenValue(*pen, Word(item, EREC_PEN_VALUE));
-  graphics::SetPenSize(*pen, Scaled(width, state.scale), Scaled(height, state.scale));
+  graphics::SetPenSize(*pen, ScaleItemValue(width, state.scale), ScaleItemValue(height, state.scale));
   auto paint = graphics::NewSolidFill(color);
   if (!paint) return nullptr;
   paint->SetFillRule(SubKindOf(item));
@@ -132,8 +125,8 @@ std::unique_ptr<graphics::CInteriorFill> MakeItemFill(RecordAddress item,
   const uint8_t style = Byte(item, EREC_FILL_STYLE);
   const size_t index = style & 63;
   const uint16_t subKind = SubKindOf(item);
-  const graphics::ColorSpec fore = ColorOf(Long(item, EREC_FILL_COLOR));
-  const graphics::ColorSpec back = ColorOf(Long(item, EREC_BACK_COLOR));
+  const graphics::ColorSpec fore = ItemColor(Long(item, EREC_FILL_COLOR));
+  const graphics::ColorSpec back = ItemColor(Long(item, EREC_BACK_COLOR));
   std::unique_ptr<graphics::CInteriorFill> fill;
   if (style < 64) return graphics::NewNoFill();
   if (style == 64) {
@@ -239,7 +232,7 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
     const uint8_t style = Byte(item, EREC_FILL_STYLE);
     if (style < 128) {
       if (style >= 64) {
-        SetFillBackgroundColor(ColorOf(Long(item, EREC_FILL_COLOR)), *tiles);
+        SetFillBackgroundColor(ItemColor(Long(item, EREC_FILL_COLOR)), *tiles);
         SetFillOption(1, true, *tiles);
       }
       GiveFill(*own, tiles.get());
@@ -256,7 +249,7 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
     // A raster's bounds name its last column and row.
     const int32_t w = int32_t(b.right) - b.left + 1 + Word(item, EREC_GROW_X);
     const int32_t h = int32_t(b.bottom) - b.top + 1 + Word(item, EREC_GROW_Y);
-    const BoundsL dest = {0, 0, Scaled(w, state.scale), Scaled(h, state.scale)};
+    const BoundsL dest = {0, 0, ScaleItemValue(w, state.scale), ScaleItemValue(h, state.scale)};
     // The source names its last column and row.
     BoundsL source = {Word(item, EREC_SOURCE_RECT), Word(item, EREC_SOURCE_RECT + 2),
                       int32_t(Word(item, EREC_SOURCE_RECT + 4)) + 1,
@@ -282,7 +275,7 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
 
 graphics::ColorSpec CgmColor(const CgmAttributes& cgm, int32_t index) {
   if (index < 0 || size_t(index) >= cgm.colors.size()) return graphics::MakeRgbColor(0, 0, 0);
-  return ColorOf(cgm.colors[size_t(index)]);
+  return ItemColor(cgm.colors[size_t(index)]);
 }
 
 int16_t CgmLineStyle(int16_t type) {
