@@ -21,6 +21,68 @@ FilterFileSpec SpecOf(const std::string& path) {
   return spec;
 }
 
+// The bytes of a resource of the loaded library, or nothing when it has none.
+std::string ResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type) {
+  const HRSRC found = FindResource(module, name, type);
+  if (!found) return {};
+  const HGLOBAL loaded = LoadResource(module, found);
+  const auto* bytes = static_cast<const char*>(LockResource(loaded));
+  std::string copy = bytes ? std::string(bytes, SizeofResource(module, found)) : std::string();
+  FreeResource(loaded);
+  return copy;
+}
+
+void PutWord(std::string& out, uint16_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8);
+}
+
+// A text NUL-terminated and zero-filled to the width of its field.
+void PutText(std::string& out, const std::string& text, size_t width) {
+  ASSERT_LT(text.size(), width);
+  out += text;
+  out.append(width - text.size(), '\0');
+}
+
+TEST_F(FilterTest, AHostFindsTheVersionItWasMadeForAndTheKindsOfFile) {
+  std::string compatible;
+  compatible += '\x41';
+  compatible += std::string("Aldus Pagemaker") + '\0';
+  compatible += std::string("05.00.00, R1, 5/6/93") + '\0';
+  compatible.resize(64, '\0');
+  EXPECT_EQ(ResourceBytes(m_library, MAKEINTRESOURCE(1), "COMPATIBLE_COMPONENTS"), compatible);
+
+  WORD a = 0, b = 0, c = 0;
+  const WORD version = TR(GETFILTERVERSION)(0, &a, &b, &c);
+  std::string types;
+  PutWord(types, 18);
+  PutWord(types, version);
+  PutWord(types, 2);
+  PutText(types, "TRELLIC.", 10);
+  PutWord(types, 2);
+  for (const char* ext : {"IK4", "DRW"}) {
+    const size_t start = types.size();
+    PutWord(types, 100);
+    PutWord(types, 1);
+    PutWord(types, a);
+    PutWord(types, 0);
+    PutWord(types, b);
+    PutWord(types, c);
+    PutWord(types, version);
+    PutWord(types, 0);
+    PutText(types, ext, 4);
+    PutWord(types, 66);
+    PutText(types, std::string("Ornivex Inkstra (") + ext + ")", 64);
+    PutWord(types, 14);
+    PutWord(types, 3);
+    PutText(types, ext, 10);
+    EXPECT_EQ(types.size() - start, 100u) << ext;
+  }
+  types.append(6, '\0');
+  ASSERT_EQ(types.size(), 224u);
+  EXPECT_EQ(ResourceBytes(m_library, MAKEINTRESOURCE(1000), MAKEINTRESOURCE(1000)), types);
+}
+
 TEST_F(FilterTest, TheVersionAndWhichFilesAreDrawings) {
   WORD a = 9, b = 9, c = 9;
   EXPECT_EQ(TR(GETFILTERVERSION)(0, &a, &b, &c), 0x0100);
