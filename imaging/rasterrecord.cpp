@@ -277,6 +277,10 @@ bool RasterRecord::Equals(const graphics::CImageObject& other) const {
   return RasterRecordsEqual(*this, static_cast<const RasterRecord&>(other));
 }
 
+COLORREF RasterBitmapPixel(const RasterBitmap& bitmap, int32_t x, int32_t y) {
+  return PixelOf(bitmap, x, y);
+}
+
 ColorSpec GetRasterPixel(PointL p, const RasterRecord& raster) {
   ColorSpec c = graphics::MakeRgbColor(255, 255, 255);
   const RasterBitmap* b = raster.bitmap.get();

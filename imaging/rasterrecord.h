@@ -77,6 +77,8 @@ bool RasterRecordsEqual(const RasterRecord& a, const RasterRecord& b);
 // Pixels, y from the top: white outside the bitmap or without one, where nothing is written.
 // Rectangles are inclusive and clamped; inverting complements red, green and blue.
 graphics::ColorSpec GetRasterPixel(geometry::PointL point, const RasterRecord& raster);
+// The colour of a pixel of the bitmap, (x, y) within it (not checked).
+COLORREF RasterBitmapPixel(const RasterBitmap& bitmap, int32_t x, int32_t y);
 void SetRasterPixel(geometry::PointL point, const graphics::ColorSpec& color,
                     RasterRecord& raster);
 void FillRasterRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color,

@@ -14,6 +14,7 @@
 #include "foundation/bytestream.h"
 #include "graphics/imageref.h"
 #include "imaging/imagerefs.h"
+#include "imaging/imagetrace.h"
 #include "imaging/imagestream.h"
 
 namespace {
@@ -41,6 +42,15 @@ void EditAndConvert(const graphics::ImageRef& ref) {
   (void)ImageRefToFrameImage(ref);
   (void)ImageRefToRasterRecord(ref);
   (void)ImageRefToGdiBitmap(ref);
+  // Tracing reads every pixel of the image as it was read; kept to images of a megapixel.
+  if (w > 0 && h > 0 && w * h <= (int64_t(1) << 20)) {
+    auto goOn = [](void*, const geometry::PointL*, uint16_t, COLORREF, COLORREF) -> int16_t {
+      return 1;
+    };
+    (void)TraceImageRegions(goOn, nullptr, RGB(255, 255, 255), RGB(255, 255, 255), nullptr, ref);
+    (void)TraceImageRegionAt(goOn, nullptr, {at(w / 2), at(h / 2)}, RGB(255, 255, 255),
+                             RGB(255, 255, 255), nullptr, ref);
+  }
 }
 
 // Reads a record of the body's kind; writes what was read into out. False when refused.
