@@ -339,7 +339,7 @@ struct ProgramRibbons {
   CDrawRibbon draw;
   CRibbonBody text{RIBBONTPL_TEXT, RIBBON_TEXT, 10};
   CStyleRibbon style;
-  CRibbonBody bitmap{RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888};
+  CBitmapRibbon bitmap;
   CPageManagerRibbon pageManager;
   CRibbon selectors[6] = {CRibbon(&edit), CRibbon(&draw),   CRibbon(&text),
                           CRibbon(&style), CRibbon(&bitmap), CRibbon(&pageManager)};
