@@ -28,6 +28,7 @@
 #include "app/stylecommand.h"
 #include "app/viewmenubutton.h"
 #include "app/viewtransform.h"
+#include "attrdialogs/symbollistdialog.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/availableunits.h"
@@ -146,10 +147,15 @@ void ConstructClipboard(CExitTable& exits) {
 
 // Module 119: the List Symbols dialog of the Symbol menu's "L&ist..." (command 309).
 CGlobal<dialogs::CListSymbolsDialog> g_listSymbols;
+// What it lists, and its Copy, Print and Save As.
+CGlobal<attrdialogs::CSymbolListDialogHost> g_symbolListHost;
 
 void DestroyListSymbols() {
   BindCommandTarget(CommandTarget::kListSymbolsCommand, nullptr);
+  if (g_listSymbols.Get() && g_symbolListHost.Get())
+    g_symbolListHost.Get()->Detach(*g_listSymbols.Get());
   g_listSymbols.Destroy();
+  g_symbolListHost.Destroy();
 }
 
 // Module 130: the Available Units dialog, the unit picker of the unit displays' "&More
@@ -172,7 +178,9 @@ void ConstructAvailableUnits(CExitTable& exits) {
 }
 
 void ConstructListSymbols(CExitTable& exits) {
-  BindCommandTarget(CommandTarget::kListSymbolsCommand, &g_listSymbols.Construct());
+  dialogs::CListSymbolsDialog& dialog = g_listSymbols.Construct();
+  g_symbolListHost.Construct().Attach(dialog);
+  BindCommandTarget(CommandTarget::kListSymbolsCommand, &dialog);
   exits.Register(&DestroyListSymbols);
 }
 
@@ -331,7 +339,7 @@ struct ProgramRibbons {
   CDrawRibbon draw;
   CRibbonBody text{RIBBONTPL_TEXT, RIBBON_TEXT, 10};
   CStyleRibbon style;
-  CRibbonBody bitmap{RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888};
+  CBitmapRibbon bitmap;
   CPageManagerRibbon pageManager;
   CRibbon selectors[6] = {CRibbon(&edit), CRibbon(&draw),   CRibbon(&text),
                           CRibbon(&style), CRibbon(&bitmap), CRibbon(&pageManager)};

@@ -5,6 +5,7 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/mainframe.h"
+#include "attrdialogs/imageinfo.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/toolgroups.h"
 #include "document/attributesteps.h"
@@ -138,6 +139,19 @@ CEditRibbon::CEditRibbon() : CRibbonBody(RIBBONTPL_EDIT, RIBBON_EDIT, 10) {
 void CEditRibbon::OnChange(foundation::CStateContext* context) {
   CRibbonBody::OnChange(context);
   if (m_hWnd) m_properties.Refresh(m_hWnd);
+}
+
+namespace {
+
+std::unique_ptr<framework::CEventRouter> MakeImageInfoDialog() {
+  return std::make_unique<attrdialogs::CImageInfoDialog>();
+}
+
+}  // namespace
+
+CBitmapRibbon::CBitmapRibbon()
+    : CRibbonBody(RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888), m_imageInfo(&MakeImageInfoDialog) {
+  AddMember(kImageInfoButton, &m_imageInfo, false);
 }
 
 CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {

@@ -11,6 +11,7 @@
 #include "app/filloptions.h"
 #include "app/ribbonarea.h"
 #include "app/symbolpropertiespanel.h"
+#include "app/transientdialog.h"
 #include "app/variantflyout.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
@@ -112,6 +113,18 @@ class CEditRibbon : public CRibbonBody {
 
  private:
   CSymbolPropertiesPanel m_properties;
+};
+
+// The bitmap ribbon; its Bitmap Information button (21) opens the Image Information dialog,
+// made for each use.
+class CBitmapRibbon : public CRibbonBody {
+ public:
+  static constexpr uint16_t kImageInfoButton = 21;
+  CBitmapRibbon();
+  CTransientDialogCommand& ImageInfoCommand() { return m_imageInfo; }
+
+ private:
+  CTransientDialogCommand m_imageInfo;
 };
 
 class CStyleRibbon : public CRibbonBody {

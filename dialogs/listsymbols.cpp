@@ -46,6 +46,10 @@ int16_t CListSymbolsDialog::OnInitDialog(HWND focus) {
 int16_t CListSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                           framework::CEventTarget* target) {
   const int16_t answer = CQmModelessDialog::DispatchEvent(id, code, control, target);
+  if (id == LISTSYM_PROPERTY && code == CBN_SELCHANGE) {
+    if (onPropertyChosen) onPropertyChosen(m_hWnd);
+    return answer;
+  }
   if (code != framework::EVT_EXECUTE) return answer;
   switch (id) {
     case LISTSYM_TITLES:

@@ -41,6 +41,8 @@ class CListSymbolsDialog : public CQmModelessDialog {
   CTitlesDialog& Titles() { return m_titles; }
   // Fills the property list when the dialog opens (the owner's work; nothing by default).
   std::function<void(HWND dialog)> fillLists;
+  // Another property was chosen in the property list; nothing by default.
+  std::function<void(HWND dialog)> onPropertyChosen;
   // The Copy, Print and Save As buttons (id, dialog); nothing by default.
   std::function<void(uint16_t id, HWND dialog)> onButton;
 

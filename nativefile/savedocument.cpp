@@ -1,6 +1,7 @@
 #include "nativefile/savedocument.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "document/propertylist.h"
 #include "document/symbolstream.h"
@@ -263,9 +264,10 @@ bool IsReadOnlyFile(const std::string& fileName) {
   return false;
 }
 
-int16_t WriteDrawingFileSafely(const CDrawing& drawing, uint32_t methodAndFlags,
-                               int16_t makeBackup) {
-  const std::string& target = drawing.FileName();
+int16_t WriteFileSafely(const std::string& target,
+                        const std::function<bool(const std::string& scratch)>& write,
+                        const std::function<bool(const std::string& scratch)>& check,
+                        int16_t makeBackup) {
   if (target.empty()) return 0;
   const int16_t existed = foundation::FileExists(target.c_str());
   if (existed < 0) return 0;
@@ -276,14 +278,14 @@ int16_t WriteDrawingFileSafely(const CDrawing& drawing, uint32_t methodAndFlags,
       foundation::DeleteFileByName(scratch.c_str());
     return int16_t{0};
   };
-  if (!WriteDrawingFileAs(drawing, scratch, methodAndFlags)) return fail();
+  if (!write(scratch)) return fail();
   // On the disk before it can take the file's place, and whole.
   OFSTRUCT of{};
   const HFILE written = OpenFile(scratch.c_str(), &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
   if (written == HFILE_ERROR) return fail();
   const BOOL committed = foundation::CommitFile(written);
   const BOOL closed = foundation::CloseFile(written);
-  if (!committed || !closed || !ReadsBack(scratch)) return fail();
+  if (!committed || !closed || (check && !check(scratch))) return fail();
 
   // Only now is the old file touched: it becomes the backup, or steps aside for the new one.
   bool moved = false;
@@ -297,6 +299,28 @@ int16_t WriteDrawingFileSafely(const CDrawing& drawing, uint32_t methodAndFlags,
   }
   if (!foundation::ReplaceFileByName(scratch.c_str(), target.c_str())) return fail();
   return 1;
+}
+
+int16_t WriteBytesFileSafely(const std::string& target, const void* data, uint32_t size,
+                             int16_t makeBackup) {
+  auto write = [data, size](const std::string& scratch) {
+    OFSTRUCT of{};
+    const HFILE file = OpenFile(scratch.c_str(), &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
+    if (file == HFILE_ERROR) return false;
+    uint32_t done = 0;
+    const BOOL wrote = foundation::WriteFileLarge(file, data, size, &done) && done == size;
+    const BOOL closed = foundation::CloseFile(file);
+    return wrote && closed;
+  };
+  return WriteFileSafely(target, write, nullptr, makeBackup);
+}
+
+int16_t WriteDrawingFileSafely(const CDrawing& drawing, uint32_t methodAndFlags,
+                               int16_t makeBackup) {
+  auto write = [&drawing, methodAndFlags](const std::string& scratch) {
+    return WriteDrawingFileAs(drawing, scratch, methodAndFlags) != 0;
+  };
+  return WriteFileSafely(drawing.FileName(), write, &ReadsBack, makeBackup);
 }
 
 std::vector<std::string>& RecentFileList() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,16 @@ int16_t MakeBackupFile(const std::string& fileName);
 // on failure the file holds what it held, and no new file is left.
 int16_t WriteDrawingFileSafely(const document::CDrawing& drawing, uint32_t methodAndFlags,
                                int16_t makeBackup);
+// Any file written the same way: write fills the new file beside the target (created empty),
+// check (when given) reads it back once it is on the disk; the backup as above. 1 on success;
+// on failure the target holds what it held and no new file is left.
+int16_t WriteFileSafely(const std::string& target,
+                        const std::function<bool(const std::string& scratch)>& write,
+                        const std::function<bool(const std::string& scratch)>& check,
+                        int16_t makeBackup);
+// The bytes as the whole of the file, written so.
+int16_t WriteBytesFileSafely(const std::string& target, const void* data, uint32_t size,
+                             int16_t makeBackup);
 
 // CompressOnFileSave in [OnxQA] of the program's settings (default 1), and the block method
 // and flags a save writes with: LZW blocks when it is on, stored blocks when it is off.

@@ -8,9 +8,16 @@
 #include "app/application.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editoperations.h"
 #include "app/tests/programstart.h"
 #include "chrome/hintmanager.h"
+#include "dialogs/filedialogbase.h"
 #include "dialogs/listsymbols.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -70,6 +77,97 @@ TEST(ListSymbolsCommand, TheSymbolMenusListOpensTheDialogAndItsTitles) {
   SettleForTests();
   EXPECT_FALSE(IsWindow(list));
   EXPECT_EQ(manager->CurrentTopic(), before);
+  StopProgramForTests(frame);
+}
+
+// While the symbol list's Save As dialog runs over the List Symbols window, its idle message
+// names the file, chooses SYLK and confirms.
+bool g_saveAsShown = false;
+LRESULT CALLBACK SaveAsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && !g_saveAsShown) {
+    g_saveAsShown = true;
+    HWND saveAs = HWND(LOWORD(lp));
+    SendDlgItemMessage(saveAs, dialogs::FILEDLG_TYPES, CB_SETCURSEL, 2, 0);
+    SetDlgItemText(saveAs, dialogs::FILEDLG_NAME, "C:\\TEMP\\PARTS.SLK");
+    SendMessage(saveAs, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(saveAs, IDOK), BN_CLICKED));
+    return 0;
+  }
+  return CallWindowProc(g_listProc, hwnd, msg, wp, lp);
+}
+
+std::string ClipboardText(UINT format) {
+  std::string text;
+  if (!OpenClipboard(0)) return text;
+  if (HANDLE data = GetClipboardData(format)) {
+    const char* p = static_cast<const char*>(GlobalLock(HGLOBAL(data)));
+    if (p) text.assign(p, GlobalSize(HGLOBAL(data)));
+    GlobalUnlock(HGLOBAL(data));
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
+  testkit::FreshHome();
+  StartQuietlyForTests(false);
+  ConstructGlobalObjects();
+  ASSERT_TRUE(StartProgramForTests());
+  HWND frame = GetMainFrame()->m_hWnd;
+  SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
+  SettleForTests();
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  CDrawView& view = DocumentWindowList().front()->View();
+  document::CLayer& layer = *view.Page()->LayerAt(0);
+  const char* names[] = {"Nut", "Bolt", nullptr, "Bolt", "Bolt"};
+  for (int i = 0; i < 5; ++i) {
+    auto* s = new document::CGroupSymbol(new document::CRectShape({i * 2000, 0, i * 2000 + 1000, 1000}));
+    if (names[i]) {
+      ASSERT_TRUE(s->Props().SetPropertyText(names[i], document::PROP_NAME));
+    }
+    ASSERT_NE(layer.Symbols().InsertSharedInList(nullptr, s), nullptr);
+    ToggleSymbolSelection(view, 0, s, &layer);
+  }
+  view.selection.Commit();
+
+  SendMessage(frame, WM_COMMAND, 309, 0);
+  SettleForTests();
+  dialogs::CListSymbolsDialog* dialog = dialogs::GetListSymbolsDialog();
+  ASSERT_NE(dialog, nullptr);
+  HWND list = dialog->m_hWnd;
+  ASSERT_TRUE(IsWindow(list));
+  // "Name" is the first property; the values come sorted with their counts, the unnamed one
+  // counts as other.
+  char text[64] = "";
+  GetDlgItemText(list, dialogs::LISTSYM_PROPERTY, text, sizeof text);
+  EXPECT_STREQ(text, "Name");
+  const HWND values = GetDlgItem(list, dialogs::LISTSYM_VALUES);
+  ASSERT_EQ(SendMessage(values, LB_GETCOUNT, 0, 0), 2);
+  SendMessage(values, LB_GETTEXT, 0, LPARAM(text));
+  EXPECT_STREQ(text, "Bolt                3");
+  GetDlgItemText(list, dialogs::LISTSYM_OTHER, text, sizeof text);
+  EXPECT_STREQ(text, "1");
+
+  SendMessage(list, WM_COMMAND, dialogs::LISTSYM_COPY,
+              MAKELONG(GetDlgItem(list, dialogs::LISTSYM_COPY), BN_CLICKED));
+  SettleForTests();
+  const std::string copied = ClipboardText(CF_TEXT);
+  EXPECT_EQ(copied, std::string("     Symbol List\r\n\r\nValue        Quantity\r\n"
+                                "Bolt                3\r\nNut                 1\r\n") +
+                        std::string(1, '\0'));
+  EXPECT_EQ(ClipboardText(CF_SYLK).substr(0, 20), "ID;Ornivex Inkstra\r\n");
+
+  g_listProc = WNDPROC(GetWindowPtr(list, GWL_WNDPROC));
+  SetWindowPtr(list, GWL_WNDPROC, LONG_PTR(&SaveAsProc));
+  SendMessage(list, WM_COMMAND, dialogs::LISTSYM_SAVE,
+              MAKELONG(GetDlgItem(list, dialogs::LISTSYM_SAVE), BN_CLICKED));
+  SetWindowPtr(list, GWL_WNDPROC, LONG_PTR(g_listProc));
+  EXPECT_TRUE(g_saveAsShown);
+  const std::string saved = testkit::ReadHostFile(testkit::HostPath("C:\\TEMP\\PARTS.SLK"));
+  EXPECT_NE(saved.find("C;Y2;X1;K\"Bolt\"\r\nC;X2;K3\r\nC;Y3;X1;K\"Nut\"\r\nC;X2;K1\r\nE\r\n"),
+            std::string::npos)
+      << saved;
+
+  SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
   StopProgramForTests(frame);
 }
 
