@@ -46,7 +46,7 @@ OLESTATUS OleRevokeServer(LHSERVER server) {
       list.erase(it);
       return OLE_OK;
     }
-  return OLE_ERROR_PROTECT_ONLY;
+  return OLE_ERROR_HANDLE;
 }
 
 WINAPI_END
