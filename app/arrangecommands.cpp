@@ -7,6 +7,7 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/editoperations.h"
 #include "app/preferencesdialog.h"
 #include "document/align.h"
 #include "document/dimension.h"
@@ -301,6 +302,20 @@ void OffsetSelection(CViewRecord& view, int32_t dx, int32_t dy) {
   ApplyTransformToSelection(view, move);
   MarkTransformChanged(view);
   geometry::FreeTransformExtras(move.warps);
+}
+
+int16_t DuplicateSelection(CViewRecord& view, int32_t dx, int32_t dy) {
+  CSelection& selection = view.selection;
+  if (document::CountSelected(selection) == 0) return 0;
+  document::SymbolList originals;
+  document::ForEachSelected(
+      [&](CSelection& s, const CSymbol* y) { return document::CollectSelectedAtTail(s, y, originals); },
+      selection);
+  const int16_t pasted = PasteSymbols(view, originals);
+  if (document::CountSelected(selection) == 0) return 0;
+  if (dx || dy) OffsetSelection(view, dx, dy);
+  RecordUndoBySymbolCopy(selection, document::UNDO_DUPLICATE);
+  return pasted;
 }
 
 namespace {

@@ -64,6 +64,10 @@ void ApplyTransformToSelection(document::CViewRecord& view,
                                const geometry::TransformRecord& transform);
 // Moves the selection by (dx, dy).
 void OffsetSelection(document::CViewRecord& view, int32_t dx, int32_t dy);
+// Copies of the selected symbols, moved by (dx, dy), go on top of the view's current layer
+// and become the selection, as one undo step "Undo Duplicate". 0 with nothing selected or
+// when memory ran out (the copies made so far stay, with their undo).
+int16_t DuplicateSelection(document::CViewRecord& view, int32_t dx, int32_t dy);
 // Moves the selection so that the centre of its bounds lies at the device point of the view,
 // or at the centre of the view's client area without one; nothing for empty bounds.
 void CentreSelection(document::CViewRecord& view, const geometry::PointL* devicePoint);

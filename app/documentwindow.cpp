@@ -330,7 +330,7 @@ int16_t ResetRulerOrigin(CMDIChildFrame& window) {
 // --- The window -------------------------------------------------------------------------
 
 CMDIChildFrame::CMDIChildFrame()
-    : framework::CEventRouter(m_map), m_editTarget(*this), m_view(EditCommandTool()) {
+    : framework::CEventRouter(m_map), m_editTarget(*this), m_view(DefaultViewTool()) {
   framework::InitEventMapEntry(DOCITEM_PAGES, &m_pagesButton, 0, &m_map[0]);
   framework::InitEventMapEntry(DOCITEM_LAYERS, &m_layersButton, 0, &m_map[1]);
   framework::InitEventMapEntry(DOCITEM_VSCROLL, &m_vScroll, 0, &m_map[2]);

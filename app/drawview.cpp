@@ -461,7 +461,14 @@ void CDrawView::DrawSelectionHandles(graphics::CRenderContext& ctx) {
   // Suspended marks stay off until the resume repaints the view.
   const auto suspended = m_markSuspension.find(&selection);
   const geometry::BoundsL& b = selection.selBounds;
-  if ((suspended != m_markSuspension.end() && suspended->second > 0) ||
+  // A tool that shows the selection's handles itself (the select and rotate tools) draws
+  // them with its feedback.
+  const graphics::CMarkList& toolMarks = framework::GlobalMarkList();
+  const framework::CToolBase* tool = SelectedTool();
+  const bool toolHandles = tool && tool->HasInputFlag(framework::INPUT_ENABLED) &&
+                           (toolMarks.Flags() & framework::MARKLIST_TOOL_SHOWN) &&
+                           toolMarks.Count() > 0 && toolMarks.ListKind() != 0;
+  if (toolHandles || (suspended != m_markSuspension.end() && suspended->second > 0) ||
       document::CountSelected(selection) == 0 || b.left > b.right || b.top > b.bottom) {
     m_selectionHandles.Clear();
     return;

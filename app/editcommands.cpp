@@ -272,6 +272,23 @@ framework::CToolBase* EditCommandTool() {
   return &tool;
 }
 
+namespace {
+framework::CToolBase* g_defaultViewTool = nullptr;
+}  // namespace
+
+framework::CToolBase* DefaultViewTool() {
+  return g_defaultViewTool ? g_defaultViewTool : EditCommandTool();
+}
+
+void SetDefaultViewTool(framework::CToolBase* tool) {
+  g_defaultViewTool = tool;
+}
+
+void RefreshEditCommandState(CViewRecord& view) {
+  RefreshHiddenLockedFlags(view);
+  RefreshGroupEditMode(view.selection);
+}
+
 std::string SeparateTextQuestion() {
   HINSTANCE module = AfxGetInstanceHandle();
   std::string text;

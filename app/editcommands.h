@@ -92,6 +92,13 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
 // The tool of a drawing window's view until a tool of the editing modes is chosen: it takes
 // no input of its own and answers the edit commands.
 framework::CToolBase* EditCommandTool();
+// The tool a new drawing view starts with and goes back to: the one set (the program's select
+// tool, once the tools are installed), else EditCommandTool. Null sets EditCommandTool again.
+framework::CToolBase* DefaultViewTool();
+void SetDefaultViewTool(framework::CToolBase* tool);
+// What EditCommandTool's activation takes from the view: the hidden and locked bits and the
+// group edit mode, for tools that answer the edit commands in its place.
+void RefreshEditCommandState(document::CViewRecord& view);
 
 // The undo recorders of the commands; each records nothing and marks the history modified
 // while undo is off.

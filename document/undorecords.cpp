@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "document/bitmapsymbol.h"
+#include "document/groupsymbol.h"
+#include "document/lineshape.h"
 #include "document/symbollinks.h"
 #include "document/textsymbol.h"
 #include "document/upcalls.h"
@@ -454,6 +456,53 @@ int16_t CUndoSymbolTransform::Exchange(CSelection*) {
   m_target->SetTransform(transform);
   transform = std::move(saved);
   Invalidate(m_target);
+  return 1;
+}
+
+// Line geometry.
+
+CUndoLineGeometry::CUndoLineGeometry(CSymbol* s, geometry::PointL start, geometry::PointL end,
+                                     const TransformRecord& t, uint16_t nameId)
+    : CUndoRecord(nameId), symbol(s), points{start, end}, m_target(s) {
+  m_valid = CopyWholeTransform(t, transform);
+}
+
+CUndoLineGeometry::CUndoLineGeometry(const CUndoLineGeometry& other)
+    : CUndoRecord(other),
+      symbol(other.symbol),
+      points{other.points[0], other.points[1]},
+      m_target(other.m_target),
+      m_valid(other.m_valid) {
+  if (!CopyWholeTransform(other.transform, transform)) m_valid = false;
+}
+
+std::unique_ptr<CUndoRecord> CUndoLineGeometry::Clone() const {
+  if (!m_valid) return nullptr;
+  std::unique_ptr<CUndoLineGeometry> copy = foundation::TryNew<CUndoLineGeometry>(*this);
+  if (!copy || !copy->m_valid) return nullptr;
+  return copy;
+}
+
+int16_t CUndoLineGeometry::SwapLineGeometry(CSelection* selection) {
+  // The symbol itself: the record shares it with its layer, so a copy-on-write would change
+  // a clone nobody shows.
+  CSymbol* target = m_target;
+  const auto* line = dynamic_cast<const CLineShape*>(GetShapeOfShapeSymbol(target));
+  if (!line) return 0;
+  Invalidate(target);
+  const geometry::PointL taken[2] = {line->Start(), line->End()};
+  TransformRecord takenTransform;
+  if (!CopyWholeTransform(target->GetTransform(), takenTransform)) return 0;
+  CLineShape* made = foundation::TryNewShared<CLineShape>(points[0], points[1]);
+  if (!made) return 0;
+  foundation::SharedRef<CShape> hold(made);
+  target->SetTransform(transform);
+  SetSymbolShape(target, made);
+  points[0] = taken[0];
+  points[1] = taken[1];
+  transform = std::move(takenTransform);
+  Invalidate(target);
+  if (selection) selection->changed = 0;
   return 1;
 }
 

@@ -214,6 +214,32 @@ class CUndoSymbolTransform : public CUndoRecord {
   bool m_valid = true;
 };
 
+// The exchange of a line symbol's two end points and transform (SwapLineGeometry), recorded
+// when an end of the one selected line is dragged: Undo and Redo are the same exchange. The
+// points are the line shape's own (before the transform). The record keeps its reference on
+// the symbol; the exchange repaints the symbol's old and new area and marks the selection
+// changed, so that its bounds are taken again.
+class CUndoLineGeometry : public CUndoRecord {
+ public:
+  CUndoLineGeometry(CSymbol* symbol, geometry::PointL start, geometry::PointL end,
+                    const geometry::TransformRecord& transform, uint16_t nameId);
+  CUndoLineGeometry(const CUndoLineGeometry& other);
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 84; }
+  int16_t Redo(CSelection* selection) override { return SwapLineGeometry(selection); }
+  int16_t Undo(CSelection* selection) override { return SwapLineGeometry(selection); }
+
+  foundation::SharedRef<CSymbol> symbol;
+  geometry::PointL points[2];
+  geometry::TransformRecord transform;
+
+ private:
+  int16_t SwapLineGeometry(CSelection* selection);
+  CSymbol* m_target;
+  bool m_valid = true;
+};
+
 // A move of one symbol in its layer list: the edit moved it from oldIndex to newIndex; Undo
 // puts it back at oldIndex, Redo at newIndex again. The record holds the symbol itself (a
 // counted reference, so that no other object can take its address), never the list node

@@ -16,6 +16,7 @@
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
+#include "tools/selecttool.h"
 #include "tools/edittextdialog.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
@@ -177,6 +178,7 @@ void InstallProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (tools) return;
   tools = std::make_unique<ProgramTools>();
+  InstallSelectTool();
   auto bind = [&](uint16_t button, std::unique_ptr<framework::CEventTarget> command) {
     app::BindToolCommand(button, command.get());
     tools->commands.emplace_back(button, std::move(command));
@@ -255,6 +257,7 @@ void RemoveProgramTools() {
   ole::SetOleUpcalls(ole::OleUpcalls{});
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
+  RemoveSelectTool();
   RemoveReshapeTools();
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);

@@ -17,6 +17,7 @@
 #include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
 #include "tools/programtools.h"
+#include "tools/selecttool.h"
 
 namespace tools {
 namespace {
@@ -94,6 +95,43 @@ TEST_F(EditingWindow, ABoxDrawnWithTheMouseIsDeletedAndUndoneByKeys) {
   EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add");
   Keys({VK_CONTROL}, 'Z');
   EXPECT_TRUE(Symbols().IsEmpty());
+}
+
+// The view's own tool, back after the Box tool: a drag from inside the box moves it, Shift at
+// the start of a drag drops a copy instead, and each is one step of the Edit menu.
+TEST_F(EditingWindow, TheSelectToolMovesAndDuplicatesABoxWithTheMouse) {
+  Command(1291);
+  POINT from = testkit::ClientPoint(view->m_hWnd, 60, 60);
+  POINT to = testkit::ClientPoint(view->m_hWnd, 160, 120);
+  testkit::Drag(from.x, from.y, to.x, to.y);
+  app::PumpThroughTheApplicationForTests();
+  ASSERT_EQ(Symbols().GetCount(), 1u);
+  view->RestoreDefaultTool();
+  app::PumpThroughTheApplicationForTests();
+  ASSERT_NE(ProgramSelectTool(), nullptr);
+  ASSERT_EQ(view->SelectedTool(), ProgramSelectTool());
+  EXPECT_EQ(framework::GlobalMarkList().Count(), 8);
+  const auto left = [&] {
+    const document::CSymbol* box = Symbols().GetAt(Symbols().GetHeadPosition());
+    return view->WorldToDevice(box->GetShapeBounds()).left;
+  };
+  from = testkit::ClientPoint(view->m_hWnd, 110, 90);
+  to = testkit::ClientPoint(view->m_hWnd, 150, 110);
+  testkit::Drag(from.x, from.y, to.x, to.y);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_NEAR(left(), 100, 2);
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Transformation");
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_NEAR(left(), 60, 2);
+  testkit::KeyDown(VK_SHIFT);
+  testkit::Drag(from.x, from.y, to.x, to.y);
+  testkit::KeyUp(VK_SHIFT);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_EQ(Symbols().GetCount(), 2u);
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Duplicate");
+  EXPECT_EQ(SelectOptions(), 0);
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_EQ(Symbols().GetCount(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,658 @@
+#include "tools/selecttool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/arrangecommands.h"
+#include "app/editcommands.h"
+#include "app/editoperations.h"
+#include "document/groupsymbol.h"
+#include "document/lineshape.h"
+#include "document/selection.h"
+#include "document/shape.h"
+#include "document/symbol.h"
+#include "document/undohistory.h"
+#include "document/undorecords.h"
+#include "document/walksteps.h"
+#include "foundation/alloc.h"
+#include "framework/statusline.h"
+#include "framework/toolcontexts.h"
+#include "framework/toolstate.h"
+#include "geometry/matrix.h"
+#include "graphics/marklist.h"
+#include "tools/creationtool.h"
+#include "tools/feedback.h"
+#include "tools/selectionhandles.h"
+
+namespace tools {
+
+using geometry::AffineMatrix;
+using geometry::BoundsL;
+using geometry::PointL;
+using framework::GetDragState;
+using framework::Tracking;
+
+namespace {
+
+uint16_t g_selectOptions = 0;
+
+int32_t Clamp32(int64_t v) {
+  return geometry::ClampToLong(v);
+}
+
+BoundsL Normalised(const BoundsL& b) {
+  return {std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
+          std::max(b.top, b.bottom)};
+}
+
+bool BoundsValid(const BoundsL& b) {
+  return b.left <= b.right && b.top <= b.bottom;
+}
+
+// The transformed box, normalised (exact for the scales and translations the tool makes).
+BoundsL TransformBox(const BoundsL& b, const AffineMatrix& m) {
+  PointL corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+  geometry::TransformPoints(corners, 4, m);
+  BoundsL out = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const PointL& p : corners) {
+    out.left = std::min(out.left, p.x);
+    out.top = std::min(out.top, p.y);
+    out.right = std::max(out.right, p.x);
+    out.bottom = std::max(out.bottom, p.y);
+  }
+  return out;
+}
+
+bool SelectionIdle(const document::CSelection* selection) {
+  return selection && !selection->walking && !selection->enumerating;
+}
+
+const document::CLineShape* SingleSelectedLine(document::CSelection* selection) {
+  if (!selection || document::CountSelected(*selection) != 1) return nullptr;
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(document::GetFirst(*selection));
+  if (!shape || shape->ShapeType() != document::SHAPE_LINE) return nullptr;
+  return dynamic_cast<const document::CLineShape*>(shape);
+}
+
+// One scale of a resize: the new extent over the old, the old extent 0 leaving the axis as it
+// is and a new extent of 0 kept at one unit, so that no symbol collapses onto a line.
+double AxisScale(int64_t newExtent, int64_t oldExtent) {
+  if (oldExtent <= 0) return 1.0;
+  if (newExtent == 0) newExtent = 1;
+  return double(newExtent) / double(oldExtent);
+}
+
+}  // namespace
+
+uint16_t SelectOptions() {
+  return g_selectOptions;
+}
+
+foundation::CStateContext& SelectOptionsContext() {
+  static foundation::CStateContext context;
+  return context;
+}
+
+void SetSelectOptions(uint16_t options) {
+  if (options == g_selectOptions) return;
+  g_selectOptions = options;
+  SelectOptionsContext().NotifyChange(nullptr);
+}
+
+bool SelectHintsFor(PointerPlace place, uint8_t glyph, uint16_t (&hints)[4]) {
+  auto set = [&](uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    hints[0] = a, hints[1] = b, hints[2] = c, hints[3] = d;
+    return true;
+  };
+  switch (place) {
+    case PointerPlace::kRotationCentre:
+      return set(31784, 31781, 31782, 31783);
+    case PointerPlace::kSelection:
+      return set(31788, 31785, 31786, 31787);
+    case PointerPlace::kNothing: {
+      const uint16_t initial = framework::GetToolState().initialHintId;
+      return set(initial ? initial : 31780, 31777, 31778, 31779);
+    }
+    case PointerPlace::kHandle:
+      break;
+  }
+  switch (glyph) {
+    case graphics::MARKGLYPH_END_POINT:
+    case graphics::MARKGLYPH_HANDLE:
+      return set(31792, 31789, 31790, 31791);
+    case graphics::MARKGLYPH_ANCHOR:
+      return set(31816, 31813, 31814, 31815);
+    case graphics::MARKGLYPH_CONTROL:
+      return set(31812, 31809, 31810, 31811);
+    case graphics::MARKGLYPH_ROTATE_TL:
+    case graphics::MARKGLYPH_ROTATE_TR:
+    case graphics::MARKGLYPH_ROTATE_BR:
+    case graphics::MARKGLYPH_ROTATE_BL:
+      return set(31804, 31801, 31802, 31803);
+    case graphics::MARKGLYPH_SKEW_H:
+      return set(31796, 31793, 31794, 31795);
+    case graphics::MARKGLYPH_SKEW_V:
+      return set(31800, 31797, 31798, 31799);
+    case graphics::MARKGLYPH_GUIDE_H:
+    case graphics::MARKGLYPH_GUIDE_V:
+      return set(31808, 31805, 31806, 31807);
+    default:
+      return false;
+  }
+}
+
+bool IsPointInSelectionBox(framework::CToolView*, PointL point, const BoundsL& box) {
+  // The view maps document units to its pixels by a scale and a translation, which keeps
+  // the order of the edges: the test in document units is the same.
+  const BoundsL b = Normalised(box);
+  return point.x >= b.left && point.x <= b.right && point.y >= b.top && point.y <= b.bottom;
+}
+
+// --- The tool ------------------------------------------------------------------------------
+
+CSelectTool::CSelectTool() = default;
+
+CSelectTool::~CSelectTool() = default;
+
+void CSelectTool::Activate(HWND window) {
+  framework::ToolState& state = framework::GetToolState();
+  state.initialHintId = 31780;
+  state.pressedHintId = 31777;
+  state.draggingHintId = 31778;
+  state.idleHintId = 31779;
+  state.toolHelpId = kSelectHelpId;
+  SelectTool(this, window);
+  m_replaceSelection = m_noShift = !Tracking().shiftDown;
+  m_dragKind = SELECTDRAG_NONE;
+  if (View()) app::RefreshEditCommandState(*View());
+  UpdateEditState();
+  framework::SetModeText(&framework::GetStatusLine(),
+                         (g_selectOptions & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
+}
+
+void CSelectTool::Release() {
+  if (framework::CToolView* view = View()) {
+    view->SetDefaultTool(this);
+    graphics::CMarkList& marks = framework::GlobalMarkList();
+    graphics::CMarkListGuard guard(marks, view->context, 1);
+    marks.Clear();
+    marks.SetListKind(0);
+  }
+  ReleaseRibbonTool(this);
+}
+
+int16_t CSelectTool::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  // The edit commands alone, as the view's tool before it answered them: every other
+  // command is off while the tool is current.
+  return app::ExecuteEditCommand(this, id, code);
+}
+
+bool CSelectTool::LineSet() const {
+  return framework::GlobalMarkList().ListKind() == HANDLES_LINE;
+}
+
+void CSelectTool::RefreshHandles() {
+  framework::CToolView* view = View();
+  if (!view || view->SelectedTool() != this) return;
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  graphics::CMarkListGuard guard(marks, view->context, 1);
+  marks.Clear();
+  marks.SetListKind(0);
+  marks.SetFlags(static_cast<uint16_t>(marks.Flags() | graphics::MARKLIST_CHANGED |
+                                       framework::MARKLIST_TOOL_SHOWN));
+  document::CSelection* selection = Selection();
+  if (!selection || document::CountSelected(*selection) == 0) return;
+  // Bounds that hold nothing (a symbol collapsed to no area, or inverted) get no handles.
+  if (!BoundsValid(selection->selBounds)) return;
+  SetSelectionHandles(SingleSelectedLine(selection) ? HANDLES_LINE : HANDLES_BOX, this, marks);
+}
+
+void CSelectTool::UpdateEditState() {
+  CTool::UpdateEditState();
+  document::CSelection* selection = Selection();
+  const bool any = selection && document::CountSelected(*selection) > 0;
+  SetReadoutOption(any ? 0 : 1);
+  if (m_dragKind != SELECTDRAG_NONE) return;
+  RefreshHandles();
+  if (!any) return;
+  framework::DragState& drag = GetDragState();
+  const graphics::CMarkList& marks = framework::GlobalMarkList();
+  if (LineSet() && marks.Count() == 2) {
+    drag.origin = marks.Position(0);
+    drag.current = marks.Position(1);
+    drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
+  } else {
+    drag.bounds = selection->selBounds;
+    drag.origin = {drag.bounds.left, drag.bounds.top};
+    drag.current = {drag.bounds.right, drag.bounds.bottom};
+  }
+}
+
+// --- Cursor and hints ----------------------------------------------------------------------
+
+HCURSOR CSelectTool::GetCursor() {
+  HCURSOR cursor = CTool::GetCursor();
+  if (HasInputFlag(framework::INPUT_DRAGGING)) return cursor;
+  framework::ToolState& state = framework::GetToolState();
+  const framework::GuideHitState& hit = framework::GetGuideHitState();
+  const graphics::CMarkList& marks = framework::GlobalMarkList();
+  const PointL p = Tracking().trackPoint.document;
+  document::CSelection* selection = Selection();
+  PointerPlace place = PointerPlace::kNothing;
+  uint8_t glyph = 0;
+  if (hit.markIndex >= 0 && hit.markIndex < int16_t(marks.Count())) {
+    place = PointerPlace::kHandle;
+    glyph = graphics::MarkGlyph(marks.Kind(uint16_t(hit.markIndex)));
+  } else if (selection && document::CountSelected(*selection) > 0 &&
+             BoundsValid(selection->selBounds) &&
+             IsPointInSelectionBox(View(), p, selection->selBounds)) {
+    place = PointerPlace::kSelection;
+    if (HCURSOR move = graphics::PointerCursors().move) cursor = move;
+  }
+  uint16_t hints[4];
+  if (SelectHintsFor(place, glyph, hints)) {
+    state.currentHintId = hints[0];
+    state.pressedHintId = hints[1];
+    state.draggingHintId = hints[2];
+    state.idleHintId = hints[3];
+    if (state.showHint) state.showHint(state.currentHintId);
+  }
+  return cursor;
+}
+
+// --- The drag ------------------------------------------------------------------------------
+
+void CSelectTool::OnDrag(int16_t phase) {
+  switch (phase) {
+    case framework::DRAG_BEGIN:
+      if (View() && Selection()) BeginSelectDrag();
+      break;
+    case framework::DRAG_MOVE:
+      if (m_dragKind != SELECTDRAG_NONE) TrackSelectDrag(false);
+      break;
+    case framework::DRAG_END:
+      if (m_dragKind != SELECTDRAG_NONE) FinishSelectDrag();
+      break;
+    default:
+      break;
+  }
+  CTool::OnDrag(phase);
+}
+
+void CSelectTool::BeginSelectDrag() {
+  framework::DragState& drag = GetDragState();
+  document::CSelection& selection = *Selection();
+  if (!selection.changed) selection.Commit();
+  const bool any = document::CountSelected(selection) > 0 && BoundsValid(selection.selBounds);
+  m_startBounds = any ? selection.selBounds : BoundsL{0, 0, 0, 0};
+  drag.bounds = m_startBounds;
+  const PointL p = Tracking().trackPoint.document;
+  drag.origin = drag.current = p;
+  m_savedReadout = ReadoutKind();
+  m_grabbedHandle = 0;
+  m_firstHandleGrabbed = false;
+  m_dragKind = SELECTDRAG_RUBBER_BAND;
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  const int32_t hit = (marks.Flags() & framework::MARKLIST_TOOL_SHOWN) && marks.Count() > 0
+                          ? marks.HitTest(-1, {p.x, p.y, p.x, p.y}, -1)
+                          : -1;
+  if (hit < 0) {
+    if (any && IsPointInSelectionBox(View(), p, m_startBounds)) m_dragKind = SELECTDRAG_MOVE;
+  } else {
+    const uint16_t kind = marks.Kind(uint16_t(hit));
+    const uint8_t glyph = graphics::MarkGlyph(kind);
+    const uint16_t count = marks.Count();
+    if (glyph >= graphics::MARKGLYPH_ROTATE_TL && glyph <= graphics::MARKGLYPH_ROTATE_BL) {
+      m_dragKind = SELECTDRAG_HANDLE;
+      drag.origin = drag.current = marks.Position(uint16_t(hit));
+    } else if (glyph == graphics::MARKGLYPH_HANDLE || glyph == graphics::MARKGLYPH_SKEW_H ||
+               glyph == graphics::MARKGLYPH_SKEW_V) {
+      m_dragKind = SELECTDRAG_HANDLE;
+      drag.current = marks.Position(uint16_t(hit));
+      drag.origin = marks.Position(uint16_t((count / 2 + hit) % count));
+      if (LineSet()) {
+        drag.bounds = {drag.origin.x, drag.origin.y, drag.current.x, drag.current.y};
+        m_firstHandleGrabbed = hit == 0;
+      }
+    }
+    if (m_dragKind == SELECTDRAG_HANDLE) m_grabbedHandle = kind;
+  }
+  MoveCursorToPoint(View(), drag.current);
+  // No handle catches the pointer while it drags.
+  marks.SetFlags(static_cast<uint16_t>(marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
+  m_feedbackDrawn = false;
+  m_lastMatrix = geometry::kIdentityMatrix;
+  m_optionsAtStart = g_selectOptions;
+  DrawSelectFeedback(&geometry::kIdentityMatrix, drag.bounds, true);
+  if (Tracking().shiftDown) ToggleDuplicateOption();
+}
+
+void CSelectTool::TrackSelectDrag(bool forced) {
+  framework::DragState& drag = GetDragState();
+  PointL p = drag.tracked;
+  if (Tracking().ctrlDown && m_dragKind != SELECTDRAG_HANDLE)
+    p = ConstrainToAngleStep(drag.origin, p);
+  if (!forced && p == drag.current) return;
+  drag.current = p;
+  AffineMatrix m = geometry::kIdentityMatrix;
+  switch (m_dragKind) {
+    case SELECTDRAG_RUBBER_BAND:
+      ConstrainDragRect(drag.bounds, drag.origin.x, drag.origin.y, p.x, p.y, 0, 0);
+      break;
+    case SELECTDRAG_MOVE: {
+      const int64_t dx = int64_t{p.x} - drag.origin.x, dy = int64_t{p.y} - drag.origin.y;
+      drag.bounds = {Clamp32(m_startBounds.left + dx), Clamp32(m_startBounds.top + dy),
+                     Clamp32(m_startBounds.right + dx), Clamp32(m_startBounds.bottom + dy)};
+      m.dx = double(drag.bounds.left) - m_startBounds.left;
+      m.dy = double(drag.bounds.top) - m_startBounds.top;
+      break;
+    }
+    case SELECTDRAG_CENTRE:
+      drag.bounds = {p.x, p.y, p.x, p.y};
+      break;
+    case SELECTDRAG_HANDLE: {
+      geometry::TransformRecord t;
+      drag.bounds = ComputeHandleTransform(t, false);
+      m = t.matrix;
+      geometry::FreeTransformExtras(t.warps);
+      break;
+    }
+    default:
+      return;
+  }
+  DrawSelectFeedback(&m, drag.bounds, true);
+  ShowTrackPosition(this);
+}
+
+void CSelectTool::FinishSelectDrag() {
+  TrackSelectDrag(false);
+  framework::CSelectionContext& context = framework::SelectionContext();
+  foundation::CStateContext::BatchToken token = context.BeginBatch();
+  DrawSelectFeedback(nullptr, {}, false);
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  marks.SetFlags(static_cast<uint16_t>(marks.Flags() | framework::MARKLIST_TOOL_SHOWN));
+  framework::CToolView* view = View();
+  const int16_t kind = m_dragKind;
+  if (view) {
+    switch (kind) {
+      case SELECTDRAG_RUBBER_BAND: {
+        document::CSelection* held = view->SuspendSelectionMarks();
+        app::SelectInsideRectangle(*view, Normalised(GetDragState().bounds),
+                                   m_replaceSelection ? 1 : 0);
+        view->ResumeSelectionMarks(held);
+        break;
+      }
+      case SELECTDRAG_HANDLE: {
+        geometry::TransformRecord t;
+        ComputeHandleTransform(t, true);
+        geometry::FreeTransformExtras(t.warps);
+        break;
+      }
+      case SELECTDRAG_MOVE:
+        FinishMove();
+        break;
+      default:
+        break;
+    }
+  }
+  // The Duplicate option is back as it was, Shift still held.
+  if (Tracking().shiftDown) ToggleDuplicateOption();
+  EndDrag();
+  UpdateEditState();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  context.EndBatch(token, nullptr);
+}
+
+void CSelectTool::EndDrag() {
+  if (m_savedReadout >= 0) SetReadoutKind(m_savedReadout);
+  m_savedReadout = -1;
+  m_dragKind = SELECTDRAG_NONE;
+}
+
+void CSelectTool::FinishMove() {
+  framework::CToolView* view = View();
+  const BoundsL& b = GetDragState().bounds;
+  const bool duplicate = (g_selectOptions & SELECTOPTION_DUPLICATE) != 0;
+  if (!duplicate && b == m_startBounds) return;
+  const int32_t dx = Clamp32(int64_t{b.left} - m_startBounds.left);
+  const int32_t dy = Clamp32(int64_t{b.top} - m_startBounds.top);
+  document::CSelection* held = view->SuspendSelectionMarks();
+  SuspendFeedback(duplicate ? 1 : 0);
+  if (duplicate) {
+    app::DuplicateSelection(*view, dx, dy);
+  } else {
+    app::RecordUndoByGeometry(view->selection, document::UNDO_TRANSFORMATION);
+    app::OffsetSelection(*view, dx, dy);
+  }
+  ResumeFeedback(duplicate ? 1 : 0);
+  view->ResumeSelectionMarks(held);
+}
+
+void CSelectTool::OnSecondDrag(int16_t phase) {
+  if (phase != framework::DRAG_MOVE || m_dragKind == SELECTDRAG_NONE) return;
+  if (m_dragKind == SELECTDRAG_MOVE || m_dragKind == SELECTDRAG_CENTRE) {
+    TrackSelectDrag(false);
+    return;
+  }
+  // The other button carries the whole rubber band or handle drag with the pointer.
+  framework::DragState& drag = GetDragState();
+  const PointL p = drag.tracked;
+  const int64_t dx = int64_t{p.x} - drag.current.x, dy = int64_t{p.y} - drag.current.y;
+  if (!dx && !dy) return;
+  auto shift = [&](PointL& q) { q = {Clamp32(q.x + dx), Clamp32(q.y + dy)}; };
+  shift(drag.current);
+  shift(drag.origin);
+  drag.bounds = {Clamp32(drag.bounds.left + dx), Clamp32(drag.bounds.top + dy),
+                 Clamp32(drag.bounds.right + dx), Clamp32(drag.bounds.bottom + dy)};
+  AffineMatrix m = m_lastMatrix;
+  m.dx += double(dx);
+  m.dy += double(dy);
+  DrawSelectFeedback(&m, drag.bounds, true);
+  ShowTrackPosition(this);
+}
+
+void CSelectTool::OnCancel() {
+  if (m_dragKind == SELECTDRAG_NONE) {
+    if (Selection() && SelectionIdle(Selection())) UpdateEditState();
+    return;
+  }
+  DrawSelectFeedback(nullptr, {}, false);
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  marks.SetFlags(static_cast<uint16_t>(marks.Flags() | framework::MARKLIST_TOOL_SHOWN));
+  // Nothing of the drag stays, the Duplicate option neither.
+  SetSelectOptions(m_optionsAtStart);
+  ToggleDuplicateOption();
+  EndDrag();
+}
+
+void CSelectTool::OnModifierChanged(int16_t shift) {
+  if (shift) {
+    if (m_dragKind != SELECTDRAG_NONE) ToggleDuplicateOption();
+    m_replaceSelection = m_noShift = !Tracking().shiftDown;
+    if (!Tracking().shiftDown && !HasInputFlag(framework::INPUT_PRESSED) && Selection() &&
+        SelectionIdle(Selection()))
+      UpdateEditState();
+  }
+  if (m_dragKind == SELECTDRAG_HANDLE) TrackSelectDrag(true);
+}
+
+void CSelectTool::ToggleDuplicateOption() {
+  if (m_dragKind == SELECTDRAG_MOVE) SetSelectOptions(g_selectOptions ^ SELECTOPTION_DUPLICATE);
+  framework::SetModeText(&framework::GetStatusLine(),
+                         (g_selectOptions & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
+}
+
+// --- Feedback ------------------------------------------------------------------------------
+
+void CSelectTool::DrawSelectFeedback(const AffineMatrix* matrix, const BoundsL& box, bool draw) {
+  framework::CToolView* view = View();
+  if (!view || !view->context) return;
+  auto drawOne = [&](const AffineMatrix& m, const BoundsL& b) {
+    switch (m_dragKind) {
+      case SELECTDRAG_RUBBER_BAND: {
+        const BoundsL r = Normalised(b);
+        DrawShapeFeedback(view, nullptr, &r, 2);
+        break;
+      }
+      case SELECTDRAG_CENTRE: {
+        CFeedback mark;
+        DrawFeedback(InitFeedback(mark, {b.left, b.top}, graphics::MARKGLYPH_CENTRE, 1),
+                     *view->context);
+        break;
+      }
+      default:
+        if (m_dragKind == SELECTDRAG_HANDLE && LineSet()) {
+          const document::CLineShape line({b.left, b.top}, {b.right, b.bottom});
+          DrawShapeFeedback(view, &line, nullptr, 2);
+        } else {
+          const BoundsL r = TransformBox(m_startBounds, m);
+          DrawShapeFeedback(view, nullptr, &r, 3);
+        }
+        break;
+    }
+  };
+  if (m_feedbackDrawn) {
+    drawOne(m_lastMatrix, m_lastBox);
+    m_feedbackDrawn = false;
+  }
+  if (!draw || !matrix) return;
+  m_lastMatrix = *matrix;
+  m_lastBox = box;
+  drawOne(m_lastMatrix, m_lastBox);
+  m_feedbackDrawn = true;
+}
+
+void CSelectTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
+  CTool::PaintFeedback(view, ctx);
+}
+
+void CSelectTool::OnViewRepaint(framework::CToolView* view) {
+  // The repaint took the feedback off the screen: it is drawn again.
+  if (view != View() || m_dragKind == SELECTDRAG_NONE || !m_feedbackDrawn) return;
+  m_feedbackDrawn = false;
+  const AffineMatrix m = m_lastMatrix;
+  DrawSelectFeedback(&m, m_lastBox, true);
+}
+
+// --- The handle transformation -------------------------------------------------------------
+
+BoundsL CSelectTool::ComputeHandleTransform(geometry::TransformRecord& transform, bool apply) {
+  framework::DragState& drag = GetDragState();
+  transform.matrix = geometry::kIdentityMatrix;
+  framework::CToolView* view = View();
+  if (LineSet()) {
+    PointL c = drag.current;
+    if (Tracking().ctrlDown) c = ConstrainToAngleStep(drag.origin, c);
+    drag.current = c;
+    const BoundsL box = {drag.origin.x, drag.origin.y, c.x, c.y};
+    if (apply && view) {
+      const PointL start = m_firstHandleGrabbed ? c : drag.origin;
+      const PointL end = m_firstHandleGrabbed ? drag.origin : c;
+      MoveLineEnds(*view, start, end);
+    }
+    return box;
+  }
+  SetReadoutKind(kResizeReadoutKind);
+  const BoundsL& b = m_startBounds;
+  const uint16_t sides = m_grabbedHandle & 0xFF00;
+  const bool horizontal = (sides & (graphics::MARK_LEFT | graphics::MARK_RIGHT)) != 0;
+  const bool vertical = (sides & (graphics::MARK_ABOVE | graphics::MARK_BELOW)) != 0;
+  const PointL fixed = drag.origin;
+  const PointL moved = drag.current;
+  double sx = 1, sy = 1;
+  if (horizontal) {
+    const int64_t extent = (sides & graphics::MARK_RIGHT) ? int64_t{moved.x} - fixed.x
+                                                          : int64_t{fixed.x} - moved.x;
+    sx = AxisScale(extent, int64_t{b.right} - b.left);
+  }
+  if (vertical) {
+    const int64_t extent = (sides & graphics::MARK_BELOW) ? int64_t{moved.y} - fixed.y
+                                                          : int64_t{fixed.y} - moved.y;
+    sy = AxisScale(extent, int64_t{b.bottom} - b.top);
+  }
+  // A corner keeps the proportions unless Shift or Control is held: the larger change wins.
+  if (horizontal && vertical && !Tracking().shiftDown && !Tracking().ctrlDown &&
+      b.right > b.left && b.bottom > b.top) {
+    const double larger = std::max(std::fabs(sx), std::fabs(sy));
+    sx = std::copysign(larger, sx);
+    sy = std::copysign(larger, sy);
+  }
+  geometry::ScaleMatrixAbout({double(fixed.x), double(fixed.y)}, sx, sy, transform.matrix);
+  const BoundsL box = TransformBox(b, transform.matrix);
+  if (!apply || !view) return box;
+  const bool duplicate = (g_selectOptions & SELECTOPTION_DUPLICATE) != 0;
+  if (!duplicate && geometry::IsIdentityMatrix(transform.matrix)) return box;
+  document::CSelection* held = view->SuspendSelectionMarks();
+  SuspendFeedback(0);
+  app::RecordUndoByGeometry(view->selection, document::UNDO_TRANSFORMATION);
+  app::ApplyTransformToSelection(*view, transform);
+  app::MarkTransformChanged(*view);
+  ResumeFeedback(0);
+  view->ResumeSelectionMarks(held);
+  return box;
+}
+
+void CSelectTool::MoveLineEnds(framework::CToolView& view, PointL start, PointL end) {
+  const graphics::CMarkList& marks = framework::GlobalMarkList();
+  if (marks.Count() == 2 && marks.Position(0) == start && marks.Position(1) == end) return;
+  document::CSelection& selection = view.selection;
+  if (!SingleSelectedLine(&selection)) return;
+  document::CSelection* held = view.SuspendSelectionMarks();
+  SuspendFeedback(0);
+  document::CUndoManager* history = document::GetActiveHistory();
+  const bool recording = history && history->MaxLevels() > 0;
+  if (recording) {
+    history->BeginUndoGroup();
+    document::SetNextGroupNameId(document::UNDO_TRANSFORMATION);
+  }
+  document::EnumSelection(
+      [&](document::CSelection& s, const document::CSymbol*) -> int16_t {
+        document::CSymbol* own = document::ReplaceCurrentSymbol(s);
+        if (!own) return 0;
+        // The new ends in document units, without a transform: the exchange makes the change
+        // and keeps what it replaced for Undo.
+        document::CUndoLineGeometry record(own, start, end, geometry::TransformRecord{},
+                                           document::UNDO_TRANSFORMATION);
+        if (!record.Redo(&s)) return 0;
+        if (recording) history->AddRecord(record);
+        return 1;
+      },
+      selection);
+  if (recording) {
+    history->EndUndoGroup();
+    history->UpdateUndoState();
+  } else if (history) {
+    history->SetModified(1);
+  }
+  app::MarkTransformChanged(view);
+  ResumeFeedback(0);
+  view.ResumeSelectionMarks(held);
+}
+
+// --- The program's tool --------------------------------------------------------------------
+
+namespace {
+CSelectTool* g_programSelectTool = nullptr;
+}  // namespace
+
+CSelectTool* ProgramSelectTool() {
+  return g_programSelectTool;
+}
+
+void InstallSelectTool() {
+  if (g_programSelectTool) return;
+  g_programSelectTool = new CSelectTool();
+  app::SetDefaultViewTool(g_programSelectTool);
+}
+
+void RemoveSelectTool() {
+  if (!g_programSelectTool) return;
+  app::SetDefaultViewTool(nullptr);
+  framework::CToolBase* tool = g_programSelectTool;
+  g_programSelectTool = nullptr;
+  if (framework::GetCurrentTool() == tool) framework::SetCurrentTool(nullptr);
+  delete tool;
+}
+
+}  // namespace tools

@@ -1,0 +1,263 @@
+// The select tool in a view: handle drags that resize, mirror and keep the proportions, moves
+// with and without the Duplicate option on Shift, the rubber band, the hints under the pointer
+// and the ends of a single line, each change one undo step.
+#include "tools/selecttool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "document/lineshape.h"
+#include "document/rectshape.h"
+#include "document/undohistory.h"
+#include "framework/statusline.h"
+#include "framework/toolstate.h"
+#include "geometry/transform.h"
+#include "tools/selectionhandles.h"
+#include "tools/tests/creationviewfixture.h"
+
+namespace tools {
+namespace {
+
+using geometry::BoundsL;
+using geometry::PointL;
+
+bool Near(const BoundsL& a, const BoundsL& b) {
+  return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 &&
+         std::abs(a.right - b.right) <= 1 && std::abs(a.bottom - b.bottom) <= 1;
+}
+
+std::string Text(const BoundsL& b) {
+  return std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) +
+         "," + std::to_string(b.bottom);
+}
+
+class SelectToolTest : public testing::CreationViewTest {
+ protected:
+  void SetUp() override {
+    CreationViewTest::SetUp();
+    SetSelectOptions(0);
+    view.SetDefaultTool(&m_start);
+    view.SetTool(&m_start, 0);
+  }
+  void TearDown() override {
+    SetSelectOptions(0);
+    CreationViewTest::TearDown();
+  }
+  document::CSymbol* Add(document::CShape* shape, bool select, bool keep = false) {
+    auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(shape);
+    foundation::SharedRef<document::CSymbol> held(symbol);
+    document::SymbolList& list = view.CurrentLayer()->Symbols();
+    document::SymbolNode* node = list.InsertSharedInList(nullptr, symbol);
+    if (select) {
+      if (!keep) view.selection.Clear();
+      view.selection.SelectNode(0, list, node);
+      view.selection.Commit();
+    }
+    return symbol;
+  }
+  document::CSymbol* AddRectangle(BoundsL b, bool select = true, bool keep = false) {
+    return Add(foundation::TryNewShared<document::CRectShape>(b, 0), select, keep);
+  }
+  void UseSelectTool() {
+    view.SetTool(&m_select, 0);
+    testkit::PumpMessages();
+  }
+  const document::CSymbol* First() { return document::GetFirst(view.selection); }
+
+  CSelectTool m_select;
+  framework::CToolBase m_start;
+};
+
+TEST_F(SelectToolTest, ActivationShowsTheModeAndTheBoxHandles) {
+  AddRectangle({40, 40, 200, 120});
+  UseSelectTool();
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_SELECT);
+  EXPECT_EQ(framework::GetToolState().initialHintId, 31780);
+  EXPECT_EQ(framework::GetToolState().toolHelpId, kSelectHelpId);
+  EXPECT_EQ(framework::GlobalMarkList().ListKind(), HANDLES_BOX);
+  EXPECT_EQ(framework::GlobalMarkList().Count(), 8);
+  // Released, the view keeps it as its default tool and the handles go.
+  view.SetTool(&m_start, 0);
+  EXPECT_EQ(view.DefaultTool(), &m_select);
+  EXPECT_EQ(framework::GlobalMarkList().Count(), 0);
+}
+
+// Each handle drag is one step; Undo takes it back.
+TEST_F(SelectToolTest, HandleDragsResizeMirrorAndKeepTheProportions) {
+  const struct {
+    const char* what;
+    PointL from, to;
+    bool shift;
+    BoundsL expected;
+    bool mirroredX, mirroredY;
+  } cases[] = {
+      {"right past the left edge", {200, 80}, {20, 80}, false, {20, 40, 40, 120}, true, false},
+      {"top below the bottom", {120, 40}, {120, 160}, false, {40, 120, 200, 160}, false, true},
+      {"corner keeps the ratio", {200, 120}, {280, 140}, false, {40, 40, 280, 160}, false, false},
+      {"corner with Shift", {200, 120}, {280, 140}, true, {40, 40, 280, 140}, false, false},
+      {"left handle", {40, 80}, {10, 80}, false, {10, 40, 200, 120}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddRectangle({40, 40, 200, 120});
+    UseSelectTool();
+    if (c.shift) Key(VK_SHIFT, true);
+    DragFrom(c.from, c.to);
+    if (c.shift) Key(VK_SHIFT, false);
+    EXPECT_EQ(m_select.DragKind(), SELECTDRAG_NONE);
+    EXPECT_TRUE(Near(First()->GetBounds(), c.expected)) << Text(First()->GetBounds());
+    const geometry::AffineMatrix& m = First()->GetTransform().matrix;
+    EXPECT_EQ(m.m11 < 0, c.mirroredX);
+    EXPECT_EQ(m.m22 < 0, c.mirroredY);
+    ASSERT_NE(m_history.Current(), nullptr);
+    EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
+    // The handles follow the new box.
+    EXPECT_TRUE(Near({framework::GlobalMarkList().Position(0).x,
+                      framework::GlobalMarkList().Position(0).y,
+                      framework::GlobalMarkList().Position(4).x,
+                      framework::GlobalMarkList().Position(4).y},
+                     c.expected));
+    m_history.Undo();
+    EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+    EXPECT_EQ(SelectOptions(), 0);
+    view.SetTool(&m_start, 0);
+  }
+}
+
+TEST_F(SelectToolTest, ADragOnACollapsedBoxChangesAndRecordsNothing) {
+  AddRectangle({50, 50, 50, 50});
+  UseSelectTool();
+  const uint32_t records = m_history.RecordCount();
+  DragFrom({50, 50}, {90, 90});
+  EXPECT_EQ(m_history.RecordCount(), records);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+}
+
+TEST_F(SelectToolTest, AMoveIsOneStepAndAMoveBackToTheStartRecordsNothing) {
+  AddRectangle({40, 40, 200, 120});
+  UseSelectTool();
+  DragFrom({120, 80}, {150, 100});
+  EXPECT_EQ(First()->GetBounds(), (BoundsL{70, 60, 230, 140}));
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
+  EXPECT_EQ(Symbols(), 1u);
+  m_history.Undo();
+  EXPECT_EQ(First()->GetBounds(), (BoundsL{40, 40, 200, 120}));
+  // There and back again.
+  const uint32_t records = m_history.RecordCount();
+  Down(120, 80);
+  Move(170, 80);
+  Move(120, 80);
+  Up(120, 80);
+  EXPECT_EQ(m_history.RecordCount(), records);
+  EXPECT_EQ(First()->GetBounds(), (BoundsL{40, 40, 200, 120}));
+}
+
+TEST_F(SelectToolTest, ShiftAtTheStartOfAMoveDropsCopiesAndTheOptionComesBack) {
+  AddRectangle({40, 40, 200, 120});
+  UseSelectTool();
+  Key(VK_SHIFT, true);
+  Down(120, 80);
+  Move(135, 90);
+  EXPECT_EQ(m_select.DragKind(), SELECTDRAG_MOVE);
+  EXPECT_EQ(SelectOptions() & SELECTOPTION_DUPLICATE, SELECTOPTION_DUPLICATE);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DUPLICATE);
+  Move(150, 100);
+  Up(150, 100);
+  // Shift still held: the option is off again.
+  EXPECT_EQ(SelectOptions(), 0);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_SELECT);
+  Key(VK_SHIFT, false);
+  ASSERT_EQ(Symbols(), 2u);
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_DUPLICATE);
+  EXPECT_EQ(document::CountSelected(view.selection), 1u);
+  EXPECT_EQ(First()->GetBounds(), (BoundsL{70, 60, 230, 140}));
+  m_history.Undo();
+  ASSERT_EQ(Symbols(), 1u);
+  EXPECT_EQ(view.CurrentLayer()->Symbols().GetHeadPosition()->data->GetBounds(), (BoundsL{40, 40, 200, 120}));
+}
+
+TEST_F(SelectToolTest, ARubberBandSelectsWhatLiesInsideAndEscCancelsIt) {
+  AddRectangle({40, 40, 100, 100}, false);
+  AddRectangle({150, 40, 200, 100}, false);
+  AddRectangle({250, 150, 300, 200}, false);
+  UseSelectTool();
+  DragFrom({20, 20}, {220, 120});
+  EXPECT_EQ(document::CountSelected(view.selection), 2u);
+  EXPECT_EQ(framework::GlobalMarkList().Count(), 8);
+  // Esc during a drag: the drag ends and nothing changes.
+  Down(230, 130);
+  Move(260, 160);
+  Move(310, 210);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  Up(310, 210);
+  EXPECT_EQ(m_select.DragKind(), SELECTDRAG_NONE);
+  EXPECT_EQ(document::CountSelected(view.selection), 2u);
+}
+
+TEST_F(SelectToolTest, TheHintsFollowWhatLiesUnderThePointer) {
+  AddRectangle({40, 40, 200, 120});
+  UseSelectTool();
+  framework::ToolState& state = framework::GetToolState();
+  Move(120, 80);
+  EXPECT_EQ(state.currentHintId, 31788);
+  EXPECT_EQ(state.pressedHintId, 31785);
+  Move(300, 200);
+  EXPECT_EQ(state.currentHintId, 31780);
+  EXPECT_EQ(state.draggingHintId, 31778);
+  Move(200, 120);
+  EXPECT_EQ(state.currentHintId, 31792);
+  // The glyphs of the other handle sets.
+  const struct {
+    uint8_t glyph;
+    uint16_t current, pressed;
+  } glyphs[] = {{graphics::MARKGLYPH_SKEW_H, 31796, 31793}, {graphics::MARKGLYPH_SKEW_V, 31800, 31797},
+                {graphics::MARKGLYPH_ROTATE_BL, 31804, 31801}, {graphics::MARKGLYPH_ANCHOR, 31816, 31813},
+                {graphics::MARKGLYPH_CONTROL, 31812, 31809}, {graphics::MARKGLYPH_GUIDE_V, 31808, 31805}};
+  for (const auto& g : glyphs) {
+    uint16_t hints[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(SelectHintsFor(PointerPlace::kHandle, g.glyph, hints));
+    EXPECT_EQ(hints[0], g.current);
+    EXPECT_EQ(hints[1], g.pressed);
+  }
+  uint16_t hints[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(SelectHintsFor(PointerPlace::kHandle, 3, hints));
+  EXPECT_EQ(hints[0], 1);
+  ASSERT_TRUE(SelectHintsFor(PointerPlace::kRotationCentre, 0, hints));
+  EXPECT_EQ(hints[0], 31784);
+}
+
+TEST_F(SelectToolTest, ALineEndMovedThenUndoneAndRedoneRestoresEndsAndTransform) {
+  auto* line = new document::CLineShape({40, 40}, {200, 120});
+  document::CSymbol* symbol = Add(line, true);
+  geometry::TransformRecord shift;
+  shift.matrix.dx = 10;
+  symbol->Transform(shift);
+  view.selection.Commit();
+  UseSelectTool();
+  ASSERT_EQ(framework::GlobalMarkList().ListKind(), HANDLES_LINE);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 2);
+  EXPECT_EQ(framework::GlobalMarkList().Position(1), (PointL{210, 120}));
+  DragFrom({210, 120}, {250, 150});
+  const auto ends = [&] {
+    const auto* shape = dynamic_cast<const document::CLineShape*>(
+        document::GetShapeOfShapeSymbol(First()));
+    EXPECT_NE(shape, nullptr);
+    return shape ? std::make_pair(shape->Start(), shape->End())
+                 : std::make_pair(PointL{0, 0}, PointL{0, 0});
+  };
+  EXPECT_EQ(ends(), std::make_pair(PointL{50, 40}, PointL{250, 150}));
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(ends(), std::make_pair(PointL{40, 40}, PointL{200, 120}));
+  EXPECT_EQ(First()->GetTransform().matrix.dx, 10);
+  EXPECT_EQ(First()->GetTransform().matrix.m11, 1);
+  ASSERT_EQ(m_history.Redo(), 1);
+  EXPECT_EQ(ends(), std::make_pair(PointL{50, 40}, PointL{250, 150}));
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+}
+
+}  // namespace
+}  // namespace tools
