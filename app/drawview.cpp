@@ -16,6 +16,7 @@
 #include "graphics/paintcontext.h"
 #include "graphics/stockattributes.h"
 #include "printing/targetprinter.h"
+#include "text/repeltext.h"
 #include "quilmar.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -213,6 +214,24 @@ document::CSelection* CDrawView::SuspendSelectionMarks() {
 void CDrawView::ResumeSelectionMarks(document::CSelection* handle) {
   document::CViewRecord::ResumeSelectionMarks(handle);
   ResumeMarks(handle ? handle : &selection, 0);
+  // The marks are shown again: text that repelling symbols push away follows their changes.
+  if (SuspendLevel() == 0 && m_document && position.page) {
+    geometry::BoundsL repaint = geometry::kEmptyBounds;
+    text::UpdateSelectionRepel(*position.page, selection, *m_document, repaint);
+    InvalidatePageViews(position.page, repaint, *m_document);
+  }
+}
+
+void InvalidatePageViews(const document::CPage* page, const geometry::BoundsL& area,
+                         CWindowDocument& document) {
+  if (geometry::IsRectEmptyL(area)) return;
+  // A view's invalidation reaches every other view of its document on the same page.
+  for (CDrawView* view : document.Views()) {
+    if (view && view->position.page == page) {
+      view->InvalidateChangedArea(area, 0);
+      return;
+    }
+  }
 }
 
 void CDrawView::InvalidateChangedArea(const geometry::BoundsL& rect, int16_t count) {
@@ -352,6 +371,11 @@ document::CPage* SetViewDocument(CDrawView& view, document::CPage* page) {
   view.position.layer = page->LayerCount() > 0 ? page->LayerAt(0) : nullptr;
   view.selection.Clear();
   view.ResumeMarks(marks, 0);
+  if (CWindowDocument* document = view.Document()) {
+    geometry::BoundsL repaint = geometry::kEmptyBounds;
+    text::TrackPageRepel(*document, *page, repaint);
+    InvalidatePageViews(page, repaint, *document);
+  }
   return page;
 }
 

@@ -268,6 +268,9 @@ int16_t ViewDrawPoll(graphics::CRenderContext* ctx);
 // Invalidation: the whole view for a complete redraw; a device rectangle (null: the whole
 // view) with the number of symbols only appended to the current layer (0: a complete redraw).
 void InvalidateView(CDrawView& view);
+// Repaints the area in every view of the document that shows the page.
+void InvalidatePageViews(const document::CPage* page, const geometry::BoundsL& area,
+                         CWindowDocument& document);
 void InvalidateViewArea(CDrawView& view, uint16_t count, const RECT* rect);
 
 // The grid of the page (the rulers' steps) and the printer page tiles, drawn into a paint.

@@ -40,6 +40,7 @@ using framework::EVT_QUERY;
 
 namespace {
 
+TextEditCommandHandler g_textEditCommands = nullptr;
 uint16_t g_selectionStateFlags = 0;
 int16_t g_groupEditMode = 0;
 
@@ -251,6 +252,10 @@ void RefreshHiddenLockedFlags(CViewRecord& view) {
   SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
 }
 
+void SetTextEditCommandHandler(TextEditCommandHandler handler) {
+  g_textEditCommands = handler;
+}
+
 uint16_t& SelectionStateFlags() {
   return g_selectionStateFlags;
 }
@@ -381,6 +386,20 @@ int16_t CopySelectionForCut(uint16_t code, CSelection& selection, int16_t cuttin
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {
   if (!tool || !framework::IsCurrentTool(tool)) return 0;
   if (tool->HasInputFlag(framework::INPUT_DRAGGING)) return 0;
+  if (id == EDIT_FLOW_TEXT || id == EDIT_REPEL_TEXT) {
+    CViewRecord* view = tool->View() ? tool->View() : document::GetActiveView();
+    if (!g_textEditCommands || !view || !document::GetActiveView()) return 0;
+    if (code == EVT_QUERY || code == framework::EVT_QUERY_CHECKED)
+      return g_textEditCommands(tool, *view, id, code);
+    if (code != EVT_EXECUTE || !g_textEditCommands(tool, *view, id, EVT_QUERY)) return 0;
+    int16_t result = 0;
+    {
+      CEditBracket bracket(tool, *view, true);
+      result = bracket.Result(g_textEditCommands(tool, *view, id, code));
+    }
+    SelectionChanged(tool, *view);
+    return result;
+  }
   if (id / 256 != EditCommandGroup) return 0;
   if (code != EVT_EXECUTE && code != EVT_QUERY) return 0;
   const bool query = code == EVT_QUERY;

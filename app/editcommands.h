@@ -55,6 +55,8 @@ enum : uint16_t {
   EDIT_SHOW_ALL = 532,
   EDIT_LOCK = 533,
   EDIT_UNLOCK_ALL = 534,
+  EDIT_FLOW_TEXT = 567,
+  EDIT_REPEL_TEXT = 568,
   EDIT_PASTE_SPECIAL = 572,
   EDIT_CONNECT_OPEN = 573,
   EDIT_TOGGLE_SNAP_POINTS = 574,
@@ -84,6 +86,13 @@ std::string SeparateTextQuestion();
 // The hidden and locked bits of SelectionStateFlags made again from the view's page (the
 // selection-state context hears of each bit that changed).
 void RefreshHiddenLockedFlags(document::CViewRecord& view);
+
+// The handler of Flow Text and Repel Text, which the text commands install (without one both
+// are disabled). It answers EVT_QUERY, EVT_QUERY_CHECKED and EVT_EXECUTE for the view; an
+// execution runs inside the edit bracket, as one undo step.
+using TextEditCommandHandler = int16_t (*)(framework::CToolBase* tool, document::CViewRecord& view,
+                                           uint16_t id, uint16_t code);
+void SetTextEditCommandHandler(TextEditCommandHandler handler);
 
 // The two handlers. The tool's view and selection are the ones worked on.
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);

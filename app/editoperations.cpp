@@ -77,7 +77,8 @@ std::vector<Placed> SelectedInDrawingOrder(CSelection& selection) {
   return out;
 }
 
-// Selects exactly the symbols (each found in list) and takes the change over.
+}  // namespace
+
 void SelectExactly(CViewRecord& view, SymbolList& list,
                    const std::vector<const CSymbol*>& symbols) {
   CSelection& selection = view.selection;
@@ -90,6 +91,8 @@ void SelectExactly(CViewRecord& view, SymbolList& list,
   }
   selection.Commit();
 }
+
+namespace {
 
 int16_t RecordOrMark(const document::CUndoRecord& record) {
   document::CUndoManager* history = document::GetActiveHistory();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document/selection.h"
 #include "geometry/bounds.h"
@@ -130,6 +131,11 @@ void LockSelection(document::CViewRecord& view);
 int16_t ShowAllHidden(document::CViewRecord& view, geometry::BoundsL* area, int16_t show);
 // The same for locked symbols.
 int16_t UnlockAllLocked(document::CViewRecord& view, int16_t unlock);
+
+// Selects exactly the symbols (each found in list, a layer of the view's page) and takes the
+// change over.
+void SelectExactly(document::CViewRecord& view, document::SymbolList& list,
+                   const std::vector<const document::CSymbol*>& symbols);
 
 // --- Paste ------------------------------------------------------------------------------
 

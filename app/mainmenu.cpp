@@ -36,6 +36,10 @@ constexpr uint16_t kMapItemsOfChange[] = {355, 356, 357, 307, 309, 310, 311, 312
                                           343, 344, 345, 346, 315, 339, 337, 338, 336, 363};
 constexpr uint16_t kToolItemsOfChange[] = {519, 526, 524, 525, 523, 527};
 
+// The items that show a check mark as well.
+constexpr uint16_t kRepelTextItem = 568;
+constexpr uint16_t kTextToPathItem = 363;
+
 constexpr uint16_t kUndoTextId = 24832;
 constexpr uint16_t kRedoTextId = 24833;
 
@@ -187,6 +191,17 @@ void OnMenuContextChanged(foundation::CStateContext* context, CMainMenu& menu) {
 void UpdateMenuItemStates(CMainMenu& menu) {
   for (uint16_t id : kMapItemsOfSelection) Enable(menu, id, AskMap(id, framework::EVT_QUERY));
   for (uint16_t id : kToolItemsOfSelection) Enable(menu, id, AskTool(id));
+  // Repel Text shows whether the selection repels; Text To Path whether its tool is current.
+  if (menu.m_hMenu) {
+    framework::CToolBase* tool = framework::GetCurrentTool();
+    const bool repels =
+        tool && tool->EventPart().HandleEvent(kRepelTextItem, framework::EVT_QUERY_CHECKED,
+                                              nullptr, nullptr);
+    CheckMenuItem(menu.m_hMenu, kRepelTextItem, MF_BYCOMMAND | (repels ? MF_CHECKED : MF_UNCHECKED));
+    const bool onPath = AskMap(kTextToPathItem, framework::EVT_QUERY_CHECKED) != 0;
+    CheckMenuItem(menu.m_hMenu, kTextToPathItem,
+                  MF_BYCOMMAND | (onPath ? MF_CHECKED : MF_UNCHECKED));
+  }
 }
 
 void UpdateChangeMenuStates(CMainMenu& menu) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/drawing.h"
+#include "document/repelrecord.h"
 #include "document/undohistory.h"
 #include "graphics/marklist.h"
 #include "win/wintypes.h"
@@ -57,6 +58,9 @@ class CDrawDocument {
   // open deny-write so that no other program writes it meanwhile (HFILE_ERROR for none),
   // whether the document may not be written back to its file, and the flag of the document
   // settings item of the item list that a save rebuilds.
+  // The records of repelled text, by page; the document's views share them.
+  RepelRecordMap& RepelRecords() { return m_repelRecords; }
+
   HFILE HeldFile() const { return m_heldFile; }
   void SetHeldFile(HFILE file) { m_heldFile = file; }
   int16_t MustSaveUnderNewName() const { return m_mustSaveAs; }
@@ -69,6 +73,7 @@ class CDrawDocument {
   std::vector<void*> m_viewLists[2];
   graphics::CMarkList m_marks[2];
   std::map<uint32_t, std::unique_ptr<MarkRecord>> m_markRecords;
+  RepelRecordMap m_repelRecords;
   HFILE m_heldFile = HFILE_ERROR;
   int16_t m_mustSaveAs = 0;
   int16_t m_settingsItemChanged = 0;

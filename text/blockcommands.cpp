@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "document/rectshape.h"
 #include "document/symbol.h"
 #include "document/textsymbol.h"
 #include "foundation/alloc.h"
@@ -14,6 +15,8 @@
 #include "text/blockops.h"
 #include "text/editrepaint.h"
 #include "text/framelink.h"
+#include "text/frametext.h"
+#include "text/pathdraw.h"
 #include "text/runpasses.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
@@ -32,6 +35,7 @@
 #include "textengine/paragraph.h"
 #include "textengine/regionchain.h"
 #include "textengine/selection.h"
+#include "textengine/textcode.h"
 #include "textengine/textedit.h"
 #include "textengine/textlayout.h"
 #include "textengine/textmeasure.h"
@@ -104,6 +108,106 @@ int16_t JoinTextBlocks(CTextBlock& block, CTextBlock& target) {
   if (&block == &target) return 0;
   if (!block.EnsureLayout() || !target.EnsureLayout()) return 0;
   return LinkTextBlocks(block, target) == 1 ? 1 : 0;
+}
+
+int16_t AppendTextOfBlock(CTextBlock& source, CTextBlock& target) {
+  if (&source == &target || !source.EnsureLayout() || !target.EnsureLayout()) return 0;
+  CTextBlock& from = ChainHeadOf(source);
+  CTextBlock& to = ChainHeadOf(target);
+  textengine::CStyledString joined;
+  textengine::CStyledString added;
+  if (GetStyledText(to.Layout(), joined, to.Record()) < 0 ||
+      GetStyledText(from.Layout(), added, from.Record()) < 0)
+    return 0;
+  // The text's own end marks go; a paragraph end stands between the two texts, except on a
+  // path, where the added text goes on in the last line.
+  auto trimmed = [](textengine::CStyledString& s) {
+    int32_t n = s.Length();
+    while (n > 0 && (s.Text()[n - 1] == '\r' || s.Text()[n - 1] == char(textengine::CODE_PARAGRAPH_END))) --n;
+    if (n == s.Length()) return true;
+    textengine::CStyledString left;
+    if (textengine::StyledLeft(left, s, n) != textengine::ENGINE_OK) return false;
+    s = std::move(left);
+    return true;
+  };
+  if (!trimmed(joined) || !trimmed(added)) return 0;
+  if (added.Length() == 0) return 1;
+  if (!IsPathText(&to.Record()) && joined.Length() > 0) {
+    textengine::CStyledString end;
+    const char mark = char(textengine::CODE_PARAGRAPH_END);
+    if (textengine::InitStyledString(end, &mark, 1) != textengine::ENGINE_OK ||
+        textengine::AppendStyledString(joined, end) != textengine::ENGINE_OK)
+      return 0;
+  }
+  if (textengine::AppendStyledString(joined, added) != textengine::ENGINE_OK) return 0;
+  return SetTextFromStyledString(to.Layout(), joined, to.Record()) ? 1 : 0;
+}
+
+int16_t GetFrameLinePieces(CTextBlock& block, std::vector<TextLinePiece>& out) {
+  out.clear();
+  CTextBlock& head = ChainHeadOf(block);
+  if (!head.EnsureLayout() || !block.EnsureLayout()) return 0;
+  textengine::CStyledString whole;
+  if (GetStyledText(head.Layout(), whole, head.Record()) < 0) return 0;
+  // Where each paragraph starts in the chain's text.
+  std::vector<int32_t> starts{0};
+  for (int32_t i = 0; i < whole.Length(); ++i)
+    if (whole.Text()[i] == char(textengine::CODE_PARAGRAPH_END)) starts.push_back(i + 1);
+  TextFrame* headFrame = BlockFrame(head);
+  TextFrame* frame = BlockFrame(block);
+  textengine::ContentNode* first = nullptr;
+  if (!frame || !headFrame || !head.Layout() ||
+      textengine::GetFrameContent(head.Layout()->Context(), headFrame, &first) != kOk)
+    return 0;
+  const TextRecord& record = block.Record();
+  const geometry::BoundsL origin =
+      record.frameLink && record.frameLink->descriptor ? record.frameLink->descriptor->rect
+                                                       : geometry::BoundsL{0, 0, 0, 0};
+  for (const textengine::TextLine* line = frame->firstLine; line; line = textengine::NextLine(line)) {
+    size_t paragraph = 0;
+    for (const textengine::ContentNode* c = first; c && c != line->content && paragraph < starts.size();
+         c = textengine::NextParagraph(c))
+      ++paragraph;
+    if (paragraph >= starts.size()) continue;
+    const int32_t begin = std::clamp<int32_t>(starts[paragraph] + line->start, 0, whole.Length());
+    int32_t end = std::clamp<int32_t>(starts[paragraph] + line->end, begin, whole.Length());
+    while (end > begin && (whole.Text()[end - 1] == char(textengine::CODE_PARAGRAPH_END) ||
+                           whole.Text()[end - 1] == '\r'))
+      --end;
+    TextLinePiece piece;
+    if (textengine::StyledMid(piece.text, whole, begin, end - begin) != kOk) return 0;
+    const textengine::EngineRect& b = line->bounds;
+    piece.bounds = {geometry::ClampToLong(int64_t(origin.left) + b.left),
+                    geometry::ClampToLong(int64_t(origin.top) + b.top + line->offset),
+                    geometry::ClampToLong(int64_t(origin.left) + b.left + b.width),
+                    geometry::ClampToLong(int64_t(origin.top) + b.top + line->offset + b.height)};
+    out.push_back(std::move(piece));
+  }
+  return 1;
+}
+
+int16_t GrowFlowRectToFitText(geometry::BoundsL rect, CTextBlock& block) {
+  if (!block.EnsureLayout() || IsFrameText(&block.Record()) || !block.Record().frameLink)
+    return 0;
+  const geometry::TransformRecord& identity = geometry::IdentityTransformRecord();
+  int64_t placed = PlacedCodes(LinkFrame(block.Layout(), *block.Record().frameLink));
+  int16_t grown = 0;
+  while (block.Record().frameLink && FrameTextOverflows(block.Layout(), *block.Record().frameLink)) {
+    // The height doubles; a container of no height, or one that would pass the tallest
+    // frame, stops growing.
+    const int64_t bottom = 2 * int64_t(rect.bottom) - rect.top;
+    if (bottom - rect.top > kTallestGrownFrame || bottom <= rect.bottom) break;
+    rect.bottom = int32_t(bottom);
+    foundation::SharedRef<document::CShape> shape(
+        foundation::TryNewShared<document::CRectShape>(rect, 0));
+    if (!shape || !SetTextBlockFlowShape(shape.Get(), &identity, block)) break;
+    grown = 1;
+    if (!block.Record().frameLink) break;
+    const int64_t now = PlacedCodes(LinkFrame(block.Layout(), *block.Record().frameLink));
+    if (now <= placed) break;
+    placed = now;
+  }
+  return grown;
 }
 
 int16_t ScaleSelectedFonts(CTextLayout* layout, int32_t divisor, int32_t multiplier,

@@ -40,6 +40,22 @@ int16_t ComposeForCommand(const textengine::CStyledString& text, CTextBlock& blo
 int16_t CommitEditedText(CTextEditor& editor);
 // The block's frame joins the target's chain behind it. 1 when linked.
 int16_t JoinTextBlocks(CTextBlock& block, CTextBlock& target);
+// The source's text (its chain's) goes on behind the target's, with its runs: after a
+// paragraph end, or, on a path, in the same line. 1 when the target took it.
+int16_t AppendTextOfBlock(CTextBlock& source, CTextBlock& target);
+// One composed line of a block's frame: its characters with their runs (without the
+// paragraph end) and the area it covers, in document units.
+struct TextLinePiece {
+  textengine::CStyledString text;
+  geometry::BoundsL bounds = geometry::kEmptyBounds;
+};
+// The lines of the block's own frame, top to bottom; 0 when the text cannot be read.
+int16_t GetFrameLinePieces(CTextBlock& block, std::vector<TextLinePiece>& out);
+// Text in a shape that its frame cannot hold: the block flows into a rectangle of rect under
+// the identity transform whose height doubles until the text fits, until a pass places no more
+// codes than the one before, or until the rectangle would pass the tallest frame. 1 when the
+// block was given a taller rectangle.
+int16_t GrowFlowRectToFitText(geometry::BoundsL rect, CTextBlock& block);
 // Every selected run's font height becomes multiplier * height / divisor (nothing for a
 // divisor of 0); the selection stays. 1 when the runs changed.
 int16_t ScaleSelectedFonts(textengine::CTextLayout* layout, int32_t divisor, int32_t multiplier,

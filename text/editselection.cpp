@@ -251,18 +251,24 @@ int16_t SelectAndMeasure(geometry::BoundsL& bounds, int32_t index, int16_t* care
       selected = true;
     }
   }
-  if (selected) {
-    HighlightBounds target{layout};
-    textengine::HighlightCallback callback;
-    callback.fn = &AccumulateRect;
-    callback.value = reinterpret_cast<uintptr_t>(&target);
-    layout->m_bounds = geometry::kEmptyBounds;
-    textengine::HighlightSelection(layout->Context(), *layout->m_selection, callback);
-    bounds = layout->m_bounds;
-    layout->m_bounds = geometry::kEmptyBounds;
-  }
+  if (selected) MeasureSelection(bounds, editor);
   Restore(editor, kept);
   return selected ? 1 : 0;
+}
+
+int16_t MeasureSelection(geometry::BoundsL& bounds, CTextEditor& editor) {
+  CTextLayout* layout = editor.Layout();
+  if (!layout || !layout->m_selection) return 0;
+  editor.LendContext();
+  HighlightBounds target{layout};
+  textengine::HighlightCallback callback;
+  callback.fn = &AccumulateRect;
+  callback.value = reinterpret_cast<uintptr_t>(&target);
+  layout->m_bounds = geometry::kEmptyBounds;
+  textengine::HighlightSelection(layout->Context(), *layout->m_selection, callback);
+  bounds = layout->m_bounds;
+  layout->m_bounds = geometry::kEmptyBounds;
+  return 1;
 }
 
 void MoveCaretToLine(int32_t line, CTextEditor& editor) {

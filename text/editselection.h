@@ -47,6 +47,8 @@ int16_t GetParagraphRecordAt(textengine::ParagraphRecord& record, int32_t index,
 // units; caret receives whether the caret's paragraph selects as a caret. Nonzero on success.
 int16_t SelectAndMeasure(geometry::BoundsL& bounds, int32_t index, int16_t* caret,
                          CTextEditor& editor);
+// The area the editor's present selection covers, in document units; 0 without a selection.
+int16_t MeasureSelection(geometry::BoundsL& bounds, CTextEditor& editor);
 // The caret to the start of the line (0-based) of the frame.
 void MoveCaretToLine(int32_t line, CTextEditor& editor);
 

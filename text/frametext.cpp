@@ -35,8 +35,6 @@ namespace {
 
 // The smallest text size: what a font of no size grows by.
 constexpr int32_t kSmallestTextSize = 705;
-// No frame grows taller than this.
-constexpr int64_t kTallestGrownFrame = int64_t(1) << 30;
 // The height a new frame starts with before the text grows it.
 constexpr int32_t kNewFrameHeight = 100;
 
@@ -57,14 +55,6 @@ ContentNode* FrameContent(CTextLayout* layout, TextFrame* frame) {
   return content;
 }
 
-// The codes the frame's lines show.
-int64_t PlacedCodes(const TextFrame* frame) {
-  int64_t placed = 0;
-  for (const textengine::TextLine* line = frame ? frame->firstLine : nullptr; line;
-       line = textengine::NextLine(line))
-    placed += std::max<int64_t>(0, int64_t(line->end) - line->start);
-  return placed;
-}
 
 void DropPathText(TextRecord& record) {
   FreePathText(record);
@@ -361,6 +351,14 @@ bool SetTextFlowShape(TextRecord& record, int16_t option, const document::CShape
   FrameChange* changes = nullptr;
   return frame &&
          textengine::RecomposeFrame(ContextOf(layout), frame, &changes) == textengine::ENGINE_OK;
+}
+
+int64_t PlacedCodes(const TextFrame* frame) {
+  int64_t placed = 0;
+  for (const textengine::TextLine* line = frame ? frame->firstLine : nullptr; line;
+       line = textengine::NextLine(line))
+    placed += std::max<int64_t>(0, int64_t(line->end) - line->start);
+  return placed;
 }
 
 }  // namespace text

@@ -16,6 +16,7 @@
 
 namespace textengine {
 class CTextLayout;
+struct TextFrame;
 }
 
 namespace text {
@@ -40,6 +41,10 @@ int16_t ComposeTextInFrame(textengine::CTextLayout* layout, geometry::PointL anc
 // keeps the frame's placement: a middle frame grows both ways, a bottom frame upward. It ends
 // when a pass places no more codes than the one before, and at a height of 2^30 units.
 void GrowFrameToFitText(textengine::CTextLayout* layout, TextRecord& record);
+// The codes the frame's lines show (0 without a frame).
+int64_t PlacedCodes(const textengine::TextFrame* frame);
+// No frame or container grows taller than this.
+inline constexpr int64_t kTallestGrownFrame = int64_t(1) << 30;
 // The vertical alignment: frame text is placed around its anchor again, text in a shape is
 // aligned in its frame; plain text only stores it.
 void ApplyTextAlignment(textengine::CTextLayout* layout, int16_t alignment, TextRecord& record);

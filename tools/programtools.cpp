@@ -24,6 +24,7 @@
 #include "tools/ribbontool.h"
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
+#include "tools/textcommands.h"
 #include "tools/textpathtool.h"
 #include "tools/texttools.h"
 #include "tools/toolcursors.h"
@@ -245,6 +246,7 @@ void InstallProgramTools() {
   table[4].tool = app::EditCommandTool();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
+  InstallTextCommands();
   // Imported text goes in at the caret of the text being edited.
   ole::OleUpcalls calls;
   calls.insertIntoEditedText = &InsertTextIntoEditedText;
@@ -255,6 +257,7 @@ void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
   ole::SetOleUpcalls(ole::OleUpcalls{});
+  RemoveTextCommands();
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
   RemoveSelectTool();

@@ -52,12 +52,6 @@ TextEditSession& ProgramSession() {
   return session;
 }
 
-text::CTextBlock* MutableBlockOf(const document::CSymbol* symbol) {
-  if (document::GetSymbolType(symbol) != document::SYMTYPE_TEXT) return nullptr;
-  const auto* textSymbol = static_cast<const document::CTextSymbol*>(symbol);
-  // A text block is never copied on write: the edit changes the one every holder shows.
-  return const_cast<text::CTextBlock*>(text::AsTextBlock(textSymbol->Block()));
-}
 
 // The layer list and node that hold the symbol on the view's page, with the layer's index.
 document::SymbolNode* FindInPage(app::CDrawView& view, const document::CSymbol* symbol,
@@ -173,6 +167,13 @@ void MeasureContainer(TextEditSession& session) {
 }
 
 }  // namespace
+
+text::CTextBlock* MutableBlockOf(const document::CSymbol* symbol) {
+  if (document::GetSymbolType(symbol) != document::SYMTYPE_TEXT) return nullptr;
+  const auto* textSymbol = static_cast<const document::CTextSymbol*>(symbol);
+  // A text block is never copied on write: the edit changes the one every holder shows.
+  return const_cast<text::CTextBlock*>(text::AsTextBlock(textSymbol->Block()));
+}
 
 TextEditSession::TextEditSession() = default;
 TextEditSession::~TextEditSession() = default;

@@ -130,6 +130,10 @@ void EndTextEdit(TextEditSession& session);
 // the view's current layer as one undo step (Add) and selected; null when memory runs out.
 const document::CSymbol* CreateTextSymbolInSession(TextEditSession& session, const char* string);
 
+// The block of a text symbol, to be changed in place (a text block is never copied on write:
+// an edit changes the one every holder shows); null for any other symbol.
+text::CTextBlock* MutableBlockOf(const document::CSymbol* symbol);
+
 // A text counts as empty when its content holds no character but the end mark.
 bool IsTextEmpty(const text::CTextBlock& block);
 // True for an unchained block or the last block of its chain.

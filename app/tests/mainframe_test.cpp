@@ -96,7 +96,8 @@ TEST_F(FrameTest, AnAcceleratorReachesTheCurrentToolAsAnExecution) {
   PumpThroughTheApplication();
   std::vector<std::pair<uint16_t, uint16_t>> executions;
   for (auto event : tool.events)
-    if (event.second != framework::EVT_QUERY) executions.push_back(event);
+    if (event.second != framework::EVT_QUERY && event.second != framework::EVT_QUERY_CHECKED)
+      executions.push_back(event);
   const std::pair<uint16_t, uint16_t> deleted{516, framework::EVT_EXECUTE};
   EXPECT_EQ(executions, (std::vector<std::pair<uint16_t, uint16_t>>{deleted, deleted}));
 }

@@ -1,0 +1,306 @@
+// The Text commands of the Change menu in the running program: texts typed with the Text tool
+// (or placed in shapes), selected, then Join, Split, Flow, Repel and Text To Path from the
+// menu; the drawing, the selection and the undo history afterwards.
+#include "tools/textcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/editcommands.h"
+#include "app/mainframe.h"
+#include "document/groupsymbol.h"
+#include "document/propertylist.h"
+#include "document/repelrecord.h"
+#include "document/rectshape.h"
+#include "document/textsymbol.h"
+#include "app/documentwindow.h"
+#include "text/blockops.h"
+#include "text/framelink.h"
+#include "text/pathdraw.h"
+#include "text/textblock.h"
+#include "textengine/framerecords.h"
+#include "text/textchain.h"
+#include "textengine/paragraph.h"
+#include "tools/tests/texttoolsprogram.h"
+#include "tools/textpathtool.h"
+
+namespace tools {
+namespace {
+
+using document::CSymbol;
+using foundation::SharedRef;
+
+class TextCommandsProgram : public testing::TextToolsProgram {
+ protected:
+  // A text typed at the point and left (it stays selected).
+  void TypeText(int x, int y, const std::string& keys) {
+    StartTyping(x, y);
+    Type(keys);
+    Leave();
+  }
+  static std::string TextOf(const CSymbol* symbol) {
+    const text::CTextBlock* block =
+        symbol && symbol->Type() == document::SYMTYPE_TEXT
+            ? text::AsTextBlock(static_cast<const document::CTextSymbol*>(symbol)->Block())
+            : nullptr;
+    std::string content;
+    if (block) {
+      const text::CTextBlock& head = text::ChainHeadOf(*block);
+      text::GetSymbolPlainText(head.Layout(), content, head.Record());
+    }
+    while (!content.empty() && (content.back() == '\r' || content.back() == 18)) content.pop_back();
+    return content;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+      out.push_back(TextOf(n->data.Get()));
+    return out;
+  }
+  uint32_t Selected() const {
+    return document::CountSelected(framework::GetActiveToolView()->selection);
+  }
+  void SelectAll() { Command(app::EDIT_SELECT_ALL); }
+  bool Checked(uint16_t id) const {
+    return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  }
+  uint16_t UndoName() const { return foundation::EditStateContext().undoNameId; }
+  // A rectangle added to the layer (not selected).
+  const CSymbol* AddRectangle(const geometry::BoundsL& rect) {
+    auto* shape = foundation::TryNewShared<document::CRectShape>(rect, 0);
+    auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(shape);
+    SharedRef<CSymbol> hold(symbol);
+    Layer().InsertSharedInList(nullptr, symbol);
+    return symbol;
+  }
+  // A text flowing in a rectangle, in the font of the typed text model.
+  const CSymbol* AddFlowingText(const char* chars, const geometry::BoundsL& rect,
+                                const graphics::FontRecord* font) {
+    textengine::ParagraphRecord paragraph;
+    textengine::InitParagraphRecord(paragraph);
+    SharedRef<document::CShape> shape(foundation::TryNewShared<document::CRectShape>(rect, 0));
+    auto* block = foundation::TryNewShared<text::CTextBlock>(chars, font, nullptr, nullptr, nullptr,
+                                                             &paragraph, nullptr, shape.Get());
+    SharedRef<text::CTextBlock> holdBlock(block);
+    auto* symbol = foundation::TryNewShared<document::CTextSymbol>();
+    SharedRef<CSymbol> hold(symbol);
+    text::AttachTextBlock(block, *symbol);
+    Layer().InsertSharedInList(nullptr, symbol);
+    return symbol;
+  }
+  static const text::CTextBlock* BlockOf(const CSymbol* symbol) {
+    return text::AsTextBlock(document::GetSymbolTextBlock(symbol));
+  }
+};
+
+TEST_F(TextCommandsProgram, JoinMakesOneTextOfTheSelectedTextsAsOneStep) {
+  TypeText(60, 60, "one");
+  TypeText(60, 160, "two");
+  TypeText(60, 260, "three");
+  ASSERT_EQ(Layer().GetCount(), 3);
+  SelectAll();
+  ASSERT_EQ(Selected(), 3u);
+  EXPECT_FALSE(Grey(CMD_JOIN_TEXT));
+  Command(CMD_JOIN_TEXT);
+  ASSERT_EQ(Layer().GetCount(), 1);
+  // The walk of the selection goes front to back: the front text comes first.
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"three\x12two\x12one"}));
+  EXPECT_EQ(Selected(), 1u);
+  EXPECT_EQ(UndoName(), UNDO_JOIN_TEXT);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "three"}));
+  Command(app::EDIT_REDO);
+  EXPECT_EQ(Layer().GetCount(), 1);
+}
+
+TEST_F(TextCommandsProgram, JoinNeedsOnlyTextsAndAtLeastTwo) {
+  TypeText(60, 60, "one");
+  // One text alone.
+  EXPECT_TRUE(Grey(CMD_JOIN_TEXT));
+  AddRectangle({100, 100, 900, 900});
+  SelectAll();
+  ASSERT_EQ(Selected(), 2u);
+  EXPECT_TRUE(Grey(CMD_JOIN_TEXT));
+  TypeText(60, 160, "two");
+  SelectAll();
+  ASSERT_EQ(Selected(), 3u);
+  EXPECT_TRUE(Grey(CMD_JOIN_TEXT));
+  // The command sent anyway changes nothing.
+  const size_t steps = History().Records().size();
+  Command(CMD_JOIN_TEXT);
+  EXPECT_EQ(Layer().GetCount(), 3);
+  EXPECT_EQ(History().Records().size(), steps);
+}
+
+TEST_F(TextCommandsProgram, SplitMakesOneTextPerLine) {
+  TypeText(60, 60, "one");
+  EXPECT_TRUE(Grey(CMD_SPLIT_TEXT));
+  Command(app::EDIT_DELETE);
+  TypeText(60, 60, "alpha\rbeta\rgamma");
+  ASSERT_EQ(Layer().GetCount(), 1);
+  ASSERT_EQ(Selected(), 1u);
+  EXPECT_FALSE(Grey(CMD_SPLIT_TEXT));
+  const geometry::BoundsL before = Layer().GetHeadPosition()->data->GetBounds();
+  Command(CMD_SPLIT_TEXT);
+  ASSERT_EQ(Layer().GetCount(), 3);
+  // The last line comes first in the layer.
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"gamma", "beta", "alpha"}));
+  EXPECT_EQ(Selected(), 3u);
+  EXPECT_EQ(UndoName(), UNDO_SPLIT_TEXT);
+  // Each line stands where it stood: one above the other, inside the text's old area.
+  int32_t lastTop = INT32_MAX;
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+    const geometry::BoundsL b = n->data->GetBounds();
+    EXPECT_LT(b.top, lastTop);
+    EXPECT_GE(b.top, before.top - 100);
+    EXPECT_LE(b.bottom, before.bottom + 100);
+    lastTop = b.top;
+  }
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"alpha\x12" "beta\x12gamma"}));
+}
+
+TEST_F(TextCommandsProgram, RepelTurnsThePropertyOverAndBack) {
+  AddRectangle({100, 100, 900, 900});
+  AddRectangle({1000, 100, 1900, 900});
+  SelectAll();
+  EXPECT_FALSE(Grey(CMD_REPEL_TEXT));
+  EXPECT_FALSE(Checked(CMD_REPEL_TEXT));
+  auto repels = [&](const CSymbol* s) {
+    int16_t v = 0;
+    return s->Props().GetProperty(document::PROP_LAYOUT_WATCH, v) && v;
+  };
+  Command(CMD_REPEL_TEXT);
+  EXPECT_EQ(UndoName(), 24620);
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+    EXPECT_TRUE(repels(n->data.Get()));
+  EXPECT_TRUE(Checked(CMD_REPEL_TEXT));
+  Command(CMD_REPEL_TEXT);
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+    EXPECT_FALSE(repels(n->data.Get()));
+  EXPECT_FALSE(Checked(CMD_REPEL_TEXT));
+  // One repelling and one not: disabled.
+  Command(app::EDIT_UNDO);
+  ASSERT_TRUE(repels(Layer().GetHeadPosition()->data.Get()));
+  AddRectangle({100, 1000, 900, 1900});
+  SelectAll();
+  EXPECT_TRUE(Grey(CMD_REPEL_TEXT));
+}
+
+TEST_F(TextCommandsProgram, RepelTextStartsAndEndsThePagesRecordOfRepelledText) {
+  TypeText(60, 60, "model");
+  const graphics::FontRecord font = *BlockOf(Layer().GetHeadPosition()->data.Get())->Record().font;
+  Command(app::EDIT_DELETE);
+  const CSymbol* flowing = AddFlowingText("words that flow", {0, 0, 20000, 6000}, &font);
+  const CSymbol* box = AddRectangle({0, 0, 10000, 6000});
+  auto& selection = framework::GetActiveToolView()->selection;
+  selection.Clear();
+  selection.SelectNode(0, Layer(), Layer().Find(box));
+  selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  ASSERT_TRUE(view && view->Document());
+  document::RepelRecordMap& records = view->Document()->RepelRecords();
+  EXPECT_TRUE(records.records.empty());
+  Command(CMD_REPEL_TEXT);
+  // The view's refresh after the command made the page's record: the repeller and the text.
+  ASSERT_EQ(records.records.size(), 1u);
+  const document::RepelRecord& record = *records.records.begin()->second;
+  EXPECT_EQ(record.page, view->Page());
+  ASSERT_EQ(record.repelling.size(), 1u);
+  EXPECT_TRUE(document::RepelsText(record.repelling[0].Get()));
+  ASSERT_EQ(record.flowing.size(), 1u);
+  EXPECT_EQ(record.flowing[0].Get(), flowing);
+  EXPECT_EQ(record.checksum & 1, 1u);
+  // Nothing repels after Repel Text again: the record goes.
+  Command(CMD_REPEL_TEXT);
+  EXPECT_TRUE(records.records.empty());
+}
+
+TEST_F(TextCommandsProgram, FlowLinksTheTextIntoANewTextInEachShape) {
+  TypeText(60, 60, "model");
+  const graphics::FontRecord font = *BlockOf(Layer().GetHeadPosition()->data.Get())->Record().font;
+  Command(app::EDIT_DELETE);
+  ASSERT_EQ(Layer().GetCount(), 0);
+  const CSymbol* flowing = AddFlowingText(
+      "words that flow from one shape into the next one when the first is full", {0, 0, 3000, 600},
+      &font);
+  const CSymbol* box = AddRectangle({0, 2000, 3000, 4000});
+  SelectAll();
+  ASSERT_EQ(Selected(), 2u);
+  EXPECT_FALSE(Grey(CMD_FLOW_TEXT));
+  Command(CMD_FLOW_TEXT);
+  ASSERT_EQ(Layer().GetCount(), 3);
+  // The new text stands at the head of the layer; the rectangle stays.
+  const CSymbol* added = Layer().GetHeadPosition()->data.Get();
+  ASSERT_EQ(added->Type(), document::SYMTYPE_TEXT);
+  EXPECT_NE(Layer().Find(box), nullptr);
+  const text::TextChainCell* cell = BlockOf(flowing)->ChainCell();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(text::ChainCount(cell), 2u);
+  EXPECT_EQ(text::ChainHead(nullptr, cell), BlockOf(flowing));
+  EXPECT_EQ(BlockOf(added)->ChainCell(), cell);
+  EXPECT_EQ(UndoName(), 24630);
+  EXPECT_EQ(Selected(), 2u);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(Layer().GetCount(), 2);
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+    if (const text::CTextBlock* b = BlockOf(n->data.Get())) {
+      EXPECT_EQ(b->ChainCell(), nullptr);
+    }
+  }
+}
+
+TEST_F(TextCommandsProgram, FlowAppendsASecondChainWholeFromItsHead) {
+  TypeText(60, 60, "model");
+  const graphics::FontRecord font = *BlockOf(Layer().GetHeadPosition()->data.Get())->Record().font;
+  Command(app::EDIT_DELETE);
+  const CSymbol* a = AddFlowingText("first chain", {0, 0, 3000, 600}, &font);
+  const CSymbol* b = AddFlowingText("", {0, 1000, 3000, 1600}, &font);
+  const CSymbol* c = AddFlowingText("second chain", {0, 2000, 3000, 2600}, &font);
+  const CSymbol* d = AddFlowingText("", {0, 3000, 3000, 3600}, &font);
+  auto own = [](const CSymbol* s) { return const_cast<text::CTextBlock*>(BlockOf(s)); };
+  ASSERT_EQ(text::LinkTextBlocks(*own(b), *own(a)), 1);
+  ASSERT_EQ(text::LinkTextBlocks(*own(d), *own(c)), 1);
+  // The first chain's head and the second chain's tail are selected.
+  auto& view = framework::GetActiveToolView()->selection;
+  view.Clear();
+  view.SelectNode(0, Layer(), Layer().Find(a));
+  view.SelectNode(0, Layer(), Layer().Find(d));
+  view.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  ASSERT_FALSE(Grey(CMD_FLOW_TEXT));
+  Command(CMD_FLOW_TEXT);
+  const text::TextChainCell* cell = BlockOf(a)->ChainCell();
+  ASSERT_NE(cell, nullptr);
+  std::vector<const text::CTextBlock*> order;
+  uint32_t at = 0;
+  for (text::CTextBlock* x = text::ChainHead(&at, cell); x; x = text::ChainNext(at, cell))
+    order.push_back(x);
+  EXPECT_EQ(order, (std::vector<const text::CTextBlock*>{BlockOf(a), BlockOf(b), BlockOf(c),
+                                                         BlockOf(d)}));
+  EXPECT_EQ(Layer().GetCount(), 4);
+}
+
+TEST_F(TextCommandsProgram, TextToPathMakesThePathToolCurrent) {
+  TypeText(60, 60, "along");
+  EXPECT_TRUE(Grey(CMD_TEXT_TO_PATH));
+  AddRectangle({100, 100, 900, 900});
+  SelectAll();
+  ASSERT_EQ(Selected(), 2u);
+  EXPECT_FALSE(Grey(CMD_TEXT_TO_PATH));
+  Command(CMD_TEXT_TO_PATH);
+  EXPECT_EQ(framework::GetCurrentTool(), ProgramTextPathTool());
+  ASSERT_NE(ProgramTextPathTool()->Path(), nullptr);
+  EXPECT_NE(ProgramTextPathTool()->Path()->Type(), document::SYMTYPE_TEXT);
+  EXPECT_EQ(app::GetMainFrame()->DispatchControlEvent(CMD_TEXT_TO_PATH, framework::EVT_QUERY_CHECKED,
+                                                     frame),
+            1);
+}
+
+}  // namespace
+}  // namespace tools

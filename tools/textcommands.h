@@ -1,0 +1,103 @@
+// The Text commands of the Change menu that act on whole text symbols of the selection: Join
+// Text makes one text of several, Split Text one text of each line, Flow Text links the
+// selected texts and new texts in the selected shapes into one chain, Repel Text lets the
+// selected symbols push flowing text away, and Text To Path makes the text-to-path tool
+// current. Each change is one undo step.
+#pragma once
+
+#include <cstdint>
+
+#include "document/selection.h"
+#include "framework/eventtarget.h"
+#include "framework/tool.h"
+
+namespace document {
+class CViewRecord;
+}
+namespace app {
+class CDrawView;
+}
+
+namespace tools {
+
+enum : uint16_t {
+  CMD_JOIN_TEXT = 326,
+  CMD_SPLIT_TEXT = 327,
+  CMD_TEXT_TO_PATH = 363,
+  CMD_FLOW_TEXT = 567,
+  CMD_REPEL_TEXT = 568,
+  // What the frame hears before the text-to-path tool becomes current.
+  CMD_TEXT_PATH_RIBBON = 251,
+};
+
+// The undo texts.
+enum : uint16_t {
+  UNDO_SPLIT_TEXT = 24880,
+  UNDO_JOIN_TEXT = 24882,
+};
+
+// Whether Join Text may run: every selected symbol a text, at least two of them, and no text
+// being edited.
+bool CanJoinTexts(document::CSelection& selection);
+// The selected texts become one new text symbol, a copy of the first gathered (the walk's
+// first) with the others' texts appended in order, which replaces them at the head of the
+// view's layer and is selected; symbols that are not texts leave the selection. Text in a
+// shape that its container cannot hold grows the container. 1 when at least two texts were
+// joined, else 0 (nothing recorded).
+int16_t JoinSelectedTexts(app::CDrawView& view);
+
+// Whether Split Text may run: exactly one symbol selected, a text of more than one line, and
+// no text being edited.
+bool CanSplitText(document::CSelection& selection);
+// Every selected text becomes one text symbol per line, placed where the line stood; the new
+// symbols replace it and become the selection. 1 when a text was split.
+int16_t SplitSelectedTexts(app::CDrawView& view);
+
+// Repel Text: every selected symbol's repel property (118) turned over, as one step. Enabled
+// when all selected symbols repel or none does; checked while all do.
+enum : int16_t {
+  REPEL_MIXED = 0,
+  REPEL_ALL = 1,
+  REPEL_NONE = 2,
+};
+int16_t SelectionRepelState(document::CSelection& selection);
+int16_t RepelSelectedSymbols(document::CViewRecord& view);
+
+// Whether Flow Text may run: the view shows a page, every selected symbol is a shape or a
+// text, at least two are selected and one of them is a text flowing in a shape.
+bool CanFlowText(document::CSelection& selection);
+// Every selected shape receives a new empty text symbol at the head of the view's layer, and
+// the selected texts and the new ones are linked into one chain (a second chain goes on whole,
+// from its head). 1 when a chain was made (one undo step "&Undo Flow Text").
+int16_t FlowTextIntoShapes(document::CViewRecord& view);
+
+// The handler of Flow Text and Repel Text that the edit commands reach through the current
+// tool.
+int16_t HandleTextEditCommand(framework::CToolBase* tool, document::CViewRecord& view, uint16_t id,
+                              uint16_t code);
+
+// The global command objects of Join Text, Split Text and Text To Path.
+class CJoinTextCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+class CSplitTextCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+// Enabled with one text laid along a path, or two symbols, selected while the text-to-path
+// tool is available; executed, the frame hears 251 and the tool becomes the view's, with the
+// selected path (or the text's own) to show. Checked while the tool is current.
+class CTextToPathCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
+// Binds the command objects and the edit commands' handler; and takes them away.
+void InstallTextCommands();
+void RemoveTextCommands();
+
+}  // namespace tools
