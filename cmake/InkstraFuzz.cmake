@@ -30,6 +30,18 @@ endif()
 
 set(INKSTRA_FUZZ_KIT_DIR ${CMAKE_SOURCE_DIR}/buildtools/fuzz)
 
+# Every fuzz program is a module of its own, as the class library asks the module it is
+# linked into for its resources: one that its folder gave no resource script gets an empty one.
+function(inkstra_fuzz_default_module exe)
+  get_target_property(sources ${exe} SOURCES)
+  foreach(source ${sources})
+    if(source MATCHES "_resources\\.cpp$")
+      return()
+    endif()
+  endforeach()
+  inkstra_add_resources(${exe} FUZZ ${INKSTRA_FUZZ_KIT_DIR}/fuzzmodule.rc)
+endfunction()
+
 # inkstra_add_fuzzers(PREFIX [DIR dir] LIBS...): one target for each
 # DIR/fuzz/*.cpp (DIR defaults to the current folder), named PREFIX_FILE and
 # linked with LIBS. Its findings live in tests/data/fuzz/PREFIX_FILE/.
@@ -59,6 +71,8 @@ function(inkstra_add_fuzzers prefix)
       continue()
     endif()
     target_link_libraries(${exe} PRIVATE ${ARG_UNPARSED_ARGUMENTS} fuzzkit)
+    # Once the folder has given the program resources of its own, or not.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL inkstra_fuzz_default_module [[${exe}]])")
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${exe} PRIVATE INKSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()
