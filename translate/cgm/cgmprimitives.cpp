@@ -100,6 +100,30 @@ void AddEllipse(PointL a, PointL b, int16_t kind, PointL start, PointL end, bool
   AddCgmShape(shape, filled, c);
 }
 
+// An arc of the ellipse in the bounds from start to end, turning anticlockwise as the page
+// shows it or clockwise; open (closeKind 0, not filled) or closed as a chord or pie (filled).
+// The shape's open arc turns anticlockwise from its start (clockwise when reversed), and its
+// chords and pies anticlockwise.
+void AddArc(PointL lo, PointL hi, PointL start, PointL end, bool anticlockwise,
+            int16_t closeKind, CgmImportContext& c) {
+  if (closeKind == 0)
+    return AddEllipse(lo, hi, anticlockwise ? document::ARC_OPEN : document::ARC_OPEN_REVERSED,
+                      start, end, false, c);
+  if (anticlockwise)
+    AddEllipse(lo, hi, closeKind, start, end, true, c);
+  else
+    AddEllipse(lo, hi, closeKind, end, start, true, c);
+}
+
+// Whether the mapping shows the picture upright (not mirrored): VDC turns keep their sense.
+bool Upright(const CgmImportState& s) {
+  return (s.xScale >= 0) == (s.yScale <= 0);
+}
+
+int16_t CloseKind(int16_t closeType) {
+  return closeType == 1 ? document::ARC_CHORD : document::ARC_PIE;
+}
+
 void AddPath(const std::vector<PointL>& points, uint8_t kind, bool closed, CgmImportContext& c) {
   if (points.size() < 2) return;
   auto* path =
@@ -130,7 +154,7 @@ void Arc3Point(const CgmData& d, bool close, CgmImportContext& c) {
   const int16_t closeType = close ? d.I16(12) : 0;
   const double lhs = (double(p3.x) - p1.x) * (double(p2.y) - p1.y);
   const double rhs = (double(p3.y) - p1.y) * (double(p2.x) - p1.x);
-  const int16_t kind = lhs > rhs ? 2 : 1;
+  const bool anticlockwise = lhs > rhs;
   const double a = Distance(p1, p2), b = Distance(p2, p3), e = Distance(p1, p3);
   const double largest = std::max({a, b, e});
   if (a + b + e - 2 * largest < (2 * largest + 500) / 1000) return AddLine(p1, p3, c);
@@ -144,8 +168,7 @@ void Arc3Point(const CgmData& d, bool close, CgmImportContext& c) {
                      (cx * cx + cy * cy) * (bx - ax)) / den;
   const double r = std::hypot(ax - ux, ay - uy);
   const PointL lo{Round32(ux - r), Round32(uy - r)}, hi{Round32(ux + r), Round32(uy + r)};
-  if (!close) return AddEllipse(lo, hi, kind, p1, p3, false, c);
-  AddEllipse(lo, hi, closeType == 1 ? document::ARC_CHORD : document::ARC_PIE, p1, p3, true, c);
+  AddArc(lo, hi, p1, p3, anticlockwise, close ? CloseKind(closeType) : 0, c);
 }
 
 void ArcCentre(const CgmData& d, bool close, CgmImportContext& c) {
@@ -158,9 +181,8 @@ void ArcCentre(const CgmData& d, bool close, CgmImportContext& c) {
   };
   const PointL start = onCircle(4), end = onCircle(8);
   const PointL lo = MapCgmPoint(s, cx - r, cy - r), hi = MapCgmPoint(s, cx + r, cy + r);
-  if (!close) return AddEllipse(lo, hi, 1, start, end, false, c);
-  const int16_t kind = d.I16(14) == 1 ? document::ARC_CHORD : document::ARC_PIE;
-  AddEllipse(lo, hi, kind, end, start, true, c);
+  // A VDC arc turns anticlockwise from its start.
+  AddArc(lo, hi, start, end, Upright(s), close ? CloseKind(d.I16(14)) : 0, c);
 }
 
 // The bounds of the ellipse of centre and conjugate diameter ends (mapped).
@@ -194,13 +216,10 @@ void EllipticalArc(const CgmData& d, bool close, CgmImportContext& c) {
   const PointL start = MapCgmPoint(s, vx + d.I16(12), vy + d.I16(14));
   const PointL end = MapCgmPoint(s, vx + d.I16(16), vy + d.I16(18));
   const int32_t turn = ((WholeDegrees(centre, cd2) - WholeDegrees(centre, cd1)) % 360 + 360) % 360;
+  // Angles on the page grow clockwise: below 180 the arc turns clockwise, from the first
+  // diameter's end towards the second's.
   const bool first = turn < 180;
-  if (!close) return AddEllipse(lo, hi, first ? 1 : 2, start, end, false, c);
-  const int16_t kind = d.I16(20) == 1 ? document::ARC_CHORD : document::ARC_PIE;
-  if (first)
-    AddEllipse(lo, hi, kind, start, end, true, c);
-  else
-    AddEllipse(lo, hi, kind, end, start, true, c);
+  AddArc(lo, hi, start, end, !first, close ? CloseKind(d.I16(20)) : 0, c);
 }
 
 // The text of escapes -48 and -50: a length at 4, the characters after it.

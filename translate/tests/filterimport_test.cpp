@@ -3,6 +3,7 @@
 // picks the drawing path or none.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "platform/testkit/testkit.h"
 #include "translate/filtertranslator.h"
 #include "translate/tests/cgmreader.h"
+#include "translate/tests/translatefixtures.h"
 #include "translate/translatecommands.h"
 #include "translate/translatorlist.h"
 #include "win/windows.h"
@@ -154,6 +156,63 @@ TEST_F(FilterImport, TheExportedTestPageImportsWithEveryPrimitive) {
   size_t texts = 0;
   for (const test::CgmElement& e : test::ReadCgmElements(again)) texts += e.cls == 4 && e.id == 4;
   EXPECT_EQ(texts, 1u);
+}
+
+// A metafile of elements the export never writes (indexed colours, arcs by three points and
+// by centre, a pie, a chord, circles, disjoint lines) imports to a page that looks as an
+// outside reader draws the same file.
+TEST_F(FilterImport, ElementsOfOtherProducersLookAsAnOutsideReaderDrawsThem) {
+  std::unique_ptr<document::CPage> page = Import("arcs.cgm");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(SymbolCount(*page), 9u);  // the disjoint polyline as three lines
+  const char* keep = std::getenv("INKSTRA_KEEP_RENDERS");
+  const std::string dir = keep ? std::string(keep) : testkit::Home() + "/cgmimport";
+  std::filesystem::create_directories(dir);
+  testkit::WriteHostFile(dir + "/arcs.cgm", testkit::ReadHostFile(Fixture("arcs.cgm")));
+  std::string output;
+  ASSERT_EQ(testkit::RunTool({"soffice", "-env:UserInstallation=file://" + dir + "/profile",
+                              "--headless", "--convert-to", "pdf", "--outdir", dir,
+                              dir + "/arcs.cgm"},
+                             output),
+            0)
+      << output;
+  // The picture is two inches by one: 192 by 96 pixels at 96 an inch.
+  const int16_t width = 192, height = 96;
+  ASSERT_TRUE(test::DrawPageOnScreen(*page, 400, 300, {0, 0, width, height}, dir + "/screen.png"));
+  // The reader puts the picture at the top left of its page, as wide as the page: rendered at
+  // the resolution that gives the page the picture's width, that part of it.
+  ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                              "-r96", "-sOutputFile=" + dir + "/pdf.png", dir + "/arcs.pdf"},
+                             output),
+            0)
+      << output;
+  std::string size;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/pdf.png"}, size), 0) << size;
+  const double dpi = 96.0 * width / double(std::strtol(size.c_str(), nullptr, 10));
+  ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                              "-r" + std::to_string(dpi), "-dGraphicsAlphaBits=1",
+                              "-sOutputFile=" + dir + "/pdf.png", dir + "/arcs.pdf"},
+                             output),
+            0)
+      << output;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/pdf.png"}, size), 0) << size;
+  const long pageWidth = std::strtol(size.c_str(), nullptr, 10);
+  ASSERT_EQ(testkit::RunTool({"convert", dir + "/pdf.png", "-crop",
+                              std::to_string(pageWidth) + "x" + std::to_string(pageWidth / 2) +
+                                  "+0+0",
+                              "+repage", "-resize",
+                              std::to_string(width) + "x" + std::to_string(height) + "!",
+                              dir + "/pdf_sized.png"},
+                             output),
+            0)
+      << output;
+  const long differing = test::DifferingPixels(dir + "/pdf_sized.png", dir + "/screen.png",
+                                               dir + "/diff.png", output);
+  ASSERT_GE(differing, 0) << output;
+  const long tolerance =
+      std::strtol(testkit::ReadHostFile(Fixture("arcs_tolerance.txt")).c_str(), nullptr, 10);
+  EXPECT_LE(differing, tolerance) << "see " << dir;
+  if (keep) std::printf("renders in %s: %ld differ\n", dir.c_str(), differing);
 }
 
 TEST_F(FilterImport, AlternateImportThreeImportsNothingAndTwoLeavesNoDrawing) {
