@@ -239,6 +239,9 @@ enum : uint8_t { FIRFLAG_EXPORTS = 0x01, FIRFLAG_SETUP_DIALOG = 0x04 };
 #define FLT_DESTROY_SETUP "DESTROYSETUP"
 #define FLT_EDIT_SETUP "EDITSETUP"
 #define FLT_IMPORT_FILE "IMPORTFILE"
+// The stand-in filters' own: the settings prefix a set-up was made with.
+#define FLT_SETUP_PREFIX "SETUPPREFIX"
+typedef int16_t (*FltSetupPrefixProc)(uint16_t setup, char* buffer, int16_t size);
 
 struct FilterCallbackRecord {
   uint16_t zero0;

@@ -35,7 +35,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // The most cells of one cell array.
-constexpr int64_t kMaxCells = 4096 * 4096;
+constexpr int64_t kMaxCells = 2048 * 2048;
 
 int32_t Round32(double v) {
   if (!std::isfinite(v)) return 0;
@@ -598,6 +598,8 @@ void ImportCgmCellArray(const CgmData& d, CgmImportContext& c) {
   auto dib = foundation::TryNew<imaging::DibImage>();
   if (!dib || !imaging::InitDibImage(nx, ny, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib)) return;
   const bool topDown = p.y <= q.y;
+  const int64_t stride = dib->Stride();
+  if (stride <= 0 || dib->bits.size() < size_t(stride) * size_t(ny)) return;
   for (int32_t row = 0; row < ny; ++row) {
     const uint8_t* r = cells + size_t(rowBytes) * size_t(row);
     const int32_t y = topDown ? row : ny - 1 - row;
@@ -615,7 +617,11 @@ void ImportCgmCellArray(const CgmData& d, CgmImportContext& c) {
           index = (r[x / 8] >> (7 - x % 8)) & 1;
         rgb = {table[3 * index], table[3 * index + 1], table[3 * index + 2]};
       }
-      dib->SetPixel({x, y}, graphics::MakeRgbColor(rgb[0], rgb[1], rgb[2]));
+      // Rows bottom-up, blue, green, red.
+      uint8_t* px = dib->bits.data() + size_t(stride) * size_t(ny - 1 - y) + 3 * size_t(x);
+      px[0] = rgb[2];
+      px[1] = rgb[1];
+      px[2] = rgb[0];
     }
   }
   auto* data = foundation::TryNewShared<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));

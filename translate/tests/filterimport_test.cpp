@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "imaging/imagedata.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
 #include "graphics/tests/enginesession.h"
 #include "nativefile/drawingfile.h"
 #include "platform/module.h"
@@ -217,16 +219,100 @@ TEST_F(FilterImport, ElementsOfOtherProducersLookAsAnOutsideReaderDrawsThem) {
 
 TEST_F(FilterImport, AlternateImportThreeImportsNothingAndTwoLeavesNoDrawing) {
   WritePrivateProfileString("translation", "AlternateImport", "3", "onx.ini");
+  foundation::Upcalls calls{};
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    ADD_FAILURE() << text;
+    return 1;
+  };
+  const foundation::Upcalls saved = foundation::SetUpcalls(calls);
   EXPECT_FALSE(Import("testpage.cgm"));
-  WritePrivateProfileString("translation", "AlternateImport", "2", "onx.ini");
-  EXPECT_FALSE(Import("testpage.cgm"));
+  foundation::SetUpcalls(saved);
+  // Through a temporary drawing: the filter cannot make one here, and none is left behind.
   char name[260] = "";
   ASSERT_NE(GetTempFileName(0, "TIM", 0, name), 0);
   OFSTRUCT of{};
   OpenFile(name, &of, OF_DELETE);
-  const std::string dir = std::filesystem::path(testkit::DriveC(".")).string();
+  const auto temporaries = [&] {
+    std::string dir = name;
+    dir = dir.substr(0, dir.find_last_of('\\') + 1);
+    size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(testkit::HostPath(dir)))
+      n += e.path().filename().string().rfind("TIM", 0) == 0;
+    return n;
+  };
+  const size_t before = temporaries();
+  WritePrivateProfileString("translation", "AlternateImport", "2", "onx.ini");
+  EXPECT_FALSE(Import("testpage.cgm"));
+  EXPECT_EQ(temporaries(), before);
   WritePrivateProfileString("translation", "AlternateImport", nullptr, "onx.ini");
   EXPECT_TRUE(Import("testpage.cgm"));
+}
+
+// A window that runs the step it is posted while a modal dialog's loop turns.
+constexpr UINT kStepMessage = WM_USER + 7;
+std::function<void(HWND)> g_step;
+LRESULT CALLBACK StepProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kStepMessage && g_step) {
+    auto step = std::move(g_step);
+    g_step = nullptr;
+    step(GetActiveWindow());
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The options of an AI and of an EPS filter: the set-up with their titles and prefixes, the
+// two boxes toggling the switches, which are kept in [IMSL<ext>] when the entry goes.
+TEST_F(FilterImport, OptionsCarryTheTitlesAndPrefixesAndBoxesToggleTheSwitches) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &StepProc;
+  wc.hInstance = platform_ThisModule();
+  wc.lpszClassName = "FilterStep";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow("FilterStep", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
+                            platform_ThisModule(), nullptr);
+  ASSERT_TRUE(owner);
+  const HINSTANCE filter = LoadLibrary("EMCGM9.FLT");
+  ASSERT_GT(filter, HINSTANCE(31));
+  auto prefixOf = reinterpret_cast<FltSetupPrefixProc>(GetProcAddress(filter, FLT_SETUP_PREFIX));
+  ASSERT_TRUE(prefixOf);
+  const struct {
+    const char* extension;
+    const char* title;
+    const char* prefix;
+  } cases[] = {{"AI", "Standard Options - AI", "EMAI_"},
+               {"EPS", "Standard Options - EPS", "EMEPS"},
+               {"CGM", "CGM Options", ""}};
+  for (const auto& c : cases) {
+    {
+      CFilterTranslator entry("Test", c.extension, TRANSLATOR_IMPORTS | TRANSLATOR_OPTIONS,
+                              "EMCGM9.FLT", "onx.ini");
+      std::string caption, prefix = "none";
+      g_step = [&](HWND setup) {
+        char text[64] = "";
+        GetWindowText(setup, text, sizeof text);
+        caption = text;
+        char p[16] = "";
+        if (prefixOf(entry.setup, p, sizeof p)) prefix = p;
+        SendMessage(setup, WM_COMMAND, 500, MAKELONG(WORD(GetDlgItem(setup, 500)), BN_CLICKED));
+        SendMessage(setup, WM_COMMAND, 501, MAKELONG(WORD(GetDlgItem(setup, 501)), BN_CLICKED));
+        SendMessage(setup, WM_COMMAND, 501, MAKELONG(WORD(GetDlgItem(setup, 501)), BN_CLICKED));
+        SendMessage(setup, WM_COMMAND, IDOK, LPARAM(GetDlgItem(setup, IDOK)));
+      };
+      PostMessage(owner, kStepMessage, 0, 0);
+      EXPECT_EQ(entry.ShowOptions(0, owner), 1) << c.extension;
+      EXPECT_EQ(caption, c.title);
+      EXPECT_EQ(prefix, c.prefix);
+      EXPECT_EQ(entry.setup, 0);
+      EXPECT_EQ(entry.gradients, 1);
+      EXPECT_EQ(entry.textConversion, 0);
+    }
+    const std::string section = std::string("IMSL") + c.extension;
+    EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "Gradients", 9, "onx.ini"), 1u);
+    EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "TextCTC", 9, "onx.ini"), 0u);
+  }
+  FreeLibrary(filter);
+  DestroyWindow(owner);
 }
 
 }  // namespace

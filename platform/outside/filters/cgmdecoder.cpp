@@ -58,6 +58,10 @@ class Reader {
     return v;
   }
   int64_t Signed(int bits) {
+    if (bits <= 0 || bits > 64) {
+      m_ok = false;
+      return 0;
+    }
     const uint64_t v = Bits(bits);
     if (bits < 64 && (v >> (bits - 1)) & 1) return int64_t(v) - (int64_t(1) << bits);
     return int64_t(v);
@@ -149,6 +153,12 @@ class Out {
   size_t DataSize() const { return b.size() - 4; }
   std::vector<uint8_t> b;
 };
+
+// A declared precision: 8, 16, 24 or 32 bits; anything else keeps the one before.
+int Precision(int64_t declared, int before) {
+  return declared == 8 || declared == 16 || declared == 24 || declared == 32 ? int(declared)
+                                                                             : before;
+}
 
 struct Decoder {
   FilterRecordProc record = nullptr;
@@ -284,7 +294,7 @@ void Decoder::CellArray(Reader& r) {
   const size_t rowBytes = size_t(nx) * cellBytes;
   if (rowBytes > kMaxLibraryData - 20) return;
   std::vector<uint8_t> cells;
-  cells.reserve(std::min<size_t>(rowBytes * size_t(ny), 1 << 24));
+  cells.reserve(std::min<size_t>(rowBytes * size_t(ny), size_t(1) << 22));
   auto cell = [&](std::vector<uint8_t>& row) {
     if (direct) {
       std::array<uint8_t, 3> c{};
@@ -317,13 +327,16 @@ void Decoder::CellArray(Reader& r) {
     if (!r.Ok() && y == 0) return;
     row.resize(rowBytes);
     cells.insert(cells.end(), row.begin(), row.end());
-    if (cells.size() > (size_t(1) << 26)) return;
+    // At most 4 MB of cells in one cell array.
+    if (cells.size() > (size_t(1) << 22)) return;
   }
   // Bands of rows small enough for one library element each, corners shared along Q - R.
   const size_t rows = (kMaxLibraryData - 20) / rowBytes;
   const double px = p[0], py = p[1], qx = p[2], qy = p[3], rx = p[4], ry = p[5];
-  for (int64_t y0 = 0; y0 < ny; y0 += int64_t(rows)) {
-    const int64_t y1 = std::min<int64_t>(ny, y0 + int64_t(rows));
+  // The rows read: a metafile cut short keeps those it has, where they stand.
+  const int64_t got = int64_t(cells.size() / rowBytes);
+  for (int64_t y0 = 0; y0 < got; y0 += int64_t(rows)) {
+    const int64_t y1 = std::min<int64_t>(got, y0 + int64_t(rows));
     const double t0 = double(y0) / double(ny), t1 = double(y1) / double(ny);
     Out o(LIB_CELL_ARRAY);
     // P and R move down the side towards Q; the band's Q lies under its R.
@@ -378,12 +391,12 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
     case 1:
       switch (id) {
         case 3: vdcType = int(Enum(r)); break;
-        case 4: integerBits = int(Int(r)); break;
+        case 4: integerBits = Precision(Int(r), integerBits); break;
         case 5: realForm = int(Enum(r)); (void)Int(r); realBits = int(Int(r)) >= 50 ? 64 : 32; break;
-        case 6: indexBits = int(Int(r)); break;
-        case 7: colourBits = int(Int(r)); break;
+        case 6: indexBits = Precision(Int(r), indexBits); break;
+        case 7: colourBits = Precision(Int(r), colourBits); break;
         case 8: {
-          colourIndexBits = int(Int(r));
+          colourIndexBits = Precision(Int(r), colourIndexBits);
           Out o(264);
           o.W(colourIndexBits);
           Send(o);
@@ -439,7 +452,7 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
       break;
     case 3:
       switch (id) {
-        case 1: vdcIntegerBits = int(Int(r)); break;
+        case 1: vdcIntegerBits = Precision(Int(r), vdcIntegerBits); break;
         case 2: vdcRealForm = int(Enum(r)); (void)Int(r); vdcRealBits = int(Int(r)) >= 50 ? 64 : 32; break;
         case 3: {
           Out o(771);

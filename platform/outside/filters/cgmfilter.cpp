@@ -2,7 +2,9 @@
 // library hands over is written to the output file as it is; importing, the file is decoded
 // and delivered to the program's record callback. Its set-up is a handle with nothing
 // behind it; its set-up dialog shows the program's two switches (boxes 500 and 501).
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,9 +18,13 @@
 
 namespace {
 uint16_t g_lastSetup = 0;
-// The title each set-up was made with (the dialog's caption when it has one).
-std::map<uint16_t, std::string>& Titles() {
-  static std::map<uint16_t, std::string> s_titles;
+// The title (the dialog's caption when it has one) and settings prefix of each set-up.
+struct Setup {
+  std::string title;
+  std::string prefix;
+};
+std::map<uint16_t, Setup>& Titles() {
+  static std::map<uint16_t, Setup> s_titles;
   return s_titles;
 }
 std::string g_editTitle;
@@ -26,10 +32,10 @@ std::string g_editTitle;
 
 extern "C" {
 
-uint16_t CREATESETUP(uint16_t, int16_t, int16_t, const char* title, const char*) {
+uint16_t CREATESETUP(uint16_t, int16_t, int16_t, const char* title, const char* prefix) {
   g_lastSetup = uint16_t(g_lastSetup % 0x7FFF + 1);
   try {
-    Titles()[g_lastSetup] = title ? title : "";
+    Titles()[g_lastSetup] = Setup{title ? title : "", prefix ? prefix : ""};
   } catch (...) {
     return 0;
   }
@@ -51,11 +57,21 @@ BOOL CALLBACK SetupDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
 int16_t EDITSETUP(uint16_t setup, int16_t, int16_t, HWND owner) {
   if (!setup) return 0;
   const auto it = Titles().find(setup);
-  g_editTitle = it == Titles().end() ? std::string() : it->second;
+  g_editTitle = it == Titles().end() ? std::string() : it->second.title;
   return int16_t(DialogBox(platform_ThisModule(), MAKEINTRESOURCE(100), owner, &SetupDialogProc) == 1);
 }
 
 int16_t DESTROYSETUP(uint16_t setup) { return Titles().erase(setup) ? 1 : 0; }
+
+// The stand-in's own: the settings prefix of a set-up (empty without one); 0 for no set-up.
+int16_t SETUPPREFIX(uint16_t setup, char* buffer, int16_t size) {
+  const auto it = Titles().find(setup);
+  if (it == Titles().end() || !buffer || size <= 0) return 0;
+  const size_t n = std::min<size_t>(it->second.prefix.size(), size_t(size - 1));
+  std::memcpy(buffer, it->second.prefix.data(), n);
+  buffer[n] = '\0';
+  return 1;
+}
 
 int16_t EXPORTCGM(const uint8_t* metafile, uint32_t size, const char* outputFile) {
   if (!metafile || !size || !outputFile || !*outputFile) return 0;
@@ -101,6 +117,7 @@ const platform::ExportEntry kExports[] = {
     {0, FLT_DESTROY_SETUP, AsExport(&DESTROYSETUP)},
     {0, FLT_EXPORT_CGM, AsExport(&EXPORTCGM)},
     {0, FLT_IMPORT_FILE, AsExport(&IMPORTFILE)},
+    {0, FLT_SETUP_PREFIX, AsExport(&SETUPPREFIX)},
 };
 }  // namespace
 
