@@ -21,6 +21,7 @@
 #include "imaging/dibimage.h"
 #include "imaging/imagedata.h"
 #include "text/textblock.h"
+#include "textengine/textstyle.h"
 #include "translate/cgm/cgmimport.h"
 #include "translate/import/importrecords.h"
 #include "translate/import/shapeservices.h"
@@ -670,8 +671,15 @@ void ImportCgmText(const CgmData& d, bool restricted, CgmImportContext& c) {
       graphics::NewSolidFill(rgb ? graphics::MakeRgbColor(rgb[0], rgb[1], rgb[2])
                                  : graphics::MakeRgbColor(0, 0, 0));
   if (!paint) return;
+  // A spacing between the characters goes into the text's style.
+  std::unique_ptr<textengine::TextStyleRecord> style;
+  if (s.spacing != 0) {
+    style = foundation::TryNew<textengine::TextStyleRecord>();
+    if (!style) return;
+    style->tracking = Round32(std::abs(s.xScale) * s.spacing);
+  }
   auto* block = foundation::TryNewShared<text::CTextBlock>(str.c_str(), &font, paint.get(), nullptr,
-                                                           nullptr, nullptr, nullptr, nullptr);
+                                                           nullptr, nullptr, style.get(), nullptr);
   if (!block) return;
   foundation::SharedRef<document::CTextBlock> heldBlock(block);
   text::SetTextJustification(*block, alignment);

@@ -362,6 +362,10 @@ TEST_F(CgmImport, TextTakesItsFontHeightAndColour) {
   EXPECT_STREQ(CgmTextFont(*m_context->state).faceName, "Times New Roman");
   Send(Element(1290, {2}));
   EXPECT_STREQ(CgmTextFont(*m_context->state).faceName, "Courier");
+  // The cap height adjustment is a setting of the translation profile.
+  ASSERT_TRUE(WritePrivateProfileString("translation", "ImCapHeightAdj", "2", "ONX.INI"));
+  EXPECT_EQ(CgmTextFont(*m_context->state).height, 2000);
+  ASSERT_TRUE(WritePrivateProfileString("translation", "ImCapHeightAdj", nullptr, "ONX.INI"));
   Send(Element(CGMCODE_TEXT, {100, 100, 1, 3}, "Ink"));
   auto s = Symbols();
   ASSERT_EQ(s.size(), 1u);
