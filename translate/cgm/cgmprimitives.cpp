@@ -440,8 +440,7 @@ void ConvertCgmEscape(const CgmData& d, uint8_t*, CgmImportContext& c) {
       s.textMode3[3] = d.I16(8);
       break;
     case -6: {
-      const uint8_t zero[4] = {};
-      (void)zero;
+      // Four zero bytes for the filter to read.
       if (s.reply) {
         const uint16_t room = uint16_t(s.replySize - s.replyWrite);
         const uint16_t k = std::min<uint16_t>(room, 4);
@@ -629,7 +628,7 @@ void ImportCgmCellArray(const CgmData& d, CgmImportContext& c) {
   if (!data) return;
   foundation::SharedRef<imaging::CImageData> heldData(data);
   auto* symbol = foundation::TryNewShared<document::CBitmapSymbol>(
-      data, BoundsL{0, 0, nx - 1, ny - 1}, Normalised(p, q), 0x00CC0020u);
+      data, BoundsL{0, 0, nx, ny}, Normalised(p, q), document::kRopSourceCopy);
   AddCgmSymbol(symbol, c);
 }
 
@@ -664,7 +663,7 @@ void ImportCgmText(const CgmData& d, bool restricted, CgmImportContext& c) {
   if (str.empty()) return;
   const PointL anchor = DataPoint(s, d, at);
   const graphics::FontRecord font = CgmTextFont(s);
-  const int16_t h = d.Has(0, 0) ? int16_t(s.alignment[0] | s.alignment[1] << 8) : 0;
+  const int16_t h = int16_t(s.alignment[0] | s.alignment[1] << 8);
   const int16_t alignment = h == 2 ? 0 : h == 3 ? 4 : 5;
   const uint8_t* rgb = s.inUse ? s.inUse + 3 * (uint16_t(s.textColour) % 256) : nullptr;
   std::unique_ptr<graphics::CSolidFill> paint =

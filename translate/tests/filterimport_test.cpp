@@ -88,6 +88,10 @@ class FilterImport : public graphics::test::EngineTest {
     return n;
   }
 
+  // The fixture imported and drawn on the screen, against the PDF an outside reader makes of
+  // it, within the fixture's tolerance of differing pixels.
+  void CompareWithOutsideReader(const std::string& name, size_t symbols);
+
   std::unique_ptr<foundation::TaskRegistry> m_registry;
   CTranslationSettings m_settings;
 };
@@ -163,56 +167,69 @@ TEST_F(FilterImport, TheExportedTestPageImportsWithEveryPrimitive) {
 // A metafile of elements the export never writes (indexed colours, arcs by three points and
 // by centre, a pie, a chord, circles, disjoint lines) imports to a page that looks as an
 // outside reader draws the same file.
+// The second holds an indexed cell array, polygons, a rectangle and texts in a listed font.
 TEST_F(FilterImport, ElementsOfOtherProducersLookAsAnOutsideReaderDrawsThem) {
-  std::unique_ptr<document::CPage> page = Import("arcs.cgm");
+  const struct {
+    const char* name;
+    size_t symbols;
+  } fixtures[] = {{"arcs", 9},    // the disjoint polyline as three lines
+                  {"cells", 5}};
+  for (const auto& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    CompareWithOutsideReader(f.name, f.symbols);
+  }
+}
+
+void FilterImport::CompareWithOutsideReader(const std::string& name, size_t symbols) {
+  std::unique_ptr<document::CPage> page = Import(name + ".cgm");
   ASSERT_TRUE(page);
-  EXPECT_EQ(SymbolCount(*page), 9u);  // the disjoint polyline as three lines
+  EXPECT_EQ(SymbolCount(*page), symbols);
   const char* keep = std::getenv("INKSTRA_KEEP_RENDERS");
   const std::string dir = keep ? std::string(keep) : testkit::Home() + "/cgmimport";
   std::filesystem::create_directories(dir);
-  testkit::WriteHostFile(dir + "/arcs.cgm", testkit::ReadHostFile(Fixture("arcs.cgm")));
+  testkit::WriteHostFile(dir + "/" + name + ".cgm", testkit::ReadHostFile(Fixture(name + ".cgm")));
   std::string output;
   ASSERT_EQ(testkit::RunTool({"soffice", "-env:UserInstallation=file://" + dir + "/profile",
                               "--headless", "--convert-to", "pdf", "--outdir", dir,
-                              dir + "/arcs.cgm"},
+                              dir + "/" + name + ".cgm"},
                              output),
             0)
       << output;
   // The picture is two inches by one: 192 by 96 pixels at 96 an inch.
   const int16_t width = 192, height = 96;
-  ASSERT_TRUE(test::DrawPageOnScreen(*page, 400, 300, {0, 0, width, height}, dir + "/screen.png"));
+  ASSERT_TRUE(test::DrawPageOnScreen(*page, 400, 300, {0, 0, width, height}, dir + "/" + name + "_screen.png"));
   // The reader puts the picture at the top left of its page, as wide as the page: rendered at
   // the resolution that gives the page the picture's width, that part of it.
   ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                              "-r96", "-sOutputFile=" + dir + "/pdf.png", dir + "/arcs.pdf"},
+                              "-r96", "-sOutputFile=" + dir + "/" + name + "_pdf.png", dir + "/" + name + ".pdf"},
                              output),
             0)
       << output;
   std::string size;
-  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/pdf.png"}, size), 0) << size;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/" + name + "_pdf.png"}, size), 0) << size;
   const double dpi = 96.0 * width / double(std::strtol(size.c_str(), nullptr, 10));
   ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
                               "-r" + std::to_string(dpi), "-dGraphicsAlphaBits=1",
-                              "-sOutputFile=" + dir + "/pdf.png", dir + "/arcs.pdf"},
+                              "-sOutputFile=" + dir + "/" + name + "_pdf.png", dir + "/" + name + ".pdf"},
                              output),
             0)
       << output;
-  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/pdf.png"}, size), 0) << size;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/" + name + "_pdf.png"}, size), 0) << size;
   const long pageWidth = std::strtol(size.c_str(), nullptr, 10);
-  ASSERT_EQ(testkit::RunTool({"convert", dir + "/pdf.png", "-crop",
+  ASSERT_EQ(testkit::RunTool({"convert", dir + "/" + name + "_pdf.png", "-crop",
                               std::to_string(pageWidth) + "x" + std::to_string(pageWidth / 2) +
                                   "+0+0",
                               "+repage", "-resize",
                               std::to_string(width) + "x" + std::to_string(height) + "!",
-                              dir + "/pdf_sized.png"},
+                              dir + "/" + name + "_pdf_sized.png"},
                              output),
             0)
       << output;
-  const long differing = test::DifferingPixels(dir + "/pdf_sized.png", dir + "/screen.png",
-                                               dir + "/diff.png", output);
+  const long differing = test::DifferingPixels(dir + "/" + name + "_pdf_sized.png", dir + "/" + name + "_screen.png",
+                                               dir + "/" + name + "_diff.png", output);
   ASSERT_GE(differing, 0) << output;
   const long tolerance =
-      std::strtol(testkit::ReadHostFile(Fixture("arcs_tolerance.txt")).c_str(), nullptr, 10);
+      std::strtol(testkit::ReadHostFile(Fixture(name + "_tolerance.txt")).c_str(), nullptr, 10);
   EXPECT_LE(differing, tolerance) << "see " << dir;
   if (keep) std::printf("renders in %s: %ld differ\n", dir.c_str(), differing);
 }
