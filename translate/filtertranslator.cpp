@@ -149,11 +149,10 @@ std::unique_ptr<document::CPage> ImportThroughDrawing(const char* fileName,
   OpenFile(temporary, &of, OF_DELETE);
   CGraphicsFilterBinding drawingFilter;
   (void)foundation::RebindLibrary(kDrawingFilterFile, &drawingFilter);
-  const uint16_t drawingSetup =
-      CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0, nullptr, nullptr,
-                        &drawingFilter);
-  const int16_t converted = FilterImportFile(0, 0, kDrawingFilterFile, temporary, fileName,
-                                             &request, &binding);
+  const uint16_t drawingSetup = CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0,
+                                                  nullptr, nullptr, &drawingFilter);
+  const int16_t converted =
+      FilterImportFile(0, 0, kDrawingFilterFile, temporary, fileName, &request, &binding);
   DestroyFilterSetup(drawingSetup, &drawingFilter);
   foundation::FreeBoundLibrary(&drawingFilter);
   std::unique_ptr<document::CPage> page;
@@ -180,8 +179,8 @@ std::unique_ptr<document::CPage> CFilterTranslator::Import(const char* fileName)
   CGraphicsFilterBinding binding;
   (void)foundation::RebindLibrary(filterFile.c_str(), &binding);
   status.credit = 5062;
-  setup = CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0, nullptr, nullptr,
-                            &binding);
+  setup =
+      CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0, nullptr, nullptr, &binding);
   StartTranslationProgress(PROGRESS_FILTER_IMPORT, 100, status);
   FilterCallbackRecord callbacks{};
   callbacks.statusWindow = uint16_t((uintptr_t)GetStatusWindow());

@@ -13,8 +13,8 @@
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
 #include "document/page.h"
-#include "document/textsymbol.h"
 #include "document/selection.h"
+#include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
@@ -300,7 +300,8 @@ TEST_F(ImportExportTest, ACgmFileImportsAsItsShapesAndItsOptionsToggleTheSwitche
   EXPECT_EQ(picture, "");
   const int16_t index = translate::FindTranslator("Computer Graphics Metafile", 2, 0, settings);
   ASSERT_GE(index, 0);
-  auto* entry = static_cast<translate::CFilterTranslator*>(translate::TranslatorAt(index, settings));
+  auto* entry =
+      static_cast<translate::CFilterTranslator*>(translate::TranslatorAt(index, settings));
   EXPECT_EQ(entry->gradients, 1);
   EXPECT_EQ(entry->textConversion, 0);
 }

@@ -58,8 +58,11 @@ int16_t Prepare(CgmPrepareRecord* r, CgmImportContext& c) {
   CgmImportState& s = *c.state;
   if (s.phase != CGMPHASE_CLOSED || !r) return 0;
   const uint32_t sizes[6] = {std::max<uint32_t>(r->replyBytes, 16),
-                             std::max<uint32_t>(r->secondBytes, 1), kScratchBytes,
-                             kColourTableBytes, kColourTableBytes, kColourTableBytes};
+                             std::max<uint32_t>(r->secondBytes, 1),
+                             kScratchBytes,
+                             kColourTableBytes,
+                             kColourTableBytes,
+                             kColourTableBytes};
   void* locked[6] = {};
   for (int i = 0; i < 6; ++i) {
     s.blocks[i] = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizes[i]);
@@ -277,28 +280,50 @@ bool NeedsBytes(const CgmData& d, uint32_t n, uint16_t code, CgmImportContext& c
 
 void Attribute(uint16_t code, const CgmData& d, CgmImportContext& c) {
   CgmImportState& s = *c.state;
-  const uint32_t need = code == 1292 || code == 1293 || code == 1295  ? 8
-                        : code == 1296                                ? 8
-                        : code == 1298                                ? 20
-                        : code == 1311                                ? 4
-                        : code == 1313                                ? 8
-                        : code == 1407                                ? 14
-                        : code == 1314 || code == 1315                ? 0
-                                                                      : 2;
+  const uint32_t need = code == 1292 || code == 1293 || code == 1295 ? 8
+                        : code == 1296                               ? 8
+                        : code == 1298                               ? 20
+                        : code == 1311                               ? 4
+                        : code == 1313                               ? 8
+                        : code == 1407                               ? 14
+                        : code == 1314 || code == 1315               ? 0
+                                                                     : 2;
   if (!NeedsBytes(d, need, code, c)) return;
   const int16_t v = d.I16(0);
   switch (code) {
-    case 1281: SetBundle(s, s.lineBundle, v, CGMASPECT_LINE_FIRST, 3); break;
-    case 1282: s.lineType = v >= -3 && v <= 5 ? v : 1; break;
-    case 1283: if (v >= 0) s.lineWidth = v; break;
-    case 1284: s.lineColour = IndexRule(v); break;
-    case 1285: SetBundle(s, s.markerBundle, v, CGMASPECT_MARKER_FIRST, 3); break;
-    case 1286: s.markerType = v >= -21 && v <= 5 ? v : 3; break;
-    case 1287: if (v >= 0) s.markerSize = v; break;
-    case 1288: s.markerColour = IndexRule(v); break;
-    case 1289: SetBundle(s, s.textBundle, v, CGMASPECT_TEXT_FIRST, 5); break;
-    case 1290: s.fontIndex = int16_t((v >= 1 && v <= 32 ? v : 1) - 1); break;
-    case 1291: if (v >= 0 && v <= 2) s.textPrecision = v; break;
+    case 1281:
+      SetBundle(s, s.lineBundle, v, CGMASPECT_LINE_FIRST, 3);
+      break;
+    case 1282:
+      s.lineType = v >= -3 && v <= 5 ? v : 1;
+      break;
+    case 1283:
+      if (v >= 0) s.lineWidth = v;
+      break;
+    case 1284:
+      s.lineColour = IndexRule(v);
+      break;
+    case 1285:
+      SetBundle(s, s.markerBundle, v, CGMASPECT_MARKER_FIRST, 3);
+      break;
+    case 1286:
+      s.markerType = v >= -21 && v <= 5 ? v : 3;
+      break;
+    case 1287:
+      if (v >= 0) s.markerSize = v;
+      break;
+    case 1288:
+      s.markerColour = IndexRule(v);
+      break;
+    case 1289:
+      SetBundle(s, s.textBundle, v, CGMASPECT_TEXT_FIRST, 5);
+      break;
+    case 1290:
+      s.fontIndex = int16_t((v >= 1 && v <= 32 ? v : 1) - 1);
+      break;
+    case 1291:
+      if (v >= 0 && v <= 2) s.textPrecision = v;
+      break;
     case 1292: {
       const double e = d.Real(0);
       if (e > 0 && std::isfinite(e)) s.expansion = e;
@@ -309,7 +334,9 @@ void Attribute(uint16_t code, const CgmData& d, CgmImportContext& c) {
       if (std::isfinite(e)) s.spacing = e;
       break;
     }
-    case 1294: s.textColour = IndexRule(v); break;
+    case 1294:
+      s.textColour = IndexRule(v);
+      break;
     case 1295: {
       const double h = d.Real(0);
       if (std::isfinite(h)) s.characterHeight = h < 0 ? 1.0 : h;
@@ -324,32 +351,62 @@ void Attribute(uint16_t code, const CgmData& d, CgmImportContext& c) {
       s.orientation[3] = by;
       break;
     }
-    case 1297: if (v >= 0 && v <= 3) s.textPath = v; break;
+    case 1297:
+      if (v >= 0 && v <= 3) s.textPath = v;
+      break;
     case 1298: {
       const int16_t vertical = d.I16(2);
       if (v >= 0 && v <= 4 && vertical >= 0 && vertical <= 6) std::memcpy(s.alignment, d.bytes, 20);
       break;
     }
-    case 1301: SetBundle(s, s.fillBundle, v, CGMASPECT_FILL_FIRST, 4); break;
-    case 1302: if (v >= 0 && v <= 6) s.interiorStyle = v; break;
-    case 1303: s.fillColour = IndexRule(v); break;
+    case 1301:
+      SetBundle(s, s.fillBundle, v, CGMASPECT_FILL_FIRST, 4);
+      break;
+    case 1302:
+      if (v >= 0 && v <= 6) s.interiorStyle = v;
+      break;
+    case 1303:
+      s.fillColour = IndexRule(v);
+      break;
     case 1304:
       s.hatchIndex = v >= s.hatchBounds[0] && v <= s.hatchBounds[1] && v != 0 ? v : 1;
       break;
     case 1305:
       s.patternIndex = v >= s.patternBounds[0] && v <= s.patternBounds[1] ? v : 1;
       break;
-    case 1306: SetBundle(s, s.edgeBundle, v, CGMASPECT_EDGE_FIRST, 3); break;
-    case 1307: s.edgeType = v >= -3 && v <= 5 ? v : 1; break;
-    case 1308: if (v >= 0) s.edgeWidth = v; break;
-    case 1309: s.edgeColour = IndexRule(v); break;
-    case 1310: s.edgeVisibility = v ? 1 : 0; break;
-    case 1311: s.fillReference[0] = v; s.fillReference[1] = d.I16(2); break;
-    case 1313: std::memcpy(s.patternSize, d.bytes, 8); break;
-    case 1314: ColourTable(d, c); break;
-    case 1315: AspectFlags(d, c); break;
-    case 1407: std::memcpy(s.library5_127, d.bytes, 14); break;
-    default: break;
+    case 1306:
+      SetBundle(s, s.edgeBundle, v, CGMASPECT_EDGE_FIRST, 3);
+      break;
+    case 1307:
+      s.edgeType = v >= -3 && v <= 5 ? v : 1;
+      break;
+    case 1308:
+      if (v >= 0) s.edgeWidth = v;
+      break;
+    case 1309:
+      s.edgeColour = IndexRule(v);
+      break;
+    case 1310:
+      s.edgeVisibility = v ? 1 : 0;
+      break;
+    case 1311:
+      s.fillReference[0] = v;
+      s.fillReference[1] = d.I16(2);
+      break;
+    case 1313:
+      std::memcpy(s.patternSize, d.bytes, 8);
+      break;
+    case 1314:
+      ColourTable(d, c);
+      break;
+    case 1315:
+      AspectFlags(d, c);
+      break;
+    case 1407:
+      std::memcpy(s.library5_127, d.bytes, 14);
+      break;
+    default:
+      break;
   }
 }
 
@@ -412,7 +469,8 @@ int16_t NearestCgmColour(const CgmImportState& s, const CgmRgb& rgb) {
     const uint8_t* e = s.inUse + 3 * i;
     if (grey(e) != wantGrey) continue;
     int32_t d = 0;
-    for (int k = 0; k < 3; ++k) d += (int32_t(e[k]) - rgb[size_t(k)]) * (int32_t(e[k]) - rgb[size_t(k)]);
+    for (int k = 0; k < 3; ++k)
+      d += (int32_t(e[k]) - rgb[size_t(k)]) * (int32_t(e[k]) - rgb[size_t(k)]);
     if (best < 0 || d < bestDistance) {
       best = i;
       bestDistance = d;
@@ -432,23 +490,37 @@ int16_t ConvertCgmElement(uint8_t* element, uint32_t length, CgmImportContext& c
   }
   const CgmData d{element + kCgmElementHeaderBytes, size};
   switch (code) {
-    case CGMCODE_BEGIN_METAFILE: s.phase = CGMPHASE_METAFILE; break;
-    case CGMCODE_END_METAFILE: s.phase = CGMPHASE_PREPARED; break;
-    case CGMCODE_BEGIN_PICTURE: s.phase = CGMPHASE_PICTURE; break;
+    case CGMCODE_BEGIN_METAFILE:
+      s.phase = CGMPHASE_METAFILE;
+      break;
+    case CGMCODE_END_METAFILE:
+      s.phase = CGMPHASE_PREPARED;
+      break;
+    case CGMCODE_BEGIN_PICTURE:
+      s.phase = CGMPHASE_PICTURE;
+      break;
     case CGMCODE_BEGIN_PICTURE_BODY:
       EnsurePage(c);
       s.phase = CGMPHASE_BODY;
       break;
-    case CGMCODE_END_PICTURE: s.phase = CGMPHASE_PICTURE_ENDED; break;
-    case CGMCODE_BEGIN_SEGMENT: BeginSegment(d, c); break;
-    case CGMCODE_END_SEGMENT: EndSegment(c); break;
+    case CGMCODE_END_PICTURE:
+      s.phase = CGMPHASE_PICTURE_ENDED;
+      break;
+    case CGMCODE_BEGIN_SEGMENT:
+      BeginSegment(d, c);
+      break;
+    case CGMCODE_END_SEGMENT:
+      EndSegment(c);
+      break;
     case CGMCODE_COLOUR_INDEX_PRECISION:
       if (NeedsBytes(d, 2, code, c)) s.colourIndexPrecision = d.I16(0);
       break;
     case CGMCODE_MAXIMUM_COLOUR_INDEX:
       if (NeedsBytes(d, 2, code, c)) s.maximumColourIndex = std::clamp<int16_t>(d.I16(0), 0, 255);
       break;
-    case CGMCODE_FONT_LIST: FontList(d, c); break;
+    case CGMCODE_FONT_LIST:
+      FontList(d, c);
+      break;
     case CGMCODE_VDC_EXTENT:
       if (NeedsBytes(d, 8, code, c))
         for (int i = 0; i < 4; ++i) s.vdcExtent[i] = d.I16(uint32_t(2 * i));
@@ -473,8 +545,12 @@ int16_t ConvertCgmElement(uint8_t* element, uint32_t length, CgmImportContext& c
     case CGMCODE_AUXILIARY_COLOUR:
       if (NeedsBytes(d, 2, code, c)) s.auxiliaryColour = IndexRule(d.I16(0));
       break;
-    case CGMCODE_BEGIN_FIGURE: BeginFigure(c); break;
-    case CGMCODE_END_FIGURE: EndFigure(c); break;
+    case CGMCODE_BEGIN_FIGURE:
+      BeginFigure(c);
+      break;
+    case CGMCODE_END_FIGURE:
+      EndFigure(c);
+      break;
     case CGMCODE_NEW_REGION:
       if (!c.stack.empty()) CloseFigureRegion(c.stack.back());
       break;
@@ -487,7 +563,9 @@ int16_t ConvertCgmElement(uint8_t* element, uint32_t length, CgmImportContext& c
       }
       ConvertCgmEscape(d, element, c);
       break;
-    case CGMCODE_EXTENT_INQUIRY: Reply(s, s.extentReply, sizeof s.extentReply); break;
+    case CGMCODE_EXTENT_INQUIRY:
+      Reply(s, s.extentReply, sizeof s.extentReply);
+      break;
     case CGMCODE_PENDING_ITEMS: {
       const uint8_t zero[2] = {uint8_t(s.pendingItems), uint8_t(s.pendingItems >> 8)};
       Reply(s, zero, 2);

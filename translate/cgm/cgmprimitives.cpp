@@ -16,8 +16,8 @@
 #include "document/textsymbol.h"
 #include "foundation/alloc.h"
 #include "geometry/fixedtrig.h"
-#include "graphics/interiorfill.h"
 #include "graphics/attrmakers.h"
+#include "graphics/interiorfill.h"
 #include "imaging/dibimage.h"
 #include "imaging/imagedata.h"
 #include "text/textblock.h"
@@ -105,8 +105,8 @@ void AddEllipse(PointL a, PointL b, int16_t kind, PointL start, PointL end, bool
 // shows it or clockwise; open (closeKind 0, not filled) or closed as a chord or pie (filled).
 // The shape's open arc turns anticlockwise from its start (clockwise when reversed), and its
 // chords and pies anticlockwise.
-void AddArc(PointL lo, PointL hi, PointL start, PointL end, bool anticlockwise,
-            int16_t closeKind, CgmImportContext& c) {
+void AddArc(PointL lo, PointL hi, PointL start, PointL end, bool anticlockwise, int16_t closeKind,
+            CgmImportContext& c) {
   if (closeKind == 0)
     return AddEllipse(lo, hi, anticlockwise ? document::ARC_OPEN : document::ARC_OPEN_REVERSED,
                       start, end, false, c);
@@ -127,8 +127,8 @@ int16_t CloseKind(int16_t closeType) {
 
 void AddPath(const std::vector<PointL>& points, uint8_t kind, bool closed, CgmImportContext& c) {
   if (points.size() < 2) return;
-  auto* path =
-      foundation::TryNewShared<document::CPathShape>(kind, points.data(), int32_t(points.size()), 0);
+  auto* path = foundation::TryNewShared<document::CPathShape>(kind, points.data(),
+                                                              int32_t(points.size()), 0);
   if (!path) return;
   foundation::SharedRef<document::CShape> held(path);
   const int32_t n = path->GetPointCount();
@@ -164,9 +164,11 @@ void Arc3Point(const CgmData& d, bool close, CgmImportContext& c) {
   const double den = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
   if (den == 0) return AddLine(p1, p3, c);
   const double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) +
-                     (cx * cx + cy * cy) * (ay - by)) / den;
+                     (cx * cx + cy * cy) * (ay - by)) /
+                    den;
   const double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) +
-                     (cx * cx + cy * cy) * (bx - ax)) / den;
+                     (cx * cx + cy * cy) * (bx - ax)) /
+                    den;
   const double r = std::hypot(ax - ux, ay - uy);
   const PointL lo{Round32(ux - r), Round32(uy - r)}, hi{Round32(ux + r), Round32(uy + r)};
   AddArc(lo, hi, p1, p3, anticlockwise, close ? CloseKind(closeType) : 0, c);
@@ -228,7 +230,8 @@ bool EscapeText(const CgmData& d, std::string& text) {
   if (!d.Has(4, 2)) return false;
   const uint16_t n = uint16_t(d.I16(4));
   if (!d.Has(6, n)) return false;
-  text.assign(reinterpret_cast<const char*>(d.bytes + 6), strnlen(reinterpret_cast<const char*>(d.bytes + 6), n));
+  text.assign(reinterpret_cast<const char*>(d.bytes + 6),
+              strnlen(reinterpret_cast<const char*>(d.bytes + 6), n));
   return true;
 }
 
@@ -274,23 +277,62 @@ struct FontKeyword {
   int16_t value;
 };
 const FontKeyword kFontKeywords[] = {
-    {"MODERN:", 0, 1}, {"INSCRIPT:", 0, 2}, {"BLACK:", 0, 3}, {"ROMAN:", 0, 4},
-    {"SWISS:", 0, 5}, {"SCRIPT:", 0, 6}, {"ORNAMENTAL:", 0, 7}, {"SYMBOL:", 0, 0},
-    {"HERSHEY:", 0, 9}, {"MONOSPACE:", 0, 1}, {"SANSERIF:", 0, 5}, {"SANS:", 0, 5},
-    {"SERIF:", 0, 4}, {"DECORATIVE:", 0, 7}, {"DECOR:", 0, 7}, {"ORNAM:", 0, 7},
-    {"ULTRA-LIGHT", 1, 1}, {"EXTRA-LIGHT", 1, 2}, {"SEMI-LIGHT", 1, 4}, {"LIGHT", 1, 3},
-    {"MEDIUM", 1, 5}, {"SEMI-BOLD", 1, 6}, {"EXTRA-BOLD", 1, 8}, {"ULTRA-BOLD", 1, 9},
-    {"BOLD", 1, 7}, {"ULTRALIGHT", 1, 1}, {"EXTRALIGHT", 1, 2}, {"SEMILIGHT", 1, 4},
-    {"SEMIBOLD", 1, 6}, {"EXTRABOLD", 1, 8}, {"ULTRABOLD", 1, 9}, {"THIN", 1, 1},
-    {"DEMI-BOLD", 1, 6}, {"DEMIBOLD", 1, 6}, {"DEMI", 1, 6}, {"HEAVY", 1, 8},
+    {"MODERN:", 0, 1},
+    {"INSCRIPT:", 0, 2},
+    {"BLACK:", 0, 3},
+    {"ROMAN:", 0, 4},
+    {"SWISS:", 0, 5},
+    {"SCRIPT:", 0, 6},
+    {"ORNAMENTAL:", 0, 7},
+    {"SYMBOL:", 0, 0},
+    {"HERSHEY:", 0, 9},
+    {"MONOSPACE:", 0, 1},
+    {"SANSERIF:", 0, 5},
+    {"SANS:", 0, 5},
+    {"SERIF:", 0, 4},
+    {"DECORATIVE:", 0, 7},
+    {"DECOR:", 0, 7},
+    {"ORNAM:", 0, 7},
+    {"ULTRA-LIGHT", 1, 1},
+    {"EXTRA-LIGHT", 1, 2},
+    {"SEMI-LIGHT", 1, 4},
+    {"LIGHT", 1, 3},
+    {"MEDIUM", 1, 5},
+    {"SEMI-BOLD", 1, 6},
+    {"EXTRA-BOLD", 1, 8},
+    {"ULTRA-BOLD", 1, 9},
+    {"BOLD", 1, 7},
+    {"ULTRALIGHT", 1, 1},
+    {"EXTRALIGHT", 1, 2},
+    {"SEMILIGHT", 1, 4},
+    {"SEMIBOLD", 1, 6},
+    {"EXTRABOLD", 1, 8},
+    {"ULTRABOLD", 1, 9},
+    {"THIN", 1, 1},
+    {"DEMI-BOLD", 1, 6},
+    {"DEMIBOLD", 1, 6},
+    {"DEMI", 1, 6},
+    {"HEAVY", 1, 8},
     {"BLACK", 1, 8},
-    {"ULTRA-CONDENSED", 2, 1}, {"EXTRA-CONDENSED", 2, 2}, {"CONDENSED", 2, 3},
-    {"SEMI-CONDENSED", 2, 4}, {"MEDIUM-EXPANSION", 2, 5}, {"SEMI-EXPANDED", 2, 6},
-    {"EXPANDED", 2, 7}, {"EXTRA-EXPANDED", 2, 8}, {"ULTRA-EXPANDED", 2, 9},
-    {"ULTRACONDENSED", 2, 1}, {"EXTRACONDENSED", 2, 2}, {"SEMICONDENSED", 2, 4},
-    {"MEDIUMEXPANSION", 2, 5}, {"SEMIEXPANDED", 2, 6}, {"EXTRAEXPANDED", 2, 8},
+    {"ULTRA-CONDENSED", 2, 1},
+    {"EXTRA-CONDENSED", 2, 2},
+    {"CONDENSED", 2, 3},
+    {"SEMI-CONDENSED", 2, 4},
+    {"MEDIUM-EXPANSION", 2, 5},
+    {"SEMI-EXPANDED", 2, 6},
+    {"EXPANDED", 2, 7},
+    {"EXTRA-EXPANDED", 2, 8},
+    {"ULTRA-EXPANDED", 2, 9},
+    {"ULTRACONDENSED", 2, 1},
+    {"EXTRACONDENSED", 2, 2},
+    {"SEMICONDENSED", 2, 4},
+    {"MEDIUMEXPANSION", 2, 5},
+    {"SEMIEXPANDED", 2, 6},
+    {"EXTRAEXPANDED", 2, 8},
     {"ULTRAEXPANDED", 2, 9},
-    {"UPRIGHT", 3, 1}, {"ITALIC", 3, 2}, {"OBLIQUE", 3, 2},
+    {"UPRIGHT", 3, 1},
+    {"ITALIC", 3, 2},
+    {"OBLIQUE", 3, 2},
 };
 static_assert(sizeof kFontKeywords / sizeof kFontKeywords[0] == 56);
 
@@ -331,9 +373,15 @@ CgmFontEntry MapCgmFontName(const std::string& name) {
           e.face.clear();
         }
         break;
-      case 1: e.weight = k.value; break;
-      case 2: e.width = k.value; break;
-      default: e.posture = k.value; break;
+      case 1:
+        e.weight = k.value;
+        break;
+      case 2:
+        e.width = k.value;
+        break;
+      default:
+        e.posture = k.value;
+        break;
     }
   }
   std::string face = Trimmed(rest);
@@ -497,7 +545,8 @@ void ConvertCgmEscape(const CgmData& d, uint8_t*, CgmImportContext& c) {
       break;
     case -48: {
       std::string text;
-      if (!EscapeText(d, text)) return SkipCgmElement(CGMCODE_ESCAPE, "a name runs past the data", c);
+      if (!EscapeText(d, text))
+        return SkipCgmElement(CGMCODE_ESCAPE, "a name runs past the data", c);
       c.elementName = text;
       break;
     }
@@ -506,7 +555,8 @@ void ConvertCgmEscape(const CgmData& d, uint8_t*, CgmImportContext& c) {
       break;
     case -50: {
       std::string text;
-      if (!EscapeText(d, text)) return SkipCgmElement(CGMCODE_ESCAPE, "a name runs past the data", c);
+      if (!EscapeText(d, text))
+        return SkipCgmElement(CGMCODE_ESCAPE, "a name runs past the data", c);
       NameLayer(text, c);
       break;
     }
@@ -624,7 +674,8 @@ void ImportCgmCellArray(const CgmData& d, CgmImportContext& c) {
       px[2] = rgb[0];
     }
   }
-  auto* data = foundation::TryNewShared<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));
+  auto* data =
+      foundation::TryNewShared<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));
   if (!data) return;
   foundation::SharedRef<imaging::CImageData> heldData(data);
   auto* symbol = foundation::TryNewShared<document::CBitmapSymbol>(
@@ -666,9 +717,8 @@ void ImportCgmText(const CgmData& d, bool restricted, CgmImportContext& c) {
   const int16_t h = int16_t(s.alignment[0] | s.alignment[1] << 8);
   const int16_t alignment = h == 2 ? 0 : h == 3 ? 4 : 5;
   const uint8_t* rgb = s.inUse ? s.inUse + 3 * (uint16_t(s.textColour) % 256) : nullptr;
-  std::unique_ptr<graphics::CSolidFill> paint =
-      graphics::NewSolidFill(rgb ? graphics::MakeRgbColor(rgb[0], rgb[1], rgb[2])
-                                 : graphics::MakeRgbColor(0, 0, 0));
+  std::unique_ptr<graphics::CSolidFill> paint = graphics::NewSolidFill(
+      rgb ? graphics::MakeRgbColor(rgb[0], rgb[1], rgb[2]) : graphics::MakeRgbColor(0, 0, 0));
   if (!paint) return;
   // A spacing between the characters goes into the text's style.
   std::unique_ptr<textengine::TextStyleRecord> style;
@@ -716,7 +766,8 @@ void ConvertCgmPrimitive(uint16_t code, const CgmData& d, CgmImportContext& c) {
       break;
     }
     case CGMCODE_DISJOINT_POLYLINE:
-      for (uint32_t at = 0; d.Has(at, 8); at += 8) AddLine(DataPoint(s, d, at), DataPoint(s, d, at + 4), c);
+      for (uint32_t at = 0; d.Has(at, 8); at += 8)
+        AddLine(DataPoint(s, d, at), DataPoint(s, d, at + 4), c);
       break;
     case CGMCODE_TEXT:
     case CGMCODE_RESTRICTED_TEXT:

@@ -5,6 +5,8 @@
 // Either way the import ends in bounded time and memory with a page whose layers all exist.
 //
 // Input: the path byte, then the elements or the metafile.
+#include "translate/cgm/cgmimport.h"
+
 #include <cstring>
 #include <string>
 
@@ -13,7 +15,6 @@
 #include "graphics/engine.h"
 #include "graphics/stockattributes.h"
 #include "platform/outside/filters/cgmdecoder.h"
-#include "translate/cgm/cgmimport.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void Run(const uint8_t* data, size_t size) {
 }
 
 // An element of the callback's stream.
-std::string Element(uint16_t code, std::initializer_list<int> words, const std::string& bytes = "") {
+std::string Element(uint16_t code, std::initializer_list<int> words,
+                    const std::string& bytes = "") {
   std::string e;
   auto put = [&](int v) {
     e += char(v & 0xFF);
@@ -119,11 +121,13 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   stream += Element(CGMCODE_POLYGON, {0, 0, 100, 0, 100, 100});
   stream += Element(CGMCODE_NEW_REGION, {});
   stream += Element(CGMCODE_END_FIGURE, {});
-  stream += Element(CGMCODE_ELLIPTICAL_ARC_CLOSE, {500, 500, 600, 500, 500, 550, 100, 0, 0, 100, 1});
+  stream +=
+      Element(CGMCODE_ELLIPTICAL_ARC_CLOSE, {500, 500, 600, 500, 500, 550, 100, 0, 0, 100, 1});
   stream += Element(CGMCODE_ESCAPE, {-48, 0, 4}, "Roof");
   stream += Element(1295, {}, Double(20));
   stream += Element(CGMCODE_TEXT, {10, 10, 1, 3}, "Ink");
-  stream += Element(CGMCODE_CELL_ARRAY, {0, 10, 10, 0, 10, 10, 2, 1, 8, 0}, std::string("\x02\x01", 2));
+  stream +=
+      Element(CGMCODE_CELL_ARRAY, {0, 10, 10, 0, 10, 10, 2, 1, 8, 0}, std::string("\x02\x01", 2));
   stream += Element(CGMCODE_GDP, {-1, 4, 0, 0, 10, 10, 20, 0, 30, 10, 2});
   stream += Element(CGMCODE_ESCAPE, {-50, 0, 5}, "Layer");
   seeds.push_back({"elements", stream});
@@ -131,7 +135,10 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   std::string cgm(1, '\1');
   cgm += Cgm(0, 1, std::string("\x04TEST", 5));
   cgm += Cgm(1, 1, Be({3}));
-  cgm += Cgm(1, 13, std::string("\x05" "Arial", 6));
+  cgm += Cgm(1, 13,
+             std::string("\x05"
+                         "Arial",
+                         6));
   cgm += Cgm(0, 3, std::string("\x01P", 2));
   cgm += Cgm(2, 2, Be({1}));
   cgm += Cgm(2, 1, Be({1}) + std::string("\x3c\x23\xd7\x0a", 4));

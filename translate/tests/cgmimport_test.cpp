@@ -189,14 +189,14 @@ TEST_F(CgmImport, AttributesFollowTheirRangeRules) {
     const int16_t* field;
     int16_t expected;
   } cases[] = {
-      {1282, 9, &s.lineType, 1},        {1282, -3, &s.lineType, -3},
-      {1283, 25, &s.lineWidth, 25},     {1308, 7, &s.edgeWidth, 7},
-      {1308, -2, &s.edgeWidth, 7},      {1290, 40, &s.fontIndex, 0},
-      {1290, 3, &s.fontIndex, 2},       {1304, 0, &s.hatchIndex, 1},
-      {1304, -5, &s.hatchIndex, -5},    {1304, 7, &s.hatchIndex, 1},
-      {1305, 43, &s.patternIndex, 1},   {1284, 260, &s.lineColour, 4},
-      {1301, 20, &s.fillBundle, 1},     {1302, 9, &s.interiorStyle, 1},
-      {1310, 5, &s.edgeVisibility, 1},  {1286, -30, &s.markerType, 3},
+      {1282, 9, &s.lineType, 1},       {1282, -3, &s.lineType, -3},
+      {1283, 25, &s.lineWidth, 25},    {1308, 7, &s.edgeWidth, 7},
+      {1308, -2, &s.edgeWidth, 7},     {1290, 40, &s.fontIndex, 0},
+      {1290, 3, &s.fontIndex, 2},      {1304, 0, &s.hatchIndex, 1},
+      {1304, -5, &s.hatchIndex, -5},   {1304, 7, &s.hatchIndex, 1},
+      {1305, 43, &s.patternIndex, 1},  {1284, 260, &s.lineColour, 4},
+      {1301, 20, &s.fillBundle, 1},    {1302, 9, &s.interiorStyle, 1},
+      {1310, 5, &s.edgeVisibility, 1}, {1286, -30, &s.markerType, 3},
   };
   for (const Case& c : cases) {
     Send(Element(c.code, {c.value}));
@@ -342,7 +342,8 @@ TEST_F(CgmImport, FontNamesMapToClassWeightPostureAndFace) {
   EXPECT_EQ(a.weight, 7);
   EXPECT_EQ(a.posture, 2);
   EXPECT_EQ(a.face, "[Arial]");
-  for (const char* modern : {"modern", "MODERN", "Modern"}) EXPECT_EQ(MapCgmFontName(modern).face, "Arial");
+  for (const char* modern : {"modern", "MODERN", "Modern"})
+    EXPECT_EQ(MapCgmFontName(modern).face, "Arial");
   EXPECT_EQ(MapCgmFontName("HERSHEY:").face, "SIMPLEX_ROMAN");
   const CgmFontEntry b = MapCgmFontName("  Times  SEMI-CONDENSED LIGHT ");
   EXPECT_EQ(b.width, 4);
@@ -381,7 +382,8 @@ TEST_F(CgmImport, CellArraysBecomeBitmapsAndReferencedCellsAreRefused) {
   OpenBody();
   Send(Element(1314, {2}, std::string("\xFF\x00\x00", 3)));
   // Two by two cells of 8-bit indices.
-  Send(Element(CGMCODE_CELL_ARRAY, {0, 100, 100, 0, 100, 100, 2, 2, 8, 0}, std::string("\x02\x01\x00\x02", 4)));
+  Send(Element(CGMCODE_CELL_ARRAY, {0, 100, 100, 0, 100, 100, 2, 2, 8, 0},
+               std::string("\x02\x01\x00\x02", 4)));
   auto s = Symbols();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0]->Type(), 3);

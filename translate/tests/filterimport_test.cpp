@@ -17,14 +17,14 @@
 #include "document/page.h"
 #include "document/pathshape.h"
 #include "document/rectshape.h"
-#include "graphics/interiorfill.h"
-#include "graphics/linefill.h"
-#include "imaging/dibimage.h"
-#include "imaging/imagedata.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
 #include "graphics/tests/enginesession.h"
+#include "imaging/dibimage.h"
+#include "imaging/imagedata.h"
 #include "nativefile/drawingfile.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
@@ -120,7 +120,8 @@ TEST_F(FilterImport, APageOfShapesRoundTripsByteForByte) {
   Add(layer->Symbols(), Shape(new document::CRectShape({2540, 10160, 10160, 22860}), &blue, &red));
   Add(layer->Symbols(),
       Shape(new document::CEllipseShape({12700, 10160, 22860, 22860}), &black, &yellow));
-  const geometry::PointL curve[4] = {{40640, 25400}, {43180, 10160}, {45720, 25400}, {48260, 10160}};
+  const geometry::PointL curve[4] = {
+      {40640, 25400}, {43180, 10160}, {45720, 25400}, {48260, 10160}};
   Add(layer->Symbols(),
       Shape(new document::CPathShape(document::PATHKIND_BEZIER, curve, 4, 0), &blue, nullptr));
   auto dib = std::make_unique<imaging::DibImage>();
@@ -134,7 +135,8 @@ TEST_F(FilterImport, APageOfShapesRoundTripsByteForByte) {
   const std::string first = testkit::ReadHostFile(testkit::DriveC("FIRST.CGM"));
   ASSERT_FALSE(first.empty());
 
-  std::unique_ptr<document::CPage> imported = RunImportCommand(kCgm, "C:\\FIRST.CGM", 0, m_settings);
+  std::unique_ptr<document::CPage> imported =
+      RunImportCommand(kCgm, "C:\\FIRST.CGM", 0, m_settings);
   ASSERT_TRUE(imported);
   ASSERT_EQ(imported->LayerCount(), 1u);
   EXPECT_EQ(SymbolCount(*imported), 8u);  // the bitmap's rows come back one by one
@@ -172,7 +174,7 @@ TEST_F(FilterImport, ElementsOfOtherProducersLookAsAnOutsideReaderDrawsThem) {
   const struct {
     const char* name;
     size_t symbols;
-  } fixtures[] = {{"arcs", 9},    // the disjoint polyline as three lines
+  } fixtures[] = {{"arcs", 9},  // the disjoint polyline as three lines
                   {"cells", 5}};
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -189,44 +191,49 @@ void FilterImport::CompareWithOutsideReader(const std::string& name, size_t symb
   std::filesystem::create_directories(dir);
   testkit::WriteHostFile(dir + "/" + name + ".cgm", testkit::ReadHostFile(Fixture(name + ".cgm")));
   std::string output;
-  ASSERT_EQ(testkit::RunTool({"soffice", "-env:UserInstallation=file://" + dir + "/profile",
-                              "--headless", "--convert-to", "pdf", "--outdir", dir,
-                              dir + "/" + name + ".cgm"},
-                             output),
-            0)
+  ASSERT_EQ(
+      testkit::RunTool({"soffice", "-env:UserInstallation=file://" + dir + "/profile", "--headless",
+                        "--convert-to", "pdf", "--outdir", dir, dir + "/" + name + ".cgm"},
+                       output),
+      0)
       << output;
   // The picture is two inches by one: 192 by 96 pixels at 96 an inch.
   const int16_t width = 192, height = 96;
-  ASSERT_TRUE(test::DrawPageOnScreen(*page, 400, 300, {0, 0, width, height}, dir + "/" + name + "_screen.png"));
+  ASSERT_TRUE(test::DrawPageOnScreen(*page, 400, 300, {0, 0, width, height},
+                                     dir + "/" + name + "_screen.png"));
   // The reader puts the picture at the top left of its page, as wide as the page: rendered at
   // the resolution that gives the page the picture's width, that part of it.
-  ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                              "-r96", "-sOutputFile=" + dir + "/" + name + "_pdf.png", dir + "/" + name + ".pdf"},
-                             output),
-            0)
+  ASSERT_EQ(
+      testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r96",
+                        "-sOutputFile=" + dir + "/" + name + "_pdf.png", dir + "/" + name + ".pdf"},
+                       output),
+      0)
       << output;
   std::string size;
-  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/" + name + "_pdf.png"}, size), 0) << size;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/" + name + "_pdf.png"}, size), 0)
+      << size;
   const double dpi = 96.0 * width / double(std::strtol(size.c_str(), nullptr, 10));
-  ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                              "-r" + std::to_string(dpi), "-dGraphicsAlphaBits=1",
-                              "-sOutputFile=" + dir + "/" + name + "_pdf.png", dir + "/" + name + ".pdf"},
-                             output),
-            0)
+  ASSERT_EQ(
+      testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                        "-r" + std::to_string(dpi), "-dGraphicsAlphaBits=1",
+                        "-sOutputFile=" + dir + "/" + name + "_pdf.png", dir + "/" + name + ".pdf"},
+                       output),
+      0)
       << output;
-  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/" + name + "_pdf.png"}, size), 0) << size;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/" + name + "_pdf.png"}, size), 0)
+      << size;
   const long pageWidth = std::strtol(size.c_str(), nullptr, 10);
-  ASSERT_EQ(testkit::RunTool({"convert", dir + "/" + name + "_pdf.png", "-crop",
-                              std::to_string(pageWidth) + "x" + std::to_string(pageWidth / 2) +
-                                  "+0+0",
-                              "+repage", "-resize",
-                              std::to_string(width) + "x" + std::to_string(height) + "!",
-                              dir + "/" + name + "_pdf_sized.png"},
-                             output),
+  ASSERT_EQ(testkit::RunTool(
+                {"convert", dir + "/" + name + "_pdf.png", "-crop",
+                 std::to_string(pageWidth) + "x" + std::to_string(pageWidth / 2) + "+0+0",
+                 "+repage", "-resize", std::to_string(width) + "x" + std::to_string(height) + "!",
+                 dir + "/" + name + "_pdf_sized.png"},
+                output),
             0)
       << output;
-  const long differing = test::DifferingPixels(dir + "/" + name + "_pdf_sized.png", dir + "/" + name + "_screen.png",
-                                               dir + "/" + name + "_diff.png", output);
+  const long differing =
+      test::DifferingPixels(dir + "/" + name + "_pdf_sized.png", dir + "/" + name + "_screen.png",
+                            dir + "/" + name + "_diff.png", output);
   ASSERT_GE(differing, 0) << output;
   const long tolerance =
       std::strtol(testkit::ReadHostFile(Fixture(name + "_tolerance.txt")).c_str(), nullptr, 10);

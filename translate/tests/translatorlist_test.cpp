@@ -148,9 +148,8 @@ TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {
   }
   SaveModuleFormatList(m_settings);
   Place("VECDUMP.KMX", "LIBS/NEW.KMX");
-  EXPECT_EQ(Build(1).size(),
-            8u + kFilterImports.size() + kOwnImports.size() + kFilterExports.size() +
-                kOwnExports.size());
+  EXPECT_EQ(Build(1).size(), 8u + kFilterImports.size() + kOwnImports.size() +
+                                 kFilterExports.size() + kOwnExports.size());
   EXPECT_EQ(m_settings.changed, 1);
 }
 

@@ -166,7 +166,7 @@ struct Decoder {
   int integerBits = 16, indexBits = 16, colourBits = 8, colourIndexBits = 8;
   int realForm = 1, realBits = 32;
   int vdcType = 0, vdcIntegerBits = 16, vdcRealForm = 1, vdcRealBits = 32;
-  int colourMode = 0;  // 0 indexed, 1 direct
+  int colourMode = 0;            // 0 indexed, 1 direct
   int widthMode[3] = {1, 1, 1};  // line width, marker size, edge width: 0 absolute, 1 scaled
   double colourMin[3] = {0, 0, 0}, colourMax[3] = {255, 255, 255};
   // The picture's scaling and extent, and the factor that brings VDC values to 16 bits.
@@ -188,10 +188,13 @@ struct Decoder {
   }
 
   double Vdc(Reader& r) {
-    const double v = vdcType == 0 ? double(r.Signed(vdcIntegerBits)) : r.Real(vdcRealForm, vdcRealBits);
+    const double v =
+        vdcType == 0 ? double(r.Signed(vdcIntegerBits)) : r.Real(vdcRealForm, vdcRealBits);
     return v;
   }
-  int64_t Scaled(double v) const { return std::llround(std::clamp(v * vdcFactor, -32768.0, 32767.0)); }
+  int64_t Scaled(double v) const {
+    return std::llround(std::clamp(v * vdcFactor, -32768.0, 32767.0));
+  }
   void Point(Reader& r, Out& o) {
     const double x = Vdc(r), y = Vdc(r);
     o.W(Scaled(x));
@@ -228,7 +231,8 @@ struct Decoder {
     int32_t bestD = -1;
     for (size_t i = 0; i < table.size(); ++i) {
       int32_t d = 0;
-      for (int k = 0; k < 3; ++k) d += (table[i][size_t(k)] - c[size_t(k)]) * (table[i][size_t(k)] - c[size_t(k)]);
+      for (int k = 0; k < 3; ++k)
+        d += (table[i][size_t(k)] - c[size_t(k)]) * (table[i][size_t(k)] - c[size_t(k)]);
       if (bestD < 0 || d < bestD) {
         best = i;
         bestD = d;
@@ -301,7 +305,8 @@ void Decoder::CellArray(Reader& r) {
       for (int k = 0; k < 3; ++k) {
         const double v = double(r.Unsigned(bits));
         const double span = colourMax[k] - colourMin[k];
-        c[size_t(k)] = uint8_t(std::clamp(std::lround(span > 0 ? (v - colourMin[k]) * 255.0 / span : v), 0L, 255L));
+        c[size_t(k)] = uint8_t(
+            std::clamp(std::lround(span > 0 ? (v - colourMin[k]) * 255.0 / span : v), 0L, 255L));
       }
       row.insert(row.end(), c.begin(), c.end());
     } else {
@@ -317,7 +322,8 @@ void Decoder::CellArray(Reader& r) {
         std::vector<uint8_t> one;
         cell(one);
         if (count <= 0 || !r.Ok()) break;
-        for (int64_t k = 0; k < count && row.size() < rowBytes; ++k) row.insert(row.end(), one.begin(), one.end());
+        for (int64_t k = 0; k < count && row.size() < rowBytes; ++k)
+          row.insert(row.end(), one.begin(), one.end());
       }
     } else {
       for (int64_t x = 0; x < nx && r.Ok(); ++x) cell(row);
@@ -361,7 +367,11 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
   switch (cls) {
     case 0:
       switch (id) {
-        case 1: case 2: case 3: case 5: case 7: {
+        case 1:
+        case 2:
+        case 3:
+        case 5:
+        case 7: {
           if (id == 3) extentSent = false;
           Out o(code);
           Send(o);
@@ -380,21 +390,35 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           Send(o);
           break;
         }
-        case 8: case 9: {
+        case 8:
+        case 9: {
           Out o(id == 8 ? LIB_BEGIN_FIGURE : LIB_END_FIGURE);
           Send(o);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       break;
     case 1:
       switch (id) {
-        case 3: vdcType = int(Enum(r)); break;
-        case 4: integerBits = Precision(Int(r), integerBits); break;
-        case 5: realForm = int(Enum(r)); (void)Int(r); realBits = int(Int(r)) >= 50 ? 64 : 32; break;
-        case 6: indexBits = Precision(Int(r), indexBits); break;
-        case 7: colourBits = Precision(Int(r), colourBits); break;
+        case 3:
+          vdcType = int(Enum(r));
+          break;
+        case 4:
+          integerBits = Precision(Int(r), integerBits);
+          break;
+        case 5:
+          realForm = int(Enum(r));
+          (void)Int(r);
+          realBits = int(Int(r)) >= 50 ? 64 : 32;
+          break;
+        case 6:
+          indexBits = Precision(Int(r), indexBits);
+          break;
+        case 7:
+          colourBits = Precision(Int(r), colourBits);
+          break;
         case 8: {
           colourIndexBits = Precision(Int(r), colourIndexBits);
           Out o(264);
@@ -425,14 +449,25 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           Send(o);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       break;
     case 2:
       switch (id) {
-        case 1: scalingMode = int(Enum(r)); metricFactor = RealValue(r); if (!r.Ok()) scalingMode = 0; break;
-        case 2: colourMode = int(Enum(r)); break;
-        case 3: case 4: case 5: widthMode[id == 3 ? 0 : id == 4 ? 1 : 2] = int(Enum(r)); break;
+        case 1:
+          scalingMode = int(Enum(r));
+          metricFactor = RealValue(r);
+          if (!r.Ok()) scalingMode = 0;
+          break;
+        case 2:
+          colourMode = int(Enum(r));
+          break;
+        case 3:
+        case 4:
+        case 5:
+          widthMode[id == 3 ? 0 : id == 4 ? 1 : 2] = int(Enum(r));
+          break;
         case 6: {
           double e[4];
           for (double& v : e) v = Vdc(r);
@@ -447,13 +482,20 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           Send(o);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       break;
     case 3:
       switch (id) {
-        case 1: vdcIntegerBits = Precision(Int(r), vdcIntegerBits); break;
-        case 2: vdcRealForm = int(Enum(r)); (void)Int(r); vdcRealBits = int(Int(r)) >= 50 ? 64 : 32; break;
+        case 1:
+          vdcIntegerBits = Precision(Int(r), vdcIntegerBits);
+          break;
+        case 2:
+          vdcRealForm = int(Enum(r));
+          (void)Int(r);
+          vdcRealBits = int(Int(r)) >= 50 ? 64 : 32;
+          break;
         case 3: {
           Out o(771);
           o.W(Colour(r));
@@ -465,12 +507,15 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           Send(o);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       break;
     case 4:
       switch (id) {
-        case 1: case 2: case 7: {
+        case 1:
+        case 2:
+        case 7: {
           Out o(code);
           while (r.Left() > 0 && r.Ok()) {
             Reader probe = r;
@@ -481,7 +526,8 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           Send(o);
           break;
         }
-        case 4: case 5: {
+        case 4:
+        case 5: {
           Out o(code);
           if (id == 5) {
             o.W(Scaled(Vdc(r)));
@@ -495,7 +541,9 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           Send(o);
           break;
         }
-        case 9: CellArray(r); break;
+        case 9:
+          CellArray(r);
+          break;
         case 10: {
           Out o(LIB_GDP);
           const int64_t gdp = Int(r), n = Int(r);
@@ -506,7 +554,15 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           if (r.Ok()) Send(o);
           break;
         }
-        case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: {
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19: {
           // Points, then (circle, arcs by centre) a radius, then (closed ones) the close type.
           static const int kPoints[9] = {2, 1, 3, 3, 3, 3, 3, 5, 5};
           Out o(code);
@@ -542,23 +598,62 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           }
           break;
         }
-        default: break;
+        default:
+          break;
       }
       break;
     case 5: {
       Out o(code);
       switch (id) {
-        case 1: case 5: case 9: case 21: case 26: o.W(Index(r)); break;
-        case 2: case 6: case 27: o.W(Index(r)); break;
-        case 3: o.W(Width(r, 0)); break;
-        case 7: o.W(Width(r, 1)); break;
-        case 28: o.W(Width(r, 2)); break;
-        case 4: case 8: case 14: case 23: case 29: o.W(Colour(r)); break;
-        case 10: case 24: case 25: o.W(Index(r)); break;
-        case 11: case 17: case 22: case 30: o.W(Enum(r)); break;
-        case 12: case 13: o.D(RealValue(r)); break;
-        case 15: o.D(Vdc(r) * vdcFactor); break;
-        case 16: for (int i = 0; i < 4; ++i) o.W(Scaled(Vdc(r))); break;
+        case 1:
+        case 5:
+        case 9:
+        case 21:
+        case 26:
+          o.W(Index(r));
+          break;
+        case 2:
+        case 6:
+        case 27:
+          o.W(Index(r));
+          break;
+        case 3:
+          o.W(Width(r, 0));
+          break;
+        case 7:
+          o.W(Width(r, 1));
+          break;
+        case 28:
+          o.W(Width(r, 2));
+          break;
+        case 4:
+        case 8:
+        case 14:
+        case 23:
+        case 29:
+          o.W(Colour(r));
+          break;
+        case 10:
+        case 24:
+        case 25:
+          o.W(Index(r));
+          break;
+        case 11:
+        case 17:
+        case 22:
+        case 30:
+          o.W(Enum(r));
+          break;
+        case 12:
+        case 13:
+          o.D(RealValue(r));
+          break;
+        case 15:
+          o.D(Vdc(r) * vdcFactor);
+          break;
+        case 16:
+          for (int i = 0; i < 4; ++i) o.W(Scaled(Vdc(r)));
+          break;
         case 18: {
           o.W(Enum(r));
           o.W(Enum(r));
@@ -566,8 +661,12 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           o.D(RealValue(r));
           break;
         }
-        case 31: Point(r, o); break;
-        case 33: for (int i = 0; i < 4; ++i) o.W(Scaled(Vdc(r))); break;
+        case 31:
+          Point(r, o);
+          break;
+        case 33:
+          for (int i = 0; i < 4; ++i) o.W(Scaled(Vdc(r)));
+          break;
         case 34: {
           const int64_t start = colourIndexBits ? int64_t(r.Unsigned(colourIndexBits)) : 0;
           o.W(start);
@@ -583,7 +682,8 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
             o.W(Enum(r));
           }
           break;
-        default: return;
+        default:
+          return;
       }
       if (r.Ok()) Send(o);
       break;

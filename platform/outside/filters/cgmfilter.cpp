@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/outside/filters/cgmdecoder.h"
-
 #include "platform/module.h"
 #include "platform/outside/cgi.h"
+#include "platform/outside/filters/cgmdecoder.h"
 #include "platform/outside/translator.h"
 #include "win/windows.h"
 
@@ -58,10 +57,13 @@ int16_t EDITSETUP(uint16_t setup, int16_t, int16_t, HWND owner) {
   if (!setup) return 0;
   const auto it = Titles().find(setup);
   g_editTitle = it == Titles().end() ? std::string() : it->second.title;
-  return int16_t(DialogBox(platform_ThisModule(), MAKEINTRESOURCE(100), owner, &SetupDialogProc) == 1);
+  return int16_t(DialogBox(platform_ThisModule(), MAKEINTRESOURCE(100), owner, &SetupDialogProc) ==
+                 1);
 }
 
-int16_t DESTROYSETUP(uint16_t setup) { return Titles().erase(setup) ? 1 : 0; }
+int16_t DESTROYSETUP(uint16_t setup) {
+  return Titles().erase(setup) ? 1 : 0;
+}
 
 // The stand-in's own: the settings prefix of a set-up (empty without one); 0 for no set-up.
 int16_t SETUPPREFIX(uint16_t setup, char* buffer, int16_t size) {
@@ -112,12 +114,9 @@ int16_t IMPORTFILE(int16_t, int16_t, const char* outputFilter, const char* outpu
 namespace {
 using platform::AsExport;
 const platform::ExportEntry kExports[] = {
-    {0, FLT_CREATE_SETUP, AsExport(&CREATESETUP)},
-    {0, FLT_EDIT_SETUP, AsExport(&EDITSETUP)},
-    {0, FLT_DESTROY_SETUP, AsExport(&DESTROYSETUP)},
-    {0, FLT_EXPORT_CGM, AsExport(&EXPORTCGM)},
-    {0, FLT_IMPORT_FILE, AsExport(&IMPORTFILE)},
-    {0, FLT_SETUP_PREFIX, AsExport(&SETUPPREFIX)},
+    {0, FLT_CREATE_SETUP, AsExport(&CREATESETUP)},   {0, FLT_EDIT_SETUP, AsExport(&EDITSETUP)},
+    {0, FLT_DESTROY_SETUP, AsExport(&DESTROYSETUP)}, {0, FLT_EXPORT_CGM, AsExport(&EXPORTCGM)},
+    {0, FLT_IMPORT_FILE, AsExport(&IMPORTFILE)},     {0, FLT_SETUP_PREFIX, AsExport(&SETUPPREFIX)},
 };
 }  // namespace
 

@@ -115,7 +115,8 @@ class CgmFilter : public ::testing::Test {
   }
   const Received* Find(uint16_t code, size_t from = 0) {
     for (size_t i = from; i < g_received.size(); ++i)
-      if (g_received[i].operation == CGMOP_ELEMENT && g_received[i].code == code) return &g_received[i];
+      if (g_received[i].operation == CGMOP_ELEMENT && g_received[i].code == code)
+        return &g_received[i];
     return nullptr;
   }
 
