@@ -650,28 +650,37 @@ void ImportCgmCellArray(const CgmData& d, CgmImportContext& c) {
   const bool topDown = p.y <= q.y;
   const int64_t stride = dib->Stride();
   if (stride <= 0 || dib->bits.size() < size_t(stride) * size_t(ny)) return;
+  // The table's colours as the rows store them: blue, green, red.
+  uint8_t bgr[256][3];
+  for (int i = 0; i < 256; ++i) {
+    bgr[i][0] = table[3 * i + 2];
+    bgr[i][1] = table[3 * i + 1];
+    bgr[i][2] = table[3 * i];
+  }
   for (int32_t row = 0; row < ny; ++row) {
     const uint8_t* r = cells + size_t(rowBytes) * size_t(row);
     const int32_t y = topDown ? row : ny - 1 - row;
-    for (int32_t x = 0; x < nx; ++x) {
-      CgmRgb rgb{};
-      if (cellBits == 24) {
-        rgb = {r[3 * x], r[3 * x + 1], r[3 * x + 2]};
-      } else {
-        uint32_t index = 0;
-        if (cellBits == 8)
-          index = r[x];
-        else if (cellBits == 4)
-          index = (r[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F;
-        else
-          index = (r[x / 8] >> (7 - x % 8)) & 1;
-        rgb = {table[3 * index], table[3 * index + 1], table[3 * index + 2]};
-      }
-      // Rows bottom-up, blue, green, red.
-      uint8_t* px = dib->bits.data() + size_t(stride) * size_t(ny - 1 - y) + 3 * size_t(x);
-      px[0] = rgb[2];
-      px[1] = rgb[1];
-      px[2] = rgb[0];
+    // Rows bottom-up.
+    uint8_t* px = dib->bits.data() + size_t(stride) * size_t(ny - 1 - y);
+    switch (cellBits) {
+      case 24:
+        for (int32_t x = 0; x < nx; ++x, px += 3, r += 3) {
+          px[0] = r[2];
+          px[1] = r[1];
+          px[2] = r[0];
+        }
+        break;
+      case 8:
+        for (int32_t x = 0; x < nx; ++x, px += 3) std::memcpy(px, bgr[r[x]], 3);
+        break;
+      case 4:
+        for (int32_t x = 0; x < nx; ++x, px += 3)
+          std::memcpy(px, bgr[(r[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F], 3);
+        break;
+      default:
+        for (int32_t x = 0; x < nx; ++x, px += 3)
+          std::memcpy(px, bgr[(r[x / 8] >> (7 - x % 8)) & 1], 3);
+        break;
     }
   }
   auto* data =

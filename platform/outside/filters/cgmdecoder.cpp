@@ -23,6 +23,7 @@ enum : uint16_t {
   LIB_ESCAPE = 1537,
 };
 constexpr size_t kMaxLibraryData = 0xFFFF;
+constexpr size_t kMaxCellBytes = size_t(1) << 21;
 // The longer side of a picture without metric scaling, in the program's units (8 inches).
 constexpr double kAbstractSide = 203200;
 
@@ -298,7 +299,7 @@ void Decoder::CellArray(Reader& r) {
   const size_t rowBytes = size_t(nx) * cellBytes;
   if (rowBytes > kMaxLibraryData - 20) return;
   std::vector<uint8_t> cells;
-  cells.reserve(std::min<size_t>(rowBytes * size_t(ny), size_t(1) << 22));
+  cells.reserve(std::min<size_t>(rowBytes * size_t(ny), kMaxCellBytes));
   auto cell = [&](std::vector<uint8_t>& row) {
     if (direct) {
       std::array<uint8_t, 3> c{};
@@ -322,8 +323,12 @@ void Decoder::CellArray(Reader& r) {
         std::vector<uint8_t> one;
         cell(one);
         if (count <= 0 || !r.Ok()) break;
-        for (int64_t k = 0; k < count && row.size() < rowBytes; ++k)
-          row.insert(row.end(), one.begin(), one.end());
+        const size_t cells = std::min<size_t>(size_t(count), (rowBytes - row.size()) / one.size());
+        if (cells == 0) break;
+        const size_t at = row.size();
+        row.resize(at + cells * one.size());
+        for (size_t k = 0; k < cells; ++k)
+          std::memcpy(row.data() + at + k * one.size(), one.data(), one.size());
       }
     } else {
       for (int64_t x = 0; x < nx && r.Ok(); ++x) cell(row);
@@ -333,8 +338,8 @@ void Decoder::CellArray(Reader& r) {
     if (!r.Ok() && y == 0) return;
     row.resize(rowBytes);
     cells.insert(cells.end(), row.begin(), row.end());
-    // At most 4 MB of cells in one cell array.
-    if (cells.size() > (size_t(1) << 22)) return;
+    // At most 2 MB of cells in one cell array.
+    if (cells.size() > kMaxCellBytes) return;
   }
   // Bands of rows small enough for one library element each, corners shared along Q - R.
   const size_t rows = (kMaxLibraryData - 20) / rowBytes;
