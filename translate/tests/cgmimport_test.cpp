@@ -395,6 +395,15 @@ TEST_F(CgmImport, CellArraysBecomeBitmapsAndReferencedCellsAreRefused) {
   Send(Element(CGMCODE_CELL_ARRAY, {0, 100, 100, 0, 100, 100, 2, 2, -24, 0}, ref));
   Send(Element(CGMCODE_CELL_ARRAY, {0, 100, 100, 0, 100, 100, 2, 2, 24, 0}, "abc"));
   EXPECT_EQ(Symbols().size(), 1u);
+  // GDP -5 announces the alternate table: the next COLOUR TABLE fills it, and cells take it.
+  Send(Element(CGMCODE_GDP, {-5, 0}));
+  Send(Element(1314, {2}, std::string("\x00\x00\xFF", 3)));
+  EXPECT_EQ(m_context->alternateLoaded, 1);
+  EXPECT_EQ(m_context->state->alternate[6], 0);
+  EXPECT_EQ(m_context->state->alternate[8], 0xFF);
+  EXPECT_EQ(m_context->state->inUse[6], 0xFF);
+  Send(Element(CGMCODE_GDP, {-6, 0}));
+  EXPECT_EQ(m_context->alternateAnnounced, 0);
   m_context->producerInProcess = true;
   Send(Element(CGMCODE_CELL_ARRAY, {0, 100, 100, 0, 100, 100, 2, 2, -24, 0}, ref));
   EXPECT_EQ(Symbols().size(), 2u);
