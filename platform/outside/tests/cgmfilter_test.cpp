@@ -200,4 +200,58 @@ TEST_F(CgmFilter, ACutFileEndsThePictureAndOtherFilesAreRefused) {
   EXPECT_TRUE(g_received.empty());
 }
 
+// Elements of a metafile, in the short form.
+std::string Cgm(int cls, int id, const std::string& p) {
+  std::string e;
+  const uint16_t head = uint16_t(cls << 12 | id << 5 | int(p.size()));
+  e += char(head >> 8);
+  e += char(head & 0xFF);
+  e += p;
+  if (e.size() & 1) e += '\0';
+  return e;
+}
+std::string Be16(std::initializer_list<int> words) {
+  std::string s;
+  for (int w : words) {
+    s += char((w >> 8) & 0xFF);
+    s += char(w & 0xFF);
+  }
+  return s;
+}
+// A fixed-point real of 16.16 bits.
+std::string Fixed(double v) {
+  const int whole = int(v);
+  return Be16({whole, int((v - whole) * 65536 + 0.5)});
+}
+
+// Real VDC values come to 16 bits: the extent's largest becomes 30000 and the metric factor
+// shrinks with it, so that the picture keeps its size.
+TEST_F(CgmFilter, RealVdcValuesAreBroughtTo16BitsKeepingThePictureSize) {
+  std::string cgm = Cgm(0, 1, std::string("\x01M", 2));
+  cgm += Cgm(1, 3, Be16({1}));  // VDC real, fixed 16.16 by default
+  cgm += Cgm(0, 3, std::string("\x01P", 2));
+  cgm += Cgm(2, 1, Be16({1}) + Fixed(100));  // 100 mm per VDC unit
+  cgm += Cgm(2, 6, Fixed(0) + Fixed(0) + Fixed(2) + Fixed(1));
+  cgm += Cgm(0, 4, "");
+  cgm += Cgm(4, 11, Fixed(0.5) + Fixed(0.25) + Fixed(1) + Fixed(0.75));
+  cgm += Cgm(0, 5, "") + Cgm(0, 2, "");
+  ASSERT_TRUE(WriteHostFile(testkit::DriveC("REAL.CGM"), cgm));
+  EXPECT_EQ(Import("C:\\REAL.CGM"), 1);
+  const Received* extent = Find(518);
+  ASSERT_TRUE(extent);
+  EXPECT_EQ(extent->Word(4), 30000);
+  EXPECT_EQ(extent->Word(6), 15000);
+  const Received* mode = Find(524);
+  ASSERT_TRUE(mode);
+  double factor = 0;
+  std::memcpy(&factor, mode->data.data() + 2, 8);
+  EXPECT_DOUBLE_EQ(factor, 100.0 / 15000.0);
+  const Received* rect = Find(1035);
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->Word(0), 7500);
+  EXPECT_EQ(rect->Word(2), 3750);
+  EXPECT_EQ(rect->Word(4), 15000);
+  EXPECT_EQ(rect->Word(6), 11250);
+}
+
 }  // namespace
