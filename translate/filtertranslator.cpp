@@ -1,12 +1,15 @@
 #include "translate/filtertranslator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "document/drawing.h"
 #include "foundation/alloc.h"
 #include "foundation/format.h"
+#include "translate/cgm/cgmimport.h"
 #include "translate/cgm/filterexchange.h"
+#include "translate/drawingtranslators.h"
 #include "translate/filtersetup.h"
 #include "translate/stream/filterexport.h"
 #include "translate/stream/recordwriter.h"
@@ -117,6 +120,91 @@ int16_t CFilterTranslator::Export(const char* fileName, const document::CPage& p
   EndTranslationProgress(status);
   foundation::FreeBoundLibrary(&binding);
   return IsTranslationCancelled() ? 0 : result;
+}
+
+namespace {
+
+int16_t FilterImportProgress(int16_t percent) {
+  return ModuleProgress(std::clamp<int32_t>(percent, 0, 100), 100);
+}
+
+void LogSkippedElement(const std::string& line) {
+  AppendToLog(line);
+}
+
+bool FileExists(const char* name) {
+  OFSTRUCT of{};
+  return OpenFile(name, &of, OF_EXIST) != HFILE_ERROR;
+}
+
+// The filter converts the file into a drawing through the drawing filter, which the drawing
+// import then reads. The drawing takes a fresh temporary name, made empty before the call
+// and deleted after it, so that nothing of another run is read.
+std::unique_ptr<document::CPage> ImportThroughDrawing(const char* fileName,
+                                                      FilterImportRequest& request,
+                                                      CGraphicsFilterBinding& binding) {
+  char temporary[260] = "";
+  if (!GetTempFileName(0, "TIM", 0, temporary)) return nullptr;
+  OFSTRUCT of{};
+  OpenFile(temporary, &of, OF_DELETE);
+  CGraphicsFilterBinding drawingFilter;
+  (void)foundation::RebindLibrary(kDrawingFilterFile, &drawingFilter);
+  const uint16_t drawingSetup = CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0,
+                                                  nullptr, nullptr, &drawingFilter);
+  const int16_t converted =
+      FilterImportFile(0, 0, kDrawingFilterFile, temporary, fileName, &request, &binding);
+  DestroyFilterSetup(drawingSetup, &drawingFilter);
+  foundation::FreeBoundLibrary(&drawingFilter);
+  std::unique_ptr<document::CPage> page;
+  if (converted && !IsTranslationCancelled() && FileExists(temporary)) {
+    if (auto entry = foundation::TryNew<CDrawingTranslator>("temp", "drw", TRANSLATOR_IMPORTS)) {
+      entry->answerFlag = 0;
+      page = entry->Import(temporary);
+    }
+  }
+  OpenFile(temporary, &of, OF_DELETE);
+  return page;
+}
+
+}  // namespace
+
+std::unique_ptr<document::CPage> CFilterTranslator::Import(const char* fileName) {
+  const int16_t alternate =
+      int16_t(GetPrivateProfileInt("translation", "AlternateImport", 1, profileFile.c_str()));
+  std::unique_ptr<CgmImportContext> context = CreateCgmImportContext();
+  if (!context || !fileName) return nullptr;
+  context->log = &LogSkippedElement;
+  // The filters are modules of this process.
+  context->producerInProcess = true;
+  CGraphicsFilterBinding binding;
+  (void)foundation::RebindLibrary(filterFile.c_str(), &binding);
+  status.credit = 5062;
+  setup =
+      CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0, nullptr, nullptr, &binding);
+  StartTranslationProgress(PROGRESS_FILTER_IMPORT, 100, status);
+  FilterCallbackRecord callbacks{};
+  callbacks.statusWindow = uint16_t((uintptr_t)GetStatusWindow());
+  callbacks.progress = &FilterImportProgress;
+  FilterImportRequest request{};
+  static const char kEmpty[] = "";
+  request.setup = setup;
+  request.empty[0] = request.empty[1] = request.empty[2] = kEmpty;
+  request.callbacks = &callbacks;
+  std::unique_ptr<document::CPage> page;
+  if (alternate == 2) {
+    page = ImportThroughDrawing(fileName, request, binding);
+  } else if (alternate != 3) {
+    callbacks.record = &CgmImportCallback;
+    (void)FilterImportFile(0, 0, kEmpty, kEmpty, fileName, &request, &binding);
+    page = TakeCgmImportPage(*context);
+  }
+  EndTranslationProgress(status);
+  DestroyFilterSetup(setup, &binding);
+  setup = 0;
+  if (IsTranslationCancelled()) page.reset();
+  context.reset();
+  foundation::FreeBoundLibrary(&binding);
+  return page;
 }
 
 namespace {

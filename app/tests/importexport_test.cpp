@@ -13,8 +13,8 @@
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
 #include "document/page.h"
-#include "document/textsymbol.h"
 #include "document/selection.h"
+#include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
@@ -23,6 +23,7 @@
 #include "platform/testkit/testkit.h"
 #include "text/textblock.h"
 #include "textengine/paragraph.h"
+#include "translate/filtertranslator.h"
 #include "translate/translationstatus.h"
 
 namespace app {
@@ -48,7 +49,16 @@ const char kDump[] =
 
 WNDPROC g_frameProc = nullptr;
 std::function<void(HWND)> g_onIdle;
+// Posted before a nested dialog opens: its loop hands it over with the dialog active.
+constexpr UINT kSetupStepMessage = WM_USER + 0x321;
+std::function<void(HWND)> g_onSetup;
 LRESULT CALLBACK IdleFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kSetupStepMessage && g_onSetup) {
+    auto step = std::move(g_onSetup);
+    g_onSetup = nullptr;
+    step(GetActiveWindow());
+    return 0;
+  }
   if (msg == WM_ENTERIDLE && g_onIdle) {
     auto step = std::move(g_onIdle);
     g_onIdle = nullptr;
@@ -122,8 +132,9 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   Command(kImportCommandId, "c:\\in\\pic.txt", [&](HWND d) { types = TypesOf(d); });
   ASSERT_FALSE(types.empty());
   EXPECT_EQ(types[0], "TXT - Translator record dump (onx)");
-  EXPECT_EQ(types[1], "WMF - Microsoft Windows Metafile (onx)");
-  EXPECT_EQ(types[2], "DRW - Ornivex Drawing");
+  EXPECT_EQ(types[1], "CGM - Computer Graphics Metafile");
+  EXPECT_EQ(types[2], "WMF - Microsoft Windows Metafile (onx)");
+  EXPECT_EQ(types[3], "DRW - Ornivex Drawing");
   ASSERT_EQ(PageSymbols(), 1u);
   EXPECT_EQ(document::CountSelected(document::GetActiveView()->selection), 1u);
   const document::CUndoManager* history = document::GetActiveHistory();
@@ -237,6 +248,62 @@ TEST_F(ImportExportTest, ExportToCgmWritesThePageAsOnePicture) {
   ASSERT_GE(cgm.size(), 12u);
   EXPECT_EQ(cgm.substr(0, 13), std::string("\x00\x2B\x0A" "CGM EXPORT", 13));
   EXPECT_NE(cgm.find(std::string("\x41\x68", 2)), std::string::npos);
+}
+
+// The CGM filter both ways: the page out as a metafile and its shapes back in as one undoable
+// import; the filter's options, from Options of the Import dialog, toggle the two switches.
+TEST_F(ImportExportTest, ACgmFileImportsAsItsShapesAndItsOptionsToggleTheSwitches) {
+  NewWindow();
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  ASSERT_EQ(PageSymbols(), 1u);
+  const auto pick = [](HWND d) {
+    SendDlgItemMessage(d, dialogs::FILEDLG_TYPES, CB_SELECTSTRING, WPARAM(-1),
+                       LPARAM("CGM - Computer Graphics Metafile"));
+    SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES,
+                MAKELONG(WORD(GetDlgItem(d, dialogs::FILEDLG_TYPES)), CBN_SELCHANGE));
+  };
+  Command(kExportCommandId, "c:\\page.cgm", pick);
+  Command(kImportCommandId, "c:\\page.cgm", pick);
+  EXPECT_EQ(PageSymbols(), 2u);
+  const document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_TRUE(history && history->Current());
+  EXPECT_EQ(history->Current()->nameId, document::UNDO_IMPORT);
+  SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
+  PumpThroughTheApplicationForTests();
+  EXPECT_EQ(PageSymbols(), 1u);
+
+  // Options: the filter's set-up dialog with the program's boxes 500 and 501.
+  translate::CTranslationSettings& settings = AppTranslationSettings();
+  std::string picture = "not taken";
+  bool checkedBefore = true;
+  g_onIdle = [&](HWND dialog) {
+    pick(dialog);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, dialogs::FILEDLG_OPTIONS)));
+    g_onSetup = [&](HWND setup) {
+      checkedBefore = IsDlgButtonChecked(setup, 500) != 0;
+      SendMessage(setup, WM_COMMAND, 500, MAKELONG(WORD(GetDlgItem(setup, 500)), BN_CLICKED));
+      SettleForTests();
+      RECT r;
+      GetWindowRect(setup, &r);
+      picture = testkit::CompareWithReference(
+          testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/dialogs/cgm_options.png");
+      SendMessage(setup, WM_COMMAND, IDOK, LPARAM(GetDlgItem(setup, IDOK)));
+    };
+    PostMessage(frame, kSetupStepMessage, 0, 0);
+    SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_OPTIONS,
+                LPARAM(GetDlgItem(dialog, dialogs::FILEDLG_OPTIONS)));
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, LPARAM(GetDlgItem(dialog, IDCANCEL)));
+  };
+  PostMessage(frame, WM_COMMAND, kImportCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  EXPECT_FALSE(checkedBefore);
+  EXPECT_EQ(picture, "");
+  const int16_t index = translate::FindTranslator("Computer Graphics Metafile", 2, 0, settings);
+  ASSERT_GE(index, 0);
+  auto* entry =
+      static_cast<translate::CFilterTranslator*>(translate::TranslatorAt(index, settings));
+  EXPECT_EQ(entry->gradients, 1);
+  EXPECT_EQ(entry->textConversion, 0);
 }
 
 // The metafile translator: the page out as a placeable metafile and back in as one picture.

@@ -239,6 +239,9 @@ enum : uint8_t { FIRFLAG_EXPORTS = 0x01, FIRFLAG_SETUP_DIALOG = 0x04 };
 #define FLT_DESTROY_SETUP "DESTROYSETUP"
 #define FLT_EDIT_SETUP "EDITSETUP"
 #define FLT_IMPORT_FILE "IMPORTFILE"
+// The stand-in filters' own: the settings prefix a set-up was made with.
+#define FLT_SETUP_PREFIX "SETUPPREFIX"
+typedef int16_t (*FltSetupPrefixProc)(uint16_t setup, char* buffer, int16_t size);
 
 struct FilterCallbackRecord {
   uint16_t zero0;
@@ -255,6 +258,40 @@ struct FilterImportRequest {
   FilterCallbackRecord* callbacks;
 };
 static_assert(offsetof(FilterImportRequest, setup) == 2);
+static_assert(offsetof(FilterImportRequest, zero4) == 4);
+static_assert(offsetof(FilterCallbackRecord, statusWindow) == 2);
+
+// The operations of the record callback of a filter import: the filter delivers the
+// picture as CGM elements.
+enum : int16_t {
+  CGMOP_PREPARE = 0,     // record: a CgmPrepareRecord
+  CGMOP_READ_REPLY = 1,  // record: the destination, count: the bytes wanted
+  CGMOP_ELEMENT = 2,     // record: the element, count: its bytes in all
+  CGMOP_FINISH = -1,
+  CGMOP_VERSION = -2,  // record: a word that receives the CGI library's version
+};
+typedef int16_t (*FilterRecordProc)(int16_t operation, void* record, int32_t count);
+
+// What the filter hands over when it prepares an import; the program writes the sizes of
+// the buffers it granted back.
+struct CgmPrepareRecord {
+  uint16_t reserved0[3];
+  int16_t value6;
+  const char* importName;
+  const char* texts[4];
+  uint16_t replyBytes;
+  uint16_t reserved34[2];
+  uint16_t secondBytes;
+  uint16_t reserved40[3];
+  int32_t value46;
+};
+static_assert(offsetof(CgmPrepareRecord, value6) == 6);
+static_assert(offsetof(CgmPrepareRecord, importName) == 8);
+
+// An element as the library lays it out: the code (class * 256 + id), the data length in
+// bytes, then the data, little-endian: 16-bit integers and VDC values, colours as red, green
+// and blue bytes, reals as doubles, texts as a 16-bit length and the characters.
+inline constexpr uint32_t kCgmElementHeaderBytes = 4;
 
 typedef uint16_t (*FltCreateSetupProc)(uint16_t instance, int16_t zero1, int16_t zero2,
                                        const char* title, const char* prefix);

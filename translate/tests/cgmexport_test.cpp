@@ -177,6 +177,17 @@ TEST_F(CgmExport, TheCollectingDeviceCountsColoursAndNamesFontsOnce) {
   EXPECT_EQ(device->Colors().size(), 2u);
 }
 
+// The export's font list: the family prefix, the bracketed face and the weight; at most 255
+// names, each once.
+TEST_F(CgmExport, TheFontListNamesEachFontOnceUpTo255) {
+  EXPECT_EQ(CgmFontName(1, 700, false, "Times New Roman"), "ROMAN:[Times New Roman] BOLD");
+  auto* device = foundation::TryNewShared<CFilterExportDevice>();
+  foundation::CountedRef<CFilterExportDevice> held(device);
+  for (int i = 0; i < 300; ++i) device->AddFontName("[Face " + std::to_string(i % 256) + "]");
+  EXPECT_EQ(device->Fonts().size(), 255u);
+  EXPECT_EQ(device->Fonts()[254], "[Face 254]");
+}
+
 TEST_F(CgmExport, TheScaleComesFromTheExtentsOrThePage) {
   document::PageSetup setup;
   setup.width = 50000;

@@ -84,6 +84,7 @@ const std::vector<std::string> kOwnExports = {
 const std::string kMetafile = "WMF - Microsoft Windows Metafile (onx)";
 const std::vector<std::string> kFilterExports = {"CGM - Computer Graphics Metafile",
                                                  "CGM - Computer Graphics Metafile, all elements"};
+const std::vector<std::string> kFilterImports = {"CGM - Computer Graphics Metafile"};
 
 std::vector<std::string> Join(std::vector<std::string> imports,
                               std::vector<std::string> exports) {
@@ -95,10 +96,11 @@ TEST_F(TranslatorList, AlternatesListEveryModuleFormatMarkedAsOurs) {
   // Neither CDR nor PLT: the module's formats stay out.
   std::vector<std::string> filtersAndOwn = kFilterExports;
   filtersAndOwn.insert(filtersAndOwn.end(), kOwnExports.begin(), kOwnExports.end());
-  EXPECT_EQ(Build(0), Join(kOwnImports, filtersAndOwn));
+  EXPECT_EQ(Build(0), Join(Join(kFilterImports, kOwnImports), filtersAndOwn));
   EXPECT_EQ(m_settings.changed, 1);
   // With alternates the metafile translator leads the program's own formats.
-  std::vector<std::string> imports = {"TXT - Translator record dump (onx)", kMetafile};
+  std::vector<std::string> imports = {"TXT - Translator record dump (onx)", kFilterImports[0],
+                                      kMetafile};
   imports.insert(imports.end(), kOwnImports.begin(), kOwnImports.end());
   std::vector<std::string> exports = {"TXT - Translator record dump (onx)",
                                       "SVG - Scalable Vector Graphics (onx)"};
@@ -146,8 +148,8 @@ TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {
   }
   SaveModuleFormatList(m_settings);
   Place("VECDUMP.KMX", "LIBS/NEW.KMX");
-  EXPECT_EQ(Build(1).size(),
-            8u + kOwnImports.size() + kFilterExports.size() + kOwnExports.size());
+  EXPECT_EQ(Build(1).size(), 8u + kFilterImports.size() + kOwnImports.size() +
+                                 kFilterExports.size() + kOwnExports.size());
   EXPECT_EQ(m_settings.changed, 1);
 }
 

@@ -19,6 +19,7 @@ struct InstalledFilter {
 
 const InstalledFilter kFilters[] = {
     {"Computer Graphics Metafile", "CGM", "EMCGM9.FLT", FIRFLAG_EXPORTS | FIRFLAG_SETUP_DIALOG},
+    {"Computer Graphics Metafile", "CGM", "EMCGM9.FLT", FIRFLAG_SETUP_DIALOG},
     {"Computer Graphics Metafile, all elements", "CGM", "EMCGX9.FLT",
      FIRFLAG_EXPORTS | FIRFLAG_SETUP_DIALOG},
 };

@@ -175,7 +175,7 @@ TEST_F(CgiLibrary, TheBoundFilterWritesTheMetafileAndAMissingOneFailsTheClose) {
   }
 }
 
-TEST(FilterLibrary, ListsItsTwoExportFilters) {
+TEST(FilterLibrary, ListsItsTwoExportFiltersAndTheImport) {
   const HINSTANCE library = LoadLibrary("FILTERS.DLL");
   ASSERT_GT(library, HINSTANCE(31));
   auto first = Entry<FltFilterInfoProc>(library, FLTORD_FIRST_FILTER);
@@ -183,12 +183,15 @@ TEST(FilterLibrary, ListsItsTwoExportFilters) {
   ASSERT_TRUE(first && next);
   uint8_t info[kFilterInfoBytes] = {};
   std::vector<std::string> files;
+  std::vector<int> flags;
   for (int16_t found = first(info, 0); found; found = next(info, 0)) {
     files.emplace_back(reinterpret_cast<const char*>(info + FIR_FILE));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(info + FIR_EXTENSION)), "CGM");
-    EXPECT_EQ(info[FIR_FLAGS], FIRFLAG_EXPORTS | FIRFLAG_SETUP_DIALOG);
+    flags.push_back(info[FIR_FLAGS]);
   }
-  EXPECT_EQ(files, (std::vector<std::string>{"EMCGM9.FLT", "EMCGX9.FLT"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"EMCGM9.FLT", "EMCGM9.FLT", "EMCGX9.FLT"}));
+  EXPECT_EQ(flags, (std::vector<int>{FIRFLAG_EXPORTS | FIRFLAG_SETUP_DIALOG, FIRFLAG_SETUP_DIALOG,
+                                     FIRFLAG_EXPORTS | FIRFLAG_SETUP_DIALOG}));
   FreeLibrary(library);
   const HINSTANCE filter = LoadLibrary("EMCGX9.FLT");
   ASSERT_GT(filter, HINSTANCE(31));
