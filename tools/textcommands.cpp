@@ -41,6 +41,7 @@
 #include "textengine/textlayout.h"
 #include "textengine/textstyle.h"
 #include "tools/programtools.h"
+#include "tools/spellingcheck.h"
 #include "tools/textpathtool.h"
 #include "tools/textsession.h"
 
@@ -597,6 +598,7 @@ void InstallTextCommands() {
   app::BindCommandTarget(app::CommandTarget::kJoinTextCommand, &commands->join);
   app::BindCommandTarget(app::CommandTarget::kSplitTextCommand, &commands->split);
   app::BindCommandTarget(app::CommandTarget::kTextToPathCommand, &commands->textToPath);
+  app::BindCommandTarget(app::CommandTarget::kSpellingDialog, &SpellingCommand());
   app::SetTextEditCommandHandler(&HandleTextEditCommand);
 }
 
@@ -610,6 +612,7 @@ void RemoveTextCommands() {
   unbind(app::CommandTarget::kJoinTextCommand, &commands->join);
   unbind(app::CommandTarget::kSplitTextCommand, &commands->split);
   unbind(app::CommandTarget::kTextToPathCommand, &commands->textToPath);
+  unbind(app::CommandTarget::kSpellingDialog, &SpellingCommand());
   commands.reset();
 }
 
