@@ -246,10 +246,12 @@ int16_t GrowFlowRectToFitText(geometry::BoundsL rect, CTextBlock& block) {
     foundation::SharedRef<document::CShape> shape(
         foundation::TryNewShared<document::CRectShape>(rect, 0));
     if (!shape || !SetTextBlockFlowShape(shape.Get(), &identity, block)) break;
+    RecomposeTextBlock(block);
     grown = 1;
     if (!block.Record().frameLink) break;
     const int64_t now = PlacedCodes(LinkFrame(block.Layout(), *block.Record().frameLink));
-    if (now <= placed) break;
+    // Until a first line fits the height only doubles; the cap ends it in thirty passes.
+    if (now > 0 && now <= placed) break;
     placed = now;
   }
   return grown;

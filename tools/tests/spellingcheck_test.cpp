@@ -179,6 +179,36 @@ TEST_F(SpellingProgram, YesGoesOnWithEveryTextOfTheDrawing) {
   EXPECT_EQ(Records(kUndoSpellCheck), 0);
 }
 
+// A dialog that shows the word but never answers, or is gone: the wait gives up and the
+// check stops instead of waiting for ever.
+void NeverAnswer(SpellingFrontEnd&, SpellingDialogState& state) {
+  Shown().push_back(state.word);
+}
+bool DialogGone() {
+  return false;
+}
+
+TEST_F(SpellingProgram, AWaitWithoutAnAnswerStopsTheCheck) {
+  StartTyping();
+  Type("teh tset");
+  SpellingDialogCalls dialog;
+  dialog.showWord = &NeverAnswer;
+  dialog.askContinue = &AskContinue;
+  SetSpellingDialogCalls(dialog);
+  SpellCheckEditedText(Record());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"teh"}));
+  EXPECT_EQ(Record().endMessage, kSpellingCompleteMessage);
+  dialog.dialogOpen = &DialogGone;
+  SetSpellingDialogCalls(dialog);
+  Shown().clear();
+  textengine::CStyledString styled;
+  ASSERT_EQ(textengine::InitStyledString(styled, "teh", 3), 0);
+  GetSpellingDialogState().text = &styled;
+  EXPECT_EQ(CheckSpellingWord("teh", {}, 0, 3, Record()), 0);
+  GetSpellingDialogState().text = nullptr;
+  EXPECT_EQ(EditedText(), "teh tset");
+}
+
 std::vector<std::string>& Messages() {
   static std::vector<std::string> messages;
   return messages;
