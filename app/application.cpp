@@ -42,6 +42,7 @@
 #include "printing/psdevice.h"
 #include "printing/targetprinter.h"
 #include "printing/upcalls.h"
+#include "spelling/textwords.h"
 #include "spelling/wordlistsession.h"
 #include "ole/clipboard.h"
 #include "text/chainundo.h"
@@ -220,6 +221,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   hooks.registerFileHandlers = [] { spelling::RegisterProgramFileHandlers(); };
   // The document model's undo of linked text and its unlinking are the text layer's.
   text::InstallTextDocumentCalls();
+  // The spelling check walks the words of texts with the loaded language.
+  spelling::InstallTextWordWalk();
   // The typing timer of edited text reaches its editor through the text layer's map.
   text::InstallTypingTimerCall();
   hooks.showStartupStep = &ShowStartupStep;

@@ -143,31 +143,76 @@ int16_t AppendTextOfBlock(CTextBlock& source, CTextBlock& target) {
   return SetTextFromStyledString(to.Layout(), joined, to.Record()) ? 1 : 0;
 }
 
-int16_t GetFrameLinePieces(CTextBlock& block, std::vector<TextLinePiece>& out) {
-  out.clear();
-  CTextBlock& head = ChainHeadOf(block);
-  if (!head.EnsureLayout() || !block.EnsureLayout()) return 0;
-  textengine::CStyledString whole;
-  if (GetStyledText(head.Layout(), whole, head.Record()) < 0) return 0;
-  // Where each paragraph starts in the chain's text.
+namespace {
+
+// Where each paragraph of the chain's styled text starts (paragraphs end with an 18).
+std::vector<int32_t> ParagraphStarts(const textengine::CStyledString& whole) {
   std::vector<int32_t> starts{0};
   for (int32_t i = 0; i < whole.Length(); ++i)
     if (whole.Text()[i] == char(textengine::CODE_PARAGRAPH_END)) starts.push_back(i + 1);
+  return starts;
+}
+
+// The number of the paragraph in the chain that starts with first; starts.size() when it is
+// not found among them.
+size_t ParagraphNumber(const textengine::ContentNode* first, const textengine::ContentNode* node,
+                       size_t count) {
+  size_t n = 0;
+  for (const textengine::ContentNode* c = first; c && c != node && n < count;
+       c = textengine::NextParagraph(c))
+    ++n;
+  return n;
+}
+
+// The chain head's text and the first paragraph of its frame; false when either is missing.
+bool ChainTextAndFirstParagraph(CTextBlock& head, textengine::CStyledString& whole,
+                                textengine::ContentNode*& first) {
+  first = nullptr;
+  if (!head.EnsureLayout() || GetStyledText(head.Layout(), whole, head.Record()) < 0) return false;
   TextFrame* headFrame = BlockFrame(head);
-  TextFrame* frame = BlockFrame(block);
+  return headFrame && head.Layout() &&
+         textengine::GetFrameContent(head.Layout()->Context(), headFrame, &first) == kOk;
+}
+
+}  // namespace
+
+int16_t GetSelectionTextRange(CTextEditor& editor, int32_t& start, int32_t& end) {
+  CTextBlock* block = editor.Block();
+  CTextLayout* layout = editor.Layout();
+  if (!block || !layout || !layout->m_selection) return 0;
+  textengine::CStyledString whole;
   textengine::ContentNode* first = nullptr;
-  if (!frame || !headFrame || !head.Layout() ||
-      textengine::GetFrameContent(head.Layout()->Context(), headFrame, &first) != kOk)
-    return 0;
+  if (!ChainTextAndFirstParagraph(ChainHeadOf(*block), whole, first)) return 0;
+  const std::vector<int32_t> starts = ParagraphStarts(whole);
+  auto offset = [&](const textengine::TextPosition& p, int32_t& out) {
+    const size_t n = ParagraphNumber(first, p.content, starts.size());
+    if (n >= starts.size()) return false;
+    out = std::clamp<int32_t>(starts[n] + p.index, 0, whole.Length());
+    return true;
+  };
+  int32_t a = 0, b = 0;
+  if (!offset(layout->m_selection->start, a) || !offset(layout->m_selection->end, b)) return 0;
+  start = std::min(a, b);
+  end = std::max(a, b);
+  return 1;
+}
+
+int16_t GetFrameLinePieces(CTextBlock& block, std::vector<TextLinePiece>& out) {
+  out.clear();
+  CTextBlock& head = ChainHeadOf(block);
+  if (!block.EnsureLayout()) return 0;
+  textengine::CStyledString whole;
+  textengine::ContentNode* first = nullptr;
+  if (!ChainTextAndFirstParagraph(head, whole, first)) return 0;
+  const std::vector<int32_t> starts = ParagraphStarts(whole);
+  TextFrame* frame = BlockFrame(block);
+  if (!frame) return 0;
   const TextRecord& record = block.Record();
   const geometry::BoundsL origin =
       record.frameLink && record.frameLink->descriptor ? record.frameLink->descriptor->rect
                                                        : geometry::BoundsL{0, 0, 0, 0};
   for (const textengine::TextLine* line = frame->firstLine; line; line = textengine::NextLine(line)) {
-    size_t paragraph = 0;
-    for (const textengine::ContentNode* c = first; c && c != line->content && paragraph < starts.size();
-         c = textengine::NextParagraph(c))
-      ++paragraph;
+    const size_t paragraph = ParagraphNumber(first, line->content, starts.size());
     if (paragraph >= starts.size()) continue;
     const int32_t begin = std::clamp<int32_t>(starts[paragraph] + line->start, 0, whole.Length());
     int32_t end = std::clamp<int32_t>(starts[paragraph] + line->end, begin, whole.Length());
@@ -201,10 +246,12 @@ int16_t GrowFlowRectToFitText(geometry::BoundsL rect, CTextBlock& block) {
     foundation::SharedRef<document::CShape> shape(
         foundation::TryNewShared<document::CRectShape>(rect, 0));
     if (!shape || !SetTextBlockFlowShape(shape.Get(), &identity, block)) break;
+    RecomposeTextBlock(block);
     grown = 1;
     if (!block.Record().frameLink) break;
     const int64_t now = PlacedCodes(LinkFrame(block.Layout(), *block.Record().frameLink));
-    if (now <= placed) break;
+    // Until a first line fits the height only doubles; the cap ends it in thirty passes.
+    if (now > 0 && now <= placed) break;
     placed = now;
   }
   return grown;

@@ -51,10 +51,14 @@ struct TextLinePiece {
 };
 // The lines of the block's own frame, top to bottom; 0 when the text cannot be read.
 int16_t GetFrameLinePieces(CTextBlock& block, std::vector<TextLinePiece>& out);
+// The characters the editor's selection covers in its chain's styled text (paragraphs
+// separated by one 18), start <= end; 0 when the text or the selection cannot be read.
+int16_t GetSelectionTextRange(CTextEditor& editor, int32_t& start, int32_t& end);
 // Text in a shape that its frame cannot hold: the block flows into a rectangle of rect under
-// the identity transform whose height doubles until the text fits, until a pass places no more
-// codes than the one before, or until the rectangle would pass the tallest frame. 1 when the
-// block was given a taller rectangle.
+// the identity transform whose height doubles until the text fits, until a pass that places
+// text places no more codes than the one before, or until the rectangle would pass the
+// tallest frame (a rectangle of no height does not grow). 1 when the block was given a taller
+// rectangle.
 int16_t GrowFlowRectToFitText(geometry::BoundsL rect, CTextBlock& block);
 // Every selected run's font height becomes multiplier * height / divisor (nothing for a
 // divisor of 0); the selection stays. 1 when the runs changed.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/groupsymbol.h"
+#include "document/lineshape.h"
 #include "document/metafilesymbol.h"
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
@@ -10,6 +11,7 @@
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
+#include "geometry/matrix.h"
 #include "foundation/unitformat.h"
 #include "foundation/unitparse.h"
 #include "graphics/colorrecord.h"
@@ -161,6 +163,36 @@ const CSymbol* CreateLineLengthLabel(const CSymbol* line, PointL start, PointL e
     const_cast<CSymbol*>(label.Get())->AddChild(editable);
   }
   return label.Get();
+}
+
+uint8_t& DrawingOptionByte() {
+  static uint8_t options = 0;
+  return options;
+}
+
+bool LineLengthShown() {
+  return (DrawingOptionByte() & kLineLengthShown) == kLineLengthShown;
+}
+
+void SetLineLengthShown(bool shown) {
+  uint8_t& options = DrawingOptionByte();
+  options = uint8_t(shown ? options | kLineLengthShown : options & ~kLineLengthShown);
+}
+
+bool StraightLineEnds(const CSymbol* line, PointL& start, PointL& end) {
+  const auto* shape = dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(line));
+  if (!shape) return false;
+  PointL ends[2] = {shape->Start(), shape->End()};
+  geometry::TransformPoints(ends, 2, line->GetTransform().matrix);
+  start = ends[0];
+  end = ends[1];
+  return true;
+}
+
+const CSymbol* LabelFinishedLine(const CSymbol* line, document::CViewRecord* view) {
+  PointL start, end;
+  if (!LineLengthShown() || !StraightLineEnds(line, start, end)) return nullptr;
+  return CreateLineLengthLabel(line, start, end, nullptr, nullptr, kUndoAddText, view);
 }
 
 }  // namespace text

@@ -19,6 +19,7 @@
 #include "graphics/linefill.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
+#include "text/linelengthlabel.h"
 #include "tools/feedback.h"
 #include "tools/toolcursors.h"
 #include "win/user.h"
@@ -324,6 +325,8 @@ void CCreationTool::InsertCreatedShape(document::CShape* shape,
     history->EndUndoGroup();
     history->UpdateUndoState();
   }
+  // With the line-length display on, a straight line gets its length label.
+  if (text::LabelFinishedLine(made, View()) && history) history->UpdateUndoState();
   SyncShapeEditRecord();
 }
 

@@ -28,6 +28,7 @@
 #include "text/blockops.h"
 #include "text/editselection.h"
 #include "text/framelink.h"
+#include "text/linelengthlabel.h"
 #include "text/frametext.h"
 #include "text/pathdraw.h"
 #include "text/repeltext.h"
@@ -41,6 +42,7 @@
 #include "textengine/textlayout.h"
 #include "textengine/textstyle.h"
 #include "tools/programtools.h"
+#include "tools/spellingcheck.h"
 #include "tools/textpathtool.h"
 #include "tools/textsession.h"
 
@@ -72,17 +74,20 @@ bool NoEditRuns() {
   return session && !session->editor && !session->active;
 }
 
-// The selected symbols in the order of the selection's walk, each held.
-std::vector<SharedRef<CSymbol>> GatherSelected(CSelection& selection) {
+// The selected symbols, each held: in the order of the selection's walk (front to back), or
+// in drawing order (lowest layer first, back to front).
+std::vector<SharedRef<CSymbol>> GatherSelected(CSelection& selection, bool drawingOrder = false) {
   std::vector<SharedRef<CSymbol>> out;
-  document::EnumSelection(
-      [&](CSelection&, const CSymbol* symbol) -> int16_t {
-        SharedRef<CSymbol> held;
-        held.Share(symbol);
-        out.push_back(std::move(held));
-        return 1;
-      },
-      selection);
+  auto gather = [&](CSelection&, const CSymbol* symbol) -> int16_t {
+    SharedRef<CSymbol> held;
+    held.Share(symbol);
+    out.push_back(std::move(held));
+    return 1;
+  };
+  if (drawingOrder)
+    document::ForEachSelected(gather, selection);
+  else
+    document::EnumSelection(gather, selection);
   return out;
 }
 
@@ -399,16 +404,7 @@ int16_t FlowTextIntoShapes(document::CViewRecord& view) {
     }
     if (!record) return 0;
   }
-  // The selection in drawing order: lowest layer first, back to front.
-  std::vector<SharedRef<CSymbol>> work;
-  document::ForEachSelected(
-      [&](CSelection&, const CSymbol* symbol) -> int16_t {
-        SharedRef<CSymbol> held;
-        held.Share(symbol);
-        work.push_back(std::move(held));
-        return 1;
-      },
-      selection);
+  std::vector<SharedRef<CSymbol>> work = GatherSelected(selection, true);
   // The first text gives the new texts their attributes; the first chained text's chain is
   // the one the others join.
   text::CTextBlock* model = nullptr;
@@ -575,6 +571,66 @@ int16_t CTextToPathCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* contro
   return 1;
 }
 
+// --- Dimensioning Text ------------------------------------------------------------------
+
+namespace {
+
+bool HasSelectedLine(CSelection& selection) {
+  geometry::PointL a, b;
+  return document::ForEachSelected(
+             [&](CSelection&, const CSymbol* symbol) -> int16_t {
+               return text::StraightLineEnds(symbol, a, b) ? 0 : 1;
+             },
+             selection) != nullptr;
+}
+
+}  // namespace
+
+int16_t LabelSelectedLines(document::CViewRecord& view) {
+  CSelection& selection = view.selection;
+  if (!HasSelectedLine(selection)) return 0;
+  CCommandScope scope(view, text::kUndoDimensioningText);
+  // The lines are tied to their labels as they stand (a tied symbol is never cloned).
+  std::vector<std::pair<SymbolList*, CSymbol*>> lines;
+  document::EnumSelection(
+      [&](CSelection& s, const CSymbol* symbol) -> int16_t {
+        geometry::PointL a, b;
+        if (text::StraightLineEnds(symbol, a, b))
+          lines.emplace_back(document::GetSelectionLayer(s), const_cast<CSymbol*>(symbol));
+        return 1;
+      },
+      selection);
+  int16_t made = 0;
+  for (auto& [list, line] : lines) {
+    geometry::PointL start, end;
+    if (list && text::StraightLineEnds(line, start, end) &&
+        text::CreateLineLengthLabel(line, start, end, list, line, text::kUndoDimensioningText,
+                                    &view))
+      made = 1;
+  }
+  return made;
+}
+
+int16_t CLineLengthCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                        framework::CEventRouter* sender) {
+  if (id != CMD_DIMENSIONING_TEXT && id != CMD_HIDE_LINE_LENGTH)
+    return CEventTarget::HandleEvent(id, code, control, sender);
+  const bool shown = text::LineLengthShown();
+  if (code == framework::EVT_QUERY_CHECKED) return (id == CMD_DIMENSIONING_TEXT) == shown ? 1 : 0;
+  if (code != framework::EVT_EXECUTE && code != framework::EVT_QUERY)
+    return CEventTarget::HandleEvent(id, code, control, sender);
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view) return 0;
+  if (code == framework::EVT_QUERY) return 1;
+  if (id == CMD_HIDE_LINE_LENGTH) {
+    text::SetLineLengthShown(false);
+    return 1;
+  }
+  text::SetLineLengthShown(true);
+  LabelSelectedLines(*view);
+  return 1;
+}
+
 // --- Installation -----------------------------------------------------------------------
 
 namespace {
@@ -583,6 +639,7 @@ struct TextCommands {
   CJoinTextCommand join;
   CSplitTextCommand split;
   CTextToPathCommand textToPath;
+  CLineLengthCommand lineLength;
 };
 std::unique_ptr<TextCommands>& Commands() {
   static std::unique_ptr<TextCommands> commands;
@@ -597,6 +654,8 @@ void InstallTextCommands() {
   app::BindCommandTarget(app::CommandTarget::kJoinTextCommand, &commands->join);
   app::BindCommandTarget(app::CommandTarget::kSplitTextCommand, &commands->split);
   app::BindCommandTarget(app::CommandTarget::kTextToPathCommand, &commands->textToPath);
+  app::BindCommandTarget(app::CommandTarget::kSpellingDialog, &SpellingCommand());
+  app::BindCommandTarget(app::CommandTarget::kLineLengthPanelCommand, &commands->lineLength);
   app::SetTextEditCommandHandler(&HandleTextEditCommand);
 }
 
@@ -610,6 +669,8 @@ void RemoveTextCommands() {
   unbind(app::CommandTarget::kJoinTextCommand, &commands->join);
   unbind(app::CommandTarget::kSplitTextCommand, &commands->split);
   unbind(app::CommandTarget::kTextToPathCommand, &commands->textToPath);
+  unbind(app::CommandTarget::kSpellingDialog, &SpellingCommand());
+  unbind(app::CommandTarget::kLineLengthPanelCommand, &commands->lineLength);
   commands.reset();
 }
 

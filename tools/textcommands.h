@@ -96,6 +96,21 @@ class CTextToPathCommand : public framework::CEventTarget {
                       framework::CEventRouter* sender) override;
 };
 
+// Dimensioning Text (4865): every selected straight line gets its length label, before it in
+// its layer and tied to it, as one step "&Undo Dimensioning Text"; the line-length display is
+// on from then on. 4864 turns the display off. 4865 is checked while the display is on, 4864
+// while it is off.
+enum : uint16_t {
+  CMD_HIDE_LINE_LENGTH = 4864,
+  CMD_DIMENSIONING_TEXT = 4865,
+};
+int16_t LabelSelectedLines(document::CViewRecord& view);
+class CLineLengthCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 // Binds the command objects and the edit commands' handler; and takes them away.
 void InstallTextCommands();
 void RemoveTextCommands();

@@ -10,6 +10,8 @@
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "text/tests/editorfixture.h"
+#include "text/framelink.h"
+#include "text/frametext.h"
 #include "text/textchain.h"
 #include "textengine/upcalls.h"
 
@@ -217,6 +219,41 @@ TEST_F(BlockCommandsTest, AnEditWithoutAHomeBlockCommitsNothing) {
   CTextEditor& editor = Edit(Composed("Own"));
   EXPECT_EQ(CommitEditedText(editor), 0);
   EXPECT_EQ(Text(), "Own");
+}
+
+}  // namespace
+}  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// A long text in a short rectangle: the container doubles its height until the text fits;
+// one of no height, or text no height can hold, stops at once.
+TEST_F(BlockCommandsTest, AnOverflowingShapeTextGrowsItsContainerUntilItFits) {
+  textengine::ParagraphRecord paragraph;
+  textengine::InitParagraphRecord(paragraph);
+  std::string chars;
+  for (int i = 0; i < 40; ++i) chars += "words and more words ";
+  const struct {
+    const char* what;
+    BoundsL rect;
+    bool grows;
+  } cases[] = {{"short", {0, 0, 20000, 1000}, true}, {"no height", {0, 500, 20000, 500}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    foundation::SharedRef<document::CShape> shape(new document::CRectShape(c.rect, 0));
+    foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+        chars.c_str(), &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr, shape.Get()));
+    CTextBlock* own = Own(block);
+    ASSERT_TRUE(own->Record().frameLink);
+    EXPECT_EQ(GrowFlowRectToFitText(c.rect, *own), c.grows ? 1 : 0);
+    if (!c.grows) continue;
+    EXPECT_FALSE(FrameTextOverflows(own->Layout(), *own->Record().frameLink));
+    BoundsL grown;
+    GetFrameRect(&grown, *own->Record().frameLink);
+    EXPECT_GT(grown.bottom - grown.top, c.rect.bottom - c.rect.top);
+    EXPECT_LE(int64_t(grown.bottom) - grown.top, kTallestGrownFrame);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/documentwindow.h"
 #include "text/blockops.h"
 #include "text/framelink.h"
+#include "text/linelengthlabel.h"
 #include "text/pathdraw.h"
 #include "text/textblock.h"
 #include "textengine/framerecords.h"
@@ -300,6 +301,73 @@ TEST_F(TextCommandsProgram, TextToPathMakesThePathToolCurrent) {
   EXPECT_EQ(app::GetMainFrame()->DispatchControlEvent(CMD_TEXT_TO_PATH, framework::EVT_QUERY_CHECKED,
                                                      frame),
             1);
+}
+
+class LineLengthProgram : public TextCommandsProgram {
+ protected:
+  void TearDown() override {
+    text::SetLineLengthShown(false);
+    TextCommandsProgram::TearDown();
+  }
+  void Drag(POINT a, POINT b) {
+    const POINT p = testkit::ClientPoint(ViewWindow(), a.x, a.y);
+    const POINT q = testkit::ClientPoint(ViewWindow(), b.x, b.y);
+    testkit::MouseDown(p.x, p.y, 0);
+    Settle();
+    testkit::MouseMove((p.x + q.x) / 2, (p.y + q.y) / 2);
+    Settle();
+    testkit::MouseMove(q.x, q.y);
+    Settle();
+    testkit::MouseUp(q.x, q.y, 0);
+    Settle();
+    platform::ClockAdvance(GetDoubleClickTime() + 10);
+    Settle();
+  }
+  // The line tool draws a line across the view.
+  void DrawLine(int16_t y) {
+    Command(1280);
+    Drag({100, y}, {300, y});
+  }
+  static bool Tied(const CSymbol* a, const CSymbol* b) {
+    const CSymbol::LinkList* links = a->Links();
+    if (!links) return false;
+    for (auto p = links->GetHeadPosition(); p; p = CSymbol::LinkList::Next(p))
+      if (links->GetAt(p) == b) return true;
+    return false;
+  }
+};
+
+TEST_F(LineLengthProgram, ALineGetsItsLabelOnlyWhileTheDisplayIsOn) {
+  DrawLine(100);
+  ASSERT_EQ(Layer().GetCount(), 1);
+  EXPECT_EQ(Layer().GetHeadPosition()->data->Links(), nullptr);
+  // Show line length: the selected line is labelled as Dimensioning Text, before it.
+  Command(CMD_DIMENSIONING_TEXT);
+  ASSERT_TRUE(text::LineLengthShown());
+  ASSERT_EQ(Layer().GetCount(), 2);
+  const CSymbol* label = Layer().GetHeadPosition()->data.Get();
+  const CSymbol* line = Layer().GetTailPosition()->data.Get();
+  EXPECT_TRUE(Tied(line, label));
+  EXPECT_TRUE(Tied(label, line));
+  EXPECT_EQ(UndoName(), text::kUndoDimensioningText);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(Layer().GetCount(), 1);
+  // With the display on, the line tool labels what it draws ("&Undo Add").
+  DrawLine(200);
+  ASSERT_EQ(Layer().GetCount(), 3);
+  EXPECT_EQ(UndoName(), text::kUndoAddText);
+  const CSymbol* drawn = nullptr;
+  const CSymbol* tag = nullptr;
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+    if (n->data->Type() == document::SYMTYPE_GROUP && n->data->Links()) drawn = n->data.Get();
+    if (n->data->Type() == document::SYMTYPE_METAFILE) tag = n->data.Get();
+  }
+  ASSERT_TRUE(drawn && tag);
+  EXPECT_TRUE(Tied(drawn, tag));
+  // Hidden again, a new line has none.
+  Command(CMD_HIDE_LINE_LENGTH);
+  DrawLine(300);
+  EXPECT_EQ(Layer().GetCount(), 4);
 }
 
 }  // namespace
