@@ -13,6 +13,7 @@
 #include "ole/upcalls.h"
 #include "tools/alignpointtool.h"
 #include "tools/choicecommand.h"
+#include "tools/bitmaptools.h"
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
@@ -231,6 +232,7 @@ void InstallProgramTools() {
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
   InstallReshapeTools();
+  InstallBitmapTools();
   tool(1554, tools->rotateSkew);
   // The Edit ribbon's tools: the pair, Point and Curve Reshape, and the view's start tool.
   RibbonToolEntry (&table)[kEditRibbonToolCount] = EditRibbonTools();
@@ -256,6 +258,7 @@ void RemoveProgramTools() {
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
   RemoveReshapeTools();
+  RemoveBitmapTools();
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {
