@@ -21,6 +21,7 @@
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
 #include "tools/reshapetools.h"
+#include "tools/rulerdrag.h"
 #include "tools/ribbontool.h"
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
@@ -233,6 +234,7 @@ void InstallProgramTools() {
   SetGroupTools(GroupMembers(*tools), true);
   InstallReshapeTools();
   InstallBitmapTools();
+  InstallRulerDrags();
   tool(1554, tools->rotateSkew);
   // The Edit ribbon's tools: the pair, Point and Curve Reshape, and the view's start tool.
   RibbonToolEntry (&table)[kEditRibbonToolCount] = EditRibbonTools();
@@ -259,6 +261,7 @@ void RemoveProgramTools() {
   app::SetRotateTool(nullptr);
   RemoveReshapeTools();
   RemoveBitmapTools();
+  RemoveRulerDrags();
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {
