@@ -37,6 +37,8 @@ int16_t g_traceQuality = 1;
 
 constexpr int16_t kFramePen = 2;
 constexpr int16_t kEdgePen = 3;
+// The outline of the whole image: a line without a fill.
+constexpr int16_t kImageFramePen = 6;
 
 int32_t Clamp32(int64_t v) {
   return geometry::ClampToLong(v);
@@ -259,7 +261,7 @@ void CBitmapCropTool::UpdateEditState() {
 void CBitmapCropTool::ToggleImageFrame() {
   framework::CToolView* view = View();
   if (!view || !view->context || !m_haveFrame) return;
-  DrawShapeFeedback(view, nullptr, &m_imageFrame, kFramePen);
+  DrawShapeFeedback(view, nullptr, &m_imageFrame, kImageFramePen);
   m_frameShown = !m_frameShown;
 }
 

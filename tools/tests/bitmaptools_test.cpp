@@ -18,6 +18,7 @@
 #include "imaging/imagedata.h"
 #include "imaging/rasterrecord.h"
 #include "platform/testkit/testkit.h"
+#include "tools/rulerdrag.h"
 #include "tools/tests/runningprogram.h"
 
 namespace tools {
@@ -266,6 +267,47 @@ TEST_F(BitmapToolsProgram, CropDragsCropTheBitmapWithUndoAndResetShowsTheWholeIm
   Command(CMD_END_CROP);
   Command(app::EDIT_UNDO);
   EXPECT_NEAR(CropRectOfBitmap(*Selected()).right, 9, 1);
+}
+
+TEST_F(BitmapToolsProgram, AViewWithGuidesACroppedBitmapAndACropFrameBeingDragged) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < 12; ++y) {
+    std::string row;
+    for (int x = 0; x < 24; ++x) row += (x < 8) ? 'r' : (y < 6 ? 'b' : '.');
+    rows.push_back(row);
+  }
+  AddSelectedBitmap(rows, {5000, 5000, 52999, 28999});
+  AddGuide(*View(), {0, 3000}, true);
+  AddGuide(*View(), {60000, 0}, false);
+  Command(CMD_BITMAP_CROP);
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramCropTool());
+  const BoundsL b = Selected()->GetBounds();
+  // The left edge's handle dragged in a third: the bitmap shows its blue and white part.
+  const int32_t middleY = b.top + (b.bottom - b.top) / 2;
+  Drag({b.left, middleY}, {b.left + (b.right - b.left) / 3, middleY});
+  ASSERT_GT(CropRectOfBitmap(*Selected()).left, 0);
+  // The bottom edge's handle on its way up.
+  const BoundsL cut = Selected()->GetBounds();
+  const int32_t middleX = cut.left + (cut.right - cut.left) / 2;
+  // Just below the edge, where the handle's glyph hangs.
+  const POINT a = testkit::ClientPoint(View()->Window(), Client({middleX, cut.bottom}).x,
+                                       int16_t(Client({middleX, cut.bottom}).y + 2));
+  const POINT c = testkit::ClientPoint(View()->Window(), Client({middleX, cut.bottom - 8000}).x,
+                                       Client({middleX, cut.bottom - 8000}).y);
+  testkit::MouseDown(a.x, a.y, 0);
+  Settle();
+  testkit::MouseMove(a.x, (a.y + c.y) / 2);
+  Settle();
+  testkit::MouseMove(c.x, c.y);
+  Settle();
+  EXPECT_EQ(ProgramCropTool()->DragState(), CBitmapCropTool::CROP_EDGES);
+  RECT r;
+  GetWindowRect(View()->m_hWnd, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          std::string(INKSTRA_TEST_DATA) + "/tools/cropdrag.png"),
+            "");
+  testkit::MouseUp(c.x, c.y, 0);
+  Settle();
 }
 
 }  // namespace
