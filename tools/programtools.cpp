@@ -30,6 +30,7 @@
 #include "tools/toolcursors.h"
 #include "tools/warpribbon.h"
 #include "tools/warptool.h"
+#include "tools/zoomtool.h"
 
 namespace tools {
 
@@ -235,6 +236,7 @@ void InstallProgramTools() {
   InstallReshapeTools();
   InstallBitmapTools();
   InstallRulerDrags();
+  InstallZoomTool();
   tool(1554, tools->rotateSkew);
   // The Edit ribbon's tools: the pair, Point and Curve Reshape, and the view's start tool.
   RibbonToolEntry (&table)[kEditRibbonToolCount] = EditRibbonTools();
@@ -262,6 +264,7 @@ void RemoveProgramTools() {
   RemoveReshapeTools();
   RemoveBitmapTools();
   RemoveRulerDrags();
+  RemoveZoomTool();
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {
