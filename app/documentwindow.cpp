@@ -25,6 +25,7 @@
 #include "app/openfiledialog.h"
 #include "app/globalobjects.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/marklistitem.h"
 #include "nativefile/profiledocument.h"
 #include "nativefile/streamerrors.h"
 #include "nativefile/thumbnailpart.h"
@@ -565,6 +566,8 @@ CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
       }
     }
     if (window && doc) {
+      // The guides and saved points the drawing keeps come back with it.
+      nativefile::RestoreViewMarks(*doc->Drawing(), doc->GuideMarks(), doc->SnapPointMarks());
       window->SetDocument(doc);
       LinkViewToDocument(*doc, *window, window->View());
       SetViewDocument(window->View(), nullptr);
@@ -915,6 +918,12 @@ std::string CAppDocumentHost::WindowName(const document::CDrawDocument& doc) {
 
 void CAppDocumentHost::SetWindowName(document::CDrawDocument& doc, const std::string& name) {
   if (CMDIChildFrame* w = FirstWindowOf(doc)) UpdateWindowTitles(*w, name);
+}
+
+void CAppDocumentHost::UpdateItemList(document::CDrawDocument& doc) {
+  // The guides and the saved points go with the drawing.
+  if (doc.Drawing())
+    (void)nativefile::StoreViewMarks(*doc.Drawing(), doc.GuideMarks(), doc.SnapPointMarks());
 }
 
 void CAppDocumentHost::EndToolEdit(document::CDrawDocument& doc) {

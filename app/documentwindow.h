@@ -283,6 +283,8 @@ class CAppDocumentHost : public nativefile::CDocumentHost {
   std::string WindowName(const document::CDrawDocument& doc) override;
   void SetWindowName(document::CDrawDocument& doc, const std::string& name) override;
   void EndToolEdit(document::CDrawDocument& doc) override;
+  // The document's guides and saved points into its drawing's settings part.
+  void UpdateItemList(document::CDrawDocument& doc) override;
   // The Save As dialog with the document as its named save window.
   int16_t RunSaveAsDialog(document::CDrawDocument& doc) override;
 };

@@ -78,7 +78,12 @@ CDrawView::CDrawView(framework::CToolBase* defaultTool, framework::CToolBase* to
   context = &m_feedback;
 }
 
+namespace {
+void ForgetRulerHooks(const CDrawView* view);
+}  // namespace
+
 CDrawView::~CDrawView() {
+  ForgetRulerHooks(this);
   printing::CancelBackgroundTask(&m_paintTask);
   if (m_paintTask.task && !printing::CurrentBackgroundTask())
     printing::FreeBackgroundTask(m_paintTask.task);
@@ -125,9 +130,67 @@ void PopAllLevels(CDrawView& view) {
   ReleaseLevelEntry(levels.base);
 }
 
+namespace {
+
+RulerPressHandler g_rulerPress = nullptr;
+
+// The rulers whose presses the views hear of: the view and the ruler's own procedure.
+struct RulerHook {
+  CDrawView* view;
+  bool horizontal;
+  WNDPROC proc;
+};
+std::map<HWND, RulerHook>& RulerHooks() {
+  static std::map<HWND, RulerHook> hooks;
+  return hooks;
+}
+
+LRESULT CALLBACK RulerHookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto it = RulerHooks().find(hwnd);
+  if (it == RulerHooks().end()) return DefWindowProc(hwnd, msg, wp, lp);
+  const RulerHook hook = it->second;
+  if (msg == WM_LBUTTONDOWN && g_rulerPress && hook.view && hook.view->m_hWnd) {
+    POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
+    ClientToScreen(hwnd, &p);
+    ScreenToClient(hook.view->m_hWnd, &p);
+    if (g_rulerPress(*hook.view, hook.horizontal, uint16_t(wp), p)) return 0;
+  }
+  if (msg == WM_NCDESTROY || msg == WM_DESTROY) {
+    SetWindowPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook.proc));
+    RulerHooks().erase(hwnd);
+  }
+  return CallWindowProc(hook.proc, hwnd, msg, wp, lp);
+}
+
+void HookRuler(HWND ruler, CDrawView* view, bool horizontal) {
+  if (!ruler) return;
+  auto it = RulerHooks().find(ruler);
+  if (it != RulerHooks().end()) {
+    it->second.view = view;
+    return;
+  }
+  const auto proc = reinterpret_cast<WNDPROC>(GetWindowPtr(ruler, GWL_WNDPROC));
+  if (!proc) return;
+  RulerHooks()[ruler] = {view, horizontal, proc};
+  SetWindowPtr(ruler, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&RulerHookProc));
+}
+
+void ForgetRulerHooks(const CDrawView* view) {
+  for (auto& [ruler, hook] : RulerHooks())
+    if (hook.view == view) hook.view = nullptr;
+}
+
+}  // namespace
+
+void SetRulerPressHandler(RulerPressHandler handler) {
+  g_rulerPress = handler;
+}
+
 void CDrawView::SetCompanions(HWND horizontalRuler, HWND verticalRuler, HWND horizontalScroll,
                               HWND verticalScroll, HWND originButton) {
   SetRulers(horizontalRuler, verticalRuler);
+  HookRuler(horizontalRuler, this, true);
+  HookRuler(verticalRuler, this, false);
   m_hScroll = horizontalScroll;
   m_vScroll = verticalScroll;
   m_originButton = originButton;

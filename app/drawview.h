@@ -267,6 +267,11 @@ int16_t ViewDrawPoll(graphics::CRenderContext* ctx);
 
 // Invalidation: the whole view for a complete redraw; a device rectangle (null: the whole
 // view) with the number of symbols only appended to the current layer (0: a complete redraw).
+// A left press on one of a view's rulers (horizontal: on the horizontal ruler), at the view's
+// client point: a handler that takes it answers true, and the ruler sees nothing of it.
+using RulerPressHandler = bool (*)(CDrawView& view, bool horizontal, uint16_t flags, POINT client);
+void SetRulerPressHandler(RulerPressHandler handler);
+
 void InvalidateView(CDrawView& view);
 // Repaints the area in every view of the document that shows the page.
 void InvalidatePageViews(const document::CPage* page, const geometry::BoundsL& area,

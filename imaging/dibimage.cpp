@@ -104,7 +104,8 @@ int64_t DibImage::RowBytes() const {
 bool DibImage::HasRows() const {
   if (compression != 0 || width <= 0 || height <= 0) return false;
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) return false;
-  return int64_t(bits.size()) >= Stride() * height;
+  // Divided rather than multiplied: a stride and height from a file may pass 64 bits together.
+  return Stride() <= int64_t(bits.size()) / height;
 }
 
 bool CopyDibImageData(DibImage& source, bool move, DibImage& target) {

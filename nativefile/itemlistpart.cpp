@@ -3,6 +3,7 @@
 #include "document/propertystream.h"
 #include "document/symbol.h"
 #include "foundation/alloc.h"
+#include "nativefile/marklistitem.h"
 #include "nativefile/partframe.h"
 #include "nativefile/unitlistrecord.h"
 #include "stream/tokens.h"
@@ -34,8 +35,10 @@ int16_t CListItem::Write(stream::CDrawingStream& stream) const {
 
 std::unique_ptr<CListItem> CreateListItem(uint16_t kind) {
   if (kind < LISTITEM_FIRST || kind > LISTITEM_LAST) return nullptr;
-  // The custom unit list is read into units; the two settings records keep their data.
+  // The custom unit list is read into units, the guides and the saved points into marks.
   if (kind == UNITSRECORD_UNIT_LIST) return foundation::TryNew<CUnitListRecord>();
+  if (kind == MARKITEM_GUIDES || kind == MARKITEM_POINTS)
+    return foundation::TryNew<CMarkListItem>(kind);
   return foundation::TryNew<CListItem>(kind);
 }
 

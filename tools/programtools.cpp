@@ -13,6 +13,7 @@
 #include "ole/upcalls.h"
 #include "tools/alignpointtool.h"
 #include "tools/choicecommand.h"
+#include "tools/bitmaptools.h"
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
@@ -21,6 +22,7 @@
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
 #include "tools/reshapetools.h"
+#include "tools/rulerdrag.h"
 #include "tools/ribbontool.h"
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
@@ -30,6 +32,7 @@
 #include "tools/toolcursors.h"
 #include "tools/warpribbon.h"
 #include "tools/warptool.h"
+#include "tools/zoomtool.h"
 
 namespace tools {
 
@@ -234,6 +237,9 @@ void InstallProgramTools() {
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
   InstallReshapeTools();
+  InstallBitmapTools();
+  InstallRulerDrags();
+  InstallZoomTool();
   tool(1554, tools->rotateSkew);
   // The Edit ribbon's tools: the pair, Point and Curve Reshape, and the view's start tool.
   RibbonToolEntry (&table)[kEditRibbonToolCount] = EditRibbonTools();
@@ -262,6 +268,9 @@ void RemoveProgramTools() {
   app::SetRotateTool(nullptr);
   RemoveSelectTool();
   RemoveReshapeTools();
+  RemoveBitmapTools();
+  RemoveRulerDrags();
+  RemoveZoomTool();
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {

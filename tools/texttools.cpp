@@ -20,6 +20,7 @@
 #include "framework/eventtarget.h"
 #include "framework/mainwindow.h"
 #include "framework/mousetracker.h"
+#include "framework/statusline.h"
 #include "quilmar.h"
 #include "text/editattributes.h"
 #include "text/editselection.h"
@@ -723,6 +724,7 @@ void CTextEntryTool::OnDrag(int16_t phase) {
       m_dragRect.bottom = p.y;
       DrawFrameFeedback();
       m_feedbackShown = true;
+      framework::SetModeText(&framework::GetStatusLine(), kContainerTextMode);
       break;
     case framework::DRAG_END: {
       if (m_feedbackShown) DrawFrameFeedback();
@@ -731,8 +733,9 @@ void CTextEntryTool::OnDrag(int16_t phase) {
       m_dragRect.bottom = p.y;
       BoundsL rect = m_dragRect;
       geometry::NormalizeRect(rect);
-      // A frame without width is a click at its corner.
-      const bool frame = rect.right > rect.left && rect.bottom > rect.top;
+      // A frame no wider or no taller than the smallest text frame is a click at its corner.
+      const bool frame = int64_t(rect.right) - rect.left > kMinimumTextFrame &&
+                         int64_t(rect.bottom) - rect.top > kMinimumTextFrame;
       StartTextAtPoint(frame ? rect : BoundsL{rect.left, rect.top, rect.left, rect.top}, frame);
       break;
     }

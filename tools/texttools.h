@@ -154,6 +154,11 @@ class CShapeTextTool : public CTextTool {
   uint16_t FailureMessage() const override;
 };
 
+// The mode text while a text frame is dragged, and the smallest frame that holds container
+// text (document units, either side): a smaller one starts plain text.
+inline constexpr uint16_t kContainerTextMode = 5670;
+inline constexpr int32_t kMinimumTextFrame = 3175;
+
 // The entry tool: a click starts a free text at the point, a dragged frame a text in the
 // frame (StartTextAtPoint). Available when the plain text tool is.
 class CTextEntryTool : public CTool {

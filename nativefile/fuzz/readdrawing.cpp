@@ -25,6 +25,7 @@
 #include "document/polygonshape.h"
 #include "document/propertystream.h"
 #include "document/rectshape.h"
+#include "document/snappoints.h"
 #include "document/symbol.h"
 #include "document/symbolfill.h"
 #include "document/symbollineends.h"
@@ -42,6 +43,7 @@
 #include "nativefile/drawingfile.h"
 #include "nativefile/fuzz/symbolteardown.h"
 #include "nativefile/itemlistpart.h"
+#include "nativefile/marklistitem.h"
 #include "nativefile/multimediapart.h"
 #include "nativefile/palettepart.h"
 #include "nativefile/thumbnailpart.h"
@@ -505,6 +507,18 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   (void)parts.AppendPart(SeedItemList());
   add("parts-stored", parts, stream::BLOCKMETHOD_STORED);
   add("parts-lzw11", parts, stream::BLOCKMETHOD_LZW11);
+  // The view's marks: guides of both kinds and saved points in items 1 and 2.
+  document::CDrawing marked;
+  marked.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
+  graphics::CMarkList guides, points;
+  const geometry::PointL at[3] = {{1200, -400}, {0x7FFFFFF0, 25400}, {-3, 9}};
+  (void)guides.InsertAfter(-1, graphics::MARKGLYPH_GUIDE_H, &at[0], 1);
+  (void)guides.InsertAfter(0, graphics::MARKGLYPH_GUIDE_V, &at[1], 1);
+  (void)points.InsertAfter(-1, document::kSnapPointMark, &at[2], 1);
+  if (nativefile::StoreViewMarks(marked, guides, points)) {
+    add("viewmarks-stored", marked, stream::BLOCKMETHOD_STORED);
+    add("viewmarks-lzw11", marked, stream::BLOCKMETHOD_LZW11);
+  }
   // The clipboard form: the form holds a symbol list chunk and no parts.
   const std::unique_ptr<document::CPageListPart> seeded = SeedSymbols();
   if (seeded && seeded->PageAt(0) && seeded->PageAt(0)->LayerAt(0)) {

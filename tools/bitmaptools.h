@@ -1,0 +1,162 @@
+// The Bitmap Crop and Bitmap Trace tools of the bitmap ribbon (buttons 5889 and 5890). Both
+// work on the one selected bitmap symbol. The crop tool shows the frame of the whole uncropped
+// image and the eight handles of the displayed part: dragging inside moves the crop window over
+// the image, dragging a handle moves its edges, and the release crops the bitmap as one undo
+// step; Reset Crop (3851) shows the whole image again. The trace tool frames an area of the
+// bitmap by a drag and traces it into shape symbols, inserted as one undo step.
+//
+// The conversions between document units and pixels keep their products in 64 bits (a bitmap
+// of a few inches already passes 32 bits) and truncate as the divisions always did; a zero
+// divisor leaves the value as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "document/tracecontour.h"
+#include "geometry/bounds.h"
+#include "graphics/marklist.h"
+#include "tools/tool.h"
+
+namespace document {
+class CBitmapSymbol;
+class CSymbol;
+}  // namespace document
+
+namespace tools {
+
+enum : uint16_t {
+  CMD_BITMAP_CROP = 5889,
+  CMD_BITMAP_TRACE = 5890,
+  CMD_END_CROP = 3850,
+  CMD_RESET_CROP = 3851,
+};
+inline constexpr uint16_t kBitmapTraceMode = 5680;
+inline constexpr uint16_t kBitmapCropMode = 5681;
+inline constexpr uint16_t kTraceHint = 31903;
+inline constexpr uint16_t kTraceMemoryMessage = 28764;
+inline constexpr uint16_t kTraceSymbolsMessage = 28765;
+inline constexpr uint16_t kTraceMemoryHelp = 20086;
+inline constexpr uint16_t kTraceSymbolsHelp = 20087;
+
+// The bitmap's crop rectangle in pixels, inclusive: its source rectangle, or the whole image
+// (0, 0, W - 1, H - 1) when that covers nothing.
+geometry::BoundsL CropRectOfBitmap(const document::CBitmapSymbol& bitmap);
+// The image's width and height in pixels (0 without image data).
+geometry::PointL ImageSizeOfBitmap(const document::CBitmapSymbol& bitmap);
+// The rectangle, in document units, that the whole uncropped image covers: the displayed
+// rectangle extended by the parts the crop cuts away, in the same scale.
+geometry::BoundsL ImageFrameOfBitmap(const document::CBitmapSymbol& bitmap);
+// Each edge of r limited to the outer rectangle.
+void ClampRectToRect(const geometry::BoundsL& outer, geometry::BoundsL& r);
+// Document points within the bitmap's bounds mapped into its pixels (its source rectangle),
+// in place.
+void MapToImageRect(const document::CBitmapSymbol& bitmap, geometry::PointL* points,
+                    int32_t count);
+// The pixel rectangle of a frame (document units) over a bitmap W x H pixels wide whose crop
+// rectangle is shown in the displayed rectangle; cut to the image.
+geometry::BoundsL FramePixels(const geometry::BoundsL& frame, const geometry::BoundsL& displayed,
+                              const geometry::BoundsL& crop, geometry::PointL imageSize);
+
+// The trace settings of the bitmap ribbon: quality 0 fine, 1 average (the start), 2 coarse.
+int16_t TraceQuality();
+void SetTraceQuality(int16_t quality);
+
+// The single selected symbol when it is a bitmap, else null.
+const document::CBitmapSymbol* SelectedBitmap(document::CSelection* selection);
+
+class CBitmapCropTool : public CTool {
+ public:
+  enum : int16_t { CROP_IDLE = 0, CROP_MOVE = 1, CROP_EDGES = 3 };
+
+  int16_t IsAvailable() const override;
+  void Activate(HWND window) override;
+  void Release() override;
+  void Attach() override;
+  void Detach() override;
+  void UpdateEditState() override;
+  void OnDrag(int16_t phase) override;
+  void OnSecondDrag(int16_t phase) override;
+  void OnCancel() override;
+  void OnClick() override {}
+  void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+
+  // Ends the drag; with apply, crops the selected bitmap to the dragged frame (one undo step).
+  void ApplyCrop(bool apply);
+  // The whole image shown again (one undo step); false without one selected bitmap.
+  bool ResetCrop();
+
+  const geometry::BoundsL& ImageFrame() const { return m_imageFrame; }
+  bool ImageFrameShown() const { return m_frameShown; }
+  int16_t DragState() const { return m_state; }
+  // The frame the drag shows now.
+  geometry::BoundsL DraggedFrame() const;
+
+ private:
+  void DrawDragFeedback();
+  void ToggleImageFrame();
+  void RefreshCropFrame();
+
+  geometry::BoundsL m_imageFrame{0, 0, 0, 0};
+  bool m_frameShown = false;
+  bool m_haveFrame = false;
+  int16_t m_state = CROP_IDLE;
+  bool m_dragging = false;
+  uint16_t m_handleKind = 0;
+  geometry::BoundsL m_startFrame{0, 0, 0, 0};
+};
+
+class CBitmapTraceTool : public CTool {
+ public:
+  enum : uint8_t {
+    TRACEFLAG_NONE_PENDING = 0x01,
+    TRACEFLAG_FOCUS = 0x02,
+    TRACEFLAG_PENDING = 0x04,
+    TRACEFLAG_INSERTED = 0x08,
+    TRACEFLAG_RUNNING = 0x10,
+  };
+
+  int16_t IsAvailable() const override;
+  void Activate(HWND window) override;
+  void Release() override;
+  void Attach() override;
+  void Detach() override;
+  void OnDrag(int16_t phase) override;
+  void OnCancel() override;
+  void OnClick() override {}
+  void OnDoubleClick() override;
+  void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
+  // The edit commands go to the view's edit command handling.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+
+  // One trace of the bitmap: the frame (document units) or, without one, the whole image. 0 on
+  // success; the failures show their message and answer its box's answer.
+  int16_t RunBitmapTrace(const document::CBitmapSymbol& bitmap, const geometry::BoundsL* frame);
+  // With 0 a trace of the whole bitmap is made pending; with 1 a pending one runs.
+  void TraceStep(int16_t commit);
+
+  uint8_t Flags() const { return m_flags; }
+  int16_t ErrorCode() const { return m_error; }
+  const document::CBitmapSymbol* TracedSymbol() const { return m_traced.Get(); }
+  const geometry::BoundsL& Frame() const { return m_frame; }
+
+ private:
+  void DrawFrame();
+
+  uint8_t m_flags = TRACEFLAG_NONE_PENDING;
+  int16_t m_error = 0;
+  bool m_dragging = false;
+  geometry::BoundsL m_frame{0, 0, 0, 0};
+  geometry::PointL m_anchor{0, 0};
+  foundation::SharedRef<document::CBitmapSymbol> m_traced;
+};
+
+// The program's two tools, bound to their buttons (and unbound, the tools destroyed).
+void InstallBitmapTools();
+void RemoveBitmapTools();
+CBitmapCropTool* ProgramCropTool();
+CBitmapTraceTool* ProgramTraceTool();
+
+}  // namespace tools

@@ -1,0 +1,184 @@
+#include "tools/zoomtool.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/drawview.h"
+#include "app/viewtransform.h"
+#include "framework/tool.h"
+#include "tools/creationtool.h"
+#include "tools/feedback.h"
+#include "tools/modetable.h"
+
+namespace tools {
+
+using geometry::BoundsL;
+using geometry::PointL;
+
+namespace {
+
+constexpr int16_t kFramePen = 2;
+
+std::unique_ptr<CZoomTool>& Tool() {
+  static std::unique_ptr<CZoomTool> tool;
+  return tool;
+}
+
+app::CDrawView* DrawViewOf(framework::CToolView* view) {
+  return dynamic_cast<app::CDrawView*>(view);
+}
+
+}  // namespace
+
+void CZoomTool::Attach() {
+  // The tool that was current goes on once the zoom is done.
+  framework::CToolBase* current = framework::GetCurrentTool();
+  m_previous = current != this ? current : nullptr;
+  CTool::Attach();
+}
+
+void CZoomTool::Activate(HWND window) {
+  m_zoomOut = false;
+  m_zoomedOut = false;
+  ActivateInMode(this, window, kZoomMode);
+}
+
+void CZoomTool::Release() {
+  if (m_dragging) DrawFrame();
+  m_dragging = false;
+  ReleaseTool(this);
+}
+
+void CZoomTool::OnModifierChanged(int16_t shift) {
+  if (m_dragging) return;
+  m_zoomOut = shift != 0;
+  framework::GetToolState().pressedHintId = m_zoomOut ? kZoomOutHint : kZoomInHint;
+}
+
+void CZoomTool::DrawFrame() {
+  DrawShapeFeedback(View(), nullptr, &m_frame, kFramePen);
+}
+
+void CZoomTool::OnDrag(int16_t phase) {
+  const PointL at = framework::GetDragState().tracked;
+  switch (phase) {
+    case framework::DRAG_BEGIN:
+      if (m_zoomOut || framework::Tracking().shiftDown) {
+        // Shift held: out at once, without a frame.
+        m_zoomedOut = true;
+        if (app::CDrawView* view = DrawViewOf(View())) app::ZoomStep(*view, false, &at);
+        ReturnToPreviousTool();
+        return;
+      }
+      m_start = at;
+      m_frame = {at.x, at.y, at.x, at.y};
+      DrawFrame();
+      m_dragging = true;
+      framework::ResetGuideHit();
+      ShowTrackPosition(this);
+      break;
+    case framework::DRAG_MOVE:
+      if (!m_dragging || (at.x == m_frame.right && at.y == m_frame.bottom)) break;
+      DrawFrame();
+      m_frame.right = at.x;
+      m_frame.bottom = at.y;
+      DrawFrame();
+      ShowTrackPosition(this);
+      break;
+    case framework::DRAG_END: {
+      if (!m_dragging) break;
+      DrawFrame();
+      m_dragging = false;
+      BoundsL frame = m_frame;
+      geometry::NormalizeRect(frame);
+      PlaceInFrame(frame);
+      ReturnToPreviousTool();
+      return;
+    }
+    default:
+      break;
+  }
+  CTool::OnDrag(phase);
+}
+
+void CZoomTool::OnSecondDrag(int16_t phase) {
+  if (phase != framework::DRAG_MOVE || !m_dragging) return;
+  const PointL at = framework::GetDragState().tracked;
+  const int64_t dx = int64_t(at.x) - m_frame.right, dy = int64_t(at.y) - m_frame.bottom;
+  if (dx == 0 && dy == 0) return;
+  DrawFrame();
+  geometry::OffsetRectClamped({geometry::ClampToLong(dx), geometry::ClampToLong(dy)}, m_frame);
+  DrawFrame();
+  ShowTrackPosition(this);
+}
+
+void CZoomTool::PlaceInFrame(BoundsL frame) {
+  app::CDrawView* view = DrawViewOf(View());
+  if (!view) return;
+  // Cut where the frame passes the window's right and bottom edges.
+  RECT client;
+  GetClientRect(view->m_hWnd, &client);
+  BoundsL edge = view->DisplayContext().Transform().DeviceToWorldRect(
+      {client.left, client.top, client.right - 1, client.bottom - 1});
+  geometry::NormalizeRect(edge);
+  frame.right = std::min(frame.right, edge.right);
+  frame.bottom = std::min(frame.bottom, edge.bottom);
+  if (frame.right <= frame.left || frame.bottom <= frame.top) {
+    app::ZoomStep(*view, true, &m_start);
+    return;
+  }
+  geometry::AffineMatrix m;
+  if (app::FitRectInView(frame, m, *view)) app::SetViewTransform(*view, app::VIEWKIND_FITTED, m);
+}
+
+void CZoomTool::OnClick() {
+  if (m_zoomedOut) {
+    m_zoomedOut = false;
+    return;
+  }
+  const PointL at = framework::GetDragState().tracked;
+  if (app::CDrawView* view = DrawViewOf(View())) app::ZoomStep(*view, !m_zoomOut, &at);
+  ReturnToPreviousTool();
+}
+
+void CZoomTool::OnCancel() {
+  if (m_dragging) {
+    DrawFrame();
+    m_dragging = false;
+    return;
+  }
+  ReturnToPreviousTool();
+}
+
+void CZoomTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
+  CTool::PaintFeedback(view, ctx);
+  if (ctx && view == View() && m_dragging) DrawFrame();
+}
+
+void CZoomTool::ReturnToPreviousTool() {
+  framework::CToolView* view = View();
+  if (!view) return;
+  if (m_previous && m_previous != this)
+    view->SetTool(m_previous, 0);
+  else
+    view->RestoreDefaultTool();
+}
+
+void InstallZoomTool() {
+  if (Tool()) return;
+  Tool() = std::make_unique<CZoomTool>();
+  app::SetZoomTool(Tool().get());
+}
+
+void RemoveZoomTool() {
+  if (!Tool()) return;
+  app::SetZoomTool(nullptr);
+  if (framework::GetCurrentTool() == Tool().get()) framework::SetCurrentTool(nullptr);
+  Tool().reset();
+}
+
+CZoomTool* ProgramZoomTool() {
+  return Tool().get();
+}
+
+}  // namespace tools

@@ -1,0 +1,51 @@
+// The Zoom tool (Zoom In, 4096): a frame dragged in the view becomes what the view shows; a
+// click zooms one step about the pointer; with Shift held before the press it zooms out at once
+// instead. The view then goes back to the tool it had.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/bounds.h"
+#include "tools/tool.h"
+
+namespace tools {
+
+inline constexpr uint16_t kZoomMode = 5673;
+inline constexpr uint16_t kZoomOutHint = 31904;
+inline constexpr uint16_t kZoomInHint = 31840;
+
+class CZoomTool : public CTool {
+ public:
+  void Attach() override;
+  void Activate(HWND window) override;
+  void Release() override;
+  void OnModifierChanged(int16_t shift) override;
+  void OnDrag(int16_t phase) override;
+  void OnSecondDrag(int16_t phase) override;
+  void OnClick() override;
+  void OnCancel() override;
+  void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
+
+  bool ZoomOut() const { return m_zoomOut; }
+  const geometry::BoundsL& Frame() const { return m_frame; }
+
+ private:
+  void DrawFrame();
+  void ReturnToPreviousTool();
+  // The frame cut at the view's right and bottom edges, then zoomed onto.
+  void PlaceInFrame(geometry::BoundsL frame);
+
+  framework::CToolBase* m_previous = nullptr;
+  bool m_zoomOut = false;
+  bool m_dragging = false;
+  bool m_zoomedOut = false;
+  geometry::PointL m_start{0, 0};
+  geometry::BoundsL m_frame{0, 0, 0, 0};
+};
+
+// The program's Zoom tool, which Zoom In makes the view's tool.
+void InstallZoomTool();
+void RemoveZoomTool();
+CZoomTool* ProgramZoomTool();
+
+}  // namespace tools
