@@ -147,6 +147,29 @@ int16_t CTranslatorFileDialog::FillTypeList() {
   return 0;
 }
 
+int16_t CTranslatorFileDialog::SelectedTranslator() const {
+  const LRESULT index = SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETCURSEL, 0, 0);
+  char text[256] = {};
+  if (index < 0 ||
+      SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXTLEN, WPARAM(index), 0) >=
+          LRESULT(sizeof text))
+    return -1;
+  SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
+  return translate::FindTranslator(TranslatorOfTypeEntry(text), m_exporting ? 1 : 2, 0,
+                                   AppTranslationSettings());
+}
+
+bool CTranslatorFileDialog::TypeHasOptions() const {
+  const int16_t index = SelectedTranslator();
+  return index >= 0 && translate::HasOptions(index, AppTranslationSettings());
+}
+
+void CTranslatorFileDialog::ShowTypeOptions() {
+  const int16_t index = SelectedTranslator();
+  if (index >= 0)
+    translate::ShowTranslatorOptions(index, m_exporting ? 1 : 0, m_hWnd, AppTranslationSettings());
+}
+
 void CTranslatorFileDialog::BeforeEnd() {
   m_type.clear();
   const LRESULT index = SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETCURSEL, 0, 0);

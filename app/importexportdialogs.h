@@ -45,8 +45,13 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
  protected:
   int16_t FillTypeList() override;
   void BeforeEnd() override;
+  bool TypeHasOptions() const override;
+  void ShowTypeOptions() override;
 
  private:
+  // The translator of the selected type; -1 for none.
+  int16_t SelectedTranslator() const;
+
   int16_t m_exporting;
   std::string m_type;
 };
