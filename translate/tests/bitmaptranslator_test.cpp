@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,12 +21,17 @@
 #include "foundation/byteorder.h"
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
+#include "graphics/imagedevice.h"
+#include "graphics/imageref.h"
 #include "graphics/interiorfill.h"
+#include "graphics/rendercontext.h"
+#include "imaging/imagerefs.h"
 #include "graphics/linefill.h"
 #include "graphics/stockattributes.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
+#include "translate/bitmapfileview.h"
 #include "translate/epstranslator.h"
 #include "translate/tests/translatefixtures.h"
 #include "translate/translationstatus.h"
@@ -289,6 +295,79 @@ TEST_F(BitmapTranslator, TheEpsTiffPreviewIsThereForAReaderOfPreviews) {
   // The temporary preview is gone.
   for (const auto& f : std::filesystem::directory_iterator(testkit::DriveC("TEMP")))
     EXPECT_NE(f.path().filename().string().rfind("EPT", 0), 0u) << f.path();
+}
+
+TEST_F(BitmapTranslator, AFileViewDrawsItsBitmapFittedAndCentred) {
+  RunTool({"convert", "-size", "20x10", "xc:red", "-units", "PixelsPerInch", "-density", "100",
+           "BMP3:" + testkit::DriveC("VIEW.BMP")});
+  EXPECT_EQ(MakeFileView("C:\\VIEW.BMP", 6), nullptr);  // a metafile's view is not this one's
+  std::unique_ptr<CFileView> missing = MakeFileView("C:\\NONE.TIF", FILEVIEW_TIFF);
+  ASSERT_TRUE(missing);
+  EXPECT_FALSE(missing->IsReady());
+  CBitmapFileView view("C:\\VIEW.BMP", FILEVIEW_BMP);
+  ASSERT_TRUE(view.IsReady());
+  const auto* s = dynamic_cast<const document::CBitmapSymbol*>(view.MakeBitmapSymbol());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->SourceRect(), (geometry::BoundsL{0, 0, 19, 9}));
+  EXPECT_EQ(s->DestinationRect().right - s->DestinationRect().left, 20 * 254);
+  EXPECT_EQ(view.MakeBitmapSymbol() == nullptr, false);
+  // Into a square a wide image fills the width and is centred from top to bottom.
+  EXPECT_EQ(FitImageRect({0, 0, 100, 100}, 20, 10), (geometry::BoundsL{0, 25, 100, 75}));
+  EXPECT_EQ(FitImageRect({0, 0, 100, 100}, 10, 20), (geometry::BoundsL{25, 0, 75, 100}));
+  imaging::FrameImage canvas;
+  ASSERT_TRUE(imaging::CreateFrameImage(imaging::FRAMETYPE_RGB, 100, 100, 25400, canvas));
+  graphics::CRenderContext ctx;
+  ASSERT_TRUE(ctx.InitForImage(imaging::NewFrameImageRef(canvas, true), 25400, 25400));
+  ctx.SetUnitsPerInch(25400, false);
+  graphics::ImageRef& pixels = static_cast<graphics::CImageDevice*>(ctx.Device())->Image();
+  graphics::FillImageRect(pixels, MakeRgbColor(255, 255, 255), {0, 0, 99, 99});
+  ASSERT_TRUE(view.DrawInto({0, 0, 100, 100}, ctx));
+  EXPECT_EQ(graphics::GetImagePixel({50, 50}, pixels).value[1], 0);    // red: no green
+  EXPECT_EQ(graphics::GetImagePixel({50, 10}, pixels).value[1], 255);  // white above
+  EXPECT_EQ(graphics::GetImagePixel({50, 90}, pixels).value[1], 255);  // and below
+}
+
+TEST_F(BitmapTranslator, APastedFileNameIsOpenedOnlyFromThisProgramsOwnClipboardData) {
+  RunTool({"convert", "-size", "30x15", "xc:blue", "-units", "PixelsPerInch", "-density", "150",
+           "TIFF:" + testkit::DriveC("PASTE.TIF")});
+  const HWND owner = CreateWindow("button", "", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_TRUE(owner);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  CloseClipboard();
+  const auto block = [](uint16_t kind, const std::string& name, bool terminated = true) {
+    const DWORD size = DWORD(16 + name.size() + (terminated ? 1 : 0));
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* p = static_cast<uint8_t*>(GlobalLock(h));
+    p[2] = 1;
+    p[4] = 0;
+    p[12] = uint8_t(kind);
+    std::memcpy(p + 16, name.data(), name.size());
+    GlobalUnlock(h);
+    return h;
+  };
+  const struct {
+    HGLOBAL data;
+    int16_t flag;
+    int32_t width;  // 0: no symbol
+  } cases[] = {
+      {block(1, "C:\\PASTE.TIF"), 0, 30 * 25400 / 150},  // the image's own 150
+      {block(1, "C:\\PASTE.TIF"), 1, 30 * 25400 / 96},   // the document's
+      {block(2, "C:\\PASTE.TIF"), 0, 0},                 // not a file name
+      {block(1, "C:\\PASTE.TIF", false), 0, 0},          // a name running past the block
+      {block(1, "C:\\TEMP"), 0, 0},                      // not a regular file
+      {block(1, "C:\\NONE.TIF"), 0, 0},
+  };
+  for (const auto& c : cases) {
+    foundation::SharedRef<document::CSymbol> symbol = MakeBitmapFromPastedFile(c.data, c.flag);
+    const auto* bitmap = dynamic_cast<const document::CBitmapSymbol*>(symbol.Get());
+    EXPECT_EQ(bitmap ? bitmap->DestinationRect().right - bitmap->DestinationRect().left : 0,
+              c.width);
+  }
+  // Data another program put on the clipboard names nothing this one opens.
+  DestroyWindow(owner);
+  EXPECT_FALSE(MakeBitmapFromPastedFile(cases[0].data, 0));
+  for (const auto& c : cases) GlobalFree(c.data);
 }
 
 }  // namespace

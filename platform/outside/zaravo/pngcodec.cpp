@@ -58,7 +58,7 @@ bool ReadPng(const uint8_t* d, size_t size, Image& out, std::string& error) {
     const png_uint_32 height = png_get_image_height(png, info);
     if (AllocImage(*image, ZVDEPTH_RGB, int32_t(width), int32_t(height))) {
       png_set_expand(png);
-      png_set_strip_16(png);
+      png_set_scale_16(png);
       png_set_strip_alpha(png);
       png_set_gray_to_rgb(png);
       png_set_interlace_handling(png);
