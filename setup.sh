@@ -32,6 +32,7 @@ packages=(
   libfluidsynth-dev sox ffmpeg
   crudini
   libreoffice-draw-nogui libreoffice-impress-nogui libreoffice-writer-nogui epstool
+  libgif-dev libtiff-dev libtiff-tools giflib-tools libjpeg-turbo-progs
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -67,6 +67,10 @@ class CDrawDocument {
   void SetMustSaveUnderNewName(int16_t on) { m_mustSaveAs = on; }
   int16_t SettingsItemChanged() const { return m_settingsItemChanged; }
   void SetSettingsItemChanged(int16_t on) { m_settingsItemChanged = on; }
+  // The dots per inch that bitmaps without a resolution of their own are sized by, and that
+  // bitmap exports default to: the screen's until set.
+  int16_t Resolution() const { return m_resolution; }
+  void SetResolution(int16_t dpi) { m_resolution = dpi > 0 ? dpi : int16_t(96); }
 
  private:
   std::unique_ptr<CDrawing> m_drawing;
@@ -77,6 +81,7 @@ class CDrawDocument {
   HFILE m_heldFile = HFILE_ERROR;
   int16_t m_mustSaveAs = 0;
   int16_t m_settingsItemChanged = 0;
+  int16_t m_resolution = 96;
   CUndoManager m_undo;
 };
 

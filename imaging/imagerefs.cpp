@@ -175,3 +175,15 @@ bool StoreFrameImageRef(const graphics::ImageRef& ref, graphics::ImageRef& slot)
 }
 
 }  // namespace imaging
+
+namespace imaging {
+
+int16_t SetImageObject(const graphics::ImageRef* image, graphics::ImageRef& slot) {
+  if (image)
+    graphics::CopyImageRef(*image, slot);
+  else
+    graphics::ReleaseImageRef(slot);
+  return 1;
+}
+
+}  // namespace imaging

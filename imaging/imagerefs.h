@@ -45,6 +45,9 @@ std::unique_ptr<graphics::BitmapRef> ImageRefToGdiBitmap(const graphics::ImageRe
 // The slot takes a frame-image reference made of the image (for palette screens), what it held
 // released; false, the slot unchanged, when the image gives no frame or memory runs out.
 bool StoreFrameImageRef(const graphics::ImageRef& ref, graphics::ImageRef& slot);
+// The holder's image slot takes a deep copy of the image; without an image the slot's image is
+// released. 1.
+int16_t SetImageObject(const graphics::ImageRef* image, graphics::ImageRef& slot);
 // The frame of the packed form of the DIB image; false, the record empty, when either cannot
 // be made.
 bool ConvertDibImageToFrameImage(const DibImage& dib, FrameImage& image);

@@ -1,5 +1,6 @@
 #include "imaging/packeddib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -116,6 +117,72 @@ HGLOBAL CaptureDIB(HBITMAP bitmap, HDC hdc) {
   filled.biClrUsed = 0;
   foundation::WriteBitmapInfoHeader(filled, p);
   GlobalUnlock(block);
+  return block;
+}
+
+uint32_t DibImageBytes(int32_t width, int32_t height, uint16_t bits, DWORD compression) {
+  const uint64_t plain = Stride(std::max(width, 0), bits) * uint64_t(std::max(height, 0));
+  const uint64_t bytes = compression ? plain * 3 / 2 : plain;
+  return bytes > 0x7FFFFFFF ? 0 : uint32_t(bytes);
+}
+
+HGLOBAL ConvertBitmapToDib(HBITMAP bitmap, DWORD compression, uint16_t bits, HPALETTE palette) {
+  if (!bitmap) return 0;
+  CScreenDC screen;
+  const HDC dc = screen.Get();
+  if (!dc) return 0;
+  if (!palette) palette = HPALETTE(GetStockObject(DEFAULT_PALETTE));
+  BITMAP bm{};
+  if (!GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return 0;
+  if (bits == 0) {
+    const int depth = bm.bmPlanes * bm.bmBitsPixel;
+    bits = uint16_t(depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : 24);
+  }
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return 0;
+  SIZE dimension{};
+  GetBitmapDimensionEx(bitmap, &dimension);
+  BITMAPINFOHEADER h{};
+  h.biSize = foundation::kBitmapInfoHeaderSize;
+  h.biWidth = bm.bmWidth;
+  h.biHeight = bm.bmHeight;
+  h.biPlanes = 1;
+  h.biBitCount = bits;
+  h.biCompression = compression;
+  h.biXPelsPerMeter = dimension.cx > 0 ? LONG(int64_t(bm.bmWidth) * 10000 / dimension.cx) : 0;
+  h.biYPelsPerMeter = dimension.cy > 0 ? LONG(int64_t(bm.bmHeight) * 10000 / dimension.cy) : 0;
+  const HPALETTE old = SelectPalette(dc, palette, FALSE);
+  RealizePalette(dc);
+  const uint32_t head = h.biSize + 4 * FullTableSize(bits);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, head);
+  bool ok = false;
+  if (auto* p = block ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr) {
+    foundation::WriteBitmapInfoHeader(h, p);
+    // Without bits GetDIBits completes the header: the image size among it.
+    ok = GetDIBits(dc, bitmap, 0, UINT(bm.bmHeight), nullptr, reinterpret_cast<BITMAPINFO*>(p),
+                   DIB_RGB_COLORS) != 0;
+    h = foundation::ReadBitmapInfoHeader(p);
+    GlobalUnlock(block);
+  }
+  if (ok && h.biSizeImage == 0) h.biSizeImage = DibImageBytes(h.biWidth, h.biHeight, bits, compression);
+  ok = ok && h.biSizeImage > 0 && uint64_t(head) + h.biSizeImage <= 0x7FFFFFFF;
+  if (ok) {
+    const HGLOBAL grown =
+        GlobalReAlloc(block, head + h.biSizeImage, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (grown) block = grown;
+    ok = grown != 0;
+  }
+  if (ok) {
+    auto* p = static_cast<uint8_t*>(GlobalLock(block));
+    ok = p && (foundation::WriteBitmapInfoHeader(h, p),
+               GetDIBits(dc, bitmap, 0, UINT(bm.bmHeight), p + head,
+                         reinterpret_cast<BITMAPINFO*>(p), DIB_RGB_COLORS) == bm.bmHeight);
+    if (p) GlobalUnlock(block);
+  }
+  SelectPalette(dc, old, FALSE);
+  if (!ok && block) {
+    GlobalFree(block);
+    block = 0;
+  }
   return block;
 }
 

@@ -57,6 +57,16 @@ const uint8_t* GetPackedDibBits(const uint8_t* packed, size_t size);
 // DC is missing, or on any failure (nothing is left allocated).
 HGLOBAL CaptureDIB(HBITMAP bitmap, HDC hdc);
 
+// A movable block holding the device-dependent bitmap as a packed DIB made with the palette
+// (null: the default palette) on the screen: the bit count given, or for 0 the bitmap's
+// planes times bits per pixel taken to 1, 4, 8 or 24; the compression given; pixels per metre
+// from the bitmap's dimension (0.1 mm units), 0 without one. 0 without a bitmap or on any
+// failure (nothing is left allocated).
+HGLOBAL ConvertBitmapToDib(HBITMAP bitmap, DWORD compression, uint16_t bits, HPALETTE palette);
+// The bytes of the rows of a packed DIB: whole 32-bit words per row times the rows, and half
+// as much again when the rows are to be compressed.
+uint32_t DibImageBytes(int32_t width, int32_t height, uint16_t bits, DWORD compression);
+
 // A DIB image of the packed DIB in the block; null when it does not check or memory runs
 // out. With freeBlock the block is freed whatever the result.
 std::unique_ptr<DibImage> DibFromGlobalDib(HGLOBAL block, bool freeBlock);

@@ -9,6 +9,7 @@
 #include "foundation/sharedobject.h"
 #include "graphics/rendercontext.h"
 #include "printing/psdevice.h"
+#include "translate/bitmaptranslator.h"
 #include "translate/metafiletranslator.h"
 #include "translate/translatecommands.h"
 #include "translate/translationstatus.h"
@@ -58,13 +59,19 @@ int16_t WriteEps(const char* fileName, const document::CPage& page, const char* 
 
 int16_t CEpsTranslator::Export(const char* fileName, const document::CPage& page, int16_t,
                                int16_t) {
-  if (previewKind != EPS_METAFILE_PREVIEW)
+  if (previewKind != EPS_METAFILE_PREVIEW && previewKind != EPS_TIFF_PREVIEW)
     return WriteEps(fileName, page, nullptr, nullptr, previewKind, status);
   // The preview first, into a temporary file the PostScript device deletes when it is done.
+  const bool tiff = previewKind == EPS_TIFF_PREVIEW;
   char temp[144] = {};
-  if (!GetTempFileName(0, "EPS", 0, temp)) return 0;
-  CMetafileTranslator preview("Temp", "WMF", TRANSLATOR_EXPORTS);
-  if (!preview.Export(temp, page, 0, 0)) {
+  if (!GetTempFileName(0, tiff ? "EPT" : "EPS", 0, temp)) return 0;
+  std::unique_ptr<CTranslatorEntry> preview;
+  if (tiff)
+    preview = foundation::TryNew<CBitmapTranslator>("Temp", "TIF", TRANSLATOR_EXPORTS,
+                                                     int16_t(ZVFORMAT_TIFF));
+  else
+    preview = foundation::TryNew<CMetafileTranslator>("Temp", "WMF", TRANSLATOR_EXPORTS);
+  if (!preview || !preview->Export(temp, page, 0, 0)) {
     OFSTRUCT of{};
     OpenFile(temp, &of, OF_DELETE);
     return 0;
@@ -72,16 +79,18 @@ int16_t CEpsTranslator::Export(const char* fileName, const document::CPage& page
   return WriteEps(fileName, page, temp, nullptr, previewKind, status);
 }
 
-void AddEpsTranslators(CTranslationSettings& settings) {
+void AddEpsTranslators(CTranslationSettings& settings, int16_t bitmapLibrary) {
   const struct {
     const char* description;
     uint8_t kind;
   } entries[] = {
       {"Encapsulated PostScript No Header or Preview", EPS_NO_HEADER},
       {"Encapsulated PostScript, No Preview", EPS_NO_PREVIEW},
+      {"Encapsulated PostScript, TIFF Preview", EPS_TIFF_PREVIEW},
       {"Encapsulated PostScript, WMF Preview", EPS_METAFILE_PREVIEW},
   };
   for (const auto& e : entries) {
+    if (e.kind == EPS_TIFF_PREVIEW && !bitmapLibrary) continue;
     std::unique_ptr<CTranslatorEntry> entry =
         foundation::TryNew<CEpsTranslator>(e.description, "EPS", e.kind);
     if (!entry || !entry->IsValid()) continue;

@@ -1,7 +1,7 @@
 // The program's own Encapsulated PostScript translators: the page written through the
 // PostScript device in file mode, as a bare file, behind the binary header without a
-// preview, or with a Windows metafile preview that the metafile translator makes first into
-// a temporary file.
+// preview, or with a TIFF or Windows metafile preview that the bitmap or metafile translator
+// makes first into a temporary file.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +33,8 @@ class CEpsTranslator : public CTranslatorEntry {
   uint8_t previewKind = EPS_NO_HEADER;
 };
 
-// The EPS entries: no header or preview, no preview, and the metafile preview (the TIFF
-// preview needs the bitmap filter library).
-void AddEpsTranslators(CTranslationSettings& settings);
+// The EPS entries: no header or preview, no preview, the TIFF preview when the bitmap filter
+// library is there, and the metafile preview.
+void AddEpsTranslators(CTranslationSettings& settings, int16_t bitmapLibrary = 0);
 
 }  // namespace translate

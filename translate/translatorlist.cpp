@@ -12,6 +12,7 @@
 #include "foundation/byteorder.h"
 #include "foundation/filelib.h"
 #include "foundation/libbinding.h"
+#include "translate/bitmaptranslator.h"
 #include "translate/drawingtranslators.h"
 #include "translate/epstranslator.h"
 #include "translate/filtertranslator.h"
@@ -302,11 +303,12 @@ void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSet
   DeleteLog();
   AddModuleTranslators(enableAlternates, settings);
   AddFilterTranslators(settings);
+  const int16_t bitmapLibrary = ListBitmapFormats(settings);
   ReleaseTranslatorLibrary();
   AddMetafileTranslator(enableAlternates, settings);
   AddDrawingTranslators(mode, settings);
   AddTextTranslators(settings);
-  AddEpsTranslators(settings);
+  AddEpsTranslators(settings, bitmapLibrary);
   GetTranslateUpcalls().showTranslatorsWindow(0);
 }
 

@@ -12,6 +12,7 @@
 #include "app/importexportdialogs.h"
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
+#include "document/bitmapsymbol.h"
 #include "document/page.h"
 #include "document/selection.h"
 #include "document/textsymbol.h"
@@ -24,6 +25,7 @@
 #include "text/textblock.h"
 #include "textengine/paragraph.h"
 #include "translate/filtertranslator.h"
+#include "translate/translatecommands.h"
 #include "translate/translationstatus.h"
 
 namespace app {
@@ -133,8 +135,9 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   ASSERT_FALSE(types.empty());
   EXPECT_EQ(types[0], "TXT - Translator record dump (onx)");
   EXPECT_EQ(types[1], "CGM - Computer Graphics Metafile");
-  EXPECT_EQ(types[2], "WMF - Microsoft Windows Metafile (onx)");
-  EXPECT_EQ(types[3], "DRW - Ornivex Drawing");
+  EXPECT_EQ(types[2], "BMP - Windows Bitmap");
+  EXPECT_EQ(types[10], "WMF - Microsoft Windows Metafile (onx)");
+  EXPECT_EQ(types[11], "DRW - Ornivex Drawing");
   ASSERT_EQ(PageSymbols(), 1u);
   EXPECT_EQ(document::CountSelected(document::GetActiveView()->selection), 1u);
   const document::CUndoManager* history = document::GetActiveHistory();
@@ -146,11 +149,19 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
                                              "SVG - Scalable Vector Graphics (onx)",
                                              "CGM - Computer Graphics Metafile",
                                              "CGM - Computer Graphics Metafile, all elements",
+                                             "BMP - Windows Bitmap",
+                                             "GIF - GIF Image",
+                                             "JPG - JPEG Image",
+                                             "PCX - PCX Image",
+                                             "TGA - TARGA Image",
+                                             "TIF - TIFF Image",
+                                             "PNG - PNG Image",
                                              "WMF - Microsoft Windows Metafile (onx)",
                                              "IK4 - Ornivex Inkstra 4.1",
                                              "IK4 - Ornivex Inkstra 4.0",
                                              "EPS - Encapsulated PostScript No Header or Preview",
                                              "EPS - Encapsulated PostScript, No Preview",
+                                             "EPS - Encapsulated PostScript, TIFF Preview",
                                              "EPS - Encapsulated PostScript, WMF Preview",
                                              "TXT - ASCII Text", "RTF - Rich Text Format"}));
   const std::string dump = testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
@@ -326,6 +337,107 @@ TEST_F(ImportExportTest, AMetafileExportedComesBackAsOnePicture) {
   const document::CUndoManager* history = document::GetActiveHistory();
   ASSERT_TRUE(history && history->Current());
   EXPECT_EQ(history->Current()->nameId, document::UNDO_IMPORT);
+}
+
+// The type of the file dialog, chosen as the user chooses it.
+void PickType(HWND d, const char* type) {
+  SendDlgItemMessage(d, dialogs::FILEDLG_TYPES, CB_SELECTSTRING, WPARAM(-1), LPARAM(type));
+  SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES,
+              MAKELONG(WORD(GetDlgItem(d, dialogs::FILEDLG_TYPES)), CBN_SELCHANGE));
+}
+
+TEST_F(ImportExportTest, ABitmapFileImportsAsOneBitmapSymbolAndThePageExportsAsABitmap) {
+  NewWindow();
+  std::string output;
+  ASSERT_EQ(testkit::RunTool({"convert", "-size", "64x32", "xc:blue", "-units", "PixelsPerInch",
+                              "-density", "96", "BMP3:" + testkit::DriveC("IN/BLUE.BMP")},
+                             output),
+            0)
+      << output;
+  Command(kImportCommandId, "c:\\in\\blue.bmp",
+          [](HWND d) { PickType(d, "BMP - Windows Bitmap"); });
+  ASSERT_EQ(PageSymbols(), 1u);
+  const document::CSymbol* symbol = document::SharedList<document::CSymbol>::GetAt(
+      document::GetActiveView()->CurrentLayer()->Symbols().GetHeadPosition());
+  ASSERT_TRUE(symbol);
+  EXPECT_EQ(symbol->Type(), document::SYMTYPE_BITMAP);
+  const document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_TRUE(history && history->Current());
+  EXPECT_EQ(history->Current()->nameId, document::UNDO_IMPORT);
+
+  // The page as a PNG at the resolution of the setting: at 96 dots per inch the pixels the
+  // bitmap's box touches.
+  const auto* bitmap = dynamic_cast<const document::CBitmapSymbol*>(symbol);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->DestinationRect().right - bitmap->DestinationRect().left, 64 * 25400 / 96);
+  geometry::BoundsL box;
+  ASSERT_TRUE(translate::PageExportBounds(*document::GetActivePage(), box));
+  const auto pixels = [](int32_t from, int32_t to) {
+    return std::to_string((int64_t(96) * to + 25399) / 25400 - int64_t(96) * from / 25400 + 1);
+  };
+  ASSERT_TRUE(WritePrivateProfileString("Translation", "BitmapResolution", "96", "onx.ini"));
+  Command(kExportCommandId, "c:\\page.png", [](HWND d) { PickType(d, "PNG - PNG Image"); });
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w %h", testkit::DriveC("PAGE.PNG")},
+                             output),
+            0)
+      << output;
+  EXPECT_EQ(output, pixels(box.left, box.right) + " " + pixels(box.top, box.bottom));
+
+  SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
+  PumpThroughTheApplicationForTests();
+  EXPECT_EQ(PageSymbols(), 0u);
+}
+
+// The owner of the library's options box is the export dialog: its first idle moment shows
+// the box's picture, then the box is confirmed.
+WNDPROC g_dialogProc = nullptr;
+std::function<void(HWND)> g_onOptionsIdle;
+LRESULT CALLBACK IdleDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && g_onOptionsIdle) {
+    auto step = std::move(g_onOptionsIdle);
+    g_onOptionsIdle = nullptr;
+    step(HWND(LOWORD(lp)));
+  }
+  return CallWindowProc(g_dialogProc, hwnd, msg, wp, lp);
+}
+
+TEST_F(ImportExportTest, TheBitmapFormatsOptionsAreTheLibrarysBoxes) {
+  NewWindow();
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  ASSERT_EQ(PageSymbols(), 1u);
+  const struct {
+    const char* type;
+    const char* picture;
+    int quality;  // typed into the JPEG box; 0 for the others
+  } cases[] = {{"JPG - JPEG Image", "zaravo_jpeg_options.png", 90},
+               {"TIF - TIFF Image", "zaravo_tiff_options.png", 0},
+               {"BMP - Windows Bitmap", "zaravo_no_options.png", 0}};
+  for (const auto& c : cases) {
+    std::string picture = "not taken";
+    const int quality = c.quality;
+    const char* const reference = c.picture;
+    g_onIdle = [&](HWND dialog) {
+      PickType(dialog, c.type);
+      g_dialogProc = WNDPROC(SetWindowPtr(dialog, GWL_WNDPROC, LONG_PTR(&IdleDialogProc)));
+      g_onOptionsIdle = [&](HWND box) {
+        UpdateWindow(box);
+        RECT r;
+        GetWindowRect(box, &r);
+        picture = testkit::CompareWithReference(
+            testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/dialogs/" + reference);
+        if (quality) SetDlgItemInt(box, 110, UINT(quality), FALSE);
+        SendMessage(box, WM_COMMAND, IDOK, LPARAM(GetDlgItem(box, IDOK)));
+      };
+      SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_OPTIONS,
+                  LPARAM(GetDlgItem(dialog, dialogs::FILEDLG_OPTIONS)));
+      SetWindowPtr(dialog, GWL_WNDPROC, LONG_PTR(g_dialogProc));
+      testkit::KeyPress(VK_ESCAPE);
+    };
+    PostMessage(frame, WM_COMMAND, kExportCommandId, 0);
+    PumpThroughTheApplicationForTests();
+    EXPECT_EQ(picture, "") << c.picture;
+  }
+  EXPECT_EQ(GetPrivateProfileInt("Bitmap Filters", "JpegQuality", 0, "onx.ini"), 90);
 }
 
 TEST_F(ImportExportTest, TheDialogsLookAsTheirPictures) {

@@ -91,6 +91,19 @@ TEST_F(ImageRefs, RecordsAreCopiedOrTakenOverAndReferencesSetEachOther) {
   EXPECT_EQ(raster.bitmap, nullptr);
 }
 
+TEST_F(ImageRefs, AHoldersSlotTakesACopyOfAnImageOrLetsItsOwnGo) {
+  DibImage dib = Colours();
+  const ImageRef image = NewDibImageRef(dib, false);
+  ImageRef slot;
+  EXPECT_EQ(SetImageObject(&image, slot), 1);
+  ASSERT_NE(slot.image, nullptr);
+  EXPECT_NE(slot.image.get(), image.image.get());
+  EXPECT_TRUE(slot.image->Equals(*image.image));
+  EXPECT_EQ(SetImageObject(nullptr, slot), 1);
+  EXPECT_EQ(slot.image, nullptr);
+  EXPECT_NE(image.image, nullptr);
+}
+
 TEST_F(ImageRefs, PlanesBitsAndTransparencyByKind) {
   DibImage dib = RedBlue();
   ImageRef one = NewDibImageRef(dib, false);

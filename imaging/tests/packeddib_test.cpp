@@ -159,6 +159,37 @@ TEST_F(CaptureTest, ADeviceBitmapIsCapturedInTheDevicesFormat) {
   }
 }
 
+TEST_F(CaptureTest, ABitmapConvertsToADibOfTheDepthItsPlanesAndBitsGive) {
+  // Four planes of one bit give four bits; a count given stays.
+  HBITMAP planar = CreateBitmap(9, 5, 4, 1, nullptr);
+  ASSERT_TRUE(planar);
+  SIZE old{};
+  SetBitmapDimensionEx(planar, 90, 50, &old);  // 9 mm by 5 mm: 1000 pixels a metre
+  const struct {
+    uint16_t bits;
+    uint16_t expected;
+  } cases[] = {{0, 4}, {8, 8}, {24, 24}};
+  for (const auto& c : cases) {
+    HGLOBAL block = ConvertBitmapToDib(planar, 0, c.bits, 0);
+    ASSERT_TRUE(block) << c.bits;
+    const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
+    const PackedDibLayout layout = CheckPackedDib(p, GlobalSize(block));
+    EXPECT_TRUE(layout.valid) << c.bits;
+    EXPECT_EQ(layout.header.biBitCount, c.expected);
+    EXPECT_EQ(layout.header.biWidth, 9);
+    EXPECT_EQ(layout.header.biXPelsPerMeter, 1000);
+    EXPECT_EQ(layout.header.biYPelsPerMeter, 1000);
+    GlobalUnlock(block);
+    GlobalFree(block);
+  }
+  DeleteObject(planar);
+  EXPECT_EQ(ConvertBitmapToDib(0, 0, 0, 0), HGLOBAL(0));
+  // Rows to be compressed are given half as much room again.
+  EXPECT_EQ(DibImageBytes(9, 5, 4, 0), 40u);  // 36 bits a row take two words
+  EXPECT_EQ(DibImageBytes(9, 5, 4, 2), 60u);
+  EXPECT_EQ(DibImageBytes(10, 4, 24, 1), 3u * 32 * 4 / 2);
+}
+
 TEST_F(CaptureTest, EveryImageKindTurnsIntoADib) {
   const graphics::ColorSpec orange = graphics::MakeRgbColor(255, 128, 0);
   DibImage dib;

@@ -79,7 +79,15 @@ const std::vector<std::string> kOwnImports = {"DRW - Ornivex Drawing", "IK4 - Or
 const std::vector<std::string> kOwnExports = {
     "IK4 - Ornivex Inkstra 4.1", "IK4 - Ornivex Inkstra 4.0",
     "EPS - Encapsulated PostScript No Header or Preview", "EPS - Encapsulated PostScript, No Preview",
+    "EPS - Encapsulated PostScript, TIFF Preview",
     "EPS - Encapsulated PostScript, WMF Preview"};
+// The bitmap filter library's formats, after the graphics filters.
+const std::vector<std::string> kBitmapImports = {
+    "BMP - Windows Bitmap", "GIF - GIF Image",   "JPG - JPEG Image",  "PCD - Photo CD Image",
+    "PCX - PCX Image",      "TGA - TARGA Image", "TIF - TIFF Image",  "PNG - PNG Image"};
+const std::vector<std::string> kBitmapExports = {
+    "BMP - Windows Bitmap", "GIF - GIF Image",  "JPG - JPEG Image", "PCX - PCX Image",
+    "TGA - TARGA Image",    "TIF - TIFF Image", "PNG - PNG Image"};
 // The graphics filters the stand-in filter library lists, between the modules and our own.
 const std::string kMetafile = "WMF - Microsoft Windows Metafile (onx)";
 const std::vector<std::string> kFilterExports = {"CGM - Computer Graphics Metafile",
@@ -95,16 +103,22 @@ std::vector<std::string> Join(std::vector<std::string> imports,
 TEST_F(TranslatorList, AlternatesListEveryModuleFormatMarkedAsOurs) {
   // Neither CDR nor PLT: the module's formats stay out.
   std::vector<std::string> filtersAndOwn = kFilterExports;
+  filtersAndOwn.insert(filtersAndOwn.end(), kBitmapExports.begin(), kBitmapExports.end());
   filtersAndOwn.insert(filtersAndOwn.end(), kOwnExports.begin(), kOwnExports.end());
-  EXPECT_EQ(Build(0), Join(Join(kFilterImports, kOwnImports), filtersAndOwn));
+  std::vector<std::string> filterAndBitmapImports = kFilterImports;
+  filterAndBitmapImports.insert(filterAndBitmapImports.end(), kBitmapImports.begin(),
+                                kBitmapImports.end());
+  EXPECT_EQ(Build(0), Join(Join(filterAndBitmapImports, kOwnImports), filtersAndOwn));
   EXPECT_EQ(m_settings.changed, 1);
   // With alternates the metafile translator leads the program's own formats.
-  std::vector<std::string> imports = {"TXT - Translator record dump (onx)", kFilterImports[0],
-                                      kMetafile};
+  std::vector<std::string> imports = {"TXT - Translator record dump (onx)"};
+  imports.insert(imports.end(), filterAndBitmapImports.begin(), filterAndBitmapImports.end());
+  imports.push_back(kMetafile);
   imports.insert(imports.end(), kOwnImports.begin(), kOwnImports.end());
   std::vector<std::string> exports = {"TXT - Translator record dump (onx)",
                                       "SVG - Scalable Vector Graphics (onx)"};
   exports.insert(exports.end(), kFilterExports.begin(), kFilterExports.end());
+  exports.insert(exports.end(), kBitmapExports.begin(), kBitmapExports.end());
   exports.push_back(kMetafile);
   exports.insert(exports.end(), kOwnExports.begin(), kOwnExports.end());
   EXPECT_EQ(Build(1), Join(imports, exports));
@@ -149,7 +163,8 @@ TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {
   SaveModuleFormatList(m_settings);
   Place("VECDUMP.KMX", "LIBS/NEW.KMX");
   EXPECT_EQ(Build(1).size(), 8u + kFilterImports.size() + kOwnImports.size() +
-                                 kFilterExports.size() + kOwnExports.size());
+                                 kFilterExports.size() + kOwnExports.size() +
+                                 kBitmapImports.size() + kBitmapExports.size());
   EXPECT_EQ(m_settings.changed, 1);
 }
 

@@ -1,0 +1,301 @@
+// The stand-in of the bitmap filter library, ZARAVO.DLL, with its helper libraries, loaded and
+// called by ordinal as the program calls it: its formats, files of every layout an outside
+// writer makes read into the same pixels that writer's own reader sees, broken files refused
+// with a message, frames written into files that the outside reader takes back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/outside/bitmaplib.h"
+#include "platform/testkit/testkit.h"
+#include "win/windows.h"
+
+namespace {
+
+std::vector<std::string> g_messages;
+int16_t KeepMessage(char kind, const char* text) {
+  g_messages.push_back(std::string(1, kind) + text);
+  return kind == 'A' ? 0 : 1;
+}
+
+class BitmapLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_messages.clear();
+    m_library = LoadLibrary("ZARAVO.DLL");
+    ASSERT_GT(m_library, 32);
+    m_open = Entry<ZvOpenProc>(ZVORD_OPEN);
+    m_close = Entry<ZvCloseProc>(ZVORD_CLOSE);
+    m_read = Entry<ZvReadProc>(ZVORD_READ);
+    m_write = Entry<ZvWriteProc>(ZVORD_WRITE);
+    m_format = Entry<ZvFormatProc>(ZVORD_FORMAT);
+    ASSERT_TRUE(m_open && m_close && m_read && m_write && m_format);
+    int16_t count = 0;
+    m_handle = m_open(0, 0, 0, 0, 0, 85, 100, &count);
+    ASSERT_NE(m_handle, 0);
+    EXPECT_EQ(count, ZVFORMAT_COUNT);
+  }
+  void TearDown() override {
+    if (m_close && m_handle) m_close(m_handle);
+    UnloadHelpers();
+    FreeLibrary(m_library);
+  }
+  template <class F>
+  F Entry(uint16_t ordinal) {
+    return reinterpret_cast<F>(GetProcAddress(m_library, MAKEINTRESOURCE(ordinal)));
+  }
+  // The helpers, as the program loads them around each call.
+  void LoadHelpers() {
+    m_jpeg = LoadLibrary("JPEG_DLL.DLL");
+    m_photoCd = LoadLibrary("PCDLIB.DLL");
+    ASSERT_GT(m_jpeg, 32);
+    ASSERT_GT(m_photoCd, 32);
+  }
+  void UnloadHelpers() {
+    if (m_jpeg > 32) FreeLibrary(m_jpeg);
+    if (m_photoCd > 32) FreeLibrary(m_photoCd);
+    m_jpeg = m_photoCd = 0;
+  }
+  void* Read(const std::string& dosName, int16_t format) {
+    uint8_t options[kZvImportOptionBytes] = {uint8_t(format)};
+    return m_read(m_handle, dosName.c_str(), options, 0, nullptr, &KeepMessage);
+  }
+  // The frame's pixels as red, green and blue bytes.
+  static std::string RgbOf(const void* frame) {
+    std::string out;
+    const int16_t depth = ZvFrameDepth(frame);
+    for (int32_t y = 0; y < ZvFrameHeight(frame); ++y) {
+      const uint8_t* row = ZvFrameRow(frame, y);
+      for (int32_t x = 0; x < ZvFrameWidth(frame); ++x) {
+        uint8_t rgb[3];
+        if (depth == ZVDEPTH_RGB) {
+          std::memcpy(rgb, row + x * 3, 3);
+        } else if (depth == ZVDEPTH_INDEXED) {
+          std::memcpy(rgb, ZvFramePalette(frame) + row[x] * 3, 3);
+        } else if (depth == ZVDEPTH_GREY) {
+          rgb[0] = rgb[1] = rgb[2] = row[x];
+        } else {
+          rgb[0] = rgb[1] = rgb[2] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        }
+        out.append(reinterpret_cast<const char*>(rgb), 3);
+      }
+    }
+    return out;
+  }
+  // What the outside reader sees of the file: its pixels as red, green and blue bytes.
+  static std::string OutsidePixels(const std::string& host) {
+    const std::string raw = testkit::Home() + "/outside.rgb";
+    std::string output;
+    // Turned as the file's orientation says (the reader leaves TARGA rows in file order).
+    EXPECT_EQ(testkit::RunTool({"convert", host + "[0]", "-auto-orient", "-depth", "8",
+                                "rgb:" + raw},
+                               output),
+              0)
+        << output;
+    return testkit::ReadHostFile(raw);
+  }
+
+  HINSTANCE m_library = 0, m_jpeg = 0, m_photoCd = 0;
+  uint16_t m_handle = 0;
+  ZvOpenProc m_open = nullptr;
+  ZvCloseProc m_close = nullptr;
+  ZvReadProc m_read = nullptr;
+  ZvWriteProc m_write = nullptr;
+  ZvFormatProc m_format = nullptr;
+};
+
+TEST_F(BitmapLibrary, TheFormatsAreListedInOrderWithWhatEachDoes) {
+  std::vector<std::string> listed;
+  for (int16_t i = 0;; ++i) {
+    char description[kZvDescriptionBytes] = {}, extension[kZvExtensionBytes] = {};
+    int16_t in = -1, out = -1;
+    if (!m_format(m_handle, i, description, extension, &in, &out)) break;
+    listed.push_back(std::string(extension) + (in ? " in" : "") + (out ? " out" : ""));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"BMP in out", "GIF in out", "JPG in out", "PCD in",
+                                              "PCX in out", "TGA in out", "TIF in out",
+                                              "PNG in out"}));
+  // A handle that was never opened answers nothing.
+  char d[kZvDescriptionBytes], e[kZvExtensionBytes];
+  int16_t in, out;
+  EXPECT_EQ(m_format(uint16_t(m_handle + 5), 0, d, e, &in, &out), 0);
+}
+
+TEST_F(BitmapLibrary, FilesOfEveryLayoutReadAsTheOutsideReaderReadsThem) {
+  LoadHelpers();
+  const std::string source = testkit::Home() + "/source.png";
+  std::string output;
+  // Seven by five pixels of a gradient with a few flat colours: few enough for palettes.
+  ASSERT_EQ(testkit::RunTool({"convert", "-size", "7x5", "gradient:red-blue", "-fill", "lime",
+                              "-draw", "point 1,1", "-fill", "white", "-draw", "point 5,3",
+                              source},
+                             output),
+            0)
+      << output;
+  const struct {
+    int16_t format;
+    std::vector<std::string> options;
+    const char* file;
+  } cases[] = {
+      {ZVFORMAT_BMP, {}, "BMP3:a24.bmp"},
+      {ZVFORMAT_BMP, {}, "BMP:av5.bmp"},
+      {ZVFORMAT_BMP, {"-type", "Palette"}, "BMP3:a8.bmp"},
+      {ZVFORMAT_BMP, {"-colors", "16", "-type", "Palette"}, "BMP3:a4.bmp"},
+      {ZVFORMAT_BMP, {"-monochrome"}, "BMP3:a1.bmp"},
+      {ZVFORMAT_BMP, {"-type", "Palette", "-compress", "RLE"}, "BMP3:rle8.bmp"},
+      {ZVFORMAT_PCX, {}, "PCX:a24.pcx"},
+      {ZVFORMAT_PCX, {"-type", "Palette"}, "PCX:a8.pcx"},
+      {ZVFORMAT_PCX, {"-monochrome"}, "PCX:a1.pcx"},
+      {ZVFORMAT_TARGA, {"-compress", "None"}, "TGA:a24.tga"},
+      {ZVFORMAT_TARGA, {"-compress", "RLE"}, "TGA:rle.tga"},
+      {ZVFORMAT_TARGA, {"-type", "Palette"}, "TGA:map.tga"},
+      {ZVFORMAT_TARGA, {"-colorspace", "Gray"}, "TGA:grey.tga"},
+      {ZVFORMAT_GIF, {}, "GIF:a.gif"},
+      {ZVFORMAT_GIF, {"-interlace", "GIF"}, "GIF:interlaced.gif"},
+      {ZVFORMAT_TIFF, {"-compress", "LZW"}, "TIFF:lzw.tif"},
+      {ZVFORMAT_TIFF, {"-type", "Palette"}, "TIFF:palette.tif"},
+      {ZVFORMAT_TIFF, {"-type", "Grayscale", "-compress", "Zip"}, "TIFF:grey.tif"},
+      {ZVFORMAT_PNG, {}, "PNG24:a.png"},
+      {ZVFORMAT_PNG, {}, "PNG8:palette.png"},
+      {ZVFORMAT_PNG, {"-interlace", "PNG"}, "PNG:interlaced.png"},
+      {ZVFORMAT_PNG, {"-depth", "16"}, "PNG48:deep.png"},
+      {ZVFORMAT_JPEG, {"-quality", "95"}, "JPG:a.jpg"},
+      {ZVFORMAT_JPEG, {"-colorspace", "Gray"}, "JPG:grey.jpg"},
+  };
+  for (const auto& c : cases) {
+    const std::string spec = c.file;
+    const std::string name = spec.substr(spec.find(':') + 1);
+    const std::string host = testkit::DriveC(name);
+    std::vector<std::string> args = {"convert", source, "-depth", "8"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(spec.substr(0, spec.find(':') + 1) + host);
+    ASSERT_EQ(testkit::RunTool(args, output), 0) << output;
+    void* frame = Read("C:\\" + name, c.format);
+    ASSERT_TRUE(frame) << name << " " << (g_messages.empty() ? "" : g_messages.back());
+    EXPECT_EQ(ZvFrameWidth(frame), 7) << name;
+    EXPECT_EQ(ZvFrameHeight(frame), 5) << name;
+    EXPECT_EQ(RgbOf(frame), OutsidePixels(host)) << name;
+    FreeBitmapFrame(frame);
+  }
+  EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(BitmapLibrary, BrokenFilesAreRefusedWithAMessageToShow) {
+  LoadHelpers();
+  std::string output;
+  const std::string good = testkit::DriveC("GOOD.BMP");
+  ASSERT_EQ(testkit::RunTool({"convert", "-size", "8x8", "xc:red", "BMP3:" + good}, output), 0);
+  const std::string bmp = testkit::ReadHostFile(good);
+  const struct {
+    int16_t format;
+    std::string bytes;
+  } cases[] = {
+      {ZVFORMAT_BMP, bmp.substr(0, 20)},                    // the header cut short
+      {ZVFORMAT_BMP, bmp.substr(0, bmp.size() - 10)},       // the rows cut short
+      {ZVFORMAT_BMP, bmp.substr(0, 18) + std::string("\xFF\xFF\xFF\x7F", 4) + bmp.substr(22)},
+      {ZVFORMAT_GIF, "GIF89a\x10\x00\x10\x00"},
+      {ZVFORMAT_PCX, std::string(128, '\x0A')},
+      {ZVFORMAT_TARGA, std::string("\0\0\x02", 3) + std::string(9, '\0') + "\xFF\x7F\xFF\x7F\x18"},
+      {ZVFORMAT_TIFF, "II*\0garbage"},
+      {ZVFORMAT_PNG, "\x89PNG\r\n\x1A\n" + std::string(20, 'x')},
+      {ZVFORMAT_JPEG, "\xFF\xD8\xFF\xE0 not really"},
+      {ZVFORMAT_PHOTOCD, std::string(4096, 'p')},
+  };
+  for (const auto& c : cases) {
+    g_messages.clear();
+    testkit::WriteHostFile(testkit::DriveC("BROKEN"), c.bytes);
+    EXPECT_EQ(Read("C:\\BROKEN", c.format), nullptr) << c.format;
+    ASSERT_EQ(g_messages.size(), 1u) << c.format;
+    EXPECT_EQ(g_messages[0][0], 'A') << g_messages[0];
+  }
+  // The helpers' formats without their helpers say which library is missing.
+  UnloadHelpers();
+  g_messages.clear();
+  EXPECT_EQ(Read("C:\\GOOD.BMP", ZVFORMAT_JPEG), nullptr);
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_NE(g_messages[0].find("JPEG_DLL.DLL"), std::string::npos) << g_messages[0];
+}
+
+TEST_F(BitmapLibrary, FramesAreWrittenIntoFilesTheOutsideReaderTakesBack) {
+  LoadHelpers();
+  void* frame = NewBitmapFrame(ZVDEPTH_RGB, 6, 4, 150);
+  ASSERT_TRUE(frame);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 6; ++x) {
+      uint8_t* p = ZvFrameRow(frame, y) + x * 3;
+      p[0] = uint8_t(x * 40);
+      p[1] = uint8_t(y * 60);
+      p[2] = uint8_t(200 - x * 20);
+    }
+  const std::string pixels = RgbOf(frame);
+  const struct {
+    int16_t format;
+    const char* name;
+    bool exact;
+    bool resolution;
+  } cases[] = {{ZVFORMAT_BMP, "OUT.BMP", true, true},    {ZVFORMAT_PCX, "OUT.PCX", true, true},
+               {ZVFORMAT_TARGA, "OUT.TGA", true, false}, {ZVFORMAT_GIF, "OUT.GIF", true, false},
+               {ZVFORMAT_TIFF, "OUT.TIF", true, true},   {ZVFORMAT_PNG, "OUT.PNG", true, true},
+               {ZVFORMAT_JPEG, "OUT.JPG", false, true}};
+  for (const auto& c : cases) {
+    uint8_t options[kZvExportOptionBytes] = {uint8_t(c.format)};
+    ASSERT_EQ(m_write(m_handle, frame, 0, 0, (std::string("C:\\") + c.name).c_str(), options,
+                      nullptr, &KeepMessage),
+              1)
+        << c.name;
+    const std::string host = testkit::DriveC(c.name);
+    std::string output;
+    ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w %h", host}, output), 0) << output;
+    EXPECT_EQ(output, "6 4") << c.name;
+    if (c.exact) {
+      EXPECT_EQ(OutsidePixels(host), pixels) << c.name;
+    }
+    // And the library reads its own file back.
+    void* back = Read(std::string("C:\\") + c.name, c.format);
+    ASSERT_TRUE(back) << c.name;
+    if (c.exact) {
+      EXPECT_EQ(RgbOf(back), pixels) << c.name;
+    }
+    // The resolution goes with the formats that hold one.
+    EXPECT_EQ(ZvFrameResolution(back), c.resolution ? 150 : 0) << c.name;
+    FreeBitmapFrame(back);
+  }
+  // Photo CD is read only; a frame of no depth is not written.
+  uint8_t pcd[kZvExportOptionBytes] = {uint8_t(ZVFORMAT_PHOTOCD)};
+  EXPECT_EQ(m_write(m_handle, frame, 0, 0, "C:\\OUT.PCD", pcd, nullptr, &KeepMessage), 0);
+  SetZvFrameField(frame, kZvFrameDepthAt, 9);
+  uint8_t bmp[kZvExportOptionBytes] = {uint8_t(ZVFORMAT_BMP)};
+  EXPECT_EQ(m_write(m_handle, frame, 0, 0, "C:\\BAD.BMP", bmp, nullptr, &KeepMessage), 0);
+  FreeBitmapFrame(frame);
+}
+
+TEST_F(BitmapLibrary, APhotoCdPackGivesItsLargestImage) {
+  LoadHelpers();
+  // A pack holding base/16 and base/4 of a mid grey (luma 94, neutral chroma).
+  std::string pack(0xB800 + 384 * 256 * 3 / 2, '\0');
+  std::memcpy(&pack[0x800], "PCD_IPI", 7);
+  for (size_t at : {size_t(0x2000), size_t(0xB800)}) {
+    const size_t width = at == 0x2000 ? 192 : 384, height = width * 2 / 3;
+    for (size_t pair = 0; pair < height / 2; ++pair) {
+      char* p = &pack[at + pair * width * 3];
+      std::memset(p, 94, width * 2);
+      std::memset(p + width * 2, 156, width / 2);
+      std::memset(p + width * 2 + width / 2, 137, width / 2);
+    }
+  }
+  testkit::WriteHostFile(testkit::DriveC("IMG0001.PCD"), pack);
+  void* frame = Read("C:\\IMG0001.PCD", ZVFORMAT_PHOTOCD);
+  ASSERT_TRUE(frame) << (g_messages.empty() ? "" : g_messages.back());
+  EXPECT_EQ(ZvFrameWidth(frame), 384);
+  EXPECT_EQ(ZvFrameHeight(frame), 256);
+  const uint8_t* p = ZvFrameRow(frame, 100) + 50 * 3;
+  EXPECT_EQ(p[0], 128);  // 1.3584 x 94, grey
+  EXPECT_EQ(p[1], 128);
+  EXPECT_EQ(p[2], 128);
+  FreeBitmapFrame(frame);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Little-endian fields of the codecs' file formats, read from and written to byte buffers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/outside/zaravo/codecs.h"
+
+namespace zaravo {
+
+inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t Get32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void Put8(Bytes& out, uint32_t v) { out.push_back(uint8_t(v)); }
+inline void Put16(Bytes& out, uint32_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
+inline void Put32(Bytes& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+inline bool Fail(std::string& error, const char* why) {
+  error = why;
+  return false;
+}
+
+}  // namespace zaravo
