@@ -239,10 +239,16 @@ void InstallProgramTools() {
   table[0].tool = &tools->rotateSkew;
   // F8 and Shift+F8 turn the selection about the tool's pivot while it is current.
   app::SetRotateTool(&tools->rotateSkew);
+  app::SetRotatePivot([](geometry::PointL& out) {
+    const CFeedback& marker = RotationCentreMarker();
+    if (marker.shown) out = marker.point;
+    return marker.shown != 0;
+  });
   table[1].tool = &tools->warp;
   table[2].tool = PointReshapeChooser() ? PointReshapeChooser()->CandidateByKey(43) : nullptr;
   table[3].tool = GetReshapeState().curveReshapeTool;
-  table[4].tool = app::EditCommandTool();
+  table[4].tool = ProgramSelectTool() ? static_cast<framework::CToolBase*>(ProgramSelectTool())
+                                      : app::EditCommandTool();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
   // Imported text goes in at the caret of the text being edited.
@@ -257,6 +263,7 @@ void RemoveProgramTools() {
   ole::SetOleUpcalls(ole::OleUpcalls{});
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
+  app::SetRotatePivot(nullptr);
   RemoveSelectTool();
   RemoveReshapeTools();
   tools->warpRibbon.CloseRibbon();

@@ -90,6 +90,7 @@ void CRotateSkewTool::Activate(HWND window) {
 
 void CRotateSkewTool::Release() {
   FollowSelectionState(false);
+  HideCentre();
   {
     graphics::CMarkList& marks = framework::GlobalMarkList();
     graphics::CMarkListGuard guard(marks, View() ? View()->context : nullptr, 1);
@@ -113,8 +114,13 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   document::CSelection* selection = Selection();
   if (!view || !selection) return;
   framework::DragState& drag = GetDragState();
+  if (phase != framework::DRAG_BEGIN && m_centreDrag) {
+    TrackCentreDrag(phase);
+    return;
+  }
   if (phase == framework::DRAG_BEGIN) {
     m_handle = 0;
+    if (BeginCentreDrag(framework::Tracking().trackPoint.document)) return;
     graphics::CMarkList& marks = framework::GlobalMarkList();
     if (marks.ListKind() != HANDLES_ROTATE_SKEW || document::CountSelected(*selection) == 0)
       return;
@@ -144,8 +150,7 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   d.anchor = bounds;
   d.selection = bounds;
   d.control = m_control;
-  d.pivot = d.oldPivot = {int32_t((int64_t{bounds.left} + bounds.right) / 2),
-                          int32_t((int64_t{bounds.top} + bounds.bottom) / 2)};
+  d.pivot = d.oldPivot = Pivot();
   d.constraint = app::RotationConstraintPreference();
   geometry::TransformRecord transform;
   app::ComputeHandleTransform(d, handle, transform, view);
@@ -163,6 +168,7 @@ void CRotateSkewTool::Refresh() {
   if (Selection() && document::CountSelected(*Selection()) > 0) {
     SetSelectionHandles(HANDLES_ROTATE_SKEW, this, marks);
   }
+  PlaceRotationCentre();
 }
 
 // --- Crop click and the Edit ribbon's table ------------------------------------------------

@@ -524,7 +524,8 @@ void CSelectTool::DrawSelectFeedback(const AffineMatrix* matrix, const BoundsL& 
 }
 
 void CSelectTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
-  CTool::PaintFeedback(view, ctx);
+  // The handles by their glyphs.
+  DrawHandleMarks(this, view, ctx, framework::GlobalMarkList());
 }
 
 void CSelectTool::OnViewRepaint(framework::CToolView* view) {
