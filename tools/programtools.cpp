@@ -186,6 +186,8 @@ void InstallProgramTools() {
   auto tool = [&](uint16_t button, framework::CToolBase& t) {
     bind(button, std::make_unique<app::CToolCommand>(&t));
   };
+  // The Edit ribbon's Pick button: the select tool.
+  tool(316, *ProgramSelectTool());
   tool(1283, tools->quarterArc);
   tool(1291, tools->diagonalRectangle);
   tool(1292, tools->singleSideRectangle);
@@ -239,6 +241,8 @@ void InstallProgramTools() {
   table[0].tool = &tools->rotateSkew;
   // F8 and Shift+F8 turn the selection about the tool's pivot while it is current.
   app::SetRotateTool(&tools->rotateSkew);
+  // A Control-click on the selection turns to Rotate/Skew, with Shift to Warp.
+  SetSelectToolPartners(&tools->rotateSkew, &tools->warp);
   app::SetRotatePivot([](geometry::PointL& out) {
     const CFeedback& marker = RotationCentreMarker();
     if (marker.shown) out = marker.point;
@@ -264,6 +268,7 @@ void RemoveProgramTools() {
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
   app::SetRotatePivot(nullptr);
+  SetSelectToolPartners(nullptr, nullptr);
   RemoveSelectTool();
   RemoveReshapeTools();
   tools->warpRibbon.CloseRibbon();

@@ -47,8 +47,15 @@ class CRibbonTool : public CTool {
   // tool's own update tells of it).
   void OnChange(foundation::CStateContext* context) override;
   void UpdateEditState() override;
+  // The ribbon tools' commands (Home, End, Duplicate), then the edit commands.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
 
  protected:
+  // The click of the hit mode: the frontmost symbol under the point is selected (alone for
+  // the second tool of a pair), empty space empties the selection of that tool. True when
+  // the click was on a symbol already selected, for the second tool of a pair.
+  bool HitClick(framework::CToolView& view, document::CSelection& selection);
   // The selection state listener joins at activation and leaves at release.
   void FollowSelectionState(bool follow);
 

@@ -152,33 +152,10 @@ void CRotateSkewTool::TrackCentreDrag(int16_t phase) {
 HCURSOR CRotateSkewTool::GetCursor() {
   HCURSOR cursor = CRibbonTool::GetCursor();
   if (HasInputFlag(framework::INPUT_DRAGGING)) return cursor;
-  framework::ToolState& state = framework::GetToolState();
-  const framework::GuideHitState& hit = framework::GetGuideHitState();
-  const graphics::CMarkList& marks = framework::GlobalMarkList();
-  const PointL p = framework::Tracking().trackPoint.document;
-  const document::CSelection* selection = Selection();
   const CFeedback& marker = RotationCentreMarker();
-  PointerPlace place = PointerPlace::kNothing;
-  uint8_t glyph = 0;
-  if (marker.shown && IsPointOnMark(p, marker)) {
-    place = PointerPlace::kRotationCentre;
-    if (HCURSOR centre = graphics::PointerCursors().centre) cursor = centre;
-  } else if (hit.markIndex >= 0 && hit.markIndex < int16_t(marks.Count())) {
-    place = PointerPlace::kHandle;
-    glyph = graphics::MarkGlyph(marks.Kind(uint16_t(hit.markIndex)));
-  } else if (selection && document::CountSelected(*selection) > 0 &&
-             IsPointInSelectionBox(View(), p, selection->selBounds)) {
-    place = PointerPlace::kSelection;
-    if (HCURSOR move = graphics::PointerCursors().move) cursor = move;
-  }
-  uint16_t hints[4];
-  if (SelectHintsFor(place, glyph, hints)) {
-    state.currentHintId = hints[0];
-    state.pressedHintId = hints[1];
-    state.draggingHintId = hints[2];
-    state.idleHintId = hints[3];
-    if (state.showHint) state.showHint(state.currentHintId);
-  }
+  ShowSelectHints(this, marker.shown && IsPointOnMark(framework::Tracking().trackPoint.document,
+                                                      marker),
+                  cursor);
   return cursor;
 }
 

@@ -16,42 +16,25 @@
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "foundation/taskregistry.h"
-#include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
 namespace {
 
-int16_t NoMessage(const char*, int16_t, uint16_t, HWND) {
-  return IDOK;
-}
-
 bool operator==(const platform::RgbImage& a, const platform::RgbImage& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
-class FocusFrameTest : public ::testing::Test {
+class FocusFrameTest : public StartedProgramTest {
  protected:
   void SetUp() override {
-    testkit::FreshHome();
-    StartQuietlyForTests(false);
-    foundation::Upcalls calls = foundation::GetUpcalls();
-    calls.messageBox = &NoMessage;
-    m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
-    foundation::CreateTaskRegistry(m_registry);
-    ConstructGlobalObjects();
-    ASSERT_TRUE(StartProgramForTests());
-    frame = GetMainFrame()->m_hWnd;
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
     SettleForTests();
     ASSERT_EQ(DocumentWindowList().size(), 1u);
-    view = &DocumentWindowList().front()->View();
-  }
-  void TearDown() override {
-    StopProgramForTests(frame);
-    foundation::DestroyTaskRegistry(m_registry);
-    m_upcalls.reset();
-    CWnd::DeleteTempMap();
+    window = DocumentWindowList().front();
+    view = &window->View();
   }
   platform::RgbImage Screen() const {
     RECT r;
@@ -73,10 +56,8 @@ class FocusFrameTest : public ::testing::Test {
     return {c.left + w, c.top + h, c.right - w, c.bottom - h};
   }
 
-  HWND frame = 0;
+  CMDIChildFrame* window = nullptr;
   CDrawView* view = nullptr;
-  std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
-  std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
 TEST_F(FocusFrameTest, TheFrameIsDrawnOnceAndClearingErasesIt) {

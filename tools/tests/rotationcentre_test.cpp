@@ -143,5 +143,34 @@ TEST_F(RotationCentreTest, TheHandlesOfATurnedRectangleLookAsTheirPicture) {
             "");
 }
 
+// The ribbon tools' clicks: Control on the selection hands over to the partner with the
+// selection kept; Alt turns the hit mode on, and the frontmost symbol under the point joins
+// the selection of Rotate/Skew.
+TEST_F(RotationCentreTest, ControlAndAltClicksOfTheRibbonTools) {
+  SelectRectangle({40, 40, 120, 120});
+  UseRotate();
+  Key(VK_CONTROL, true);
+  Down(80, 80);
+  Up(80, 80);
+  Key(VK_CONTROL, false);
+  EXPECT_EQ(view.SelectedTool(), &m_warp);
+  EXPECT_EQ(document::CountSelected(view.selection), 1u);
+  Wait(GetDoubleClickTime() + 10);
+  const document::CSymbol* first = First();
+  auto* other = foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CRectShape>(BoundsL{200, 40, 280, 120}, 0));
+  foundation::SharedRef<document::CSymbol> held(other);
+  view.CurrentLayer()->Symbols().InsertSharedInList(nullptr, other);
+  UseRotate();
+  Key(VK_MENU, true);
+  Down(240, 80);
+  Up(240, 80);
+  Key(VK_MENU, false);
+  EXPECT_EQ(document::CountSelected(view.selection), 2u);
+  EXPECT_TRUE(view.selection.IsSelected(first));
+  EXPECT_TRUE(view.selection.IsSelected(other));
+  EXPECT_EQ(view.SelectedTool(), &m_rotate);
+}
+
 }  // namespace
 }  // namespace tools
