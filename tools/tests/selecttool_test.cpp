@@ -11,6 +11,7 @@
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
+#include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
 #include "geometry/transform.h"
 #include "tools/ribboncommands.h"
@@ -307,6 +308,32 @@ TEST_F(SelectToolTest, AControlClickOnTheSelectionTurnsToThePartnerAndAHitClickE
   framework::ClickHitMode() = 0;
   EXPECT_EQ(document::CountSelected(view.selection), 0u);
   EXPECT_EQ(framework::GlobalMarkList().Count(), 0);
+}
+
+TEST_F(SelectToolTest, TheTwoPointLineCommandSetsTheSelectedLine) {
+  document::CSymbol* symbol = Add(new document::CLineShape({40, 40}, {200, 120}), true);
+  geometry::TransformRecord shift;
+  shift.matrix.dx = 10;
+  symbol->Transform(shift);
+  view.selection.Commit();
+  UseSelectTool();
+  framework::PositionContext().point = {10, 20};
+  framework::PositionContext().rect = {0, 0, 90, 80};
+  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_LINE_FROM_POINTS, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  framework::PositionContext().point = {0, 0};
+  framework::PositionContext().rect = {0, 0, 0, 0};
+  const auto* line =
+      dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(First()));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Start(), (PointL{10, 20}));
+  EXPECT_EQ(line->End(), (PointL{90, 80}));
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  EXPECT_EQ(framework::GlobalMarkList().Position(1), (PointL{90, 80}));
+  ASSERT_EQ(m_history.Undo(), 1);
+  line = dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(First()));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->End(), (PointL{200, 120}));
+  EXPECT_EQ(First()->GetTransform().matrix.dx, 10);
 }
 
 }  // namespace
