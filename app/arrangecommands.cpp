@@ -398,7 +398,12 @@ void RotateSelection(CViewRecord& view, int16_t tenths, geometry::PointD pivot, 
 
 namespace {
 const framework::CToolBase* g_rotateTool = nullptr;
+bool (*g_rotatePivot)(geometry::PointL& out) = nullptr;
 }  // namespace
+
+void SetRotatePivot(bool (*pivot)(geometry::PointL& out)) {
+  g_rotatePivot = pivot;
+}
 
 void SetRotateTool(const framework::CToolBase* tool) {
   g_rotateTool = tool;
@@ -454,7 +459,11 @@ int16_t CQuickTransformCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
   }
   const bool reverse = id == QUICK_ROTATE_BACK;
   // The rotate tool turns about its pivot, the centre of the selection's handles.
-  if (tool && tool == g_rotateTool) return RotateSelectionByStep(*view, reverse, centre);
+  if (tool && tool == g_rotateTool) {
+    geometry::PointL pivot = centre;
+    if (g_rotatePivot && !g_rotatePivot(pivot)) pivot = centre;
+    return RotateSelectionByStep(*view, reverse, pivot);
+  }
   const int16_t stepAngle = RotationStepPreference();
   const int16_t angle = int16_t(reverse ? -stepAngle : stepAngle);
   // One symbol turns about its own pivot, which stays where it was on the symbol.

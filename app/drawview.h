@@ -14,6 +14,7 @@
 #include "app/displaymenu.h"
 #include "dialogs/qmwnd.h"
 #include "document/selection.h"
+#include "foundation/sharedobject.h"
 #include "framework/tool.h"
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
@@ -77,6 +78,12 @@ struct ViewLevelStack {
   std::vector<std::unique_ptr<ViewLevelEntry>> entries;
   ViewLevelEntry base;
 };
+
+// The frame that draws nothing: left greater than right.
+inline constexpr geometry::BoundsL kEmptyFocusFrame = {0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF,
+                                                       -0x7FFFFFFF};
+// The style bit of a view's frame flags.
+inline constexpr uint16_t FRAMEFLAG_FIRST_STYLE = 0x0100;
 
 class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CDisplayedView {
  public:
@@ -192,6 +199,24 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The draw of the view: the paint task's entry, or called at once.
   void DrawView();
 
+  // The focus symbol, which a tool works on as a whole, and its frame: a thin XOR rectangle
+  // one pixel outside the symbol's bounds, kept in step by RefreshFocusFrame (drawn again
+  // only when it moved), in the first style, or the second for a picture (type 5). The
+  // focus list's first symbol is the focus symbol.
+  void SetFocusSymbol(const document::CSymbol* symbol);
+  void ClearFocusSymbol();
+  void RefreshFocusFrame() override;
+  // The stored frame once in XOR (a second call removes it); nothing for an empty frame.
+  void DrawFocusFrame();
+  const document::CSymbol* FocusSymbol() const;
+  const geometry::BoundsL& FocusFrame() const { return m_focusFrame; }
+  int16_t FocusFrameEnabled() const { return m_focusFrameEnabled; }
+  void SetFocusFrameEnabled(int16_t enabled) { m_focusFrameEnabled = enabled; }
+  // The focus symbol changed: the next refresh measures it again.
+  void MarkFocusSymbolChanged() { m_focusSymbolChanged = 1; }
+  // Bit 8 of the flag word: the frame is drawn in the first style.
+  uint16_t FrameFlags() const { return m_frameFlags; }
+
   // The nested levels; a level entered goes on top.
   ViewLevelStack& Levels() { return m_levels; }
   void PushLevel(std::unique_ptr<ViewLevelEntry> entry);
@@ -240,6 +265,11 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The box handles last drawn around the selection.
   graphics::CMarkList m_selectionHandles;
   ViewLevelStack m_levels;
+  std::vector<foundation::SharedRef<document::CSymbol>> m_focusList;
+  int16_t m_focusFrameEnabled = 1;
+  int16_t m_focusSymbolChanged = 0;
+  geometry::BoundsL m_focusFrame = kEmptyFocusFrame;
+  uint16_t m_frameFlags = 0;
 };
 
 // The top level left (nothing while the stack is empty), its entry released and freed; and

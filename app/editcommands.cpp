@@ -7,6 +7,7 @@
 #include "app/arrangecommands.h"
 #include "app/drawview.h"
 #include "app/editoperations.h"
+#include "app/pointercommands.h"
 #include "dialogs/upcalls.h"
 #include "document/page.h"
 #include "document/connect.h"
@@ -622,6 +623,10 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
 }
 
 int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {
+  if (id >= POINTER_FIRST && id <= POINTER_LAST && (code == EVT_EXECUTE || code == EVT_QUERY)) {
+    if (const int16_t done = ExecutePointerCommand(tool, id, code)) return done;
+    return PerformEditCommand(tool, id, code);
+  }
   // Reverse cannot reorder the members of a group being edited.
   if (id == EDIT_REVERSE && g_groupEditMode && document::GetActiveView() &&
       framework::IsCurrentTool(tool) && (code == EVT_EXECUTE || code == EVT_QUERY))

@@ -151,6 +151,10 @@ const CSymbol* GetTopSelectedSymbol(CSelection& selection, SymbolList** layerLis
   return nullptr;
 }
 
+void SelectOnlySymbol(CViewRecord& view, SymbolList& list, const CSymbol* symbol) {
+  SelectExactly(view, list, {symbol});
+}
+
 const CSymbol* FindAdjacentSelectedPath(CSelection& selection, const CSymbol* current,
                                         int16_t forward) {
   std::vector<const CSymbol*> paths;

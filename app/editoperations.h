@@ -39,6 +39,9 @@ int16_t ToggleSymbolSelection(document::CViewRecord& view, int16_t exclusive,
 // layer list; null when nothing is selected.
 const document::CSymbol* GetTopSelectedSymbol(document::CSelection& selection,
                                               document::SymbolList** layerList);
+// The symbol of the layer list becomes the only selected one.
+void SelectOnlySymbol(document::CViewRecord& view, document::SymbolList& list,
+                      const document::CSymbol* symbol);
 // The selected path symbol after current in the walk (forward: back to front), wrapping round;
 // the first such symbol when current is not one of them; null when none is selected.
 const document::CSymbol* FindAdjacentSelectedPath(document::CSelection& selection,

@@ -212,6 +212,8 @@ const CSymbol* ForEachSelected(StepRef step, CSelection& selection) {
     if (static_cast<int16_t>(it->first) < selection.lowLayer) continue;
     if (static_cast<int16_t>(it->first) > selection.highLayer) break;
     if (!it->second) continue;
+    // The steps may ask which layer the visited symbol is on.
+    selection.curLayer = static_cast<int16_t>(it->first);
     for (SymbolNode* n = it->second->symbols.GetHeadPosition(); n;) {
       SymbolNode* next = SymbolList::Next(n);
       const CSymbol* symbol = n->data.Get();

@@ -92,6 +92,8 @@ class CSelection {
   int16_t lowLayer = 0;
   int16_t highLayer = -1;
   int16_t kind = 0;
+  // The kind code the selected symbols share as the last summary found it (1 mixed, 0 none).
+  int16_t summaryKind = 0;
   int16_t walking = 0;
   int16_t enumerating = 0;
   int16_t matched = 0;

@@ -7,6 +7,7 @@
 #include "foundation/waitcursor.h"
 #include "framework/rulergrid.h"
 #include "framework/rulersnap.h"
+#include "framework/selectionsummary.h"
 #include "framework/toolcontexts.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/profiledocument.h"
@@ -248,16 +249,25 @@ void CToolBase::AccumulateSymbolState(const document::CSymbol*) {
 
 void CToolBase::UpdateEditState() {
   CSelectionContext& context = SelectionContext();
+  // The listeners hear once, at the end.
+  foundation::CStateContext::BatchToken token = context.BeginBatch();
   context.symbolCount = 0;
+  SelectionSummary summary;
   if (m_selection) {
+    if (m_selection->summaryKind != 0) m_selection->summaryKind = 0;
     document::ForEachSelected(
-        [this](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+        [&](document::CSelection& s, const document::CSymbol* symbol) -> int16_t {
           AccumulateSymbolState(symbol);
+          AccumulateSelectionSummary(summary, symbol, s.curLayer);
           return 1;
         },
         *m_selection);
+    m_selection->summaryKind = summary.kind;
   }
+  PublishSelectionSummary(context, summary);
   context.NotifyChange(nullptr);
+  context.EndBatch(token, nullptr);
+  if (m_view) m_view->RefreshFocusFrame();
   // The menus and panels that follow the selection ask again.
   foundation::SelectionStateContext().NotifyChange(nullptr);
 }

@@ -244,6 +244,8 @@ class CToolView : public document::CViewRecord {
   virtual void SelectAtPoint(geometry::PointL point, int16_t extend) { (void)point, (void)extend; }
   // The view's Select All with the Shift state. Nothing here.
   virtual void SelectAll(int16_t shift) { (void)shift; }
+  // Brings the focus frame in line with the view's focus symbol. Nothing here.
+  virtual void RefreshFocusFrame() {}
   // The tool is going: nothing of the view keeps it.
   void ForgetTool(CToolBase* tool);
   // The ruler origin of the view's current page, which every published coordinate is

@@ -51,6 +51,9 @@ void ResetToolContexts() {
   ResetContext(g_secondReadoutContext);
   g_selectionContext.SetContextSelection(nullptr, nullptr);
   g_selectionContext.symbolCount = 0;
+  g_selectionContext.stateBits = 0;
+  g_selectionContext.capabilities = 0;
+  g_selectionContext.summaryKind = 0;
   g_positionContext.point = {0, 0};
   g_positionContext.rect = {0, 0, 0, 0};
   g_readoutContext.kind = 0;

@@ -22,8 +22,13 @@ class CSelectionContext : public foundation::CStateContext {
   void SetContextSelection(document::CSelection* selection,
                            const foundation::CStateListener* sender);
 
-  // The summary the last rebuild gathered: how many symbols were selected.
+  // The summary the last rebuild gathered: how many symbols were selected, the selection
+  // state bits (SELSUMMARY_*), the operations any selected symbol refuses and the kind code
+  // the symbols share (1 mixed, 0 none).
   uint16_t symbolCount = 0;
+  uint16_t stateBits = 0;
+  uint32_t capabilities = 0;
+  int16_t summaryKind = 0;
 
  private:
   document::CSelection* m_selection = nullptr;

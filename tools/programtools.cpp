@@ -190,6 +190,8 @@ void InstallProgramTools() {
   auto tool = [&](uint16_t button, framework::CToolBase& t) {
     bind(button, std::make_unique<app::CToolCommand>(&t));
   };
+  // The Edit ribbon's Pick button: the select tool.
+  tool(316, *ProgramSelectTool());
   tool(1283, tools->quarterArc);
   tool(1291, tools->diagonalRectangle);
   tool(1292, tools->singleSideRectangle);
@@ -246,10 +248,18 @@ void InstallProgramTools() {
   table[0].tool = &tools->rotateSkew;
   // F8 and Shift+F8 turn the selection about the tool's pivot while it is current.
   app::SetRotateTool(&tools->rotateSkew);
+  // A Control-click on the selection turns to Rotate/Skew, with Shift to Warp.
+  SetSelectToolPartners(&tools->rotateSkew, &tools->warp);
+  app::SetRotatePivot([](geometry::PointL& out) {
+    const CFeedback& marker = RotationCentreMarker();
+    if (marker.shown) out = marker.point;
+    return marker.shown != 0;
+  });
   table[1].tool = &tools->warp;
   table[2].tool = PointReshapeChooser() ? PointReshapeChooser()->CandidateByKey(43) : nullptr;
   table[3].tool = GetReshapeState().curveReshapeTool;
-  table[4].tool = app::EditCommandTool();
+  table[4].tool = ProgramSelectTool() ? static_cast<framework::CToolBase*>(ProgramSelectTool())
+                                      : app::EditCommandTool();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
   InstallTextCommands();
@@ -266,6 +276,8 @@ void RemoveProgramTools() {
   RemoveTextCommands();
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
+  app::SetRotatePivot(nullptr);
+  SetSelectToolPartners(nullptr, nullptr);
   RemoveSelectTool();
   RemoveReshapeTools();
   RemoveBitmapTools();

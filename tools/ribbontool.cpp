@@ -2,7 +2,9 @@
 
 #include "app/arrangecommands.h"
 #include "app/handletransform.h"
+#include "app/editoperations.h"
 #include "app/mainmenu.h"
+#include "document/page.h"
 #include "document/selection.h"
 #include "framework/mousetracker.h"
 #include "framework/statusline.h"
@@ -10,6 +12,7 @@
 #include "framework/toolstate.h"
 #include "graphics/marklist.h"
 #include "tools/modetable.h"
+#include "tools/ribboncommands.h"
 #include "tools/selectionhandles.h"
 
 namespace tools {
@@ -61,12 +64,58 @@ void CRibbonTool::UpdateEditState() {
   m_updating = updating;
 }
 
+int16_t CRibbonTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                 framework::CEventRouter* sender) {
+  return HandleRibbonToolEvent(this, id, code, control, sender);
+}
+
+bool CRibbonTool::HitClick(framework::CToolView& view, document::CSelection& selection) {
+  document::CLayer* layer = nullptr;
+  const document::CSymbol* hit =
+      app::HitSelectableSymbol(view, *view.context, GetDragState().tracked, &layer);
+  // A selected symbol hit by a tool that selects exclusively counts as a click on the
+  // selection.
+  if (hit && m_pairFlag && selection.IsSelected(hit)) return true;
+  if (!hit && !m_pairFlag) return false;
+  document::CSelection* held = view.SuspendSelectionMarks();
+  if (!hit) {
+    app::DeselectAllSymbols(selection);
+  } else if (m_pairFlag) {
+    app::SelectOnlySymbol(view, layer->Symbols(), hit);
+  } else if (document::SymbolNode* node = layer->Symbols().Find(hit)) {
+    selection.SelectInList(layer->Symbols(), node);
+  }
+  selection.Commit();
+  view.ResumeSelectionMarks(held);
+  return false;
+}
+
 void CRibbonTool::OnClick() {
   framework::CToolView* view = View();
   if (!view) return;
   const document::CSelection* selection = Selection();
   const bool onSelection = selection && document::CountSelected(*selection) > 0 &&
                            PointInBounds(GetDragState().tracked, selection->selBounds);
+  // Control on the selection: the partner takes over, the selection stays.
+  if (onSelection && framework::Tracking().ctrlDown && m_partner != this &&
+      m_partner->AgreesToTakeOver()) {
+    view->SetTool(m_partner, 0);
+    return;
+  }
+  // The hit mode, turned round while Alt is held: the frontmost symbol under the point.
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  const bool hitMode = (framework::ClickHitMode() != 0) != alt;
+  SetToolFlag(framework::TOOL_HIT_CLICK, m_pairFlag && hitMode);
+  if (hitMode && view->context && Selection()) {
+    if (HitClick(*view, *Selection()) && m_partner != this && m_partner->AgreesToTakeOver()) {
+      view->SetTool(m_partner, 0);
+      return;
+    }
+    UpdateEditState();
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    if (View() == view && view->SelectedTool() == this) Refresh();
+    return;
+  }
   CTool::OnClick();
   if (View() != view || view->SelectedTool() != this) return;
   if (onSelection && m_partner != this && m_partner->AgreesToTakeOver()) {
@@ -90,6 +139,7 @@ void CRotateSkewTool::Activate(HWND window) {
 
 void CRotateSkewTool::Release() {
   FollowSelectionState(false);
+  HideCentre();
   {
     graphics::CMarkList& marks = framework::GlobalMarkList();
     graphics::CMarkListGuard guard(marks, View() ? View()->context : nullptr, 1);
@@ -113,8 +163,13 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   document::CSelection* selection = Selection();
   if (!view || !selection) return;
   framework::DragState& drag = GetDragState();
+  if (phase != framework::DRAG_BEGIN && m_centreDrag) {
+    TrackCentreDrag(phase);
+    return;
+  }
   if (phase == framework::DRAG_BEGIN) {
     m_handle = 0;
+    if (BeginCentreDrag(framework::Tracking().trackPoint.document)) return;
     graphics::CMarkList& marks = framework::GlobalMarkList();
     if (marks.ListKind() != HANDLES_ROTATE_SKEW || document::CountSelected(*selection) == 0)
       return;
@@ -144,8 +199,7 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   d.anchor = bounds;
   d.selection = bounds;
   d.control = m_control;
-  d.pivot = d.oldPivot = {int32_t((int64_t{bounds.left} + bounds.right) / 2),
-                          int32_t((int64_t{bounds.top} + bounds.bottom) / 2)};
+  d.pivot = d.oldPivot = Pivot();
   d.constraint = app::RotationConstraintPreference();
   geometry::TransformRecord transform;
   app::ComputeHandleTransform(d, handle, transform, view);
@@ -163,6 +217,7 @@ void CRotateSkewTool::Refresh() {
   if (Selection() && document::CountSelected(*Selection()) > 0) {
     SetSelectionHandles(HANDLES_ROTATE_SKEW, this, marks);
   }
+  PlaceRotationCentre();
 }
 
 // --- Crop click and the Edit ribbon's table ------------------------------------------------

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "foundation/statecontext.h"
+#include "geometry/bounds.h"
+#include "tools/feedback.h"
 #include "tools/tool.h"
 
 namespace tools {
@@ -45,8 +47,15 @@ class CRibbonTool : public CTool {
   // tool's own update tells of it).
   void OnChange(foundation::CStateContext* context) override;
   void UpdateEditState() override;
+  // The ribbon tools' commands (Home, End, Duplicate), then the edit commands.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
 
  protected:
+  // The click of the hit mode: the frontmost symbol under the point is selected (alone for
+  // the second tool of a pair), empty space empties the selection of that tool. True when
+  // the click was on a symbol already selected, for the second tool of a pair.
+  bool HitClick(framework::CToolView& view, document::CSelection& selection);
   // The selection state listener joins at activation and leaves at release.
   void FollowSelectionState(bool follow);
 
@@ -73,12 +82,37 @@ class CRotateSkewTool : public CRibbonTool {
   void OnDrag(int16_t phase) override;
   // The handles follow the selection's bounds.
   void Refresh() override;
+  // The hints of what lies under the pointer: the rotation centre, a handle, the selection.
+  HCURSOR GetCursor() override;
+  // The handles, then the rotation centre marker.
+  void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
+  // The point the corners turn about: the rotation centre marker's.
+  geometry::PointL Pivot() const;
 
  private:
+  // The rotation-centre drag: from a press on the marker (even over a handle); its end puts
+  // the marker there and, with Shift and one symbol, makes it that symbol's own pivot.
+  bool BeginCentreDrag(geometry::PointL point);
+  void TrackCentreDrag(int16_t phase);
+  // The marker on the selection: its centre, moved by the pivot of a single symbol; a centre
+  // the user dragged stays while the selection's bounds stay.
+  void PlaceRotationCentre();
+  void DrawCentre(const geometry::PointL& point);
+  // The marker off the screen and not shown.
+  void HideCentre();
+
   // The handle code under the drag's start (0: the drag started elsewhere), and Control then.
   uint16_t m_handle = 0;
   bool m_control = false;
+  bool m_centreDrag = false;
+  int16_t m_savedReadout = -1;
+  geometry::PointL m_dragCentre = {0, 0};
+  // The bounds the marker was placed for.
+  geometry::BoundsL m_markerBounds = {0, 0, -1, -1};
 };
+
+// The rotation centre marker (mark kind 6), shown while the Rotate/Skew tool shows handles.
+CFeedback& RotationCentreMarker();
 
 // The click of a tool while the hit mode decides it: the tool's hit flag (bit 6) becomes bit 0
 // of the hit mode; 64 when the flag changed, else 0. The bitmap crop tool's click.

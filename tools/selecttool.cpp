@@ -9,6 +9,7 @@
 #include "app/editoperations.h"
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
+#include "document/page.h"
 #include "document/selection.h"
 #include "document/shape.h"
 #include "document/symbol.h"
@@ -23,6 +24,7 @@
 #include "graphics/marklist.h"
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
+#include "tools/ribboncommands.h"
 #include "tools/selectionhandles.h"
 
 namespace tools {
@@ -182,10 +184,11 @@ void CSelectTool::Release() {
   ReleaseRibbonTool(this);
 }
 
-int16_t CSelectTool::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
-  // The edit commands alone, as the view's tool before it answered them: every other
-  // command is off while the tool is current.
-  return app::ExecuteEditCommand(this, id, code);
+int16_t CSelectTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                 framework::CEventRouter* sender) {
+  // The ribbon tools' commands and the edit commands, as the view's tool before it answered
+  // them: every other command is off while the tool is current.
+  return HandleRibbonToolEvent(this, id, code, control, sender);
 }
 
 bool CSelectTool::LineSet() const {
@@ -229,35 +232,87 @@ void CSelectTool::UpdateEditState() {
   }
 }
 
+// --- Clicks ------------------------------------------------------------------------------
+
+namespace {
+framework::CToolBase* g_partners[2] = {nullptr, nullptr};
+}  // namespace
+
+void SetSelectToolPartners(framework::CToolBase* partner, framework::CToolBase* second) {
+  g_partners[0] = partner;
+  g_partners[1] = second;
+}
+
+void CSelectTool::OnClick() {
+  framework::CToolView* view = View();
+  document::CSelection* selection = Selection();
+  if (!view || !selection) return;
+  const PointL p = GetDragState().tracked;
+  const bool inside = document::CountSelected(*selection) > 0 &&
+                      IsPointInSelectionBox(view, p, selection->selBounds);
+  const bool ctrl = Tracking().ctrlDown != 0;
+  if (inside && ctrl) {
+    framework::CToolBase* partner = g_partners[Tracking().shiftDown ? 1 : 0];
+    if (partner && partner != this && framework::IsToolAvailable(partner)) {
+      view->SetTool(partner, 1);
+      return;
+    }
+  }
+  if (!framework::ClickHitMode() || !view->context) {
+    CTool::OnClick();
+    return;
+  }
+  document::CLayer* layer = nullptr;
+  const document::CSymbol* hit = app::HitSelectableSymbol(*view, *view->context, p, &layer);
+  if (!hit || !selection->IsSelected(hit)) {
+    document::CSelection* held = view->SuspendSelectionMarks();
+    if (hit && layer) {
+      app::SelectOnlySymbol(*view, layer->Symbols(), hit);
+    } else {
+      app::DeselectAllSymbols(*selection);
+      selection->Commit();
+    }
+    view->ResumeSelectionMarks(held);
+  }
+  UpdateEditState();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  if (ctrl && document::CountSelected(*selection) == 0) view->RestoreDefaultTool();
+}
+
 // --- Cursor and hints ----------------------------------------------------------------------
 
-HCURSOR CSelectTool::GetCursor() {
-  HCURSOR cursor = CTool::GetCursor();
-  if (HasInputFlag(framework::INPUT_DRAGGING)) return cursor;
+void ShowSelectHints(framework::CToolBase* tool, bool onCentre, HCURSOR& cursor) {
   framework::ToolState& state = framework::GetToolState();
   const framework::GuideHitState& hit = framework::GetGuideHitState();
   const graphics::CMarkList& marks = framework::GlobalMarkList();
   const PointL p = Tracking().trackPoint.document;
-  document::CSelection* selection = Selection();
+  const document::CSelection* selection = tool->Selection();
   PointerPlace place = PointerPlace::kNothing;
   uint8_t glyph = 0;
-  if (hit.markIndex >= 0 && hit.markIndex < int16_t(marks.Count())) {
+  if (onCentre) {
+    place = PointerPlace::kRotationCentre;
+    if (HCURSOR centre = graphics::PointerCursors().centre) cursor = centre;
+  } else if (hit.markIndex >= 0 && hit.markIndex < int16_t(marks.Count())) {
     place = PointerPlace::kHandle;
     glyph = graphics::MarkGlyph(marks.Kind(uint16_t(hit.markIndex)));
   } else if (selection && document::CountSelected(*selection) > 0 &&
              BoundsValid(selection->selBounds) &&
-             IsPointInSelectionBox(View(), p, selection->selBounds)) {
+             IsPointInSelectionBox(tool->View(), p, selection->selBounds)) {
     place = PointerPlace::kSelection;
     if (HCURSOR move = graphics::PointerCursors().move) cursor = move;
   }
   uint16_t hints[4];
-  if (SelectHintsFor(place, glyph, hints)) {
-    state.currentHintId = hints[0];
-    state.pressedHintId = hints[1];
-    state.draggingHintId = hints[2];
-    state.idleHintId = hints[3];
-    if (state.showHint) state.showHint(state.currentHintId);
-  }
+  if (!SelectHintsFor(place, glyph, hints)) return;
+  state.currentHintId = hints[0];
+  state.pressedHintId = hints[1];
+  state.draggingHintId = hints[2];
+  state.idleHintId = hints[3];
+  if (state.showHint) state.showHint(state.currentHintId);
+}
+
+HCURSOR CSelectTool::GetCursor() {
+  HCURSOR cursor = CTool::GetCursor();
+  if (!HasInputFlag(framework::INPUT_DRAGGING)) ShowSelectHints(this, false, cursor);
   return cursor;
 }
 
@@ -524,7 +579,8 @@ void CSelectTool::DrawSelectFeedback(const AffineMatrix* matrix, const BoundsL& 
 }
 
 void CSelectTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
-  CTool::PaintFeedback(view, ctx);
+  // The handles by their glyphs.
+  DrawHandleMarks(this, view, ctx, framework::GlobalMarkList());
 }
 
 void CSelectTool::OnViewRepaint(framework::CToolView* view) {

@@ -44,6 +44,11 @@ foundation::CStateContext& SelectOptionsContext();
 enum class PointerPlace { kNothing, kRotationCentre, kSelection, kHandle };
 bool SelectHintsFor(PointerPlace place, uint8_t glyph, uint16_t (&hints)[4]);
 
+// The hints (and the cursor, from the pointer cursor set) of what lies under the pointer in
+// the tool's view: the rotation centre (onCentre), a mark of the global list, the selection or
+// nothing; the hint line shows the current one.
+void ShowSelectHints(framework::CToolBase* tool, bool onCentre, HCURSOR& cursor);
+
 // Whether the point lies in the box (both corners in document units), both edges included,
 // after the view's transformation.
 bool IsPointInSelectionBox(framework::CToolView* view, geometry::PointL point,
@@ -59,6 +64,11 @@ class CSelectTool : public CTool {
   void Activate(HWND window) override;
   // The view keeps the tool as its default tool; the handles go.
   void Release() override;
+  // A click: Control inside the selection switches to the partner tool (Control and Shift:
+  // the second partner), keeping the selection; with the hit mode the frontmost symbol under
+  // the point becomes the only selected one (empty space empties the selection); otherwise
+  // the view's click selection.
+  void OnClick() override;
   void OnDrag(int16_t phase) override;
   void OnSecondDrag(int16_t phase) override;
   // During a drag: the feedback goes and nothing changes. Outside one: the view's selection
@@ -114,6 +124,10 @@ class CSelectTool : public CTool {
   geometry::AffineMatrix m_lastMatrix = {1, 0, 0, 1, 0, 0};
   geometry::BoundsL m_lastBox = {0, 0, 0, 0};
 };
+
+// The tools a Control-click (partner) and a Control+Shift-click (second partner) inside the
+// selection switch the select tool's view to; null for none.
+void SetSelectToolPartners(framework::CToolBase* partner, framework::CToolBase* second);
 
 // The program's select tool (null before InstallSelectTool): made once, the default tool of
 // every drawing view opened after it.

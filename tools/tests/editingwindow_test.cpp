@@ -134,5 +134,24 @@ TEST_F(EditingWindow, TheSelectToolMovesAndDuplicatesABoxWithTheMouse) {
   EXPECT_EQ(Symbols().GetCount(), 1u);
 }
 
+// Home with three boxes selected keeps the topmost; the Pick button brings the select tool.
+TEST_F(EditingWindow, HomeKeepsTheTopmostOfTheSelectedBoxes) {
+  Command(1291);
+  for (int i = 0; i < 3; ++i) {
+    const POINT from = testkit::ClientPoint(view->m_hWnd, 40 + 60 * i, 60);
+    const POINT to = testkit::ClientPoint(view->m_hWnd, 80 + 60 * i, 100);
+    testkit::Drag(from.x, from.y, to.x, to.y);
+    app::PumpThroughTheApplicationForTests();
+  }
+  ASSERT_EQ(Symbols().GetCount(), 3u);
+  Command(316);
+  ASSERT_EQ(view->SelectedTool(), ProgramSelectTool());
+  Keys({VK_CONTROL}, 'A');
+  ASSERT_EQ(document::CountSelected(view->selection), 3u);
+  Keys({}, VK_HOME);
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_EQ(document::GetFirst(view->selection), Symbols().GetAt(Symbols().GetTailPosition()));
+}
+
 }  // namespace
 }  // namespace tools

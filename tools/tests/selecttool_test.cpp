@@ -11,8 +11,10 @@
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
+#include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
 #include "geometry/transform.h"
+#include "tools/ribboncommands.h"
 #include "tools/selectionhandles.h"
 #include "tools/tests/creationviewfixture.h"
 
@@ -257,6 +259,81 @@ TEST_F(SelectToolTest, ALineEndMovedThenUndoneAndRedoneRestoresEndsAndTransform)
   ASSERT_EQ(m_history.Redo(), 1);
   EXPECT_EQ(ends(), std::make_pair(PointL{50, 40}, PointL{250, 150}));
   EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+}
+
+TEST_F(SelectToolTest, HomeAndEndKeepOneSelectedSymbolAndDuplicateSwitchesTheOption) {
+  AddRectangle({10, 10, 50, 50}, true);
+  UseSelectTool();
+  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_HOME, framework::EVT_QUERY, nullptr, nullptr), 0);
+  AddRectangle({60, 10, 100, 50}, true, true);
+  const document::CSymbol* top = AddRectangle({110, 10, 150, 50}, true, true);
+  ASSERT_EQ(document::CountSelected(view.selection), 3u);
+  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_HOME, framework::EVT_QUERY, nullptr, nullptr), 1);
+  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_HOME, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  ASSERT_EQ(document::CountSelected(view.selection), 1u);
+  EXPECT_EQ(First(), top);
+  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_HOME, framework::EVT_QUERY, nullptr, nullptr), 0);
+  // Duplicate: the option and the mode text follow, the button shows it checked.
+  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_DUPLICATE, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(SelectOptions(), SELECTOPTION_DUPLICATE);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DUPLICATE);
+  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_DUPLICATE, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
+  // With the option on, a drag of the selection leaves a copy.
+  DragFrom({130, 30}, {130, 80});
+  EXPECT_EQ(Symbols(), 4u);
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_DUPLICATE);
+  EXPECT_EQ(SelectOptions(), SELECTOPTION_DUPLICATE);
+  m_select.HandleEvent(RIBBONCMD_DUPLICATE, framework::EVT_EXECUTE, nullptr, nullptr);
+  EXPECT_EQ(SelectOptions(), 0);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_SELECT);
+}
+
+TEST_F(SelectToolTest, AControlClickOnTheSelectionTurnsToThePartnerAndAHitClickEmptiesIt) {
+  CTool partner;
+  SetSelectToolPartners(&partner, nullptr);
+  AddRectangle({40, 40, 200, 120});
+  UseSelectTool();
+  Key(VK_CONTROL, true);
+  Down(120, 80);
+  Up(120, 80);
+  Key(VK_CONTROL, false);
+  EXPECT_EQ(view.SelectedTool(), &partner);
+  EXPECT_EQ(document::CountSelected(view.selection), 1u);
+  SetSelectToolPartners(nullptr, nullptr);
+  UseSelectTool();
+  Wait(GetDoubleClickTime() + 10);
+  framework::ClickHitMode() = 1;
+  Down(300, 200);
+  Up(300, 200);
+  framework::ClickHitMode() = 0;
+  EXPECT_EQ(document::CountSelected(view.selection), 0u);
+  EXPECT_EQ(framework::GlobalMarkList().Count(), 0);
+}
+
+TEST_F(SelectToolTest, TheTwoPointLineCommandSetsTheSelectedLine) {
+  document::CSymbol* symbol = Add(new document::CLineShape({40, 40}, {200, 120}), true);
+  geometry::TransformRecord shift;
+  shift.matrix.dx = 10;
+  symbol->Transform(shift);
+  view.selection.Commit();
+  UseSelectTool();
+  framework::PositionContext().point = {10, 20};
+  framework::PositionContext().rect = {0, 0, 90, 80};
+  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_LINE_FROM_POINTS, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  framework::PositionContext().point = {0, 0};
+  framework::PositionContext().rect = {0, 0, 0, 0};
+  const auto* line =
+      dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(First()));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Start(), (PointL{10, 20}));
+  EXPECT_EQ(line->End(), (PointL{90, 80}));
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  EXPECT_EQ(framework::GlobalMarkList().Position(1), (PointL{90, 80}));
+  ASSERT_EQ(m_history.Undo(), 1);
+  line = dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(First()));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->End(), (PointL{200, 120}));
+  EXPECT_EQ(First()->GetTransform().matrix.dx, 10);
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The Rotate/Skew tool's rotation centre: its marker on the selection and in the picture of
+// the handles, the drag that moves it (taking precedence over a handle under it, pinned to a
+// single symbol with Shift), the turn about it, and the hints of what lies under the pointer.
+#include <gtest/gtest.h>
+
+#include "app/arrangecommands.h"
+#include "document/rectshape.h"
+#include "document/undohistory.h"
+#include "framework/statusline.h"
+#include "framework/toolstate.h"
+#include "geometry/transform.h"
+#include "tools/ribbontool.h"
+#include "tools/selecttool.h"
+#include "tools/selectionhandles.h"
+#include "tools/tests/creationviewfixture.h"
+#include "tools/warptool.h"
+
+namespace tools {
+namespace {
+
+using geometry::BoundsL;
+using geometry::PointL;
+
+class RotationCentreTest : public testing::CreationViewTest {
+ protected:
+  void SetUp() override {
+    CreationViewTest::SetUp();
+    view.SetDefaultTool(&m_start);
+    view.SetTool(&m_start, 0);
+  }
+  document::CSymbol* SelectRectangle(BoundsL bounds) {
+    auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
+        foundation::TryNewShared<document::CRectShape>(bounds, 0));
+    foundation::SharedRef<document::CSymbol> held(symbol);
+    document::SymbolList& list = view.CurrentLayer()->Symbols();
+    document::SymbolNode* node = list.InsertSharedInList(nullptr, symbol);
+    view.selection.Clear();
+    view.selection.SelectNode(0, list, node);
+    view.selection.Commit();
+    return symbol;
+  }
+  void UseRotate() {
+    view.SetTool(&m_rotate, 0);
+    testkit::PumpMessages();
+  }
+  const document::CSymbol* First() { return document::GetFirst(view.selection); }
+
+  CRotateSkewTool m_rotate{&m_warp};
+  CWarpTool m_warp{&m_rotate};
+  framework::CToolBase m_start;
+};
+
+TEST_F(RotationCentreTest, TheMarkerSitsOnTheCentreAndTheHintsFollowThePointer) {
+  SelectRectangle({40, 40, 220, 160});
+  UseRotate();
+  const CFeedback& marker = RotationCentreMarker();
+  EXPECT_TRUE(marker.shown);
+  EXPECT_EQ(marker.point, (PointL{130, 100}));
+  EXPECT_EQ(m_rotate.Pivot(), (PointL{130, 100}));
+  framework::ToolState& state = framework::GetToolState();
+  Move(80, 130);
+  EXPECT_EQ(state.currentHintId, 31788);
+  // The top side's handle skews horizontally (glyph 11).
+  Move(130, 40);
+  EXPECT_EQ(state.currentHintId, 31796);
+  Move(220, 40);
+  EXPECT_EQ(state.currentHintId, 31804);
+  Move(130, 100);
+  EXPECT_EQ(state.currentHintId, 31784);
+  Move(300, 220);
+  EXPECT_EQ(state.currentHintId, 31780);
+  // Released, the marker goes.
+  view.SetTool(&m_start, 0);
+  EXPECT_FALSE(marker.shown);
+}
+
+// A flat box has its top and bottom handles on its centre: the press there moves the centre.
+TEST_F(RotationCentreTest, ADragOnTheMarkerOverAHandleMovesTheCentreAndShiftPinsIt) {
+  SelectRectangle({40, 100, 220, 100});
+  UseRotate();
+  ASSERT_EQ(RotationCentreMarker().point, (PointL{130, 100}));
+  ASSERT_GE(framework::GlobalMarkList().HitTest(-1, {130, 100, 130, 100}, -1), 0);
+  const uint32_t records = m_history.RecordCount();
+  Down(130, 100);
+  Move(140, 110);
+  EXPECT_EQ(m_rotate.ReadoutKind(), kCentreReadoutKind);
+  Move(150, 120);
+  Up(150, 120);
+  EXPECT_EQ(RotationCentreMarker().point, (PointL{150, 120}));
+  EXPECT_EQ(First()->PivotOffset(), (PointL{0, 0}));
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  EXPECT_EQ(m_history.RecordCount(), records);
+  EXPECT_NE(m_rotate.ReadoutKind(), kCentreReadoutKind);
+  Wait(GetDoubleClickTime() + 10);
+  // With Shift the one symbol keeps it: offset from the middle of its bounds.
+  Key(VK_SHIFT, true);
+  Down(150, 120);
+  Move(160, 130);
+  Move(170, 140);
+  Up(170, 140);
+  Key(VK_SHIFT, false);
+  EXPECT_EQ(First()->PivotOffset(), (PointL{40, 40}));
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
+  m_history.Undo();
+  EXPECT_EQ(First()->PivotOffset(), (PointL{0, 0}));
+}
+
+TEST_F(RotationCentreTest, ACornerDragTurnsAboutTheMovedCentre) {
+  SelectRectangle({40, 40, 220, 160});
+  UseRotate();
+  DragFrom({130, 100}, {40, 40});
+  ASSERT_EQ(m_rotate.Pivot(), (PointL{40, 40}));
+  Wait(GetDoubleClickTime() + 10);
+  // A half turn of the top right corner about the top left one.
+  Key(VK_CONTROL, true);
+  Down(220, 40);
+  Move(200, 40);
+  Move(80, 40);
+  Move(-140, 41);
+  Up(-140, 41);
+  Key(VK_CONTROL, false);
+  const BoundsL b = First()->GetBounds();
+  EXPECT_NEAR(b.left, -140, 1);
+  EXPECT_NEAR(b.right, 40, 1);
+  EXPECT_NEAR(b.top, -80, 1);
+  EXPECT_NEAR(b.bottom, 40, 1);
+  app::TransformationHistory().clear();
+}
+
+TEST_F(RotationCentreTest, TheHandlesOfATurnedRectangleLookAsTheirPicture) {
+  document::CSymbol* symbol = SelectRectangle({90, 70, 230, 170});
+  geometry::TransformRecord turn;
+  geometry::RotateMatrixAbout({160, 120}, 30 * 10 * geometry::kRadiansPerTenth, turn.matrix);
+  symbol->Transform(turn);
+  view.selection.Commit();
+  UseRotate();
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+  document::DrawLayerTop(m_ctx, *view.Page(), *view.CurrentLayer(), 99, 0);
+  m_rotate.PaintFeedback(&view, &m_ctx);
+  EXPECT_EQ(testkit::CompareWithReference(
+                Picture(), std::string(INKSTRA_TEST_DATA) + "/tools/rotateskewhandles.png"),
+            "");
+}
+
+// The ribbon tools' clicks: Control on the selection hands over to the partner with the
+// selection kept; Alt turns the hit mode on, and the frontmost symbol under the point joins
+// the selection of Rotate/Skew.
+TEST_F(RotationCentreTest, ControlAndAltClicksOfTheRibbonTools) {
+  SelectRectangle({40, 40, 120, 120});
+  UseRotate();
+  Key(VK_CONTROL, true);
+  Down(80, 80);
+  Up(80, 80);
+  Key(VK_CONTROL, false);
+  EXPECT_EQ(view.SelectedTool(), &m_warp);
+  EXPECT_EQ(document::CountSelected(view.selection), 1u);
+  Wait(GetDoubleClickTime() + 10);
+  const document::CSymbol* first = First();
+  auto* other = foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CRectShape>(BoundsL{200, 40, 280, 120}, 0));
+  foundation::SharedRef<document::CSymbol> held(other);
+  view.CurrentLayer()->Symbols().InsertSharedInList(nullptr, other);
+  UseRotate();
+  Key(VK_MENU, true);
+  Down(240, 80);
+  Up(240, 80);
+  Key(VK_MENU, false);
+  EXPECT_EQ(document::CountSelected(view.selection), 2u);
+  EXPECT_TRUE(view.selection.IsSelected(first));
+  EXPECT_TRUE(view.selection.IsSelected(other));
+  EXPECT_EQ(view.SelectedTool(), &m_rotate);
+}
+
+}  // namespace
+}  // namespace tools
