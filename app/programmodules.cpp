@@ -7,6 +7,7 @@
 #include "app/arrangecommands.h"
 #include "app/attributemenus.h"
 #include "app/commandmaps.h"
+#include "app/dimensionsdialog.h"
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
@@ -143,6 +144,20 @@ void DestroyClipboard() {
 void ConstructClipboard(CExitTable& exits) {
   g_clipboard.Construct();
   exits.Register(&DestroyClipboard);
+}
+
+// Module 193: the Dimension Options command (361), whose Dimensions dialog it makes on its first
+// run.
+CGlobal<CDimensionOptionsCommand> g_dimensionOptions;
+
+void DestroyDimensionOptions() {
+  BindCommandTarget(CommandTarget::kDimensionsDialogCommand, nullptr);
+  g_dimensionOptions.Destroy();
+}
+
+void ConstructDimensionOptions(CExitTable& exits) {
+  BindCommandTarget(CommandTarget::kDimensionsDialogCommand, &g_dimensionOptions.Construct());
+  exits.Register(&DestroyDimensionOptions);
 }
 
 // Module 119: the List Symbols dialog of the Symbol menu's "L&ist..." (command 309).
@@ -457,6 +472,7 @@ constexpr ModuleInitialiser kModules[] = {
     {134, "page and layer dialogs", &ConstructPageLayers},
     {135, "attribute menus", &ConstructAttributeMenuModule},
     {188, "help and hints", &ConstructHelpAndHints},
+    {193, "dimension options command", &ConstructDimensionOptions},
 };
 
 CExitTable g_exits;

@@ -1,0 +1,145 @@
+// The Dimensions dialog in the started program: command 361 opens it over the selection, mixed
+// settings show blank and stay as each dimension has them unless the user changes them, Apply
+// is one undo step, and without a dimension it changes the settings of new dimensions only.
+#include "app/dimensionsdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editoperations.h"
+#include "app/tests/programstart.h"
+#include "document/dimension.h"
+#include "document/dimensionunits.h"
+#include "document/page.h"
+#include "document/undohistory.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+class DimensionsDialogTest : public StartedProgramTest {
+ protected:
+  void SetUp() override {
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+    SettleForTests();
+    ASSERT_EQ(DocumentWindowList().size(), 1u);
+    view = &DocumentWindowList().front()->View();
+  }
+  void TearDown() override {
+    StartedProgramTest::TearDown();
+    document::ResetDimensionUnitSettings();
+    CWnd::DeleteTempMap();
+  }
+  document::CDimensionSymbol* AddDimension(const char* prefix, int32_t y) {
+    auto* d = new document::CDimensionSymbol(document::DIMKIND_HORIZONTAL, nullptr, {0, y},
+                                             {25400, y}, {12700, y + 5000}, 0, 0, 0, 0, true);
+    document::DimensionTextFormat format = d->TextFormat();
+    foundation::UnitDef inches;
+    EXPECT_TRUE(foundation::LoadUnitDef(foundation::UNIT_INCHES, inches));
+    inches.decimals = 2;
+    document::SetDimensionUnit(format, inches);
+    format.prefix = prefix;
+    d->SetTextFormat(format);
+    document::CLayer& layer = *view->Page()->LayerAt(0);
+    EXPECT_NE(layer.Symbols().InsertSharedInList(nullptr, d), nullptr);
+    return d;
+  }
+  void SelectAll() {
+    document::CLayer& layer = *view->Page()->LayerAt(0);
+    for (auto* n = layer.Symbols().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+      ToggleSymbolSelection(*view, 0, n->data.Get(), &layer);
+    view->selection.Commit();
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    SettleForTests();
+  }
+  std::vector<std::string> Prefixes() {
+    std::vector<std::string> out;
+    document::CLayer& layer = *view->Page()->LayerAt(0);
+    for (auto* n = layer.Symbols().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+      if (auto* d = dynamic_cast<const document::CDimensionWithText*>(n->data.Get()))
+        out.push_back(d->TextFormat().prefix);
+    return out;
+  }
+  CDimensionsDialog* Open() {
+    SendMessage(frame, WM_COMMAND, kDimensionOptionsCommand, 0);
+    SettleForTests();
+    CDimensionsDialog* dialog = GetDimensionsDialog();
+    return dialog && IsWindow(dialog->m_hWnd) ? dialog : nullptr;
+  }
+  HWND General(CDimensionsDialog& dialog) { return GetDlgItem(dialog.m_hWnd, DIMDLG_GENERAL_PANEL); }
+  std::string Text(HWND panel, uint16_t id) {
+    char text[64] = "";
+    GetDlgItemText(panel, id, text, sizeof text);
+    return text;
+  }
+  void Press(CDimensionsDialog& dialog, uint16_t id) {
+    SendMessage(dialog.m_hWnd, WM_COMMAND, id, MAKELONG(GetDlgItem(dialog.m_hWnd, id), BN_CLICKED));
+    SettleForTests();
+  }
+  int16_t Steps() { return document::GetActiveHistory()->Steps(); }
+
+  CDrawView* view = nullptr;
+};
+
+TEST_F(DimensionsDialogTest, MixedPrefixesStayUnlessTypedAndApplyIsOneStep) {
+  AddDimension("A=", 0);
+  AddDimension("B=", 20000);
+  SelectAll();
+  CDimensionsDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  const HWND general = General(*dialog);
+  EXPECT_TRUE(IsWindowVisible(general));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog->m_hWnd, DIMDLG_ORIENTATION_PANEL)));
+  EXPECT_EQ(Text(general, dialogs::DIMCTL_PREFIX), "");
+  EXPECT_NE(dialog->Summary().mixedB & document::DimensionAttributes::B_PREFIX, 0);
+  // Filling again after a selection change clears no mixed bit.
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  EXPECT_NE(dialog->Summary().mixedB & document::DimensionAttributes::B_PREFIX, 0);
+
+  RECT r;
+  GetWindowRect(dialog->m_hWnd, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/attrdialogs/dimensions.png"),
+            "");
+
+  const int16_t before = Steps();
+  Press(*dialog, IDOK);
+  EXPECT_EQ(Prefixes(), (std::vector<std::string>{"A=", "B="}));
+  EXPECT_EQ(Steps(), before + 1);
+  EXPECT_EQ(document::GetActiveHistory()->Current()->nameId, document::UNDO_DIMENSION_STYLE_CHANGE);
+
+  SetDlgItemText(general, dialogs::DIMCTL_PREFIX, "L=");
+  Press(*dialog, IDOK);
+  EXPECT_EQ(Prefixes(), (std::vector<std::string>{"L=", "L="}));
+  // The panels follow: the prefix is no longer mixed.
+  EXPECT_EQ(Text(general, dialogs::DIMCTL_PREFIX), "L=");
+
+  // The panel buttons show one panel at a time.
+  Press(*dialog, DIMDLG_POSITION_BUTTON);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog->m_hWnd, DIMDLG_POSITION_PANEL)));
+  EXPECT_FALSE(IsWindowVisible(general));
+  Press(*dialog, IDCANCEL);
+  EXPECT_FALSE(IsWindow(dialog->m_hWnd));
+}
+
+TEST_F(DimensionsDialogTest, WithoutADimensionApplyChangesTheDefaultsOnly) {
+  CDimensionsDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  const HWND general = General(*dialog);
+  EXPECT_EQ(Text(general, dialogs::DIMCTL_PREFIX), document::DimensionUnitSettings().settings.format.prefix);
+  const int16_t before = Steps();
+  SetDlgItemText(general, dialogs::DIMCTL_PREFIX, "D ");
+  Press(*dialog, IDOK);
+  EXPECT_EQ(Steps(), before);
+  EXPECT_EQ(document::DimensionUnitSettings().settings.format.prefix, "D ");
+  Press(*dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app
