@@ -97,6 +97,7 @@ class SpellingProgram : public testing::TextToolsProgram {
     record.changedWords.clear();
     record.replacements.clear();
     record.flagsA = record.flagsB = 0;
+    record.endMessage = record.endMessageHelp = 0;
   }
   void TearDown() override {
     SetSpellingDialogCalls({});
