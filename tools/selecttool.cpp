@@ -169,6 +169,14 @@ void CSelectTool::Activate(HWND window) {
   m_dragKind = SELECTDRAG_NONE;
   if (View()) app::RefreshEditCommandState(*View());
   UpdateEditState();
+  // No creation option applies while a selection tool is current: the ribbon shows all four
+  // off (their states kept for the next creation tool, which sets its own).
+  framework::CShapeOptionsContext& options = framework::ShapeOptionsContext();
+  const uint16_t blocked = uint16_t(options.creationOptions | 0xAA);
+  if (blocked != options.creationOptions) {
+    options.creationOptions = blocked;
+    options.NotifyChange(this);
+  }
   framework::SetModeText(&framework::GetStatusLine(),
                          (g_selectOptions & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
 }

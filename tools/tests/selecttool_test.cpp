@@ -79,6 +79,8 @@ TEST_F(SelectToolTest, ActivationShowsTheModeAndTheBoxHandles) {
   EXPECT_EQ(framework::GetToolState().toolHelpId, kSelectHelpId);
   EXPECT_EQ(framework::GlobalMarkList().ListKind(), HANDLES_BOX);
   EXPECT_EQ(framework::GlobalMarkList().Count(), 8);
+  // No creation option applies; their states stay.
+  EXPECT_EQ(framework::ShapeOptionsContext().creationOptions, 0xAA);
   // Released, the view keeps it as its default tool and the handles go.
   view.SetTool(&m_start, 0);
   EXPECT_EQ(view.DefaultTool(), &m_select);
