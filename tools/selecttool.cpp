@@ -17,6 +17,9 @@
 #include "document/undorecords.h"
 #include "document/walksteps.h"
 #include "foundation/alloc.h"
+#include "framework/guidesettings.h"
+#include "framework/rulergrid.h"
+#include "framework/rulersnap.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
@@ -169,6 +172,14 @@ void CSelectTool::Activate(HWND window) {
   m_dragKind = SELECTDRAG_NONE;
   if (View()) app::RefreshEditCommandState(*View());
   UpdateEditState();
+  // No creation option applies while a selection tool is current: the ribbon shows all four
+  // off (their states kept for the next creation tool, which sets its own).
+  framework::CShapeOptionsContext& options = framework::ShapeOptionsContext();
+  const uint16_t blocked = uint16_t(options.creationOptions | 0xAA);
+  if (blocked != options.creationOptions) {
+    options.creationOptions = blocked;
+    options.NotifyChange(this);
+  }
   framework::SetModeText(&framework::GetStatusLine(),
                          (g_selectOptions & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
 }
@@ -312,7 +323,23 @@ void ShowSelectHints(framework::CToolBase* tool, bool onCentre, HCURSOR& cursor)
 
 HCURSOR CSelectTool::GetCursor() {
   HCURSOR cursor = CTool::GetCursor();
-  if (!HasInputFlag(framework::INPUT_DRAGGING)) ShowSelectHints(this, false, cursor);
+  if (!HasInputFlag(framework::INPUT_DRAGGING)) {
+    ShowSelectHints(this, false, cursor);
+    return cursor;
+  }
+  // With the guides' box switch a move snaps the moved selection's corner, not the pointer.
+  framework::CToolView* view = View();
+  if (m_dragKind == SELECTDRAG_MOVE && view &&
+      (framework::GuideSettings().flags & framework::GUIDEFLAG_KEY_1052) &&
+      framework::GetRulerGridSettings().snapToRulers) {
+    framework::DragState& drag = GetDragState();
+    const PointL raw = Tracking().trackPoint.document;
+    const int64_t ox = int64_t{drag.origin.x} - m_startBounds.left;
+    const int64_t oy = int64_t{drag.origin.y} - m_startBounds.top;
+    const PointL corner = framework::SnapToRulerGrid({Clamp32(raw.x - ox), Clamp32(raw.y - oy)},
+                                                     view->PageOrigin());
+    drag.tracked = {Clamp32(corner.x + ox), Clamp32(corner.y + oy)};
+  }
   return cursor;
 }
 

@@ -10,7 +10,7 @@
 #include "app/drawview.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
-#include "app/tests/programstart.h"
+#include "app/tests/drawingprogram.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
@@ -25,17 +25,8 @@ bool operator==(const platform::RgbImage& a, const platform::RgbImage& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
-class FocusFrameTest : public StartedProgramTest {
+class FocusFrameTest : public DrawingProgramTest {
  protected:
-  void SetUp() override {
-    StartedProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
-    SettleForTests();
-    ASSERT_EQ(DocumentWindowList().size(), 1u);
-    window = DocumentWindowList().front();
-    view = &window->View();
-  }
   platform::RgbImage Screen() const {
     RECT r;
     GetClientRect(view->m_hWnd, &r);
@@ -55,9 +46,6 @@ class FocusFrameTest : public StartedProgramTest {
     const int32_t w = (c.right - c.left) / 4, h = (c.bottom - c.top) / 4;
     return {c.left + w, c.top + h, c.right - w, c.bottom - h};
   }
-
-  CMDIChildFrame* window = nullptr;
-  CDrawView* view = nullptr;
 };
 
 TEST_F(FocusFrameTest, TheFrameIsDrawnOnceAndClearingErasesIt) {

@@ -11,7 +11,7 @@
 #include "app/drawview.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
-#include "app/tests/programstart.h"
+#include "app/tests/drawingprogram.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
@@ -23,20 +23,11 @@
 namespace app {
 namespace {
 
-class PointerCommandTest : public StartedProgramTest {
+class PointerCommandTest : public DrawingProgramTest {
  protected:
-  void SetUp() override {
-    StartedProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    SendMessage(frame, WM_COMMAND, kNewCommandId, MAKELONG(0, 1));
-    SettleForTests();
-    ASSERT_EQ(DocumentWindowList().size(), 1u);
-    window = DocumentWindowList().front();
-    view = &window->View();
-  }
   void TearDown() override {
     framework::PositionContext().point = {0, 0};
-    StartedProgramTest::TearDown();
+    DrawingProgramTest::TearDown();
   }
   void Command(uint16_t id) {
     SendMessage(frame, WM_COMMAND, id, MAKELONG(0, 1));
@@ -51,9 +42,6 @@ class PointerCommandTest : public StartedProgramTest {
     const geometry::BoundsL c = view->ClientRectWorld();
     return {(c.left + c.right) / 2, (c.top + c.bottom) / 2};
   }
-
-  CMDIChildFrame* window = nullptr;
-  CDrawView* view = nullptr;
 };
 
 TEST_F(PointerCommandTest, AGuideIsToggledAtThePointAndTheOtherKindAddedThere) {

@@ -10,6 +10,8 @@
 #include "document/lineshape.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
+#include "framework/guidesettings.h"
+#include "framework/rulergrid.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
@@ -79,6 +81,8 @@ TEST_F(SelectToolTest, ActivationShowsTheModeAndTheBoxHandles) {
   EXPECT_EQ(framework::GetToolState().toolHelpId, kSelectHelpId);
   EXPECT_EQ(framework::GlobalMarkList().ListKind(), HANDLES_BOX);
   EXPECT_EQ(framework::GlobalMarkList().Count(), 8);
+  // No creation option applies; their states stay.
+  EXPECT_EQ(framework::ShapeOptionsContext().creationOptions, 0xAA);
   // Released, the view keeps it as its default tool and the handles go.
   view.SetTool(&m_start, 0);
   EXPECT_EQ(view.DefaultTool(), &m_select);
@@ -334,6 +338,34 @@ TEST_F(SelectToolTest, TheTwoPointLineCommandSetsTheSelectedLine) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->End(), (PointL{200, 120}));
   EXPECT_EQ(First()->GetTransform().matrix.dx, 10);
+}
+
+// With snapping to the rulers a move puts the pointer on the grid; with the guides' box switch
+// it puts the moved selection's corner there instead.
+TEST_F(SelectToolTest, TheBoxSwitchSnapsTheMovedCornerToTheGrid) {
+  framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
+  grid.snapToRulers = 1;
+  // Ten units a step, the ruler unit being 25400.
+  grid.horizontalSubdivisions = grid.verticalSubdivisions = 2540;
+  const uint16_t flags = framework::GuideSettings().flags;
+  const struct {
+    bool boxSwitch;
+    BoundsL expected;
+  } cases[] = {{false, {61, 61, 141, 141}}, {true, {60, 60, 140, 140}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.boxSwitch);
+    framework::GuideSettings().flags =
+        uint16_t(c.boxSwitch ? flags | framework::GUIDEFLAG_KEY_1052
+                             : flags & ~framework::GUIDEFLAG_KEY_1052);
+    AddRectangle({41, 41, 121, 121});
+    UseSelectTool();
+    DragFrom({80, 80}, {103, 97});
+    EXPECT_EQ(First()->GetBounds(), c.expected);
+    view.SetTool(&m_start, 0);
+    Wait(GetDoubleClickTime() + 10);
+  }
+  framework::GuideSettings().flags = flags;
+  grid = framework::RulerGridSettings{};
 }
 
 }  // namespace
