@@ -97,6 +97,7 @@ enum class CommandTarget : uint16_t {
   kLineLengthPanel,
   kLineLengthOptionsDialog,
   kLineLengthPanelCommand,
+  kLabelLineCommand,
   // The document's commands.
   kOleCommand,
   kSplitTextCommand,
