@@ -160,7 +160,6 @@ constexpr Row kToolRows[] = {
     Exact(1029, T::kLineLengthPanel),
     Exact(3080, T::kLineLengthPanel),  // the same button on a second ribbon
     Exact(1030, T::kLineLengthOptionsDialog),
-    Exact(4865, T::kLabelLineCommand),  // "Show the length of the currently selected line."
     Group(19, T::kLineLengthPanelCommand),  // "&Hide line length", "&Show line length"
     Tool(1285),
     Tool(1286),

@@ -97,7 +97,6 @@ enum class CommandTarget : uint16_t {
   kLineLengthPanel,
   kLineLengthOptionsDialog,
   kLineLengthPanelCommand,
-  kLabelLineCommand,
   // The document's commands.
   kOleCommand,
   kSplitTextCommand,

@@ -1,14 +1,13 @@
 #include "app/linelengthoptions.h"
 
-#include <vector>
 
+#include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/dimensionpages.h"
 #include "document/selection.h"
 #include "document/shape.h"
 #include "document/groupsymbol.h"
 #include "document/viewrecord.h"
-#include "framework/mainwindow.h"
 #include "geometry/matrix.h"
 
 namespace app {
@@ -18,15 +17,8 @@ namespace {
 constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
 
-std::string EditText(HWND dialog, uint16_t id) {
-  HWND edit = GetDlgItem(dialog, id);
-  std::vector<char> text(size_t(GetWindowTextLength(edit)) + 1, '\0');
-  GetWindowText(edit, text.data(), int(text.size()));
-  return text.data();
-}
-
 bool Checked(HWND dialog, uint16_t id) {
-  return LOWORD(DWORD(SendDlgItemMessage(dialog, id, WM_USER + 0, 0, 0))) == 1;
+  return dialogs::GetControlValue(dialog, id) == 1;
 }
 
 }  // namespace
@@ -92,8 +84,8 @@ void CLineLengthOptionsDialog::StoreLineLengthOptions() {
   settings.alignment = Checked(m_hWnd, LLO_TOP)      ? LINELABEL_TOP
                        : Checked(m_hWnd, LLO_MIDDLE) ? LINELABEL_MIDDLE
                                                      : LINELABEL_BOTTOM;
-  settings.prefix = EditText(m_hWnd, LLO_PREFIX);
-  settings.suffix = EditText(m_hWnd, LLO_SUFFIX);
+  settings.prefix = dialogs::GetControlText(m_hWnd, LLO_PREFIX);
+  settings.suffix = dialogs::GetControlText(m_hWnd, LLO_SUFFIX);
   const auto precision = int16_t(SendDlgItemMessage(m_hWnd, LLO_PRECISION, CB_GETCURSEL, 0, 0));
   if (precision >= 0 && precision <= 4 && precision != settings.unit.decimals)
     settings.unit.decimals = uint8_t(precision);
@@ -124,12 +116,9 @@ int16_t CLineLengthOptionsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd
 
 int16_t CLineLengthOptionsDialog::OnDialogEnded(int16_t result) {
   int16_t ran = 0;
-  if (result == IDOK) {
-    // The command labels the selected line; without one it does nothing.
-    const HWND frame = framework::GetMainWindow();
-    ran = frame && SelectedLine() ? 1 : 0;
-    if (frame) SendMessage(frame, WM_COMMAND, kLabelLineCommand, 0);
-  }
+  // The command labels the selected line; without one it does nothing.
+  if (result == IDOK)
+    ran = m_labelLine.HandleEvent(kLabelLineCommand, framework::EVT_EXECUTE, nullptr, nullptr);
   // A dialog that started on one line leaves the settings of new labels as they were.
   if (m_oneLine) {
     text::GetLineLengthSettings() = m_saved;

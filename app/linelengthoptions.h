@@ -2,7 +2,7 @@
 // around a line's length label, its unit and displayed precision, and where the label stands
 // on the line. With exactly one line selected, OK labels that line with the dialog's values
 // and the settings of new labels stay as they were; otherwise OK changes those settings.
-// Command 4865 labels the one selected line with the current settings.
+// Its command 4865 labels the one selected line with the current settings.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,13 @@ enum : int16_t { LINELABEL_TOP = 3, LINELABEL_MIDDLE = 1, LINELABEL_BOTTOM = 2 }
 // The one selected symbol of the active view when it is a straight line, else null.
 const document::CSymbol* SelectedLine();
 
+// Command 4865: labels the one selected line with the current settings, as one undo step.
+class CLabelLineCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 class CLineLengthOptionsDialog : public dialogs::CQmModalDialog {
  public:
   CLineLengthOptionsDialog();
@@ -72,15 +79,10 @@ class CLineLengthOptionsDialog : public dialogs::CQmModalDialog {
   UnitTarget m_unitTarget{*this};
   dialogs::CAttrDisplayControl m_unitDisplay;
   dialogs::CPaneButtonHandler m_pane{3080};
+  CLabelLineCommand m_labelLine;
   framework::CEventTarget m_member;
   framework::EventMapEntry m_map[6];
 };
 
-// Command 4865: labels the one selected line with the current settings, as one undo step.
-class CLabelLineCommand : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-};
 
 }  // namespace app

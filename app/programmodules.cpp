@@ -150,16 +150,12 @@ void ConstructClipboard(CExitTable& exits) {
 // Module 193: the Dimension Options command (361), whose Dimensions dialog it makes on its first
 // run.
 CGlobal<CDimensionOptionsCommand> g_dimensionOptions;
-// With the Line Length Options dialog (1030) and the command that labels the selected line
-// (4865).
+// With the Line Length Options dialog (1030).
 CGlobal<CLineLengthOptionsDialog> g_lineLengthOptions;
-CGlobal<CLabelLineCommand> g_labelLine;
 
 void DestroyDimensionOptions() {
   BindCommandTarget(CommandTarget::kDimensionsDialogCommand, nullptr);
   BindCommandTarget(CommandTarget::kLineLengthOptionsDialog, nullptr);
-  BindCommandTarget(CommandTarget::kLabelLineCommand, nullptr);
-  g_labelLine.Destroy();
   g_lineLengthOptions.Destroy();
   g_dimensionOptions.Destroy();
 }
@@ -167,7 +163,6 @@ void DestroyDimensionOptions() {
 void ConstructDimensionOptions(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kDimensionsDialogCommand, &g_dimensionOptions.Construct());
   BindCommandTarget(CommandTarget::kLineLengthOptionsDialog, &g_lineLengthOptions.Construct());
-  BindCommandTarget(CommandTarget::kLabelLineCommand, &g_labelLine.Construct());
   exits.Register(&DestroyDimensionOptions);
 }
 

@@ -21,21 +21,15 @@
 namespace app {
 namespace {
 
-class LineLengthOptionsTest : public StartedProgramTest {
+class LineLengthOptionsTest : public NewDrawingTest {
  protected:
   void SetUp() override {
-    StartedProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
-    SettleForTests();
-    ASSERT_EQ(DocumentWindowList().size(), 1u);
-    view = &DocumentWindowList().front()->View();
+    NewDrawingTest::SetUp();
     kept = text::GetLineLengthSettings();
   }
   void TearDown() override {
     text::GetLineLengthSettings() = kept;
-    StartedProgramTest::TearDown();
-    CWnd::DeleteTempMap();
+    NewDrawingTest::TearDown();
   }
   static void Press(HWND dialog, uint16_t id) {
     SendMessage(dialog, WM_COMMAND, id, MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
@@ -51,7 +45,6 @@ class LineLengthOptionsTest : public StartedProgramTest {
     return n;
   }
 
-  CDrawView* view = nullptr;
   text::LineLengthSettings kept;
 };
 

@@ -169,6 +169,10 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
             std::string::npos)
       << saved;
 
+  // The target printer is the process's: back to none for the tests after this one.
+  struct NoPrinterAfter {
+    ~NoPrinterAfter() { printing::GetTargetPrinter().SetTargetPrinter("", "", ""); }
+  } noPrinterAfter;
   ASSERT_EQ(printing::GetTargetPrinter().SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
   const std::string spool = testkit::DriveC("SPOOL");
   std::filesystem::remove_all(spool);
