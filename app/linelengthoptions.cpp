@@ -56,10 +56,32 @@ CLineLengthOptionsDialog::CLineLengthOptionsDialog()
   m_map[4].target = &m_member;
 }
 
+void ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings) {
+  const document::CSymbol::LinkList* links = line.Links();
+  if (!links) return;
+  for (auto* node = links->GetHeadPosition(); node; node = document::CSymbol::LinkList::Next(node)) {
+    const document::CSymbol* label = node->data.Get();
+    if (!label || !label->Props().HasKey(text::PROP_LENGTH_PREFIX)) continue;
+    label->Props().GetPropertyText(text::PROP_LENGTH_PREFIX, settings.prefix);
+    label->Props().GetPropertyText(text::PROP_LENGTH_SUFFIX, settings.suffix);
+    std::string unitText;
+    foundation::UnitDef unit;
+    if (label->Props().GetPropertyText(text::PROP_LENGTH_UNIT, unitText) &&
+        foundation::ParseUnitDefText(unitText.c_str(), unit))
+      settings.unit = unit;
+    return;
+  }
+}
+
 void CLineLengthOptionsDialog::FillLineLengthOptions() {
   text::LineLengthSettings& settings = text::GetLineLengthSettings();
-  m_oneLine = SelectedLine() != nullptr;
-  if (m_oneLine) m_saved = settings;
+  const document::CSymbol* line = SelectedLine();
+  m_oneLine = line != nullptr;
+  if (m_oneLine) {
+    // The line's own label settings are shown; the settings of new labels come back after.
+    m_saved = settings;
+    ReadLineLabelSettings(*line, settings);
+  }
   SetDlgItemText(m_hWnd, LLO_PREFIX, settings.prefix.c_str());
   SetDlgItemText(m_hWnd, LLO_SUFFIX, settings.suffix.c_str());
   const uint16_t horizontal = settings.placement == LINELABEL_LEFT     ? LLO_LEFT

@@ -40,6 +40,8 @@ enum : int16_t { LINELABEL_TOP = 3, LINELABEL_MIDDLE = 1, LINELABEL_BOTTOM = 2 }
 
 // The one selected symbol of the active view when it is a straight line, else null.
 const document::CSymbol* SelectedLine();
+// The prefix, suffix and unit of the length label tied to the line, when it has one.
+void ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings);
 
 // Command 4865: labels the one selected line with the current settings, as one undo step.
 class CLabelLineCommand : public framework::CEventTarget {

@@ -124,6 +124,16 @@ TEST_F(LineLengthOptionsTest, OnOneLineOkLabelsItAndTheSettingsComeBack) {
   std::string other;
   head->Props().GetPropertyText(text::PROP_LENGTH_PREFIX, other);
   EXPECT_EQ(prefix + other, "L=");
+
+  // Opened again on the labelled line, the dialog shows the label's own prefix.
+  std::string shown;
+  ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
+    char text[32] = "";
+    GetDlgItemText(dialog, LLO_PREFIX, text, sizeof text);
+    shown = text;
+  }}));
+  EXPECT_EQ(shown, "L=");
+  EXPECT_EQ(text::GetLineLengthSettings().prefix, "");
 }
 
 }  // namespace
