@@ -31,7 +31,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libsndfile1-dev libasound2-dev
   libfluidsynth-dev sox ffmpeg
   crudini
-  libreoffice-draw-nogui libreoffice-impress-nogui libreoffice-writer-nogui epstool
+  libreoffice-draw-nogui libreoffice-impress-nogui libreoffice-writer-nogui libreoffice-calc-nogui
+  epstool
   libgif-dev libtiff-dev libtiff-tools giflib-tools libjpeg-turbo-progs
 )
 missing=()

@@ -1,9 +1,9 @@
 #include "app/dimensionsdialog.h"
 
-#include <vector>
 
 #include "app/editcommands.h"
 #include "chrome/help.h"
+#include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
@@ -34,23 +34,11 @@ const document::CDimensionWithText* AsDimension(const document::CSymbol* symbol)
   return dynamic_cast<const document::CDimensionWithText*>(symbol);
 }
 
-// A check box's or radio's state (2 for a check box in its third state).
-UINT CheckState(HWND panel, uint16_t id) {
-  return LOWORD(DWORD(SendDlgItemMessage(panel, id, WM_USER + 0, 0, 0)));
-}
-
 // The checked radio of a group as an index from its first, -1 for none.
 int16_t CheckedIndex(HWND panel, uint16_t first, uint16_t last) {
   for (uint16_t id = first; id <= last; ++id)
-    if (CheckState(panel, id) == 1) return int16_t(id - first);
+    if (dialogs::GetControlValue(panel, id) == 1) return int16_t(id - first);
   return -1;
-}
-
-std::string EditText(HWND panel, uint16_t id) {
-  HWND edit = GetDlgItem(panel, id);
-  std::vector<char> text(size_t(GetWindowTextLength(edit)) + 1, '\0');
-  GetWindowText(edit, text.data(), int(text.size()));
-  return text.data();
 }
 
 // Sets or clears a mixed bit.
@@ -191,8 +179,8 @@ Settings CDimensionsDialog::ReadPanels() {
   const auto precision = int16_t(SendDlgItemMessage(pages.general, dialogs::DIMCTL_PRECISION, CB_GETCURSEL, 0, 0));
   if (precision >= 0 && precision <= 4) unit.decimals = uint8_t(precision);
   document::SetDimensionUnit(s.format, unit);
-  s.format.prefix = EditText(pages.general, dialogs::DIMCTL_PREFIX);
-  s.format.suffix = EditText(pages.general, dialogs::DIMCTL_SUFFIX);
+  s.format.prefix = dialogs::GetControlText(pages.general, dialogs::DIMCTL_PREFIX);
+  s.format.suffix = dialogs::GetControlText(pages.general, dialogs::DIMCTL_SUFFIX);
   // The lengths: a blank field is mixed, one holding a value is not.
   Mark(a, Attributes::A_GAP, m_gap.Edit().BlankState() == 1);
   Mark(a, Attributes::A_EXTENSION, m_extension.Edit().BlankState() == 1);
@@ -203,9 +191,9 @@ Settings CDimensionsDialog::ReadPanels() {
   s.outsideArrowLength = m_arrowLength.GetValue();
   s.angle = int16_t(m_angle.GetValue());
   // The check boxes: the third state is mixed.
-  const UINT extensions = CheckState(pages.general, dialogs::DIMCTL_SHOW_EXTENSIONS);
-  const UINT text = CheckState(pages.general, dialogs::DIMCTL_SHOW_TEXT);
-  const UINT arrows = CheckState(pages.general, dialogs::DIMCTL_OUTSIDE_ARROWS);
+  const uint16_t extensions = dialogs::GetControlValue(pages.general, dialogs::DIMCTL_SHOW_EXTENSIONS);
+  const uint16_t text = dialogs::GetControlValue(pages.general, dialogs::DIMCTL_SHOW_TEXT);
+  const uint16_t arrows = dialogs::GetControlValue(pages.general, dialogs::DIMCTL_OUTSIDE_ARROWS);
   Mark(a, Attributes::A_SHOW_EXTENSIONS, extensions == 2);
   Mark(a, Attributes::A_SHOW_TEXT, text == 2);
   Mark(b, Attributes::B_OUTSIDE_ARROWS, arrows == 2);

@@ -8,6 +8,7 @@
 #include "app/attributemenus.h"
 #include "app/commandmaps.h"
 #include "app/dimensionsdialog.h"
+#include "app/linelengthoptions.h"
 #include "app/commandobjects.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
@@ -149,14 +150,19 @@ void ConstructClipboard(CExitTable& exits) {
 // Module 193: the Dimension Options command (361), whose Dimensions dialog it makes on its first
 // run.
 CGlobal<CDimensionOptionsCommand> g_dimensionOptions;
+// With the Line Length Options dialog (1030).
+CGlobal<CLineLengthOptionsDialog> g_lineLengthOptions;
 
 void DestroyDimensionOptions() {
   BindCommandTarget(CommandTarget::kDimensionsDialogCommand, nullptr);
+  BindCommandTarget(CommandTarget::kLineLengthOptionsDialog, nullptr);
+  g_lineLengthOptions.Destroy();
   g_dimensionOptions.Destroy();
 }
 
 void ConstructDimensionOptions(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kDimensionsDialogCommand, &g_dimensionOptions.Construct());
+  BindCommandTarget(CommandTarget::kLineLengthOptionsDialog, &g_lineLengthOptions.Construct());
   exits.Register(&DestroyDimensionOptions);
 }
 

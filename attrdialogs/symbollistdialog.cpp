@@ -62,6 +62,11 @@ int16_t PrintSymbolList(SymbolList& list) {
   if (target.device.empty() || target.driver.empty()) return 0;
   const HDC dc = CreateDC(target.driver.c_str(), target.device.c_str(), target.port.c_str(), nullptr);
   if (!dc) return 0;
+  // A fixed pitch of 10 points, so that the columns line up as in the text form.
+  const int height = -(10 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
+  const HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+  const HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   const int16_t lineHeight = int16_t(std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading));
@@ -91,6 +96,8 @@ int16_t PrintSymbolList(SymbolList& list) {
     ok = EndDoc(dc) > 0;
   else
     AbortDoc(dc);
+  if (oldFont) SelectObject(dc, oldFont);
+  if (font) DeleteObject(font);
   DeleteDC(dc);
   return ok ? 1 : 0;
 }

@@ -21,20 +21,11 @@
 namespace app {
 namespace {
 
-class DimensionsDialogTest : public StartedProgramTest {
+class DimensionsDialogTest : public NewDrawingTest {
  protected:
-  void SetUp() override {
-    StartedProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
-    SettleForTests();
-    ASSERT_EQ(DocumentWindowList().size(), 1u);
-    view = &DocumentWindowList().front()->View();
-  }
   void TearDown() override {
-    StartedProgramTest::TearDown();
+    NewDrawingTest::TearDown();
     document::ResetDimensionUnitSettings();
-    CWnd::DeleteTempMap();
   }
   document::CDimensionSymbol* AddDimension(const char* prefix, int32_t y) {
     auto* d = new document::CDimensionSymbol(document::DIMKIND_HORIZONTAL, nullptr, {0, y},
@@ -83,8 +74,6 @@ class DimensionsDialogTest : public StartedProgramTest {
     SettleForTests();
   }
   int16_t Steps() { return document::GetActiveHistory()->Steps(); }
-
-  CDrawView* view = nullptr;
 };
 
 TEST_F(DimensionsDialogTest, MixedPrefixesStayUnlessTypedAndApplyIsOneStep) {

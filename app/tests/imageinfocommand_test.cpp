@@ -23,20 +23,8 @@
 namespace app {
 namespace {
 
-class ImageInfoCommandTest : public StartedProgramTest {
+class ImageInfoCommandTest : public NewDrawingTest {
  protected:
-  void SetUp() override {
-    StartedProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
-    SettleForTests();
-    ASSERT_EQ(DocumentWindowList().size(), 1u);
-    view = &DocumentWindowList().front()->View();
-  }
-  void TearDown() override {
-    StartedProgramTest::TearDown();
-    CWnd::DeleteTempMap();
-  }
   void Click(HWND button) {
     testkit::ClickClient(button, 10, 10);
     PumpThroughTheApplicationForTests();
@@ -47,8 +35,6 @@ class ImageInfoCommandTest : public StartedProgramTest {
     SettleForTests();
     return GetDlgItem(ProgramRibbon(RIBBON_BITMAP)->Body()->m_hWnd, CBitmapRibbon::kImageInfoButton);
   }
-
-  CDrawView* view = nullptr;
 };
 
 TEST_F(ImageInfoCommandTest, OneSelectedBitmapShowsItsFactsInTheDialog) {

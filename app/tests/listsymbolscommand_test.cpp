@@ -3,6 +3,7 @@
 // with the topic before it current again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/application.h"
@@ -19,6 +20,7 @@
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "platform/testkit/testkit.h"
+#include "printing/targetprinter.h"
 
 namespace app {
 namespace {
@@ -166,6 +168,28 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
   EXPECT_NE(saved.find("C;Y2;X1;K\"Bolt\"\r\nC;X2;K3\r\nC;Y3;X1;K\"Nut\"\r\nC;X2;K1\r\nE\r\n"),
             std::string::npos)
       << saved;
+
+  // The target printer is the process's: back to none for the tests after this one.
+  struct NoPrinterAfter {
+    ~NoPrinterAfter() { printing::GetTargetPrinter().SetTargetPrinter("", "", ""); }
+  } noPrinterAfter;
+  ASSERT_EQ(printing::GetTargetPrinter().SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
+  const std::string spool = testkit::DriveC("SPOOL");
+  std::filesystem::remove_all(spool);
+  SendMessage(list, WM_COMMAND, dialogs::LISTSYM_PRINT,
+              MAKELONG(GetDlgItem(list, dialogs::LISTSYM_PRINT), BN_CLICKED));
+  SettleForTests();
+  std::string printed;
+  if (std::filesystem::exists(spool))
+    for (const auto& entry : std::filesystem::directory_iterator(spool))
+      printed += testkit::ReadHostFile(entry.path().string());
+  // One page named after the list, with its text.
+  EXPECT_NE(printed.find("%%Title: Symbol List"), std::string::npos);
+  EXPECT_NE(printed.find("%%Pages: 1"), std::string::npos);
+  size_t lines = 0;
+  for (size_t at = printed.find("imagemask"); at != std::string::npos; at = printed.find("imagemask", at + 1))
+    ++lines;
+  EXPECT_GE(lines, 1u);
 
   SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
   StopProgramForTests(frame);

@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/documentwindow.h"
+#include "app/drawview.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "foundation/format.h"
@@ -109,6 +110,25 @@ class StartedProgramTest : public ::testing::Test {
 
   HWND frame = 0;
   std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+// The started program with one new drawing window; view is its drawing view.
+class NewDrawingTest : public StartedProgramTest {
+ protected:
+  void SetUp() override {
+    StartedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+    SettleForTests();
+    ASSERT_EQ(DocumentWindowList().size(), 1u);
+    view = &DocumentWindowList().front()->View();
+  }
+  void TearDown() override {
+    StartedProgramTest::TearDown();
+    CWnd::DeleteTempMap();
+  }
+
+  CDrawView* view = nullptr;
 };
 
 }  // namespace app

@@ -1,0 +1,171 @@
+#include "app/linelengthoptions.h"
+
+
+#include "dialogs/controltext.h"
+#include "dialogs/dialogcommands.h"
+#include "dialogs/dimensionpages.h"
+#include "document/selection.h"
+#include "document/shape.h"
+#include "document/groupsymbol.h"
+#include "document/viewrecord.h"
+#include "geometry/matrix.h"
+
+namespace app {
+
+namespace {
+
+constexpr uint16_t kPaneButton = 9;
+constexpr uint16_t kHelpButton = 8;
+
+bool Checked(HWND dialog, uint16_t id) {
+  return dialogs::GetControlValue(dialog, id) == 1;
+}
+
+}  // namespace
+
+const document::CSymbol* SelectedLine() {
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view || document::CountSelected(view->selection) != 1) return nullptr;
+  const document::CSymbol* symbol = document::GetFirst(view->selection);
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
+  return shape && shape->ShapeType() == document::SHAPE_LINE ? symbol : nullptr;
+}
+
+bool CLineLengthOptionsDialog::UnitTarget::GetUnit(int16_t, foundation::UnitDef& out) const {
+  out = text::GetLineLengthSettings().unit;
+  return true;
+}
+
+void CLineLengthOptionsDialog::UnitTarget::SetUnit(int16_t, const foundation::UnitDef& unit) {
+  text::GetLineLengthSettings().unit = unit;
+  // The precision list follows the new unit's decimals.
+  if (dialog.m_hWnd)
+    SendDlgItemMessage(dialog.m_hWnd, LLO_PRECISION, CB_SETCURSEL, WPARAM(unit.decimals), 0);
+  dialog.m_unitContext.NotifyChange(nullptr);
+}
+
+CLineLengthOptionsDialog::CLineLengthOptionsDialog()
+    : CQmModalDialog(kLineLengthOptionsTemplate, &m_map[1], 0, 0),
+      m_unitDisplay(&m_unitTarget, &m_unitContext, 1, chrome::UNITOPT_ALL_SCOPES) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEntry(LLO_UNIT, &m_unitDisplay, 0, &m_map[1]);
+  framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[2]);
+  framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[3]);
+  framework::InitEventMapEnd(&m_map[4]);
+  // Every other control's event reaches the dialog's dispatch through the default.
+  m_map[4].target = &m_member;
+}
+
+void ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings) {
+  const document::CSymbol::LinkList* links = line.Links();
+  if (!links) return;
+  for (auto* node = links->GetHeadPosition(); node; node = document::CSymbol::LinkList::Next(node)) {
+    const document::CSymbol* label = node->data.Get();
+    if (!label || !label->Props().HasKey(text::PROP_LENGTH_PREFIX)) continue;
+    label->Props().GetPropertyText(text::PROP_LENGTH_PREFIX, settings.prefix);
+    label->Props().GetPropertyText(text::PROP_LENGTH_SUFFIX, settings.suffix);
+    std::string unitText;
+    foundation::UnitDef unit;
+    if (label->Props().GetPropertyText(text::PROP_LENGTH_UNIT, unitText) &&
+        foundation::ParseUnitDefText(unitText.c_str(), unit))
+      settings.unit = unit;
+    return;
+  }
+}
+
+void CLineLengthOptionsDialog::FillLineLengthOptions() {
+  text::LineLengthSettings& settings = text::GetLineLengthSettings();
+  const document::CSymbol* line = SelectedLine();
+  m_oneLine = line != nullptr;
+  if (m_oneLine) {
+    // The line's own label settings are shown; the settings of new labels come back after.
+    m_saved = settings;
+    ReadLineLabelSettings(*line, settings);
+  }
+  SetDlgItemText(m_hWnd, LLO_PREFIX, settings.prefix.c_str());
+  SetDlgItemText(m_hWnd, LLO_SUFFIX, settings.suffix.c_str());
+  const uint16_t horizontal = settings.placement == LINELABEL_LEFT     ? LLO_LEFT
+                              : settings.placement == LINELABEL_CENTRE ? LLO_CENTER
+                                                                        : LLO_RIGHT;
+  const uint16_t vertical = settings.alignment == LINELABEL_TOP      ? LLO_TOP
+                            : settings.alignment == LINELABEL_MIDDLE ? LLO_MIDDLE
+                                                                      : LLO_BOTTOM;
+  CheckRadioButton(m_hWnd, LLO_LEFT, LLO_RIGHT, horizontal);
+  CheckRadioButton(m_hWnd, LLO_TOP, LLO_BOTTOM, vertical);
+  const HWND list = GetDlgItem(m_hWnd, LLO_PRECISION);
+  dialogs::FillPrecisionCombo(list);
+  SendMessage(list, CB_SETCURSEL, WPARAM(settings.unit.decimals), 0);
+  m_unitContext.NotifyChange(nullptr);
+}
+
+void CLineLengthOptionsDialog::StoreLineLengthOptions() {
+  text::LineLengthSettings& settings = text::GetLineLengthSettings();
+  settings.placement = Checked(m_hWnd, LLO_LEFT)     ? LINELABEL_LEFT
+                       : Checked(m_hWnd, LLO_CENTER) ? LINELABEL_CENTRE
+                                                     : LINELABEL_RIGHT;
+  settings.alignment = Checked(m_hWnd, LLO_TOP)      ? LINELABEL_TOP
+                       : Checked(m_hWnd, LLO_MIDDLE) ? LINELABEL_MIDDLE
+                                                     : LINELABEL_BOTTOM;
+  settings.prefix = dialogs::GetControlText(m_hWnd, LLO_PREFIX);
+  settings.suffix = dialogs::GetControlText(m_hWnd, LLO_SUFFIX);
+  const auto precision = int16_t(SendDlgItemMessage(m_hWnd, LLO_PRECISION, CB_GETCURSEL, 0, 0));
+  if (precision >= 0 && precision <= 4 && precision != settings.unit.decimals)
+    settings.unit.decimals = uint8_t(precision);
+}
+
+int16_t CLineLengthOptionsDialog::OnInitDialog(HWND focus) {
+  framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[3]);
+  const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  FillLineLengthOptions();
+  return answer;
+}
+
+int16_t CLineLengthOptionsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                                framework::CEventTarget* target) {
+  const int16_t answer = CQmModalDialog::DispatchEvent(id, code, control, target);
+  if (code != framework::EVT_EXECUTE) return answer;
+  if (id == IDOK) {
+    StoreLineLengthOptions();
+    EndDialog(IDOK);
+    return 1;
+  }
+  if (id == IDCANCEL) {
+    EndDialog(IDCANCEL);
+    return 1;
+  }
+  return answer;
+}
+
+int16_t CLineLengthOptionsDialog::OnDialogEnded(int16_t result) {
+  int16_t ran = 0;
+  // The command labels the selected line; without one it does nothing.
+  if (result == IDOK)
+    ran = m_labelLine.HandleEvent(kLabelLineCommand, framework::EVT_EXECUTE, nullptr, nullptr);
+  // A dialog that started on one line leaves the settings of new labels as they were.
+  if (m_oneLine) {
+    text::GetLineLengthSettings() = m_saved;
+    m_oneLine = false;
+  }
+  return ran;
+}
+
+int16_t CLabelLineCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  const document::CSymbol* line = SelectedLine();
+  if (code == framework::EVT_QUERY) return line ? 1 : 0;
+  if (code != framework::EVT_EXECUTE || !line) return 0;
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(line);
+  geometry::PointL ends[2] = {};
+  if (!shape || shape->GetHandles(ends, 2) < 2) return 0;
+  const geometry::AffineMatrix& m = line->GetTransform().matrix;
+  auto map = [&m](geometry::PointL p) {
+    return geometry::PointL{int32_t(m.m11 * p.x + m.m21 * p.y + m.dx),
+                            int32_t(m.m12 * p.x + m.m22 * p.y + m.dy)};
+  };
+  document::CViewRecord* view = document::GetActiveView();
+  return text::CreateLineLengthLabel(line, map(ends[0]), map(ends[1]), nullptr, nullptr,
+                                     text::kUndoDimensioningText, view)
+             ? 1
+             : 0;
+}
+
+}  // namespace app
