@@ -325,6 +325,18 @@ int16_t CBitmapTranslator::Export(const char* fileName, const document::CPage& p
   const int32_t dpi = BitmapResolutionSetting();
   geometry::BoundsL b;
   if (!PageExportBounds(page, b)) return 0;
+  // Two steps: the rendering, then the writing, which takes a step of its own nested in the
+  // status of the run.
+  const HWND owner = GetStatusOwner();
+  if (!owner) return ExportRendered(fileName, page, dpi, b);
+  TranslationStatus writing;
+  OpenTranslationStatus(owner, fileName, false, 1, writing, "");
+  const int16_t result = ExportRendered(fileName, page, dpi, b);
+  return CloseTranslationStatus(writing) ? result : 0;
+}
+
+int16_t CBitmapTranslator::ExportRendered(const char* fileName, const document::CPage& page,
+                                          int32_t dpi, const geometry::BoundsL& b) {
   StartTranslationProgress(PROGRESS_STREAM, document::CountPageSymbols(page), status);
   const int64_t left = int64_t(dpi) * b.left / 25400, top = int64_t(dpi) * b.top / 25400;
   const int64_t right = (int64_t(dpi) * b.right + 25399) / 25400;

@@ -35,6 +35,7 @@
 #include "translate/epstranslator.h"
 #include "translate/tests/translatefixtures.h"
 #include "translate/translationstatus.h"
+#include "translate/upcalls.h"
 
 namespace translate {
 namespace {
@@ -52,6 +53,22 @@ std::string RunTool(const std::vector<std::string>& args) {
   const int status = testkit::RunTool(args, output);
   EXPECT_EQ(status, 0) << args[0] << ": " << output;
   return output;
+}
+
+// A status window whose bar keeps every position it is put at.
+std::vector<int> g_positions;
+int g_windows = 0;
+LRESULT CALLBACK BarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_USER + 531) g_positions.push_back(int(wp));
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+HWND MakeStatusWindow(HWND owner, int16_t) {
+  ++g_windows;
+  HWND window = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, owner, 0, 0, nullptr);
+  HWND bar = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, window, HMENU(STATUSCTL_BAR), 0,
+                          nullptr);
+  SetWindowPtr(bar, GWL_WNDPROC, LONG_PTR(&BarProc));
+  return window;
 }
 
 class BitmapTranslator : public graphics::test::EngineTest {
@@ -277,8 +294,26 @@ TEST_F(BitmapTranslator, TheEpsTiffPreviewIsThereForAReaderOfPreviews) {
   document::CPage page;
   FillPage(page);
   SetResolution("72");
+  // As the export command runs it, under a status of one step: the TIFF is rendered and then
+  // written by the library in steps of their own, before the EPS's, all in one window.
+  TranslateUpcalls calls;
+  calls.createStatusWindow = &MakeStatusWindow;
+  CScopedTranslateUpcalls scoped(calls);
+  g_positions.clear();
+  g_windows = 0;
+  const HWND owner = CreateWindow("STATIC", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
   CEpsTranslator entry("EPS", "EPS", EPS_TIFF_PREVIEW);
+  OpenTranslationStatus(owner, "c:\\preview.eps", false, 1, entry.status, "untitled");
   ASSERT_EQ(entry.Export("C:\\PREVIEW.EPS", page, 0, 0), 1);
+  EXPECT_EQ(CloseTranslationStatus(entry.status), 1);
+  DestroyWindow(owner);
+  EXPECT_EQ(g_windows, 1);
+  // The library's reports while it writes fall in the second of the three steps.
+  ASSERT_FALSE(g_positions.empty());
+  for (int p : g_positions) {
+    EXPECT_GE(p, 33);
+    EXPECT_LE(p, 67);
+  }
   const std::string host = testkit::DriveC("PREVIEW.EPS");
   const std::string eps = testkit::ReadHostFile(host);
   ASSERT_GE(eps.size(), 30u);
