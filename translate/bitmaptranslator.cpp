@@ -9,6 +9,7 @@
 #include "document/page.h"
 #include "foundation/alloc.h"
 #include "foundation/filelib.h"
+#include "foundation/format.h"
 #include "foundation/upcalls.h"
 #include "graphics/colorrecord.h"
 #include "graphics/imagedevice.h"
@@ -342,12 +343,15 @@ int16_t CBitmapTranslator::ExportRendered(const char* fileName, const document::
   const int64_t right = (int64_t(dpi) * b.right + 25399) / 25400;
   const int64_t bottom = (int64_t(dpi) * b.bottom + 25399) / 25400;
   const int64_t width = right - left + 1, height = bottom - top + 1;
+  // The library takes frames of its own limits: told before anything is drawn.
   imaging::FrameImage frame;
-  if (width < 1 || height < 1 || width > 32767 || height > 32767 ||
+  if (width < 1 || height < 1 || height > kZvMaxHeight ||
+      !ZvRowBytesFor(ZVDEPTH_RGB, int32_t(std::min<int64_t>(width, 32767))) ||
+      uint64_t(width) * uint64_t(height) * 3 > kZvMaxPixelBytes ||
       !imaging::CreateFrameImage(imaging::FRAMETYPE_RGB, int32_t(width), int32_t(height), dpi,
                                  frame)) {
     EndTranslationProgress(status);
-    ShowText("The page is too large to export as a bitmap at this resolution.");
+    foundation::ShowMessageFmt(MSG_BITMAP_TOO_LARGE, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
     return 0;
   }
   int16_t result = 0;

@@ -24,6 +24,8 @@ class CSymbol;
 namespace translate {
 
 inline constexpr const char* kBitmapLibraryFile = "ZARAVO.DLL";
+// "The page is too large to export as a bitmap at this resolution."
+inline constexpr uint16_t MSG_BITMAP_TOO_LARGE = 5066;
 inline constexpr const char* kPhotoCdLibraryFile = "PCDLIB.DLL";
 inline constexpr const char* kJpegLibraryFile = "JPEG_DLL.DLL";
 

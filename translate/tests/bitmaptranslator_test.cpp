@@ -75,6 +75,7 @@ class BitmapTranslator : public graphics::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    foundation::SetMessageModule(platform_ThisModule());
     g_shown.clear();
     foundation::Upcalls calls{};
     calls.messageBox = &KeepMessage;
@@ -234,6 +235,26 @@ TEST_F(BitmapTranslator, APageExportsAtTheResolutionInEveryFormatThatOutsideRead
       test::DifferingPixels(dir + "/export96.png", screen, dir + "/diff.png", output);
   ASSERT_GE(differing, 0) << output;
   EXPECT_LE(differing, screenLimit) << output;
+}
+
+TEST_F(BitmapTranslator, APageTooLargeForAFrameIsRefusedWithItsMessage) {
+  document::CPage page;
+  FillPage(page);
+  SetResolution("2540");  // 2541 by 1271 pixels: 9.7 MB, taken
+  CBitmapTranslator entry("Bitmap", "BMP", TRANSLATOR_EXPORTS, ZVFORMAT_BMP);
+  EXPECT_EQ(entry.Export("C:\\FINE.BMP", page, 0, 0), 1);
+  auto layer = std::make_unique<document::CLayer>();
+  auto* big = new document::CGroupSymbol(new document::CRectShape({0, 0, 254000, 254000}));
+  big->SetAttr3(&m_red, 0);
+  foundation::SharedRef<document::CSymbol> held(big);
+  layer->Symbols().InsertSharedInList(nullptr, big);
+  document::CPage huge;
+  ASSERT_TRUE(huge.AppendLayer(std::move(layer)));
+  g_shown.clear();
+  EXPECT_EQ(entry.Export("C:\\HUGE.BMP", huge, 0, 0), 0);  // ten inches square at 2540
+  EXPECT_EQ(g_shown,
+            std::vector<std::string>{"The page is too large to export as a bitmap at this resolution."});
+  EXPECT_FALSE(std::filesystem::exists(testkit::DriveC("HUGE.BMP")));
 }
 
 TEST_F(BitmapTranslator, CancellingWhileRenderingWritesNoFile) {
