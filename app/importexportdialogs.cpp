@@ -147,27 +147,35 @@ int16_t CTranslatorFileDialog::FillTypeList() {
   return 0;
 }
 
-int16_t CTranslatorFileDialog::SelectedTranslator() const {
+int16_t CTranslatorFileDialog::ChosenTranslator() const {
   const LRESULT index = SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETCURSEL, 0, 0);
-  char text[256] = {};
-  if (index < 0 ||
-      SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXTLEN, WPARAM(index), 0) >=
-          LRESULT(sizeof text))
+  char text[128] = {};
+  if (index < 0 || SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXTLEN,
+                                      WPARAM(index), 0) >= LRESULT(sizeof text))
     return -1;
   SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
   return translate::FindTranslator(TranslatorOfTypeEntry(text), m_exporting ? 1 : 2, 0,
                                    AppTranslationSettings());
 }
 
-bool CTranslatorFileDialog::TypeHasOptions() const {
-  const int16_t index = SelectedTranslator();
-  return index >= 0 && translate::HasOptions(index, AppTranslationSettings());
+void CTranslatorFileDialog::EnableOptions() {
+  const int16_t index = ChosenTranslator();
+  if (HWND options = GetDlgItem(m_hWnd, dialogs::FILEDLG_OPTIONS))
+    EnableWindow(options, index >= 0 && translate::HasOptions(index, AppTranslationSettings()));
 }
 
-void CTranslatorFileDialog::ShowTypeOptions() {
-  const int16_t index = SelectedTranslator();
-  if (index >= 0)
-    translate::ShowTranslatorOptions(index, m_exporting ? 1 : 0, m_hWnd, AppTranslationSettings());
+int16_t CTranslatorFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                             framework::CEventTarget* target) {
+  if (id == dialogs::FILEDLG_OPTIONS && code == framework::EVT_EXECUTE) {
+    const int16_t index = ChosenTranslator();
+    if (index >= 0 && translate::HasOptions(index, AppTranslationSettings()))
+      translate::ShowTranslatorOptions(index, m_exporting ? 1 : 0, m_hWnd,
+                                       AppTranslationSettings());
+    return 1;
+  }
+  const int16_t result = CFileDialogBase::DispatchEvent(id, code, control, target);
+  if (id == dialogs::FILEDLG_TYPES) EnableOptions();
+  return result;
 }
 
 void CTranslatorFileDialog::BeforeEnd() {

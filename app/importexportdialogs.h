@@ -41,16 +41,19 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
   int16_t OnDialogEnded(int16_t result) override;
+  // Options shows the options of the chosen type's translator; it is enabled for the types
+  // that have them.
+  int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventTarget* target) override;
 
  protected:
   int16_t FillTypeList() override;
   void BeforeEnd() override;
-  bool TypeHasOptions() const override;
-  void ShowTypeOptions() override;
 
  private:
-  // The translator of the selected type; -1 for none.
-  int16_t SelectedTranslator() const;
+  // The index in the translator list of the chosen type's translator; -1 for none.
+  int16_t ChosenTranslator() const;
+  void EnableOptions();
 
   int16_t m_exporting;
   std::string m_type;

@@ -102,10 +102,6 @@ void CFileDialogBase::RefreshLists() {
   FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
 }
 
-void CFileDialogBase::UpdateOptionsButton() {
-  if (HWND button = GetDlgItem(m_hWnd, FILEDLG_OPTIONS)) EnableWindow(button, TypeHasOptions());
-}
-
 void CFileDialogBase::RestoreField() {
   SetNameFieldText(m_hWnd, FILEDLG_NAME, m_path);
   SetFocus(GetDlgItem(m_hWnd, FILEDLG_NAME));
@@ -124,7 +120,6 @@ int16_t CFileDialogBase::OnInitDialog(HWND focus) {
       SendDlgItemMessage(m_hWnd, FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
   }
   m_filter = SelectedTypePattern();
-  UpdateOptionsButton();
   const bool locked =
       foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences", "LockFileDialogs",
                                   0) != 0;
@@ -207,7 +202,6 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
       const bool dropped = SendDlgItemMessage(dialog, FILEDLG_TYPES, CB_GETDROPPEDSTATE, 0, 0) != 0;
       if (code != CBN_CLOSEUP && !(code == CBN_SELCHANGE && !dropped)) break;
       m_filter = SelectedTypePattern();
-      UpdateOptionsButton();
       m_path = FieldText();
       if (NamesNoSingleFile(m_path)) {
         m_path = m_filter;
@@ -218,15 +212,6 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
       }
       return 1;
     }
-    case FILEDLG_OPTIONS:
-      if (code != framework::EVT_EXECUTE) break;
-      if (TypeHasOptions()) {
-        // The file dialog waits while the options are shown.
-        EnableWindow(dialog, FALSE);
-        ShowTypeOptions();
-        EnableWindow(dialog, TRUE);
-      }
-      return 1;
     default:
       break;
   }

@@ -77,11 +77,6 @@ class CFileDialogBase : public CQmModalDialog {
   // Just before the window ends (OK after its checks, or Cancel): what the subclass keeps
   // of its controls for OnDialogEnded.
   virtual void BeforeEnd() {}
-  // The Options button: enabled while the selected type has options, which pressing it
-  // shows (the base's types have none to show).
-  virtual bool TypeHasOptions() const { return true; }
-  virtual void ShowTypeOptions() {}
-  void UpdateOptionsButton();
 
   void SetSection(std::string section) { m_section = std::move(section); }
   // Adds string resource id to the type list.

@@ -9,6 +9,7 @@
 #include "document/page.h"
 #include "foundation/alloc.h"
 #include "foundation/filelib.h"
+#include "foundation/format.h"
 #include "foundation/upcalls.h"
 #include "graphics/colorrecord.h"
 #include "graphics/imagedevice.h"
@@ -325,17 +326,32 @@ int16_t CBitmapTranslator::Export(const char* fileName, const document::CPage& p
   const int32_t dpi = BitmapResolutionSetting();
   geometry::BoundsL b;
   if (!PageExportBounds(page, b)) return 0;
+  // Two steps: the rendering, then the writing, which takes a step of its own nested in the
+  // status of the run.
+  const HWND owner = GetStatusOwner();
+  if (!owner) return ExportRendered(fileName, page, dpi, b);
+  TranslationStatus writing;
+  OpenTranslationStatus(owner, fileName, false, 1, writing, "");
+  const int16_t result = ExportRendered(fileName, page, dpi, b);
+  return CloseTranslationStatus(writing) ? result : 0;
+}
+
+int16_t CBitmapTranslator::ExportRendered(const char* fileName, const document::CPage& page,
+                                          int32_t dpi, const geometry::BoundsL& b) {
   StartTranslationProgress(PROGRESS_STREAM, document::CountPageSymbols(page), status);
   const int64_t left = int64_t(dpi) * b.left / 25400, top = int64_t(dpi) * b.top / 25400;
   const int64_t right = (int64_t(dpi) * b.right + 25399) / 25400;
   const int64_t bottom = (int64_t(dpi) * b.bottom + 25399) / 25400;
   const int64_t width = right - left + 1, height = bottom - top + 1;
+  // The library takes frames of its own limits: told before anything is drawn.
   imaging::FrameImage frame;
-  if (width < 1 || height < 1 || width > 32767 || height > 32767 ||
+  if (width < 1 || height < 1 || height > kZvMaxHeight ||
+      !ZvRowBytesFor(ZVDEPTH_RGB, int32_t(std::min<int64_t>(width, 32767))) ||
+      uint64_t(width) * uint64_t(height) * 3 > kZvMaxPixelBytes ||
       !imaging::CreateFrameImage(imaging::FRAMETYPE_RGB, int32_t(width), int32_t(height), dpi,
                                  frame)) {
     EndTranslationProgress(status);
-    ShowText("The page is too large to export as a bitmap at this resolution.");
+    foundation::ShowMessageFmt(MSG_BITMAP_TOO_LARGE, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
     return 0;
   }
   int16_t result = 0;

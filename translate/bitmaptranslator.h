@@ -11,6 +11,7 @@
 
 #include "foundation/libbinding.h"
 #include "foundation/sharedobject.h"
+#include "geometry/bounds.h"
 #include "imaging/frameimage.h"
 #include "platform/outside/bitmaplib.h"
 #include "translate/translatorlist.h"
@@ -23,6 +24,8 @@ class CSymbol;
 namespace translate {
 
 inline constexpr const char* kBitmapLibraryFile = "ZARAVO.DLL";
+// "The page is too large to export as a bitmap at this resolution."
+inline constexpr uint16_t MSG_BITMAP_TOO_LARGE = 5066;
 inline constexpr const char* kPhotoCdLibraryFile = "PCDLIB.DLL";
 inline constexpr const char* kJpegLibraryFile = "JPEG_DLL.DLL";
 
@@ -108,6 +111,11 @@ class CBitmapTranslator : public CTranslatorEntry {
   int16_t formatIndex = 0;
   uint8_t importOptions[kZvImportOptionBytes] = {};
   uint8_t exportOptions[kZvExportOptionBytes] = {};
+
+ private:
+  // The page rendered over the bounds at the resolution and written by the library.
+  int16_t ExportRendered(const char* fileName, const document::CPage& page, int32_t dpi,
+                         const geometry::BoundsL& bounds);
 };
 
 // Adds a bitmap translator for every format of the library; not 0 when the library is there

@@ -71,7 +71,15 @@ int16_t CEpsTranslator::Export(const char* fileName, const document::CPage& page
                                                      int16_t(ZVFORMAT_TIFF));
   else
     preview = foundation::TryNew<CMetafileTranslator>("Temp", "WMF", TRANSLATOR_EXPORTS);
-  if (!preview || !preview->Export(temp, page, 0, 0)) {
+  // The preview runs nested in the EPS's status: one window whose bar it fills to the half.
+  bool made = false;
+  if (preview) {
+    const HWND owner = GetStatusOwner();
+    if (owner) OpenTranslationStatus(owner, temp, false, 1, preview->status, "");
+    made = preview->Export(temp, page, 0, 0) != 0;
+    if (owner) made = CloseTranslationStatus(preview->status) && made;
+  }
+  if (!made) {
     OFSTRUCT of{};
     OpenFile(temp, &of, OF_DELETE);
     return 0;

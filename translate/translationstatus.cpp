@@ -44,9 +44,12 @@ void SetBar(int16_t position) {
 void OpenTranslationStatus(HWND owner, const std::string& fileName, bool import, int16_t steps,
                            TranslationStatus& status, const std::string& documentName) {
   StatusState& s = State();
-  // Every translation starts uncancelled, also one without a window.
-  s.cancelled = false;
-  CurrentTranslationWarnings().cancelled = false;
+  // Every translation starts uncancelled, also one without a window; one nested in a running
+  // translation keeps that one's Cancel.
+  if (!s.current) {
+    s.cancelled = false;
+    CurrentTranslationWarnings().cancelled = false;
+  }
   if (!owner) return;
   status.outer = s.current;
   s.current = &status;
@@ -147,6 +150,10 @@ void CancelTranslation() {
 
 HWND GetStatusWindow() {
   return State().window;
+}
+
+HWND GetStatusOwner() {
+  return State().current ? State().owner : HWND(0);
 }
 
 int16_t StatusBarPosition() {

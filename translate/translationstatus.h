@@ -54,6 +54,8 @@ bool IsTranslationCancelled();
 // Cancel in the status window.
 void CancelTranslation();
 HWND GetStatusWindow();
+// The owner of the running translation's status (0 without one), for a translation nested in it.
+HWND GetStatusOwner();
 // The bar's position of the last report (0 to 100).
 int16_t StatusBarPosition();
 

@@ -388,17 +388,12 @@ TEST_F(ImportExportTest, ABitmapFileImportsAsOneBitmapSymbolAndThePageExportsAsA
   EXPECT_EQ(PageSymbols(), 0u);
 }
 
-// The owner of the library's options box is the export dialog: its first idle moment shows
-// the box's picture, then the box is confirmed.
-WNDPROC g_dialogProc = nullptr;
-std::function<void(HWND)> g_onOptionsIdle;
-LRESULT CALLBACK IdleDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ENTERIDLE && g_onOptionsIdle) {
-    auto step = std::move(g_onOptionsIdle);
-    g_onOptionsIdle = nullptr;
-    step(HWND(LOWORD(lp)));
-  }
-  return CallWindowProc(g_dialogProc, hwnd, msg, wp, lp);
+// A step for the box that a button is about to open: a timer that its dialog loop delivers
+// once the box is the active window.
+std::function<void(HWND)> g_onBox;
+void CALLBACK BoxTimerProc(HWND, UINT, UINT id, DWORD) {
+  KillTimer(0, id);
+  if (auto step = std::move(g_onBox)) step(GetActiveWindow());
 }
 
 TEST_F(ImportExportTest, TheBitmapFormatsOptionsAreTheLibrarysBoxes) {
@@ -418,8 +413,7 @@ TEST_F(ImportExportTest, TheBitmapFormatsOptionsAreTheLibrarysBoxes) {
     const char* const reference = c.picture;
     g_onIdle = [&](HWND dialog) {
       PickType(dialog, c.type);
-      g_dialogProc = WNDPROC(SetWindowPtr(dialog, GWL_WNDPROC, LONG_PTR(&IdleDialogProc)));
-      g_onOptionsIdle = [&](HWND box) {
+      g_onBox = [&](HWND box) {
         UpdateWindow(box);
         RECT r;
         GetWindowRect(box, &r);
@@ -428,9 +422,9 @@ TEST_F(ImportExportTest, TheBitmapFormatsOptionsAreTheLibrarysBoxes) {
         if (quality) SetDlgItemInt(box, 110, UINT(quality), FALSE);
         SendMessage(box, WM_COMMAND, IDOK, LPARAM(GetDlgItem(box, IDOK)));
       };
+      SetTimer(0, 0, 10, &BoxTimerProc);
       SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_OPTIONS,
                   LPARAM(GetDlgItem(dialog, dialogs::FILEDLG_OPTIONS)));
-      SetWindowPtr(dialog, GWL_WNDPROC, LONG_PTR(g_dialogProc));
       testkit::KeyPress(VK_ESCAPE);
     };
     PostMessage(frame, WM_COMMAND, kExportCommandId, 0);

@@ -35,6 +35,7 @@
 #include "translate/epstranslator.h"
 #include "translate/tests/translatefixtures.h"
 #include "translate/translationstatus.h"
+#include "translate/upcalls.h"
 
 namespace translate {
 namespace {
@@ -54,10 +55,27 @@ std::string RunTool(const std::vector<std::string>& args) {
   return output;
 }
 
+// A status window whose bar keeps every position it is put at.
+std::vector<int> g_positions;
+int g_windows = 0;
+LRESULT CALLBACK BarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_USER + 531) g_positions.push_back(int(wp));
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+HWND MakeStatusWindow(HWND owner, int16_t) {
+  ++g_windows;
+  HWND window = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, owner, 0, 0, nullptr);
+  HWND bar = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, window, HMENU(STATUSCTL_BAR), 0,
+                          nullptr);
+  SetWindowPtr(bar, GWL_WNDPROC, LONG_PTR(&BarProc));
+  return window;
+}
+
 class BitmapTranslator : public graphics::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    foundation::SetMessageModule(platform_ThisModule());
     g_shown.clear();
     foundation::Upcalls calls{};
     calls.messageBox = &KeepMessage;
@@ -219,6 +237,26 @@ TEST_F(BitmapTranslator, APageExportsAtTheResolutionInEveryFormatThatOutsideRead
   EXPECT_LE(differing, screenLimit) << output;
 }
 
+TEST_F(BitmapTranslator, APageTooLargeForAFrameIsRefusedWithItsMessage) {
+  document::CPage page;
+  FillPage(page);
+  SetResolution("2540");  // 2541 by 1271 pixels: 9.7 MB, taken
+  CBitmapTranslator entry("Bitmap", "BMP", TRANSLATOR_EXPORTS, ZVFORMAT_BMP);
+  EXPECT_EQ(entry.Export("C:\\FINE.BMP", page, 0, 0), 1);
+  auto layer = std::make_unique<document::CLayer>();
+  auto* big = new document::CGroupSymbol(new document::CRectShape({0, 0, 254000, 254000}));
+  big->SetAttr3(&m_red, 0);
+  foundation::SharedRef<document::CSymbol> held(big);
+  layer->Symbols().InsertSharedInList(nullptr, big);
+  document::CPage huge;
+  ASSERT_TRUE(huge.AppendLayer(std::move(layer)));
+  g_shown.clear();
+  EXPECT_EQ(entry.Export("C:\\HUGE.BMP", huge, 0, 0), 0);  // ten inches square at 2540
+  EXPECT_EQ(g_shown,
+            std::vector<std::string>{"The page is too large to export as a bitmap at this resolution."});
+  EXPECT_FALSE(std::filesystem::exists(testkit::DriveC("HUGE.BMP")));
+}
+
 TEST_F(BitmapTranslator, CancellingWhileRenderingWritesNoFile) {
   document::CPage page;
   FillPage(page);
@@ -277,8 +315,26 @@ TEST_F(BitmapTranslator, TheEpsTiffPreviewIsThereForAReaderOfPreviews) {
   document::CPage page;
   FillPage(page);
   SetResolution("72");
+  // As the export command runs it, under a status of one step: the TIFF is rendered and then
+  // written by the library in steps of their own, before the EPS's, all in one window.
+  TranslateUpcalls calls;
+  calls.createStatusWindow = &MakeStatusWindow;
+  CScopedTranslateUpcalls scoped(calls);
+  g_positions.clear();
+  g_windows = 0;
+  const HWND owner = CreateWindow("STATIC", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
   CEpsTranslator entry("EPS", "EPS", EPS_TIFF_PREVIEW);
+  OpenTranslationStatus(owner, "c:\\preview.eps", false, 1, entry.status, "untitled");
   ASSERT_EQ(entry.Export("C:\\PREVIEW.EPS", page, 0, 0), 1);
+  EXPECT_EQ(CloseTranslationStatus(entry.status), 1);
+  DestroyWindow(owner);
+  EXPECT_EQ(g_windows, 1);
+  // The library's reports while it writes fall in the second of the three steps.
+  ASSERT_FALSE(g_positions.empty());
+  for (int p : g_positions) {
+    EXPECT_GE(p, 33);
+    EXPECT_LE(p, 67);
+  }
   const std::string host = testkit::DriveC("PREVIEW.EPS");
   const std::string eps = testkit::ReadHostFile(host);
   ASSERT_GE(eps.size(), 30u);

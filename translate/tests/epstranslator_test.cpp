@@ -15,6 +15,8 @@
 #include "graphics/linefill.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/testkit/testkit.h"
+#include "translate/translationstatus.h"
+#include "translate/upcalls.h"
 
 namespace translate {
 namespace {
@@ -82,6 +84,29 @@ TEST_F(EpsTranslator, EachKindPassesGhostscriptToItsBoundingBox) {
                 foundation::Le32(reinterpret_cast<const uint8_t*>(eps.data()) + 12));
     }
   }
+}
+
+int g_windows = 0;
+HWND MakeStatusWindow(HWND owner, int16_t) {
+  ++g_windows;
+  return CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, owner, 0, 0, nullptr);
+}
+
+TEST_F(EpsTranslator, TheMetafilePreviewRunsNestedInTheOneStatusWindow) {
+  TranslateUpcalls calls;
+  calls.createStatusWindow = &MakeStatusWindow;
+  CScopedTranslateUpcalls scoped(calls);
+  g_windows = 0;
+  const HWND owner = CreateWindow("STATIC", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  CEpsTranslator entry("EPS", "EPS", EPS_METAFILE_PREVIEW);
+  // As the export command runs it: under a status of one step.
+  OpenTranslationStatus(owner, "c:\\page.eps", false, 1, entry.status, "untitled");
+  ASSERT_EQ(entry.Export("C:\\PAGE.EPS", m_page, 0, 0), 1);
+  EXPECT_EQ(GetStatusOwner(), owner);
+  EXPECT_EQ(CloseTranslationStatus(entry.status), 1);
+  EXPECT_EQ(GetStatusOwner(), HWND(0));
+  DestroyWindow(owner);
+  EXPECT_EQ(g_windows, 1);
 }
 
 }  // namespace

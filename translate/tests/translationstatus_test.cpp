@@ -69,10 +69,18 @@ TEST_F(TranslationStatusTest, AReportOfNothingCountsOneUnitAndCancelStopsTheModu
   EXPECT_EQ(TranslationYield(0), 0);
   EndTranslationProgress(status);
   EXPECT_EQ(CloseTranslationStatus(status), 0);
+  // A translation nested in a cancelled one stays cancelled.
+  TranslationStatus outer, inner;
+  OpenTranslationStatus(m_owner, "c:\\out.eps", false, 1, outer, "a.ik4");
+  CancelTranslation();
+  OpenTranslationStatus(m_owner, "c:\\out.tif", false, 1, inner, "a.ik4");
+  EXPECT_TRUE(IsTranslationCancelled());
+  EXPECT_EQ(CloseTranslationStatus(inner), 0);
+  EXPECT_EQ(CloseTranslationStatus(outer), 0);
   // The next translation starts uncancelled, with or without a window.
   OpenTranslationStatus(0, "c:\\in.txt", true, 1, status, "a.ik4");
   EXPECT_FALSE(IsTranslationCancelled());
-  EXPECT_EQ(g_made, 1);
+  EXPECT_EQ(g_made, 2);
 }
 
 }  // namespace

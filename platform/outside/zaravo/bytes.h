@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/outside/zaravo/codecs.h"
 
@@ -21,6 +22,20 @@ inline void Put32(Bytes& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
+
+// Bytes read front to back by a library's read callback.
+struct MemoryInput {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  // Copies up to n of the bytes left; the count copied.
+  size_t Take(void* out, size_t n) {
+    const size_t take = n < size - at ? n : size - at;
+    std::memcpy(out, data + at, take);
+    at += take;
+    return take;
+  }
+};
 
 inline bool Fail(std::string& error, const char* why) {
   error = why;

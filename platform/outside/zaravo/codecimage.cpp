@@ -115,4 +115,22 @@ bool WriteWholeFile(const char* fileName, const Bytes& bytes) {
   return _lclose(file) != HFILE_ERROR && ok;
 }
 
+void* ReadFileAsFrame(const char* fileName, Reader reader, const char* what,
+                      ZvMessageProc message) {
+  Bytes bytes;
+  Image image;
+  std::string error;
+  if (!ReadWholeFile(fileName, bytes)) {
+    error = "the file cannot be read";
+  } else if (reader(bytes.data(), bytes.size(), image, error)) {
+    if (void* frame = FrameFromImage(image, 0)) return frame;
+    error = "not enough memory";
+  }
+  if (message)
+    message('A', (std::string("The ") + what + " file " + (fileName ? fileName : "") + ": " +
+                  error + ".")
+                     .c_str());
+  return nullptr;
+}
+
 }  // namespace zaravo

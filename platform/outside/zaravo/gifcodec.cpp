@@ -13,19 +13,9 @@ namespace zaravo {
 
 namespace {
 
-struct MemoryInput {
-  const uint8_t* data;
-  size_t size;
-  size_t at;
-};
-
 int ReadInput(GifFileType* gif, GifByteType* buffer, int length) {
-  auto* in = static_cast<MemoryInput*>(gif->UserData);
   if (length <= 0) return 0;
-  const size_t n = std::min(size_t(length), in->size - in->at);
-  std::memcpy(buffer, in->data + in->at, n);
-  in->at += n;
-  return int(n);
+  return int(static_cast<MemoryInput*>(gif->UserData)->Take(buffer, size_t(length)));
 }
 
 int WriteOutput(GifFileType* gif, const GifByteType* buffer, int length) {
@@ -46,7 +36,7 @@ struct GifCloser {
 
 bool ReadGif(const uint8_t* d, size_t size, Image& out, std::string& error) {
   if (size < 13 || std::memcmp(d, "GIF", 3) != 0) return Fail(error, "not a GIF file");
-  MemoryInput in{d, size, 0};
+  MemoryInput in{d, size};
   int code = 0;
   GifCloser file{DGifOpen(&in, &ReadInput, &code)};
   GifFileType* gif = file.gif;

@@ -23,16 +23,22 @@ void Stop(j_common_ptr info) { longjmp(reinterpret_cast<ErrorManager*>(info->err
 void Quiet(j_common_ptr, int) {}
 void QuietOutput(j_common_ptr) {}
 
+// The library's errors jump back to the caller's setjmp; its warnings and messages stay quiet.
+jpeg_error_mgr* QuietErrors(ErrorManager& errors) {
+  jpeg_error_mgr* base = jpeg_std_error(&errors.base);
+  base->error_exit = &Stop;
+  base->emit_message = &Quiet;
+  base->output_message = &QuietOutput;
+  return base;
+}
+
 }  // namespace
 
 bool ReadJpeg(const uint8_t* d, size_t size, Image& out, std::string& error) {
   if (size < 4 || d[0] != 0xFF || d[1] != 0xD8) return Fail(error, "not a JPEG file");
   jpeg_decompress_struct info{};
   ErrorManager errors{};
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = &Stop;
-  errors.base.emit_message = &Quiet;
-  errors.base.output_message = &QuietOutput;
+  info.err = QuietErrors(errors);
   Image* image = new Image;
   auto* line = new Bytes;
   volatile bool ok = false;
@@ -94,10 +100,7 @@ bool WriteJpeg(const Image& source, int16_t quality, Bytes& out) {
   if (!ExpandToRgb(source, rgb)) return false;
   jpeg_compress_struct info{};
   ErrorManager errors{};
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = &Stop;
-  errors.base.emit_message = &Quiet;
-  errors.base.output_message = &QuietOutput;
+  info.err = QuietErrors(errors);
   unsigned char* buffer = nullptr;
   unsigned long bytes = 0;
   volatile bool ok = false;

@@ -9,19 +9,7 @@
 extern "C" {
 
 void* JpegReadFile(const char* fileName, ZvMessageProc message) {
-  zaravo::Bytes bytes;
-  zaravo::Image image;
-  std::string error;
-  if (!zaravo::ReadWholeFile(fileName, bytes)) {
-    error = "the file cannot be read";
-  } else if (zaravo::ReadJpeg(bytes.data(), bytes.size(), image, error)) {
-    if (void* frame = zaravo::FrameFromImage(image, 0)) return frame;
-    error = "not enough memory";
-  }
-  if (message)
-    message('A', (std::string("The JPEG file ") + (fileName ? fileName : "") + ": " + error + ".")
-                     .c_str());
-  return nullptr;
+  return zaravo::ReadFileAsFrame(fileName, &zaravo::ReadJpeg, "JPEG", message);
 }
 
 int16_t JpegWriteFile(const void* frame, const char* fileName, int16_t quality,

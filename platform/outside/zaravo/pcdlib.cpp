@@ -1,7 +1,5 @@
 // PCDLIB.DLL: the Photo CD library of the bitmap filter library. It reads the largest
 // uncompressed image of a Photo CD image pack into a frame.
-#include <string>
-
 #include "platform/module.h"
 #include "platform/outside/bitmaplib.h"
 #include "platform/outside/zaravo/codecs.h"
@@ -9,20 +7,7 @@
 extern "C" {
 
 void* PcdReadFile(const char* fileName, ZvMessageProc message) {
-  zaravo::Bytes bytes;
-  zaravo::Image image;
-  std::string error;
-  if (!zaravo::ReadWholeFile(fileName, bytes)) {
-    error = "the file cannot be read";
-  } else if (zaravo::ReadPhotoCd(bytes.data(), bytes.size(), image, error)) {
-    if (void* frame = zaravo::FrameFromImage(image, 0)) return frame;
-    error = "not enough memory";
-  }
-  if (message)
-    message('A',
-            (std::string("The Photo CD file ") + (fileName ? fileName : "") + ": " + error + ".")
-                .c_str());
-  return nullptr;
+  return zaravo::ReadFileAsFrame(fileName, &zaravo::ReadPhotoCd, "Photo CD", message);
 }
 
 }  // extern "C"

@@ -11,17 +11,9 @@ namespace zaravo {
 
 namespace {
 
-struct MemoryInput {
-  const uint8_t* data;
-  size_t size;
-  size_t at;
-};
-
 void ReadInput(png_structp png, png_bytep buffer, png_size_t length) {
-  auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
-  if (length > in->size - in->at) png_error(png, "short file");
-  std::memcpy(buffer, in->data + in->at, length);
-  in->at += length;
+  if (static_cast<MemoryInput*>(png_get_io_ptr(png))->Take(buffer, length) != length)
+    png_error(png, "short file");
 }
 
 void WriteOutput(png_structp png, png_bytep buffer, png_size_t length) {
@@ -44,7 +36,7 @@ bool ReadPng(const uint8_t* d, size_t size, Image& out, std::string& error) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return Fail(error, "no memory");
   }
-  MemoryInput in{d, size, 0};
+  MemoryInput in{d, size};
   // Whatever the reader keeps across the jump lives outside the jump's frame.
   Image* image = new Image;
   auto* pointers = new std::vector<png_bytep>;

@@ -101,76 +101,70 @@ bool Encode(int16_t format, const Image& image, Bytes& bytes) {
   }
 }
 
-// The option boxes.
-BOOL CALLBACK JpegOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) {
-    SetDlgItemInt(dialog, ZVCTL_QUALITY, UINT(JpegQuality()), FALSE);
-    return TRUE;
+// The option boxes: what each shows when it opens, and what OK keeps (false keeps the box
+// open).
+struct OptionsBox {
+  uint16_t id;
+  void (*show)(HWND dialog);
+  bool (*keep)(HWND dialog);
+};
+
+void ShowJpegOptions(HWND dialog) {
+  SetDlgItemInt(dialog, ZVCTL_QUALITY, UINT(JpegQuality()), FALSE);
+}
+bool KeepJpegOptions(HWND dialog) {
+  BOOL valid = FALSE;
+  const UINT q = GetDlgItemInt(dialog, ZVCTL_QUALITY, &valid, FALSE);
+  if (!valid || q < 1 || q > 100) {
+    MessageBox(dialog, "The quality is a number from 1 to 100.", "JPEG Options",
+               MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, ZVCTL_QUALITY));
+    return false;
   }
-  if (message != WM_COMMAND) return FALSE;
-  if (wParam == IDOK) {
-    BOOL valid = FALSE;
-    const UINT q = GetDlgItemInt(dialog, ZVCTL_QUALITY, &valid, FALSE);
-    if (!valid || q < 1 || q > 100) {
-      MessageBox(dialog, "The quality is a number from 1 to 100.", "JPEG Options",
-                 MB_OK | MB_ICONEXCLAMATION);
-      SetFocus(GetDlgItem(dialog, ZVCTL_QUALITY));
-      return TRUE;
-    }
-    WriteProfileNumber("JpegQuality", int(q));
-    EndDialog(dialog, IDOK);
-    return TRUE;
-  }
-  if (wParam == IDCANCEL) {
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  return FALSE;
+  WriteProfileNumber("JpegQuality", int(q));
+  return true;
+}
+void ShowTiffOptions(HWND dialog) {
+  CheckRadioButton(dialog, ZVCTL_NONE, ZVCTL_PACKBITS, ZVCTL_NONE + TiffCompression());
+}
+bool KeepTiffOptions(HWND dialog) {
+  int choice = 0;
+  for (int i = 0; i < 3; ++i)
+    if (IsDlgButtonChecked(dialog, ZVCTL_NONE + i)) choice = i;
+  WriteProfileNumber("TiffCompression", choice);
+  return true;
 }
 
-BOOL CALLBACK TiffOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) {
-    CheckRadioButton(dialog, ZVCTL_NONE, ZVCTL_PACKBITS, ZVCTL_NONE + TiffCompression());
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  if (wParam == IDOK) {
-    int choice = 0;
-    for (int i = 0; i < 3; ++i)
-      if (IsDlgButtonChecked(dialog, ZVCTL_NONE + i)) choice = i;
-    WriteProfileNumber("TiffCompression", choice);
-    EndDialog(dialog, IDOK);
-    return TRUE;
-  }
-  if (wParam == IDCANCEL) {
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  return FALSE;
-}
+const OptionsBox kJpegBox = {ZVDLG_JPEG, &ShowJpegOptions, &KeepJpegOptions};
+const OptionsBox kTiffBox = {ZVDLG_TIFF, &ShowTiffOptions, &KeepTiffOptions};
+const OptionsBox kNoOptionsBox = {ZVDLG_NO_OPTIONS, nullptr, nullptr};
 
-BOOL CALLBACK NoOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
-    EndDialog(dialog, IDOK);
+// The box shown (one at a time: they are modal).
+const OptionsBox* g_box = nullptr;
+
+BOOL CALLBACK OptionsBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    if (g_box && g_box->show) g_box->show(dialog);
     return TRUE;
   }
-  return message == WM_INITDIALOG;
+  if (message != WM_COMMAND || (wParam != IDOK && wParam != IDCANCEL)) return FALSE;
+  if (wParam == IDOK && g_box && g_box->keep && !g_box->keep(dialog)) return TRUE;
+  EndDialog(dialog, int(wParam));
+  return TRUE;
 }
 
 int16_t ShowOptionsBox(uint16_t handle, const uint8_t* options, bool exporting) {
   const int16_t format = FormatOf(options);
   if (!IsOpen(handle) || format < 0) return 0;
-  uint16_t id = ZVDLG_NO_OPTIONS;
-  DLGPROC proc = &NoOptionsProc;
-  if (exporting && format == ZVFORMAT_JPEG) {
-    id = ZVDLG_JPEG;
-    proc = &JpegOptionsProc;
-  } else if (exporting && format == ZVFORMAT_TIFF) {
-    id = ZVDLG_TIFF;
-    proc = &TiffOptionsProc;
-  }
-  return int16_t(DialogBoxParam(platform_ThisModule(), MAKEINTRESOURCE(id), GetActiveWindow(),
-                                proc, 0) == IDOK);
+  const OptionsBox* box = &kNoOptionsBox;
+  if (exporting && format == ZVFORMAT_JPEG) box = &kJpegBox;
+  if (exporting && format == ZVFORMAT_TIFF) box = &kTiffBox;
+  const OptionsBox* outer = g_box;
+  g_box = box;
+  const int result = DialogBoxParam(platform_ThisModule(), MAKEINTRESOURCE(box->id),
+                                    GetActiveWindow(), &OptionsBoxProc, 0);
+  g_box = outer;
+  return int16_t(result == IDOK);
 }
 
 }  // namespace

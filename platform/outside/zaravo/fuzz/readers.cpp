@@ -15,7 +15,7 @@ namespace {
 
 using namespace zaravo;
 
-enum Reader : uint8_t { BMP, PCX, TGA, GIF, TIF, PNG, JPG, PCD, READERS };
+enum ReaderIndex : uint8_t { BMP, PCX, TGA, GIF, TIF, PNG, JPG, PCD, READERS };
 
 bool ReadAs(uint8_t reader, const uint8_t* d, size_t n, Image& image, std::string& error) {
   switch (reader) {
