@@ -85,6 +85,11 @@ std::string SeparateTextQuestion();
 // selection-state context hears of each bit that changed).
 void RefreshHiddenLockedFlags(document::CViewRecord& view);
 
+// Paste Special lives with the OLE dialogs, which install it here: EVT_QUERY whether it is
+// enabled, EVT_EXECUTE runs it. Without one it is disabled.
+using PasteSpecialCommand = int16_t (*)(uint16_t code);
+void SetPasteSpecialCommand(PasteSpecialCommand command);
+
 // The two handlers. The tool's view and selection are the ones worked on.
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);
 int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);

@@ -77,6 +77,9 @@ class CDrawClientDoc : public COleClientDoc, public document::COleItemRegistry {
   // numbers. A name already taken in the document gets "-" and a counter.
   std::string NewItemName() const;
 
+  // An item of another document (one read before its drawing had a window) joins this one.
+  void AdoptItem(CDrawOleItem& item);
+
   // The document's own registry of items: a symbol's item leaves the drawing or comes back.
   int16_t Take(const document::COleItem* item) override;
   int16_t Register(const document::COleItem* item) override;
@@ -104,6 +107,15 @@ class CDrawClientDoc : public COleClientDoc, public document::COleItemRegistry {
 // (set by the program), else null.
 CDrawClientDoc* GetActiveClientDoc();
 void SetActiveClientDoc(CDrawClientDoc* document);
+
+// The document of items read while no drawing window is active: they join their drawing's
+// document when its window is made (AdoptItem).
+CDrawClientDoc& UnattachedClientDoc();
+
+// An object from the clipboard, opened by the document's window: embedded (a picture when the
+// object cannot be embedded) or linked, its symbol added to the active view as "&Undo Paste".
+// 1 on success; a failure is reported and leaves nothing behind.
+int16_t PasteOleObject(CDrawClientDoc& document, bool link);
 
 // The document's file name without its directory, or "Untitled".
 std::string ItemDocumentName(const char* documentName);

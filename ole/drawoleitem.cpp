@@ -337,9 +337,8 @@ int16_t CDrawOleItem::Write(stream::CDrawingStream& stream) const {
 int16_t CDrawOleItem::Read(stream::CDrawingStream& stream) {
   uint32_t raw = 0, size = 0;
   if (!stream::ReadU32(stream, raw) || !stream::ReadU32(stream, size)) return 0;
-  uint32_t chunkOffset = 0, chunkSize = 0;
-  stream.GetChunkInfo(chunkOffset, chunkSize);
-  if (size > chunkSize) return 0;
+  // The chunk's stored size says nothing of its coded content: the bytes are taken piece by
+  // piece, and a count beyond what the stream holds fails at its end.
   CTempFile temp;
   if (temp.file() == HFILE_ERROR) return 0;
   std::vector<uint8_t> piece(std::min(kPiece, std::max<uint32_t>(size, 1)));
@@ -378,8 +377,7 @@ int16_t CDrawOleItem::Read(stream::CDrawingStream& stream) {
 
 std::unique_ptr<document::CPictureData> MakeDrawOleItem(stream::CDrawingStream&, uint32_t) {
   CDrawClientDoc* doc = GetActiveClientDoc();
-  if (!doc) return nullptr;
-  return foundation::TryNew<CDrawOleItem>(doc);
+  return foundation::TryNew<CDrawOleItem>(doc ? doc : &UnattachedClientDoc());
 }
 
 void RegisterOleItemFactory() {

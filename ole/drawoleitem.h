@@ -28,6 +28,7 @@ namespace ole {
 // The item key of OLE objects in drawings (kind 3, an item that reads itself).
 inline constexpr uint32_t kOleItemKey =
     foundation::MakeHandlerKey(document::kItemReadsItselfCategory, 3);
+static_assert(kOleItemKey == 0x00030001);
 
 class CDrawOleItem : public COleClientItem, public document::CPictureData {
  public:
@@ -111,8 +112,8 @@ class CDrawOleItem : public COleClientItem, public document::CPictureData {
 // The item a symbol's picture is, or null.
 CDrawOleItem* OleItemOfPicture(const document::COleItem* picture);
 
-// The maker of items read from drawings: a new item in the active client document, or null
-// without one. Registered with RegisterOleItemFactory.
+// The maker of items read from drawings: a new item in the active client document, else in
+// the unattached one. Registered with RegisterOleItemFactory.
 std::unique_ptr<document::CPictureData> MakeDrawOleItem(stream::CDrawingStream& stream,
                                                         uint32_t key);
 void RegisterOleItemFactory();
