@@ -5,11 +5,13 @@
 
 #include "app/commandmaps.h"
 #include "app/documentwindow.h"
+#include "app/editcommands.h"
 #include "app/olesite.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
 #include "foundation/statecontext.h"
 #include "framework/tool.h"
+#include "ole/ui/linkdialogs.h"
 #include "platform/classlib/wnd.h"
 #include "win/shellapi.h"
 #include "win/user.h"
@@ -163,8 +165,19 @@ int16_t COleCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::C
     return app::RunSelectedObjectVerb(view, int16_t(id - CMD_OLE_FIRST_VERB));
   }
   switch (id) {
-    case CMD_OLE_LINKS:
-      return query ? (doc.HasLink() ? 1 : 0) : 0;
+    case CMD_OLE_LINKS: {
+      app::SyncOleSelection(view, doc);
+      if (query) return doc.HasLink() ? 1 : 0;
+      document::CUndoManager* history = document::GetActiveHistory();
+      if (history) history->BeginUndoGroup();
+      const int16_t result = RunLinksDialog(doc, window->m_hWnd);
+      if (history) {
+        history->EndUndoGroup();
+        history->UpdateUndoState();
+      }
+      foundation::EditStateContext().NotifyChange(nullptr);
+      return result;
+    }
     case CMD_OLE_INSERT_OBJECT:
       if (query) return framework::GetCurrentTool() && doc.Site() ? 1 : 0;
       return InsertObject(window->m_hWnd, doc);
@@ -202,10 +215,12 @@ void InstallOleCommands() {
   static COleCommand* command = new COleCommand;
   g_command = command;
   app::BindCommandTarget(app::CommandTarget::kOleCommand, g_command);
+  app::SetPasteSpecialCommand(&PasteSpecialCommand);
 }
 
 void RemoveOleCommands() {
   app::BindCommandTarget(app::CommandTarget::kOleCommand, nullptr);
+  app::SetPasteSpecialCommand(nullptr);
   g_command = nullptr;
 }
 
