@@ -81,8 +81,6 @@ class CDrawOleItem : public COleClientItem, public document::CPictureData {
 
   const geometry::BoundsL& Extent() const { return m_extent; }
   CDrawClientDoc* Document() const { return m_doc; }
-  // The class, document and item of the link format data; false when there is none.
-  bool GetLinkParts(std::string& cls, std::string& document, std::string& item);
 
   BOOL ReportError(OLESTATUS status) override;
   // The library's save or load; a library failure reports "server busy" and is kept in
