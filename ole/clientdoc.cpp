@@ -8,6 +8,7 @@
 #include "ole/drawoleitem.h"
 #include "ole/paste.h"
 #include "win/dos.h"
+#include "win/shellapi.h"
 #include "win/user.h"
 
 namespace ole {
@@ -33,6 +34,17 @@ void SetActiveClientDoc(CDrawClientDoc* document) {
   g_activeClientDoc = document;
 }
 
+std::string ClassDescription(const std::string& className) {
+  char value[256] = {};
+  LONG size = sizeof value;
+  if (className.empty() ||
+      RegQueryValue(HKEY_CLASSES_ROOT, className.c_str(), value, &size) != ERROR_SUCCESS ||
+      !value[0]) {
+    return className;
+  }
+  return value;
+}
+
 std::string ItemDocumentName(const char* documentName) {
   if (!documentName || !*documentName) return Untitled();
   std::string name = documentName;
@@ -47,11 +59,15 @@ void ReportOleMessage(uint16_t stringId, const CDrawClientDoc* document) {
 }
 
 CDrawClientDoc::~CDrawClientDoc() {
-  // Items that outlive the document (held by symbols of undo histories) forget it.
+  ReleaseAllItems();
+}
+
+void CDrawClientDoc::ReleaseAllItems() {
   std::vector<CDrawOleItem*> items = m_live;
   items.insert(items.end(), m_detached.begin(), m_detached.end());
   m_live.clear();
   m_detached.clear();
+  // Items that symbols of undo histories still hold outlive the document: they forget it.
   for (CDrawOleItem* item : items) {
     item->COleClientItem::Release();
     item->m_doc = nullptr;
@@ -197,17 +213,7 @@ int16_t CDrawClientDoc::CloseClientDoc() {
   }
   if (m_attachCount > 0) --m_attachCount;
   if (m_attachCount > 0) return 1;
-  std::vector<CDrawOleItem*> items = m_live;
-  items.insert(items.end(), m_detached.begin(), m_detached.end());
-  m_live.clear();
-  m_detached.clear();
-  // Items that symbols of undo histories still hold outlive the document: they forget it.
-  for (CDrawOleItem* item : items) {
-    item->COleClientItem::Release();
-    item->m_doc = nullptr;
-    item->m_pDocument = nullptr;
-  }
-  for (CDrawOleItem* item : items) item->DropDataReference();
+  ReleaseAllItems();
   if (!m_live.empty()) {
     ReportOleMessage(IDS_OLE_OBJECTS_LEFT, this);
     return 0;

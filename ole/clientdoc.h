@@ -94,6 +94,8 @@ class CDrawClientDoc : public COleClientDoc, public document::COleItemRegistry {
   friend class CDrawOleItem;
   void Add(CDrawOleItem* item);
   void Remove(CDrawOleItem* item);
+  // Every item leaves the lists with its object released and its cell dropped.
+  void ReleaseAllItems();
   CDrawOleItem* Find(const document::COleItem* item, std::vector<CDrawOleItem*>& list) const;
 
   COleContainerSite* m_site = nullptr;
@@ -116,6 +118,9 @@ CDrawClientDoc& UnattachedClientDoc();
 // object cannot be embedded) or linked, its symbol added to the active view as "&Undo Paste".
 // 1 on success; a failure is reported and leaves nothing behind.
 int16_t PasteOleObject(CDrawClientDoc& document, bool link);
+
+// The class's description in the registration database; the class name when it has none.
+std::string ClassDescription(const std::string& className);
 
 // The document's file name without its directory, or "Untitled".
 std::string ItemDocumentName(const char* documentName);

@@ -186,13 +186,7 @@ void CDrawOleItem::DoVerb(HWND window, graphics::CRenderContext* ctx, int16_t ve
 }
 
 void CDrawOleItem::ShowWaitCursor(bool on) {
-  if (on) {
-    ++m_waitDepth;
-    foundation::BeginWaitCursor();
-  } else if (m_waitDepth > 0) {
-    --m_waitDepth;
-    foundation::EndWaitCursor();
-  }
+  m_wait.Show(on);
 }
 
 void CDrawOleItem::UpdateHostNames() {

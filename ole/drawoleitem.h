@@ -14,6 +14,7 @@
 #include "document/pictureitem.h"
 #include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
+#include "foundation/waitcursor.h"
 #include "geometry/bounds.h"
 #include "ole/clientdoc.h"
 #include "platform/classlib/oleclient.h"
@@ -103,7 +104,7 @@ class CDrawOleItem : public COleClientItem, public document::CPictureData {
   HWND m_insertTarget = 0;
   bool m_insertPending = false;
   bool m_cellHeld = false;
-  int16_t m_waitDepth = 0;
+  foundation::CWaitCursorCounter m_wait;
   foundation::SharedRef<document::CMetafileData> m_picture;
 };
 

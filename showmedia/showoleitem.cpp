@@ -96,13 +96,7 @@ int16_t CShowOleItem::Play(const RECT& rect, HWND showWindow) {
 }
 
 void CShowOleItem::ShowWaitCursor(bool on) {
-  if (on) {
-    ++m_waitDepth;
-    foundation::BeginWaitCursor();
-  } else if (m_waitDepth > 0) {
-    --m_waitDepth;
-    foundation::EndWaitCursor();
-  }
+  m_wait.Show(on);
 }
 
 void CShowOleItem::UpdateRectangle() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/waitcursor.h"
 #include "platform/classlib/oleclient.h"
 #include "win/windows.h"
 
@@ -69,7 +70,7 @@ class CShowOleItem : public COleClientItem {
   bool m_marked = true;
   HWND m_window = 0;
   RECT m_rect{};
-  int16_t m_waitDepth = 0;
+  foundation::CWaitCursorCounter m_wait;
 };
 
 }  // namespace showmedia

@@ -3,6 +3,7 @@
 
 #include "dialogs/dialogcommands.h"
 #include "framework/eventtarget.h"
+#include "ole/clientdoc.h"
 #include "win/shellapi.h"
 #include "win/user.h"
 
@@ -25,12 +26,7 @@ std::vector<InsertableClass> ListInsertableClasses(const std::string& exclusion)
     const std::string server = std::string(name) + "\\protocol\\StdFileEditing\\server";
     if (RegOpenKey(HKEY_CLASSES_ROOT, server.c_str(), &key) != ERROR_SUCCESS) continue;
     RegCloseKey(key);
-    char description[256] = {};
-    LONG size = sizeof description;
-    if (RegQueryValue(HKEY_CLASSES_ROOT, name, description, &size) != ERROR_SUCCESS ||
-        !description[0]) {
-      std::snprintf(description, sizeof description, "%s", name);
-    }
+    const std::string description = ClassDescription(name);
     if (exclusion.find(description) != std::string::npos) continue;
     out.push_back({name, description});
   }

@@ -5,6 +5,7 @@
 
 #include "app/editcommands.h"
 #include "dialogs/dialogcommands.h"
+#include "foundation/units.h"
 #include "foundation/waitcursor.h"
 #include "framework/eventtarget.h"
 #include "framework/mainwindow.h"
@@ -30,25 +31,10 @@ enum : uint16_t {
   IDS_UNREGISTERED = 10120,
 };
 
-std::string Text(uint16_t id, const char* fallback) {
-  char text[256] = {};
-  if (LoadString(AfxGetInstanceHandle(), id, text, sizeof text) > 0) return text;
-  return fallback;
-}
-
 std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return s;
-}
-
-// The class's description from the registration database; empty when it has none.
-std::string Description(const std::string& cls) {
-  char value[256] = {};
-  LONG size = sizeof value;
-  if (cls.empty() || RegQueryValue(HKEY_CLASSES_ROOT, cls.c_str(), value, &size) != ERROR_SUCCESS)
-    return {};
-  return value;
 }
 
 bool ReadVerb(const std::string& cls, int index, std::string& out) {
@@ -108,7 +94,7 @@ int16_t CPasteSpecialDialog::OnInitDialog(HWND focus) {
     } else if (COleClientItem::CanPaste() &&
                IsClipboardFormatAvailable(RegisterClipboardFormat("OwnerLink"))) {
       linkFormat = RegisterClipboardFormat("OwnerLink");
-      source = Text(IDS_OLE_OBJECT, "Object");
+      source = foundation::LoadProgramString(IDS_OLE_OBJECT, "Object");
     }
     if (HANDLE data = linkFormat ? GetClipboardData(linkFormat) : 0) {
       std::string parts[3];
@@ -121,8 +107,10 @@ int16_t CPasteSpecialDialog::OnInitDialog(HWND focus) {
         if (at < size) ++at;
       }
       GlobalUnlock(HGLOBAL(data));
-      std::string description = Description(parts[0]);
-      if (description.empty()) description = Text(IDS_UNREGISTERED, "UnRegistered Ole Application");
+      // A class the database does not know has no description of its own.
+      std::string description = ClassDescription(parts[0]);
+      if (description == parts[0])
+        description = foundation::LoadProgramString(IDS_UNREGISTERED, "UnRegistered Ole Application");
       SetDlgItemText(m_hWnd, PASTEDLG_SOURCE, description.c_str());
       if (fromOtherProgram) {
         const std::string entry = description + " " + source;
@@ -222,14 +210,13 @@ int16_t PasteSpecialCommand(uint16_t code) {
 std::string LinkRowText(CDrawOleItem& item) {
   std::string cls, document, name;
   item.GetLinkParts(cls, document, name);
-  std::string description = Description(cls);
-  if (description.empty()) description = cls;
+  const std::string description = ClassDescription(cls);
   const size_t cut = document.find_last_of("\\:");
   const std::string file = cut == std::string::npos ? document : document.substr(cut + 1);
   const int option = UpdateOption(item);
-  const std::string status = option == oleupdate_always ? Text(IDS_AUTOMATIC, "Automatic")
-                             : option == oleupdate_oncall ? Text(IDS_MANUAL, "Manual")
-                                                          : Text(IDS_CANCELED, "Canceled");
+  const std::string status = option == oleupdate_always ? foundation::LoadProgramString(IDS_AUTOMATIC, "Automatic")
+                             : option == oleupdate_oncall ? foundation::LoadProgramString(IDS_MANUAL, "Manual")
+                                                          : foundation::LoadProgramString(IDS_CANCELED, "Canceled");
   return description + "\t" + file + "\t" + name + "\t" + status;
 }
 
@@ -303,8 +290,8 @@ void CLinksDialog::UpdateButtons() {
 }
 
 void CLinksDialog::SetUpVerbButtons() {
-  const std::string edit = Text(IDS_OLE_EDIT, "Edit");
-  std::string a = edit, b = Text(IDS_ACTIVATE, "Activate");
+  const std::string edit = foundation::LoadProgramString(IDS_OLE_EDIT, "Edit");
+  std::string a = edit, b = foundation::LoadProgramString(IDS_ACTIVATE, "Activate");
   bool enableA = false, enableB = false;
   verbA = verbB = 0;
   std::string cls, document, name;

@@ -9,6 +9,7 @@
 #include "app/olesite.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
+#include "foundation/units.h"
 #include "foundation/statecontext.h"
 #include "framework/tool.h"
 #include "ole/ui/linkdialogs.h"
@@ -24,12 +25,6 @@ COleCommand* g_command = nullptr;
 
 constexpr uint16_t kClassDescriptionId = 58;  // "Inkstra 4.1 Drawing"
 constexpr uint16_t kCancelLinkQuestion = 28742;
-
-std::string Text(uint16_t id, const char* fallback) {
-  char text[256] = {};
-  if (LoadString(AfxGetInstanceHandle(), id, text, sizeof text) > 0) return text;
-  return fallback;
-}
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -63,8 +58,8 @@ HMENU FindObjectMenu(HMENU bar) {
 }
 
 void BuildObjectVerbMenu(CDrawOleItem* item, HMENU popup, UINT position, UINT firstId) {
-  static const std::string objectText = Text(IDS_OLE_OBJECT, "Object");
-  static const std::string editText = Text(IDS_OLE_EDIT, "Edit");
+  static const std::string objectText = foundation::LoadProgramString(IDS_OLE_OBJECT, "Object");
+  static const std::string editText = foundation::LoadProgramString(IDS_OLE_EDIT, "Edit");
   if (!popup) return;
   DeleteMenu(popup, position, MF_BYPOSITION);
   std::string cls, document, name;
@@ -73,12 +68,7 @@ void BuildObjectVerbMenu(CDrawOleItem* item, HMENU popup, UINT position, UINT fi
                objectText.c_str());
     return;
   }
-  char description[256] = {};
-  LONG size = sizeof description;
-  if (RegQueryValue(HKEY_CLASSES_ROOT, cls.c_str(), description, &size) != ERROR_SUCCESS ||
-      !description[0]) {
-    std::snprintf(description, sizeof description, "%s", cls.c_str());
-  }
+  const std::string description = ClassDescription(cls);
   std::string verb0;
   HMENU verbs = 0;
   int count = 0;
@@ -98,7 +88,7 @@ void BuildObjectVerbMenu(CDrawOleItem* item, HMENU popup, UINT position, UINT fi
     }
     AppendMenu(verbs, MF_STRING, firstId + UINT(count), text.c_str());
   }
-  const std::string object = std::string(description) + " " + objectText;
+  const std::string object = description + " " + objectText;
   if (verbs) {
     InsertMenu(popup, position, MF_BYPOSITION | MF_POPUP, UINT(verbs), object.c_str());
   } else {
@@ -125,7 +115,7 @@ int16_t CancelSelectedLinks(CDrawClientDoc& doc) {
 }
 
 int16_t COleCommand::InsertObject(HWND window, CDrawClientDoc& doc) {
-  m_insert.exclusion = Text(kClassDescriptionId, "Inkstra 4.1 Drawing");
+  m_insert.exclusion = foundation::LoadProgramString(kClassDescriptionId, "Inkstra 4.1 Drawing");
   if (ListInsertableClasses(m_insert.exclusion).empty()) return 0;
   if (m_insert.DoModal(kInsertObjectTemplate, CWnd::FromHandle(window), nullptr) != IDOK ||
       m_insert.chosenClass.empty()) {

@@ -16,6 +16,7 @@
 #include "app/editcommands.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
 #include "document/olesymbol.h"
 #include "document/page.h"
@@ -31,54 +32,11 @@
 
 namespace ole::uitest {
 
-// Runs `look` from inside the modal loop once the dialog of the caption is shown: a timer
-// that fires only when no input waits looks every 10 ms (at most 200 times).
-class CModalLook {
+// Runs `look` from inside the modal loop once the dialog of the caption is shown.
+class CModalLook : public app::CModalLook {
  public:
   CModalLook(const char* caption, std::function<void(HWND)> look)
-      : m_caption(caption), m_look(std::move(look)) {
-    static const bool registered = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = &Proc;
-      wc.lpszClassName = "OleUiModalLook";
-      return RegisterClass(&wc) != 0;
-    }();
-    (void)registered;
-    m_window = CreateWindow("OleUiModalLook", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    Current() = this;
-    SetTimer(m_window, 1, 10, nullptr);
-  }
-  ~CModalLook() {
-    Current() = nullptr;
-    KillTimer(m_window, 1);
-    DestroyWindow(m_window);
-  }
-  bool Looked() const { return m_looked; }
-
- private:
-  static CModalLook*& Current() {
-    static CModalLook* current = nullptr;
-    return current;
-  }
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
-    if (message != WM_TIMER) return DefWindowProc(hwnd, message, wp, lp);
-    CModalLook* self = Current();
-    if (!self || self->m_looked) return 0;
-    HWND found = FindWindow(nullptr, self->m_caption);
-    if (found && IsWindowVisible(found)) {
-      self->m_looked = true;
-      KillTimer(hwnd, 1);
-      self->m_look(found);
-    } else if (++self->m_tries >= 200) {
-      KillTimer(hwnd, 1);
-    }
-    return 0;
-  }
-  const char* m_caption;
-  std::function<void(HWND)> m_look;
-  HWND m_window = 0;
-  int m_tries = 0;
-  bool m_looked = false;
+      : app::CModalLook([caption] { return FindWindow(nullptr, caption); }, std::move(look)) {}
 };
 
 inline std::vector<std::string>& Messages() {
