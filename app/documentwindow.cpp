@@ -552,6 +552,14 @@ bool CreateChildWindow(CMDIChildFrame& window, uint16_t templateId, const std::s
 
 // --- Opening ----------------------------------------------------------------------------
 
+namespace {
+LinksOnOpenCommand g_linksOnOpen = nullptr;
+}  // namespace
+
+void SetLinksOnOpenCommand(LinksOnOpenCommand command) {
+  g_linksOnOpen = command;
+}
+
 CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
                                      std::unique_ptr<document::CDrawing> drawing, bool focus) {
   foundation::CStateContext& selection = framework::SelectionContext();
@@ -584,6 +592,10 @@ CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
     CheckSystemResources(snapshot);
   }
   selection.EndBatch(batch, nullptr);
+  if (result && result->Document() && !result->Document()->Drawing()->FileName().empty() &&
+      g_linksOnOpen) {
+    g_linksOnOpen(*result->Document());
+  }
   return result;
 }
 

@@ -206,11 +206,14 @@ void InstallOleCommands() {
   g_command = command;
   app::BindCommandTarget(app::CommandTarget::kOleCommand, g_command);
   app::SetPasteSpecialCommand(&PasteSpecialCommand);
+  app::SetLinksOnOpenCommand(
+      [](app::CWindowDocument& doc) { UpdateLinksOnOpen(doc.ClientDoc(), true); });
 }
 
 void RemoveOleCommands() {
   app::BindCommandTarget(app::CommandTarget::kOleCommand, nullptr);
   app::SetPasteSpecialCommand(nullptr);
+  app::SetLinksOnOpenCommand(nullptr);
   g_command = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/editcommands.h"
+#include "nativefile/savedocument.h"
 #include "ole/ui/olecommand.h"
 #include "ole/ui/tests/oleuifixture.h"
 
@@ -138,6 +139,30 @@ TEST_F(LinkDialogsTest, ALinkWhoseSourceIsMissingReportsTheBrokenConnection) {
   ASSERT_TRUE(look.Looked());
   EXPECT_EQ(uitest::Messages(),
             std::vector<std::string>{"Failed to connect; Link may be broken."});
+}
+
+TEST_F(LinkDialogsTest, ADrawingOpenedWithLinksAsksAndUpdatesThem) {
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("A.SND"), "ring"));
+  ASSERT_TRUE(server->CopyToClipboard(Other(), "beep", 2540, 1270, "C:\\A.SND"));
+  app::SettleForTests();
+  PasteLink();
+  ASSERT_EQ(ClientDoc().LiveItems().size(), 1u);
+  const std::string path = "C:\\LINKED.IK4";
+  ASSERT_EQ(nativefile::SaveDocumentAs(*app::ActiveDocumentWindow()->Document(), path, nullptr,
+                                       0x0200),
+            1);
+  app::ActiveDocumentWindow()->Close(0);
+  app::SettleForTests();
+  server->calls.clear();
+  CModalLook look("Update Links Dialog", [](HWND dialog) {
+    SendMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK), BN_CLICKED));
+  });
+  ASSERT_NE(app::OpenDocumentWindow(path, path.c_str(), true), nullptr);
+  app::SettleForTests();
+  EXPECT_TRUE(look.Looked());
+  EXPECT_EQ(server->calls, std::vector<std::string>{"update C:\\A.SND"});
+  ASSERT_EQ(ClientDoc().LiveItems().size(), 1u);
+  EXPECT_EQ(ClientDoc().LiveItems()[0]->Extent(), (geometry::BoundsL{0, 0, 25400, 25400}));
 }
 
 }  // namespace

@@ -155,5 +155,27 @@ TEST_F(OleCommandTest, PasteEmbedsAnotherProgramsObjectAndTheDrawingKeepsItWhenS
   EXPECT_TRUE(Messages().empty());
 }
 
+// A maximised document window puts its system menu, without text, first on the bar.
+TEST(ObjectMenu, TheEditMenuIsFoundBehindTheSystemMenuOfAMaximisedWindow) {
+  for (bool maximised : {false, true}) {
+    HMENU bar = CreateMenu();
+    if (maximised) AppendMenu(bar, MF_POPUP, UINT(CreatePopupMenu()), "");
+    AppendMenu(bar, MF_POPUP, UINT(CreatePopupMenu()), "&File");
+    HMENU edit = CreatePopupMenu();
+    HMENU objects = CreatePopupMenu();
+    AppendMenu(objects, MF_STRING, CMD_OLE_OBJECT, "&Object");
+    AppendMenu(objects, MF_STRING, CMD_OLE_CANCEL_LINK, "&Cancel Link...");
+    AppendMenu(edit, MF_STRING, 512, "&Undo");
+    AppendMenu(edit, MF_POPUP, UINT(objects), "&OLE");
+    AppendMenu(bar, MF_POPUP, UINT(edit), "&Edit");
+    EXPECT_EQ(FindEditMenu(bar), edit) << maximised;
+    EXPECT_EQ(FindObjectMenu(bar), objects) << maximised;
+    BuildObjectVerbMenu(nullptr, objects, 0, CMD_OLE_FIRST_VERB);
+    EXPECT_EQ(MenuText(objects, 0), "Object");
+    EXPECT_TRUE(GetMenuState(objects, 0, MF_BYPOSITION) & MF_GRAYED);
+    DestroyMenu(bar);
+  }
+}
+
 }  // namespace
 }  // namespace ole
