@@ -45,6 +45,9 @@
 #include "spelling/textwords.h"
 #include "spelling/wordlistsession.h"
 #include "ole/clipboard.h"
+#include "ole/clientdoc.h"
+#include "ole/drawoleitem.h"
+#include "document/upcalls.h"
 #include "text/chainundo.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
@@ -219,6 +222,16 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   nativefile::PreferenceStartupHooks hooks;
   // The application's own handlers replace some of these at "Initializing Dialogs...".
   hooks.registerFileHandlers = [] { spelling::RegisterProgramFileHandlers(); };
+  // Embedded and linked objects in drawings.
+  hooks.oleItemFactory = &ole::MakeDrawOleItem;
+  // The undo of a symbol's object change moves items between the active drawing's lists.
+  {
+    document::DocumentUpcalls oleCalls = document::GetDocumentUpcalls();
+    oleCalls.activeOleItemRegistry = [] {
+      return static_cast<document::COleItemRegistry*>(ole::GetActiveClientDoc());
+    };
+    document::SetDocumentUpcalls(oleCalls);
+  }
   // The document model's undo of linked text and its unlinking are the text layer's.
   text::InstallTextDocumentCalls();
   // The spelling check walks the words of texts with the loaded language.

@@ -213,16 +213,21 @@ int16_t SyncRulersOf(CMDIChildFrame& window, int16_t, intptr_t attach, intptr_t)
 // --- The document -----------------------------------------------------------------------
 
 CWindowDocument::CWindowDocument(std::unique_ptr<document::CDrawing> drawing)
-    : document::CDrawDocument(std::move(drawing)) {
+    : document::CDrawDocument(std::move(drawing)),
+      m_clientDoc(std::make_unique<ole::CDrawClientDoc>()) {
   (void)Undo().SetUndoLevels(document::ProfileUndoLevels());
+  // Objects read before the drawing had a window join its client document.
+  if (Drawing()) AdoptDrawingItems(*m_clientDoc, *Drawing());
 }
 
 CWindowDocument::~CWindowDocument() {
   CloseHeldFile(*this);
+  if (ole::GetActiveClientDoc() == m_clientDoc.get()) ole::SetActiveClientDoc(nullptr);
 }
 
 void CWindowDocument::OnActivate(int16_t flag) {
   document::CDrawDocument::OnActivate(flag);
+  if (flag) ole::SetActiveClientDoc(m_clientDoc.get());
   if (flag) (void)UpdateSnapsPerUnit(*this);
 }
 
@@ -261,6 +266,8 @@ void LinkViewToDocument(CWindowDocument& doc, CMDIChildFrame& window, CDrawView&
   doc.m_views.push_back(&view);
   doc.m_windows.push_back(&window);
   view.SetDocument(&doc);
+  const std::string name = doc.Drawing() ? doc.Drawing()->FileName() : std::string();
+  (void)doc.ClientDoc().RegisterOleFormats(name.c_str(), &window.OleSite());
 }
 
 int16_t UnlinkViewFromDocument(CWindowDocument& doc, CDrawView& view) {
@@ -269,6 +276,7 @@ int16_t UnlinkViewFromDocument(CWindowDocument& doc, CDrawView& view) {
     doc.m_windows.erase(doc.m_windows.begin() + (it - doc.m_views.begin()));
     doc.m_views.erase(it);
     if (doc.m_closing > 0) --doc.m_closing;
+    (void)doc.ClientDoc().CloseClientDoc();
   }
   return doc.m_views.empty() ? 1 : 0;
 }
@@ -545,6 +553,14 @@ bool CreateChildWindow(CMDIChildFrame& window, uint16_t templateId, const std::s
 
 // --- Opening ----------------------------------------------------------------------------
 
+namespace {
+LinksOnOpenCommand g_linksOnOpen = nullptr;
+}  // namespace
+
+void SetLinksOnOpenCommand(LinksOnOpenCommand command) {
+  g_linksOnOpen = command;
+}
+
 CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
                                      std::unique_ptr<document::CDrawing> drawing, bool focus) {
   foundation::CStateContext& selection = framework::SelectionContext();
@@ -579,6 +595,10 @@ CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
     CheckSystemResources(snapshot);
   }
   selection.EndBatch(batch, nullptr);
+  if (result && result->Document() && !result->Document()->Drawing()->FileName().empty() &&
+      g_linksOnOpen) {
+    g_linksOnOpen(*result->Document());
+  }
   return result;
 }
 
@@ -878,6 +898,10 @@ document::CDrawDocument* CAppDocumentHost::OpenDocumentWindow(
   const std::string name = drawing->FileName();
   CMDIChildFrame* window = OpenDocumentWindowOn(name, std::move(drawing), true);
   return window ? window->Document() : nullptr;
+}
+
+void CAppDocumentHost::DocumentNamed(document::CDrawDocument& doc, const std::string& name) {
+  if (auto* window = dynamic_cast<CWindowDocument*>(&doc)) window->ClientDoc().NotifySavedAs(name.c_str());
 }
 
 void CAppDocumentHost::ActivateWindow(document::CDrawDocument& doc) {

@@ -12,6 +12,7 @@
 
 #include "app/drawview.h"
 #include "app/mainframe.h"
+#include "app/olesite.h"
 #include "app/viewrulers.h"
 #include "dialogs/qmwnd.h"
 #include "document/drawdocument.h"
@@ -73,12 +74,15 @@ class CWindowDocument : public document::CDrawDocument {
   void SetReadOnly(int16_t on) { m_readOnly = on; }
   int16_t Busy() const { return m_busy; }
   void SetBusy(int16_t on) { m_busy = on; }
+  // The drawing's OLE client document, shared by its windows.
+  ole::CDrawClientDoc& ClientDoc() { return *m_clientDoc; }
 
  private:
   friend void LinkViewToDocument(CWindowDocument&, CMDIChildFrame&, CDrawView&);
   friend int16_t UnlinkViewFromDocument(CWindowDocument&, CDrawView&);
   std::vector<CDrawView*> m_views;
   std::vector<CMDIChildFrame*> m_windows;
+  std::unique_ptr<ole::CDrawClientDoc> m_clientDoc;
   int16_t m_closing = 0;
   int16_t m_readOnly = 0;
   int16_t m_busy = 0;
@@ -169,6 +173,7 @@ class CMDIChildFrame : public CMDIChildWnd,
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   CDrawView& View() { return m_view; }
+  CDocumentOleSite& OleSite() { return m_oleSite; }
   CViewRuler& HorizontalRulerObject() { return m_hRuler; }
   CViewRuler& VerticalRulerObject() { return m_vRuler; }
   CSlideSorterWindow& Sorter() { return m_sorter; }
@@ -198,6 +203,7 @@ class CMDIChildFrame : public CMDIChildWnd,
   CControlWrapper m_hScroll;
   CSlideSorterWindow m_sorter;
   CDrawView m_view;
+  CDocumentOleSite m_oleSite{*this};
   CViewRuler m_hRuler{m_view, false};
   CViewRuler m_vRuler{m_view, true};
   CWindowDocument* m_document = nullptr;
@@ -208,6 +214,10 @@ class CMDIChildFrame : public CMDIChildWnd,
 // Opens a document window: on the file at path, or on a new untitled drawing without one;
 // the window, or null after the message that says why. The name is the title.
 CMDIChildFrame* OpenDocumentWindow(const std::string& name, const char* path, bool focus);
+// After a drawing read from a file got its window: the links of its objects may be brought
+// up to date (the OLE commands install this; none by default).
+using LinksOnOpenCommand = void (*)(CWindowDocument& doc);
+void SetLinksOnOpenCommand(LinksOnOpenCommand command);
 // The window on a drawing that was read (the file layer's open); null, the drawing freed,
 // when it cannot be made.
 CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
@@ -287,6 +297,8 @@ class CAppDocumentHost : public nativefile::CDocumentHost {
   void UpdateItemList(document::CDrawDocument& doc) override;
   // The Save As dialog with the document as its named save window.
   int16_t RunSaveAsDialog(document::CDrawDocument& doc) override;
+  // The drawing's OLE items follow its name.
+  void DocumentNamed(document::CDrawDocument& doc, const std::string& name) override;
 };
 
 // File > New: "Untitled%i" with the next number, given back when no window could be made.

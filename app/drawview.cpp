@@ -1,5 +1,7 @@
 #include "app/drawview.h"
 
+#include "app/olesite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -469,6 +471,10 @@ void ActivateView(CDrawView& view, int16_t activate) {
 void CDrawView::SelectAll(int16_t shift) {
   SelectAllSymbols(*this, shift ? 0 : 1);
   InvalidateChangedArea(selection.TakeRepaintArea(), 0);
+}
+
+void CDrawView::RunDoubleClickCommand() {
+  (void)RunSelectedObjectVerb(*this, 0);
 }
 
 void CDrawView::SelectAtPoint(geometry::PointL point, int16_t extend) {

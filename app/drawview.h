@@ -190,6 +190,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The click selection: the front-most symbol under the page point (extend: Ctrl held, the
   // others stay selected).
   void SelectAtPoint(geometry::PointL point, int16_t extend) override;
+  // A double click on a selected embedded or linked object runs its first verb.
+  void RunDoubleClickCommand() override;
   // The handles the last paint drew around the selection (empty when it drew none).
   const graphics::CMarkList& SelectionHandles() const { return m_selectionHandles; }
   // Set by the commands that moved or transformed the selected symbols.

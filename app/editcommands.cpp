@@ -26,6 +26,7 @@
 #include "foundation/waitcursor.h"
 #include "framework/eventtarget.h"
 #include "framework/inputtarget.h"
+#include "ole/clientdoc.h"
 #include "ole/paste.h"
 #include "ole/renderers.h"
 #include "win/user.h"
@@ -42,6 +43,8 @@ using framework::EVT_QUERY;
 namespace {
 
 TextEditCommandHandler g_textEditCommands = nullptr;
+PasteSpecialCommand g_pasteSpecial = nullptr;
+
 uint16_t g_selectionStateFlags = 0;
 int16_t g_groupEditMode = 0;
 
@@ -384,6 +387,10 @@ int16_t CopySelectionForCut(uint16_t code, CSelection& selection, int16_t cuttin
 
 // --- The handlers -----------------------------------------------------------------------
 
+void SetPasteSpecialCommand(PasteSpecialCommand command) {
+  g_pasteSpecial = command;
+}
+
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {
   if (!tool || !framework::IsCurrentTool(tool)) return 0;
   if (tool->HasInputFlag(framework::INPUT_DRAGGING)) return 0;
@@ -454,9 +461,14 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       const bool joined = clipboard && clipboard->GetOwnerWindow();
       if (!view->CurrentLayer()) return 0;
       const UINT format = joined ? ole::BestPasteFormat(*clipboard) : 0;
-      if (joined ? format == 0 : EditClipboard().IsEmpty()) return 0;
+      // After the program's own data, an object another program copied is embedded.
+      ole::CDrawClientDoc* clientDoc = ole::GetActiveClientDoc();
+      const bool object = joined && format != clipboard->nativeFormat && clientDoc &&
+                          clientDoc->Site() &&
+                          IsClipboardFormatAvailable(RegisterClipboardFormat("OwnerLink"));
+      if (joined ? format == 0 && !object : EditClipboard().IsEmpty()) return 0;
       if (query) return 1;
-      const bool native = !joined || format == clipboard->nativeFormat;
+      const bool native = !joined || (!object && format == clipboard->nativeFormat);
       document::SymbolList pasted;
       if (joined && native && !ole::PasteClipboardObjects(pasted, *clipboard)) return 0;
       int16_t result = 0;
@@ -466,10 +478,19 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
         if (native) {
           result = bracket.Result(PasteSymbols(*view, joined ? pasted : EditClipboard()));
           if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_PASTE);
+        } else if (object) {
+          result = bracket.Result(ole::PasteOleObject(*clientDoc, false));
         } else {
           result = bracket.Result(ole::PasteClipboardData(*clipboard, format));
         }
       }
+      SelectionChanged(tool, *view);
+      return result;
+    }
+    case EDIT_PASTE_SPECIAL: {
+      if (!g_pasteSpecial || !view->CurrentLayer()) return 0;
+      if (query) return g_pasteSpecial(framework::EVT_QUERY);
+      const int16_t result = g_pasteSpecial(framework::EVT_EXECUTE);
       SelectionChanged(tool, *view);
       return result;
     }

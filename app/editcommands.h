@@ -94,6 +94,11 @@ using TextEditCommandHandler = int16_t (*)(framework::CToolBase* tool, document:
                                            uint16_t id, uint16_t code);
 void SetTextEditCommandHandler(TextEditCommandHandler handler);
 
+// Paste Special lives with the OLE dialogs, which install it here: EVT_QUERY whether it is
+// enabled, EVT_EXECUTE runs it. Without one it is disabled.
+using PasteSpecialCommand = int16_t (*)(uint16_t code);
+void SetPasteSpecialCommand(PasteSpecialCommand command);
+
 // The two handlers. The tool's view and selection are the ones worked on.
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);
 int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);

@@ -24,6 +24,24 @@ class CWaitCursorScope {
   CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
 };
 
+// The wait cursor of one owner that turns it on and off in nested pairs: each "on" begins a
+// wait, each "off" ends one begun before; an "off" without one does nothing.
+class CWaitCursorCounter {
+ public:
+  void Show(bool on) {
+    if (on) {
+      ++m_depth;
+      BeginWaitCursor();
+    } else if (m_depth > 0) {
+      --m_depth;
+      EndWaitCursor();
+    }
+  }
+
+ private:
+  int16_t m_depth = 0;
+};
+
 // What the busy-cursor animation reads and writes.
 int16_t GetWaitCursorNesting();
 uint32_t GetWaitCursorStartTick();

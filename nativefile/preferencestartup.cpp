@@ -21,11 +21,11 @@ int32_t s_cropMarkLength = kBuiltinCropMarkLength;
 int32_t s_cropMarkOffset = kBuiltinCropMarkOffset;
 
 // The embedded-item factory the application gave; none until then.
-document::PartFactory s_oleItemFactory = nullptr;
+document::PictureItemFactory s_oleItemFactory = nullptr;
 
-std::unique_ptr<document::CDocumentPart> MakeOleItemPart(stream::CDrawingStream& stream,
-                                                         uint32_t listType) {
-  return s_oleItemFactory ? s_oleItemFactory(stream, listType) : nullptr;
+std::unique_ptr<document::CPictureData> MakeOleItem(stream::CDrawingStream& stream,
+                                                    uint32_t key) {
+  return s_oleItemFactory ? s_oleItemFactory(stream, key) : nullptr;
 }
 
 void ReadCropMarkLength(const char* key, int32_t& length) {
@@ -104,7 +104,8 @@ void RunPreferenceStartup(const PreferenceStartupHooks& hooks) {
   run(hooks.initHelp);
   run(hooks.startFileDialogs);
   s_oleItemFactory = hooks.oleItemFactory;
-  foundation::RegisterHandlerAs(kOleItemFactoryKey, &MakeOleItemPart);
+  // An item factory, called as one: the symbol reader looks it up under the item's key.
+  document::RegisterPictureItemFactory(kOleItemFactoryKey, &MakeOleItem);
 }
 
 }  // namespace nativefile

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "document/drawing.h"
+#include "document/pictureitem.h"
 #include "foundation/statecontext.h"
 
 namespace nativefile {
@@ -15,7 +16,8 @@ namespace nativefile {
 inline constexpr uint16_t kStartupLoadingProfile = 32781;  // "Loading Profile Document..."
 inline constexpr uint16_t kStartupInitContexts = 32770;    // "Initializing Contexts..."
 
-// The registry keys of the palette part factory and of the embedded-item part factory.
+// The registry keys of the palette part factory and of the embedded-item factory (the
+// picture item of kind 3 that an object symbol holds).
 inline constexpr uint32_t kPaletteFactoryKey = 0x20001;
 inline constexpr uint32_t kOleItemFactoryKey = 0x30001;
 
@@ -32,9 +34,9 @@ struct PreferenceStartupHooks {
   void (*startCommandObjects)() = nullptr;
   void (*initHelp)() = nullptr;
   void (*startFileDialogs)() = nullptr;
-  // Makes a client item of the active document's embedded objects; null while none is
-  // active (the factory then gives no part).
-  document::PartFactory oleItemFactory = nullptr;
+  // Makes a client item of the active document's embedded objects for an object symbol read
+  // from a drawing; without one such symbols keep no item.
+  document::PictureItemFactory oleItemFactory = nullptr;
 };
 
 // The step, once, after the main window exists: the palette factory and the file handlers,

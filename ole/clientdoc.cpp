@@ -2,10 +2,13 @@
 #include "ole/clientdoc.h"
 
 #include <algorithm>
+#include <new>
 
 #include "foundation/format.h"
 #include "ole/drawoleitem.h"
+#include "ole/paste.h"
 #include "win/dos.h"
+#include "win/shellapi.h"
 #include "win/user.h"
 
 namespace ole {
@@ -31,6 +34,17 @@ void SetActiveClientDoc(CDrawClientDoc* document) {
   g_activeClientDoc = document;
 }
 
+std::string ClassDescription(const std::string& className) {
+  char value[256] = {};
+  LONG size = sizeof value;
+  if (className.empty() ||
+      RegQueryValue(HKEY_CLASSES_ROOT, className.c_str(), value, &size) != ERROR_SUCCESS ||
+      !value[0]) {
+    return className;
+  }
+  return value;
+}
+
 std::string ItemDocumentName(const char* documentName) {
   if (!documentName || !*documentName) return Untitled();
   std::string name = documentName;
@@ -45,17 +59,72 @@ void ReportOleMessage(uint16_t stringId, const CDrawClientDoc* document) {
 }
 
 CDrawClientDoc::~CDrawClientDoc() {
-  // Items that outlive the document (held by symbols of undo histories) forget it.
+  ReleaseAllItems();
+}
+
+void CDrawClientDoc::ReleaseAllItems() {
   std::vector<CDrawOleItem*> items = m_live;
   items.insert(items.end(), m_detached.begin(), m_detached.end());
   m_live.clear();
   m_detached.clear();
+  // Items that symbols of undo histories still hold outlive the document: they forget it.
   for (CDrawOleItem* item : items) {
     item->COleClientItem::Release();
     item->m_doc = nullptr;
     item->m_pDocument = nullptr;
   }
   for (CDrawOleItem* item : items) item->DropDataReference();
+}
+
+CDrawClientDoc& UnattachedClientDoc() {
+  static auto* doc = new CDrawClientDoc;
+  return *doc;
+}
+
+void CDrawClientDoc::AdoptItem(CDrawOleItem& item) {
+  if (item.m_doc == this) return;
+  if (item.m_doc) item.m_doc->Remove(&item);
+  item.m_doc = this;
+  item.m_pDocument = this;
+  Add(&item);
+}
+
+int16_t PasteOleObject(CDrawClientDoc& document, bool link) {
+  COleContainerSite* site = document.Site();
+  if (!site) return 0;
+  auto* item = new (std::nothrow) CDrawOleItem(&document);
+  if (!item) return 0;
+  bool made = false;
+  try {
+    if (OpenClipboard(site->GetWindow())) {
+      const std::string name = document.NewItemName();
+      if (link) {
+        made = COleClientItem::CanPasteLink() && item->CreateLinkFromClipboard(name.c_str());
+      } else if (COleClientItem::CanPaste()) {
+        made = item->CreateFromClipboard(name.c_str()) ||
+               item->CreateStaticFromClipboard(name.c_str());
+      }
+      CloseClipboard();
+    }
+    if (!made && item->m_lastStatus != OLE_OK) throw COleException(item->m_lastStatus);
+  } catch (const COleException& e) {
+    if (GetOpenClipboardWindow()) CloseClipboard();
+    item->ReportError(e.m_status);
+    item->DropDataReference();
+    return 0;
+  }
+  if (!made) {
+    ReportOleMessage(IDS_OLE_PASTE_FAILED, &document);
+    item->DropDataReference();
+    return 0;
+  }
+  item->UpdateExtent();
+  item->UpdateHostNames();
+  const int16_t inserted =
+      InsertPastedSymbol(foundation::SharedRef<document::CSymbol>(new document::COleSymbol(item)));
+  // The symbol holds the item now, or nothing does.
+  if (!inserted) item->DropDataReference();
+  return inserted;
 }
 
 void CDrawClientDoc::Add(CDrawOleItem* item) {
@@ -106,6 +175,8 @@ int16_t CDrawClientDoc::NameOleItemOnOpen(const char* documentName) {
     ReportOleMessage(IDS_OLE_NOTIFY_FAILED, this);
     return 0;
   }
+  // Items read with the drawing were named before the document had its name.
+  UpdateItemsDocName(documentName);
   return 1;
 }
 
@@ -142,12 +213,7 @@ int16_t CDrawClientDoc::CloseClientDoc() {
   }
   if (m_attachCount > 0) --m_attachCount;
   if (m_attachCount > 0) return 1;
-  std::vector<CDrawOleItem*> items = m_live;
-  items.insert(items.end(), m_detached.begin(), m_detached.end());
-  m_live.clear();
-  m_detached.clear();
-  for (CDrawOleItem* item : items) item->COleClientItem::Release();
-  for (CDrawOleItem* item : items) item->DropDataReference();
+  ReleaseAllItems();
   if (!m_live.empty()) {
     ReportOleMessage(IDS_OLE_OBJECTS_LEFT, this);
     return 0;

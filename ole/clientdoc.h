@@ -77,6 +77,9 @@ class CDrawClientDoc : public COleClientDoc, public document::COleItemRegistry {
   // numbers. A name already taken in the document gets "-" and a counter.
   std::string NewItemName() const;
 
+  // An item of another document (one read before its drawing had a window) joins this one.
+  void AdoptItem(CDrawOleItem& item);
+
   // The document's own registry of items: a symbol's item leaves the drawing or comes back.
   int16_t Take(const document::COleItem* item) override;
   int16_t Register(const document::COleItem* item) override;
@@ -91,6 +94,8 @@ class CDrawClientDoc : public COleClientDoc, public document::COleItemRegistry {
   friend class CDrawOleItem;
   void Add(CDrawOleItem* item);
   void Remove(CDrawOleItem* item);
+  // Every item leaves the lists with its object released and its cell dropped.
+  void ReleaseAllItems();
   CDrawOleItem* Find(const document::COleItem* item, std::vector<CDrawOleItem*>& list) const;
 
   COleContainerSite* m_site = nullptr;
@@ -104,6 +109,18 @@ class CDrawClientDoc : public COleClientDoc, public document::COleItemRegistry {
 // (set by the program), else null.
 CDrawClientDoc* GetActiveClientDoc();
 void SetActiveClientDoc(CDrawClientDoc* document);
+
+// The document of items read while no drawing window is active: they join their drawing's
+// document when its window is made (AdoptItem).
+CDrawClientDoc& UnattachedClientDoc();
+
+// An object from the clipboard, opened by the document's window: embedded (a picture when the
+// object cannot be embedded) or linked, its symbol added to the active view as "&Undo Paste".
+// 1 on success; a failure is reported and leaves nothing behind.
+int16_t PasteOleObject(CDrawClientDoc& document, bool link);
+
+// The class's description in the registration database; the class name when it has none.
+std::string ClassDescription(const std::string& className);
 
 // The document's file name without its directory, or "Untitled".
 std::string ItemDocumentName(const char* documentName);

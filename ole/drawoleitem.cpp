@@ -159,39 +159,8 @@ int16_t CDrawOleItem::UpdateExtent() {
   return 1;
 }
 
-bool CDrawOleItem::GetLinkParts(std::string& cls, std::string& document, std::string& item) {
-  HANDLE data = GetLinkFormatData();
-  if (!data) return false;
-  const auto* p = static_cast<const char*>(GlobalLock(HGLOBAL(data)));
-  const size_t size = p ? GlobalSize(HGLOBAL(data)) : 0;
-  size_t at = 0;
-  for (std::string* field : {&cls, &document, &item}) {
-    field->clear();
-    while (at < size && p[at]) *field += p[at++];
-    if (at < size) ++at;
-  }
-  GlobalUnlock(HGLOBAL(data));
-  GlobalFree(HGLOBAL(data));
-  return !cls.empty();
-}
-
 int16_t CDrawOleItem::FindVerb(const char* name, int16_t& index) {
-  std::string cls, document, item;
-  if (!name || !GetLinkParts(cls, document, item)) return 0;
-  const std::string wanted = Upper(name);
-  for (int16_t i = 0;; ++i) {
-    char verb[256] = {};
-    LONG size = sizeof verb;
-    const std::string key = cls + "\\protocol\\StdFileEditing\\verb\\" + std::to_string(i);
-    if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), verb, &size) != ERROR_SUCCESS) return 0;
-    const std::string text = Upper(verb);
-    const bool found = text.size() <= wanted.size() ? wanted.find(text) != std::string::npos
-                                                    : text.find(wanted) != std::string::npos;
-    if (found) {
-      index = i;
-      return 1;
-    }
-  }
+  return FindClassVerb(name, index) ? 1 : 0;
 }
 
 void CDrawOleItem::DoVerb(HWND window, graphics::CRenderContext* ctx, int16_t verb) {
@@ -217,13 +186,7 @@ void CDrawOleItem::DoVerb(HWND window, graphics::CRenderContext* ctx, int16_t ve
 }
 
 void CDrawOleItem::ShowWaitCursor(bool on) {
-  if (on) {
-    ++m_waitDepth;
-    foundation::BeginWaitCursor();
-  } else if (m_waitDepth > 0) {
-    --m_waitDepth;
-    foundation::EndWaitCursor();
-  }
+  m_wait.Show(on);
 }
 
 void CDrawOleItem::UpdateHostNames() {
@@ -337,9 +300,8 @@ int16_t CDrawOleItem::Write(stream::CDrawingStream& stream) const {
 int16_t CDrawOleItem::Read(stream::CDrawingStream& stream) {
   uint32_t raw = 0, size = 0;
   if (!stream::ReadU32(stream, raw) || !stream::ReadU32(stream, size)) return 0;
-  uint32_t chunkOffset = 0, chunkSize = 0;
-  stream.GetChunkInfo(chunkOffset, chunkSize);
-  if (size > chunkSize) return 0;
+  // The chunk's stored size says nothing of its coded content: the bytes are taken piece by
+  // piece, and a count beyond what the stream holds fails at its end.
   CTempFile temp;
   if (temp.file() == HFILE_ERROR) return 0;
   std::vector<uint8_t> piece(std::min(kPiece, std::max<uint32_t>(size, 1)));
@@ -378,8 +340,7 @@ int16_t CDrawOleItem::Read(stream::CDrawingStream& stream) {
 
 std::unique_ptr<document::CPictureData> MakeDrawOleItem(stream::CDrawingStream&, uint32_t) {
   CDrawClientDoc* doc = GetActiveClientDoc();
-  if (!doc) return nullptr;
-  return foundation::TryNew<CDrawOleItem>(doc);
+  return foundation::TryNew<CDrawOleItem>(doc ? doc : &UnattachedClientDoc());
 }
 
 void RegisterOleItemFactory() {

@@ -14,6 +14,7 @@
 #include "document/pictureitem.h"
 #include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
+#include "foundation/waitcursor.h"
 #include "geometry/bounds.h"
 #include "ole/clientdoc.h"
 #include "platform/classlib/oleclient.h"
@@ -28,6 +29,7 @@ namespace ole {
 // The item key of OLE objects in drawings (kind 3, an item that reads itself).
 inline constexpr uint32_t kOleItemKey =
     foundation::MakeHandlerKey(document::kItemReadsItselfCategory, 3);
+static_assert(kOleItemKey == 0x00030001);
 
 class CDrawOleItem : public COleClientItem, public document::CPictureData {
  public:
@@ -80,8 +82,6 @@ class CDrawOleItem : public COleClientItem, public document::CPictureData {
 
   const geometry::BoundsL& Extent() const { return m_extent; }
   CDrawClientDoc* Document() const { return m_doc; }
-  // The class, document and item of the link format data; false when there is none.
-  bool GetLinkParts(std::string& cls, std::string& document, std::string& item);
 
   BOOL ReportError(OLESTATUS status) override;
   // The library's save or load; a library failure reports "server busy" and is kept in
@@ -104,15 +104,15 @@ class CDrawOleItem : public COleClientItem, public document::CPictureData {
   HWND m_insertTarget = 0;
   bool m_insertPending = false;
   bool m_cellHeld = false;
-  int16_t m_waitDepth = 0;
+  foundation::CWaitCursorCounter m_wait;
   foundation::SharedRef<document::CMetafileData> m_picture;
 };
 
 // The item a symbol's picture is, or null.
 CDrawOleItem* OleItemOfPicture(const document::COleItem* picture);
 
-// The maker of items read from drawings: a new item in the active client document, or null
-// without one. Registered with RegisterOleItemFactory.
+// The maker of items read from drawings: a new item in the active client document, else in
+// the unattached one. Registered with RegisterOleItemFactory.
 std::unique_ptr<document::CPictureData> MakeDrawOleItem(stream::CDrawingStream& stream,
                                                         uint32_t key);
 void RegisterOleItemFactory();

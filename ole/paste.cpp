@@ -284,6 +284,12 @@ int16_t PasteClipboardData(CClipboard& clipboard, UINT format) {
   if (!view || !view->CurrentLayer() || !OnClipboard(clipboard, format)) return 0;
   SharedRef<CSymbol> symbol = SymbolFromClipboard(clipboard, format);
   if (!symbol) return 0;
+  return InsertPastedSymbol(symbol);
+}
+
+int16_t InsertPastedSymbol(SharedRef<CSymbol> symbol) {
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view || !view->CurrentLayer() || !symbol) return 0;
   document::CLayer* layer = view->CurrentLayer();
   document::CUndoManager* history = document::GetActiveHistory();
   if (history) history->BeginUndoGroup();

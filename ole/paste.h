@@ -52,6 +52,10 @@ foundation::SharedRef<document::CSymbol> SymbolFromClipboard(CClipboard& clipboa
 // and no step, without an active view or layer, or when the format gives no symbol.
 int16_t PasteClipboardData(CClipboard& clipboard, UINT format);
 
+// Adds the symbol to the active view's current layer as one undo step "&Undo Paste",
+// selected, and marks the drawing changed; 1 on success, 0 without an active view or layer.
+int16_t InsertPastedSymbol(foundation::SharedRef<document::CSymbol> symbol);
+
 // The best format to paste: the drawing format when it is there, else the first of the
 // paste table on the clipboard; 0 when there is none.
 UINT BestPasteFormat(const CClipboard& clipboard);

@@ -16,6 +16,7 @@
 #include "graphics/engine.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/clipboarddrawing.h"
+#include "ole/drawoleitem.h"
 #include "stream/drawingstream.h"
 #include "text/rtfwriter.h"
 #include "text/styledtext.h"
@@ -26,9 +27,6 @@
 namespace ole {
 
 namespace {
-
-// The key of pictures that are OLE items.
-constexpr uint32_t kOleItemKey = foundation::MakeHandlerKey(1, 3);
 
 HGLOBAL NewTextBlock(const std::string& text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(text.size() + 1));

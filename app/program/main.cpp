@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "platform/display.h"
 #include "platform/classlib/winapp.h"
+#include "ole/ui/olecommand.h"
 #include "printing/ui/printwindows.h"
 #include "tools/programtools.h"
 
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
   tools::InstallProgramTools();
   // The print status, the separation command and the file progress windows.
   printing::InstallPrintingWindows(AfxGetInstanceHandle());
+  // The object commands of the Edit menu.
+  ole::InstallOleCommands();
   const int code = app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
+  ole::RemoveOleCommands();
   printing::RemovePrintingWindows();
   tools::RemoveProgramTools();
   return code;

@@ -1,7 +1,7 @@
 // OLE objects read from drawings: the bytes of a serialised object loaded by the class
 // library (as an item's record hands them over through its temporary file), or a whole
 // clipboard drawing whose symbols hold items. An object that does not read makes no object;
-// one that reads measures, draws, and saves again into bytes that read back.
+// one that reads measures and saves again into bytes that read back.
 //
 // Input: one byte choosing the form (0 the object's bytes, 1 a drawing), then the bytes.
 #include <cstring>
@@ -102,18 +102,9 @@ void RunObject(std::string_view bytes) {
     FUZZ_CHECK(item.m_lpObject == nullptr);
     return;
   }
+  // Drawing plays the presentation, which the metafile targets fuzz on their own.
   RECT bounds{};
   item.GetBounds(&bounds);
-  HDC screen = GetDC(0);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  const RECT target{0, 0, 16, 16};
-  item.Draw(dc, &target);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(0, screen);
   const std::string saved = Save(item);
   CLoaded again(&doc);
   FUZZ_CHECK(Load(again, saved));

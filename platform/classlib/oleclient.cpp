@@ -6,6 +6,7 @@
 #include "platform/classlib/archive.h"
 #include "platform/classlib/wnd.h"
 #include "win/kernel.h"
+#include "win/shellapi.h"
 #include "win/user.h"
 
 namespace {
@@ -224,6 +225,48 @@ HANDLE COleClientItem::GetLinkFormatData() {
   if (OleGetData(m_lpObject, OLECLIPFORMAT(RegisterClipboardFormat(format)), &data) != OLE_OK)
     return 0;
   return data;
+}
+
+BOOL COleClientItem::GetLinkParts(std::string& cls, std::string& document, std::string& item) {
+  HANDLE data = GetLinkFormatData();
+  if (!data) return FALSE;
+  const auto* p = static_cast<const char*>(GlobalLock(HGLOBAL(data)));
+  const size_t size = p ? GlobalSize(HGLOBAL(data)) : 0;
+  size_t at = 0;
+  for (std::string* field : {&cls, &document, &item}) {
+    field->clear();
+    while (at < size && p[at]) *field += p[at++];
+    if (at < size) ++at;
+  }
+  GlobalUnlock(HGLOBAL(data));
+  GlobalFree(HGLOBAL(data));
+  return !cls.empty();
+}
+
+BOOL COleClientItem::FindClassVerb(LPCSTR name, int16_t& index) {
+  std::string cls, document, item;
+  if (!name || !GetLinkParts(cls, document, item)) return FALSE;
+  auto upper = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+  };
+  const std::string wanted = upper(name);
+  for (int16_t i = 0; i < 0x7FFF; ++i) {
+    char verb[256] = {};
+    LONG size = sizeof verb;
+    const std::string key = cls + "\\protocol\\StdFileEditing\\verb\\" + std::to_string(i);
+    if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), verb, &size) != ERROR_SUCCESS) return FALSE;
+    const std::string text = upper(verb);
+    // The shorter text is looked for in the longer: PLAY is found in &PLAY.
+    const bool found = text.size() <= wanted.size() ? wanted.find(text) != std::string::npos
+                                                    : text.find(wanted) != std::string::npos;
+    if (found) {
+      index = i;
+      return TRUE;
+    }
+  }
+  return FALSE;
 }
 
 HANDLE COleClientItem::GetData(OLECLIPFORMAT format, BOOL& mustDelete) {

@@ -5,6 +5,7 @@
 // as FALSE where the call answers a BOOL; the last status stays in the item.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -75,6 +76,11 @@ class COleClientItem {
   // "ObjectLink" data for a link, "OwnerLink" for an embedded object, null for
   // a static one; the block is the caller's.
   HANDLE GetLinkFormatData();
+  // The class, document and item of the link format data; FALSE when there is none.
+  BOOL GetLinkParts(std::string& cls, std::string& document, std::string& item);
+  // The index of the class's verb (from the registration database) whose upper-case text
+  // contains the upper-case name, or is contained in it; FALSE when none does.
+  BOOL FindClassVerb(LPCSTR name, int16_t& index);
   HANDLE GetData(OLECLIPFORMAT format, BOOL& mustDelete);
   void SetData(OLECLIPFORMAT format, HANDLE data);
   // Releases the object (closing it in its server) or deletes it.

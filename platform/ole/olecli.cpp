@@ -94,6 +94,22 @@ LPOLEOBJECT NewObject(LPOLECLIENT client, LHCLIENTDOC doc, LPCSTR name) {
   return object;
 }
 
+// The object made into a live one of the client, under the name; the status OLE_OK.
+OLESTATUS Publish(_OLEOBJECT&& made, LPOLECLIENT client, LHCLIENTDOC doc, LPCSTR name,
+                  OLE_RELEASE_METHOD method, LPOLEOBJECT* object) {
+  LPOLEOBJECT out = NewObject(client, doc, name);
+  const std::string keep = out->name;
+  *out = std::move(made);
+  out->client = client;
+  out->doc = doc;
+  out->name = keep;
+  out->open = false;
+  out->releaseMethod = method;
+  out->releaseError = OLE_OK;
+  *object = out;
+  return OLE_OK;
+}
+
 void FreeObject(LPOLEOBJECT object) {
   auto& list = Objects();
   list.erase(std::remove(list.begin(), list.end(), object), list.end());
@@ -471,15 +487,7 @@ OLESTATUS OleCreateFromClip(LPCSTR protocol, LPOLECLIENT client, LHCLIENTDOC doc
     }
     if (render != olerender_none) TakePicture(&made, GetClipboardData(CF_METAFILEPICT));
   }
-  LPOLEOBJECT out = NewObject(client, doc, name);
-  std::string keep = out->name;
-  *out = std::move(made);
-  out->client = client;
-  out->doc = doc;
-  out->name = keep;
-  out->releaseMethod = OLE_EMBPASTE;
-  *object = out;
-  return OLE_OK;
+  return Publish(std::move(made), client, doc, name, OLE_EMBPASTE, object);
 }
 
 OLESTATUS OleCreateLinkFromClip(LPCSTR protocol, LPOLECLIENT client, LHCLIENTDOC doc, LPCSTR name,
@@ -495,15 +503,7 @@ OLESTATUS OleCreateLinkFromClip(LPCSTR protocol, LPOLECLIENT client, LHCLIENTDOC
   }
   TakeNative(&made, GetClipboardData(Format("Native")));
   if (render != olerender_none) TakePicture(&made, GetClipboardData(CF_METAFILEPICT));
-  LPOLEOBJECT out = NewObject(client, doc, name);
-  std::string keep = out->name;
-  *out = std::move(made);
-  out->client = client;
-  out->doc = doc;
-  out->name = keep;
-  out->releaseMethod = OLE_LNKPASTE;
-  *object = out;
-  return OLE_OK;
+  return Publish(std::move(made), client, doc, name, OLE_LNKPASTE, object);
 }
 
 OLESTATUS OleCreate(LPCSTR protocol, LPOLECLIENT client, LPCSTR className, LHCLIENTDOC doc,
@@ -534,16 +534,7 @@ OLESTATUS OleClone(LPOLEOBJECT source, LPOLECLIENT client, LHCLIENTDOC doc, LPCS
   *object = nullptr;
   if (!Alive(source)) return OLE_ERROR_OBJECT;
   _OLEOBJECT copy = *source;
-  LPOLEOBJECT out = NewObject(client, doc, name);
-  std::string keep = out->name;
-  *out = std::move(copy);
-  out->client = client;
-  out->doc = doc;
-  out->name = keep;
-  out->open = false;
-  Finish(out, OLE_OTHER, OLE_OK);
-  *object = out;
-  return OLE_OK;
+  return Publish(std::move(copy), client, doc, name, OLE_OTHER, object);
 }
 
 OLESTATUS OleObjectConvert(LPOLEOBJECT source, LPCSTR protocol, LPOLECLIENT client,
@@ -578,15 +569,7 @@ OLESTATUS OleLoadFromStream(LPOLESTREAM stream, LPCSTR protocol, LPOLECLIENT cli
   const OLESTATUS status = ReadObject(r, made);
   if (status != OLE_OK) return status;
   if (IsProtocol(protocol, "Static") && made.type != OT_STATIC) return OLE_ERROR_STATIC;
-  LPOLEOBJECT out = NewObject(client, doc, name);
-  std::string keep = out->name;
-  *out = std::move(made);
-  out->client = client;
-  out->doc = doc;
-  out->name = keep;
-  Finish(out, OLE_LOADFROMSTREAM, OLE_OK);
-  *object = out;
-  return OLE_OK;
+  return Publish(std::move(made), client, doc, name, OLE_LOADFROMSTREAM, object);
 }
 
 OLESTATUS OleSaveToStream(LPOLEOBJECT object, LPOLESTREAM stream) {
