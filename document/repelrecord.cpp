@@ -161,6 +161,8 @@ uint32_t RepelChecksum(RepelRecord& record, geometry::BoundsL& bounds) {
     geometry::UnionBounds(bounds, s->GetBounds(), bounds);
     sum += BoundsSum(s->GetBounds());
     sum += TransformSum(s->GetTransform());
+    const CTextBlock* block = GetSymbolTextBlock(s.Get());
+    sum += ShapeGeometrySum(block ? block->FlowShape() : nullptr);
   }
   sum = sum * 2 + (record.repelling.empty() ? 0 : 1);
   record.checksum = sum;

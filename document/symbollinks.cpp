@@ -1,5 +1,7 @@
 #include "document/symbollinks.h"
 
+#include "foundation/alloc.h"
+
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/undohistory.h"
@@ -133,6 +135,34 @@ SymbolNode* InsertSymbolInLayer(CSymbol* line, CSymbol* symbol, SymbolList* list
     SetLinksChanged(true);
   }
   return node;
+}
+
+CUndoSymbolTie::CUndoSymbolTie(const CSymbol* line, const CSymbol* label, uint16_t nameId)
+    : CUndoRecord(nameId) {
+  m_line.Share(line);
+  m_label.Share(label);
+}
+
+std::unique_ptr<CUndoRecord> CUndoSymbolTie::Clone() const {
+  return foundation::TryNew<CUndoSymbolTie>(*this);
+}
+
+int16_t CUndoSymbolTie::Undo(CSelection*) {
+  CSymbol* line = const_cast<CSymbol*>(m_line.Get());
+  CSymbol* label = const_cast<CSymbol*>(m_label.Get());
+  if (!line || !label) return 0;
+  RemoveLink(label, line);
+  RemoveLink(line, label);
+  return 1;
+}
+
+int16_t CUndoSymbolTie::Redo(CSelection*) {
+  CSymbol* line = const_cast<CSymbol*>(m_line.Get());
+  CSymbol* label = const_cast<CSymbol*>(m_label.Get());
+  if (!line || !label) return 0;
+  line->AddChild(label);
+  label->AddChild(line);
+  return 1;
 }
 
 }  // namespace document

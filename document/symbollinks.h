@@ -7,9 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "document/selection.h"
 #include "document/symbol.h"
+#include "document/undohistory.h"
+#include "foundation/sharedobject.h"
 
 namespace document {
 
@@ -53,5 +56,22 @@ void SetLinksChanged(bool changed);
 inline CSymbol* LinkedForChange(const CSymbol* linked) {
   return const_cast<CSymbol*>(linked);
 }
+
+// The tie of a line and its label as an undo step's record: Undo unties the two, Redo ties
+// them again. The record holds both while it lives.
+class CUndoSymbolTie : public CUndoRecord {
+ public:
+  CUndoSymbolTie(const CSymbol* line, const CSymbol* label, uint16_t nameId);
+  CUndoSymbolTie(const CUndoSymbolTie&) = default;
+
+  [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
+  uint32_t GetSize() const override { return 16; }
+  int16_t Redo(CSelection* selection) override;
+  int16_t Undo(CSelection* selection) override;
+
+ private:
+  foundation::SharedRef<CSymbol> m_line;
+  foundation::SharedRef<CSymbol> m_label;
+};
 
 }  // namespace document

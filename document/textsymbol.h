@@ -12,6 +12,8 @@
 
 namespace document {
 
+class CShape;
+
 class CTextBlock : public foundation::CSharedObject {
  public:
   // Draws the text through the context with the walk flags; 0 stops the walk.
@@ -24,6 +26,8 @@ class CTextBlock : public foundation::CSharedObject {
   virtual bool HasLayout() const = 0;
   virtual bool IsFlowed() const = 0;
   virtual bool IsPathText() const { return false; }
+  // The shape the text flows in (null for frame text).
+  virtual const CShape* FlowShape() const { return nullptr; }
   // The placeholder of text with a layout: the layout's own frame.
   virtual int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const = 0;
   // A copy of the text for another symbol (a block belongs to one symbol); null when memory

@@ -6,6 +6,7 @@
 #include "document/lineshape.h"
 #include "document/metafilesymbol.h"
 #include "document/rectshape.h"
+#include "document/symbollinks.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
@@ -153,15 +154,21 @@ const CSymbol* CreateLineLengthLabel(const CSymbol* line, PointL start, PointL e
   document::SymbolList::Position node = list->InsertSharedInList(at, label.Get());
   if (!node) return nullptr;
   const int32_t index = list->IndexOf(node);
-  if (document::CUndoManager* history = document::GetActiveHistory())
+  document::CUndoManager* history = document::GetActiveHistory();
+  // The insertion and the tie are one step: Undo unties the line before the label goes.
+  if (history) {
+    history->BeginUndoGroup();
     history->AddRecord(document::CUndoListPos(1, list, index, undoTextId));
+  }
   if (view) view->InvalidateChangedArea(label->GetBounds(), before ? 0 : 1);
   const document::CShape* shape = document::GetShapeOfShapeSymbol(line);
   if (shape && shape->ShapeType() == document::SHAPE_LINE) {
     auto* editable = const_cast<CSymbol*>(line);
     editable->AddChild(const_cast<CSymbol*>(label.Get()));
     const_cast<CSymbol*>(label.Get())->AddChild(editable);
+    if (history) history->AddRecord(document::CUndoSymbolTie(line, label.Get(), undoTextId));
   }
+  if (history) history->EndUndoGroup();
   return label.Get();
 }
 

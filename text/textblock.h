@@ -82,6 +82,7 @@ class CTextBlock : public document::CTextBlock {
   bool HasLayout() const override;
   bool IsFlowed() const override;
   bool IsPathText() const override;
+  const document::CShape* FlowShape() const override { return m_record.flowShape.Get(); }
   int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const override;
   const void* Link() const override;
   // The plain form's records 128, 136, 137, 140 and the attribute lists; the composed form's

@@ -389,6 +389,12 @@ int16_t StartSpellingCheck() {
   if (state.task.task || !document::GetActiveView()) return 0;
   if (!spelling::LoadSpellingLanguage()) return 0;
   SpellingFrontEnd& record = spelling::GetSpellingFrontEnd();
+  // The words ignored with Ignore All are known for the rest of the program's checks.
+  if (!record.checkList && record.spellerCell) {
+    record.checkList = spelling::CreateSpellCheckerPart();
+    if (record.checkList)
+      record.checkListId = spelling::AttachSpellChecker(*record.checkList, *record.spellerCell);
+  }
   record.flagsA &= uint8_t(~(spelling::SPFA_FINISHED | spelling::SPFA_TEXT_CHANGED));
   record.endMessage = 0;
   record.endMessageHelp = 0;

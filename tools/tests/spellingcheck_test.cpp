@@ -257,6 +257,22 @@ TEST_F(SpellingCommandProgram, TheCommandChecksTheSelectedTextInTheBackground) {
   EXPECT_EQ(EditedText(), "Ths text is wrng");
 }
 
+TEST_F(SpellingCommandProgram, IgnoreAllLetsLaterOccurrencesPass) {
+  StartTyping();
+  Type("Ths and Ths wrng");
+  Leave();
+  SpellingDialogCalls dialog;
+  dialog.showWord = [](SpellingFrontEnd& record, SpellingDialogState& state) {
+    state.reported.push_back(state.word);
+    record.lastAction = state.word == "Ths" ? uint16_t(SPELL_IGNORE_ALL) : uint16_t(SPELL_IGNORE);
+    record.flagsA |= spelling::SPFA_ACTION;
+  };
+  SetSpellingDialogCalls(dialog);
+  Command(329);
+  SetSpellingDialogCalls({});
+  EXPECT_EQ(GetSpellingDialogState().reported, (std::vector<std::string>{"Ths", "wrng"}));
+}
+
 TEST_F(SpellingProgram, TheWordHandlerSkipsChangesAllAndKeepsRuns) {
   SpellingDialogState& state = GetSpellingDialogState();
   graphics::FontRecord plain{}, bold{};

@@ -352,6 +352,12 @@ TEST_F(LineLengthProgram, ALineGetsItsLabelOnlyWhileTheDisplayIsOn) {
   EXPECT_EQ(UndoName(), text::kUndoDimensioningText);
   Command(app::EDIT_UNDO);
   EXPECT_EQ(Layer().GetCount(), 1);
+  EXPECT_EQ(Layer().GetHeadPosition()->data->GetChildCount(), 0);
+  // Redo ties them again.
+  Command(app::EDIT_REDO);
+  ASSERT_EQ(Layer().GetCount(), 2);
+  EXPECT_TRUE(Tied(Layer().GetTailPosition()->data.Get(), Layer().GetHeadPosition()->data.Get()));
+  Command(app::EDIT_UNDO);
   // With the display on, the line tool labels what it draws ("&Undo Add").
   DrawLine(200);
   ASSERT_EQ(Layer().GetCount(), 3);
