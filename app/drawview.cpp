@@ -391,6 +391,10 @@ void CDrawView::SetGuidesShown(bool show) {
   InvalidateView(*this);
 }
 
+graphics::CMarkList* CDrawView::ShownGuides() {
+  return m_document && m_guidesShown ? &m_document->GuideMarks() : nullptr;
+}
+
 void CDrawView::SetUndoLevels(int16_t levels) {
   if (m_document) (void)m_document->Undo().SetUndoLevels(levels);
 }

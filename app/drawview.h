@@ -113,6 +113,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   void ShowRulerPositionMarker(bool show) override;
   void SetGuidesShown(bool show) override;
   bool GuidesShown() const { return m_guidesShown; }
+  // The document's guides while they are shown.
+  graphics::CMarkList* ShownGuides() override;
   void SetUndoLevels(int16_t levels) override;
   void Redraw() override;
   uint16_t PendingSymbols() const { return m_pending; }

@@ -27,6 +27,13 @@ bool StartFromRuler(app::CDrawView& view, bool horizontal, uint16_t flags, POINT
   return tool && tool->StartGuideDrag(view, horizontal, flags, client);
 }
 
+bool StartOnGuide(HWND window, uint16_t flags, int16_t x, int16_t y) {
+  CRulerDragTool* tool = ProgramRulerDragTool();
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  if (!tool || !view || view->m_hWnd != window || view->SelectedTool() == tool) return false;
+  return tool->StartGuideMove(*view, framework::GetGuideHitState().guideIndex, flags, {x, y});
+}
+
 uint16_t GuideKind(bool horizontal) {
   return horizontal ? graphics::MARKGLYPH_GUIDE_H : graphics::MARKGLYPH_GUIDE_V;
 }
@@ -109,11 +116,26 @@ void InvalidateOtherViews(app::CDrawView& view) {
 bool CRulerDragTool::StartGuideDrag(app::CDrawView& view, bool horizontal, uint16_t flags,
                                     POINT client) {
   if (m_dragView) return false;
+  m_horizontal = horizontal;
+  m_addGuide = true;
+  m_movedGuide = -1;
+  return BeginRulerDrag(view, flags, client);
+}
+
+bool CRulerDragTool::StartGuideMove(app::CDrawView& view, int32_t index, uint16_t flags,
+                                    POINT client) {
+  graphics::CMarkList* guides = GuidesOf(view);
+  if (m_dragView || !guides || index < 0 || index >= guides->Count()) return false;
+  m_movedGuide = index;
+  m_addGuide = true;
+  m_horizontal = guides->Kind(uint16_t(index)) == graphics::MARKGLYPH_GUIDE_H;
+  return BeginRulerDrag(view, flags, client);
+}
+
+bool CRulerDragTool::BeginRulerDrag(app::CDrawView& view, uint16_t flags, POINT client) {
   framework::CToolBase* previous = view.SelectedTool();
   if (!previous || previous == this) return false;
   m_previous = previous;
-  m_horizontal = horizontal;
-  m_addGuide = true;
   // The drag tool uses the previous tool's view holder, so that the switch keeps the view.
   framework::ShareViewHolder(previous, this);
   if (!view.SetTool(this, 0)) {
@@ -185,7 +207,9 @@ void CRulerDragTool::OnDrag(int16_t phase) {
       m_dragging = false;
       const bool inside = m_horizontal ? m_current.y >= m_bounds.top && m_current.y <= m_bounds.bottom
                                        : m_current.x >= m_bounds.left && m_current.x <= m_bounds.right;
-      // A guide dropped back on the ruler is not made.
+      // A moved guide leaves its place; a guide dropped back on the ruler is not made.
+      if (m_movedGuide >= 0 && view) RemoveGuide(*view, uint16_t(m_movedGuide));
+      m_movedGuide = -1;
       if (m_addGuide && inside && view) AddGuide(*view, m_current, m_horizontal);
       ReturnToPreviousTool();
       return;
@@ -201,10 +225,12 @@ void CRulerDragTool::OnSecondDrag(int16_t phase) {
 }
 
 void CRulerDragTool::OnClick() {
+  m_movedGuide = -1;
   ReturnToPreviousTool();
 }
 
 void CRulerDragTool::OnCancel() {
+  m_movedGuide = -1;
   if (m_shown) DrawDragFeedback();
   m_dragging = false;
   ReturnToPreviousTool();
@@ -230,11 +256,13 @@ void InstallRulerDrags() {
   if (Tool()) return;
   Tool() = std::make_unique<CRulerDragTool>();
   app::SetRulerPressHandler(&StartFromRuler);
+  framework::SetGuidePressHandler(&StartOnGuide);
 }
 
 void RemoveRulerDrags() {
   if (!Tool()) return;
   app::SetRulerPressHandler(nullptr);
+  framework::SetGuidePressHandler(nullptr);
   if (framework::GetCurrentTool() == Tool().get()) framework::SetCurrentTool(nullptr);
   Tool().reset();
 }
