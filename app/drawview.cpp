@@ -136,7 +136,7 @@ RulerPressHandler g_rulerPress = nullptr;
 // The rulers whose presses the views hear of: the view and the ruler's own procedure.
 struct RulerHook {
   CDrawView* view;
-  bool horizontal;
+  int16_t which;
   WNDPROC proc;
 };
 std::map<HWND, RulerHook>& RulerHooks() {
@@ -152,7 +152,7 @@ LRESULT CALLBACK RulerHookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
     ClientToScreen(hwnd, &p);
     ScreenToClient(hook.view->m_hWnd, &p);
-    if (g_rulerPress(*hook.view, hook.horizontal, uint16_t(wp), p)) return 0;
+    if (g_rulerPress(*hook.view, hook.which, uint16_t(wp), p)) return 0;
   }
   if (msg == WM_NCDESTROY || msg == WM_DESTROY) {
     SetWindowPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook.proc));
@@ -161,7 +161,7 @@ LRESULT CALLBACK RulerHookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProc(hook.proc, hwnd, msg, wp, lp);
 }
 
-void HookRuler(HWND ruler, CDrawView* view, bool horizontal) {
+void HookRuler(HWND ruler, CDrawView* view, int16_t which) {
   if (!ruler) return;
   auto it = RulerHooks().find(ruler);
   if (it != RulerHooks().end()) {
@@ -170,7 +170,7 @@ void HookRuler(HWND ruler, CDrawView* view, bool horizontal) {
   }
   const auto proc = reinterpret_cast<WNDPROC>(GetWindowPtr(ruler, GWL_WNDPROC));
   if (!proc) return;
-  RulerHooks()[ruler] = {view, horizontal, proc};
+  RulerHooks()[ruler] = {view, which, proc};
   SetWindowPtr(ruler, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&RulerHookProc));
 }
 
@@ -188,8 +188,9 @@ void SetRulerPressHandler(RulerPressHandler handler) {
 void CDrawView::SetCompanions(HWND horizontalRuler, HWND verticalRuler, HWND horizontalScroll,
                               HWND verticalScroll, HWND originButton) {
   SetRulers(horizontalRuler, verticalRuler);
-  HookRuler(horizontalRuler, this, true);
-  HookRuler(verticalRuler, this, false);
+  HookRuler(horizontalRuler, this, RULERPRESS_HORIZONTAL);
+  HookRuler(verticalRuler, this, RULERPRESS_VERTICAL);
+  HookRuler(originButton, this, RULERPRESS_CORNER);
   m_hScroll = horizontalScroll;
   m_vScroll = verticalScroll;
   m_originButton = originButton;

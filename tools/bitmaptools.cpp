@@ -67,7 +67,8 @@ bool ChangeSelectedBitmap(document::CSelection& selection, Change change) {
   bool done = false;
   document::ForEachSelectedSymbol(
       [&](document::CSelection& s, const document::CSymbol* symbol) -> int16_t {
-        if (done || !symbol || document::GetSymbolType(symbol) != document::SYMTYPE_BITMAP) return 1;
+        if (done || !symbol || document::GetSymbolType(symbol) != document::SYMTYPE_BITMAP)
+          return 1;
         auto* own = static_cast<CBitmapSymbol*>(document::ReplaceCurrentSymbol(s));
         if (!own) return 0;
         change(*own);
@@ -111,7 +112,8 @@ int16_t DeliverTraced(void* user, const PointL* points, uint16_t count, COLORREF
                       COLORREF second) {
   auto* run = static_cast<TraceRun*>(user);
   if (!points || count == 0) {
-    if (run->lastMade) (void)document::TraceContourCallback(second, run->lastRegion, 0, nullptr, run->job);
+    if (run->lastMade)
+      (void)document::TraceContourCallback(second, run->lastRegion, 0, nullptr, run->job);
     run->lastMade = false;
     return 1;
   }
@@ -345,8 +347,8 @@ void CBitmapCropTool::OnDrag(int16_t phase) {
       break;
     }
     case framework::DRAG_MOVE:
-      if (m_state == CROP_IDLE || (drag.tracked.x == drag.current.x &&
-                                   drag.tracked.y == drag.current.y))
+      if (m_state == CROP_IDLE ||
+          (drag.tracked.x == drag.current.x && drag.tracked.y == drag.current.y))
         break;
       DrawDragFeedback();
       drag.raw = framework::Tracking().trackPoint.document;
@@ -473,7 +475,8 @@ void CBitmapCropTool::PaintFeedback(framework::CToolView* view, graphics::CRende
 int16_t CBitmapCropTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                      framework::CEventRouter* sender) {
   const bool query = code == framework::EVT_QUERY;
-  if (!query && code != framework::EVT_EXECUTE) return CTool::HandleEvent(id, code, control, sender);
+  if (!query && code != framework::EVT_EXECUTE)
+    return CTool::HandleEvent(id, code, control, sender);
   if (!IsCurrent()) return CTool::HandleEvent(id, code, control, sender);
   switch (id) {
     case CMD_END_CROP:

@@ -13,8 +13,8 @@
 #include "app/editcommands.h"
 #include "document/bitmapsymbol.h"
 #include "document/undohistory.h"
-#include "framework/statusline.h"
 #include "foundation/statecontext.h"
+#include "framework/statusline.h"
 #include "imaging/imagedata.h"
 #include "imaging/rasterrecord.h"
 #include "platform/testkit/testkit.h"
@@ -31,8 +31,8 @@ using testing::RunningProgram;
 // A 24-bit image of the picture ('.' white, 'r' red, 'b' blue).
 imaging::CImageData* Image(const std::vector<std::string>& rows) {
   imaging::RasterRecord raster;
-  EXPECT_TRUE(imaging::InitRasterRecord(int32_t(rows[0].size()), int32_t(rows.size()), 1, 24,
-                                        raster));
+  EXPECT_TRUE(
+      imaging::InitRasterRecord(int32_t(rows[0].size()), int32_t(rows.size()), 1, 24, raster));
   for (size_t y = 0; y < rows.size(); ++y) {
     uint8_t* row = raster.bitmap->rows.data() + y * size_t(raster.bytesPerRow);
     for (size_t x = 0; x < rows[y].size(); ++x) {
@@ -84,12 +84,13 @@ TEST(BitmapConversions, LargeBitmapsMapWithoutOverflow) {
   EXPECT_NEAR(points[0].x, 2499, 1);
   EXPECT_EQ(points[1].x, 4999);
   const BoundsL crop{0, 0, 4999, 1};
-  const BoundsL pixels = FramePixels({b.left + 100000, b.top, b.right, b.bottom}, b, crop, {5000, 2});
+  const BoundsL pixels =
+      FramePixels({b.left + 100000, b.top, b.right, b.bottom}, b, crop, {5000, 2});
   EXPECT_EQ(pixels.left, int32_t(int64_t(5000) * 100000 / (b.right - b.left + 1)));
   EXPECT_EQ(pixels.right, 4999);
   // Never past the image.
-  const BoundsL beyond = FramePixels({b.left - 5000, b.top, b.right + 90000, b.bottom}, b, crop,
-                                     {5000, 2});
+  const BoundsL beyond =
+      FramePixels({b.left - 5000, b.top, b.right + 90000, b.bottom}, b, crop, {5000, 2});
   EXPECT_EQ(beyond.left, 0);
   EXPECT_EQ(beyond.right, 4999);
   BoundsL r{-10, 5, 900, 40};
@@ -106,8 +107,8 @@ class BitmapToolsProgram : public RunningProgram {
   const document::CBitmapSymbol* AddSelectedBitmap(const std::vector<std::string>& rows,
                                                    BoundsL place) {
     app::CDrawView* view = View();
-    foundation::SharedRef<document::CSymbol> hold = Bitmap(
-        Image(rows), {0, 0, int32_t(rows[0].size()) - 1, int32_t(rows.size()) - 1}, place);
+    foundation::SharedRef<document::CSymbol> hold =
+        Bitmap(Image(rows), {0, 0, int32_t(rows[0].size()) - 1, int32_t(rows.size()) - 1}, place);
     document::SymbolList& list = view->CurrentLayer()->Symbols();
     document::SymbolNode* node = list.InsertSharedInList(nullptr, hold.Get());
     view->selection.Clear();

@@ -1,6 +1,7 @@
 // Guides dragged from the rulers in the running program: a release in the view adds one guide
 // there, a release back over the ruler or Esc adds none and the previous tool comes back,
-// adding a guide turns Show Guides on, and the other views of the same page repaint.
+// adding a guide turns Show Guides on, the other views of the same page repaint, a press on a
+// guide moves it, and a drag from the corner box moves the ruler origin.
 #include "tools/rulerdrag.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,15 @@ TEST_F(RulerDrags, APressOnAGuideMovesItAndDraggingItOutOfTheViewRemovesIt) {
   Settle();
   EXPECT_EQ(Guides().Count(), count - 1);
   settings.flags = uint16_t(settings.flags | framework::GUIDEFLAG_SNAP);
+}
+
+TEST_F(RulerDrags, ADragFromTheCornerBoxMovesTheRulerOrigin) {
+  ASSERT_TRUE(View()->OriginButton());
+  const uint16_t count = Guides().Count();
+  DragFromRuler(View()->OriginButton(), {140, 110});
+  EXPECT_EQ(Guides().Count(), count);
+  EXPECT_NEAR(View()->PageOrigin().x, Document({140, 110}).x, 3200);
+  EXPECT_NEAR(View()->PageOrigin().y, Document({140, 110}).y, 3200);
 }
 
 }  // namespace
