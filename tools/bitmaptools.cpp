@@ -15,6 +15,7 @@
 #include "document/undohistory.h"
 #include "foundation/alloc.h"
 #include "foundation/format.h"
+#include "foundation/statecontext.h"
 #include "foundation/upcalls.h"
 #include "framework/tool.h"
 #include "graphics/handlemarks.h"
@@ -232,6 +233,8 @@ int16_t CBitmapCropTool::IsAvailable() const {
 
 void CBitmapCropTool::Activate(HWND window) {
   ActivateInMode(this, window, kBitmapCropMode);
+  // The ribbons' buttons follow: Reset Crop and End Crop answer while the tool is current.
+  foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
 void CBitmapCropTool::Release() {

@@ -11,6 +11,7 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/ribbons.h"
 #include "document/bitmapsymbol.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
@@ -139,6 +140,16 @@ class BitmapToolsProgram : public RunningProgram {
     Settle();
   }
   size_t Symbols() { return View()->CurrentLayer()->Symbols().GetCount(); }
+  // The selected bitmap's crop set directly, as an earlier crop left it.
+  void ChangeCrop(const BoundsL& crop) {
+    document::ForEachSelectedSymbol(
+        [&](document::CSelection& s, const document::CSymbol*) -> int16_t {
+          auto* own = static_cast<document::CBitmapSymbol*>(document::ReplaceCurrentSymbol(s));
+          if (own) own->SetRects(crop, own->DestinationRect());
+          return 1;
+        },
+        1, View()->selection);
+  }
 };
 
 TEST_F(BitmapToolsProgram, TheTraceButtonTracesTheDraggedAreaAsOneUndoStep) {
@@ -268,6 +279,24 @@ TEST_F(BitmapToolsProgram, CropDragsCropTheBitmapWithUndoAndResetShowsTheWholeIm
   Command(CMD_END_CROP);
   Command(app::EDIT_UNDO);
   EXPECT_NEAR(CropRectOfBitmap(*Selected()).right, 9, 1);
+}
+
+TEST_F(BitmapToolsProgram, TheBitmapRibbonsButtonsReachTheTools) {
+  AddSelectedBitmap({"rr..", "rr.."}, {2000, 2000, 6000, 4000});
+  Command(app::RIBBON_BITMAP);
+  app::CRibbon* ribbon = app::ProgramRibbon(app::RIBBON_BITMAP);
+  ASSERT_NE(ribbon, nullptr);
+  ASSERT_TRUE(ribbon->Body() && ribbon->Body()->m_hWnd);
+  HWND body = ribbon->Body()->m_hWnd;
+  ClickControl(GetDlgItem(body, CMD_BITMAP_CROP));
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramCropTool());
+  // Reset Crop on a bitmap cropped to its left half: the whole image again, as a crop step.
+  ChangeCrop({0, 0, 1, 1});
+  ClickControl(GetDlgItem(body, CMD_RESET_CROP));
+  EXPECT_EQ(CropRectOfBitmap(*Selected()).right, 3);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_BITMAP_CROP);
+  ClickControl(GetDlgItem(body, CMD_BITMAP_TRACE));
+  EXPECT_EQ(framework::GetCurrentTool(), ProgramTraceTool());
 }
 
 TEST_F(BitmapToolsProgram, AViewWithGuidesACroppedBitmapAndACropFrameBeingDragged) {
