@@ -73,6 +73,9 @@ TEST_F(MarkListItems, GuidesAndPointsComeBackInTheirOrderWithTheirKinds) {
   ASSERT_TRUE(guides.InsertAfter(1, graphics::MARKGLYPH_GUIDE_H, &at[2], 1));
   ASSERT_TRUE(points.InsertAfter(-1, document::kSnapPointMark, &at[3], 1));
   ASSERT_TRUE(StoreViewMarks(drawing, guides, points));
+  // The independent checker takes the file.
+  drawing.SetFileName("C:\\TEMP\\MARKS.IK4");
+  EXPECT_EQ(filetest::WriteChecked(drawing), 1);
   const std::string file = Written(drawing);
   // The guides as they stand in the file: token, count, 10 bytes a mark, token.
   const std::string written = Le32(TOKEN_GUIDE_MARKS) + Le16(3) + Mark(100, 2000, 32) +
