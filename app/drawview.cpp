@@ -139,7 +139,7 @@ RulerPressHandler g_rulerPress = nullptr;
 // The rulers whose presses the views hear of: the view and the ruler's own procedure.
 struct RulerHook {
   CDrawView* view;
-  bool horizontal;
+  int16_t which;
   WNDPROC proc;
 };
 std::map<HWND, RulerHook>& RulerHooks() {
@@ -155,7 +155,7 @@ LRESULT CALLBACK RulerHookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
     ClientToScreen(hwnd, &p);
     ScreenToClient(hook.view->m_hWnd, &p);
-    if (g_rulerPress(*hook.view, hook.horizontal, uint16_t(wp), p)) return 0;
+    if (g_rulerPress(*hook.view, hook.which, uint16_t(wp), p)) return 0;
   }
   if (msg == WM_NCDESTROY || msg == WM_DESTROY) {
     SetWindowPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook.proc));
@@ -164,7 +164,7 @@ LRESULT CALLBACK RulerHookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProc(hook.proc, hwnd, msg, wp, lp);
 }
 
-void HookRuler(HWND ruler, CDrawView* view, bool horizontal) {
+void HookRuler(HWND ruler, CDrawView* view, int16_t which) {
   if (!ruler) return;
   auto it = RulerHooks().find(ruler);
   if (it != RulerHooks().end()) {
@@ -173,7 +173,7 @@ void HookRuler(HWND ruler, CDrawView* view, bool horizontal) {
   }
   const auto proc = reinterpret_cast<WNDPROC>(GetWindowPtr(ruler, GWL_WNDPROC));
   if (!proc) return;
-  RulerHooks()[ruler] = {view, horizontal, proc};
+  RulerHooks()[ruler] = {view, which, proc};
   SetWindowPtr(ruler, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&RulerHookProc));
 }
 
@@ -191,8 +191,9 @@ void SetRulerPressHandler(RulerPressHandler handler) {
 void CDrawView::SetCompanions(HWND horizontalRuler, HWND verticalRuler, HWND horizontalScroll,
                               HWND verticalScroll, HWND originButton) {
   SetRulers(horizontalRuler, verticalRuler);
-  HookRuler(horizontalRuler, this, true);
-  HookRuler(verticalRuler, this, false);
+  HookRuler(horizontalRuler, this, RULERPRESS_HORIZONTAL);
+  HookRuler(verticalRuler, this, RULERPRESS_VERTICAL);
+  HookRuler(originButton, this, RULERPRESS_CORNER);
   m_hScroll = horizontalScroll;
   m_vScroll = verticalScroll;
   m_originButton = originButton;
@@ -410,6 +411,10 @@ void CDrawView::ShowRulerPositionMarker(bool show) {
 void CDrawView::SetGuidesShown(bool show) {
   m_guidesShown = show;
   InvalidateView(*this);
+}
+
+graphics::CMarkList* CDrawView::ShownGuides() {
+  return m_document && m_guidesShown ? &m_document->GuideMarks() : nullptr;
 }
 
 void CDrawView::SetUndoLevels(int16_t levels) {

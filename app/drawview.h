@@ -96,6 +96,7 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   void SetCompanions(HWND horizontalRuler, HWND verticalRuler, HWND horizontalScroll,
                      HWND verticalScroll, HWND originButton);
   HWND HorizontalScrollBar() const { return m_hScroll; }
+  HWND OriginButton() const { return m_originButton; }
   HWND VerticalScrollBar() const { return m_vScroll; }
 
   CWindowDocument* Document() const { return m_document; }
@@ -120,6 +121,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   void ShowRulerPositionMarker(bool show) override;
   void SetGuidesShown(bool show) override;
   bool GuidesShown() const { return m_guidesShown; }
+  // The document's guides while they are shown.
+  graphics::CMarkList* ShownGuides() override;
   void SetUndoLevels(int16_t levels) override;
   void Redraw() override;
   uint16_t PendingSymbols() const { return m_pending; }
@@ -299,9 +302,10 @@ int16_t ViewDrawPoll(graphics::CRenderContext* ctx);
 
 // Invalidation: the whole view for a complete redraw; a device rectangle (null: the whole
 // view) with the number of symbols only appended to the current layer (0: a complete redraw).
-// A left press on one of a view's rulers (horizontal: on the horizontal ruler), at the view's
-// client point: a handler that takes it answers true, and the ruler sees nothing of it.
-using RulerPressHandler = bool (*)(CDrawView& view, bool horizontal, uint16_t flags, POINT client);
+// A left press on one of a view's rulers or on the box where they meet, at the view's client
+// point: a handler that takes it answers true, and the ruler sees nothing of it.
+enum : int16_t { RULERPRESS_HORIZONTAL = 0, RULERPRESS_VERTICAL = 1, RULERPRESS_CORNER = 2 };
+using RulerPressHandler = bool (*)(CDrawView& view, int16_t which, uint16_t flags, POINT client);
 void SetRulerPressHandler(RulerPressHandler handler);
 
 void InvalidateView(CDrawView& view);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/waitcursor.h"
+#include "framework/tool.h"
 #include "win/user.h"
 
 namespace framework {
@@ -447,6 +448,8 @@ bool CMouseTracker::RouteMessage(HWND window, uint16_t message, WPARAM wParam, L
   *result = 0;
   switch (message) {
     case WM_LBUTTONDOWN:
+      // A press on a guide drags the guide, whatever the tool.
+      if (HandleGuidePress(window, flags, LowSigned(lParam), HighSigned(lParam))) return true;
       TrackButtonDown(window, flags, LowSigned(lParam), HighSigned(lParam));
       g_tracking.buttonJustPressed = 1;
       return true;

@@ -5,6 +5,7 @@
 
 #include "document/selection.h"
 #include "foundation/waitcursor.h"
+#include "framework/guidesettings.h"
 #include "framework/rulergrid.h"
 #include "framework/rulersnap.h"
 #include "framework/selectionsummary.h"
@@ -106,6 +107,23 @@ void ResetGuideHit() {
   g_guideHit = GuideHitState{};
 }
 
+namespace {
+GuidePressHandler g_guidePress = nullptr;
+bool g_guidePressRunning = false;
+}  // namespace
+
+void SetGuidePressHandler(GuidePressHandler handler) {
+  g_guidePress = handler;
+}
+
+bool HandleGuidePress(HWND window, uint16_t flags, int16_t x, int16_t y) {
+  if (!g_guidePress || g_guidePressRunning || g_guideHit.guideIndex < 0) return false;
+  g_guidePressRunning = true;
+  const bool taken = g_guidePress(window, flags, x, y);
+  g_guidePressRunning = false;
+  return taken;
+}
+
 int16_t HandleHitPoint(CToolView*, PointL&) {
   return 0;
 }
@@ -202,6 +220,29 @@ HCURSOR CToolBase::GetCursor() {
   // point onto a hit.
   g_guideHit.snapPointHit = HandleHitPoint(m_view, drag.tracked);
   if (g_guideHit.snapPointHit) cursor = LoadCursor(0, IDC_CROSS);
+  // A guide under the pointer: its index for a press, its cursor, and with snapping to guides
+  // the tracked point on it (on both where two cross).
+  if (graphics::CMarkList* guides = m_view->ShownGuides(); guides && guides->Count() > 0) {
+    if (m_view->context) graphics::SetGlyphUnit(*m_view->context);
+    const PointL p = Tracking().trackPoint.document;
+    const PointL u = graphics::GlyphUnit();
+    const geometry::BoundsL near{p.x - u.x / 2, p.y - u.y / 2, p.x + u.x / 2, p.y + u.y / 2};
+    const int32_t hit = guides->HitTest(-1, near, -1);
+    if (hit >= 0) {
+      g_guideHit.guideIndex = static_cast<int16_t>(hit);
+      const bool snap = (GuideSettings().flags & GUIDEFLAG_SNAP) != 0;
+      PointL onGuide = drag.tracked;
+      const uint16_t kind = guides->GetPathPointKind(static_cast<uint16_t>(hit), &onGuide);
+      const int32_t second = guides->HitTest(hit, near, -1);
+      if (second >= 0) {
+        g_guideHit.flags = 1;
+        (void)guides->GetPathPointKind(static_cast<uint16_t>(second), &onGuide);
+      }
+      if (snap) drag.tracked = onGuide;
+      if (HCURSOR guideCursor = graphics::GetMarkCursor(kind, graphics::PointerCursors()))
+        cursor = guideCursor;
+    }
+  }
   // A mark under the pointer overrides both: its cursor, and its point as the tracked point.
   graphics::CMarkList& marks = GlobalMarkList();
   if ((marks.Flags() & MARKLIST_TOOL_SHOWN) && marks.Count() > 0) {

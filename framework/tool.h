@@ -214,6 +214,13 @@ void ResetGuideHit();
 // nonzero on a hit. The view keeps no saved marks yet, so nothing is hit.
 int16_t HandleHitPoint(CToolView* view, geometry::PointL& point);
 
+// A press on the guide under the cursor (the cursor lookup's guide index), at the window's
+// point: a handler that takes it (the guide is dragged) answers true, and the view's tool does
+// not see the press.
+using GuidePressHandler = bool (*)(HWND window, uint16_t flags, int16_t x, int16_t y);
+void SetGuidePressHandler(GuidePressHandler handler);
+bool HandleGuidePress(HWND window, uint16_t flags, int16_t x, int16_t y);
+
 // The marks the current tool shows (handles, points).
 graphics::CMarkList& GlobalMarkList();
 // The shown bit of the global mark list that follows the tool's enabled state.
@@ -248,6 +255,8 @@ class CToolView : public document::CViewRecord {
   virtual void RefreshFocusFrame() {}
   // The tool is going: nothing of the view keeps it.
   void ForgetTool(CToolBase* tool);
+  // The guides the view shows, which the cursor lookup hits (null: none shown).
+  virtual graphics::CMarkList* ShownGuides() { return nullptr; }
   // The ruler origin of the view's current page, which every published coordinate is
   // relative to; (0, 0) without a page.
   virtual geometry::PointL PageOrigin() const { return m_pageOrigin; }

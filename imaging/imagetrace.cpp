@@ -62,18 +62,15 @@ bool OutlinePixels(const geometry::PointList& outline, std::vector<PointL>& pixe
       p.y += Towards(p.y, to.y);
     }
   }
-  auto before = [](const PointL& a, const PointL& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  };
+  auto before = [](const PointL& a, const PointL& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
   std::sort(pixels.begin(), pixels.end(), before);
   return true;
 }
 
 bool IsOutlinePixel(const std::vector<PointL>& pixels, int32_t x, int32_t y) {
-  return std::binary_search(pixels.begin(), pixels.end(), PointL{x, y},
-                            [](const PointL& a, const PointL& b) {
-                              return a.y != b.y ? a.y < b.y : a.x < b.x;
-                            });
+  return std::binary_search(
+      pixels.begin(), pixels.end(), PointL{x, y},
+      [](const PointL& a, const PointL& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
 }
 
 // The columns of a span between the outline pixels touching its two ends; false when none.
@@ -171,9 +168,8 @@ bool BeginTrace(const RasterBitmap* bitmap, int32_t maskWidth, int32_t maskHeigh
   if (g_state.active || !bitmap || bitmap->width <= 0 || bitmap->height <= 0) return false;
   const int32_t stride = RasterBytesPerRowFor(bitmap->width, bitmap->bitsPerPixel);
   if (stride < 0 || bitmap->bytesPerRow < stride ||
-      bitmap->rows.size() < size_t(bitmap->bytesPerRow) * size_t(bitmap->height) ||
-      maskWidth < 0 || maskHeight < 0 || maskWidth > bitmap->width ||
-      maskHeight > bitmap->height) {
+      bitmap->rows.size() < size_t(bitmap->bytesPerRow) * size_t(bitmap->height) || maskWidth < 0 ||
+      maskHeight < 0 || maskWidth > bitmap->width || maskHeight > bitmap->height) {
     return false;
   }
   g_state = TraceState();
@@ -519,7 +515,8 @@ int16_t TraceImageRegionAt(TraceCallback callback, void* user, PointL point, COL
   const COLORREF c = PixelColour(ctx, point.x, point.y);
   ctx.regionColour = c;
   // A lone pixel is taken as background.
-  if (c != ctx.background && IsIsolated(ctx, point.x, point.y, c)) ctx.regionColour = ctx.background;
+  if (c != ctx.background && IsIsolated(ctx, point.x, point.y, c))
+    ctx.regionColour = ctx.background;
   PointL boundary{};
   int32_t towards = 0;
   if (!FindBoundary(ctx, point, 1, boundary, towards)) return ResultOf(ctx);

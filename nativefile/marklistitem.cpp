@@ -65,7 +65,8 @@ int16_t WriteSavedMarks(stream::CDrawingStream& stream, const std::vector<SavedM
   return 1;
 }
 
-int16_t ReadSavedMarks(stream::CDrawingStream& stream, uint16_t item, std::vector<SavedMark>& marks) {
+int16_t ReadSavedMarks(stream::CDrawingStream& stream, uint16_t item,
+                       std::vector<SavedMark>& marks) {
   marks.clear();
   uint16_t count;
   if (!stream::ReadU16(stream, count)) return 0;
@@ -73,7 +74,8 @@ int16_t ReadSavedMarks(stream::CDrawingStream& stream, uint16_t item, std::vecto
   for (uint16_t i = 0; i < count; ++i) {
     uint32_t x, y;
     uint16_t kind;
-    if (!stream::ReadU32(stream, x) || !stream::ReadU32(stream, y) || !stream::ReadU16(stream, kind))
+    if (!stream::ReadU32(stream, x) || !stream::ReadU32(stream, y) ||
+        !stream::ReadU16(stream, kind))
       return 0;
     if (!TakesKind(item, kind)) continue;
     if (!foundation::TryAppend(marks, SavedMark{{Limit(x), Limit(y)}, kind})) {

@@ -8,7 +8,8 @@
 //
 // What a file gives is checked: a count the item cannot hold refuses the list, so that the
 // settings part is kept as it stands and the drawing opens with no marks from it; marks of a
-// kind the list does not take are left out and coordinates are kept within half the coordinate range.
+// kind the list does not take are left out and coordinates are kept within half the coordinate
+// range.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +48,8 @@ struct SavedMark {
 int16_t WriteSavedMarks(stream::CDrawingStream& stream, const std::vector<SavedMark>& marks);
 // The count and the marks after the opening token, as checked above. 0, nothing read past the
 // count, when the count is refused.
-int16_t ReadSavedMarks(stream::CDrawingStream& stream, uint16_t item, std::vector<SavedMark>& marks);
+int16_t ReadSavedMarks(stream::CDrawingStream& stream, uint16_t item,
+                       std::vector<SavedMark>& marks);
 
 class CMarkListItem : public CListItem {
  public:

@@ -15,6 +15,7 @@
 #include "document/undohistory.h"
 #include "foundation/alloc.h"
 #include "foundation/format.h"
+#include "foundation/statecontext.h"
 #include "foundation/upcalls.h"
 #include "framework/tool.h"
 #include "graphics/handlemarks.h"
@@ -67,7 +68,8 @@ bool ChangeSelectedBitmap(document::CSelection& selection, Change change) {
   bool done = false;
   document::ForEachSelectedSymbol(
       [&](document::CSelection& s, const document::CSymbol* symbol) -> int16_t {
-        if (done || !symbol || document::GetSymbolType(symbol) != document::SYMTYPE_BITMAP) return 1;
+        if (done || !symbol || document::GetSymbolType(symbol) != document::SYMTYPE_BITMAP)
+          return 1;
         auto* own = static_cast<CBitmapSymbol*>(document::ReplaceCurrentSymbol(s));
         if (!own) return 0;
         change(*own);
@@ -111,7 +113,8 @@ int16_t DeliverTraced(void* user, const PointL* points, uint16_t count, COLORREF
                       COLORREF second) {
   auto* run = static_cast<TraceRun*>(user);
   if (!points || count == 0) {
-    if (run->lastMade) (void)document::TraceContourCallback(second, run->lastRegion, 0, nullptr, run->job);
+    if (run->lastMade)
+      (void)document::TraceContourCallback(second, run->lastRegion, 0, nullptr, run->job);
     run->lastMade = false;
     return 1;
   }
@@ -230,6 +233,8 @@ int16_t CBitmapCropTool::IsAvailable() const {
 
 void CBitmapCropTool::Activate(HWND window) {
   ActivateInMode(this, window, kBitmapCropMode);
+  // The ribbons' buttons follow: Reset Crop and End Crop answer while the tool is current.
+  foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
 void CBitmapCropTool::Release() {
@@ -345,8 +350,8 @@ void CBitmapCropTool::OnDrag(int16_t phase) {
       break;
     }
     case framework::DRAG_MOVE:
-      if (m_state == CROP_IDLE || (drag.tracked.x == drag.current.x &&
-                                   drag.tracked.y == drag.current.y))
+      if (m_state == CROP_IDLE ||
+          (drag.tracked.x == drag.current.x && drag.tracked.y == drag.current.y))
         break;
       DrawDragFeedback();
       drag.raw = framework::Tracking().trackPoint.document;
@@ -473,7 +478,8 @@ void CBitmapCropTool::PaintFeedback(framework::CToolView* view, graphics::CRende
 int16_t CBitmapCropTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                      framework::CEventRouter* sender) {
   const bool query = code == framework::EVT_QUERY;
-  if (!query && code != framework::EVT_EXECUTE) return CTool::HandleEvent(id, code, control, sender);
+  if (!query && code != framework::EVT_EXECUTE)
+    return CTool::HandleEvent(id, code, control, sender);
   if (!IsCurrent()) return CTool::HandleEvent(id, code, control, sender);
   switch (id) {
     case CMD_END_CROP:

@@ -50,8 +50,7 @@ geometry::BoundsL ImageFrameOfBitmap(const document::CBitmapSymbol& bitmap);
 void ClampRectToRect(const geometry::BoundsL& outer, geometry::BoundsL& r);
 // Document points within the bitmap's bounds mapped into its pixels (its source rectangle),
 // in place.
-void MapToImageRect(const document::CBitmapSymbol& bitmap, geometry::PointL* points,
-                    int32_t count);
+void MapToImageRect(const document::CBitmapSymbol& bitmap, geometry::PointL* points, int32_t count);
 // The pixel rectangle of a frame (document units) over a bitmap W x H pixels wide whose crop
 // rectangle is shown in the displayed rectangle; cut to the image.
 geometry::BoundsL FramePixels(const geometry::BoundsL& frame, const geometry::BoundsL& displayed,

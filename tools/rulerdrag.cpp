@@ -4,8 +4,10 @@
 
 #include "app/documentwindow.h"
 #include "app/drawview.h"
+#include "app/viewtransform.h"
 #include "framework/guidesettings.h"
 #include "framework/tool.h"
+#include "framework/toolcontexts.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "tools/creationtool.h"
@@ -22,9 +24,21 @@ std::unique_ptr<CRulerDragTool>& Tool() {
   return tool;
 }
 
-bool StartFromRuler(app::CDrawView& view, bool horizontal, uint16_t flags, POINT client) {
+bool StartFromRuler(app::CDrawView& view, int16_t which, uint16_t flags, POINT client) {
   CRulerDragTool* tool = ProgramRulerDragTool();
-  return tool && tool->StartGuideDrag(view, horizontal, flags, client);
+  if (!tool) return false;
+  if (which == app::RULERPRESS_CORNER) {
+    if (HWND box = view.OriginButton()) SendMessage(box, WM_USER + 99, 0, 0);
+    return tool->StartOriginDrag(view, flags, client);
+  }
+  return tool->StartGuideDrag(view, which == app::RULERPRESS_HORIZONTAL, flags, client);
+}
+
+bool StartOnGuide(HWND window, uint16_t flags, int16_t x, int16_t y) {
+  CRulerDragTool* tool = ProgramRulerDragTool();
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  if (!tool || !view || view->m_hWnd != window || view->SelectedTool() == tool) return false;
+  return tool->StartGuideMove(*view, framework::GetGuideHitState().guideIndex, flags, {x, y});
 }
 
 uint16_t GuideKind(bool horizontal) {
@@ -109,11 +123,37 @@ void InvalidateOtherViews(app::CDrawView& view) {
 bool CRulerDragTool::StartGuideDrag(app::CDrawView& view, bool horizontal, uint16_t flags,
                                     POINT client) {
   if (m_dragView) return false;
+  m_horizontal = horizontal;
+  m_addGuide = true;
+  m_originMode = false;
+  m_movedGuide = -1;
+  return BeginRulerDrag(view, flags, client);
+}
+
+bool CRulerDragTool::StartOriginDrag(app::CDrawView& view, uint16_t flags, POINT client) {
+  if (m_dragView) return false;
+  m_horizontal = true;
+  m_addGuide = false;
+  m_originMode = true;
+  m_movedGuide = -1;
+  return BeginRulerDrag(view, flags, client);
+}
+
+bool CRulerDragTool::StartGuideMove(app::CDrawView& view, int32_t index, uint16_t flags,
+                                    POINT client) {
+  graphics::CMarkList* guides = GuidesOf(view);
+  if (m_dragView || !guides || index < 0 || index >= guides->Count()) return false;
+  m_movedGuide = index;
+  m_addGuide = true;
+  m_originMode = false;
+  m_horizontal = guides->Kind(uint16_t(index)) == graphics::MARKGLYPH_GUIDE_H;
+  return BeginRulerDrag(view, flags, client);
+}
+
+bool CRulerDragTool::BeginRulerDrag(app::CDrawView& view, uint16_t flags, POINT client) {
   framework::CToolBase* previous = view.SelectedTool();
   if (!previous || previous == this) return false;
   m_previous = previous;
-  m_horizontal = horizontal;
-  m_addGuide = true;
   // The drag tool uses the previous tool's view holder, so that the switch keeps the view.
   framework::ShareViewHolder(previous, this);
   if (!view.SetTool(this, 0)) {
@@ -141,9 +181,12 @@ void CRulerDragTool::DrawDragFeedback() {
   framework::CToolView* view = View();
   if (!view || !view->context) return;
   CFeedback mark;
-  InitFeedback(mark, m_current, int16_t(GuideKind(m_horizontal)), 1);
+  const uint16_t kind =
+      m_originMode ? uint16_t(graphics::MARKGLYPH_CROSSHAIR) : GuideKind(m_horizontal);
+  InitFeedback(mark, m_current, int16_t(kind), 1);
   // A guide of that orientation already there shows the place.
-  if (!m_shown && m_dragView && IsGuideAt(*m_dragView, m_current, m_horizontal)) return;
+  if (!m_originMode && !m_shown && m_dragView && IsGuideAt(*m_dragView, m_current, m_horizontal))
+    return;
   const int16_t rop = view->context->RasterOp();
   view->context->SetRasterOp(R2_NOTXORPEN);
   DrawFeedback(mark, *view->context);
@@ -170,8 +213,12 @@ void CRulerDragTool::OnDrag(int16_t phase) {
     case framework::DRAG_MOVE: {
       if (!m_dragging) break;
       PointL next = drag.tracked;
-      if (m_horizontal) next.x = m_current.x;
-      else next.y = m_current.y;
+      if (!m_originMode) {
+        if (m_horizontal)
+          next.x = m_current.x;
+        else
+          next.y = m_current.y;
+      }
       if (next.x == m_current.x && next.y == m_current.y) break;
       if (m_shown) DrawDragFeedback();
       m_current = drag.current = next;
@@ -183,9 +230,19 @@ void CRulerDragTool::OnDrag(int16_t phase) {
       if (!m_dragging) break;
       if (m_shown) DrawDragFeedback();
       m_dragging = false;
-      const bool inside = m_horizontal ? m_current.y >= m_bounds.top && m_current.y <= m_bounds.bottom
-                                       : m_current.x >= m_bounds.left && m_current.x <= m_bounds.right;
-      // A guide dropped back on the ruler is not made.
+      const bool insideY = m_current.y >= m_bounds.top && m_current.y <= m_bounds.bottom;
+      const bool insideX = m_current.x >= m_bounds.left && m_current.x <= m_bounds.right;
+      const bool inside = m_horizontal ? insideY : insideX;
+      if (m_originMode && insideX && insideY && view) {
+        // The page's ruler origin moves to the point.
+        view->SetPageOrigin(m_current);
+        app::UpdateRulers(*view, 0);
+        if (view->RulersShown()) app::InvalidateView(*view);
+        framework::SelectionContext().NotifyChange(nullptr);
+      }
+      // A moved guide leaves its place; a guide dropped back on the ruler is not made.
+      if (m_movedGuide >= 0 && view) RemoveGuide(*view, uint16_t(m_movedGuide));
+      m_movedGuide = -1;
       if (m_addGuide && inside && view) AddGuide(*view, m_current, m_horizontal);
       ReturnToPreviousTool();
       return;
@@ -201,10 +258,12 @@ void CRulerDragTool::OnSecondDrag(int16_t phase) {
 }
 
 void CRulerDragTool::OnClick() {
+  m_movedGuide = -1;
   ReturnToPreviousTool();
 }
 
 void CRulerDragTool::OnCancel() {
+  m_movedGuide = -1;
   if (m_shown) DrawDragFeedback();
   m_dragging = false;
   ReturnToPreviousTool();
@@ -230,11 +289,13 @@ void InstallRulerDrags() {
   if (Tool()) return;
   Tool() = std::make_unique<CRulerDragTool>();
   app::SetRulerPressHandler(&StartFromRuler);
+  framework::SetGuidePressHandler(&StartOnGuide);
 }
 
 void RemoveRulerDrags() {
   if (!Tool()) return;
   app::SetRulerPressHandler(nullptr);
+  framework::SetGuidePressHandler(nullptr);
   if (framework::GetCurrentTool() == Tool().get()) framework::SetCurrentTool(nullptr);
   Tool().reset();
 }

@@ -2,8 +2,9 @@
 // ruler drag tool the view's tool for one drag: the press goes on in the view, the guide
 // follows the pointer as an inverted line, and the release inside the view adds a guide there
 // (a horizontal one from the horizontal ruler); released back over a ruler, or cancelled with
-// Esc, nothing changes. The view returns to the tool it had. Guides belong to the document and
-// show in every view of its page.
+// Esc, nothing changes. A press on a guide in any tool drags that guide the same way. The view
+// returns to the tool it had. Guides belong to the document and show in every view of its page.
+// Dragged from the box where the rulers meet, the drag moves the page's ruler origin instead.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,12 @@ class CRulerDragTool : public CTool {
  public:
   // A guide drag from the ruler, the press at the view's client point; whether it started.
   bool StartGuideDrag(app::CDrawView& view, bool horizontal, uint16_t flags, POINT client);
+  // The drag from the box where the rulers meet: released in the view, the page's ruler origin
+  // moves to the point.
+  bool StartOriginDrag(app::CDrawView& view, uint16_t flags, POINT client);
+  // The drag of the document's guide at the index (a press on it in any tool): released in the
+  // view it moves there, dragged out of the view it goes.
+  bool StartGuideMove(app::CDrawView& view, int32_t index, uint16_t flags, POINT client);
 
   void Activate(HWND window) override;
   void Release() override;
@@ -37,11 +44,14 @@ class CRulerDragTool : public CTool {
  private:
   void DrawDragFeedback();
   void ReturnToPreviousTool();
+  bool BeginRulerDrag(app::CDrawView& view, uint16_t flags, POINT client);
 
   framework::CToolBase* m_previous = nullptr;
   app::CDrawView* m_dragView = nullptr;
   bool m_horizontal = true;
   bool m_addGuide = true;
+  bool m_originMode = false;
+  int32_t m_movedGuide = -1;
   bool m_dragging = false;
   bool m_shown = false;
   geometry::PointL m_current{0, 0};

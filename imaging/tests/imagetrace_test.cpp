@@ -24,10 +24,14 @@ constexpr COLORREF kGreen = RGB(0, 160, 0);
 
 COLORREF ColourOf(char c) {
   switch (c) {
-    case 'r': return kRed;
-    case 'b': return kBlue;
-    case 'g': return kGreen;
-    default: return kWhite;
+    case 'r':
+      return kRed;
+    case 'b':
+      return kBlue;
+    case 'g':
+      return kGreen;
+    default:
+      return kWhite;
   }
 }
 
@@ -129,15 +133,8 @@ TEST(ImageTrace, SquareGivesOneClosedCounterClockwiseOutline) {
 
 TEST(ImageTrace, RegionsInsideRegionsAreTracedFromWithin) {
   Recorder rec;
-  EXPECT_EQ(TraceAll(Picture({".........",
-                              ".rrrrrrr.",
-                              ".r.....r.",
-                              ".r.bbb.r.",
-                              ".r.bbb.r.",
-                              ".r.bbb.r.",
-                              ".r.....r.",
-                              ".rrrrrrr.",
-                              "........."}),
+  EXPECT_EQ(TraceAll(Picture({".........", ".rrrrrrr.", ".r.....r.", ".r.bbb.r.", ".r.bbb.r.",
+                              ".r.bbb.r.", ".r.....r.", ".rrrrrrr.", "........."}),
                      rec),
             1);
   const std::vector<Call> outlines = rec.Outlines();
@@ -197,19 +194,11 @@ TEST(ImageTrace, OtherImageKindsAreTracedThroughARasterCopy) {
 }
 
 TEST(ImageTrace, RegionAtAPointGivesItsOutlineAndInnerColour) {
-  const graphics::ImageRef image = Picture({"..........",
-                                            ".gggggggg.",
-                                            ".g......g.",
-                                            ".g..r...g.",
-                                            ".g......g.",
-                                            ".gggggggg.",
-                                            "..........",
-                                            "..bbb.....",
-                                            "..bbb.....",
-                                            ".........."});
+  const graphics::ImageRef image =
+      Picture({"..........", ".gggggggg.", ".g......g.", ".g..r...g.", ".g......g.", ".gggggggg.",
+               "..........", "..bbb.....", "..bbb.....", ".........."});
   Recorder square;
-  EXPECT_EQ(TraceImageRegionAt(Recorder::Take, &square, {3, 8}, kWhite, kWhite, nullptr, image),
-            1);
+  EXPECT_EQ(TraceImageRegionAt(Recorder::Take, &square, {3, 8}, kWhite, kWhite, nullptr, image), 1);
   ASSERT_EQ(square.calls.size(), 1u);
   EXPECT_EQ(square.calls[0].first, kBlue);
   EXPECT_EQ(square.calls[0].second, kBlue);
@@ -239,8 +228,8 @@ TEST(ImageTrace, OneTraceAtATime) {
       auto* self = static_cast<Nested*>(user);
       if (count > 0 && self->inner == 99) {
         Recorder ignored;
-        self->inner = TraceImageRegions(Recorder::Take, &ignored, kWhite, kWhite, nullptr,
-                                        *self->image);
+        self->inner =
+            TraceImageRegions(Recorder::Take, &ignored, kWhite, kWhite, nullptr, *self->image);
       }
       return 1;
     }

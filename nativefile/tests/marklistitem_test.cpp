@@ -31,11 +31,11 @@ class MarkListItems : public filetest::DrawingFileTest {
  protected:
   static std::string Written(const document::CDrawing& drawing) {
     HGLOBAL block = 0;
-    EXPECT_EQ(WriteDrawingFile(drawing, 0, nullptr,
-                               uint32_t{stream::BLOCKMETHOD_STORED} << 16 |
-                                   stream::STREAMFLAG_MEMORY_ARG,
-                               &block),
-              1);
+    EXPECT_EQ(
+        WriteDrawingFile(drawing, 0, nullptr,
+                         uint32_t{stream::BLOCKMETHOD_STORED} << 16 | stream::STREAMFLAG_MEMORY_ARG,
+                         &block),
+        1);
     std::string bytes = streamtest::BytesOf(block);
     if (block) GlobalFree(block);
     return bytes;
@@ -49,8 +49,8 @@ class MarkListItems : public filetest::DrawingFileTest {
   }
   // A file of one settings part whose body is the items given.
   static std::string FileOfItems(const std::string& items) {
-    const std::string body = Le32(0x80001100) + Le32(0x80000000) + Le32(0x80000001) + items +
-                             Le32(0x80001101);
+    const std::string body =
+        Le32(0x80001100) + Le32(0x80000000) + Le32(0x80000001) + items + Le32(0x80001101);
     return streamtest::Form(
         stream::FORMAT_VERSION_41,
         streamtest::List("dips", streamtest::Chunk("psht", streamtest::StoredBlocks(body))));
@@ -73,6 +73,9 @@ TEST_F(MarkListItems, GuidesAndPointsComeBackInTheirOrderWithTheirKinds) {
   ASSERT_TRUE(guides.InsertAfter(1, graphics::MARKGLYPH_GUIDE_H, &at[2], 1));
   ASSERT_TRUE(points.InsertAfter(-1, document::kSnapPointMark, &at[3], 1));
   ASSERT_TRUE(StoreViewMarks(drawing, guides, points));
+  // The independent checker takes the file.
+  drawing.SetFileName("C:\\TEMP\\MARKS.IK4");
+  EXPECT_EQ(filetest::WriteChecked(drawing), 1);
   const std::string file = Written(drawing);
   // The guides as they stand in the file: token, count, 10 bytes a mark, token.
   const std::string written = Le32(TOKEN_GUIDE_MARKS) + Le16(3) + Mark(100, 2000, 32) +
@@ -95,9 +98,9 @@ TEST_F(MarkListItems, GuidesAndPointsComeBackInTheirOrderWithTheirKinds) {
   EXPECT_EQ(p.Kind(0), document::kSnapPointMark);
   EXPECT_EQ(p.Position(0).x, 33);
   // Written again, the same marks (the clamped one as it was kept).
-  EXPECT_NE(Written(*back).find(Mark(-50, 7, 33) + Mark(kMostMarkCoordinate, -kMostMarkCoordinate,
-                                                         32)),
-            std::string::npos);
+  EXPECT_NE(
+      Written(*back).find(Mark(-50, 7, 33) + Mark(kMostMarkCoordinate, -kMostMarkCoordinate, 32)),
+      std::string::npos);
 }
 
 TEST_F(MarkListItems, ADrawingWithoutMarksOpensWithEmptyListsAndWritesNone) {
@@ -123,8 +126,8 @@ TEST_F(MarkListItems, DamagedListsAreRefusedOrCutAndTheDrawingStillOpens) {
       {"count beyond the item", GuideItem(900, Mark(1, 2, 32)), 0},
       {"count beyond the limit", GuideItem(5000, Mark(1, 2, 32)), 0},
       {"unknown kinds left out", GuideItem(3, Mark(1, 2, 32) + Mark(3, 4, 7) + Mark(5, 6, 33)), 2},
-      {"a closing token alone", Le32(TOKEN_ITEM) + Le16(1) + Le32(TOKEN_GUIDE_MARKS_END) +
-                                    Le32(TOKEN_ITEM_END), 0},
+      {"a closing token alone",
+       Le32(TOKEN_ITEM) + Le16(1) + Le32(TOKEN_GUIDE_MARKS_END) + Le32(TOKEN_ITEM_END), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,10 +11,11 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/ribbons.h"
 #include "document/bitmapsymbol.h"
 #include "document/undohistory.h"
-#include "framework/statusline.h"
 #include "foundation/statecontext.h"
+#include "framework/statusline.h"
 #include "imaging/imagedata.h"
 #include "imaging/rasterrecord.h"
 #include "platform/testkit/testkit.h"
@@ -31,8 +32,8 @@ using testing::RunningProgram;
 // A 24-bit image of the picture ('.' white, 'r' red, 'b' blue).
 imaging::CImageData* Image(const std::vector<std::string>& rows) {
   imaging::RasterRecord raster;
-  EXPECT_TRUE(imaging::InitRasterRecord(int32_t(rows[0].size()), int32_t(rows.size()), 1, 24,
-                                        raster));
+  EXPECT_TRUE(
+      imaging::InitRasterRecord(int32_t(rows[0].size()), int32_t(rows.size()), 1, 24, raster));
   for (size_t y = 0; y < rows.size(); ++y) {
     uint8_t* row = raster.bitmap->rows.data() + y * size_t(raster.bytesPerRow);
     for (size_t x = 0; x < rows[y].size(); ++x) {
@@ -84,12 +85,13 @@ TEST(BitmapConversions, LargeBitmapsMapWithoutOverflow) {
   EXPECT_NEAR(points[0].x, 2499, 1);
   EXPECT_EQ(points[1].x, 4999);
   const BoundsL crop{0, 0, 4999, 1};
-  const BoundsL pixels = FramePixels({b.left + 100000, b.top, b.right, b.bottom}, b, crop, {5000, 2});
+  const BoundsL pixels =
+      FramePixels({b.left + 100000, b.top, b.right, b.bottom}, b, crop, {5000, 2});
   EXPECT_EQ(pixels.left, int32_t(int64_t(5000) * 100000 / (b.right - b.left + 1)));
   EXPECT_EQ(pixels.right, 4999);
   // Never past the image.
-  const BoundsL beyond = FramePixels({b.left - 5000, b.top, b.right + 90000, b.bottom}, b, crop,
-                                     {5000, 2});
+  const BoundsL beyond =
+      FramePixels({b.left - 5000, b.top, b.right + 90000, b.bottom}, b, crop, {5000, 2});
   EXPECT_EQ(beyond.left, 0);
   EXPECT_EQ(beyond.right, 4999);
   BoundsL r{-10, 5, 900, 40};
@@ -106,8 +108,8 @@ class BitmapToolsProgram : public RunningProgram {
   const document::CBitmapSymbol* AddSelectedBitmap(const std::vector<std::string>& rows,
                                                    BoundsL place) {
     app::CDrawView* view = View();
-    foundation::SharedRef<document::CSymbol> hold = Bitmap(
-        Image(rows), {0, 0, int32_t(rows[0].size()) - 1, int32_t(rows.size()) - 1}, place);
+    foundation::SharedRef<document::CSymbol> hold =
+        Bitmap(Image(rows), {0, 0, int32_t(rows[0].size()) - 1, int32_t(rows.size()) - 1}, place);
     document::SymbolList& list = view->CurrentLayer()->Symbols();
     document::SymbolNode* node = list.InsertSharedInList(nullptr, hold.Get());
     view->selection.Clear();
@@ -138,6 +140,16 @@ class BitmapToolsProgram : public RunningProgram {
     Settle();
   }
   size_t Symbols() { return View()->CurrentLayer()->Symbols().GetCount(); }
+  // The selected bitmap's crop set directly, as an earlier crop left it.
+  void ChangeCrop(const BoundsL& crop) {
+    document::ForEachSelectedSymbol(
+        [&](document::CSelection& s, const document::CSymbol*) -> int16_t {
+          auto* own = static_cast<document::CBitmapSymbol*>(document::ReplaceCurrentSymbol(s));
+          if (own) own->SetRects(crop, own->DestinationRect());
+          return 1;
+        },
+        1, View()->selection);
+  }
 };
 
 TEST_F(BitmapToolsProgram, TheTraceButtonTracesTheDraggedAreaAsOneUndoStep) {
@@ -267,6 +279,24 @@ TEST_F(BitmapToolsProgram, CropDragsCropTheBitmapWithUndoAndResetShowsTheWholeIm
   Command(CMD_END_CROP);
   Command(app::EDIT_UNDO);
   EXPECT_NEAR(CropRectOfBitmap(*Selected()).right, 9, 1);
+}
+
+TEST_F(BitmapToolsProgram, TheBitmapRibbonsButtonsReachTheTools) {
+  AddSelectedBitmap({"rr..", "rr.."}, {2000, 2000, 6000, 4000});
+  Command(app::RIBBON_BITMAP);
+  app::CRibbon* ribbon = app::ProgramRibbon(app::RIBBON_BITMAP);
+  ASSERT_NE(ribbon, nullptr);
+  ASSERT_TRUE(ribbon->Body() && ribbon->Body()->m_hWnd);
+  HWND body = ribbon->Body()->m_hWnd;
+  ClickControl(GetDlgItem(body, CMD_BITMAP_CROP));
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramCropTool());
+  // Reset Crop on a bitmap cropped to its left half: the whole image again, as a crop step.
+  ChangeCrop({0, 0, 1, 1});
+  ClickControl(GetDlgItem(body, CMD_RESET_CROP));
+  EXPECT_EQ(CropRectOfBitmap(*Selected()).right, 3);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_BITMAP_CROP);
+  ClickControl(GetDlgItem(body, CMD_BITMAP_TRACE));
+  EXPECT_EQ(framework::GetCurrentTool(), ProgramTraceTool());
 }
 
 TEST_F(BitmapToolsProgram, AViewWithGuidesACroppedBitmapAndACropFrameBeingDragged) {

@@ -1,6 +1,7 @@
 // Guides dragged from the rulers in the running program: a release in the view adds one guide
 // there, a release back over the ruler or Esc adds none and the previous tool comes back,
-// adding a guide turns Show Guides on, and the other views of the same page repaint.
+// adding a guide turns Show Guides on, the other views of the same page repaint, a press on a
+// guide moves it, and a drag from the corner box moves the ruler origin.
 #include "tools/rulerdrag.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,61 @@ TEST_F(RulerDrags, AddingAGuideShowsTheGuidesAndRepaintsTheOtherViewsOfThePage) 
   ValidateRect(second->View().m_hWnd, nullptr);
   InvalidateOtherViews(first->View());
   EXPECT_FALSE(GetUpdateRect(second->View().m_hWnd, &dirty, FALSE));
+}
+
+TEST_F(RulerDrags, APressOnAGuideMovesItAndDraggingItOutOfTheViewRemovesIt) {
+  framework::CGuideSettings& settings = framework::GuideSettings();
+  settings.flags = uint16_t(settings.flags & ~framework::GUIDEFLAG_SNAP);
+  framework::CToolBase* before = View()->SelectedTool();
+  const PointL at = Document({150, 120});
+  AddGuide(*View(), at, true);
+  Settle();
+  const uint16_t count = Guides().Count();
+  // Over the guide, then pressed and dragged down.
+  const POINT p = testkit::ClientPoint(View()->m_hWnd, 150, 120);
+  const POINT q = testkit::ClientPoint(View()->m_hWnd, 160, 200);
+  testkit::MouseMove(p.x, p.y);
+  Settle();
+  EXPECT_GE(framework::GetGuideHitState().guideIndex, 0);
+  testkit::MouseDown(p.x, p.y, 0);
+  Settle();
+  EXPECT_EQ(View()->SelectedTool(), ProgramRulerDragTool());
+  testkit::MouseMove(p.x + 5, (p.y + q.y) / 2);
+  Settle();
+  testkit::MouseMove(q.x, q.y);
+  Settle();
+  testkit::MouseUp(q.x, q.y, 0);
+  Settle();
+  platform::ClockAdvance(GetDoubleClickTime() + 10);
+  Settle();
+  ASSERT_EQ(Guides().Count(), count);
+  // Within a step of the ruler grid the pointer snaps to.
+  EXPECT_NEAR(Guides().Position(uint16_t(count - 1)).y, Document({160, 200}).y, 3200);
+  EXPECT_EQ(View()->SelectedTool(), before);
+  // Dragged up onto the ruler: gone.
+  RECT ruler;
+  GetWindowRect(View()->HorizontalRuler(), &ruler);
+  testkit::MouseMove(q.x, q.y);
+  Settle();
+  testkit::MouseDown(q.x, q.y, 0);
+  Settle();
+  testkit::MouseMove(q.x, (q.y + ruler.top) / 2);
+  Settle();
+  testkit::MouseMove(q.x, ruler.top + 2);
+  Settle();
+  testkit::MouseUp(q.x, ruler.top + 2, 0);
+  Settle();
+  EXPECT_EQ(Guides().Count(), count - 1);
+  settings.flags = uint16_t(settings.flags | framework::GUIDEFLAG_SNAP);
+}
+
+TEST_F(RulerDrags, ADragFromTheCornerBoxMovesTheRulerOrigin) {
+  ASSERT_TRUE(View()->OriginButton());
+  const uint16_t count = Guides().Count();
+  DragFromRuler(View()->OriginButton(), {140, 110});
+  EXPECT_EQ(Guides().Count(), count);
+  EXPECT_NEAR(View()->PageOrigin().x, Document({140, 110}).x, 3200);
+  EXPECT_NEAR(View()->PageOrigin().y, Document({140, 110}).y, 3200);
 }
 
 }  // namespace
