@@ -18,6 +18,9 @@
 namespace {
 
 constexpr uint16_t kFirstId = 29952, kLastId = 32638;
+// Below the range, in two blocks of their own: the hints of the object dialogs, which those
+// dialogs' templates name.
+constexpr uint16_t kFirstObjectHint = 10200, kLastObjectHint = 10217;
 
 std::string BinDirectory() {
   char self[PATH_MAX] = {};
@@ -81,12 +84,17 @@ TEST(CarvethLoadTest, AMissingOrDamagedLibraryFailsTheLoad) {
 }
 
 TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
-  int count = 0, tilde = 0, caret = 0, semicolon = 0, plain = 0;
+  int count = 0, tilde = 0, caret = 0, semicolon = 0, plain = 0, objectHints = 0;
   size_t longest = 0;
   for (uint32_t id = 0; id <= 0xFFFF; ++id) {
     const std::string text = Text(uint16_t(id));
     if (text.empty()) continue;
     SCOPED_TRACE(id);
+    if (id >= kFirstObjectHint && id <= kLastObjectHint) {
+      ++objectHints;
+      EXPECT_EQ(text.find_first_of("~^;"), std::string::npos);
+      continue;
+    }
     EXPECT_GE(id, kFirstId);
     EXPECT_LE(id, kLastId);
     ++count;
@@ -101,6 +109,7 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
       ++plain;
   }
   EXPECT_EQ(count, 1502);
+  EXPECT_EQ(objectHints, 18);
   EXPECT_EQ(longest, 107u);
   EXPECT_EQ(tilde, 336);
   EXPECT_EQ(caret, 43);
@@ -109,7 +118,7 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
   int blocks = 0;
   for (uint16_t block = 1; block <= 4096; ++block)
     blocks += FindResource(m_library, MAKEINTRESOURCE(block), RT_STRING) != 0;
-  EXPECT_EQ(blocks, 117);
+  EXPECT_EQ(blocks, 117 + 2);
   // A caller's buffer takes what fits, terminated.
   char small[8];
   std::fill(std::begin(small), std::end(small), 'x');
@@ -224,7 +233,7 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
   EXPECT_NE(out.find("\n32513 semicolon 101\n"), std::string::npos);
   EXPECT_EQ(out.find("\n29958 "), std::string::npos);
-  EXPECT_NE(out.find("\n1502 strings in 117 blocks: 336 tilde, 43 caret, 32 semicolon, 1091 "
+  EXPECT_NE(out.find("\n1520 strings in 119 blocks: 336 tilde, 43 caret, 32 semicolon, 1109 "
                      "plain; longest 107\n"),
             std::string::npos);
 }
