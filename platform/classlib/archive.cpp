@@ -7,12 +7,21 @@
 CArchive::CArchive(HFILE file, Mode mode, UINT bufferSize)
     : m_file(file), m_mode(mode), m_buffer(std::max<UINT>(bufferSize, 16)) {}
 
+CArchive::CArchive(std::vector<uint8_t>& memory, Mode mode)
+    : m_file(HFILE_ERROR), m_memory(&memory), m_mode(mode) {}
+
 CArchive::~CArchive() {
   Close();
 }
 
 UINT CArchive::Read(void* buffer, UINT size) {
   if (m_mode != load || m_failed) return 0;
+  if (m_memory) {
+    const UINT k = UINT(std::min<size_t>(size, m_memory->size() - m_at));
+    if (k) std::memcpy(buffer, m_memory->data() + m_at, k);
+    m_at += k;
+    return k;
+  }
   auto* out = static_cast<uint8_t*>(buffer);
   UINT done = 0;
   while (done < size) {
@@ -33,6 +42,11 @@ UINT CArchive::Read(void* buffer, UINT size) {
 
 BOOL CArchive::Write(const void* buffer, UINT size) {
   if (m_mode != store || m_failed) return FALSE;
+  if (m_memory) {
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    m_memory->insert(m_memory->end(), p, p + size);
+    return TRUE;
+  }
   const auto* in = static_cast<const uint8_t*>(buffer);
   UINT done = 0;
   while (done < size) {
@@ -46,7 +60,7 @@ BOOL CArchive::Write(const void* buffer, UINT size) {
 }
 
 BOOL CArchive::Flush() {
-  if (m_mode != store || m_failed) return !m_failed;
+  if (m_mode != store || m_failed || m_memory) return !m_failed;
   if (m_used && _lwrite(m_file, m_buffer.data(), m_used) != m_used)
     m_failed = TRUE;
   m_used = 0;
@@ -55,5 +69,5 @@ BOOL CArchive::Flush() {
 
 void CArchive::Close() {
   if (m_mode == store) Flush();
-  m_used = m_at = 0;
+  if (!m_memory) m_used = m_at = 0;
 }

@@ -14,6 +14,9 @@ class CArchive {
   // The file stays the caller's; Close (or the destructor) flushes a storing
   // archive.
   CArchive(HFILE file, Mode mode, UINT bufferSize = 512);
+  // An archive over bytes in memory: storing appends to them, loading reads
+  // them from the start. The bytes stay the caller's.
+  CArchive(std::vector<uint8_t>& memory, Mode mode);
   CArchive(const CArchive&) = delete;
   CArchive& operator=(const CArchive&) = delete;
   ~CArchive();
@@ -30,6 +33,7 @@ class CArchive {
 
  private:
   HFILE m_file;
+  std::vector<uint8_t>* m_memory = nullptr;
   Mode m_mode;
   std::vector<uint8_t> m_buffer;
   UINT m_used = 0, m_at = 0;
