@@ -85,6 +85,7 @@ class CEffectArray : public CObArray {
   // Whether any slot names a device.
   bool HasMedia() const;
   CMCIProps* Slot(int index) const;
+  document::PropertyList* BoundList() const { return m_list; }
 
  protected:
   std::span<const CRuntimeClass* const> ElementClasses(CArchive& archive) const override;
